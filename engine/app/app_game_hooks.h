@@ -81,6 +81,9 @@ struct AppGameHooks {
     bool (*keyboardGlyphs)(const void* data, uint32_t size) = nullptr;
     // Whether a save request is running: a quit waits for it (null: never).
     bool (*saveRequestRunning)() = nullptr;
+    // The display's size lists changed: 0 when the screen fell back to a window, 3 otherwise (the
+    // game's options screen takes the mode while it is open; null: nobody is told).
+    void (*optionScreenMode)(int32_t mode) = nullptr;
 };
 
 // Hands the game's record to the engine (before AppInit; again only to replace it whole, as

@@ -90,6 +90,10 @@ void CEngineFrameServices::WriteScreenSettings(uint8_t mode, ScreenSize fullScre
     SaveScreenSettings(settings);
 }
 
+void CEngineFrameServices::NotifyOptionScreen(int32_t value) {
+    if (void (*notify)(int32_t) = GetAppGameHooks().optionScreenMode) notify(value);
+}
+
 void CEngineFrameServices::OnFocusChanged(bool focused) {
     if (focused) {
         ResumeAllVideos();

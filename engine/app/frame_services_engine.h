@@ -46,6 +46,8 @@ public:
     void RebuildScreenSizeLists() override;
     int32_t ApplyScreenRequest(uint8_t mode, int16_t sizeIndex, bool sameMode) override;
     void WriteScreenSettings(uint8_t mode, ScreenSize fullScreen, ScreenSize window) override;
+    // The game's hook for the display change (its options screen).
+    void NotifyOptionScreen(int32_t value) override;
 };
 
 }  // namespace varo

@@ -135,28 +135,8 @@ CPadArray* FindPadArray(uint8_t kind) {
     return nullptr;
 }
 
-namespace input_set_detail {
-bool g_vibrationEnabled = true;
-constexpr float kNoVibration[2] = {0.0f, 0.0f};
-const float* AllowedVibration(const float* levels) {
-    return g_vibrationEnabled ? levels : kNoVibration;
-}
-}  // namespace input_set_detail
-
-void SetPadVibrationEnabled(bool on) {
-    input_set_detail::g_vibrationEnabled = on;
-    if (on) return;
-    for (uint8_t i = 0; i < g_padArrayCount; ++i) {
-        if (CPadArray* array = PadArrayAt(i)) array->SetVibration(input_set_detail::kNoVibration);
-    }
-}
-
-bool IsPadVibrationEnabled() {
-    return input_set_detail::g_vibrationEnabled;
-}
-
 void PadArrayCall9(const float* levels) {
-    if (CPadArray* array = GetFirstPadArray()) array->SetVibration(input_set_detail::AllowedVibration(levels));
+    if (CPadArray* array = GetFirstPadArray()) array->SetVibration(levels);
 }
 void PadArrayCall11(uint32_t mask) {
     if (CPadArray* array = GetFirstPadArray()) array->SetDecideMask(mask);
@@ -176,8 +156,7 @@ void ForEachPadArrayOfKind(uint8_t kind, Fn&& fn) {
 }  // namespace input_set_detail
 
 void PadArraysOfKindCall9(const float* levels, uint8_t kind) {
-    const float* allowed = input_set_detail::AllowedVibration(levels);
-    ForEachPadArrayOfKind(kind, [&](CPadArray* array) { array->SetVibration(allowed); });
+    ForEachPadArrayOfKind(kind, [&](CPadArray* array) { array->SetVibration(levels); });
 }
 void PadArraysOfKindCall11(uint32_t mask, uint8_t kind) {
     ForEachPadArrayOfKind(kind, [&](CPadArray* array) { array->SetDecideMask(mask); });

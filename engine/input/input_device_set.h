@@ -58,10 +58,6 @@ CInputDevice* GetInputDevice();  // the further device
 
 // The first pad array whose kind (port number) equals `kind`, or null.
 CPadArray* FindPadArray(uint8_t kind);
-// The player's vibration option: while off, every vibration request reaches the pads as still
-// motors (turning it off stops every pad at once).
-void SetPadVibrationEnabled(bool on);
-bool IsPadVibrationEnabled();
 // Slots 9 (vibration levels), 11 (decide mask) and 13 (cancel mask) of the first pad array...
 void PadArrayCall9(const float* levels);
 void PadArrayCall11(uint32_t mask);

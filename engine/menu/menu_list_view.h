@@ -184,6 +184,8 @@ public:
     // was reported as bad data); the owner decides what becomes of the screen.
     bool HasSetupFailed() const { return m_setupFailed != 0; }
     bool IsSuspended() const { return m_suspended != 0; }
+    // SetInputEnable's last word (the list takes input only while set up and idle as well).
+    bool IsInputEnabled() const { return m_inputEnabled != 0; }
     bool IsDecided() const { return m_decided != 0; }
     bool IsScissorActive() const { return m_scissorActive != 0; }
     float GetKnobBaseY() const { return m_knobBaseY; }

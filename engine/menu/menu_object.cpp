@@ -62,6 +62,7 @@ void CMenuLayerObject::Init(CMenuObject* menu) {
     m_preloadCtrlPending = 0;
     m_preloadFocusPending = 0;
     m_pressedArea = -1;
+    m_ownerState = 0;
 }
 
 bool CMenuLayerObject::Load(uint8_t heapId, uint8_t secondHeapId, uint8_t modelHeapId, const char* objectName,

@@ -298,6 +298,9 @@ public:
     uint8_t m_materialsChanged = 0;  // a texture pass changed a material since the last draw
     uint8_t m_mouseChangesFocus = 1;
     uint8_t m_keptOpen = 0;
+    // A state word the layer's owner keeps for the layer's script (the field's kingdom guide
+    // counts in it); whoever shows or hides such a layer anew clears it, so it starts over.
+    uint16_t m_ownerState = 0;
     CMenuListView* m_listView = nullptr;  // the list view set up on this layer (not owned), null when none
 
     // Set up, open and not closing.

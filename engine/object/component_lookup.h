@@ -1,10 +1,11 @@
-// Finding a component of one class on an object, and the shared zero word that lookups hand
+// Adding and finding a component of one class on an object, and the shared zero word that lookups hand
 // out when they find nothing.
 #pragma once
 
 #include <cstdint>
 #include <typeinfo>
 
+#include "engine/object/class_registry.h"
 #include "engine/object/object.h"
 #include "engine/object/object_link.h"
 
@@ -19,6 +20,17 @@ T* FindComponent(const CObject* object) {
         if (typeid(*link) == typeid(T)) return static_cast<T*>(link);
     }
     return nullptr;
+}
+
+// A new component of class T on the owner, made in the owner's memory area: by T's registry name
+// (T::TypeName()) through the class registry, else by T's own creator when the registry makes
+// nothing of that name. Every call makes a new one; null without an owner or memory.
+template <class T>
+T* AddComponent(CObject* owner) {
+    if (owner == nullptr) return nullptr;
+    CProperty* made = CreateRegisteredObject(owner, owner->GetMemHandle(), CalcNameHash(T::TypeName()));
+    if (made != nullptr && made != GetNullLink()) return dynamic_cast<T*>(made);
+    return AddUnlistedProperty<T>(owner, T::TypeName());
 }
 
 // The address of one process-wide word that holds 0. Lookups that answer the address of a found

@@ -84,6 +84,7 @@ struct CSystemGlobalParam {
     uint8_t m_pendingScreenMode = 3;  // pending screen-mode change state
     uint16_t m_pendingResolutionIndex = 0xFFFF;
     uint8_t m_windowState[4] = {0, 0, 0, 0};  // window and option state
+    bool isFlipEnterCancel = false;  // the running confirm/cancel exchange of the options
 
     // The twenty named members, built once (thread-safe) on first use; no base table.
     static const PropertyDescTable* PropertyTable();

@@ -1,5 +1,6 @@
 // The main components, the model draw list and the game's start-up steps (see main_component.h
 // and main_component_draw.h).
+#include "game/input/pad_vibration.h"
 #include "game/app/main_component.h"
 
 #include <cstdint>
@@ -75,6 +76,7 @@
 #include "game/memory/memory_setup.h"
 #include "game/model/model_controller.h"
 #include "game/menu/menu_access.h"
+#include "game/menu/menu_option_view.h"
 #include "game/menu/menu_input_glyphs.h"
 #include "game/save/game_systems.h"
 #include "game/save/play_controller.h"
@@ -544,6 +546,8 @@ void ScenesTerm() {
 }
 
 void GameListsTerm() {
+    GetPadVibrationRequests().ClearAll();
+    GetPadVibrationRequests().Release();
     DestroyGameSystems();
     TermGameSystems();  // the fade slots and the screen-effect controller (made before the registry ran)
     CSaveRequestManager::Term();
@@ -564,6 +568,7 @@ bool FirstSceneStep() {
     // state over them, the map controllers and lists, and what later subsystems register. The main scene requests its start-up
     // data itself.
     CreateGameSystems();
+    GetPadVibrationRequests().Init();
     const bool scene = CreateFirstScene();
     if (scene) varo::ResetScreenFade(varo::GetFadeSlotSet());  // the main scene's start
     // A game load that finishes restarts the field from it. The installation's options (the
@@ -593,6 +598,8 @@ void FillMainComponentStartup(varo::AppGameHooks* hooks) {
     hooks->sceneManager = &SceneManagerStep;
     hooks->firstScene = &FirstSceneStep;
     hooks->sceneRequests = &ProcessSceneRequests;
+    // The display's report of a changed mode reaches the options screen while it is open.
+    hooks->optionScreenMode = &NotifyOptionScreenMode;
     hooks->mainComponentSetUp = &MainComponentSetUpStep;
     hooks->scenesTerm = &ScenesTerm;
     hooks->gameListsTerm = &GameListsTerm;

@@ -15,7 +15,7 @@ constexpr varo::NameNumberRow<int32_t> kRows[kArmyMenuValueNameCount] = {
 };
 }  // namespace army_menu_values_detail
 
-const varo::NameNumberRow<int32_t>* GetArmyMenuValueNames() {
+const varo::NameNumberRow<int32_t>* BuildArmyMenuValueNames() {
     return army_menu_values_detail::kRows;
 }
 

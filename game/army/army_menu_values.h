@@ -9,7 +9,9 @@
 namespace vesk {
 
 inline constexpr uint16_t kArmyMenuValueNameCount = 4;
-const varo::NameNumberRow<int32_t>* GetArmyMenuValueNames();
+// The rows are constants made by the compiler, so they stand before any script runs; this hands
+// out the first of them.
+const varo::NameNumberRow<int32_t>* BuildArmyMenuValueNames();
 // The value of nameHash, or fallback when no row has it.
 int32_t FindArmyMenuValue(uint32_t nameHash, int32_t fallback);
 

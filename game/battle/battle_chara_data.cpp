@@ -440,7 +440,8 @@ void CBtlCharaDataTable::SetBtlCharaHp(uint32_t id, uint32_t hp) {
 void CBtlCharaDataTable::SetMp(uint32_t id, float mp) {
     BtlCharaData* data = GetBtlCharaData(id);
     if (data == nullptr) return;
-    const float value = std::min(mp, static_cast<float>(data->maxMp));
+    // Never below 0: a lowering larger than what is left empties the MP.
+    const float value = std::max(std::min(mp, static_cast<float>(data->maxMp)), 0.0f);
     if (value == data->curMp) return;
     data->curMp = value;
     RecalcBtlCharaPassiveRates(*data);

@@ -810,8 +810,8 @@ public:
 
     // ---- What the hits of the battle leave: the stage-1 dodiv hit count with up to 10 distinct
     // targets, the controlled character's hits, the stage-2 dodiv count, enemies defeated, the
-    // word cleared when a party member takes damage, each character's pending reaction requests
-    // (emptied at the start of each frame's hit pass) and the last rumble asked of the pad.
+    // word cleared when a party member takes damage, and each character's pending reaction requests
+    // (emptied at the start of each frame's hit pass).
     static constexpr uint32_t kDodivTargetCount = 10;
     int16_t dodivHitCount = 0;
     uint32_t dodivTargets[kDodivTargetCount] = {};
@@ -821,11 +821,6 @@ public:
     int16_t enemiesDefeated = 0;
     uint32_t recentlyDamaged = 0;
     BTL_REACTION_QUEUE m_reactionQueues[kCharaCount];
-    struct RUMBLE_REQUEST {
-        float duration = 0.0f;
-        float strength[2] = {};
-        uint32_t count = 0;
-    } lastRumble;
     // ---- The player's battle orders: the support gauge (it may be filled, the boost, its value,
     // the battle character that filled it last, filled in this frame), the surfing partner (on,
     // its battle character), and the last character change the player control handed over

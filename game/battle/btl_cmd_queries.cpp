@@ -7,7 +7,7 @@
 #include "engine/camera/camera_list.h"
 #include "engine/foundation/bad_data.h"
 #include "engine/foundation/hash.h"
-#include "engine/input/input_device_set.h"
+#include "game/input/pad_vibration.h"
 #include "engine/object/param_value.h"
 #include "game/battle/battle_chara_data.h"
 #include "game/battle/battle_manager.h"
@@ -243,66 +243,9 @@ bool StartCmdCameraShake(uint32_t cmdId, uint8_t side, bool conditionA, bool con
     if (facts.vibrationPreset >= 1 && facts.vibrationPreset <= 5) {
         const VibrationPreset& row = kVibrationPresets[facts.vibrationPreset];
         const float* v = strong ? row.strong : row.normal;
-        AddPadVibration(v[0], v[1], v[2]);
+        GetPadVibrationRequests().Add({v[2], v[1], v[0], 0});
     }
     return true;
-}
-
-PAD_VIBRATION_LIST& GetPadVibrationList() {
-    static PAD_VIBRATION_LIST list;
-    return list;
-}
-
-uint32_t AddPadVibration(float secondMotor, float firstMotor, float duration) {
-    PAD_VIBRATION_LIST& list = GetPadVibrationList();
-    for (uint32_t slot = 0; slot < kPadVibrationCount; ++slot) {
-        PAD_VIBRATION_REQUEST& entry = list.entries[slot];
-        if (entry.handle != 0) continue;
-        entry.handle = static_cast<uint32_t>(list.generation) << 16 | slot;
-        if (++list.generation == 0) list.generation = 1;
-        entry.duration = duration;
-        entry.firstMotor = firstMotor;
-        entry.secondMotor = secondMotor;
-        entry.priority = 0;
-        return entry.handle;
-    }
-    return 0;
-}
-
-void MixPadVibration(float dt) {
-    PAD_VIBRATION_LIST& list = GetPadVibrationList();
-    bool any = false;
-    uint8_t top = 0;
-    float levels[2] = {};
-    for (const PAD_VIBRATION_REQUEST& entry : list.entries) {
-        if (entry.handle == 0) continue;
-        if (!any || entry.priority > top) {
-            any = true;
-            top = entry.priority;
-            levels[0] = levels[1] = 0.0f;
-        }
-        if (entry.priority != top) continue;
-        if (entry.firstMotor > levels[0]) levels[0] = entry.firstMotor;
-        if (entry.secondMotor > levels[1]) levels[1] = entry.secondMotor;
-    }
-    for (PAD_VIBRATION_REQUEST& entry : list.entries) {
-        if (entry.handle == 0) continue;
-        entry.duration -= dt;
-        // A request of no duration still gives its levels for the frame it was mixed in.
-        if (!(entry.duration > 0.0f)) entry = PAD_VIBRATION_REQUEST{};
-    }
-    // Only a change reaches the pads, so that other vibration sources are not stopped every frame.
-    if (levels[0] == list.motors[0] && levels[1] == list.motors[1]) return;
-    list.motors[0] = levels[0];
-    list.motors[1] = levels[1];
-    varo::PadArrayCall9(list.motors);
-}
-
-void ClearPadVibrations() {
-    PAD_VIBRATION_LIST& list = GetPadVibrationList();
-    const bool moving = list.motors[0] != 0.0f || list.motors[1] != 0.0f;
-    list = PAD_VIBRATION_LIST{};
-    if (moving) varo::PadArrayCall9(list.motors);
 }
 
 // ---- Tension points and binds a command's hits settle

@@ -82,27 +82,6 @@ uint32_t GetBtlCharaMp(const BtlCharaWork& chara);
 bool StartCmdCameraShake(uint32_t cmdId, uint8_t side, bool conditionA, bool conditionB, const float* position,
                          bool strong);
 
-// The pad vibration requests: 16 entries whose handle (generation << 16 | slot, the generation
-// never 0) is 0 when free.
-inline constexpr uint32_t kPadVibrationCount = 16;
-struct PAD_VIBRATION_REQUEST {
-    uint32_t handle = 0;
-    float duration = 0.0f;
-    float firstMotor = 0.0f;
-    float secondMotor = 0.0f;
-    uint8_t priority = 0;
-};
-// A request in the first free entry (priority 0); 0 when all 16 are in use.
-uint32_t AddPadVibration(float secondMotor, float firstMotor, float duration);
-// Once a frame: the entries of the highest priority decide the two motor levels (the larger among
-// equal priorities), which go to the pads; every duration counts down and an entry that reaches 0
-// is freed. The levels given last are kept in `motors` (first, second).
-void MixPadVibration(float dt);
-struct PAD_VIBRATION_LIST {
-    PAD_VIBRATION_REQUEST entries[kPadVibrationCount];
-    uint16_t generation = 1;
-    float motors[2] = {};
-};
 // Once per command: a funya squad's command (squad 1-5) earns tension points, those of an order
 // skill when the player ordered it, else those of an automatic support, scaled by the squad's
 // tension rate. Every other command earns none.
@@ -110,9 +89,5 @@ void AddCmdTensionPoints(BTL_CMD_INFO& cmd);
 // A command whose hit attribute lets go of binds ends every bind status (29) of its owner through
 // that status's timer, end callback included; true when one was ended.
 bool EndBindOnCmd(const BTL_CMD_INFO& cmd);
-
-PAD_VIBRATION_LIST& GetPadVibrationList();
-// Every entry freed and the motors stopped (when the field, whose battle step mixes them, ends).
-void ClearPadVibrations();
 
 }  // namespace vesk

@@ -1,4 +1,5 @@
 // ApplyBtlHitEvent and the small rules it is built from.
+#include "game/input/pad_vibration.h"
 #include "game/battle/btl_hit_apply.h"
 
 #include <cmath>
@@ -46,7 +47,7 @@ namespace btl_hit_apply_detail {
 
 using varo::operator""_h;
 
-constexpr float kRumbleDurations[6] = {0.2f, 0.2f, 0.2f, 0.25f, 0.25f, 0.0f};
+constexpr float kRumbleDurations[5] = {0.15f, 0.15f, 0.15f, 0.2f, 0.2f};
 constexpr uint8_t kTriggerKindCharaDamaged = 160;
 
 BtlCharaData* HitDataOf(const BtlCharaWork* chara) {
@@ -96,12 +97,9 @@ void ShowHitPopup(CBattleManager& manager, const BtlCharaWork& target, uint32_t 
     AddBattlePopup(kPopupDamage, popup);
 }
 
-void RequestHitRumble(CBattleManager& manager, uint8_t level) {
-    if (level > 5) return;
-    manager.lastRumble.duration = kRumbleDurations[level] - 0.05f;
-    manager.lastRumble.strength[0] = level == 4 ? 0.7f : 0.0f;
-    manager.lastRumble.strength[1] = 1.0f;
-    ++manager.lastRumble.count;
+void RequestHitRumble(uint8_t level) {
+    if (level >= 5) return;
+    GetPadVibrationRequests().Add({kRumbleDurations[level], level == 4 ? 0.7f : 0.0f, 1.0f, 0});
 }
 
 // Whether the character's field object shows the model of the name (by its model id or file).
@@ -556,7 +554,7 @@ void ApplyBtlHitEvent(BTL_HIT_INFO_EXE hit, CBattleManager* managerPtr) {
     const uint32_t flags = GetBtlHitPopupFlags(r, target->sideFlags, shownHp);
     if (flags != 0 && target->hidePopups == 0) ShowHitPopup(manager, *target, hit.targetSub, shownHp != 0 ? shownHp : shownMp, flags);
     // 31. Rumble for the controlled character.
-    if ((target->sideFlags & kBtlSideControlled) != 0) RequestHitRumble(manager, r.lethal != 0 ? 4 : r.reactionLevel);
+    if ((target->sideFlags & kBtlSideControlled) != 0) RequestHitRumble(r.lethal != 0 ? 4 : r.reactionLevel);
     // 32. The attacker's hit stop: by reaction level only on targets off the player's side.
     if (attacker != nullptr) {
         ApplyBtlHitStop(attacker, block, cmdHash, r.reactionLevel, attr != nullptr ? attr->hitStopLevel : 0, !partyTarget);

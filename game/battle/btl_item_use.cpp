@@ -147,8 +147,11 @@ void ApplyItemHealBonus(BTL_DAMAGE_RESULT& result, float bonusPercent) {
     result.mpDamage = TruncDamage(static_cast<float>(result.mpDamage) * rate);
 }
 
-bool ApplyItemEffectsToBtlChara(CBattleManager& manager, uint32_t itemId, uint32_t charaHandle, uint32_t giver,
-                                bool quiet) {
+bool ApplyBattleItemToBtlChara(const BtlItemApplyContext& apply) {
+    if (apply.manager == nullptr) return false;
+    CBattleManager& manager = *apply.manager;
+    const uint32_t itemId = apply.itemId;
+    const uint32_t charaHandle = apply.target;
     BtlCharaWork* chara = manager.GetChara(charaHandle);
     if (chara == nullptr) return false;
     const BtlHitParam block = MakeItemUseBlock(itemId);
@@ -163,7 +166,7 @@ bool ApplyItemEffectsToBtlChara(CBattleManager& manager, uint32_t itemId, uint32
     BTL_DAMAGE_RESULT result;
     RunItemUseEntries(result, context, block);
     const bool fixed = IsFixedHealItem(itemId);
-    const bool applyNow = !quiet;
+    const bool applyNow = apply.quiet == 0;
     if (result.heal != 0) {
         ApplyItemHealBonus(result, GetItemHealBonus());
         if (result.hpDamage <= 0) HealBtlChara(*chara, static_cast<float>(-result.hpDamage), fixed);
@@ -172,7 +175,7 @@ bool ApplyItemEffectsToBtlChara(CBattleManager& manager, uint32_t itemId, uint32
         }
         manager.itemUsed = 1;
     }
-    ApplyItemStatuses(result, data != nullptr ? data->addStatusSlot : 0, giver, applyNow, &manager);
+    ApplyItemStatuses(result, data != nullptr ? data->addStatusSlot : 0, apply.giver, applyNow, &manager);
     if (result.revived != 0 && (chara->dead != 0 || chara->dying != 0)) {
         chara->dead = 0;
         // The revival action and its event need the character's field object; a full request
@@ -190,7 +193,9 @@ bool ApplyItemEffectsToBtlChara(CBattleManager& manager, uint32_t itemId, uint32
     return true;
 }
 
-bool ApplyItemEffectsToCharaData(uint32_t itemId, uint32_t dataHandle) {
+bool ApplyBattleItemToPartyChara(const BtlItemApplyContext& apply) {
+    const uint32_t itemId = apply.itemId;
+    const uint32_t dataHandle = apply.target;
     CBtlCharaDataTable* table = GetBtlCharaDataTable();
     BtlCharaData* data = table != nullptr ? table->GetBtlCharaData(dataHandle) : nullptr;
     // A fallen character outside battle takes nothing, not even a revival.
@@ -206,9 +211,10 @@ bool ApplyItemEffectsToCharaData(uint32_t itemId, uint32_t dataHandle) {
     if (result.heal != 0) {
         ApplyItemHealBonus(result, GetItemHealBonus());
         if (result.hpDamage < 0) table->AddHp(dataHandle, static_cast<uint32_t>(-static_cast<int64_t>(result.hpDamage)), false, fixed);
-        if (result.mpDamage < 0) table->AddBtlCharaMp(dataHandle, static_cast<float>(-result.mpDamage), false);
+        // Outside battle the MP change applies whatever its sign: a positive one lowers MP.
+        if (result.mpDamage != 0) table->AddBtlCharaMp(dataHandle, -static_cast<float>(result.mpDamage), false);
     }
-    ApplyItemStatuses(result, data->addStatusSlot, 0, true, nullptr);
+    ApplyItemStatuses(result, data->addStatusSlot, 0, apply.quiet == 0, nullptr);
     return true;
 }
 
@@ -223,10 +229,11 @@ bool UseItemCmdInBattle(uint32_t itemId, uint32_t charaHandle, bool quiet) {
     if (block.steffs == nullptr || block.steffCount == 0) return false;
     const uint8_t filter = ItemUseFilter(block);
     if (filter == 1 || filter == 2) {
-        ApplyItemEffectsToBtlChara(*manager, itemId, charaHandle, charaHandle, quiet);
+        ApplyBattleItemToBtlChara({manager, itemId, charaHandle, charaHandle, static_cast<uint8_t>(quiet ? 1 : 0)});
     } else if (filter == 4) {
         ForEachItemUseMember([&](const PartyMemberWork& member) {
-            ApplyItemEffectsToBtlChara(*manager, itemId, member.battleCharaHandle, charaHandle, quiet);
+            ApplyBattleItemToBtlChara(
+                {manager, itemId, member.battleCharaHandle, charaHandle, static_cast<uint8_t>(quiet ? 1 : 0)});
         });
     }
     return true;
@@ -239,9 +246,11 @@ bool UseItemCmd(uint32_t itemId, const BTL_ITEM_USE_REQUEST& request) {
     if (block.steffs == nullptr || block.steffCount == 0) return false;
     const uint8_t filter = ItemUseFilter(block);
     if (filter == 1 || filter == 2) {
-        ApplyItemEffectsToCharaData(itemId, request.dataHandle);
+        ApplyBattleItemToPartyChara({nullptr, itemId, request.dataHandle, 0, 0});
     } else if (filter == 4) {
-        ForEachItemUseMember([&](const PartyMemberWork& member) { ApplyItemEffectsToCharaData(itemId, member.battleDataId); });
+        ForEachItemUseMember([&](const PartyMemberWork& member) {
+            ApplyBattleItemToPartyChara({nullptr, itemId, member.battleDataId, 0, 0});
+        });
     }
     return true;
 }

@@ -42,10 +42,23 @@ bool UseItemCmdInBattle(uint32_t itemId, uint32_t charaHandle, bool quiet);
 // outside it. False without the battle character data table or effect entries.
 bool UseItemCmd(uint32_t itemId, const BTL_ITEM_USE_REQUEST& request);
 
-// The appliers for one target; true when the item's result was applied.
-bool ApplyItemEffectsToBtlChara(CBattleManager& manager, uint32_t itemId, uint32_t charaHandle, uint32_t giver,
-                                bool quiet);
-bool ApplyItemEffectsToCharaData(uint32_t itemId, uint32_t dataHandle);
+// What one application of an item to one target is given: for a battle character the battle
+// manager and the character's handle, for a party member outside battle its battle character data
+// handle; `giver` is the character the added status names as its giver (0 outside battle).
+// `quiet` set: a status change waits for the status table's next step instead of applying now.
+struct BtlItemApplyContext {
+    CBattleManager* manager = nullptr;
+    uint32_t itemId = 0;
+    uint32_t target = 0;
+    uint32_t giver = 0;
+    uint8_t quiet = 0;
+};
+
+// The appliers for one target; true when the item's result was applied. A heal (a negative HP or
+// MP change) is raised by the heal bonus; a positive HP change never lowers HP. The battle form
+// ignores a positive MP change, the party form lowers MP by it.
+bool ApplyBattleItemToBtlChara(const BtlItemApplyContext& context);
+bool ApplyBattleItemToPartyChara(const BtlItemApplyContext& context);
 
 // At the end of a fight: every fallen (dead or dying) party member other than the controlled one
 // gets up with its dead flag cleared and 1 HP (times its heal rate), and a recovery request when

@@ -18,6 +18,16 @@ namespace vesk {
 template <class Handler>
 using NamedHookRow = varo::DispatchRow<Handler>;
 
+// The handler of the row with that name hash among `count` rows in ascending unsigned hash
+// order, else `fallback` (also for no rows at all).
+template <class Handler>
+constexpr const Handler& FindNamedHook(uint32_t nameHash, const NamedHookRow<Handler>* rows, uint32_t count,
+                                       const Handler& fallback) {
+    const NamedHookRow<Handler>* row =
+        varo::FindDispatchRow<varo::DispatchKeyOrder::kUnsigned>(rows, count, nameHash);
+    return row != nullptr ? row->handler : fallback;
+}
+
 template <class Handler, std::size_t N>
 class NamedHookTable {
 public:
@@ -34,9 +44,7 @@ public:
 
     // The handler of that name hash, or the default.
     constexpr const Handler& Find(uint32_t nameHash) const {
-        const NamedHookRow<Handler>* row = varo::FindDispatchRow<varo::DispatchKeyOrder::kUnsigned>(
-            m_rows.data(), static_cast<uint32_t>(N), nameHash);
-        return row != nullptr ? row->handler : m_default;
+        return FindNamedHook(nameHash, m_rows.data(), static_cast<uint32_t>(N), m_default);
     }
 
     constexpr const NamedHookRow<Handler>* GetRows() const { return m_rows.data(); }

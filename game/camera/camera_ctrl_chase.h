@@ -148,6 +148,7 @@ public:
         m_yawLimits[0] = lower;
         m_yawLimits[1] = upper;
     }
+    float GetYawLimit(uint32_t upper) const { return m_yawLimits[upper != 0 ? 1 : 0]; }
 
     // The pitch-over fraction of a goal pitch (0 above the threshold elevation).
     float PitchOverFraction(float pitch) const;

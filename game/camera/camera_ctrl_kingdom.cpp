@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "engine/camera/camera_list.h"
+#include "game/camera/camera_ctrl_chase.h"
 #include "engine/camera/camera_pushback.h"
 #include "engine/foundation/math.h"
 #include "engine/foundation/registration.h"
@@ -94,6 +95,30 @@ bool StartKingdomCamera() {
     kingdom->ApplySetting("CAM_NORMAL"_h);
     if (CComponent* chase = FindCameraComponent("CCameraCtrlChase"_h)) chase->SetEnable(false);
     return true;
+}
+
+float WrapKingdomAngle(float v) {
+    constexpr float kPi = 3.14159265f;
+    if (v > -kPi && v <= kPi) return v;
+    const float s = v > kPi ? kPi : -kPi;
+    const float shifted = s + v;
+    return shifted - (std::trunc(shifted / (2.0f * kPi)) * (2.0f * kPi) + s);
+}
+
+void SetKingdomChaseCameraLimit(bool on) {
+    auto* chase = dynamic_cast<CCameraCtrlChase*>(FindCameraComponent("CCameraCtrlChase"_h));
+    if (chase == nullptr) return;
+    if (!on) {
+        chase->SetYawLimits(0.0f, 0.0f);
+        return;
+    }
+    const KINGDOM_CAMERA_SETTING* setting = FindKingdomCameraSetting("CAM_NORMAL"_h);
+    if (setting == nullptr) return;
+    constexpr float kPi = 3.14159265f;
+    constexpr float kRadians = kPi / 180.0f;
+    const float lower = WrapKingdomAngle((setting->yawCentre - setting->yawHalfRange) * kRadians + kPi);
+    const float upper = WrapKingdomAngle((setting->yawCentre + setting->yawHalfRange) * kRadians + kPi);
+    chase->SetYawLimits(lower, upper);
 }
 
 bool CompleteCameraCtrlKingdomClass() {

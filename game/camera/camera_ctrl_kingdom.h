@@ -91,4 +91,12 @@ bool CompleteCameraCtrlKingdomClass();
 // at its setting "CAM_NORMAL", and the chase camera stopped; false without camera 0.
 bool StartKingdomCamera();
 
+// The chase camera's yaw limits on the field: off clears them; on takes them from the kingdom
+// camera setting "CAM_NORMAL" (centre and half range in degrees, turned half a circle and
+// wrapped; a range across the angle seam keeps its lower limit above its upper one). Nothing
+// without the chase camera, the game data or the setting.
+void SetKingdomChaseCameraLimit(bool on);
+// An angle outside (-pi, pi] brought back into it, as the kingdom camera limits are stored.
+float WrapKingdomAngle(float v);
+
 }  // namespace vesk

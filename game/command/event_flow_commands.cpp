@@ -147,9 +147,9 @@ uint8_t CMND_EV_KINGDOM_LEVELUP_TELOP_PLAY(const varo::EventCommandRecord*, varo
     EventTrack* track = GetContextTrack(context);
     if (track != nullptr) track->SetHold(true);
     if (track == nullptr || track->IsFirstCall()) {
-        KINGDOM_TELOP_REQUEST request;
+        KingdomTelopRequest request;
         request.kind = kEventKingdomLevelTelop;
-        OpenKingdomTelop(request);
+        ShowKingdomTelop(request);
         if (track != nullptr) return kEventResultWait;
     }
     if (IsMenuScreenOpen(GetKingdomTelopMenuName(kEventKingdomLevelTelop))) return kEventResultWait;

@@ -19,6 +19,7 @@
 #include "game/battle/btl_cmd_queries.h"
 #include "game/command/lua_command_args.h"
 #include "game/command/lua_command_gimmick_handlers.h"
+#include "game/input/pad_vibration.h"
 #include "game/map/map_gimmick_manager.h"
 #include "game/menu/field_menus.h"
 #include "game/save/control_input_state.h"
@@ -222,7 +223,7 @@ bool GimAnnounceLog(varo::LuaCommandContext* context, uint32_t argc) {
 // Second motor, first motor, seconds; a full request table drops it.
 bool GimVibration(varo::LuaCommandContext* context, uint32_t argc) {
     if (argc < 3) return false;
-    AddPadVibration(context->GetFloat(0), context->GetFloat(1), context->GetFloat(2));
+    GetPadVibrationRequests().Add({context->GetFloat(2), context->GetFloat(1), context->GetFloat(0), 0});
     return true;
 }
 

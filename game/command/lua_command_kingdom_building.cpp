@@ -297,16 +297,7 @@ bool CMND_KG_RESERVE_LEVELUP_BUILDING(varo::LuaCommandContext* context, uint32_t
 
 bool CMND_KG_RESERVE_SET_JUMP_PLAYER_POS(varo::LuaCommandContext* context, uint32_t argumentCount) {
     if (argumentCount < 1) return context->PushBool(false) && false;
-    const KingdomBuildingArg b = ReadKingdomBuilding(context, 0);
-    float pos[4] = {};
-    if (b.record == nullptr || !GetBuildingJumpPos(b.record->buildingID, pos)) return context->PushBool(false);
-    if (CScnGameWorld* world = GetScnGameWorld()) {
-        constexpr float kDegreesToRadians = 0.017453292f;
-        PlacePartyAroundLeader(*world, varo::TVector3(pos[0], pos[1], pos[2]), pos[3] * kDegreesToRadians, nullptr,
-                               false);
-    }
-    CloseKingdomMenus(true);
-    return context->PushBool(true);
+    return context->PushBool(WarpPartyToBuilding(context->GetNumber(0)));
 }
 
 bool CMND_KG_IS_BUILDING_JUMP_PLAYER_POS(varo::LuaCommandContext* context, uint32_t argumentCount) {

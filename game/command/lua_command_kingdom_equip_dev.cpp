@@ -51,17 +51,22 @@ bool CMND_KG_EQUIP_DEV_GET_ITEM_INFO(varo::LuaCommandContext* context, uint32_t 
     CMenuEquipDevListView* view = EquipDevCmdFindView(context, argumentCount, 2, &answered);
     if (answered) return false;
     if (view == nullptr) return true;
-    const EQUIP_DEV_ENTRY* entry = view->GetCurrentEntry();
+    const EquipDevEntry* entry = view->GetSelectedRecord();
     if (entry == nullptr) return context->PushInt(0) && false;
-    const uint32_t* v = entry->value;
     switch (context->GetNumber(1)) {
-    case 0: return context->PushUnsigned(v[2]);
-    case 1: return context->PushInt(static_cast<int32_t>(v[4] & 0xFFFFu));
-    case 3: return context->PushUnsigned(v[0]);
-    case 4: return context->PushUnsigned(v[3]);
-    case 5: return context->PushInt(static_cast<int32_t>(v[4] >> 16));
-    case 6: return context->PushUnsigned(v[1]);
-    default: return true;  // kind 2, the developed item's level, needs a scratch inventory entry
+    case 0: return context->PushUnsigned(entry->addMaterial);
+    case 1: return context->PushInt(entry->levelStep);
+    case 2: {
+        // The level of the product as it is freshly made with the grade bonus.
+        ITEM_STATUS status{};
+        const bool built = BuildEquipDevInstance(&status, entry->item, entry->gradeBonus, entry->gradeBonus);
+        return context->PushUnsigned(built ? GetEquipDevLevelValue(status) : 0u);
+    }
+    case 3: return context->PushUnsigned(entry->item);
+    case 4: return context->PushUnsigned(entry->price);
+    case 5: return context->PushInt(entry->gradeBonus);
+    case 6: return context->PushUnsigned(entry->materialSet);
+    default: return true;
     }
 }
 
@@ -78,7 +83,7 @@ bool CMND_KG_EQUIP_DEV_UPDATE_LIST(varo::LuaCommandContext* context, uint32_t ar
     bool answered = false;
     CMenuEquipDevListView* view = EquipDevCmdFindView(context, argumentCount, 1, &answered);
     if (answered) return false;
-    if (view != nullptr) view->UpdateList();
+    if (view != nullptr) view->BuildEquipDevList();
     return true;
 }
 
@@ -86,7 +91,7 @@ bool CMND_KG_EQUIP_DEV_UPDATE_INFO(varo::LuaCommandContext* context, uint32_t ar
     bool answered = false;
     CMenuEquipDevListView* view = EquipDevCmdFindView(context, argumentCount, 2, &answered);
     if (answered) return false;
-    if (view != nullptr) view->UpdateInfo(context->GetInt(1));
+    if (view != nullptr) view->UpdateEquipDevInfo(context->GetNumber(1));
     return true;
 }
 
@@ -94,7 +99,7 @@ bool CMND_KG_EQUIP_DEV_MAKE_ITEM(varo::LuaCommandContext* context, uint32_t argu
     bool answered = false;
     CMenuEquipDevListView* view = EquipDevCmdFindView(context, argumentCount, 2, &answered);
     if (answered) return false;
-    if (view != nullptr) view->MakeItem(context->GetNumber(1));
+    if (view != nullptr) view->MakeEquipItem(context->GetNumber(1));
     return true;
 }
 
@@ -125,7 +130,7 @@ namespace {
 
 // The current candidate of the list on layer argument 1 for the number window commands; null,
 // with the command's answer pushed (false when short, 0 without a candidate), when there is none.
-const EQUIP_DEV_ENTRY* EquipWindowCandidate(varo::LuaCommandContext* context, uint32_t argumentCount) {
+const EquipDevEntry* EquipWindowCandidate(varo::LuaCommandContext* context, uint32_t argumentCount) {
     if (argumentCount < 3) {
         context->PushBool(false);
         return nullptr;
@@ -133,7 +138,7 @@ const EQUIP_DEV_ENTRY* EquipWindowCandidate(varo::LuaCommandContext* context, ui
     bool answered = false;
     CMenuEquipDevListView* view = EquipDevCmdFindView(context, argumentCount, 3, &answered);
     if (answered) return nullptr;
-    const EQUIP_DEV_ENTRY* entry = view != nullptr ? view->GetCurrentEntry() : nullptr;
+    const EquipDevEntry* entry = view != nullptr ? view->GetSelectedRecord() : nullptr;
     if (entry == nullptr) context->PushInt(0);
     return entry;
 }
@@ -151,9 +156,9 @@ void EquipDevSetText(varo::CMenuLayerObject& layer, uint32_t part, const char* t
 // product: its name, how many the development uses (marked once it reaches the owned limit), how
 // many are held, its icon and the candidate's value in digits.
 bool CMND_KG_DEV_EQUIP_MATERIAL_VALUE_UPDATE(varo::LuaCommandContext* context, uint32_t argumentCount) {
-    const EQUIP_DEV_ENTRY* entry = EquipWindowCandidate(context, argumentCount);
+    const EquipDevEntry* entry = EquipWindowCandidate(context, argumentCount);
     if (entry == nullptr) return false;
-    const uint32_t product = entry->value[2];
+    const uint32_t product = entry->item;
     const uint32_t use = context->GetNumber(2);
     const uint32_t limit = argumentCount >= 4 ? context->GetNumber(3) : 0u;
     varo::CMenuLayerObject* window = FindNamedLayer(varo::ConstCrc32("window_ctrl"), context->GetNumber(1), 0);
@@ -176,7 +181,7 @@ bool CMND_KG_DEV_EQUIP_MATERIAL_VALUE_UPDATE(varo::LuaCommandContext* context, u
             icons->SetIcon(request);
         }
         if (CMenuCreatePrimitiveComponent* digits = GetOrAddCreatePrimitiveComponent(*window)) {
-            digits->SetNumber(0, entry->value[4]);
+            digits->SetNumber(0, entry->levelStep);
         }
     }
     return context->PushBool(true);
@@ -185,7 +190,7 @@ bool CMND_KG_DEV_EQUIP_MATERIAL_VALUE_UPDATE(varo::LuaCommandContext* context, u
 // (list layer, window layer, cursor choice): the number window's two choices (0 the first) marked,
 // and for an owned piece of equipment its next enhancement level and its level maximum.
 bool CMND_KG_DEV_EQUIP_MATERIAL_SELECT_UPDATE(varo::LuaCommandContext* context, uint32_t argumentCount) {
-    const EQUIP_DEV_ENTRY* entry = EquipWindowCandidate(context, argumentCount);
+    const EquipDevEntry* entry = EquipWindowCandidate(context, argumentCount);
     if (entry == nullptr) return false;
     varo::CMenuLayerObject* window = FindNamedLayer(varo::ConstCrc32("window_ctrl"), context->GetNumber(1), 0);
     if (window != nullptr) {
@@ -194,7 +199,7 @@ bool CMND_KG_DEV_EQUIP_MATERIAL_SELECT_UPDATE(varo::LuaCommandContext* context, 
         window->SetNodeVisible(varo::ConstCrc32("_220_enhance_check00"), first);
         window->SetNodeVisible(varo::ConstCrc32("_245_win_cnt_csr01"), !first);
         window->SetNodeVisible(varo::ConstCrc32("_220_enhance_check01"), !first);
-        const ItemHandle handle{entry->value[0]};
+        const ItemHandle handle{entry->item};
         const VS_INVINFO_EQUIPMENT_P* piece = handle.Kind() == 1 ? GetEquipmentRecordOfHandle(handle) : nullptr;
         if (piece != nullptr) {
             char text[16];

@@ -46,7 +46,7 @@ const CharaListEntry* FunyaCmdStatusOf(uint32_t handle) {
 
 bool CMND_KG_FUNYA_DEV_GET_SELECT_ITEM_PARAM_ID(varo::LuaCommandContext* context, uint32_t argumentCount) {
     VESK_FUNYA_CMD_VIEW(CMenuFunyaDevListView, 1);
-    return context->PushUnsigned(view->m_selectedItemId);
+    return context->PushUnsigned(view->m_currentParamId);
 }
 
 bool CMND_KG_FUNYA_GROW_GET_SELECT_FUNYA_PARAM(varo::LuaCommandContext* context, uint32_t argumentCount) {

@@ -65,7 +65,7 @@ bool CMND_KG_MUSIC_PAUSE(varo::LuaCommandContext* context, uint32_t argumentCoun
 bool CMND_KG_MUSIC_DELETE_FUNYA(varo::LuaCommandContext* context, uint32_t argumentCount) {
     CMenuMusicListView* list = KingdomMusicList(context, argumentCount);
     if (list == nullptr) return context->PushInt(0) && false;
-    list->DeleteFunya();
+    list->ReleaseCharacter();
     return true;
 }
 

@@ -30,7 +30,7 @@ CMenuKingdomLaboratory* CallingLaboratory(const varo::LuaCommandContext* context
 
 bool CMND_OPEN_KINGDOM_TELOP(varo::LuaCommandContext* context, uint32_t argumentCount) {
     if (argumentCount < 1) return false;
-    KINGDOM_TELOP_REQUEST request;
+    KingdomTelopRequest request;
     request.kind = static_cast<uint8_t>(context->GetNumber(0) & 0xFFu);
     // Up to four values follow; a flag after them (or in their place) says whether the calling
     // screen hears of the telop's end.
@@ -45,9 +45,12 @@ bool CMND_OPEN_KINGDOM_TELOP(varo::LuaCommandContext* context, uint32_t argument
     if (callback) {
         // The screen is kept by its menu id and looked up when the telop ends.
         const varo::CMenuObject* caller = GetCallingMenu(context);
-        request.callbackMenuId = caller != nullptr ? caller->m_menuId : 0u;
+        if (caller != nullptr) {
+            request.closeEnd = &OnCloseKingdomTelop;
+            request.closeEndUser = MakeKingdomTelopUser(caller->m_menuId);
+        }
     }
-    OpenKingdomTelop(request);
+    ShowKingdomTelop(request);
     return true;
 }
 
@@ -91,7 +94,7 @@ bool CMND_CLOSE_LABO_TELOP_LAYER(varo::LuaCommandContext* context, uint32_t) {
 bool CMND_OPEN_DODIV_DEV_DODIV_POINT_GET(varo::LuaCommandContext* context, uint32_t) {
     CMenuKingdomLaboratory* laboratory = CallingLaboratory(context);
     if (laboratory == nullptr) return false;
-    laboratory->OpenDodivPointTelops();
+    laboratory->ShowDodivPointTelops();
     return true;
 }
 

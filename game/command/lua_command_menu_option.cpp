@@ -41,12 +41,12 @@ bool CMND_PLAY_DATA_MENU_UPDATE_PLAY_TIME(varo::LuaCommandContext* context, uint
 
 bool CMND_OPTION_IS_CHANGE_DATA(varo::LuaCommandContext* context, uint32_t argumentCount) {
     const CMenuOptionView* view = OptionCmdFindView<CMenuOptionView>(context, argumentCount);
-    return view != nullptr && context->PushBool(view->IsChangeData());
+    return view != nullptr && context->PushInt(view->IsDataChanged() ? 1 : 0);
 }
 
 bool CMND_OPTION_IS_CHANGE_SCREEN_CONFIG(varo::LuaCommandContext* context, uint32_t argumentCount) {
     const CMenuOptionView* view = OptionCmdFindView<CMenuOptionView>(context, argumentCount);
-    return view != nullptr && context->PushBool(view->IsChangeScreenConfig());
+    return view != nullptr && context->PushInt(view->IsScreenConfigChanged() ? 1 : 0);
 }
 
 bool CMND_OPTION_UPDATE_SCREEN_CONFIG(varo::LuaCommandContext* context, uint32_t argumentCount) {
@@ -57,8 +57,8 @@ bool CMND_OPTION_UPDATE_SCREEN_CONFIG(varo::LuaCommandContext* context, uint32_t
 bool CMND_OPTION_UPDATE_SCREEN_SYSTEM_DATA(varo::LuaCommandContext* context, uint32_t argumentCount) {
     CMenuOptionView* view = OptionCmdFindView<CMenuOptionView>(context, argumentCount);
     if (view == nullptr) return false;
-    if (argumentCount >= 2 && context->GetBool(1)) view->RevertScreenSystemData();
-    else view->StoreScreenSystemData();
+    if (argumentCount >= 2 && context->GetBool(1)) view->RevertScreenConfig();
+    else view->WriteScreenConfig();
     return true;
 }
 
@@ -67,7 +67,7 @@ bool CMND_OPTION_MODIFY_CURRENT_SCREEN_CONFIG(varo::LuaCommandContext* context, 
 }
 
 bool CMND_OPTION_UPDATE_SYSTEM_DATA(varo::LuaCommandContext* context, uint32_t argumentCount) {
-    return OptionCmdRun<&CMenuOptionView::StoreSystemData>(context, argumentCount);
+    return OptionCmdRun<&CMenuOptionView::CommitSystemData>(context, argumentCount);
 }
 
 // (layer of "option_menu"): the edited key maps stored; the number 0 without the options screen,

@@ -3,7 +3,8 @@
 // answers true, and the getters that name a fallback push it. The menu characters' commands are
 // in main_menu_chara_commands.cpp; the member status and passive skill panels, the equipment
 // comparison, the dodiv items and the strategy list's cost pips work on the calling screen's
-// layers; the other panels answer false until their pages exist.
+// layers, the equipment panels on the main menu's; the other panels answer false until their
+// pages exist.
 #include <cstdint>
 
 #include "engine/foundation/hash.h"
@@ -13,12 +14,15 @@
 #include "game/command/lua_command_menu_handlers.h"
 #include "game/command/menu_command_lookup.h"
 #include "game/menu/army_soldier_view.h"
+#include "game/menu/inventory_view.h"
 #include "game/menu/main/main_menu.h"
 #include "game/menu/main/main_menu_auto_equip.h"
 #include "game/menu/main/main_menu_status.h"
 #include "game/menu/main/menu_dodiv_panels.h"
 #include "game/menu/menu_strategy_funya_list.h"
 #include "game/save/access/chara_status_queries.h"
+#include "game/save/access/item_queries.h"
+#include "game/save/inventory_status.h"
 
 namespace vesk::cmd_main_menu {
 namespace main_menu_commands_detail {
@@ -117,6 +121,45 @@ bool UPDATE_CHARA_STATUS_EQUIP_PARAM(varo::LuaCommandContext* context, uint32_t 
     EQUIP_COMPARE_VALUES values;
     if (layer != nullptr && layer->GetModelObject() != nullptr && CompareMemberEquip(chara, current, candidate, slot, values))
         FillEquipCompareLayer(*layer, values);
+    return true;
+}
+
+// (layer, layer copy, mode 0): the selected member's piece on that copy of the main menu's layer.
+bool UPDATE_MEMBER_EQUIP_ITEM(varo::LuaCommandContext* context, uint32_t argumentCount) {
+    if (argumentCount < 2) return false;
+    const uint32_t layerHash = context->GetNumber();
+    const auto index = static_cast<uint32_t>(context->GetInt());
+    const int32_t mode = context->HasMore() ? context->GetInt() : 0;
+    if (CMainMenu* menu = FindMainMenu()) menu->FillMemberEquipItem(layerHash, index, mode);
+    return true;
+}
+
+// (): the piece worn in the selected slot on the main menu's equipment info window.
+bool UPDATE_MEMBER_EQUIP_INFO_WIN(varo::LuaCommandContext*, uint32_t) {
+    if (CMainMenu* menu = FindMainMenu()) menu->FillEquipInfoWindow();
+    return true;
+}
+
+// (layer, layer copy): the inventory view on that layer of the calling screen compares its
+// pieces with the one the selected member wears in the selected slot (none for an empty slot).
+bool UPDATE_EQUIP_VIEW_DIFF_INFO(varo::LuaCommandContext* context, uint32_t argumentCount) {
+    if (argumentCount < 2) return false;
+    const uint32_t layerHash = context->GetNumber();
+    const auto copy = static_cast<uint32_t>(context->GetInt());
+    varo::CMenuLayerObject* layer = FindCallingLayer(context, layerHash, copy);
+    auto* view = layer != nullptr ? dynamic_cast<CMenuInventoryEquipView*>(layer->m_listView) : nullptr;
+    const CMainMenu* menu = FindMainMenu();
+    if (view == nullptr || menu == nullptr) return true;
+    const uint32_t worn = SelectedMemberItem(*menu, menu->m_selectedEquipSlot, kEquippedSubIndex);
+    view->SetCompareItem(GetEquipmentRecordOfHandle(ItemHandle{worn}) != nullptr ? ItemHandle{worn} : ItemHandle{});
+    return true;
+}
+
+// (layer): the grade digits of the main menu's equipment panel on the layer.
+bool SETUP_EQUIP_MENU_PRIMITIVE(varo::LuaCommandContext* context, uint32_t argumentCount) {
+    if (argumentCount < 1) return false;
+    const uint32_t layerHash = context->GetNumber();
+    if (CMainMenu* menu = FindMainMenu()) menu->SetupEquipPrimitive(layerHash);
     return true;
 }
 

@@ -69,7 +69,6 @@ using varo::TVector4;
 namespace map_data_detail {
 
 // The announce log's plain text line: its first argument is the text id's hash.
-constexpr uint32_t kInfoKindText = 0;
 
 const MAP_DATA_INFO* FindMapRecord(uint32_t mapId) {
     GameDataRoot* root = GetGameDataRoot();
@@ -112,7 +111,6 @@ void BuildMapTags(MapTags& out, const MAP_DATA_INFO& record) {
 using map_data_detail::CurrentMapId;
 using map_data_detail::FindMapRecord;
 using map_data_detail::FuncPoints;
-using map_data_detail::kInfoKindText;
 
 bool RequestMapData(CScnGameWorld& world, uint32_t mapId, bool keepEncounters) {
     const MAP_DATA_INFO* record = FindMapRecord(mapId);
@@ -168,14 +166,8 @@ void OnKingdomMapEnter(CScnGameWorld& world, uint32_t mapId) {
         kingdom->CreateKingdomBuildings();
         RandomizeResidentTags();
     }
-    UpdateKingdomClock();
-    if (mapId != "k01"_h && mapId != "k03"_h) return;
-    bool completed = false;
-    for (const KINGDOM_BUILDING_DATA_P& b : kingdom->m_Parmanent.m_buildingData)
-        completed |= kingdom->IsDevCompleted(b.hdl);
-    if (!completed) return;
-    const uint32_t args[4] = {"sysmes_announce_log_ktech_complete"_h, 0, 0, 0};
-    PushWorldInfoMessage(world, kInfoKindText, args, 0);
+    AdvanceKingdomStatusTime();
+    if (mapId == "k01"_h || mapId == "k03"_h) AnnounceTechComplete(world);
 }
 
 void ReleaseActiveFieldMap(CScnGameWorld& world) {

@@ -13,7 +13,7 @@
 #include "game/data/map_env_data_config.h"
 #include "game/data/text_queries.h"
 #include "game/world/game_world.h"
-#include "game/world/slot_handle.h"
+#include "game/system/slot_handle.h"
 #include "game/world/world_objects.h"
 #include "game/save/access/area_path_queries.h"
 #include "game/data/col_mesh_flag_config.h"

@@ -10,7 +10,7 @@
 #include <cstdint>
 
 #include "engine/foundation/math_types.h"
-#include "game/world/slot_handle.h"
+#include "game/system/slot_handle.h"
 
 namespace vesk {
 

@@ -20,6 +20,7 @@
 #include "game/menu/menu_controller.h"
 #include "game/menu/menu_general_window.h"
 #include "game/menu/battle_hud_menus.h"
+#include "game/menu/equip_status_panel.h"
 #include "game/save/access/item_queries.h"
 #include "game/save/access/money_queries.h"
 #include "game/save/access/play_counters.h"
@@ -79,7 +80,7 @@ void OnDisenchantNothingLeft(int32_t, void*) {
 void OnDisenchantEffectDone(uint32_t) {
     if (CMenuDisenchantListView* view = FindDisenchantView()) view->OnRemovalComplete();
 }
-void OnDisenchantTelopEnd(uint32_t) {
+void OnDisenchantTelopEnd(uint64_t) {
     if (CMenuDisenchantListView* view = FindDisenchantView()) view->OnTelopFinished();
 }
 
@@ -108,6 +109,8 @@ CMenuDisenchantListView::CMenuDisenchantListView() : m_items(GetInventory()) {}
 
 void CMenuDisenchantListView::Detach() {
     for (std::vector<DISENCHANT_ENTRY>& tab : m_tabs) tab.clear();
+    ReleaseNumberPrimitive(m_equipPanelDigits);
+    m_equipPanelDigits = NUMBER_PRIMITIVE_INFO{};
     varo::CMenuListView::Detach();
 }
 
@@ -245,6 +248,11 @@ bool CMenuDisenchantListView::OnSetupEnd(varo::CMenuLayerObject&) {
     varo::CMenuObject* screen = GetOwnerScreen();
     varo::CMenuLayerObject* info = screen != nullptr ? screen->FindLayerInstance(kDisenchantInfoLayer, 0) : nullptr;
     if (info == nullptr || info->IsSetupPending() || info->m_model == nullptr) return false;
+    if (m_equipPanelDigits.primitiveHash == 0) {
+        PrepareEquipStatusPanel(*info, m_equipPanelDigits, screen->m_layerHeapId, nullptr);
+        m_equipPanelDigits.startX = 33.0f;
+        m_equipPanelDigits.spacing = -4.0f;
+    }
     RefreshList(true);
     SetDisenchantHostMotion("meisya_05_select_in"_h);
     return true;
@@ -275,9 +283,14 @@ bool CMenuDisenchantListView::SetupItem(varo::CMenuLayerObject& item, int32_t in
     }
     item.SetNodeVisible(naming->GetName("mesh_iconmesh"_h, 0), true);
     const ItemHeader* record = GetItemRecordOfHandle(entry->handle);
-    const varo::NounInfoRecord* name = record != nullptr ? GDSItemConfig::GetItemName(*record) : nullptr;
-    varo::SetMenuLayerText(item, naming->GetName("text_itemname"_h, 0),
-                           name != nullptr && name->forms[0] != nullptr ? name->forms[0] : "");
+    const VS_INVINFO_EQUIPMENT_P* equipment = GetEquipmentRecordOfHandle(entry->handle);
+    if (equipment != nullptr) {
+        FillEquipStatusPanel(item, nullptr, equipment, naming, nullptr, IsEligible(*entry) ? 0u : kEquipPanelGrayed);
+    } else {
+        const varo::NounInfoRecord* name = record != nullptr ? GDSItemConfig::GetItemName(*record) : nullptr;
+        varo::SetMenuLayerText(item, naming->GetName("text_itemname"_h, 0),
+                               name != nullptr && name->forms[0] != nullptr ? name->forms[0] : "");
+    }
     item.SetNodeVisible(naming->GetName("mesh_deactive"_h, 0), !IsEligible(*entry));
     if (priced) {
         char text[16];
@@ -286,6 +299,7 @@ bool CMenuDisenchantListView::SetupItem(varo::CMenuLayerObject& item, int32_t in
     }
     if (index == cursor) {
         if (info != nullptr) info->m_hideBits &= static_cast<uint8_t>(~varo::CMenuLayerObject::kBitListHidden);
+        if (info != nullptr && equipment != nullptr) FillEquipStatusPanel(*info, &m_equipPanelDigits, equipment, nullptr, nullptr, 0);
         if (varo::CMenuLayerObject* held = screen != nullptr ? screen->FindLayerInstance(kDisenchantCountLayer, 0) : nullptr) {
             const CGDDInventoryStatus* inventory = GetInventory();
             const uint32_t count =
@@ -444,16 +458,16 @@ void CMenuDisenchantListView::OnRemovalComplete() {
         uint32_t& count = play->m_Permanent.m_dispelNum;
         count = count < kDispelCountMax ? count + 1 : kDispelCountMax;
     }
-    KINGDOM_TELOP_REQUEST request;
+    KingdomTelopRequest request;
     request.kind = 11;
     request.values[0] = "curse_finish_txt_01"_h;
     request.values[1] = handle.value;
-    request.callbackMenuId = kMenuName;
-    request.onClose = &OnDisenchantTelopEnd;
+    request.closeEnd = &OnDisenchantTelopEnd;
+    request.closeEndUser = MakeKingdomTelopUser(kMenuName);
     m_telopShown = 1;
     SetDisenchantHostMotion("meisya_06_telop_comp_in"_h);
     // Without a telop to wait for, the list comes back at once.
-    if (!OpenKingdomTelop(request)) OnTelopFinished();
+    if (!ShowKingdomTelop(request)) OnTelopFinished();
 }
 
 void CMenuDisenchantListView::OnTelopFinished() {

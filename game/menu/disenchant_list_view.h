@@ -34,7 +34,7 @@ public:
     enum Refusal : int32_t { kRefuseMoney = 0, kRefuseRarity = 1, kRefuseLocked = 2 };
 
     CMenuDisenchantListView();
-    ~CMenuDisenchantListView() override = default;
+    ~CMenuDisenchantListView() override { ReleaseNumberPrimitive(m_equipPanelDigits); }
 
     void Detach() override;
     bool OnEvent(uint32_t eventHash, uint32_t menuId, uint32_t layerHash, uint32_t instance) override;
@@ -106,6 +106,7 @@ private:
     uint8_t m_telopShown = 0;
     int32_t m_lastRefusal = -1;
     ItemHandle m_paidHandle{};  // the item paid for; its curse is the one cleared
+    NUMBER_PRIMITIVE_INFO m_equipPanelDigits;  // the info panel's grade
     INVENTORY_VIEW_WINDOW m_lastWindow;
 };
 

@@ -1,4 +1,4 @@
-// The laboratory's funya lists: the funya development list (the design the player picked), the
+// The laboratory's funya growth lists (the development list is in funya_dev_list_view.h): the
 // growth list of the party's funya that can be fed items (level, experience and the 3D funya beside
 // it) and the list of items that can be fed. The growth list counts experience within a level and
 // caps the level at 10. Main thread only.
@@ -8,14 +8,10 @@
 #include <vector>
 
 #include "engine/menu/menu_list_view.h"
+#include "game/menu/funya_dev_list_view.h"
 #include "game/save/play_handles.h"
 
 namespace vesk {
-
-class CMenuFunyaDevListView : public varo::TAddPropertyCreator<CMenuFunyaDevListView, varo::CMenuListView> {
-public:
-    uint32_t m_selectedItemId = 0;
-};
 
 inline constexpr uint32_t kFunyaGrowMaxLevel = 10;
 

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "game/menu/common_menu.h"
 #include "game/menu/kingdom_menu_chara3d.h"
 #include "game/menu/kingdom_menus.h"
 #include "game/menu/menu_quest_list.h"
@@ -37,11 +38,8 @@
 #include "game/system/script_command_sets.h"
 
 namespace vesk {
-namespace game_screens_detail {
 
-// The rotation that turns an effect at the origin towards the camera: forward the camera's
-// position as a direction, right = up x forward, up = forward x right. A camera at the origin (or
-// straight above it) gives no direction, and the effect keeps the default rotation.
+// Forward the camera's position as a direction, right = up x forward, up = forward x right.
 varo::TVector4 FacingCameraRotation() {
     const varo::TVector4 identity(0.0f, 0.0f, 0.0f, 1.0f);
     const varo::CCamera* camera = varo::GetCamera(0);
@@ -76,6 +74,8 @@ varo::TVector4 FacingCameraRotation() {
     }
     return q;
 }
+
+namespace game_screens_detail {
 
 using varo::operator""_h;
 
@@ -276,7 +276,7 @@ bool CMenuGeneralReception::PlayHostAction(uint32_t actionId) const {
 
 bool CMenuGeneralReception::PlayHostTextAction(uint32_t textId, int32_t variant) const {
     CKingdomMenuChara3D* host = GetHost();
-    return host != nullptr && host->SetCharaFromText(textId, variant);
+    return host != nullptr && host->SetCharaBySelectors(textId, variant);
 }
 
 bool CMenuGeneralReception::SetHostAutoLip(bool on) const {
@@ -452,9 +452,68 @@ void CMenuKingdomLaboratory::OnSetupMenu() {
 
 void CMenuKingdomLaboratory::OnOpenLayer(uint32_t layerHash, uint32_t instance) {
     CMenuFacilityScreen::OnOpenLayer(layerHash, instance);
+    SetLaboTitle(layerHash);
     if (layerHash != "labo_top_list"_h) return;
-    CallLayerFunction("UpdateLaboText", nullptr, 0);
-    CallLayerFunction("UpdateLaboGuideText", nullptr, 0);
+    const varo::ScriptValue zero = Integer(0);
+    CallScriptFunction("UpdateLaboText", &zero, 1);
+    CallScriptFunction("UpdateLaboGuideText", &zero, 1);
+}
+
+void CMenuKingdomLaboratory::SetLaboTitle(uint32_t layerHash) {
+    TextEntry title = nullptr;
+    if (layerHash == "magic_dev_list"_h) title = GetKingdomText("magic_kg_title_msg_01"_h);
+    else if (layerHash == "dodiv_dev_list"_h) title = GetKingdomText("dodiv_kg_title_msg_01"_h);
+    if (title == nullptr && layerHash != "labo_top_list"_h) return;
+    varo::CMenuLayerObject* layer = FindLayerObject("labo_title"_h, 0);
+    if (layer == nullptr) return;
+    varo::SetMenuLayerText(*layer, "text_title"_h, title != nullptr && *title != nullptr ? *title : "");
+}
+
+bool CMenuKingdomLaboratory::OpenTelopLayers(uint32_t first, uint32_t second) {
+    if (first == 0 || second == 0) return false;
+    m_telopLayers[0] = first;
+    m_telopLayers[1] = second;
+    for (uint32_t hash : m_telopLayers) {
+        varo::CMenuLayerObject* layer = FindLayerObject(hash, 0);
+        if (layer == nullptr) continue;
+        layer->m_closing = 0;
+        layer->m_open = 1;
+        if (layer->IsSetupPending()) continue;
+        layer->SetUpdateStopped(true, varo::CMenuLayerObject::kBitNotOpened);  // it updates again
+        layer->m_closedMark = 0;
+    }
+    // One delayed enable at a time: one already waiting keeps its time.
+    if (!(m_telopCtrlTimer > 0.0f)) m_telopCtrlTimer = kTelopCtrlDelay;
+    m_telopClosePending = 0;
+    return true;
+}
+
+void CMenuKingdomLaboratory::CloseTelopLayers() {
+    for (uint32_t hash : m_telopLayers) {
+        varo::CMenuLayerObject* layer = hash != 0 ? FindLayerObject(hash, 0) : nullptr;
+        if (layer == nullptr) continue;
+        layer->m_closedMark = 1;
+        layer->m_closing = 1;
+        if (!layer->IsSetupPending()) layer->m_open = 0;
+    }
+    m_telopClosePending = 1;
+}
+
+void CMenuKingdomLaboratory::Step() {
+    CMenuFacilityScreen::Step();
+    if (m_telopCtrlTimer > 0.0f) {
+        m_telopCtrlTimer -= varo::GetFrameTime();
+        if (!(m_telopCtrlTimer > 0.0f)) {
+            m_telopCtrlTimer = 0.0f;
+            if (m_telopLayers[0] != 0 && FindCtrlEntry(m_telopLayers[0]) != nullptr)
+                SetCtrlLayerEnable(m_telopLayers[0], true);
+        }
+    }
+    if (m_telopClosePending == 0) return;
+    const varo::CMenuLayerObject* layer = m_telopLayers[0] != 0 ? FindLayerObject(m_telopLayers[0], 0) : nullptr;
+    if (layer != nullptr && (layer->m_open != 0 || !layer->IsClosed())) return;
+    if (m_telopLayers[0] != 0 && FindCtrlEntry(m_telopLayers[0]) != nullptr) SetCtrlLayerEnable(m_telopLayers[0], false);
+    m_telopClosePending = 0;
 }
 
 namespace {
@@ -475,7 +534,14 @@ constexpr DodivTreeTelop kDodivTreeTelops[3] = {
      "t00020_00_01"_h},
 };
 constexpr uint8_t kDodivTelopKind = 18;
+constexpr int32_t kDodivBackgroundPriority = 49;
 constexpr uint8_t kDodivTrophyKind = 35;
+
+bool IsDodivItemTableReady() {
+    const GameDataRoot* root = GetGameDataRoot();
+    const GDSItemConfig* items = root != nullptr ? root->GetTable<GDSItemConfig>(GameDataSlot::ItemConfig) : nullptr;
+    return items != nullptr && items->IsLoaded();
+}
 
 // The first key item (kind 20) whose sort number is `number`, or null (also while the item table
 // is not loaded).
@@ -492,10 +558,23 @@ const ItemImportantRecord* FindDodivKeyItem(uint16_t number) {
 }
 }  // namespace
 
-void CMenuKingdomLaboratory::OpenDodivPointTelops() {
-    if (m_dodivTelopStep >= 3) return;
-    varo::IMenuController* controller = varo::GetCurrentMenuController();
-    if (controller != nullptr && controller->GetMenuObject(GetKingdomTelopMenuName(kDodivTelopKind)) != nullptr) return;
+void CMenuKingdomLaboratory::PopDodivBackground() {
+    if (m_backgroundPushed == 0) return;
+    m_backgroundPushed = 0;
+    CCommonMenu* common = GetCommonMenu();
+    if (common == nullptr) return;
+    common->PopBackground();
+    for (varo::CMenuLayerObject& layer : common->m_layers) {
+        if (layer.IsInUse()) layer.m_drawPriority = 0;  // the layer's default
+    }
+}
+
+void CMenuKingdomLaboratory::ShowDodivPointTelops() {
+    if (m_dodivTelopStep >= 3) {
+        PopDodivBackground();
+        return;
+    }
+    if (IsKingdomTelopOpen(kDodivTelopKind) || !IsDodivItemTableReady()) return;
     const DodivTreeTelop& tree = kDodivTreeTelops[m_dodivTelopStep];
     if (!GetGlobalBitFlag(&tree.openFlag)) {
         ++m_dodivTelopStep;
@@ -507,12 +586,21 @@ void CMenuKingdomLaboratory::OpenDodivPointTelops() {
         ++m_dodivTelopStep;
         return;
     }
-    // A missing key item holds the sequence at this tree until a later call finds it.
+    // A missing key item holds the sequence at this school until a later call finds it.
     const ItemImportantRecord* item = FindDodivKeyItem(tree.keyItemNumber);
     if (item == nullptr) return;
+    if (m_backgroundPushed == 0) {
+        if (CCommonMenu* common = GetCommonMenu()) {
+            for (varo::CMenuLayerObject& layer : common->m_layers) {
+                if (layer.IsInUse()) layer.m_drawPriority = 2;
+            }
+            common->PushBackground(m_menuId, 0, kDodivBackgroundPriority);
+        }
+        m_backgroundPushed = 1;
+    }
     SetGlobalByteFlag(&tree.shownCount, now);
     CheckTrophyConditions(kDodivTrophyKind, false, m_dodivTelopStep, now, true);
-    KINGDOM_TELOP_REQUEST request;
+    KingdomTelopRequest request;
     request.kind = kDodivTelopKind;
     request.values[0] = item->header.itemId;
     request.values[1] = static_cast<uint8_t>(now - shown);
@@ -520,39 +608,19 @@ void CMenuKingdomLaboratory::OpenDodivPointTelops() {
     request.values[3] = tree.tree;
     request.values[4] = shown + 5u;
     request.values[5] = now + 5u;
-    request.callbackMenuId = m_menuId;
-    request.onClose = &OnDodivPointTelopEnd;
-    OpenKingdomTelop(request);
+    request.closeEnd = &OnDodivPointTelopEnd;
+    request.closeEndUser = MakeKingdomTelopUser(m_menuId);
+    ShowKingdomTelop(request);
 }
 
-void CMenuKingdomLaboratory::OnDodivPointTelopEnd(uint32_t menuId) {
+void CMenuKingdomLaboratory::OnDodivPointTelopEnd(uint64_t user) {
+    const uint32_t menuId = KingdomTelopUserMenu(user);
     varo::IMenuController* controller = varo::GetCurrentMenuController();
     auto* laboratory = controller != nullptr ? dynamic_cast<CMenuKingdomLaboratory*>(controller->GetMenuObject(menuId))
                                              : nullptr;
-    if (laboratory != nullptr && laboratory->m_dodivTelopStep < 3) ++laboratory->m_dodivTelopStep;
-}
-
-void CMenuKingdomLaboratory::CloseTelopLayers() {
-    for (uint32_t layer : m_telopLayers) {
-        if (layer != 0) SetMenuLayerOpen(m_menuId, layer, 0, false);
-    }
-    m_telopClosed = 1;
-}
-
-void CMenuKingdomTelop::Term() {
-    // The callback runs once: a second Term (the destructor's) finds it cleared.
-    const CloseCallback callback = m_callback;
-    m_callback = nullptr;
-    if (callback != nullptr) callback(m_callbackMenuId);
-    CLuaMenuObject::Term();
-}
-
-void CMenuKingdomTelop::SetRequest(uint8_t kind, const uint32_t (&values)[kValueCount], CloseCallback callback,
-                                   uint32_t callbackMenuId) {
-    m_kind = kind;
-    for (uint32_t i = 0; i < kValueCount; ++i) m_values[i] = values[i];
-    m_callback = callback;
-    m_callbackMenuId = callbackMenuId;
+    if (laboratory == nullptr) return;
+    if (laboratory->m_dodivTelopStep < 3) ++laboratory->m_dodivTelopStep;
+    if (laboratory->m_dodivTelopStep >= 3) laboratory->PopDodivBackground();
 }
 
 bool CMenuKingdomTelop::OnInit() {

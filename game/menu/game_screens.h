@@ -166,40 +166,56 @@ private:
 class CMenuKingdomLaboratory final : public CMenuFacilityScreen {
 public:
     static constexpr uint32_t kName = varo::ConstCrc32("kingdom_laboratory");
+    // The control layer of the first telop layer takes input this long after the telops open.
+    static constexpr float kTelopCtrlDelay = 3.0f;
     CMenuKingdomLaboratory() : CMenuFacilityScreen(varo::ConstCrc32("facility")) {}
     ~CMenuKingdomLaboratory() override { Term(); }
+    // The script screen's step, then the wait for the telop layers' close and the delayed
+    // enable of the first telop layer's control layer.
+    void Step() override;
+    // The start group and "facility" (the base's), then the develop type read once.
     void OnSetupMenu() override;
+    // The title follows the opened list; the top list refreshes its texts.
     void OnOpenLayer(uint32_t layerHash, uint32_t instance) override;
     int32_t GetDevelopType() const { return m_developType; }
     uint8_t GetTopIndex() const { return m_topIndex; }
     void SetTopIndex(uint8_t index) { m_topIndex = index; }
-    // The two telop layers the screen shows over its lists (0: none).
-    void SetTelopLayers(uint32_t first, uint32_t second) {
-        m_telopLayers[0] = first;
-        m_telopLayers[1] = second;
-    }
-    // Both telop layers told to close; the telop-closed mark set.
+    // "text_title" of "labo_title": the magic or dodiv list's kingdom title, empty for the top
+    // list; a missing title text and any other layer leave it as it is.
+    void SetLaboTitle(uint32_t layerHash);
+    // The two telop layers opened again and remembered; the first one's control layer is enabled
+    // after kTelopCtrlDelay. False, nothing done, when either hash is 0.
+    bool OpenTelopLayers(uint32_t first, uint32_t second);
+    // Both remembered telop layers told to close; the close is waited for in Step.
     void CloseTelopLayers();
-    bool IsTelopClosed() const { return m_telopClosed != 0; }
-    // One step of the dodiv point telops, over the three trees in order: a tree that is closed or
-    // whose item count has not changed since it was last shown is passed; otherwise its telop
-    // (kind 18) opens, unless one is up or its key item is missing, and its end moves on to the
-    // next tree. The script calls this again until the three trees are passed.
-    void OpenDodivPointTelops();
+    bool IsTelopClosePending() const { return m_telopClosePending != 0; }
+    // One step of the dodiv point telops, over the three schools in order: a school that is
+    // closed or whose item count has not changed since it was last shown is passed; otherwise
+    // its telop (kind 18) opens over the common menu's background, unless one is up or its key
+    // item is missing, and its end moves on to the next school. The script calls this again
+    // until the three schools are passed; the call after that takes the background away.
+    void ShowDodivPointTelops();
     uint8_t GetDodivTelopStep() const { return m_dodivTelopStep; }
+    bool IsBackgroundPushed() const { return m_backgroundPushed != 0; }
 
 private:
-    static void OnDodivPointTelopEnd(uint32_t menuId);
-    uint8_t m_dodivTelopStep = 0;  // the tree the telops have reached; 3 once all are passed
+    static void OnDodivPointTelopEnd(uint64_t user);
+    void PopDodivBackground();
+    uint32_t m_telopLayers[2] = {};
     int32_t m_developType = 0;
     uint8_t m_topIndex = 0;
-    uint32_t m_telopLayers[2] = {};
-    uint8_t m_telopClosed = 0;
+    uint8_t m_telopClosePending = 0;
+    uint8_t m_dodivTelopStep = 0;  // the school the telops have reached; 3 once all are passed
+    uint8_t m_backgroundPushed = 0;
+    float m_telopCtrlTimer = 0.0f;  // above 0 while the control layer's enable waits
 };
 
-// The kingdom's telops (level-ups, completions, learnings): two values the telop shows.
+// A kingdom banner (level-ups, completions, learnings): a script screen whose layer script lays
+// it out and animates it. The class fills the kind-specific texts, closes the banner on a left
+// click as the back command would, and calls its opener back when a base layer closes.
 class CMenuKingdomTelop final : public CLuaMenuObject {
 public:
+    // The banner menus by kind, 1 to 18.
     static constexpr uint32_t kNames[] = {
         varo::ConstCrc32("kingdom_telop_levelup_bld"),    varo::ConstCrc32("kingdom_telop_levelup_kdm"),
         varo::ConstCrc32("kingdom_telop_levelup_cook"),   varo::ConstCrc32("kingdom_telop_ability"),
@@ -207,29 +223,46 @@ public:
         varo::ConstCrc32("kingdom_telop_funya_dev"),      varo::ConstCrc32("kingdom_telop_equip_complete"),
         varo::ConstCrc32("kingdom_telop_equip_levelup"),  varo::ConstCrc32("kingdom_telop_equip_skillup"),
         varo::ConstCrc32("kingdom_telop_disenchant"),     varo::ConstCrc32("kingdom_telop_levelup_funya"),
-        varo::ConstCrc32("kingdom_telop_comp_bld"),       varo::ConstCrc32("kingdom_telop_magic_learn"),
-        varo::ConstCrc32("kingdom_telop_magic_levelup"),  varo::ConstCrc32("kingdom_telop_dodiv_learn"),
-        varo::ConstCrc32("kingdom_telop_dodiv_point_get"), varo::ConstCrc32("kingdom_telop_levelup_chara"),
+        varo::ConstCrc32("kingdom_telop_comp_bld"),       varo::ConstCrc32("kingdom_telop_levelup_chara"),
+        varo::ConstCrc32("kingdom_telop_magic_learn"),    varo::ConstCrc32("kingdom_telop_magic_levelup"),
+        varo::ConstCrc32("kingdom_telop_dodiv_learn"),    varo::ConstCrc32("kingdom_telop_dodiv_point_get"),
     };
-    // Called once, with the menu id of the screen that asked for the telop, when the telop ends.
-    // The screen is looked up by its id then, so one that ended first is simply not found.
-    using CloseCallback = void (*)(uint32_t callbackMenuId);
+    using Callback = void (*)(uint64_t user);
     static constexpr uint32_t kValueCount = 6;
 
     ~CMenuKingdomTelop() override { Term(); }
+    // A banner that ends before any base layer finished closing still calls its close-end
+    // callback, once.
     void Term() override;
+    // The script screen's step, then the close on a left click.
+    void Step() override;
     bool OnInit() override;
-    // The telop's kind and values, and who hears of its end (null: nobody).
-    void SetRequest(uint8_t kind, const uint32_t (&values)[kValueCount], CloseCallback callback, uint32_t callbackMenuId);
+    void OnOpenLayer(uint32_t layerHash, uint32_t instance) override;
+    void OnCloseLayer(uint32_t layerHash, uint32_t instance) override;
+    void OnCloseEndLayer(uint32_t layerHash, uint32_t instance) override;
+    // The kind, the six arguments and both callbacks with their user values.
+    void SetRequest(uint8_t kind, const uint32_t (&values)[kValueCount], Callback closeEnd, uint64_t closeEndUser,
+                    Callback closeStart, uint64_t closeStartUser);
     uint8_t GetKind() const { return m_kind; }
     // Values 0 to 5; any other index gives 0.
     uint32_t GetValue(uint32_t index) const { return index < kValueCount ? m_values[index] : 0u; }
+    // A left click queues the back command for the first control layer whose two enable bytes
+    // are set (once: an equal queued record is not queued again), while the screen takes input.
+    void CloseOnClick();
+    // The layer script's "SetupTelopLayer" with the layer, the offset and the six arguments,
+    // then the texts the kind's own layers carry (cooking results and Funya developments).
+    void SetupTelopLayer(uint32_t layerHash, uint32_t instance);
+    static bool IsBaseLayer(uint32_t layerHash);
+    static bool IsInfoLayer(uint32_t layerHash);
 
 private:
     uint8_t m_kind = 0;
     uint32_t m_values[kValueCount] = {};
-    CloseCallback m_callback = nullptr;
-    uint32_t m_callbackMenuId = 0;
+    Callback m_closeEnd = nullptr;
+    uint64_t m_closeEndUser = 0;
+    Callback m_closeStart = nullptr;
+    uint64_t m_closeStartUser = 0;
+    uint8_t m_closeEndCalled = 0;
 };
 
 // Screens that run as the script screen alone.
@@ -266,15 +299,35 @@ class CMenuMusicObj final : public CLuaMenuObject {
 public:
     static constexpr uint32_t kName = varo::ConstCrc32("music_menu");
 };
+// The rotation that turns an effect at the world origin towards the current camera (the default
+// rotation without a camera, or with one at the origin or straight above it).
+varo::TVector4 FacingCameraRotation();
+
 class CMenuOption final : public CLuaMenuObject {
 public:
     static constexpr uint32_t kName = varo::ConstCrc32("option_menu");
     // A value handed to the screen from outside (SetOptionMenuValue), for its scripts' page code.
     void SetOptionValue(uint32_t value) { m_optionValue = value; }
     uint32_t GetOptionValue() const { return m_optionValue; }
+    // The display changed while the screen is open (0 fell back to a window, 3 otherwise): the
+    // view on "option_menu_list", once set up, takes the mode and redraws, and the current layer
+    // script's "UpdateButtonGuide" runs.
+    void NotifyScreenMode(int32_t mode);
+    // The pointer on the option rows: a press and release on a row's previous or next button
+    // steps its value; a knob dragged along its bar moves with the pointer and sets the value
+    // where it is let go. Each ends with the script screen's operation.
+    void OnMouseLDown(uint32_t layerHash, uint32_t instance) override;
+    void OnMouseLOn(uint32_t layerHash, uint32_t instance) override;
+    void OnMouseLUp(uint32_t layerHash, uint32_t instance) override;
+    bool IsPrevPressed() const { return m_prevPressed != 0; }
+    bool IsNextPressed() const { return m_nextPressed != 0; }
+    int32_t GetDraggedKnob() const { return m_draggedKnob; }
 
 private:
     uint32_t m_optionValue = 0;
+    uint8_t m_prevPressed = 0;
+    uint8_t m_nextPressed = 0;
+    int32_t m_draggedKnob = -1;
 };
 // "shop_menu": the shop over the reception screen, with its buy list ("shop_buy_list") and sell
 // list ("shop_sell_list"), each set up when its layer opens; the reception screen's "shop_title"

@@ -12,6 +12,7 @@
 #include "game/data/item_config.h"
 #include "game/data/loaded_table.h"
 #include "game/data/request_config.h"
+#include "game/menu/equip_status_panel.h"
 #include "game/menu/menu_controller.h"
 #include "game/menu/menu_general_window.h"
 #include "game/object/property_values.h"
@@ -378,6 +379,8 @@ bool CMenuInventoryEquipView::OnSetup(varo::CMenuLayerObject& list) {
 }
 
 void CMenuInventoryEquipView::Detach() {
+    ReleaseNumberPrimitive(m_equipPanelDigits);
+    m_equipPanelDigits = NUMBER_PRIMITIVE_INFO{};
     varo::CMenuListView::Detach();
     m_listName = 0;
     m_ready = 0;
@@ -385,6 +388,12 @@ void CMenuInventoryEquipView::Detach() {
 
 bool CMenuInventoryEquipView::SetupData() {
     if (m_ready != 0) return true;
+    varo::CMenuObject* screen = GetOwnerScreen();
+    if (varo::CMenuLayerObject* equipInfo = screen != nullptr ? screen->FindLayerInstance(kInvViewEquipInfoLayer, 0) : nullptr) {
+        PrepareEquipStatusPanel(*equipInfo, m_equipPanelDigits, screen->m_layerHeapId, nullptr);
+        m_equipPanelDigits.startX = 33.0f;
+        m_equipPanelDigits.spacing = -4.0f;
+    }
     UpdateTabNewMarks();
     m_ready = 1;
     RefillList(true, true);
@@ -497,11 +506,24 @@ void CMenuInventoryEquipView::MarkCurrentSeen(int32_t index) {
 }
 
 bool CMenuInventoryEquipView::SetupItem(varo::CMenuLayerObject& item, int32_t index, bool changed) {
-    (void)item;
     const int32_t cursor = IsSetUp() ? GetCursorIndex() : m_current;
     if (!changed && !(cursor != m_lastDrawn && index == cursor)) return false;
+    // A piece of equipment draws its row, and at the cursor the info panel with the comparison.
+    const VS_INVINFO_MENU* record = index >= 0 ? m_items.At(static_cast<uint32_t>(index)) : nullptr;
+    const CGDDInventoryStatus* inventory = m_items.GetInventory();
+    const VS_INVINFO_EQUIPMENT_P* equipment =
+        record != nullptr && inventory != nullptr ? inventory->GetEquipmentRecordOfHandle(record->handle) : nullptr;
+    if (equipment != nullptr && changed) FillEquipStatusPanel(item, nullptr, equipment, nullptr, nullptr, 0);
     if (index == cursor) {
         m_current = cursor;
+        varo::CMenuObject* screen = GetOwnerScreen();
+        varo::CMenuLayerObject* info = screen != nullptr ? screen->FindLayerInstance(kInvViewEquipInfoLayer, 0) : nullptr;
+        if (equipment != nullptr && info != nullptr) {
+            const VS_INVINFO_EQUIPMENT_P* against =
+                m_compareHandle.value != 0 ? inventory->GetEquipmentRecordOfHandle(m_compareHandle) : nullptr;
+            FillEquipStatusPanel(*info, &m_equipPanelDigits, equipment, nullptr,
+                                 against != nullptr ? &against->status : nullptr, 0);
+        }
         MarkCurrentSeen(index);
     }
     return true;

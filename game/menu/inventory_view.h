@@ -80,7 +80,7 @@ protected:
 class CMenuInventoryEquipView : public varo::TAddPropertyCreator<CMenuInventoryEquipView, varo::CMenuListView> {
 public:
     CMenuInventoryEquipView();
-    ~CMenuInventoryEquipView() override = default;
+    ~CMenuInventoryEquipView() override { ReleaseNumberPrimitive(m_equipPanelDigits); }
 
     // ---- List set-up ----
     // Binds the view to its list on a screen (the selection fields cleared, the selection request
@@ -98,6 +98,10 @@ public:
     void Update(float frameTime) override;
     bool OnEvent(uint32_t eventHash, uint32_t menuId, uint32_t layerHash, uint32_t instance) override;
     int32_t GetItemCount() override { return static_cast<int32_t>(m_items.GetCount()); }
+    // The piece the equipment info panel compares the current row with (0: none).
+    void SetCompareItem(ItemHandle handle) { m_compareHandle = handle; }
+    ItemHandle GetCompareItem() const { return m_compareHandle; }
+    const NUMBER_PRIMITIVE_INFO& GetEquipPanelDigits() const { return m_equipPanelDigits; }
     int32_t GetTabCount() override { return static_cast<int32_t>(kInventoryTabCount); }
     bool Decide() override;
     bool OnDecide() override;
@@ -187,6 +191,8 @@ protected:
     void ReadWantedIds();
 
     InventoryAggregate m_items;
+    ItemHandle m_compareHandle{};
+    NUMBER_PRIMITIVE_INFO m_equipPanelDigits;  // the equipment info panel's grade
     uint32_t m_screen = 0;
     uint32_t m_listName = 0;
     InventoryListKind m_listKind = InventoryListKind::kOther;

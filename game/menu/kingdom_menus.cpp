@@ -1,9 +1,19 @@
 // The kingdom mode's menus (see kingdom_menus.h).
 #include "game/menu/kingdom_menus.h"
 
+#include <cmath>
 #include <cstdio>
 
 #include "engine/foundation/hash.h"
+#include "engine/foundation/math.h"
+#include "engine/model/model.h"
+#include "engine/model/model_bounds.h"
+#include "engine/model/model_object.h"
+#include "engine/object/object.h"
+#include "game/world/map_object_position.h"
+#include "engine/input/input_ctrl.h"
+#include "game/save/access/kingdom_queries.h"
+#include "game/sound/game_sound_manager.h"
 #include "game/save/game_data_container.h"
 #include "game/world/field_party.h"
 #include "game/world/game_world.h"
@@ -27,7 +37,6 @@ using varo::operator""_h;
 
 namespace {
 KINGDOM_PLAYER_FADE g_playerFade;
-uint32_t g_kingdomGuideSteps = 0;
 
 // The candidate list's handle: a tag in the top byte, a generation below that skips 0.
 constexpr uint32_t kCandidateHandleTag = 0x4B000000u;
@@ -61,10 +70,10 @@ CMenuKingdom* FindKingdomScreen() {
     return controller != nullptr ? dynamic_cast<CMenuKingdom*>(controller->GetMenuObject(CMenuKingdom::kName)) : nullptr;
 }
 
-void SetKingdomMenusActive(bool active) {
-    SetMenuInputEnable("kingdom_menu"_h, !active);
-    SetMenuInputEnable("kingdom_menu_building"_h, active);
-    SetMenuInputEnable("kingdom_menu_list"_h, active);
+void SetKingdomMenusInputEnabled(bool enabled) {
+    SetMenuInputEnable("kingdom_menu"_h, !enabled);
+    SetMenuInputEnable("kingdom_menu_building"_h, enabled);
+    SetMenuInputEnable("kingdom_menu_list"_h, enabled);
 }
 
 namespace {
@@ -110,50 +119,6 @@ void CloseKingdomMenus(bool all) {
     if (all) CloseMenuScreen("kingdom_menu"_h);
 }
 
-uint32_t GetKingdomTelopMenuName(uint32_t kind) {
-    static constexpr uint32_t kTelops[18] = {
-        "kingdom_telop_levelup_bld"_h,     "kingdom_telop_levelup_kdm"_h,   "kingdom_telop_levelup_cook"_h,
-        "kingdom_telop_ability"_h,         "kingdom_telop_comp_cook"_h,     "kingdom_telop_comp_cook_tent"_h,
-        "kingdom_telop_funya_dev"_h,       "kingdom_telop_equip_complete"_h, "kingdom_telop_equip_levelup"_h,
-        "kingdom_telop_equip_skillup"_h,   "kingdom_telop_disenchant"_h,    "kingdom_telop_levelup_funya"_h,
-        "kingdom_telop_comp_bld"_h,        "kingdom_telop_levelup_chara"_h, "kingdom_telop_magic_learn"_h,
-        "kingdom_telop_magic_levelup"_h,   "kingdom_telop_dodiv_learn"_h,   "kingdom_telop_dodiv_point_get"_h,
-    };
-    return kind >= 1 && kind <= 18 ? kTelops[kind - 1] : 0u;
-}
-
-bool IsAnyKingdomTelopOpen() {
-    varo::IMenuController* controller = varo::GetCurrentMenuController();
-    if (controller == nullptr) return false;
-    for (uint32_t kind = 1; kind <= 18; ++kind) {
-        if (controller->GetMenuObject(GetKingdomTelopMenuName(kind)) != nullptr) return true;
-    }
-    return false;
-}
-
-bool OpenKingdomTelop(const KINGDOM_TELOP_REQUEST& request) {
-    const uint32_t name = GetKingdomTelopMenuName(request.kind);
-    varo::IMenuController* controller = varo::GetCurrentMenuController();
-    if (name == 0 || controller == nullptr || !OpenMenuScreen(name, 0)) return false;
-    auto* telop = dynamic_cast<CMenuKingdomTelop*>(controller->GetMenuObject(name));
-    if (telop == nullptr) return false;
-    CMenuKingdomTelop::CloseCallback onClose = request.onClose != nullptr ? request.onClose : &OnCloseKingdomTelop;
-    telop->SetRequest(request.kind, request.values, request.callbackMenuId != 0 ? onClose : nullptr,
-                      request.callbackMenuId);
-    return true;
-}
-
-void OnCloseKingdomTelop(uint32_t menuId) {
-    varo::IMenuController* controller = varo::GetCurrentMenuController();
-    auto* screen = controller != nullptr && menuId != 0 ? dynamic_cast<CLuaMenuObject*>(controller->GetMenuObject(menuId))
-                                                        : nullptr;
-    if (screen == nullptr || !screen->HasLayerScript()) return;
-    char name[64] = "onCloseKingdomTelop";
-    const varo::ScriptValue named = screen->GetLayerScript().GetGlobal("g_close_kingdom_telop_callback");
-    if (named.type == varo::kScriptString && named.value.s != nullptr) std::snprintf(name, sizeof name, "%s", named.value.s);
-    screen->CallLayerFunction(name, nullptr, 0);
-}
-
 void SuspendKingdomScreens(bool suspend) {
     const uint32_t openAll = "flg_kg_function_open_all"_h;
     const bool all = GetGlobalBitFlag(&openAll);
@@ -175,20 +140,101 @@ bool RefreshKingdomMoneyInfo() {
 }
 
 void ShowKingdomGuide(bool shown) {
-    SetMenuLayerOpen("rpg_info_window"_h, "kingdom_guide"_h, 0, shown);
+    constexpr uint32_t kInfoWindow = "rpg_info_window"_h;
+    constexpr uint32_t kGuideLayer = "kingdom_guide"_h;
+    if (varo::CMenuObject* window = varo::GetMenuObject(kInfoWindow)) {
+        if (varo::CMenuLayerObject* layer = window->FindLayerObject(kGuideLayer, 0)) layer->m_ownerState = 0;
+    }
+    SetMenuLayerOpen(kInfoWindow, kGuideLayer, 0, shown);
 }
 
-void StepKingdomGuide() {
-    ++g_kingdomGuideSteps;
+bool CheckKingdomModeInput(const varo::CInputCtrl* input) {
+    if (input == nullptr || !input->IsActionOn("CMD_KINGDOM_MODE"_h)) return false;
+    PlayGameSoundCue(GetGameSoundManager(), nullptr, "sy0001"_h, nullptr);
+    return true;
 }
 
-void RefreshKingdomGuide(bool shown) {
-    g_kingdomGuideSteps = 0;
-    ShowKingdomGuide(shown);
+void TickKingdomStatus() {
+    // The running seconds are the clock span of the play data's stamp, converted once and
+    // clamped to the play time's maximum.
+    if (CGDDKingdomStatus* kingdom = GetKingdomStatus()) kingdom->AdvanceKingdomTime(GetKingdomClock());
 }
 
-uint32_t GetKingdomGuideSteps() {
-    return g_kingdomGuideSteps;
+void AdvanceKingdomStatusTime() {
+    TickKingdomStatus();
+}
+
+uint32_t GetSelectingBuilding() {
+    const CGDDKingdomStatus* kingdom = GetKingdomStatus();
+    return kingdom != nullptr ? kingdom->GetSelectedBuilding().value : 0u;
+}
+
+bool GetKingdomMapRefresh() {
+    const CGDDKingdomStatus* kingdom = GetKingdomStatus();
+    return kingdom != nullptr && kingdom->m_placementChanged != 0;
+}
+
+void ClearKingdomMapRefresh() {
+    if (CGDDKingdomStatus* kingdom = GetKingdomStatus()) kingdom->m_placementChanged = 0;
+}
+
+void AnnounceTechComplete(CScnGameWorld& world) {
+    const CGDDKingdomStatus* kingdom = GetKingdomStatus();
+    if (kingdom == nullptr) return;
+    bool completed = false;
+    for (const KINGDOM_BUILDING_DATA_P& b : kingdom->m_Parmanent.m_buildingData) completed |= kingdom->IsDevCompleted(b.hdl);
+    if (!completed) return;
+    constexpr uint32_t kTextKind = 0;
+    const uint32_t args[4] = {"sysmes_announce_log_ktech_complete"_h, 0, 0, 0};
+    PushWorldInfoMessage(world, kTextKind, args, 0);
+}
+
+bool WarpPartyToBuilding(uint32_t buildingHandle) {
+    const CGDDKingdomStatus* kingdom = GetKingdomStatus();
+    const KINGDOM_BUILDING_DATA_P* building =
+        kingdom != nullptr && buildingHandle != 0 ? kingdom->GetBuilding(varo::CHandle{buildingHandle}) : nullptr;
+    float position[4] = {};  // x, y, z and the yaw, already in radians
+    if (CGDDKingdomStatus::FindBuildingConfigOf(building) == nullptr || !GetBuildingJumpPos(building->buildingID, position))
+        return false;
+    CScnGameWorld* world = GetScnGameWorld();
+    if (world == nullptr) return false;
+    PlacePartyAroundLeader(*world, varo::TVector3(position[0], position[1], position[2]), position[3], nullptr, false);
+    CloseKingdomMenus(true);
+    return true;
+}
+
+void MovePartyToBuildingSafePos(uint32_t buildingHandle) {
+    const CGDDKingdomStatus* kingdom = GetKingdomStatus();
+    const KINGDOM_BUILDING_DATA_P* building =
+        kingdom != nullptr && buildingHandle != 0 ? kingdom->GetBuilding(varo::CHandle{buildingHandle}) : nullptr;
+    float position[4] = {};  // x, y, z and the yaw, already in radians
+    if (building == nullptr || !GetBuildingSafePos(building->buildingID, position)) {
+        for (float& v : position) v = 0.0f;
+    }
+    if (CScnGameWorld* world = GetScnGameWorld())
+        PlacePartyAroundLeader(*world, varo::TVector3(position[0], position[1], position[2]), position[3], nullptr, false);
+}
+
+bool IsPointInsideKingdomBox(float x, float z, float halfX, float halfZ) {
+    constexpr float kMargin = 0.5f;
+    const float wx = halfX + kMargin;
+    const float wz = halfZ + kMargin;
+    return -wx < x && x < wx && -wz < z && z < wz;
+}
+
+bool IsLeaderInsideObject(varo::CObject* object) {
+    const varo::gmdCObjModel* model = object != nullptr ? varo::GetObjectModel(object) : nullptr;
+    CScnGameWorld* world = model != nullptr ? GetScnGameWorld() : nullptr;
+    MapObject* leader = world != nullptr ? FindControlledMember(*world) : nullptr;
+    const varo::TVector3* at = leader != nullptr ? GetMapObjectPosition(*leader) : nullptr;
+    if (at == nullptr) return false;
+    const varo::TMatrix34 bounds = varo::MakeBoundsMatrix(model->m_boxMin, model->m_boxMax);
+    const varo::TVector3 local = varo::TransformPointByMatrix34(varo::InverseMatrix34(object->GetWorldMatrix()), *at);
+    const auto axisLength = [&](int column) {
+        return std::sqrt(bounds.m[0][column] * bounds.m[0][column] + bounds.m[1][column] * bounds.m[1][column] +
+                         bounds.m[2][column] * bounds.m[2][column]);
+    };
+    return IsPointInsideKingdomBox(local.x, local.z, axisLength(0), axisLength(2));
 }
 
 void SetPlayerFade(bool visible, bool instant) {
@@ -202,13 +248,6 @@ void SetPlayerFade(bool visible, bool instant) {
 
 const KINGDOM_PLAYER_FADE& GetKingdomPlayerFade() {
     return g_playerFade;
-}
-
-void UpdateKingdomClock() {
-    const GameDataTableSet* data = GetGameDataContainer();
-    if (data == nullptr) return;
-    const uint32_t seconds = data->playData.GetRunningSeconds();
-    AdvanceKingdomTimeForSave(seconds < kPlayTimeMax ? seconds : kPlayTimeMax);
 }
 
 }  // namespace vesk

@@ -6,24 +6,60 @@
 
 #include <cstdint>
 
+namespace varo {
+class CInputCtrl;
+class CMenuObject;
+class CObject;
+}  // namespace varo
+
 namespace vesk {
+
+class CScnGameWorld;
 
 class KingdomCharaAggregate;
 class CMenuKingdom;
 
-// "kingdom_menu" takes input while `active` is false; its building and list menus while it is
-// true.
-void SetKingdomMenusActive(bool active);
+// Input of the kingdom menus: with `enabled` the building and list menus take input and
+// "kingdom_menu" does not (it waits while they are up); without, the other way round.
+void SetKingdomMenusInputEnabled(bool enabled);
 // Closes the building and list menus, and "kingdom_menu" too with `all`.
 void CloseKingdomMenus(bool all);
-// The "kingdom_guide" layer of "rpg_info_window" shown or hidden.
+// The "kingdom_guide" layer of "rpg_info_window" shown or hidden; either way the layer's state
+// word is cleared, so the guide starts over.
 void ShowKingdomGuide(bool shown);
-// The kingdom heads-up's frame on the kingdom's map: its frame counter runs on by one.
-void StepKingdomGuide();
-// The guide's counters cleared and the layer shown again (`shown`) or hidden, which refreshes it.
-void RefreshKingdomGuide(bool shown);
-// The frames the guide has been stepped since its last refresh.
-uint32_t GetKingdomGuideSteps();
+
+// True, with the sound "sy0001", when `input` reports "CMD_KINGDOM_MODE" on; false otherwise and
+// for a null input.
+bool CheckKingdomModeInput(const varo::CInputCtrl* input);
+// The kingdom's timers brought up to the kingdom time: the running-time clock minus the play
+// data's clock stamp in whole seconds, at most 3,599,999 (a negative span reads as the maximum).
+// The first runs every frame of free movement on the kingdom's map, the second every idle frame
+// of the kingdom scene and on entering a map.
+void TickKingdomStatus();
+void AdvanceKingdomStatusTime();
+// The kingdom status's selected building (0 without one or without game data).
+uint32_t GetSelectingBuilding();
+// The kingdom status's map-refresh flag: a worker moved, so the kingdom map's people stand anew
+// when the kingdom scene ends.
+bool GetKingdomMapRefresh();
+void ClearKingdomMapRefresh();
+// The world info message "sysmes_announce_log_ktech_complete" when a kingdom development has
+// completed and waits to be seen.
+void AnnounceTechComplete(CScnGameWorld& world);
+
+// The party placed around the leader at the building's jump position, then every kingdom menu
+// closed. False for a handle that names no used building slot with a configuration record, or
+// a building without a jump position.
+bool WarpPartyToBuilding(uint32_t buildingHandle);
+// The party placed around the leader at the building's safe position (the origin facing yaw 0
+// for a building without one).
+void MovePartyToBuildingSafePos(uint32_t buildingHandle);
+// The party's leader stands inside the object's model box, widened by 0.5 on x and z, seen from
+// above in the object's own space. False for a null object, one without a model or without a
+// leader.
+bool IsLeaderInsideObject(varo::CObject* object);
+// The same test with the leader already in the object's space and the box's half extents.
+bool IsPointInsideKingdomBox(float x, float z, float halfX, float halfZ);
 
 // The fade the kingdom asked of the controlled member: its target alpha (1 shown, 0 hidden) and
 // time (the kingdom's "playerFadeTime", 0 when instant), asked of the member's field object.
@@ -55,24 +91,49 @@ bool ShowKingdomBuildingJumpWindow(uint32_t messageId, uint32_t buildingHandle);
 // The window's answer: result 0 (yes) records the remembered building's jump; others nothing.
 void OnKingdomBuildingJumpWindowClosed(int32_t result, void* user);
 
-// The kingdom telops, kinds 1 to 18: the name hash of each kind's menu (0 for another kind),
-// whether any of them is up, and opening one. The telop's values go with it; with a callback
-// screen (its menu id, not 0) that screen's script hears of the telop's end.
+// The kingdom banners, kinds 1 to 18 (each its own menu): the name hash of each kind's menu (0
+// for another kind), whether one or any of them is up, and opening one.
 uint32_t GetKingdomTelopMenuName(uint32_t kind);
+bool IsKingdomTelopOpen(uint32_t kind);
 bool IsAnyKingdomTelopOpen();
-struct KINGDOM_TELOP_REQUEST {
+// A banner callback's user value names its screen by menu name hash (and a layer of it by layer
+// hash), never by address: the callback looks the screen up when it runs, so a screen that has
+// gone first is simply not found.
+using KingdomTelopCallback = void (*)(uint64_t user);
+constexpr uint64_t MakeKingdomTelopUser(uint32_t menuHash, uint32_t layerHash = 0) {
+    return uint64_t{menuHash} << 32 | layerHash;
+}
+constexpr uint32_t KingdomTelopUserMenu(uint64_t user) {
+    return static_cast<uint32_t>(user >> 32);
+}
+constexpr uint32_t KingdomTelopUserLayer(uint64_t user) {
+    return static_cast<uint32_t>(user);
+}
+struct KingdomTelopRequest {
     uint8_t kind = 0;
-    uint32_t values[6] = {};
-    uint32_t callbackMenuId = 0;
-    // What the telop's end calls with the callback screen's id; null: OnCloseKingdomTelop.
-    void (*onClose)(uint32_t callbackMenuId) = nullptr;
+    uint32_t values[6] = {};  // the six arguments, meaning by kind
+    // When a base layer of the banner has finished closing, and when one starts closing (null:
+    // not called). A banner that ends without any base layer finishing its close still calls
+    // the close-end callback once, so its opener never waits for ever.
+    KingdomTelopCallback closeEnd = nullptr;
+    uint64_t closeEndUser = 0;
+    KingdomTelopCallback closeStart = nullptr;
+    uint64_t closeStartUser = 0;
 };
-// False when the kind has no menu or the menu cannot be made.
-bool OpenKingdomTelop(const KINGDOM_TELOP_REQUEST& request);
-// The end of a telop told to the screen `menuId` when it is still there: its current layer
-// script's "onCloseKingdomTelop", or the function its global "g_close_kingdom_telop_callback"
-// names.
-void OnCloseKingdomTelop(uint32_t menuId);
+// The banner's menu made and the request handed to it. False when the kind has no menu or the
+// menu cannot be made.
+bool ShowKingdomTelop(const KingdomTelopRequest& request);
+// The menu made by the menu controller (no start group) and returned, or null.
+varo::CMenuObject* OpenMenuByName(uint32_t nameHash);
+// The kingdom text with its "<...>" tags expanded into out[capacity]: the noun tag by the
+// kingdom noun text (left out when missing), the number tag by the number as "%d". False, the
+// output empty, without the kingdom text.
+bool FormatKingdomTelopText(char* out, uint32_t capacity, uint32_t textId, uint32_t nounTextId, uint32_t nounTag,
+                            int32_t number, uint32_t numberTag);
+// The end of a banner told to the screen its user value names, when it is still there: its
+// current layer script's "onCloseKingdomTelop", or the function its global
+// "g_close_kingdom_telop_callback" names.
+void OnCloseKingdomTelop(uint64_t user);
 
 // With `suspend`: "kingdom_menu" suspended and, once "flg_kg_function_open_all" is set, its
 // building and list menus too (closed before that); without: resumed the same way.
@@ -81,8 +142,5 @@ void SuspendKingdomScreens(bool suspend);
 // The kingdom screen's money display redrawn: its scripts' "UpdateMoneyInfo" with the hash of
 // "kingdom_menu_info_money". False while "kingdom_menu" is not open.
 bool RefreshKingdomMoneyInfo();
-
-// The kingdom's timers advanced by the play time the game clock has run, at most 3,599,999 s.
-void UpdateKingdomClock();
 
 }  // namespace vesk

@@ -85,9 +85,6 @@ void FillMaterialRow(const MaterialRow& row, uint32_t itemId, uint32_t required,
 
 varo::CMenuObject* FillMaterialRequirementPanel(uint32_t menuId, uint32_t rowLayer, uint32_t table, uint32_t productId,
                                                 uint32_t multiplier, bool lackStyle, uint32_t (*materials)[10]) {
-    varo::IMenuController* controller = varo::GetCurrentMenuController();
-    varo::CMenuObject* menu = controller != nullptr ? controller->GetMenuObject(menuId) : nullptr;
-    if (menu == nullptr) return nullptr;
     uint32_t list[10] = {};
     if (!FindDevelopmentMaterials(productId, table, list)) {
         for (uint32_t& value : list) value = 0;
@@ -95,6 +92,14 @@ varo::CMenuObject* FillMaterialRequirementPanel(uint32_t menuId, uint32_t rowLay
     if (materials != nullptr) {
         for (uint32_t i = 0; i < 10; ++i) (*materials)[i] = list[i];
     }
+    return FillMaterialRows(menuId, rowLayer, list, multiplier, lackStyle);
+}
+
+varo::CMenuObject* FillMaterialRows(uint32_t menuId, uint32_t rowLayer, const uint32_t (&list)[10], uint32_t multiplier,
+                                    bool lackStyle) {
+    varo::IMenuController* controller = varo::GetCurrentMenuController();
+    varo::CMenuObject* menu = controller != nullptr ? controller->GetMenuObject(menuId) : nullptr;
+    if (menu == nullptr) return nullptr;
     // Every row is named through the first row's naming table.
     varo::CMenuLayerObject* first = menu->FindLayerObject(rowLayer, 0);
     const varo::CMenuNamingSetting* naming = first != nullptr ? MaterialRowOf(*first).naming : nullptr;

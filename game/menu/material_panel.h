@@ -23,6 +23,10 @@ inline constexpr uint32_t kMaterialPanelRows = 5;
 varo::CMenuObject* FillMaterialRequirementPanel(uint32_t menuId, uint32_t rowLayer, uint32_t table, uint32_t productId,
                                                 uint32_t multiplier, bool lackStyle, uint32_t (*materials)[10]);
 
+// The same rows from a material list already known (ids, then counts).
+varo::CMenuObject* FillMaterialRows(uint32_t menuId, uint32_t rowLayer, const uint32_t (&list)[10], uint32_t multiplier,
+                                    bool lackStyle);
+
 // An item panel or list row: the item's name into "text_itemname" and `count` into
 // "text_itemcount" (the parts named through `naming` when given). An unknown item shows no name.
 void FillItemInfoPanel(varo::CMenuLayerObject& layer, const varo::CMenuNamingSetting* naming, uint32_t itemId,

@@ -484,4 +484,10 @@ void ResetMenuOpenRequests() {
     if (CMenuController* controller = GetMenuController()) controller->RemoveAllMenus();
 }
 
+varo::CMenuListView* FindMenuLayerListView(uint32_t menuId, uint32_t listLayer) {
+    varo::CMenuObject* screen = varo::GetMenuObject(menuId);
+    varo::CMenuLayerObject* list = screen != nullptr ? screen->FindLayerInstance(listLayer, 0) : nullptr;
+    return list != nullptr ? list->m_listView : nullptr;
+}
+
 }  // namespace vesk

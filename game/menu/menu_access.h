@@ -74,6 +74,10 @@ void ResetCommonMenuDrawPriority();
 // layer's screen alignment (priority 0 and no alignment without an item layer). `material` 0
 // syncs no material.
 void AttachNewIconsToListView(varo::CMenuListView& view, uint32_t material);
+// The list view on the first copy of a screen's list layer, found afresh: null when the screen,
+// the layer or its view is gone. Answers that come frames later (windows, banners) find their
+// view this way instead of keeping a pointer.
+varo::CMenuListView* FindMenuLayerListView(uint32_t menuId, uint32_t listLayer);
 
 // A list layer of a menu made (or no longer) the control layer that takes input: its list view
 // takes input with it, and once active the view's selection is refreshed and its focus range

@@ -85,6 +85,15 @@ varo::CResTexture* FindNumberDigitPack(uint32_t textureHash) {
                                          &index);
 }
 
+void SetDigitQuadTexture(varo::CRefModelMenuPrimitive::QUAD& quad, const varo::CResTexture& pack, uint32_t index) {
+    varo::TexUvRect uv{};
+    quad.texture = pack.GetTextureAndUv(index < pack.GetTextureCount() ? index : 0u, &uv);
+    quad.u = uv.u;
+    quad.v = uv.v;
+    quad.du = uv.width;
+    quad.dv = uv.height;
+}
+
 varo::CComponentType* CMenuCreatePrimitiveComponent::StaticComponentType() {
     static varo::CComponentType s_type("CMenuCreatePrimitiveComponent", varo::kPhase02);
     return &s_type;
@@ -163,12 +172,7 @@ void CMenuCreatePrimitiveComponent::CreateDigits(varo::CMenuLayerObject& layer, 
     display.quadIdsAllocatorId = m_allocatorId;
     if (display.quadIds == nullptr) return;
     varo::CRefModelMenuPrimitive::QUAD quad;
-    varo::TexUvRect uv{};
-    quad.texture = pack->GetTextureAndUv(0, &uv);
-    quad.u = uv.u;
-    quad.v = uv.v;
-    quad.du = uv.width;
-    quad.dv = uv.height;
+    SetDigitQuadTexture(quad, *pack, 0);
     quad.enabled = 0;
     for (uint32_t i = 0; i < maxDigits; ++i) {
         uint32_t id = 0;
@@ -203,14 +207,7 @@ void CMenuCreatePrimitiveComponent::SetNumber(uint32_t index, uint32_t value) {
         }
         quad->y = display.y;
         const uint32_t digit = value / power;
-        uint32_t texture = pack->FindTextureIndex(config.digitTextures[digit < 10 ? digit : 0]);
-        if (texture >= pack->GetTextureCount()) texture = 0;
-        varo::TexUvRect uv{};
-        quad->texture = pack->GetTextureAndUv(texture, &uv);
-        quad->u = uv.u;
-        quad->v = uv.v;
-        quad->du = uv.width;
-        quad->dv = uv.height;
+        SetDigitQuadTexture(*quad, *pack, pack->FindTextureIndex(config.digitTextures[digit < 10 ? digit : 0]));
         quad->x = x;
         quad->enabled = 1;
         x += i + 1 == n ? width : advance;

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 
+#include "engine/menu/menu_ref_model_primitive.h"
 #include "engine/object/class_registry.h"
 #include "engine/object/component.h"
 
@@ -102,5 +103,8 @@ CMenuCreatePrimitiveComponent* GetOrAddCreatePrimitiveComponent(varo::CMenuLayer
 const char* GetNumberFontPrefix(uint32_t fontKind);
 // The pack of the current texture list that holds the texture, or null.
 varo::CResTexture* FindNumberDigitPack(uint32_t textureHash);
+// The quad draws texture `index` of the pack (the first one for an index past its textures) with
+// that texture's UV rectangle.
+void SetDigitQuadTexture(varo::CRefModelMenuPrimitive::QUAD& quad, const varo::CResTexture& pack, uint32_t index);
 
 }  // namespace vesk

@@ -221,6 +221,7 @@ void CMenuKingdom::TakeRequest() {
     case KingdomRequest::kFocus:
         m_busy = 1;
         FocusCameraOnBuilding(static_cast<uint32_t>(m_requests.focus));
+        m_presentation.value = m_requests.focus;
         m_requests.focus = 0;
         break;
     case KingdomRequest::kConstruct: onBuilding(m_requests.construct); break;
@@ -242,28 +243,47 @@ void CMenuKingdom::TakeRequest() {
         break;
     }
     StartSubState(KingdomRequestSubState(request));
+    BeginPresentation();
+}
+
+void CMenuKingdom::BeginPresentation() {
+    const uint32_t building =
+        static_cast<uint32_t>(m_subState == kSubCameraWait ? m_presentation.value : m_presentation.building);
+    m_show = KingdomPresentation{};
+    StartKingdomPresentation(m_show, static_cast<uint8_t>(m_subState), building);
+    m_show.eventValue = m_subState == kSubCharaLevelUp ? m_presentation.chara : 0u;
+    const KingdomBdgDrawerCfg* parts = FindBuildingPartsOfHandle(building);
+    const uint32_t count = parts != nullptr ? std::min<uint32_t>(parts->count, KingdomPresentation::kParts) : 0u;
+    for (uint32_t i = 0; i < count; ++i) {
+        const KingdomBdgDrawerData* part = GetKingdomMapPart(parts->first + i);
+        uint32_t handle = 0;
+        if (part != nullptr && ResolvePartObject(KingdomPartObjectName(*part), &handle) != nullptr)
+            m_show.partHandles[m_show.partCount++] = handle;
+    }
 }
 
 void CMenuKingdom::StepSubState() {
-    switch (m_subState) {
-    case kSubNone: TakeRequest(); return;
-    case kSubClosing: return;
-    case kSubCameraWait:
-        // The camera's move lasts one second; the sub-state ends once it has had that long and
-        // the camera has landed.
-        m_subTimer += m_frameTime;
-        if (m_subTimer >= 1.0f) {
-            const IKingdomMenuCamera* camera = Seam<IKingdomMenuCamera>::Get();
-            if (camera == nullptr || !camera->IsMoving()) StartSubState(kSubNone);
-        }
-        return;
-    default:
-        // The presentations of constructions, level-ups, completions and the flying effects are
-        // not part of this screen yet: each ends at once, giving the menus back.
-        StartSubState(kSubNone);
-        SuspendMenus(false);
+    if (m_subState == kSubNone) {
+        TakeRequest();
         return;
     }
+    if (m_subState == kSubClosing) return;
+    m_show.busy = 0;
+    if (StepKingdomPresentation(m_show, m_frameTime)) {
+        if (m_show.busy != 0) m_busy = 1;
+        if (m_show.endRequest != 0) {
+            m_show.endRequest = 0;
+            m_endRequest = 1;
+        }
+        m_subStep = m_show.subStep;
+        m_subTimer = m_show.subTimer;
+        if (m_show.subState == kKingdomSubNone) StartSubState(kSubNone);
+        return;
+    }
+    // A presentation without its own steps (a character's level-up, the flying effects) ends at
+    // once and gives the menus back.
+    StartSubState(kSubNone);
+    SuspendMenus(false);
 }
 
 void CMenuKingdom::StepMode(bool changed) {

@@ -16,6 +16,7 @@
 #include "engine/foundation/hash.h"
 #include "engine/foundation/math_types.h"
 #include "game/menu/game_screens.h"
+#include "game/menu/kingdom_presentations.h"
 #include "game/menu/kingdom_screen_rules.h"
 
 namespace varo {
@@ -267,6 +268,9 @@ private:
     void TakeRequest();
     // The presentation of the current sub-state for this frame.
     void StepSubState();
+    // The presentation of a just started sub-state set up on its building and the building's
+    // parts on the map.
+    void BeginPresentation();
     void StepMode(bool changed);
     void StepTopMode();
     void StepFreeMode(bool changed);
@@ -314,6 +318,7 @@ private:
     int32_t m_reqEnterBuilding = 0;
     Drag m_drag;
     Presentation m_presentation;
+    KingdomPresentation m_show;  // the running presentation's own steps
     uint32_t m_chara3dHandle = 0;
     CursorLayer m_cursorLayer;
     uint32_t m_openMenu = 0;

@@ -1,4 +1,4 @@
-// The graphics option preset rows and their application to option items.
+// The graphics option preset rows.
 #include "game/menu/option_presets.h"
 
 #include "engine/foundation/hash.h"
@@ -22,43 +22,25 @@ constexpr std::array<GraphicsPresetRow, kGraphicsPresetRowCount> kGraphicsPreset
     {"TextureQuality"_h, {0, 1, 2}},
 }};
 
-const GraphicsPresetRow* FindRow(uint32_t optionHash) {
-    for (const GraphicsPresetRow& row : kGraphicsPresetRows) {
-        if (row.optionHash == optionHash) return &row;
-    }
-    return nullptr;
-}
 }  // namespace option_presets_detail
 
 const std::array<GraphicsPresetRow, kGraphicsPresetRowCount>& GetGraphicsPresetRows() {
     return option_presets_detail::kGraphicsPresetRows;
 }
 
-bool IsGraphicsPresetOption(uint32_t optionHash) {
-    return option_presets_detail::FindRow(optionHash) != nullptr;
-}
-
-uint32_t ApplyGraphicsPreset(OptionItemChoice* items, uint32_t count, uint32_t preset) {
-    if (items == nullptr || preset >= kAllGraphicCustom) return 0;
-    uint32_t set = 0;
-    for (uint32_t i = 0; i < count; ++i) {
-        const GraphicsPresetRow* row = option_presets_detail::FindRow(items[i].nameHash);
-        if (row == nullptr) continue;
-        items[i].choice = static_cast<uint8_t>(row->choice[preset] & 0xFFu);
-        ++set;
+const GraphicsPresetRow* FindGraphicsPresetRow(uint32_t propertyHash) {
+    for (const GraphicsPresetRow& row : option_presets_detail::kGraphicsPresetRows) {
+        if (row.propertyHash == propertyHash) return &row;
     }
-    return set;
+    return nullptr;
 }
 
-void MarkAllGraphicCustom(OptionItemChoice* items, uint32_t count, uint32_t steppedHash) {
-    if (items == nullptr || !IsGraphicsPresetOption(steppedHash)) return;
-    for (uint32_t i = 0; i < count; ++i) {
-        if (items[i].nameHash == "bind_all_graphic"_h) items[i].choice = kAllGraphicCustom;
-    }
+bool IsGraphicsPresetOption(uint32_t propertyHash) {
+    return FindGraphicsPresetRow(propertyHash) != nullptr;
 }
 
-uint32_t GetOptionNamePart(uint32_t optionHash) {
-    return IsGraphicsPresetOption(optionHash) ? "_text_name2"_h : "_text_name"_h;
+uint32_t GetOptionNamePart(uint32_t propertyHash) {
+    return IsGraphicsPresetOption(propertyHash) ? "_text_name2"_h : "_text_name"_h;
 }
 
 }  // namespace vesk

@@ -5,6 +5,7 @@
 
 #include "engine/app/frame_loop.h"
 #include "engine/foundation/clock.h"
+#include "engine/foundation/float_convert.h"
 #include "game/data/battle_global_param.h"
 
 namespace vesk {
@@ -148,15 +149,15 @@ void Increment(uint32_t& value, uint32_t max) {
     value = value >= max ? max : value + 1;
 }
 
-// Whole seconds of a clock span, at most kPlayTimeMax; a negative or undefined span reads as the
-// maximum (as an unsigned reading of it would).
-uint32_t SpanSeconds(double span) {
-    if (!(span >= 0.0)) return kPlayTimeMax;
-    if (span >= static_cast<double>(kPlayTimeMax)) return kPlayTimeMax;
-    return static_cast<uint32_t>(span);
-}
 
 }  // namespace play_data_detail
+
+// Whole seconds of a clock span, at most kPlayTimeMax: the one truncating conversion, read as
+// unsigned, then the clamp, so a negative, huge or undefined span reads as the maximum.
+uint32_t PlayClockSpanSeconds(double span) {
+    const auto seconds = static_cast<uint32_t>(varo::TruncToI32(span));
+    return seconds > kPlayTimeMax ? kPlayTimeMax : seconds;
+}
 
 void CPlayData::Reset() {
     m_Permanent = PERMANENT{};
@@ -238,6 +239,9 @@ void CPlayData::IncGetDropTBox() {
 void CPlayData::AddEatCookCount() {
     play_data_detail::Increment(m_Permanent.m_EatCookCnt, kLifetimeMax);
 }
+void CPlayData::AddListenMusicCount() {
+    play_data_detail::Increment(m_Permanent.m_listenMusicNum, kLifetimeMax);
+}
 
 uint32_t CPlayData::UpdatePlayTime() {
     const uint64_t total = uint64_t{GetRunningSeconds()} + m_playTimeBase;
@@ -260,11 +264,11 @@ void CPlayData::SetRunningSeconds(uint32_t seconds) {
 }
 
 uint32_t CPlayData::GetRunningSeconds() const {
-    return play_data_detail::SpanSeconds(varo::GetPlayTime() - m_clockStart);
+    return PlayClockSpanSeconds(varo::GetPlayTime() - m_clockStart);
 }
 
 uint32_t CPlayData::GetClockSpan() const {
-    return play_data_detail::SpanSeconds(m_clockMark - m_clockStart);
+    return PlayClockSpanSeconds(m_clockMark - m_clockStart);
 }
 
 void CPlayData::SetSaveDateTime() {

@@ -19,6 +19,10 @@ inline constexpr uint32_t kLifetimeMax = 999999999;
 inline constexpr uint32_t kPlayTimeMax = 3599999;
 inline constexpr uint16_t kGetSoulMax = 9999;
 
+// Whole seconds of a clock span (the running-time clock's), at most kPlayTimeMax: a negative,
+// huge or undefined span reads as the maximum.
+uint32_t PlayClockSpanSeconds(double span);
+
 class CPlayData : public CGDDSerialize {
 public:
     static constexpr uint32_t kTypeId = 1;
@@ -183,6 +187,8 @@ public:
     // One more dish eaten: capped at 999,999,999 (a loaded value near the 32-bit top stays at the
     // cap instead of wrapping to 0).
     void AddEatCookCount();
+    // One more track started in the music menu, capped the same way.
+    void AddListenMusicCount();
 
     // m_play_time = min(running seconds + the base, 3,599,999), returned.
     uint32_t UpdatePlayTime();

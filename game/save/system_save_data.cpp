@@ -13,6 +13,7 @@
 #include "engine/object/system_global_param.h"
 #include "engine/pipeline/option_preset_param.h"
 #include "engine/pipeline/post_effect_global_param.h"
+#include "game/input/pad_vibration.h"
 #include "game/sound/game_sound_manager.h"
 
 namespace vesk {
@@ -246,8 +247,9 @@ void CSystemSaveData::ApplyOptions(int32_t gameLanguage) const {
     // unknown level: the targets stay as they are).
     display.textureFiltering = m_TextureQuality;
     display.m_renderTargetGroupSize = varo::GetOptionShadowSize(varo::GetOptionPresetParam(), m_ShadowQuality);
+    display.isFlipEnterCancel = m_IsFlipEnterCancel;
     varo::ConfigurePadMenuButtons(varo::GetFirstPadArray(), gameLanguage, m_IsFlipEnterCancel);
-    varo::SetPadVibrationEnabled(m_Vibration);
+    GetPadVibrationRequests().SetOffSwitch(!m_Vibration);
     varo::CPostEffectGlobalParam& render = varo::GetPostEffectGlobalParam();
     render.qualitySSAO = m_SSAO;
     render.qualitySSR = m_SSR;

@@ -13,6 +13,7 @@
 #include "game/camera/camera_ctrl_table.h"
 #include "game/battle/enemy_generate_manager.h"
 #include "game/camera/camera_ctrl_chase.h"
+#include "game/camera/camera_ctrl_kingdom.h"
 #include "game/camera/camera_ctrl_pickup.h"
 #include "game/camera/field_cameras.h"
 #include "game/field/field_party_setup.h"
@@ -146,6 +147,7 @@ void MapInitState::Enter(FieldStateContext&) {
     SetUpMapParty(*world);
     SetUpMapFunya(request.destinationMap);
     OnKingdomMapEnter(*world, world->GetWorldMapId());
+    SetKingdomChaseCameraLimit(GetMapKind(world->GetWorldMapId()) == kMapKindKingdom);
     SetUpMapPeopleAndObjects(*world, request.parameters.jumpKind != kJumpToArmyMap, true);
     PlacePartyAtJumpStart(*world, request);
     PlaceListenerBehindPlayer(*world);

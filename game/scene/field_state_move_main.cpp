@@ -363,7 +363,7 @@ bool MoveMainState::UpdateFreeFrame(FieldStateContext& context, CScnGameWorld& w
         talk.hidden = 0;
         if (IsMenuScreenOpen(kTalkWindowMenu)) SetMenuActive(kTalkWindowMenu, true);
     }
-    if (GetMapKind(world.GetWorldMapId()) == kMapKindKingdom) StepKingdomGuide();
+    if (GetMapKind(world.GetWorldMapId()) == kMapKindKingdom) TickKingdomStatus();
     // On maps whose record runs the party step: the battle map of the controlled member's area
     // kept preloaded, and the enemy generation step (the resources of the spawned enemies
     // nearest the leader stay preloaded).
@@ -427,8 +427,7 @@ bool MoveMainState::UpdateFreeFrame(FieldStateContext& context, CScnGameWorld& w
     bytes.postBattleCooldown -= dt;
     if (!(bytes.postBattleCooldown > 0.0f)) bytes.postBattleCooldown = 0.0f;
 
-    if (GetMapKind(world.GetWorldMapId()) == kMapKindKingdom && IsOn(context.control, "CMD_KINGDOM_MODE"_h)) {
-        PlayGameSoundCue(GetGameSoundManager(), nullptr, "sy0001"_h, nullptr);
+    if (GetMapKind(world.GetWorldMapId()) == kMapKindKingdom && CheckKingdomModeInput(context.control)) {
         bytes.enterKingdom = 1;
         bytes.enterKingdomHold = 0;
         return false;
@@ -528,9 +527,9 @@ void MoveMainState::Leave(FieldStateContext&) {
     }
     const bool eventRequested = trigger.m_event.state == kRequestWaiting;
     if (eventRequested && m_areaActionSeen != 0 && !mapJump) SetFreeControl(*world, true);
-    // The kingdom guide starts afresh (its layer's counters cleared, opened again on the kingdom's
+    // The kingdom guide starts afresh (its layer's state cleared, opened again on the kingdom's
     // own map and closed elsewhere) for whatever comes after free movement.
-    RefreshKingdomGuide(GetMapKind(world->GetWorldMapId()) == kMapKindKingdom);
+    ShowKingdomGuide(GetMapKind(world->GetWorldMapId()) == kMapKindKingdom);
     GetMapGimmickManager().freeMovement = 0;
     if (RandomDungeonFloor* floor = GetRandomDungeonFloor()) floor->SetFieldContinues(!mapJump && !eventRequested);
 }

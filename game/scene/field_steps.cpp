@@ -141,8 +141,6 @@ void UpdateGenerator(float dt) {
 
 // ---- 11: the field battle frame, which an army battle replaces with its own.
 void UpdateFieldBattle(float dt) {
-    // The pad vibrations that battle commands asked for count down and drive the pads.
-    MixPadVibration(dt);
     if (GetArmyBattleManager().IsBattleRunning()) return;
     if (CBattleManager* battle = GetBattleManager()) battle->UpdateOncePerFrame(dt);
 }

@@ -60,9 +60,9 @@ public:
         CSceneKingdom& s = *c.scene;
         s.m_menuId = kKingdomMenu;
         s.m_textLayerId = "kingdom_menu_text"_h;
-        UpdateKingdomClock();
+        AdvanceKingdomStatusTime();
         SetAlwaysActiveRange(1);
-        if (CGDDKingdomStatus* kingdom = GetKingdomStatus()) kingdom->m_placementChanged = 0;
+        ClearKingdomMapRefresh();
         CreateMenu(s.m_menuId, 0);
         if (CScnGameWorld* world = GetScnGameWorld()) world->GetSceneState().kingdomShown = 1;
         BeginMenuOverlay(2);
@@ -93,7 +93,7 @@ public:
         CScnGameWorld* world = GetScnGameWorld();
         if (world == nullptr) return false;
         CScnStateTrg& trigger = GetScnStateTrg();
-        SetKingdomMenusActive(false);
+        SetKingdomMenusInputEnabled(false);
         if (trigger.m_event.state == kRequestWaiting) {
             CloseKingdomMenus(true);
             c.nextState = kKingdomEnd;
@@ -104,9 +104,9 @@ public:
             return true;
         }
         if (world->GetTutorialQueue().StartHeadWindow()) return false;
-        UpdateKingdomClock();
+        AdvanceKingdomStatusTime();
         if (UpdateGeneralInfoWindow(*world)) return false;
-        SetKingdomMenusActive(true);
+        SetKingdomMenusInputEnabled(true);
         ReenableEventTalkWindow();
         if (varo::GetMenuObject(kKingdomMenu) != nullptr) return false;
         c.nextState = kKingdomEnd;
@@ -152,15 +152,13 @@ public:
         if (world == nullptr) return;
         s.m_relayoutNpcs = s.m_relayoutSecond = 0;
         s.m_endStep = 0;
-        SetKingdomMenusActive(false);
+        SetKingdomMenusInputEnabled(false);
         // What the kingdom's menus changed may show or hide map effects and collision points.
         SyncWorldMapEffectSlots();
         SyncWorldMapCollisionOps();
         CollectTriggerAreas(*world, false);
         // The kingdom's menus moved residents between buildings: the map's people stand anew.
-        if (const CGDDKingdomStatus* kingdom = GetKingdomStatus();
-            kingdom != nullptr && kingdom->m_placementChanged != 0)
-            s.m_relayoutNpcs = 1;
+        if (GetKingdomMapRefresh()) s.m_relayoutNpcs = 1;
         const CScnStateTrg& trigger = GetScnStateTrg();
         if ((trigger.m_mapJump.state == kRequestWaiting || trigger.m_event.state == kRequestWaiting) && !IsScreenFadedOut())
             FadeScreenToBlack(0.5f);
@@ -179,7 +177,7 @@ public:
                         npcs->ApplyNpcRandomLayout(true);
                     }
                     if (world != nullptr) RefreshPartyEquipModels(*world);
-                    if (CGDDKingdomStatus* kingdom = GetKingdomStatus()) kingdom->m_placementChanged = 0;
+                    ClearKingdomMapRefresh();
                     s.m_endStep = 1;
                 } else {
                     s.m_endStep = 2;

@@ -22,6 +22,7 @@
 #include "game/data/text_queries.h"
 #include "game/command/seq_command_tables.h"
 #include "game/field/fix_data.h"
+#include "game/input/pad_vibration.h"
 #include "game/world/game_world.h"
 #include "game/menu/menu_access.h"
 #include "game/menu/notice_manager.h"
@@ -146,6 +147,8 @@ void CSceneMain::OnEnd() {
 void CSceneMain::UpdatePhase2(float dt) {
     varo::GetPreLoadManager().Update();  // the resource preloading step
     UpdateNotices(dt);
+    // Whatever scene runs above, the rumbles asked for in this frame are mixed here once.
+    GetPadVibrationRequests().Update(dt);
 }
 
 void CSceneMain::UpdatePhase4(float) {

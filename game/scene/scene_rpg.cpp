@@ -1,6 +1,7 @@
 // The field scene: its start (in the order the field's shared resources depend on each other),
 // its ready test, its per-phase work, the hide and show of its steps, and its end (the start's
 // work undone in reverse dependency order).
+#include "game/input/pad_vibration.h"
 #include "game/scene/scene_rpg.h"
 
 #include <cmath>
@@ -402,8 +403,8 @@ void ResetFieldManagers() {
     // The field managers (the world among them) and the scene change requests back to their
     // state before the field.
     ResetGameSystems();
-    // The field's battle step mixes the pad vibrations: without it none is left running.
-    ClearPadVibrations();
+    // The field's requests end with it: a battle hit's rumble does not carry over into the title.
+    GetPadVibrationRequests().ClearAll();
     GetScnStateTrg().ResetSceneRequests();
 }
 

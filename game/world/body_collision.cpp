@@ -15,7 +15,7 @@
 #include "game/data/game_system_global_param.h"
 #include "game/world/army_contact.h"
 #include "game/world/funya_request_queue.h"
-#include "game/world/slot_handle.h"
+#include "game/system/slot_handle.h"
 
 namespace vesk {
 

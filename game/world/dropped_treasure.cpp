@@ -2,7 +2,7 @@
 #include "game/world/dropped_treasure.h"
 
 #include "game/save/game_data_container.h"
-#include "game/world/slot_handle.h"
+#include "game/system/slot_handle.h"
 
 namespace vesk {
 namespace dropped_treasure_detail {

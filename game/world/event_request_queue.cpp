@@ -1,7 +1,7 @@
 // The event request queue's slot operations.
 #include "game/world/event_request_queue.h"
 
-#include "game/world/slot_handle.h"
+#include "game/system/slot_handle.h"
 
 namespace vesk {
 

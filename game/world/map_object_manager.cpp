@@ -22,7 +22,7 @@
 #include "game/world/map_object_lists.h"
 #include "game/world/map_object_model.h"
 #include "game/world/map_object_tables.h"
-#include "game/world/slot_handle.h"
+#include "game/system/slot_handle.h"
 
 namespace vesk {
 namespace map_object_manager_detail {

@@ -8,7 +8,7 @@
 #include <cstdint>
 
 #include "engine/foundation/hash.h"
-#include "game/world/slot_handle.h"
+#include "game/system/slot_handle.h"
 
 namespace vesk {
 

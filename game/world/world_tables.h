@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "game/world/slot_handle.h"
+#include "game/system/slot_handle.h"
 
 namespace vesk {
 

@@ -107,6 +107,7 @@ CMainMenu::CMainMenu() {
 
 CMainMenu::~CMainMenu() {
     WithdrawItemSelectRequest();
+    ReleaseNumberPrimitive(m_equipPanelDigits);
 }
 
 void CMainMenu::Term() {
@@ -119,6 +120,8 @@ void CMainMenu::Term() {
     m_closing = 0;
     m_bgEffectHandle = 0;
     m_bgEffectFading = 0;
+    ReleaseNumberPrimitive(m_equipPanelDigits);
+    m_equipPanelDigits = NUMBER_PRIMITIVE_INFO{};
     CLuaMenuObject::Term();
 }
 

@@ -14,6 +14,7 @@
 
 #include "engine/foundation/hash.h"
 #include "engine/foundation/math_types.h"
+#include "game/menu/equip_status_panel.h"
 #include "game/menu/lua_menu_object.h"
 
 namespace vesk {
@@ -241,6 +242,22 @@ public:
     // "equip_list", "result_equip_list"), made when such a layer opens; null before.
     CMenuInventoryEquipView* GetInventoryView() const { return m_inventoryView.get(); }
 
+    // ---- Equipment panels ----
+    // The selected member's piece on copy `index` of the layer (named through its first copy):
+    // mode 0 the piece of selector `index`, 1 of the selected equipment slot, 2 the selected
+    // inventory item (else selector 0), 3 that item compared with the comparison item, any other
+    // selector 0. A selector picks by the head type: weapons (0) the registered main weapons 0-2,
+    // then the first registered second weapon; armour (1) the pieces worn in slots 2-5.
+    void FillMemberEquipItem(uint32_t layerHash, uint32_t index, int32_t mode);
+    // The piece worn in the selected slot of the selected member on "inventory_equip_diff_info";
+    // nothing before "member_equip_list" is there and the grade digits are made.
+    void FillEquipInfoWindow();
+    // The grade digits of the panel on the layer's first copy (start x 33, spacing -4).
+    bool SetupEquipPrimitive(uint32_t layerHash);
+    const NUMBER_PRIMITIVE_INFO& GetEquipPanelDigits() const { return m_equipPanelDigits; }
+    // The piece the selector names for the selected member (0: none).
+    uint32_t GetSelectorEquipItem(uint32_t selector) const;
+
     // ---- Selection the pages share ----
     // The character at party order [selected member] and that member's battle character; 0
     // without party data.
@@ -292,6 +309,7 @@ private:
     float m_bgEffectFadeLeft = 0.0f;  // the close waits for the background effect's fade
     uint8_t m_menuCharaEnvironment = 0;  // 1 while the pipeline holds the menu character environment
     ITEM_SELECT_REQUEST m_itemSelectRequest;
+    NUMBER_PRIMITIVE_INFO m_equipPanelDigits;
     std::unique_ptr<CMenuInventoryEquipView> m_inventoryView;
     uint32_t m_inventoryListLayer = 0;  // the list layer the view is set up on; 0: none
     ItemSelectCallback m_itemSelectCallback = nullptr;

@@ -273,10 +273,14 @@ uint32_t ApplyKeyConfig(uint32_t scheme) {
 
 bool SetKeyAssignment(const KeyAssignRequest& request) {
     KeyConfigMap* map = request.scheme < 3 ? GetKeyConfigMap(request.scheme) : nullptr;
-    if (map == nullptr || request.entry.actionId == 0) return false;
-    KeyConfigEntry* entry = key_assign_detail::FindEntry(*map, request.entry.actionId, request.entry.subId);
+    return map != nullptr && SetKeyAssignment(*map, request.entry);
+}
+
+bool SetKeyAssignment(KeyConfigMap& map, const KeyConfigEntry& assigned) {
+    if (assigned.actionId == 0) return false;
+    KeyConfigEntry* entry = key_assign_detail::FindEntry(map, assigned.actionId, assigned.subId);
     if (entry == nullptr) {
-        for (KeyConfigEntry& e : map->entries) {
+        for (KeyConfigEntry& e : map.entries) {
             if (e.actionId == 0) {
                 entry = &e;
                 break;
@@ -284,7 +288,7 @@ bool SetKeyAssignment(const KeyAssignRequest& request) {
         }
     }
     if (entry == nullptr) return false;
-    *entry = request.entry;
+    *entry = assigned;
     return true;
 }
 

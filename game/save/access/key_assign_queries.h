@@ -87,6 +87,8 @@ uint32_t ApplyKeyConfig(uint32_t scheme);
 // Writes the request into the entry of its action and sub id, else into the first free entry;
 // false when the map is missing, the action id is 0 or every entry is taken.
 bool SetKeyAssignment(const KeyAssignRequest& request);
+// The same into a given map (a copy being staged, say).
+bool SetKeyAssignment(KeyConfigMap& map, const KeyConfigEntry& entry);
 // Zeroes the first entry of {action, sub}; false when there is none.
 bool ClearKeyAssignment(KeyConfigMap& map, uint32_t actionId, uint32_t subId);
 bool ClearKeyAssignment(uint32_t scheme, uint32_t actionId, uint32_t subId);

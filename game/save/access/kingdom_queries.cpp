@@ -198,6 +198,11 @@ bool GetWeaponGoldDiscountTech(int32_t* sum) {
     return TechFamily(k, sum);
 }
 
+uint32_t ApplyDevelopDiscount(uint32_t price, int32_t discountPercent) {
+    const int64_t discount = std::clamp<int64_t>(discountPercent, 0, 100);
+    return static_cast<uint32_t>((100 - discount) * int64_t{price} / 100);
+}
+
 uint32_t GetAbilityDevPower(uint32_t abilityId) {
     static constexpr uint32_t k[] = {VESK_TECH("ktech2204_01"), VESK_TECH("ktech2204_02")};
     const KingdomAbilityRecord* ability = FindAbilityConfig(abilityId);

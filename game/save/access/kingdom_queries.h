@@ -52,6 +52,9 @@ bool GetFunyaGoldDiscountTech(int32_t* sum);
 bool GetMagicGoldDiscountTech(int32_t* sum);
 bool GetArmorGoldDiscountTech(int32_t* sum);
 bool GetWeaponGoldDiscountTech(int32_t* sum);
+// A price after a gold discount of those lines: the percent taken within 0..100 and the product
+// formed in 64 bits, so no discount or price can wrap.
+uint32_t ApplyDevelopDiscount(uint32_t price, int32_t discountPercent);
 uint32_t GetAbilityDevPower(uint32_t abilityId);
 uint32_t GetAbilityKgCost(uint32_t abilityId);
 uint16_t GetBoostPercent();

@@ -140,12 +140,17 @@ void RemovePartyMemberAndChara(CharaHandle handle, bool removeFromRoster) {
     if (c->charaStatus.GetCharaStatus(handle) != nullptr) FreeCharaStatus(handle);
 }
 
+bool CanAddFunyaToParty(uint32_t paramId) {
+    const GameDataTableSet* c = Data();
+    return c != nullptr && PartyCharaParam(paramId) != nullptr && c->partyStatus.m_FunyaCollection.count < kFunyaCapacity &&
+           !c->charaStatus.HasCharaOfParam(1, paramId);
+}
+
 bool AddFunyaToParty(CharaHandle* out, uint32_t paramId, const CHARA_ADD_OPTIONS* options) {
     if (out != nullptr) *out = {};
+    if (!CanAddFunyaToParty(paramId)) return false;
     GameDataTableSet* c = Data();
-    if (c == nullptr || PartyCharaParam(paramId) == nullptr) return false;
     CGDDPartyStatus& party = c->partyStatus;
-    if (party.m_FunyaCollection.count >= kFunyaCapacity || c->charaStatus.HasCharaOfParam(1, paramId)) return false;
     const CHARA_ADD_OPTIONS& o = OptionsOr(options);
     const CharaHandle handle = CreateCharaStatus(1, paramId, o.level);
     if (!handle) return false;

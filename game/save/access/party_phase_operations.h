@@ -41,6 +41,9 @@ bool JoinPartyCharacter(CharaHandle* out, uint32_t paramId, const CHARA_ADD_OPTI
 void RemovePartyMemberAndChara(CharaHandle handle, bool removeFromRoster);
 bool ScoutKingdomResident(CharaHandle* out, uint32_t paramId, const CHARA_ADD_OPTIONS* options);
 bool AddFunyaToParty(CharaHandle* out, uint32_t paramId, const CHARA_ADD_OPTIONS* options);
+// Whether AddFunyaToParty would take the Funya: its parameters exist, the party holds fewer than
+// 110 Funya and none of that parameter id.
+bool CanAddFunyaToParty(uint32_t paramId);
 void RemoveFunyaFromParty(CharaHandle handle, bool removeFromCollection);
 void SetPartyMemberFlag(uint32_t charaId, bool on);
 // The average level of the members that resolve (integer division); 1 when none or 0.

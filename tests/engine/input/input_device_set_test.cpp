@@ -182,16 +182,6 @@ TEST_F(InputDeviceSetTest, KindCallsReachOnlyArraysOfThatKind) {
 
     PadArrayCall9(levels);  // the first array only
     EXPECT_EQ(p0.vibration, 0.5f);
-
-    // The vibration option off: every pad stops at once and later requests keep them still.
-    SetPadVibrationEnabled(false);
-    EXPECT_EQ(p0.vibration + p1.vibration + p2.vibration, 0.0f);
-    PadArrayCall9(levels);
-    PadArraysOfKindCall9(levels, 3);
-    EXPECT_EQ(p0.vibration + p1.vibration + p2.vibration, 0.0f);
-    SetPadVibrationEnabled(true);
-    PadArrayCall9(levels);
-    EXPECT_EQ(p0.vibration, 0.5f);
     InputDevicesStop();
 }
 

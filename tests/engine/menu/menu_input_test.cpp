@@ -27,6 +27,23 @@ namespace {
 constexpr uint8_t kArea = 28;
 constexpr uint32_t kDecideBit = 12;  // a raw pad button of the command tables
 
+// The 25 system events in their order: rising ids, each of its family, each name hashed.
+TEST(MenuEventTable, TwentyFiveEventsWithTheirIdsInOrder) {
+    uint32_t count = 0;
+    const MENU_EVENT_NAME* table = GetMenuEventTable(&count);
+    const uint32_t ids[] = {0x10000, 0x10001, 0x10002, 0x10003, 0x10004, 0x10005, 0x10100, 0x10101, 0x10102,
+                            0x10103, 0x10104, 0x10105, 0x10106, 0x10107, 0x10200, 0x10201, 0x10202, 0x10203,
+                            0x10204, 0x10205, 0x10206, 0x10250, 0x10280, 0x10300, 0x10301};
+    ASSERT_EQ(count, 25u);
+    for (uint32_t i = 0; i < count; ++i) {
+        EXPECT_EQ(table[i].id, ids[i]) << i;
+        EXPECT_NE(static_cast<uint32_t>(table[i].nameHash), 0u) << i;
+        for (uint32_t j = 0; j < i; ++j) EXPECT_NE(table[i].nameHash, table[j].nameHash) << i << " " << j;
+    }
+    EXPECT_EQ(table[11].nameHash, static_cast<uint32_t>("MEV_SYS_DECIDE_SUB_FOCUS"_h));
+    EXPECT_EQ(table[24].nameHash, static_cast<uint32_t>("MEV_SYS_PRELOAD_FOCUS"_h));
+}
+
 TEST(MenuEventQueue, AScreenGetsOneEnterAndOneBackAndNoCopyPerDrain) {
     test::TestAllocator alloc;
     test::AllocatorTableScope areas{&alloc, {kArea}};

@@ -75,6 +75,9 @@ bool PushTwoFalseHandler(LuaCommandContext* c, uint32_t) {
 bool BoolHandler(LuaCommandContext* c, uint32_t) {
     return c->GetBool(0);
 }
+bool PushThreeHandler(LuaCommandContext* c, uint32_t) {
+    return c->PushInt(1) && c->PushInt(2) && c->PushInt(3);
+}
 // Drops its own arguments and the hash, then claims success.
 bool DropHandler(LuaCommandContext* c, uint32_t) {
     lua_settop(c->L, 0);
@@ -240,6 +243,36 @@ TEST_F(CommandTableTest, UnbuiltCategoryAnswersFalse) {
     EXPECT_EQ(Results("funcLuaUnbuilt(" + std::to_string(static_cast<uint32_t>("TestTrue"_h)) + ")"),
               Values{"false"});
     EXPECT_FALSE(gUnbuiltTable.built);
+}
+
+// A category whose one entry has the hash 0xFFFFFFFF: the script may pass it as -1 or as
+// 4294967295; a handler's three values come back as they are, with no boolean.
+const LuaCommandEntry kTopHashEntries[] = {{PushThreeHandler, 0xFFFFFFFFu}, {TrueHandler, 0x7FFFFFFFu}};
+const LuaCommandEntry* gTopHashIndex[2];
+int CallTopHashCommand(lua_State* L);
+LuaCommandTable gTopHashTable{kTopHashEntries, gTopHashIndex, 2, false, "funcLuaTopHash", &CallTopHashCommand};
+int CallTopHashCommand(lua_State* L) {
+    return RunLuaCommandEntry(gTopHashTable, L);
+}
+
+TEST_F(CommandTableTest, TheTopHashMatchesInBothNumberFormsAndThreeValuesComeBack) {
+    RegisterLuaCommandFunction(gTopHashTable, L);
+    EXPECT_EQ(Results("funcLuaTopHash(-1)"), (Values{"1", "2", "3"}));
+    EXPECT_EQ(Results("funcLuaTopHash(4294967295)"), (Values{"1", "2", "3"}));
+    EXPECT_EQ(Results("funcLuaTopHash(2147483647)"), Values{"true"});
+    EXPECT_EQ(Results("funcLuaTopHash(-2)"), Values{"false"});
+}
+
+// The largest category's size: the first, middle and last entries are found.
+TEST(CommandSearch, BisectionFindsTheEndsAndTheMiddleOfTheLargestCategory) {
+    constexpr uint32_t kCount = 435;
+    std::vector<LuaCommandEntry> entries(kCount);
+    for (uint32_t i = 0; i < kCount; ++i) entries[i] = {&TrueHandler, 0x00100000u + i * 0x00987654u};
+    std::vector<const LuaCommandEntry*> index(kCount);
+    LuaCommandTable table{entries.data(), index.data(), kCount, false, "t", nullptr};
+    FillLuaCommandIndex(table);
+    for (uint32_t i : {0u, kCount / 2, kCount - 1}) EXPECT_EQ(FindLuaCommand(table, entries[i].nameHash), &entries[i]) << i;
+    EXPECT_EQ(FindLuaCommand(table, entries[7].nameHash + 1), nullptr);
 }
 
 // Every table size from empty to nine: every present key is found, absent keys around and

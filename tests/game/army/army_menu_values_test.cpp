@@ -15,7 +15,7 @@ TEST(ArmyMenuValuesTest, EachNameGivesItsValue) {
     EXPECT_EQ(FindArmyMenuValue("ARMY_MENU_VAL_FLAG_PLAYER_SP"_h, -1), 3);
     EXPECT_EQ(FindArmyMenuValue("ARMY_MENU_VAL_FLAG_DASH_TENSION_UP"_h, -1),
               -1);  // spelled as the data spells it
-    EXPECT_EQ(GetArmyMenuValueNames()[0].nameHash, "ARMY_MENU_VAL_NONE"_h);
+    EXPECT_EQ(BuildArmyMenuValueNames()[0].nameHash, "ARMY_MENU_VAL_NONE"_h);
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 // Battle command queries over a small loaded command table: what a command costs (the unison
 // gauge's floor and cap, a charged command costing its first stage), runs that leave the loaded
 // lists reading as none, the permission check of a new command, the camera shake's vibration
-// presets, the pad vibration list, a squad command's tension points and the bind a hit lets go of.
+// presets, a squad command's tension points and the bind a hit lets go of.
 #include "game/battle/btl_cmd_queries.h"
 
 #include <gtest/gtest.h>
@@ -15,6 +15,7 @@
 #include "engine/object/object.h"
 #include "engine/object/object_inline.h"
 #include "engine/object/search_list.h"
+#include "game/input/pad_vibration.h"
 #include "game/battle/battle_chara_data.h"
 #include "game/battle/battle_manager.h"
 #include "game/battle/btl_add_status_table.h"
@@ -51,12 +52,12 @@ protected:
         data().number = 9;
         data().maxMp = 300;
         data().curMp = 120.0f;
-        ClearPadVibrations();
+        GetPadVibrationRequests().Init();
     }
     void TearDown() override {
         SetBtlCharaDataTable(previousTable);
         SetBattleGlobalParamDefaults();
-        ClearPadVibrations();
+        GetPadVibrationRequests().Init();
     }
     BtlCharaData& data() { return table.m_slots[9]; }
     const BtlCharaWork* Owner() { return manager->GetChara(owner); }
@@ -255,50 +256,22 @@ TEST_F(BtlCmdQueriesTest, TheCameraShakeAddsItsPresetsVibrationUnderItsSideAndCo
     commands[1].value20Is1 = true;  // side 1 only
     commands[1].flag19 = true;  // requires condition A
     Load(commands);
-    PAD_VIBRATION_LIST& list = GetPadVibrationList();
+    const PadVibrationRequests& list = GetPadVibrationRequests();
 
     EXPECT_FALSE(StartCmdCameraShake(43, 0, true, true, nullptr, false));  // nothing to start
     EXPECT_FALSE(StartCmdCameraShake(99, 0, true, true, nullptr, false));
     ASSERT_TRUE(StartCmdCameraShake(41, 0, false, false, nullptr, true));
-    EXPECT_EQ(list.entries[0].duration, 0.0f);  // preset 3 has no strong row
-    EXPECT_NE(list.entries[0].handle, 0u);
+    EXPECT_EQ(list.SlotAt(0).remainingTime, 0.0f);  // preset 3 has no strong row
+    EXPECT_TRUE(list.SlotAt(0).handle);
     ASSERT_TRUE(StartCmdCameraShake(41, 0, false, false, nullptr, false));
-    EXPECT_FLOAT_EQ(list.entries[1].secondMotor, 0.4f);
-    EXPECT_FLOAT_EQ(list.entries[1].firstMotor, 0.1f);
-    EXPECT_FLOAT_EQ(list.entries[1].duration, 0.3f);
+    EXPECT_FLOAT_EQ(list.SlotAt(1).secondStrength, 0.4f);
+    EXPECT_FLOAT_EQ(list.SlotAt(1).firstStrength, 0.1f);
+    EXPECT_FLOAT_EQ(list.SlotAt(1).remainingTime, 0.3f);
 
     EXPECT_FALSE(StartCmdCameraShake(42, 0, true, false, nullptr, false));  // other side
     EXPECT_FALSE(StartCmdCameraShake(42, 1, false, false, nullptr, false));  // A does not hold
     EXPECT_TRUE(StartCmdCameraShake(42, 1, true, false, nullptr, true));
-    EXPECT_FLOAT_EQ(list.entries[2].firstMotor, 0.8f);
-}
-
-TEST_F(BtlCmdQueriesTest, TheVibrationListHoldsSixteenAndTheHighestPriorityDrivesTheMotors) {
-    PAD_VIBRATION_LIST& list = GetPadVibrationList();
-    uint32_t handles[kPadVibrationCount];
-    for (uint32_t i = 0; i < kPadVibrationCount; ++i) {
-        handles[i] = AddPadVibration(0.1f, 0.2f, i == 0 ? 0.5f : 0.05f);
-        ASSERT_NE(handles[i], 0u);
-        EXPECT_EQ(handles[i] & 0xFFFFu, i);
-        EXPECT_NE(handles[i] >> 16, 0u);
-    }
-    EXPECT_EQ(AddPadVibration(1.0f, 1.0f, 1.0f), 0u);  // the 17th is dropped
-    list.entries[3].priority = 1;
-    list.entries[3].firstMotor = 0.05f;
-    list.entries[3].secondMotor = 0.6f;
-    MixPadVibration(0.1f);  // priority 1 alone decides
-    EXPECT_FLOAT_EQ(list.motors[0], 0.05f);
-    EXPECT_FLOAT_EQ(list.motors[1], 0.6f);
-    EXPECT_EQ(list.entries[0].handle, handles[0]);  // 0.4 s left
-    EXPECT_EQ(list.entries[1].handle, 0u);  // ran out
-    MixPadVibration(0.1f);
-    EXPECT_FLOAT_EQ(list.motors[0], 0.2f);
-    MixPadVibration(0.5f);
-    MixPadVibration(0.1f);
-    EXPECT_EQ(list.motors[0], 0.0f);
-    const uint32_t again = AddPadVibration(0.1f, 0.1f, 0.1f);
-    EXPECT_EQ(again & 0xFFFFu, 0u);
-    EXPECT_NE(again, handles[0]);  // a new generation
+    EXPECT_FLOAT_EQ(list.SlotAt(2).firstStrength, 0.8f);
 }
 
 TEST_F(BtlCmdQueriesTest, AStartReadsTheCommandsAvoidDefinitionUnlessItIsDisabled) {

@@ -26,6 +26,7 @@
 #include "game/battle/btl_steal.h"
 #include "game/data/battle_cmd.h"
 #include "game/effect/effect_hit_callback.h"
+#include "game/input/pad_vibration.h"
 #include "game/world/funya_request_queue.h"
 #include "game/menu/battle_popups.h"
 #include "game/save/orb_mission_state.h"
@@ -278,13 +279,18 @@ TEST_F(BtlHitApplyTest, RumbleOnTheControlledCharacterAndHitStopOnTheAttacker) {
     Apply();  // on an enemy: the attacker stops by the reaction level, shifted to index 3
     EXPECT_FLOAT_EQ(Work(attacker).hitStop, 0.094f);
     EXPECT_FLOAT_EQ(Work(attacker).hitStopReset, 0.06f);
-    EXPECT_EQ(manager->lastRumble.count, 0u);
+    const PadVibrationRequests& rumbles = GetPadVibrationRequests();
+    GetPadVibrationRequests().Init();
+    EXPECT_FALSE(rumbles.SlotAt(0).handle);
     std::swap(hit.attacker, hit.targetId);
     entry.byteValue = 3;
-    Apply();  // on the controlled character
-    EXPECT_EQ(manager->lastRumble.count, 1u);
-    EXPECT_FLOAT_EQ(manager->lastRumble.duration, 0.2f);
-    EXPECT_FLOAT_EQ(manager->lastRumble.strength[0], 0.7f);
+    Apply();  // on the controlled character: a request the main scene mixes into the pad
+    EXPECT_TRUE(rumbles.SlotAt(0).handle);
+    EXPECT_FLOAT_EQ(rumbles.SlotAt(0).remainingTime, 0.2f);
+    EXPECT_FLOAT_EQ(rumbles.SlotAt(0).firstStrength, 0.7f);
+    EXPECT_FLOAT_EQ(rumbles.SlotAt(0).secondStrength, 1.0f);
+    EXPECT_EQ(rumbles.SlotAt(0).priority, 0);
+    GetPadVibrationRequests().Init();
     EXPECT_FLOAT_EQ(Work(target).hitStop, 0.0f);  // hits on the party never stop by reaction
 }
 

@@ -30,6 +30,7 @@ constexpr uint32_t kPhoenix = 4802;
 constexpr uint32_t kPartyPotion = 4803;
 constexpr uint32_t kEmpty = 4804;
 constexpr uint32_t kElixir = 4805;
+constexpr uint32_t kDrain = 4806;
 
 int32_t ItemTestHeal(void* result, const void*) {
     auto& r = *static_cast<BTL_DAMAGE_RESULT*>(result);
@@ -41,10 +42,19 @@ int32_t ItemTestRevive(void* result, const void*) {
     static_cast<BTL_DAMAGE_RESULT*>(result)->revived = 1;
     return 1;
 }
+// A heal-marked result that costs HP and MP: 50 HP damage, 8 MP.
+int32_t ItemTestDrain(void* result, const void*) {
+    auto& r = *static_cast<BTL_DAMAGE_RESULT*>(result);
+    r.hpDamage += 50;
+    r.mpDamage += 8;
+    r.heal = 1;
+    return 1;
+}
 StatusEffectHook ItemTestLookup(uint32_t id) {
     switch (id) {
     case 1: return &ItemTestHeal;
     case 2: return &ItemTestRevive;
+    case 3: return &ItemTestDrain;
     default: return nullptr;
     }
 }
@@ -57,27 +67,28 @@ public:
         SetBtlCharaDataTable(table.get());
         // Commands sorted by id: potion, phoenix (heal + revive), party potion, empty, fixed potion.
         // The elixir's two entries only answer the usability checks (no handler).
-        commands = {{}, {}, {}, {}, {}, {}};
-        const uint32_t ids[6] = {kPotion, kPhoenix, kPartyPotion, kEmpty, kFixedPotion, kElixir};
-        const uint16_t first[6] = {0, 1, 3, 0, 4, 5};
-        const uint16_t counts[6] = {1, 2, 1, 0, 1, 2};
-        for (uint32_t i = 0; i < 6; ++i) {
+        // The drain's one entry costs HP and MP.
+        commands = {{}, {}, {}, {}, {}, {}, {}};
+        const uint32_t ids[7] = {kPotion, kPhoenix, kPartyPotion, kEmpty, kFixedPotion, kElixir, kDrain};
+        const uint16_t first[7] = {0, 1, 3, 0, 4, 5, 7};
+        const uint16_t counts[7] = {1, 2, 1, 0, 1, 2, 1};
+        for (uint32_t i = 0; i < 7; ++i) {
             commands[i].cmdId = static_cast<int32_t>(ids[i]);
             commands[i].firstSteffIndex = first[i];
             commands[i].steffCount = counts[i];
         }
-        steffs.assign(7, BtlCmdSteffRecord{});
-        const int32_t steffIds[7] = {1, 1, 2, 1, 1, 1001, 1011};
-        const uint8_t filters[7] = {1, 1, 1, 4, 2, 1, 1};
-        for (uint32_t i = 0; i < 7; ++i) {
+        steffs.assign(8, BtlCmdSteffRecord{});
+        const int32_t steffIds[8] = {1, 1, 2, 1, 1, 1001, 1011, 3};
+        const uint8_t filters[8] = {1, 1, 1, 4, 2, 1, 1, 1};
+        for (uint32_t i = 0; i < 8; ++i) {
             steffs[i].steffId = steffIds[i];
             steffs[i].byteValue = filters[i];
         }
         GDSBattleCmd& cmdTable = *data.Root().GetTable<GDSBattleCmd>(GameDataSlot::BattleCmd);
-        cmdTable.m_commands.Init(commands.data(), 6);
-        cmdTable.m_commands.AttachBlock(index, 6);
+        cmdTable.m_commands.Init(commands.data(), 7);
+        cmdTable.m_commands.AttachBlock(index, 7);
         cmdTable.m_commands.SortIndexBlock();
-        cmdTable.m_steffs.Init(steffs.data(), 7);
+        cmdTable.m_steffs.Init(steffs.data(), 8);
         cmdTable.MarkLoaded(nullptr, 0);
         ASSERT_TRUE(manager->CreateLists(7));
         ASSERT_TRUE(manager->Init());
@@ -105,7 +116,7 @@ public:
     test::PlayDataRootFixture data;
     std::vector<BtlCmdRecord> commands;
     std::vector<BtlCmdSteffRecord> steffs;
-    uint16_t index[6] = {};
+    uint16_t index[7] = {};
     std::unique_ptr<CBattleManager> manager = std::make_unique<CBattleManager>();
     std::unique_ptr<CBtlCharaDataTable> table = std::make_unique<CBtlCharaDataTable>();
     BtlSteffLookupFn previousLookup = nullptr;
@@ -280,6 +291,24 @@ TEST_F(BtlItemUseTest, RecoveringThePartyFillsEveryMemberWithABattleCharacter) {
     EXPECT_EQ(table->m_slots[8].curHp, 100u);
 }
 
+// A cost marked as a heal: HP never drops in either form; MP drops only outside battle, and not
+// below 0.
+TEST_F(BtlItemUseTest, ACostLowersOnlyThePartyMembersMpAndNeverItsHp) {
+    const uint32_t chara = AddChara(3, 500);
+    BtlCharaData& d = table->m_slots[3];
+    d.maxMp = 100;
+    d.curMp = 20.0f;
+    EXPECT_TRUE(UseItemOnChara(1, kDrain, chara, 3));  // in battle
+    EXPECT_EQ(d.curHp, 500u);
+    EXPECT_FLOAT_EQ(d.curMp, 20.0f);
+    EXPECT_TRUE(UseItemOnChara(1, kDrain, 0, 3));  // from the menu
+    EXPECT_EQ(d.curHp, 500u);
+    EXPECT_FLOAT_EQ(d.curMp, 12.0f);
+    d.curMp = 5.0f;
+    EXPECT_TRUE(UseItemOnChara(1, kDrain, 0, 3));
+    EXPECT_FLOAT_EQ(d.curMp, 0.0f);
+}
+
 TEST(BtlItemHealBonus, TheBonusScalesHpAndMpAndTruncates) {
     BTL_DAMAGE_RESULT result;
     result.hpDamage = -100;
@@ -289,6 +318,11 @@ TEST(BtlItemHealBonus, TheBonusScalesHpAndMpAndTruncates) {
     EXPECT_EQ(result.mpDamage, -8);
     ApplyItemHealBonus(result, 0.0f);
     EXPECT_EQ(result.hpDamage, -120);
+    ApplyItemHealBonus(result, -10.0f);  // a negative bonus leaves the heal as it is
+    EXPECT_EQ(result.hpDamage, -120);
+    result.hpDamage = -7;
+    ApplyItemHealBonus(result, 25.0f);  // 8.75 truncated
+    EXPECT_EQ(result.hpDamage, -8);
 }
 
 }  // namespace

@@ -41,6 +41,11 @@ TEST(NamedHookTable, RowsSortUnsignedAndEveryNameIsFoundAndOthersGiveTheDefault)
     // A table of values names its own default.
     constexpr NamedHookTable<int, 2> values(std::array<NamedHookRow<int>, 2>{{{7u, 70}, {5u, 50}}}, -1);
     static_assert(values.Find(5u) == 50 && values.Find(7u) == 70 && values.Find(6u) == -1);
+
+    // The plain lookup over a prefix of the rows: one row, and none at all.
+    EXPECT_EQ(FindNamedHook<NamedHookTestFn>(0x2u, rows, 1, nullptr)(), 4);
+    EXPECT_EQ(FindNamedHook<NamedHookTestFn>(0x10u, rows, 1, nullptr), nullptr);
+    EXPECT_EQ(FindNamedHook<NamedHookTestFn>(0x2u, rows, 0, &NamedHookTestOne)(), 1);
 }
 
 }  // namespace

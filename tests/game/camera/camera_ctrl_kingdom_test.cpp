@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/camera/camera_list.h"
+#include "game/camera/camera_ctrl_chase.h"
 #include "engine/foundation/math.h"
 #include "engine/light/light_data.h"
 #include "engine/light/light_manager.h"
@@ -113,6 +114,28 @@ TEST_F(KingdomTest, StartingTheKingdomCameraFliesToItsNormalSetting) {
     EXPECT_EQ(FindCameraComponent("CCameraCtrlKingdom"_h), m_kingdom);
     EXPECT_EQ(m_kingdom->GetSetting(), m_table->FindCamera("CAM_NORMAL"_h));
     EXPECT_FALSE(m_kingdom->IsIdle());
+    ClearCameraList();
+}
+
+// On the kingdom map the chase camera's yaw window is the normal setting's, half a circle round
+// and wrapped: centre 0 and half range 30 degrees give 150 and -150 degrees, stored as computed
+// although the lower limit is above the upper one (a window across the seam).
+TEST_F(KingdomTest, TheChaseCameraTakesTheNormalSettingsYawWindowOnTheKingdomMap) {
+    struct Case { float in, out; };
+    const Case wraps[] = {{0.5f, 0.5f}, {kPi, kPi}, {-kPi, kPi}, {kPi + 0.5f, -kPi + 0.5f}, {-kPi - 0.5f, kPi - 0.5f},
+                          {5.0f * kPi + 0.25f, -kPi + 0.25f}};
+    for (const Case& c : wraps) EXPECT_NEAR(WrapKingdomAngle(c.in), c.out, 1e-5f) << c.in;
+
+    auto* chase = AddCtrl<CCameraCtrlChase>(m_cameras[0]);
+    chase->SetTypeName("CCameraCtrlChase");
+    CCamera* list[kCameraListSize] = {m_cameras[0]};
+    SetUpCameraList(list);
+    SetKingdomChaseCameraLimit(true);
+    EXPECT_NEAR(chase->GetYawLimit(0), 150.0f * kDeg, 1e-5f);
+    EXPECT_NEAR(chase->GetYawLimit(1), -150.0f * kDeg, 1e-5f);
+    SetKingdomChaseCameraLimit(false);
+    EXPECT_EQ(chase->GetYawLimit(0), 0.0f);
+    EXPECT_EQ(chase->GetYawLimit(1), 0.0f);
     ClearCameraList();
 }
 

@@ -134,6 +134,18 @@ TEST_F(ArmyBriefingStateCommandsTest, OptionsForceAndStartStandInTheBriefing) {
     EXPECT_EQ(Run("CMND_GET_ARMY_MENU_VALUE", ", " + std::to_string("ARMY_MENU_VAL_FLAG_UNIT_SKILL"_h)), "false");
     EXPECT_EQ(Run("CMND_GET_ARMY_MENU_VALUE", ", " + std::to_string("ARMY_MENU_VAL_NONE"_h)), "true");  // nothing pushed
     EXPECT_EQ(Run("CMND_GET_ARMY_MENU_VALUE"), "true");  // nothing pushed
+    // A hash given in its signed form finds the same name.
+    EXPECT_EQ(Run("CMND_GET_ARMY_MENU_VALUE",
+                  ", " + std::to_string(static_cast<int32_t>(static_cast<uint32_t>("ARMY_MENU_VAL_FLAG_PLAYER_SP"_h)))),
+              "true");
+    EXPECT_EQ(Run("CMND_GET_ARMY_MENU_VALUE",
+                  ", " + std::to_string(static_cast<int32_t>(static_cast<uint32_t>("ARMY_MENU_VAL_FLAG_UNIT_SKILL"_h)))),
+              "false");
+    // The answer is the battle's copy, not the story flag itself.
+    const uint32_t skillFlag = "ab_open_skill"_h;
+    SetGlobalBitFlag(&skillFlag, true);
+    EXPECT_EQ(Run("CMND_GET_ARMY_MENU_VALUE", ", " + std::to_string("ARMY_MENU_VAL_FLAG_UNIT_SKILL"_h)), "false");
+    SetGlobalBitFlag(&skillFlag, false);
 }
 
 TEST_F(ArmyBriefingStateCommandsTest, UsedKingdomPointsArePaidAndTheFirstClearRankStands) {

@@ -20,6 +20,7 @@
 #include "game/battle/btl_cmd_queries.h"
 #include "game/battle/enemy_special_components.h"
 #include "game/collision/col_collection.h"
+#include "game/input/pad_vibration.h"
 #include "game/collision/col_info.h"
 #include "game/command/lua_command_gimmick.h"
 #include "game/map/map_gimmick_manager.h"
@@ -395,21 +396,21 @@ TEST(GimmickFieldCommands, WithoutAFieldTimersAndWindowsAnswerTheirDefaults) {
     EXPECT_EQ(lua.Answer("GimWarpScnCharaPos"), "true");  // no field: nobody to place
 
     // Vibrations fill the pad's 16 requests; the 17th is dropped.
-    ClearPadVibrations();
+    PadVibrationRequests& vibrations = GetPadVibrationRequests();
+    vibrations.Init();
     EXPECT_EQ(lua.Answer("GimVibration", ", 0.25, 0.75"), "false");
     EXPECT_EQ(lua.Answer("GimVibration", ", 0.25, 0.75, 1.5"), "true");
-    const PAD_VIBRATION_REQUEST& first = GetPadVibrationList().entries[0];
-    EXPECT_NE(first.handle, 0u);
-    EXPECT_EQ(first.secondMotor, 0.25f);
-    EXPECT_EQ(first.firstMotor, 0.75f);
-    EXPECT_EQ(first.duration, 1.5f);
+    const VibrationRequest& first = vibrations.SlotAt(0);
+    EXPECT_TRUE(first.handle);
+    EXPECT_EQ(first.secondStrength, 0.25f);
+    EXPECT_EQ(first.firstStrength, 0.75f);
+    EXPECT_EQ(first.remainingTime, 1.5f);
     EXPECT_EQ(first.priority, 0);
     for (int i = 1; i < 16; ++i) lua.Run("GimVibration", ", 1, 1, 1");
-    const PAD_VIBRATION_LIST before = GetPadVibrationList();
     EXPECT_EQ(lua.Answer("GimVibration", ", 0.5, 0.5, 9"), "true");
-    for (uint32_t i = 0; i < kPadVibrationCount; ++i)
-        EXPECT_EQ(GetPadVibrationList().entries[i].duration, before.entries[i].duration) << i;
-    ClearPadVibrations();
+    for (uint16_t i = 0; i < PadVibrationRequests::kSlotCount; ++i)
+        EXPECT_NE(vibrations.SlotAt(i).remainingTime, 9.0f) << i;
+    vibrations.Init();
     // Plays and loads given too few arguments push false and answer false: one false reaches the script.
     for (const char* command : {"GimPlayFadeEffect", "GimLoadEffect", "GimUnloadEffect"})
         EXPECT_EQ(lua.Answer(command), "false") << command;

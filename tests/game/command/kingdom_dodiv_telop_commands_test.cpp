@@ -70,20 +70,30 @@ TEST_F(KingdomDodivTelopTest, TreesArePassedHeldOrShownInTurn) {
     SetGlobalBitFlag(&open, 1);
     const uint32_t count = "flg_itemcount_ouke"_h;
     SetGlobalByteFlag(&count, 3);
-    EXPECT_EQ(Run(), "true");  // tree 0 is closed: passed
-    EXPECT_EQ(laboratory.GetDodivTelopStep(), 1);
-    EXPECT_EQ(Run(), "true");  // tree 1 changed, but its key item is not in the table: held
-    EXPECT_EQ(laboratory.GetDodivTelopStep(), 1);
-    EXPECT_EQ(Byte("flg_changed_gokuipoint_ouke"), 0);
+    EXPECT_EQ(Run(), "true");  // the item table is not ready: nothing changes
+    EXPECT_EQ(laboratory.GetDodivTelopStep(), 0);
+    m_key.header.headWord2 = 1;  // the table holds no key item of the school
     Items().m_lists.important.Init(&m_key, 1);
     Items().MarkLoaded(nullptr, 0);
-    EXPECT_EQ(Run(), "true");  // its telop is asked for; the tree waits for the telop's end
+    EXPECT_EQ(Run(), "true");  // school 0 is closed: passed
+    EXPECT_EQ(laboratory.GetDodivTelopStep(), 1);
+    EXPECT_EQ(Run(), "true");  // school 1 changed, but its key item is not in the table: held
+    EXPECT_EQ(laboratory.GetDodivTelopStep(), 1);
+    EXPECT_EQ(Byte("flg_changed_gokuipoint_ouke"), 0);
+    EXPECT_FALSE(laboratory.IsBackgroundPushed());
+    m_key.header.headWord2 = 2240;
+    EXPECT_EQ(Run(), "true");  // its telop is asked for; the school waits for the telop's end
     EXPECT_EQ(Byte("flg_changed_gokuipoint_ouke"), 3);
     EXPECT_EQ(laboratory.GetDodivTelopStep(), 1);
+    EXPECT_TRUE(laboratory.IsBackgroundPushed());
     EXPECT_EQ(Run(), "true");  // shown already: passed
     EXPECT_EQ(laboratory.GetDodivTelopStep(), 2);
-    EXPECT_EQ(Run(), "true");  // tree 2 is closed
-    EXPECT_EQ(Run(), "true");  // the sequence is over and stays so
+    EXPECT_EQ(Run(), "true");  // school 2 is closed
+    EXPECT_EQ(laboratory.GetDodivTelopStep(), 3);
+    EXPECT_TRUE(laboratory.IsBackgroundPushed());
+    EXPECT_EQ(Run(), "true");  // the sequence is over: the background goes, and it stays over
+    EXPECT_FALSE(laboratory.IsBackgroundPushed());
+    EXPECT_EQ(Run(), "true");
     EXPECT_EQ(laboratory.GetDodivTelopStep(), 3);
 }
 

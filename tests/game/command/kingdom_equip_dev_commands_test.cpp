@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/foundation/hash.h"
 #include "engine/menu/menu_object.h"
@@ -22,6 +24,16 @@ public:
         return screen.IsInUse() && menuId == screen.m_menuId ? &screen : nullptr;
     }
     varo::CMenuObject screen;
+};
+
+// The list with rows of the test's own: enhance-mode rows are read in place, with no tables.
+class EquipDevListWithRows final : public CMenuEquipDevListView {
+public:
+    void Fill(std::vector<EquipDevEntry> rows) {
+        m_mode = kEnhance;
+        m_tabEntries[0] = std::move(rows);
+        m_tabCounts[0] = static_cast<uint32_t>(m_tabEntries[0].size());
+    }
 };
 
 class KingdomEquipDevCommands : public ::testing::Test {
@@ -45,7 +57,7 @@ protected:
     EquipDevCmdController controller;
     varo::IMenuController* previous = nullptr;
     varo::CMenuLayerObject* layer = nullptr;
-    CMenuEquipDevListView list;
+    EquipDevListWithRows list;
     test::LuaCommandRunner runner{&funcLuaKingdomCommand, "funcLuaKingdomCommand"};
 };
 
@@ -54,10 +66,11 @@ TEST_F(KingdomEquipDevCommands, TheCurrentCandidatesValuesAndTheListSize) {
     EXPECT_EQ(runner.Run("CMND_KG_EQUIP_DEV_GET_ITEM_INFO", L()), "0") << "short";
     EXPECT_EQ(runner.Run("CMND_KG_EQUIP_DEV_GET_LIST_NUM", L()), "0");
     EXPECT_EQ(runner.Run("CMND_KG_EQUIP_DEV_GET_LIST_NUM"), "0") << "layer 0 is not there";
-    list.m_entries = {EQUIP_DEV_ENTRY{{1, 2, 3, 4, 5, 6}}, EQUIP_DEV_ENTRY{{0x1001, 7, 0x3003, 1800, 0x00020009, 4}}};
-    list.Scroll().cursorRow = 1;
+    list.Fill({EquipDevEntry{1, 2, 3, 4, 5, 6, 7}, EquipDevEntry{0x1001, 7, 0x3003, 1800, 9, 2, 4}});
+    list.m_currentIndex = 1;
     EXPECT_EQ(runner.Run("CMND_KG_EQUIP_DEV_GET_LIST_NUM", L()), "2");
-    const char* expected[] = {"12291", "9", "true", "4097", "1800", "2", "7", "true"};
+    // Kind 2 is the level of the product built afresh: 0 for an item no table knows.
+    const char* expected[] = {"12291", "9", "0", "4097", "1800", "2", "7", "true"};
     for (uint32_t kind = 0; kind < 8; ++kind)
         EXPECT_EQ(runner.Run("CMND_KG_EQUIP_DEV_GET_ITEM_INFO", L(", " + std::to_string(kind))), expected[kind])
             << "kind " << kind;
@@ -80,22 +93,19 @@ TEST_F(KingdomEquipDevCommands, TheItemUnderDevelopmentKeepsAll32Bits) {
 }
 
 TEST_F(KingdomEquipDevCommands, ListUpdatesComparePagesAndMaking) {
+    list.m_mode = CMenuEquipDevListView::kEnhance;
     EXPECT_EQ(runner.Run("CMND_KG_EQUIP_DEV_UPDATE_LIST", L()), "true");
-    EXPECT_TRUE(list.IsRedrawForced());
-    list.m_entries.resize(3);
-    EXPECT_EQ(runner.Run("CMND_KG_EQUIP_DEV_UPDATE_INFO", L(", 2")), "true");
-    EXPECT_EQ(list.m_infoPosition, 2);
-    runner.Run("CMND_KG_EQUIP_DEV_UPDATE_INFO", L(", 3"));
-    EXPECT_EQ(list.m_infoPosition, -1) << "past the end";
+    EXPECT_EQ(list.GetItemCount(), 0) << "nothing owned";
+    EXPECT_TRUE(list.m_emptyNoticePending);
+    list.Fill(std::vector<EquipDevEntry>(3));
+    list.m_currentIndex = 2;
+    EXPECT_EQ(runner.Run("CMND_KG_EQUIP_DEV_UPDATE_INFO", L(", 0")), "true") << "a row without its piece shows nothing";
     runner.Run("CMND_KG_EQUIP_DEV_CHANGE_PAGE_COMPARE", L());
     runner.Run("CMND_KG_EQUIP_DEV_CHANGE_PAGE_COMPARE", L());
     EXPECT_EQ(list.m_comparePage, 2u);
     EXPECT_EQ(runner.Run("CMND_KG_EQUIP_DEV_MAKE_ITEM", L()), "0") << "short";
     EXPECT_EQ(runner.Run("CMND_KG_EQUIP_DEV_MAKE_ITEM", L(", 1")), "true");
-    EXPECT_EQ(list.m_madeItemHandle, 0u) << "a candidate without a product makes nothing";
-    list.m_entries[0].value[2] = 0x77777;  // no item table knows it
-    runner.Run("CMND_KG_EQUIP_DEV_MAKE_ITEM", L(", 1"));
-    EXPECT_EQ(list.m_madeItemHandle, 0u);
+    EXPECT_EQ(list.m_devItemHandle, 0u) << "only the make list makes anything";
 
     // The number window's choice: it needs both layers named and a current candidate.
     const std::string window = L(", " + std::to_string("win_num"_h) + ", 1");
@@ -107,7 +117,7 @@ TEST_F(KingdomEquipDevCommands, ListUpdatesComparePagesAndMaking) {
     EXPECT_EQ(runner.Run("CMND_KG_DEV_EQUIP_MATERIAL_VALUE_UPDATE", ", 5" + window.substr(window.find(',', 2)) + ", 3"),
               "0")
         << "no list on that layer";
-    list.m_entries.clear();
+    list.Fill({});
     EXPECT_EQ(runner.Run("CMND_KG_DEV_EQUIP_MATERIAL_SELECT_UPDATE", window), "0") << "no candidate";
     EXPECT_EQ(runner.Run("CMND_KG_DEV_EQUIP_MATERIAL_VALUE_UPDATE", window + ", 3"), "0") << "no candidate";
 }

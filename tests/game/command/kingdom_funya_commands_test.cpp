@@ -97,7 +97,7 @@ TEST_F(KingdomFunyaCommands, ShortCallsMissingScreensAndMissingLists) {
 }
 
 TEST_F(KingdomFunyaCommands, TheSelectedFunyasValues) {
-    dev.m_selectedItemId = 0xCAFE;
+    dev.m_currentParamId = 0xCAFE;
     EXPECT_EQ(runner.Run("CMND_KG_FUNYA_DEV_GET_SELECT_ITEM_PARAM_ID", L("funya_dev_list"_h)), std::to_string(0xCAFE));
 
     const CharaHandle funya = CreateCharaStatus(1, 0x7401, 3);

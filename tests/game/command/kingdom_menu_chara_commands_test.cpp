@@ -29,6 +29,7 @@ protected:
         // The component's class must be registered whichever test runs first.
         ASSERT_EQ(varo::RunStartupRegistration().status, varo::StartupStatus::kOk);
         m_actions[0].id = 10;
+        m_actions[0].hash4 = "menu_idle"_h;
         m_actions[1].id = 20;
         m_actions[1].hash4 = "menu_wave"_h;
         auto& table = *data.Root().GetTable<GDSKingdomCharaActionConfig>(GameDataSlot::KingdomCharaActionConfig);
@@ -57,11 +58,9 @@ TEST_F(KingdomMenuCharaCommands, TheNamedObjectsMenuCharacterTakesTheActionRow) 
     const std::string hostName = ", " + std::to_string(varo::CalcNameHash("menu_host"));
 
     EXPECT_EQ(Run(hostName + ", 20"), "true");
-    ASSERT_NE(chara->m_action, nullptr);
-    EXPECT_EQ(chara->m_action->hash4, static_cast<uint32_t>("menu_wave"_h));
-    EXPECT_EQ(chara->m_actionPending, 1);
+    EXPECT_EQ(chara->m_request.model, static_cast<uint32_t>("menu_wave"_h));
     EXPECT_EQ(Run(hostName + ", 30"), "false") << "no such row";
-    EXPECT_EQ(chara->m_action->id, 20u) << "the last action stays";
+    EXPECT_EQ(chara->m_request.model, static_cast<uint32_t>("menu_wave"_h)) << "the last action stays";
     const struct {
         std::string args;
         const char* answer;
@@ -116,22 +115,22 @@ TEST_F(KingdomMenuCharaCommands, TheReceptionDesksCharacterActsAndMovesItsMouth)
     ASSERT_NE(controller.desk.m_charaHandle, 0u);
 
     EXPECT_EQ(run("CMND_RECEPTION_CHANGE_ENABLE_CHARA_AUTO_LIP", {1}), "true");
-    EXPECT_FLOAT_EQ(chara->m_lipTime, 0.3f);
-    EXPECT_EQ(chara->m_lipRequest, CKingdomMenuChara3D::kLipApply);
+    EXPECT_FLOAT_EQ(chara->m_request.lipTime, 0.3f);
+    EXPECT_EQ(chara->m_request.lip, CKingdomMenuChara3D::kLipApply);
     // The flag is a script boolean: the number 0 would be true.
     EXPECT_EQ(menu.Run("CMND_RECEPTION_CHANGE_ENABLE_CHARA_AUTO_LIP", ", false"), "true");
-    EXPECT_EQ(chara->m_lipRequest, CKingdomMenuChara3D::kLipClear);
+    EXPECT_EQ(chara->m_request.lip, CKingdomMenuChara3D::kLipClear);
 
     EXPECT_EQ(run("CMND_RECEPTION_CHARA_SET_ACTION", {20}), "true");
-    EXPECT_EQ(chara->m_action->id, 20u);
+    EXPECT_EQ(chara->m_request.model, static_cast<uint32_t>("menu_wave"_h));
     EXPECT_EQ(run("CMND_RECEPTION_CHARA_SET_ACTION", {30}), "false") << "no such row";
     // By text id and variant: the variant defaults to 0; the first matching row in table order.
     EXPECT_EQ(run("CMND_RECEPTION_CHARA_SET_ACTION_FROM_TEXT_ID", {"rcp_talk_01"_h, 2}), "true");
-    EXPECT_EQ(chara->m_action->id, 10u);
+    EXPECT_EQ(chara->m_request.model, static_cast<uint32_t>("menu_idle"_h));
     EXPECT_EQ(run("CMND_RECEPTION_CHARA_SET_ACTION_FROM_TEXT_ID", {"rcp_talk_01"_h}), "true");
-    EXPECT_EQ(chara->m_action->id, 20u);
+    EXPECT_EQ(chara->m_request.model, static_cast<uint32_t>("menu_wave"_h));
     EXPECT_EQ(run("CMND_RECEPTION_CHARA_SET_ACTION_FROM_TEXT_ID", {"rcp_talk_01"_h, 1}), "false");
-    EXPECT_EQ(chara->m_action->id, 20u) << "kept";
+    EXPECT_EQ(chara->m_request.model, static_cast<uint32_t>("menu_wave"_h)) << "kept";
 
     controller.desk.m_charaHandle = varo::GetObjectSearch()->FindByName(varo::CalcNameHash("rootObject"), 0);
     EXPECT_EQ(run("CMND_RECEPTION_CHARA_SET_ACTION", {10}), "false") << "an object without the component";

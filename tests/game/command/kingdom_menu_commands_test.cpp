@@ -64,9 +64,15 @@ TEST_F(KingdomMenuCommandsTest, TheLaboratoryCommandsWorkOnlyFromTheLaboratory) 
     lua.SetMenuObj(laboratory.m_menuId);
     EXPECT_EQ(Run("CMND_SET_LABO_TOP_IDX", ", 258"), "true");  // the low byte
     EXPECT_EQ(Run("CMND_GET_LABO_TOP_IDX"), "2");
-    EXPECT_FALSE(laboratory.IsTelopClosed());
+    EXPECT_FALSE(laboratory.IsTelopClosePending());
     EXPECT_EQ(Run("CMND_CLOSE_LABO_TELOP_LAYER"), "true");
-    EXPECT_TRUE(laboratory.IsTelopClosed());
+    EXPECT_TRUE(laboratory.IsTelopClosePending());
+    laboratory.Step();  // no telop layer remembered: nothing to wait for
+    EXPECT_FALSE(laboratory.IsTelopClosePending());
+    EXPECT_FALSE(laboratory.OpenTelopLayers(0, "telop_b"_h));  // both layers are needed
+    EXPECT_EQ(Run("CMND_CLOSE_LABO_TELOP_LAYER"), "true");
+    EXPECT_TRUE(laboratory.OpenTelopLayers("telop_a"_h, "telop_b"_h));  // opening again ends the close wait
+    EXPECT_FALSE(laboratory.IsTelopClosePending());
 }
 
 TEST_F(KingdomMenuCommandsTest, TheGameOverChoiceIsStoredOnlyFromItsScreen) {

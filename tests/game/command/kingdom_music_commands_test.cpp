@@ -60,11 +60,9 @@ TEST_F(KingdomMusicCommands, DeletingTheFunyaReleasesItsObjectOnce) {
     varo::CObject* root = Make("rootObject");
     varo::CObject* funya = Make("funya_dev_menu_chara_3d", root);
     music.m_charaObject = funya->GetSearchHandle();
-    music.m_danceSetting = 3;
     EXPECT_EQ(runner.Run("CMND_KG_MUSIC_DELETE_FUNYA", Layer()), "true");
     EXPECT_TRUE(funya->HasFlag(0x8)) << "pending deletion";
     EXPECT_EQ(music.m_charaObject, 0u);
-    EXPECT_EQ(music.m_danceSetting, 0u);
     EXPECT_EQ(runner.Run("CMND_KG_MUSIC_DELETE_FUNYA", Layer()), "true") << "nothing left to release";
 }
 

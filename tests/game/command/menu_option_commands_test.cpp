@@ -4,7 +4,9 @@
 // views of another class answer false.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/app/screen_settings.h"
 #include "engine/foundation/registration.h"
@@ -19,6 +21,7 @@
 #include "game/save/game_save_control.h"
 #include "game/save/play_data.h"
 #include "tests/support/lua_command_runner.h"
+#include "tests/support/option_tables.h"
 #include "tests/support/play_data_root.h"
 
 namespace vesk {
@@ -68,6 +71,14 @@ protected:
     }
     // The three screen options as the screen reads them: HDR off, full screen, the first size.
     void AddScreenItems() {
+        BuildView({{"bind_hdr", "HDRMode", 0, 0, 0, 1},
+                   {"bind_screen_size", "ScreenSize", 0, 2, 0, 2},
+                   {"bind_resolution", "Resolution", 0, 0, 0, 255}});
+    }
+    void BuildView(const std::vector<test::OptionRowSpec>& rows, const char* padBind = nullptr) {
+        tables = std::make_unique<test::OptionTablesScope>(data.Root(), rows, padBind);
+        view.SetupList(false);
+        // The set-up took the registry's screen settings; the test's own stand in their place.
         save->m_HDRMode = false;
         save->m_ScreenSize = 1;
         save->m_Resolution = 0;
@@ -75,12 +86,8 @@ protected:
         save->m_ResolutionHeight = 720;
         save->m_windowWidth = 1024;
         save->m_windowHeight = 576;
-        view.AddItem(&hdr, 0);
-        view.AddItem(&screenSize, 1);
-        view.AddItem(&resolution, 0);
-        view.BuildSizeList(1);
         view.RememberScreenSizes();
-        view.CopyKeyMapsFromSystemData();
+        view.BuildItems(CMenuOptionView::kContextGame);
     }
     std::string Layer() const { return ", " + std::to_string("option_menu_list"_h); }
 
@@ -88,23 +95,19 @@ protected:
     OptionCmdController controller;
     varo::IMenuController* previous = nullptr;
     varo::CMenuLayerObject* list = nullptr;
+    std::unique_ptr<test::OptionTablesScope> tables;
     CMenuOptionView view;
     CSystemSaveData* save = nullptr;
     varo::DisplaySizeList savedFull, savedWindow;
-    const MenuBindRecord hdr{CMenuOptionView::kBindHdr, "HDRMode"_h, 0, 0, 0, 0, 1};
-    const MenuBindRecord screenSize{CMenuOptionView::kBindScreenSize, "ScreenSize"_h, 0, 0, 2, 0, 2};
-    const MenuBindRecord resolution{CMenuOptionView::kBindResolution, "Resolution"_h, 0, 0, 0, 0, 255};
-    const MenuBindRecord bgm{"bind_bgm_vol"_h, "BGMVol"_h, 0, 1, 5, 0, 10};
-    const MenuBindRecord difficulty{CMenuOptionView::kBindGameDifficulty, 0, 0, 0, 0, 0, 2};
     test::LuaCommandRunner runner{&funcLuaMenuCommand, "funcLuaMenuCommand"};
 };
 
 TEST_F(MenuOptionCommands, ScreenOptionsAreTriedAcceptedAndReverted) {
     AddScreenItems();
-    EXPECT_EQ(runner.Run("CMND_OPTION_IS_CHANGE_SCREEN_CONFIG", Layer()), "false");
+    EXPECT_EQ(runner.Run("CMND_OPTION_IS_CHANGE_SCREEN_CONFIG", Layer()), "0");
     view.FindItemByBind(CMenuOptionView::kBindResolution)->value = 1;
-    EXPECT_EQ(runner.Run("CMND_OPTION_IS_CHANGE_SCREEN_CONFIG", Layer()), "true");
-    EXPECT_EQ(runner.Run("CMND_OPTION_IS_CHANGE_DATA", Layer()), "true");
+    EXPECT_EQ(runner.Run("CMND_OPTION_IS_CHANGE_SCREEN_CONFIG", Layer()), "1");
+    EXPECT_EQ(runner.Run("CMND_OPTION_IS_CHANGE_DATA", Layer()), "1");
 
     EXPECT_EQ(runner.Run("CMND_OPTION_UPDATE_SCREEN_SYSTEM_DATA", Layer()), "true");
     EXPECT_EQ(save->m_ResolutionWidth, 1920);
@@ -116,7 +119,7 @@ TEST_F(MenuOptionCommands, ScreenOptionsAreTriedAcceptedAndReverted) {
     EXPECT_EQ(varo::GetScreenState().requestedIndex, 1);
 
     EXPECT_EQ(runner.Run("CMND_OPTION_MODIFY_CURRENT_SCREEN_CONFIG", Layer()), "true");
-    EXPECT_EQ(runner.Run("CMND_OPTION_IS_CHANGE_SCREEN_CONFIG", Layer()), "false") << "accepted";
+    EXPECT_EQ(runner.Run("CMND_OPTION_IS_CHANGE_SCREEN_CONFIG", Layer()), "0") << "accepted";
 
     // A second try reverted: the value, the sizes of the acceptance and the bound property.
     view.FindItemByBind(CMenuOptionView::kBindResolution)->value = 0;
@@ -126,11 +129,12 @@ TEST_F(MenuOptionCommands, ScreenOptionsAreTriedAcceptedAndReverted) {
     EXPECT_EQ(view.FindItemByBind(CMenuOptionView::kBindResolution)->value, 1);
     EXPECT_EQ(save->m_ResolutionWidth, 1920);
     EXPECT_EQ(save->m_Resolution, 1);
-    EXPECT_EQ(runner.Run("CMND_OPTION_IS_CHANGE_SCREEN_CONFIG", Layer()), "false");
+    EXPECT_EQ(runner.Run("CMND_OPTION_IS_CHANGE_SCREEN_CONFIG", Layer()), "0");
 
     // Windowed: the chosen size is the window's; a choice past the list stores no size.
+    uint8_t resolutionValue = 0;
     view.FindItemByBind(CMenuOptionView::kBindScreenSize)->value = 0;
-    view.BuildSizeList(0);
+    ASSERT_TRUE(view.BuildSizeList(0, 1, resolutionValue));
     view.FindItemByBind(CMenuOptionView::kBindResolution)->value = 1;
     runner.Run("CMND_OPTION_UPDATE_SCREEN_SYSTEM_DATA", Layer());
     EXPECT_EQ(save->m_windowWidth, 1600);
@@ -147,31 +151,45 @@ TEST_F(MenuOptionCommands, ScreenOptionsAreTriedAcceptedAndReverted) {
 
 TEST_F(MenuOptionCommands, KeyMapsAreComparedAndStoredWhole) {
     AddScreenItems();
-    EXPECT_EQ(runner.Run("CMND_OPTION_IS_CHANGE_DATA", Layer()), "false");
+    EXPECT_EQ(runner.Run("CMND_OPTION_IS_CHANGE_DATA", Layer()), "0");
     view.GetKeyMapCopy(1)->entries[3].bindings[0][1].code = 77;
-    EXPECT_EQ(runner.Run("CMND_OPTION_IS_CHANGE_DATA", Layer()), "true") << "a key assignment alone";
-    EXPECT_EQ(runner.Run("CMND_OPTION_IS_CHANGE_SCREEN_CONFIG", Layer()), "false");
+    EXPECT_EQ(runner.Run("CMND_OPTION_IS_CHANGE_DATA", Layer()), "1") << "a key assignment alone";
+    EXPECT_EQ(runner.Run("CMND_OPTION_IS_CHANGE_SCREEN_CONFIG", Layer()), "0");
     EXPECT_EQ(runner.Run("CMND_OPTION_RESTORE_KEY_MAPPING_SYSTEM_DATA", Layer()), "true");
     EXPECT_EQ(save->m_Permanent.m_key_config_map_battle.entries[3].bindings[0][1].code, 77);
-    EXPECT_EQ(runner.Run("CMND_OPTION_IS_CHANGE_DATA", Layer()), "false");
+    EXPECT_EQ(runner.Run("CMND_OPTION_IS_CHANGE_DATA", Layer()), "0");
 
     controller.screen.Reset("other_menu"_h);
     EXPECT_EQ(runner.Run("CMND_OPTION_RESTORE_KEY_MAPPING_SYSTEM_DATA", Layer()), "0") << "no options screen";
 }
 
-TEST_F(MenuOptionCommands, StoringAllWritesEveryLineAndTheDifficultyIntoThePlayData) {
+TEST_F(MenuOptionCommands, CommitWritesTheRowsBeforeOneWithoutBindAndThePadRow) {
     CGDDPlayData* play = GetPlayData();
     ASSERT_NE(play, nullptr);
     save->m_BGMVol = 5;
+    save->m_SEVol = 5;
     play->m_Permanent.m_GameDifficulty = 0;
-    view.AddItem(&bgm, 5)->value = 8;
-    view.AddItem(&difficulty, 0)->value = 2;
-    view.PadItem() = OptionItem{1, 0, &screenSize};
-    EXPECT_EQ(runner.Run("CMND_OPTION_IS_CHANGE_DATA", Layer()), "true");
+    BuildView({{"bind_bgm_vol", "BGMVol", 1, 8, 0, 10},
+               {"bind_game_difficulty", "", 0, 1, 0, 2},
+               {"", ""},
+               {"bind_se_vol", "SEVol", 1, 8, 0, 10}},
+              "bind_pad_layout");
+    ASSERT_EQ(view.GetItemCount(), 4);
+    EXPECT_EQ(view.GetItem(0)->value, 5);
+    EXPECT_EQ(view.GetItem(1)->value, 0) << "not a save property: the play data's difficulty";
+    EXPECT_EQ(view.PadItem().value, 1);
+    EXPECT_EQ(runner.Run("CMND_OPTION_IS_CHANGE_DATA", Layer()), "0");
+    view.GetItem(0)->value = 8;
+    view.GetItem(1)->value = 2;
+    view.GetItem(3)->value = 9;
+    view.PadItem().value = 2;
+    EXPECT_EQ(runner.Run("CMND_OPTION_IS_CHANGE_DATA", Layer()), "1");
     EXPECT_EQ(runner.Run("CMND_OPTION_UPDATE_SYSTEM_DATA", Layer()), "true");
     EXPECT_EQ(save->m_BGMVol, 8);
     EXPECT_EQ(play->m_Permanent.m_GameDifficulty, 2);
-    EXPECT_EQ(save->m_ScreenSize, 1) << "the pad line";
+    EXPECT_EQ(save->m_SEVol, 5) << "after the row without bind record nothing is written";
+    EXPECT_EQ(save->m_ScreenSize, 2) << "the pad row";
+    EXPECT_EQ(runner.Run("CMND_OPTION_IS_CHANGE_DATA", Layer()), "1") << "old values stay";
 }
 
 TEST_F(MenuOptionCommands, MissingArgumentsScreensLayersAndViewsAnswerFalse) {

@@ -8,11 +8,13 @@
 #include <cstring>
 #include <typeinfo>
 #include <utility>
+#include <vector>
 
 #include "engine/foundation/hash.h"
 #include "engine/foundation/registration.h"
 #include "engine/object/global_param.h"
 #include "engine/object/param_value.h"
+#include "game/menu/kingdom_menus.h"
 #include "game/menu/main/main_menu.h"
 #include "game/menu/menu_screen_factory.h"
 #include "game/menu/menu_talk_win.h"
@@ -95,6 +97,54 @@ TEST_F(GameScreensTest, ScreensStartFromTheirDefaults) {
     ASSERT_NE(army, nullptr);
     EXPECT_EQ(army->GetPhase(), 0);
     DestroyMenuScreenObject(made, kScreenArea);
+}
+
+// A banner calls its opener back as its base layers close: the close-start callback as one
+// starts closing, the close-end callback as one has closed (other layers call nothing), each
+// with the user value that names the opener. A banner whose base layer never finished closing
+// calls the close-end callback once as it ends, so its opener does not wait for ever.
+std::vector<std::pair<char, uint64_t>> g_telopCalls;
+void RecordTelopStart(uint64_t user) {
+    g_telopCalls.emplace_back('s', user);
+}
+void RecordTelopEnd(uint64_t user) {
+    g_telopCalls.emplace_back('e', user);
+}
+
+TEST_F(GameScreensTest, BannerCallbacksRunAsBaseLayersCloseAndOnceAtTheLatest) {
+    EXPECT_EQ(GetKingdomTelopMenuName(1), "kingdom_telop_levelup_bld"_h);
+    EXPECT_EQ(GetKingdomTelopMenuName(14), "kingdom_telop_levelup_chara"_h);
+    EXPECT_EQ(GetKingdomTelopMenuName(18), "kingdom_telop_dodiv_point_get"_h);
+    EXPECT_EQ(GetKingdomTelopMenuName(0), 0u);
+    EXPECT_EQ(GetKingdomTelopMenuName(19), 0u);
+    constexpr uint64_t kUser = MakeKingdomTelopUser("kingdom_menu"_h, "kingdom_menu_info_main"_h);
+    EXPECT_EQ(KingdomTelopUserMenu(kUser), "kingdom_menu"_h);
+    EXPECT_EQ(KingdomTelopUserLayer(kUser), "kingdom_menu_info_main"_h);
+
+    const uint32_t values[CMenuKingdomTelop::kValueCount] = {1, 2, 3, 4, 5, 6};
+    g_telopCalls.clear();
+    auto* telop = dynamic_cast<CMenuKingdomTelop*>(CreateMenuScreenObject(GetKingdomTelopMenuName(14), kScreenArea));
+    ASSERT_NE(telop, nullptr);
+    telop->SetRequest(14, values, &RecordTelopEnd, kUser, &RecordTelopStart, 77);
+    EXPECT_EQ(telop->GetValue(5), 6u);
+    telop->OnCloseLayer("kingdom_telop_info_levelup"_h, 0);  // an information layer: nothing
+    telop->OnCloseEndLayer("kingdom_telop_info_levelup"_h, 0);
+    EXPECT_TRUE(g_telopCalls.empty());
+    telop->OnCloseLayer("kingdom_telop_base_levelup_chara"_h, 0);
+    telop->OnCloseEndLayer("kingdom_telop_base_levelup_chara"_h, 0);
+    DestroyMenuScreenObject(telop, kScreenArea);  // already called back: nothing more
+    const std::vector<std::pair<char, uint64_t>> closed = {{'s', 77}, {'e', kUser}};
+    EXPECT_EQ(g_telopCalls, closed);
+
+    g_telopCalls.clear();
+    telop = dynamic_cast<CMenuKingdomTelop*>(CreateMenuScreenObject(GetKingdomTelopMenuName(4), kScreenArea));
+    ASSERT_NE(telop, nullptr);
+    telop->SetRequest(4, values, &RecordTelopEnd, kUser, nullptr, 0);
+    telop->OnCloseLayer("kingdom_telop_base_normal"_h, 0);  // no close-start callback
+    DestroyMenuScreenObject(telop, kScreenArea);
+    const std::vector<std::pair<char, uint64_t>> ended = {{'e', kUser}};
+    EXPECT_EQ(g_telopCalls, ended);
+    EXPECT_EQ(m_alloc.LiveBlocks(), 0u);
 }
 
 TEST_F(GameScreensTest, AnAreaWithoutRoomMakesNoScreen) {

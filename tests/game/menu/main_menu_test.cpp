@@ -506,6 +506,40 @@ TEST_F(MainMenuTest, TheSelectedMembersItemIsTheWornOneOrARegisteredWeapon) {
     EXPECT_EQ(Command("CMND_GET_SELECT_CHARA_INVENTORY_HDL", slot0, 1), 0);  // a stale entry
 }
 
+// The equipment pages' selectors: by head type the registered weapons (the first second weapon
+// past the three main ones) or the armour slots 2-5; the panel commands answer true with or
+// without their layers.
+TEST_F(MainMenuTest, TheEquipmentSelectorsPickRegisteredWeaponsOrArmourByHeadType) {
+    CGDDCharaStatus& charas = data.Data().charaStatus;
+    const CharaHandle hero = charas.AddChara(0, "cp00010"_h.value);
+    ASSERT_TRUE(hero);
+    VS_CHARA_STATUS_P& status = *charas.GetCharaStatus(hero);
+    for (uint32_t i = 0; i < 3; ++i) {
+        status.wepon_slotHdl_main[i].value = 0x200 + i;
+        status.wepon_slotHdl_sub[i].value = 0x300 + i;
+    }
+    for (uint32_t i = 0; i < 6; ++i) status.equip_hadle[i].value = 0x100 + i;
+    data.Data().partyStatus.m_Collection.handles[0] = hero;
+    menu->m_selectedMember = 0;
+    struct Case {
+        uint16_t headType;
+        uint32_t selector, item;
+    };
+    const Case cases[] = {{0, 0, 0x200}, {0, 2, 0x202}, {0, 3, 0x300}, {0, 5, 0x300}, {1, 0, 0x102},
+                          {1, 3, 0x105}, {1, 4, 0},     {2, 0, 0}};
+    for (const Case& c : cases) {
+        menu->m_headTypeIndex = c.headType;
+        EXPECT_EQ(menu->GetSelectorEquipItem(c.selector), c.item) << c.headType << "/" << c.selector;
+    }
+    const varo::ScriptValue layerAndCopy[2] = {CLuaMenuObject::Unsigned("member_equip"_h), CLuaMenuObject::Number(0)};
+    EXPECT_EQ(Command("UPDATE_MEMBER_EQUIP_ITEM", layerAndCopy, 2), 1);
+    EXPECT_EQ(Command("UPDATE_EQUIP_VIEW_DIFF_INFO", layerAndCopy, 2), 1);
+    EXPECT_EQ(Command("UPDATE_MEMBER_EQUIP_INFO_WIN", nullptr, 0), 1);
+    EXPECT_EQ(Command("SETUP_EQUIP_MENU_PRIMITIVE", layerAndCopy, 1), 1);
+    EXPECT_EQ(menu->GetEquipPanelDigits().quadIds, nullptr);  // no such layer: nothing made
+    charas.ReleaseChara(hero);
+}
+
 // The menu character commands on records that wait for their field objects (no field world
 // here): which argument lists register, and what the records then hold.
 TEST_F(MainMenuTest, TheMenuCharaRegistrationCommandsRefuseMissingArguments) {

@@ -311,8 +311,8 @@ TEST_F(MenuController, TheDisplaySwitchAndTheTextRefreshReachEveryScreen) {
 // Dispatch to a screen of menu data: one input a screen a frame (the next waits for the screen's
 // next step), the focus commands as focus moves, a screen still waiting for its data told
 // nothing, and the end of a screen whose last layer closed removing it from the table.
-TEST_F(MenuController, RecordsReachTheirScreenOneInputAFrame) {
-    using varo::operator""_h;
+// A screen of one layer "list" with three focus entries.
+std::vector<uint8_t> ThreeFocusListMenuData() {
     cfgw::Writer w;
     w.Entry("MENU_LAYER_INFO_LIST_BEG").Int(1);
     w.Entry("MENU_LAYER_INFO").Hash("list").Str("list").Str("list.objb").Int(1);
@@ -326,7 +326,12 @@ TEST_F(MenuController, RecordsReachTheirScreenOneInputAFrame) {
     w.Entry("MENU_FOCUS_GROUP_LIST_BEG").Int(1);
     w.Entry("MENU_FOCUS_GROUP").Hash("list").Int(1);
     w.Entry("MENU_FOCUS_GROUP_REF_FOCUS_BASE_INFO").Int(0).Int(3);
-    const std::vector<uint8_t> image = w.Build();
+    return w.Build();
+}
+
+TEST_F(MenuController, RecordsReachTheirScreenOneInputAFrame) {
+    using varo::operator""_h;
+    const std::vector<uint8_t> image = ThreeFocusListMenuData();
     varo::CResMenuData data;
     ASSERT_TRUE(varo::CResMenuData::Parse(&data, 29, image.data(), static_cast<uint32_t>(image.size())));
 
@@ -385,6 +390,39 @@ TEST_F(MenuController, RecordsReachTheirScreenOneInputAFrame) {
     DestroyMenuController();
     data.Release();
     waiting.Release();
+}
+
+// Records of the events no screen operation answers (and a command no handler takes) reach the
+// screen without using up its input of the frame: a focus move queued behind them still moves.
+TEST_F(MenuController, UnansweredEventsAndCommandsCallNoScreenOperation) {
+    using varo::operator""_h;
+    const std::vector<uint8_t> image = ThreeFocusListMenuData();
+    varo::CResMenuData data;
+    ASSERT_TRUE(varo::CResMenuData::Parse(&data, 29, image.data(), static_cast<uint32_t>(image.size())));
+    ASSERT_TRUE(CreateMenuController(27, 29, 4, 16));
+    CMenuController& menus = *GetMenuController();
+    ASSERT_TRUE(menus.OpenScreen("menu"_h, 1));
+    CLuaMenuObject* screen = menus.FindScreen("menu"_h);
+    ASSERT_NE(screen, nullptr);
+    screen->SetMenuData(&data);
+    for (int i = 0; i < 4; ++i) menus.UpdatePhase(0x1 | 0x2, 0.0f);
+    ASSERT_TRUE(screen->IsRunning());
+    const varo::CMenuLayerObject* list = screen->FindLayerInstance("list"_h, 0);
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->m_cursor, 0u);
+
+    const uint32_t unanswered[] = {varo::kMevDecideSubFocus, varo::kMevFunction,    varo::kMevActiveLayer,
+                                   varo::kMevDeactiveLayer,  varo::kMevPreloadCtrl, varo::kMevPreloadFocus,
+                                   0x10400u};
+    for (uint32_t event : unanswered) CMenuController::OnMenuEvent(event, screen, "list"_h, "list"_h, 0);
+    ASSERT_TRUE(menus.QueueCommand("menu"_h, "list"_h, "CMD_NO_SUCH_COMMAND"_h));
+    ASSERT_TRUE(menus.QueueCommand("menu"_h, "list"_h, varo::kCmdFcsNext));
+    menus.UpdatePhase(0x2, 0.0f);
+    EXPECT_EQ(list->m_cursor, 1u);
+    EXPECT_TRUE(screen->IsRunning());
+    EXPECT_TRUE(menus.IsScreenOpen("menu"_h));
+    DestroyMenuController();
+    data.Release();
 }
 
 // A screen of one layer "list" that its start group opens.

@@ -17,6 +17,7 @@
 #include "game/data/item_config.h"
 #include "game/data/menu_tables.h"
 #include "tests/support/pack_writer.h"
+#include "tools/texpack/texture_pack_writer.h"
 #include "tests/support/play_data_root.h"
 #include "tests/support/test_allocator.h"
 

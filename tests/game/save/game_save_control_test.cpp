@@ -18,6 +18,7 @@
 #include "engine/save/save_controller_steam.h"
 #include "game/battle/battle_chara_data.h"
 #include "game/battle/battle_manager.h"
+#include "game/input/pad_vibration.h"
 #include "game/save/game_save_control.h"
 #include "game/save/system_save_data.h"
 #include "platform/store/store.h"
@@ -337,8 +338,8 @@ TEST_F(GameSaveFlow, TheSystemDataRoundTripsThroughItsSlot) {
     EXPECT_EQ(render.settingBloom, 0);
     EXPECT_EQ(render.qualitySSAO, 2);
     EXPECT_EQ(render.aaType, 2);
-    EXPECT_FALSE(varo::IsPadVibrationEnabled());  // the pads keep still
-    varo::SetPadVibrationEnabled(true);
+    EXPECT_TRUE(vesk::GetPadVibrationRequests().IsOff());  // the pads keep still
+    vesk::GetPadVibrationRequests().SetOffSwitch(false);
     varo::SetFrameRateSettings(pacing);
     varo::SetAppDisplaySettings(display);
     options = optionsBefore;

@@ -308,6 +308,25 @@ TEST_F(KingdomTimeTest, WorkersGainExperienceUpToTheirRankCap) {
     EXPECT_EQ(K().GetResident(worker)->exp, 0u);
 }
 
+// A suited resident checks for materials sooner by its rank: 30 s scaled by 0.8, 0.65 or 0.5
+// (stored ranks 0, 1 and 2), truncated; one not suited keeps the base.
+TEST_F(KingdomTimeTest, TheMaterialCheckIntervalShrinksWithTheSuitedResidentsRank) {
+    const CHandle suited = tables.AddResident(501);
+    const CHandle plain = tables.AddResident(502);
+    const struct {
+        uint8_t rank;
+        uint32_t interval;
+    } cases[] = {{0, 24}, {1, 19}, {2, 15}, {3, 30}};
+    for (const auto& c : cases) {
+        K().GetResident(suited)->rank = c.rank;
+        EXPECT_EQ(K().GetProductionInterval(suited, "kb200_01"_h), c.interval) << int{c.rank};
+    }
+    EXPECT_EQ(K().GetProductionInterval(plain, "kb200_01"_h), 30u);
+    GetKingdomGlobalParam().checkMatSec = 1;  // 0.5 truncates to 0, which reads 1
+    K().GetResident(suited)->rank = 2;
+    EXPECT_EQ(K().GetProductionInterval(suited, "kb200_01"_h), 1u);
+}
+
 TEST_F(KingdomTimeTest, ProductionStopsAtAFullStockAndWithoutWeight) {
     varo::SeedRandomChannels(7);
     const CHandle worker = tables.AddResident(502);

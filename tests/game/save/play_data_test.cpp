@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <climits>
 #include <cstring>
 #include <vector>
@@ -159,6 +161,15 @@ TEST_F(PlayDataTest, PlayTimeAddsTheRunningClockToTheLoadedBase) {
     EXPECT_EQ(p.GetClockSpan(), 0u);
     varo::SetPlayTime(10.0);  // the clock went back: reads as the maximum
     EXPECT_EQ(p.GetRunningSeconds(), kPlayTimeMax);
+}
+
+// A clock span becomes whole seconds through the one truncating conversion, then the clamp: a
+// span the conversion cannot hold, or a negative one, reads as the maximum.
+TEST(PlayClockSpan, TruncatesOnceThenClamps) {
+    struct Case { double span; uint32_t seconds; };
+    const Case cases[] = {{7200.0, 7200u}, {7200.9, 7200u}, {-0.5, 0u}, {4000000.0, kPlayTimeMax}, {-1.0, kPlayTimeMax},
+                          {1e20, kPlayTimeMax}, {-1e20, kPlayTimeMax}, {std::nan(""), kPlayTimeMax}};
+    for (const Case& c : cases) EXPECT_EQ(PlayClockSpanSeconds(c.span), c.seconds) << c.span;
 }
 
 TEST_F(PlayDataTest, SaveDateComesFromTheLocalTime) {

@@ -30,6 +30,7 @@
 #include "game/battle/battle_chara_data.h"
 #include "game/battle/battle_cmd_obj.h"
 #include "game/battle/battle_manager.h"
+#include "game/input/pad_vibration.h"
 #include "game/battle/battle_pickup_camera.h"
 #include "game/battle/battle_player_orders.h"
 #include "game/battle/btl_add_status_table.h"
@@ -331,34 +332,34 @@ TEST_F(BattleFrames, TheBattleManagerComesWithTheGameSystemsAndItsFrameRunsTheFi
     EXPECT_EQ(battle->m_partyCount + battle->m_enemyCount, 0u);
 }
 
-// A pad vibration a battle command asks for drives the first pad array's motors from the field's
-// battle step and stops them once its time has run out, or when the field ends.
-TEST_F(BattleFrames, TheFieldsBattleStepMixesThePadVibrationsOfBattleCommands) {
+// A pad vibration a battle command asks for is mixed by the main scene's frame into the first pad
+// array's motors, which stop once its time has run out; one still running when the field ends is
+// dropped with it.
+TEST_F(BattleFrames, TheMainSceneMixesThePadVibrationsOfTheFieldsBattleCommands) {
     vesk::CSceneRpg* field = EnterField();
     ASSERT_NE(field, nullptr);
-    const bool enabled = varo::IsPadVibrationEnabled();
-    varo::SetPadVibrationEnabled(true);
-    vesk::ClearPadVibrations();
-    ASSERT_NE(vesk::AddPadVibration(0.35f, 0.3f, 0.12f), 0u);
+    vesk::PadVibrationRequests& table = vesk::GetPadVibrationRequests();
+    const bool wasOff = table.IsOff();
+    table.SetOffSwitch(false);
+    table.ClearAll();
+    const vesk::SlotHandle first = table.Add({0.12f, 0.3f, 0.35f, 0});
+    ASSERT_TRUE(first);
     Frames(1);
-    const vesk::PAD_VIBRATION_LIST& list = vesk::GetPadVibrationList();
-    EXPECT_FLOAT_EQ(list.motors[0], 0.3f);
-    EXPECT_FLOAT_EQ(list.motors[1], 0.35f);
+    EXPECT_TRUE(table.IsVibrating());
     const varo::CPadArray* pads = varo::GetFirstPadArray();
     const varo::CPad* pad = pads != nullptr ? pads->GetPad(0) : nullptr;
     const float* motors = pad != nullptr ? pad->GetVibration() : nullptr;
     if (motors != nullptr) EXPECT_FLOAT_EQ(motors[0], 0.3f);
-    EXPECT_TRUE(RunUntil([&] { return list.entries[0].handle == 0; }, "the vibration's end", 60));
+    EXPECT_TRUE(RunUntil([&] { return table.Find(first) == nullptr; }, "the vibration's end", 60));
     Frames(1);
-    EXPECT_EQ(list.motors[0], 0.0f);
+    EXPECT_FALSE(table.IsVibrating());
     if (motors != nullptr) EXPECT_EQ(motors[0], 0.0f);
-    // One still running when the field ends is dropped with it.
-    ASSERT_NE(vesk::AddPadVibration(0.35f, 0.3f, 5.0f), 0u);
+    const vesk::SlotHandle lasting = table.Add({5.0f, 0.3f, 0.35f, 0});
+    ASSERT_TRUE(lasting);
     Frames(1);
     LeaveField();
-    EXPECT_EQ(list.entries[0].handle, 0u);
-    EXPECT_EQ(list.motors[0], 0.0f);
-    varo::SetPadVibrationEnabled(enabled);
+    EXPECT_EQ(table.Find(lasting), nullptr);
+    table.SetOffSwitch(wasOff);
 }
 
 // The battle's delayed shots run on its timers through the program's frames: a defeat shot's

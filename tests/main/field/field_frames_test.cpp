@@ -83,7 +83,10 @@
 #include "game/save/access/play_counters.h"
 #include "game/save/game_data_container.h"
 #include "game/save/game_save_control.h"
+#include "game/save/flag_queries.h"
 #include "game/save/inventory_status.h"
+#include "game/save/kingdom_status.h"
+#include "game/save/play_data.h"
 #include "game/save/npc_state_lists.h"
 #include "game/save/party_status.h"
 #include "game/save/phase_status.h"
@@ -1706,11 +1709,11 @@ TEST_F(FieldFrames, TheFieldScenesEndClearsTheSoundsFieldByteAndSetsTheSceneChan
     EXPECT_NE(EnterField(), nullptr);
 }
 
-// Free movement's frame over the program's frames: on a kingdom map the kingdom heads-up takes a
-// step each frame and free movement's end refreshes it; a lock of the player control lets go as
-// soon as the player's own control reports a move; a pending encounter filed clears bit 1 of the
-// player's status byte and leaves its other bits.
-TEST_F(FieldFrames, FreeMovementStepsTheKingdomGuideLetsALockGoOnAMoveAndClearsTheEncounterBit) {
+// Free movement's frame over the program's frames: on a kingdom map the kingdom status is brought
+// up to the kingdom time each frame, and free movement's end clears the guide layer's state; a
+// lock of the player control lets go as soon as the player's own control reports a move; a
+// pending encounter filed clears bit 1 of the player's status byte and leaves its other bits.
+TEST_F(FieldFrames, FreeMovementTicksTheKingdomLetsALockGoOnAMoveAndClearsTheEncounterBit) {
     vesk::CSceneRpg* field = EnterField();
     ASSERT_NE(field, nullptr);
     vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
@@ -1718,21 +1721,33 @@ TEST_F(FieldFrames, FreeMovementStepsTheKingdomGuideLetsALockGoOnAMoveAndClearsT
     vesk::CRpgStateMachine& machine = field->GetMachine();
     ASSERT_EQ(machine.GetCurrentNumber(), vesk::kFieldStateMoveMain);
 
-    // The kingdom guide.
+    // The kingdom's clock: with the kingdom not yet open each update only takes the kingdom time
+    // as its last seen clock, so a clock marked ahead of it shows whether an update ran.
+    vesk::CGDDKingdomStatus* kingdom = vesk::GetKingdomStatus();
+    ASSERT_NE(kingdom, nullptr);
+    constexpr uint32_t openAll = "flg_kg_function_open_all"_h;
+    ASSERT_FALSE(vesk::GetGlobalBitFlag(&openAll));
     auto* map = const_cast<vesk::MAP_DATA_INFO*>(vesk::FindMapConfigData(world->GetWorldMapId()));
     ASSERT_NE(map, nullptr);
     const auto keptKind = map->kind;
-    Frames(1);
-    const uint32_t elsewhere = vesk::GetKingdomGuideSteps();
+    const uint32_t keptClock = kingdom->m_kgClock;
+    constexpr uint32_t kMarked = 0xFFFFFFF0u;
+    kingdom->m_kgClock = kMarked;
     Frames(2);
-    EXPECT_EQ(vesk::GetKingdomGuideSteps(), elsewhere);  // not stepped off the kingdom's map
+    EXPECT_EQ(kingdom->m_kgClock, kMarked);  // not ticked off the kingdom's map
     map->kind = vesk::kMapKindKingdom;
     ASSERT_EQ(vesk::GetMapKind(world->GetWorldMapId()), vesk::kMapKindKingdom);
-    Frames(3);
-    EXPECT_EQ(vesk::GetKingdomGuideSteps(), elsewhere + 3);
+    Frames(1);
+    EXPECT_EQ(kingdom->m_kgClock, vesk::GetKingdomClock());
+    EXPECT_LE(kingdom->m_kgClock, vesk::kPlayTimeMax);
+    // The guide's state word starts over when free movement ends.
+    varo::CMenuLayerObject* guide = nullptr;
+    if (varo::CMenuObject* info = GetMenuObject("rpg_info_window"_h)) guide = info->FindLayerObject("kingdom_guide"_h, 0);
+    if (guide != nullptr) guide->m_ownerState = 7;
     map->kind = keptKind;
     ChangeFieldState(*field, vesk::kFieldStateMoveMain);
-    EXPECT_EQ(vesk::GetKingdomGuideSteps(), 0u);
+    if (guide != nullptr) EXPECT_EQ(guide->m_ownerState, 0);
+    kingdom->m_kgClock = keptClock;
 
     // The lock and the move.
     const uint32_t leader = MakeLeader(*world, TVector3(0.0f, 0.0f, 0.0f));

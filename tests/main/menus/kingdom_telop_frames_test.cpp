@@ -2,8 +2,12 @@
 // screen that asked for it hears of its end only while it is still there.
 #include <gtest/gtest.h>
 
+#include <utility>
+#include <vector>
+
 #include "engine/foundation/hash.h"
 #include "engine/menu/menu_object.h"
+#include "game/menu/funya_dev_list_view.h"
 #include "game/menu/game_screens.h"
 #include "game/menu/kingdom_menus.h"
 #include "game/menu/menu_access.h"
@@ -29,12 +33,13 @@ TEST_F(KingdomTelopFrames, ATelopCarriesItsValuesAndOutlivesTheScreenThatAskedFo
     EXPECT_EQ(vesk::GetKingdomTelopMenuName(19), 0u);
     EXPECT_FALSE(vesk::IsAnyKingdomTelopOpen());
 
-    vesk::KINGDOM_TELOP_REQUEST request;
+    vesk::KingdomTelopRequest request;
     request.kind = 14;
     request.values[0] = 7;
     request.values[3] = 9;
-    request.callbackMenuId = kLaboratory;
-    ASSERT_TRUE(vesk::OpenKingdomTelop(request));
+    request.closeEnd = &vesk::OnCloseKingdomTelop;
+    request.closeEndUser = vesk::MakeKingdomTelopUser(kLaboratory);
+    ASSERT_TRUE(vesk::ShowKingdomTelop(request));
     Frames(3);
     auto* telop = dynamic_cast<vesk::CMenuKingdomTelop*>(GetMenuObject(kTelop));
     ASSERT_NE(telop, nullptr);
@@ -49,7 +54,87 @@ TEST_F(KingdomTelopFrames, ATelopCarriesItsValuesAndOutlivesTheScreenThatAskedFo
     ASSERT_TRUE(vesk::CloseMenuScreen(kTelop));
     Frames(2);
     EXPECT_FALSE(vesk::IsAnyKingdomTelopOpen());
-    EXPECT_FALSE(vesk::OpenKingdomTelop(vesk::KINGDOM_TELOP_REQUEST{}));  // kind 0 has no telop
+    EXPECT_FALSE(vesk::ShowKingdomTelop(vesk::KingdomTelopRequest{}));  // kind 0 has no telop
+}
+
+std::vector<std::pair<char, uint64_t>> g_bannerCalls;
+void BannerCloseStarts(uint64_t user) {
+    g_bannerCalls.emplace_back('s', user);
+}
+void BannerClosed(uint64_t user) {
+    g_bannerCalls.emplace_back('e', user);
+}
+
+// A left click on a banner queues its back command (a second click while it is queued adds
+// nothing), the banner closes as its back does, and its opener hears first of the base layer's
+// close and then of its end, each with the user value that names it.
+TEST_F(KingdomTelopFrames, ALeftClickClosesTheBannerAndItsOpenerHearsOfTheClose) {
+    ASSERT_NE(EnterField(), nullptr);
+    constexpr uint32_t kTelop = "kingdom_telop_levelup_chara"_h;
+    constexpr uint64_t kUser = vesk::MakeKingdomTelopUser("kingdom_menu"_h, "kingdom_menu_info_main"_h);
+    g_bannerCalls.clear();
+    vesk::KingdomTelopRequest request;
+    request.kind = 14;
+    request.closeEnd = &BannerClosed;
+    request.closeEndUser = kUser;
+    request.closeStart = &BannerCloseStarts;
+    request.closeStartUser = 5;
+    ASSERT_TRUE(vesk::ShowKingdomTelop(request));
+    auto* telop = dynamic_cast<vesk::CMenuKingdomTelop*>(GetMenuObject(kTelop));
+    ASSERT_NE(telop, nullptr);
+    constexpr uint32_t kBase = "kingdom_telop_base_levelup_chara"_h;
+    for (int i = 0; i < 30 && telop->FindLayerObject(kBase, 0) == nullptr; ++i) Frames(1);
+    ASSERT_NE(telop->FindLayerObject(kBase, 0), nullptr);
+    Frames(3);
+    EXPECT_TRUE(vesk::IsKingdomTelopOpen(14));
+    EXPECT_TRUE(g_bannerCalls.empty());
+
+    PressKey(0x01);  // the left mouse button
+    for (int i = 0; i < 60 && vesk::IsKingdomTelopOpen(14); ++i) Frames(1);
+    EXPECT_FALSE(vesk::IsKingdomTelopOpen(14));
+    EXPECT_FALSE(vesk::IsAnyKingdomTelopOpen());
+    const std::vector<std::pair<char, uint64_t>> heard = {{'s', 5}, {'e', kUser}};
+    EXPECT_EQ(g_bannerCalls, heard);
+}
+
+// The Funya development banner (kind 7) names the Funya made; its end finds the laboratory's list
+// again by name and gives it back its input, and a laboratory gone first is simply not found.
+TEST_F(KingdomTelopFrames, TheFunyaBannerGivesTheListItsInputBackThroughTheLaboratory) {
+    ASSERT_NE(EnterField(), nullptr);
+    constexpr uint32_t kLaboratory = "kingdom_laboratory"_h;
+    const uint32_t banner = vesk::GetKingdomTelopMenuName(vesk::CMenuFunyaDevListView::kTelopKind);
+    ASSERT_NE(banner, 0u);
+    ASSERT_TRUE(vesk::OpenMenuScreen(kLaboratory, 0));
+    Frames(3);
+    CMenuObject* laboratory = GetMenuObject(kLaboratory);
+    ASSERT_NE(laboratory, nullptr);
+    CMenuLayerObject* layer = laboratory->AddLayerObject(vesk::CMenuFunyaDevListView::kListLayer);
+    ASSERT_NE(layer, nullptr);
+    vesk::CMenuFunyaDevListView view;
+    layer->m_listView = &view;  // as the laboratory's menu data attaches it
+
+    for (const bool laboratoryFirst : {false, true}) {
+        SCOPED_TRACE(laboratoryFirst ? "the laboratory closes first" : "the banner closes first");
+        view.m_telopCharaBaseId = 0x4001;
+        view.SetInputEnable(false);
+        view.ShowFunyaMadeTelop();
+        Frames(3);
+        auto* telop = dynamic_cast<vesk::CMenuKingdomTelop*>(GetMenuObject(banner));
+        ASSERT_NE(telop, nullptr);
+        EXPECT_EQ(telop->GetKind(), 7);
+        EXPECT_EQ(telop->GetValue(0), 0x4001u);
+        EXPECT_EQ(telop->GetValue(1), "fnya_kg_make_finish_txt_01"_h);
+        EXPECT_FALSE(view.IsInputEnabled());
+        if (laboratoryFirst) {
+            layer->m_listView = nullptr;
+            ASSERT_TRUE(vesk::CloseMenuScreen(kLaboratory));
+            Frames(2);
+        }
+        ASSERT_TRUE(vesk::CloseMenuScreen(banner));
+        Frames(2);
+        EXPECT_FALSE(vesk::IsAnyKingdomTelopOpen());
+        EXPECT_EQ(view.IsInputEnabled(), !laboratoryFirst) << "found again only while the laboratory is there";
+    }
 }
 
 }  // namespace

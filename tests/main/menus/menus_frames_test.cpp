@@ -35,6 +35,7 @@
 #include "game/menu/battle_hud_menus.h"
 #include "game/model/model_controller.h"
 #include "game/menu/caption_menu.h"
+#include "game/menu/equip_status_panel.h"
 #include "game/menu/game_screens.h"
 #include "game/menu/lua_menu_object.h"
 #include "game/menu/main/main_menu.h"
@@ -578,6 +579,28 @@ TEST_F(MenuFrames, TheEquipmentComparisonTriesTheCandidateOnAndLeavesTheLeaderAs
     data->charaStatus.UnequipCharaItem(leader, candidate);
     data->inventoryStatus.RemoveItem(candidate, 1);
     vesk::GetPartyBattleData()->Setup(battleSlot);
+}
+
+// The equipment panel's wearer: a second weapon (the sample piece 3001) the program's leader takes
+// into its second weapon place is found on the leader, by handle and by entry, and no longer once
+// it is taken off.
+TEST_F(MenuFrames, TheEquipmentPanelFindsTheLeaderWearingAPiece) {
+    ASSERT_NE(EnterField(), nullptr);
+    vesk::GameDataTableSet* data = vesk::GetGameDataContainer();
+    ASSERT_NE(data, nullptr);
+    const vesk::CharaHandle leader = data->partyStatus.m_Collection.handles[0];
+    ASSERT_TRUE(leader);
+    const vesk::ItemHandle piece = data->inventoryStatus.AddItem(3001, 1, nullptr);
+    ASSERT_TRUE(piece);
+    const vesk::VS_INVINFO_EQUIPMENT_P* entry = data->inventoryStatus.GetEquipmentRecordOfHandle(piece);
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(vesk::FindEquippingMember(piece), vesk::CharaHandle{});
+    ASSERT_TRUE(data->charaStatus.EquipCharaWeaponSet(leader, piece, 1, 0));
+    EXPECT_EQ(vesk::FindEquippingMember(piece), leader);
+    EXPECT_EQ(vesk::FindEquippingMemberOfEntry(*entry), leader);
+    data->charaStatus.UnequipCharaItem(leader, piece);
+    EXPECT_EQ(vesk::FindEquippingMember(piece), vesk::CharaHandle{});
+    data->inventoryStatus.RemoveItem(piece, 1);
 }
 
 // The status panels read the program's party through its battle data: the leader's hit and

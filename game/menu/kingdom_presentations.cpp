@@ -1,0 +1,380 @@
+// The kingdom screen's presentations (see kingdom_presentations.h).
+#include "game/menu/kingdom_presentations.h"
+
+#include <algorithm>
+
+#include "engine/camera/camera.h"
+#include "engine/camera/camera_list.h"
+#include "engine/effect/effect_manager.h"
+#include "engine/effect/effect_obj_component.h"
+#include "engine/foundation/hash.h"
+#include "engine/foundation/math.h"
+#include "engine/menu/menu_input.h"
+#include "engine/model/model.h"
+#include "engine/model/model_object.h"
+#include "engine/menu/menu_object.h"
+#include "engine/object/object.h"
+#include "engine/object/search_list.h"
+#include "engine/pipeline/screen_fade.h"
+#include "game/data/kingdom_mode_config.h"
+#include "game/menu/kingdom_menus.h"
+#include "game/menu/lua_menu_object.h"
+#include "game/menu/menu_access.h"
+#include "game/save/kingdom_status.h"
+#include "game/world/game_world.h"
+#include "game/world/trigger_scripts.h"
+
+namespace vesk {
+using varo::operator""_h;
+
+namespace kingdom_presentation_detail {
+
+constexpr float kCameraWaitSeconds = 1.0f;
+constexpr uint32_t kLastBuildPart = 5;
+constexpr uint8_t kAbilityTelop = 4;
+constexpr uint8_t kAbilityTrigger = 83;
+constexpr uint8_t kBuiltTrigger = 143;
+constexpr uint8_t kBuiltTelop = 13;
+constexpr uint8_t kLevelUpTelop = 1;
+constexpr uint8_t kCastleTrigger = 145;
+constexpr float kCastleFadeSeconds = 0.5f;
+
+void EndKingdomPresentation(KingdomPresentation& p) {
+    p.subState = kKingdomSubNone;
+    p.subStep = 0;
+    p.subTimer = 0.0f;
+}
+
+void FireKingdomPresentationTrigger(uint8_t kind, uint32_t id) {
+    if (CScnGameWorld* world = GetScnGameWorld()) QueueTriggerCommand(*world, kind, id, 0);
+}
+
+KINGDOM_BUILDING_DATA_P* PresentedBuilding(const KingdomPresentation& p) {
+    CGDDKingdomStatus* kingdom = GetKingdomStatus();
+    return kingdom != nullptr && p.building != 0 ? kingdom->GetBuilding(varo::CHandle{p.building}) : nullptr;
+}
+
+}  // namespace kingdom_presentation_detail
+
+using namespace kingdom_presentation_detail;
+
+void StartKingdomPresentation(KingdomPresentation& p, uint8_t subState, uint32_t building) {
+    p.subState = subState;
+    p.subStep = 0;
+    p.subTimer = 0.0f;
+    p.building = building;
+}
+
+bool StepKingdomPresentation(KingdomPresentation& p, float frameTime) {
+    // An effect the presentation keeps is held for this frame; one no longer kept ends by itself.
+    if (p.effect != 0) {
+        if (varo::CEffectObjComponent* effect = varo::GetEffectComponent(p.effect)) effect->SetHold(0.0f);
+    }
+    switch (p.subState) {
+        case kKingdomSubCameraWait:
+            StepCameraWait(p, frameTime);
+            return true;
+        case kKingdomSubConstruction:
+            if (p.subStep == 0) BeginKingdomConstruction(p);
+            else StepConstruction(p, frameTime);
+            return true;
+        case kKingdomSubCastleLevelUp:
+            StepCastleLevelUp(p);
+            return true;
+        case kKingdomSubAbilityComplete:
+            StepAbilityComplete(p);
+            return true;
+        default:
+            return false;
+    }
+}
+
+void StepCameraWait(KingdomPresentation& p, float frameTime) {
+    p.busy = 1;
+    p.subTimer += frameTime;
+    if (p.subTimer >= kCameraWaitSeconds) EndKingdomPresentation(p);
+}
+
+bool BeginKingdomConstruction(KingdomPresentation& p) {
+    KINGDOM_BUILDING_DATA_P* building = PresentedBuilding(p);
+    CGDDKingdomStatus* kingdom = GetKingdomStatus();
+    if (building == nullptr || kingdom == nullptr || p.partCount == 0) {
+        // Nothing of the building stands on the map: only the end (the completion trigger of a
+        // building that is already built).
+        if (building != nullptr && building->level == 1) FireKingdomPresentationTrigger(kBuiltTrigger, building->buildingID.value);
+        EndKingdomPresentation(p);
+        return false;
+    }
+    const bool firstBuild = building->level == 0;
+    // The money may have changed since the level-up was reserved: an unpaid construction plays
+    // nothing and gives the menus back.
+    if (!kingdom->LevelUpBuildingPaid(varo::CHandle{p.building})) {
+        SuspendKingdomScreens(false);
+        EndKingdomPresentation(p);
+        return false;
+    }
+    if (firstBuild) CloseMenuScreen("kingdom_menu_building"_h);
+    p.eventValue = KingdomBuildPartIndex(building->level, p.partCount);
+    SuspendKingdomScreens(true);
+    p.subStep = 10;
+    return true;
+}
+
+namespace kingdom_presentation_detail {
+
+varo::CObject* PresentedPart(const KingdomPresentation& p, uint32_t index) {
+    return index < p.partCount && index < KingdomPresentation::kParts && p.partHandles[index] != 0
+               ? varo::FindObjectBySearchHandle(p.partHandles[index])
+               : nullptr;
+}
+
+// Three numbers of a build animation function of the kingdom screen's script at `timer`; the
+// defaults when the screen, its script or the function is missing.
+varo::TVector3 BuildAnimeVector(CLuaMenuObject* screen, const char* name, float timer, const varo::TVector3& fallback) {
+    if (screen == nullptr) return fallback;
+    const varo::ScriptValue arg = CLuaMenuObject::Number(timer);
+    varo::ScriptValue results[3] = {varo::ScriptValue::None(), varo::ScriptValue::None(), varo::ScriptValue::None()};
+    if (!screen->CallLayerFunctionResults(name, &arg, 1, results, 3)) return fallback;
+    float v[3] = {fallback.x, fallback.y, fallback.z};
+    for (uint32_t i = 0; i < 3; ++i) {
+        if (results[i].type == varo::kScriptFloat) v[i] = results[i].value.f;
+        else if (results[i].type == varo::kScriptInt) v[i] = static_cast<float>(results[i].value.i);
+        else if (results[i].type == varo::kScriptUnsigned) v[i] = static_cast<float>(results[i].value.u);
+    }
+    return varo::TVector3(v[0], v[1], v[2]);
+}
+
+}  // namespace kingdom_presentation_detail
+
+void StepConstruction(KingdomPresentation& p, float frameTime) {
+    const KINGDOM_BUILDING_DATA_P* building = PresentedBuilding(p);
+    const bool firstBuild = building != nullptr && building->level == 1;
+    const uint32_t buildingId = building != nullptr ? building->buildingID.value : 0u;
+    auto* screen = dynamic_cast<CLuaMenuObject*>(varo::GetMenuObject("kingdom_menu"_h));
+    switch (p.subStep) {
+        case 10:
+            p.effect = PlayKingdomCameraEffect(false);
+            p.subStep = 20;
+            p.subTimer = 0.0f;
+            for (uint32_t i = 0; i < KingdomPresentation::kParts; ++i) {
+                const varo::CObject* part = PresentedPart(p, i);
+                const varo::TVector3 scale = part != nullptr ? part->GetLocalScale() : varo::TVector3(1.0f, 1.0f, 1.0f);
+                p.savedScales[i][0] = scale.x;
+                p.savedScales[i][1] = scale.y;
+                p.savedScales[i][2] = scale.z;
+            }
+            return;
+        case 20: {
+            p.subTimer += frameTime;
+            int32_t state = 0;
+            const varo::ScriptValue arg = CLuaMenuObject::Number(p.subTimer);
+            if (screen == nullptr || !screen->CallLayerFunctionInt("IsSimulateBuildAnime", &arg, 1, &state)) state = 0;
+            if (state == 0) {
+                p.subStep = 30;
+                p.subTimer = 0.0f;
+                for (uint32_t i = 0; i < KingdomPresentation::kParts; ++i) {
+                    varo::CObject* part = PresentedPart(p, i);
+                    if (part == nullptr) continue;
+                    part->SetLocalScale(varo::TVector3(p.savedScales[i][0], p.savedScales[i][1], p.savedScales[i][2]));
+                    // The new part stands where the leader is: the party steps aside (the parts
+                    // after it keep their scale as it is).
+                    if (IsLeaderInsideObject(part)) {
+                        MovePartyToBuildingSafePos(p.building);
+                        break;
+                    }
+                }
+                return;
+            }
+            const varo::TVector3 move = BuildAnimeVector(screen, "SimulateBuildAnimeTrans", p.subTimer, {0.0f, 0.0f, 0.0f});
+            const varo::TVector3 scale = BuildAnimeVector(screen, "SimulateBuildAnimeScale", p.subTimer, {1.0f, 1.0f, 1.0f});
+            const varo::TVector3 diffuse =
+                BuildAnimeVector(screen, "SimulateBuildAnimeDiffuse", p.subTimer, {1.0f, 1.0f, 1.0f});
+            for (uint32_t i = 0; i < KingdomPresentation::kParts; ++i) {
+                varo::CObject* part = PresentedPart(p, i);
+                if (part == nullptr) continue;
+                part->SetLocalPosOffset(move);
+                part->SetLocalScale(varo::TVector3(p.savedScales[i][0] * scale.x, p.savedScales[i][1] * scale.y,
+                                                   p.savedScales[i][2] * scale.z));
+                if (varo::gmdCObjModel* model = varo::GetObjectModel(part)) {
+                    const varo::TVector4 colour(diffuse.x, diffuse.y, diffuse.z, 1.0f);
+                    if (model->m_colour.x != colour.x || model->m_colour.y != colour.y || model->m_colour.z != colour.z ||
+                        model->m_colour.w != colour.w)
+                        model->m_colour = colour;
+                }
+            }
+            return;
+        }
+        case 30:
+            if (p.effect != 0 && varo::GetEffectObject(p.effect) != nullptr) return;
+            p.effect = 0;
+            p.subStep = 40;
+            return;
+        case 40: {
+            KingdomTelopRequest request;
+            request.kind = firstBuild ? kBuiltTelop : kLevelUpTelop;
+            request.values[0] = buildingId;
+            ShowKingdomTelop(request);
+            p.subStep = 41;
+            return;
+        }
+        case 41:
+            if (IsKingdomTelopOpen(kBuiltTelop) || IsKingdomTelopOpen(kLevelUpTelop)) return;
+            SuspendKingdomScreens(false);
+            p.subStep = 100;
+            [[fallthrough]];
+        default:
+            if (firstBuild) FireKingdomPresentationTrigger(kBuiltTrigger, buildingId);
+            EndKingdomPresentation(p);
+            return;
+    }
+}
+
+void StepAbilityComplete(KingdomPresentation& p) {
+    switch (p.subStep) {
+        case 0: {
+            KINGDOM_BUILDING_DATA_P* building = PresentedBuilding(p);
+            p.eventValue = building != nullptr ? building->devAbilityID.value : 0u;
+            if (CGDDKingdomStatus* kingdom = GetKingdomStatus()) kingdom->FinishDevelopment(varo::CHandle{p.building});
+            SuspendKingdomScreens(true);
+            p.subStep = 10;
+            return;
+        }
+        case 10: {
+            KingdomTelopRequest request;
+            request.kind = kAbilityTelop;
+            request.values[0] = p.eventValue;
+            ShowKingdomTelop(request);
+            p.subStep = 11;
+            return;
+        }
+        case 11:
+            if (IsKingdomTelopOpen(kAbilityTelop)) return;
+            SuspendKingdomScreens(false);
+            p.subStep = 100;
+            [[fallthrough]];
+        default:
+            FireKingdomPresentationTrigger(kAbilityTrigger, p.eventValue);
+            EndKingdomPresentation(p);
+            return;
+    }
+}
+
+uint32_t PlayKingdomCameraEffect(bool castle) {
+    varo::CCamera* camera = varo::GetCamera(0);
+    if (camera == nullptr) return 0;
+    const varo::TVector3& eye = camera->GetEye();
+    const varo::TVector3& ref = camera->GetRef();
+    constexpr float kTowardsRef = 0.2f;
+    varo::EFFECT_PLAY_PARAM request;
+    varo::InitEffectPlayParam(&request);
+    request.effectId = castle ? "ee80050"_h : "ee80000"_h;
+    request.position = varo::TVector3(eye.x + (ref.x - eye.x) * kTowardsRef, eye.y + (ref.y - eye.y) * kTowardsRef,
+                                      eye.z + (ref.z - eye.z) * kTowardsRef);
+    request.rotation = varo::MatrixToQuat(camera->GetWorldMatrix());
+    varo::CEffectObjComponent* made = varo::CreateEffect(request);
+    varo::CObject* effect = made != nullptr ? made->GetObject() : nullptr;
+    return effect != nullptr ? effect->GetSearchHandle() : 0u;
+}
+
+void StepCastleLevelUp(KingdomPresentation& p) {
+    varo::FADE_SLOT_SET* fades = varo::GetFadeSlotSet();
+    switch (p.subStep) {
+        case 0:
+            SuspendKingdomScreens(true);
+            p.subStep = 10;
+            return;
+        case 10:
+            p.effect = PlayKingdomCameraEffect(true);
+            PlayUiSound("ee80000"_h);
+            p.subStep = 20;
+            return;
+        case 20: {
+            const varo::CEffectObjComponent* effect = p.effect != 0 ? varo::GetEffectComponent(p.effect) : nullptr;
+            if (effect != nullptr) {
+                if (effect->GetCurrentStage() == 0) return;
+                if (fades != nullptr && !varo::IsFadeOutComplete(fades))
+                    varo::StartWhiteFade(fades, 0.0f, 1.0f, kCastleFadeSeconds);
+                p.subStep = 21;
+                return;
+            }
+            p.subStep = 30;
+            break;
+        }
+        case 21:
+            if (fades != nullptr && varo::IsFadeBusy(fades, varo::kFadeSlotMain)) return;
+            p.subStep = 30;
+            break;
+        default:
+            break;
+    }
+    // Step 30, entered from 20 or 21 in the same frame.
+    p.effect = 0;
+    CGDDKingdomStatus* kingdom = GetKingdomStatus();
+    bool handedOver = false;
+    if (kingdom != nullptr && kingdom->LevelUpBuildingPaid(varo::CHandle{p.building})) {
+        kingdom->LevelUpCastle();
+        CScnGameWorld* world = GetScnGameWorld();
+        handedOver = world != nullptr && QueueTriggerCommand(*world, kCastleTrigger, 0, 0);
+    }
+    if (handedOver) {
+        p.endRequest = 1;
+        CloseMenuScreen("kingdom_menu_building"_h);
+        if (varo::CMenuObject* screen = varo::GetMenuObject("kingdom_menu"_h)) screen->NotifyEvent(varo::kMevEndMenu, 0, 0, 0);
+    } else if (fades != nullptr) {
+        varo::StartWhiteFade(fades, 1.0f, 0.0f, kCastleFadeSeconds);
+    }
+    SuspendKingdomScreens(false);
+    EndKingdomPresentation(p);
+}
+
+uint32_t KingdomBuildPartIndex(uint32_t level, uint32_t partCount) {
+    const uint32_t part = std::min(level, kLastBuildPart);
+    return partCount == 0 ? 0u : std::min(part, partCount - 1);
+}
+
+void PlanKingdomBuildSwitch(const uint32_t* extraIds, uint32_t partIndex, bool* enable) {
+    bool passed = false;
+    for (uint32_t n = partIndex; n >= 1; --n) {
+        enable[n] = n == partIndex || !passed;
+        if (extraIds[n] != 0) passed = true;
+    }
+}
+
+KingdomScreenPercent KingdomMoneyFlyPercent(bool target, float aspect, uint8_t fitMode, float outputScale,
+                                            bool mappingOff) {
+    KingdomScreenPercent p = target ? KingdomScreenPercent{82.0f, 25.0f} : KingdomScreenPercent{19.0f, 28.0f};
+    if (mappingOff) return p;
+    uint8_t mode = fitMode;
+    if (mode == 1) mode = aspect > 1.0f ? 3 : 2;
+    else if (mode == 4) mode = aspect > 1.0f ? 2 : 3;
+    float c = 1.0f;
+    float t = 1.0f;
+    if (mode == 2) {
+        c = 1.0f / aspect;
+        t = aspect;
+    } else if (mode == 3) {
+        t = aspect;
+    } else if (mode == 5) {
+        c = t = outputScale;
+    } else {
+        return p;
+    }
+    if ((mode == 3 || mode == 5) && t > 1.0f) p.x = target ? 82.0f + (t - 1.0f) * 3.2f : 19.0f - (t - 1.0f) * 3.2f * 2.0f;
+    if (c > 1.0f) p.y = target ? 25.0f - (c - 1.0f) * 3.0030036f * 2.0f : (c - 1.0f) * 12.012014f + 28.0f;
+    return p;
+}
+
+float KingdomFlyShare(float timer) {
+    const float u = 1.0f - 2.5f * timer;
+    return 1.0f - u * u * u;
+}
+
+const KingdomGoldReward* SelectKingdomGoldRecord(const KingdomGoldReward* records, uint32_t count, int64_t stock) {
+    const KingdomGoldReward* chosen = nullptr;
+    for (uint32_t i = 0; records != nullptr && i < count; ++i) {
+        if (stock >= records[i].id) chosen = &records[i];
+    }
+    return chosen;
+}
+
+}  // namespace vesk

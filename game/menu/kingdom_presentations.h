@@ -1,0 +1,96 @@
+// The kingdom screen's presentations: the short scripted sequences it plays when the kingdom
+// changes (the camera's wait at a building, a building built or raised, a development finished,
+// money or information flying into a panel), each a step counter advanced once per frame. The
+// kingdom screen owns one KingdomPresentation and runs StepKingdomPresentation in its frame
+// step while a sub-state is set; the arithmetic of the fly effects, the build animation's parts
+// and the gold collection's record are plain functions. Main thread only.
+#pragma once
+
+#include <cstdint>
+
+namespace vesk {
+
+struct KingdomGoldReward;
+
+// The sub-states a presentation runs in (0: none, the screen's mode handler runs).
+enum KingdomSubState : uint8_t {
+    kKingdomSubNone = 0,
+    kKingdomSubCameraWait = 1,
+    kKingdomSubConstruction = 2,
+    kKingdomSubCastleLevelUp = 3,
+    kKingdomSubAbilityComplete = 4,
+    kKingdomSubCharaLevelUp = 5,
+    kKingdomSubMainInfoEffect = 6,
+    kKingdomSubMoneyEffect = 7,
+};
+
+struct KingdomPresentation {
+    static constexpr uint32_t kParts = 6;
+    uint8_t subState = kKingdomSubNone;
+    int32_t subStep = 0;
+    float subTimer = 0.0f;
+    uint8_t busy = 0;  // set every frame a presentation keeps the screen busy
+    uint8_t endRequest = 0;  // the kingdom screen is to close at its next step
+    uint32_t building = 0;  // the building slot handle the presentation is about
+    uint32_t eventValue = 0;
+    uint32_t partCount = 0;  // the building's parts on the map (at most kParts)
+    uint32_t partHandles[kParts] = {};  // their objects' search handles, resolved by the screen
+    float savedScales[kParts][3] = {};
+    uint32_t effect = 0;  // held alive at the start of every frame while kept
+};
+
+// Starts a sub-state from its first step.
+void StartKingdomPresentation(KingdomPresentation& p, uint8_t subState, uint32_t building);
+// One frame of the running sub-state; false when none runs (or it has no handler here).
+bool StepKingdomPresentation(KingdomPresentation& p, float frameTime);
+
+// The camera's one-second wait at the building it flies to.
+void StepCameraWait(KingdomPresentation& p, float frameTime);
+// The start of a construction: without any part of the building on the map nothing is paid
+// and nothing plays; a payment that fails (the money changed since the level-up was reserved)
+// ends the sub-state with the menus resumed and nothing played. True when the level-up was paid.
+bool BeginKingdomConstruction(KingdomPresentation& p);
+// The construction after its payment: the camera's effect; the layer script's build animation
+// ("IsSimulateBuildAnime" and the three "SimulateBuildAnime" functions of the kingdom screen's
+// current group, asked with the time) moving, scaling and colouring the building's parts, then
+// restoring their scales (the party steps to the building's safe position when the leader
+// stands inside a part); the
+// wait for the effect; the banner of a first build (kind 13) or of a level-up (kind 1) and its
+// end; the menus resumed and, for a first build, trigger 143 with the building's id.
+void StepConstruction(KingdomPresentation& p, float frameTime);
+// A development finished: its banner (kind 4), the menus resumed, trigger 83 with its id.
+void StepAbilityComplete(KingdomPresentation& p);
+// The castle raised a level: its effect at the camera, a fade to white once the effect's first
+// phase is over, then the payment. Paid, the castle's level rises and trigger 145 fires; when a
+// trigger row ran the kingdom screen ends and the trigger's script takes over, otherwise (or
+// unpaid) the white fades away again. The menus are resumed either way.
+void StepCastleLevelUp(KingdomPresentation& p);
+// "ee80050" (castle) or "ee80000" at the camera, 0.2 of the way towards its look-at point,
+// turned as the camera is; the effect's handle (0 when it could not be played).
+uint32_t PlayKingdomCameraEffect(bool castle);
+
+// The part a construction shows for the building's new level: the level, at most 5, at most
+// the building's last part.
+uint32_t KingdomBuildPartIndex(uint32_t level, uint32_t partCount);
+// The switch frame of a build animation, for parts L down to 1 (part 0 is never touched): a
+// part is enabled while no part with an extra id has been passed, otherwise disabled and
+// deleted; part L itself is always enabled. `enable[n]` gets the answer for part n.
+void PlanKingdomBuildSwitch(const uint32_t* extraIds, uint32_t partIndex, bool* enable);
+
+// The money fly effect's start (target false) or end point in percent of the render size,
+// moved with the display: `aspect` is the image aspect, `fitMode` the display fit mode (1-5),
+// `outputScale` the output width over the layout width (fit mode 5), `mappingOff` the screen
+// mapping switched off.
+struct KingdomScreenPercent {
+    float x;
+    float y;
+};
+KingdomScreenPercent KingdomMoneyFlyPercent(bool target, float aspect, uint8_t fitMode, float outputScale,
+                                            bool mappingOff);
+// The fly effect's share of the way at `timer` seconds (0 to 0.4): an ease-out cubic.
+float KingdomFlyShare(float timer);
+// The gold collection's character record: the last in list order whose threshold the kingdom
+// point stock reaches; null when none does.
+const KingdomGoldReward* SelectKingdomGoldRecord(const KingdomGoldReward* records, uint32_t count, int64_t stock);
+
+}  // namespace vesk

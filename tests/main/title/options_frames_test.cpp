@@ -1,0 +1,80 @@
+// The options screen over the title: a change of the display handled by the frame loop reaches
+// the options view while the screen is open, through the game's start-up hook.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "engine/app/app_game_hooks.h"
+#include "engine/app/frame_services.h"
+#include "engine/app/screen_settings.h"
+#include "engine/foundation/hash.h"
+#include "engine/menu/menu_object.h"
+#include "game/data/game_data_root.h"
+#include "game/menu/game_screens.h"
+#include "game/menu/menu_access.h"
+#include "game/menu/menu_option_view.h"
+#include "game/save/game_save_control.h"
+#include "tests/support/option_tables.h"
+#include "tests/support/program_fixture.h"
+
+namespace varo {
+namespace {
+
+using varo::operator""_h;
+
+class OptionsFrames : public test::ProgramFrames {};
+
+// A view whose list set-up is taken as done (the sample data has no options layout).
+class SetUpOptionView final : public vesk::CMenuOptionView {
+public:
+    void MarkSetUp() { m_setUp = 1; }
+};
+
+TEST_F(OptionsFrames, ADisplayChangeReachesTheOpenOptionsView) {
+    EXPECT_EQ(GetAppGameHooks().optionScreenMode, &vesk::NotifyOptionScreenMode);
+    ASSERT_TRUE(vesk::OpenMenuScreen(vesk::CMenuOption::kName, 1));
+    auto* screen = dynamic_cast<vesk::CMenuOption*>(GetMenuObject(vesk::CMenuOption::kName));
+    ASSERT_NE(screen, nullptr);
+    CMenuLayerObject* list = screen->FindLayerInstance("option_menu_list"_h, 0);
+    if (list == nullptr) list = screen->AddLayerObject("option_menu_list"_h);
+    ASSERT_NE(list, nullptr);
+
+    vesk::CSystemSaveData* save = vesk::GetSystemSaveDataPart();
+    ASSERT_NE(save, nullptr);
+    const vesk::CSystemSaveData saveBefore = *save;
+    {
+        vesk::test::OptionTablesScope tables(*vesk::GetGameDataRoot(),
+                                             {{"bind_screen_size", "ScreenSize", 0, 2, 0, 2},
+                                              {"bind_resolution", "Resolution", 0, 0, 0, 255}});
+        auto view = std::make_unique<SetUpOptionView>();
+        view->SetupList(false);
+        view->BuildItems(vesk::CMenuOptionView::kContextGame);
+        vesk::OptionItem* mode = view->FindItemByBind(vesk::CMenuOptionView::kBindScreenSize);
+        vesk::OptionItem* resolution = view->FindItemByBind(vesk::CMenuOptionView::kBindResolution);
+        ASSERT_NE(mode, nullptr);
+        ASSERT_NE(resolution, nullptr);
+        mode->value = mode->oldValue = 2;
+        resolution->value = 200;  // no size of any list
+        list->m_listView = view.get();
+
+        vesk::NotifyOptionScreenMode(3);
+        EXPECT_EQ(resolution->value, 200) << "a view that has not finished its set-up is left alone";
+        view->MarkSetUp();
+        GetScreenState().displayChanged = true;
+        Frames(1);
+        EXPECT_FALSE(GetScreenState().displayChanged);
+        EXPECT_EQ(mode->value, 2) << "the display kept its mode";
+        EXPECT_EQ(view->GetSizeCount(), GetScreenSizeCount(kScreenModeFullScreen));
+        EXPECT_LT(resolution->value, view->GetSizeCount()) << "the size list was built again";
+        EXPECT_TRUE(view->IsRedrawForced());
+
+        list->m_listView = nullptr;
+        view.reset();
+    }
+    *save = saveBefore;
+    vesk::CloseMenuScreen(vesk::CMenuOption::kName);
+    RunUntil([] { return GetMenuObject(vesk::CMenuOption::kName) == nullptr; }, "the options screen to close");
+}
+
+}  // namespace
+}  // namespace varo
