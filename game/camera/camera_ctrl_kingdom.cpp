@@ -14,7 +14,9 @@
 #include "engine/physics/ray_query.h"
 #include "engine/runtime/frame_clock.h"
 #include "game/map/camera_inputs.h"
+#include "game/menu/kingdom_menu_camera.h"
 #include "game/save/game_data_container.h"
+#include "game/system/seam.h"
 
 namespace vesk {
 
@@ -34,6 +36,43 @@ VARO_STARTUP_RECORD(kCameraCtrlKingdomRecord, StartupKind::kClassRegistration, k
 bool WallHit(const TVector3& origin, const TVector3& u, float distance, RAY_HIT_RESULT* hit) {
     return CastCameraQuery(hit, origin, u, distance, CCameraCtrlKingdom::kWallMask, 0, 0.0f);
 }
+
+CCameraCtrlKingdom* KingdomMenuCameraCtrl() {
+    return dynamic_cast<CCameraCtrlKingdom*>(FindCameraComponent("CCameraCtrlKingdom"_h));
+}
+
+// The kingdom screen's view of this camera.
+class KingdomMenuCamera final : public IKingdomMenuCamera {
+public:
+    bool Exists() const override { return KingdomMenuCameraCtrl() != nullptr; }
+    bool GetPanSpeeds(float* normal, float* fast) const override {
+        const CCameraCtrlKingdom* camera = KingdomMenuCameraCtrl();
+        const bool has = camera != nullptr && camera->GetSetting() != nullptr;
+        *normal = has ? camera->GetPanSpeed(0) : CCameraCtrlKingdom::kDefaultPanSpeed;
+        *fast = has ? camera->GetPanSpeed(1) : CCameraCtrlKingdom::kDefaultPanSpeed;
+        return has;
+    }
+    float GetDistance() const override {
+        const CCameraCtrlKingdom* camera = KingdomMenuCameraCtrl();
+        return camera != nullptr ? camera->GetDistance() : 0.0f;
+    }
+    void ApplyInput(const TVector3& pan, float distance, float yawDegrees) const override {
+        CCameraCtrlKingdom* camera = KingdomMenuCameraCtrl();
+        if (camera == nullptr) return;
+        camera->SetPan(pan);
+        camera->SetDistance(distance);
+        camera->AddYawInput(yawDegrees);
+    }
+    void MoveTo(const TVector3& target) const override {
+        if (CCameraCtrlKingdom* camera = KingdomMenuCameraCtrl()) camera->StartFlight(&target, nullptr);
+    }
+    bool IsMoving() const override {
+        const CCameraCtrlKingdom* camera = KingdomMenuCameraCtrl();
+        return camera != nullptr && !camera->IsIdle();
+    }
+};
+const KingdomMenuCamera g_kingdomMenuCamera;
+const SeamLink<IKingdomMenuCamera> g_kingdomMenuCameraLink(g_kingdomMenuCamera);
 
 }  // namespace camera_ctrl_kingdom_detail
 

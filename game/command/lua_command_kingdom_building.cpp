@@ -12,6 +12,7 @@
 #include "game/data/table_query.h"
 #include "game/data/kingdom_fields.h"
 #include "game/menu/game_screens.h"
+#include "game/menu/menu_kingdom.h"
 #include "game/menu/kingdom_menus.h"
 #include "game/save/access/kingdom_queries.h"
 #include "game/save/flag_queries.h"
@@ -291,8 +292,7 @@ bool CMND_KG_RESERVE_LEVELUP_BUILDING(varo::LuaCommandContext* context, uint32_t
     if (screen == nullptr || b.record == nullptr || b.config == nullptr || GetBuildingLevelCost(b.handle) == 0) {
         return context->PushBool(false);
     }
-    screen->SetReservation(b.handle.value, kingdom::Type(*b.config) == kKingdomTypeCastle);
-    return context->PushBool(true);
+    return context->PushBool(screen->ReserveBuildingLevelUp(b.handle.value));
 }
 
 bool CMND_KG_RESERVE_SET_JUMP_PLAYER_POS(varo::LuaCommandContext* context, uint32_t argumentCount) {

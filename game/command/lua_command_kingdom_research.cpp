@@ -11,6 +11,7 @@
 #include "game/data/loaded_table.h"
 #include "game/command/menu_command_lookup.h"
 #include "game/menu/game_screens.h"
+#include "game/menu/menu_kingdom.h"
 #include "game/menu/kingdom_develop_info.h"
 #include "engine/menu/menu_object.h"
 #include "game/menu/kingdom_menus.h"
@@ -70,8 +71,7 @@ bool CMND_KG_RESERVE_FINISH_DEVELOPMENT_ABILITY(varo::LuaCommandContext* context
     const KingdomHandle building{context->GetNumber(0)};
     CMenuKingdom* screen = FindKingdomScreen();
     if (screen == nullptr || GetDevProgressRate(building) < 1.0f) return context->PushBool(false);
-    SuspendKingdomScreens(true);
-    screen->GetReservation().finishDevelopment = building.value;
+    screen->ReserveFinishDevelopment(building.value);
     return context->PushBool(true);
 }
 
@@ -85,8 +85,7 @@ bool CMND_KG_RESERVE_LEVELUP_CHARACTER(varo::LuaCommandContext* context, uint32_
     if (argumentCount < 1) return context->PushBool(false) && false;
     CMenuKingdom* screen = FindKingdomScreen();
     if (screen == nullptr) return context->PushBool(false);
-    SuspendKingdomScreens(true);
-    screen->GetReservation().levelUpChara = context->GetNumber(0);
+    screen->ReserveCharaLevelUp(context->GetNumber(0));
     return context->PushBool(true);
 }
 

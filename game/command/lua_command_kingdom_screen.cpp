@@ -11,6 +11,7 @@
 #include "game/data/text_queries.h"
 #include "game/command/lua_command_kingdom_handlers.h"
 #include "game/menu/game_screens.h"
+#include "game/menu/menu_kingdom.h"
 #include "game/menu/lua_menu_object.h"
 #include "game/menu/menu_access.h"
 #include "game/menu/kingdom_menus.h"
@@ -63,7 +64,7 @@ bool CMND_KG_MENU_CHARA_SET_ACTION(varo::LuaCommandContext* context, uint32_t ar
 }
 
 bool CMND_KG_RESERVE_END_KINGDOM_MODE(varo::LuaCommandContext* context, uint32_t argumentCount) {
-    if (CMenuKingdom* screen = FindKingdomScreen()) screen->GetReservation().endKingdomMode = 1;
+    if (CMenuKingdom* screen = FindKingdomScreen()) screen->RequestEnd();
     if (argumentCount >= 1) {
         const uint32_t flag = context->GetNumber(0);
         if (flag != 0) SetTempMapBitFlag(&flag, 1);

@@ -12,6 +12,7 @@
 #include "game/field/npc_controller.h"
 #include "game/map/world_services.h"
 #include "game/menu/game_screens.h"
+#include "game/menu/menu_kingdom.h"
 #include "game/menu/kingdom_menus.h"
 #include "game/menu/lua_menu_object.h"
 #include "game/menu/menu_access.h"

@@ -623,34 +623,6 @@ void CMenuKingdomLaboratory::OnDodivPointTelopEnd(uint64_t user) {
     if (laboratory->m_dodivTelopStep >= 3) laboratory->PopDodivBackground();
 }
 
-void CMenuKingdom::Term() {
-    ReleaseKingdomWorkerCandidates();
-    m_reservation = {};
-    CMenuFacilityScreen::Term();
-}
-
-void CMenuKingdom::SetReservation(uint32_t building, bool castle) {
-    m_reservation.levelUpBuilding = building;
-    m_reservation.levelUpCastle = castle ? 1 : 0;
-}
-
-bool CMenuKingdom::OnInit() {
-    if (!CMenuFacilityScreen::OnInit()) return false;
-    AddGroupScriptCommands(&RegisterKingdomCommands);
-    return true;
-}
-
-void CMenuKingdom::OnDecideFocus(uint32_t layerHash, uint32_t instance) {
-    CMenuFacilityScreen::OnDecideFocus(layerHash, instance);
-    if (!HasLayerScript()) return;
-    const varo::ScriptValue state = GetLayerScript().GetGlobal("g_top_menu_state");
-    if (state.type == varo::kScriptInt || state.type == varo::kScriptUnsigned) {
-        m_topMenuState = state.value.i;
-    } else if (state.type == varo::kScriptFloat) {
-        m_topMenuState = static_cast<int32_t>(state.value.f);
-    }
-}
-
 bool CMenuKingdomTelop::OnInit() {
     if (!CLuaMenuObject::OnInit()) return false;
     AddGroupScriptCommands(&RegisterKingdomCommands);

@@ -210,39 +210,6 @@ private:
     float m_telopCtrlTimer = 0.0f;  // above 0 while the control layer's enable waits
 };
 
-// "kingdom_menu": the kingdom mode's top screen; its layer scripts get the kingdom commands.
-class CMenuKingdom final : public CMenuFacilityScreen {
-public:
-    static constexpr uint32_t kName = varo::ConstCrc32("kingdom_menu");
-    // What the kingdom commands reserved; the screen acts on them in its own update. Handles are
-    // kingdom building or person handles (0: none).
-    struct Reservation {
-        uint32_t finishDevelopment = 0;  // the building whose development is to be finished
-        uint32_t levelUpChara = 0;  // the person whose level is to be raised
-        uint32_t levelUpBuilding = 0;  // the building (or the castle) whose level is to be raised
-        uint8_t levelUpCastle = 0;
-        uint8_t jumpRequested = 0;
-        uint32_t jumpBuilding = 0;
-        uint8_t endKingdomMode = 0;
-    };
-
-    CMenuKingdom() : CMenuFacilityScreen(varo::ConstCrc32("kingdom")) {}
-    ~CMenuKingdom() override { Term(); }
-    // The screen's worker-candidate list goes with it.
-    void Term() override;
-    bool OnInit() override;
-    void OnDecideFocus(uint32_t layerHash, uint32_t instance) override;
-    // The layer script's "g_top_menu_state" as read after the last decide.
-    int32_t GetTopMenuState() const { return m_topMenuState; }
-    // The level-up reservation of a building: the castle's as the castle reservation.
-    void SetReservation(uint32_t building, bool castle);
-    Reservation& GetReservation() { return m_reservation; }
-
-private:
-    int32_t m_topMenuState = 0;
-    Reservation m_reservation;
-};
-
 // A kingdom banner (level-ups, completions, learnings): a script screen whose layer script lays
 // it out and animates it. The class fills the kind-specific texts, closes the banner on a left
 // click as the back command would, and calls its opener back when a base layer closes.

@@ -20,6 +20,7 @@
 #include "game/world/map_object.h"
 #include "engine/menu/menu_object.h"
 #include "game/menu/game_screens.h"
+#include "game/menu/menu_kingdom.h"
 #include "game/menu/lua_menu_object.h"
 #include "game/save/kingdom_menu_lists.h"
 #include "game/menu/menu_access.h"
@@ -106,9 +107,8 @@ bool ShowKingdomBuildingJumpWindow(uint32_t messageId, uint32_t buildingHandle) 
 void OnKingdomBuildingJumpWindowClosed(int32_t result, void*) {
     if (result != 0) return;
     if (CMenuKingdom* screen = FindKingdomScreen()) {
-        CMenuKingdom::Reservation& reservation = screen->GetReservation();
-        reservation.jumpRequested = 1;
-        reservation.jumpBuilding = g_jumpWindowBuilding;
+        screen->RequestReturnToFree();
+        screen->SetReqFocus(static_cast<int32_t>(g_jumpWindowBuilding));
     }
     CloseKingdomMenus(false);
 }
@@ -133,11 +133,9 @@ void SuspendKingdomScreens(bool suspend) {
 }
 
 bool RefreshKingdomMoneyInfo() {
-    varo::IMenuController* controller = varo::GetCurrentMenuController();
-    auto* screen = controller != nullptr ? dynamic_cast<CLuaMenuObject*>(controller->GetMenuObject("kingdom_menu"_h)) : nullptr;
+    CMenuKingdom* screen = FindKingdomScreen();
     if (screen == nullptr) return false;
-    const varo::ScriptValue arg = CLuaMenuObject::Unsigned("kingdom_menu_info_money"_h);
-    screen->CallLayerFunction("UpdateMoneyInfo", &arg, 1);
+    screen->UpdateMoneyInfo();
     return true;
 }
 

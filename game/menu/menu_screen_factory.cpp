@@ -14,6 +14,7 @@
 #include "game/menu/cursor_menu.h"
 #include "game/menu/event_menu.h"
 #include "game/menu/game_screens.h"
+#include "game/menu/menu_kingdom.h"
 #include "game/menu/main/main_menu.h"
 #include "game/menu/menu_end_window.h"
 #include "game/menu/menu_general_window.h"

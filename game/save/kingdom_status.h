@@ -119,6 +119,7 @@ struct KingdomBuildingWork {
     uint32_t devClock;
     uint8_t devPowerDirty;
     uint8_t devCompleted;  // the development reached its goal in the last tick that ran
+    uint8_t newNotice;  // the map marker has news to tell (its sound plays once it is drawn)
 };
 
 // The run-time record of one resident slot.

@@ -9,6 +9,7 @@
 #include "engine/foundation/hash.h"
 #include "game/command/lua_command_kingdom.h"
 #include "game/menu/game_screens.h"
+#include "game/menu/menu_kingdom.h"
 #include "game/menu/kingdom_menus.h"
 #include "game/save/kingdom_global_param.h"
 #include "game/save/kingdom_status.h"

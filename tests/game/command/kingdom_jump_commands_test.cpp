@@ -11,6 +11,7 @@
 #include "engine/menu/menu_object.h"
 #include "game/command/lua_command_kingdom.h"
 #include "game/menu/game_screens.h"
+#include "game/menu/menu_kingdom.h"
 #include "game/menu/kingdom_menus.h"
 #include "game/save/kingdom_status.h"
 #include "game/world/game_world.h"
@@ -60,10 +61,11 @@ TEST_F(KingdomJumpCommandsTest, TheJumpWindowsYesRecordsTheOfferedBuilding) {
     // No window screen is open here, so the window stays shut; its answer still names the
     // building it was asked for.
     OnKingdomBuildingJumpWindowClosed(1, nullptr);  // no
-    EXPECT_EQ(kingdom.GetReservation().jumpRequested, 0);
+    EXPECT_FALSE(kingdom.IsReturnToFree());
+    EXPECT_EQ(kingdom.GetRequests().focus, 0);
     OnKingdomBuildingJumpWindowClosed(0, nullptr);  // yes
-    EXPECT_EQ(kingdom.GetReservation().jumpRequested, 1);
-    EXPECT_EQ(kingdom.GetReservation().jumpBuilding, lab.value);
+    EXPECT_TRUE(kingdom.IsReturnToFree());
+    EXPECT_EQ(kingdom.GetRequests().focus, static_cast<int32_t>(lab.value));
 }
 
 TEST_F(KingdomJumpCommandsTest, TheReturnToTheKingdomRoomIsTheFieldWorldsFlag) {

@@ -8,6 +8,7 @@
 #include "engine/foundation/hash.h"
 #include "engine/menu/menu_object.h"
 #include "game/menu/game_screens.h"
+#include "game/menu/menu_kingdom.h"
 #include "game/menu/lua_menu_object.h"
 #include "game/menu/menu_access.h"
 #include "game/save/access/kingdom_queries.h"

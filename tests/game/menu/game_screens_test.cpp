@@ -1,6 +1,7 @@
 // The screen classes the menu controller makes by layout name, and the army battle's heads-up
 // parameter set through the registry.
 #include "game/menu/game_screens.h"
+#include "game/menu/menu_kingdom.h"
 
 #include <gtest/gtest.h>
 

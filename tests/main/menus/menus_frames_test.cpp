@@ -61,6 +61,7 @@
 #include "game/save/game_data_container.h"
 #include "game/save/game_save_control.h"
 #include "game/save/play_controller.h"
+#include "game/menu/menu_kingdom.h"
 #include "game/menu/menu_tutorial.h"
 #include "game/scene/hand_over_common.h"
 #include "game/scene/scene_battle.h"
@@ -1338,6 +1339,29 @@ TEST_F(MenuFrames, ScreensOpenedByNameRunAsTheirOwnClasses) {
         EXPECT_FALSE(vesk::IsMenuScreenOpen(c.name));
         EXPECT_EQ(GetMenuObject(c.name), nullptr);
     }
+}
+
+// The kingdom screen opened in the program runs its own frame step: a request left on it is taken
+// as a presentation in the next frames and played out, and its end request closes it, with its
+// resources, through the menus' own close.
+TEST_F(MenuFrames, TheKingdomScreenTakesItsRequestsInTheFramesAndItsEndClosesIt) {
+    ASSERT_NE(EnterField(), nullptr);
+    const uint32_t name = vesk::CMenuKingdom::kName;
+    ASSERT_TRUE(vesk::OpenMenuScreen(name, 0));
+    Frames(3);
+    auto* screen = dynamic_cast<vesk::CMenuKingdom*>(GetMenuObject(name));
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(screen->GetMode(), vesk::CMenuKingdom::kModeTop);
+    screen->SetReqMoney(100);
+    screen->SetReqFocus(12345);  // no such building: the camera wait alone
+    ASSERT_TRUE(RunUntil([&] { return screen->GetSubState() == vesk::CMenuKingdom::kSubCameraWait; },
+                         "the camera wait", 10));
+    EXPECT_EQ(screen->GetRequests().money, 100);  // one request a frame, in order
+    ASSERT_TRUE(RunUntil([&] { return screen->GetRequests().money == 0; }, "the money request taken", 200));
+    ASSERT_TRUE(RunUntil([&] { return !screen->IsBusy(); }, "the presentations played", 60));
+    screen->RequestEnd();
+    ASSERT_TRUE(RunUntil([&] { return !vesk::IsMenuScreenOpen(name); }, "the kingdom screen closed", 60));
+    EXPECT_EQ(GetMenuObject(name), nullptr);
 }
 
 // The common menu is resident from start-up, its background and marks made and closed. A general
