@@ -398,18 +398,15 @@ bool CMenuOptionView::SetupItem(varo::CMenuLayerObject& layer, int32_t index, bo
 
 void CMenuOptionView::UpdateGuideText(const OptionItem& item, bool changeable) {
     uint32_t textId = "option_guide_msg_01"_h;
+    const uint32_t bind = item.bind != nullptr ? item.bind->id : 0;
     if (m_tabIndex != 0) {
         textId = GetKeyGuideTextId(m_tabIndex, m_capture.waiting != 0, m_column, m_column == 0 ? item.keyboardSlot : item.padSlot);
         if (textId == 0) return;
-    }
-    const uint32_t bind = item.bind != nullptr ? item.bind->id : 0;
-    if (bind == kBindGameDifficulty) {
+    } else if (bind == kBindGameDifficulty) {
         const IOptionRuntime* runtime = Seam<IOptionRuntime>::Get();
         const bool dungeon = runtime != nullptr && runtime->IsGeneratedDungeonRunning("r10"_h);
         textId = changeable ? "option_guide_difficulty_01"_h
                             : (dungeon ? "option_guide_difficulty_03"_h : "option_guide_difficulty_02"_h);
-    } else if (m_tabIndex != 0) {
-        // the key tab's text as chosen above
     } else if (!changeable && (bind == kBind4k || bind == kBindHdr)) {
         textId = "option_guide_msg_06"_h;
     } else if (!changeable && IsVoiceLanguageBind(bind)) {
