@@ -70,7 +70,7 @@ bool CMND_OPTION_UPDATE_SYSTEM_DATA(varo::LuaCommandContext* context, uint32_t a
     return OptionCmdRun<&CMenuOptionView::CommitSystemData>(context, argumentCount);
 }
 
-// (layer of "option_menu"): the edited key maps stored; the number 0 without the options screen,
+// (layer of "option_menu"): the key maps put back as they were when the list was set up; the number 0 without the options screen,
 // false without its layer or view.
 bool CMND_OPTION_RESTORE_KEY_MAPPING_SYSTEM_DATA(varo::LuaCommandContext* context, uint32_t argumentCount) {
     if (argumentCount < 1) return false;
@@ -78,7 +78,7 @@ bool CMND_OPTION_RESTORE_KEY_MAPPING_SYSTEM_DATA(varo::LuaCommandContext* contex
     varo::CMenuLayerObject* layer = FindNamedLayer("option_menu"_h, context->GetNumber(0), 0);
     auto* view = layer != nullptr ? dynamic_cast<CMenuOptionView*>(layer->m_listView) : nullptr;
     if (view == nullptr) return false;
-    view->StoreKeyConfig();
+    view->RestoreKeyMapping();
     return true;
 }
 

@@ -319,6 +319,9 @@ public:
     void OnMouseLDown(uint32_t layerHash, uint32_t instance) override;
     void OnMouseLOn(uint32_t layerHash, uint32_t instance) override;
     void OnMouseLUp(uint32_t layerHash, uint32_t instance) override;
+    // The pointer over a key row's keyboard cell (area 10) or pad cell (area 11) moves the
+    // view's column there.
+    void OnMouseMove(uint32_t layerHash, uint32_t instance) override;
     bool IsPrevPressed() const { return m_prevPressed != 0; }
     bool IsNextPressed() const { return m_nextPressed != 0; }
     int32_t GetDraggedKnob() const { return m_draggedKnob; }

@@ -207,6 +207,8 @@ void CMenuOptionView::BuildItems(uint32_t listIndex) {
         else m_items[m_itemCount] = OptionItem{};
     }
     if (const OptionDataRecord* pad = options->FindOption(kPadOption)) ReadItem(m_padItem, *pad);
+    m_keyAssign = KeyAssignment(options, &m_keyUi);
+    BuildKeyRows();
 }
 
 bool CMenuOptionView::ReadItem(OptionItem& item, const OptionDataRecord& record) {
@@ -255,6 +257,8 @@ bool CMenuOptionView::ReadItem(OptionItem& item, const OptionDataRecord& record)
 
 bool CMenuOptionView::ChangeTab(int32_t tab) {
     m_tabIndex = tab;
+    m_column = 0;
+    UpdateCursorNode();
     if (varo::CMenuObject* screen = GetOwnerScreen()) {
         for (uint32_t n = 0;; ++n) {
             varo::CMenuLayerObject* knob = screen->FindLayerInstance(kOptionKnobLayer, n);
@@ -300,6 +304,7 @@ bool CMenuOptionView::OnSetupEnd(varo::CMenuLayerObject& list) {
 
 void CMenuOptionView::Update(float frameTime) {
     CMenuListView::Update(frameTime);
+    UpdateKeyCapture();
     UpdateTitleBgEffect();
 }
 
@@ -363,7 +368,10 @@ bool CMenuOptionView::SetupItem(varo::CMenuLayerObject& layer, int32_t index, bo
     if (item == nullptr) {
         layer.SetNodeVisibleInTree("_pos_list_set00"_h, false);
         layer.SetNodeVisibleInTree("_pos_keylist_set00"_h, false);
-        if (m_tabIndex >= 1 && m_tabIndex <= 3) layer.SetNodeVisible("_230_list01_bg00"_h, true);
+        if (m_tabIndex >= 1 && m_tabIndex <= 3) {
+            layer.SetNodeVisible("_230_list01_bg00"_h, true);
+            if (m_capture.waiting != 0) layer.SetNodeVisible("_250_deactive01"_h, true);
+        }
         return false;
     }
     varo::SetMenuAllAreasEnable(layer, 0);
@@ -373,6 +381,8 @@ bool CMenuOptionView::SetupItem(varo::CMenuLayerObject& layer, int32_t index, bo
         changeable = IsChangeable(item->bind->id);
         if (!DrawOptionRow(layer, *item)) return false;
         layer.SetNodeVisibleInTree("input_set"_h, cursorRow && changeable);
+    } else if (m_tabIndex != 0) {
+        DrawKeyRow(layer, *item, cursorRow);
     }
     if (cursorRow) {
         if (m_currentItemLayer != nullptr && m_currentItemLayer != &layer) {
@@ -387,10 +397,12 @@ bool CMenuOptionView::SetupItem(varo::CMenuLayerObject& layer, int32_t index, bo
 }
 
 void CMenuOptionView::UpdateGuideText(const OptionItem& item, bool changeable) {
-    if (m_tabIndex != 0) return;
     uint32_t textId = "option_guide_msg_01"_h;
     const uint32_t bind = item.bind != nullptr ? item.bind->id : 0;
-    if (bind == kBindGameDifficulty) {
+    if (m_tabIndex != 0) {
+        textId = GetKeyGuideTextId(m_tabIndex, m_capture.waiting != 0, m_column, m_column == 0 ? item.keyboardSlot : item.padSlot);
+        if (textId == 0) return;
+    } else if (bind == kBindGameDifficulty) {
         const IOptionRuntime* runtime = Seam<IOptionRuntime>::Get();
         const bool dungeon = runtime != nullptr && runtime->IsGeneratedDungeonRunning("r10"_h);
         textId = changeable ? "option_guide_difficulty_01"_h
@@ -470,10 +482,11 @@ bool CMenuOptionView::OnListEvent(uint32_t eventHash, int32_t value) {
     (void)value;
     if (eventHash == kOptionCmdNext || eventHash == kOptionCmdPrev) {
         OptionItem* item = GetItem(GetCursorIndex());
-        if (item == nullptr || item->bind == nullptr) return false;  // key rows: their column switch
+        if (item == nullptr) return false;
+        if (item->bind == nullptr) return m_tabIndex != 0 && OnKeyListEvent(eventHash);
         if (!StepCurrentItem(*item, eventHash == kOptionCmdNext)) return false;
     } else if (eventHash == kOptionCmdResetAll) {
-        if (m_tabIndex != 0) return true;  // key rows reset with their assignment
+        if (m_tabIndex != 0) return OnKeyListEvent(eventHash);
         ResetAllItems();
     } else {
         return true;
@@ -592,13 +605,14 @@ void CMenuOptionView::CommitSystemData() {
             StoreResolutionSize(item);
             // The pad's own confirm and cancel buttons follow the flip only when it is kept.
             SetDecideCancelButtons(varo::GetSystemGlobalParam().isFlipEnterCancel);
+            ApplyConfirmFlip(varo::GetSystemGlobalParam().isFlipEnterCancel, true);
         }
         WriteItem(item);
     }
     WriteItem(m_padItem);
 }
 
-void CMenuOptionView::StoreKeyConfig() {
+void CMenuOptionView::RestoreKeyMapping() {
     CSystemSaveData* save = GetSystemSaveDataPart();
     if (save == nullptr) return;
     for (uint32_t kind = 0; kind < CSystemSaveData::kMapKinds; ++kind) *save->GetKeyConfigMap(kind) = m_keyMaps[kind];

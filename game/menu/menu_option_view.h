@@ -15,6 +15,7 @@
 #include "engine/foundation/display_mode_list.h"
 #include "engine/foundation/hash.h"
 #include "engine/menu/menu_list_view.h"
+#include "game/menu/key_assign.h"
 #include "game/menu/lua_menu_object.h"
 #include "game/save/system_save_data.h"
 
@@ -33,6 +34,9 @@ struct OptionItem {
     uint8_t oldValue = 0;
     uint8_t subRow = 0;  // key rows: drawn with the indented title part
     const MenuBindRecord* bind = nullptr;
+    // Key rows: the keyboard-and-mouse cell and the pad cell.
+    const OptionKeyAssignGroup* keyboardSlot = nullptr;
+    const OptionKeyAssignGroup* padSlot = nullptr;
 
     bool IsChanged() const { return value != oldValue; }
     // One up to `upper`; past it back to `min` when wrapping, else nothing. Whether it changed.
@@ -142,7 +146,37 @@ public:
     // The edited screen options become the saved ones; the sizes of now are remembered.
     void AcceptScreenConfig();
     // The three key maps as they were at set-up copied back into the system save data.
-    void StoreKeyConfig();
+    void RestoreKeyMapping();
+
+    // ---- Key tabs ----
+    // The rows of the three key-mapping lists, hidden records left out.
+    void BuildKeyRows();
+    // The cell column of the key rows (0 keyboard and mouse, 1 pad): the cursor follows it and the
+    // list redraws.
+    void SetColumn(uint8_t column);
+    uint8_t GetColumn() const { return m_column; }
+    // The list cursor on the option rows' node in tab 0, else on the node of the column's cell.
+    void UpdateCursorNode();
+    // The guide buttons drawn only while no cell waits; the cursor row's focus animation of its column.
+    void UpdateGuideButtons(bool waiting);
+    // A key cell decided: a fixed one sounds its refusal, any other takes the list's input away
+    // until the cell has its input. Nothing in tab 0 or while a cell waits.
+    bool Decide() override;
+    // After the press animation: a fixed cell explains itself in a message, any other waits.
+    bool OnDecide() override;
+    // The cell of the cursor row in the current column, or null.
+    const OptionKeyAssignGroup* GetCurrentSlot();
+    // One frame of the waiting cell with the devices as they are.
+    void UpdateKeyCapture();
+    // One frame of the waiting cell with a given device state.
+    void StepKeyCaptureFrame(const KeyCaptureFrame& frame);
+    const KeyCaptureCell& GetCaptureCell() const { return m_capture; }
+    // The message naming the command that already has the input and the input itself.
+    void ShowDuplicateMessage(const OptionKeyMappingRecord& row, uint8_t column);
+    const char* GetDuplicateMessage() const { return m_message; }
+    // The confirm/cancel pairs moved for the flip (or written again where it puts them).
+    void ApplyConfirmFlip(bool flip, bool rewrite);
+    KeyAssignment& GetKeyAssignment() { return m_keyAssign; }
 
     // ---- Effects of the rows ----
     // The effect of a value on the running game; true for the three volume binds.
@@ -187,6 +221,24 @@ private:
     bool DrawOptionRow(varo::CMenuLayerObject& layer, const OptionItem& item);
     void UpdateGuideText(const OptionItem& item, bool changeable);
     void ApplyDetachSettings();
+    bool DrawKeyRow(varo::CMenuLayerObject& layer, const OptionItem& item, bool cursorRow);
+    void FillKeySlotText(varo::CMenuLayerObject& layer, const OptionKeyAssignGroup* slot, uint32_t textPart,
+                         uint32_t fixedNode, uint32_t scope);
+    // "next"/"prev" switch the column, "reset_all" frees the key maps; true when handled.
+    bool OnKeyListEvent(uint32_t eventHash);
+    KeyCaptureState CurrentCaptureState() const;
+
+    // The view's answers around an assignment: sounds, messages and the duplicate window.
+    class KeyAssignUi final : public IKeyAssignUi {
+    public:
+        explicit KeyAssignUi(CMenuOptionView* view) : m_view(view) {}
+        void PlaySound(uint32_t cue) override;
+        void ShowMessage(uint32_t textId) override;
+        void ShowDuplicate(const OptionKeyMappingRecord& row, uint8_t column) override;
+
+    private:
+        CMenuOptionView* m_view;
+    };
 
     OptionItem m_items[kItemCapacity];
     OptionItem m_padItem;
@@ -206,6 +258,12 @@ private:
     uint16_t m_sizeCount = 0;  // 16 bits: a full list of 256 sizes still counts
     uint16_t m_savedSizes[4] = {};  // full-screen width and height, window width and height
     SYS_KEY_CONFIG_MAP m_keyMaps[CSystemSaveData::kMapKinds] = {};
+    KeyAssignUi m_keyUi{this};
+    KeyAssignment m_keyAssign{nullptr, &m_keyUi};
+    KeyCaptureCell m_capture;
+    uint8_t m_column = 0;
+    char m_keyText[64] = {};
+    char m_message[256] = {};
 };
 
 // The display changed while the options screen is open (0 fell back to a window, 3 otherwise):

@@ -159,6 +159,8 @@ bool CMenuOptionView::ApplyOptionValue(uint32_t bindName, uint8_t value, bool wi
         case kBindFlipEnterCancel:
             varo::GetSystemGlobalParam().isFlipEnterCancel = value == 0;
             m_flipToggled = m_flipToggled != 0 ? 0 : 1;
+            // The commands on the two face buttons move with them.
+            ApplyConfirmFlip(varo::GetSystemGlobalParam().isFlipEnterCancel, false);
             break;
         default:
             return false;
@@ -246,14 +248,11 @@ void CMenuOptionView::ApplyDetachSettings() {
     varo::SetFrameRateSettings({save->IsFrameLimited(), static_cast<uint8_t>(save->GetFrameInterval())});
     varo::SetAppDisplaySettings({save->m_TextureQuality, save->GetShadowSetting()});
 
-    bool keysChanged = false;  // 6
-    for (uint32_t kind = 0; kind < CSystemSaveData::kMapKinds; ++kind) {
-        if (std::memcmp(&m_keyMaps[kind], save->GetKeyConfigMap(kind), sizeof(SYS_KEY_CONFIG_MAP)) == 0) continue;
-        keysChanged = true;
-        const KeyConfigMap* map = GetKeyConfigMap(kind);
-        if (map != nullptr && ApplyKeyConfig(*map) == 0) ResetKeyAssign(map->inputCtrlSetId);
-    }
-    if (keysChanged) RefreshAllCtrlTexts();
+    // 6: the key maps the player changed go to their input-control sets.
+    static_assert(sizeof(KeyConfigMap) == sizeof(SYS_KEY_CONFIG_MAP));
+    KeyConfigMap copies[CSystemSaveData::kMapKinds];
+    std::memcpy(copies, m_keyMaps, sizeof copies);
+    ApplyChangedKeyMaps(copies);
 
     if (!g_optionRenderSettingsReset) {  // 7
         g_optionRenderSettingsReset = true;

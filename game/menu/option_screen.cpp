@@ -16,6 +16,9 @@ constexpr uint32_t kOptionItemLayer = "option_menu_list_item"_h;
 constexpr uint32_t kOptionKnobLayerName = "option_menu_bar_knob"_h;
 constexpr int32_t kOptionPrevArea = 1;
 constexpr int32_t kOptionNextArea = 2;
+// The two cells of a key row.
+constexpr int32_t kOptionKeyboardCellArea = 10;
+constexpr int32_t kOptionPadCellArea = 11;
 
 int32_t OptionHitArea(const varo::CMenuLayerObject* layer) {
     return layer != nullptr ? layer->m_hits[0].focusPos : -1;
@@ -76,6 +79,24 @@ void CMenuOption::OnMouseLUp(uint32_t layerHash, uint32_t instance) {
         m_inputHandled = 1;
     }
     CLuaMenuObject::OnMouseLUp(layerHash, instance);
+}
+
+void CMenuOption::OnMouseMove(uint32_t layerHash, uint32_t instance) {
+    if (layerHash == kOptionItemLayer) {
+        const int32_t area = OptionHitArea(FindLayerInstance(layerHash, instance));
+        if (area == kOptionKeyboardCellArea || area == kOptionPadCellArea) {
+            varo::CMenuLayerObject* list = FindLayerInstance(kOptionListLayer, 0);
+            auto* view = list != nullptr ? dynamic_cast<CMenuOptionView*>(list->m_listView) : nullptr;
+            const uint8_t column = area == kOptionPadCellArea ? 1 : 0;
+            // A waiting cell keeps its column until its input is in.
+            if (view != nullptr && view->GetTab() != 0 && view->GetCaptureCell().waiting == 0 &&
+                view->GetColumn() != column) {
+                m_inputHandled = 1;
+                view->SetColumn(column);
+            }
+        }
+    }
+    CLuaMenuObject::OnMouseMove(layerHash, instance);
 }
 
 }  // namespace vesk

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,7 +20,9 @@
 #include "engine/object/system_global_param.h"
 #include "engine/pipeline/post_effect_global_param.h"
 #include "engine/sound/sound_manager.h"
+#include "game/data/menu_tables.h"
 #include "game/menu/game_screens.h"
+#include "game/menu/key_assign.h"
 #include "game/menu/option_presets.h"
 #include "game/save/game_save_control.h"
 #include "game/sound/game_sound_manager.h"
@@ -300,6 +303,168 @@ TEST_F(OptionViewTest, APressAndReleaseOnARowsButtonStepsIt) {
 
     screen.OnMouseLDown("option_menu_bar_knob"_h, 0);
     EXPECT_EQ(screen.GetDraggedKnob(), -1) << "no knob layer";
+    list->m_listView = nullptr;
+    screen.Reset(0);
+}
+
+// The key tabs over key rows of the three lists and the system save data's key maps.
+class OptionKeyTabsTest : public OptionViewTest {
+protected:
+    void SetUp() override {
+        OptionViewTest::SetUp();
+        for (uint32_t i = 0; i < 3; ++i) std::memset(GetKeyConfigMap(i), 0, sizeof(KeyConfigMap));
+    }
+    void TearDown() override {
+        GDSOptionConfig* options = data.Root().GetTable<GDSOptionConfig>(GameDataSlot::OptionConfig);
+        for (auto& list : options->m_keyMappings) list.Reset();
+        OptionViewTest::TearDown();
+    }
+    // A row binding `action` in key map 0 in both its cells, with conflict mask 2.
+    static OptionKeyMappingRecord KeyRow(const char* action, uint8_t hidden = 0, uint8_t fixed = 0) {
+        OptionKeyMappingRecord r{};
+        r.value1 = varo::CalcNameHash(action);
+        r.flag3 = hidden;
+        for (OptionKeyAssignGroup& slot : r.groups) {
+            slot.value1 = 2;
+            slot.value3 = 1;
+            slot.value4 = varo::CalcNameHash(action);
+            slot.flag9 = fixed;
+        }
+        return r;
+    }
+    // The option rows, then these key rows in list 0 (field) and list 1 (battle).
+    void BuildWithKeys(const std::vector<test::OptionRowSpec>& options, std::vector<OptionKeyMappingRecord> field,
+                       std::vector<OptionKeyMappingRecord> battle = {}) {
+        Build(options);
+        keyRows[0] = std::move(field);
+        keyRows[1] = std::move(battle);
+        GDSOptionConfig* table = data.Root().GetTable<GDSOptionConfig>(GameDataSlot::OptionConfig);
+        for (uint32_t i = 0; i < 2; ++i)
+            table->m_keyMappings[i].Init(keyRows[i].data(), static_cast<uint32_t>(keyRows[i].size()));
+        view->BuildItems(CMenuOptionView::kContextGame);
+        view->CopyKeyMapsFromSystemData();
+    }
+    static int32_t BoundCode(const char* action, uint32_t scope, int slot) {
+        KeyBindingSet bound;
+        GetKeyAssignView(bound, 0u, varo::CalcNameHash(action), scope);
+        return bound.bindings[slot].code;
+    }
+    // A frame where only this key was let go.
+    static KeyCaptureFrame KeyReleased(int32_t code) {
+        KeyCaptureFrame frame;
+        frame.keysReleased.Set(code);
+        return frame;
+    }
+
+    std::vector<OptionKeyMappingRecord> keyRows[2];
+};
+
+TEST_F(OptionKeyTabsTest, KeyTabsListTheVisibleRowsAndTheColumnSwitches) {
+    BuildWithKeys({{"bind_bgm_vol", "BGMVol", 1, 8, 0, 10}},
+                  {KeyRow("CMD_JUMP"), KeyRow("CMD_SECRET", 1), KeyRow("CMD_ACT")}, {KeyRow("CMD_GUARD")});
+    view->ChangeTab(1);
+    ASSERT_EQ(view->GetItemCount(), 2) << "the hidden row is not listed";
+    EXPECT_EQ(view->GetItem(1)->keyboardSlot->value4, "CMD_ACT"_h);
+    EXPECT_EQ(view->GetItem(1)->padSlot, &keyRows[0][2].groups[1]);
+    view->ChangeTab(2);
+    EXPECT_EQ(view->GetItemCount(), 1);
+    view->ChangeTab(3);
+    EXPECT_EQ(view->GetItemCount(), 0);
+
+    view->ChangeTab(1);
+    Step(0, true);
+    EXPECT_EQ(view->GetColumn(), 1);
+    EXPECT_EQ(view->GetCurrentSlot(), &keyRows[0][0].groups[1]);
+    Step(0, false);
+    EXPECT_EQ(view->GetColumn(), 0);
+    view->SetColumn(1);
+    view->ChangeTab(2);
+    EXPECT_EQ(view->GetColumn(), 0) << "a tab starts on the keyboard column";
+    EXPECT_EQ(view->GetItem(0)->bind, nullptr);
+}
+
+TEST_F(OptionKeyTabsTest, ADecidedCellTakesTheNextKeyOnlyAfterReturnIsLetGo) {
+    BuildWithKeys({}, {KeyRow("CMD_JUMP")});
+    view->ChangeTab(1);
+    view->Scroll().cursorRow = 0;
+    view->OnDecide();
+    ASSERT_EQ(view->GetCaptureCell().waiting, 1);
+
+    KeyCaptureFrame held = KeyReleased(3);
+    held.keysDown.Set(39);  // Return still down from the decide
+    view->StepKeyCaptureFrame(held);
+    EXPECT_EQ(BoundCode("CMD_JUMP", kKeyScopeKeyboard, 0), -1) << "nothing before Return is let go";
+    view->StepKeyCaptureFrame(KeyCaptureFrame{});
+    view->StepKeyCaptureFrame(KeyReleased(3));  // D
+    EXPECT_EQ(BoundCode("CMD_JUMP", kKeyScopeKeyboard, 0), 3);
+    EXPECT_EQ(view->GetCaptureCell().waiting, 0);
+    EXPECT_TRUE(view->IsDataChanged()) << "the key map differs from the view's copy";
+
+    // A pad button while the keyboard column waits ends the wait and binds nothing.
+    view->StepKeyCaptureFrame(KeyCaptureFrame{});  // the control layers come back
+    view->OnDecide();
+    view->StepKeyCaptureFrame(KeyCaptureFrame{});
+    KeyCaptureFrame pad;
+    pad.padReleased = 0x2;
+    view->StepKeyCaptureFrame(pad);
+    EXPECT_EQ(view->GetCaptureCell().waiting, 0);
+    EXPECT_EQ(BoundCode("CMD_JUMP", 0, 4), -1);
+    EXPECT_EQ(BoundCode("CMD_JUMP", kKeyScopeKeyboard, 0), 3);
+
+    view->RestoreKeyMapping();
+    EXPECT_FALSE(view->IsDataChanged());
+    EXPECT_EQ(BoundCode("CMD_JUMP", kKeyScopeKeyboard, 0), -1);
+}
+
+TEST_F(OptionKeyTabsTest, AFixedCellNeverWaits) {
+    BuildWithKeys({}, {KeyRow("CMD_MENU", 0, 1)});
+    view->ChangeTab(1);
+    view->Scroll().cursorRow = 0;
+    EXPECT_TRUE(view->OnDecide());
+    EXPECT_EQ(view->GetCaptureCell().waiting, 0);
+}
+
+TEST_F(OptionKeyTabsTest, TheFlipOptionMovesTheConfirmCommandsBothWays) {
+    const auto previous = varo::GetSystemGlobalParam().languageCode;
+    varo::GetSystemGlobalParam().languageCode = varo::LANGUAGE_CODE_JA;
+    save->m_IsFlipEnterCancel = false;
+    BuildWithKeys({{"bind_flip_enter_cancel", "IsFlipEnterCancel", MenuBindRecord::kNegated, 1, 0, 1}},
+                  {KeyRow("CMD_JUMP"), KeyRow("CMD_ACT")});
+    BindPadCodeToSlot(keyRows[0][0].groups[1], 14);  // Japanese arrangement: act on 13, jump on 14
+    BindPadCodeToSlot(keyRows[0][1].groups[1], 13);
+    Step(0, true);  // shown 1 -> 0: the flip is on
+    ASSERT_TRUE(varo::GetSystemGlobalParam().isFlipEnterCancel);
+    EXPECT_EQ(BoundCode("CMD_JUMP", 0, 4), 13);
+    EXPECT_EQ(BoundCode("CMD_ACT", 0, 4), 14);
+
+    Step(0, true);  // off again: back to their own buttons
+    EXPECT_EQ(BoundCode("CMD_JUMP", 0, 4), 14);
+    EXPECT_EQ(BoundCode("CMD_ACT", 0, 4), 13);
+
+    // "reset_all" in a key tab frees the maps (this set-up has no input-control set defaults,
+    // so the flip finds nothing to move back).
+    view->ChangeTab(1);
+    view->OnListEvent("reset_all"_h, 0);
+    EXPECT_EQ(BoundCode("CMD_JUMP", 0, 4), -1);
+    varo::GetSystemGlobalParam().isFlipEnterCancel = false;
+    varo::GetSystemGlobalParam().languageCode = previous;
+}
+
+TEST_F(OptionKeyTabsTest, ThePointerOverACellMovesTheColumn) {
+    BuildWithKeys({}, {KeyRow("CMD_JUMP")});
+    view->ChangeTab(1);
+    CMenuOption screen;
+    screen.Reset(CMenuOption::kName);
+    varo::CMenuLayerObject* list = screen.AddLayerObject("option_menu_list"_h);
+    varo::CMenuLayerObject* item = screen.AddLayerObject("option_menu_list_item"_h);
+    ASSERT_NE(item, nullptr);
+    list->m_listView = view.get();
+    item->m_hits[0].focusPos = 11;
+    screen.OnMouseMove("option_menu_list_item"_h, 0);
+    EXPECT_EQ(view->GetColumn(), 1);
+    item->m_hits[0].focusPos = 10;
+    screen.OnMouseMove("option_menu_list_item"_h, 0);
+    EXPECT_EQ(view->GetColumn(), 0);
     list->m_listView = nullptr;
     screen.Reset(0);
 }
