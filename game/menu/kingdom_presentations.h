@@ -8,9 +8,14 @@
 
 #include <cstdint>
 
+namespace varo {
+class CMenuObject;
+}
+
 namespace vesk {
 
 struct KingdomGoldReward;
+struct KingdomRewardBlock;
 
 // The sub-states a presentation runs in (0: none, the screen's mode handler runs).
 enum KingdomSubState : uint8_t {
@@ -37,6 +42,13 @@ struct KingdomPresentation {
     uint32_t partHandles[kParts] = {};  // their objects' search handles, resolved by the screen
     float savedScales[kParts][3] = {};
     uint32_t effect = 0;  // held alive at the start of every frame while kept
+    // The gold collection (a mode of the kingdom screen, not a sub-state).
+    int32_t modeStep = 0;
+    uint8_t modeBusy = 0;  // set every frame the gold collection runs: the screen takes no input
+    uint8_t modeDone = 0;  // the screen goes back to its previous mode
+    uint32_t modeGroup = 0;
+    uint32_t reqMoney = 0;  // money to fly into the panel (0: none)
+    uint32_t chara3dHandle = 0;  // search handle of the presentation's menu character object
 };
 
 // Starts a sub-state from its first step.
@@ -68,6 +80,32 @@ void StepCastleLevelUp(KingdomPresentation& p);
 // "ee80050" (castle) or "ee80000" at the camera, 0.2 of the way towards its look-at point,
 // turned as the camera is; the effect's handle (0 when it could not be played).
 uint32_t PlayKingdomCameraEffect(bool castle);
+
+// The presentation's menu 3D character. Create: once `screen` is not busy, a plain object
+// "kingdom_chara_3d_obj" from the screen's allocator with a menu character shown over that
+// screen; false while waiting. Set up: once its view is shown, model, place (angle in degrees),
+// motions and face of the record; false while waiting. Release: hidden, then, once its view has
+// ended, the object deleted; false while waiting. A character that is gone counts as done.
+bool CreateKingdomPresentationChara(KingdomPresentation& p, varo::CMenuObject* screen);
+bool SetupKingdomPresentationChara(KingdomPresentation& p, const KingdomRewardBlock& record, uint32_t model);
+bool ReleaseKingdomPresentationChara(KingdomPresentation& p);
+
+// One frame of the gold collection on `screen` (the kingdom screen, may be null in tests): the
+// character of the last gold record the kingdom point stock reaches says its text with the
+// stock, fades out and goes; the screen's text layer is backed out of; then the stock moves into
+// the kingdom points (reqMoney = the amount, the money effect follows), trigger 142 fires and
+// modeDone is set. Without a record no character shows, and the stock still moves.
+void StepGoldMode(KingdomPresentation& p, varo::CMenuObject* screen);
+
+// The talk window ("talk_window") as the presentations use it. ShowTalkValueText: when the
+// window exists and runs, the text of `textId` with "<VALUE1>" replaced by `value` (at most 255
+// bytes) is handed to it with its default settings; the conversion's result, false (nothing
+// shown) without the window or the text.
+bool ShowTalkValueText(uint32_t textId, int32_t value);
+// The window exists and its talk is open or about to open (a request still pending).
+bool IsTalkWindowOpen();
+// The window's talk ends, when it is open.
+void CloseTalkWindow();
 
 // The part a construction shows for the building's new level: the level, at most 5, at most
 // the building's last part.
