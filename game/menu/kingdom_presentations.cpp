@@ -26,6 +26,7 @@
 #include "game/menu/kingdom_menu_chara3d.h"
 #include "game/menu/menu_access.h"
 #include "game/menu/menu_talk_win.h"
+#include "game/save/access/chara_appearance.h"
 #include "game/save/access/kingdom_queries.h"
 #include "game/save/access/play_counters.h"
 #include "game/save/kingdom_status.h"
@@ -47,6 +48,7 @@ constexpr uint8_t kLevelUpTelop = 1;
 constexpr uint8_t kCastleTrigger = 145;
 constexpr float kCastleFadeSeconds = 0.5f;
 constexpr uint8_t kGoldTrigger = 142;
+constexpr uint8_t kCharaLevelUpTelop = 14;
 constexpr float kCharaFadeSeconds = 0.1f;
 constexpr float kGoldCharaDegreesToRadians = 0.017453292f;
 
@@ -90,7 +92,7 @@ void StartKingdomPresentation(KingdomPresentation& p, uint8_t subState, uint32_t
     p.building = building;
 }
 
-bool StepKingdomPresentation(KingdomPresentation& p, float frameTime) {
+bool StepKingdomPresentation(KingdomPresentation& p, float frameTime, varo::CMenuObject* screen) {
     // An effect the presentation keeps is held for this frame; one no longer kept ends by itself.
     if (p.effect != 0) {
         if (varo::CEffectObjComponent* effect = varo::GetEffectComponent(p.effect)) effect->SetHold(0.0f);
@@ -108,6 +110,9 @@ bool StepKingdomPresentation(KingdomPresentation& p, float frameTime) {
             return true;
         case kKingdomSubAbilityComplete:
             StepAbilityComplete(p);
+            return true;
+        case kKingdomSubCharaLevelUp:
+            StepCharaLevelUp(p, screen);
             return true;
         default:
             return false;
@@ -401,6 +406,94 @@ bool ReleaseKingdomPresentationChara(KingdomPresentation& p) {
     return true;
 }
 
+void OnKingdomLevelUpTelopCloseStart(uint64_t user) {
+    CloseTalkWindow();
+    varo::CObject* object = user != 0 ? varo::FindObjectBySearchHandle(static_cast<uint32_t>(user)) : nullptr;
+    if (CKingdomMenuChara3D* chara = object != nullptr ? varo::FindComponent<CKingdomMenuChara3D>(object) : nullptr) {
+        chara->SetFadeOut(kCharaFadeSeconds);
+    }
+}
+
+void StepCharaLevelUp(KingdomPresentation& p, varo::CMenuObject* screen) {
+    const varo::CHandle resident{p.eventChara};
+    const KingdomCharaRankUp* rankUp = p.eventChara != 0 ? GetResidentRankUpConfig(resident) : nullptr;
+    const KingdomRewardBlock* record = rankUp != nullptr ? &rankUp->reward : nullptr;
+    const CHARA_BASE_INFO* base = p.eventChara != 0 ? GetResidentCharaBase(resident) : nullptr;
+    const CharaModelRecord* model = base != nullptr ? GetCharaModelRecord(base->charaId, 0) : nullptr;
+    switch (p.subStep) {
+        case 0:
+            SetCommonBackgroundVisible(false);
+            SuspendKingdomScreens(true);
+            if (CGDDKingdomStatus* kingdom = GetKingdomStatus()) kingdom->RankUpResident(resident);
+            p.subStep = 10;
+            return;
+        case 10:
+            if (CreateKingdomPresentationChara(p, screen)) p.subStep = 11;
+            return;
+        case 11:
+            if (PresentedChara(p) == nullptr) {
+                p.subStep = 12;
+            } else if (record == nullptr || model == nullptr) {
+                p.subStep = 20;
+            } else if (SetupKingdomPresentationChara(p, *record, model->modelId)) {
+                p.subStep = 12;
+            }
+            return;
+        case 12: {
+            CKingdomMenuChara3D* chara = PresentedChara(p);
+            if (chara == nullptr) {
+                p.subStep = 13;
+                return;
+            }
+            if (!chara->IsReady()) return;
+            if (record == nullptr) {
+                p.subStep = 20;
+                return;
+            }
+            KingdomTelopRequest request;
+            request.kind = kCharaLevelUpTelop;
+            request.values[0] = p.eventChara;
+            // The character is found again by its object's search handle when the banner closes.
+            request.closeStart = &OnKingdomLevelUpTelopCloseStart;
+            request.closeStartUser = p.chara3dHandle;
+            ShowKingdomTelop(request);
+            p.subStep = 13;
+            return;
+        }
+        case 13:
+            if (record == nullptr) {
+                p.subStep = 20;
+                return;
+            }
+            if (PresentedChara(p) != nullptr) ShowTalkValueText(record->a, 0);
+            p.subStep = 14;
+            return;
+        case 14:
+            if (IsKingdomTelopOpen(kCharaLevelUpTelop)) return;
+            p.subStep = 15;
+            return;
+        case 15: {
+            const CKingdomMenuChara3D* chara = PresentedChara(p);
+            if (chara != nullptr && (chara->IsFadingOut() || chara->m_fadeTimer > 0.0f)) return;
+            p.subStep = 20;
+            return;
+        }
+        case 20:  // the release's first frame hides the character
+            ReleaseKingdomPresentationChara(p);
+            p.subStep = 21;
+            return;
+        case 21:
+            if (!ReleaseKingdomPresentationChara(p)) return;
+            SuspendKingdomScreens(false);
+            p.subStep = 100;
+            return;
+        default:
+            SetCommonBackgroundVisible(true);
+            EndKingdomPresentation(p);
+            return;
+    }
+}
+
 void StepGoldMode(KingdomPresentation& p, varo::CMenuObject* screen) {
     p.modeBusy = 1;
     const KingdomRewardBlock* record = GoldCharaRecord();
@@ -437,11 +530,8 @@ void StepGoldMode(KingdomPresentation& p, varo::CMenuObject* screen) {
             p.modeStep = 10;
             return;
         }
-        case 10:
-            if (CKingdomMenuChara3D* chara = PresentedChara(p)) {
-                chara->SetView(false, false);
-                chara->m_viewMenuShow = 0;
-            }
+        case 10:  // the release's first frame hides the character
+            ReleaseKingdomPresentationChara(p);
             p.modeStep = 11;
             return;
         case 11:

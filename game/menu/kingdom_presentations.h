@@ -38,6 +38,7 @@ struct KingdomPresentation {
     uint8_t endRequest = 0;  // the kingdom screen is to close at its next step
     uint32_t building = 0;  // the building slot handle the presentation is about
     uint32_t eventValue = 0;
+    uint32_t eventChara = 0;  // the resident (its kingdom handle) a character level-up is about
     uint32_t partCount = 0;  // the building's parts on the map (at most kParts)
     uint32_t partHandles[kParts] = {};  // their objects' search handles, resolved by the screen
     float savedScales[kParts][3] = {};
@@ -53,8 +54,9 @@ struct KingdomPresentation {
 
 // Starts a sub-state from its first step.
 void StartKingdomPresentation(KingdomPresentation& p, uint8_t subState, uint32_t building);
-// One frame of the running sub-state; false when none runs (or it has no handler here).
-bool StepKingdomPresentation(KingdomPresentation& p, float frameTime);
+// One frame of the running sub-state on the kingdom screen `screen` (may be null); false when
+// none runs (or it has no handler here).
+bool StepKingdomPresentation(KingdomPresentation& p, float frameTime, varo::CMenuObject* screen = nullptr);
 
 // The camera's one-second wait at the building it flies to.
 void StepCameraWait(KingdomPresentation& p, float frameTime);
@@ -89,6 +91,16 @@ uint32_t PlayKingdomCameraEffect(bool castle);
 bool CreateKingdomPresentationChara(KingdomPresentation& p, varo::CMenuObject* screen);
 bool SetupKingdomPresentationChara(KingdomPresentation& p, const KingdomRewardBlock& record, uint32_t model);
 bool ReleaseKingdomPresentationChara(KingdomPresentation& p);
+
+// A resident levelled up: the common background hidden and the menus suspended while the
+// resident's level rises; its menu character (from its rank-up record and character model) shows
+// with the banner of kind 14, whose close starts the character's fade-out and closes the talk
+// window, and says the record's text; then it goes, the menus resume and the background shows
+// again. Without the record or the model no banner and no text, the rest still runs.
+void StepCharaLevelUp(KingdomPresentation& p, varo::CMenuObject* screen);
+// The level-up banner's close-start: the talk window closed and the menu character of the
+// object with search handle `user` given a fade-out of 0.1 s (nothing when it is gone).
+void OnKingdomLevelUpTelopCloseStart(uint64_t user);
 
 // One frame of the gold collection on `screen` (the kingdom screen, may be null in tests): the
 // character of the last gold record the kingdom point stock reaches says its text with the

@@ -152,6 +152,20 @@ TEST_F(KingdomConstructionTest, TheGoldCollectionMovesTheStockAndAsksForItsMoney
     }
 }
 
+// A level-up of a resident without a rank-up record still runs to its end: no character stays,
+// no banner opens and the sub-state ends.
+TEST_F(KingdomConstructionTest, ACharacterLevelUpWithoutItsRecordEndsWithoutABanner) {
+    KingdomPresentation p;
+    StartKingdomPresentation(p, kKingdomSubCharaLevelUp, 0);
+    p.eventChara = 0x1234;
+    int frames = 0;
+    while (StepKingdomPresentation(p, 1.0f / 60.0f) && frames < 100) ++frames;
+    EXPECT_LT(frames, 100);
+    EXPECT_EQ(p.subState, kKingdomSubNone);
+    EXPECT_EQ(p.chara3dHandle, 0u);
+    EXPECT_FALSE(IsKingdomTelopOpen(14));
+}
+
 // The leader stands inside a part when strictly within its box widened by 0.5 on x and z.
 TEST(KingdomPresentation, TheLeaderIsInsideAPartWithinItsWidenedBox) {
     struct Case { float x, z; bool inside; };
