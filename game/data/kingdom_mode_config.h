@@ -262,6 +262,11 @@ public:
     const KingdomTextPreset* FindTextPreset(uint32_t id) const { return Loaded(m_textPresets, id); }
     const KingdomSelEffect* FindSelEffect(uint32_t id) const { return Loaded(m_selEffects, id); }
     const KingdomCharaRankUp* FindCharaRankUp(uint32_t id) const { return Loaded(m_charaRankUps, id); }
+    // The gold collection's character records in list order.
+    const KingdomGoldReward* GetGoldRewards(uint32_t* count) const {
+        *count = m_goldRewards.GetCount();
+        return m_goldRewards.Data();
+    }
     const KingdomPosRecord* FindDirectionCharaPos(uint32_t id) const { return Loaded(m_directionPositions, id); }
     // The kingdom box list is sorted by its closing entry: bisected (scanned before that).
     const KingdomBoxRecord* FindBox(uint32_t id) const { return FindTableRecord(*this, m_boxes, id); }

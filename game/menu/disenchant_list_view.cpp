@@ -53,19 +53,11 @@ void SetDisenchantHostMotion(uint32_t action) {
     }
 }
 
-// The view on its screen's list layer, or null once either is gone.
-CMenuDisenchantListView* FindDisenchantView() {
-    varo::CMenuObject* screen = varo::GetMenuObject(CMenuDisenchantListView::kMenuName);
-    varo::CMenuLayerObject* list =
-        screen != nullptr ? screen->FindLayerInstance(CMenuDisenchantListView::kListLayer, 0) : nullptr;
-    return list != nullptr ? dynamic_cast<CMenuDisenchantListView*>(list->m_listView) : nullptr;
-}
-
 void OnDisenchantConfirm(int32_t result, void*) {
-    if (CMenuDisenchantListView* view = FindDisenchantView()) view->OnConfirmAnswer(result);
+    if (CMenuDisenchantListView* view = CMenuDisenchantListView::FindOpen()) view->OnConfirmAnswer(result);
 }
 void OnDisenchantSort(int32_t index, void*) {
-    if (CMenuDisenchantListView* view = FindDisenchantView()) view->OnSortDecided(index);
+    if (CMenuDisenchantListView* view = CMenuDisenchantListView::FindOpen()) view->OnSortDecided(index);
 }
 void OnDisenchantSortCursor(int32_t index, void*) {
     CMenuController* controller = GetMenuController();
@@ -75,13 +67,13 @@ void OnDisenchantSortCursor(int32_t index, void*) {
     screen->CallLayerFunction("UpdateTextGuide", values, 1);
 }
 void OnDisenchantNothingLeft(int32_t, void*) {
-    if (CMenuDisenchantListView* view = FindDisenchantView()) view->OnNothingLeftClosed();
+    if (CMenuDisenchantListView* view = CMenuDisenchantListView::FindOpen()) view->OnNothingLeftClosed();
 }
 void OnDisenchantEffectDone(uint32_t) {
-    if (CMenuDisenchantListView* view = FindDisenchantView()) view->OnRemovalComplete();
+    if (CMenuDisenchantListView* view = CMenuDisenchantListView::FindOpen()) view->OnRemovalComplete();
 }
 void OnDisenchantTelopEnd(uint64_t) {
-    if (CMenuDisenchantListView* view = FindDisenchantView()) view->OnTelopFinished();
+    if (CMenuDisenchantListView* view = CMenuDisenchantListView::FindOpen()) view->OnTelopFinished();
 }
 
 bool IsCursedEquipment(const VS_INVINFO_EQUIPMENT_P& record) {
@@ -89,6 +81,12 @@ bool IsCursedEquipment(const VS_INVINFO_EQUIPMENT_P& record) {
 }
 
 }  // namespace disenchant_view_detail
+
+CMenuDisenchantListView* CMenuDisenchantListView::FindOpen() {
+    varo::CMenuObject* screen = varo::GetMenuObject(kMenuName);
+    varo::CMenuLayerObject* list = screen != nullptr ? screen->FindLayerInstance(kListLayer, 0) : nullptr;
+    return list != nullptr ? dynamic_cast<CMenuDisenchantListView*>(list->m_listView) : nullptr;
+}
 
 using namespace disenchant_view_detail;
 

@@ -34,6 +34,8 @@ public:
     enum Refusal : int32_t { kRefuseMoney = 0, kRefuseRarity = 1, kRefuseLocked = 2 };
 
     CMenuDisenchantListView();
+    // The view on the open screen's list layer, or null once either is gone.
+    static CMenuDisenchantListView* FindOpen();
     ~CMenuDisenchantListView() override { ReleaseNumberPrimitive(m_equipPanelDigits); }
 
     void Detach() override;

@@ -250,8 +250,13 @@ public:
     // are set (once: an equal queued record is not queued again), while the screen takes input.
     void CloseOnClick();
     // The layer script's "SetupTelopLayer" with the layer, the offset and the six arguments,
-    // then the texts the kind's own layers carry (cooking results and Funya developments).
+    // then what the kind's own layers carry: the cooked item's icon and text (5, 6), the Funya
+    // development's text (7), the disenchanted piece (11).
     void SetupTelopLayer(uint32_t layerHash, uint32_t instance);
+    // Only while the disenchant list is open: its info layer becomes the piece's equipment panel
+    // (argument 2, an equipment handle still in the inventory), its base layer gets the kingdom
+    // text (argument 1) naming the piece and the common menu's background under it.
+    void SetupDisenchantTelopLayer(varo::CMenuLayerObject& layer, uint32_t layerHash, uint32_t instance);
     static bool IsBaseLayer(uint32_t layerHash);
     static bool IsInfoLayer(uint32_t layerHash);
 

@@ -2,6 +2,7 @@
 #include "game/menu/kingdom_presentations.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include "engine/camera/camera.h"
 #include "engine/camera/camera_list.h"
@@ -9,6 +10,7 @@
 #include "engine/effect/effect_obj_component.h"
 #include "engine/foundation/hash.h"
 #include "engine/foundation/math.h"
+#include "engine/foundation/text_format.h"
 #include "engine/menu/menu_input.h"
 #include "engine/model/model.h"
 #include "engine/model/model_object.h"
@@ -17,9 +19,16 @@
 #include "engine/object/search_list.h"
 #include "engine/pipeline/screen_fade.h"
 #include "game/data/kingdom_mode_config.h"
+#include "game/data/loaded_table.h"
+#include "game/data/text_queries.h"
 #include "game/menu/kingdom_menus.h"
 #include "game/menu/lua_menu_object.h"
+#include "game/menu/kingdom_menu_chara3d.h"
 #include "game/menu/menu_access.h"
+#include "game/menu/menu_talk_win.h"
+#include "game/save/access/chara_appearance.h"
+#include "game/save/access/kingdom_queries.h"
+#include "game/save/access/play_counters.h"
 #include "game/save/kingdom_status.h"
 #include "game/world/game_world.h"
 #include "game/world/trigger_scripts.h"
@@ -38,6 +47,24 @@ constexpr uint8_t kBuiltTelop = 13;
 constexpr uint8_t kLevelUpTelop = 1;
 constexpr uint8_t kCastleTrigger = 145;
 constexpr float kCastleFadeSeconds = 0.5f;
+constexpr uint8_t kGoldTrigger = 142;
+constexpr uint8_t kCharaLevelUpTelop = 14;
+constexpr float kCharaFadeSeconds = 0.1f;
+constexpr float kGoldCharaDegreesToRadians = 0.017453292f;
+
+CKingdomMenuChara3D* PresentedChara(const KingdomPresentation& p) {
+    varo::CObject* object = p.chara3dHandle != 0 ? varo::FindObjectBySearchHandle(p.chara3dHandle) : nullptr;
+    return object != nullptr ? varo::FindComponent<CKingdomMenuChara3D>(object) : nullptr;
+}
+
+const KingdomRewardBlock* GoldCharaRecord() {
+    const auto* mode = LoadedGameTable<GDSKingdomModeConfig>(GameDataSlot::KingdomModeConfig);
+    if (mode == nullptr) return nullptr;
+    uint32_t count = 0;
+    const KingdomGoldReward* records = mode->GetGoldRewards(&count);
+    const KingdomGoldReward* chosen = SelectKingdomGoldRecord(records, count, GetKgStock());
+    return chosen != nullptr ? &chosen->reward : nullptr;
+}
 
 void EndKingdomPresentation(KingdomPresentation& p) {
     p.subState = kKingdomSubNone;
@@ -65,7 +92,7 @@ void StartKingdomPresentation(KingdomPresentation& p, uint8_t subState, uint32_t
     p.building = building;
 }
 
-bool StepKingdomPresentation(KingdomPresentation& p, float frameTime) {
+bool StepKingdomPresentation(KingdomPresentation& p, float frameTime, varo::CMenuObject* screen) {
     // An effect the presentation keeps is held for this frame; one no longer kept ends by itself.
     if (p.effect != 0) {
         if (varo::CEffectObjComponent* effect = varo::GetEffectComponent(p.effect)) effect->SetHold(0.0f);
@@ -83,6 +110,9 @@ bool StepKingdomPresentation(KingdomPresentation& p, float frameTime) {
             return true;
         case kKingdomSubAbilityComplete:
             StepAbilityComplete(p);
+            return true;
+        case kKingdomSubCharaLevelUp:
+            StepCharaLevelUp(p, screen);
             return true;
         default:
             return false;
@@ -325,6 +355,240 @@ void StepCastleLevelUp(KingdomPresentation& p) {
     }
     SuspendKingdomScreens(false);
     EndKingdomPresentation(p);
+}
+
+bool CreateKingdomPresentationChara(KingdomPresentation& p, varo::CMenuObject* screen) {
+    if (screen != nullptr && screen->IsBusy()) return false;
+    varo::CObject* object = varo::CreateObjectInArea<varo::CObject>(
+        screen != nullptr ? screen->m_layerHeapId : varo::kAreaMenuObj, "kingdom_chara_3d_obj", nullptr, 0);
+    p.chara3dHandle = object != nullptr ? object->GetSearchHandle() : 0u;
+    CKingdomMenuChara3D* chara = object != nullptr ? AddKingdomMenuChara3D(object) : nullptr;
+    if (chara == nullptr) return true;  // the set-up and release steps find no character
+    chara->m_viewMenu = screen != nullptr ? screen->m_menuId : 0u;
+    chara->m_viewMenuShow = 1;
+    chara->SetView(true, false);
+    return true;
+}
+
+bool SetupKingdomPresentationChara(KingdomPresentation& p, const KingdomRewardBlock& record, uint32_t model) {
+    CKingdomMenuChara3D* chara = PresentedChara(p);
+    if (chara == nullptr) return true;
+    if (!chara->IsViewShown()) return false;
+    KingdomCharaSetup setup;
+    setup.model = model;
+    setup.place = {record.direction[0], record.direction[1], record.direction[2], record.direction[3] * kGoldCharaDegreesToRadians};
+    setup.objectValue = 1024;
+    chara->SetSetup(setup);
+    KingdomCharaMotion motion;
+    motion.motion = record.b;
+    motion.followUp = record.c;
+    motion.queued = record.d;
+    motion.param1 = 0.05f;
+    motion.param2 = -1.0f;
+    motion.param3 = 0;
+    motion.slot = 0;
+    chara->SetMotion(motion);
+    if (record.e != 0) chara->SetFacial(record.e, -1.0f, record.rate);
+    chara->SetFadeIn(kCharaFadeSeconds);
+    return true;
+}
+
+bool ReleaseKingdomPresentationChara(KingdomPresentation& p) {
+    varo::CObject* object = p.chara3dHandle != 0 ? varo::FindObjectBySearchHandle(p.chara3dHandle) : nullptr;
+    CKingdomMenuChara3D* chara = object != nullptr ? varo::FindComponent<CKingdomMenuChara3D>(object) : nullptr;
+    if (chara != nullptr) {
+        chara->SetView(false, false);
+        chara->m_viewMenuShow = 0;
+        if (chara->IsViewShown()) return false;
+    }
+    if (object != nullptr) object->RequestDelete();
+    p.chara3dHandle = 0;
+    return true;
+}
+
+void OnKingdomLevelUpTelopCloseStart(uint64_t user) {
+    CloseTalkWindow();
+    varo::CObject* object = user != 0 ? varo::FindObjectBySearchHandle(static_cast<uint32_t>(user)) : nullptr;
+    if (CKingdomMenuChara3D* chara = object != nullptr ? varo::FindComponent<CKingdomMenuChara3D>(object) : nullptr) {
+        chara->SetFadeOut(kCharaFadeSeconds);
+    }
+}
+
+void StepCharaLevelUp(KingdomPresentation& p, varo::CMenuObject* screen) {
+    const varo::CHandle resident{p.eventChara};
+    const KingdomCharaRankUp* rankUp = p.eventChara != 0 ? GetResidentRankUpConfig(resident) : nullptr;
+    const KingdomRewardBlock* record = rankUp != nullptr ? &rankUp->reward : nullptr;
+    const CHARA_BASE_INFO* base = p.eventChara != 0 ? GetResidentCharaBase(resident) : nullptr;
+    const CharaModelRecord* model = base != nullptr ? GetCharaModelRecord(base->charaId, 0) : nullptr;
+    switch (p.subStep) {
+        case 0:
+            SetCommonBackgroundVisible(false);
+            SuspendKingdomScreens(true);
+            if (CGDDKingdomStatus* kingdom = GetKingdomStatus()) kingdom->RankUpResident(resident);
+            p.subStep = 10;
+            return;
+        case 10:
+            if (CreateKingdomPresentationChara(p, screen)) p.subStep = 11;
+            return;
+        case 11:
+            if (PresentedChara(p) == nullptr) {
+                p.subStep = 12;
+            } else if (record == nullptr || model == nullptr) {
+                p.subStep = 20;
+            } else if (SetupKingdomPresentationChara(p, *record, model->modelId)) {
+                p.subStep = 12;
+            }
+            return;
+        case 12: {
+            CKingdomMenuChara3D* chara = PresentedChara(p);
+            if (chara == nullptr) {
+                p.subStep = 13;
+                return;
+            }
+            if (!chara->IsReady()) return;
+            if (record == nullptr) {
+                p.subStep = 20;
+                return;
+            }
+            KingdomTelopRequest request;
+            request.kind = kCharaLevelUpTelop;
+            request.values[0] = p.eventChara;
+            // The character is found again by its object's search handle when the banner closes.
+            request.closeStart = &OnKingdomLevelUpTelopCloseStart;
+            request.closeStartUser = p.chara3dHandle;
+            ShowKingdomTelop(request);
+            p.subStep = 13;
+            return;
+        }
+        case 13:
+            if (record == nullptr) {
+                p.subStep = 20;
+                return;
+            }
+            if (PresentedChara(p) != nullptr) ShowTalkValueText(record->a, 0);
+            p.subStep = 14;
+            return;
+        case 14:
+            if (IsKingdomTelopOpen(kCharaLevelUpTelop)) return;
+            p.subStep = 15;
+            return;
+        case 15: {
+            const CKingdomMenuChara3D* chara = PresentedChara(p);
+            if (chara != nullptr && (chara->IsFadingOut() || chara->m_fadeTimer > 0.0f)) return;
+            p.subStep = 20;
+            return;
+        }
+        case 20:  // the release's first frame hides the character
+            ReleaseKingdomPresentationChara(p);
+            p.subStep = 21;
+            return;
+        case 21:
+            if (!ReleaseKingdomPresentationChara(p)) return;
+            SuspendKingdomScreens(false);
+            p.subStep = 100;
+            return;
+        default:
+            SetCommonBackgroundVisible(true);
+            EndKingdomPresentation(p);
+            return;
+    }
+}
+
+void StepGoldMode(KingdomPresentation& p, varo::CMenuObject* screen) {
+    p.modeBusy = 1;
+    const KingdomRewardBlock* record = GoldCharaRecord();
+    switch (p.modeStep) {
+        case 0:
+            if (CreateKingdomPresentationChara(p, screen)) p.modeStep = 1;
+            return;
+        case 1:
+            if (record == nullptr) {
+                p.modeStep = 10;
+            } else if (SetupKingdomPresentationChara(p, *record, varo::CalcNameHash("cp00020"))) {
+                p.modeStep = 2;
+            }
+            return;
+        case 2: {
+            CKingdomMenuChara3D* chara = PresentedChara(p);
+            if (chara != nullptr && !chara->IsReady()) return;
+            if (record == nullptr) {
+                p.modeStep = 10;
+                return;
+            }
+            ShowTalkValueText(record->a, static_cast<int32_t>(GetKgStock()));
+            p.modeStep = 3;
+            return;
+        }
+        case 3:
+            if (IsTalkWindowOpen()) return;
+            if (CKingdomMenuChara3D* chara = PresentedChara(p)) chara->SetFadeOut(kCharaFadeSeconds);
+            p.modeStep = 4;
+            return;
+        case 4: {
+            const CKingdomMenuChara3D* chara = PresentedChara(p);
+            if (chara != nullptr && (chara->IsFadingOut() || chara->m_fadeTimer > 0.0f)) return;
+            p.modeStep = 10;
+            return;
+        }
+        case 10:  // the release's first frame hides the character
+            ReleaseKingdomPresentationChara(p);
+            p.modeStep = 11;
+            return;
+        case 11:
+            if (ReleaseKingdomPresentationChara(p)) p.modeStep = 100;
+            return;
+        case 100:
+            if (screen != nullptr) screen->OnBack("kingdom_menu_text"_h);
+            p.modeStep = 101;
+            return;
+        case 101:
+        case 102:
+            ++p.modeStep;
+            return;
+        case 103: {
+            if (screen != nullptr && (screen->IsBusy() || screen->GetCurrentGroupEntry() == nullptr)) return;
+            const uint32_t stock = GetKgStock();
+            EmptyKgBox();
+            AddKingdomPoints(static_cast<int32_t>(std::min<uint32_t>(stock, 9999999u)));
+            p.reqMoney = stock;
+            p.modeStep = 104;
+            return;
+        }
+        case 104:
+            p.modeGroup = 0;
+            FireKingdomPresentationTrigger(kGoldTrigger, 0);
+            p.modeDone = 1;
+            p.modeStep = 0;
+            return;
+        default:
+            return;
+    }
+}
+
+bool ShowTalkValueText(uint32_t textId, int32_t value) {
+    CMenuTalkWin* window = GetTalkWindow();
+    if (window == nullptr || !window->IsRunning()) return false;
+    const TextEntry text = GetTextAnyTable(textId);
+    if (text == nullptr || *text == nullptr) return false;
+    char number[16];
+    std::snprintf(number, sizeof number, "%d", value);
+    const varo::NamedTagEntry tag{"VALUE1"_h, number};
+    varo::NamedTagTable tags{&tag, 1};
+    char converted[kTalkLabelSize];
+    const bool ok = varo::ReplaceDelimitedText(converted, sizeof converted, *text, varo::kNamedTagDesc, &tags);
+    TALK_WIN_REQUEST request;
+    request.SetLabel(converted);
+    window->Request(request, false);
+    return ok;
+}
+
+bool IsTalkWindowOpen() {
+    const CMenuTalkWin* window = GetTalkWindow();
+    return window != nullptr && (!window->IsClosed() || window->IsPending());
+}
+
+void CloseTalkWindow() {
+    if (IsTalkWindowOpen()) GetTalkWindow()->Close();
 }
 
 uint32_t KingdomBuildPartIndex(uint32_t level, uint32_t partCount) {

@@ -8,9 +8,14 @@
 
 #include <cstdint>
 
+namespace varo {
+class CMenuObject;
+}
+
 namespace vesk {
 
 struct KingdomGoldReward;
+struct KingdomRewardBlock;
 
 // The sub-states a presentation runs in (0: none, the screen's mode handler runs).
 enum KingdomSubState : uint8_t {
@@ -33,16 +38,25 @@ struct KingdomPresentation {
     uint8_t endRequest = 0;  // the kingdom screen is to close at its next step
     uint32_t building = 0;  // the building slot handle the presentation is about
     uint32_t eventValue = 0;
+    uint32_t eventChara = 0;  // the resident (its kingdom handle) a character level-up is about
     uint32_t partCount = 0;  // the building's parts on the map (at most kParts)
     uint32_t partHandles[kParts] = {};  // their objects' search handles, resolved by the screen
     float savedScales[kParts][3] = {};
     uint32_t effect = 0;  // held alive at the start of every frame while kept
+    // The gold collection (a mode of the kingdom screen, not a sub-state).
+    int32_t modeStep = 0;
+    uint8_t modeBusy = 0;  // set every frame the gold collection runs: the screen takes no input
+    uint8_t modeDone = 0;  // the screen goes back to its previous mode
+    uint32_t modeGroup = 0;
+    uint32_t reqMoney = 0;  // money to fly into the panel (0: none)
+    uint32_t chara3dHandle = 0;  // search handle of the presentation's menu character object
 };
 
 // Starts a sub-state from its first step.
 void StartKingdomPresentation(KingdomPresentation& p, uint8_t subState, uint32_t building);
-// One frame of the running sub-state; false when none runs (or it has no handler here).
-bool StepKingdomPresentation(KingdomPresentation& p, float frameTime);
+// One frame of the running sub-state on the kingdom screen `screen` (may be null); false when
+// none runs (or it has no handler here).
+bool StepKingdomPresentation(KingdomPresentation& p, float frameTime, varo::CMenuObject* screen = nullptr);
 
 // The camera's one-second wait at the building it flies to.
 void StepCameraWait(KingdomPresentation& p, float frameTime);
@@ -68,6 +82,42 @@ void StepCastleLevelUp(KingdomPresentation& p);
 // "ee80050" (castle) or "ee80000" at the camera, 0.2 of the way towards its look-at point,
 // turned as the camera is; the effect's handle (0 when it could not be played).
 uint32_t PlayKingdomCameraEffect(bool castle);
+
+// The presentation's menu 3D character. Create: once `screen` is not busy, a plain object
+// "kingdom_chara_3d_obj" from the screen's allocator with a menu character shown over that
+// screen; false while waiting. Set up: once its view is shown, model, place (angle in degrees),
+// motions and face of the record; false while waiting. Release: hidden, then, once its view has
+// ended, the object deleted; false while waiting. A character that is gone counts as done.
+bool CreateKingdomPresentationChara(KingdomPresentation& p, varo::CMenuObject* screen);
+bool SetupKingdomPresentationChara(KingdomPresentation& p, const KingdomRewardBlock& record, uint32_t model);
+bool ReleaseKingdomPresentationChara(KingdomPresentation& p);
+
+// A resident levelled up: the common background hidden and the menus suspended while the
+// resident's level rises; its menu character (from its rank-up record and character model) shows
+// with the banner of kind 14, whose close starts the character's fade-out and closes the talk
+// window, and says the record's text; then it goes, the menus resume and the background shows
+// again. Without the record or the model no banner and no text, the rest still runs.
+void StepCharaLevelUp(KingdomPresentation& p, varo::CMenuObject* screen);
+// The level-up banner's close-start: the talk window closed and the menu character of the
+// object with search handle `user` given a fade-out of 0.1 s (nothing when it is gone).
+void OnKingdomLevelUpTelopCloseStart(uint64_t user);
+
+// One frame of the gold collection on `screen` (the kingdom screen, may be null in tests): the
+// character of the last gold record the kingdom point stock reaches says its text with the
+// stock, fades out and goes; the screen's text layer is backed out of; then the stock moves into
+// the kingdom points (reqMoney = the amount, the money effect follows), trigger 142 fires and
+// modeDone is set. Without a record no character shows, and the stock still moves.
+void StepGoldMode(KingdomPresentation& p, varo::CMenuObject* screen);
+
+// The talk window ("talk_window") as the presentations use it. ShowTalkValueText: when the
+// window exists and runs, the text of `textId` with "<VALUE1>" replaced by `value` (at most 255
+// bytes) is handed to it with its default settings; the conversion's result, false (nothing
+// shown) without the window or the text.
+bool ShowTalkValueText(uint32_t textId, int32_t value);
+// The window exists and its talk is open or about to open (a request still pending).
+bool IsTalkWindowOpen();
+// The window's talk ends, when it is open.
+void CloseTalkWindow();
 
 // The part a construction shows for the building's new level: the level, at most 5, at most
 // the building's last part.

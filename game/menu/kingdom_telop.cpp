@@ -11,11 +11,16 @@
 #include "engine/menu/menu_layer_parts.h"
 #include "engine/menu/menu_object.h"
 #include "game/data/text_queries.h"
+#include "game/menu/disenchant_list_view.h"
+#include "game/menu/equip_status_panel.h"
 #include "game/menu/game_screens.h"
 #include "game/menu/kingdom_menus.h"
 #include "game/menu/menu_access.h"
 #include "game/menu/menu_controller.h"
+#include "game/menu/menu_create_primitive.h"
+#include "game/menu/menu_icon_swap.h"
 #include "game/menu/menu_item_name.h"
+#include "game/save/access/item_queries.h"
 
 namespace vesk {
 using varo::operator""_h;
@@ -204,6 +209,14 @@ void CMenuKingdomTelop::SetupTelopLayer(uint32_t layerHash, uint32_t instance) {
             layer->SetNodeVisibleInTree("_pos_dic_itm01"_h, true);
             layer->SetNodeVisible("_210_dic_skl01"_h, false);
             layer->SetNodeVisibleInTree("_pos_dic_skl01"_h, false);
+            if (CMenuIconSwapComponent* icons = GetOrAddIconSwapComponent(*layer)) {
+                ICON_SWAP_REQUEST request;
+                request.node = "_210_dic_itm01"_h;
+                request.textureSlot = "dic_itm01"_h;
+                request.kind = CMenuIconSwapComponent::kItemIcon;
+                request.a = m_values[0];
+                icons->SetIcon(request);
+            }
             for (uint32_t node : {"_pos_text_set00"_h, "_pos_text_set01"_h, "_pos_text_set02"_h})
                 layer->SetNodeVisibleInTree(node, false);
             layer->SetNodeVisible("_210_lv_arw01"_h, false);
@@ -225,9 +238,36 @@ void CMenuKingdomTelop::SetupTelopLayer(uint32_t layerHash, uint32_t instance) {
             varo::SetMenuLayerText(*layer, "_text_message00"_h, text);
             return;
         }
+        case 11:
+            SetupDisenchantTelopLayer(*layer, layerHash, instance);
+            return;
         default:
             return;
     }
+}
+
+void CMenuKingdomTelop::SetupDisenchantTelopLayer(varo::CMenuLayerObject& layer, uint32_t layerHash, uint32_t) {
+    // The banner shows the piece as the disenchant list does, so it needs that list.
+    if (CMenuDisenchantListView::FindOpen() == nullptr) return;
+    const ItemHandle handle{m_values[1]};
+    if (layerHash == "kingdom_telop_info_equip"_h) {
+        // A handle of another kind, or one whose entry has gone or now holds another piece,
+        // leaves the panel as the script drew it.
+        const VS_INVINFO_EQUIPMENT_P* equipment = handle.Kind() == 1 ? GetEquipmentRecordOfHandle(handle) : nullptr;
+        if (equipment == nullptr) return;
+        // The panel's grade goes through the layer model's number component.
+        GetOrAddCreatePrimitiveComponent(layer);
+        FillEquipStatusPanel(layer, nullptr, equipment, nullptr, nullptr, 0);
+        return;
+    }
+    if (layerHash != "kingdom_telop_base_disenchant"_h) return;
+    const TextEntry message = GetKingdomText(m_values[0]);
+    const ItemHeader* record = GetItemRecordOfHandle(handle);
+    if (message == nullptr || *message == nullptr || record == nullptr) return;
+    char text[kTelopTextCapacity];
+    FormatItemNameText(text, sizeof text, *message, 0, "ITEM_NAME", record->itemId, 0, nullptr, nullptr, 0);
+    varo::SetMenuLayerText(layer, "_text_message00"_h, text);
+    RequestCommonMenu(kNames[10], layerHash, 49);
 }
 
 }  // namespace vesk

@@ -122,6 +122,50 @@ TEST_F(KingdomConstructionTest, BannerTextsExpandTheNumberAndLeaveAMissingNounOu
     EXPECT_STREQ(out, "");
 }
 
+// The gold collection moves the whole stock into the kingdom points (clamped at 9,999,999) and
+// asks for the money effect with the amount; a stock of 0 adds nothing and asks for no effect.
+// Without a gold record no character shows and no talk is asked for.
+TEST_F(KingdomConstructionTest, TheGoldCollectionMovesTheStockAndAsksForItsMoneyEffect) {
+    struct Case {
+        uint32_t stock;
+        int32_t money;
+        int32_t wantMoney;
+    };
+    for (const Case c : {Case{500, 100, 600}, Case{0, 100, 100}, Case{500, 9999900, 9999999}}) {
+        K().m_Parmanent.m_kgStock = c.stock;
+        Money() = c.money;
+        KingdomPresentation p;
+        p.modeGroup = "kingdom_gold"_h;
+        int frames = 0;
+        while (p.modeDone == 0 && frames < 100) {
+            StepGoldMode(p, nullptr);
+            ++frames;
+        }
+        ASSERT_EQ(p.modeDone, 1) << c.stock;
+        EXPECT_EQ(p.modeBusy, 1);
+        EXPECT_EQ(Money(), c.wantMoney) << c.stock;
+        EXPECT_EQ(K().m_Parmanent.m_kgStock, 0u);
+        EXPECT_EQ(p.reqMoney, c.stock);
+        EXPECT_EQ(p.modeGroup, 0u);
+        EXPECT_EQ(p.chara3dHandle, 0u);
+        EXPECT_FALSE(IsTalkWindowOpen());
+    }
+}
+
+// A level-up of a resident without a rank-up record still runs to its end: no character stays,
+// no banner opens and the sub-state ends.
+TEST_F(KingdomConstructionTest, ACharacterLevelUpWithoutItsRecordEndsWithoutABanner) {
+    KingdomPresentation p;
+    StartKingdomPresentation(p, kKingdomSubCharaLevelUp, 0);
+    p.eventChara = 0x1234;
+    int frames = 0;
+    while (StepKingdomPresentation(p, 1.0f / 60.0f) && frames < 100) ++frames;
+    EXPECT_LT(frames, 100);
+    EXPECT_EQ(p.subState, kKingdomSubNone);
+    EXPECT_EQ(p.chara3dHandle, 0u);
+    EXPECT_FALSE(IsKingdomTelopOpen(14));
+}
+
 // The leader stands inside a part when strictly within its box widened by 0.5 on x and z.
 TEST(KingdomPresentation, TheLeaderIsInsideAPartWithinItsWidenedBox) {
     struct Case { float x, z; bool inside; };

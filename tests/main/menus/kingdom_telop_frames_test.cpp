@@ -7,10 +7,14 @@
 
 #include "engine/foundation/hash.h"
 #include "engine/menu/menu_object.h"
+#include "engine/object/component_lookup.h"
 #include "game/menu/funya_dev_list_view.h"
 #include "game/menu/game_screens.h"
 #include "game/menu/kingdom_menus.h"
 #include "game/menu/menu_access.h"
+#include "game/menu/menu_create_primitive.h"
+#include "game/menu/menu_icon_swap.h"
+#include "game/save/game_data_container.h"
 #include "tests/support/program_fixture.h"
 
 namespace varo {
@@ -135,6 +139,60 @@ TEST_F(KingdomTelopFrames, TheFunyaBannerGivesTheListItsInputBackThroughTheLabor
         EXPECT_FALSE(vesk::IsAnyKingdomTelopOpen());
         EXPECT_EQ(view.IsInputEnabled(), !laboratoryFirst) << "found again only while the laboratory is there";
     }
+}
+
+// What the class itself puts on a banner's layers: a cooking result's item icon goes to the
+// "dic_itm01" slot of "_210_dic_itm01"; a disenchant banner leaves its layers as the script drew
+// them while the disenchant list is not open, and for a handle that is no equipment.
+TEST_F(KingdomTelopFrames, TheCookingBannerShowsTheItemIconAndTheDisenchantOneNeedsItsList) {
+    ASSERT_NE(EnterField(), nullptr);
+    constexpr uint32_t kTelop = "kingdom_telop_levelup_chara"_h;
+    vesk::KingdomTelopRequest request;
+    request.kind = 14;
+    ASSERT_TRUE(vesk::ShowKingdomTelop(request));
+    auto* telop = dynamic_cast<vesk::CMenuKingdomTelop*>(GetMenuObject(kTelop));
+    ASSERT_NE(telop, nullptr);
+    Frames(3);
+    // The sample banner's layers have no layout model: the test gives its layers one each.
+    constexpr uint32_t kBase = "kingdom_telop_base_normal"_h;
+    CMenuLayerObject* base = telop->AddLayerObject(kBase);
+    ASSERT_NE(base, nullptr);
+    base->m_model = CreateObjectInArea<CObject>(7, "telop_test_base", nullptr, 0);
+    ASSERT_NE(base->GetModelObject(), nullptr);
+
+    // The banner takes another kind's request in place, so its layers are set up for that kind.
+    const uint32_t cooked[vesk::CMenuKingdomTelop::kValueCount] = {3001, 2};
+    telop->SetRequest(5, cooked, nullptr, 0, nullptr, 0);
+    telop->SetupTelopLayer(kBase, 0);
+    const vesk::CMenuIconSwapComponent* icons = vesk::FindMenuIconSwap(base->GetModelObject());
+    ASSERT_NE(icons, nullptr);
+    bool found = false;
+    for (uint32_t i = 0; i < vesk::CMenuIconSwapComponent::kSlotCount; ++i) {
+        const auto& slot = icons->GetSlot(i);
+        if (slot.node != "_210_dic_itm01"_h) continue;
+        found = true;
+        EXPECT_EQ(slot.textureSlot, "dic_itm01"_h);
+        EXPECT_EQ(slot.kind, vesk::CMenuIconSwapComponent::kItemIcon);
+        EXPECT_EQ(slot.a, 3001u);
+    }
+    EXPECT_TRUE(found);
+
+    vesk::GameDataTableSet* data = vesk::GetGameDataContainer();
+    ASSERT_NE(data, nullptr);
+    const vesk::ItemHandle piece = data->inventoryStatus.AddItem(3001, 1, nullptr);
+    ASSERT_TRUE(piece);
+    CMenuLayerObject* info = telop->AddLayerObject("kingdom_telop_info_equip"_h);
+    ASSERT_NE(info, nullptr);
+    info->m_model = CreateObjectInArea<CObject>(7, "telop_test_info", nullptr, 0);
+    ASSERT_NE(info->GetModelObject(), nullptr);
+    const uint32_t disenchanted[vesk::CMenuKingdomTelop::kValueCount] = {"curse_finish_txt_01"_h, piece.value};
+    telop->SetRequest(11, disenchanted, nullptr, 0, nullptr, 0);
+    telop->SetupTelopLayer("kingdom_telop_info_equip"_h, 0);
+    EXPECT_EQ(FindComponent<vesk::CMenuCreatePrimitiveComponent>(info->GetModelObject()), nullptr) << "no list, no panel";
+    data->inventoryStatus.RemoveItem(piece, 1);
+    ASSERT_TRUE(vesk::CloseMenuScreen(kTelop));
+    Frames(2);
+    EXPECT_FALSE(vesk::IsAnyKingdomTelopOpen());
 }
 
 }  // namespace
