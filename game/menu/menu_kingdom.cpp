@@ -252,6 +252,7 @@ void CMenuKingdom::BeginPresentation() {
     m_show = KingdomPresentation{};
     StartKingdomPresentation(m_show, static_cast<uint8_t>(m_subState), building);
     m_show.eventValue = m_subState == kSubCharaLevelUp ? m_presentation.chara : 0u;
+    m_show.eventChara = m_show.eventValue;
     const KingdomBdgDrawerCfg* parts = FindBuildingPartsOfHandle(building);
     const uint32_t count = parts != nullptr ? std::min<uint32_t>(parts->count, KingdomPresentation::kParts) : 0u;
     for (uint32_t i = 0; i < count; ++i) {
@@ -269,8 +270,9 @@ void CMenuKingdom::StepSubState() {
     }
     if (m_subState == kSubClosing) return;
     m_show.busy = 0;
-    if (StepKingdomPresentation(m_show, m_frameTime)) {
+    if (StepKingdomPresentation(m_show, m_frameTime, this)) {
         if (m_show.busy != 0) m_busy = 1;
+        m_chara3dHandle = m_show.chara3dHandle;
         if (m_show.endRequest != 0) {
             m_show.endRequest = 0;
             m_endRequest = 1;
@@ -280,8 +282,8 @@ void CMenuKingdom::StepSubState() {
         if (m_show.subState == kKingdomSubNone) StartSubState(kSubNone);
         return;
     }
-    // A presentation without its own steps (a character's level-up, the flying effects) ends at
-    // once and gives the menus back.
+    // A presentation without its own steps (the flying effects) ends at once and gives the menus
+    // back.
     StartSubState(kSubNone);
     SuspendMenus(false);
 }
@@ -292,11 +294,7 @@ void CMenuKingdom::StepMode(bool changed) {
     case kModeFree: StepFreeMode(changed); break;
     case kModeList: StepListMode(changed); break;
     case kModeBuilding: StepBuildingMode(); break;
-    case kModeGold:
-        // The gold collection's presentation is not part of this screen yet: its group's end
-        // returns as the material stock's does.
-        StepMaterialMode();
-        break;
+    case kModeGold: StepGoldCollection(); break;
     case kModeMaterial: StepMaterialMode(); break;
     default: break;
     }
@@ -462,6 +460,22 @@ void CMenuKingdom::StepBuildingMode() {
         m_openMenu = m_openMenuGroup = 0;
         ReturnToPrevMode();
     }
+}
+
+void CMenuKingdom::StepGoldCollection() {
+    StepGoldMode(m_gold, this);
+    if (m_gold.modeBusy != 0) m_modeBusy = 1;
+    m_gold.modeBusy = 0;
+    m_chara3dHandle = m_gold.chara3dHandle;
+    if (m_gold.reqMoney != 0) {
+        // The money's flight into the panel is not drawn: the panel shows the new sum at once.
+        m_gold.reqMoney = 0;
+        UpdateMoneyInfo();
+    }
+    if (m_gold.modeDone == 0) return;
+    m_gold = KingdomPresentation{};
+    m_modeGroup = 0;
+    ReturnToPrevMode();
 }
 
 void CMenuKingdom::StepMaterialMode() {

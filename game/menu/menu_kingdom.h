@@ -276,6 +276,7 @@ private:
     void StepFreeMode(bool changed);
     void StepListMode(bool changed);
     void StepBuildingMode();
+    void StepGoldCollection();
     void StepMaterialMode();
     // The cursor layer opened and its control layer enabled, the top background closed and
     // "OnTopToFree" told (`allGroups`: every group's script, opened or not), then the free mode.
@@ -319,6 +320,7 @@ private:
     Drag m_drag;
     Presentation m_presentation;
     KingdomPresentation m_show;  // the running presentation's own steps
+    KingdomPresentation m_gold;  // the gold collection's steps (a mode, beside any presentation)
     uint32_t m_chara3dHandle = 0;
     CursorLayer m_cursorLayer;
     uint32_t m_openMenu = 0;

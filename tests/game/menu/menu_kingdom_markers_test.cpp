@@ -57,9 +57,11 @@ protected:
         w.Entry("MENU_LAYER_GROUP_BASE_LIST_BEG").Int(2);
         w.Entry("MENU_LAYER_GROUP_BASE").Hash("kingdom_mode_popup").Int(0).Int(1).Int(0);
         w.Entry("MENU_LAYER_GROUP_BASE").Hash("kingdom_mode_status").Int(0).Int(1).Int(0);
-        w.Entry("MENU_LAYER_GROUP_LIST_BEG").Int(1);
+        w.Entry("MENU_LAYER_GROUP_LIST_BEG").Int(2);
         w.Entry("MENU_LAYER_GROUP").Hash("kingdom_mode").Str("kingdom_mode").Int(0);
         w.Entry("MENU_LAYER_GROUP_REF_LAYER_GROUP_BASE").Int(0).Int(2);
+        w.Entry("MENU_LAYER_GROUP").Hash("kingdom_gold").Str("kingdom_gold").Int(0);
+        w.Entry("MENU_LAYER_GROUP_REF_LAYER_GROUP_BASE").Int(0).Int(0);
         const std::vector<uint8_t> image = w.Build();
         ASSERT_TRUE(varo::CResMenuData::Parse(&data, 29, image.data(), static_cast<uint32_t>(image.size())));
         ASSERT_TRUE(controller.Init(27, 29, 4, 32));
@@ -101,6 +103,29 @@ protected:
     CMenuController controller;
     CMenuKingdom* screen = nullptr;
 };
+
+// The gold collection runs as the screen's own mode: the stock goes into the kingdom points and
+// the screen goes back to the mode it came from.
+TEST_F(KingdomMarkersTest, TheGoldCollectionMovesTheStockAndReturnsToTheTop) {
+    K().m_Parmanent.m_kgStock = 700;
+    int32_t& points = Data().playData.m_Permanent.m_kingdom_point;
+    points = 50;
+    ASSERT_TRUE(screen->PushGroup("kingdom_gold"_h));
+    for (int i = 0; i < 4 && screen->GetMode() != CMenuKingdom::kModeGold; ++i) screen->Step();
+    ASSERT_EQ(screen->GetMode(), CMenuKingdom::kModeGold);
+    int frames = 0;
+    while (points == 50 && frames < 200) {
+        Frame();
+        screen->Step();
+        ++frames;
+        ASSERT_EQ(screen->GetMode(), CMenuKingdom::kModeGold);
+    }
+    EXPECT_LT(frames, 200);
+    EXPECT_EQ(points, 750);
+    EXPECT_EQ(K().m_Parmanent.m_kgStock, 0u);
+    screen->Step();  // the collection's last step
+    EXPECT_EQ(screen->GetMode(), CMenuKingdom::kModeTop);
+}
 
 TEST_F(KingdomMarkersTest, MarkersFollowTheirBuildingsPartsAndKeepTheirKindsWhileHidden) {
     ASSERT_NE(varo::CreateObjectInArea<varo::CObject>(7, "kb_lab_a", nullptr, 0), nullptr);  // the farm has none
