@@ -144,6 +144,13 @@ void CKingdomMenuChara3D::SetMotion(const KingdomCharaMotion& motion) {
     m_request.loop = motion.loop;
 }
 
+void CKingdomMenuChara3D::PlayFunyaFace() {
+    const MapObject* object = KingdomMenuCharaObject(m_objectHandle);
+    const IKingdomMenuCharaModel* chara = CharaModel();
+    if (object == nullptr || IsMapObjectLoading(*object) || chara == nullptr) return;
+    if ((object->kind & kFunyaKindBits) != 0) chara->PlayFunyaFacial(m_objectHandle, m_funyaFacial);
+}
+
 bool CKingdomMenuChara3D::SetFacial(uint32_t facialHash, float holdTime, float weight) {
     if (facialHash == 0) return false;
     m_request.facial = facialHash;
@@ -361,7 +368,7 @@ void CKingdomMenuChara3D::FirstSetup(varo::CObject& model) {
     CMapObjectManager::MotionRequest idle;
     idle.motion = kIdleMotion;
     GetMapObjectManager()->SetMapObjectEntry(m_objectHandle, idle);
-    if ((object->kind & kFunyaKindBits) != 0 && chara != nullptr) chara->PlayFunyaFacial(&model, m_funyaFacial);
+    if ((object->kind & kFunyaKindBits) != 0 && chara != nullptr) chara->PlayFunyaFacial(m_objectHandle, m_funyaFacial);
     if (m_request.reflectionProbe != 0 && chara != nullptr && chara->AddReflectionProbe(&model, m_position.y)) {
         m_request.reflectionProbe = 0;
         m_current.reflectionProbeActive = 1;
