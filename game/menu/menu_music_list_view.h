@@ -69,6 +69,10 @@ public:
     void ReleaseCharacter();
     // The Funya's menu character while its object exists, else null.
     CKingdomMenuChara3D* GetMenuChara() const;
+    // The Funya, as the chosen setting places it (else the default Funya), plays `motion` then
+    // `nextMotion` (0: none) and holds it, with face B when swaying, else face A, played at once.
+    // Nothing without the menu character.
+    void SetCharaMotion(uint32_t motion, uint32_t nextMotion, float blend, bool swaying);
     // The area's music chosen again (forced) once the view has played a track over music that was
     // playing when it opened; nothing otherwise.
     void RestoreAreaMusic() const;
@@ -101,7 +105,6 @@ private:
     void FillItem(varo::CMenuLayerObject& item, int32_t index);
     void SetItemPlayState(varo::CMenuLayerObject* item, int32_t index, MusicPlayState kind);
     void RefreshShownItems(bool clear);
-    void SetCharaMotion(uint32_t motion, uint32_t nextMotion, float blend, bool swaying);
     void UpdateButtonGuide(bool known);
     void SetWindowState(uint8_t state);
     varo::CMenuLayerObject* ItemCopy(uint32_t stored) const;
