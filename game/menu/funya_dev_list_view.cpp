@@ -99,8 +99,10 @@ bool CMenuFunyaDevListView::OnSetup(varo::CMenuLayerObject&) {
     if (m_charaObject != 0) return true;
     const varo::CMenuObject* laboratory = varo::GetMenuObject(CMenuKingdomLaboratory::kName);
     if (laboratory == nullptr) laboratory = GetOwnerScreen();
-    const uint8_t area = laboratory != nullptr ? laboratory->m_layerModelHeapId : 0;
-    if (varo::CObject* object = varo::CreatePooledObject(area, "funya_dev_menu_chara_3d", nullptr, 0)) {
+    // Made from the laboratory's area only: an object of no area would never be freed.
+    if (laboratory == nullptr) return true;
+    if (varo::CObject* object =
+            varo::CreatePooledObject(laboratory->m_layerModelHeapId, "funya_dev_menu_chara_3d", nullptr, 0)) {
         m_charaObject = object->GetSearchHandle();
         AddKingdomMenuChara3D(object);
     }

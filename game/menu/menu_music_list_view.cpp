@@ -115,10 +115,11 @@ bool CMenuMusicListView::SetupList() {
         m_openBgmId = 0;
     }
     BuildKnownFlags();
-    if (m_charaObject == 0) {
-        varo::CMenuObject* screen = GetOwnerScreen();
-        const uint8_t area = screen != nullptr ? screen->m_layerModelHeapId : 0;
-        if (varo::CObject* chara = varo::CreatePooledObject(area, "funya_dev_menu_chara_3d", nullptr, 0)) {
+    // Made from the menu's area only: an object of no area would never be freed.
+    varo::CMenuObject* screen = GetOwnerScreen();
+    if (m_charaObject == 0 && screen != nullptr) {
+        if (varo::CObject* chara =
+                varo::CreatePooledObject(screen->m_layerModelHeapId, "funya_dev_menu_chara_3d", nullptr, 0)) {
             m_charaObject = chara->GetSearchHandle();
             if (CKingdomMenuChara3D* menuChara = GetOrAddKingdomMenuChara3D(chara)) {
                 menuChara->SetEnable(true);

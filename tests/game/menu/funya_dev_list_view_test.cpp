@@ -25,7 +25,6 @@
 #include "engine/object/search_list.h"
 #include "game/menu/kingdom_menu_chara3d.h"
 #include "tests/support/condition_text.h"
-#include "tests/support/test_allocator.h"
 #include "tests/support/kingdom_tables.h"
 #include "tests/support/play_data_root.h"
 
@@ -224,14 +223,19 @@ TEST_F(FunyaDevListTest, TheMadeCountStopsAt999) {
 }
 
 // The list's Funya on its 3D object: shown when owned or made, back to standing after the banner,
-// hidden and deleted with the list. Objects come from area 0 (no laboratory is open).
+// hidden and deleted with the list. No laboratory is open, so the object is made here as the
+// list's set-up would make it.
 class FunyaDevCharaTest : public FunyaDevListTest {
 protected:
     void SetUp() override {
         FunyaDevListTest::SetUp();
         ASSERT_TRUE(varo::InitObjectSystem(64, 64, 64));
         ASSERT_TRUE(view.OnSetup(list));
-        ASSERT_NE(view.m_charaObject, 0u);
+        EXPECT_EQ(view.m_charaObject, 0u) << "nothing to allocate from";
+        varo::CObject* object = varo::CreateObjectInArea<varo::CObject>(7, "funya_dev_menu_chara_3d", nullptr, 0);
+        ASSERT_NE(object, nullptr);
+        ASSERT_NE(AddKingdomMenuChara3D(object), nullptr);
+        view.m_charaObject = object->GetSearchHandle();
         ASSERT_NE(view.GetMenuChara(), nullptr);
     }
     void TearDown() override {
@@ -242,8 +246,6 @@ protected:
         varo::ResetObjectRoots();
         FunyaDevListTest::TearDown();
     }
-    varo::test::TestAllocator objects{"FUNYADEV"};
-    test::PlayDataExtraAreas areas{*this, {{0, &objects}}};
     varo::CMenuLayerObject list;
 };
 

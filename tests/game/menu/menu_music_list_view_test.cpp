@@ -268,6 +268,15 @@ TEST_F(MusicCharaTest, WithoutASettingTheDefaultFunyaSitsAtItsPlaceAndKeepsItsFa
     EXPECT_EQ(chara.m_funyaFacial, nullptr) << "no setting: no face record is handed over";
 }
 
+TEST_F(MusicCharaTest, WithoutAScreenToAllocateFromTheListWorksWithoutItsFunya) {
+    Install(true);
+    CMenuMusicListView list;
+    ASSERT_TRUE(list.SetupList());
+    EXPECT_EQ(list.m_charaObject, 0u);
+    list.SetCharaMotion("sway"_h, 0, 0.5f, true);
+    list.Detach();
+}
+
 TEST_F(MusicCharaTest, ReleasingTheCharacterDeletesItsObjectAndLaterMotionsDoNothing) {
     Install(true);
     view.ReleaseCharacter();
