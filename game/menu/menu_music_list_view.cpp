@@ -74,6 +74,8 @@ MusicFaceRecord FaceOf(int32_t a, int32_t b, float c, int32_t d, float e) {
 using namespace menu_music_list_detail;
 
 CMenuMusicListView::~CMenuMusicListView() {
+    // The character holds the view's face records: it goes with the view even without a detach.
+    ReleaseCharacter();
     RestoreAreaMusic();
 }
 
@@ -387,6 +389,7 @@ void CMenuMusicListView::ReleaseCharacter() {
     if (CKingdomMenuChara3D* chara = GetMenuChara()) {
         chara->SetView(false, false);
         chara->SetEnable(false);
+        chara->m_funyaFacial = nullptr;  // the view's own face records
     }
     if (varo::CObject* object = m_charaObject != 0 ? varo::FindObjectBySearchHandle(m_charaObject) : nullptr)
         object->RequestDelete();

@@ -279,13 +279,30 @@ TEST_F(MusicCharaTest, WithoutAScreenToAllocateFromTheListWorksWithoutItsFunya) 
 
 TEST_F(MusicCharaTest, ReleasingTheCharacterDeletesItsObjectAndLaterMotionsDoNothing) {
     Install(true);
+    view.SetCharaMotion("sway"_h, 0, 0.5f, true);
+    CKingdomMenuChara3D* chara = view.GetMenuChara();
+    const uint32_t handle = view.m_charaObject;
     view.ReleaseCharacter();
+    EXPECT_FALSE(chara->GetEnable());
+    EXPECT_EQ(chara->m_visible, 0);
+    EXPECT_EQ(chara->m_funyaFacial, nullptr) << "it no longer points into the view";
     EXPECT_EQ(view.m_charaObject, 0u);
     EXPECT_EQ(view.GetMenuChara(), nullptr);
     varo::FlushPendingDeletes();
     view.SetCharaMotion("sway"_h, 0, 0.5f, true);  // no component: nothing, no crash
     view.ReleaseCharacter();
     EXPECT_EQ(view.m_charaObject, 0u);
+    EXPECT_EQ(varo::FindObjectBySearchHandle(handle), nullptr);
+
+    // A view that goes without its detach takes its Funya with it.
+    varo::CObject* second = Make("funya_dev_menu_chara_3d");
+    ASSERT_NE(GetOrAddKingdomMenuChara3D(second), nullptr);
+    auto gone = std::make_unique<CMenuMusicListView>();
+    gone->m_charaObject = second->GetSearchHandle();
+    const uint32_t secondHandle = gone->m_charaObject;
+    gone.reset();
+    varo::FlushPendingDeletes();
+    EXPECT_EQ(varo::FindObjectBySearchHandle(secondHandle), nullptr);
 }
 
 }  // namespace
