@@ -124,8 +124,7 @@ void CMenuFunyaDevListView::Detach() {
 }
 
 CKingdomMenuChara3D* CMenuFunyaDevListView::GetMenuChara() const {
-    varo::CObject* object = m_charaObject != 0 ? varo::FindObjectBySearchHandle(m_charaObject) : nullptr;
-    return object != nullptr ? varo::FindComponent<CKingdomMenuChara3D>(object) : nullptr;
+    return FindKingdomMenuChara3D(m_charaObject);
 }
 
 void CMenuFunyaDevListView::HideFunyaModel() {

@@ -12,6 +12,7 @@
 #include "engine/object/component_lookup.h"
 #include "engine/object/component_type.h"
 #include "engine/object/object.h"
+#include "engine/object/search_list.h"
 #include "engine/pipeline/render_pipeline.h"
 #include "engine/menu/menu_object.h"
 #include "game/data/kingdom_chara_action_config.h"
@@ -511,6 +512,11 @@ CKingdomMenuChara3D* GetOrAddKingdomMenuChara3D(varo::CObject* object) {
     if (object == nullptr) return nullptr;
     if (CKingdomMenuChara3D* found = varo::FindComponent<CKingdomMenuChara3D>(object)) return found;
     return AddKingdomMenuChara3D(object);
+}
+
+CKingdomMenuChara3D* FindKingdomMenuChara3D(uint32_t objectSearchHandle) {
+    varo::CObject* object = objectSearchHandle != 0 ? varo::FindObjectBySearchHandle(objectSearchHandle) : nullptr;
+    return object != nullptr ? varo::FindComponent<CKingdomMenuChara3D>(object) : nullptr;
 }
 
 }  // namespace vesk

@@ -259,5 +259,7 @@ protected:
 CKingdomMenuChara3D* AddKingdomMenuChara3D(varo::CObject* object);
 // The object's menu character, made when it has none.
 CKingdomMenuChara3D* GetOrAddKingdomMenuChara3D(varo::CObject* object);
+// The menu character of the object with this search handle while the object exists, else null.
+CKingdomMenuChara3D* FindKingdomMenuChara3D(uint32_t objectSearchHandle);
 
 }  // namespace vesk

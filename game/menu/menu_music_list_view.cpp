@@ -171,8 +171,7 @@ bool CMenuMusicListView::SetupData() {
 }
 
 CKingdomMenuChara3D* CMenuMusicListView::GetMenuChara() const {
-    varo::CObject* object = m_charaObject != 0 ? varo::FindObjectBySearchHandle(m_charaObject) : nullptr;
-    return object != nullptr ? varo::FindComponent<CKingdomMenuChara3D>(object) : nullptr;
+    return FindKingdomMenuChara3D(m_charaObject);
 }
 
 void CMenuMusicListView::SetCharaMotion(uint32_t motion, uint32_t nextMotion, float blend, bool swaying) {
