@@ -12,6 +12,7 @@
 #include "game/chara/chara_facial.h"
 #include "game/chara/chara_queries.h"
 #include "game/chara/chara_reflection_probe.h"
+#include "game/funya/funya_facial.h"
 #include "game/menu/kingdom_menu_chara3d.h"
 #include "game/system/seam.h"
 
@@ -41,7 +42,21 @@ public:
         if (CCharaActParam* param = model != nullptr ? varo::FindComponent<CCharaActParam>(model) : nullptr)
             param->m_isAttackMode = false;
     }
-    void PlayFunyaFacial(varo::CObject*, const void*) const override {}
+    void PlayFunyaFacial(uint32_t objectHandle, const KingdomCharaFunyaFace* face) const override {
+        if (objectHandle == 0) return;
+        if (face == nullptr) {
+            PlayFunyaFacialMotionAuto(objectHandle);
+            return;
+        }
+        FUNYA_FACE_REQ request;
+        request.type = face->type;
+        request.face = face->face;
+        request.positionA = face->positionA;
+        request.weightA = face->weightA;
+        request.positionB = face->positionB;
+        request.weightB = face->weightB;
+        PlayFunyaFacialMotion(objectHandle, request);
+    }
     bool AddReflectionProbe(varo::CObject* model, float height) const override {
         if (model == nullptr || varo::FindComponent<CCharaReflectionProbe>(model) != nullptr) return false;
         if (varo::CreateRegisteredObject(model, model->GetMemHandle(), "CCharaReflectionProbe"_h) == nullptr) return false;

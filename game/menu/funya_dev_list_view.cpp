@@ -9,6 +9,10 @@
 #include "engine/menu/menu_naming.h"
 #include "engine/menu/menu_object.h"
 #include "engine/menu/menu_text_component.h"
+#include "engine/object/class_registry.h"
+#include "engine/object/component_lookup.h"
+#include "engine/object/object.h"
+#include "engine/object/search_list.h"
 #include "game/data/funya_develop_config.h"
 #include "game/data/item_config.h"
 #include "game/data/loaded_table.h"
@@ -40,6 +44,8 @@ namespace funya_dev_view_detail {
 
 constexpr uint8_t kFunyaDevTrophyKind = 22;
 constexpr int32_t kFunyaDevBackgroundPriority = 42;
+// Where the Funya stands when the table has no place for it.
+constexpr KingdomCharaPlace kFunyaDevDefaultPlace{1.25f, 0.41f, 2.2f, -0.4f};
 
 const GDSFunyaDevelopConfig* FunyaDevTable() {
     const auto* table = LoadedGameTable<GDSFunyaDevelopConfig>(GameDataSlot::FunyaDevelopConfig);
@@ -82,6 +88,68 @@ void CMenuFunyaDevListView::CallScript(const char* name, const int32_t* args, in
     varo::ScriptValue values[1];
     if (count > 0) values[0] = CLuaMenuObject::Integer(args[0]);
     screen->CallLayerFunction(name, values, std::min(count, 1));
+}
+
+CMenuFunyaDevListView::~CMenuFunyaDevListView() {
+    if (varo::CObject* object = m_charaObject != 0 ? varo::FindObjectBySearchHandle(m_charaObject) : nullptr)
+        object->RequestDelete();
+}
+
+bool CMenuFunyaDevListView::OnSetup(varo::CMenuLayerObject&) {
+    if (m_charaObject != 0) return true;
+    const varo::CMenuObject* laboratory = varo::GetMenuObject(CMenuKingdomLaboratory::kName);
+    if (laboratory == nullptr) laboratory = GetOwnerScreen();
+    // Made from the laboratory's area only: an object of no area would never be freed.
+    if (laboratory == nullptr) return true;
+    if (varo::CObject* object =
+            varo::CreatePooledObject(laboratory->m_layerModelHeapId, "funya_dev_menu_chara_3d", nullptr, 0)) {
+        m_charaObject = object->GetSearchHandle();
+        AddKingdomMenuChara3D(object);
+    }
+    return true;
+}
+
+bool CMenuFunyaDevListView::OnEvent(uint32_t eventHash, uint32_t menuId, uint32_t layerHash, uint32_t instance) {
+    varo::CMenuListView::OnEvent(eventHash, menuId, layerHash, instance);
+    if (eventHash == "CMenuLayerObjectCloseStart"_h) HideFunyaModel();
+    return true;
+}
+
+void CMenuFunyaDevListView::Detach() {
+    HideFunyaModel();
+    if (varo::CObject* object = m_charaObject != 0 ? varo::FindObjectBySearchHandle(m_charaObject) : nullptr)
+        object->RequestDelete();
+    m_charaObject = 0;
+    varo::CMenuListView::Detach();
+}
+
+CKingdomMenuChara3D* CMenuFunyaDevListView::GetMenuChara() const {
+    return FindKingdomMenuChara3D(m_charaObject);
+}
+
+void CMenuFunyaDevListView::HideFunyaModel() {
+    if (CKingdomMenuChara3D* chara = GetMenuChara()) chara->SetView(false, false);
+}
+
+void CMenuFunyaDevListView::ShowFunyaModel(const FunyaDevEntry& entry, uint32_t motion, uint32_t followUp, float blend) {
+    CKingdomMenuChara3D* chara = GetMenuChara();
+    if (chara == nullptr) return;
+    chara->SetView(true, false);
+    KingdomCharaSetup setup;
+    setup.model = entry.charaBaseId;
+    setup.motion = motion;
+    const float* place = CKingdomMenuChara3D::GetActionPosition(kModelPlace);
+    setup.place = place != nullptr ? KingdomCharaPlace{place[0], place[1], place[2], place[3]} : kFunyaDevDefaultPlace;
+    setup.objectValue = kModelObjectValue;
+    setup.reflectionProbe = 1;
+    chara->SetSetup(setup);
+    KingdomCharaMotion request;
+    request.motion = motion;
+    request.followUp = followUp;
+    request.param1 = blend;
+    request.param2 = -1.0f;
+    request.loop = 1;  // no return to the standing loop: the follow-up (or the motion) holds
+    chara->SetMotion(request);
 }
 
 bool CMenuFunyaDevListView::IsTelopOpen() const {
@@ -197,6 +265,8 @@ bool CMenuFunyaDevListView::SetupItem(varo::CMenuLayerObject& item, int32_t inde
     m_selectedIndex = static_cast<uint32_t>(index);
     m_currentParamId = entry.paramId;
     FillFunyaMaterialPanel(entry);
+    HideFunyaModel();
+    if (entry.owned != 0) ShowFunyaModel(entry, kMotionWarp, 0, 0.0f);
     CallScript("ChangeFocusUpdate", nullptr, 0);
     return true;
 }
@@ -286,6 +356,8 @@ bool CMenuFunyaDevListView::MakeFunya(const FunyaDevEntry& entry) {
         SetInputEnable(true);
         return false;
     }
+    // The new Funya warps in and dances; shown only once the making can no longer be refused.
+    ShowFunyaModel(entry, kMotionWarp, kMotionDance, 0.2f);
     SetMakingPriorities(true);
     AddMoney(-static_cast<int32_t>(std::min(entry.price, static_cast<uint32_t>(kMoneyMax))));
     for (uint32_t m = 0; m < entry.materialCount && m < 5; ++m) {
@@ -333,6 +405,14 @@ void CMenuFunyaDevListView::ShowFunyaMadeTelop() {
 void CMenuFunyaDevListView::OnFunyaMadeTelopEnd() {
     SetMakingPriorities(false);
     SetInputEnable(true);
+    if (CKingdomMenuChara3D* chara = GetMenuChara()) {
+        KingdomCharaMotion stand;
+        stand.motion = kMotionStand;
+        stand.param1 = 0.25f;
+        stand.param2 = -1.0f;
+        stand.loop = 0;  // back to the standing loop
+        chara->SetMotion(stand);
+    }
 }
 
 bool CMenuFunyaDevListView::OnListEvent(uint32_t eventHash, int32_t) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/menu/menu_list_view.h"
+#include "game/menu/kingdom_menu_chara3d.h"
 
 namespace vesk {
 
@@ -38,7 +39,22 @@ public:
     // What CanMakeFunya answers.
     enum Refusal : uint8_t { kCanMake = 0, kNoMoney = 1, kNoMaterial = 2 };
 
-    ~CMenuFunyaDevListView() override = default;
+    static constexpr uint32_t kMotionWarp = varo::ConstCrc32("ワープ1戻");
+    static constexpr uint32_t kMotionDance = varo::ConstCrc32("踊り1L");
+    static constexpr uint32_t kMotionStand = varo::ConstCrc32("立ち1L");
+    static constexpr uint32_t kModelPlace = varo::ConstCrc32("funya_grow_pos_right");
+    static constexpr uint32_t kModelObjectValue = 1120;
+
+    // A view that goes without its detach still lets its 3D object go.
+    ~CMenuFunyaDevListView() override;
+
+    // Once: the 3D object "funya_dev_menu_chara_3d" made from the laboratory's allocator, with
+    // its menu character.
+    bool OnSetup(varo::CMenuLayerObject& list) override;
+    // The menu character hidden as the layer starts to close.
+    bool OnEvent(uint32_t eventHash, uint32_t menuId, uint32_t layerHash, uint32_t instance) override;
+    // The menu character hidden and its object deleted, then the base detach.
+    void Detach() override;
 
     // The banner's wait, then the base frame.
     void Update(float frameTime) override;
@@ -59,6 +75,12 @@ public:
     void OnFunyaMakeConfirm(int32_t answer);
     void ShowFunyaMadeTelop();
     void OnFunyaMadeTelopEnd();
+    // The entry's Funya shown through the menu character at the place "funya_grow_pos_right",
+    // playing `motion`, then `followUp` (0: none), blended over `blend` seconds.
+    void ShowFunyaModel(const FunyaDevEntry& entry, uint32_t motion, uint32_t followUp, float blend);
+    void HideFunyaModel();
+    // The menu character while its object exists, else null.
+    CKingdomMenuChara3D* GetMenuChara() const;
 
     const FunyaDevEntry* GetSelectedEntry() const {
         return m_selectedIndex < m_entries.size() ? &m_entries[m_selectedIndex] : nullptr;
@@ -72,6 +94,7 @@ public:
     uint32_t m_telopCharaBaseId = 0;  // the Funya the pending banner announces
     float m_telopTimer = -1.0f;  // counting down to the banner; below 0: none pending
     uint32_t m_lastMessage = 0;  // the text of the last refusal or question window
+    uint32_t m_charaObject = 0;  // search handle of "funya_dev_menu_chara_3d"; 0: none
 
 protected:
     // The laboratory's current layer script (nothing without it); tests stand in.

@@ -12,6 +12,7 @@
 #include "engine/object/component_lookup.h"
 #include "engine/object/component_type.h"
 #include "engine/object/object.h"
+#include "engine/object/search_list.h"
 #include "engine/pipeline/render_pipeline.h"
 #include "engine/menu/menu_object.h"
 #include "game/data/kingdom_chara_action_config.h"
@@ -142,6 +143,13 @@ void CKingdomMenuChara3D::SetMotion(const KingdomCharaMotion& motion) {
     m_request.param3 = motion.param3;
     m_request.slot = motion.slot;
     m_request.loop = motion.loop;
+}
+
+void CKingdomMenuChara3D::PlayFunyaFace() {
+    const MapObject* object = KingdomMenuCharaObject(m_objectHandle);
+    const IKingdomMenuCharaModel* chara = CharaModel();
+    if (object == nullptr || IsMapObjectLoading(*object) || chara == nullptr) return;
+    if ((object->kind & kFunyaKindBits) != 0) chara->PlayFunyaFacial(m_objectHandle, m_funyaFacial);
 }
 
 bool CKingdomMenuChara3D::SetFacial(uint32_t facialHash, float holdTime, float weight) {
@@ -361,7 +369,7 @@ void CKingdomMenuChara3D::FirstSetup(varo::CObject& model) {
     CMapObjectManager::MotionRequest idle;
     idle.motion = kIdleMotion;
     GetMapObjectManager()->SetMapObjectEntry(m_objectHandle, idle);
-    if ((object->kind & kFunyaKindBits) != 0 && chara != nullptr) chara->PlayFunyaFacial(&model, m_funyaFacial);
+    if ((object->kind & kFunyaKindBits) != 0 && chara != nullptr) chara->PlayFunyaFacial(m_objectHandle, m_funyaFacial);
     if (m_request.reflectionProbe != 0 && chara != nullptr && chara->AddReflectionProbe(&model, m_position.y)) {
         m_request.reflectionProbe = 0;
         m_current.reflectionProbeActive = 1;
@@ -504,6 +512,11 @@ CKingdomMenuChara3D* GetOrAddKingdomMenuChara3D(varo::CObject* object) {
     if (object == nullptr) return nullptr;
     if (CKingdomMenuChara3D* found = varo::FindComponent<CKingdomMenuChara3D>(object)) return found;
     return AddKingdomMenuChara3D(object);
+}
+
+CKingdomMenuChara3D* FindKingdomMenuChara3D(uint32_t objectSearchHandle) {
+    varo::CObject* object = objectSearchHandle != 0 ? varo::FindObjectBySearchHandle(objectSearchHandle) : nullptr;
+    return object != nullptr ? varo::FindComponent<CKingdomMenuChara3D>(object) : nullptr;
 }
 
 }  // namespace vesk

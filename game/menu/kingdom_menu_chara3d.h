@@ -47,9 +47,20 @@ KingdomCharaPlace StepKingdomCharaMove(KingdomCharaMove& move, float dt);
 // when no fade of that duration runs.
 float StepKingdomCharaFade(float& duration, float& timer, float dt, bool fadeIn);
 
+// A Funya's face as its facial motion takes it: a type, the face (0: chosen by the type) and two
+// weighted facial positions (both 0: a random pair).
+struct KingdomCharaFunyaFace {
+    uint8_t type = 0;
+    uint32_t face = 0;
+    uint32_t positionA = 0;
+    float weightA = 0.0f;
+    uint32_t positionB = 0;
+    float weightB = 0.0f;
+};
+
 // What SetSetup writes.
 struct KingdomCharaSetup {
-    const void* funyaFacial = nullptr;  // a Funya's facial-motion spec, kept only when not null
+    const KingdomCharaFunyaFace* funyaFacial = nullptr;  // kept (not copied) only when not null
     uint32_t model = 0;
     uint32_t motion = 0;
     KingdomCharaPlace place;
@@ -146,6 +157,9 @@ public:
     }
     void SetSetup(const KingdomCharaSetup& setup);
     void SetMotion(const KingdomCharaMotion& motion);
+    // The Funya face (the one the setup supplied, else its automatic one) played at once on a
+    // ready Funya; nothing before the model is ready, whose first pose plays it anyway.
+    void PlayFunyaFace();
     // A zero hash does nothing (false).
     bool SetFacial(uint32_t facialHash, float holdTime, float weight);
     // Started at the next update; 0 or less is ignored there.
@@ -193,7 +207,7 @@ public:
     varo::TVector3 m_position;
     float m_yaw = 0.0f;
     uint32_t m_objectValue = 1024;
-    const void* m_funyaFacial = nullptr;
+    const KingdomCharaFunyaFace* m_funyaFacial = nullptr;
     uint32_t m_viewMenu = 0;  // a menu's name hash, activated when the view is shown
     uint8_t m_viewMenuShow = 0;
     uint8_t m_visible = 0;
@@ -227,8 +241,8 @@ public:
     // The first pose of a loaded model: cloth at rest, the dynamic animation warmed up, the
     // action parameters out of attack mode.
     virtual void PrepareFirstPose(varo::CObject* model) const = 0;
-    // A Funya's face: with the given facial spec, else its automatic one.
-    virtual void PlayFunyaFacial(varo::CObject* model, const void* spec) const = 0;
+    // A Funya's face on the field object `objectHandle`: with the given face, else its automatic one.
+    virtual void PlayFunyaFacial(uint32_t objectHandle, const KingdomCharaFunyaFace* face) const = 0;
     // The model gets the mirrored-floor component when it has none (true when added) and the
     // floor is set up at `height`; Release takes the floor down.
     virtual bool AddReflectionProbe(varo::CObject* model, float height) const = 0;
@@ -245,5 +259,7 @@ protected:
 CKingdomMenuChara3D* AddKingdomMenuChara3D(varo::CObject* object);
 // The object's menu character, made when it has none.
 CKingdomMenuChara3D* GetOrAddKingdomMenuChara3D(varo::CObject* object);
+// The menu character of the object with this search handle while the object exists, else null.
+CKingdomMenuChara3D* FindKingdomMenuChara3D(uint32_t objectSearchHandle);
 
 }  // namespace vesk

@@ -8,6 +8,7 @@
 #include "engine/menu/menu_layer_parts.h"
 #include "engine/menu/menu_object.h"
 #include "engine/object/class_registry.h"
+#include "engine/object/component_lookup.h"
 #include "engine/object/object.h"
 #include "engine/object/search_list.h"
 #include "engine/runtime/random_channels.h"
@@ -47,6 +48,7 @@ constexpr uint32_t kMusicMotionSway = varo::ConstCrc32("音楽座り1揺れ1L");
 constexpr uint32_t kMusicDefaultChara = "cf01010"_h;
 constexpr float kMusicDefaultPosition[3] = {1.18f, 1.22f, 1.3f};
 constexpr float kMusicDefaultYaw = -0.61f;
+constexpr uint32_t kMusicCharaObjectValue = 1120;
 
 const GDSMusicSettingConfig* MusicTable() {
     return LoadedGameTable<GDSMusicSettingConfig>(GameDataSlot::MusicSettingConfig);
@@ -59,11 +61,11 @@ const char* MusicSystemText(uint32_t id) {
 
 MusicFaceRecord FaceOf(int32_t a, int32_t b, float c, int32_t d, float e) {
     MusicFaceRecord face;
-    face.word2 = a;
-    face.word3 = b;
-    face.word4 = c;
-    face.word5 = d;
-    face.word6 = e;
+    face.face = static_cast<uint32_t>(a);
+    face.positionA = static_cast<uint32_t>(b);
+    face.weightA = c;
+    face.positionB = static_cast<uint32_t>(d);
+    face.weightB = e;
     return face;
 }
 
@@ -72,6 +74,8 @@ MusicFaceRecord FaceOf(int32_t a, int32_t b, float c, int32_t d, float e) {
 using namespace menu_music_list_detail;
 
 CMenuMusicListView::~CMenuMusicListView() {
+    // The character holds the view's face records: it goes with the view even without a detach.
+    ReleaseCharacter();
     RestoreAreaMusic();
 }
 
@@ -113,11 +117,17 @@ bool CMenuMusicListView::SetupList() {
         m_openBgmId = 0;
     }
     BuildKnownFlags();
-    if (m_charaObject == 0) {
-        varo::CMenuObject* screen = GetOwnerScreen();
-        const uint8_t area = screen != nullptr ? screen->m_layerModelHeapId : 0;
-        if (varo::CObject* chara = varo::CreatePooledObject(area, "funya_dev_menu_chara_3d", nullptr, 0))
+    // Made from the menu's area only: an object of no area would never be freed.
+    varo::CMenuObject* screen = GetOwnerScreen();
+    if (m_charaObject == 0 && screen != nullptr) {
+        if (varo::CObject* chara =
+                varo::CreatePooledObject(screen->m_layerModelHeapId, "funya_dev_menu_chara_3d", nullptr, 0)) {
             m_charaObject = chara->GetSearchHandle();
+            if (CKingdomMenuChara3D* menuChara = GetOrAddKingdomMenuChara3D(chara)) {
+                menuChara->SetEnable(true);
+                menuChara->SetView(true, false);
+            }
+        }
     }
     ResetList();
     m_currentIndex = m_itemCount;
@@ -160,24 +170,34 @@ bool CMenuMusicListView::SetupData() {
     return true;
 }
 
+CKingdomMenuChara3D* CMenuMusicListView::GetMenuChara() const {
+    return FindKingdomMenuChara3D(m_charaObject);
+}
+
 void CMenuMusicListView::SetCharaMotion(uint32_t motion, uint32_t nextMotion, float blend, bool swaying) {
-    if (m_charaObject == 0 || varo::FindObjectBySearchHandle(m_charaObject) == nullptr) return;
+    CKingdomMenuChara3D* chara = GetMenuChara();
+    if (chara == nullptr) return;
     const GDSMusicSettingConfig* table = MusicTable();
     const MusicFunyaSetting* s = table != nullptr ? table->GetFunyaSettingAt(m_danceSetting) : nullptr;
-    if (s != nullptr) {
-        m_chara.face = swaying ? m_faceB : m_faceA;
-        m_chara.charaId = static_cast<uint32_t>(s->value1);
-        for (int i = 0; i < 3; ++i) m_chara.position[i] = s->vector[i];
-        m_chara.yaw = s->value16;
-    } else {
-        m_chara.charaId = kMusicDefaultChara;
-        for (int i = 0; i < 3; ++i) m_chara.position[i] = kMusicDefaultPosition[i];
-        m_chara.yaw = kMusicDefaultYaw;
-    }
-    m_chara.motion = motion;
-    m_chara.nextMotion = nextMotion;
-    m_chara.blend = blend;
-    ++m_chara.count;
+    KingdomCharaSetup setup;
+    // Without a setting the face the component holds stays.
+    if (s != nullptr) setup.funyaFacial = swaying ? &m_faceB : &m_faceA;
+    setup.model = s != nullptr ? static_cast<uint32_t>(s->value1) : kMusicDefaultChara;
+    setup.motion = motion;
+    setup.place = s != nullptr ? KingdomCharaPlace{s->vector[0], s->vector[1], s->vector[2], s->value16}
+                               : KingdomCharaPlace{kMusicDefaultPosition[0], kMusicDefaultPosition[1],
+                                                   kMusicDefaultPosition[2], kMusicDefaultYaw};
+    setup.objectValue = kMusicCharaObjectValue;
+    setup.reflectionProbe = 0;
+    chara->SetSetup(setup);
+    KingdomCharaMotion request;
+    request.motion = motion;
+    request.followUp = nextMotion;
+    request.param1 = blend;
+    request.param2 = -1.0f;
+    request.loop = 1;  // the seat and the sway hold; no return to the standing loop
+    chara->SetMotion(request);
+    chara->PlayFunyaFace();
 }
 
 bool CMenuMusicListView::SetupItem(varo::CMenuLayerObject& item, int32_t index, bool redraw) {
@@ -365,6 +385,11 @@ void CMenuMusicListView::RestoreAreaMusic() const {
 }
 
 void CMenuMusicListView::ReleaseCharacter() {
+    if (CKingdomMenuChara3D* chara = GetMenuChara()) {
+        chara->SetView(false, false);
+        chara->SetEnable(false);
+        chara->m_funyaFacial = nullptr;  // the view's own face records
+    }
     if (varo::CObject* object = m_charaObject != 0 ? varo::FindObjectBySearchHandle(m_charaObject) : nullptr)
         object->RequestDelete();
     m_charaObject = 0;

@@ -11,6 +11,7 @@
 
 #include "engine/foundation/hash.h"
 #include "engine/menu/menu_list_view.h"
+#include "game/menu/kingdom_menu_chara3d.h"
 
 namespace varo {
 class IRand;
@@ -25,26 +26,7 @@ struct MusicFunyaSetting;
 enum class MusicPlayState : uint8_t { kPaused = 0, kPlaying = 1, kNothing = 2 };
 
 // The face record the Funya's facial motion takes: a leading byte, then five words of a setting.
-struct MusicFaceRecord {
-    uint8_t lead = 0;
-    int32_t word2 = 0;
-    int32_t word3 = 0;
-    float word4 = 0.0f;
-    int32_t word5 = 0;
-    float word6 = 0.0f;
-};
-
-// The Funya's look and motion as the view asked for it last.
-struct MusicCharaRequest {
-    uint32_t charaId = 0;
-    float position[3] = {};
-    float yaw = 0.0f;
-    uint32_t motion = 0;
-    uint32_t nextMotion = 0;  // 0: none
-    float blend = 0.0f;
-    MusicFaceRecord face;
-    uint32_t count = 0;  // requests made
-};
+using MusicFaceRecord = KingdomCharaFunyaFace;
 
 class CMenuMusicListView : public varo::TAddPropertyCreator<CMenuMusicListView, varo::CMenuListView> {
 public:
@@ -82,8 +64,15 @@ public:
     // Pauses the track the list played (0) or resumes it (1); 2 when it played nothing or the
     // music is gone. The script's guide hears the state either way.
     uint8_t TogglePause();
-    // The Funya leaves: its object deleted when it still exists, the view forgets it.
+    // The Funya leaves: its menu character switched off, its object deleted when it still exists,
+    // the view forgets both.
     void ReleaseCharacter();
+    // The Funya's menu character while its object exists, else null.
+    CKingdomMenuChara3D* GetMenuChara() const;
+    // The Funya, as the chosen setting places it (else the default Funya), plays `motion` then
+    // `nextMotion` (0: none) and holds it, with face B when swaying, else face A, played at once.
+    // Nothing without the menu character.
+    void SetCharaMotion(uint32_t motion, uint32_t nextMotion, float blend, bool swaying);
     // The area's music chosen again (forced) once the view has played a track over music that was
     // playing when it opened; nothing otherwise.
     void RestoreAreaMusic() const;
@@ -111,13 +100,11 @@ public:
     uint16_t m_danceSetting = 0;  // the chosen setting
     MusicFaceRecord m_faceA;  // seated
     MusicFaceRecord m_faceB;  // swaying
-    MusicCharaRequest m_chara;
 
 private:
     void FillItem(varo::CMenuLayerObject& item, int32_t index);
     void SetItemPlayState(varo::CMenuLayerObject* item, int32_t index, MusicPlayState kind);
     void RefreshShownItems(bool clear);
-    void SetCharaMotion(uint32_t motion, uint32_t nextMotion, float blend, bool swaying);
     void UpdateButtonGuide(bool known);
     void SetWindowState(uint8_t state);
     varo::CMenuLayerObject* ItemCopy(uint32_t stored) const;

@@ -10,6 +10,8 @@
 #include "engine/foundation/hash.h"
 #include "game/funya/funya_facial.h"
 #include "game/funya/funya_manager.h"
+#include "game/menu/kingdom_menu_chara3d.h"
+#include "game/system/seam.h"
 #include "game/world/map_object.h"
 #include "game/world/map_object_manager.h"
 #include "tests/game/funya/funya_fixture.h"
@@ -252,6 +254,27 @@ TEST_F(FunyaCharaTest, AnExpressionPlaysTheBaseMotionAndItsPositionsInTheFollowi
     EXPECT_NE(drawn.positionA, 0u);
     EXPECT_NE(drawn.positionB, 0u);
     EXPECT_EQ(PlayFunyaFacialMotionAuto(0x7FFF0001u).positionA, 0u);  // a stale handle plays nothing
+}
+
+// A menu character's Funya face reaches the same expression through the field's answer: the face
+// it was given, else the Funya's own.
+TEST_F(FunyaCharaTest, AMenuFunyasFaceIsPlayedThroughTheFieldsAnswer) {
+    const IKingdomMenuCharaModel* field = Seam<IKingdomMenuCharaModel>::Get();
+    ASSERT_NE(field, nullptr);
+    const uint32_t handle = Make(1);
+    MapObject& object = *ObjectOf(handle);
+    const auto slot = [&object](uint32_t i) { return object.motions.GetEntries()[i].halves[0]; };
+    KingdomCharaFunyaFace face;
+    face.positionB = "表情位置3L"_h;
+    face.weightB = 0.25f;
+    field->PlayFunyaFacial(object.handle, &face);
+    EXPECT_EQ(slot(2).motion, static_cast<uint32_t>("フニャフニャ1L"_h));
+    EXPECT_EQ(slot(3).motion, static_cast<uint32_t>("表情位置3L"_h));
+    EXPECT_EQ(slot(3).blend, 0.25f);
+    field->PlayFunyaFacial(object.handle, nullptr);
+    EXPECT_EQ(slot(3).motion, static_cast<uint32_t>("表情位置1L"_h)) << "its own face";
+    EXPECT_EQ(slot(3).blend, 1.0f);
+    field->PlayFunyaFacial(0, &face);  // no object: nothing
 }
 
 }  // namespace

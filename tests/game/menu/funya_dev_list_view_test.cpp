@@ -21,6 +21,9 @@
 #include "game/save/flag_queries.h"
 #include "game/save/inventory_status.h"
 #include "game/save/play_data.h"
+#include "engine/object/object.h"
+#include "engine/object/search_list.h"
+#include "game/menu/kingdom_menu_chara3d.h"
 #include "tests/support/condition_text.h"
 #include "tests/support/kingdom_tables.h"
 #include "tests/support/play_data_root.h"
@@ -219,5 +222,85 @@ TEST_F(FunyaDevListTest, TheMadeCountStopsAt999) {
     EXPECT_EQ(Data().playData.m_Permanent.m_createFunyaTypeNum, 999);
 }
 
+// The list's Funya on its 3D object: shown when owned or made, back to standing after the banner,
+// hidden and deleted with the list. No laboratory is open, so the object is made here as the
+// list's set-up would make it.
+class FunyaDevCharaTest : public FunyaDevListTest {
+protected:
+    void SetUp() override {
+        FunyaDevListTest::SetUp();
+        ASSERT_TRUE(varo::InitObjectSystem(64, 64, 64));
+        ASSERT_TRUE(view.OnSetup(list));
+        EXPECT_EQ(view.m_charaObject, 0u) << "nothing to allocate from";
+        varo::CObject* object = varo::CreateObjectInArea<varo::CObject>(7, "funya_dev_menu_chara_3d", nullptr, 0);
+        ASSERT_NE(object, nullptr);
+        ASSERT_NE(AddKingdomMenuChara3D(object), nullptr);
+        view.m_charaObject = object->GetSearchHandle();
+        ASSERT_NE(view.GetMenuChara(), nullptr);
+    }
+    void TearDown() override {
+        view.Detach();
+        varo::FlushPendingDeletes();
+        if (varo::CObject* root = varo::GetRootObject()) varo::CObject::Delete(root);
+        varo::TermObjectSystem();
+        varo::ResetObjectRoots();
+        FunyaDevListTest::TearDown();
+    }
+    varo::CMenuLayerObject list;
+};
+
+TEST_F(FunyaDevCharaTest, OneObjectIsMadeAndAnOwnedFunyaShowsAtItsDefaultPlace) {
+    const uint32_t handle = view.m_charaObject;
+    ASSERT_TRUE(view.OnSetup(list));
+    EXPECT_EQ(view.m_charaObject, handle) << "made once";
+    view.BuildFunyaDevList();
+    view.ShowFunyaModel(view.m_entries[0], CMenuFunyaDevListView::kMotionWarp, 0, 0.0f);
+    const CKingdomMenuChara3D& chara = *view.GetMenuChara();
+    EXPECT_EQ(chara.m_visible, 1);
+    EXPECT_EQ(chara.m_view3D, 0);
+    EXPECT_EQ(chara.m_request.model, kPuff);
+    EXPECT_EQ(chara.m_request.motion, CMenuFunyaDevListView::kMotionWarp);
+    EXPECT_EQ(chara.m_request.loop, 1);
+    EXPECT_EQ(chara.m_request.reflectionProbe, 1);
+    EXPECT_EQ(chara.m_objectValue, 1120u);
+    EXPECT_FLOAT_EQ(chara.m_position.x, 1.25f);
+    EXPECT_FLOAT_EQ(chara.m_position.y, 0.41f);
+    EXPECT_FLOAT_EQ(chara.m_position.z, 2.2f);
+    EXPECT_FLOAT_EQ(chara.m_yaw, -0.4f);
+    EXPECT_TRUE(view.OnEvent("CMenuLayerObjectCloseStart"_h, 0, 0, 0));
+    EXPECT_EQ(chara.m_visible, 0) << "hidden as the layer closes";
+}
+
+TEST_F(FunyaDevCharaTest, OnlyAMakingThatGoesAheadDancesAndTheBannerEndStandsItUp) {
+    view.BuildFunyaDevList();
+    const CKingdomMenuChara3D& chara = *view.GetMenuChara();
+    Money() = 999;
+    EXPECT_FALSE(view.MakeFunya(view.m_entries[0])) << "no materials";
+    EXPECT_EQ(chara.m_visible, 0) << "a refused making shows no Funya";
+    EXPECT_EQ(chara.m_request.motion, 0u);
+    Hold("shell", 3);
+    Hold("leaf", 1);
+    ASSERT_TRUE(view.MakeFunya(view.m_entries[0]));
+    EXPECT_EQ(chara.m_visible, 1);
+    EXPECT_EQ(chara.m_request.motion, CMenuFunyaDevListView::kMotionWarp);
+    EXPECT_EQ(chara.m_request.followUp, CMenuFunyaDevListView::kMotionDance);
+    EXPECT_FLOAT_EQ(chara.m_request.param1, 0.2f);
+    view.OnFunyaMadeTelopEnd();
+    EXPECT_EQ(chara.m_request.motion, CMenuFunyaDevListView::kMotionStand);
+    EXPECT_FLOAT_EQ(chara.m_request.param1, 0.25f);
+    EXPECT_EQ(chara.m_request.loop, 0) << "back to the standing loop";
+}
+
+TEST_F(FunyaDevCharaTest, DetachDeletesTheObjectAndForgetsIt) {
+    const uint32_t handle = view.m_charaObject;
+    view.Detach();
+    EXPECT_EQ(view.m_charaObject, 0u);
+    EXPECT_EQ(view.GetMenuChara(), nullptr);
+    varo::FlushPendingDeletes();
+    EXPECT_EQ(varo::FindObjectBySearchHandle(handle), nullptr);
+    view.ShowFunyaModel(view.m_entries.empty() ? FunyaDevEntry{} : view.m_entries[0], 0, 0, 0.0f);  // nothing to show
+}
+
 }  // namespace
 }  // namespace vesk
+

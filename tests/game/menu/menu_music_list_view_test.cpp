@@ -17,6 +17,7 @@
 #include "game/save/access/play_counters.h"
 #include "game/save/play_data.h"
 #include "game/sound/game_sound_manager.h"
+#include "tests/engine/object/object_fixture.h"
 #include "tests/support/condition_text.h"
 #include "tests/support/play_data_root.h"
 #include "tests/support/sound_stub.h"
@@ -184,6 +185,124 @@ TEST_F(MusicPauseTest, ThePlayedTrackPausesAndResumesThroughTheMusicsPlayObject)
     Frame();
     EXPECT_EQ(game.GetBgmHandle(), bgm);
     EXPECT_TRUE(IsGameSoundValid(bgm));
+}
+
+}  // namespace
+}  // namespace vesk
+
+namespace vesk {
+namespace {
+
+// The Funya on its own object with its menu character, over a music table with one setting.
+class MusicCharaTest : public varo::test::ObjectSystemTest {
+protected:
+    void SetUp() override {
+        ObjectSystemTest::SetUp();
+        table = data.Root().GetTable<GDSMusicSettingConfig>(GameDataSlot::MusicSettingConfig);
+        ASSERT_NE(table, nullptr);
+        setting = MusicFunyaSetting{};
+        setting.value1 = static_cast<int32_t>("cf02020"_h);
+        setting.value2 = static_cast<int32_t>("face_a"_h);
+        setting.value7 = static_cast<int32_t>("face_b"_h);
+        setting.value9 = 0.75f;
+        setting.value12 = 1.0f;
+        setting.vector[0] = 3.0f;
+        setting.vector[1] = 2.0f;
+        setting.vector[2] = 1.0f;
+        setting.value16 = 0.5f;
+        object = Make("funya_dev_menu_chara_3d");
+        ASSERT_NE(object, nullptr);
+        ASSERT_NE(GetOrAddKingdomMenuChara3D(object), nullptr);
+        view.m_charaObject = object->GetSearchHandle();
+        ASSERT_NE(view.GetMenuChara(), nullptr);
+    }
+    void TearDown() override {
+        table->m_funyaSettings.Reset();
+        data.Unload(GameDataSlot::MusicSettingConfig);
+        ObjectSystemTest::TearDown();
+    }
+    void Install(bool withSetting) {
+        table->m_funyaSettings.Init(&setting, withSetting ? 1u : 0u);
+        table->MarkLoaded(nullptr, 0);
+    }
+
+    test::PlayDataRootFixture data;
+    GDSMusicSettingConfig* table = nullptr;
+    MusicFunyaSetting setting;
+    varo::CObject* object = nullptr;
+    CMenuMusicListView view;
+};
+
+TEST_F(MusicCharaTest, TheSettingPlacesTheFunyaAndPicksItsFaceForTheMotion) {
+    Install(true);
+    view.m_faceA = MusicFaceRecord{0, "face_a"_h};
+    view.m_faceB = MusicFaceRecord{0, "face_b"_h};
+    view.SetCharaMotion("sway"_h, 0, 0.5f, true);
+    const CKingdomMenuChara3D& chara = *view.GetMenuChara();
+    EXPECT_EQ(chara.m_request.model, static_cast<uint32_t>("cf02020"_h));
+    EXPECT_EQ(chara.m_request.motion, static_cast<uint32_t>("sway"_h));
+    EXPECT_EQ(chara.m_request.followUp, 0u);
+    EXPECT_EQ(chara.m_request.param1, 0.5f);
+    EXPECT_EQ(chara.m_request.param2, -1.0f);
+    EXPECT_EQ(chara.m_request.loop, 1) << "the sway holds; no standing loop after it";
+    EXPECT_EQ(chara.m_request.reflectionProbe, 0);
+    EXPECT_EQ(chara.m_position.x, 3.0f);
+    EXPECT_EQ(chara.m_position.z, 1.0f);
+    EXPECT_EQ(chara.m_yaw, 0.5f);
+    EXPECT_EQ(chara.m_objectValue, 1120u);
+    EXPECT_EQ(chara.m_funyaFacial, &view.m_faceB);
+    view.SetCharaMotion("seat_in"_h, "seated"_h, 0.2f, false);
+    EXPECT_EQ(chara.m_funyaFacial, &view.m_faceA);
+    EXPECT_EQ(chara.m_request.followUp, static_cast<uint32_t>("seated"_h));
+}
+
+TEST_F(MusicCharaTest, WithoutASettingTheDefaultFunyaSitsAtItsPlaceAndKeepsItsFace) {
+    Install(false);
+    view.SetCharaMotion("seated"_h, 0, 0.5f, true);
+    const CKingdomMenuChara3D& chara = *view.GetMenuChara();
+    EXPECT_EQ(chara.m_request.model, static_cast<uint32_t>("cf01010"_h));
+    EXPECT_FLOAT_EQ(chara.m_position.x, 1.18f);
+    EXPECT_FLOAT_EQ(chara.m_position.y, 1.22f);
+    EXPECT_FLOAT_EQ(chara.m_position.z, 1.3f);
+    EXPECT_FLOAT_EQ(chara.m_yaw, -0.61f);
+    EXPECT_EQ(chara.m_funyaFacial, nullptr) << "no setting: no face record is handed over";
+}
+
+TEST_F(MusicCharaTest, WithoutAScreenToAllocateFromTheListWorksWithoutItsFunya) {
+    Install(true);
+    CMenuMusicListView list;
+    ASSERT_TRUE(list.SetupList());
+    EXPECT_EQ(list.m_charaObject, 0u);
+    list.SetCharaMotion("sway"_h, 0, 0.5f, true);
+    list.Detach();
+}
+
+TEST_F(MusicCharaTest, ReleasingTheCharacterDeletesItsObjectAndLaterMotionsDoNothing) {
+    Install(true);
+    view.SetCharaMotion("sway"_h, 0, 0.5f, true);
+    CKingdomMenuChara3D* chara = view.GetMenuChara();
+    const uint32_t handle = view.m_charaObject;
+    view.ReleaseCharacter();
+    EXPECT_FALSE(chara->GetEnable());
+    EXPECT_EQ(chara->m_visible, 0);
+    EXPECT_EQ(chara->m_funyaFacial, nullptr) << "it no longer points into the view";
+    EXPECT_EQ(view.m_charaObject, 0u);
+    EXPECT_EQ(view.GetMenuChara(), nullptr);
+    varo::FlushPendingDeletes();
+    view.SetCharaMotion("sway"_h, 0, 0.5f, true);  // no component: nothing, no crash
+    view.ReleaseCharacter();
+    EXPECT_EQ(view.m_charaObject, 0u);
+    EXPECT_EQ(varo::FindObjectBySearchHandle(handle), nullptr);
+
+    // A view that goes without its detach takes its Funya with it.
+    varo::CObject* second = Make("funya_dev_menu_chara_3d");
+    ASSERT_NE(GetOrAddKingdomMenuChara3D(second), nullptr);
+    auto gone = std::make_unique<CMenuMusicListView>();
+    gone->m_charaObject = second->GetSearchHandle();
+    const uint32_t secondHandle = gone->m_charaObject;
+    gone.reset();
+    varo::FlushPendingDeletes();
+    EXPECT_EQ(varo::FindObjectBySearchHandle(secondHandle), nullptr);
 }
 
 }  // namespace

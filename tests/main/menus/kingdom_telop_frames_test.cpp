@@ -8,6 +8,8 @@
 #include "engine/foundation/hash.h"
 #include "engine/menu/menu_object.h"
 #include "engine/object/component_lookup.h"
+#include "engine/object/search_list.h"
+#include "game/menu/kingdom_menu_chara3d.h"
 #include "game/menu/funya_dev_list_view.h"
 #include "game/menu/game_screens.h"
 #include "game/menu/kingdom_menus.h"
@@ -193,6 +195,38 @@ TEST_F(KingdomTelopFrames, TheCookingBannerShowsTheItemIconAndTheDisenchantOneNe
     ASSERT_TRUE(vesk::CloseMenuScreen(kTelop));
     Frames(2);
     EXPECT_FALSE(vesk::IsAnyKingdomTelopOpen());
+}
+
+// The Funya development list's Funya: its object made from the laboratory's area when the list is
+// set up, its field model asked for by the menu character in the program's frames once shown, and
+// both gone with the list.
+TEST_F(KingdomTelopFrames, TheFunyaDevelopmentListsFunyaIsMadeInTheFramesAndGoesWithTheList) {
+    ASSERT_NE(EnterField(), nullptr);
+    constexpr uint32_t kLaboratory = "kingdom_laboratory"_h;
+    ASSERT_TRUE(vesk::OpenMenuScreen(kLaboratory, 0));
+    Frames(3);
+    CMenuObject* laboratory = GetMenuObject(kLaboratory);
+    ASSERT_NE(laboratory, nullptr);
+    CMenuLayerObject* layer = laboratory->AddLayerObject(vesk::CMenuFunyaDevListView::kListLayer);
+    ASSERT_NE(layer, nullptr);
+    vesk::CMenuFunyaDevListView view;
+    layer->m_listView = &view;
+    ASSERT_TRUE(view.OnSetup(*layer));
+    const uint32_t object = view.m_charaObject;
+    vesk::CKingdomMenuChara3D* chara = view.GetMenuChara();
+    ASSERT_NE(chara, nullptr);
+    vesk::FunyaDevEntry entry;
+    entry.charaBaseId = 0x4001;
+    view.ShowFunyaModel(entry, vesk::CMenuFunyaDevListView::kMotionWarp, 0, 0.0f);
+    Frames(2);
+    EXPECT_NE(chara->m_objectHandle, 0u) << "the menu character's update ran in the frames";
+    EXPECT_EQ(chara->m_current.model, 0x4001u);
+    layer->m_listView = nullptr;
+    view.Detach();
+    Frames(2);
+    EXPECT_EQ(FindObjectBySearchHandle(object), nullptr);
+    ASSERT_TRUE(vesk::CloseMenuScreen(kLaboratory));
+    Frames(2);
 }
 
 }  // namespace
