@@ -14,6 +14,7 @@
 #include "game/army/army_charas.h"
 #include "game/army/army_cmds.h"
 #include "game/army/army_global_param.h"
+#include "game/army/army_sensors.h"
 #include "game/army/army_unit_services.h"
 #include "game/data/army_ai_data.h"
 #include "game/data/game_data_root.h"
@@ -211,6 +212,7 @@ void StepArmyAiGroup(CArmyBattleData& data, ArmyAiJobBlock& block, const ARMY_AI
                 if (soldier == nullptr || FindArmyChara(data, soldier->chara) == nullptr) continue;
                 const bool attackCheck = block.attackCheckSlot[l] != 0 || special;
                 StepArmySoldierAi(data, scratch, block.snapshot, arg.dt, *soldier, group);
+                UpdateArmySoldierSensor(data, *soldier, group, *unit, attackCheck);
                 FinishArmySoldierPass(data, *soldier, *unit);
                 if (attackCheck) {
                     soldier->contact = 0;

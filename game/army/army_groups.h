@@ -102,6 +102,10 @@ struct ARMY_BTL_GROUP {
     float obstacleNormal[2] = {};  // x and z
     uint8_t formation = 0;
     uint8_t prevFormation = 0;  // the formation of the previous pass
+    // The group seeks its targets itself (0: it keeps to its route or home point, and its
+    // soldiers' attack sensors stay off); a relocation order it walks before anything else.
+    uint8_t routeMode = 0;
+    uint8_t relocating = 0;
     uint8_t tensionUp = 0;
 };
 // Side bits of a group that is no ordinary army (bosses, summons, siege figures), and of the
