@@ -10,6 +10,7 @@
 #include "engine/foundation/hash.h"
 #include "game/army/army_battle_manager.h"
 #include "game/army/army_global_param.h"
+#include "game/army/army_hit_collisions.h"
 #include "game/army/army_passive.h"
 #include "game/army/army_rewards.h"
 #include "game/army/army_unit_damage.h"
@@ -214,6 +215,7 @@ void ReleaseArmyUnit(CArmyBattleData& data, ARMY_BTL_UNIT& unit, bool keep) {
             ClearUnitStatus(data.statuses, *record);
     }
     RemoveArmyUnitBodyCol(data, unit);
+    RemoveArmyColShapes(data, unit.areaShape);  // a player unit's command area goes with it
     ResetArmyUnit(unit);
 }
 
@@ -264,6 +266,7 @@ void ReleaseArmyTroop(CArmyBattleData& data, ARMY_BTL_GROUP& troop) {
 void ClearArmyUnitArea(CArmyBattleData& data) {
     for (ARMY_BTL_UNIT& unit : data.unitTable.units) {
         RemoveArmyUnitBodyCol(data, unit);
+        RemoveArmyColShapes(data, unit.areaShape);  // a player unit's command area goes with it
         ResetArmyUnit(unit);
     }
     for (ARMY_BTL_SOLDIER& soldier : data.unitTable.soldiers) ReleaseArmySoldier(data, soldier);
