@@ -187,6 +187,7 @@ void StepArmyAiGroup(CArmyBattleData& data, ArmyAiJobBlock& block, const ARMY_AI
     ArmyAiJobScratch& scratch = block.scratch[arg.job < kArmyAiJobCount ? arg.job : 0];
     const bool special = (group.side & kArmyGroupSpecial) != 0;
     StepArmyGroupRoute(data, group);
+    if ((group.side & kArmyGroupPlayer) == 0) UpdateArmyGroupSensor(data, group);
     const uint32_t memberSlots = group.kind == 2 ? 4u : 1u;
     for (uint32_t k = 0; k < memberSlots; ++k) {
         ARMY_BTL_UNIT* unit = GetArmyUnit(data, group.members[k]);

@@ -360,6 +360,20 @@ void UpdateArmySoldierSensor(CArmyBattleData& data, ARMY_BTL_SOLDIER& soldier, c
     SetArmyColShape(data, soldier.bodyKeys, &placed, 1);
 }
 
+void UpdateArmyGroupSensor(CArmyBattleData& data, const ARMY_BTL_GROUP& group) {
+    if (group.sensorShape.lists == 0) return;
+    ARMY_HIT_SHAPE s;
+    s.flags[1] = 0;
+    const float dx = group.movePoint.x - group.position.x;
+    const float dz = group.movePoint.z - group.position.z;
+    if (dx * dx + dz * dz >= GetArmyBattleGlobalParam().ARMY_CHARA_STOP_THRESHOLD) {
+        s.transform = ArmyColYawMatrix(std::atan2(dx, dz));
+        s.position = group.position;
+        s.flags[1] = 1;
+    }
+    SetArmyColShape(data, group.sensorShape, &s, 1);
+}
+
 void UpdateArmyPlayerUnitArea(CArmyBattleData& data, const ARMY_BTL_UNIT& unit, const ARMY_BTL_GROUP& playerGroup) {
     if (unit.areaShape.lists == 0 || unit.areaConfig == nullptr) return;
     const ARMY_BTL_SOLDIER* leader = GetArmySoldier(data, playerGroup.leaderSoldier);

@@ -90,6 +90,12 @@ void OnArmyUnitAreaContact(CArmyBattleData& data, ArmyContactEntry& own, const A
 void UpdateArmySoldierSensor(CArmyBattleData& data, ARMY_BTL_SOLDIER& soldier, const ARMY_BTL_GROUP& group,
                              const ARMY_BTL_UNIT& unit, bool attackCheck);
 
+// Turns a group's moving sensor toward its move point from where it stands, enabled, when that
+// point is at least the stop threshold away (squared, in x and z); otherwise the sensor stands at
+// the origin, disabled. Run by the group's pass in its AI job (it writes only the group's entry).
+// Nothing without a registered sensor.
+void UpdateArmyGroupSensor(CArmyBattleData& data, const ARMY_BTL_GROUP& group);
+
 // Places a player unit's command area around the player group's leader, sized by the unit's
 // `areaConfig` (its first hit shape) and turned by the leader's yaw (the yaw of the last unpaused
 // frame while paused); always enabled. Main thread, before the AI jobs. Nothing without an area

@@ -255,6 +255,7 @@ void PlayerArmyUnitFalls(CArmyBattleData& data, ARMY_BTL_UNIT& unit) {
 }
 
 void ReleaseArmyTroop(CArmyBattleData& data, ARMY_BTL_GROUP& troop) {
+    RemoveArmyColShapes(data, troop.sensorShape);
     troop = ARMY_BTL_GROUP{};
     uint32_t highest = 0;
     for (uint32_t slot = 0; slot < data.groupHighWater && slot < kArmyGroupSlots; ++slot) {
@@ -270,7 +271,10 @@ void ClearArmyUnitArea(CArmyBattleData& data) {
         ResetArmyUnit(unit);
     }
     for (ARMY_BTL_SOLDIER& soldier : data.unitTable.soldiers) ReleaseArmySoldier(data, soldier);
-    for (ARMY_BTL_GROUP& troop : data.groups) troop = ARMY_BTL_GROUP{};
+    for (ARMY_BTL_GROUP& troop : data.groups) {
+        RemoveArmyColShapes(data, troop.sensorShape);
+        troop = ARMY_BTL_GROUP{};
+    }
     for (ARMY_BTL_KEPT_UNIT& kept : data.unitTable.kept) {
         if (ARMY_BTL_UNIT_STATUS* record = GetUnitStatus(data.statuses, kept.statusRecord))
             ClearUnitStatus(data.statuses, *record);

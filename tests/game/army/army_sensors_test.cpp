@@ -12,6 +12,7 @@
 #include "game/army/army_gimmicks.h"
 #include "game/army/army_global_param.h"
 #include "game/army/army_hit_collisions.h"
+#include "game/army/army_troops.h"
 #include "game/army/army_unit_services.h"
 #include "game/data/army_cmd_data.h"
 #include "engine/foundation/hash.h"
@@ -483,6 +484,36 @@ TEST_F(ArmySensorTest, ACommandAreaStandsAtThePlayersLeaderSizedByItsConfig) {
     EXPECT_NEAR(entry->transform.m[1][3], -2.0f, 1e-5f);
     EXPECT_NEAR(entry->transform.m[0][2], std::sin(-1.0f), 1e-5f);
     RemoveArmyColShapes(*data, unit.areaShape);
+}
+
+TEST_F(ArmySensorTest, AGroupsMovingSensorLooksWhereTheGroupHeadsAndRestsWhenItStands) {
+    ARMY_BTL_GROUP& group = AddGroup(10, 0x04);
+    UpdateArmyGroupSensor(*data, group);  // no sensor: nothing
+    HIT_COL_REGIST_INFO r;
+    r.shapeKind = kColSphere;
+    InitHitColRegistInfo(&r);
+    r.ownerId = group.handle;
+    r.positionSource = kColPosTransform;
+    ASSERT_TRUE(AddArmyColShapes(*data, &group.sensorShape, &r, 1, kArmyHitListA));
+    const COL_INFO* entry = FindArmyColShape(*data, group.sensorShape);
+    ASSERT_NE(entry, nullptr);
+    group.position = varo::TVector3(1.0f, 0.5f, 1.0f);
+    group.movePoint = varo::TVector3(4.0f, 0.5f, 1.0f);  // due +x: a quarter turn
+    UpdateArmyGroupSensor(*data, group);
+    EXPECT_EQ(entry->enable, 1);
+    EXPECT_NEAR(entry->transform.m[0][2], 1.0f, 1e-5f);
+    EXPECT_FLOAT_EQ(entry->transform.m[0][3], 1.0f);
+    EXPECT_FLOAT_EQ(entry->transform.m[1][3], 0.5f);
+    // Closer than the stop threshold: at the origin, off.
+    group.movePoint = varo::TVector3(1.05f, 3.0f, 1.05f);
+    UpdateArmyGroupSensor(*data, group);
+    EXPECT_EQ(entry->enable, 0);
+    EXPECT_FLOAT_EQ(entry->transform.m[0][3], 0.0f);
+    EXPECT_FLOAT_EQ(entry->transform.m[0][0], 1.0f);
+    // Released with its group.
+    const uint32_t before = data->hitListA.GetCount();
+    ReleaseArmyTroop(*data, group);
+    EXPECT_EQ(data->hitListA.GetCount(), before - 1);
 }
 
 }  // namespace
