@@ -14,6 +14,7 @@
 #include "game/army/army_charas.h"
 #include "game/army/army_cmds.h"
 #include "game/army/army_global_param.h"
+#include "game/army/army_sensors.h"
 #include "game/army/army_unit_services.h"
 #include "game/data/army_ai_data.h"
 #include "game/data/game_data_root.h"
@@ -186,6 +187,7 @@ void StepArmyAiGroup(CArmyBattleData& data, ArmyAiJobBlock& block, const ARMY_AI
     ArmyAiJobScratch& scratch = block.scratch[arg.job < kArmyAiJobCount ? arg.job : 0];
     const bool special = (group.side & kArmyGroupSpecial) != 0;
     StepArmyGroupRoute(data, group);
+    if ((group.side & kArmyGroupPlayer) == 0) UpdateArmyGroupSensor(data, group);
     const uint32_t memberSlots = group.kind == 2 ? 4u : 1u;
     for (uint32_t k = 0; k < memberSlots; ++k) {
         ARMY_BTL_UNIT* unit = GetArmyUnit(data, group.members[k]);
@@ -211,6 +213,7 @@ void StepArmyAiGroup(CArmyBattleData& data, ArmyAiJobBlock& block, const ARMY_AI
                 if (soldier == nullptr || FindArmyChara(data, soldier->chara) == nullptr) continue;
                 const bool attackCheck = block.attackCheckSlot[l] != 0 || special;
                 StepArmySoldierAi(data, scratch, block.snapshot, arg.dt, *soldier, group);
+                UpdateArmySoldierSensor(data, *soldier, group, *unit, attackCheck);
                 FinishArmySoldierPass(data, *soldier, *unit);
                 if (attackCheck) {
                     soldier->contact = 0;

@@ -34,6 +34,7 @@
 #include "game/army/army_progress.h"
 #include "game/army/army_purpose.h"
 #include "game/army/army_rewards.h"
+#include "game/army/army_sensors.h"
 #include "game/army/army_global_param.h"
 #include "game/camera/camera_ctrl_chase.h"
 #include "game/world/army_contact.h"
@@ -712,6 +713,12 @@ void StepArmyBattleData(CArmyBattleData& data, float dt) {
     }
     // The player's command is read every frame, paused ones too, before the AI frame reads it.
     StepPlayerCommand(data, dt, data.playerCmd);
+    // The player units' command areas follow the leader before the AI jobs read anything.
+    if (data.groups[0].handle != 0) {
+        for (const uint32_t handle : data.m_playerUnit) {
+            if (const ARMY_BTL_UNIT* unit = GetArmyUnit(data, handle)) UpdateArmyPlayerUnitArea(data, *unit, data.groups[0]);
+        }
+    }
     if (data.m_paused == 0) {
         data.cmdObjs.running = data.m_battleRunning;
         FlushArmyCmdObjHits(data);  // follow-up hits due from the last frame start before anything moves

@@ -196,6 +196,8 @@ struct CArmyBattleData {
     CColInfoList hitListB;
     // The command objects' visuals hidden, and their hit shapes kept from hitting.
     uint8_t cmdObjsHidden = 0;
+    // The player leader's yaw of the last frame that ran: the command areas keep it while paused.
+    float pausedLeaderYaw = 0.0f;
     uint8_t cmdObjHitsOff = 0;
     // Passed as the second flag of every gimmick search shape.
     uint8_t searchShapeFlag = 1;

@@ -122,17 +122,6 @@ varo::CObject* ArmyCmdObjCharaModel(CArmyBattleData& data, uint32_t charaHandle)
     return object != nullptr ? GetModelObject(object->model) : nullptr;
 }
 
-// A yaw about the vertical axis as the shapes' rotation rows.
-varo::TMatrix34 ArmyCmdObjYawMatrix(float yaw) {
-    varo::TMatrix34 m = MakeColIdentity();
-    const float c = std::cos(yaw), sn = std::sin(yaw);
-    m.m[0][0] = c;
-    m.m[0][2] = sn;
-    m.m[2][0] = -sn;
-    m.m[2][2] = c;
-    return m;
-}
-
 // Registers the object's hit shape when its command hits through one: not an area command, a
 // collision hit kind (0 or 6), a first hit shape with a kind and an object kind that has shapes.
 void RegisterArmyCmdObjShape(CArmyBattleData& data, ARMY_CMD_OBJ& obj) {
@@ -149,7 +138,7 @@ void RegisterArmyCmdObjShape(CArmyBattleData& data, ARMY_CMD_OBJ& obj) {
     InitHitColRegistInfo(&r);
     r.ownerId = obj.handle;
     r.positionSource = kColPosTransform;
-    r.transform = ArmyCmdObjYawMatrix(obj.yaw);
+    r.transform = ArmyColYawMatrix(obj.yaw);
     r.transform.m[0][3] = obj.position.x;
     r.transform.m[1][3] = obj.position.y;
     r.transform.m[2][3] = obj.position.z;
@@ -181,7 +170,7 @@ void MoveArmyCmdObjShape(CArmyBattleData& data, ARMY_CMD_OBJ& obj) {
     float yaw = obj.yaw;
     if (sector) yaw -= 0.5f * obj.shape.params[1];
     ARMY_HIT_SHAPE s;
-    s.transform = ArmyCmdObjYawMatrix(yaw);
+    s.transform = ArmyColYawMatrix(yaw);
     s.position = varo::TVector3(obj.position.x, obj.position.y - (lowered ? 0.5f * obj.shape.params[2] : 0.0f),
                                 obj.position.z);
     bool modelThere = true;

@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "engine/foundation/math_types.h"
+#include "game/army/army_hit_collisions.h"
 #include "game/army/army_lists.h"
 
 namespace vesk {
@@ -102,6 +103,13 @@ struct ARMY_BTL_GROUP {
     float obstacleNormal[2] = {};  // x and z
     uint8_t formation = 0;
     uint8_t prevFormation = 0;  // the formation of the previous pass
+    // The group seeks its targets itself (0: it keeps to its route or home point, and its
+    // soldiers' attack sensors stay off); a relocation order it walks before anything else.
+    uint8_t routeMode = 0;
+    uint8_t relocating = 0;
+    // Its moving sensor in the hit lists (lists 0: none registered), turned each pass toward
+    // where it heads.
+    ArmyHitKeySet sensorShape;
     uint8_t tensionUp = 0;
 };
 // Side bits of a group that is no ordinary army (bosses, summons, siege figures), and of the

@@ -2,6 +2,7 @@
 #include "game/army/army_hit_collisions.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "game/army/army_battle_manager.h"
 
@@ -33,6 +34,16 @@ void ForArmyColLists(CArmyBattleData& data, const ArmyHitKeySet& keys, Apply app
 }
 
 }  // namespace
+
+varo::TMatrix34 ArmyColYawMatrix(float yaw) {
+    varo::TMatrix34 m = MakeColIdentity();
+    const float c = std::cos(yaw), sn = std::sin(yaw);
+    m.m[0][0] = c;
+    m.m[0][2] = sn;
+    m.m[2][0] = -sn;
+    m.m[2][2] = c;
+    return m;
+}
 
 bool AddArmyColShapes(CArmyBattleData& data, ArmyHitKeySet* out, const HIT_COL_REGIST_INFO* records,
                       uint32_t count, uint8_t lists) {

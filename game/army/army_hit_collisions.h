@@ -32,6 +32,9 @@ struct ARMY_HIT_SHAPE {
     uint8_t flags[2] = {1, 1};
 };
 
+// A yaw about the vertical axis as a shape's rotation rows (heading 0 looks along +z).
+varo::TMatrix34 ArmyColYawMatrix(float yaw);
+
 // Registers `count` records as one owner in list A (lists 1), list B (lists 2) or both (lists 3:
 // both or neither, key A in list A and key B in list B); the key set (cleared when nothing was
 // registered). False for a list that is not made, no records, a full list or another code.

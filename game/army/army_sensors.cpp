@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/foundation/hash.h"
 #include "engine/foundation/math.h"
 #include "engine/physics/ray_query.h"
 #include "game/army/army_battle_manager.h"
@@ -9,6 +10,9 @@
 #include "game/army/army_gimmicks.h"
 #include "game/army/army_global_param.h"
 #include "game/army/army_groups.h"
+#include "game/army/army_hit_collisions.h"
+#include "game/army/army_charas.h"
+#include "game/data/army_cmd_data.h"
 #include "game/army/army_units.h"
 #include "game/collision/col_info.h"
 
@@ -295,6 +299,90 @@ void OnArmyGroupSensorContact(CArmyBattleData& data, ArmyContactEntry& own, cons
     }
     group->blocked = 1;
     own.done = 1;
+}
+
+namespace {
+
+// A shape of the army lists placed at `centre` + `offset` turned by the shape's yaw: cylinders
+// and sectors stand lowered by half their height (their base is their centre), a sector turned
+// back by half its angle so that it opens around `yaw`. The command areas count only the fan
+// (kind 5) as a sector; the attack sensors the ring sector (kind 6) too.
+ARMY_HIT_SHAPE PlaceArmySensorShape(const ArmyAreaShape& shape, bool ringIsSector, const varo::TVector3& centre,
+                                    const varo::TVector3& offset, float yaw, bool enabled) {
+    const bool sector = shape.kind == kColCircle2 || (ringIsSector && shape.kind == kColTorus);
+    const bool lowered = shape.kind == kColCircle || sector;
+    const float turned = varo::WrapAnglePi(sector ? yaw - 0.5f * shape.params[1] : yaw);
+    ARMY_HIT_SHAPE s;
+    s.transform = ArmyColYawMatrix(turned);
+    const float c = std::cos(turned), sn = std::sin(turned);
+    s.position = varo::TVector3(centre.x + c * offset.x + sn * offset.z,
+                                centre.y + offset.y - (lowered ? 0.5f * shape.params[2] : 0.0f),
+                                centre.z - sn * offset.x + c * offset.z);
+    s.flags[0] = 1;
+    s.flags[1] = enabled ? 1 : 0;
+    return s;
+}
+
+}  // namespace
+
+void UpdateArmySoldierSensor(CArmyBattleData& data, ARMY_BTL_SOLDIER& soldier, const ARMY_BTL_GROUP& group,
+                             const ARMY_BTL_UNIT& unit, bool attackCheck) {
+    using varo::operator""_h;
+    const ARMY_BTL_CHARA* chara = FindArmyChara(data, soldier.chara);
+    if (chara == nullptr || soldier.bodyKeys.lists == 0) return;
+    if ((group.side & kArmyGroupSpecial) != 0 && soldier.choice.cmdStartRequested != 0) soldier.sensorDirty = 1;
+
+    // The second hit shape when it has a kind, else the first; its offset goes with it.
+    const ArmyCmdRecord* def = soldier.choice.cmdDef;
+    ArmyAreaShape shape{};
+    varo::TVector3 offset;
+    if (def != nullptr) {
+        const bool second = def->values.areaB.kind != 0;
+        shape = second ? def->values.areaB : def->values.areaA;
+        offset = second ? ArmyCmdDef::Offset2(*def) : ArmyCmdDef::Offset(*def);
+    }
+    if (soldier.sensorDirty != 0 && shape.kind != 0) {
+        COL_SHAPE_KIND geometry{};
+        geometry.kind = shape.kind;
+        for (uint32_t k = 0; k < 4; ++k) geometry.params[k] = shape.params[k];
+        if (shape.kind == kColBox) geometry.params[1] *= 0.7f;
+        SetArmyColGeometry(data, soldier.bodyKeys, geometry);
+        soldier.sensorDirty = 0;
+    }
+
+    // The soldiers keep no target of their own, so the sensor faces the way the unit faces.
+    const float yaw = unit.yaw;
+    const bool free = attackCheck && group.relocating == 0 && soldier.runningCmd == 0 && group.routeMode != 0 &&
+                      soldier.sensorDirty == 0;
+    const bool enabled = data.m_battleRunning != 0 && data.m_paused == 0 &&
+                         (free || soldier.choice.cmdId == "cmd_ce00100_atk03_01"_h);
+    const ARMY_HIT_SHAPE placed = PlaceArmySensorShape(shape, true, GetArmyCharaPos(*chara), offset, yaw, enabled);
+    SetArmyColShape(data, soldier.bodyKeys, &placed, 1);
+}
+
+void UpdateArmyGroupSensor(CArmyBattleData& data, const ARMY_BTL_GROUP& group) {
+    if (group.sensorShape.lists == 0) return;
+    ARMY_HIT_SHAPE s;
+    s.flags[1] = 0;
+    const float dx = group.movePoint.x - group.position.x;
+    const float dz = group.movePoint.z - group.position.z;
+    if (dx * dx + dz * dz >= GetArmyBattleGlobalParam().ARMY_CHARA_STOP_THRESHOLD) {
+        s.transform = ArmyColYawMatrix(std::atan2(dx, dz));
+        s.position = group.position;
+        s.flags[1] = 1;
+    }
+    SetArmyColShape(data, group.sensorShape, &s, 1);
+}
+
+void UpdateArmyPlayerUnitArea(CArmyBattleData& data, const ARMY_BTL_UNIT& unit, const ARMY_BTL_GROUP& playerGroup) {
+    if (unit.areaShape.lists == 0 || unit.areaConfig == nullptr) return;
+    const ARMY_BTL_SOLDIER* leader = GetArmySoldier(data, playerGroup.leaderSoldier);
+    const ARMY_BTL_CHARA* chara = leader != nullptr ? FindArmyChara(data, leader->chara) : nullptr;
+    if (chara == nullptr) return;
+    if (data.m_paused == 0) data.pausedLeaderYaw = GetArmyCharaYaw(*chara);
+    const ARMY_HIT_SHAPE placed = PlaceArmySensorShape(unit.areaConfig->values.areaA, false, GetArmyCharaPos(*chara),
+                                                       varo::TVector3(), data.pausedLeaderYaw, true);
+    SetArmyColShape(data, unit.areaShape, &placed, 1);
 }
 
 }  // namespace vesk

@@ -12,6 +12,8 @@ namespace vesk {
 
 struct CArmyBattleData;
 struct ARMY_BTL_UNIT;
+struct ARMY_BTL_SOLDIER;
+struct ARMY_BTL_GROUP;
 struct COL_INFO;
 struct COL_HIT_RESULT;
 
@@ -76,5 +78,28 @@ void OnArmySoldierSensorContact(CArmyBattleData& data, ArmyContactEntry& own, co
 // A command area of one of the player's units touched `other`: an enemy soldier marks its unit's
 // `areaContact` at this unit's area index.
 void OnArmyUnitAreaContact(CArmyBattleData& data, ArmyContactEntry& own, const ArmyContactEntry& other);
+
+// Places the soldier's attack sensor for this pass (the soldier step, inside the AI job that owns
+// its group; it writes only the soldier's own entry). A dirty sensor first takes its size from the
+// soldier's command (its second hit shape when that has a kind, else the first; a box 0.7 as deep);
+// a special group's new command choice makes it dirty. The shape stands at the soldier's army
+// character, its command's offset turned by the unit's yaw. It hits only while the battle runs
+// unpaused and either the attack check of this pass finds the soldier free to attack (no
+// relocation, no command running, the group seeking targets, the size known) or the soldier
+// runs "cmd_ce00100_atk03_01". Nothing without an army character or a registered sensor.
+void UpdateArmySoldierSensor(CArmyBattleData& data, ARMY_BTL_SOLDIER& soldier, const ARMY_BTL_GROUP& group,
+                             const ARMY_BTL_UNIT& unit, bool attackCheck);
+
+// Turns a group's moving sensor toward its move point from where it stands, enabled, when that
+// point is at least the stop threshold away (squared, in x and z); otherwise the sensor stands at
+// the origin, disabled. Run by the group's pass in its AI job (it writes only the group's entry).
+// Nothing without a registered sensor.
+void UpdateArmyGroupSensor(CArmyBattleData& data, const ARMY_BTL_GROUP& group);
+
+// Places a player unit's command area around the player group's leader, sized by the unit's
+// `areaConfig` (its first hit shape) and turned by the leader's yaw (the yaw of the last unpaused
+// frame while paused); always enabled. Main thread, before the AI jobs. Nothing without an area
+// shape, an area config, the leader soldier or its army character.
+void UpdateArmyPlayerUnitArea(CArmyBattleData& data, const ARMY_BTL_UNIT& unit, const ARMY_BTL_GROUP& playerGroup);
 
 }  // namespace vesk

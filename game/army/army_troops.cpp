@@ -10,6 +10,7 @@
 #include "engine/foundation/hash.h"
 #include "game/army/army_battle_manager.h"
 #include "game/army/army_global_param.h"
+#include "game/army/army_hit_collisions.h"
 #include "game/army/army_passive.h"
 #include "game/army/army_rewards.h"
 #include "game/army/army_unit_damage.h"
@@ -214,6 +215,7 @@ void ReleaseArmyUnit(CArmyBattleData& data, ARMY_BTL_UNIT& unit, bool keep) {
             ClearUnitStatus(data.statuses, *record);
     }
     RemoveArmyUnitBodyCol(data, unit);
+    RemoveArmyColShapes(data, unit.areaShape);  // a player unit's command area goes with it
     ResetArmyUnit(unit);
 }
 
@@ -253,6 +255,7 @@ void PlayerArmyUnitFalls(CArmyBattleData& data, ARMY_BTL_UNIT& unit) {
 }
 
 void ReleaseArmyTroop(CArmyBattleData& data, ARMY_BTL_GROUP& troop) {
+    RemoveArmyColShapes(data, troop.sensorShape);
     troop = ARMY_BTL_GROUP{};
     uint32_t highest = 0;
     for (uint32_t slot = 0; slot < data.groupHighWater && slot < kArmyGroupSlots; ++slot) {
@@ -264,10 +267,14 @@ void ReleaseArmyTroop(CArmyBattleData& data, ARMY_BTL_GROUP& troop) {
 void ClearArmyUnitArea(CArmyBattleData& data) {
     for (ARMY_BTL_UNIT& unit : data.unitTable.units) {
         RemoveArmyUnitBodyCol(data, unit);
+        RemoveArmyColShapes(data, unit.areaShape);  // a player unit's command area goes with it
         ResetArmyUnit(unit);
     }
     for (ARMY_BTL_SOLDIER& soldier : data.unitTable.soldiers) ReleaseArmySoldier(data, soldier);
-    for (ARMY_BTL_GROUP& troop : data.groups) troop = ARMY_BTL_GROUP{};
+    for (ARMY_BTL_GROUP& troop : data.groups) {
+        RemoveArmyColShapes(data, troop.sensorShape);
+        troop = ARMY_BTL_GROUP{};
+    }
     for (ARMY_BTL_KEPT_UNIT& kept : data.unitTable.kept) {
         if (ARMY_BTL_UNIT_STATUS* record = GetUnitStatus(data.statuses, kept.statusRecord))
             ClearUnitStatus(data.statuses, *record);

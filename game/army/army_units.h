@@ -216,6 +216,10 @@ struct ARMY_BTL_UNIT {
     ArmyHitKeySet bodyKeys;
     uint8_t bodyRegistered = 0;
     uint8_t sensorDirty = 0;
+    // A player unit's command area in the hit lists (none registered: lists 0) and the command
+    // record whose first hit shape sizes it.
+    ArmyHitKeySet areaShape;
+    const struct ArmyCmdRecord* areaConfig = nullptr;
 };
 // Unit flag bit 3: the unit keeps its engagement while its leader runs or starts a command.
 inline constexpr uint32_t kArmyUnitKeepsEngagement = 0x8;
@@ -269,7 +273,7 @@ struct ARMY_BTL_SOLDIER {
     uint8_t giant = 0;
     uint8_t partsDown = 0;  // bit n: hit part n is down, and its shape takes no hits
     // Its attack sensor in the hit lists, registered without a size (sized by its first sensor
-    // update, the dirty byte).
+    // update, the dirty byte): the soldier's attack shape.
     ArmyHitKeySet bodyKeys;
     uint8_t bodyRegistered = 0;
     uint8_t sensorDirty = 0;

@@ -6,9 +6,16 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "game/army/army_battle_manager.h"
 #include "game/army/army_gimmicks.h"
 #include "game/army/army_global_param.h"
+#include "game/army/army_hit_collisions.h"
+#include "game/army/army_troops.h"
+#include "game/army/army_unit_services.h"
+#include "game/data/army_cmd_data.h"
+#include "engine/foundation/hash.h"
 #include "game/collision/col_info.h"
 #include "tests/support/army_fight.h"
 #include "tests/support/test_allocator.h"
@@ -378,6 +385,135 @@ TEST_F(ArmySensorTest, ThePlayersCommandAreaMarksEnemyUnitsAtItsIndex) {
     unit.dead = 1;
     OnArmyUnitAreaContact(*data, own, Entry(data->unitTable.soldiers[2].handle, kArmyColOwnerSoldier));
     EXPECT_EQ(enemy.areaContact[2], 0);
+}
+
+TEST_F(ArmySensorTest, AnAttackSensorTakesItsCommandsShapeAndStandsAtItsOffsetTurnedByTheUnit) {
+    using varo::operator""_h;
+    data->m_battleRunning = 1;
+    ARMY_BTL_GROUP& group = AddGroup(10, 0x02);
+    group.routeMode = 1;
+    ARMY_BTL_UNIT& unit = AddUnit(3, group, kArmyUnitSword, {});
+    ARMY_BTL_SOLDIER& soldier = data->unitTable.soldiers[3];
+    soldier.flags = 0x02;
+    // No sensor registered: nothing to place.
+    UpdateArmySoldierSensor(*data, soldier, group, unit, true);
+    ASSERT_TRUE(RegisterArmySoldierBodyCol(*data, soldier));
+    const COL_INFO* entry = FindArmyColShape(*data, soldier.bodyKeys);
+    ASSERT_NE(entry, nullptr);
+
+    // The second shape wins when it has a kind; a box is 0.7 as deep; the offset turns with the unit.
+    static ArmyCmdRecord cmd{};
+    cmd.values.areaA = ArmyAreaShape{kColSphere, {9.0f, 0.0f, 0.0f, 0.0f}};
+    cmd.values.areaB = ArmyAreaShape{kColBox, {2.0f, 3.0f, 4.0f, 0.0f}};
+    cmd.values.posB[2] = 2.0f;
+    soldier.choice.cmdDef = &cmd;
+    unit.yaw = 1.5707964f;
+    // The pass that gives it its size may already hit.
+    soldier.sensorDirty = 1;
+    UpdateArmySoldierSensor(*data, soldier, group, unit, true);
+    EXPECT_EQ(soldier.sensorDirty, 0);
+    EXPECT_EQ(entry->shapeKind, kColBox);
+    EXPECT_FLOAT_EQ(entry->params[1], 2.1f);
+    EXPECT_NEAR(entry->transform.m[0][3], 2.0f, 1e-5f);
+    EXPECT_NEAR(entry->transform.m[2][3], 0.0f, 1e-5f);
+    EXPECT_EQ(entry->enable, 1);
+
+    // A fan opens around the yaw and stands on its base; a special group's new choice resizes it.
+    static ArmyCmdRecord fan{};
+    fan.values.areaA = ArmyAreaShape{kColCircle2, {3.0f, 1.0f, 2.0f, 0.0f}};
+    soldier.choice.cmdDef = &fan;
+    group.side = 0x80;
+    soldier.choice.cmdStartRequested = 1;
+    unit.yaw = 0.0f;
+    UpdateArmySoldierSensor(*data, soldier, group, unit, true);
+    EXPECT_EQ(entry->shapeKind, kColCircle2);
+    EXPECT_NEAR(entry->transform.m[1][3], -1.0f, 1e-5f);
+    EXPECT_NEAR(entry->transform.m[0][2], std::sin(-0.5f), 1e-5f);
+    soldier.choice.cmdStartRequested = 0;
+    group.side = 0x02;
+
+    // When it may hit: the attack check with the soldier free, or the one command that always may.
+    struct Case {
+        bool attackCheck;
+        uint8_t relocating, routeMode, paused;
+        uint32_t runningCmd, cmdId;
+        uint8_t enabled;
+    };
+    const uint32_t always = "cmd_ce00100_atk03_01"_h;
+    const Case cases[] = {
+        {true, 0, 1, 0, 0, 0, 1},      {false, 0, 1, 0, 0, 0, 0}, {true, 1, 1, 0, 0, 0, 0},
+        {true, 0, 0, 0, 0, 0, 0},      {true, 0, 1, 0, 7, 0, 0},  {false, 1, 0, 0, 7, always, 1},
+        {true, 0, 1, 1, 0, always, 0},
+    };
+    for (const Case& c : cases) {
+        group.relocating = c.relocating;
+        group.routeMode = c.routeMode;
+        data->m_paused = c.paused;
+        soldier.runningCmd = c.runningCmd;
+        soldier.choice.cmdId = c.cmdId;
+        UpdateArmySoldierSensor(*data, soldier, group, unit, c.attackCheck);
+        EXPECT_EQ(entry->enable, c.enabled) << c.attackCheck << int(c.relocating) << int(c.routeMode)
+                                            << int(c.paused) << c.runningCmd << c.cmdId;
+    }
+    data->m_paused = 0;
+    soldier.runningCmd = 0;
+    RemoveArmySoldierBodyCol(*data, soldier);
+}
+
+TEST_F(ArmySensorTest, ACommandAreaStandsAtThePlayersLeaderSizedByItsConfig) {
+    ARMY_BTL_GROUP& group = AddGroup(10, 0x03);
+    ARMY_BTL_UNIT& unit = AddUnit(4, group, kArmyUnitSword, {});
+    group.leaderSoldier = data->unitTable.soldiers[4].handle;
+    HIT_COL_REGIST_INFO r;
+    r.shapeKind = kColSphere;
+    InitHitColRegistInfo(&r);
+    r.ownerId = unit.handle;
+    r.positionSource = kColPosTransform;
+    r.enable = 0;
+    ASSERT_TRUE(AddArmyColShapes(*data, &unit.areaShape, &r, 1, kArmyHitListB));
+    const COL_INFO* entry = FindArmyColShape(*data, unit.areaShape);
+    ASSERT_NE(entry, nullptr);
+    // Without a config the area stays as it was registered.
+    UpdateArmyPlayerUnitArea(*data, unit, group);
+    EXPECT_EQ(entry->enable, 0);
+    static ArmyCmdRecord cmd{};
+    cmd.values.areaA = ArmyAreaShape{kColCircle2, {5.0f, 2.0f, 4.0f, 0.0f}};
+    unit.areaConfig = &cmd;
+    UpdateArmyPlayerUnitArea(*data, unit, group);
+    EXPECT_EQ(entry->enable, 1);
+    EXPECT_NEAR(entry->transform.m[1][3], -2.0f, 1e-5f);
+    EXPECT_NEAR(entry->transform.m[0][2], std::sin(-1.0f), 1e-5f);
+    RemoveArmyColShapes(*data, unit.areaShape);
+}
+
+TEST_F(ArmySensorTest, AGroupsMovingSensorLooksWhereTheGroupHeadsAndRestsWhenItStands) {
+    ARMY_BTL_GROUP& group = AddGroup(10, 0x04);
+    UpdateArmyGroupSensor(*data, group);  // no sensor: nothing
+    HIT_COL_REGIST_INFO r;
+    r.shapeKind = kColSphere;
+    InitHitColRegistInfo(&r);
+    r.ownerId = group.handle;
+    r.positionSource = kColPosTransform;
+    ASSERT_TRUE(AddArmyColShapes(*data, &group.sensorShape, &r, 1, kArmyHitListA));
+    const COL_INFO* entry = FindArmyColShape(*data, group.sensorShape);
+    ASSERT_NE(entry, nullptr);
+    group.position = varo::TVector3(1.0f, 0.5f, 1.0f);
+    group.movePoint = varo::TVector3(4.0f, 0.5f, 1.0f);  // due +x: a quarter turn
+    UpdateArmyGroupSensor(*data, group);
+    EXPECT_EQ(entry->enable, 1);
+    EXPECT_NEAR(entry->transform.m[0][2], 1.0f, 1e-5f);
+    EXPECT_FLOAT_EQ(entry->transform.m[0][3], 1.0f);
+    EXPECT_FLOAT_EQ(entry->transform.m[1][3], 0.5f);
+    // Closer than the stop threshold: at the origin, off.
+    group.movePoint = varo::TVector3(1.05f, 3.0f, 1.05f);
+    UpdateArmyGroupSensor(*data, group);
+    EXPECT_EQ(entry->enable, 0);
+    EXPECT_FLOAT_EQ(entry->transform.m[0][3], 0.0f);
+    EXPECT_FLOAT_EQ(entry->transform.m[0][0], 1.0f);
+    // Released with its group.
+    const uint32_t before = data->hitListA.GetCount();
+    ReleaseArmyTroop(*data, group);
+    EXPECT_EQ(data->hitListA.GetCount(), before - 1);
 }
 
 }  // namespace

@@ -1,0 +1,127 @@
+// The army sensors over the program's frames: a soldier's attack sensor, registered without a
+// size, takes its command's shape in the AI frame and, in the frame's collision pass, touches a
+// soldier of its unit's target, which marks the soldier's contact and engages its unit.
+#include <gtest/gtest.h>
+
+#include "engine/foundation/hash.h"
+#include "game/army/army_battle_manager.h"
+#include "game/army/army_groups.h"
+#include "game/army/army_hit_collisions.h"
+#include "game/army/army_troops.h"
+#include "game/army/army_unit_services.h"
+#include "game/army/army_scene_host.h"
+#include "game/data/army_cmd_data.h"
+#include "game/scene/field_state_machine.h"
+#include "game/scene/scene_army_battle.h"
+#include "game/scene/scene_manager.h"
+#include "game/scene/scene_rpg.h"
+#include "tests/support/program_fixture.h"
+
+namespace varo::test {
+namespace {
+
+using varo::operator""_h;
+
+class ArmySensorFrames : public ProgramFrames {
+public:
+    ArmySensorFrames() : ProgramFrames(ProgramRest::kField) {}
+};
+
+uint8_t ArmySensorSceneState() {
+    const auto* scene = static_cast<const vesk::CSceneArmyBattle*>(vesk::FindScene("SceneArmyBattle"_h));
+    return scene != nullptr ? scene->m_machine.GetCurrentNumber() : uint8_t{0};
+}
+
+TEST_F(ArmySensorFrames, ASoldiersAttackSensorIsSizedAndEngagesItsUnitOnTheTarget) {
+    vesk::CSceneRpg* field = EnterField();
+    ASSERT_NE(field, nullptr);
+    vesk::CArmyBattleManager& army = vesk::GetArmyBattleManager();
+    army.m_missionId = "mi0100"_h;
+    ChangeFieldState(*field, vesk::kFieldStateArmyBattle);
+    ASSERT_TRUE(RunUntil([] { return ArmySensorSceneState() == vesk::kArmySceneMain; }, "the army scene's fight"));
+    vesk::CArmyBattleData* data = army.m_pData;
+    ASSERT_NE(data, nullptr);
+    vesk::ARMY_BTL_UNIT& playerUnit = data->unitTable.units[0];
+    playerUnit.handle = vesk::ArmySlotHandle::Make(1, 0).value;
+    playerUnit.sideFlags = 0x02;
+    playerUnit.hp = playerUnit.maxHp = 100.0f;
+    data->m_playerUnit[0] = playerUnit.handle;
+    data->m_startChosen = 1;
+    vesk::GetArmyBattleMenuRecord().briefingEnded = 1;
+    ASSERT_TRUE(RunUntil([&] { return data->currentState == vesk::kArmyStateMain && data->m_battleRunning != 0; },
+                         "the army's fight"));
+
+    // The player unit in a group that seeks its targets, with one soldier shown by a character
+    // whose command is a sphere of radius 2.
+    vesk::ARMY_BTL_GROUP* group = vesk::GetArmyTroop(*data, vesk::AddArmyGroup(*data, 77, {}, 0.0f));
+    ASSERT_NE(group, nullptr);
+    group->side = 0x02;
+    group->routeMode = 1;
+    group->members[0] = playerUnit.handle;
+    group->memberCount = 1;
+    playerUnit.group = group->handle;
+    playerUnit.soldierSteps = 1;
+    vesk::ARMY_BTL_SOLDIER& soldier = data->unitTable.soldiers[40];
+    soldier.handle = vesk::ArmySlotHandle::Make(1, 40).value;
+    soldier.unit = playerUnit.handle;
+    soldier.group = group->handle;
+    soldier.flags = 0x02;
+    soldier.chara = vesk::ArmySlotHandle::Make(1, 40).value;
+    data->charas[40].handle = soldier.chara;
+    playerUnit.soldiers[0] = soldier.handle;
+    static vesk::ArmyCmdRecord attack{};
+    attack.values.areaA.kind = vesk::kColSphere;
+    attack.values.areaA.params[0] = 2.0f;
+    soldier.choice.cmdDef = &attack;
+    ASSERT_TRUE(vesk::RegisterArmySoldierBodyCol(*data, soldier));
+    const vesk::COL_INFO* sensor = vesk::FindArmyColShape(*data, soldier.bodyKeys);
+    ASSERT_NE(sensor, nullptr);
+    EXPECT_NE(sensor->shapeKind, vesk::kColSphere);  // no size yet
+
+    // An enemy unit, the player unit's target, whose soldier's body stands where the sensor is.
+    vesk::ARMY_BTL_UNIT& enemy = data->unitTable.units[6];
+    enemy.handle = vesk::ArmySlotHandle::Make(1, 6).value;
+    enemy.sideFlags = 0x04;
+    enemy.hp = enemy.maxHp = 100.0f;
+    vesk::ARMY_BTL_SOLDIER& foe = data->unitTable.soldiers[60];
+    foe.handle = vesk::ArmySlotHandle::Make(1, 60).value;
+    foe.unit = enemy.handle;
+    foe.flags = 0x04;
+    enemy.soldiers[0] = foe.handle;
+    playerUnit.target = vesk::ARMY_CMD_ACTOR_REF{enemy.handle, 0, vesk::kArmyActorUnit, 8};
+    playerUnit.keepReset = 1;  // no engagement sensor here keeps the target fresh
+    vesk::HIT_COL_REGIST_INFO body;
+    body.shapeKind = vesk::kColSphere;
+    vesk::InitHitColRegistInfo(&body);
+    body.ownerId = foe.handle;
+    body.positionSource = vesk::kColPosTransform;
+    body.group = 0x04;
+    body.params[0] = 1.0f;
+    body.enable = 1;
+    vesk::ArmyHitKeySet bodyKeys;
+    ASSERT_TRUE(vesk::AddArmyColShapes(*data, &bodyKeys, &body, 1, vesk::kArmyHitListB));
+
+    ASSERT_TRUE(RunUntil([&] { return soldier.contact != 0 && playerUnit.engaged != 0; }, "the sensor's contact"));
+    EXPECT_EQ(sensor->shapeKind, vesk::kColSphere);
+    EXPECT_EQ(sensor->params[0], 2.0f);
+    EXPECT_EQ(soldier.sensorDirty, 0);
+
+    // The program as it was: the shapes, records and group gone, no player unit, the battle over.
+    vesk::RemoveArmyColShapes(*data, bodyKeys);
+    vesk::RemoveArmySoldierBodyCol(*data, soldier);
+    foe = vesk::ARMY_BTL_SOLDIER{};
+    enemy = vesk::ARMY_BTL_UNIT{};
+    soldier = vesk::ARMY_BTL_SOLDIER{};
+    data->charas[40] = vesk::ARMY_BTL_CHARA{};
+    vesk::ReleaseArmyTroop(*data, *group);
+    data->m_playerUnit[0] = 0;
+    playerUnit = vesk::ARMY_BTL_UNIT{};
+    ASSERT_TRUE(RunUntil([] { return vesk::FindScene("SceneArmyBattle"_h) == nullptr; }, "the army scene's end"));
+    ASSERT_TRUE(RunUntil([&] { return field->GetMachine().GetCurrentNumber() == vesk::kFieldStateMoveMain; },
+                         "the field's free movement"));
+    vesk::GetArmyBattleMenuRecord() = vesk::ArmyBattleMenuRecord{};
+    SettleField(*field);
+}
+
+}  // namespace
+}  // namespace varo::test
