@@ -8,6 +8,7 @@
 
 #include "engine/file/res_text.h"
 #include "engine/foundation/hash.h"
+#include "engine/foundation/random.h"
 #include "game/data/equip_development_config.h"
 #include "game/data/event_condition.h"
 #include "game/data/item_config.h"
@@ -277,6 +278,11 @@ TEST_F(EquipDevListTest, SortChoicesPersistInByteFlagsAndIgnoreEntriesPastTheTab
 }
 
 TEST_F(EquipDevListTest, MakingCountsEveryPieceButFlagsTheDesignOnce) {
+    // A made piece takes a quality roll, which bounds its levels: the roll is seeded so the piece
+    // is the same whatever ran before.
+    varo::IRand* roll = varo::GetRandomChannel(7);
+    ASSERT_NE(roll, nullptr);
+    roll->Seed(1);
     SetBit("t_grade");
     view.BuildMakeList();
     view.SortMakeTab(0, 19, true);  // uniq, s1, s2, s3
