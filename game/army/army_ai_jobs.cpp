@@ -200,6 +200,7 @@ void StepArmyAiGroup(CArmyBattleData& data, ArmyAiJobBlock& block, const ARMY_AI
         unit->targetTimerExpired = unit->targetChangeTimer <= 0.0f ? 1 : 0;
         if (unit->targetAnyEnemy != 0 && unit->targetChangeTimer <= 0.0f)
             TakeFirstOpposingArmyUnit(data, block.snapshot, *unit);
+        if (!special) UpdateArmyUnitSensor(data, *unit, group);
         bool allInPlace = true;
         uint8_t live = unit->soldierSteps;
         if (unit->soldierSteps != 0) {

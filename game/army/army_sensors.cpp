@@ -13,6 +13,7 @@
 #include "game/army/army_hit_collisions.h"
 #include "game/army/army_charas.h"
 #include "game/data/army_cmd_data.h"
+#include "game/data/game_data_root.h"
 #include "game/army/army_units.h"
 #include "game/collision/col_info.h"
 
@@ -358,6 +359,34 @@ void UpdateArmySoldierSensor(CArmyBattleData& data, ARMY_BTL_SOLDIER& soldier, c
                          (free || soldier.choice.cmdId == "cmd_ce00100_atk03_01"_h);
     const ARMY_HIT_SHAPE placed = PlaceArmySensorShape(shape, true, GetArmyCharaPos(*chara), offset, yaw, enabled);
     SetArmyColShape(data, soldier.bodyKeys, &placed, 1);
+}
+
+void UpdateArmyUnitSensor(CArmyBattleData& data, ARMY_BTL_UNIT& unit, const ARMY_BTL_GROUP& group) {
+    if (unit.bodyKeys.lists == 0) return;
+    if (group.formation != group.prevFormation) unit.sensorDirty = 1;
+
+    // The type's record scales only the five formations it has factors for; the shape is looked
+    // up every pass because its angle and height also place it.
+    ArmyAreaShape shape{};
+    if (group.formation <= 4) {
+        GameDataRoot* root = GetGameDataRoot();
+        const auto* cmds = root != nullptr ? root->GetTable<GDSArmyBattleCmdData>(GameDataSlot::ArmyBattleCmdConfig)
+                                           : nullptr;
+        if (cmds != nullptr && !cmds->GetUnitTypeCmdShape(unit.type, group.formation, &shape.kind, shape.params))
+            shape = ArmyAreaShape{};
+    }
+    if (unit.sensorDirty != 0) {
+        COL_SHAPE_KIND geometry{};
+        geometry.kind = shape.kind;
+        for (uint32_t k = 0; k < 4; ++k) geometry.params[k] = shape.params[k];
+        SetArmyColGeometry(data, unit.bodyKeys, geometry);
+        unit.sensorDirty = 0;
+    }
+
+    const bool enabled = group.relocating == 0 && group.routeMode != 0 && unit.dead == 0 &&
+                         unit.sensorDirty == 0 && data.m_battleRunning != 0 && data.m_paused == 0;
+    const ARMY_HIT_SHAPE placed = PlaceArmySensorShape(shape, false, unit.position, varo::TVector3(), unit.yaw, enabled);
+    SetArmyColShape(data, unit.bodyKeys, &placed, 1);
 }
 
 void UpdateArmyGroupSensor(CArmyBattleData& data, const ARMY_BTL_GROUP& group) {

@@ -90,6 +90,15 @@ void OnArmyUnitAreaContact(CArmyBattleData& data, ArmyContactEntry& own, const A
 void UpdateArmySoldierSensor(CArmyBattleData& data, ARMY_BTL_SOLDIER& soldier, const ARMY_BTL_GROUP& group,
                              const ARMY_BTL_UNIT& unit, bool attackCheck);
 
+// Places the unit's engagement sensor for this pass (the unit step of a group that is not special,
+// inside the AI job that owns the group; it writes only the unit's own entry). A formation change
+// makes it dirty; a dirty sensor takes its size from the unit type's record (a fan's angle scaled
+// for the group's formation; formations past 4 or a type without a record give an empty shape,
+// still placed). It stands at the unit's place turned by its yaw (a fan opening around it) and
+// hits only while the battle runs unpaused, the group seeks targets and does not relocate, and
+// the unit stands. Nothing without a registered sensor.
+void UpdateArmyUnitSensor(CArmyBattleData& data, ARMY_BTL_UNIT& unit, const ARMY_BTL_GROUP& group);
+
 // Turns a group's moving sensor toward its move point from where it stands, enabled, when that
 // point is at least the stop threshold away (squared, in x and z); otherwise the sensor stands at
 // the origin, disabled. Run by the group's pass in its AI job (it writes only the group's entry).

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 #include "engine/foundation/hash.h"
@@ -265,10 +266,12 @@ TEST_F(ArmyCmdObjTest, AShotsBulletCarriesTheObjectWhichRidesOnItHidesInEventsAn
     CCmdBulletComponent* shot = FindCmdBulletComponent(visual);
     ASSERT_NE(shot, nullptr);
     EXPECT_EQ(static_cast<uint32_t>(shot->m_commonArgs[0].GetInt()), handle);
-    // Magic lands 1 to 3 units short of the aim along the line from its unit, above the aim.
+    // Magic lands 1 to 3 units short of the aim along the line from its unit, above the aim; the
+    // line rises 2 on the way, so in x that is 10 (L - 3) / L to 10 (L - 1) / L with L = sqrt(104).
     const varo::TVector3 aim = shot->m_targetPoint.fixedPos;
-    EXPECT_GE(aim.x, 7.0f);
-    EXPECT_LE(aim.x, 9.0f);
+    const float line = std::sqrt(104.0f);
+    EXPECT_GE(aim.x, 10.0f * (line - 3.0f) / line - 1e-4f);
+    EXPECT_LE(aim.x, 10.0f * (line - 1.0f) / line + 1e-4f);
     EXPECT_FLOAT_EQ(aim.y, 2.0f + GetArmyBattleGlobalParam().magicDefaultTargetHeight);
 
     visual->SetLocalPos(varo::TVector3(4.0f, 1.0f, 0.0f));

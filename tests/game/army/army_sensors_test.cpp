@@ -18,6 +18,7 @@
 #include "engine/foundation/hash.h"
 #include "game/collision/col_info.h"
 #include "tests/support/army_fight.h"
+#include "tests/support/play_data_root.h"
 #include "tests/support/test_allocator.h"
 
 namespace vesk {
@@ -514,6 +515,87 @@ TEST_F(ArmySensorTest, AGroupsMovingSensorLooksWhereTheGroupHeadsAndRestsWhenItS
     const uint32_t before = data->hitListA.GetCount();
     ReleaseArmyTroop(*data, group);
     EXPECT_EQ(data->hitListA.GetCount(), before - 1);
+}
+
+// The unit type records live in the game data's command table.
+class ArmyUnitSensorTest : public ArmySensorTest {
+protected:
+    ~ArmyUnitSensorTest() override {
+        Cmds()->m_unitTypes.Clear();
+        Cmds()->ClearLoaded();
+    }
+    GDSArmyBattleCmdData* Cmds() { return root.Root().GetTable<GDSArmyBattleCmdData>(GameDataSlot::ArmyBattleCmdConfig); }
+    test::PlayDataRootFixture root;
+    UnitTypeCmdRecord types[1] = {};
+};
+
+TEST_F(ArmyUnitSensorTest, AnEngagementSensorIsSizedByItsTypeAndFormationAndHitsOnlyWhileTheGroupSeeks) {
+    types[0].unitType = kArmyUnitSpear;
+    types[0].kind = kColCircle2;
+    types[0].shape[0] = 4.0f;
+    types[0].shape[1] = 1.0f;
+    types[0].shape[2] = 2.0f;
+    const float scales[5] = {1.0f, 0.5f, 2.0f, 1.5f, 0.25f};
+    for (uint32_t i = 0; i < 5; ++i) types[0].scales[i] = scales[i];
+    Cmds()->m_unitTypes.Init(types, 1);
+    Cmds()->MarkLoaded(nullptr, 0);
+    data->m_battleRunning = 1;
+    ARMY_BTL_GROUP& group = AddGroup(10, 0x04);
+    group.routeMode = 1;
+    ARMY_BTL_UNIT& unit = AddUnit(9, group, kArmyUnitSpear, varo::TVector3(1.0f, 3.0f, 2.0f));
+    UpdateArmyUnitSensor(*data, unit, group);  // no sensor: nothing
+    ASSERT_TRUE(RegisterArmyUnitBodyCol(*data, unit));
+    const COL_INFO* entry = FindArmyColShape(*data, unit.bodyKeys);
+    ASSERT_NE(entry, nullptr);
+
+    // The fan's angle follows the group's formation; it stands on its base, opening around the yaw.
+    group.formation = group.prevFormation = 2;
+    unit.yaw = 0.5f;
+    UpdateArmyUnitSensor(*data, unit, group);
+    EXPECT_EQ(unit.sensorDirty, 0);
+    EXPECT_EQ(entry->shapeKind, kColCircle2);
+    EXPECT_FLOAT_EQ(entry->params[1], 2.0f);
+    EXPECT_FLOAT_EQ(entry->transform.m[0][3], 1.0f);
+    EXPECT_FLOAT_EQ(entry->transform.m[1][3], 2.0f);
+    EXPECT_FLOAT_EQ(entry->transform.m[2][3], 2.0f);
+    EXPECT_NEAR(entry->transform.m[0][2], std::sin(0.5f - 1.0f), 1e-5f);
+    EXPECT_EQ(entry->enable, 1);
+    // Only a formation change resizes it; past formation 4 it has no shape, still placed.
+    group.formation = 4;
+    UpdateArmyUnitSensor(*data, unit, group);
+    EXPECT_FLOAT_EQ(entry->params[1], 0.25f);
+    group.prevFormation = 4;
+    types[0].shape[0] = 9.0f;
+    UpdateArmyUnitSensor(*data, unit, group);
+    EXPECT_FLOAT_EQ(entry->params[0], 4.0f);
+    group.formation = 5;
+    UpdateArmyUnitSensor(*data, unit, group);
+    EXPECT_EQ(entry->shapeKind, 0);
+    EXPECT_FLOAT_EQ(entry->params[0], 0.0f);
+    EXPECT_FLOAT_EQ(entry->transform.m[1][3], 3.0f);
+    group.prevFormation = 5;
+
+    struct Case {
+        uint8_t relocating, routeMode, dead, running, paused;
+        uint8_t enabled;
+    };
+    const Case cases[] = {
+        {0, 1, 0, 1, 0, 1}, {1, 1, 0, 1, 0, 0}, {0, 0, 0, 1, 0, 0},
+        {0, 1, 1, 1, 0, 0}, {0, 1, 0, 0, 0, 0}, {0, 1, 0, 1, 1, 0},
+    };
+    for (const Case& c : cases) {
+        group.relocating = c.relocating;
+        group.routeMode = c.routeMode;
+        unit.dead = c.dead;
+        data->m_battleRunning = c.running;
+        data->m_paused = c.paused;
+        UpdateArmyUnitSensor(*data, unit, group);
+        EXPECT_EQ(entry->enable, c.enabled) << int(c.relocating) << int(c.routeMode) << int(c.dead)
+                                            << int(c.running) << int(c.paused);
+    }
+    data->m_paused = 0;
+    unit.dead = 0;
+    RemoveArmyUnitBodyCol(*data, unit);
 }
 
 }  // namespace

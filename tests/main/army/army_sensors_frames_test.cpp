@@ -1,6 +1,7 @@
 // The army sensors over the program's frames: a soldier's attack sensor, registered without a
 // size, takes its command's shape in the AI frame and, in the frame's collision pass, touches a
-// soldier of its unit's target, which marks the soldier's contact and engages its unit.
+// soldier of its unit's target, which marks the soldier's contact and engages its unit; a unit's
+// engagement sensor takes its type's shape in the AI frame and picks the enemy it touches.
 #include <gtest/gtest.h>
 
 #include "engine/foundation/hash.h"
@@ -11,6 +12,7 @@
 #include "game/army/army_unit_services.h"
 #include "game/army/army_scene_host.h"
 #include "game/data/army_cmd_data.h"
+#include "game/data/game_data_root.h"
 #include "game/scene/field_state_machine.h"
 #include "game/scene/scene_army_battle.h"
 #include "game/scene/scene_manager.h"
@@ -109,6 +111,111 @@ TEST_F(ArmySensorFrames, ASoldiersAttackSensorIsSizedAndEngagesItsUnitOnTheTarge
     // The program as it was: the shapes, records and group gone, no player unit, the battle over.
     vesk::RemoveArmyColShapes(*data, bodyKeys);
     vesk::RemoveArmySoldierBodyCol(*data, soldier);
+    foe = vesk::ARMY_BTL_SOLDIER{};
+    enemy = vesk::ARMY_BTL_UNIT{};
+    soldier = vesk::ARMY_BTL_SOLDIER{};
+    data->charas[40] = vesk::ARMY_BTL_CHARA{};
+    vesk::ReleaseArmyTroop(*data, *group);
+    data->m_playerUnit[0] = 0;
+    playerUnit = vesk::ARMY_BTL_UNIT{};
+    ASSERT_TRUE(RunUntil([] { return vesk::FindScene("SceneArmyBattle"_h) == nullptr; }, "the army scene's end"));
+    ASSERT_TRUE(RunUntil([&] { return field->GetMachine().GetCurrentNumber() == vesk::kFieldStateMoveMain; },
+                         "the field's free movement"));
+    vesk::GetArmyBattleMenuRecord() = vesk::ArmyBattleMenuRecord{};
+    SettleField(*field);
+}
+
+TEST_F(ArmySensorFrames, AUnitsEngagementSensorIsSizedByItsTypeAndPicksTheEnemyItTouches) {
+    vesk::CSceneRpg* field = EnterField();
+    ASSERT_NE(field, nullptr);
+    vesk::CArmyBattleManager& army = vesk::GetArmyBattleManager();
+    army.m_missionId = "mi0100"_h;
+    ChangeFieldState(*field, vesk::kFieldStateArmyBattle);
+    ASSERT_TRUE(RunUntil([] { return ArmySensorSceneState() == vesk::kArmySceneMain; }, "the army scene's fight"));
+    vesk::CArmyBattleData* data = army.m_pData;
+    ASSERT_NE(data, nullptr);
+    vesk::ARMY_BTL_UNIT& playerUnit = data->unitTable.units[0];
+    playerUnit.handle = vesk::ArmySlotHandle::Make(1, 0).value;
+    playerUnit.sideFlags = 0x02;
+    playerUnit.type = vesk::kArmyUnitSword;
+    playerUnit.hp = playerUnit.maxHp = 100.0f;
+    data->m_playerUnit[0] = playerUnit.handle;
+    data->m_startChosen = 1;
+    vesk::GetArmyBattleMenuRecord().briefingEnded = 1;
+    ASSERT_TRUE(RunUntil([&] { return data->currentState == vesk::kArmyStateMain && data->m_battleRunning != 0; },
+                         "the army's fight"));
+
+    // The sword type's record in the program's command table: a sphere of radius 3 (the
+    // table's own records come back at the end).
+    auto* cmds = vesk::GetGameDataRoot()->GetTable<vesk::GDSArmyBattleCmdData>(vesk::GameDataSlot::ArmyBattleCmdConfig);
+    ASSERT_NE(cmds, nullptr);
+    const bool wasLoaded = cmds->IsLoaded();
+    vesk::UnitTypeCmdRecord* const savedRecords = cmds->m_unitTypes.m_pRecords;
+    const uint32_t savedCount = cmds->m_unitTypes.m_count;
+    const uint8_t savedSorted = cmds->m_unitTypes.m_sorted;
+    static vesk::UnitTypeCmdRecord swordType{};
+    swordType.unitType = vesk::kArmyUnitSword;
+    swordType.kind = vesk::kColSphere;
+    swordType.shape[0] = 3.0f;
+    for (float& scale : swordType.scales) scale = 1.0f;
+    cmds->m_unitTypes.Init(&swordType, 1);
+    if (!wasLoaded) cmds->MarkLoaded(nullptr, 0);
+
+    vesk::ARMY_BTL_GROUP* group = vesk::GetArmyTroop(*data, vesk::AddArmyGroup(*data, 78, {}, 0.0f));
+    ASSERT_NE(group, nullptr);
+    group->side = 0x02;
+    group->routeMode = 1;
+    group->members[0] = playerUnit.handle;
+    group->memberCount = 1;
+    playerUnit.group = group->handle;
+    // A unit without a standing soldier leaves its group.
+    vesk::ARMY_BTL_SOLDIER& soldier = data->unitTable.soldiers[40];
+    soldier.handle = vesk::ArmySlotHandle::Make(1, 40).value;
+    soldier.unit = playerUnit.handle;
+    soldier.group = group->handle;
+    soldier.flags = 0x02;
+    soldier.chara = vesk::ArmySlotHandle::Make(1, 40).value;
+    data->charas[40].handle = soldier.chara;
+    playerUnit.soldiers[0] = soldier.handle;
+    ASSERT_TRUE(vesk::RegisterArmyUnitBodyCol(*data, playerUnit));
+    const vesk::COL_INFO* sensor = vesk::FindArmyColShape(*data, playerUnit.bodyKeys);
+    ASSERT_NE(sensor, nullptr);
+    EXPECT_NE(sensor->shapeKind, vesk::kColSphere);  // no size yet
+
+    // An enemy soldier's body where the unit stands.
+    vesk::ARMY_BTL_UNIT& enemy = data->unitTable.units[6];
+    enemy.handle = vesk::ArmySlotHandle::Make(1, 6).value;
+    enemy.sideFlags = 0x04;
+    enemy.hp = enemy.maxHp = 100.0f;
+    vesk::ARMY_BTL_SOLDIER& foe = data->unitTable.soldiers[60];
+    foe.handle = vesk::ArmySlotHandle::Make(1, 60).value;
+    foe.unit = enemy.handle;
+    foe.flags = 0x04;
+    enemy.soldiers[0] = foe.handle;
+    vesk::HIT_COL_REGIST_INFO body;
+    body.shapeKind = vesk::kColSphere;
+    vesk::InitHitColRegistInfo(&body);
+    body.ownerId = foe.handle;
+    body.positionSource = vesk::kColPosTransform;
+    body.group = 0x04;
+    body.params[0] = 1.0f;
+    body.enable = 1;
+    vesk::ArmyHitKeySet bodyKeys;
+    ASSERT_TRUE(vesk::AddArmyColShapes(*data, &bodyKeys, &body, 1, vesk::kArmyHitListB));
+
+    // A soldier that acts as part of its unit is offered as the whole unit.
+    ASSERT_TRUE(RunUntil([&] { return playerUnit.target.handle == enemy.handle; }, "the unit sensor's pick"));
+    EXPECT_EQ(playerUnit.target.kind, vesk::kArmyActorUnit);
+    EXPECT_EQ(sensor->shapeKind, vesk::kColSphere);
+    EXPECT_EQ(sensor->params[0], 3.0f);
+    EXPECT_EQ(playerUnit.sensorDirty, 0);
+
+    // The program as it was.
+    vesk::RemoveArmyColShapes(*data, bodyKeys);
+    vesk::RemoveArmyUnitBodyCol(*data, playerUnit);
+    cmds->m_unitTypes.Init(savedRecords, savedCount);
+    cmds->m_unitTypes.m_sorted = savedSorted;
+    if (!wasLoaded) cmds->ClearLoaded();
     foe = vesk::ARMY_BTL_SOLDIER{};
     enemy = vesk::ARMY_BTL_UNIT{};
     soldier = vesk::ARMY_BTL_SOLDIER{};
