@@ -133,14 +133,14 @@ bool CMND_KG_GET_MATERIAL_NUM(varo::LuaCommandContext* context, uint32_t argumen
 bool CMND_KG_DEV_MAGIC_HIDE_MENU_CHARA(varo::LuaCommandContext*, uint32_t) {
     if (FindNamedMenu("kingdom_laboratory") == nullptr) return false;
     if (auto* list = KgListCmdNamedView<CMenuMagicDevListView>("kingdom_laboratory", varo::ConstCrc32("magic_dev_list")))
-        list->HideMenuCharas();
+        list->HideStageCharas();
     return true;
 }
 
 bool CMND_KG_DEV_DODIV_HIDE_MENU_CHARA(varo::LuaCommandContext*, uint32_t) {
     if (FindNamedMenu("kingdom_laboratory") == nullptr) return false;
     if (auto* list = KgListCmdNamedView<CMenuDodivDevListView>("kingdom_laboratory", varo::ConstCrc32("dodiv_dev_list")))
-        list->HideMenuCharas();
+        list->HideStageCharas();
     return true;
 }
 

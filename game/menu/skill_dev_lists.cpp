@@ -10,7 +10,6 @@
 #include "engine/menu/menu_layer_parts.h"
 #include "engine/menu/menu_naming.h"
 #include "engine/menu/menu_object.h"
-#include "engine/object/class_registry.h"
 #include "engine/object/component_lookup.h"
 #include "engine/object/search_list.h"
 #include "game/data/battle_config.h"
@@ -160,7 +159,16 @@ void CMenuKingdomCharaDevListView::CreateChara() {
             slot.yaw = position->vector[3];
         }
         m_charaObjects[n] = object->GetSearchHandle();
-        varo::CreateRegisteredObject(object, 0, varo::CalcNameHash(CKingdomMenuChara3D::TypeName()));
+        if (CKingdomMenuChara3D* chara = AddKingdomMenuChara3D(object)) {
+            chara->SetView(true, false);
+            KingdomCharaSetup setup;
+            setup.model = slot.charaId;
+            setup.motion = slot.motionId;
+            setup.place = {slot.x, slot.y, slot.z, slot.yaw};
+            setup.objectValue = kStageObjectValue;
+            setup.reflectionProbe = 1;
+            chara->SetSetup(setup);
+        }
     }
     m_stageReady = 0;
 }
@@ -178,23 +186,25 @@ void CMenuKingdomCharaDevListView::DestroyCharas() {
 
 CKingdomMenuChara3D* CMenuKingdomCharaDevListView::GetChara(uint32_t index) const {
     if (index >= kDevStageCharas || m_charaObjects[index] == 0) return nullptr;
-    return varo::FindComponent<CKingdomMenuChara3D>(varo::FindObjectBySearchHandle(m_charaObjects[index]));
+    return FindKingdomMenuChara3D(m_charaObjects[index]);
 }
 
 bool CMenuKingdomCharaDevListView::IsCharaReady(uint32_t index) const {
     for (uint32_t i = 0; i < kDevStageCharas; ++i) {
         if ((index != kDevStageCharas && i != index) || m_charaObjects[i] == 0) continue;
-        // The component loads with its object: once it is there the character stands.
-        if (GetChara(i) == nullptr) return false;
+        const CKingdomMenuChara3D* chara = GetChara(i);
+        if (chara == nullptr || !chara->IsReady()) return false;
     }
     return true;
 }
 
 void CMenuKingdomCharaDevListView::ShowChara(uint32_t index, bool show) {
-    varo::CObject* object = index < kDevStageCharas && m_charaObjects[index] != 0
-                                ? varo::FindObjectBySearchHandle(m_charaObjects[index])
-                                : nullptr;
-    if (object != nullptr && GetChara(index) != nullptr) object->SetFlag(varo::kObjectDisplay, show);
+    // A character still loading is left as it is: its first pose shows it.
+    if (CKingdomMenuChara3D* chara = GetChara(index)) chara->SetHidden(!show);
+}
+
+void CMenuKingdomCharaDevListView::HideStageCharas() {
+    for (uint32_t i = 0; i < kDevStageCharas; ++i) ShowChara(i, false);
 }
 
 uint32_t CMenuKingdomCharaDevListView::GetActionId(uint32_t kind) const {
@@ -225,16 +235,14 @@ void CMenuKingdomCharaDevListView::PlayResultEffect() {
         effectId = SkillDevScriptId(results[0]);
         scale = SkillDevScriptNumber(results[2]);
     }
-    varo::CObject* stageObject =
-        m_charaIndex < kDevStageCharas && m_charaObjects[m_charaIndex] != 0
-            ? varo::FindObjectBySearchHandle(m_charaObjects[m_charaIndex])
-            : nullptr;
-    if (effectId != 0 && stageObject != nullptr && GetChara(m_charaIndex) != nullptr) {
+    const CKingdomMenuChara3D* chara = GetChara(m_charaIndex);
+    varo::CObject* model = chara != nullptr ? chara->GetModel() : nullptr;
+    if (effectId != 0 && model != nullptr) {
         varo::EFFECT_PLAY_PARAM request;
         varo::InitEffectPlayParam(&request);
         request.effectId = effectId;
         request.scale = {scale, scale, scale};
-        request.attachTarget = stageObject->GetNameCrc();
+        request.attachTarget = model->GetNameCrc();
         varo::CEffectObjComponent* effect = varo::CreateEffect(request);
         varo::CObject* effectObject = effect != nullptr ? effect->GetObject() : nullptr;
         m_effectHandle = effectObject != nullptr ? effectObject->GetSearchHandle() : 0u;
@@ -263,7 +271,7 @@ void CMenuKingdomCharaDevListView::StageStep() {
         m_stageDirty = 0;
         if (GetChara(m_charaIndex) == nullptr) CreateChara();
         for (uint32_t i = 0; i < kDevStageCharas; ++i) {
-            if (m_charaObjects[i] != 0) ShowChara(i, i == m_charaIndex && m_charasShown != 0);
+            if (m_charaObjects[i] != 0) ShowChara(i, i == m_charaIndex);
         }
     }
     // A development whose effect did not start (no script answer, no id, no character) completes

@@ -86,8 +86,8 @@ public:
 
     // The list shows the developments of character `index`, rebuilt and refocused; the new count.
     int32_t SetCharacter(uint32_t index);
-    // Kept for the scripts that hide the stage: every character but none is shown.
-    void HideMenuCharas() { m_charasShown = 0; }
+    // Every loaded stage character hidden until it is shown again; loading ones are left.
+    void HideStageCharas();
     // The row count (never below 0) after the stage is marked dirty, the rows built again and
     // the panes of the cursor item redrawn.
     int32_t Rebuild(bool refocus);
@@ -167,7 +167,6 @@ public:
     uint8_t m_effectWaiting = 0;  // the effect was asked for; without one the completion runs next step
     Completion m_completion = nullptr;
     uint8_t m_telopOpened = 0;  // the completion's result telop opened; its end gives the screen back
-    uint8_t m_charasShown = 1;
 
     static constexpr uint32_t kMaxRows = 36;
     DevEntry m_rows[kMaxRows];

@@ -3,15 +3,20 @@
 // of the test's controller, so the completion and callback paths find them by name.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
 
 #include "engine/foundation/hash.h"
+#include "engine/foundation/registration.h"
 #include "engine/menu/menu_object.h"
+#include "engine/object/object.h"
+#include "engine/object/search_list.h"
 #include "game/data/battle_config.h"
 #include "game/data/chara_skill_learn.h"
 #include "game/data/develop_info_list.h"
 #include "game/data/dodiv_development_config.h"
 #include "game/data/magic_development_config.h"
+#include "game/menu/kingdom_menu_chara3d.h"
 #include "game/menu/skill_dev_lists.h"
 #include "game/save/access/chara_status_queries.h"
 #include "game/save/access/money_queries.h"
@@ -19,6 +24,9 @@
 #include "game/save/flag_queries.h"
 #include "game/save/party_status.h"
 #include "game/save/play_data.h"
+#include "game/world/game_world.h"
+#include "game/world/map_object.h"
+#include "game/world/map_object_manager.h"
 #include "tests/support/kingdom_tables.h"
 #include "tests/support/play_data_root.h"
 
@@ -350,6 +358,115 @@ TEST_F(SkillDevLists, AShortMaterialIsShownAndRefusedBeforeAnythingIsTaken) {
     magic.OnConfirm(0);
     EXPECT_EQ(GetMoney(), 500);
     EXPECT_EQ(magic.m_pendingSound, 0u);
+}
+
+// The stage with the object system and a field world: its characters are real menu characters
+// whose field objects the test marks loaded.
+class SkillDevStage : public SkillDevLists {
+protected:
+    static constexpr uint8_t kArea = 7;  // one of the play data's areas
+    void SetUp() override {
+        SkillDevLists::SetUp();
+        ASSERT_TRUE(varo::InitObjectSystem(256, 64, 64));
+        ASSERT_EQ(varo::RunStartupRegistration().status, varo::StartupStatus::kOk);
+        world = std::make_unique<CScnGameWorld>();
+        previousWorld = GetScnGameWorld();
+        SetScnGameWorld(world.get());
+        controller.laboratory.m_layerModelHeapId = kArea;
+    }
+    void TearDown() override {
+        if (varo::CObject* root = varo::GetRootObject()) varo::CObject::Delete(root);
+        varo::TermObjectSystem();
+        varo::ResetObjectRoots();
+        SetScnGameWorld(previousWorld);
+        world.reset();
+        SkillDevLists::TearDown();
+    }
+    MapObject* FieldObject(const CKingdomMenuChara3D* chara) {
+        return chara != nullptr ? world->GetMapObjects().FindMapObjectByHandle(chara->m_objectHandle) : nullptr;
+    }
+    // A stage character of slot `index` made by hand, its field object made and, when asked, loaded.
+    CKingdomMenuChara3D* Stand(uint32_t index, bool loaded) {
+        varo::CObject* object = varo::CreatePooledObject(kArea, "stage_test_chr", nullptr, 0);
+        CKingdomMenuChara3D* chara = object != nullptr ? AddKingdomMenuChara3D(object) : nullptr;
+        if (chara == nullptr) return nullptr;
+        dodiv.m_charaObjects[index] = object->GetSearchHandle();
+        KingdomCharaSetup setup;
+        setup.model = "chara_x"_h;
+        chara->SetSetup(setup);
+        chara->SetView(true, false);
+        chara->Step(0.016f);
+        MapObject* field = FieldObject(chara);
+        if (field == nullptr) return nullptr;
+        if (loaded) field->loadState = kMapObjectLoadNone;
+        field->flags0 |= 0x4;
+        return chara;
+    }
+
+    std::unique_ptr<CScnGameWorld> world;
+    CScnGameWorld* previousWorld = nullptr;
+};
+
+// The current character is made as a visible menu character set up with its model and place; the
+// menu's input waits until its field object has loaded, then the stage is ready.
+TEST_F(SkillDevStage, TheCurrentCharacterIsSetUpAndTheInputWaitsForItsLoad) {
+    dodiv.m_charaIndex = 0;
+    dodiv.CreateChara();
+    CKingdomMenuChara3D* chara = dodiv.GetChara(0);
+    ASSERT_NE(chara, nullptr);
+    EXPECT_EQ(chara->m_visible, 1);
+    EXPECT_EQ(chara->m_view3D, 0);
+    EXPECT_EQ(chara->m_request.model, 1u) << "the parameter record's model";
+    EXPECT_EQ(chara->m_request.reflectionProbe, 1);
+    EXPECT_EQ(chara->m_objectValue, CMenuKingdomCharaDevListView::kStageObjectValue);
+    EXPECT_EQ(chara->m_position.z, CMenuKingdomCharaDevListView::kStageZ);
+    EXPECT_FLOAT_EQ(chara->m_yaw, CMenuKingdomCharaDevListView::kStageYaw);
+
+    EXPECT_FALSE(dodiv.IsCharaReady(0)) << "no field object yet";
+    dodiv.StageStep();
+    EXPECT_EQ(dodiv.m_stageReady, 0);
+    EXPECT_EQ(controller.laboratory.m_inputEnable, 0);
+    chara->Step(0.016f);
+    ASSERT_NE(FieldObject(chara), nullptr);
+    EXPECT_FALSE(dodiv.IsCharaReady(6)) << "still loading";
+    FieldObject(chara)->loadState = kMapObjectLoadNone;
+    EXPECT_TRUE(dodiv.IsCharaReady(0));
+    EXPECT_TRUE(dodiv.IsCharaReady(3)) << "an empty slot counts as ready";
+    dodiv.StageStep();
+    EXPECT_EQ(dodiv.m_stageReady, 1);
+    EXPECT_EQ(controller.laboratory.m_inputEnable, 1);
+}
+
+// Hiding the stage hides each loaded character through its menu character, leaves one still
+// loading as it is, and passes over slots without a character, a deleted one or no component.
+TEST_F(SkillDevStage, HidingTheStageHidesOnlyLoadedCharactersAndShowingBringsThemBack) {
+    CKingdomMenuChara3D* shown = Stand(0, true);
+    CKingdomMenuChara3D* loading = Stand(1, false);
+    ASSERT_NE(shown, nullptr);
+    ASSERT_NE(loading, nullptr);
+    varo::CObject* bare = varo::CreatePooledObject(kArea, "stage_test_bare", nullptr, 0);
+    ASSERT_NE(bare, nullptr);
+    dodiv.m_charaObjects[2] = bare->GetSearchHandle();
+    dodiv.m_charaObjects[3] = 0xDEAD0001u;  // an object that no longer exists
+    CKingdomMenuChara3D* last = Stand(5, true);
+    ASSERT_NE(last, nullptr);
+
+    dodiv.HideStageCharas();
+    EXPECT_EQ(FieldObject(shown)->flags0 & 0x4, 0);
+    EXPECT_EQ(FieldObject(loading)->flags0 & 0x4, 0x4) << "a loading character keeps showing";
+    EXPECT_EQ(FieldObject(last)->flags0 & 0x4, 0) << "the slots before it did not stop the walk";
+
+    dodiv.ShowChara(0, true);
+    EXPECT_EQ(FieldObject(shown)->flags0 & 0x4, 0x4);
+    EXPECT_EQ(FieldObject(last)->flags0 & 0x4, 0);
+
+    // A dirty stage shows the current character and hides the others.
+    dodiv.m_charaIndex = 5;
+    dodiv.m_stageReady = 1;
+    dodiv.m_stageDirty = 1;
+    dodiv.StageStep();
+    EXPECT_EQ(FieldObject(shown)->flags0 & 0x4, 0);
+    EXPECT_EQ(FieldObject(last)->flags0 & 0x4, 0x4);
 }
 
 }  // namespace
