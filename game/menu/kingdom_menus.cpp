@@ -31,6 +31,7 @@
 #include "game/save/game_save_control.h"
 #include "game/save/kingdom_global_param.h"
 #include "game/save/play_data.h"
+#include "game/world/scene_state_trg.h"
 
 namespace vesk {
 using varo::operator""_h;
@@ -71,9 +72,27 @@ CMenuKingdom* FindKingdomScreen() {
 }
 
 void SetKingdomMenusInputEnabled(bool enabled) {
-    SetMenuInputEnable("kingdom_menu"_h, !enabled);
+    // The kingdom screen keeps its own input rule (its presentations and busy frames also hold
+    // it), so only its script lock is set here; the screen works out its input flag each step.
+    if (CMenuKingdom* screen = FindKingdomScreen()) screen->SetScriptLock(!enabled);
     SetMenuInputEnable("kingdom_menu_building"_h, enabled);
     SetMenuInputEnable("kingdom_menu_list"_h, enabled);
+}
+
+bool OpenKingdomHelp() {
+    // A menu request already waiting or running is left alone; the help entry simply does not
+    // open then, and the kingdom screen goes back once its group changes.
+    MenuRequest request;
+    request.words[0] = "main_menu"_h;
+    request.words[1] = "help_top"_h;
+    request.words[2] = "main_bg"_h;
+    request.words[3] = 0;
+    request.words[4] = 1;
+    request.words[5] = 0;
+    request.words[6] = 1;
+    request.option = 0;
+    (void)GetScnStateTrg().RequestMenuScene(request);
+    return true;
 }
 
 namespace {
