@@ -6,6 +6,8 @@
 
 #include "engine/foundation/hash.h"
 #include "engine/foundation/math.h"
+#include "engine/light/light_data.h"
+#include "engine/light/light_manager.h"
 #include "engine/model/model.h"
 #include "engine/model/model_bounds.h"
 #include "engine/model/model_object.h"
@@ -77,6 +79,28 @@ void SetKingdomMenusInputEnabled(bool enabled) {
     if (CMenuKingdom* screen = FindKingdomScreen()) screen->SetScriptLock(!enabled);
     SetMenuInputEnable("kingdom_menu_building"_h, enabled);
     SetMenuInputEnable("kingdom_menu_list"_h, enabled);
+}
+
+bool AddLayerModelLight(varo::CMenuLayerObject* layer) {
+    varo::CObject* model = layer != nullptr ? layer->GetModelObject() : nullptr;
+    auto* light = model != nullptr ? dynamic_cast<varo::CLightData*>(model->FindProperty("CLightData"_h, false)) : nullptr;
+    if (light == nullptr) return false;
+    varo::LIGHT_ADD_DESC desc;
+    desc.owner = light;
+    desc.typeHash = varo::CLightData::GetLightDataTypeHash();
+    desc.id = model->GetNameCrc();
+    const varo::LightIndex slot = varo::AddOwnedLight(desc, 1);
+    CScnGameWorld* world = GetScnGameWorld();
+    if (world == nullptr || slot == varo::kLightIndexNone) {
+        // Nobody would hold the slot: it goes again.
+        if (slot != varo::kLightIndexNone) varo::ReleaseLight(slot);
+        return false;
+    }
+    SetFieldMenuLight(*world, slot);
+    // The field picks the new light up on its next light refresh.
+    world->m_sceneCutFlags[1] = 1;
+    world->m_sceneCutFlags[2] = 1;
+    return true;
 }
 
 bool OpenKingdomHelp() {
