@@ -16,6 +16,7 @@
 #include "game/command/menu_command_lookup.h"
 #include "game/data/chara_tables.h"
 #include "game/data/record_lookups.h"
+#include "game/menu/kingdom_menus.h"
 #include "game/menu/lua_menu_object.h"
 #include "game/menu/main/main_menu.h"
 #include "game/menu/menu_controller.h"
@@ -137,24 +138,7 @@ bool CMND_LIGHT_SET_MENU_LIGHT_FROM_LIGHT_DATA(varo::LuaCommandContext* context,
     if (argumentCount < 1) return false;
     const uint32_t offset = argumentCount > 1 ? static_cast<uint32_t>(context->GetInt(1)) : 0u;
     varo::CMenuLayerObject* layer = FindCallingLayer(context, context->GetNumber(0), offset);
-    varo::CObject* model = layer != nullptr ? layer->GetModelObject() : nullptr;
-    auto* light = model != nullptr ? dynamic_cast<varo::CLightData*>(model->FindProperty("CLightData"_h, false)) : nullptr;
-    if (light == nullptr) return context->PushBool(false);
-    varo::LIGHT_ADD_DESC desc;
-    desc.owner = light;
-    desc.typeHash = varo::CLightData::GetLightDataTypeHash();
-    desc.id = model->GetNameCrc();
-    const varo::LightIndex slot = varo::AddOwnedLight(desc, 1);
-    CScnGameWorld* world = GetScnGameWorld();
-    if (world == nullptr || slot == varo::kLightIndexNone) {
-        // Nobody would hold the slot: it goes again.
-        if (slot != varo::kLightIndexNone) varo::ReleaseLight(slot);
-        return context->PushBool(false);
-    }
-    SetFieldMenuLight(*world, slot);
-    world->m_sceneCutFlags[1] = 1;
-    world->m_sceneCutFlags[2] = 1;
-    return context->PushBool(true);
+    return context->PushBool(AddLayerModelLight(layer));
 }
 
 // (selection value = 0): the main menu's inventory opened to pick an item for the calling screen;

@@ -6,6 +6,8 @@
 
 #include "engine/foundation/hash.h"
 #include "engine/foundation/math.h"
+#include "engine/light/light_data.h"
+#include "engine/light/light_manager.h"
 #include "engine/model/model.h"
 #include "engine/model/model_bounds.h"
 #include "engine/model/model_object.h"
@@ -31,6 +33,7 @@
 #include "game/save/game_save_control.h"
 #include "game/save/kingdom_global_param.h"
 #include "game/save/play_data.h"
+#include "game/world/scene_state_trg.h"
 
 namespace vesk {
 using varo::operator""_h;
@@ -71,9 +74,49 @@ CMenuKingdom* FindKingdomScreen() {
 }
 
 void SetKingdomMenusInputEnabled(bool enabled) {
-    SetMenuInputEnable("kingdom_menu"_h, !enabled);
+    // The kingdom screen keeps its own input rule (its presentations and busy frames also hold
+    // it), so only its script lock is set here; the screen works out its input flag each step.
+    if (CMenuKingdom* screen = FindKingdomScreen()) screen->SetScriptLock(!enabled);
     SetMenuInputEnable("kingdom_menu_building"_h, enabled);
     SetMenuInputEnable("kingdom_menu_list"_h, enabled);
+}
+
+bool AddLayerModelLight(varo::CMenuLayerObject* layer) {
+    varo::CObject* model = layer != nullptr ? layer->GetModelObject() : nullptr;
+    auto* light = model != nullptr ? dynamic_cast<varo::CLightData*>(model->FindProperty("CLightData"_h, false)) : nullptr;
+    if (light == nullptr) return false;
+    varo::LIGHT_ADD_DESC desc;
+    desc.owner = light;
+    desc.typeHash = varo::CLightData::GetLightDataTypeHash();
+    desc.id = model->GetNameCrc();
+    const varo::LightIndex slot = varo::AddOwnedLight(desc, 1);
+    CScnGameWorld* world = GetScnGameWorld();
+    if (world == nullptr || slot == varo::kLightIndexNone) {
+        // Nobody would hold the slot: it goes again.
+        if (slot != varo::kLightIndexNone) varo::ReleaseLight(slot);
+        return false;
+    }
+    SetFieldMenuLight(*world, slot);
+    // The field picks the new light up on its next light refresh.
+    world->m_sceneCutFlags[1] = 1;
+    world->m_sceneCutFlags[2] = 1;
+    return true;
+}
+
+bool OpenKingdomHelp() {
+    // A menu request already waiting or running is left alone; the help entry simply does not
+    // open then, and the kingdom screen goes back once its group changes.
+    MenuRequest request;
+    request.words[0] = "main_menu"_h;
+    request.words[1] = "help_top"_h;
+    request.words[2] = "main_bg"_h;
+    request.words[3] = 0;
+    request.words[4] = 1;
+    request.words[5] = 0;
+    request.words[6] = 1;
+    request.option = 0;
+    (void)GetScnStateTrg().RequestMenuScene(request);
+    return true;
 }
 
 namespace {

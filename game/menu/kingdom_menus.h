@@ -8,6 +8,7 @@
 
 namespace varo {
 class CInputCtrl;
+class CMenuLayerObject;
 class CMenuObject;
 class CObject;
 }  // namespace varo
@@ -19,9 +20,17 @@ class CScnGameWorld;
 class KingdomCharaAggregate;
 class CMenuKingdom;
 
-// Input of the kingdom menus: with `enabled` the building and list menus take input and
-// "kingdom_menu" does not (it waits while they are up); without, the other way round.
+// Input of the kingdom menus, set every frame by the kingdom scene: without `enabled` (a script
+// or an event runs) "kingdom_menu" is script-locked and its building and list menus take no
+// input; with it the lock is lifted and the two menus take input again.
 void SetKingdomMenusInputEnabled(bool enabled);
+// The light data of the layer's model made the field's menu light (the one before it released)
+// and the field's light refresh asked. False without the layer's model, its light data, a free
+// light slot or the field world.
+bool AddLayerModelLight(varo::CMenuLayerObject* layer);
+// The help pages of the main menu ("main_menu" at "help_top" over "main_bg") asked of the
+// field's menu request when it is free (no request waits or runs). Always true.
+bool OpenKingdomHelp();
 // Closes the building and list menus, and "kingdom_menu" too with `all`.
 void CloseKingdomMenus(bool all);
 // The "kingdom_guide" layer of "rpg_info_window" shown or hidden; either way the layer's state

@@ -339,7 +339,8 @@ void CMenuKingdom::StepTopMode() {
         m_openMenu = m_openMenuGroup = 0;
         m_modeGroup = group;
         ChangeMode(kModeList);
-        // The help pages belong to the main menu, which the kingdom entry glue opens.
+        // The help pages belong to the main menu, which the field's menu scene opens over us.
+        (void)OpenKingdomHelp();
         return;
     default: break;
     }

@@ -14,6 +14,7 @@
 #include "engine/light/light_manager.h"
 #include "engine/menu/menu_object.h"
 #include "engine/menu/resource_group.h"
+#include "game/menu/kingdom_menus.h"
 #include "game/command/lua_command_menu.h"
 #include "game/command/menu_command_lookup.h"
 #include "game/menu/menu_icon_swap.h"
@@ -136,6 +137,8 @@ TEST_F(MenuEngineIconCommands, AModelsLightDataBecomesTheMenuLightAndReplacesThe
     EXPECT_FALSE(varo::GetLightManager()->IsUsed(first));
     EXPECT_TRUE(varo::GetLightManager()->IsUsed(second));
     EXPECT_EQ(Run("CMND_LIGHT_SET_MENU_LIGHT_FROM_LIGHT_DATA", ""), "false");  // short
+    EXPECT_FALSE(AddLayerModelLight(nullptr));
+    EXPECT_EQ(world->m_menuLightSlot, second);
     varo::ReleaseLight(second);
     varo::UpdateLights();
     SetScnGameWorld(previousWorld);

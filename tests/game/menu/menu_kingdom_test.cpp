@@ -19,6 +19,8 @@
 #include "game/data/sort_index_stack.h"
 #include "game/save/flag_queries.h"
 #include "game/save/kingdom_status.h"
+#include "game/menu/kingdom_menus.h"
+#include "game/world/scene_state_trg.h"
 #include "game/world/game_world.h"
 #include "tests/support/kingdom_tables.h"
 #include "tests/game/menu/kingdom_map_image.h"
@@ -208,11 +210,17 @@ TEST_F(MenuKingdomTest, TheTopMenusDecisionsLeadIntoTheirModes) {
     EXPECT_EQ(screen.GetPrevMode(), CMenuKingdom::kNoPrevMode);
     EXPECT_EQ(screen.GetOpenMenu(), 0u);
 
-    // The help creates no menu: straight to the back step.
+    // The help creates no menu: straight to the back step, the main menu's help pages asked of
+    // the field's menu request.
+    GetScnStateTrg().ResetSceneRequests();
     screen.PushGroup("kingdom_help"_h);
     screen.Step();
     EXPECT_EQ(screen.GetMode(), CMenuKingdom::kModeList);
     EXPECT_EQ(screen.GetOpenMenu(), 0u);
+    const MenuRequest& help = GetScnStateTrg().m_menu;
+    EXPECT_EQ(help.state, kRequestWaiting);
+    const uint32_t helpWords[7] = {"main_menu"_h, "help_top"_h, "main_bg"_h, 0, 1, 0, 1};
+    for (uint32_t i = 0; i < 7; ++i) EXPECT_EQ(help.words[i], helpWords[i]) << i;
     screen.Step();
     EXPECT_EQ(screen.GetStep(), 100);
 
@@ -226,6 +234,47 @@ TEST_F(MenuKingdomTest, TheTopMenusDecisionsLeadIntoTheirModes) {
     material.PushGroup("kingdom_menu"_h);
     material.Step();
     EXPECT_EQ(material.GetMode(), CMenuKingdom::kModeTop);
+}
+
+TEST_F(MenuKingdomTest, TheHelpLeavesABusyMenuRequestAlone) {
+    CScnStateTrg& trigger = GetScnStateTrg();
+    for (int32_t state : {kRequestWaiting, kRequestRunning}) {
+        trigger.ResetSceneRequests();
+        trigger.m_menu.state = state;
+        trigger.m_menu.words[0] = "map_menu"_h;
+        EXPECT_TRUE(OpenKingdomHelp());
+        EXPECT_EQ(trigger.m_menu.state, state);
+        EXPECT_EQ(trigger.m_menu.words[0], "map_menu"_h);
+    }
+    trigger.m_menu.state = kRequestDone;  // a finished request is free again
+    EXPECT_TRUE(OpenKingdomHelp());
+    EXPECT_EQ(trigger.m_menu.words[0], "main_menu"_h);
+    trigger.ResetSceneRequests();
+}
+
+TEST_F(MenuKingdomTest, TheScenesInputToggleLocksTheScreenAndFreesItsSubMenus) {
+    controller.openMenus = {"kingdom_menu_building"_h};
+    screen.PushGroup("kingdom_menu"_h);
+    screen.SetTopMenuState(0);
+
+    // A script runs: the screen is locked, takes no input and stays in its mode; the building
+    // menu is held too.
+    SetKingdomMenusInputEnabled(false);
+    EXPECT_TRUE(screen.IsScriptLocked());
+    EXPECT_EQ(controller.other.m_inputEnable, 0);
+    screen.PushGroup("kingdom_mode"_h);
+    screen.Step();
+    EXPECT_EQ(screen.m_inputEnable, 0);
+    EXPECT_EQ(screen.GetMode(), CMenuKingdom::kModeTop);
+
+    // Idle again: the lock lifts, and the next step takes input and follows the group.
+    SetKingdomMenusInputEnabled(true);
+    EXPECT_FALSE(screen.IsScriptLocked());
+    EXPECT_EQ(controller.other.m_inputEnable, 1);
+    screen.Step();
+    EXPECT_EQ(screen.GetMode(), CMenuKingdom::kModeFree);
+    screen.Step();
+    EXPECT_EQ(screen.m_inputEnable, 1);
 }
 
 TEST_F(MenuKingdomTest, TheFreeCursorGoesBackToTheTopAndEntersBuildings) {

@@ -75,6 +75,7 @@
 #include "game/menu/kingdom_menus.h"
 #include "game/menu/lua_menu_object.h"
 #include "game/menu/menu_access.h"
+#include "game/menu/menu_kingdom.h"
 #include "game/menu/notice_manager.h"
 #include "game/menu/talk_icon_menu.h"
 #include "game/model/model_controller.h"
@@ -806,6 +807,14 @@ TEST_F(FieldFrames, EachHandOverFromTheFieldResumesTheStateItLeft) {
              for (int i = 0; i < 5; ++i) RunFrame(kFirstFrameTime);
              // Once its screen is up the kingdom mode looks through its own camera until it ends.
              EXPECT_NE(varo::FindCameraComponent("CCameraCtrlKingdom"_h), nullptr);
+             // The scene lifts the screen's script lock in every frame no script runs.
+             if (auto* screen = dynamic_cast<vesk::CMenuKingdom*>(GetMenuObject(vesk::CMenuKingdom::kName))) {
+                 screen->SetScriptLock(true);
+                 RunFrame(kFirstFrameTime);
+                 EXPECT_FALSE(screen->IsScriptLocked());
+             } else {
+                 ADD_FAILURE() << "no kingdom screen";
+             }
              vesk::CloseMenuScreen("kingdom_menu"_h);
          },
          "SceneKingdom"_h},
