@@ -9,6 +9,10 @@
 #include "engine/menu/menu_text_component.h"
 #include "game/data/chara_tables.h"
 #include "game/data/record_lookups.h"
+#include "engine/object/class_registry.h"
+#include "engine/object/object.h"
+#include "engine/object/search_list.h"
+#include "game/menu/kingdom_menus.h"
 #include "game/menu/lua_menu_object.h"
 #include "game/menu/menu_controller.h"
 #include "game/save/access/party_operations.h"
@@ -70,6 +74,8 @@ bool ReadFunyaGrowEntry(FUNYA_GROW_ENTRY& entry, CharaHandle handle) {
     const CHARA_PARAM_INFO* param = typeId != 0 ? GetCharaParam(typeId) : nullptr;
     if (param == nullptr || param->funyaParams == nullptr) return false;
     entry.charaHandle = handle.value;
+    entry.typeId = typeId;
+    entry.modelHash = param->charaBaseId;
     FillFunyaGrowExp(entry, typeId, status->status->nowLv & 0xFFu, status->status->nowExp);
     return true;
 }
@@ -105,10 +111,63 @@ bool CMenuFunyaGrowListView::SetupItem(varo::CMenuLayerObject&, int32_t index, b
     m_lastFocused = index;
     ShowExpInfo(m_entries[static_cast<size_t>(index)]);
     funya_grow_detail::CallFunyaGrowScript(GetOwnerMenu(), "FunyaGrow_ChangeFocusUpdate", nullptr, 0);
+    ShowFunyaModel(m_entries[static_cast<size_t>(index)]);
     return true;
 }
 
+CMenuFunyaGrowListView::~CMenuFunyaGrowListView() {
+    if (varo::CObject* object = m_charaObject != 0 ? varo::FindObjectBySearchHandle(m_charaObject) : nullptr)
+        object->RequestDelete();
+}
+
+bool CMenuFunyaGrowListView::OnEvent(uint32_t eventHash, uint32_t menuId, uint32_t layerHash, uint32_t instance) {
+    varo::CMenuListView::OnEvent(eventHash, menuId, layerHash, instance);
+    if (eventHash == "CMenuLayerObjectCloseStart"_h) {
+        if (CKingdomMenuChara3D* chara = GetMenuChara()) chara->SetView(false, false);
+    }
+    return true;
+}
+
+void CMenuFunyaGrowListView::Detach() {
+    if (varo::CObject* object = m_charaObject != 0 ? varo::FindObjectBySearchHandle(m_charaObject) : nullptr)
+        object->RequestDelete();
+    m_charaObject = 0;
+    varo::CMenuListView::Detach();
+}
+
+CKingdomMenuChara3D* CMenuFunyaGrowListView::GetMenuChara() const {
+    return FindKingdomMenuChara3D(m_charaObject);
+}
+
+void CMenuFunyaGrowListView::ShowFunyaModel(const FUNYA_GROW_ENTRY& entry) {
+    CKingdomMenuChara3D* chara = GetMenuChara();
+    if (chara == nullptr) return;
+    // Hidden first: the next update lets the previous funya go before the new one is made.
+    chara->SetView(false, false);
+    KingdomCharaSetup setup;
+    if (const float* place = CKingdomMenuChara3D::GetActionPosition(kModelPlace))
+        setup.place = KingdomCharaPlace{place[0], place[1], place[2], place[3]};
+    chara->SetView(true, false);
+    setup.model = entry.modelHash;
+    setup.motion = kMotionWarp;
+    setup.reflectionProbe = 1;
+    setup.objectValue = kModelObjectValue;
+    chara->SetSetup(setup);
+}
+
 bool CMenuFunyaGrowListView::OnSetup(varo::CMenuLayerObject&) {
+    if (m_charaObject == 0) {
+        const varo::CMenuObject* laboratory = varo::GetMenuObject(CMenuKingdomLaboratory::kName);
+        if (laboratory == nullptr) laboratory = GetOwnerScreen();
+        // Made from the laboratory's area only: an object of no area would never be freed.
+        if (laboratory != nullptr) {
+            if (varo::CObject* object = varo::CreatePooledObject(laboratory->m_layerModelHeapId,
+                                                                 "funya_grow_menu_chara_3d", nullptr, 0)) {
+                m_charaObject = object->GetSearchHandle();
+                AddKingdomMenuChara3D(object);
+            }
+        }
+    }
     m_lastFocused = -1;
     RebuildFunyaList();
     ResetList();
@@ -193,6 +252,14 @@ void CMenuFunyaGrowListView::PlayMotion(uint32_t motion, bool loop) {
     m_motion.blendTime = 0.3f;
     m_motion.speed = -1.0f;
     ++m_motion.serial;
+    if (CKingdomMenuChara3D* chara = GetMenuChara()) {
+        KingdomCharaMotion request;
+        request.motion = motion;
+        request.param1 = 0.3f;
+        request.param2 = -1.0f;
+        request.loop = loop ? 1 : 0;
+        chara->SetMotion(request);
+    }
 }
 
 bool CMenuFunyaGrowListView::DecideItem(int32_t gain, uint32_t itemId, float duration) {

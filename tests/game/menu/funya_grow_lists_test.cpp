@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "engine/menu/menu_object.h"
+#include "engine/object/object.h"
+#include "engine/object/search_list.h"
 #include "game/data/chara_tables.h"
 #include "game/data/funya_develop_config.h"
 #include "game/menu/funya_grow_lists.h"
@@ -16,6 +18,8 @@
 
 namespace vesk {
 namespace {
+
+using varo::operator""_h;
 
 class FunyaGrowLists : public ::testing::Test, public test::PlayDataRootFixture {
 protected:
@@ -141,6 +145,56 @@ TEST_F(FunyaGrowLists, TheFocusedEntryShowsItsExperienceOnce) {
     view.SetupItem(item, 0, false);
     EXPECT_EQ(view.m_panel.level, 0u) << "shown once per focus";
     EXPECT_TRUE(view.SetupItem(item, 3, false)) << "past the entries: nothing";
+}
+
+// The 3D funya follows the focus: the focused entry's model warps in at the left place (the origin
+// here, no place table), motions go to the character, and closing or detaching lets it go.
+TEST_F(FunyaGrowLists, TheFocusedFunyaIsShownAsThe3DFunyaAndGoesWithTheList) {
+    ASSERT_TRUE(varo::InitObjectSystem(64, 64, 64));
+    CMenuFunyaGrowListView view;
+    varo::CObject* object = varo::CreateObjectInArea<varo::CObject>(7, "funya_grow_menu_chara_3d", nullptr, 0);
+    ASSERT_NE(object, nullptr);
+    ASSERT_NE(AddKingdomMenuChara3D(object), nullptr);
+    view.m_charaObject = object->GetSearchHandle();
+    const uint32_t handle = view.m_charaObject;
+    CKingdomMenuChara3D& chara = *view.GetMenuChara();
+    chara.m_position = varo::TVector3{5.0f, 5.0f, 5.0f};
+    FUNYA_GROW_ENTRY entry;
+    entry.nextLevelExp = 10;
+    entry.modelHash = 0xCF01;
+    view.m_entries = {entry};
+    varo::CMenuLayerObject item;
+
+    view.SetupItem(item, 0, false);
+    EXPECT_EQ(chara.m_visible, 1);
+    EXPECT_EQ(chara.m_view3D, 0);
+    EXPECT_EQ(chara.m_request.model, 0xCF01u);
+    EXPECT_EQ(chara.m_request.motion, CMenuFunyaGrowListView::kMotionWarp);
+    EXPECT_EQ(chara.m_request.reflectionProbe, 1);
+    EXPECT_EQ(chara.m_objectValue, 1120u);
+    EXPECT_FLOAT_EQ(chara.m_position.x, 0.0f) << "no place: the origin";
+    chara.m_request.model = 0;
+    view.SetupItem(item, 0, false);
+    EXPECT_EQ(chara.m_request.model, 0u) << "switched once per focus";
+
+    view.PlayMotion(77, false);
+    EXPECT_EQ(chara.m_request.motion, 77u);
+    EXPECT_FLOAT_EQ(chara.m_request.param1, 0.3f);
+    EXPECT_FLOAT_EQ(chara.m_request.param2, -1.0f);
+    EXPECT_EQ(chara.m_request.loop, 0) << "back to standing afterwards";
+    view.PlayMotion(78, true);
+    EXPECT_EQ(chara.m_request.loop, 1);
+
+    EXPECT_TRUE(view.OnEvent("CMenuLayerObjectCloseStart"_h, 0, 0, 0));
+    EXPECT_EQ(chara.m_visible, 0) << "hidden as the layer closes";
+    view.Detach();
+    EXPECT_EQ(view.m_charaObject, 0u);
+    varo::FlushPendingDeletes();
+    EXPECT_EQ(varo::FindObjectBySearchHandle(handle), nullptr);
+    view.SetupItem(item, 0, false);  // no character: nothing to switch
+    if (varo::CObject* root = varo::GetRootObject()) varo::CObject::Delete(root);
+    varo::TermObjectSystem();
+    varo::ResetObjectRoots();
 }
 
 TEST(FunyaGrowItems, FavouritesComeFirstInTheirOrder) {
