@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 #include <cstdio>
+#include <iterator>
 
 #include "engine/foundation/hash.h"
 #include "engine/menu/menu_object.h"
@@ -26,6 +27,8 @@
 namespace vesk {
 
 using varo::operator""_h;
+
+constexpr uint16_t kFunyaGrowSummonTeam = 5;
 
 FUNYA_EXP_PREDICTION PredictFunyaExp(const FUNYA_GROW_ENTRY& entry, uint32_t gain) {
     FUNYA_EXP_PREDICTION result;
@@ -92,9 +95,15 @@ void CMenuFunyaGrowListView::RebuildFunyaList() {
     m_entries.clear();
     const GameDataTableSet* data = GetGameDataContainer();
     if (data == nullptr) return;
+    const auto& squads = data->partyStatus.m_InfoPermanent.partyFunyaList.m_buffer;
     for (const CharaHandle handle : data->partyStatus.m_FunyaCollection.handles) {
+        if (!handle) continue;
+        // The funya in the summon slot (team 5) is busy there and is not raised.
+        const bool summoned = std::any_of(std::begin(squads), std::end(squads), [handle](const PARTY_FUNYA_INFO_P& squad) {
+            return squad.teamId == kFunyaGrowSummonTeam && squad.charaHdl == handle;
+        });
         FUNYA_GROW_ENTRY entry;
-        if (handle && funya_grow_detail::ReadFunyaGrowEntry(entry, handle)) m_entries.push_back(entry);
+        if (!summoned && funya_grow_detail::ReadFunyaGrowEntry(entry, handle)) m_entries.push_back(entry);
     }
 }
 

@@ -81,6 +81,16 @@ TEST_F(FunyaGrowLists, TheListFollowsTheFunyaCollection) {
     collection.handles[5] = b;
     view.RebuildFunyaList();
     EXPECT_EQ(view.GetItemCount(), 2);
+
+    // The funya in the summon slot (team 5) is left out; one in another team stays.
+    auto& squads = Data().partyStatus.m_InfoPermanent.partyFunyaList.m_buffer;
+    squads[1] = PARTY_FUNYA_INFO_P{a, 5};
+    squads[2] = PARTY_FUNYA_INFO_P{b, 2};
+    view.RebuildFunyaList();
+    ASSERT_EQ(view.GetItemCount(), 1);
+    EXPECT_EQ(view.m_entries[0].charaHandle, b.value);
+    squads[1] = PARTY_FUNYA_INFO_P{};
+    squads[2] = PARTY_FUNYA_INFO_P{};
     collection.Clear();
 }
 
