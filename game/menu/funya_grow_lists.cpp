@@ -6,6 +6,8 @@
 #include <iterator>
 
 #include "engine/foundation/hash.h"
+#include "engine/menu/menu_layer_parts.h"
+#include "engine/menu/menu_naming.h"
 #include "engine/menu/menu_object.h"
 #include "engine/menu/menu_text_component.h"
 #include "game/data/chara_tables.h"
@@ -14,6 +16,7 @@
 #include "engine/object/object.h"
 #include "engine/object/search_list.h"
 #include "game/menu/kingdom_menus.h"
+#include "game/menu/material_panel.h"
 #include "game/menu/lua_menu_object.h"
 #include "game/menu/menu_controller.h"
 #include "game/save/access/party_operations.h"
@@ -354,9 +357,57 @@ bool CMenuFunyaGrowItemListView::OnSetup(varo::CMenuLayerObject&) {
     return true;
 }
 
-bool CMenuFunyaGrowItemListView::SetupItem(varo::CMenuLayerObject&, int32_t index, bool) {
+void CMenuFunyaGrowItemListView::ShowNode(varo::CMenuLayerObject& layer, uint32_t node, bool on) const {
+    const varo::CMenuNamingSetting* naming = GetNamingSetting(layer);
+    layer.SetNodeVisibleInTree(naming != nullptr ? naming->GetName(node, 0) : node, on);
+}
+
+bool CMenuFunyaGrowItemListView::SetupItem(varo::CMenuLayerObject& item, int32_t index, bool refresh) {
     if (m_updateReserved) Rebuild();
-    return index >= 0 && static_cast<size_t>(index) < m_items.size();
+    if (index < 0 || static_cast<size_t>(index) >= m_items.size()) return false;
+    const ItemHeader* record = GetItemRecordOfHandle(m_items[static_cast<size_t>(index)].handle);
+    ShowNode(item, "_210_favo_ic00"_h, record != nullptr && record->category == m_favoCategory);
+    const bool cursor = index == GetCursorIndex();
+    if (!refresh && (!cursor || index == m_lastDetailed)) return true;
+    if (record == nullptr) return true;
+    const uint32_t itemId = record->itemId;
+    const uint32_t held = GetItemCountResolved(itemId, false, false, false);
+    if (item.m_nameHash == "funya_grow_mat_listitem"_h) {
+        FillItemInfoPanel(item, GetNamingSetting(item), itemId, held);
+        char text[16];
+        std::snprintf(text, sizeof(text), "%u", held);
+        varo::SetMenuLayerText(item, "text_itemexp"_h, text);
+    }
+    if (!cursor) return true;
+    m_focusedItemId = itemId;
+    m_lastDetailed = index;
+    varo::CMenuObject* screen = GetOwnerScreen();
+    if (screen == nullptr) return true;
+    if (varo::CMenuLayerObject* detail = screen->FindLayerObject("funya_grow_mat_detail_infoitem"_h, 0))
+        FillItemInfoPanel(*detail, GetNamingSetting(*detail), itemId, held);
+    int32_t gain = 0;
+    CMenuController* controller = GetMenuController();
+    CLuaMenuObject* script = controller != nullptr ? controller->FindScreen(GetOwnerMenu()) : nullptr;
+    if (script != nullptr && script->HasLayerScript()) {
+        const varo::ScriptValue arg = CLuaMenuObject::Integer(1);
+        float value = 0.0f;
+        if (script->CallLayerFunctionFloat("CalcExpFromSelectFunyaAndItem", &arg, 1, &value))
+            gain = static_cast<int32_t>(value);
+    }
+    m_lastGain = gain;
+    varo::CMenuLayerObject* funyaLayer = screen->FindLayerObject("funya_grow_list"_h, 0);
+    auto* funya = funyaLayer != nullptr ? dynamic_cast<CMenuFunyaGrowListView*>(funyaLayer->m_listView) : nullptr;
+    const FUNYA_GROW_ENTRY* entry = funya != nullptr ? funya->GetSelectedEntry() : nullptr;
+    if (varo::CMenuLayerObject* expLayer = screen->FindLayerObject("funya_grow_mat_detail_info_exp"_h, 0)) {
+        char text[16];
+        std::snprintf(text, sizeof(text), "%d", gain);
+        varo::SetMenuLayerText(*expLayer, "_text_exp_num00"_h, text);
+        const uint32_t favourite = entry != nullptr ? entry->favoCategory : 0u;
+        ShowNode(*expLayer, "_210_favo_ic01"_h, favourite != 0 && favourite == record->category);
+    }
+    // A negative result gives nothing to preview.
+    if (entry != nullptr) funya->ShowExpPrediction(gain > 0 ? static_cast<uint32_t>(gain) : 0u, *entry);
+    return true;
 }
 
 void CMenuFunyaGrowItemListView::Rebuild() {

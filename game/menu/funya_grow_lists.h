@@ -163,8 +163,12 @@ public:
     // without one).
     uint32_t GetFocusedFunyaFavourite() const;
     bool OnSetup(varo::CMenuLayerObject& list) override;
-    // A reserved update is done first; false past the list.
-    bool SetupItem(varo::CMenuLayerObject& item, int32_t index, bool changed) override;
+    // A reserved update is done first; false past the list. Every row marks the items of the
+    // favourite category; with `refresh` every row (else only a cursor row not yet detailed)
+    // shows its name and count, and the cursor row fills the detail panel, asks the screen's
+    // script ("CalcExpFromSelectFunyaAndItem") for the experience it gives and previews it on
+    // the growth list's selected funya.
+    bool SetupItem(varo::CMenuLayerObject& item, int32_t index, bool refresh) override;
 
     std::vector<FOCUSED_ITEM> m_items;
     FOCUSED_ITEM m_focused;
@@ -172,6 +176,11 @@ public:
     uint32_t m_favoCategory = 0;
     bool m_updateReserved = false;
     uint32_t m_rebuildCount = 0;
+    int32_t m_lastDetailed = -1;  // the cursor row the detail panel last showed
+    int32_t m_lastGain = 0;  // the experience the detailed item gives
+
+private:
+    void ShowNode(varo::CMenuLayerObject& layer, uint32_t node, bool on) const;
 };
 
 }  // namespace vesk

@@ -10,6 +10,8 @@
 #include "engine/object/search_list.h"
 #include "game/data/chara_tables.h"
 #include "game/data/funya_develop_config.h"
+#include "game/data/item_config.h"
+#include "game/save/access/item_queries.h"
 #include "game/menu/funya_grow_lists.h"
 #include "game/save/access/chara_status_queries.h"
 #include "game/save/chara_status.h"
@@ -205,6 +207,47 @@ TEST_F(FunyaGrowLists, TheFocusedFunyaIsShownAsThe3DFunyaAndGoesWithTheList) {
     if (varo::CObject* root = varo::GetRootObject()) varo::CObject::Delete(root);
     varo::TermObjectSystem();
     varo::ResetObjectRoots();
+}
+
+// The cursor row is detailed once (its item becomes the focused one) unless the rows are
+// refreshed; other rows never detail, and a row past the list is refused.
+TEST_F(FunyaGrowLists, TheCursorItemIsDetailedOnceUnlessRefreshed) {
+    std::vector<ItemConsumeRecord> consume(2);
+    std::vector<ItemIndexRecord> index;
+    const char* ids[2] = {"shell", "leaf"};
+    for (uint32_t i = 0; i < 2; ++i) {
+        consume[i].header.itemId = varo::CalcNameHash(ids[i]);
+        consume[i].header.kind = kItemConsume;
+        consume[i].header.category = static_cast<uint8_t>(i + 1);
+        consume[i].header.stackMax = 99;
+        index.push_back({consume[i].header.itemId, static_cast<int16_t>(i), kItemConsume});
+    }
+    GDSItemConfig& items = *Root().GetTable<GDSItemConfig>(GameDataSlot::ItemConfig);
+    items.m_lists.consume.Init(consume.data(), 2);
+    items.m_lists.index.Init(index.data(), static_cast<uint32_t>(index.size()));
+    items.m_lists.index.SortOnce();
+    items.MarkLoaded(nullptr, 0);
+    const ItemHandle shell = AddItemToInventory("shell"_h, 3, nullptr);
+    const ItemHandle leaf = AddItemToInventory("leaf"_h, 1, nullptr);
+    ASSERT_TRUE(shell);
+    ASSERT_TRUE(leaf);
+
+    CMenuFunyaGrowItemListView view;
+    view.m_items = {{shell, 3}, {leaf, 1}};
+    varo::CMenuLayerObject row;
+    EXPECT_TRUE(view.SetupItem(row, 0, false));
+    EXPECT_EQ(view.m_focusedItemId, "shell"_h);
+    EXPECT_EQ(view.m_lastDetailed, 0);
+    EXPECT_EQ(view.m_lastGain, 0) << "no script: the item gives nothing";
+    view.m_focusedItemId = 0;
+    view.SetupItem(row, 0, false);
+    EXPECT_EQ(view.m_focusedItemId, 0u) << "already detailed";
+    view.SetupItem(row, 1, true);
+    EXPECT_EQ(view.m_focusedItemId, 0u) << "not the cursor row";
+    view.SetupItem(row, 0, true);
+    EXPECT_EQ(view.m_focusedItemId, "shell"_h) << "a refresh details it again";
+    EXPECT_FALSE(view.SetupItem(row, 2, false));
+    items.ClearLists();
 }
 
 TEST(FunyaGrowItems, FavouritesComeFirstInTheirOrder) {
