@@ -3,12 +3,20 @@
 #include <algorithm>
 #include <memory>
 #include <cstdio>
+#include <iterator>
 
 #include "engine/foundation/hash.h"
+#include "engine/menu/menu_layer_parts.h"
+#include "engine/menu/menu_naming.h"
 #include "engine/menu/menu_object.h"
 #include "engine/menu/menu_text_component.h"
 #include "game/data/chara_tables.h"
 #include "game/data/record_lookups.h"
+#include "engine/object/class_registry.h"
+#include "engine/object/object.h"
+#include "engine/object/search_list.h"
+#include "game/menu/kingdom_menus.h"
+#include "game/menu/material_panel.h"
 #include "game/menu/lua_menu_object.h"
 #include "game/menu/menu_controller.h"
 #include "game/save/access/party_operations.h"
@@ -22,6 +30,8 @@
 namespace vesk {
 
 using varo::operator""_h;
+
+constexpr uint16_t kFunyaGrowSummonTeam = 5;
 
 FUNYA_EXP_PREDICTION PredictFunyaExp(const FUNYA_GROW_ENTRY& entry, uint32_t gain) {
     FUNYA_EXP_PREDICTION result;
@@ -70,6 +80,8 @@ bool ReadFunyaGrowEntry(FUNYA_GROW_ENTRY& entry, CharaHandle handle) {
     const CHARA_PARAM_INFO* param = typeId != 0 ? GetCharaParam(typeId) : nullptr;
     if (param == nullptr || param->funyaParams == nullptr) return false;
     entry.charaHandle = handle.value;
+    entry.typeId = typeId;
+    entry.modelHash = param->charaBaseId;
     FillFunyaGrowExp(entry, typeId, status->status->nowLv & 0xFFu, status->status->nowExp);
     return true;
 }
@@ -86,9 +98,15 @@ void CMenuFunyaGrowListView::RebuildFunyaList() {
     m_entries.clear();
     const GameDataTableSet* data = GetGameDataContainer();
     if (data == nullptr) return;
+    const auto& squads = data->partyStatus.m_InfoPermanent.partyFunyaList.m_buffer;
     for (const CharaHandle handle : data->partyStatus.m_FunyaCollection.handles) {
+        if (!handle) continue;
+        // The funya in the summon slot (team 5) is busy there and is not raised.
+        const bool summoned = std::any_of(std::begin(squads), std::end(squads), [handle](const PARTY_FUNYA_INFO_P& squad) {
+            return squad.teamId == kFunyaGrowSummonTeam && squad.charaHdl == handle;
+        });
         FUNYA_GROW_ENTRY entry;
-        if (handle && funya_grow_detail::ReadFunyaGrowEntry(entry, handle)) m_entries.push_back(entry);
+        if (!summoned && funya_grow_detail::ReadFunyaGrowEntry(entry, handle)) m_entries.push_back(entry);
     }
 }
 
@@ -105,10 +123,63 @@ bool CMenuFunyaGrowListView::SetupItem(varo::CMenuLayerObject&, int32_t index, b
     m_lastFocused = index;
     ShowExpInfo(m_entries[static_cast<size_t>(index)]);
     funya_grow_detail::CallFunyaGrowScript(GetOwnerMenu(), "FunyaGrow_ChangeFocusUpdate", nullptr, 0);
+    ShowFunyaModel(m_entries[static_cast<size_t>(index)]);
     return true;
 }
 
+CMenuFunyaGrowListView::~CMenuFunyaGrowListView() {
+    if (varo::CObject* object = m_charaObject != 0 ? varo::FindObjectBySearchHandle(m_charaObject) : nullptr)
+        object->RequestDelete();
+}
+
+bool CMenuFunyaGrowListView::OnEvent(uint32_t eventHash, uint32_t menuId, uint32_t layerHash, uint32_t instance) {
+    varo::CMenuListView::OnEvent(eventHash, menuId, layerHash, instance);
+    if (eventHash == "CMenuLayerObjectCloseStart"_h) {
+        if (CKingdomMenuChara3D* chara = GetMenuChara()) chara->SetView(false, false);
+    }
+    return true;
+}
+
+void CMenuFunyaGrowListView::Detach() {
+    if (varo::CObject* object = m_charaObject != 0 ? varo::FindObjectBySearchHandle(m_charaObject) : nullptr)
+        object->RequestDelete();
+    m_charaObject = 0;
+    varo::CMenuListView::Detach();
+}
+
+CKingdomMenuChara3D* CMenuFunyaGrowListView::GetMenuChara() const {
+    return FindKingdomMenuChara3D(m_charaObject);
+}
+
+void CMenuFunyaGrowListView::ShowFunyaModel(const FUNYA_GROW_ENTRY& entry) {
+    CKingdomMenuChara3D* chara = GetMenuChara();
+    if (chara == nullptr) return;
+    // Hidden first: the next update lets the previous funya go before the new one is made.
+    chara->SetView(false, false);
+    KingdomCharaSetup setup;
+    if (const float* place = CKingdomMenuChara3D::GetActionPosition(kModelPlace))
+        setup.place = KingdomCharaPlace{place[0], place[1], place[2], place[3]};
+    chara->SetView(true, false);
+    setup.model = entry.modelHash;
+    setup.motion = kMotionWarp;
+    setup.reflectionProbe = 1;
+    setup.objectValue = kModelObjectValue;
+    chara->SetSetup(setup);
+}
+
 bool CMenuFunyaGrowListView::OnSetup(varo::CMenuLayerObject&) {
+    if (m_charaObject == 0) {
+        const varo::CMenuObject* laboratory = varo::GetMenuObject(CMenuKingdomLaboratory::kName);
+        if (laboratory == nullptr) laboratory = GetOwnerScreen();
+        // Made from the laboratory's area only: an object of no area would never be freed.
+        if (laboratory != nullptr) {
+            if (varo::CObject* object = varo::CreatePooledObject(laboratory->m_layerModelHeapId,
+                                                                 "funya_grow_menu_chara_3d", nullptr, 0)) {
+                m_charaObject = object->GetSearchHandle();
+                AddKingdomMenuChara3D(object);
+            }
+        }
+    }
     m_lastFocused = -1;
     RebuildFunyaList();
     ResetList();
@@ -193,6 +264,14 @@ void CMenuFunyaGrowListView::PlayMotion(uint32_t motion, bool loop) {
     m_motion.blendTime = 0.3f;
     m_motion.speed = -1.0f;
     ++m_motion.serial;
+    if (CKingdomMenuChara3D* chara = GetMenuChara()) {
+        KingdomCharaMotion request;
+        request.motion = motion;
+        request.param1 = 0.3f;
+        request.param2 = -1.0f;
+        request.loop = loop ? 1 : 0;
+        chara->SetMotion(request);
+    }
 }
 
 bool CMenuFunyaGrowListView::DecideItem(int32_t gain, uint32_t itemId, float duration) {
@@ -278,9 +357,57 @@ bool CMenuFunyaGrowItemListView::OnSetup(varo::CMenuLayerObject&) {
     return true;
 }
 
-bool CMenuFunyaGrowItemListView::SetupItem(varo::CMenuLayerObject&, int32_t index, bool) {
+void CMenuFunyaGrowItemListView::ShowNode(varo::CMenuLayerObject& layer, uint32_t node, bool on) const {
+    const varo::CMenuNamingSetting* naming = GetNamingSetting(layer);
+    layer.SetNodeVisibleInTree(naming != nullptr ? naming->GetName(node, 0) : node, on);
+}
+
+bool CMenuFunyaGrowItemListView::SetupItem(varo::CMenuLayerObject& item, int32_t index, bool refresh) {
     if (m_updateReserved) Rebuild();
-    return index >= 0 && static_cast<size_t>(index) < m_items.size();
+    if (index < 0 || static_cast<size_t>(index) >= m_items.size()) return false;
+    const ItemHeader* record = GetItemRecordOfHandle(m_items[static_cast<size_t>(index)].handle);
+    ShowNode(item, "_210_favo_ic00"_h, record != nullptr && record->category == m_favoCategory);
+    const bool cursor = index == GetCursorIndex();
+    if (!refresh && (!cursor || index == m_lastDetailed)) return true;
+    if (record == nullptr) return true;
+    const uint32_t itemId = record->itemId;
+    const uint32_t held = GetItemCountResolved(itemId, false, false, false);
+    if (item.m_nameHash == "funya_grow_mat_listitem"_h) {
+        FillItemInfoPanel(item, GetNamingSetting(item), itemId, held);
+        char text[16];
+        std::snprintf(text, sizeof(text), "%u", held);
+        varo::SetMenuLayerText(item, "text_itemexp"_h, text);
+    }
+    if (!cursor) return true;
+    m_focusedItemId = itemId;
+    m_lastDetailed = index;
+    varo::CMenuObject* screen = GetOwnerScreen();
+    if (screen == nullptr) return true;
+    if (varo::CMenuLayerObject* detail = screen->FindLayerObject("funya_grow_mat_detail_infoitem"_h, 0))
+        FillItemInfoPanel(*detail, GetNamingSetting(*detail), itemId, held);
+    int32_t gain = 0;
+    CMenuController* controller = GetMenuController();
+    CLuaMenuObject* script = controller != nullptr ? controller->FindScreen(GetOwnerMenu()) : nullptr;
+    if (script != nullptr && script->HasLayerScript()) {
+        const varo::ScriptValue arg = CLuaMenuObject::Integer(1);
+        float value = 0.0f;
+        if (script->CallLayerFunctionFloat("CalcExpFromSelectFunyaAndItem", &arg, 1, &value))
+            gain = static_cast<int32_t>(value);
+    }
+    m_lastGain = gain;
+    varo::CMenuLayerObject* funyaLayer = screen->FindLayerObject("funya_grow_list"_h, 0);
+    auto* funya = funyaLayer != nullptr ? dynamic_cast<CMenuFunyaGrowListView*>(funyaLayer->m_listView) : nullptr;
+    const FUNYA_GROW_ENTRY* entry = funya != nullptr ? funya->GetSelectedEntry() : nullptr;
+    if (varo::CMenuLayerObject* expLayer = screen->FindLayerObject("funya_grow_mat_detail_info_exp"_h, 0)) {
+        char text[16];
+        std::snprintf(text, sizeof(text), "%d", gain);
+        varo::SetMenuLayerText(*expLayer, "_text_exp_num00"_h, text);
+        const uint32_t favourite = entry != nullptr ? entry->favoCategory : 0u;
+        ShowNode(*expLayer, "_210_favo_ic01"_h, favourite != 0 && favourite == record->category);
+    }
+    // A negative result gives nothing to preview.
+    if (entry != nullptr) funya->ShowExpPrediction(gain > 0 ? static_cast<uint32_t>(gain) : 0u, *entry);
+    return true;
 }
 
 void CMenuFunyaGrowItemListView::Rebuild() {

@@ -10,6 +10,7 @@
 
 #include "engine/menu/menu_list_view.h"
 #include "game/menu/funya_dev_list_view.h"
+#include "game/menu/kingdom_menu_chara3d.h"
 #include "game/save/play_handles.h"
 
 namespace vesk {
@@ -27,6 +28,8 @@ struct FUNYA_GROW_ENTRY {
     uint32_t charaHandle = 0;
     uint32_t expTableId = 0;  // the first id of the funya's kingdom character record
     uint32_t secondId = 0;
+    uint32_t typeId = 0;  // the funya's character id
+    uint32_t modelHash = 0;  // its character base record, the model the 3D funya shows
     // What each level needs from the one below, by level (0 and 1 need nothing).
     uint32_t needByLevel[kFunyaGrowMaxLevel + 1] = {};
 };
@@ -75,11 +78,25 @@ public:
         float bar = 0.0f;  // the current experience's share of the level
     };
 
+    static constexpr uint32_t kMotionWarp = varo::ConstCrc32("ワープ1戻");
+    static constexpr uint32_t kModelPlace = varo::ConstCrc32("funya_grow_pos_left");
+    static constexpr uint32_t kModelObjectValue = 1120;
+
+    ~CMenuFunyaGrowListView() override;
     int32_t GetItemCount() override { return static_cast<int32_t>(m_entries.size()); }
+    // The base's handling; as the layer starts closing the 3D funya is hidden.
+    bool OnEvent(uint32_t eventHash, uint32_t menuId, uint32_t layerHash, uint32_t instance) override;
+    // The 3D funya's object is deleted and forgotten before the base detach.
+    void Detach() override;
+    // The character component of the 3D funya; null without one.
+    CKingdomMenuChara3D* GetMenuChara() const;
+    // The 3D funya becomes the entry's: shown again at "funya_grow_pos_left" (the origin when the
+    // place is missing), warping in.
+    void ShowFunyaModel(const FUNYA_GROW_ENTRY& entry);
     // The entry under the cursor; null for an empty list.
     const FUNYA_GROW_ENTRY* GetSelectedEntry() const;
     // The 3D funya plays `motion` from its start with a 0.3 s blend; the speed -1 lets the
-    // character component keep the motion's own speed.
+    // character component keep the motion's own speed. Without `loop` it returns to standing.
     void PlayMotion(uint32_t motion, bool loop);
     // Stores the fed item (its experience, its id and how long the bar animates). One feed at a
     // time: false while one is pending.
@@ -102,7 +119,8 @@ public:
     bool OnSetup(varo::CMenuLayerObject& list) override;
     void Update(float frameTime) override;
     // Nothing while a feed animates or past the entries; the cursor moving onto an entry shows
-    // its experience and tells the screen's script ("FunyaGrow_ChangeFocusUpdate").
+    // its experience, tells the screen's script ("FunyaGrow_ChangeFocusUpdate") and switches the
+    // 3D funya to it.
     bool SetupItem(varo::CMenuLayerObject& item, int32_t index, bool changed) override;
 
     // The bar animation of a feed.
@@ -121,6 +139,7 @@ public:
     GIVE_ITEM m_giveItem;
     GIVE_ITEM_ANIM m_anim;
     int32_t m_lastFocused = -1;  // the entry whose experience the panel last showed by focus
+    uint32_t m_charaObject = 0;  // search handle of "funya_grow_menu_chara_3d"; 0: none
     EXP_PANEL m_panel;
 
 private:
@@ -144,8 +163,12 @@ public:
     // without one).
     uint32_t GetFocusedFunyaFavourite() const;
     bool OnSetup(varo::CMenuLayerObject& list) override;
-    // A reserved update is done first; false past the list.
-    bool SetupItem(varo::CMenuLayerObject& item, int32_t index, bool changed) override;
+    // A reserved update is done first; false past the list. Every row marks the items of the
+    // favourite category; with `refresh` every row (else only a cursor row not yet detailed)
+    // shows its name and count, and the cursor row fills the detail panel, asks the screen's
+    // script ("CalcExpFromSelectFunyaAndItem") for the experience it gives and previews it on
+    // the growth list's selected funya.
+    bool SetupItem(varo::CMenuLayerObject& item, int32_t index, bool refresh) override;
 
     std::vector<FOCUSED_ITEM> m_items;
     FOCUSED_ITEM m_focused;
@@ -153,6 +176,11 @@ public:
     uint32_t m_favoCategory = 0;
     bool m_updateReserved = false;
     uint32_t m_rebuildCount = 0;
+    int32_t m_lastDetailed = -1;  // the cursor row the detail panel last showed
+    int32_t m_lastGain = 0;  // the experience the detailed item gives
+
+private:
+    void ShowNode(varo::CMenuLayerObject& layer, uint32_t node, bool on) const;
 };
 
 }  // namespace vesk

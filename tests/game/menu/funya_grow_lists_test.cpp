@@ -6,8 +6,12 @@
 #include <vector>
 
 #include "engine/menu/menu_object.h"
+#include "engine/object/object.h"
+#include "engine/object/search_list.h"
 #include "game/data/chara_tables.h"
 #include "game/data/funya_develop_config.h"
+#include "game/data/item_config.h"
+#include "game/save/access/item_queries.h"
 #include "game/menu/funya_grow_lists.h"
 #include "game/save/access/chara_status_queries.h"
 #include "game/save/chara_status.h"
@@ -16,6 +20,8 @@
 
 namespace vesk {
 namespace {
+
+using varo::operator""_h;
 
 class FunyaGrowLists : public ::testing::Test, public test::PlayDataRootFixture {
 protected:
@@ -77,6 +83,16 @@ TEST_F(FunyaGrowLists, TheListFollowsTheFunyaCollection) {
     collection.handles[5] = b;
     view.RebuildFunyaList();
     EXPECT_EQ(view.GetItemCount(), 2);
+
+    // The funya in the summon slot (team 5) is left out; one in another team stays.
+    auto& squads = Data().partyStatus.m_InfoPermanent.partyFunyaList.m_buffer;
+    squads[1] = PARTY_FUNYA_INFO_P{a, 5};
+    squads[2] = PARTY_FUNYA_INFO_P{b, 2};
+    view.RebuildFunyaList();
+    ASSERT_EQ(view.GetItemCount(), 1);
+    EXPECT_EQ(view.m_entries[0].charaHandle, b.value);
+    squads[1] = PARTY_FUNYA_INFO_P{};
+    squads[2] = PARTY_FUNYA_INFO_P{};
     collection.Clear();
 }
 
@@ -141,6 +157,97 @@ TEST_F(FunyaGrowLists, TheFocusedEntryShowsItsExperienceOnce) {
     view.SetupItem(item, 0, false);
     EXPECT_EQ(view.m_panel.level, 0u) << "shown once per focus";
     EXPECT_TRUE(view.SetupItem(item, 3, false)) << "past the entries: nothing";
+}
+
+// The 3D funya follows the focus: the focused entry's model warps in at the left place (the origin
+// here, no place table), motions go to the character, and closing or detaching lets it go.
+TEST_F(FunyaGrowLists, TheFocusedFunyaIsShownAsThe3DFunyaAndGoesWithTheList) {
+    ASSERT_TRUE(varo::InitObjectSystem(64, 64, 64));
+    CMenuFunyaGrowListView view;
+    varo::CObject* object = varo::CreateObjectInArea<varo::CObject>(7, "funya_grow_menu_chara_3d", nullptr, 0);
+    ASSERT_NE(object, nullptr);
+    ASSERT_NE(AddKingdomMenuChara3D(object), nullptr);
+    view.m_charaObject = object->GetSearchHandle();
+    const uint32_t handle = view.m_charaObject;
+    CKingdomMenuChara3D& chara = *view.GetMenuChara();
+    chara.m_position = varo::TVector3{5.0f, 5.0f, 5.0f};
+    FUNYA_GROW_ENTRY entry;
+    entry.nextLevelExp = 10;
+    entry.modelHash = 0xCF01;
+    view.m_entries = {entry};
+    varo::CMenuLayerObject item;
+
+    view.SetupItem(item, 0, false);
+    EXPECT_EQ(chara.m_visible, 1);
+    EXPECT_EQ(chara.m_view3D, 0);
+    EXPECT_EQ(chara.m_request.model, 0xCF01u);
+    EXPECT_EQ(chara.m_request.motion, CMenuFunyaGrowListView::kMotionWarp);
+    EXPECT_EQ(chara.m_request.reflectionProbe, 1);
+    EXPECT_EQ(chara.m_objectValue, 1120u);
+    EXPECT_FLOAT_EQ(chara.m_position.x, 0.0f) << "no place: the origin";
+    chara.m_request.model = 0;
+    view.SetupItem(item, 0, false);
+    EXPECT_EQ(chara.m_request.model, 0u) << "switched once per focus";
+
+    view.PlayMotion(77, false);
+    EXPECT_EQ(chara.m_request.motion, 77u);
+    EXPECT_FLOAT_EQ(chara.m_request.param1, 0.3f);
+    EXPECT_FLOAT_EQ(chara.m_request.param2, -1.0f);
+    EXPECT_EQ(chara.m_request.loop, 0) << "back to standing afterwards";
+    view.PlayMotion(78, true);
+    EXPECT_EQ(chara.m_request.loop, 1);
+
+    EXPECT_TRUE(view.OnEvent("CMenuLayerObjectCloseStart"_h, 0, 0, 0));
+    EXPECT_EQ(chara.m_visible, 0) << "hidden as the layer closes";
+    view.Detach();
+    EXPECT_EQ(view.m_charaObject, 0u);
+    varo::FlushPendingDeletes();
+    EXPECT_EQ(varo::FindObjectBySearchHandle(handle), nullptr);
+    view.SetupItem(item, 0, false);  // no character: nothing to switch
+    if (varo::CObject* root = varo::GetRootObject()) varo::CObject::Delete(root);
+    varo::TermObjectSystem();
+    varo::ResetObjectRoots();
+}
+
+// The cursor row is detailed once (its item becomes the focused one) unless the rows are
+// refreshed; other rows never detail, and a row past the list is refused.
+TEST_F(FunyaGrowLists, TheCursorItemIsDetailedOnceUnlessRefreshed) {
+    std::vector<ItemConsumeRecord> consume(2);
+    std::vector<ItemIndexRecord> index;
+    const char* ids[2] = {"shell", "leaf"};
+    for (uint32_t i = 0; i < 2; ++i) {
+        consume[i].header.itemId = varo::CalcNameHash(ids[i]);
+        consume[i].header.kind = kItemConsume;
+        consume[i].header.category = static_cast<uint8_t>(i + 1);
+        consume[i].header.stackMax = 99;
+        index.push_back({consume[i].header.itemId, static_cast<int16_t>(i), kItemConsume});
+    }
+    GDSItemConfig& items = *Root().GetTable<GDSItemConfig>(GameDataSlot::ItemConfig);
+    items.m_lists.consume.Init(consume.data(), 2);
+    items.m_lists.index.Init(index.data(), static_cast<uint32_t>(index.size()));
+    items.m_lists.index.SortOnce();
+    items.MarkLoaded(nullptr, 0);
+    const ItemHandle shell = AddItemToInventory("shell"_h, 3, nullptr);
+    const ItemHandle leaf = AddItemToInventory("leaf"_h, 1, nullptr);
+    ASSERT_TRUE(shell);
+    ASSERT_TRUE(leaf);
+
+    CMenuFunyaGrowItemListView view;
+    view.m_items = {{shell, 3}, {leaf, 1}};
+    varo::CMenuLayerObject row;
+    EXPECT_TRUE(view.SetupItem(row, 0, false));
+    EXPECT_EQ(view.m_focusedItemId, "shell"_h);
+    EXPECT_EQ(view.m_lastDetailed, 0);
+    EXPECT_EQ(view.m_lastGain, 0) << "no script: the item gives nothing";
+    view.m_focusedItemId = 0;
+    view.SetupItem(row, 0, false);
+    EXPECT_EQ(view.m_focusedItemId, 0u) << "already detailed";
+    view.SetupItem(row, 1, true);
+    EXPECT_EQ(view.m_focusedItemId, 0u) << "not the cursor row";
+    view.SetupItem(row, 0, true);
+    EXPECT_EQ(view.m_focusedItemId, "shell"_h) << "a refresh details it again";
+    EXPECT_FALSE(view.SetupItem(row, 2, false));
+    items.ClearLists();
 }
 
 TEST(FunyaGrowItems, FavouritesComeFirstInTheirOrder) {
