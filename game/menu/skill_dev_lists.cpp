@@ -484,6 +484,12 @@ void CMenuKingdomCharaDevListView::OnTelopEnd() {
     if (CKingdomMenuChara3D* chara = GetChara(m_charaIndex)) chara->SetChara(GetActionId(2));
 }
 
+bool CMenuKingdomCharaDevListView::OnSetup(varo::CMenuLayerObject&) {
+    if (auto* laboratory = dynamic_cast<CMenuKingdomLaboratory*>(GetOwnerScreen())) m_charaIndex = laboratory->GetTopIndex();
+    Rebuild(true);
+    return true;
+}
+
 // ---- The dodiv list ---------------------------------------------------------------------------
 
 namespace skill_dev_detail {
@@ -523,12 +529,6 @@ const DEV_LIST_NAMES CMenuDodivDevListView::kNames = {
 
 const DevelopInfoListConfig* CMenuDodivDevListView::ConfigTable() const {
     return LoadedGameTable<GDSDodivDevelopmentConfig>(GameDataSlot::DodivDevelopmentConfig);
-}
-
-bool CMenuDodivDevListView::OnSetup(varo::CMenuLayerObject&) {
-    if (auto* laboratory = dynamic_cast<CMenuKingdomLaboratory*>(GetOwnerScreen())) m_charaIndex = laboratory->GetTopIndex();
-    Rebuild(true);
-    return true;
 }
 
 bool CMenuDodivDevListView::SetupItem(varo::CMenuLayerObject& item, int32_t index, bool changed) {
@@ -893,12 +893,6 @@ const DEV_LIST_NAMES CMenuMagicDevListView::kNames = {
 
 const DevelopInfoListConfig* CMenuMagicDevListView::ConfigTable() const {
     return LoadedGameTable<GDSMagicDevelopmentConfig>(GameDataSlot::MagicDevelopmentConfig);
-}
-
-bool CMenuMagicDevListView::OnSetup(varo::CMenuLayerObject&) {
-    if (auto* laboratory = dynamic_cast<CMenuKingdomLaboratory*>(GetOwnerScreen())) m_charaIndex = laboratory->GetTopIndex();
-    Rebuild(true);
-    return true;
 }
 
 bool CMenuMagicDevListView::SetupItem(varo::CMenuLayerObject& item, int32_t index, bool changed) {

@@ -91,6 +91,8 @@ public:
     // The row count (never below 0) after the stage is marked dirty, the rows built again and
     // the panes of the cursor item redrawn.
     int32_t Rebuild(bool refocus);
+    // The list takes the laboratory's chosen character and builds itself.
+    bool OnSetup(varo::CMenuLayerObject& list) override;
 
     // ---- The stage ----
     void CreateChara();
@@ -189,7 +191,6 @@ public:
 
     const DEV_LIST_NAMES& Names() const override { return kNames; }
     bool SetupItem(varo::CMenuLayerObject& item, int32_t index, bool changed) override;
-    bool OnSetup(varo::CMenuLayerObject& list) override;
     // The style 0-2 the list shows, rebuilt and refocused.
     bool SetCategory(uint32_t style);
     const DevelopInfoListConfig* ConfigTable() const override;
@@ -257,7 +258,6 @@ public:
 
     const DEV_LIST_NAMES& Names() const override { return kNames; }
     bool SetupItem(varo::CMenuLayerObject& item, int32_t index, bool changed) override;
-    bool OnSetup(varo::CMenuLayerObject& list) override;
     const DevelopInfoListConfig* ConfigTable() const override;
     void BuildList() override;
     bool DecideEntry() override;
