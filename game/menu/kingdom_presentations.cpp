@@ -57,6 +57,12 @@ CKingdomMenuChara3D* PresentedChara(const KingdomPresentation& p) {
     return object != nullptr ? varo::FindComponent<CKingdomMenuChara3D>(object) : nullptr;
 }
 
+// The presentation's character is still fading out (false without one).
+bool PresentedCharaFading(const KingdomPresentation& p) {
+    const CKingdomMenuChara3D* chara = PresentedChara(p);
+    return chara != nullptr && (chara->IsFadingOut() || chara->m_fadeTimer > 0.0f);
+}
+
 const KingdomRewardBlock* GoldCharaRecord() {
     const auto* mode = LoadedGameTable<GDSKingdomModeConfig>(GameDataSlot::KingdomModeConfig);
     if (mode == nullptr) return nullptr;
@@ -472,12 +478,10 @@ void StepCharaLevelUp(KingdomPresentation& p, varo::CMenuObject* screen) {
             if (IsKingdomTelopOpen(kCharaLevelUpTelop)) return;
             p.subStep = 15;
             return;
-        case 15: {
-            const CKingdomMenuChara3D* chara = PresentedChara(p);
-            if (chara != nullptr && (chara->IsFadingOut() || chara->m_fadeTimer > 0.0f)) return;
+        case 15:
+            if (PresentedCharaFading(p)) return;
             p.subStep = 20;
             return;
-        }
         case 20:  // the release's first frame hides the character
             ReleaseKingdomPresentationChara(p);
             p.subStep = 21;
@@ -524,12 +528,10 @@ void StepGoldMode(KingdomPresentation& p, varo::CMenuObject* screen) {
             if (CKingdomMenuChara3D* chara = PresentedChara(p)) chara->SetFadeOut(kCharaFadeSeconds);
             p.modeStep = 4;
             return;
-        case 4: {
-            const CKingdomMenuChara3D* chara = PresentedChara(p);
-            if (chara != nullptr && (chara->IsFadingOut() || chara->m_fadeTimer > 0.0f)) return;
+        case 4:
+            if (PresentedCharaFading(p)) return;
             p.modeStep = 10;
             return;
-        }
         case 10:  // the release's first frame hides the character
             ReleaseKingdomPresentationChara(p);
             p.modeStep = 11;
