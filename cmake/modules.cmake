@@ -17,3 +17,13 @@ function(varo_glob_library name)
     set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 16)
   endif()
 endfunction()
+
+# A program (the game, a data tool) links the given libraries; in a build whose tests share the
+# runtime library it links that one instead, which holds them all.
+function(varo_link_program target)
+  if(VARO_SHARED_RUNTIME)
+    target_link_libraries(${target} PRIVATE quorvel_runtime)
+  else()
+    target_link_libraries(${target} PRIVATE ${ARGN})
+  endif()
+endfunction()
