@@ -71,6 +71,15 @@ void SetHudPair(uint8_t visible, uint8_t hidden) {
     }
 }
 
+// The world's free-control byte, and with it the player's control of the controlled member: the
+// party fights under the player's hand only while the battle runs freely (as free movement gives
+// and takes it on the field).
+void SetBattleFreeControl(CScnGameWorld* world, bool on) {
+    if (world == nullptr) return;
+    world->GetSceneState().freeControl = on ? 1 : 0;
+    world->GetPlayerCtrl().enabled = on ? 1 : 0;
+}
+
 // ---- 2: Main
 
 void MainState::Enter(Context& c) {
@@ -105,8 +114,7 @@ bool MainState::Update(Context& c) {
     CScnStateTrg& trigger = GetScnStateTrg();
     CBattleManager* battle = GetBattleManager();
     BattleOutcomeRecord* outcome = Outcome();
-    WORLD_SCENE_STATE* bytes = world != nullptr ? &world->GetSceneState() : nullptr;
-    if (bytes != nullptr) bytes->freeControl = 1;
+    SetBattleFreeControl(world, true);
     SetHudPair(1, 1);
     if (trigger.m_gameOver.state == kRequestWaiting) {
         c.nextState = kBattleGameOver;
@@ -126,13 +134,13 @@ bool MainState::Update(Context& c) {
         c.nextState = kBattleEvent;
         return true;
     }
-    if (bytes != nullptr) bytes->freeControl = 0;
+    SetBattleFreeControl(world, false);
     if (trigger.m_menu.state == kRequestWaiting) {
         c.nextState = kBattleMenu;
         return true;
     }
     ClearGlobalHoldFlags(kHoldBattleCore08 | kHoldBattleCore10);
-    if (bytes != nullptr) bytes->freeControl = 1;
+    SetBattleFreeControl(world, true);
     SetHudPair(0, 0);
     if (world == nullptr) return false;
     PlaceBattleListener(*world);
@@ -170,7 +178,7 @@ bool MainState::Update(Context& c) {
     battle->escapeTimer = 0.0f;
     battle->escapeStep = 0;
     PlayCharaSeTrigger(kCharaSeEscape, 0, 0, true);
-    if (bytes != nullptr) bytes->freeControl = 0;
+    SetBattleFreeControl(world, false);
     SetHudPair(1, 1);
     s.m_result = kBattleEscaped;
     if (outcome != nullptr) outcome->escaped = 1;
@@ -179,6 +187,8 @@ bool MainState::Update(Context& c) {
 }
 
 void MainState::Leave(Context&) {
+    // Outside the running battle (its menu, event, end) the member takes no input.
+    if (CScnGameWorld* world = GetScnGameWorld()) world->GetPlayerCtrl().enabled = 0;
     RaiseGlobalHoldFlags(kHoldBattleCore08);
     PlayerControl& player = GetPlayerControl();
     player.cameraLock = 1;
