@@ -6,6 +6,7 @@
 #include "game/scene/scene_battle_internal.h"
 
 #include <cmath>
+#include <utility>
 
 #include "engine/foundation/hash.h"
 #include "engine/input/input_ctrl.h"
@@ -150,7 +151,7 @@ bool MainState::Update(Context& c) {
     ReenableEventTalkWindow();
 
     const uint32_t encounter = CurrentEncounter();
-    const EnemyGenerateManager& enemies = GetEnemyGenerateManagerInstance();
+    const EnemyGenerateManager& enemies = std::as_const(GetEnemyGenerateManagerInstance());
     if (enemies.IsQuotaMet(encounter) && enemies.CountActiveEntries(encounter) == 0) {
         s.m_result = kBattleWon;
         if (outcome != nullptr) outcome->won = 1;
@@ -161,6 +162,9 @@ bool MainState::Update(Context& c) {
     const float position[3] = {player != nullptr ? player->position.x : 0.0f, player != nullptr ? player->position.y : 0.0f,
                                player != nullptr ? player->position.z : 0.0f};
     if (battle == nullptr || !IsBattleLeft(*battle, position)) {
+        // The encounter's engaged slots bring their battle characters into the fight (the
+        // formation was stood up before its group was engaged) before the battle steps.
+        GetEnemyGenerateManagerInstance().SyncActiveFlags(false);
         if (battle != nullptr) UpdateBattleFrame(*battle, c.deltaTime);
         if (s.m_itemMenuLocked == 0 && (PollBattleMenuRequest(c.control) || PollSystemMenuRequest(c.control))) return false;
         if (c.control != nullptr && c.control->IsActionOn("CMD_CTRL_LOCK"_h)) {
