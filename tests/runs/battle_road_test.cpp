@@ -2,8 +2,9 @@
 // data from an empty save folder: a new game, then east into the ambush's area, whose trigger
 // script files the sample encounter's battle; the field jumps to the battle map, hands over to the
 // battle scene, which stands the encounter's two enemies (two kinds, each at its own level) before
-// the party and runs the battle. The road is run twice side by side: both must print the same
-// road and write the same save files, byte for byte.
+// the party; the player's attacks fell both, the battle is won, their experience raises the hero a
+// level and the field comes back where the party stood. The road is run twice side by side: both
+// must print the same road and write the same save files, byte for byte.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -63,7 +64,8 @@ TEST_F(BattleRoad, TheRoadEndsAfterTheScriptWithStatusZero) {
         const ProgramRunResult& r = Run(i);
         EXPECT_EQ(r.exitCode, 0) << r.text;
         EXPECT_FALSE(r.HasSanitizerReport()) << r.text;
-        EXPECT_NE(r.FindLine("quorvel2: input script: 6 of 6 changes replayed"), nullptr) << r.text;
+        EXPECT_TRUE(r.EndedInFreeMovement()) << r.text;
+        EXPECT_NE(r.FindLine("quorvel2: input script: 18 of 18 changes replayed"), nullptr) << r.text;
         EXPECT_EQ(r.FindLine("bad data"), nullptr) << *r.FindLine("bad data");
     }
 }
@@ -71,35 +73,40 @@ TEST_F(BattleRoad, TheRoadEndsAfterTheScriptWithStatusZero) {
 // Into the field as the new game goes, free movement on the sample map (3); the ambush's trigger
 // files the encounter's map jump: the field's jump states (4, 5) take the party to the battle map
 // and its battle state (9) starts the battle scene, which places the encounter (1) and runs the
-// battle (2). Both runs pass the same road.
-TEST_F(BattleRoad, TheAmbushTakesTheFieldIntoTheBattleScene) {
+// battle (2) until it is won: the victory (5) and the closing (7) end the scene, and the field
+// jumps back (4, 5, 2) into free movement (3). Both runs pass the same road.
+TEST_F(BattleRoad, TheAmbushsBattleIsWonAndTheFieldComesBack) {
     const std::vector<std::string> expected = {
-        "scene: SceneRpg state 1",   "scene: SceneRpg state 6",  "scene: SceneRpg state 3",
-        "scene: SceneRpg state 4",   "scene: SceneRpg state 5",  "scene: SceneRpg state 2",
-        "scene: SceneRpg state 3",   "scene: SceneRpg state 4",  "scene: SceneRpg state 5",
-        "scene: SceneRpg state 9",   "scene: SceneBattle started", "scene: SceneBattle ready",
-        "scene: SceneBattle state 1", "scene: SceneBattle state 2",
+        "scene: SceneRpg state 1",    "scene: SceneRpg state 6",   "scene: SceneRpg state 3",
+        "scene: SceneRpg state 4",    "scene: SceneRpg state 5",   "scene: SceneRpg state 2",
+        "scene: SceneRpg state 3",    "scene: SceneRpg state 4",   "scene: SceneRpg state 5",
+        "scene: SceneRpg state 9",    "scene: SceneBattle started", "scene: SceneBattle ready",
+        "scene: SceneBattle state 1", "scene: SceneBattle state 2", "scene: SceneBattle state 5",
+        "scene: SceneBattle state 7", "scene: SceneBattle ended",  "scene: SceneRpg state 3",
+        "scene: SceneRpg state 4",    "scene: SceneRpg state 5",   "scene: SceneRpg state 2",
+        "scene: SceneRpg state 3",
     };
     EXPECT_EQ(Road(Run(0)), expected) << Run(0).text;
     EXPECT_EQ(Road(Run(1)), Road(Run(0)));
-    EXPECT_NE(Run(0).FindLine("quorvel2: field state: 9"), nullptr) << Run(0).text;
-    EXPECT_NE(Run(0).FindLine("quorvel2: field map: b01"), nullptr) << Run(0).text;
+    EXPECT_NE(Run(0).FindLine("quorvel2: field map: sample_map"), nullptr) << Run(0).text;
+    EXPECT_NE(Run(0).FindLine("quorvel2: field leader at (8.60, 0.00, 0.00), facing 1.57"), nullptr) << Run(0).text;
 }
 
-// The battle holds the hero and the encounter's two enemies of two kinds, each at its encounter's
-// level with the hit points its parameter row gives there (the slime's 30 to 3000 at level 3, the
-// bat's 20 to 2000 at level 2); no hit has landed yet, and the hero is still at level 1 with no
-// experience and no money.
-TEST_F(BattleRoad, TheBattleStandsTheHeroAgainstBothEnemyKinds) {
+// What the battle leaves: no enemy standing (both fell and were handed back); the hero gained the
+// two enemies' experience, the slime's (level 3, factor 100: 1402) and the bat's (level 2, factor
+// 80: 840): 2242, of which level 2 took 2201 (its hit points grew to 220 with it); the won
+// encounter's flag (number 4 of the flag table) is set and the autosave of the way back holds the
+// place the party came back to.
+TEST_F(BattleRoad, TheVictoryLeavesTheExperienceTheLevelAndTheEncountersFlag) {
     const ProgramRunResult& r = Run(0);
-    EXPECT_NE(r.FindLine("quorvel2: battle chara: party 0x4B3B12E8 level 1, hp 120 of 120"), nullptr) << r.text;
-    EXPECT_NE(r.FindLine("quorvel2: battle chara: enemy 0x0C0325DD level 3, hp 90 of 90"), nullptr) << r.text;
-    EXPECT_NE(r.FindLine("quorvel2: battle chara: enemy 0x4085266C level 2, hp 40 of 40"), nullptr) << r.text;
-    EXPECT_NE(r.FindLine("quorvel2: play data: member 0x4B3B12E8 level 1, experience 0"), nullptr) << r.text;
-    EXPECT_NE(r.FindLine("quorvel2: play data: money 0"), nullptr) << r.text;
+    EXPECT_NE(r.FindLine("quorvel2: battle chara: party 0x4B3B12E8 level 2, hp 220 of 220"), nullptr) << r.text;
+    EXPECT_EQ(r.FindLine("quorvel2: battle chara: enemy"), nullptr) << r.text;
+    EXPECT_NE(r.FindLine("quorvel2: play data: member 0x4B3B12E8 level 2, experience 41"), nullptr) << r.text;
+    EXPECT_NE(r.FindLine("quorvel2: play data: global bit flags set: 4"), nullptr) << r.text;
+    EXPECT_NE(r.FindLine("quorvel2: play data: saved position (8.60, 0.00, 0.00), facing 1.57"), nullptr) << r.text;
 }
 
-// The saves the road leaves (the map jump's automatic save and the system data) match byte for
+// The saves the road leaves (the map jumps' automatic save and the system data) match byte for
 // byte between the two runs.
 TEST_F(BattleRoad, TwoRunsFromEmptySaveFoldersWriteTheSameSaves) {
     for (const char* file : {"AUTOSAVE/data.bin", "SYSTEM/data.bin"}) {
