@@ -2,8 +2,9 @@
 // data from an empty save folder: a new game, then east into the ambush's area, whose trigger
 // script files the sample encounter's battle; the field jumps to the battle map, hands over to the
 // battle scene, which stands the encounter's two enemies (two kinds, each at its own level) before
-// the party; the player's attacks fell both, the battle is won, their experience raises the hero a
-// level and the field comes back where the party stood. The road is run twice side by side: both
+// the party; the player's skill and attacks fell both (the four attacks alone deal 100 of the 130
+// hit points: the skill's 40 must have landed), the battle is won, their experience raises the
+// hero a level and the field comes back where the party stood. The road is run twice side by side: both
 // must print the same road and write the same save files, byte for byte.
 #include <gtest/gtest.h>
 
