@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstddef>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -90,6 +91,16 @@ std::string DescribeRoadItems(const std::vector<char>& file, size_t begin, size_
     return "";
 }
 
+std::string RoadHex(const std::vector<char>& bytes) {
+    std::string text;
+    char byte[4];
+    for (size_t i = 0; i < bytes.size() && i < 16; ++i) {
+        std::snprintf(byte, sizeof byte, "%02X", static_cast<uint8_t>(bytes[i]));
+        text += byte;
+    }
+    return bytes.size() > 16 ? text + "..." : text;
+}
+
 std::vector<char> ReadRoadCheckFile(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
     return std::vector<char>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
@@ -164,6 +175,101 @@ std::string DescribeSaveOffset(const std::vector<char>& file, size_t offset) {
         }
     }
     return ::testing::AssertionSuccess();
+}
+
+std::vector<SaveFieldItem> ReadSaveFieldItems(const std::vector<char>& file) {
+    std::vector<SaveFieldItem> items;
+    size_t at = 0;
+    while (at + kRoadBlockOverhead <= file.size()) {
+        if (RoadU16(file, at) != 0xFFEEu) return {};
+        const uint32_t type = RoadU16(file, at + 2) & 0xFFFu;
+        const size_t end = at + kRoadBlockHeader + RoadU32(file, at + 4);
+        if (end + 4 > file.size()) return {};
+        // The records and arrays entered: name and, for an array, the element being read.
+        struct Open {
+            uint32_t name;
+            bool array;
+            uint32_t element;
+        };
+        std::vector<Open> open;
+        size_t item = at + kRoadBlockHeader;
+        while (item + kRoadItemHeader <= end) {
+            const uint32_t name = RoadU32(file, item);
+            const uint32_t word = RoadU32(file, item + 4);
+            const uint32_t value = word & 0xFFFFFFu;
+            item += kRoadItemHeader;
+            switch (word >> 24) {
+                case 0: {
+                    if (value > end - item) return {};
+                    SaveFieldItem field;
+                    field.blockType = type;
+                    field.where = RoadBlockName(type);
+                    for (const Open& outer : open) {
+                        field.names.push_back(outer.name);
+                        char part[32];
+                        if (outer.array) std::snprintf(part, sizeof part, " > 0x%08X[%u]", outer.name, outer.element);
+                        else std::snprintf(part, sizeof part, " > 0x%08X", outer.name);
+                        field.where += part;
+                    }
+                    field.names.push_back(name);
+                    char part[16];
+                    std::snprintf(part, sizeof part, " > 0x%08X", name);
+                    field.where += part;
+                    field.offset = item;
+                    field.value.assign(file.begin() + static_cast<std::ptrdiff_t>(item),
+                                       file.begin() + static_cast<std::ptrdiff_t>(item + value));
+                    items.push_back(std::move(field));
+                    item += value;
+                    break;
+                }
+                case 1: open.push_back({name, false, 0}); break;
+                case 3: open.push_back({name, true, 0}); break;
+                case 2:
+                    if (!open.empty()) open.pop_back();
+                    break;
+                case 4:
+                    if (!open.empty()) ++open.back().element;
+                    break;
+                default: return {};
+            }
+        }
+        at = end + 4;
+    }
+    return items;
+}
+
+::testing::AssertionResult SaveFieldsMatch(const std::vector<char>& first, const std::vector<char>& second,
+                                           const std::vector<SaveFieldException>& exceptions) {
+    const std::vector<SaveFieldItem> a = ReadSaveFieldItems(first);
+    const std::vector<SaveFieldItem> b = ReadSaveFieldItems(second);
+    if (a.empty()) return ::testing::AssertionFailure() << "the first file's blocks cannot be walked";
+    if (b.empty()) return ::testing::AssertionFailure() << "the second file's blocks cannot be walked";
+    auto exception = [&exceptions](const SaveFieldItem& item) -> const SaveFieldException* {
+        for (const SaveFieldException& e : exceptions) {
+            if (e.blockType == item.blockType && e.names == item.names) return &e;
+        }
+        return nullptr;
+    };
+    ::testing::AssertionResult result = ::testing::AssertionSuccess();
+    uint32_t told = 0;
+    const auto tell = [&](const std::string& what) {
+        if (told == 0) result = ::testing::AssertionFailure();
+        if (told++ < 10) result << "\n  " << what;
+    };
+    if (a.size() != b.size()) tell("the files hold " + std::to_string(a.size()) + " and " + std::to_string(b.size()) + " fields");
+    for (size_t i = 0; i < a.size() && i < b.size(); ++i) {
+        if (a[i].where != b[i].where) {
+            tell("field " + std::to_string(i) + " is " + a[i].where + " and " + b[i].where);
+            break;  // the rest no longer lines up
+        }
+        const bool same = a[i].value == b[i].value;
+        const SaveFieldException* let = exception(a[i]);
+        if (let != nullptr && let->mustDiffer && same)
+            tell(a[i].where + " must differ but holds " + RoadHex(a[i].value) + " in both");
+        if (let == nullptr && !same) tell(a[i].where + " holds " + RoadHex(a[i].value) + " and " + RoadHex(b[i].value));
+    }
+    if (told > 10) result << "\n  (" << told - 10 << " more)";
+    return result;
 }
 
 long long NumberAfterLabel(const std::vector<std::string>& lines, const std::string& label) {

@@ -94,6 +94,26 @@ TEST(RoadChecks, SaveFoldersMatchOnlyWithTheSameFilesAndBytes) {
     EXPECT_FALSE(SaveFoldersMatch(folder.Join("none"), folder.Join("none")));
 }
 
+// Field by field: the changed field is told by where it is and both values; an exception lets it
+// differ, and one that must differ fails on equal values.
+TEST(RoadChecks, SaveFieldsMatchFieldByFieldButForTheExceptions) {
+    const std::vector<char> save = RoadTestSave();
+    std::vector<char> changed = save;
+    changed[49] ^= 0x10;
+    const std::vector<SaveFieldItem> items = ReadSaveFieldItems(save);
+    ASSERT_EQ(items.size(), 2u);
+    EXPECT_EQ(items[1].where, "flag status > 0xBBBB0001 > 0xBBBB0002");
+    EXPECT_EQ(items[1].offset, 48u);
+    EXPECT_TRUE(SaveFieldsMatch(save, save, {}));
+    const std::string differs = SaveFieldsMatch(save, changed, {}).message();
+    EXPECT_NE(differs.find("flag status > 0xBBBB0001 > 0xBBBB0002 holds 0102 and 0112"), std::string::npos) << differs;
+    const SaveFieldException let{2, {0xBBBB0001u, 0xBBBB0002u}};
+    EXPECT_TRUE(SaveFieldsMatch(save, changed, {let}));
+    const SaveFieldException must{2, {0xBBBB0001u, 0xBBBB0002u}, true};
+    EXPECT_FALSE(SaveFieldsMatch(save, save, {must}));
+    EXPECT_FALSE(SaveFieldsMatch(save, std::vector<char>(save.begin(), save.begin() + 30), {}));
+}
+
 TEST(RoadChecks, TheHeapIsFlatWithinTheSlackAndNeverWithoutItsLines) {
     const std::vector<std::string> lines = {"heap at a: 1000 bytes", "heap at b: 17384 bytes", "heap at c: 17385 bytes"};
     EXPECT_TRUE(HeapStaysFlat(lines, "heap at a: ", "heap at b: "));
