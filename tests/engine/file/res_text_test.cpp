@@ -107,7 +107,7 @@ TEST_F(ResTextTest, ListFramesAndUnsortedLists) {
 
 TEST_F(ResTextTest, NounsWithTheSameFormZeroShareTheirForms) {
     cfgw::Writer w;
-    w.Entry("NOUN_INFO_BEGIN").Int(3);
+    w.Entry("NOUN_INFO_BEGIN").Int(5);  // two zero-filled records after the three
     Noun(w, "First", 0, "shared", false);
     Noun(w, "Second", 0, "other", false);
     w.Entry("NOUN_INFO").Hash("Third").Int(0).Str("x2").Str("x3").Str("x4").Str("shared").Str("x5").Str("x6")
