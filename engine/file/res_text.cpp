@@ -10,6 +10,7 @@
 #include "engine/config/param_cursor.h"
 #include "engine/config/tag_rows.h"
 #include "engine/foundation/allocator.h"
+#include "engine/foundation/bad_data.h"
 #include "engine/foundation/hash.h"
 
 namespace varo {
@@ -187,9 +188,13 @@ bool LoadTextTable(CResData* resource, uint8_t areaId, const void* image, uint32
     const uint32_t stringBytes = reader.GetStringTableSize();
     if (stringBytes != 0) {
         stage.strings = static_cast<char*>(AllocateZeroedFromAllocator(stringBytes, areaId & kAreaIdMask));
-        if (stage.strings != nullptr) {
-            uint32_t needed = 0;
-            reader.CopyStringTable(stage.strings, stringBytes, &needed);
+        uint32_t needed = 0;
+        if (stage.strings != nullptr && reader.CopyStringTable(stage.strings, stringBytes, &needed) == nullptr) {
+            // A string table that starts with a zero byte is not copied: the texts would point
+            // into the file image, which goes once the load ends. The file is refused.
+            ReportBadData({"text table"}, "the string table of %u bytes starts with a zero byte", stringBytes);
+            FreeBlock(stage.strings, areaId);
+            return false;
         }
     }
     stage.totalBytes = stringBytes;
