@@ -153,7 +153,8 @@ struct ARMY_BTL_TROOP_SETUP {
 // A new troop in the first free slot (the high-water count covers that slot even when the creation
 // fails); its handle, or 0 when all 48 are taken or its AI config is 0 or in neither AI list. On
 // a route it stands at the route's current point facing the second point; a summoned troop waits
-// `summonerWaitTime` for its summoner.
+// `summonerWaitTime` for its summoner. A troop the player does not steer gets its moving sensor
+// (RegisterArmyGroupSensor).
 uint32_t CreateArmyTroop(CArmyBattleData& data, const ARMY_BTL_TROOP_SETUP& setup);
 
 // A new group in the first free slot (zero-filled, its home at `position` facing `yaw`); its

@@ -360,7 +360,8 @@ inline constexpr float kArmyUnitHpCap = 99999.0f;
 // A new unit from its set-up (the caller adds it to its troop); its handle, or 0 without army
 // info or with no free slot. Only the player's units (side bit 0) or a low-slots request search
 // slots 0-7. Without its character's parameter records the unit is made with 0 hit points and no
-// statistics.
+// statistics. A player's unit whose command asks for it gets its command area
+// (RegisterArmyUnitArea).
 uint32_t CreateArmyUnit(CArmyBattleData& data, const ARMY_BTL_UNIT_SETUP& setup);
 // The unit's seven voice cue ids from the character base's id name (see kArmyVoice*).
 void MakeArmyUnitVoices(const char* baseName, uint32_t baseId, uint32_t (&voices)[kArmyUnitVoiceCount]);
