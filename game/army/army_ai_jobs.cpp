@@ -14,6 +14,7 @@
 #include "game/army/army_charas.h"
 #include "game/army/army_cmds.h"
 #include "game/army/army_global_param.h"
+#include "game/army/army_group_ai.h"
 #include "game/army/army_sensors.h"
 #include "game/army/army_unit_services.h"
 #include "game/data/army_ai_data.h"
@@ -77,6 +78,7 @@ void TakeArmyAiSnapshot(CArmyBattleData& data, ArmyAiSnapshot& snapshot) {
         view.handle = group.handle;
         view.side = group.side;
         view.position = group.position;
+        view.target = group.target;
         ArmyAiTargetPlace(data, group.target, &view.targetPos);
         if (group.target.kind == kArmyActorUnit) {
             if (const ARMY_BTL_UNIT* unit = GetArmyUnit(data, group.target.handle)) view.targetGroup = unit->group;
@@ -186,8 +188,7 @@ void StartArmyAiCmdRequests(CArmyBattleData& data, ArmyAiJobBlock& block) {
 void StepArmyAiGroup(CArmyBattleData& data, ArmyAiJobBlock& block, const ARMY_AI_JOB_ARG& arg, ARMY_BTL_GROUP& group) {
     ArmyAiJobScratch& scratch = block.scratch[arg.job < kArmyAiJobCount ? arg.job : 0];
     const bool special = (group.side & kArmyGroupSpecial) != 0;
-    StepArmyGroupRoute(data, group);
-    if ((group.side & kArmyGroupPlayer) == 0) UpdateArmyGroupSensor(data, group);
+    ThinkArmyGroup(data, group, arg.dt, arg.playerCmd, &block.snapshot);
     const uint32_t memberSlots = group.kind == 2 ? 4u : 1u;
     for (uint32_t k = 0; k < memberSlots; ++k) {
         ARMY_BTL_UNIT* unit = GetArmyUnit(data, group.members[k]);

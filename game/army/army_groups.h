@@ -53,8 +53,8 @@ struct ARMY_BTL_GROUP {
     uint8_t destroyed = 0;
     uint8_t destroyReason = 0;  // why a script destroyed it
     uint8_t stopped = 0;  // a script holds the group where it stands
-    // A script put the troop somewhere else at once (its position, yaw and move point already
-    // there): the two requests its units and its characters take the jump by.
+    // A warp to `warpPoint` / `warpYaw`, applied by the next group step (a script also puts the
+    // troop there at once): the request and its second byte, both cleared at the end of that step.
     uint8_t warpRequest[2] = {};
     uint32_t targetGimmick = 0;  // the gimmick id a script gave the group as its target
     // The troop's frame: the troop its units move into when set, the unit whose summoning it
@@ -111,6 +111,47 @@ struct ARMY_BTL_GROUP {
     // where it heads.
     ArmyHitKeySet sensorShape;
     uint8_t tensionUp = 0;
+
+    // ---- the group step (army_group_ai.h) ----
+    // The tactic chosen this pass (an entry of the AI record's list; null none).
+    const struct ArmyAiData* currentTactic = nullptr;
+    uint8_t routeEvents = 0;  // bit 0: it passed a route point or warped on its route this pass
+    // Movement mode: 0 idle, 1 approach, 2 keep away, 3 face the target; the mode the last pass
+    // asked to keep, the mode's own phase, and whether this pass entered it.
+    uint8_t mode = 0;
+    uint8_t nextMode = 0;
+    uint8_t modePhase = 0;
+    uint8_t modeEntered = 0;
+    float holdTimer = 0.0f;  // seconds a chosen mode holds before the next choice
+    float modeTimer = 0.0f;
+    float detourYaw = 0.0f;  // radians; 0 none
+    // The formation's turn this pass, whether it turns with the camera, and by how much a pass.
+    uint8_t turnRight = 0;
+    uint8_t turnLeft = 0;
+    uint8_t turnWithCamera = 0;
+    float turnStep = 0.0f;
+    // The formation: the member that leads it, its turn, and the turn at its last change.
+    uint32_t frontUnit = 0;
+    float formationYaw = 0.0f;
+    float formationChangeYaw = 0.0f;
+    uint8_t formationChanged = 0;
+    uint8_t formationChangePending = 0;
+    uint8_t unitHasTarget = 0;  // a member unit held a target at the start of the pass
+    uint8_t holdPosition = 0;  // it stays where it stands for one pass
+    uint8_t warpSoldiersHome = 0;  // its soldiers are placed home by warp
+    uint8_t warpedThisPass = 0;
+    varo::TVector3 warpPoint;  // where a warp request puts it, facing `warpYaw`
+    float warpYaw = 0.0f;
+    uint8_t keepUnitTarget = 0;  // its route target keeps the lead unit's own target
+    float speed = 0.0f;
+    uint32_t followId = 0;  // a gimmick or group id it follows (0 none)
+    // A relocation order: the point, its time limit, and what its units do on arrival.
+    varo::TVector3 relocationPoint;
+    float relocationTimer = 0.0f;
+    uint8_t relocatingForSummon = 0;
+    uint8_t buildOrder = 0;
+    uint8_t summonOrder = 0;
+    uint8_t rushing = 0;  // its first unit runs the rush skill this pass
 };
 // Side bits of a group that is no ordinary army (bosses, summons, siege figures), and of the
 // player's own group.

@@ -249,6 +249,10 @@ struct ARMY_BTL_SOLDIER {
     uint8_t cmdContact = 0;  // its attack sensor touched something while it ran a command at fixed speed
     uint8_t secondaryTrigger = 0;
     uint8_t fixedSpeedMove = 0;  // it moves at its fixed speed
+    // Its group warped: the soldier step places it by warp (the request and its second byte).
+    uint8_t warpRequest[2] = {};
+    // Both advance bytes set: its unit stands 5 ahead of its formation place.
+    uint8_t advance[2] = {};
     uint8_t independent = 0;  // it acts alone, not as part of its unit's body
 
     uint32_t group = 0;  // its troop
