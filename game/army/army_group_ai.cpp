@@ -5,6 +5,7 @@
 
 #include "engine/foundation/hash.h"
 #include "engine/foundation/math.h"
+#include "engine/physics/ray_query.h"
 #include "game/army/army_actor_services.h"
 #include "game/army/army_ai_choice.h"
 #include "game/army/army_ai_jobs.h"
@@ -14,6 +15,7 @@
 #include "game/army/army_global_param.h"
 #include "game/army/army_groups.h"
 #include "game/army/army_sensors.h"
+#include "game/army/army_statuses.h"
 #include "game/data/army_ai_data.h"
 
 namespace vesk {
@@ -134,7 +136,13 @@ void BeginArmyGroupPass(CArmyBattleData& data, ARMY_BTL_GROUP& group, const Army
     group.targetSource = 0;
     group.unitHasTarget = 0;
     for (uint8_t& request : group.unitRequest) request = 0;
+    group.rushBlind = 0;
     group.rushing = 0;
+    if (group.rushSkillAllowed != 0 && group.relocating == 0 && group.holdPosition == 0 && group.warpRequest[0] == 0) {
+        const ARMY_BTL_UNIT* first = StandingArmyUnit(data, group.members[0]);
+        if (first != nullptr && HasActiveStatusId(data.statuses, first->statusRecord, "skill_rush_01"_h))
+            group.rushing = 1;
+    }
     const uint32_t slots = ArmyGroupMemberSlots(group);
     for (uint32_t k = 0; k < slots; ++k) {
         const ARMY_BTL_UNIT* unit = StandingArmyUnit(data, group.members[k]);
@@ -207,6 +215,115 @@ void FollowArmyOrder(CArmyBattleData& data, ARMY_BTL_GROUP& group, const ArmyAiS
         if (leader != 0) group.target = ARMY_CMD_ACTOR_REF{leader, 0, kArmyActorSoldier, 8};
         return;
     }
+}
+
+// The opposing mask of a unit's side flags.
+uint32_t ArmyUnitOpposingMask(uint32_t flags) {
+    if ((flags & kArmySideEnemy) != 0) return kArmySidePlayer;
+    if ((flags & kArmySidePlayer) != 0) return kArmySideEnemy;
+    return kArmySidePlayer;
+}
+
+// A rushing group whose target fell: the unit or siege gimmick of the other side in reach most
+// nearly ahead (any unit before any gimmick), else, aimed by the player's group, a point far
+// ahead of it.
+void PickArmyRushTarget(CArmyBattleData& data, ARMY_BTL_GROUP& group, const ARMY_BTL_UNIT& first,
+                        const ArmyAiSnapshot* snapshot) {
+    const CArmyBattleGlobalParam& tuning = GetArmyBattleGlobalParam();
+    const ARMY_BTL_GROUP& playerGroup = data.groups[0];
+    const bool aimed = group.aimFromPlayerGroup != 0;
+    const varo::TVector3 eye = aimed ? playerGroup.position : first.position;
+    const float facing = aimed ? playerGroup.yaw : first.yaw;
+    const uint32_t mask = ArmyUnitOpposingMask(first.sideFlags);
+    const float reach = tuning.rushTargetDistance * tuning.rushTargetDistance;
+    const float cone = tuning.rushTargetAngle * kArmyGroupPi / 180.0f;
+    // How far off the facing a candidate at `at` lies; negative when it does not qualify.
+    auto offFacing = [&](const varo::TVector3& at) {
+        const float dx = at.x - eye.x, dy = at.y - eye.y, dz = at.z - eye.z;
+        if (std::fabs(dy) >= 0.5f * tuning.sneakAtkTargetHeight || dx * dx + dy * dy + dz * dz > reach) return -1.0f;
+        const float diff = std::fabs(varo::WrapAnglePi(ArmyBearing(dx, dz) - facing));
+        return aimed && diff > cone ? -1.0f : diff;
+    };
+    const ARMY_BTL_UNIT* bestUnit = nullptr;
+    varo::TVector3 bestUnitPos;
+    float bestUnitDiff = 0.0f;
+    for (uint32_t slot = 0; slot < kArmyUnitSlots; ++slot) {
+        const ARMY_BTL_UNIT& unit = data.unitTable.units[slot];
+        varo::TVector3 at;
+        if (unit.handle == 0 || (unit.sideFlags & mask) == 0 || !ArmyGroupAiUnitPlace(data, snapshot, unit.handle, &at))
+            continue;
+        const float diff = offFacing(at);
+        if (diff < 0.0f || (bestUnit != nullptr && diff >= bestUnitDiff)) continue;
+        bestUnit = &unit;
+        bestUnitPos = at;
+        bestUnitDiff = diff;
+    }
+    const ARMY_BTL_GIMMICK* bestGimmick = nullptr;
+    float bestGimmickDiff = 0.0f;
+    for (uint32_t i = 0; i < data.gimmicks.highWater && i < kArmyGimmickSlots && bestUnit == nullptr; ++i) {
+        const ARMY_BTL_GIMMICK& g = data.gimmicks.records[i];
+        if (g.handle == 0 || g.active == 0 || g.destroyed != 0 || (g.side & mask) == 0 || (g.kind != 3 && g.kind != 5))
+            continue;
+        const float diff = offFacing(g.position);
+        if (diff < 0.0f || (bestGimmick != nullptr && diff >= bestGimmickDiff)) continue;
+        bestGimmick = &g;
+        bestGimmickDiff = diff;
+    }
+    if (bestUnit != nullptr) {
+        group.rushPoint = bestUnitPos;
+        group.target = ARMY_CMD_ACTOR_REF{bestUnit->soldiers[0], 0, kArmyActorSoldier, 8};
+        group.targetSource = 2;
+    } else if (bestGimmick != nullptr) {
+        group.rushPoint = bestGimmick->position;
+        group.target = ARMY_CMD_ACTOR_REF{bestGimmick->handle, 0, kArmyActorGimmick, 8};
+        group.targetSource = 2;
+    } else {
+        if (aimed) {
+            group.rushPoint = varo::TVector3(playerGroup.position.x + 5000.0f * std::sin(playerGroup.yaw),
+                                             playerGroup.position.y,
+                                             playerGroup.position.z + 5000.0f * std::cos(playerGroup.yaw));
+            group.rushFarPoint = 1;
+        }
+        group.rushBlind = 1;
+    }
+}
+
+// Mode 0 while rushing with nothing to rush at: straight on, stopping and turning away at a wall.
+void ArmyGroupBlindRush(ARMY_BTL_GROUP& group) {
+    float heading = group.yaw;
+    varo::TVector3 aim;
+    if (group.rushFarPoint != 0) {
+        aim = group.rushPoint;
+        heading = ArmyBearing(aim.x - group.position.x, aim.z - group.position.z);
+    }
+    if (group.rushFarPoint == 0 || group.speed < 3.0f) {
+        const float reach = group.speed < 3.0f ? 3.0f : group.speed;
+        aim = varo::TVector3(group.position.x + reach * std::sin(heading), group.position.y,
+                             group.position.z + reach * std::cos(heading));
+    }
+    const float dx = aim.x - group.position.x, dy = aim.y - group.position.y, dz = aim.z - group.position.z;
+    const float length = std::sqrt(dx * dx + dy * dy + dz * dz);
+    bool hit = false;
+    if (length > 0.0f) {
+        static constexpr uint32_t kArmyRushRayFilter[4] = {kArmyGroupSensorRayGroup, 0, 0, 0};
+        varo::RAY_QUERY_INFO query;
+        varo::InitRaycastQuery(query, varo::TVector4(group.position.x, group.position.y + 10.0f, group.position.z, 1.0f),
+                               varo::TVector4(dx / length, dy / length, dz / length, 0.0f), length,
+                               kArmyRushRayFilter, varo::kRayOutNormal, 0.0f);
+        varo::RAY_HIT_RESULT result;
+        varo::ClearHitResult(result);
+        hit = varo::RaycastQuery(query, &result, 1) != 0;
+    }
+    if (hit) {
+        group.movePoint = group.position;
+        group.moveYaw = varo::WrapAnglePi(group.yaw - 0.5f * kArmyGroupPi);
+        group.rushFarPoint = 0;
+        return;
+    }
+    const float scale = length > 0.0f ? group.speed / length : 0.0f;
+    group.movePoint = varo::TVector3(group.position.x + dx * scale, group.position.y + dy * scale,
+                                     group.position.z + dz * scale);
+    group.moveYaw = varo::WrapAnglePi(heading);
 }
 
 // Idle: a relocation is walked first; otherwise the group keeps to its route or home, or, with a
@@ -641,6 +758,17 @@ void ThinkArmyGroup(CArmyBattleData& data, ARMY_BTL_GROUP& group, float dt, cons
         if (group.nextMode == 0 && group.mode != 0)
             group.holdTimer = group.currentTactic != nullptr ? group.currentTactic->value2 : 1.5f;
         if (group.followId != 0) FollowArmyOrder(data, group, snapshot);
+        if (group.targetSource == 0 && group.rushing != 0) {
+            if (const ARMY_BTL_UNIT* first = StandingArmyUnit(data, group.members[0])) {
+                varo::TVector3 unused;
+                if (ArmyGroupTargetPlace(data, snapshot, group.target, &unused)) {
+                    group.targetSource = 2;
+                } else {
+                    PickArmyRushTarget(data, group, *first, snapshot);
+                }
+                if (group.rushBlind == 0) group.rushFarPoint = 0;
+            }
+        }
         if (group.targetSource != 0) {
             if (ARMY_BTL_UNIT* first = StandingArmyUnit(data, group.members[0])) first->target = group.target;
         }
@@ -686,13 +814,20 @@ void ThinkArmyGroup(CArmyBattleData& data, ARMY_BTL_GROUP& group, float dt, cons
             case 1: ArmyGroupApproach(data, dt, group, snapshot); break;
             case 2: ArmyGroupKeepAway(data, dt, group, snapshot); break;
             case 3: ArmyGroupFaceTarget(data, dt, group, snapshot); break;
-            default: ArmyGroupIdle(data, group, snapshot); break;
+            default:
+                if (group.rushBlind != 0) {
+                    ArmyGroupBlindRush(group);
+                } else {
+                    ArmyGroupIdle(data, group, snapshot);
+                }
+                break;
         }
         FinishArmyGroupPass(data, group, dt);
     }
     group.holdPosition = 0;
     group.warpRequest[0] = 0;
     group.warpRequest[1] = 0;
+    group.aimFromPlayerGroup = 0;
 }
 
 }  // namespace vesk

@@ -151,7 +151,15 @@ struct ARMY_BTL_GROUP {
     uint8_t relocatingForSummon = 0;
     uint8_t buildOrder = 0;
     uint8_t summonOrder = 0;
-    uint8_t rushing = 0;  // its first unit runs the rush skill this pass
+    // The rush: allowed by its skill (non-zero), its first unit running the rush skill this pass,
+    // the point it rushes at (far ahead of the player's group when nothing is in reach), and
+    // whether the player's group aims it.
+    uint32_t rushSkillAllowed = 0;
+    uint8_t rushing = 0;
+    uint8_t rushBlind = 0;
+    uint8_t rushFarPoint = 0;
+    uint8_t aimFromPlayerGroup = 0;
+    varo::TVector3 rushPoint;
 };
 // Side bits of a group that is no ordinary army (bosses, summons, siege figures), and of the
 // player's own group.

@@ -1,5 +1,5 @@
 // The army group's step: warps, the player's command, the tactic's mode and lead unit, the
-// route target, and the approach, keep-away and face-target modes.
+// route target, the rush, and the approach, keep-away and face-target modes.
 #include "game/army/army_group_ai.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +11,7 @@
 #include "game/army/army_battle_manager.h"
 #include "game/army/army_gimmicks.h"
 #include "game/army/army_groups.h"
+#include "game/army/army_statuses.h"
 #include "game/army/army_troops.h"
 #include "game/data/army_ai_data.h"
 #include "tests/support/army_fight.h"
@@ -358,6 +359,59 @@ TEST_F(ArmyGroupAiTest, FacingTheTargetTurnsUntilTheLeadUnitLooksAtItThenApproac
     EXPECT_EQ(group.nextMode, 1);
     EXPECT_EQ(group.turnLeft, 0);
     EXPECT_EQ(group.modePhase, 0);
+}
+
+TEST_F(ArmyGroupAiTest, ARushTakesAUnitBeforeAnyGimmickElseRushesBlindFarAhead) {
+    // The player's group in slot 0 facing +z aims the rush of an allied group whose first unit
+    // runs the rush skill.
+    ARMY_BTL_GROUP& playerGroup = AddGroup(1, 0x03);
+    ASSERT_EQ(playerGroup.handle & 0xFFFFu, 0u);
+    ARMY_BTL_GROUP& group = AddGroup(9, 0x02);
+    ARMY_BTL_UNIT& first = AddUnit(10, group, kArmyUnitSword, {});
+    first.statusRecord = CreateUnitStatus(data->statuses, first.handle);
+    ARMY_BTL_UNIT_STATUS* status = GetUnitStatus(data->statuses, first.statusRecord);
+    ASSERT_NE(status, nullptr);
+    status->entries[0].handle = 1;
+    status->entries[0].statusId = "skill_rush_01"_h;
+    group.rushSkillAllowed = 1;
+    group.speed = 2.0f;
+    auto rush = [&] {
+        group.aimFromPlayerGroup = 1;
+        group.target = ARMY_CMD_ACTOR_REF{};
+        ThinkArmyGroup(*data, group, 1.0f / 60.0f, ARMY_PLAYER_CMD{}, nullptr);
+    };
+
+    // Nothing within the cone: blind, at a point 5000 ahead of the player's group.
+    ARMY_BTL_GROUP& enemy = AddGroup(2, 0x04);
+    ARMY_BTL_UNIT& aside = AddUnit(20, enemy, kArmyUnitSword, {20.0f, 0.0f, 0.0f});  // 90 degrees off
+    rush();
+    EXPECT_EQ(group.rushing, 1);
+    EXPECT_EQ(group.rushBlind, 1);
+    EXPECT_EQ(group.rushFarPoint, 1);
+    EXPECT_EQ(group.rushPoint.z, 5000.0f);
+    EXPECT_EQ(group.target.kind, kArmyActorNone);
+    // At speed 2 the blind rush heads for the far point, 2 along.
+    EXPECT_NEAR(group.movePoint.z, 2.0f, 1e-4f);
+
+    // A siege gimmick straight ahead and a unit further off the facing inside the cone: the unit.
+    ARMY_BTL_GIMMICK& tower = data->gimmicks.records[2];
+    tower.handle = ArmyGimmickHandle::Make(1, 2);
+    tower.kind = 3;
+    tower.side = 0x04;
+    tower.active = 1;
+    tower.position = {0.0f, 0.0f, 10.0f};
+    data->gimmicks.highWater = 3;
+    rush();
+    EXPECT_EQ(group.target.handle, tower.handle);
+    EXPECT_EQ(group.targetSource, 2);
+    EXPECT_EQ(group.rushBlind, 0);
+    EXPECT_EQ(group.rushFarPoint, 0);
+    aside.position = {10.0f, 0.0f, 10.0f};  // 45 degrees off
+    rush();
+    EXPECT_EQ(group.target.kind, kArmyActorSoldier);
+    EXPECT_EQ(group.target.handle, aside.soldiers[0]);
+    EXPECT_EQ(group.rushPoint.x, 10.0f);
+    EXPECT_EQ(data->unitTable.units[10].target.handle, aside.soldiers[0]);  // the first unit takes it
 }
 
 }  // namespace
