@@ -15,6 +15,7 @@
 #include "game/army/army_cmds.h"
 #include "game/army/army_global_param.h"
 #include "game/army/army_group_ai.h"
+#include "game/army/army_unit_ai.h"
 #include "game/army/army_sensors.h"
 #include "game/army/army_unit_services.h"
 #include "game/data/army_ai_data.h"
@@ -109,32 +110,6 @@ bool IsArmyAiTargetStanding(CArmyBattleData& data, const ArmyAiSnapshot& snapsho
     }
 }
 
-void ClearArmyUnitTarget(ARMY_BTL_UNIT& unit) {
-    unit.target = ARMY_CMD_ACTOR_REF{};
-    unit.targetIsWall = 0;
-    unit.partIndex = 8;
-    unit.targetChangeTimer = unit.targetResetTimer = unit.sneakTimer = 0.0f;
-    unit.engaged = 0;
-}
-
-// A unit that fights any enemy takes the first standing unit of the other side, in slot order,
-// and is at once in contact with it.
-void TakeFirstOpposingArmyUnit(CArmyBattleData& data, const ArmyAiSnapshot& snapshot, ARMY_BTL_UNIT& unit) {
-    const uint32_t opposing = OppositeArmySideFlags(static_cast<uint8_t>(unit.sideFlags));
-    for (const ArmyAiUnitView& view : snapshot.units) {
-        if (view.handle == 0 || view.dead != 0 || (view.sideFlags & opposing) == 0) continue;
-        unit.target.handle = view.handle;
-        unit.target.objHandle = 0;
-        unit.target.kind = kArmyActorUnit;
-        unit.targetResetTimer = GetArmyBattleGlobalParam().targetResetInterval;
-        unit.engaged = 1;
-        for (uint32_t soldierHandle : unit.soldiers) {
-            if (ARMY_BTL_SOLDIER* soldier = GetArmySoldier(data, soldierHandle)) soldier->contact = 1;
-        }
-        return;
-    }
-}
-
 // The soldier's own part of its pass: a special figure's chosen command that finished or waited
 // too long frees the choice, the next action is chosen, and a choice ready to start is handed to
 // the main thread.
@@ -198,10 +173,7 @@ void StepArmyAiGroup(CArmyBattleData& data, ArmyAiJobBlock& block, const ARMY_AI
         // The per-pass bytes are this pass's: its soldiers raise them, and they stand until the
         // unit's next pass.
         std::memset(unit->passRequests, 0, sizeof unit->passRequests);
-        unit->targetTimerExpired = unit->targetChangeTimer <= 0.0f ? 1 : 0;
-        if (unit->targetAnyEnemy != 0 && unit->targetChangeTimer <= 0.0f)
-            TakeFirstOpposingArmyUnit(data, block.snapshot, *unit);
-        if (!special) UpdateArmyUnitSensor(data, *unit, group);
+        ThinkArmyUnit(data, *unit, group, k, &block.snapshot);
         bool allInPlace = true;
         uint8_t live = unit->soldierSteps;
         if (unit->soldierSteps != 0) {

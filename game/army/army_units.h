@@ -146,6 +146,19 @@ struct ARMY_BTL_UNIT {
     uint8_t targetAnyEnemy = 0;  // the unit fights whatever enemy comes; the sensor picks none
     uint8_t targetIsWall = 0;  // the target is a wall gimmick
     uint8_t areaIndex = 0;  // which of the player's four command areas is this unit's (0-3)
+    // The unit step's result: its place and facing this frame (also kept as its formation point)
+    // and the place less the group's reference point; a sibling's target it looks at while it has
+    // none, for two seconds at a time; its running command; whether its group warped this pass;
+    // and the unit table's mark that keeps it out of this frame's sensing.
+    varo::TVector3 movePoint;
+    float moveYaw = 0.0f;
+    varo::TVector3 formationPoint;
+    varo::TVector3 formationOffset;
+    ARMY_CMD_ACTOR_REF watchTarget;
+    float watchTimer = 0.0f;
+    uint32_t unitCommand = 0;
+    uint8_t warpedFromGroup = 0;
+    uint8_t excludedThisFrame = 0;
 
     // The pair of values a mission's script gives a player unit (both the same when set).
     float scriptValues[2] = {};
