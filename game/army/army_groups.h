@@ -72,7 +72,13 @@ struct ARMY_BTL_GROUP {
     uint8_t moveState = 0;  // 1: it marches and its units search nothing
     uint8_t holdTimers = 0;  // its units' target hold timers stand still
     uint8_t engage = 0;
+    // In battle: an opposing force is within its sight (the last frame's state widens the sight
+    // by `playInBattleRange`); near: one is within the hit-check range. Set by the engagement
+    // check each frame; the sight radius is the group's own.
     uint8_t inBattle = 0;
+    uint8_t wasInBattle = 0;
+    uint8_t nearEnemy = 0;
+    float sightRadius = 0.0f;
     uint8_t engageAnnounced = 0;
     uint8_t leadersSeenNoted = 0;
     uint8_t hasSoloUnit = 0;

@@ -9,6 +9,7 @@
 #include "engine/foundation/float_convert.h"
 #include "engine/foundation/hash.h"
 #include "game/army/army_battle_manager.h"
+#include "game/army/army_engagement.h"
 #include "game/army/army_global_param.h"
 #include "game/army/army_hit_collisions.h"
 #include "game/army/army_passive.h"
@@ -185,6 +186,8 @@ void UpdateArmyTroops(CArmyBattleData& data, float dt) {
     for (uint32_t slot = 0; slot < data.groupHighWater && slot < kArmyGroupSlots; ++slot) {
         if (data.groups[slot].handle != 0) StepArmyTroop(data, data.groups[slot], dt);
     }
+    // The troops stand where this frame put them: who sees an enemy now.
+    UpdateArmyEngagement(data);
 }
 
 void ReleaseArmyUnit(CArmyBattleData& data, ARMY_BTL_UNIT& unit, bool keep) {
