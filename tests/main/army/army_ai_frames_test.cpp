@@ -2,7 +2,8 @@
 // choice list from the army AI table, and in the fight a boss group's soldier chooses from its
 // action pattern and starts the chosen command through the frame; a follow-up hit due on its shot
 // is spawned by the next frames. A group that seeks its own targets takes the nearest enemy unit and
-// approaches it, while an idle group's unit takes its group's way home.
+// approaches it, while an idle group's unit takes its group's way home; the troops' frame finds who
+// is in battle.
 #include <gtest/gtest.h>
 
 #include "engine/foundation/hash.h"
@@ -168,6 +169,7 @@ TEST_F(ArmyAiFrames, AGroupThatSeeksItsTargetsApproachesTheNearestEnemyUnit) {
     }
     groups[1]->routeMode = 1;
     groups[0]->homePoint = {0.0f, 0.0f, 6.0f};
+    groups[1]->sightRadius = 10.0f;
     const uint32_t ally = data->unitTable.units[20].handle;
     ASSERT_TRUE(RunUntil([&] { return groups[1]->target.handle == ally && groups[1]->mode == 1; },
                          "the enemy group's approach"));
@@ -175,6 +177,11 @@ TEST_F(ArmyAiFrames, AGroupThatSeeksItsTargetsApproachesTheNearestEnemyUnit) {
     EXPECT_EQ(groups[1]->leadUnit, data->unitTable.units[21].handle);
     EXPECT_EQ(groups[0]->mode, 0);  // the allied group keeps to its home, and its unit heads there
     EXPECT_EQ(data->unitTable.units[20].movePoint.z, 6.0f);
+    // The troops' frame finds the enemy group in battle (the allied group in its sight) and the
+    // allied one, which has no sight of its own, near it.
+    EXPECT_EQ(groups[1]->inBattle, 1);
+    EXPECT_EQ(groups[0]->inBattle, 0);
+    EXPECT_EQ(groups[0]->nearEnemy, 1);
 
     // The program as it was: the groups gone, no player unit, the battle lost and over.
     for (uint32_t i = 0; i < 2; ++i) {

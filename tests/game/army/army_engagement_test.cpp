@@ -1,0 +1,129 @@
+// Army engagement: sight with its hysteresis, the wall's shorter range, the special groups'
+// gimmick priority, the groups in battle at once, and near without sight.
+#include "game/army/army_engagement.h"
+
+#include <gtest/gtest.h>
+
+#include "game/army/army_battle_manager.h"
+#include "game/army/army_gimmicks.h"
+#include "game/army/army_global_param.h"
+#include "game/army/army_groups.h"
+#include "tests/support/army_fight.h"
+#include "tests/support/test_allocator.h"
+
+namespace vesk {
+namespace {
+
+class ArmyEngagementTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(CreateArmyBattleData());
+        data = GetArmyBattleManager().m_pData;
+        test::StartArmyFight(*data);
+        GetArmyBattleGlobalParam().playInBattleRange = 5.0f;
+        GetArmyBattleGlobalParam().wallTargetBattleRange = 20.0f;
+        GetArmyBattleGlobalParam().ARMY_BTL_BATTLE_HIT_COL_CHECK_RANGE = 50.0f;
+    }
+    void TearDown() override {
+        GetArmyBattleGlobalParam() = CArmyBattleGlobalParam{};
+        ReleaseArmyBattleData();
+        EXPECT_EQ(alloc.LiveBlocks(), 0u);
+    }
+    // A group with one member at `z` (its position and where it heads), seeing `sight` far.
+    ARMY_BTL_GROUP& AddGroup(uint32_t id, uint8_t side, float z, float sight = 0.0f) {
+        ARMY_BTL_GROUP& group = *GetArmyTroop(*data, AddArmyGroup(*data, id, {0.0f, 0.0f, z}, 0.0f));
+        group.side = side;
+        group.memberCount = 1;
+        group.members[0] = 0x10000 | (40 + id);
+        group.sightRadius = sight;
+        return group;
+    }
+    ARMY_BTL_GIMMICK& AddGimmick(uint32_t slot, uint8_t kind, uint32_t side, float z) {
+        ARMY_BTL_GIMMICK& g = data->gimmicks.records[slot];
+        g.handle = ArmyGimmickHandle::Make(1, slot);
+        g.kind = kind;
+        g.side = side;
+        g.active = 1;
+        g.position = {0.0f, 0.0f, z};
+        if (data->gimmicks.highWater <= slot) data->gimmicks.highWater = slot + 1;
+        return g;
+    }
+
+    varo::test::TestAllocator alloc;
+    varo::test::AllocatorTableScope scope{&alloc};
+    CArmyBattleData* data = nullptr;
+};
+
+TEST_F(ArmyEngagementTest, AGroupInBattleSeesFurtherUntilTheEnemyLeavesTheWiderSight) {
+    ARMY_BTL_GROUP& group = AddGroup(1, 0x04, 0.0f, 30.0f);
+    ARMY_BTL_GROUP& enemy = AddGroup(2, 0x02, 33.0f);
+    UpdateArmyEngagement(*data);
+    EXPECT_EQ(group.inBattle, 0);
+    EXPECT_EQ(group.nearEnemy, 1);  // within the hit-check range all the same
+    enemy.position = enemy.movePoint = {0.0f, 0.0f, 29.0f};
+    UpdateArmyEngagement(*data);
+    EXPECT_EQ(group.inBattle, 1);
+    enemy.position = enemy.movePoint = {0.0f, 0.0f, 34.0f};  // beyond the sight, inside it + 5
+    UpdateArmyEngagement(*data);
+    EXPECT_EQ(group.inBattle, 1);
+    EXPECT_EQ(group.wasInBattle, 1);
+    enemy.position = enemy.movePoint = {0.0f, 0.0f, 36.0f};
+    UpdateArmyEngagement(*data);
+    EXPECT_EQ(group.inBattle, 0);
+    UpdateArmyEngagement(*data);
+    EXPECT_EQ(group.wasInBattle, 0);
+    // The enemy group does not see (no sight of its own) but is near.
+    EXPECT_EQ(enemy.inBattle, 0);
+    EXPECT_EQ(enemy.nearEnemy, 1);
+}
+
+TEST_F(ArmyEngagementTest, WallsCountOnlyCloseAndSpecialGroupsIgnoreLowPriorityGimmicks) {
+    ARMY_BTL_GROUP& group = AddGroup(1, 0x04, 0.0f, 40.0f);
+    ARMY_BTL_GIMMICK& wall = AddGimmick(3, kArmyGimmickWall, 0x20, 25.0f);
+    UpdateArmyEngagement(*data);
+    EXPECT_EQ(group.inBattle, 0);
+    wall.position.z = 19.0f;
+    UpdateArmyEngagement(*data);
+    EXPECT_EQ(group.inBattle, 1);
+
+    // A special group counts gimmicks from priority 1: a wall (0) never, a kind-1 gimmick does.
+    wall.position.z = 5.0f;
+    group.side = 0x14;
+    UpdateArmyEngagement(*data);
+    EXPECT_EQ(group.inBattle, 0);
+    EXPECT_EQ(group.nearEnemy, 0);
+    AddGimmick(4, 1, 0x20, 10.0f);
+    UpdateArmyEngagement(*data);
+    EXPECT_EQ(group.inBattle, 1);
+}
+
+TEST_F(ArmyEngagementTest, SomeGroupsAreInBattleAtOnceAndOrdersKeepOthersFromSeeing) {
+    ARMY_BTL_GROUP& fighter = AddGroup(1, 0x04 | 0x08, 0.0f);
+    ARMY_BTL_GROUP& far = AddGroup(2, 0x02, 500.0f);
+    ARMY_BTL_GROUP& builder = AddGroup(3, 0x02, 10.0f, 40.0f);
+    builder.buildOrder = 1;
+    UpdateArmyEngagement(*data);
+    EXPECT_EQ(fighter.inBattle, 1);
+    EXPECT_EQ(far.inBattle, 1);  // an opposing group that always fights puts it in battle
+    EXPECT_EQ(builder.inBattle, 1);
+    fighter.side = 0x04;
+    fighter.sightRadius = 40.0f;
+    UpdateArmyEngagement(*data);
+    EXPECT_EQ(far.inBattle, 0);
+    EXPECT_EQ(fighter.inBattle, 1);  // it sees the builder
+    EXPECT_EQ(builder.inBattle, 0);  // the builder cannot see, only be near
+    EXPECT_EQ(builder.nearEnemy, 1);
+
+    // A gimmick with a sight of its own sees the group; an empty group takes no part.
+    ARMY_BTL_GIMMICK& tower = AddGimmick(5, 3, 0x40, 20.0f);
+    tower.sightRadius = 15.0f;
+    UpdateArmyEngagement(*data);
+    EXPECT_EQ(tower.engaged, 1);
+    EXPECT_EQ(tower.hittable, 1);
+    builder.memberCount = 0;
+    UpdateArmyEngagement(*data);
+    EXPECT_EQ(tower.engaged, 0);
+}
+
+}  // namespace
+}  // namespace vesk
