@@ -159,6 +159,15 @@ struct ARMY_BTL_UNIT {
     uint32_t unitCommand = 0;
     uint8_t warpedFromGroup = 0;
     uint8_t excludedThisFrame = 0;
+    // The type-advantage link: the enemy unit it points at (and last frame's), the unit it is
+    // engaged with and the unit engaged with it (player's group only), the search timer and the
+    // link's effect.
+    uint32_t linkUnit = 0;
+    uint32_t prevLinkUnit = 0;
+    uint32_t engagedUnit = 0;
+    uint32_t engagedBy = 0;
+    float linkSearchTimer = 0.0f;
+    uint32_t linkEffect = 0;
 
     // The pair of values a mission's script gives a player unit (both the same when set).
     float scriptValues[2] = {};

@@ -1,8 +1,11 @@
 // Army engagement: sight with its hysteresis, the wall's shorter range, the special groups'
-// gimmick priority, the groups in battle at once, and near without sight.
+// gimmick priority, the groups in battle at once, near without sight, and the type-advantage
+// links.
 #include "game/army/army_engagement.h"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 #include "game/army/army_battle_manager.h"
 #include "game/army/army_gimmicks.h"
@@ -123,6 +126,67 @@ TEST_F(ArmyEngagementTest, SomeGroupsAreInBattleAtOnceAndOrdersKeepOthersFromSee
     builder.memberCount = 0;
     UpdateArmyEngagement(*data);
     EXPECT_EQ(tower.engaged, 0);
+}
+
+TEST_F(ArmyEngagementTest, TheLinkEffectStretchesWithTheDistance) {
+    const float cases[][3] = {{10.0f, 1.0f, 1.0f}, {30.0f, 1.5f, 3.0f}, {5.0f, 0.925f, 0.5f}, {0.5f, 0.7293f, 0.1f}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "at " << c[0]);
+        const ArmyLinkEffectPose pose =
+            ArmyLinkEffectPoseOf({0.0f, 0.0f, 0.0f}, 1.0f, {0.0f, 0.5f, c[0]}, 0.0f, {0.0f, 0.0f, 0.0f}, true);
+        EXPECT_EQ(pose.scale.x, 1.0f);
+        EXPECT_NEAR(pose.scale.y, c[1], 1e-4f);
+        EXPECT_NEAR(pose.scale.z, c[2], 1e-4f);
+        EXPECT_EQ(pose.position.y, 1.0f);  // raised by the unit's body size
+        EXPECT_EQ(pose.pitch, 0.0f);  // 0.5 above the linked unit is level with the effect
+        EXPECT_EQ(pose.roll, 0.0f);  // along the group's own line
+    }
+    // Seen from a group off to the side, a player-side link rolls, at most 0.025 x the distance.
+    const ArmyLinkEffectPose bent =
+        ArmyLinkEffectPoseOf({0.0f, 0.0f, 0.0f}, 0.0f, {0.0f, 0.0f, 10.0f}, 0.0f, {10.0f, 0.0f, 0.0f}, true);
+    EXPECT_NEAR(std::fabs(bent.roll), 0.25f, 1e-5f);
+    EXPECT_LT(bent.pitch, 0.0f);
+    EXPECT_EQ(ArmyLinkEffectPoseOf({}, 0.0f, {0.0f, 0.0f, 10.0f}, 0.0f, {10.0f, 0.0f, 0.0f}, false).roll, 0.0f);
+}
+
+TEST_F(ArmyEngagementTest, AUnitInBattleLinksToTheNearestEnemyAndEngagesItClose) {
+    ARMY_BTL_GROUP& mine = AddGroup(1, 0x01, 0.0f);
+    ARMY_BTL_GROUP& theirs = AddGroup(2, 0x04, 6.0f);
+    ARMY_BTL_UNIT& sword = data->unitTable.units[10];
+    sword.handle = ArmySlotHandle::Make(1, 10).value;
+    sword.group = mine.handle;
+    sword.sideFlags = 0x01;
+    sword.type = kArmyUnitSword;
+    mine.members[0] = sword.handle;
+    ARMY_BTL_UNIT& hammer = data->unitTable.units[11];
+    hammer.handle = ArmySlotHandle::Make(1, 11).value;
+    hammer.group = theirs.handle;
+    hammer.sideFlags = 0x04;
+    hammer.type = kArmyUnitHammer;
+    hammer.position = {0.0f, 0.0f, 6.0f};
+    theirs.members[0] = hammer.handle;
+    mine.inBattle = theirs.inBattle = 1;
+
+    UpdateArmyUnitLinkEffects(*data, 1.0f / 60.0f);
+    EXPECT_EQ(sword.linkUnit, hammer.handle);
+    EXPECT_EQ(sword.engagedUnit, hammer.handle);  // within 7: engaged, so no link effect starts
+    EXPECT_EQ(hammer.engagedBy, sword.handle);
+    EXPECT_EQ(sword.linkSearchTimer, 0.0f);
+    EXPECT_EQ(hammer.linkUnit, sword.handle);  // the enemy links back, never engaged
+
+    // Further off the link is new and the sword has the advantage: the search waits a second.
+    hammer.position = {0.0f, 0.0f, 12.0f};
+    sword.linkUnit = sword.prevLinkUnit = 0;
+    UpdateArmyUnitLinkEffects(*data, 1.0f / 60.0f);
+    EXPECT_EQ(sword.linkUnit, hammer.handle);
+    EXPECT_EQ(sword.engagedUnit, 0u);
+    EXPECT_EQ(hammer.engagedBy, 0u);
+    EXPECT_EQ(sword.linkSearchTimer, 1.0f);
+
+    // Out of battle the link goes.
+    mine.inBattle = 0;
+    UpdateArmyUnitLinkEffects(*data, 1.0f / 60.0f);
+    EXPECT_EQ(sword.linkUnit, 0u);
 }
 
 }  // namespace
