@@ -103,6 +103,18 @@ float ArmyHeadingCross(float yaw, float dx, float dz) {
     return std::sin(yaw) * dz - std::cos(yaw) * dx;
 }
 
+// A moving mode's timer: on entry `longest` / speed, kept within [1.5, longest] (a group that
+// does not move gets the longest), and the mode's phase from the start; then it runs down.
+void StepArmyGroupModeTimer(ARMY_BTL_GROUP& group, float dt, float longest) {
+    if (group.modeEntered == 0) {
+        group.modeTimer -= dt;
+        return;
+    }
+    const float timer = group.speed > 0.0f ? longest / group.speed : longest;
+    group.modeTimer = std::fmin(std::fmax(timer, 1.5f), longest);
+    group.modePhase = 0;
+}
+
 void StopArmyGroup(ARMY_BTL_GROUP& group) {
     group.movePoint = group.position;
     group.nextMode = 0;
@@ -577,13 +589,7 @@ void ArmyGroupApproach(CArmyBattleData& data, float dt, ARMY_BTL_GROUP& group, c
         const ARMY_BTL_UNIT* target = GetArmyUnit(data, group.target.handle);
         if (target != nullptr && target->leaderCharaId == "cb00000"_h) at.y = lead->position.y;
     }
-    if (group.modeEntered != 0) {
-        const float timer = group.speed > 0.0f ? 10.0f / group.speed : 10.0f;
-        group.modeTimer = std::fmin(std::fmax(timer, 1.5f), 10.0f);
-        group.modePhase = 0;
-    } else {
-        group.modeTimer -= dt;
-    }
+    StepArmyGroupModeTimer(group, dt, 10.0f);
     const float vx = at.x - lead->position.x, vy = at.y - lead->position.y, vz = at.z - lead->position.z;
 
     // An obstacle the moving sensor met: steer along its face, on the side of the target.
@@ -686,13 +692,7 @@ void ArmyGroupKeepAway(CArmyBattleData& data, float dt, ARMY_BTL_GROUP& group, c
     const ARMY_BTL_UNIT* lead = StandingArmyUnit(data, group.leadUnit);
     varo::TVector3 from;
     if (lead == nullptr || !ArmyGroupAiGroupPlace(data, snapshot, ArmyGroupOfTarget(data, group.target), &from)) return;
-    if (group.modeEntered != 0) {
-        const float timer = group.speed > 0.0f ? 5.0f / group.speed : 5.0f;
-        group.modeTimer = std::fmin(std::fmax(timer, 1.5f), 5.0f);
-        group.modePhase = 0;
-    } else {
-        group.modeTimer -= dt;
-    }
+    StepArmyGroupModeTimer(group, dt, 5.0f);
     float dx = group.position.x - from.x, dz = group.position.z - from.z;
     const float s = dx * dx + dz * dz;
     if (s > 0.0f) {

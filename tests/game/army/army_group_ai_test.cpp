@@ -8,14 +8,11 @@
 
 #include "engine/foundation/hash.h"
 #include "game/army/army_ai_jobs.h"
-#include "game/army/army_battle_manager.h"
 #include "game/army/army_gimmicks.h"
 #include "game/army/army_groups.h"
 #include "game/army/army_statuses.h"
-#include "game/army/army_troops.h"
 #include "game/data/army_ai_data.h"
-#include "tests/support/army_fight.h"
-#include "tests/support/test_allocator.h"
+#include "tests/support/army_ai_fixture.h"
 
 namespace vesk {
 namespace {
@@ -24,53 +21,11 @@ using varo::operator""_h;
 
 constexpr float kPi = 3.14159265f;
 
-class ArmyGroupAiTest : public ::testing::Test {
+class ArmyGroupAiTest : public test::ArmyAiFixture {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(CreateArmyBattleData());
-        data = GetArmyBattleManager().m_pData;
-        test::StartArmyFight(*data);
-        data->m_paused = 0;
-    }
-    void TearDown() override {
-        ReleaseArmyBattleData();
-        EXPECT_EQ(alloc.LiveBlocks(), 0u);
-    }
-    ARMY_BTL_GROUP& AddGroup(uint32_t id, uint8_t side, varo::TVector3 position = {}) {
-        ARMY_BTL_GROUP& group = *GetArmyTroop(*data, AddArmyGroup(*data, id, position, 0.0f));
-        group.side = side;
-        return group;
-    }
-    // A standing unit in `slot` (1-43) as the group's next member, with one soldier that has a
-    // character.
-    ARMY_BTL_UNIT& AddUnit(uint32_t slot, ARMY_BTL_GROUP& group, uint8_t type, varo::TVector3 position,
-                           float yaw = 0.0f) {
-        ARMY_BTL_UNIT& unit = data->unitTable.units[slot];
-        unit.handle = ArmySlotHandle::Make(1, slot).value;
-        unit.group = group.handle;
-        unit.sideFlags = group.side;
-        unit.type = type;
-        unit.position = position;
-        unit.yaw = yaw;
-        unit.hp = unit.maxHp = 100.0f;
-        ARMY_BTL_SOLDIER& soldier = data->unitTable.soldiers[slot];
-        soldier.handle = ArmySlotHandle::Make(1, slot).value;
-        soldier.unit = unit.handle;
-        soldier.group = group.handle;
-        soldier.chara = ArmySlotHandle::Make(1, slot).value;
-        data->charas[slot].handle = soldier.chara;
-        unit.soldiers[0] = soldier.handle;
-        AddTroopUnit(group, unit.handle);
-        ++group.livingUnits;
-        return unit;
-    }
     static ARMY_CMD_ACTOR_REF UnitRef(const ARMY_BTL_UNIT& unit) {
         return ARMY_CMD_ACTOR_REF{unit.handle, 0, kArmyActorUnit, 8};
     }
-
-    varo::test::TestAllocator alloc;
-    varo::test::AllocatorTableScope scope{&alloc};
-    CArmyBattleData* data = nullptr;
 };
 
 TEST_F(ArmyGroupAiTest, AWarpSetsTheMovePointAndTurnsATwoUnitFormationAQuarterTurn) {
@@ -100,11 +55,7 @@ TEST_F(ArmyGroupAiTest, AWarpSetsTheMovePointAndTurnsATwoUnitFormationAQuarterTu
         EXPECT_EQ(group.warpedThisPass, 1);
         EXPECT_EQ(data->unitTable.soldiers[10].warpRequest[0], 1);
         EXPECT_EQ(data->unitTable.soldiers[10].warpRequest[1], 1);
-        for (uint32_t k = 0; k < c.units; ++k) {
-            data->unitTable.units[10 + k] = ARMY_BTL_UNIT{};
-            data->unitTable.soldiers[10 + k] = ARMY_BTL_SOLDIER{};
-        }
-        ReleaseArmyTroop(*data, group);
+        RemoveGroup(group, 10, c.units);
     }
 }
 
@@ -171,9 +122,7 @@ TEST_F(ArmyGroupAiTest, TheTacticChoosesTheModeAndALeaderGroupReturnsHome) {
         EXPECT_EQ(group.mode, c.mode);
         EXPECT_EQ(group.leadUnit, unit.handle);
         EXPECT_EQ(group.target.handle, foe.handle);  // the nearest enemy unit
-        unit = ARMY_BTL_UNIT{};
-        data->unitTable.soldiers[10] = ARMY_BTL_SOLDIER{};
-        ReleaseArmyTroop(*data, group);
+        RemoveGroup(group, 10, 1);
     }
 
     // The figure "cb00000" leads a group that always heads home, whatever its mode did.
@@ -272,9 +221,7 @@ TEST_F(ArmyGroupAiTest, TheApproachTimerFollowsTheSpeedWithinItsBounds) {
         EXPECT_EQ(group.nextMode, 1);
         EXPECT_EQ(group.movePoint.x, 4.0f);  // straight at the target
         EXPECT_FLOAT_EQ(group.moveYaw, std::atan2(4.0f, 3.0f));
-        data->unitTable.units[10] = ARMY_BTL_UNIT{};
-        data->unitTable.soldiers[10] = ARMY_BTL_SOLDIER{};
-        ReleaseArmyTroop(*data, group);
+        RemoveGroup(group, 10, 1);
     }
 }
 
@@ -330,9 +277,7 @@ TEST_F(ArmyGroupAiTest, KeepAwayEndsAtADistanceThatDependsOnTheLeadUnit) {
         EXPECT_EQ(group.nextMode, c.nextMode);
         EXPECT_EQ(group.modeTimer, 2.5f);
         EXPECT_EQ(group.movePoint.z, c.distance + 2.0f);  // straight away from the enemy group
-        data->unitTable.units[10] = ARMY_BTL_UNIT{};
-        data->unitTable.soldiers[10] = ARMY_BTL_SOLDIER{};
-        ReleaseArmyTroop(*data, group);
+        RemoveGroup(group, 10, 1);
     }
 }
 

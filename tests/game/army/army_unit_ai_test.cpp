@@ -10,12 +10,9 @@
 #include "engine/physics/physics_step.h"
 #include "engine/physics/physx_manager.h"
 #include "engine/physics/physx_scene_ops.h"
-#include "game/army/army_battle_manager.h"
 #include "game/army/army_cmds.h"
-#include "game/army/army_groups.h"
 #include "platform/physics/physics_scene.h"
-#include "tests/support/army_fight.h"
-#include "tests/support/test_allocator.h"
+#include "tests/support/army_ai_fixture.h"
 
 namespace vesk {
 namespace {
@@ -23,57 +20,14 @@ namespace {
 constexpr float kPi = 3.14159265f;
 constexpr float kDeg = kPi / 180.0f;
 
-class ArmyUnitAiTest : public ::testing::Test {
+class ArmyUnitAiTest : public test::ArmyAiFixture {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(CreateArmyBattleData());
-        data = GetArmyBattleManager().m_pData;
-        test::StartArmyFight(*data);
-        data->m_paused = 0;
-    }
-    void TearDown() override {
-        ReleaseArmyBattleData();
-        EXPECT_EQ(alloc.LiveBlocks(), 0u);
-    }
-    ARMY_BTL_GROUP& AddGroup(uint32_t id, uint8_t side, uint8_t kind) {
-        ARMY_BTL_GROUP& group = *GetArmyTroop(*data, AddArmyGroup(*data, id, {}, 0.0f));
-        group.side = side;
-        group.kind = kind;
-        return group;
-    }
-    // A standing unit of ten soldiers in `slot` (1-43) as the group's next member, its leader
-    // soldier shown by a character.
-    ARMY_BTL_UNIT& AddUnit(uint32_t slot, ARMY_BTL_GROUP& group, varo::TVector3 position = {}) {
-        ARMY_BTL_UNIT& unit = data->unitTable.units[slot];
-        unit.handle = ArmySlotHandle::Make(1, slot).value;
-        unit.group = group.handle;
-        unit.sideFlags = group.side;
-        unit.type = kArmyUnitSword;
-        unit.position = position;
-        unit.hp = unit.maxHp = 100.0f;
-        unit.soldierSteps = 10;
-        unit.orderIndex = group.livingUnits;
-        ARMY_BTL_SOLDIER& soldier = data->unitTable.soldiers[slot];
-        soldier.handle = ArmySlotHandle::Make(1, slot).value;
-        soldier.unit = unit.handle;
-        soldier.group = group.handle;
-        soldier.chara = ArmySlotHandle::Make(1, slot).value;
-        data->charas[slot].handle = soldier.chara;
-        unit.soldiers[0] = soldier.handle;
-        AddTroopUnit(group, unit.handle);
-        ++group.livingUnits;
-        return unit;
-    }
     // The unit's place and facing in its group's formation, seen from the origin.
     std::pair<varo::TVector3, float> Place(const ARMY_BTL_UNIT& unit, const ARMY_BTL_GROUP& group, float circle = 0.0f) {
         std::pair<varo::TVector3, float> out;
         PlaceArmyUnitInFormation(*data, unit, group, {}, circle, &out.first, &out.second);
         return out;
     }
-
-    varo::test::TestAllocator alloc;
-    varo::test::AllocatorTableScope scope{&alloc};
-    CArmyBattleData* data = nullptr;
 };
 
 TEST_F(ArmyUnitAiTest, FormationPlacesFollowTheFormationCountedFromTheFrontUnit) {
@@ -92,9 +46,9 @@ TEST_F(ArmyUnitAiTest, FormationPlacesFollowTheFormationCountedFromTheFrontUnit)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "formation " << int(c.formation) << " of " << c.units << " place " << c.h);
-        ARMY_BTL_GROUP& group = AddGroup(9, 0x04, 2);
+        ARMY_BTL_GROUP& group = AddGroup(9, 0x04, {}, 2);
         ARMY_BTL_UNIT* units[4] = {};
-        for (uint32_t k = 0; k < c.units; ++k) units[k] = &AddUnit(10 + k, group);
+        for (uint32_t k = 0; k < c.units; ++k) units[k] = &AddUnit(10 + k, group, kArmyUnitSword);
         // The second member leads, so the places count round from it.
         const uint32_t front = 1;
         group.frontUnit = units[front]->handle;
@@ -105,18 +59,14 @@ TEST_F(ArmyUnitAiTest, FormationPlacesFollowTheFormationCountedFromTheFrontUnit)
         EXPECT_NEAR(place.x, c.distance * std::sin(a), 1e-4f);
         EXPECT_NEAR(place.z, c.distance * std::cos(a), 1e-4f);
         EXPECT_NEAR(std::remainder(facing - (0.25f + c.facing * kDeg), 2.0f * kPi), 0.0f, 1e-4f);
-        for (uint32_t k = 0; k < c.units; ++k) {
-            data->unitTable.units[10 + k] = ARMY_BTL_UNIT{};
-            data->unitTable.soldiers[10 + k] = ARMY_BTL_SOLDIER{};
-        }
-        ReleaseArmyTroop(*data, group);
+        RemoveGroup(group, 10, c.units);
     }
 }
 
 TEST_F(ArmyUnitAiTest, WithoutItsFrontUnitTheGroupStandsOnItsRing) {
-    ARMY_BTL_GROUP& group = AddGroup(9, 0x04, 2);
-    ARMY_BTL_UNIT& front = AddUnit(10, group);
-    ARMY_BTL_UNIT& other = AddUnit(11, group);
+    ARMY_BTL_GROUP& group = AddGroup(9, 0x04, {}, 2);
+    ARMY_BTL_UNIT& front = AddUnit(10, group, kArmyUnitSword);
+    ARMY_BTL_UNIT& other = AddUnit(11, group, kArmyUnitSword);
     group.frontUnit = front.handle;
     group.formation = 1;
     front.dead = 1;
@@ -140,10 +90,10 @@ TEST_F(ArmyUnitAiTest, WithoutItsFrontUnitTheGroupStandsOnItsRing) {
 }
 
 TEST_F(ArmyUnitAiTest, TheUnitFacesItsTargetElseASiblingsAndIsPushedAhead) {
-    ARMY_BTL_GROUP& enemy = AddGroup(2, 0x02, 1);
-    ARMY_BTL_UNIT& foe = AddUnit(20, enemy, {10.0f, 0.0f, 0.0f});
-    ARMY_BTL_GROUP& group = AddGroup(9, 0x04, 1);
-    ARMY_BTL_UNIT& unit = AddUnit(10, group);
+    ARMY_BTL_GROUP& enemy = AddGroup(2, 0x02, {}, 1);
+    ARMY_BTL_UNIT& foe = AddUnit(20, enemy, kArmyUnitSword, {10.0f, 0.0f, 0.0f});
+    ARMY_BTL_GROUP& group = AddGroup(9, 0x04, {}, 1);
+    ARMY_BTL_UNIT& unit = AddUnit(10, group, kArmyUnitSword);
     group.movePoint = {0.0f, 0.0f, 4.0f};
     group.moveYaw = 0.3f;
     ThinkArmyUnit(*data, unit, group, 0, nullptr);
@@ -156,9 +106,9 @@ TEST_F(ArmyUnitAiTest, TheUnitFacesItsTargetElseASiblingsAndIsPushedAhead) {
     EXPECT_FLOAT_EQ(unit.moveYaw, 0.5f * kPi);
 
     // Without a target of its own the unit looks at its sibling's target for two seconds.
-    ARMY_BTL_GROUP& four = AddGroup(8, 0x04, 2);
-    ARMY_BTL_UNIT& a = AddUnit(11, four);
-    ARMY_BTL_UNIT& b = AddUnit(12, four, {0.0f, 0.0f, 10.0f});
+    ARMY_BTL_GROUP& four = AddGroup(8, 0x04, {}, 2);
+    ARMY_BTL_UNIT& a = AddUnit(11, four, kArmyUnitSword);
+    ARMY_BTL_UNIT& b = AddUnit(12, four, kArmyUnitSword, {0.0f, 0.0f, 10.0f});
     b.target = ARMY_CMD_ACTOR_REF{foe.handle, 0, kArmyActorUnit, 8};
     ThinkArmyUnit(*data, a, four, 0, nullptr);
     EXPECT_FLOAT_EQ(a.moveYaw, 0.5f * kPi);
@@ -184,10 +134,10 @@ TEST_F(ArmyUnitAiTest, TheUnitFacesItsTargetElseASiblingsAndIsPushedAhead) {
 }
 
 TEST_F(ArmyUnitAiTest, ASpecialFigureTakesItsGroupsTargetAndAFinishedCommandIsLetGo) {
-    ARMY_BTL_GROUP& enemy = AddGroup(2, 0x02, 1);
-    ARMY_BTL_UNIT& foe = AddUnit(20, enemy);
-    ARMY_BTL_GROUP& group = AddGroup(9, 0x14, 1);
-    ARMY_BTL_UNIT& unit = AddUnit(10, group);
+    ARMY_BTL_GROUP& enemy = AddGroup(2, 0x02, {}, 1);
+    ARMY_BTL_UNIT& foe = AddUnit(20, enemy, kArmyUnitSword);
+    ARMY_BTL_GROUP& group = AddGroup(9, 0x14, {}, 1);
+    ARMY_BTL_UNIT& unit = AddUnit(10, group, kArmyUnitSword);
     group.target = ARMY_CMD_ACTOR_REF{foe.handle, 0, kArmyActorUnit, 8};
     ThinkArmyUnit(*data, unit, group, 0, nullptr);
     EXPECT_EQ(unit.target.handle, foe.handle);
@@ -224,8 +174,8 @@ TEST_F(ArmyUnitAiTest, AWallBetweenTheGroupAndAPlacePullsThePlaceBackToIt) {
     shape->SetQueryFilterData({0x2});
     record->scene->AddActor(*wall);
 
-    ARMY_BTL_GROUP& group = AddGroup(9, 0x04, 2);
-    ARMY_BTL_UNIT& unit = AddUnit(10, group);
+    ARMY_BTL_GROUP& group = AddGroup(9, 0x04, {}, 2);
+    ARMY_BTL_UNIT& unit = AddUnit(10, group, kArmyUnitSword);
     ThinkArmyUnit(*data, unit, group, 0, nullptr);
     EXPECT_NEAR(unit.movePoint.x, 0.0f, 1e-4f);
     EXPECT_NEAR(unit.movePoint.z, 1.25f, 1e-3f);  // half a normal off the face

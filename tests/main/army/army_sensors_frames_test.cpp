@@ -37,24 +37,86 @@ uint8_t ArmySensorSceneState() {
     return scene != nullptr ? scene->m_machine.GetCurrentNumber() : uint8_t{0};
 }
 
+// Into the army scene on mission "mi0100"; the running battle's data block, null when it does not
+// come.
+vesk::CArmyBattleData* EnterArmySensorScene(vesk::CSceneRpg& field) {
+    vesk::CArmyBattleManager& army = vesk::GetArmyBattleManager();
+    army.m_missionId = "mi0100"_h;
+    ProgramFrames::ChangeFieldState(field, vesk::kFieldStateArmyBattle);
+    if (!ProgramFrames::RunUntil([] { return ArmySensorSceneState() == vesk::kArmySceneMain; }, "the army scene's fight"))
+        return nullptr;
+    return army.m_pData;
+}
+
+// The briefing ended with `playerUnit` as the player's first unit, until the fight runs.
+bool StartArmySensorFight(vesk::CArmyBattleData& data, uint32_t playerUnit) {
+    data.m_playerUnit[0] = playerUnit;
+    data.m_startChosen = 1;
+    vesk::GetArmyBattleMenuRecord().briefingEnded = 1;
+    return ProgramFrames::RunUntil(
+        [&] { return data.currentState == vesk::kArmyStateMain && data.m_battleRunning != 0; }, "the army's fight");
+}
+
+// An enemy unit (unit slot 6) whose soldier (slot 60, shown by a character when `withChara`) has
+// a body of radius 1 at x = `x` in list B, where the player side's sensors look; the body's keys
+// (none registered: lists 0).
+vesk::ArmyHitKeySet AddArmySensorFoe(vesk::CArmyBattleData& data, float x, bool withChara) {
+    vesk::ARMY_BTL_UNIT& enemy = data.unitTable.units[6];
+    enemy.handle = vesk::ArmySlotHandle::Make(1, 6).value;
+    enemy.sideFlags = 0x04;
+    enemy.hp = enemy.maxHp = 100.0f;
+    vesk::ARMY_BTL_SOLDIER& foe = data.unitTable.soldiers[60];
+    foe.handle = vesk::ArmySlotHandle::Make(1, 60).value;
+    foe.unit = enemy.handle;
+    foe.flags = 0x04;
+    if (withChara) {
+        foe.chara = vesk::ArmySlotHandle::Make(1, 60).value;
+        data.charas[60].handle = foe.chara;
+    }
+    enemy.soldiers[0] = foe.handle;
+    vesk::HIT_COL_REGIST_INFO body;
+    body.shapeKind = vesk::kColSphere;
+    vesk::InitHitColRegistInfo(&body);
+    body.ownerId = foe.handle;
+    body.positionSource = vesk::kColPosTransform;
+    body.transform.m[0][3] = x;
+    body.group = 0x04;
+    body.params[0] = 1.0f;
+    body.enable = 1;
+    vesk::ArmyHitKeySet keys;
+    vesk::AddArmyColShapes(data, &keys, &body, 1, vesk::kArmyHitListB);
+    return keys;
+}
+
+void RemoveArmySensorFoe(vesk::CArmyBattleData& data, const vesk::ArmyHitKeySet& keys) {
+    vesk::RemoveArmyColShapes(data, keys);
+    data.unitTable.soldiers[60] = vesk::ARMY_BTL_SOLDIER{};
+    data.charas[60] = vesk::ARMY_BTL_CHARA{};
+    data.unitTable.units[6] = vesk::ARMY_BTL_UNIT{};
+}
+
+// With no player unit left the battle is lost: the frames until the field moves freely again,
+// then the field settled as it was.
+void EndArmySensorFight(vesk::CArmyBattleData& data, vesk::CSceneRpg& field) {
+    data.m_playerUnit[0] = 0;
+    ASSERT_TRUE(ProgramFrames::RunUntil([] { return vesk::FindScene("SceneArmyBattle"_h) == nullptr; },
+                                        "the army scene's end"));
+    ASSERT_TRUE(ProgramFrames::RunUntil(
+        [&] { return field.GetMachine().GetCurrentNumber() == vesk::kFieldStateMoveMain; }, "the field's free movement"));
+    vesk::GetArmyBattleMenuRecord() = vesk::ArmyBattleMenuRecord{};
+    ProgramFrames::SettleField(field);
+}
+
 TEST_F(ArmySensorFrames, ASoldiersAttackSensorIsSizedAndEngagesItsUnitOnTheTarget) {
     vesk::CSceneRpg* field = EnterField();
     ASSERT_NE(field, nullptr);
-    vesk::CArmyBattleManager& army = vesk::GetArmyBattleManager();
-    army.m_missionId = "mi0100"_h;
-    ChangeFieldState(*field, vesk::kFieldStateArmyBattle);
-    ASSERT_TRUE(RunUntil([] { return ArmySensorSceneState() == vesk::kArmySceneMain; }, "the army scene's fight"));
-    vesk::CArmyBattleData* data = army.m_pData;
+    vesk::CArmyBattleData* data = EnterArmySensorScene(*field);
     ASSERT_NE(data, nullptr);
     vesk::ARMY_BTL_UNIT& playerUnit = data->unitTable.units[0];
     playerUnit.handle = vesk::ArmySlotHandle::Make(1, 0).value;
     playerUnit.sideFlags = 0x02;
     playerUnit.hp = playerUnit.maxHp = 100.0f;
-    data->m_playerUnit[0] = playerUnit.handle;
-    data->m_startChosen = 1;
-    vesk::GetArmyBattleMenuRecord().briefingEnded = 1;
-    ASSERT_TRUE(RunUntil([&] { return data->currentState == vesk::kArmyStateMain && data->m_battleRunning != 0; },
-                         "the army's fight"));
+    ASSERT_TRUE(StartArmySensorFight(*data, playerUnit.handle));
 
     // The player unit in a group that seeks its targets, with one soldier shown by a character
     // whose command is a sphere of radius 2.
@@ -84,27 +146,10 @@ TEST_F(ArmySensorFrames, ASoldiersAttackSensorIsSizedAndEngagesItsUnitOnTheTarge
     EXPECT_NE(sensor->shapeKind, vesk::kColSphere);  // no size yet
 
     // An enemy unit, the player unit's target, whose soldier's body stands where the sensor is.
-    vesk::ARMY_BTL_UNIT& enemy = data->unitTable.units[6];
-    enemy.handle = vesk::ArmySlotHandle::Make(1, 6).value;
-    enemy.sideFlags = 0x04;
-    enemy.hp = enemy.maxHp = 100.0f;
-    vesk::ARMY_BTL_SOLDIER& foe = data->unitTable.soldiers[60];
-    foe.handle = vesk::ArmySlotHandle::Make(1, 60).value;
-    foe.unit = enemy.handle;
-    foe.flags = 0x04;
-    enemy.soldiers[0] = foe.handle;
-    playerUnit.target = vesk::ARMY_CMD_ACTOR_REF{enemy.handle, 0, vesk::kArmyActorUnit, 8};
+    const vesk::ArmyHitKeySet bodyKeys = AddArmySensorFoe(*data, 0.0f, false);
+    ASSERT_NE(bodyKeys.lists, 0);
+    playerUnit.target = vesk::ARMY_CMD_ACTOR_REF{data->unitTable.units[6].handle, 0, vesk::kArmyActorUnit, 8};
     playerUnit.keepReset = 1;  // no engagement sensor here keeps the target fresh
-    vesk::HIT_COL_REGIST_INFO body;
-    body.shapeKind = vesk::kColSphere;
-    vesk::InitHitColRegistInfo(&body);
-    body.ownerId = foe.handle;
-    body.positionSource = vesk::kColPosTransform;
-    body.group = 0x04;
-    body.params[0] = 1.0f;
-    body.enable = 1;
-    vesk::ArmyHitKeySet bodyKeys;
-    ASSERT_TRUE(vesk::AddArmyColShapes(*data, &bodyKeys, &body, 1, vesk::kArmyHitListB));
 
     ASSERT_TRUE(RunUntil([&] { return soldier.contact != 0 && playerUnit.engaged != 0; }, "the sensor's contact"));
     EXPECT_EQ(sensor->shapeKind, vesk::kColSphere);
@@ -112,41 +157,26 @@ TEST_F(ArmySensorFrames, ASoldiersAttackSensorIsSizedAndEngagesItsUnitOnTheTarge
     EXPECT_EQ(soldier.sensorDirty, 0);
 
     // The program as it was: the shapes, records and group gone, no player unit, the battle over.
-    vesk::RemoveArmyColShapes(*data, bodyKeys);
+    RemoveArmySensorFoe(*data, bodyKeys);
     vesk::RemoveArmySoldierBodyCol(*data, soldier);
-    foe = vesk::ARMY_BTL_SOLDIER{};
-    enemy = vesk::ARMY_BTL_UNIT{};
     soldier = vesk::ARMY_BTL_SOLDIER{};
     data->charas[40] = vesk::ARMY_BTL_CHARA{};
     vesk::ReleaseArmyTroop(*data, *group);
-    data->m_playerUnit[0] = 0;
     playerUnit = vesk::ARMY_BTL_UNIT{};
-    ASSERT_TRUE(RunUntil([] { return vesk::FindScene("SceneArmyBattle"_h) == nullptr; }, "the army scene's end"));
-    ASSERT_TRUE(RunUntil([&] { return field->GetMachine().GetCurrentNumber() == vesk::kFieldStateMoveMain; },
-                         "the field's free movement"));
-    vesk::GetArmyBattleMenuRecord() = vesk::ArmyBattleMenuRecord{};
-    SettleField(*field);
+    EndArmySensorFight(*data, *field);
 }
 
 TEST_F(ArmySensorFrames, AUnitsEngagementSensorIsSizedByItsTypeAndPicksTheEnemyItTouches) {
     vesk::CSceneRpg* field = EnterField();
     ASSERT_NE(field, nullptr);
-    vesk::CArmyBattleManager& army = vesk::GetArmyBattleManager();
-    army.m_missionId = "mi0100"_h;
-    ChangeFieldState(*field, vesk::kFieldStateArmyBattle);
-    ASSERT_TRUE(RunUntil([] { return ArmySensorSceneState() == vesk::kArmySceneMain; }, "the army scene's fight"));
-    vesk::CArmyBattleData* data = army.m_pData;
+    vesk::CArmyBattleData* data = EnterArmySensorScene(*field);
     ASSERT_NE(data, nullptr);
     vesk::ARMY_BTL_UNIT& playerUnit = data->unitTable.units[0];
     playerUnit.handle = vesk::ArmySlotHandle::Make(1, 0).value;
     playerUnit.sideFlags = 0x02;
     playerUnit.type = vesk::kArmyUnitSword;
     playerUnit.hp = playerUnit.maxHp = 100.0f;
-    data->m_playerUnit[0] = playerUnit.handle;
-    data->m_startChosen = 1;
-    vesk::GetArmyBattleMenuRecord().briefingEnded = 1;
-    ASSERT_TRUE(RunUntil([&] { return data->currentState == vesk::kArmyStateMain && data->m_battleRunning != 0; },
-                         "the army's fight"));
+    ASSERT_TRUE(StartArmySensorFight(*data, playerUnit.handle));
 
     // The sword type's record in the program's command table: a sphere of radius 3 (the
     // table's own records come back at the end).
@@ -186,71 +216,28 @@ TEST_F(ArmySensorFrames, AUnitsEngagementSensorIsSizedByItsTypeAndPicksTheEnemyI
     EXPECT_NE(sensor->shapeKind, vesk::kColSphere);  // no size yet
 
     // An enemy soldier's body where the unit stands.
-    vesk::ARMY_BTL_UNIT& enemy = data->unitTable.units[6];
-    enemy.handle = vesk::ArmySlotHandle::Make(1, 6).value;
-    enemy.sideFlags = 0x04;
-    enemy.hp = enemy.maxHp = 100.0f;
-    vesk::ARMY_BTL_SOLDIER& foe = data->unitTable.soldiers[60];
-    foe.handle = vesk::ArmySlotHandle::Make(1, 60).value;
-    foe.unit = enemy.handle;
-    foe.flags = 0x04;
-    enemy.soldiers[0] = foe.handle;
-    vesk::HIT_COL_REGIST_INFO body;
-    body.shapeKind = vesk::kColSphere;
-    vesk::InitHitColRegistInfo(&body);
-    body.ownerId = foe.handle;
-    body.positionSource = vesk::kColPosTransform;
-    body.group = 0x04;
-    body.params[0] = 1.0f;
-    body.enable = 1;
-    vesk::ArmyHitKeySet bodyKeys;
-    ASSERT_TRUE(vesk::AddArmyColShapes(*data, &bodyKeys, &body, 1, vesk::kArmyHitListB));
+    const vesk::ArmyHitKeySet bodyKeys = AddArmySensorFoe(*data, 0.0f, false);
+    ASSERT_NE(bodyKeys.lists, 0);
+    const uint32_t enemy = data->unitTable.units[6].handle;
 
     // A soldier that acts as part of its unit is offered as the whole unit.
-    ASSERT_TRUE(RunUntil([&] { return playerUnit.target.handle == enemy.handle; }, "the unit sensor's pick"));
+    ASSERT_TRUE(RunUntil([&] { return playerUnit.target.handle == enemy; }, "the unit sensor's pick"));
     EXPECT_EQ(playerUnit.target.kind, vesk::kArmyActorUnit);
     EXPECT_EQ(sensor->shapeKind, vesk::kColSphere);
     EXPECT_EQ(sensor->params[0], 3.0f);
     EXPECT_EQ(playerUnit.sensorDirty, 0);
 
     // The program as it was.
-    vesk::RemoveArmyColShapes(*data, bodyKeys);
+    RemoveArmySensorFoe(*data, bodyKeys);
     vesk::RemoveArmyUnitBodyCol(*data, playerUnit);
     cmds->m_unitTypes.Init(savedRecords, savedCount);
     cmds->m_unitTypes.m_sorted = savedSorted;
     if (!wasLoaded) cmds->ClearLoaded();
-    foe = vesk::ARMY_BTL_SOLDIER{};
-    enemy = vesk::ARMY_BTL_UNIT{};
     soldier = vesk::ARMY_BTL_SOLDIER{};
     data->charas[40] = vesk::ARMY_BTL_CHARA{};
     vesk::ReleaseArmyTroop(*data, *group);
-    data->m_playerUnit[0] = 0;
     playerUnit = vesk::ARMY_BTL_UNIT{};
-    ASSERT_TRUE(RunUntil([] { return vesk::FindScene("SceneArmyBattle"_h) == nullptr; }, "the army scene's end"));
-    ASSERT_TRUE(RunUntil([&] { return field->GetMachine().GetCurrentNumber() == vesk::kFieldStateMoveMain; },
-                         "the field's free movement"));
-    vesk::GetArmyBattleMenuRecord() = vesk::ArmyBattleMenuRecord{};
-    SettleField(*field);
-}
-
-// Into the army scene on mission "mi0100"; the running battle's data block, null when it does not
-// come.
-vesk::CArmyBattleData* EnterArmySensorScene(vesk::CSceneRpg& field) {
-    vesk::CArmyBattleManager& army = vesk::GetArmyBattleManager();
-    army.m_missionId = "mi0100"_h;
-    ProgramFrames::ChangeFieldState(field, vesk::kFieldStateArmyBattle);
-    if (!ProgramFrames::RunUntil([] { return ArmySensorSceneState() == vesk::kArmySceneMain; }, "the army scene's fight"))
-        return nullptr;
-    return army.m_pData;
-}
-
-// The briefing ended with `playerUnit` as the player's first unit, until the fight runs.
-bool StartArmySensorFight(vesk::CArmyBattleData& data, uint32_t playerUnit) {
-    data.m_playerUnit[0] = playerUnit;
-    data.m_startChosen = 1;
-    vesk::GetArmyBattleMenuRecord().briefingEnded = 1;
-    return ProgramFrames::RunUntil(
-        [&] { return data.currentState == vesk::kArmyStateMain && data.m_battleRunning != 0; }, "the army's fight");
+    EndArmySensorFight(*data, *field);
 }
 
 TEST_F(ArmySensorFrames, ATroopsMovingSensorMadeWithItMarksTheInactiveGimmickAhead) {
@@ -319,13 +306,8 @@ TEST_F(ArmySensorFrames, ATroopsMovingSensorMadeWithItMarksTheInactiveGimmickAhe
     ais->m_ais.Init(savedRecords, savedCount);
     ais->m_ais.m_sorted = savedSorted;
     if (!wasLoaded) ais->ClearLoaded();
-    data->m_playerUnit[0] = 0;
     playerUnit = vesk::ARMY_BTL_UNIT{};
-    ASSERT_TRUE(RunUntil([] { return vesk::FindScene("SceneArmyBattle"_h) == nullptr; }, "the army scene's end"));
-    ASSERT_TRUE(RunUntil([&] { return field->GetMachine().GetCurrentNumber() == vesk::kFieldStateMoveMain; },
-                         "the field's free movement"));
-    vesk::GetArmyBattleMenuRecord() = vesk::ArmyBattleMenuRecord{};
-    SettleField(*field);
+    EndArmySensorFight(*data, *field);
 }
 
 TEST_F(ArmySensorFrames, APlayerUnitsCommandAreaMadeWithItMarksTheEnemyUnitInside) {
@@ -381,51 +363,24 @@ TEST_F(ArmySensorFrames, APlayerUnitsCommandAreaMadeWithItMarksTheEnemyUnitInsid
     playerGroup.leaderSoldier = leader.handle;
 
     // An enemy soldier, with its character, whose body stands 2 off the leader.
-    vesk::ARMY_BTL_UNIT& enemy = data->unitTable.units[6];
-    enemy.handle = vesk::ArmySlotHandle::Make(1, 6).value;
-    enemy.sideFlags = 0x04;
-    enemy.hp = enemy.maxHp = 100.0f;
-    vesk::ARMY_BTL_SOLDIER& foe = data->unitTable.soldiers[60];
-    foe.handle = vesk::ArmySlotHandle::Make(1, 60).value;
-    foe.unit = enemy.handle;
-    foe.flags = 0x04;
-    foe.chara = vesk::ArmySlotHandle::Make(1, 60).value;
-    data->charas[60].handle = foe.chara;
-    enemy.soldiers[0] = foe.handle;
-    vesk::HIT_COL_REGIST_INFO body;
-    body.shapeKind = vesk::kColSphere;
-    vesk::InitHitColRegistInfo(&body);
-    body.ownerId = foe.handle;
-    body.positionSource = vesk::kColPosTransform;
-    body.transform.m[0][3] = 2.0f;
-    body.group = 0x04;
-    body.params[0] = 1.0f;
-    body.enable = 1;
-    vesk::ArmyHitKeySet bodyKeys;
-    ASSERT_TRUE(vesk::AddArmyColShapes(*data, &bodyKeys, &body, 1, vesk::kArmyHitListB));
+    const vesk::ArmyHitKeySet bodyKeys = AddArmySensorFoe(*data, 2.0f, true);
+    ASSERT_NE(bodyKeys.lists, 0);
+    const vesk::ARMY_BTL_UNIT& enemy = data->unitTable.units[6];
 
     ASSERT_TRUE(RunUntil([&] { return enemy.areaContact[2] != 0; }, "the command area's contact"));
     EXPECT_EQ(enemy.areaContact[0], 0);
 
     // The program as it was.
-    vesk::RemoveArmyColShapes(*data, bodyKeys);
-    foe = vesk::ARMY_BTL_SOLDIER{};
-    enemy = vesk::ARMY_BTL_UNIT{};
+    RemoveArmySensorFoe(*data, bodyKeys);
     leader = vesk::ARMY_BTL_SOLDIER{};
     data->charas[41] = vesk::ARMY_BTL_CHARA{};
-    data->charas[60] = vesk::ARMY_BTL_CHARA{};
     playerGroup.leaderSoldier = savedLeader;
     if (madeGroup) vesk::ReleaseArmyTroop(*data, playerGroup);
-    data->m_playerUnit[0] = 0;
     vesk::ReleaseArmyUnit(*data, *unit, false);
     cmds->m_commands.Init(savedRecords, savedCount);
     cmds->m_commands.m_sorted = savedSorted;
     if (!wasLoaded) cmds->ClearLoaded();
-    ASSERT_TRUE(RunUntil([] { return vesk::FindScene("SceneArmyBattle"_h) == nullptr; }, "the army scene's end"));
-    ASSERT_TRUE(RunUntil([&] { return field->GetMachine().GetCurrentNumber() == vesk::kFieldStateMoveMain; },
-                         "the field's free movement"));
-    vesk::GetArmyBattleMenuRecord() = vesk::ArmyBattleMenuRecord{};
-    SettleField(*field);
+    EndArmySensorFight(*data, *field);
 }
 
 }  // namespace
