@@ -1,11 +1,12 @@
 // A running army battle in its fight for the AI steps' tests, over a counting allocator: groups
-// made at a point, and standing units of ten soldiers each (the leader shown by a character)
-// joined to them as their next member.
+// made at a point, standing units of ten soldiers each (the leader shown by a character) joined
+// to them as their next member, and active gimmicks.
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include "game/army/army_battle_manager.h"
+#include "game/army/army_gimmicks.h"
 #include "game/army/army_groups.h"
 #include "game/army/army_troops.h"
 #include "tests/support/army_fight.h"
@@ -54,6 +55,17 @@ protected:
         AddTroopUnit(group, unit.handle);
         ++group.livingUnits;
         return unit;
+    }
+    // An active gimmick in `slot`, the gimmick count raised to cover it.
+    ARMY_BTL_GIMMICK& AddGimmick(uint32_t slot, uint8_t kind, uint32_t side, varo::TVector3 position) {
+        ARMY_BTL_GIMMICK& g = data->gimmicks.records[slot];
+        g.handle = ArmyGimmickHandle::Make(1, slot);
+        g.kind = kind;
+        g.side = side;
+        g.active = 1;
+        g.position = position;
+        if (data->gimmicks.highWater <= slot) data->gimmicks.highWater = slot + 1;
+        return g;
     }
     // The units and soldiers of slots [first, first + count) cleared, and the group released.
     void RemoveGroup(ARMY_BTL_GROUP& group, uint32_t first, uint32_t count) {

@@ -7,59 +7,39 @@
 
 #include <cmath>
 
-#include "game/army/army_battle_manager.h"
 #include "game/army/army_gimmicks.h"
 #include "game/army/army_global_param.h"
 #include "game/army/army_groups.h"
-#include "tests/support/army_fight.h"
-#include "tests/support/test_allocator.h"
+#include "tests/support/army_ai_fixture.h"
 
 namespace vesk {
 namespace {
 
-class ArmyEngagementTest : public ::testing::Test {
+class ArmyEngagementTest : public test::ArmyAiFixture {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(CreateArmyBattleData());
-        data = GetArmyBattleManager().m_pData;
-        test::StartArmyFight(*data);
+        test::ArmyAiFixture::SetUp();
         GetArmyBattleGlobalParam().playInBattleRange = 5.0f;
         GetArmyBattleGlobalParam().wallTargetBattleRange = 20.0f;
         GetArmyBattleGlobalParam().ARMY_BTL_BATTLE_HIT_COL_CHECK_RANGE = 50.0f;
     }
     void TearDown() override {
         GetArmyBattleGlobalParam() = CArmyBattleGlobalParam{};
-        ReleaseArmyBattleData();
-        EXPECT_EQ(alloc.LiveBlocks(), 0u);
+        test::ArmyAiFixture::TearDown();
     }
     // A group with one member at `z` (its position and where it heads), seeing `sight` far.
-    ARMY_BTL_GROUP& AddGroup(uint32_t id, uint8_t side, float z, float sight = 0.0f) {
-        ARMY_BTL_GROUP& group = *GetArmyTroop(*data, AddArmyGroup(*data, id, {0.0f, 0.0f, z}, 0.0f));
-        group.side = side;
+    ARMY_BTL_GROUP& AddSightGroup(uint32_t id, uint8_t side, float z, float sight = 0.0f) {
+        ARMY_BTL_GROUP& group = AddGroup(id, side, {0.0f, 0.0f, z});
         group.memberCount = 1;
         group.members[0] = 0x10000 | (40 + id);
         group.sightRadius = sight;
         return group;
     }
-    ARMY_BTL_GIMMICK& AddGimmick(uint32_t slot, uint8_t kind, uint32_t side, float z) {
-        ARMY_BTL_GIMMICK& g = data->gimmicks.records[slot];
-        g.handle = ArmyGimmickHandle::Make(1, slot);
-        g.kind = kind;
-        g.side = side;
-        g.active = 1;
-        g.position = {0.0f, 0.0f, z};
-        if (data->gimmicks.highWater <= slot) data->gimmicks.highWater = slot + 1;
-        return g;
-    }
-
-    varo::test::TestAllocator alloc;
-    varo::test::AllocatorTableScope scope{&alloc};
-    CArmyBattleData* data = nullptr;
 };
 
 TEST_F(ArmyEngagementTest, AGroupInBattleSeesFurtherUntilTheEnemyLeavesTheWiderSight) {
-    ARMY_BTL_GROUP& group = AddGroup(1, 0x04, 0.0f, 30.0f);
-    ARMY_BTL_GROUP& enemy = AddGroup(2, 0x02, 33.0f);
+    ARMY_BTL_GROUP& group = AddSightGroup(1, 0x04, 0.0f, 30.0f);
+    ARMY_BTL_GROUP& enemy = AddSightGroup(2, 0x02, 33.0f);
     UpdateArmyEngagement(*data);
     EXPECT_EQ(group.inBattle, 0);
     EXPECT_EQ(group.nearEnemy, 1);  // within the hit-check range all the same
@@ -81,8 +61,8 @@ TEST_F(ArmyEngagementTest, AGroupInBattleSeesFurtherUntilTheEnemyLeavesTheWiderS
 }
 
 TEST_F(ArmyEngagementTest, WallsCountOnlyCloseAndSpecialGroupsIgnoreLowPriorityGimmicks) {
-    ARMY_BTL_GROUP& group = AddGroup(1, 0x04, 0.0f, 40.0f);
-    ARMY_BTL_GIMMICK& wall = AddGimmick(3, kArmyGimmickWall, 0x20, 25.0f);
+    ARMY_BTL_GROUP& group = AddSightGroup(1, 0x04, 0.0f, 40.0f);
+    ARMY_BTL_GIMMICK& wall = AddGimmick(3, kArmyGimmickWall, 0x20, {0.0f, 0.0f, 25.0f});
     UpdateArmyEngagement(*data);
     EXPECT_EQ(group.inBattle, 0);
     wall.position.z = 19.0f;
@@ -95,15 +75,15 @@ TEST_F(ArmyEngagementTest, WallsCountOnlyCloseAndSpecialGroupsIgnoreLowPriorityG
     UpdateArmyEngagement(*data);
     EXPECT_EQ(group.inBattle, 0);
     EXPECT_EQ(group.nearEnemy, 0);
-    AddGimmick(4, 1, 0x20, 10.0f);
+    AddGimmick(4, 1, 0x20, {0.0f, 0.0f, 10.0f});
     UpdateArmyEngagement(*data);
     EXPECT_EQ(group.inBattle, 1);
 }
 
 TEST_F(ArmyEngagementTest, SomeGroupsAreInBattleAtOnceAndOrdersKeepOthersFromSeeing) {
-    ARMY_BTL_GROUP& fighter = AddGroup(1, 0x04 | 0x08, 0.0f);
-    ARMY_BTL_GROUP& far = AddGroup(2, 0x02, 500.0f);
-    ARMY_BTL_GROUP& builder = AddGroup(3, 0x02, 10.0f, 40.0f);
+    ARMY_BTL_GROUP& fighter = AddSightGroup(1, 0x04 | 0x08, 0.0f);
+    ARMY_BTL_GROUP& far = AddSightGroup(2, 0x02, 500.0f);
+    ARMY_BTL_GROUP& builder = AddSightGroup(3, 0x02, 10.0f, 40.0f);
     builder.buildOrder = 1;
     UpdateArmyEngagement(*data);
     EXPECT_EQ(fighter.inBattle, 1);
@@ -118,7 +98,7 @@ TEST_F(ArmyEngagementTest, SomeGroupsAreInBattleAtOnceAndOrdersKeepOthersFromSee
     EXPECT_EQ(builder.nearEnemy, 1);
 
     // A gimmick with a sight of its own sees the group; an empty group takes no part.
-    ARMY_BTL_GIMMICK& tower = AddGimmick(5, 3, 0x40, 20.0f);
+    ARMY_BTL_GIMMICK& tower = AddGimmick(5, 3, 0x40, {0.0f, 0.0f, 20.0f});
     tower.sightRadius = 15.0f;
     UpdateArmyEngagement(*data);
     EXPECT_EQ(tower.engaged, 1);
@@ -150,8 +130,8 @@ TEST_F(ArmyEngagementTest, TheLinkEffectStretchesWithTheDistance) {
 }
 
 TEST_F(ArmyEngagementTest, AUnitInBattleLinksToTheNearestEnemyAndEngagesItClose) {
-    ARMY_BTL_GROUP& mine = AddGroup(1, 0x01, 0.0f);
-    ARMY_BTL_GROUP& theirs = AddGroup(2, 0x04, 6.0f);
+    ARMY_BTL_GROUP& mine = AddSightGroup(1, 0x01, 0.0f);
+    ARMY_BTL_GROUP& theirs = AddSightGroup(2, 0x04, 6.0f);
     ARMY_BTL_UNIT& sword = data->unitTable.units[10];
     sword.handle = ArmySlotHandle::Make(1, 10).value;
     sword.group = mine.handle;

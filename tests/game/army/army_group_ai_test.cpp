@@ -182,18 +182,8 @@ TEST_F(ArmyGroupAiTest, TheRouteTargetIsTheNearestEnemyUnitOrANearerGimmickOfEno
     EXPECT_EQ(out.kind, kArmyActorUnit);
 
     // A nearer gimmick of the other side takes it; a still nearer one of lower priority does not.
-    ARMY_BTL_GIMMICK& tower = data->gimmicks.records[3];
-    tower.handle = ArmyGimmickHandle::Make(1, 3);
-    tower.kind = 3;
-    tower.side = 0x02;
-    tower.active = 1;
-    tower.position = {0.0f, 0.0f, 5.0f};
-    ARMY_BTL_GIMMICK& fence = data->gimmicks.records[4];
-    fence = tower;
-    fence.handle = ArmyGimmickHandle::Make(1, 4);
-    fence.kind = 1;
-    fence.position = {0.0f, 0.0f, 2.0f};
-    data->gimmicks.highWater = 5;
+    const ARMY_BTL_GIMMICK& tower = AddGimmick(3, 3, 0x02, {0.0f, 0.0f, 5.0f});
+    AddGimmick(4, 1, 0x02, {0.0f, 0.0f, 2.0f});
     PickArmyRouteTarget(*data, group, nullptr, &out);
     EXPECT_EQ(out.handle, tower.handle);
     EXPECT_EQ(out.kind, kArmyActorGimmick);
@@ -339,13 +329,7 @@ TEST_F(ArmyGroupAiTest, ARushTakesAUnitBeforeAnyGimmickElseRushesBlindFarAhead) 
     EXPECT_NEAR(group.movePoint.z, 2.0f, 1e-4f);
 
     // A siege gimmick straight ahead and a unit further off the facing inside the cone: the unit.
-    ARMY_BTL_GIMMICK& tower = data->gimmicks.records[2];
-    tower.handle = ArmyGimmickHandle::Make(1, 2);
-    tower.kind = 3;
-    tower.side = 0x04;
-    tower.active = 1;
-    tower.position = {0.0f, 0.0f, 10.0f};
-    data->gimmicks.highWater = 3;
+    const ARMY_BTL_GIMMICK& tower = AddGimmick(2, 3, 0x04, {0.0f, 0.0f, 10.0f});
     rush();
     EXPECT_EQ(group.target.handle, tower.handle);
     EXPECT_EQ(group.targetSource, 2);

@@ -48,6 +48,15 @@ vesk::CArmyBattleData* EnterArmySensorScene(vesk::CSceneRpg& field) {
     return army.m_pData;
 }
 
+// Unit slot 0 as a standing unit of the player's side.
+vesk::ARMY_BTL_UNIT& MakeArmySensorPlayerUnit(vesk::CArmyBattleData& data) {
+    vesk::ARMY_BTL_UNIT& unit = data.unitTable.units[0];
+    unit.handle = vesk::ArmySlotHandle::Make(1, 0).value;
+    unit.sideFlags = 0x02;
+    unit.hp = unit.maxHp = 100.0f;
+    return unit;
+}
+
 // The briefing ended with `playerUnit` as the player's first unit, until the fight runs.
 bool StartArmySensorFight(vesk::CArmyBattleData& data, uint32_t playerUnit) {
     data.m_playerUnit[0] = playerUnit;
@@ -112,10 +121,7 @@ TEST_F(ArmySensorFrames, ASoldiersAttackSensorIsSizedAndEngagesItsUnitOnTheTarge
     ASSERT_NE(field, nullptr);
     vesk::CArmyBattleData* data = EnterArmySensorScene(*field);
     ASSERT_NE(data, nullptr);
-    vesk::ARMY_BTL_UNIT& playerUnit = data->unitTable.units[0];
-    playerUnit.handle = vesk::ArmySlotHandle::Make(1, 0).value;
-    playerUnit.sideFlags = 0x02;
-    playerUnit.hp = playerUnit.maxHp = 100.0f;
+    vesk::ARMY_BTL_UNIT& playerUnit = MakeArmySensorPlayerUnit(*data);
     ASSERT_TRUE(StartArmySensorFight(*data, playerUnit.handle));
 
     // The player unit in a group that seeks its targets, with one soldier shown by a character
@@ -171,11 +177,8 @@ TEST_F(ArmySensorFrames, AUnitsEngagementSensorIsSizedByItsTypeAndPicksTheEnemyI
     ASSERT_NE(field, nullptr);
     vesk::CArmyBattleData* data = EnterArmySensorScene(*field);
     ASSERT_NE(data, nullptr);
-    vesk::ARMY_BTL_UNIT& playerUnit = data->unitTable.units[0];
-    playerUnit.handle = vesk::ArmySlotHandle::Make(1, 0).value;
-    playerUnit.sideFlags = 0x02;
+    vesk::ARMY_BTL_UNIT& playerUnit = MakeArmySensorPlayerUnit(*data);
     playerUnit.type = vesk::kArmyUnitSword;
-    playerUnit.hp = playerUnit.maxHp = 100.0f;
     ASSERT_TRUE(StartArmySensorFight(*data, playerUnit.handle));
 
     // The sword type's record in the program's command table: a sphere of radius 3 (the
@@ -245,10 +248,7 @@ TEST_F(ArmySensorFrames, ATroopsMovingSensorMadeWithItMarksTheInactiveGimmickAhe
     ASSERT_NE(field, nullptr);
     vesk::CArmyBattleData* data = EnterArmySensorScene(*field);
     ASSERT_NE(data, nullptr);
-    vesk::ARMY_BTL_UNIT& playerUnit = data->unitTable.units[0];
-    playerUnit.handle = vesk::ArmySlotHandle::Make(1, 0).value;
-    playerUnit.sideFlags = 0x02;
-    playerUnit.hp = playerUnit.maxHp = 100.0f;
+    vesk::ARMY_BTL_UNIT& playerUnit = MakeArmySensorPlayerUnit(*data);
     ASSERT_TRUE(StartArmySensorFight(*data, playerUnit.handle));
 
     // An AI record the troop's set-up finds (the table's own records come back at the end).
