@@ -189,6 +189,11 @@ void ChangeArmyGroupSide(CArmyBattleData& data, ARMY_BTL_GROUP& group, uint8_t f
             soldier->flags = flags;
             RemoveArmySoldierBodyCol(data, *soldier);
             RegisterArmySoldierBodyCol(data, *soldier);
+            // Its part shapes stand in the old side's list with its layer: made anew for the new one.
+            if (soldier->partKeys.lists != 0) {
+                RemoveArmySoldierPartCols(data, *soldier);
+                UpdateArmySoldierPartCols(data, *soldier, true, false);
+            }
             if ((flags & 0x09) != 0 || keepBase) continue;
             if (ARMY_BTL_CHARA* chara = FindArmyChara(data, soldier->chara)) chara->baseFlags = flags;
         }

@@ -17,7 +17,8 @@ struct ARMY_BTL_UNIT;
 uint8_t OppositeArmySideFlags(uint8_t flags);
 // The group, its standing units and their soldiers take `flags`; the targets of the group and
 // its units are dropped and the units disengage, and their sensor shapes are registered anew for
-// the new side. The soldiers' army characters take the flags too unless they hold 0x08 or 0x01.
+// the new side, and so are the soldiers' part shapes. The soldiers' army characters take the flags
+// too unless they hold 0x08 or 0x01.
 void ChangeArmyGroupSide(CArmyBattleData& data, ARMY_BTL_GROUP& group, uint8_t flags, bool keepBase);
 // The soldier's attack sensor: one shape without a size (kind 16, which tests nothing until its
 // first sensor update gives it a kind and size) owned by the soldier, looking for the other side
