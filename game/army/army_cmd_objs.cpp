@@ -122,6 +122,15 @@ varo::CObject* ArmyCmdObjCharaModel(CArmyBattleData& data, uint32_t charaHandle)
     return object != nullptr ? GetModelObject(object->model) : nullptr;
 }
 
+// A capsule's end point: the shape's local end (its sizes 1-3) turned by the shape's rotation
+// from its place; the collision lists keep the end in world space.
+varo::TVector3 ArmyCmdObjCapsuleEnd(const varo::TMatrix34& rotation, const varo::TVector3& at, const float* params) {
+    const varo::TMatrix34& m = rotation;
+    return varo::TVector3(at.x + m.m[0][0] * params[1] + m.m[0][1] * params[2] + m.m[0][2] * params[3],
+                          at.y + m.m[1][0] * params[1] + m.m[1][1] * params[2] + m.m[1][2] * params[3],
+                          at.z + m.m[2][0] * params[1] + m.m[2][1] * params[2] + m.m[2][2] * params[3]);
+}
+
 // Registers the object's hit shape when its command hits through one: not an area command, a
 // collision hit kind (0 or 6), a first hit shape with a kind and an object kind that has shapes.
 void RegisterArmyCmdObjShape(CArmyBattleData& data, ARMY_CMD_OBJ& obj) {
@@ -144,6 +153,12 @@ void RegisterArmyCmdObjShape(CArmyBattleData& data, ARMY_CMD_OBJ& obj) {
     r.transform.m[2][3] = obj.position.z;
     r.mask = mask;
     for (uint32_t k = 0; k < 4; ++k) r.params[k] = area.params[k];
+    if (area.kind == kColCapsule) {
+        const varo::TVector3 end = ArmyCmdObjCapsuleEnd(r.transform, obj.position, area.params);
+        r.params[1] = end.x;
+        r.params[2] = end.y;
+        r.params[3] = end.z;
+    }
     r.hit = &OnArmyCmdObjHit;
     r.user = &obj;
     // Enabled by the first update, once the hit gate has been worked out.
@@ -186,6 +201,9 @@ void MoveArmyCmdObjShape(CArmyBattleData& data, ARMY_CMD_OBJ& obj) {
             s.position = varo::TVector3(joint->m[0][3], joint->m[1][3], joint->m[2][3]);
         }
     }
+    // A box stands along its own third axis (the pair tests place it); a capsule's end goes with
+    // the shape's rotation, a joint's included.
+    if (kind == kColCapsule) s.secondPoint = ArmyCmdObjCapsuleEnd(s.transform, s.position, obj.shape.params);
     const bool enabled = obj.hitEnabled != 0 && obj.hitsOff == 0 && data.cmdObjHitsOff == 0 && modelThere;
     s.flags[1] = enabled ? 1 : 0;
     SetArmyColShape(data, obj.colKeys, &s, 1);
@@ -264,7 +282,10 @@ void StartArmyCmdObjShot(CArmyBattleData& data, ARMY_CMD_OBJ& obj, const varo::T
                          (obj.source.kind == kArmyActorSoldier && SoldierUnit(data, obj.source.handle) != nullptr);
     if (def.bullet == nullptr || ArmyCmdDef::ObjKind(def) >= 2 || !shooter) return;
     const uint32_t kind = CmdBulletKindOf(*def.bullet);
-    if (kind == varo::CalcNameHash("ArmyParabola")) return;
+    if (kind == varo::CalcNameHash("ArmyParabola")) {
+        LaunchArmyParabola(data, obj, aimPoint);
+        return;
+    }
     const bool stand = kind == varo::CalcNameHash("ArmyStandEff");
     CMD_BULLET_PARAM param;
     InitCmdBulletParam(param);
@@ -419,6 +440,7 @@ void FlushArmyCmdObjHits(CArmyBattleData& data) {
         if (obj.handle == 0 || obj.state != 1 || obj.hitPending == 0) continue;
         obj.hitPending = 0;
         SpawnArmyHitCmd(data, obj.handle);
+        if (obj.endAfterHit != 0) obj.state = 2;  // a landed shot ends with its follow-up
     }
 }
 
@@ -525,7 +547,8 @@ void UpdateArmyCmdObjs(CArmyBattleData& data, float dt) {
             } else {
                 obj.hitEnabled = obj.hitTimer <= 0.0f ? 1 : 0;
                 if (obj.hitDelay != 0.0f && obj.hitDelay + obj.lifeLeft > obj.lifeTotal) obj.hitEnabled = 0;
-                // A moving object rides on its visual; a visual that has gone ends it.
+                if (obj.moving != 0 && obj.isParabola != 0) FlyArmyParabola(data, obj, dt);
+                // Any other moving object rides on its visual; a visual that has gone ends it.
                 if (obj.moving != 0 && obj.isCarrier == 0 && obj.isCarrierMain == 0 && obj.isParabola == 0 &&
                     obj.visual != 0) {
                     if (varo::CObject* visual = varo::FindObjectBySearchHandle(obj.visual)) {

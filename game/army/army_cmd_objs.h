@@ -63,6 +63,13 @@ struct ARMY_CMD_OBJ {
     uint8_t subFade = 0;
     float baseY = 0.0f;
     uint8_t hitPending = 0;  // a follow-up hit is due (spawned before the next command update)
+    // A parabola shot's flight: its pitch, horizontal and launch speeds and the time flown; it
+    // ends once its follow-up hit has been spawned when `endAfterHit` is set.
+    float pitch = 0.0f;
+    float hSpeed = 0.0f;
+    float vSpeed = 0.0f;
+    float flightTime = 0.0f;
+    uint8_t endAfterHit = 0;
 };
 
 struct ArmyCmdObjBlock {
@@ -127,6 +134,21 @@ void ReleaseArmyCmdObjs(CArmyBattleData& data);
 void ResetArmyCmdObjBlock(ArmyCmdObjBlock& block);
 // `skillDef` from the command table ("cmd_skill_nc00030"; null when the table lacks it).
 void BindArmyCmdObjSkillDef(ArmyCmdObjBlock& block);
+// A parabola shot's launch from the object's place towards `aimPoint` (the shot definition's type
+// "ArmyParabola"): the aim moved onto a soldier of the target's rank when the record asks, a
+// rowing gimmick turning to the aim and launching from 1.5 units ahead with its hits held, the
+// launch point at a cannon's "atc01" joint or raised by 4.5 (raised launches) or 0.5, and the
+// speeds of the battle's parabola solve (randomised for soldiers; apex at the aim's height only
+// for flat shots and raised launches). The shot's effect, turned along the launch, is its visual.
+// No solution (an aim straight above or below): no visual, the object does not move.
+void LaunchArmyParabola(CArmyBattleData& data, ARMY_CMD_OBJ& obj, const varo::TVector3& aimPoint);
+// One frame of a parabola shot's flight (dt not 0): along its yaw at its horizontal speed, its
+// height from the launch speed under gravity; the visual follows and pitches with the arc. A
+// ground hit on the segment flown stops it, and when its record asks it spawns its follow-up hit
+// at the next flush and ends. A visual that has gone ends it. A "cmd_oar" shot holds its hits for
+// its first 0.2 s.
+void FlyArmyParabola(CArmyBattleData& data, ARMY_CMD_OBJ& obj, float dt);
+
 // The record in slot `index` (0-255) whatever its state; null beyond the table.
 ARMY_CMD_OBJ* ArmyCmdObjSlot(ArmyCmdObjBlock& block, uint32_t index);
 

@@ -14,6 +14,7 @@
 #include "engine/foundation/hash.h"
 #include "game/army/army_battle_manager.h"
 #include "game/army/army_cmds.h"
+#include "game/army/army_gimmicks.h"
 #include "game/army/army_global_param.h"
 #include "game/army/army_groups.h"
 #include "game/army/army_hit_results.h"
@@ -305,6 +306,94 @@ TEST_F(ArmyCmdObjTest, AShotsBulletCarriesTheObjectWhichRidesOnItHidesInEventsAn
     stand->m_elapsed = 5.0f;
     UpdateArmyCmdObjs(*data, 0.1f);
     EXPECT_EQ(stand->m_elapsed, 0.0f);
+    ReleaseArmyCmdObjs(*data);
+    varo::SetEffectController(previous);
+}
+
+// A capsule's end is given along the object: the lists hold it in world space, at registration
+// and after every move (not at the world's origin).
+TEST_F(ArmyCmdObjTest, ACapsulesEndGoesWithTheObject) {
+    record.values.areaA.kind = kColCapsule;
+    record.values.areaA.params[0] = 0.5f;
+    record.values.areaA.params[3] = 2.0f;  // 2 ahead
+    info.yaw = std::atan2(1.0f, 0.0f);  // facing +x
+    ARMY_CMD_OBJ& obj = Obj(CreateArmyCmdObj(*data, nullptr, info));
+    const COL_INFO* entry = FindArmyColShape(*data, obj.colKeys);
+    ASSERT_NE(entry, nullptr);
+    EXPECT_NEAR(entry->params[1], 12.0f, 1e-5f);
+    EXPECT_NEAR(entry->params[3], 0.0f, 1e-5f);
+    obj.position = varo::TVector3(0.0f, 1.0f, 5.0f);
+    UpdateArmyCmdObjs(*data, 0.1f);
+    EXPECT_NEAR(entry->params[1], 2.0f, 1e-5f);
+    EXPECT_NEAR(entry->params[2], 1.0f, 1e-5f);
+    EXPECT_NEAR(entry->params[3], 5.0f, 1e-5f);
+}
+
+// Parabola shots from gimmicks (no random apex): 10 units away at the launch height the apex is
+// 3.5, so vSpeed = sqrt(274.4), the flight lasts 2 vSpeed / 39.2 s and hSpeed = 10 / that; the
+// shot's visual is launched pitched up along the arc and follows the flight down to the aim's
+// height; a rowing gimmick turns to the aim, launches 1.5 ahead and 4.5 up with its hits held,
+// and an aim straight above gives no shot. The visual gone, the shot ends.
+TEST_F(ArmyCmdObjTest, AParabolaShotFliesTheSolvedArcWithItsVisual) {
+    varo::test::ObjectMakingEffects effects("army_arc");
+    varo::IEffectController* previous = varo::SetEffectController(&effects);
+    CmdEffBulletInfo bullet{};
+    bullet.value3 = static_cast<int32_t>("army_arc_eff"_h);
+    bullet.value8 = static_cast<int32_t>("ArmyParabola"_h);
+    record.bullet = &bullet;
+    record.values.v31 = 0.0f;  // a shot lives 10 s
+    ARMY_BTL_GIMMICK& tower = data->gimmicks.records[1];
+    tower.handle = ArmyGimmickHandle::Make(1, 1);
+    tower.kind = kArmyGimmickBase;
+    data->gimmicks.highWater = 2;
+    info.source = ARMY_CMD_ACTOR_REF{tower.handle, 0, kArmyActorGimmick, 8};
+    info.position = varo::TVector3();
+    info.aimPoint = varo::TVector3(10.0f, 0.5f, 0.0f);
+    info.yaw = std::atan2(10.0f, 0.0f);
+    ARMY_CMD_OBJ& shot = Obj(CreateArmyCmdObj(*data, nullptr, info));
+    const float vSpeed = std::sqrt(274.4f), flight = 2.0f * vSpeed / 39.2f;
+    EXPECT_EQ(shot.isParabola, 1);
+    EXPECT_EQ(shot.moving, 1);
+    EXPECT_NEAR(shot.vSpeed, vSpeed, 1e-3f);
+    EXPECT_NEAR(shot.hSpeed, 10.0f / flight, 1e-3f);
+    EXPECT_FLOAT_EQ(shot.position.y, 0.5f);
+    EXPECT_FLOAT_EQ(shot.lifeLeft, 10.0f);
+    ASSERT_EQ(effects.made, 1);
+    EXPECT_EQ(effects.lastEffect, "army_arc_eff"_h);
+    varo::CObject* visual = effects.lastObject;
+    EXPECT_EQ(shot.visual, visual->GetSearchHandle());
+    EXPECT_NEAR(shot.pitch, std::atan2(-vSpeed, shot.hSpeed), 1e-5f);
+    for (int i = 0; i < 10; ++i) UpdateArmyCmdObjs(*data, flight / 10.0f);
+    EXPECT_NEAR(shot.position.x, 10.0f, 1e-3f);
+    EXPECT_NEAR(shot.position.y, 0.5f, 1e-3f);
+    EXPECT_NEAR(shot.position.z, 0.0f, 1e-4f);
+    EXPECT_GT(shot.pitch, 0.0f);  // heading down at the end
+    const varo::TMatrix34& at = visual->GetWorldMatrix();
+    EXPECT_NEAR(at.m[0][3], 10.0f, 1e-3f);
+    varo::CObject::Delete(visual);
+    UpdateArmyCmdObjs(*data, 0.1f);
+    EXPECT_EQ(shot.handle, 0u);
+
+    ARMY_BTL_GIMMICK& boat = data->gimmicks.records[0];
+    boat.handle = ArmyGimmickHandle::Make(1, 0);
+    boat.kind = kArmyGimmickOar;
+    info.source = ARMY_CMD_ACTOR_REF{boat.handle, 0, kArmyActorGimmick, 8};
+    info.yaw = 0.0f;
+    info.aimPoint = varo::TVector3(0.0f, 0.0f, -20.0f);
+    ARMY_CMD_OBJ& oar = Obj(CreateArmyCmdObj(*data, nullptr, info));
+    EXPECT_NEAR(std::fabs(oar.yaw), 3.14159265f, 1e-5f);
+    EXPECT_NEAR(oar.position.z, -1.5f, 1e-5f);
+    EXPECT_FLOAT_EQ(oar.position.y, 4.5f);
+    EXPECT_EQ(oar.hitEnabled, 0);
+    // A raised launch keeps its apex at the aim's height at most: it leaves level and drops.
+    EXPECT_EQ(oar.vSpeed, 0.0f);
+    EXPECT_GT(oar.hSpeed, 0.0f);
+
+    info.aimPoint = varo::TVector3(0.0f, 9.0f, 0.0f);
+    info.source = ARMY_CMD_ACTOR_REF{tower.handle, 0, kArmyActorGimmick, 8};
+    ARMY_CMD_OBJ& straightUp = Obj(CreateArmyCmdObj(*data, nullptr, info));
+    EXPECT_EQ(straightUp.moving, 0);
+    EXPECT_EQ(straightUp.visual, 0u);
     ReleaseArmyCmdObjs(*data);
     varo::SetEffectController(previous);
 }
