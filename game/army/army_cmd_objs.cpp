@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "engine/foundation/hash.h"
 #include "engine/object/object.h"
@@ -389,7 +390,16 @@ uint32_t CreateArmyCmdObj(CArmyBattleData& data, uint32_t* outHandle, const ARMY
     obj.attachJoint = info.attachJoint;
     obj.keep = info.ownerId != 0 ? 1 : 0;
     RegisterArmyCmdObjShape(data, obj);
-    StartArmyCmdObjShot(data, obj, info.aimPoint);
+    if (IsArmyDropCarrierCmd(obj.cmdId)) {
+        obj.isCarrier = obj.isCarrierMain = obj.moving = 1;
+        CreateArmyCmdObjModel(data, obj, varo::HashName("mdl_s40007000"));
+        CreateArmyCmdObjModel(data, obj, varo::HashName("mdl_s40007010"));
+    } else if (IsArmyLaserCarrierCmd(obj.cmdId)) {
+        obj.isCarrierMain = obj.isLaser = obj.moving = 1;
+        CreateArmyCmdObjModel(data, obj, varo::HashName("mdl_s40005000"));
+    } else {
+        StartArmyCmdObjShot(data, obj, info.aimPoint);
+    }
     obj.lifeTotal = obj.lifeLeft;
     if (outHandle != nullptr) *outHandle = obj.handle;
     return obj.handle;
@@ -547,6 +557,7 @@ void UpdateArmyCmdObjs(CArmyBattleData& data, float dt) {
             } else {
                 obj.hitEnabled = obj.hitTimer <= 0.0f ? 1 : 0;
                 if (obj.hitDelay != 0.0f && obj.hitDelay + obj.lifeLeft > obj.lifeTotal) obj.hitEnabled = 0;
+                if (obj.moving != 0 && obj.mainModel != 0) UpdateArmyCarrier(data, dt, obj);
                 if (obj.moving != 0 && obj.isParabola != 0) FlyArmyParabola(data, obj, dt);
                 // Any other moving object rides on its visual; a visual that has gone ends it.
                 if (obj.moving != 0 && obj.isCarrier == 0 && obj.isCarrierMain == 0 && obj.isParabola == 0 &&
@@ -581,7 +592,16 @@ void UpdateArmyCmdObjs(CArmyBattleData& data, float dt) {
             DropArmyCmdObj(data, obj);
             continue;
         }
-        // The visuals stay out of the battle's events and its end, paused frames included.
+        // The visuals stay out of the battle's events and its end, paused frames included; a
+        // carrier's models show once their fade has begun.
+        for (const auto& [model, shown] : {std::pair{obj.mainModel, obj.mainFade}, std::pair{obj.subModel, obj.subFade}}) {
+            CMapObjectManager* objects = model != 0 ? GetMapObjectManager() : nullptr;
+            if (MapObject* object = objects != nullptr ? objects->FindMapObjectByHandle(model) : nullptr) {
+                const bool on = shown != 0 && !hidden;
+                object->flags0 = static_cast<uint8_t>(on ? object->flags0 | kMapObjectVisible
+                                                         : object->flags0 & ~kMapObjectVisible);
+            }
+        }
         if (obj.visual != 0) {
             if (varo::CObject* visual = varo::FindObjectBySearchHandle(obj.visual)) {
                 visual->SetFlag(0x5, !hidden);

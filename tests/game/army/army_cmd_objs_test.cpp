@@ -8,7 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <vector>
 
 #include "engine/foundation/hash.h"
@@ -23,6 +25,8 @@
 #include "game/chara/army_hit_cmd_obj.h"
 #include "game/data/cmd_eff_config.h"
 #include "game/data/army_cmd_data.h"
+#include "game/world/map_object.h"
+#include "game/world/map_object_manager.h"
 #include "tests/game/field/field_world_fixture.h"
 #include "tests/support/army_fight.h"
 #include "tests/support/object_effects.h"
@@ -396,6 +400,95 @@ TEST_F(ArmyCmdObjTest, AParabolaShotFliesTheSolvedArcWithItsVisual) {
     EXPECT_EQ(straightUp.visual, 0u);
     ReleaseArmyCmdObjs(*data);
     varo::SetEffectController(previous);
+}
+
+// The laser carrier: its model, made hidden and faded out at the start height, waits for its
+// build; then it comes down to its working height, charges, tilts and fires, and it hits only
+// while it fires (the tuning's execute time); it climbs away, fades out and the object ends with
+// its model deleted.
+TEST_F(ArmyCmdObjTest, TheLaserCarrierHitsOnlyWhileItFiresAndLeavesOnceFadedOut) {
+    const CArmyBattleGlobalParam& tuning = GetArmyBattleGlobalParam();
+    record.cmdId = info.cmdId = varo::HashName("cmd_skill_laser_01");
+    record.values.v31 = 30.0f;
+    ARMY_CMD_OBJ& obj = Obj(CreateArmyCmdObj(*data, nullptr, info));
+    EXPECT_EQ(obj.isLaser, 1);
+    EXPECT_EQ(obj.isCarrierMain, 1);
+    CMapObjectManager& objects = *GetMapObjectManager();
+    MapObject* model = objects.FindMapObjectByHandle(obj.mainModel);
+    ASSERT_NE(model, nullptr);
+    char name[MapObject::kNameSize];
+    std::snprintf(name, sizeof name, "army_cmdobj%08x", obj.handle);
+    EXPECT_STREQ(model->name, name);
+    EXPECT_FLOAT_EQ(model->position.y, tuning.laserStartYOffset);
+    EXPECT_EQ(model->fade.alpha, 0.0f);
+    UpdateArmyCmdObjs(*data, 0.1f);  // still building: nothing moves
+    EXPECT_EQ(obj.carrierPhase, 0);
+    EXPECT_EQ(obj.mainPending, 1);
+    model->buildCallback(*model, nullptr, model->buildCallbackData);
+    EXPECT_EQ(obj.mainPending, 0);
+
+    const uint32_t mainModel = obj.mainModel;
+    const float dt = 0.05f;
+    float hitting = 0.0f, lowest = 100.0f;
+    int frames = 0;
+    while (obj.handle != 0 && frames++ < 400) {
+        UpdateArmyCmdObjs(*data, dt);
+        if (obj.handle == 0) break;
+        StepMapObjectFade(*model, dt);  // the fade the model would play
+        lowest = std::min(lowest, model->position.y);
+        if (obj.hitEnabled != 0) {
+            EXPECT_EQ(obj.carrierPhase, 5);
+            hitting += dt;
+        }
+    }
+    EXPECT_EQ(obj.handle, 0u);
+    EXPECT_NEAR(hitting, tuning.laserExecTime, 2.0f * dt);
+    EXPECT_NEAR(lowest, tuning.laserDownYOffset, 1e-3f);
+    EXPECT_EQ(objects.FindMapObjectByHandle(mainModel), nullptr);
+}
+
+// A drop carrier: its main model a quarter turn off the command's heading, 35 units back along
+// its way and 20 above its working height (the first shape's height + 2.5); its load waits at
+// the drop point, 2 sizes to the side. Flying over, it lets the load go near the drop point; no
+// hits before the load lands; after its hover it leaves and the object ends with both models.
+TEST_F(ArmyCmdObjTest, ADropCarrierFliesOverLetsItsLoadGoAndLeaves) {
+    record.cmdId = info.cmdId = varo::HashName("_cmd_skill_nc00030_01");
+    record.values.areaA.kind = kColBox;
+    record.values.areaA.params[1] = 2.0f;
+    record.values.areaA.params[2] = 1.0f;
+    info.position = varo::TVector3(0.0f, 1.0f, 0.0f);
+    ARMY_CMD_OBJ& obj = Obj(CreateArmyCmdObj(*data, nullptr, info));
+    EXPECT_EQ(obj.isCarrier, 1);
+    CMapObjectManager& objects = *GetMapObjectManager();
+    MapObject* main = objects.FindMapObjectByHandle(obj.mainModel);
+    MapObject* load = objects.FindMapObjectByHandle(obj.subModel);
+    ASSERT_NE(main, nullptr);
+    ASSERT_NE(load, nullptr);
+    EXPECT_NEAR(main->rotation.y, 1.5707963f, 1e-5f);
+    EXPECT_NEAR(main->position.x, -35.0f, 1e-4f);
+    EXPECT_NEAR(main->position.y, 1.0f + 3.5f + 20.0f, 1e-4f);
+    EXPECT_NEAR(obj.dropTarget.z, 2.0f, 1e-5f);
+    EXPECT_EQ(main->flags0 & kMapObjectVisible, 0);
+    main->buildCallback(*main, nullptr, main->buildCallbackData);
+    load->buildCallback(*load, nullptr, load->buildCallbackData);
+    const uint32_t models[2] = {obj.mainModel, obj.subModel};
+
+    const float dt = 0.05f;
+    int frames = 0;
+    while (obj.handle != 0 && frames++ < 400) {
+        UpdateArmyCmdObjs(*data, dt);
+        if (obj.handle == 0) break;
+        StepMapObjectFade(*main, dt);
+        EXPECT_EQ(obj.hitEnabled, 0);  // no ground here: the load never lands
+        if (obj.dropped != 0 && load != nullptr) {
+            EXPECT_GT(main->position.x, -6.0f);
+            EXPECT_NEAR(load->position.x, main->position.x, 20.0f * dt + 1e-3f);  // let go where it flew
+            load = nullptr;
+        }
+    }
+    EXPECT_EQ(obj.handle, 0u);
+    EXPECT_EQ(load, nullptr);  // it was let go
+    for (uint32_t handle : models) EXPECT_EQ(objects.FindMapObjectByHandle(handle), nullptr);
 }
 
 TEST_F(ArmyCmdObjTest, AFullTableRefusesAndTheReleaseTakesEveryShapeOutAndClearsTheGenerationsAndTheSkill) {
