@@ -9,6 +9,7 @@
 #include "engine/object/object.h"
 #include "engine/object/param_value.h"
 #include "engine/object/search_list.h"
+#include "engine/physbody/bone_offset_manager.h"
 #include "engine/runtime/random_channels.h"
 
 #include "game/army/army_battle_manager.h"
@@ -218,6 +219,9 @@ void DropArmyCmdObj(CArmyBattleData& data, ARMY_CMD_OBJ& obj) {
             if (obj.subModel != 0) objects->DeleteMapObject(obj.subModel);
         }
     }
+    // The laser's bone offset would keep turning a bone of whatever model takes the slot next.
+    if (obj.laserBone != 0 && varo::GetBoneOffsetManager().IsCreated())
+        varo::GetBoneOffsetManager().RemoveBoneOffset(obj.laserBone);
     RemoveArmyColShapes(data, obj.colKeys);
     ClearArmyCmdObj(obj);
 }
