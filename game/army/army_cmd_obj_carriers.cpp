@@ -20,6 +20,8 @@
 #include "game/army/army_cmds.h"
 #include "game/army/army_global_param.h"
 #include "game/battle/cmd_bullet.h"
+#include "game/battle/cmd_eff_place.h"
+#include "game/battle/cmd_effect_seq.h"
 #include "game/data/army_cmd_data.h"
 #include "game/data/battle_config.h"
 #include "game/data/loaded_table.h"
@@ -239,6 +241,9 @@ void StepArmyCarrierLoad(ARMY_CMD_OBJ& obj, const MapObject& main, float dt) {
     varo::RAY_HIT_RESULT hit;
     varo::InitHitResult(hit);
     if (!varo::RaycastAny(query, hit)) return;
+    // The landing's own command effect where the load came down.
+    if (const CmdEffDefineInfo* landing = FindCmdEffectData(varo::HashName("cmd_skill_nc00030")))
+        PlayCmdEffectPhaseAt(varo::TVector3(hit.position.x, hit.position.y, hit.position.z), landing, 0);
     obj.dropped = 2;
     if (CMapObjectManager* objects = GetMapObjectManager()) objects->DeleteMapObject(obj.subModel);
     obj.subModel = 0;
