@@ -27,6 +27,10 @@
 #include "game/data/army_cmd_data.h"
 #include "game/world/map_object.h"
 #include "game/world/map_object_manager.h"
+#include "engine/physics/physics_step.h"
+#include "engine/physics/physx_manager.h"
+#include "engine/physics/physx_scene_ops.h"
+#include "platform/physics/physics_scene.h"
 #include "tests/game/field/field_world_fixture.h"
 #include "tests/support/army_fight.h"
 #include "tests/support/object_effects.h"
@@ -489,6 +493,123 @@ TEST_F(ArmyCmdObjTest, ADropCarrierFliesOverLetsItsLoadGoAndLeaves) {
     EXPECT_EQ(obj.handle, 0u);
     EXPECT_EQ(load, nullptr);  // it was let go
     for (uint32_t handle : models) EXPECT_EQ(objects.FindMapObjectByHandle(handle), nullptr);
+}
+
+// A ground whose top is y = 0 (query word 2, the ground the shots and loads stop on), in the
+// physics record on the root's area 10.
+class ArmyCmdObjGroundTest : public ArmyCmdObjTest {
+protected:
+    void SetUp() override {
+        ArmyCmdObjTest::SetUp();
+        varo::PhysXInitDesc desc;
+        desc.areaId = 10;
+        desc.threadCount = 1;
+        ASSERT_TRUE(varo::PhysXManager::Init(desc));
+        varo::SetPhysicsManager(&varo::GetPhysXManagerRecord());
+        material = varo::CreatePhysXMaterial(0.5f, 0.5f, 0.0f);
+        plat::physics::RigidStatic* floor = plat::physics::RigidStatic::Create(plat::physics::Pose{{0.0f, -1.0f, 0.0f}});
+        floor->CreateShape(plat::physics::Geometry::Box({200.0f, 1.0f, 200.0f}), *material, 0x0B)->SetQueryFilterData({0x2});
+        varo::GetPhysXManagerRecord().scene->AddActor(*floor);
+        ground = floor;
+    }
+    void TearDown() override {
+        if (ground != nullptr) ground->Release();
+        if (material != nullptr) material->Release();
+        varo::SetPhysicsManager(nullptr);
+        varo::PhysXManager::Term();
+        ArmyCmdObjTest::TearDown();
+    }
+    plat::physics::Material* material = nullptr;
+    plat::physics::RigidActor* ground = nullptr;
+};
+
+// Landing: a shot whose record asks spawns its follow-up hit at the next flush and ends there; one
+// that does not lies still until its life runs out. A drop carrier's load falls to the ground,
+// is gone, and the object's hits begin.
+TEST_F(ArmyCmdObjGroundTest, ShotsAndLoadsStopOnTheGround) {
+    varo::test::ObjectMakingEffects effects("army_land");
+    varo::IEffectController* previous = varo::SetEffectController(&effects);
+    CmdEffBulletInfo bullet{};
+    bullet.value3 = static_cast<int32_t>("army_land_eff"_h);
+    bullet.value8 = static_cast<int32_t>("ArmyParabola"_h);
+    static ArmyCmdRecord landingHit{};
+    landingHit.cmdId = "cmd_land_hit"_h;
+    landingHit.values.v31 = 1.0f;
+    record.bullet = &bullet;
+    record.linkedCmd = &landingHit;
+    record.values.v31 = 3.0f;
+    ARMY_BTL_GIMMICK& tower = data->gimmicks.records[1];
+    tower.handle = ArmyGimmickHandle::Make(1, 1);
+    tower.kind = kArmyGimmickBase;
+    data->gimmicks.highWater = 2;
+    info.source = ARMY_CMD_ACTOR_REF{tower.handle, 0, kArmyActorGimmick, 8};
+    info.position = varo::TVector3(0.0f, 0.0f, 0.0f);
+    info.aimPoint = varo::TVector3(10.0f, 0.0f, 0.0f);
+    info.yaw = std::atan2(10.0f, 0.0f);
+    auto landed = [&](ARMY_CMD_OBJ& shot) {
+        for (int i = 0; i < 60 && shot.moving != 0; ++i) UpdateArmyCmdObjs(*data, 0.05f);
+        return shot.moving == 0;
+    };
+    auto liveCount = [&](uint32_t cmdId) {
+        int n = 0;
+        for (const ARMY_CMD_OBJ& o : data->cmdObjs.objs) n += o.handle != 0 && o.cmdId == cmdId ? 1 : 0;
+        return n;
+    };
+
+    record.values.posB[2] = 1.0f;  // a follow-up on landing
+    const uint32_t first = CreateArmyCmdObj(*data, nullptr, info);
+    ASSERT_TRUE(landed(Obj(first)));
+    EXPECT_NEAR(Obj(first).position.x, 10.0f, 1.0f);
+    EXPECT_EQ(Obj(first).hitPending, 1);
+    FlushArmyCmdObjHits(*data);
+    EXPECT_EQ(liveCount(landingHit.cmdId), 1);
+    UpdateArmyCmdObjs(*data, 0.05f);
+    EXPECT_EQ(Obj(first).handle, 0u);  // ended with its follow-up
+
+    record.values.posB[2] = 0.0f;
+    ARMY_CMD_OBJ& still = Obj(CreateArmyCmdObj(*data, nullptr, info));
+    ASSERT_TRUE(landed(still));
+    const varo::TVector3 restsAt = still.position;
+    EXPECT_EQ(still.hitPending, 0);  // no follow-up
+    FlushArmyCmdObjHits(*data);
+    UpdateArmyCmdObjs(*data, 0.05f);
+    ASSERT_NE(still.handle, 0u);
+    EXPECT_FLOAT_EQ(still.position.x, restsAt.x);
+    for (int i = 0; i < 80 && still.handle != 0; ++i) UpdateArmyCmdObjs(*data, 0.05f);
+    EXPECT_EQ(still.handle, 0u);  // its life ran out
+    ReleaseArmyCmdObjs(*data);
+    varo::SetEffectController(previous);
+
+    // The drop carrier over the ground.
+    data->cmdObjs.running = 1;  // the release stopped the table
+    record = ArmyCmdRecord{};
+    record.cmdId = varo::HashName("_cmd_skill_nc00030_02");
+    record.values.v7 = 1;
+    record.values.areaA.kind = kColSphere;
+    record.values.areaA.params[0] = 2.0f;
+    record.values.areaA.params[1] = 2.0f;
+    info = ARMY_CMD_OBJ_CREATE_INFO{};
+    info.def = &record;
+    info.cmdId = record.cmdId;
+    info.source = ARMY_CMD_ACTOR_REF{soldier, 0, kArmyActorSoldier, 8};
+    ARMY_CMD_OBJ& carrier = Obj(CreateArmyCmdObj(*data, nullptr, info));
+    for (uint32_t handle : {carrier.mainModel, carrier.subModel}) {
+        MapObject* model = GetMapObjectManager()->FindMapObjectByHandle(handle);
+        ASSERT_NE(model, nullptr);
+        model->buildCallback(*model, nullptr, model->buildCallbackData);
+    }
+    const uint32_t load = carrier.subModel;
+    bool hitBeforeLanding = false;
+    for (int i = 0; i < 200 && carrier.subModel != 0; ++i) {
+        UpdateArmyCmdObjs(*data, 0.05f);
+        hitBeforeLanding = hitBeforeLanding || (carrier.dropped != 2 && carrier.hitEnabled != 0);
+    }
+    EXPECT_EQ(carrier.dropped, 2);
+    EXPECT_FALSE(hitBeforeLanding);
+    EXPECT_EQ(GetMapObjectManager()->FindMapObjectByHandle(load), nullptr);
+    UpdateArmyCmdObjs(*data, 0.05f);
+    EXPECT_EQ(carrier.hitEnabled, 1);
+    ReleaseArmyCmdObjs(*data);
 }
 
 TEST_F(ArmyCmdObjTest, AFullTableRefusesAndTheReleaseTakesEveryShapeOutAndClearsTheGenerationsAndTheSkill) {
