@@ -386,13 +386,18 @@ void OnArmyCmdObjModelReady(MapObject& object, varo::CObject*, void* data) {
 }
 
 void UpdateArmyCarrier(CArmyBattleData& data, float dt, ARMY_CMD_OBJ& obj) {
-    if (obj.mainPending != 0 || obj.subPending != 0) {
-        obj.hitEnabled = 0;
-        return;
-    }
     MapObject* main = ArmyCarrierObject(obj.mainModel);
     if (main == nullptr) {
-        obj.state = 2;  // its model has gone
+        obj.state = 2;  // its model has gone, built or not
+        return;
+    }
+    // A load that has gone is waited for no longer.
+    if (obj.subModel != 0 && ArmyCarrierObject(obj.subModel) == nullptr) {
+        obj.subModel = 0;
+        obj.subPending = 0;
+    }
+    if (obj.mainPending != 0 || obj.subPending != 0) {
+        obj.hitEnabled = 0;
         return;
     }
     obj.flightTime += dt;

@@ -561,7 +561,8 @@ void UpdateArmyCmdObjs(CArmyBattleData& data, float dt) {
             } else {
                 obj.hitEnabled = obj.hitTimer <= 0.0f ? 1 : 0;
                 if (obj.hitDelay != 0.0f && obj.hitDelay + obj.lifeLeft > obj.lifeTotal) obj.hitEnabled = 0;
-                if (obj.moving != 0 && obj.mainModel != 0) UpdateArmyCarrier(data, dt, obj);
+                // A carrier whose model has gone (or was never made) ends there.
+                if (obj.moving != 0 && (obj.isCarrier != 0 || obj.isLaser != 0)) UpdateArmyCarrier(data, dt, obj);
                 if (obj.moving != 0 && obj.isParabola != 0) FlyArmyParabola(data, obj, dt);
                 // Any other moving object rides on its visual; a visual that has gone ends it.
                 if (obj.moving != 0 && obj.isCarrier == 0 && obj.isCarrierMain == 0 && obj.isParabola == 0 &&

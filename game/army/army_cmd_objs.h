@@ -185,6 +185,7 @@ void OnArmyCmdObjModelReady(MapObject& object, varo::CObject* engineObject, void
 // only phase with hits), follows and goes up again, then ends once faded out; a drop carrier
 // fades in, comes down, flies over the drop point letting its load fall (hits from its landing
 // on), hovers and goes up, then ends once faded out. The main model follows, pitched by its move.
+// A carrier without its main model ends.
 void UpdateArmyCarrier(CArmyBattleData& data, float dt, ARMY_CMD_OBJ& obj);
 
 // The record in slot `index` (0-255) whatever its state; null beyond the table.
