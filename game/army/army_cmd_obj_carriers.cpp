@@ -387,12 +387,14 @@ void OnArmyCmdObjModelReady(MapObject& object, varo::CObject*, void* data) {
 
 void UpdateArmyCarrier(CArmyBattleData& data, float dt, ARMY_CMD_OBJ& obj) {
     MapObject* main = ArmyCarrierObject(obj.mainModel);
-    if (main == nullptr) {
-        obj.state = 2;  // its model has gone, built or not
+    if (main == nullptr || main->loadState == kMapObjectLoadFailed) {
+        obj.state = 2;  // its model has gone or will never be built
         return;
     }
-    // A load that has gone is waited for no longer.
-    if (obj.subModel != 0 && ArmyCarrierObject(obj.subModel) == nullptr) {
+    // A load that has gone or cannot be built is waited for no longer.
+    const MapObject* load = ArmyCarrierObject(obj.subModel);
+    if (obj.subModel != 0 && (load == nullptr || load->loadState == kMapObjectLoadFailed)) {
+        if (load != nullptr) GetMapObjectManager()->DeleteMapObject(obj.subModel);
         obj.subModel = 0;
         obj.subPending = 0;
     }

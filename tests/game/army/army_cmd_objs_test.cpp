@@ -449,11 +449,16 @@ TEST_F(ArmyCmdObjTest, TheLaserCarrierHitsOnlyWhileItFiresAndLeavesOnceFadedOut)
     EXPECT_NEAR(hitting, tuning.laserExecTime, 2.0f * dt);
     EXPECT_NEAR(lowest, tuning.laserDownYOffset, 1e-3f);
     EXPECT_EQ(objects.FindMapObjectByHandle(mainModel), nullptr);
-    // A carrier whose model has gone ends at its next frame instead of holding its slot.
+    // A carrier whose model has gone, or will never be built, ends at its next frame instead of
+    // holding its slot.
     ARMY_CMD_OBJ& orphan = Obj(CreateArmyCmdObj(*data, nullptr, info));
     ASSERT_TRUE(objects.DeleteMapObject(orphan.mainModel));
     UpdateArmyCmdObjs(*data, dt);
     EXPECT_EQ(orphan.handle, 0u);
+    ARMY_CMD_OBJ& unbuilt = Obj(CreateArmyCmdObj(*data, nullptr, info));
+    objects.FindMapObjectByHandle(unbuilt.mainModel)->loadState = kMapObjectLoadFailed;
+    UpdateArmyCmdObjs(*data, dt);
+    EXPECT_EQ(unbuilt.handle, 0u);
 }
 
 // A drop carrier: its main model a quarter turn off the command's heading, 35 units back along

@@ -145,6 +145,25 @@ TEST_F(ArmyCmdObjFrames, AFiredCommandsShapeHitsAnEnemyBodyThroughTheCollisionPa
 
     EXPECT_EQ(target.partKeys.lists, vesk::kArmyHitListB);  // the soldier is still there to be hit
 
+    // A drop carrier in the fight: its two models are asked for through the frames; the sample
+    // data has no such models, so the carrier ends instead of holding its slot for ever.
+    static vesk::ArmyCmdRecord drop{};
+    drop.cmdId = varo::HashName("_cmd_skill_nc00030_01");
+    drop.values.v7 = 1;
+    vesk::ARMY_CMD_OBJ_CREATE_INFO carrierInfo;
+    carrierInfo.cmdId = drop.cmdId;
+    carrierInfo.def = &drop;
+    carrierInfo.source = fire.source;
+    const uint32_t carrier = vesk::CreateArmyCmdObj(*data, nullptr, carrierInfo);
+    ASSERT_NE(carrier, 0u);
+    const vesk::ARMY_CMD_OBJ* carried = vesk::FindArmyCmdObj(data->cmdObjs, carrier);
+    ASSERT_NE(carried, nullptr);
+    const uint32_t carrierModels[2] = {carried->mainModel, carried->subModel};
+    ASSERT_NE(carrierModels[0], 0u);
+    ASSERT_TRUE(RunUntil([&] { return vesk::FindArmyCmdObj(data->cmdObjs, carrier) == nullptr; }, "the carrier's end"));
+    for (uint32_t model : carrierModels)
+        EXPECT_EQ(vesk::GetMapObjectManager()->FindMapObjectByHandle(model), nullptr);
+
     // The program as it was: the soldiers, their shapes and the figure gone, no player unit, the
     // battle over.
     vesk::ReleaseArmySoldier(*data, target);
