@@ -5,6 +5,7 @@
 #include <cmath>
 #include <utility>
 
+#include "engine/effect/effect_obj_component.h"
 #include "engine/foundation/hash.h"
 #include "engine/object/object.h"
 #include "engine/object/param_value.h"
@@ -607,12 +608,22 @@ void UpdateArmyCmdObjs(CArmyBattleData& data, float dt) {
                                                          : object->flags0 & ~kMapObjectVisible);
             }
         }
+        // The laser's charge and beam stay lit from its charge to its follow.
+        if (obj.laserEffect != 0 && obj.state == 1 && obj.carrierPhase >= 2 && obj.carrierPhase <= 6) {
+            varo::CObject* light = varo::FindObjectBySearchHandle(obj.laserEffect);
+            if (varo::CEffectObjComponent* effect = light != nullptr ? varo::FindEffectObjComponent(light) : nullptr)
+                effect->SetHold(0.0f);
+        }
         if (obj.visual != 0) {
             if (varo::CObject* visual = varo::FindObjectBySearchHandle(obj.visual)) {
                 visual->SetFlag(0x5, !hidden);
-                // A standing effect lasts as long as its object does.
+                // A standing effect lasts as long as its object does, a parabola's effect as long
+                // as it flies.
                 if (obj.standEffect != 0 && obj.state == 1) {
                     if (CCmdBulletComponent* bullet = FindCmdBulletComponent(visual)) bullet->m_elapsed = 0.0f;
+                }
+                if (obj.isParabola != 0 && obj.state == 1) {
+                    if (varo::CEffectObjComponent* effect = varo::FindEffectObjComponent(visual)) effect->SetHold(0.0f);
                 }
             }
         }

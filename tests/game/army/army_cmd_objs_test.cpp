@@ -372,6 +372,9 @@ TEST_F(ArmyCmdObjTest, AParabolaShotFliesTheSolvedArcWithItsVisual) {
     EXPECT_EQ(shot.visual, visual->GetSearchHandle());
     EXPECT_NEAR(shot.pitch, std::atan2(-vSpeed, shot.hSpeed), 1e-5f);
     for (int i = 0; i < 10; ++i) UpdateArmyCmdObjs(*data, flight / 10.0f);
+    const varo::CEffectObjComponent* effect = varo::FindEffectObjComponent(visual);
+    ASSERT_NE(effect, nullptr);
+    EXPECT_TRUE(effect->GetHoldFlag());  // its effect is kept lit while it flies
     EXPECT_NEAR(shot.position.x, 10.0f, 1e-3f);
     EXPECT_NEAR(shot.position.y, 0.5f, 1e-3f);
     EXPECT_NEAR(shot.position.z, 0.0f, 1e-4f);
