@@ -1,6 +1,6 @@
 // Services over the army's units and groups: turning a whole group to another side and the
-// sensor shapes of units and soldiers in the battle's hit lists. Main thread, never while the
-// AI jobs run.
+// sensor shapes of groups, units and soldiers and the player's command areas in the battle's hit
+// lists. Main thread, never while the AI jobs run.
 #pragma once
 
 #include <cstdint>

@@ -168,6 +168,9 @@ struct ARMY_BTL_UNIT {
     uint32_t engagedBy = 0;
     float linkSearchTimer = 0.0f;
     uint32_t linkEffect = 0;
+    // The tension-up effect at its leader and the time before it may start again.
+    uint32_t tensionEffect = 0;
+    float tensionEffectCooldown = 0.0f;
 
     // The pair of values a mission's script gives a player unit (both the same when set).
     float scriptValues[2] = {};
@@ -282,6 +285,9 @@ struct ARMY_BTL_SOLDIER {
     uint8_t fixedSpeedMove = 0;  // it moves at its fixed speed
     // Its group warped: the soldier step places it by warp (the request and its second byte).
     uint8_t warpRequest[2] = {};
+    // The speed-up effect on its model and the time before it may start again.
+    uint32_t speedUpEffect = 0;
+    float speedUpEffectCooldown = 0.0f;
     // Both advance bytes set: its unit stands 5 ahead of its formation place.
     uint8_t advance[2] = {};
     uint8_t independent = 0;  // it acts alone, not as part of its unit's body
