@@ -75,6 +75,8 @@
 #include "game/scene/scene_manager.h"
 #include "game/system/run_trace.h"
 #include "platform/input/scripted_input.h"
+#include "game/battle/battle_chara_data.h"
+#include "game/battle/battle_manager.h"
 
 #if defined(VARO_SANITIZER_HEAP)
 // The sanitizer runtime's count of the bytes currently allocated.
@@ -521,11 +523,36 @@ void ReportPlayData() {
     uint32_t heard = 0;
     for (const auto& id : data->phaseStatus.m_Parmanent.m_NpcTalkIdArrayP) heard += id.value != 0 ? 1u : 0u;
     std::printf("quorvel2: play data: %u talks heard\n", heard);
+    // The party's growth and purse: each member's level and experience, and the money.
+    for (const vesk::PartyMemberWork& member : data->partyStatus.work.members) {
+        const vesk::VS_CHARA_STATUS_P* status = member.handle ? data->charaStatus.GetCharaStatus(member.handle) : nullptr;
+        if (status == nullptr) continue;
+        std::printf("quorvel2: play data: member 0x%08X level %u, experience %u\n", status->param_id_crc.value,
+                    status->nowLv & 0xFFu, status->nowExp);
+    }
+    std::printf("quorvel2: play data: money %d\n", data->playData.m_Permanent.money);
+}
+
+// The battle characters the run leaves: each one's side (party or enemy), parameter id, level and
+// hit points.
+void ReportBattleCharas() {
+    vesk::CBattleManager* battle = vesk::GetBattleManager();
+    vesk::CBtlCharaDataTable* table = vesk::GetBtlCharaDataTable();
+    if (battle == nullptr) return;
+    for (const vesk::BtlCharaWork& chara : battle->m_charas) {
+        if (chara.inUse == 0) continue;
+        const vesk::BtlCharaData* data = table != nullptr ? table->GetBtlCharaData(chara.dataHandle) : nullptr;
+        const char* side = (chara.sideFlags & vesk::kBtlSideEnemyMask) != 0 ? "enemy" : "party";
+        std::printf("quorvel2: battle chara: %s 0x%08X level %u, hp %u of %u%s\n", side, chara.charaId,
+                    data != nullptr ? data->level : 0u, data != nullptr ? data->curHp : 0u,
+                    data != nullptr ? data->maxHp : 0u, chara.dead != 0 ? ", dead" : "");
+    }
 }
 
 void ShutdownStore() {
     varo::SetThreadJobHandOffStats(nullptr);
     g_frameStats.Print();
+    ReportBattleCharas();
     ReportFieldWorld();
     ReportPlayData();
     std::printf("quorvel2: shut down after %u frames (%u in the field)\n", g_headlessServices.m_frames,
