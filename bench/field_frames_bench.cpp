@@ -14,17 +14,9 @@
 #include <cstring>
 #include <string>
 
-namespace {
+#include "bench/support/build_dir.h"
 
-// The build folder: this program lives in <build>/bench.
-std::string BuildDir() {
-    char path[PATH_MAX];
-    const ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
-    if (n <= 0) return ".";
-    std::string exe(path, static_cast<size_t>(n));
-    exe.erase(exe.find_last_of('/'));  // bench/
-    return exe.substr(0, exe.find_last_of('/'));
-}
+namespace {
 
 // A fresh folder with the input road (the title's patch notes closed, a new game chosen; its end
 // line lies past any run here, which --field-frames ends) and an empty save folder.
@@ -52,7 +44,7 @@ struct FieldRun {
 
 FieldRun RunField(uint32_t fieldFrames) {
     FieldRun run;
-    const std::string build = BuildDir();
+    const std::string build = varo::bench::BenchBuildDir();
     const std::string folder = MakeRunFolder();
     if (folder.empty()) return run;
     const std::string command = build + "/main/quorvel2 --headless --data " + build + "/data --input " + folder +

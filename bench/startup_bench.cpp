@@ -14,19 +14,11 @@
 #include <string>
 #include <vector>
 
+#include "bench/support/build_dir.h"
+
 extern char** environ;
 
 namespace {
-
-// The build folder: this program lives in <build>/bench.
-std::string BuildDir() {
-    char path[PATH_MAX];
-    const ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
-    if (n <= 0) return ".";
-    std::string exe(path, static_cast<size_t>(n));
-    exe.erase(exe.find_last_of('/'));  // bench/
-    return exe.substr(0, exe.find_last_of('/'));
-}
 
 // Runs the command with its output discarded; false when it cannot start or does not exit 0.
 bool RunChild(const std::vector<std::string>& args, rusage* usage) {
@@ -60,7 +52,7 @@ void Measure(benchmark::State& state, const std::vector<std::string>& args) {
 }
 
 void BM_StartUpOneFrame(benchmark::State& state) {
-    const std::string build = BuildDir();
+    const std::string build = varo::bench::BenchBuildDir();
     Measure(state, {build + "/main/quorvel2", "--headless", "--data", build + "/data", "--frames", "1"});
 }
 BENCHMARK(BM_StartUpOneFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);

@@ -14,7 +14,7 @@
 // probes are done, and prints the heap in use after each round trip.
 // --field-frames N ends the run after N field frames (in place of the script's end line);
 // --frame-stats prints what the field frames cost the frame thread, hand-offs to other threads
-// among it, and the resident memory. A headless run prints its road (see SetRoadTrace), and the
+// among it, and the resident memory; --heap-peak the largest heap in use at a frame's end. A headless run prints its road (see SetRoadTrace), and the
 // heap in use 600 frames before its end (when the end is known from the start) and at its end.
 #include <cstddef>
 #include <cstdio>
@@ -25,6 +25,7 @@
 
 #include <sys/resource.h>
 #include <unistd.h>
+#include <algorithm>
 #include <atomic>
 #include <vector>
 
@@ -99,6 +100,7 @@ struct Options {
     uint32_t mapJumps = 0;  // round trips to the same map after the heap probes (--map-jumps N)
     uint32_t fieldFrames = 0;  // --field-frames N: end after N field frames (0: no such end)
     bool frameStats = false;  // --frame-stats: the field frames' costs printed at the end
+    bool heapPeak = false;  // --heap-peak: the largest heap in use at a frame's end, printed at the end
 };
 
 bool ParseOptions(int argc, char** argv, Options* options) {
@@ -122,10 +124,12 @@ bool ParseOptions(int argc, char** argv, Options* options) {
             options->fieldFrames = static_cast<uint32_t>(std::strtoul(argv[++i], nullptr, 10));
         } else if (std::strcmp(argv[i], "--frame-stats") == 0) {
             options->frameStats = true;
+        } else if (std::strcmp(argv[i], "--heap-peak") == 0) {
+            options->heapPeak = true;
         } else {
             std::fprintf(stderr,
                          "usage: quorvel2 [--headless] [--data DIR] [--frames N] [--fail STEP] [--input FILE] "
-                         "[--save DIR] [--map-jumps N] [--field-frames N] [--frame-stats]\n");
+                         "[--save DIR] [--map-jumps N] [--field-frames N] [--frame-stats] [--heap-peak]\n");
             return false;
         }
     }
@@ -174,7 +178,9 @@ size_t HeapInUse() {
 #if defined(VARO_SANITIZER_HEAP)
     return __sanitizer_get_current_allocated_bytes();
 #else
-    return mallinfo2().uordblks;
+    // The arenas' chunks in use and the blocks large enough to be mapped on their own.
+    const struct mallinfo2 info = mallinfo2();
+    return info.uordblks + info.hblkhd;
 #endif
 }
 
@@ -326,6 +332,7 @@ public:
         g_headlessFrames.store(m_frames, std::memory_order_relaxed);
         g_fieldProbe.AfterFrame();
         if (m_frames == 1) m_endFrame = KnownEndFrame();
+        if (g_options.heapPeak) m_heapPeak = std::max(m_heapPeak, HeapInUse());
         if (m_endFrame > kLastFramesHeapWindow && m_frames == m_endFrame - kLastFramesHeapWindow) {
             std::printf("quorvel2: heap in use %u frames before the end: %zu bytes (frame %u)\n", kLastFramesHeapWindow,
                         HeapInUse(), m_frames);
@@ -342,6 +349,7 @@ public:
     }
     uint32_t m_frames = 0;
     uint32_t m_endFrame = 0;  // 0: not known from the start
+    size_t m_heapPeak = 0;  // --heap-peak
 };
 HeadlessFrameServices g_headlessServices;
 
@@ -549,6 +557,8 @@ void ShutdownStore() {
     ReportPlayData();
     std::printf("quorvel2: shut down after %u frames (%u in the field)\n", g_headlessServices.m_frames,
                 g_fieldProbe.fieldFrames);
+    if (g_options.heapPeak)
+        std::printf("quorvel2: heap peak: %zu bytes (the largest in use at a frame's end)\n", g_headlessServices.m_heapPeak);
     if (!g_options.inputScript.empty()) {
         std::printf("quorvel2: input script: %u of %u changes replayed\n", g_inputScript.GetAppliedCount(),
                     g_inputScript.GetEventCount());
