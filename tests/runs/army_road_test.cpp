@@ -1,0 +1,115 @@
+// The army road (data/input/army_road.txt), as the built program plays it on the built sample
+// data from an empty save folder: a new game, the walk east into the army camp's area, whose
+// trigger script sets where the party comes back and takes the mission's jump link (the jump to
+// the army map, here the sample map itself); the field's army battle state (10) runs the army
+// battle scene, whose briefing is the main menu's briefing page; decide on its start command
+// takes the mission, the briefing's menu closes, the battle runs to its end and the field takes
+// over at the place the script set. The road is run twice side by side: both must print the same
+// road and write the same save files, byte for byte.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "tests/runs/program_run.h"
+#include "tests/support/temp_folder.h"
+#include "tests/support/test_data.h"
+
+namespace varo::test {
+namespace {
+
+class ArmyRoad : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        s_folder = new TempFolder();
+        s_runs = new std::vector<ProgramRun>();
+        for (const char* name : {"first", "second"}) {
+            s_folder->Write(std::string(name) + "/.keep", std::string());
+            s_runs->emplace_back(s_folder->Join(name),
+                                 std::vector<std::string>{"--data", BuildRootPath() + "/data", "--input",
+                                                          SourcePath() + "/data/input/army_road.txt"});
+        }
+        RunAll(*s_runs);
+    }
+    static void TearDownTestSuite() {
+        delete s_runs;
+        delete s_folder;
+    }
+    static const ProgramRunResult& Run(size_t i) { return (*s_runs)[i].Result(); }
+    static std::vector<char> SaveFile(size_t i, const char* file) {
+        std::ifstream in(s_folder->Join(std::string(i == 0 ? "first" : "second") + "/save/" + file), std::ios::binary);
+        return std::vector<char>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    // The scene lines from the field's first free movement on: the field's states and the scenes
+    // that start and end over it.
+    static std::vector<std::string> ArmyRoadLines(const ProgramRunResult& r) {
+        std::vector<std::string> road;
+        bool field = false;
+        for (const std::string& line : r.lines) {
+            field = field || line == "scene: SceneRpg state 3";
+            if (!field) continue;
+            if (line.rfind("scene: SceneRpg state ", 0) == 0 || line.rfind("scene: SceneArmyBattle st", 0) == 0 ||
+                line.rfind("scene: SceneArmyBattle ended", 0) == 0 || line.rfind("scene: SceneMenu st", 0) == 0 ||
+                line.rfind("scene: SceneMenu ended", 0) == 0)
+                road.push_back(line);
+        }
+        return road;
+    }
+    static inline TempFolder* s_folder = nullptr;
+    static inline std::vector<ProgramRun>* s_runs = nullptr;
+};
+
+TEST_F(ArmyRoad, TheRoadEndsInTheFieldWithStatusZero) {
+    for (size_t i = 0; i < 2; ++i) {
+        const ProgramRunResult& r = Run(i);
+        EXPECT_EQ(r.exitCode, 0) << r.text;
+        EXPECT_FALSE(r.HasSanitizerReport()) << r.text;
+        EXPECT_TRUE(r.EndedInFreeMovement()) << r.text;
+        EXPECT_NE(r.FindLine("quorvel2: input script: 8 of 8 changes replayed"), nullptr) << r.text;
+        EXPECT_EQ(r.FindLine("bad data"), nullptr) << *r.FindLine("bad data");
+    }
+}
+
+// Free movement, the camp's area and its jump (before map jump, map jump, map init), the army
+// battle state and its scene; the scene's briefing runs the menu scene (init, main), whose end
+// (decide on the start) lets the army scene go on to its end; the field then files the jump back
+// and comes back to free movement.
+TEST_F(ArmyRoad, TheFieldTheBriefingAndTheArmyBattleFollowInOrder) {
+    const std::vector<std::string> expected = {
+        "scene: SceneRpg state 3",         "scene: SceneRpg state 4",        "scene: SceneRpg state 5",
+        "scene: SceneRpg state 2",         "scene: SceneRpg state 3",        "scene: SceneRpg state 4",
+        "scene: SceneRpg state 5",         "scene: SceneRpg state 2",        "scene: SceneRpg state 10",
+        "scene: SceneArmyBattle started",  "scene: SceneArmyBattle state 1", "scene: SceneArmyBattle state 2",
+        "scene: SceneMenu started",        "scene: SceneMenu state 1",       "scene: SceneMenu state 2",
+        "scene: SceneMenu state 4",        "scene: SceneMenu ended",         "scene: SceneArmyBattle state 4",
+        "scene: SceneArmyBattle ended",    "scene: SceneRpg state 3",        "scene: SceneRpg state 4",
+        "scene: SceneRpg state 5",         "scene: SceneRpg state 2",        "scene: SceneRpg state 3",
+    };
+    EXPECT_EQ(ArmyRoadLines(Run(0)), expected) << Run(0).text;
+    EXPECT_EQ(ArmyRoadLines(Run(1)), expected);
+}
+
+// The party comes back where the camp's script said, facing west, on the sample map.
+TEST_F(ArmyRoad, TheFieldTakesOverAtThePlaceTheCampsScriptSet) {
+    const ProgramRunResult& r = Run(0);
+    EXPECT_NE(r.FindLine("quorvel2: field map: sample_map"), nullptr) << r.text;
+    EXPECT_NE(r.FindLine("quorvel2: field leader at (3.00, 0.00, 0.00), facing -1.57"), nullptr) << r.text;
+    EXPECT_NE(r.FindLine("quorvel2: play data: saved position (3.00, 0.00, 0.00), facing -1.57"), nullptr) << r.text;
+}
+
+// The saves' date and time run with the frames in a headless run, so the two runs' files match.
+TEST_F(ArmyRoad, TwoRunsFromEmptySaveFoldersWriteTheSameSaves) {
+    for (const char* file : {"AUTOSAVE/data.bin", "SYSTEM/data.bin"}) {
+        SCOPED_TRACE(file);
+        const std::vector<char> first = SaveFile(0, file);
+        const std::vector<char> second = SaveFile(1, file);
+        ASSERT_FALSE(first.empty());
+        EXPECT_TRUE(first == second) << "sizes " << first.size() << " and " << second.size();
+    }
+}
+
+}  // namespace
+}  // namespace varo::test
