@@ -1,10 +1,12 @@
 // The army road (data/input/army_road.txt), as the built program plays it on the built sample
 // data from an empty save folder: a new game, the walk east into the army camp's area, whose
-// trigger script sets where the party comes back and takes the mission's jump link (the jump to
-// the army map, here the sample map itself); the field's army battle state (10) runs the army
-// battle scene, whose briefing is the main menu's briefing page; decide on its start command
-// takes the mission, the briefing's menu closes, the battle runs to its end and the field takes
-// over at the place the script set. The road is run twice side by side: both must print the same
+// trigger script recruits the soldier who serves in the army, sets where the party comes back and
+// takes the mission's jump link (the jump to the army map, here the sample map itself); the
+// field's army battle state (10) runs the army battle scene, whose briefing is the main menu's
+// briefing page; decide on its start command takes the mission with the soldier's unit in the
+// player's group, the briefing's menu closes, the mission's timer runs out with the unit standing
+// and its trigger wins the battle; the field takes over at the place the script set, with the
+// mission's clear and its rewards. The road is run twice side by side: both must print the same
 // road and write the same save files, byte for byte.
 #include <gtest/gtest.h>
 
@@ -98,6 +100,17 @@ TEST_F(ArmyRoad, TheFieldTakesOverAtThePlaceTheCampsScriptSet) {
     EXPECT_NE(r.FindLine("quorvel2: field map: sample_map"), nullptr) << r.text;
     EXPECT_NE(r.FindLine("quorvel2: field leader at (3.00, 0.00, 0.00), facing -1.57"), nullptr) << r.text;
     EXPECT_NE(r.FindLine("quorvel2: play data: saved position (3.00, 0.00, 0.00), facing -1.57"), nullptr) << r.text;
+}
+
+// The won mission: one more mission won, its clear flag (number 100 of the flag table) and the
+// two herbs its reward rank draws, granted once the party is back in the field.
+TEST_F(ArmyRoad, TheWonMissionLeavesItsClearAndItsRewards) {
+    for (size_t i = 0; i < 2; ++i) {
+        const ProgramRunResult& r = Run(i);
+        EXPECT_NE(r.FindLine("quorvel2: play data: army missions won 1, mi0100 cleared: yes, herbs held 2"), nullptr)
+            << r.text;
+        EXPECT_NE(r.FindLine("quorvel2: play data: global bit flags set: 100"), nullptr) << r.text;
+    }
 }
 
 // The saves' date and time run with the frames in a headless run, so the two runs' files match.
