@@ -45,18 +45,15 @@ protected:
         std::ifstream in(s_folder->Join(std::string(i == 0 ? "first" : "second") + "/save/" + file), std::ios::binary);
         return std::vector<char>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }
-    // The scene lines from the field's first free movement on: the field's states and the scenes
-    // that start and end over it.
+    // The road trace from the field scene's start on, with the main menu's lines (the briefing's
+    // page) among the menus.
     static std::vector<std::string> ArmyRoadLines(const ProgramRunResult& r) {
         std::vector<std::string> road;
         bool field = false;
-        for (const std::string& line : r.lines) {
-            field = field || line == "scene: SceneRpg state 3";
-            if (!field) continue;
-            if (line.rfind("scene: SceneRpg state ", 0) == 0 || line.rfind("scene: SceneArmyBattle st", 0) == 0 ||
-                line.rfind("scene: SceneArmyBattle ended", 0) == 0 || line.rfind("scene: SceneMenu st", 0) == 0 ||
-                line.rfind("scene: SceneMenu ended", 0) == 0)
-                road.push_back(line);
+        for (const std::string& line : r.RoadLines()) {
+            field = field || line == "scene SceneRpg begins";
+            if (!field || (line.rfind("menu ", 0) == 0 && line.rfind("menu main_menu ", 0) != 0)) continue;
+            road.push_back(line);
         }
         return road;
     }
@@ -75,20 +72,44 @@ TEST_F(ArmyRoad, TheRoadEndsInTheFieldWithStatusZero) {
     }
 }
 
-// Free movement, the camp's area and its jump (before map jump, map jump, map init), the army
-// battle state and its scene; the scene's briefing runs the menu scene (init, main), whose end
-// (decide on the start) lets the army scene go on to its end; the field then files the jump back
+// Into the field as the new game goes; the camp's area and its jump (before map jump, map jump,
+// map init) into the army battle state and its scene; the army's machine starts in the briefing,
+// whose menu scene shows the main menu's briefing page until decide on its start; then the
+// start, the fight, the end event of the won battle and the end; the field files the jump back
 // and comes back to free movement.
 TEST_F(ArmyRoad, TheFieldTheBriefingAndTheArmyBattleFollowInOrder) {
     const std::vector<std::string> expected = {
-        "scene: SceneRpg state 3",         "scene: SceneRpg state 4",        "scene: SceneRpg state 5",
-        "scene: SceneRpg state 2",         "scene: SceneRpg state 3",        "scene: SceneRpg state 4",
-        "scene: SceneRpg state 5",         "scene: SceneRpg state 2",        "scene: SceneRpg state 10",
-        "scene: SceneArmyBattle started",  "scene: SceneArmyBattle state 1", "scene: SceneArmyBattle state 2",
-        "scene: SceneMenu started",        "scene: SceneMenu state 1",       "scene: SceneMenu state 2",
-        "scene: SceneMenu state 4",        "scene: SceneMenu ended",         "scene: SceneArmyBattle state 4",
-        "scene: SceneArmyBattle ended",    "scene: SceneRpg state 3",        "scene: SceneRpg state 4",
-        "scene: SceneRpg state 5",         "scene: SceneRpg state 2",        "scene: SceneRpg state 3",
+        "scene SceneRpg begins",
+        "field state 1 (Init)",
+        "field state 6 (PhaseUpdate)",
+        "field state 3 (MoveMain)",
+        "field state 4 (PreMapJump)",
+        "field state 5 (MapJump)",
+        "field state 2 (MapInit)",
+        "field state 3 (MoveMain)",
+        "field state 4 (PreMapJump)",
+        "field state 5 (MapJump)",
+        "field state 2 (MapInit)",
+        "field state 10 (ArmyBattle)",
+        "scene SceneArmyBattle begins",
+        "army battle mi0100 begins",
+        "army state 3 (Briefing)",
+        "scene SceneMenu begins",
+        "menu main_menu opens",
+        "menu main_menu closes",
+        "scene SceneMenu ends",
+        "army state 1 (Start)",
+        "army state 2 (Main)",
+        "army state 7 (EndEvent)",
+        "army state 8 (End)",
+        "army state 0 (None)",
+        "army battle mi0100 ends won",
+        "scene SceneArmyBattle ends",
+        "field state 3 (MoveMain)",
+        "field state 4 (PreMapJump)",
+        "field state 5 (MapJump)",
+        "field state 2 (MapInit)",
+        "field state 3 (MoveMain)",
     };
     EXPECT_EQ(ArmyRoadLines(Run(0)), expected) << Run(0).text;
     EXPECT_EQ(ArmyRoadLines(Run(1)), expected);
