@@ -109,14 +109,7 @@ protected:
 };
 
 TEST_F(PlayRoad, TheRoadEndsAfterTheScriptWithStatusZero) {
-    for (size_t i = 0; i < 2; ++i) {
-        const ProgramRunResult& r = Run(i);
-        EXPECT_EQ(r.exitCode, 0) << r.text;
-        EXPECT_FALSE(r.HasSanitizerReport()) << r.text;
-        EXPECT_TRUE(r.EndedInFreeMovement()) << r.text;
-        EXPECT_NE(r.FindLine("quorvel2: input script: 28 of 28 changes replayed"), nullptr) << r.text;
-        EXPECT_EQ(r.FindLine("bad data"), nullptr) << *r.FindLine("bad data");
-    }
+    for (size_t i = 0; i < 2; ++i) EXPECT_EQ(Run(i).RoadEndFault(28), "") << Run(i).text;
 }
 
 // Into the field as the new game goes (its start, the first phase, free movement, the jump to the
