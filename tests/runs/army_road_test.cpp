@@ -18,7 +18,6 @@
 
 #include "tests/runs/program_run.h"
 #include "tests/support/temp_folder.h"
-#include "tests/support/test_data.h"
 
 namespace varo::test {
 namespace {
@@ -27,13 +26,7 @@ class ArmyRoad : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         s_folder = new TempFolder();
-        s_runs = new std::vector<ProgramRun>();
-        for (const char* name : {"first", "second"}) {
-            s_folder->Write(std::string(name) + "/.keep", std::string());
-            s_runs->emplace_back(s_folder->Join(name),
-                                 std::vector<std::string>{"--data", BuildRootPath() + "/data", "--input",
-                                                          SourcePath() + "/data/input/army_road.txt"});
-        }
+        s_runs = new std::vector<ProgramRun>(MakeRoadRuns(s_folder->Path(), "army_road.txt"));
         RunAll(*s_runs);
     }
     static void TearDownTestSuite() {

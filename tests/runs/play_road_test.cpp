@@ -60,13 +60,7 @@ class PlayRoad : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         s_folder = new TempFolder();
-        s_runs = new std::vector<ProgramRun>();
-        for (const char* name : {"first", "second"}) {
-            s_folder->Write(std::string(name) + "/.keep", std::string());
-            s_runs->emplace_back(s_folder->Join(name),
-                                 std::vector<std::string>{"--data", BuildRootPath() + "/data", "--input",
-                                                          SourcePath() + "/data/input/play_road.txt"});
-        }
+        s_runs = new std::vector<ProgramRun>(MakeRoadRuns(s_folder->Path(), "play_road.txt"));
         RunAll(*s_runs);
         // The load road on a copy of what the first road saved (the byte comparison keeps its own).
         s_folder->Write("load/.keep", std::string());

@@ -87,6 +87,18 @@ std::vector<std::string> ProgramRunResult::RoadLines(bool withMenus) const {
     return road;
 }
 
+std::vector<ProgramRun> MakeRoadRuns(const std::string& parent, const std::string& script,
+                                     const std::vector<std::string>& names) {
+    std::vector<ProgramRun> runs;
+    for (const std::string& name : names) {
+        const std::string folder = parent + "/" + name;
+        mkdir(folder.c_str(), 0700);
+        runs.emplace_back(folder, std::vector<std::string>{"--data", BuildRootPath() + "/data", "--input",
+                                                           SourcePath() + "/data/input/" + script});
+    }
+    return runs;
+}
+
 ProgramRun::ProgramRun(std::string folder, std::vector<std::string> arguments)
     : m_folder(std::move(folder)), m_arguments(std::move(arguments)) {}
 

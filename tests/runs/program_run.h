@@ -52,6 +52,11 @@ private:
     ProgramRunResult m_result;
 };
 
+// A road's runs: the built program on the built data with the input script (a file of the
+// source tree's data/input), once from each of the empty folders `names` under `parent`.
+std::vector<ProgramRun> MakeRoadRuns(const std::string& parent, const std::string& script,
+                                     const std::vector<std::string>& names = {"first", "second"});
+
 // The built program.
 std::string ProgramPath();
 // The source tree's folder (for data/input scripts).
