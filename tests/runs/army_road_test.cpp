@@ -1,13 +1,13 @@
 // The army road (data/input/army_road.txt), as the built program plays it on the built sample
-// data from an empty save folder: a new game, the walk east into the army camp's area, whose
-// trigger script recruits the soldier who serves in the army, sets where the party comes back and
+// data from an empty save folder: a new game, the walk into the army camp's area, whose trigger
+// script recruits the two soldiers who serve in the army, sets where the party comes back and
 // takes the mission's jump link (the jump to the army map, here the sample map itself); the
 // field's army battle state (10) runs the army battle scene, whose briefing is the main menu's
-// briefing page; decide on its start command takes the mission with the soldier's unit in the
-// player's group, the briefing's menu closes, the mission's timer runs out with the unit standing
-// and its trigger wins the battle; the field takes over at the place the script set, with the
-// mission's clear and its rewards. The road is run twice side by side: both must print the same
-// road and write the same save files, byte for byte.
+// briefing page; decide on its start command takes the mission with the soldiers' units in the
+// player's group, the briefing's menu closes, the mission's timer runs out with the units
+// standing and its trigger wins the battle; the field takes over at the place the script set,
+// with the mission's clear and its rewards. The road is run twice side by side: both must print
+// the same road and write the same save files, byte for byte.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -101,12 +101,13 @@ TEST_F(ArmyRoad, TheFieldTheBriefingAndTheArmyBattleFollowInOrder) {
     EXPECT_EQ(ArmyRoadLines(Run(1)), expected);
 }
 
-// The party comes back where the camp's script said, facing west, on the sample map.
+// The party comes back where the camp's script said, short of the camp and facing back, on the
+// sample map.
 TEST_F(ArmyRoad, TheFieldTakesOverAtThePlaceTheCampsScriptSet) {
     const ProgramRunResult& r = Run(0);
     EXPECT_NE(r.FindLine("quorvel2: field map: sample_map"), nullptr) << r.text;
-    EXPECT_NE(r.FindLine("quorvel2: field leader at (3.00, 0.00, 0.00), facing -1.57"), nullptr) << r.text;
-    EXPECT_NE(r.FindLine("quorvel2: play data: saved position (3.00, 0.00, 0.00), facing -1.57"), nullptr) << r.text;
+    EXPECT_NE(r.FindLine("quorvel2: field leader at (0.00, 0.00, -5.00), facing 0.00"), nullptr) << r.text;
+    EXPECT_NE(r.FindLine("quorvel2: play data: saved position (0.00, 0.00, -5.00), facing 0.00"), nullptr) << r.text;
 }
 
 // The won mission: one more mission won, its clear flag (number 100 of the flag table) and the
