@@ -55,6 +55,8 @@
 #include "platform/fs/fs.h"
 #include "platform/store/store.h"
 #include "game/app/main_component.h"
+#include "game/army/army_battle_manager.h"
+#include "game/save/access/item_queries.h"
 #include "game/save/game_data_container.h"
 #include "game/save/flag_queries.h"
 #include "game/data/flag_config.h"
@@ -503,6 +505,15 @@ void ReportFieldWorld() {
                 sequence(vesk::kWorldSeqPhaseTrigger));
 }
 
+// The army's play data: the missions won, the sample mission's cleared flag and the herbs (item
+// 1001, the sample mission's reward) held.
+void ReportArmyPlayData(vesk::GameDataTableSet& data) {
+    std::printf("quorvel2: play data: army missions won %u, mi0100 cleared: %s, herbs held %u\n",
+                data.playData.m_Permanent.m_clearArmyMissionNum,
+                vesk::IsArmyMissionCleared(varo::CalcNameHash("mi0100")) ? "yes" : "no",
+                vesk::GetItemCountResolved(1001, false, false, false));
+}
+
 // The play data the run leaves (what a save of it holds): the saved position, the global bit
 // flags set (by their numbers in the flag table) and the number of talks heard.
 void ReportPlayData() {
@@ -523,6 +534,7 @@ void ReportPlayData() {
     uint32_t heard = 0;
     for (const auto& id : data->phaseStatus.m_Parmanent.m_NpcTalkIdArrayP) heard += id.value != 0 ? 1u : 0u;
     std::printf("quorvel2: play data: %u talks heard\n", heard);
+    ReportArmyPlayData(*data);
     // The party's growth and purse: each member's level and experience, and the money.
     for (const vesk::PartyMemberWork& member : data->partyStatus.work.members) {
         const vesk::VS_CHARA_STATUS_P* status = member.handle ? data->charaStatus.GetCharaStatus(member.handle) : nullptr;

@@ -49,6 +49,7 @@
 #include "game/data/battle_config.h"
 #include "game/data/loaded_table.h"
 #include "game/army/army_unit_damage.h"
+#include "game/army/army_player_units.h"
 #include "game/army/army_unit_services.h"
 #include "game/data/army_mission_enemy.h"
 #include "game/sound/game_sound_manager.h"
@@ -434,6 +435,8 @@ void SummarizeArmyParty(CArmyBattleData& data) {
 void ApplyArmyBriefingSetting(CArmyBattleData& data, bool) {
     // The mission record keeps its base force in #9 and the three options' bonuses in #10-#12.
     const ArmyBattleMissionRecord* mission = GetArmyCurrentMission();
+    // The party's units stand for the party whatever the mission's record holds.
+    SetUpPlayerUnits(data);
     if (mission == nullptr) return;
     float force = mission->v9;
     if (data.m_briefingOption == 1) force += mission->v10;

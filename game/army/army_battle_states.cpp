@@ -22,6 +22,7 @@
 #include "game/menu/menu_controller.h"
 #include "game/menu/menu_talk_win.h"
 #include "game/sound/game_sound_manager.h"
+#include "game/system/run_trace.h"
 #include "game/system/seam.h"
 #include "game/world/check_areas.h"
 #include "game/world/field_party.h"
@@ -606,6 +607,12 @@ IArmyBattleState* GetArmyBattleState(uint32_t index) {
     return states[index < kArmyBattleStateCount ? index : kArmyStateNone];
 }
 
+void TraceArmyBattleState(uint32_t index) {
+    static constexpr const char* kArmyStateNames[kArmyBattleStateCount] = {
+        "None", "Start", "Main", "Briefing", "Result", "Event", "Menu", "EndEvent", "End"};
+    TraceRoad("army state %u (%s)", index, index < kArmyBattleStateCount ? kArmyStateNames[index] : "?");
+}
+
 void StepArmyBattleStates(CArmyBattleData& data, float dt) {
     const uint32_t current = data.currentState;
     IArmyBattleState* state = GetArmyBattleState(current);
@@ -617,6 +624,7 @@ void StepArmyBattleStates(CArmyBattleData& data, float dt) {
     data.previousState = static_cast<uint8_t>(current < kArmyBattleStateCount ? current : kArmyStateNone);
     data.currentState = next;
     data.m_pState = GetArmyBattleState(next);
+    TraceArmyBattleState(next);
     data.m_pState->Enter(data);
 }
 

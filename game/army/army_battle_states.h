@@ -31,6 +31,9 @@ public:
 // The shared state object of `index` (0..8); 9 or more gives the None state (0).
 IArmyBattleState* GetArmyBattleState(uint32_t index);
 
+// The road line of the army's machine entering a state: "army state N (Name)" (headless runs).
+void TraceArmyBattleState(uint32_t index);
+
 // The machine's step: the current state's update, and on a different answer its exit, the
 // numbers moved on (an answer outside 0..8 reads as None) and the new state's entry.
 void StepArmyBattleStates(CArmyBattleData& data, float dt);

@@ -156,6 +156,7 @@ public:
         // The army's own machine starts in the state the set-up left it in.
         if (CArmyBattleData* data = Data()) {
             data->m_pState = GetArmyBattleState(data->currentState);
+            TraceArmyBattleState(data->currentState);
             data->m_pState->Enter(*data);
         }
     }

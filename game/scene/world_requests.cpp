@@ -8,6 +8,8 @@
 #include "game/world/map_queries.h"
 #include "game/save/access/play_counters.h"
 #include "game/data/encount_config.h"
+#include "game/data/func_point_config.h"
+#include "game/data/game_data_root.h"
 #include "game/save/game_data_container.h"
 #include "game/data/map_config.h"
 #include "game/data/map_env_data_config.h"
@@ -146,10 +148,29 @@ bool RequestEncounterBattle(CScnGameWorld& world, uint32_t placementId, uint32_t
     return true;
 }
 
-bool RequestMapJumpById(CScnGameWorld&, uint32_t jumpId) {
+bool RequestMapJumpById(CScnGameWorld& world, uint32_t jumpId) {
     GetArmyBattleManager().m_missionId = jumpId;
-    // The jump records are not among the game's tables yet: no id names one.
-    return false;
+    if (jumpId == 0) return false;
+    // The jump records are the current map's jump links, found by their id.
+    GameDataRoot* root = GetGameDataRoot();
+    const auto* points = root != nullptr ? root->GetTable<GDSFuncPointConfig>(GameDataSlot::MapFuncPointConfig) : nullptr;
+    const MapJumpInfo* link =
+        points != nullptr && points->IsLoaded() ? varo::FindRecordById(points->m_mapJumps, jumpId) : nullptr;
+    if (link == nullptr || link->to == nullptr || link->to[0] == '\0') return false;
+    CScnStateTrg& trigger = GetScnStateTrg();
+    if (!IsRequestFree(trigger.m_mapJump)) return false;
+    MapJumpRequest& request = trigger.m_mapJump;
+    ClearMapJumpRequest(&request);
+    request.destinationMap = varo::CalcNameHash(link->to);
+    request.pointName = jumpId;
+    // The link's point names where the party stands on arrival (the destination's layout group).
+    if (link->name != nullptr && link->name[0] != '\0') request.layoutGroup = varo::CalcNameHash(link->name);
+    request.parameters.jumpKind = 2;
+    request.parameters.returnMap = world.GetWorldMapId();
+    request.byId = 1;
+    FillReturnPlace(world, request);
+    request.state = kRequestWaiting;
+    return true;
 }
 
 bool RequestStartAtSavedPosition(CScnGameWorld&) {

@@ -61,13 +61,7 @@ class PlayRoad : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         s_folder = new TempFolder();
-        s_runs = new std::vector<ProgramRun>();
-        for (const char* name : {"first", "second"}) {
-            s_folder->Write(std::string(name) + "/.keep", std::string());
-            s_runs->emplace_back(s_folder->Join(name),
-                                 std::vector<std::string>{"--data", BuildRootPath() + "/data", "--input",
-                                                          SourcePath() + "/data/input/play_road.txt"});
-        }
+        s_runs = new std::vector<ProgramRun>(MakeRoadRuns(s_folder->Path(), "play_road.txt"));
         RunAll(*s_runs);
         // The load road on a copy of what the first road saved (the byte comparison keeps its own).
         s_folder->Write("load/.keep", std::string());
@@ -110,14 +104,7 @@ protected:
 };
 
 TEST_F(PlayRoad, TheRoadEndsAfterTheScriptWithStatusZero) {
-    for (size_t i = 0; i < 2; ++i) {
-        const ProgramRunResult& r = Run(i);
-        EXPECT_EQ(r.exitCode, 0) << r.text;
-        EXPECT_FALSE(r.HasSanitizerReport()) << r.text;
-        EXPECT_TRUE(r.EndedInFreeMovement()) << r.text;
-        EXPECT_NE(r.FindLine("quorvel2: input script: 28 of 28 changes replayed"), nullptr) << r.text;
-        EXPECT_EQ(r.FindLine("bad data"), nullptr) << *r.FindLine("bad data");
-    }
+    for (size_t i = 0; i < 2; ++i) EXPECT_EQ(Run(i).RoadEndFault(28), "") << Run(i).text;
 }
 
 // Into the field as the new game goes (its start, the first phase, free movement, the jump to the

@@ -64,6 +64,17 @@ bool ProgramRunResult::EndedInFreeMovement() const {
     return false;
 }
 
+std::string ProgramRunResult::RoadEndFault(unsigned changes) const {
+    if (exitCode != 0) return "exit status " + std::to_string(exitCode) + ", signal " + std::to_string(signal);
+    if (HasSanitizerReport()) return "a sanitizer's report";
+    if (!EndedInFreeMovement()) return "not in free movement at the end";
+    const std::string replayed =
+        "quorvel2: input script: " + std::to_string(changes) + " of " + std::to_string(changes) + " changes replayed";
+    if (FindLine(replayed) == nullptr) return "not: " + replayed;
+    if (const std::string* bad = FindLine("bad data")) return *bad;
+    return std::string();
+}
+
 std::vector<std::string> ProgramRunResult::RoadLines(bool withMenus) const {
     static const std::string kPrefix = "quorvel2: road: ";
     std::vector<std::string> road;
@@ -74,6 +85,18 @@ std::vector<std::string> ProgramRunResult::RoadLines(bool withMenus) const {
         road.push_back(std::move(what));
     }
     return road;
+}
+
+std::vector<ProgramRun> MakeRoadRuns(const std::string& parent, const std::string& script,
+                                     const std::vector<std::string>& names) {
+    std::vector<ProgramRun> runs;
+    for (const std::string& name : names) {
+        const std::string folder = parent + "/" + name;
+        mkdir(folder.c_str(), 0700);
+        runs.emplace_back(folder, std::vector<std::string>{"--data", BuildRootPath() + "/data", "--input",
+                                                           SourcePath() + "/data/input/" + script});
+    }
+    return runs;
 }
 
 ProgramRun::ProgramRun(std::string folder, std::vector<std::string> arguments)

@@ -24,6 +24,10 @@ struct ProgramRunResult {
     bool HasSanitizerReport() const;
     // The run ended in the field's free movement (field state 3 in the closing report).
     bool EndedInFreeMovement() const;
+    // What is wrong with the end of a road of `changes` scripted input changes: an exit status
+    // other than 0, a sanitizer's report, an end outside free movement, changes left unreplayed,
+    // or bad data reported; empty when none.
+    std::string RoadEndFault(unsigned changes) const;
     // The road trace ("quorvel2: road: " lines) in order, without that prefix; with `withMenus`
     // false, the menu screens' lines are left out.
     std::vector<std::string> RoadLines(bool withMenus = true) const;
@@ -47,6 +51,11 @@ private:
     double m_started = 0.0;
     ProgramRunResult m_result;
 };
+
+// A road's runs: the built program on the built data with the input script (a file of the
+// source tree's data/input), once from each of the empty folders `names` under `parent`.
+std::vector<ProgramRun> MakeRoadRuns(const std::string& parent, const std::string& script,
+                                     const std::vector<std::string>& names = {"first", "second"});
 
 // The built program.
 std::string ProgramPath();

@@ -5,6 +5,9 @@
 #include "engine/foundation/hash.h"
 #include "game/army/army_battle_manager.h"
 #include "game/army/army_global_param.h"
+#include "game/army/army_player_units.h"
+#include "game/data/army_config.h"
+#include "game/data/chara_tables.h"
 #include "game/data/army_mission_info.h"
 #include "game/save/access/chara_status_queries.h"
 #include "tests/game/field/field_world_fixture.h"
@@ -86,6 +89,96 @@ TEST_F(ArmyBriefingTest, TheMembersInTheBattleSlotsCountOneBattleMoreUpToTheCap)
     EXPECT_EQ(members[4].lastBattleMark, 1);
     EXPECT_EQ(members[6].sortieCount, 0u);
     EXPECT_EQ(members[6].lastBattleMark, 0);
+}
+
+// The army members of the main formation slots become the player's units in the player's own
+// group (group slot 0, made at the mission's start place); applying the briefing again with the
+// same members keeps each unit, a member gone releases its unit, and a character without its army
+// records or its look gets none.
+TEST_F(ArmyBriefingTest, TheArmyMembersOfTheMainSlotsBecomeThePlayersUnitsOnce) {
+    constexpr uint32_t kSoldier = 0x3302;
+    constexpr uint32_t kPlain = 0x3303;
+    constexpr uint32_t kLook = 0x3304;
+    mission.position[0] = 4.0f;
+    mission.angle8 = 1.0f;
+    ArmyParamRecord army{};
+    army.value1 = static_cast<int32_t>(kSoldier);
+    army.value3 = kArmyUnitSpear;
+    army.value4 = static_cast<int32_t>(kLook);
+    BattleParamRecord armyChara{};
+    armyChara.charaId = kSoldier;
+    armyChara.level1[0] = 200;
+    auto* armyCharas = root.Root().GetTable<GDSArmyBattleCharaParam>(GameDataSlot::ArmyBattleCharaParam);
+    armyCharas->m_charas[GDSArmyBattleCharaParam::kArmy].Init(&armyChara, 1);
+    armyCharas->MarkLoaded(nullptr, 0);
+    CHARA_BASE_INFO look{};
+    look.charaId = kLook;
+    auto* bases = root.Root().GetTable<GDSCharaBase>(GameDataSlot::CharaBase);
+    bases->m_records.Init(&look, 1);
+    bases->MarkLoaded(nullptr, 0);
+    CHARA_PARAM_INFO soldierParam{};
+    soldierParam.paramId = kSoldier;
+    soldierParam.charaBaseId = kLook;
+    soldierParam.armyBattleParams = &army;
+    CHARA_PARAM_INFO plainParam{};
+    plainParam.paramId = kPlain;
+    plainParam.charaBaseId = kLook;
+    root.SetCharaParams({soldierParam, plainParam});
+    auto& members = root.Data().partyStatus.m_InfoPermanent.partyArmyList.m_buffer;
+    members[0].charaHdl = CreateCharaStatus(3, kSoldier, 7);
+    members[0].mainNo = 0;
+    members[1].charaHdl = CreateCharaStatus(3, kPlain, 7);
+    members[1].mainNo = 1;
+    members[2].charaHdl = CreateCharaStatus(3, kSoldier, 7);
+    members[2].mainNo = 255;  // no battle slot
+
+    ApplyArmyBriefingSetting(*data, false);
+    const ARMY_BTL_GROUP& group = data->groups[0];
+    ASSERT_NE(group.handle, 0u);
+    EXPECT_EQ(group.side & kArmyGroupPlayer, kArmyGroupPlayer);
+    EXPECT_EQ(group.position.x, 4.0f);
+    EXPECT_EQ(group.yaw, 1.0f);
+    const ARMY_BTL_UNIT* unit = GetArmyUnit(*data, data->m_playerUnit[0]);
+    ASSERT_NE(unit, nullptr);
+    EXPECT_EQ(unit->charaStatus, members[0].charaHdl.value);
+    EXPECT_EQ(unit->group, group.handle);
+    EXPECT_EQ(unit->type, kArmyUnitSpear);
+    EXPECT_EQ(unit->soldierCharaId, kLook);
+    EXPECT_EQ(unit->baseLevel, 7);
+    EXPECT_EQ(unit->playerOrder, 1);  // the kind of party slot 0
+    EXPECT_EQ(group.members[0], unit->handle);
+    EXPECT_EQ(group.memberCount, 1);
+    EXPECT_EQ(group.maxHpSum, unit->maxHp);
+    // Its soldiers, the first leading it and the group, each with its figure.
+    const ARMY_BTL_SOLDIER* leader = GetArmySoldier(*data, unit->soldiers[0]);
+    ASSERT_NE(leader, nullptr);
+    EXPECT_EQ(leader->leader, 1);
+    EXPECT_NE(leader->chara, 0u);
+    EXPECT_EQ(group.leaderSoldier, leader->handle);
+    uint32_t soldiers = 0;
+    for (uint32_t handle : unit->soldiers) soldiers += GetArmySoldier(*data, handle) != nullptr ? 1u : 0u;
+    EXPECT_EQ(soldiers, unit->soldierSteps);
+    for (uint32_t slot = 1; slot < 4; ++slot) EXPECT_EQ(data->m_playerUnit[slot], 0u) << slot;
+
+    const uint32_t kept = data->m_playerUnit[0];
+    const uint32_t keptLeader = leader->handle;
+    ApplyArmyBriefingSetting(*data, false);
+    EXPECT_EQ(data->m_playerUnit[0], kept);
+    EXPECT_EQ(data->groups[0].memberCount, 1);
+
+    members[0].mainNo = 255;
+    SetUpPlayerUnits(*data);
+    EXPECT_EQ(data->m_playerUnit[0], 0u);
+    EXPECT_EQ(GetArmyUnit(*data, kept), nullptr);
+    EXPECT_EQ(data->groups[0].memberCount, 0);
+    EXPECT_EQ(data->groups[0].leaderSoldier, 0u);
+    EXPECT_EQ(GetArmySoldier(*data, keptLeader), nullptr);
+
+    root.SetCharaParams({});
+    bases->m_records.Clear();
+    bases->ClearLoaded();
+    armyCharas->m_charas[GDSArmyBattleCharaParam::kArmy].Clear();
+    armyCharas->ClearLoaded();
 }
 
 }  // namespace

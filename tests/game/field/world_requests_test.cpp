@@ -9,6 +9,7 @@
 #include "engine/foundation/hash.h"
 #include "game/army/army_battle_manager.h"
 #include "game/data/encount_config.h"
+#include "game/data/func_point_config.h"
 #include "game/world/map_queries.h"
 #include "game/data/limit_config.h"
 #include "game/data/map_config.h"
@@ -144,6 +145,31 @@ TEST_F(WorldRequestsTest, AJumpByIdStoresTheMissionEvenForIdZero) {
     GetArmyBattleManager().m_missionId = 7;
     EXPECT_FALSE(RequestMapJumpById(*world, 0));
     EXPECT_EQ(GetArmyBattleManager().m_missionId, 0u);
+}
+
+// The id names one of the current map's jump links: its destination map and point, the jump to an
+// army map with the map to come back to; an unknown id or a busy request files nothing.
+TEST_F(WorldRequestsTest, AJumpByIdFilesTheArmyJumpOfTheMapsJumpLink) {
+    EnterWorldMap(0);
+    auto* points = TableOf<GDSFuncPointConfig>(GameDataSlot::MapFuncPointConfig);
+    Install(points, points->m_mapJumps,
+            {MapJumpInfo{"mi0100"_h, {}, "mi0100", "ab01", {}, {}, false, false}});
+    GetScnStateTrg().ResetSceneRequests();
+    EXPECT_FALSE(RequestMapJumpById(*world, "mi0200"_h));
+    EXPECT_EQ(GetArmyBattleManager().m_missionId, static_cast<uint32_t>("mi0200"_h));
+    EXPECT_EQ(GetScnStateTrg().m_mapJump.state, kRequestNone);
+    ASSERT_TRUE(RequestMapJumpById(*world, "mi0100"_h));
+    const MapJumpRequest& jump = GetScnStateTrg().m_mapJump;
+    EXPECT_EQ(GetArmyBattleManager().m_missionId, static_cast<uint32_t>("mi0100"_h));
+    EXPECT_EQ(jump.state, kRequestWaiting);
+    EXPECT_EQ(jump.destinationMap, static_cast<uint32_t>("ab01"_h));
+    EXPECT_EQ(jump.layoutGroup, static_cast<uint32_t>("mi0100"_h));
+    EXPECT_EQ(jump.parameters.jumpKind, 2);
+    EXPECT_EQ(jump.byId, 1);
+    EXPECT_EQ(jump.parameters.returnMap, world->GetWorldMapId());
+    EXPECT_FALSE(RequestMapJumpById(*world, "mi0100"_h)) << "the request is taken";
+    points->m_mapJumps.Clear();
+    GetArmyBattleManager().m_missionId = 0;
 }
 
 TEST_F(WorldRequestsTest, TheStartAtTheSavedPositionJumpsToTheSavedMap) {

@@ -1,0 +1,136 @@
+// The army road (data/input/army_road.txt), as the built program plays it on the built sample
+// data from an empty save folder: a new game, the walk into the army camp's area, whose trigger
+// script recruits the two soldiers who serve in the army, sets where the party comes back and
+// takes the mission's jump link (the jump to the army map, here the sample map itself); the
+// field's army battle state (10) runs the army battle scene, whose briefing is the main menu's
+// briefing page; decide on its start command takes the mission with the soldiers' units in the
+// player's group, the briefing's menu closes, the mission's timer runs out with the units
+// standing and its trigger wins the battle; the field takes over at the place the script set,
+// with the mission's clear and its rewards. The road is run twice side by side: both must print
+// the same road and write the same save files, byte for byte.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "tests/runs/program_run.h"
+#include "tests/support/temp_folder.h"
+
+namespace varo::test {
+namespace {
+
+class ArmyRoad : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        s_folder = new TempFolder();
+        s_runs = new std::vector<ProgramRun>(MakeRoadRuns(s_folder->Path(), "army_road.txt"));
+        RunAll(*s_runs);
+    }
+    static void TearDownTestSuite() {
+        delete s_runs;
+        delete s_folder;
+    }
+    static const ProgramRunResult& Run(size_t i) { return (*s_runs)[i].Result(); }
+    static std::vector<char> SaveFile(size_t i, const char* file) {
+        std::ifstream in(s_folder->Join(std::string(i == 0 ? "first" : "second") + "/save/" + file), std::ios::binary);
+        return std::vector<char>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    // The road trace from the field scene's start on, with the main menu's lines (the briefing's
+    // page) among the menus.
+    static std::vector<std::string> ArmyRoadLines(const ProgramRunResult& r) {
+        std::vector<std::string> road;
+        bool field = false;
+        for (const std::string& line : r.RoadLines()) {
+            field = field || line == "scene SceneRpg begins";
+            if (!field || (line.rfind("menu ", 0) == 0 && line.rfind("menu main_menu ", 0) != 0)) continue;
+            road.push_back(line);
+        }
+        return road;
+    }
+    static inline TempFolder* s_folder = nullptr;
+    static inline std::vector<ProgramRun>* s_runs = nullptr;
+};
+
+TEST_F(ArmyRoad, TheRoadEndsInTheFieldWithStatusZero) {
+    for (size_t i = 0; i < 2; ++i) EXPECT_EQ(Run(i).RoadEndFault(8), "") << Run(i).text;
+}
+
+// Into the field as the new game goes; the camp's area and its jump (before map jump, map jump,
+// map init) into the army battle state and its scene; the army's machine starts in the briefing,
+// whose menu scene shows the main menu's briefing page until decide on its start; then the
+// start, the fight, the end event of the won battle and the end; the field files the jump back
+// and comes back to free movement.
+TEST_F(ArmyRoad, TheFieldTheBriefingAndTheArmyBattleFollowInOrder) {
+    const std::vector<std::string> expected = {
+        "scene SceneRpg begins",
+        "field state 1 (Init)",
+        "field state 6 (PhaseUpdate)",
+        "field state 3 (MoveMain)",
+        "field state 4 (PreMapJump)",
+        "field state 5 (MapJump)",
+        "field state 2 (MapInit)",
+        "field state 3 (MoveMain)",
+        "field state 4 (PreMapJump)",
+        "field state 5 (MapJump)",
+        "field state 2 (MapInit)",
+        "field state 10 (ArmyBattle)",
+        "scene SceneArmyBattle begins",
+        "army battle mi0100 begins",
+        "army state 3 (Briefing)",
+        "scene SceneMenu begins",
+        "menu main_menu opens",
+        "menu main_menu closes",
+        "scene SceneMenu ends",
+        "army state 1 (Start)",
+        "army state 2 (Main)",
+        "army state 7 (EndEvent)",
+        "army state 8 (End)",
+        "army state 0 (None)",
+        "army battle mi0100 ends won",
+        "scene SceneArmyBattle ends",
+        "field state 3 (MoveMain)",
+        "field state 4 (PreMapJump)",
+        "field state 5 (MapJump)",
+        "field state 2 (MapInit)",
+        "field state 3 (MoveMain)",
+    };
+    EXPECT_EQ(ArmyRoadLines(Run(0)), expected) << Run(0).text;
+    EXPECT_EQ(ArmyRoadLines(Run(1)), expected);
+}
+
+// The party comes back where the camp's script said, short of the camp and facing back, on the
+// sample map.
+TEST_F(ArmyRoad, TheFieldTakesOverAtThePlaceTheCampsScriptSet) {
+    const ProgramRunResult& r = Run(0);
+    EXPECT_NE(r.FindLine("quorvel2: field map: sample_map"), nullptr) << r.text;
+    EXPECT_NE(r.FindLine("quorvel2: field leader at (0.00, 0.00, -5.00), facing 0.00"), nullptr) << r.text;
+    EXPECT_NE(r.FindLine("quorvel2: play data: saved position (0.00, 0.00, -5.00), facing 0.00"), nullptr) << r.text;
+}
+
+// The won mission: one more mission won, its clear flag (number 100 of the flag table) and the
+// two herbs its reward rank draws, granted once the party is back in the field.
+TEST_F(ArmyRoad, TheWonMissionLeavesItsClearAndItsRewards) {
+    for (size_t i = 0; i < 2; ++i) {
+        const ProgramRunResult& r = Run(i);
+        EXPECT_NE(r.FindLine("quorvel2: play data: army missions won 1, mi0100 cleared: yes, herbs held 2"), nullptr)
+            << r.text;
+        EXPECT_NE(r.FindLine("quorvel2: play data: global bit flags set: 100"), nullptr) << r.text;
+    }
+}
+
+// The saves' date and time run with the frames in a headless run, so the two runs' files match.
+TEST_F(ArmyRoad, TwoRunsFromEmptySaveFoldersWriteTheSameSaves) {
+    for (const char* file : {"AUTOSAVE/data.bin", "SYSTEM/data.bin"}) {
+        SCOPED_TRACE(file);
+        const std::vector<char> first = SaveFile(0, file);
+        const std::vector<char> second = SaveFile(1, file);
+        ASSERT_FALSE(first.empty());
+        EXPECT_TRUE(first == second) << "sizes " << first.size() << " and " << second.size();
+    }
+}
+
+}  // namespace
+}  // namespace varo::test
