@@ -15,6 +15,7 @@
 #include "engine/object/class_registry.h"
 #include "engine/object/object.h"
 #include "engine/object/search_list.h"
+#include "game/menu/game_screens.h"
 #include "game/menu/kingdom_menus.h"
 #include "game/menu/material_panel.h"
 #include "game/menu/lua_menu_object.h"
