@@ -684,6 +684,7 @@ TEST_F(ActCfgTest, DamagedFilesAndOutsideCalls) {
 
 TEST_F(ActCfgTest, ScriptNamesNeverPointIntoMemoryTheSetDoesNotHold) {
     cfgw::Writer w;
+    w.Entry("NOT_AN_ACTION_TAG").Str("first");  // the table's first string, zeroed below
     w.Entry("ACT_SCRIPT_INFO_LIST_BEGIN").Int(1);
     w.Entry("SET_SCRIPT_NAME").Str("s").Str("arg");
     m_set = std::make_unique<CActCfg>();
