@@ -126,7 +126,7 @@ TEST_F(MotEventTest, AStringTableStartingWithAZeroByteIsRefused) {
     // Such a table is not copied, so string parameters would point into the file, which Setup
     // gives back on success.
     cfgw::Writer w;
-    w.Entry("COUNT").Int(1).Int(1);
+    w.Entry("COUNT").Int(1).Int(1).Int(8).Str("first");  // the table's first string, zeroed below
     w.Entry("MOT").Str("walk");
     w.Entry("EVENT").Float(0.5f).Str("land").Str("se_land");
     std::vector<uint8_t> image = w.Build();
