@@ -4,7 +4,7 @@
 // device, every primitive, material, declaration and name lookup read back; the same file as a
 // lip-sync track (`CResLipSync::Setup`) sampled across its duration, a light probe file
 // (`CResShMesh::Setup`) and a motion-event file (`CResMotEvent::Setup`) with its events
-// collected. Every resource gives its blocks and device objects back.
+// collected and their string parameters read after the file was given back. Every resource gives its blocks and device objects back.
 #include <cstring>
 
 #include "engine/foundation/allocator.h"
@@ -113,7 +113,15 @@ VARO_FUZZ_TARGET(model_assets) {
                 for (const float from : {0.0f, 0.5f, 0.9f}) {
                     const uint32_t n = events.CollectEvents(collected, motion, from, 1.0f - from);
                     if (n > CResMotEvent::kMaxCollected) __builtin_trap();
-                    for (uint32_t i = 0; i < n; ++i) (void)events.GetParams(*collected[i]);
+                    for (uint32_t i = 0; i < n; ++i) {
+                        // String parameters lie in the resource's own copy: the file is gone.
+                        const MOT_EVENT_PARAM* params = events.GetParams(*collected[i]);
+                        for (uint16_t k = 0; k < collected[i]->paramCount; ++k) {
+                            if (params[k].type == 3 && params[k].value.s != nullptr &&
+                                std::strlen(params[k].value.s) == static_cast<size_t>(-1))
+                                __builtin_trap();
+                        }
+                    }
                 }
             }
         }

@@ -7,6 +7,7 @@
 #include "engine/config/cfg_reader.h"
 #include "engine/config/param_cursor.h"
 #include "engine/foundation/allocator.h"
+#include "engine/foundation/bad_data.h"
 #include "engine/foundation/float_convert.h"
 #include "engine/model/anime_tags.h"
 
@@ -48,9 +49,16 @@ struct CResMotEvent::LoadState {
             return 0;
         }
         std::memset(rows, 0, rowBytes + stringSize + 4);
-        if (stringSize != 0) {
-            uint32_t copied = 0;
-            reader->CopyStringTable(static_cast<uint8_t*>(rows) + rowBytes, stringSize, &copied);
+        uint32_t copied = 0;
+        if (stringSize != 0 &&
+            reader->CopyStringTable(static_cast<uint8_t*>(rows) + rowBytes, stringSize, &copied) == nullptr) {
+            // A table starting with a zero byte is not copied: the string parameters would point
+            // into the file, which Setup gives back. The file is refused.
+            ReportBadData({"motion event file", kNoDataOffset, "COUNT"},
+                          "the string table of %u bytes starts with a zero byte", stringSize);
+            FreeToAllocator(rows, area);
+            FreeToAllocator(table, area);
+            return 0;
         }
         res->m_pRows = rows;
         res->m_pMotions = static_cast<MOT_EVENT_MOTION*>(rows);
@@ -143,8 +151,7 @@ bool CResMotEvent::Setup(uint8_t allocatorId, void* data, uint32_t size) {
     state.res = this;
     state.reader = &reader;
     state.area = allocatorId & kAreaIdMask;
-    uint8_t probe = 0;
-    reader.CopyStringTable(&probe, 0, &state.stringSize);
+    state.stringSize = reader.GetStringTableSize();
     reader.SetTagTable(GetMotionEventTagTable());
     reader.SetUserData(&state);
     reader.Walk();

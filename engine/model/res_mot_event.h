@@ -54,7 +54,8 @@ public:
     // Reads the file into tables from area `allocatorId` (bit 7 ignored for the allocation). On
     // true the file bytes are given back to that area unless bit 7 is set (or the id is 0); on
     // false the caller keeps them. False (nothing kept) for a file without a usable "COUNT" first,
-    // a text file, or when memory runs out.
+    // a text file, a string table starting with a zero byte (it is not copied, and the string
+    // parameters would point into the given-back file), or when memory runs out.
     bool Setup(uint8_t allocatorId, void* data, uint32_t size);
 
     void Release() override;

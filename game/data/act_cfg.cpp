@@ -12,6 +12,7 @@
 #include "engine/file/res_list.h"
 #include "engine/file/res_load_manager.h"
 #include "engine/foundation/allocator.h"
+#include "engine/foundation/bad_data.h"
 #include "engine/foundation/hash.h"
 #include "game/data/act_cfg_internal.h"
 #include "game/data/act_condition.h"
@@ -387,6 +388,9 @@ void ReleaseActCfgList() {
 
 bool LoadActCfg(CActCfg* set, uint32_t filterId, const void* data, uint32_t size) {
     if (set == nullptr || data == nullptr || size == 0) return false;
+    // The script names of the file read before point into the set's string table copy: a set
+    // holding one is released before it is read again, else they would point into freed memory.
+    if (set->m_pStringTable != nullptr) return false;
     ActCfgLoadContext context{};
     context.set = set;
     context.filterId = filterId;
@@ -400,9 +404,9 @@ bool LoadActCfg(CActCfg* set, uint32_t filterId, const void* data, uint32_t size
     reader.SetLoadContext(&loadContext);
     reader.SetSuppressDefault(true);
     reader.Open(data, size);
-    // The strings of script records point into the set's own copy of the string table.
-    if (set->m_pStringTable != nullptr) varo::FreeToAllocator(set->m_pStringTable, set->GetAreaId());
-    set->m_pStringTable = nullptr;
+    // The strings of script records point into the set's own copy of the string table, never
+    // into the file; without a copy (no memory, or a table starting with a zero byte, which is
+    // not copied) the records keep no name.
     set->m_stringTableSize = 0;
     const uint32_t stringSize = reader.IsBinary() ? reader.GetStringTableSize() : 0;
     if (stringSize != 0) {
@@ -411,6 +415,9 @@ bool LoadActCfg(CActCfg* set, uint32_t filterId, const void* data, uint32_t size
             set->m_pStringTable = copy;
             set->m_stringTableSize = stringSize;
         } else if (copy != nullptr) {
+            varo::ReportBadData({"action configuration file"},
+                                "the string table of %u bytes starts with a zero byte: script names dropped",
+                                stringSize);
             varo::FreeToAllocator(copy, set->GetAreaId());
         }
     }

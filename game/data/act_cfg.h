@@ -414,7 +414,9 @@ struct ActCfgLoadContext {
 
 // Reads an action configuration file (either form) into the set with the filter id. The set's
 // lists are made by the file's list-begin entries in the set's area; its string table is copied
-// into that area. False for a null set or no data.
+// into that area (a table starting with a zero byte is not copied: the script names are dropped
+// and the fault reported). False for a null set or no data, and for a set that holds a file's
+// string table already (release it first: the names read before point into that table).
 bool LoadActCfg(CActCfg* set, uint32_t filterId, const void* data, uint32_t size);
 
 // The readers of the action configuration file's tags.

@@ -245,12 +245,18 @@ void EventSoundScript::AddArgument(const StoredArgument& argument) {
 }
 
 char* EventSoundScript::AllocateStrings(uint32_t size) {
-    if (m_strings != nullptr) varo::FreeToAllocator(m_strings, m_areaId);
-    m_strings = nullptr;
     if (size == 0 || m_areaId == 0) return nullptr;
     // The extra byte ends a table that lacks its final terminator.
-    m_strings = static_cast<char*>(varo::AllocateZeroedFromAllocator(uint64_t{size} + 1, m_areaId));
-    return m_strings;
+    return static_cast<char*>(varo::AllocateZeroedFromAllocator(uint64_t{size} + 1, m_areaId));
+}
+
+void EventSoundScript::KeepStrings(char* copy) {
+    if (m_strings != nullptr) varo::FreeToAllocator(m_strings, m_areaId);
+    m_strings = copy;
+}
+
+void EventSoundScript::DropStrings(char* copy) {
+    if (copy != nullptr) varo::FreeToAllocator(copy, m_areaId);
 }
 
 void EventSoundScript::RunCommand(const Command& command) {

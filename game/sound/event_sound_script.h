@@ -46,9 +46,11 @@ public:
     EventSoundScript(const EventSoundScript&) = delete;
     EventSoundScript& operator=(const EventSoundScript&) = delete;
 
-    // Parses a binary configuration image (the text form is not read here); nothing for a null
-    // buffer or size 0. Defined with the file's tag readers.
-    void Load(const void* data, uint32_t size);
+    // Parses a binary configuration image (the text form is not read here); false, with nothing
+    // read, for a null buffer, size 0 or a text image. A string table that cannot be copied (no
+    // memory, or a first byte of 0) refuses the file, the script left as it was: its texts would
+    // point into the file's bytes, which the caller frees. Defined with the file's tag readers.
+    bool Load(const void* data, uint32_t size);
     void Update(float time0, float time1);
     // Frees everything, fades the event stream and voice out over 0.25 s and clears the state.
     void Release();
@@ -58,9 +60,12 @@ public:
     void AddCommand(uint32_t timeline, const Command& command);
     void BeginArguments(int32_t count);
     void AddArgument(const StoredArgument& argument);
-    // Room (zeroed, one byte more than asked) for the string table copy that text arguments
-    // point into; freed with the script. Null when it cannot be had.
+    // Room (zeroed, one byte more than asked) for a string table copy, not yet the script's;
+    // null when it cannot be had. KeepStrings makes it the table text arguments point into (the
+    // previous one freed; freed with the script), DropStrings gives a refused copy back.
     char* AllocateStrings(uint32_t size);
+    void KeepStrings(char* copy);
+    void DropStrings(char* copy);
     const char* GetStrings() const { return m_strings; }
 
     uint32_t GetCommandCount(uint32_t timeline) const { return timeline < 2 ? m_lines[timeline].count : 0; }

@@ -13,6 +13,7 @@
 #include "engine/config/param_cursor.h"
 #include "engine/config/tag_catalogue.h"
 #include "engine/config/tag_rows.h"
+#include "engine/foundation/bad_data.h"
 #include "engine/foundation/hash.h"
 #include "game/sound/event_sound_script.h"
 
@@ -142,20 +143,30 @@ varo::TagDispatchTable& GetSoundEventFileTagTable() {
 }
 
 // The script's load lives with the tag readers it walks the file with.
-void EventSoundScript::Load(const void* data, uint32_t size) {
-    if (data == nullptr || size == 0) return;
+bool EventSoundScript::Load(const void* data, uint32_t size) {
+    if (data == nullptr || size == 0) return false;
     varo::CfgBinReader reader;
     reader.SetTagTable(GetSoundEventFileTagTable());
     varo::CfgLoadContext context{this, m_areaId, {}, sound_event_tags_detail::kScriptContextFlags};
     reader.SetLoadContext(&context);
     reader.SetSuppressDefault(true);
     reader.Open(data, size);
-    if (!reader.IsBinary()) return;
+    if (!reader.IsBinary()) return false;
+    // Texts point into the script's own copy of the string table, never into the file: a table
+    // that cannot be copied refuses the file before anything of the script changes.
     const uint32_t strings = reader.GetStringTableSize();
     if (strings > 0) {
-        if (char* copy = AllocateStrings(strings)) reader.CopyStringTable(copy, strings, nullptr);
+        char* copy = AllocateStrings(strings);
+        if (copy == nullptr) return false;
+        if (reader.CopyStringTable(copy, strings, nullptr) == nullptr) {
+            varo::ReportBadData({"sound event file"}, "the string table of %u bytes starts with a zero byte", strings);
+            DropStrings(copy);
+            return false;
+        }
+        KeepStrings(copy);
     }
     reader.Walk();
+    return true;
 }
 
 }  // namespace vesk

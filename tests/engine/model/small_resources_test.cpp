@@ -2,9 +2,12 @@
 // the crossing windows, the two-shape sample, and refusal of damaged files.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
 #include <limits>
 
+#include "engine/config/cfg_format.h"
+#include "engine/foundation/bad_data.h"
 #include "engine/foundation/hash.h"
 #include "engine/model/res_lip_sync.h"
 #include "engine/model/res_mot_event.h"
@@ -117,6 +120,35 @@ TEST_F(MotEventTest, FilesWithoutUsableCountsLoadNothing) {
     w.Entry("COUNT").Int(1).Int(1);
     EXPECT_FALSE(Load(res, w, kArea));
     m_alloc.SetFailing(false);
+}
+
+TEST_F(MotEventTest, AStringTableStartingWithAZeroByteIsRefused) {
+    // Such a table is not copied, so string parameters would point into the file, which Setup
+    // gives back on success.
+    cfgw::Writer w;
+    w.Entry("COUNT").Int(1).Int(1).Int(8).Str("first");  // the table's first string, zeroed below
+    w.Entry("MOT").Str("walk");
+    w.Entry("EVENT").Float(0.5f).Str("land").Str("se_land");
+    std::vector<uint8_t> image = w.Build();
+    CfgBinHeader header;
+    std::memcpy(&header, image.data(), sizeof header);
+    ASSERT_NE(header.stringTableSize, 0u);
+    image[header.stringTableOffset] = 0;
+    const uint32_t reports = GetBadDataReportCount();
+    void* data = Loaded(image);
+    CResMotEvent res;
+    const bool loaded = res.Setup(kArea, data, static_cast<uint32_t>(image.size()));
+    if (loaded) {
+        // Accepted, the parameter's text lies in the file just given back.
+        const MOT_EVENT* land = res.FindEvent(res.FindMotion("walk"_h), "land"_h);
+        ASSERT_NE(land, nullptr);
+        EXPECT_STREQ(res.GetParams(*land)[0].value.s, "se_land");
+    } else {
+        Free(data);  // refused: the file stays the caller's
+    }
+    EXPECT_FALSE(loaded);
+    EXPECT_FALSE(res.IsLoaded());
+    EXPECT_EQ(GetBadDataReportCount(), reports + 1);
 }
 
 TEST_F(MotEventTest, CollectsTheEventsAWindowCrosses) {

@@ -13,9 +13,11 @@
 #include <string>
 #include <vector>
 
+#include "engine/config/cfg_format.h"
 #include "engine/config/param_cursor.h"
 #include "engine/app/resource_lists.h"
 #include "engine/file/res_list.h"
+#include "engine/foundation/bad_data.h"
 #include "engine/runtime/system_config.h"
 #include "game/data/res_action_kinds.h"
 #include "engine/foundation/hash.h"
@@ -678,6 +680,44 @@ TEST_F(ActCfgTest, DamagedFilesAndOutsideCalls) {
     varo::CParamCursor outside;
     EXPECT_EQ(ReadActCfg_SET_ACT_END(outside), 0);
     EXPECT_EQ(ReadActCfg_ACT_LIST_BEGIN(outside), 0);
+}
+
+TEST_F(ActCfgTest, ScriptNamesNeverPointIntoMemoryTheSetDoesNotHold) {
+    cfgw::Writer w;
+    w.Entry("NOT_AN_ACTION_TAG").Str("first");  // the table's first string, zeroed below
+    w.Entry("ACT_SCRIPT_INFO_LIST_BEGIN").Int(1);
+    w.Entry("SET_SCRIPT_NAME").Str("s").Str("arg");
+    m_set = std::make_unique<CActCfg>();
+    m_set->SetAreaId(kArea);
+    {
+        // A string table starting with a zero byte is not copied: the name is dropped (it would
+        // point into the file, freed when the block ends), and the fault is reported.
+        std::vector<uint8_t> image = w.Build();
+        varo::CfgBinHeader header;
+        std::memcpy(&header, image.data(), sizeof header);
+        image[header.stringTableOffset] = 0;
+        const uint32_t reports = varo::GetBadDataReportCount();
+        EXPECT_TRUE(LoadActCfg(m_set.get(), 0, image.data(), static_cast<uint32_t>(image.size())));
+        EXPECT_EQ(varo::GetBadDataReportCount(), reports + 1);
+    }
+    ASSERT_NE(m_set->m_scripts.FindByKey("s"_h), nullptr);
+    EXPECT_EQ(m_set->m_scripts.FindByKey("s"_h)->string, nullptr);
+    m_set->Release();
+
+    // A set is released before it is read again: a second file would free the table copy that
+    // the first file's names point into. It is refused and the set keeps what it has.
+    CActCfg& set = Load(w, true);
+    cfgw::Writer other;
+    other.Entry("ACT_LIST_BEGIN").Int(1);
+    other.Entry("SET_ACT_BEGIN").Str("STAND");
+    other.Entry("SET_ACT_END");
+    other.Entry("BASE_ACT_CFG").Str("base_act.cfg.bin");
+    const std::vector<uint8_t> second = other.Build();
+    EXPECT_FALSE(LoadActCfg(&set, 0, second.data(), static_cast<uint32_t>(second.size())));
+    EXPECT_EQ(set.m_actions.GetCount(), 0);
+    EXPECT_EQ(set.m_baseActCfg, 0u);
+    ASSERT_NE(set.m_scripts.FindByKey("s"_h), nullptr);
+    EXPECT_STREQ(set.m_scripts.FindByKey("s"_h)->string, "arg");
 }
 
 TEST(ActCfgMerge, SettingsLeftAtTheirDefaultsTakeTheBasesValues) {

@@ -5,11 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/config/cfg_format.h"
 #include "engine/foundation/allocator.h"
+#include "engine/foundation/bad_data.h"
 #include "engine/foundation/hash.h"
 #include "engine/runtime/thread_utility.h"
 #include "engine/sound/sound_manager.h"
@@ -78,8 +81,8 @@ protected:
         EXPECT_EQ(allocator.LiveBlocks(), 0u);
     }
     void Frame() { varo::GetSoundManager().Update(1.0f / 60.0f); }
-    void Load(const std::vector<uint8_t>& file) {
-        script->Load(file.data(), static_cast<uint32_t>(file.size()));
+    bool Load(const std::vector<uint8_t>& file) {
+        return script->Load(file.data(), static_cast<uint32_t>(file.size()));
     }
     uint32_t Cue(uint32_t handle) { return varo::GetSoundManager().GetCueKey(handle); }
 
@@ -162,6 +165,31 @@ TEST_F(EventSoundScriptTest, ReleaseFadesTheVoiceAndTextOrEmptyFilesLoadNothing)
     script->Load(text.data(), static_cast<uint32_t>(text.size()));
     script->Load(nullptr, 0);
     EXPECT_EQ(script->GetCommandCount(0), 0u);
+}
+
+TEST_F(EventSoundScriptTest, AFileWhoseStringsCannotBeCopiedIsRefusedAndTheScriptKept) {
+    const std::vector<std::vector<std::string>> params = {{"ev_b", "1"}};
+    ASSERT_TRUE(Load(ScriptFile({{0.0f, "EV_SND_CMD_DIRECT_PLAY_EV_STR", 0, 2}}, {}, {{"ev_a", "1"}})));
+    const uint32_t reports = varo::GetBadDataReportCount();
+    {
+        // A string table starting with a zero byte is not copied: the texts would point into
+        // this file, gone when the block ends.
+        std::vector<uint8_t> file = ScriptFile({{0.0f, "EV_SND_CMD_DIRECT_PLAY_EV_STR", 0, 2}}, {}, params);
+        varo::CfgBinHeader header;
+        std::memcpy(&header, file.data(), sizeof header);
+        file[header.stringTableOffset] = 0;
+        EXPECT_FALSE(Load(file));
+    }
+    EXPECT_EQ(varo::GetBadDataReportCount(), reports + 1);
+    // No room for the copy: refused as well.
+    allocator.SetFailing(true);
+    EXPECT_FALSE(Load(ScriptFile({}, {}, params)));
+    allocator.SetFailing(false);
+    // The script read first is whole.
+    EXPECT_EQ(script->GetCommandCount(0), 1u);
+    EXPECT_EQ(script->GetArgumentCount(), 2u);
+    script->Update(0.0f, 0.0f);
+    EXPECT_EQ(Cue(script->m_eventStream), "ev_a"_h);
 }
 
 }  // namespace
