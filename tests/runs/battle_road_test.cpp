@@ -75,16 +75,17 @@ TEST_F(BattleRoad, TheAmbushsBattleIsWonAndTheFieldComesBack) {
     EXPECT_NE(Run(0).FindLine("quorvel2: field leader at (8.60, 0.00, 0.00), facing 1.57"), nullptr) << Run(0).text;
 }
 
-// What the battle leaves: no enemy standing (both fell and were handed back); the hero gained the
-// two enemies' experience, the slime's (level 3, factor 100: 1402) and the bat's (level 2, factor
-// 80: 840): 2242, of which level 2 took 2201 (its hit points grew to 220 with it); the won
-// encounter's flag (number 4 of the flag table) is set and the autosave of the way back holds the
-// place the party came back to.
+// What the battle leaves: no enemy standing (both fell, were counted as defeated and handed back);
+// the hero gained the two enemies' experience, the slime's (level 3, factor 100: 1402) and the
+// bat's (level 2, factor 80: 840): 2242, of which level 2 took 2201 (its hit points grew to 220
+// with it); the won encounter's flag (number 4 of the flag table) is set and the autosave of the
+// way back holds the place the party came back to.
 TEST_F(BattleRoad, TheVictoryLeavesTheExperienceTheLevelAndTheEncountersFlag) {
     const ProgramRunResult& r = Run(0);
     EXPECT_NE(r.FindLine("quorvel2: battle chara: party 0x4B3B12E8 level 2, hp 220 of 220"), nullptr) << r.text;
     EXPECT_EQ(r.FindLine("quorvel2: battle chara: enemy"), nullptr) << r.text;
     EXPECT_NE(r.FindLine("quorvel2: play data: member 0x4B3B12E8 level 2, experience 41"), nullptr) << r.text;
+    EXPECT_NE(r.FindLine("quorvel2: play data: 2 enemies defeated"), nullptr) << r.text;
     EXPECT_NE(r.FindLine("quorvel2: play data: global bit flags set: 4"), nullptr) << r.text;
     EXPECT_NE(r.FindLine("quorvel2: play data: saved position (8.60, 0.00, 0.00), facing 1.57"), nullptr) << r.text;
 }
