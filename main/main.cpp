@@ -543,6 +543,7 @@ void ReportPlayData() {
                     status->nowLv & 0xFFu, status->nowExp);
     }
     std::printf("quorvel2: play data: money %d\n", data->playData.m_Permanent.money);
+    std::printf("quorvel2: play data: %u enemies defeated\n", data->playData.m_Permanent.m_killEnemyNum);
 }
 
 // The battle characters the run leaves: each one's side (party or enemy), parameter id, level and
