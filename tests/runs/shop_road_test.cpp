@@ -1,8 +1,9 @@
 // The shop road (data/input/shop_road.txt), as the built program plays it on the built sample
 // data from an empty save folder: a new game (whose purse is 500), the walk to the shopkeeper, the
 // talk key in front of it (its talk ends in setting up the item shop and asking for the reception
-// counter), the counter over the field, its buy command opening the shop's buy list over it, and
-// the way back: cancel on the list, cancel on the counter, free movement. The road runs twice side
+// counter), the counter over the field: a potion and a herb bought through the buy list and the
+// general window's number choice, the potion sold back through the sell list; then the walk to
+// the innkeeper, whose counter's stay pays the night and rests the party. The road runs twice side
 // by side: both must print the same road and write the same saves, byte for byte.
 #include <gtest/gtest.h>
 
@@ -40,15 +41,16 @@ protected:
         std::ifstream in(s_folder->Join(std::string(i == 0 ? "first" : "second") + "/save/" + file), std::ios::binary);
         return std::vector<char>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }
-    // From the field's start: its states, the talks and the menu scene's states.
+    // From the field's start: its states, the talks, the menu scene's start and end and the
+    // general window's questions.
     static std::vector<std::string> Road(const ProgramRunResult& r) {
         std::vector<std::string> road;
         bool field = false;
         for (const std::string& line : r.lines) {
             field = field || line == "scene: SceneRpg started";
             if (!field) continue;
-            if (line.rfind("scene: SceneRpg state ", 0) == 0 || line.rfind("scene: SceneMenu ", 0) == 0 ||
-                line.rfind("talk: ", 0) == 0)
+            if (line.rfind("scene: SceneRpg state ", 0) == 0 || line == "scene: SceneMenu started" ||
+                line == "scene: SceneMenu ended" || line.rfind("talk: ", 0) == 0 || line.rfind("window: ", 0) == 0)
                 road.push_back(line);
         }
         return road;
@@ -63,35 +65,44 @@ TEST_F(ShopRoad, TheRoadEndsAfterTheScriptInFreeMovement) {
         EXPECT_EQ(r.exitCode, 0) << r.text;
         EXPECT_FALSE(r.HasSanitizerReport()) << r.text;
         EXPECT_TRUE(r.EndedInFreeMovement()) << r.text;
-        EXPECT_NE(r.FindLine("quorvel2: input script: 14 of 14 changes replayed"), nullptr) << r.text;
+        EXPECT_NE(r.FindLine("quorvel2: input script: 54 of 54 changes replayed"), nullptr) << r.text;
         EXPECT_EQ(r.FindLine("bad data"), nullptr) << *r.FindLine("bad data");
     }
 }
 
-// Into the field as the new game goes, the shopkeeper's talk in free movement, then the field's
-// menu state (8) for the counter's menu scene, which ends once the counter has been left; free
-// movement again.
-TEST_F(ShopRoad, TheShopkeepersTalkOpensTheCounterAndLeavingItGivesTheFieldBack) {
-    const std::vector<std::string> expected = {
-        "scene: SceneRpg state 1",    "scene: SceneRpg state 6",    "scene: SceneRpg state 3",
-        "scene: SceneRpg state 4",    "scene: SceneRpg state 5",    "scene: SceneRpg state 2",
-        "scene: SceneRpg state 3",    "talk: ev_talk_shop opened",  "talk: ev_talk_shop closed",
-        "scene: SceneRpg state 8",    "scene: SceneMenu started",   "scene: SceneMenu ready",
-        "scene: SceneMenu state 1",   "scene: SceneMenu state 2",   "scene: SceneMenu state 4",
-        "scene: SceneMenu ended",     "scene: SceneRpg state 3",
+// Into the field as the new game goes; the shopkeeper's talk in free movement, then the field's
+// menu state (8) for the counter's menu scene: each purchase and the sale ask how many (1) and
+// tell what changed hands; the scene ends once the counter has been left, free movement again.
+// The innkeeper's talk opens the inn's counter the same way; the stay asks nothing.
+TEST_F(ShopRoad, TheCountersOpenFromTheTalksAndTheirTradesAskInTheGeneralWindow) {
+    const std::vector<std::string> trade = {"window: number opened", "window: number closed with 1",
+                                            "window: message opened", "window: message closed with 0"};
+    std::vector<std::string> expected = {
+        "scene: SceneRpg state 1",   "scene: SceneRpg state 6",   "scene: SceneRpg state 3",
+        "scene: SceneRpg state 4",   "scene: SceneRpg state 5",   "scene: SceneRpg state 2",
+        "scene: SceneRpg state 3",   "talk: ev_talk_shop opened", "talk: ev_talk_shop closed",
+        "scene: SceneRpg state 8",   "scene: SceneMenu started",
     };
+    for (int i = 0; i < 3; ++i) expected.insert(expected.end(), trade.begin(), trade.end());
+    for (const char* line : {"scene: SceneMenu ended", "scene: SceneRpg state 3", "talk: ev_talk_inn opened",
+                             "talk: ev_talk_inn closed", "scene: SceneRpg state 8", "scene: SceneMenu started",
+                             "scene: SceneMenu ended", "scene: SceneRpg state 3"})
+        expected.emplace_back(line);
     EXPECT_EQ(Road(Run(0)), expected) << Run(0).text;
     EXPECT_EQ(Road(Run(1)), expected);
 }
 
-// The play data the road leaves: the leader in front of the shopkeeper (the menu scene keeps where
-// it stood), the new game's purse whole (nothing bought), no goods held.
-TEST_F(ShopRoad, ThePlayDataKeepsThePurseAndThePlace) {
-    const ProgramRunResult& r = Run(0);
-    EXPECT_NE(r.FindLine("quorvel2: field leader at (19.50, 0.00, 0.00), facing 1.57"), nullptr) << r.text;
-    EXPECT_NE(r.FindLine("quorvel2: field NPC 0x27382536 at (20.00, 0.00, 0.00)"), nullptr) << r.text;
-    EXPECT_NE(r.FindLine("quorvel2: play data: money 500"), nullptr) << r.text;
-    EXPECT_NE(r.FindLine("quorvel2: play data: items 1001 x0, 3001 x0"), nullptr) << r.text;
+// The play data the road leaves: 500 - 30 (the potion) - 20 (the herb) + 15 (the potion sold
+// back) - 50 (the night at the inn); the herb held, the potion gone; the party at full HP and MP;
+// the leader in front of the innkeeper.
+TEST_F(ShopRoad, ThePlayDataHoldsTheTradesAndTheNightPaid) {
+    for (size_t i = 0; i < 2; ++i) {
+        const ProgramRunResult& r = Run(i);
+        EXPECT_NE(r.FindLine("quorvel2: play data: money 415"), nullptr) << r.text;
+        EXPECT_NE(r.FindLine("quorvel2: play data: items 1001 x1, 1002 x0, 3001 x0"), nullptr) << r.text;
+        EXPECT_NE(r.FindLine("quorvel2: play data: member 1 HP 120/120, MP 1/1"), nullptr) << r.text;
+        EXPECT_NE(r.FindLine("quorvel2: field leader at (1.34, 0.00, 19.12), facing 0.00"), nullptr) << r.text;
+    }
 }
 
 TEST_F(ShopRoad, TwoRunsFromEmptySaveFoldersWriteTheSameSaves) {
