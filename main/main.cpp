@@ -543,13 +543,12 @@ void ReportBattleCharas() {
     }
 }
 
-// What the shop and the inn leave in the play data: the money, the held counts of the sample
-// goods (the herb 1001, the potion 1002 and the sword 3001), and each party member's HP and MP as its battle data
-// holds them.
+// What the shop and the inn leave in the play data besides the money (reported above): the held
+// counts of the sample goods (the herb 1001, the potion 1002 and the sword 3001), and each party
+// member's HP and MP as its battle data holds them.
 void ReportShopPlayData() {
     vesk::GameDataTableSet* data = vesk::GetGameDataContainer();
     if (data == nullptr) return;
-    std::printf("quorvel2: play data: money %d\n", static_cast<int>(data->playData.m_Permanent.money));
     std::printf("quorvel2: play data: items 1001 x%u, 1002 x%u, 3001 x%u\n",
                 data->inventoryStatus.GetItemCount(1001, false, false), data->inventoryStatus.GetItemCount(1002, false, false),
                 data->inventoryStatus.GetItemCount(3001, false, false));

@@ -7,12 +7,11 @@
 // by side: both must print the same road and write the same saves, byte for byte.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include "tests/runs/program_run.h"
+#include "tests/runs/road_checks.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/test_data.h"
 
@@ -37,21 +36,19 @@ protected:
         delete s_folder;
     }
     static const ProgramRunResult& Run(size_t i) { return (*s_runs)[i].Result(); }
-    static std::vector<char> SaveFile(size_t i, const char* file) {
-        std::ifstream in(s_folder->Join(std::string(i == 0 ? "first" : "second") + "/save/" + file), std::ios::binary);
-        return std::vector<char>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    }
-    // From the field's start: its states, the talks, the menu scene's start and end and the
-    // general window's questions.
+    static std::string SaveFolder(size_t i) { return s_folder->Join(std::string(i == 0 ? "first" : "second") + "/save"); }
+    // From the field's start: the road's lines (without their prefix) and the general window's
+    // questions, in order.
     static std::vector<std::string> Road(const ProgramRunResult& r) {
+        const std::string prefix = "quorvel2: road: ";
         std::vector<std::string> road;
         bool field = false;
         for (const std::string& line : r.lines) {
-            field = field || line == "scene: SceneRpg started";
+            const bool traced = line.rfind(prefix, 0) == 0;
+            field = field || (traced && line == prefix + "scene SceneRpg begins");
             if (!field) continue;
-            if (line.rfind("scene: SceneRpg state ", 0) == 0 || line == "scene: SceneMenu started" ||
-                line == "scene: SceneMenu ended" || line.rfind("talk: ", 0) == 0 || line.rfind("window: ", 0) == 0)
-                road.push_back(line);
+            if (traced) road.push_back(line.substr(prefix.size()));
+            else if (line.rfind("window: ", 0) == 0) road.push_back(line);
         }
         return road;
     }
@@ -65,54 +62,64 @@ TEST_F(ShopRoad, TheRoadEndsAfterTheScriptInFreeMovement) {
         EXPECT_EQ(r.exitCode, 0) << r.text;
         EXPECT_FALSE(r.HasSanitizerReport()) << r.text;
         EXPECT_TRUE(r.EndedInFreeMovement()) << r.text;
-        EXPECT_NE(r.FindLine("quorvel2: input script: 54 of 54 changes replayed"), nullptr) << r.text;
+        EXPECT_NE(r.FindLine("quorvel2: input script: 52 of 52 changes replayed"), nullptr) << r.text;
         EXPECT_EQ(r.FindLine("bad data"), nullptr) << *r.FindLine("bad data");
     }
 }
 
 // Into the field as the new game goes; the shopkeeper's talk in free movement, then the field's
-// menu state (8) for the counter's menu scene: each purchase and the sale ask how many (1) and
-// tell what changed hands; the scene ends once the counter has been left, free movement again.
-// The innkeeper's talk opens the inn's counter the same way; the stay asks nothing.
+// menu state for the counter's menu scene: the buy list over the counter, each purchase asking
+// how many (1) and telling what changed hands, each question on a window screen of its own; the
+// sell list the same way for the sale; the scene ends once the counter has been left, and free
+// movement comes back. The innkeeper's talk opens the inn's counter the same way; the stay asks
+// nothing and closes it.
 TEST_F(ShopRoad, TheCountersOpenFromTheTalksAndTheirTradesAskInTheGeneralWindow) {
-    const std::vector<std::string> trade = {"window: number opened", "window: number closed with 1",
-                                            "window: message opened", "window: message closed with 0"};
-    std::vector<std::string> expected = {
-        "scene: SceneRpg state 1",   "scene: SceneRpg state 6",   "scene: SceneRpg state 3",
-        "scene: SceneRpg state 4",   "scene: SceneRpg state 5",   "scene: SceneRpg state 2",
-        "scene: SceneRpg state 3",   "talk: ev_talk_shop opened", "talk: ev_talk_shop closed",
-        "scene: SceneRpg state 8",   "scene: SceneMenu started",
+    const std::vector<std::string> trade = {
+        "menu general_window_ctrl opens", "window: number opened",          "window: number closed with 1",
+        "window: message opened",         "window: message closed with 0", "menu general_window_ctrl closes",
     };
-    for (int i = 0; i < 3; ++i) expected.insert(expected.end(), trade.begin(), trade.end());
-    for (const char* line : {"scene: SceneMenu ended", "scene: SceneRpg state 3", "talk: ev_talk_inn opened",
-                             "talk: ev_talk_inn closed", "scene: SceneRpg state 8", "scene: SceneMenu started",
-                             "scene: SceneMenu ended", "scene: SceneRpg state 3"})
-        expected.emplace_back(line);
+    std::vector<std::string> expected = {
+        "scene SceneRpg begins",     "field state 1 (Init)",          "field state 6 (PhaseUpdate)",
+        "field state 3 (MoveMain)",  "field state 4 (PreMapJump)",    "field state 5 (MapJump)",
+        "field state 2 (MapInit)",   "field state 3 (MoveMain)",      "menu announce_log opens",
+        "talk ev_talk_shop begins",  "menu talk_window_wevent opens", "talk ev_talk_shop ends",
+        "field state 8 (Menu)",      "scene SceneMenu begins",        "menu general_reception_menu opens",
+        "menu shop_menu opens",
+    };
+    const auto add = [&expected](const std::vector<std::string>& lines) {
+        expected.insert(expected.end(), lines.begin(), lines.end());
+    };
+    add(trade);
+    add(trade);
+    add({"menu shop_menu closes", "menu shop_menu opens"});
+    add(trade);
+    add({"menu shop_menu closes", "menu general_reception_menu closes", "scene SceneMenu ends",
+         "field state 3 (MoveMain)", "talk ev_talk_inn begins", "talk ev_talk_inn ends", "field state 8 (Menu)",
+         "scene SceneMenu begins", "menu general_reception_menu opens", "menu general_reception_menu closes",
+         "scene SceneMenu ends", "field state 3 (MoveMain)"});
     EXPECT_EQ(Road(Run(0)), expected) << Run(0).text;
     EXPECT_EQ(Road(Run(1)), expected);
 }
 
 // The play data the road leaves: 500 - 30 (the potion) - 20 (the herb) + 15 (the potion sold
-// back) - 50 (the night at the inn); the herb held, the potion gone; the party at full HP and MP;
-// the leader in front of the innkeeper.
+// back) - 50 (the night at the inn); the herb held, the potion gone (the hero's own sword stays);
+// the party at full HP and MP; the leader in front of the innkeeper.
 TEST_F(ShopRoad, ThePlayDataHoldsTheTradesAndTheNightPaid) {
     for (size_t i = 0; i < 2; ++i) {
         const ProgramRunResult& r = Run(i);
         EXPECT_NE(r.FindLine("quorvel2: play data: money 415"), nullptr) << r.text;
-        EXPECT_NE(r.FindLine("quorvel2: play data: items 1001 x1, 1002 x0, 3001 x0"), nullptr) << r.text;
+        EXPECT_NE(r.FindLine("quorvel2: play data: items 1001 x1, 1002 x0, 3001 x1"), nullptr) << r.text;
         EXPECT_NE(r.FindLine("quorvel2: play data: member 1 HP 120/120, MP 1/1"), nullptr) << r.text;
-        EXPECT_NE(r.FindLine("quorvel2: field leader at (1.34, 0.00, 19.12), facing 0.00"), nullptr) << r.text;
+        EXPECT_NE(r.FindLine("quorvel2: field leader at (0.00, 0.00, 19.50), facing 0.00"), nullptr) << r.text;
     }
 }
 
 TEST_F(ShopRoad, TwoRunsFromEmptySaveFoldersWriteTheSameSaves) {
-    for (const char* file : {"AUTOSAVE/data.bin", "SYSTEM/data.bin"}) {
-        SCOPED_TRACE(file);
-        const std::vector<char> first = SaveFile(0, file);
-        const std::vector<char> second = SaveFile(1, file);
-        ASSERT_FALSE(first.empty());
-        EXPECT_TRUE(first == second) << "sizes " << first.size() << " and " << second.size();
-    }
+    EXPECT_TRUE(SaveFoldersMatch(SaveFolder(0), SaveFolder(1)));
+}
+
+TEST_F(ShopRoad, TheHeapStaysFlatOverTheLast600Frames) {
+    for (size_t i = 0; i < 2; ++i) EXPECT_TRUE(HeapFlatOverTheLast600Frames(Run(i).lines)) << i;
 }
 
 }  // namespace
