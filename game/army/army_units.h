@@ -249,6 +249,15 @@ inline constexpr uint32_t kArmyUnitKeepsEngagement = 0x8;
 // Soldier flag bit 0: a soldier of the player's own group.
 inline constexpr uint32_t kArmySoldierOfPlayerGroup = 0x1;
 
+// One hit part of a soldier of several parts: active, the part's name in the model's set and
+// where it stood at the last update.
+struct ARMY_SOLDIER_PART {
+    uint8_t active = 0;
+    uint32_t partId = 0;
+    varo::TVector3 position;
+};
+inline constexpr uint32_t kArmySoldierPartSlots = 8;
+
 struct ARMY_BTL_SOLDIER {
     uint32_t handle = 0;
     uint32_t chara = 0;  // the army character that plays the soldier
@@ -297,7 +306,15 @@ struct ARMY_BTL_SOLDIER {
     uint8_t blockedAgain = 0;
     // A giant is hit as itself (by part) once its troop has no member units left.
     uint8_t giant = 0;
-    uint8_t partsDown = 0;  // bit n: hit part n is down, and its shape takes no hits
+    // The shapes it is hit on, one per part of its model's army hit set (list by its side), and
+    // for a model of several parts the table of parts 0-7: a part that is not active takes no
+    // hits. `hasParts` marks that the table is in use. While `noCollision` is set the shapes
+    // are neither made nor moved.
+    ArmyHitKeySet partKeys;
+    uint32_t partCount = 0;
+    ARMY_SOLDIER_PART parts[kArmySoldierPartSlots];
+    uint8_t hasParts = 0;
+    uint8_t noCollision = 0;
     // Its attack sensor in the hit lists, registered without a size (sized by its first sensor
     // update, the dirty byte): the soldier's attack shape.
     ArmyHitKeySet bodyKeys;
