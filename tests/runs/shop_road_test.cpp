@@ -102,13 +102,13 @@ TEST_F(ShopRoad, TheCountersOpenFromTheTalksAndTheirTradesAskInTheGeneralWindow)
 }
 
 // The play data the road leaves: 500 - 30 (the potion) - 20 (the herb) + 15 (the potion sold
-// back) - 50 (the night at the inn); the herb held, the potion gone (the hero's own sword stays);
+// back) - 50 (the night at the inn); the herb held, the potion gone;
 // the party at full HP and MP; the leader in front of the innkeeper.
 TEST_F(ShopRoad, ThePlayDataHoldsTheTradesAndTheNightPaid) {
     for (size_t i = 0; i < 2; ++i) {
         const ProgramRunResult& r = Run(i);
         EXPECT_NE(r.FindLine("quorvel2: play data: money 415"), nullptr) << r.text;
-        EXPECT_NE(r.FindLine("quorvel2: play data: items 1001 x1, 1002 x0, 3001 x1"), nullptr) << r.text;
+        EXPECT_NE(r.FindLine("quorvel2: play data: items 1001 x1, 1002 x0, 3001 x0"), nullptr) << r.text;
         EXPECT_NE(r.FindLine("quorvel2: play data: member 1 HP 120/120, MP 1/1"), nullptr) << r.text;
         EXPECT_NE(r.FindLine("quorvel2: field leader at (0.00, 0.00, 19.50), facing 0.00"), nullptr) << r.text;
     }
