@@ -81,10 +81,9 @@ TEST_F(ShopRoad, TheCountersOpenFromTheTalksAndTheirTradesAskInTheGeneralWindow)
     std::vector<std::string> expected = {
         "scene SceneRpg begins",     "field state 1 (Init)",          "field state 6 (PhaseUpdate)",
         "field state 3 (MoveMain)",  "field state 4 (PreMapJump)",    "field state 5 (MapJump)",
-        "field state 2 (MapInit)",   "field state 3 (MoveMain)",      "menu announce_log opens",
-        "talk ev_talk_shop begins",  "menu talk_window_wevent opens", "talk ev_talk_shop ends",
-        "field state 8 (Menu)",      "scene SceneMenu begins",        "menu general_reception_menu opens",
-        "menu shop_menu opens",
+        "field state 2 (MapInit)",   "field state 3 (MoveMain)",      "talk ev_talk_shop begins",
+        "menu talk_window_wevent opens", "talk ev_talk_shop ends",    "field state 8 (Menu)",
+        "scene SceneMenu begins",    "menu general_reception_menu opens", "menu shop_menu opens",
     };
     const auto add = [&expected](const std::vector<std::string>& lines) {
         expected.insert(expected.end(), lines.begin(), lines.end());
@@ -94,7 +93,7 @@ TEST_F(ShopRoad, TheCountersOpenFromTheTalksAndTheirTradesAskInTheGeneralWindow)
     add({"menu shop_menu closes", "menu shop_menu opens"});
     add(trade);
     add({"menu shop_menu closes", "menu general_reception_menu closes", "scene SceneMenu ends",
-         "field state 3 (MoveMain)", "talk ev_talk_inn begins", "talk ev_talk_inn ends", "field state 8 (Menu)",
+         "field state 3 (MoveMain)", "menu announce_log opens", "talk ev_talk_inn begins", "talk ev_talk_inn ends", "field state 8 (Menu)",
          "scene SceneMenu begins", "menu general_reception_menu opens", "menu general_reception_menu closes",
          "scene SceneMenu ends", "field state 3 (MoveMain)"});
     EXPECT_EQ(Road(Run(0)), expected) << Run(0).text;
