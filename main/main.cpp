@@ -57,7 +57,9 @@
 #include "game/app/main_component.h"
 #include "game/army/army_battle_manager.h"
 #include "game/save/access/item_queries.h"
+#include "game/battle/battle_chara_data.h"
 #include "game/save/game_data_container.h"
+#include "game/save/party_status.h"
 #include "game/save/flag_queries.h"
 #include "game/data/flag_config.h"
 #include "game/data/record_lookups.h"
@@ -562,12 +564,36 @@ void ReportBattleCharas() {
     }
 }
 
+// What the shop and the inn leave in the play data besides the money (reported above): the held
+// counts of the sample goods (the herb 1001, the potion 1002 and the sword 3001), and each party
+// member's HP and MP as its battle data holds them.
+void ReportShopPlayData() {
+    vesk::GameDataTableSet* data = vesk::GetGameDataContainer();
+    if (data == nullptr) return;
+    std::printf("quorvel2: play data: items 1001 x%u, 1002 x%u, 3001 x%u\n",
+                data->inventoryStatus.GetItemCount(1001, false, false), data->inventoryStatus.GetItemCount(1002, false, false),
+                data->inventoryStatus.GetItemCount(3001, false, false));
+    const vesk::CBtlCharaDataTable* battle = vesk::GetBtlCharaDataTable();
+    if (battle == nullptr) return;
+    for (const vesk::PARTY_CHARA_INFO_P& entry : data->partyStatus.m_InfoPermanent.partyList.m_buffer) {
+        if (!entry.charaHdl) continue;
+        const vesk::PartyMemberWork* member = data->partyStatus.FindMemberWork(entry.charaHdl);
+        if (member == nullptr || member->battleDataId == 0 || member->battleDataId >= 256) continue;
+        const vesk::BtlCharaData* chara = battle->GetBtlCharaData(member->battleDataId);
+        if (chara == nullptr) continue;
+        std::printf("quorvel2: play data: member %u HP %d/%d, MP %d/%d\n", static_cast<unsigned>(member->battleDataId),
+                    static_cast<int>(chara->curHp), static_cast<int>(chara->maxHp), static_cast<int>(chara->curMp),
+                    static_cast<int>(chara->maxMp));
+    }
+}
+
 void ShutdownStore() {
     varo::SetThreadJobHandOffStats(nullptr);
     g_frameStats.Print();
     ReportBattleCharas();
     ReportFieldWorld();
     ReportPlayData();
+    ReportShopPlayData();
     std::printf("quorvel2: shut down after %u frames (%u in the field)\n", g_headlessServices.m_frames,
                 g_fieldProbe.fieldFrames);
     if (g_options.heapPeak)

@@ -13,6 +13,7 @@
 #include "game/data/loaded_table.h"
 #include "game/data/request_config.h"
 #include "game/menu/equip_status_panel.h"
+#include "game/menu/menu_access.h"
 #include "game/menu/menu_controller.h"
 #include "game/menu/menu_general_window.h"
 #include "game/object/property_values.h"
@@ -946,40 +947,103 @@ void CMenuInventoryEquipView::GoBack() {
 
 // ---- Windows, scripts and sounds -------------------------------------------------------------
 
+namespace inventory_view_window_detail {
+
+constexpr uint32_t kViewWindowScreen = "general_window_ctrl"_h;
+// Frames a window waits for its screen's data and script before it counts as one nothing shows.
+constexpr uint32_t kViewWindowWaitFrames = 300;
+
+// The window a view asked for while the window screen was not there yet, and whether the views
+// opened that screen (and so close it once no window of theirs is shown: an open window screen
+// takes the menus' input above every list).
+struct VIEW_WINDOW_REQUEST {
+    INVENTORY_VIEW_WINDOW::Kind kind = INVENTORY_VIEW_WINDOW::kNone;
+    GENERAL_WINDOW_HEAD head;
+    uint32_t maximum = 0;
+    uint32_t totalText = 0;
+    uint8_t style = 0;
+    bool pending = false;
+    bool screenOwned = false;
+    uint32_t waited = 0;
+};
+VIEW_WINDOW_REQUEST g_viewWindow;
+
+bool OpenViewWindowNow(const VIEW_WINDOW_REQUEST& asked) {
+    GENERAL_WINDOW_REQUEST request;
+    request.replace = true;
+    GENERAL_WINDOW_MSG message;
+    GENERAL_WINDOW_NUM number;
+    if (asked.kind == INVENTORY_VIEW_WINDOW::kNumber) {
+        number.head = asked.head;
+        number.minimum = 1;
+        number.maximum = asked.maximum;
+        number.scriptValueA = asked.totalText;
+        number.scriptByte = asked.style;
+        request.number = &number;
+    } else {
+        message.head = asked.head;
+        message.backResult = 1;
+        request.message = &message;
+        request.yesNo = asked.kind == INVENTORY_VIEW_WINDOW::kYesNo;
+    }
+    return OpenGeneralWindow(request);
+}
+
+}  // namespace inventory_view_window_detail
+
 bool OpenInventoryViewWindow(INVENTORY_VIEW_WINDOW& note, INVENTORY_VIEW_WINDOW::Kind kind, uint32_t form, uint32_t text,
                              const uint32_t* args, uint32_t argCount, void (*callback)(int32_t, void*), void* user,
                              uint32_t screen, uint32_t maximum, uint32_t totalText, uint8_t style) {
+    using namespace inventory_view_window_detail;
     note = INVENTORY_VIEW_WINDOW{};
     note.kind = kind;
     note.form = form;
     note.text = text;
     note.maximum = maximum;
-    GENERAL_WINDOW_HEAD head;
-    head.textId = form;
-    head.scriptName = text;
-    head.scriptNumber = 2.0f;
-    for (uint32_t i = 0; i < argCount && i < 5; ++i) head.values[i] = note.args[i] = args[i];
-    head.values[6] = screen;
-    head.closeCallback = callback;
-    head.user = user;
-    GENERAL_WINDOW_REQUEST request;
-    request.replace = true;
-    GENERAL_WINDOW_MSG message;
-    GENERAL_WINDOW_NUM number;
-    if (kind == INVENTORY_VIEW_WINDOW::kNumber) {
-        number.head = head;
-        number.minimum = 1;
-        number.maximum = maximum;
-        number.scriptValueA = totalText;
-        number.scriptByte = style;
-        request.number = &number;
-    } else {
-        message.head = head;
-        message.backResult = 1;
-        request.message = &message;
-        request.yesNo = kind == INVENTORY_VIEW_WINDOW::kYesNo;
+    VIEW_WINDOW_REQUEST asked;
+    asked.kind = kind;
+    asked.head.textId = form;
+    asked.head.scriptName = text;
+    asked.head.scriptNumber = 2.0f;
+    for (uint32_t i = 0; i < argCount && i < 5; ++i) asked.head.values[i] = note.args[i] = args[i];
+    asked.head.values[6] = screen;
+    asked.head.closeCallback = callback;
+    asked.head.user = user;
+    asked.maximum = maximum;
+    asked.totalText = totalText;
+    asked.style = style;
+    asked.screenOwned = g_viewWindow.screenOwned;
+    const CMenuGeneralWindow* windows = GetGeneralWindowMenu(true);
+    if (windows != nullptr && windows->IsReadyForWindow()) {
+        g_viewWindow = asked;
+        return OpenViewWindowNow(asked);
     }
-    return OpenGeneralWindow(request);
+    // The window screen opens first; the window follows once the screen can take it.
+    if (windows == nullptr) {
+        if (!OpenMenuScreen(kViewWindowScreen, 1)) return false;
+        asked.screenOwned = true;
+    }
+    asked.pending = true;
+    g_viewWindow = asked;
+    return true;
+}
+
+void StepInventoryViewWindows() {
+    using namespace inventory_view_window_detail;
+    CMenuGeneralWindow* windows = GetGeneralWindowMenu(true);
+    if (windows == nullptr) {
+        g_viewWindow = VIEW_WINDOW_REQUEST{};
+        return;
+    }
+    if (g_viewWindow.pending) {
+        if (!windows->IsReadyForWindow() && ++g_viewWindow.waited < kViewWindowWaitFrames) return;
+        g_viewWindow.pending = false;
+        OpenViewWindowNow(g_viewWindow);
+    }
+    if (g_viewWindow.screenOwned && !windows->IsWindowOpen()) {
+        g_viewWindow.screenOwned = false;
+        CloseMenuScreen(kViewWindowScreen);
+    }
 }
 
 bool CMenuInventoryEquipView::OpenWindow(INVENTORY_VIEW_WINDOW::Kind kind, uint32_t form, uint32_t text,

@@ -57,10 +57,16 @@ void ForwardWindowAnswer(int32_t result, void* user) {
 
 // Opens the general window a list view asks with (a message, a yes/no question or a number
 // choice with its total text and style) and notes what was asked in `note`; `screen` is the
-// screen the window's answer goes back to.
+// screen the window's answer goes back to. When the window screen ("general_window_ctrl") is
+// not open it is opened and the window shown once it can take it (StepInventoryViewWindows);
+// true when the window opened or waits for its screen.
 bool OpenInventoryViewWindow(INVENTORY_VIEW_WINDOW& note, INVENTORY_VIEW_WINDOW::Kind kind, uint32_t form, uint32_t text,
                              const uint32_t* args, uint32_t argCount, void (*callback)(int32_t, void*), void* user,
                              uint32_t screen, uint32_t maximum, uint32_t totalText, uint8_t style);
+// Each frame of a screen whose views ask for windows: a waiting window opens once its screen can
+// take it (after 300 frames it is tried anyway), and a window screen the views opened closes once
+// no window is shown on it, giving the menus' input back.
+void StepInventoryViewWindows();
 
 // What using a consumable on a character needs of the battle side; without the link nothing can
 // be used.

@@ -802,6 +802,7 @@ void CMenuShop::Term() {
 
 void CMenuShop::Step() {
     CLuaMenuObject::Step();
+    StepInventoryViewWindows();
     const float dt = varo::GetFrameTime();
     if (m_buyView != nullptr && m_buyOpen != 0) m_buyView->Update(dt);
     if (m_sellView != nullptr && m_sellOpen != 0) m_sellView->Update(dt);

@@ -106,8 +106,8 @@ TEST_F(ArmyRoad, TheFieldTheBriefingAndTheArmyBattleFollowInOrder) {
 TEST_F(ArmyRoad, TheFieldTakesOverAtThePlaceTheCampsScriptSet) {
     const ProgramRunResult& r = Run(0);
     EXPECT_NE(r.FindLine("quorvel2: field map: sample_map"), nullptr) << r.text;
-    EXPECT_NE(r.FindLine("quorvel2: field leader at (0.00, 0.00, -5.00), facing 0.00"), nullptr) << r.text;
-    EXPECT_NE(r.FindLine("quorvel2: play data: saved position (0.00, 0.00, -5.00), facing 0.00"), nullptr) << r.text;
+    EXPECT_NE(r.FindLine("quorvel2: field leader at (-4.00, 0.00, -4.00), facing 0.00"), nullptr) << r.text;
+    EXPECT_NE(r.FindLine("quorvel2: play data: saved position (-4.00, 0.00, -4.00), facing 0.00"), nullptr) << r.text;
 }
 
 // The won mission: one more mission won, its clear flag (number 100 of the flag table) and the

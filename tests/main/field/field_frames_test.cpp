@@ -1186,11 +1186,11 @@ TEST_F(FieldFrames, TheFieldsNpcStepRunsTheNpcsEachFrame) {
     EXPECT_FALSE(npcs->IsLoading());
     EXPECT_EQ(npcs->FindNpcData(0x77), nullptr);
 
-    // The map's set-up asks for the file of each NPC the sample tables place (both of the
+    // The map's set-up asks for the file of each NPC the sample tables place (the three of the
     // village group's cell); the field waits until they are done (here: not there).
     npcs->SetupMapNpcs(false);
     EXPECT_TRUE(npcs->IsNpcReloadPending());
-    ASSERT_EQ(npcs->GetLoads().GetCount(), 2u);
+    ASSERT_EQ(npcs->GetLoads().GetCount(), 3u);
     const vesk::FIL_LOAD_HDL* guide = npcs->FindFileLoadHandle("NPC_GUIDE"_h);
     ASSERT_NE(guide, nullptr);
     EXPECT_EQ(guide->characterId, static_cast<uint32_t>("CHARA_GUIDE"_h));

@@ -24,10 +24,10 @@ TEST_F(ReceptionFrames, TheChoicesOpenAfterTheTalkAndCloseOnADecision) {
     using vesk::CMenuGeneralReception;
     ASSERT_NE(EnterField(), nullptr);
     ASSERT_TRUE(vesk::OpenMenuScreen(CMenuGeneralReception::kName, 0));
-    Frames(3);
     auto* desk = dynamic_cast<CMenuGeneralReception*>(GetMenuObject(CMenuGeneralReception::kName));
     ASSERT_NE(desk, nullptr);
-    ASSERT_TRUE(desk->IsRunning());
+    // The desk's menu data and scripts load first.
+    ASSERT_TRUE(RunUntil([&] { return desk->IsRunning(); }, "the desk running", 120));
 
     // The talk text as the layout gives it, else one of the test's own.
     CMenuText ownText;

@@ -338,7 +338,7 @@ TEST_F(StartupFrames, TheSampleNpcTablesAreReadAtStartUp) {
     const vesk::NpcGroupRecord* village = npcs->FindNpcGroup("GROUP_VILLAGE"_h);
     ASSERT_NE(village, nullptr);
     ASSERT_EQ(village->cellCount, 1);
-    EXPECT_EQ(village->cells[0].npcCount, 2);
+    EXPECT_EQ(village->cells[0].npcCount, 3);
 
     const vesk::BaseTalkConfigRecord* later = base->FindBaseTalkConfig(base->FindBaseTalkInfo("NPC_GUIDE"_h), 20005);
     ASSERT_NE(vesk::GDSNpcBaseTalkConfig::PickBaseTalk(later), nullptr);

@@ -104,14 +104,14 @@ TEST_F(BootRoad, TheScenesAndStatesFollowTheRoadIntoTheField) {
 }
 
 // The field world the run leaves: the sample map with its near block loaded, the hero placed and
-// built, both villagers built, and the trigger tables of the start-up, the map and the phase
+// built, the three villagers built, and the trigger tables of the start-up, the map and the phase
 // with their sequences.
 TEST_F(BootRoad, TheMapsBlocksNpcsAndTriggersAreInTheFieldWorld) {
     const std::vector<std::string> expected = {
         "quorvel2: field map: sample_map, 2 blocks (1 loaded)",
         "quorvel2: field party: 1 placed, 1 built",
-        "quorvel2: field NPCs: 2 built",
-        "quorvel2: field triggers: common 2 rows, map 5 rows (sequence loaded), phase 1 rows (sequence loaded)",
+        "quorvel2: field NPCs: 3 built",
+        "quorvel2: field triggers: common 2 rows, map 7 rows (sequence loaded), phase 1 rows (sequence loaded)",
     };
     for (const std::string& line : expected) EXPECT_EQ(LinesStartingWith(*s_run, line).size(), 1u) << line;
 }

@@ -1,0 +1,87 @@
+// The inn's counter over the field, as the innkeeper's talk opens it: the counter's script builds
+// the inn that "ShopType" and "ShopNo" name, and its stay pays the inn's price and brings a hurt
+// party back to full HP and MP before the counter closes and the field resumes.
+#include <gtest/gtest.h>
+
+#include "engine/foundation/hash.h"
+#include "engine/menu/menu_object.h"
+#include "game/battle/battle_chara_data.h"
+#include "game/menu/menu_access.h"
+#include "game/menu/menu_controller.h"
+#include "game/object/property_values.h"
+#include "game/save/access/money_queries.h"
+#include "game/save/access/play_counters.h"
+#include "game/save/game_data_container.h"
+#include "game/save/party_status.h"
+#include "game/scene/scene_rpg.h"
+#include "game/world/scene_state_trg.h"
+#include "tests/support/program_fixture.h"
+
+namespace varo {
+namespace {
+
+using varo::operator""_h;
+
+class InnFrames : public test::ProgramFrames {
+protected:
+    InnFrames() : ProgramFrames(test::ProgramRest::kField) {}
+};
+
+// The battle data of the party's first member.
+vesk::BtlCharaData* InnFramesLeaderData() {
+    vesk::GameDataTableSet* data = vesk::GetGameDataContainer();
+    vesk::CBtlCharaDataTable* battle = vesk::GetBtlCharaDataTable();
+    if (data == nullptr || battle == nullptr) return nullptr;
+    for (const vesk::PARTY_CHARA_INFO_P& entry : data->partyStatus.m_InfoPermanent.partyList.m_buffer) {
+        if (!entry.charaHdl) continue;
+        const vesk::PartyMemberWork* member = data->partyStatus.FindMemberWork(entry.charaHdl);
+        if (member != nullptr && member->battleDataId != 0 && member->battleDataId < 256)
+            return battle->GetBtlCharaData(member->battleDataId);
+    }
+    return nullptr;
+}
+
+TEST_F(InnFrames, TheStayPaysTheNightAndRestsTheParty) {
+    vesk::CSceneRpg* field = EnterField();
+    ASSERT_NE(field, nullptr);
+    ChangeFieldState(*field, vesk::kFieldStateMoveMain);
+    Frames(3);
+    vesk::BtlCharaData* leader = InnFramesLeaderData();
+    ASSERT_NE(leader, nullptr);
+    ASSERT_GT(leader->maxHp, 1);
+    const auto fullHp = leader->maxHp;
+    const auto fullMp = leader->maxMp;
+    leader->curHp = 1;
+    leader->curMp = 0;
+    vesk::AddMoney(100);
+    const int32_t money = vesk::GetMoney();
+
+    // What the innkeeper's talk end action leaves: the inn number 1 and the counter asked for.
+    vesk::PropertyValues::Put("ShopType"_h, 0, varo::ParamValue::UInt(3));
+    vesk::PropertyValues::Put("ShopNo"_h, 0, varo::ParamValue::UInt(1));
+    vesk::MenuRequest request;
+    request.words[0] = "general_reception_menu"_h;
+    request.words[1] = "shop_top"_h;
+    ASSERT_TRUE(vesk::GetScnStateTrg().RequestMenuScene(request));
+    constexpr uint32_t kCounter = "general_reception_menu"_h;
+    ASSERT_TRUE(RunUntil(
+        [] {
+            const varo::CMenuObject* counter = varo::GetMenuObject(kCounter);
+            const varo::CMenuLayerObject* stay = counter != nullptr ? counter->FindLayerObject("inn_cmd"_h, 0) : nullptr;
+            return stay != nullptr && stay->IsOpened();
+        },
+        "the inn's commands", 300));
+    Frames(30);  // the inn's data loads meanwhile
+    ASSERT_TRUE(vesk::GetMenuController()->QueueCommand(kCounter, "inn_cmd"_h, "CMD_ENTER"_h));
+    ASSERT_TRUE(RunUntil([] { return !vesk::IsMenuScreenOpen(kCounter); }, "the counter closed", 300));
+    EXPECT_EQ(vesk::GetMoney(), money - 50);
+    EXPECT_EQ(leader->curHp, fullHp);
+    EXPECT_EQ(leader->curMp, fullMp);
+    ASSERT_TRUE(RunUntil([&] { return field->GetMachine().GetCurrentNumber() == vesk::kFieldStateMoveMain; },
+                         "free movement again", 300));
+    vesk::AddMoney(-50);
+    SettleField(*field);
+}
+
+}  // namespace
+}  // namespace varo

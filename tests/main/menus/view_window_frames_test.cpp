@@ -1,0 +1,61 @@
+// A list view's question in the program's frames when the window screen is not open (as in the
+// shop, which has no window of its own): the screen opens, the window follows once the screen can
+// take it, and the screen closes again once the answered window has gone, so it no longer takes
+// the menus' input above the lists.
+#include <gtest/gtest.h>
+
+#include "engine/foundation/hash.h"
+#include "engine/menu/menu_object.h"
+#include "game/menu/inventory_view.h"
+#include "game/menu/menu_access.h"
+#include "game/menu/menu_controller.h"
+#include "game/menu/menu_general_window.h"
+#include "tests/support/program_fixture.h"
+
+namespace varo {
+namespace {
+
+using varo::operator""_h;
+
+class ViewWindowFrames : public test::ProgramFrames {
+protected:
+    ViewWindowFrames() : ProgramFrames(test::ProgramRest::kField) {}
+};
+
+void NoteViewWindowAnswer(int32_t result, void* user) {
+    *static_cast<int32_t*>(user) = result;
+}
+
+TEST_F(ViewWindowFrames, AQuestionOpensTheWindowScreenAndItsAnswerClosesIt) {
+    ASSERT_NE(EnterField(), nullptr);
+    constexpr uint32_t kWindows = "general_window_ctrl"_h;
+    ASSERT_FALSE(vesk::IsMenuScreenOpen(kWindows));
+    vesk::INVENTORY_VIEW_WINDOW note;
+    int32_t answer = -5;
+    const uint32_t args[2] = {1002, 1};
+    ASSERT_TRUE(vesk::OpenInventoryViewWindow(note, vesk::INVENTORY_VIEW_WINDOW::kYesNo, 20, "sysmes_shop_buy_check"_h,
+                                              args, 2, &NoteViewWindowAnswer, &answer, "shop_menu"_h, 0, 0, 3));
+    EXPECT_EQ(note.kind, vesk::INVENTORY_VIEW_WINDOW::kYesNo);
+    EXPECT_TRUE(vesk::IsMenuScreenOpen(kWindows));
+    ASSERT_TRUE(RunUntil(
+        [] {
+            vesk::StepInventoryViewWindows();
+            vesk::CMenuGeneralWindow* screen = vesk::GetGeneralWindowMenu(true);
+            const CMenuLayerObject* layer =
+                screen != nullptr && screen->IsWindowOpen() ? screen->FindLayerObject(screen->GetWindowLayer(), 0) : nullptr;
+            return layer != nullptr && layer->IsOpened();
+        },
+        "the question shown", 300));
+    // Answered "yes": the window goes, then the screen the question opened.
+    ASSERT_TRUE(vesk::GetMenuController()->QueueCommand(kWindows, "general_win_yesno"_h, "CMD_ENTER"_h));
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            vesk::StepInventoryViewWindows();
+            return answer != -5 && !vesk::IsMenuScreenOpen(kWindows);
+        },
+        "the answer and the screen closed", 300));
+    EXPECT_EQ(answer, 0);
+}
+
+}  // namespace
+}  // namespace varo

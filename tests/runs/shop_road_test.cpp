@@ -1,0 +1,125 @@
+// The shop road (data/input/shop_road.txt), as the built program plays it on the built sample
+// data from an empty save folder: a new game (whose purse is 500), the walk to the shopkeeper, the
+// talk key in front of it (its talk ends in setting up the item shop and asking for the reception
+// counter), the counter over the field: a potion and a herb bought through the buy list and the
+// general window's number choice, the potion sold back through the sell list; then the walk to
+// the innkeeper, whose counter's stay pays the night and rests the party. The road runs twice side
+// by side: both must print the same road and write the same saves, byte for byte.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/runs/program_run.h"
+#include "tests/runs/road_checks.h"
+#include "tests/support/temp_folder.h"
+#include "tests/support/test_data.h"
+
+namespace varo::test {
+namespace {
+
+class ShopRoad : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        s_folder = new TempFolder();
+        s_runs = new std::vector<ProgramRun>();
+        for (const char* name : {"first", "second"}) {
+            s_folder->Write(std::string(name) + "/.keep", std::string());
+            s_runs->emplace_back(s_folder->Join(name),
+                                 std::vector<std::string>{"--data", BuildRootPath() + "/data", "--input",
+                                                          SourcePath() + "/data/input/shop_road.txt"});
+        }
+        RunAll(*s_runs);
+    }
+    static void TearDownTestSuite() {
+        delete s_runs;
+        delete s_folder;
+    }
+    static const ProgramRunResult& Run(size_t i) { return (*s_runs)[i].Result(); }
+    static std::string SaveFolder(size_t i) { return s_folder->Join(std::string(i == 0 ? "first" : "second") + "/save"); }
+    // From the field's start: the road's lines (without their prefix) and the general window's
+    // questions, in order.
+    static std::vector<std::string> Road(const ProgramRunResult& r) {
+        const std::string prefix = "quorvel2: road: ";
+        std::vector<std::string> road;
+        bool field = false;
+        for (const std::string& line : r.lines) {
+            const bool traced = line.rfind(prefix, 0) == 0;
+            field = field || (traced && line == prefix + "scene SceneRpg begins");
+            if (!field) continue;
+            if (traced) road.push_back(line.substr(prefix.size()));
+            else if (line.rfind("window: ", 0) == 0) road.push_back(line);
+        }
+        return road;
+    }
+    static inline TempFolder* s_folder = nullptr;
+    static inline std::vector<ProgramRun>* s_runs = nullptr;
+};
+
+TEST_F(ShopRoad, TheRoadEndsAfterTheScriptInFreeMovement) {
+    for (size_t i = 0; i < 2; ++i) {
+        const ProgramRunResult& r = Run(i);
+        EXPECT_EQ(r.exitCode, 0) << r.text;
+        EXPECT_FALSE(r.HasSanitizerReport()) << r.text;
+        EXPECT_TRUE(r.EndedInFreeMovement()) << r.text;
+        EXPECT_NE(r.FindLine("quorvel2: input script: 52 of 52 changes replayed"), nullptr) << r.text;
+        EXPECT_EQ(r.FindLine("bad data"), nullptr) << *r.FindLine("bad data");
+    }
+}
+
+// Into the field as the new game goes; the shopkeeper's talk in free movement, then the field's
+// menu state for the counter's menu scene: the buy list over the counter, each purchase asking
+// how many (1) and telling what changed hands, each question on a window screen of its own; the
+// sell list the same way for the sale; the scene ends once the counter has been left, and free
+// movement comes back. The innkeeper's talk opens the inn's counter the same way; the stay asks
+// nothing and closes it.
+TEST_F(ShopRoad, TheCountersOpenFromTheTalksAndTheirTradesAskInTheGeneralWindow) {
+    const std::vector<std::string> trade = {
+        "menu general_window_ctrl opens", "window: number opened",          "window: number closed with 1",
+        "window: message opened",         "window: message closed with 0", "menu general_window_ctrl closes",
+    };
+    std::vector<std::string> expected = {
+        "scene SceneRpg begins",     "field state 1 (Init)",          "field state 6 (PhaseUpdate)",
+        "field state 3 (MoveMain)",  "field state 4 (PreMapJump)",    "field state 5 (MapJump)",
+        "field state 2 (MapInit)",   "field state 3 (MoveMain)",      "talk ev_talk_shop begins",
+        "menu talk_window_wevent opens", "talk ev_talk_shop ends",    "field state 8 (Menu)",
+        "scene SceneMenu begins",    "menu general_reception_menu opens", "menu shop_menu opens",
+    };
+    const auto add = [&expected](const std::vector<std::string>& lines) {
+        expected.insert(expected.end(), lines.begin(), lines.end());
+    };
+    add(trade);
+    add(trade);
+    add({"menu shop_menu closes", "menu shop_menu opens"});
+    add(trade);
+    add({"menu shop_menu closes", "menu general_reception_menu closes", "scene SceneMenu ends",
+         "field state 3 (MoveMain)", "menu announce_log opens", "talk ev_talk_inn begins", "talk ev_talk_inn ends", "field state 8 (Menu)",
+         "scene SceneMenu begins", "menu general_reception_menu opens", "menu general_reception_menu closes",
+         "scene SceneMenu ends", "field state 3 (MoveMain)"});
+    EXPECT_EQ(Road(Run(0)), expected) << Run(0).text;
+    EXPECT_EQ(Road(Run(1)), expected);
+}
+
+// The play data the road leaves: 500 - 30 (the potion) - 20 (the herb) + 15 (the potion sold
+// back) - 50 (the night at the inn); the herb held, the potion gone;
+// the party at full HP and MP; the leader in front of the innkeeper.
+TEST_F(ShopRoad, ThePlayDataHoldsTheTradesAndTheNightPaid) {
+    for (size_t i = 0; i < 2; ++i) {
+        const ProgramRunResult& r = Run(i);
+        EXPECT_NE(r.FindLine("quorvel2: play data: money 415"), nullptr) << r.text;
+        EXPECT_NE(r.FindLine("quorvel2: play data: items 1001 x1, 1002 x0, 3001 x0"), nullptr) << r.text;
+        EXPECT_NE(r.FindLine("quorvel2: play data: member 1 HP 120/120, MP 1/1"), nullptr) << r.text;
+        EXPECT_NE(r.FindLine("quorvel2: field leader at (0.00, 0.00, 19.50), facing 0.00"), nullptr) << r.text;
+    }
+}
+
+TEST_F(ShopRoad, TwoRunsFromEmptySaveFoldersWriteTheSameSaves) {
+    EXPECT_TRUE(SaveFoldersMatch(SaveFolder(0), SaveFolder(1)));
+}
+
+TEST_F(ShopRoad, TheHeapStaysFlatOverTheLast600Frames) {
+    for (size_t i = 0; i < 2; ++i) EXPECT_TRUE(HeapFlatOverTheLast600Frames(Run(i).lines)) << i;
+}
+
+}  // namespace
+}  // namespace varo::test
