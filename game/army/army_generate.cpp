@@ -6,6 +6,7 @@
 #include "game/army/army_battle_manager.h"
 #include "game/army/army_groups.h"
 #include "game/army/army_mission_groups.h"
+#include "game/army/army_unit_services.h"
 #include "game/data/army_mission_enemy.h"
 #include "game/data/army_mission_info.h"
 #include "game/data/data_groups.h"
@@ -101,6 +102,16 @@ void GenerateFromEntry(CArmyBattleData& data, ARMY_BTL_GENERATE_INFO& entry) {
     ++entry.alive;
     ++entry.total;
     entry.state = kArmyGenerateDone;
+}
+
+// The kind of the group a request builds: the player's group is led by its character over four
+// units (2); any other takes the kind of the troop record its variant names. A direct request
+// names no troop record, so its group keeps kind 0.
+uint8_t ArmyGeneratedGroupKind(const ARMY_BTL_GENERATE_REQUEST& request, bool player) {
+    if (player) return 2;
+    const GDSArmyBattleMissionEnemyInfo* table = request.variant != nullptr ? GenerateTable() : nullptr;
+    const ArmyGroupRecord* troop = table != nullptr ? table->FindMissionGroup(request.variant->troopId) : nullptr;
+    return troop != nullptr ? troop->kind : uint8_t{0};
 }
 
 }  // namespace
@@ -224,6 +235,10 @@ bool GenerateArmyGroup(CArmyBattleData& data, const ARMY_BTL_GENERATE_REQUEST& r
     if (group == nullptr) return false;
     group->generationId = request.genId;
     group->side = static_cast<uint8_t>(request.flags & 0xFFu);
+    group->kind = ArmyGeneratedGroupKind(request, player);
+    // Made like every group the player does not steer: its moving sensor comes with it, sized by
+    // its kind, and goes when the group is released.
+    RegisterArmyGroupSensor(data, *group);
     return true;
 }
 

@@ -66,8 +66,9 @@ struct ARMY_BTL_GENERATE_REQUEST {
     uint32_t unitId = 0;
 };
 // A group on the field for the request: the player's own group at the mission's start position,
-// any other at the request's; false when the group table is full. The group's units come with
-// the troop tables.
+// any other at the request's; false when the group table is full. The player's group is of kind 2;
+// any other takes the kind of the troop record its variant names (0 without one) and gets its
+// moving sensor (RegisterArmyGroupSensor). The group's units come with the troop tables.
 bool GenerateArmyGroup(CArmyBattleData& data, const ARMY_BTL_GENERATE_REQUEST& request);
 
 }  // namespace vesk

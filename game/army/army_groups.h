@@ -213,7 +213,8 @@ struct ARMY_BTL_TROOP_SETUP {
 uint32_t CreateArmyTroop(CArmyBattleData& data, const ARMY_BTL_TROOP_SETUP& setup);
 
 // A new group in the first free slot (zero-filled, its home at `position` facing `yaw`); its
-// handle, or 0 when all 48 slots are taken or the id is 0.
+// handle, or 0 when all 48 slots are taken or the id is 0. It has no sensor yet: its maker
+// registers one once the group's side and kind are set.
 uint32_t AddArmyGroup(CArmyBattleData& data, uint32_t groupId, const varo::TVector3& position, float yaw);
 // The group of the handle: its slot below 48, the slot in use and storing that handle; else null.
 ARMY_BTL_GROUP* GetArmyTroop(CArmyBattleData& data, uint32_t handle);

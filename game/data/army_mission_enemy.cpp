@@ -148,7 +148,7 @@ int32_t ReadArmyBattleMissionEnemyInfo_ARMY_BTL_MISSION_GROUP_INFO(varo::CParamC
     if (c != nullptr) c->group = r;
     if (r == nullptr) return 0;
     r->id = static_cast<uint32_t>(cursor.GetInt());
-    r->v2 = static_cast<uint8_t>(cursor.GetInt());
+    r->kind = static_cast<uint8_t>(cursor.GetInt());
     r->modelId = static_cast<uint32_t>(cursor.GetInt());
     r->v4 = static_cast<uint32_t>(cursor.GetInt());
     return 1;

@@ -50,7 +50,7 @@ struct ArmyGroupRecord {
     uint32_t id;
     uint32_t modelId;  // value 3; 0 none
     uint32_t v4;
-    uint8_t v2;
+    uint8_t kind;  // value 2: 2 a character-led troop of four units, 1 a single unit
     ArmyGroupData* data;
     uint8_t dataCount;  // 8 bits of the count
     static uint64_t GetKey(const ArmyGroupRecord& r) { return r.id; }

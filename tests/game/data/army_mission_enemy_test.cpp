@@ -73,7 +73,7 @@ TEST_F(ArmyEnemyFile, EveryListReadsBack) {
 
     const ArmyGroupRecord* group = table.FindMissionGroup(20);
     ASSERT_NE(group, nullptr);
-    EXPECT_EQ(group->v2, 2);
+    EXPECT_EQ(group->kind, 2);
     ASSERT_EQ(group->dataCount, 2);
     EXPECT_EQ(group->data[0].v5, 5.0f);
     EXPECT_EQ(group->data[1].v3, 8);

@@ -1,11 +1,14 @@
 // The army sensors over the program's frames: a soldier's attack sensor, registered without a
 // size, takes its command's shape in the AI frame and, in the frame's collision pass, touches a
 // soldier of its unit's target, which marks the soldier's contact and engages its unit; a unit's
-// engagement sensor takes its type's shape in the AI frame and picks the enemy it touches.
+// engagement sensor takes its type's shape in the AI frame and picks the enemy it touches; a
+// troop's moving sensor, made with the troop (also with one the mission generates), reports the
+// inactive gimmick ahead.
 #include <gtest/gtest.h>
 
 #include "engine/foundation/hash.h"
 #include "game/army/army_battle_manager.h"
+#include "game/army/army_generate.h"
 #include "game/army/army_gimmicks.h"
 #include "game/army/army_groups.h"
 #include "game/army/army_hit_collisions.h"
@@ -15,6 +18,7 @@
 #include "game/army/army_scene_host.h"
 #include "game/data/army_ai_data.h"
 #include "game/data/army_cmd_data.h"
+#include "game/data/army_mission_enemy.h"
 #include "game/data/game_data_root.h"
 #include "game/scene/field_state_machine.h"
 #include "game/scene/scene_army_battle.h"
@@ -103,6 +107,36 @@ void RemoveArmySensorFoe(vesk::CArmyBattleData& data, const vesk::ArmyHitKeySet&
     data.charas[60] = vesk::ARMY_BTL_CHARA{};
     data.unitTable.units[6] = vesk::ARMY_BTL_UNIT{};
 }
+
+// An inactive gimmick (slot 5) whose model shape stands 4 ahead of the origin in list A, inside
+// the reach of a moving sensor there heading along +z; `Remove` gives the slot back as it was.
+struct ArmySensorGimmickAhead {
+    explicit ArmySensorGimmickAhead(vesk::CArmyBattleData& battle)
+        : data(battle), gimmick(battle.gimmicks.records[5]), saved(gimmick) {
+        gimmick = vesk::ARMY_BTL_GIMMICK{};
+        gimmick.handle = vesk::ArmyGimmickHandle::Make(3, 5);
+        gimmick.mapObject = 0x5150;
+        gimmick.position = {0.0f, 0.0f, 4.0f};
+        vesk::HIT_COL_REGIST_INFO body;
+        body.shapeKind = vesk::kColSphere;
+        vesk::InitHitColRegistInfo(&body);
+        body.ownerId = gimmick.mapObject;
+        body.positionSource = vesk::kColPosTransform;
+        body.transform.m[2][3] = 4.0f;
+        body.group = 0x40;
+        body.params[0] = 1.0f;
+        body.enable = 1;
+        vesk::AddArmyColShapes(data, &bodyKeys, &body, 1, vesk::kArmyHitListA);
+    }
+    void Remove() {
+        vesk::RemoveArmyColShapes(data, bodyKeys);
+        gimmick = saved;
+    }
+    vesk::CArmyBattleData& data;
+    vesk::ARMY_BTL_GIMMICK& gimmick;
+    const vesk::ARMY_BTL_GIMMICK saved;
+    vesk::ArmyHitKeySet bodyKeys;
+};
 
 // With no player unit left the battle is lost: the frames until the field moves freely again,
 // then the field settled as it was.
@@ -277,35 +311,109 @@ TEST_F(ArmySensorFrames, ATroopsMovingSensorMadeWithItMarksTheInactiveGimmickAhe
     EXPECT_EQ(sensor->params[1], 3.0f);
     troop->homePoint = {0.0f, 0.0f, 5.0f};
 
-    // An inactive gimmick whose model shape stands 4 ahead, inside the sensor's reach.
-    vesk::ARMY_BTL_GIMMICK& gimmick = data->gimmicks.records[5];
-    const vesk::ARMY_BTL_GIMMICK savedGimmick = gimmick;
-    gimmick = vesk::ARMY_BTL_GIMMICK{};
-    gimmick.handle = vesk::ArmyGimmickHandle::Make(3, 5);
-    gimmick.mapObject = 0x5150;
-    gimmick.position = {0.0f, 0.0f, 4.0f};
-    vesk::HIT_COL_REGIST_INFO body;
-    body.shapeKind = vesk::kColSphere;
-    vesk::InitHitColRegistInfo(&body);
-    body.ownerId = gimmick.mapObject;
-    body.positionSource = vesk::kColPosTransform;
-    body.transform.m[2][3] = 4.0f;
-    body.group = 0x40;
-    body.params[0] = 1.0f;
-    body.enable = 1;
-    vesk::ArmyHitKeySet bodyKeys;
-    ASSERT_TRUE(vesk::AddArmyColShapes(*data, &bodyKeys, &body, 1, vesk::kArmyHitListA));
+    ArmySensorGimmickAhead gimmick(*data);
+    ASSERT_NE(gimmick.bodyKeys.lists, 0);
 
     ASSERT_TRUE(RunUntil([&] { return troop->blocked != 0; }, "the moving sensor's contact"));
     EXPECT_NE(sensor->enable, 0);
 
     // The program as it was.
-    vesk::RemoveArmyColShapes(*data, bodyKeys);
-    gimmick = savedGimmick;
+    gimmick.Remove();
     vesk::ReleaseArmyTroop(*data, *troop);
     ais->m_ais.Init(savedRecords, savedCount);
     ais->m_ais.m_sorted = savedSorted;
     if (!wasLoaded) ais->ClearLoaded();
+    playerUnit = vesk::ARMY_BTL_UNIT{};
+    EndArmySensorFight(*data, *field);
+}
+
+// A force the mission generates: its entry's group, built on the frames from a troop record of
+// kind 2, carries the moving sensor of a four-unit troop, which the group's pass turns toward its
+// home and the collision pass reports on the gimmick ahead. The player's group is generated with
+// kind 2 and no sensor.
+TEST_F(ArmySensorFrames, AGeneratedGroupsMovingSensorComesWithItAndMarksTheInactiveGimmickAhead) {
+    vesk::CSceneRpg* field = EnterField();
+    ASSERT_NE(field, nullptr);
+    vesk::CArmyBattleData* data = EnterArmySensorScene(*field);
+    ASSERT_NE(data, nullptr);
+    vesk::ARMY_BTL_UNIT& playerUnit = MakeArmySensorPlayerUnit(*data);
+    ASSERT_TRUE(StartArmySensorFight(*data, playerUnit.handle));
+
+    // One enemy row (kind 1, at once) whose only variant sends troop 0x5152, of kind 2, at the
+    // origin (the table's own lists come back at the end).
+    auto* enemies = vesk::GetGameDataRoot()->GetTable<vesk::GDSArmyBattleMissionEnemyInfo>(
+        vesk::GameDataSlot::ArmyBattleMissionEnemyConfig);
+    ASSERT_NE(enemies, nullptr);
+    const bool wasLoaded = enemies->IsLoaded();
+    vesk::ArmyGenerateRecord* const savedRows = enemies->m_generates.m_pRecords;
+    const uint32_t savedRowCount = enemies->m_generates.m_count;
+    const uint8_t savedRowsSorted = enemies->m_generates.m_sorted;
+    vesk::ArmyGroupRecord* const savedTroops = enemies->m_groups.m_pRecords;
+    const uint32_t savedTroopCount = enemies->m_groups.m_count;
+    const uint8_t savedTroopsSorted = enemies->m_groups.m_sorted;
+    static vesk::ArmyGenerateGroup variant{};
+    variant.troopId = 0x5152;
+    variant.weight = 1;
+    static vesk::ArmyGenerateRecord row{};
+    row.id = "sensor_generated"_h;
+    row.v2 = 1;
+    row.groups = &variant;
+    row.groupCount = 1;
+    row.weightTotal = 1;
+    static vesk::ArmyGroupRecord troopRecord{};
+    troopRecord.id = variant.troopId;
+    troopRecord.kind = 2;
+    enemies->m_generates.Init(&row, 1);
+    enemies->m_groups.Init(&troopRecord, 1);
+    if (!wasLoaded) enemies->MarkLoaded(nullptr, 0);
+
+    vesk::ARMY_GENERATE_ADD add;
+    add.row = &row;
+    add.side = vesk::ArmyGenerateSideBit(row.v2);
+    ASSERT_TRUE(vesk::AddArmyGenerate(*data, add));
+    vesk::ARMY_BTL_GROUP* group = nullptr;
+    ASSERT_TRUE(RunUntil([&] { return (group = vesk::FindArmyTroopById(*data, row.id)) != nullptr; },
+                         "the generated group"));
+    EXPECT_EQ(group->kind, 2);
+    EXPECT_EQ(group->side, 0x04);
+    ASSERT_EQ(group->sensorShape.lists, vesk::kArmyHitListA);
+    const vesk::COL_INFO* sensor = vesk::FindArmyColShape(*data, group->sensorShape);
+    ASSERT_NE(sensor, nullptr);
+    EXPECT_EQ(sensor->shapeKind, vesk::kColBox);
+    EXPECT_EQ(sensor->params[1], 3.0f);
+    group->homePoint = {0.0f, 0.0f, 5.0f};
+
+    ArmySensorGimmickAhead gimmick(*data);
+    ASSERT_NE(gimmick.bodyKeys.lists, 0);
+    ASSERT_TRUE(RunUntil([&] { return group->blocked != 0; }, "the generated group's sensor contact"));
+    EXPECT_NE(sensor->enable, 0);
+
+    // Released with its group: the sensor's entry leaves the list.
+    const vesk::ArmyHitKeySet sensorKeys = group->sensorShape;
+    vesk::ReleaseArmyTroop(*data, *group);
+    EXPECT_EQ(vesk::FindArmyColShape(*data, sensorKeys), nullptr);
+
+    // The player's own group: led by its character over four units, no moving sensor.
+    vesk::ARMY_BTL_GROUP& playerGroup = data->groups[0];
+    const vesk::ARMY_BTL_GROUP savedPlayerGroup = playerGroup;
+    playerGroup = vesk::ARMY_BTL_GROUP{};
+    vesk::ARMY_BTL_GENERATE_REQUEST request;
+    request.genId = "sensor_player"_h;
+    request.flags = vesk::kArmySideBitPlayerGroup;
+    ASSERT_TRUE(vesk::GenerateArmyGroup(*data, request));
+    EXPECT_EQ(playerGroup.groupId, request.genId);
+    EXPECT_EQ(playerGroup.kind, 2);
+    EXPECT_EQ(playerGroup.sensorShape.lists, 0);
+
+    // The program as it was.
+    playerGroup = savedPlayerGroup;
+    gimmick.Remove();
+    data->generations.list.RemoveByKey(vesk::FindArmyGenerate(*data, row.id)->key);
+    enemies->m_generates.Init(savedRows, savedRowCount);
+    enemies->m_generates.m_sorted = savedRowsSorted;
+    enemies->m_groups.Init(savedTroops, savedTroopCount);
+    enemies->m_groups.m_sorted = savedTroopsSorted;
+    if (!wasLoaded) enemies->ClearLoaded();
     playerUnit = vesk::ARMY_BTL_UNIT{};
     EndArmySensorFight(*data, *field);
 }
