@@ -126,8 +126,9 @@ TEST_F(PlayRoad, TheFieldStatesTheEventAndTheTalkFollowInOrder) {
 
 // The road trace of the whole run: the main scene and its resident screens, the title (the patch
 // notes in the general window, the title menu, the new game's save message and question), the
-// field's way in to the sample map, the gate's event in the field's event state, the guide's talk
-// with its window, and the main menu's save (the save screen and its three general windows).
+// field's way in to the sample map (its announcement log opening in free movement), the gate's
+// event in the field's event state, the guide's talk with its window, and the main menu's save
+// (the save screen and its three general windows).
 TEST_F(PlayRoad, TheRoadTraceNamesEverySceneStateEventTalkAndMenuInOrder) {
     const std::vector<std::string> expected = {
         "scene SceneMain begins",
@@ -155,6 +156,7 @@ TEST_F(PlayRoad, TheRoadTraceNamesEverySceneStateEventTalkAndMenuInOrder) {
         "field state 5 (MapJump)",
         "field state 2 (MapInit)",
         "field state 3 (MoveMain)",
+        "menu announce_log opens",
         "field state 7 (Event)",
         "scene SceneEvent begins",
         "event ev_gate begins",
