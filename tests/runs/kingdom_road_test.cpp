@@ -1,0 +1,130 @@
+// The kingdom road (data/input/kingdom_road.txt), as the built program plays it on the built
+// sample data from an empty save folder: a new game, the walk east into the kingdom road's area
+// (its trigger jumps to the kingdom's map, whose entry trigger makes the smith a resident and
+// grants kingdom points), the kingdom key in free movement there, and on the kingdom screen its
+// four commands in turn: build the laboratory (through the construction and its banner), set the
+// smith to work there, start its development, leave. The road is run twice side by side: both
+// must print the same road, leave the same kingdom and write the same save files, byte for byte.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "engine/foundation/hash.h"
+
+#include "tests/runs/program_run.h"
+#include "tests/support/temp_folder.h"
+#include "tests/support/test_data.h"
+
+namespace varo::test {
+namespace {
+
+std::vector<char> ReadKingdomRoadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<char>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// A name as the run's kingdom report prints it: its name hash in hex.
+std::string KingdomRoadId(const char* name) {
+    char text[11];
+    std::snprintf(text, sizeof text, "0x%08X", varo::CalcNameHash(name));
+    return text;
+}
+
+class KingdomRoad : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        s_folder = new TempFolder();
+        s_runs = new std::vector<ProgramRun>();
+        for (const char* name : {"first", "second"}) {
+            s_folder->Write(std::string(name) + "/.keep", std::string());
+            s_runs->emplace_back(s_folder->Join(name),
+                                 std::vector<std::string>{"--data", BuildRootPath() + "/data", "--input",
+                                                          SourcePath() + "/data/input/kingdom_road.txt"});
+        }
+        RunAll(*s_runs);
+    }
+    static void TearDownTestSuite() {
+        delete s_runs;
+        delete s_folder;
+    }
+    static const ProgramRunResult& Run(size_t i) { return (*s_runs)[i].Result(); }
+    static std::string SaveFile(size_t i, const char* file) {
+        return s_folder->Join(std::string(i == 0 ? "first" : "second") + "/save/" + file);
+    }
+    // The field's and the kingdom scene's lines from the field scene's start on.
+    static std::vector<std::string> SceneRoad(const ProgramRunResult& r) {
+        std::vector<std::string> road;
+        bool field = false;
+        for (const std::string& line : r.lines) {
+            field = field || line == "scene: SceneRpg started";
+            if (field && (line.rfind("scene: SceneRpg state ", 0) == 0 || line.rfind("scene: SceneKingdom ", 0) == 0))
+                road.push_back(line);
+        }
+        return road;
+    }
+    static inline TempFolder* s_folder = nullptr;
+    static inline std::vector<ProgramRun>* s_runs = nullptr;
+};
+
+TEST_F(KingdomRoad, TheRoadEndsAfterTheScriptInFreeMovementOnTheKingdomsMap) {
+    for (size_t i = 0; i < 2; ++i) {
+        const ProgramRunResult& r = Run(i);
+        EXPECT_EQ(r.exitCode, 0) << r.text;
+        EXPECT_FALSE(r.HasSanitizerReport()) << r.text;
+        EXPECT_TRUE(r.EndedInFreeMovement()) << r.text;
+        EXPECT_NE(r.FindLine("quorvel2: input script: 24 of 24 changes replayed"), nullptr) << r.text;
+        EXPECT_NE(r.FindLine("quorvel2: field map: k01"), nullptr) << r.text;
+        EXPECT_EQ(r.FindLine("bad data"), nullptr) << *r.FindLine("bad data");
+    }
+}
+
+// Into the field as the new game goes, then the jump to the kingdom's map (map init 4, set-up 5,
+// 2, free movement 3), the kingdom state (15) with the kingdom scene's set-up (1), main (2) and
+// end (3) states, and free movement again once the scene has gone.
+TEST_F(KingdomRoad, TheFieldEntersTheKingdomSceneAndComesBack) {
+    const std::vector<std::string> expected = {
+        "scene: SceneRpg state 1",      "scene: SceneRpg state 6",      "scene: SceneRpg state 3",
+        "scene: SceneRpg state 4",      "scene: SceneRpg state 5",      "scene: SceneRpg state 2",
+        "scene: SceneRpg state 3",      "scene: SceneRpg state 4",      "scene: SceneRpg state 5",
+        "scene: SceneRpg state 2",      "scene: SceneRpg state 3",      "scene: SceneRpg state 15",
+        "scene: SceneKingdom started",  "scene: SceneKingdom ready",    "scene: SceneKingdom state 1",
+        "scene: SceneKingdom state 2",  "scene: SceneKingdom state 3",  "scene: SceneKingdom ended",
+        "scene: SceneRpg state 3",
+    };
+    EXPECT_EQ(SceneRoad(Run(0)), expected) << Run(0).text;
+    EXPECT_EQ(SceneRoad(Run(1)), expected);
+}
+
+// The kingdom the screen's commands leave: the laboratory at level 1, the smith working there and
+// its ability in development; 500 points granted, 100 paid for the laboratory, 50 for the
+// development.
+TEST_F(KingdomRoad, TheLaboratoryIsBuiltStaffedAndDeveloping) {
+    const std::string lab = KingdomRoadId("kbd_lab");
+    const std::string smith = KingdomRoadId("para_kingdom_smith");
+    for (size_t i = 0; i < 2; ++i) {
+        const ProgramRunResult& r = Run(i);
+        EXPECT_NE(r.FindLine("quorvel2: play data: kingdom points 350"), nullptr) << r.text;
+        EXPECT_NE(r.FindLine("quorvel2: play data: kingdom building " + lab + " level 1, workers: " + smith +
+                             ", developing " + KingdomRoadId("kab_lab_tools")),
+                  nullptr)
+            << r.text;
+        EXPECT_NE(r.FindLine("quorvel2: play data: kingdom resident " + smith + " works at " + lab), nullptr) << r.text;
+    }
+}
+
+TEST_F(KingdomRoad, TwoRunsFromEmptySaveFoldersWriteTheSameSaves) {
+    for (const char* file : {"AUTOSAVE/data.bin", "SYSTEM/data.bin"}) {
+        SCOPED_TRACE(file);
+        const std::vector<char> first = ReadKingdomRoadFile(SaveFile(0, file));
+        const std::vector<char> second = ReadKingdomRoadFile(SaveFile(1, file));
+        ASSERT_FALSE(first.empty());
+        EXPECT_TRUE(first == second) << "sizes " << first.size() << " and " << second.size();
+    }
+}
+
+}  // namespace
+}  // namespace varo::test
