@@ -2,8 +2,8 @@
 // sample data from an empty save folder: a new game, the walk east into the kingdom road's area
 // (its trigger jumps to the kingdom's map, whose entry trigger makes the smith a resident and
 // grants kingdom points), the kingdom key in free movement there, and on the kingdom screen its
-// four commands in turn: build the laboratory (through the construction and its banner), set the
-// smith to work there, start its development, leave. The road is run twice side by side: both
+// three commands in turn: build the laboratory (through the construction and its banner), set the
+// smith to work there, start its development; then cancel leaves the screen. The road is run twice side by side: both
 // must print the same road, leave the same kingdom and write the same save files, byte for byte.
 #include <gtest/gtest.h>
 
@@ -76,7 +76,7 @@ TEST_F(KingdomRoad, TheRoadEndsAfterTheScriptInFreeMovementOnTheKingdomsMap) {
         EXPECT_EQ(r.exitCode, 0) << r.text;
         EXPECT_FALSE(r.HasSanitizerReport()) << r.text;
         EXPECT_TRUE(r.EndedInFreeMovement()) << r.text;
-        EXPECT_NE(r.FindLine("quorvel2: input script: 24 of 24 changes replayed"), nullptr) << r.text;
+        EXPECT_NE(r.FindLine("quorvel2: input script: 22 of 22 changes replayed"), nullptr) << r.text;
         EXPECT_NE(r.FindLine("quorvel2: field map: k01"), nullptr) << r.text;
         EXPECT_EQ(r.FindLine("bad data"), nullptr) << *r.FindLine("bad data");
     }
