@@ -72,6 +72,7 @@
 #include "game/app/startup_wiring.h"
 #include "game/memory/memory_setup.h"
 #include "game/scene/scene_manager.h"
+#include "game/system/run_trace.h"
 #include "platform/input/scripted_input.h"
 
 #if defined(VARO_SANITIZER_HEAP)
@@ -381,6 +382,9 @@ bool StartUp() {
     }
     varo::StartupLog::SetEcho(true);
     vesk::SetSceneTrace(true);
+    // A headless run prints its road: the scenes, field states, events, battles and menus it
+    // passes through, one "quorvel2: road: " line each.
+    vesk::SetRoadTrace(g_options.headless);
     if (!varo::AppInit()) return false;
 
     std::printf("quorvel2: started (%u steps), data folder %s\n", varo::StartupLog::GetCount(),

@@ -79,6 +79,14 @@ void TraceEventLine(const EVENT_PART& part, const char* what) {
     else TraceRun("event: 0x%08X %s", part.eventId, what);
 }
 
+// The road trace's line of an event that begins or ends: its name, or its id without one.
+void TraceRoadEvent(const EVENT_PART& part, const char* what) {
+    if (part.name[0] != '\0')
+        TraceRoad("event %s %s", part.name, what);
+    else
+        TraceRoad("event 0x%08X %s", part.eventId, what);
+}
+
 // The hash of a text, 0 for an empty one.
 uint32_t HashOf(const char* text) {
     return text != nullptr && text[0] != '\0' ? varo::CalcNameHash(text) : 0;
@@ -256,6 +264,7 @@ bool CEventPlayer::Start(uint32_t eventId) {
     if (!SetupPartMap()) return false;
     m_hold = 1;
     TraceEventLine(m_parts[0], "started");
+    TraceRoadEvent(m_parts[0], "begins");
     m_traced = 1;
     return true;
 }
@@ -590,7 +599,10 @@ void CEventPlayer::RestoreFieldMap() {
 
 void CEventPlayer::End() {
     const bool played = m_state != kEventPlayerIdle || m_partCount != 0;
-    if (m_traced != 0) TraceEventLine(m_parts[0], "ended");
+    if (m_traced != 0) {
+        TraceEventLine(m_parts[0], "ended");
+        TraceRoadEvent(m_parts[0], "ends");
+    }
     m_traced = 0;
     m_state = kEventPlayerIdle;
     ResetPartState();

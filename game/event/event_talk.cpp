@@ -54,12 +54,17 @@ const GDSEventPlayConfig* PartZeroData() {
     return data != nullptr && data->IsLoaded() ? data : nullptr;
 }
 
-// The run's trace line of a talk: its environment's name, or its id without one.
-void TraceTalkLine(uint32_t id, const char* what) {
+// The run's trace line of a talk and the road trace's (which says `road`, as it says an event's
+// "begins" and "ends"): its environment's name, or its id without one.
+void TraceTalkLine(uint32_t id, const char* what, const char* road) {
     const EventEnvRecord* record = FindEventEnvRecord(id);
     const char* name = record != nullptr ? record->strings[0] : nullptr;
     if (name != nullptr && name[0] != '\0') TraceRun("talk: %s %s", name, what);
     else TraceRun("talk: 0x%08X %s", id, what);
+    if (name != nullptr && name[0] != '\0')
+        TraceRoad("talk %s %s", name, road);
+    else
+        TraceRoad("talk 0x%08X %s", id, road);
 }
 }  // namespace event_talk_detail
 
@@ -83,12 +88,12 @@ bool EventTalk::Request(uint32_t id, uint32_t arg, uint32_t requestKind) {
 void EventTalk::Start() {
     if (eventId != 0 && state == kEventTalkRequested) {
         state = kEventTalkStartLoading;
-        TraceTalkLine(eventId, "opened");
+        TraceTalkLine(eventId, "opened", "begins");
     }
 }
 
 void EventTalk::Reset() {
-    if (eventId != 0 && state >= kEventTalkStartLoading) TraceTalkLine(eventId, "closed");
+    if (eventId != 0 && state >= kEventTalkStartLoading) TraceTalkLine(eventId, "closed", "ends");
     track.Free();
     eventId = 0;
     argument = 0;

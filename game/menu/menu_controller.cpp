@@ -27,6 +27,7 @@
 #include "game/menu/menu_ctrl_text.h"
 #include "game/menu/menu_screen_factory.h"
 #include "game/menu/menu_text_resolve.h"
+#include "game/system/run_trace.h"
 
 namespace vesk {
 
@@ -99,6 +100,20 @@ T* AllocMenuArray(uint32_t count, uint8_t areaId) {
     for (uint32_t i = 0; i < count; ++i) ::new (&array[i]) T{};
     return array;
 }
+// The road trace's line of a screen that opens or closes: its name in the menu table or the
+// screen classes' table, or its id when neither knows it.
+void TraceRoadScreen(uint32_t nameHash, const char* what) {
+    if (!IsRoadTraceOn()) return;
+    const MenuCreateRecord* record = FindMenuRecord(nameHash);
+    const char* name = record != nullptr && record->name != nullptr && record->name[0] != '\0'
+                           ? record->name
+                           : FindMenuScreenClassName(nameHash);
+    if (name != nullptr)
+        TraceRoad("menu %s %s", name, what);
+    else
+        TraceRoad("menu 0x%08X %s", nameHash, what);
+}
+
 }  // namespace menu_controller_detail
 
 bool CMenuController::Init(uint8_t areaId, uint8_t workAreaId, uint32_t controllerCount,
@@ -580,6 +595,7 @@ bool CMenuController::OpenScreen(uint32_t nameHash, uint8_t value) {
     if (m_openCount >= m_controllerCount) return false;  // every controller slot is in use
     m_pSlots[m_openCount++] = {nameHash, value};
     MakeMenuObject(nameHash);
+    menu_controller_detail::TraceRoadScreen(nameHash, "opens");
     return true;
 }
 
@@ -610,6 +626,7 @@ bool CMenuController::IsScreenOpen(uint32_t nameHash) const {
 bool CMenuController::CloseScreen(uint32_t nameHash) {
     const int32_t index = nameHash != 0 ? FindOpen(nameHash) : -1;
     if (index < 0) return false;
+    menu_controller_detail::TraceRoadScreen(nameHash, "closes");
     ReleaseMenuObject(nameHash);
     for (uint32_t i = static_cast<uint32_t>(index) + 1; i < m_openCount; ++i) m_pSlots[i - 1] = m_pSlots[i];
     --m_openCount;
@@ -618,6 +635,8 @@ bool CMenuController::CloseScreen(uint32_t nameHash) {
 }
 
 void CMenuController::RemoveAllMenus() {
+    for (uint32_t i = 0; i < m_openCount && m_pSlots != nullptr; ++i)
+        menu_controller_detail::TraceRoadScreen(m_pSlots[i].nameHash, "closes");
     m_openCount = 0;
     for (uint32_t i = 0; i < m_controllerCount && m_pSlots != nullptr; ++i) m_pSlots[i] = {};
     for (uint32_t i = 0; i < m_controllerCount && m_pMenus != nullptr; ++i) {

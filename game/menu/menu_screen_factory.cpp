@@ -37,47 +37,58 @@ CLuaMenuObject* MakeScreenOf(uint8_t areaId) {
 
 struct SCREEN_CLASS {
     uint32_t menuId;
+    const char* name;  // the layout name whose CRC-32 the id is (checked below)
     CLuaMenuObject* (*make)(uint8_t areaId);
 };
 
 constexpr SCREEN_CLASS kScreenClasses[] = {
-    {kRandomDungeonMenuName, &MakeScreenOf<CMenuRandomDungeon>},
-    {varo::ConstCrc32("save_load_menu"), &MakeScreenOf<CMenuSaveLoad>},
-    {kMainMenuName, &MakeScreenOf<CMainMenu>},
-    {varo::ConstCrc32("general_window_ctrl"), &MakeScreenOf<CMenuGeneralWindow>},
-    {varo::ConstCrc32("general_window"), &MakeScreenOf<CMenuGeneralWindow>},
-    {varo::ConstCrc32("window_ctrl"), &MakeScreenOf<CMenuGeneralWindow>},
-    {varo::ConstCrc32("end_window"), &MakeScreenOf<CMenuEndWindow>},
-    {varo::ConstCrc32(kCommonMenuName), &MakeScreenOf<CCommonMenu>},
-    {kBattleMenuName, &MakeScreenOf<CMenuBattle>},
-    {kPlayerStatusMenuName, &MakeScreenOf<CMenuPlayerStatus>},
-    {kCharaStatusMenuName, &MakeScreenOf<CMenuCharaStatus>},
-    {varo::ConstCrc32("caption_menu"), &MakeScreenOf<CMenuCaption>},
-    {varo::ConstCrc32("popup_menu"), &MakeScreenOf<CMenuPopup>},
-    {kAnnounceLogMenuName, &MakeScreenOf<CMenuAnnounceLog>},
-    {kEventMenuName, &MakeScreenOf<CMenuEventMenu>},
-    {varo::ConstCrc32("talk_icon"), &MakeScreenOf<CTalkIconCtrl>},
-    {kLoadingMenuName, &MakeScreenOf<CMenuLoading>},
-    {kCursorMenuName, &MakeScreenOf<CMenuCursor>},
-    {kRpgInfoWindowName, &MakeScreenOf<CMenuRpgInfo>},
-    {varo::ConstCrc32("talk_window"), &MakeScreenOf<CMenuTalkWin>},
-    {varo::ConstCrc32("talk_window_wevent"), &MakeScreenOf<CMenuTalkWin>},
-    {varo::ConstCrc32("talk_window_subtitle"), &MakeScreenOf<CMenuTalkWin>},
-    {CMenuArmyBattle::kName, &MakeScreenOf<CMenuArmyBattle>},
-    {CMenuCook::kName, &MakeScreenOf<CMenuCook>},
-    {CMenuDisenchant::kName, &MakeScreenOf<CMenuDisenchant>},
-    {CMenuGeneralReception::kName, &MakeScreenOf<CMenuGeneralReception>},
-    {CMenuKingdom::kName, &MakeScreenOf<CMenuKingdom>},
-    {CMenuKingdomLaboratory::kName, &MakeScreenOf<CMenuKingdomLaboratory>},
-    {CMenuKingdomPeople::kName, &MakeScreenOf<CMenuKingdomPeople>},
-    {CMenuMusicObj::kName, &MakeScreenOf<CMenuMusicObj>},
-    {CMenuOption::kName, &MakeScreenOf<CMenuOption>},
-    {CMenuQuest::kName, &MakeScreenOf<CMenuQuest>},
-    {CMenuQuestNotice::kName, &MakeScreenOf<CMenuQuestNotice>},
-    {CMenuShop::kName, &MakeScreenOf<CMenuShop>},
-    {CMenuTutorial::kName, &MakeScreenOf<CMenuTutorial>},
-    {CMenuTutorial::kRenderTargetName, &MakeScreenOf<CMenuTutorial>},
+    {kRandomDungeonMenuName, "random_dungeon_menu", &MakeScreenOf<CMenuRandomDungeon>},
+    {varo::ConstCrc32("save_load_menu"), "save_load_menu", &MakeScreenOf<CMenuSaveLoad>},
+    {kMainMenuName, "main_menu", &MakeScreenOf<CMainMenu>},
+    {varo::ConstCrc32("general_window_ctrl"), "general_window_ctrl", &MakeScreenOf<CMenuGeneralWindow>},
+    {varo::ConstCrc32("general_window"), "general_window", &MakeScreenOf<CMenuGeneralWindow>},
+    {varo::ConstCrc32("window_ctrl"), "window_ctrl", &MakeScreenOf<CMenuGeneralWindow>},
+    {varo::ConstCrc32("end_window"), "end_window", &MakeScreenOf<CMenuEndWindow>},
+    {varo::ConstCrc32(kCommonMenuName), "common_menu", &MakeScreenOf<CCommonMenu>},
+    {kBattleMenuName, "battle_menu", &MakeScreenOf<CMenuBattle>},
+    {kPlayerStatusMenuName, "player_status_menu", &MakeScreenOf<CMenuPlayerStatus>},
+    {kCharaStatusMenuName, "chara_status_menu", &MakeScreenOf<CMenuCharaStatus>},
+    {varo::ConstCrc32("caption_menu"), "caption_menu", &MakeScreenOf<CMenuCaption>},
+    {varo::ConstCrc32("popup_menu"), "popup_menu", &MakeScreenOf<CMenuPopup>},
+    {kAnnounceLogMenuName, "announce_log", &MakeScreenOf<CMenuAnnounceLog>},
+    {kEventMenuName, "event_menu", &MakeScreenOf<CMenuEventMenu>},
+    {varo::ConstCrc32("talk_icon"), "talk_icon", &MakeScreenOf<CTalkIconCtrl>},
+    {kLoadingMenuName, "loading_menu", &MakeScreenOf<CMenuLoading>},
+    {kCursorMenuName, "cursor_menu", &MakeScreenOf<CMenuCursor>},
+    {kRpgInfoWindowName, "rpg_info_window", &MakeScreenOf<CMenuRpgInfo>},
+    {varo::ConstCrc32("talk_window"), "talk_window", &MakeScreenOf<CMenuTalkWin>},
+    {varo::ConstCrc32("talk_window_wevent"), "talk_window_wevent", &MakeScreenOf<CMenuTalkWin>},
+    {varo::ConstCrc32("talk_window_subtitle"), "talk_window_subtitle", &MakeScreenOf<CMenuTalkWin>},
+    {CMenuArmyBattle::kName, "army_battle_menu", &MakeScreenOf<CMenuArmyBattle>},
+    {CMenuCook::kName, "cook_menu", &MakeScreenOf<CMenuCook>},
+    {CMenuDisenchant::kName, "disenchant_menu", &MakeScreenOf<CMenuDisenchant>},
+    {CMenuGeneralReception::kName, "general_reception_menu", &MakeScreenOf<CMenuGeneralReception>},
+    {CMenuKingdom::kName, "kingdom_menu", &MakeScreenOf<CMenuKingdom>},
+    {CMenuKingdomLaboratory::kName, "kingdom_laboratory", &MakeScreenOf<CMenuKingdomLaboratory>},
+    {CMenuKingdomPeople::kName, "kingdom_menu_list", &MakeScreenOf<CMenuKingdomPeople>},
+    {CMenuMusicObj::kName, "music_menu", &MakeScreenOf<CMenuMusicObj>},
+    {CMenuOption::kName, "option_menu", &MakeScreenOf<CMenuOption>},
+    {CMenuQuest::kName, "zaduzorav_quest_menu", &MakeScreenOf<CMenuQuest>},
+    {CMenuQuestNotice::kName, "quest_notice", &MakeScreenOf<CMenuQuestNotice>},
+    {CMenuShop::kName, "shop_menu", &MakeScreenOf<CMenuShop>},
+    {CMenuTutorial::kName, "tutorial_menu", &MakeScreenOf<CMenuTutorial>},
+    {CMenuTutorial::kRenderTargetName, "tutorial_menu_rt", &MakeScreenOf<CMenuTutorial>},
+    // The title's save message has no class of its own; it is listed for its name.
+    {varo::ConstCrc32("save_message_menu"), "save_message_menu", &MakeScreenOf<CLuaMenuObject>},
 };
+
+constexpr bool ScreenNamesMatchTheirIds() {
+    for (const SCREEN_CLASS& entry : kScreenClasses) {
+        if (varo::ConstCrc32(entry.name) != entry.menuId) return false;
+    }
+    return true;
+}
+static_assert(ScreenNamesMatchTheirIds(), "a screen class's name and id disagree");
 
 // The kingdom's telops share one class under their eighteen names.
 bool IsKingdomTelopName(uint32_t menuId) {
@@ -96,6 +107,14 @@ CLuaMenuObject* CreateMenuScreenObject(uint32_t menuId, uint8_t areaId) {
     }
     if (IsKingdomTelopName(menuId)) return MakeScreenOf<CMenuKingdomTelop>(areaId);
     return MakeScreenOf<CLuaMenuObject>(areaId);
+}
+
+const char* FindMenuScreenClassName(uint32_t menuId) {
+    using namespace menu_screen_factory_detail;
+    for (const SCREEN_CLASS& entry : kScreenClasses) {
+        if (entry.menuId == menuId) return entry.name;
+    }
+    return nullptr;
 }
 
 void DestroyMenuScreenObject(CLuaMenuObject* screen, uint8_t areaId) {

@@ -12,5 +12,7 @@ class CLuaMenuObject;
 // Null when the area has no room.
 CLuaMenuObject* CreateMenuScreenObject(uint32_t menuId, uint8_t areaId);
 void DestroyMenuScreenObject(CLuaMenuObject* screen, uint8_t areaId);
+// The layout name of a screen the table lists ("main_menu"); null for any other id.
+const char* FindMenuScreenClassName(uint32_t menuId);
 
 }  // namespace vesk

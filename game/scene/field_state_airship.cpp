@@ -63,7 +63,7 @@ using namespace field_state_airship_detail;
 // ---- 13: ship switching
 
 void ShipSwitchingState::Enter(FieldStateContext&) {
-    TraceSceneState("SceneRpg", kFieldStateShipSwitching);
+    TraceFieldState(kFieldStateShipSwitching);
     m_shipScene = CreateScene<CSceneShipSwitching>("CSceneShipSwitching");
 }
 
@@ -88,7 +88,7 @@ void ShipSwitchingState::Leave(FieldStateContext&) {
 // ---- 14: airship flight
 
 void AirShipState::Enter(FieldStateContext&) {
-    TraceSceneState("SceneRpg", kFieldStateAirShip);
+    TraceFieldState(kFieldStateAirShip);
     m_setupDone = 0;
     m_hud = FREE_MOVE_HUD_FLAGS{};
     m_hasLastPosition = 0;

@@ -62,7 +62,7 @@ void RecordMissionWon(uint32_t missionId) {
 using namespace field_state_army_detail;
 
 void ArmyBattleState::Enter(FieldStateContext&) {
-    TraceSceneState("SceneRpg", kFieldStateArmyBattle);
+    TraceFieldState(kFieldStateArmyBattle);
     static constexpr uint32_t kSceneName = "SceneArmyBattle"_h;
     m_finished = 0;
     if (const CScene* scene = FindScene(kSceneName)) {

@@ -69,7 +69,7 @@ void RemovePartyFromPhysics(CScnGameWorld& world, GameDataTableSet& data) {
 using namespace field_state_battle_detail;
 
 void BattleState::Enter(FieldStateContext&) {
-    TraceSceneState("SceneRpg", kFieldStateBattle);
+    TraceFieldState(kFieldStateBattle);
     const MapJumpRequest& request = GetScnStateTrg().m_mapJump;
     if (CScnGameWorld* world = GetScnGameWorld()) PlacePartyAtJumpStart(*world, request);
     m_battleScene = CreateScene<CSceneBattle>("SceneBattle");

@@ -197,7 +197,7 @@ void EventState::SetUpMusic() {
 }
 
 void EventState::Enter(FieldStateContext&) {
-    TraceSceneState("SceneRpg", kFieldStateEvent);
+    TraceFieldState(kFieldStateEvent);
     m_eventScene = SceneRef{};
     m_env = EventEnvironment{};
     m_highestEventIndex = 0;

@@ -14,7 +14,7 @@ namespace vesk {
 using varo::operator""_h;
 
 void GameOverState::Enter(FieldStateContext&) {
-    TraceSceneState("SceneRpg", kFieldStateGameOver);
+    TraceFieldState(kFieldStateGameOver);
     m_sequence.Enter();
 }
 
@@ -32,7 +32,7 @@ enum : uint8_t { kChoiceTitle = 1, kChoiceGoOn = 2 };
 using namespace field_state_install_detail;
 
 void InstallState::Enter(FieldStateContext&) {
-    TraceSceneState("SceneRpg", kFieldStateInstall);
+    TraceFieldState(kFieldStateInstall);
     m_phase = kOpening;
     m_choice = 0;
     if (!IsMenuScreenOpen(kInstallMenu)) OpenMenuScreen(kInstallMenu, 1);

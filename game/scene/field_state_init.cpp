@@ -71,7 +71,7 @@ void FixSwitchCount() {
 using namespace field_state_init_detail;
 
 bool InitState::Update(FieldStateContext& context) {
-    TraceSceneState("SceneRpg", kFieldStateInit);
+    TraceFieldState(kFieldStateInit);
     GameDataTableSet* data = GetGameDataContainer();
     if (data == nullptr) {
         context.nextState = kFieldStatePhaseUpdate;

@@ -13,7 +13,7 @@
 namespace vesk {
 
 void KingdomState::Enter(FieldStateContext&) {
-    TraceSceneState("SceneRpg", kFieldStateKingdom);
+    TraceFieldState(kFieldStateKingdom);
     m_kingdomScene = CreateScene<CSceneKingdom>("SceneKingdom");
     LockPlayerControl(true);
 }

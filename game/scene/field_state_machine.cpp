@@ -7,8 +7,38 @@
 #include "game/scene/field_hand_over_states.h"
 #include "game/scene/field_state_move_main.h"
 #include "game/scene/scene_rpg.h"
+#include "game/scene/scene_manager.h"
+#include "game/system/run_trace.h"
 
 namespace vesk {
+
+const char* FieldStateName(uint8_t number) {
+    static constexpr const char* kNames[kFieldStateCount] = {
+        "Init",
+        "MapInit",
+        "MoveMain",
+        "PreMapJump",
+        "MapJump",
+        "PhaseUpdate",
+        "Event",
+        "Menu",
+        "Battle",
+        "ArmyBattle",
+        "RandomDungeonSetup",
+        "RandomDungeonInit",
+        "ShipSwitching",
+        "AirShip",
+        "Kingdom",
+        "GameOver",
+        "Install",
+    };
+    return number >= 1 && number <= kFieldStateCount ? kNames[number - 1] : "?";
+}
+
+void TraceFieldState(uint8_t number) {
+    TraceSceneState("SceneRpg", number);
+    TraceRoad("field state %u (%s)", number, FieldStateName(number));
+}
 
 CRpgStateMachine::State* CRpgStateMachine::MakeState(uint8_t number) {
     switch (number) {

@@ -35,6 +35,12 @@ enum FieldStateNumber : uint8_t {
 };
 inline constexpr uint8_t kFieldStateCount = 17;
 
+// The state's name as the enumeration gives it ("MoveMain"); "?" outside 1..17.
+const char* FieldStateName(uint8_t number);
+// The run trace's line of a field state entered, and the road trace's
+// ("field state 3 (MoveMain)").
+void TraceFieldState(uint8_t number);
+
 // Request kinds of the field state request queue, each asking for one state.
 enum FieldStateRequestKind : int32_t {
     kFieldRequestPhaseUpdate = 1,

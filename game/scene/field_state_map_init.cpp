@@ -138,7 +138,7 @@ void SetUpMapPeopleAndObjects(CScnGameWorld& world, bool npcs, bool lockRecords)
 }
 
 void MapInitState::Enter(FieldStateContext&) {
-    TraceSceneState("SceneRpg", kFieldStateMapInit);
+    TraceFieldState(kFieldStateMapInit);
     m_phase = 0;
     CScnGameWorld* world = GetScnGameWorld();
     if (world == nullptr) return;

@@ -156,7 +156,7 @@ bool BuildMapScriptPath(const char* pathTemplate, const char* mapName, char (&ou
 }
 
 void MapJumpState::Enter(FieldStateContext&) {
-    TraceSceneState("SceneRpg", kFieldStateMapJump);
+    TraceFieldState(kFieldStateMapJump);
     m_buildPhase = 0;
     m_sameMap = 0;
     m_aiRequested = 0;

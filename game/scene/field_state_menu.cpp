@@ -56,7 +56,7 @@ void PushLoadError(CScnGameWorld& world) {
 using namespace field_state_menu_detail;
 
 void MenuState::Enter(FieldStateContext&) {
-    TraceSceneState("SceneRpg", kFieldStateMenu);
+    TraceFieldState(kFieldStateMenu);
     CScnStateTrg& trigger = GetScnStateTrg();
     MenuRequest& request = trigger.m_menu;
     request.state = kRequestRunning;

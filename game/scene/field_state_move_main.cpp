@@ -149,7 +149,7 @@ using namespace move_main_detail;
 // ---- Entry ----------------------------------------------------------------------------------
 
 void MoveMainState::Enter(FieldStateContext& context) {
-    TraceSceneState("SceneRpg", kFieldStateMoveMain);
+    TraceFieldState(kFieldStateMoveMain);
     m_setupDone = 1;
     m_waitFadeStarted = 0;
     m_hud.fadeInTime = -1.0f;

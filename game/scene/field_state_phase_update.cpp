@@ -107,7 +107,7 @@ void RunPhaseCommands(varo::vrqCSequence_Obj& sequence, const PHASE_INFO& phase)
 using namespace field_state_phase_update_detail;
 
 void PhaseUpdateState::Enter(FieldStateContext&) {
-    TraceSceneState("SceneRpg", kFieldStatePhaseUpdate);
+    TraceFieldState(kFieldStatePhaseUpdate);
     m_enemiesPending = 0;
     m_step = kStepLoad;
     m_sequence.Clear();

@@ -138,7 +138,7 @@ void LoadDestinationMapData(CScnGameWorld& world, MapJumpRequest& request, bool 
 using namespace field_state_pre_map_jump_detail;
 
 void PreMapJumpState::Enter(FieldStateContext&) {
-    TraceSceneState("SceneRpg", kFieldStatePreMapJump);
+    TraceFieldState(kFieldStatePreMapJump);
     m_zoomPending = 0;
     m_phase = 1;
     m_zoomFactor = 1.0f;

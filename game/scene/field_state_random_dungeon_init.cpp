@@ -45,7 +45,7 @@ constexpr uint32_t kLabyrinthLayer = "labyrinth_menu"_h;
 using namespace field_state_random_dungeon_init_detail;
 
 void RandomDungeonInitState::Enter(FieldStateContext&) {
-    TraceSceneState("SceneRpg", kFieldStateRandomDungeonInit);
+    TraceFieldState(kFieldStateRandomDungeonInit);
     m_phase = 0;
     CScnGameWorld* world = GetScnGameWorld();
     if (world == nullptr) return;

@@ -14,7 +14,7 @@
 namespace vesk {
 
 void RandomDungeonSetupState::Enter(FieldStateContext&) {
-    TraceSceneState("SceneRpg", kFieldStateRandomDungeonSetup);
+    TraceFieldState(kFieldStateRandomDungeonSetup);
     m_phase = 0;
 }
 

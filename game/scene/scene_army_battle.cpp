@@ -24,6 +24,7 @@
 #include "game/scene/hand_over_common.h"
 #include "game/scene/scene_manager.h"
 #include "game/sound/game_sound_manager.h"
+#include "game/system/run_trace.h"
 
 namespace vesk {
 using varo::operator""_h;
@@ -38,10 +39,22 @@ CArmyBattleData* Data() {
     return GetArmyBattleManager().m_pData;
 }
 
+// The road trace's line of the mission that begins or ends: "mi" and its number, as the
+// mission's own file names spell it, or its id when the mission table does not know it.
+void TraceRoadMission(const char* what) {
+    const uint32_t missionId = GetArmyBattleManager().m_missionId;
+    uint32_t number = 0;
+    if (GetArmyMissionNumber(missionId, &number))
+        TraceRoad("army battle mi%04u %s", number, what);
+    else
+        TraceRoad("army battle 0x%08X %s", missionId, what);
+}
+
 class InitState final : public State {
 public:
     void Enter(Context&) override {
         TraceSceneState("SceneArmyBattle", kArmySceneInit);
+        TraceRoadMission("begins");
         m_step = 0;
     }
     bool Update(Context& c) override;
@@ -181,6 +194,7 @@ class EndState final : public State {
 public:
     void Enter(Context&) override {
         TraceSceneState("SceneArmyBattle", kArmySceneEnd);
+        TraceRoadMission(GetArmyBattleManager().m_won != 0 ? "ends won" : "ends lost");
         SetScreenFadeAtOnce(false);
         FadeScreenToBlack(0.5f);
         m_popRequested = 0;

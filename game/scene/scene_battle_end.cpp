@@ -39,6 +39,7 @@
 #include "game/scene/scene_battle_internal.h"
 #include "game/scene/scene_manager.h"
 #include "game/sound/game_sound_manager.h"
+#include "game/system/run_trace.h"
 
 namespace vesk {
 using varo::operator""_h;
@@ -109,6 +110,7 @@ using namespace end_detail;
 
 void EndEventState::Enter(Context&) {
     TraceSceneState("SceneBattle", kBattleEndEvent);
+    TraceRoad("battle ends won");
     m_timer = 0.0f;
     m_step = 0;
     GetPlayerControl().cameraLock = 0;
@@ -286,6 +288,7 @@ void EndEventState::Leave(Context&) {
 
 void EscapeEventState::Enter(Context&) {
     TraceSceneState("SceneBattle", kBattleEscapeEvent);
+    TraceRoad("battle ends escaped");
     const CBattleGlobalParam& params = GetBattleGlobalParam();
     m_timer = 0.0f;
     m_cameraStep = 0;

@@ -3,12 +3,14 @@
 // choice replaces the scenes. See scene_battle.h and game_over_sequence.h.
 #include "game/scene/scene_battle.h"
 #include "game/scene/scene_manager.h"
+#include "game/system/run_trace.h"
 
 namespace vesk {
 namespace battlescene {
 
 void GameOverState::Enter(Context&) {
     TraceSceneState("SceneBattle", kBattleGameOver);
+    TraceRoad("battle ends lost");
     m_sequence.Enter();
 }
 

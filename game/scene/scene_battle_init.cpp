@@ -40,6 +40,7 @@
 #include "game/scene/scene_manager.h"
 #include "game/world/scene_state_trg.h"
 #include "game/sound/game_sound_manager.h"
+#include "game/system/run_trace.h"
 
 namespace vesk {
 using varo::operator""_h;
@@ -188,6 +189,7 @@ void InitState::PlaceParty(CScnGameWorld& world, uint32_t encounter, float w) {
 
 void InitState::Enter(Context&) {
     TraceSceneState("SceneBattle", kBattleInit);
+    TraceRoad("battle begins");
     CScnGameWorld* world = GetScnGameWorld();
     if (world != nullptr) {
         SetupFieldParty(*world, false);

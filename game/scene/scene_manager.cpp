@@ -18,6 +18,10 @@ CSceneManager* g_published = nullptr;
 void Trace(const varo::CObject* root, const char* what) {
     TraceRun("scene: %s %s", root != nullptr ? root->GetName() : "(unnamed)", what);
 }
+// The road trace's line of a scene that begins or ends.
+void TraceRoadScene(const varo::CObject* root, const char* what) {
+    TraceRoad("scene %s %s", root != nullptr ? root->GetName() : "(unnamed)", what);
+}
 }  // namespace scene_manager_detail
 
 void SetSceneTrace(bool on) {
@@ -196,12 +200,16 @@ void CSceneManager::StartScene(const SceneRequest& request) {
     scene->m_pParent = current;
     m_current = {scene->m_nameHash, scene->m_slot};
     scene_manager_detail::Trace(scene->m_pRootObject, "started");
+    scene_manager_detail::TraceRoadScene(scene->m_pRootObject, "begins");
     scene->OnStart();
 }
 
 void CSceneManager::EndScene(CScene* scene, bool callEnd) {
     if (callEnd) scene->OnEnd();
-    if (scene->m_started != 0) scene_manager_detail::Trace(scene->m_pRootObject, "ended");
+    if (scene->m_started != 0) {
+        scene_manager_detail::Trace(scene->m_pRootObject, "ended");
+        scene_manager_detail::TraceRoadScene(scene->m_pRootObject, "ends");
+    }
     if (scene->m_pRootObject != nullptr) {
         scene->m_pRootObject->RequestDelete();
         scene->m_pRootObject = nullptr;

@@ -3,6 +3,12 @@
 // event started and ended, each field talk opened and closed, each talk window shown and closed
 // and each general window opened and closed with its answer ("<area>: <what>"). Any game module
 // may write to it; nothing reads it back. Main thread only.
+//
+// The road trace, a second switch (the headless program turns it on): one line for each change a
+// scripted road passes through, "quorvel2: road: <what>": a scene begins or ends, the field's
+// machine enters a state, an event begins or ends, a battle or an army battle begins or ends
+// (with its result), a menu screen opens or closes. Written from the place that makes the change,
+// into a buffer on the stack: nothing is allocated.
 #pragma once
 
 #include <cstdarg>
@@ -12,6 +18,7 @@ namespace vesk {
 
 namespace run_trace_detail {
 inline bool g_on = false;
+inline bool g_road = false;
 }  // namespace run_trace_detail
 
 inline void SetRunTrace(bool on) {
@@ -20,6 +27,28 @@ inline void SetRunTrace(bool on) {
 
 inline bool IsRunTraceOn() {
     return run_trace_detail::g_on;
+}
+
+inline void SetRoadTrace(bool on) {
+    run_trace_detail::g_road = on;
+}
+
+inline bool IsRoadTraceOn() {
+    return run_trace_detail::g_road;
+}
+
+// One road line: "quorvel2: road: ", `format` with its arguments, then a line break.
+#if defined(__GNUC__)
+__attribute__((format(printf, 1, 2)))
+#endif
+inline void TraceRoad(const char* format, ...) {
+    if (!run_trace_detail::g_road) return;
+    char line[256];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(line, sizeof line, format, args);
+    va_end(args);
+    std::printf("quorvel2: road: %s\n", line);
 }
 
 // One line: `format` with its arguments, then a line break.

@@ -136,6 +136,66 @@ TEST_F(PlayRoad, TheFieldStatesTheEventAndTheTalkFollowInOrder) {
     EXPECT_EQ(FieldRoad(Run(1)), expected);
 }
 
+// The road trace of the whole run: the main scene and its resident screens, the title (the patch
+// notes in the general window, the title menu, the new game's save message and question), the
+// field's way in to the sample map, the gate's event in the field's event state, the guide's talk
+// with its window, and the main menu's save (the save screen and its three general windows).
+TEST_F(PlayRoad, TheRoadTraceNamesEverySceneStateEventTalkAndMenuInOrder) {
+    const std::vector<std::string> expected = {
+        "scene SceneMain begins",
+        "menu popup_menu opens",
+        "menu rpg_info_window opens",
+        "menu common_menu opens",
+        "menu cursor_menu opens",
+        "scene SceneTitle begins",
+        "menu general_window opens",
+        "menu general_window closes",
+        "menu general_window opens",
+        "menu general_window closes",
+        "menu title_menu_win opens",
+        "menu save_message_menu opens",
+        "menu save_message_menu closes",
+        "menu general_window opens",
+        "menu general_window closes",
+        "menu title_menu_win closes",
+        "scene SceneTitle ends",
+        "scene SceneRpg begins",
+        "field state 1 (Init)",
+        "field state 6 (PhaseUpdate)",
+        "field state 3 (MoveMain)",
+        "field state 4 (PreMapJump)",
+        "field state 5 (MapJump)",
+        "field state 2 (MapInit)",
+        "field state 3 (MoveMain)",
+        "field state 7 (Event)",
+        "scene SceneEvent begins",
+        "event ev_gate begins",
+        "menu event_menu opens",
+        "event ev_gate ends",
+        "scene SceneEvent ends",
+        "field state 3 (MoveMain)",
+        "talk ev_talk_guide begins",
+        "menu talk_window_wevent opens",
+        "talk ev_talk_guide ends",
+        "field state 8 (Menu)",
+        "scene SceneMenu begins",
+        "menu main_menu opens",
+        "menu save_load_menu opens",
+        "menu general_window_ctrl opens",
+        "menu general_window_ctrl closes",
+        "menu general_window_ctrl opens",
+        "menu general_window_ctrl closes",
+        "menu general_window_ctrl opens",
+        "menu general_window_ctrl closes",
+        "menu save_load_menu closes",
+        "menu main_menu closes",
+        "scene SceneMenu ends",
+        "field state 3 (MoveMain)",
+    };
+    EXPECT_EQ(Run(0).RoadLines(), expected) << Run(0).text;
+    EXPECT_EQ(Run(1).RoadLines(), expected);
+}
+
 // The play data the save point wrote: the leader's place in front of the guide (the save reads it
 // from the field), the guide's flag (number 3 of the flag table) and the talk heard, as the run
 // leaves them; the autosave file holds the place, the map and the heard talk's id (one of the
@@ -215,6 +275,13 @@ TEST_F(PlayRoad, TheLoadRoadBringsTheSavedPlayDataBack) {
         "scene: SceneRpg state 2",     "scene: SceneRpg state 3",
     };
     EXPECT_EQ(road, expected) << r.text;
+    // The same road in the road trace, menus left out: no new game's phase on the way in.
+    const std::vector<std::string> trace = {
+        "scene SceneMain begins",  "scene SceneTitle begins", "scene SceneTitle ends",
+        "scene SceneRpg begins",   "field state 1 (Init)",    "field state 4 (PreMapJump)",
+        "field state 5 (MapJump)", "field state 2 (MapInit)", "field state 3 (MoveMain)",
+    };
+    EXPECT_EQ(r.RoadLines(false), trace);
     EXPECT_TRUE(r.EndedInFreeMovement()) << r.text;
     EXPECT_NE(r.FindLine("quorvel2: field map: sample_map"), nullptr) << r.text;
     EXPECT_NE(r.FindLine("quorvel2: field leader at (-19.50, 0.00, 0.00), facing -1.57"), nullptr) << r.text;

@@ -15,6 +15,7 @@
 #include <fstream>
 #include <sstream>
 #include <thread>
+#include <utility>
 
 #include "tests/support/test_data.h"
 
@@ -61,6 +62,18 @@ bool ProgramRunResult::EndedInFreeMovement() const {
         if (line == "quorvel2: field state: 3") return true;
     }
     return false;
+}
+
+std::vector<std::string> ProgramRunResult::RoadLines(bool withMenus) const {
+    static const std::string kPrefix = "quorvel2: road: ";
+    std::vector<std::string> road;
+    for (const std::string& line : lines) {
+        if (line.rfind(kPrefix, 0) != 0) continue;
+        std::string what = line.substr(kPrefix.size());
+        if (!withMenus && what.rfind("menu ", 0) == 0) continue;
+        road.push_back(std::move(what));
+    }
+    return road;
 }
 
 ProgramRun::ProgramRun(std::string folder, std::vector<std::string> arguments)

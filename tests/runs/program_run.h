@@ -24,6 +24,9 @@ struct ProgramRunResult {
     bool HasSanitizerReport() const;
     // The run ended in the field's free movement (field state 3 in the closing report).
     bool EndedInFreeMovement() const;
+    // The road trace ("quorvel2: road: " lines) in order, without that prefix; with `withMenus`
+    // false, the menu screens' lines are left out.
+    std::vector<std::string> RoadLines(bool withMenus = true) const;
 };
 
 // A run waiting to be started or running.

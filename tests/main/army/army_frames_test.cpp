@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
 #include "engine/foundation/hash.h"
@@ -26,6 +27,7 @@
 #include "game/world/map_object.h"
 #include "game/world/map_object_manager.h"
 #include "tests/support/program_fixture.h"
+#include "tests/support/road_trace_capture.h"
 
 namespace varo::test {
 namespace {
@@ -64,6 +66,7 @@ TEST_F(ArmyFrames, TheSampleMissionRunsFromItsBriefingToItsEndAndTheFieldGoesOn)
     ASSERT_TRUE(vesk::GetArmyMissionNumber("mi0100"_h, &number));  // the mission table came with the fixed data
     EXPECT_EQ(number, 100u);
     army.m_missionId = "mi0100"_h;
+    RoadTraceCapture road;
     ChangeFieldState(*field, vesk::kFieldStateArmyBattle);
     ASSERT_TRUE(RunUntil([] { return ArmySceneState() == vesk::kArmySceneMain; }, "the army scene's fight"));
     vesk::CArmyBattleData* data = army.m_pData;
@@ -215,6 +218,12 @@ TEST_F(ArmyFrames, TheSampleMissionRunsFromItsBriefingToItsEndAndTheFieldGoesOn)
     EXPECT_EQ(army.m_won, 0);
     ASSERT_TRUE(RunUntil([&] { return field->GetMachine().GetCurrentNumber() == vesk::kFieldStateMoveMain; },
                          "the field's free movement"));
+    // The road trace names the mission by its number and says it was lost.
+    const std::vector<std::string> trace = {
+        "field state 10 (ArmyBattle)",  "scene SceneArmyBattle begins", "army battle mi0100 begins",
+        "army battle mi0100 ends lost", "scene SceneArmyBattle ends",   "field state 3 (MoveMain)",
+    };
+    EXPECT_EQ(road.Lines({"field state", "scene SceneArmyBattle", "army battle"}), trace);
     vesk::GetArmyBattleMenuRecord() = vesk::ArmyBattleMenuRecord{};
     SettleField(*field);
 }

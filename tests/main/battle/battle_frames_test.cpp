@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/app/time_scale_fade.h"
@@ -112,6 +113,7 @@
 #include "tests/support/condition_assembler.h"
 #include "tests/support/hero_ai_settings.h"
 #include "tests/support/program_fixture.h"
+#include "tests/support/road_trace_capture.h"
 
 namespace varo {
 namespace {
@@ -1845,6 +1847,7 @@ TEST_F(BattleFrames, ALostBattlesGameOverPlaysItsMusicUnlessAnEventMusicIsSetAnd
         ASSERT_TRUE(enemies.PlaceEncounter(kEncounter, 0.0f, centre));
         enemies.FindEncounter(kEncounter)->quota = 1;  // the battle is not won by itself
         data->partyStatus.work.battle.encounterId = kEncounter;
+        test::RoadTraceCapture road;
         ChangeFieldState(*field, vesk::kFieldStateBattle);
         auto battleState = [] {
             const auto* battle = static_cast<const vesk::CSceneBattle*>(vesk::FindScene("SceneBattle"_h));
@@ -1855,6 +1858,7 @@ TEST_F(BattleFrames, ALostBattlesGameOverPlaysItsMusicUnlessAnEventMusicIsSetAnd
         ASSERT_TRUE(vesk::GetScnStateTrg().RequestGameOver(0));
         for (int i = 0; i < 10 && battleState() != vesk::kBattleGameOver; ++i) Frames(1);
         ASSERT_EQ(battleState(), vesk::kBattleGameOver) << eventMusic;
+        EXPECT_EQ(road.Lines({"battle"}), (std::vector<std::string>{"battle begins", "battle ends lost"}));
         const auto* battle = static_cast<const vesk::CSceneBattle*>(vesk::FindScene("SceneBattle"_h));
         const auto* state = dynamic_cast<const vesk::battlescene::GameOverState*>(battle->m_machine.GetState());
         ASSERT_NE(state, nullptr);
@@ -2148,6 +2152,7 @@ TEST_F(BattleFrames, TheBattleSceneRunsTheBattleFrameOnceAProgramFrame) {
     ASSERT_TRUE(enemies.PlaceEncounter(kEncounter, 0.0f, centre));
     enemies.FindEncounter(kEncounter)->quota = 1;
     data->partyStatus.work.battle.encounterId = kEncounter;
+    test::RoadTraceCapture road;
     ChangeFieldState(*field, vesk::kFieldStateBattle);
     auto battleState = [] {
         const auto* scene = static_cast<const vesk::CSceneBattle*>(vesk::FindScene("SceneBattle"_h));
@@ -2180,6 +2185,13 @@ TEST_F(BattleFrames, TheBattleSceneRunsTheBattleFrameOnceAProgramFrame) {
     vesk::CRpgStateMachine& machine = field->GetMachine();
     for (int i = 0; i < 2400 && machine.GetCurrentNumber() != vesk::kFieldStateMoveMain; ++i) Frames(1);
     EXPECT_EQ(machine.GetCurrentNumber(), vesk::kFieldStateMoveMain);
+    // The road trace: the battle begun and won inside its scene, between the field's states.
+    const std::vector<std::string> trace = {
+        "field state 9 (Battle)", "scene SceneBattle begins", "battle begins",
+        "battle ends won",        "scene SceneBattle ends",
+    };
+    const std::vector<std::string>& lines = road.Lines({"field state 9", "scene SceneBattle", "battle"});
+    EXPECT_EQ(lines, trace);
     data->partyStatus.work.battle.encounterId = 0;
     enemies.DropGroup(kEncounter);
     vesk::GetScnStateTrg().ResetSceneRequests();
