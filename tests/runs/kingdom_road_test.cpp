@@ -55,16 +55,12 @@ protected:
     static std::string SaveFile(size_t i, const char* file) {
         return s_folder->Join(std::string(i == 0 ? "first" : "second") + "/save/" + file);
     }
-    // The field's and the kingdom scene's lines from the field scene's start on.
-    static std::vector<std::string> SceneRoad(const ProgramRunResult& r) {
-        std::vector<std::string> road;
-        bool field = false;
+    static std::vector<std::string> KingdomSceneLines(const ProgramRunResult& r) {
+        std::vector<std::string> lines;
         for (const std::string& line : r.lines) {
-            field = field || line == "scene: SceneRpg started";
-            if (field && (line.rfind("scene: SceneRpg state ", 0) == 0 || line.rfind("scene: SceneKingdom ", 0) == 0))
-                road.push_back(line);
+            if (line.rfind("scene: SceneKingdom ", 0) == 0) lines.push_back(line);
         }
-        return road;
+        return lines;
     }
     static inline TempFolder* s_folder = nullptr;
     static inline std::vector<ProgramRun>* s_runs = nullptr;
@@ -82,21 +78,62 @@ TEST_F(KingdomRoad, TheRoadEndsAfterTheScriptInFreeMovementOnTheKingdomsMap) {
     }
 }
 
-// Into the field as the new game goes, then the jump to the kingdom's map (map init 4, set-up 5,
-// 2, free movement 3), the kingdom state (15) with the kingdom scene's set-up (1), main (2) and
-// end (3) states, and free movement again once the scene has gone.
-TEST_F(KingdomRoad, TheFieldEntersTheKingdomSceneAndComesBack) {
+// The road the runs print: the start-up's resident menus, the title, into the field as the new
+// game goes, the jump to the kingdom's map, then the kingdom state: the kingdom scene with its
+// screen, the banner of the laboratory built over it, the screen closed by its cancel, the scene
+// ended and free movement again.
+TEST_F(KingdomRoad, TheRoadGoesFromTheFieldThroughTheKingdomScreenBackToTheField) {
     const std::vector<std::string> expected = {
-        "scene: SceneRpg state 1",      "scene: SceneRpg state 6",      "scene: SceneRpg state 3",
-        "scene: SceneRpg state 4",      "scene: SceneRpg state 5",      "scene: SceneRpg state 2",
-        "scene: SceneRpg state 3",      "scene: SceneRpg state 4",      "scene: SceneRpg state 5",
-        "scene: SceneRpg state 2",      "scene: SceneRpg state 3",      "scene: SceneRpg state 15",
-        "scene: SceneKingdom started",  "scene: SceneKingdom ready",    "scene: SceneKingdom state 1",
-        "scene: SceneKingdom state 2",  "scene: SceneKingdom state 3",  "scene: SceneKingdom ended",
-        "scene: SceneRpg state 3",
+        "scene SceneMain begins",
+        "menu popup_menu opens",
+        "menu rpg_info_window opens",
+        "menu common_menu opens",
+        "menu cursor_menu opens",
+        "scene SceneTitle begins",
+        "menu general_window opens",
+        "menu general_window closes",
+        "menu general_window opens",
+        "menu general_window closes",
+        "menu title_menu_win opens",
+        "menu save_message_menu opens",
+        "menu save_message_menu closes",
+        "menu general_window opens",
+        "menu general_window closes",
+        "menu title_menu_win closes",
+        "scene SceneTitle ends",
+        "scene SceneRpg begins",
+        "field state 1 (Init)",
+        "field state 6 (PhaseUpdate)",
+        "field state 3 (MoveMain)",
+        "field state 4 (PreMapJump)",
+        "field state 5 (MapJump)",
+        "field state 2 (MapInit)",
+        "field state 3 (MoveMain)",
+        "field state 4 (PreMapJump)",
+        "field state 5 (MapJump)",
+        "field state 2 (MapInit)",
+        "field state 3 (MoveMain)",
+        "field state 15 (Kingdom)",
+        "scene SceneKingdom begins",
+        "menu kingdom_menu opens",
+        "menu kingdom_telop_comp_bld opens",
+        "menu kingdom_telop_comp_bld closes",
+        "menu kingdom_menu closes",
+        "scene SceneKingdom ends",
+        "field state 3 (MoveMain)",
     };
-    EXPECT_EQ(SceneRoad(Run(0)), expected) << Run(0).text;
-    EXPECT_EQ(SceneRoad(Run(1)), expected);
+    EXPECT_EQ(Run(0).RoadLines(), expected) << Run(0).text;
+    EXPECT_EQ(Run(1).RoadLines(), expected);
+}
+
+// The kingdom scene's own states: set-up (1), main (2) while the screen is up, and end (3), which
+// it keeps until it has gone.
+TEST_F(KingdomRoad, TheKingdomSceneEndsFromItsEndState) {
+    const std::vector<std::string> expected = {
+        "scene: SceneKingdom started", "scene: SceneKingdom ready",   "scene: SceneKingdom state 1",
+        "scene: SceneKingdom state 2", "scene: SceneKingdom state 3", "scene: SceneKingdom ended",
+    };
+    for (size_t i = 0; i < 2; ++i) EXPECT_EQ(KingdomSceneLines(Run(i)), expected) << Run(i).text;
 }
 
 // The kingdom the screen's commands leave: the laboratory at level 1, the smith working there and
