@@ -25,7 +25,10 @@ void ReadText(const char* text) {
 
 VARO_FUZZ_TARGET(data_tables) {
     using namespace varo;
-    fuzz::SetUpEnvironment();
+    // Each list head takes the count it announces, zero-filled; the lookups read every record and
+    // the sorts and the noun preparation pass over them: the budget bounds what an announced
+    // count costs (16 MB holds a million text records, far more than a language's texts).
+    fuzz::SetUpEnvironment(16u << 20);
     const uint64_t before = fuzz::LiveBlocks();
     const uint32_t bytes = static_cast<uint32_t>(size);
     {

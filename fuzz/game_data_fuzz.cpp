@@ -594,23 +594,22 @@ void ReadBattleAI(const GDSBattleAI* table) {
 
 VARO_FUZZ_TARGET(game_data) {
     SetUpOnce();
-    // The root is made once, as at start-up; it is made again at the end of an input whose quests
-    // bound their trigger tables under new names, so every input starts from the same bindings
-    // (and the input that changed them also makes the new root: an execution that frees the old
-    // root while the next one makes it has unequal allocations and frees, which makes libFuzzer
-    // run a leak check over the whole heap for both). A root another harness made is shut down
-    // under the registry it was bound in.
+    // The root is made once, as at start-up. An input whose quests bound their trigger tables
+    // under new names takes those bindings back at its end, so every input starts from the same
+    // bindings (making the root afresh instead was a third of such an input; doing it in the
+    // input that changed them keeps each execution's allocations and frees equal, or libFuzzer
+    // runs a leak check over the whole heap). A root another harness made is shut down under the
+    // registry it was bound in.
     static uint32_t baseBindings = 0;
     static const int owner = 0;
     const bool makeRoot = varo::fuzz::ClaimGameDataRoot(&owner) || GetGameDataRoot() == nullptr;
     if (makeRoot) ShutdownGameData();
     const InstallScope installed;
-    auto remakeRoot = [] {
+    if (makeRoot) {
         g_registry->Release();
         if (!g_registry->Create(7, 1024, true) || !SetupGameData()) __builtin_trap();
         baseBindings = GetGameDataRoot()->GetBindingCount();
-    };
-    if (makeRoot) remakeRoot();
+    }
     for (const std::string& relative : g_written) varo::fuzz::RemoveDataFile(relative);
     g_written.clear();
 
@@ -704,10 +703,7 @@ VARO_FUZZ_TARGET(game_data) {
     // The input's files go with it, for the same reason as the root below.
     for (const std::string& relative : g_written) varo::fuzz::RemoveDataFile(relative);
     g_written.clear();
-    if (root.GetBindingCount() != baseBindings) {
-        ShutdownGameData();
-        remakeRoot();
-    }
+    if (root.GetBindingCount() != baseBindings) root.UnbindAfter(baseBindings);
     return 0;
 }
 

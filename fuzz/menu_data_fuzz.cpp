@@ -70,7 +70,11 @@ void WalkTables(const varo::CResMenuData& menu) {
 
 VARO_FUZZ_TARGET(menu_data) {
     using namespace varo;
-    fuzz::SetUpEnvironment();
+    // A list head takes the count it announces, zero-filled, and the walk reads every record of
+    // both loads: the budget bounds what an announced count costs (a screen's tables hold a few
+    // hundred records; 4 MB holds over a hundred thousand). At the default budget inputs that
+    // announced tens of megabytes made the harness run 130 inputs a second instead of 2,400.
+    fuzz::SetUpEnvironment(4u << 20);
     const uint64_t before = fuzz::LiveBlocks();
     {
         constexpr uint8_t kArea = 28;

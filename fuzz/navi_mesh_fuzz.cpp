@@ -5,6 +5,7 @@
 // corners, links and height range are read, its links walked, and the point search run at its
 // centre and corners. Then the meshes are removed and the objects and resources released, which
 // must give back every block they took.
+#include <algorithm>
 #include <cstring>
 #include <string_view>
 
@@ -72,10 +73,18 @@ void ReadNodes(const vesk::CMapNaviMeshManager& manager, const Placed& placed) {
     for (uint32_t n = 0; n < nodes && n < 4096; ++n) {
         const NAVI_MESH_NODE* node = view.GetNode(n);
         if (node == nullptr) __builtin_trap();
-        for (uint32_t i = 0; i < node->linkCount; ++i) {
+        // Positions of the link index past the view's bytes all answer "none" by one bound, and a
+        // node may announce 65,535 links: every position inside the bytes is read, then the first
+        // one past them and the node's last.
+        const uint64_t indexStart = 4ull * view.GetHeader().base + 64ull * view.GetHeader().linkIndexOffset;
+        const uint64_t inside = view.GetSize() > indexStart ? (view.GetSize() - indexStart) / 4 : 0;
+        const uint64_t firstOutside = inside > node->firstLink ? inside - node->firstLink : 0;
+        const uint32_t walked = static_cast<uint32_t>(std::min<uint64_t>(node->linkCount, firstOutside + 1));
+        for (uint32_t i = 0; i < walked; ++i) {
             const uint32_t l = view.GetNodeLink(*node, i);
-            if (l != 0xFFFFFFFFu && view.GetLink(l) == nullptr) __builtin_trap();
+            if (l != 0xFFFFFFFFu && (i >= firstOutside || view.GetLink(l) == nullptr)) __builtin_trap();
         }
+        if (walked < node->linkCount && view.GetNodeLink(*node, node->linkCount - 1u) != 0xFFFFFFFFu) __builtin_trap();
         const TVector3 centre{node->centre[0], node->centre[1], node->centre[2]};
         for (uint32_t i = 0; i < node->cornerCount; ++i) {
             const uint32_t v = view.GetNodeCorner(*node, i);

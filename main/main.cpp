@@ -14,7 +14,8 @@
 // probes are done, and prints the heap in use after each round trip.
 // --field-frames N ends the run after N field frames (in place of the script's end line);
 // --frame-stats prints what the field frames cost the frame thread, hand-offs to other threads
-// among it, and the resident memory.
+// among it, and the resident memory. A headless run prints its road (see SetRoadTrace), and the
+// heap in use 600 frames before its end (when the end is known from the start) and at its end.
 #include <cstddef>
 #include <cstdio>
 #include <cstdlib>
@@ -74,6 +75,8 @@
 #include "game/scene/scene_manager.h"
 #include "game/system/run_trace.h"
 #include "platform/input/scripted_input.h"
+#include "game/battle/battle_chara_data.h"
+#include "game/battle/battle_manager.h"
 
 #if defined(VARO_SANITIZER_HEAP)
 // The sanitizer runtime's count of the bytes currently allocated.
@@ -294,6 +297,19 @@ struct FieldFrameProbe {
     bool left = false;
 } g_fieldProbe;
 
+// A run whose end frame is known from the start prints the heap in use this many frames before
+// it and at the end: a road that settles holds it flat between them.
+constexpr uint32_t kLastFramesHeapWindow = 600;
+
+// The frame the run ends on as known from the start: the frame budget or the script's end line,
+// the earlier of them; 0 when neither is known, or when a field-frame budget may end it first.
+uint32_t KnownEndFrame() {
+    if (g_options.fieldFrames != 0) return 0;
+    uint32_t end = g_options.frames;
+    if (g_inputScript.HasEnd() && (end == 0 || g_inputScript.GetEndFrame() < end)) end = g_inputScript.GetEndFrame();
+    return end;
+}
+
 // The frames a headless run has stepped, for its clock's local time (read on any thread).
 std::atomic<uint32_t> g_headlessFrames{0};
 
@@ -310,14 +326,23 @@ public:
         ++m_frames;
         g_headlessFrames.store(m_frames, std::memory_order_relaxed);
         g_fieldProbe.AfterFrame();
+        if (m_frames == 1) m_endFrame = KnownEndFrame();
+        if (m_endFrame > kLastFramesHeapWindow && m_frames == m_endFrame - kLastFramesHeapWindow) {
+            std::printf("quorvel2: heap in use %u frames before the end: %zu bytes (frame %u)\n", kLastFramesHeapWindow,
+                        HeapInUse(), m_frames);
+        }
         const bool budgetSpent = g_options.frames != 0 && m_frames >= g_options.frames;
         // A field-frame budget replaces the script's end line.
         const bool scriptEnded =
             g_options.fieldFrames == 0 && g_inputScript.HasEnd() && m_frames >= g_inputScript.GetEndFrame();
         const bool fieldSpent = g_options.fieldFrames != 0 && g_fieldProbe.fieldFrames >= g_options.fieldFrames;
-        if ((budgetSpent || scriptEnded || fieldSpent) && !varo::IsAppEndRequested()) varo::RequestAppEnd();
+        if ((budgetSpent || scriptEnded || fieldSpent) && !varo::IsAppEndRequested()) {
+            std::printf("quorvel2: heap in use at the end: %zu bytes (frame %u)\n", HeapInUse(), m_frames);
+            varo::RequestAppEnd();
+        }
     }
     uint32_t m_frames = 0;
+    uint32_t m_endFrame = 0;  // 0: not known from the start
 };
 HeadlessFrameServices g_headlessServices;
 
@@ -491,6 +516,30 @@ void ReportPlayData() {
     uint32_t heard = 0;
     for (const auto& id : data->phaseStatus.m_Parmanent.m_NpcTalkIdArrayP) heard += id.value != 0 ? 1u : 0u;
     std::printf("quorvel2: play data: %u talks heard\n", heard);
+    // The party's growth and purse: each member's level and experience, and the money.
+    for (const vesk::PartyMemberWork& member : data->partyStatus.work.members) {
+        const vesk::VS_CHARA_STATUS_P* status = member.handle ? data->charaStatus.GetCharaStatus(member.handle) : nullptr;
+        if (status == nullptr) continue;
+        std::printf("quorvel2: play data: member 0x%08X level %u, experience %u\n", status->param_id_crc.value,
+                    status->nowLv & 0xFFu, status->nowExp);
+    }
+    std::printf("quorvel2: play data: money %d\n", data->playData.m_Permanent.money);
+}
+
+// The battle characters the run leaves: each one's side (party or enemy), parameter id, level and
+// hit points.
+void ReportBattleCharas() {
+    vesk::CBattleManager* battle = vesk::GetBattleManager();
+    vesk::CBtlCharaDataTable* table = vesk::GetBtlCharaDataTable();
+    if (battle == nullptr) return;
+    for (const vesk::BtlCharaWork& chara : battle->m_charas) {
+        if (chara.inUse == 0) continue;
+        const vesk::BtlCharaData* data = table != nullptr ? table->GetBtlCharaData(chara.dataHandle) : nullptr;
+        const char* side = (chara.sideFlags & vesk::kBtlSideEnemyMask) != 0 ? "enemy" : "party";
+        std::printf("quorvel2: battle chara: %s 0x%08X level %u, hp %u of %u%s\n", side, chara.charaId,
+                    data != nullptr ? data->level : 0u, data != nullptr ? data->curHp : 0u,
+                    data != nullptr ? data->maxHp : 0u, chara.dead != 0 ? ", dead" : "");
+    }
 }
 
 // The kingdom the run leaves: its points, each built or vacant building (its id, level, the
@@ -528,6 +577,7 @@ void ReportKingdomPlayData() {
 void ShutdownStore() {
     varo::SetThreadJobHandOffStats(nullptr);
     g_frameStats.Print();
+    ReportBattleCharas();
     ReportFieldWorld();
     ReportPlayData();
     ReportKingdomPlayData();

@@ -10,6 +10,7 @@
 #include "engine/config/param_cursor.h"
 #include "engine/config/tag_rows.h"
 #include "engine/foundation/allocator.h"
+#include "engine/foundation/bad_data.h"
 #include "engine/foundation/hash.h"
 
 namespace varo {
@@ -187,9 +188,13 @@ bool LoadTextTable(CResData* resource, uint8_t areaId, const void* image, uint32
     const uint32_t stringBytes = reader.GetStringTableSize();
     if (stringBytes != 0) {
         stage.strings = static_cast<char*>(AllocateZeroedFromAllocator(stringBytes, areaId & kAreaIdMask));
-        if (stage.strings != nullptr) {
-            uint32_t needed = 0;
-            reader.CopyStringTable(stage.strings, stringBytes, &needed);
+        uint32_t needed = 0;
+        if (stage.strings != nullptr && reader.CopyStringTable(stage.strings, stringBytes, &needed) == nullptr) {
+            // A string table that starts with a zero byte is not copied: the texts would point
+            // into the file image, which goes once the load ends. The file is refused.
+            ReportBadData({"text table"}, "the string table of %u bytes starts with a zero byte", stringBytes);
+            FreeBlock(stage.strings, areaId);
+            return false;
         }
     }
     stage.totalBytes = stringBytes;
@@ -274,14 +279,17 @@ void PrepareWordTable(CResText& table) {
     // Each record in order is split, unless an earlier record with the very same form 0 string
     // (the same pointer) gave it its forms already: splitting edits the string, so a shared one
     // is split once and its forms copied to every later record that holds it. The mark keeps the
-    // records done so far; no memory is taken.
+    // records done so far; no memory is taken. Only records up to the last one holding a form 0
+    // string can share one: a list head's zero-filled rest is not scanned for each record.
+    uint32_t filled = count;
+    while (filled > 0 && nouns[filled - 1].forms[0] == nullptr) --filled;
     for (uint32_t j = 0; j < count; ++j) {
         if ((nouns[j].derivedFlags & kNounPrepared) != 0) continue;
         const char* original = nouns[j].forms[0];
         SplitWordForms(nouns[j], table.m_pStrings, table.m_stringBytes);
         nouns[j].derivedFlags |= kNounPrepared;
         if (original == nullptr) continue;
-        for (uint32_t k = j + 1; k < count; ++k) {
+        for (uint32_t k = j + 1; k < filled; ++k) {
             if ((nouns[k].derivedFlags & kNounPrepared) != 0 || nouns[k].forms[0] != original) continue;
             std::memcpy(nouns[k].forms, nouns[j].forms, sizeof(nouns[k].forms));
             nouns[k].derivedFlags = nouns[j].derivedFlags;

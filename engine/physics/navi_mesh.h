@@ -98,6 +98,7 @@ public:
 
     bool IsValid() const { return m_data != nullptr; }
     uint8_t* GetData() const { return m_data; }
+    uint32_t GetSize() const { return m_size; }
     const NAVI_MESH_HEADER& GetHeader() const { return *reinterpret_cast<const NAVI_MESH_HEADER*>(m_data); }
     uint32_t GetNodeCount() const { return m_data != nullptr ? GetHeader().nodeCount : 0; }
     uint32_t GetVertexCount() const { return m_data != nullptr ? GetHeader().vertexCount : 0; }

@@ -96,6 +96,7 @@ public:
         std::lock_guard<std::mutex> lock(m_mutex);
         if (!m_groupOpen) return 0;
         m_groupOpen = false;
+        m_blocks[m_groupHead].last = m_groupTail;
         const uint32_t count = m_groupCount;
         m_groupCount = 0;
         m_groupTail = 0;
@@ -145,6 +146,10 @@ private:
         uint64_t size;
         uintptr_t next;  // the next block of its group chain (scrambled), 0 at the end
         bool member;
+        // A block a group was opened on: the last block of its chain when the group ended (0:
+        // none yet). Reopening starts there instead of walking the chain, which made a pool
+        // reopened for each of its objects quadratic in their number.
+        uintptr_t last = 0;
     };
     static uintptr_t Key(const void* pointer) { return reinterpret_cast<uintptr_t>(pointer) ^ kScramble; }
     static void* Pointer(uintptr_t key) { return reinterpret_cast<void*>(key ^ kScramble); }
@@ -198,9 +203,13 @@ private:
         return pointer;
     }
     void Open(uintptr_t head) {
-        uintptr_t tail = head;
+        // A group opened on a member since may have grown the chain past `last`: the walk goes
+        // on from there to the end.
+        const uintptr_t last = m_blocks[head].last;
+        uintptr_t tail = last != 0 && m_blocks.count(last) != 0 ? last : head;
         while (m_blocks[tail].next != 0) tail = m_blocks[tail].next;
         m_groupOpen = true;
+        m_groupHead = head;
         m_groupTail = tail;
         m_groupCount = 0;
     }
@@ -211,6 +220,7 @@ private:
     uint64_t m_inputBytes = 0;  // allocated since the input started, freed blocks included
     uint64_t m_inputBudget = kMaxInputBytes;
     bool m_groupOpen = false;
+    uintptr_t m_groupHead = 0;
     uintptr_t m_groupTail = 0;
     uint32_t m_groupCount = 0;
     std::vector<Kept> m_kept;  // large released blocks, oldest first

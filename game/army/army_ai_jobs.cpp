@@ -14,6 +14,8 @@
 #include "game/army/army_charas.h"
 #include "game/army/army_cmds.h"
 #include "game/army/army_global_param.h"
+#include "game/army/army_group_ai.h"
+#include "game/army/army_unit_ai.h"
 #include "game/army/army_sensors.h"
 #include "game/army/army_unit_services.h"
 #include "game/data/army_ai_data.h"
@@ -77,6 +79,7 @@ void TakeArmyAiSnapshot(CArmyBattleData& data, ArmyAiSnapshot& snapshot) {
         view.handle = group.handle;
         view.side = group.side;
         view.position = group.position;
+        view.target = group.target;
         ArmyAiTargetPlace(data, group.target, &view.targetPos);
         if (group.target.kind == kArmyActorUnit) {
             if (const ARMY_BTL_UNIT* unit = GetArmyUnit(data, group.target.handle)) view.targetGroup = unit->group;
@@ -104,32 +107,6 @@ bool IsArmyAiTargetStanding(CArmyBattleData& data, const ArmyAiSnapshot& snapsho
             return true;  // the gimmick table keeps its own destroyed state
         default:
             return false;
-    }
-}
-
-void ClearArmyUnitTarget(ARMY_BTL_UNIT& unit) {
-    unit.target = ARMY_CMD_ACTOR_REF{};
-    unit.targetIsWall = 0;
-    unit.partIndex = 8;
-    unit.targetChangeTimer = unit.targetResetTimer = unit.sneakTimer = 0.0f;
-    unit.engaged = 0;
-}
-
-// A unit that fights any enemy takes the first standing unit of the other side, in slot order,
-// and is at once in contact with it.
-void TakeFirstOpposingArmyUnit(CArmyBattleData& data, const ArmyAiSnapshot& snapshot, ARMY_BTL_UNIT& unit) {
-    const uint32_t opposing = OppositeArmySideFlags(static_cast<uint8_t>(unit.sideFlags));
-    for (const ArmyAiUnitView& view : snapshot.units) {
-        if (view.handle == 0 || view.dead != 0 || (view.sideFlags & opposing) == 0) continue;
-        unit.target.handle = view.handle;
-        unit.target.objHandle = 0;
-        unit.target.kind = kArmyActorUnit;
-        unit.targetResetTimer = GetArmyBattleGlobalParam().targetResetInterval;
-        unit.engaged = 1;
-        for (uint32_t soldierHandle : unit.soldiers) {
-            if (ARMY_BTL_SOLDIER* soldier = GetArmySoldier(data, soldierHandle)) soldier->contact = 1;
-        }
-        return;
     }
 }
 
@@ -186,8 +163,7 @@ void StartArmyAiCmdRequests(CArmyBattleData& data, ArmyAiJobBlock& block) {
 void StepArmyAiGroup(CArmyBattleData& data, ArmyAiJobBlock& block, const ARMY_AI_JOB_ARG& arg, ARMY_BTL_GROUP& group) {
     ArmyAiJobScratch& scratch = block.scratch[arg.job < kArmyAiJobCount ? arg.job : 0];
     const bool special = (group.side & kArmyGroupSpecial) != 0;
-    StepArmyGroupRoute(data, group);
-    if ((group.side & kArmyGroupPlayer) == 0) UpdateArmyGroupSensor(data, group);
+    ThinkArmyGroup(data, group, arg.dt, arg.playerCmd, &block.snapshot);
     const uint32_t memberSlots = group.kind == 2 ? 4u : 1u;
     for (uint32_t k = 0; k < memberSlots; ++k) {
         ARMY_BTL_UNIT* unit = GetArmyUnit(data, group.members[k]);
@@ -197,10 +173,7 @@ void StepArmyAiGroup(CArmyBattleData& data, ArmyAiJobBlock& block, const ARMY_AI
         // The per-pass bytes are this pass's: its soldiers raise them, and they stand until the
         // unit's next pass.
         std::memset(unit->passRequests, 0, sizeof unit->passRequests);
-        unit->targetTimerExpired = unit->targetChangeTimer <= 0.0f ? 1 : 0;
-        if (unit->targetAnyEnemy != 0 && unit->targetChangeTimer <= 0.0f)
-            TakeFirstOpposingArmyUnit(data, block.snapshot, *unit);
-        if (!special) UpdateArmyUnitSensor(data, *unit, group);
+        ThinkArmyUnit(data, *unit, group, k, &block.snapshot);
         bool allInPlace = true;
         uint8_t live = unit->soldierSteps;
         if (unit->soldierSteps != 0) {

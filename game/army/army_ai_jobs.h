@@ -33,6 +33,7 @@ struct ArmyAiGroupView {
     varo::TVector3 position;
     varo::TVector3 targetPos;  // where its target stands (the origin without one)
     uint32_t targetGroup = 0;  // the group of its target unit; 0 for any other target
+    ARMY_CMD_ACTOR_REF target;  // its target as it stood
     uint8_t leadRanged = 0;  // its lead unit shoots from afar (archers, rifles, wands)
 };
 struct ArmyAiUnitView {

@@ -114,7 +114,10 @@ struct ARMY_BTL_GIMMICK {
     uint8_t active = 0;
     uint8_t wasActive = 0;
     uint8_t hasDebris = 0;
+    // In battle (an opposing group within its sight) and near one (within the hit-check range),
+    // set by the engagement check; the sight radius is the gimmick's own.
     uint8_t engaged = 0, hittable = 0;
+    float sightRadius = 0.0f;
     uint8_t engageTriggerDone = 0, appearTriggerDone = 0;
     uint8_t objectiveMarker = 0;
     uint8_t notMissionEnemy = 0;

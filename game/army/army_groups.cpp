@@ -6,6 +6,7 @@
 
 #include "game/army/army_battle_manager.h"
 #include "game/army/army_global_param.h"
+#include "game/army/army_unit_services.h"
 #include "game/data/army_ai_data.h"
 #include "game/data/easy_action.h"
 #include "game/data/game_data_root.h"
@@ -80,6 +81,7 @@ uint32_t CreateArmyTroop(CArmyBattleData& data, const ARMY_BTL_TROOP_SETUP& setu
     }
     // No mission enemy entry names a troop until the mission's enemy list is read.
     troop.unlisted = 1;
+    RegisterArmyGroupSensor(data, troop);
     return troop.handle;
 }
 

@@ -53,8 +53,8 @@ struct ARMY_BTL_GROUP {
     uint8_t destroyed = 0;
     uint8_t destroyReason = 0;  // why a script destroyed it
     uint8_t stopped = 0;  // a script holds the group where it stands
-    // A script put the troop somewhere else at once (its position, yaw and move point already
-    // there): the two requests its units and its characters take the jump by.
+    // A warp to `warpPoint` / `warpYaw`, applied by the next group step (a script also puts the
+    // troop there at once): the request and its second byte, both cleared at the end of that step.
     uint8_t warpRequest[2] = {};
     uint32_t targetGimmick = 0;  // the gimmick id a script gave the group as its target
     // The troop's frame: the troop its units move into when set, the unit whose summoning it
@@ -72,7 +72,13 @@ struct ARMY_BTL_GROUP {
     uint8_t moveState = 0;  // 1: it marches and its units search nothing
     uint8_t holdTimers = 0;  // its units' target hold timers stand still
     uint8_t engage = 0;
+    // In battle: an opposing force is within its sight (the last frame's state widens the sight
+    // by `playInBattleRange`); near: one is within the hit-check range. Set by the engagement
+    // check each frame; the sight radius is the group's own.
     uint8_t inBattle = 0;
+    uint8_t wasInBattle = 0;
+    uint8_t nearEnemy = 0;
+    float sightRadius = 0.0f;
     uint8_t engageAnnounced = 0;
     uint8_t leadersSeenNoted = 0;
     uint8_t hasSoloUnit = 0;
@@ -111,6 +117,55 @@ struct ARMY_BTL_GROUP {
     // where it heads.
     ArmyHitKeySet sensorShape;
     uint8_t tensionUp = 0;
+
+    // ---- the group step (army_group_ai.h) ----
+    // The tactic chosen this pass (an entry of the AI record's list; null none).
+    const struct ArmyAiData* currentTactic = nullptr;
+    uint8_t routeEvents = 0;  // bit 0: it passed a route point or warped on its route this pass
+    // Movement mode: 0 idle, 1 approach, 2 keep away, 3 face the target; the mode the last pass
+    // asked to keep, the mode's own phase, and whether this pass entered it.
+    uint8_t mode = 0;
+    uint8_t nextMode = 0;
+    uint8_t modePhase = 0;
+    uint8_t modeEntered = 0;
+    float holdTimer = 0.0f;  // seconds a chosen mode holds before the next choice
+    float modeTimer = 0.0f;
+    float detourYaw = 0.0f;  // radians; 0 none
+    // The formation's turn this pass, whether it turns with the camera, and by how much a pass.
+    uint8_t turnRight = 0;
+    uint8_t turnLeft = 0;
+    uint8_t turnWithCamera = 0;
+    float turnStep = 0.0f;
+    // The formation: the member that leads it, its turn, and the turn at its last change.
+    uint32_t frontUnit = 0;
+    float formationYaw = 0.0f;
+    float formationChangeYaw = 0.0f;
+    uint8_t formationChanged = 0;
+    uint8_t formationChangePending = 0;
+    uint8_t unitHasTarget = 0;  // a member unit held a target at the start of the pass
+    uint8_t holdPosition = 0;  // it stays where it stands for one pass
+    uint8_t warpSoldiersHome = 0;  // its soldiers are placed home by warp
+    uint8_t warpedThisPass = 0;
+    varo::TVector3 warpPoint;  // where a warp request puts it, facing `warpYaw`
+    float warpYaw = 0.0f;
+    uint8_t keepUnitTarget = 0;  // its route target keeps the lead unit's own target
+    float speed = 0.0f;
+    uint32_t followId = 0;  // a gimmick or group id it follows (0 none)
+    // A relocation order: the point, its time limit, and what its units do on arrival.
+    varo::TVector3 relocationPoint;
+    float relocationTimer = 0.0f;
+    uint8_t relocatingForSummon = 0;
+    uint8_t buildOrder = 0;
+    uint8_t summonOrder = 0;
+    // The rush: allowed by its skill (non-zero), its first unit running the rush skill this pass,
+    // the point it rushes at (far ahead of the player's group when nothing is in reach), and
+    // whether the player's group aims it.
+    uint32_t rushSkillAllowed = 0;
+    uint8_t rushing = 0;
+    uint8_t rushBlind = 0;
+    uint8_t rushFarPoint = 0;
+    uint8_t aimFromPlayerGroup = 0;
+    varo::TVector3 rushPoint;
 };
 // Side bits of a group that is no ordinary army (bosses, summons, siege figures), and of the
 // player's own group.
@@ -153,7 +208,8 @@ struct ARMY_BTL_TROOP_SETUP {
 // A new troop in the first free slot (the high-water count covers that slot even when the creation
 // fails); its handle, or 0 when all 48 are taken or its AI config is 0 or in neither AI list. On
 // a route it stands at the route's current point facing the second point; a summoned troop waits
-// `summonerWaitTime` for its summoner.
+// `summonerWaitTime` for its summoner. A troop the player does not steer gets its moving sensor
+// (RegisterArmyGroupSensor).
 uint32_t CreateArmyTroop(CArmyBattleData& data, const ARMY_BTL_TROOP_SETUP& setup);
 
 // A new group in the first free slot (zero-filled, its home at `position` facing `yaw`); its

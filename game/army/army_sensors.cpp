@@ -383,8 +383,8 @@ void UpdateArmyUnitSensor(CArmyBattleData& data, ARMY_BTL_UNIT& unit, const ARMY
         unit.sensorDirty = 0;
     }
 
-    const bool enabled = group.relocating == 0 && group.routeMode != 0 && unit.dead == 0 &&
-                         unit.sensorDirty == 0 && data.m_battleRunning != 0 && data.m_paused == 0;
+    const bool enabled = group.relocating == 0 && group.routeMode != 0 && unit.dead == 0 && unit.sensorDirty == 0 &&
+                         unit.excludedThisFrame == 0 && data.m_battleRunning != 0 && data.m_paused == 0;
     const ARMY_HIT_SHAPE placed = PlaceArmySensorShape(shape, false, unit.position, varo::TVector3(), unit.yaw, enabled);
     SetArmyColShape(data, unit.bodyKeys, &placed, 1);
 }

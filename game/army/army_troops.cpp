@@ -9,6 +9,8 @@
 #include "engine/foundation/float_convert.h"
 #include "engine/foundation/hash.h"
 #include "game/army/army_battle_manager.h"
+#include "game/army/army_engagement.h"
+#include "game/army/army_player_cmd.h"
 #include "game/army/army_global_param.h"
 #include "game/army/army_hit_collisions.h"
 #include "game/army/army_passive.h"
@@ -185,6 +187,11 @@ void UpdateArmyTroops(CArmyBattleData& data, float dt) {
     for (uint32_t slot = 0; slot < data.groupHighWater && slot < kArmyGroupSlots; ++slot) {
         if (data.groups[slot].handle != 0) StepArmyTroop(data, data.groups[slot], dt);
     }
+    // The troops stand where this frame put them: who sees an enemy now, the type-advantage links
+    // between the units in battle, and the player's recovery aura.
+    UpdateArmyEngagement(data);
+    UpdateArmyUnitLinkEffects(data, dt);
+    UpdateArmyLeaderGaugeEffect(data, IsHealingState(data), true);
 }
 
 void ReleaseArmyUnit(CArmyBattleData& data, ARMY_BTL_UNIT& unit, bool keep) {

@@ -18,8 +18,8 @@ inline constexpr uint8_t kArmyTriggerTroopHpChanged = 214;
 inline constexpr uint8_t kArmyTriggerPlayerTroopHpChanged = 215;
 inline constexpr uint8_t kArmyTriggerPlayerUnitFell = 216;
 
-// The troops' frame (see the header's first lines); with the unit table's run switch clear or a
-// frame time of 0 nothing changes.
+// The troops' frame (see the header's first lines), ending with the engagement check; with the
+// unit table's run switch clear or a frame time of 0 nothing changes.
 void UpdateArmyTroops(CArmyBattleData& data, float dt);
 
 // A unit off the field: with `keep` and a valid troop, its hit points and status record go into

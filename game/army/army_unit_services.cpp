@@ -4,10 +4,13 @@
 #include <cassert>
 
 #include "game/army/army_battle_manager.h"
+#include "game/army/army_cmds.h"
 #include "game/army/army_groups.h"
 #include "game/army/army_hit_collisions.h"
 #include "game/army/army_sensors.h"
+#include "game/army/army_units.h"
 #include "game/collision/col_info.h"
+#include "game/data/army_cmd_data.h"
 
 namespace vesk {
 
@@ -92,6 +95,47 @@ void RemoveArmyUnitBodyCol(CArmyBattleData& data, ARMY_BTL_UNIT& unit) {
     RemoveArmyColShapes(data, unit.bodyKeys);
     unit.bodyKeys = ArmyHitKeySet{};
     unit.bodyRegistered = 0;
+}
+
+bool RegisterArmyGroupSensor(CArmyBattleData& data, ARMY_BTL_GROUP& group) {
+    if ((group.side & kArmyGroupPlayer) != 0 || group.sensorShape.lists != 0) return false;
+    const bool player = (group.side & kArmySidePlayer) != 0;
+    HIT_COL_REGIST_INFO r;
+    r.shapeKind = kColBox;
+    InitHitColRegistInfo(&r);
+    r.ownerId = group.handle;
+    r.positionSource = kColPosTransform;
+    r.group = group.side;
+    r.mask = kArmyColOwnerGimmick;
+    r.params[0] = 0.5f;
+    r.params[1] = group.kind == 1 ? 2.0f : (group.kind == 2 || group.kind == 4 ? 3.0f : 0.0f);
+    r.hit = &ArmyGroupSensorHit;
+    // Off until the group's first pass turns it toward where the group heads.
+    r.enable = 0;
+    return AddArmyColShapes(data, &group.sensorShape, &r, 1, player ? kArmyHitListB : kArmyHitListA);
+}
+
+bool RegisterArmyUnitArea(CArmyBattleData& data, ARMY_BTL_UNIT& unit) {
+    const ArmyCmdRecord* record = unit.cmdRecord;
+    if ((unit.sideFlags & 0x01u) == 0 || record == nullptr || record->values.f58 == 0 || unit.areaShape.lists != 0)
+        return false;
+    const bool other = ArmyCmdDef::HitSide(*record) == 1;
+    const bool wide = record->values.f38 != 0;
+    const ArmyAreaShape& shape = record->values.areaA;
+    HIT_COL_REGIST_INFO r;
+    r.shapeKind = shape.kind;
+    InitHitColRegistInfo(&r);
+    r.ownerId = unit.handle;
+    r.positionSource = kColPosTransform;
+    r.group = unit.sideFlags;
+    r.mask = other ? (wide ? 0xE4u : 0xC4u) : (wide ? 0x63u : 0x23u);
+    for (uint32_t k = 0; k < 4; ++k) r.params[k] = shape.params[k];
+    r.hit = &ArmyUnitAreaHit;
+    r.enable = 1;
+    if (!AddArmyColShapes(data, &unit.areaShape, &r, 1, other ? kArmyHitListB : kArmyHitListA)) return false;
+    unit.areaConfig = record;
+    unit.areaIndex = unit.playerSlot;  // past 3 it marks nothing
+    return true;
 }
 
 }  // namespace vesk

@@ -31,4 +31,18 @@ bool RegisterArmyUnitBodyCol(CArmyBattleData& data, ARMY_BTL_UNIT& unit);
 void RemoveArmySoldierBodyCol(CArmyBattleData& data, ARMY_BTL_SOLDIER& soldier);
 void RemoveArmyUnitBodyCol(CArmyBattleData& data, ARMY_BTL_UNIT& unit);
 
+// A group's moving sensor, for a group the player does not steer (nothing for one with side bit
+// 0x01, or one that has a sensor already): a box owned by the group, 0.5 wide each way and
+// reaching ahead of it 2 x 2.0 for kind 1 and 2 x 3.0 for kinds 2 and 4 (no depth for other
+// kinds), flat at the group's height, looking for gimmicks (0x60); in the player side's list (B)
+// for a group with any of 0xA3, list A otherwise; its contacts go to the group sensor. The group's
+// pass turns and enables it. False when nothing was registered.
+bool RegisterArmyGroupSensor(CArmyBattleData& data, ARMY_BTL_GROUP& group);
+// A player's own unit's command area (side bit 0x01 only), when the unit's command record asks for
+// one (its area-hit flag): the record's first hit shape owned by the unit, looking for the other
+// side (0xC4, with 0x20 for a wide hit, in list B when the record hits the other side; else 0x23,
+// with 0x40, in list A); its contacts go to the command area. The unit keeps the record as its
+// `areaConfig` and its player slot (below 4) as its `areaIndex`. False when nothing was registered.
+bool RegisterArmyUnitArea(CArmyBattleData& data, ARMY_BTL_UNIT& unit);
+
 }  // namespace vesk

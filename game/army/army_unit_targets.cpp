@@ -101,6 +101,7 @@ void UpdateUnitTargets(CArmyBattleData& data, float dt) {
         if (unit.keepReset != 0) unit.targetResetTimer = resetInterval;
         if (!(unit.targetResetTimer > 0.0f) && HasArmyTarget(unit)) DropArmyUnitTarget(unit);
         CountDown(unit.sneakTimer, dt);
+        CountDown(unit.watchTimer, dt);
         if (unit.idle != 0) continue;
         bool live = HasArmyTarget(unit) && unit.targetChangeTimer > 0.0f && unit.searchBlocked == 0;
         // A gimmick target stands in for nothing while the lock runs; cannons and oars are

@@ -243,6 +243,7 @@ uint32_t CreateArmyUnit(CArmyBattleData& data, const ARMY_BTL_UNIT_SETUP& setup)
 
     if (unit.charaBase != nullptr) MakeArmyUnitVoices(unit.charaBase->nameString, unit.charaBase->charaId, unit.voices);
 
+    RegisterArmyUnitArea(data, unit);
     if (!IsSoloUnit(unit) && cmds != nullptr) {
         const uint32_t ids[3] = {cmds->GetUnitTypeCmdWord1(unit.type), cmds->GetUnitTypeCmdWord0(unit.type),
                                  cmds->GetUnitTypeCmdWord2(unit.type)};

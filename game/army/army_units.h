@@ -146,6 +146,28 @@ struct ARMY_BTL_UNIT {
     uint8_t targetAnyEnemy = 0;  // the unit fights whatever enemy comes; the sensor picks none
     uint8_t targetIsWall = 0;  // the target is a wall gimmick
     uint8_t areaIndex = 0;  // which of the player's four command areas is this unit's (0-3)
+    // The unit step's result: its place and facing this frame (also kept as its formation point)
+    // and the place less the group's reference point; a sibling's target it looks at while it has
+    // none, for two seconds at a time; its running command; whether its group warped this pass;
+    // and the unit table's mark that keeps it out of this frame's sensing.
+    varo::TVector3 movePoint;
+    float moveYaw = 0.0f;
+    varo::TVector3 formationPoint;
+    varo::TVector3 formationOffset;
+    ARMY_CMD_ACTOR_REF watchTarget;
+    float watchTimer = 0.0f;
+    uint32_t unitCommand = 0;
+    uint8_t warpedFromGroup = 0;
+    uint8_t excludedThisFrame = 0;
+    // The type-advantage link: the enemy unit it points at (and last frame's), the unit it is
+    // engaged with and the unit engaged with it (player's group only), the search timer and the
+    // link's effect.
+    uint32_t linkUnit = 0;
+    uint32_t prevLinkUnit = 0;
+    uint32_t engagedUnit = 0;
+    uint32_t engagedBy = 0;
+    float linkSearchTimer = 0.0f;
+    uint32_t linkEffect = 0;
 
     // The pair of values a mission's script gives a player unit (both the same when set).
     float scriptValues[2] = {};
@@ -249,6 +271,10 @@ struct ARMY_BTL_SOLDIER {
     uint8_t cmdContact = 0;  // its attack sensor touched something while it ran a command at fixed speed
     uint8_t secondaryTrigger = 0;
     uint8_t fixedSpeedMove = 0;  // it moves at its fixed speed
+    // Its group warped: the soldier step places it by warp (the request and its second byte).
+    uint8_t warpRequest[2] = {};
+    // Both advance bytes set: its unit stands 5 ahead of its formation place.
+    uint8_t advance[2] = {};
     uint8_t independent = 0;  // it acts alone, not as part of its unit's body
 
     uint32_t group = 0;  // its troop
@@ -360,7 +386,8 @@ inline constexpr float kArmyUnitHpCap = 99999.0f;
 // A new unit from its set-up (the caller adds it to its troop); its handle, or 0 without army
 // info or with no free slot. Only the player's units (side bit 0) or a low-slots request search
 // slots 0-7. Without its character's parameter records the unit is made with 0 hit points and no
-// statistics.
+// statistics. A player's unit whose command asks for it gets its command area
+// (RegisterArmyUnitArea).
 uint32_t CreateArmyUnit(CArmyBattleData& data, const ARMY_BTL_UNIT_SETUP& setup);
 // The unit's seven voice cue ids from the character base's id name (see kArmyVoice*).
 void MakeArmyUnitVoices(const char* baseName, uint32_t baseId, uint32_t (&voices)[kArmyUnitVoiceCount]);

@@ -19,6 +19,7 @@
 #include "game/data/battle_config.h"
 #include "game/data/chara_skill_learn.h"
 #include "game/data/chara_tables.h"
+#include "game/data/game_system_global_param.h"
 #include "game/save/game_data_container.h"
 #include "game/data/record_lookups.h"
 #include "game/save/inventory_status.h"
@@ -106,6 +107,29 @@ const BattleParamRecord* BattleRowOf(uint32_t paramId) {
 int32_t AttrFlagsOf(uint32_t paramId) {
     const CHARA_PARAM_INFO* param = paramId != 0 ? GetCharaParam(paramId) : nullptr;
     return param != nullptr && param->enemyParams != nullptr ? static_cast<int32_t>(param->enemyParams->monsterTypeFlags) : 0;
+}
+
+// What a defeated enemy of the parameter row gives at `level`: experience from its experience
+// factor (value 10) and the money of its drop from its drop value (value 11); both 0 without the
+// enemy record or with a factor of 0.
+void SetEnemyRewards(BtlCharaData& data) {
+    data.expReward = 0;
+    data.dropReward = 0;
+    const CHARA_PARAM_INFO* param = data.paramHash != 0 ? GetCharaParam(data.paramHash) : nullptr;
+    const EnemyParamRecord* enemy = param != nullptr ? param->enemyParams : nullptr;
+    if (enemy == nullptr) return;
+    const CGameSystemGlobalParam& tuning = GetGameSystemGlobalParam();
+    const auto level = static_cast<float>(data.level);
+    if (enemy->value10 != 0) {
+        const float exp = (std::pow(level, tuning.expAdd_param1) + level * tuning.expAdd_param2) *
+                              static_cast<float>(enemy->value10) * 0.002f +
+                          tuning.expAdd_param3;
+        data.expReward = static_cast<uint32_t>(std::max(varo::TruncToI32(exp), 0));
+    }
+    if (enemy->value11 > 0) {
+        const float drop = static_cast<float>(enemy->value11) * (level + 10.0f) * 0.1f;
+        data.dropReward = static_cast<uint32_t>(std::max(varo::TruncToI32(drop), 0));
+    }
 }
 
 // A command and the float of its base record that times its slot (cooldown or recharge).
@@ -316,6 +340,8 @@ bool CBtlCharaDataTable::SetupBtlCharaDataFromParam(uint32_t id) {
     data->curHp = data->maxHp;
     data->curMp = static_cast<float>(data->maxMp);
     data->attrFlags = battle_chara_data_detail::AttrFlagsOf(data->paramHash);
+    // An enemy is set up from its row alone; its row says what defeating it gives.
+    battle_chara_data_detail::SetEnemyRewards(*data);
     battle_chara_data_detail::SetupPassives(*this, id);
     return true;
 }

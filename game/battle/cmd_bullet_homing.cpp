@@ -11,6 +11,7 @@
 #include "engine/foundation/hash.h"
 #include "engine/object/class_registry.h"
 #include "engine/object/object.h"
+#include "engine/object/search_list.h"
 #include "engine/runtime/frame_clock.h"
 #include "engine/effect/effect_manager.h"
 #include "engine/effect/effect_obj_component.h"

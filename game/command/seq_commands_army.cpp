@@ -221,6 +221,8 @@ int32_t WarpArmyTroopCmd(varo::ExprValue* result, varo::ExprContext& frame, cons
         if (troop.handle == 0 || troop.groupId != troopId) continue;
         troop.warpRequest[0] = 1;
         troop.warpRequest[1] = 1;
+        troop.warpPoint = position;
+        troop.warpYaw = yaw;
         troop.position = position;
         troop.movePoint = position;
         troop.yaw = yaw;

@@ -53,12 +53,12 @@ bool GameDataRoot::Bind(varo::CResData* resource, uint32_t nameHash) {
     return true;
 }
 
-void GameDataRoot::UnbindAll() {
+void GameDataRoot::UnbindAfter(uint32_t count) {
     // Last bound first; each entry is found by the resource it holds, so foreign entries added
     // in between stay where they are. A read still in flight is cancelled: its entry must not
     // outlive the resource.
     varo::CResLoadManager* loads = varo::CResLoadManager::GetCurrent();
-    while (m_bindingCount != 0) {
+    while (m_bindingCount > count) {
         varo::CResData*& resource = m_bound[--m_bindingCount];
         if (loads != nullptr && resource->IsLoadPending()) {
             const varo::CResLoadManager::RES* entry = loads->Find(resource->GetNameHash());
@@ -67,7 +67,7 @@ void GameDataRoot::UnbindAll() {
         varo::RemoveNamedResource(resource);
         resource = nullptr;
     }
-    m_lastBoundIndex = 0;
+    if (m_bindingCount == 0) m_lastBoundIndex = 0;
 }
 
 const char* GetEventResourceName(uint32_t kind, uint32_t slot) {

@@ -58,7 +58,10 @@ public:
     // bound index follows the list. False when the list refused it.
     bool Bind(varo::CResData* resource, uint32_t nameHash);
     // Removes every entry the root registered, by identity, and zeroes the count and the index.
-    void UnbindAll();
+    void UnbindAll() { UnbindAfter(0); }
+    // Removes the entries registered after the first `count`, last bound first, by identity; the
+    // earlier ones stay. The last bound index is kept while entries remain (0 when none do).
+    void UnbindAfter(uint32_t count);
 
     varo::CResData* m_slots[kRootSlotCount] = {};
     GameDataTableSet* m_pContainer = nullptr;

@@ -5,6 +5,7 @@
 #include "engine/config/param_cursor.h"
 #include "engine/config/tag_catalogue.h"
 #include "engine/foundation/allocator.h"
+#include "engine/foundation/bad_data.h"
 #include "game/data/config_table.h"
 #include "game/data/tags/talk_quest_tags.h"
 
@@ -146,7 +147,13 @@ bool LoadTextMap(GDSTextMap* table, uint8_t areaId, const void* data, uint32_t s
     if (stringBytes != 0) {
         strings = static_cast<char*>(varo::AllocateZeroedFromAllocator(stringBytes, areaId & varo::kAreaIdMask));
         uint32_t needed = 0;
-        if (strings != nullptr) reader.CopyStringTable(strings, stringBytes, &needed);
+        if (strings != nullptr && reader.CopyStringTable(strings, stringBytes, &needed) == nullptr) {
+            // A string table that starts with a zero byte is not copied: the cues would point
+            // into the file image, which goes once the load ends. The file is refused.
+            varo::ReportBadData({"text map"}, "the string table of %u bytes starts with a zero byte", stringBytes);
+            FreeTableBlock(strings, areaId);
+            return false;
+        }
     }
     stage.totalBytes = stringBytes;
     varo::CfgLoadContext context{&stage, areaId, {}, "GDSTextMap"_h};

@@ -6,6 +6,7 @@
 #include "game/scene/scene_battle_internal.h"
 
 #include <cmath>
+#include <utility>
 
 #include "engine/foundation/hash.h"
 #include "engine/input/input_ctrl.h"
@@ -71,6 +72,15 @@ void SetHudPair(uint8_t visible, uint8_t hidden) {
     }
 }
 
+// The world's free-control byte, and with it the player's control of the controlled member: the
+// party fights under the player's hand only while the battle runs freely (as free movement gives
+// and takes it on the field).
+void SetBattleFreeControl(CScnGameWorld* world, bool on) {
+    if (world == nullptr) return;
+    world->GetSceneState().freeControl = on ? 1 : 0;
+    world->GetPlayerCtrl().enabled = on ? 1 : 0;
+}
+
 // ---- 2: Main
 
 void MainState::Enter(Context& c) {
@@ -105,8 +115,7 @@ bool MainState::Update(Context& c) {
     CScnStateTrg& trigger = GetScnStateTrg();
     CBattleManager* battle = GetBattleManager();
     BattleOutcomeRecord* outcome = Outcome();
-    WORLD_SCENE_STATE* bytes = world != nullptr ? &world->GetSceneState() : nullptr;
-    if (bytes != nullptr) bytes->freeControl = 1;
+    SetBattleFreeControl(world, true);
     SetHudPair(1, 1);
     if (trigger.m_gameOver.state == kRequestWaiting) {
         c.nextState = kBattleGameOver;
@@ -126,13 +135,13 @@ bool MainState::Update(Context& c) {
         c.nextState = kBattleEvent;
         return true;
     }
-    if (bytes != nullptr) bytes->freeControl = 0;
+    SetBattleFreeControl(world, false);
     if (trigger.m_menu.state == kRequestWaiting) {
         c.nextState = kBattleMenu;
         return true;
     }
     ClearGlobalHoldFlags(kHoldBattleCore08 | kHoldBattleCore10);
-    if (bytes != nullptr) bytes->freeControl = 1;
+    SetBattleFreeControl(world, true);
     SetHudPair(0, 0);
     if (world == nullptr) return false;
     PlaceBattleListener(*world);
@@ -142,7 +151,7 @@ bool MainState::Update(Context& c) {
     ReenableEventTalkWindow();
 
     const uint32_t encounter = CurrentEncounter();
-    const EnemyGenerateManager& enemies = GetEnemyGenerateManagerInstance();
+    const EnemyGenerateManager& enemies = std::as_const(GetEnemyGenerateManagerInstance());
     if (enemies.IsQuotaMet(encounter) && enemies.CountActiveEntries(encounter) == 0) {
         s.m_result = kBattleWon;
         if (outcome != nullptr) outcome->won = 1;
@@ -153,6 +162,9 @@ bool MainState::Update(Context& c) {
     const float position[3] = {player != nullptr ? player->position.x : 0.0f, player != nullptr ? player->position.y : 0.0f,
                                player != nullptr ? player->position.z : 0.0f};
     if (battle == nullptr || !IsBattleLeft(*battle, position)) {
+        // The encounter's engaged slots bring their battle characters into the fight (the
+        // formation was stood up before its group was engaged) before the battle steps.
+        GetEnemyGenerateManagerInstance().SyncActiveFlags(false);
         if (battle != nullptr) UpdateBattleFrame(*battle, c.deltaTime);
         if (s.m_itemMenuLocked == 0 && (PollBattleMenuRequest(c.control) || PollSystemMenuRequest(c.control))) return false;
         if (c.control != nullptr && c.control->IsActionOn("CMD_CTRL_LOCK"_h)) {
@@ -170,7 +182,7 @@ bool MainState::Update(Context& c) {
     battle->escapeTimer = 0.0f;
     battle->escapeStep = 0;
     PlayCharaSeTrigger(kCharaSeEscape, 0, 0, true);
-    if (bytes != nullptr) bytes->freeControl = 0;
+    SetBattleFreeControl(world, false);
     SetHudPair(1, 1);
     s.m_result = kBattleEscaped;
     if (outcome != nullptr) outcome->escaped = 1;
@@ -179,6 +191,8 @@ bool MainState::Update(Context& c) {
 }
 
 void MainState::Leave(Context&) {
+    // Outside the running battle (its menu, event, end) the member takes no input.
+    if (CScnGameWorld* world = GetScnGameWorld()) world->GetPlayerCtrl().enabled = 0;
     RaiseGlobalHoldFlags(kHoldBattleCore08);
     PlayerControl& player = GetPlayerControl();
     player.cameraLock = 1;

@@ -311,6 +311,9 @@ void CSceneMenu::RestoreAfterMenu() {
 
 void CSceneMenu::OnEnd() {
     RestoreAfterMenu();
+    // A scene ended from outside (its field removed, as the way back to the title does) closes its
+    // screen: left open, it would keep its input and stand over the next scene.
+    if (m_menuId != 0 && IsMenuScreenOpen(m_menuId)) CloseMenuScreen(m_menuId);
     if (m_refreshMap != 0) {
         if (varo::CMenuObject* menu = varo::GetMenuObject(m_menuId)) menu->ResetLayerGroups();
         m_refreshMap = 0;

@@ -23,6 +23,7 @@
 #include "engine/foundation/hash.h"
 
 #include "tests/runs/program_run.h"
+#include "tests/runs/road_checks.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/test_data.h"
 
@@ -239,15 +240,13 @@ TEST_F(PlayRoad, TheMainMenusSaveCommandWritesTheFirstUserSlot) {
                 RoadFileHoldsWord(save, varo::CalcNameHash("TALK_BYE")));
 }
 
-// The saves' date and time run with the frames in a headless run, so the two runs' files match.
-TEST_F(PlayRoad, TwoRunsFromEmptySaveFoldersWriteTheSameSaves) {
-    for (const char* file : {"AUTOSAVE/data.bin", "USERDATA00/data.bin", "SYSTEM/data.bin"}) {
-        SCOPED_TRACE(file);
-        const std::vector<char> first = ReadRoadFile(SaveFile(0, file));
-        const std::vector<char> second = ReadRoadFile(SaveFile(1, file));
-        ASSERT_FALSE(first.empty());
-        EXPECT_TRUE(first == second) << "sizes " << first.size() << " and " << second.size();
-    }
+// The saves' date and time run with the frames in a headless run, so the two runs' files match;
+// the road settles at its end, so its heap is flat over its last 600 frames.
+TEST_F(PlayRoad, TwoRunsFromEmptySaveFoldersWriteTheSameSavesAndKeepTheHeapFlat) {
+    for (const char* file : {"AUTOSAVE/data.bin", "USERDATA00/data.bin", "SYSTEM/data.bin"})
+        EXPECT_FALSE(ReadRoadFile(SaveFile(0, file)).empty()) << file;
+    EXPECT_TRUE(SaveFoldersMatch(s_folder->Join("first/save"), s_folder->Join("second/save")));
+    for (size_t i = 0; i < 2; ++i) EXPECT_TRUE(HeapFlatOverTheLast600Frames(Run(i).lines)) << i;
 }
 
 // The load road: the title's load screen shows its data check message, then asks its question in

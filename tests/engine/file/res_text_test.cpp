@@ -1,13 +1,16 @@
 // Text tables loaded from images made by the configuration writer: both key forms, the sort at
 // the list end, the noun form order and flag packing, shared noun forms, the release that gives
-// back all three blocks, and refused or damaged files that leave the table as it was.
+// back all three blocks, and refused or damaged files (a string table starting with a zero byte
+// among them) that leave the table as it was.
 #include "engine/file/res_text.h"
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
+#include "engine/config/cfg_format.h"
 #include "engine/foundation/hash.h"
 #include "tests/support/test_allocator.h"
 #include "tools/cfgwriter/writer.h"
@@ -107,7 +110,7 @@ TEST_F(ResTextTest, ListFramesAndUnsortedLists) {
 
 TEST_F(ResTextTest, NounsWithTheSameFormZeroShareTheirForms) {
     cfgw::Writer w;
-    w.Entry("NOUN_INFO_BEGIN").Int(3);
+    w.Entry("NOUN_INFO_BEGIN").Int(5);  // two zero-filled records after the three
     Noun(w, "First", 0, "shared", false);
     Noun(w, "Second", 0, "other", false);
     w.Entry("NOUN_INFO").Hash("Third").Int(0).Str("x2").Str("x3").Str("x4").Str("shared").Str("x5").Str("x6")
@@ -210,6 +213,16 @@ TEST_F(ResTextTest, RefusedAndDamagedFilesChangeNothing) {
     cut.truncateAt = image.size() - 3;
     Load(good, cut);
     table.Release();
+    EXPECT_EQ(alloc.LiveBlocks(), 0u);
+
+    // A string table that starts with a zero byte is not copied, and the texts would point into
+    // the file, which goes after the load: refused.
+    image = good.Build();
+    CfgBinHeader header;
+    std::memcpy(&header, image.data(), sizeof header);
+    image[header.stringTableOffset] = 0;
+    EXPECT_FALSE(LoadTextTable(&table, kArea, image.data(), static_cast<uint32_t>(image.size())));
+    EXPECT_FALSE(table.IsLoaded());
     EXPECT_EQ(alloc.LiveBlocks(), 0u);
 }
 

@@ -88,6 +88,40 @@ TEST_F(BtlCharaDataRulesTest, ParameterSlotsInterpolateTheirRowWithoutAMinimum) 
     EXPECT_EQ(none->maxHp, 0u);
 }
 
+// An enemy set up from its row gets what defeating it gives from its enemy record: experience
+// from the experience factor (level 10, factor 100: (10^2.1 + 10 x 2000) x 100 x 0.002 + 200 =
+// 4225) and its drop's money from the drop value (5 x (10 + 10) x 0.1 = 10); a factor or value
+// of 0, or a row without an enemy record, gives nothing.
+TEST_F(BtlCharaDataRulesTest, AnEnemyFromItsRowGivesTheExperienceAndMoneyOfItsEnemyRecord) {
+    constexpr uint32_t kRewardFoe = 0x7103;
+    EnemyParamRecord paying{};
+    paying.value10 = 100;
+    paying.value11 = 5;
+    EnemyParamRecord nothing{};
+    m_data.SetCharaParams({{kRulesHero, 0x8101, &m_heroRow},
+                           {kFoe, 0x8102, &m_foeRow, nullptr, &paying},
+                           {kRewardFoe, 0x8102, &m_foeRow, nullptr, &nothing}});
+    struct Case {
+        uint32_t paramId;
+        uint8_t level;
+        uint32_t exp, money;
+    };
+    for (const Case& c : {Case{kFoe, 10, 4225, 10}, Case{kFoe, 1, 600, 5}, Case{kRewardFoe, 10, 0, 0},
+                          Case{kRulesHero, 10, 0, 0}}) {
+        SCOPED_TRACE(c.paramId);
+        SCOPED_TRACE(c.level);
+        BTL_CHARA_CREATE_INFO info;
+        info.paramId = c.paramId;
+        info.level = c.level;
+        const uint32_t id = m_table.AllocBtlCharaData(info);
+        const BtlCharaData* data = m_table.GetBtlCharaData(id);
+        ASSERT_NE(data, nullptr);
+        EXPECT_EQ(data->expReward, c.exp);
+        EXPECT_EQ(data->dropReward, c.money);
+        m_table.DeleteBtlCharaData(id);
+    }
+}
+
 TEST_F(BtlCharaDataRulesTest, AReleasedRecordIsClearedToItsFreeStateAndTakenAgain) {
     const uint32_t id = Foe(5);
     BtlCharaData* data = m_table.GetBtlCharaData(id);

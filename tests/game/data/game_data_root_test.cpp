@@ -1,7 +1,7 @@
 // The game-data container and root: every slot bound by the hash of its name with its class's
 // load callback, the event resources' names, a named-resource list too small for all, tables of
-// one class that stay independent, and a shutdown that removes exactly the root's entries even
-// with a foreign entry registered in between.
+// one class that stay independent, a shutdown that removes exactly the root's entries even
+// with a foreign entry registered in between, and a partial unbinding that keeps the earlier ones.
 #include "game/save/game_data_container.h"
 
 #include <gtest/gtest.h>
@@ -115,6 +115,24 @@ TEST_F(GameDataRootTest, ShutdownRemovesExactlyTheRootsEntries) {
     EXPECT_EQ(varo::FindResource("qsa007"_h), nullptr);
     varo::RemoveNamedResource(&foreign);
     m_foreign = 0;
+}
+
+TEST_F(GameDataRootTest, UnbindAfterRemovesOnlyTheLaterEntries) {
+    CreateRegistry(512);
+    ASSERT_TRUE(BindGameTextResources(m_root));
+    const uint32_t base = m_root.GetBindingCount();
+    ASSERT_TRUE(BindQuestTriggerTable(m_root, m_root.GetQuestTrigger(0), "qsb000"_h));
+    ASSERT_TRUE(BindQuestTriggerTable(m_root, m_root.GetQuestTrigger(1), "qsb001"_h));
+
+    m_root.UnbindAfter(base);
+    EXPECT_EQ(m_root.GetBindingCount(), base);
+    EXPECT_EQ(m_registry.GetCount(), base);
+    EXPECT_EQ(varo::FindResource("qsb000"_h), nullptr);
+    EXPECT_EQ(varo::FindResource("qsb001"_h), nullptr);
+    EXPECT_EQ(varo::FindResource("ItemConfig"_h), m_root.GetSlot(GameDataSlot::ItemConfig));
+    // Bound again under its name, as the next request of the quest triggers does.
+    ASSERT_TRUE(BindQuestTriggerTable(m_root, m_root.GetQuestTrigger(0), "qsb000"_h));
+    EXPECT_EQ(varo::FindResource("qsb000"_h), m_root.GetQuestTrigger(0));
 }
 
 TEST_F(GameDataRootTest, TablesOfOneClassAreIndependent) {

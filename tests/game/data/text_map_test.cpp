@@ -1,12 +1,15 @@
 // The text map table from files made by the configuration writer: key order and the key form,
 // the voice cues (a number in a cue's place, an empty second cue, a record that ends early) and
-// loads that are refused or run out of memory.
+// loads that are refused (a string table starting with a zero byte among them) or run out of
+// memory.
 #include "game/data/text_map.h"
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <vector>
 
+#include "engine/config/cfg_format.h"
 #include "engine/foundation/hash.h"
 #include "tests/support/test_allocator.h"
 #include "tools/cfgwriter/writer.h"
@@ -92,6 +95,16 @@ TEST_F(TextMapTest, RefusedLoadsChangeNothing) {
     huge.Entry("TEXT_WASHA_MAP_BEGIN").Int(0x7FFFFFFF);
     ASSERT_TRUE(Load(huge));
     EXPECT_EQ(table.m_records.m_pRecords, nullptr);
+    table.Release();
+    // A string table that starts with a zero byte is not copied, and the cues would point into
+    // the file, which goes after the load: refused.
+    image = w.Build();
+    varo::CfgBinHeader header;
+    std::memcpy(&header, image.data(), sizeof header);
+    image[header.stringTableOffset] = 0;
+    EXPECT_FALSE(LoadTextMap(&table, kTextMapArea, image.data(), static_cast<uint32_t>(image.size())));
+    EXPECT_FALSE(table.IsLoaded());
+    EXPECT_EQ(alloc.LiveBlocks(), 0u);
 }
 
 }  // namespace

@@ -1,13 +1,17 @@
 // The army AI over the program's frames: the army battle scene's loading gives every AI job its
 // choice list from the army AI table, and in the fight a boss group's soldier chooses from its
 // action pattern and starts the chosen command through the frame; a follow-up hit due on its shot
-// is spawned by the next frames.
+// is spawned by the next frames. A group that seeks its own targets takes the nearest enemy unit and
+// approaches it, while an idle group's unit takes its group's way home; the troops' frame finds who
+// is in battle.
 #include <gtest/gtest.h>
 
 #include "engine/foundation/hash.h"
 #include "game/army/army_ai_jobs.h"
 #include "game/army/army_battle_manager.h"
 #include "game/army/army_cmd_objs.h"
+#include "game/army/army_groups.h"
+#include "game/army/army_troops.h"
 #include "game/data/army_cmd_data.h"
 #include "game/army/army_scene_host.h"
 #include "game/scene/field_state_machine.h"
@@ -116,6 +120,81 @@ TEST_F(ArmyAiFrames, ABossSoldierChoosesAndStartsItsCommandInTheFight) {
         ASSERT_TRUE(RunUntil([&] { return field->GetMachine().GetCurrentNumber() == vesk::kFieldStateMoveMain; },
                              "the field's free movement"));
     }
+    vesk::GetArmyBattleMenuRecord() = vesk::ArmyBattleMenuRecord{};
+    SettleField(*field);
+}
+
+TEST_F(ArmyAiFrames, AGroupThatSeeksItsTargetsApproachesTheNearestEnemyUnit) {
+    vesk::CSceneRpg* field = EnterField();
+    ASSERT_NE(field, nullptr);
+    vesk::CArmyBattleManager& army = vesk::GetArmyBattleManager();
+    army.m_missionId = "mi0100"_h;
+    ChangeFieldState(*field, vesk::kFieldStateArmyBattle);
+    ASSERT_TRUE(RunUntil([] { return ArmyAiSceneState() == vesk::kArmySceneMain; }, "the army scene's fight"));
+    vesk::CArmyBattleData* data = army.m_pData;
+    ASSERT_NE(data, nullptr);
+    vesk::ARMY_BTL_UNIT& playerUnit = data->unitTable.units[0];
+    playerUnit.handle = vesk::ArmySlotHandle::Make(1, 0).value;
+    playerUnit.hp = playerUnit.maxHp = 100.0f;
+    data->m_playerUnit[0] = playerUnit.handle;
+    data->m_startChosen = 1;
+    vesk::GetArmyBattleMenuRecord().briefingEnded = 1;
+    ASSERT_TRUE(RunUntil([&] { return data->currentState == vesk::kArmyStateMain && data->m_battleRunning != 0; },
+                         "the army's fight"));
+
+    // Two groups of one unit and one soldier each: an allied one, and an enemy one that seeks its
+    // own targets.
+    vesk::ARMY_BTL_GROUP* groups[2] = {};
+    const uint8_t sides[2] = {0x02, 0x04};
+    for (uint32_t i = 0; i < 2; ++i) {
+        groups[i] = vesk::GetArmyTroop(*data, vesk::AddArmyGroup(*data, 90 + i, {}, 0.0f));
+        ASSERT_NE(groups[i], nullptr);
+        groups[i]->side = sides[i];
+        groups[i]->kind = 1;
+        vesk::ARMY_BTL_UNIT& unit = data->unitTable.units[20 + i];
+        unit.handle = vesk::ArmySlotHandle::Make(1, 20 + i).value;
+        unit.group = groups[i]->handle;
+        unit.sideFlags = sides[i];
+        unit.type = vesk::kArmyUnitSword;
+        unit.hp = unit.maxHp = 100.0f;
+        vesk::ARMY_BTL_SOLDIER& soldier = data->unitTable.soldiers[200 + i];
+        soldier.handle = vesk::ArmySlotHandle::Make(1, 200 + i).value;
+        soldier.unit = unit.handle;
+        soldier.group = groups[i]->handle;
+        soldier.leader = 1;
+        soldier.chara = vesk::ArmySlotHandle::Make(1, 200 + i).value;
+        data->charas[200 + i].handle = soldier.chara;
+        unit.soldiers[0] = soldier.handle;
+        vesk::AddTroopUnit(*groups[i], unit.handle);
+    }
+    groups[1]->routeMode = 1;
+    groups[0]->homePoint = {0.0f, 0.0f, 6.0f};
+    groups[1]->sightRadius = 10.0f;
+    const uint32_t ally = data->unitTable.units[20].handle;
+    ASSERT_TRUE(RunUntil([&] { return groups[1]->target.handle == ally && groups[1]->mode == 1; },
+                         "the enemy group's approach"));
+    EXPECT_EQ(groups[1]->target.kind, vesk::kArmyActorUnit);
+    EXPECT_EQ(groups[1]->leadUnit, data->unitTable.units[21].handle);
+    EXPECT_EQ(groups[0]->mode, 0);  // the allied group keeps to its home, and its unit heads there
+    EXPECT_EQ(data->unitTable.units[20].movePoint.z, 6.0f);
+    // The troops' frame finds the enemy group in battle (the allied group in its sight) and the
+    // allied one, which has no sight of its own, near it.
+    EXPECT_EQ(groups[1]->inBattle, 1);
+    EXPECT_EQ(groups[0]->inBattle, 0);
+    EXPECT_EQ(groups[0]->nearEnemy, 1);
+
+    // The program as it was: the groups gone, no player unit, the battle lost and over.
+    for (uint32_t i = 0; i < 2; ++i) {
+        data->unitTable.soldiers[200 + i] = vesk::ARMY_BTL_SOLDIER{};
+        data->charas[200 + i] = vesk::ARMY_BTL_CHARA{};
+        data->unitTable.units[20 + i] = vesk::ARMY_BTL_UNIT{};
+        vesk::ReleaseArmyTroop(*data, *groups[i]);
+    }
+    data->m_playerUnit[0] = 0;
+    playerUnit = vesk::ARMY_BTL_UNIT{};
+    ASSERT_TRUE(RunUntil([] { return vesk::FindScene("SceneArmyBattle"_h) == nullptr; }, "the army scene's end"));
+    ASSERT_TRUE(RunUntil([&] { return field->GetMachine().GetCurrentNumber() == vesk::kFieldStateMoveMain; },
+                         "the field's free movement"));
     vesk::GetArmyBattleMenuRecord() = vesk::ArmyBattleMenuRecord{};
     SettleField(*field);
 }

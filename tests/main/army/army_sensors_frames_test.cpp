@@ -6,11 +6,14 @@
 
 #include "engine/foundation/hash.h"
 #include "game/army/army_battle_manager.h"
+#include "game/army/army_gimmicks.h"
 #include "game/army/army_groups.h"
 #include "game/army/army_hit_collisions.h"
 #include "game/army/army_troops.h"
 #include "game/army/army_unit_services.h"
+#include "game/army/army_units.h"
 #include "game/army/army_scene_host.h"
+#include "game/data/army_ai_data.h"
 #include "game/data/army_cmd_data.h"
 #include "game/data/game_data_root.h"
 #include "game/scene/field_state_machine.h"
@@ -34,24 +37,92 @@ uint8_t ArmySensorSceneState() {
     return scene != nullptr ? scene->m_machine.GetCurrentNumber() : uint8_t{0};
 }
 
+// Into the army scene on mission "mi0100"; the running battle's data block, null when it does not
+// come.
+vesk::CArmyBattleData* EnterArmySensorScene(vesk::CSceneRpg& field) {
+    vesk::CArmyBattleManager& army = vesk::GetArmyBattleManager();
+    army.m_missionId = "mi0100"_h;
+    ProgramFrames::ChangeFieldState(field, vesk::kFieldStateArmyBattle);
+    if (!ProgramFrames::RunUntil([] { return ArmySensorSceneState() == vesk::kArmySceneMain; }, "the army scene's fight"))
+        return nullptr;
+    return army.m_pData;
+}
+
+// Unit slot 0 as a standing unit of the player's side.
+vesk::ARMY_BTL_UNIT& MakeArmySensorPlayerUnit(vesk::CArmyBattleData& data) {
+    vesk::ARMY_BTL_UNIT& unit = data.unitTable.units[0];
+    unit.handle = vesk::ArmySlotHandle::Make(1, 0).value;
+    unit.sideFlags = 0x02;
+    unit.hp = unit.maxHp = 100.0f;
+    return unit;
+}
+
+// The briefing ended with `playerUnit` as the player's first unit, until the fight runs.
+bool StartArmySensorFight(vesk::CArmyBattleData& data, uint32_t playerUnit) {
+    data.m_playerUnit[0] = playerUnit;
+    data.m_startChosen = 1;
+    vesk::GetArmyBattleMenuRecord().briefingEnded = 1;
+    return ProgramFrames::RunUntil(
+        [&] { return data.currentState == vesk::kArmyStateMain && data.m_battleRunning != 0; }, "the army's fight");
+}
+
+// An enemy unit (unit slot 6) whose soldier (slot 60, shown by a character when `withChara`) has
+// a body of radius 1 at x = `x` in list B, where the player side's sensors look; the body's keys
+// (none registered: lists 0).
+vesk::ArmyHitKeySet AddArmySensorFoe(vesk::CArmyBattleData& data, float x, bool withChara) {
+    vesk::ARMY_BTL_UNIT& enemy = data.unitTable.units[6];
+    enemy.handle = vesk::ArmySlotHandle::Make(1, 6).value;
+    enemy.sideFlags = 0x04;
+    enemy.hp = enemy.maxHp = 100.0f;
+    vesk::ARMY_BTL_SOLDIER& foe = data.unitTable.soldiers[60];
+    foe.handle = vesk::ArmySlotHandle::Make(1, 60).value;
+    foe.unit = enemy.handle;
+    foe.flags = 0x04;
+    if (withChara) {
+        foe.chara = vesk::ArmySlotHandle::Make(1, 60).value;
+        data.charas[60].handle = foe.chara;
+    }
+    enemy.soldiers[0] = foe.handle;
+    vesk::HIT_COL_REGIST_INFO body;
+    body.shapeKind = vesk::kColSphere;
+    vesk::InitHitColRegistInfo(&body);
+    body.ownerId = foe.handle;
+    body.positionSource = vesk::kColPosTransform;
+    body.transform.m[0][3] = x;
+    body.group = 0x04;
+    body.params[0] = 1.0f;
+    body.enable = 1;
+    vesk::ArmyHitKeySet keys;
+    vesk::AddArmyColShapes(data, &keys, &body, 1, vesk::kArmyHitListB);
+    return keys;
+}
+
+void RemoveArmySensorFoe(vesk::CArmyBattleData& data, const vesk::ArmyHitKeySet& keys) {
+    vesk::RemoveArmyColShapes(data, keys);
+    data.unitTable.soldiers[60] = vesk::ARMY_BTL_SOLDIER{};
+    data.charas[60] = vesk::ARMY_BTL_CHARA{};
+    data.unitTable.units[6] = vesk::ARMY_BTL_UNIT{};
+}
+
+// With no player unit left the battle is lost: the frames until the field moves freely again,
+// then the field settled as it was.
+void EndArmySensorFight(vesk::CArmyBattleData& data, vesk::CSceneRpg& field) {
+    data.m_playerUnit[0] = 0;
+    ASSERT_TRUE(ProgramFrames::RunUntil([] { return vesk::FindScene("SceneArmyBattle"_h) == nullptr; },
+                                        "the army scene's end"));
+    ASSERT_TRUE(ProgramFrames::RunUntil(
+        [&] { return field.GetMachine().GetCurrentNumber() == vesk::kFieldStateMoveMain; }, "the field's free movement"));
+    vesk::GetArmyBattleMenuRecord() = vesk::ArmyBattleMenuRecord{};
+    ProgramFrames::SettleField(field);
+}
+
 TEST_F(ArmySensorFrames, ASoldiersAttackSensorIsSizedAndEngagesItsUnitOnTheTarget) {
     vesk::CSceneRpg* field = EnterField();
     ASSERT_NE(field, nullptr);
-    vesk::CArmyBattleManager& army = vesk::GetArmyBattleManager();
-    army.m_missionId = "mi0100"_h;
-    ChangeFieldState(*field, vesk::kFieldStateArmyBattle);
-    ASSERT_TRUE(RunUntil([] { return ArmySensorSceneState() == vesk::kArmySceneMain; }, "the army scene's fight"));
-    vesk::CArmyBattleData* data = army.m_pData;
+    vesk::CArmyBattleData* data = EnterArmySensorScene(*field);
     ASSERT_NE(data, nullptr);
-    vesk::ARMY_BTL_UNIT& playerUnit = data->unitTable.units[0];
-    playerUnit.handle = vesk::ArmySlotHandle::Make(1, 0).value;
-    playerUnit.sideFlags = 0x02;
-    playerUnit.hp = playerUnit.maxHp = 100.0f;
-    data->m_playerUnit[0] = playerUnit.handle;
-    data->m_startChosen = 1;
-    vesk::GetArmyBattleMenuRecord().briefingEnded = 1;
-    ASSERT_TRUE(RunUntil([&] { return data->currentState == vesk::kArmyStateMain && data->m_battleRunning != 0; },
-                         "the army's fight"));
+    vesk::ARMY_BTL_UNIT& playerUnit = MakeArmySensorPlayerUnit(*data);
+    ASSERT_TRUE(StartArmySensorFight(*data, playerUnit.handle));
 
     // The player unit in a group that seeks its targets, with one soldier shown by a character
     // whose command is a sphere of radius 2.
@@ -81,27 +152,10 @@ TEST_F(ArmySensorFrames, ASoldiersAttackSensorIsSizedAndEngagesItsUnitOnTheTarge
     EXPECT_NE(sensor->shapeKind, vesk::kColSphere);  // no size yet
 
     // An enemy unit, the player unit's target, whose soldier's body stands where the sensor is.
-    vesk::ARMY_BTL_UNIT& enemy = data->unitTable.units[6];
-    enemy.handle = vesk::ArmySlotHandle::Make(1, 6).value;
-    enemy.sideFlags = 0x04;
-    enemy.hp = enemy.maxHp = 100.0f;
-    vesk::ARMY_BTL_SOLDIER& foe = data->unitTable.soldiers[60];
-    foe.handle = vesk::ArmySlotHandle::Make(1, 60).value;
-    foe.unit = enemy.handle;
-    foe.flags = 0x04;
-    enemy.soldiers[0] = foe.handle;
-    playerUnit.target = vesk::ARMY_CMD_ACTOR_REF{enemy.handle, 0, vesk::kArmyActorUnit, 8};
+    const vesk::ArmyHitKeySet bodyKeys = AddArmySensorFoe(*data, 0.0f, false);
+    ASSERT_NE(bodyKeys.lists, 0);
+    playerUnit.target = vesk::ARMY_CMD_ACTOR_REF{data->unitTable.units[6].handle, 0, vesk::kArmyActorUnit, 8};
     playerUnit.keepReset = 1;  // no engagement sensor here keeps the target fresh
-    vesk::HIT_COL_REGIST_INFO body;
-    body.shapeKind = vesk::kColSphere;
-    vesk::InitHitColRegistInfo(&body);
-    body.ownerId = foe.handle;
-    body.positionSource = vesk::kColPosTransform;
-    body.group = 0x04;
-    body.params[0] = 1.0f;
-    body.enable = 1;
-    vesk::ArmyHitKeySet bodyKeys;
-    ASSERT_TRUE(vesk::AddArmyColShapes(*data, &bodyKeys, &body, 1, vesk::kArmyHitListB));
 
     ASSERT_TRUE(RunUntil([&] { return soldier.contact != 0 && playerUnit.engaged != 0; }, "the sensor's contact"));
     EXPECT_EQ(sensor->shapeKind, vesk::kColSphere);
@@ -109,41 +163,23 @@ TEST_F(ArmySensorFrames, ASoldiersAttackSensorIsSizedAndEngagesItsUnitOnTheTarge
     EXPECT_EQ(soldier.sensorDirty, 0);
 
     // The program as it was: the shapes, records and group gone, no player unit, the battle over.
-    vesk::RemoveArmyColShapes(*data, bodyKeys);
+    RemoveArmySensorFoe(*data, bodyKeys);
     vesk::RemoveArmySoldierBodyCol(*data, soldier);
-    foe = vesk::ARMY_BTL_SOLDIER{};
-    enemy = vesk::ARMY_BTL_UNIT{};
     soldier = vesk::ARMY_BTL_SOLDIER{};
     data->charas[40] = vesk::ARMY_BTL_CHARA{};
     vesk::ReleaseArmyTroop(*data, *group);
-    data->m_playerUnit[0] = 0;
     playerUnit = vesk::ARMY_BTL_UNIT{};
-    ASSERT_TRUE(RunUntil([] { return vesk::FindScene("SceneArmyBattle"_h) == nullptr; }, "the army scene's end"));
-    ASSERT_TRUE(RunUntil([&] { return field->GetMachine().GetCurrentNumber() == vesk::kFieldStateMoveMain; },
-                         "the field's free movement"));
-    vesk::GetArmyBattleMenuRecord() = vesk::ArmyBattleMenuRecord{};
-    SettleField(*field);
+    EndArmySensorFight(*data, *field);
 }
 
 TEST_F(ArmySensorFrames, AUnitsEngagementSensorIsSizedByItsTypeAndPicksTheEnemyItTouches) {
     vesk::CSceneRpg* field = EnterField();
     ASSERT_NE(field, nullptr);
-    vesk::CArmyBattleManager& army = vesk::GetArmyBattleManager();
-    army.m_missionId = "mi0100"_h;
-    ChangeFieldState(*field, vesk::kFieldStateArmyBattle);
-    ASSERT_TRUE(RunUntil([] { return ArmySensorSceneState() == vesk::kArmySceneMain; }, "the army scene's fight"));
-    vesk::CArmyBattleData* data = army.m_pData;
+    vesk::CArmyBattleData* data = EnterArmySensorScene(*field);
     ASSERT_NE(data, nullptr);
-    vesk::ARMY_BTL_UNIT& playerUnit = data->unitTable.units[0];
-    playerUnit.handle = vesk::ArmySlotHandle::Make(1, 0).value;
-    playerUnit.sideFlags = 0x02;
+    vesk::ARMY_BTL_UNIT& playerUnit = MakeArmySensorPlayerUnit(*data);
     playerUnit.type = vesk::kArmyUnitSword;
-    playerUnit.hp = playerUnit.maxHp = 100.0f;
-    data->m_playerUnit[0] = playerUnit.handle;
-    data->m_startChosen = 1;
-    vesk::GetArmyBattleMenuRecord().briefingEnded = 1;
-    ASSERT_TRUE(RunUntil([&] { return data->currentState == vesk::kArmyStateMain && data->m_battleRunning != 0; },
-                         "the army's fight"));
+    ASSERT_TRUE(StartArmySensorFight(*data, playerUnit.handle));
 
     // The sword type's record in the program's command table: a sphere of radius 3 (the
     // table's own records come back at the end).
@@ -183,51 +219,168 @@ TEST_F(ArmySensorFrames, AUnitsEngagementSensorIsSizedByItsTypeAndPicksTheEnemyI
     EXPECT_NE(sensor->shapeKind, vesk::kColSphere);  // no size yet
 
     // An enemy soldier's body where the unit stands.
-    vesk::ARMY_BTL_UNIT& enemy = data->unitTable.units[6];
-    enemy.handle = vesk::ArmySlotHandle::Make(1, 6).value;
-    enemy.sideFlags = 0x04;
-    enemy.hp = enemy.maxHp = 100.0f;
-    vesk::ARMY_BTL_SOLDIER& foe = data->unitTable.soldiers[60];
-    foe.handle = vesk::ArmySlotHandle::Make(1, 60).value;
-    foe.unit = enemy.handle;
-    foe.flags = 0x04;
-    enemy.soldiers[0] = foe.handle;
-    vesk::HIT_COL_REGIST_INFO body;
-    body.shapeKind = vesk::kColSphere;
-    vesk::InitHitColRegistInfo(&body);
-    body.ownerId = foe.handle;
-    body.positionSource = vesk::kColPosTransform;
-    body.group = 0x04;
-    body.params[0] = 1.0f;
-    body.enable = 1;
-    vesk::ArmyHitKeySet bodyKeys;
-    ASSERT_TRUE(vesk::AddArmyColShapes(*data, &bodyKeys, &body, 1, vesk::kArmyHitListB));
+    const vesk::ArmyHitKeySet bodyKeys = AddArmySensorFoe(*data, 0.0f, false);
+    ASSERT_NE(bodyKeys.lists, 0);
+    const uint32_t enemy = data->unitTable.units[6].handle;
 
     // A soldier that acts as part of its unit is offered as the whole unit.
-    ASSERT_TRUE(RunUntil([&] { return playerUnit.target.handle == enemy.handle; }, "the unit sensor's pick"));
+    ASSERT_TRUE(RunUntil([&] { return playerUnit.target.handle == enemy; }, "the unit sensor's pick"));
     EXPECT_EQ(playerUnit.target.kind, vesk::kArmyActorUnit);
     EXPECT_EQ(sensor->shapeKind, vesk::kColSphere);
     EXPECT_EQ(sensor->params[0], 3.0f);
     EXPECT_EQ(playerUnit.sensorDirty, 0);
 
     // The program as it was.
-    vesk::RemoveArmyColShapes(*data, bodyKeys);
+    RemoveArmySensorFoe(*data, bodyKeys);
     vesk::RemoveArmyUnitBodyCol(*data, playerUnit);
     cmds->m_unitTypes.Init(savedRecords, savedCount);
     cmds->m_unitTypes.m_sorted = savedSorted;
     if (!wasLoaded) cmds->ClearLoaded();
-    foe = vesk::ARMY_BTL_SOLDIER{};
-    enemy = vesk::ARMY_BTL_UNIT{};
     soldier = vesk::ARMY_BTL_SOLDIER{};
     data->charas[40] = vesk::ARMY_BTL_CHARA{};
     vesk::ReleaseArmyTroop(*data, *group);
-    data->m_playerUnit[0] = 0;
     playerUnit = vesk::ARMY_BTL_UNIT{};
-    ASSERT_TRUE(RunUntil([] { return vesk::FindScene("SceneArmyBattle"_h) == nullptr; }, "the army scene's end"));
-    ASSERT_TRUE(RunUntil([&] { return field->GetMachine().GetCurrentNumber() == vesk::kFieldStateMoveMain; },
-                         "the field's free movement"));
-    vesk::GetArmyBattleMenuRecord() = vesk::ArmyBattleMenuRecord{};
-    SettleField(*field);
+    EndArmySensorFight(*data, *field);
+}
+
+TEST_F(ArmySensorFrames, ATroopsMovingSensorMadeWithItMarksTheInactiveGimmickAhead) {
+    vesk::CSceneRpg* field = EnterField();
+    ASSERT_NE(field, nullptr);
+    vesk::CArmyBattleData* data = EnterArmySensorScene(*field);
+    ASSERT_NE(data, nullptr);
+    vesk::ARMY_BTL_UNIT& playerUnit = MakeArmySensorPlayerUnit(*data);
+    ASSERT_TRUE(StartArmySensorFight(*data, playerUnit.handle));
+
+    // An AI record the troop's set-up finds (the table's own records come back at the end).
+    auto* ais = vesk::GetGameDataRoot()->GetTable<vesk::GDSArmyBattleAiData>(vesk::GameDataSlot::ArmyBattleAiConfig);
+    ASSERT_NE(ais, nullptr);
+    const bool wasLoaded = ais->IsLoaded();
+    vesk::ArmyAiRecord* const savedRecords = ais->m_ais.m_pRecords;
+    const uint32_t savedCount = ais->m_ais.m_count;
+    const uint8_t savedSorted = ais->m_ais.m_sorted;
+    static vesk::ArmyAiRecord plain{"ai_sensor_probe"_h, nullptr, 0};
+    ais->m_ais.Init(&plain, 1);
+    if (!wasLoaded) ais->MarkLoaded(nullptr, 0);
+
+    // An enemy troop of four units at the origin, heading for its home 5 ahead.
+    vesk::ARMY_BTL_TROOP_SETUP setup;
+    setup.troopId = "sensor_troop"_h;
+    setup.flags = 0x04;
+    setup.type = 2;
+    setup.aiConfigId = plain.id;
+    vesk::ARMY_BTL_GROUP* troop = vesk::GetArmyTroop(*data, vesk::CreateArmyTroop(*data, setup));
+    ASSERT_NE(troop, nullptr);
+    ASSERT_EQ(troop->sensorShape.lists, vesk::kArmyHitListA);
+    const vesk::COL_INFO* sensor = vesk::FindArmyColShape(*data, troop->sensorShape);
+    ASSERT_NE(sensor, nullptr);
+    EXPECT_EQ(sensor->shapeKind, vesk::kColBox);
+    EXPECT_EQ(sensor->params[1], 3.0f);
+    troop->homePoint = {0.0f, 0.0f, 5.0f};
+
+    // An inactive gimmick whose model shape stands 4 ahead, inside the sensor's reach.
+    vesk::ARMY_BTL_GIMMICK& gimmick = data->gimmicks.records[5];
+    const vesk::ARMY_BTL_GIMMICK savedGimmick = gimmick;
+    gimmick = vesk::ARMY_BTL_GIMMICK{};
+    gimmick.handle = vesk::ArmyGimmickHandle::Make(3, 5);
+    gimmick.mapObject = 0x5150;
+    gimmick.position = {0.0f, 0.0f, 4.0f};
+    vesk::HIT_COL_REGIST_INFO body;
+    body.shapeKind = vesk::kColSphere;
+    vesk::InitHitColRegistInfo(&body);
+    body.ownerId = gimmick.mapObject;
+    body.positionSource = vesk::kColPosTransform;
+    body.transform.m[2][3] = 4.0f;
+    body.group = 0x40;
+    body.params[0] = 1.0f;
+    body.enable = 1;
+    vesk::ArmyHitKeySet bodyKeys;
+    ASSERT_TRUE(vesk::AddArmyColShapes(*data, &bodyKeys, &body, 1, vesk::kArmyHitListA));
+
+    ASSERT_TRUE(RunUntil([&] { return troop->blocked != 0; }, "the moving sensor's contact"));
+    EXPECT_NE(sensor->enable, 0);
+
+    // The program as it was.
+    vesk::RemoveArmyColShapes(*data, bodyKeys);
+    gimmick = savedGimmick;
+    vesk::ReleaseArmyTroop(*data, *troop);
+    ais->m_ais.Init(savedRecords, savedCount);
+    ais->m_ais.m_sorted = savedSorted;
+    if (!wasLoaded) ais->ClearLoaded();
+    playerUnit = vesk::ARMY_BTL_UNIT{};
+    EndArmySensorFight(*data, *field);
+}
+
+TEST_F(ArmySensorFrames, APlayerUnitsCommandAreaMadeWithItMarksTheEnemyUnitInside) {
+    vesk::CSceneRpg* field = EnterField();
+    ASSERT_NE(field, nullptr);
+    vesk::CArmyBattleData* data = EnterArmySensorScene(*field);
+    ASSERT_NE(data, nullptr);
+
+    // A command whose area is a sphere of radius 4 hitting the other side (the table's own
+    // records come back at the end).
+    auto* cmds = vesk::GetGameDataRoot()->GetTable<vesk::GDSArmyBattleCmdData>(vesk::GameDataSlot::ArmyBattleCmdConfig);
+    ASSERT_NE(cmds, nullptr);
+    const bool wasLoaded = cmds->IsLoaded();
+    vesk::ArmyCmdRecord* const savedRecords = cmds->m_commands.m_pRecords;
+    const uint32_t savedCount = cmds->m_commands.m_count;
+    const uint8_t savedSorted = cmds->m_commands.m_sorted;
+    static vesk::ArmyCmdRecord areaCmd{};
+    areaCmd.cmdId = "cmd_area_probe"_h;
+    areaCmd.values.v7 = 1;
+    areaCmd.values.f58 = 1;
+    areaCmd.values.areaA.kind = vesk::kColSphere;
+    areaCmd.values.areaA.params[0] = 4.0f;
+    cmds->m_commands.Init(&areaCmd, 1);
+    if (!wasLoaded) cmds->MarkLoaded(nullptr, 0);
+
+    // The player's unit in player slot 2, made with its command area.
+    static vesk::ArmyUnitInfo info{};
+    info.cmdId = areaCmd.cmdId;
+    info.unitType = vesk::kArmyUnitSword;
+    vesk::ARMY_BTL_UNIT_SETUP unitSetup;
+    unitSetup.armyInfo = &info;
+    unitSetup.sideFlags = 0x03;
+    unitSetup.orderIndex = 2;
+    vesk::ARMY_BTL_UNIT* unit = vesk::GetArmyUnit(*data, vesk::CreateArmyUnit(*data, unitSetup));
+    ASSERT_NE(unit, nullptr);
+    EXPECT_EQ(unit->areaConfig, &areaCmd);
+    EXPECT_EQ(unit->areaIndex, 2);
+    ASSERT_EQ(unit->areaShape.lists, vesk::kArmyHitListB);
+    unit->hp = unit->maxHp = 100.0f;
+    ASSERT_TRUE(StartArmySensorFight(*data, unit->handle));
+
+    // The player's group led by a soldier shown by a character at the origin.
+    vesk::ARMY_BTL_GROUP& playerGroup = data->groups[0];
+    const bool madeGroup = playerGroup.handle == 0;
+    if (madeGroup) ASSERT_EQ(vesk::AddArmyGroup(*data, 79, {}, 0.0f) & 0xFFFFu, 0u);
+    const uint32_t savedLeader = playerGroup.leaderSoldier;
+    vesk::ARMY_BTL_SOLDIER& leader = data->unitTable.soldiers[41];
+    leader.handle = vesk::ArmySlotHandle::Make(1, 41).value;
+    leader.unit = unit->handle;
+    leader.flags = 0x03;
+    leader.chara = vesk::ArmySlotHandle::Make(1, 41).value;
+    data->charas[41].handle = leader.chara;
+    playerGroup.leaderSoldier = leader.handle;
+
+    // An enemy soldier, with its character, whose body stands 2 off the leader.
+    const vesk::ArmyHitKeySet bodyKeys = AddArmySensorFoe(*data, 2.0f, true);
+    ASSERT_NE(bodyKeys.lists, 0);
+    const vesk::ARMY_BTL_UNIT& enemy = data->unitTable.units[6];
+
+    ASSERT_TRUE(RunUntil([&] { return enemy.areaContact[2] != 0; }, "the command area's contact"));
+    EXPECT_EQ(enemy.areaContact[0], 0);
+
+    // The program as it was.
+    RemoveArmySensorFoe(*data, bodyKeys);
+    leader = vesk::ARMY_BTL_SOLDIER{};
+    data->charas[41] = vesk::ARMY_BTL_CHARA{};
+    playerGroup.leaderSoldier = savedLeader;
+    if (madeGroup) vesk::ReleaseArmyTroop(*data, playerGroup);
+    vesk::ReleaseArmyUnit(*data, *unit, false);
+    cmds->m_commands.Init(savedRecords, savedCount);
+    cmds->m_commands.m_sorted = savedSorted;
+    if (!wasLoaded) cmds->ClearLoaded();
+    EndArmySensorFight(*data, *field);
 }
 
 }  // namespace

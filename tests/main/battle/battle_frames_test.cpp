@@ -2162,6 +2162,9 @@ TEST_F(BattleFrames, TheBattleSceneRunsTheBattleFrameOnceAProgramFrame) {
     ASSERT_EQ(battleState(), vesk::kBattleMain);
     vesk::CBattleManager* battle = vesk::GetBattleManager();
     ASSERT_NE(battle, nullptr);
+    // The running battle gives the player the controlled member (free movement took it away).
+    Frames(1);
+    EXPECT_EQ(vesk::GetScnGameWorld()->GetPlayerCtrl().enabled, 1);
 
     vesk::CFootingManager::SETTING_FOOTING_INFO footing;
     footing.id = varo::hash32{"frames_footing"_h};

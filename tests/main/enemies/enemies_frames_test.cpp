@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "engine/foundation/hash.h"
+#include "game/battle/battle_manager.h"
 #include "game/battle/enemy_generate_manager.h"
 #include "game/menu/battle_hud_menus.h"
 #include "game/menu/menu_access.h"
@@ -41,6 +42,7 @@ TEST_F(EnemiesFrames, ABattleStartStandsTheEncountersEnemyAtTheBattleCentre) {
     vesk::GENERATE_GROUP_INFO* group = enemies.AddGenerateGroup(kEncounter, vesk::kGenerateGroupField);
     ASSERT_NE(group, nullptr);
     group->maxAlive = 2;
+    group->quota = 1;  // one enemy to defeat: the battle runs on
     vesk::GENERATE_CHARA_INFO* slot = enemies.AddGenerateChara(kSlot, kEncounter);
     ASSERT_NE(slot, nullptr);
     slot->state = vesk::kGenerateReady;
@@ -63,6 +65,14 @@ TEST_F(EnemiesFrames, ABattleStartStandsTheEncountersEnemyAtTheBattleCentre) {
     EXPECT_NE(slot->state, vesk::kGenerateReady);  // it was spawned
     // Around the battle centre, where the encounter's territory stands.
     EXPECT_LT(std::hypot(slot->position[0] - group->areaB.x, slot->position[2] - group->areaB.z), 50.0f);
+    // The engaged encounter's enemy fights: the running battle makes its battle character active
+    // (it was stood up before its group was engaged).
+    Frames(1);
+    vesk::CBattleManager* manager = vesk::GetBattleManager();
+    ASSERT_NE(manager, nullptr);
+    const vesk::BtlCharaWork* fighter = manager->GetChara(slot->battleChara);
+    ASSERT_NE(fighter, nullptr);
+    EXPECT_EQ(fighter->active, 1);
     data->partyStatus.work.battle.encounterId = 0;
     enemies.DropGroup(kEncounter);
     LeaveField();

@@ -369,6 +369,29 @@ TEST_F(MenuFrames, TheMenuKeyOpensTheMainMenuAndItsCloseStepsBringTheFieldBack) 
     SettleField(*field);
 }
 
+// The option key (escape) opens the system menu over the field; deciding its command goes back to
+// the title, which removes the field and with it the menu's scene: the scene's end closes the
+// screen too, so nothing of the play's menus stands over the title.
+TEST_F(MenuFrames, TheSystemMenusCommandGoesBackToTheTitleAndItsScreenEndsWithItsScene) {
+    vesk::CSceneRpg* field = EnterField();
+    ASSERT_NE(field, nullptr);
+    vesk::GetScnStateTrg().ResetSceneRequests();
+    ChangeFieldState(*field, vesk::kFieldStateMoveMain);
+    Frames(3);
+    PressKey(0x1B);
+    ASSERT_TRUE(RunUntil([] { return vesk::IsMenuLayerShown("system_menu"_h, "system_cmd"_h); }, "the system menu", 120));
+    EXPECT_EQ(field->GetMachine().GetCurrentNumber(), vesk::kFieldStateMenu);
+    Frames(30);  // its group script has started
+    // Decide on the command list, as the menu input turns it into a record.
+    ASSERT_TRUE(vesk::GetMenuController()->QueueCommand("system_menu"_h, "system_cmd"_h, "CMD_ENTER"_h));
+    ASSERT_TRUE(RunUntil([] { return vesk::FindScene("SceneTitle"_h) != nullptr; }, "the title", 120));
+    Frames(2);
+    EXPECT_EQ(vesk::FindScene("SceneRpg"_h), nullptr);
+    EXPECT_EQ(vesk::FindScene("SceneMenu"_h), nullptr);
+    EXPECT_FALSE(vesk::IsMenuScreenOpen("system_menu"_h));
+    ASSERT_NE(EnterField(), nullptr);
+}
+
 // The main menu over the field holds the field still: its frame steps stop (also those a hidden
 // field keeps), the effects and the framework's running flag pause and the menu runs on the
 // render level below the field's. Its close gives everything back, and the field then runs on

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/runs/road_checks.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/test_data.h"
 
@@ -60,15 +61,6 @@ std::vector<std::string> LinesStartingWith(const ProgramRun& run, const std::str
     return found;
 }
 
-// The number after `label` in the first line that holds it, or -1.
-long long NumberAfter(const ProgramRun& run, const std::string& label) {
-    for (const std::string& line : run.lines) {
-        const size_t at = line.find(label);
-        if (at != std::string::npos) return std::atoll(line.c_str() + at + label.size());
-    }
-    return -1;
-}
-
 class BootRoad : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
@@ -88,7 +80,7 @@ protected:
 
 TEST_F(BootRoad, TheProgramEndsAfterTheScriptWithStatusZero) {
     EXPECT_EQ(s_run->status, 0);
-    EXPECT_EQ(NumberAfter(*s_run, "quorvel2: shut down after "), 1600);
+    EXPECT_EQ(test::NumberAfterLabel(s_run->lines, "quorvel2: shut down after "), 1600);
     EXPECT_EQ(LinesStartingWith(*s_run, "quorvel2: input script: 4 of 4 changes replayed").size(), 1u);
     EXPECT_TRUE(LinesStartingWith(*s_run, "bad data").empty()) << LinesStartingWith(*s_run, "bad data")[0];
 }
@@ -108,7 +100,7 @@ TEST_F(BootRoad, TheScenesAndStatesFollowTheRoadIntoTheField) {
         "scene: SceneRpg state 5",    "scene: SceneRpg state 2",    "scene: SceneRpg state 3",
     };
     EXPECT_EQ(LinesStartingWith(*s_run, "scene: "), expected);
-    EXPECT_EQ(NumberAfter(*s_run, "quorvel2: field state: "), 3);
+    EXPECT_EQ(test::NumberAfterLabel(s_run->lines, "quorvel2: field state: "), 3);
 }
 
 // The field world the run leaves: the sample map with its near block loaded, the hero placed and
@@ -119,20 +111,15 @@ TEST_F(BootRoad, TheMapsBlocksNpcsAndTriggersAreInTheFieldWorld) {
         "quorvel2: field map: sample_map, 2 blocks (1 loaded)",
         "quorvel2: field party: 1 placed, 1 built",
         "quorvel2: field NPCs: 2 built",
-        "quorvel2: field triggers: common 2 rows, map 4 rows (sequence loaded), phase 1 rows (sequence loaded)",
+        "quorvel2: field triggers: common 2 rows, map 5 rows (sequence loaded), phase 1 rows (sequence loaded)",
     };
     for (const std::string& line : expected) EXPECT_EQ(LinesStartingWith(*s_run, line).size(), 1u) << line;
 }
 
 TEST_F(BootRoad, TheHeapStaysFlatOverTheFieldFrames) {
-    const long long early = NumberAfter(*s_run, "heap in use at field frame 120: ");
-    const long long late = NumberAfter(*s_run, "heap in use at field frame 360: ");
-    ASSERT_GT(early, 0);
-    ASSERT_GT(late, 0);
-    // Allocator slack only: a leak of a few bytes a frame would show over the 240 frames.
-    EXPECT_LE(late, early + 16 * 1024) << "grew from " << early << " to " << late;
+    EXPECT_TRUE(test::HeapStaysFlat(s_run->lines, "heap in use at field frame 120: ", "heap in use at field frame 360: "));
     // Both probes ran: the field had its frames.
-    EXPECT_GT(NumberAfter(*s_run, "quorvel2: shut down after 1600 frames ("), 360);
+    EXPECT_GT(test::NumberAfterLabel(s_run->lines, "quorvel2: shut down after 1600 frames ("), 360);
 }
 
 // The same road with the map round trips after the heap probes: the field leaves the sample map
@@ -151,15 +138,9 @@ protected:
 TEST_F(BootRoadMapJumps, TheHeapStaysFlatOverMapRoundTrips) {
     EXPECT_EQ(s_run->status, 0);
     EXPECT_TRUE(LinesStartingWith(*s_run, "bad data").empty()) << LinesStartingWith(*s_run, "bad data")[0];
-    const long long first = NumberAfter(*s_run, "heap in use after map jump 1: ");
-    const long long second = NumberAfter(*s_run, "heap in use after map jump 2: ");
-    const long long third = NumberAfter(*s_run, "heap in use after map jump 3: ");
-    ASSERT_GT(first, 0);
-    ASSERT_GT(second, 0);
-    ASSERT_GT(third, 0);
-    EXPECT_LE(third, second + 16 * 1024) << "grew from " << second << " to " << third;
-    EXPECT_LE(second, first + 16 * 1024) << "grew from " << first << " to " << second;
-    EXPECT_EQ(NumberAfter(*s_run, "quorvel2: field state: "), 3);
+    EXPECT_TRUE(test::HeapStaysFlat(s_run->lines, "heap in use after map jump 1: ", "heap in use after map jump 2: "));
+    EXPECT_TRUE(test::HeapStaysFlat(s_run->lines, "heap in use after map jump 2: ", "heap in use after map jump 3: "));
+    EXPECT_EQ(test::NumberAfterLabel(s_run->lines, "quorvel2: field state: "), 3);
 }
 
 }  // namespace
