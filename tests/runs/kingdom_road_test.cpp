@@ -1,10 +1,11 @@
 // The kingdom road (data/input/kingdom_road.txt), as the built program plays it on the built
-// sample data from an empty save folder: a new game, the walk east into the kingdom road's area
+// sample data from an empty save folder: a new game, the walk north into the kingdom road's area
 // (its trigger jumps to the kingdom's map, whose entry trigger makes the smith a resident and
 // grants kingdom points), the kingdom key in free movement there, and on the kingdom screen its
 // three commands in turn: build the laboratory (through the construction and its banner), set the
-// smith to work there, start its development; then cancel leaves the screen. The road is run twice side by side: both
-// must print the same road, leave the same kingdom and write the same save files, byte for byte.
+// smith to work there, start its development; then cancel leaves the screen. The road is run
+// twice side by side: both must print the same road, leave the same kingdom and write the same
+// save files, byte for byte, and keep their heap flat over their last 600 frames.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -16,6 +17,7 @@
 #include "engine/foundation/hash.h"
 
 #include "tests/runs/program_run.h"
+#include "tests/runs/road_checks.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/test_data.h"
 
@@ -109,6 +111,7 @@ TEST_F(KingdomRoad, TheRoadGoesFromTheFieldThroughTheKingdomScreenBackToTheField
         "field state 5 (MapJump)",
         "field state 2 (MapInit)",
         "field state 3 (MoveMain)",
+        "menu announce_log opens",
         "field state 4 (PreMapJump)",
         "field state 5 (MapJump)",
         "field state 2 (MapInit)",
@@ -153,14 +156,14 @@ TEST_F(KingdomRoad, TheLaboratoryIsBuiltStaffedAndDeveloping) {
     }
 }
 
-TEST_F(KingdomRoad, TwoRunsFromEmptySaveFoldersWriteTheSameSaves) {
-    for (const char* file : {"AUTOSAVE/data.bin", "SYSTEM/data.bin"}) {
-        SCOPED_TRACE(file);
-        const std::vector<char> first = ReadKingdomRoadFile(SaveFile(0, file));
-        const std::vector<char> second = ReadKingdomRoadFile(SaveFile(1, file));
-        ASSERT_FALSE(first.empty());
-        EXPECT_TRUE(first == second) << "sizes " << first.size() << " and " << second.size();
-    }
+// The saves' date and time run with the frames in a headless run, so the two runs' files match;
+// the road settles once the kingdom screen has closed, so its heap is flat over its last 600
+// frames.
+TEST_F(KingdomRoad, TwoRunsFromEmptySaveFoldersWriteTheSameSavesAndKeepTheHeapFlat) {
+    for (const char* file : {"AUTOSAVE/data.bin", "SYSTEM/data.bin"})
+        EXPECT_FALSE(ReadKingdomRoadFile(SaveFile(0, file)).empty()) << file;
+    EXPECT_TRUE(SaveFoldersMatch(s_folder->Join("first/save"), s_folder->Join("second/save")));
+    for (size_t i = 0; i < 2; ++i) EXPECT_TRUE(HeapFlatOverTheLast600Frames(Run(i).lines)) << i;
 }
 
 }  // namespace
