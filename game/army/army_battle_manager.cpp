@@ -49,6 +49,7 @@
 #include "game/data/battle_config.h"
 #include "game/data/loaded_table.h"
 #include "game/army/army_unit_damage.h"
+#include "game/army/army_unit_services.h"
 #include "game/data/army_mission_enemy.h"
 #include "game/sound/game_sound_manager.h"
 #include "game/data/army_mission_info.h"
@@ -730,7 +731,8 @@ void StepArmyBattleData(CArmyBattleData& data, float dt) {
         UpdateArmyItems(data, dt);
         data.gimmicks.running = data.m_battleRunning;
         UpdateArmyGimmicks(data, dt);
-        // The hit lists test their shapes once the gimmicks have moved theirs.
+        UpdateArmySoldierPartShapes(data);
+        // The hit lists test their shapes once the gimmicks and the soldiers' parts have moved theirs.
         if (data.hitListA.IsCreated()) data.hitListA.UpdateHits(dt);
         if (data.hitListB.IsCreated()) data.hitListB.UpdateHits(dt);
         PlayUnitVoices(data);

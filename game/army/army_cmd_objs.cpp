@@ -3,11 +3,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
+#include "engine/effect/effect_obj_component.h"
 #include "engine/foundation/hash.h"
 #include "engine/object/object.h"
 #include "engine/object/param_value.h"
 #include "engine/object/search_list.h"
+#include "engine/physbody/bone_offset_manager.h"
 #include "engine/runtime/random_channels.h"
 
 #include "game/army/army_battle_manager.h"
@@ -122,6 +125,15 @@ varo::CObject* ArmyCmdObjCharaModel(CArmyBattleData& data, uint32_t charaHandle)
     return object != nullptr ? GetModelObject(object->model) : nullptr;
 }
 
+// A capsule's end point: the shape's local end (its sizes 1-3) turned by the shape's rotation
+// from its place; the collision lists keep the end in world space.
+varo::TVector3 ArmyCmdObjCapsuleEnd(const varo::TMatrix34& rotation, const varo::TVector3& at, const float* params) {
+    const varo::TMatrix34& m = rotation;
+    return varo::TVector3(at.x + m.m[0][0] * params[1] + m.m[0][1] * params[2] + m.m[0][2] * params[3],
+                          at.y + m.m[1][0] * params[1] + m.m[1][1] * params[2] + m.m[1][2] * params[3],
+                          at.z + m.m[2][0] * params[1] + m.m[2][1] * params[2] + m.m[2][2] * params[3]);
+}
+
 // Registers the object's hit shape when its command hits through one: not an area command, a
 // collision hit kind (0 or 6), a first hit shape with a kind and an object kind that has shapes.
 void RegisterArmyCmdObjShape(CArmyBattleData& data, ARMY_CMD_OBJ& obj) {
@@ -144,6 +156,12 @@ void RegisterArmyCmdObjShape(CArmyBattleData& data, ARMY_CMD_OBJ& obj) {
     r.transform.m[2][3] = obj.position.z;
     r.mask = mask;
     for (uint32_t k = 0; k < 4; ++k) r.params[k] = area.params[k];
+    if (area.kind == kColCapsule) {
+        const varo::TVector3 end = ArmyCmdObjCapsuleEnd(r.transform, obj.position, area.params);
+        r.params[1] = end.x;
+        r.params[2] = end.y;
+        r.params[3] = end.z;
+    }
     r.hit = &OnArmyCmdObjHit;
     r.user = &obj;
     // Enabled by the first update, once the hit gate has been worked out.
@@ -186,6 +204,9 @@ void MoveArmyCmdObjShape(CArmyBattleData& data, ARMY_CMD_OBJ& obj) {
             s.position = varo::TVector3(joint->m[0][3], joint->m[1][3], joint->m[2][3]);
         }
     }
+    // A box stands along its own third axis (the pair tests place it); a capsule's end goes with
+    // the shape's rotation, a joint's included.
+    if (kind == kColCapsule) s.secondPoint = ArmyCmdObjCapsuleEnd(s.transform, s.position, obj.shape.params);
     const bool enabled = obj.hitEnabled != 0 && obj.hitsOff == 0 && data.cmdObjHitsOff == 0 && modelThere;
     s.flags[1] = enabled ? 1 : 0;
     SetArmyColShape(data, obj.colKeys, &s, 1);
@@ -199,6 +220,9 @@ void DropArmyCmdObj(CArmyBattleData& data, ARMY_CMD_OBJ& obj) {
             if (obj.subModel != 0) objects->DeleteMapObject(obj.subModel);
         }
     }
+    // The laser's bone offset would keep turning a bone of whatever model takes the slot next.
+    if (obj.laserBone != 0 && varo::GetBoneOffsetManager().IsCreated())
+        varo::GetBoneOffsetManager().RemoveBoneOffset(obj.laserBone);
     RemoveArmyColShapes(data, obj.colKeys);
     ClearArmyCmdObj(obj);
 }
@@ -264,7 +288,10 @@ void StartArmyCmdObjShot(CArmyBattleData& data, ARMY_CMD_OBJ& obj, const varo::T
                          (obj.source.kind == kArmyActorSoldier && SoldierUnit(data, obj.source.handle) != nullptr);
     if (def.bullet == nullptr || ArmyCmdDef::ObjKind(def) >= 2 || !shooter) return;
     const uint32_t kind = CmdBulletKindOf(*def.bullet);
-    if (kind == varo::CalcNameHash("ArmyParabola")) return;
+    if (kind == varo::CalcNameHash("ArmyParabola")) {
+        LaunchArmyParabola(data, obj, aimPoint);
+        return;
+    }
     const bool stand = kind == varo::CalcNameHash("ArmyStandEff");
     CMD_BULLET_PARAM param;
     InitCmdBulletParam(param);
@@ -368,7 +395,16 @@ uint32_t CreateArmyCmdObj(CArmyBattleData& data, uint32_t* outHandle, const ARMY
     obj.attachJoint = info.attachJoint;
     obj.keep = info.ownerId != 0 ? 1 : 0;
     RegisterArmyCmdObjShape(data, obj);
-    StartArmyCmdObjShot(data, obj, info.aimPoint);
+    if (IsArmyDropCarrierCmd(obj.cmdId)) {
+        obj.isCarrier = obj.isCarrierMain = obj.moving = 1;
+        CreateArmyCmdObjModel(data, obj, varo::HashName("mdl_s40007000"));
+        CreateArmyCmdObjModel(data, obj, varo::HashName("mdl_s40007010"));
+    } else if (IsArmyLaserCarrierCmd(obj.cmdId)) {
+        obj.isCarrierMain = obj.isLaser = obj.moving = 1;
+        CreateArmyCmdObjModel(data, obj, varo::HashName("mdl_s40005000"));
+    } else {
+        StartArmyCmdObjShot(data, obj, info.aimPoint);
+    }
     obj.lifeTotal = obj.lifeLeft;
     if (outHandle != nullptr) *outHandle = obj.handle;
     return obj.handle;
@@ -419,6 +455,7 @@ void FlushArmyCmdObjHits(CArmyBattleData& data) {
         if (obj.handle == 0 || obj.state != 1 || obj.hitPending == 0) continue;
         obj.hitPending = 0;
         SpawnArmyHitCmd(data, obj.handle);
+        if (obj.endAfterHit != 0) obj.state = 2;  // a landed shot ends with its follow-up
     }
 }
 
@@ -436,7 +473,8 @@ void OnArmyCmdObjContact(CArmyBattleData& data, uint32_t objHandle, const ArmyCo
         const ARMY_BTL_SOLDIER* soldier = GetArmySoldier(data, other.owner);
         const ARMY_BTL_UNIT* unit = soldier != nullptr ? GetArmyUnit(data, soldier->unit) : nullptr;
         if (soldier == nullptr) return;
-        if (partShape && (other.partIndex >= 8 || (soldier->partsDown & (1u << other.partIndex)) != 0)) return;
+        if (partShape && (other.partIndex >= kArmySoldierPartSlots || soldier->parts[other.partIndex].active == 0))
+            return;
         const uint32_t groupHandle = soldier->group != 0 ? soldier->group : (unit != nullptr ? unit->group : 0u);
         const ARMY_BTL_GROUP* group = GetArmyTroop(data, groupHandle);
         // A giant is its troop's shield until the troop's units are gone.
@@ -524,7 +562,10 @@ void UpdateArmyCmdObjs(CArmyBattleData& data, float dt) {
             } else {
                 obj.hitEnabled = obj.hitTimer <= 0.0f ? 1 : 0;
                 if (obj.hitDelay != 0.0f && obj.hitDelay + obj.lifeLeft > obj.lifeTotal) obj.hitEnabled = 0;
-                // A moving object rides on its visual; a visual that has gone ends it.
+                // A carrier whose model has gone (or was never made) ends there.
+                if (obj.moving != 0 && (obj.isCarrier != 0 || obj.isLaser != 0)) UpdateArmyCarrier(data, dt, obj);
+                if (obj.moving != 0 && obj.isParabola != 0) FlyArmyParabola(data, obj, dt);
+                // Any other moving object rides on its visual; a visual that has gone ends it.
                 if (obj.moving != 0 && obj.isCarrier == 0 && obj.isCarrierMain == 0 && obj.isParabola == 0 &&
                     obj.visual != 0) {
                     if (varo::CObject* visual = varo::FindObjectBySearchHandle(obj.visual)) {
@@ -557,13 +598,32 @@ void UpdateArmyCmdObjs(CArmyBattleData& data, float dt) {
             DropArmyCmdObj(data, obj);
             continue;
         }
-        // The visuals stay out of the battle's events and its end, paused frames included.
+        // The visuals stay out of the battle's events and its end, paused frames included; a
+        // carrier's models show once their fade has begun.
+        for (const auto& [model, shown] : {std::pair{obj.mainModel, obj.mainFade}, std::pair{obj.subModel, obj.subFade}}) {
+            CMapObjectManager* objects = model != 0 ? GetMapObjectManager() : nullptr;
+            if (MapObject* object = objects != nullptr ? objects->FindMapObjectByHandle(model) : nullptr) {
+                const bool on = shown != 0 && !hidden;
+                object->flags0 = static_cast<uint8_t>(on ? object->flags0 | kMapObjectVisible
+                                                         : object->flags0 & ~kMapObjectVisible);
+            }
+        }
+        // The laser's charge and beam stay lit from its charge to its follow.
+        if (obj.laserEffect != 0 && obj.state == 1 && obj.carrierPhase >= 2 && obj.carrierPhase <= 6) {
+            varo::CObject* light = varo::FindObjectBySearchHandle(obj.laserEffect);
+            if (varo::CEffectObjComponent* effect = light != nullptr ? varo::FindEffectObjComponent(light) : nullptr)
+                effect->SetHold(0.0f);
+        }
         if (obj.visual != 0) {
             if (varo::CObject* visual = varo::FindObjectBySearchHandle(obj.visual)) {
                 visual->SetFlag(0x5, !hidden);
-                // A standing effect lasts as long as its object does.
+                // A standing effect lasts as long as its object does, a parabola's effect as long
+                // as it flies.
                 if (obj.standEffect != 0 && obj.state == 1) {
                     if (CCmdBulletComponent* bullet = FindCmdBulletComponent(visual)) bullet->m_elapsed = 0.0f;
+                }
+                if (obj.isParabola != 0 && obj.state == 1) {
+                    if (varo::CEffectObjComponent* effect = varo::FindEffectObjComponent(visual)) effect->SetHold(0.0f);
                 }
             }
         }

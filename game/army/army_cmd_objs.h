@@ -15,10 +15,15 @@
 #include "game/army/army_lists.h"
 #include "game/collision/col_info.h"
 
+namespace varo {
+class CObject;
+}
+
 namespace vesk {
 
 struct ArmyCmdRecord;
 struct ArmyContactEntry;
+struct MapObject;
 class CArmyHitCmdObj;
 struct CArmyBattleData;
 
@@ -63,6 +68,27 @@ struct ARMY_CMD_OBJ {
     uint8_t subFade = 0;
     float baseY = 0.0f;
     uint8_t hitPending = 0;  // a follow-up hit is due (spawned before the next command update)
+    // A parabola shot's flight: its pitch, horizontal and launch speeds and the time flown; it
+    // ends once its follow-up hit has been spawned when `endAfterHit` is set.
+    float pitch = 0.0f;
+    float hSpeed = 0.0f;
+    float vSpeed = 0.0f;
+    float flightTime = 0.0f;
+    uint8_t endAfterHit = 0;
+    // A skill carrier: its models wait for their build, its phase and the phase's clock
+    // (`flightTime`); the way it travels, the main model's offset from the object (y: its
+    // height), where a drop carrier lets its load fall, the laser's effect, bone offset and
+    // pitch, the height it works from, and whether the load has been let go (2: it has landed).
+    uint8_t mainPending = 0;
+    uint8_t subPending = 0;
+    uint8_t carrierPhase = 0;
+    varo::TVector3 carrierDir;
+    varo::TVector3 carrierOffset;
+    varo::TVector3 dropTarget;
+    uint32_t laserBone = 0;
+    float laserPitch = 0.0f;
+    float carrierBase = 0.0f;
+    uint8_t dropped = 0;
 };
 
 struct ArmyCmdObjBlock {
@@ -127,6 +153,41 @@ void ReleaseArmyCmdObjs(CArmyBattleData& data);
 void ResetArmyCmdObjBlock(ArmyCmdObjBlock& block);
 // `skillDef` from the command table ("cmd_skill_nc00030"; null when the table lacks it).
 void BindArmyCmdObjSkillDef(ArmyCmdObjBlock& block);
+// A parabola shot's launch from the object's place towards `aimPoint` (the shot definition's type
+// "ArmyParabola"): the aim moved onto a soldier of the target's rank when the record asks, a
+// rowing gimmick turning to the aim and launching from 1.5 units ahead with its hits held, the
+// launch point at a cannon's "atc01" joint or raised by 4.5 (raised launches) or 0.5, and the
+// speeds of the battle's parabola solve (randomised for soldiers; apex at the aim's height only
+// for flat shots and raised launches). The shot's effect, turned along the launch, is its visual.
+// No solution (an aim straight above or below): no visual, the object does not move.
+void LaunchArmyParabola(CArmyBattleData& data, ARMY_CMD_OBJ& obj, const varo::TVector3& aimPoint);
+// One frame of a parabola shot's flight (dt not 0): along its yaw at its horizontal speed, its
+// height from the launch speed under gravity; the visual follows and pitches with the arc. A
+// ground hit on the segment flown stops it, and when its record asks it spawns its follow-up hit
+// at the next flush and ends. A visual that has gone ends it. A "cmd_oar" shot holds its hits for
+// its first 0.2 s.
+void FlyArmyParabola(CArmyBattleData& data, ARMY_CMD_OBJ& obj, float dt);
+
+// The carrier commands: the three drop carriers "_cmd_skill_nc00030_01" to "_03" (a main model
+// that flies over and a load it drops) and the laser carrier "cmd_skill_laser_01".
+bool IsArmyDropCarrierCmd(uint32_t cmdId);
+bool IsArmyLaserCarrierCmd(uint32_t cmdId);
+// One carrier model of the object ("mdl_s40007010" the drop carriers' load, any other its main
+// model): a field object "army_cmdobj%08x" (the load "...sub") of the model, turned with the
+// object (a drop carrier a quarter turn more), placed at its offset, hidden and fully faded out
+// until it is built; the drop target, the travel, the offset and the height come with it. The
+// object's hits are held. False when no field object can be made.
+bool CreateArmyCmdObjModel(CArmyBattleData& data, ARMY_CMD_OBJ& obj, uint32_t modelId);
+// The carrier models' built report (`data` the object's handle): the model no longer pending
+// plays its loop (the laser its stand motions on its two layers).
+void OnArmyCmdObjModelReady(MapObject& object, varo::CObject* engineObject, void* data);
+// A carrier's frame once its models are built: the laser comes down, charges, tilts, fires (its
+// only phase with hits), follows and goes up again, then ends once faded out; a drop carrier
+// fades in, comes down, flies over the drop point letting its load fall (hits from its landing
+// on), hovers and goes up, then ends once faded out. The main model follows, pitched by its move.
+// A carrier without its main model ends.
+void UpdateArmyCarrier(CArmyBattleData& data, float dt, ARMY_CMD_OBJ& obj);
+
 // The record in slot `index` (0-255) whatever its state; null beyond the table.
 ARMY_CMD_OBJ* ArmyCmdObjSlot(ArmyCmdObjBlock& block, uint32_t index);
 

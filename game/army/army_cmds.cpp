@@ -52,6 +52,8 @@ uint8_t ArmyCmdDef::WarnMode(const ArmyCmdRecord& r) { return r.values.v61; }
 bool ArmyCmdDef::PrepPosMode(const ArmyCmdRecord& r) { return r.values.f62 != 0; }
 uint8_t ArmyCmdDef::PrepEvent(const ArmyCmdRecord& r) { return r.values.v63; }
 uint8_t ArmyCmdDef::TargetPosKind(const ArmyCmdRecord& r) { return r.values.v47; }
+bool ArmyCmdDef::HitOnLanding(const ArmyCmdRecord& r) { return r.values.posB[2] != 0.0f; }
+bool ArmyCmdDef::AimPastLeader(const ArmyCmdRecord& r) { return r.values.f52 != 0; }
 
 const ArmyCmdRecord* FindArmyCmdRecord(uint32_t cmdId) {
     GameDataRoot* root = GetGameDataRoot();

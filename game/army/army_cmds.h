@@ -74,6 +74,10 @@ struct ArmyCmdDef {
     // How the target position follows the command's position (1 the same, 2 the target's, 5 the
     // same with the target's height).
     static uint8_t TargetPosKind(const ArmyCmdRecord& r);
+    // A parabola shot that lands spawns its follow-up hit and ends (value 51).
+    static bool HitOnLanding(const ArmyCmdRecord& r);
+    // A parabola shot at a unit of several soldiers aims at one of its rank, not its leader (value 52).
+    static bool AimPastLeader(const ArmyCmdRecord& r);
 };
 
 struct ARMY_BTL_CMD {

@@ -18,6 +18,9 @@
 #include "game/army/army_gimmicks.h"
 #include "game/army/army_global_param.h"
 #include "game/army/army_groups.h"
+#include "game/model/model_controller.h"
+#include "game/world/map_object.h"
+#include "game/world/map_object_manager.h"
 
 namespace vesk {
 
@@ -281,6 +284,83 @@ void UpdateArmyLeaderGaugeEffect(CArmyBattleData& data, bool on, bool visible) {
     ARMY_BTL_CHARA* chara = leader != nullptr ? FindArmyChara(data, leader->chara) : nullptr;
     if (chara == nullptr) return;
     SetArmyCharaAura(on && visible, chara, false);
+}
+
+namespace army_engagement_detail {
+
+// A loop effect started at `position`, or on `model` when it is given; its search handle (0 when
+// none was made).
+uint32_t StartArmyStateEffect(uint32_t effectId, const varo::TVector3& position, varo::CObject* model) {
+    varo::EFFECT_PLAY_PARAM request;
+    varo::InitEffectPlayParam(&request);
+    request.effectId = effectId;
+    request.position = position;
+    if (model != nullptr) request.attachTarget = model->GetNameCrc();
+    varo::CEffectObjComponent* component = varo::CreateEffect(request);
+    varo::CObject* effect = component != nullptr ? component->GetObject() : nullptr;
+    return effect != nullptr ? effect->GetSearchHandle() : 0;
+}
+
+// The model of the character's field object; null while it has none.
+varo::CObject* ArmyStateEffectModel(const ARMY_BTL_CHARA& chara) {
+    CMapObjectManager* objects = chara.objHandle != 0 ? GetMapObjectManager() : nullptr;
+    const MapObject* object = objects != nullptr ? objects->FindMapObjectByHandle(chara.objHandle) : nullptr;
+    return object != nullptr ? GetModelObject(object->model) : nullptr;
+}
+
+}  // namespace army_engagement_detail
+
+void UpdateArmyUnitTensionEffect(CArmyBattleData& data, bool on, ARMY_BTL_UNIT& unit, bool visible) {
+    using varo::operator""_h;
+    const ARMY_BTL_SOLDIER* leader = GetArmySoldier(data, unit.soldiers[0]);
+    const ARMY_BTL_CHARA* chara = leader != nullptr ? FindArmyChara(data, leader->chara) : nullptr;
+    if (!on || unit.dead != 0 || chara == nullptr) {
+        unit.tensionEffect = 0;
+        return;
+    }
+    if (unit.tensionEffectCooldown <= 0.0f && visible) {
+        unit.tensionEffect = StartArmyStateEffect("ea01200"_h, GetArmyCharaPos(*chara), nullptr);
+        unit.tensionEffectCooldown = GetArmyBattleGlobalParam().tensionUpEffectInterval;
+    }
+    SyncArmyCharaEffect(*chara, unit.tensionEffect);
+}
+
+void UpdateArmySoldierSpeedUpEffect(CArmyBattleData& data, bool on, ARMY_BTL_SOLDIER& soldier, bool visible) {
+    using varo::operator""_h;
+    const ARMY_BTL_CHARA* chara = FindArmyChara(data, soldier.chara);
+    if (!on || chara == nullptr) {
+        soldier.speedUpEffect = 0;
+        return;
+    }
+    if (soldier.speedUpEffectCooldown <= 0.0f && visible) {
+        soldier.speedUpEffect = StartArmyStateEffect("ea01100"_h, GetArmyCharaPos(*chara), ArmyStateEffectModel(*chara));
+        soldier.speedUpEffectCooldown = GetArmyBattleGlobalParam().speedUpEffectInterval;
+    }
+    SyncArmyCharaEffect(*chara, soldier.speedUpEffect);
+}
+
+void UpdateArmyStateEffects(CArmyBattleData& data, float dt) {
+    for (ARMY_BTL_UNIT& unit : data.unitTable.units)
+        unit.tensionEffectCooldown = std::max(unit.tensionEffectCooldown - dt, 0.0f);
+    for (ARMY_BTL_SOLDIER& soldier : data.unitTable.soldiers)
+        soldier.speedUpEffectCooldown = std::max(soldier.speedUpEffectCooldown - dt, 0.0f);
+    for (uint32_t slot = 0; slot < data.groupHighWater && slot < kArmyGroupSlots; ++slot) {
+        ARMY_BTL_GROUP& group = data.groups[slot];
+        if (group.handle == 0) continue;
+        const bool player = slot == 0;
+        const bool tension = group.tensionUp != 0 || (player && data.player.m_tension != 0);
+        const bool dash = player && data.player.m_dash != 0;
+        const uint32_t members = group.kind == 2 ? 4u : 1u;
+        for (uint32_t k = 0; k < members; ++k) {
+            ARMY_BTL_UNIT* unit = GetArmyUnit(data, group.members[k]);
+            if (unit == nullptr) continue;
+            UpdateArmyUnitTensionEffect(data, tension, *unit, true);
+            for (const uint32_t handle : unit->soldiers) {
+                if (ARMY_BTL_SOLDIER* soldier = GetArmySoldier(data, handle))
+                    UpdateArmySoldierSpeedUpEffect(data, dash, *soldier, true);
+            }
+        }
+    }
 }
 
 }  // namespace vesk

@@ -13,6 +13,8 @@
 namespace vesk {
 
 struct CArmyBattleData;
+struct ARMY_BTL_SOLDIER;
+struct ARMY_BTL_UNIT;
 
 // Group `inBattle` / `nearEnemy` and gimmick `engaged` / `hittable` for this frame. A group with
 // side flag 0x08 or in the mission "mi9600" is in battle at once, as is a special group whose
@@ -46,5 +48,14 @@ void UpdateArmyUnitLinkEffects(CArmyBattleData& data, float dt);
 
 // The player's leader shows the force-recovery aura while the player's action is the recovery.
 void UpdateArmyLeaderGaugeEffect(CArmyBattleData& data, bool on, bool visible);
+// While `on`, a standing unit shows the tension-up effect ("ea01200") at its leader, started
+// again at most once per `tensionUpEffectInterval`; off, the effect is let go to end by itself.
+void UpdateArmyUnitTensionEffect(CArmyBattleData& data, bool on, ARMY_BTL_UNIT& unit, bool visible);
+// The same for a soldier's speed-up effect ("ea01100" on its model), once per
+// `speedUpEffectInterval`.
+void UpdateArmySoldierSpeedUpEffect(CArmyBattleData& data, bool on, ARMY_BTL_SOLDIER& soldier, bool visible);
+// Once a frame: the two effects' cool-downs run down, and the player's group shows its tension
+// (its own byte, or the player's tension) on its units and its dash on its soldiers.
+void UpdateArmyStateEffects(CArmyBattleData& data, float dt);
 
 }  // namespace vesk

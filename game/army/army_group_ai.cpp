@@ -388,7 +388,10 @@ void FinishArmyGroupPass(CArmyBattleData& data, ARMY_BTL_GROUP& group, float dt)
     if (group.kind == 2) {
         ARMY_BTL_SOLDIER* leader = GetArmySoldier(data, group.leaderSoldier);
         ARMY_BTL_CHARA* chara = leader != nullptr ? FindArmyChara(data, leader->chara) : nullptr;
-        if (chara != nullptr && chara->leaving == 0) {
+        // A leader that is falling, leaving or gone takes no more steering.
+        const bool gone = chara == nullptr || chara->leaving != 0 || chara->finished != 0 ||
+                          chara->actionState == kArmyCharaBlownAway || chara->motionKind == kArmyMotionLeave;
+        if (!gone) {
             const uint32_t kind = leader->warpRequest[0] != 0 ? kArmyMotionPlace : kArmyMotionMove;
             if (chara->request.kind <= kind) {
                 const varo::TVector3 at = GetArmyCharaPos(*chara);

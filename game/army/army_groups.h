@@ -1,8 +1,8 @@
-// The army battle's groups, as far as the AI's route following needs them: 48 slots of the data
-// block, each addressed by a slot handle (slot in the low 16 bits, the table's generation above;
-// never 0), walked up to the block's high-water mark. A group may follow an easy route of the
-// block's route list; the AI job that owns the group advances the route each frame from the
-// group's position. Main thread, except the route step, which runs in the AI job of the group.
+// The army battle's groups: 48 slots of the data block, each addressed by a slot handle (slot in
+// the low 16 bits, the table's generation above; never 0), walked up to the block's high-water
+// mark, with what the group step (army_group_ai.h) keeps on them. A group may follow an easy route
+// of the block's route list; the AI job that owns the group advances the route each frame from the
+// group's position. Main thread, except the group step, which runs in the AI job of the group.
 #pragma once
 
 #include <cstdint>

@@ -81,6 +81,7 @@ void SetArmyColShape(CArmyBattleData& data, const ArmyHitKeySet& keys, const ARM
         u.transform.m[0][3] = shapes[i].position.x;
         u.transform.m[1][3] = shapes[i].position.y;
         u.transform.m[2][3] = shapes[i].position.z;
+        u.secondPoint = shapes[i].secondPoint;
         u.hasTransform = shapes[i].flags[0];
         u.enable = shapes[i].flags[1];
     }

@@ -25,10 +25,12 @@ struct ArmyHitKeySet {
     uint8_t lists = 0;
 };
 
-// One shape's move: its world rotation, its position, and flags {has a transform, enabled}.
+// One shape's move: its world rotation, its position, a capsule's end point (kind 7 only) and
+// flags {has a transform, enabled}.
 struct ARMY_HIT_SHAPE {
     varo::TMatrix34 transform = MakeColIdentity();
     varo::TVector3 position;
+    varo::TVector3 secondPoint;
     uint8_t flags[2] = {1, 1};
 };
 

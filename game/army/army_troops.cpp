@@ -188,10 +188,11 @@ void UpdateArmyTroops(CArmyBattleData& data, float dt) {
         if (data.groups[slot].handle != 0) StepArmyTroop(data, data.groups[slot], dt);
     }
     // The troops stand where this frame put them: who sees an enemy now, the type-advantage links
-    // between the units in battle, and the player's recovery aura.
+    // between the units in battle, and the player's recovery aura, tension and dash.
     UpdateArmyEngagement(data);
     UpdateArmyUnitLinkEffects(data, dt);
     UpdateArmyLeaderGaugeEffect(data, IsHealingState(data), true);
+    UpdateArmyStateEffects(data, dt);
 }
 
 void ReleaseArmyUnit(CArmyBattleData& data, ARMY_BTL_UNIT& unit, bool keep) {

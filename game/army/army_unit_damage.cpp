@@ -133,6 +133,7 @@ uint32_t CreateArmySoldier(CArmyBattleData& data, const ARMY_BTL_SOLDIER_SETUP& 
 
 void ReleaseArmySoldier(CArmyBattleData& data, ARMY_BTL_SOLDIER& soldier) {
     RemoveArmySoldierBodyCol(data, soldier);
+    RemoveArmySoldierPartCols(data, soldier);
     soldier = ARMY_BTL_SOLDIER{};
 }
 

@@ -1,6 +1,6 @@
 // Services over the army's units and groups: turning a whole group to another side and the
-// sensor shapes of units and soldiers in the battle's hit lists. Main thread, never while the
-// AI jobs run.
+// sensor shapes of groups, units and soldiers and the player's command areas in the battle's hit
+// lists. Main thread, never while the AI jobs run.
 #pragma once
 
 #include <cstdint>
@@ -17,7 +17,8 @@ struct ARMY_BTL_UNIT;
 uint8_t OppositeArmySideFlags(uint8_t flags);
 // The group, its standing units and their soldiers take `flags`; the targets of the group and
 // its units are dropped and the units disengage, and their sensor shapes are registered anew for
-// the new side. The soldiers' army characters take the flags too unless they hold 0x08 or 0x01.
+// the new side, and so are the soldiers' part shapes. The soldiers' army characters take the flags
+// too unless they hold 0x08 or 0x01.
 void ChangeArmyGroupSide(CArmyBattleData& data, ARMY_BTL_GROUP& group, uint8_t flags, bool keepBase);
 // The soldier's attack sensor: one shape without a size (kind 16, which tests nothing until its
 // first sensor update gives it a kind and size) owned by the soldier, looking for the other side
@@ -44,5 +45,22 @@ bool RegisterArmyGroupSensor(CArmyBattleData& data, ARMY_BTL_GROUP& group);
 // with 0x40, in list A); its contacts go to the command area. The unit keeps the record as its
 // `areaConfig` and its player slot (below 4) as its `areaIndex`. False when nothing was registered.
 bool RegisterArmyUnitArea(CArmyBattleData& data, ARMY_BTL_UNIT& unit);
+// The shapes a soldier is hit on: one per part of its army character's army hit set (at most
+// 64), in the player side's list (A) for a player's soldier, else list B, where the other side's
+// attacks look; each shape is owned by the soldier, carries the part's name and is what it is,
+// 128 for a soldier with flag 0x08, else 2 on the player's side or 4 (it tests nothing itself).
+// A set of several parts also fills the soldier's part table for parts 0-7, whose shapes carry
+// the part flag and their index. Nothing at all while the character still loads or the
+// soldier's `noCollision` is set.
+// `create` makes the shapes when the soldier has none; without it the shapes are taken out.
+// `update` moves them to their parts' world places, enabled only while the battle runs and is not
+// paused; the part table takes the places. Shapes whose set no longer fits are taken out (the
+// next create makes them anew).
+void UpdateArmySoldierPartCols(CArmyBattleData& data, ARMY_BTL_SOLDIER& soldier, bool create, bool update);
+// Once a frame, before the hit tests: every soldier keeps its part shapes while its character is
+// there and not thrown away, and they follow its model.
+void UpdateArmySoldierPartShapes(CArmyBattleData& data);
+// Takes the part shapes out and clears the part table.
+void RemoveArmySoldierPartCols(CArmyBattleData& data, ARMY_BTL_SOLDIER& soldier);
 
 }  // namespace vesk

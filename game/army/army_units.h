@@ -168,6 +168,9 @@ struct ARMY_BTL_UNIT {
     uint32_t engagedBy = 0;
     float linkSearchTimer = 0.0f;
     uint32_t linkEffect = 0;
+    // The tension-up effect at its leader and the time before it may start again.
+    uint32_t tensionEffect = 0;
+    float tensionEffectCooldown = 0.0f;
 
     // The pair of values a mission's script gives a player unit (both the same when set).
     float scriptValues[2] = {};
@@ -249,6 +252,15 @@ inline constexpr uint32_t kArmyUnitKeepsEngagement = 0x8;
 // Soldier flag bit 0: a soldier of the player's own group.
 inline constexpr uint32_t kArmySoldierOfPlayerGroup = 0x1;
 
+// One hit part of a soldier of several parts: active, the part's name in the model's set and
+// where it stood at the last update.
+struct ARMY_SOLDIER_PART {
+    uint8_t active = 0;
+    uint32_t partId = 0;
+    varo::TVector3 position;
+};
+inline constexpr uint32_t kArmySoldierPartSlots = 8;
+
 struct ARMY_BTL_SOLDIER {
     uint32_t handle = 0;
     uint32_t chara = 0;  // the army character that plays the soldier
@@ -273,6 +285,9 @@ struct ARMY_BTL_SOLDIER {
     uint8_t fixedSpeedMove = 0;  // it moves at its fixed speed
     // Its group warped: the soldier step places it by warp (the request and its second byte).
     uint8_t warpRequest[2] = {};
+    // The speed-up effect on its model and the time before it may start again.
+    uint32_t speedUpEffect = 0;
+    float speedUpEffectCooldown = 0.0f;
     // Both advance bytes set: its unit stands 5 ahead of its formation place.
     uint8_t advance[2] = {};
     uint8_t independent = 0;  // it acts alone, not as part of its unit's body
@@ -297,7 +312,15 @@ struct ARMY_BTL_SOLDIER {
     uint8_t blockedAgain = 0;
     // A giant is hit as itself (by part) once its troop has no member units left.
     uint8_t giant = 0;
-    uint8_t partsDown = 0;  // bit n: hit part n is down, and its shape takes no hits
+    // The shapes it is hit on, one per part of its model's army hit set (list by its side), and
+    // for a model of several parts the table of parts 0-7: a part that is not active takes no
+    // hits. `hasParts` marks that the table is in use. While `noCollision` is set the shapes
+    // are neither made nor moved.
+    ArmyHitKeySet partKeys;
+    uint32_t partCount = 0;
+    ARMY_SOLDIER_PART parts[kArmySoldierPartSlots];
+    uint8_t hasParts = 0;
+    uint8_t noCollision = 0;
     // Its attack sensor in the hit lists, registered without a size (sized by its first sensor
     // update, the dirty byte): the soldier's attack shape.
     ArmyHitKeySet bodyKeys;

@@ -125,6 +125,8 @@ uint32_t CColInfoList::AddShapes(uint32_t* outHandle, const HIT_COL_REGIST_INFO*
         entry.end = r.end;
         entry.user = r.user;
         entry.enable = r.enable;
+        entry.flags[0] = r.flags[0];
+        entry.flags[1] = r.flags[1];
         std::memcpy(entry.userWords, r.userWords, sizeof entry.userWords);
         entry.userValue = r.userValue;
         entry.chainCount = count - i;

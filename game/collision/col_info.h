@@ -126,6 +126,7 @@ struct HIT_COL_REGIST_INFO {
     ColEndFn end;
     void* user;
     uint8_t enable;
+    uint8_t flags[2];  // the entry's caller bytes from the start (COL_INFO::flags)
     void* spare;
     ColPairTestFn boxTestOverride;  // replaces the entry's test against boxes when set
     ColPairTestFn capsuleTestOverride;  // replaces the entry's test against capsules when set

@@ -24,6 +24,7 @@
 #include "engine/object/component_lookup.h"
 #include "engine/model/animation.h"
 #include "engine/model/play_anime.h"
+#include "engine/runtime/frame_clock.h"
 #include "engine/menu/menu_input.h"
 #include "engine/menu/menu_layer_parts.h"
 #include "engine/menu/menu_rate_anime.h"

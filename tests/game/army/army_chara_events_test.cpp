@@ -35,6 +35,10 @@
 #include "game/army/army_cmds.h"
 #include "game/army/army_global_param.h"
 #include "game/army/army_units.h"
+#include "game/army/army_hit_collisions.h"
+#include "game/army/army_sensors.h"
+#include "game/army/army_unit_damage.h"
+#include "game/army/army_unit_services.h"
 #include "game/chara/chara_mot_event.h"
 #include "game/chara/chara_param.h"
 #include "game/chara/easy_action_player.h"
@@ -389,6 +393,119 @@ TEST_F(ArmyCharaModelTest, ThePlayersFigureDisablesItsHitCore) {
     object.buildCallback(object, model, object.buildCallbackData);
     const uint8_t expected[3] = {1, 0, 1};
     for (uint32_t i = 0; i < 3; ++i) EXPECT_EQ(group.GetMember(i)->enabled, expected[i]) << i;
+}
+
+// What a probe shape in the hit list touched: the owner, kind mask, flags and part index of each.
+std::vector<ArmyContactEntry> g_partProbeTouches;
+void RecordArmyPartProbeTouch(COL_INFO*, COL_INFO* other, COL_HIT_RESULT*) {
+    g_partProbeTouches.push_back(ArmyContactEntryOf(*GetArmyBattleManager().m_pData, *other));
+}
+
+// A soldier's part shapes come from its figure's army hit set: none while the figure loads or
+// the soldier takes no collisions; one shape per part in the list of its side with the side's
+// layer, parts of a set of several carrying the part flag and their index and filling the part
+// table; enabled only while the battle runs unpaused; a set of one part is one plain shape; gone
+// without `create` and with the soldier.
+TEST_F(ArmyCharaModelTest, ASoldiersPartShapesFollowItsFiguresArmyHitSet) {
+    varo::CObject* model = GetModelObject(Object(other->objHandle).model);
+    CColCollection* collection =
+        dynamic_cast<CColCollection*>(varo::CreateRegisteredObject(model, 0, "CColCollection"_h));
+    ASSERT_NE(collection, nullptr);
+    const uint32_t names[3] = {"hit_head01"_h, "hit_body01"_h, "hit_arm01"_h};
+    for (uint32_t i = 0; i < 3; ++i) {
+        collection->m_ColPartInfo[i].partNameCrc = varo::hash32(names[i]);
+        collection->m_ColPartInfo[i].shapeType = kColSphere;
+        collection->m_ColPartInfo[i].params[0] = 0.5f;
+    }
+    COL_GROUP_INFO& set = collection->m_aColGroup[0];
+    set.groupNameCrc = varo::hash32("army_hit_col"_h);
+    for (uint32_t i = 0; i < 3; ++i) set.partNameCrc[i].nameCrc = varo::hash32(names[i]);
+    collection->SetUp();
+    ASSERT_EQ(collection->GetArmyHitColGroup(), &set);
+
+    ARMY_BTL_SOLDIER& soldier = data->unitTable.soldiers[1];
+    soldier.chara = other->handle;
+    other->modelPending = other->modelLoading = other->actionLoading = 0;
+    data->m_battleRunning = 1;
+    // A probe at the parts' place (the parts follow no node here: the origin) in both lists.
+    HIT_COL_REGIST_INFO probe;
+    probe.shapeKind = kColSphere;
+    InitHitColRegistInfo(&probe);
+    probe.positionSource = kColPosTransform;
+    probe.mask = 0xFF;
+    probe.params[0] = 1.0f;
+    probe.hit = &RecordArmyPartProbeTouch;
+    probe.enable = 1;
+    ArmyHitKeySet probeKeys;
+    ASSERT_TRUE(AddArmyColShapes(*data, &probeKeys, &probe, 1, kArmyHitListBoth));
+    auto touches = [&] {
+        g_partProbeTouches.clear();
+        data->hitListA.UpdateHits(0.1f);
+        data->hitListB.UpdateHits(0.1f);
+        std::vector<ArmyContactEntry> out;
+        for (const ArmyContactEntry& e : g_partProbeTouches)
+            if (e.owner == soldier.handle) out.push_back(e);
+        return out;
+    };
+    const uint32_t countA = data->hitListA.GetCount(), countB = data->hitListB.GetCount();
+
+    // Nothing while the figure loads or the soldier takes no collisions.
+    other->actionLoading = 1;
+    UpdateArmySoldierPartCols(*data, soldier, true, true);
+    other->actionLoading = 0;
+    soldier.noCollision = 1;
+    UpdateArmySoldierPartCols(*data, soldier, true, true);
+    soldier.noCollision = 0;
+    EXPECT_EQ(soldier.partKeys.lists, 0);
+
+    struct Case {
+        uint32_t flags;
+        uint8_t list;
+        uint32_t layer;
+    };
+    for (const Case c : {Case{0x04, kArmyHitListB, 4}, Case{0x02, kArmyHitListA, 2}, Case{0x0C, kArmyHitListB, 128}}) {
+        SCOPED_TRACE(c.flags);
+        soldier.flags = c.flags;
+        UpdateArmySoldierPartCols(*data, soldier, true, true);
+        EXPECT_EQ(soldier.partKeys.lists, c.list);
+        EXPECT_EQ(data->hitListA.GetCount() + data->hitListB.GetCount(), countA + countB + 3);
+        EXPECT_EQ(soldier.hasParts, 1);
+        std::vector<ArmyContactEntry> got = touches();
+        ASSERT_EQ(got.size(), 3u);
+        for (uint32_t i = 0; i < 3; ++i) {
+            EXPECT_EQ(got[i].kindMask, c.layer);
+            EXPECT_EQ(got[i].flags, kArmyColEntryPart);
+            EXPECT_EQ(got[i].partIndex, i);
+            EXPECT_EQ(soldier.parts[i].active, 1);
+            EXPECT_EQ(soldier.parts[i].partId, names[i]);
+        }
+        EXPECT_EQ(soldier.parts[3].active, 0);
+        data->m_paused = 1;  // paused: the shapes are off
+        UpdateArmySoldierPartCols(*data, soldier, true, true);
+        EXPECT_TRUE(touches().empty());
+        data->m_paused = 0;
+        UpdateArmySoldierPartCols(*data, soldier, false, false);
+        EXPECT_EQ(soldier.partKeys.lists, 0);
+        EXPECT_EQ(soldier.hasParts, 0);
+        EXPECT_EQ(data->hitListA.GetCount(), countA);
+        EXPECT_EQ(data->hitListB.GetCount(), countB);
+    }
+
+    // A set of one part: one shape as the soldier's body, no part table.
+    soldier.flags = 0x04;
+    set.colInfoNum = 1;
+    UpdateArmySoldierPartCols(*data, soldier, true, true);
+    std::vector<ArmyContactEntry> got = touches();
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_EQ(got[0].flags, 0u);
+    EXPECT_EQ(soldier.hasParts, 0);
+    EXPECT_EQ(soldier.parts[0].active, 0);
+    // The frame's pass keeps them while the figure stands and drops them with the soldier.
+    UpdateArmySoldierPartShapes(*data);
+    EXPECT_EQ(touches().size(), 1u);
+    ReleaseArmySoldier(*data, soldier);
+    EXPECT_EQ(data->hitListB.GetCount(), countB);
+    RemoveArmyColShapes(*data, probeKeys);
 }
 
 // The ground placement of a new figure: over the mesh vertex nearest its reference position in

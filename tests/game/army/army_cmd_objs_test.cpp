@@ -8,12 +8,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <vector>
 
 #include "engine/foundation/hash.h"
 #include "game/army/army_battle_manager.h"
 #include "game/army/army_cmds.h"
+#include "game/army/army_gimmicks.h"
 #include "game/army/army_global_param.h"
 #include "game/army/army_groups.h"
 #include "game/army/army_hit_results.h"
@@ -22,6 +25,12 @@
 #include "game/chara/army_hit_cmd_obj.h"
 #include "game/data/cmd_eff_config.h"
 #include "game/data/army_cmd_data.h"
+#include "game/world/map_object.h"
+#include "game/world/map_object_manager.h"
+#include "engine/physics/physics_step.h"
+#include "engine/physics/physx_manager.h"
+#include "engine/physics/physx_scene_ops.h"
+#include "platform/physics/physics_scene.h"
 #include "tests/game/field/field_world_fixture.h"
 #include "tests/support/army_fight.h"
 #include "tests/support/object_effects.h"
@@ -307,6 +316,313 @@ TEST_F(ArmyCmdObjTest, AShotsBulletCarriesTheObjectWhichRidesOnItHidesInEventsAn
     EXPECT_EQ(stand->m_elapsed, 0.0f);
     ReleaseArmyCmdObjs(*data);
     varo::SetEffectController(previous);
+}
+
+// A capsule's end is given along the object: the lists hold it in world space, at registration
+// and after every move (not at the world's origin).
+TEST_F(ArmyCmdObjTest, ACapsulesEndGoesWithTheObject) {
+    record.values.areaA.kind = kColCapsule;
+    record.values.areaA.params[0] = 0.5f;
+    record.values.areaA.params[3] = 2.0f;  // 2 ahead
+    info.yaw = std::atan2(1.0f, 0.0f);  // facing +x
+    ARMY_CMD_OBJ& obj = Obj(CreateArmyCmdObj(*data, nullptr, info));
+    const COL_INFO* entry = FindArmyColShape(*data, obj.colKeys);
+    ASSERT_NE(entry, nullptr);
+    EXPECT_NEAR(entry->params[1], 12.0f, 1e-5f);
+    EXPECT_NEAR(entry->params[3], 0.0f, 1e-5f);
+    obj.position = varo::TVector3(0.0f, 1.0f, 5.0f);
+    UpdateArmyCmdObjs(*data, 0.1f);
+    EXPECT_NEAR(entry->params[1], 2.0f, 1e-5f);
+    EXPECT_NEAR(entry->params[2], 1.0f, 1e-5f);
+    EXPECT_NEAR(entry->params[3], 5.0f, 1e-5f);
+}
+
+// Parabola shots from gimmicks (no random apex): 10 units away at the launch height the apex is
+// 3.5, so vSpeed = sqrt(274.4), the flight lasts 2 vSpeed / 39.2 s and hSpeed = 10 / that; the
+// shot's visual is launched pitched up along the arc and follows the flight down to the aim's
+// height; a rowing gimmick turns to the aim, launches 1.5 ahead and 4.5 up with its hits held,
+// and an aim straight above gives no shot. The visual gone, the shot ends.
+TEST_F(ArmyCmdObjTest, AParabolaShotFliesTheSolvedArcWithItsVisual) {
+    varo::test::ObjectMakingEffects effects("army_arc");
+    varo::IEffectController* previous = varo::SetEffectController(&effects);
+    CmdEffBulletInfo bullet{};
+    bullet.value3 = static_cast<int32_t>("army_arc_eff"_h);
+    bullet.value8 = static_cast<int32_t>("ArmyParabola"_h);
+    record.bullet = &bullet;
+    record.values.v31 = 0.0f;  // a shot lives 10 s
+    ARMY_BTL_GIMMICK& tower = data->gimmicks.records[1];
+    tower.handle = ArmyGimmickHandle::Make(1, 1);
+    tower.kind = kArmyGimmickBase;
+    data->gimmicks.highWater = 2;
+    info.source = ARMY_CMD_ACTOR_REF{tower.handle, 0, kArmyActorGimmick, 8};
+    info.position = varo::TVector3();
+    info.aimPoint = varo::TVector3(10.0f, 0.5f, 0.0f);
+    info.yaw = std::atan2(10.0f, 0.0f);
+    ARMY_CMD_OBJ& shot = Obj(CreateArmyCmdObj(*data, nullptr, info));
+    const float vSpeed = std::sqrt(274.4f), flight = 2.0f * vSpeed / 39.2f;
+    EXPECT_EQ(shot.isParabola, 1);
+    EXPECT_EQ(shot.moving, 1);
+    EXPECT_NEAR(shot.vSpeed, vSpeed, 1e-3f);
+    EXPECT_NEAR(shot.hSpeed, 10.0f / flight, 1e-3f);
+    EXPECT_FLOAT_EQ(shot.position.y, 0.5f);
+    EXPECT_FLOAT_EQ(shot.lifeLeft, 10.0f);
+    ASSERT_EQ(effects.made, 1);
+    EXPECT_EQ(effects.lastEffect, "army_arc_eff"_h);
+    varo::CObject* visual = effects.lastObject;
+    EXPECT_EQ(shot.visual, visual->GetSearchHandle());
+    EXPECT_NEAR(shot.pitch, std::atan2(-vSpeed, shot.hSpeed), 1e-5f);
+    for (int i = 0; i < 10; ++i) UpdateArmyCmdObjs(*data, flight / 10.0f);
+    const varo::CEffectObjComponent* effect = varo::FindEffectObjComponent(visual);
+    ASSERT_NE(effect, nullptr);
+    EXPECT_TRUE(effect->GetHoldFlag());  // its effect is kept lit while it flies
+    EXPECT_NEAR(shot.position.x, 10.0f, 1e-3f);
+    EXPECT_NEAR(shot.position.y, 0.5f, 1e-3f);
+    EXPECT_NEAR(shot.position.z, 0.0f, 1e-4f);
+    EXPECT_GT(shot.pitch, 0.0f);  // heading down at the end
+    const varo::TMatrix34& at = visual->GetWorldMatrix();
+    EXPECT_NEAR(at.m[0][3], 10.0f, 1e-3f);
+    varo::CObject::Delete(visual);
+    UpdateArmyCmdObjs(*data, 0.1f);
+    EXPECT_EQ(shot.handle, 0u);
+
+    ARMY_BTL_GIMMICK& boat = data->gimmicks.records[0];
+    boat.handle = ArmyGimmickHandle::Make(1, 0);
+    boat.kind = kArmyGimmickOar;
+    info.source = ARMY_CMD_ACTOR_REF{boat.handle, 0, kArmyActorGimmick, 8};
+    info.yaw = 0.0f;
+    info.aimPoint = varo::TVector3(0.0f, 0.0f, -20.0f);
+    ARMY_CMD_OBJ& oar = Obj(CreateArmyCmdObj(*data, nullptr, info));
+    EXPECT_NEAR(std::fabs(oar.yaw), 3.14159265f, 1e-5f);
+    EXPECT_NEAR(oar.position.z, -1.5f, 1e-5f);
+    EXPECT_FLOAT_EQ(oar.position.y, 4.5f);
+    EXPECT_EQ(oar.hitEnabled, 0);
+    // A raised launch keeps its apex at the aim's height at most: it leaves level and drops.
+    EXPECT_EQ(oar.vSpeed, 0.0f);
+    EXPECT_GT(oar.hSpeed, 0.0f);
+
+    info.aimPoint = varo::TVector3(0.0f, 9.0f, 0.0f);
+    info.source = ARMY_CMD_ACTOR_REF{tower.handle, 0, kArmyActorGimmick, 8};
+    ARMY_CMD_OBJ& straightUp = Obj(CreateArmyCmdObj(*data, nullptr, info));
+    EXPECT_EQ(straightUp.moving, 0);
+    EXPECT_EQ(straightUp.visual, 0u);
+    ReleaseArmyCmdObjs(*data);
+    varo::SetEffectController(previous);
+}
+
+// The laser carrier: its model, made hidden and faded out at the start height, waits for its
+// build; then it comes down to its working height, charges, tilts and fires, and it hits only
+// while it fires (the tuning's execute time); it climbs away, fades out and the object ends with
+// its model deleted.
+TEST_F(ArmyCmdObjTest, TheLaserCarrierHitsOnlyWhileItFiresAndLeavesOnceFadedOut) {
+    const CArmyBattleGlobalParam& tuning = GetArmyBattleGlobalParam();
+    record.cmdId = info.cmdId = varo::HashName("cmd_skill_laser_01");
+    record.values.v31 = 30.0f;
+    ARMY_CMD_OBJ& obj = Obj(CreateArmyCmdObj(*data, nullptr, info));
+    EXPECT_EQ(obj.isLaser, 1);
+    EXPECT_EQ(obj.isCarrierMain, 1);
+    CMapObjectManager& objects = *GetMapObjectManager();
+    MapObject* model = objects.FindMapObjectByHandle(obj.mainModel);
+    ASSERT_NE(model, nullptr);
+    char name[MapObject::kNameSize];
+    std::snprintf(name, sizeof name, "army_cmdobj%08x", obj.handle);
+    EXPECT_STREQ(model->name, name);
+    EXPECT_FLOAT_EQ(model->position.y, tuning.laserStartYOffset);
+    EXPECT_EQ(model->fade.alpha, 0.0f);
+    UpdateArmyCmdObjs(*data, 0.1f);  // still building: nothing moves
+    EXPECT_EQ(obj.carrierPhase, 0);
+    EXPECT_EQ(obj.mainPending, 1);
+    model->buildCallback(*model, nullptr, model->buildCallbackData);
+    EXPECT_EQ(obj.mainPending, 0);
+
+    const uint32_t mainModel = obj.mainModel;
+    const float dt = 0.05f;
+    float hitting = 0.0f, lowest = 100.0f;
+    int frames = 0;
+    while (obj.handle != 0 && frames++ < 400) {
+        UpdateArmyCmdObjs(*data, dt);
+        if (obj.handle == 0) break;
+        StepMapObjectFade(*model, dt);  // the fade the model would play
+        lowest = std::min(lowest, model->position.y);
+        if (obj.hitEnabled != 0) {
+            EXPECT_EQ(obj.carrierPhase, 5);
+            hitting += dt;
+        }
+    }
+    EXPECT_EQ(obj.handle, 0u);
+    EXPECT_NEAR(hitting, tuning.laserExecTime, 2.0f * dt);
+    EXPECT_NEAR(lowest, tuning.laserDownYOffset, 1e-3f);
+    EXPECT_EQ(objects.FindMapObjectByHandle(mainModel), nullptr);
+    // A carrier whose model has gone, or will never be built, ends at its next frame instead of
+    // holding its slot.
+    ARMY_CMD_OBJ& orphan = Obj(CreateArmyCmdObj(*data, nullptr, info));
+    ASSERT_TRUE(objects.DeleteMapObject(orphan.mainModel));
+    UpdateArmyCmdObjs(*data, dt);
+    EXPECT_EQ(orphan.handle, 0u);
+    ARMY_CMD_OBJ& unbuilt = Obj(CreateArmyCmdObj(*data, nullptr, info));
+    objects.FindMapObjectByHandle(unbuilt.mainModel)->loadState = kMapObjectLoadFailed;
+    UpdateArmyCmdObjs(*data, dt);
+    EXPECT_EQ(unbuilt.handle, 0u);
+}
+
+// A drop carrier: its main model a quarter turn off the command's heading, 35 units back along
+// its way and 20 above its working height (the first shape's height + 2.5); its load waits at
+// the drop point, 2 sizes to the side. Flying over, it lets the load go near the drop point; no
+// hits before the load lands; after its hover it leaves and the object ends with both models.
+TEST_F(ArmyCmdObjTest, ADropCarrierFliesOverLetsItsLoadGoAndLeaves) {
+    record.cmdId = info.cmdId = varo::HashName("_cmd_skill_nc00030_01");
+    record.values.areaA.kind = kColBox;
+    record.values.areaA.params[1] = 2.0f;
+    record.values.areaA.params[2] = 1.0f;
+    info.position = varo::TVector3(0.0f, 1.0f, 0.0f);
+    ARMY_CMD_OBJ& obj = Obj(CreateArmyCmdObj(*data, nullptr, info));
+    EXPECT_EQ(obj.isCarrier, 1);
+    CMapObjectManager& objects = *GetMapObjectManager();
+    MapObject* main = objects.FindMapObjectByHandle(obj.mainModel);
+    MapObject* load = objects.FindMapObjectByHandle(obj.subModel);
+    ASSERT_NE(main, nullptr);
+    ASSERT_NE(load, nullptr);
+    EXPECT_NEAR(main->rotation.y, 1.5707963f, 1e-5f);
+    EXPECT_NEAR(main->position.x, -35.0f, 1e-4f);
+    EXPECT_NEAR(main->position.y, 1.0f + 3.5f + 20.0f, 1e-4f);
+    EXPECT_NEAR(obj.dropTarget.z, 2.0f, 1e-5f);
+    EXPECT_EQ(main->flags0 & kMapObjectVisible, 0);
+    main->buildCallback(*main, nullptr, main->buildCallbackData);
+    load->buildCallback(*load, nullptr, load->buildCallbackData);
+    const uint32_t models[2] = {obj.mainModel, obj.subModel};
+
+    const float dt = 0.05f;
+    int frames = 0;
+    while (obj.handle != 0 && frames++ < 400) {
+        UpdateArmyCmdObjs(*data, dt);
+        if (obj.handle == 0) break;
+        StepMapObjectFade(*main, dt);
+        EXPECT_EQ(obj.hitEnabled, 0);  // no ground here: the load never lands
+        if (obj.dropped != 0 && load != nullptr) {
+            EXPECT_GT(main->position.x, -6.0f);
+            EXPECT_NEAR(load->position.x, main->position.x, 20.0f * dt + 1e-3f);  // let go where it flew
+            load = nullptr;
+        }
+    }
+    EXPECT_EQ(obj.handle, 0u);
+    EXPECT_EQ(load, nullptr);  // it was let go
+    for (uint32_t handle : models) EXPECT_EQ(objects.FindMapObjectByHandle(handle), nullptr);
+}
+
+// A ground whose top is y = 0 (query word 2, the ground the shots and loads stop on), in the
+// physics record on the root's area 10.
+class ArmyCmdObjGroundTest : public ArmyCmdObjTest {
+protected:
+    void SetUp() override {
+        ArmyCmdObjTest::SetUp();
+        varo::PhysXInitDesc desc;
+        desc.areaId = 10;
+        desc.threadCount = 1;
+        ASSERT_TRUE(varo::PhysXManager::Init(desc));
+        varo::SetPhysicsManager(&varo::GetPhysXManagerRecord());
+        material = varo::CreatePhysXMaterial(0.5f, 0.5f, 0.0f);
+        plat::physics::RigidStatic* floor = plat::physics::RigidStatic::Create(plat::physics::Pose{{0.0f, -1.0f, 0.0f}});
+        floor->CreateShape(plat::physics::Geometry::Box({200.0f, 1.0f, 200.0f}), *material, 0x0B)->SetQueryFilterData({0x2});
+        varo::GetPhysXManagerRecord().scene->AddActor(*floor);
+        ground = floor;
+    }
+    void TearDown() override {
+        if (ground != nullptr) ground->Release();
+        if (material != nullptr) material->Release();
+        varo::SetPhysicsManager(nullptr);
+        varo::PhysXManager::Term();
+        ArmyCmdObjTest::TearDown();
+    }
+    plat::physics::Material* material = nullptr;
+    plat::physics::RigidActor* ground = nullptr;
+};
+
+// Landing: a shot whose record asks spawns its follow-up hit at the next flush and ends there; one
+// that does not lies still until its life runs out. A drop carrier's load falls to the ground,
+// is gone, and the object's hits begin.
+TEST_F(ArmyCmdObjGroundTest, ShotsAndLoadsStopOnTheGround) {
+    varo::test::ObjectMakingEffects effects("army_land");
+    varo::IEffectController* previous = varo::SetEffectController(&effects);
+    CmdEffBulletInfo bullet{};
+    bullet.value3 = static_cast<int32_t>("army_land_eff"_h);
+    bullet.value8 = static_cast<int32_t>("ArmyParabola"_h);
+    static ArmyCmdRecord landingHit{};
+    landingHit.cmdId = "cmd_land_hit"_h;
+    landingHit.values.v31 = 1.0f;
+    record.bullet = &bullet;
+    record.linkedCmd = &landingHit;
+    record.values.v31 = 3.0f;
+    ARMY_BTL_GIMMICK& tower = data->gimmicks.records[1];
+    tower.handle = ArmyGimmickHandle::Make(1, 1);
+    tower.kind = kArmyGimmickBase;
+    data->gimmicks.highWater = 2;
+    info.source = ARMY_CMD_ACTOR_REF{tower.handle, 0, kArmyActorGimmick, 8};
+    info.position = varo::TVector3(0.0f, 0.0f, 0.0f);
+    info.aimPoint = varo::TVector3(10.0f, 0.0f, 0.0f);
+    info.yaw = std::atan2(10.0f, 0.0f);
+    auto landed = [&](ARMY_CMD_OBJ& shot) {
+        for (int i = 0; i < 60 && shot.moving != 0; ++i) UpdateArmyCmdObjs(*data, 0.05f);
+        return shot.moving == 0;
+    };
+    auto liveCount = [&](uint32_t cmdId) {
+        int n = 0;
+        for (const ARMY_CMD_OBJ& o : data->cmdObjs.objs) n += o.handle != 0 && o.cmdId == cmdId ? 1 : 0;
+        return n;
+    };
+
+    record.values.posB[2] = 1.0f;  // a follow-up on landing
+    const uint32_t first = CreateArmyCmdObj(*data, nullptr, info);
+    ASSERT_TRUE(landed(Obj(first)));
+    EXPECT_NEAR(Obj(first).position.x, 10.0f, 1.0f);
+    EXPECT_EQ(Obj(first).hitPending, 1);
+    FlushArmyCmdObjHits(*data);
+    EXPECT_EQ(liveCount(landingHit.cmdId), 1);
+    UpdateArmyCmdObjs(*data, 0.05f);
+    EXPECT_EQ(Obj(first).handle, 0u);  // ended with its follow-up
+
+    record.values.posB[2] = 0.0f;
+    ARMY_CMD_OBJ& still = Obj(CreateArmyCmdObj(*data, nullptr, info));
+    ASSERT_TRUE(landed(still));
+    const varo::TVector3 restsAt = still.position;
+    EXPECT_EQ(still.hitPending, 0);  // no follow-up
+    FlushArmyCmdObjHits(*data);
+    UpdateArmyCmdObjs(*data, 0.05f);
+    ASSERT_NE(still.handle, 0u);
+    EXPECT_FLOAT_EQ(still.position.x, restsAt.x);
+    for (int i = 0; i < 80 && still.handle != 0; ++i) UpdateArmyCmdObjs(*data, 0.05f);
+    EXPECT_EQ(still.handle, 0u);  // its life ran out
+    ReleaseArmyCmdObjs(*data);
+    varo::SetEffectController(previous);
+
+    // The drop carrier over the ground.
+    data->cmdObjs.running = 1;  // the release stopped the table
+    record = ArmyCmdRecord{};
+    record.cmdId = varo::HashName("_cmd_skill_nc00030_02");
+    record.values.v7 = 1;
+    record.values.areaA.kind = kColSphere;
+    record.values.areaA.params[0] = 2.0f;
+    record.values.areaA.params[1] = 2.0f;
+    info = ARMY_CMD_OBJ_CREATE_INFO{};
+    info.def = &record;
+    info.cmdId = record.cmdId;
+    info.source = ARMY_CMD_ACTOR_REF{soldier, 0, kArmyActorSoldier, 8};
+    ARMY_CMD_OBJ& carrier = Obj(CreateArmyCmdObj(*data, nullptr, info));
+    for (uint32_t handle : {carrier.mainModel, carrier.subModel}) {
+        MapObject* model = GetMapObjectManager()->FindMapObjectByHandle(handle);
+        ASSERT_NE(model, nullptr);
+        model->buildCallback(*model, nullptr, model->buildCallbackData);
+    }
+    const uint32_t load = carrier.subModel;
+    bool hitBeforeLanding = false;
+    for (int i = 0; i < 200 && carrier.subModel != 0; ++i) {
+        UpdateArmyCmdObjs(*data, 0.05f);
+        hitBeforeLanding = hitBeforeLanding || (carrier.dropped != 2 && carrier.hitEnabled != 0);
+    }
+    EXPECT_EQ(carrier.dropped, 2);
+    EXPECT_FALSE(hitBeforeLanding);
+    EXPECT_EQ(GetMapObjectManager()->FindMapObjectByHandle(load), nullptr);
+    UpdateArmyCmdObjs(*data, 0.05f);
+    EXPECT_EQ(carrier.hitEnabled, 1);
+    ReleaseArmyCmdObjs(*data);
 }
 
 TEST_F(ArmyCmdObjTest, AFullTableRefusesAndTheReleaseTakesEveryShapeOutAndClearsTheGenerationsAndTheSkill) {

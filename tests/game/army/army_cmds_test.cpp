@@ -541,6 +541,7 @@ TEST_F(ArmyCmdTest, ACommandObjectsShapeTouchingBodiesGivesHitResultsAndEndsSing
     // A special soldier by its part shape, without a contact point: the object's place.
     record.values.v32 = 0.5f;
     touched.flags = 0x08;
+    for (uint32_t part : {2u, 3u}) touched.parts[part].active = 1;
     shot = spawn();
     OnArmyCmdObjContact(*data, shot, body(kArmyColEntryPart, 3), nullptr);
     got = results();
@@ -552,7 +553,7 @@ TEST_F(ArmyCmdTest, ACommandObjectsShapeTouchingBodiesGivesHitResultsAndEndsSing
     EXPECT_EQ(data->cmdObjs.objs[shot & 0xFFFFu].state, 1u);  // with an interval it lives on
 
     // Touches that give nothing.
-    touched.partsDown = 1u << 2;
+    touched.parts[2].active = 0;  // a part that is down
     OnArmyCmdObjContact(*data, shot, body(kArmyColEntryPart, 8), nullptr);
     OnArmyCmdObjContact(*data, shot, body(kArmyColEntryPart, 2), nullptr);
     touched.giant = 1;

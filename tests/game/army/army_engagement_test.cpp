@@ -1,6 +1,6 @@
 // Army engagement: sight with its hysteresis, the wall's shorter range, the special groups'
 // gimmick priority, the groups in battle at once, near without sight, and the type-advantage
-// links.
+// links and the tension and dash effects.
 #include "game/army/army_engagement.h"
 
 #include <gtest/gtest.h>
@@ -167,6 +167,37 @@ TEST_F(ArmyEngagementTest, AUnitInBattleLinksToTheNearestEnemyAndEngagesItClose)
     mine.inBattle = 0;
     UpdateArmyUnitLinkEffects(*data, 1.0f / 60.0f);
     EXPECT_EQ(sword.linkUnit, 0u);
+}
+
+TEST_F(ArmyEngagementTest, ThePlayersTensionAndDashRestartTheirEffectsOncePerInterval) {
+    GetArmyBattleGlobalParam().tensionUpEffectInterval = 1.0f;
+    GetArmyBattleGlobalParam().speedUpEffectInterval = 0.5f;
+    ARMY_BTL_GROUP& player = AddGroup(1, 0x01);
+    ASSERT_EQ(player.handle & 0xFFFFu, 0u);
+    ARMY_BTL_UNIT& unit = AddUnit(10, player, kArmyUnitSword);
+    ARMY_BTL_SOLDIER& soldier = data->unitTable.soldiers[10];
+    ARMY_BTL_GROUP& other = AddGroup(2, 0x04);
+    ARMY_BTL_UNIT& enemy = AddUnit(11, other, kArmyUnitSword);
+
+    data->player.m_tension = 1;
+    UpdateArmyStateEffects(*data, 0.25f);
+    EXPECT_EQ(unit.tensionEffectCooldown, 1.0f);  // started
+    EXPECT_EQ(enemy.tensionEffectCooldown, 0.0f);  // the player's tension is the player's group's only
+    EXPECT_EQ(soldier.speedUpEffectCooldown, 0.0f);
+    UpdateArmyStateEffects(*data, 0.25f);
+    EXPECT_EQ(unit.tensionEffectCooldown, 0.75f);  // not started again before the interval is over
+
+    data->player.m_tension = 0;
+    data->player.m_dash = 1;
+    other.tensionUp = 1;  // a group's own tension byte
+    UpdateArmyStateEffects(*data, 0.25f);
+    EXPECT_EQ(unit.tensionEffectCooldown, 0.5f);
+    EXPECT_EQ(soldier.speedUpEffectCooldown, 0.5f);
+    EXPECT_EQ(enemy.tensionEffectCooldown, 1.0f);
+    unit.dead = 1;
+    unit.tensionEffect = 7;
+    UpdateArmyUnitTensionEffect(*data, true, unit, true);
+    EXPECT_EQ(unit.tensionEffect, 0u);  // a fallen unit lets its effect go
 }
 
 }  // namespace

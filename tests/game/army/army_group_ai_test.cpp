@@ -1,5 +1,6 @@
 // The army group's step: warps, the player's command, the tactic's mode and lead unit, the
-// route target, the rush, and the approach, keep-away and face-target modes.
+// route target, the rush, the approach, keep-away and face-target modes, and the tail's motion
+// request and relocation.
 #include "game/army/army_group_ai.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +9,7 @@
 
 #include "engine/foundation/hash.h"
 #include "game/army/army_ai_jobs.h"
+#include "game/army/army_charas.h"
 #include "game/army/army_gimmicks.h"
 #include "game/army/army_groups.h"
 #include "game/army/army_statuses.h"
@@ -341,6 +343,46 @@ TEST_F(ArmyGroupAiTest, ARushTakesAUnitBeforeAnyGimmickElseRushesBlindFarAhead) 
     EXPECT_EQ(group.target.handle, aside.soldiers[0]);
     EXPECT_EQ(group.rushPoint.x, 10.0f);
     EXPECT_EQ(data->unitTable.units[10].target.handle, aside.soldiers[0]);  // the first unit takes it
+}
+
+TEST_F(ArmyGroupAiTest, TheTailSteersTheLeaderAndEndsARelocation) {
+    ARMY_BTL_GROUP& group = AddGroup(9, 0x04);
+    group.kind = 2;
+    const ARMY_BTL_UNIT& unit = AddUnit(10, group, kArmyUnitSword);
+    group.leaderSoldier = unit.soldiers[0];
+    ARMY_BTL_CHARA& chara = data->charas[10];
+    group.homePoint = {2.0f, 0.0f, 3.0f};
+    group.homeYaw = 0.4f;
+    group.speed = 1.5f;
+    ThinkArmyGroup(*data, group, 1.0f / 60.0f, ARMY_PLAYER_CMD{}, nullptr);
+    EXPECT_EQ(chara.request.kind, kArmyMotionMove);
+    EXPECT_EQ(chara.request.vector[0], 2.0f);  // the character stands at the origin
+    EXPECT_EQ(chara.request.vector[2], 3.0f);
+    EXPECT_EQ(chara.request.yaw, 0.4f);
+    EXPECT_EQ(chara.request.targetSpeed, 1.5f);
+    EXPECT_EQ(chara.request.flags[0], 1);
+
+    // A warped leader is placed; a leaving one is left alone.
+    ARMY_BTL_SOLDIER& leader = data->unitTable.soldiers[10];
+    leader.warpRequest[0] = 1;
+    ThinkArmyGroup(*data, group, 1.0f / 60.0f, ARMY_PLAYER_CMD{}, nullptr);
+    EXPECT_EQ(chara.request.kind, kArmyMotionPlace);
+    EXPECT_EQ(leader.warpRequest[0], 0);
+    chara.request = ARMY_CHARA_MOTION_REQUEST{};
+    chara.leaving = 1;
+    ThinkArmyGroup(*data, group, 1.0f / 60.0f, ARMY_PLAYER_CMD{}, nullptr);
+    EXPECT_EQ(chara.request.kind, kArmyMotionNone);
+
+    // A relocation heads for its point; out of time the group stays, and that is its home.
+    group.relocatingForSummon = 1;
+    group.relocationPoint = {0.0f, 0.0f, 9.0f};
+    group.relocationTimer = 0.02f;
+    ThinkArmyGroup(*data, group, 1.0f / 60.0f, ARMY_PLAYER_CMD{}, nullptr);
+    EXPECT_EQ(group.movePoint.z, 9.0f);
+    EXPECT_EQ(group.relocatingForSummon, 1);
+    ThinkArmyGroup(*data, group, 1.0f / 60.0f, ARMY_PLAYER_CMD{}, nullptr);
+    EXPECT_EQ(group.relocatingForSummon, 0);
+    EXPECT_EQ(group.homePoint.z, group.position.z);
 }
 
 }  // namespace

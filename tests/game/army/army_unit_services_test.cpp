@@ -107,10 +107,19 @@ TEST_F(ArmySideTest, SensorShapesStandInTheirSidesListWithoutASizeAndFollowASide
     EXPECT_EQ(entry->dispatch, nullptr);  // tests nothing until its sensor update sizes it
     EXPECT_EQ(entry->hit, &ArmySoldierSensorHit);
     EXPECT_EQ(FindArmyColShape(*data, unit.bodyKeys)->hit, &ArmyUnitSensorHit);
+    // A part shape of the old side (its figure has no model here, so none comes back).
+    HIT_COL_REGIST_INFO part;
+    part.shapeKind = kColSphere;
+    InitHitColRegistInfo(&part);
+    part.ownerId = handle;
+    part.group = 0x04;
+    ASSERT_TRUE(AddArmyColShapes(*data, &soldier.partKeys, &part, 1, kArmyHitListB));
+    soldier.partCount = 1;
     const uint32_t inA = data->hitListA.GetCount();
-    const uint32_t inB = data->hitListB.GetCount();
+    const uint32_t inB = data->hitListB.GetCount() - 1;
 
     ChangeArmyGroupSide(*data, group, 0x02, false);
+    EXPECT_EQ(soldier.partKeys.lists, 0);
     EXPECT_EQ(soldier.bodyKeys.lists, kArmyHitListB);
     EXPECT_EQ(FindArmyColShape(*data, soldier.bodyKeys)->mask, 0xC4u);
     EXPECT_EQ(unit.bodyKeys.lists, kArmyHitListB);

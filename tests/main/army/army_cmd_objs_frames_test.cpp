@@ -1,17 +1,24 @@
 // The army command objects over the program's frames: in the fight a player soldier's command
-// fires, its command object's hit shape meets an enemy soldier's body in the frame's collision
-// pass, and the hit it reports is turned into damage by the next frame; the object, a single hit,
-// ends and leaves the hit list.
+// fires, its command object's hit shape meets an enemy soldier's part shapes (which the frames
+// make from its figure's model) in the frame's collision pass, and the hit it reports is turned
+// into damage by the next frame; the object, a single hit, ends and leaves the hit list.
 #include <gtest/gtest.h>
 
 #include "engine/foundation/hash.h"
 #include "game/army/army_battle_manager.h"
 #include "game/army/army_cmd_objs.h"
+#include "game/army/army_charas.h"
 #include "game/army/army_cmds.h"
 #include "game/army/army_groups.h"
 #include "game/army/army_hit_collisions.h"
 #include "game/army/army_scene_host.h"
+#include "game/army/army_unit_damage.h"
+#include "game/collision/col_collection.h"
+#include "engine/object/class_registry.h"
 #include "game/data/army_cmd_data.h"
+#include "game/model/model_controller.h"
+#include "game/world/map_object.h"
+#include "game/world/map_object_manager.h"
 #include "game/scene/field_state_machine.h"
 #include "game/scene/scene_army_battle.h"
 #include "game/scene/scene_manager.h"
@@ -68,17 +75,47 @@ TEST_F(ArmyCmdObjFrames, AFiredCommandsShapeHitsAnEnemyBodyThroughTheCollisionPa
     target.unit = enemy.handle;
     target.flags = 0x04;
     enemy.soldiers[0] = target.handle;
-    // The enemy soldier's body at the place the command fires from, in the list of the player's attacks.
-    vesk::HIT_COL_REGIST_INFO body;
-    body.shapeKind = vesk::kColSphere;
-    vesk::InitHitColRegistInfo(&body);
-    body.ownerId = target.handle;
-    body.positionSource = vesk::kColPosTransform;
-    body.group = 0x04;
-    body.params[0] = 2.0f;
-    body.enable = 1;
-    vesk::ArmyHitKeySet bodyKeys;
-    ASSERT_TRUE(vesk::AddArmyColShapes(*data, &bodyKeys, &body, 1, vesk::kArmyHitListB));
+    // The enemy soldier's figure, whose model has two army hit parts: the frames give the soldier
+    // their shapes, in the list of the player's attacks, where the command fires from.
+    vesk::ARMY_CHARA_CREATE_INFO figureInfo;
+    figureInfo.flags = 0x04;
+    figureInfo.owner = target.handle;
+    figureInfo.userValue = target.handle;
+    vesk::ARMY_BTL_CHARA* figure = vesk::FindArmyChara(*data, vesk::CreateArmyChara(*data, nullptr, figureInfo));
+    ASSERT_NE(figure, nullptr);
+    figure->buildRequested = 1;
+    figure->modelPending = figure->modelLoading = figure->actionLoading = 0;
+    vesk::CModelController* models = vesk::GetModelController();
+    ASSERT_NE(models, nullptr);
+    vesk::MDL_CREATE_INFO modelInfo;
+    modelInfo.name = "frames_army_target";
+    modelInfo.path = "#/chr/sample/sample.q7sk";
+    modelInfo.loadKind = 1;
+    modelInfo.memoryArea = 16;
+    const vesk::MDL_HANDLE model = *models->AddModel(modelInfo);
+    ASSERT_TRUE(RunUntil([&] { return models->GetModelObject(model) != nullptr; }, "the figure's model"));
+    auto* parts = dynamic_cast<vesk::CColCollection*>(
+        varo::CreateRegisteredObject(models->GetModelObject(model), 0, "CColCollection"_h));
+    ASSERT_NE(parts, nullptr);
+    const uint32_t partNames[2] = {"hit_body01"_h, "hit_head01"_h};
+    vesk::COL_GROUP_INFO& hitSet = parts->m_aColGroup[0];
+    hitSet.groupNameCrc = varo::hash32("army_hit_col"_h);
+    for (uint32_t i = 0; i < 2; ++i) {
+        parts->m_ColPartInfo[i].partNameCrc = varo::hash32(partNames[i]);
+        parts->m_ColPartInfo[i].shapeType = vesk::kColSphere;
+        parts->m_ColPartInfo[i].params[0] = 2.0f;
+        hitSet.partNameCrc[i].nameCrc = varo::hash32(partNames[i]);
+    }
+    parts->SetUp();
+    vesk::MapObject* figureObject = vesk::GetMapObjectManager()->FindMapObjectByHandle(figure->objHandle);
+    ASSERT_NE(figureObject, nullptr);
+    figureObject->model = model;
+    const uint32_t listed = data->hitListB.GetCount();
+    target.chara = figure->handle;
+    ASSERT_TRUE(RunUntil([&] { return target.partKeys.lists != 0; }, "the soldier's part shapes"));
+    EXPECT_EQ(target.partKeys.lists, vesk::kArmyHitListB);
+    EXPECT_EQ(data->hitListB.GetCount(), listed + 2);
+    EXPECT_EQ(target.hasParts, 1);
 
     // A command without a target: only its object's shape can hit.
     static vesk::ArmyCmdRecord shot{};
@@ -106,9 +143,32 @@ TEST_F(ArmyCmdObjFrames, AFiredCommandsShapeHitsAnEnemyBodyThroughTheCollisionPa
     EXPECT_EQ(ours(), nullptr);
     EXPECT_EQ(data->hitListB.GetCount(), entries - 1);
 
-    // The program as it was: the soldiers and the body gone, no player unit, the battle over.
-    vesk::RemoveArmyColShapes(*data, bodyKeys);
-    target = vesk::ARMY_BTL_SOLDIER{};
+    EXPECT_EQ(target.partKeys.lists, vesk::kArmyHitListB);  // the soldier is still there to be hit
+
+    // A drop carrier in the fight: its two models are asked for through the frames; the sample
+    // data has no such models, so the carrier ends instead of holding its slot for ever.
+    static vesk::ArmyCmdRecord drop{};
+    drop.cmdId = varo::HashName("_cmd_skill_nc00030_01");
+    drop.values.v7 = 1;
+    vesk::ARMY_CMD_OBJ_CREATE_INFO carrierInfo;
+    carrierInfo.cmdId = drop.cmdId;
+    carrierInfo.def = &drop;
+    carrierInfo.source = fire.source;
+    const uint32_t carrier = vesk::CreateArmyCmdObj(*data, nullptr, carrierInfo);
+    ASSERT_NE(carrier, 0u);
+    const vesk::ARMY_CMD_OBJ* carried = vesk::FindArmyCmdObj(data->cmdObjs, carrier);
+    ASSERT_NE(carried, nullptr);
+    const uint32_t carrierModels[2] = {carried->mainModel, carried->subModel};
+    ASSERT_NE(carrierModels[0], 0u);
+    ASSERT_TRUE(RunUntil([&] { return vesk::FindArmyCmdObj(data->cmdObjs, carrier) == nullptr; }, "the carrier's end"));
+    for (uint32_t model : carrierModels)
+        EXPECT_EQ(vesk::GetMapObjectManager()->FindMapObjectByHandle(model), nullptr);
+
+    // The program as it was: the soldiers, their shapes and the figure gone, no player unit, the
+    // battle over.
+    vesk::ReleaseArmySoldier(*data, target);
+    EXPECT_EQ(data->hitListB.GetCount(), listed);
+    vesk::ReleaseArmyChara(*data, *figure);
     enemy = vesk::ARMY_BTL_UNIT{};
     shooter = vesk::ARMY_BTL_SOLDIER{};
     data->charas[40] = vesk::ARMY_BTL_CHARA{};

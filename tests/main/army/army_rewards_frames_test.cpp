@@ -33,7 +33,6 @@ TEST_F(ArmyRewardFrames, AWonMissionDrawsItsRewardsAndTheFieldGrantsThemOnce) {
     ASSERT_NE(field, nullptr);
     vesk::CArmyBattleManager& army = vesk::GetArmyBattleManager();
     const uint32_t herbsBefore = vesk::GetItemCountResolved(kSampleHerb, false, false, false);
-    const uint32_t swordsBefore = vesk::GetItemCountResolved(3001, false, false, false);  // the hero's own
     army.m_missionId = "mi0100"_h;
     ChangeFieldState(*field, vesk::kFieldStateArmyBattle);
     ASSERT_TRUE(RunUntil([&] { return army.m_pData != nullptr && army.m_pData->m_pState != nullptr; },
@@ -58,7 +57,7 @@ TEST_F(ArmyRewardFrames, AWonMissionDrawsItsRewardsAndTheFieldGrantsThemOnce) {
     ASSERT_TRUE(RunUntil([&] { return army.m_itemsGranted != 0; }, "the grant"));
     // Rank 1 draws twice from a lottery of herbs alone.
     EXPECT_EQ(vesk::GetItemCountResolved(kSampleHerb, false, false, false), herbsBefore + 2);
-    EXPECT_EQ(vesk::GetItemCountResolved(3001, false, false, false), swordsBefore);
+    EXPECT_EQ(vesk::GetItemCountResolved(3001, false, false, false), 0u);
     Frames(3);
     EXPECT_EQ(vesk::GetItemCountResolved(kSampleHerb, false, false, false), herbsBefore + 2);  // once
     vesk::DeleteItem(kSampleHerb, 2);

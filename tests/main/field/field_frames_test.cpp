@@ -82,8 +82,6 @@
 #include "game/object/property_values.h"
 #include "game/save/access/chara_appearance.h"
 #include "game/save/access/play_counters.h"
-#include "game/save/access/item_grants.h"
-#include "game/save/access/item_queries.h"
 #include "game/save/game_data_container.h"
 #include "game/save/game_save_control.h"
 #include "game/save/flag_queries.h"
@@ -1485,13 +1483,9 @@ TEST_F(FieldFrames, AFieldStartsWithAnEmptyAnnounceLog) {
     ASSERT_NE(vesk::PushWorldInfoMessage(*world, 0, args, 0), 0u);  // a text message
     ASSERT_NE(vesk::GetWaitingInfoMessageCount(world->GetInfoQueue(vesk::kInfoQueueAnnounceLog)), 0u);
     world->SetPendingAnnounce(0x1234);  // an entry of the emptied log is forgotten with it
-    // The new game hands the hero the sample sword (with its notices) only while the bag has none.
-    const bool lent = vesk::GetItemCountResolved(3001, false, false, false) == 0;
-    if (lent) ASSERT_TRUE(vesk::GetGameDataContainer()->inventoryStatus.AddItem(3001, 1, nullptr));
     ASSERT_NE(EnterField(), nullptr);
     EXPECT_EQ(vesk::GetWaitingInfoMessageCount(world->GetInfoQueue(vesk::kInfoQueueAnnounceLog)), 0u);
     EXPECT_EQ(world->GetPendingAnnounce(), 0u);
-    if (lent) vesk::DeleteItem(3001, 1);
 }
 
 // The program's field, once ready, has opened its start menus and hands the collision overrides

@@ -270,12 +270,19 @@ TEST_F(MapFrames, AMapJumpHoldsThePartysAndEnemiesAiSettingsOnceForTheMapsStay) 
     ASSERT_NE(list, nullptr);
     test::HeroAiSettingsScope settings(78);
     ASSERT_TRUE(settings.IsReady());
-    // A common placement whose one entry names an encounter of the sample hero.
+    // A common placement whose one entry names an encounter of the sample hero. The sample data's
+    // own common placements (the sample encounter, whose enemies bring no AI settings) stand aside
+    // while the test's record is in, and come back after.
     vesk::GameDataRoot* root = vesk::GetGameDataRoot();
     auto* encounts = root->GetTable<vesk::GDSEncountConfig>(vesk::GameDataSlot::EncountConfigCommon);
     auto* placements = root->GetTable<vesk::GDSEnemyPlacementConfig>(vesk::GameDataSlot::EnemyPlacementConfigCommon);
     ASSERT_FALSE(encounts->IsLoaded());
-    ASSERT_FALSE(placements->IsLoaded());
+    const bool sampleLoaded = placements->IsLoaded();
+    vesk::EnemyPlacementRecord* const sampleRecords = placements->m_configs.Data();
+    const uint32_t sampleCount = placements->m_configs.GetCount();
+    const uint8_t sampleSorted = placements->m_configs.m_sorted;
+    const varo::ResDataReleaseFn sampleRelease = placements->GetReleaseCallback();
+    const uint32_t sampleSize = placements->GetDataSize();
     vesk::EncountMember hero[1] = {{static_cast<int32_t>("para_test_hero"_h), 1, 1, 0}};
     vesk::EncountRecord encount[1] = {{hero, 4242, 0, 9, 1, 0, 0, 0, 0}};
     vesk::EnemyPlacementParam entry[1] = {{1, 4242, 0, nullptr}};
@@ -290,9 +297,11 @@ TEST_F(MapFrames, AMapJumpHoldsThePartysAndEnemiesAiSettingsOnceForTheMapsStay) 
     placements->MarkLoaded(nullptr, 0);
     auto clear = [=] {
         encounts->m_encounts.Init(nullptr, 0);
-        placements->m_configs.Init(nullptr, 0);
+        placements->m_configs.Init(sampleRecords, sampleCount);
+        placements->m_configs.m_sorted = sampleSorted;
         encounts->ClearLoaded();
         placements->ClearLoaded();
+        if (sampleLoaded) placements->MarkLoaded(sampleRelease, sampleSize);
     };
     // The tables name the test's records: cleared however the test ends.
     struct Cleared {
