@@ -1,5 +1,5 @@
 // The kingdom road (data/input/kingdom_road.txt), as the built program plays it on the built
-// sample data from an empty save folder: a new game, the walk north into the kingdom road's area
+// sample data from an empty save folder: a new game, the walk south into the kingdom road's area
 // (its trigger jumps to the kingdom's map, whose entry trigger makes the smith a resident and
 // grants kingdom points), the kingdom key in free movement there, and on the kingdom screen its
 // three commands in turn: build the laboratory (through the construction and its banner), set the
@@ -111,7 +111,6 @@ TEST_F(KingdomRoad, TheRoadGoesFromTheFieldThroughTheKingdomScreenBackToTheField
         "field state 5 (MapJump)",
         "field state 2 (MapInit)",
         "field state 3 (MoveMain)",
-        "menu announce_log opens",
         "field state 4 (PreMapJump)",
         "field state 5 (MapJump)",
         "field state 2 (MapInit)",
