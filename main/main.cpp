@@ -60,6 +60,7 @@
 #include "game/battle/battle_chara_data.h"
 #include "game/save/game_data_container.h"
 #include "game/save/party_status.h"
+#include "game/save/kingdom_status.h"
 #include "game/save/flag_queries.h"
 #include "game/data/flag_config.h"
 #include "game/data/record_lookups.h"
@@ -587,6 +588,38 @@ void ReportShopPlayData() {
     }
 }
 
+// The kingdom the run leaves: its points, each built or vacant building (its id, level, the
+// parameter ids of the residents at work there, the ability it develops), and its residents
+// (their parameter ids and the building each works at). Ids are printed as hex name hashes.
+std::string KingdomReportId(uint32_t id) {
+    char text[11];
+    std::snprintf(text, sizeof text, "0x%08X", id);
+    return text;
+}
+
+void ReportKingdomPlayData() {
+    const vesk::GameDataTableSet* data = vesk::GetGameDataContainer();
+    const vesk::CGDDKingdomStatus* kingdom = vesk::GetKingdomStatus();
+    if (data == nullptr || kingdom == nullptr) return;
+    std::printf("quorvel2: play data: kingdom points %d\n", data->playData.m_Permanent.m_kingdom_point);
+    for (const vesk::KINGDOM_BUILDING_DATA_P& b : kingdom->m_Parmanent.m_buildingData) {
+        if (!b.hdl || b.buildingID == 0) continue;
+        std::string workers;
+        for (const auto& w : b.worker) {
+            const vesk::KINGDOM_CHARA_DATA_P* r = w.hdl ? kingdom->GetResident(w.hdl) : nullptr;
+            if (r != nullptr) workers += " " + KingdomReportId(r->paramID);
+        }
+        std::printf("quorvel2: play data: kingdom building %s level %u, workers:%s, developing %s\n",
+                    KingdomReportId(b.buildingID).c_str(), b.level, workers.empty() ? " none" : workers.c_str(),
+                    b.devAbilityID != 0 ? KingdomReportId(b.devAbilityID).c_str() : "nothing");
+    }
+    for (const vesk::KINGDOM_CHARA_DATA_P& r : kingdom->m_Parmanent.m_charaData) {
+        if (!r.hdl) continue;
+        std::printf("quorvel2: play data: kingdom resident %s works at %s\n", KingdomReportId(r.paramID).c_str(),
+                    r.buildingID != 0 ? KingdomReportId(r.buildingID).c_str() : "nothing");
+    }
+}
+
 void ShutdownStore() {
     varo::SetThreadJobHandOffStats(nullptr);
     g_frameStats.Print();
@@ -594,6 +627,7 @@ void ShutdownStore() {
     ReportFieldWorld();
     ReportPlayData();
     ReportShopPlayData();
+    ReportKingdomPlayData();
     std::printf("quorvel2: shut down after %u frames (%u in the field)\n", g_headlessServices.m_frames,
                 g_fieldProbe.fieldFrames);
     if (g_options.heapPeak)

@@ -535,7 +535,13 @@ void CMenuKingdom::OnBack(uint32_t layerHash) {
         m_scriptLock = 1;
         return;
     }
-    if (ReadFlag(kOpenAllFlag) && world != nullptr && world->IsReturnKingdomRoomEnabled()) OpenEndMenu();
+    if (ReadFlag(kOpenAllFlag) && world != nullptr && world->IsReturnKingdomRoomEnabled()) {
+        OpenEndMenu();
+        return;
+    }
+    // Neither a script nor the end menu takes the back: the top menu's back closes the screen as
+    // any script screen's does, which ends the kingdom mode.
+    CMenuFacilityScreen::OnBack(layerHash);
 }
 
 void CMenuKingdom::OpenEndMenu() {

@@ -189,13 +189,18 @@ public:
                 if (IsNpcControllerLoading()) return false;
                 s.m_endStep = 2;
                 return false;
-            default:
+            case 2:
                 EndMenuOverlay(2);
                 SetAlwaysActiveRange(0);
                 Trigger(kReturnTrigger);
-                // The scene ends itself by its own reference.
+                // The scene ends itself by its own reference, and stays in this state until it is
+                // gone: leaving it would go back to the main state, which would run the kingdom's
+                // menus again for the scene's last frames.
                 RequestRemoveScene(s.GetRef());
-                return true;
+                s.m_endStep = 3;
+                return false;
+            default:
+                return false;
         }
     }
     void Leave(Context&) override {}

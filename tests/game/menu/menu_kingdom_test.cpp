@@ -385,7 +385,8 @@ TEST_F(MenuKingdomTest, BackInTheTopMenu) {
     screen.Step();
     EXPECT_EQ(screen.m_inputEnable, 1);
 
-    // Nothing without the way back to the kingdom room.
+    // Without the way back to the kingdom room no end menu: the script screen's back, which finds
+    // no layer of this screen without menu data (the program-level test sees it close a screen).
     world->SetReturnKingdomRoomEnabled(false);
     screen.OnBack("kingdom_menu_text"_h);
     screen.Step();

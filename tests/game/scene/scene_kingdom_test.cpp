@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <tuple>
+#include <vector>
 
 #include "engine/foundation/hash.h"
 #include "game/data/flag_config.h"
@@ -127,6 +129,30 @@ TEST_F(SceneKingdomTest, TheReturnFlagKeepsTheMemberHiddenAfterTheScreen) {
     EXPECT_FLOAT_EQ(leader->fade.targetAlpha, 1.0f);
     TRecordList<FLAG_INFO_PARAM> none;
     flags->AdoptFlagList(kFlagListTempMapBit, none);
+}
+
+// Once the screen has closed the scene runs its end state until it has gone: it never goes back
+// to its main state for its last frames, and the return trigger fires once.
+TEST_F(SceneKingdomTest, TheEndStateHoldsUntilTheSceneHasGone) {
+    Enter(kFieldStateKingdom);
+    for (int i = 0; i < 10; ++i) Frame();
+    ASSERT_TRUE(SetMenuLayerOpen("kingdom_menu"_h, "kingdom_menu_text"_h, 0, true));
+    for (int i = 0; i < 4; ++i) Frame();
+    (void)TakeFired();
+    CloseMenuScreen("kingdom_menu"_h);
+    std::vector<uint8_t> states;
+    for (int i = 0; i < 60 && FindScene("SceneKingdom"_h) != nullptr; ++i) {
+        Frame();
+        if (const auto* scene = static_cast<const CSceneKingdom*>(FindScene("SceneKingdom"_h)))
+            states.push_back(scene->m_machine.GetCurrentNumber());
+    }
+    EXPECT_EQ(FindScene("SceneKingdom"_h), nullptr);
+    ASSERT_FALSE(states.empty());
+    for (uint8_t state : states) EXPECT_EQ(state, kKingdomEnd);
+    EXPECT_LT(RunUntilResumed(), 30);
+    uint32_t returns = 0;
+    for (const Fired& fired : TakeFired()) returns += std::get<0>(fired) == 141 ? 1u : 0u;
+    EXPECT_EQ(returns, 1u);
 }
 
 }  // namespace

@@ -1364,6 +1364,26 @@ TEST_F(MenuFrames, TheKingdomScreenTakesItsRequestsInTheFramesAndItsEndClosesIt)
     EXPECT_EQ(GetMenuObject(name), nullptr);
 }
 
+// The back on the kingdom screen's top menu, with no trigger row of its kind and no way to the
+// end menu, is the script screen's back: the screen closes (the kingdom mode's way out).
+TEST_F(MenuFrames, TheBackOnTheKingdomTopMenuClosesTheScreen) {
+    ASSERT_NE(EnterField(), nullptr);
+    const uint32_t name = vesk::CMenuKingdom::kName;
+    ASSERT_TRUE(vesk::OpenMenuScreen(name, 0));
+    vesk::CMenuKingdom* screen = nullptr;
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            screen = dynamic_cast<vesk::CMenuKingdom*>(GetMenuObject(name));
+            return screen != nullptr && screen->GetTopGroup() == "kingdom_menu"_h &&
+                   screen->FindLayerInstance("kingdom_menu_text"_h, 0) != nullptr;
+        },
+        "the top menu up", 300));
+    screen->OnBack("kingdom_menu_text"_h);
+    EXPECT_FALSE(screen->IsScriptLocked());
+    ASSERT_TRUE(RunUntil([&] { return !vesk::IsMenuScreenOpen(name); }, "the kingdom screen closed", 60));
+    EXPECT_EQ(GetMenuObject(name), nullptr);
+}
+
 // The common menu is resident from start-up, its background and marks made and closed. A general
 // message asks for the background behind its window: it opens with the window and closes once the
 // window's layer has gone. The window's layer events sound through the screens' hook.

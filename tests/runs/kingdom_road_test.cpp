@@ -1,0 +1,169 @@
+// The kingdom road (data/input/kingdom_road.txt), as the built program plays it on the built
+// sample data from an empty save folder: a new game, the walk south-east into the kingdom road's area
+// (its trigger jumps to the kingdom's map, whose entry trigger makes the smith a resident and
+// grants kingdom points), the kingdom key in free movement there, and on the kingdom screen its
+// three commands in turn: build the laboratory (through the construction and its banner), set the
+// smith to work there, start its development; then cancel leaves the screen. The road is run
+// twice side by side: both must print the same road, leave the same kingdom and write the same
+// save files, byte for byte, and keep their heap flat over their last 600 frames.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "engine/foundation/hash.h"
+
+#include "tests/runs/program_run.h"
+#include "tests/runs/road_checks.h"
+#include "tests/support/temp_folder.h"
+#include "tests/support/test_data.h"
+
+namespace varo::test {
+namespace {
+
+std::vector<char> ReadKingdomRoadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<char>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// A name as the run's kingdom report prints it: its name hash in hex.
+std::string KingdomRoadId(const char* name) {
+    char text[11];
+    std::snprintf(text, sizeof text, "0x%08X", varo::CalcNameHash(name));
+    return text;
+}
+
+class KingdomRoad : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        s_folder = new TempFolder();
+        s_runs = new std::vector<ProgramRun>();
+        for (const char* name : {"first", "second"}) {
+            s_folder->Write(std::string(name) + "/.keep", std::string());
+            s_runs->emplace_back(s_folder->Join(name),
+                                 std::vector<std::string>{"--data", BuildRootPath() + "/data", "--input",
+                                                          SourcePath() + "/data/input/kingdom_road.txt"});
+        }
+        RunAll(*s_runs);
+    }
+    static void TearDownTestSuite() {
+        delete s_runs;
+        delete s_folder;
+    }
+    static const ProgramRunResult& Run(size_t i) { return (*s_runs)[i].Result(); }
+    static std::string SaveFile(size_t i, const char* file) {
+        return s_folder->Join(std::string(i == 0 ? "first" : "second") + "/save/" + file);
+    }
+    static std::vector<std::string> KingdomSceneLines(const ProgramRunResult& r) {
+        std::vector<std::string> lines;
+        for (const std::string& line : r.lines) {
+            if (line.rfind("scene: SceneKingdom ", 0) == 0) lines.push_back(line);
+        }
+        return lines;
+    }
+    static inline TempFolder* s_folder = nullptr;
+    static inline std::vector<ProgramRun>* s_runs = nullptr;
+};
+
+TEST_F(KingdomRoad, TheRoadEndsAfterTheScriptInFreeMovementOnTheKingdomsMap) {
+    for (size_t i = 0; i < 2; ++i) {
+        const ProgramRunResult& r = Run(i);
+        EXPECT_EQ(r.exitCode, 0) << r.text;
+        EXPECT_FALSE(r.HasSanitizerReport()) << r.text;
+        EXPECT_TRUE(r.EndedInFreeMovement()) << r.text;
+        EXPECT_NE(r.FindLine("quorvel2: input script: 24 of 24 changes replayed"), nullptr) << r.text;
+        EXPECT_NE(r.FindLine("quorvel2: field map: k01"), nullptr) << r.text;
+        EXPECT_EQ(r.FindLine("bad data"), nullptr) << *r.FindLine("bad data");
+    }
+}
+
+// The road the runs print: the start-up's resident menus, the title, into the field as the new
+// game goes, the jump to the kingdom's map, then the kingdom state: the kingdom scene with its
+// screen, the banner of the laboratory built over it, the screen closed by its cancel, the scene
+// ended and free movement again.
+TEST_F(KingdomRoad, TheRoadGoesFromTheFieldThroughTheKingdomScreenBackToTheField) {
+    const std::vector<std::string> expected = {
+        "scene SceneMain begins",
+        "menu popup_menu opens",
+        "menu rpg_info_window opens",
+        "menu common_menu opens",
+        "menu cursor_menu opens",
+        "scene SceneTitle begins",
+        "menu general_window opens",
+        "menu general_window closes",
+        "menu general_window opens",
+        "menu general_window closes",
+        "menu title_menu_win opens",
+        "menu save_message_menu opens",
+        "menu save_message_menu closes",
+        "menu general_window opens",
+        "menu general_window closes",
+        "menu title_menu_win closes",
+        "scene SceneTitle ends",
+        "scene SceneRpg begins",
+        "field state 1 (Init)",
+        "field state 6 (PhaseUpdate)",
+        "field state 3 (MoveMain)",
+        "field state 4 (PreMapJump)",
+        "field state 5 (MapJump)",
+        "field state 2 (MapInit)",
+        "field state 3 (MoveMain)",
+        "field state 4 (PreMapJump)",
+        "field state 5 (MapJump)",
+        "field state 2 (MapInit)",
+        "field state 3 (MoveMain)",
+        "field state 15 (Kingdom)",
+        "scene SceneKingdom begins",
+        "menu kingdom_menu opens",
+        "menu kingdom_telop_comp_bld opens",
+        "menu kingdom_telop_comp_bld closes",
+        "menu kingdom_menu closes",
+        "scene SceneKingdom ends",
+        "field state 3 (MoveMain)",
+    };
+    EXPECT_EQ(Run(0).RoadLines(), expected) << Run(0).text;
+    EXPECT_EQ(Run(1).RoadLines(), expected);
+}
+
+// The kingdom scene's own states: set-up (1), main (2) while the screen is up, and end (3), which
+// it keeps until it has gone.
+TEST_F(KingdomRoad, TheKingdomSceneEndsFromItsEndState) {
+    const std::vector<std::string> expected = {
+        "scene: SceneKingdom started", "scene: SceneKingdom ready",   "scene: SceneKingdom state 1",
+        "scene: SceneKingdom state 2", "scene: SceneKingdom state 3", "scene: SceneKingdom ended",
+    };
+    for (size_t i = 0; i < 2; ++i) EXPECT_EQ(KingdomSceneLines(Run(i)), expected) << Run(i).text;
+}
+
+// The kingdom the screen's commands leave: the laboratory at level 1, the smith working there and
+// its ability in development; 500 points granted, 100 paid for the laboratory, 50 for the
+// development.
+TEST_F(KingdomRoad, TheLaboratoryIsBuiltStaffedAndDeveloping) {
+    const std::string lab = KingdomRoadId("kbd_lab");
+    const std::string smith = KingdomRoadId("para_kingdom_smith");
+    for (size_t i = 0; i < 2; ++i) {
+        const ProgramRunResult& r = Run(i);
+        EXPECT_NE(r.FindLine("quorvel2: play data: kingdom points 350"), nullptr) << r.text;
+        EXPECT_NE(r.FindLine("quorvel2: play data: kingdom building " + lab + " level 1, workers: " + smith +
+                             ", developing " + KingdomRoadId("kab_lab_tools")),
+                  nullptr)
+            << r.text;
+        EXPECT_NE(r.FindLine("quorvel2: play data: kingdom resident " + smith + " works at " + lab), nullptr) << r.text;
+    }
+}
+
+// The saves' date and time run with the frames in a headless run, so the two runs' files match;
+// the road settles once the kingdom screen has closed, so its heap is flat over its last 600
+// frames.
+TEST_F(KingdomRoad, TwoRunsFromEmptySaveFoldersWriteTheSameSavesAndKeepTheHeapFlat) {
+    for (const char* file : {"AUTOSAVE/data.bin", "SYSTEM/data.bin"})
+        EXPECT_FALSE(ReadKingdomRoadFile(SaveFile(0, file)).empty()) << file;
+    EXPECT_TRUE(SaveFoldersMatch(s_folder->Join("first/save"), s_folder->Join("second/save")));
+    for (size_t i = 0; i < 2; ++i) EXPECT_TRUE(HeapFlatOverTheLast600Frames(Run(i).lines)) << i;
+}
+
+}  // namespace
+}  // namespace varo::test
