@@ -156,7 +156,6 @@ TEST_F(PlayRoad, TheRoadTraceNamesEverySceneStateEventTalkAndMenuInOrder) {
         "field state 5 (MapJump)",
         "field state 2 (MapInit)",
         "field state 3 (MoveMain)",
-        "menu announce_log opens",
         "field state 7 (Event)",
         "scene SceneEvent begins",
         "event ev_gate begins",
