@@ -14,7 +14,6 @@
 #include "tests/runs/program_run.h"
 #include "tests/runs/road_checks.h"
 #include "tests/support/temp_folder.h"
-#include "tests/support/test_data.h"
 
 namespace varo::test {
 namespace {
@@ -23,13 +22,7 @@ class BattleRoad : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         s_folder = new TempFolder();
-        s_runs = new std::vector<ProgramRun>();
-        for (const char* name : {"first", "second"}) {
-            s_folder->Write(std::string(name) + "/.keep", std::string());
-            s_runs->emplace_back(s_folder->Join(name),
-                                 std::vector<std::string>{"--data", BuildRootPath() + "/data", "--input",
-                                                          SourcePath() + "/data/input/battle_road.txt"});
-        }
+        s_runs = new std::vector<ProgramRun>(MakeRoadRuns(s_folder->Path(), "battle_road.txt"));
         RunAll(*s_runs);
     }
     static void TearDownTestSuite() {
@@ -45,11 +38,7 @@ protected:
 TEST_F(BattleRoad, TheRoadEndsAfterTheScriptWithStatusZero) {
     for (size_t i = 0; i < 2; ++i) {
         const ProgramRunResult& r = Run(i);
-        EXPECT_EQ(r.exitCode, 0) << r.text;
-        EXPECT_FALSE(r.HasSanitizerReport()) << r.text;
-        EXPECT_TRUE(r.EndedInFreeMovement()) << r.text;
-        EXPECT_NE(r.FindLine("quorvel2: input script: 18 of 18 changes replayed"), nullptr) << r.text;
-        EXPECT_EQ(r.FindLine("bad data"), nullptr) << *r.FindLine("bad data");
+        EXPECT_EQ(r.RoadEndFault(18), "") << r.text;
     }
 }
 

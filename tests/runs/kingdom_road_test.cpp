@@ -19,7 +19,6 @@
 #include "tests/runs/program_run.h"
 #include "tests/runs/road_checks.h"
 #include "tests/support/temp_folder.h"
-#include "tests/support/test_data.h"
 
 namespace varo::test {
 namespace {
@@ -40,13 +39,7 @@ class KingdomRoad : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         s_folder = new TempFolder();
-        s_runs = new std::vector<ProgramRun>();
-        for (const char* name : {"first", "second"}) {
-            s_folder->Write(std::string(name) + "/.keep", std::string());
-            s_runs->emplace_back(s_folder->Join(name),
-                                 std::vector<std::string>{"--data", BuildRootPath() + "/data", "--input",
-                                                          SourcePath() + "/data/input/kingdom_road.txt"});
-        }
+        s_runs = new std::vector<ProgramRun>(MakeRoadRuns(s_folder->Path(), "kingdom_road.txt"));
         RunAll(*s_runs);
     }
     static void TearDownTestSuite() {
@@ -71,12 +64,8 @@ protected:
 TEST_F(KingdomRoad, TheRoadEndsAfterTheScriptInFreeMovementOnTheKingdomsMap) {
     for (size_t i = 0; i < 2; ++i) {
         const ProgramRunResult& r = Run(i);
-        EXPECT_EQ(r.exitCode, 0) << r.text;
-        EXPECT_FALSE(r.HasSanitizerReport()) << r.text;
-        EXPECT_TRUE(r.EndedInFreeMovement()) << r.text;
-        EXPECT_NE(r.FindLine("quorvel2: input script: 24 of 24 changes replayed"), nullptr) << r.text;
+        EXPECT_EQ(r.RoadEndFault(24), "") << r.text;
         EXPECT_NE(r.FindLine("quorvel2: field map: k01"), nullptr) << r.text;
-        EXPECT_EQ(r.FindLine("bad data"), nullptr) << *r.FindLine("bad data");
     }
 }
 

@@ -13,7 +13,6 @@
 #include "tests/runs/program_run.h"
 #include "tests/runs/road_checks.h"
 #include "tests/support/temp_folder.h"
-#include "tests/support/test_data.h"
 
 namespace varo::test {
 namespace {
@@ -22,13 +21,7 @@ class ShopRoad : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         s_folder = new TempFolder();
-        s_runs = new std::vector<ProgramRun>();
-        for (const char* name : {"first", "second"}) {
-            s_folder->Write(std::string(name) + "/.keep", std::string());
-            s_runs->emplace_back(s_folder->Join(name),
-                                 std::vector<std::string>{"--data", BuildRootPath() + "/data", "--input",
-                                                          SourcePath() + "/data/input/shop_road.txt"});
-        }
+        s_runs = new std::vector<ProgramRun>(MakeRoadRuns(s_folder->Path(), "shop_road.txt"));
         RunAll(*s_runs);
     }
     static void TearDownTestSuite() {
@@ -59,11 +52,7 @@ protected:
 TEST_F(ShopRoad, TheRoadEndsAfterTheScriptInFreeMovement) {
     for (size_t i = 0; i < 2; ++i) {
         const ProgramRunResult& r = Run(i);
-        EXPECT_EQ(r.exitCode, 0) << r.text;
-        EXPECT_FALSE(r.HasSanitizerReport()) << r.text;
-        EXPECT_TRUE(r.EndedInFreeMovement()) << r.text;
-        EXPECT_NE(r.FindLine("quorvel2: input script: 52 of 52 changes replayed"), nullptr) << r.text;
-        EXPECT_EQ(r.FindLine("bad data"), nullptr) << *r.FindLine("bad data");
+        EXPECT_EQ(r.RoadEndFault(52), "") << r.text;
     }
 }
 
