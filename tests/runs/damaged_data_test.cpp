@@ -52,6 +52,10 @@ bool CopyWithHalfFile(const fs::path& data, const std::vector<std::string>& file
         if (file != damaged) {
             fs::create_hard_link(data / file, to, error);
             if (error) fs::copy_file(data / file, to, error);
+            // Gone since the listing: one of the short-lived files that program-level tests
+            // running beside this one put in the data folder (an enemy's AI settings), not data
+            // the build made.
+            if (error && !fs::exists(data / file)) continue;
             if (error) return false;
             continue;
         }
