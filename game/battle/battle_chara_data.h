@@ -27,6 +27,7 @@ struct PassiveSkillRecord;
 inline constexpr uint32_t kBattleFlagNoWeaponCharge = 0x08;
 inline constexpr uint32_t kBattleFlagNoDamage = 0x10;
 inline constexpr uint32_t kScriptFlagAiPhase = 0x100;
+inline constexpr uint32_t kScriptFlagNoDrops = 0x400;
 inline constexpr uint32_t kScriptFlagNoWeaponCharge = 0x1000;
 // The words themselves live for the process (0 at start); the accessors hand them out.
 extern uint32_t BattleFlagWord;

@@ -177,6 +177,7 @@ struct BtlCharaWork {
     // shot and the defeat pulse off, and its link character (0 none) with the link's activity.
     uint8_t selfDestroyed = 0;
     uint8_t noDeathCamera = 0;
+    uint8_t noDrop = 0;  // a defeat throws no rewards
     // ---- Its life cycle: the delete request, the death handled, delete at the death's end,
     // stays in the world when defeated, the death sequence's seconds and its fade started, the
     // pick-up shot it owns; a per-second counter with its accumulator and a countdown; bound

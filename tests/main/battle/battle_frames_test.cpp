@@ -789,6 +789,59 @@ TEST_F(BattleFrames, TheLifeCyclePassFadesAndHandsBackADyingEnemyInTheBattleFram
     Frames(1);
 }
 
+// A defeated enemy's rewards event throws its money from where it stands in the battle frame;
+// the scripts' no-drops bit and the character's no-drop byte each keep it from throwing anything.
+TEST_F(BattleFrames, TheRewardsEventOfADefeatedEnemyThrowsItsMoneyUnlessDropsAreOff) {
+    ASSERT_NE(EnterField(), nullptr);
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    ASSERT_NE(world, nullptr);
+    vesk::CBattleManager* battle = vesk::GetBattleManager();
+    vesk::CBtlCharaDataTable* table = vesk::GetBtlCharaDataTable();
+    vesk::CDropItemManager* drops = vesk::GetDropItemManager();
+    ASSERT_TRUE(battle != nullptr && table != nullptr && drops != nullptr);
+    vesk::MAP_OBJECT_DESC info;
+    info.name = "frames_paying_enemy";
+    const uint32_t object = world->GetMapObjects().CreateMapObject(info);
+    ASSERT_NE(object, 0u);
+    const uint32_t handle = battle->AddEnemyChara(object, 0);
+    vesk::BtlCharaWork* enemy = battle->GetChara(handle);
+    ASSERT_NE(enemy, nullptr);
+    constexpr uint16_t kSlot = 253;
+    enemy->dataHandle = kSlot;
+    vesk::BtlCharaData& data = table->m_slots[kSlot];
+    data = vesk::BtlCharaData{};
+    data.number = kSlot;
+    data.paramHash = varo::ConstCrc32("para_enemy_slime");  // the sample enemy of the loaded tables
+    data.dropReward = 37;
+    const auto moneyDrops = [&] {
+        int32_t count = 0;
+        for (const vesk::DROP_ITEM_OBJECT& drop : drops->GetDrops())
+            if (drop.kind == vesk::DROP_KIND_MONEY && drop.itemId == 37) ++count;
+        return count;
+    };
+    drops->ClearAll(false);
+    struct Case {
+        uint32_t scriptFlags;
+        uint8_t noDrop;
+        int32_t thrown;
+    };
+    const Case cases[] = {{vesk::kScriptFlagNoDrops, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+    for (const Case& c : cases) {
+        vesk::GetScriptFlagWord() = c.scriptFlags;
+        enemy->noDrop = c.noDrop;
+        ASSERT_TRUE(vesk::PostBtlEventDefeat(*battle, handle));
+        Frames(1);
+        EXPECT_EQ(battle->m_eventList.GetCount(), 0u);  // done with in its frame either way
+        EXPECT_EQ(moneyDrops(), c.thrown) << c.scriptFlags << " " << int(c.noDrop);
+    }
+    vesk::GetScriptFlagWord() = 0;
+    drops->ClearAll(false);
+    table->m_slots[kSlot] = vesk::BtlCharaData{};
+    battle->DeleteChara(handle);
+    world->GetMapObjects().DeleteMapObject(object);
+    Frames(1);
+}
+
 // An enemy whose death sequence has run in the battle frame reports its death: the delayed
 // trigger's timer runs on the battle timers and is gone once it has fired.
 TEST_F(BattleFrames, AnEnemysDeathInTheBattleFrameStartsItsDelayedTrigger) {
