@@ -645,8 +645,4 @@ void BindArmyCmdObjSkillDef(ArmyCmdObjBlock& block) {
     block.skillDef = FindArmyCmdRecord(varo::HashName("cmd_skill_nc00030"));
 }
 
-ARMY_CMD_OBJ* ArmyCmdObjSlot(ArmyCmdObjBlock& block, uint32_t index) {
-    return index < kArmyCmdObjSlots ? &block.objs[index] : nullptr;
-}
-
 }  // namespace vesk

@@ -188,7 +188,4 @@ void OnArmyCmdObjModelReady(MapObject& object, varo::CObject* engineObject, void
 // A carrier without its main model ends.
 void UpdateArmyCarrier(CArmyBattleData& data, float dt, ARMY_CMD_OBJ& obj);
 
-// The record in slot `index` (0-255) whatever its state; null beyond the table.
-ARMY_CMD_OBJ* ArmyCmdObjSlot(ArmyCmdObjBlock& block, uint32_t index);
-
 }  // namespace vesk
