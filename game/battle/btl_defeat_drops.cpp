@@ -3,7 +3,6 @@
 
 #include <algorithm>
 
-#include "engine/foundation/float_convert.h"
 #include "engine/foundation/hash.h"
 #include "engine/runtime/random_channels.h"
 #include "game/battle/battle_chara_data.h"
@@ -53,7 +52,8 @@ void ChooseDefeatTable(ITEM_DROP_SOURCE& source, uint32_t own, bool boss, uint32
 }
 
 bool ThrowTableDrop(CDropItemManager& drops, const MapObject& object, const EnemyDropRecord& record) {
-    if (DefeatDropRandom() > record.chancePercent / 100.0f) return false;
+    // Written as "not at or below" so that a chance that is not a number never drops.
+    if (!(DefeatDropRandom() <= record.chancePercent / 100.0f)) return false;
     ITEM_TABLE_DRAW request;
     request.commonTable1 = record.itemTable;
     request.requiredKind = kItemEquipment;
@@ -67,14 +67,15 @@ bool ThrowEquipmentDrop(CDropItemManager& drops, const BtlCharaWork& chara, cons
                         const EnemyDropRecord& record, const DefeatDropBonuses& bonuses) {
     if (record.equipTable == 0) {
         const float chance = bonuses.equipChance + static_cast<float>(GetGameSystemGlobalParam().treasureDropRate);
-        if (DefeatDropRandom() > chance / 100.0f) return false;
+        if (!(DefeatDropRandom() <= chance / 100.0f)) return false;
     }
     ITEM_DROP_SOURCE source;
     ChooseDefeatTable(source, record.equipTable, record.rank == 1, varo::ConstCrc32("map_boss_equip"),
                       varo::ConstCrc32("map_normal_equip"));
     source.factor1 = 1.0f + bonuses.equip / 100.0f;
     source.factor2 = GetDefeatRarityRate(chara);
-    source.rankBoost = static_cast<uint8_t>(std::min(varo::TruncToU32(record.rareRank), 255u));
+    // Held to 0-255: a rank boost below 0 (or not a number) in the file counts as none.
+    source.rankBoost = record.rareRank >= 255.0f ? 255 : record.rareRank > 0.0f ? static_cast<uint8_t>(record.rareRank) : 0;
     ITEM_DRAW_RESULT drawn;
     if (!DrawEquipmentDrop(source, drawn) || drawn.itemId == 0) return false;
     ThrowDefeatItem(drops, object, drawn.itemId, -1.0f);
@@ -99,8 +100,9 @@ uint32_t ThrowMaterialDrops(CDropItemManager& drops, const MapObject& object, co
 
 bool ThrowMoneyDrop(CDropItemManager& drops, const MapObject& object, const BtlCharaData& data,
                     const DefeatDropBonuses& bonuses) {
-    const uint32_t amount =
-        varo::TruncToU32(static_cast<float>(data.dropReward) * (1.0f + bonuses.money / 100.0f));
+    // A bonus below -100 % leaves nothing to throw rather than wrapping to a fortune.
+    const float scaled = static_cast<float>(data.dropReward) * (1.0f + bonuses.money / 100.0f);
+    const uint32_t amount = scaled >= 4294967040.0f ? 4294967040u : scaled > 0.0f ? static_cast<uint32_t>(scaled) : 0u;
     if (amount == 0) return false;
     DROP_ITEM_SPAWN_INFO request;
     request.owner = object.handle;

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 #include "engine/foundation/hash.h"
@@ -137,6 +138,7 @@ TEST_F(DefeatDropsTest, TheRecordDecidesWhichStepsThrow) {
         {"an own table drawing nothing goes on", 0.0f, 0, "no_such"_h, 100, false, false, true},
         {"the map's table by the treasure chance", 0.0f, 0, 0, 100, false, true, false},
         {"no chance: materials, money and a ball", 0.0f, 0, 0, 0, false, false, true},
+        {"a chance that is not a number never drops", std::nanf(""), "own_items"_h, 0, 0, false, false, true},
     };
     for (const Case& c : cases) {
         drops.ClearAll(false);
@@ -194,6 +196,10 @@ TEST_F(DefeatDropsTest, MoneyFollowsTheRewardAndTheBonus) {
     ThrowDefeatDrops(drops, chara, charaData, EnemyDropRecord{}, *object, bonuses);
     EXPECT_EQ(Count(DROP_KIND_MONEY, 55), 1);  // 37 x 1.5, truncated
     drops.ClearAll(false);
+    bonuses.money = -300.0f;  // below -100 %: nothing, never a wrapped amount
+    EXPECT_FALSE(ThrowDefeatDrops(drops, chara, charaData, EnemyDropRecord{}, *object, bonuses).money);
+    drops.ClearAll(false);
+    bonuses.money = 0.0f;
     charaData.dropReward = 0;
     EXPECT_FALSE(ThrowDefeatDrops(drops, chara, charaData, EnemyDropRecord{}, *object, bonuses).money);
 }
