@@ -198,6 +198,14 @@ void ReleaseBtlCharaCollision(CBattleManager& manager, BtlCharaWork& chara) {
     ReleaseBtlCharaParts(manager, chara.inUse);
 }
 
+void ApplyEnemyDropRecord(BtlCharaWork& chara, const CHARA_PARAM_INFO* param) {
+    const EnemyDropRecord* record = param != nullptr ? param->dropRecord : nullptr;
+    const uint8_t rank = record != nullptr ? record->rank : 0;
+    chara.sideFlags = rank == 1 ? kBtlSideBoss : (rank == 2 || rank == 3) ? kBtlSideMidRank : kBtlSideStandard;
+    for (uint32_t i = 0; i < 2; ++i) chara.stealTables[i] = record != nullptr ? record->stealTables[i] : 0u;
+    chara.stolenFrom = chara.stealTables[0] == 0 && chara.stealTables[1] == 0 ? 1 : 0;
+}
+
 uint32_t SetupEnemyBattleData(CBattleManager& manager, uint32_t handle, uint32_t paramId, uint8_t level) {
     BtlCharaWork* chara = manager.GetChara(handle);
     CBtlCharaDataTable* table = GetBtlCharaDataTable();
@@ -210,6 +218,7 @@ uint32_t SetupEnemyBattleData(CBattleManager& manager, uint32_t handle, uint32_t
     chara->dataHandle = static_cast<uint16_t>(id);
     chara->ownsData = 1;
     if (chara->charaId == 0) chara->charaId = paramId;
+    if ((chara->sideFlags & kBtlSideEnemyMask) != 0) ApplyEnemyDropRecord(*chara, GetCharaParam(paramId));
     BtlAddStatusTable* statuses = GetBtlAddStatusTable();
     if (BTL_ADD_STATUS_CHARA* record = statuses != nullptr ? statuses->GetChara(table->GetAddStatusSlot(id)) : nullptr) {
         record->battleHandle = handle;

@@ -12,6 +12,7 @@ namespace vesk {
 
 class CBattleManager;
 struct BtlCharaWork;
+struct CHARA_PARAM_INFO;
 struct MapObject;
 
 // Collision group of a character from its side flags: 32 for the controlled character, 1 for
@@ -64,6 +65,10 @@ void ReleaseBtlCharaCollision(CBattleManager& manager, BtlCharaWork& chara);
 inline constexpr uint32_t kBtlCharaSensorSetId = 0x53454E53u;
 
 // ---- The battle data of a battle character.
+// What an enemy's drop record makes of it: its side by the record's rank (1 a boss, 2 or 3 mid-rank,
+// else standard, also without a record) and the tables a steal draws from; with neither steal
+// table it counts as already stolen from.
+void ApplyEnemyDropRecord(BtlCharaWork& chara, const CHARA_PARAM_INFO* param);
 // An enemy's battle data slot made from its parameter row at its level (level 0 counts as 1) and
 // owned by the character; its parameter id becomes its character id. 0 when the character is
 // stale, no table is published or the table is full.

@@ -17,12 +17,12 @@
 #include "game/battle/battle_player_orders.h"
 #include "game/battle/btl_add_status_table.h"
 #include "game/battle/btl_cmd_queries.h"
+#include "game/battle/btl_defeat_drops.h"
 #include "game/chara/chara_action.h"
 #include "game/data/battle_global_param.h"
 #include "game/data/chara_tables.h"
 #include "game/data/record_lookups.h"
 #include "game/battle/drop_items.h"
-#include "game/save/access/item_draws.h"
 #include "game/save/access/item_grants.h"
 #include "game/save/access/money_queries.h"
 #include "game/sound/game_sound_manager.h"
@@ -45,20 +45,10 @@ BtlCharaData* EventCharaData(const BtlCharaWork* chara) {
     return chara != nullptr && table != nullptr ? table->GetBtlCharaData(chara->dataHandle) : nullptr;
 }
 
-// A drop thrown from the defeated enemy's map object.
-void SpawnDefeatDrop(CDropItemManager& drops, const MapObject& object, int32_t kind, uint32_t itemId, int32_t value) {
-    DROP_ITEM_SPAWN_INFO request;
-    request.owner = object.handle;
-    request.position = object.position;
-    request.kind = kind;
-    request.itemId = itemId;
-    request.value = value;
-    drops.SpawnDropItem(request);
-}
-
-// The rewards of a defeated enemy, thrown from where it fell: its money, then a battle item drawn
-// from the common battle table. The party picks them up (the leader near them, or the stash a
-// won battle carries back to the field), and the pick-up grants them.
+// The rewards of a defeated enemy, thrown from where it fell by its drop record (an enemy without
+// one, or whose record is disabled, throws nothing). The party picks them up (the leader near
+// them, or the stash a won battle carries back to the field), and the pick-up grants them. Where
+// the party keeps its money, equipment and nice-ball bonus words is not known, so they count 0.
 void HandleDefeatEvent(CBattleManager& manager, const BtlEventData& event) {
     if ((GetScriptFlagWord() & kScriptFlagNoDrops) != 0) return;
     CDropItemManager* drops = GetDropItemManager();
@@ -66,21 +56,14 @@ void HandleDefeatEvent(CBattleManager& manager, const BtlEventData& event) {
     const BtlCharaData* data = EventCharaData(chara);
     if (drops == nullptr || data == nullptr || chara->noDrop != 0) return;
     const CHARA_PARAM_INFO* param = GetCharaParam(data->paramHash);
-    if (param == nullptr || param->enemyParams == nullptr || GetCharaBase(param->charaBaseId) == nullptr) return;
+    if (param == nullptr || GetCharaBase(param->charaBaseId) == nullptr) return;
+    if (param->dropRecord == nullptr || param->dropRecord->disabled != 0) return;
     CScnGameWorld* world = GetScnGameWorld();
     const MapObject* object = world != nullptr && chara->objectHandle != 0
                                   ? world->GetMapObjects().FindMapObjectByHandle(chara->objectHandle)
                                   : nullptr;
     if (object == nullptr) return;
-    if (data->dropReward != 0) SpawnDefeatDrop(*drops, *object, DROP_KIND_MONEY, data->dropReward, 0);
-    ITEM_DRAW_RESULT drawn;
-    if (DrawBattleDrop(drawn, 1.0f)) {
-        int32_t kind = DROP_KIND_ITEM;
-        uint32_t itemId = drawn.itemId;
-        int32_t value = 0;
-        ClassifyDropItem(&kind, &itemId, &value, drawn.itemId, 0);
-        SpawnDefeatDrop(*drops, *object, kind, itemId, value);
-    }
+    ThrowDefeatDrops(*drops, *chara, *data, *param->dropRecord, *object, DefeatDropBonuses{});
 }
 
 // Experience for a living character's battle data.

@@ -24,6 +24,7 @@ struct CharaParamImage : TableImage {
     TRecordList<AiPresetRecord> aiPresets[2];
     TRecordList<AiFileNameRecord> aiFileNames[2];
     TRecordList<ResistBreakLevelRecord> resistBreak;
+    TRecordList<EnemyDropRecord> dropRecords;
     CHARA_PARAM_INFO* extChara = nullptr;  // named by the last "CHARA_EXT_PARAM_INFO"
 
     template <class F>
@@ -36,6 +37,7 @@ struct CharaParamImage : TableImage {
         for (auto& list : aiPresets) f(list);
         for (auto& list : aiFileNames) f(list);
         f(resistBreak);
+        f(dropRecords);
     }
     void MoveInto(GDSCharaParam& table) {
         MoveRecordList(table.m_records, records);
@@ -48,6 +50,7 @@ struct CharaParamImage : TableImage {
             MoveRecordList(table.m_aiFileNames[i], aiFileNames[i]);
         }
         MoveRecordList(table.m_resistBreak, resistBreak);
+        MoveRecordList(table.m_dropRecords, dropRecords);
         table.m_pStringTable = strings;
     }
     // The first character of the id in file order (the list is never sorted). Id 0 names no
@@ -462,6 +465,36 @@ int32_t ReadCharaParam_RESIST_BREAK_LEVEL_INFO(varo::CParamCursor& cursor) {
 int32_t ReadCharaParam_RESIST_BREAK_LEVEL_INFO_LIST_END(varo::CParamCursor& cursor) {
     CharaParamImage* image = ParamImage(cursor);
     return image != nullptr ? CloseUnguarded(image->resistBreak) : 0;
+}
+
+int32_t ReadCharaParam_ENEMY_DROP_INFO_LIST_BEG(varo::CParamCursor& cursor) {
+    return OpenParamList(cursor, &CharaParamImage::dropRecords);
+}
+// The values after the enemy's id may stop anywhere: the rest stay 0. The character takes the
+// first record of its id; a record of a character the list does not hold is taken, unlinked.
+int32_t ReadCharaParam_ENEMY_DROP_INFO(varo::CParamCursor& cursor) {
+    CharaParamImage* image = ParamImage(cursor);
+    if (image == nullptr) return 0;
+    EnemyDropRecord* record = NextRecord(image->current, image->dropRecords);
+    if (record == nullptr) return 0;
+    *record = {};
+    record->charaId = cursor.GetHash();
+    if (cursor.HasValue()) record->rank = static_cast<uint8_t>(cursor.GetInt());
+    if (cursor.HasValue()) record->disabled = cursor.GetInt() != 0 ? 1 : 0;
+    if (cursor.HasValue()) record->chancePercent = cursor.GetFloat();
+    if (cursor.HasValue()) record->itemTable = cursor.GetHash();
+    if (cursor.HasValue()) record->equipTable = cursor.GetHash();
+    if (cursor.HasValue()) record->materialTable = cursor.GetHash();
+    if (cursor.HasValue()) record->rareRank = cursor.GetFloat();
+    for (uint32_t& steal : record->stealTables) {
+        if (cursor.HasValue()) steal = cursor.GetHash();
+    }
+    CHARA_PARAM_INFO* chara = image->FindChara(record->charaId);
+    if (chara != nullptr && chara->dropRecord == nullptr) chara->dropRecord = record;
+    return 1;
+}
+int32_t ReadCharaParam_ENEMY_DROP_INFO_LIST_END(varo::CParamCursor& cursor) {
+    return TakeEntry(cursor);
 }
 
 bool LoadCharaParam(GDSCharaParam* table, uint8_t areaId, const void* data, uint32_t size) {

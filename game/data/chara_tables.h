@@ -108,6 +108,22 @@ struct FunyaParamRecord {
     uint8_t GetPerLevel(uint32_t level) const { return perLevel[level == 0 ? 0 : (level > 10 ? 9 : level - 1)]; }
 };
 
+// "ENEMY_DROP_INFO": what a defeated enemy throws out and what can be stolen from it. Table ids
+// are "CommonItemTableConfig" ids (name hashes); 0 names none: the equipment and material draws
+// then use the current map's table of the rank's name instead.
+struct EnemyDropRecord {
+    uint32_t charaId;  // value 1
+    uint8_t rank;  // value 2: 1 a boss, 2 or 3 a mid-rank enemy, any other a standard enemy
+    uint8_t disabled;  // value 3: non-zero throws nothing
+    float chancePercent;  // value 4: the chance of the table drop, percent
+    uint32_t itemTable;  // value 5: the table drop's table
+    uint32_t equipTable;  // value 6: its own equipment table, which always drops
+    uint32_t materialTable;  // value 7: its own material table
+    float rareRank;  // value 8: the rank boost of its equipment draw (0-255; 0: none)
+    uint32_t stealTables[2];  // values 9 and 10: the normal and the rare steal table
+    static uint64_t GetKey(const EnemyDropRecord& r) { return r.charaId; }
+};
+
 // "CHARA_PARAM_INFO": a character and its records in this table and in the kingdom and
 // army-battle character tables (null where it has none).
 struct CHARA_PARAM_INFO {
@@ -118,6 +134,7 @@ struct CHARA_PARAM_INFO {
     EnemyParamRecord* enemyParams;
     FunyaParamRecord* funyaParams;
     const ArmyParamRecord* armyBattleParams;
+    const EnemyDropRecord* dropRecord;  // its "ENEMY_DROP_INFO", null: it drops nothing
     static uint64_t GetKey(const CHARA_PARAM_INFO& r) { return r.paramId; }
 };
 // "SOLDIER_FUNYA_INFO".
@@ -200,7 +217,7 @@ struct FunyaFacialRecord {
 class GDSCharaParam final : public varo::CResData {
 public:
     static constexpr const char* kClassName = "vesk::GDSCharaParam";
-    static constexpr uint32_t kListCount = 12;
+    static constexpr uint32_t kListCount = 13;
     enum BattleList : uint32_t { kBattleChara, kBattleMonster, kBattleFunya };
     enum AiList : uint32_t { kEnemyAi, kExtAi };
 
@@ -232,6 +249,7 @@ public:
         for (auto& list : m_aiPresets) f(list);
         for (auto& list : m_aiFileNames) f(list);
         f(m_resistBreak);
+        f(m_dropRecords);
     }
     static varo::ResDataLoadFn GetLoadCallback();
 
@@ -243,6 +261,7 @@ public:
     TRecordList<AiPresetRecord> m_aiPresets[2];  // ENEMY_PARAM_AI_PRESET, CHARA_EXT_PARAM_AI_PRESET
     TRecordList<AiFileNameRecord> m_aiFileNames[2];  // ENEMY_/CHARA_EXT_PARAM_AI_FILE_NAME
     TRecordList<ResistBreakLevelRecord> m_resistBreak;  // "RESIST_BREAK_LEVEL_INFO"
+    TRecordList<EnemyDropRecord> m_dropRecords;  // "ENEMY_DROP_INFO", in file order
     const char* m_pStringTable = nullptr;
 };
 
@@ -267,7 +286,8 @@ bool LoadCharaParam(GDSCharaParam* table, uint8_t areaId, const void* data, uint
     X(ENEMY_PARAM_AI_PRESET_LIST_BEG) X(ENEMY_PARAM_AI_PRESET) X(ENEMY_PARAM_AI_PRESET_LIST_END)  \
     X(CHARA_EXT_PARAM_AI_PRESET_LIST_BEG) X(CHARA_EXT_PARAM_AI_PRESET)                            \
     X(CHARA_EXT_PARAM_AI_PRESET_LIST_END) X(RESIST_BREAK_LEVEL_INFO_LIST_BEG)                     \
-    X(RESIST_BREAK_LEVEL_INFO) X(RESIST_BREAK_LEVEL_INFO_LIST_END)
+    X(RESIST_BREAK_LEVEL_INFO) X(RESIST_BREAK_LEVEL_INFO_LIST_END) X(ENEMY_DROP_INFO_LIST_BEG)     \
+    X(ENEMY_DROP_INFO) X(ENEMY_DROP_INFO_LIST_END)
 #define VESK_DECLARE_CHARA_PARAM_READER(TAG) int32_t ReadCharaParam_##TAG(varo::CParamCursor& cursor);
 VESK_CHARA_PARAM_READERS(VESK_DECLARE_CHARA_PARAM_READER)
 #undef VESK_DECLARE_CHARA_PARAM_READER

@@ -274,6 +274,9 @@ constinit std::array kCharaParamRows = varo::SortTagRows(std::to_array<varo::Tag
     {"RESIST_BREAK_LEVEL_INFO_LIST_BEG"_h, &ReadCharaParam_RESIST_BREAK_LEVEL_INFO_LIST_BEG},
     {"RESIST_BREAK_LEVEL_INFO"_h, &ReadCharaParam_RESIST_BREAK_LEVEL_INFO},
     {"RESIST_BREAK_LEVEL_INFO_LIST_END"_h, &ReadCharaParam_RESIST_BREAK_LEVEL_INFO_LIST_END},
+    {"ENEMY_DROP_INFO_LIST_BEG"_h, &ReadCharaParam_ENEMY_DROP_INFO_LIST_BEG},
+    {"ENEMY_DROP_INFO"_h, &ReadCharaParam_ENEMY_DROP_INFO},
+    {"ENEMY_DROP_INFO_LIST_END"_h, &ReadCharaParam_ENEMY_DROP_INFO_LIST_END},
     {0, nullptr},
 }));
 constinit varo::TagDispatchTable kCharaParamTable = varo::MakeSortedTagTable(kCharaParamRows);
@@ -321,6 +324,9 @@ const char* const kCharaParamTagNames[] = {
     "RESIST_BREAK_LEVEL_INFO_LIST_BEG",
     "RESIST_BREAK_LEVEL_INFO",
     "RESIST_BREAK_LEVEL_INFO_LIST_END",
+    "ENEMY_DROP_INFO_LIST_BEG",
+    "ENEMY_DROP_INFO",
+    "ENEMY_DROP_INFO_LIST_END",
 };
 static_assert(std::size(kCharaParamRows) == std::size(kCharaParamTagNames) + 1);
 varo::TagCatalogueEntry kCharaParamEntry{"vesk::GDSCharaParam", &kCharaParamTable, kCharaParamTagNames,

@@ -15,6 +15,7 @@
 #include "game/battle/battle_manager.h"
 #include "game/battle/btl_chara_parts.h"
 #include "game/battle/btl_cmd_obj_target.h"
+#include "game/data/chara_tables.h"
 #include "game/battle/cmd_obj_contact.h"
 #include "game/collision/col_info.h"
 #include "game/world/game_world.h"
@@ -422,6 +423,38 @@ TEST_F(BtlCharaSetupTest, PartsShowTheirMeshBitsByTheirConditionsAndForcedSource
         passes = s.passes;
         UpdateBtlCharaShapes(*manager);
         EXPECT_EQ(work.partMeshMask, s.mask);
+    }
+}
+
+// The drop record's rank picks the enemy's side (no record: standard); with neither steal table
+// the enemy counts as already stolen from.
+TEST(EnemyDropRecordSetupTest, TheRankGivesTheSideAndTheStealTablesTheStealState) {
+    struct Case {
+        bool hasRecord;
+        uint8_t rank;
+        uint32_t steal[2];
+        uint32_t side;
+        uint8_t stolenFrom;
+    };
+    const Case cases[] = {
+        {false, 0, {0, 0}, kBtlSideStandard, 1}, {true, 0, {7, 0}, kBtlSideStandard, 0},
+        {true, 1, {0, 8}, kBtlSideBoss, 0},      {true, 2, {0, 0}, kBtlSideMidRank, 1},
+        {true, 3, {7, 8}, kBtlSideMidRank, 0},   {true, 4, {7, 0}, kBtlSideStandard, 0},
+    };
+    for (const Case& c : cases) {
+        EnemyDropRecord record{};
+        record.rank = c.rank;
+        record.stealTables[0] = c.steal[0];
+        record.stealTables[1] = c.steal[1];
+        CHARA_PARAM_INFO param{};
+        param.dropRecord = c.hasRecord ? &record : nullptr;
+        BtlCharaWork chara;
+        chara.sideFlags = kBtlSideStandard;
+        chara.stolenFrom = 0;
+        ApplyEnemyDropRecord(chara, &param);
+        EXPECT_EQ(chara.sideFlags, c.side) << int(c.rank);
+        EXPECT_EQ(chara.stolenFrom, c.stolenFrom) << int(c.rank);
+        EXPECT_EQ(chara.stealTables[1], c.hasRecord ? c.steal[1] : 0u);
     }
 }
 

@@ -232,6 +232,48 @@ TEST_F(CharaParamFileTest, CharactersLinkToTheirRecordsWithEveryValue) {
     EXPECT_EQ(table.GetResistBreakLevel(5), 0.0f);
 }
 
+// Drop records: the character takes the first of its id; values may stop anywhere (the rest 0);
+// an unknown enemy's record is taken unlinked; surplus entries beyond the count are refused.
+TEST_F(CharaParamFileTest, EnemiesLinkToTheirDropRecords) {
+    cfgw::Writer w;
+    w.Entry("ENEMY_DROP_INFO").Hash("slime").Int(1);  // no list yet: refused
+    w.Entry("CHARA_PARAM_INFO_LIST_BEG").Int(3);
+    w.Entry("CHARA_PARAM_INFO").Hash("slime").Int(1);
+    w.Entry("CHARA_PARAM_INFO").Hash("bat").Int(2);
+    w.Entry("CHARA_PARAM_INFO").Hash("hero").Int(3);
+    w.Entry("ENEMY_DROP_INFO_LIST_BEG").Int(4);
+    w.Entry("ENEMY_DROP_INFO").Hash("slime").Int(0x102).Int(5).Float(12.5f).Hash("own_items").Hash("own_equip")
+        .Hash("own_mat").Float(40.0f).Hash("steal_n").Hash("steal_r");
+    w.Entry("ENEMY_DROP_INFO").Hash("bat").Int(3);
+    w.Entry("ENEMY_DROP_INFO").Hash("slime").Int(1);  // a second of the id: the first stays linked
+    w.Entry("ENEMY_DROP_INFO").Hash("ghost").Int(1);  // not a character: taken, unlinked
+    w.Entry("ENEMY_DROP_INFO").Hash("hero").Int(1);  // past the count: refused
+    w.Entry("ENEMY_DROP_INFO_LIST_END");
+    ASSERT_TRUE(Load(w.Build()));
+
+    ASSERT_EQ(table.m_dropRecords.GetCount(), 4u);
+    const EnemyDropRecord* slime = table.FindById("slime"_h)->dropRecord;
+    ASSERT_EQ(slime, table.m_dropRecords.At(0));
+    EXPECT_EQ(slime->rank, 2);  // in 8 bits
+    EXPECT_EQ(slime->disabled, 1);
+    EXPECT_EQ(slime->chancePercent, 12.5f);
+    EXPECT_EQ(slime->itemTable, "own_items"_h.value);
+    EXPECT_EQ(slime->equipTable, "own_equip"_h.value);
+    EXPECT_EQ(slime->materialTable, "own_mat"_h.value);
+    EXPECT_EQ(slime->rareRank, 40.0f);
+    EXPECT_EQ(slime->stealTables[0], "steal_n"_h.value);
+    EXPECT_EQ(slime->stealTables[1], "steal_r"_h.value);
+    const EnemyDropRecord* bat = table.FindById("bat"_h)->dropRecord;
+    ASSERT_NE(bat, nullptr);
+    EXPECT_EQ(bat->rank, 3);
+    EXPECT_EQ(bat->disabled, 0);
+    EXPECT_EQ(bat->chancePercent, 0.0f);
+    EXPECT_EQ(bat->equipTable, 0u);
+    EXPECT_EQ(bat->stealTables[1], 0u);
+    EXPECT_EQ(table.m_dropRecords.At(3)->charaId, "ghost"_h.value);
+    EXPECT_EQ(table.FindById("hero"_h)->dropRecord, nullptr);
+}
+
 TEST_F(CharaParamFileTest, BadFilesLeaveNothingBehind) {
     cfgw::Writer w;
     w.Entry("CHARA_PARAM_INFO_LIST_BEG").Int(-3).Int(1);  // a negative count: no records

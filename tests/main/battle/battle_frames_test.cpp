@@ -69,6 +69,8 @@
 #include "game/data/event_condition.h"
 #include "game/data/game_data_root.h"
 #include "game/data/item_config.h"
+#include "game/data/game_system_global_param.h"
+#include "game/data/chara_tables.h"
 #include "game/data/footing_config.h"
 #include "game/data/map_config.h"
 #include "game/effect/chr_always_eff.h"
@@ -839,6 +841,85 @@ TEST_F(BattleFrames, TheRewardsEventOfADefeatedEnemyThrowsItsMoneyUnlessDropsAre
     table->m_slots[kSlot] = vesk::BtlCharaData{};
     battle->DeleteChara(handle);
     world->GetMapObjects().DeleteMapObject(object);
+    Frames(1);
+}
+
+// A slime spawned by the enemy generator takes its side and steal state from the drop record of
+// the loaded character parameters, and its rewards event in the battle frame throws by that
+// record: its own equipment table gives a chest and nothing else, a disabled record nothing, and
+// the sample record (no tables) its money.
+TEST_F(BattleFrames, ADefeatedSlimeThrowsWhatItsDropRecordSays) {
+    ASSERT_NE(EnterField(), nullptr);
+    vesk::CBattleManager* battle = vesk::GetBattleManager();
+    vesk::EnemyGenerateManager* generator = vesk::GetEnemyGenerateManager();
+    vesk::CDropItemManager* drops = vesk::GetDropItemManager();
+    vesk::GameDataRoot* root = vesk::GetGameDataRoot();
+    ASSERT_TRUE(battle != nullptr && generator != nullptr && drops != nullptr && root != nullptr);
+    auto* params = root->GetTable<vesk::GDSCharaParam>(vesk::GameDataSlot::CharaParam);
+    const vesk::CHARA_PARAM_INFO* slime = params != nullptr ? params->FindById(varo::ConstCrc32("para_enemy_slime")) : nullptr;
+    ASSERT_NE(slime, nullptr);
+    ASSERT_NE(slime->dropRecord, nullptr);  // read from the sample data
+    auto& record = const_cast<vesk::EnemyDropRecord&>(*slime->dropRecord);
+    const vesk::EnemyDropRecord sample = record;
+    auto* tables = root->GetTable<vesk::GDSItemTableConfig>(vesk::GameDataSlot::CommonItemTableConfig);
+    ASSERT_NE(tables, nullptr);
+    ASSERT_FALSE(tables->IsLoaded());
+    vesk::ItemTableRow sword{3002, 1, 10, 0, nullptr};
+    vesk::ItemTableRecord equip{"frames_slime_equip"_h, 0, 1, &sword};
+    tables->m_rows.Init(&sword, 1);
+    tables->m_tables.Init(&equip, 1);
+    tables->MarkLoaded(nullptr, 0);
+
+    vesk::GENERATE_GROUP_INFO* group = generator->AddGenerateGroup("frames_slime_group"_h, vesk::kGenerateGroupField);
+    ASSERT_NE(group, nullptr);
+    vesk::GENERATE_CHARA_INFO* slot = generator->AddGenerateChara("frames_slime"_h, group->id);
+    ASSERT_NE(slot, nullptr);
+    slot->charaParamId = slime->paramId;
+    slot->level = 5;
+    const uint32_t object = generator->SpawnChara("frames_slime"_h);
+    ASSERT_NE(object, 0u);
+    generator->MarkCharaSpawned("frames_slime"_h, object);
+    const uint32_t handle = generator->FindChara("frames_slime"_h)->battleChara;
+    vesk::BtlCharaWork* enemy = battle->GetChara(handle);
+    ASSERT_NE(enemy, nullptr);
+    EXPECT_EQ(enemy->sideFlags, uint32_t{vesk::kBtlSideStandard});  // rank 0
+    EXPECT_EQ(enemy->stolenFrom, 1);  // no steal tables: nothing to steal
+    const vesk::BtlCharaData* data = vesk::GetBtlCharaDataTable()->GetBtlCharaData(enemy->dataHandle);
+    ASSERT_NE(data, nullptr);
+    const uint32_t money = data->dropReward;
+    ASSERT_GT(money, 0u);
+
+    const auto count = [&](int32_t kind, uint32_t itemId) {
+        int32_t n = 0;
+        for (const vesk::DROP_ITEM_OBJECT& drop : drops->GetDrops())
+            if (drop.kind == kind && drop.itemId == itemId) ++n;
+        return n;
+    };
+    struct Case {
+        uint32_t equipTable;
+        uint8_t disabled;
+        int32_t chests, money;
+    };
+    const Case cases[] = {{"frames_slime_equip"_h, 0, 1, 0}, {"frames_slime_equip"_h, 1, 0, 0}, {0, 0, 0, 1}};
+    uint32_t& treasureRate = vesk::GetGameSystemGlobalParam().treasureDropRate;
+    const uint32_t savedRate = treasureRate;
+    treasureRate = 0;  // no chance drop from the map's table
+    for (const Case& c : cases) {
+        drops->ClearAll(false);
+        record.equipTable = c.equipTable;
+        record.disabled = c.disabled;
+        ASSERT_TRUE(vesk::PostBtlEventDefeat(*battle, handle));
+        Frames(1);
+        EXPECT_EQ(count(vesk::DROP_KIND_TREASURE, 3002), c.chests) << c.equipTable << " " << int(c.disabled);
+        EXPECT_EQ(count(vesk::DROP_KIND_MONEY, money), c.money) << c.equipTable << " " << int(c.disabled);
+    }
+    record = sample;
+    treasureRate = savedRate;
+    drops->ClearAll(false);
+    ASSERT_TRUE(generator->RemoveChara("frames_slime"_h));
+    generator->Reset();
+    tables->ClearLists();
+    tables->ClearLoaded();
     Frames(1);
 }
 

@@ -25,8 +25,8 @@ const varo::test::ExpectedTagTable kCharacterTables[] = {
      R"("CHARA_MDL_CHANGE_DATA" (list), "CHARA_MDL_CHANGE_INFO" (list), "CHARA_MDL_CHANGE_INFO_REF_DATA")"},
     {"vesk::GDSCharaMotion", &GetCharaMotionTagTable, 6,
      R"("CHARA_MOTION_BASE_PATH" (list), "CHARA_MOTION_INFO" (list))"},
-    {"vesk::GDSCharaParam", &GetCharaParamTagTable, 43,
-     R"("CHARA_PARAM_INFO" (list), "BATTLE_PARAM_CHARA_INFO" (list), "BATTLE_PARAM_MONSTER_INFO" (list), "BATTLE_PARAM_FUNYA_INFO" (list), "ENEMY_PARAM_INFO" (list), "ENEMY_PARAM_INFO_REF_AI_FILE_NAME", "ENEMY_PARAM_INFO_REF_AI_PRESET", "CHARA_EXT_PARAM_INFO" (list), "CHARA_EXT_PARAM_INFO_REF_AI_FILE_NAME", "CHARA_EXT_PARAM_INFO_REF_AI_PRESET", "FUNYA_PARAM_INFO" (list), "SOLDIER_FUNYA_INFO" (list), "ENEMY_PARAM_AI_FILE_NAME" (list), "CHARA_EXT_PARAM_AI_FILE_NAME" (list), "ENEMY_PARAM_AI_PRESET" (list), "CHARA_EXT_PARAM_AI_PRESET" (list), "RESIST_BREAK_LEVEL_INFO" (list))"},
+    {"vesk::GDSCharaParam", &GetCharaParamTagTable, 46,
+     R"("CHARA_PARAM_INFO" (list), "BATTLE_PARAM_CHARA_INFO" (list), "BATTLE_PARAM_MONSTER_INFO" (list), "BATTLE_PARAM_FUNYA_INFO" (list), "ENEMY_PARAM_INFO" (list), "ENEMY_PARAM_INFO_REF_AI_FILE_NAME", "ENEMY_PARAM_INFO_REF_AI_PRESET", "CHARA_EXT_PARAM_INFO" (list), "CHARA_EXT_PARAM_INFO_REF_AI_FILE_NAME", "CHARA_EXT_PARAM_INFO_REF_AI_PRESET", "FUNYA_PARAM_INFO" (list), "SOLDIER_FUNYA_INFO" (list), "ENEMY_PARAM_AI_FILE_NAME" (list), "CHARA_EXT_PARAM_AI_FILE_NAME" (list), "ENEMY_PARAM_AI_PRESET" (list), "CHARA_EXT_PARAM_AI_PRESET" (list), "RESIST_BREAK_LEVEL_INFO" (list), "ENEMY_DROP_INFO" (list))"},
     {"vesk::GDSCharaParts", &GetCharaPartsTagTable, 12,
      R"("CHARA_PARTS_BASE_PATH" (list), "CHARA_PARTS_INFO" (list), "CHARA_PARTS_NG_CFG" (list), "CHARA_PARTS_NG_CFG_NG_LIST" (list))"},
     {"vesk::GDSCharaScale", &GetCharaScaleTagTable, 3, R"("CHARA_SCALE_INFO" (list))"},
@@ -39,7 +39,7 @@ const varo::test::ExpectedTagTable kCharacterTables[] = {
 };
 
 TEST(CharacterTagTablesTest, CataloguedOnceInBindingOrder) {
-    EXPECT_EQ(varo::test::TotalTagCount(kCharacterTables), 153u);
+    EXPECT_EQ(varo::test::TotalTagCount(kCharacterTables), 156u);
     for (const auto& table : kCharacterTables) EXPECT_TRUE(varo::test::CheckCatalogued(table));
 }
 
