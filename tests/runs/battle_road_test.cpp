@@ -38,15 +38,16 @@ protected:
 TEST_F(BattleRoad, TheRoadEndsAfterTheScriptWithStatusZero) {
     for (size_t i = 0; i < 2; ++i) {
         const ProgramRunResult& r = Run(i);
-        EXPECT_EQ(r.RoadEndFault(18), "") << r.text;
+        EXPECT_EQ(r.RoadEndFault(20), "") << r.text;
     }
 }
 
 // The road's scenes, field states and battle, menus aside: into the field as the new game goes,
 // free movement on the sample map; the ambush's trigger files the encounter's map jump, which
 // takes the party to the battle map, where the field's battle state starts the battle scene; the
-// battle begins and is won, the scene ends and the field jumps back into free movement. Both runs
-// pass the same road.
+// battle begins with the party's funya squad (its leader and its follower) standing there, the
+// player orders the squad to go, the battle is won, the scene ends and the field jumps back into
+// free movement, where no funya stand (the sample map allows none). Both runs pass the same road.
 TEST_F(BattleRoad, TheAmbushsBattleIsWonAndTheFieldComesBack) {
     const std::vector<std::string> expected = {
         "scene SceneMain begins",      "scene SceneTitle begins",     "scene SceneTitle ends",
@@ -54,9 +55,10 @@ TEST_F(BattleRoad, TheAmbushsBattleIsWonAndTheFieldComesBack) {
         "field state 3 (MoveMain)",    "field state 4 (PreMapJump)",  "field state 5 (MapJump)",
         "field state 2 (MapInit)",     "field state 3 (MoveMain)",    "field state 4 (PreMapJump)",
         "field state 5 (MapJump)",     "field state 9 (Battle)",      "scene SceneBattle begins",
-        "battle begins",               "battle ends won",             "scene SceneBattle ends",
+        "battle begins",               "funya squad 1 stands with 2 funya",
+        "funya squad 1 ordered to go", "battle ends won",             "scene SceneBattle ends",
         "field state 3 (MoveMain)",    "field state 4 (PreMapJump)",  "field state 5 (MapJump)",
-        "field state 2 (MapInit)",     "field state 3 (MoveMain)",
+        "field state 2 (MapInit)",     "funya squad 1 leaves",        "field state 3 (MoveMain)",
     };
     EXPECT_EQ(Run(0).RoadLines(false), expected) << Run(0).text;
     EXPECT_EQ(Run(1).RoadLines(), Run(0).RoadLines());
@@ -77,6 +79,14 @@ TEST_F(BattleRoad, TheVictoryLeavesTheExperienceTheLevelAndTheEncountersFlag) {
     EXPECT_NE(r.FindLine("quorvel2: play data: 2 enemies defeated"), nullptr) << r.text;
     EXPECT_NE(r.FindLine("quorvel2: play data: global bit flags set: 4"), nullptr) << r.text;
     EXPECT_NE(r.FindLine("quorvel2: play data: saved position (8.60, 0.00, 0.00), facing 1.57"), nullptr) << r.text;
+}
+
+// The funya the ambush's script gave the party stay held after the battle, in squad slot 1 with
+// their one follower, and the play data counts the one order the player gave them.
+TEST_F(BattleRoad, TheFunyaSquadStaysInThePartyWithTheOrderCounted) {
+    const ProgramRunResult& r = Run(0);
+    EXPECT_NE(r.FindLine("quorvel2: play data: funya 0xA0A0E926 in squad slot 1 with 1 followers"), nullptr) << r.text;
+    EXPECT_NE(r.FindLine("quorvel2: play data: 1 funya orders given"), nullptr) << r.text;
 }
 
 // The saves the road leaves (the map jumps' automatic save and the system data) match byte for
