@@ -82,6 +82,7 @@
 #include "platform/input/scripted_input.h"
 #include "game/battle/battle_chara_data.h"
 #include "game/battle/battle_manager.h"
+#include "game/funya/funya_manager.h"
 
 #if defined(VARO_SANITIZER_HEAP)
 // The sanitizer runtime's count of the bytes currently allocated.
@@ -517,6 +518,18 @@ void ReportArmyPlayData(vesk::GameDataTableSet& data) {
                 vesk::GetItemCountResolved(1001, false, false, false));
 }
 
+// The party's funya: each held funya's parameter id, its squad slot and its followers, and the
+// orders the player gave the squads.
+void ReportFunyaPlayData(vesk::GameDataTableSet& data) {
+    for (const vesk::CharaHandle handle : data.partyStatus.m_FunyaCollection.handles) {
+        const vesk::VS_CHARA_STATUS_P* status = handle ? data.charaStatus.GetCharaStatus(handle) : nullptr;
+        if (status == nullptr) continue;
+        std::printf("quorvel2: play data: funya 0x%08X in squad slot %u with %u followers\n", status->param_id_crc.value,
+                    static_cast<unsigned>(vesk::GetFunyaSquadSlotOf(handle.value)), status->funyaNum);
+    }
+    std::printf("quorvel2: play data: %u funya orders given\n", data.playData.m_Permanent.m_OrderFunyaCnt);
+}
+
 // The play data the run leaves (what a save of it holds): the saved position, the global bit
 // flags set (by their numbers in the flag table) and the number of talks heard.
 void ReportPlayData() {
@@ -547,6 +560,7 @@ void ReportPlayData() {
     }
     std::printf("quorvel2: play data: money %d\n", data->playData.m_Permanent.money);
     std::printf("quorvel2: play data: %u enemies defeated\n", data->playData.m_Permanent.m_killEnemyNum);
+    ReportFunyaPlayData(*data);
 }
 
 // The battle characters the run leaves: each one's side (party or enemy), parameter id, level and

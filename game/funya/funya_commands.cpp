@@ -17,6 +17,7 @@
 #include "game/data/battle_global_param.h"
 #include "game/funya/funya_manager.h"
 #include "game/funya/funya_units.h"
+#include "game/system/run_trace.h"
 #include "game/world/field_party.h"
 #include "game/world/game_world.h"
 #include "game/world/map_object.h"
@@ -145,7 +146,12 @@ void RunSquadOrderRequest(CFunyaManager& manager, const FUNYA_REQUEST_ENTRY& ent
         order.second.kind = kFunyaTargetBattleChara;
         order.extra = static_cast<int32_t>(payload.command);
     }
-    manager.ForwardSquadTargets(order, payload.kind == 0 ? 0u : payload.squad);
+    const uint32_t slot = payload.kind == 0 ? 0u : payload.squad;
+    manager.ForwardSquadTargets(order, slot);
+    if (slot >= 1 && slot <= kFunyaSquadCount) {
+        TraceRoad("funya squad %u ordered to %s%s", slot, payload.kind == 1 ? "return" : "go",
+                  payload.target != 0 ? " at a target" : "");
+    }
 }
 
 void RunWalkRequest(CFunyaManager& manager, const FUNYA_REQUEST_ENTRY& entry, FUNYA_UNIT* unit) {

@@ -6,6 +6,7 @@
 
 #include "engine/file/preload_manager.h"
 #include "game/menu/battle_hud_menus.h"
+#include "game/system/run_trace.h"
 #include "game/system/seam.h"
 #include "game/save/access/chara_status_queries.h"
 #include "game/world/map_queries.h"
@@ -312,6 +313,7 @@ void CFunyaManager::UpdatePartyFunyaSquads(bool appear) {
             const FUNYA_UNIT* leader = GetFunyaUnit(entry.unitHandle);
             const FUNYA_SQUAD* squad = leader != nullptr ? GetSquad(FunyaMemberHandle{leader->memberHandle}.Slot()) : nullptr;
             if (squad != nullptr && squad->members[0] == entry.unitHandle) {
+                TraceRoad("funya squad %u leaves", static_cast<unsigned>(squad->slot));
                 const FUNYA_SQUAD members = *squad;
                 for (uint32_t member : members.members) {
                     if (member != 0 && member != entry.unitHandle) ReleaseFunyaUnit(member);
@@ -396,6 +398,9 @@ void CFunyaManager::UpdatePartyFunyaSquads(bool appear) {
         }
         QueueFunyaFollowTask(leader, FUNYA_TARGET{});
         if (hasStatus) CreateFollowers(slot, FunyaFollowerParamId(squadInfo.charaParamId), squadInfo.stats, followers);
+        if (const FUNYA_SQUAD* squad = GetSquad(slot)) {
+            TraceRoad("funya squad %u stands with %u funya", static_cast<unsigned>(slot), squad->count);
+        }
         if (appear) {
             FUNYA_APPEAR_REQ request;
             request.position[0] = start[0];

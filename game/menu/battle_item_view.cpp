@@ -14,6 +14,7 @@
 #include "game/save/access/item_grants.h"
 #include "game/save/game_data_container.h"
 #include "game/save/inventory_status.h"
+#include "game/system/run_trace.h"
 #include "game/system/seam.h"
 #include "game/world/game_world.h"
 
@@ -157,6 +158,7 @@ bool CMenuBattleItemView::UseSelectedItem() {
         }
         const ItemHandle handle = record->handle;
         if (use->Use(itemId, actor) && DeleteItemByHandle(handle, 1)) {
+            TraceRoad("battle item %u used", itemId);
             const uint32_t args[4] = {actor.nameId, itemId, 1, 0};
             if (CScnGameWorld* world = GetScnGameWorld()) PushWorldInfoMessage(*world, kBattleItemUseLogKind, args, 0);
         }

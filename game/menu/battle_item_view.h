@@ -13,6 +13,8 @@
 namespace vesk {
 
 inline constexpr uint32_t kBattleItemMenuName = varo::ConstCrc32("battle_item_menu");
+// The menu's page that holds its list.
+inline constexpr uint32_t kBattleItemTopGroup = varo::ConstCrc32("battle_item_top");
 
 // The character a battle item is used on: its battle character, its battle character data and
 // the name id the announce log shows.

@@ -9,6 +9,7 @@
 #include "game/data/menu_tables.h"
 #include "game/menu/battle_hud_link.h"
 #include "game/menu/battle_hud_menus.h"
+#include "game/menu/battle_item_view.h"
 #include "game/menu/battle_popups.h"
 #include "game/menu/menu_access.h"
 #include "game/menu/menu_general_window.h"
@@ -200,7 +201,15 @@ bool RequestMenuById(uint32_t menuId) {
 bool PollBattleMenuRequest(const varo::CInputCtrl* control) {
     if (control == nullptr) return false;
     if (control->IsActionOn("CMD_MENU"_h)) return RequestMenuById("main_menu"_h);
-    if (control->IsActionOn("CMD_MENU_INVENTORY"_h)) return RequestMenuById("inventory_itembtl"_h);
+    if (control->IsActionOn("CMD_MENU_INVENTORY"_h)) {
+        // The battle's inventory is the battle item menu on its list: no screen is named
+        // "inventory_itembtl" (that is the main menu's battle item page, which the field's battle
+        // areas open), so a request naming it as the menu opened nothing at all.
+        MenuRequest request;
+        request.words[0] = kBattleItemMenuName;
+        request.words[1] = kBattleItemTopGroup;
+        return GetScnStateTrg().RequestMenuScene(request);
+    }
     return false;
 }
 

@@ -91,8 +91,8 @@ void OpenFieldMenus();
 // Files a menu request for the menu (its other words 0); false when the request is not free.
 bool RequestMenuById(uint32_t menuId);
 // The battle's menu keys on a control: "CMD_MENU" files the main menu, "CMD_MENU_INVENTORY" the
-// battle inventory "inventory_itembtl", "CMD_MENU_OPTION" the system menu; true when a request
-// was filed.
+// battle's inventory (the battle item menu on its list group), "CMD_MENU_OPTION" the system menu;
+// true when a request was filed.
 bool PollBattleMenuRequest(const varo::CInputCtrl* control);
 bool PollSystemMenuRequest(const varo::CInputCtrl* control);
 

@@ -2,12 +2,14 @@
 // data from an empty save folder: a new game, then east into the ambush's area, whose trigger
 // script files the sample encounter's battle; the field jumps to the battle map, hands over to the
 // battle scene, which stands the encounter's two enemies (two kinds, each at its own level) before
-// the party; the player's skill and attacks fell both (the four attacks alone deal 100 of the 130
+// the party and its two funya; the player orders the funya, uses a potion from the battle's item
+// menu, and the player's skill and attacks fell both (the four attacks alone deal 100 of the 130
 // hit points: the skill's 40 must have landed), the battle is won, their experience raises the
 // hero a level and the field comes back where the party stood. The road is run twice side by side:
 // both must print the same road and write the same save files, byte for byte.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -38,15 +40,18 @@ protected:
 TEST_F(BattleRoad, TheRoadEndsAfterTheScriptWithStatusZero) {
     for (size_t i = 0; i < 2; ++i) {
         const ProgramRunResult& r = Run(i);
-        EXPECT_EQ(r.RoadEndFault(18), "") << r.text;
+        EXPECT_EQ(r.RoadEndFault(24), "") << r.text;
     }
 }
 
 // The road's scenes, field states and battle, menus aside: into the field as the new game goes,
 // free movement on the sample map; the ambush's trigger files the encounter's map jump, which
 // takes the party to the battle map, where the field's battle state starts the battle scene; the
-// battle begins and is won, the scene ends and the field jumps back into free movement. Both runs
-// pass the same road.
+// battle begins with the party's funya squad (its leader and its follower) standing there, the
+// player orders the squad to go, opens the battle's item menu over the battle and uses the potion
+// the ambush's script gave, the battle is won, the scene ends and the field jumps back into free
+// movement, where no funya stand (the sample map allows none). Both runs pass the same road, and
+// the battle item menu is the one menu the battle opens.
 TEST_F(BattleRoad, TheAmbushsBattleIsWonAndTheFieldComesBack) {
     const std::vector<std::string> expected = {
         "scene SceneMain begins",      "scene SceneTitle begins",     "scene SceneTitle ends",
@@ -54,12 +59,19 @@ TEST_F(BattleRoad, TheAmbushsBattleIsWonAndTheFieldComesBack) {
         "field state 3 (MoveMain)",    "field state 4 (PreMapJump)",  "field state 5 (MapJump)",
         "field state 2 (MapInit)",     "field state 3 (MoveMain)",    "field state 4 (PreMapJump)",
         "field state 5 (MapJump)",     "field state 9 (Battle)",      "scene SceneBattle begins",
-        "battle begins",               "battle ends won",             "scene SceneBattle ends",
+        "battle begins",               "funya squad 1 stands with 2 funya",
+        "funya squad 1 ordered to go", "scene SceneMenu begins",      "battle item 1002 used",
+        "scene SceneMenu ends",        "battle ends won",             "scene SceneBattle ends",
         "field state 3 (MoveMain)",    "field state 4 (PreMapJump)",  "field state 5 (MapJump)",
-        "field state 2 (MapInit)",     "field state 3 (MoveMain)",
+        "field state 2 (MapInit)",     "funya squad 1 leaves",        "field state 3 (MoveMain)",
     };
     EXPECT_EQ(Run(0).RoadLines(false), expected) << Run(0).text;
     EXPECT_EQ(Run(1).RoadLines(), Run(0).RoadLines());
+    const std::vector<std::string> all = Run(0).RoadLines(true);
+    const auto opens = std::find(all.begin(), all.end(), "menu battle_item_menu opens");
+    ASSERT_NE(opens, all.end()) << Run(0).text;
+    EXPECT_EQ(*(opens + 1), "battle item 1002 used");
+    EXPECT_EQ(*(opens + 2), "menu battle_item_menu closes");
     EXPECT_NE(Run(0).FindLine("quorvel2: field map: sample_map"), nullptr) << Run(0).text;
     EXPECT_NE(Run(0).FindLine("quorvel2: field leader at (8.60, 0.00, 0.00), facing 1.57"), nullptr) << Run(0).text;
 }
@@ -77,6 +89,19 @@ TEST_F(BattleRoad, TheVictoryLeavesTheExperienceTheLevelAndTheEncountersFlag) {
     EXPECT_NE(r.FindLine("quorvel2: play data: 2 enemies defeated"), nullptr) << r.text;
     EXPECT_NE(r.FindLine("quorvel2: play data: global bit flags set: 4"), nullptr) << r.text;
     EXPECT_NE(r.FindLine("quorvel2: play data: saved position (8.60, 0.00, 0.00), facing 1.57"), nullptr) << r.text;
+}
+
+// The funya the ambush's script gave the party stay held after the battle, in squad slot 1 with
+// their one follower, and the play data counts the one order the player gave them.
+TEST_F(BattleRoad, TheFunyaSquadStaysInThePartyWithTheOrderCounted) {
+    const ProgramRunResult& r = Run(0);
+    EXPECT_NE(r.FindLine("quorvel2: play data: funya 0xA0A0E926 in squad slot 1 with 1 followers"), nullptr) << r.text;
+    EXPECT_NE(r.FindLine("quorvel2: play data: 1 funya orders given"), nullptr) << r.text;
+}
+
+// The potion used in the battle is gone from the bag (the script gave the one the bag lacked).
+TEST_F(BattleRoad, ThePotionUsedInTheBattleIsGoneFromTheBag) {
+    EXPECT_NE(Run(0).FindLine("quorvel2: play data: items 1001 x0, 1002 x0, 3001 x0"), nullptr) << Run(0).text;
 }
 
 // The saves the road leaves (the map jumps' automatic save and the system data) match byte for

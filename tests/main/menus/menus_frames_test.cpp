@@ -247,6 +247,32 @@ TEST_F(MenuFrames, InABattleAreaTheMenuKeyOpensTheBattleItemPage) {
     SettleField(*field);
 }
 
+// The battle's item key (O) files the battle item menu on its list page, a menu the sample data
+// has: a request naming "inventory_itembtl" as the menu opened nothing, no screen has that name.
+TEST_F(MenuFrames, TheBattlesItemKeyFilesTheBattleItemMenuOnItsList) {
+    vesk::CSceneRpg* field = EnterField();
+    ASSERT_NE(field, nullptr);
+    vesk::CScnStateTrg& trigger = vesk::GetScnStateTrg();
+    const varo::CInputCtrl* control = varo::GetInputCtrlList().Find("RPG_CTRL"_h);
+    ASSERT_NE(control, nullptr);
+    plat::input::SetKeyDown(0x4F, true);  // O: the battle's item key
+    Frames(1);
+    plat::input::SetKeyDown(0x4F, false);
+    ASSERT_TRUE(control->IsActionOn("CMD_MENU_INVENTORY"_h));
+    trigger.ResetSceneRequests();  // free movement's own inventory page request
+    ASSERT_TRUE(vesk::PollBattleMenuRequest(control));
+    const vesk::MenuRequest request = trigger.m_menu;
+    trigger.ResetSceneRequests();
+    EXPECT_EQ(request.state, vesk::kRequestWaiting);
+    EXPECT_EQ(request.words[0], "battle_item_menu"_h);
+    EXPECT_EQ(request.words[1], "battle_item_top"_h);
+    ASSERT_TRUE(vesk::OpenMenuScreen("battle_item_menu"_h, 1));
+    ASSERT_TRUE(RunUntil([] { return vesk::IsMenuScreenOpen("battle_item_menu"_h); }, "the battle item menu open", 120));
+    vesk::CloseMenuScreen("battle_item_menu"_h);
+    ASSERT_TRUE(RunUntil([] { return !vesk::IsMenuScreenOpen("battle_item_menu"_h); }, "the battle item menu gone", 120));
+    SettleField(*field);
+}
+
 // The map entry of free movement autosaves when it is asked for, once; an autosave that fails is
 // told once on the general window after it has ended.
 TEST_F(MenuFrames, FreeMovementsMapEntryAutosavesOnceAndTellsAFailedSave) {
