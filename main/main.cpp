@@ -634,6 +634,16 @@ void ReportKingdomPlayData() {
     }
 }
 
+// What the battles' drops left besides the money (reported above): the souls and balls the party
+// picked up, and the green and blue souls among them.
+void ReportDropPlayData() {
+    const vesk::GameDataTableSet* data = vesk::GetGameDataContainer();
+    if (data == nullptr) return;
+    const auto& play = data->playData.m_Permanent;
+    std::printf("quorvel2: play data: souls picked up %u (green %u, blue %u)\n", static_cast<unsigned>(play.m_GetSoul),
+                play.m_GetSoulGreen, play.m_GetSoulBlue);
+}
+
 void ShutdownStore() {
     varo::SetThreadJobHandOffStats(nullptr);
     g_frameStats.Print();
@@ -642,6 +652,7 @@ void ShutdownStore() {
     ReportPlayData();
     ReportShopPlayData();
     ReportKingdomPlayData();
+    ReportDropPlayData();
     std::printf("quorvel2: shut down after %u frames (%u in the field)\n", g_headlessServices.m_frames,
                 g_fieldProbe.fieldFrames);
     if (g_options.heapPeak)

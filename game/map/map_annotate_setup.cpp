@@ -16,6 +16,7 @@
 #include "engine/object/object.h"
 #include "engine/physics/map_mesh_collider.h"
 #include "engine/physics/navi_mesh.h"
+#include "engine/physics/physx_scene_ops.h"
 #include "engine/physics/res_physics_kinds.h"
 #include "engine/render/res_texture.h"
 #include "game/data/event_condition.h"
@@ -35,6 +36,7 @@
 #include "game/world/map_object_manager.h"
 #include "game/world/map_queries.h"
 #include "game/world/navi_mesh_manager.h"
+#include "platform/physics/physics_objects.h"
 
 namespace vesk {
 
@@ -42,6 +44,18 @@ using varo::operator""_h;
 
 // A map record flag: the map's pieces register instance copies of their navigation meshes.
 constexpr int32_t kMapRecordInstanceNavi = 0x40;
+
+namespace annotate_setup_detail {
+// The first material of a collision file's collection, or null.
+plat::physics::Material* FirstAnnotateCollisionMaterial(const plat::physics::Collection* collection) {
+    for (uint32_t i = 0; collection != nullptr && i < collection->GetNbObjects(); ++i) {
+        plat::physics::Base* object = collection->GetObject(i);
+        if (object->GetConcreteType() == plat::physics::kConcreteMaterial) return static_cast<plat::physics::Material*>(object);
+    }
+    return nullptr;
+}
+}  // namespace annotate_setup_detail
+using annotate_setup_detail::FirstAnnotateCollisionMaterial;
 
 bool CMapAnnotateParam::WaitForResources(varo::CObject* model) {
     CModelController* models = GetModelController();
@@ -226,7 +240,13 @@ bool CMapAnnotateParam::StepToCreate() {
             setup.instanceCount = m_instances != nullptr ? m_instanceCount : 0;
             if (m_instancing != 0) setup.filterBits[0] |= 0x40000u;
             if (collider->m_pResource != nullptr && collider->m_pResource->IsLoaded()) {
+                // The shapes take the surface the collision file gives, or a plain one made for
+                // them (their own references keep it; ours goes once they hold it).
+                plat::physics::Material* made = nullptr;
+                setup.material = FirstAnnotateCollisionMaterial(collider->m_pResource->GetCollection());
+                if (setup.material == nullptr) setup.material = made = varo::CreatePhysXMaterial(0.5f, 0.5f, 0.5f);
                 collider->Setup(model->GetMemHandle(), setup);
+                if (made != nullptr) made->Release();
                 collider->SetActive((m_enable & kEnableBit) != 0);
             }
         }

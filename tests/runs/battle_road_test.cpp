@@ -5,7 +5,9 @@
 // the party and its two funya; the player orders the funya, uses a potion from the battle's item
 // menu, and the player's skill and attacks fell both (the four attacks alone deal 100 of the 130
 // hit points: the skill's 40 must have landed), the battle is won, their experience raises the
-// hero a level and the field comes back where the party stood. The road is run twice side by side:
+// hero a level, their drops (money, and a green soul from the common battle table) land on the
+// battle map's ground and reach the play data, and the field comes back where the party stood.
+// The road is run twice side by side:
 // both must print the same road and write the same save files, byte for byte.
 #include <gtest/gtest.h>
 
@@ -40,7 +42,7 @@ protected:
 TEST_F(BattleRoad, TheRoadEndsAfterTheScriptWithStatusZero) {
     for (size_t i = 0; i < 2; ++i) {
         const ProgramRunResult& r = Run(i);
-        EXPECT_EQ(r.RoadEndFault(24), "") << r.text;
+        EXPECT_EQ(r.RoadEndFault(28), "") << r.text;
     }
 }
 
@@ -102,6 +104,18 @@ TEST_F(BattleRoad, TheFunyaSquadStaysInThePartyWithTheOrderCounted) {
 // The potion used in the battle is gone from the bag (the script gave the one the bag lacked).
 TEST_F(BattleRoad, ThePotionUsedInTheBattleIsGoneFromTheBag) {
     EXPECT_NE(Run(0).FindLine("quorvel2: play data: items 1001 x0, 1002 x0, 3001 x0"), nullptr) << Run(0).text;
+}
+
+// What the two enemies threw out: each its money, from its drop value and level (the slime 5 at
+// level 3: 5 x 13 x 0.1 = 6; the bat 4 at level 2: 4 x 12 x 0.1 = 4), which landed near the leader
+// and flew in (the 500 the new game starts with, and 10), and each a green soul drawn from the
+// common battle table, both taken on the leader's walk over them.
+TEST_F(BattleRoad, TheEnemiesDropsLandAndReachThePlayData) {
+    for (size_t i = 0; i < 2; ++i) {
+        const ProgramRunResult& r = Run(i);
+        EXPECT_NE(r.FindLine("quorvel2: play data: money 510"), nullptr) << r.text;
+        EXPECT_NE(r.FindLine("quorvel2: play data: souls picked up 2 (green 2, blue 0)"), nullptr) << r.text;
+    }
 }
 
 // The saves the road leaves (the map jumps' automatic save and the system data) match byte for

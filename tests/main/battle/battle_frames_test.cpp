@@ -114,6 +114,7 @@
 #include "tests/support/always_effect_recorder.h"
 #include "tests/support/condition_assembler.h"
 #include "tests/support/hero_ai_settings.h"
+#include "tests/support/item_table_loan.h"
 #include "tests/support/program_fixture.h"
 #include "tests/support/road_trace_capture.h"
 
@@ -1042,12 +1043,9 @@ TEST_F(BattleFrames, AStealingHitInTheBattleFrameTakesAnItemAndLandsItsStatus) {
     ASSERT_NE(root, nullptr);
     auto* drops = root->GetTable<vesk::GDSItemTableConfig>(vesk::GameDataSlot::CommonItemTableConfig);
     ASSERT_NE(drops, nullptr);
-    ASSERT_FALSE(drops->IsLoaded());  // the sample data has no drop tables of its own
     vesk::ItemTableRow herb{1001, 1, 10, 0, nullptr};
     vesk::ItemTableRecord stealTable{"frames_steal"_h, 0, 1, &herb};
-    drops->m_rows.Init(&herb, 1);
-    drops->m_tables.Init(&stealTable, 1);
-    drops->MarkLoaded(nullptr, 0);
+    const varo::test::ItemTableLoan loan(*drops, &herb, 1, &stealTable, 1);
     statuses->SetSource({&FindFramesPoison, nullptr});
 
     auto battle = std::make_unique<vesk::CBattleManager>();
@@ -1108,8 +1106,6 @@ TEST_F(BattleFrames, AStealingHitInTheBattleFrameTakesAnItemAndLandsItsStatus) {
     table->m_slots[251] = vesk::BtlCharaData{};
     vesk::SetBtlSteffLookup(previousLookup);
     vesk::SetBattleManager(previous);
-    drops->ClearLists();
-    drops->ClearLoaded();
 }
 
 // With no room for the item the steal leaves the target unmarked, so once the bag has room the
@@ -1122,12 +1118,9 @@ TEST_F(BattleFrames, AStealIntoAFullBagLeavesTheTargetToBeStolenFromLater) {
     ASSERT_NE(root, nullptr);
     auto* drops = root->GetTable<vesk::GDSItemTableConfig>(vesk::GameDataSlot::CommonItemTableConfig);
     ASSERT_NE(drops, nullptr);
-    ASSERT_FALSE(drops->IsLoaded());
     vesk::ItemTableRow herb{1001, 1, 10, 0, nullptr};
     vesk::ItemTableRecord stealTable{"frames_steal"_h, 0, 1, &herb};
-    drops->m_rows.Init(&herb, 1);
-    drops->m_tables.Init(&stealTable, 1);
-    drops->MarkLoaded(nullptr, 0);
+    const varo::test::ItemTableLoan loan(*drops, &herb, 1, &stealTable, 1);
     const uint32_t herbsBefore = vesk::GetItemCountResolved(1001, false, false, false);
     const uint32_t space = vesk::GetItemFreeSpaceOf(1001);
     ASSERT_GT(space, 0u);
@@ -1172,8 +1165,6 @@ TEST_F(BattleFrames, AStealIntoAFullBagLeavesTheTargetToBeStolenFromLater) {
     table->m_slots[250] = vesk::BtlCharaData{};
     table->m_slots[251] = vesk::BtlCharaData{};
     vesk::SetBattleManager(previous);
-    drops->ClearLists();
-    drops->ClearLoaded();
 }
 
 // An enemy the field's generator builds gets its battle body in the battle collision list at its

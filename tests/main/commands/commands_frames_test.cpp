@@ -664,8 +664,9 @@ TEST_F(BattleCommandFrames, AModelCommandObjectRunsItsScriptInTheBattleFramesAnd
     EXPECT_EQ(highest, 1u);
     EXPECT_EQ(objects.FindMapObjectByHandle(plainField), nullptr);
 
-    // Ground fitting: where nothing lies below the placement the model keeps it, turned by the
-    // yaw alone (the orientation's offset is not used).
+    // Ground fitting: the sample map's flat ground lies below the placement, so the model stands
+    // on it where the placement is, upright (no tilt), its turn now a quaternion from the ground's
+    // normal (the orientation's offset is not used).
     spawn.cmdId = kFramesModelCmd + 2;
     spawn.phase = 4;
     vesk::BTL_CMD_OBJ* fitted = vesk::SpawnCmdObjModel(*battle, spawn);
@@ -679,10 +680,11 @@ TEST_F(BattleCommandFrames, AModelCommandObjectRunsItsScriptInTheBattleFramesAnd
         const varo::TMatrix34& m = ownerModel->GetWorldMatrix();
         const float yaw = std::atan2(m.m[0][2], m.m[2][2]);
         EXPECT_NEAR(g_framesModelBuilt.position[0], m.m[0][3] + 2.0f * std::sin(yaw), 1e-3f);
-        EXPECT_NEAR(g_framesModelBuilt.position[1], m.m[1][3], 1e-3f);
+        EXPECT_NEAR(g_framesModelBuilt.position[1], 0.0f, 1e-3f);
         EXPECT_NEAR(g_framesModelBuilt.position[2], m.m[2][3] + 2.0f * std::cos(yaw), 1e-3f);
-        EXPECT_NEAR(g_framesModelBuilt.rotation[1], yaw, 1e-4f);
-        EXPECT_FLOAT_EQ(g_framesModelBuilt.rotation[3], varo::CObject::kEulerMarker);
+        EXPECT_NEAR(g_framesModelBuilt.rotation[0], 0.0f, 1e-3f);
+        EXPECT_NEAR(g_framesModelBuilt.rotation[2], 0.0f, 1e-3f);
+        EXPECT_NE(g_framesModelBuilt.rotation[3], varo::CObject::kEulerMarker);
     }
 
     // Outside an encounter a model command object does not start.

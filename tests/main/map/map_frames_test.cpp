@@ -9,6 +9,7 @@
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -43,6 +44,7 @@
 #include "engine/pipeline/screen_effect.h"
 #include "engine/render/occlusion.h"
 #include "engine/runtime/frame_clock.h"
+#include "game/battle/drop_items.h"
 #include "game/camera/camera_ctrl_table.h"
 #include "game/battle/battle_manager.h"
 #include "game/battle/btl_ai_config_list.h"
@@ -120,8 +122,10 @@
 #include "game/world/map_zones.h"
 #include "game/world/navi_mesh_manager.h"
 #include "game/world/scene_state_trg.h"
+#include "platform/physics/physics_query.h"
 #include "platform/physics/physics_scene.h"
 #include "tests/support/hero_ai_settings.h"
+#include "tests/support/item_table_loan.h"
 #include "tests/support/program_fixture.h"
 #include "tools/assetwriter/navi_mesh_writer.h"
 #include "tools/cfgwriter/writer.h"
@@ -214,6 +218,33 @@ TEST_F(MapFrames, TheMapFrameTakesTheZoneOfTheLeadersBlockAndPutsTheSkyUnderTheC
     vesk::SetZoneKey(*world, 0);
     zones.sky.Clear();
     Frames(1);
+}
+
+// The sample map's first block brings its ground with its model: once the field is up, a ray
+// down over the block meets a floor at height 0, and a money drop thrown far from the party falls
+// onto it and comes to rest there (its particle leaves the physics), instead of falling for ever.
+TEST_F(MapFrames, TheSampleMapsGroundHoldsWhatFallsOnIt) {
+    ASSERT_NE(EnterField(), nullptr);
+    plat::physics::Scene* scene = GetPhysXManagerRecord().scene;
+    ASSERT_NE(scene, nullptr);
+    plat::physics::QueryBuffer hits;
+    const plat::physics::Vec3 down{0.0f, -1.0f, 0.0f};
+    for (int i = 0; i < 120 && !scene->Raycast({25.0f, 5.0f, -15.0f}, down, 10.0f, hits); ++i) Frames(1);
+    ASSERT_TRUE(scene->Raycast({25.0f, 5.0f, -15.0f}, down, 10.0f, hits));
+    EXPECT_NEAR(hits.block.position.y, 0.0f, 1e-4f);
+    vesk::CDropItemManager* drops = vesk::GetDropItemManager();
+    ASSERT_NE(drops, nullptr);
+    vesk::DROP_ITEM_SPAWN_INFO request;
+    request.kind = vesk::DROP_KIND_MONEY;
+    request.itemId = 3;
+    request.position = TVector3(25.0f, 3.0f, -15.0f);
+    ASSERT_TRUE(drops->SpawnDropItem(request));
+    const vesk::DROP_ITEM_OBJECT* drop = drops->FindDrop(drops->GetSerialCounter() - 1);
+    ASSERT_NE(drop, nullptr);
+    for (int i = 0; i < 600 && drop->particle >= 0; ++i) Frames(1);
+    EXPECT_EQ(drop->particle, -1);
+    EXPECT_NEAR(drop->position.y, 0.0f, 0.05f);
+    drops->ClearAll(false);
 }
 
 // A map jump of the booted field to the sample map: the pre-jump, the map jump that makes it the
@@ -1521,12 +1552,9 @@ TEST_F(MapFrames, TheMapSetUpPlacesTheSampleBoxAndItemSpotWithTheirDrawnItem) {
 
     auto* drops = vesk::GetGameDataRoot()->GetTable<vesk::GDSItemTableConfig>(vesk::GameDataSlot::CommonItemTableConfig);
     ASSERT_NE(drops, nullptr);
-    ASSERT_FALSE(drops->IsLoaded());  // the sample data has no drop tables of its own
     vesk::ItemTableRow herb{1001, 1, 100, 0, nullptr};
     vesk::ItemTableRecord potion{"ITEM_POTION"_h, 0, 1, &herb};
-    drops->m_rows.Init(&herb, 1);
-    drops->m_tables.Init(&potion, 1);
-    drops->MarkLoaded(nullptr, 0);
+    std::optional<test::ItemTableLoan> loan(std::in_place, *drops, &herb, 1, &potion, 1);
     auto placeBoth = [&] {
         vesk::ReleaseTBox(world->GetMapObjects(), *SampleBox(*world, "TBOX_VILLAGE"_h));
         vesk::ReleaseTBox(world->GetMapObjects(), *SampleBox(*world, "TBOX_SPOT"_h));
@@ -1539,8 +1567,7 @@ TEST_F(MapFrames, TheMapSetUpPlacesTheSampleBoxAndItemSpotWithTheirDrawnItem) {
         EXPECT_EQ(placed->itemId, 1001u);
         EXPECT_EQ(placed->itemCount, 1u);
     }
-    drops->ClearLists();
-    drops->ClearLoaded();
+    loan.reset();
     placeBoth();
 }
 
