@@ -199,6 +199,8 @@ void CMainMenu::OnOpenLayer(uint32_t layerHash, uint32_t instance) {
             m_tabBeforeEquipList = m_inventoryView->GetTab();
             m_inventoryView->SelectTab(static_cast<int32_t>(GetEquipSlotInventoryTab(m_selectedEquipSlot)));
         }
+        // The view closed on its last list is suspended: this open starts it again.
+        m_inventoryView->OnEvent(varo::CMenuListView::kEventOpenStart, m_menuId, layerHash, instance);
         m_inventoryView->OnEvent(varo::CMenuListView::kEventSetupDone, m_menuId, layerHash, instance);
         m_inventoryView->SetupData();
         return;
