@@ -69,9 +69,17 @@ const char* MainMenuPageListName(uint32_t layerHash) {
     return nullptr;
 }
 
-void TraceMainMenuPage(uint32_t layerHash, uint32_t instance, const char* what) {
-    const char* name = instance == 0 ? MainMenuPageListName(layerHash) : nullptr;
-    if (name != nullptr) TraceRoad("menu main_menu page %s %s", name, what);
+// A page's list opening, or closing with the number of entries it listed last.
+void TraceMainMenuPage(varo::CMenuObject& screen, uint32_t layerHash, uint32_t instance, bool opens) {
+    const char* name = instance == 0 && IsRoadTraceOn() ? MainMenuPageListName(layerHash) : nullptr;
+    if (name == nullptr) return;
+    if (opens) {
+        TraceRoad("menu main_menu page %s opens", name);
+        return;
+    }
+    const varo::CMenuLayerObject* list = screen.FindLayerInstance(layerHash, 0);
+    varo::CMenuListView* view = list != nullptr ? list->m_listView : nullptr;
+    TraceRoad("menu main_menu page %s closes, %d listed", name, view != nullptr ? view->GetItemCount() : 0);
 }
 
 // The render pipeline's environment for the menu characters (their reflection probe), set up
@@ -186,7 +194,7 @@ void CMainMenu::OnBack(uint32_t layerHash) {
 
 void CMainMenu::OnOpenLayer(uint32_t layerHash, uint32_t instance) {
     CLuaMenuObject::OnOpenLayer(layerHash, instance);
-    TraceMainMenuPage(layerHash, instance, "opens");
+    TraceMainMenuPage(*this, layerHash, instance, true);
     if (instance == 0 && GetInventoryListKind(layerHash) != InventoryListKind::kOther) {
         // An inventory list opened: the view is set up on it (once per open; it collects anew).
         if (m_inventoryView == nullptr) m_inventoryView = std::make_unique<CMenuInventoryEquipView>();
@@ -226,7 +234,7 @@ void CMainMenu::OnOpenLayer(uint32_t layerHash, uint32_t instance) {
 
 void CMainMenu::OnCloseLayer(uint32_t layerHash, uint32_t instance) {
     CLuaMenuObject::OnCloseLayer(layerHash, instance);
-    TraceMainMenuPage(layerHash, instance, "closes");
+    TraceMainMenuPage(*this, layerHash, instance, false);
     if (m_inventoryView != nullptr && layerHash == m_inventoryListLayer && instance == 0) {
         // The close start hands a finished selection to its requester.
         m_inventoryView->OnEvent(varo::CMenuListView::kEventCloseStart, m_menuId, layerHash, instance);
