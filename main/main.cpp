@@ -57,6 +57,7 @@
 #include "game/app/main_component.h"
 #include "game/army/army_battle_manager.h"
 #include "game/save/access/item_queries.h"
+#include "game/save/access/quest_queries.h"
 #include "game/battle/battle_chara_data.h"
 #include "game/save/game_data_container.h"
 #include "game/save/party_status.h"
@@ -644,6 +645,22 @@ void ReportDropPlayData() {
                 play.m_GetSoulGreen, play.m_GetSoulBlue);
 }
 
+// What the main menu's pages leave: each party member's main weapon (the item id of the piece
+// worn in slot 0, 0 for none) and the step of the sample story quest (kind 5, number 1: 0 not
+// taken, 2 and on its steps, 255 cleared).
+void ReportMainMenuPlayData() {
+    vesk::GameDataTableSet* data = vesk::GetGameDataContainer();
+    if (data == nullptr) return;
+    for (const vesk::PartyMemberWork& member : data->partyStatus.work.members) {
+        const vesk::VS_CHARA_STATUS_P* status = member.handle ? data->charaStatus.GetCharaStatus(member.handle) : nullptr;
+        if (status == nullptr) continue;
+        const vesk::VS_INVINFO_EQUIPMENT_P* weapon = data->inventoryStatus.GetEquipmentRecordOfHandle(status->equip_hadle[0]);
+        std::printf("quorvel2: play data: member 0x%08X main weapon %u\n", status->param_id_crc.value,
+                    weapon != nullptr ? weapon->item_id_crc : 0u);
+    }
+    std::printf("quorvel2: play data: story quest 1002 step %u\n", vesk::GetQuestState(5, 1));
+}
+
 void ShutdownStore() {
     varo::SetThreadJobHandOffStats(nullptr);
     g_frameStats.Print();
@@ -653,6 +670,7 @@ void ShutdownStore() {
     ReportShopPlayData();
     ReportKingdomPlayData();
     ReportDropPlayData();
+    ReportMainMenuPlayData();
     std::printf("quorvel2: shut down after %u frames (%u in the field)\n", g_headlessServices.m_frames,
                 g_fieldProbe.fieldFrames);
     if (g_options.heapPeak)

@@ -136,6 +136,10 @@ bool IsInventoryEquipTab(uint32_t tab) {
     return (tab >= 1 && tab <= 6) || (tab >= 9 && tab <= 14);
 }
 
+uint32_t GetEquipSlotInventoryTab(uint32_t slot) {
+    return slot <= 5 ? slot + 1 : 1u;
+}
+
 namespace inventory_view_detail {
 // 0 weapons of the first group (tabs 1, 9-11), 1 the second (2, 12-14), 2 tabs 3 and 4, 3 tabs
 // 5 and 6; -1 for the item tabs.

@@ -26,6 +26,10 @@ InventoryListKind GetInventoryListKind(uint32_t listLayerHash);
 // The category mask of a tab's fill for a select kind (0 outside a selection).
 uint32_t GetInventoryTabMask(uint32_t tab, uint8_t selectKind);
 bool IsInventoryEquipTab(uint32_t tab);
+// The tab of the pieces an equipment slot takes: the main weapon (slot 0) tab 1, the second
+// weapon (1) tab 2, the other slots (2-5) the tabs of their categories (3-6); tab 1 for a slot
+// outside 0-5.
+uint32_t GetEquipSlotInventoryTab(uint32_t slot);
 // The sort slot whose saved choice applies to the tab in that list.
 uint32_t GetInventorySortSlot(uint32_t tab, bool equipList);
 // The number of sort choices the tab offers in that list.

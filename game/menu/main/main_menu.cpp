@@ -13,6 +13,7 @@
 #include "game/save/access/key_assign_queries.h"
 #include "game/save/game_data_container.h"
 #include "game/system/script_command_sets.h"
+#include "game/system/run_trace.h"
 #include "game/system/seam.h"
 #include "game/world/field_party.h"
 #include "game/world/game_world.h"
@@ -57,6 +58,29 @@ constexpr uint32_t kMainBackFunction = "main_back"_h;
 constexpr uint32_t kItemSelectProperty = "INVENTORY_SELECT_SINGLE_ITEMID"_h;
 constexpr uint8_t kDrawPriorityBehind = 3;
 constexpr float kBgEffectFadeTime = 0.1f;
+constexpr uint32_t kEquipListLayer = "equip_list"_h;
+
+// The pages' lists the road trace names when they open and close.
+const char* MainMenuPageListName(uint32_t layerHash) {
+    static constexpr const char* kPageLists[] = {"equip_list", "inventory_item_list", "quest_list"};
+    for (const char* name : kPageLists) {
+        if (varo::CalcNameHash(name) == layerHash) return name;
+    }
+    return nullptr;
+}
+
+// A page's list opening, or closing with the number of entries it listed last.
+void TraceMainMenuPage(varo::CMenuObject& screen, uint32_t layerHash, uint32_t instance, bool opens) {
+    const char* name = instance == 0 && IsRoadTraceOn() ? MainMenuPageListName(layerHash) : nullptr;
+    if (name == nullptr) return;
+    if (opens) {
+        TraceRoad("menu main_menu page %s opens", name);
+        return;
+    }
+    const varo::CMenuLayerObject* list = screen.FindLayerInstance(layerHash, 0);
+    varo::CMenuListView* view = list != nullptr ? list->m_listView : nullptr;
+    TraceRoad("menu main_menu page %s closes, %d listed", name, view != nullptr ? view->GetItemCount() : 0);
+}
 
 // The render pipeline's environment for the menu characters (their reflection probe), set up
 // while the background is open; the pipeline takes the request at its next frame.
@@ -129,6 +153,8 @@ void CMainMenu::Step() {
     HoldInputUnderSaveScreen();
     CLuaMenuObject::Step();
     if (m_inventoryView != nullptr && m_inventoryListLayer != 0) m_inventoryView->Update(varo::GetFrameTime());
+    // The list's questions and notices wait for the window screen, which the view opens itself.
+    StepInventoryViewWindows();
     UpdateMenuCharas();
     if (IsRunning()) UpdateBgEffect();
     if (m_closing != 0) StepClose();
@@ -168,12 +194,21 @@ void CMainMenu::OnBack(uint32_t layerHash) {
 
 void CMainMenu::OnOpenLayer(uint32_t layerHash, uint32_t instance) {
     CLuaMenuObject::OnOpenLayer(layerHash, instance);
+    TraceMainMenuPage(*this, layerHash, instance, true);
     if (instance == 0 && GetInventoryListKind(layerHash) != InventoryListKind::kOther) {
         // An inventory list opened: the view is set up on it (once per open; it collects anew).
         if (m_inventoryView == nullptr) m_inventoryView = std::make_unique<CMenuInventoryEquipView>();
         if (m_inventoryListLayer != 0 && m_inventoryListLayer != layerHash) m_inventoryView->Detach();
         m_inventoryListLayer = layerHash;
         m_inventoryView->BindList(m_menuId, layerHash);
+        if (layerHash == kEquipListLayer) {
+            // The equipment page lists what fits the slot being equipped; the other lists find
+            // the tab they were left on when the page closes.
+            m_tabBeforeEquipList = m_inventoryView->GetTab();
+            m_inventoryView->SelectTab(static_cast<int32_t>(GetEquipSlotInventoryTab(m_selectedEquipSlot)));
+        }
+        // The view closed on its last list is suspended: this open starts it again.
+        m_inventoryView->OnEvent(varo::CMenuListView::kEventOpenStart, m_menuId, layerHash, instance);
         m_inventoryView->OnEvent(varo::CMenuListView::kEventSetupDone, m_menuId, layerHash, instance);
         m_inventoryView->SetupData();
         return;
@@ -199,10 +234,12 @@ void CMainMenu::OnOpenLayer(uint32_t layerHash, uint32_t instance) {
 
 void CMainMenu::OnCloseLayer(uint32_t layerHash, uint32_t instance) {
     CLuaMenuObject::OnCloseLayer(layerHash, instance);
+    TraceMainMenuPage(*this, layerHash, instance, false);
     if (m_inventoryView != nullptr && layerHash == m_inventoryListLayer && instance == 0) {
         // The close start hands a finished selection to its requester.
         m_inventoryView->OnEvent(varo::CMenuListView::kEventCloseStart, m_menuId, layerHash, instance);
         m_inventoryView->Detach();
+        if (layerHash == kEquipListLayer) m_inventoryView->SelectTab(static_cast<int32_t>(m_tabBeforeEquipList));
         m_inventoryListLayer = 0;
     }
     // (The battle item list's close would resume a paused battle; the battle keeps no pause

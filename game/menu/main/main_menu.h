@@ -312,6 +312,7 @@ private:
     NUMBER_PRIMITIVE_INFO m_equipPanelDigits;
     std::unique_ptr<CMenuInventoryEquipView> m_inventoryView;
     uint32_t m_inventoryListLayer = 0;  // the list layer the view is set up on; 0: none
+    uint32_t m_tabBeforeEquipList = 0;  // the view's tab when the equipment page's list opened
     ItemSelectCallback m_itemSelectCallback = nullptr;
     void* m_itemSelectUser = nullptr;
     uint32_t m_itemSelectResultId = 0;

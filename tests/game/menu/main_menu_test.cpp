@@ -782,6 +782,28 @@ TEST_F(MainMenuTest, AnInventoryListLayerGetsTheViewThatItsScriptCommandsReach) 
 }
 
 
+// The screen's one inventory view goes from list to list: a list opened after another closed
+// is not held back by that close (which suspends the view: a suspended view takes no input), and the equipment list shows the tab of
+// the slot being equipped while the other lists find the tab they were left on.
+TEST_F(MainMenuTest, TheInventoryViewTakesInputOnEachListItOpensOn) {
+    menu->m_selectedEquipSlot = 1;
+    ASSERT_TRUE(menu->SetLayerOpen("equip_list"_h, 0, true));
+    Frames(2);
+    CMenuInventoryEquipView* view = menu->GetInventoryView();
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->GetTab(), 2u);
+    menu->SetLayerOpen("equip_list"_h, 0, false);
+    Frames(2);
+    ASSERT_TRUE(menu->SetLayerOpen("inventory_item_list"_h, 0, true));
+    Frames(2);
+    EXPECT_EQ(menu->GetInventoryView(), view);
+    EXPECT_EQ(view->GetListKind(), InventoryListKind::kItemList);
+    EXPECT_EQ(view->GetTab(), 0u);
+    EXPECT_FALSE(view->IsSuspended());
+    menu->SetLayerOpen("inventory_item_list"_h, 0, false);
+    Frames(1);
+}
+
 // The layer script reads the current entry of an inventory list layer: nothing while the list is
 // empty or the layer has no inventory list, the entry's item handle once one is listed.
 TEST_F(MainMenuTest, TheInventoryListCommandsReadTheCurrentEntryOfALayersList) {
