@@ -1052,6 +1052,15 @@ bool CMenuObject::OpenGroup(uint32_t groupHash) {
             if (base != nullptr && base->autoOpen) OpenLayerCopies(base->layerHash);
         }
     }
+    // A control layer of the group that was already running when the group came (a screen's
+    // first layer, asked for before its data was read, whose model was ready at once) found no
+    // group to take its control from: it takes it now, as it would have had it opened with it.
+    for (uint32_t i = 0; i < group->baseCount; ++i) {
+        const MENU_LAYER_GROUP_BASE* base = m_pMenuData->GetLayerGroupBase(group->firstBase + static_cast<int32_t>(i));
+        const CMenuLayerObject* layer = base != nullptr && base->control ? FindLayerInstance(base->layerHash, 0) : nullptr;
+        if (layer != nullptr && layer->m_activated != 0 && layer->m_closing == 0 && !IsCtrlTakingInput(base->layerHash))
+            SetCtrlLayerEnable(base->layerHash, true);
+    }
     return true;
 }
 
