@@ -1,8 +1,8 @@
 // The options screen over the program's frames, on a field resting in free movement, opened as the
-// main menu's options row opens it: its list's view is made from the sample menu data, sets up
-// once the option tables are in and steps with the frames; on the field key list's tab a decided
-// key cell waits for the next key and binds it to the row's action in the system save's field key
-// map.
+// player opens it from the main menu's options row: its list's view is made from the sample menu
+// data, sets up once the option tables are in and steps its row on decide, also when the screen
+// opens a second time; on the field key list's tab a decided key cell waits for the next key and
+// binds it to the row's action in the system save's field key map.
 #include <gtest/gtest.h>
 
 #include "engine/foundation/hash.h"
@@ -110,6 +110,16 @@ TEST_F(OptionKeyCaptureFrames, TheOptionRowsComeFromTheSampleTablesAndDecideStep
     EXPECT_FALSE(view->IsDataChanged());
 
     // Cancel with nothing changed writes nothing.
+    CloseOptions();
+    EXPECT_EQ(save->m_Vibration, vibration);
+
+    // Opened again, the screen takes input as it did the first time (its list layer, asked for
+    // before its data and ready at once now, runs before its group comes).
+    view = OpenOptions();
+    ASSERT_NE(view, nullptr);
+    TapKey(0x0D);
+    EXPECT_EQ(view->GetItem(0)->value, vibration ? 0 : 1);
+    TapKey(0x0D);
     CloseOptions();
     EXPECT_EQ(save->m_Vibration, vibration);
 }
