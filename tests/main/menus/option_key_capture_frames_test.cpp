@@ -7,13 +7,11 @@
 
 #include "engine/foundation/hash.h"
 #include "engine/menu/menu_object.h"
-#include "game/command/menu_command_lookup.h"
 #include "game/menu/menu_access.h"
 #include "game/menu/menu_option_view.h"
 #include "game/save/game_save_control.h"
 #include "game/save/system_save_data.h"
-#include "game/scene/scene_manager.h"
-#include "platform/input/input_devices.h"
+#include "tests/main/menus/main_menu_keys.h"
 #include "tests/support/program_fixture.h"
 
 namespace varo {
@@ -25,36 +23,10 @@ class OptionKeyCaptureFrames : public test::ProgramFrames {
 protected:
     OptionKeyCaptureFrames() : ProgramFrames(test::ProgramRest::kField) {}
 
-    // The menus take the keys of this test (the fixture keeps them from the menus otherwise).
-    struct MenuKeys {
-        MenuKeys() { vesk::SetMenuInputLock(false); }
-        ~MenuKeys() { vesk::SetMenuInputLock(true); }
-    };
-
-    // A key held two frames and let go for two, as a player's tap (the menus' repeat of up and
-    // down counts from a held key).
-    static void TapKey(uint32_t key) {
-        plat::input::SetKeyDown(key, true);
-        Frames(2);
-        plat::input::SetKeyDown(key, false);
-        Frames(2);
-    }
-
-    // The options screen opened as the player opens it: the main menu (key I), down to its
-    // options row and decide. Its list's view once it has its rows; null (the test failing) when
-    // it does not come.
+    // The options screen opened from the main menu's options row; its list's view once it has
+    // its rows, null (the test failing) when it does not come.
     static vesk::CMenuOptionView* OpenOptions() {
-        TapKey(0x49);
-        const bool menu = RunUntil(
-            [] {
-                const CMenuLayerObject* commands = vesk::FindMenuLayerObject("main_menu"_h, "main_cmd"_h, 0);
-                return commands != nullptr && commands->IsFullyOpen();
-            },
-            "the main menu's commands open");
-        if (!menu) return nullptr;
-        Frames(100);
-        for (int i = 0; i < 4; ++i) TapKey(0x28);
-        TapKey(0x0D);
+        if (!test::MainMenuKeys::OpenRow(kOptionsRow, "option_menu"_h)) return nullptr;
         vesk::CMenuOptionView* view = nullptr;
         const bool ready = RunUntil(
             [&view] {
@@ -68,13 +40,8 @@ protected:
     }
     // Cancel on the options screen (which keeps nothing when nothing changed) and on the main
     // menu: back in free movement.
-    static void CloseOptions() {
-        TapKey(0x1B);
-        RunUntil([] { return !vesk::IsMenuScreenOpen("option_menu"_h); }, "the options screen closed");
-        Frames(10);
-        TapKey(0x1B);
-        RunUntil([] { return vesk::FindScene("SceneMenu"_h) == nullptr; }, "the main menu's scene ended");
-    }
+    static void CloseOptions() { test::MainMenuKeys::CloseRow("option_menu"_h); }
+    static constexpr uint32_t kOptionsRow = 4;
     // The keyboard binding of `action` in the field key map: its first code, -1 when it has none.
     static int32_t KeyboardCodeOf(uint32_t action) {
         const vesk::SYS_KEY_CONFIG_MAP* map = vesk::GetSystemSaveDataPart()->GetKeyConfigMap(0);
@@ -88,7 +55,7 @@ protected:
 
 TEST_F(OptionKeyCaptureFrames, TheOptionRowsComeFromTheSampleTablesAndDecideStepsTheRow) {
     ASSERT_NE(EnterField(), nullptr);
-    const MenuKeys keys;
+    const test::MainMenuKeys keys;
     vesk::CSystemSaveData* save = vesk::GetSystemSaveDataPart();
     ASSERT_NE(save, nullptr);
     const bool vibration = save->m_Vibration;
@@ -101,11 +68,11 @@ TEST_F(OptionKeyCaptureFrames, TheOptionRowsComeFromTheSampleTablesAndDecideStep
     EXPECT_EQ(row->bind->id, "bind_vibration"_h);
     EXPECT_EQ(row->value, vibration ? 1 : 0);
 
-    TapKey(0x0D);  // decide: the row's next value
+    test::MainMenuKeys::Tap(0x0D);  // decide: the row's next value
     EXPECT_EQ(view->GetItem(0)->value, vibration ? 0 : 1);
     EXPECT_TRUE(view->IsDataChanged());
     EXPECT_EQ(save->m_Vibration, vibration) << "nothing is written before the commit";
-    TapKey(0x0D);  // and round to where it was
+    test::MainMenuKeys::Tap(0x0D);  // and round to where it was
     EXPECT_EQ(view->GetItem(0)->value, vibration ? 1 : 0);
     EXPECT_FALSE(view->IsDataChanged());
 
@@ -117,16 +84,16 @@ TEST_F(OptionKeyCaptureFrames, TheOptionRowsComeFromTheSampleTablesAndDecideStep
     // before its data and ready at once now, runs before its group comes).
     view = OpenOptions();
     ASSERT_NE(view, nullptr);
-    TapKey(0x0D);
+    test::MainMenuKeys::Tap(0x0D);
     EXPECT_EQ(view->GetItem(0)->value, vibration ? 0 : 1);
-    TapKey(0x0D);
+    test::MainMenuKeys::Tap(0x0D);
     CloseOptions();
     EXPECT_EQ(save->m_Vibration, vibration);
 }
 
 TEST_F(OptionKeyCaptureFrames, ADecidedKeyCellCapturesTheNextKeyIntoTheFieldKeyMap) {
     ASSERT_NE(EnterField(), nullptr);
-    const MenuKeys keys;
+    const test::MainMenuKeys keys;
     constexpr uint32_t kCompass = "CMD_MENU_COMPASS_ON_OFF"_h;
     vesk::CMenuOptionView* view = OpenOptions();
     ASSERT_NE(view, nullptr);
@@ -137,11 +104,11 @@ TEST_F(OptionKeyCaptureFrames, ADecidedKeyCellCapturesTheNextKeyIntoTheFieldKeyM
     EXPECT_EQ(view->GetCurrentSlot()->value4, kCompass);
     EXPECT_EQ(view->GetColumn(), 0) << "a tab starts on the keyboard column";
 
-    TapKey(0x0D);  // decide on the keyboard cell: it waits for a key
+    test::MainMenuKeys::Tap(0x0D);  // decide on the keyboard cell: it waits for a key
     EXPECT_EQ(view->GetCaptureCell().waiting, 1);
     EXPECT_EQ(view->GetColumn(), 0) << "the screen's step on decide leaves a waiting cell's column";
     Frames(2);  // the decide's key let go
-    TapKey(0x4A);  // J
+    test::MainMenuKeys::Tap(0x4A);  // J
     RunUntil([view] { return view->GetCaptureCell().waiting == 0; }, "the key cell's input taken");
     EXPECT_EQ(KeyboardCodeOf(kCompass), 9) << "J bound to the compass in the field map";
     EXPECT_TRUE(view->IsDataChanged());
