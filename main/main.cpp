@@ -62,6 +62,9 @@
 #include "game/save/game_data_container.h"
 #include "game/save/party_status.h"
 #include "game/save/kingdom_status.h"
+#include "game/save/game_save_control.h"
+#include "game/save/system_save_data.h"
+#include "game/input/pad_vibration.h"
 #include "game/save/flag_queries.h"
 #include "game/data/flag_config.h"
 #include "game/data/record_lookups.h"
@@ -661,6 +664,15 @@ void ReportMainMenuPlayData() {
     std::printf("quorvel2: play data: story quest 1002 step %u\n", vesk::GetQuestState(5, 1));
 }
 
+// The options the run leaves in the system save data: the pad vibration switch and whether the
+// vibration table's off switch follows it.
+void ReportSystemSaveData() {
+    const vesk::CSystemSaveData* save = vesk::GetSystemSaveDataPart();
+    if (save == nullptr) return;
+    std::printf("quorvel2: system save: vibration %s, vibration off switch %s\n", save->m_Vibration ? "on" : "off",
+                vesk::GetPadVibrationRequests().IsOff() ? "set" : "clear");
+}
+
 void ShutdownStore() {
     varo::SetThreadJobHandOffStats(nullptr);
     g_frameStats.Print();
@@ -671,6 +683,7 @@ void ShutdownStore() {
     ReportKingdomPlayData();
     ReportDropPlayData();
     ReportMainMenuPlayData();
+    ReportSystemSaveData();
     std::printf("quorvel2: shut down after %u frames (%u in the field)\n", g_headlessServices.m_frames,
                 g_fieldProbe.fieldFrames);
     if (g_options.heapPeak)

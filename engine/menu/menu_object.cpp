@@ -39,6 +39,17 @@ void OnMenuObjectSetUp(CObject* object, const void* setupRecord) {
 
 namespace menu_layer_object_detail {
 constexpr uint32_t kSetupDoneEvent = "CMenuLayerObjectSetupDone"_h;
+constexpr uint32_t kOpenStartEvent = "CMenuLayerObjectOpenStart"_h;
+constexpr uint32_t kCloseStartEvent = "CMenuLayerObjectCloseStart"_h;
+
+// The layer's model's components learn that the layer starts to open or to close (a list view
+// comes back from or goes into its suspension, a map component starts or stops): {menu id, layer
+// hash, instance}, as with the set-up.
+void SendLayerModelEvent(CMenuLayerObject& layer, uint32_t menuId, uint32_t eventHash) {
+    if (layer.m_model == nullptr || layer.m_loading != 0) return;
+    uint32_t ids[3] = {menuId, layer.m_nameHash, layer.m_instance};
+    layer.m_model->SendEvent(eventHash, ids, 3);
+}
 constexpr uint32_t kCloseEndEvent = "CMenuLayerObjectCloseEnd"_h;
 
 using LayerTrack = MENU_LAYER_TRACK;
@@ -800,6 +811,7 @@ void CMenuObject::OpenLayerOnEvent(uint32_t layerHash, uint32_t instance) {
     if (!layer->IsClosed() && layer->m_tracks[0].playOut == 0) return;
     layer->m_open = 1;
     layer->RequestOpen(0);
+    menu_layer_object_detail::SendLayerModelEvent(*layer, m_menuId, menu_layer_object_detail::kOpenStartEvent);
     OnOpenLayer(layerHash, instance);
 }
 
@@ -807,6 +819,7 @@ void CMenuObject::CloseLayerOnEvent(uint32_t layerHash, uint32_t instance) {
     CMenuLayerObject* layer = FindLayerInstance(layerHash, instance);
     if (layer == nullptr || layer->m_activated == 0 || layer->IsClosed()) return;
     layer->RequestClose(0);
+    menu_layer_object_detail::SendLayerModelEvent(*layer, m_menuId, menu_layer_object_detail::kCloseStartEvent);
     OnCloseLayer(layerHash, instance);
 }
 
@@ -866,7 +879,10 @@ void CMenuObject::Update() {
             const uint32_t name = layer.m_nameHash;
             const uint16_t instance = layer.m_instance;
             const bool opened = layer.m_activated != 0;
-            if (opened) OnCloseLayer(name, instance);
+            if (opened) {
+                menu_layer_object_detail::SendLayerModelEvent(layer, m_menuId, menu_layer_object_detail::kCloseStartEvent);
+                OnCloseLayer(name, instance);
+            }
             layer.Release();
             layer = CMenuLayerObject{};
             if (instance == 0 && FindCtrlEntry(name) != nullptr) SetCtrlLayerEnable(name, false);
@@ -1009,6 +1025,7 @@ void CMenuObject::LoadLayerModel(CMenuLayerObject& layer) {
 
 void CMenuObject::ActivateLayer(CMenuLayerObject& layer) {
     layer.m_activated = 1;
+    menu_layer_object_detail::SendLayerModelEvent(layer, m_menuId, menu_layer_object_detail::kOpenStartEvent);
     OnOpenLayer(layer.m_nameHash, layer.m_instance);
     if (layer.m_model != nullptr) {
         // Its tracks open it; their end is told by the layer's own step.
@@ -1051,6 +1068,15 @@ bool CMenuObject::OpenGroup(uint32_t groupHash) {
                 m_pMenuData->GetLayerGroupBase(opened->firstBase + static_cast<int32_t>(i));
             if (base != nullptr && base->autoOpen) OpenLayerCopies(base->layerHash);
         }
+    }
+    // A control layer of the group that was already running when the group came (a screen's
+    // first layer, asked for before its data was read, whose model was ready at once) found no
+    // group to take its control from: it takes it now, as it would have had it opened with it.
+    for (uint32_t i = 0; i < group->baseCount; ++i) {
+        const MENU_LAYER_GROUP_BASE* base = m_pMenuData->GetLayerGroupBase(group->firstBase + static_cast<int32_t>(i));
+        const CMenuLayerObject* layer = base != nullptr && base->control ? FindLayerInstance(base->layerHash, 0) : nullptr;
+        if (layer != nullptr && layer->m_activated != 0 && layer->m_closing == 0 && !IsCtrlTakingInput(base->layerHash))
+            SetCtrlLayerEnable(base->layerHash, true);
     }
     return true;
 }

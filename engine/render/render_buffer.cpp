@@ -24,6 +24,11 @@ void CRenderBuffer::ReleaseDeferred() {
     }
 }
 
+void CRenderBuffer::TakeFreshBuffer() {
+    CRenderBuffer::Release();
+    m_released = 0;
+}
+
 bool CRenderBuffer::IsValid() const {
     return m_pBuffer != nullptr;
 }
@@ -58,6 +63,7 @@ bool CreateDeviceIndexBuffer(Buffer** out, const void* data, uint32_t indexSize,
 }
 
 bool CVertexBuffer::Create(uint8_t allocatorId, const void* data, uint16_t stride, uint32_t count) {
+    TakeFreshBuffer();
     Buffer* buffer = nullptr;
     if (!CreateDeviceVertexBuffer(&buffer, data, stride, count)) return false;
     m_pBuffer = buffer;
@@ -68,6 +74,7 @@ bool CVertexBuffer::Create(uint8_t allocatorId, const void* data, uint16_t strid
 }
 
 bool CIndexBuffer::Create(uint8_t allocatorId, const void* data, uint32_t count, Format format) {
+    TakeFreshBuffer();
     m_indexSize = format == Format::kR16Uint ? 2 : 4;
     Buffer* buffer = nullptr;
     if (!CreateDeviceIndexBuffer(&buffer, data, m_indexSize, count)) return false;

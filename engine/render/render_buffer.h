@@ -28,6 +28,10 @@ public:
     bool IsReleased() const { return m_released != 0; }
 
 protected:
+    // Before a creation: a buffer still held is given up, and the one about to be made is owned
+    // anew (its release counts again), so a buffer made again after a release is not kept forever.
+    void TakeFreshBuffer();
+
     plat::gfx::Buffer* m_pBuffer = nullptr;
     uint8_t m_allocatorId = 0;
     uint8_t m_released = 0;

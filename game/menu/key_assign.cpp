@@ -243,30 +243,28 @@ KeyCaptureStep StepKeyCapture(KeyAssignment& assign, KeyCaptureCell& cell, uint8
     state.keysDown = frame.keysDown;
     state.confirmCode = frame.confirmCode;
     state.cancelCode = frame.cancelCode;
+    // The waiting column's own device is read first: the keyboard pad mirrors keys as pad
+    // buttons, so a key let go in the keyboard column comes with a pad release of the same frame,
+    // which must not turn it into a wrong-device refusal (and the other way round).
+    const bool padReleased = frame.padReleased != 0;
+    const bool keyReleased = frame.keysReleased.Any();
+    const bool mouseReleased = (frame.mouseReleased & 0x1F) != 0 || std::fabs(frame.wheelDelta) > 0.5f;
     bool wrongDevice = false;
-    if (frame.padReleased != 0) {
-        if (column == 1) {
-            assign.AssignKey(kKeyDevicePad, PadCodeFromMask(frame.padReleased), false, slot, state);
-        } else {
-            wrongDevice = true;
-        }
-    } else if (frame.keysReleased.Any()) {
-        if (column == 0) {
-            const int32_t key = FindCapturedKey(frame.keysReleased, false);
-            assign.AssignKey(kKeyDeviceKeyboard, key >= 0 ? static_cast<uint32_t>(key) : kNoKeyCode, false, slot, state);
-        } else {
-            wrongDevice = true;
-        }
-    } else if ((frame.mouseReleased & 0x1F) != 0 || std::fabs(frame.wheelDelta) > 0.5f) {
-        if (column != 0) {
-            wrongDevice = true;
-        } else if ((frame.mouseReleased & 0x1F) != 0) {
+    if (column == 1 && padReleased) {
+        assign.AssignKey(kKeyDevicePad, PadCodeFromMask(frame.padReleased), false, slot, state);
+    } else if (column == 0 && keyReleased) {
+        const int32_t key = FindCapturedKey(frame.keysReleased, false);
+        assign.AssignKey(kKeyDeviceKeyboard, key >= 0 ? static_cast<uint32_t>(key) : kNoKeyCode, false, slot, state);
+    } else if (column == 0 && mouseReleased) {
+        if ((frame.mouseReleased & 0x1F) != 0) {
             uint32_t button = 0;
             while ((frame.mouseReleased & (1u << button)) == 0) ++button;
             assign.AssignKey(kKeyDeviceMouse, button, false, slot, state);
         } else {
             assign.AssignKey(kKeyDeviceMouse, frame.wheelDelta > 0.0f ? 1u : 2u, true, slot, state);
         }
+    } else if (padReleased || keyReleased || mouseReleased) {
+        wrongDevice = true;
     } else {
         return KeyCaptureStep::kNone;
     }

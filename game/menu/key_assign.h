@@ -140,7 +140,8 @@ class KeyAssignment;
 // One frame of a waiting cell (column 0 keyboard and mouse, 1 pad): nothing is taken until the
 // confirming input (the pad's confirm button, Return) has been let go; then the first released
 // pad button, key, mouse button or wheel turn of the column's devices is assigned to the slot,
-// and one of the other column's devices ends the wait with "sy0006".
+// and one of the other column's devices ends the wait with "sy0006" (only when none of the
+// column's own came in the same frame: the keyboard pad mirrors keys as pad buttons).
 KeyCaptureStep StepKeyCapture(KeyAssignment& assign, KeyCaptureCell& cell, uint8_t column,
                               const OptionKeyAssignGroup* slot, const KeyCaptureFrame& frame, IKeyAssignUi* ui);
 

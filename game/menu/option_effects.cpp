@@ -18,6 +18,7 @@
 #include "engine/pipeline/render_pipeline.h"
 #include "game/data/data_groups.h"
 #include "game/data/menu_tables.h"
+#include "game/input/pad_vibration.h"
 #include "game/menu/game_screens.h"
 #include "game/menu/menu_access.h"
 #include "game/menu/menu_controller.h"
@@ -247,6 +248,9 @@ void CMenuOptionView::ApplyDetachSettings() {
     display.waitForceVsync = save->m_FrameRate == 0 || save->m_FrameRate == 1;
     varo::SetFrameRateSettings({save->IsFrameLimited(), static_cast<uint8_t>(save->GetFrameInterval())});
     varo::SetAppDisplaySettings({save->m_TextureQuality, save->GetShadowSetting()});
+    // The vibration option turned off must keep the pads still from now on, not from the next
+    // start-up's system load.
+    GetPadVibrationRequests().SetOffSwitch(!save->m_Vibration);
 
     // 6: the key maps the player changed go to their input-control sets.
     static_assert(sizeof(KeyConfigMap) == sizeof(SYS_KEY_CONFIG_MAP));

@@ -347,6 +347,7 @@ TEST_F(MenuInputTest, TheGroupStackTrimsThePoppedGroupsLayersAndRefusesAPushWhen
 TEST_F(MenuInputTest, ALayerOpenedBeforeTheDataArrivedTakesItsCopiesAndFocusTable) {
     CMenuObject& screen = Screen(0, "menu"_h, 0, 0, ScreenImage({}));
     CResMenuData* menu = screen.GetMenuData();
+    screen.m_eventCallback = &RecordEvent;  // the set-up event waits for the owner's dispatch
     screen.SetMenuData(nullptr);  // still on its way
     ASSERT_TRUE(screen.SetLayerOpen("list"_h, 0, true));
     EXPECT_EQ(screen.FindLayerInstance("list"_h, 1), nullptr);
@@ -357,6 +358,15 @@ TEST_F(MenuInputTest, ALayerOpenedBeforeTheDataArrivedTakesItsCopiesAndFocusTabl
         ASSERT_NE(layer, nullptr) << copy;
         EXPECT_EQ(layer->m_focusCount, 3) << copy;
     }
+    // Running before the owner dispatched the set-up (its model ready at once), the layer has no
+    // group to take its control from; its group, when it comes, gives it.
+    Frame();
+    Frame();
+    ASSERT_NE(screen.FindLayerInstance("list"_h, 0)->m_activated, 0);
+    EXPECT_EQ(screen.GetTopGroup(), 0u);
+    EXPECT_FALSE(screen.IsCtrlTakingInput("list"_h));
+    screen.OnSetupMenu();
+    EXPECT_TRUE(screen.IsCtrlTakingInput("list"_h));
 }
 
 TEST_F(MenuInputTest, OnlyTheTopPriorityGetsCommandsAndAButtonServesOneScreen) {

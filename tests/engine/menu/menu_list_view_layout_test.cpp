@@ -191,6 +191,29 @@ TEST_F(MenuListViewLayout, AViewMadeByNameOnTheListModelIsBoundByTheLayerEvent) 
     EXPECT_EQ(list->m_listView, nullptr);
 }
 
+// The layer's opening and closing reach the view on its model: the step that activates the layer
+// brings a suspended view back, a close of the running layer suspends it.
+TEST_F(MenuListViewLayout, TheLayersOpenAndCloseReachTheViewOnItsModel) {
+    UseLayout({{100, -50, 0}, {300, 200, 1}});
+    auto* view = dynamic_cast<CMenuListView*>(CreateRegisteredObject(object, 7, "CMenuListView"_h));
+    ASSERT_NE(view, nullptr);
+    uint32_t ids[3] = {"list_menu"_h, "list"_h, 0};
+    object->SendEvent(CMenuListView::kEventSetupDone, ids, 3);
+    ASSERT_TRUE(view->OnEvent(CMenuListView::kEventCloseStart, 0, 0, 0));
+    ASSERT_TRUE(view->IsSuspended());
+    CMenuLayerObject* list = controller.screen.FindLayerObject("list"_h, 0);
+    list->m_open = 1;
+    list->m_activated = 0;
+    list->m_setupPending = 0;
+    controller.screen.Update();
+    EXPECT_NE(list->m_activated, 0);
+    EXPECT_FALSE(view->IsSuspended()) << "the opening's start reached the view";
+    ASSERT_FALSE(list->IsClosed());
+    controller.screen.CloseLayerOnEvent("list"_h, 0);
+    EXPECT_TRUE(view->IsSuspended()) << "the closing's start reached the view";
+    object->RemoveProperty(view);
+}
+
 struct ScissorCase {
     const char* name;
     ScissorNode node;

@@ -66,6 +66,25 @@ TEST_F(RenderBufferTest, ReleaseGivesTheReferenceUpOnce) {
     EXPECT_EQ(Live(), 0u);
 }
 
+// A buffer made again after its release (a screen's quads set up each time it opens) is owned
+// anew: its release gives it up; one made again while held gives the old one up first.
+TEST_F(RenderBufferTest, ABufferMadeAgainIsReleasedAgain) {
+    CVertexBuffer vb;
+    ASSERT_TRUE(vb.Create(1, nullptr, 16, 4));
+    vb.Release();
+    ASSERT_TRUE(vb.Create(1, nullptr, 16, 4));
+    EXPECT_FALSE(vb.IsReleased());
+    ASSERT_TRUE(vb.Create(1, nullptr, 16, 4));
+    EXPECT_EQ(Live(), 1u);
+    vb.Release();
+    CIndexBuffer ib;
+    ASSERT_TRUE(ib.Create(1, nullptr, 6, Format::kR16Uint));
+    ib.Release();
+    ASSERT_TRUE(ib.Create(1, nullptr, 6, Format::kR16Uint));
+    ib.Release();
+    EXPECT_EQ(Live(), 0u);
+}
+
 TEST_F(RenderBufferTest, UniformBlockKindsGetTheirBuffersAndViews) {
     struct Row {
         uint8_t kind;

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -303,6 +304,17 @@ TEST_F(KeyAssignTest, TheCaptureWaitsForTheConfirmToBeLetGoAndRefusesTheOtherCol
     EXPECT_EQ(ui.sounds, (std::vector<uint32_t>{"sy0006"_h}));
     EXPECT_EQ(cell.waiting, 0);
     EXPECT_EQ(KeyOf("CMD_JUMP"), 10);
+
+    // A key the keyboard pad mirrors: its pad release comes in the same frame as the key's, and
+    // the keyboard column takes the key.
+    cell = KeyCaptureCell{1, 1, 0};
+    KeyCaptureFrame mirrored;
+    mirrored.padReleased = 0x8000;
+    mirrored.keysReleased.Set(9);  // J
+    ui.sounds.clear();
+    EXPECT_EQ(StepKeyCapture(assign, cell, 0, slot, mirrored, &ui), KeyCaptureStep::kEnded);
+    EXPECT_EQ(KeyOf("CMD_JUMP"), 9);
+    EXPECT_EQ(std::count(ui.sounds.begin(), ui.sounds.end(), "sy0006"_h), 0);
 }
 
 }  // namespace

@@ -21,6 +21,7 @@
 #include "engine/pipeline/post_effect_global_param.h"
 #include "engine/sound/sound_manager.h"
 #include "game/data/menu_tables.h"
+#include "game/input/pad_vibration.h"
 #include "game/menu/game_screens.h"
 #include "game/menu/key_assign.h"
 #include "game/menu/option_presets.h"
@@ -273,6 +274,23 @@ TEST_F(OptionViewTest, DetachHandsTheGraphicsSettingsToTheGame) {
         EXPECT_EQ(varo::GetPostEffectGlobalParam().aaType, c.aaType) << int(c.antiAliasing);
         EXPECT_EQ(varo::GetPostEffectGlobalParam().settingBloom, 0);
     }
+    ResetOptionRenderSettingsOnce();
+    varo::ResetRenderSettings();
+}
+
+// The vibration switch a commit left in the system save data reaches the vibration table when
+// the screen goes, both ways.
+TEST_F(OptionViewTest, DetachSetsTheVibrationOffSwitchFromTheCommittedOption) {
+    save->m_Vibration = true;
+    Build({{"bind_vibration", "Vibration", 0, 1, 0, 1}});
+    Step(0, true);  // on wraps to off
+    view->CommitSystemData();
+    EXPECT_FALSE(save->m_Vibration);
+    view->Detach();
+    EXPECT_TRUE(GetPadVibrationRequests().IsOff());
+    save->m_Vibration = true;
+    view->Detach();
+    EXPECT_FALSE(GetPadVibrationRequests().IsOff());
     ResetOptionRenderSettingsOnce();
     varo::ResetRenderSettings();
 }

@@ -1,6 +1,8 @@
 // The map screen's component over the program's frames on a resting field: the frame loop steps
 // its machine from set-up to running and, every running frame, rebuilds the icons from the
-// field info window's markers; a map jump's black fade closes it back to idle.
+// field info window's markers; a map jump's black fade closes it back to idle. The sample map
+// screen, opened from the main menu's map row, makes the component on its title layer from the
+// menu data and starts it at the current map.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -13,6 +15,7 @@
 #include "game/data/menu_tables.h"
 #include "game/menu/field_hud_menus.h"
 #include "game/menu/menu_map.h"
+#include "tests/main/menus/main_menu_keys.h"
 #include "tests/support/program_fixture.h"
 #include "tools/cfgwriter/writer.h"
 
@@ -78,6 +81,28 @@ TEST_F(MapMenuFrames, TheMapComponentRunsAndCollectsTheInfoWindowsMarkersEachFra
     CObject::Delete(object);
     Frames(1);
     types.Release();
+}
+
+// The main menu's map row opens "map_menu" at its page "map_main": the title layer's model carries
+// the map component, set up for that screen and started by the layer's opening in the map view's
+// mode; cancel closes the screen.
+TEST_F(MapMenuFrames, TheMainMenusMapRowOpensTheMapScreenWithItsComponentAtTheCurrentMap) {
+    ASSERT_NE(EnterField(), nullptr);
+    const test::MainMenuKeys keys;
+    ASSERT_TRUE(test::MainMenuKeys::OpenRow(8, "map_menu"_h));
+    vesk::CMenuMap* map = nullptr;
+    ASSERT_TRUE(RunUntil(
+        [&map] {
+            const CMenuLayerObject* title = vesk::FindMenuLayerObject("map_menu"_h, "map_title"_h, 0);
+            map = title != nullptr && title->m_model != nullptr ? FindComponent<vesk::CMenuMap>(title->m_model) : nullptr;
+            return map != nullptr && map->m_active;
+        },
+        "the map component started"));
+    EXPECT_EQ(GetMenuObject("map_menu"_h)->GetTopGroup(), "map_main"_h);
+    EXPECT_EQ(map->GetGroup(), "map_main"_h);
+    EXPECT_NE(map->m_mapState, vesk::CMenuMap::kStateIdle) << "the map view's machine started";
+    EXPECT_EQ(map->m_teleState, vesk::CMenuMap::kStateIdle);
+    EXPECT_TRUE(test::MainMenuKeys::CloseRow("map_menu"_h));
 }
 
 }  // namespace

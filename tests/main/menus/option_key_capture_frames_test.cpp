@@ -1,0 +1,126 @@
+// The options screen over the program's frames, on a field resting in free movement, opened as the
+// player opens it from the main menu's options row: its list's view is made from the sample menu
+// data, sets up once the option tables are in and steps its row on decide, also when the screen
+// opens a second time; on the field key list's tab a decided key cell waits for the next key and
+// binds it to the row's action in the system save's field key map.
+#include <gtest/gtest.h>
+
+#include "engine/foundation/hash.h"
+#include "engine/menu/menu_object.h"
+#include "game/menu/menu_access.h"
+#include "game/menu/menu_option_view.h"
+#include "game/save/game_save_control.h"
+#include "game/save/system_save_data.h"
+#include "tests/main/menus/main_menu_keys.h"
+#include "tests/support/program_fixture.h"
+
+namespace varo {
+namespace {
+
+using varo::operator""_h;
+
+class OptionKeyCaptureFrames : public test::ProgramFrames {
+protected:
+    OptionKeyCaptureFrames() : ProgramFrames(test::ProgramRest::kField) {}
+
+    // The options screen opened from the main menu's options row; its list's view once it has
+    // its rows, null (the test failing) when it does not come.
+    static vesk::CMenuOptionView* OpenOptions() {
+        if (!test::MainMenuKeys::OpenRow(kOptionsRow, "option_menu"_h)) return nullptr;
+        vesk::CMenuOptionView* view = nullptr;
+        const bool ready = RunUntil(
+            [&view] {
+                CMenuLayerObject* list = vesk::FindMenuLayerObject("option_menu"_h, "option_menu_list"_h, 0);
+                view = list != nullptr ? dynamic_cast<vesk::CMenuOptionView*>(list->m_listView) : nullptr;
+                return view != nullptr && view->IsSetUp() && view->GetItemCount() > 0 && list->IsFullyOpen();
+            },
+            "the options list set up with its rows");
+        Frames(10);
+        return ready ? view : nullptr;
+    }
+    // Cancel on the options screen (which keeps nothing when nothing changed) and on the main
+    // menu: back in free movement.
+    static void CloseOptions() { test::MainMenuKeys::CloseRow("option_menu"_h); }
+    static constexpr uint32_t kOptionsRow = 7;
+    // The keyboard binding of `action` in the field key map: its first code, -1 when it has none.
+    static int32_t KeyboardCodeOf(uint32_t action) {
+        const vesk::SYS_KEY_CONFIG_MAP* map = vesk::GetSystemSaveDataPart()->GetKeyConfigMap(0);
+        for (const vesk::SYS_KEY_CONFIG_MAP::Entry& entry : map->entries) {
+            if (entry.actionHash == action && entry.secondId == "KEYBORD"_h && entry.bindings[0][0].inUse != 0)
+                return entry.bindings[0][0].code;
+        }
+        return -1;
+    }
+};
+
+TEST_F(OptionKeyCaptureFrames, TheOptionRowsComeFromTheSampleTablesAndDecideStepsTheRow) {
+    ASSERT_NE(EnterField(), nullptr);
+    const test::MainMenuKeys keys;
+    vesk::CSystemSaveData* save = vesk::GetSystemSaveDataPart();
+    ASSERT_NE(save, nullptr);
+    const bool vibration = save->m_Vibration;
+    vesk::CMenuOptionView* view = OpenOptions();
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->GetContext(), vesk::CMenuOptionView::kContextGame);
+    ASSERT_EQ(view->GetItemCount(), 1);
+    const vesk::OptionItem* row = view->GetItem(0);
+    ASSERT_NE(row->bind, nullptr);
+    EXPECT_EQ(row->bind->id, "bind_vibration"_h);
+    EXPECT_EQ(row->value, vibration ? 1 : 0);
+
+    test::MainMenuKeys::Tap(0x0D);  // decide: the row's next value
+    EXPECT_EQ(view->GetItem(0)->value, vibration ? 0 : 1);
+    EXPECT_TRUE(view->IsDataChanged());
+    EXPECT_EQ(save->m_Vibration, vibration) << "nothing is written before the commit";
+    test::MainMenuKeys::Tap(0x0D);  // and round to where it was
+    EXPECT_EQ(view->GetItem(0)->value, vibration ? 1 : 0);
+    EXPECT_FALSE(view->IsDataChanged());
+
+    // Cancel with nothing changed writes nothing.
+    CloseOptions();
+    EXPECT_EQ(save->m_Vibration, vibration);
+
+    // Opened again, the screen takes input as it did the first time (its list layer, asked for
+    // before its data and ready at once now, runs before its group comes).
+    view = OpenOptions();
+    ASSERT_NE(view, nullptr);
+    test::MainMenuKeys::Tap(0x0D);
+    EXPECT_EQ(view->GetItem(0)->value, vibration ? 0 : 1);
+    test::MainMenuKeys::Tap(0x0D);
+    CloseOptions();
+    EXPECT_EQ(save->m_Vibration, vibration);
+}
+
+TEST_F(OptionKeyCaptureFrames, ADecidedKeyCellCapturesTheNextKeyIntoTheFieldKeyMap) {
+    ASSERT_NE(EnterField(), nullptr);
+    const test::MainMenuKeys keys;
+    constexpr uint32_t kCompass = "CMD_MENU_COMPASS_ON_OFF"_h;
+    vesk::CMenuOptionView* view = OpenOptions();
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(view->ChangeTab(1));  // as the screen's tab command does
+    Frames(2);
+    ASSERT_EQ(view->GetItemCount(), 1) << "the field key list's one row";
+    ASSERT_NE(view->GetCurrentSlot(), nullptr);
+    EXPECT_EQ(view->GetCurrentSlot()->value4, kCompass);
+    EXPECT_EQ(view->GetColumn(), 0) << "a tab starts on the keyboard column";
+
+    test::MainMenuKeys::Tap(0x0D);  // decide on the keyboard cell: it waits for a key
+    EXPECT_EQ(view->GetCaptureCell().waiting, 1);
+    EXPECT_EQ(view->GetColumn(), 0) << "the screen's step on decide leaves a waiting cell's column";
+    Frames(2);  // the decide's key let go
+    test::MainMenuKeys::Tap(0x4A);  // J
+    RunUntil([view] { return view->GetCaptureCell().waiting == 0; }, "the key cell's input taken");
+    EXPECT_EQ(KeyboardCodeOf(kCompass), 9) << "J bound to the compass in the field map";
+    EXPECT_TRUE(view->IsDataChanged());
+
+    // As the screen's cancel without keeping: the key maps as they were, then the screen gone.
+    view->RestoreKeyMapping();
+    EXPECT_FALSE(view->IsDataChanged());
+    EXPECT_EQ(KeyboardCodeOf(kCompass), -1);
+    Frames(2);  // the capture's input let go before the screen goes
+    CloseOptions();
+    EXPECT_EQ(KeyboardCodeOf(kCompass), -1);
+}
+
+}  // namespace
+}  // namespace varo
