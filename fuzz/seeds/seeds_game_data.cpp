@@ -3,8 +3,9 @@
 // the sample NPC tables, a nested behaviour trigger table, for every root slot a file that names
 // each tag of its table (from the tag catalogue) once, a map's configuration files (each tag
 // once, and nested placements, environment rows and the sample collision-mesh flags), and a
-// character's battle AI file over a common table. The root slots' tables go to game_tables (the
-// start-up ones and the common battle AI table to game_data as well), the rest to game_data.
+// character's battle AI file over a common table. The tables go to game_tables (the event slot's
+// and the map's files, the start-up ones and the common battle AI table to game_data as well),
+// the start-up with its quest triggers and the character's battle AI to game_data.
 #include <string>
 #include <vector>
 
@@ -104,6 +105,7 @@ VARO_SEED_MAKER(game_data) {
     map.Entry("TEXT_WASHA_MAP_END");
     AddFile(event, kEventTargetBase + 2, map.Build());
     sink.Write("game_data", "event.bin", event);
+    sink.Write("game_tables", "event.bin", event);
 
     // The NPC tables of the sample data in one group's input, and a behaviour trigger table with
     // its nested targets, executions (a condition that never holds) and events.
@@ -169,7 +171,8 @@ VARO_SEED_MAKER(game_data) {
             if (entry == nullptr || entry->tagCount == 0) return sink.Fail("a map configuration has no tag table");
             AddFile(mapTags, kMapConfigTargetBase + kind, EveryTagOf(*entry));
         }
-        sink.Write("game_data", half == 0 ? "map_config_tags_a.bin" : "map_config_tags_b.bin", mapTags);
+        for (const char* harness : {"game_data", "game_tables"})
+            sink.Write(harness, half == 0 ? "map_config_tags_a.bin" : "map_config_tags_b.bin", mapTags);
     }
 
     std::vector<uint8_t> mapNested;
@@ -218,6 +221,7 @@ VARO_SEED_MAKER(game_data) {
     if (flags.empty()) return sink.Fail("the sample collision-mesh flags do not compile");
     AddFile(mapNested, kMapConfigTargetBase + vesk::kMapConfigColMeshFlag, flags);
     sink.Write("game_data", "map_config_nested.bin", mapNested);
+    sink.Write("game_tables", "map_config_nested.bin", mapNested);
 
     // A character's battle AI table whose conditions and commands refer to the common table.
     std::vector<uint8_t> ai;

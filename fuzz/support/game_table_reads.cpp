@@ -5,6 +5,8 @@
 #include "game/data/npc_talk_config.h"
 #include "game/data/record_lookups.h"
 #include "game/save/game_data_container.h"
+#include "game/world/map_config_set.h"
+#include "game/world/map_layout_set.h"
 
 namespace varo::fuzz {
 
@@ -120,6 +122,173 @@ void ReadBattleAI(const GDSBattleAI* table) {
         }
     });
     for (uint32_t position = 0; position < 8; ++position) seen += table->GetBalanceTypeParam(static_cast<uint8_t>(position));
+    g_tableSink = g_tableSink + seen;
+}
+
+void ReadMapConfigSet(const MapConfigSet& config, MapLayoutSet& layout) {
+    uint32_t seen = 0;
+    for (const GDSMapPlacementConfig* placements : {&config.placement, &config.obstruction}) {
+        if (!placements->IsLoaded()) continue;
+        uint32_t walked = 0;
+        EachRecord(placements->m_blocks, [&](const MapPlacementBlock& block) {
+            seen += placements->FindMapPlacementBlock(block.variant, block.id) != nullptr ? 1u : 0u;
+            // The largest count of an id scans every block of the list, whose length the file
+            // announces: asked for the first block only, not once per block walked (a list of
+            // millions of empty blocks then cost seconds an input).
+            if (walked++ == 0) seen += placements->GetMaxPlacementValue(block.id);
+            for (uint32_t n = 0; n <= block.nameCount && n < 64; ++n) {
+                const MapPlacementName* name = placements->GetBlockName(&block, n);
+                if (name == nullptr) continue;
+                if (name->name != nullptr) seen += static_cast<uint8_t>(name->name[0]);
+                for (uint32_t t = 0; t <= name->transformCount && t < 64; ++t)
+                    if (const MapPlacementTransform* srt = placements->GetNameTransform(name, t))
+                        seen += srt->rows[1][3] > 0.0f ? 1u : 0u;
+            }
+        });
+    }
+    const GDSMapPointlightConfig& lights = config.pointlight;
+    if (lights.IsLoaded()) {
+        EachRecord(lights.m_blocks, [&](const MapPointLightBlock& block) {
+            seen += lights.FindBlock(block.nameHash) != nullptr ? 1u : 0u;
+            const uint32_t count = lights.GetBlockLightCount(&block);
+            for (uint32_t i = 0; i <= count && i < 64; ++i)
+                if (const MapPointLightRecord* light = lights.GetBlockLight(&block, i))
+                    seen += static_cast<uint8_t>(light->name[0]) + light->kind;
+        });
+    }
+    const GDSMapEffectObjectConfig& effects = config.effectObject;
+    if (effects.IsLoaded()) {
+        EachRecord(effects.m_objects, [&](const MapEffectObjectRecord& object) {
+            seen += effects.FindEffectObjectGroup(static_cast<uint32_t>(object.id)) != nullptr ? 1u : 0u;
+            for (int32_t e = 0; object.entries != nullptr && e < object.entryCount && e < 64; ++e) {
+                const MapEffectObjectEntry& entry = object.entries[e];
+                seen += Holds(entry.condition);
+                seen += effects.FindEffectObject(entry.names[0], static_cast<uint32_t>(object.id)) != nullptr ? 1u : 0u;
+            }
+        });
+    }
+    const GDSMapEnvDataConfig& env = config.envData;
+    if (env.IsLoaded()) {
+        EachRecord(env.m_envInfos, [&](const MapEnvInfo& info) {
+            seen += env.FindMapEnvInfoRecord(static_cast<uint32_t>(info.id)) != nullptr ? 1u : 0u;
+            for (int32_t i = 0; i <= info.entryCount && i < 64; ++i) {
+                const MapEnvEntry* entry = GDSMapEnvDataConfig::GetEnvEntryInOrder(&info, i);
+                if (entry == nullptr) continue;
+                seen += Holds(entry->condition);
+                if (entry->name != nullptr) seen += static_cast<uint8_t>(entry->name[0]);
+                if (entry->pointEffect != nullptr) seen += entry->pointEffect->entries.count;
+                if (entry->fadeLight != nullptr) seen += entry->fadeLight->secondName;
+                seen += GDSMapEnvDataConfig::FindEnvEntry(&info, static_cast<uint32_t>(entry->orderValue)) != nullptr;
+            }
+        });
+        EachRecord(env.m_ranges, [&](const MapPointEffRange& range) {
+            seen += env.FindPointEffRangeRecord(static_cast<uint32_t>(range.id)) != nullptr ? 1u : 0u;
+            for (int32_t i = 0; range.points != nullptr && i < range.pointCount && i < 64; ++i)
+                seen += range.points[i].values[0] > 0.0f ? 1u : 0u;
+        });
+        EachRecord(env.m_pointEffects, [&](const MapPointEffRecord& effect) {
+            seen += env.FindPointEffRecord(static_cast<uint32_t>(effect.id)) != nullptr ? 1u : 0u;
+            for (uint32_t i = 0; effect.entries.records != nullptr && i < effect.entries.count && i < 64; ++i) {
+                const MapPointEffEntry& entry = effect.entries.records[i];
+                if (entry.range != nullptr) seen += static_cast<uint32_t>(entry.range->pointCount);
+            }
+        });
+        EachRecord(env.m_fadeLights, [&](const MapFadePointLight& light) {
+            seen += env.FindFadePointLightRecord(light.id) != nullptr ? 1u : 0u;
+        });
+    }
+    const GDSMapFuncPointConfig& points = config.funcPoint;
+    if (points.IsLoaded()) {
+        EachRecord(points.m_animes, [&](const MapFuncPointAnimeRecord& anime) {
+            seen += Holds(anime.condition);
+            seen += points.FindMapFpAnimeRecord(static_cast<uint32_t>(anime.id)) != nullptr ? 1u : 0u;
+            seen += points.FindFuncPointAnime(static_cast<uint32_t>(anime.value2)) != nullptr ? 1u : 0u;
+        });
+    }
+    EachRecord(config.railCam.m_rails, [&](const RailCameraRecord& rail) {
+        seen += config.railCam.FindRail(rail.id) != nullptr ? 1u : 0u;
+    });
+    const GDSSoundObjConfig& sounds = config.soundObj;
+    if (sounds.IsLoaded()) {
+        EachRecord(sounds.m_objects, [&](const SoundObjRecord& object) {
+            seen += sounds.FindSoundObj(object.nameHash) != nullptr ? 1u : 0u;
+            for (int32_t e = 0; object.entries != nullptr && e < object.entryCount && e < 64; ++e)
+                seen += Holds(object.entries[e].condition);
+        });
+        EachRecord(sounds.m_positions, [&](const SoundObjPosition& position) {
+            seen += sounds.FindSoundObjPosition(static_cast<uint32_t>(position.value)) != nullptr ? 1u : 0u;
+        });
+    }
+    for (const GDSLayoutConfig* layouts : {&config.soundObjLayout, &config.envSoundRangeLayout}) {
+        if (!layouts->IsLoaded()) continue;
+        EachRecord(layouts->m_points, [&](const LayoutPoint& point) {
+            uint8_t flag = 0;
+            seen += layouts->FindLayoutOrFlag(point.id, &flag) != nullptr ? 1u + flag : 0u;
+        });
+        EachRecord(layouts->m_groupInfos, [&](const LayoutGroupInfo& info) {
+            seen += layouts->FindLayoutDataRecord(info.id) != nullptr ? 1u : 0u;
+            for (uint32_t i = 0; i <= info.count && i < 64; ++i)
+                if (const LayoutGroupPoint* point = layouts->GetGroupPoint(&info, i))
+                    seen += layouts->FindLayoutRecord(point->id) != nullptr ? 1u : 0u;
+        });
+    }
+    EachRecord(config.envSoundRange.m_ranges, [&](const EnvSoundRangeRecord& range) {
+        seen += Holds(range.condition);
+        seen += config.envSoundRange.FindEnvSound(range.nameHash) != nullptr ? 1u : 0u;
+    });
+    const GDSMapValidConfig& valid = config.valid;
+    if (valid.IsLoaded()) {
+        EachRecord(valid.m_texLoads, [&](const MapTexLoadValidInfo& info) {
+            seen += Holds(info.condition) + (valid.FindTexLoadValid(static_cast<uint32_t>(info.id)) != nullptr ? 1u : 0u);
+            if (info.name != nullptr) seen += static_cast<uint8_t>(info.name[0]);
+        });
+        EachRecord(valid.m_textures, [&](const MapTexValidInfo& info) {
+            seen += Holds(info.condition) + (valid.FindTexValid(static_cast<uint32_t>(info.id)) != nullptr ? 1u : 0u);
+        });
+        EachRecord(valid.m_funcPoints, [&](const MapFpValidInfo& info) {
+            seen += Holds(info.condition) +
+                    (valid.FindFuncPointValid(static_cast<uint32_t>(info.id)) != nullptr ? 1u : 0u);
+        });
+    }
+    const GDSMapMinimap& minimap = config.minimap;
+    if (minimap.IsLoaded()) {
+        EachRecord(minimap.m_infos, [&](const MapMinimapInfo& info) {
+            seen += minimap.FindMapMinimapInfo(info.id) != nullptr ? 1u : 0u;
+        });
+        EachRecord(minimap.m_groups, [&](const MapMinimapOverwriteGroup& group) {
+            int32_t value = 0;
+            seen += minimap.FindMapMinimapOverwriteGroup(group.id) != nullptr ? 1u : 0u;
+            seen += minimap.GetOverwriteValue(group.id, &value) ? static_cast<uint32_t>(value) : 0u;
+        });
+    }
+    const GDSColMeshFlagConfig& flags = config.colMeshFlag;
+    if (flags.IsLoaded()) {
+        EachRecord(flags.m_bases, [&](const ColMeshFlagBase& base) {
+            seen += Holds(base.condition) + (flags.FindColMeshFlag(base.names[2]) != nullptr ? 1u : 0u);
+            for (uint32_t i = 0; i <= base.layoutCount && i < 64; ++i)
+                if (const ColMeshFlagLayout* entry = flags.GetLayout(&base, i)) seen += entry->name;
+        });
+    }
+
+    if (!BuildMapLayoutSet(layout, 1, config)) __builtin_trap();  // the set has ended its loads
+    RefreshMapLayoutConditions(layout);
+    for (uint32_t g = 0; g < MapLayoutSet::kEnvGroups; ++g)
+        for (uint32_t i = 0; i < layout.envCount[g]; ++i) seen += FindEnvEntry(layout, layout.env[g][i].id) >= 0;
+    for (uint32_t i = 0; i < layout.funcPointCount && i < 64; ++i) {
+        const MapFuncPointSlot& point = layout.funcPoints[i];
+        seen += FindFuncPoint(layout, point.modelId) >= 0;
+        seen += FindNextFuncPoint(layout, point.modelId, static_cast<int32_t>(i)) >= 0;
+        seen += FindFuncPointById(layout, point.pointId, point.kind) >= 0;
+        LayoutInfoBase record;
+        record.funcPoint = static_cast<int32_t>(i);
+        record.objectId = point.pointId;
+        int32_t index = -1;
+        seen += AddLayoutRecord(layout, record, &index) ? 1u : 0u;
+    }
+    for (uint32_t i = 0; i < layout.validCount && i < 64; ++i)
+        if (const MapValidTextureSlot& slot = layout.textures[i]; slot.row != nullptr)
+            seen += FindValidTextureRecord(layout, slot.row->value) != nullptr ? 1u : 0u;
+    ClearMapLayoutSet(layout);
     g_tableSink = g_tableSink + seen;
 }
 

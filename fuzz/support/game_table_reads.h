@@ -1,14 +1,19 @@
 // What the game data harnesses share: the lookups the game makes on the start-up tables, the walk
-// over the nested NPC and behaviour tables, the walk over a battle AI table, and the small helpers
-// the table walks use. Answers are not checked, only that the reads stay inside what the loads
-// left.
+// over the nested NPC and behaviour tables, the walks over a battle AI table and a map's
+// configuration set, and the small helpers the table walks use. Answers are not checked, only
+// that the reads stay inside what the loads left.
 #pragma once
 
 #include <cstdint>
 
-#include "game/data/battle_ai_table.h"
 #include "engine/config/record_list.h"
+#include "game/data/battle_ai_table.h"
 #include "game/data/table_query.h"
+
+namespace vesk {
+struct MapConfigSet;
+struct MapLayoutSet;
+}  // namespace vesk
 
 namespace varo::fuzz {
 
@@ -31,5 +36,10 @@ void ReadNestedTables();
 // infos with their data, rates and conditions, move infos likewise, phases with their sets,
 // point moves with theirs and the balance parameters. Nothing for null or a table not loaded.
 void ReadBattleAI(const vesk::GDSBattleAI* table);
+// A map's configuration tables as the map code reads them: every record, its runs through the
+// tables' own accessors (one past each run too), the lookups by key and the conditions; then the
+// layout set built over the set as the arrangement builds it (the set must have ended its loads),
+// refreshed, looked up and cleared.
+void ReadMapConfigSet(const vesk::MapConfigSet& config, vesk::MapLayoutSet& layout);
 
 }  // namespace varo::fuzz
