@@ -35,6 +35,26 @@ volatile uint32_t g_sink = 0;
 
 constexpr uint16_t kFloorChannels[] = {0, 2, 10, 11};
 
+// Mutations seldom touch the head the seed is made of, so most inputs seed as the one before:
+// the twister channels' seeded states are kept and copied back for the same seed (seeding one
+// fills its 624 state words, a twentieth of an execution for the three unoptimised).
+void SeedFloorChannels(uint32_t seed) {
+    static bool known = false;
+    static uint32_t knownSeed = 0;
+    static varo::CRand seeded[3];
+    constexpr uint16_t kTwisterChannels[3] = {0, 2, 10};  // CRand channels; 11 is CPseudoRand
+    if (known && knownSeed == seed) {
+        for (uint32_t i = 0; i < 3; ++i)
+            *static_cast<varo::CRand*>(varo::GetRandomChannel(kTwisterChannels[i])) = seeded[i];
+        varo::GetRandomChannel(11)->Seed(seed + 11);
+        return;
+    }
+    for (const uint16_t channel : kFloorChannels) varo::GetRandomChannel(channel)->Seed(seed + channel);
+    for (uint32_t i = 0; i < 3; ++i) seeded[i] = *static_cast<varo::CRand*>(varo::GetRandomChannel(kTwisterChannels[i]));
+    known = true;
+    knownSeed = seed;
+}
+
 // The floor the labyrinth state keeps for one input: a dungeon entered and its floor record
 // filled from the 13 bytes (the assembly reads them back as its floor description); the answer
 // byte's bit 2 makes it the long labyrinth. The floor is given back when the input ends.
@@ -130,7 +150,7 @@ VARO_FUZZ_TARGET(labyrinth_floor) {
     // Only the channels the map code draws from (the floor's rooms and placements 10 and 11, the
     // map effects 0 and the treasure effects 2), each as the all-channel seeding would: seeding
     // every generator cost a tenth of each execution.
-    for (const uint16_t channel : kFloorChannels) varo::GetRandomChannel(channel)->Seed(seed + channel);
+    SeedFloorChannels(seed);
     const uint64_t before = varo::fuzz::LiveBlocks();
     {
         const FloorScope floor(data, data[sizeof(FloorFlags)]);

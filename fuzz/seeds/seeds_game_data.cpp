@@ -1,9 +1,11 @@
-// Seeds of the game data harness (files as {target, 16-bit length, bytes}): the sample data's
-// start-up tables with quests whose trigger tables load, an event slot's files, the sample NPC
-// tables, a nested behaviour trigger table, for every root slot a file that names each tag of its
-// table (from the tag catalogue) once, a map's configuration files (each tag once, and nested
-// placements, environment rows and the sample collision-mesh flags), and a character's battle AI
-// file over a common table.
+// Seeds of the game data and game tables harnesses (files as {target, 16-bit length, bytes}):
+// the sample data's start-up tables with quests whose trigger tables load, an event slot's files,
+// the sample NPC tables, a nested behaviour trigger table, for every root slot a file that names
+// each tag of its table (from the tag catalogue) once, a map's configuration files (each tag
+// once, and nested placements, environment rows and the sample collision-mesh flags), and a
+// character's battle AI file over a common table. The tables go to game_tables (the event slot's
+// and the map's files, the start-up ones and the common battle AI table to game_data as well),
+// the start-up with its quest triggers and the character's battle AI to game_data.
 #include <string>
 #include <vector>
 
@@ -82,6 +84,8 @@ VARO_SEED_MAKER(game_data) {
     quests.Entry("QUEST_DATA_CFG").Int(30).Int(0).Int(0).Int(3000).Int(2).Str("").Int(0).Int(2);
     quests.Entry("QUEST_DATA_CFG_LIST_END");
     AddFile(startup, SlotTarget(GameDataSlot::QuestConfig), quests.Build());
+    // The same tables read straight from their bytes, the quests' titles looked up over them.
+    sink.Write("game_tables", "startup_tables.bin", startup);
     cfgw::Writer trigger;
     trigger.Entry("DATA_COUNT").Int(2);
     trigger.Entry("DATA_ITEM").Int(300).Int(5).Int(7).Str("").Int(70000).Int(9).Int(12);
@@ -101,6 +105,7 @@ VARO_SEED_MAKER(game_data) {
     map.Entry("TEXT_WASHA_MAP_END");
     AddFile(event, kEventTargetBase + 2, map.Build());
     sink.Write("game_data", "event.bin", event);
+    sink.Write("game_tables", "event.bin", event);
 
     // The NPC tables of the sample data in one group's input, and a behaviour trigger table with
     // its nested targets, executions (a condition that never holds) and events.
@@ -113,7 +118,7 @@ VARO_SEED_MAKER(game_data) {
         if (image.empty()) return sink.Fail("a sample NPC table does not compile");
         AddFile(npcs, SlotTarget(s.slot), image);
     }
-    sink.Write("game_data", "npc_tables.bin", npcs);
+    sink.Write("game_tables", "npc_tables.bin", npcs);
     cfgw::Writer behaviors;
     behaviors.Entry("BEHAVIOR_AI_INFO_LIST_BEG").Int(2);
     behaviors.Entry("BEHAVIOR_AI_INFO").Int(1).Int(2);
@@ -136,7 +141,7 @@ VARO_SEED_MAKER(game_data) {
     behaviors.Entry("BEHAVIOR_AI_INFO_LIST_END");
     std::vector<uint8_t> behaviorInput;
     AddFile(behaviorInput, SlotTarget(GameDataSlot::BehaviorTriggerConfig), behaviors.Build());
-    sink.Write("game_data", "behavior_triggers.bin", behaviorInput);
+    sink.Write("game_tables", "behavior_triggers.bin", behaviorInput);
 
     // Every slot whose table has a tag table: each of its tags once.
     for (uint32_t slot = 0; slot < kRootSlotCount; ++slot) {
@@ -146,7 +151,14 @@ VARO_SEED_MAKER(game_data) {
         if (entry == nullptr || entry->tagCount == 0) continue;
         std::vector<uint8_t> input;
         AddFile(input, slot, EveryTagOf(*entry));
-        sink.Write("game_data", "slot_" + std::to_string(slot) + ".bin", input);
+        const std::string file = "slot_" + std::to_string(slot) + ".bin";
+        sink.Write("game_tables", file, input);
+        // The start-up groups' tables and the common battle AI table load through their groups too.
+        const auto kind = static_cast<GameDataSlot>(slot);
+        if (kind == GameDataSlot::SystemText || kind == GameDataSlot::CommonTalkTextMap ||
+            kind == GameDataSlot::FlagConfig || kind == GameDataSlot::QuestConfig || kind == GameDataSlot::ItemConfig ||
+            kind == GameDataSlot::TutorialSettingConfig || kind == GameDataSlot::BattleAI)
+            sink.Write("game_data", file, input);
     }
 
     // A map's configuration set: every tag of each file's table once, seven files to an input
@@ -159,7 +171,8 @@ VARO_SEED_MAKER(game_data) {
             if (entry == nullptr || entry->tagCount == 0) return sink.Fail("a map configuration has no tag table");
             AddFile(mapTags, kMapConfigTargetBase + kind, EveryTagOf(*entry));
         }
-        sink.Write("game_data", half == 0 ? "map_config_tags_a.bin" : "map_config_tags_b.bin", mapTags);
+        for (const char* harness : {"game_data", "game_tables"})
+            sink.Write(harness, half == 0 ? "map_config_tags_a.bin" : "map_config_tags_b.bin", mapTags);
     }
 
     std::vector<uint8_t> mapNested;
@@ -208,6 +221,7 @@ VARO_SEED_MAKER(game_data) {
     if (flags.empty()) return sink.Fail("the sample collision-mesh flags do not compile");
     AddFile(mapNested, kMapConfigTargetBase + vesk::kMapConfigColMeshFlag, flags);
     sink.Write("game_data", "map_config_nested.bin", mapNested);
+    sink.Write("game_tables", "map_config_nested.bin", mapNested);
 
     // A character's battle AI table whose conditions and commands refer to the common table.
     std::vector<uint8_t> ai;
@@ -246,4 +260,7 @@ VARO_SEED_MAKER(game_data) {
     AddFile(ai, kCharaAITarget, own.Build());
     AddFile(ai, SlotTarget(GameDataSlot::BattleAI), commonImage);
     sink.Write("game_data", "chara_battle_ai.bin", ai);
+    std::vector<uint8_t> commonAI;
+    AddFile(commonAI, SlotTarget(GameDataSlot::BattleAI), commonImage);
+    sink.Write("game_tables", "battle_ai_common.bin", commonAI);
 }

@@ -40,6 +40,7 @@ struct TableImage {
     char* strings = nullptr;  // the string-table copy, or null
     uint32_t stringBytes = 0;
     const char* name = "";  // the table class, for reports
+    uint32_t sortIndexDepth = 0;  // the sort-index stack's depth when the walk began
 };
 
 // The context of an in-place load: a local of the loader, zero at the start, holding the table

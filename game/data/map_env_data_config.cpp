@@ -79,9 +79,25 @@ bool LoadEnvCallback(uint8_t areaId, varo::CResData* table, void* data, uint32_t
 
 // ---- Environment infos --------------------------------------------------------------------------
 
+// An info's entry array (with its index block behind it) given back before it is replaced. The
+// load's pending "__SORT_INDEX" receivers are dropped first: one may still be filling that
+// index block, and the entries that follow belong to the array opened next.
+void ReturnEnvEntries(EnvImage& image, MapEnvInfo& info) {
+    if (info.entries == nullptr) return;
+    if (info.index != nullptr) PopSortIndexFillersTo(image.sortIndexDepth);
+    ReturnTableBlock(image, info.entries);
+    info.entries = nullptr;
+    info.index = nullptr;
+    info.entryCount = 0;
+}
+
+// A list opened again replaces its records, and the arrays they hold would be lost with them:
+// they are given back first (the list's form always replaces the old records).
 int32_t ReadMapEnvDataConfig_MAP_ENV_INFO_LIST_BEG(varo::CParamCursor& cursor) {
     EnvImage* image = ImageOf<EnvImage>(cursor);
-    return image != nullptr ? OpenList(*image, cursor, image->envInfos, kOpenUntestedCount) : 0;
+    if (image == nullptr) return 0;
+    for (uint32_t i = 0; i < image->envInfos.GetCount(); ++i) ReturnEnvEntries(*image, image->envInfos.Data()[i]);
+    return OpenList(*image, cursor, image->envInfos, kOpenUntestedCount);
 }
 int32_t ReadMapEnvDataConfig_MAP_ENV_INFO(varo::CParamCursor& cursor) {
     EnvImage* image = ImageOf<EnvImage>(cursor);
@@ -102,7 +118,7 @@ int32_t ReadMapEnvDataConfig_MAP_ENV_INFO_DATA_LIST_BEG(varo::CParamCursor& curs
     const int32_t columns = cursor.GetInt();
     image->subItem = 0;
     // An array opened again replaces the old one (its index block goes with it).
-    ReturnTableBlock(*image, info->entries);
+    ReturnEnvEntries(*image, *info);
     info->entries = TakeNested<MapEnvEntry>(*image, cursor, count);
     info->index = nullptr;
     info->entryCount = info->entries != nullptr ? count : 0;
@@ -155,7 +171,15 @@ int32_t ReadMapEnvDataConfig_MAP_ENV_INFO_DATA_LIST_END(varo::CParamCursor&) {
 
 int32_t ReadMapEnvDataConfig_POINT_EFF_RANGE_INFO_LIST_BEG(varo::CParamCursor& cursor) {
     EnvImage* image = ImageOf<EnvImage>(cursor);
-    return image != nullptr ? OpenList(*image, cursor, image->ranges) : 0;
+    if (image == nullptr) return 0;
+    // The points of the records a list opened again replaces (as the infos' entries above).
+    for (uint32_t i = 0; i < image->ranges.GetCount(); ++i) {
+        MapPointEffRange& range = image->ranges.Data()[i];
+        ReturnTableBlock(*image, range.points);
+        range.points = nullptr;
+        range.pointCount = 0;
+    }
+    return OpenList(*image, cursor, image->ranges);
 }
 int32_t ReadMapEnvDataConfig_POINT_EFF_RANGE_INFO(varo::CParamCursor& cursor) {
     EnvImage* image = ImageOf<EnvImage>(cursor);
@@ -194,7 +218,14 @@ int32_t ReadMapEnvDataConfig_POINT_EFF_RANGE_INFO_DATA_LIST_END(varo::CParamCurs
 
 int32_t ReadMapEnvDataConfig_POINT_EFF_INFO_LIST_BEG(varo::CParamCursor& cursor) {
     EnvImage* image = ImageOf<EnvImage>(cursor);
-    return image != nullptr ? OpenList(*image, cursor, image->pointEffects) : 0;
+    if (image == nullptr) return 0;
+    // The entries of the records a list opened again replaces (as the infos' entries above).
+    for (uint32_t i = 0; i < image->pointEffects.GetCount(); ++i) {
+        MapPointEffRecord& effect = image->pointEffects.Data()[i];
+        ReturnTableBlock(*image, effect.entries.records);
+        effect.entries = {};
+    }
+    return OpenList(*image, cursor, image->pointEffects);
 }
 int32_t ReadMapEnvDataConfig_POINT_EFF_INFO(varo::CParamCursor& cursor) {
     EnvImage* image = ImageOf<EnvImage>(cursor);

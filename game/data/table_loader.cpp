@@ -133,6 +133,7 @@ bool WalkImage(varo::CfgBinReader& reader, TableImage& image, uint32_t kind) {
     varo::CfgLoadContext context{&image, image.allocatorId, {}, kind};
     reader.SetLoadContext(&context);
     const uint32_t depth = GetSortIndexDepth();
+    image.sortIndexDepth = depth;
     const bool ok = reader.IsBinary() || image.strings == nullptr ? reader.Walk()
                                                                   : ParseTextKeepingStrings(reader, image);
     PopSortIndexFillersTo(depth);

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <new>
+#include <type_traits>
 
 #include "engine/file/class_path_resources.h"
 #include "engine/file/res_data_registry.h"
@@ -76,6 +77,21 @@ struct TableLayout {
     static constexpr uint64_t kBytes = kIndex + sizeof(ArrangementBlockKey) * CMapArrangementParam::kBlockCapacity;
 };
 
+// `count` default entries at `at`: the first made by its constructor, the rest copied from those
+// made already, doubling each time. The same entries as `new (at) T[count]`, in a few block copies
+// instead of a constructor call per entry (the tables hold thousands, made for every map).
+template <class T>
+T* MakeDefaultTableEntries(uint8_t* at, uint32_t count) {
+    static_assert(std::is_trivially_copyable_v<T> && std::is_trivially_destructible_v<T>);
+    T* first = new (at) T();
+    for (uint32_t made = 1; made < count;) {
+        const uint32_t copy = made < count - made ? made : count - made;
+        std::memcpy(at + sizeof(T) * made, at, sizeof(T) * copy);  // begins the copies' lifetimes
+        made += copy;
+    }
+    return first;
+}
+
 // While the game data's map table is being read, set-up waits (its records decide map kinds).
 bool IsMapTableBusy() {
     const GameDataRoot* root = GetGameDataRoot();
@@ -110,10 +126,11 @@ bool CMapArrangementParam::AllocateTables() {
     void* block = varo::AllocateFromAllocator(L::kBytes, m_allocatorId);
     if (block == nullptr) return false;
     auto* bytes = static_cast<uint8_t*>(block);
-    m_shapes = new (bytes + L::kShapes) BlockRangeShape[kShapeCapacity];
-    m_infos = new (bytes + L::kInfos) BlockInfo[kInfoCapacity];
-    m_blocks = new (bytes + L::kBlocks) ArrangementBlock[kBlockCapacity];
-    m_index = new (bytes + L::kIndex) ArrangementBlockKey[kBlockCapacity];
+    using arrangement_detail::MakeDefaultTableEntries;
+    m_shapes = MakeDefaultTableEntries<BlockRangeShape>(bytes + L::kShapes, kShapeCapacity);
+    m_infos = MakeDefaultTableEntries<BlockInfo>(bytes + L::kInfos, kInfoCapacity);
+    m_blocks = MakeDefaultTableEntries<ArrangementBlock>(bytes + L::kBlocks, kBlockCapacity);
+    m_index = MakeDefaultTableEntries<ArrangementBlockKey>(bytes + L::kIndex, kBlockCapacity);
     m_tableBlock = block;
     return true;
 }

@@ -210,8 +210,10 @@ int32_t CMapArrangementParam::FindFloorOfPoint(const float (&p)[3], bool mode) c
             inverse = param->GetFloorRangeInverse();
             volume = param->floorRange_scl.x * param->floorRange_scl.y * param->floorRange_scl.z;
         } else {
-            inverse = varo::InverseMatrix34(MakeBlockMatrix(block.floorScale, block.floorRotation, block.floorPosition));
             volume = block.floorScale[0] * block.floorScale[1] * block.floorScale[2];
+            // A floor too small to count needs no inverse.
+            if (volume <= kSmallestFloorVolume) continue;
+            inverse = varo::InverseMatrix34(MakeBlockMatrix(block.floorScale, block.floorRotation, block.floorPosition));
         }
         if (volume <= kSmallestFloorVolume) continue;
         const varo::TVector3 local = varo::TransformPointByMatrix34(inverse, varo::TVector3(p[0], p[1], p[2]));

@@ -203,13 +203,25 @@ struct Assembly {
 
     const RoomData* RoomOf(uint32_t info) const { return info < infoCount ? infos[info].room : nullptr; }
 
-    std::vector<const RoomDoor*> DoorsOf(uint32_t info) const {
-        std::vector<const RoomDoor*> doors;
-        for (uint32_t i = 0; i < t.doorCount && info < infoCount; ++i) {
-            if (t.doors[i].block == infos[info].node) doors.push_back(&t.doors[i]);
+    // The doors of a block class in table order. The door table and the classes are fixed while
+    // the floor is assembled, and every attempt asks for them again: each class's list is made
+    // once, at its first request.
+    const std::vector<const RoomDoor*>& DoorsOf(uint32_t info) const {
+        static const std::vector<const RoomDoor*> kNone;
+        if (info >= infoCount) return kNone;
+        if (doorsByInfo.size() != infoCount) doorsByInfo.assign(infoCount, {});
+        if (doorsKnown.size() != infoCount) doorsKnown.assign(infoCount, false);
+        std::vector<const RoomDoor*>& doors = doorsByInfo[info];
+        if (!doorsKnown[info]) {
+            for (uint32_t i = 0; i < t.doorCount; ++i) {
+                if (t.doors[i].block == infos[info].node) doors.push_back(&t.doors[i]);
+            }
+            doorsKnown[info] = true;
         }
         return doors;
     }
+    mutable std::vector<std::vector<const RoomDoor*>> doorsByInfo;
+    mutable std::vector<bool> doorsKnown;
 
     varo::TMatrix34 MatrixOf(const ArrangementBlock& b) const { return MakeBlockMatrix(b.scale, b.rotation, b.position); }
 
@@ -231,8 +243,8 @@ struct Assembly {
 
     // Turns and moves room q so that its door a meets door b of room s.
     void Align(ArrangementBlock& q, uint32_t doorA, ArrangementBlock& s, uint32_t doorB) {
-        const std::vector<const RoomDoor*> qd = DoorsOf(q.info);
-        const std::vector<const RoomDoor*> sd = DoorsOf(s.info);
+        const std::vector<const RoomDoor*>& qd = DoorsOf(q.info);
+        const std::vector<const RoomDoor*>& sd = DoorsOf(s.info);
         if (doorA >= qd.size() || doorB >= sd.size()) return;
         const MapArrangeNode& a = *qd[doorA]->node;
         const MapArrangeNode& b = *sd[doorB]->node;
@@ -689,11 +701,18 @@ void ArrangementAccess::BuildFloorPlacements(CMapArrangementParam& map, uint32_t
             if (kind == 9 && (roomFlags & kRoomLinkStrong) == 0) continue;
             if (kind == 10 && (roomFlags & kRoomLinkGimmick) == 0) continue;
             const BlockInfo* info = map.GetBlockInfo(b);
-            const varo::TMatrix34 world = MakeBlockMatrix(b.scale, b.rotation, b.position);
+            // The block's world matrix, made at its first point of the kind (most blocks have
+            // none of most kinds).
+            varo::TMatrix34 world;
+            bool haveWorld = false;
             uint8_t rangeIndex = 0;
             for (uint32_t p = 0; info != nullptr && p < t->pointCount && n < records.size(); ++p) {
                 const RoomPlacementPoint& point = t->points[p];
                 if (point.block != info->node || point.kind != source) continue;
+                if (!haveWorld) {
+                    world = MakeBlockMatrix(b.scale, b.rotation, b.position);
+                    haveWorld = true;
+                }
                 const MapArrangeNode& node = *point.node;
                 const varo::TVector3 at =
                     varo::TransformPointByMatrix34(world, varo::TVector3(node.position[0], node.position[1], node.position[2]));

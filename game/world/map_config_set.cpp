@@ -24,7 +24,9 @@ constexpr uint32_t kNames[kMapConfigCount] = {
 };
 constexpr uint32_t kDataNamedPath = "DataNamedPath"_h;
 
-varo::ResDataLoadFn LoadFnOf(uint32_t kind) {
+}  // namespace map_config_set_detail
+
+varo::ResDataLoadFn GetMapConfigLoadFn(uint32_t kind) {
     switch (kind) {
         case kMapConfigPlacement:
         case kMapConfigObstruction:
@@ -45,6 +47,8 @@ varo::ResDataLoadFn LoadFnOf(uint32_t kind) {
         default: return nullptr;
     }
 }
+
+namespace map_config_set_detail {
 
 void CopyCut(char* out, uint32_t capacity, const char* text, uint32_t length) {
     const uint32_t n = length < capacity - 1 ? length : capacity - 1;
@@ -140,7 +144,7 @@ void LoadMapConfigSet(MapConfigSet& set, uint8_t allocatorId, const char* basePa
         char path[MapConfigSet::kPathCapacity];
         if (!BuildMapConfigPath(set, kind, path, sizeof path)) continue;
         varo::CResData* resource = set.Get(kind);
-        resource->SetLoadCallback(map_config_set_detail::LoadFnOf(kind));
+        resource->SetLoadCallback(GetMapConfigLoadFn(kind));
         resource->SetNameHash(GetMapConfigNameHash(kind));
         if (varo::AcquireResource(allocatorId, resource, path)) set.requested[kind] = 1;
     }

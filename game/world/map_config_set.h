@@ -77,6 +77,8 @@ struct MapConfigSet {
 
 // The configuration names (path keys) in table order.
 uint32_t GetMapConfigNameHash(uint32_t kind);
+// The load callback of a configuration's table class (null for a kind past the last).
+varo::ResDataLoadFn GetMapConfigLoadFn(uint32_t kind);
 
 // Stores the allocator id, the base path and the map name (at most 15 characters), then requests
 // the fourteen configurations in table order.

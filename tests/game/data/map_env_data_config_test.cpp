@@ -182,5 +182,32 @@ TEST_F(HeapEnvData, NoIndexBlockWithoutPlacementAndShortEntries) {
     EXPECT_EQ(alloc.LiveBlocks(), 0u);
 }
 
+// A list opened again gives back the arrays its old records hold (the entries with their index
+// block, a range's points, a point effect's entries), whether it is reopened with records or
+// empty: its old records go, and nothing else knows those arrays.
+TEST_F(HeapEnvData, ListOpenedAgainGivesBackItsRecordsArrays) {
+    for (const int32_t reopened : {1, 0}) {
+        cfgw::Writer w;
+        w.Entry("MAP_ENV_INFO_LIST_BEG").Int(1);
+        w.Entry("MAP_ENV_INFO").Int(1);
+        w.Entry("MAP_ENV_INFO_DATA_LIST_BEG").Int(1).Int(1);
+        AddEnvEntry(w, 10, 7, "first", 0);
+        w.Entry("__SORT_INDEX").Int(0);
+        w.Entry("POINT_EFF_RANGE_INFO_LIST_BEG").Int(1);
+        w.Entry("POINT_EFF_RANGE_INFO").Int(6);
+        w.Entry("POINT_EFF_RANGE_INFO_DATA_LIST_BEG").Int(1);
+        w.Entry("POINT_EFF_RANGE_INFO_DATA").Float(1).Float(2).Float(3).Float(4);
+        w.Entry("POINT_EFF_INFO_LIST_BEG").Int(1);
+        w.Entry("POINT_EFF_INFO").Int(7);
+        w.Entry("POINT_EFF_INFO_DATA_LIST_BEG").Int(1);
+        w.Entry("POINT_EFF_INFO_DATA").Int(1).Int(6).Float(0.5f);
+        for (const char* list : {"MAP_ENV_INFO_LIST_BEG", "POINT_EFF_RANGE_INFO_LIST_BEG", "POINT_EFF_INFO_LIST_BEG"})
+            w.Entry(list).Int(reopened);
+        ASSERT_TRUE(Load(w)) << reopened;
+        table.Release();
+        EXPECT_EQ(alloc.LiveBlocks(), 0u) << "reopened with " << reopened;
+    }
+}
+
 }  // namespace
 }  // namespace vesk
