@@ -864,12 +864,9 @@ TEST_F(BattleFrames, ADefeatedSlimeThrowsWhatItsDropRecordSays) {
     const vesk::EnemyDropRecord sample = record;
     auto* tables = root->GetTable<vesk::GDSItemTableConfig>(vesk::GameDataSlot::CommonItemTableConfig);
     ASSERT_NE(tables, nullptr);
-    ASSERT_FALSE(tables->IsLoaded());
     vesk::ItemTableRow sword{3002, 1, 10, 0, nullptr};
     vesk::ItemTableRecord equip{"frames_slime_equip"_h, 0, 1, &sword};
-    tables->m_rows.Init(&sword, 1);
-    tables->m_tables.Init(&equip, 1);
-    tables->MarkLoaded(nullptr, 0);
+    const varo::test::ItemTableLoan loan(*tables, &sword, 1, &equip, 1);
 
     vesk::GENERATE_GROUP_INFO* group = generator->AddGenerateGroup("frames_slime_group"_h, vesk::kGenerateGroupField);
     ASSERT_NE(group, nullptr);
@@ -919,8 +916,6 @@ TEST_F(BattleFrames, ADefeatedSlimeThrowsWhatItsDropRecordSays) {
     drops->ClearAll(false);
     ASSERT_TRUE(generator->RemoveChara("frames_slime"_h));
     generator->Reset();
-    tables->ClearLists();
-    tables->ClearLoaded();
     Frames(1);
 }
 
