@@ -147,9 +147,12 @@ void GameOverSequence::Update(float dt) {
         case 2: {
             varo::CMenuObject* menu = varo::GetMenuObject(kMenu);
             if (!IsCaptureBlurDone() || menu == nullptr || IsMenuLayerShown(kMenu, kCaption)) return;
+            // A menu of menu data opens the caption it holds through its open-layer event: a
+            // caption its group does not open by itself has no object yet and is made (closed)
+            // first; a menu whose data has no caption waits. A menu without data makes its
+            // layers as they open.
+            if (menu->IsMenuDataLoaded() && menu->FindLayerObject(kCaption, 0) == nullptr) menu->CreateLayer(kCaption);
             const varo::CMenuLayerObject* caption = menu->FindLayerObject(kCaption, 0);
-            // A menu of menu data opens the caption it holds through its open-layer event (and
-            // waits while it lacks one); a menu without data makes its layers as they open.
             if (menu->IsMenuDataLoaded() && caption == nullptr) return;
             m_step = 3;
             if (caption != nullptr && menu->IsMenuDataLoaded()) menu->NotifyOpenLayer(*caption);
