@@ -27,6 +27,7 @@
 #include "game/scene/scene_menu.h"
 #include "game/world/scene_state_trg.h"
 #include "game/sound/game_sound_manager.h"
+#include "game/system/run_trace.h"
 
 namespace vesk {
 using varo::operator""_h;
@@ -112,6 +113,7 @@ void GameOverSequence::Enter() {
     MakeGameOverMenuParams(params);
     m_menuScene = CreateScene<CSceneMenu>("SceneMenu", params);
     LockPlayerControl(true);
+    TraceRoad("game over begins");
 }
 
 void GameOverSequence::Update(float dt) {
@@ -180,6 +182,9 @@ void GameOverSequence::Update(float dt) {
             EndCaptureBlur();
             return;
         case 8:
+            TraceRoad("game over ends: %s", m_choice == kGameOverRetry  ? "retry"
+                                           : m_choice == kGameOverLoad ? "load"
+                                                                       : "the title");
             if (m_choice == kGameOverRetry) {
                 if (!RestartFieldScene(false)) ReturnToTitleScene();
             } else if (m_choice == kGameOverLoad) {
