@@ -630,10 +630,6 @@ void CBattleManager::Update(float dt) {
     UpdateCmdObjs(*this, dt);
     if (m_colList.IsCreated()) m_colList.UpdateHits(dt);  // 13 collision tests
     m_hitManager.Update(dt);  // 14 hits
-    // The world's party-defeat flag follows the party once the frame's hits are in: every active
-    // member down sets it (the scenes' defeat check files the game over from it), a revival
-    // clears it again.
-    if (CScnGameWorld* world = GetScnGameWorld()) world->SetPartyDefeated(IsPartyWipedOut(*this));
     UpdateBtlHudPass(*this);  // 15 heads-up bridge
     UpdateFullForceVisualPass(*this);  // 16 full-force visual
     WatchOrbArenaEnd(*this);  // the arena's end, for its orb mission

@@ -470,6 +470,11 @@ void ApplyBtlHitEvent(BTL_HIT_INFO_EXE hit, CBattleManager* managerPtr) {
         target->dead = 1;
         // The announce log names a fallen party member.
         if (partyTarget) PushWorldInfoMessage(0, "sysmes_announce_log_death"_h, target->charaId);
+        // The blow that fells the last member standing defeats the party: the world's flag, which
+        // the scenes' defeat check files the game over from (kept until the next visit).
+        if (partyTarget && IsPartyWipedOut(manager)) {
+            if (CScnGameWorld* world = GetScnGameWorld()) world->SetPartyDefeated(true);
+        }
         if (enemyTarget) ++manager.enemiesDefeated;
         WatchOrbDefeat(manager, data, enemyTarget, cmdHash, block.kinds.attackKind);
         HandleBtlCharaDeath(manager, *target, attacker, r, hit.cmdHandle);

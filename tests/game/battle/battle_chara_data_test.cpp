@@ -19,7 +19,6 @@
 #include "game/data/chara_tables.h"
 #include "game/data/item_config.h"
 #include "game/system/game_system_registry.h"
-#include "game/world/game_world.h"
 #include "game/save/game_systems.h"
 #include "game/save/inventory_status.h"
 #include "tests/support/passive_table.h"
@@ -84,36 +83,6 @@ TEST_F(BattleCharaDataTest, SlotsMirrorTheStatusBothWays) {
     EXPECT_EQ(Status().nowExp, 1u);
     SetBtlCharaDataTable(previous);
     EXPECT_FALSE(GetBtlRecordHitPoints(manager.m_charas[10], maxHp, hp));
-}
-
-// The battle frame keeps the world's party-defeat flag, which the scenes' defeat check reads, in
-// step with the party: set once every member's battle data shows 0 HP, clear again after a
-// revival.
-TEST_F(BattleCharaDataTest, TheWorldsPartyDefeatFlagFollowsTheMembersHitPoints) {
-    const uint32_t data = m_table.CreateBtlCharaData(m_hero);
-    ASSERT_NE(m_table.GetBtlCharaData(data), nullptr);
-    m_table.GetBtlCharaData(data)->curHp = 50;
-    auto manager = std::make_unique<CBattleManager>();
-    ASSERT_TRUE(manager->Init());
-    BTL_PARTY_CHARA_REQUEST request;
-    request.charaHandle = m_hero;
-    request.objectHandle = 0x30005;
-    request.dataHandle = data;
-    request.controlled = 1;
-    ASSERT_NE(manager->AddPartyChara(request), 0u);
-    auto world = std::make_unique<CScnGameWorld>();
-    CScnGameWorld* previousWorld = SetScnGameWorld(world.get());
-    CBtlCharaDataTable* previousTable = SetBtlCharaDataTable(&m_table);
-    for (const auto& [hp, defeated] : {std::pair{50u, false}, std::pair{0u, true}, std::pair{1u, false}}) {
-        m_table.GetBtlCharaData(data)->curHp = hp;
-        manager->Update(1.0f / 60.0f);
-        EXPECT_EQ(world->IsPartyDefeated(), defeated) << hp;
-    }
-    world->SetPartyDefeated(true);
-    world->ResetGameWorld();  // a new visit starts with its party standing
-    EXPECT_FALSE(world->IsPartyDefeated());
-    SetBtlCharaDataTable(previousTable);
-    SetScnGameWorld(previousWorld);
 }
 
 // A member's battle data takes the first free slot; its battle character the first free record
