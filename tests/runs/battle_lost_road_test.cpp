@@ -43,7 +43,7 @@ protected:
 };
 
 TEST_F(BattleLostRoad, TheRoadEndsAfterTheScriptInFreeMovement) {
-    for (size_t i = 0; i < 2; ++i) EXPECT_EQ(Run(i).RoadEndFault(64), "") << Run(i).text;
+    for (size_t i = 0; i < 2; ++i) EXPECT_EQ(Run(i).RoadEndFault(62), "") << Run(i).text;
 }
 
 // The road's scenes, field states, battle, game over and the screens it passes through (the
@@ -127,7 +127,8 @@ TEST_F(BattleLostRoad, TheRoadGoesThroughTheLostBattleTheGameOverTheTitleAndTheL
 // new game's automatic save and user slots 1 and 2 were written.
 TEST_F(BattleLostRoad, TheLoadedFieldIsTheOneSaved) {
     const ProgramRunResult& r = Run(0);
-    EXPECT_EQ(r.FindLine("quorvel2: battle chara:"), nullptr) << r.text;  // the battle is over
+    EXPECT_NE(r.FindLine("quorvel2: battle chara: party 0x4B3B12E8 level 1, hp 120 of 120"), nullptr) << r.text;
+    EXPECT_EQ(r.FindLine("quorvel2: battle chara: enemy"), nullptr) << r.text;  // the ogre went with its battle
     EXPECT_NE(r.FindLine("quorvel2: field map: sample_map"), nullptr) << r.text;
     EXPECT_NE(r.FindLine("quorvel2: field leader at (0.00, 0.00, 0.00), facing 0.00"), nullptr) << r.text;
     EXPECT_NE(r.FindLine("quorvel2: play data: saved position (0.00, 0.00, 0.00), facing 0.00"), nullptr) << r.text;
