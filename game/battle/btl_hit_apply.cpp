@@ -68,18 +68,21 @@ bool IsTickDamage(uint32_t cmdHash) {
            cmdHash == "slip_damage_area"_h;
 }
 
-// The party has an active member and every active member's data shows 0 HP.
-bool IsPartyWipedOut(CBattleManager& manager) {
+}  // namespace btl_hit_apply_detail
+
+bool IsPartyWipedOut(const CBattleManager& manager) {
     bool any = false;
     for (const BtlCharaWork& chara : manager.m_charas) {
         if (chara.inUse == 0 || (chara.sideFlags & kBtlSidePartyMask) == 0 || (chara.sideFlags & kBtlSideTemp) != 0) continue;
-        const BtlCharaData* data = HitDataOf(&chara);
+        const BtlCharaData* data = btl_hit_apply_detail::HitDataOf(&chara);
         if (data == nullptr) continue;
         any = true;
         if (data->curHp != 0) return false;
     }
     return any;
 }
+
+namespace btl_hit_apply_detail {
 
 // The popup stands at the struck part's first shape when the hit named a part that has one.
 void ShowHitPopup(CBattleManager& manager, const BtlCharaWork& target, uint32_t partId, int32_t value, uint32_t flags) {
@@ -467,6 +470,11 @@ void ApplyBtlHitEvent(BTL_HIT_INFO_EXE hit, CBattleManager* managerPtr) {
         target->dead = 1;
         // The announce log names a fallen party member.
         if (partyTarget) PushWorldInfoMessage(0, "sysmes_announce_log_death"_h, target->charaId);
+        // The blow that fells the last member standing defeats the party: the world's flag, which
+        // the scenes' defeat check files the game over from (kept until the next visit).
+        if (partyTarget && IsPartyWipedOut(manager)) {
+            if (CScnGameWorld* world = GetScnGameWorld()) world->SetPartyDefeated(true);
+        }
         if (enemyTarget) ++manager.enemiesDefeated;
         WatchOrbDefeat(manager, data, enemyTarget, cmdHash, block.kinds.attackKind);
         HandleBtlCharaDeath(manager, *target, attacker, r, hit.cmdHandle);

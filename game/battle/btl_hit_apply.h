@@ -17,6 +17,9 @@ struct BTL_DAMAGE_RESULT;
 // The hit list's on-hit callback (the manager is its user data); nothing without a manager.
 void ApplyBtlHitEvent(BTL_HIT_INFO_EXE hit, CBattleManager* manager);
 
+// The party has an active member and every active member's battle data shows 0 HP.
+bool IsPartyWipedOut(const CBattleManager& manager);
+
 // Popup flag word of a hit's result.
 enum BtlHitPopupFlag : uint32_t {
     kHitPopupPlayerSide = 0x1,

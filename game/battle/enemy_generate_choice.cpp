@@ -393,8 +393,9 @@ bool EnemyGenerateManager::SpawnGroupInFormation(uint32_t groupId, const float (
             slot->position[3] = base[3] + offset->yaw;
             const uint32_t handle = SpawnChara(slot->id);
             MarkCharaSpawned(slot->id, handle);
-            MapObject* object = objects != nullptr && handle != 0 ? objects->FindMapObjectByHandle(handle) : nullptr;
-            if (object != nullptr && object->loadState >= kMapObjectLoadBuilding && object->loadState <= kMapObjectLoadReady) {
+            // Its model is asked for: a build under way or done is let go first, a fresh object
+            // (nothing built) is registered all the same, or it would never get a model.
+            if (objects != nullptr && handle != 0 && objects->FindMapObjectByHandle(handle) != nullptr) {
                 objects->UnloadMapObject(handle);
             }
         }

@@ -27,6 +27,7 @@
 #include "game/scene/scene_menu.h"
 #include "game/world/scene_state_trg.h"
 #include "game/sound/game_sound_manager.h"
+#include "game/system/run_trace.h"
 
 namespace vesk {
 using varo::operator""_h;
@@ -112,6 +113,7 @@ void GameOverSequence::Enter() {
     MakeGameOverMenuParams(params);
     m_menuScene = CreateScene<CSceneMenu>("SceneMenu", params);
     LockPlayerControl(true);
+    TraceRoad("game over begins");
 }
 
 void GameOverSequence::Update(float dt) {
@@ -147,9 +149,12 @@ void GameOverSequence::Update(float dt) {
         case 2: {
             varo::CMenuObject* menu = varo::GetMenuObject(kMenu);
             if (!IsCaptureBlurDone() || menu == nullptr || IsMenuLayerShown(kMenu, kCaption)) return;
+            // A menu of menu data opens the caption it holds through its open-layer event: a
+            // caption its group does not open by itself has no object yet and is made (closed)
+            // first; a menu whose data has no caption waits. A menu without data makes its
+            // layers as they open.
+            if (menu->IsMenuDataLoaded() && menu->FindLayerObject(kCaption, 0) == nullptr) menu->CreateLayer(kCaption);
             const varo::CMenuLayerObject* caption = menu->FindLayerObject(kCaption, 0);
-            // A menu of menu data opens the caption it holds through its open-layer event (and
-            // waits while it lacks one); a menu without data makes its layers as they open.
             if (menu->IsMenuDataLoaded() && caption == nullptr) return;
             m_step = 3;
             if (caption != nullptr && menu->IsMenuDataLoaded()) menu->NotifyOpenLayer(*caption);
@@ -177,6 +182,9 @@ void GameOverSequence::Update(float dt) {
             EndCaptureBlur();
             return;
         case 8:
+            TraceRoad("game over ends: %s", m_choice == kGameOverRetry  ? "retry"
+                                           : m_choice == kGameOverLoad ? "load"
+                                                                       : "the title");
             if (m_choice == kGameOverRetry) {
                 if (!RestartFieldScene(false)) ReturnToTitleScene();
             } else if (m_choice == kGameOverLoad) {

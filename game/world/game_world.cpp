@@ -97,6 +97,7 @@ void CScnGameWorld::ResetVisitMembers() {
     m_areaIndex = -1;
     m_playerBehavior = 0;
     m_restarted = 0;
+    m_partyDefeated = false;  // a new visit starts with its party standing
     m_pWorldMapData = nullptr;
     m_preloadedBattleMap = 0;
     m_battleMapTimer = -1.0f;

@@ -28,6 +28,7 @@
 #include "game/effect/effect_hit_callback.h"
 #include "game/input/pad_vibration.h"
 #include "game/world/funya_request_queue.h"
+#include "game/world/game_world.h"
 #include "game/menu/battle_popups.h"
 #include "game/save/orb_mission_state.h"
 #include "tests/engine/physics/object_physics_fixture.h"
@@ -198,6 +199,29 @@ TEST_F(BtlHitApplyTest, FloorsAndKeepAliveRulesHoldTheLastHp) {
         EXPECT_EQ(Data(2).curHp, c.hpLeft) << c.name;
         EXPECT_EQ(Work(target).dead, c.dead) << c.name;
     }
+}
+
+// The blow that fells the last party member standing sets the world's party-defeat flag, which
+// the scenes' defeat check files the game over from; while a member still stands (the controlled
+// attacker) a fallen member leaves it clear, and a member down without a blow sets nothing.
+TEST_F(BtlHitApplyTest, TheBlowThatFellsTheLastMemberDefeatsTheParty) {
+    auto world = std::make_unique<CScnGameWorld>();
+    CScnGameWorld* previousWorld = SetScnGameWorld(world.get());
+    Work(target).sideFlags = kBtlSideParty;
+    Work(target).mayDie = 1;
+    entry.byteValue = 8;
+    Data(2).curHp = 200;
+    Apply();
+    ASSERT_EQ(Work(target).dead, 1);
+    EXPECT_FALSE(world->IsPartyDefeated());  // the attacker still stands
+    Work(target).dead = 0;
+    Data(2).curHp = 200;
+    Data(1).curHp = 0;  // the attacker down, no blow felled it
+    EXPECT_FALSE(world->IsPartyDefeated());
+    Apply();
+    ASSERT_EQ(Work(target).dead, 1);
+    EXPECT_TRUE(world->IsPartyDefeated());
+    SetScnGameWorld(previousWorld);
 }
 
 TEST_F(BtlHitApplyTest, PoisonTicksOnThePartyNeverTakeTheLastHpAndHealsNeverKill) {

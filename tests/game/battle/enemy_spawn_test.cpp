@@ -10,7 +10,10 @@
 #include "game/battle/battle_chara_data.h"
 #include "game/battle/battle_manager.h"
 #include "game/battle/enemy_generate_manager.h"
+#include "engine/foundation/allocator.h"
 #include "game/data/chara_tables.h"
+#include "game/data/encount_config.h"
+#include "game/data/map_config.h"
 #include "game/map/random_dungeon_state.h"
 #include "game/system/seam.h"
 #include "tests/game/field/field_world_fixture.h"
@@ -142,6 +145,45 @@ TEST_F(EnemySpawnTest, TheDangerLevelRaisesTheSpawnedEnemies) {
     dungeon->ApplyLevel(-20);
     EXPECT_EQ(slot->level, 1);
     SetBtlCharaDataTable(previousTable);
+}
+
+// A group placed in formation for a battle has its enemies' models asked for: a fresh field
+// object (nothing built yet) is registered for its build like one that is rebuilt, or the enemy
+// would stand in the battle without a model and never start a command.
+TEST_F(EnemySpawnTest, AFormationsEnemiesAreRegisteredForTheirModels) {
+    const uint8_t previousArea = varo::CurrentAreaId;
+    varo::CurrentAreaId = 8;  // the temporary buffers' area
+    GENERATE_GROUP_INFO* group = generator.AddGenerateGroup(3, kGenerateGroupField);
+    group->maxAlive = 1;
+    GENERATE_CHARA_INFO* slot = generator.AddGenerateChara(70, 3);
+    slot->state = kGenerateReady;
+    slot->encountId = 1;
+    slot->charaBaseId = 700;  // movement kind 0: counted as kind 2
+    EncountSlotRecord places[1] = {{71, 2}};
+    EncountPlacementRecord formation{};
+    formation.id = 5;
+    formation.slotCount = 1;
+    formation.classCounts[1] = 1;
+    formation.firstSlot = places;
+    auto* formations = root.Root().GetTable<GDSEncountPlacementConfig>(GameDataSlot::EncountPlacementConfig);
+    formations->m_configs.Init(&formation, 1);
+    formations->m_slots.Init(places, 1);
+    formations->MarkLoaded(nullptr, 0);
+    LayoutPoint offsets[1] = {{0.0f, 71, 0, 1.0f, 0.0f, 0.0f, 0.0f}};
+    auto* layouts = root.Root().GetTable<GDSLayoutConfig>(GameDataSlot::EncountLayout);
+    layouts->m_points.Init(offsets, 1);
+    layouts->MarkLoaded(nullptr, 0);
+
+    const float base[4] = {4.0f, 0.0f, 2.0f, 0.0f};
+    EXPECT_TRUE(generator.SpawnGroupInFormation(3, base));
+    const MapObject* object = world->GetMapObjects().FindMapObjectByHandle(slot->fieldObject);
+    ASSERT_NE(object, nullptr);
+    EXPECT_EQ(object->loadState, kMapObjectLoadRequested);
+
+    for (GameDataSlot table : {GameDataSlot::EncountPlacementConfig, GameDataSlot::EncountLayout}) root.Unload(table);
+    formations->ClearLists();
+    layouts->ClearLists();
+    varo::CurrentAreaId = previousArea;
 }
 
 }  // namespace

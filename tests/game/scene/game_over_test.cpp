@@ -13,6 +13,7 @@
 #include "engine/foundation/allocator.h"
 #include "engine/foundation/hash.h"
 #include "engine/menu/menu_object.h"
+#include "engine/menu/res_menu_data.h"
 #include "engine/object/object_flags.h"
 #include "engine/script/obj_lua.h"
 #include "engine/script/res_script_kinds.h"
@@ -24,6 +25,7 @@
 #include "game/scene/field_hand_over_states.h"
 #include "game/scene/hand_over_common.h"
 #include "tests/game/scene/hand_over_fixture.h"
+#include "tools/cfgwriter/writer.h"
 
 namespace vesk {
 namespace {
@@ -160,6 +162,47 @@ TEST_F(GameOverTest, AFailedLoadIsToldAndEndsAtTheTitle) {
     EXPECT_NE(FindScene("SceneTitle"_h), nullptr);
     manager->m_requestCount = 0;
     manager->DiscardScene(FindScene("SceneTitle"_h));
+}
+
+// A game-over menu of menu data whose group opens only its frame: its caption has no layer object
+// until the sequence makes it, closed, and opens it over the captured picture (before, the
+// sequence waited for an object nothing made). A menu whose data has no caption keeps it waiting.
+TEST_F(GameOverTest, ACaptionTheMenusGroupLeavesClosedIsMadeAndOpened) {
+    for (const bool withCaption : {true, false}) {
+        cfgw::Writer w;
+        w.Entry("MENU_LAYER_INFO_LIST_BEG").Int(withCaption ? 2 : 1);
+        w.Entry("MENU_LAYER_INFO").Hash("gameover_menu").Str("gameover_menu").Str("").Int(1);
+        if (withCaption) w.Entry("MENU_LAYER_INFO").Hash("gameover_menu_cap").Str("gameover_menu_cap").Str("").Int(1);
+        w.Entry("MENU_LAYER_INFO_LIST_END");
+        w.Entry("MENU_LAYER_GROUP_BASE_LIST_BEG").Int(2);
+        w.Entry("MENU_LAYER_GROUP_BASE").Hash("gameover_menu").Int(0).Int(1).Int(0);
+        w.Entry("MENU_LAYER_GROUP_BASE").Hash("gameover_menu_cap").Int(1).Int(0).Int(1);
+        w.Entry("MENU_LAYER_GROUP_LIST_BEG").Int(1);
+        w.Entry("MENU_LAYER_GROUP").Hash("gameover_top").Str("gameover_top").Int(0);
+        w.Entry("MENU_LAYER_GROUP_REF_LAYER_GROUP_BASE").Int(0).Int(2);
+        const std::vector<uint8_t> image = w.Build();
+        varo::CResMenuData data;
+        ASSERT_TRUE(varo::CResMenuData::Parse(&data, 36, image.data(), static_cast<uint32_t>(image.size())));
+        GetScnStateTrg().RequestGameOver(0);
+        Enter(kFieldStateGameOver);
+        RunToStep(2);
+        varo::CMenuObject* menu = varo::GetMenuObject("gameover_menu"_h);
+        ASSERT_NE(menu, nullptr);
+        menu->SetMenuData(&data);
+        ASSERT_TRUE(menu->IsMenuDataLoaded());
+        EXPECT_EQ(menu->FindLayerObject("gameover_menu_cap"_h, 0), nullptr);
+        for (int i = 0; i < 120 && Sequence().GetStep() == 2; ++i) Frame();
+        if (withCaption) {
+            EXPECT_EQ(Sequence().GetStep(), 3);
+            EXPECT_NE(menu->FindLayerObject("gameover_menu_cap"_h, 0), nullptr);
+        } else {
+            EXPECT_EQ(Sequence().GetStep(), 2);
+        }
+        menu->SetMenuData(nullptr);
+        data.Release();
+        CloseMenuScreen("gameover_menu"_h);
+        for (int i = 0; i < 10; ++i) Frame();
+    }
 }
 
 // The install menu's layer script: "GetTrigger" answers the player's choice so far.

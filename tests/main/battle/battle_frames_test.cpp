@@ -1994,6 +1994,8 @@ TEST_F(BattleFrames, ALostBattlesGameOverPlaysItsMusicUnlessAnEventMusicIsSetAnd
         EXPECT_EQ(sound->GetBgmCue() == "bg2008"_h, !eventMusic) << eventMusic;
         for (int i = 0; i < 900 && step() != 3; ++i) Frames(1);
         ASSERT_EQ(step(), 3) << eventMusic;
+        // The sample menu's caption opens through its open-layer event: shown a few frames on.
+        for (int i = 0; i < 60 && !vesk::IsMenuLayerShown("gameover_menu"_h, "gameover_menu_cap"_h); ++i) Frames(1);
         EXPECT_TRUE(vesk::IsMenuLayerShown("gameover_menu"_h, "gameover_menu_cap"_h));
         ASSERT_TRUE(vesk::PropertyValues::Put("GameOverExecuteType"_h, 0, ParamValue::Int(vesk::kGameOverTitle)));
         Frames(2);
