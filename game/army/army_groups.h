@@ -42,6 +42,7 @@ struct ARMY_BTL_GROUP {
     // member units (all four for kind 2, else the first), the leader soldier, the side (any of
     // 0xA3 the player's, any of 0x5C the enemy's), the kind and the destroyed byte (0 alive).
     uint32_t generationId = 0;
+    uint32_t generateKey = 0;  // the key of the generation entry that made it (0: none)
     uint32_t missionId = 0;  // the id the mission's triggers know the group by; 0 none
     uint32_t leaderCharaId = 0;
     uint32_t members[4] = {};

@@ -10,6 +10,7 @@
 #include "engine/foundation/hash.h"
 #include "game/army/army_battle_manager.h"
 #include "game/army/army_engagement.h"
+#include "game/army/army_generate.h"
 #include "game/army/army_player_cmd.h"
 #include "game/army/army_global_param.h"
 #include "game/army/army_hit_collisions.h"
@@ -171,6 +172,8 @@ void StepArmyTroop(CArmyBattleData& data, ARMY_BTL_TROOP& troop, float dt) {
         KillArmySoldier(data, *leader, blow, 0, 0);
         troop.leaderSoldier = 0;
     }
+    // The generation that sent the troop learns it is gone (and may be used up by it).
+    OnArmyGroupLost(data, troop.generateKey, false);
     ReleaseArmyTroop(data, troop);
 }
 

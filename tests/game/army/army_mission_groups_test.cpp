@@ -75,6 +75,12 @@ protected:
         groupings[0] = ArmyGroupingRecord{kOuterGroup, outerMembers, 2, 0};
         groupings[1] = ArmyGroupingRecord{kInnerGroup, innerMembers, 2, 0};
         groupings[2] = ArmyGroupingRecord{kSelfGroup, selfMembers, 1, 0};
+        // The variants' troops: one member each, of a character without army records (no unit
+        // stands for it).
+        troops[0] = ArmyGroupRecord{1, 0, 0, 1, &troopMember, 1};
+        troops[1] = ArmyGroupRecord{2, 0, 0, 1, &troopMember, 1};
+        troopMember.charaParamId = 0x4444;
+        Enemies().m_groups.Init(troops, 2);
         Enemies().m_generates.Init(rows, 3);
         Enemies().m_groupings.Init(groupings, 3);
         Enemies().MarkLoaded(nullptr, 0);
@@ -110,6 +116,8 @@ protected:
     uint32_t innerMembers[2] = {};
     uint32_t selfMembers[1] = {};
     ArmyGroupingRecord groupings[3] = {};
+    ArmyGroupData troopMember = {};
+    ArmyGroupRecord troops[2] = {};
     CArmyBattleData* data = nullptr;
 };
 
