@@ -515,6 +515,9 @@ void ReportArmyPlayData(vesk::GameDataTableSet& data) {
                 data.playData.m_Permanent.m_clearArmyMissionNum,
                 vesk::IsArmyMissionCleared(varo::CalcNameHash("mi0100")) ? "yes" : "no",
                 vesk::GetItemCountResolved(1001, false, false, false));
+    // The enemy forces the last army battle had on the field: its troops' units.
+    std::printf("quorvel2: play data: army enemy units standing at most %u\n",
+                vesk::GetArmyBattleManager().m_mostEnemyUnits);
 }
 
 // The play data the run leaves (what a save of it holds): the saved position, the global bit

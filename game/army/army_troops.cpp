@@ -187,9 +187,15 @@ void UpdateArmyTroops(CArmyBattleData& data, float dt) {
         MoveUnitToMergeTroop(data, unit);
         unit.mergeRequest = 0;
     }
+    uint32_t enemyUnits = 0;
     for (uint32_t slot = 0; slot < data.groupHighWater && slot < kArmyGroupSlots; ++slot) {
-        if (data.groups[slot].handle != 0) StepArmyTroop(data, data.groups[slot], dt);
+        ARMY_BTL_TROOP& troop = data.groups[slot];
+        if (troop.handle == 0) continue;
+        StepArmyTroop(data, troop, dt);
+        if (troop.handle != 0 && (troop.side & kArmySideEnemy) != 0) enemyUnits += troop.livingUnits;
     }
+    CArmyBattleManager& manager = GetArmyBattleManager();
+    if (enemyUnits > manager.m_mostEnemyUnits) manager.m_mostEnemyUnits = enemyUnits;
     // The troops stand where this frame put them: who sees an enemy now, the type-advantage links
     // between the units in battle, and the player's recovery aura, tension and dash.
     UpdateArmyEngagement(data);
