@@ -199,6 +199,15 @@ bool CreateGimmickModel(ArmyGimmickArea& area, ARMY_BTL_GIMMICK& record, uint32_
 
 }  // namespace
 
+bool GetArmyPlacementKind(uint32_t id, uint8_t* kind, bool* enemy) {
+    const ArmyPlacementGimmick* placement = FindGimmickPlacement(id);
+    const ArmyCommonGimmick* def = placement != nullptr ? FindGimmickDefinition(PlacementDef(*placement)) : nullptr;
+    if (def == nullptr) return false;
+    if (kind != nullptr) *kind = GimmickDefKind(*def);
+    if (enemy != nullptr) *enemy = PlacementEnemy(*placement);
+    return true;
+}
+
 uint32_t GimmickDefModel(const ArmyCommonGimmick& d) { return d.v3; }
 uint32_t GimmickDefMotion(const ArmyCommonGimmick& d) { return d.v12; }
 uint8_t GimmickDefKind(const ArmyCommonGimmick& d) { return d.v2; }
@@ -561,6 +570,10 @@ void StartGimmickDestruction(CArmyBattleData& data, ARMY_BTL_GIMMICK& g) {
     g.destroyed = 1;
     g.linksReleased = 1;
     UpdateGimmickPresenceFlags(data);
+    // The mission hears of it through the mission groups that hold the gimmick.
+    ReportArmyGroupMemberBeaten(data, g.id);
+    ReportArmyGroupsBeaten(data, g.id);
+    CheckArmyFieldTriggers(data);
     // A fallen wall no longer stands in the way.
     if (const MapObject* object = GimmickMapObject(g); object != nullptr && g.kind == kArmyGimmickWall)
         UnregisterGimmickCollisions(area, *object, g);

@@ -52,6 +52,8 @@ struct ARMY_BTL_GROUP {
     uint8_t kind = 0;
     uint8_t displayFlags = 0;  // bit 0 keeps the group off the minimap
     uint8_t destroyed = 0;
+    uint8_t beaten = 0;  // its last unit fell in the fight
+    uint8_t alerted = 0;  // a force of one of its mission groups drew it into battle
     uint8_t destroyReason = 0;  // why a script destroyed it
     uint8_t stopped = 0;  // a script holds the group where it stands
     // A warp to `warpPoint` / `warpYaw`, applied by the next group step (a script also puts the

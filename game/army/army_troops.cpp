@@ -11,6 +11,7 @@
 #include "game/army/army_battle_manager.h"
 #include "game/army/army_engagement.h"
 #include "game/army/army_generate.h"
+#include "game/army/army_mission_groups.h"
 #include "game/army/army_player_cmd.h"
 #include "game/army/army_global_param.h"
 #include "game/army/army_hit_collisions.h"
@@ -172,7 +173,10 @@ void StepArmyTroop(CArmyBattleData& data, ARMY_BTL_TROOP& troop, float dt) {
         KillArmySoldier(data, *leader, blow, 0, 0);
         troop.leaderSoldier = 0;
     }
-    // The generation that sent the troop learns it is gone (and may be used up by it).
+    // Beaten in the fight: its mission groups may now be beaten as a whole; the generation that
+    // sent it learns it is gone (and may be used up by it).
+    troop.beaten = 1;
+    ReportArmyGroupsBeaten(data, troop.groupId);
     OnArmyGroupLost(data, troop.generateKey, false);
     ReleaseArmyTroop(data, troop);
 }
