@@ -463,6 +463,19 @@ void HealArmyGimmick(CArmyBattleData& data, uint32_t handle, const ARMY_GIMMICK_
 
 // ---- spawning ----
 
+namespace {
+uint32_t CreateGimmickOfPlacement(CArmyBattleData& data, const ArmyPlacementGimmick& p) {
+    ARMY_BTL_GIMMICK_SETUP setup;
+    setup.id = p.id;
+    setup.defId = PlacementDef(p);
+    setup.position = {p.position[0], p.position[1], p.position[2]};
+    setup.rotation = p.angle6;
+    setup.side = PlacementEnemy(p) ? kArmyGimmickSideEnemy : kArmyGimmickSideAlly;
+    setup.active = PlacementInactive(p) ? 0 : 1;
+    return CreateArmyGimmick(data, setup);
+}
+}  // namespace
+
 bool SpawnArmyMissionGimmicks(CArmyBattleData& data) {
     ArmyGimmickArea& area = data.gimmicks;
     delete[] area.placements;
@@ -496,15 +509,18 @@ bool SpawnArmyMissionGimmicks(CArmyBattleData& data) {
         const ArmyPlacementGimmick& p = *table->m_gimmicks.At(static_cast<int32_t>(i));
         if (PlacementKind(p) == 2) continue;
         if (p.condition != nullptr && !EvaluateCondition(p.condition)) continue;
-        ARMY_BTL_GIMMICK_SETUP setup;
-        setup.id = p.id;
-        setup.defId = PlacementDef(p);
-        setup.position = {p.position[0], p.position[1], p.position[2]};
-        setup.rotation = p.angle6;
-        setup.side = PlacementEnemy(p) ? kArmyGimmickSideEnemy : kArmyGimmickSideAlly;
-        setup.active = PlacementInactive(p) ? 0 : 1;
-        CreateArmyGimmick(data, setup);
+        CreateGimmickOfPlacement(data, p);
     }
+    return true;
+}
+
+bool ReleaseArmyPlacementGimmick(CArmyBattleData& data, uint32_t id) {
+    const ArmyPlacementGimmick* p = FindGimmickPlacement(id);
+    if (p == nullptr) return false;
+    const ARMY_BTL_PLACEMENT_STATE* state = FindGimmickPlacementState(data.gimmicks, id);
+    // A placement made once (standing, or destroyed and gone) is not made again.
+    if (FindArmyGimmick(data.gimmicks, id) == nullptr && (state == nullptr || state->created == 0))
+        CreateGimmickOfPlacement(data, *p);
     return true;
 }
 

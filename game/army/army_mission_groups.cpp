@@ -9,6 +9,7 @@
 #include "game/army/army_groups.h"
 #include "game/army/army_charas.h"
 #include "game/army/army_gimmicks.h"
+#include "game/army/army_unit_damage.h"
 #include "game/army/army_units.h"
 #include "game/data/army_mission_enemy.h"
 #include "game/data/data_groups.h"
@@ -40,6 +41,13 @@ const ArmyGroupingRecord* FindGrouping(uint32_t id) {
 
 bool IsGenerationLive(const ARMY_BTL_GENERATE_INFO* entry) {
     return entry != nullptr && entry->state >= kArmyGenerateIdle && entry->state <= kArmyGenerateDone;
+}
+
+// A gimmick that stands for its mission groups: not destroyed, active, and neither a wall nor a
+// figure-like gimmick.
+bool IsArmyGimmickStandingForGroups(const ARMY_BTL_GIMMICK& gimmick) {
+    return gimmick.destroyed == 0 && gimmick.active != 0 && gimmick.kind != kArmyGimmickWall &&
+           gimmick.kind != kArmyGimmickCharaLike;
 }
 
 // A group made by the generation with a present member unit (all four slots for a led group).
@@ -112,6 +120,10 @@ bool ArmyGroupContains(uint32_t id, const ArmyGroupingRecord& group, uint32_t de
 
 bool ArmyExistGroup(CArmyBattleData& data, uint32_t id, uint32_t depth) {
     if (depth == 0 || id == 0) return false;
+    if (const ARMY_BTL_GIMMICK* gimmick = FindArmyGimmick(data.gimmicks, id)) {
+        const ARMY_BTL_PLACEMENT_STATE* state = FindGimmickPlacementState(data.gimmicks, id);
+        return gimmick->destroyed == 0 || (state != nullptr && state->created != 0);
+    }
     if (const ARMY_BTL_GENERATE_INFO* entry = FindArmyGenerate(data, id)) return IsGenerationLive(entry);
     if (const ArmyGroupingRecord* group = FindGrouping(id)) {
         for (uint32_t i = 0; group->data != nullptr && i < group->dataCount; ++i) {
@@ -128,6 +140,11 @@ bool ArmyGroupHasActiveMember(CArmyBattleData& data, uint32_t exceptId, const Ar
     for (uint32_t i = 0; i < group.dataCount; ++i) {
         const uint32_t member = group.data[i];
         if (member == exceptId) continue;
+        if (const ARMY_BTL_GIMMICK* gimmick = FindArmyGimmick(data.gimmicks, member)) {
+            // The first gimmick of the id decides: active while it stands.
+            if (IsArmyGimmickStandingForGroups(*gimmick)) return true;
+            continue;
+        }
         if (const ARMY_BTL_GENERATE_INFO* entry = FindArmyGenerate(data, member)) {
             if (IsGenerationLive(entry)) return true;
         } else if (const ArmyGroupingRecord* nested = FindGrouping(member)) {
@@ -314,9 +331,20 @@ void CheckArmyFieldTriggers(CArmyBattleData& data) {
 }
 
 namespace {
+// The forces of one id destroyed: a standing gimmick of the id falls; else the first group of
+// the id loses every soldier of its member units (the troops' frame then lets them go) and is
+// marked destroyed with the reason.
 void DestroyFirstGroupOf(CArmyBattleData& data, uint32_t id, uint8_t reason) {
+    if (ARMY_BTL_GIMMICK* gimmick = FindArmyGimmick(data.gimmicks, id)) {
+        if (gimmick->destroyed == 0) DamageArmyGimmick(data, gimmick->handle, ARMY_GIMMICK_HIT{gimmick->hp, 1});
+        return;
+    }
     ARMY_BTL_GROUP* group = FindArmyTroopById(data, id);
     if (group == nullptr) return;
+    for (const uint32_t member : group->members) {
+        ARMY_BTL_UNIT* unit = GetArmyUnit(data, member);
+        if (unit != nullptr && unit->dead == 0) ApplyUnitDamage(data, *unit, ARMY_UNIT_DAMAGE{0.0f, 0.0f, 0.0f, 0, 1});
+    }
     group->destroyed = 1;
     group->destroyReason = reason;
 }
@@ -324,6 +352,7 @@ void DestroyFirstGroupOf(CArmyBattleData& data, uint32_t id, uint8_t reason) {
 
 bool ReleaseArmyGroup(CArmyBattleData& data, uint32_t id, uint32_t value, uint32_t depth) {
     if (depth == 0 || id == 0) return false;
+    if (ReleaseArmyPlacementGimmick(data, id)) return true;
     if (const ArmyGroupingRecord* group = FindGrouping(id)) {
         for (uint32_t i = 0; group->data != nullptr && i < group->dataCount; ++i)
             ReleaseArmyGroup(data, group->data[i], value, depth - 1);

@@ -67,12 +67,13 @@ bool ReportArmyGroupsBeaten(CArmyBattleData& data, uint32_t id);
 // announces the union of its members'. The bits announced (see the .cpp).
 uint32_t AnnounceArmyGroupAppearance(CArmyBattleData& data, uint32_t id);
 
-// The condition predicate "ArmyExistGroup": a generation entry of the id in states 1 to 4, else
-// a mission group of the id with an existing member, else a group of the id on the field.
+// The condition predicate "ArmyExistGroup": a gimmick of the id that is not destroyed (or whose
+// placement was made), else a generation entry of the id in states 1 to 4, else a mission group of
+// the id with an existing member, else a group of the id on the field.
 bool ArmyExistGroup(CArmyBattleData& data, uint32_t id, uint32_t depth);
-// True as soon as one member other than `exceptId` is active: its generation entry in states 1
-// to 4, a nested mission group with an active member, or a group of that generation with a
-// standing member unit.
+// True as soon as one member other than `exceptId` is active: a gimmick of its id that stands
+// (the first such gimmick decides), its generation entry in states 1 to 4, a nested mission group
+// with an active member, or a group of that generation with a standing member unit.
 bool ArmyGroupHasActiveMember(CArmyBattleData& data, uint32_t exceptId, const ArmyGroupingRecord& group,
                               uint32_t depth);
 
@@ -88,11 +89,13 @@ bool ReportArmyGroupMemberBeaten(CArmyBattleData& data, uint32_t id);
 // fired, 192 for each of the gimmick classes 1, 3 and 5.
 void CheckArmyFieldTriggers(CArmyBattleData& data);
 
-// A script's start of forces: a mission group starts each member (depth lowered), a generation
-// entry of the id in states 1 or 2 generates now with `value`. True once the id was decided on.
+// A script's start of forces: a placement of the id has its gimmick made (once), a mission group
+// starts each member (depth lowered), a generation entry of the id in states 1 or 2 generates now
+// with `value`. True once the id was decided on.
 bool ReleaseArmyGroup(CArmyBattleData& data, uint32_t id, uint32_t value, uint32_t depth);
-// A script's end of forces: the first group of each member of the mission group (one level),
-// then of the id itself, is destroyed with the reason.
+// A script's end of forces: for each member of the mission group (one level), then for the id
+// itself, a standing gimmick of the id falls, else the first group of the id loses every soldier
+// of its units and is marked destroyed with the reason.
 void DestroyArmyGroup(CArmyBattleData& data, uint32_t id, uint8_t reason);
 // A script's target (a gimmick id) for every group of the id, else each member of the mission
 // group (depth lowered).
