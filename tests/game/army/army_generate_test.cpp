@@ -222,6 +222,27 @@ TEST_F(ArmyGenerateBuildTest, ATroopRecordThatCannotBeBuiltMakesNoGroup) {
     EXPECT_NE(GetArmyUnit(*data, direct->members[0]), nullptr);
 }
 
+// A script's destruction of the group defeats every soldier of its units; the troops' frame then
+// lets the units and the group go.
+TEST_F(ArmyGenerateBuildTest, AScriptsDestructionDefeatsEverySoldierOfTheGroup) {
+    ASSERT_TRUE(GenerateArmyGroup(*data, Request(0x33, 2)));
+    ARMY_BTL_GROUP* group = FindArmyTroopById(*data, 0x33);
+    ASSERT_NE(group, nullptr);
+    const uint32_t groupHandle = group->handle;
+    ARMY_BTL_UNIT* unit = GetArmyUnit(*data, group->members[0]);
+    ASSERT_NE(unit, nullptr);
+    const uint32_t unitHandle = unit->handle;
+    data->unitTable.running = 1;
+    UpdateArmyTroops(*data, 0.1f);  // it has stood
+    DestroyArmyGroup(*data, 0x33, 4);
+    EXPECT_EQ(group->destroyed, 1);
+    EXPECT_EQ(group->destroyReason, 4);
+    EXPECT_EQ(SoldierCount(*unit), 0u);
+    for (int i = 0; i < 3; ++i) UpdateArmyTroops(*data, 0.1f);
+    EXPECT_EQ(GetArmyUnit(*data, unitHandle), nullptr);
+    EXPECT_EQ(GetArmyTroop(*data, groupHandle), nullptr);
+}
+
 // Through the generation list: a row whose variant cannot be built is used up at once and tells
 // the mission (trigger 203); a built troop whose unit falls leaves with it, and its entry is used
 // up in turn.

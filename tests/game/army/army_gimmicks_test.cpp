@@ -2,6 +2,7 @@
 // from the definition, damage and healing, the mission's placements, the presence bytes, a base's
 // military-force income and the gimmick HP the condition predicates read.
 #include "game/army/army_gimmicks.h"
+#include "game/army/army_mission_groups.h"
 
 #include <gtest/gtest.h>
 
@@ -189,6 +190,37 @@ TEST_F(ArmyGimmickTest, PlacementsMakeTheirStatesAndTheUndeferredGimmicks) {
     // The deferred one comes later, by its trigger.
     EXPECT_NE(Create(kFlatDef, kFlatDef), 0u);
     EXPECT_EQ(FindGimmickPlacementState(area, kFlatDef)->created, 1);
+}
+
+// A script's release of a deferred placement makes its gimmick, once: felled by a script, it
+// still counts as present for the mission (its placement was made) and is not made again.
+TEST_F(ArmyGimmickTest, AReleasedPlacementIsMadeOnceAndAScriptFellsIt) {
+    ArmyPlacementGimmick records[1] = {
+        {kFlatDef, kFlatDef, {3.0f, 0.0f, 1.0f}, 0.0f, 0, 0, 0, 0, 1, 0, 2, 0, nullptr},  // deferred
+    };
+    Placements().m_gimmicks.Init(records, 1);
+    Placements().MarkLoaded(nullptr, 0);
+    ASSERT_TRUE(SpawnArmyMissionGimmicks(*data));
+    ArmyGimmickArea& area = data->gimmicks;
+    EXPECT_FALSE(ArmyExistGroup(*data, kFlatDef, kArmyGroupDepth));
+    EXPECT_TRUE(ReleaseArmyGroup(*data, kFlatDef, 0, kArmyGroupDepth));
+    ARMY_BTL_GIMMICK* flat = FindArmyGimmick(area, kFlatDef);
+    ASSERT_NE(flat, nullptr);
+    EXPECT_EQ(flat->side, kArmyGimmickSideEnemy);
+    EXPECT_EQ(flat->position.x, 3.0f);
+    EXPECT_TRUE(ArmyExistGroup(*data, kFlatDef, kArmyGroupDepth));
+    const uint32_t handle = flat->handle;
+    EXPECT_TRUE(ReleaseArmyGroup(*data, kFlatDef, 0, kArmyGroupDepth));  // it stands: nothing new
+    EXPECT_EQ(FindArmyGimmick(area, kFlatDef)->handle, handle);
+    DestroyArmyGroup(*data, kFlatDef, 1);
+    EXPECT_EQ(flat->hp, 0.0f);  // the gimmicks' frame fells it
+    area.running = 1;
+    UpdateArmyGimmicks(*data, 0.1f);
+    EXPECT_EQ(flat->destroyed, 1);
+    EXPECT_TRUE(ArmyExistGroup(*data, kFlatDef, kArmyGroupDepth));
+    ReleaseArmyGimmick(area, *flat);
+    EXPECT_TRUE(ReleaseArmyGroup(*data, kFlatDef, 0, kArmyGroupDepth));
+    EXPECT_EQ(FindArmyGimmick(area, kFlatDef), nullptr);  // made once already
 }
 
 TEST_F(ArmyGimmickTest, TheFrameKeepsThePresenceBytesAndAnAllyBaseEarnsMilitaryForce) {
