@@ -73,6 +73,13 @@ void EndArmyGenerate(CArmyBattleData& data, const ARMY_BTL_GENERATE_INFO& entry)
     ReportArmyGroupMemberRemoved(data, entry.genId);
 }
 
+uint32_t CountArmyGroupsOfEntry(CArmyBattleData& data, uint32_t key) {
+    uint32_t count = 0;
+    for (uint32_t slot = 0; slot < data.groupHighWater && slot < kArmyGroupSlots; ++slot)
+        count += data.groups[slot].handle != 0 && data.groups[slot].generateKey == key ? 1u : 0u;
+    return count;
+}
+
 // One generation of the entry: a group built from its direct request or its row's variant.
 void GenerateFromEntry(CArmyBattleData& data, ARMY_BTL_GENERATE_INFO& entry) {
     entry.generated = 1;
@@ -99,8 +106,11 @@ void GenerateFromEntry(CArmyBattleData& data, ARMY_BTL_GENERATE_INFO& entry) {
         request.yaw = variant->angle6;
         request.marker = entry.respawnFlag;
     }
-    if (!GenerateArmyGroup(data, request)) {
-        // Nothing came and nothing will be lost later: an entry without a spawner is used up.
+    const uint32_t groupsBefore = CountArmyGroupsOfEntry(data, entry.key);
+    if (!GenerateArmyGroup(data, request) && CountArmyGroupsOfEntry(data, entry.key) == groupsBefore) {
+        // Nothing came and nothing will be lost later: an entry without a spawner is used up. A
+        // group built in part stands on the field and counts as generated, so its loss ends the
+        // entry as any other's does.
         entry.state = entry.owner == nullptr ? kArmyGenerateUsedUp : kArmyGenerateDone;
         return;
     }

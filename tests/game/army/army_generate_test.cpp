@@ -222,6 +222,37 @@ TEST_F(ArmyGenerateBuildTest, ATroopRecordThatCannotBeBuiltMakesNoGroup) {
     EXPECT_NE(GetArmyUnit(*data, direct->members[0]), nullptr);
 }
 
+// A group whose soldiers could not all be made stands with what it has; its entry counts it as
+// generated, so its loss ends the entry as any other's would.
+TEST_F(ArmyGenerateBuildTest, AGroupBuiltInPartStandsAndCountsForItsEntry) {
+    ArmyGenerateGroup one{};
+    one.troopId = 2;
+    one.weight = 1;
+    ArmyGenerateRecord row{};
+    row.id = 0x63;
+    row.v2 = 1;
+    row.groups = &one;
+    row.groupCount = 1;
+    Enemies().m_generates.Init(&row, 1);
+    ARMY_GENERATE_ADD add;
+    add.row = &row;
+    add.side = ArmyGenerateSideBit(row.v2);
+    ASSERT_TRUE(AddArmyGenerate(*data, add));
+    // Every soldier slot taken: the unit comes, its soldiers do not.
+    for (ARMY_BTL_SOLDIER& soldier : data->unitTable.soldiers) soldier.handle = 0xFFFF0000u;
+    EXPECT_FALSE(GenerateArmyGroup(*data, Request(0x34, 2)));
+    ASSERT_NE(FindArmyTroopById(*data, 0x34), nullptr);
+    EXPECT_EQ(FindArmyTroopById(*data, 0x34)->memberCount, 1);
+    data->run.generations = 1;
+    UpdateArmyGenerateList(*data, 0.1f);
+    const ARMY_BTL_GENERATE_INFO* entry = FindArmyGenerate(*data, 0x63);
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry->state, kArmyGenerateDone);
+    EXPECT_EQ(entry->alive, 1);
+    EXPECT_NE(FindArmyTroopById(*data, 0x63), nullptr);
+    for (ARMY_BTL_SOLDIER& soldier : data->unitTable.soldiers) soldier = ARMY_BTL_SOLDIER{};
+}
+
 // A script's destruction of the group defeats every soldier of its units; the troops' frame then
 // lets the units and the group go.
 TEST_F(ArmyGenerateBuildTest, AScriptsDestructionDefeatsEverySoldierOfTheGroup) {
