@@ -190,15 +190,7 @@ bool CreateArmyUnitSoldiers(CArmyBattleData& data, const ARMY_BTL_GROUP& group, 
         ARMY_BTL_SOLDIER* soldier = GetArmySoldier(data, CreateArmySoldier(data, soldierSetup));
         if (soldier == nullptr) return false;
         AddUnitSoldier(unit, soldier->handle);
-        ARMY_CHARA_CREATE_INFO figure;
-        figure.charaId = soldier->leader != 0 ? unit.leaderCharaId : unit.soldierCharaId;
-        figure.flags = unit.sideFlags;
-        figure.position[0] = group.position.x;
-        figure.position[1] = group.position.y;
-        figure.position[2] = group.position.z;
-        figure.yaw = group.yaw;
-        figure.owner = soldier->handle;
-        figure.variantId = unit.charaParamId;
+        ARMY_CHARA_CREATE_INFO figure = MakeArmySoldierFigure(unit, *soldier, group.position, group.yaw);
         figure.startAction = startAction;
         soldier->chara = CreateArmyChara(data, nullptr, figure);
         if (soldier->chara == 0) return false;
