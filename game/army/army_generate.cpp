@@ -4,6 +4,7 @@
 #include "engine/foundation/hash.h"
 #include "engine/runtime/random_channels.h"
 #include "game/army/army_battle_manager.h"
+#include "game/army/army_gimmicks.h"
 #include "game/army/army_groups.h"
 #include "game/army/army_mission_groups.h"
 #include "game/army/army_player_units.h"
@@ -73,6 +74,19 @@ void EndArmyGenerate(CArmyBattleData& data, const ARMY_BTL_GENERATE_INFO& entry)
     ReportArmyGroupMemberRemoved(data, entry.genId);
 }
 
+// A group of the generation (below the high-water mark) with a member unit still standing.
+bool HasArmyActiveGroupOfGeneration(CArmyBattleData& data, uint32_t genId) {
+    for (uint32_t slot = 0; slot < data.groupHighWater && slot < kArmyGroupSlots; ++slot) {
+        const ARMY_BTL_GROUP& group = data.groups[slot];
+        if (group.handle == 0 || group.generationId != genId) continue;
+        for (const uint32_t member : group.members) {
+            const ARMY_BTL_UNIT* unit = GetArmyUnit(data, member);
+            if (unit != nullptr && unit->dead == 0) return true;
+        }
+    }
+    return false;
+}
+
 uint32_t CountArmyGroupsOfEntry(CArmyBattleData& data, uint32_t key) {
     uint32_t count = 0;
     for (uint32_t slot = 0; slot < data.groupHighWater && slot < kArmyGroupSlots; ++slot)
@@ -111,7 +125,7 @@ void GenerateFromEntry(CArmyBattleData& data, ARMY_BTL_GENERATE_INFO& entry) {
         // Nothing came and nothing will be lost later: an entry without a spawner is used up. A
         // group built in part stands on the field and counts as generated, so its loss ends the
         // entry as any other's does.
-        entry.state = entry.owner == nullptr ? kArmyGenerateUsedUp : kArmyGenerateDone;
+        entry.state = entry.owner == 0 ? kArmyGenerateUsedUp : kArmyGenerateDone;
         return;
     }
     ++entry.alive;
@@ -190,8 +204,15 @@ bool AddArmyGenerate(CArmyBattleData& data, const ARMY_GENERATE_ADD& add) {
         entry->maxAlive = row->v7 != 0 ? row->v7 : 1;
         entry->state = kArmyGenerateNow;
         if (row->v5 == kArmyRowWaits) entry->state = kArmyGenerateIdle;
-        // A spawner row's gimmick comes with the gimmick table; until it is there the row
-        // generates as an ordinary one.
+        // A spawner row belongs to the gimmick it names; one not active yet starts the row on its
+        // timer, which runs once the gimmick is active. Without the gimmick the row generates as
+        // an ordinary one.
+        if (row->v5 == kArmyRowSpawner) {
+            if (const ARMY_BTL_GIMMICK* owner = FindArmyGimmick(data.gimmicks, row->v3)) {
+                entry->owner = owner->handle;
+                if (owner->active == 0) entry->state = kArmyGenerateTimer;
+            }
+        }
     } else {
         entry->genId = add.id;
         entry->state = kArmyGenerateNow;
@@ -222,8 +243,30 @@ void OnArmyGroupLost(CArmyBattleData& data, uint32_t entryKey, bool backToIdle) 
     ARMY_BTL_GENERATE_INFO* entry = data.generations.list.FindByKey(entryKey);
     if (entry == nullptr) return;
     if (entry->alive != 0) --entry->alive;
-    if ((entry->limit > 0 && entry->total >= entry->limit) || entry->owner == nullptr)
+    if ((entry->limit > 0 && entry->total >= entry->limit) || entry->owner == 0)
         entry->state = backToIdle ? kArmyGenerateIdle : kArmyGenerateUsedUp;
+}
+
+void OnArmyGimmickLost(CArmyBattleData& data, uint32_t gimmickId) {
+    if (data.generations.created == 0 || gimmickId == 0) return;
+    bool ended = false;
+    for (ARMY_BTL_GENERATE_INFO& entry : data.generations.list) {
+        if (entry.owner == 0) continue;
+        const ARMY_BTL_GIMMICK* owner = GetArmyGimmick(data.gimmicks, entry.owner);
+        if (owner == nullptr || owner->id != gimmickId) continue;
+        entry.owner = 0;
+        if (entry.state != kArmyGenerateIdle && entry.state != kArmyGenerateTimer && entry.state != kArmyGenerateDone)
+            continue;
+        if (HasArmyActiveGroupOfGeneration(data, entry.genId)) continue;
+        // Nothing of it is left on the field and nothing more will come: the next frame of the
+        // list ends it (and reports it removed); its mission groups hear now that it is beaten.
+        entry.state = kArmyGenerateUsedUp;
+        ReportArmyGroupMemberBeaten(data, entry.genId);
+        ended = true;
+    }
+    if (!ended) return;
+    RefreshArmyGenerateSummary(data);
+    CheckArmyFieldTriggers(data);
 }
 
 bool StartArmyGenerate(CArmyBattleData& data, uint32_t genId, uint32_t value) {
@@ -234,20 +277,25 @@ bool StartArmyGenerate(CArmyBattleData& data, uint32_t genId, uint32_t value) {
     return true;
 }
 
-void UpdateArmyGenerateList(CArmyBattleData& data, float) {
+void UpdateArmyGenerateList(CArmyBattleData& data, float dt) {
     if (data.run.generations == 0 || data.generations.created == 0) return;
     uint32_t ended[kArmyGenerateCapacity];
     uint32_t endedCount = 0;
     for (ARMY_BTL_GENERATE_INFO& entry : data.generations.list) {
         switch (entry.state) {
             case kArmyGenerateTimer:
-                // Counts down only while its spawner stands; spawners come with the gimmick table.
+                // Counts down only while its spawner stands and is active.
+                if (const ARMY_BTL_GIMMICK* owner = GetArmyGimmick(data.gimmicks, entry.owner);
+                    owner != nullptr && owner->active != 0) {
+                    entry.timer -= dt;
+                    if (entry.timer <= 0.0f) entry.state = kArmyGenerateNow;
+                }
                 break;
             case kArmyGenerateNow:
                 GenerateFromEntry(data, entry);
                 break;
             case kArmyGenerateDone:
-                if (entry.owner != nullptr && entry.alive < entry.maxAlive &&
+                if (GetArmyGimmick(data.gimmicks, entry.owner) != nullptr && entry.alive < entry.maxAlive &&
                     (entry.limit < 0 || entry.total <= entry.limit)) {
                     entry.timer = entry.interval;
                     entry.state = kArmyGenerateTimer;

@@ -51,6 +51,11 @@ ARMY_BTL_GENERATE_INFO* FindArmyGenerate(CArmyBattleData& data, uint32_t genId);
 // waits for a start again). Nothing for a key no entry has.
 void OnArmyGroupLost(CArmyBattleData& data, uint32_t entryKey, bool backToIdle);
 
+// The spawner gimmick of the id is gone: its entries lose their owner, and one that waits, runs its
+// timer or has generated, with no member unit of its groups still standing, is used up (its
+// mission groups hear it beaten, and the field triggers are checked).
+void OnArmyGimmickLost(CArmyBattleData& data, uint32_t gimmickId);
+
 // The list's frame (while its run switch is set): timers, generations, spawner repeats and the
 // ends of used-up entries; then the two summaries are recomputed ([0] an entry of the enemy side
 // waits or stands, [1] one of the special kinds).

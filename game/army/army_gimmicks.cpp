@@ -11,6 +11,7 @@
 #include "engine/runtime/random_channels.h"
 #include "game/army/army_battle_manager.h"
 #include "game/army/army_cmds.h"
+#include "game/army/army_generate.h"
 #include "game/army/army_global_param.h"
 #include "game/army/army_items.h"
 #include "game/army/army_rewards.h"
@@ -586,7 +587,9 @@ void StartGimmickDestruction(CArmyBattleData& data, ARMY_BTL_GIMMICK& g) {
     g.destroyed = 1;
     g.linksReleased = 1;
     UpdateGimmickPresenceFlags(data);
-    // The mission hears of it through the mission groups that hold the gimmick.
+    // The generations it spawned lose it; the mission hears of it through the mission groups
+    // that hold the gimmick.
+    OnArmyGimmickLost(data, g.id);
     ReportArmyGroupMemberBeaten(data, g.id);
     ReportArmyGroupsBeaten(data, g.id);
     CheckArmyFieldTriggers(data);
