@@ -15,6 +15,7 @@
 #include "game/data/army_mission_info.h"
 #include "game/data/data_groups.h"
 #include "game/data/game_data_root.h"
+#include "game/save/game_data_container.h"
 #include "game/world/game_world.h"
 #include "game/world/trigger_scripts.h"
 
@@ -62,9 +63,14 @@ void RefreshArmyGenerateSummary(CArmyBattleData& data) {
     }
 }
 
-// An entry used up: the mission is told (kind 203, else a talk line), its groups report the
-// force as removed.
+// An entry used up: an enemy force counts as defeated, the mission is told (kind 203, else a
+// talk line), its groups report the force as removed.
 void EndArmyGenerate(CArmyBattleData& data, const ARMY_BTL_GENERATE_INFO& entry) {
+    // An enemy force at its end is one more defeated in the play data's lifetime count.
+    if ((entry.side & kArmySideMaskEnemy) != 0) {
+        if (GameDataTableSet* save = GetGameDataContainer())
+            CPlayData::AddCappedCount(save->playData.m_Permanent.m_killEnemyArmyNum, 1);
+    }
     CScnGameWorld* world = GetScnGameWorld();
     const bool taken = world != nullptr && QueueTriggerCommand(*world, kArmyTriggerGenerationUsedUp, entry.genId, 0);
     if (!taken) {

@@ -301,8 +301,11 @@ TEST_F(ArmyGenerateBuildTest, TheEntryIsUsedUpWhenItsTroopCannotBeBuiltOrIsGone)
     }
     data->run.generations = 1;
     data->unitTable.running = 1;
+    uint32_t& defeated = root.Data().playData.m_Permanent.m_killEnemyArmyNum;
+    defeated = 0;
     UpdateArmyGenerateList(*data, 0.1f);
     EXPECT_EQ(FindArmyGenerate(*data, 0x61), nullptr);
+    EXPECT_EQ(defeated, 1u);  // an enemy force's end counts as one defeated
     EXPECT_EQ(FindArmyTroopById(*data, 0x61), nullptr);
     std::vector<TRIGGER_SCRIPT_ENTRY> fired = TakeQueued();
     ASSERT_EQ(fired.size(), 1u);
@@ -325,6 +328,7 @@ TEST_F(ArmyGenerateBuildTest, TheEntryIsUsedUpWhenItsTroopCannotBeBuiltOrIsGone)
     EXPECT_EQ(GetArmyTroop(*data, groupHandle), nullptr);
     UpdateArmyGenerateList(*data, 0.1f);
     EXPECT_EQ(FindArmyGenerate(*data, 0x62), nullptr);
+    EXPECT_EQ(defeated, 2u);
     bool told = false;
     for (const TRIGGER_SCRIPT_ENTRY& e : TakeQueued()) told = told || (e.kind == kArmyTriggerGenerationUsedUp && e.id == 0x62u);
     EXPECT_TRUE(told);
