@@ -520,6 +520,9 @@ void ReportArmyPlayData(vesk::GameDataTableSet& data) {
                 data.playData.m_Permanent.m_clearArmyMissionNum,
                 vesk::IsArmyMissionCleared(varo::CalcNameHash("mi0100")) ? "yes" : "no",
                 vesk::GetItemCountResolved(1001, false, false, false));
+    // The enemy forces the last army battle had on the field: its troops' units.
+    std::printf("quorvel2: play data: army enemy units standing at most %u\n",
+                vesk::GetArmyBattleManager().m_mostEnemyUnits);
 }
 
 // The party's funya: each held funya's parameter id, its squad slot and its followers, and the

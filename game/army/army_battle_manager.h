@@ -295,6 +295,9 @@ public:
     uint8_t m_flashIndex = 0;
     // The field object of the player's own army character, kept for the battle camera.
     uint32_t m_playerArmyObj = 0;
+    // The most enemy units that stood on the field at one time in the last battle (the troops'
+    // frame counts them), kept after the battle for the end-of-run report.
+    uint32_t m_mostEnemyUnits = 0;
 
     bool IsBattleRunning() const { return m_pData != nullptr; }
     // Whether the current mission is the giant battle "mi9600".

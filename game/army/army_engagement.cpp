@@ -1,5 +1,6 @@
 // Army engagement (see army_engagement.h).
 #include "game/army/army_engagement.h"
+#include "game/army/army_mission_groups.h"
 
 #include <algorithm>
 #include <cassert>
@@ -225,7 +226,11 @@ void UpdateArmyEngagement(CArmyBattleData& data) {
             ScanArmyOpponents(data, self, sight, canSee, minimum, &inBattle, &near);
         }
         if (near) group.nearEnemy = 1;
-        if (inBattle) group.inBattle = 1;
+        if (inBattle) {
+            // The whole of each mission group it belongs to goes into battle with it.
+            EngageArmyGroupsOf(data, group.groupId);
+            group.inBattle = 1;
+        }
     }
     for (uint32_t i = 0; i < data.gimmicks.highWater && i < kArmyGimmickSlots; ++i) {
         ARMY_BTL_GIMMICK& g = data.gimmicks.records[i];
@@ -237,7 +242,10 @@ void UpdateArmyEngagement(CArmyBattleData& data) {
             ScanArmyOpponents(data, self, g.sightRadius, true, 0, &inBattle, &near);
         }
         if (near) g.hittable = 1;
-        if (inBattle) g.engaged = 1;
+        if (inBattle) {
+            EngageArmyGroupsOf(data, g.id);
+            g.engaged = 1;
+        }
     }
 }
 

@@ -4,20 +4,27 @@
 #include "engine/foundation/hash.h"
 #include "engine/runtime/random_channels.h"
 #include "game/army/army_battle_manager.h"
+#include "game/army/army_gimmicks.h"
 #include "game/army/army_groups.h"
 #include "game/army/army_mission_groups.h"
+#include "game/army/army_player_units.h"
+#include "game/army/army_statuses.h"
+#include "game/army/army_units.h"
 #include "game/army/army_unit_services.h"
 #include "game/data/army_mission_enemy.h"
 #include "game/data/army_mission_info.h"
 #include "game/data/data_groups.h"
 #include "game/data/game_data_root.h"
+#include "game/save/game_data_container.h"
 #include "game/world/game_world.h"
 #include "game/world/trigger_scripts.h"
 
 namespace vesk {
 
 namespace {
+using varo::operator""_h;
 constexpr uint16_t kArmyGenerateRandomChannel = 8;
+constexpr uint32_t kArmyTroopMembers = 4;
 constexpr uint8_t kArmyTalkGenerationEnd = 201;
 constexpr uint8_t kArmyTalkGenerationAnnounce = 215;
 constexpr uint8_t kArmyRowAtOnce = 0;
@@ -56,9 +63,14 @@ void RefreshArmyGenerateSummary(CArmyBattleData& data) {
     }
 }
 
-// An entry used up: the mission is told (kind 203, else a talk line), its groups report the
-// force as removed.
+// An entry used up: an enemy force counts as defeated, the mission is told (kind 203, else a
+// talk line), its groups report the force as removed.
 void EndArmyGenerate(CArmyBattleData& data, const ARMY_BTL_GENERATE_INFO& entry) {
+    // An enemy force at its end is one more defeated in the play data's lifetime count.
+    if ((entry.side & kArmySideMaskEnemy) != 0) {
+        if (GameDataTableSet* save = GetGameDataContainer())
+            CPlayData::AddCappedCount(save->playData.m_Permanent.m_killEnemyArmyNum, 1);
+    }
     CScnGameWorld* world = GetScnGameWorld();
     const bool taken = world != nullptr && QueueTriggerCommand(*world, kArmyTriggerGenerationUsedUp, entry.genId, 0);
     if (!taken) {
@@ -66,6 +78,26 @@ void EndArmyGenerate(CArmyBattleData& data, const ARMY_BTL_GENERATE_INFO& entry)
         if (entry.announce != 0) PlayArmyTalk(kArmyTalkGenerationAnnounce, entry.genId, entry.charaId, entry.charaId);
     }
     ReportArmyGroupMemberRemoved(data, entry.genId);
+}
+
+// A group of the generation (below the high-water mark) with a member unit still standing.
+bool HasArmyActiveGroupOfGeneration(CArmyBattleData& data, uint32_t genId) {
+    for (uint32_t slot = 0; slot < data.groupHighWater && slot < kArmyGroupSlots; ++slot) {
+        const ARMY_BTL_GROUP& group = data.groups[slot];
+        if (group.handle == 0 || group.generationId != genId) continue;
+        for (const uint32_t member : group.members) {
+            const ARMY_BTL_UNIT* unit = GetArmyUnit(data, member);
+            if (unit != nullptr && unit->dead == 0) return true;
+        }
+    }
+    return false;
+}
+
+uint32_t CountArmyGroupsOfEntry(CArmyBattleData& data, uint32_t key) {
+    uint32_t count = 0;
+    for (uint32_t slot = 0; slot < data.groupHighWater && slot < kArmyGroupSlots; ++slot)
+        count += data.groups[slot].handle != 0 && data.groups[slot].generateKey == key ? 1u : 0u;
+    return count;
 }
 
 // One generation of the entry: a group built from its direct request or its row's variant.
@@ -94,9 +126,12 @@ void GenerateFromEntry(CArmyBattleData& data, ARMY_BTL_GENERATE_INFO& entry) {
         request.yaw = variant->angle6;
         request.marker = entry.respawnFlag;
     }
-    if (!GenerateArmyGroup(data, request)) {
-        // Nothing came and nothing will be lost later: an entry without a spawner is used up.
-        entry.state = entry.owner == nullptr ? kArmyGenerateUsedUp : kArmyGenerateDone;
+    const uint32_t groupsBefore = CountArmyGroupsOfEntry(data, entry.key);
+    if (!GenerateArmyGroup(data, request) && CountArmyGroupsOfEntry(data, entry.key) == groupsBefore) {
+        // Nothing came and nothing will be lost later: an entry without a spawner is used up. A
+        // group built in part stands on the field and counts as generated, so its loss ends the
+        // entry as any other's does.
+        entry.state = entry.owner == 0 ? kArmyGenerateUsedUp : kArmyGenerateDone;
         return;
     }
     ++entry.alive;
@@ -104,14 +139,48 @@ void GenerateFromEntry(CArmyBattleData& data, ARMY_BTL_GENERATE_INFO& entry) {
     entry.state = kArmyGenerateDone;
 }
 
-// The kind of the group a request builds: the player's group is led by its character over four
-// units (2); any other takes the kind of the troop record its variant names. A direct request
-// names no troop record, so its group keeps kind 0.
-uint8_t ArmyGeneratedGroupKind(const ARMY_BTL_GENERATE_REQUEST& request, bool player) {
-    if (player) return 2;
+// The troop record a request names through its variant; null for a direct request or a record
+// the table does not have.
+const ArmyGroupRecord* ArmyRequestTroop(const ARMY_BTL_GENERATE_REQUEST& request) {
     const GDSArmyBattleMissionEnemyInfo* table = request.variant != nullptr ? GenerateTable() : nullptr;
-    const ArmyGroupRecord* troop = table != nullptr ? table->FindMissionGroup(request.variant->troopId) : nullptr;
-    return troop != nullptr ? troop->kind : uint8_t{0};
+    return table != nullptr ? table->FindMissionGroup(request.variant->troopId) : nullptr;
+}
+
+// A troop record a group can be built from: it has members, and a single-unit troop (kind 1) has
+// only one.
+bool IsArmyTroopBuildable(const ArmyGroupRecord& troop) {
+    if (troop.data == nullptr || troop.dataCount == 0) return false;
+    return troop.kind != 1 || troop.dataCount == 1;
+}
+
+// One member of a generated group: its unit (a kept unit of the same generation and id comes back
+// with its hit points and statuses), its soldiers and their figures, and its place in the group.
+// False when the build must end: no unit slot, or a soldier or figure that could not be made.
+bool AddGeneratedArmyUnit(CArmyBattleData& data, ARMY_BTL_GROUP& group, const ARMY_MEMBER_UNIT& member, bool summon) {
+    ARMY_BTL_UNIT* unit = CreateArmyMemberUnit(data, group, member);
+    if (unit == nullptr) return false;
+    if (ARMY_BTL_KEPT_UNIT* kept = member.unitId != 0 ? FindKeptUnit(data, group.groupId, member.unitId) : nullptr) {
+        unit->hp = kept->hp;
+        const uint8_t steps = CalcSoldierSteps(*unit);
+        unit->soldierSteps = steps == 0 ? 1 : steps;
+        if (ARMY_BTL_UNIT_STATUS* record = GetUnitStatus(data.statuses, kept->statusRecord)) {
+            // The kept record goes on with the new unit, its timers running again.
+            if (ARMY_BTL_UNIT_STATUS* fresh = GetUnitStatus(data.statuses, unit->statusRecord))
+                ClearUnitStatus(data.statuses, *fresh);
+            record->owner = unit->handle;
+            unit->statusRecord = kept->statusRecord;
+            PauseUnitStatusTimers(data.statuses, unit->statusRecord, false);
+        }
+        *kept = ARMY_BTL_KEPT_UNIT{};
+    }
+    const bool made = CreateArmyUnitSoldiers(data, group, *unit, unit->soldierSteps, summon ? "召喚"_h : 0u);
+    // A unit whose soldiers came only in part still stands with them.
+    AddTroopUnit(group, unit->handle);
+    if (group.kind == 2 && group.leaderSoldier == 0) {
+        const ARMY_BTL_SOLDIER* leader = GetArmySoldier(data, unit->soldiers[0]);
+        if (leader != nullptr && leader->chara != 0) group.leaderSoldier = leader->handle;
+    }
+    return made;
 }
 
 }  // namespace
@@ -141,8 +210,15 @@ bool AddArmyGenerate(CArmyBattleData& data, const ARMY_GENERATE_ADD& add) {
         entry->maxAlive = row->v7 != 0 ? row->v7 : 1;
         entry->state = kArmyGenerateNow;
         if (row->v5 == kArmyRowWaits) entry->state = kArmyGenerateIdle;
-        // A spawner row's gimmick comes with the gimmick table; until it is there the row
-        // generates as an ordinary one.
+        // A spawner row belongs to the gimmick it names; one not active yet starts the row on its
+        // timer, which runs once the gimmick is active. Without the gimmick the row generates as
+        // an ordinary one.
+        if (row->v5 == kArmyRowSpawner) {
+            if (const ARMY_BTL_GIMMICK* owner = FindArmyGimmick(data.gimmicks, row->v3)) {
+                entry->owner = owner->handle;
+                if (owner->active == 0) entry->state = kArmyGenerateTimer;
+            }
+        }
     } else {
         entry->genId = add.id;
         entry->state = kArmyGenerateNow;
@@ -168,6 +244,37 @@ ARMY_BTL_GENERATE_INFO* FindArmyGenerate(CArmyBattleData& data, uint32_t genId) 
     return nullptr;
 }
 
+void OnArmyGroupLost(CArmyBattleData& data, uint32_t entryKey, bool backToIdle) {
+    if (entryKey == 0 || data.generations.created == 0) return;
+    ARMY_BTL_GENERATE_INFO* entry = data.generations.list.FindByKey(entryKey);
+    if (entry == nullptr) return;
+    if (entry->alive != 0) --entry->alive;
+    if ((entry->limit > 0 && entry->total >= entry->limit) || entry->owner == 0)
+        entry->state = backToIdle ? kArmyGenerateIdle : kArmyGenerateUsedUp;
+}
+
+void OnArmyGimmickLost(CArmyBattleData& data, uint32_t gimmickId) {
+    if (data.generations.created == 0 || gimmickId == 0) return;
+    bool ended = false;
+    for (ARMY_BTL_GENERATE_INFO& entry : data.generations.list) {
+        if (entry.owner == 0) continue;
+        const ARMY_BTL_GIMMICK* owner = GetArmyGimmick(data.gimmicks, entry.owner);
+        if (owner == nullptr || owner->id != gimmickId) continue;
+        entry.owner = 0;
+        if (entry.state != kArmyGenerateIdle && entry.state != kArmyGenerateTimer && entry.state != kArmyGenerateDone)
+            continue;
+        if (HasArmyActiveGroupOfGeneration(data, entry.genId)) continue;
+        // Nothing of it is left on the field and nothing more will come: the next frame of the
+        // list ends it (and reports it removed); its mission groups hear now that it is beaten.
+        entry.state = kArmyGenerateUsedUp;
+        ReportArmyGroupMemberBeaten(data, entry.genId);
+        ended = true;
+    }
+    if (!ended) return;
+    RefreshArmyGenerateSummary(data);
+    CheckArmyFieldTriggers(data);
+}
+
 bool StartArmyGenerate(CArmyBattleData& data, uint32_t genId, uint32_t value) {
     ARMY_BTL_GENERATE_INFO* entry = FindArmyGenerate(data, genId);
     if (entry == nullptr || (entry->state != kArmyGenerateIdle && entry->state != kArmyGenerateTimer)) return false;
@@ -176,20 +283,25 @@ bool StartArmyGenerate(CArmyBattleData& data, uint32_t genId, uint32_t value) {
     return true;
 }
 
-void UpdateArmyGenerateList(CArmyBattleData& data, float) {
+void UpdateArmyGenerateList(CArmyBattleData& data, float dt) {
     if (data.run.generations == 0 || data.generations.created == 0) return;
     uint32_t ended[kArmyGenerateCapacity];
     uint32_t endedCount = 0;
     for (ARMY_BTL_GENERATE_INFO& entry : data.generations.list) {
         switch (entry.state) {
             case kArmyGenerateTimer:
-                // Counts down only while its spawner stands; spawners come with the gimmick table.
+                // Counts down only while its spawner stands and is active.
+                if (const ARMY_BTL_GIMMICK* owner = GetArmyGimmick(data.gimmicks, entry.owner);
+                    owner != nullptr && owner->active != 0) {
+                    entry.timer -= dt;
+                    if (entry.timer <= 0.0f) entry.state = kArmyGenerateNow;
+                }
                 break;
             case kArmyGenerateNow:
                 GenerateFromEntry(data, entry);
                 break;
             case kArmyGenerateDone:
-                if (entry.owner != nullptr && entry.alive < entry.maxAlive &&
+                if (GetArmyGimmick(data.gimmicks, entry.owner) != nullptr && entry.alive < entry.maxAlive &&
                     (entry.limit < 0 || entry.total <= entry.limit)) {
                     entry.timer = entry.interval;
                     entry.state = kArmyGenerateTimer;
@@ -216,6 +328,12 @@ bool GenerateArmyGroup(CArmyBattleData& data, const ARMY_BTL_GENERATE_REQUEST& r
     varo::TVector3 position = request.position;
     float yaw = request.yaw;
     const bool player = (request.flags & kArmySideBitPlayerGroup) != 0;
+    const ArmyGroupRecord* troop = player ? nullptr : ArmyRequestTroop(request);
+    if (!player) {
+        // A variant must name a troop it can build; a direct request brings its one unit.
+        if (request.variant != nullptr && (troop == nullptr || !IsArmyTroopBuildable(*troop))) return false;
+        if (request.variant == nullptr && request.unitId == 0) return false;
+    }
     if (player && data.m_playerStart.set != 0) {
         position = data.m_playerStart.position;
         yaw = data.m_playerStart.yaw;
@@ -234,11 +352,50 @@ bool GenerateArmyGroup(CArmyBattleData& data, const ARMY_BTL_GENERATE_REQUEST& r
     ARMY_BTL_GROUP* group = GetArmyTroop(data, handle);
     if (group == nullptr) return false;
     group->generationId = request.genId;
+    group->generateKey = request.entryKey;
     group->side = static_cast<uint8_t>(request.flags & 0xFFu);
-    group->kind = ArmyGeneratedGroupKind(request, player);
+    // The player's group is led by its character over four units; a direct request's group keeps
+    // kind 0.
+    group->kind = player ? uint8_t{2} : (troop != nullptr ? troop->kind : uint8_t{0});
     // Made like every group the player does not steer: its moving sensor comes with it, sized by
     // its kind, and goes when the group is released.
     RegisterArmyGroupSensor(data, *group);
+    // The player's units are the party's, set up from the briefing (SetUpPlayerUnits).
+    if (player) return true;
+
+    ARMY_MEMBER_UNIT members[kArmyTroopMembers];
+    uint32_t count = 0;
+    if (troop != nullptr) {
+        for (uint32_t i = 0; i < troop->dataCount && count < kArmyTroopMembers; ++i) {
+            const ArmyGroupData& record = troop->data[i];
+            members[count].charaParamId = record.charaParamId;
+            members[count].unitId = record.v2;
+            members[count].level = record.v3;
+            ++count;
+        }
+    } else {
+        members[count++].charaParamId = request.unitId;
+    }
+    const bool summon = request.summon != 0;
+    for (uint32_t i = 0; i < count; ++i) {
+        ARMY_MEMBER_UNIT& member = members[i];
+        // A member whose character has no army records or model has no unit on the field.
+        if (FindArmyMemberParam(member.charaParamId) == nullptr) continue;
+        member.orderIndex = static_cast<uint8_t>(group->memberCount);
+        member.value = request.value;
+        if (group->leaderCharaId == 0) {
+            group->leaderCharaId = member.charaParamId;
+            ARMY_BTL_GENERATE_INFO* entry = request.entryKey != 0 && data.generations.created != 0
+                                                ? data.generations.list.FindByKey(request.entryKey)
+                                                : nullptr;
+            if (entry != nullptr) entry->charaId = member.charaParamId;
+        }
+        if (!AddGeneratedArmyUnit(data, *group, member, summon)) {
+            UpdateGroupTotals(data, *group);
+            return false;
+        }
+    }
+    UpdateGroupTotals(data, *group);
     return true;
 }
 

@@ -46,6 +46,16 @@ bool StartArmyGenerate(CArmyBattleData& data, uint32_t genId, uint32_t value);
 // The first entry of the id, or null.
 ARMY_BTL_GENERATE_INFO* FindArmyGenerate(CArmyBattleData& data, uint32_t genId);
 
+// A group of the entry (by its key) has gone from the field: one fewer stands, and an entry
+// without a spawner, or one whose spawner reached its limit, is used up (or, with `backToIdle`,
+// waits for a start again). Nothing for a key no entry has.
+void OnArmyGroupLost(CArmyBattleData& data, uint32_t entryKey, bool backToIdle);
+
+// The spawner gimmick of the id is gone: its entries lose their owner, and one that waits, runs its
+// timer or has generated, with no member unit of its groups still standing, is used up (its
+// mission groups hear it beaten, and the field triggers are checked).
+void OnArmyGimmickLost(CArmyBattleData& data, uint32_t gimmickId);
+
 // The list's frame (while its run switch is set): timers, generations, spawner repeats and the
 // ends of used-up entries; then the two summaries are recomputed ([0] an entry of the enemy side
 // waits or stands, [1] one of the special kinds).
@@ -65,10 +75,17 @@ struct ARMY_BTL_GENERATE_REQUEST {
     uint8_t summon = 0;
     uint32_t unitId = 0;
 };
-// A group on the field for the request: the player's own group at the mission's start position,
-// any other at the request's; false when the group table is full. The player's group is of kind 2;
-// any other takes the kind of the troop record its variant names (0 without one) and gets its
-// moving sensor (RegisterArmyGroupSensor). The group's units come with the troop tables.
+// A group on the field for the request: the player's own group at the mission's start position
+// (kind 2; its units are the party's, SetUpPlayerUnits), any other at the request's with the kind
+// of the troop record its variant names (0 for a direct request) and its moving sensor
+// (RegisterArmyGroupSensor). Its members are the troop record's, in order, or the direct request's
+// one unit: each member whose character has its army records and a model gets a unit with its
+// soldiers and their figures (entering with the summon action when the request asks); a kept unit
+// of the same generation and unit id comes back with its hit points and statuses. False, and no
+// group, when a variant names no troop record, one without members, or a single-unit troop
+// (kind 1) of more than one member, or when the group table is full; false with the group and the
+// members made so far left on the field when a soldier or figure could not be made. The group
+// keeps the entry's key (request.entryKey) for OnArmyGroupLost.
 bool GenerateArmyGroup(CArmyBattleData& data, const ARMY_BTL_GENERATE_REQUEST& request);
 
 }  // namespace vesk

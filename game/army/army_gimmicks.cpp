@@ -11,6 +11,7 @@
 #include "engine/runtime/random_channels.h"
 #include "game/army/army_battle_manager.h"
 #include "game/army/army_cmds.h"
+#include "game/army/army_generate.h"
 #include "game/army/army_global_param.h"
 #include "game/army/army_items.h"
 #include "game/army/army_rewards.h"
@@ -198,6 +199,15 @@ bool CreateGimmickModel(ArmyGimmickArea& area, ARMY_BTL_GIMMICK& record, uint32_
 }
 
 }  // namespace
+
+bool GetArmyPlacementKind(uint32_t id, uint8_t* kind, bool* enemy) {
+    const ArmyPlacementGimmick* placement = FindGimmickPlacement(id);
+    const ArmyCommonGimmick* def = placement != nullptr ? FindGimmickDefinition(PlacementDef(*placement)) : nullptr;
+    if (def == nullptr) return false;
+    if (kind != nullptr) *kind = GimmickDefKind(*def);
+    if (enemy != nullptr) *enemy = PlacementEnemy(*placement);
+    return true;
+}
 
 uint32_t GimmickDefModel(const ArmyCommonGimmick& d) { return d.v3; }
 uint32_t GimmickDefMotion(const ArmyCommonGimmick& d) { return d.v12; }
@@ -454,6 +464,19 @@ void HealArmyGimmick(CArmyBattleData& data, uint32_t handle, const ARMY_GIMMICK_
 
 // ---- spawning ----
 
+namespace {
+uint32_t CreateGimmickOfPlacement(CArmyBattleData& data, const ArmyPlacementGimmick& p) {
+    ARMY_BTL_GIMMICK_SETUP setup;
+    setup.id = p.id;
+    setup.defId = PlacementDef(p);
+    setup.position = {p.position[0], p.position[1], p.position[2]};
+    setup.rotation = p.angle6;
+    setup.side = PlacementEnemy(p) ? kArmyGimmickSideEnemy : kArmyGimmickSideAlly;
+    setup.active = PlacementInactive(p) ? 0 : 1;
+    return CreateArmyGimmick(data, setup);
+}
+}  // namespace
+
 bool SpawnArmyMissionGimmicks(CArmyBattleData& data) {
     ArmyGimmickArea& area = data.gimmicks;
     delete[] area.placements;
@@ -487,15 +510,18 @@ bool SpawnArmyMissionGimmicks(CArmyBattleData& data) {
         const ArmyPlacementGimmick& p = *table->m_gimmicks.At(static_cast<int32_t>(i));
         if (PlacementKind(p) == 2) continue;
         if (p.condition != nullptr && !EvaluateCondition(p.condition)) continue;
-        ARMY_BTL_GIMMICK_SETUP setup;
-        setup.id = p.id;
-        setup.defId = PlacementDef(p);
-        setup.position = {p.position[0], p.position[1], p.position[2]};
-        setup.rotation = p.angle6;
-        setup.side = PlacementEnemy(p) ? kArmyGimmickSideEnemy : kArmyGimmickSideAlly;
-        setup.active = PlacementInactive(p) ? 0 : 1;
-        CreateArmyGimmick(data, setup);
+        CreateGimmickOfPlacement(data, p);
     }
+    return true;
+}
+
+bool ReleaseArmyPlacementGimmick(CArmyBattleData& data, uint32_t id) {
+    const ArmyPlacementGimmick* p = FindGimmickPlacement(id);
+    if (p == nullptr) return false;
+    const ARMY_BTL_PLACEMENT_STATE* state = FindGimmickPlacementState(data.gimmicks, id);
+    // A placement made once (standing, or destroyed and gone) is not made again.
+    if (FindArmyGimmick(data.gimmicks, id) == nullptr && (state == nullptr || state->created == 0))
+        CreateGimmickOfPlacement(data, *p);
     return true;
 }
 
@@ -561,6 +587,12 @@ void StartGimmickDestruction(CArmyBattleData& data, ARMY_BTL_GIMMICK& g) {
     g.destroyed = 1;
     g.linksReleased = 1;
     UpdateGimmickPresenceFlags(data);
+    // The generations it spawned lose it; the mission hears of it through the mission groups
+    // that hold the gimmick.
+    OnArmyGimmickLost(data, g.id);
+    ReportArmyGroupMemberBeaten(data, g.id);
+    ReportArmyGroupsBeaten(data, g.id);
+    CheckArmyFieldTriggers(data);
     // A fallen wall no longer stands in the way.
     if (const MapObject* object = GimmickMapObject(g); object != nullptr && g.kind == kArmyGimmickWall)
         UnregisterGimmickCollisions(area, *object, g);

@@ -216,6 +216,13 @@ const ARMY_BTL_GIMMICK* GetArmyGimmick(const ArmyGimmickArea& area, uint32_t han
 ARMY_BTL_GIMMICK* FindArmyGimmick(ArmyGimmickArea& area, uint32_t id);
 ARMY_BTL_GIMMICK* GetArmyGimmickSlot(ArmyGimmickArea& area, uint32_t index);
 ARMY_BTL_PLACEMENT_STATE* FindGimmickPlacementState(ArmyGimmickArea& area, uint32_t id);
+// The mission's placement record of the id: the kind byte of the gimmick it places and whether it
+// places it on the enemy's side; false when the placement or its gimmick kind is not in the tables.
+bool GetArmyPlacementKind(uint32_t id, uint8_t* kind, bool* enemy);
+// A script's release of a placement (a deferred one, typically): its gimmick is made as the
+// battle start makes the others, unless it stands or was made once already. False when the id is
+// no placement of the mission.
+bool ReleaseArmyPlacementGimmick(CArmyBattleData& data, uint32_t id);
 // True while a used slot's object is being built.
 bool IsArmyGimmickLoading(const ArmyGimmickArea& area);
 // The effective level (hard-mode scaled unless skill built), attack and defence.

@@ -42,6 +42,7 @@ struct ARMY_BTL_GROUP {
     // member units (all four for kind 2, else the first), the leader soldier, the side (any of
     // 0xA3 the player's, any of 0x5C the enemy's), the kind and the destroyed byte (0 alive).
     uint32_t generationId = 0;
+    uint32_t generateKey = 0;  // the key of the generation entry that made it (0: none)
     uint32_t missionId = 0;  // the id the mission's triggers know the group by; 0 none
     uint32_t leaderCharaId = 0;
     uint32_t members[4] = {};
@@ -51,6 +52,8 @@ struct ARMY_BTL_GROUP {
     uint8_t kind = 0;
     uint8_t displayFlags = 0;  // bit 0 keeps the group off the minimap
     uint8_t destroyed = 0;
+    uint8_t beaten = 0;  // its last unit fell in the fight
+    uint8_t alerted = 0;  // a force of one of its mission groups drew it into battle
     uint8_t destroyReason = 0;  // why a script destroyed it
     uint8_t stopped = 0;  // a script holds the group where it stands
     // A warp to `warpPoint` / `warpYaw`, applied by the next group step (a script also puts the

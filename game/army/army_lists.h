@@ -36,7 +36,7 @@ struct ARMY_BTL_GENERATE_INFO {
     uint32_t charaId = 0;
     uint8_t state = 0;
     uint32_t side = 0;
-    const void* owner = nullptr;  // the spawner gimmick
+    uint32_t owner = 0;  // the spawner gimmick's handle; 0 none (a stale handle counts as none)
     float timer = 0.0f;
     float interval = 0.0f;
     uint8_t alive = 0;

@@ -9,6 +9,7 @@
 #include "game/army/army_groups.h"
 #include "game/army/army_charas.h"
 #include "game/army/army_gimmicks.h"
+#include "game/army/army_unit_damage.h"
 #include "game/army/army_units.h"
 #include "game/data/army_mission_enemy.h"
 #include "game/data/data_groups.h"
@@ -40,6 +41,13 @@ const ArmyGroupingRecord* FindGrouping(uint32_t id) {
 
 bool IsGenerationLive(const ARMY_BTL_GENERATE_INFO* entry) {
     return entry != nullptr && entry->state >= kArmyGenerateIdle && entry->state <= kArmyGenerateDone;
+}
+
+// A gimmick that stands for its mission groups: not destroyed, active, and neither a wall nor a
+// figure-like gimmick.
+bool IsArmyGimmickStandingForGroups(const ARMY_BTL_GIMMICK& gimmick) {
+    return gimmick.destroyed == 0 && gimmick.active != 0 && gimmick.kind != kArmyGimmickWall &&
+           gimmick.kind != kArmyGimmickCharaLike;
 }
 
 // A group made by the generation with a present member unit (all four slots for a led group).
@@ -84,6 +92,19 @@ bool ReportMember(CArmyBattleData& data, uint32_t id, uint8_t memberKind, uint8_
     return taken;
 }
 
+// Every group on the field with the id, in slot order.
+template <class F>
+bool ForEachArmyGroupOf(CArmyBattleData& data, uint32_t id, F&& f) {
+    bool any = false;
+    for (uint32_t slot = 0; slot < data.groupHighWater && slot < kArmyGroupSlots; ++slot) {
+        ARMY_BTL_GROUP& group = data.groups[slot];
+        if (group.handle == 0 || group.groupId != id) continue;
+        f(group);
+        any = true;
+    }
+    return any;
+}
+
 }  // namespace
 
 bool ArmyGroupContains(uint32_t id, const ArmyGroupingRecord& group, uint32_t depth) {
@@ -99,6 +120,10 @@ bool ArmyGroupContains(uint32_t id, const ArmyGroupingRecord& group, uint32_t de
 
 bool ArmyExistGroup(CArmyBattleData& data, uint32_t id, uint32_t depth) {
     if (depth == 0 || id == 0) return false;
+    if (const ARMY_BTL_GIMMICK* gimmick = FindArmyGimmick(data.gimmicks, id)) {
+        const ARMY_BTL_PLACEMENT_STATE* state = FindGimmickPlacementState(data.gimmicks, id);
+        return gimmick->destroyed == 0 || (state != nullptr && state->created != 0);
+    }
     if (const ARMY_BTL_GENERATE_INFO* entry = FindArmyGenerate(data, id)) return IsGenerationLive(entry);
     if (const ArmyGroupingRecord* group = FindGrouping(id)) {
         for (uint32_t i = 0; group->data != nullptr && i < group->dataCount; ++i) {
@@ -115,6 +140,11 @@ bool ArmyGroupHasActiveMember(CArmyBattleData& data, uint32_t exceptId, const Ar
     for (uint32_t i = 0; i < group.dataCount; ++i) {
         const uint32_t member = group.data[i];
         if (member == exceptId) continue;
+        if (const ARMY_BTL_GIMMICK* gimmick = FindArmyGimmick(data.gimmicks, member)) {
+            // The first gimmick of the id decides: active while it stands.
+            if (IsArmyGimmickStandingForGroups(*gimmick)) return true;
+            continue;
+        }
         if (const ARMY_BTL_GENERATE_INFO* entry = FindArmyGenerate(data, member)) {
             if (IsGenerationLive(entry)) return true;
         } else if (const ArmyGroupingRecord* nested = FindGrouping(member)) {
@@ -123,6 +153,147 @@ bool ArmyGroupHasActiveMember(CArmyBattleData& data, uint32_t exceptId, const Ar
         if (HasStandingGroupOf(data, member)) return true;
     }
     return false;
+}
+
+uint32_t CollectArmyGroupsOf(uint32_t id, uint16_t* out, uint32_t capacity) {
+    const GDSArmyBattleMissionEnemyInfo* enemies = MissionEnemies();
+    if (enemies == nullptr || id == 0 || out == nullptr) return 0;
+    uint32_t count = 0;
+    for (uint32_t i = 0; i < enemies->m_groupings.GetCount() && count < capacity; ++i) {
+        if (ArmyGroupContains(id, *enemies->m_groupings.At(static_cast<int32_t>(i)), kArmyGroupDepth))
+            out[count++] = static_cast<uint16_t>(i);
+    }
+    return count;
+}
+
+bool IsInAnyArmyGroup(uint32_t id) {
+    uint16_t first = 0;
+    return CollectArmyGroupsOf(id, &first, 1) != 0;
+}
+
+bool EngageArmyGroup(CArmyBattleData& data, const ArmyGroupingRecord& group, uint32_t depth) {
+    if (depth == 0 || group.f2 != 0) return false;
+    for (uint32_t i = 0; group.data != nullptr && i < group.dataCount; ++i) {
+        const uint32_t member = group.data[i];
+        if (ARMY_BTL_GIMMICK* gimmick = FindArmyGimmick(data.gimmicks, member)) {
+            gimmick->engaged = 1;
+            gimmick->hittable = 1;
+            continue;
+        }
+        const bool anyGroup = ForEachArmyGroupOf(data, member, [](ARMY_BTL_GROUP& troop) {
+            troop.alerted = 1;
+            troop.inBattle = 1;
+        });
+        if (anyGroup) continue;
+        if (const ArmyGroupingRecord* nested = FindGrouping(member)) EngageArmyGroup(data, *nested, depth - 1);
+    }
+    return true;
+}
+
+void EngageArmyGroupsOf(CArmyBattleData& data, uint32_t id) {
+    const GDSArmyBattleMissionEnemyInfo* enemies = MissionEnemies();
+    uint16_t indices[kArmyGroupIndexCapacity];
+    const uint32_t count = CollectArmyGroupsOf(id, indices, kArmyGroupIndexCapacity);
+    for (uint32_t i = 0; i < count; ++i)
+        EngageArmyGroup(data, *enemies->m_groupings.At(indices[i]), kArmyGroupDepth);
+}
+
+bool IsArmyGroupBeaten(CArmyBattleData& data, uint32_t exceptId, const ArmyGroupingRecord& group, uint32_t depth) {
+    if (depth == 0) return false;
+    for (uint32_t i = 0; group.data != nullptr && i < group.dataCount; ++i) {
+        const uint32_t member = group.data[i];
+        if (member == exceptId) continue;
+        if (const ARMY_BTL_GIMMICK* gimmick = FindArmyGimmick(data.gimmicks, member)) {
+            if (gimmick->destroyed == 0) return false;
+            continue;
+        }
+        // Every group the member generation sent must be beaten (a released one is gone), and a
+        // generation still to come is not beaten.
+        for (uint32_t slot = 0; slot < data.groupHighWater && slot < kArmyGroupSlots; ++slot) {
+            const ARMY_BTL_GROUP& troop = data.groups[slot];
+            if (troop.handle != 0 && troop.generationId == member && troop.beaten == 0) return false;
+        }
+        const ARMY_BTL_GENERATE_INFO* entry = FindArmyGenerate(data, member);
+        if (entry != nullptr && entry->generated == 0 && entry->state >= kArmyGenerateIdle &&
+            entry->state <= kArmyGenerateNow)
+            return false;
+        if (const ArmyGroupingRecord* nested = FindGrouping(member)) {
+            if (!IsArmyGroupBeaten(data, exceptId, *nested, depth - 1)) return false;
+        }
+    }
+    return true;
+}
+
+bool ReportArmyGroupsBeaten(CArmyBattleData& data, uint32_t id) {
+    const GDSArmyBattleMissionEnemyInfo* enemies = MissionEnemies();
+    CScnGameWorld* world = GetScnGameWorld();
+    if (enemies == nullptr || world == nullptr) return false;
+    uint16_t indices[kArmyGroupIndexCapacity];
+    const uint32_t count = CollectArmyGroupsOf(id, indices, kArmyGroupIndexCapacity);
+    bool taken = false;
+    for (uint32_t i = 0; i < count; ++i) {
+        const ArmyGroupingRecord& group = *enemies->m_groupings.At(indices[i]);
+        if (!IsArmyGroupBeaten(data, id, group, kArmyGroupDepth)) continue;
+        uint8_t* held = GroupLatch(data, *enemies, group, 2);
+        if (held == nullptr || *held != 0) continue;
+        *held = 1;
+        taken |= QueueTriggerCommand(*world, kArmyTriggerGroupsBeatenFirst, group.id, 0);
+        taken |= QueueTriggerCommand(*world, kArmyTriggerGroupsBeaten, group.id, 0);
+    }
+    return taken;
+}
+
+namespace {
+// The announcement bits: enemies coming (1), an enemy g-tower, cannon and base (2, 4, 8), allies
+// coming (0x100), and an ally g-tower, cannon and base (0x200, 0x400, 0x800, not announced).
+constexpr uint32_t kArmyAnnounceEnemy = 0x1;
+constexpr uint32_t kArmyAnnounceAlly = 0x100;
+
+uint32_t ArmyAppearanceBits(CArmyBattleData& data, uint32_t id, uint32_t depth) {
+    if (depth == 0 || id == 0) return 0;
+    uint8_t kind = 0;
+    bool enemy = false;
+    if (GetArmyPlacementKind(id, &kind, &enemy)) {
+        if (FindArmyGimmick(data.gimmicks, id) != nullptr) return 0;
+        const uint32_t shift = enemy ? 0 : 8;
+        uint32_t bits = 0;
+        // A g-tower comes with its cannon and base, a cannon with its base.
+        if (kind == kArmyGimmickOarFlag) bits |= 0x2u << shift;
+        if (kind == kArmyGimmickOarFlag || kind == kArmyGimmickCannonFlag) bits |= 0x4u << shift;
+        if (kind >= kArmyGimmickBaseFlag && kind <= kArmyGimmickOarFlag) bits |= 0x8u << shift;
+        return bits;
+    }
+    if (const ArmyGroupingRecord* group = FindGrouping(id)) {
+        uint32_t bits = 0;
+        for (uint32_t i = 0; group->data != nullptr && i < group->dataCount; ++i)
+            bits |= ArmyAppearanceBits(data, group->data[i], depth - 1);
+        return bits;
+    }
+    const GDSArmyBattleMissionEnemyInfo* enemies = MissionEnemies();
+    const ArmyGenerateRecord* row = enemies != nullptr ? enemies->FindMissionGenerate(id) : nullptr;
+    if (row == nullptr) return 0;
+    const ARMY_BTL_GENERATE_INFO* entry = FindArmyGenerate(data, id);
+    if (entry != nullptr && entry->state != kArmyGenerateIdle && entry->state != kArmyGenerateTimer) return 0;
+    return row->v2 == 3 ? kArmyAnnounceAlly : kArmyAnnounceEnemy;
+}
+}  // namespace
+
+uint32_t AnnounceArmyGroupAppearance(CArmyBattleData& data, uint32_t id) {
+    const uint32_t bits = ArmyAppearanceBits(data, id, kArmyGroupDepth);
+    static constexpr struct {
+        uint32_t bit;
+        uint32_t text;
+    } kMessages[] = {
+        {kArmyAnnounceEnemy, "announce_log_new_enemy"_h},
+        {0x2, "announce_log_new_g_tower_enemy"_h},
+        {0x4, "announce_log_new_cannon_enemy"_h},
+        {0x8, "announce_log_new_base_enemy"_h},
+        {kArmyAnnounceAlly, "announce_log_new_ally"_h},
+    };
+    for (const auto& message : kMessages) {
+        if ((bits & message.bit) != 0) PushWorldInfoMessage(0, message.text, 0);
+    }
+    return bits;
 }
 
 bool ReportArmyGroupMemberRemoved(CArmyBattleData& data, uint32_t id) {
@@ -160,22 +331,20 @@ void CheckArmyFieldTriggers(CArmyBattleData& data) {
 }
 
 namespace {
-// Every group on the field with the id, in slot order.
-template <class F>
-bool ForEachArmyGroupOf(CArmyBattleData& data, uint32_t id, F&& f) {
-    bool any = false;
-    for (uint32_t slot = 0; slot < data.groupHighWater && slot < kArmyGroupSlots; ++slot) {
-        ARMY_BTL_GROUP& group = data.groups[slot];
-        if (group.handle == 0 || group.groupId != id) continue;
-        f(group);
-        any = true;
-    }
-    return any;
-}
-
+// The forces of one id destroyed: a standing gimmick of the id falls; else the first group of
+// the id loses every soldier of its member units (the troops' frame then lets them go) and is
+// marked destroyed with the reason.
 void DestroyFirstGroupOf(CArmyBattleData& data, uint32_t id, uint8_t reason) {
+    if (ARMY_BTL_GIMMICK* gimmick = FindArmyGimmick(data.gimmicks, id)) {
+        if (gimmick->destroyed == 0) DamageArmyGimmick(data, gimmick->handle, ARMY_GIMMICK_HIT{gimmick->hp, 1});
+        return;
+    }
     ARMY_BTL_GROUP* group = FindArmyTroopById(data, id);
     if (group == nullptr) return;
+    for (const uint32_t member : group->members) {
+        ARMY_BTL_UNIT* unit = GetArmyUnit(data, member);
+        if (unit != nullptr && unit->dead == 0) ApplyUnitDamage(data, *unit, ARMY_UNIT_DAMAGE{0.0f, 0.0f, 0.0f, 0, 1});
+    }
     group->destroyed = 1;
     group->destroyReason = reason;
 }
@@ -183,6 +352,7 @@ void DestroyFirstGroupOf(CArmyBattleData& data, uint32_t id, uint8_t reason) {
 
 bool ReleaseArmyGroup(CArmyBattleData& data, uint32_t id, uint32_t value, uint32_t depth) {
     if (depth == 0 || id == 0) return false;
+    if (ReleaseArmyPlacementGimmick(data, id)) return true;
     if (const ArmyGroupingRecord* group = FindGrouping(id)) {
         for (uint32_t i = 0; group->data != nullptr && i < group->dataCount; ++i)
             ReleaseArmyGroup(data, group->data[i], value, depth - 1);

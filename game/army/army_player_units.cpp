@@ -10,6 +10,7 @@
 #include "game/data/army_config.h"
 #include "game/data/chara_tables.h"
 #include "game/data/game_data_root.h"
+#include "game/data/record_lookups.h"
 #include "game/save/access/chara_status_queries.h"
 #include "game/save/chara_status.h"
 #include "game/save/game_data_container.h"
@@ -114,63 +115,87 @@ void AssignPlayerUnit(CArmyBattleData& data, uint32_t slot, CharaHandle status) 
     if (status.value == 0) return;
     // The character needs its army records and a model to stand on the field.
     const CHARA_PARAM_INFO* param = GetCharaStatusParam(status);
+    if (param == nullptr || FindArmyMemberParam(param->paramId) == nullptr) return;
+    ARMY_BTL_GROUP* group = PlayerGroup(data, param->paramId);
+    if (group == nullptr) return;
+    ARMY_MEMBER_UNIT member;
+    member.charaParamId = param->paramId;
+    member.partyStatus = status.value;
+    member.level = static_cast<uint8_t>(character->status->nowLv & 0xFFu);
+    member.orderIndex = static_cast<uint8_t>(slot);
+    ARMY_BTL_UNIT* unit = CreateArmyMemberUnit(data, *group, member);
+    if (unit == nullptr) return;
+    unit->playerOrder = kArmyPartySlotKinds[slot];
+    // A soldier or figure that could not be made leaves the unit with the ones it has.
+    CreateArmyUnitSoldiers(data, *group, *unit, unit->soldierSteps, 0);
+    // The first party slot's leader leads the player's own group.
+    const ARMY_BTL_SOLDIER* leader = GetArmySoldier(data, unit->soldiers[0]);
+    if (slot == 0 && leader != nullptr && leader->chara != 0) group->leaderSoldier = leader->handle;
+    AddTroopUnit(*group, unit->handle);
+    data.m_playerUnit[slot] = unit->handle;
+}
+
+const CHARA_PARAM_INFO* FindArmyMemberParam(uint32_t charaParamId) {
+    const CHARA_PARAM_INFO* param = charaParamId != 0 ? GetCharaParam(charaParamId) : nullptr;
+    if (param == nullptr || param->armyBattleParams == nullptr || GetCharaBase(param->charaBaseId) == nullptr)
+        return nullptr;
     GameDataRoot* root = GetGameDataRoot();
     const auto* armyTable =
         root != nullptr ? root->GetTable<GDSArmyBattleCharaParam>(GameDataSlot::ArmyBattleCharaParam) : nullptr;
-    const BattleParamRecord* armyChara = nullptr;
-    if (param != nullptr && armyTable != nullptr) {
-        armyChara = armyTable->FindArmyChara(GDSArmyBattleCharaParam::kArmy, param->paramId);
-        if (armyChara == nullptr) armyChara = armyTable->FindArmyChara(GDSArmyBattleCharaParam::kEnemy, param->paramId);
-    }
-    if (param == nullptr || param->armyBattleParams == nullptr || armyChara == nullptr ||
-        GetCharaBaseOfStatus(status) == nullptr)
-        return;
-    ARMY_BTL_GROUP* group = PlayerGroup(data, param->paramId);
-    if (group == nullptr) return;
+    if (armyTable == nullptr) return nullptr;
+    const bool values = armyTable->FindArmyChara(GDSArmyBattleCharaParam::kArmy, charaParamId) != nullptr ||
+                        armyTable->FindArmyChara(GDSArmyBattleCharaParam::kEnemy, charaParamId) != nullptr;
+    return values ? param : nullptr;
+}
+
+ARMY_BTL_UNIT* CreateArmyMemberUnit(CArmyBattleData& data, const ARMY_BTL_GROUP& group, const ARMY_MEMBER_UNIT& member) {
+    const CHARA_PARAM_INFO* param = FindArmyMemberParam(member.charaParamId);
+    if (param == nullptr) return nullptr;
+    GameDataRoot* root = GetGameDataRoot();
+    const auto* armyTable = root->GetTable<GDSArmyBattleCharaParam>(GameDataSlot::ArmyBattleCharaParam);
+    const BattleParamRecord* armyChara = armyTable->FindArmyChara(GDSArmyBattleCharaParam::kArmy, param->paramId);
+    if (armyChara == nullptr) armyChara = armyTable->FindArmyChara(GDSArmyBattleCharaParam::kEnemy, param->paramId);
     const ArmyUnitInfo info = MakeArmyUnitInfo(*param->armyBattleParams);
     const ArmyUnitParamBlock params = MakeArmyUnitParams(*armyChara);
     ARMY_BTL_UNIT_SETUP setup;
+    setup.unitId = member.unitId;
     setup.charaParamId = param->paramId;
-    setup.partyCharaStatus = status.value;
+    setup.partyCharaStatus = member.partyStatus;
     setup.armyInfo = &info;
     setup.armyParams = &params;
     setup.leaderCharaId = param->charaBaseId;
-    setup.level = static_cast<uint8_t>(character->status->nowLv & 0xFFu);
-    setup.sideFlags = kArmyGroupPlayer;
-    setup.troop = group->handle;
-    setup.orderIndex = static_cast<uint8_t>(slot);
+    setup.level = member.level;
+    setup.value = member.value;
+    setup.sideFlags = group.side;
+    setup.troop = group.handle;
+    setup.orderIndex = member.orderIndex;
     ARMY_BTL_UNIT* unit = GetArmyUnit(data, CreateArmyUnit(data, setup));
-    if (unit == nullptr) return;
-    unit->playerOrder = kArmyPartySlotKinds[slot];
-    // Its soldiers, the first leading it, each with its figure where the group stands.
-    const uint8_t count = unit->soldierSteps;
+    if (unit == nullptr) return nullptr;
+    unit->position = group.position;
+    unit->yaw = group.yaw;
+    return unit;
+}
+
+bool CreateArmyUnitSoldiers(CArmyBattleData& data, const ARMY_BTL_GROUP& group, ARMY_BTL_UNIT& unit, uint8_t count,
+                            uint32_t startAction) {
+    if (count > kArmyUnitSoldiers) count = kArmyUnitSoldiers;
     for (uint8_t step = 0; step < count; ++step) {
         ARMY_BTL_SOLDIER_SETUP soldierSetup;
-        soldierSetup.unit = unit->handle;
-        soldierSetup.troop = group->handle;
-        soldierSetup.sideFlags = unit->sideFlags;
+        soldierSetup.unit = unit.handle;
+        soldierSetup.troop = group.handle;
+        soldierSetup.sideFlags = unit.sideFlags;
         soldierSetup.lastStep = static_cast<uint8_t>(count - 1);
         soldierSetup.step = step;
         soldierSetup.leader = step == 0 ? 1 : 0;
         ARMY_BTL_SOLDIER* soldier = GetArmySoldier(data, CreateArmySoldier(data, soldierSetup));
-        if (soldier == nullptr) break;
-        AddUnitSoldier(*unit, soldier->handle);
-        ARMY_CHARA_CREATE_INFO figure;
-        figure.charaId = soldier->leader != 0 ? unit->leaderCharaId : unit->soldierCharaId;
-        figure.flags = unit->sideFlags;
-        figure.position[0] = group->position.x;
-        figure.position[1] = group->position.y;
-        figure.position[2] = group->position.z;
-        figure.yaw = group->yaw;
-        figure.owner = soldier->handle;
-        figure.variantId = unit->charaParamId;
+        if (soldier == nullptr) return false;
+        AddUnitSoldier(unit, soldier->handle);
+        ARMY_CHARA_CREATE_INFO figure = MakeArmySoldierFigure(unit, *soldier, group.position, group.yaw);
+        figure.startAction = startAction;
         soldier->chara = CreateArmyChara(data, nullptr, figure);
-        if (soldier->chara == 0) break;
-        // The first party slot's leader leads the player's own group.
-        if (slot == 0 && step == 0) group->leaderSoldier = soldier->handle;
+        if (soldier->chara == 0) return false;
     }
-    AddTroopUnit(*group, unit->handle);
-    data.m_playerUnit[slot] = unit->handle;
+    return true;
 }
 
 void UpdateGroupTotals(CArmyBattleData& data, ARMY_BTL_GROUP& group) {

@@ -15,6 +15,7 @@ struct CArmyBattleData;
 struct ARMY_BTL_GROUP;
 struct ArmyParamRecord;
 struct BattleParamRecord;
+struct CHARA_PARAM_INFO;
 
 // The character's army info as its army parameter record holds it (after the character id: the
 // value, the command, the soldier character, the unit type, the experience rate, the gold base,
@@ -34,5 +35,30 @@ void SetUpPlayerUnits(CArmyBattleData& data);
 void AssignPlayerUnit(CArmyBattleData& data, uint32_t slot, CharaHandle status);
 // The group's hit-point totals over its members (four for kind 2, else the first).
 void UpdateGroupTotals(CArmyBattleData& data, ARMY_BTL_GROUP& group);
+
+// The character parameter record a member unit is made from: the character's, when it has its
+// army parameters, its army battle values and a character base (its model); else null, and no
+// unit stands for that member.
+const CHARA_PARAM_INFO* FindArmyMemberParam(uint32_t charaParamId);
+// What a member unit of a group is made of: its character, the id the mission knows it by (the
+// carry-over of kept units matches it), the party character's status (0 for any unit not of the
+// party), its level, its order in the group and the mission logic's value.
+struct ARMY_MEMBER_UNIT {
+    uint32_t charaParamId = 0;
+    uint32_t unitId = 0;
+    uint32_t partyStatus = 0;
+    uint8_t level = 0;
+    uint8_t orderIndex = 0;
+    uint32_t value = 0;
+};
+// A new unit of the group's side for the member, standing where the group stands (the caller adds
+// it to the group); null when the character has no army records or model or no unit slot is free.
+ARMY_BTL_UNIT* CreateArmyMemberUnit(CArmyBattleData& data, const ARMY_BTL_GROUP& group, const ARMY_MEMBER_UNIT& member);
+// The unit's first `count` soldiers, one after another, the first leading it, each played by a
+// figure (the leader's character for the first, the soldier character for the rest) where the
+// group stands, entering with `startAction` (0: none). False when a soldier or its figure could not
+// be made; the ones made before stay with the unit.
+bool CreateArmyUnitSoldiers(CArmyBattleData& data, const ARMY_BTL_GROUP& group, ARMY_BTL_UNIT& unit, uint8_t count,
+                            uint32_t startAction);
 
 }  // namespace vesk

@@ -10,6 +10,8 @@
 #include "engine/foundation/hash.h"
 #include "game/army/army_battle_manager.h"
 #include "game/army/army_engagement.h"
+#include "game/army/army_generate.h"
+#include "game/army/army_mission_groups.h"
 #include "game/army/army_player_cmd.h"
 #include "game/army/army_global_param.h"
 #include "game/army/army_hit_collisions.h"
@@ -171,6 +173,11 @@ void StepArmyTroop(CArmyBattleData& data, ARMY_BTL_TROOP& troop, float dt) {
         KillArmySoldier(data, *leader, blow, 0, 0);
         troop.leaderSoldier = 0;
     }
+    // Beaten in the fight: its mission groups may now be beaten as a whole; the generation that
+    // sent it learns it is gone (and may be used up by it).
+    troop.beaten = 1;
+    ReportArmyGroupsBeaten(data, troop.groupId);
+    OnArmyGroupLost(data, troop.generateKey, false);
     ReleaseArmyTroop(data, troop);
 }
 
@@ -184,9 +191,15 @@ void UpdateArmyTroops(CArmyBattleData& data, float dt) {
         MoveUnitToMergeTroop(data, unit);
         unit.mergeRequest = 0;
     }
+    uint32_t enemyUnits = 0;
     for (uint32_t slot = 0; slot < data.groupHighWater && slot < kArmyGroupSlots; ++slot) {
-        if (data.groups[slot].handle != 0) StepArmyTroop(data, data.groups[slot], dt);
+        ARMY_BTL_TROOP& troop = data.groups[slot];
+        if (troop.handle == 0) continue;
+        StepArmyTroop(data, troop, dt);
+        if (troop.handle != 0 && (troop.side & kArmySideEnemy) != 0) enemyUnits += troop.livingUnits;
     }
+    CArmyBattleManager& manager = GetArmyBattleManager();
+    if (enemyUnits > manager.m_mostEnemyUnits) manager.m_mostEnemyUnits = enemyUnits;
     // The troops stand where this frame put them: who sees an enemy now, the type-advantage links
     // between the units in battle, and the player's recovery aura, tension and dash.
     UpdateArmyEngagement(data);

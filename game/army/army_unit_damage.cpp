@@ -105,6 +105,20 @@ void SumPlayerUnitHp(CArmyBattleData& data, float* hp, float* maxHp) {
 
 }  // namespace
 
+ARMY_CHARA_CREATE_INFO MakeArmySoldierFigure(const ARMY_BTL_UNIT& unit, const ARMY_BTL_SOLDIER& soldier,
+                                             const varo::TVector3& position, float yaw) {
+    ARMY_CHARA_CREATE_INFO figure;
+    figure.charaId = soldier.leader != 0 ? unit.leaderCharaId : unit.soldierCharaId;
+    figure.flags = unit.sideFlags;
+    figure.position[0] = position.x;
+    figure.position[1] = position.y;
+    figure.position[2] = position.z;
+    figure.yaw = yaw;
+    figure.owner = soldier.handle;
+    figure.variantId = unit.charaParamId;
+    return figure;
+}
+
 uint32_t CreateArmySoldier(CArmyBattleData& data, const ARMY_BTL_SOLDIER_SETUP& setup) {
     assert(data.ai.jobsRunning == 0 && "the army tables change only while no AI job runs");
     for (uint32_t slot = 0; slot < kArmySoldierSlots; ++slot) {
@@ -286,15 +300,7 @@ void ApplyMilitaryForceHeal(CArmyBattleData& data, ARMY_BTL_UNIT& unit, uint32_t
         soldier->joinedByForceHeal = cmdId == kArmyCmdForceHeal ? 1 : 0;
         // Its figure: the leader's or the soldier's character where the unit stands; a revived
         // unit's figure waits before it shows.
-        ARMY_CHARA_CREATE_INFO figure;
-        figure.charaId = soldier->leader != 0 ? unit.leaderCharaId : unit.soldierCharaId;
-        figure.flags = unit.sideFlags;
-        figure.position[0] = unit.position.x;
-        figure.position[1] = unit.position.y;
-        figure.position[2] = unit.position.z;
-        figure.yaw = unit.yaw;
-        figure.owner = handle;
-        figure.variantId = unit.charaParamId;
+        ARMY_CHARA_CREATE_INFO figure = MakeArmySoldierFigure(unit, *soldier, unit.position, unit.yaw);
         figure.userValue = static_cast<uint32_t>(unit.mapActor);
         soldier->chara = CreateArmyChara(data, nullptr, figure);
         if (ARMY_BTL_CHARA* chara = FindArmyChara(data, soldier->chara);

@@ -7,12 +7,14 @@
 #include <cstdint>
 
 #include "engine/foundation/hash.h"
+#include "engine/foundation/math_types.h"
 
 namespace vesk {
 
 struct CArmyBattleData;
 struct ARMY_BTL_UNIT;
 struct ARMY_BTL_SOLDIER;
+struct ARMY_CHARA_CREATE_INFO;
 
 // The hit logic's damage on a unit: from where it came, and whether it is a big blow or takes
 // every hit point.
@@ -43,6 +45,10 @@ struct ARMY_BTL_SOLDIER_SETUP {
     uint8_t leader = 0;
 };
 uint32_t CreateArmySoldier(CArmyBattleData& data, const ARMY_BTL_SOLDIER_SETUP& setup);
+// The figure that plays a soldier of the unit: the leader's character for its leader, the soldier
+// character for the rest, of the unit's side and character, at `position` facing `yaw`.
+ARMY_CHARA_CREATE_INFO MakeArmySoldierFigure(const ARMY_BTL_UNIT& unit, const ARMY_BTL_SOLDIER& soldier,
+                                             const varo::TVector3& position, float yaw);
 // The soldier's slot freed: its sensor shape out of the hit lists, its record zeroed.
 void ReleaseArmySoldier(CArmyBattleData& data, ARMY_BTL_SOLDIER& soldier);
 // The soldier's character thrown by the blow (unless it is already past its blown-away state),

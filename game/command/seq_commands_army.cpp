@@ -33,9 +33,9 @@ int32_t SetArmyTroopRouteCmd(varo::ExprValue* result, varo::ExprContext& frame, 
     return kSeqCommandDone;
 }
 
-// 10403 (id, force, value): the forces of the id come out: with `force` through the mission
-// groups' release; without it a waiting generation entry of the id starts at once, and only an
-// id without one goes through the release. The answer is 1 either way.
+// 10403 (id, force, value): the forces of the id come out, announced first on the log: with
+// `force` through the mission groups' release; without it a waiting generation entry of the id
+// starts at once, and only an id without one goes through the release. The answer is 1 either way.
 int32_t GenerateArmyObjectCmd(varo::ExprValue* result, varo::ExprContext& frame, const varo::ExprValue* args,
                               uint32_t count) {
     if (count == 0) return kSeqCommandNotHandled;
@@ -43,6 +43,7 @@ int32_t GenerateArmyObjectCmd(varo::ExprValue* result, varo::ExprContext& frame,
     const bool force = count >= 2 && ArgBool(args, count, 1, frame);
     const uint32_t value = count >= 3 ? ArgUInt(args, count, 2, frame) : 0;
     if (CArmyBattleData* data = GetArmyBattleManager().m_pData) {
+        AnnounceArmyGroupAppearance(*data, id);
         if (force || !StartArmyGenerate(*data, id, value)) {
             if (force || FindArmyGenerate(*data, id) == nullptr) ReleaseArmyGroup(*data, id, value, kArmyGroupDepth);
         }

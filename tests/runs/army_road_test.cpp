@@ -4,8 +4,8 @@
 // takes the mission's jump link (the jump to the army map, here the sample map itself); the
 // field's army battle state (10) runs the army battle scene, whose briefing is the main menu's
 // briefing page; decide on its start command takes the mission with the soldiers' units in the
-// player's group, the briefing's menu closes, the mission's timer runs out with the units
-// standing and its trigger wins the battle; the field takes over at the place the script set,
+// player's group, the briefing's menu closes, the mission's two enemy troops come with a unit
+// each, the mission's timer runs out with the units standing and its trigger wins the battle; the field takes over at the place the script set,
 // with the mission's clear and its rewards. The road is run twice side by side: both must print
 // the same road and write the same save files, byte for byte.
 #include <gtest/gtest.h>
@@ -118,6 +118,15 @@ TEST_F(ArmyRoad, TheWonMissionLeavesItsClearAndItsRewards) {
         EXPECT_NE(r.FindLine("quorvel2: play data: army missions won 1, mi0100 cleared: yes, herbs held 2"), nullptr)
             << r.text;
         EXPECT_NE(r.FindLine("quorvel2: play data: global bit flags set: 100"), nullptr) << r.text;
+    }
+}
+
+// The mission's two enemy troops came with their units: one each, both standing at the start of
+// the fight.
+TEST_F(ArmyRoad, TheEnemyTroopsStoodWithTheirUnits) {
+    for (size_t i = 0; i < 2; ++i) {
+        const ProgramRunResult& r = Run(i);
+        EXPECT_NE(r.FindLine("quorvel2: play data: army enemy units standing at most 2"), nullptr) << r.text;
     }
 }
 

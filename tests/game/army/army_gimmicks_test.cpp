@@ -1,6 +1,7 @@
 // The army battle's gimmicks: handles and slots with the high-water count, the levels and stats
 // from the definition, damage and healing, the mission's placements, the presence bytes, a base's
-// military-force income and the gimmick HP the condition predicates read.
+// military-force income, the gimmick HP the condition predicates read, a script's release of a
+// placement and a spawner row that follows its gimmick.
 #include "game/army/army_gimmicks.h"
 
 #include <gtest/gtest.h>
@@ -29,6 +30,10 @@
 #include "game/army/army_sensors.h"
 #include "game/army/army_unit_damage.h"
 #include "game/data/army_common_info.h"
+#include "game/army/army_generate.h"
+#include "game/army/army_groups.h"
+#include "game/army/army_mission_groups.h"
+#include "game/data/army_mission_enemy.h"
 #include "game/data/army_placement_info.h"
 #include "game/event/condition_services.h"
 #include "tests/game/field/field_world_fixture.h"
@@ -189,6 +194,96 @@ TEST_F(ArmyGimmickTest, PlacementsMakeTheirStatesAndTheUndeferredGimmicks) {
     // The deferred one comes later, by its trigger.
     EXPECT_NE(Create(kFlatDef, kFlatDef), 0u);
     EXPECT_EQ(FindGimmickPlacementState(area, kFlatDef)->created, 1);
+}
+
+// A script's release of a deferred placement makes its gimmick, once: felled by a script, it
+// still counts as present for the mission (its placement was made) and is not made again.
+TEST_F(ArmyGimmickTest, AReleasedPlacementIsMadeOnceAndAScriptFellsIt) {
+    ArmyPlacementGimmick records[1] = {
+        {kFlatDef, kFlatDef, {3.0f, 0.0f, 1.0f}, 0.0f, 0, 0, 0, 0, 1, 0, 2, 0, nullptr},  // deferred
+    };
+    Placements().m_gimmicks.Init(records, 1);
+    Placements().MarkLoaded(nullptr, 0);
+    ASSERT_TRUE(SpawnArmyMissionGimmicks(*data));
+    ArmyGimmickArea& area = data->gimmicks;
+    EXPECT_FALSE(ArmyExistGroup(*data, kFlatDef, kArmyGroupDepth));
+    EXPECT_TRUE(ReleaseArmyGroup(*data, kFlatDef, 0, kArmyGroupDepth));
+    ARMY_BTL_GIMMICK* flat = FindArmyGimmick(area, kFlatDef);
+    ASSERT_NE(flat, nullptr);
+    EXPECT_EQ(flat->side, kArmyGimmickSideEnemy);
+    EXPECT_EQ(flat->position.x, 3.0f);
+    EXPECT_TRUE(ArmyExistGroup(*data, kFlatDef, kArmyGroupDepth));
+    const uint32_t handle = flat->handle;
+    EXPECT_TRUE(ReleaseArmyGroup(*data, kFlatDef, 0, kArmyGroupDepth));  // it stands: nothing new
+    EXPECT_EQ(FindArmyGimmick(area, kFlatDef)->handle, handle);
+    DestroyArmyGroup(*data, kFlatDef, 1);
+    EXPECT_EQ(flat->hp, 0.0f);  // the gimmicks' frame fells it
+    area.running = 1;
+    UpdateArmyGimmicks(*data, 0.1f);
+    EXPECT_EQ(flat->destroyed, 1);
+    EXPECT_TRUE(ArmyExistGroup(*data, kFlatDef, kArmyGroupDepth));
+    ReleaseArmyGimmick(area, *flat);
+    EXPECT_TRUE(ReleaseArmyGroup(*data, kFlatDef, 0, kArmyGroupDepth));
+    EXPECT_EQ(FindArmyGimmick(area, kFlatDef), nullptr);  // made once already
+}
+
+// A spawner row belongs to its gimmick: it waits on its timer while the gimmick is inactive, sends
+// its troop once the gimmick is active, and is used up when the gimmick falls with nothing of the
+// row standing.
+TEST_F(ArmyGimmickTest, ASpawnerRowFollowsItsGimmick) {
+    const uint32_t spawner = Create(0x91, kCannonDef);
+    ARMY_BTL_GIMMICK* g = GetArmyGimmick(data->gimmicks, spawner);
+    ASSERT_NE(g, nullptr);
+    g->active = 0;
+    ArmyGroupData member{};
+    member.charaParamId = 0x4444;  // no army records: the troop comes without a unit
+    ArmyGroupRecord troop{5, 0, 0, 1, &member, 1};
+    ArmyGenerateGroup variant{};
+    variant.troopId = 5;
+    variant.weight = 1;
+    ArmyGenerateRecord row{};
+    row.id = 0x92;
+    row.v2 = 1;
+    row.v3 = 0x91;
+    row.v4 = 2.0f;
+    row.v5 = 1;  // a spawner
+    row.v6 = 3;
+    row.groups = &variant;
+    row.groupCount = 1;
+    auto* enemies = root.Root().GetTable<GDSArmyBattleMissionEnemyInfo>(GameDataSlot::ArmyBattleMissionEnemyConfig);
+    enemies->m_generates.Init(&row, 1);
+    enemies->m_groups.Init(&troop, 1);
+    enemies->MarkLoaded(nullptr, 0);
+    ARMY_GENERATE_ADD add;
+    add.row = &row;
+    add.side = ArmyGenerateSideBit(row.v2);
+    ASSERT_TRUE(AddArmyGenerate(*data, add));
+    ARMY_BTL_GENERATE_INFO* entry = FindArmyGenerate(*data, 0x92);
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry->owner, spawner);
+    EXPECT_EQ(entry->state, kArmyGenerateTimer);
+    EXPECT_EQ(entry->limit, 3);
+    data->run.generations = 1;
+    UpdateArmyGenerateList(*data, 5.0f);
+    EXPECT_EQ(entry->state, kArmyGenerateTimer);  // an inactive spawner holds its timer
+    g->active = 1;
+    UpdateArmyGenerateList(*data, 0.1f);
+    EXPECT_EQ(entry->state, kArmyGenerateNow);
+    UpdateArmyGenerateList(*data, 0.1f);
+    EXPECT_EQ(entry->state, kArmyGenerateDone);
+    EXPECT_EQ(entry->total, 1);
+    EXPECT_NE(FindArmyTroopById(*data, 0x92), nullptr);
+    // The spawner falls; its troop has no unit standing, so the row is used up and ends.
+    DamageArmyGimmick(*data, spawner, ARMY_GIMMICK_HIT{0.0f, 1});
+    data->gimmicks.running = 1;
+    UpdateArmyGimmicks(*data, 0.1f);
+    ASSERT_EQ(g->destroyed, 1);
+    EXPECT_EQ(entry->owner, 0u);
+    EXPECT_EQ(entry->state, kArmyGenerateUsedUp);
+    UpdateArmyGenerateList(*data, 0.1f);
+    EXPECT_EQ(FindArmyGenerate(*data, 0x92), nullptr);
+    enemies->ClearLists();
+    enemies->ClearLoaded();
 }
 
 TEST_F(ArmyGimmickTest, TheFrameKeepsThePresenceBytesAndAnAllyBaseEarnsMilitaryForce) {

@@ -14,11 +14,15 @@
 #include "game/army/army_battle_manager.h"
 #include "game/army/army_charas.h"
 #include "game/army/army_condition_query.h"
+#include "game/army/army_engagement.h"
 #include "game/army/army_generate.h"
 #include "game/army/army_gimmicks.h"
 #include "game/command/event_command_handlers.h"
 #include "game/command/seq_command_handlers.h"
+#include "game/data/army_common_info.h"
 #include "game/data/army_mission_enemy.h"
+#include "game/data/army_placement_info.h"
+#include "game/world/info_queue.h"
 #include "game/data/trigger_config.h"
 #include "game/event/event_command.h"
 #include "game/event/condition_services.h"
@@ -43,7 +47,8 @@ protected:
         FieldWorldFixture::SetUp();
         for (uint8_t kind : {kArmyTriggerGenerationUsedUp, kArmyTriggerMemberRemoved, kArmyTriggerGroupEmptied,
                              kArmyTriggerNoEnemyForces, kArmyTriggerNoSpecialForces, kArmyTriggerNoEnemyGimmicks,
-                             kArmyTriggerFieldClear, kArmyTriggerGimmickKindGone})
+                             kArmyTriggerFieldClear, kArmyTriggerGimmickKindGone, kArmyTriggerGroupsBeatenFirst,
+                             kArmyTriggerGroupsBeaten})
             missionRows.push_back(TriggerRow{kind, 0, 1, 0, 0, 0, nullptr});
         Missions().m_rows.Init(missionRows.data(), static_cast<uint32_t>(missionRows.size()));
         Missions().MarkLoaded(nullptr, 0);
@@ -75,6 +80,12 @@ protected:
         groupings[0] = ArmyGroupingRecord{kOuterGroup, outerMembers, 2, 0};
         groupings[1] = ArmyGroupingRecord{kInnerGroup, innerMembers, 2, 0};
         groupings[2] = ArmyGroupingRecord{kSelfGroup, selfMembers, 1, 0};
+        // The variants' troops: one member each, of a character without army records (no unit
+        // stands for it).
+        troops[0] = ArmyGroupRecord{1, 0, 0, 1, &troopMember, 1};
+        troops[1] = ArmyGroupRecord{2, 0, 0, 1, &troopMember, 1};
+        troopMember.charaParamId = 0x4444;
+        Enemies().m_groups.Init(troops, 2);
         Enemies().m_generates.Init(rows, 3);
         Enemies().m_groupings.Init(groupings, 3);
         Enemies().MarkLoaded(nullptr, 0);
@@ -110,6 +121,8 @@ protected:
     uint32_t innerMembers[2] = {};
     uint32_t selfMembers[1] = {};
     ArmyGroupingRecord groupings[3] = {};
+    ArmyGroupData troopMember = {};
+    ArmyGroupRecord troops[2] = {};
     CArmyBattleData* data = nullptr;
 };
 
@@ -357,6 +370,135 @@ TEST_F(ArmyMissionForcesTest, TheConditionQueryReadsAUnitsHpByItsHandleAndKnowsN
     EXPECT_FALSE(query->GetHp(2, unit.handle, &current, &maximum));
     EXPECT_FALSE(query->GetHp(0, 0, &current, &maximum));
     SetConditionArmyQuery(before);
+}
+
+// A group in battle draws every mission group holding it into battle with it, nested groups
+// too; a mission group's no-engage byte keeps it (and so what only it reaches) out.
+TEST_F(ArmyMissionForcesTest, AGroupInBattleDrawsItsMissionGroupsIntoBattle) {
+    auto place = [&](uint32_t id, uint8_t side, varo::TVector3 at, float sight) {
+        ARMY_BTL_GROUP* group = GetArmyTroop(*data, AddArmyGroup(*data, id, at, 0.0f));
+        group->side = side;
+        group->memberCount = 1;
+        group->sightRadius = sight;
+        return group;
+    };
+    ARMY_BTL_GROUP* player = place(0x77, 0x01, {2.0f, 0.0f, 0.0f}, 0.0f);
+    ARMY_BTL_GROUP* once = place(kGenAtOnce, 0x04, {}, 10.0f);
+    ARMY_BTL_GROUP* waits = place(kGenWaits, 0x04, {200.0f, 0.0f, 200.0f}, 1.0f);
+    ASSERT_NE(player, nullptr);
+    UpdateArmyEngagement(*data);
+    EXPECT_EQ(once->inBattle, 1);  // it sees the player's group
+    EXPECT_EQ(waits->inBattle, 1);  // far off, but its mission groups hold the first row too
+    EXPECT_EQ(waits->alerted, 1);
+    EXPECT_EQ(player->inBattle, 0);  // it sees nothing and holds no mission group
+
+    waits->alerted = 0;
+    groupings[0].f2 = 1;
+    groupings[1].f2 = 1;
+    UpdateArmyEngagement(*data);
+    EXPECT_EQ(once->inBattle, 1);
+    EXPECT_EQ(waits->inBattle, 0);
+    EXPECT_EQ(waits->alerted, 0);
+    EXPECT_FALSE(EngageArmyGroup(*data, groupings[0], kArmyGroupDepth));
+    // A self-listing group ends at the depth.
+    EXPECT_TRUE(EngageArmyGroup(*data, groupings[2], kArmyGroupDepth));
+    EXPECT_FALSE(EngageArmyGroup(*data, groupings[1], 0));
+
+    uint16_t indices[4] = {};
+    ASSERT_EQ(CollectArmyGroupsOf(kGenWaits, indices, 4), 2u);  // the outer through the inner
+    EXPECT_EQ(indices[0], 0);
+    EXPECT_EQ(indices[1], 1);
+    EXPECT_TRUE(IsInAnyArmyGroup(kSelfGroup));
+    EXPECT_FALSE(IsInAnyArmyGroup(kGenEmpty));
+}
+
+// A mission group is beaten once every other member is: a row still to come is not, a group on
+// the field is once its last unit fell. Each beaten group fires 220 and 219 once a battle.
+TEST_F(ArmyMissionForcesTest, ABeatenForceReportsEachMissionGroupItCompletesOnce) {
+    PlaceArmyUnits(*data, 0);
+    data->run.generations = 1;
+    UpdateArmyGenerateList(*data, 0.1f);  // the first row's group comes; the second waits
+    TakeQueued();
+    EXPECT_FALSE(IsArmyGroupBeaten(*data, kGenAtOnce, groupings[1], kArmyGroupDepth));
+    EXPECT_FALSE(ReportArmyGroupsBeaten(*data, kGenAtOnce));
+    StartArmyGenerate(*data, kGenWaits, 0);
+    UpdateArmyGenerateList(*data, 0.1f);
+    ARMY_BTL_GROUP* waits = FindArmyTroopById(*data, kGenWaits);
+    ASSERT_NE(waits, nullptr);
+    EXPECT_FALSE(IsArmyGroupBeaten(*data, kGenAtOnce, groupings[1], kArmyGroupDepth));
+    waits->beaten = 1;
+    EXPECT_TRUE(IsArmyGroupBeaten(*data, kGenAtOnce, groupings[1], kArmyGroupDepth));
+    EXPECT_FALSE(IsArmyGroupBeaten(*data, kGenAtOnce, groupings[1], 0));
+    EXPECT_FALSE(IsArmyGroupBeaten(*data, 0, groupings[1], kArmyGroupDepth));  // the first row's group stands
+    TakeQueued();
+    EXPECT_TRUE(ReportArmyGroupsBeaten(*data, kGenAtOnce));
+    EXPECT_EQ(Fired(), (std::vector<std::vector<uint32_t>>{{kArmyTriggerGroupsBeatenFirst, kOuterGroup, 0},
+                                                           {kArmyTriggerGroupsBeaten, kOuterGroup, 0},
+                                                           {kArmyTriggerGroupsBeatenFirst, kInnerGroup, 0},
+                                                           {kArmyTriggerGroupsBeaten, kInnerGroup, 0}}));
+    EXPECT_FALSE(ReportArmyGroupsBeaten(*data, kGenAtOnce));
+    EXPECT_TRUE(Fired().empty());
+}
+
+// The release command announces what comes: a waiting row an enemy (or an ally for a row of kind
+// 3), a mission group the union of its members', a new enemy g-tower three messages and a new
+// enemy cannon two; an ally's gimmicks and forces already there announce nothing.
+TEST_F(ArmyMissionForcesTest, TheAppearanceOfNewForcesIsAnnouncedByKind) {
+    PlaceArmyUnits(*data, 0);
+    InitInfoQueues(*world);
+    ArmyCommonGimmick defs[2] = {};
+    defs[0].id = 0x701;
+    defs[0].v2 = 8;  // g-tower
+    defs[1].id = 0x702;
+    defs[1].v2 = 7;  // cannon
+    auto* common = root.Root().GetTable<GDSArmyBattleCommonInfo>(GameDataSlot::ArmyBattleCommonConfig);
+    common->m_gimmicks.Init(defs, 2);
+    common->MarkLoaded(nullptr, 0);
+    ArmyPlacementGimmick placements[3] = {};
+    placements[0].id = 0x801;
+    placements[0].v2 = 0x701;
+    placements[0].f7 = 1;
+    placements[1].id = 0x802;
+    placements[1].v2 = 0x702;
+    placements[1].f7 = 1;
+    placements[2].id = 0x803;
+    placements[2].v2 = 0x702;
+    auto* placed = root.Root().GetTable<GDSArmyBattlePlacementInfo>(GameDataSlot::ArmyBattleMissionPlacementConfig);
+    placed->m_gimmicks.Init(placements, 3);
+    placed->MarkLoaded(nullptr, 0);
+    InfoQueue& log = world->GetInfoQueue(kInfoQueueAnnounceLog);
+    auto texts = [&] {
+        std::vector<uint32_t> out;
+        for (const INFO_QUEUE_ENTRY* e = log.pending; e != nullptr; e = e->next)
+            out.push_back(static_cast<const ANNOUNCE_LOG_MESSAGE*>(e->data)->values[0]);
+        ClearInfoQueue(log);
+        return out;
+    };
+    struct Case {
+        uint32_t id;
+        uint32_t bits;
+        std::vector<uint32_t> texts;
+    };
+    const Case cases[] = {
+        {kGenWaits, 0x1, {"announce_log_new_enemy"_h}},
+        {kOuterGroup, 0x1, {"announce_log_new_enemy"_h}},  // the first row generates now: not new
+        {kGenAtOnce, 0, {}},
+        {0x801, 0xE, {"announce_log_new_g_tower_enemy"_h, "announce_log_new_cannon_enemy"_h, "announce_log_new_base_enemy"_h}},
+        {0x802, 0xC, {"announce_log_new_cannon_enemy"_h, "announce_log_new_base_enemy"_h}},
+        {0x803, 0xC00, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        EXPECT_EQ(AnnounceArmyGroupAppearance(*data, c.id), c.bits);
+        EXPECT_EQ(texts(), c.texts);
+    }
+    rows[1].v2 = 3;  // the waiting row is the player's allies
+    EXPECT_EQ(AnnounceArmyGroupAppearance(*data, kGenWaits), 0x100u);
+    EXPECT_EQ(texts(), std::vector<uint32_t>{"announce_log_new_ally"_h});
+    placed->m_gimmicks.Clear();
+    placed->ClearLoaded();
+    common->m_gimmicks.Clear();
+    common->ClearLoaded();
 }
 
 }  // namespace

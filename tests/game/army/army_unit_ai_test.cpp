@@ -17,8 +17,8 @@
 namespace vesk {
 namespace {
 
-constexpr float kPi = 3.14159265f;
-constexpr float kDeg = kPi / 180.0f;
+constexpr float kUnitAiPi = 3.14159265f;
+constexpr float kUnitAiDeg = kUnitAiPi / 180.0f;
 
 class ArmyUnitAiTest : public test::ArmyAiFixture {
 protected:
@@ -55,10 +55,10 @@ TEST_F(ArmyUnitAiTest, FormationPlacesFollowTheFormationCountedFromTheFrontUnit)
         group.formation = c.formation;
         group.formationChangeYaw = 0.25f;
         const auto [place, facing] = Place(*units[(front + c.h) % c.units], group);
-        const float a = 0.25f + c.angle * kDeg;
+        const float a = 0.25f + c.angle * kUnitAiDeg;
         EXPECT_NEAR(place.x, c.distance * std::sin(a), 1e-4f);
         EXPECT_NEAR(place.z, c.distance * std::cos(a), 1e-4f);
-        EXPECT_NEAR(std::remainder(facing - (0.25f + c.facing * kDeg), 2.0f * kPi), 0.0f, 1e-4f);
+        EXPECT_NEAR(std::remainder(facing - (0.25f + c.facing * kUnitAiDeg), 2.0f * kUnitAiPi), 0.0f, 1e-4f);
         RemoveGroup(group, 10, c.units);
     }
 }
@@ -103,7 +103,7 @@ TEST_F(ArmyUnitAiTest, TheUnitFacesItsTargetElseASiblingsAndIsPushedAhead) {
 
     unit.target = ARMY_CMD_ACTOR_REF{foe.handle, 0, kArmyActorUnit, 8};
     ThinkArmyUnit(*data, unit, group, 0, nullptr);
-    EXPECT_FLOAT_EQ(unit.moveYaw, 0.5f * kPi);
+    EXPECT_FLOAT_EQ(unit.moveYaw, 0.5f * kUnitAiPi);
 
     // Without a target of its own the unit looks at its sibling's target for two seconds.
     ARMY_BTL_GROUP& four = AddGroup(8, 0x04, {}, 2);
@@ -111,7 +111,7 @@ TEST_F(ArmyUnitAiTest, TheUnitFacesItsTargetElseASiblingsAndIsPushedAhead) {
     ARMY_BTL_UNIT& b = AddUnit(12, four, kArmyUnitSword, {0.0f, 0.0f, 10.0f});
     b.target = ARMY_CMD_ACTOR_REF{foe.handle, 0, kArmyActorUnit, 8};
     ThinkArmyUnit(*data, a, four, 0, nullptr);
-    EXPECT_FLOAT_EQ(a.moveYaw, 0.5f * kPi);
+    EXPECT_FLOAT_EQ(a.moveYaw, 0.5f * kUnitAiPi);
     EXPECT_EQ(a.watchTarget.handle, foe.handle);
     EXPECT_EQ(a.watchTimer, 2.0f);
 

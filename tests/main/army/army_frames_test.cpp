@@ -154,7 +154,14 @@ TEST_F(ArmyFrames, TheSampleMissionRunsFromItsBriefingToItsEndAndTheFieldGoesOn)
     ASSERT_TRUE(RunUntil([&] { return figure->loaded != 0 && figure->buildRequested != 0; }, "the figure's build"));
     EXPECT_NE(figure->actionPlayer, 0u);
     EXPECT_EQ(figure->inert, 1);  // the sample unit names no character, so no model can be had
-    EXPECT_FALSE(vesk::IsAnyArmyCharaLoading(*data));
+    // None of the unit's figures holds a load up (the enemy troops' figures, of a real character,
+    // load in their own time).
+    for (const uint32_t soldierHandle : playerUnit.soldiers) {
+        const vesk::ARMY_BTL_SOLDIER* s = vesk::GetArmySoldier(*data, soldierHandle);
+        const vesk::ARMY_BTL_CHARA* c = s != nullptr ? vesk::FindArmyChara(*data, s->chara) : nullptr;
+        if (c == nullptr) continue;
+        EXPECT_TRUE(c->inert != 0 || (c->modelPending == 0 && c->modelLoading == 0 && c->actionLoading == 0));
+    }
     // A figure that is ready (as one whose files had loaded) is moved by the requests the fight's
     // frames take: its speed eases up and its field object is handed the frame's way forward.
     vesk::ARMY_CHARA_CREATE_INFO moverInfo;

@@ -340,7 +340,8 @@ TEST_F(ArmySensorFrames, AGeneratedGroupsMovingSensorComesWithItAndMarksTheInact
     ASSERT_TRUE(StartArmySensorFight(*data, playerUnit.handle));
 
     // One enemy row (kind 1, at once) whose only variant sends troop 0x5152, of kind 2, at the
-    // origin (the table's own lists come back at the end).
+    // origin, its one member a character without army records, so no unit stands for it (the
+    // table's own lists come back at the end).
     auto* enemies = vesk::GetGameDataRoot()->GetTable<vesk::GDSArmyBattleMissionEnemyInfo>(
         vesk::GameDataSlot::ArmyBattleMissionEnemyConfig);
     ASSERT_NE(enemies, nullptr);
@@ -363,6 +364,10 @@ TEST_F(ArmySensorFrames, AGeneratedGroupsMovingSensorComesWithItAndMarksTheInact
     static vesk::ArmyGroupRecord troopRecord{};
     troopRecord.id = variant.troopId;
     troopRecord.kind = 2;
+    static vesk::ArmyGroupData member{};
+    member.charaParamId = "sensor_no_army_records"_h;
+    troopRecord.data = &member;
+    troopRecord.dataCount = 1;
     enemies->m_generates.Init(&row, 1);
     enemies->m_groups.Init(&troopRecord, 1);
     if (!wasLoaded) enemies->MarkLoaded(nullptr, 0);

@@ -55,8 +55,8 @@ TEST_F(ArmyTroopFrames, AnEnemyUnitWithoutSoldiersLeavesWithItsGoldAndItsTroopGo
     vesk::ARMY_BTL_TROOP& troop = *vesk::GetArmyTroop(*data, troopHandle);
     troop.side = 0x04;
     troop.kind = 1;
-    vesk::ARMY_BTL_UNIT& unit = data->unitTable.units[9];
-    unit.handle = vesk::ArmySlotHandle::Make(1, 9).value;
+    vesk::ARMY_BTL_UNIT& unit = data->unitTable.units[40];
+    unit.handle = vesk::ArmySlotHandle::Make(1, 40).value;
     unit.sideFlags = 0x04;
     unit.group = troopHandle;
     unit.hp = unit.maxHp = 50.0f;

@@ -1,0 +1,338 @@
+// Building a generated army group: a unit for each troop member whose character has its army
+// records (with its soldiers and their figures, entering with the summon action when asked), a
+// kept unit of the same generation coming back as it left, the troop records that build nothing,
+// and the group's release telling its generation entry.
+#include "game/army/army_generate.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "engine/foundation/hash.h"
+#include "game/army/army_battle_manager.h"
+#include "game/army/army_charas.h"
+#include "game/army/army_groups.h"
+#include "game/army/army_mission_groups.h"
+#include "game/army/army_statuses.h"
+#include "game/army/army_troops.h"
+#include "game/army/army_unit_damage.h"
+#include "game/army/army_units.h"
+#include "game/data/army_config.h"
+#include "game/data/army_mission_enemy.h"
+#include "game/data/chara_tables.h"
+#include "game/data/trigger_config.h"
+#include "tests/game/field/field_world_fixture.h"
+#include "tests/support/army_fight.h"
+
+namespace vesk {
+namespace {
+
+using varo::operator""_h;
+
+constexpr uint32_t kGenMember = 0x3402;  // a character with its army records
+constexpr uint32_t kGenPlain = 0x3403;  // one without them
+constexpr uint32_t kGenLook = 0x3404;
+constexpr uint32_t kGenUnitId = 0x71;
+
+// Troop records by id: 1 a led troop (kind 2) of the army character and the plain one, 2 a
+// single unit of the army character, 3 a troop without members, 4 a single-unit troop of two.
+class ArmyGenerateBuildTest : public test::FieldWorldFixture {
+protected:
+    void SetUp() override {
+        FieldWorldFixture::SetUp();
+        missionRows.push_back(TriggerRow{kArmyTriggerGenerationUsedUp, 0, 1, 0, 0, 0, nullptr});
+        Missions().m_rows.Init(missionRows.data(), static_cast<uint32_t>(missionRows.size()));
+        Missions().MarkLoaded(nullptr, 0);
+        army.value1 = static_cast<int32_t>(kGenMember);
+        army.value3 = kArmyUnitSword;
+        army.value4 = static_cast<int32_t>(kGenLook);
+        armyChara.charaId = kGenMember;
+        armyChara.level1[0] = 200;
+        armyChara.level99[0] = 200;
+        ArmyCharas().m_charas[GDSArmyBattleCharaParam::kEnemy].Init(&armyChara, 1);
+        ArmyCharas().MarkLoaded(nullptr, 0);
+        look.charaId = kGenLook;
+        Bases().m_records.Init(&look, 1);
+        Bases().MarkLoaded(nullptr, 0);
+        CHARA_PARAM_INFO member{};
+        member.paramId = kGenMember;
+        member.charaBaseId = kGenLook;
+        member.armyBattleParams = &army;
+        CHARA_PARAM_INFO plain{};
+        plain.paramId = kGenPlain;
+        plain.charaBaseId = kGenLook;
+        root.SetCharaParams({member, plain});
+        ledMembers[0] = ArmyGroupData{kGenPlain, 0x70, 0.0f, 1.0f, 3};
+        ledMembers[1] = ArmyGroupData{kGenMember, kGenUnitId, 0.0f, 1.0f, 5};
+        pairMembers[0] = pairMembers[1] = ledMembers[1];
+        troops[0] = ArmyGroupRecord{1, 0, 0, 2, ledMembers, 2};
+        troops[1] = ArmyGroupRecord{2, 0, 0, 1, &ledMembers[1], 1};
+        troops[2] = ArmyGroupRecord{3, 0, 0, 1, nullptr, 0};
+        troops[3] = ArmyGroupRecord{4, 0, 0, 1, pairMembers, 2};
+        Enemies().m_groups.Init(troops, 4);
+        Enemies().MarkLoaded(nullptr, 0);
+        ASSERT_TRUE(CreateArmyBattleData());
+        data = GetArmyBattleManager().m_pData;
+        test::StartArmyFight(*data);
+    }
+    void TearDown() override {
+        ReleaseArmyBattleData();
+        Enemies().ClearLists();
+        Enemies().ClearLoaded();
+        root.SetCharaParams({});
+        Bases().m_records.Clear();
+        Bases().ClearLoaded();
+        ArmyCharas().m_charas[GDSArmyBattleCharaParam::kEnemy].Clear();
+        ArmyCharas().ClearLoaded();
+        Missions().m_rows.Clear();
+        Missions().ClearLoaded();
+        FieldWorldFixture::TearDown();
+    }
+    GDSTriggerConfig& Missions() {
+        return *root.Root().GetTable<GDSTriggerConfig>(GameDataSlot::ArmyBattleMissionTriggerConfig);
+    }
+    GDSArmyBattleMissionEnemyInfo& Enemies() {
+        return *root.Root().GetTable<GDSArmyBattleMissionEnemyInfo>(GameDataSlot::ArmyBattleMissionEnemyConfig);
+    }
+    GDSArmyBattleCharaParam& ArmyCharas() {
+        return *root.Root().GetTable<GDSArmyBattleCharaParam>(GameDataSlot::ArmyBattleCharaParam);
+    }
+    GDSCharaBase& Bases() { return *root.Root().GetTable<GDSCharaBase>(GameDataSlot::CharaBase); }
+
+    // A request of the enemy's side for the troop, through a variant naming it.
+    ARMY_BTL_GENERATE_REQUEST Request(uint32_t genId, uint32_t troopId) {
+        variant.troopId = troopId;
+        ARMY_BTL_GENERATE_REQUEST request;
+        request.genId = genId;
+        request.flags = 0x04;
+        request.position = {1.0f, 0.0f, 2.0f};
+        request.yaw = 0.5f;
+        request.variant = &variant;
+        return request;
+    }
+    uint32_t SoldierCount(const ARMY_BTL_UNIT& unit) {
+        uint32_t count = 0;
+        for (uint32_t handle : unit.soldiers) count += GetArmySoldier(*data, handle) != nullptr ? 1u : 0u;
+        return count;
+    }
+
+    std::vector<TriggerRow> missionRows;
+    ArmyParamRecord army{};
+    BattleParamRecord armyChara{};
+    CHARA_BASE_INFO look{};
+    ArmyGroupData ledMembers[2] = {};
+    ArmyGroupData pairMembers[2] = {};
+    ArmyGroupRecord troops[4] = {};
+    ArmyGenerateGroup variant{};
+    CArmyBattleData* data = nullptr;
+};
+
+TEST_F(ArmyGenerateBuildTest, EachMemberWithArmyRecordsBecomesAUnitWithItsSoldiersAndFigures) {
+    ARMY_BTL_GENERATE_REQUEST request = Request(0x31, 1);
+    request.summon = 1;
+    ASSERT_TRUE(GenerateArmyGroup(*data, request));
+    const ARMY_BTL_GROUP* group = FindArmyTroopById(*data, 0x31);
+    ASSERT_NE(group, nullptr);
+    EXPECT_EQ(group->kind, 2);
+    EXPECT_EQ(group->side, 0x04);
+    // The plain member has no unit; the army character's is the group's only one.
+    EXPECT_EQ(group->memberCount, 1);
+    const ARMY_BTL_UNIT* unit = GetArmyUnit(*data, group->members[0]);
+    ASSERT_NE(unit, nullptr);
+    EXPECT_EQ(unit->group, group->handle);
+    EXPECT_EQ(unit->sideFlags, 0x04u);
+    EXPECT_EQ(unit->missionId, kGenUnitId);
+    EXPECT_EQ(unit->baseLevel, 5);
+    EXPECT_EQ(unit->type, kArmyUnitSword);
+    EXPECT_GE(ArmySlotHandle{unit->handle}.Slot(), 8u);  // the first eight are the player's
+    EXPECT_EQ(unit->position.x, 1.0f);
+    EXPECT_EQ(unit->position.z, 2.0f);
+    EXPECT_EQ(group->leaderCharaId, kGenMember);
+    EXPECT_EQ(group->maxHpSum, unit->maxHp);
+    // Its soldiers, the first leading the unit and the led group, each played by a figure of the
+    // group's side that enters with the summon action.
+    ASSERT_GT(unit->soldierSteps, 0);
+    EXPECT_EQ(SoldierCount(*unit), unit->soldierSteps);
+    const ARMY_BTL_SOLDIER* leader = GetArmySoldier(*data, unit->soldiers[0]);
+    ASSERT_NE(leader, nullptr);
+    EXPECT_EQ(leader->leader, 1);
+    EXPECT_EQ(group->leaderSoldier, leader->handle);
+    for (uint32_t i = 0; i < unit->soldierSteps; ++i) {
+        const ARMY_BTL_SOLDIER* soldier = GetArmySoldier(*data, unit->soldiers[i]);
+        ASSERT_NE(soldier, nullptr) << i;
+        const ARMY_BTL_CHARA* figure = FindArmyChara(*data, soldier->chara);
+        ASSERT_NE(figure, nullptr) << i;
+        EXPECT_EQ(figure->owner, soldier->handle);
+        EXPECT_EQ(figure->baseFlags, 0x04u);
+        EXPECT_EQ(figure->startAction, static_cast<uint32_t>("召喚"_h));
+    }
+}
+
+// A unit of the generation kept when it left comes back with its hit points (and so its soldiers)
+// and its status record, and the kept entry is emptied.
+TEST_F(ArmyGenerateBuildTest, AKeptUnitOfTheSameGenerationComesBackAsItLeft) {
+    const uint32_t record = CreateUnitStatus(data->statuses, 0x999);
+    ASSERT_NE(record, 0u);
+    data->unitTable.kept[2] = ARMY_BTL_KEPT_UNIT{0x32, kGenUnitId, 50.0f, record};
+    ASSERT_TRUE(GenerateArmyGroup(*data, Request(0x32, 2)));
+    const ARMY_BTL_GROUP* group = FindArmyTroopById(*data, 0x32);
+    ASSERT_NE(group, nullptr);
+    EXPECT_EQ(group->kind, 1);
+    const ARMY_BTL_UNIT* unit = GetArmyUnit(*data, group->members[0]);
+    ASSERT_NE(unit, nullptr);
+    ASSERT_EQ(unit->maxHp, 200.0f);
+    EXPECT_EQ(unit->hp, 50.0f);
+    EXPECT_EQ(unit->soldierSteps, 3);  // ceil(10 x 50 / 200)
+    EXPECT_EQ(SoldierCount(*unit), 3u);
+    EXPECT_EQ(unit->statusRecord, record);
+    EXPECT_EQ(GetUnitStatus(data->statuses, record)->owner, unit->handle);
+    EXPECT_EQ(data->unitTable.kept[2].unitId, 0u);
+    EXPECT_EQ(data->unitTable.kept[2].troopId, 0u);
+}
+
+TEST_F(ArmyGenerateBuildTest, ATroopRecordThatCannotBeBuiltMakesNoGroup) {
+    struct Case {
+        uint32_t troopId;
+        bool built;
+        const char* what;
+    };
+    const Case cases[] = {
+        {2, true, "a single unit of one member"},
+        {9, false, "no such troop record"},
+        {3, false, "a troop without members"},
+        {4, false, "a single-unit troop of two members"},
+    };
+    uint32_t genId = 0x40;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ++genId;
+        EXPECT_EQ(GenerateArmyGroup(*data, Request(genId, c.troopId)), c.built);
+        EXPECT_EQ(FindArmyTroopById(*data, genId) != nullptr, c.built);
+    }
+    // A request with neither a variant nor a direct unit has nothing to build.
+    ARMY_BTL_GENERATE_REQUEST empty = Request(0x50, 2);
+    empty.variant = nullptr;
+    EXPECT_FALSE(GenerateArmyGroup(*data, empty));
+    // A direct request builds its one unit in a group of kind 0.
+    empty.unitId = kGenMember;
+    ASSERT_TRUE(GenerateArmyGroup(*data, empty));
+    const ARMY_BTL_GROUP* direct = FindArmyTroopById(*data, 0x50);
+    ASSERT_NE(direct, nullptr);
+    EXPECT_EQ(direct->kind, 0);
+    EXPECT_NE(GetArmyUnit(*data, direct->members[0]), nullptr);
+}
+
+// A group whose soldiers could not all be made stands with what it has; its entry counts it as
+// generated, so its loss ends the entry as any other's would.
+TEST_F(ArmyGenerateBuildTest, AGroupBuiltInPartStandsAndCountsForItsEntry) {
+    ArmyGenerateGroup one{};
+    one.troopId = 2;
+    one.weight = 1;
+    ArmyGenerateRecord row{};
+    row.id = 0x63;
+    row.v2 = 1;
+    row.groups = &one;
+    row.groupCount = 1;
+    Enemies().m_generates.Init(&row, 1);
+    ARMY_GENERATE_ADD add;
+    add.row = &row;
+    add.side = ArmyGenerateSideBit(row.v2);
+    ASSERT_TRUE(AddArmyGenerate(*data, add));
+    // Every soldier slot taken: the unit comes, its soldiers do not.
+    for (ARMY_BTL_SOLDIER& soldier : data->unitTable.soldiers) soldier.handle = 0xFFFF0000u;
+    EXPECT_FALSE(GenerateArmyGroup(*data, Request(0x34, 2)));
+    ASSERT_NE(FindArmyTroopById(*data, 0x34), nullptr);
+    EXPECT_EQ(FindArmyTroopById(*data, 0x34)->memberCount, 1);
+    data->run.generations = 1;
+    UpdateArmyGenerateList(*data, 0.1f);
+    const ARMY_BTL_GENERATE_INFO* entry = FindArmyGenerate(*data, 0x63);
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry->state, kArmyGenerateDone);
+    EXPECT_EQ(entry->alive, 1);
+    EXPECT_NE(FindArmyTroopById(*data, 0x63), nullptr);
+    for (ARMY_BTL_SOLDIER& soldier : data->unitTable.soldiers) soldier = ARMY_BTL_SOLDIER{};
+}
+
+// A script's destruction of the group defeats every soldier of its units; the troops' frame then
+// lets the units and the group go.
+TEST_F(ArmyGenerateBuildTest, AScriptsDestructionDefeatsEverySoldierOfTheGroup) {
+    ASSERT_TRUE(GenerateArmyGroup(*data, Request(0x33, 2)));
+    ARMY_BTL_GROUP* group = FindArmyTroopById(*data, 0x33);
+    ASSERT_NE(group, nullptr);
+    const uint32_t groupHandle = group->handle;
+    ARMY_BTL_UNIT* unit = GetArmyUnit(*data, group->members[0]);
+    ASSERT_NE(unit, nullptr);
+    const uint32_t unitHandle = unit->handle;
+    data->unitTable.running = 1;
+    UpdateArmyTroops(*data, 0.1f);  // it has stood
+    DestroyArmyGroup(*data, 0x33, 4);
+    EXPECT_EQ(group->destroyed, 1);
+    EXPECT_EQ(group->destroyReason, 4);
+    EXPECT_EQ(SoldierCount(*unit), 0u);
+    for (int i = 0; i < 3; ++i) UpdateArmyTroops(*data, 0.1f);
+    EXPECT_EQ(GetArmyUnit(*data, unitHandle), nullptr);
+    EXPECT_EQ(GetArmyTroop(*data, groupHandle), nullptr);
+}
+
+// Through the generation list: a row whose variant cannot be built is used up at once and tells
+// the mission (trigger 203); a built troop whose unit falls leaves with it, and its entry is used
+// up in turn.
+TEST_F(ArmyGenerateBuildTest, TheEntryIsUsedUpWhenItsTroopCannotBeBuiltOrIsGone) {
+    ArmyGenerateGroup variants[2] = {};
+    variants[0].troopId = 3;
+    variants[0].weight = 1;
+    variants[1].troopId = 2;
+    variants[1].weight = 1;
+    ArmyGenerateRecord rows[2] = {};
+    rows[0].id = 0x61;
+    rows[0].v2 = 1;
+    rows[0].groups = &variants[0];
+    rows[0].groupCount = 1;
+    rows[1].id = 0x62;
+    rows[1].v2 = 1;
+    rows[1].groups = &variants[1];
+    rows[1].groupCount = 1;
+    Enemies().m_generates.Init(rows, 2);
+    for (const ArmyGenerateRecord& row : rows) {
+        ARMY_GENERATE_ADD add;
+        add.row = &row;
+        add.side = ArmyGenerateSideBit(row.v2);
+        ASSERT_TRUE(AddArmyGenerate(*data, add));
+    }
+    data->run.generations = 1;
+    data->unitTable.running = 1;
+    uint32_t& defeated = root.Data().playData.m_Permanent.m_killEnemyArmyNum;
+    defeated = 0;
+    UpdateArmyGenerateList(*data, 0.1f);
+    EXPECT_EQ(FindArmyGenerate(*data, 0x61), nullptr);
+    EXPECT_EQ(defeated, 1u);  // an enemy force's end counts as one defeated
+    EXPECT_EQ(FindArmyTroopById(*data, 0x61), nullptr);
+    std::vector<TRIGGER_SCRIPT_ENTRY> fired = TakeQueued();
+    ASSERT_EQ(fired.size(), 1u);
+    EXPECT_EQ(fired[0].kind, kArmyTriggerGenerationUsedUp);
+    EXPECT_EQ(fired[0].id, 0x61u);
+
+    const ARMY_BTL_GENERATE_INFO* entry = FindArmyGenerate(*data, 0x62);
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry->state, kArmyGenerateDone);
+    EXPECT_EQ(entry->charaId, kGenMember);
+    ARMY_BTL_GROUP* group = FindArmyTroopById(*data, 0x62);
+    ASSERT_NE(group, nullptr);
+    EXPECT_EQ(group->generateKey, entry->key);
+    ARMY_BTL_UNIT* unit = GetArmyUnit(*data, group->members[0]);
+    ASSERT_NE(unit, nullptr);
+    const uint32_t groupHandle = group->handle;
+    UpdateArmyTroops(*data, 0.1f);  // it has stood
+    ApplyUnitDamage(*data, *unit, ARMY_UNIT_DAMAGE{0.0f, 0.0f, 0.0f, 0, 1});
+    for (int i = 0; i < 3; ++i) UpdateArmyTroops(*data, 0.1f);
+    EXPECT_EQ(GetArmyTroop(*data, groupHandle), nullptr);
+    UpdateArmyGenerateList(*data, 0.1f);
+    EXPECT_EQ(FindArmyGenerate(*data, 0x62), nullptr);
+    EXPECT_EQ(defeated, 2u);
+    bool told = false;
+    for (const TRIGGER_SCRIPT_ENTRY& e : TakeQueued()) told = told || (e.kind == kArmyTriggerGenerationUsedUp && e.id == 0x62u);
+    EXPECT_TRUE(told);
+}
+
+}  // namespace
+}  // namespace vesk

@@ -1,0 +1,117 @@
+// The sample mission's enemy forces over the program's frames: once the fight starts, each of
+// its two generations sends its troop with its one unit, whose soldiers stand on the field played
+// by figures of the mission's characters, and the battle counts them as the enemy units it had.
+#include <gtest/gtest.h>
+
+#include <utility>
+
+#include "engine/foundation/hash.h"
+#include "game/army/army_battle_manager.h"
+#include "game/army/army_charas.h"
+#include "game/army/army_groups.h"
+#include "game/army/army_scene_host.h"
+#include "game/army/army_units.h"
+#include "game/scene/field_state_machine.h"
+#include "game/scene/scene_army_battle.h"
+#include "game/scene/scene_manager.h"
+#include "game/scene/scene_rpg.h"
+#include "tests/support/program_fixture.h"
+
+namespace varo::test {
+namespace {
+
+using varo::operator""_h;
+
+class ArmyGenerateFrames : public ProgramFrames {
+public:
+    ArmyGenerateFrames() : ProgramFrames(ProgramRest::kField) {}
+};
+
+uint8_t ArmyGenerateSceneState() {
+    const auto* scene = static_cast<const vesk::CSceneArmyBattle*>(vesk::FindScene("SceneArmyBattle"_h));
+    return scene != nullptr ? scene->m_machine.GetCurrentNumber() : uint8_t{0};
+}
+
+TEST_F(ArmyGenerateFrames, TheSampleMissionsEnemyTroopsStandWithTheirUnitsInTheFight) {
+    vesk::CSceneRpg* field = EnterField();
+    ASSERT_NE(field, nullptr);
+    vesk::CArmyBattleManager& army = vesk::GetArmyBattleManager();
+    army.m_missionId = "mi0100"_h;
+    ChangeFieldState(*field, vesk::kFieldStateArmyBattle);
+    ASSERT_TRUE(RunUntil([] { return ArmyGenerateSceneState() == vesk::kArmySceneMain; }, "the army scene's fight"));
+    vesk::CArmyBattleData* data = army.m_pData;
+    ASSERT_NE(data, nullptr);
+    // One unit of the player's stands (as a troop would) while the fight's frames are looked at.
+    vesk::ARMY_BTL_UNIT& playerUnit = data->unitTable.units[0];
+    playerUnit.handle = vesk::ArmySlotHandle::Make(1, 0).value;
+    data->m_playerUnit[0] = playerUnit.handle;
+    data->m_startChosen = 1;
+    vesk::GetArmyBattleMenuRecord().briefingEnded = 1;
+    ASSERT_TRUE(RunUntil([&] { return data->currentState == vesk::kArmyStateMain && data->m_battleRunning != 0; },
+                         "the army's fight"));
+
+    // "gen_a" sends a sword unit led by the soldier, "gen_second" a spear unit led by the lancer.
+    const std::pair<uint32_t, uint32_t> troops[] = {{"gen_a"_h, "para_test_soldier"_h},
+                                                    {"gen_second"_h, "para_test_lancer"_h}};
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            for (const auto& [genId, chara] : troops)
+                if (vesk::FindArmyTroopById(*data, genId) == nullptr) return false;
+            return true;
+        },
+        "the mission's troops"));
+    for (const auto& [genId, chara] : troops) {
+        SCOPED_TRACE(genId);
+        const vesk::ARMY_BTL_GROUP* group = vesk::FindArmyTroopById(*data, genId);
+        EXPECT_EQ(group->side, 0x04);
+        EXPECT_EQ(group->kind, 1);
+        EXPECT_EQ(group->memberCount, 1);
+        const vesk::ARMY_BTL_UNIT* unit = vesk::GetArmyUnit(*data, group->members[0]);
+        ASSERT_NE(unit, nullptr);
+        EXPECT_EQ(unit->charaParamId, chara);
+        EXPECT_EQ(unit->group, group->handle);
+        EXPECT_EQ(unit->dead, 0);
+        EXPECT_GT(unit->maxHp, 0.0f);
+        ASSERT_GT(unit->soldierSteps, 0);
+        for (uint32_t i = 0; i < unit->soldierSteps; ++i) {
+            const vesk::ARMY_BTL_SOLDIER* soldier = vesk::GetArmySoldier(*data, unit->soldiers[i]);
+            ASSERT_NE(soldier, nullptr) << i;
+            EXPECT_NE(vesk::FindArmyChara(*data, soldier->chara), nullptr) << i;
+        }
+    }
+    // The figures of the mission's characters load and stand; the troops' frame counted the two
+    // units as standing together.
+    auto leaderFigure = [&](uint32_t genId) -> const vesk::ARMY_BTL_CHARA* {
+        const vesk::ARMY_BTL_GROUP* group = vesk::FindArmyTroopById(*data, genId);
+        const vesk::ARMY_BTL_UNIT* unit = group != nullptr ? vesk::GetArmyUnit(*data, group->members[0]) : nullptr;
+        const vesk::ARMY_BTL_SOLDIER* leader = unit != nullptr ? vesk::GetArmySoldier(*data, unit->soldiers[0]) : nullptr;
+        return leader != nullptr ? vesk::FindArmyChara(*data, leader->chara) : nullptr;
+    };
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            for (const auto& [genId, chara] : troops) {
+                const vesk::ARMY_BTL_CHARA* figure = leaderFigure(genId);
+                if (figure == nullptr || figure->loaded == 0) return false;
+            }
+            return true;
+        },
+        "the leaders' figures' load"));
+    for (const auto& [genId, chara] : troops) {
+        SCOPED_TRACE(genId);
+        EXPECT_EQ(leaderFigure(genId)->inert, 0);
+        EXPECT_EQ(leaderFigure(genId)->ready, 1);
+    }
+    EXPECT_EQ(army.m_mostEnemyUnits, 2u);
+
+    // The program as it was: no player unit, the battle over, the field in free movement.
+    data->m_playerUnit[0] = 0;
+    playerUnit = vesk::ARMY_BTL_UNIT{};
+    ASSERT_TRUE(RunUntil([] { return vesk::FindScene("SceneArmyBattle"_h) == nullptr; }, "the army scene's end"));
+    ASSERT_TRUE(RunUntil([&] { return field->GetMachine().GetCurrentNumber() == vesk::kFieldStateMoveMain; },
+                         "the field's free movement"));
+    vesk::GetArmyBattleMenuRecord() = vesk::ArmyBattleMenuRecord{};
+    SettleField(*field);
+}
+
+}  // namespace
+}  // namespace varo::test
