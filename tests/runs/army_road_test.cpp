@@ -10,34 +10,19 @@
 // the same road and write the same save files, byte for byte.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include "tests/runs/program_run.h"
-#include "tests/support/temp_folder.h"
+#include "tests/runs/road_suite.h"
 
 namespace varo::test {
 namespace {
 
-class ArmyRoad : public ::testing::Test {
+constexpr char kArmyRoadInput[] = "army_road.txt";
+
+class ArmyRoad : public RoadSuite<kArmyRoadInput> {
 protected:
-    static void SetUpTestSuite() {
-        s_folder = new TempFolder();
-        s_runs = new std::vector<ProgramRun>(MakeRoadRuns(s_folder->Path(), "army_road.txt"));
-        RunAll(*s_runs);
-    }
-    static void TearDownTestSuite() {
-        delete s_runs;
-        delete s_folder;
-    }
-    static const ProgramRunResult& Run(size_t i) { return (*s_runs)[i].Result(); }
-    static std::vector<char> SaveFile(size_t i, const char* file) {
-        std::ifstream in(s_folder->Join(std::string(i == 0 ? "first" : "second") + "/save/" + file), std::ios::binary);
-        return std::vector<char>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    }
     // The road trace from the field scene's start on, with the main menu's lines (the briefing's
     // page) among the menus.
     static std::vector<std::string> ArmyRoadLines(const ProgramRunResult& r) {
@@ -50,8 +35,6 @@ protected:
         }
         return road;
     }
-    static inline TempFolder* s_folder = nullptr;
-    static inline std::vector<ProgramRun>* s_runs = nullptr;
 };
 
 TEST_F(ArmyRoad, TheRoadEndsInTheFieldWithStatusZero) {
@@ -134,8 +117,8 @@ TEST_F(ArmyRoad, TheEnemyTroopsStoodWithTheirUnits) {
 TEST_F(ArmyRoad, TwoRunsFromEmptySaveFoldersWriteTheSameSaves) {
     for (const char* file : {"AUTOSAVE/data.bin", "SYSTEM/data.bin"}) {
         SCOPED_TRACE(file);
-        const std::vector<char> first = SaveFile(0, file);
-        const std::vector<char> second = SaveFile(1, file);
+        const std::vector<char> first = SaveBytes(0, file);
+        const std::vector<char> second = SaveBytes(1, file);
         ASSERT_FALSE(first.empty());
         EXPECT_TRUE(first == second) << "sizes " << first.size() << " and " << second.size();
     }

@@ -7,40 +7,19 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
-#include "engine/foundation/hash.h"
-
 #include "tests/runs/program_run.h"
 #include "tests/runs/road_checks.h"
-#include "tests/support/temp_folder.h"
+#include "tests/runs/road_suite.h"
 
 namespace varo::test {
 namespace {
 
-class BattleLostRoad : public ::testing::Test {
-protected:
-    static void SetUpTestSuite() {
-        s_folder = new TempFolder();
-        s_runs = new std::vector<ProgramRun>(MakeRoadRuns(s_folder->Path(), "battle_lost_road.txt"));
-        RunAll(*s_runs);
-    }
-    static void TearDownTestSuite() {
-        delete s_runs;
-        delete s_folder;
-    }
-    static const ProgramRunResult& Run(size_t i) { return (*s_runs)[i].Result(); }
-    static std::string SaveFolder(size_t i) { return s_folder->Join(std::string(i == 0 ? "first" : "second") + "/save"); }
-    static std::vector<char> SaveFile(size_t i, const char* slot) {
-        std::ifstream in(SaveFolder(i) + "/" + slot + "/data.bin", std::ios::binary);
-        return std::vector<char>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    }
-    static inline TempFolder* s_folder = nullptr;
-    static inline std::vector<ProgramRun>* s_runs = nullptr;
-};
+constexpr char kBattleLostRoadInput[] = "battle_lost_road.txt";
+
+using BattleLostRoad = RoadSuite<kBattleLostRoadInput>;
 
 TEST_F(BattleLostRoad, TheRoadEndsAfterTheScriptInFreeMovement) {
     for (size_t i = 0; i < 2; ++i) EXPECT_EQ(Run(i).RoadEndFault(62), "") << Run(i).text;
@@ -135,10 +114,10 @@ TEST_F(BattleLostRoad, TheLoadedFieldIsTheOneSaved) {
     EXPECT_NE(r.FindLine("quorvel2: play data: member 1 HP 120/120"), nullptr) << r.text;
     EXPECT_NE(r.FindLine("quorvel2: play data: 0 enemies defeated"), nullptr) << r.text;
     EXPECT_NE(r.FindLine("quorvel2: play data: global bit flags set: none"), nullptr) << r.text;
-    EXPECT_FALSE(SaveFile(0, "AUTOSAVE").empty());
-    EXPECT_TRUE(SaveFile(0, "USERDATA00").empty());
-    EXPECT_FALSE(SaveFile(0, "USERDATA01").empty());
-    EXPECT_FALSE(SaveFile(0, "USERDATA02").empty());
+    EXPECT_FALSE(SlotData(0, "AUTOSAVE").empty());
+    EXPECT_TRUE(SlotData(0, "USERDATA00").empty());
+    EXPECT_FALSE(SlotData(0, "USERDATA01").empty());
+    EXPECT_FALSE(SlotData(0, "USERDATA02").empty());
 }
 
 // Slot 1 holds the play data saved before the walk, slot 2 the play data the load brought back
@@ -146,17 +125,10 @@ TEST_F(BattleLostRoad, TheLoadedFieldIsTheOneSaved) {
 // save's minute and second and the two clocks that ran meanwhile, the play time and the phase's
 // game time.
 TEST_F(BattleLostRoad, ThePlayDataAfterTheLoadIsThePlayDataSavedFieldByField) {
-    const uint32_t permanent = CalcNameHash("m_Permanent");
-    const std::vector<SaveFieldException> clocks = {
-        {1, {permanent, CalcNameHash("m_save_minute")}},
-        {1, {permanent, CalcNameHash("m_save_second")}},
-        {1, {permanent, CalcNameHash("m_play_time")}, true},
-        {3, {CalcNameHash("m_Parmanent"), CalcNameHash("m_EnvInfo"), CalcNameHash("m_game_time")}, true},
-    };
-    const std::vector<char> saved = SaveFile(0, "USERDATA01");
-    const std::vector<char> loaded = SaveFile(0, "USERDATA02");
+    const std::vector<char> saved = SlotData(0, "USERDATA01");
+    const std::vector<char> loaded = SlotData(0, "USERDATA02");
     EXPECT_GT(ReadSaveFieldItems(saved).size(), 1000u);  // every part's fields, not a handful
-    EXPECT_TRUE(SaveFieldsMatch(saved, loaded, clocks));
+    EXPECT_TRUE(SaveFieldsMatch(saved, loaded, SaveClockFields()));
 }
 
 TEST_F(BattleLostRoad, TwoRunsWriteTheSameSavesAndKeepTheHeapFlat) {

@@ -17,27 +17,14 @@
 
 #include "tests/runs/program_run.h"
 #include "tests/runs/road_checks.h"
-#include "tests/support/temp_folder.h"
+#include "tests/runs/road_suite.h"
 
 namespace varo::test {
 namespace {
 
-class BattleRoad : public ::testing::Test {
-protected:
-    static void SetUpTestSuite() {
-        s_folder = new TempFolder();
-        s_runs = new std::vector<ProgramRun>(MakeRoadRuns(s_folder->Path(), "battle_road.txt"));
-        RunAll(*s_runs);
-    }
-    static void TearDownTestSuite() {
-        delete s_runs;
-        delete s_folder;
-    }
-    static const ProgramRunResult& Run(size_t i) { return (*s_runs)[i].Result(); }
-    static std::string SaveFolder(size_t i) { return s_folder->Join(std::string(i == 0 ? "first" : "second") + "/save"); }
-    static inline TempFolder* s_folder = nullptr;
-    static inline std::vector<ProgramRun>* s_runs = nullptr;
-};
+constexpr char kBattleRoadInput[] = "battle_road.txt";
+
+using BattleRoad = RoadSuite<kBattleRoadInput>;
 
 TEST_F(BattleRoad, TheRoadEndsAfterTheScriptWithStatusZero) {
     for (size_t i = 0; i < 2; ++i) {

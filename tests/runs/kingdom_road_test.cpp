@@ -18,7 +18,7 @@
 
 #include "tests/runs/program_run.h"
 #include "tests/runs/road_checks.h"
-#include "tests/support/temp_folder.h"
+#include "tests/runs/road_suite.h"
 
 namespace varo::test {
 namespace {
@@ -35,21 +35,10 @@ std::string KingdomRoadId(const char* name) {
     return text;
 }
 
-class KingdomRoad : public ::testing::Test {
+constexpr char kKingdomRoadInput[] = "kingdom_road.txt";
+
+class KingdomRoad : public RoadSuite<kKingdomRoadInput> {
 protected:
-    static void SetUpTestSuite() {
-        s_folder = new TempFolder();
-        s_runs = new std::vector<ProgramRun>(MakeRoadRuns(s_folder->Path(), "kingdom_road.txt"));
-        RunAll(*s_runs);
-    }
-    static void TearDownTestSuite() {
-        delete s_runs;
-        delete s_folder;
-    }
-    static const ProgramRunResult& Run(size_t i) { return (*s_runs)[i].Result(); }
-    static std::string SaveFile(size_t i, const char* file) {
-        return s_folder->Join(std::string(i == 0 ? "first" : "second") + "/save/" + file);
-    }
     static std::vector<std::string> KingdomSceneLines(const ProgramRunResult& r) {
         std::vector<std::string> lines;
         for (const std::string& line : r.lines) {
@@ -57,8 +46,6 @@ protected:
         }
         return lines;
     }
-    static inline TempFolder* s_folder = nullptr;
-    static inline std::vector<ProgramRun>* s_runs = nullptr;
 };
 
 TEST_F(KingdomRoad, TheRoadEndsAfterTheScriptInFreeMovementOnTheKingdomsMap) {
@@ -149,8 +136,8 @@ TEST_F(KingdomRoad, TheLaboratoryIsBuiltStaffedAndDeveloping) {
 // frames.
 TEST_F(KingdomRoad, TwoRunsFromEmptySaveFoldersWriteTheSameSavesAndKeepTheHeapFlat) {
     for (const char* file : {"AUTOSAVE/data.bin", "SYSTEM/data.bin"})
-        EXPECT_FALSE(ReadKingdomRoadFile(SaveFile(0, file)).empty()) << file;
-    EXPECT_TRUE(SaveFoldersMatch(s_folder->Join("first/save"), s_folder->Join("second/save")));
+        EXPECT_FALSE(ReadKingdomRoadFile(SaveFolder(0) + "/" + file).empty()) << file;
+    EXPECT_TRUE(SaveFoldersMatch(SaveFolder(0), SaveFolder(1)));
     for (size_t i = 0; i < 2; ++i) EXPECT_TRUE(HeapFlatOverTheLast600Frames(Run(i).lines)) << i;
 }
 

@@ -11,42 +11,14 @@
 
 #include "tests/runs/program_run.h"
 #include "tests/runs/road_checks.h"
-#include "tests/support/temp_folder.h"
+#include "tests/runs/road_suite.h"
 
 namespace varo::test {
 namespace {
 
-class MainMenuRoad : public ::testing::Test {
-protected:
-    static void SetUpTestSuite() {
-        s_folder = new TempFolder();
-        s_runs = new std::vector<ProgramRun>(MakeRoadRuns(s_folder->Path(), "main_menu_road.txt"));
-        RunAll(*s_runs);
-    }
-    static void TearDownTestSuite() {
-        delete s_runs;
-        delete s_folder;
-    }
-    static const ProgramRunResult& Run(size_t i) { return (*s_runs)[i].Result(); }
-    static std::string SaveFolder(size_t i) { return s_folder->Join(std::string(i == 0 ? "first" : "second") + "/save"); }
-    // From the field's start: the road's lines (without their prefix) and the general window's
-    // lines, in order.
-    static std::vector<std::string> Road(const ProgramRunResult& r) {
-        const std::string prefix = "quorvel2: road: ";
-        std::vector<std::string> road;
-        bool field = false;
-        for (const std::string& line : r.lines) {
-            const bool traced = line.rfind(prefix, 0) == 0;
-            field = field || (traced && line == prefix + "scene SceneRpg begins");
-            if (!field) continue;
-            if (traced) road.push_back(line.substr(prefix.size()));
-            else if (line.rfind("window: ", 0) == 0) road.push_back(line);
-        }
-        return road;
-    }
-    static inline TempFolder* s_folder = nullptr;
-    static inline std::vector<ProgramRun>* s_runs = nullptr;
-};
+constexpr char kMainMenuRoadInput[] = "main_menu_road.txt";
+
+using MainMenuRoad = RoadSuite<kMainMenuRoadInput>;
 
 TEST_F(MainMenuRoad, TheRoadEndsAfterTheScriptInFreeMovement) {
     for (size_t i = 0; i < 2; ++i) {
@@ -88,8 +60,8 @@ TEST_F(MainMenuRoad, TheMenuPagesOpenFromTheTopPageAndComeBackToIt) {
         "scene SceneMenu ends",
         "field state 3 (MoveMain)",
     };
-    EXPECT_EQ(Road(Run(0)), expected) << Run(0).text;
-    EXPECT_EQ(Road(Run(1)), expected);
+    EXPECT_EQ(FieldRoad(Run(0), true), expected) << Run(0).text;
+    EXPECT_EQ(FieldRoad(Run(1), true), expected);
 }
 
 // The play data the road leaves: the hero wears the blade (before the menu it wore no main

@@ -7,8 +7,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -16,17 +14,17 @@
 
 #include "tests/runs/program_run.h"
 #include "tests/runs/road_checks.h"
-#include "tests/support/temp_folder.h"
+#include "tests/runs/road_suite.h"
 
 namespace varo::test {
 namespace {
 
-class MenuOptionsRoad : public ::testing::Test {
+constexpr char kMenuOptionsRoadInput[] = "menu_options_road.txt";
+
+class MenuOptionsRoad : public RoadSuite<kMenuOptionsRoadInput> {
 protected:
     static void SetUpTestSuite() {
-        s_folder = new TempFolder();
-        s_runs = new std::vector<ProgramRun>(MakeRoadRuns(s_folder->Path(), "menu_options_road.txt"));
-        RunAll(*s_runs);
+        RoadSuite::SetUpTestSuite();
         // The start-up after the road, on a copy of the first run's save folder.
         std::filesystem::create_directories(s_folder->Join("again"));
         std::filesystem::copy(SaveFolder(0), s_folder->Join("again/save"), std::filesystem::copy_options::recursive);
@@ -35,17 +33,10 @@ protected:
     }
     static void TearDownTestSuite() {
         delete s_again;
-        delete s_runs;
-        delete s_folder;
+        s_again = nullptr;
+        RoadSuite::TearDownTestSuite();
     }
-    static const ProgramRunResult& Run(size_t i) { return (*s_runs)[i].Result(); }
-    static std::string SaveFolder(size_t i) { return s_folder->Join(std::string(i == 0 ? "first" : "second") + "/save"); }
-    static std::vector<char> SystemSave(size_t i) {
-        std::ifstream in(SaveFolder(i) + "/SYSTEM/data.bin", std::ios::binary);
-        return std::vector<char>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    }
-    static inline TempFolder* s_folder = nullptr;
-    static inline std::vector<ProgramRun>* s_runs = nullptr;
+    static std::vector<char> SystemSave(size_t i) { return SlotData(i, "SYSTEM"); }
     static inline std::vector<ProgramRun>* s_again = nullptr;
 };
 

@@ -17,6 +17,8 @@
 #include <iterator>
 #include <set>
 
+#include "engine/foundation/hash.h"
+
 namespace varo::test {
 namespace {
 
@@ -270,6 +272,16 @@ std::vector<SaveFieldItem> ReadSaveFieldItems(const std::vector<char>& file) {
     }
     if (told > 10) result << "\n  (" << told - 10 << " more)";
     return result;
+}
+
+std::vector<SaveFieldException> SaveClockFields() {
+    const uint32_t permanent = CalcNameHash("m_Permanent");
+    return {
+        {1, {permanent, CalcNameHash("m_save_minute")}},
+        {1, {permanent, CalcNameHash("m_save_second")}},
+        {1, {permanent, CalcNameHash("m_play_time")}, true},
+        {3, {CalcNameHash("m_Parmanent"), CalcNameHash("m_EnvInfo"), CalcNameHash("m_game_time")}, true},
+    };
 }
 
 long long NumberAfterLabel(const std::vector<std::string>& lines, const std::string& label) {

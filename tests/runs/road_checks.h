@@ -49,6 +49,10 @@ struct SaveFieldException {
 ::testing::AssertionResult SaveFieldsMatch(const std::vector<char>& first, const std::vector<char>& second,
                                            const std::vector<SaveFieldException>& exceptions);
 
+// The fields two saves of one play, made with play between, must differ in and may only differ in:
+// the save's minute and second, the play time and the phase's game time.
+std::vector<SaveFieldException> SaveClockFields();
+
 // The number after `label` in the first line holding it, or -1.
 long long NumberAfterLabel(const std::vector<std::string>& lines, const std::string& label);
 

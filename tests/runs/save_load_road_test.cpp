@@ -7,40 +7,19 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
-#include "engine/foundation/hash.h"
-
 #include "tests/runs/program_run.h"
 #include "tests/runs/road_checks.h"
-#include "tests/support/temp_folder.h"
+#include "tests/runs/road_suite.h"
 
 namespace varo::test {
 namespace {
 
-class SaveLoadRoad : public ::testing::Test {
-protected:
-    static void SetUpTestSuite() {
-        s_folder = new TempFolder();
-        s_runs = new std::vector<ProgramRun>(MakeRoadRuns(s_folder->Path(), "save_load_road.txt"));
-        RunAll(*s_runs);
-    }
-    static void TearDownTestSuite() {
-        delete s_runs;
-        delete s_folder;
-    }
-    static const ProgramRunResult& Run(size_t i) { return (*s_runs)[i].Result(); }
-    static std::string SaveFolder(size_t i) { return s_folder->Join(std::string(i == 0 ? "first" : "second") + "/save"); }
-    static std::vector<char> SaveFile(size_t i, const char* slot) {
-        std::ifstream in(SaveFolder(i) + "/" + slot + "/data.bin", std::ios::binary);
-        return std::vector<char>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    }
-    static inline TempFolder* s_folder = nullptr;
-    static inline std::vector<ProgramRun>* s_runs = nullptr;
-};
+constexpr char kSaveLoadRoadInput[] = "save_load_road.txt";
+
+using SaveLoadRoad = RoadSuite<kSaveLoadRoadInput>;
 
 TEST_F(SaveLoadRoad, TheRoadEndsAfterTheScriptInFreeMovement) {
     for (size_t i = 0; i < 2; ++i) {
@@ -133,25 +112,18 @@ TEST_F(SaveLoadRoad, TheLoadedFieldIsTheOneSaved) {
     EXPECT_NE(r.FindLine("quorvel2: play data: global bit flags set: 3"), nullptr) << r.text;
     EXPECT_NE(r.FindLine("quorvel2: play data: 1 talks heard"), nullptr) << r.text;
     EXPECT_FALSE(std::filesystem::exists(SaveFolder(0) + "/USERDATA00"));
-    EXPECT_FALSE(SaveFile(0, "USERDATA01").empty());
-    EXPECT_FALSE(SaveFile(0, "USERDATA02").empty());
+    EXPECT_FALSE(SlotData(0, "USERDATA01").empty());
+    EXPECT_FALSE(SlotData(0, "USERDATA02").empty());
 }
 
 // Slot 1 holds the play data before the save, slot 2 the play data the load brought back (saved
 // a few hundred frames of free movement later): every field the same but the save's minute and
 // second and the two clocks that ran meanwhile, the play time and the phase's game time.
 TEST_F(SaveLoadRoad, ThePlayDataAfterTheLoadIsThePlayDataSavedFieldByField) {
-    const uint32_t permanent = CalcNameHash("m_Permanent");
-    const std::vector<SaveFieldException> clocks = {
-        {1, {permanent, CalcNameHash("m_save_minute")}},
-        {1, {permanent, CalcNameHash("m_save_second")}},
-        {1, {permanent, CalcNameHash("m_play_time")}, true},
-        {3, {CalcNameHash("m_Parmanent"), CalcNameHash("m_EnvInfo"), CalcNameHash("m_game_time")}, true},
-    };
-    const std::vector<char> saved = SaveFile(0, "USERDATA01");
-    const std::vector<char> loaded = SaveFile(0, "USERDATA02");
+    const std::vector<char> saved = SlotData(0, "USERDATA01");
+    const std::vector<char> loaded = SlotData(0, "USERDATA02");
     EXPECT_GT(ReadSaveFieldItems(saved).size(), 1000u);  // every part's fields, not a handful
-    EXPECT_TRUE(SaveFieldsMatch(saved, loaded, clocks));
+    EXPECT_TRUE(SaveFieldsMatch(saved, loaded, SaveClockFields()));
 }
 
 TEST_F(SaveLoadRoad, TwoRunsWriteTheSameSavesAndKeepTheHeapFlat) {

@@ -12,42 +12,14 @@
 
 #include "tests/runs/program_run.h"
 #include "tests/runs/road_checks.h"
-#include "tests/support/temp_folder.h"
+#include "tests/runs/road_suite.h"
 
 namespace varo::test {
 namespace {
 
-class ShopRoad : public ::testing::Test {
-protected:
-    static void SetUpTestSuite() {
-        s_folder = new TempFolder();
-        s_runs = new std::vector<ProgramRun>(MakeRoadRuns(s_folder->Path(), "shop_road.txt"));
-        RunAll(*s_runs);
-    }
-    static void TearDownTestSuite() {
-        delete s_runs;
-        delete s_folder;
-    }
-    static const ProgramRunResult& Run(size_t i) { return (*s_runs)[i].Result(); }
-    static std::string SaveFolder(size_t i) { return s_folder->Join(std::string(i == 0 ? "first" : "second") + "/save"); }
-    // From the field's start: the road's lines (without their prefix) and the general window's
-    // questions, in order.
-    static std::vector<std::string> Road(const ProgramRunResult& r) {
-        const std::string prefix = "quorvel2: road: ";
-        std::vector<std::string> road;
-        bool field = false;
-        for (const std::string& line : r.lines) {
-            const bool traced = line.rfind(prefix, 0) == 0;
-            field = field || (traced && line == prefix + "scene SceneRpg begins");
-            if (!field) continue;
-            if (traced) road.push_back(line.substr(prefix.size()));
-            else if (line.rfind("window: ", 0) == 0) road.push_back(line);
-        }
-        return road;
-    }
-    static inline TempFolder* s_folder = nullptr;
-    static inline std::vector<ProgramRun>* s_runs = nullptr;
-};
+constexpr char kShopRoadInput[] = "shop_road.txt";
+
+using ShopRoad = RoadSuite<kShopRoadInput>;
 
 TEST_F(ShopRoad, TheRoadEndsAfterTheScriptInFreeMovement) {
     for (size_t i = 0; i < 2; ++i) {
@@ -85,8 +57,8 @@ TEST_F(ShopRoad, TheCountersOpenFromTheTalksAndTheirTradesAskInTheGeneralWindow)
          "field state 3 (MoveMain)", "menu announce_log opens", "talk ev_talk_inn begins", "talk ev_talk_inn ends", "field state 8 (Menu)",
          "scene SceneMenu begins", "menu general_reception_menu opens", "menu general_reception_menu closes",
          "scene SceneMenu ends", "field state 3 (MoveMain)"});
-    EXPECT_EQ(Road(Run(0)), expected) << Run(0).text;
-    EXPECT_EQ(Road(Run(1)), expected);
+    EXPECT_EQ(FieldRoad(Run(0), true), expected) << Run(0).text;
+    EXPECT_EQ(FieldRoad(Run(1), true), expected);
 }
 
 // The play data the road leaves: 500 - 30 (the potion) - 20 (the herb) + 15 (the potion sold
