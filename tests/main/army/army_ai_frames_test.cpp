@@ -19,6 +19,7 @@
 #include "game/scene/scene_manager.h"
 #include "game/scene/scene_rpg.h"
 #include "tests/support/army_ai_table.h"
+#include "tests/support/army_mission_frames.h"
 #include "tests/support/program_fixture.h"
 
 namespace varo::test {
@@ -31,11 +32,6 @@ public:
     ArmyAiFrames() : ProgramFrames(ProgramRest::kField) {}
 };
 
-uint8_t ArmyAiSceneState() {
-    const auto* scene = static_cast<const vesk::CSceneArmyBattle*>(vesk::FindScene("SceneArmyBattle"_h));
-    return scene != nullptr ? scene->m_machine.GetCurrentNumber() : uint8_t{0};
-}
-
 TEST_F(ArmyAiFrames, ABossSoldierChoosesAndStartsItsCommandInTheFight) {
     vesk::CSceneRpg* field = EnterField();
     ASSERT_NE(field, nullptr);
@@ -47,9 +43,7 @@ TEST_F(ArmyAiFrames, ABossSoldierChoosesAndStartsItsCommandInTheFight) {
         table.AddGroup("boss_pattern"_h, 0, {vesk::test::ArmyAiEntrySpec{"boss_combo"_h, 0, -1, 0, 1}});
         table.Install();
         vesk::CArmyBattleManager& army = vesk::GetArmyBattleManager();
-        army.m_missionId = "mi0100"_h;
-        ChangeFieldState(*field, vesk::kFieldStateArmyBattle);
-        ASSERT_TRUE(RunUntil([] { return ArmyAiSceneState() == vesk::kArmySceneMain; }, "the army scene's fight"));
+        ASSERT_NE(EnterSampleMissionScene(*field), nullptr);
         vesk::CArmyBattleData* data = army.m_pData;
         ASSERT_NE(data, nullptr);
         for (const vesk::ArmyAiJobScratch& scratch : data->ai.scratch) {
@@ -58,11 +52,7 @@ TEST_F(ArmyAiFrames, ABossSoldierChoosesAndStartsItsCommandInTheFight) {
         }
         vesk::ARMY_BTL_UNIT& playerUnit = data->unitTable.units[0];
         playerUnit.handle = vesk::ArmySlotHandle::Make(1, 0).value;
-        data->m_playerUnit[0] = playerUnit.handle;
-        data->m_startChosen = 1;
-        vesk::GetArmyBattleMenuRecord().briefingEnded = 1;
-        ASSERT_TRUE(RunUntil([&] { return data->currentState == vesk::kArmyStateMain && data->m_battleRunning != 0; },
-                             "the army's fight"));
+        ASSERT_TRUE(StartMissionFight(*data, playerUnit.handle));
         // A boss group: one unit, one soldier shown by an army character.
         const uint32_t groupHandle = vesk::AddArmyGroup(*data, "boss_group"_h, {}, 0.0f);
         ASSERT_NE(groupHandle, 0u);
@@ -128,19 +118,13 @@ TEST_F(ArmyAiFrames, AGroupThatSeeksItsTargetsApproachesTheNearestEnemyUnit) {
     vesk::CSceneRpg* field = EnterField();
     ASSERT_NE(field, nullptr);
     vesk::CArmyBattleManager& army = vesk::GetArmyBattleManager();
-    army.m_missionId = "mi0100"_h;
-    ChangeFieldState(*field, vesk::kFieldStateArmyBattle);
-    ASSERT_TRUE(RunUntil([] { return ArmyAiSceneState() == vesk::kArmySceneMain; }, "the army scene's fight"));
+    ASSERT_NE(EnterSampleMissionScene(*field), nullptr);
     vesk::CArmyBattleData* data = army.m_pData;
     ASSERT_NE(data, nullptr);
     vesk::ARMY_BTL_UNIT& playerUnit = data->unitTable.units[0];
     playerUnit.handle = vesk::ArmySlotHandle::Make(1, 0).value;
     playerUnit.hp = playerUnit.maxHp = 100.0f;
-    data->m_playerUnit[0] = playerUnit.handle;
-    data->m_startChosen = 1;
-    vesk::GetArmyBattleMenuRecord().briefingEnded = 1;
-    ASSERT_TRUE(RunUntil([&] { return data->currentState == vesk::kArmyStateMain && data->m_battleRunning != 0; },
-                         "the army's fight"));
+    ASSERT_TRUE(StartMissionFight(*data, playerUnit.handle));
 
     // Two groups of one unit and one soldier each: an allied one, and an enemy one that seeks its
     // own targets.

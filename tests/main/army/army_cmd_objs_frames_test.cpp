@@ -23,6 +23,7 @@
 #include "game/scene/scene_army_battle.h"
 #include "game/scene/scene_manager.h"
 #include "game/scene/scene_rpg.h"
+#include "tests/support/army_mission_frames.h"
 #include "tests/support/program_fixture.h"
 
 namespace varo::test {
@@ -35,28 +36,17 @@ public:
     ArmyCmdObjFrames() : ProgramFrames(ProgramRest::kField) {}
 };
 
-uint8_t ArmyCmdObjSceneState() {
-    const auto* scene = static_cast<const vesk::CSceneArmyBattle*>(vesk::FindScene("SceneArmyBattle"_h));
-    return scene != nullptr ? scene->m_machine.GetCurrentNumber() : uint8_t{0};
-}
-
 TEST_F(ArmyCmdObjFrames, AFiredCommandsShapeHitsAnEnemyBodyThroughTheCollisionPass) {
     vesk::CSceneRpg* field = EnterField();
     ASSERT_NE(field, nullptr);
     vesk::CArmyBattleManager& army = vesk::GetArmyBattleManager();
-    army.m_missionId = "mi0100"_h;
-    ChangeFieldState(*field, vesk::kFieldStateArmyBattle);
-    ASSERT_TRUE(RunUntil([] { return ArmyCmdObjSceneState() == vesk::kArmySceneMain; }, "the army scene's fight"));
+    ASSERT_NE(EnterSampleMissionScene(*field), nullptr);
     vesk::CArmyBattleData* data = army.m_pData;
     ASSERT_NE(data, nullptr);
     vesk::ARMY_BTL_UNIT& playerUnit = data->unitTable.units[0];
     playerUnit.handle = vesk::ArmySlotHandle::Make(1, 0).value;
     playerUnit.sideFlags = 0x02;
-    data->m_playerUnit[0] = playerUnit.handle;
-    data->m_startChosen = 1;
-    vesk::GetArmyBattleMenuRecord().briefingEnded = 1;
-    ASSERT_TRUE(RunUntil([&] { return data->currentState == vesk::kArmyStateMain && data->m_battleRunning != 0; },
-                         "the army's fight"));
+    ASSERT_TRUE(StartMissionFight(*data, playerUnit.handle));
 
     // The player unit's soldier, shown by an army character, and an enemy unit with one soldier.
     vesk::ARMY_BTL_SOLDIER& shooter = data->unitTable.soldiers[40];

@@ -15,6 +15,7 @@
 #include "game/scene/scene_army_battle.h"
 #include "game/scene/scene_manager.h"
 #include "game/scene/scene_rpg.h"
+#include "tests/support/army_mission_frames.h"
 #include "tests/support/program_fixture.h"
 
 namespace varo::test {
@@ -27,28 +28,17 @@ public:
     ArmyGenerateFrames() : ProgramFrames(ProgramRest::kField) {}
 };
 
-uint8_t ArmyGenerateSceneState() {
-    const auto* scene = static_cast<const vesk::CSceneArmyBattle*>(vesk::FindScene("SceneArmyBattle"_h));
-    return scene != nullptr ? scene->m_machine.GetCurrentNumber() : uint8_t{0};
-}
-
 TEST_F(ArmyGenerateFrames, TheSampleMissionsEnemyTroopsStandWithTheirUnitsInTheFight) {
     vesk::CSceneRpg* field = EnterField();
     ASSERT_NE(field, nullptr);
     vesk::CArmyBattleManager& army = vesk::GetArmyBattleManager();
-    army.m_missionId = "mi0100"_h;
-    ChangeFieldState(*field, vesk::kFieldStateArmyBattle);
-    ASSERT_TRUE(RunUntil([] { return ArmyGenerateSceneState() == vesk::kArmySceneMain; }, "the army scene's fight"));
+    ASSERT_NE(EnterSampleMissionScene(*field), nullptr);
     vesk::CArmyBattleData* data = army.m_pData;
     ASSERT_NE(data, nullptr);
     // One unit of the player's stands (as a troop would) while the fight's frames are looked at.
     vesk::ARMY_BTL_UNIT& playerUnit = data->unitTable.units[0];
     playerUnit.handle = vesk::ArmySlotHandle::Make(1, 0).value;
-    data->m_playerUnit[0] = playerUnit.handle;
-    data->m_startChosen = 1;
-    vesk::GetArmyBattleMenuRecord().briefingEnded = 1;
-    ASSERT_TRUE(RunUntil([&] { return data->currentState == vesk::kArmyStateMain && data->m_battleRunning != 0; },
-                         "the army's fight"));
+    ASSERT_TRUE(StartMissionFight(*data, playerUnit.handle));
 
     // "gen_a" sends a sword unit led by the soldier, "gen_second" a spear unit led by the lancer.
     const std::pair<uint32_t, uint32_t> troops[] = {{"gen_a"_h, "para_test_soldier"_h},

@@ -13,6 +13,7 @@
 #include "game/scene/scene_army_battle.h"
 #include "game/scene/scene_manager.h"
 #include "game/scene/scene_rpg.h"
+#include "tests/support/army_mission_frames.h"
 #include "tests/support/program_fixture.h"
 
 namespace varo::test {
@@ -25,27 +26,16 @@ public:
     ArmyGimmickFrames() : ProgramFrames(ProgramRest::kField) {}
 };
 
-uint8_t ArmyGimmickSceneState() {
-    const auto* scene = static_cast<const vesk::CSceneArmyBattle*>(vesk::FindScene("SceneArmyBattle"_h));
-    return scene != nullptr ? scene->m_machine.GetCurrentNumber() : uint8_t{0};
-}
-
 TEST_F(ArmyGimmickFrames, AnAllyBaseEarnsMilitaryForceAndAFinishedGimmickLeavesItsSlot) {
     vesk::CSceneRpg* field = EnterField();
     ASSERT_NE(field, nullptr);
     vesk::CArmyBattleManager& army = vesk::GetArmyBattleManager();
-    army.m_missionId = "mi0100"_h;
-    ChangeFieldState(*field, vesk::kFieldStateArmyBattle);
-    ASSERT_TRUE(RunUntil([] { return ArmyGimmickSceneState() == vesk::kArmySceneMain; }, "the army scene's fight"));
+    ASSERT_NE(EnterSampleMissionScene(*field), nullptr);
     vesk::CArmyBattleData* data = army.m_pData;
     ASSERT_NE(data, nullptr);
     vesk::ARMY_BTL_UNIT& playerUnit = data->unitTable.units[0];
     playerUnit.handle = vesk::ArmySlotHandle::Make(1, 0).value;
-    data->m_playerUnit[0] = playerUnit.handle;
-    data->m_startChosen = 1;
-    vesk::GetArmyBattleMenuRecord().briefingEnded = 1;
-    ASSERT_TRUE(RunUntil([&] { return data->currentState == vesk::kArmyStateMain && data->m_battleRunning != 0; },
-                         "the army's fight"));
+    ASSERT_TRUE(StartMissionFight(*data, playerUnit.handle));
 
     // An ally base whose income timer is due, and an enemy cannon whose destruction has finished.
     vesk::ArmyGimmickArea& area = data->gimmicks;

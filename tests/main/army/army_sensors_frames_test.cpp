@@ -24,6 +24,7 @@
 #include "game/scene/scene_army_battle.h"
 #include "game/scene/scene_manager.h"
 #include "game/scene/scene_rpg.h"
+#include "tests/support/army_mission_frames.h"
 #include "tests/support/program_fixture.h"
 
 namespace varo::test {
@@ -36,22 +37,6 @@ public:
     ArmySensorFrames() : ProgramFrames(ProgramRest::kField) {}
 };
 
-uint8_t ArmySensorSceneState() {
-    const auto* scene = static_cast<const vesk::CSceneArmyBattle*>(vesk::FindScene("SceneArmyBattle"_h));
-    return scene != nullptr ? scene->m_machine.GetCurrentNumber() : uint8_t{0};
-}
-
-// Into the army scene on mission "mi0100"; the running battle's data block, null when it does not
-// come.
-vesk::CArmyBattleData* EnterArmySensorScene(vesk::CSceneRpg& field) {
-    vesk::CArmyBattleManager& army = vesk::GetArmyBattleManager();
-    army.m_missionId = "mi0100"_h;
-    ProgramFrames::ChangeFieldState(field, vesk::kFieldStateArmyBattle);
-    if (!ProgramFrames::RunUntil([] { return ArmySensorSceneState() == vesk::kArmySceneMain; }, "the army scene's fight"))
-        return nullptr;
-    return army.m_pData;
-}
-
 // Unit slot 0 as a standing unit of the player's side.
 vesk::ARMY_BTL_UNIT& MakeArmySensorPlayerUnit(vesk::CArmyBattleData& data) {
     vesk::ARMY_BTL_UNIT& unit = data.unitTable.units[0];
@@ -59,15 +44,6 @@ vesk::ARMY_BTL_UNIT& MakeArmySensorPlayerUnit(vesk::CArmyBattleData& data) {
     unit.sideFlags = 0x02;
     unit.hp = unit.maxHp = 100.0f;
     return unit;
-}
-
-// The briefing ended with `playerUnit` as the player's first unit, until the fight runs.
-bool StartArmySensorFight(vesk::CArmyBattleData& data, uint32_t playerUnit) {
-    data.m_playerUnit[0] = playerUnit;
-    data.m_startChosen = 1;
-    vesk::GetArmyBattleMenuRecord().briefingEnded = 1;
-    return ProgramFrames::RunUntil(
-        [&] { return data.currentState == vesk::kArmyStateMain && data.m_battleRunning != 0; }, "the army's fight");
 }
 
 // An enemy unit (unit slot 6) whose soldier (slot 60, shown by a character when `withChara`) has
@@ -153,10 +129,10 @@ void EndArmySensorFight(vesk::CArmyBattleData& data, vesk::CSceneRpg& field) {
 TEST_F(ArmySensorFrames, ASoldiersAttackSensorIsSizedAndEngagesItsUnitOnTheTarget) {
     vesk::CSceneRpg* field = EnterField();
     ASSERT_NE(field, nullptr);
-    vesk::CArmyBattleData* data = EnterArmySensorScene(*field);
+    vesk::CArmyBattleData* data = EnterSampleMissionScene(*field);
     ASSERT_NE(data, nullptr);
     vesk::ARMY_BTL_UNIT& playerUnit = MakeArmySensorPlayerUnit(*data);
-    ASSERT_TRUE(StartArmySensorFight(*data, playerUnit.handle));
+    ASSERT_TRUE(StartMissionFight(*data, playerUnit.handle));
 
     // The player unit in a group that seeks its targets, with one soldier shown by a character
     // whose command is a sphere of radius 2.
@@ -209,11 +185,11 @@ TEST_F(ArmySensorFrames, ASoldiersAttackSensorIsSizedAndEngagesItsUnitOnTheTarge
 TEST_F(ArmySensorFrames, AUnitsEngagementSensorIsSizedByItsTypeAndPicksTheEnemyItTouches) {
     vesk::CSceneRpg* field = EnterField();
     ASSERT_NE(field, nullptr);
-    vesk::CArmyBattleData* data = EnterArmySensorScene(*field);
+    vesk::CArmyBattleData* data = EnterSampleMissionScene(*field);
     ASSERT_NE(data, nullptr);
     vesk::ARMY_BTL_UNIT& playerUnit = MakeArmySensorPlayerUnit(*data);
     playerUnit.type = vesk::kArmyUnitSword;
-    ASSERT_TRUE(StartArmySensorFight(*data, playerUnit.handle));
+    ASSERT_TRUE(StartMissionFight(*data, playerUnit.handle));
 
     // The sword type's record in the program's command table: a sphere of radius 3 (the
     // table's own records come back at the end).
@@ -280,10 +256,10 @@ TEST_F(ArmySensorFrames, AUnitsEngagementSensorIsSizedByItsTypeAndPicksTheEnemyI
 TEST_F(ArmySensorFrames, ATroopsMovingSensorMadeWithItMarksTheInactiveGimmickAhead) {
     vesk::CSceneRpg* field = EnterField();
     ASSERT_NE(field, nullptr);
-    vesk::CArmyBattleData* data = EnterArmySensorScene(*field);
+    vesk::CArmyBattleData* data = EnterSampleMissionScene(*field);
     ASSERT_NE(data, nullptr);
     vesk::ARMY_BTL_UNIT& playerUnit = MakeArmySensorPlayerUnit(*data);
-    ASSERT_TRUE(StartArmySensorFight(*data, playerUnit.handle));
+    ASSERT_TRUE(StartMissionFight(*data, playerUnit.handle));
 
     // An AI record the troop's set-up finds (the table's own records come back at the end).
     auto* ais = vesk::GetGameDataRoot()->GetTable<vesk::GDSArmyBattleAiData>(vesk::GameDataSlot::ArmyBattleAiConfig);
@@ -334,10 +310,10 @@ TEST_F(ArmySensorFrames, ATroopsMovingSensorMadeWithItMarksTheInactiveGimmickAhe
 TEST_F(ArmySensorFrames, AGeneratedGroupsMovingSensorComesWithItAndMarksTheInactiveGimmickAhead) {
     vesk::CSceneRpg* field = EnterField();
     ASSERT_NE(field, nullptr);
-    vesk::CArmyBattleData* data = EnterArmySensorScene(*field);
+    vesk::CArmyBattleData* data = EnterSampleMissionScene(*field);
     ASSERT_NE(data, nullptr);
     vesk::ARMY_BTL_UNIT& playerUnit = MakeArmySensorPlayerUnit(*data);
-    ASSERT_TRUE(StartArmySensorFight(*data, playerUnit.handle));
+    ASSERT_TRUE(StartMissionFight(*data, playerUnit.handle));
 
     // One enemy row (kind 1, at once) whose only variant sends troop 0x5152, of kind 2, at the
     // origin, its one member a character without army records, so no unit stands for it (the
@@ -426,7 +402,7 @@ TEST_F(ArmySensorFrames, AGeneratedGroupsMovingSensorComesWithItAndMarksTheInact
 TEST_F(ArmySensorFrames, APlayerUnitsCommandAreaMadeWithItMarksTheEnemyUnitInside) {
     vesk::CSceneRpg* field = EnterField();
     ASSERT_NE(field, nullptr);
-    vesk::CArmyBattleData* data = EnterArmySensorScene(*field);
+    vesk::CArmyBattleData* data = EnterSampleMissionScene(*field);
     ASSERT_NE(data, nullptr);
 
     // A command whose area is a sphere of radius 4 hitting the other side (the table's own
@@ -460,7 +436,7 @@ TEST_F(ArmySensorFrames, APlayerUnitsCommandAreaMadeWithItMarksTheEnemyUnitInsid
     EXPECT_EQ(unit->areaIndex, 2);
     ASSERT_EQ(unit->areaShape.lists, vesk::kArmyHitListB);
     unit->hp = unit->maxHp = 100.0f;
-    ASSERT_TRUE(StartArmySensorFight(*data, unit->handle));
+    ASSERT_TRUE(StartMissionFight(*data, unit->handle));
 
     // The player's group led by a soldier shown by a character at the origin.
     vesk::ARMY_BTL_GROUP& playerGroup = data->groups[0];

@@ -1,0 +1,43 @@
+#pragma once
+// The program-level army tests' way into the sample mission "mi0100": from the field into its army
+// scene, then past the briefing into the running fight.
+#include <cstdint>
+
+#include "engine/foundation/hash.h"
+#include "game/army/army_battle_manager.h"
+#include "game/army/army_battle_states.h"
+#include "game/army/army_scene_host.h"
+#include "game/scene/scene_army_battle.h"
+#include "game/scene/scene_manager.h"
+#include "game/scene/scene_rpg.h"
+#include "tests/support/program_fixture.h"
+
+namespace varo::test {
+
+// The army scene's state number, 0 while there is no army scene.
+inline uint8_t SampleMissionSceneState() {
+    const auto* scene = static_cast<const vesk::CSceneArmyBattle*>(vesk::FindScene(varo::CalcNameHash("SceneArmyBattle")));
+    return scene != nullptr ? scene->m_machine.GetCurrentNumber() : uint8_t{0};
+}
+
+// Into the army scene on "mi0100" from the field, until the scene reaches its fight state; the
+// battle's data block, null when the scene does not get there.
+inline vesk::CArmyBattleData* EnterSampleMissionScene(vesk::CSceneRpg& field) {
+    vesk::CArmyBattleManager& army = vesk::GetArmyBattleManager();
+    army.m_missionId = varo::CalcNameHash("mi0100");
+    ProgramFrames::ChangeFieldState(field, vesk::kFieldStateArmyBattle);
+    if (!ProgramFrames::RunUntil([] { return SampleMissionSceneState() == vesk::kArmySceneMain; }, "the army scene's fight"))
+        return nullptr;
+    return army.m_pData;
+}
+
+// The briefing ended with `playerUnit` as the player's first unit, until the fight runs.
+inline bool StartMissionFight(vesk::CArmyBattleData& data, uint32_t playerUnit) {
+    data.m_playerUnit[0] = playerUnit;
+    data.m_startChosen = 1;
+    vesk::GetArmyBattleMenuRecord().briefingEnded = 1;
+    return ProgramFrames::RunUntil(
+        [&] { return data.currentState == vesk::kArmyStateMain && data.m_battleRunning != 0; }, "the army's fight");
+}
+
+}  // namespace varo::test
