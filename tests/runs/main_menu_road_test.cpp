@@ -2,13 +2,19 @@
 // sample data from an empty save folder: a new game, the walk into the quest road's area and back
 // through it (the story quest taken and advanced, the blade and a potion handed over), then the
 // main menu's pages: the blade worn from the equipment page, the potion used from the item page,
-// the quest log read. The road runs twice side by side: both must print the same road and write
-// the same saves, byte for byte.
+// the quest log read; then the main menu's options screen (decide switches the pad vibration off,
+// cancel keeps it in the system save and closes the screen) and its map screen opened and closed.
+// The road runs twice side by side: both must print the same road and write the same saves, byte
+// for byte. Then the program starts again on the first run's save folder
+// (data/input/menu_options_kept.txt) and finds the option as it was kept.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "engine/foundation/hash.h"
 #include "tests/runs/program_run.h"
 #include "tests/runs/road_checks.h"
 #include "tests/runs/road_suite.h"
@@ -18,12 +24,28 @@ namespace {
 
 constexpr char kMainMenuRoadInput[] = "main_menu_road.txt";
 
-using MainMenuRoad = RoadSuite<kMainMenuRoadInput>;
+class MainMenuRoad : public RoadSuite<kMainMenuRoadInput> {
+protected:
+    static void SetUpTestSuite() {
+        RoadSuite::SetUpTestSuite();
+        // The start-up after the road, on a copy of the first run's save folder.
+        std::filesystem::create_directories(s_folder->Join("again"));
+        std::filesystem::copy(SaveFolder(0), s_folder->Join("again/save"), std::filesystem::copy_options::recursive);
+        s_again = new std::vector<ProgramRun>(MakeRoadRuns(s_folder->Path(), "menu_options_kept.txt", {"again"}));
+        RunAll(*s_again);
+    }
+    static void TearDownTestSuite() {
+        delete s_again;
+        s_again = nullptr;
+        RoadSuite::TearDownTestSuite();
+    }
+    static inline std::vector<ProgramRun>* s_again = nullptr;
+};
 
 TEST_F(MainMenuRoad, TheRoadEndsAfterTheScriptInFreeMovement) {
     for (size_t i = 0; i < 2; ++i) {
         const ProgramRunResult& r = Run(i);
-        EXPECT_EQ(r.RoadEndFault(62), "") << r.text;
+        EXPECT_EQ(r.RoadEndFault(92), "") << r.text;
     }
 }
 
@@ -31,8 +53,9 @@ TEST_F(MainMenuRoad, TheRoadEndsAfterTheScriptInFreeMovement) {
 // over the field: each page's list opening and closing with what it listed at the end (the one
 // piece for the main weapon slot; the consumables, none left once the potion was used; the one
 // quest taken), the use told in the general window; the menu scene ends and free movement comes
-// back.
-TEST_F(MainMenuRoad, TheMenuPagesOpenFromTheTopPageAndComeBackToIt) {
+// back. Then the main menu again, the options screen over it and back, the map screen over it and
+// back, the main menu closed, free movement again.
+TEST_F(MainMenuRoad, TheMenuPagesAndScreensOpenFromTheTopPageAndComeBackToIt) {
     const std::vector<std::string> expected = {
         "scene SceneRpg begins",
         "field state 1 (Init)",
@@ -59,6 +82,16 @@ TEST_F(MainMenuRoad, TheMenuPagesOpenFromTheTopPageAndComeBackToIt) {
         "menu main_menu closes",
         "scene SceneMenu ends",
         "field state 3 (MoveMain)",
+        "field state 8 (Menu)",
+        "scene SceneMenu begins",
+        "menu main_menu opens",
+        "menu option_menu opens",
+        "menu option_menu closes",
+        "menu map_menu opens",
+        "menu map_menu closes",
+        "menu main_menu closes",
+        "scene SceneMenu ends",
+        "field state 3 (MoveMain)",
     };
     EXPECT_EQ(FieldRoad(Run(0), true), expected) << Run(0).text;
     EXPECT_EQ(FieldRoad(Run(1), true), expected);
@@ -77,6 +110,35 @@ TEST_F(MainMenuRoad, ThePlayDataHoldsTheWeaponWornTheItemUsedAndTheQuestsStep) {
         EXPECT_NE(r.FindLine("quorvel2: play data: global bit flags set: 5"), nullptr) << r.text;
         EXPECT_NE(r.FindLine("quorvel2: field leader at (-6.17, 0.00, 7.75), facing 0.00"), nullptr) << r.text;
     }
+}
+
+// The switched option is in the system save file the run wrote (its "Vibration" field 0), the
+// program's vibration table went still with it, and only the system save and the new game's
+// autosave were written.
+TEST_F(MainMenuRoad, TheVibrationSwitchedOffIsKeptInTheSystemSave) {
+    const ProgramRunResult& r = Run(0);
+    EXPECT_NE(r.FindLine("quorvel2: system save: vibration off, vibration off switch set"), nullptr) << r.text;
+    const std::vector<SaveFieldItem> items = ReadSaveFieldItems(SlotData(0, "SYSTEM"));
+    ASSERT_FALSE(items.empty());
+    const SaveFieldItem* vibration = nullptr;
+    for (const SaveFieldItem& item : items) {
+        if (!item.names.empty() && item.names.back() == CalcNameHash("Vibration")) vibration = &item;
+    }
+    ASSERT_NE(vibration, nullptr);
+    EXPECT_EQ(vibration->value, std::vector<char>{0}) << vibration->where;
+    std::vector<std::string> slots;
+    for (const auto& entry : std::filesystem::directory_iterator(SaveFolder(0)))
+        if (entry.is_directory()) slots.push_back(entry.path().filename().string());
+    std::sort(slots.begin(), slots.end());
+    EXPECT_EQ(slots, (std::vector<std::string>{"AUTOSAVE", "SYSTEM"}));
+}
+
+// The next start-up on that folder loads the option as kept: off, and the pads kept still.
+TEST_F(MainMenuRoad, TheNextStartUpLoadsTheKeptOption) {
+    const ProgramRunResult& r = (*s_again)[0].Result();
+    EXPECT_EQ(r.exitCode, 0) << r.text;
+    EXPECT_FALSE(r.HasSanitizerReport()) << r.text;
+    EXPECT_NE(r.FindLine("quorvel2: system save: vibration off, vibration off switch set"), nullptr) << r.text;
 }
 
 TEST_F(MainMenuRoad, TwoRunsWriteTheSameSavesAndKeepTheHeapFlat) {
