@@ -294,6 +294,10 @@ public:
     BONE_POSE* GetLocalPose() { return m_pLocalPose; }
     BONE_POSE* GetSecondPose() { return m_pSecondPose; }
     TMatrix34* GetBoneMatrices() { return m_pBoneMatrices; }
+    // The bone's model-space matrix into `out`: its current matrix in the model's own pose, else
+    // the bound skeleton's bind pose (where a model nothing has posed stands: a map's points, for
+    // one). False for a bone the model does not have.
+    bool GetBoneModelMatrix(uint16_t bone, TMatrix34& out) const;
     float* GetBoneWeights() { return m_pWeights; }
     uint8_t* GetBoneFlags() { return m_pBoneFlags; }
     uint8_t* GetPrevBoneFlags() { return m_pPrevBoneFlags; }

@@ -101,6 +101,17 @@ bool gmdCObjModel::SetSkeleton(CResSkeleton* skeleton) {
     return true;
 }
 
+bool gmdCObjModel::GetBoneModelMatrix(uint16_t bone, TMatrix34& out) const {
+    if (bone >= m_boneCount) return false;
+    if (m_pBoneMatrices != nullptr) {
+        out = m_pBoneMatrices[bone];
+        return true;
+    }
+    if (!model_instance_detail::IsResourceReady(m_pSkeleton) || bone >= m_pSkeleton->GetBoneCount()) return false;
+    out = m_pSkeleton->GetBindMatrix(bone);
+    return true;
+}
+
 void gmdCObjModel::ReleasePoseBlocks() {
     if ((m_poseFlags & 1) != 0) Free(m_pLocalPose);
     if ((m_poseFlags & 2) != 0) Free(m_pBoneFlags);

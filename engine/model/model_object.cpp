@@ -34,8 +34,9 @@ const TMatrix34* TModelObject<Model, Base>::GetNodeWorldMatrix(uint32_t* cell, u
     const uint16_t bone = m_model.FindBoneIndex(nodeHash, 0xFFFF);
     TMatrix34 matrix = world;
     int16_t nodeNumber = -1;
-    if (bone != 0xFFFF && m_model.GetBoneMatrices() != nullptr) {
-        MulMatrix34(matrix, world, m_model.GetBoneMatrices()[bone]);
+    TMatrix34 boneMatrix;
+    if (bone != 0xFFFF && m_model.GetBoneModelMatrix(bone, boneMatrix)) {
+        MulMatrix34(matrix, world, boneMatrix);
         nodeNumber = static_cast<int16_t>(bone + 1);
     }
     const TMatrix34* stored = cache->Store(&word, matrix, nodeNumber, true);

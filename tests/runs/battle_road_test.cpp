@@ -29,7 +29,7 @@ using BattleRoad = RoadSuite<kBattleRoadInput>;
 TEST_F(BattleRoad, TheRoadEndsAfterTheScriptWithStatusZero) {
     for (size_t i = 0; i < 2; ++i) {
         const ProgramRunResult& r = Run(i);
-        EXPECT_EQ(r.RoadEndFault(28), "") << r.text;
+        EXPECT_EQ(r.RoadEndFault(26), "") << r.text;
     }
 }
 
@@ -96,8 +96,8 @@ TEST_F(BattleRoad, ThePotionUsedInTheBattleIsGoneFromTheBag) {
 // What the two enemies threw out: each its money, from its drop value and level (the slime 5 at
 // level 3: 5 x 13 x 0.1 = 6; the bat 4 at level 2: 4 x 12 x 0.1 = 4: the 500 the new game starts
 // with, and 10), and each a green soul drawn from the common battle table; all four land where the
-// enemies fell and fly in on the leader's walk towards them after the last attack, the souls
-// before they vanish and while the battle still runs.
+// enemies fell, by the battle map's encounter point, and fly in on the leader's walk towards them
+// after the last attack, the souls before they vanish and while the battle still runs.
 TEST_F(BattleRoad, TheEnemiesDropsLandAndReachThePlayData) {
     for (size_t i = 0; i < 2; ++i) {
         const ProgramRunResult& r = Run(i);

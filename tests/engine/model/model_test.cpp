@@ -94,5 +94,26 @@ TEST_F(ModelTest, NodeMatricesFollowTheObject) {
     EXPECT_EQ(obj->GetNodeWorldMatrix(&own, 0)->m[1][3], 7.0f);
 }
 
+// A model nothing has posed (no pose block of its own, as a map's model) gives its nodes where its
+// skeleton's bind pose puts them, not the object's own place; a name the skeleton lacks still
+// gives the object's matrix.
+TEST_F(ModelTest, NodesOfAModelWithoutAPoseStandInTheBindPose) {
+    CModelObject* obj = MakeModel("m", nullptr, false);
+    ASSERT_FALSE(obj->GetModel().IsPoseReady());
+    ASSERT_EQ(obj->GetModel().GetBoneMatrices(), nullptr);
+    obj->SetLocalPos(TVector3(0.0f, 5.0f, 0.0f));
+    obj->GetWorldMatrix();  // the object's own entry in the cache, which the node's hangs on
+    uint32_t word = 0;
+    const TMatrix34* head = GetMatrixCache()->Resolve(&word, obj->GetNameCrc(), "head"_h);
+    EXPECT_EQ(head->m[0][3], 2.0f);
+    EXPECT_EQ(head->m[1][3], 5.0f);
+    uint32_t none = 0;
+    const TMatrix34* missing = obj->GetNodeWorldMatrix(&none, "none"_h);
+    EXPECT_EQ(missing->m[0][3], 0.0f);
+    EXPECT_EQ(missing->m[1][3], 5.0f);
+    TMatrix34 out;
+    EXPECT_FALSE(obj->GetModel().GetBoneModelMatrix(3, out));
+}
+
 }  // namespace
 }  // namespace varo::test
