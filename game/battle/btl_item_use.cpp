@@ -20,6 +20,7 @@
 #include "game/save/game_data_container.h"
 #include "game/save/party_status.h"
 #include "game/save/play_data.h"
+#include "game/system/run_trace.h"
 #include "game/world/game_world.h"
 
 namespace vesk {
@@ -169,7 +170,12 @@ bool ApplyBattleItemToBtlChara(const BtlItemApplyContext& apply) {
     const bool applyNow = apply.quiet == 0;
     if (result.heal != 0) {
         ApplyItemHealBonus(result, GetItemHealBonus());
-        if (result.hpDamage <= 0) HealBtlChara(*chara, static_cast<float>(-result.hpDamage), fixed);
+        if (result.hpDamage <= 0) {
+            const uint32_t hpBefore = data != nullptr ? data->curHp : 0;
+            HealBtlChara(*chara, static_cast<float>(-result.hpDamage), fixed);
+            // A road shows the heal with the hit points it found and left.
+            if (data != nullptr) TraceRoad("battle item %u heals: hp %u to %u of %u", itemId, hpBefore, data->curHp, data->maxHp);
+        }
         if (result.mpDamage <= 0 && table != nullptr && result.mpDamage != 0) {
             table->AddBtlCharaMp(chara->dataHandle, static_cast<float>(-result.mpDamage), false);
         }

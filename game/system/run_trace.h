@@ -8,7 +8,7 @@
 // scripted road passes through, "quorvel2: road: <what>": a scene begins or ends, the field's
 // machine enters a state, an event begins or ends, a battle or an army battle begins or ends
 // (with its result), a game over begins or ends (with the choice carried out), a menu screen
-// opens or closes. Written from the place that makes the change, into a buffer on the stack:
+// opens or closes, a battle item heals (with the hit points it found and left). Written from the place that makes the change, into a buffer on the stack:
 // nothing is allocated.
 #pragma once
 

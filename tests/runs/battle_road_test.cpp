@@ -38,7 +38,8 @@ TEST_F(BattleRoad, TheRoadEndsAfterTheScriptWithStatusZero) {
 // takes the party to the battle map, where the field's battle state starts the battle scene; the
 // battle begins with the party's funya squad (its leader and its follower) standing there, the
 // player orders the squad to go, opens the battle's item menu over the battle and uses the potion
-// the ambush's script gave, the battle is won, the scene ends and the field jumps back into free
+// the ambush's script gave, which heals the hero by 30 from what the enemies' attacks left him
+// (120 less 46 before the menu opens), the battle is won, the scene ends and the field jumps back into free
 // movement, where no funya stand (the sample map allows none). Both runs pass the same road, and
 // the battle item menu is the one menu the battle opens.
 TEST_F(BattleRoad, TheAmbushsBattleIsWonAndTheFieldComesBack) {
@@ -49,7 +50,8 @@ TEST_F(BattleRoad, TheAmbushsBattleIsWonAndTheFieldComesBack) {
         "field state 2 (MapInit)",     "field state 3 (MoveMain)",    "field state 4 (PreMapJump)",
         "field state 5 (MapJump)",     "field state 9 (Battle)",      "scene SceneBattle begins",
         "battle begins",               "funya squad 1 stands with 2 funya",
-        "funya squad 1 ordered to go", "scene SceneMenu begins",      "battle item 1002 used",
+        "funya squad 1 ordered to go", "scene SceneMenu begins",
+        "battle item 1002 heals: hp 74 to 104 of 120",                "battle item 1002 used",
         "scene SceneMenu ends",        "battle ends won",             "scene SceneBattle ends",
         "field state 3 (MoveMain)",    "field state 4 (PreMapJump)",  "field state 5 (MapJump)",
         "field state 2 (MapInit)",     "funya squad 1 leaves",        "field state 3 (MoveMain)",
@@ -59,8 +61,9 @@ TEST_F(BattleRoad, TheAmbushsBattleIsWonAndTheFieldComesBack) {
     const std::vector<std::string> all = Run(0).RoadLines(true);
     const auto opens = std::find(all.begin(), all.end(), "menu battle_item_menu opens");
     ASSERT_NE(opens, all.end()) << Run(0).text;
-    EXPECT_EQ(*(opens + 1), "battle item 1002 used");
-    EXPECT_EQ(*(opens + 2), "menu battle_item_menu closes");
+    EXPECT_EQ(*(opens + 1), "battle item 1002 heals: hp 74 to 104 of 120");
+    EXPECT_EQ(*(opens + 2), "battle item 1002 used");
+    EXPECT_EQ(*(opens + 3), "menu battle_item_menu closes");
     EXPECT_NE(Run(0).FindLine("quorvel2: field map: sample_map"), nullptr) << Run(0).text;
     EXPECT_NE(Run(0).FindLine("quorvel2: field leader at (8.60, 0.00, 0.00), facing 1.57"), nullptr) << Run(0).text;
 }

@@ -302,8 +302,8 @@ TEST_F(MapFrames, AMapJumpHoldsThePartysAndEnemiesAiSettingsOnceForTheMapsStay) 
     test::HeroAiSettingsScope settings(78);
     ASSERT_TRUE(settings.IsReady());
     // A common placement whose one entry names an encounter of the sample hero. The sample data's
-    // own common placements (the sample encounters, of whose enemies only the ogre brings AI
-    // settings) stand aside while the test's record is in, and come back after.
+    // own common placements (the sample encounters, whose enemies bring the ogre's AI settings
+    // and the small foes') stand aside while the test's record is in, and come back after.
     vesk::GameDataRoot* root = vesk::GetGameDataRoot();
     auto* encounts = root->GetTable<vesk::GDSEncountConfig>(vesk::GameDataSlot::EncountConfigCommon);
     auto* placements = root->GetTable<vesk::GDSEnemyPlacementConfig>(vesk::GameDataSlot::EnemyPlacementConfigCommon);
@@ -353,13 +353,15 @@ TEST_F(MapFrames, AMapJumpHoldsThePartysAndEnemiesAiSettingsOnceForTheMapsStay) 
     EXPECT_EQ(enemies[0], "para_test_hero"_h);
     EXPECT_EQ(held->refCount, 1);
 
-    // The next map brings the sample's own enemies, the ogre's settings the one name they add;
-    // the party's hero keeps its name, and jumps pile up no references.
+    // The next map brings the sample's own enemies, the ogre's settings and the slime's and the
+    // bat's (one file, one name for both) the names they add; the party's hero keeps its name,
+    // and jumps pile up no references.
     clear();
     ASSERT_TRUE(StartSampleMapJump(*field));
     RunFieldStates(*field);
-    EXPECT_EQ(list->GetMapAiNameCount(), 2u);
+    EXPECT_EQ(list->GetMapAiNameCount(), 3u);
     EXPECT_TRUE(list->Contains("ogre"_h));
+    EXPECT_TRUE(list->Contains("small_foes"_h));
     ASSERT_TRUE(list->Contains(settings.GetKey()));
     EXPECT_EQ(list->Find(settings.GetKey())->refCount, 1);
     vesk::GetScnStateTrg().ResetSceneRequests();
