@@ -127,6 +127,30 @@ void NextArmyCarrierPhase(ARMY_CMD_OBJ& obj, uint8_t phase) {
     obj.flightTime = 0.0f;
 }
 
+// A carrier's climb-out over phases `phase` and `phase + 1`, at `f` of the climb (the clock runs
+// on through the fade-out: the climb is one movement): past 60 % the main model fades out and the
+// second phase begins; at its end the carrier moves on to `phase + 2` and the answer is false.
+// Otherwise `curve` is the climb's shape, sin((f + 1) pi/2) - 1, going from 0 to -1.
+bool StepArmyCarrierClimbOut(ARMY_CMD_OBJ& obj, MapObject& main, uint8_t phase, float f, float& curve) {
+    if (obj.carrierPhase == phase && f > 0.6f) {
+        FadeMapObject(main, 0.0f, kArmyCarrierFade);
+        obj.carrierPhase = static_cast<uint8_t>(phase + 1);
+    }
+    if (f >= 1.0f) {
+        NextArmyCarrierPhase(obj, static_cast<uint8_t>(phase + 2));
+        return false;
+    }
+    curve = std::sin((f + 1.0f) * kArmyCarrierHalfPi) - 1.0f;
+    return true;
+}
+
+// A carrier's last phase: once its main model has faded out the command object is done.
+void EndArmyCarrierOnceFaded(ARMY_CMD_OBJ& obj, const MapObject& main) {
+    if (!ArmyCarrierFadedOut(main)) return;
+    NextArmyCarrierPhase(obj, static_cast<uint8_t>(obj.carrierPhase + 1));
+    obj.state = 2;
+}
+
 void StepArmyLaserCarrier(CArmyBattleData& data, ARMY_CMD_OBJ& obj, MapObject& main) {
     const CArmyBattleGlobalParam& tuning = GetArmyBattleGlobalParam();
     const float t = obj.flightTime;
@@ -184,25 +208,14 @@ void StepArmyLaserCarrier(CArmyBattleData& data, ARMY_CMD_OBJ& obj, MapObject& m
             break;
         case 7:
         case 8: {
-            // The clock runs on through the fade-out: the climb is one movement.
+            float curve = 0.0f;
             const float f = tuning.laserUpTime != 0.0f ? t / tuning.laserUpTime : 1.0f;
-            if (obj.carrierPhase == 7 && f > 0.6f) {
-                FadeMapObject(main, 0.0f, kArmyCarrierFade);
-                obj.carrierPhase = 8;
-            }
-            if (f >= 1.0f) {
-                NextArmyCarrierPhase(obj, 9);
-            } else {
-                obj.carrierOffset.y =
-                    (std::sin((f + 1.0f) * kArmyCarrierHalfPi) - 1.0f) * span + tuning.laserDownYOffset + obj.carrierBase;
-            }
+            if (StepArmyCarrierClimbOut(obj, main, 7, f, curve))
+                obj.carrierOffset.y = curve * span + tuning.laserDownYOffset + obj.carrierBase;
             break;
         }
         case 9:
-            if (ArmyCarrierFadedOut(main)) {
-                NextArmyCarrierPhase(obj, 10);
-                obj.state = 2;
-            }
+            EndArmyCarrierOnceFaded(obj, main);
             break;
         default:
             break;
@@ -277,24 +290,13 @@ void StepArmyDropCarrier(CArmyBattleData& data, ARMY_CMD_OBJ& obj, MapObject& ma
         }
         case 3:
         case 4: {
-            const float f = t * kArmyCarrierClimbRate;
-            if (obj.carrierPhase == 3 && f > 0.6f) {
-                FadeMapObject(main, 0.0f, kArmyCarrierFade);
-                obj.carrierPhase = 4;
-            }
-            if (f >= 1.0f) {
-                NextArmyCarrierPhase(obj, 5);
-            } else {
-                obj.carrierOffset.y =
-                    obj.carrierBase - (std::sin((f + 1.0f) * kArmyCarrierHalfPi) - 1.0f) * kArmyCarrierRise;
-            }
+            float curve = 0.0f;
+            if (StepArmyCarrierClimbOut(obj, main, 3, t * kArmyCarrierClimbRate, curve))
+                obj.carrierOffset.y = obj.carrierBase - curve * kArmyCarrierRise;
             break;
         }
         case 5:
-            if (ArmyCarrierFadedOut(main)) {
-                NextArmyCarrierPhase(obj, 6);
-                obj.state = 2;
-            }
+            EndArmyCarrierOnceFaded(obj, main);
             break;
         default:
             break;

@@ -166,11 +166,6 @@ uint32_t CollectArmyGroupsOf(uint32_t id, uint16_t* out, uint32_t capacity) {
     return count;
 }
 
-bool IsInAnyArmyGroup(uint32_t id) {
-    uint16_t first = 0;
-    return CollectArmyGroupsOf(id, &first, 1) != 0;
-}
-
 bool EngageArmyGroup(CArmyBattleData& data, const ArmyGroupingRecord& group, uint32_t depth) {
     if (depth == 0 || group.f2 != 0) return false;
     for (uint32_t i = 0; group.data != nullptr && i < group.dataCount; ++i) {

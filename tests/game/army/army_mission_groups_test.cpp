@@ -408,8 +408,9 @@ TEST_F(ArmyMissionForcesTest, AGroupInBattleDrawsItsMissionGroupsIntoBattle) {
     ASSERT_EQ(CollectArmyGroupsOf(kGenWaits, indices, 4), 2u);  // the outer through the inner
     EXPECT_EQ(indices[0], 0);
     EXPECT_EQ(indices[1], 1);
-    EXPECT_TRUE(IsInAnyArmyGroup(kSelfGroup));
-    EXPECT_FALSE(IsInAnyArmyGroup(kGenEmpty));
+    // Some group holds the self-listing group; none holds the empty generation.
+    EXPECT_NE(CollectArmyGroupsOf(kSelfGroup, indices, 1), 0u);
+    EXPECT_EQ(CollectArmyGroupsOf(kGenEmpty, indices, 1), 0u);
 }
 
 // A mission group is beaten once every other member is: a row still to come is not, a group on
