@@ -36,14 +36,14 @@ CEffObjLineOperateParam* FindOrAddLineOperateParam(CObject* object) {
 void ActivateLineEffect(CEffObjLineOperateParam* param) {
     if (param == nullptr) return;
     param->m_linesActive = 1;
-    if (CLineEffRootComponent* root = GetLineEffController()->FindLineEffectComponent(param->m_lineObjectHandle))
+    if (CLineEffRootComponent* root = FindLineEffectRoot(param->m_lineObjectHandle))
         root->SetLinesActive(true);
 }
 
 void DeactivateLineEffect(CEffObjLineOperateParam* param) {
     if (param == nullptr) return;
     param->m_linesActive = 0;
-    if (CLineEffRootComponent* root = GetLineEffController()->FindLineEffectComponent(param->m_lineObjectHandle))
+    if (CLineEffRootComponent* root = FindLineEffectRoot(param->m_lineObjectHandle))
         root->SetLinesActive(false);
 }
 
