@@ -47,4 +47,9 @@ void DeactivateLineEffect(CEffObjLineOperateParam* param) {
         root->SetLinesActive(false);
 }
 
+void SetLineEffectMode(CEffObjLineOperateParam* param, uint8_t mode) {
+    if (param == nullptr) return;
+    if (CLineEffRootComponent* root = FindLineEffectRoot(param->m_lineObjectHandle)) root->SetLinesMode(mode);
+}
+
 }  // namespace varo
