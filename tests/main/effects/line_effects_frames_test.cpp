@@ -60,6 +60,26 @@ protected:
         request.tag = 1;
         return GetLineEffController()->CreateLineEffectObject(&request);
     }
+    // Walks the figure along x over the frames until the root's one trail runs with three nodes
+    // or more (at most 40 frames), then checks that the trail ribbons took it this frame.
+    void WalkAndExpectTheTrailDrawn(CObject* figure, CLineEffRootComponent* root) {
+        for (int frame = 0; frame < 40 && (root->GetLine(0) == nullptr || root->GetLine(0)->used < 3); ++frame) {
+            figure->SetLocalPos(TVector3(0.1f * static_cast<float>(frame), 0.0f, 0.0f));
+            Frames(1);
+        }
+        ASSERT_EQ(root->GetLineCount(), 1u);
+        const LINE_TRAIL_STATE* trail = root->GetLine(0);
+        EXPECT_EQ(trail->runState, kLineTrailRunning);
+        EXPECT_GE(trail->used, 3u);
+        Frames(1);
+        TrailRibbonList* ribbons = GetTrailRibbonList();
+        ASSERT_NE(ribbons, nullptr);
+        bool drawn = false;
+        for (const TRAIL_RECORD* r = ribbons->GetFirst(); r != nullptr; r = r->next) {
+            if (r->state.priority == 30 && r->state.pointCount >= 2) drawn = true;
+        }
+        EXPECT_TRUE(drawn);
+    }
     CResLineEff* m_held = nullptr;
 };
 
@@ -90,21 +110,7 @@ TEST_F(LineEffectFrames, ATrailMadeForTheSampleFigureFollowsItAndIsDrawn) {
     ASSERT_NE(settings, nullptr);
     EXPECT_EQ(settings->m_lineObjectHandle, handle);
 
-    for (int frame = 0; frame < 12; ++frame) {
-        figure->SetLocalPos(TVector3(0.1f * static_cast<float>(frame), 0.0f, 0.0f));
-        Frames(1);
-    }
-    ASSERT_EQ(root->GetLineCount(), 1u);
-    const LINE_TRAIL_STATE* trail = root->GetLine(0);
-    EXPECT_EQ(trail->runState, kLineTrailRunning);
-    EXPECT_GE(trail->used, 3u);
-    TrailRibbonList* ribbons = GetTrailRibbonList();
-    ASSERT_NE(ribbons, nullptr);
-    bool drawn = false;
-    for (const TRAIL_RECORD* r = ribbons->GetFirst(); r != nullptr; r = r->next) {
-        if (r->state.priority == 30 && r->state.pointCount >= 2) drawn = true;
-    }
-    EXPECT_TRUE(drawn);
+    WalkAndExpectTheTrailDrawn(figure, root);
 
     FindObjectBySearchHandle(handle)->RequestDelete();
     CObject::Delete(figure);
@@ -137,20 +143,7 @@ TEST_F(LineEffectFrames, AFigureWhoseObjectFileNamesATrailGetsItFromTheData) {
     EXPECT_EQ(trailObject->GetTag(), 1u);  // the tag of trails made from object data
     CLineEffRootComponent* root = GetLineEffController()->FindLineEffectComponent(handle);
     ASSERT_NE(root, nullptr);
-    for (int frame = 0; frame < 40 && (root->GetLine(0) == nullptr || root->GetLine(0)->used < 3); ++frame) {
-        figure->SetLocalPos(TVector3(0.1f * static_cast<float>(frame), 0.0f, 0.0f));
-        Frames(1);
-    }
-    ASSERT_EQ(root->GetLineCount(), 1u);
-    const LINE_TRAIL_STATE* trail = root->GetLine(0);
-    EXPECT_EQ(trail->runState, kLineTrailRunning);
-    EXPECT_GE(trail->used, 3u);
-    Frames(1);
-    bool drawn = false;
-    for (const TRAIL_RECORD* r = GetTrailRibbonList()->GetFirst(); r != nullptr; r = r->next) {
-        if (r->state.priority == 30 && r->state.pointCount >= 2) drawn = true;
-    }
-    EXPECT_TRUE(drawn);
+    WalkAndExpectTheTrailDrawn(figure, root);
 
     CObject::Delete(figure);
     EXPECT_TRUE(RunUntil([handle] { return FindObjectBySearchHandle(handle) == nullptr; },
