@@ -67,7 +67,7 @@ CProperty* CreateParticleSetup(uint8_t, void*, CObject* owner, CResProperty* rec
 }
 
 CProperty* CreateLineEffSetup(uint8_t, void*, CObject* owner, CResProperty* record) {
-    if (record != nullptr) GetLineEffController()->SetupLineEff(owner, &record->GetAppliedValues(), record);
+    if (record != nullptr) SetupLineEffFromValues(owner, &record->GetAppliedValues(), record);
     return GetNullLink();
 }
 

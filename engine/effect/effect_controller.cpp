@@ -78,6 +78,34 @@ ILocusEffectController* SetLocusEffectController(ILocusEffectController* control
     return previous;
 }
 
+CResLineEff* RequestLineEffectResource(const char* name, uint32_t flags) {
+    return GetLineEffController()->RequestLineEffect(name, flags);
+}
+
+uint32_t CreateLineEffect(const LINE_EFFECT_REQUEST* request) {
+    return GetLineEffController()->CreateLineEffectObject(request);
+}
+
+CLineEffRootComponent* FindLineEffectRoot(uint32_t objectHandle) {
+    return GetLineEffController()->FindLineEffectComponent(objectHandle);
+}
+
+void SetupLineEffFromValues(CObject* owner, ParamValueTable* values, CResProperty* record) {
+    GetLineEffController()->SetupLineEff(owner, values, record);
+}
+
+bool SetupLineEffOwner(CObject* owner, const void* record) {
+    return GetLineEffController()->Setup(owner, record);
+}
+
+uint32_t CreateLocusEffect(const LOCUS_OBJECT_REQUEST* request) {
+    return GetLocusEffectController()->CreateLocusObject(request);
+}
+
+uint32_t FindLocusEffect(uint32_t nameHash) {
+    return GetLocusEffectController()->FindLocusObject(nameHash);
+}
+
 bool CParticleControllerBase::Init(const PARTICLE_CONTROLLER_SETTING& setting) {
     m_setting = setting;
     return true;

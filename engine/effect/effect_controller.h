@@ -24,7 +24,6 @@ struct ParamValueTable;
 struct PARTICLE_ROOT_REQUEST;
 struct LINE_EFFECT_REQUEST;
 struct LOCUS_OBJECT_REQUEST;
-struct EFFECT_RESOURCE_ENTRY;
 struct PTL_NODE_DATA;
 
 // What a particle asks the wind query: its wind state (the controller's to keep), the node, the
@@ -200,21 +199,19 @@ protected:
 class ILineEffController {
 public:
     virtual ~ILineEffController() = default;
-    // The frame work of the component type "CLineEffUtility" (phases 0x2, 0x8 and 0x10); the
-    // answer is the type's pre-run answer. The base has none (false).
+    // The per-frame hook of the component type "CLineEffUtility" (phases 0x2, 0x8 and 0x10); the
+    // answer is the type's pre-run answer (the game's controller answers ready). The base has none
+    // (false).
     virtual bool Update(uint32_t /*phase*/) { return false; }
-    virtual bool GetFlag() { return false; }
+    // The line effect of the path, requested for loading when new.
     virtual CResLineEff* RequestLineEffect(const char* /*name*/, uint32_t /*flags*/) { return nullptr; }
+    // A line-effect object made from the request; its search handle, 0 for none.
     virtual uint32_t CreateLineEffectObject(const LINE_EFFECT_REQUEST* /*request*/) { return 0; }
     // The line-effect root of the object with the handle, or null.
     virtual CLineEffRootComponent* FindLineEffectComponent(uint32_t /*objectHandle*/) { return nullptr; }
-    virtual bool OnResourceEntry(CObject* /*object*/, const EFFECT_RESOURCE_ENTRY* /*entry*/) {
-        return false;
-    }
-
-    // Set-up entry point of the class registry's "LineEffSetup" class.
+    // The set-up data of an owner, as the two "LineEffSetup" registrations hand it on: the applied
+    // values of a class-registry record, or an object resource's set-up list.
     virtual void SetupLineEff(CObject* /*owner*/, ParamValueTable* /*values*/, CResProperty* /*record*/) {}
-    // Handles an object resource's set-up record for `owner`; the base does nothing.
     virtual bool Setup(CObject* /*owner*/, const void* /*record*/) { return false; }
 };
 
@@ -239,6 +236,16 @@ ILineEffController* SetLineEffController(ILineEffController* controller);
 bool LineEffUtilityPhaseCallback(uint32_t phase, float stepTime);
 ILocusEffectController* GetLocusEffectController();
 ILocusEffectController* SetLocusEffectController(ILocusEffectController* controller);
+
+// Forwarding functions: each calls the same operation of the current controller, its arguments
+// unchanged (with the do-nothing base they answer false, null or 0).
+CResLineEff* RequestLineEffectResource(const char* name, uint32_t flags);
+uint32_t CreateLineEffect(const LINE_EFFECT_REQUEST* request);
+CLineEffRootComponent* FindLineEffectRoot(uint32_t objectHandle);
+void SetupLineEffFromValues(CObject* owner, ParamValueTable* values, CResProperty* record);
+bool SetupLineEffOwner(CObject* owner, const void* record);
+uint32_t CreateLocusEffect(const LOCUS_OBJECT_REQUEST* request);
+uint32_t FindLocusEffect(uint32_t nameHash);
 
 // ---- line effects as the draw side sees them -------------------------------------------------
 

@@ -265,8 +265,13 @@ CEffectObjComponent* CEffectManagerDefault::CreateEffect(const EFFECT_PLAY_PARAM
     char name[kUniqueObjectNameSize];
     std::snprintf(name, sizeof name, "eff_%08x_%08x", request.effectId, m_objectCounter);
     ++m_objectCounter;
-    // With every variant taken a second object would share a name: nothing is made.
-    if (!MakeUniqueObjectName(name, m_searchList)) return nullptr;
+    // With every variant taken a second object would share a name: nothing is made, and the
+    // caller's lost effect is said.
+    if (!MakeUniqueObjectName(name, m_searchList)) {
+        std::fprintf(stderr, "CreateEffect: every variant of the object name %s is taken; effect %08x not made\n",
+                     name, static_cast<unsigned>(request.effectId));
+        return nullptr;
+    }
     CResEffectBase* resource = FindEffectResource(request.effectId);
     if (resource == nullptr) return nullptr;
     bool reserved = false;

@@ -108,6 +108,29 @@ bool CEffectObjComponent::OnMessage(uint32_t hash, void* argument, int32_t count
     return true;
 }
 
+uint32_t CEffectObjComponent::CountStageEvents(uint32_t eventHash) {
+    return GetStageEvents(nullptr, 0, eventHash);
+}
+
+uint32_t CEffectObjComponent::GetStageEvents(const MOT_EVENT** out, uint32_t capacity, uint32_t eventHash) {
+    const gmdCAnimation* animation = Animation();
+    if (animation == nullptr) return 0;
+    uint32_t total = 0;
+    for (const EFFECT_MOTION_STAGE& stage : m_stages) {
+        if (stage.motionHash == 0) continue;
+        if (out == nullptr) {
+            total += animation->GetMotionEvents(nullptr, 0, stage.motionHash, eventHash);
+            continue;
+        }
+        const uint32_t room = capacity > total ? capacity - total : 0;
+        if (room == 0) break;
+        const uint16_t asked = static_cast<uint16_t>(room < 0xFFFFu ? room : 0xFFFFu);
+        const uint32_t found = animation->GetMotionEvents(out + total, asked, stage.motionHash, eventHash);
+        total += found < asked ? found : asked;
+    }
+    return total;
+}
+
 void CEffectObjComponent::RestartAtStage(uint8_t stage) {
     SetCurrentStage(stage);
     m_advanceRequest = 0;

@@ -16,6 +16,7 @@ namespace varo {
 
 class CResEffectBase;
 class gmdCAnimation;
+struct MOT_EVENT;
 
 // One stage of an effect: the motion played and the stage kind (0 start, 1 loop, 2 end).
 struct EFFECT_MOTION_STAGE {
@@ -65,6 +66,12 @@ public:
     void SetModelReady(bool ready) { m_modelReady = ready ? 1 : 0; }
     // Asks the stage walk to go on to the next stage (a fade that ends with a stage change).
     void RequestNextStage() { m_advanceRequest = 1; }
+    // The motion events named `eventHash` in the three stage motions, the stages' counts added (0
+    // without an animation; a stage without a motion adds none).
+    uint32_t CountStageEvents(uint32_t eventHash);
+    // The same events copied into `out`, stage by stage, until `capacity` are written; the number
+    // written.
+    uint32_t GetStageEvents(const MOT_EVENT** out, uint32_t capacity, uint32_t eventHash);
     // Plays the motion of a stage from its start (0 the start motion, 2 the end motion): the
     // stage becomes current and its motion is played on the owner now.
     void RestartAtStage(uint8_t stage);

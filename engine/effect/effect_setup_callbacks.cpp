@@ -15,7 +15,7 @@ SetupCallbackNode g_particleNode;
 SetupCallbackNode g_lineEffNode;
 
 bool LineEffSetup(CObject* object, const void* resData, uintptr_t) {
-    return GetLineEffController()->Setup(object, resData);
+    return SetupLineEffOwner(object, resData);
 }
 
 // After the object system's record (rank object), so the built-in names come first.

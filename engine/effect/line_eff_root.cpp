@@ -421,6 +421,32 @@ void CLineEffRootComponent::SetLinesActive(bool active) {
     for (uint32_t i = 0; i < m_lineStateCount; ++i) m_pLines[i].active = active ? 1 : 0;
 }
 
+void CLineEffRootComponent::SetLinesMode(uint8_t mode) {
+    for (uint32_t i = 0; i < m_lineStateCount; ++i) m_pLines[i].mode = mode;
+}
+
+bool CLineEffRootComponent::Restart() {
+    CResLineEff* resource = FindResource();
+    CObject* owner = FindObjectBySearchHandle(m_ownerHandle);
+    if (resource == nullptr || owner == nullptr || m_pLines == nullptr || !OwnerReady(owner)) return false;
+    const bool modelless = GetObjectModel(owner) == nullptr;
+    for (uint32_t i = 0; i < m_lineStateCount; ++i) {
+        const LINE_EFF_DATA* record = resource->GetRecord(i);
+        if (record == nullptr) continue;
+        LINE_TRAIL_STATE& line = m_pLines[i];
+        if (!modelless && !LineVisible(owner, line, *record)) continue;
+        if (line.runState == kLineTrailNotStarted) line.runState = kLineTrailRunning;
+        RestartLineTrail(&line, *record);
+        lrd::PushNode(&line, LineAttachPoint(owner, record->attachLocatorHash));
+    }
+    return true;
+}
+
+bool RestartLineEffect(uint32_t objectHandle) {
+    CLineEffRootComponent* root = FindLineEffectRoot(objectHandle);
+    return root != nullptr && root->Restart();
+}
+
 CLineEffRootComponent* AddLineEffRootComponent(CObject* object, uint8_t allocatorId) {
     if (object == nullptr) return nullptr;
     if (CObjectLink* found = object->FindProperty("CLineEffRootComponent"_h)) {

@@ -125,6 +125,13 @@ public:
     void SubmitDraw();
     // Every trail takes new nodes (activate) or not.
     void SetLinesActive(bool active);
+    // Every trail's mode byte.
+    void SetLinesMode(uint8_t mode);
+    // Starts the lines over at the owner's current attach points once the owner is ready (as the
+    // update waits for it): each line that is visible, or every line of an owner without a model,
+    // runs (when it had not started) from a trail emptied down to that one point. False while the
+    // owner is missing or not ready, or before the trails are built.
+    bool Restart();
 
     CResLineEff* FindResource() const;
     uint32_t GetLineCount() const { return m_lineCount; }
@@ -154,6 +161,9 @@ private:
     uint8_t m_flags = 0;
     uint8_t m_allocatorId = 0;
 };
+
+// The line effect of the object with the handle started over (Restart); false without its root.
+bool RestartLineEffect(uint32_t objectHandle);
 
 // The object's line-effect root, added (from area `allocatorId`) when it has none; null without
 // an object or memory.

@@ -36,15 +36,20 @@ CEffObjLineOperateParam* FindOrAddLineOperateParam(CObject* object) {
 void ActivateLineEffect(CEffObjLineOperateParam* param) {
     if (param == nullptr) return;
     param->m_linesActive = 1;
-    if (CLineEffRootComponent* root = GetLineEffController()->FindLineEffectComponent(param->m_lineObjectHandle))
+    if (CLineEffRootComponent* root = FindLineEffectRoot(param->m_lineObjectHandle))
         root->SetLinesActive(true);
 }
 
 void DeactivateLineEffect(CEffObjLineOperateParam* param) {
     if (param == nullptr) return;
     param->m_linesActive = 0;
-    if (CLineEffRootComponent* root = GetLineEffController()->FindLineEffectComponent(param->m_lineObjectHandle))
+    if (CLineEffRootComponent* root = FindLineEffectRoot(param->m_lineObjectHandle))
         root->SetLinesActive(false);
+}
+
+void SetLineEffectMode(CEffObjLineOperateParam* param, uint8_t mode) {
+    if (param == nullptr) return;
+    if (CLineEffRootComponent* root = FindLineEffectRoot(param->m_lineObjectHandle)) root->SetLinesMode(mode);
 }
 
 }  // namespace varo

@@ -44,5 +44,7 @@ CEffObjLineOperateParam* FindOrAddLineOperateParam(CObject* object);
 // nothing.
 void ActivateLineEffect(CEffObjLineOperateParam* param);
 void DeactivateLineEffect(CEffObjLineOperateParam* param);
+// Every trail of the parameter's line effect takes the mode byte. Null does nothing.
+void SetLineEffectMode(CEffObjLineOperateParam* param, uint8_t mode);
 
 }  // namespace varo

@@ -56,7 +56,8 @@ private:
 // Line effects by path, their objects and the "File" values of set-up records: the engine's part.
 class CLineEffController final : public varo::CLineEffControllerBase {
 public:
-    bool GetFlag() override { return true; }
+    // No frame work of its own: the roots run their trails; the hook answers ready.
+    bool Update(uint32_t) override { return true; }
 };
 
 // What the character effect code asks for when a trail starts.

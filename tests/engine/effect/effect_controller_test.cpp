@@ -47,11 +47,10 @@ TEST(EffectControllerDefaults, OverridingNothingAnswersNoEverywhere) {
 
     NothingLineEff l;
     EXPECT_FALSE(l.Update(0x2));
-    EXPECT_FALSE(l.GetFlag());
     EXPECT_EQ(l.RequestLineEffect("line", 0), nullptr);
     EXPECT_EQ(l.CreateLineEffectObject(nullptr), 0u);
     EXPECT_EQ(l.FindLineEffectComponent(3), nullptr);
-    EXPECT_FALSE(l.OnResourceEntry(nullptr, nullptr));
+    EXPECT_FALSE(l.Setup(nullptr, nullptr));
 
     NothingLocus k;
     EXPECT_FALSE(k.Init(LOCUS_EFFECT_CONTROLLER_SETTING{}));
@@ -172,6 +171,55 @@ TEST(EffectControllerDefaults, CurrentControllersFallBackToTheBase) {
     EXPECT_EQ(SetLocusEffectController(nullptr), &k);
     EXPECT_EQ(GetParticleController(), base);
     EXPECT_EQ(GetLocusEffectController(), locusBase);
+}
+
+// The forwarding functions reach the current line-effect and locus controllers with their
+// arguments unchanged, and answer no once the do-nothing bases are back.
+class RecordingLineEff final : public ILineEffController {
+public:
+    bool Update(uint32_t phase) override { return phase == 0x8; }
+    CResLineEff* RequestLineEffect(const char* name, uint32_t flags) override {
+        path = name;
+        requestFlags = flags;
+        return reinterpret_cast<CResLineEff*>(this);
+    }
+    uint32_t CreateLineEffectObject(const LINE_EFFECT_REQUEST*) override { return 11; }
+    CLineEffRootComponent* FindLineEffectComponent(uint32_t handle) override {
+        found = handle;
+        return nullptr;
+    }
+    bool Setup(CObject*, const void* record) override { return record == this; }
+    std::string path;
+    uint32_t requestFlags = 0;
+    uint32_t found = 0;
+};
+class RecordingLocus final : public ILocusEffectController {
+public:
+    uint32_t FindLocusObject(uint32_t nameHash) override { return nameHash + 1; }
+};
+
+TEST(EffectControllerDefaults, ForwardingFunctionsReachTheCurrentControllers) {
+    RecordingLineEff line;
+    RecordingLocus locus;
+    SetLineEffController(&line);
+    SetLocusEffectController(&locus);
+    EXPECT_TRUE(LineEffUtilityPhaseCallback(0x8, 0.0f));
+    EXPECT_FALSE(LineEffUtilityPhaseCallback(0x2, 0.0f));
+    EXPECT_EQ(RequestLineEffectResource("trail.bin", 3), reinterpret_cast<CResLineEff*>(&line));
+    EXPECT_EQ(line.path, "trail.bin");
+    EXPECT_EQ(line.requestFlags, 3u);
+    EXPECT_EQ(CreateLineEffect(nullptr), 11u);
+    EXPECT_EQ(FindLineEffectRoot(42), nullptr);
+    EXPECT_EQ(line.found, 42u);
+    EXPECT_TRUE(SetupLineEffOwner(nullptr, &line));
+    EXPECT_EQ(FindLocusEffect(9), 10u);
+    SetLineEffController(nullptr);
+    SetLocusEffectController(nullptr);
+    EXPECT_FALSE(LineEffUtilityPhaseCallback(0x8, 0.0f));
+    EXPECT_EQ(RequestLineEffectResource("trail.bin", 0), nullptr);
+    EXPECT_EQ(CreateLineEffect(nullptr), 0u);
+    EXPECT_FALSE(SetupLineEffOwner(nullptr, &line));
+    EXPECT_EQ(FindLocusEffect(9), 0u);
 }
 
 // A link that records the name of the object it is on when a message arrives.

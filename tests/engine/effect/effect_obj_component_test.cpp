@@ -5,6 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <new>
+#include <vector>
+
 #include "engine/camera/camera.h"
 #include "engine/effect/effect_manager.h"
 #include "engine/foundation/hash.h"
@@ -13,8 +17,11 @@
 #include "engine/model/animation.h"
 #include "engine/model/model_object.h"
 #include "engine/model/play_anime.h"
+#include "engine/model/res_mot_event.h"
+#include "engine/model/share_anime_list.h"
 #include "engine/object/object_flags.h"
 #include "tests/engine/object/object_fixture.h"
+#include "tools/cfgwriter/writer.h"
 
 namespace varo {
 namespace {
@@ -33,7 +40,9 @@ protected:
         ObjectSystemTest::SetUp();
         ASSERT_EQ(RunStartupRegistration().status, StartupStatus::kOk);
         ASSERT_TRUE(CreatePlayAnimeLists(kArea, 8, 32));
-        CreateAnimationContext(nullptr, &GetPlayAnimeLists().players, nullptr);
+        const uint32_t caps[4] = {4, 4, 4, 4};
+        ASSERT_TRUE(GetShareObjAnimeListManager().Init(kArea, 4, caps, 4, 4));
+        CreateAnimationContext(nullptr, &GetPlayAnimeLists().players, &GetShareObjAnimeListManager().GetLists());
         EFFECT_MODEL_OPS ops;
         ops.playMotion = &PlayOnOwnPlayer;
         SetEffectModelOps(&ops);
@@ -47,8 +56,14 @@ protected:
         SetEffectModelOps(nullptr);
         if (CObject* root = GetRootObject()) CObject::Delete(root);
         FlushPendingDeletes();
+        if (m_events != nullptr) {
+            m_events->Release();
+            m_events->~CResMotEvent();
+            FreeToAllocator(m_events, kArea);
+        }
         ReleaseAnimationContext();
         ReleasePlayAnimeLists();
+        GetShareObjAnimeListManager().Term();
         ObjectSystemTest::TearDown();
     }
 
@@ -66,6 +81,7 @@ protected:
 
     CModelObject* m_object = nullptr;
     CEffectObjComponent* m_effect = nullptr;
+    CResMotEvent* m_events = nullptr;
 };
 
 TEST_F(EffectObjStageTest, StagesWithoutALoopPlayStartThenEndThenTheObjectGoes) {
@@ -165,6 +181,43 @@ TEST_F(EffectObjStageTest, AWarpMovesOnlyAnEffectThatFollowsNothing) {
     m_object->SendEvent("MSG_EFFECT_WARP"_h, offset, 3);
     EXPECT_EQ(m_object->GetAttachTargetCrc(), 0u);
     EXPECT_EQ(m_object->GetLocalPos().x, 3.0f);
+}
+
+// The events of one name in the three stage motions: counted over every stage that has a motion,
+// and copied stage by stage only up to the caller's room.
+TEST_F(EffectObjStageTest, StageEventsAreCountedOverTheThreeStagesAndCopiedUpToTheRoom) {
+    cfgw::Writer w;
+    w.Entry("COUNT").Int(3).Int(5);
+    w.Entry("MOT").Str("start");
+    w.Entry("EVENT").Float(0.1f).Str("hit");
+    w.Entry("EVENT").Float(0.6f).Str("hit");
+    w.Entry("MOT").Str("loop");
+    w.Entry("EVENT").Float(0.5f).Str("spark");
+    w.Entry("MOT").Str("end");
+    w.Entry("EVENT").Float(0.2f).Str("hit");
+    w.Entry("EVENT").Float(0.4f).Str("spark");
+    const std::vector<uint8_t> image = w.Build();
+    void* data = AllocateFromAllocator(image.size(), kArea, ALLOC_ALIGN{16, 0});
+    std::memcpy(data, image.data(), image.size());
+    m_events = new (AllocateFromAllocator(sizeof(CResMotEvent), kArea, ALLOC_ALIGN{16, 0})) CResMotEvent("eff.mev"_h);
+    ASSERT_TRUE(m_events->Setup(kArea, data, static_cast<uint32_t>(image.size())));
+    ASSERT_TRUE(FindAnimation(m_object)->AddMotionEventResource(m_events));
+
+    m_effect->SetStage(0, "start"_h, 0);
+    m_effect->SetStage(1, "loop"_h, 1);
+    m_effect->SetStage(2, "end"_h, 2);
+    EXPECT_EQ(m_effect->CountStageEvents("hit"_h), 3u);
+    EXPECT_EQ(m_effect->CountStageEvents("spark"_h), 2u);
+    EXPECT_EQ(m_effect->CountStageEvents("none"_h), 0u);
+    const MOT_EVENT* found[4] = {};
+    ASSERT_EQ(m_effect->GetStageEvents(found, 4, "hit"_h), 3u);
+    EXPECT_LT(found[0]->start, found[1]->start);  // the start motion's two, then the end motion's
+    EXPECT_EQ(found[2]->nameHash, "hit"_h);
+    const MOT_EVENT* room[2] = {};
+    EXPECT_EQ(m_effect->GetStageEvents(room, 2, "hit"_h), 2u);
+    EXPECT_EQ(m_effect->GetStageEvents(room, 0, "hit"_h), 0u);
+    m_effect->SetStage(2, 0, 2);  // a stage without a motion adds nothing
+    EXPECT_EQ(m_effect->CountStageEvents("hit"_h), 2u);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/effect/line_eff_def.h"
+#include "engine/effect/line_operate_param.h"
 #include "engine/effect/res_effect_kinds.h"
 #include "engine/foundation/hash.h"
 #include "engine/foundation/random.h"
@@ -135,6 +136,46 @@ TEST_F(LineEffRootTest, TrailsFollowTheOwnerMoveWithAWarpAndAreDrawn) {
     MoveOwner(9.0f);
     root->Update(1.0f / 30.0f);
     EXPECT_EQ(first->used, before);  // an inactive line takes no node
+}
+
+// A restart through the controller's root lookup starts the lines of a model-less owner over at
+// its current place, one node each, and the mode reaches every trail through the owner's line
+// settings; an unknown handle restarts nothing.
+TEST_F(LineEffRootTest, ARestartStartsTheLinesOverAtTheOwnersPlaceAndTheModeReachesEachTrail) {
+    CResLineEff* line = LoadTwoLines();
+    ASSERT_NE(line, nullptr);
+    CLineEffRootComponent* root = Attach(line);
+    ASSERT_NE(root, nullptr);
+    CLineEffControllerBase controller;
+    ILineEffController* previous = SetLineEffController(&controller);
+    const uint32_t handle = m_effect->GetSearchHandle();
+    ASSERT_NE(handle, 0u);
+    root->GetLine(0)->runState = kLineTrailRunning;
+    for (int frame = 1; frame <= 4; ++frame) {
+        MoveOwner(static_cast<float>(frame));
+        root->Update(1.0f / 30.0f);
+    }
+    ASSERT_GE(root->GetLine(0)->used, 2u);
+    EXPECT_EQ(root->GetLine(1)->runState, kLineTrailNotStarted);  // hidden: no model
+
+    MoveOwner(7.0f);
+    EXPECT_FALSE(RestartLineEffect(0));
+    EXPECT_TRUE(RestartLineEffect(handle));
+    for (uint32_t i = 0; i < 2; ++i) {
+        const LINE_TRAIL_STATE* trail = root->GetLine(i);
+        EXPECT_EQ(trail->runState, kLineTrailRunning);
+        ASSERT_EQ(trail->used, 1u);
+        EXPECT_FLOAT_EQ(trail->nodes[trail->head].position.x, 7.0f);
+        EXPECT_EQ(trail->runTime, 0.0f);
+    }
+
+    CEffObjLineOperateParam* settings = FindOrAddLineOperateParam(m_owner);
+    ASSERT_NE(settings, nullptr);
+    settings->m_lineObjectHandle = handle;
+    SetLineEffectMode(settings, 3);
+    EXPECT_EQ(root->GetLine(0)->mode, 3);
+    EXPECT_EQ(root->GetLine(1)->mode, 3);
+    SetLineEffController(previous);
 }
 
 TEST_F(LineEffRootTest, OnceTheOwnerIsGoneTheLinesVanishAndTheObjectDeletesItself) {

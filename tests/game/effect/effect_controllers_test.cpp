@@ -37,7 +37,7 @@ TEST(GameEffectControllers, StartupWritesSettingsAndRegisters) {
     EXPECT_EQ(varo::GetLineEffController(), &GetGameLineEffController());
     EXPECT_EQ(varo::GetLocusEffectController(), &GetGameLocusEffectController());
     EXPECT_EQ(varo::GetParticleController()->GetParticleSearchList(), 1);
-    EXPECT_TRUE(varo::GetLineEffController()->GetFlag());
+    EXPECT_TRUE(varo::LineEffUtilityPhaseCallback(0x2, 1.0f / 30.0f));
 
     UninstallEffectControllers();
     EXPECT_NE(varo::GetParticleController(), &GetGameParticleController());

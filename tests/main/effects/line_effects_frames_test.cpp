@@ -60,6 +60,26 @@ protected:
         request.tag = 1;
         return GetLineEffController()->CreateLineEffectObject(&request);
     }
+    // Walks the figure along x over the frames until the root's one trail runs with three nodes
+    // or more (at most 40 frames), then checks that the trail ribbons took it this frame.
+    void WalkAndExpectTheTrailDrawn(CObject* figure, CLineEffRootComponent* root) {
+        for (int frame = 0; frame < 40 && (root->GetLine(0) == nullptr || root->GetLine(0)->used < 3); ++frame) {
+            figure->SetLocalPos(TVector3(0.1f * static_cast<float>(frame), 0.0f, 0.0f));
+            Frames(1);
+        }
+        ASSERT_EQ(root->GetLineCount(), 1u);
+        const LINE_TRAIL_STATE* trail = root->GetLine(0);
+        EXPECT_EQ(trail->runState, kLineTrailRunning);
+        EXPECT_GE(trail->used, 3u);
+        Frames(1);
+        TrailRibbonList* ribbons = GetTrailRibbonList();
+        ASSERT_NE(ribbons, nullptr);
+        bool drawn = false;
+        for (const TRAIL_RECORD* r = ribbons->GetFirst(); r != nullptr; r = r->next) {
+            if (r->state.priority == 30 && r->state.pointCount >= 2) drawn = true;
+        }
+        EXPECT_TRUE(drawn);
+    }
     CResLineEff* m_held = nullptr;
 };
 
@@ -90,26 +110,44 @@ TEST_F(LineEffectFrames, ATrailMadeForTheSampleFigureFollowsItAndIsDrawn) {
     ASSERT_NE(settings, nullptr);
     EXPECT_EQ(settings->m_lineObjectHandle, handle);
 
-    for (int frame = 0; frame < 12; ++frame) {
-        figure->SetLocalPos(TVector3(0.1f * static_cast<float>(frame), 0.0f, 0.0f));
-        Frames(1);
-    }
-    ASSERT_EQ(root->GetLineCount(), 1u);
-    const LINE_TRAIL_STATE* trail = root->GetLine(0);
-    EXPECT_EQ(trail->runState, kLineTrailRunning);
-    EXPECT_GE(trail->used, 3u);
-    TrailRibbonList* ribbons = GetTrailRibbonList();
-    ASSERT_NE(ribbons, nullptr);
-    bool drawn = false;
-    for (const TRAIL_RECORD* r = ribbons->GetFirst(); r != nullptr; r = r->next) {
-        if (r->state.priority == 30 && r->state.pointCount >= 2) drawn = true;
-    }
-    EXPECT_TRUE(drawn);
+    WalkAndExpectTheTrailDrawn(figure, root);
 
     FindObjectBySearchHandle(handle)->RequestDelete();
     CObject::Delete(figure);
     Frames(2);
     EXPECT_EQ(FindObjectBySearchHandle(handle), nullptr);
+}
+
+// A figure whose object file names "LineEffSetup" gets its trail from the data alone: the set-up
+// makes "lineEff_<its name crc>", which the frames build, start, feed with the figure's moves and
+// draw; the figure deleted, the trail vanishes and its object goes.
+TEST_F(LineEffectFrames, AFigureWhoseObjectFileNamesATrailGetsItFromTheData) {
+    constexpr uint8_t kCharaRes = 16, kCharaResGpu = 17;
+    CObject* figure = CreateModelObjectFromFile(kCharaRes, kCharaRes, kCharaResGpu, "line_frames_trailed",
+                                                "#/chr/sample/sample_trailed_obj.cfg.bin", nullptr, 0);
+    ASSERT_NE(figure, nullptr);
+    ASSERT_NE(FindAnimation(figure, true), nullptr);
+    const CEffObjLineOperateParam* settings = nullptr;
+    ASSERT_TRUE(RunUntil(
+        [figure, &settings] {
+            settings = FindLineOperateParam(figure);
+            return settings != nullptr && settings->m_lineObjectHandle != 0;
+        },
+        "the figure's set-up made its trail"));
+    const uint32_t handle = settings->m_lineObjectHandle;
+    char name[32];
+    std::snprintf(name, sizeof name, "lineEff_%08x", static_cast<unsigned>(figure->GetNameCrc()));
+    CObject* trailObject = FindObjectBySearchHandle(handle);
+    ASSERT_NE(trailObject, nullptr);
+    EXPECT_EQ(trailObject->GetNameCrc(), CalcNameHash(name));
+    EXPECT_EQ(trailObject->GetTag(), 1u);  // the tag of trails made from object data
+    CLineEffRootComponent* root = GetLineEffController()->FindLineEffectComponent(handle);
+    ASSERT_NE(root, nullptr);
+    WalkAndExpectTheTrailDrawn(figure, root);
+
+    CObject::Delete(figure);
+    EXPECT_TRUE(RunUntil([handle] { return FindObjectBySearchHandle(handle) == nullptr; },
+                         "the data-made trail's object gone", 60));
 }
 
 // A trail whose owner is deleted runs out its vanish time in the frames, then its object goes
