@@ -85,7 +85,10 @@
 #include "game/map/map_object_properties.h"
 #include "game/map/map_point_light_fade.h"
 #include "game/map/map_refresh.h"
+#include "game/map/map_effect_points.h"
 #include "game/map/map_sound_regions.h"
+#include "game/event/event_controller.h"
+#include "tests/main/event_play_on.h"
 #include "game/map/map_wind_manager.h"
 #include "game/map/random_dungeon_state.h"
 #include "game/map/tbox_open.h"
@@ -1793,6 +1796,53 @@ TEST_F(MapFrames, TheSampleMapsSoundAreaPlaysNearTheLeaderAndItsRegionIsFoundUnd
     EXPECT_FALSE(vesk::IsSoundPlaying(sound));
     EXPECT_EQ(vesk::FindMapSoundArea(), nullptr);
     DropLeader(*world, leader);
+    SettleField(*field);
+}
+
+// While an event plays, the sound areas come from the event's own map when it has one: an entry
+// named as the event's map ("EvMap_OnSetup") whose map is not among the loaded layout data leaves
+// no source (the pass makes nothing), one whose map is loaded gives that map's data; without
+// such an entry the field map's data stays the source.
+TEST_F(MapFrames, WhileAnEventPlaysTheSoundAreasComeFromTheEventsOwnMap) {
+    vesk::CSceneRpg* field = EnterField();
+    ASSERT_NE(field, nullptr);
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    ASSERT_NE(world, nullptr);
+    vesk::MapObjectTables* tables = world->GetMapObjects().GetTables();
+    ASSERT_NE(tables, nullptr);
+    const vesk::MapConfigSet* fieldData = vesk::GetCurrentEventMapData();
+    ASSERT_NE(fieldData, nullptr);
+    ChangeFieldState(*field, vesk::kFieldStateMoveMain);
+    Frames(2);
+    vesk::GetScnStateTrg().RequestEvent("ev_sample"_h);
+    ChangeFieldState(*field, vesk::kFieldStateEvent);
+    ASSERT_TRUE(vesk::test::KeepEventPlaying(Frames));
+    ASSERT_TRUE(vesk::GetEventController().IsEventRunning());
+    EXPECT_EQ(vesk::FindSoundAreaSource(), fieldData);
+
+    vesk::MapTables& maps = world->GetMapTables();
+    uint32_t free = 0;
+    while (free < vesk::kMapEntryCount && maps.entries[free].IsUsed()) ++free;
+    ASSERT_LT(free, vesk::kMapEntryCount);
+    vesk::MapEntry& eventMap = maps.entries[free];
+    std::snprintf(eventMap.name, sizeof eventMap.name, "%s", "EvMap_OnSetup");
+    eventMap.nameHash = "EvMap_OnSetup"_h;
+    eventMap.dataId = "frames_no_such_map"_h;
+    EXPECT_EQ(vesk::FindSoundAreaSource(), nullptr);
+    for (vesk::SoundAreaInfo& area : tables->soundAreas.records) vesk::FreeSoundAreaPoints(area);
+    vesk::SyncEventMapObjects(*tables);
+    EXPECT_EQ(tables->soundAreas.records[0].id, 0u);
+    eventMap.dataId = world->GetWorldMapId();  // a loaded map: its data
+    EXPECT_EQ(vesk::FindSoundAreaSource(), fieldData);
+    vesk::SyncEventMapObjects(*tables);
+    EXPECT_EQ(tables->soundAreas.records[0].id, "spring_sound"_h);
+    eventMap.Reset();
+
+    vesk::GetEventController().End();
+    vesk::CRpgStateMachine& machine = field->GetMachine();
+    for (int i = 0; i < 600 && machine.GetCurrentNumber() == vesk::kFieldStateEvent; ++i) Frames(1);
+    EXPECT_NE(machine.GetCurrentNumber(), vesk::kFieldStateEvent);
+    vesk::GetScnStateTrg().ResetSceneRequests();
     SettleField(*field);
 }
 
