@@ -20,6 +20,9 @@
 #include "game/event/event_player.h"
 #include "game/event/event_track.h"
 #include "game/field/world_camera.h"
+#include "game/map/map_effect_points.h"
+#include "game/world/map_object_manager.h"
+#include "game/world/map_object_tables.h"
 #include "game/world/game_world.h"
 #include "game/world/map_events.h"
 
@@ -53,6 +56,11 @@ void BringInEventMap(CEventPlayer& player) {
     if (player.m_fieldMapHidden == 0) {
         if (world != nullptr) world->SetMapEnable(false, 1);
         player.m_fieldMapHidden = 1;
+        // The sound areas come from the event map from now on.
+        if (MapObjectTables* tables = world != nullptr && world->GetMapObjects().IsCreated()
+                                          ? world->GetMapObjects().GetTables()
+                                          : nullptr)
+            SyncEventMapObjects(*tables);
     }
     varo::IMapController* maps = varo::GetMapController();
     const uint32_t eventMap = EventMapIndex(player);

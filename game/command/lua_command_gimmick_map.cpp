@@ -10,6 +10,7 @@
 #include "game/data/map_config.h"
 #include "game/map/map_annotate_param.h"
 #include "game/map/map_effect_points.h"
+#include "game/map/map_sound_regions.h"
 #include "game/world/check_areas.h"
 #include "game/world/game_world.h"
 #include "game/world/layout_records.h"
@@ -134,7 +135,18 @@ bool GimUpdateFuncPoint(varo::LuaCommandContext*, uint32_t) {
     if (world == nullptr || tables == nullptr) return true;
     SyncMapEffectSlots(*tables);
     SyncMapCollisionOps(*tables);
+    SyncEventMapObjects(*tables);
+    SyncMapAreaSlots(*tables);
     CollectTriggerAreas(*world, false);
+    return true;
+}
+
+// After a script changed flags: the map's sound areas, and with them its sound regions.
+bool GimUpdateSoundObject(varo::LuaCommandContext*, uint32_t) {
+    if (MapObjectTables* tables = WorldMapTables()) {
+        SyncEventMapObjects(*tables);
+        SyncMapAreaSlots(*tables);
+    }
     return true;
 }
 

@@ -22,6 +22,7 @@
 #include "game/map/map_effect_points.h"
 #include "game/map/map_func_points.h"
 #include "game/map/map_refresh.h"
+#include "game/map/map_sound_regions.h"
 #include "game/save/access/kingdom_queries.h"
 #include "game/world/map_queries.h"
 #include "game/data/data_groups.h"
@@ -220,6 +221,8 @@ void RefreshMapObjectConditions(CScnGameWorld& world) {
         maps->SendEventToCurrentMap(&hash, nullptr, 0, 1);
     }
     FadeBlockPointLights(world, false);
+    // The map's sound areas and regions follow the flags as the map's other content does.
+    SyncWorldSoundAreas();
     ResetMapDoors();
     StartMapGimmickInits();
 }
@@ -402,6 +405,7 @@ namespace map_refresh_services_detail {
 void RefreshWorldEffectPoints() {
     SyncWorldMapEffectSlots();
     SyncWorldMapCollisionOps();
+    SyncWorldSoundAreas();
 }
 
 void SetupWorldMapObjects() {

@@ -19,6 +19,13 @@
 #include "game/world/map_object_manager.h"
 #include "game/world/map_object_lists.h"
 #include "game/world/map_object_tables.h"
+#include "engine/foundation/hash.h"
+#include "engine/object/map_controller.h"
+#include "game/event/event_controller.h"
+#include "game/map/map_layout_registry.h"
+#include "game/world/map_config_set.h"
+#include "game/world/map_entry_table.h"
+#include "game/world/map_layout_set.h"
 
 namespace vesk {
 
@@ -269,6 +276,120 @@ void SyncWorldMapEffectSlots() {
 
 void SyncWorldMapCollisionOps() {
     if (MapObjectTables* tables = WorldMapTables()) SyncMapCollisionOps(*tables);
+}
+
+// ---- Sound areas --------------------------------------------------------------------------------
+
+namespace map_sound_area_detail {
+
+bool SoundAreaHolds(const ConditionBuffer* condition) {
+    return condition == nullptr || EvaluateCondition(condition);
+}
+
+// The first sound entry of the object whose condition holds; null when none does.
+const SoundObjEntry* HoldingSoundVariant(const SoundObjRecord* record) {
+    if (record == nullptr || record->entries == nullptr) return nullptr;
+    for (int32_t i = 0; i < record->entryCount; ++i) {
+        if (SoundAreaHolds(record->entries[i].condition)) return &record->entries[i];
+    }
+    return nullptr;
+}
+
+SoundAreaInfo* FindSoundAreaById(SoundAreaTable& areas, uint32_t id) {
+    for (SoundAreaInfo& area : areas.records) {
+        if (area.id == id) return &area;
+    }
+    return nullptr;
+}
+
+// A point name of the layout: among its points first, then among its shapes.
+const LayoutPoint* FindSoundAreaPoint(const GDSLayoutConfig& layout, uint32_t id) {
+    if (const LayoutPoint* point = layout.FindLayoutRecord(id)) return point;
+    return layout.FindLayoutPosRecord(id);
+}
+
+// The area's points: one per name of its group run (a name the layout lacks stays a zero
+// point), or one zero point without a run.
+void FillSoundAreaPoints(SoundAreaInfo& area, const GDSLayoutConfig& layout, uint32_t id) {
+    const LayoutGroupInfo* run = layout.FindLayoutDataRecord(id);
+    const uint32_t count = run != nullptr && run->count > 0 ? run->count : 1;
+    SoundAreaPoint* points = new SoundAreaPoint[count]();
+    for (uint32_t i = 0; run != nullptr && i < run->count; ++i) {
+        const LayoutGroupPoint* name = layout.GetGroupPoint(run, i);
+        const LayoutPoint* point = name != nullptr ? FindSoundAreaPoint(layout, name->id) : nullptr;
+        if (point == nullptr) continue;
+        points[i].position = varo::TVector3(point->x, point->y, point->z);
+        points[i].angleB = point->yaw;
+        points[i].angleA = point->secondAngle;
+    }
+    area.ownedPoints = points;
+    area.points = points;
+    area.pointCount = count;
+}
+
+void RecountSoundAreas(SoundAreaTable& areas) {
+    uint32_t count = 0;
+    for (uint32_t i = 0; i < SoundAreaTable::kCapacity; ++i) {
+        if (areas.records[i].id != 0) count = i + 1;
+    }
+    areas.count = count;
+}
+
+}  // namespace map_sound_area_detail
+
+const MapConfigSet* GetCurrentEventMapData() {
+    if (GetScnGameWorld() == nullptr) return nullptr;
+    const MapLayoutSet* data = GetCurrentMapLayoutData();
+    return data != nullptr ? data->config : nullptr;
+}
+
+const MapConfigSet* FindSoundAreaSource() {
+    CScnGameWorld* world = GetScnGameWorld();
+    if (world == nullptr) return nullptr;
+    const MapConfigSet* source = GetCurrentEventMapData();
+    if (source == nullptr || !GetEventController().IsEventRunning()) return source;
+    varo::IMapController* maps = varo::GetMapController();
+    const uint32_t eventMapName = varo::CalcNameHash("EvMap_OnSetup");
+    const uint32_t index = maps != nullptr ? maps->FindMapByName(&eventMapName) : varo::kInvalidMapIndex;
+    const MapTables& mapTables = world->GetMapTables();
+    if (index >= kMapEntryCount || !mapTables.entries[index].IsUsed()) return source;
+    const MapLayoutSet* eventMap = FindMapLayoutSet(mapTables.entries[index].dataId);
+    return eventMap != nullptr ? eventMap->config : nullptr;
+}
+
+void SyncEventMapObjects(MapObjectTables& tables) {
+    if (const MapConfigSet* source = FindSoundAreaSource()) SyncSoundAreasFrom(tables, *source);
+}
+
+void SyncSoundAreasFrom(MapObjectTables& tables, const MapConfigSet& source) {
+    using namespace map_sound_area_detail;
+    const GDSSoundObjConfig& objects = source.soundObj;
+    SoundAreaTable& areas = tables.soundAreas;
+    for (SoundAreaInfo& area : areas.records) {
+        if (area.id == 0) continue;
+        const SoundObjEntry* variant = HoldingSoundVariant(objects.FindSoundObj(area.id));
+        if (variant == nullptr || variant->nameHash != area.cueId) FreeSoundAreaPoints(area);
+    }
+    const uint32_t recordCount = objects.IsLoaded() ? objects.m_objects.GetCount() : 0;
+    for (uint32_t r = 0; r < recordCount; ++r) {
+        const SoundObjRecord& record = objects.m_objects.Data()[r];
+        const SoundObjEntry* variant = HoldingSoundVariant(&record);
+        if (record.nameHash == 0 || variant == nullptr || FindSoundAreaById(areas, record.nameHash) != nullptr)
+            continue;
+        SoundAreaInfo* area = FindSoundAreaById(areas, 0);
+        if (area == nullptr) break;
+        *area = SoundAreaInfo{};
+        FillSoundAreaPoints(*area, source.soundObjLayout, record.nameHash);
+        if (const LayoutCone* cone = source.soundObjLayout.FindCone(record.nameHash)) {
+            area->minDistance = cone->length1;
+            area->maxDistance = cone->length2;
+            area->innerAngle = cone->angle1;
+            area->outerAngle = cone->angle2;
+        }
+        area->id = record.nameHash;
+        area->cueId = variant->nameHash;
+    }
+    RecountSoundAreas(areas);
 }
 
 }  // namespace vesk

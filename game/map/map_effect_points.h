@@ -10,6 +10,7 @@
 
 namespace vesk {
 
+struct MapConfigSet;
 struct MapObjectTables;
 
 // The map effect points against the "OP_FUNC" records.
@@ -23,6 +24,28 @@ void ReleaseCollisionPointEffects(const MapObjectTables& tables);
 // Both passes on the current field world's tables (nothing without the world or its tables).
 void SyncWorldMapEffectSlots();
 void SyncWorldMapCollisionOps();
+
+// ---- Sound areas --------------------------------------------------------------------------------
+// The map's event data: the sound areas are the sound objects of the map's "SoundObjConfig" (an
+// area per object, its cue the first sound entry whose condition holds), their points the group
+// runs of "SoundObjLayout" (a group info of the area's id listing point names, found among the
+// layout's points, then its shapes: position, yaw as angle b and the second angle as angle a) and
+// their distances and angles the layout's cone of the area's id (lengths: minimum and maximum
+// distance, angles: inner and outer). The sound regions read "EnvSoundRangeConfig" and
+// "EnvSoundRangeLayout" the same way (map_sound_regions.h).
+
+// The current map's event data (its configuration set): null without a field world, a current
+// map entry or a map that keeps its layout data.
+const MapConfigSet* GetCurrentEventMapData();
+// Where the sound areas come from: the current map's event data; while an event plays on an
+// event map of its own ("EvMap_OnSetup"), the loaded layout data of that map (null when it is
+// not among the loaded ones).
+const MapConfigSet* FindSoundAreaSource();
+// The sound areas against the source's records: an area whose record went, whose variants all
+// fail or whose holding variant plays another cue is cleared; a record with a holding variant
+// and no area takes the first free one (a full array ends the pass). Nothing without a source.
+void SyncEventMapObjects(MapObjectTables& tables);
+void SyncSoundAreasFrom(MapObjectTables& tables, const MapConfigSet& source);
 
 
 }  // namespace vesk

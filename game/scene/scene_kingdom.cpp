@@ -13,6 +13,7 @@
 #include "game/world/field_party.h"
 #include "game/world/game_world.h"
 #include "game/map/map_effect_points.h"
+#include "game/map/map_sound_regions.h"
 #include "game/field/npc_controller.h"
 #include "game/world/trigger_scripts.h"
 #include "game/field/world_hud.h"
@@ -156,6 +157,7 @@ public:
         // What the kingdom's menus changed may show or hide map effects and collision points.
         SyncWorldMapEffectSlots();
         SyncWorldMapCollisionOps();
+        SyncWorldSoundAreas();
         CollectTriggerAreas(*world, false);
         // The kingdom's menus moved residents between buildings: the map's people stand anew.
         if (GetKingdomMapRefresh()) s.m_relayoutNpcs = 1;

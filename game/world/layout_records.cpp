@@ -80,4 +80,14 @@ uint8_t GetRandomDungeonObjKind5Flag(const RandomDungeonObjTable& table) {
     return 0;
 }
 
+void FreeSoundAreaPoints(SoundAreaInfo& area) {
+    delete[] area.ownedPoints;
+    area = SoundAreaInfo{};
+}
+
+void FreeSoundRegionShapes(SoundRegionInfo& region) {
+    delete[] region.shapes;
+    region = SoundRegionInfo{};
+}
+
 }  // namespace vesk

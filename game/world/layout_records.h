@@ -12,6 +12,7 @@
 #include "game/data/army_config.h"
 #include "game/data/event_condition.h"
 #include "game/data/map_config.h"
+#include "game/data/map_sound_config.h"
 #include "game/world/fixed_record_table.h"
 
 namespace vesk {
@@ -145,7 +146,9 @@ struct SoundAreaPoint {
 
 // A sound area: its cue plays at all its points while the listener is within reach of their
 // centre. The reach is worked out on the first range test (-1 until then). Distances and angles
-// of -1 are not given. The point buffer belongs to whoever filled the area. Free while its id is 0.
+// of -1 are not given. The point buffer belongs to whoever filled the area: the map's sound pass
+// keeps the buffer it allocated in `ownedPoints`, freed when the area is cleared
+// (FreeSoundAreaPoints). Free while its id is 0.
 struct SoundAreaInfo {
     static constexpr float kNotGiven = -1.0f;
     const SoundAreaPoint* points = nullptr;
@@ -159,7 +162,25 @@ struct SoundAreaInfo {
     float maxDistance = kNotGiven;
     float innerAngle = kNotGiven;  // radians
     float outerAngle = kNotGiven;
+    SoundAreaPoint* ownedPoints = nullptr;
 };
+// Frees the buffer the sound pass allocated and clears the area.
+void FreeSoundAreaPoints(SoundAreaInfo& area);
+
+// A sound region: a set of area shapes linked to a map sound record (the music and ambience of
+// the place). The shape list is the region's own (entries may be null for shapes the layout
+// lacks); the centre, squared reach and size come from the shapes. Free while its id is 0.
+struct SoundRegionInfo {
+    const AreaShape** shapes = nullptr;
+    uint32_t shapeCount = 0;
+    varo::TVector3 centre;
+    float reachSq = 0.0f;
+    const MapSoundRecord* sound = nullptr;
+    uint32_t id = 0;
+    float size = 0.0f;  // the summed volume of the shapes
+};
+// Frees the shape list and clears the region.
+void FreeSoundRegionShapes(SoundRegionInfo& region);
 
 class TeleSpotInfo : public LayoutInfoWithEff {
 public:
@@ -336,6 +357,7 @@ using MonuTable = TFixedRecordTable<MonuInfo, 32>;
 using FunyaJizoTable = TFixedRecordTable<FunyaJizoInfo, 32>;
 using PopUpTable = TFixedRecordTable<PopUpInfo, 128>;
 using SoundAreaTable = TFixedRecordTable<SoundAreaInfo, 256>;
+using SoundRegionTable = TFixedRecordTable<SoundRegionInfo, 128>;
 using TeleSpotTable = TFixedRecordTable<TeleSpotInfo, 32>;
 using RandomDungeonEntTable = TFixedRecordTable<RandomDungeonEntInfo, 5>;
 using RandomDungeonObjTable = TFixedRecordTable<RandomDungeonObjInfo, 64>;

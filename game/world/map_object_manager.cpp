@@ -270,7 +270,8 @@ void CMapObjectManager::ReleaseAllMapObjects() {
     ClearTable(t.monuments, byHandle);
     ClearTable(t.funyaJizos, byHandle);
     ClearTable(t.popUps, none);
-    ClearTable(t.soundAreas, none);
+    ClearTable(t.soundAreas, [](SoundAreaInfo& area) { FreeSoundAreaPoints(area); });
+    ClearTable(t.soundRegions, [](SoundRegionInfo& region) { FreeSoundRegionShapes(region); });
     ClearTable(t.teleSpots, none);
     ClearTable(t.dungeonEntrances, byHandle);
     ClearTable(t.dungeonObjects, byHandle);

@@ -22,6 +22,15 @@ struct ONE_PLACE_ENTRY {
 struct MapObjectTables {
     static constexpr uint32_t kOnePlaceCount = 32;
 
+    MapObjectTables() = default;
+    // The buffers the sound passes allocated go with the tables.
+    ~MapObjectTables() {
+        for (SoundAreaInfo& area : soundAreas.records) FreeSoundAreaPoints(area);
+        for (SoundRegionInfo& region : soundRegions.records) FreeSoundRegionShapes(region);
+    }
+    MapObjectTables(const MapObjectTables&) = delete;
+    MapObjectTables& operator=(const MapObjectTables&) = delete;
+
     TFixedRecordTable<MapObject, 512> objects;
     TFixedRecordTable<PlacedObjectEntry, 1024> placed;
     TFixedRecordTable<PlacedSubEntry, 1024> placedSub;
@@ -30,6 +39,7 @@ struct MapObjectTables {
     FunyaJizoTable funyaJizos;
     PopUpTable popUps;
     SoundAreaTable soundAreas;
+    SoundRegionTable soundRegions;
     TeleSpotTable teleSpots;
     RandomDungeonEntTable dungeonEntrances;
     RandomDungeonObjTable dungeonObjects;

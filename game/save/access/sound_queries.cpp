@@ -50,6 +50,11 @@ const MapSoundEntry* SelectBattleSoundEntry(uint32_t mapId) {
     return sounds != nullptr ? sounds->SelectBattleSoundEntry(mapId) : nullptr;
 }
 
+const MapSoundRecord* FindMapSoundEntry(uint32_t id) {
+    const GDSMapSoundConfig* sounds = sound_queries_detail::MapSounds();
+    return sounds != nullptr && id != 0 ? sounds->FindMapSoundRecord(GDSMapSoundConfig::kMapBgm, id) : nullptr;
+}
+
 const GDSMotionSoundConfig* GetMotionSeTable(uint32_t kind) {
     static constexpr GameDataSlot kSlots[4] = {GameDataSlot::CharaMotionSEConfig, GameDataSlot::EffectMotionSEConfig,
                                                GameDataSlot::MenuMotionSEConfig, GameDataSlot::StatusEffMotionSEConfig};

@@ -20,6 +20,9 @@ const MapSoundEntry* FirstEnabledEntryOf(const MapSoundEntry* entries, uint32_t 
 const MapSoundEntry* SelectMapSoundEntry(uint32_t mapId);
 const MapSoundEntry* SelectAmbientSoundEntry(uint32_t mapId);
 const MapSoundEntry* SelectBattleSoundEntry(uint32_t mapId);
+// The map sound record of an id, from the map music list that the map records and the map's
+// sound regions name; null for id 0 or an id the list lacks.
+const MapSoundRecord* FindMapSoundEntry(uint32_t id);
 
 // Kinds 0 characters, 1 effects, 2 menus, 3 status effects; null for other kinds.
 const GDSMotionSoundConfig* GetMotionSeTable(uint32_t kind);

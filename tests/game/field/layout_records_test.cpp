@@ -188,8 +188,23 @@ TEST_F(LayoutTablesTest, ReleasingTheMapFreesTheRecordsObjectsAndResetsTheRides)
     t.ship.position = TVector3(3.0f, 0.0f, 4.0f);
     t.ship.present = 1;
     t.ship.objectHandle = 0x1234;
+    // The sound passes' own buffers go with their area and region.
+    SoundAreaInfo& area = t.soundAreas.records[2];
+    area.id = 0x20;
+    area.ownedPoints = new SoundAreaPoint[2]();
+    area.points = area.ownedPoints;
+    area.pointCount = 2;
+    SoundRegionInfo& region = t.soundRegions.records[1];
+    region.id = 0x30;
+    region.shapes = new const AreaShape*[1]();
+    region.shapeCount = 1;
 
     manager.ReleaseAllMapObjects();
+
+    EXPECT_EQ(area.id, 0u);
+    EXPECT_EQ(area.points, nullptr);
+    EXPECT_EQ(region.id, 0u);
+    EXPECT_EQ(region.shapes, nullptr);
 
     EXPECT_EQ(manager.FindMapObjectByHandle(monument), nullptr);
     EXPECT_EQ(manager.FindMapObjectByHandle(broken), nullptr);

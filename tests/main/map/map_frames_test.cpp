@@ -85,6 +85,10 @@
 #include "game/map/map_object_properties.h"
 #include "game/map/map_point_light_fade.h"
 #include "game/map/map_refresh.h"
+#include "game/map/map_effect_points.h"
+#include "game/map/map_sound_regions.h"
+#include "game/event/event_controller.h"
+#include "tests/main/event_play_on.h"
 #include "game/map/map_wind_manager.h"
 #include "game/map/random_dungeon_state.h"
 #include "game/map/tbox_open.h"
@@ -1718,7 +1722,8 @@ TEST_F(MapFrames, ASoundAreaKeepsItsOneSoundWhileTheLeaderIsNearAndStopsItFarAwa
     vesk::MapObjectTables* tables = world->GetMapObjects().GetTables();
     ASSERT_NE(tables, nullptr);
     static const vesk::SoundAreaPoint kSource{TVector3(-100.0f, 0.0f, -100.0f), 0.0f, 0.0f};
-    vesk::SoundAreaInfo& area = tables->soundAreas.records[0];
+    // The last slot: the map's own areas take the first ones.
+    vesk::SoundAreaInfo& area = tables->soundAreas.records[vesk::SoundAreaTable::kCapacity - 1];
     ASSERT_EQ(area.id, 0u);
     area.id = "frames_test_area"_h;
     area.cueId = "bg_sample"_h;
@@ -1741,6 +1746,103 @@ TEST_F(MapFrames, ASoundAreaKeepsItsOneSoundWhileTheLeaderIsNearAndStopsItFarAwa
     EXPECT_FALSE(vesk::IsSoundPlaying(sound));
     DropLeader(*world, leader);
     area = vesk::SoundAreaInfo{};
+    SettleField(*field);
+}
+
+// The sample map's own sound area and sound region, made by the map set-up from the map's sound
+// object and sound range files: the area's sound starts on the program's frames once the leader
+// is within its reach half-way to the innkeeper, and the region there is found with the map's
+// music record; with the leader back at the entry point the sound stops and no region holds it.
+TEST_F(MapFrames, TheSampleMapsSoundAreaPlaysNearTheLeaderAndItsRegionIsFoundUnderIt) {
+    vesk::CSceneRpg* field = EnterField();
+    ASSERT_NE(field, nullptr);
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    ASSERT_NE(world, nullptr);
+    vesk::MapObjectTables* tables = world->GetMapObjects().GetTables();
+    ASSERT_NE(tables, nullptr);
+    const vesk::SoundAreaInfo* area = nullptr;
+    for (const vesk::SoundAreaInfo& a : tables->soundAreas.records) {
+        if (a.id == "spring_sound"_h) area = &a;
+    }
+    ASSERT_NE(area, nullptr);
+    EXPECT_EQ(area->cueId, "ob_sample"_h);
+    ASSERT_EQ(area->pointCount, 1u);
+    EXPECT_FLOAT_EQ(area->points[0].position.z, 10.0f);
+    EXPECT_FLOAT_EQ(area->maxDistance, 3.0f);
+    EXPECT_EQ(tables->soundRegions.records[0].id, "spring_region"_h);
+
+    const uint32_t leader = MakeLeader(*world, TVector3(0.0f, 0.0f, 0.0f));
+    ASSERT_NE(leader, 0u);
+    Frames(2);
+    EXPECT_EQ(area->playHandle, 0u);  // 10 from its point: beyond 3 + 5
+    EXPECT_EQ(vesk::FindMapSoundArea(), nullptr);
+
+    world->GetMapObjects().FindMapObjectByHandle(leader)->position = TVector3(0.5f, 0.0f, 9.0f);
+    Frames(2);
+    const uint32_t sound = area->playHandle;
+    ASSERT_NE(sound, 0u);
+    EXPECT_EQ(vesk::GetGameSoundCue(sound), "ob_sample"_h);
+    EXPECT_TRUE(vesk::IsSoundPlaying(sound));
+    const vesk::SoundRegionInfo* region = vesk::FindMapSoundArea();
+    ASSERT_NE(region, nullptr);
+    EXPECT_EQ(region->id, "spring_region"_h);
+    const vesk::MapSoundRecord* music = vesk::GetMapSoundAreaRecord();
+    ASSERT_NE(music, nullptr);
+    EXPECT_EQ(static_cast<uint32_t>(music->id), 0xC30CFD0Au);
+
+    world->GetMapObjects().FindMapObjectByHandle(leader)->position = TVector3(0.0f, 0.0f, 0.0f);
+    Frames(3);
+    EXPECT_EQ(area->playHandle, 0u);
+    EXPECT_FALSE(vesk::IsSoundPlaying(sound));
+    EXPECT_EQ(vesk::FindMapSoundArea(), nullptr);
+    DropLeader(*world, leader);
+    SettleField(*field);
+}
+
+// While an event plays, the sound areas come from the event's own map when it has one: an entry
+// named as the event's map ("EvMap_OnSetup") whose map is not among the loaded layout data leaves
+// no source (the pass makes nothing), one whose map is loaded gives that map's data; without
+// such an entry the field map's data stays the source.
+TEST_F(MapFrames, WhileAnEventPlaysTheSoundAreasComeFromTheEventsOwnMap) {
+    vesk::CSceneRpg* field = EnterField();
+    ASSERT_NE(field, nullptr);
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    ASSERT_NE(world, nullptr);
+    vesk::MapObjectTables* tables = world->GetMapObjects().GetTables();
+    ASSERT_NE(tables, nullptr);
+    const vesk::MapConfigSet* fieldData = vesk::GetCurrentEventMapData();
+    ASSERT_NE(fieldData, nullptr);
+    ChangeFieldState(*field, vesk::kFieldStateMoveMain);
+    Frames(2);
+    vesk::GetScnStateTrg().RequestEvent("ev_sample"_h);
+    ChangeFieldState(*field, vesk::kFieldStateEvent);
+    ASSERT_TRUE(vesk::test::KeepEventPlaying(Frames));
+    ASSERT_TRUE(vesk::GetEventController().IsEventRunning());
+    EXPECT_EQ(vesk::FindSoundAreaSource(), fieldData);
+
+    vesk::MapTables& maps = world->GetMapTables();
+    uint32_t free = 0;
+    while (free < vesk::kMapEntryCount && maps.entries[free].IsUsed()) ++free;
+    ASSERT_LT(free, vesk::kMapEntryCount);
+    vesk::MapEntry& eventMap = maps.entries[free];
+    std::snprintf(eventMap.name, sizeof eventMap.name, "%s", "EvMap_OnSetup");
+    eventMap.nameHash = "EvMap_OnSetup"_h;
+    eventMap.dataId = "frames_no_such_map"_h;
+    EXPECT_EQ(vesk::FindSoundAreaSource(), nullptr);
+    for (vesk::SoundAreaInfo& area : tables->soundAreas.records) vesk::FreeSoundAreaPoints(area);
+    vesk::SyncEventMapObjects(*tables);
+    EXPECT_EQ(tables->soundAreas.records[0].id, 0u);
+    eventMap.dataId = world->GetWorldMapId();  // a loaded map: its data
+    EXPECT_EQ(vesk::FindSoundAreaSource(), fieldData);
+    vesk::SyncEventMapObjects(*tables);
+    EXPECT_EQ(tables->soundAreas.records[0].id, "spring_sound"_h);
+    eventMap.Reset();
+
+    vesk::GetEventController().End();
+    vesk::CRpgStateMachine& machine = field->GetMachine();
+    for (int i = 0; i < 600 && machine.GetCurrentNumber() == vesk::kFieldStateEvent; ++i) Frames(1);
+    EXPECT_NE(machine.GetCurrentNumber(), vesk::kFieldStateEvent);
+    vesk::GetScnStateTrg().ResetSceneRequests();
     SettleField(*field);
 }
 

@@ -353,6 +353,14 @@ TEST_F(MapGimmickScriptFrames, GimmickScriptsSwitchMeshesAndStepTheirGimmick) {
     point = savedPoint;
     run("GimUpdateFuncPoint", "");
     EXPECT_TRUE(lua_toboolean(L, 1));
+    // The map's sound areas and regions made again from the map's sound files after a script
+    // changed flags: the sample map's one area and one region are back.
+    for (vesk::SoundAreaInfo& area : tables->soundAreas.records) vesk::FreeSoundAreaPoints(area);
+    for (vesk::SoundRegionInfo& region : tables->soundRegions.records) vesk::FreeSoundRegionShapes(region);
+    run("GimUpdateSoundObject", "");
+    EXPECT_TRUE(lua_toboolean(L, 1));
+    EXPECT_EQ(tables->soundAreas.records[0].id, "spring_sound"_h);
+    EXPECT_EQ(tables->soundRegions.records[0].id, "spring_region"_h);
     run("GimIsExecuteMapJump", "");
     EXPECT_FALSE(lua_toboolean(L, 1));  // free movement: no jump running
     // The field's input control is found; nothing is pressed in the frames.
