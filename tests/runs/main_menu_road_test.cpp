@@ -3,7 +3,8 @@
 // through it (the story quest taken and advanced, the blade and a potion handed over), then the
 // main menu's pages: the blade worn from the equipment page, the potion used from the item page,
 // the quest log read; then the main menu's options screen (decide switches the pad vibration off,
-// cancel keeps it in the system save and closes the screen) and its map screen opened and closed.
+// cancel keeps it in the system save and closes the screen) and its map screen opened and closed;
+// last the field's map key opens the main menu at its map page, and cancel closes it.
 // The road runs twice side by side: both must print the same road and write the same saves, byte
 // for byte. Then the program starts again on the first run's save folder
 // (data/input/menu_options_kept.txt) and finds the option as it was kept.
@@ -45,7 +46,7 @@ protected:
 TEST_F(MainMenuRoad, TheRoadEndsAfterTheScriptInFreeMovement) {
     for (size_t i = 0; i < 2; ++i) {
         const ProgramRunResult& r = Run(i);
-        EXPECT_EQ(r.RoadEndFault(92), "") << r.text;
+        EXPECT_EQ(r.RoadEndFault(96), "") << r.text;
     }
 }
 
@@ -54,7 +55,8 @@ TEST_F(MainMenuRoad, TheRoadEndsAfterTheScriptInFreeMovement) {
 // piece for the main weapon slot; the consumables, none left once the potion was used; the one
 // quest taken), the use told in the general window; the menu scene ends and free movement comes
 // back. Then the main menu again, the options screen over it and back, the map screen over it and
-// back, the main menu closed, free movement again.
+// back, the main menu closed, free movement again. Last the map key: the main menu at its map page
+// over the field, closed from it, and free movement.
 TEST_F(MainMenuRoad, TheMenuPagesAndScreensOpenFromTheTopPageAndComeBackToIt) {
     const std::vector<std::string> expected = {
         "scene SceneRpg begins",
@@ -89,6 +91,14 @@ TEST_F(MainMenuRoad, TheMenuPagesAndScreensOpenFromTheTopPageAndComeBackToIt) {
         "menu option_menu closes",
         "menu map_menu opens",
         "menu map_menu closes",
+        "menu main_menu closes",
+        "scene SceneMenu ends",
+        "field state 3 (MoveMain)",
+        "field state 8 (Menu)",
+        "scene SceneMenu begins",
+        "menu main_menu opens",
+        "menu main_menu page map_title opens",
+        "menu main_menu page map_title closes",
         "menu main_menu closes",
         "scene SceneMenu ends",
         "field state 3 (MoveMain)",

@@ -60,9 +60,9 @@ constexpr uint8_t kDrawPriorityBehind = 3;
 constexpr float kBgEffectFadeTime = 0.1f;
 constexpr uint32_t kEquipListLayer = "equip_list"_h;
 
-// The pages' lists the road trace names when they open and close.
+// The pages' lists (and the map page's title) the road trace names when they open and close.
 const char* MainMenuPageListName(uint32_t layerHash) {
-    static constexpr const char* kPageLists[] = {"equip_list", "inventory_item_list", "quest_list"};
+    static constexpr const char* kPageLists[] = {"equip_list", "inventory_item_list", "quest_list", "map_title"};
     for (const char* name : kPageLists) {
         if (varo::CalcNameHash(name) == layerHash) return name;
     }
@@ -75,6 +75,10 @@ void TraceMainMenuPage(varo::CMenuObject& screen, uint32_t layerHash, uint32_t i
     if (name == nullptr) return;
     if (opens) {
         TraceRoad("menu main_menu page %s opens", name);
+        return;
+    }
+    if (layerHash == "map_title"_h) {
+        TraceRoad("menu main_menu page %s closes", name);
         return;
     }
     const varo::CMenuLayerObject* list = screen.FindLayerInstance(layerHash, 0);

@@ -2,7 +2,8 @@
 // its machine from set-up to running and, every running frame, rebuilds the icons from the
 // field info window's markers; a map jump's black fade closes it back to idle. The sample map
 // screen, opened from the main menu's map row, makes the component on its title layer from the
-// menu data and starts it at the current map.
+// menu data and starts it at the current map; the field's map key opens the main menu at its own
+// map page, which carries the component too.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -103,6 +104,30 @@ TEST_F(MapMenuFrames, TheMainMenusMapRowOpensTheMapScreenWithItsComponentAtTheCu
     EXPECT_NE(map->m_mapState, vesk::CMenuMap::kStateIdle) << "the map view's machine started";
     EXPECT_EQ(map->m_teleState, vesk::CMenuMap::kStateIdle);
     EXPECT_TRUE(test::MainMenuKeys::CloseRow("map_menu"_h));
+}
+
+// The field's map key, tapped in free movement, opens the main menu at its map page over the field:
+// the page's title layer carries the map component, started in the map view of the current map;
+// cancel closes the menu from that page, back to free movement.
+TEST_F(MapMenuFrames, TheMapKeyOpensTheMainMenuAtItsMapPage) {
+    ASSERT_NE(EnterField(), nullptr);
+    const test::MainMenuKeys keys;
+    test::MainMenuKeys::Tap(0x4D);  // M
+    vesk::CMenuMap* map = nullptr;
+    ASSERT_TRUE(RunUntil(
+        [&map] {
+            const CMenuLayerObject* title = vesk::FindMenuLayerObject("main_menu"_h, "map_title"_h, 0);
+            map = title != nullptr && title->m_model != nullptr ? FindComponent<vesk::CMenuMap>(title->m_model) : nullptr;
+            return map != nullptr && map->m_active;
+        },
+        "the main menu's map page open"));
+    EXPECT_EQ(GetMenuObject("main_menu"_h)->GetTopGroup(), "map_main"_h);
+    EXPECT_EQ(map->GetGroup(), "map_main"_h);
+    EXPECT_NE(map->m_mapState, vesk::CMenuMap::kStateIdle);
+    EXPECT_EQ(vesk::FindMenuLayerObject("main_menu"_h, "main_cmd"_h, 0), nullptr) << "the map page alone";
+    Frames(30);
+    test::MainMenuKeys::Tap(0x1B);
+    EXPECT_TRUE(RunUntil([] { return vesk::FindScene("SceneMenu"_h) == nullptr; }, "the menu's scene ended"));
 }
 
 }  // namespace
