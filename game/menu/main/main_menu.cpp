@@ -86,6 +86,12 @@ void TraceMainMenuPage(varo::CMenuObject& screen, uint32_t layerHash, uint32_t i
     TraceRoad("menu main_menu page %s closes, %d listed", name, view != nullptr ? view->GetItemCount() : 0);
 }
 
+// A page's list switched to another tab, with the number of entries it lists there.
+void TraceMainMenuPageTab(uint32_t layerHash, varo::CMenuListView& view) {
+    const char* name = IsRoadTraceOn() ? MainMenuPageListName(layerHash) : nullptr;
+    if (name != nullptr) TraceRoad("menu main_menu page %s tab %d, %d listed", name, view.GetTabIndex(), view.GetItemCount());
+}
+
 // The render pipeline's environment for the menu characters (their reflection probe), set up
 // while the background is open; the pipeline takes the request at its next frame.
 constexpr uint32_t kMenuCharaEnvironmentSetUp = 1;
@@ -178,7 +184,11 @@ void CMainMenu::OnSetupMenu() {
 
 void CMainMenu::OnFunction(uint32_t layerHash, uint32_t a, uint32_t b) {
     if (a != kMainBackFunction) {
+        // A page's script may switch its inventory list's tab (the item page's left and right).
+        const int32_t tabBefore = m_inventoryView != nullptr ? m_inventoryView->GetTabIndex() : 0;
         CLuaMenuObject::OnFunction(layerHash, a, b);
+        if (m_inventoryView != nullptr && m_inventoryListLayer != 0 && m_inventoryView->GetTabIndex() != tabBefore)
+            TraceMainMenuPageTab(m_inventoryListLayer, *m_inventoryView);
         return;
     }
     if (m_mainBackEnabled == 0) return;
