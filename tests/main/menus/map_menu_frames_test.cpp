@@ -107,7 +107,8 @@ TEST_F(MapMenuFrames, TheMainMenusMapRowOpensTheMapScreenWithItsComponentAtTheCu
 }
 
 // The field's map key, tapped in free movement, opens the main menu at its map page over the field:
-// the page's title layer carries the map component, started in the map view of the current map;
+// the page's title layer carries the map component, started in the map view of the current map,
+// which shows the sample map's entry and floor from the map table and the player on the picture;
 // cancel closes the menu from that page, back to free movement.
 TEST_F(MapMenuFrames, TheMapKeyOpensTheMainMenuAtItsMapPage) {
     ASSERT_NE(EnterField(), nullptr);
@@ -125,6 +126,23 @@ TEST_F(MapMenuFrames, TheMapKeyOpensTheMainMenuAtItsMapPage) {
     EXPECT_EQ(map->GetGroup(), "map_main"_h);
     EXPECT_NE(map->m_mapState, vesk::CMenuMap::kStateIdle);
     EXPECT_EQ(vesk::FindMenuLayerObject("main_menu"_h, "main_cmd"_h, 0), nullptr) << "the map page alone";
+
+    // The map table's entry for the sample map is the shown map's group, its floor (the one the
+    // field counts, 0) frames the view, and the picture layer's drawer shows the player's icon.
+    const CMenuLayerObject* image = vesk::FindMenuLayerObject("main_menu"_h, "map_image"_h, 0);
+    ASSERT_NE(image, nullptr);
+    const CMenuIconDraw* drawer = FindComponent<CMenuIconDraw>(image->m_model);
+    ASSERT_NE(drawer, nullptr);
+    ASSERT_TRUE(RunUntil([map] { return map->m_mapState == vesk::CMenuMap::kStateRunning; }, "the map view running"));
+    Frames(2);
+    EXPECT_EQ(map->m_shownMap, "sample_map"_h);
+    EXPECT_EQ(map->m_selectedGroup, "sample_map"_h) << "the sample map's entry";
+    ASSERT_NE(map->m_currentFloor, nullptr) << "the sample map's floor";
+    EXPECT_EQ(map->m_currentFloor->value1, 0);
+    EXPECT_TRUE(map->m_moveSwitch);
+    bool player = false;
+    for (uint32_t i = 0; i < drawer->GetIconCount(); ++i) player |= drawer->GetIcon(i).textureEntry == "mm_player"_h;
+    EXPECT_TRUE(player) << drawer->GetIconCount() << " icons";
     Frames(30);
     test::MainMenuKeys::Tap(0x1B);
     EXPECT_TRUE(RunUntil([] { return vesk::FindScene("SceneMenu"_h) == nullptr; }, "the menu's scene ended"));
