@@ -28,6 +28,19 @@ using varo::operator""_h;
 class MapMenuFrames : public test::ProgramFrames {
 protected:
     MapMenuFrames() : ProgramFrames(test::ProgramRest::kField) {}
+    // The map component of the screen's title layer once the layer's opening started it; null
+    // (the test failing) when it does not start.
+    static vesk::CMenuMap* StartedMap(uint32_t screen) {
+        vesk::CMenuMap* map = nullptr;
+        RunUntil(
+            [&map, screen] {
+                const CMenuLayerObject* title = vesk::FindMenuLayerObject(screen, "map_title"_h, 0);
+                map = title != nullptr && title->m_model != nullptr ? FindComponent<vesk::CMenuMap>(title->m_model) : nullptr;
+                return map != nullptr && map->m_active;
+            },
+            "the map component started");
+        return map != nullptr && map->m_active ? map : nullptr;
+    }
 };
 
 TEST_F(MapMenuFrames, TheMapComponentRunsAndCollectsTheInfoWindowsMarkersEachFrame) {
@@ -91,14 +104,8 @@ TEST_F(MapMenuFrames, TheMainMenusMapRowOpensTheMapScreenWithItsComponentAtTheCu
     ASSERT_NE(EnterField(), nullptr);
     const test::MainMenuKeys keys;
     ASSERT_TRUE(test::MainMenuKeys::OpenRow(8, "map_menu"_h));
-    vesk::CMenuMap* map = nullptr;
-    ASSERT_TRUE(RunUntil(
-        [&map] {
-            const CMenuLayerObject* title = vesk::FindMenuLayerObject("map_menu"_h, "map_title"_h, 0);
-            map = title != nullptr && title->m_model != nullptr ? FindComponent<vesk::CMenuMap>(title->m_model) : nullptr;
-            return map != nullptr && map->m_active;
-        },
-        "the map component started"));
+    vesk::CMenuMap* map = StartedMap("map_menu"_h);
+    ASSERT_NE(map, nullptr);
     EXPECT_EQ(GetMenuObject("map_menu"_h)->GetTopGroup(), "map_main"_h);
     EXPECT_EQ(map->GetGroup(), "map_main"_h);
     EXPECT_NE(map->m_mapState, vesk::CMenuMap::kStateIdle) << "the map view's machine started";
@@ -114,14 +121,8 @@ TEST_F(MapMenuFrames, TheMapKeyOpensTheMainMenuAtItsMapPage) {
     ASSERT_NE(EnterField(), nullptr);
     const test::MainMenuKeys keys;
     test::MainMenuKeys::Tap(0x4D);  // M
-    vesk::CMenuMap* map = nullptr;
-    ASSERT_TRUE(RunUntil(
-        [&map] {
-            const CMenuLayerObject* title = vesk::FindMenuLayerObject("main_menu"_h, "map_title"_h, 0);
-            map = title != nullptr && title->m_model != nullptr ? FindComponent<vesk::CMenuMap>(title->m_model) : nullptr;
-            return map != nullptr && map->m_active;
-        },
-        "the main menu's map page open"));
+    vesk::CMenuMap* map = StartedMap("main_menu"_h);
+    ASSERT_NE(map, nullptr);
     EXPECT_EQ(GetMenuObject("main_menu"_h)->GetTopGroup(), "map_main"_h);
     EXPECT_EQ(map->GetGroup(), "map_main"_h);
     EXPECT_NE(map->m_mapState, vesk::CMenuMap::kStateIdle);
