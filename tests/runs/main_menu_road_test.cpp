@@ -58,7 +58,8 @@ TEST_F(MainMenuRoad, TheRoadEndsAfterTheScriptInFreeMovement) {
 // main weapons: the blade worn) and back; the menu scene ends and free movement comes
 // back. Then the main menu again, the options screen over it and back, the map screen over it and
 // back, the main menu closed, free movement again. Last the map key: the main menu at its map page
-// over the field, closed from it, and free movement.
+// over the field, closed from it, and free movement. Both map views show the sample map
+// (0xC30CFD0A), the map table's group of its entry and its one floor (0).
 TEST_F(MainMenuRoad, TheMenuPagesAndScreensOpenFromTheTopPageAndComeBackToIt) {
     const std::vector<std::string> expected = {
         "scene SceneRpg begins",
@@ -94,6 +95,7 @@ TEST_F(MainMenuRoad, TheMenuPagesAndScreensOpenFromTheTopPageAndComeBackToIt) {
         "menu option_menu opens",
         "menu option_menu closes",
         "menu map_menu opens",
+        "menu map view: map 0xC30CFD0A, its group 0xC30CFD0A, floor 0",
         "menu map_menu closes",
         "menu main_menu closes",
         "scene SceneMenu ends",
@@ -102,6 +104,7 @@ TEST_F(MainMenuRoad, TheMenuPagesAndScreensOpenFromTheTopPageAndComeBackToIt) {
         "scene SceneMenu begins",
         "menu main_menu opens",
         "menu main_menu page map_title opens",
+        "menu map view: map 0xC30CFD0A, its group 0xC30CFD0A, floor 0",
         "menu main_menu page map_title closes",
         "menu main_menu closes",
         "scene SceneMenu ends",
