@@ -493,12 +493,6 @@ void CMenuListView::NotifyDecide() {
     SendListEvent(kListCmdDecide, 0);
 }
 
-void CMenuListView::SetSlot(int32_t index) {
-    if (!CanSetSlot(index)) return;
-    m_slotIndex = index;
-    ForceRedraw();
-}
-
 void CMenuListView::RefreshSelect(bool reset) {
     if (reset) {
         ResetList();
@@ -547,7 +541,7 @@ void CMenuListView::SetInputEnable(bool on) {
 bool CMenuListView::SetTab(int32_t index) {
     if (!SelectTab(index)) return false;
     m_tabIndex = index;
-    m_refreshForced = 1;
+    ForceRedraw();
     m_textsDirty = 1;
     return true;
 }

@@ -122,9 +122,8 @@ public:
         (void)eventHash, (void)value;
         return true;
     }
+    // Whether the view takes tab `index` (game views switch what they list to it). Always here.
     virtual bool SelectTab(int32_t index) { (void)index; return true; }
-    // Whether the view takes a slot index handed to it from another layer (SetSlot). Always here.
-    virtual bool CanSetSlot(int32_t index) { (void)index; return true; }
     // The screen's command callback: "CMD_FCS_NEXT" / "CMD_FCS_BACK" after a cursor move and
     // "CMD_ENTER" after a decide, with the list layer. Nothing here.
     virtual void OnListCommand(CMenuLayerObject& list, uint32_t command) { (void)list, (void)command; }
@@ -142,10 +141,6 @@ public:
     // A decide asked for by the screen's script: the screen's input waits until it is cleared,
     // and the screen hears "LIST_CMD_DECIDE" (when the view sends events).
     void NotifyDecide();
-    // The slot index another layer's focus hands the view (when CanSetSlot takes it), with a
-    // full redraw; -1 until one is set.
-    void SetSlot(int32_t index);
-    int32_t GetSlotIndex() const { return m_slotIndex; }
     // Every item filled again and laid out at the next frame.
     void ForceRedraw() {
         m_refreshForced = 1;
@@ -156,7 +151,10 @@ public:
     void ResetList();
     void FocusItem(int32_t row, int32_t column, bool showFocus);
     void SetInputEnable(bool on);
+    // The tab a script hands the view (an index of its own or another layer's focus position):
+    // when SelectTab takes it, it is kept and the list is counted, filled and laid out anew.
     bool SetTab(int32_t index);
+    int32_t GetTabIndex() const { return m_tabIndex; }
     int32_t GetCursorIndex() const { return ListCursorIndex(m_scroll); }
     // The first item row of the window.
     int32_t GetFirstShownRow() const { return m_scroll.scrollRow + m_scroll.viewStart; }
@@ -254,7 +252,6 @@ protected:
     uint32_t m_listInstance = 0;
     int32_t m_pendingMarkOff[kNewIconKinds] = {-1, -1};
     int32_t m_tabIndex = 0;
-    int32_t m_slotIndex = -1;
     float m_offsetFraction = 0.0f;
     float m_offset[2] = {};  // the list's offset this frame (x, y)
     float m_rowPitch[2] = {};  // from the start locator to the next one (x, y)

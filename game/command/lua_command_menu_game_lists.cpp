@@ -1,6 +1,6 @@
 // The layer scripts' reads and cursor placement on the list view a layer of the calling screen
-// owns: its item count, the cursor set or moved to an item, a decide, the slot index handed from
-// another layer's focus, a forced redraw, and the position of an inventory entry in an inventory
+// owns: its item count, the cursor set or moved to an item, a decide, the tab handed from another
+// layer's focus or as an index, a forced redraw, and the position of an inventory entry in an inventory
 // list (other list views hold no inventory entries and answer -1).
 #include <cstdint>
 
@@ -66,13 +66,13 @@ bool CMND_LAYER_LIST_DECIDE(varo::LuaCommandContext* context, uint32_t) {
 
 namespace {
 
-// (source layer, list layer): the source layer's focus position handed to the list as its slot.
+// (source layer, list layer): the source layer's focus position handed to the list as its tab.
 bool ListCmdSendFocusToSlot(varo::LuaCommandContext* context, uint32_t argumentCount) {
     if (argumentCount < 2) return false;
     const varo::CMenuLayerObject* source = FindCallingLayer(context, context->GetNumber(0), 0);
     varo::CMenuLayerObject* list = FindCallingLayer(context, context->GetNumber(1), 0);
     if (source == nullptr || list == nullptr || list->m_listView == nullptr) return false;
-    list->m_listView->SetSlot(static_cast<int32_t>(source->m_cursor));
+    list->m_listView->SetTab(static_cast<int32_t>(source->m_cursor));
     return true;
 }
 
@@ -86,12 +86,12 @@ bool CMND_UPDATE_FOCUS_INVENTORY(varo::LuaCommandContext* context, uint32_t argu
     return ListCmdSendFocusToSlot(context, argumentCount);
 }
 
-// (index, list layer): the index handed to the list as its slot.
+// (index, list layer): the index handed to the list as its tab.
 bool CMND_LAYER_LIST_SEND_IDX_TO_SLOT(varo::LuaCommandContext* context, uint32_t argumentCount) {
     if (argumentCount < 2) return false;
     varo::CMenuLayerObject* list = FindCallingLayer(context, context->GetNumber(1), 0);
     if (list == nullptr || list->m_listView == nullptr) return false;
-    list->m_listView->SetSlot(context->GetInt(0));
+    list->m_listView->SetTab(context->GetInt(0));
     return true;
 }
 

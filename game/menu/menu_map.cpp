@@ -19,6 +19,7 @@
 #include "game/menu/field_hud_menus.h"
 #include "game/menu/menu_global_params.h"
 #include "game/save/game_data_container.h"
+#include "game/system/run_trace.h"
 #include "game/menu/menu_access.h"
 #include "game/world/game_world.h"
 #include "game/world/map_queries.h"
@@ -323,6 +324,11 @@ void CMenuMap::StepModeMachine() {
         ClampScroll();
         SetIconDrawEnable(true);
         state = kStateRunning;
+        // The road trace tells which map the view shows, the map table's group it found for it
+        // and the floor it framed.
+        if (mode == Mode::kMapView && IsRoadTraceOn())
+            TraceRoad("menu map view: map 0x%08X, its group 0x%08X, floor %d", m_shownMap, m_selectedGroup,
+                      m_currentFloor != nullptr ? m_currentFloor->value1 : -1);
         break;
     case kStateRunning:
         // The view moved in this frame's movement step; the icons follow it.

@@ -1,9 +1,11 @@
 // The main menu road (data/input/main_menu_road.txt), as the built program plays it on the built
 // sample data from an empty save folder: a new game, the walk into the quest road's area and back
 // through it (the story quest taken and advanced, the blade and a potion handed over), then the
-// main menu's pages: the blade worn from the equipment page, the potion used from the item page,
-// the quest log read; then the main menu's options screen (decide switches the pad vibration off,
-// cancel keeps it in the system save and closes the screen) and its map screen opened and closed.
+// main menu's pages: the blade worn from the equipment page, the potion used from the item page
+// and its list switched to the next tab and back, the quest log read; then the main menu's
+// options screen (decide switches the pad vibration off, cancel keeps it in the system save and
+// closes the screen) and its map screen opened and closed;
+// last the field's map key opens the main menu at its map page, and cancel closes it.
 // The road runs twice side by side: both must print the same road and write the same saves, byte
 // for byte. Then the program starts again on the first run's save folder
 // (data/input/menu_options_kept.txt) and finds the option as it was kept.
@@ -45,16 +47,19 @@ protected:
 TEST_F(MainMenuRoad, TheRoadEndsAfterTheScriptInFreeMovement) {
     for (size_t i = 0; i < 2; ++i) {
         const ProgramRunResult& r = Run(i);
-        EXPECT_EQ(r.RoadEndFault(92), "") << r.text;
+        EXPECT_EQ(r.RoadEndFault(100), "") << r.text;
     }
 }
 
 // Into the field as the new game goes; the area's notice of what was handed over; the main menu
 // over the field: each page's list opening and closing with what it listed at the end (the one
 // piece for the main weapon slot; the consumables, none left once the potion was used; the one
-// quest taken), the use told in the general window; the menu scene ends and free movement comes
+// quest taken), the use told in the general window, the item list switched to its next tab (the
+// main weapons: the blade worn) and back; the menu scene ends and free movement comes
 // back. Then the main menu again, the options screen over it and back, the map screen over it and
-// back, the main menu closed, free movement again.
+// back, the main menu closed, free movement again. Last the map key: the main menu at its map page
+// over the field, closed from it, and free movement. Both map views show the sample map
+// (0xC30CFD0A), the map table's group of its entry and its one floor (0).
 TEST_F(MainMenuRoad, TheMenuPagesAndScreensOpenFromTheTopPageAndComeBackToIt) {
     const std::vector<std::string> expected = {
         "scene SceneRpg begins",
@@ -76,6 +81,8 @@ TEST_F(MainMenuRoad, TheMenuPagesAndScreensOpenFromTheTopPageAndComeBackToIt) {
         "window: message opened",
         "window: message closed with 0",
         "menu general_window_ctrl closes",
+        "menu main_menu page inventory_item_list tab 1, 1 listed",
+        "menu main_menu page inventory_item_list tab 0, 0 listed",
         "menu main_menu page inventory_item_list closes, 0 listed",
         "menu main_menu page quest_list opens",
         "menu main_menu page quest_list closes, 1 listed",
@@ -88,7 +95,17 @@ TEST_F(MainMenuRoad, TheMenuPagesAndScreensOpenFromTheTopPageAndComeBackToIt) {
         "menu option_menu opens",
         "menu option_menu closes",
         "menu map_menu opens",
+        "menu map view: map 0xC30CFD0A, its group 0xC30CFD0A, floor 0",
         "menu map_menu closes",
+        "menu main_menu closes",
+        "scene SceneMenu ends",
+        "field state 3 (MoveMain)",
+        "field state 8 (Menu)",
+        "scene SceneMenu begins",
+        "menu main_menu opens",
+        "menu main_menu page map_title opens",
+        "menu map view: map 0xC30CFD0A, its group 0xC30CFD0A, floor 0",
+        "menu main_menu page map_title closes",
         "menu main_menu closes",
         "scene SceneMenu ends",
         "field state 3 (MoveMain)",

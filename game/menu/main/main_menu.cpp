@@ -60,9 +60,9 @@ constexpr uint8_t kDrawPriorityBehind = 3;
 constexpr float kBgEffectFadeTime = 0.1f;
 constexpr uint32_t kEquipListLayer = "equip_list"_h;
 
-// The pages' lists the road trace names when they open and close.
+// The pages' lists (and the map page's title) the road trace names when they open and close.
 const char* MainMenuPageListName(uint32_t layerHash) {
-    static constexpr const char* kPageLists[] = {"equip_list", "inventory_item_list", "quest_list"};
+    static constexpr const char* kPageLists[] = {"equip_list", "inventory_item_list", "quest_list", "map_title"};
     for (const char* name : kPageLists) {
         if (varo::CalcNameHash(name) == layerHash) return name;
     }
@@ -77,9 +77,19 @@ void TraceMainMenuPage(varo::CMenuObject& screen, uint32_t layerHash, uint32_t i
         TraceRoad("menu main_menu page %s opens", name);
         return;
     }
+    if (layerHash == "map_title"_h) {
+        TraceRoad("menu main_menu page %s closes", name);
+        return;
+    }
     const varo::CMenuLayerObject* list = screen.FindLayerInstance(layerHash, 0);
     varo::CMenuListView* view = list != nullptr ? list->m_listView : nullptr;
     TraceRoad("menu main_menu page %s closes, %d listed", name, view != nullptr ? view->GetItemCount() : 0);
+}
+
+// A page's list switched to another tab, with the number of entries it lists there.
+void TraceMainMenuPageTab(uint32_t layerHash, varo::CMenuListView& view) {
+    const char* name = IsRoadTraceOn() ? MainMenuPageListName(layerHash) : nullptr;
+    if (name != nullptr) TraceRoad("menu main_menu page %s tab %d, %d listed", name, view.GetTabIndex(), view.GetItemCount());
 }
 
 // The render pipeline's environment for the menu characters (their reflection probe), set up
@@ -174,7 +184,11 @@ void CMainMenu::OnSetupMenu() {
 
 void CMainMenu::OnFunction(uint32_t layerHash, uint32_t a, uint32_t b) {
     if (a != kMainBackFunction) {
+        // A page's script may switch its inventory list's tab (the item page's left and right).
+        const int32_t tabBefore = m_inventoryView != nullptr ? m_inventoryView->GetTabIndex() : 0;
         CLuaMenuObject::OnFunction(layerHash, a, b);
+        if (m_inventoryView != nullptr && m_inventoryListLayer != 0 && m_inventoryView->GetTabIndex() != tabBefore)
+            TraceMainMenuPageTab(m_inventoryListLayer, *m_inventoryView);
         return;
     }
     if (m_mainBackEnabled == 0) return;

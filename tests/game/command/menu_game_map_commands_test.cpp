@@ -30,7 +30,7 @@ public:
 class MenuGameCountedList final : public varo::CMenuListView {
 public:
     int32_t GetItemCount() override { return 6; }
-    bool CanSetSlot(int32_t index) override { return index < 4; }
+    bool SelectTab(int32_t index) override { return index < 4; }
     bool SetupItem(varo::CMenuLayerObject& item, int32_t index, bool changed) override {
         (void)index, (void)changed;
         filled = &item;
@@ -129,7 +129,7 @@ TEST_F(MenuGameMapCommands, ListCursorDecideSlotsAndRedraw) {
     EXPECT_EQ(list.GetCursorIndex(), 3);
     EXPECT_EQ(runner.Run("CMND_LAYER_LIST_DECIDE", title + ", 0"), "true");
 
-    // The briefing layer's focus position goes to the list as its slot; a refused slot is kept out.
+    // The briefing layer's focus position goes to the list as its tab; a refused tab is kept out.
     uint32_t focus = 3;
     for (const char* command : {"CMND_LAYER_LIST_SEND_FOCUSIDX_TO_SLOT", "CMND_UPDATE_FOCUS_INVENTORY"}) {
         layers[1]->m_cursor = focus;
@@ -137,14 +137,14 @@ TEST_F(MenuGameMapCommands, ListCursorDecideSlotsAndRedraw) {
         EXPECT_EQ(runner.Run(command, ", 5" + title), "false") << command << ": no source";
         EXPECT_EQ(runner.Run(command, briefing + briefing), "false") << command << ": no list view";
         EXPECT_EQ(runner.Run(command, briefing + title), "true");
-        EXPECT_EQ(list.GetSlotIndex(), static_cast<int32_t>(focus)) << command;
+        EXPECT_EQ(list.GetTabIndex(), static_cast<int32_t>(focus)) << command;
         EXPECT_TRUE(list.IsRedrawForced());
         focus = 2;
     }
     EXPECT_EQ(runner.Run("CMND_LAYER_LIST_SEND_IDX_TO_SLOT", ", 1" + title), "true");
-    EXPECT_EQ(list.GetSlotIndex(), 1);
+    EXPECT_EQ(list.GetTabIndex(), 1);
     EXPECT_EQ(runner.Run("CMND_LAYER_LIST_SEND_IDX_TO_SLOT", ", 9" + title), "true") << "refused, still true";
-    EXPECT_EQ(list.GetSlotIndex(), 1);
+    EXPECT_EQ(list.GetTabIndex(), 1);
 
     EXPECT_EQ(runner.Run("CMND_LAYER_LIST_UPDATE_FORCE", title), "true");
     EXPECT_EQ(list.filled, nullptr) << "without the flag only the redraw";

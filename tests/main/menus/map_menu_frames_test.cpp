@@ -2,7 +2,8 @@
 // its machine from set-up to running and, every running frame, rebuilds the icons from the
 // field info window's markers; a map jump's black fade closes it back to idle. The sample map
 // screen, opened from the main menu's map row, makes the component on its title layer from the
-// menu data and starts it at the current map.
+// menu data and starts it at the current map; the field's map key opens the main menu at its own
+// map page, which carries the component too.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -27,6 +28,19 @@ using varo::operator""_h;
 class MapMenuFrames : public test::ProgramFrames {
 protected:
     MapMenuFrames() : ProgramFrames(test::ProgramRest::kField) {}
+    // The map component of the screen's title layer once the layer's opening started it; null
+    // (the test failing) when it does not start.
+    static vesk::CMenuMap* StartedMap(uint32_t screen) {
+        vesk::CMenuMap* map = nullptr;
+        RunUntil(
+            [&map, screen] {
+                const CMenuLayerObject* title = vesk::FindMenuLayerObject(screen, "map_title"_h, 0);
+                map = title != nullptr && title->m_model != nullptr ? FindComponent<vesk::CMenuMap>(title->m_model) : nullptr;
+                return map != nullptr && map->m_active;
+            },
+            "the map component started");
+        return map != nullptr && map->m_active ? map : nullptr;
+    }
 };
 
 TEST_F(MapMenuFrames, TheMapComponentRunsAndCollectsTheInfoWindowsMarkersEachFrame) {
@@ -90,19 +104,49 @@ TEST_F(MapMenuFrames, TheMainMenusMapRowOpensTheMapScreenWithItsComponentAtTheCu
     ASSERT_NE(EnterField(), nullptr);
     const test::MainMenuKeys keys;
     ASSERT_TRUE(test::MainMenuKeys::OpenRow(8, "map_menu"_h));
-    vesk::CMenuMap* map = nullptr;
-    ASSERT_TRUE(RunUntil(
-        [&map] {
-            const CMenuLayerObject* title = vesk::FindMenuLayerObject("map_menu"_h, "map_title"_h, 0);
-            map = title != nullptr && title->m_model != nullptr ? FindComponent<vesk::CMenuMap>(title->m_model) : nullptr;
-            return map != nullptr && map->m_active;
-        },
-        "the map component started"));
+    vesk::CMenuMap* map = StartedMap("map_menu"_h);
+    ASSERT_NE(map, nullptr);
     EXPECT_EQ(GetMenuObject("map_menu"_h)->GetTopGroup(), "map_main"_h);
     EXPECT_EQ(map->GetGroup(), "map_main"_h);
     EXPECT_NE(map->m_mapState, vesk::CMenuMap::kStateIdle) << "the map view's machine started";
     EXPECT_EQ(map->m_teleState, vesk::CMenuMap::kStateIdle);
     EXPECT_TRUE(test::MainMenuKeys::CloseRow("map_menu"_h));
+}
+
+// The field's map key, tapped in free movement, opens the main menu at its map page over the field:
+// the page's title layer carries the map component, started in the map view of the current map,
+// which shows the sample map's entry and floor from the map table and the player on the picture;
+// cancel closes the menu from that page, back to free movement.
+TEST_F(MapMenuFrames, TheMapKeyOpensTheMainMenuAtItsMapPage) {
+    ASSERT_NE(EnterField(), nullptr);
+    const test::MainMenuKeys keys;
+    test::MainMenuKeys::Tap(0x4D);  // M
+    vesk::CMenuMap* map = StartedMap("main_menu"_h);
+    ASSERT_NE(map, nullptr);
+    EXPECT_EQ(GetMenuObject("main_menu"_h)->GetTopGroup(), "map_main"_h);
+    EXPECT_EQ(map->GetGroup(), "map_main"_h);
+    EXPECT_NE(map->m_mapState, vesk::CMenuMap::kStateIdle);
+    EXPECT_EQ(vesk::FindMenuLayerObject("main_menu"_h, "main_cmd"_h, 0), nullptr) << "the map page alone";
+
+    // The map table's entry for the sample map is the shown map's group, its floor (the one the
+    // field counts, 0) frames the view, and the picture layer's drawer shows the player's icon.
+    const CMenuLayerObject* image = vesk::FindMenuLayerObject("main_menu"_h, "map_image"_h, 0);
+    ASSERT_NE(image, nullptr);
+    const CMenuIconDraw* drawer = FindComponent<CMenuIconDraw>(image->m_model);
+    ASSERT_NE(drawer, nullptr);
+    ASSERT_TRUE(RunUntil([map] { return map->m_mapState == vesk::CMenuMap::kStateRunning; }, "the map view running"));
+    Frames(2);
+    EXPECT_EQ(map->m_shownMap, "sample_map"_h);
+    EXPECT_EQ(map->m_selectedGroup, "sample_map"_h) << "the sample map's entry";
+    ASSERT_NE(map->m_currentFloor, nullptr) << "the sample map's floor";
+    EXPECT_EQ(map->m_currentFloor->value1, 0);
+    EXPECT_TRUE(map->m_moveSwitch);
+    bool player = false;
+    for (uint32_t i = 0; i < drawer->GetIconCount(); ++i) player |= drawer->GetIcon(i).textureEntry == "mm_player"_h;
+    EXPECT_TRUE(player) << drawer->GetIconCount() << " icons";
+    Frames(30);
+    test::MainMenuKeys::Tap(0x1B);
+    EXPECT_TRUE(RunUntil([] { return vesk::FindScene("SceneMenu"_h) == nullptr; }, "the menu's scene ended"));
 }
 
 }  // namespace

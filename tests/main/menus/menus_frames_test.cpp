@@ -20,6 +20,7 @@
 #include "engine/app/frame_loop.h"
 #include "engine/app/time_scale_fade.h"
 #include "engine/menu/font_utility.h"
+#include "engine/menu/menu_list_view.h"
 #include "engine/menu/menu_object.h"
 #include "engine/object/object.h"
 #include "engine/object/object_flags.h"
@@ -79,6 +80,7 @@
 #include "game/world/scene_state_trg.h"
 #include "platform/input/input_devices.h"
 #include "platform/store/store.h"
+#include "tests/main/menus/main_menu_keys.h"
 #include "tests/support/program_fixture.h"
 
 namespace varo {
@@ -1534,6 +1536,46 @@ TEST_F(MenuFrames, FreeMovementStartsQueuedTutorialsOneAtATime) {
         menus->DestroyMenu(vesk::kTutorialRealtimeMenu);
     }
     SettleField(*field);
+}
+
+// On the item page, right and left move its list along the page's tabs as its script counts them,
+// wrapping at both ends: the list takes each tab and lists what it holds there.
+TEST_F(MenuFrames, TheItemPagesLeftAndRightSwitchItsListsTab) {
+    ASSERT_NE(EnterField(), nullptr);
+    const test::MainMenuKeys keys;
+    test::MainMenuKeys::Tap(0x49);  // I
+    ASSERT_TRUE(RunUntil(
+        [] {
+            const CMenuLayerObject* commands = vesk::FindMenuLayerObject("main_menu"_h, "main_cmd"_h, 0);
+            return commands != nullptr && commands->IsFullyOpen();
+        },
+        "the main menu's commands open"));
+    Frames(100);
+    for (int i = 0; i < 5; ++i) test::MainMenuKeys::Tap(0x28);  // down to the items
+    test::MainMenuKeys::Tap(0x0D);
+    CMenuListView* view = nullptr;
+    ASSERT_TRUE(RunUntil(
+        [&view] {
+            const CMenuLayerObject* list = vesk::FindMenuLayerObject("main_menu"_h, "inventory_item_list"_h, 0);
+            view = list != nullptr && list->IsFullyOpen() ? list->m_listView : nullptr;
+            return view != nullptr;
+        },
+        "the item page's list open"));
+    Frames(30);
+    EXPECT_EQ(view->GetTabIndex(), 0);
+    struct Step {
+        uint32_t key;
+        int32_t tab;
+    };
+    for (const Step step : {Step{0x27, 1}, Step{0x25, 0}, Step{0x25, 8}, Step{0x27, 0}}) {
+        test::MainMenuKeys::Tap(step.key);
+        Frames(4);
+        EXPECT_EQ(view->GetTabIndex(), step.tab) << step.key;
+    }
+    test::MainMenuKeys::Tap(0x1B);
+    Frames(30);
+    test::MainMenuKeys::Tap(0x1B);
+    EXPECT_TRUE(RunUntil([] { return vesk::FindScene("SceneMenu"_h) == nullptr; }, "the main menu's scene ended"));
 }
 
 }  // namespace
