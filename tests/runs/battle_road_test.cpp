@@ -37,11 +37,14 @@ TEST_F(BattleRoad, TheRoadEndsAfterTheScriptWithStatusZero) {
 // free movement on the sample map; the ambush's trigger files the encounter's map jump, which
 // takes the party to the battle map, where the field's battle state starts the battle scene; the
 // battle begins with the party's funya squad (its leader and its follower) standing there, the
-// player orders the squad to go, opens the battle's item menu over the battle and uses the potion
-// the ambush's script gave, which heals the hero by 30 from what the enemies' attacks left him
-// (120 less 46 before the menu opens), the battle is won, the scene ends and the field jumps back into free
-// movement, where no funya stand (the sample map allows none). Both runs pass the same road, and
-// the battle item menu is the one menu the battle opens.
+// player opens the battle's item menu over the battle and uses the potion the ambush's script
+// gave, which heals the hero by 30 from what the enemies' attacks left him (120 less 46 before
+// the menu opens); the squad's automatic support orders it with its aimed technique
+// ("tech_funya_aim", 152574442), so the player's order sends it at the enemy still standing, the
+// bat ("para_enemy_bat", 0x4085266C); the battle is won (the squad gives its support once more
+// while the won battle winds down, its leader's order cooldown over), the scene ends and the
+// field jumps back into free movement, where no funya stand (the sample map allows none). Both
+// runs pass the same road, and the battle item menu is the one menu the battle opens.
 TEST_F(BattleRoad, TheAmbushsBattleIsWonAndTheFieldComesBack) {
     const std::vector<std::string> expected = {
         "scene SceneMain begins",      "scene SceneTitle begins",     "scene SceneTitle ends",
@@ -50,9 +53,14 @@ TEST_F(BattleRoad, TheAmbushsBattleIsWonAndTheFieldComesBack) {
         "field state 2 (MapInit)",     "field state 3 (MoveMain)",    "field state 4 (PreMapJump)",
         "field state 5 (MapJump)",     "field state 9 (Battle)",      "scene SceneBattle begins",
         "battle begins",               "funya squad 1 stands with 2 funya",
-        "funya squad 1 ordered to go", "scene SceneMenu begins",
+        "scene SceneMenu begins",
         "battle item 1002 heals: hp 74 to 104 of 120",                "battle item 1002 used",
-        "scene SceneMenu ends",        "battle ends won",             "scene SceneBattle ends",
+        "scene SceneMenu ends",
+        "funya squad 1 supports with technique 152574442",
+        "funya squad 1 ordered to go at character 0x4085266C",
+        "battle ends won",
+        "funya squad 1 supports with technique 152574442",
+        "scene SceneBattle ends",
         "field state 3 (MoveMain)",    "field state 4 (PreMapJump)",  "field state 5 (MapJump)",
         "field state 2 (MapInit)",     "funya squad 1 leaves",        "field state 3 (MoveMain)",
     };
@@ -84,7 +92,8 @@ TEST_F(BattleRoad, TheVictoryLeavesTheExperienceTheLevelAndTheEncountersFlag) {
 }
 
 // The funya the ambush's script gave the party stay held after the battle, in squad slot 1 with
-// their one follower, and the play data counts the one order the player gave them.
+// their one follower, and the play data counts the one order the player gave them (the automatic
+// supports are not the player's).
 TEST_F(BattleRoad, TheFunyaSquadStaysInThePartyWithTheOrderCounted) {
     const ProgramRunResult& r = Run(0);
     EXPECT_NE(r.FindLine("quorvel2: play data: funya 0xA0A0E926 in squad slot 1 with 1 followers"), nullptr) << r.text;
