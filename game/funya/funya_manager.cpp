@@ -214,6 +214,9 @@ void CFunyaManager::UpdateFunyaSquadStatus(const FUNYA_FRAME_CTX& frame) {
                 RefreshSquadStatus(member.Slot())) {
                 UpdatePartyFunyaSquads(true);
                 unit.refreshCooldown = unit.sums.pairA.value;
+                // The synchronisation may have released this unit or its character.
+                chara = unit.unitHandle != 0 ? m_chara.GetChara(unit.charaHandle) : nullptr;
+                if (chara == nullptr) continue;
             }
             if (unit.hold != 0 && chara->m_jumpPlayId == 0) FillFunyaSquadSlot(unit, *chara, frame);
         }
