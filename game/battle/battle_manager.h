@@ -308,6 +308,18 @@ struct BtlCharaWork {
     uint8_t avoidArea[2] = {};
     uint8_t absorbedFunya[2] = {};
     uint32_t funyaHangState = 0;
+    // ---- The funya engaged with the character this frame, per element 0-5 and in total, and
+    // the elements marked by their blows and by their leaders' passive 63; the funya squad status
+    // clears and counts them every frame.
+    struct FunyaCounters {
+        uint8_t engaged[6] = {};
+        uint8_t absorbed[6] = {};
+        uint8_t blowMarks[6] = {};
+        uint8_t passiveMarks[6] = {};
+        uint8_t engagedTotal = 0;
+        uint8_t absorbedTotal = 0;
+    };
+    FunyaCounters funyaCounters;
     // ---- A temporary summon's level, its three summon flags and its dodiv-turret level; the
     // miasma phase machine (btl_services_miasma.h): its bound record, current phase (-1 none),
     // active and cycle timers and the phase-entered flag (the `miasma` byte above runs it).

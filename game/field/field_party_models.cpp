@@ -140,6 +140,12 @@ bool SetPartyBattleMode(CScnGameWorld& world, bool on, bool applyFace, uint32_t 
             if (applyFace) SetCharaSeriousMode(world, object->handle, on, faceArgument, 0, faceExtra);
         }
     }
+    // The phase status keeps the battle in progress while the party is in battle mode: the
+    // encounter or battle area the party fights (1 for a battle without one), 0 outside battle.
+    if (GameDataTableSet* data = GetGameDataContainer()) {
+        const uint32_t encounter = data->partyStatus.work.battle.encounterId;
+        data->phaseStatus.m_battleWord = on ? (encounter != 0 ? encounter : 1u) : 0u;
+    }
     if (battle == nullptr) return true;
     if (on) {
         BeginOrbMissionBattle(*battle, leaderId, IsOrbMissionArena(), IsOrbArenaDifficultyListed());

@@ -23,6 +23,8 @@
 #include "game/field/player_control_internal.h"
 #include "game/save/access/chara_skills.h"
 #include "game/data/battle_cmd.h"
+#include "game/data/battle_config.h"
+#include "game/data/loaded_table.h"
 #include "game/save/game_data_container.h"
 #include "game/data/name_lists.h"
 #include "game/effect/status_eff_visuals.h"
@@ -196,6 +198,14 @@ uint8_t GetBtlCmdType(uint32_t cmdId) {
     const BtlCmdRecord* cmd = table != nullptr && table->IsLoaded() && cmdId != 0 ? table->FindBattleCmdRecord(cmdId)
                                                                                 : nullptr;
     return cmd != nullptr ? cmd->cmdType : 0;
+}
+
+// The command type of a funya order's value: a squad ordered as a support carries the technique
+// it gives, which names its battle command; any other value is a battle command itself.
+uint8_t GetFunyaOrderCmdType(uint32_t value) {
+    const GDSBattleTechnic* technics = LoadedGameTable<GDSBattleTechnic>(GameDataSlot::BattleTechnic);
+    const TechnicRecord* technic = technics != nullptr && value != 0 ? technics->FindBattleTechnicRecord(value) : nullptr;
+    return GetBtlCmdType(technic != nullptr ? technic->secondKey : value);
 }
 
 }  // namespace player_control_detail
@@ -674,7 +684,7 @@ bool FieldPlayerCtrl::RequestFunyaOrder(CScnGameWorld& world, const PlayerInputS
     order.squad = static_cast<uint8_t>(squadSlot);
     if (const FUNYA_SQUAD_SLOT* slot = funya->GetFunyaSquadSlot(squadSlot)) order.command = slot->orderValue;
     // An order aimed at a target takes the player's, else the nearest fitting battle character.
-    if (GetBtlCmdType(order.command) == kFunyaAimedOrderType) {
+    if (GetFunyaOrderCmdType(order.command) == kFunyaAimedOrderType) {
         const BtlCmdTarget target = GetTargetRecord(*chara, false);
         if (target.kind == 1 && battle->GetChara(target.handle) != nullptr) {
             order.target = target.handle;

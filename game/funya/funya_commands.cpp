@@ -149,8 +149,15 @@ void RunSquadOrderRequest(CFunyaManager& manager, const FUNYA_REQUEST_ENTRY& ent
     const uint32_t slot = payload.kind == 0 ? 0u : payload.squad;
     manager.ForwardSquadTargets(order, slot);
     if (slot >= 1 && slot <= kFunyaSquadCount) {
-        TraceRoad("funya squad %u ordered to %s%s", slot, payload.kind == 1 ? "return" : "go",
-                  payload.target != 0 ? " at a target" : "");
+        // An aimed order names whom it goes at: the target's character id.
+        CBattleManager* battle = GetBattleManager();
+        const BtlCharaWork* target = battle != nullptr && payload.target != 0 ? battle->GetChara(payload.target) : nullptr;
+        if (target != nullptr) {
+            TraceRoad("funya squad %u ordered to %s at character 0x%08X", slot, payload.kind == 1 ? "return" : "go",
+                      target->charaId);
+        } else {
+            TraceRoad("funya squad %u ordered to %s", slot, payload.kind == 1 ? "return" : "go");
+        }
     }
 }
 

@@ -1,11 +1,16 @@
 // The funya manager's block, its life with the game systems, its frame step and the scene hooks.
 #include "game/funya/funya_manager.h"
 
+#include <cmath>
 #include <new>
 
 #include "engine/foundation/allocator.h"
 #include "engine/foundation/hash.h"
 #include "game/battle/cmd_obj_model.h"
+#include "game/system/run_trace.h"
+#include "game/effect/chr_always_eff.h"
+#include "game/battle/cmd_eff_place.h"
+#include "game/battle/battle_manager.h"
 #include "game/funya/funya_chara.h"
 #include "game/funya/funya_units.h"
 #include "game/save/game_data_container.h"
@@ -160,31 +165,169 @@ void CFunyaManager::UpdateFunyaWeapons(float dt) {
 void RemoveFunyaWeaponsByHitKey(uint32_t key) {
     if (CFunyaManager* manager = GetFunyaManager()) manager->GetWeapons().RemoveByHitKey(key);
 }
-// The squads' status step, as far as it is built: the order runs its time and, past its
-// duration, ends with its leader's order cooldown; every unit of a squad whose funya character
-// resolves runs its timers down and every leader alternates its support blink. The squad slot
-// records, the summoned squad's effect, the automatic support, the pending command check and the
-// battle-mode counters come with the rest of the step.
+// The squads' status step: the battle characters' funya counters and the slot records are
+// rebuilt from nothing each frame; the order runs its time; the summoned squad shows its
+// always-on effect; the automatic support looks for a squad while none is ordered; then every
+// unit of a squad whose funya character resolves runs its timers, its leader blinks, refreshes
+// its squad and fills its slot record, and its battle mode runs its timers and counters.
 void CFunyaManager::UpdateFunyaSquadStatus(const FUNYA_FRAME_CTX& frame) {
     constexpr float kOrderEndCooldown = 10.0f;
+    constexpr float kOrderEndSupportTimer = 5.0f;
+    constexpr uint32_t kSummonedSquadEffectBit = 34;
+    if (CBattleManager* battle = GetBattleManager()) {
+        for (BtlCharaWork& chara : battle->m_charas) {
+            if (chara.inUse != 0) chara.funyaCounters = BtlCharaWork::FunyaCounters{};
+        }
+    }
+    for (FUNYA_SQUAD_SLOT& slot : m_slots) slot = FUNYA_SQUAD_SLOT{};
     if (m_orderState.orderedSlot != 0) {
         m_orderState.orderTime += frame.dt;
         if (m_orderState.orderDuration >= 0.0f && m_orderState.orderDuration < m_orderState.orderTime) {
             const FUNYA_SQUAD* squad = GetSquad(m_orderState.orderedSlot);
             if (FUNYA_UNIT* leader = squad != nullptr ? GetFunyaUnit(squad->members[0]) : nullptr)
                 leader->orderCooldown = kOrderEndCooldown;
-            // The order ends as a cancel does, its support effect fading; the automatic support
-            // timer runs on.
-            CancelFunyaOrder(m_orderState.autoSupportTimer, true);
+            CancelFunyaOrder(kOrderEndSupportTimer, true);
         }
     }
+    if (const FUNYA_SQUAD* summoned = GetSquad(kFunyaSquadCount); summoned != nullptr && summoned->slot != 0 &&
+                                                                   IsSquadLevelEnough(kFunyaSquadCount)) {
+        for (uint32_t i = 0; i < kFunyaSquadMemberCount; ++i) {
+            const FUNYA_UNIT* unit = GetFunyaUnit(summoned->members[i]);
+            const FUNYA_CHARA* chara = unit != nullptr ? m_chara.GetChara(unit->charaHandle) : nullptr;
+            varo::CObject* object = chara != nullptr ? GetMapObjectEngineObject(chara->m_charaHandle) : nullptr;
+            if (CChrAlwaysEffComponent* always = FindChrAlwaysEffComponent(object)) always->SetFlagBit(kSummonedSquadEffectBit);
+        }
+    }
+    RunFunyaAutoSupport(frame.dt);
+    CBattleManager* battle = GetBattleManager();
     for (uint32_t i = 0; i < kFunyaUnitCount; ++i) {
         FUNYA_UNIT& unit = *GetFunyaUnitRecord(i);
-        if (unit.unitHandle == 0 || unit.memberHandle == 0 || m_chara.GetChara(unit.charaHandle) == nullptr) continue;
+        const FUNYA_CHARA* chara = unit.unitHandle != 0 && unit.memberHandle != 0 ? m_chara.GetChara(unit.charaHandle) : nullptr;
+        if (chara == nullptr) continue;
         TickFunyaUnitTimers(unit, frame.dt);
-        if (unit.squadChara != 0) StepFunyaSupportBlink(unit);
+        if (unit.pendingCmdHandle != 0 && (battle == nullptr || battle->GetCmdInfo(unit.pendingCmdHandle) == nullptr))
+            unit.pendingCmdHandle = 0;
+        const FunyaMemberHandle member{unit.memberHandle};
+        if (member.IsLeader()) {
+            StepFunyaSupportBlink(unit);
+            if (unit.sums.pairA.flag != 0 && unit.refreshCooldown <= 0.0f && unit.hold != 0 &&
+                RefreshSquadStatus(member.Slot())) {
+                UpdatePartyFunyaSquads(true);
+                unit.refreshCooldown = unit.sums.pairA.value;
+                // The synchronisation may have released this unit or its character.
+                chara = unit.unitHandle != 0 ? m_chara.GetChara(unit.charaHandle) : nullptr;
+                if (chara == nullptr) continue;
+            }
+            if (unit.hold != 0 && chara->m_jumpPlayId == 0) FillFunyaSquadSlot(unit, *chara, frame);
+        }
+        StepFunyaUnitBattle(unit, GetFunyaSquadLeaderOf(unit), frame.dt);
     }
 }
+
+void CFunyaManager::FillFunyaSquadSlot(const FUNYA_UNIT& leader, const FUNYA_CHARA& chara, const FUNYA_FRAME_CTX& frame) {
+    constexpr float kNearPartyLeader = 3.0f;
+    constexpr float kNearPartyLeaderHeight = 5.0f;
+    const uint16_t slot = FunyaMemberHandle{leader.memberHandle}.Slot();
+    FUNYA_SQUAD_SLOT* record = GetFunyaSquadSlot(slot);
+    if (record == nullptr) return;
+    if (frame.battleState != 0) record->stateBits |= 1u << 4;
+    CScnGameWorld* world = GetScnGameWorld();
+    const MapObject* party = world != nullptr ? world->GetMapObjects().FindMapObjectByHandle(GetPartyLeaderTarget().value) : nullptr;
+    if (party != nullptr) {
+        // What the party leader aims at: the battle's current target, as its field object.
+        CBattleManager* battle = GetBattleManager();
+        const BtlCharaWork* aimed = battle != nullptr ? battle->GetChara(battle->GetCurrentTargetId()) : nullptr;
+        record->target = FUNYA_TARGET{aimed != nullptr ? aimed->objectHandle : 0u, kFunyaTargetFieldObject};
+        if (const MapObject* own = world->GetMapObjects().FindMapObjectByHandle(chara.m_charaHandle)) {
+            // The squad marker hangs on the squad leader's own field object.
+            record->attachValue = static_cast<int32_t>(own->handle);
+            const float dx = own->position.x - party->position.x;
+            const float dz = own->position.z - party->position.z;
+            record->ranking = std::sqrt(dx * dx + dz * dz);
+            if (record->ranking < kNearPartyLeader && std::fabs(own->position.y - party->position.y) < kNearPartyLeaderHeight)
+                record->stateBits |= 1u << 0;
+        }
+    }
+    if (leader.orderCooldown <= 0.0f && leader.leaving == 0) record->stateBits |= 1u << 1;
+    if (m_orderState.orderedSlot == slot) {
+        record->stateBits |= 1u << 2;
+        record->orderValue = m_orderState.orderValue;
+        record->orderFlag = m_orderState.orderFlag;
+    }
+    if (FUNYA_UNIT* unit = GetFunyaUnit(leader.unitHandle); unit != nullptr && unit->attackRequested != 0) {
+        record->stateBits |= 1u << 3;
+        unit->attackRequested = 0;
+    }
+}
+
+bool CFunyaManager::IsSquadLevelEnough(uint16_t slot) const {
+    const FUNYA_SQUAD* squad = slot >= 1 && slot <= kFunyaSquadCount ? &m_squads[slot - 1] : nullptr;
+    const FUNYA_UNIT* squadLeader = squad != nullptr ? GetFunyaUnit(squad->members[0]) : nullptr;
+    const FUNYA_SQUAD& summoned = m_squads[kFunyaSquadCount - 1];
+    const FUNYA_UNIT* first = nullptr;
+    for (uint32_t i = 0; i < kFunyaSquadMemberCount && first == nullptr; ++i) first = GetFunyaUnit(summoned.members[i]);
+    const uint8_t needed = first != nullptr ? first->level : 0;
+    return (squadLeader != nullptr ? squadLeader->level : 0) >= needed;
+}
+
+void CFunyaManager::RunFunyaAutoSupport(float dt) {
+    if (m_orderState.orderedSlot != 0) return;
+    if (m_orderState.autoSupportTimer > 0.0f) m_orderState.autoSupportTimer -= dt;
+    if (m_orderState.autoSupportTimer > 0.0f) return;
+    FUNYA_SUPPORT_PICK pick;
+    if (!ChooseFunyaSupport(pick, FUNYA_SUPPORT_ASK{}) || !IsSquadLevelEnough(pick.slot) || m_orderState.orderFlag != 0)
+        return;
+    FUNYA_SUPPORT_REQ request;
+    request.slot = pick.slot;
+    request.value = pick.techniqueId;
+    request.time = pick.range;
+    if (FindFunyaSupportSquad(request)) TraceRoad("funya squad %u supports with technique %u", pick.slot, pick.techniqueId);
+}
+
+void CFunyaManager::StepFunyaUnitBattle(FUNYA_UNIT& unit, const FUNYA_UNIT* leader, float dt) {
+    constexpr uint8_t kEngaged = 1;
+    constexpr uint8_t kAbsorbed = 3;
+    constexpr uint8_t kHitAway = 4;
+    constexpr uint32_t kCountedPassiveType = 63;
+    CBattleManager* battle = GetBattleManager();
+    BtlCharaWork* engaged = battle != nullptr && unit.engagedChara != 0 ? battle->GetChara(unit.engagedChara) : nullptr;
+    const bool isLeader = FunyaMemberHandle{unit.memberHandle}.IsLeader();
+    if (engaged != nullptr && engaged->active != 0) {
+        BtlCharaWork::FunyaCounters& counters = engaged->funyaCounters;
+        const uint8_t element = unit.element < 6 ? unit.element : 0;
+        const auto bump = [](uint8_t& counter) {
+            if (counter < 0xFF) ++counter;
+        };
+        if (unit.battleMode == kEngaged) {
+            unit.battleTimers[0] -= dt;
+            if (unit.battleTimers[0] < 0.0f) {
+                unit.battleMode = 0;
+                unit.engagedChara = 0;
+                unit.battleTimers[0] = unit.battleTimers[1] = -1.0f;
+                unit.pendingCmdHandle = 0;
+                unit.battleCounter = 0;
+                unit.blows[1] = 0;
+            }
+        } else if (unit.battleMode == kAbsorbed) {
+            const FUNYA_ABSORB* absorb = GetFunyaAbsorb(m_absorbs, unit.unitHandle);
+            if (absorb == nullptr || absorb->state == kFunyaAbsorbFree) unit.battleMode = kHitAway;
+            bump(counters.absorbed[element]);
+            bump(counters.absorbedTotal);
+        } else if (unit.battleMode == kHitAway) {
+            bump(counters.engaged[element]);
+            bump(counters.engagedTotal);
+            const FUNYA_UNIT* passiveOwner = leader != nullptr ? leader : &unit;
+            if (FunyaPassivesHaveEffectType(*passiveOwner, kCountedPassiveType)) counters.passiveMarks[element] = 1;
+            if (isLeader && unit.blows[1] != 0) {
+                unit.battleTimers[1] -= dt;
+                if (unit.battleTimers[1] < 0.0f) unit.blows[1] = 0;
+            }
+        }
+        if ((unit.battleMode == kAbsorbed || unit.battleMode == kHitAway) && unit.blows[1] != 0) counters.blowMarks[element] = 1;
+    }
+    if (!isLeader && leader != nullptr && leader->blows[1] == 0) unit.blows[1] = 0;
+}
+
 void CFunyaManager::UpdateFunyaAbsorbs(float dt) {
     vesk::UpdateFunyaAbsorbs(m_absorbs, dt);
 }

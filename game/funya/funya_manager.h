@@ -259,6 +259,14 @@ private:
     void ThinkFunyaUnit(FUNYA_UNIT& unit);
     void UpdateFunyaWeapons(float dt);
     void UpdateFunyaSquadStatus(const FUNYA_FRAME_CTX& frame);
+    // The squad status step's parts: a held leader's slot record, the automatic support and one
+    // unit's battle mode timers and counters.
+    void FillFunyaSquadSlot(const FUNYA_UNIT& leader, const FUNYA_CHARA& chara, const FUNYA_FRAME_CTX& frame);
+    void RunFunyaAutoSupport(float dt);
+    void StepFunyaUnitBattle(FUNYA_UNIT& unit, const FUNYA_UNIT* leader, float dt);
+    // The squad's level byte against the level byte of the first unit of slot 5 (both stay 0:
+    // nothing raises them).
+    bool IsSquadLevelEnough(uint16_t slot) const;
     void RunFunyaSquadOrders(float dt);
     void UpdateFunyaAbsorbs(float dt);
     void UpdateFunyaUnitEffects(float dt);
@@ -313,6 +321,8 @@ void CalcFunyaOwnPassives(FUNYA_UNIT& unit);
 // The bonus stats 0 and the bonus sums cleared (their multipliers and sum D 1.0).
 void ResetFunyaUnitBonuses(FUNYA_UNIT& unit);
 void MergeFunyaPassiveSums(FUNYA_UNIT& unit);
+// Any effect of the unit's two own passive skills is of that effect type.
+bool FunyaPassivesHaveEffectType(const FUNYA_UNIT& unit, uint32_t type);
 // The ten damage multipliers of a squad reference (all 1.0 before the passives): the squad's
 // leader's own passives, every squad's party-wide passives and the set bonuses.
 void CalcFunyaDamageMultipliers(CFunyaManager& manager, uint32_t squadRef, float (&out)[kFunyaDamageMultiplierCount]);

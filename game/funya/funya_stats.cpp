@@ -205,6 +205,19 @@ void MergeFunyaPassiveSums(FUNYA_UNIT& unit) {
     unit.sums = merged;
 }
 
+bool FunyaPassivesHaveEffectType(const FUNYA_UNIT& unit, uint32_t type) {
+    const GDSBattlePassiveSkill* table = Passives();
+    if (table == nullptr) return false;
+    bool found = false;
+    for (const FUNYA_PASSIVE_REF& passive : unit.passives) {
+        if (passive.record == nullptr) continue;
+        ForEachEffect(*table, *passive.record, [&](const PassiveEffectRecord* effect) {
+            if (effect != nullptr && passive_fields::EffectType(*effect) == type) found = true;
+        });
+    }
+    return found;
+}
+
 bool SetUpFunyaUnit(FUNYA_UNIT& unit, uint32_t charaParamId, const uint32_t (&stats)[kFunyaStatCount]) {
     const CHARA_PARAM_INFO* record = charaParamId != 0 ? GetCharaParam(charaParamId) : nullptr;
     if (record == nullptr) return false;

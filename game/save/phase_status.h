@@ -109,6 +109,8 @@ public:
     float m_timeOverride = kGameTimeNone;
     float m_pendingTime = kGameTimeNone;
     float m_pendingOverride = kGameTimeNone;
+    // The battle in progress while the party is in battle mode (its encounter or battle area, 1
+    // without one; SetPartyBattleMode keeps it), 0 outside battle.
     uint32_t m_battleWord = 0;
     VisitedMap m_currentMap;
     VisitedMap m_previousMap;

@@ -8,8 +8,10 @@
 // scripted road passes through, "quorvel2: road: <what>": a scene begins or ends, the field's
 // machine enters a state, an event begins or ends, a battle or an army battle begins or ends
 // (with its result), a game over begins or ends (with the choice carried out), a menu screen
-// opens or closes, a battle item heals (with the hit points it found and left). Written from the place that makes the change, into a buffer on the stack:
-// nothing is allocated.
+// opens or closes, a battle item heals (with the hit points it found and left), a funya squad
+// stands, leaves, is ordered (with the character an aimed order goes at) or gives an automatic
+// support (with its technique). Written from the place that makes the change, into a buffer on
+// the stack: nothing is allocated.
 #pragma once
 
 #include <cstdarg>

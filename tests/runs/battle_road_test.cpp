@@ -2,8 +2,8 @@
 // data from an empty save folder: a new game, then east into the ambush's area, whose trigger
 // script files the sample encounter's battle; the field jumps to the battle map, hands over to the
 // battle scene, which stands the encounter's two enemies (two kinds, each at its own level) before
-// the party and its two funya; the player orders the funya, uses a potion from the battle's item
-// menu, and the player's skill and attacks fell both (the four attacks alone deal 100 of the 130
+// the party and its two funya squads; the player uses a potion from the battle's item menu and
+// orders the first squad at an enemy, and the player's skill and attacks fell both (the four attacks alone deal 100 of the 130
 // hit points: the skill's 40 must have landed), the battle is won, their experience raises the
 // hero a level, their drops (money, and a green soul from the common battle table) land on the
 // battle map's ground and reach the play data, and the field comes back where the party stood.
@@ -36,12 +36,16 @@ TEST_F(BattleRoad, TheRoadEndsAfterTheScriptWithStatusZero) {
 // The road's scenes, field states and battle, menus aside: into the field as the new game goes,
 // free movement on the sample map; the ambush's trigger files the encounter's map jump, which
 // takes the party to the battle map, where the field's battle state starts the battle scene; the
-// battle begins with the party's funya squad (its leader and its follower) standing there, the
-// player orders the squad to go, opens the battle's item menu over the battle and uses the potion
-// the ambush's script gave, which heals the hero by 30 from what the enemies' attacks left him
-// (120 less 46 before the menu opens), the battle is won, the scene ends and the field jumps back into free
-// movement, where no funya stand (the sample map allows none). Both runs pass the same road, and
-// the battle item menu is the one menu the battle opens.
+// battle begins with the party's two funya squads standing there (the first its leader and its
+// follower, the second a funya alone), the
+// player opens the battle's item menu over the battle and uses the potion the ambush's script
+// gave, which heals the hero by 30 from what the enemies' attacks left him (120 less 46 before
+// the menu opens); the squad's automatic support orders it with its aimed technique
+// ("tech_funya_aim", 152574442), so the player's order sends it at the enemy still standing, the
+// bat ("para_enemy_bat", 0x4085266C); the battle is won (the squad gives its support once more
+// while the won battle winds down, its leader's order cooldown over), the scene ends and the
+// field jumps back into free movement, where no funya stand (the sample map allows none). Both
+// runs pass the same road, and the battle item menu is the one menu the battle opens.
 TEST_F(BattleRoad, TheAmbushsBattleIsWonAndTheFieldComesBack) {
     const std::vector<std::string> expected = {
         "scene SceneMain begins",      "scene SceneTitle begins",     "scene SceneTitle ends",
@@ -50,11 +54,18 @@ TEST_F(BattleRoad, TheAmbushsBattleIsWonAndTheFieldComesBack) {
         "field state 2 (MapInit)",     "field state 3 (MoveMain)",    "field state 4 (PreMapJump)",
         "field state 5 (MapJump)",     "field state 9 (Battle)",      "scene SceneBattle begins",
         "battle begins",               "funya squad 1 stands with 2 funya",
-        "funya squad 1 ordered to go", "scene SceneMenu begins",
+        "funya squad 2 stands with 1 funya",
+        "scene SceneMenu begins",
         "battle item 1002 heals: hp 74 to 104 of 120",                "battle item 1002 used",
-        "scene SceneMenu ends",        "battle ends won",             "scene SceneBattle ends",
+        "scene SceneMenu ends",
+        "funya squad 1 supports with technique 152574442",
+        "funya squad 1 ordered to go at character 0x4085266C",
+        "battle ends won",
+        "funya squad 1 supports with technique 152574442",
+        "scene SceneBattle ends",
         "field state 3 (MoveMain)",    "field state 4 (PreMapJump)",  "field state 5 (MapJump)",
-        "field state 2 (MapInit)",     "funya squad 1 leaves",        "field state 3 (MoveMain)",
+        "field state 2 (MapInit)",     "funya squad 1 leaves",        "funya squad 2 leaves",
+        "field state 3 (MoveMain)",
     };
     EXPECT_EQ(Run(0).RoadLines(false), expected) << Run(0).text;
     EXPECT_EQ(Run(1).RoadLines(), Run(0).RoadLines());
@@ -84,10 +95,12 @@ TEST_F(BattleRoad, TheVictoryLeavesTheExperienceTheLevelAndTheEncountersFlag) {
 }
 
 // The funya the ambush's script gave the party stay held after the battle, in squad slot 1 with
-// their one follower, and the play data counts the one order the player gave them.
+// their one follower and in squad slot 2 alone, and the play data counts the one order the player gave them (the automatic
+// supports are not the player's).
 TEST_F(BattleRoad, TheFunyaSquadStaysInThePartyWithTheOrderCounted) {
     const ProgramRunResult& r = Run(0);
     EXPECT_NE(r.FindLine("quorvel2: play data: funya 0xA0A0E926 in squad slot 1 with 1 followers"), nullptr) << r.text;
+    EXPECT_NE(r.FindLine("quorvel2: play data: funya 0xC8789B19 in squad slot 2 with 0 followers"), nullptr) << r.text;
     EXPECT_NE(r.FindLine("quorvel2: play data: 1 funya orders given"), nullptr) << r.text;
 }
 

@@ -22,6 +22,8 @@
 #include "game/battle/battle_player_orders.h"
 #include "game/chara/chara_act_param.h"
 #include "game/chara/chara_ctrl_action.h"
+#include "game/data/battle_cmd.h"
+#include "game/data/battle_config.h"
 #include "game/effect/status_eff_visuals.h"
 #include "game/field/player_control.h"
 #include "game/funya/funya_manager.h"
@@ -647,6 +649,60 @@ TEST_F(FieldPlayerCtrlTest, TheSupportPressOrdersThePlayersSquadUnlessASurfingPa
     battle->GetChara(nearA)->down = 1;
     EXPECT_EQ(FindNearestFunyaOrderTarget(*world, *battle, Member().position), edge);
     (void)far;
+    DestroyFunyaManager();
+    SetBattleManager(before);
+}
+
+// A squad ordered as a support carries the technique it gives as its order value: the order is
+// aimed when that technique's battle command is of the aimed type (26), and goes at the nearest
+// enemy; a technique of another command type is sent without a target.
+TEST_F(FieldPlayerCtrlTest, AnOrderCarryingAnAimedTechniqueGoesAtTheNearestEnemy) {
+    auto battle = std::make_unique<CBattleManager>();
+    CBattleManager* before = SetBattleManager(battle.get());
+    ASSERT_TRUE(CreateFunyaManager());
+    CFunyaManager* funya = GetFunyaManager();
+    std::vector<TechnicRecord> technics = {{0x700, 0x800, 0, 0, 0}, {0x701, 0x801, 0, 0, 0}};
+    std::vector<BtlCmdRecord> commands(2);
+    commands[0].cmdId = 0x800;
+    commands[0].cmdType = 26;
+    commands[1].cmdId = 0x801;
+    commands[1].cmdType = 5;
+    for (BtlCmdRecord& command : commands) command.baseIndex = command.firstSteffIndex = command.hitIndex = -1;
+    std::vector<uint16_t> index(commands.size());
+    GDSBattleCmd& cmdTable = *root.Root().GetTable<GDSBattleCmd>(GameDataSlot::BattleCmd);
+    cmdTable.m_commands.Init(commands.data(), static_cast<uint32_t>(commands.size()));
+    cmdTable.m_commands.AttachBlock(index.data(), static_cast<uint32_t>(index.size()));
+    cmdTable.m_commands.SortIndexBlock();
+    cmdTable.MarkLoaded(nullptr, 0);
+    GDSBattleTechnic& technicTable = *root.Root().GetTable<GDSBattleTechnic>(GameDataSlot::BattleTechnic);
+    technicTable.m_technics.Init(technics.data(), static_cast<uint32_t>(technics.size()));
+    technicTable.MarkLoaded(nullptr, 0);
+
+    const uint32_t chara = battle->AddEnemyChara(player, 0);
+    ASSERT_NE(chara, 0u);
+    battle->GetChara(chara)->sideFlags = kBtlSideParty;
+    const uint32_t foe = battle->AddEnemyChara(AddObject("foe", TVector3(3.0f, 0.0f, 0.0f)), 0);
+    FUNYA_UNIT* unit = AllocFunyaUnitRecord();
+    ASSERT_NE(unit, nullptr);
+    ASSERT_NE(funya->SetFunyaSquadLeader(*funya->GetSquad(1), 1, unit->unitHandle), 0u);
+    input.actions[kCmdBtlOrderFunyaSuport].pressed = 1;
+    FunyaRequestList& requests = funya->GetRequests();
+    for (const uint32_t technique : {0x700u, 0x701u}) {
+        SCOPED_TRACE(technique);
+        requests.Clear();
+        if (BTL_CMD_INFO* own = FindRunningBtlCmd(*battle, chara)) *own = BTL_CMD_INFO{};
+        funya->GetFunyaSquadSlot(1)->orderValue = technique;
+        EXPECT_EQ(ctrl.UpdateBattle(*world, input, 0.02f), 1u);
+        ASSERT_EQ(requests.GetCount(), 1u);
+        FunyaOrderRequest order;
+        std::memcpy(&order, requests.At(0).payload, sizeof order);
+        EXPECT_EQ(order.command, technique);
+        EXPECT_EQ(order.target, technique == 0x700u ? foe : 0u);
+        EXPECT_EQ(order.found, technique == 0x700u ? 1 : 0);
+    }
+    requests.Clear();
+    cmdTable.m_commands.Clear();
+    technicTable.m_technics.Clear();
     DestroyFunyaManager();
     SetBattleManager(before);
 }

@@ -14,6 +14,7 @@
 #include "game/field/field_party_models.h"
 #include "game/field/field_party_setup.h"
 #include "game/map/random_dungeon_state.h"
+#include "game/save/game_data_container.h"
 #include "game/save/item_status.h"
 #include "game/save/orb_mission_state.h"
 #include "tests/game/field/field_party_fixture.h"
@@ -177,6 +178,13 @@ TEST_F(FieldPartyModelsTest, TheBattleModeReachesTheMembersBattleCharactersAndFa
     EXPECT_EQ(Object(body).messages[0].argument, 9u);
     EXPECT_EQ(Battle().orbMarks.kindMarkB, 0);  // a new battle's marks
     EXPECT_EQ(Battle().orbMarks.running, 1);
+    // The phase status's battle word: the battle in progress, 1 without an encounter.
+    CGDDPhaseStatus& phase = GetGameDataContainer()->phaseStatus;
+    EXPECT_EQ(phase.m_battleWord, 1u);
+    GetGameDataContainer()->partyStatus.work.battle.encounterId = 0x77;
+    EXPECT_TRUE(SetPartyBattleMode(*world, true, false, 0, 0));
+    EXPECT_EQ(phase.m_battleWord, 0x77u);
+    GetGameDataContainer()->partyStatus.work.battle.encounterId = 0;
 
     // Off: everyone, a battle of the labyrinth floor counted down, the finished byte cleared, the
     // members' removable statuses ended.
@@ -199,6 +207,7 @@ TEST_F(FieldPartyModelsTest, TheBattleModeReachesTheMembersBattleCharactersAndFa
     EXPECT_EQ(other.battleMode, 0);
     EXPECT_EQ(floor.battleCount, 0);
     EXPECT_EQ(Battle().orbMarks.running, 0);
+    EXPECT_EQ(phase.m_battleWord, 0u);
     EXPECT_FALSE(statuses->HasStatusEntry(leadData->addStatusSlot, 3));
     SetBtlAddStatusTable(previousStatuses);
     EXPECT_TRUE(SetPartyBattleMode(*world, false, false, 0, 0));

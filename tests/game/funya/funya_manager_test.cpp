@@ -6,10 +6,12 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/foundation/hash.h"
+#include "game/battle/battle_manager.h"
 #include "game/data/event_condition.h"
 #include "game/data/limit_config.h"
 #include "game/funya/funya_manager.h"
@@ -183,7 +185,8 @@ TEST_F(FunyaManagerTest, HoldAndReleaseRequestsReachEveryLeaderInTheNextStepInPu
     EXPECT_EQ(GetFunyaUnit(leader)->hold, 1);
     EXPECT_EQ(GetFunyaUnit(LeaderOf(second))->hold, 1);
     EXPECT_EQ(GetFunyaUnit(follower)->hold, 0);
-    EXPECT_FLOAT_EQ(funya->GetOrderState().autoSupportTimer, 10.0f);
+    // The automatic support timer starts at 10 s and runs in the same step.
+    EXPECT_FLOAT_EQ(funya->GetOrderState().autoSupportTimer, 10.0f - 1.0f / 30.0f);
     EXPECT_FLOAT_EQ(funya->GetOrderState().orderDuration, -1.0f);
 
     ASSERT_TRUE(funya->QueueFunyaSceneRequest(0, 0));  // release: the value 256
@@ -381,6 +384,90 @@ TEST_F(FunyaManagerTest, TheSlotPickTakesTheNearestSlotCarryingEveryAskedBit) {
     EXPECT_EQ(funya->PickFunyaSquadSlotByBits(1), 5u);
     EXPECT_EQ(funya->PickFunyaSquadSlotByBits(0x20 | 2), 3u);  // bits above 4 are not asked
     EXPECT_EQ(funya->PickFunyaSquadSlotByBits(4), 0u);
+}
+
+// The slot records are rebuilt every frame from the held leaders: bit 4 from the step's input,
+// bit 1 while the leader may take an order, bit 2 with the order's value and flag for the
+// ordered squad, bit 3 once for a started attack request (the mark is taken); a leader not held,
+// or one whose character jumps, leaves its record empty. An order past its duration ends with
+// the automatic support five seconds away.
+TEST_F(FunyaManagerTest, TheSlotRecordsAreRebuiltEachFrameFromTheHeldLeaders) {
+    MakeSquads();
+    FUNYA_UNIT& leader = *GetFunyaUnit(LeaderOf(first));
+    FUNYA_UNIT& other = *GetFunyaUnit(LeaderOf(second));
+    leader.hold = other.hold = 1;
+    leader.orderCooldown = 0.0f;
+    other.orderCooldown = 5.0f;
+    leader.attackRequested = 1;
+    funya->GetFunyaSquadSlot(3)->stateBits = 0x1F;  // a stale record
+    FUNYA_SUPPORT_REQ request;
+    request.slot = 1;
+    request.value = 0x702;
+    request.time = 0.05f;
+    request.kind = 20;
+    ASSERT_TRUE(funya->FindFunyaSupportSquad(request));
+    Step();
+    const FUNYA_SQUAD_SLOT& one = *funya->GetFunyaSquadSlot(1);
+    EXPECT_EQ(one.stateBits, (1u << 1) | (1u << 2) | (1u << 3) | (1u << 4));
+    EXPECT_EQ(one.orderValue, 0x702u);
+    EXPECT_EQ(one.orderFlag, 20);
+    EXPECT_EQ(leader.attackRequested, 0);
+    EXPECT_EQ(funya->GetFunyaSquadSlot(2)->stateBits, 1u << 4);  // waits its order cooldown
+    EXPECT_EQ(funya->GetFunyaSquadSlot(2)->orderValue, 0u);
+    EXPECT_EQ(funya->GetFunyaSquadSlot(3)->stateBits, 0u);
+    EXPECT_FLOAT_EQ(funya->GetFunyaSquadSlot(3)->ranking, -1.0f);
+
+    funya->UpdateFunyaManager(FUNYA_FRAME_CTX{0, 1.0f / 30.0f});  // past the order's 0.05 s, no input flag
+    EXPECT_EQ(funya->GetOrderState().orderedSlot, 0);
+    EXPECT_FLOAT_EQ(funya->GetOrderState().autoSupportTimer, 5.0f - 1.0f / 30.0f);  // and it runs at once
+    EXPECT_EQ(funya->GetFunyaSquadSlot(1)->stateBits, 0u);  // ended this step: cooldown, no order
+    EXPECT_EQ(funya->GetFunyaSquadSlot(1)->orderValue, 0u);
+
+    leader.hold = 0;
+    leader.orderCooldown = 0.0f;
+    CharaOf(other.unitHandle).m_jumpPlayId = 9;
+    other.orderCooldown = 0.0f;
+    Step();
+    EXPECT_EQ(funya->GetFunyaSquadSlot(1)->stateBits, 0u);
+    EXPECT_EQ(funya->GetFunyaSquadSlot(2)->stateBits, 0u);
+}
+
+// A unit engaged with a battle character leaves that mode once its first battle timer runs out;
+// a hit-away unit counts into the character's engaged counters of its element, and a second
+// blow marks the element; a member's second blow ends with its leader's.
+TEST_F(FunyaManagerTest, BattleModesCountIntoTheEngagedCharactersCounters) {
+    MakeSquads();
+    auto battle = std::make_unique<CBattleManager>();
+    CBattleManager* previous = SetBattleManager(battle.get());
+    BtlCharaWork& foe = battle->m_charas[4];
+    foe.inUse = 0x10004u;
+    foe.active = 1;
+    FUNYA_UNIT& leader = *GetFunyaUnit(LeaderOf(first));
+    FUNYA_UNIT& member = *GetFunyaUnit(funya->GetSquad(1)->members[1]);
+    FUNYA_UNIT& engaged = *GetFunyaUnit(funya->GetSquad(1)->members[2]);
+    leader.element = member.element = 2;
+    leader.battleMode = member.battleMode = 4;
+    leader.engagedChara = member.engagedChara = foe.inUse;
+    leader.blows[1] = 1;
+    leader.battleTimers[1] = 0.05f;
+    member.blows[1] = 1;
+    engaged.battleMode = 1;
+    engaged.engagedChara = foe.inUse;
+    engaged.battleTimers[0] = 0.02f;
+    engaged.battleCounter = 3;
+    Step();
+    EXPECT_EQ(foe.funyaCounters.engaged[2], 2);
+    EXPECT_EQ(foe.funyaCounters.engagedTotal, 2);
+    EXPECT_EQ(foe.funyaCounters.blowMarks[2], 1);
+    EXPECT_EQ(engaged.battleMode, 0);
+    EXPECT_EQ(engaged.engagedChara, 0u);
+    EXPECT_EQ(engaged.battleCounter, 0);
+    EXPECT_EQ(member.blows[1], 1);
+    Step();  // the leader's second blow ends; the counters start again from nothing
+    EXPECT_EQ(leader.blows[1], 0);
+    EXPECT_EQ(member.blows[1], 0);
+    EXPECT_EQ(foe.funyaCounters.engagedTotal, 2);
+    SetBattleManager(previous);
 }
 
 // The event state's combat clear empties the absorb records and the weapon list.
