@@ -13,6 +13,7 @@
 #include "engine/input/input_ctrl_list.h"
 #include "engine/menu/menu_object.h"
 #include "game/battle/battle_manager.h"
+#include "game/battle/btl_hud_bridge.h"
 #include "game/battle/btl_add_status_table.h"
 #include "game/battle/btl_events.h"
 #include "game/battle/enemy_generate_manager.h"
@@ -356,6 +357,12 @@ void CSceneBattle::OnStart() {
 }
 
 void CSceneBattle::OnEnd() {
+    // The battle's heads-up goes with the battle: its party panels close now, and the bridge
+    // finishes the close as the battle frames go on.
+    if (CBattleManager* battle = GetBattleManager()) {
+        RequestBattleHud(battle->m_hudBridge, 1, 0);
+        UpdateBattleHudBridge(battle->m_hudBridge);
+    }
     ReleaseGameDataBattle();
 }
 
