@@ -18,6 +18,7 @@
 #include "game/menu/field_menus.h"
 #include "game/menu/menu_access.h"
 #include "game/menu/menu_controller.h"
+#include "game/world/game_world.h"
 #include "tests/support/test_allocator.h"
 
 namespace vesk {
@@ -33,8 +34,13 @@ protected:
         previous = SetBattleManager(manager.get());
         table = std::make_unique<CBtlCharaDataTable>();
         previousTable = SetBtlCharaDataTable(table.get());
+        // The party panels step only while a world is there.
+        world = std::make_unique<CScnGameWorld>();
+        previousWorld = SetScnGameWorld(world.get());
     }
     void TearDown() override {
+        SetScnGameWorld(previousWorld);
+        world.reset();
         SetBtlCharaDataTable(previousTable);
         SetBattleManager(previous);
         manager.reset();
@@ -75,6 +81,8 @@ protected:
     CBattleManager* previous = nullptr;
     std::unique_ptr<CBtlCharaDataTable> table;
     CBtlCharaDataTable* previousTable = nullptr;
+    std::unique_ptr<CScnGameWorld> world;
+    CScnGameWorld* previousWorld = nullptr;
     uint16_t nextData = 10;
 };
 
@@ -198,10 +206,11 @@ TEST_F(BtlHudBridgeTest, TheBridgeOpensTheScreensAndTheirLayersThenClosesThemAga
     bridge.closeOption = 3;
     RequestBattleHud(bridge, 1, 0);
     UpdateBattleHudBridge(bridge);
-    EXPECT_EQ(bridge.state, BTL_HUD_BRIDGE::kClosing);
+    // No party panel was showing: the close has nothing to wait for.
+    EXPECT_EQ(bridge.state, BTL_HUD_BRIDGE::kClosed);
     EXPECT_EQ(bridge.closeOption, 0u);
     EXPECT_EQ(GetBattleMenu()->closeOption, 3u);
-    ASSERT_TRUE(RunUntil(bridge, BTL_HUD_BRIDGE::kClosed));
+    for (int i = 0; i < 5; ++i) MenuFrame();
     EXPECT_TRUE(GetPlayerStatusMenu() == nullptr || GetPlayerStatusMenu()->IsNoPanelShown());
     EXPECT_FALSE(IsPlayerStatusShown());
     // The parts' layers have left the battle screen (a screen with menu data then ends too).
