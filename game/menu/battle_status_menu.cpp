@@ -193,6 +193,9 @@ void CMenuPlayerStatus::OpenInitialGroup() {
     panelCount = 0;
     updateEnabled = 1;
     updateEnabled2 = 1;
+    // The screen opens with the battle, after the map's set-up built the party: the party the
+    // world holds now goes on the panels, else they would show nobody until the next rebuild.
+    if (GetScnGameWorld() != nullptr) AssignBattleStatusSlots(3);
 }
 
 void CMenuPlayerStatus::Term() {
@@ -349,10 +352,8 @@ bool CMenuPlayerStatus::AddMember(uint32_t handle) {
     const uint32_t a = panelCount;
     varo::CMenuLayerObject* layer = FindLayerInstance(kBattleStatusLayer, a);
     // Without menu data the copy is made here; with data a missing copy is a layer the data lacks.
-    if (layer == nullptr && !IsMenuDataLoaded() && a < GetLayerInstanceCount(kBattleStatusLayer)) {
-        SetLayerOpen(kBattleStatusLayer, a, openState >= kBattleStatusOpeningPanels);
-        layer = FindLayerInstance(kBattleStatusLayer, a);
-    }
+    if (layer == nullptr && !IsMenuDataLoaded() && a < GetLayerInstanceCount(kBattleStatusLayer))
+        layer = AddLayerObject(kBattleStatusLayer);
     if (layer == nullptr || StatusIsLayerLocked(*layer)) {
         // A copy made this step is set up by the screen's next step: the member still gets its
         // panel, which shows once the layer is there.
@@ -734,10 +735,10 @@ void CMenuPlayerStatus::UpdateFaceLoading() {
             if (panel.faceTexture == nullptr) RequestPanelFace(panel);
             panel.loadState = 2;
         } else if (panel.loadState == 2) {
-            const bool ready = panel.active == 0 || (panel.faceTexture != nullptr && panel.faceTexture->IsLoaded() &&
-                                                     !panel.faceTexture->IsLoadPending());
-            // A member without a face pack (none in its record) shows its panel without a face.
-            if (!ready && !(panel.faceTexture == nullptr && PanelLayer(panel) != nullptr)) continue;
+            // A face pack that cannot be had (no record names one, or its load failed) leaves the
+            // panel without a face rather than holding the opening back for good.
+            const bool ready = panel.active == 0 || panel.faceTexture == nullptr || !panel.faceTexture->IsLoadPending();
+            if (!ready) continue;
             UpdateFace(panel, true);
             UpdateNearDeathTextures(panel, true);
             panel.loadState = 3;

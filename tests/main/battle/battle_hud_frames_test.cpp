@@ -180,13 +180,20 @@ TEST_F(BattleHudFrames, ABattlesPartyPanelsShowThePartyFollowItsHpAndCloseWithTh
     Frames(1);
     EXPECT_EQ(view.nearDeath, 0u);
 
-    // A hit's gauge change on the member's battle character moves its bar and shakes the panel.
+    // A hit's gauge change on a party AI member's battle character moves its panel's bar and
+    // shakes the panel (the sample party has one member: it stands in as an AI member for it; the
+    // controlled member's own changes reach its bar through the frames, as above).
     const uint32_t chara = world->GetFieldPartySlot(0).battleCharaHandle;
-    ASSERT_NE(chara, 0u);
+    vesk::BtlCharaWork* work = battle->GetChara(chara);
+    ASSERT_NE(work, nullptr);
+    const uint32_t side = work->sideFlags;
+    work->sideFlags = vesk::kBtlSideParty;
     const uint32_t moves = view.hpMoves;
     vesk::NotifyHpGaugeChange(10, hp, member->maxHp, chara);
+    work->sideFlags = side;
     EXPECT_EQ(view.hpMoves, moves + 1);
     EXPECT_EQ(view.shakes, 1u);
+    EXPECT_FLOAT_EQ(view.hpRate, static_cast<float>(hp) / static_cast<float>(member->maxHp));
 
     // The battle's end closes the panels.
     enemies.FindEncounter(kEncounter)->quota = 0;
