@@ -1044,10 +1044,12 @@ void CMenuPlayerStatus::UpdateTranceGauge(BattleStatusPanel& panel) {
 // ---- The weapon slots ---------------------------------------------------------------------------
 
 uint32_t CMenuPlayerStatus::BurstChargeShown(float charge, uint32_t maximum) {
-    // Through the checked conversion: NaN or an out-of-range charge gives INT32_MIN, held to 0.
-    const int64_t shown = varo::TruncToI64(static_cast<double>(charge) + 0.9);
-    if (shown <= 0) return 0;
-    return static_cast<uint64_t>(shown) > maximum ? maximum : static_cast<uint32_t>(shown);
+    // A charge from a save may be anything: NaN and negatives show 0, anything at or past the
+    // maximum (infinity too) the maximum; only what lies between goes through the conversion.
+    const double value = static_cast<double>(charge) + 0.9;
+    if (!(value > 0.0)) return 0;
+    if (value >= static_cast<double>(maximum)) return maximum;
+    return static_cast<uint32_t>(varo::TruncToI64(value));
 }
 
 uint32_t CMenuPlayerStatus::ChargeDigits(uint32_t charge) {

@@ -1,0 +1,201 @@
+// The battle status screen's party panels: the values a panel shows (near death, MP segments, the
+// weapon slots' shown charge and digits), and the panel table built from the world's party slots
+// against the real menu controller, with the party counted no further than the panels and slots.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <memory>
+
+#include "engine/foundation/hash.h"
+#include "game/battle/battle_chara_data.h"
+#include "game/battle/battle_manager.h"
+#include "game/data/battle_global_param.h"
+#include "game/menu/battle_hud_menus.h"
+#include "game/menu/menu_access.h"
+#include "game/menu/menu_controller.h"
+#include "game/save/party_status.h"
+#include "game/world/field_party.h"
+#include "game/world/game_world.h"
+#include "tests/support/play_data_root.h"
+
+namespace vesk {
+namespace {
+
+TEST(BattleStatusValues, NearDeathCountsTheExactShareInWholeNumbers) {
+    struct Case {
+        uint32_t hp, maxHp;
+        bool nearDeath;
+    };
+    const Case cases[] = {
+        {0, 100, true},      // down is near death too
+        {20, 100, true},     // exactly a fifth
+        {201, 1000, false},  // 20.1 %
+        {200, 1000, true},
+        {3, 15, true},       // a fifth the float product 15 x 0.2 would miss
+        {4, 15, false},
+        {5, 0, true},        // no maximum: a share of 0
+        {4294967295u, 4294967295u, false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(CMenuPlayerStatus::IsNearDeath(c.hp, c.maxHp), c.nearDeath) << c.hp << "/" << c.maxHp;
+    }
+    EXPECT_EQ(CMenuPlayerStatus::FaceKindOf(20, 100, false), CMenuPlayerStatus::kFaceNearDeath);
+    EXPECT_EQ(CMenuPlayerStatus::FaceKindOf(21, 100, true), CMenuPlayerStatus::kFaceBattle);
+    EXPECT_EQ(CMenuPlayerStatus::FaceKindOf(21, 100, false), CMenuPlayerStatus::kFaceNormal);
+}
+
+TEST(BattleStatusValues, MpSegmentsSplitTheMaximumByTheUnitAndAZeroUnitGivesNone) {
+    uint32_t segments = 0;
+    uint32_t full = 0;
+    float part = 0.0f;
+    CMenuPlayerStatus::MpSegmentsOf(18, 7.9f, 3, segments, full, part);
+    EXPECT_EQ(segments, 6u);
+    EXPECT_EQ(full, 2u);
+    EXPECT_FLOAT_EQ(part, 1.0f / 3.0f);
+    // A unit of 0 in the data divides nothing.
+    CMenuPlayerStatus::MpSegmentsOf(18, 7.9f, 0, segments, full, part);
+    EXPECT_EQ(segments, 0u);
+    EXPECT_EQ(full, 0u);
+    EXPECT_EQ(part, 0.0f);
+    // A negative or NaN MP shows nothing filled.
+    CMenuPlayerStatus::MpSegmentsOf(6, -2.0f, 1, segments, full, part);
+    EXPECT_EQ(full, 0u);
+    CMenuPlayerStatus::MpSegmentsOf(6, std::numeric_limits<float>::quiet_NaN(), 1, segments, full, part);
+    EXPECT_EQ(full, 0u);
+    EXPECT_EQ(segments, 6u);
+}
+
+TEST(BattleStatusValues, TheShownBurstChargeIsHeldToItsMaximumWhateverTheSaveHolds) {
+    struct Case {
+        float charge;
+        uint32_t maximum;
+        uint32_t shown;
+        uint32_t digits;
+    };
+    const Case cases[] = {
+        {99.2f, 100, 100, 3},  // 99.2 + 0.9 truncates to 100
+        {0.0f, 100, 0, 1},
+        {9.2f, 100, 10, 2},
+        {-5.0f, 100, 0, 1},
+        {std::numeric_limits<float>::quiet_NaN(), 100, 0, 1},
+        {std::numeric_limits<float>::infinity(), 100, 100, 3},
+        {1e30f, 100, 100, 3},
+        {250.0f, 200, 200, 3},
+        {50.0f, 0, 0, 1},
+    };
+    for (const Case& c : cases) {
+        const uint32_t shown = CMenuPlayerStatus::BurstChargeShown(c.charge, c.maximum);
+        EXPECT_EQ(shown, c.shown) << c.charge;
+        EXPECT_EQ(CMenuPlayerStatus::ChargeDigits(shown), c.digits) << c.charge;
+    }
+}
+
+// The panel table over the world's party slots: a guest slot gets no panel, the party is counted
+// no further than three panels nor the slots that hold a member, a removed member's followers
+// move down with their layers, and a fourth member is refused.
+class BattleStatusPanelsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(CreateMenuController(7, 7, 8, 16));
+        table = std::make_unique<CBtlCharaDataTable>();
+        previousTable = SetBtlCharaDataTable(table.get());
+        manager = std::make_unique<CBattleManager>();
+        previousManager = SetBattleManager(manager.get());
+        world = std::make_unique<CScnGameWorld>();
+        previousWorld = SetScnGameWorld(world.get());
+    }
+    void TearDown() override {
+        CloseMenuScreen(kPlayerStatusMenuName);
+        DestroyMenuController();
+        SetScnGameWorld(previousWorld);
+        world.reset();
+        SetBattleManager(previousManager);
+        manager.reset();
+        SetBtlCharaDataTable(previousTable);
+    }
+    void MenuFrame() {
+        CMenuController& menus = *GetMenuController();
+        menus.UpdatePhase(0x3, 1.0f / 60.0f);
+        menus.UpdatePhase(0x2, 1.0f / 60.0f);
+        menus.UpdatePhase(0x4, 1.0f / 60.0f);
+    }
+    // Party member `i` (present, of the kind) in party order and in world slot `slot` with its
+    // battle data in slot 20 + i.
+    void Member(uint32_t i, PARTY_CHARA_TYPE kind, int32_t slot) {
+        CGDDPartyStatus& party = root.Data().partyStatus;
+        const CharaHandle handle = CharaHandle::Make(i, 2);
+        ASSERT_TRUE(party.AddPartyMember(handle, kind));
+        party.m_Collection.handles[i] = handle;
+        BtlCharaData& data = table->m_slots[20 + i];
+        data.number = static_cast<uint16_t>(20 + i);
+        data.maxHp = 100;
+        data.curHp = 100;
+        if (slot < 0) return;
+        FieldPartySlot& field = world->GetFieldPartySlot(static_cast<uint32_t>(slot));
+        field.objectHandle = 0x100 + i;
+        field.battleDataHandle = 20 + i;
+        field.memberKind = kind;
+    }
+
+    test::PlayDataRootFixture root;
+    std::unique_ptr<CBtlCharaDataTable> table;
+    CBtlCharaDataTable* previousTable = nullptr;
+    std::unique_ptr<CBattleManager> manager;
+    CBattleManager* previousManager = nullptr;
+    std::unique_ptr<CScnGameWorld> world;
+    CScnGameWorld* previousWorld = nullptr;
+};
+
+TEST_F(BattleStatusPanelsTest, ThePanelsFollowThePartySlotsAndNeverCountPastThem) {
+    Member(0, kPartyCharaRegular, 0);
+    Member(1, kPartyCharaGuest1, 1);  // a guest: no panel
+    Member(2, kPartyCharaRegular, 2);
+    Member(3, kPartyCharaRegular, 3);  // slot 3 is never shown
+    Member(4, kPartyCharaRegular, -1);  // present, without a slot
+    ASSERT_TRUE(OpenMenuScreen(kPlayerStatusMenuName, 0));
+    // The three "battle_status" copies the screen's menu data would make.
+    varo::CMenuObject* screen = varo::GetMenuObject(kPlayerStatusMenuName);
+    ASSERT_NE(screen, nullptr);
+    for (uint16_t i = 0; i < CMenuPlayerStatus::kPanelCount; ++i) {
+        varo::CMenuLayerObject* copy = screen->AddLayerObject(kBattleStatusLayer);
+        ASSERT_NE(copy, nullptr);
+        copy->m_instance = i;
+    }
+    for (int i = 0; i < 3; ++i) MenuFrame();
+    CMenuPlayerStatus* panels = GetPlayerStatusMenu();
+    ASSERT_NE(panels, nullptr);
+    // Four present regular members, but two of the first three slots hold one.
+    EXPECT_EQ(panels->CountBattleParty(), 2u);
+    // The screen's set-up put them on the panels, in slot order.
+    EXPECT_EQ(panels->panelCount, 2u);
+    EXPECT_EQ(panels->panels[0].handle, 20u);
+    EXPECT_EQ(panels->panels[1].handle, 22u);
+    EXPECT_EQ(panels->panels[0].layerIndex, 0);
+    EXPECT_EQ(panels->panels[1].layerIndex, 1);
+    EXPECT_EQ(panels->FindPanel(21), nullptr);
+    EXPECT_EQ(panels->panels[2].handle, 0u);
+    EXPECT_EQ(panels->panels[2].layerIndex, -1);
+
+    // A member whose slot empties leaves; the one after moves down with its layer.
+    world->GetFieldPartySlot(0) = FieldPartySlot{};
+    panels->RemovePanelEntry(20);
+    EXPECT_EQ(panels->panelCount, 1u);
+    EXPECT_EQ(panels->panels[0].handle, 22u);
+    EXPECT_EQ(panels->panels[0].layerIndex, 0);
+    EXPECT_EQ(panels->panels[1].handle, 0u);
+    panels->RemovePanelEntry(99);  // none has it
+    EXPECT_EQ(panels->panelCount, 1u);
+
+    // Three panels at most: a fourth member is refused, and 0 never takes one.
+    panels->AddPanelEntry(30);
+    panels->AddPanelEntry(31);
+    EXPECT_EQ(panels->panelCount, 3u);
+    EXPECT_FALSE(panels->AddMember(32));
+    EXPECT_FALSE(panels->AddMember(0));
+    panels->AddPanelEntry(33);
+    EXPECT_EQ(panels->FindPanel(33), nullptr);
+}
+
+}  // namespace
+}  // namespace vesk
