@@ -120,7 +120,7 @@ protected:
 // A battle the field starts brings its heads-up up over the program's frames: the party panels
 // show the members of the world's party slots (their battle data, HP bar, MP segments and texts,
 // read from the battle every frame), follow an HP change of the battle data on the next frame, move
-// and shake the bar on a hit's gauge change, and close with the battle's end.
+// and shake the bar on a hit's gauge change, and go with their screen at the battle's end.
 TEST_F(BattleHudFrames, ABattlesPartyPanelsShowThePartyFollowItsHpAndCloseWithTheBattle) {
     constexpr uint32_t kEncounter = 0xB0F8;
     LeaveField();
@@ -201,10 +201,8 @@ TEST_F(BattleHudFrames, ABattlesPartyPanelsShowThePartyFollowItsHpAndCloseWithTh
     for (int i = 0; i < 2400 && machine.GetCurrentNumber() != vesk::kFieldStateMoveMain; ++i) Frames(1);
     EXPECT_EQ(machine.GetCurrentNumber(), vesk::kFieldStateMoveMain);
     Frames(2);
-    if (const vesk::CMenuPlayerStatus* after = vesk::GetPlayerStatusMenu()) {
-        EXPECT_EQ(after->openState, vesk::kBattleStatusClosed);
-        EXPECT_TRUE(after->IsNoPanelShown());
-    }
+    EXPECT_EQ(vesk::GetPlayerStatusMenu(), nullptr);
+    EXPECT_EQ(battle->m_hudBridge.state, vesk::BTL_HUD_BRIDGE::kClosed);
     data->partyStatus.work.battle.encounterId = 0;
     enemies.DropGroup(kEncounter);
     vesk::GetScnStateTrg().ResetSceneRequests();
