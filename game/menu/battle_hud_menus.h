@@ -12,8 +12,11 @@
 #include "engine/menu/resource_group.h"
 #include "game/menu/battle_hud_link.h"
 #include "game/menu/lua_menu_object.h"
+#include "game/save/play_handles.h"
 
 namespace vesk {
+
+struct VS_INVINFO_EQUIPMENT_P;
 
 inline constexpr uint32_t kBattleMenuName = varo::ConstCrc32("battle_menu");
 inline constexpr uint32_t kPlayerStatusMenuName = varo::ConstCrc32("player_status_menu");
@@ -318,6 +321,9 @@ public:
     static constexpr uint32_t kStatusGroup = varo::ConstCrc32("status");
     static constexpr uint32_t kWeaponSlotLayer = varo::ConstCrc32("burst_guage_l");
     static constexpr uint32_t kWeaponBgLayer = varo::ConstCrc32("burst_guage_bg");
+    // The control-flag bits that hide the MP segments and the weapon slots.
+    static constexpr uint32_t kCtrlFlagHideMp = 0x4;
+    static constexpr uint32_t kCtrlFlagHideWeaponSlots = 0x1000;
     // Hide reasons: panels past the party and the focus change; between the open request and the
     // panels' opening; the field's automatic hiding in towns.
     static constexpr uint8_t kHidePastParty = 0x40;
@@ -401,6 +407,10 @@ public:
     void UpdateWeaponSlots();
     void ClearWeaponSlot(uint32_t slot);
     void FocusWeaponSlot(uint32_t slot, bool immediate, bool focus, bool sound);
+    // The slot's cache takes a weapon that is not the one it holds: its shown charge and attack
+    // (a weapon that does not resolve empties the cache's handle). The resolved entry, or null.
+    static const VS_INVINFO_EQUIPMENT_P* RefreshWeaponSlotCache(WeaponSlotCache& cache, ItemHandle weapon);
+    void PlaceWeaponSlot(uint32_t slot, uint32_t bone);
     // A weapon's burst charge as shown: truncated after adding 0.9 and held to [0, maximum]
     // (a negative, NaN or huge charge from a save shows 0 or the maximum).
     static uint32_t BurstChargeShown(float charge, uint32_t maximum);

@@ -848,7 +848,7 @@ void CMenuPlayerStatus::UpdateMpSegments(BattleStatusPanel& panel, bool large) {
     BattleStatusPanelView& view = views[&panel - panels];
     MpSegmentsOf(source.maxMp, source.curMp, GetBattleGlobalParam().unisonGuagePerPoint, view.mpSegments, view.mpFull,
                  view.mpPart);
-    const bool shown = !((tranceShown != 0 && large) || (UpdateCtrlFlag() & 0x4u) != 0);
+    const bool shown = !((tranceShown != 0 && large) || (UpdateCtrlFlag() & kCtrlFlagHideMp) != 0);
     view.mpShown = shown ? 1 : 0;
     varo::CMenuRateAnimeCtrl* ctrl = StatusRateCtrlOf(*layer);
     if (ctrl == nullptr) return;
@@ -1059,73 +1059,120 @@ uint32_t CMenuPlayerStatus::ChargeDigits(uint32_t charge) {
 void CMenuPlayerStatus::UpdateBurstGauge() {
     if (burstState == kBurstSetupPending && SetupWeaponSlots()) burstState = kBurstUpdating;
     if (burstState == kBurstUpdating) UpdateWeaponSlots();
+    // The slots stand beside the first panel wherever it was placed this frame.
+    for (uint32_t i = 0; i < kWeaponSlotCount; ++i) {
+        varo::CMenuLayerObject* slot = FindLayerInstance(kWeaponSlotLayer, i);
+        if (slot == nullptr || StatusIsLayerLocked(*slot)) continue;
+        if (!StatusHasLiveModel(*slot) || StatusNamingOf(*slot) == nullptr) return;
+        PlaceWeaponSlot(i, StatusNameOf(*slot, "burst_locator"_h, i));
+    }
 }
 
 bool CMenuPlayerStatus::SetupWeaponSlots() {
-    const bool hidden = (UpdateCtrlFlag() & 0x1000u) != 0;
+    const bool hidden = (UpdateCtrlFlag() & kCtrlFlagHideWeaponSlots) != 0;
     varo::CMenuLayerObject* first = FindLayerInstance(kWeaponSlotLayer, 0);
-    if (first == nullptr || StatusIsLayerLocked(*first) || !StatusHasLiveModel(*first) || StatusNamingOf(*first) == nullptr) return false;
+    if (first == nullptr || StatusIsLayerLocked(*first) || !StatusHasLiveModel(*first) || StatusNamingOf(*first) == nullptr)
+        return false;
     if (varo::CMenuLayerObject* bg = FindLayerInstance(kWeaponBgLayer, 0); bg != nullptr && !StatusIsLayerLocked(*bg))
         bg->SetHidden(false, kHidePastParty);
+    for (uint32_t i = 0; i < kWeaponSlotCount; ++i) {
+        PlaceWeaponSlot(i, StatusNameOf(*first, "burst_locator"_h, i));
+        varo::CMenuLayerObject* slot = FindLayerInstance(kWeaponSlotLayer, i);
+        if (slot == nullptr || StatusIsLayerLocked(*slot)) continue;
+        slot->SetHidden(false, kHidePastParty);
+        slot->m_visible = 0;
+        if (CMenuIconSwapComponent* icon = FindMenuIconSwap(slot->GetModelObject())) {
+            ICON_SWAP_REQUEST attack;
+            attack.node = StatusNameOf(*first, "mesh_atk_icon"_h, 0);
+            attack.textureSlot = "para_dic00"_h;
+            attack.a = "common"_h;
+            attack.b = "common"_h;
+            attack.c = "para_ic01"_h;
+            attack.kind = CMenuIconSwapComponent::kGroupTexture;
+            attack.showWhenApplied = 1;
+            attack.hideUntilApplied = 1;
+            icon->SetIcon(attack);
+        }
+    }
     BTL_HUD_PARTY_SOURCE source;
     const CharaListEntry* member = StatusControlledMemberStatus(source);
-    varo::CMenuLayerObject* panelLayer = FindLayerInstance(kBattleStatusLayer, 0);
     for (uint32_t i = 0; i < kPanelCount; ++i) {
         varo::CMenuLayerObject* layer = FindLayerInstance(kBattleStatusLayer, i);
         if (layer == nullptr) continue;
         const bool on = i == 0 && member != nullptr && !hidden;
-        layer->SetNodeVisibleInTree("locator_weapon"_h, on);
-        layer->SetNodeVisible("bone_btnguide"_h, on);
+        layer->SetNodeVisibleInTree(StatusNameOf(*layer, "locator_weapon"_h, 0), on);
+        layer->SetNodeVisible(StatusNameOf(*layer, "bone_btnguide"_h, 0), on);
     }
-    if (panelLayer == nullptr || !StatusIsLayerOpenOrClosing(*panelLayer) || member == nullptr || !StatusIsPanelMapKind()) return false;
+    varo::CMenuLayerObject* panelLayer = FindLayerInstance(kBattleStatusLayer, 0);
+    if (panelLayer == nullptr || !StatusIsLayerOpenOrClosing(*panelLayer) || member == nullptr || !StatusIsPanelMapKind())
+        return false;
     if (varo::CMenuLayerObject* bg = FindLayerInstance(kWeaponBgLayer, 0)) {
         bg->SetHidden(!hidden, kHidePastParty);
         if (!StatusIsLayerOpenOrClosing(*bg)) OpenPanelLayer(*bg);
     }
     for (uint32_t i = 0; i < kWeaponSlotCount; ++i) {
-        const ItemHandle weapon = StatusWeaponOfSlot(member, i);
-        const VS_INVINFO_EQUIPMENT_P* entry = StatusResolveWeapon(weapon);
-        WeaponSlotCache& cache = weaponSlots[i];
-        const uint32_t held = entry != nullptr ? weapon.value : 0;
-        if (held != cache.itemHandle) {
-            cache.itemHandle = held;
-            if (entry != nullptr) {
-                cache.charge = BurstChargeShown(entry->status.powerVal, entry->status.powerRate[0]);
-                int32_t block[25] = {};
-                CalcItemStatBlock(entry->status, block, nullptr);
-                cache.attack = static_cast<uint32_t>(std::max(block[2], 0));
-            }
-        }
+        const VS_INVINFO_EQUIPMENT_P* entry = RefreshWeaponSlotCache(weaponSlots[i], StatusWeaponOfSlot(member, i));
         varo::CMenuLayerObject* slot = FindLayerInstance(kWeaponSlotLayer, i);
         if (slot == nullptr || StatusIsLayerLocked(*slot)) return false;
         if (!StatusIsLayerOpenOrClosing(*slot)) OpenPanelLayer(*slot);
         slot->SetHidden(!hidden, kHidePastParty);
         CMenuIconSwapComponent* icon = FindMenuIconSwap(slot->GetModelObject());
         if (icon == nullptr) return false;
+        ICON_SWAP_REQUEST weapon;
+        weapon.node = StatusNameOf(*first, "bone_icon"_h, 0);
+        weapon.textureSlot = StatusNameOf(*first, "icon_dummy"_h, 0);
+        weapon.a = entry != nullptr ? entry->item_id_crc : 0;
+        weapon.kind = CMenuIconSwapComponent::kItemIcon;
+        weapon.showWhenApplied = 1;
+        weapon.hideUntilApplied = 1;
+        icon->SetIcon(weapon);
         slot->SetNodeVisible(StatusNameOf(*first, "mesh_equipicon"_h, 0), entry != nullptr);
     }
-    uint8_t focus = StatusSlotOfWeaponInHand(member);
-    if (focus < 0x80) {
-        FocusWeaponSlot(focus, true, true, false);
+    const uint8_t inHand = StatusSlotOfWeaponInHand(member);
+    if (inHand < 0x80) {
+        FocusWeaponSlot(inHand, true, true, false);
     } else {
-        for (uint32_t j = 0; j < kWeaponSlotCount; ++j) ClearWeaponSlot(j);
+        for (uint32_t j = 0; j < kWeaponSlotCount; ++j) {
+            panelLayer->StopAnimation(panelLayer->FindAnimationIndex(StatusNameOf(*panelLayer, "anime_weapon_focus"_h, j)), 0);
+            if (varo::CMenuLayerObject* slot = FindLayerInstance(kWeaponSlotLayer, j); slot != nullptr && !StatusIsLayerLocked(*slot))
+                slot->StopAnimation(2, kStatusDefaultSet);
+            ClearWeaponSlot(j);
+        }
     }
     return true;
+}
+
+const VS_INVINFO_EQUIPMENT_P* CMenuPlayerStatus::RefreshWeaponSlotCache(WeaponSlotCache& cache, ItemHandle weapon) {
+    const VS_INVINFO_EQUIPMENT_P* entry = StatusResolveWeapon(weapon);
+    const uint32_t held = entry != nullptr ? weapon.value : 0;
+    if (held == cache.itemHandle) return entry;
+    cache.itemHandle = held;
+    if (entry != nullptr) {
+        cache.charge = BurstChargeShown(entry->status.powerVal, entry->status.powerRate[0]);
+        int32_t block[25] = {};
+        CalcItemStatBlock(entry->status, block, nullptr);
+        cache.attack = static_cast<uint32_t>(std::max(block[2], 0));
+    }
+    return entry;
 }
 
 void CMenuPlayerStatus::UpdateWeaponSlots() {
     varo::CMenuLayerObject* first = FindLayerInstance(kWeaponSlotLayer, 0);
     varo::CMenuLayerObject* panelLayer = FindLayerInstance(kBattleStatusLayer, 0);
-    if (first == nullptr || StatusIsLayerLocked(*first) || !StatusHasLiveModel(*first) || StatusNamingOf(*first) == nullptr) return;
+    if (first == nullptr || StatusIsLayerLocked(*first) || !StatusHasLiveModel(*first) || StatusNamingOf(*first) == nullptr)
+        return;
     if (panelLayer == nullptr || StatusIsLayerLocked(*panelLayer)) return;
     BTL_HUD_PARTY_SOURCE source;
     const CharaListEntry* member = StatusControlledMemberStatus(source);
     if (member == nullptr) return;
     const uint8_t inHand = StatusSlotOfWeaponInHand(member);
-    const bool hidden = (UpdateCtrlFlag() & 0x1000u) != 0;
+    const bool hidden = (UpdateCtrlFlag() & kCtrlFlagHideWeaponSlots) != 0;
+    const uint32_t animMax = StatusNameOf(*first, "anim_max"_h, 0);
+    const uint32_t animMax02 = StatusNameOf(*first, "anim_max02"_h, 0);
     for (uint32_t i = 0; i < kWeaponSlotCount; ++i) {
         varo::CMenuLayerObject* slot = FindLayerInstance(kWeaponSlotLayer, i);
-        if (slot == nullptr || StatusIsLayerLocked(*slot) || FindMenuIconSwap(slot->GetModelObject()) == nullptr) continue;
+        CMenuIconSwapComponent* icon = slot != nullptr ? FindMenuIconSwap(slot->GetModelObject()) : nullptr;
+        if (slot == nullptr || StatusIsLayerLocked(*slot) || icon == nullptr) continue;
         const VS_INVINFO_EQUIPMENT_P* entry = StatusResolveWeapon(StatusWeaponOfSlot(member, i));
         if (entry == nullptr) {
             ClearWeaponSlot(i);
@@ -1133,25 +1180,102 @@ void CMenuPlayerStatus::UpdateWeaponSlots() {
         }
         const bool dim = source.weaponRecast > 0.0f && i != inHand;
         slot->SetHidden(!hidden, kHidePastParty);
-        slot->SetNodeVisible(StatusNameOf(*first, "mesh_maxnow_eff"_h, 0), !dim);
-        StatusSetGroupColour(*slot, "group_burst_guage"_h, dim ? 0.5f : 1.0f);
-        const uint32_t charge = BurstChargeShown(entry->status.powerVal, entry->status.powerRate[0]);
-        const bool full = charge == entry->status.powerRate[0];
-        const uint32_t anim = StatusNameOf(*first, "anim_max"_h, 0);
-        if (full && slot->IsAnimationEndAll(slot->FindAnimationIndex(anim), 0)) slot->PlayAnimation(anim, 0, 0);
+        const uint32_t effect = StatusNameOf(*first, "mesh_maxnow_eff"_h, 0);
+        slot->SetNodeVisible(effect, true);
+        if (dim) slot->SetNodeVisible(effect, false);
+        const float colour = dim ? 0.5f : 1.0f;
+        StatusSetGroupColour(*slot, "group_burst_guage"_h, colour);
+        StatusSetGroupColour(*panelLayer, StatusNameOf(*panelLayer, "material_weaponslot"_h, i), colour);
+        const uint32_t maximum = entry->status.powerRate[0];
+        const uint32_t charge = BurstChargeShown(entry->status.powerVal, maximum);
+        const bool full = charge == maximum;
+        if (full && slot->IsAnimationEndAll(slot->FindAnimationIndex(animMax), 0)) slot->PlayAnimation(animMax, 0, 0);
+        const uint16_t max02 = slot->FindAnimationIndex(animMax02);
+        if (full && slot->IsAnimationEndAll(max02, 0)) {
+            // The second effect restarts on every slot together, so the slots pulse in step.
+            for (uint32_t j = 0; j < kWeaponSlotCount; ++j) {
+                varo::CMenuLayerObject* other = FindLayerInstance(kWeaponSlotLayer, j);
+                if (other == nullptr || StatusIsLayerLocked(*other)) continue;
+                other->StopAnimation(max02, 0);
+                other->PlayAnimation(animMax02, 0, 0);
+            }
+        } else if (!full && !(slot->IsAnimationEnd(max02, 0, 0) && slot->IsAnimationEnd(max02, 1, 0) &&
+                              slot->IsAnimationEnd(max02, 2, 0))) {
+            slot->PlayAnimation(animMax02, 2, 0);
+        }
+        const uint32_t attackText = StatusNameOf(*first, "text_atk_param"_h, 0);
+        char text[16];
+        slot->SetNodeVisible(StatusNameOf(*first, "mesh_atk_icon"_h, 0), true);
+        std::snprintf(text, sizeof text, "%u", weaponSlots[i].attack);
+        varo::SetMenuLayerText(*slot, attackText, text);
+        varo::SetMenuLayerTextVisible(*slot, attackText, true);
         const uint32_t digits = ChargeDigits(charge);
         for (uint32_t j = 0; j < 4; ++j) slot->SetNodeVisible(StatusNameOf(*first, "mesh_dummyfont"_h, j), j <= digits);
+        char number[8];
+        std::snprintf(number, sizeof number, "%u", charge);
+        const bool below = charge < maximum;
+        for (uint32_t j = 0; j <= digits && j < 4; ++j) {
+            char group[32];
+            std::snprintf(group, sizeof group, "tex_mag_val_digit%u", j + 1);
+            char texture[32];
+            if (j < digits) {
+                std::snprintf(texture, sizeof texture, below ? "wp_01_fnt0%c" : "wp_max_fnt0%c", number[j]);
+            } else {
+                std::snprintf(texture, sizeof texture, "%s", below ? "wp_01_fnt_par" : "wp_max_fnt_par");
+            }
+            ICON_SWAP_REQUEST glyph;
+            glyph.node = StatusNameOf(*first, "mesh_dummyfont"_h, j);
+            glyph.textureSlot = StatusNameOf(*first, varo::CalcNameHash(group), 0);
+            glyph.a = "font"_h;
+            glyph.b = "font03"_h;
+            glyph.c = varo::CalcNameHash(texture);
+            glyph.kind = CMenuIconSwapComponent::kGroupTexture;
+            glyph.showWhenApplied = 1;
+            glyph.hideUntilApplied = 1;
+            icon->SetIcon(glyph);
+        }
         weaponSlots[i].charge = charge;
     }
 }
 
 void CMenuPlayerStatus::ClearWeaponSlot(uint32_t slotIndex) {
     varo::CMenuLayerObject* first = FindLayerInstance(kWeaponSlotLayer, 0);
+    varo::CMenuLayerObject* panelLayer = FindLayerInstance(kBattleStatusLayer, 0);
     varo::CMenuLayerObject* slot = FindLayerInstance(kWeaponSlotLayer, slotIndex);
-    if (first == nullptr || slot == nullptr || StatusNamingOf(*first) == nullptr) return;
+    if (first == nullptr || StatusIsLayerLocked(*first) || !StatusHasLiveModel(*first) || StatusNamingOf(*first) == nullptr)
+        return;
+    if (panelLayer == nullptr || slot == nullptr || FindMenuIconSwap(slot->GetModelObject()) == nullptr) return;
     for (uint32_t j = 0; j < 4; ++j) slot->SetNodeVisible(StatusNameOf(*first, "mesh_dummyfont"_h, j), false);
     StatusSetGroupColour(*slot, "group_burst_guage"_h, 0.25f);
+    StatusSetGroupColour(*panelLayer, StatusNameOf(*panelLayer, "material_weaponslot"_h, slotIndex), 0.25f);
+    for (uint32_t name : {"anim_max"_h, "anim_max02"_h, "anim_min"_h}) {
+        const uint32_t anim = StatusNameOf(*first, name, 0);
+        const uint16_t n = slot->FindAnimationIndex(anim);
+        slot->PlayAnimation(anim, 2, 0);
+        slot->SetAnimationEndFrame(n, 2, 0);
+        slot->StopAnimation(n, 0);
+    }
     slot->SetNodeVisible(StatusNameOf(*first, "mesh_atk_icon"_h, 0), false);
+    varo::SetMenuLayerTextVisible(*slot, StatusNameOf(*first, "text_atk_param"_h, 0), false);
+}
+
+void CMenuPlayerStatus::PlaceWeaponSlot(uint32_t slotIndex, uint32_t bone) {
+    varo::CMenuLayerObject* slot = FindLayerInstance(kWeaponSlotLayer, slotIndex);
+    varo::CMenuLayerObject* panelLayer = FindLayerInstance(kBattleStatusLayer, 0);
+    if (slot == nullptr || StatusIsLayerLocked(*slot) || panelLayer == nullptr || StatusIsLayerLocked(*panelLayer)) return;
+    if (!StatusHasLiveModel(*panelLayer) || slot->GetModelObject() == nullptr) return;
+    varo::gmdCObjModel* model = panelLayer->m_pModel;
+    const varo::TMatrix34* bones = model->GetBoneMatrices();
+    const uint16_t at = bone != 0 ? model->FindBoneIndex(bone) : 0xFFFF;
+    const uint32_t locatorName = StatusNameOf(*panelLayer, "locator"_h, 0);
+    const uint16_t locator = locatorName != 0 ? model->FindBoneIndex(locatorName) : 0xFFFF;
+    const uint32_t count = model->GetBoneCount();
+    if (bones == nullptr || at >= count || locator >= count) return;
+    const varo::TVector3 place(bones[at].m[0][3] + bones[locator].m[0][3], bones[at].m[1][3] + bones[locator].m[1][3],
+                               bones[at].m[2][3] + bones[locator].m[2][3]);
+    varo::CObject* object = slot->GetModelObject();
+    const varo::TVector3& now = object->GetLocalPos();
+    if (now.x != place.x || now.y != place.y || now.z != place.z) object->SetLocalPos(place);
 }
 
 void CMenuPlayerStatus::FocusWeaponSlot(uint32_t slot, bool immediate, bool focus, bool sound) {
@@ -1168,11 +1292,38 @@ void CMenuPlayerStatus::FocusWeaponSlot(uint32_t slot, bool immediate, bool focu
         focus = true;
         sound = false;
     }
+    varo::CMenuLayerObject* panelLayer = FindLayerInstance(kBattleStatusLayer, 0);
+    const bool animate = panelLayer != nullptr && !StatusIsLayerLocked(*panelLayer) && StatusHasLiveModel(*panelLayer) &&
+                         StatusNamingOf(*panelLayer) != nullptr;
     for (uint32_t i = 0; i < kWeaponSlotCount; ++i) {
         varo::CMenuLayerObject* layer = FindLayerInstance(kWeaponSlotLayer, i);
         if (layer == nullptr || StatusIsLayerLocked(*layer)) continue;
         if (layer->GetModelObject() == nullptr) break;
         layer->SetRenderDrawPriority(weaponBaseDrawPriority + (i == focused ? 1 : 0), false);
+        if (!animate || (!immediate && i == focused)) continue;
+        const uint32_t name = StatusNameOf(*panelLayer, "anime_weapon_focus"_h, i);
+        const uint16_t n = panelLayer->FindAnimationIndex(name);
+        if (immediate) {
+            panelLayer->PlayAnimation(name, 2, 0);
+            panelLayer->SetAnimationEndFrame(n, 2, 0);
+            panelLayer->StopAnimation(n, 0);
+            layer->PlayAnimationByIndex(2, 2, kStatusDefaultSet);
+            layer->SetAnimationEndFrame(2, 2, kStatusDefaultSet);
+            layer->StopAnimation(2, kStatusDefaultSet);
+        } else {
+            if (!panelLayer->IsAnimationEnd(n, 0, 0) || !panelLayer->IsAnimationEnd(n, 1, 0)) panelLayer->PlayAnimation(name, 2, 0);
+            if (!layer->IsAnimationEnd(2, 0, kStatusDefaultSet) || !layer->IsAnimationEnd(2, 1, kStatusDefaultSet))
+                layer->PlayAnimationByIndex(2, 2, kStatusDefaultSet);
+        }
+    }
+    if (focus && focused < kWeaponSlotCount && animate) {
+        const uint32_t name = StatusNameOf(*panelLayer, "anime_weapon_focus"_h, focused);
+        panelLayer->PlayAnimation(name, 0, 0);
+        if (immediate) panelLayer->SetAnimationEndFrame(panelLayer->FindAnimationIndex(name), 0, 0);
+        if (varo::CMenuLayerObject* layer = FindLayerInstance(kWeaponSlotLayer, focused); layer != nullptr && !StatusIsLayerLocked(*layer)) {
+            layer->PlayAnimationByIndex(2, 0, immediate ? 0 : kStatusDefaultSet);
+            if (immediate) layer->SetAnimationEndFrame(2, 0, 0);
+        }
     }
     focusedWeaponSlot = focus && focused < kWeaponSlotCount ? static_cast<uint8_t>(focused) : 0xFF;
     if (sound) {

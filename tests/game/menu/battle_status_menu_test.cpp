@@ -3,6 +3,7 @@
 // against the real menu controller, with the party counted no further than the panels and slots.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -10,10 +11,14 @@
 #include "engine/foundation/hash.h"
 #include "game/battle/battle_chara_data.h"
 #include "game/battle/battle_manager.h"
+#include "game/data/item_config.h"
 #include "game/data/battle_global_param.h"
 #include "game/menu/battle_hud_menus.h"
 #include "game/menu/menu_access.h"
 #include "game/menu/menu_controller.h"
+#include "game/save/access/item_queries.h"
+#include "game/save/inventory_status.h"
+#include "game/save/item_status.h"
 #include "game/save/party_status.h"
 #include "game/world/field_party.h"
 #include "game/world/game_world.h"
@@ -21,6 +26,8 @@
 
 namespace vesk {
 namespace {
+
+using varo::operator""_h;
 
 TEST(BattleStatusValues, NearDeathCountsTheExactShareInWholeNumbers) {
     struct Case {
@@ -195,6 +202,65 @@ TEST_F(BattleStatusPanelsTest, ThePanelsFollowThePartySlotsAndNeverCountPastThem
     EXPECT_FALSE(panels->AddMember(0));
     panels->AddPanelEntry(33);
     EXPECT_EQ(panels->FindPanel(33), nullptr);
+}
+
+// A weapon slot's cache from a weapon of the inventory (the sample data holds no weapon with a
+// burst charge: a one-record item table and a rolled status stand in): it takes a new weapon's
+// shown charge (held to the maximum) and attack, keeps them while the weapon stays, and a handle
+// that does not resolve to the same entry counts as no weapon.
+class WeaponSlotCacheTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ItemEquipmentRecord record{};
+        record.header.itemId = "frames_blade"_h;
+        record.header.kind = kItemEquipment;
+        record.header.category = 60;
+        equipment.push_back(record);
+        index.push_back({record.header.itemId, 0, kItemEquipment});
+        GDSItemConfig& items = *root.Root().GetTable<GDSItemConfig>(GameDataSlot::ItemConfig);
+        items.m_lists.equipment.Init(equipment.data(), 1);
+        items.m_lists.index.Init(index.data(), 1);
+        items.m_lists.index.SortOnce();
+        items.MarkLoaded(nullptr, 0);
+    }
+    void TearDown() override { root.Root().GetTable<GDSItemConfig>(GameDataSlot::ItemConfig)->ClearLists(); }
+
+    test::PlayDataRootFixture root;
+    std::vector<ItemEquipmentRecord> equipment;
+    std::vector<ItemIndexRecord> index;
+};
+
+TEST_F(WeaponSlotCacheTest, TheCacheTakesANewWeaponsHeldChargeAndKeepsItWhileTheWeaponStays) {
+    ITEM_STATUS status{};
+    ASSERT_TRUE(RollItemStatus(&status, "frames_blade"_h, 0, nullptr));
+    status.powerVal = 1e9f;  // a damaged save's charge
+    status.powerRate[0] = 100;
+    const ItemHandle blade = AddItemToInventory("frames_blade"_h, 1, &status);
+    ASSERT_TRUE(static_cast<bool>(blade));
+    ASSERT_EQ(blade.Kind(), 1u) << "weapons are items of kind 1";
+    WeaponSlotCache cache;
+    ASSERT_NE(CMenuPlayerStatus::RefreshWeaponSlotCache(cache, blade), nullptr);
+    EXPECT_EQ(cache.itemHandle, blade.value);
+    EXPECT_EQ(cache.charge, 100u);
+    int32_t block[25] = {};
+    CalcItemStatBlock(status, block, nullptr);
+    EXPECT_EQ(cache.attack, static_cast<uint32_t>(std::max(block[2], 0)));
+
+    // The same weapon keeps what the cache took; the shown charge is the frame's business.
+    GetEquipmentRecordOfHandle(blade)->status.powerVal = 10.0f;
+    cache.charge = 7;
+    CMenuPlayerStatus::RefreshWeaponSlotCache(cache, blade);
+    EXPECT_EQ(cache.charge, 7u);
+
+    // A stale handle (same index, another generation) and a handle of another kind are no weapon.
+    ItemHandle stale = blade;
+    stale.value += 1u << 16;
+    EXPECT_EQ(CMenuPlayerStatus::RefreshWeaponSlotCache(cache, stale), nullptr);
+    EXPECT_EQ(cache.itemHandle, 0u);
+    ItemHandle other = blade;
+    other.value = (other.value & ~0xF000u) | 0x2000u;
+    EXPECT_EQ(CMenuPlayerStatus::RefreshWeaponSlotCache(cache, other), nullptr);
+    EXPECT_EQ(CMenuPlayerStatus::RefreshWeaponSlotCache(cache, ItemHandle{}), nullptr);
 }
 
 }  // namespace
