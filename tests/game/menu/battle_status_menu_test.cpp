@@ -204,6 +204,37 @@ TEST_F(BattleStatusPanelsTest, ThePanelsFollowThePartySlotsAndNeverCountPastThem
     EXPECT_EQ(panels->FindPanel(33), nullptr);
 }
 
+// The close pairs panels only with the three "battle_status" copies: a screen with more layers
+// than panels closes them all without reading past the panel table; the immediate close asks none
+// to close but still marks the screen as closing.
+TEST_F(BattleStatusPanelsTest, TheCloseReachesEveryLayerAndPairsOnlyThePanelCopies) {
+    Member(0, kPartyCharaRegular, 0);
+    Member(1, kPartyCharaRegular, 1);
+    ASSERT_TRUE(OpenMenuScreen(kPlayerStatusMenuName, 0));
+    varo::CMenuObject* screen = varo::GetMenuObject(kPlayerStatusMenuName);
+    ASSERT_NE(screen, nullptr);
+    for (uint16_t i = 0; i < CMenuPlayerStatus::kPanelCount; ++i) screen->AddLayerObject(kBattleStatusLayer)->m_instance = i;
+    for (const char* name : {"burst_guage_bg", "frames_extra_a", "frames_extra_b", "frames_extra_c"})
+        ASSERT_NE(screen->AddLayerObject(varo::CalcNameHash(name)), nullptr);
+    for (int i = 0; i < 3; ++i) MenuFrame();
+    CMenuPlayerStatus* panels = GetPlayerStatusMenu();
+    ASSERT_NE(panels, nullptr);
+    for (varo::CMenuLayerObject& layer : panels->m_layers) {
+        if (layer.IsInUse()) layer.m_open = 1;
+    }
+    panels->ClosePanels(true);
+    EXPECT_EQ(panels->closing, 1u);
+    EXPECT_EQ(panels->openState, kBattleStatusClosed);
+    for (const varo::CMenuLayerObject& layer : panels->m_layers) EXPECT_EQ(layer.m_closing, 0u);
+    panels->OpenPanels();
+    EXPECT_EQ(panels->closing, 0u);
+    panels->ClosePanels(false);
+    EXPECT_EQ(panels->closing, 1u);
+    uint32_t asked = 0;
+    for (const varo::CMenuLayerObject& layer : panels->m_layers) asked += layer.IsInUse() && layer.m_closing != 0 ? 1u : 0u;
+    EXPECT_GE(asked, 6u);  // the panels in use and the four other layers
+}
+
 // A weapon slot's cache from a weapon of the inventory (the sample data holds no weapon with a
 // burst charge: a one-record item table and a rolled status stand in): it takes a new weapon's
 // shown charge (held to the maximum) and attack, keeps them while the weapon stays, and a handle
