@@ -43,7 +43,7 @@ void OpenBattleHud() {
         menu->BeginHud();
     }
     OpenMenuScreen(kPlayerStatusMenuName, 0);
-    if (CMenuPlayerStatus* panels = GetPlayerStatusMenu()) panels->OpenBattleStatusLayers();
+    if (CMenuPlayerStatus* panels = GetPlayerStatusMenu()) panels->OpenPanels();
     // The enemy panels come with the heads-up and stay for the battle.
     OpenMenuScreen(kCharaStatusMenuName, 0);
 }
@@ -55,7 +55,7 @@ void CloseBattleHud(BTL_HUD_BRIDGE& bridge) {
         SendMenuCloseEvent(kBattleMenuName);
     }
     bridge.closeOption = 0;
-    if (CMenuPlayerStatus* panels = GetPlayerStatusMenu()) panels->CloseBattleStatusLayers(false);
+    if (CMenuPlayerStatus* panels = GetPlayerStatusMenu()) panels->ClosePanels(false);
 }
 
 // A heads-up layer is up once it has finished opening and has not been switched off (a layer
@@ -69,8 +69,9 @@ bool AreHudLayersOpened() {
     if (!IsHudLayerUp("battle_command"_h)) return false;
     // The dodiv palette's layer must not be up (a missing one counts as not up).
     if (IsHudLayerUp("dodiv_02_battle_command"_h)) return false;
+    // The party panels are up once none of their layers is left switched off.
     const CMenuPlayerStatus* panels = GetPlayerStatusMenu();
-    return panels == nullptr || panels->IsBattleStatusOpened();
+    return panels == nullptr || panels->IsNoPanelDeactivated();
 }
 
 }  // namespace btl_hud_bridge_detail
@@ -106,7 +107,7 @@ void UpdateBattleHudBridge(BTL_HUD_BRIDGE& bridge) {
             break;
         case BTL_HUD_BRIDGE::kClosing: {
             const CMenuPlayerStatus* panels = GetPlayerStatusMenu();
-            if (panels == nullptr || panels->IsBattleStatusClosed()) bridge.state = BTL_HUD_BRIDGE::kClosed;
+            if (panels == nullptr || panels->IsNoPanelShown()) bridge.state = BTL_HUD_BRIDGE::kClosed;
             break;
         }
         default:
@@ -117,7 +118,7 @@ void UpdateBattleHudBridge(BTL_HUD_BRIDGE& bridge) {
 bool SetPlayerStatusMode(uint8_t mode) {
     CMenuPlayerStatus* panels = GetPlayerStatusMenu();
     if (panels == nullptr) return false;
-    const bool set = panels->SetLayoutMode(mode);
+    const bool set = panels->ChangeFocus(mode);
     if (CMenuBattle* menu = GetBattleMenu()) {
         for (CMenuBattleCommandPallet& pallet : menu->pallets) pallet.layout = set ? 1 : 0;
     }
@@ -139,18 +140,12 @@ void RefreshCharaLevel(uint32_t value, uint32_t chara) {
 
 void UpdateHpGauge(float before, float after, uint32_t chara) {
     const uint32_t side = HudCharaSide(chara);
-    const auto hand = [&](HUD_GAUGE_RATES& gauge) {
-        gauge.before = before;
-        gauge.after = after;
-        ++gauge.changes;
-    };
     if ((side & kHudEnemyStandard) != 0) {
         // A hit on an enemy without a panel yet brings its panel up at once.
         if (CMenuCharaStatus* enemies = GetCharaStatusMenu(); enemies != nullptr && enemies->FindOrAddPanel(chara) != nullptr)
             enemies->AnimatePanelHp(before, after, chara);
     } else if ((side & kBtlSidePartyAiMask) != 0) {
-        CMenuPlayerStatus* panels = GetPlayerStatusMenu();
-        if (CMenuPlayerStatus::PANEL* panel = panels != nullptr ? panels->FindPanel(chara) : nullptr) hand(panel->hp);
+        if (CMenuPlayerStatus* panels = GetPlayerStatusMenu()) panels->ShowHpChange(before, after, chara);
     } else if ((side & kHudEnemyBoss) != 0) {
         if (CMenuBattle* menu = GetBattleMenu()) menu->AnimateBossHpBar(before, after);
     }
@@ -177,12 +172,14 @@ void NotifyHpGaugeChange(int32_t lost, uint32_t current, uint32_t maximum, uint3
 }
 
 void MarkPartyPanelChanged(uint32_t chara) {
+    CBattleManager* battle = GetBattleManager();
+    const BtlCharaWork* work = battle != nullptr && chara != 0 ? battle->GetChara(chara) : nullptr;
     CMenuPlayerStatus* panels = GetPlayerStatusMenu();
-    if (CMenuPlayerStatus::PANEL* panel = panels != nullptr ? panels->FindPanel(chara) : nullptr) panel->state = 2;
+    if (panels != nullptr && work != nullptr) panels->RefreshFaceOf(work->dataHandle);
 }
 
 void RequestPlayerStatusRefresh() {
-    if (CMenuPlayerStatus* panels = GetPlayerStatusMenu()) panels->refreshRequest = 1;
+    if (CMenuPlayerStatus* panels = GetPlayerStatusMenu()) panels->forceRefresh = 1;
 }
 
 void ResetBattleCmdPallets() {
@@ -221,21 +218,20 @@ void SetPlayerStatusSurfSupport(uint8_t value) {
 }
 
 void HidePlayerStatusLayers(bool instant) {
-    if (CMenuPlayerStatus* panels = GetPlayerStatusMenu()) panels->CloseBattleStatusLayers(instant);
+    if (CMenuPlayerStatus* panels = GetPlayerStatusMenu()) panels->ClosePanels(instant);
 }
 
 bool OpenPlayerStatusMenu() {
     if (!OpenMenuScreen(kPlayerStatusMenuName, 0)) return false;
     CMenuPlayerStatus* panels = GetPlayerStatusMenu();
     if (panels == nullptr) return false;
-    panels->OpenBattleStatusLayers();
+    panels->OpenPanels();
     return true;
 }
 
 bool IsPlayerStatusShown() {
     const CMenuPlayerStatus* panels = GetPlayerStatusMenu();
-    return panels != nullptr && panels->IsBattleStatusOpened() && !panels->IsBattleStatusClosed() &&
-           panels->closedByte == 0;
+    return panels != nullptr && panels->IsNoPanelDeactivated() && !panels->IsNoPanelShown() && panels->closing == 0;
 }
 
 void ShowBossTrance(uint32_t chara) {
@@ -467,6 +463,45 @@ public:
     bool IsTargetLocked() const override {
         const CBattleManager* battle = GetBattleManager();
         return battle != nullptr && battle->m_targetManager.lockedTarget != 0;
+    }
+    bool ReadPartyPanelSource(uint32_t dataHandle, BTL_HUD_PARTY_SOURCE& out) const override {
+        const CBtlCharaDataTable* table = GetBtlCharaDataTable();
+        const BtlCharaData* data = table != nullptr && dataHandle != 0 ? table->GetBtlCharaData(dataHandle) : nullptr;
+        if (data == nullptr) return false;
+        out = BTL_HUD_PARTY_SOURCE{};
+        out.maxHp = data->maxHp;
+        out.curHp = data->curHp;
+        out.maxMp = data->maxMp;
+        out.curMp = data->curMp;
+        out.level = data->level;
+        out.nextExp = data->nextExp;
+        out.curExp = data->curExp;
+        out.statusHandle = data->statusHandle.value;
+        out.weaponRecast = data->weaponRecast;
+        constexpr int32_t kTranceStatus = 31;
+        BtlAddStatusTable* statuses = GetBtlAddStatusTable();
+        const BTL_ADD_STATUS_CHARA* record = statuses != nullptr ? statuses->GetChara(data->addStatusSlot) : nullptr;
+        if (record != nullptr && statuses->HasStatus(data->addStatusSlot, kTranceStatus)) {
+            out.tranceRunning = 1;
+            for (const BTL_ADD_STATUS_ENTRY& entry : record->entries) {
+                if (entry.handle == 0 || entry.statusId != kTranceStatus) continue;
+                if (const TIMER_INFO* timer = statuses->GetTimers().Get(entry.timer)) {
+                    out.tranceDuration = timer->duration;
+                    out.tranceElapsed = timer->duration - timer->remaining;
+                }
+                break;
+            }
+        }
+        return true;
+    }
+    uint32_t GetCharaDataHandle(uint32_t chara) const override {
+        CBattleManager* battle = GetBattleManager();
+        const BtlCharaWork* work = battle != nullptr && chara != 0 ? battle->GetChara(chara) : nullptr;
+        return work != nullptr ? work->dataHandle : 0;
+    }
+    float GetTranceCharge() const override {
+        const CBattleManager* battle = GetBattleManager();
+        return battle != nullptr ? battle->tranceCharge : 0.0f;
     }
     bool ReadEscapeSource(BTL_HUD_ESCAPE_SOURCE& out) const override {
         CBattleManager* battle = GetBattleManager();

@@ -181,7 +181,8 @@ bool CMND_UPDATE_PARTY(varo::LuaCommandContext*, uint32_t) {
     SelectFieldPartyMembers(*world);
     CMenuPlayerStatus* status = GetPlayerStatusMenu();
     if (status == nullptr) return false;
-    status->AssignBattleStatusSlots();
+    status->AssignBattleStatusSlots(3);
+    status->RefreshAll();
     return true;
 }
 

@@ -83,6 +83,22 @@ struct BTL_HUD_ENEMY_SOURCE {
     float radius = 0.0f;
 };
 
+// What a party panel reads of a member's battle character data each frame.
+struct BTL_HUD_PARTY_SOURCE {
+    uint32_t maxHp = 0;
+    uint32_t curHp = 0;
+    uint32_t maxMp = 0;
+    float curMp = 0.0f;
+    uint8_t level = 0;
+    uint32_t nextExp = 0;  // experience the level needs
+    uint32_t curExp = 0;  // experience gained in the level
+    uint32_t statusHandle = 0;  // the character status the data mirrors (0 none)
+    float weaponRecast = 0.0f;  // the weapon switch's cool-down
+    uint8_t tranceRunning = 0;  // the trance status (31) holds
+    float tranceDuration = 0.0f;  // its timer's length and time run (0 without a timer)
+    float tranceElapsed = 0.0f;
+};
+
 // The most battle characters the battle holds.
 inline constexpr uint32_t kBtlHudCharaCapacity = 195;
 
@@ -122,6 +138,13 @@ public:
     virtual uint32_t CollectBattleCharas(uint32_t* out, uint32_t capacity) const = 0;
     // A battle character's panel values (chara 0: only the object's); false without a battle.
     virtual bool ReadEnemyPanelSource(uint32_t chara, uint32_t objectHandle, BTL_HUD_ENEMY_SOURCE& out) const = 0;
+
+    // A battle character data slot's panel values; false without the table or for a stale handle.
+    virtual bool ReadPartyPanelSource(uint32_t dataHandle, BTL_HUD_PARTY_SOURCE& out) const = 0;
+    // The battle character data handle of a battle character (0 for a stale handle or none).
+    virtual uint32_t GetCharaDataHandle(uint32_t chara) const = 0;
+    // The battle's trance charge (0 without a battle).
+    virtual float GetTranceCharge() const = 0;
 
 protected:
     ~IBattleHudLink() = default;

@@ -49,12 +49,6 @@ T* FindHudScreen(uint32_t menuId) {
     return dynamic_cast<T*>(varo::GetMenuObject(menuId));
 }
 
-// A layer copy that has finished opening: set up, open and its open track held.
-bool IsHudLayerOpened(const varo::CMenuLayerObject& layer) {
-    return layer.IsFullyOpen() && layer.m_tracks[0].request == 0 &&
-           layer.m_tracks[0].state == varo::MENU_LAYER_TRACK::kHeld && layer.m_tracks[0].playOut == 0;
-}
-
 }  // namespace battle_hud_menus_detail
 
 using namespace battle_hud_menus_detail;
@@ -537,110 +531,6 @@ void CMenuBattle::UpdateDodivHeadIcon() {
     dodivIconPos = p;
     dodivIconScale = scale;
     PlaceHudModel(layer->GetModelObject(), p, scale);
-}
-
-void CMenuPlayerStatus::Step() {
-    CLuaMenuObject::Step();
-    if (!IsRunning()) return;
-    if (openStep < 255) ++openStep;
-    if (groupAcquired == 0 && varo::GetResourceGroupRef() != nullptr) {
-        m_groupTable = varo::GetResourceGroupRef();
-        varo::AcquireResourceGroup(m_groupTable, kStatusGroup);
-        groupAcquired = 1;
-    }
-    UpdateOpen();
-}
-
-void CMenuPlayerStatus::Term() {
-    // A screen ended before it ran took nothing: nothing to give back.
-    if (groupAcquired != 0) varo::ReleaseResourceGroup(m_groupTable, kStatusGroup);
-    groupAcquired = 0;
-    m_groupTable = nullptr;
-    openState = kBattleStatusClosed;
-    CLuaMenuObject::Term();
-}
-
-void CMenuPlayerStatus::UpdateOpen() {
-    if (openState == kBattleStatusOpenRequested) openState = kBattleStatusWaitingIcons;
-    if (openState == kBattleStatusWaitingIcons) {
-        const bool loading = groupAcquired != 0 ? varo::IsResourceGroupLoading(m_groupTable, kStatusGroup)
-                                                : varo::GetResourceGroupRef() != nullptr;
-        if (!loading) openState = kBattleStatusOpeningPanels;
-    }
-    if (openState == kBattleStatusOpeningPanels) {
-        SetAllLayersHidden(kHideWhileOpening, false);
-        const uint32_t copies = GetLayerInstanceCount(kBattleStatusLayer);
-        for (uint32_t i = 0; i < copies; ++i) SetLayerOpen(kBattleStatusLayer, i, true);
-        openState = kBattleStatusOpen;
-    }
-}
-
-bool CMenuPlayerStatus::SetLayoutMode(uint8_t mode) {
-    if (openStep == 0 || (mode != 1 && mode != 2)) return false;
-    layoutMode = mode;
-    if (mode == 1) AssignBattleStatusSlots();
-    // Mode 2 keeps the members and asks every panel to be drawn again in its new place.
-    for (PANEL& panel : panels) {
-        if (panel.chara != 0) panel.state = 2;
-    }
-    return true;
-}
-
-uint32_t CMenuPlayerStatus::AssignBattleStatusSlots() {
-    for (PANEL& panel : panels) panel = PANEL{};
-    const IBattleHudLink* battle = Seam<IBattleHudLink>::Get();
-    if (battle == nullptr || !battle->HasBattle()) return 0;
-    uint32_t charas[kPanelCount] = {};
-    const uint32_t count = battle->CollectPartyCharas(charas, kPanelCount);
-    for (uint32_t i = 0; i < count; ++i) {
-        panels[i].chara = charas[i];
-        panels[i].state = 2;
-    }
-    return count;
-}
-
-CMenuPlayerStatus::PANEL* CMenuPlayerStatus::FindPanel(uint32_t chara) {
-    if (chara == 0) return nullptr;
-    for (PANEL& panel : panels) {
-        if (panel.chara == chara) return &panel;
-    }
-    return nullptr;
-}
-
-void CMenuPlayerStatus::OpenBattleStatusLayers() {
-    closedByte = 0;
-    if (openState == kBattleStatusOpen && IsBattleStatusOpened()) return;
-    SetAllLayersHidden(kHideWhileOpening, true);
-    openState = kBattleStatusOpenRequested;
-}
-
-void CMenuPlayerStatus::CloseBattleStatusLayers(bool instant) {
-    openState = kBattleStatusClosed;
-    SetAllLayersHidden(kHideWhileOpening, false);
-    for (uint32_t i = 0; i < kLayerCapacity; ++i) {
-        varo::CMenuLayerObject* layer = FindLayerObject(kBattleStatusLayer, i);
-        if (layer == nullptr) break;
-        if (instant) layer->RequestClose(1);
-        SetLayerOpen(kBattleStatusLayer, i, false);
-    }
-}
-
-bool CMenuPlayerStatus::IsBattleStatusOpened() const {
-    if (openState != kBattleStatusOpen) return false;
-    bool any = false;
-    for (const varo::CMenuLayerObject& layer : m_layers) {
-        if (!layer.IsInUse() || layer.m_nameHash != kBattleStatusLayer) continue;
-        if (!IsHudLayerOpened(layer)) return false;
-        any = true;
-    }
-    return any;
-}
-
-bool CMenuPlayerStatus::IsBattleStatusClosed() const {
-    for (const varo::CMenuLayerObject& layer : m_layers) {
-        if (layer.IsInUse() && layer.m_nameHash == kBattleStatusLayer) return false;
-    }
-    return true;
 }
 
 void CMenuCharaStatus::Step() {

@@ -12,8 +12,11 @@
 #include "engine/menu/resource_group.h"
 #include "game/menu/battle_hud_link.h"
 #include "game/menu/lua_menu_object.h"
+#include "game/save/play_handles.h"
 
 namespace vesk {
+
+struct VS_INVINFO_EQUIPMENT_P;
 
 inline constexpr uint32_t kBattleMenuName = varo::ConstCrc32("battle_menu");
 inline constexpr uint32_t kPlayerStatusMenuName = varo::ConstCrc32("player_status_menu");
@@ -246,60 +249,215 @@ enum BattleStatusOpenState : int32_t {
     kBattleStatusOpen = 4,
 };
 
+// The change of the controlled member: idle, the panels hidden, their animations played, shown.
+enum BattleStatusFocusState : int32_t {
+    kBattleFocusIdle = 0,
+    kBattleFocusHide = 1,
+    kBattleFocusAnimate = 2,
+    kBattleFocusReveal = 3,
+};
+
+// The trance gauge on the first panel: idle, a trance running, ending, the charge shown.
+enum TranceGaugeState : int32_t {
+    kTranceIdle = 0,
+    kTranceRunning = 1,
+    kTranceEnding = 2,
+    kTranceCharge = 3,
+};
+
+// The weapon slots: off, to be set up, updated every frame.
+enum BurstGaugeState : uint8_t {
+    kBurstOff = 0,
+    kBurstSetupPending = 1,
+    kBurstUpdating = 4,
+};
+
+// One party panel: the member's battle character data (0 a free panel), its face pack (one
+// reference held), the face look applied (10, 20, 40; 0 none), its face loading (0 idle,
+// 1 requested, 2 waiting for the pack, 3 applied), the "battle_status" copy showing it (-1 none).
+struct BattleStatusPanel {
+    varo::CResTexture* faceTexture = nullptr;
+    uint32_t handle = 0;
+    uint8_t faceKind = 0;
+    int32_t loadState = 0;
+    int8_t layerIndex = -1;
+    uint8_t active = 0;
+    uint8_t nearDeathShown = 0;
+};
+
+// What a panel shows as last worked out from its member (written whether or not the layer's
+// layout model is there, so the panel reads the same with or without menu data).
+struct BattleStatusPanelView {
+    float hpRate = 0.0f;  // the HP bar
+    float trailRate = 0.0f;  // the trailing bar, where its last move ends
+    float expRate = 0.0f;  // the EXP bar (the large panel's)
+    uint32_t mpSegments = 0;  // MP segments in use (at most six are drawn)
+    uint32_t mpFull = 0;  // full segments
+    float mpPart = 0.0f;  // the rate of the segment being filled
+    uint8_t mpShown = 0;
+    uint32_t level = 0;
+    uint32_t hp = 0;
+    uint32_t maxHp = 0;
+    uint8_t down = 0;
+    uint8_t nearDeath = 0;
+    uint32_t hpMoves = 0;  // HP changes shown
+    uint32_t shakes = 0;  // of them, losses that shook the panel
+};
+
+// A weapon slot as last shown: its weapon (0 none), the charge shown in percent and the attack.
+struct WeaponSlotCache {
+    uint32_t itemHandle = 0;
+    uint32_t charge = 0;
+    uint32_t attack = 0;
+};
+
 class CMenuPlayerStatus final : public CLuaMenuObject {
 public:
     static constexpr uint32_t kPanelCount = 3;
+    static constexpr uint32_t kWeaponSlotCount = 3;
+    static constexpr uint32_t kStatusIconCount = 10;
+    static constexpr uint32_t kMpSegmentCount = 6;
     // The texture group of the panels' status icons, held while the screen runs.
     static constexpr uint32_t kStatusGroup = varo::ConstCrc32("status");
-    // The hide reason of every layer between the open request and the panels' opening.
+    static constexpr uint32_t kWeaponSlotLayer = varo::ConstCrc32("burst_guage_l");
+    static constexpr uint32_t kWeaponBgLayer = varo::ConstCrc32("burst_guage_bg");
+    // The control-flag bits that hide the MP segments and the weapon slots.
+    static constexpr uint32_t kCtrlFlagHideMp = 0x4;
+    static constexpr uint32_t kCtrlFlagHideWeaponSlots = 0x1000;
+    // Hide reasons: panels past the party and the focus change; between the open request and the
+    // panels' opening; the field's automatic hiding in towns.
+    static constexpr uint8_t kHidePastParty = 0x40;
     static constexpr uint8_t kHideWhileOpening = 0x80;
+    // The share of the maximum at or below which a member is near death (percent).
+    static constexpr uint32_t kNearDeathPercent = 20;
+    // Face looks: normal, in battle, near death.
+    static constexpr uint8_t kFaceNormal = 10;
+    static constexpr uint8_t kFaceBattle = 20;
+    static constexpr uint8_t kFaceNearDeath = 40;
     ~CMenuPlayerStatus() override { Term(); }
-    // Gives the status icon group back, then ends as a script screen.
+    // Drops the panels' face packs, gives the status icon group back, then ends as a script screen.
     void Term() override;
-    struct PANEL {
-        uint32_t chara = 0;  // the battle character shown, 0 none
-        uint8_t state = 0;  // 2: changed, to be redrawn
-        HUD_GAUGE_RATES hp;
-    };
-    // Counts the screen's opening steps while it runs; once running it takes the status icon
-    // group, and each step moves the opening on (UpdateOpen).
+    // The script step, then (from the first running step, which sets the screen up) the frame's
+    // face loading, opening, panels and weapon slots.
     void Step() override;
-    // The layout mode: 1 assigns the party to the panels, 2 rearranges them. False (nothing
-    // changed) while the screen is in its first opening step or for another mode.
-    bool SetLayoutMode(uint8_t mode);
-    // The party members of the battle (the party side but the controlled character, in record
-    // order) onto the three panels; panels left over show nobody. The number assigned.
-    uint32_t AssignBattleStatusSlots();
-    // The first panel showing the character, or null (never for 0).
-    PANEL* FindPanel(uint32_t chara);
-    // The opening asked for: every layer hidden until the panels open (nothing when they are
-    // open already); the close: the opening given up and the "battle_status" layers (every copy)
-    // asked to close.
-    void OpenBattleStatusLayers();
-    void CloseBattleStatusLayers(bool instant);
-    // The opening's frame: a request waits for the status icon textures (without a group table
-    // there is nothing to wait for), then the layers are shown again and the "battle_status"
-    // copies opened.
-    void UpdateOpen();
-    // The opening is through and every "battle_status" layer has finished opening (none: false);
-    // all of them are closed (none: true).
-    bool IsBattleStatusOpened() const;
-    bool IsBattleStatusClosed() const;
-    bool HasPassedOpeningStep(uint8_t step) const { return openStep > step; }
+    // The screen's set-up: the status icon group taken, the panels cleared, the update on.
+    void OpenInitialGroup();
 
-    PANEL panels[kPanelCount];
-    uint8_t layoutMode = 0;
-    uint8_t openStep = 0;  // 0: the first opening step
-    uint8_t refreshRequest = 0;
+    // ---- The panel table ----
+    // A member into the first free panel (nothing with three in use).
+    void AddPanelEntry(uint32_t handle);
+    // The member's panel cleared; the later ones move down a place.
+    void RemovePanelEntry(uint32_t handle);
+    // The party's members shown on the panels: mode 0 panels take their place's layer, 1 and 2
+    // follow the order of the world's party slots, 3 builds the panels anew from them.
+    void AssignBattleStatusSlots(uint32_t mode);
+    // A member on the next panel; false for 0, with three panels in use, or without its layer.
+    bool AddMember(uint32_t handle);
+    // The members counted for the panels: the present regular party members, and never more than
+    // three or than the world's party slots that hold one.
+    uint32_t CountBattleParty() const;
+    bool IsPanelIndexInUse(uint32_t index) const;
+    // The first panel showing the member (never for 0), or null.
+    BattleStatusPanel* FindPanel(uint32_t handle);
+    const BattleStatusPanel* FindPanel(uint32_t handle) const;
+
+    // ---- Opening, closing and showing ----
+    void OpenPanels();
+    void ClosePanels(bool immediate);
+    void UpdateOpen();
+    void UpdatePanels();
+    void SyncLeftMembers();
+    bool RefreshAll();
+    // The controlled member moved forward (1) or back (2); false while the opening is requested.
+    bool ChangeFocus(uint32_t kind);
+    void SetPanelsShown(bool show);
+    bool IsNoPanelShown() const;
+    bool IsNoPanelDeactivated() const;
+    bool AreAllPanelsClosing() const;
+    bool AreFacesLoaded() const;
+    void RefreshFaceOf(uint32_t handle);
+    void RefreshAllFaces();
+    // The opening has gone past the step (1: the request has been taken).
+    bool HasPassedOpeningStep(int32_t step) const { return openState > step; }
+
+    // ---- A panel's contents ----
+    void UpdateFaceLoading();
+    void UpdateFace(BattleStatusPanel& panel, bool force);
+    void SetFaceTexture(BattleStatusPanel& panel, uint8_t kind);
+    void UpdateNearDeathTextures(BattleStatusPanel& panel, bool force);
+    void UpdatePanelBars(BattleStatusPanel& panel, bool force);
+    void UpdateMpSegments(BattleStatusPanel& panel, bool large);
+    void UpdatePanelTexts(BattleStatusPanel& panel, bool withLevel);
+    void UpdateTranceGauge(BattleStatusPanel& panel);
+    // A member's HP moved from one rate to another (the battle character's handle).
+    void ShowHpChange(float oldRate, float newRate, uint32_t chara);
+    // The face look a member gets: near death, in battle, normal.
+    static uint8_t FaceKindOf(uint32_t hp, uint32_t maxHp, bool inBattle);
+    // Near death: HP at or below the share of the maximum (whole numbers, so exactly the share
+    // counts); HP 0 is near death too, a maximum of 0 makes every HP a share of 0.
+    static bool IsNearDeath(uint32_t hp, uint32_t maxHp);
+    // The MP segments of a maximum and the full ones of the MP (its whole part); a unit of 0 gives
+    // none of either.
+    static void MpSegmentsOf(uint32_t maxMp, float mp, uint32_t unit, uint32_t& segments, uint32_t& full,
+                             float& part);
+
+    // ---- The weapon slots ----
+    void UpdateBurstGauge();
+    bool SetupWeaponSlots();
+    void UpdateWeaponSlots();
+    void ClearWeaponSlot(uint32_t slot);
+    void FocusWeaponSlot(uint32_t slot, bool immediate, bool focus, bool sound);
+    // The slot's cache takes a weapon that is not the one it holds: its shown charge and attack
+    // (a weapon that does not resolve empties the cache's handle). The resolved entry, or null.
+    static const VS_INVINFO_EQUIPMENT_P* RefreshWeaponSlotCache(WeaponSlotCache& cache, ItemHandle weapon);
+    void PlaceWeaponSlot(uint32_t slot, uint32_t bone);
+    // A weapon's burst charge as shown: truncated after adding 0.9 and held to [0, maximum]
+    // (a negative, NaN or huge charge from a save shows 0 or the maximum).
+    static uint32_t BurstChargeShown(float charge, uint32_t maximum);
+    // Digits of a shown charge: 1 below 10, 2 below 100, else 3.
+    static uint32_t ChargeDigits(uint32_t charge);
+
+    BattleStatusPanel panels[kPanelCount];
+    BattleStatusPanelView views[kPanelCount];
+    uint8_t panelCount = 0;
+    uint32_t statusIconSlots[kPanelCount][kStatusIconCount] = {};
+    int32_t openState = kBattleStatusClosed;
+    int32_t focusState = kBattleFocusIdle;
+    int32_t tranceState = kTranceIdle;
+    float tranceCountdown = 0.0f;
+    uint8_t focusKind = 0;
+    uint8_t forceRefresh = 0;
+    uint8_t tranceShown = 0;
+    uint8_t updateEnabled = 0;
+    uint8_t updateEnabled2 = 0;
+    uint8_t panelsShown = 1;
+    uint8_t closing = 0;
+    uint8_t tranceOverride = 0;
+    int32_t weaponBaseDrawPriority = 0;
+    uint8_t weaponLayoutDone = 0;
+    WeaponSlotCache weaponSlots[kWeaponSlotCount];
+    uint8_t burstState = kBurstOff;
+    uint8_t focusedWeaponSlot = 0xFF;  // the slot last focused (0xFF none)
+    uint32_t weaponFocusSounds = 0;
+    // What the battle's bridge hands the screen for the party leader and the surfing support.
     uint8_t surfSupport = 0;
-    uint8_t closedByte = 0;
     int32_t leaderColumn = -1;
     uint32_t leaderValues[2] = {};
-    int32_t openState = kBattleStatusClosed;
-    uint8_t groupAcquired = 0;
 
 private:
+    varo::CMenuLayerObject* PanelLayer(const BattleStatusPanel& panel);
+    void ClearPanel(BattleStatusPanel& panel, bool release);
+    void ResetBattleStatusLayer(varo::CMenuLayerObject& layer);
+    void PlayPanelFocusAnimation(varo::CMenuLayerObject& layer, uint32_t index);
+    void PlayFocusChange(uint32_t kind, uint32_t phase);
+    void PlacePanel(uint32_t index);
+    void SetupPanelGauges(BattleStatusPanel& panel);
+    bool RequestPanelFace(BattleStatusPanel& panel);
+    void CreatePanelStatusIcons();
+    void OpenPanelLayer(varo::CMenuLayerObject& layer);
+    void ClosePanelLayer(varo::CMenuLayerObject& layer);
     varo::ResourceGroupRef* m_groupTable = nullptr;
+    uint8_t m_groupAcquired = 0;
 };
 
 class CMenuCharaStatus final : public CLuaMenuObject {

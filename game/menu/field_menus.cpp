@@ -86,8 +86,11 @@ void ShowBattleHud(bool show, bool immediate) {
 }
 
 void RefreshBattleStatusHud() {
-    // Assigning marks every filled panel to be drawn again.
-    if (CMenuPlayerStatus* status = GetPlayerStatusMenu()) status->AssignBattleStatusSlots();
+    // The panels built anew from the party's slots, and drawn again.
+    if (CMenuPlayerStatus* status = GetPlayerStatusMenu()) {
+        status->AssignBattleStatusSlots(3);
+        status->RefreshAll();
+    }
 }
 
 FIELD_MENU_MODE_STATE& GetFieldMenuModeState() {

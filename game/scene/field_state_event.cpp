@@ -370,7 +370,10 @@ bool EventState::Update(FieldStateContext& context) {
             if (world != nullptr && m_env.kind != kEventEnvBattle) {
                 SetupFieldParty(*world, false);
                 // The status panels show the party the event left.
-                if (CMenuPlayerStatus* status = GetPlayerStatusMenu()) status->AssignBattleStatusSlots();
+                if (CMenuPlayerStatus* status = GetPlayerStatusMenu()) {
+                    status->AssignBattleStatusSlots(3);
+                    status->RefreshAll();
+                }
                 if (CFunyaManager* funya = GetFunyaManager()) funya->UpdatePartyFunyaSquads(false);
                 // The NPCs are set up again as a map's set-up sets them up; the kingdom map keeps
                 // its residents and only dresses the party.

@@ -97,7 +97,10 @@ void SetUpMapParty(CScnGameWorld& world) {
     SetupFieldParty(world, false);
     SelectFieldPartyMembers(world);
     // The status panels show the map's party.
-    if (CMenuPlayerStatus* status = GetPlayerStatusMenu()) status->AssignBattleStatusSlots();
+    if (CMenuPlayerStatus* status = GetPlayerStatusMenu()) {
+        status->AssignBattleStatusSlots(3);
+        status->RefreshAll();
+    }
     ResetPartyActions(world);
     if (CFunyaManager* funya = GetFunyaManager()) funya->UpdatePartyFunyaSquads(false);
 }

@@ -197,7 +197,10 @@ bool PhaseUpdateState::Update(FieldStateContext& context) {
         run.RestoreSavedClocks();
         SetupFieldParty(*world, true);
         SelectFieldPartyMembers(*world);
-        if (CMenuPlayerStatus* status = GetPlayerStatusMenu()) status->AssignBattleStatusSlots();
+        if (CMenuPlayerStatus* status = GetPlayerStatusMenu()) {
+            status->AssignBattleStatusSlots(3);
+            status->RefreshAll();
+        }
         if (CFunyaManager* funya = GetFunyaManager()) funya->UpdatePartyFunyaSquads(false);
         SetUpMapPeopleAndObjects(*world, true, false);
         CollectTriggerAreas(*world, false);

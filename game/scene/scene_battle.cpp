@@ -13,6 +13,9 @@
 #include "engine/input/input_ctrl_list.h"
 #include "engine/menu/menu_object.h"
 #include "game/battle/battle_manager.h"
+#include "game/battle/btl_hud_bridge.h"
+#include "game/menu/battle_hud_menus.h"
+#include "game/menu/menu_access.h"
 #include "game/battle/btl_add_status_table.h"
 #include "game/battle/btl_events.h"
 #include "game/battle/enemy_generate_manager.h"
@@ -356,6 +359,13 @@ void CSceneBattle::OnStart() {
 }
 
 void CSceneBattle::OnEnd() {
+    // The battle's heads-up goes with the battle: its party panels close, and the status screen
+    // the battle opened is taken down with them (the field opens its own where it shows one).
+    if (CBattleManager* battle = GetBattleManager()) {
+        RequestBattleHud(battle->m_hudBridge, 1, 0);
+        UpdateBattleHudBridge(battle->m_hudBridge);
+        CloseMenuScreen(kPlayerStatusMenuName);
+    }
     ReleaseGameDataBattle();
 }
 

@@ -14,6 +14,7 @@
 #include "engine/runtime/random_channels.h"
 #include "game/data/battle_global_param.h"
 #include "game/battle/battle_manager.h"
+#include "game/battle/btl_hud_bridge.h"
 #include "game/battle/enemy_generate_manager.h"
 #include "game/camera/camera_ctrl_chase.h"
 #include "game/camera/field_cameras.h"
@@ -310,6 +311,8 @@ bool InitState::UpdateCamera(Context& c) {
             return false;
         case 2: {
             SetHudPair(0, 1);
+            // The intro is over: the battle's heads-up (its screens and the party panels) opens.
+            if (CBattleManager* battle = GetBattleManager()) RequestBattleHud(battle->m_hudBridge, 0, 1);
             SetPlayerStatusShown(false);
             SetCharaStatusInitValue(0);
             if (const GameDataTableSet* data = GetGameDataContainer(); data != nullptr && data->playRun.weaponGaugeReset != 0)

@@ -407,16 +407,24 @@ TEST_F(NaturalRecoveryTest, TheRecoveredShareShowsOnTheMembersPartyPanel) {
     ASSERT_TRUE(CreateMenuController(7, 7, 8, 8));
     CBattleManager* published = SetBattleManager(manager.get());
     ASSERT_TRUE(OpenMenuScreen(kPlayerStatusMenuName, 0));
-    GetPlayerStatusMenu()->panels[0].chara = manager->m_charas[0].inUse;
+    CMenuPlayerStatus& panels = *GetPlayerStatusMenu();
+    panels.panels[0].handle = manager->m_charas[0].dataHandle;
+    panels.panels[0].active = 1;
+    panels.panels[0].layerIndex = 0;
+    varo::CMenuLayerObject* layer = panels.AddLayerObject(kBattleStatusLayer);
+    ASSERT_NE(layer, nullptr);
+    layer->m_setupPending = 0;
     BtlCharaData& data = table.m_slots[1];
     data.maxHp = 1000;
     data.curHp = 10;  // 1 %: shown as the least share
     manager->UpdateNaturalRecovery(0.0f);
-    EXPECT_FLOAT_EQ(GetPlayerStatusMenu()->panels[0].hp.after, 0.02f);
+    EXPECT_FLOAT_EQ(panels.views[0].hpRate, 0.02f);
+    const uint32_t moves = panels.views[0].hpMoves;
     Run(1.0f);  // 20 % of 1000 x 0.2 = 40 a second
     EXPECT_EQ(data.curHp, 50u);
-    EXPECT_FLOAT_EQ(GetPlayerStatusMenu()->panels[0].hp.before, 0.05f);
-    EXPECT_FLOAT_EQ(GetPlayerStatusMenu()->panels[0].hp.after, 0.05f);
+    EXPECT_FLOAT_EQ(panels.views[0].hpRate, 0.05f);
+    EXPECT_GT(panels.views[0].hpMoves, moves);
+    EXPECT_EQ(panels.views[0].shakes, 0u);  // a recovery does not shake the panel
     SetBattleManager(published);
     DestroyMenuController();
 }

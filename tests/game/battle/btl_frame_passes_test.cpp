@@ -160,14 +160,14 @@ TEST_F(BtlWeaponPassTest, ALevelGainedByTheExperienceEventRefreshesThePanelsAndS
     ASSERT_TRUE(AddUniqueEffectId(data->resList, 900));
     ASSERT_TRUE(PostBtlEventExp(Battle(), ai->inUse, 1));  // no level: nothing to tell
     UpdateBtlEventPass(Battle(), 0.0f);
-    EXPECT_EQ(GetPlayerStatusMenu()->refreshRequest, 0u);
+    EXPECT_EQ(GetPlayerStatusMenu()->forceRefresh, 0u);
     EXPECT_EQ(ai->levelPopup, 0u);
     EXPECT_EQ(data->resList.count, 1);
 
     ASSERT_TRUE(PostBtlEventExp(Battle(), ai->inUse, 100000));
     UpdateBtlEventPass(Battle(), 0.0f);
     EXPECT_GT(root.Data().charaStatus.GetCharaStatus(mate)->nowLv, level);
-    EXPECT_EQ(GetPlayerStatusMenu()->refreshRequest, 1u);
+    EXPECT_EQ(GetPlayerStatusMenu()->forceRefresh, 1u);
     EXPECT_EQ(data->resList.count, 0);
     const uint32_t popup = ai->levelPopup;
     ASSERT_NE(popup, 0u);

@@ -18,6 +18,7 @@
 #include "game/menu/field_menus.h"
 #include "game/menu/menu_access.h"
 #include "game/menu/menu_controller.h"
+#include "game/world/game_world.h"
 #include "tests/support/test_allocator.h"
 
 namespace vesk {
@@ -33,8 +34,13 @@ protected:
         previous = SetBattleManager(manager.get());
         table = std::make_unique<CBtlCharaDataTable>();
         previousTable = SetBtlCharaDataTable(table.get());
+        // The party panels step only while a world is there.
+        world = std::make_unique<CScnGameWorld>();
+        previousWorld = SetScnGameWorld(world.get());
     }
     void TearDown() override {
+        SetScnGameWorld(previousWorld);
+        world.reset();
         SetBtlCharaDataTable(previousTable);
         SetBattleManager(previous);
         manager.reset();
@@ -75,6 +81,8 @@ protected:
     CBattleManager* previous = nullptr;
     std::unique_ptr<CBtlCharaDataTable> table;
     CBtlCharaDataTable* previousTable = nullptr;
+    std::unique_ptr<CScnGameWorld> world;
+    CScnGameWorld* previousWorld = nullptr;
     uint16_t nextData = 10;
 };
 
@@ -114,9 +122,13 @@ TEST_F(BtlHudBridgeTest, EachSideIsShownOnItsOwnScreenAndStaleHandlesChangeNothi
     const uint32_t member = Chara(kBtlSideParty);
     const uint32_t controlled = Chara(kBtlSideControlled);
     CMenuPlayerStatus& panels = *GetPlayerStatusMenu();
-    panels.openStep = 1;
-    ASSERT_EQ(panels.AssignBattleStatusSlots(), 1u);  // the controlled character has no panel
-    EXPECT_EQ(panels.panels[0].chara, member);
+    // A panel showing the member's battle data takes its HP change; the others stay as they are.
+    panels.panels[0].handle = manager->GetChara(member)->dataHandle;
+    panels.panels[0].active = 1;
+    panels.panels[0].layerIndex = 0;
+    varo::CMenuLayerObject* panelLayer = panels.AddLayerObject(kBattleStatusLayer);
+    ASSERT_NE(panelLayer, nullptr);
+    panelLayer->m_setupPending = 0;
 
     UpdateHpGauge(0.5f, 0.25f, boss);
     UpdateHpGauge(0.8f, 0.6f, member);
@@ -124,8 +136,9 @@ TEST_F(BtlHudBridgeTest, EachSideIsShownOnItsOwnScreenAndStaleHandlesChangeNothi
     UpdateHpGauge(0.8f, 0.6f, 0x00050007u);  // stale
     EXPECT_FLOAT_EQ(GetBattleMenu()->bossHpBar.after, 0.25f);
     EXPECT_EQ(GetBattleMenu()->bossBarRising, 0u);
-    EXPECT_FLOAT_EQ(panels.panels[0].hp.after, 0.6f);
-    EXPECT_EQ(panels.panels[0].hp.changes, 1u);
+    EXPECT_FLOAT_EQ(panels.views[0].hpRate, 0.6f);
+    EXPECT_EQ(panels.views[0].hpMoves, 1u);
+    EXPECT_EQ(panels.views[0].shakes, 1u);
     EXPECT_EQ(GetCharaStatusMenu()->FindPanel(boss), nullptr);
     EXPECT_EQ(GetCharaStatusMenu()->FindPanel(controlled), nullptr);
 
@@ -183,8 +196,8 @@ TEST_F(BtlHudBridgeTest, TheBridgeOpensTheScreensAndTheirLayersThenClosesThemAga
     UpdateBattleHudBridge(bridge);  // the party panels have not passed their second step yet
     EXPECT_EQ(bridge.state, BTL_HUD_BRIDGE::kMenusOpening);
     ASSERT_TRUE(RunUntil(bridge, BTL_HUD_BRIDGE::kShown));
-    EXPECT_TRUE(GetPlayerStatusMenu()->IsBattleStatusOpened());
-    EXPECT_TRUE(IsPlayerStatusShown());
+    EXPECT_TRUE(GetPlayerStatusMenu()->IsNoPanelDeactivated());
+    EXPECT_FALSE(IsPlayerStatusShown());  // no party: no panel shows
     EXPECT_TRUE(IsMenuLayerSettled(kBattleMenuName, "battle_command"_h));
     EXPECT_FALSE(IsMenuLayerSettled(kBattleMenuName, "dodiv_02_battle_command"_h));  // none
     UpdateBattleHudBridge(bridge);
@@ -193,11 +206,12 @@ TEST_F(BtlHudBridgeTest, TheBridgeOpensTheScreensAndTheirLayersThenClosesThemAga
     bridge.closeOption = 3;
     RequestBattleHud(bridge, 1, 0);
     UpdateBattleHudBridge(bridge);
-    EXPECT_EQ(bridge.state, BTL_HUD_BRIDGE::kClosing);
+    // No party panel was showing: the close has nothing to wait for.
+    EXPECT_EQ(bridge.state, BTL_HUD_BRIDGE::kClosed);
     EXPECT_EQ(bridge.closeOption, 0u);
     EXPECT_EQ(GetBattleMenu()->closeOption, 3u);
-    ASSERT_TRUE(RunUntil(bridge, BTL_HUD_BRIDGE::kClosed));
-    EXPECT_TRUE(GetPlayerStatusMenu() == nullptr || GetPlayerStatusMenu()->IsBattleStatusClosed());
+    for (int i = 0; i < 5; ++i) MenuFrame();
+    EXPECT_TRUE(GetPlayerStatusMenu() == nullptr || GetPlayerStatusMenu()->IsNoPanelShown());
     EXPECT_FALSE(IsPlayerStatusShown());
     // The parts' layers have left the battle screen (a screen with menu data then ends too).
     if (const CMenuBattle* menu = GetBattleMenu()) { EXPECT_EQ(menu->FindLayerObject("battle_command"_h, 0), nullptr); }
@@ -240,17 +254,17 @@ TEST_F(BtlHudBridgeTest, ADeactivatedCommandLayerHoldsTheBridgeBeforeShown) {
 TEST_F(BtlHudBridgeTest, TheLayoutModeWaitsForTheFirstOpeningStepAndReachesBothPalettes) {
     ASSERT_TRUE(OpenMenuScreen(kBattleMenuName, 0));
     ASSERT_TRUE(OpenMenuScreen(kPlayerStatusMenuName, 0));
-    const uint32_t first = Chara(kBtlSideParty);
+    Chara(kBtlSideParty);
     Chara(kBtlSideControlled);
     const uint32_t second = Chara(kBtlSidePartyRole1);
-    EXPECT_FALSE(SetPlayerStatusMode(1));  // still in its first opening step
-    EXPECT_EQ(GetPlayerStatusMenu()->panels[0].chara, 0u);
+    CMenuPlayerStatus& panels = *GetPlayerStatusMenu();
+    panels.OpenPanels();
+    EXPECT_FALSE(SetPlayerStatusMode(1));  // the opening is only asked for
+    EXPECT_EQ(panels.focusKind, 0u);
     for (int i = 0; i < 3; ++i) MenuFrame();
     ASSERT_TRUE(SetPlayerStatusMode(1));
-    const CMenuPlayerStatus& panels = *GetPlayerStatusMenu();
-    EXPECT_EQ(panels.panels[0].chara, first);
-    EXPECT_EQ(panels.panels[1].chara, second);
-    EXPECT_EQ(panels.panels[2].chara, 0u);
+    EXPECT_EQ(panels.focusKind, 1u);
+    EXPECT_EQ(panels.focusState, kBattleFocusHide);
     EXPECT_EQ(GetBattleMenu()->pallets[0].layout, 1u);
     EXPECT_EQ(GetBattleMenu()->pallets[1].layout, 1u);
     EXPECT_FALSE(SetPlayerStatusMode(7));
@@ -262,8 +276,10 @@ TEST_F(BtlHudBridgeTest, TheLayoutModeWaitsForTheFirstOpeningStepAndReachesBothP
     ASSERT_TRUE(manager->DeleteChara(Chara(kBtlSideStandard)));  // a deleted character refreshes them
     EXPECT_EQ(GetBattleMenu()->pallets[0].slots[2], 0u);
     EXPECT_EQ(GetBattleMenu()->pallets[1].clickAnimeRestarts[3], 2u);
+    panels.panels[1].handle = manager->GetChara(second)->dataHandle;
+    panels.panels[1].loadState = 3;
     MarkPartyPanelChanged(second);
-    EXPECT_EQ(GetPlayerStatusMenu()->panels[1].state, 2u);
+    EXPECT_EQ(panels.panels[1].loadState, 2);
 }
 
 // The enemy panels: at most 31 in use, a panel waits for the status icons before it shows, and
@@ -415,19 +431,19 @@ TEST_F(BtlHudBridgeTest, ThePartyPanelsWaitForTheirStatusIconsBeforeTheyOpen) {
     }
     const CMenuPlayerStatus* panels = GetPlayerStatusMenu();
     ASSERT_NE(panels, nullptr);
-    EXPECT_EQ(panels->groupAcquired, 1u);
     EXPECT_EQ(panels->openState, kBattleStatusWaitingIcons);
-    EXPECT_FALSE(panels->IsBattleStatusOpened());
     EXPECT_NE(bridge.state, BTL_HUD_BRIDGE::kShown);
     for (uint32_t i = 0; i < panels->GetLayerInstanceCount(kBattleStatusLayer); ++i) {
         const varo::CMenuLayerObject* layer = panels->FindLayerInstance(kBattleStatusLayer, i);
         if (layer != nullptr) EXPECT_NE(layer->m_hideBits & CMenuPlayerStatus::kHideWhileOpening, 0);
     }
 
+    // The icons there, and a panel's face applied: the panels open.
     g_hudStatusTexture.SetLoadHandle(0);
+    GetPlayerStatusMenu()->panels[0].loadState = 3;
     EXPECT_TRUE(RunUntil(bridge, BTL_HUD_BRIDGE::kShown));
+    for (int i = 0; i < 3 && panels->openState != kBattleStatusOpen; ++i) MenuFrame();
     EXPECT_EQ(panels->openState, kBattleStatusOpen);
-    EXPECT_TRUE(panels->IsBattleStatusOpened());
     const uint32_t held = HudGroupRefs(table, "status"_h);
     ASSERT_TRUE(CloseMenuScreen(kPlayerStatusMenuName));
     EXPECT_EQ(HudGroupRefs(table, "status"_h), held - 1);

@@ -117,78 +117,96 @@ protected:
     BattleHudFrames() : ProgramFrames(test::ProgramRest::kField) {}
 };
 
-// The battle frame's heads-up pass: the bridge opened by its request brings the battle screens
-// and their layers up over the frames; the party panels' layout mode puts the battle's AI party
-// member on a panel, and a hit the frame executes on that member moves the panel's HP gauge. The
-// same frames run the full-force pass, which lights a member's fully charged weapon object.
-TEST_F(BattleHudFrames, TheBattleFramesHeadsUpBridgeShowsAHitOnTheAssignedPartyPanel) {
-    ASSERT_NE(EnterField(), nullptr);
+// A battle the field starts brings its heads-up up over the program's frames: the party panels
+// show the members of the world's party slots (their battle data, HP bar, MP segments and texts,
+// read from the battle every frame), follow an HP change of the battle data on the next frame, move
+// and shake the bar on a hit's gauge change, and go with their screen at the battle's end.
+TEST_F(BattleHudFrames, ABattlesPartyPanelsShowThePartyFollowItsHpAndCloseWithTheBattle) {
+    constexpr uint32_t kEncounter = 0xB0F8;
+    LeaveField();
+    vesk::CSceneRpg* field = EnterField();
+    ASSERT_NE(field, nullptr);
+    vesk::GameDataTableSet* data = vesk::GetGameDataContainer();
+    ChangeFieldState(*field, vesk::kFieldStateMoveMain);
+    Frames(2);
+    vesk::EnemyGenerateManager& enemies = vesk::GetEnemyGenerateManagerInstance();
+    const float centre[3] = {};
+    ASSERT_TRUE(enemies.PlaceEncounter(kEncounter, 0.0f, centre));
+    enemies.FindEncounter(kEncounter)->quota = 1;
+    data->partyStatus.work.battle.encounterId = kEncounter;
+    ChangeFieldState(*field, vesk::kFieldStateBattle);
     vesk::CBattleManager* battle = vesk::GetBattleManager();
     ASSERT_NE(battle, nullptr);
+    for (int i = 0; i < 600 && battle->m_hudBridge.state != vesk::BTL_HUD_BRIDGE::kShown; ++i) Frames(1);
+    ASSERT_EQ(battle->m_hudBridge.state, vesk::BTL_HUD_BRIDGE::kShown);
+    vesk::CMenuPlayerStatus* panels = vesk::GetPlayerStatusMenu();
+    ASSERT_NE(panels, nullptr);
+    for (int i = 0; i < 30 && panels->openState != vesk::kBattleStatusOpen; ++i) Frames(1);
+    EXPECT_EQ(panels->openState, vesk::kBattleStatusOpen);
+
+    // The panels hold the party slots' members, in slot order, each on its own layer copy.
+    const vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
     vesk::CBtlCharaDataTable* table = vesk::GetBtlCharaDataTable();
     ASSERT_NE(table, nullptr);
-    vesk::BTL_HUD_BRIDGE& bridge = battle->m_hudBridge;
-    vesk::RequestBattleHud(bridge, 0, 1);
-    for (int i = 0; i < 120 && bridge.state != vesk::BTL_HUD_BRIDGE::kShown; ++i) Frames(1);
-    ASSERT_EQ(bridge.state, vesk::BTL_HUD_BRIDGE::kShown);
-    ASSERT_NE(vesk::GetBattleMenu(), nullptr);
-    ASSERT_NE(vesk::GetPlayerStatusMenu(), nullptr);
-    EXPECT_TRUE(vesk::GetPlayerStatusMenu()->IsBattleStatusOpened());
+    const uint32_t shown = panels->CountBattleParty();
+    ASSERT_GE(shown, 1u);
+    EXPECT_EQ(panels->panelCount, shown);
+    for (uint32_t i = 0; i < shown; ++i) {
+        EXPECT_EQ(panels->panels[i].handle, world->GetFieldPartySlot(i).battleDataHandle) << i;
+        EXPECT_EQ(panels->panels[i].layerIndex, static_cast<int8_t>(i));
+        EXPECT_EQ(panels->panels[i].active, 1u);
+    }
+    const uint32_t leader = panels->panels[0].handle;
+    vesk::BtlCharaData* member = table->GetBtlCharaData(leader);
+    ASSERT_NE(member, nullptr);
+    ASSERT_GT(member->maxHp, 0u);
+    const vesk::BattleStatusPanelView& view = panels->views[0];
+    const uint32_t unit = vesk::GetBattleGlobalParam().unisonGuagePerPoint;
+    EXPECT_FLOAT_EQ(view.hpRate, static_cast<float>(member->curHp) / static_cast<float>(member->maxHp));
+    EXPECT_EQ(view.maxHp, member->maxHp);
+    EXPECT_EQ(view.mpSegments, unit != 0 ? member->maxMp / unit : 0u);
+    EXPECT_EQ(view.mpFull, unit != 0 ? static_cast<uint32_t>(member->curMp) / unit : 0u);
+    EXPECT_EQ(view.level, member->level);
 
-    const vesk::BtlSteffLookupFn previousLookup = vesk::SetBtlSteffLookup(&FramesTestSteffLookup);
-    vesk::GetBattleGlobalParam().damageRandomPercent = 0;
-    const auto addFighter = [&](uint16_t slot, uint32_t side) {
-        const uint32_t handle = battle->AddEnemyChara(0, 0);
-        vesk::BtlCharaWork* work = battle->GetChara(handle);
-        work->sideFlags = side;
-        work->dataHandle = slot;
-        vesk::BtlCharaData& data = table->m_slots[slot];
-        data = vesk::BtlCharaData{};
-        data.number = slot;
-        data.maxHp = 1000;
-        data.curHp = 1000;
-        return handle;
-    };
-    const uint32_t member = addFighter(250, vesk::kBtlSideParty);
-    const uint32_t foe = addFighter(251, vesk::kBtlSideStandard);
-    ASSERT_TRUE(vesk::SetPlayerStatusMode(1));
-    const vesk::CMenuPlayerStatus::PANEL* panel = vesk::GetPlayerStatusMenu()->FindPanel(member);
-    ASSERT_NE(panel, nullptr);
-    EXPECT_EQ(vesk::GetBattleMenu()->pallets[0].layout, 1u);
-    EXPECT_EQ(panel->hp.changes, 0u);
+    // The battle data changes: the next frame's panel shows it, near death at a fifth.
+    const uint32_t hp = member->curHp;
+    member->curHp = member->maxHp / 5;
+    Frames(1);
+    EXPECT_EQ(view.hp, member->maxHp / 5);
+    EXPECT_FLOAT_EQ(view.hpRate, static_cast<float>(member->maxHp / 5) / static_cast<float>(member->maxHp));
+    EXPECT_EQ(view.nearDeath, 1u);
+    EXPECT_EQ(panels->panels[0].faceKind, vesk::CMenuPlayerStatus::kFaceNearDeath);
+    member->curHp = hp;
+    Frames(1);
+    EXPECT_EQ(view.nearDeath, 0u);
 
-    vesk::BtlCmdSteffRecord entry{};
-    entry.steffId = 1000;
-    entry.params[1].f = 1.0f;
-    entry.params[1].type = 2;
-    entry.byteValue = 3;  // enemies of the attacker
-    vesk::BTL_HIT_INFO hit;
-    hit.hitParam.steffs = &entry;
-    hit.hitParam.steffCount = 1;
-    hit.hitParam.physPower = 10;
-    hit.hitParam.level = 1;
-    hit.attacker = foe;
-    hit.targetId = member;
-    hit.targetKind = vesk::kHitTargetChara;
-    ASSERT_TRUE(battle->m_hitManager.RegisterBtlHit(hit));
-    Frames(3);
-    const uint32_t hp = table->m_slots[250].curHp;
-    ASSERT_LT(hp, 1000u);
-    EXPECT_EQ(panel->hp.changes, 1u);
-    EXPECT_FLOAT_EQ(panel->hp.before, 1.0f);
-    EXPECT_FLOAT_EQ(panel->hp.after, static_cast<float>(hp) / 1000.0f);
+    // A hit's gauge change on a party AI member's battle character moves its panel's bar and
+    // shakes the panel (the sample party has one member: it stands in as an AI member for it; the
+    // controlled member's own changes reach its bar through the frames, as above).
+    const uint32_t chara = world->GetFieldPartySlot(0).battleCharaHandle;
+    vesk::BtlCharaWork* work = battle->GetChara(chara);
+    ASSERT_NE(work, nullptr);
+    const uint32_t side = work->sideFlags;
+    work->sideFlags = vesk::kBtlSideParty;
+    const uint32_t moves = view.hpMoves;
+    vesk::NotifyHpGaugeChange(10, hp, member->maxHp, chara);
+    work->sideFlags = side;
+    EXPECT_EQ(view.hpMoves, moves + 1);
+    EXPECT_EQ(view.shakes, 1u);
+    EXPECT_FLOAT_EQ(view.hpRate, static_cast<float>(hp) / static_cast<float>(member->maxHp));
 
-    // Closing: the bridge takes the party panels' layers down again.
-    vesk::RequestBattleHud(bridge, 1, 0);
-    for (int i = 0; i < 120 && bridge.state != vesk::BTL_HUD_BRIDGE::kClosed; ++i) Frames(1);
-    EXPECT_EQ(bridge.state, vesk::BTL_HUD_BRIDGE::kClosed);
-
-    battle->DeleteChara(member);
-    battle->DeleteChara(foe);
-    table->m_slots[250] = vesk::BtlCharaData{};
-    table->m_slots[251] = vesk::BtlCharaData{};
-    vesk::SetBattleGlobalParamDefaults();
-    vesk::SetBtlSteffLookup(previousLookup);
+    // The battle's end closes the panels.
+    enemies.FindEncounter(kEncounter)->quota = 0;
+    vesk::CRpgStateMachine& machine = field->GetMachine();
+    for (int i = 0; i < 2400 && machine.GetCurrentNumber() != vesk::kFieldStateMoveMain; ++i) Frames(1);
+    EXPECT_EQ(machine.GetCurrentNumber(), vesk::kFieldStateMoveMain);
+    Frames(2);
+    EXPECT_EQ(vesk::GetPlayerStatusMenu(), nullptr);
+    EXPECT_EQ(battle->m_hudBridge.state, vesk::BTL_HUD_BRIDGE::kClosed);
+    data->partyStatus.work.battle.encounterId = 0;
+    enemies.DropGroup(kEncounter);
+    vesk::GetScnStateTrg().ResetSceneRequests();
+    SettleField(*field);
 }
 
 // The heads-up over the program's frames: the battle screen takes its resource groups before its
