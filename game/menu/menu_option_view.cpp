@@ -14,6 +14,7 @@
 #include "engine/menu/resource_group.h"
 #include "engine/object/fixed_names.h"
 #include "engine/object/global_param.h"
+#include "engine/object/object.h"
 #include "engine/object/param_value.h"
 #include "engine/object/system_global_param.h"
 #include "game/data/data_groups.h"
