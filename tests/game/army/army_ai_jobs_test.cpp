@@ -96,6 +96,21 @@ TEST_F(ArmyAiTest, GroupsAreDealtWithThePlayersGroupAloneOnJobZero) {
     EXPECT_EQ(AddArmyGroup(*data, 0, TVector3(), 0.0f), 0u);  // id 0 is no group
 }
 
+// A new group seeks its targets at the army's own march speed and sight; given a route it walks
+// that instead, and stays off seeking when the route is taken away.
+TEST_F(ArmyAiTest, ANewGroupSeeksItsTargetsUntilAScriptGivesItARoute) {
+    ARMY_BTL_GROUP* group = GetArmyTroop(*data, AddArmyGroup(*data, "g1"_h, TVector3(), 0.0f));
+    ASSERT_NE(group, nullptr);
+    EXPECT_EQ(group->routeMode, 1);
+    EXPECT_EQ(group->speed, kArmyGroupAiSpeed);
+    EXPECT_EQ(group->sightRadius, kArmyGroupAiSightRadius);
+    EXPECT_GT(group->turnStep, 0.0f);
+    ASSERT_TRUE(SetArmyGroupRoute(*data, "g1"_h, 5));
+    EXPECT_EQ(group->routeMode, 0);
+    ASSERT_TRUE(SetArmyGroupRoute(*data, "g1"_h, 0));
+    EXPECT_EQ(group->routeMode, 0);
+}
+
 TEST_F(ArmyAiTest, TheAttackChecksTakeTurnsBySoldierSlot) {
     struct Case {
         uint32_t cycle;

@@ -286,6 +286,7 @@ TEST_F(ArmySensorFrames, ATroopsMovingSensorMadeWithItMarksTheInactiveGimmickAhe
     EXPECT_EQ(sensor->shapeKind, vesk::kColBox);
     EXPECT_EQ(sensor->params[1], 3.0f);
     troop->homePoint = {0.0f, 0.0f, 5.0f};
+    troop->routeMode = 0;  // it keeps to its way home, seeking nothing
 
     ArmySensorGimmickAhead gimmick(*data);
     ASSERT_NE(gimmick.bodyKeys.lists, 0);
@@ -363,6 +364,8 @@ TEST_F(ArmySensorFrames, AGeneratedGroupsMovingSensorComesWithItAndMarksTheInact
     EXPECT_EQ(sensor->shapeKind, vesk::kColBox);
     EXPECT_EQ(sensor->params[1], 3.0f);
     group->homePoint = {0.0f, 0.0f, 5.0f};
+    group->routeMode = 0;  // it keeps to its way home, seeking nothing
+    group->mode = 0;
 
     ArmySensorGimmickAhead gimmick(*data);
     ASSERT_NE(gimmick.bodyKeys.lists, 0);
