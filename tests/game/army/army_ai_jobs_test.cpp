@@ -143,6 +143,7 @@ TEST_F(ArmyAiTest, APassStepsTheGroupsUnitsAndSoldiers) {
             data->unitTable.soldiers[s].unit = unit.handle;
             data->unitTable.soldiers[s].chara = ArmySlotHandle::Make(1, s).value;
             data->unitTable.soldiers[s].contact = 1;
+            data->unitTable.soldiers[s].leader = l == 0 ? 1 : 0;
             data->charas[s].handle = data->unitTable.soldiers[s].chara;
             unit.soldiers[l] = data->unitTable.soldiers[s].handle;
         }
@@ -153,8 +154,7 @@ TEST_F(ArmyAiTest, APassStepsTheGroupsUnitsAndSoldiers) {
     ARMY_BTL_UNIT& enemy = addUnit(4, 0);
     group.members[0] = unit.handle;
     group.members[1] = second.handle;
-    data->unitTable.soldiers[20].inSlot = 1;
-    data->unitTable.soldiers[21].inSlot = 1;  // soldier 22 is not in its slot
+    // Its target gone, its followers head for their ring places: not in formation slots.
     unit.target = ARMY_CMD_ACTOR_REF{enemy.handle, 0, kArmyActorUnit, 8};
     unit.engaged = 1;
     unit.areaContact[2] = 1;
@@ -176,8 +176,10 @@ TEST_F(ArmyAiTest, APassStepsTheGroupsUnitsAndSoldiers) {
     // A kind-1 group passes over its second member.
     EXPECT_EQ(second.allInPlace, 0);
     EXPECT_EQ(second.engaged, 1);
+    // With a standing target its followers take their places on the battle line: all in place.
     group.kind = 2;
-    data->unitTable.soldiers[22].inSlot = 1;
+    enemy.dead = 0;
+    unit.target = ARMY_CMD_ACTOR_REF{enemy.handle, 0, kArmyActorUnit, 8};
     UpdateArmyBattleManager(kDt);
     EXPECT_EQ(unit.allInPlace, 1);
     EXPECT_EQ(second.allInPlace, 1);  // a leader alone: nothing out of place

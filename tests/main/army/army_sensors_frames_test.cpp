@@ -155,7 +155,8 @@ TEST_F(ArmySensorFrames, ASoldiersAttackSensorIsSizedAndEngagesItsUnitOnTheTarge
     static vesk::ArmyCmdRecord attack{};
     attack.values.areaA.kind = vesk::kColSphere;
     attack.values.areaA.params[0] = 2.0f;
-    soldier.choice.cmdDef = &attack;
+    attack.cmdId = "sensor_probe_attack"_h;
+    playerUnit.cmdSlots[1] = vesk::ARMY_BTL_UNIT_CMD_SLOT{attack.cmdId, &attack};  // its normal command
     ASSERT_TRUE(vesk::RegisterArmySoldierBodyCol(*data, soldier));
     const vesk::COL_INFO* sensor = vesk::FindArmyColShape(*data, soldier.bodyKeys);
     ASSERT_NE(sensor, nullptr);
