@@ -113,6 +113,16 @@ TEST_F(ArmyRoad, TheEnemyTroopsStoodWithTheirUnits) {
     }
 }
 
+// The fight is no stand-off: the enemy troops seek the player's troop and march on it, their
+// figures walking until they stand within a metre of it.
+TEST_F(ArmyRoad, TheEnemyTroopsMarchedOnThePlayersTroop) {
+    for (size_t i = 0; i < 2; ++i) {
+        const ProgramRunResult& r = Run(i);
+        EXPECT_NE(r.FindLine("quorvel2: play data: army enemy troops came within 1 m of the player's troop"), nullptr)
+            << r.text;
+    }
+}
+
 // The saves' date and time run with the frames in a headless run, so the two runs' files match.
 TEST_F(ArmyRoad, TwoRunsFromEmptySaveFoldersWriteTheSameSaves) {
     for (const char* file : {"AUTOSAVE/data.bin", "SYSTEM/data.bin"}) {
