@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/foundation/hash.h"
 #include "engine/foundation/math.h"
 #include "game/army/army_ai_choice.h"
 #include "game/army/army_ai_jobs.h"
@@ -103,7 +102,6 @@ struct ArmySoldierCmdPass {
 ArmySoldierCmdPass StepArmySoldierCmds(CArmyBattleData& data, const ARMY_SOLDIER_PASS& pass, ARMY_BTL_SOLDIER& soldier,
                                        const ARMY_BTL_GROUP& group, const ARMY_BTL_UNIT& unit,
                                        const ARMY_BTL_CHARA& chara, float facing, const varo::TVector3& move) {
-    using varo::operator""_h;
     ArmySoldierCmdPass out;
     const bool special = (group.side & kArmyGroupSpecial) != 0;
     ArmySoldierChoice& choice = soldier.choice;

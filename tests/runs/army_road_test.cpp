@@ -5,7 +5,8 @@
 // field's army battle state (10) runs the army battle scene, whose briefing is the main menu's
 // briefing page; decide on its start command takes the mission with the soldiers' units in the
 // player's group, the briefing's menu closes, the mission's two enemy troops come with a unit
-// each, the mission's timer runs out with the units standing and its trigger wins the battle; the field takes over at the place the script set,
+// each and march on the player's troop, the mission's timer runs out with the units standing and
+// its trigger wins the battle; the field takes over at the place the script set,
 // with the mission's clear and its rewards. The road is run twice side by side: both must print
 // the same road and write the same save files, byte for byte.
 #include <gtest/gtest.h>
