@@ -17,6 +17,7 @@
 // among it, and the resident memory; --heap-peak the largest heap in use at a frame's end. A headless run prints its road (see SetRoadTrace), and the
 // heap in use 600 frames before its end (when the end is known from the start) and at its end.
 #include <cstddef>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -523,6 +524,11 @@ void ReportArmyPlayData(vesk::GameDataTableSet& data) {
     // The enemy forces the last army battle had on the field: its troops' units.
     std::printf("quorvel2: play data: army enemy units standing at most %u\n",
                 vesk::GetArmyBattleManager().m_mostEnemyUnits);
+    // How near the enemy troops came to the player's troop, in whole metres (rounded up).
+    const float approach = vesk::GetArmyBattleManager().m_closestEnemyApproach;
+    if (approach >= 0.0f)
+        std::printf("quorvel2: play data: army enemy troops came within %u m of the player's troop\n",
+                    static_cast<uint32_t>(std::ceil(approach)));
 }
 
 // The party's funya: each held funya's parameter id, its squad slot and its followers, and the

@@ -17,6 +17,7 @@
 #include "game/army/army_group_ai.h"
 #include "game/army/army_unit_ai.h"
 #include "game/army/army_sensors.h"
+#include "game/army/army_soldier_ai.h"
 #include "game/army/army_unit_services.h"
 #include "game/data/army_ai_data.h"
 #include "game/data/game_data_root.h"
@@ -110,35 +111,6 @@ bool IsArmyAiTargetStanding(CArmyBattleData& data, const ArmyAiSnapshot& snapsho
     }
 }
 
-// The soldier's own part of its pass: a special figure's chosen command that finished or waited
-// too long frees the choice, the next action is chosen, and a choice ready to start is handed to
-// the main thread.
-void StepArmySoldierAi(CArmyBattleData& data, ArmyAiJobScratch& scratch, const ArmyAiSnapshot& snapshot,
-                       float dt, ARMY_BTL_SOLDIER& soldier, const ARMY_BTL_GROUP& group) {
-    const bool special = (group.side & kArmyGroupSpecial) != 0;
-    ArmySoldierChoice& choice = soldier.choice;
-    if (soldier.runningCmd != 0 && !IsArmyCmdRunning(data.cmdPool, soldier.runningCmd)) {
-        soldier.runningCmd = 0;
-        if (special) {
-            choice.cmdId = 0;
-            choice.cmdKind3 = 0;
-        }
-    }
-    if (special && soldier.runningCmd == 0 && choice.cmdId != 0) {
-        choice.cmdTimeout -= dt;
-        if (choice.cmdTimeout <= 0.0f) {
-            choice.cmdId = 0;
-            choice.cmdKind3 = 0;
-        }
-    }
-    if (data.m_battleRunning == 0) return;
-    const ArmyAiChoiceScratch choiceScratch{scratch.choiceBuffer, scratch.choiceCapacity, &scratch.random, &snapshot};
-    ChooseArmySoldierAction(data, choiceScratch, dt, soldier, group);
-    if (choice.cmdStartRequested != 0 && soldier.runningCmd == 0 &&
-        scratch.cmdRequestCount < kArmyAiCmdRequestCapacity)
-        scratch.cmdRequests[scratch.cmdRequestCount++] = ArmyAiCmdRequest{soldier.handle, choice.cmdId};
-}
-
 // The commands the jobs asked for, made in job order now that no job runs.
 void StartArmyAiCmdRequests(CArmyBattleData& data, ArmyAiJobBlock& block) {
     for (ArmyAiJobScratch& scratch : block.scratch) {
@@ -182,11 +154,20 @@ void StepArmyAiGroup(CArmyBattleData& data, ArmyAiJobBlock& block, const ARMY_AI
                 if (GetArmySoldier(data, unit->soldiers[l]) != nullptr) ++live;
             }
             std::memset(unit->slotTaken, 0, sizeof unit->slotTaken);
+            uint32_t followers = 0;
             for (uint32_t l = 0; l < kArmyUnitSoldiers; ++l) {
                 ARMY_BTL_SOLDIER* soldier = GetArmySoldier(data, unit->soldiers[l]);
                 if (soldier == nullptr || FindArmyChara(data, soldier->chara) == nullptr) continue;
                 const bool attackCheck = block.attackCheckSlot[l] != 0 || special;
-                StepArmySoldierAi(data, scratch, block.snapshot, arg.dt, *soldier, group);
+                if (soldier->leader == 0) ++followers;
+                ARMY_SOLDIER_PASS pass;
+                pass.scratch = &scratch;
+                pass.snapshot = &block.snapshot;
+                pass.dt = arg.dt;
+                pass.followerIndex = followers;
+                pass.liveSoldiers = live;
+                pass.attackCheck = attackCheck;
+                ThinkArmySoldier(data, pass, *soldier, group, *unit);
                 UpdateArmySoldierSensor(data, *soldier, group, *unit, attackCheck);
                 FinishArmySoldierPass(data, *soldier, *unit);
                 if (attackCheck) {

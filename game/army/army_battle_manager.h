@@ -298,6 +298,9 @@ public:
     // The most enemy units that stood on the field at one time in the last battle (the troops'
     // frame counts them), kept after the battle for the end-of-run report.
     uint32_t m_mostEnemyUnits = 0;
+    // How near (metres, on the ground) an enemy troop came to the player's troop in the last
+    // battle; -1 when none stood with the player's troop.
+    float m_closestEnemyApproach = -1.0f;
 
     bool IsBattleRunning() const { return m_pData != nullptr; }
     // Whether the current mission is the giant battle "mi9600".

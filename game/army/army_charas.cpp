@@ -1,6 +1,8 @@
 // The army characters' easy-action block and its frame step (see army_charas.h).
 #include "game/army/army_charas.h"
 
+#include "engine/object/object_flags.h"
+
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -436,6 +438,9 @@ uint32_t CreateArmyChara(CArmyBattleData& data, uint32_t* outHandle, const ARMY_
             desc.name = name;
             desc.charaId = info.charaId;
             desc.kind = 2;
+            // Its model takes part in the frame like any character's: without the enable bit
+            // the field object system keeps its moves pending and it never walks.
+            desc.flags = varo::kObjectDefaultFlags;
             desc.values[0] = 1.0f;
             desc.words[0] = (playerSide ? 0x800u : 0x1000u) | (ownAction ? 1u << 23 : 0u);
             desc.words[1] = ownAction ? 0x800000u : (playerSide ? 110018562u : 110020610u);

@@ -13,6 +13,13 @@
 
 namespace vesk {
 
+void SetArmyGroupAiDefaults(ARMY_BTL_GROUP& group) {
+    group.routeMode = 1;
+    group.speed = kArmyGroupAiSpeed;
+    group.sightRadius = kArmyGroupAiSightRadius;
+    group.turnStep = GetArmyBattleGlobalParam().aiRotSpeed / 60.0f;
+}
+
 uint32_t AddArmyGroup(CArmyBattleData& data, uint32_t groupId, const varo::TVector3& position, float yaw) {
     assert(data.ai.jobsRunning == 0 && "the army tables change only while no AI job runs");
     if (groupId == 0) return 0;
@@ -28,6 +35,7 @@ uint32_t AddArmyGroup(CArmyBattleData& data, uint32_t groupId, const varo::TVect
         group.yaw = yaw;
         group.movePoint = position;
         group.moveYaw = yaw;
+        SetArmyGroupAiDefaults(group);
         if (slot + 1 > data.groupHighWater) data.groupHighWater = slot + 1;
         return group.handle;
     }
@@ -61,7 +69,9 @@ uint32_t CreateArmyTroop(CArmyBattleData& data, const ARMY_BTL_TROOP_SETUP& setu
     troop.startValue = setup.startValue;
     troop.aiRecord = ai;
     troop.bossAiRecord = bossAi;
+    SetArmyGroupAiDefaults(troop);
     if (setup.routeId != 0) {
+        troop.routeMode = 0;
         troop.routeId = data.routes.StartEaRoute(setup.routeId, nullptr);
         varo::TVector3 at;
         if (troop.routeId != 0 && data.routes.GetEaRouteCurrentPoint(troop.routeId, &at)) {
@@ -142,6 +152,8 @@ bool SetArmyGroupRoute(CArmyBattleData& data, uint32_t groupId, uint32_t routeId
     }
     group->followingRoute = 0;
     group->routeEndPending = 0;
+    // A group given a route walks it rather than seek its targets.
+    if (routeId != 0) group->routeMode = 0;
     if (routeId != 0) {
         group->routeId = data.routes.StartEaRoute(routeId, nullptr);
     } else {

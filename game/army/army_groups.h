@@ -215,6 +215,14 @@ struct ARMY_BTL_TROOP_SETUP {
 // (RegisterArmyGroupSensor).
 uint32_t CreateArmyTroop(CArmyBattleData& data, const ARMY_BTL_TROOP_SETUP& setup);
 
+// What a new group's AI starts with: it seeks its targets itself (no route of its own), marches
+// at 4 m/s, sees opposing forces 20 m off and turns its formation at the AI's turn rate (radians
+// a second, taken a 1/60 s pass at a time). The battle tables give a group no speed or sight, so
+// these are the army's own.
+inline constexpr float kArmyGroupAiSpeed = 4.0f;
+inline constexpr float kArmyGroupAiSightRadius = 20.0f;
+void SetArmyGroupAiDefaults(ARMY_BTL_GROUP& group);
+
 // A new group in the first free slot (zero-filled, its home at `position` facing `yaw`); its
 // handle, or 0 when all 48 slots are taken or the id is 0. It has no sensor yet: its maker
 // registers one once the group's side and kind are set.

@@ -3,6 +3,7 @@
 #include "game/army/army_unit_services.h"
 
 #include <cassert>
+#include <cmath>
 #include <cstring>
 
 #include "engine/foundation/allocator.h"
@@ -200,6 +201,16 @@ void UpdateArmyTroops(CArmyBattleData& data, float dt) {
     }
     CArmyBattleManager& manager = GetArmyBattleManager();
     if (enemyUnits > manager.m_mostEnemyUnits) manager.m_mostEnemyUnits = enemyUnits;
+    // How near an enemy troop with units came to the player's troop (slot 0), on the ground.
+    const ARMY_BTL_TROOP& player = data.groups[0];
+    for (uint32_t slot = 1; player.handle != 0 && slot < data.groupHighWater && slot < kArmyGroupSlots; ++slot) {
+        const ARMY_BTL_TROOP& troop = data.groups[slot];
+        if (troop.handle == 0 || (troop.side & kArmySideEnemy) == 0 || troop.livingUnits == 0) continue;
+        const float dx = troop.position.x - player.position.x, dz = troop.position.z - player.position.z;
+        const float d = std::sqrt(dx * dx + dz * dz);
+        if (manager.m_closestEnemyApproach < 0.0f || d < manager.m_closestEnemyApproach)
+            manager.m_closestEnemyApproach = d;
+    }
     // The troops stand where this frame put them: who sees an enemy now, the type-advantage links
     // between the units in battle, and the player's recovery aura, tension and dash.
     UpdateArmyEngagement(data);

@@ -291,6 +291,19 @@ struct ARMY_BTL_SOLDIER {
     // Both advance bytes set: its unit stands 5 ahead of its formation place.
     uint8_t advance[2] = {};
     uint8_t independent = 0;  // it acts alone, not as part of its unit's body
+    // Its own step's state: the cool-downs before its next command (A its normal command, B its
+    // unit's primary one), the small random spread of its ring place, its battle-line slot
+    // (unit-local), the delay before it sets off, whether its group moved last pass and where
+    // its character stood at the end of the last pass.
+    float cooldownA = 0.0f;
+    float cooldownB = 0.0f;
+    float spreadDistance = 0.0f;
+    float spreadAngle = 0.0f;
+    varo::TVector3 slotOffset;
+    uint8_t lineSlot = 0;
+    float startDelay = 0.0f;
+    uint8_t wasMoving = 0;
+    varo::TVector3 prevPosition;
 
     uint32_t group = 0;  // its troop
     uint8_t leader = 0;  // the first soldier of its unit

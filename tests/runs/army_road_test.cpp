@@ -5,7 +5,8 @@
 // field's army battle state (10) runs the army battle scene, whose briefing is the main menu's
 // briefing page; decide on its start command takes the mission with the soldiers' units in the
 // player's group, the briefing's menu closes, the mission's two enemy troops come with a unit
-// each, the mission's timer runs out with the units standing and its trigger wins the battle; the field takes over at the place the script set,
+// each and march on the player's troop, the mission's timer runs out with the units standing and
+// its trigger wins the battle; the field takes over at the place the script set,
 // with the mission's clear and its rewards. The road is run twice side by side: both must print
 // the same road and write the same save files, byte for byte.
 #include <gtest/gtest.h>
@@ -110,6 +111,16 @@ TEST_F(ArmyRoad, TheEnemyTroopsStoodWithTheirUnits) {
     for (size_t i = 0; i < 2; ++i) {
         const ProgramRunResult& r = Run(i);
         EXPECT_NE(r.FindLine("quorvel2: play data: army enemy units standing at most 2"), nullptr) << r.text;
+    }
+}
+
+// The fight is no stand-off: the enemy troops seek the player's troop and march on it, their
+// figures walking until they stand within a metre of it.
+TEST_F(ArmyRoad, TheEnemyTroopsMarchedOnThePlayersTroop) {
+    for (size_t i = 0; i < 2; ++i) {
+        const ProgramRunResult& r = Run(i);
+        EXPECT_NE(r.FindLine("quorvel2: play data: army enemy troops came within 1 m of the player's troop"), nullptr)
+            << r.text;
     }
 }
 

@@ -30,6 +30,12 @@ protected:
         ARMY_BTL_GROUP& group = *GetArmyTroop(*data, AddArmyGroup(*data, id, position, 0.0f));
         group.side = side;
         group.kind = kind;
+        // A bare group that keeps to its home: each test gives it the seeking, speed and sight
+        // it needs.
+        group.routeMode = 0;
+        group.speed = 0.0f;
+        group.sightRadius = 0.0f;
+        group.turnStep = 0.0f;
         return group;
     }
     // Slots 1-43 (slot 0 is the fight's player unit); the soldier takes the same slot.

@@ -36,8 +36,14 @@ public:
             ai->ClearLoaded();
         }
         if (auto* cmds = Cmds()) {
-            cmds->m_commands.Clear();
-            cmds->ClearLoaded();
+            // The program's own command table (the sample data loads one) comes back as it was.
+            if (m_cmdsSaved && m_cmdsWereLoaded) {
+                cmds->m_commands.Init(m_savedCmds, m_savedCmdCount);
+                cmds->m_commands.m_sorted = m_savedCmdsSorted;
+            } else {
+                cmds->m_commands.Clear();
+                cmds->ClearLoaded();
+            }
         }
     }
     // A pattern group of the pattern `patternId` (patterns are made in the order first named).
@@ -109,8 +115,15 @@ public:
         ai->m_largestPresetDataCount = largest;
         ai->MarkLoaded(nullptr, 0);
         GDSArmyBattleCmdData* cmds = Cmds();
+        if (!m_cmdsSaved) {
+            m_cmdsSaved = true;
+            m_cmdsWereLoaded = cmds->IsLoaded();
+            m_savedCmds = cmds->m_commands.m_pRecords;
+            m_savedCmdCount = cmds->m_commands.m_count;
+            m_savedCmdsSorted = cmds->m_commands.m_sorted;
+        }
         cmds->m_commands.Init(m_cmds.data(), static_cast<uint32_t>(m_cmds.size()));
-        cmds->MarkLoaded(nullptr, 0);
+        if (!m_cmdsWereLoaded) cmds->MarkLoaded(nullptr, 0);
     }
 
 private:
@@ -127,6 +140,11 @@ private:
     GDSArmyBattleCmdData* Cmds() { return m_root.GetTable<GDSArmyBattleCmdData>(GameDataSlot::ArmyBattleCmdConfig); }
 
     GameDataRoot& m_root;
+    bool m_cmdsSaved = false;
+    bool m_cmdsWereLoaded = false;
+    ArmyCmdRecord* m_savedCmds = nullptr;
+    uint32_t m_savedCmdCount = 0;
+    uint8_t m_savedCmdsSorted = 0;
     std::vector<GroupSpec> m_groups;
     std::deque<SequenceSpec> m_sequences;
     std::vector<ArmyAiCondRecord> m_conds;

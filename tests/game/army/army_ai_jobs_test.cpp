@@ -96,6 +96,21 @@ TEST_F(ArmyAiTest, GroupsAreDealtWithThePlayersGroupAloneOnJobZero) {
     EXPECT_EQ(AddArmyGroup(*data, 0, TVector3(), 0.0f), 0u);  // id 0 is no group
 }
 
+// A new group seeks its targets at the army's own march speed and sight; given a route it walks
+// that instead, and stays off seeking when the route is taken away.
+TEST_F(ArmyAiTest, ANewGroupSeeksItsTargetsUntilAScriptGivesItARoute) {
+    ARMY_BTL_GROUP* group = GetArmyTroop(*data, AddArmyGroup(*data, "g1"_h, TVector3(), 0.0f));
+    ASSERT_NE(group, nullptr);
+    EXPECT_EQ(group->routeMode, 1);
+    EXPECT_EQ(group->speed, kArmyGroupAiSpeed);
+    EXPECT_EQ(group->sightRadius, kArmyGroupAiSightRadius);
+    EXPECT_GT(group->turnStep, 0.0f);
+    ASSERT_TRUE(SetArmyGroupRoute(*data, "g1"_h, 5));
+    EXPECT_EQ(group->routeMode, 0);
+    ASSERT_TRUE(SetArmyGroupRoute(*data, "g1"_h, 0));
+    EXPECT_EQ(group->routeMode, 0);
+}
+
 TEST_F(ArmyAiTest, TheAttackChecksTakeTurnsBySoldierSlot) {
     struct Case {
         uint32_t cycle;
@@ -128,6 +143,7 @@ TEST_F(ArmyAiTest, APassStepsTheGroupsUnitsAndSoldiers) {
             data->unitTable.soldiers[s].unit = unit.handle;
             data->unitTable.soldiers[s].chara = ArmySlotHandle::Make(1, s).value;
             data->unitTable.soldiers[s].contact = 1;
+            data->unitTable.soldiers[s].leader = l == 0 ? 1 : 0;
             data->charas[s].handle = data->unitTable.soldiers[s].chara;
             unit.soldiers[l] = data->unitTable.soldiers[s].handle;
         }
@@ -138,8 +154,7 @@ TEST_F(ArmyAiTest, APassStepsTheGroupsUnitsAndSoldiers) {
     ARMY_BTL_UNIT& enemy = addUnit(4, 0);
     group.members[0] = unit.handle;
     group.members[1] = second.handle;
-    data->unitTable.soldiers[20].inSlot = 1;
-    data->unitTable.soldiers[21].inSlot = 1;  // soldier 22 is not in its slot
+    // Its target gone, its followers head for their ring places: not in formation slots.
     unit.target = ARMY_CMD_ACTOR_REF{enemy.handle, 0, kArmyActorUnit, 8};
     unit.engaged = 1;
     unit.areaContact[2] = 1;
@@ -161,8 +176,10 @@ TEST_F(ArmyAiTest, APassStepsTheGroupsUnitsAndSoldiers) {
     // A kind-1 group passes over its second member.
     EXPECT_EQ(second.allInPlace, 0);
     EXPECT_EQ(second.engaged, 1);
+    // With a standing target its followers take their places on the battle line: all in place.
     group.kind = 2;
-    data->unitTable.soldiers[22].inSlot = 1;
+    enemy.dead = 0;
+    unit.target = ARMY_CMD_ACTOR_REF{enemy.handle, 0, kArmyActorUnit, 8};
     UpdateArmyBattleManager(kDt);
     EXPECT_EQ(unit.allInPlace, 1);
     EXPECT_EQ(second.allInPlace, 1);  // a leader alone: nothing out of place

@@ -151,7 +151,8 @@ TEST_F(ArmyAiFrames, AGroupThatSeeksItsTargetsApproachesTheNearestEnemyUnit) {
         unit.soldiers[0] = soldier.handle;
         vesk::AddTroopUnit(*groups[i], unit.handle);
     }
-    groups[1]->routeMode = 1;
+    groups[0]->routeMode = 0;  // the allied group keeps to its home and sees nothing
+    groups[0]->sightRadius = 0.0f;
     groups[0]->homePoint = {0.0f, 0.0f, 6.0f};
     groups[1]->sightRadius = 10.0f;
     const uint32_t ally = data->unitTable.units[20].handle;

@@ -155,7 +155,8 @@ TEST_F(ArmySensorFrames, ASoldiersAttackSensorIsSizedAndEngagesItsUnitOnTheTarge
     static vesk::ArmyCmdRecord attack{};
     attack.values.areaA.kind = vesk::kColSphere;
     attack.values.areaA.params[0] = 2.0f;
-    soldier.choice.cmdDef = &attack;
+    attack.cmdId = "sensor_probe_attack"_h;
+    playerUnit.cmdSlots[1] = vesk::ARMY_BTL_UNIT_CMD_SLOT{attack.cmdId, &attack};  // its normal command
     ASSERT_TRUE(vesk::RegisterArmySoldierBodyCol(*data, soldier));
     const vesk::COL_INFO* sensor = vesk::FindArmyColShape(*data, soldier.bodyKeys);
     ASSERT_NE(sensor, nullptr);
@@ -286,6 +287,7 @@ TEST_F(ArmySensorFrames, ATroopsMovingSensorMadeWithItMarksTheInactiveGimmickAhe
     EXPECT_EQ(sensor->shapeKind, vesk::kColBox);
     EXPECT_EQ(sensor->params[1], 3.0f);
     troop->homePoint = {0.0f, 0.0f, 5.0f};
+    troop->routeMode = 0;  // it keeps to its way home, seeking nothing
 
     ArmySensorGimmickAhead gimmick(*data);
     ASSERT_NE(gimmick.bodyKeys.lists, 0);
@@ -363,6 +365,8 @@ TEST_F(ArmySensorFrames, AGeneratedGroupsMovingSensorComesWithItAndMarksTheInact
     EXPECT_EQ(sensor->shapeKind, vesk::kColBox);
     EXPECT_EQ(sensor->params[1], 3.0f);
     group->homePoint = {0.0f, 0.0f, 5.0f};
+    group->routeMode = 0;  // it keeps to its way home, seeking nothing
+    group->mode = 0;
 
     ArmySensorGimmickAhead gimmick(*data);
     ASSERT_NE(gimmick.bodyKeys.lists, 0);

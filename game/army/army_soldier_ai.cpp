@@ -1,0 +1,324 @@
+// The army soldier step (see army_soldier_ai.h).
+#include "game/army/army_soldier_ai.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/foundation/math.h"
+#include "game/army/army_ai_choice.h"
+#include "game/army/army_ai_jobs.h"
+#include "game/army/army_battle_manager.h"
+#include "game/army/army_chara_move.h"
+#include "game/army/army_charas.h"
+#include "game/army/army_cmds.h"
+#include "game/army/army_gimmicks.h"
+#include "game/army/army_global_param.h"
+#include "game/army/army_groups.h"
+#include "game/army/army_units.h"
+
+namespace vesk {
+
+namespace army_soldier_ai_detail {
+
+constexpr float kArmySoldierTwoPi = 6.2831853f;
+
+// Soldiers per rank (ranks 0-4) by the followers of a unit (its soldiers less the leader):
+// table A for formations 1 and 2, table B for the others.
+constexpr uint8_t kArmyRowsA[10][5] = {{0, 0, 0, 0, 0}, {1, 0, 0, 0, 0}, {1, 0, 1, 0, 0}, {1, 0, 2, 0, 0},
+                                       {2, 0, 2, 0, 0}, {2, 0, 3, 0, 0}, {2, 2, 2, 0, 0}, {2, 2, 3, 0, 0},
+                                       {3, 2, 3, 0, 0}, {3, 2, 4, 0, 0}};
+constexpr uint8_t kArmyRowsB[10][5] = {{0, 0, 0, 0, 0}, {1, 0, 0, 0, 0}, {1, 0, 1, 0, 0}, {2, 0, 1, 0, 0},
+                                       {2, 0, 2, 0, 0}, {3, 0, 2, 0, 0}, {2, 2, 2, 0, 0}, {3, 2, 2, 0, 0},
+                                       {3, 2, 3, 0, 0}, {4, 2, 3, 0, 0}};
+
+// A unit-local offset (x to the side, z forward) turned by the heading `yaw` and put at `at`.
+varo::TVector3 ArmySoldierWorldPoint(const varo::TVector3& at, float yaw, const varo::TVector3& offset) {
+    const float s = std::sin(yaw), c = std::cos(yaw);
+    return varo::TVector3(at.x + offset.x * c + offset.z * s, at.y + offset.y, at.z - offset.x * s + offset.z * c);
+}
+
+float ArmySoldierSquaredDistance(const varo::TVector3& a, const varo::TVector3& b) {
+    const float dx = a.x - b.x, dy = a.y - b.y, dz = a.z - b.z;
+    return dx * dx + dy * dy + dz * dz;
+}
+
+bool IsArmySoldierRangedType(uint8_t type) { return type >= kArmyUnitArcher && type <= kArmyUnitWand; }
+
+// The battle line: the free slot nearest to where the soldier stands, chosen again only when the
+// unit warped or its soldiers changed; its place stays in `slotOffset`.
+void TakeArmyBattleLineSlot(ARMY_BTL_SOLDIER& soldier, ARMY_BTL_UNIT& unit, const varo::TVector3& at,
+                            uint32_t liveSoldiers) {
+    const bool choose = unit.warpedFromGroup != 0 || liveSoldiers != unit.livePass || soldier.inSlot == 0 ||
+                        soldier.lineSlot >= kArmyUnitSoldiers || unit.slotTaken[soldier.lineSlot] != 0;
+    if (!choose) {
+        unit.slotTaken[soldier.lineSlot] = 1;
+        return;
+    }
+    float best = -1.0f;
+    uint32_t bestSlot = kArmyUnitSoldiers;
+    varo::TVector3 bestOffset;
+    for (uint32_t slot = 0; slot < kArmyUnitSoldiers; ++slot) {
+        varo::TVector3 offset;
+        if (unit.slotTaken[slot] != 0 || !ArmyBattleLineSlot(unit.soldierSteps, slot, &offset)) continue;
+        const float d = ArmySoldierSquaredDistance(ArmySoldierWorldPoint(unit.movePoint, unit.moveYaw, offset), at);
+        if (best >= 0.0f && d >= best) continue;
+        best = d;
+        bestSlot = slot;
+        bestOffset = offset;
+    }
+    if (bestSlot == kArmyUnitSoldiers) {
+        soldier.inSlot = 0;
+        return;
+    }
+    unit.slotTaken[bestSlot] = 1;
+    soldier.lineSlot = static_cast<uint8_t>(bestSlot);
+    soldier.slotOffset = bestOffset;
+    soldier.inSlot = 1;
+}
+
+// Where a follower stands on its unit's ring: one ring of the followers at the unit's size
+// (plus its spread), the first at bearing 0 (or half a step off it) in world orientation.
+varo::TVector3 ArmyRingPoint(const ARMY_BTL_SOLDIER& soldier, const ARMY_BTL_UNIT& unit, uint32_t followerIndex) {
+    const uint32_t n = unit.soldierSteps > 1 ? unit.soldierSteps - 1u : 1u;
+    const uint32_t place = followerIndex > 0 ? followerIndex - 1 : 0;
+    const float radius = unit.building != 0 || unit.summoning != 0 ? 1.0f : GetArmyBattleGlobalParam().ARMY_BTL_UNIT_SIZE;
+    const float step = n == 2 ? kArmySoldierTwoPi / 4.0f : kArmySoldierTwoPi / static_cast<float>(n);
+    const float start = n % 2 == 1 && n != 3 ? 0.0f : -step / 2.0f;
+    const float angle =
+        varo::WrapAnglePi(varo::WrapAnglePi(start + step * static_cast<float>(place)) + soldier.spreadAngle);
+    const float r = radius + soldier.spreadDistance;
+    return varo::TVector3(unit.movePoint.x + r * std::sin(angle), unit.movePoint.y, unit.movePoint.z + r * std::cos(angle));
+}
+
+// The commands of the pass: the unit's command (ordinary groups), the end of a running one and its
+// cool-down, and a new one when the soldier touches what its unit fights. Answers whether the
+// soldier only turns this pass (a command is due but it does not yet face its way) and whether a
+// running command holds it.
+struct ArmySoldierCmdPass {
+    bool quickTurn = false;
+    bool held = false;
+};
+
+ArmySoldierCmdPass StepArmySoldierCmds(CArmyBattleData& data, const ARMY_SOLDIER_PASS& pass, ARMY_BTL_SOLDIER& soldier,
+                                       const ARMY_BTL_GROUP& group, const ARMY_BTL_UNIT& unit,
+                                       const ARMY_BTL_CHARA& chara, float facing, const varo::TVector3& move) {
+    ArmySoldierCmdPass out;
+    const bool special = (group.side & kArmyGroupSpecial) != 0;
+    ArmySoldierChoice& choice = soldier.choice;
+    const ARMY_BTL_UNIT_CMD_SLOT& primary = unit.cmdSlots[0];
+    const ARMY_BTL_UNIT_CMD_SLOT& normal = unit.cmdSlots[1];
+    if (!special) {
+        const ARMY_BTL_UNIT_CMD_SLOT& use = unit.passRequests[0] != 0 && primary.cmdId != 0 ? primary : normal;
+        choice.cmdId = use.cmdId;
+        choice.cmdDef = use.record;
+    }
+
+    const bool running = soldier.runningCmd != 0 && IsArmyCmdRunning(data.cmdPool, soldier.runningCmd);
+    if (soldier.runningCmd != 0 && !running) {
+        // Its recast, the primary one on cool-down B and any other on A within 20 % either way.
+        const ArmyCmdRecord* def = choice.cmdDef;
+        const float recast = def != nullptr && ArmyCmdRecastTime(*def) > 0.0f ? ArmyCmdRecastTime(*def) : 2.0f;
+        if (!special && primary.cmdId != 0 && choice.cmdId == primary.cmdId) {
+            soldier.cooldownB = recast;
+        } else {
+            const float r = pass.scratch != nullptr ? pass.scratch->random.RandFloat() : 0.5f;
+            soldier.cooldownA = recast * (1.0f - (r * 0.4f - 0.2f));
+        }
+        soldier.runningCmd = 0;
+        if (special) {
+            choice.cmdId = 0;
+            choice.cmdKind3 = 0;
+        }
+    }
+    if (special && soldier.runningCmd == 0 && choice.cmdId != 0) {
+        choice.cmdTimeout -= pass.dt;
+        if (choice.cmdTimeout <= 0.0f) {
+            choice.cmdId = 0;
+            choice.cmdKind3 = 0;
+        }
+    }
+    // A running command holds the soldier, but a melee soldier's blow that waits for its end
+    // lets it step along.
+    if (running) {
+        const ARMY_BTL_CMD* cmd = nullptr;
+        for (const ARMY_BTL_CMD& c : data.cmdPool.cmds) {
+            if (c.handle == soldier.runningCmd) cmd = &c;
+        }
+        out.held = !(cmd != nullptr && cmd->state == kArmyCmdWaitEnd && !special && !IsArmySoldierRangedType(unit.type));
+    }
+
+    const bool canAct = data.m_battleRunning != 0 && soldier.warpRequest[0] == 0;
+    if (canAct && pass.scratch != nullptr && pass.snapshot != nullptr) {
+        const ArmyAiChoiceScratch choiceScratch{pass.scratch->choiceBuffer, pass.scratch->choiceCapacity,
+                                                &pass.scratch->random, pass.snapshot};
+        ChooseArmySoldierAction(data, choiceScratch, pass.dt, soldier, group);
+    }
+
+    ArmyAiJobScratch* scratch = pass.scratch;
+    const bool queueFree = scratch != nullptr && scratch->cmdRequestCount < kArmyAiCmdRequestCapacity;
+    if (special) {
+        if (choice.cmdStartRequested != 0 && soldier.runningCmd == 0 && queueFree)
+            scratch->cmdRequests[scratch->cmdRequestCount++] = ArmyAiCmdRequest{soldier.handle, choice.cmdId};
+    } else if (canAct && queueFree && soldier.runningCmd == 0 && unit.unitCommand == 0 && unit.engaged != 0 &&
+               choice.cmdId != 0 && unit.building == 0 && unit.summoning == 0 && soldier.advance[0] == 0 &&
+               group.relocating == 0 && group.relocatingForSummon == 0 &&
+               !(chara.actionInstance != 0 && IsArmyCharaActionPlaying(data, chara.handle, chara.actionInstance))) {
+        bool ready = soldier.cooldownA <= 0.0f && soldier.cooldownB <= 0.0f && soldier.contact != 0;
+        if (ready && IsArmySoldierRangedType(unit.type)) {
+            const float stop = std::max(0.2f, GetArmyBattleGlobalParam().ARMY_CHARA_STOP_THRESHOLD);
+            ready = move.x * move.x + move.z * move.z <= stop;
+        }
+        if (ready && std::fabs(varo::WrapAnglePi(facing - GetArmyCharaYaw(chara))) > 0.1f) {
+            out.quickTurn = true;
+        } else if (ready) {
+            scratch->cmdRequests[scratch->cmdRequestCount++] = ArmyAiCmdRequest{soldier.handle, choice.cmdId};
+        }
+    }
+
+    const float factor = group.tensionUp != 0 ? GetArmyBattleGlobalParam().tensionUpAtkIntarvalFactor : 1.0f;
+    soldier.cooldownA = std::max(soldier.cooldownA - pass.dt * factor, 0.0f);
+    soldier.cooldownB = std::max(soldier.cooldownB - pass.dt * factor, 0.0f);
+    return out;
+}
+
+}  // namespace army_soldier_ai_detail
+
+using namespace army_soldier_ai_detail;
+
+bool ArmyBattleLineSlot(uint32_t soldierCount, uint32_t slot, varo::TVector3* offset) {
+    const uint32_t n = soldierCount > 0 ? soldierCount - 1 : 0;
+    const uint32_t first = std::min(n, 5u);
+    if (slot >= n || slot >= kArmyUnitSoldiers) return false;
+    const uint32_t rank = slot < first ? 0u : 1u;
+    const uint32_t inRank = rank == 0 ? first : n - first;
+    const uint32_t j = rank == 0 ? slot : slot - first;
+    float side = static_cast<float>((j + 1) >> 1) * 0.8f;
+    if ((j & 1u) != 0) side = -side;
+    if (inRank % 2 == 0) side += 0.4f;
+    *offset = varo::TVector3(side, 0.0f, static_cast<float>(rank + 1));
+    return true;
+}
+
+varo::TVector3 ArmyRankSlotOffset(uint32_t formation, uint32_t soldierCount, uint32_t followerIndex) {
+    const uint32_t n = soldierCount > 0 ? std::min(soldierCount, 10u) - 1 : 0;
+    const uint8_t* row = formation == 1 || formation == 2 ? kArmyRowsA[n] : kArmyRowsB[n];
+    constexpr uint32_t leaderRank = 1;
+    uint32_t cumulative = 0;
+    for (uint32_t i = 0; i < 5; ++i) {
+        const uint32_t size = row[i];
+        if (size == 0 || cumulative + size < followerIndex) {
+            cumulative += size;
+            continue;
+        }
+        const uint32_t r = followerIndex - cumulative;
+        float side;
+        if (size % 2 == 1) {
+            side = r == 1 ? 0.0f : static_cast<float>(r >> 1) * 0.75f;
+        } else if (i == leaderRank) {
+            side = static_cast<float>((r + 1) >> 1) * 0.75f;
+        } else {
+            side = r <= 2 ? 0.375f : static_cast<float>((r - 1) >> 1) * 0.75f + 0.375f;
+        }
+        if ((r & 1u) != 0) side = -side;
+        return varo::TVector3(side, 0.0f, (static_cast<float>(leaderRank) - static_cast<float>(i)) * 0.8f);
+    }
+    return varo::TVector3();
+}
+
+void ThinkArmySoldier(CArmyBattleData& data, const ARMY_SOLDIER_PASS& pass, ARMY_BTL_SOLDIER& soldier,
+                      ARMY_BTL_GROUP& group, ARMY_BTL_UNIT& unit) {
+    ARMY_BTL_CHARA* chara = FindArmyChara(data, soldier.chara);
+    if (chara == nullptr) return;
+    const varo::TVector3 at = GetArmyCharaPos(*chara);
+    const bool warping = soldier.warpRequest[0] != 0;
+
+    // A group setting off (or a warp) shakes up the ring a little.
+    if ((group.mode != 0 && soldier.wasMoving == 0) || warping) {
+        const float r = pass.scratch != nullptr ? pass.scratch->random.RandFloat() : 0.5f;
+        const float r2 = pass.scratch != nullptr ? pass.scratch->random.RandFloat() : 0.5f;
+        soldier.spreadDistance = (r - 0.5f) * 0.3f;
+        soldier.spreadAngle = (r2 - 0.5f) * 0.1f;
+    }
+
+    // Its place and facing: the leader on the unit's point, the others on the battle line while
+    // the unit fights, in the formation's ranks, or on the ring.
+    varo::TVector3 point = unit.movePoint;
+    float facing = unit.moveYaw;
+    if (soldier.leader == 0) {
+        if (unit.target.kind != kArmyActorNone && group.turnWithCamera == 0 && !warping) {
+            TakeArmyBattleLineSlot(soldier, unit, at, pass.liveSoldiers);
+            point = ArmySoldierWorldPoint(unit.movePoint, unit.moveYaw, soldier.slotOffset);
+        } else if (group.formation != 0) {
+            soldier.inSlot = 0;
+            point = ArmySoldierWorldPoint(unit.movePoint, unit.moveYaw,
+                                          ArmyRankSlotOffset(group.formation, unit.soldierSteps, pass.followerIndex));
+        } else {
+            soldier.inSlot = 0;
+            point = ArmyRingPoint(soldier, unit, pass.followerIndex);
+        }
+        if (warping) point = varo::TVector3(unit.movePoint.x + 0.8f * (point.x - unit.movePoint.x), point.y,
+                                            unit.movePoint.z + 0.8f * (point.z - unit.movePoint.z));
+    }
+    varo::TVector3 move(point.x - at.x, point.y - at.y, point.z - at.z);
+
+    // It sets off a moment after its group does, the leader first.
+    const auto& tuning = GetArmyBattleGlobalParam();
+    bool delaying = false;
+    if (!warping && group.rushing == 0 && (group.side & kArmyGroupSpecial) == 0 && group.turnWithCamera == 0 &&
+        soldier.independent == 0) {
+        if (group.mode != 0 && soldier.wasMoving == 0) {
+            const float r = pass.scratch != nullptr ? pass.scratch->random.RandFloat() : 0.5f;
+            soldier.startDelay = soldier.leader != 0
+                                     ? r * tuning.unitLeaderSoldierMoveStartRandom + tuning.unitLeaderSoldierMoveStartMin
+                                     : r * tuning.soldierMoveStartRandom + tuning.soldierMoveStartMin;
+        }
+        if (group.mode == 0) soldier.startDelay = 0.0f;
+        delaying = soldier.startDelay > 0.0f;
+        soldier.startDelay = std::max(soldier.startDelay - pass.dt, 0.0f);
+    }
+
+    const ArmySoldierCmdPass cmds = StepArmySoldierCmds(data, pass, soldier, group, unit, *chara, facing, move);
+    if (cmds.quickTurn) move = varo::TVector3();
+
+    // The motion request, unless something of a higher kind asked this frame.
+    const uint32_t kind = warping ? kArmyMotionPlace : kArmyMotionMove;
+    if (chara->request.kind <= kind) {
+        ARMY_CHARA_MOTION_REQUEST request;
+        request.vector[0] = move.x;
+        request.vector[1] = move.y;
+        request.vector[2] = move.z;
+        request.yaw = facing;
+        if ((unit.sideFlags & kArmyGroupPlayer) != 0 && data.m_battleRunning == 0) request.yaw = group.moveYaw;
+        request.kind = kind;
+        float speed = group.speed;
+        if (group.relocating != 0 && speed < 3.0f) {
+            speed = 3.0f;
+        } else if (group.turnWithCamera != 0) {
+            speed *= 1.2f;
+        }
+        request.targetSpeed = speed;
+        if (soldier.fixedSpeedMove != 0) request.speedOverride = 7.0f;
+        const bool actionPlays = chara->actionInstance != 0 && IsArmyCharaActionPlaying(data, chara->handle, chara->actionInstance);
+        const bool free = !(unit.unitCommand != 0 || cmds.held || actionPlays || delaying);
+        request.flags[kArmyMoveFreeTurn] = free ? 1 : 0;
+        request.flags[kArmyMoveNoSpeedUp] = soldier.fixedSpeedMove;
+        request.flags[kArmyMoveKeepAccel] = unit.target.kind != kArmyActorNone || unit.passRequests[1] != 0 ||
+                                                    unit.passRequests[2] != 0 || group.relocating != 0 ||
+                                                    group.relocatingForSummon != 0 ||
+                                                    group.formation != group.prevFormation
+                                                ? 1
+                                                : 0;
+        request.flags[kArmyMoveNoTurnMotion] = soldier.fixedSpeedMove;
+        request.flags[kArmyMoveDirect] = group.turnWithCamera;
+        request.flags[kArmyMoveQuickTurn] = cmds.quickTurn ? 1 : 0;
+        request.flags[kArmyMoveObeyMoveWindow] = free ? chara->dataFlag1 : 0;
+        SetArmyCharaMotionRequest(*chara, request);
+    }
+
+    soldier.wasMoving = group.mode != 0 ? 1 : 0;
+    soldier.warpRequest[0] = 0;
+    soldier.warpRequest[1] = 0;
+    soldier.prevPosition = at;
+}
+
+}  // namespace vesk

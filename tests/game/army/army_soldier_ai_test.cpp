@@ -1,0 +1,175 @@
+// The army soldier step: the layout tables (ranks, battle line, ring), the command a soldier asks
+// for when it touches what its unit fights, its cool-downs and the motion request it writes.
+#include "game/army/army_soldier_ai.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "game/army/army_ai_jobs.h"
+#include "game/army/army_charas.h"
+#include "game/army/army_chara_move.h"
+#include "game/army/army_cmds.h"
+#include "game/army/army_global_param.h"
+#include "game/data/army_cmd_data.h"
+#include "tests/support/army_ai_fixture.h"
+
+namespace vesk::test {
+namespace {
+
+using varo::TVector3;
+
+TEST(ArmySoldierLayout, RanksAndTheBattleLinePlaceFollowersByTheirTables) {
+    struct RankCase {
+        uint32_t formation, soldiers, follower;
+        float side, forward;
+    };
+    // Ten soldiers in formation 1: ranks of 3, 2 and 4 around the leader's rank (rank 1, whose
+    // centre stays free); formation 0 and others read table B (4, 2, 3).
+    for (const RankCase& c : {RankCase{1, 10, 1, 0.0f, 0.8f}, RankCase{1, 10, 2, 0.75f, 0.8f},
+                              RankCase{1, 10, 3, -0.75f, 0.8f}, RankCase{1, 10, 4, -0.75f, 0.0f},
+                              RankCase{1, 10, 5, 0.75f, 0.0f}, RankCase{1, 10, 6, -0.375f, -0.8f},
+                              RankCase{1, 10, 9, 1.125f, -0.8f}, RankCase{3, 10, 4, 1.125f, 0.8f},
+                              RankCase{3, 10, 5, -0.75f, 0.0f}}) {
+        const TVector3 at = ArmyRankSlotOffset(c.formation, c.soldiers, c.follower);
+        EXPECT_FLOAT_EQ(at.x, c.side) << c.formation << " " << c.follower;
+        EXPECT_FLOAT_EQ(at.z, c.forward) << c.formation << " " << c.follower;
+    }
+    // Eight soldiers on the battle line: ranks of 5 and 2, the even rank shifted by 0.4.
+    struct LineCase {
+        uint32_t slot;
+        bool there;
+        float side, forward;
+    };
+    for (const LineCase& c : {LineCase{0, true, 0.0f, 1.0f}, LineCase{1, true, -0.8f, 1.0f},
+                              LineCase{2, true, 0.8f, 1.0f}, LineCase{4, true, 1.6f, 1.0f},
+                              LineCase{5, true, 0.4f, 2.0f}, LineCase{6, true, -0.4f, 2.0f},
+                              LineCase{7, false, 0.0f, 0.0f}}) {
+        TVector3 at;
+        EXPECT_EQ(ArmyBattleLineSlot(8, c.slot, &at), c.there) << c.slot;
+        if (!c.there) continue;
+        EXPECT_FLOAT_EQ(at.x, c.side) << c.slot;
+        EXPECT_FLOAT_EQ(at.z, c.forward) << c.slot;
+    }
+}
+
+class ArmySoldierAiTest : public ArmyAiFixture {
+protected:
+    void SetUp() override {
+        ArmyAiFixture::SetUp();
+        data->m_battleRunning = 1;
+        blow.cmdId = 0xB10Bu;
+        blow.values.v21 = 2.0f;  // its recast time
+    }
+    // A follower of the unit in soldier slot `index`, shown by its own character.
+    ARMY_BTL_SOLDIER& AddFollower(ARMY_BTL_UNIT& unit, uint32_t soldierSlot, uint32_t index) {
+        ARMY_BTL_SOLDIER& soldier = data->unitTable.soldiers[soldierSlot];
+        soldier.handle = ArmySlotHandle::Make(1, soldierSlot).value;
+        soldier.unit = unit.handle;
+        soldier.group = unit.group;
+        soldier.chara = ArmySlotHandle::Make(1, soldierSlot).value;
+        data->charas[soldierSlot].handle = soldier.chara;
+        unit.soldiers[index] = soldier.handle;
+        return soldier;
+    }
+    ARMY_SOLDIER_PASS Pass(uint32_t follower = 0) {
+        ARMY_SOLDIER_PASS pass;
+        pass.scratch = &scratch;
+        pass.snapshot = &snapshot;
+        pass.dt = 1.0f / 60.0f;
+        pass.followerIndex = follower;
+        pass.liveSoldiers = 10;
+        return pass;
+    }
+    ArmyCmdRecord blow{};
+    ArmyAiJobScratch scratch;
+    ArmyAiSnapshot snapshot;
+};
+
+// The leader heads for its unit's point; a follower of a unit at rest takes its ring place, the
+// first at bearing 0 whatever the unit's facing, at the unit's size.
+TEST_F(ArmySoldierAiTest, TheLeaderGoesToItsUnitsPointAndAFollowerToItsRingPlace) {
+    ARMY_BTL_GROUP& group = AddGroup(9, 0x04);
+    group.speed = 4.0f;
+    ARMY_BTL_UNIT& unit = AddUnit(10, group, kArmyUnitSword);
+    unit.movePoint = TVector3(2.0f, 0.0f, 3.0f);
+    unit.moveYaw = 1.0f;
+    ARMY_BTL_SOLDIER& leader = data->unitTable.soldiers[10];
+    leader.leader = 1;
+    ThinkArmySoldier(*data, Pass(), leader, group, unit);
+    const ARMY_BTL_CHARA& leaderChara = data->charas[10];
+    EXPECT_EQ(leaderChara.request.kind, kArmyMotionMove);
+    EXPECT_FLOAT_EQ(leaderChara.request.vector[0], 2.0f);  // the figure stands at the origin
+    EXPECT_FLOAT_EQ(leaderChara.request.vector[2], 3.0f);
+    EXPECT_FLOAT_EQ(leaderChara.request.yaw, 1.0f);
+    EXPECT_FLOAT_EQ(leaderChara.request.targetSpeed, 4.0f);
+    EXPECT_EQ(leaderChara.request.flags[kArmyMoveFreeTurn], 1);
+
+    ARMY_BTL_SOLDIER& follower = AddFollower(unit, 200, 1);
+    ThinkArmySoldier(*data, Pass(1), follower, group, unit);
+    const ARMY_BTL_CHARA& chara = data->charas[200];
+    const float size = GetArmyBattleGlobalParam().ARMY_BTL_UNIT_SIZE;
+    EXPECT_NEAR(chara.request.vector[0], 2.0f, 1e-5f);
+    EXPECT_NEAR(chara.request.vector[2], 3.0f + size, 1e-5f);
+    EXPECT_EQ(follower.inSlot, 0);
+    // With a target the follower takes the battle line's nearest free slot instead.
+    unit.target = ARMY_CMD_ACTOR_REF{unit.handle, 0, kArmyActorUnit, 8};
+    unit.moveYaw = 0.0f;
+    ThinkArmySoldier(*data, Pass(1), follower, group, unit);
+    EXPECT_EQ(follower.inSlot, 1);
+    EXPECT_EQ(unit.slotTaken[follower.lineSlot], 1);
+    EXPECT_FLOAT_EQ(chara.request.vector[2], 4.0f);  // the first rank, 1 ahead of the point
+}
+
+// Touching what its unit fights, a soldier of an ordinary group asks for its unit's normal
+// command, once its cool-downs have run out and it faces its way; a finished command starts its
+// cool-down within 20 % of the recast time.
+TEST_F(ArmySoldierAiTest, ASoldierInContactAsksForItsUnitsCommandAfterItsCoolDown) {
+    ARMY_BTL_GROUP& group = AddGroup(9, 0x04);
+    ARMY_BTL_UNIT& unit = AddUnit(10, group, kArmyUnitSword);
+    unit.cmdSlots[1] = ARMY_BTL_UNIT_CMD_SLOT{blow.cmdId, &blow};
+    ARMY_BTL_SOLDIER& soldier = data->unitTable.soldiers[10];
+    soldier.leader = 1;
+    auto touch = [&] {
+        unit.engaged = 1;
+        soldier.contact = 1;
+        ThinkArmySoldier(*data, Pass(), soldier, group, unit);
+    };
+
+    soldier.cooldownA = 0.5f;
+    touch();
+    EXPECT_EQ(scratch.cmdRequestCount, 0u);
+    EXPECT_EQ(soldier.choice.cmdId, blow.cmdId);  // its unit's command, also sizing its sensor
+    EXPECT_EQ(soldier.choice.cmdDef, &blow);
+    EXPECT_NEAR(soldier.cooldownA, 0.5f - 1.0f / 60.0f, 1e-6f);
+
+    soldier.cooldownA = 0.0f;
+    unit.moveYaw = 2.0f;  // not yet facing its way: it only turns
+    touch();
+    EXPECT_EQ(scratch.cmdRequestCount, 0u);
+    EXPECT_EQ(data->charas[10].request.flags[kArmyMoveQuickTurn], 1);
+    EXPECT_EQ(data->charas[10].request.vector[0], 0.0f);
+
+    unit.moveYaw = 0.0f;
+    touch();
+    ASSERT_EQ(scratch.cmdRequestCount, 1u);
+    EXPECT_EQ(scratch.cmdRequests[0].soldier, soldier.handle);
+    EXPECT_EQ(scratch.cmdRequests[0].cmdId, blow.cmdId);
+    // Not engaged: nothing to act on.
+    scratch.cmdRequestCount = 0;
+    unit.engaged = 0;
+    soldier.contact = 1;
+    ThinkArmySoldier(*data, Pass(), soldier, group, unit);
+    EXPECT_EQ(scratch.cmdRequestCount, 0u);
+
+    // A command handle that no longer runs: its recast on cool-down A.
+    scratch.random.Seed(7);
+    soldier.runningCmd = 0x12345u;
+    ThinkArmySoldier(*data, Pass(), soldier, group, unit);
+    EXPECT_EQ(soldier.runningCmd, 0u);
+    EXPECT_GE(soldier.cooldownA, 2.0f * 0.8f - 1.0f / 60.0f);
+    EXPECT_LE(soldier.cooldownA, 2.0f * 1.2f);
+}
+
+}  // namespace
+}  // namespace vesk::test
