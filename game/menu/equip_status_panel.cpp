@@ -192,14 +192,7 @@ void SetRarityParts(const EquipPanel& panel, uint32_t rarity, uint32_t stars) {
         panel.layer.PlayAnimation("scroll"_h, 0, "Default"_h);
         return;
     }
-    for (uint32_t n = 0; n < kStarCount; ++n) {
-        if (n >= 5 && rarity >= 11 && rarity <= 15) {
-            frame("_240_rare_bg%02u", 6, true);
-            for (uint32_t r = 12; r <= rarity; ++r) frame("_240_rare_bg%02u", r - 5, true);
-            continue;
-        }
-        panel.Node("mesh_rare"_h, n < stars, n);
-    }
+    SetRarityStarNodes(panel.layer, panel.naming, rarity, stars);
 }
 
 // The weapon's gauge as three digit glyphs and the percent glyph, in the maximum's font once
@@ -377,6 +370,23 @@ float CalcBurstGaugeRate(const ITEM_STATUS& status) {
     if (maximum <= base) return 0.0f;
     const float rate = (status.powerVal - static_cast<float>(base)) / static_cast<float>(maximum - base);
     return rate > 0.0f ? (rate < 1.0f ? rate : 1.0f) : 0.0f;  // NaN gives 0
+}
+
+void SetRarityStarNodes(varo::CMenuLayerObject& layer, const varo::CMenuNamingSetting* naming, uint32_t rarity,
+                        uint32_t stars) {
+    char name[32];
+    for (uint32_t n = 0; n < kStarCount; ++n) {
+        if (n >= 5 && rarity >= 11 && rarity <= 15) {
+            // The frames of rarity 11 to 15 stand in for stars 5 and up.
+            for (uint32_t r = 11; r <= rarity; ++r) {
+                std::snprintf(name, sizeof name, "_240_rare_bg%02u", r - 5);
+                layer.SetNodeVisible(varo::CalcNameHash(name), true);
+            }
+            continue;
+        }
+        if (const uint32_t node = naming != nullptr ? naming->GetName("mesh_rare"_h, n) : 0u)
+            layer.SetNodeVisible(node, n < stars);
+    }
 }
 
 // ---- The panel ----
