@@ -572,6 +572,13 @@ bool FillEquipStatusPanel(varo::CMenuLayerObject& layer, NUMBER_PRIMITIVE_INFO* 
     return true;
 }
 
+bool FillEquipStatusPanelById(varo::CMenuLayerObject& layer, uint32_t itemId, const varo::CMenuNamingSetting* naming) {
+    if (itemId == 0 || GetKind30ItemRecord(itemId) == nullptr) return false;
+    VS_INVINFO_EQUIPMENT_P fresh{};
+    InitObtainedItemStatus(&fresh.status, itemId);
+    return FillEquipStatusPanel(layer, nullptr, &fresh, naming, nullptr, 0);
+}
+
 void FillEquipCompareEmpty(varo::CMenuLayerObject& layer, const varo::CMenuNamingSetting* givenNaming,
                            const ITEM_STATUS& block, uint8_t kindByte, bool showIcons) {
     const EquipPanel panel{layer, ResolvePanelNaming(layer, givenNaming)};

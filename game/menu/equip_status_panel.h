@@ -80,6 +80,9 @@ float CalcBurstGaugeRate(const ITEM_STATUS& status);
 bool FillEquipStatusPanel(varo::CMenuLayerObject& layer, NUMBER_PRIMITIVE_INFO* digits,
                           const VS_INVINFO_EQUIPMENT_P* entry, const varo::CMenuNamingSetting* naming,
                           const ITEM_STATUS* compare, uint32_t flags);
+// The panel of an item not owned: a fresh piece of the item (as newly obtained) with no digits, no
+// comparison and no flags. False for an item that is not equipment.
+bool FillEquipStatusPanelById(varo::CMenuLayerObject& layer, uint32_t itemId, const varo::CMenuNamingSetting* naming);
 // The panel of a piece compared against an empty slot: parameters 0 and the piece's own values as
 // rises (not clamped).
 void FillEquipCompareEmpty(varo::CMenuLayerObject& layer, const varo::CMenuNamingSetting* naming,
