@@ -28,6 +28,7 @@
 #include "game/data/text_queries.h"
 #include "game/menu/menu_access.h"
 #include "game/menu/menu_icon_swap.h"
+#include "game/menu/menu_panel_parts.h"
 #include "game/menu/menu_text_resolve.h"
 #include "game/save/access/chara_appearance.h"
 #include "game/save/access/chara_status_queries.h"
@@ -54,43 +55,7 @@ constexpr uint32_t kPartySlots = 7;
 constexpr uint32_t kListSlots = 6;
 constexpr uint32_t kTextCapacity = 512;
 
-// One panel: the layer and the naming table its parts are named through.
-struct EquipPanel {
-    varo::CMenuLayerObject& layer;
-    const varo::CMenuNamingSetting* naming;
-
-    uint32_t Name(uint32_t group, uint32_t n = 0) const { return naming != nullptr ? naming->GetName(group, n) : 0u; }
-    void Text(uint32_t group, const char* text) const {
-        if (const uint32_t node = Name(group)) CopyMenuLayerText(layer, node, text != nullptr ? text : "");
-    }
-    void Number(uint32_t group, int32_t value) const {
-        char text[16];
-        std::snprintf(text, sizeof text, "%d", value);
-        Text(group, text);
-    }
-    // A layout text, or a menu text component joined as a text part.
-    void Font(uint32_t group, uint32_t font) const {
-        const uint32_t node = Name(group);
-        if (node == 0 || font == 0 || varo::SetMenuLayerTextFont(layer, node, font)) return;
-        if (varo::CMenuText* part = varo::FindMenuLayerTextPart(layer, node)) part->SetFontId(font);
-    }
-    // The font a naming group names (0 when it names none).
-    uint32_t FontOfGroup(uint32_t group) const { return Name(group); }
-    void TextVisible(uint32_t group, bool on) const {
-        const uint32_t node = Name(group);
-        if (node == 0 || varo::SetMenuLayerTextVisible(layer, node, on)) return;
-        if (varo::CMenuText* part = varo::FindMenuLayerTextPart(layer, node)) part->SetVisible(on);
-    }
-    void Gray(uint32_t group, float level) const {
-        const uint32_t node = Name(group);
-        if (varo::CMenuText* part = node != 0 ? varo::FindMenuLayerTextPart(layer, node) : nullptr) part->SetFade(level);
-    }
-    void Node(uint32_t group, bool on, uint32_t n = 0) const {
-        if (const uint32_t node = Name(group, n)) layer.SetNodeVisible(node, on);
-    }
-    // A visible node by its own name (the layout's fixed parts).
-    void FixedNode(uint32_t node, bool on) const { layer.SetNodeVisible(node, on); }
-};
+using EquipPanel = MenuPanelParts;
 
 varo::CObject* PanelModel(const varo::CMenuLayerObject& layer) { return layer.GetModelObject(); }
 

@@ -15,7 +15,7 @@
 #include "game/data/record_lookups.h"
 #include "game/menu/equip_status_panel.h"
 #include "game/menu/menu_icon_swap.h"
-#include "game/menu/menu_text_resolve.h"
+#include "game/menu/menu_panel_parts.h"
 #include "game/menu/menu_item_name.h"
 #include "game/save/access/item_queries.h"
 #include "game/save/access/kingdom_queries.h"
@@ -122,30 +122,6 @@ namespace item_panel_detail {
 
 constexpr uint32_t kItemPanelTextCapacity = 512;
 
-// One item panel: its layer and the naming table its parts are named through.
-struct ItemPanel {
-    varo::CMenuLayerObject& layer;
-    const varo::CMenuNamingSetting& naming;
-
-    uint32_t Name(uint32_t group, uint32_t n = 0) const { return naming.GetName(group, n); }
-    void Text(uint32_t group, const char* text, uint32_t n = 0) const {
-        if (const uint32_t node = Name(group, n)) CopyMenuLayerText(layer, node, text != nullptr ? text : "");
-    }
-    void Number(uint32_t group, uint32_t value) const {
-        char text[16];
-        std::snprintf(text, sizeof text, "%u", value);
-        Text(group, text);
-    }
-    void Font(uint32_t group, uint32_t font) const {
-        const uint32_t node = Name(group);
-        if (node == 0 || font == 0 || varo::SetMenuLayerTextFont(layer, node, font)) return;
-        if (varo::CMenuText* part = varo::FindMenuLayerTextPart(layer, node)) part->SetFontId(font);
-    }
-    void Node(uint32_t group, bool on) const {
-        if (const uint32_t node = Name(group)) layer.SetNodeVisible(node, on);
-    }
-};
-
 // The count text of an entry with something remaining: the screen's "inventory_remaining" with
 // its two values, else the remaining count alone.
 void FormatRemainingText(char (&out)[kItemPanelTextCapacity], const varo::CMenuLayerObject& layer, uint32_t remaining,
@@ -174,7 +150,7 @@ bool FillItemInfoPanel(varo::CMenuLayerObject& layer, const ITEM_PANEL_INFO& inf
     using namespace item_panel_detail;
     const varo::CMenuNamingSetting* naming = info.naming != nullptr ? info.naming : varo::FindLayerNamingSetting(layer);
     if (naming == nullptr || layer.GetModelObject() == nullptr) return false;
-    const ItemPanel panel{layer, *naming};
+    const MenuPanelParts panel{layer, naming};
     const char* unknown = GetSystemTextString("unknown"_h);
     if (unknown == nullptr) unknown = "";
     const VS_INVINFO_MENU* entry = info.entry;
