@@ -442,16 +442,7 @@ bool FillEquipStatusPanel(varo::CMenuLayerObject& layer, NUMBER_PRIMITIVE_INFO* 
     // Icons.
     if (icons != nullptr) {
         const bool showIcons = (flags & kEquipPanelHideIcons) == 0;
-        if (const uint32_t node = panel.Name("mesh_iconmesh"_h); node != 0 && panel.Name("tex_iconmesh"_h) != 0) {
-            ICON_SWAP_REQUEST request;
-            request.node = node;
-            request.textureSlot = panel.Name("tex_iconmesh"_h);
-            request.kind = CMenuIconSwapComponent::kItemIcon;
-            request.a = record != nullptr ? record->itemId : 0u;
-            request.showWhenApplied = showIcons ? 1 : 0;
-            request.hideUntilApplied = 1;
-            icons->SetIcon(request);
-        }
+        panel.ItemIcon(*icons, record != nullptr ? record->itemId : 0u, showIcons ? 1 : 0);
         panel.Node("mesh_elemmesh"_h, false);
         SetParamIcons(panel, *icons, category, record != nullptr, showIcons);
     }

@@ -187,18 +187,8 @@ bool FillItemInfoPanel(varo::CMenuLayerObject& layer, const ITEM_PANEL_INFO& inf
     panel.Text("text_slash"_h, "/");
 
     // Icon, when the layer has an icon-swap component.
-    if (CMenuIconSwapComponent* icons = FindMenuIconSwap(layer.GetModelObject())) {
-        if (const uint32_t node = panel.Name("mesh_iconmesh"_h); node != 0 && panel.Name("tex_iconmesh"_h) != 0) {
-            ICON_SWAP_REQUEST request;
-            request.node = node;
-            request.textureSlot = panel.Name("tex_iconmesh"_h);
-            request.kind = CMenuIconSwapComponent::kItemIcon;
-            request.a = record != nullptr ? record->itemId : 0u;
-            request.showWhenApplied = info.iconFlag;
-            request.hideUntilApplied = 1;
-            icons->SetIcon(request);
-        }
-    }
+    if (CMenuIconSwapComponent* icons = FindMenuIconSwap(layer.GetModelObject()))
+        panel.ItemIcon(*icons, record != nullptr ? record->itemId : 0u, info.iconFlag);
 
     // Description and its caption.
     const char* description = record != nullptr && record->descText != nullptr ? *record->descText : nullptr;

@@ -3,10 +3,13 @@
 
 #include <cstdio>
 
+#include "engine/foundation/hash.h"
+
 #include "engine/menu/menu_layer_parts.h"
 #include "engine/menu/menu_naming.h"
 #include "engine/menu/menu_object.h"
 #include "engine/menu/menu_text_component.h"
+#include "game/menu/menu_icon_swap.h"
 #include "game/menu/menu_text_resolve.h"
 
 namespace vesk {
@@ -47,5 +50,20 @@ void MenuPanelParts::Node(uint32_t group, bool on, uint32_t n) const {
 }
 
 void MenuPanelParts::FixedNode(uint32_t node, bool on) const { layer.SetNodeVisible(node, on); }
+
+void MenuPanelParts::ItemIcon(CMenuIconSwapComponent& icons, uint32_t itemId, uint8_t showWhenApplied) const {
+    using varo::operator""_h;
+    const uint32_t node = Name("mesh_iconmesh"_h);
+    const uint32_t slot = Name("tex_iconmesh"_h);
+    if (node == 0 || slot == 0) return;
+    ICON_SWAP_REQUEST request;
+    request.node = node;
+    request.textureSlot = slot;
+    request.kind = CMenuIconSwapComponent::kItemIcon;
+    request.a = itemId;
+    request.showWhenApplied = showWhenApplied;
+    request.hideUntilApplied = 1;
+    icons.SetIcon(request);
+}
 
 }  // namespace vesk

@@ -12,6 +12,8 @@ class CMenuNamingSetting;
 
 namespace vesk {
 
+class CMenuIconSwapComponent;
+
 struct MenuPanelParts {
     varo::CMenuLayerObject& layer;
     const varo::CMenuNamingSetting* naming;
@@ -32,6 +34,9 @@ struct MenuPanelParts {
     void Node(uint32_t group, bool on, uint32_t n = 0) const;
     // A visible node by its own name (the layout's fixed parts).
     void FixedNode(uint32_t node, bool on) const;
+    // The item's icon into "mesh_iconmesh" / "tex_iconmesh" (both must be named), hidden until
+    // it arrives.
+    void ItemIcon(CMenuIconSwapComponent& icons, uint32_t itemId, uint8_t showWhenApplied) const;
 };
 
 }  // namespace vesk
