@@ -6,6 +6,8 @@
 #include "engine/foundation/hash.h"
 #include "engine/menu/menu_object.h"
 #include "game/battle/battle_chara_data.h"
+#include "game/data/loaded_table.h"
+#include "game/data/shop_config.h"
 #include "game/menu/menu_access.h"
 #include "game/menu/menu_controller.h"
 #include "game/object/property_values.h"
@@ -71,7 +73,9 @@ TEST_F(InnFrames, TheStayPaysTheNightAndRestsTheParty) {
             return stay != nullptr && stay->IsOpened();
         },
         "the inn's commands", 300));
-    Frames(30);  // the inn's data loads meanwhile
+    // The inn's shop data loads meanwhile; a screen closed just before may hold the loader a while.
+    ASSERT_TRUE(RunUntil([] { return vesk::LoadedGameTable<vesk::GDSShopConfig>(vesk::GameDataSlot::ShopConfig) != nullptr; },
+                         "the inn's data loaded", 300));
     ASSERT_TRUE(vesk::GetMenuController()->QueueCommand(kCounter, "inn_cmd"_h, "CMD_ENTER"_h));
     ASSERT_TRUE(RunUntil([] { return !vesk::IsMenuScreenOpen(kCounter); }, "the counter closed", 300));
     EXPECT_EQ(vesk::GetMoney(), money - 50);

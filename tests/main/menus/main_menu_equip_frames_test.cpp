@@ -44,7 +44,8 @@ protected:
 // block, no change (the leader wears no main weapon to compare with); the page and the menu close
 // again and the blade is taken back.
 TEST_F(MainMenuEquipFrames, TheEquipmentPagesInfoPanelShowsTheBladeUnderTheCursor) {
-    ASSERT_NE(EnterField(), nullptr);
+    vesk::CSceneRpg* field = EnterField();
+    ASSERT_NE(field, nullptr);
     vesk::GameDataTableSet* data = vesk::GetGameDataContainer();
     ASSERT_NE(data, nullptr);
     const vesk::CharaHandle leader = data->partyStatus.m_Collection.handles[0];
@@ -95,6 +96,7 @@ TEST_F(MainMenuEquipFrames, TheEquipmentPagesInfoPanelShowsTheBladeUnderTheCurso
     }
     EXPECT_EQ(data->charaStatus.GetCharaEquipItem(leader, 0, -1).value, 0u);
     data->inventoryStatus.RemoveItem(blade, 1);
+    SettleField(*field);
 }
 
 }  // namespace
