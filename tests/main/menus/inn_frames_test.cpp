@@ -87,5 +87,39 @@ TEST_F(InnFrames, TheStayPaysTheNightAndRestsTheParty) {
     SettleField(*field);
 }
 
+// A counter whose inn has no shop data (no such inn number): the stay still asked for pays no
+// price it does not know, and the money stays as it was.
+TEST_F(InnFrames, AStayWithoutTheInnsDataPaysNothing) {
+    vesk::CSceneRpg* field = EnterField();
+    ASSERT_NE(field, nullptr);
+    ChangeFieldState(*field, vesk::kFieldStateMoveMain);
+    Frames(3);
+    const int32_t money = vesk::GetMoney();
+    vesk::PropertyValues::Put("ShopType"_h, 0, varo::ParamValue::UInt(3));
+    vesk::PropertyValues::Put("ShopNo"_h, 0, varo::ParamValue::UInt(98));
+    vesk::MenuRequest request;
+    request.words[0] = "general_reception_menu"_h;
+    request.words[1] = "shop_top"_h;
+    ASSERT_TRUE(vesk::GetScnStateTrg().RequestMenuScene(request));
+    constexpr uint32_t kCounter = "general_reception_menu"_h;
+    ASSERT_TRUE(RunUntil(
+        [] {
+            const varo::CMenuObject* counter = varo::GetMenuObject(kCounter);
+            const varo::CMenuLayerObject* stay = counter != nullptr ? counter->FindLayerObject("inn_cmd"_h, 0) : nullptr;
+            return stay != nullptr && stay->IsOpened();
+        },
+        "the inn's commands", 300));
+    Frames(30);
+    EXPECT_EQ(vesk::LoadedGameTable<vesk::GDSShopConfig>(vesk::GameDataSlot::ShopConfig), nullptr);
+    ASSERT_TRUE(vesk::GetMenuController()->QueueCommand(kCounter, "inn_cmd"_h, "CMD_ENTER"_h));
+    Frames(30);
+    EXPECT_EQ(vesk::GetMoney(), money);
+    ASSERT_TRUE(vesk::GetMenuController()->QueueCommand(kCounter, "inn_cmd"_h, "CMD_BACK"_h));
+    ASSERT_TRUE(RunUntil([] { return !vesk::IsMenuScreenOpen(kCounter); }, "the counter closed", 300));
+    ASSERT_TRUE(RunUntil([&] { return field->GetMachine().GetCurrentNumber() == vesk::kFieldStateMoveMain; },
+                         "free movement again", 300));
+    SettleField(*field);
+}
+
 }  // namespace
 }  // namespace varo
