@@ -154,6 +154,14 @@ bool BuildEquipDevInstance(ITEM_STATUS* out, uint32_t itemId, int32_t level0, in
 CMenuEquipDevListView::CMenuEquipDevListView() : m_owned(GetInventory()) {}
 
 void CMenuEquipDevListView::Detach() {
+    ReleaseNumberPrimitive(m_infoDigits);
+    m_infoDigits = NUMBER_PRIMITIVE_INFO{};
+    for (NUMBER_PRIMITIVE_INFO& digits : m_compareDigits) {
+        ReleaseNumberPrimitive(digits);
+        digits = NUMBER_PRIMITIVE_INFO{};
+    }
+    m_compareRows = EQUIP_ROW_LIST{};
+    m_compareRowsReady = false;
     for (uint32_t tab = 0; tab < kTabs; ++tab) {
         m_tabOrder[tab].clear();
         m_tabEntries[tab].clear();
@@ -514,19 +522,56 @@ bool CMenuEquipDevListView::MakeEquipItem(uint32_t added) {
     return true;
 }
 
-void CMenuEquipDevListView::ChangeComparePage() { ++m_comparePage; }
+bool CMenuEquipDevListView::GetEntryInstance(const EquipDevEntry& entry, VS_INVINFO_EQUIPMENT_P& out) const {
+    out = VS_INVINFO_EQUIPMENT_P{};
+    if (m_mode == kMake) {
+        InitItemStatus(&out.status);
+        return BuildEquipDevMadeInstance(&out.status, entry, 0);
+    }
+    const VS_INVINFO_EQUIPMENT_P* piece = GetEquipmentRecordOfHandle(ItemHandle{entry.item});
+    if (piece == nullptr) return false;
+    out = *piece;
+    return true;
+}
+
+void CMenuEquipDevListView::FillCompareEntries(const ITEM_STATUS& candidate) {
+    varo::CMenuObject* screen = GetOwnerScreen();
+    if (screen == nullptr || screen->FindLayerInstance(kEquipDevCompareItem, 0) == nullptr) return;
+    FillEquipMemberRows(GetOwnerMenu(), kEquipDevCompareItem, m_comparePage, GetItemRecord(candidate.itemId), &candidate,
+                        m_compareDigits, m_compareRows);
+}
+
+bool CMenuEquipDevListView::ChangeComparePage() {
+    varo::CMenuObject* screen = GetOwnerScreen();
+    const varo::CMenuLayerObject* list = screen != nullptr ? screen->FindLayerInstance(kEquipDevCompareList, 0) : nullptr;
+    const EquipDevEntry* entry = GetSelectedRecord();
+    VS_INVINFO_EQUIPMENT_P instance;
+    if (list == nullptr || list->IsClosed() || entry == nullptr || !GetEntryInstance(*entry, instance)) return false;
+    PlayUiSound("sy0040"_h);
+    FillEquipCompareRows(m_comparePage, GetOwnerMenu(), kEquipDevCompareItem, instance.status.itemId, m_compareDigits);
+    return true;
+}
+
+bool CMenuEquipDevListView::SwapEquip() {
+    if (GetOwnerScreen() == nullptr) return false;
+    return EquipFromRow(GetOwnerMenu(), kEquipDevCompareItem, m_comparePage, ItemHandle{m_devItemHandle}, m_compareDigits,
+                        m_compareRows);
+}
 
 bool CMenuEquipDevListView::UpdateEquipDevInfo(uint32_t value) {
     if (m_mode == kAwaken) return true;
     const EquipDevEntry* entry = GetSelectedRecord();
     if (entry == nullptr) return false;
     if (m_mode == kMake) {
-        return BuildEquipDevMadeInstance(&m_preview, *entry, value);
+        if (!BuildEquipDevMadeInstance(&m_preview, *entry, value)) return false;
+        FillCompareEntries(m_preview);
+        return true;
     }
     const VS_INVINFO_EQUIPMENT_P* piece = GetEquipmentRecordOfHandle(ItemHandle{entry->item});
     if (piece == nullptr) return false;
     m_preview = piece->status;
     if (value <= 1 && !m_preview.bCurce && !m_preview.bDLCCurce && m_preview.lv[value] < 0xFF) ++m_preview.lv[value];
+    FillCompareEntries(m_preview);
     return true;
 }
 
@@ -624,6 +669,17 @@ bool CMenuEquipDevListView::OnSetupEnd(varo::CMenuLayerObject&) {
         varo::CMenuLayerObject* object = screen->FindLayerInstance(icon, tab);
         if (!IsMenuLayerReady(object) || !object->IsOpened()) return false;
     }
+    // The compare rows' digits once their list is there; the info panel's digits.
+    if (!m_compareRowsReady && screen->FindLayerInstance(kEquipDevCompareList, 0) != nullptr) {
+        if (!SetupEquipListRows(GetOwnerMenu(), kEquipDevCompareList, m_compareDigits, screen->m_layerHeapId)) return false;
+        m_compareRowsReady = true;
+    }
+    if (m_infoDigits.primitiveHash == 0) {
+        PrepareEquipStatusPanel(*screen->FindLayerInstance("equip_info_equip"_h, 0), m_infoDigits, screen->m_layerHeapId,
+                                nullptr);
+        m_infoDigits.startX = 33.0f;
+        m_infoDigits.spacing = -4.0f;
+    }
     if (m_mode == kMake) {
         for (uint32_t tab = 0; tab < kTabs; ++tab) UpdateTabNewIcon(tab);
     }
@@ -686,6 +742,14 @@ bool CMenuEquipDevListView::SetupItem(varo::CMenuLayerObject& item, int32_t inde
     varo::CMenuObject* screen = GetOwnerScreen();
     if (screen == nullptr) return true;
     SetEquipDevLayerHidden(screen, "equip_info_equip"_h, kEquipDevHideReason6, entry == nullptr && m_devItemHandle == 0);
+    // The equipment panel of the piece the entry stands for, and the party's compare rows for it.
+    VS_INVINFO_EQUIPMENT_P instance;
+    if (entry != nullptr && GetEntryInstance(*entry, instance)) {
+        if (varo::CMenuLayerObject* info = screen->FindLayerInstance("equip_info_equip"_h, 0))
+            FillEquipStatusPanel(*info, m_infoDigits.primitiveHash != 0 ? &m_infoDigits : nullptr, &instance, nullptr,
+                                 nullptr, 0);
+        FillCompareEntries(instance.status);
+    }
     FillMaterialRows(GetOwnerMenu(), "mat_info_baseitem"_h, materials, 1, false);
     // The number held of the entry's item (an owned piece: of its own item).
     uint32_t heldId = entry != nullptr ? entry->item : 0u;
@@ -780,11 +844,8 @@ void CMenuEquipDevListView::OnSuspendList(int32_t argument) {
 bool CMenuEquipDevListView::OnListEvent(uint32_t eventHash, int32_t value) {
     switch (eventHash) {
         case "sort"_h: OpenEquipDevSortWindow(); return true;
-        case "swap_page"_h:
-            if (GetSelectedRecord() == nullptr) return false;
-            PlayUiSound("sy0040"_h);
-            ChangeComparePage();
-            return true;
+        case "swap_page"_h: return ChangeComparePage();
+        case "swap_equip"_h: return SwapEquip();
         case "suspend_list"_h: OnSuspendList(value); return true;
         case "open_compare_view"_h: ToggleCompareView(); return true;
         case "mat_info_ctrl_start"_h: return EnterMaterialPanel();

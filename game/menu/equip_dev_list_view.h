@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/menu/menu_list_view.h"
+#include "game/menu/equip_status_panel.h"
 #include "game/save/inventory_menu_list.h"
 #include "game/save/inventory_status.h"
 
@@ -106,7 +107,18 @@ public:
     // design is made, its developed flag, the design counts and their trophies. Takes no money
     // or materials. False without an entry or when nothing was added.
     bool MakeEquipItem(uint32_t added);
-    void ChangeComparePage();
+    // The compare view's other page ("swap_page"): false unless the view is open or moving and an
+    // entry is under the cursor; the six rows then flip between the skill and the parameter view.
+    bool ChangeComparePage();
+    // "swap_equip": the dev item put on the member of the compare row under the focus, the rows
+    // filled again. False without the piece, the rows or the laboratory.
+    bool SwapEquip();
+    // The piece an entry stands for: the owned piece (enhance, awaken) or the product made with no
+    // added materials (make mode). False without one.
+    bool GetEntryInstance(const EquipDevEntry& entry, VS_INVINFO_EQUIPMENT_P& out) const;
+    // The compare view's six rows for a candidate piece: each party member's piece in its slot
+    // against it, on the current page. Nothing without the laboratory or its compare rows.
+    void FillCompareEntries(const ITEM_STATUS& candidate);
     // The preview of the current entry: make mode the product with `value` added materials,
     // enhance mode the owned piece with enhancement component `value` raised by one. False
     // without an entry or its piece.
@@ -135,6 +147,12 @@ public:
     bool m_emptyNoticePending = false;
     bool m_compareViewWasOpen = false;
     ITEM_STATUS m_preview{};  // what the last UpdateEquipDevInfo showed
+    // The grade digits of "equip_info_equip" and of the six compare rows, and the compare rows'
+    // members; made when the laboratory's layers are ready.
+    NUMBER_PRIMITIVE_INFO m_infoDigits{};
+    NUMBER_PRIMITIVE_INFO m_compareDigits[6]{};
+    EQUIP_ROW_LIST m_compareRows{};
+    bool m_compareRowsReady = false;
 
 protected:
     // The laboratory's current layer script (nothing without it); tests stand in.

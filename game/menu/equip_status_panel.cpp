@@ -28,6 +28,7 @@
 #include "game/data/text_queries.h"
 #include "game/menu/menu_access.h"
 #include "game/menu/menu_icon_swap.h"
+#include "game/menu/menu_panel_parts.h"
 #include "game/menu/menu_text_resolve.h"
 #include "game/save/access/chara_appearance.h"
 #include "game/save/access/chara_status_queries.h"
@@ -54,43 +55,7 @@ constexpr uint32_t kPartySlots = 7;
 constexpr uint32_t kListSlots = 6;
 constexpr uint32_t kTextCapacity = 512;
 
-// One panel: the layer and the naming table its parts are named through.
-struct EquipPanel {
-    varo::CMenuLayerObject& layer;
-    const varo::CMenuNamingSetting* naming;
-
-    uint32_t Name(uint32_t group, uint32_t n = 0) const { return naming != nullptr ? naming->GetName(group, n) : 0u; }
-    void Text(uint32_t group, const char* text) const {
-        if (const uint32_t node = Name(group)) CopyMenuLayerText(layer, node, text != nullptr ? text : "");
-    }
-    void Number(uint32_t group, int32_t value) const {
-        char text[16];
-        std::snprintf(text, sizeof text, "%d", value);
-        Text(group, text);
-    }
-    // A layout text, or a menu text component joined as a text part.
-    void Font(uint32_t group, uint32_t font) const {
-        const uint32_t node = Name(group);
-        if (node == 0 || font == 0 || varo::SetMenuLayerTextFont(layer, node, font)) return;
-        if (varo::CMenuText* part = varo::FindMenuLayerTextPart(layer, node)) part->SetFontId(font);
-    }
-    // The font a naming group names (0 when it names none).
-    uint32_t FontOfGroup(uint32_t group) const { return Name(group); }
-    void TextVisible(uint32_t group, bool on) const {
-        const uint32_t node = Name(group);
-        if (node == 0 || varo::SetMenuLayerTextVisible(layer, node, on)) return;
-        if (varo::CMenuText* part = varo::FindMenuLayerTextPart(layer, node)) part->SetVisible(on);
-    }
-    void Gray(uint32_t group, float level) const {
-        const uint32_t node = Name(group);
-        if (varo::CMenuText* part = node != 0 ? varo::FindMenuLayerTextPart(layer, node) : nullptr) part->SetFade(level);
-    }
-    void Node(uint32_t group, bool on, uint32_t n = 0) const {
-        if (const uint32_t node = Name(group, n)) layer.SetNodeVisible(node, on);
-    }
-    // A visible node by its own name (the layout's fixed parts).
-    void FixedNode(uint32_t node, bool on) const { layer.SetNodeVisible(node, on); }
-};
+using EquipPanel = MenuPanelParts;
 
 varo::CObject* PanelModel(const varo::CMenuLayerObject& layer) { return layer.GetModelObject(); }
 
@@ -192,14 +157,7 @@ void SetRarityParts(const EquipPanel& panel, uint32_t rarity, uint32_t stars) {
         panel.layer.PlayAnimation("scroll"_h, 0, "Default"_h);
         return;
     }
-    for (uint32_t n = 0; n < kStarCount; ++n) {
-        if (n >= 5 && rarity >= 11 && rarity <= 15) {
-            frame("_240_rare_bg%02u", 6, true);
-            for (uint32_t r = 12; r <= rarity; ++r) frame("_240_rare_bg%02u", r - 5, true);
-            continue;
-        }
-        panel.Node("mesh_rare"_h, n < stars, n);
-    }
+    SetRarityStarNodes(panel.layer, panel.naming, rarity, stars);
 }
 
 // The weapon's gauge as three digit glyphs and the percent glyph, in the maximum's font once
@@ -379,6 +337,23 @@ float CalcBurstGaugeRate(const ITEM_STATUS& status) {
     return rate > 0.0f ? (rate < 1.0f ? rate : 1.0f) : 0.0f;  // NaN gives 0
 }
 
+void SetRarityStarNodes(varo::CMenuLayerObject& layer, const varo::CMenuNamingSetting* naming, uint32_t rarity,
+                        uint32_t stars) {
+    char name[32];
+    for (uint32_t n = 0; n < kStarCount; ++n) {
+        if (n >= 5 && rarity >= 11 && rarity <= 15) {
+            // The frames of rarity 11 to 15 stand in for stars 5 and up.
+            for (uint32_t r = 11; r <= rarity; ++r) {
+                std::snprintf(name, sizeof name, "_240_rare_bg%02u", r - 5);
+                layer.SetNodeVisible(varo::CalcNameHash(name), true);
+            }
+            continue;
+        }
+        if (const uint32_t node = naming != nullptr ? naming->GetName("mesh_rare"_h, n) : 0u)
+            layer.SetNodeVisible(node, n < stars);
+    }
+}
+
 // ---- The panel ----
 
 bool FillEquipStatusPanel(varo::CMenuLayerObject& layer, NUMBER_PRIMITIVE_INFO* digits,
@@ -467,16 +442,7 @@ bool FillEquipStatusPanel(varo::CMenuLayerObject& layer, NUMBER_PRIMITIVE_INFO* 
     // Icons.
     if (icons != nullptr) {
         const bool showIcons = (flags & kEquipPanelHideIcons) == 0;
-        if (const uint32_t node = panel.Name("mesh_iconmesh"_h); node != 0 && panel.Name("tex_iconmesh"_h) != 0) {
-            ICON_SWAP_REQUEST request;
-            request.node = node;
-            request.textureSlot = panel.Name("tex_iconmesh"_h);
-            request.kind = CMenuIconSwapComponent::kItemIcon;
-            request.a = record != nullptr ? record->itemId : 0u;
-            request.showWhenApplied = showIcons ? 1 : 0;
-            request.hideUntilApplied = 1;
-            icons->SetIcon(request);
-        }
+        panel.ItemIcon(*icons, record != nullptr ? record->itemId : 0u, showIcons ? 1 : 0);
         panel.Node("mesh_elemmesh"_h, false);
         SetParamIcons(panel, *icons, category, record != nullptr, showIcons);
     }
@@ -560,6 +526,13 @@ bool FillEquipStatusPanel(varo::CMenuLayerObject& layer, NUMBER_PRIMITIVE_INFO* 
 
     SetRarityParts(panel, record != nullptr ? record->headByte : 1u, stars);
     return true;
+}
+
+bool FillEquipStatusPanelById(varo::CMenuLayerObject& layer, uint32_t itemId, const varo::CMenuNamingSetting* naming) {
+    if (itemId == 0 || GetKind30ItemRecord(itemId) == nullptr) return false;
+    VS_INVINFO_EQUIPMENT_P fresh{};
+    InitObtainedItemStatus(&fresh.status, itemId);
+    return FillEquipStatusPanel(layer, nullptr, &fresh, naming, nullptr, 0);
 }
 
 void FillEquipCompareEmpty(varo::CMenuLayerObject& layer, const varo::CMenuNamingSetting* givenNaming,

@@ -66,6 +66,11 @@ uint32_t GetEquipPanelGrade(uint8_t category, const ITEM_STATUS& status);
 // A comparison row's grade for categories 5 and 6: the step (0, 5, 10, 15, 20, 25) the grade
 // reaches (thresholds 0, 6, 10, 15, 20, 25); other categories keep the grade.
 uint32_t GetCompareRowGrade(uint8_t category, uint32_t grade);
+// The rarity stars of the item and equipment panels: star node n (name n of "mesh_rare") shown
+// below `stars`, except that for rarity 11 to 15 the frames "_240_rare_bg06" (and up to
+// "_240_rare_bg10" by the rarity) stand in for stars 5 and up, those star nodes left alone.
+void SetRarityStarNodes(varo::CMenuLayerObject& layer, const varo::CMenuNamingSetting* naming, uint32_t rarity,
+                        uint32_t stars);
 // The burst gauge share (value - base) / (maximum - base), within 0..1; 0 when maximum <= base.
 float CalcBurstGaugeRate(const ITEM_STATUS& status);
 
@@ -75,6 +80,9 @@ float CalcBurstGaugeRate(const ITEM_STATUS& status);
 bool FillEquipStatusPanel(varo::CMenuLayerObject& layer, NUMBER_PRIMITIVE_INFO* digits,
                           const VS_INVINFO_EQUIPMENT_P* entry, const varo::CMenuNamingSetting* naming,
                           const ITEM_STATUS* compare, uint32_t flags);
+// The panel of an item not owned: a fresh piece of the item (as newly obtained) with no digits, no
+// comparison and no flags. False for an item that is not equipment.
+bool FillEquipStatusPanelById(varo::CMenuLayerObject& layer, uint32_t itemId, const varo::CMenuNamingSetting* naming);
 // The panel of a piece compared against an empty slot: parameters 0 and the piece's own values as
 // rises (not clamped).
 void FillEquipCompareEmpty(varo::CMenuLayerObject& layer, const varo::CMenuNamingSetting* naming,

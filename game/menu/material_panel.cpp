@@ -11,10 +11,15 @@
 #include "engine/menu/menu_text_component.h"
 #include "engine/object/object.h"
 #include "game/data/item_config.h"
+#include "engine/menu/grammar_text.h"
+#include "game/data/record_lookups.h"
+#include "game/menu/equip_status_panel.h"
 #include "game/menu/menu_icon_swap.h"
+#include "game/menu/menu_panel_parts.h"
 #include "game/menu/menu_item_name.h"
 #include "game/save/access/item_queries.h"
 #include "game/save/access/kingdom_queries.h"
+#include "game/save/inventory_menu_list.h"
 
 namespace vesk {
 namespace {
@@ -113,16 +118,129 @@ varo::CMenuObject* FillMaterialRows(uint32_t menuId, uint32_t rowLayer, const ui
     return menu;
 }
 
-void FillItemInfoPanel(varo::CMenuLayerObject& layer, const varo::CMenuNamingSetting* naming, uint32_t itemId,
-                       uint32_t count) {
-    const ItemHeader* item = GetItemRecord(itemId);
-    const varo::NounInfoRecord* name = item != nullptr ? GDSItemConfig::GetItemName(*item) : nullptr;
-    auto part = [naming](uint32_t hash) { return naming != nullptr ? naming->GetName(hash, 0) : hash; };
-    varo::SetMenuLayerText(layer, part(varo::ConstCrc32("text_itemname")),
-                           name != nullptr && name->forms[0] != nullptr ? name->forms[0] : "");
-    char text[16];
-    std::snprintf(text, sizeof text, "%u", count);
-    varo::SetMenuLayerText(layer, part(varo::ConstCrc32("text_itemcount")), text);
+namespace item_panel_detail {
+
+constexpr uint32_t kItemPanelTextCapacity = 512;
+
+// The count text of an entry with something remaining: the screen's "inventory_remaining" with
+// its two values, else the remaining count alone.
+void FormatRemainingText(char (&out)[kItemPanelTextCapacity], const varo::CMenuLayerObject& layer, uint32_t remaining,
+                         uint32_t owned) {
+    varo::IMenuController* controller = varo::GetCurrentMenuController();
+    const uint32_t menuId = layer.m_menu != nullptr ? layer.m_menu->m_menuId : 0u;
+    const char* format = controller != nullptr && menuId != 0 ? controller->GetMenuText(menuId, "inventory_remaining"_h, 0)
+                                                              : nullptr;
+    if (format == nullptr) {
+        std::snprintf(out, sizeof out, "%u", remaining);
+        return;
+    }
+    varo::NAMED_VALUE values[3];
+    values[0].name = "VALUE1";
+    values[0].nameLength = 6;
+    values[0].intValue = static_cast<int32_t>(remaining);
+    values[1].name = "VALUE2";
+    values[1].nameLength = 6;
+    values[1].intValue = static_cast<int32_t>(owned);
+    if (!varo::ReplaceNamedValues(out, sizeof out, format, values)) out[sizeof out - 1] = '\0';
+}
+
+}  // namespace item_panel_detail
+
+bool FillItemInfoPanel(varo::CMenuLayerObject& layer, const ITEM_PANEL_INFO& info, bool grayed) {
+    using namespace item_panel_detail;
+    const varo::CMenuNamingSetting* naming = info.naming != nullptr ? info.naming : varo::FindLayerNamingSetting(layer);
+    if (naming == nullptr || layer.GetModelObject() == nullptr) return false;
+    const MenuPanelParts panel{layer, naming};
+    const char* unknown = GetSystemTextString("unknown"_h);
+    if (unknown == nullptr) unknown = "";
+    const VS_INVINFO_MENU* entry = info.entry;
+    const ItemHeader* record = entry == nullptr ? nullptr
+                               : entry->handle.value != 0 ? GetItemRecordOfHandle(entry->handle)
+                                                          : GetItemRecord(entry->itemId);
+
+    // Name.
+    char text[kItemPanelTextCapacity] = {};
+    if (record != nullptr && record->nameText != nullptr && !varo::FormatNameByGrammar(text, sizeof text, record->nameText, nullptr))
+        text[0] = '\0';
+    text[sizeof text - 1] = '\0';
+    panel.Text("text_itemname"_h, text);
+    panel.Font("text_itemname"_h, varo::CalcNameHash(grayed ? "rare01_01_font_gy" : "rare01_01_font"));
+
+    // Counts: the shortage font below the required count (signed), the remaining count with the
+    // owned total when something remains, else the owned count.
+    if (entry != nullptr) {
+        const bool lack = static_cast<int32_t>(entry->count) < info.required;
+        panel.Font("text_itemcount"_h, panel.Name(lack ? "font_count_lack"_h : "font_count_default"_h));
+        if (entry->battleRemaining != 0) {
+            const uint32_t owned =
+                record != nullptr ? GetItemCountResolved(record->itemId, false, false, false) : entry->count;
+            FormatRemainingText(text, layer, entry->battleRemaining, owned);
+            panel.Text("text_itemcount"_h, text);
+        } else {
+            panel.Number("text_itemcount"_h, entry->count);
+        }
+    } else {
+        panel.Text("text_itemcount"_h, "");
+    }
+    if (info.required >= 1) panel.Number("text_reqcount"_h, static_cast<uint32_t>(info.required));
+    else panel.Text("text_reqcount"_h, "");
+    panel.Text("text_slash"_h, "/");
+
+    // Icon, when the layer has an icon-swap component.
+    if (CMenuIconSwapComponent* icons = FindMenuIconSwap(layer.GetModelObject()))
+        panel.ItemIcon(*icons, record != nullptr ? record->itemId : 0u, info.iconFlag);
+
+    // Description and its caption.
+    const char* description = record != nullptr && record->descText != nullptr ? *record->descText : nullptr;
+    panel.Text("text_itemdesc"_h, description != nullptr ? description : unknown);
+    static constexpr uint32_t kCaptions[3] = {"sysmes_inventory_info_04"_h, "sysmes_inventory_info_06"_h,
+                                              "sysmes_inventory_info_07"_h};
+    const char* caption = info.descriptionMode < 3 ? GetSystemTextString(kCaptions[info.descriptionMode]) : nullptr;
+    panel.Text("text_subdesc"_h, caption != nullptr ? caption : "");
+    // The item note lines: the game data carries no item notes, so an item has none.
+    panel.Text("text_subdescinfo"_h, "", 0);
+    panel.Text("text_subdescinfo"_h, "", 1);
+
+    // Parts of the equipment panel, and the cooking time (no item of the data has one).
+    panel.Node("mesh_lockicon"_h, false);
+    panel.Node("mesh_usefaceicon"_h, false);
+    panel.Text("text_cooktime"_h, "");
+    panel.Node("mesh_cookicon"_h, false);
+    if (!varo::IsMenuLayerModelReady(layer)) return true;
+
+    // Rarity: no stars without a record or for a kind-20 item.
+    const uint32_t rarity = record != nullptr ? record->headByte : 1u;
+    const bool starsDrawn = record != nullptr && record->kind != 20;
+    char name[32];
+    for (uint32_t n = 7; n <= 15; ++n) {
+        std::snprintf(name, sizeof name, "_240_rare_bg%02u", n);
+        layer.SetNodeVisible(varo::CalcNameHash(name), false);
+    }
+    if (rarity >= 16) {
+        for (uint32_t n = 11; n <= 15; ++n) {
+            std::snprintf(name, sizeof name, "_240_rare_bg%02u", n);
+            layer.SetNodeVisible(varo::CalcNameHash(name), true);
+        }
+    } else {
+        SetRarityStarNodes(layer, naming, rarity, starsDrawn ? (rarity + 1) / 2 : 0u);
+    }
+    layer.SetNodeVisible("_230_rare_bg00"_h, starsDrawn);
+    return true;
+}
+
+bool FillItemInfoPanel(varo::CMenuLayerObject& layer, const varo::CMenuNamingSetting* naming, uint32_t itemId,
+                       uint32_t count, bool grayed) {
+    const ItemHeader* record = itemId != 0 ? GetItemRecord(itemId) : nullptr;
+    VS_INVINFO_MENU entry{};
+    entry.itemId = itemId;
+    entry.name = record != nullptr ? record->nameText : nullptr;
+    entry.description = record != nullptr ? record->descText : nullptr;
+    entry.count = static_cast<uint16_t>(count < 0xFFFFu ? count : 0xFFFFu);
+    ITEM_PANEL_INFO info;
+    info.entry = &entry;
+    info.naming = naming;
+    info.iconFlag = 1;
+    return FillItemInfoPanel(layer, info, grayed);
 }
 
 bool IsMenuLayerReady(const varo::CMenuLayerObject* layer) {

@@ -27,10 +27,27 @@ varo::CMenuObject* FillMaterialRequirementPanel(uint32_t menuId, uint32_t rowLay
 varo::CMenuObject* FillMaterialRows(uint32_t menuId, uint32_t rowLayer, const uint32_t (&list)[10], uint32_t multiplier,
                                     bool lackStyle);
 
-// An item panel or list row: the item's name into "text_itemname" and `count` into
-// "text_itemcount" (the parts named through `naming` when given). An unknown item shows no name.
-void FillItemInfoPanel(varo::CMenuLayerObject& layer, const varo::CMenuNamingSetting* naming, uint32_t itemId,
-                       uint32_t count);
+struct VS_INVINFO_MENU;
+
+// The request of the item panel filler.
+struct ITEM_PANEL_INFO {
+    const VS_INVINFO_MENU* entry = nullptr;  // an inventory entry or a caller's pseudo-entry; may be null
+    const varo::CMenuNamingSetting* naming = nullptr;  // null: the layer's own
+    uint32_t descriptionMode = 0;  // 0, 1, 2: the sub-description caption; others none
+    int32_t required = -1;  // below 1 shows nothing; also the shortage threshold of the count
+    uint8_t iconFlag = 0;  // the icon's show-when-applied byte
+};
+
+// One item on a panel or list row: its name in the rarity font, the owned (or remaining) and
+// required counts with the shortage font, icon, description, sub-description caption, the
+// rarity stars. Parts come from the naming table; a part the table lacks skips its step. False,
+// nothing changed, without a naming table, without the layer's model or while the model is
+// hidden at set-up; the stars wait for the model's pose.
+bool FillItemInfoPanel(varo::CMenuLayerObject& layer, const ITEM_PANEL_INFO& info, bool grayed);
+// The panel of an item the caller only knows by id and count: a pseudo-entry of the item (held
+// `count`, nothing remaining) with no required count and its icon shown as it arrives.
+bool FillItemInfoPanel(varo::CMenuLayerObject& layer, const varo::CMenuNamingSetting* naming, uint32_t itemId,
+                       uint32_t count, bool grayed = false);
 // The layer is in use, set up with its model and not leaving.
 bool IsMenuLayerReady(const varo::CMenuLayerObject* layer);
 

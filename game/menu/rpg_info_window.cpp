@@ -396,6 +396,18 @@ bool ShowQuestTitleTelop(bool waitForEvent) {
     return PushInfoMessage(captions, 2, &message, 0) != 0;
 }
 
+bool ShowQuestTitleTelopPlain() {
+    RpgInfoState* state = State();
+    CScnGameWorld* world = GetScnGameWorld();
+    if (state == nullptr || world == nullptr) return false;
+    CAPTION_MESSAGE message;
+    message.valueA = "telop01_00"_h;
+    message.valueB = "_text_questtitle00"_h;
+    std::memcpy(message.body, state->data.bannerText, sizeof message.body);
+    message.body[sizeof message.body - 1] = '\0';
+    return PushInfoMessage(world->GetInfoQueue(kInfoQueueCaption), 3, &message, 0) != 0;
+}
+
 namespace rpg_info_window_detail {
 uint8_t g_floorInfoMode = 1;
 }  // namespace rpg_info_window_detail

@@ -172,6 +172,9 @@ void ClearRpgInfoQuestButtonRequest();
 // events while none runs marks it the quest button's caption and raises the telop flag. False
 // without the window or the field world, or when the queue refused it.
 bool ShowQuestTitleTelop(bool waitForEvent);
+// The same banner without a sound, always on the first layout and text part, pushed as a kind-3
+// caption beside whatever waits (nothing dropped). False as above.
+bool ShowQuestTitleTelopPlain();
 
 // The area name the window shows: the area id and its name word (null without a word). Setting
 // it does nothing without the window; reads see 0 and null then.

@@ -14,6 +14,7 @@
 #include "game/data/shop_config.h"
 #include "game/menu/field_menus.h"
 #include "game/menu/game_screens.h"
+#include "game/menu/material_panel.h"
 #include "game/menu/menu_controller.h"
 #include "game/menu/menu_general_window.h"
 #include "game/save/access/item_checks.h"
@@ -42,6 +43,7 @@ using varo::operator""_h;
 
 constexpr uint32_t kShopViewReception = "general_reception_menu"_h;
 constexpr uint32_t kShopViewScreen = "shop_menu"_h;
+constexpr uint32_t kShopPartyRowLayer = "shop_party_equip_listitem"_h;
 constexpr uint32_t kShopViewMoneyLayer = "shop_money"_h;
 // Every consumable and every piece of equipment.
 constexpr uint32_t kShopViewHeldMask = 0x67BFC;
@@ -347,13 +349,40 @@ void CMenuShopListView::BuyEquipment(int32_t result) {
     RefreshMoney();
     FirePurchaseTrigger(itemId);
     PlayShopSound("sy0047"_h);
-    // (Whether a party member can wear it is the party panel's question; the panel is not built,
-    // so the purchase is reported and the list rebuilt.)
-    const uint32_t args[2] = {itemId, 1};
-    OpenWindow(INVENTORY_VIEW_WINDOW::kSingle, 118, IsCoinShop() ? "sysmes_item_exchange_order2"_h : "sysmes_shop_buy_notice"_h,
-               args, 2, nullptr);
-    BuildGoodsList();
-    if (m_current >= static_cast<int32_t>(m_goodsCount)) m_current = std::max(static_cast<int32_t>(m_goodsCount) - 1, 0);
+    const ItemHeader* record = ShopViewItems() != nullptr ? ShopViewItems()->FindItem(itemId) : nullptr;
+    if (GetEquipableMemberMask(record) == 0) {
+        // Nobody can wear it: the purchase is reported and the list rebuilt.
+        const uint32_t args[2] = {itemId, 1};
+        OpenWindow(INVENTORY_VIEW_WINDOW::kSingle, 118,
+                   IsCoinShop() ? "sysmes_item_exchange_order2"_h : "sysmes_shop_buy_notice"_h, args, 2, nullptr);
+        BuildGoodsList();
+        if (m_current >= static_cast<int32_t>(m_goodsCount)) m_current = std::max(static_cast<int32_t>(m_goodsCount) - 1, 0);
+        return;
+    }
+    // Someone can: wear it now?
+    const uint32_t args[1] = {itemId};
+    OpenWindow(INVENTORY_VIEW_WINDOW::kYesNo, 117,
+               IsCoinShop() ? "sysmes_item_exchange_order4"_h : "sysmes_shop_buy_item_equip"_h, args, 1, OnEquipNowWindow);
+    UpdateGuideText(2);
+    m_equipMode = 1;
+}
+
+void CMenuShopListView::FillPartyRows(uint32_t itemId) {
+    const varo::CMenuObject* screen = GetOwnerScreen();
+    const GDSItemConfig* items = ShopViewItems();
+    const ItemHeader* record = items != nullptr && itemId != 0 ? items->FindItem(itemId) : nullptr;
+    if (screen == nullptr || record == nullptr || screen->FindLayerInstance(kShopPartyRowLayer, 0) == nullptr) return;
+    VS_INVINFO_EQUIPMENT_P piece{};
+    InitObtainedItemStatus(&piece.status, itemId);
+    FillEquipMemberRows(screen->m_menuId, kShopPartyRowLayer, m_compareMode, record, &piece.status, m_partyDigits,
+                        m_partyRows);
+}
+
+bool CMenuShopListView::SwapEquip() {
+    const varo::CMenuObject* screen = GetOwnerScreen();
+    if (screen == nullptr || m_lastEquipment == 0) return false;
+    return EquipFromRow(screen->m_menuId, kShopPartyRowLayer, m_compareMode, ItemHandle{m_lastEquipment}, m_partyDigits,
+                        m_partyRows);
 }
 
 void CMenuShopListView::OnEquipNowAnswer(int32_t result) {
@@ -403,8 +432,10 @@ bool CMenuShopListView::OnListEvent(uint32_t command, int32_t value) {
         case "buy_item"_h: CheckBuy(); break;
         case "change_show_info"_h:
             m_compareMode = m_compareMode != 0 ? 0 : 1;
+            if (const ShopItemRecord* goods = GetGoods(m_current)) FillPartyRows(static_cast<uint32_t>(goods->itemId));
             PlayShopSound("sy0040"_h);
             break;
+        case "swap_equip"_h: SwapEquip(); break;
         case "open_equip_menu"_h:
             if (m_equipOnOffer != 0 && RequestEquipMenu(0)) {
                 m_equipMode = 1;
@@ -436,9 +467,27 @@ bool CMenuShopListView::SetupItem(varo::CMenuLayerObject& item, int32_t index, b
     item.SetNodeVisible("mesh_deactive"_h, !CanBuyNow(index));
     if (index == cursor) {
         m_current = cursor;
+        FillCurrentGoodsPanels(*GetGoods(index));
         UpdateGuideText(0);
     }
     return true;
+}
+
+void CMenuShopListView::FillCurrentGoodsPanels(const ShopItemRecord& goods) {
+    varo::CMenuObject* screen = GetOwnerScreen();
+    const GDSItemConfig* items = ShopViewItems();
+    const uint32_t itemId = static_cast<uint32_t>(goods.itemId);
+    const ItemHeader* record = items != nullptr ? items->FindItem(itemId) : nullptr;
+    if (screen == nullptr || record == nullptr) return;
+    varo::CMenuLayerObject* equipInfo = screen->FindLayerInstance("shop_info_equip"_h, 0);
+    varo::CMenuLayerObject* itemInfo = screen->FindLayerInstance("shop_info_item"_h, 0);
+    if (record->kind == kItemEquipment || record->kind == kItemUnique) {
+        // A piece of the goods as newly bought, and who of the party would wear it how.
+        if (equipInfo != nullptr) FillEquipStatusPanelById(*equipInfo, itemId, nullptr);
+        FillPartyRows(itemId);
+    } else if (itemInfo != nullptr) {
+        FillItemInfoPanel(*itemInfo, nullptr, itemId, HeldCount(itemId));
+    }
 }
 
 void CMenuShopListView::Update(float frameTime) {

@@ -9,6 +9,7 @@
 #include <cstdint>
 
 #include "engine/menu/menu_list_view.h"
+#include "game/menu/equip_status_panel.h"
 #include "game/menu/inventory_view.h"
 
 namespace vesk {
@@ -70,6 +71,15 @@ public:
     void EndEquipControl(int32_t value);
     void RefreshMoney();
     void UpdateGuideText(int32_t mode);
+    // The party rows ("shop_party_equip_listitem") for a piece of the goods item in the current
+    // display mode; nothing without the rows.
+    void FillPartyRows(uint32_t itemId);
+    // The info panel of the current goods ("shop_info_equip" for equipment, with the party rows,
+    // else "shop_info_item").
+    void FillCurrentGoodsPanels(const ShopItemRecord& goods);
+    // "swap_equip": the piece bought last put on the member of the focused party row.
+    bool SwapEquip();
+    const EQUIP_ROW_LIST& GetPartyRows() const { return m_partyRows; }
 
     void SetCurrentRow(int32_t row) { m_current = row; }
     int32_t GetCurrentRow() const { return m_current; }
@@ -112,6 +122,8 @@ private:
     uint8_t m_compareMode = 1;
     uint8_t m_equipMode = 0;
     uint8_t m_equipPage = 0;
+    NUMBER_PRIMITIVE_INFO m_partyDigits[6]{};
+    EQUIP_ROW_LIST m_partyRows{};
 };
 
 class CMenuShopSellListView : public varo::TAddPropertyCreator<CMenuShopSellListView, CMenuInventoryEquipView> {

@@ -63,6 +63,15 @@ void ClearEquipmentRecord(VS_INVINFO_EQUIPMENT_P* record) {
 
 }  // namespace inventory_status_detail
 
+void InitObtainedItemStatus(ITEM_STATUS* status, uint32_t itemId) {
+    ITEM_STATUS rolled;
+    InitItemStatus(&rolled);
+    ITEM_ROLL_PARAM request{};
+    request.forcedTier = -1;
+    RollItemStatus(&rolled, itemId, 0, &request);
+    *status = rolled;
+}
+
 void InitItemStatus(ITEM_STATUS* status) {
     std::memset(static_cast<void*>(status), 0, sizeof *status);
     status->powerVal = 1.0f;
@@ -102,12 +111,7 @@ ItemHandle CGDDInventoryCollection::Add(uint32_t itemId, uint32_t count, const I
     if (status != nullptr && status->itemId != 0) {
         record->status = *status;
     } else {
-        ITEM_STATUS rolled;
-        InitItemStatus(&rolled);
-        ITEM_ROLL_PARAM request{};
-        request.forcedTier = -1;
-        RollItemStatus(&rolled, itemId, 0, &request);
-        record->status = rolled;
+        InitObtainedItemStatus(&record->status, itemId);
     }
     return handle;
 }

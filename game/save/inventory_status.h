@@ -76,6 +76,9 @@ static_assert(offsetof(ITEM_STATUS, getDLCFlg) == 80);
 // Every field 0 except powerVal 1.0, powerRate all 100, damagePower 1.0 and the gain and loss
 // rates 10.0.
 void InitItemStatus(ITEM_STATUS* status);
+// The status of a newly obtained piece of the item: initialised, then rolled at level 0 with no
+// forced tier.
+void InitObtainedItemStatus(ITEM_STATUS* status, uint32_t itemId);
 
 struct VS_INVINFO_EQUIPMENT_P : VS_INVINFO_BASE_P {
     static const varo::PropertyDescTable* PropertyTable();

@@ -101,8 +101,7 @@ TEST_F(KingdomEquipDevCommands, ListUpdatesComparePagesAndMaking) {
     list.m_currentIndex = 2;
     EXPECT_EQ(runner.Run("CMND_KG_EQUIP_DEV_UPDATE_INFO", L(", 0")), "true") << "a row without its piece shows nothing";
     runner.Run("CMND_KG_EQUIP_DEV_CHANGE_PAGE_COMPARE", L());
-    runner.Run("CMND_KG_EQUIP_DEV_CHANGE_PAGE_COMPARE", L());
-    EXPECT_EQ(list.m_comparePage, 2u);
+    EXPECT_EQ(list.m_comparePage, 0u) << "no compare view open: the page stays";
     EXPECT_EQ(runner.Run("CMND_KG_EQUIP_DEV_MAKE_ITEM", L()), "0") << "short";
     EXPECT_EQ(runner.Run("CMND_KG_EQUIP_DEV_MAKE_ITEM", L(", 1")), "true");
     EXPECT_EQ(list.m_devItemHandle, 0u) << "only the make list makes anything";

@@ -13,11 +13,14 @@
 #include "game/data/event_condition.h"
 #include "game/data/item_config.h"
 #include "game/menu/equip_dev_list_view.h"
+#include "game/save/access/chara_status_queries.h"
 #include "game/save/access/item_queries.h"
 #include "game/save/access/kingdom_queries.h"
 #include "game/save/flag_queries.h"
+#include "game/save/chara_status.h"
 #include "game/save/inventory_status.h"
 #include "game/save/item_status.h"
+#include "game/save/party_status.h"
 #include "game/save/play_data.h"
 #include "tests/support/condition_text.h"
 #include "tests/support/kingdom_tables.h"
@@ -406,6 +409,73 @@ TEST_F(EquipDevListTest, TheMaterialPanelClosesAnOpenCompareViewAndReopensIt) {
     EXPECT_EQ(compare->m_open, 0) << "still opening: the toggle waits";
     view.OwnBy(0);
     EXPECT_FALSE(view.OnListEvent("mat_info_ctrl_start"_h, 0)) << "no laboratory";
+}
+
+// The compare view's page flips only while the view is open (or moving) and an entry is under the
+// cursor; the entry's piece is the owned one in enhance mode; swapping without compare rows
+// equips nothing.
+TEST_F(EquipDevListTest, TheComparePageFlipsOnlyOnAnOpenViewWithAnEntry) {
+    test::SingleScreenScope scope("kingdom_laboratory"_h);
+    varo::CMenuLayerObject* compare = scope.Screen().AddLayerObject("shop_party_equip_list"_h);
+    ASSERT_NE(compare, nullptr);
+    view.OwnBy("kingdom_laboratory"_h);
+    view.m_mode = CMenuEquipDevListView::kEnhance;
+    const ItemHandle owned = Own("s1", 1, 0);
+    view.BuildOwnedList();
+    ASSERT_EQ(view.GetItemCount(), 1);
+    view.m_currentIndex = 0;
+    VS_INVINFO_EQUIPMENT_P piece;
+    ASSERT_TRUE(view.GetEntryInstance(*view.GetDevEntry(0), piece));
+    EXPECT_EQ(piece.handle.value, owned.value);
+    EXPECT_EQ(piece.status.lv[0], 1);
+
+    EXPECT_FALSE(view.OnListEvent("swap_page"_h, 0)) << "the compare view is closed";
+    EXPECT_EQ(view.m_comparePage, 0);
+    compare->m_tracks[0].state = varo::MENU_LAYER_TRACK::kHeld;
+    EXPECT_TRUE(view.OnListEvent("swap_page"_h, 0));
+    EXPECT_EQ(view.m_comparePage, 1);
+    EXPECT_TRUE(view.OnListEvent("swap_page"_h, 0));
+    EXPECT_EQ(view.m_comparePage, 0);
+
+    view.m_devItemHandle = owned.value;
+    EXPECT_FALSE(view.OnListEvent("swap_equip"_h, 0)) << "no compare rows to equip from";
+    EXPECT_EQ(GetInventory()->GetEquipmentRecordOfHandle(owned)->equipment_num, 0);
+    view.OwnBy(0);
+}
+
+// A preview of a made armour piece fills the compare rows: one per counted party member, the
+// rows past them hidden.
+TEST_F(EquipDevListTest, APreviewFillsTheCompareRowsForEachMember) {
+    test::SingleScreenScope scope("kingdom_laboratory"_h);
+    varo::CMenuLayerObject* rows[6] = {};
+    for (varo::CMenuLayerObject*& row : rows) {
+        row = scope.Screen().AddLayerObject("shop_party_equip_listitem"_h);
+        ASSERT_NE(row, nullptr);
+        row->m_setupPending = 0;
+    }
+    SetCharaParams({{0x7301, 0x6301, nullptr}, {0x7302, 0x6302, nullptr}});
+    SetCharaBases({0x6301, 0x6302});
+    CGDDPartyStatus& party = Data().partyStatus;
+    CharaHandle members[2];
+    for (uint32_t i = 0; i < 2; ++i) {
+        members[i] = CreateCharaStatus(0, 0x7301 + i, 1);
+        ASSERT_TRUE(members[i]);
+        ASSERT_TRUE(party.m_Collection.Add(members[i]));
+        ASSERT_TRUE(party.AddPartyMember(members[i], kPartyCharaRegular));
+    }
+    view.OwnBy("kingdom_laboratory"_h);
+    view.m_kind = CMenuEquipDevListView::kArmor;
+    view.BuildMakeList();
+    view.m_currentTab = 0;
+    view.m_currentIndex = 0;
+    ASSERT_NE(view.GetSelectedRecord(), nullptr);
+    ASSERT_TRUE(view.UpdateEquipDevInfo(0));
+    EXPECT_EQ(view.m_compareRows.count, 2);
+    EXPECT_EQ(view.m_compareRows.category, 3);
+    EXPECT_EQ(view.m_compareRows.rows[0].member, members[0].value);
+    EXPECT_EQ(view.m_compareRows.rows[1].member, members[1].value);
+    for (uint32_t r = 0; r < 6; ++r) EXPECT_EQ(rows[r]->m_visible, r < 2 ? 1 : 0) << r;
+    view.OwnBy(0);
 }
 
 // An empty enhance list tells the player once; with no window to wait for, the laboratory gets

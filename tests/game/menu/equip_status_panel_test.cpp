@@ -284,6 +284,18 @@ TEST_F(EquipStatusPanelFill, AWeaponShowsCappedParametersItsDifferencesAndCritic
     EXPECT_EQ(Text("text_strength").m_visible, 0);
 }
 
+// An item not owned shows as a fresh piece of it; an id that names no equipment fills nothing.
+TEST_F(EquipStatusPanelFill, AnItemNotOwnedShowsAsAFreshPiece) {
+    ASSERT_TRUE(FillEquipStatusPanelById(*layer, "sword"_h, naming));
+    EXPECT_EQ(Message("text_para01"), "999");
+    EXPECT_GE(std::stoi(Message("text_para02")), 40);  // the roll may add quality to the base 40
+    EXPECT_EQ(Message("text_para01_diff"), "");
+    EXPECT_EQ(data.Data().inventoryStatus.GetItemCount("sword"_h, false, false), 0u);  // nothing added
+    EXPECT_FALSE(FillEquipStatusPanelById(*layer, "missing"_h, naming));
+    EXPECT_FALSE(FillEquipStatusPanelById(*layer, 0, naming));
+    EXPECT_EQ(Message("text_para01"), "999");
+}
+
 TEST_F(EquipStatusPanelFill, AnEmptySlotShowsZeroAndTheCandidatesValuesAsRises) {
     const VS_INVINFO_EQUIPMENT_P* sword = Add("sword");
     ASSERT_NE(sword, nullptr);

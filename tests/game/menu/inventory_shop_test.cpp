@@ -16,10 +16,13 @@
 #include "game/data/item_config.h"
 #include "game/data/shop_config.h"
 #include "game/object/property_values.h"
+#include "game/save/access/chara_status_queries.h"
 #include "game/save/access/money_queries.h"
 #include "game/save/access/play_counters.h"
 #include "game/save/flag_queries.h"
+#include "game/save/chara_status.h"
 #include "game/save/inventory_status.h"
+#include "game/save/party_status.h"
 #include "game/save/play_data.h"
 #include "game/world/scene_state_trg.h"
 #include "tests/support/condition_text.h"
@@ -32,19 +35,19 @@ using varo::operator""_h;
 
 // Consumables "herb" (sub-kind 1, stack 200, price 100, sells 10), "pot" (sub-kind 2, price 99),
 // "stone" (sub-kind 7, not sellable), "gem" (sub-kind 1, sells for 2,000,000,000); weapons "w60"
-// and "w61" (sells 500); the key item "k0".
+// and "w61" (sells 500); the armour "a90"; the key item "k0".
 class InventoryShopTest : public ::testing::Test {
 protected:
     void SetUp() override {
         m_consume = {Consume("herb", 1, 200, 100, 10), Consume("pot", 2, 99, 99, 5), Consume("stone", 7, 99, 50, 5),
                      Consume("gem", 1, 99, 0, 2000000000)};
         m_consume[2].header.flag2 = 1;
-        m_equipment = {Equip("w60", 60), Equip("w61", 61)};
+        m_equipment = {Equip("w60", 60), Equip("w61", 61), Equip("a90", 90)};
         m_keys.resize(1);
         m_keys[0].header = Header("k0", kItemImportant, 0, 0, 0);
         m_index = {{"herb"_h, 0, kItemConsume},   {"pot"_h, 1, kItemConsume},     {"stone"_h, 2, kItemConsume},
                    {"gem"_h, 3, kItemConsume},    {"w60"_h, 0, kItemEquipment},   {"w61"_h, 1, kItemEquipment},
-                   {"k0"_h, 0, kItemImportant}};
+                   {"a90"_h, 2, kItemEquipment},  {"k0"_h, 0, kItemImportant}};
         GDSItemConfig& items = Items();
         items.m_lists.consume.Init(m_consume.data(), static_cast<uint32_t>(m_consume.size()));
         items.m_lists.equipment.Init(m_equipment.data(), static_cast<uint32_t>(m_equipment.size()));
@@ -432,6 +435,44 @@ TEST_F(ShopBuyTest, APurchaseIsCheckedWholeAndCountsAgainstTheStock) {
     EXPECT_EQ(view->GetLastWindow().text, "sysmes_shop_cant_buy_over_num"_h);
     view->SetShopType(kShopTypeCoinExchange);
     EXPECT_EQ(view->GetWallet(), GetZaduzoravPoints());
+}
+
+// Bought equipment that nobody of the party can wear is reported; armour a member can wear asks
+// whether to wear it now and holds the shop in its equip mode; yes moves the guide to the party
+// panel. Without party rows there is nothing to equip from.
+TEST_F(ShopBuyTest, BoughtEquipmentAsksToBeWornOnlyWhenSomeoneCanWearIt) {
+    m_goods = {Goods("w60", -1), Goods("a90", -1)};
+    Install();
+    SetMoney(5000);
+    data.SetCharaParams({{0x7301, 0x6301, nullptr}});
+    data.SetCharaBases({0x6301});
+    auto view = std::make_unique<CMenuShopListView>();
+    view->BindList();
+    view->SetCurrentRow(1);
+    view->BuyEquipment(0);
+    EXPECT_EQ(view->GetLastWindow().text, "sysmes_shop_buy_notice"_h) << "no party: nobody to wear it";
+    EXPECT_FALSE(view->IsEquipMode());
+
+    CGDDPartyStatus& party = data.Data().partyStatus;
+    const CharaHandle member = CreateCharaStatus(0, 0x7301, 1);
+    ASSERT_TRUE(member);
+    ASSERT_TRUE(party.m_Collection.Add(member));
+    ASSERT_TRUE(party.AddPartyMember(member, kPartyCharaRegular));
+    view->SetCurrentRow(0);
+    view->BuyEquipment(0);
+    EXPECT_EQ(view->GetLastWindow().text, "sysmes_shop_buy_notice"_h) << "a weapon the member may not use";
+    view->SetCurrentRow(1);
+    view->BuyEquipment(0);
+    EXPECT_EQ(view->GetLastWindow().kind, INVENTORY_VIEW_WINDOW::kYesNo);
+    EXPECT_EQ(view->GetLastWindow().text, "sysmes_shop_buy_item_equip"_h);
+    EXPECT_TRUE(view->IsEquipMode());
+    EXPECT_EQ(view->GetGuideMode(), 2);
+    EXPECT_EQ(Held("a90"), 2u);
+    view->OnEquipNowAnswer(0);
+    EXPECT_TRUE(view->IsEquipMode());
+    EXPECT_EQ(view->GetGuideMode(), 3);
+    EXPECT_FALSE(view->SwapEquip());
+    EXPECT_EQ(GetMoney(), 2000);
 }
 
 class ShopSellTest : public InventoryShopTest {

@@ -6,6 +6,7 @@
 #include "engine/menu/menu_layer_parts.h"
 #include "engine/menu/menu_object.h"
 #include "engine/menu/menu_text_component.h"
+#include "game/data/data_groups.h"
 #include "game/menu/game_screens.h"
 #include "game/menu/menu_access.h"
 #include "tests/support/program_fixture.h"
@@ -59,6 +60,9 @@ TEST_F(ReceptionFrames, TheChoicesOpenAfterTheTalkAndCloseOnADecision) {
     ASSERT_TRUE(vesk::CloseMenuScreen(CMenuGeneralReception::kName));
     Frames(2);
     EXPECT_EQ(GetMenuObject(CMenuGeneralReception::kName), nullptr);
+    // Closed from outside, the counter's leave never ran: the shop data its money layer asked for
+    // is given back here, as the leave would, so the next counter can load its own.
+    vesk::ReleaseGameDataShop();
 }
 
 }  // namespace

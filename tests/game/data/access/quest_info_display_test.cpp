@@ -3,6 +3,7 @@
 // a cleared quest bring (unless suppressed), and an accepted request's purpose line.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -115,6 +116,33 @@ TEST_F(QuestInfoDisplayTest, TheNavigatedQuestShowsItsTitleProgressAndBanner) {
     EXPECT_FALSE(ShowQuestProgressInfo(Quest(), 3, false));  // no phase record
     m_quests[0].kind = 5;
     EXPECT_FALSE(ShowQuestProgressInfo(Quest(), 2, false));
+}
+
+// The plain banner: the first layout and text part, no sound, the window's title, a kind-3 caption
+// queued behind the kind-2 banner that waits (which stays); the banner again drops only kind 2.
+TEST_F(QuestInfoDisplayTest, ThePlainBannerQueuesBesideTheWaitingOne) {
+    std::snprintf(Window().bannerText, sizeof Window().bannerText, "%s", "Lost Ring");
+    Window().bannerLayout = 0;
+    ASSERT_TRUE(ShowQuestTitleTelop(false));
+    ASSERT_TRUE(ShowQuestTitleTelopPlain());
+    InfoQueue& captions = GetScnGameWorld()->GetInfoQueue(kInfoQueueCaption);
+    std::vector<uint32_t> kinds;
+    const CAPTION_MESSAGE* plain = nullptr;
+    for (const INFO_QUEUE_ENTRY* e = captions.pending; e != nullptr; e = e->next) {
+        kinds.push_back(e->kind);
+        if (e->kind == 3) plain = static_cast<const CAPTION_MESSAGE*>(e->data);
+    }
+    EXPECT_EQ(kinds, (std::vector<uint32_t>{2, 3}));
+    ASSERT_NE(plain, nullptr);
+    EXPECT_EQ(plain->valueA, "telop01_00"_h);
+    EXPECT_EQ(plain->valueB, "_text_questtitle00"_h);
+    EXPECT_STREQ(plain->title, "");
+    EXPECT_STREQ(plain->body, "Lost Ring");
+    EXPECT_EQ(plain->flags & 0x1, 0u);
+    ASSERT_TRUE(ShowQuestTitleTelop(false));
+    kinds.clear();
+    for (const INFO_QUEUE_ENTRY* e = captions.pending; e != nullptr; e = e->next) kinds.push_back(e->kind);
+    EXPECT_EQ(kinds, (std::vector<uint32_t>{3, 2}));
 }
 
 // A quest's state change shows its progress notice; a cleared quest shows none and leaves the

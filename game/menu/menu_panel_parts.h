@@ -1,0 +1,42 @@
+// One filled panel: a layer and the naming table its variable parts are named through. Each step
+// names its part by (group, n) and is skipped when the table (or the group) names none. Main
+// thread only.
+#pragma once
+
+#include <cstdint>
+
+namespace varo {
+class CMenuLayerObject;
+class CMenuNamingSetting;
+}  // namespace varo
+
+namespace vesk {
+
+class CMenuIconSwapComponent;
+
+struct MenuPanelParts {
+    varo::CMenuLayerObject& layer;
+    const varo::CMenuNamingSetting* naming;
+
+    // The part-name hash of name n of the group; 0 without a table or name.
+    uint32_t Name(uint32_t group, uint32_t n = 0) const;
+    // The text copied into the part (a null text is empty).
+    void Text(uint32_t group, const char* text, uint32_t n = 0) const;
+    void Number(uint32_t group, int64_t value) const;
+    // A layout text's style, or the font of a menu text component joined as a text part; nothing
+    // for font 0.
+    void Font(uint32_t group, uint32_t font) const;
+    // The font a naming group names (0 when it names none).
+    uint32_t FontOfGroup(uint32_t group) const { return Name(group); }
+    void TextVisible(uint32_t group, bool on) const;
+    // The gray level of a text part.
+    void Gray(uint32_t group, float level) const;
+    void Node(uint32_t group, bool on, uint32_t n = 0) const;
+    // A visible node by its own name (the layout's fixed parts).
+    void FixedNode(uint32_t node, bool on) const;
+    // The item's icon into "mesh_iconmesh" / "tex_iconmesh" (both must be named), hidden until
+    // it arrives.
+    void ItemIcon(CMenuIconSwapComponent& icons, uint32_t itemId, uint8_t showWhenApplied) const;
+};
+
+}  // namespace vesk

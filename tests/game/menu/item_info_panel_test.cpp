@@ -1,0 +1,167 @@
+// The item panel filler on a layer whose naming table names its texts and count fonts: the
+// shortage font against the required count (signed), the required count shown only from 1, the
+// remaining count when something remains, the description, and the refusal without a table.
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "engine/foundation/hash.h"
+#include "engine/menu/font_utility.h"
+#include "engine/menu/menu_layer_parts.h"
+#include "engine/menu/menu_naming.h"
+#include "engine/menu/menu_object.h"
+#include "engine/menu/menu_text_component.h"
+#include "engine/menu/system_font.h"
+#include "game/data/item_config.h"
+#include "game/menu/material_panel.h"
+#include "game/save/inventory_menu_list.h"
+#include "tests/engine/object/custom_param_fixture.h"
+#include "tests/support/play_data_root.h"
+
+namespace vesk {
+namespace {
+
+using varo::operator""_h;
+
+class ItemInfoPanelFill : public varo::test::CustomParamTest {
+protected:
+    void SetUp() override {
+        varo::test::CustomParamTest::SetUp();
+        ASSERT_TRUE(varo::CreateGlyphCache(64, 7));
+        ASSERT_TRUE(varo::CreateSystemFonts(1));
+        ASSERT_TRUE(varo::GetSystemFont(0)->Setup({}, nullptr));
+        ItemEquipmentRecord ring{};
+        ring.header.itemId = "ring"_h;
+        ring.header.kind = kItemEquipment;
+        ring.header.category = 92;
+        ring.header.headByte = 3;
+        ring.header.stackMax = 1;
+        ring.header.descText = &m_description;
+        m_equipment = {ring};
+        m_index = {{"ring"_h, 0, kItemEquipment}};
+        GDSItemConfig& items = *data.Root().GetTable<GDSItemConfig>(GameDataSlot::ItemConfig);
+        items.m_lists.equipment.Init(m_equipment.data(), static_cast<uint32_t>(m_equipment.size()));
+        items.m_lists.index.Init(m_index.data(), static_cast<uint32_t>(m_index.size()));
+        items.m_lists.index.SortOnce();
+        items.MarkLoaded(nullptr, 0);
+
+        screen.Reset("shop_menu"_h);
+        layer = screen.AddLayerObject("item_info"_h);
+        ASSERT_NE(layer, nullptr);
+        layer->m_setupPending = 0;
+        layer->m_model = MakeObject("item_info_layout");
+        ASSERT_NE(layer->m_model, nullptr);
+        for (const char* group : kTexts) {
+            varo::CMenuText& text = parts.emplace_back();
+            text.SetFontId(0);
+            text.SetString("old");
+            ASSERT_NE(varo::AddMenuLayerTextPart(*layer, varo::CalcNameHash((std::string("_") + group).c_str()), &text), 0u);
+        }
+    }
+    void TearDown() override {
+        layer->m_model = nullptr;  // the fixture's tree owns it
+        varo::ReleaseMenuLayerTexts(*layer);
+        screen.Reset(0);
+        for (varo::CMenuText& t : parts) t.Detach();
+        varo::ReleaseFontUtility();
+        data.Root().GetTable<GDSItemConfig>(GameDataSlot::ItemConfig)->ClearLists();
+        varo::test::CustomParamTest::TearDown();
+    }
+    // The layer's own naming table: each text group names "_<group>"; with `fonts` the two count
+    // fonts name fonts of their own (which this test's font list lacks: a text part then takes
+    // no text, so the counts are read without them).
+    void NameParts(bool fonts) {
+        auto* table = dynamic_cast<varo::CMenuNamingSetting*>(layer->m_model->FindProperty("CMenuNamingSetting"_h, true));
+        ASSERT_NE(table, nullptr);
+        ASSERT_TRUE(table->Create(layer->m_model->GetMemHandle(), 16, 16));
+        for (const char* group : kTexts)
+            ASSERT_TRUE(table->AddGroup(varo::CalcNameHash(group), (std::string("_") + group).c_str(), 0, 0));
+        if (fonts) {
+            ASSERT_TRUE(table->AddGroup("font_count_default"_h, "count_font", 0, 0));
+            ASSERT_TRUE(table->AddGroup("font_count_lack"_h, "count_lack_font", 0, 0));
+        }
+        table->Sort();
+    }
+    varo::CMenuText& Text(const char* group) {
+        for (size_t i = 0; i < std::size(kTexts); ++i)
+            if (std::string(kTexts[i]) == group) return parts[i];
+        return parts.front();
+    }
+    std::string Message(const char* group) {
+        const char* m = Text(group).GetMessage();
+        return m != nullptr ? m : "";
+    }
+
+    static constexpr const char* kTexts[] = {"text_itemname", "text_itemcount", "text_reqcount", "text_slash",
+                                             "text_itemdesc"};
+    const char* m_description = "A plain ring.";
+    test::PlayDataRootFixture data;
+    std::vector<ItemEquipmentRecord> m_equipment;
+    std::vector<ItemIndexRecord> m_index;
+    varo::CMenuObject screen;
+    varo::CMenuLayerObject* layer = nullptr;
+    std::deque<varo::CMenuText> parts;
+};
+
+TEST_F(ItemInfoPanelFill, TheCountTakesTheShortageFontBelowTheRequiredCount) {
+    NameParts(true);
+    VS_INVINFO_MENU entry{};
+    entry.itemId = "ring"_h;
+    struct Case {
+        uint16_t count;
+        int32_t required;
+        uint32_t font;
+        const char* requiredText;
+    };
+    const Case cases[] = {
+        {3, 3, "count_font"_h, "3"},       // enough
+        {2, 3, "count_lack_font"_h, "3"},  // one short
+        {0, 0, "count_font"_h, ""},        // no required count: nothing shown, never short
+        {0, -1, "count_font"_h, ""},
+    };
+    for (const Case& c : cases) {
+        entry.count = c.count;
+        ITEM_PANEL_INFO info;
+        info.entry = &entry;
+        info.required = c.required;
+        ASSERT_TRUE(FillItemInfoPanel(*layer, info, false));
+        EXPECT_EQ(Text("text_itemcount").m_fontstyle, c.font) << c.count << "/" << c.required;
+        EXPECT_EQ(Message("text_reqcount"), c.requiredText) << c.required;
+        EXPECT_EQ(Message("text_slash"), "/");
+        EXPECT_EQ(Message("text_itemdesc"), "A plain ring.");
+    }
+}
+
+TEST_F(ItemInfoPanelFill, TheCountsAnUnknownItemAndNoTable) {
+    EXPECT_FALSE(FillItemInfoPanel(*layer, nullptr, "ring"_h, 5));
+    EXPECT_EQ(Message("text_itemcount"), "old");
+    NameParts(false);
+    ASSERT_TRUE(FillItemInfoPanel(*layer, nullptr, "ring"_h, 5));
+    EXPECT_EQ(Message("text_itemcount"), "5");
+    EXPECT_EQ(Message("text_reqcount"), "");
+    ASSERT_TRUE(FillItemInfoPanel(*layer, nullptr, "missing"_h, 1));
+    EXPECT_EQ(Message("text_itemname"), "");
+    EXPECT_EQ(Message("text_itemdesc"), "");  // the "unknown" text (none in this data)
+    EXPECT_EQ(Message("text_itemcount"), "1");
+    // Something remaining (a battle item's uses) shows the remaining count when the screen has no
+    // text to word it; nothing remaining shows the count held.
+    VS_INVINFO_MENU entry{};
+    entry.itemId = "ring"_h;
+    entry.count = 4;
+    entry.battleRemaining = 2;
+    ITEM_PANEL_INFO info;
+    info.entry = &entry;
+    ASSERT_TRUE(FillItemInfoPanel(*layer, info, false));
+    EXPECT_EQ(Message("text_itemcount"), "2");
+    entry.battleRemaining = 0;
+    ASSERT_TRUE(FillItemInfoPanel(*layer, info, false));
+    EXPECT_EQ(Message("text_itemcount"), "4");
+    // No entry at all: empty counts.
+    ASSERT_TRUE(FillItemInfoPanel(*layer, ITEM_PANEL_INFO{}, false));
+    EXPECT_EQ(Message("text_itemcount"), "");
+}
+
+}  // namespace
+}  // namespace vesk

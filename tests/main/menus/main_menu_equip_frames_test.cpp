@@ -1,0 +1,103 @@
+// The main menu's equipment page over the program's frames: the page lists what fits the first
+// member's main weapon slot, and its info panel ("inventory_item_info_equip", named by the page's
+// script) shows the piece under the list's cursor, filled by the equipment panel.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+
+#include "engine/foundation/hash.h"
+#include "engine/menu/menu_layer_parts.h"
+#include "engine/menu/menu_naming.h"
+#include "engine/menu/menu_object.h"
+#include "game/menu/equip_status_panel.h"
+#include "game/menu/menu_access.h"
+#include "game/save/game_data_container.h"
+#include "game/save/inventory_status.h"
+#include "game/save/item_status.h"
+#include "tests/main/menus/main_menu_keys.h"
+#include "tests/support/program_fixture.h"
+
+namespace varo {
+namespace {
+
+using varo::operator""_h;
+
+class MainMenuEquipFrames : public test::ProgramFrames {
+protected:
+    MainMenuEquipFrames() : ProgramFrames(test::ProgramRest::kField) {}
+
+    static const CMenuLayerObject* InfoPanel() {
+        return vesk::FindMenuLayerObject("main_menu"_h, "inventory_item_info_equip"_h, 0);
+    }
+    // The shown text of one of the panel's text nodes ("" when the node or its text is absent).
+    static std::string PanelText(const char* node) {
+        const CMenuLayerObject* panel = InfoPanel();
+        const MENU_LAYER_TEXT* entry = panel != nullptr ? FindMenuLayerText(*panel, CalcNameHash(node)) : nullptr;
+        const CMenuTextObject* text = entry != nullptr ? GetMenuText(entry->text) : nullptr;
+        return text != nullptr && text->text != nullptr ? std::string(text->text) : std::string();
+    }
+};
+
+// The blade (sample piece 3002, a main weapon) given to the party: the equipment page opens on it
+// and its info panel shows the blade's two parameters and critical rate from the blade's own stat
+// block, no change (the leader wears no main weapon to compare with); the page and the menu close
+// again and the blade is taken back.
+TEST_F(MainMenuEquipFrames, TheEquipmentPagesInfoPanelShowsTheBladeUnderTheCursor) {
+    vesk::CSceneRpg* field = EnterField();
+    ASSERT_NE(field, nullptr);
+    vesk::GameDataTableSet* data = vesk::GetGameDataContainer();
+    ASSERT_NE(data, nullptr);
+    const vesk::CharaHandle leader = data->partyStatus.m_Collection.handles[0];
+    ASSERT_TRUE(leader);
+    ASSERT_EQ(data->charaStatus.GetCharaEquipItem(leader, 0, -1).value, 0u);
+    const vesk::ItemHandle blade = data->inventoryStatus.AddItem(3002, 1, nullptr);
+    ASSERT_TRUE(blade);
+    const vesk::VS_INVINFO_EQUIPMENT_P* entry = data->inventoryStatus.GetEquipmentRecordOfHandle(blade);
+    ASSERT_NE(entry, nullptr);
+    int32_t block[25] = {};
+    ASSERT_TRUE(vesk::CalcItemStatBlock(entry->status, block, nullptr));
+    const vesk::EQUIP_PANEL_PARAMS params = vesk::CalcEquipPanelParams(1, block, nullptr, false);
+    char critical[24];
+    std::snprintf(critical, sizeof critical, "%d %%", params.critical);
+
+    {
+        const test::MainMenuKeys keys;
+        test::MainMenuKeys::Tap(0x49);  // I
+        ASSERT_TRUE(RunUntil(
+            [] {
+                const CMenuLayerObject* commands = vesk::FindMenuLayerObject("main_menu"_h, "main_cmd"_h, 0);
+                return commands != nullptr && commands->IsFullyOpen();
+            },
+            "the main menu's commands open"));
+        Frames(100);
+        for (int i = 0; i < 4; ++i) test::MainMenuKeys::Tap(0x28);  // down to the equipment
+        test::MainMenuKeys::Tap(0x0D);
+        ASSERT_TRUE(RunUntil([&] { return PanelText("_text_para01") == std::to_string(params.param1); },
+                             "the info panel shows the blade"));
+        const CMenuLayerObject* panel = InfoPanel();
+        ASSERT_NE(panel, nullptr);
+        const CMenuNamingSetting* naming = FindLayerNamingSetting(*panel);
+        ASSERT_NE(naming, nullptr);
+        EXPECT_EQ(naming->GetName("text_para01"_h, 0), "_text_para01"_h);
+        EXPECT_EQ(PanelText("_text_para02"), std::to_string(params.param2));
+        EXPECT_EQ(PanelText("_text_crtparam"), critical);
+        EXPECT_EQ(PanelText("_text_para01_diff"), "");
+        EXPECT_EQ(PanelText("_text_para02_diff"), "");
+        const CMenuLayerObject* list = vesk::FindMenuLayerObject("main_menu"_h, "equip_list"_h, 0);
+        ASSERT_NE(list, nullptr);
+        ASSERT_NE(list->m_listView, nullptr);
+        EXPECT_EQ(list->m_listView->GetItemCount(), 1);
+
+        test::MainMenuKeys::Tap(0x1B);  // back to the top page
+        Frames(10);
+        test::MainMenuKeys::Tap(0x1B);
+        ASSERT_TRUE(RunUntil([] { return vesk::FindScene("SceneMenu"_h) == nullptr; }, "the main menu's scene ended"));
+    }
+    EXPECT_EQ(data->charaStatus.GetCharaEquipItem(leader, 0, -1).value, 0u);
+    data->inventoryStatus.RemoveItem(blade, 1);
+    SettleField(*field);
+}
+
+}  // namespace
+}  // namespace varo
