@@ -10,6 +10,7 @@
 #include "engine/menu/menu_input.h"
 #include "engine/menu/menu_layer_parts.h"
 #include "engine/menu/menu_object.h"
+#include "game/data/item_config.h"
 #include "game/data/text_queries.h"
 #include "game/menu/disenchant_list_view.h"
 #include "game/menu/equip_status_panel.h"
