@@ -192,6 +192,24 @@ CSystemFont::DATA* AcquireFontString(const char* text) {
     return nullptr;
 }
 
+bool ReplaceFontStringText(uint32_t handle, const char* text) {
+    using namespace font_utility_detail;
+    CSystemFont::DATA* entry = FindFontString(handle);
+    if (entry == nullptr || text == nullptr) return false;
+    const uint64_t length = std::strlen(text);
+    if (length >= 0xFFFFFFFFu) return false;
+    uint8_t pooled = 0;
+    uint32_t capacity = 0;
+    char* copy = AllocFontStringText(length, &pooled, &capacity);
+    if (copy == nullptr) return false;
+    std::memcpy(copy, text, length + 1);
+    FreeFontStringText(*entry);
+    entry->text = copy;
+    entry->textCapacity = capacity;
+    entry->pooledText = pooled;
+    return true;
+}
+
 CSystemFont::DATA* FindFontString(uint32_t handle) {
     using namespace font_utility_detail;
     const uint32_t slot = (handle & 0xFFFFu) - 1;

@@ -42,6 +42,9 @@ uint32_t GetGlyphCacheCapacity();
 // A new entry (zeroed, its handle set, the text copied): null when every entry is taken, the text
 // is null or its copy cannot be had.
 CSystemFont::DATA* AcquireFontString(const char* text);
+// Stores a new copy of the entry's text (pool block or area block, as AcquireFontString), the old
+// copy freed; false, the entry unchanged, for a stale handle or when the copy cannot be had.
+bool ReplaceFontStringText(uint32_t handle, const char* text);
 // The live entry of a handle, else null (0, stale or out of range).
 CSystemFont::DATA* FindFontString(uint32_t handle);
 // Frees the entry and its text; false for a handle that names none.
