@@ -930,7 +930,9 @@ void DrawSystemFontRecord(CDrawContext* context, CSystemFont::DATA* record, cons
 
     if (quads > 0) {
         CShaderLibrary* library = GetShaderLibrary();
-        if (library != nullptr) context->SetProgram(library->GetProgram(font->GetTechnique()));
+        // The font's own program when the library has it; else the technique already selected.
+        if (SHADER_PROGRAM* program = library != nullptr && font->GetTechnique() != 0 ? library->GetProgram(font->GetTechnique()) : nullptr)
+            context->SetProgram(program);
         context->PushRenderState();
         context->SetRenderState(render_state::kDepthEnable, style.drawState);
         if (style.clipOn != 0)
