@@ -260,8 +260,10 @@ TEST_F(FontLayoutTest, StringsKeepTheirTagHandlerAndTagLength) {
 class FontDrawTest : public test::DrawContextTest {};
 
 TEST_F(FontDrawTest, ARecordIsOneDrawOfFourVerticesPerGlyph) {
+    // The target first, on the fixture's areas; the font's tables on this test's own.
+    RenderTarget* target = MakeTarget(1920, 1080, 1, false);
     test::TestAllocator alloc{"FONTDRAW"};
-    test::AllocatorTableScope areas{&alloc, {1, 2, 3, 5, 7, 9, 27, 41, 42, 43, 44, 45, 46}};
+    test::AllocatorTableScope areas{&alloc, {5, 7, 27}};
     CResFont resource(1);
     const std::vector<uint8_t> file = LayoutGlyphFile();
     ASSERT_TRUE(resource.SetupFontResource(27, file.data(), static_cast<uint32_t>(file.size()), nullptr));
@@ -273,7 +275,6 @@ TEST_F(FontDrawTest, ARecordIsOneDrawOfFourVerticesPerGlyph) {
     CSystemFont font;
     ASSERT_TRUE(font.Setup(SystemGaijiTable{}, &record));
 
-    RenderTarget* target = MakeTarget(1920, 1080, 1, false);
     target->referenceWidth = 1920;
     target->referenceHeight = 1080;
     m_context->PushRenderTarget(target, 1, false);
