@@ -104,7 +104,6 @@ constexpr ClassLine kClassLines[] = {
     VARO_GAME_CLASS("CMenuMap"),
     VARO_GAME_CLASS("CMenuText"),
     VARO_GAME_CLASS("CRefModelMenuText"),
-    VARO_GAME_CLASS("CMenuTalkWinText"),
     VARO_GAME_CLASS("CMotionSoundComponent"),
     VARO_GAME_CLASS("CCameraCtrlPickUp"),
     VARO_GAME_CLASS("CCameraCtrlMenu"),

@@ -6,7 +6,7 @@
 
 namespace varo {
 
-inline constexpr uint32_t kRegisteredClassCount = 225;
+inline constexpr uint32_t kRegisteredClassCount = 224;
 
 // The name on line `index` of the class table, or null past its end.
 const char* GetRegisteredClassName(uint32_t index);

@@ -5,7 +5,6 @@
 #include <cstring>
 
 #include "engine/foundation/hash.h"
-#include "engine/foundation/registration.h"
 #include "engine/menu/font_utility.h"
 #include "engine/menu/system_font.h"
 
@@ -20,14 +19,6 @@ bool IsTalkTagSeparator(char c) {
 bool IsTalkTagDigit(char c) {
     return c >= '0' && c <= '9';
 }
-
-void CompleteTalkWinTextClass() {
-    using varo::operator""_h;
-    CompleteAndBindClass<CMenuTalkWinText>("CMenuTalkWinText"_h);
-}
-
-VARO_STARTUP_RECORD(kTalkWinTextClassRecord, StartupKind::kClassRegistration, kStartupRankEngine,
-                    &CompleteTalkWinTextClass, nullptr, nullptr);
 
 }  // namespace talk_win_text_detail
 
@@ -99,6 +90,11 @@ void CMenuTalkWinText::OnSetString() {
         m_tagLengthTotal = 0;
     }
     m_tagLengthTotal = m_font->GetStringTagLength(m_stringHandle);
+}
+
+CMenuTalkWinText* AddMenuTalkWinText(CObject* object) {
+    // Made by name on the object, outside the program's class table.
+    return AddUnlistedProperty<CMenuTalkWinText>(object, "CMenuTalkWinText");
 }
 
 bool CMenuTalkWinText::OnTextTag(const char* body, uint32_t length, void* text) {

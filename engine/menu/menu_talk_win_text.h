@@ -52,4 +52,7 @@ private:
     void RemoveTagHandler(uint32_t handle);
 };
 
+// A talk-window text on the object (its creator by name); null when it cannot be made.
+CMenuTalkWinText* AddMenuTalkWinText(CObject* object);
+
 }  // namespace varo

@@ -102,10 +102,10 @@ TEST_F(TalkWinTextTest, TheDrawnSelectionTagFillsTheTextOnceItsHandlerIsInstalle
     EXPECT_EQ(text.m_hasChoiceTag, 0u);
 }
 
-TEST_F(TalkWinTextTest, TheRegistryMakesATalkTextOnAnObject) {
+TEST_F(TalkWinTextTest, ATalkTextIsMadeOnAnObjectByName) {
     CObject* holder = CreateObjectInArea<CObject>(7, "talk_holder", nullptr, 0);
     ASSERT_NE(holder, nullptr);
-    auto* text = dynamic_cast<CMenuTalkWinText*>(CreateRegisteredObject(holder, 7, "CMenuTalkWinText"_h));
+    CMenuTalkWinText* text = AddMenuTalkWinText(holder);
     ASSERT_NE(text, nullptr);
     EXPECT_EQ(text->m_firstChoice, -1);
     EXPECT_EQ(holder->FindProperty("CMenuTalkWinText"_h), text);

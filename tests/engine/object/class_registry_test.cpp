@@ -1,4 +1,4 @@
-// The class registry: the program's 225 registrations in order and kept by the linker, lookups,
+// The class registry: the program's 224 registrations in order and kept by the linker, lookups,
 // creation from pools and areas, the null link, stored values before Register, live counts and
 // pool release. Creation paths run on registries of the test's own classes.
 #include "engine/object/class_registry.h"
