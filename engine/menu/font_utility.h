@@ -63,7 +63,11 @@ bool CreateSystemFonts(uint32_t count);
 // The published table; with no styles it is the one default font.
 uint32_t GetSystemFontCount();
 CSystemFont* GetSystemFont(uint32_t index);
-// The system font with that id (its style name hash), or null.
+// The font list: the system fonts in order unless a slot was replaced. Out of range: null, false.
+uint32_t GetFontCount();
+CSystemFont* GetFontAt(uint32_t index);
+bool SetFontAt(uint32_t index, CSystemFont* font);
+// The first font of the list with that id (its style name hash), or null.
 CSystemFont* FindFont(uint32_t fontId);
 
 // ---- Extra glyph sets ----
@@ -71,6 +75,12 @@ CSystemFont* FindFont(uint32_t fontId);
 // "gaiji_ic"), each requesting its texture. False when a set cannot be made.
 bool CreateSystemGaiji(uint8_t textureAllocatorId);
 SystemGaijiTable GetSystemGaijiTable();
+// The extra glyph set at `index` of the list, null outside it.
+CGaiji* GetGaijiAt(uint32_t index);
+// Offers the icon entries to every set in list order until all are drawn; true when any was.
+bool DrawGaijiIcons(CDrawContext* context, FONT_ICON_ENTRY* entries, uint32_t count);
+bool DrawGaijiIconsWith(const SystemGaijiTable& sets, CDrawContext* context, FONT_ICON_ENTRY* entries,
+                        uint32_t count);
 CSystemGaiji* FindSystemGaiji(uint32_t nameHash);
 // Switches the set of that name; false when there is none.
 bool EnableGaijiByName(uint32_t nameHash, bool enable);

@@ -990,12 +990,7 @@ void DrawSystemFontRecord(CDrawContext* context, CSystemFont::DATA* record, cons
             icon.y += static_cast<int32_t>(py + 0.0f);
             icon.worldSpace = world ? 1 : 0;
         }
-        uint32_t left = layout.iconCount;
-        const SystemGaijiTable& sets = font->GetGaijiTable();
-        for (uint32_t s = 0; s < sets.count && left > 0; ++s) {
-            const uint32_t drawn = sets.sets[s].DrawIcons(context, layout.icons, layout.iconCount);
-            left = drawn < left ? left - drawn : 0;
-        }
+        DrawGaijiIconsWith(font->GetGaijiTable(), context, layout.icons, layout.iconCount);
     }
 }
 
