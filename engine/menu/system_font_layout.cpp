@@ -403,8 +403,7 @@ FontLineFit CSystemFont::FitLine(const char* text, const FONT_STYLE& style, int3
         }
         if (item.kind == FontItemKind::kBreak || item.kind == FontItemKind::kNewline) {
             at += item.bytes;
-            const bool ends = item.kind == FontItemKind::kBreak ? (mode == 0 || mode == 2) : (mode == 0 || mode == 2);
-            if (ends) {
+            if (mode == 0 || mode == 2) {  // modes 1 and 3 skip them
                 fit.endedByBreak = true;
                 break;
             }
@@ -518,13 +517,11 @@ uint32_t CSystemFont::MeasureText(const char* text, uint16_t* width, uint16_t* h
     uint32_t lines = 0;
     float widest = 0.0f, measured = 0.0f;
     const char* at = text;
-    const auto spacing = static_cast<float>(static_cast<int16_t>(style.lineValue1));
     do {
         const FontLineFit line = FitLine(at, style, mode, limit);
         ++lines;
         // Without a box the width is the advances alone.
         const float w = box ? line.width : line.advances;
-        (void)spacing;
         if (w > widest) widest = w;
         if (static_cast<int32_t>(lines) == style.measuredLine) measured = w;
         if (line.bytes <= 0) break;

@@ -3,6 +3,7 @@
 // measurement, and the draw routine's one draw of 80-byte vertices on the recording device.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -255,6 +256,33 @@ TEST_F(FontLayoutTest, StringsKeepTheirTagHandlerAndTagLength) {
     EXPECT_EQ(font.GetString(handle), nullptr);
     EXPECT_FALSE(font.SetStringText(handle, "x"));
     EXPECT_EQ(font.GetStringTagLength(handle), 0u);
+}
+
+TEST_F(FontLayoutTest, TheFontListAndGlyphSetListAnswerOnlyInsideThemselves) {
+    ASSERT_TRUE(CreateSystemFonts(2));
+    EXPECT_EQ(GetFontCount(), 2u);
+    EXPECT_EQ(GetFontAt(1), GetSystemFont(1));
+    EXPECT_EQ(GetFontAt(2), nullptr);
+    EXPECT_TRUE(SetFontAt(1, &font));  // a font of its own in slot 1: found by its id
+    EXPECT_EQ(FindFont("layout"_h), &font);
+    EXPECT_FALSE(SetFontAt(2, &font));
+    EXPECT_EQ(GetGaijiAt(0), nullptr);  // no glyph sets made
+    FONT_ICON_ENTRY icon{};
+    icon.nameHash = "btn_a"_h;
+    EXPECT_FALSE(DrawGaijiIcons(nullptr, &icon, 1));
+
+    // Immediate draws take the current state; without a device unit nothing is queued, but the
+    // record is made in frame memory and the printf text is cut at 511 bytes.
+    const CSystemFont::DATA* record = font.PrintfInBox(4.0f, 5.0f, 90.0f, 30.0f, "%s %d", "Gold", 12);
+    ASSERT_NE(record, nullptr);
+    EXPECT_STREQ(record->text, "Gold 12");
+    EXPECT_FLOAT_EQ(record->setting.drawAreaWidth, 90.0f);
+    EXPECT_EQ(record->setting.measuredLine, 1);
+    const std::string longText(700, 'A');
+    record = font.PrintfAligned(0.0f, 0.0f, 2, 0, "%s", longText.c_str());
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ(std::strlen(record->text), 511u);
+    EXPECT_EQ(record->setting.codeBits, 2u);
 }
 
 class FontDrawTest : public test::DrawContextTest {};
