@@ -1120,7 +1120,9 @@ uint32_t CSystemGaiji::DrawIcons(CDrawContext* context, FONT_ICON_ENTRY* entries
             put(s, x1, yt, s.right, s.top);
             if (k + 1 < end) put(s, x1, yt, s.right, s.top);  // repeats the last of this sprite
         }
-        context->SetTechnique(first.worldSpace != 0 ? "3d"_h : "2d"_h, 1);
+        // The set's "2d" or "3d" technique (found when the set was made; else the one selected).
+        if ((first.worldSpace != 0 ? m_technique3d : m_technique2d) != 0)
+            context->SetTechnique(first.worldSpace != 0 ? "3d"_h : "2d"_h, 1);
         context->SetTexture(CDrawContext::kStagePixel, 0, first.texture,
                             first.texture != nullptr ? first.texture->m_pTexture : nullptr);
         context->SetVertexData(t_gaijiVertices.data(), vertexCount * kVertexStride, kVertexStride, 0);

@@ -16,6 +16,7 @@
 #include "engine/render/res_texture.h"
 #include "tests/engine/render/draw_test_support.h"
 #include "tests/support/test_allocator.h"
+#include "tools/texpack/texture_pack_writer.h"
 #include "tools/cfgwriter/writer.h"
 
 namespace varo {
@@ -326,12 +327,64 @@ TEST_F(FontDrawTest, ARecordIsOneDrawOfFourVerticesPerGlyph) {
     EXPECT_EQ(shot.quads[1].colour, DefaultColorCode(2) << 8 | 0xFFu);
     EXPECT_FLOAT_EQ(shot.quads[2].y0, 24.0f);
     EXPECT_FALSE(FindFontDrawSnapshot("nothing", nullptr));
-    // A disabled set or one without pictures draws no icon.
-    CSystemGaiji set;
+    // A set without pictures draws no icon.
+    CSystemGaiji empty;
     FONT_ICON_ENTRY icon{};
     icon.nameHash = "btn_a"_h;
-    EXPECT_EQ(set.DrawIcons(m_context.get(), &icon, 1), 0u);
+    EXPECT_EQ(empty.DrawIcons(m_context.get(), &icon, 1), 0u);
     EXPECT_EQ(icon.nameHash, "btn_a"_h);
+}
+
+TEST_F(FontDrawTest, IconsOfOneTextureShareOneStripAndAreNotDrawnTwice) {
+    RenderTarget* target = MakeTarget(1920, 1080, 1, false);
+    m_context->PushRenderTarget(target, 1, false);
+    test::TestAllocator alloc{"GAIJI"};
+    test::AllocatorTableScope areas{&alloc, {5, 7, 27}};
+    test::TexPackWriter writer;
+    writer.AddImage("btn_a", 16, 16).AddImage("btn_b", 8, 8).AddRect("btn_c", 0, 0, 0, 8, 8);
+    const std::vector<uint8_t> bytes = writer.Build();
+    void* data = AllocateFromAllocator(bytes.size(), 7, {16, 0});
+    ASSERT_NE(data, nullptr);
+    std::memcpy(data, bytes.data(), bytes.size());
+    CResTexture pack("gaiji_test.q7tx"_h);
+    ASSERT_TRUE(pack.Setup(7, data, static_cast<uint32_t>(bytes.size())));
+    CSystemGaiji set;
+    set.SetTexture(&pack);
+    // A set made without the shader library draws with the technique and program selected.
+    m_context->SetTechnique("main"_h, 1);
+    m_context->SetProgram(m_program);
+    const auto entry = [](uint32_t hash, int32_t x) {
+        FONT_ICON_ENTRY e{};
+        e.nameHash = hash;
+        e.x = x;
+        e.y = 100;
+        e.width = e.height = 20;
+        for (float& c : e.colour) c = 1.0f;
+        e.screenAnchor = 0x0A;
+        return e;
+    };
+    FONT_ICON_ENTRY icons[5] = {entry("btn_a"_h, 0), entry("btn_b"_h, 20), entry("btn_c"_h, 40),
+                                entry("btn_a"_h, 60), entry("nothing"_h, 80)};
+    EXPECT_EQ(set.DrawIcons(m_context.get(), icons, 5), 0u);  // disabled
+    set.SetEnable(true);
+    EXPECT_EQ(set.DrawIcons(m_context.get(), icons, 5), 4u);
+    // btn_a, btn_c (an atlas rectangle of btn_a's image) and btn_a again: one strip of 16; btn_b: 4.
+    uint32_t draws = 0;
+    std::vector<uint32_t> counts;
+    for (const plat::gfx::Command& c : Log()) {
+        if (c.op != plat::gfx::CommandOp::kDraw) continue;
+        ++draws;
+        counts.push_back(static_cast<uint32_t>(c.args[0]));
+    }
+    EXPECT_EQ(draws, 2u);
+    if (counts.size() == 2) {
+        EXPECT_EQ(counts[0], 16u);
+        EXPECT_EQ(counts[1], 4u);
+    }
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(icons[i].nameHash, 0u) << i;  // not offered again
+    EXPECT_EQ(icons[4].nameHash, "nothing"_h);  // left for a later set
+    EXPECT_EQ(set.DrawIcons(m_context.get(), icons, 5), 0u);
+    set.SetTexture(nullptr);
 }
 
 }  // namespace
