@@ -214,6 +214,16 @@ TEST_F(FontLayoutTest, RubyVisibleCountAndMeasure) {
     EXPECT_EQ(w, 20);
 }
 
+TEST_F(FontLayoutTest, CodePageTextIsReadAsItsPackedUtf8Characters) {
+    FONT_STYLE style = Style();
+    style.codeValue = 1;
+    // "\x82\xA0" is あ in the double-byte code page; a plain byte stays itself.
+    const std::vector<FontGlyphQuad> quads = Lay("\x82\xA0" "A", style);
+    ASSERT_EQ(quads.size(), 2u);
+    EXPECT_EQ(quads[0].code, kKanaA);
+    EXPECT_FLOAT_EQ(quads[1].x0, 20.0f + 1.0f);  // after the wide glyph's advance
+}
+
 TEST_F(FontLayoutTest, BalancedWrapEvensTheLines) {
     FONT_STYLE style = Style();
     style.codeFlag1 = 1;
