@@ -27,6 +27,9 @@ uint32_t g_fontGlyphCacheOverride = 0;
 FontStyleRecord* g_fontSetStyles = nullptr;
 uint32_t g_fontSetStyleCount = 0;
 CSystemFont* g_systemFonts = nullptr;
+// The font list: the system fonts by default, any slot replaceable (SetFontAt); one slot per font.
+constexpr uint32_t kFontListCapacity = 64;
+CSystemFont* g_fontList[kFontListCapacity] = {};
 uint32_t g_systemFontCount = 0;
 CSystemGaiji* g_systemGaiji = nullptr;
 uint32_t g_systemGaijiCount = 0;
@@ -77,6 +80,7 @@ constexpr GaijiRow kGaijiRows[kSystemGaijiCount] = {
 };
 
 void DestroySystemFonts() {
+    for (CSystemFont*& slot : g_fontList) slot = nullptr;
     for (uint32_t i = 0; i < g_systemFontCount; ++i) g_systemFonts[i].~CSystemFont();
     if (g_systemFonts != nullptr) FreeToAllocator(g_systemFonts, kFontUtilityAreaId);
     g_systemFonts = nullptr;
@@ -192,6 +196,24 @@ CSystemFont::DATA* AcquireFontString(const char* text) {
     return nullptr;
 }
 
+bool ReplaceFontStringText(uint32_t handle, const char* text) {
+    using namespace font_utility_detail;
+    CSystemFont::DATA* entry = FindFontString(handle);
+    if (entry == nullptr || text == nullptr) return false;
+    const uint64_t length = std::strlen(text);
+    if (length >= 0xFFFFFFFFu) return false;
+    uint8_t pooled = 0;
+    uint32_t capacity = 0;
+    char* copy = AllocFontStringText(length, &pooled, &capacity);
+    if (copy == nullptr) return false;
+    std::memcpy(copy, text, length + 1);
+    FreeFontStringText(*entry);
+    entry->text = copy;
+    entry->textCapacity = capacity;
+    entry->pooledText = pooled;
+    return true;
+}
+
 CSystemFont::DATA* FindFontString(uint32_t handle) {
     using namespace font_utility_detail;
     const uint32_t slot = (handle & 0xFFFFu) - 1;
@@ -243,6 +265,7 @@ bool CreateSystemFonts(uint32_t count) {
     if (block == nullptr) return false;
     g_systemFonts = static_cast<CSystemFont*>(block);
     for (uint32_t i = 0; i < count; ++i) new (&g_systemFonts[i]) CSystemFont();
+    for (uint32_t i = 0; i < count && i < kFontListCapacity; ++i) g_fontList[i] = &g_systemFonts[i];
     g_systemFontCount = count;
     return true;
 }
@@ -257,10 +280,49 @@ CSystemFont* GetSystemFont(uint32_t index) {
     return index < g_systemFontCount ? &g_systemFonts[index] : nullptr;
 }
 
+uint32_t GetFontCount() {
+    using namespace font_utility_detail;
+    return g_systemFontCount < kFontListCapacity ? g_systemFontCount : kFontListCapacity;
+}
+
+CSystemFont* GetFontAt(uint32_t index) {
+    using namespace font_utility_detail;
+    return index < GetFontCount() ? g_fontList[index] : nullptr;
+}
+
+bool SetFontAt(uint32_t index, CSystemFont* font) {
+    using namespace font_utility_detail;
+    if (index >= GetFontCount()) return false;
+    g_fontList[index] = font;
+    return true;
+}
+
+CGaiji* GetGaijiAt(uint32_t index) {
+    using namespace font_utility_detail;
+    return index < g_systemGaijiCount ? &g_systemGaiji[index] : nullptr;
+}
+
+bool DrawGaijiIcons(CDrawContext* context, FONT_ICON_ENTRY* entries, uint32_t count) {
+    return DrawGaijiIconsWith(GetSystemGaijiTable(), context, entries, count);
+}
+
+bool DrawGaijiIconsWith(const SystemGaijiTable& sets, CDrawContext* context, FONT_ICON_ENTRY* entries,
+                        uint32_t count) {
+    uint32_t left = 0;
+    for (uint32_t i = 0; entries != nullptr && i < count; ++i) left += entries[i].nameHash != 0 ? 1 : 0;
+    bool any = false;
+    for (uint32_t s = 0; s < sets.count && left > 0; ++s) {
+        const uint32_t drawn = sets.sets[s].DrawIcons(context, entries, count);
+        any = any || drawn > 0;
+        left = drawn < left ? left - drawn : 0;
+    }
+    return any;
+}
+
 CSystemFont* FindFont(uint32_t fontId) {
     using namespace font_utility_detail;
-    for (uint32_t i = 0; i < g_systemFontCount; ++i) {
-        if (g_systemFonts[i].GetFontId() == fontId) return &g_systemFonts[i];
+    for (uint32_t i = 0; i < GetFontCount(); ++i) {
+        if (g_fontList[i] != nullptr && g_fontList[i]->GetFontId() == fontId) return g_fontList[i];
     }
     return nullptr;
 }

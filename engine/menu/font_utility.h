@@ -42,6 +42,9 @@ uint32_t GetGlyphCacheCapacity();
 // A new entry (zeroed, its handle set, the text copied): null when every entry is taken, the text
 // is null or its copy cannot be had.
 CSystemFont::DATA* AcquireFontString(const char* text);
+// Stores a new copy of the entry's text (pool block or area block, as AcquireFontString), the old
+// copy freed; false, the entry unchanged, for a stale handle or when the copy cannot be had.
+bool ReplaceFontStringText(uint32_t handle, const char* text);
 // The live entry of a handle, else null (0, stale or out of range).
 CSystemFont::DATA* FindFontString(uint32_t handle);
 // Frees the entry and its text; false for a handle that names none.
@@ -60,7 +63,11 @@ bool CreateSystemFonts(uint32_t count);
 // The published table; with no styles it is the one default font.
 uint32_t GetSystemFontCount();
 CSystemFont* GetSystemFont(uint32_t index);
-// The system font with that id (its style name hash), or null.
+// The font list: the system fonts in order unless a slot was replaced. Out of range: null, false.
+uint32_t GetFontCount();
+CSystemFont* GetFontAt(uint32_t index);
+bool SetFontAt(uint32_t index, CSystemFont* font);
+// The first font of the list with that id (its style name hash), or null.
 CSystemFont* FindFont(uint32_t fontId);
 
 // ---- Extra glyph sets ----
@@ -68,6 +75,12 @@ CSystemFont* FindFont(uint32_t fontId);
 // "gaiji_ic"), each requesting its texture. False when a set cannot be made.
 bool CreateSystemGaiji(uint8_t textureAllocatorId);
 SystemGaijiTable GetSystemGaijiTable();
+// The extra glyph set at `index` of the list, null outside it.
+CGaiji* GetGaijiAt(uint32_t index);
+// Offers the icon entries to every set in list order until all are drawn; true when any was.
+bool DrawGaijiIcons(CDrawContext* context, FONT_ICON_ENTRY* entries, uint32_t count);
+bool DrawGaijiIconsWith(const SystemGaijiTable& sets, CDrawContext* context, FONT_ICON_ENTRY* entries,
+                        uint32_t count);
 CSystemGaiji* FindSystemGaiji(uint32_t nameHash);
 // Switches the set of that name; false when there is none.
 bool EnableGaijiByName(uint32_t nameHash, bool enable);

@@ -3,13 +3,17 @@
 #include "engine/menu/menu_layer_parts.h"
 
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 
 #include "engine/file/res_object.h"
 #include "engine/foundation/allocator.h"
 #include "engine/foundation/hash.h"
 #include "engine/menu/menu_object.h"
+#include "engine/menu/menu_render.h"
+#include "engine/menu/menu_talk_win_text.h"
 #include "engine/menu/menu_text_component.h"
+#include "engine/object/class_registry.h"
 #include "engine/file/res_list.h"
 #include "engine/model/model.h"
 #include "engine/model/res_mesh.h"
@@ -192,6 +196,46 @@ void ForEachLayerSettingList(const ResObjectEntry* setting, uint32_t key, Fn&& f
     }
 }
 
+// The text node's part: a child object of the layout model with a model-placed text (kind 1) or a
+// talk-window text (kind 2) that draws the text through its font. Without a model, or when the
+// object cannot be made, the text stays a plain text object.
+void CreateLayerTextPart(CMenuLayerObject& layer, const CResSkeleton& skeleton, uint16_t node, const char* nodeName,
+                         MenuTextHandle handle, uint32_t kind, const ResObjectEntry* setting) {
+    CMenuTextObject* text = GetMenuText(handle);
+    if (text == nullptr || layer.m_model == nullptr) return;
+    char name[96];
+    std::snprintf(name, sizeof name, "%s_%s_%d", nodeName, layer.m_model->GetName() != nullptr ? layer.m_model->GetName() : "",
+                  static_cast<int>(layer.m_instance));
+    CObject* child = CreateObjectInArea<CObject>(layer.m_heapId, name, layer.m_model, 0);
+    if (child == nullptr) return;
+    CRefModelMenuText* part =
+        kind == 2 ? AddMenuTalkWinText(child)
+                  : dynamic_cast<CRefModelMenuText*>(CreateRegisteredObject(child, layer.m_heapId, "CRefModelMenuText"_h));
+    if (part == nullptr) {
+        CObject::Delete(child);
+        return;
+    }
+    // The part's index among the layout's text nodes places it from the layout's text table.
+    uint16_t index = 0;
+    ForEachLayerNode(skeleton, [&](uint16_t n, const char* other) {
+        if (n < node && LayerNodeHasPrefix(other, kMenuTextNodePrefix)) ++index;
+    });
+    part->m_textPartIndex = index;
+    part->ResetPlacement(node);
+    if (const auto* render =
+            dynamic_cast<const CMenuRenderComponent*>(layer.m_model->FindProperty("CMenuRenderComponent"_h))) {
+        part->m_sortValue = static_cast<int32_t>(render->m_drawPriority + 1);
+        if (render->m_drawType != 0) part->m_renderPass = static_cast<int32_t>(render->m_drawType);
+    }
+    part->SetFontId(text->style.fontId);
+    ForEachLayerSettingList(setting, CalcNameHash(nodeName), [&](const MENU_SETTING_LIST& list) {
+        if (list.IsMixed() && list.Count() >= 2 && list.TypeOf(1) == kParamFloat) part->m_ftimeShowStep = list.Float(1);
+    });
+    text->part = part;
+    part->SetLayerTextHandle(handle);
+    part->SetNameHash(text->nameHash);
+}
+
 void CreateLayerText(CMenuLayerObject& layer, const CResSkeleton& skeleton, uint16_t node, const char* nodeName,
                      const ResObjectEntry* setting) {
     const uint32_t nameHash = CalcNameHash(nodeName);
@@ -215,6 +259,7 @@ void CreateLayerText(CMenuLayerObject& layer, const CResSkeleton& skeleton, uint
             if (list.IsMixed() && list.Count() >= 2 && list.TypeOf(1) == kParamFloat) kind = 2;
         });
     }
+    CreateLayerTextPart(layer, skeleton, node, nodeName, handle, kind, setting);
     if (layer.m_textCount < layer.m_textCapacity) layer.m_texts[layer.m_textCount++] = {handle, nameHash, kind};
     CMenuObject* screen = layer.m_menu;
     if (screen != nullptr && screen->m_textCallback != nullptr)
@@ -310,7 +355,13 @@ void ReleaseMenuLayerParts(CMenuLayerObject& layer) {
     layer.m_textureSlots = nullptr;
     layer.m_textureSlotCount = 0;
     layer.m_materialsChanged = 0;
-    for (uint32_t i = 0; layer.m_texts != nullptr && i < layer.m_textCount; ++i) ReleaseMenuText(layer.m_texts[i].text);
+    for (uint32_t i = 0; layer.m_texts != nullptr && i < layer.m_textCount; ++i) {
+        // A text node's part object goes with it.
+        CMenuTextObject* text = GetMenuText(layer.m_texts[i].text);
+        CObject* owner = text != nullptr && text->part != nullptr ? text->part->GetObject() : nullptr;
+        ReleaseMenuText(layer.m_texts[i].text);
+        if (owner != nullptr && owner->GetParent() == layer.m_model) CObject::Delete(owner);
+    }
     if (layer.m_texts != nullptr) FreeToAllocator(layer.m_texts, layer.m_heapId);
     if (layer.m_areas != nullptr) FreeToAllocator(layer.m_areas, layer.m_heapId);
     layer.m_texts = nullptr;
@@ -376,6 +427,10 @@ bool SetMenuLayerText(const CMenuLayerObject& layer, uint32_t nameHash, const ch
     if (object == nullptr) return false;
     if (object->part != nullptr) {
         object->part->SetString(text);  // a menu text component keeps its own copy
+        // Readers of the plain text see the part's copy (or the text itself while it has no font).
+        const char* kept = object->part->GetMessage() != nullptr ? object->part->GetMessage() : text;
+        object->text = kept;
+        object->textLength = kept != nullptr ? static_cast<uint32_t>(std::strlen(kept)) : 0;
         return true;
     }
     object->text = text;

@@ -2,8 +2,11 @@
 #include "engine/menu/menu_talk_win_text.h"
 
 #include <cstdio>
+#include <cstring>
 
 #include "engine/foundation/hash.h"
+#include "engine/menu/font_utility.h"
+#include "engine/menu/system_font.h"
 
 namespace varo {
 
@@ -41,6 +44,73 @@ bool ReadTalkSelectionTag(const char* body, uint32_t length, TALK_TEXT_SELECTION
     out->firstValue = values[0];
     out->secondValue = values[1];
     out->selected = 1;
+    return true;
+}
+
+CMenuTalkWinText::~CMenuTalkWinText() {
+    RemoveTagHandler(m_stringHandle);
+}
+
+void CMenuTalkWinText::RemoveTagHandler(uint32_t handle) {
+    CSystemFont::DATA* record = FindFontString(handle);
+    if (record != nullptr && record->tagUser == this) {
+        record->tagCallback = nullptr;
+        record->tagUser = nullptr;
+    }
+}
+
+void CMenuTalkWinText::ClearSelection() {
+    m_choiceTextHash = 0;
+    m_firstChoice = -1;
+    m_secondChoice = -1;
+    m_selectionFlag = 0;
+    ClearChoiceTag();
+}
+
+void CMenuTalkWinText::Detach() {
+    RemoveTagHandler(m_stringHandle);
+    ClearSelection();
+    m_tagLengthTotal = 0;
+    CRefModelMenuText::Detach();
+}
+
+void CMenuTalkWinText::UpdatePhase02() {
+    // The talk text shows its characters one by one.
+    StepShowString();
+    CSystemFont::DATA* record = m_font != nullptr ? FindFontString(m_stringHandle) : nullptr;
+    if (record == nullptr || record->owner != m_font) return;
+    if (record->tagCallback != nullptr) return;
+    if (!m_font->SetStringTagCallback(m_stringHandle, &CMenuTalkWinText::OnTextTag, this)) ClearSelection();
+}
+
+void CMenuTalkWinText::OnSetString() {
+    if (m_stringHandle == 0 || m_font == nullptr) return;
+    if (m_releasedHandle != 0 && m_releasedHandle != m_stringHandle) {
+        RemoveTagHandler(m_releasedHandle);
+        m_tagLengthTotal = 0;
+    }
+    m_tagLengthTotal = m_font->GetStringTagLength(m_stringHandle);
+}
+
+CMenuTalkWinText* AddMenuTalkWinText(CObject* object) {
+    // Made by name on the object, outside the program's class table.
+    return AddUnlistedProperty<CMenuTalkWinText>(object, "CMenuTalkWinText");
+}
+
+bool CMenuTalkWinText::OnTextTag(const char* body, uint32_t length, void* text) {
+    auto* self = static_cast<CMenuTalkWinText*>(text);
+    if (self == nullptr || length == 0) return false;
+    TALK_TEXT_SELECTION tag;
+    if (!ReadTalkSelectionTag(body, length, &tag)) return false;
+    self->m_choiceTextHash = tag.choiceTextHash;
+    self->m_firstChoice = tag.firstValue;
+    self->m_secondChoice = tag.secondValue;
+    self->m_selectionFlag = 1;
+    // The choice-tag fields the talk commands read.
+    self->m_choiceTextId = tag.choiceTextHash;
+    std::memcpy(self->m_choiceTagData, &tag.firstValue, 4);
+    std::memcpy(self->m_choiceTagData + 4, &tag.secondValue, 4);
+    self->m_hasChoiceTag = 1;
     return true;
 }
 

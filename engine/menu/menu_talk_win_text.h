@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "engine/menu/menu_ref_model_text.h"
+
 namespace varo {
 
 struct TALK_TEXT_SELECTION {
@@ -18,5 +20,39 @@ struct TALK_TEXT_SELECTION {
 // tag. Anything else (no "SEL", fewer than four digits, a choice value that is not a digit, a
 // body cut short) is not handled and leaves `out` unchanged.
 bool ReadTalkSelectionTag(const char* body, uint32_t length, TALK_TEXT_SELECTION* out);
+
+// The text part of talk windows: a model-placed menu text whose string record hands its "<...>"
+// tags to OnTextTag while it is drawn, so a selection tag in the message names the choice list to
+// offer after it. The tag's values are also the text's choice-tag fields the talk commands read.
+class CMenuTalkWinText : public TAddPropertyCreator<CMenuTalkWinText, CRefModelMenuText> {
+public:
+    CMenuTalkWinText() = default;
+    ~CMenuTalkWinText() override;
+
+    // Removes the tag handler from the string record and clears the selection, then detaches.
+    void Detach() override;
+    // The menu text's own step, then the tag handler installed on a record that has none.
+    void UpdatePhase02() override;
+    // The string changed: the previous record loses the handler, the tag length total is the new
+    // record's.
+    void OnSetString() override;
+    // One "<...>" tag of the drawn string; `text` is the talk text. True when handled.
+    static bool OnTextTag(const char* body, uint32_t length, void* text);
+
+    // Resets the five fields (and the text's choice-tag fields).
+    void ClearSelection();
+
+    uint32_t m_choiceTextHash = 0;
+    int32_t m_firstChoice = -1;
+    int32_t m_secondChoice = -1;
+    uint32_t m_selectionFlag = 0;
+    uint32_t m_tagLengthTotal = 0;
+
+private:
+    void RemoveTagHandler(uint32_t handle);
+};
+
+// A talk-window text on the object (its creator by name); null when it cannot be made.
+CMenuTalkWinText* AddMenuTalkWinText(CObject* object);
 
 }  // namespace varo

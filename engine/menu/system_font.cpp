@@ -185,18 +185,6 @@ bool CSystemFont::SetTextFilter(TextFilter filter, const char* open, const char*
 
 // ---- String entries ----
 
-int32_t CSystemFont::CountCharacters(const char* text) const {
-    const int32_t encoding = static_cast<int32_t>(m_defaultSetting.codeValue);
-    const char* at = text != nullptr ? text : "";
-    int32_t total = 0;
-    do {
-        const system_font_detail::FontLineWalk walk = system_font_detail::WalkFontLine(at, encoding);
-        total += walk.count;
-        at += walk.bytes;
-    } while (*at != '\0');
-    return total > 0 ? total : 1;
-}
-
 const CSystemFont::DATA* CSystemFont::FindString(uint32_t handle) const {
     const DATA* entry = FindFontString(handle);
     return entry != nullptr && entry->owner == this ? entry : nullptr;
@@ -283,90 +271,41 @@ bool CSystemFont::SetStringScreenAlign(uint32_t handle, uint8_t align) {
 bool CSystemFont::SetStringScreenStretch(uint32_t handle, uint32_t stretch) {
     VARO_FONT_ENTRY_SETTER(entry->setting.screenStretch = stretch);
 }
-bool CSystemFont::DrawString(uint32_t handle) {
-    // The glyphs are drawn by the render side; here the entry is queued with the current
-    // draw-state flag.
-    VARO_FONT_ENTRY_SETTER((entry->setting.drawState = m_style.drawState, ++entry->drawCount));
+bool CSystemFont::SetStringTagCallback(uint32_t handle, FontTagCallback callback, void* user) {
+    VARO_FONT_ENTRY_SETTER((entry->tagCallback = callback, entry->tagUser = callback != nullptr ? user : nullptr));
+}
+
+bool CSystemFont::SetStringText(uint32_t handle, const char* text) {
+    DATA* entry = system_font_detail::MutableFontString(this, handle);
+    if (entry == nullptr || text == nullptr) return false;
+    const size_t length = std::strlen(text);
+    if (entry->text != nullptr && length < entry->textCapacity) {
+        std::memmove(entry->text, text, length + 1);
+        return true;
+    }
+    return ReplaceFontStringText(handle, text);
+}
+
+uint32_t CSystemFont::GetStringTagLength(uint32_t handle) const {
+    const DATA* entry = FindString(handle);
+    if (entry == nullptr || entry->text == nullptr) return 0;
+    uint32_t total = 0;
+    for (const char* at = std::strchr(entry->text, '<'); at != nullptr; at = std::strchr(at + 1, '<')) {
+        const char* end = std::strchr(at + 1, '>');
+        if (end == nullptr) break;
+        total += static_cast<uint32_t>(end - at - 1);
+        at = end;
+    }
+    return total;
 }
 
 #undef VARO_FONT_ENTRY_SETTER
 
-// ---- Layout ----
-
-uint32_t CSystemFont::MeasureLines(const char* text, const TextDrawSetting& setting, uint16_t* width,
-                                   uint16_t* height) const {
-    if (width != nullptr) *width = 0;
-    if (height != nullptr) *height = 0;
-    if (text == nullptr) return 0;
-    const float cellX = static_cast<float>(setting.main.sizeX);
-    const float spacing = static_cast<float>(setting.lineValue1);
-    const float lineHeight = static_cast<float>(setting.main.sizeY);
-    const float lineSpacing = static_cast<float>(setting.lineValue2);
-    const bool wrap = setting.codeFlag1 != 0 && setting.drawAreaWidth > 0.0f;
-    uint32_t perLine = 0;
-    if (wrap) {
-        const float cells = (setting.drawAreaWidth + spacing) / (cellX + spacing > 0.0f ? cellX + spacing : 1.0f);
-        perLine = cells >= 1.0f ? static_cast<uint32_t>(cells) : 1;
-    }
-    uint32_t lines = 0;
-    float widest = 0.0f;
-    const char* at = text;
-    const int32_t encoding = static_cast<int32_t>(setting.codeValue);
-    do {
-        const system_font_detail::FontLineWalk walk = system_font_detail::WalkFontLine(at, encoding);
-        uint32_t cells = static_cast<uint32_t>(walk.count) - (walk.broke ? 1 : 0);
-        if (walk.bytes == 0) cells = 0;  // an empty text is one empty line
-        const uint32_t segments = wrap && cells > perLine ? (cells + perLine - 1) / perLine : 1;
-        for (uint32_t segment = 0; segment < segments; ++segment) {
-            const uint32_t n = wrap && cells > perLine ? (segment + 1 < segments ? perLine : cells - segment * perLine) : cells;
-            const float w = n == 0 ? 0.0f : static_cast<float>(n) * cellX + static_cast<float>(n - 1) * spacing;
-            ++lines;
-            if (setting.measuredLine == 0 || static_cast<uint32_t>(setting.measuredLine) == lines) {
-                if (w > widest) widest = w;
-            }
-        }
-        at += walk.bytes;
-    } while (*at != '\0');
-    const uint32_t shownLines = setting.measuredLine != 0 ? 1 : lines;
-    float h = static_cast<float>(shownLines) * lineHeight + static_cast<float>(shownLines - 1) * lineSpacing;
-    float w = widest;
-    if (setting.codeFlag2 != 0) {
-        // Shrink to fit: one factor for both directions, never enlarging.
-        float factor = 1.0f;
-        if (setting.drawAreaWidth > 0.0f && w > setting.drawAreaWidth) factor = setting.drawAreaWidth / w;
-        if (setting.drawAreaHeight > 0.0f && h * factor > setting.drawAreaHeight) factor = setting.drawAreaHeight / h;
-        w *= factor;
-        h *= factor;
-    }
-    if (width != nullptr) *width = static_cast<uint16_t>(w < 65535.0f ? w : 65535.0f);
-    if (height != nullptr) *height = static_cast<uint16_t>(h < 65535.0f ? h : 65535.0f);
-    return lines;
-}
-
-bool CSystemFont::Measure(const char* text, uint16_t* width, uint16_t* height, uint16_t sizeX, uint16_t sizeY,
-                          bool wrap, float areaWidth, float areaHeight) const {
-    TextDrawSetting setting = m_style;
-    setting.main.sizeX = sizeX;
-    setting.main.sizeY = sizeY;
-    setting.codeFlag1 = wrap ? 1 : 0;
-    setting.drawAreaWidth = areaWidth;
-    setting.drawAreaHeight = areaHeight;
-    setting.measuredLine = 0;
-    return MeasureLines(text, setting, width, height) != 0;
-}
-
-bool CSystemFont::MeasureWithSetting(const char* text, uint16_t* width, uint16_t* height,
-                                     const TextDrawSetting& setting, float widthLimit) const {
-    TextDrawSetting limited = setting;
-    if (widthLimit > 0.0f) limited.drawAreaWidth = widthLimit;
-    return MeasureLines(text, limited, width, height) != 0;
-}
-
 uint16_t CSystemFont::GetLineHeight(uint32_t handle) const {
     const DATA* entry = FindString(handle);
     if (entry == nullptr) return 0;
-    const uint32_t h = uint32_t{entry->setting.main.sizeY} + entry->setting.lineValue2;
-    return static_cast<uint16_t>(h < 0xFFFFu ? h : 0xFFFFu);
+    const float pitch = LinePitch(entry->setting);
+    return static_cast<uint16_t>(pitch <= 0.0f ? 0.0f : pitch < 65535.0f ? pitch : 65535.0f);
 }
 
 }  // namespace varo

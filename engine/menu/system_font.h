@@ -1,8 +1,8 @@
 // The fonts of the menu engine: CFont (the named-colour lookup every font holds), CSystemFont (a
 // font bound to one style and its font resource, with the extra glyph sets and a text tag pair)
 // and CSystemGaiji (an extra glyph set: a texture pack drawn with the "2d" and "3d" techniques).
-// These are the start of the font classes: set-up, colours and bindings; layout and drawing come
-// with the menu engine. Main thread only.
+// Strings are created, changed and measured on the main thread; a queued draw works on its own
+// copy of the string (frame memory), so a string released after DrawString stays drawable.
 #pragma once
 
 #include <cstdint>
@@ -13,14 +13,50 @@ namespace varo {
 
 class CResFont;
 class CResTexture;
+class CDrawContext;
+
+// The text style of a font and of every string it makes.
+using FONT_STYLE = TextDrawSetting;
+
+// The colours of colour tags: at most 16 pushes are kept, a further push overwrites one shared
+// overflow entry, a pop of an empty stack gives the fill colour back. Colours are 0xRRGGBBAA.
+struct FontColorStack {
+    static constexpr uint32_t kDepth = 16;
+    uint32_t entries[kDepth] = {};
+    uint32_t overflow = 0;
+    uint32_t count = 0;  // pushes outstanding, counting those past the depth
+    uint32_t fill = 0xFFFFFFFFu;
+};
+void PushColor(FontColorStack& stack, uint32_t colour);
+void PopColor(FontColorStack& stack);
+// The colour glyphs take now: the top of the stack, else the fill colour.
+uint32_t CurrentColor(const FontColorStack& stack);
+// Applies a bracket tag body (without its brackets) of `length` bytes when it is a colour tag:
+// "#RRGGBB" pushes that colour with the fill colour's alpha, "C" + letter the colour callback's
+// colour of the letter, "#" and "C" pop. False, the stack unchanged, for any other body.
+using FontColorFn = uint32_t (*)(uint8_t colour);
+bool ApplyColorTag(FontColorStack& stack, const char* body, int32_t length, FontColorFn colours);
+
+// One inline icon of a drawn text, handed to the extra glyph sets (name hash 0: drawn or empty).
+struct FONT_ICON_ENTRY {
+    uint32_t nameHash;
+    int32_t x;
+    int32_t y;  // the middle of the line plus the style's icon offset
+    int32_t width;
+    int32_t height;
+    float colour[4];
+    float depth;
+    int32_t screenAnchor;
+    int32_t fitMode;
+    int32_t worldSpace;
+};
 
 // Drops a holder's reference on a texture and clears the pointer. When the load manager's entry is
 // then the texture's only other holder, its pending load is ended with it, so no load entry is
 // left pointing at a texture whose list goes away first.
 void DropHeldTexture(CResTexture*& texture);
 
-// Colour number -> 0xRRGGBB.
-using FontColorFn = uint32_t (*)(uint8_t colour);
+// (FontColorFn: colour number -> 0xRRGGBB.)
 
 // The built-in colours: 1 white, 2 red, 3 yellow, ... 11 light yellow; any other number 0.
 uint32_t DefaultColorCode(uint8_t colour);
@@ -126,10 +162,24 @@ private:
 // `encoding` 0 reads UTF-8, any other Shift-JIS.
 int32_t CountFontLineCharacters(const char* text, int32_t encoding, int32_t* bytes);
 
-class CSystemGaiji {
+// An extra glyph set: it draws the inline icons whose names its pictures carry.
+class CGaiji {
 public:
+    virtual ~CGaiji() = default;
+    virtual void Release() = 0;
+    // CRC-32 of the set's name.
+    virtual uint32_t GetName() const = 0;
+    virtual void SetEnable(bool enable) = 0;
+    // Draws the entries it has pictures for (their name hash then becomes 0); the number drawn.
+    virtual uint32_t DrawIcons(CDrawContext* context, FONT_ICON_ENTRY* entries, uint32_t count) = 0;
+};
+
+class CSystemGaiji : public CGaiji {
+public:
+    static constexpr uint32_t kVertexStride = 40;  // position xyzw, colour rgba, uv
+
     CSystemGaiji() = default;
-    ~CSystemGaiji() { Release(); }
+    ~CSystemGaiji() override { Release(); }
     CSystemGaiji(const CSystemGaiji&) = delete;
     CSystemGaiji& operator=(const CSystemGaiji&) = delete;
 
@@ -137,8 +187,13 @@ public:
     // ids of "2d" and "3d" (0 without a shader library). False when the request gives nothing.
     bool Init(const char* name, const char* texturePath, const char* glyphTablePath, uint8_t allocatorId);
     // Drops the texture reference. Safe twice.
-    void Release();
-    void SetEnable(bool enable) { m_enabled = enable ? 1 : 0; }
+    void Release() override;
+    uint32_t GetName() const override { return m_nameHash; }
+    void SetEnable(bool enable) override { m_enabled = enable ? 1 : 0; }
+    // Sprites of one texture go out as one triangle strip of 6n - 2 vertices.
+    uint32_t DrawIcons(CDrawContext* context, FONT_ICON_ENTRY* entries, uint32_t count) override;
+    // A texture pack given directly (tests and tools); a reference is taken.
+    void SetTexture(CResTexture* texture);
     bool IsEnabled() const { return m_enabled != 0; }
     uint32_t GetNameHash() const { return m_nameHash; }
     uint32_t GetGlyphTableHash() const { return m_glyphTableHash; }
@@ -168,6 +223,47 @@ using TextFilter = bool (*)(char* out, uint32_t capacity, const char* in, const 
 // Filtered text is held to this many bytes, terminator included.
 inline constexpr uint32_t kTextFilterCapacity = 8192;
 
+// A "<" ... ">" tag met while a string is drawn: its body, the body's length and the value
+// installed with the handler; true when handled. Such tags are never drawn nor measured.
+using FontTagCallback = bool (*)(const char* body, uint32_t length, void* user);
+
+// What line fitting gives for one line.
+struct FontLineFit {
+    int32_t characters = 0;  // characters placed on the line
+    int32_t bytes = 0;  // bytes of the line, up to where the rest begins
+    float width = 0.0f;  // t - letter spacing, less a trailing space
+    float advances = 0.0f;  // the advances alone (no letter spacing)
+    bool endedByBreak = false;  // a newline or a break tag ended it
+    bool cutAtHyphen = false;  // broken at a soft hyphen (a "-" is drawn at its end)
+    bool wrapped = false;  // ended by the width limit
+};
+
+// One glyph quad of a laid-out string, in pixels relative to the string's pen origin (y down),
+// with its texture rectangle in texels.
+struct FontGlyphQuad {
+    float x0, y0, x1, y1;
+    float u0, v0, u1, v1;
+    uint32_t colour;  // 0xRRGGBBAA
+    uint32_t edgeColour;
+    uint32_t code;  // packed code of the glyph drawn
+    uint16_t line;  // 0-based
+    uint8_t page;
+    uint8_t ruby;
+};
+
+// A laid-out string: the quads (up to the capacity given), the inline icons (at most 16) and the
+// line count.
+struct FontTextLayout {
+    static constexpr uint32_t kIconCapacity = 16;
+    FontGlyphQuad* quads = nullptr;
+    uint32_t capacity = 0;
+    uint32_t count = 0;  // quads made (may pass the capacity; only the first `capacity` are kept)
+    uint32_t lines = 0;
+    FONT_ICON_ENTRY icons[kIconCapacity] = {};
+    uint32_t iconCount = 0;
+    uint32_t tagCalls = 0;  // "<...>" tags handed to the tag handler
+};
+
 class CSystemFont : public CFont {
 public:
     // One string of the shared string list (zero: a free entry).
@@ -186,7 +282,13 @@ public:
         int32_t showCount;
         uint32_t drawCount;  // times queued for drawing
         FontGlyphInfo glyphInfo;
+        FontTagCallback tagCallback;
+        void* tagUser;
     };
+
+    // Bytes an immediate draw formats into (cut at one less).
+    static constexpr uint32_t kPrintfCapacity = 512;
+    static constexpr uint32_t kVertexStride = 80;  // position, fill, edge, texture, cell: 5 x float4
 
     CSystemFont();
     ~CSystemFont() override = default;
@@ -199,6 +301,9 @@ public:
     // filter removes it. False, with nothing changed, for a null or longer name.
     bool SetTextFilter(TextFilter filter, const char* open, const char* close);
     bool HasTextFilter() const { return m_filter != nullptr; }
+    // The language's size and height reductions (pixels taken off the size and the vertical size
+    // before scaling).
+    void SetLanguageReduction(int16_t size, int16_t height) { m_sizeReduction = size, m_heightReduction = height; }
 
     int32_t CountCharacters(const char* text) const override;
     uint32_t CreateStringEx(float x, float y, float weight, const char* text, bool convert) override;
@@ -216,7 +321,14 @@ public:
     bool SetStringClipRect(uint32_t handle, int32_t x, int32_t y, int32_t width, int32_t height) override;
     bool SetStringScreenAlign(uint32_t handle, uint8_t align) override;
     bool SetStringScreenStretch(uint32_t handle, uint32_t stretch) override;
+    // Replaces the text: in place while it fits the entry's buffer, else stored anew.
+    bool SetStringText(uint32_t handle, const char* text);
+    // The "<...>" tag handler of the entry (null removes it).
+    bool SetStringTagCallback(uint32_t handle, FontTagCallback callback, void* user);
+    // The sum of the body lengths of the entry's "<...>" tags; 0 for a stale handle.
+    uint32_t GetStringTagLength(uint32_t handle) const;
     void SetDrawState(uint8_t flag) override { m_style.drawState = flag; }
+    // Queues a copy of the entry (text included, in frame memory) for this frame's draws.
     bool DrawString(uint32_t handle) override;
     uint32_t GetColor() const override { return m_style.main.colour; }
     uint32_t GetRubyColor() const override { return m_style.ruby.colour; }
@@ -227,11 +339,44 @@ public:
                  float areaWidth, float areaHeight) const override;
     bool MeasureWithSetting(const char* text, uint16_t* width, uint16_t* height, const TextDrawSetting& setting,
                             float widthLimit) const override;
-    // The layout: every character one cell of the main size plus the character spacing, lines of
-    // the main height plus the line spacing, wrapped at the draw area width when wrap is on;
-    // the measured line, when not 0, alone. A fit setting shrinks the size into the draw area.
-    // Returns the number of lines (0 for a null text).
-    uint32_t MeasureLines(const char* text, const TextDrawSetting& setting, uint16_t* width, uint16_t* height) const;
+    // The measurement: the widest line (or the measured line alone) and the sum of line pitches;
+    // lines are fitted to the box when the style has one (balanced when the style asks).
+    // `height` in: a non-zero height kept for middle alignment. Returns the number of lines (0
+    // for a null text).
+    uint32_t MeasureText(const char* text, uint16_t* width, uint16_t* height, const FONT_STYLE& style,
+                         float widthLimit) const;
+    uint32_t MeasureLines(const char* text, const TextDrawSetting& setting, uint16_t* width, uint16_t* height) const {
+        return MeasureText(text, width, height, setting, 0.0f);
+    }
+
+    // ---- Layout ----
+    // Fits one line from `text`: mode 0 normal, 1 newlines and break tags skipped, 2 they end
+    // the line and no width limit, 3 neither (one line). A limit not above 0 takes the style's
+    // wrap width; without either there is no limit.
+    FontLineFit FitLine(const char* text, const FONT_STYLE& style, int32_t mode, float limit) const;
+    // The wrap width that evens out line lengths; 0 when no trial beats the full width.
+    float BalancedWrapWidth(const char* text, const FONT_STYLE& style) const;
+    // Pen advance of one character at the style's scale (ruby set when `ruby`); a character the
+    // glyph table lacks takes its first glyph.
+    float CharAdvance(uint32_t code, const FONT_STYLE& style, bool ruby = false) const;
+    // The tab advance from pen `pen`.
+    float TabAdvance(float pen, const FONT_STYLE& style) const;
+    // One line's pitch of the style.
+    float LinePitch(const FONT_STYLE& style) const;
+    // Lays a string out as its draw would (visible count, alignment, box, colours, icons, the
+    // tag handler called for each "<...>" tag); the quads are relative to the pen origin.
+    void LayoutString(const char* text, const FONT_STYLE& style, int32_t visibleCount, FontTextLayout* out,
+                      FontTagCallback callback = nullptr, void* user = nullptr) const;
+
+    // ---- Immediate draws (a one-off record of the current state in frame memory) ----
+    const DATA* DrawTextInBox(float x, float y, const char* text, float boxWidth, float boxHeight);
+    const DATA* DrawText(float x, float y, const char* text, uint32_t alignment, int32_t codePage);
+    // printf formatting into 512 bytes (cut at 511), then the draws above.
+    const DATA* Printf(float x, float y, const char* format, ...);
+    const DATA* PrintfCodePage(float x, float y, int32_t codePage, const char* format, ...);
+    const DATA* PrintfInBox(float x, float y, float boxWidth, float boxHeight, const char* format, ...);
+    const DATA* PrintfAligned(float x, float y, uint32_t alignment, int32_t codePage, const char* format, ...);
+
     // Height of one line of the entry's setting; 0 for a stale handle.
     uint16_t GetLineHeight(uint32_t handle) const;
     // The live entry of this font, or null.
@@ -249,15 +394,41 @@ public:
     const char* GetCloseTag() const { return m_closeTag; }
 
 private:
+    const DATA* QueueRecordCopy(const DATA& record, const char* text);
+    float GlyphScale(const FONT_STYLE& style) const;
+    float VerticalScale(const FONT_STYLE& style) const;
+
     SystemGaijiTable m_gaiji;
     CResFont* m_resource = nullptr;
     TextDrawSetting m_style{};
     uint32_t m_fontId = 0;
     uint16_t m_technique = 0;
     uint8_t m_setUp = 0;
+    int16_t m_sizeReduction = 0;
+    int16_t m_heightReduction = 0;
     TextFilter m_filter = nullptr;
     char m_openTag[16] = {};
     char m_closeTag[16] = {};
 };
+
+// The draw routine of a queued record (run by the draw context): one draw of 80-byte glyph
+// vertices, then the inline icons offered to the font's extra glyph sets in order.
+void DrawSystemFontRecord(CDrawContext* context, CSystemFont::DATA* record, const CSystemFont* font);
+
+// What the last font draws laid out, for tools and tests: the text and the first quads of each
+// of the most recent records drawn (a small ring, guarded; written by the draw routine).
+struct FontDrawSnapshot {
+    static constexpr uint32_t kQuadCapacity = 64;
+    char text[256];
+    uint32_t lines;
+    uint32_t quadCount;
+    FontGlyphQuad quads[kQuadCapacity];
+    uint32_t iconCount;
+    uint32_t tagCalls;
+    uint32_t serial;  // grows with every draw; 0 = an empty slot
+};
+// The most recent draw whose text starts with `prefix` (null: any); false when none is kept.
+bool FindFontDrawSnapshot(const char* prefix, FontDrawSnapshot* out);
+void ClearFontDrawSnapshots();
 
 }  // namespace varo

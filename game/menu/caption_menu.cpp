@@ -137,7 +137,8 @@ void CMenuCaption::Step() {
     if (m_timing.state == kCaptionClosed) return;
     if (m_started == 0) Start();
     varo::CMenuLayerObject* layer = FindCaptionLayer();
-    if (layer == nullptr || layer->GetMenuAnimation() == nullptr) return;  // waits for its layout
+    // Waits for its layout, texts included: a name set before the layer's texts exist is lost.
+    if (layer == nullptr || layer->IsLoading() || layer->GetMenuAnimation() == nullptr) return;
 
     if (m_frontPriority != 0 && layer->m_drawPriority != kCaptionFrontPriority) {
         layer->m_drawPriority = kCaptionFrontPriority;

@@ -331,7 +331,18 @@ void CMenuTalkWin::StepChoices() {
             varo::CMenuText* text = talk != nullptr ? varo::FindMenuLayerTextPart(*talk, kTalkText) : nullptr;
             if (text == nullptr) return;
             m_selectionTag = &g_selectionTags[0];
-            if (!ParseTalkSelectionTag(text->GetMessage(), m_selectionTag) || m_selectionTag->choiceTextId == 0) return;
+            // A talk-window text read its tag as it was drawn; any other text part is read here.
+            const auto* talkText = dynamic_cast<const varo::CMenuTalkWinText*>(text);
+            if (talkText != nullptr && talkText->m_selectionFlag != 0) {
+                *m_selectionTag = TALK_SELECTION_TAG{};
+                m_selectionTag->choiceTextId = talkText->m_choiceTextHash;
+                m_selectionTag->defaultIndex = talkText->m_firstChoice;
+                m_selectionTag->cancelIndex = talkText->m_secondChoice;
+                m_selectionTag->ready = 1;
+            } else if (!ParseTalkSelectionTag(text->GetMessage(), m_selectionTag)) {
+                return;
+            }
+            if (m_selectionTag->choiceTextId == 0) return;
             const bool shown = text->m_numShowString >= 1 &&
                                (text->m_cntShowString < 0 || text->m_cntShowString >= text->m_numShowString);
             if (!shown || m_choicesEnabled == 0) return;

@@ -74,7 +74,12 @@ void ResolveMenuTextFrom(const varo::CResText* own, varo::MenuTextHandle text) {
     s_resolved[kResolvedMenuTextSize - 1] = '\0';
     if (object->part != nullptr) {
         object->part->SetString(s_resolved);  // the component keeps its own copy
-        return;
+        if (const char* kept = object->part->GetMessage()) {
+            object->text = kept;
+            object->textLength = static_cast<uint32_t>(std::strlen(kept));
+            return;
+        }
+        // A part without a font keeps nothing: the plain text holds the resolved copy.
     }
     ResolvedTextSlot* slot = ResolvedTextSlotFor(text);
     if (slot == nullptr) return;

@@ -7,6 +7,12 @@
 #include <cstring>
 
 #include "engine/foundation/hash.h"
+#include "engine/foundation/registration.h"
+#include "engine/menu/font_utility.h"
+#include "engine/menu/system_font.h"
+#include "engine/object/class_registry.h"
+#include "engine/object/object.h"
+#include "tests/support/test_allocator.h"
 
 namespace varo {
 namespace {
@@ -40,6 +46,70 @@ TEST(TalkWinTextSelection, OnlyAWholeTagInsideItsBodyIsHandled) {
         EXPECT_EQ(untouched.selected, 0u) << c.body;
     }
     EXPECT_FALSE(ReadTalkSelectionTag(nullptr, 4, &tag));
+}
+
+class TalkWinTextTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { RunStartupRegistration(); }
+    void SetUp() override {
+        ASSERT_TRUE(CreateGlyphCache(8, 7));
+        ASSERT_TRUE(CreateSystemFonts(1));
+        font = GetSystemFont(0);
+        ASSERT_TRUE(font->Setup({}, nullptr));
+    }
+    void TearDown() override { ReleaseFontUtility(); }
+    // The tags of the text's record as its draw meets them.
+    void DrawTags(const CMenuTalkWinText& text) {
+        const CSystemFont::DATA* record = font->FindString(text.GetStringHandle());
+        ASSERT_NE(record, nullptr);
+        FontTextLayout layout;
+        font->LayoutString(record->text, record->setting, -1, &layout, record->tagCallback, record->tagUser);
+    }
+    test::TestAllocator alloc{"TALKTEXT"};
+    test::AllocatorTableScope areas{&alloc, {7}};
+    CSystemFont* font = nullptr;
+};
+
+TEST_F(TalkWinTextTest, TheDrawnSelectionTagFillsTheTextOnceItsHandlerIsInstalled) {
+    CMenuTalkWinText text;
+    text.SetFontId(0);
+    text.SetString("Buy something?<SEL0012 1/2>");
+    EXPECT_EQ(text.m_tagLengthTotal, 11u);
+    DrawTags(text);  // no handler before the text's step
+    EXPECT_EQ(text.m_selectionFlag, 0u);
+    text.UpdatePhase02();
+    DrawTags(text);
+    EXPECT_EQ(text.m_selectionFlag, 1u);
+    EXPECT_EQ(text.m_choiceTextHash, CalcNameHash("sysmes_sel_0012"));
+    EXPECT_EQ(text.m_firstChoice, 1);
+    EXPECT_EQ(text.m_secondChoice, 2);
+    EXPECT_EQ(text.m_hasChoiceTag, 1u);
+    EXPECT_EQ(text.m_choiceTextId, text.m_choiceTextHash);
+    EXPECT_FALSE(CMenuTalkWinText::OnTextTag("SEL", 3, &text));
+    EXPECT_FALSE(CMenuTalkWinText::OnTextTag("SEL0012 1/2", 0, &text));
+    EXPECT_FALSE(CMenuTalkWinText::OnTextTag("SEL0012 1/2", 11, nullptr));
+
+    // A new string: the old record loses the handler, the total follows the new one.
+    const uint32_t old = text.GetStringHandle();
+    text.SetString("plain");
+    EXPECT_EQ(text.m_tagLengthTotal, 0u);
+    EXPECT_EQ(font->FindString(old), nullptr);
+    text.UpdatePhase02();
+    EXPECT_EQ(font->FindString(text.GetStringHandle())->tagUser, &text);
+    text.ClearSelection();
+    EXPECT_EQ(text.m_selectionFlag, 0u);
+    EXPECT_EQ(text.m_firstChoice, -1);
+    EXPECT_EQ(text.m_hasChoiceTag, 0u);
+}
+
+TEST_F(TalkWinTextTest, ATalkTextIsMadeOnAnObjectByName) {
+    CObject* holder = CreateObjectInArea<CObject>(7, "talk_holder", nullptr, 0);
+    ASSERT_NE(holder, nullptr);
+    CMenuTalkWinText* text = AddMenuTalkWinText(holder);
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->m_firstChoice, -1);
+    EXPECT_EQ(holder->FindProperty("CMenuTalkWinText"_h), text);
+    CObject::Delete(holder);
 }
 
 }  // namespace

@@ -1,0 +1,401 @@
+// The system font's layout on a small glyph file: colour tags and the colour stack, tabs, the
+// line-breaking classes and fitting, soft hyphens and break tags, ruby, the visible count, the
+// measurement, and the draw routine's one draw of 80-byte vertices on the recording device.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "engine/foundation/hash.h"
+#include "engine/foundation/registration.h"
+#include "engine/menu/font_style.h"
+#include "engine/menu/font_utility.h"
+#include "engine/menu/res_font.h"
+#include "engine/menu/system_font.h"
+#include "engine/render/res_texture.h"
+#include "tests/engine/render/draw_test_support.h"
+#include "tests/support/test_allocator.h"
+#include "tools/texpack/texture_pack_writer.h"
+#include "tools/cfgwriter/writer.h"
+
+namespace varo {
+namespace {
+
+constexpr uint32_t kKanaA = 0xE38182;  // あ
+constexpr uint32_t kKanaI = 0xE38184;  // い
+constexpr uint32_t kKanaKa = 0xE3818B;  // か
+constexpr uint32_t kFullStop = 0xE38082;  // 。
+
+// Main set: base 20, line height 24; printable ASCII advance 10 (width 8, bearing 1) at x = code
+// x 10, then three wide characters (advance 20). Ruby set: base 10, line height 12, one kana.
+std::vector<uint8_t> LayoutGlyphFile() {
+    cfgw::Writer w;
+    w.Entry("INF").Int(0).Int(20).Int(24).Int(18).Int(99).Int(0).Int(0).Int(20);
+    for (int code = 32; code < 128; ++code)
+        w.Entry("CHR").Int(0).Int(0).Int(code).Int(code * 10).Int(0).Int(8).Int(1).Int(10).Int(0);
+    for (uint32_t code : {kFullStop, kKanaA, kKanaI})
+        w.Entry("CHR").Int(0).Int(0).Int(static_cast<int32_t>(code)).Int(0).Int(30).Int(18).Int(1).Int(20).Int(1);
+    w.Entry("INF").Int(1).Int(10).Int(12).Int(9).Int(1).Int(0).Int(0).Int(10);
+    w.Entry("CHR").Int(1).Int(0).Int(static_cast<int32_t>(kKanaKa)).Int(0).Int(60).Int(8).Int(1).Int(10).Int(0);
+    w.Entry("END");
+    return w.Build();
+}
+
+class FontLayoutTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { RunStartupRegistration(); }
+    FontLayoutTest() {
+        const std::vector<uint8_t> file = LayoutGlyphFile();
+        EXPECT_TRUE(resource.SetupFontResource(27, file.data(), static_cast<uint32_t>(file.size()), nullptr));
+        EXPECT_TRUE(resource.IsValid());
+        FontStyleRecord record{};
+        InitTextDrawSetting(&record.setting);
+        record.font = &resource;
+        record.styleNameHash = "layout"_h;
+        EXPECT_TRUE(font.Setup(SystemGaijiTable{}, &record));
+        EXPECT_TRUE(CreateGlyphCache(16, 7));
+        EXPECT_TRUE(CreateFontTextPool(16, 7));
+    }
+    ~FontLayoutTest() override { ReleaseFontUtility(); }
+
+    FONT_STYLE Style() const { return font.GetStyle(); }
+    // Lays out and returns the quads.
+    std::vector<FontGlyphQuad> Lay(const char* text, const FONT_STYLE& style, int32_t visible = -1,
+                                   FontTextLayout* keep = nullptr) {
+        std::vector<FontGlyphQuad> quads(256);
+        FontTextLayout layout;
+        layout.quads = quads.data();
+        layout.capacity = 256;
+        font.LayoutString(text, style, visible, &layout);
+        quads.resize(layout.count);
+        if (keep != nullptr) *keep = layout;
+        return quads;
+    }
+
+    test::TestAllocator alloc{"FONTLAYOUT"};
+    test::AllocatorTableScope areas{&alloc, {3, 5, 7, 8, 27}};
+    CResFont resource{1};
+    CSystemFont font;
+};
+
+TEST_F(FontLayoutTest, ColourTagsPushAndPopOverTheFillColour) {
+    FONT_STYLE style = Style();
+    style.main.colour = 0xFFFFFF80u;
+    const std::vector<FontGlyphQuad> quads = Lay("[#FF0000]AB[#] C", style);
+    ASSERT_EQ(quads.size(), 4u);  // the tags take no glyph and no width
+    EXPECT_EQ(quads[0].colour, 0xFF000080u);  // red with the fill colour's alpha
+    EXPECT_EQ(quads[1].colour, 0xFF000080u);
+    EXPECT_EQ(quads[2].colour, 0xFFFFFF80u);
+    EXPECT_FLOAT_EQ(quads[1].x0, 10.0f + 1.0f);  // B right after A: bearing 1
+
+    // Letter tags go through the colour callback: R is colour 2, an unknown letter colour 0.
+    const std::vector<FontGlyphQuad> named = Lay("[CR]A[C]A[CQ]A", style);
+    ASSERT_EQ(named.size(), 3u);
+    EXPECT_EQ(named[0].colour, DefaultColorCode(2) << 8 | 0x80u);
+    EXPECT_EQ(named[1].colour, 0xFFFFFF80u);
+    EXPECT_EQ(named[2].colour, 0x00000080u);
+    // A bracket that is no tag is text.
+    EXPECT_EQ(Lay("[#12]", style).size(), 5u);
+
+    // Sixteen pushes are kept; further ones share one overflow entry; an empty pop gives the fill.
+    FontColorStack stack;
+    stack.fill = 0x11223344u;
+    for (uint32_t i = 0; i < 18; ++i) PushColor(stack, i);
+    EXPECT_EQ(CurrentColor(stack), 17u);
+    PopColor(stack);
+    EXPECT_EQ(CurrentColor(stack), 17u);  // the overflow entry still stands for the 17th
+    PopColor(stack);
+    EXPECT_EQ(CurrentColor(stack), 15u);
+    for (uint32_t i = 0; i < 20; ++i) PopColor(stack);
+    EXPECT_EQ(CurrentColor(stack), 0x11223344u);
+    EXPECT_FALSE(ApplyColorTag(stack, "WBR", 3, nullptr));
+}
+
+TEST_F(FontLayoutTest, LinesBreakByTheirClassesAndTheWidth) {
+    FONT_STYLE style = Style();
+    style.codeFlag1 = 1;
+    struct Case {
+        const char* text;
+        float width;
+        int32_t characters;
+        float lineWidth;
+    };
+    const Case cases[] = {
+        {"AB CD", 35.0f, 3, 20.0f},  // at the space before the word; the space's width is dropped
+        {"ABCDEFG", 35.0f, 3, 30.0f},  // one word wider than the line is cut at the width
+        {"\xE3\x81\x82\xE3\x81\x84\xE3\x81\x82\xE3\x80\x82", 65.0f, 2, 40.0f},  // 。 never begins a line
+        {"AB\nCD", 100.0f, 2, 20.0f},  // a newline ends the line
+        {"AB[WBR]CD", 100.0f, 2, 20.0f},  // and so does a break tag
+    };
+    for (const Case& c : cases) {
+        const FontLineFit fit = font.FitLine(c.text, style, 0, c.width);
+        EXPECT_EQ(fit.characters, c.characters) << c.text;
+        EXPECT_FLOAT_EQ(fit.width, c.lineWidth) << c.text;
+    }
+    // Mode 1 skips newlines and break tags; mode 3 has neither width nor breaks.
+    EXPECT_EQ(font.FitLine("AB[WBR]CD", style, 1, 100.0f).characters, 4);
+    EXPECT_EQ(font.FitLine("AB\nCD EF", style, 3, 10.0f).characters, 7);
+    EXPECT_EQ(font.CountCharacters("AB[WBR]C\nD"), 4);
+    EXPECT_EQ(font.CountCharacters(""), 1);
+}
+
+TEST_F(FontLayoutTest, TabsSoftHyphensAndLeadingSpaces) {
+    FONT_STYLE style = Style();
+    EXPECT_FLOAT_EQ(font.TabAdvance(0.0f, style), 40.0f);  // a full stop of 4 spaces
+    EXPECT_FLOAT_EQ(font.TabAdvance(40.0f, style), 40.0f);  // on a stop: to the next
+    EXPECT_FLOAT_EQ(font.TabAdvance(12.5f, style), 27.5f);
+    std::vector<FontGlyphQuad> quads = Lay("A[TAB]B", style);
+    ASSERT_EQ(quads.size(), 2u);
+    EXPECT_FLOAT_EQ(quads[1].x0, 41.0f);
+
+    // Broken at the hyphen (the word break before B would cut earlier): the line ends with "-".
+    style.codeFlag1 = 1;
+    style.drawAreaWidth = 55.0f;
+    quads = Lay("A BC[-]DEF", style);
+    std::string line0, line1;
+    for (const FontGlyphQuad& q : quads) (q.line == 0 ? line0 : line1) += static_cast<char>(q.code);
+    EXPECT_EQ(line0, "A BC-");
+    EXPECT_EQ(line1, "DEF");
+    EXPECT_EQ(Lay("ABC[-]D", style).size(), 4u);  // no break there: the tag shows nothing
+
+    // After a wrap a left-aligned line drops its leading space; a centred one keeps it.
+    style.drawAreaWidth = 25.0f;
+    FontTextLayout layout;
+    quads = Lay("AB C", style, -1, &layout);
+    EXPECT_EQ(layout.lines, 2u);
+    ASSERT_EQ(quads.size(), 3u);
+    EXPECT_FLOAT_EQ(quads[2].x0, 1.0f);  // C at the start of line 2
+    EXPECT_FLOAT_EQ(quads[2].y0, 24.0f);
+    style.codeBits = 1;
+    quads = Lay("AB C", style);
+    ASSERT_EQ(quads.size(), 4u);  // the kept space is drawn and moves C right
+    EXPECT_GT(quads[3].x0, 10.0f);
+}
+
+TEST_F(FontLayoutTest, RubyVisibleCountAndMeasure) {
+    FONT_STYLE style = Style();
+    style.rubiFlag1 = 1;
+    style.ruby.sizeX = style.ruby.sizeY = 20;  // ruby scale 2: か advances 20
+    // Base あ (20) under the wider ruby かか (40): the group advances 40 and the base is centred.
+    std::vector<FontGlyphQuad> quads = Lay("[\xE3\x81\x82/\xE3\x81\x8B\xE3\x81\x8B]A", style);
+    ASSERT_EQ(quads.size(), 4u);
+    EXPECT_EQ(quads[0].code, kKanaA);
+    EXPECT_FLOAT_EQ(quads[0].x0, 10.0f + 1.0f);
+    EXPECT_EQ(quads[1].ruby, 1);
+    EXPECT_LT(quads[1].y0, quads[0].y0);  // one ruby line higher
+    EXPECT_FLOAT_EQ(quads[3].x0, 40.0f + 1.0f);  // A after the group
+    style.rubiFlag2 = 1;  // keep alignment: the base starts with the group
+    EXPECT_FLOAT_EQ(Lay("[\xE3\x81\x82/\xE3\x81\x8B\xE3\x81\x8B]", style)[0].x0, 1.0f);
+    // A ruby character outside the kana block is drawn as "?" from the main set.
+    quads = Lay("[\xE3\x81\x82/x]", style);
+    ASSERT_EQ(quads.size(), 2u);
+    EXPECT_EQ(quads[1].code, static_cast<uint32_t>('?'));
+    EXPECT_EQ(quads[1].ruby, 0);
+
+    style = Style();
+    EXPECT_EQ(Lay("ABCDEF", style, 3).size(), 3u);
+    EXPECT_EQ(Lay("ABCDEF", style, -1).size(), 6u);
+
+    uint16_t w = 7, h = 7;
+    EXPECT_EQ(font.MeasureText("", &w, &h, style, 0.0f), 1u);
+    EXPECT_EQ(w, 0);
+    EXPECT_EQ(h, 20);
+    EXPECT_EQ(font.MeasureText("AB\nC", &w, &h, style, 0.0f), 2u);
+    EXPECT_EQ(w, 20);
+    EXPECT_EQ(h, 48);  // two pitches of 24
+    style.measuredLine = 2;
+    font.MeasureText("AB\nC", &w, &h, style, 0.0f);
+    EXPECT_EQ(w, 10);
+    style = Style();
+    style.codeFlag1 = 1;
+    style.drawAreaWidth = 35.0f;
+    EXPECT_EQ(font.MeasureText("AB CD EF", &w, &h, style, 0.0f), 3u);
+    EXPECT_EQ(w, 20);
+}
+
+TEST_F(FontLayoutTest, CodePageTextIsReadAsItsPackedUtf8Characters) {
+    FONT_STYLE style = Style();
+    style.codeValue = 1;
+    // "\x82\xA0" is あ in the double-byte code page; a plain byte stays itself.
+    const std::vector<FontGlyphQuad> quads = Lay("\x82\xA0" "A", style);
+    ASSERT_EQ(quads.size(), 2u);
+    EXPECT_EQ(quads[0].code, kKanaA);
+    EXPECT_FLOAT_EQ(quads[1].x0, 20.0f + 1.0f);  // after the wide glyph's advance
+}
+
+TEST_F(FontLayoutTest, BalancedWrapEvensTheLines) {
+    FONT_STYLE style = Style();
+    style.codeFlag1 = 1;
+    style.codeFlag2 = 1;
+    style.drawAreaWidth = 70.0f;
+    // At 70: "AA AA" / "A" (50 and 10); at 50 the same; the balanced width takes "AA" lines.
+    const float balanced = font.BalancedWrapWidth("AA AA A", style);
+    EXPECT_GT(balanced, 35.0f);
+    EXPECT_LE(balanced, 70.0f);
+    EXPECT_FLOAT_EQ(font.BalancedWrapWidth("AA AA A", Style()), 0.0f);  // no wrap width: none
+}
+
+TEST_F(FontLayoutTest, StringsKeepTheirTagHandlerAndTagLength) {
+    const uint32_t handle = font.CreateString(0.0f, 0.0f, "A<SEL0012 1/2>B<x>", false);
+    ASSERT_NE(handle, 0u);
+    EXPECT_EQ(font.GetStringTagLength(handle), 11u + 1u);
+    EXPECT_EQ(font.CountCharacters("A<SEL0012 1/2>B"), 2);
+    struct Seen {
+        std::vector<std::string> bodies;
+    } seen;
+    const FontTagCallback callback = [](const char* body, uint32_t length, void* user) {
+        static_cast<Seen*>(user)->bodies.emplace_back(body, length);
+        return true;
+    };
+    EXPECT_TRUE(font.SetStringTagCallback(handle, callback, &seen));
+    FontTextLayout layout;
+    std::vector<FontGlyphQuad> quads(8);
+    layout.quads = quads.data();
+    layout.capacity = 8;
+    const CSystemFont::DATA* entry = font.FindString(handle);
+    font.LayoutString(entry->text, entry->setting, -1, &layout, entry->tagCallback, entry->tagUser);
+    EXPECT_EQ(layout.count, 2u);
+    ASSERT_EQ(seen.bodies.size(), 2u);
+    EXPECT_EQ(seen.bodies[0], "SEL0012 1/2");
+    // A text replaced in place keeps the entry; a longer one moves to a new block.
+    EXPECT_TRUE(font.SetStringText(handle, "AB"));
+    EXPECT_STREQ(font.GetString(handle), "AB");
+    EXPECT_TRUE(font.SetStringText(handle, "a text of well over thirty-two bytes in length"));
+    EXPECT_STREQ(font.GetString(handle), "a text of well over thirty-two bytes in length");
+    EXPECT_TRUE(font.ReleaseString(handle));
+    EXPECT_EQ(font.GetString(handle), nullptr);
+    EXPECT_FALSE(font.SetStringText(handle, "x"));
+    EXPECT_EQ(font.GetStringTagLength(handle), 0u);
+}
+
+TEST_F(FontLayoutTest, TheFontListAndGlyphSetListAnswerOnlyInsideThemselves) {
+    ASSERT_TRUE(CreateSystemFonts(2));
+    EXPECT_EQ(GetFontCount(), 2u);
+    EXPECT_EQ(GetFontAt(1), GetSystemFont(1));
+    EXPECT_EQ(GetFontAt(2), nullptr);
+    EXPECT_TRUE(SetFontAt(1, &font));  // a font of its own in slot 1: found by its id
+    EXPECT_EQ(FindFont("layout"_h), &font);
+    EXPECT_FALSE(SetFontAt(2, &font));
+    EXPECT_EQ(GetGaijiAt(0), nullptr);  // no glyph sets made
+    FONT_ICON_ENTRY icon{};
+    icon.nameHash = "btn_a"_h;
+    EXPECT_FALSE(DrawGaijiIcons(nullptr, &icon, 1));
+
+    // Immediate draws take the current state; without a device unit nothing is queued, but the
+    // record is made in frame memory and the printf text is cut at 511 bytes.
+    const CSystemFont::DATA* record = font.PrintfInBox(4.0f, 5.0f, 90.0f, 30.0f, "%s %d", "Gold", 12);
+    ASSERT_NE(record, nullptr);
+    EXPECT_STREQ(record->text, "Gold 12");
+    EXPECT_FLOAT_EQ(record->setting.drawAreaWidth, 90.0f);
+    EXPECT_EQ(record->setting.measuredLine, 1);
+    const std::string longText(700, 'A');
+    record = font.PrintfAligned(0.0f, 0.0f, 2, 0, "%s", longText.c_str());
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ(std::strlen(record->text), 511u);
+    EXPECT_EQ(record->setting.codeBits, 2u);
+}
+
+class FontDrawTest : public test::DrawContextTest {};
+
+TEST_F(FontDrawTest, ARecordIsOneDrawOfFourVerticesPerGlyph) {
+    // The target first, on the fixture's areas; the font's tables on this test's own.
+    RenderTarget* target = MakeTarget(1920, 1080, 1, false);
+    test::TestAllocator alloc{"FONTDRAW"};
+    test::AllocatorTableScope areas{&alloc, {5, 7, 27}};
+    CResFont resource(1);
+    const std::vector<uint8_t> file = LayoutGlyphFile();
+    ASSERT_TRUE(resource.SetupFontResource(27, file.data(), static_cast<uint32_t>(file.size()), nullptr));
+    FontStyleRecord record{};
+    InitTextDrawSetting(&record.setting);
+    record.font = &resource;
+    const VERTEX_DECL_ELEMENT decl[1] = {{1, 0, 0, static_cast<uint32_t>(plat::gfx::Format::kR32G32B32Float)}};
+    record.value0 = m_library.GetProgramIndex(m_library.GetEffect(1), decl, 1);
+    CSystemFont font;
+    ASSERT_TRUE(font.Setup(SystemGaijiTable{}, &record));
+
+    target->referenceWidth = 1920;
+    target->referenceHeight = 1080;
+    m_context->PushRenderTarget(target, 1, false);
+    m_context->SetTechnique("main"_h, 1);
+
+    CSystemFont::DATA data{};
+    CopyTextDrawSetting(&data.setting, font.GetStyle());
+    data.setting.screenAlign = 0x0A;
+    data.showCount = -1;
+    char text[] = "A[CR]B\nC";
+    data.text = text;
+    data.posX = 960.0f;
+    data.posY = 540.0f;
+    ClearFontDrawSnapshots();
+    DrawSystemFontRecord(m_context.get(), &data, &font);
+    EXPECT_EQ(Log().Count(plat::gfx::CommandOp::kDrawIndexed), 1u);
+    FontDrawSnapshot shot;
+    ASSERT_TRUE(FindFontDrawSnapshot("A[CR]", &shot));
+    EXPECT_EQ(shot.lines, 2u);
+    ASSERT_EQ(shot.quadCount, 3u);
+    EXPECT_EQ(shot.quads[1].colour, DefaultColorCode(2) << 8 | 0xFFu);
+    EXPECT_FLOAT_EQ(shot.quads[2].y0, 24.0f);
+    EXPECT_FALSE(FindFontDrawSnapshot("nothing", nullptr));
+    // A set without pictures draws no icon.
+    CSystemGaiji empty;
+    FONT_ICON_ENTRY icon{};
+    icon.nameHash = "btn_a"_h;
+    EXPECT_EQ(empty.DrawIcons(m_context.get(), &icon, 1), 0u);
+    EXPECT_EQ(icon.nameHash, "btn_a"_h);
+}
+
+TEST_F(FontDrawTest, IconsOfOneTextureShareOneStripAndAreNotDrawnTwice) {
+    RenderTarget* target = MakeTarget(1920, 1080, 1, false);
+    m_context->PushRenderTarget(target, 1, false);
+    test::TestAllocator alloc{"GAIJI"};
+    test::AllocatorTableScope areas{&alloc, {5, 7, 27}};
+    test::TexPackWriter writer;
+    writer.AddImage("btn_a", 16, 16).AddImage("btn_b", 8, 8).AddRect("btn_c", 0, 0, 0, 8, 8);
+    const std::vector<uint8_t> bytes = writer.Build();
+    void* data = AllocateFromAllocator(bytes.size(), 7, {16, 0});
+    ASSERT_NE(data, nullptr);
+    std::memcpy(data, bytes.data(), bytes.size());
+    CResTexture pack("gaiji_test.q7tx"_h);
+    ASSERT_TRUE(pack.Setup(7, data, static_cast<uint32_t>(bytes.size())));
+    CSystemGaiji set;
+    set.SetTexture(&pack);
+    // A set made without the shader library draws with the technique and program selected.
+    m_context->SetTechnique("main"_h, 1);
+    m_context->SetProgram(m_program);
+    const auto entry = [](uint32_t hash, int32_t x) {
+        FONT_ICON_ENTRY e{};
+        e.nameHash = hash;
+        e.x = x;
+        e.y = 100;
+        e.width = e.height = 20;
+        for (float& c : e.colour) c = 1.0f;
+        e.screenAnchor = 0x0A;
+        return e;
+    };
+    FONT_ICON_ENTRY icons[5] = {entry("btn_a"_h, 0), entry("btn_b"_h, 20), entry("btn_c"_h, 40),
+                                entry("btn_a"_h, 60), entry("nothing"_h, 80)};
+    EXPECT_EQ(set.DrawIcons(m_context.get(), icons, 5), 0u);  // disabled
+    set.SetEnable(true);
+    EXPECT_EQ(set.DrawIcons(m_context.get(), icons, 5), 4u);
+    // btn_a, btn_c (an atlas rectangle of btn_a's image) and btn_a again: one strip of 16; btn_b: 4.
+    uint32_t draws = 0;
+    std::vector<uint32_t> counts;
+    for (const plat::gfx::Command& c : Log()) {
+        if (c.op != plat::gfx::CommandOp::kDraw) continue;
+        ++draws;
+        counts.push_back(static_cast<uint32_t>(c.args[0]));
+    }
+    EXPECT_EQ(draws, 2u);
+    if (counts.size() == 2) {
+        EXPECT_EQ(counts[0], 16u);
+        EXPECT_EQ(counts[1], 4u);
+    }
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(icons[i].nameHash, 0u) << i;  // not offered again
+    EXPECT_EQ(icons[4].nameHash, "nothing"_h);  // left for a later set
+    EXPECT_EQ(set.DrawIcons(m_context.get(), icons, 5), 0u);
+    set.SetTexture(nullptr);
+}
+
+}  // namespace
+}  // namespace varo

@@ -1,0 +1,95 @@
+// The menus' texts on the program's frames: a layout text node's part draws its string through
+// the system font's layout (lines, colour tags) as the menu render list runs, and a talk-window
+// text on the same layer reads its selection tag as its string is drawn.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/foundation/hash.h"
+#include "engine/menu/font_utility.h"
+#include "engine/menu/menu_object.h"
+#include "engine/menu/menu_talk_win_text.h"
+#include "engine/menu/menu_text_component.h"
+#include "engine/menu/system_font.h"
+#include "engine/object/object.h"
+#include "game/menu/caption_menu.h"
+#include "game/menu/menu_access.h"
+#include "tests/support/program_fixture.h"
+
+namespace varo {
+namespace {
+
+using varo::operator""_h;
+
+class MenuTextFrames : public test::ProgramFrames {
+protected:
+    MenuTextFrames() : ProgramFrames(test::ProgramRest::kField) {}
+};
+
+// The glyph codes of one line of a snapshot.
+std::string SnapshotLine(const FontDrawSnapshot& shot, uint16_t line) {
+    std::string text;
+    for (uint32_t i = 0; i < shot.quadCount && i < FontDrawSnapshot::kQuadCapacity; ++i) {
+        if (shot.quads[i].line == line && shot.quads[i].code < 0x80) text += static_cast<char>(shot.quads[i].code);
+    }
+    return text;
+}
+
+TEST_F(MenuTextFrames, ACaptionAndATalkTextAreLaidOutWithTheirBreaksAndColoursOnTheFrames) {
+    ASSERT_NE(EnterField(), nullptr);
+    CSystemFont* font = FindFont("default"_h);
+    ASSERT_NE(font, nullptr);
+    ASSERT_TRUE(vesk::OpenMenuScreen("caption_menu"_h, 0));
+    vesk::CMenuCaption* caption = vesk::GetCaptionMenu();
+    ASSERT_NE(caption, nullptr);
+    vesk::CAPTION_REQUEST request;
+    request.name = "AB\n[CR]C";
+    request.displayTime = 2.0f;
+    caption->SetCaption(request);
+    ClearFontDrawSnapshots();
+
+    // The caption's name: two lines, the colour tag's red on the second.
+    FontDrawSnapshot shot{};
+    ASSERT_TRUE(RunUntil([&] { return FindFontDrawSnapshot("AB\n[CR]C", &shot); }, "the caption drawn", 300));
+    EXPECT_EQ(shot.lines, 2u);
+    EXPECT_EQ(SnapshotLine(shot, 0), "AB");
+    EXPECT_EQ(SnapshotLine(shot, 1), "C");
+    ASSERT_EQ(shot.quadCount, 3u);
+    EXPECT_EQ(shot.quads[2].colour >> 8, font->LookupColour(2) & 0xFFFFFFu);
+    EXPECT_EQ(shot.quads[0].colour >> 8, font->GetColor() >> 8);
+    EXPECT_GT(shot.quads[2].y0, shot.quads[0].y0);
+
+    // A talk-window text joined to the caption's layer, placed at its text node.
+    CMenuLayerObject* layer = caption->FindLayerObject("caption_menu"_h, 0);
+    ASSERT_NE(layer, nullptr);
+    ASSERT_NE(layer->GetModelObject(), nullptr);
+    CObject* holder = CreateObjectInArea<CObject>(layer->m_heapId, "talk_text_test", layer->GetModelObject(), 0);
+    ASSERT_NE(holder, nullptr);
+    CMenuTalkWinText* talk = AddMenuTalkWinText(holder);
+    ASSERT_NE(talk, nullptr);
+    ASSERT_NE(AddMenuLayerTextPart(*layer, "talk_text_test"_h, talk), 0u);
+    talk->SetFont(font, "default"_h);
+    talk->m_textPartIndex = 0;
+    talk->m_ftimeShowStep = 0.0f;
+    talk->SetString("Buy?\n[CY]Yes<SEL0012 1/2>");
+    EXPECT_EQ(talk->m_tagLengthTotal, 11u);
+    const bool drawn = RunUntil(
+        [&] { return FindFontDrawSnapshot("Buy?", &shot) && talk->m_selectionFlag != 0; }, "the talk text drawn", 120);
+    EXPECT_TRUE(drawn);
+    if (drawn) {
+        EXPECT_EQ(shot.lines, 2u);
+        EXPECT_EQ(SnapshotLine(shot, 0), "Buy?");
+        EXPECT_EQ(SnapshotLine(shot, 1), "Yes");
+        EXPECT_EQ(shot.quads[4].colour >> 8, font->LookupColour(3) & 0xFFFFFFu);  // "Y" of Yes
+        EXPECT_EQ(shot.tagCalls, 1u);
+        EXPECT_EQ(talk->m_choiceTextHash, CalcNameHash("sysmes_sel_0012"));
+        EXPECT_EQ(talk->m_firstChoice, 1);
+        EXPECT_EQ(talk->m_secondChoice, 2);
+    }
+    CObject::Delete(holder);
+    caption->RequestClose();
+    EXPECT_TRUE(RunUntil([] { return !vesk::IsMenuScreenOpen("caption_menu"_h); }, "the caption closed", 600));
+}
+
+}  // namespace
+}  // namespace varo
