@@ -96,8 +96,14 @@ bool CopyMenuLayerText(const varo::CMenuLayerObject& layer, uint32_t nameHash, c
     varo::CMenuTextObject* object = varo::GetMenuText(handle);
     if (object == nullptr) return false;
     if (object->part != nullptr) {
-        object->part->SetString(text);
-        return true;
+        object->part->SetString(text);  // the component keeps its own copy
+        // Readers of the plain text see the part's copy; a part without a font keeps nothing,
+        // so the plain text holds a copy of its own.
+        if (const char* kept = object->part->GetMessage()) {
+            object->text = kept;
+            object->textLength = static_cast<uint32_t>(std::strlen(kept));
+            return true;
+        }
     }
     ResolvedTextSlot* slot = ResolvedTextSlotFor(handle);
     if (slot == nullptr) return false;

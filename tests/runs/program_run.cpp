@@ -113,9 +113,13 @@ bool ProgramRun::Start() {
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
-    std::vector<std::string> env = {"QUORVEL2_LOCK_DIR=" + lock};
+    // Each run keeps its screen settings (the registry file) in its own folder: runs side by side
+    // and the in-process tests would otherwise read what another one just wrote.
+    const std::string config = m_folder + "/config";
+    std::vector<std::string> env = {"QUORVEL2_LOCK_DIR=" + lock, "QUORVEL2_CONFIG_DIR=" + config};
     for (char** e = environ; *e != nullptr; ++e) {
-        if (std::strncmp(*e, "QUORVEL2_LOCK_DIR=", 18) != 0) env.emplace_back(*e);
+        if (std::strncmp(*e, "QUORVEL2_LOCK_DIR=", 18) != 0 && std::strncmp(*e, "QUORVEL2_CONFIG_DIR=", 20) != 0)
+            env.emplace_back(*e);
     }
     std::vector<char*> envp;
     for (std::string& e : env) envp.push_back(e.data());
