@@ -395,6 +395,9 @@ public:
 
 private:
     const DATA* QueueRecordCopy(const DATA& record, const char* text);
+    // A one-off screen text's record at (x, y): the font's style, an identity matrix, every glyph
+    // shown, measured as one line.
+    DATA MakeScreenTextRecord(float x, float y) const;
     float GlyphScale(const FONT_STYLE& style) const;
     float VerticalScale(const FONT_STYLE& style) const;
 

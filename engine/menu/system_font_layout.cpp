@@ -827,8 +827,7 @@ bool CSystemFont::DrawString(uint32_t handle) {
     return true;
 }
 
-const CSystemFont::DATA* CSystemFont::DrawTextInBox(float x, float y, const char* text, float boxWidth,
-                                                   float boxHeight) {
+CSystemFont::DATA CSystemFont::MakeScreenTextRecord(float x, float y) const {
     DATA record{};
     CopyTextDrawSetting(&record.setting, m_style);
     for (uint32_t i = 0; i < 16; ++i) record.matrix[i] = i % 5 == 0 ? 1.0f : 0.0f;
@@ -839,6 +838,12 @@ const CSystemFont::DATA* CSystemFont::DrawTextInBox(float x, float y, const char
     record.showCount = -1;
     record.glyphInfo = m_glyphInfo;
     record.setting.measuredLine = 1;
+    return record;
+}
+
+const CSystemFont::DATA* CSystemFont::DrawTextInBox(float x, float y, const char* text, float boxWidth,
+                                                   float boxHeight) {
+    DATA record = MakeScreenTextRecord(x, y);
     record.setting.drawAreaWidth = boxWidth;
     record.setting.drawAreaHeight = boxHeight;
     return QueueRecordCopy(record, text != nullptr ? text : "");
@@ -846,16 +851,7 @@ const CSystemFont::DATA* CSystemFont::DrawTextInBox(float x, float y, const char
 
 const CSystemFont::DATA* CSystemFont::DrawText(float x, float y, const char* text, uint32_t alignment,
                                               int32_t codePage) {
-    DATA record{};
-    CopyTextDrawSetting(&record.setting, m_style);
-    for (uint32_t i = 0; i < 16; ++i) record.matrix[i] = i % 5 == 0 ? 1.0f : 0.0f;
-    record.owner = this;
-    record.posX = x;
-    record.posY = y;
-    record.posWeight = 1.0f;
-    record.showCount = -1;
-    record.glyphInfo = m_glyphInfo;
-    record.setting.measuredLine = 1;
+    DATA record = MakeScreenTextRecord(x, y);
     record.setting.codeBits = alignment;
     record.setting.codeValue = static_cast<uint32_t>(codePage);
     return QueueRecordCopy(record, text != nullptr ? text : "");
