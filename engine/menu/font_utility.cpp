@@ -67,6 +67,16 @@ char* AllocFontStringText(uint64_t length, uint8_t* pooled, uint32_t* capacity) 
     return static_cast<char*>(AllocateFromAllocator(bytes, g_fontGlyphCache.area, {16, 0}));
 }
 
+// A copy of `text` in storage of its own (AllocFontStringText); null when it is too long or no
+// storage can be had.
+char* CopyFontStringText(const char* text, uint8_t* pooled, uint32_t* capacity) {
+    const uint64_t length = std::strlen(text);
+    if (length >= 0xFFFFFFFFu) return nullptr;
+    char* copy = AllocFontStringText(length, pooled, capacity);
+    if (copy != nullptr) std::memcpy(copy, text, length + 1);
+    return copy;
+}
+
 struct GaijiRow {
     const char* name;
     const char* texture;
@@ -178,13 +188,10 @@ CSystemFont::DATA* AcquireFontString(const char* text) {
     for (uint32_t i = 0; i < g_fontGlyphCache.capacity; ++i) {
         CSystemFont::DATA& entry = g_fontGlyphCache.entries[i];
         if (entry.handle != 0) continue;
-        const uint64_t length = std::strlen(text);
-        if (length >= 0xFFFFFFFFu) return nullptr;
         uint8_t pooled = 0;
         uint32_t capacity = 0;
-        char* copy = AllocFontStringText(length, &pooled, &capacity);
+        char* copy = CopyFontStringText(text, &pooled, &capacity);
         if (copy == nullptr) return nullptr;
-        std::memcpy(copy, text, length + 1);
         std::memset(static_cast<void*>(&entry), 0, sizeof entry);
         entry.pooledText = pooled;
         g_fontStringSerial = static_cast<uint16_t>(g_fontStringSerial + 1 == 0x10000 ? 1 : g_fontStringSerial + 1);
@@ -200,13 +207,10 @@ bool ReplaceFontStringText(uint32_t handle, const char* text) {
     using namespace font_utility_detail;
     CSystemFont::DATA* entry = FindFontString(handle);
     if (entry == nullptr || text == nullptr) return false;
-    const uint64_t length = std::strlen(text);
-    if (length >= 0xFFFFFFFFu) return false;
     uint8_t pooled = 0;
     uint32_t capacity = 0;
-    char* copy = AllocFontStringText(length, &pooled, &capacity);
+    char* copy = CopyFontStringText(text, &pooled, &capacity);
     if (copy == nullptr) return false;
-    std::memcpy(copy, text, length + 1);
     FreeFontStringText(*entry);
     entry->text = copy;
     entry->textCapacity = capacity;
