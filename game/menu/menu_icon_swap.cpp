@@ -394,7 +394,15 @@ void PutStatusIconTexture(varo::CRefModelMenuPrimitive::QUAD& quad, const varo::
     quad.dv = uv.height;
 }
 
+StatusIconLookups g_statusIconLookups;
+
 }  // namespace status_icon_detail
+
+StatusIconLookups SetStatusIconLookups(const StatusIconLookups& lookups) {
+    const StatusIconLookups previous = status_icon_detail::g_statusIconLookups;
+    status_icon_detail::g_statusIconLookups = lookups;
+    return previous;
+}
 
 uint32_t ChooseStatusIcons(STATUS_ICON_RECORD (&out)[kStatusIconRecordCount], const varo::Bits128& statuses,
                            const StatusIconLookups& lookups) {
@@ -427,7 +435,10 @@ uint32_t CollectStatusIcons(STATUS_ICON_RECORD (&out)[kStatusIconRecordCount], u
     varo::Bits128 statuses{};
     const IBattleHudLink* battle = Seam<IBattleHudLink>::Get();
     if (statusHandle == 0 || battle == nullptr || !battle->ReadStatusSet(statusHandle, statuses)) statuses = {};
-    return ChooseStatusIcons(out, statuses, StatusIconLookups{&FindGameStatusIconParam, &FindGameStatusIconTexture});
+    StatusIconLookups lookups = g_statusIconLookups;
+    if (lookups.findParam == nullptr) lookups.findParam = &FindGameStatusIconParam;
+    if (lookups.findIcon == nullptr) lookups.findIcon = &FindGameStatusIconTexture;
+    return ChooseStatusIcons(out, statuses, lookups);
 }
 
 void SetStatusIconNodes(uint32_t menuId, uint32_t layerHash, uint32_t instance, const char* nodePrefix,

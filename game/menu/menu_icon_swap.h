@@ -149,6 +149,9 @@ uint32_t ChooseStatusIcons(STATUS_ICON_RECORD (&out)[kStatusIconRecordCount], co
 // game data's display records and the "status" resource group; all empty for a stale handle or
 // without a battle.
 uint32_t CollectStatusIcons(STATUS_ICON_RECORD (&out)[kStatusIconRecordCount], uint32_t statusHandle);
+// Where CollectStatusIcons looks (a null function: the game data's records, the "status" group);
+// the previous lookups are returned. For tests whose data has no status icons.
+StatusIconLookups SetStatusIconLookups(const StatusIconLookups& lookups);
 // Nodes "%s%02u" (node prefix, 0-9) shown for filled records and hidden for empty ones; the
 // first three icons go into the materials "%s%02u" (texture prefix) from "ic_status00.q7tx";
 // a filled fourth record ends the walk after its node is shown.
