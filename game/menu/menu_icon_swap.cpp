@@ -24,6 +24,7 @@
 #include "game/data/menu_tables.h"
 #include "game/data/record_lookups.h"
 #include "game/menu/battle_hud_link.h"
+#include "game/menu/menu_create_primitive.h"
 #include "game/menu/menu_icon_manager.h"
 #include "game/save/access/chara_appearance.h"
 #include "game/save/access/chara_status_queries.h"
@@ -384,16 +385,6 @@ varo::CMenuLayerObject* FindStatusIconLayer(uint32_t menuId, uint32_t layerHash,
     return menu != nullptr ? menu->FindLayerObject(layerHash, instance) : nullptr;
 }
 
-// The quad shows the icon's texture of the pack, with its part of the texture.
-void PutStatusIconTexture(varo::CRefModelMenuPrimitive::QUAD& quad, const varo::CResTexture& pack, uint32_t index) {
-    varo::TexUvRect uv{};
-    quad.texture = pack.GetTextureAndUv(index, &uv);
-    quad.u = uv.u;
-    quad.v = uv.v;
-    quad.du = uv.width;
-    quad.dv = uv.height;
-}
-
 StatusIconLookups g_statusIconLookups;
 
 }  // namespace status_icon_detail
@@ -488,7 +479,7 @@ varo::CRefModelMenuPrimitive* CreateStatusIconPrimitive(uint32_t menuId, uint32_
     constexpr uint32_t kFirstIcon = varo::ConstCrc32("st_icon001");
     if (varo::CResTexture* pack = FindStatusPackOf(kFirstIcon)) {
         const uint32_t index = pack->FindTextureIndex(kFirstIcon);
-        if (index < pack->GetTextureCount()) PutStatusIconTexture(quad, *pack, index);
+        if (index < pack->GetTextureCount()) SetDigitQuadTexture(quad, *pack, index);
     }
     quad.enabled = 0;
     for (uint32_t i = 0; i < quadCount; ++i) {
@@ -528,7 +519,7 @@ uint32_t SetStatusIconQuads(uint32_t menuId, uint32_t layerHash, uint32_t instan
             quad->enabled = 0;
             continue;
         }
-        PutStatusIconTexture(*quad, *pack, icons[i].textureIndex);
+        SetDigitQuadTexture(*quad, *pack, icons[i].textureIndex);
         quad->enabled = 1;
         ++shown;
     }
