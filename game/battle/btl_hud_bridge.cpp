@@ -477,6 +477,7 @@ public:
         out.nextExp = data->nextExp;
         out.curExp = data->curExp;
         out.statusHandle = data->statusHandle.value;
+        out.addStatusHandle = data->addStatusSlot;
         out.weaponRecast = data->weaponRecast;
         constexpr int32_t kTranceStatus = 31;
         BtlAddStatusTable* statuses = GetBtlAddStatusTable();
@@ -492,6 +493,12 @@ public:
                 break;
             }
         }
+        return true;
+    }
+    bool ReadStatusSet(uint32_t addStatusHandle, varo::Bits128& out) const override {
+        const BtlAddStatusTable* statuses = GetBtlAddStatusTable();
+        if (statuses == nullptr || addStatusHandle == 0 || statuses->GetChara(addStatusHandle) == nullptr) return false;
+        out = statuses->GetStatusSet(addStatusHandle);
         return true;
     }
     uint32_t GetCharaDataHandle(uint32_t chara) const override {

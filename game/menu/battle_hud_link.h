@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+#include "engine/foundation/math_types.h"
+
 namespace vesk {
 
 // What the battle screen's pinch pulse reads of the running battle each frame.
@@ -93,6 +95,7 @@ struct BTL_HUD_PARTY_SOURCE {
     uint32_t nextExp = 0;  // experience the level needs
     uint32_t curExp = 0;  // experience gained in the level
     uint32_t statusHandle = 0;  // the character status the data mirrors (0 none)
+    uint32_t addStatusHandle = 0;  // its added-status record (0 none)
     float weaponRecast = 0.0f;  // the weapon switch's cool-down
     uint8_t tranceRunning = 0;  // the trance status (31) holds
     float tranceDuration = 0.0f;  // its timer's length and time run (0 without a timer)
@@ -145,6 +148,9 @@ public:
     virtual uint32_t GetCharaDataHandle(uint32_t chara) const = 0;
     // The battle's trance charge (0 without a battle).
     virtual float GetTranceCharge() const = 0;
+    // The active statuses (bits 0-74) of an added-status record; false without the table or for
+    // a handle the record's slot does not hold.
+    virtual bool ReadStatusSet(uint32_t addStatusHandle, varo::Bits128& out) const = 0;
 
 protected:
     ~IBattleHudLink() = default;

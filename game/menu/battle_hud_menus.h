@@ -302,6 +302,8 @@ struct BattleStatusPanelView {
     uint8_t nearDeath = 0;
     uint32_t hpMoves = 0;  // HP changes shown
     uint32_t shakes = 0;  // of them, losses that shook the panel
+    uint32_t statusIconCount = 0;  // status icons the member's statuses give, in shown order
+    int32_t statusIconIds[10] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
 };
 
 // A weapon slot as last shown: its weapon (0 none), the charge shown in percent and the attack.
@@ -454,6 +456,9 @@ private:
     void SetupPanelGauges(BattleStatusPanel& panel);
     bool RequestPanelFace(BattleStatusPanel& panel);
     void CreatePanelStatusIcons();
+    // The member's status icons on its layer's icon sprites (ten on the large panel, three on the
+    // small ones); the rest hidden.
+    void UpdatePanelStatusIcons(BattleStatusPanel& panel);
     void OpenPanelLayer(varo::CMenuLayerObject& layer);
     void ClosePanelLayer(varo::CMenuLayerObject& layer);
     varo::ResourceGroupRef* m_groupTable = nullptr;

@@ -368,6 +368,7 @@ bool CMenuPlayerStatus::AddMember(uint32_t handle) {
         SetupPanelGauges(panels[i]);
         if (panels[i].faceTexture == nullptr) RequestPanelFace(panels[i]);
         UpdateFace(panels[i], true);
+        UpdatePanelStatusIcons(panels[i]);
         PlacePanel(i);
     }
     if (!StatusIsLayerLocked(*layer) && layer->CanAnimate() && layer->IsDrawn()) {
@@ -527,6 +528,7 @@ bool CMenuPlayerStatus::RefreshAll() {
         if (panel.active == 0 || panel.layerIndex < 0) continue;
         UpdateFace(panel, true);
         UpdateNearDeathTextures(panel, true);
+        UpdatePanelStatusIcons(panel);
         UpdatePanelTexts(panel, true);
     }
     const bool ready = SetupWeaponSlots();
@@ -544,6 +546,7 @@ void CMenuPlayerStatus::UpdatePanels() {
                     layer->SetHidden(i >= n, kHidePastParty);
                 UpdatePanelBars(panels[i], false);
                 UpdatePanelTexts(panels[i], forceRefresh != 0);
+                UpdatePanelStatusIcons(panels[i]);
                 UpdateTranceGauge(panels[i]);
             }
             break;
@@ -741,6 +744,7 @@ void CMenuPlayerStatus::UpdateFaceLoading() {
             if (!ready) continue;
             UpdateFace(panel, true);
             UpdateNearDeathTextures(panel, true);
+            UpdatePanelStatusIcons(panel);
             panel.loadState = 3;
         }
     }
@@ -942,9 +946,35 @@ void CMenuPlayerStatus::UpdatePanelTexts(BattleStatusPanel& panel, bool withLeve
 }
 
 void CMenuPlayerStatus::CreatePanelStatusIcons() {
-    // The icon sprites' slots start empty for every opening; the shared icon builder fills them
-    // from the layer's "StatusIcon" primitive once the layer's model carries one.
-    for (auto& slots : statusIconSlots) std::fill(std::begin(slots), std::end(slots), 0u);
+    // Once per opening: the sprites' numbers are made anew (a primitive already made keeps its
+    // sprites, and its numbers are those it was made with).
+    for (uint32_t i = 0; i < kPanelCount; ++i) {
+        std::fill(std::begin(statusIconSlots[i]), std::end(statusIconSlots[i]), 0u);
+        const bool large = i == 0;
+        uint32_t slots[kStatusIconCount] = {};
+        if (CreateStatusIconPrimitive(m_menuId, kBattleStatusLayer, i, "StatusIcon"_h, kStatusIconCount,
+                                      large ? "_300_st01_ic" : "_300_st02_ic", large ? "_pos_st01_ic" : "_pos_st02_ic",
+                                      0, slots, 0) != nullptr)
+            std::copy(std::begin(slots), std::end(slots), std::begin(statusIconSlots[i]));
+    }
+}
+
+void CMenuPlayerStatus::UpdatePanelStatusIcons(BattleStatusPanel& panel) {
+    BTL_HUD_PARTY_SOURCE source;
+    if (panel.active == 0 || panel.layerIndex < 0 || panel.layerIndex >= static_cast<int8_t>(kPanelCount) ||
+        !StatusReadMember(panel.handle, source))
+        return;
+    STATUS_ICON_RECORD icons[kStatusIconRecordCount];
+    const bool large = panel.layerIndex == 0;
+    const uint32_t shown = large ? kStatusIconCount : 3u;
+    const uint32_t chosen = CollectStatusIcons(icons, source.addStatusHandle);
+    BattleStatusPanelView& view = views[&panel - panels];
+    view.statusIconCount = std::min(chosen, shown);
+    for (uint32_t i = 0; i < kStatusIconCount; ++i)
+        view.statusIconIds[i] = i < shown ? icons[i].paramId : -1;
+    SetStatusIconQuads(m_menuId, kBattleStatusLayer, static_cast<uint32_t>(panel.layerIndex), shown,
+                       large ? "_300_st01_ic" : "_300_st02_ic", source.addStatusHandle,
+                       statusIconSlots[panel.layerIndex]);
 }
 
 void CMenuPlayerStatus::UpdateTranceGauge(BattleStatusPanel& panel) {

@@ -1,27 +1,36 @@
 // The icon swap component of menu layer models (see menu_icon_swap.h).
 #include "game/menu/menu_icon_swap.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <iterator>
 
 #include "engine/foundation/hash.h"
 #include "engine/foundation/registration.h"
+#include "engine/menu/menu_layer_parts.h"
 #include "engine/menu/menu_naming.h"
 #include "engine/menu/menu_object.h"
+#include "engine/menu/menu_ref_model_primitive.h"
 #include "engine/model/model_requests.h"
 #include "engine/object/class_registry.h"
 #include "engine/object/component_type.h"
 #include "engine/object/object.h"
 #include "engine/render/res_texture.h"
+#include "game/data/battle_add_status.h"
 #include "game/data/battle_global_param.h"
+#include "game/data/game_data_root.h"
 #include "game/data/item_config.h"
 #include "game/data/loaded_table.h"
 #include "game/data/menu_tables.h"
 #include "game/data/record_lookups.h"
+#include "game/menu/battle_hud_link.h"
+#include "game/menu/menu_create_primitive.h"
 #include "game/menu/menu_icon_manager.h"
 #include "game/save/access/chara_appearance.h"
 #include "game/save/access/chara_status_queries.h"
 #include "game/save/access/item_queries.h"
 #include "game/save/game_data_container.h"
+#include "game/system/seam.h"
 
 namespace vesk {
 
@@ -336,6 +345,185 @@ uint32_t GetFunyaIconName(uint32_t kind) {
 uint32_t GetBrandIconName(uint32_t kind) {
     static constexpr uint32_t kBrandIcons[4] = {"brand01"_h, "brand02"_h, "brand03"_h, "brand04"_h};
     return kind >= 1 && kind <= 8 ? kBrandIcons[(kind - 1) % 4] : 0;
+}
+
+// ---- Status-effect icons ----
+
+namespace status_icon_detail {
+
+constexpr int32_t kFirstShownStatus = 1;
+constexpr int32_t kLastShownStatus = 74;
+constexpr uint32_t kStatusGroupHash = varo::ConstCrc32("status");
+
+bool FindGameStatusIconParam(uint32_t statusId, int32_t* id, uint32_t* iconHash, uint32_t* priority) {
+    const GameDataRoot* root = GetGameDataRoot();
+    const GDSBattleAddStatus* table =
+        root != nullptr ? root->GetTable<GDSBattleAddStatus>(GameDataSlot::BattleAddStatus) : nullptr;
+    const AddStatusDisplayRecord* record = table != nullptr ? table->FindAddStatusDisplay(statusId) : nullptr;
+    if (record == nullptr) return false;
+    *id = static_cast<int32_t>(record->id);
+    *iconHash = record->value3;
+    *priority = record->value2;
+    return true;
+}
+
+varo::CResTexture* FindStatusPackOf(uint32_t iconHash) {
+    return FindResourceGroupTexture(kStatusGroupHash, kStatusGroupHash, iconHash);
+}
+
+bool FindGameStatusIconTexture(uint32_t iconHash, uint32_t* textureIndex) {
+    const varo::CResTexture* pack = FindStatusPackOf(iconHash);
+    if (pack == nullptr) return false;
+    const uint32_t index = pack->FindTextureIndex(iconHash);
+    if (index >= pack->GetTextureCount()) return false;
+    *textureIndex = index;
+    return true;
+}
+
+varo::CMenuLayerObject* FindStatusIconLayer(uint32_t menuId, uint32_t layerHash, uint32_t instance) {
+    varo::CMenuObject* menu = varo::GetMenuObject(menuId);
+    return menu != nullptr ? menu->FindLayerObject(layerHash, instance) : nullptr;
+}
+
+StatusIconLookups g_statusIconLookups;
+
+}  // namespace status_icon_detail
+
+StatusIconLookups SetStatusIconLookups(const StatusIconLookups& lookups) {
+    const StatusIconLookups previous = status_icon_detail::g_statusIconLookups;
+    status_icon_detail::g_statusIconLookups = lookups;
+    return previous;
+}
+
+uint32_t ChooseStatusIcons(STATUS_ICON_RECORD (&out)[kStatusIconRecordCount], const varo::Bits128& statuses,
+                           const StatusIconLookups& lookups) {
+    using namespace status_icon_detail;
+    for (STATUS_ICON_RECORD& record : out) record = STATUS_ICON_RECORD{};
+    uint32_t count = 0;
+    for (int32_t status = kFirstShownStatus; status <= kLastShownStatus && count < kStatusIconRecordCount; ++status) {
+        if ((statuses.word[status / 64] & (uint64_t{1} << (status % 64))) == 0) continue;
+        int32_t id = -1;
+        uint32_t iconHash = 0;
+        uint32_t priority = kStatusIconEmptyPriority;
+        if (lookups.findParam == nullptr || !lookups.findParam(static_cast<uint32_t>(status), &id, &iconHash, &priority))
+            continue;
+        uint32_t textureIndex = 0;
+        // A status without an icon in the pack leaves its record empty: were its priority kept,
+        // the empty record would sort ahead of the shown ones and leave a gap in the row.
+        if (lookups.findIcon == nullptr || !lookups.findIcon(iconHash, &textureIndex)) continue;
+        out[count++] = STATUS_ICON_RECORD{id, priority, iconHash, textureIndex};
+    }
+    if (count > 0) {
+        std::stable_sort(std::begin(out), std::end(out), [](const STATUS_ICON_RECORD& a, const STATUS_ICON_RECORD& b) {
+            return a.priority < b.priority;
+        });
+    }
+    return count;
+}
+
+uint32_t CollectStatusIcons(STATUS_ICON_RECORD (&out)[kStatusIconRecordCount], uint32_t statusHandle) {
+    using namespace status_icon_detail;
+    varo::Bits128 statuses{};
+    const IBattleHudLink* battle = Seam<IBattleHudLink>::Get();
+    if (statusHandle == 0 || battle == nullptr || !battle->ReadStatusSet(statusHandle, statuses)) statuses = {};
+    StatusIconLookups lookups = g_statusIconLookups;
+    if (lookups.findParam == nullptr) lookups.findParam = &FindGameStatusIconParam;
+    if (lookups.findIcon == nullptr) lookups.findIcon = &FindGameStatusIconTexture;
+    return ChooseStatusIcons(out, statuses, lookups);
+}
+
+void SetStatusIconNodes(uint32_t menuId, uint32_t layerHash, uint32_t instance, const char* nodePrefix,
+                        const char* texturePrefix, uint32_t statusHandle) {
+    using namespace status_icon_detail;
+    STATUS_ICON_RECORD icons[kStatusIconRecordCount];
+    CollectStatusIcons(icons, statusHandle);
+    varo::CMenuLayerObject* layer = FindStatusIconLayer(menuId, layerHash, instance);
+    if (layer == nullptr || nodePrefix == nullptr) return;
+    char name[96];
+    for (uint32_t i = 0; i < kStatusIconRecordCount; ++i) {
+        std::snprintf(name, sizeof name, "%s%02u", nodePrefix, i);
+        const bool filled = icons[i].paramId != -1;
+        layer->SetNodeVisible(varo::CalcNameHash(name), filled);
+        if (!filled) continue;
+        if (i < 3 && texturePrefix != nullptr) {
+            std::snprintf(name, sizeof name, "%s%02u", texturePrefix, i);
+            layer->SetTexture("ic_status00.q7tx"_h, icons[i].iconHash, varo::CalcNameHash(name), 0, false);
+        }
+        if (i == 3) break;
+    }
+}
+
+uint32_t StatusIconPrimitiveName(uint32_t layerHash, const char* namePart, uint32_t instance) {
+    char name[96];
+    std::snprintf(name, sizeof name, "%u%s%u", layerHash, namePart != nullptr ? namePart : "", instance);
+    return varo::CalcNameHash(name);
+}
+
+varo::CRefModelMenuPrimitive* CreateStatusIconPrimitive(uint32_t menuId, uint32_t layerHash, uint32_t instance,
+                                                         uint32_t texturePackHash, uint32_t quadCount,
+                                                         const char* namePart, const char* quadNodePrefix,
+                                                         uint32_t value, uint32_t* outQuadNumbers, uint32_t firstIndex) {
+    using namespace status_icon_detail;
+    (void)texturePackHash;  // the quads take their textures from the "status" group's pack
+    (void)value;
+    varo::CMenuLayerObject* layer = FindStatusIconLayer(menuId, layerHash, instance);
+    if (layer == nullptr) return nullptr;
+    char name[96];
+    std::snprintf(name, sizeof name, "%u%s%u", layerHash, namePart != nullptr ? namePart : "", instance);
+    const uint32_t nameHash = varo::CalcNameHash(name);
+    if (varo::CRefModelMenuPrimitive* made = layer->FindPrimitive(nameHash)) return made;
+    varo::CRefModelMenuPrimitive* primitive = layer->CreatePrimitive(0, 0, 0, name);
+    if (primitive == nullptr) return nullptr;
+    primitive->Clear();
+    varo::CRefModelMenuPrimitive::QUAD quad;
+    constexpr uint32_t kFirstIcon = varo::ConstCrc32("st_icon001");
+    if (varo::CResTexture* pack = FindStatusPackOf(kFirstIcon)) {
+        const uint32_t index = pack->FindTextureIndex(kFirstIcon);
+        if (index < pack->GetTextureCount()) SetDigitQuadTexture(quad, *pack, index);
+    }
+    quad.enabled = 0;
+    for (uint32_t i = 0; i < quadCount; ++i) {
+        quad.nodeIndex = 0;
+        quad.followNode = 0;
+        if (quadNodePrefix != nullptr) {
+            std::snprintf(name, sizeof name, "%s%02u", quadNodePrefix, firstIndex + i);
+            const uint16_t bone = varo::FindMenuLayerBone(*layer, varo::CalcNameHash(name));
+            if (bone != 0xFFFF) {
+                quad.nodeIndex = bone;
+                quad.followNode = 1;
+            }
+        }
+        uint32_t number = 0;
+        if (primitive->GetQuadCount() < varo::CRefModelMenuPrimitive::kQuadCapacity) primitive->AddQuad(quad, &number);
+        if (outQuadNumbers != nullptr) outQuadNumbers[i] = number;
+    }
+    return primitive;
+}
+
+uint32_t SetStatusIconQuads(uint32_t menuId, uint32_t layerHash, uint32_t instance, uint32_t count,
+                            const char* namePart, uint32_t statusHandle, const uint32_t* quadNumbers) {
+    using namespace status_icon_detail;
+    STATUS_ICON_RECORD icons[kStatusIconRecordCount];
+    CollectStatusIcons(icons, statusHandle);
+    varo::CMenuLayerObject* layer = FindStatusIconLayer(menuId, layerHash, instance);
+    varo::CRefModelMenuPrimitive* primitive =
+        layer != nullptr ? layer->FindPrimitive(StatusIconPrimitiveName(layerHash, namePart, instance)) : nullptr;
+    if (primitive == nullptr || quadNumbers == nullptr) return 0;
+    uint32_t shown = 0;
+    for (uint32_t i = 0; i < kStatusIconRecordCount && i < count; ++i) {
+        if (quadNumbers[i] == 0) continue;
+        varo::CRefModelMenuPrimitive::QUAD* quad = primitive->EditQuad(quadNumbers[i] - 1);
+        if (quad == nullptr) continue;
+        varo::CResTexture* pack = icons[i].paramId != -1 ? FindStatusPackOf(icons[i].iconHash) : nullptr;
+        if (pack == nullptr) {
+            quad->enabled = 0;
+            continue;
+        }
+        SetDigitQuadTexture(*quad, *pack, icons[i].textureIndex);
+        quad->enabled = 1;
+        ++shown;
+    }
+    return shown;
 }
 
 CMenuIconSwapComponent* FindMenuIconSwap(varo::CObject* object) {

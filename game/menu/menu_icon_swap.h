@@ -8,11 +8,13 @@
 
 #include <cstdint>
 
+#include "engine/foundation/math_types.h"
 #include "engine/object/class_registry.h"
 #include "engine/object/component.h"
 
 namespace varo {
 class CComponentType;
+class CRefModelMenuPrimitive;
 class CMenuLayerObject;
 class CMenuObject;
 class CResTexture;
@@ -120,5 +122,55 @@ uint32_t GetLevelDiffClass(int32_t levelA, int32_t levelB);
 // ("brand01" to "brand04" for 1 to 4, and again for 5 to 8); 0 for any other kind.
 uint32_t GetFunyaIconName(uint32_t kind);
 uint32_t GetBrandIconName(uint32_t kind);
+
+// ---- Status-effect icons of a battle actor ----
+// One shown status: its parameter id (-1 empty), priority (99 empty; lower shows first), icon
+// name hash and texture index in the "status" pack.
+struct STATUS_ICON_RECORD {
+    int32_t paramId = -1;
+    uint32_t priority = 99;
+    uint32_t iconHash = 0;
+    uint32_t textureIndex = 0;
+};
+inline constexpr uint32_t kStatusIconRecordCount = 10;
+inline constexpr uint32_t kStatusIconEmptyPriority = 99;
+// Where the icon choice looks: a status's display record (id, icon hash, priority; false when
+// the status has none) and an icon's texture index in the "status" pack (false when absent).
+struct StatusIconLookups {
+    bool (*findParam)(uint32_t statusId, int32_t* id, uint32_t* iconHash, uint32_t* priority) = nullptr;
+    bool (*findIcon)(uint32_t iconHash, uint32_t* textureIndex) = nullptr;
+};
+// The icon choice: statuses 1 to 74 of the set in ascending order, each with a display record
+// and an icon in the pack, at most ten, then sorted by ascending priority (equal priorities keep
+// the status order). The rest stay empty. The count filled.
+uint32_t ChooseStatusIcons(STATUS_ICON_RECORD (&out)[kStatusIconRecordCount], const varo::Bits128& statuses,
+                           const StatusIconLookups& lookups);
+// The same for an actor's added-status handle, read through the battle's heads-up link, with the
+// game data's display records and the "status" resource group; all empty for a stale handle or
+// without a battle.
+uint32_t CollectStatusIcons(STATUS_ICON_RECORD (&out)[kStatusIconRecordCount], uint32_t statusHandle);
+// Where CollectStatusIcons looks (a null function: the game data's records, the "status" group);
+// the previous lookups are returned. For tests whose data has no status icons.
+StatusIconLookups SetStatusIconLookups(const StatusIconLookups& lookups);
+// Nodes "%s%02u" (node prefix, 0-9) shown for filled records and hidden for empty ones; the
+// first three icons go into the materials "%s%02u" (texture prefix) from "ic_status00.q7tx";
+// a filled fourth record ends the walk after its node is shown.
+void SetStatusIconNodes(uint32_t menuId, uint32_t layerHash, uint32_t instance, const char* nodePrefix,
+                        const char* texturePrefix, uint32_t statusHandle);
+// The hash of a layer copy's status primitive name, "%u%s%u" (layer hash, name part, instance).
+uint32_t StatusIconPrimitiveName(uint32_t layerHash, const char* namePart, uint32_t instance);
+// The layer copy's status primitive, made when missing: one quad per icon (at most 64) at the
+// model bones "%s%02u" (quad node prefix, first index + i), each starting hidden on the "status"
+// pack's "st_icon001"; out[i] gets the quad's number from 1 (0 when the primitive is full).
+// Null without the menu, the layer or a model that can take the primitive.
+varo::CRefModelMenuPrimitive* CreateStatusIconPrimitive(uint32_t menuId, uint32_t layerHash, uint32_t instance,
+                                                         uint32_t texturePackHash, uint32_t quadCount,
+                                                         const char* namePart, const char* quadNodePrefix,
+                                                         uint32_t value, uint32_t* outQuadNumbers, uint32_t firstIndex);
+// The actor's icons onto the primitive's quads: for i below 10 and `count`, quad number
+// quadNumbers[i] (0 skips) shows record i's texture, or is hidden when record i is empty.
+// The count of quads shown.
+uint32_t SetStatusIconQuads(uint32_t menuId, uint32_t layerHash, uint32_t instance, uint32_t count,
+                            const char* namePart, uint32_t statusHandle, const uint32_t* quadNumbers);
 
 }  // namespace vesk

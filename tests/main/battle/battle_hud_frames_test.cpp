@@ -79,6 +79,7 @@
 #include "game/menu/battle_hud_menus.h"
 #include "game/menu/field_hud_menus.h"
 #include "game/menu/menu_access.h"
+#include "game/menu/menu_icon_swap.h"
 #include "game/object/property_values.h"
 #include "game/save/access/item_grants.h"
 #include "game/save/access/item_queries.h"
@@ -111,6 +112,39 @@ namespace varo {
 namespace {
 
 using varo::operator""_h;
+
+// Two lasting statuses (12 and 20) under one record, and their icons: the sample data has neither
+// a status table nor status icons. Status 20 shows first (the lower priority).
+const vesk::AddStatusRecord* FindHudFramesStatus(uint32_t id) {
+    static vesk::AddStatusParam rows[2] = {};
+    static const bool made = [] {
+        for (vesk::AddStatusParam& r : rows) {
+            std::memset(static_cast<void*>(&r), 0, sizeof(r));
+            r.value2 = vesk::kAddStatusStackSeparate;
+            r.value5 = 10.0f;
+            r.value6 = 100.0f;
+        }
+        rows[0].value1 = 12;
+        rows[1].value1 = 20;
+        return true;
+    }();
+    (void)made;
+    static const vesk::AddStatusRecord record{4712, 0, rows, 2};
+    return id == record.id ? &record : nullptr;
+}
+
+bool FindHudFramesStatusIcon(uint32_t status, int32_t* id, uint32_t* iconHash, uint32_t* priority) {
+    if (status != 12 && status != 20) return false;
+    *id = static_cast<int32_t>(status) * 10;
+    *iconHash = 0x5000u + status;
+    *priority = status == 20 ? 3u : 9u;
+    return true;
+}
+
+bool FindHudFramesStatusTexture(uint32_t iconHash, uint32_t* textureIndex) {
+    *textureIndex = iconHash & 0xFFu;
+    return true;
+}
 
 class BattleHudFrames : public test::ProgramFrames {
 protected:
@@ -179,6 +213,30 @@ TEST_F(BattleHudFrames, ABattlesPartyPanelsShowThePartyFollowItsHpAndCloseWithTh
     member->curHp = hp;
     Frames(1);
     EXPECT_EQ(view.nearDeath, 0u);
+
+    // Statuses put on the member show as its panel's icons on the next frame, by priority, and
+    // go when the statuses end.
+    EXPECT_EQ(view.statusIconCount, 0u);
+    vesk::BtlAddStatusTable* statuses = vesk::GetBtlAddStatusTable();
+    ASSERT_NE(statuses, nullptr);
+    ASSERT_NE(statuses->GetChara(member->addStatusSlot), nullptr);
+    statuses->SetSource({&FindHudFramesStatus, nullptr});
+    const vesk::StatusIconLookups icons =
+        vesk::SetStatusIconLookups({&FindHudFramesStatusIcon, &FindHudFramesStatusTexture});
+    vesk::BTL_ADD_STATUS_REQ request;
+    request.addStatusId = 4712;
+    EXPECT_TRUE(statuses->AddStatus(member->addStatusSlot, request, true));
+    Frames(1);
+    EXPECT_EQ(view.statusIconCount, 2u);
+    EXPECT_EQ(view.statusIconIds[0], 200);
+    EXPECT_EQ(view.statusIconIds[1], 120);
+    EXPECT_EQ(view.statusIconIds[2], -1);
+    statuses->RemoveAll(member->addStatusSlot, true);
+    Frames(1);
+    EXPECT_EQ(view.statusIconCount, 0u);
+    EXPECT_EQ(view.statusIconIds[0], -1);
+    vesk::SetStatusIconLookups(icons);
+    statuses->SetSource({});
 
     // A hit's gauge change on a party AI member's battle character moves its panel's bar and
     // shakes the panel (the sample party has one member: it stands in as an AI member for it; the
