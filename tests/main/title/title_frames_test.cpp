@@ -413,6 +413,9 @@ TEST_F(TitleFrames, TheTitleAgreementMenuLoadsItsLayoutAndSetsUpItsView) {
     ASSERT_NE(text, nullptr);
     EXPECT_EQ(text->boxHeight, 400.0f);
     EXPECT_EQ(text->style.fontId, "inventory_category_font"_h);  // the model has no text setting
+    ASSERT_NE(text->part, nullptr);
+    EXPECT_EQ(text->part->GetFont(), FindFont("inventory_category_font"_h));  // a style of the font file
+    EXPECT_NE(text->part->GetFont(), nullptr);
     ASSERT_EQ(layer->m_areaCount, 1u);
     EXPECT_EQ(layer->m_areas[0].nameHash, "_col_agree"_h);
     EXPECT_EQ(layer->m_areas[0].focusPos, 0);
@@ -1062,8 +1065,12 @@ TEST_F(TitleFrames, TheAgreementLayerOpensThroughItsMenuAnimationAndResolvesItsT
     const CMenuTextObject* text = GetMenuText(titleText->text);
     ASSERT_NE(text, nullptr);
     ASSERT_NE(text->text, nullptr);
-    EXPECT_EQ(std::string(text->text, text->textLength), "<Cap>Sample Agreement</Cap>");  // capitalised
-    EXPECT_GE(vesk::CountResolvedMenuTexts(), 1u);
+    // The text has its font, so the part stores it through the font's capitalisation filter
+    // (the tags gone) and the layer text reads the part's copy.
+    ASSERT_NE(text->part, nullptr);
+    ASSERT_NE(text->part->GetFont(), nullptr);
+    EXPECT_EQ(std::string(text->text, text->textLength), "Sample Agreement");
+    EXPECT_EQ(text->text, text->part->GetMessage());
 
     // A close request on the layer plays its close motion through the frames' track steps.
     layer->RequestClose(0);
