@@ -472,6 +472,11 @@ TEST_F(TitleFrames, TheTitleAgreementMenuLoadsItsLayoutAndSetsUpItsView) {
     ASSERT_NE(shown, nullptr);
     EXPECT_EQ(std::string(shown->text, shown->textLength), "By choosing Agree you accept these sample terms.");
     EXPECT_EQ(shown->style.fontId, text->style.fontId);  // the template's settings
+    // The layer's title text, which has no text setting, is drawn as glyphs with its font.
+    ClearFontDrawSnapshots();
+    FontDrawSnapshot drawn{};
+    EXPECT_TRUE(RunUntil([&] { return FindFontDrawSnapshot("Sample Agreement", &drawn); }, "the title drawn", 60));
+    EXPECT_GE(drawn.quadCount, 15u);
 
     vesk::CloseMenuScreen("end_user_license_menu"_h);
     for (int i = 0; i < 300 && title->m_machine.GetCurrentNumber() == vesk::kTitleEndUserLicense; ++i) Frames(1);
