@@ -293,9 +293,11 @@ bool LoadFontStyles() {
         if (style != nullptr) GetSystemFont(i)->SetColorCallback(&GetMenuFontColor);
     }
 
-    // 6. The language's layout value; the first glyph set is active.
+    // 6. The language's layout value. Every glyph set starts enabled; of the two pad families
+    // this PC build shows the "gaiji_xinput" pictures until a PS4 pad takes over, so the
+    // "gaiji_ps4" set starts disabled.
     SetFontLayoutValue(language == kGameLanguageRussian ? kFontLayoutRussian : kFontLayoutCommon);
-    EnableGaijiByName("gaiji_ps4"_h, true);
+    EnableGaijiByName("gaiji_ps4"_h, false);
 
     // 7.
     if (GetSystemFontCount() == 0) {

@@ -49,6 +49,7 @@ uint8_t FontColourLetterNumber(char letter) {
 bool CSystemGaiji::Init(const char* name, const char* texturePath, const char* glyphTablePath,
                         uint8_t allocatorId) {
     Release();
+    m_enabled = 1;  // made enabled; the start-up turns off the pad family not in use
     m_nameHash = name != nullptr ? CalcNameHash(name) : 0;
     m_glyphTableHash = glyphTablePath != nullptr ? CalcNameHash(glyphTablePath) : 0;
     m_technique2d = FindShaderEffect("2d"_h);

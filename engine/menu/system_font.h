@@ -207,7 +207,7 @@ private:
     uint32_t m_glyphTableHash = 0;
     uint16_t m_technique2d = 0;
     uint16_t m_technique3d = 0;
-    uint8_t m_enabled = 0;
+    uint8_t m_enabled = 1;  // a set draws from the moment it is made
 };
 
 // The table of extra glyph sets a font is given.

@@ -36,8 +36,9 @@ constexpr uint32_t kButtonCircle = 0x2000;
 constexpr uint32_t kButtonCross = 0x4000;
 
 uint8_t g_inputMode = kInputModePad;
-// The start-up enables "gaiji_ps4" with the extra glyph sets.
-uint8_t g_glyphSet = 1;
+// The start-up leaves "gaiji_xinput" active and "gaiji_ps4" disabled; starting from the state
+// that says so lets the first frame with a PS4 pad switch the sets over.
+uint8_t g_glyphSet = 0;
 bool g_kbGlyphsAttached = false;
 
 bool PadAxesActive(const varo::CPad& pad) {
@@ -89,7 +90,7 @@ uint8_t GetInputGlyphSet() {
 void ResetInputGlyphMode() {
     using namespace input_glyph_detail;
     g_inputMode = kInputModePad;
-    g_glyphSet = 1;
+    g_glyphSet = 0;
 }
 
 const char* GetPadGlyphText(uint32_t index) {

@@ -23,9 +23,9 @@ inline constexpr uint32_t kPadGlyphCancel = 28;
 // then follow the PS4-glyph flag ("gaiji_ps4" or "gaiji_xinput" enabled, the other disabled).
 void UpdateInputGlyphMode();
 uint8_t GetInputMode();
-// 1 while "gaiji_ps4" is the active set (as the start-up leaves it), 0 for "gaiji_xinput".
+// 1 while "gaiji_ps4" is the active set, 0 for "gaiji_xinput" (as the start-up leaves it).
 uint8_t GetInputGlyphSet();
-// Back to the start-up state (pad mode, the PS4 set); tests and the teardown.
+// Back to the start-up state (pad mode, the "gaiji_xinput" set); tests and the teardown.
 void ResetInputGlyphMode();
 
 // The glyph tag of a pad button (27 decide and 28 cancel follow the pad's masks; without the

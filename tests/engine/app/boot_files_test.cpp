@@ -217,8 +217,13 @@ TEST_F(BootFonts, StylesLoadTheirFontsWithTheJapaneseAndDefaultFallbacks) {
     EXPECT_EQ(GetGlyphCacheCapacity(), 768u);
     EXPECT_EQ(GetSystemGaijiTable().count, 4u);
     ASSERT_NE(FindSystemGaiji("gaiji_ps4"_h), nullptr);
-    EXPECT_TRUE(FindSystemGaiji("gaiji_ps4"_h)->IsEnabled());
-    EXPECT_FALSE(FindSystemGaiji("gaiji_ic"_h)->IsEnabled());
+    // Every set is made enabled; the start-up then turns off the pad family this PC build does
+    // not start with.
+    EXPECT_FALSE(FindSystemGaiji("gaiji_ps4"_h)->IsEnabled());
+    for (uint32_t name : {"gaiji_xinput"_h, "gaiji_key"_h, "gaiji_ic"_h}) {
+        ASSERT_NE(FindSystemGaiji(name), nullptr);
+        EXPECT_TRUE(FindSystemGaiji(name)->IsEnabled()) << name;
+    }
     EXPECT_EQ(GetFontLayoutValue(), kFontLayoutCommon);
 
     // Loading again replaces the font set; Russian takes its own layout value.

@@ -296,7 +296,17 @@ TEST_F(FontLayoutTest, TheFontListAndGlyphSetListAnswerOnlyInsideThemselves) {
     EXPECT_EQ(record->setting.codeBits, 2u);
 }
 
-class FontDrawTest : public test::DrawContextTest {};
+class FontDrawTest : public test::DrawContextTest {
+protected:
+    // A texture pack in area 7 (the caller's allocator scope must cover it).
+    static bool SetupIconPack(CResTexture* pack, test::TexPackWriter& writer) {
+        const std::vector<uint8_t> bytes = writer.Build();
+        void* data = AllocateFromAllocator(bytes.size(), 7, {16, 0});
+        if (data == nullptr) return false;
+        std::memcpy(data, bytes.data(), bytes.size());
+        return pack->Setup(7, data, static_cast<uint32_t>(bytes.size()));
+    }
+};
 
 TEST_F(FontDrawTest, ARecordIsOneDrawOfFourVerticesPerGlyph) {
     // The target first, on the fixture's areas; the font's tables on this test's own.
@@ -352,12 +362,8 @@ TEST_F(FontDrawTest, IconsOfOneTextureShareOneStripAndAreNotDrawnTwice) {
     test::AllocatorTableScope areas{&alloc, {5, 7, 27}};
     test::TexPackWriter writer;
     writer.AddImage("btn_a", 16, 16).AddImage("btn_b", 8, 8).AddRect("btn_c", 0, 0, 0, 8, 8);
-    const std::vector<uint8_t> bytes = writer.Build();
-    void* data = AllocateFromAllocator(bytes.size(), 7, {16, 0});
-    ASSERT_NE(data, nullptr);
-    std::memcpy(data, bytes.data(), bytes.size());
     CResTexture pack("gaiji_test.q7tx"_h);
-    ASSERT_TRUE(pack.Setup(7, data, static_cast<uint32_t>(bytes.size())));
+    ASSERT_TRUE(SetupIconPack(&pack, writer));
     CSystemGaiji set;
     set.SetTexture(&pack);
     // A set made without the shader library draws with the technique and program selected.
@@ -375,7 +381,9 @@ TEST_F(FontDrawTest, IconsOfOneTextureShareOneStripAndAreNotDrawnTwice) {
     };
     FONT_ICON_ENTRY icons[5] = {entry("btn_a"_h, 0), entry("btn_b"_h, 20), entry("btn_c"_h, 40),
                                 entry("btn_a"_h, 60), entry("nothing"_h, 80)};
-    EXPECT_EQ(set.DrawIcons(m_context.get(), icons, 5), 0u);  // disabled
+    EXPECT_TRUE(set.IsEnabled());  // sets are made enabled
+    set.SetEnable(false);
+    EXPECT_EQ(set.DrawIcons(m_context.get(), icons, 5), 0u);
     set.SetEnable(true);
     EXPECT_EQ(set.DrawIcons(m_context.get(), icons, 5), 4u);
     // btn_a, btn_c (an atlas rectangle of btn_a's image) and btn_a again: one strip of 16; btn_b: 4.
@@ -395,6 +403,73 @@ TEST_F(FontDrawTest, IconsOfOneTextureShareOneStripAndAreNotDrawnTwice) {
     EXPECT_EQ(icons[4].nameHash, "nothing"_h);  // left for a later set
     EXPECT_EQ(set.DrawIcons(m_context.get(), icons, 5), 0u);
     set.SetTexture(nullptr);
+}
+
+// An icon tag in a drawn string reaches the font's glyph sets: a disabled set (the pad family
+// not in use) passes it on, the next enabled set that has the picture draws it once.
+TEST_F(FontDrawTest, AnInlineIconIsDrawnByTheFirstEnabledSetThatHasIt) {
+    RenderTarget* target = MakeTarget(1920, 1080, 1, false);
+    test::TestAllocator alloc{"FONTICON"};
+    test::AllocatorTableScope areas{&alloc, {5, 7, 27}};
+    CResFont resource(1);
+    const std::vector<uint8_t> file = LayoutGlyphFile();
+    ASSERT_TRUE(resource.SetupFontResource(27, file.data(), static_cast<uint32_t>(file.size()), nullptr));
+    test::TexPackWriter writer;
+    writer.AddImage("gaiji_key_esc", 16, 16).AddImage("gaiji_ic_gold", 16, 16);
+    CResTexture pack("gaiji_icons.q7tx"_h);
+    ASSERT_TRUE(SetupIconPack(&pack, writer));
+    CSystemGaiji sets[2];
+    for (CSystemGaiji& set : sets) {
+        EXPECT_TRUE(set.IsEnabled());
+        set.SetTexture(&pack);
+    }
+    sets[0].SetEnable(false);
+
+    FontStyleRecord record{};
+    InitTextDrawSetting(&record.setting);
+    record.font = &resource;
+    const VERTEX_DECL_ELEMENT decl[1] = {{1, 0, 0, static_cast<uint32_t>(plat::gfx::Format::kR32G32B32Float)}};
+    record.value0 = m_library.GetProgramIndex(m_library.GetEffect(1), decl, 1);
+    CSystemFont font;
+    ASSERT_TRUE(font.Setup(SystemGaijiTable{sets, 2}, &record));
+    target->referenceWidth = 1920;
+    target->referenceHeight = 1080;
+    m_context->PushRenderTarget(target, 1, false);
+    m_context->SetTechnique("main"_h, 1);
+    m_context->SetProgram(m_program);
+
+    CSystemFont::DATA data{};
+    CopyTextDrawSetting(&data.setting, font.GetStyle());
+    data.setting.screenAlign = 0x0A;
+    data.setting.gaijiSizeX = 20;
+    data.setting.gaijiSizeY = 20;
+    data.showCount = -1;
+    char text[] = "A[$gaiji_key_esc]B[$gaiji_ic_gold]";
+    data.text = text;
+    data.posX = 100.0f;
+    data.posY = 100.0f;
+    // The draws logged from command `from` on: vertex counts of the strips, and the indexed draws.
+    const auto draws = [this](size_t from, uint32_t* indexed) {
+        std::vector<uint32_t> strips;
+        *indexed = 0;
+        for (size_t i = from; i < Log().size(); ++i) {
+            if (Log()[i].op == plat::gfx::CommandOp::kDraw) strips.push_back(static_cast<uint32_t>(Log()[i].args[0]));
+            if (Log()[i].op == plat::gfx::CommandOp::kDrawIndexed) ++*indexed;
+        }
+        return strips;
+    };
+    uint32_t indexed = 0;
+    DrawSystemFontRecord(m_context.get(), &data, &font);
+    // The two letters in one draw; each icon (a picture of its own) in a strip of 4.
+    EXPECT_EQ(draws(0, &indexed), (std::vector<uint32_t>{4u, 4u}));
+    EXPECT_EQ(indexed, 1u);
+    // With no enabled set holding the pictures the letters still draw and no icon does.
+    sets[1].SetEnable(false);
+    const size_t mark = Log().size();
+    DrawSystemFontRecord(m_context.get(), &data, &font);
+    EXPECT_TRUE(draws(mark, &indexed).empty());
+    EXPECT_EQ(indexed, 1u);
+    for (CSystemGaiji& set : sets) set.SetTexture(nullptr);
 }
 
 }  // namespace

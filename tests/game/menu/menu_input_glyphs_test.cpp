@@ -66,9 +66,9 @@ TEST_F(MenuInputGlyphsTest, ThePadTakesTheModeBackOnlyPastTheAxisThreshold) {
 }
 
 TEST_F(MenuInputGlyphsTest, PadGlyphsFollowTheMasksAndThePadFamily) {
-    EXPECT_EQ(GetInputGlyphSet(), 1u);  // as the start-up leaves the glyph sets
+    EXPECT_EQ(GetInputGlyphSet(), 0u);  // as the start-up leaves the glyph sets
     Frame();
-    EXPECT_EQ(GetInputGlyphSet(), 0u);  // no PS4 pad: the other family's set
+    EXPECT_EQ(GetInputGlyphSet(), 0u);  // no PS4 pad: the other family's set stays
     EXPECT_STREQ(GetPadGlyphText(0), "[$gaiji_bt10]");
     EXPECT_STREQ(GetPadGlyphText(3), "[$gaiji_bt09]");
     varo::SetDualShock4Active(true);

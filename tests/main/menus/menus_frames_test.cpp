@@ -103,7 +103,7 @@ protected:
 };
 
 // Every frame the menus' glyph set follows the pad family: with no PS4 pad the start-up's
-// "gaiji_ps4" gives way to "gaiji_xinput"; the keyboard glyph table the start-up loaded is
+// "gaiji_xinput" stays and "gaiji_ps4" stays off; the keyboard glyph table the start-up loaded is
 // attached, so key glyphs can be printed.
 TEST_F(MenuFrames, TheGlyphSetFollowsThePadFamilyEveryFrame) {
     Frames(1);
@@ -111,6 +111,7 @@ TEST_F(MenuFrames, TheGlyphSetFollowsThePadFamilyEveryFrame) {
     ASSERT_NE(FindSystemGaiji("gaiji_xinput"_h), nullptr);
     EXPECT_TRUE(FindSystemGaiji("gaiji_xinput"_h)->IsEnabled());
     EXPECT_FALSE(FindSystemGaiji("gaiji_ps4"_h)->IsEnabled());
+    for (uint32_t name : {"gaiji_key"_h, "gaiji_ic"_h}) EXPECT_TRUE(FindSystemGaiji(name)->IsEnabled()) << name;
     EXPECT_TRUE(vesk::IsKeyboardGlyphTableAttached());
     EXPECT_STREQ(vesk::GetPadGlyphText(0), "[$gaiji_bt10]");
 }

@@ -413,6 +413,9 @@ TEST_F(TitleFrames, TheTitleAgreementMenuLoadsItsLayoutAndSetsUpItsView) {
     ASSERT_NE(text, nullptr);
     EXPECT_EQ(text->boxHeight, 400.0f);
     EXPECT_EQ(text->style.fontId, "inventory_category_font"_h);  // the model has no text setting
+    ASSERT_NE(text->part, nullptr);
+    EXPECT_EQ(text->part->GetFont(), FindFont("inventory_category_font"_h));  // a style of the font file
+    EXPECT_NE(text->part->GetFont(), nullptr);
     ASSERT_EQ(layer->m_areaCount, 1u);
     EXPECT_EQ(layer->m_areas[0].nameHash, "_col_agree"_h);
     EXPECT_EQ(layer->m_areas[0].focusPos, 0);
@@ -469,6 +472,11 @@ TEST_F(TitleFrames, TheTitleAgreementMenuLoadsItsLayoutAndSetsUpItsView) {
     ASSERT_NE(shown, nullptr);
     EXPECT_EQ(std::string(shown->text, shown->textLength), "By choosing Agree you accept these sample terms.");
     EXPECT_EQ(shown->style.fontId, text->style.fontId);  // the template's settings
+    // The layer's title text, which has no text setting, is drawn as glyphs with its font.
+    ClearFontDrawSnapshots();
+    FontDrawSnapshot drawn{};
+    EXPECT_TRUE(RunUntil([&] { return FindFontDrawSnapshot("Sample Agreement", &drawn); }, "the title drawn", 60));
+    EXPECT_GE(drawn.quadCount, 15u);
 
     vesk::CloseMenuScreen("end_user_license_menu"_h);
     for (int i = 0; i < 300 && title->m_machine.GetCurrentNumber() == vesk::kTitleEndUserLicense; ++i) Frames(1);
@@ -1062,8 +1070,12 @@ TEST_F(TitleFrames, TheAgreementLayerOpensThroughItsMenuAnimationAndResolvesItsT
     const CMenuTextObject* text = GetMenuText(titleText->text);
     ASSERT_NE(text, nullptr);
     ASSERT_NE(text->text, nullptr);
-    EXPECT_EQ(std::string(text->text, text->textLength), "<Cap>Sample Agreement</Cap>");  // capitalised
-    EXPECT_GE(vesk::CountResolvedMenuTexts(), 1u);
+    // The text has its font, so the part stores it through the font's capitalisation filter
+    // (the tags gone) and the layer text reads the part's copy.
+    ASSERT_NE(text->part, nullptr);
+    ASSERT_NE(text->part->GetFont(), nullptr);
+    EXPECT_EQ(std::string(text->text, text->textLength), "Sample Agreement");
+    EXPECT_EQ(text->text, text->part->GetMessage());
 
     // A close request on the layer plays its close motion through the frames' track steps.
     layer->RequestClose(0);
