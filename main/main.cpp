@@ -529,6 +529,9 @@ void ReportArmyPlayData(vesk::GameDataTableSet& data) {
     if (approach >= 0.0f)
         std::printf("quorvel2: play data: army enemy troops came within %u m of the player's troop\n",
                     static_cast<uint32_t>(std::ceil(approach)));
+    // Whether the units' engagement sensors found their foes (a unit took a target).
+    if (vesk::GetArmyBattleManager().m_unitTargetsTaken != 0)
+        std::printf("quorvel2: play data: army units took targets\n");
 }
 
 // The party's funya: each held funya's parameter id, its squad slot and its followers, and the

@@ -25,17 +25,27 @@ enum class EntryOutcome : uint8_t { kCreated, kFailed, kSettingOnly };
 // A class that makes no object ("ParticleSetup") handles the entry itself: its creator is handed
 // the entry's property records as the stored values of a resource entry that owns nothing, and
 // answers the null link, which counts as created.
-EntryOutcome HandResObjectEntry(CObject* object, ResObjectEntry& entry, ClassRegistration* registration) {
+// The entry's property records as the stored values of a resource property that owns nothing.
+struct ResObjectEntryView {
     CResProperty view;
-    view.m_classHash = entry.classHash;
-    view.m_pRegistration = registration;
-    view.m_ownValues.m_allocatorId = kAreaNotOwned;
-    view.m_ownValues.m_pRecords = reinterpret_cast<PropertyValueRecord*>(entry.properties.records);
-    view.m_ownValues.m_count = entry.properties.records != nullptr ? entry.properties.count : 0;
-    CProperty* made = CreateFromResProperty(object, object->GetMemHandle(), &view);
+    ResObjectEntryView(ResObjectEntry& entry, ClassRegistration* registration) {
+        static_assert(sizeof(ResObjectProperty) == sizeof(PropertyValueRecord));
+        view.m_classHash = entry.classHash;
+        view.m_pRegistration = registration;
+        view.m_ownValues.m_allocatorId = kAreaNotOwned;
+        view.m_ownValues.m_pRecords = reinterpret_cast<PropertyValueRecord*>(entry.properties.records);
+        view.m_ownValues.m_count = entry.properties.records != nullptr ? entry.properties.count : 0;
+    }
     // The records stay the resource's: the view lets go of them before it is destroyed.
-    view.m_ownValues.m_pRecords = nullptr;
-    view.m_ownValues.m_count = 0;
+    ~ResObjectEntryView() {
+        view.m_ownValues.m_pRecords = nullptr;
+        view.m_ownValues.m_count = 0;
+    }
+};
+
+EntryOutcome HandResObjectEntry(CObject* object, ResObjectEntry& entry, ClassRegistration* registration) {
+    ResObjectEntryView entryView(entry, registration);
+    CProperty* made = CreateFromResProperty(object, object->GetMemHandle(), &entryView.view);
     return made != nullptr ? EntryOutcome::kCreated : EntryOutcome::kFailed;
 }
 
@@ -60,9 +70,12 @@ EntryOutcome CreateResObjectEntryInstance(CObject* object, ResObjectEntry& entry
     }
     if (instance == GetNullLink()) return EntryOutcome::kCreated;
     if (entry.properties.records != nullptr && entry.properties.count != 0) {
-        static_assert(sizeof(ResObjectProperty) == sizeof(PropertyValueRecord));
-        ApplyPropertyValues(instance->GetPropertyTable(), instance,
-                            reinterpret_cast<PropertyValueRecord*>(entry.properties.records), entry.properties.count);
+        // The values arrive the way every stored value does, through the class's own apply step,
+        // so a class that sets itself up from them (a collision collection counting its parts and
+        // groups) does so; the view does not outlive this call, so the instance lets go of it.
+        ResObjectEntryView entryView(entry, FindClassRegistration(entry.classHash));
+        instance->ApplyResProperty(&entryView.view);
+        instance->ForgetResProperty(&entryView.view);
     }
     instance->Register();
     return EntryOutcome::kCreated;

@@ -76,6 +76,10 @@ public:
     static const PropertyDescTable* PropertyTable();
 
     CResProperty* GetResProperty() const { return m_pResProperty; }
+    // Lets go of a resource property that does not outlive the call that applied it.
+    void ForgetResProperty(const CResProperty* resProperty) {
+        if (m_pResProperty == resProperty) m_pResProperty = nullptr;
+    }
     CClassPool* GetPool() const { return m_pPool; }
     void SetPool(CClassPool* pool) { m_pPool = pool; }
 

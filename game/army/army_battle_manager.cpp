@@ -294,6 +294,7 @@ bool CreateArmyBattleData() {
     manager.m_playerArmyObj = 0;
     manager.m_mostEnemyUnits = 0;
     manager.m_closestEnemyApproach = -1.0f;
+    manager.m_unitTargetsTaken = 0;
     void* memory = varo::AllocateFromAllocator(sizeof(CArmyBattleData), kArmyDataAreaId, {16, 0});
     if (memory == nullptr) return false;
     manager.m_pData = ::new (memory) CArmyBattleData();

@@ -301,6 +301,9 @@ public:
     // How near (metres, on the ground) an enemy troop came to the player's troop in the last
     // battle; -1 when none stood with the player's troop.
     float m_closestEnemyApproach = -1.0f;
+    // How many times a unit's engagement sensor gave it a target in the last battle (kept for the
+    // end-of-run report).
+    uint32_t m_unitTargetsTaken = 0;
 
     bool IsBattleRunning() const { return m_pData != nullptr; }
     // Whether the current mission is the giant battle "mi9600".

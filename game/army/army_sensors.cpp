@@ -218,6 +218,7 @@ void OnArmyUnitSensorContact(CArmyBattleData& data, ArmyContactEntry& own, const
     unit->targetResetTimer = GetArmyBattleGlobalParam().targetResetInterval;
     if (unit->targetChangeTimer <= 0.0f || unit->targetTimerExpired != 0 || wall) {
         PickArmyUnitTarget(data, *unit, other.owner, kind, isPart, other.partIndex);
+        if (unit->target.kind != kArmyActorNone) ++GetArmyBattleManager().m_unitTargetsTaken;
     } else {
         own.done = 1;
     }

@@ -121,6 +121,9 @@ TEST_F(ArmyRoad, TheEnemyTroopsMarchedOnThePlayersTroop) {
         const ProgramRunResult& r = Run(i);
         EXPECT_NE(r.FindLine("quorvel2: play data: army enemy troops came within 1 m of the player's troop"), nullptr)
             << r.text;
+        // The soldiers carry their model's army hit part, so the units' engagement sensors find
+        // their foes.
+        EXPECT_NE(r.FindLine("quorvel2: play data: army units took targets"), nullptr) << r.text;
     }
 }
 

@@ -31,6 +31,26 @@ public:
     }
 };
 ClassRegistration g_entryClass;
+// An entry class that sets itself up from its stored values in its apply step (the way a
+// collision collection counts its parts), as the object file gives them.
+class CSetupFromValuesProp : public TAddPropertyCreator<CSetupFromValuesProp, CProperty> {
+public:
+    VARO_PROPERTY_TABLE_DECLARE();
+    void ApplyResProperty(CResProperty* resProperty) override {
+        CProperty::ApplyResProperty(resProperty);
+        m_setUpParts = m_parts;  // what the set-up saw
+    }
+    void Register() override { m_partsAtRegister = m_setUpParts; }
+    int32_t m_parts = 0;
+    int32_t m_setUpParts = -1;
+    int32_t m_partsAtRegister = -1;
+};
+// clang-format off
+VARO_PROPERTY_TABLE(CSetupFromValuesProp, CProperty::PropertyTable()){
+    VARO_PROP(m_parts),
+} VARO_PROPERTY_TABLE_END;
+// clang-format on
+ClassRegistration g_fromValuesClass;
 // A registered class whose creation always fails (no memory, say).
 CProperty* CreateNothing(uint8_t, void*, CObject*, CResProperty*) { return nullptr; }
 ClassRegistration g_failingClass;
@@ -60,6 +80,8 @@ protected:
         RegisterClassPool(&g_entryClass, "CSetupEntryProp", &CSetupEntryProp::Create, sizeof(CSetupEntryProp),
                           0);
         RegisterClassPool(&g_failingClass, "CSetupFailingProp", &CreateNothing, 16, 0);
+        RegisterClassPool(&g_fromValuesClass, "CSetupFromValuesProp", &CSetupFromValuesProp::Create,
+                          sizeof(CSetupFromValuesProp), 0);
     }
     void SetUp() override {
         RegisterFunctions();
@@ -122,6 +144,25 @@ TEST_F(ResObjectSetupTest, EntriesCreateInstancesAndTheLastStepDecides) {
     EXPECT_TRUE(SetupFromResource(m_object, &m_resource));  // the set-up function's answer wins
     EXPECT_EQ(g_setupOrder, 12);
     EXPECT_EQ(Links(), 2u);
+}
+
+// An entry's values reach the instance through its apply step, before it starts, and the instance
+// keeps no pointer to the passing view of them.
+TEST_F(ResObjectSetupTest, AnEntrysValuesGoThroughTheInstancesOwnApplyStep) {
+    const uint32_t classes[] = {"CSetupFromValuesProp"_h};
+    Load(classes, 1, 0, 0);
+    ResObjectProperty value;
+    value.nameHash = "m_parts"_h.value;
+    value.value = ParamValue::Int(3);
+    m_entries[0].properties.records = &value;
+    m_entries[0].properties.count = 1;
+    EXPECT_TRUE(SetupFromResource(m_object, &m_resource));
+    auto* made = dynamic_cast<CSetupFromValuesProp*>(m_object->GetFirstProperty());
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->m_parts, 3);
+    EXPECT_EQ(made->m_setUpParts, 3);
+    EXPECT_EQ(made->m_partsAtRegister, 3);
+    EXPECT_EQ(made->GetResProperty(), nullptr);
 }
 
 // A setting entry (a class nobody registered, read by name later) makes nothing and is no

@@ -122,6 +122,7 @@ TEST_F(ArmySensorTest, TheChangeTimerTheWallAndTheOrderDecideWhetherATargetIsTak
     const uint32_t behind = data->unitTable.soldiers[2].handle;
 
     // While the change timer runs a contact only refreshes the reset timer and ends the contact.
+    const uint32_t takenBefore = GetArmyBattleManager().m_unitTargetsTaken;
     unit.targetChangeTimer = 1.0f;
     ArmyContactEntry own = Entry(unit.handle);
     OnArmyUnitSensorContact(*data, own, Entry(behind, kArmyColOwnerSoldier));
@@ -136,6 +137,7 @@ TEST_F(ArmySensorTest, TheChangeTimerTheWallAndTheOrderDecideWhetherATargetIsTak
     EXPECT_EQ(own.done, 0);
     EXPECT_EQ(unit.target.handle, data->unitTable.units[2].handle);
     EXPECT_EQ(unit.target.part, 3u);
+    EXPECT_EQ(GetArmyBattleManager().m_unitTargetsTaken, takenBefore + 1);  // the report counts the pick only
     EXPECT_FLOAT_EQ(unit.sneakTimer, params.sneakCheckInterval + 1.0f);
     unit.targetTimerExpired = 0;
 

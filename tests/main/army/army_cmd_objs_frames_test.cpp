@@ -100,11 +100,12 @@ TEST_F(ArmyCmdObjFrames, AFiredCommandsShapeHitsAnEnemyBodyThroughTheCollisionPa
     vesk::MapObject* figureObject = vesk::GetMapObjectManager()->FindMapObjectByHandle(figure->objHandle);
     ASSERT_NE(figureObject, nullptr);
     figureObject->model = model;
-    const uint32_t listed = data->hitListB.GetCount();
     target.chara = figure->handle;
     ASSERT_TRUE(RunUntil([&] { return target.partKeys.lists != 0; }, "the soldier's part shapes"));
     EXPECT_EQ(target.partKeys.lists, vesk::kArmyHitListB);
-    EXPECT_EQ(data->hitListB.GetCount(), listed + 2);
+    // (The mission's own soldiers carry their figures' hit part too, so the list is not counted
+    // here: the soldier's own shapes are.)
+    EXPECT_EQ(target.partCount, 2u);
     EXPECT_EQ(target.hasParts, 1);
 
     // A command without a target: only its object's shape can hit.
@@ -156,8 +157,9 @@ TEST_F(ArmyCmdObjFrames, AFiredCommandsShapeHitsAnEnemyBodyThroughTheCollisionPa
 
     // The program as it was: the soldiers, their shapes and the figure gone, no player unit, the
     // battle over.
+    const uint32_t listed = data->hitListB.GetCount();
     vesk::ReleaseArmySoldier(*data, target);
-    EXPECT_EQ(data->hitListB.GetCount(), listed);
+    EXPECT_EQ(data->hitListB.GetCount(), listed - 2);
     vesk::ReleaseArmyChara(*data, *figure);
     enemy = vesk::ARMY_BTL_UNIT{};
     shooter = vesk::ARMY_BTL_SOLDIER{};
