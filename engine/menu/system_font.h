@@ -418,20 +418,9 @@ private:
 // vertices, then the inline icons offered to the font's extra glyph sets in order.
 void DrawSystemFontRecord(CDrawContext* context, CSystemFont::DATA* record, const CSystemFont* font);
 
-// What the last font draws laid out, for tools and tests: the text and the first quads of each
-// of the most recent records drawn (a small ring, guarded; written by the draw routine).
-struct FontDrawSnapshot {
-    static constexpr uint32_t kQuadCapacity = 64;
-    char text[256];
-    uint32_t lines;
-    uint32_t quadCount;
-    FontGlyphQuad quads[kQuadCapacity];
-    uint32_t iconCount;
-    uint32_t tagCalls;
-    uint32_t serial;  // grows with every draw; 0 = an empty slot
-};
-// The most recent draw whose text starts with `prefix` (null: any); false when none is kept.
-bool FindFontDrawSnapshot(const char* prefix, FontDrawSnapshot* out);
-void ClearFontDrawSnapshots();
+// Told of every record the draw routine lays out (the record and its glyph quads), for tools
+// and tests that watch what is drawn; null (the default) tells no one.
+using FontDrawObserver = void (*)(const CSystemFont::DATA& record, const FontTextLayout& layout);
+void SetFontDrawObserver(FontDrawObserver observer);
 
 }  // namespace varo

@@ -2,9 +2,9 @@
 // classes, line fitting and balanced wrap, measurement, the glyph quads of a string and the draw
 // routine with its inline icons; the extra glyph sets' icon strips.
 #include <algorithm>
+#include <atomic>
 #include <cstdarg>
 #include <cstring>
-#include <mutex>
 #include <vector>
 
 #include "engine/file/res_load_manager.h"
@@ -781,24 +781,7 @@ CSystemFont::DATA* CopyFontRecord(const CSystemFont::DATA& record, const char* t
     return copy;
 }
 
-std::mutex g_fontSnapshotMutex;
-constexpr uint32_t kFontSnapshotRing = 8;
-FontDrawSnapshot g_fontSnapshots[kFontSnapshotRing];
-uint32_t g_fontSnapshotSerial = 0;
-
-void KeepFontSnapshot(const CSystemFont::DATA& record, const FontTextLayout& layout) {
-    std::lock_guard<std::mutex> lock(g_fontSnapshotMutex);
-    FontDrawSnapshot& slot = g_fontSnapshots[g_fontSnapshotSerial % kFontSnapshotRing];
-    std::memset(static_cast<void*>(&slot), 0, sizeof slot);
-    std::strncpy(slot.text, record.text != nullptr ? record.text : "", sizeof slot.text - 1);
-    slot.lines = layout.lines;
-    slot.quadCount = layout.count;
-    const uint32_t kept = layout.count < layout.capacity ? layout.count : layout.capacity;
-    for (uint32_t i = 0; i < kept && i < FontDrawSnapshot::kQuadCapacity; ++i) slot.quads[i] = layout.quads[i];
-    slot.iconCount = layout.iconCount;
-    slot.tagCalls = layout.tagCalls;
-    slot.serial = ++g_fontSnapshotSerial;
-}
+std::atomic<FontDrawObserver> g_fontDrawObserver{nullptr};
 
 thread_local std::vector<FontGlyphQuad> t_fontQuads;
 thread_local std::vector<float> t_fontVertices;
@@ -895,7 +878,7 @@ void DrawSystemFontRecord(CDrawContext* context, CSystemFont::DATA* record, cons
     layout.quads = t_fontQuads.data();
     layout.capacity = static_cast<uint32_t>(capacity);
     font->LayoutString(record->text, style, record->showCount, &layout, record->tagCallback, record->tagUser);
-    KeepFontSnapshot(*record, layout);
+    if (const FontDrawObserver observer = g_fontDrawObserver.load(std::memory_order_acquire)) observer(*record, layout);
     if (context == nullptr) return;
     const uint32_t quads = layout.count < layout.capacity ? layout.count : layout.capacity;
 
@@ -987,22 +970,8 @@ void DrawSystemFontRecord(CDrawContext* context, CSystemFont::DATA* record, cons
     }
 }
 
-bool FindFontDrawSnapshot(const char* prefix, FontDrawSnapshot* out) {
-    std::lock_guard<std::mutex> lock(g_fontSnapshotMutex);
-    const FontDrawSnapshot* best = nullptr;
-    for (const FontDrawSnapshot& slot : g_fontSnapshots) {
-        if (slot.serial == 0) continue;
-        if (prefix != nullptr && std::strncmp(slot.text, prefix, std::strlen(prefix)) != 0) continue;
-        if (best == nullptr || slot.serial > best->serial) best = &slot;
-    }
-    if (best == nullptr) return false;
-    if (out != nullptr) *out = *best;
-    return true;
-}
-
-void ClearFontDrawSnapshots() {
-    std::lock_guard<std::mutex> lock(g_fontSnapshotMutex);
-    for (FontDrawSnapshot& slot : g_fontSnapshots) slot.serial = 0;
+void SetFontDrawObserver(FontDrawObserver observer) {
+    font_layout_detail::g_fontDrawObserver.store(observer, std::memory_order_release);
 }
 
 // ---- Extra glyph sets ----

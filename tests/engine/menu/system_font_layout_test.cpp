@@ -15,12 +15,17 @@
 #include "engine/menu/system_font.h"
 #include "engine/render/res_texture.h"
 #include "tests/engine/render/draw_test_support.h"
+#include "tests/support/font_draw_snapshots.h"
 #include "tests/support/test_allocator.h"
 #include "tools/texpack/texture_pack_writer.h"
 #include "tools/cfgwriter/writer.h"
 
 namespace varo {
 namespace {
+
+using ::test::ClearFontDrawSnapshots;
+using ::test::FindFontDrawSnapshot;
+using ::test::FontDrawSnapshot;
 
 constexpr uint32_t kKanaA = 0xE38182;  // あ
 constexpr uint32_t kKanaI = 0xE38184;  // い

@@ -14,10 +14,15 @@
 #include "engine/object/object.h"
 #include "game/menu/caption_menu.h"
 #include "game/menu/menu_access.h"
+#include "tests/support/font_draw_snapshots.h"
 #include "tests/support/program_fixture.h"
 
 namespace varo {
 namespace {
+
+using ::test::ClearFontDrawSnapshots;
+using ::test::FindFontDrawSnapshot;
+using ::test::FontDrawSnapshot;
 
 using varo::operator""_h;
 

@@ -81,10 +81,15 @@
 #include "platform/input/input_devices.h"
 #include "platform/input/keyboard_mouse.h"
 #include "platform/store/store.h"
+#include "tests/support/font_draw_snapshots.h"
 #include "tests/support/program_fixture.h"
 
 namespace varo {
 namespace {
+
+using ::test::ClearFontDrawSnapshots;
+using ::test::FindFontDrawSnapshot;
+using ::test::FontDrawSnapshot;
 
 using varo::operator""_h;
 
