@@ -12,6 +12,7 @@
 #include "engine/menu/menu_text_component.h"
 #include "engine/menu/system_font.h"
 #include "engine/object/object.h"
+#include "engine/render/device_unit.h"
 #include "game/menu/caption_menu.h"
 #include "game/menu/menu_access.h"
 #include "tests/support/font_draw_snapshots.h"
@@ -78,8 +79,14 @@ TEST_F(MenuTextFrames, ACaptionAndATalkTextAreLaidOutWithTheirBreaksAndColoursOn
     talk->m_ftimeShowStep = 0.0f;
     talk->SetString("Buy?\n[CY]Yes<SEL0012 1/2>");
     EXPECT_EQ(talk->m_tagLengthTotal, 11u);
+    // The tag handler runs as the string is drawn, on the draw worker, which goes on drawing while
+    // the next frame starts: the frame's draws are joined before the text's fields are read.
     const bool drawn = RunUntil(
-        [&] { return FindFontDrawSnapshot("Buy?", &shot) && talk->m_selectionFlag != 0; }, "the talk text drawn", 120);
+        [&] {
+            if (CDeviceUnit* unit = GetDeviceUnitInstance()) unit->WaitFrame();
+            return FindFontDrawSnapshot("Buy?", &shot) && talk->m_selectionFlag != 0;
+        },
+        "the talk text drawn", 120);
     EXPECT_TRUE(drawn);
     if (drawn) {
         EXPECT_EQ(shot.lines, 2u);
