@@ -8,7 +8,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <string_view>
 
 #include "engine/file/class_path_resources.h"
 #include "engine/effect/effect_manager.h"
@@ -143,18 +142,7 @@ bool CurrentMapFileStem(char (&out)[kMapStemCapacity]) {
     if (tables == nullptr || current >= kMapEntryCount || !tables->entries[current].IsUsed()) return false;
     const auto* config = LoadedGameTable<GDSMapConfig>(GameDataSlot::MapConfig);
     const MAP_DATA_INFO* record = config != nullptr ? config->FindMapRecord(tables->entries[current].dataId) : nullptr;
-    if (record == nullptr || record->objectFile == nullptr) return false;
-    size_t begin = 0;
-    size_t end = 0;
-    FindLastPathComponent(record->objectFile, std::strlen(record->objectFile), &begin, &end);
-    const std::string_view file(record->objectFile + begin, end - begin);
-    size_t stem = file.find(".objbin");
-    if (stem == std::string_view::npos) stem = file.rfind('.');
-    if (stem == std::string_view::npos) stem = file.size();
-    if (stem == 0 || stem >= kMapStemCapacity) return false;
-    file.copy(out, stem);
-    out[stem] = '\0';
-    return true;
+    return GDSMapConfig::GetMapFileStem(record, out, kMapStemCapacity);
 }
 
 // Each property object goes to the property of `object` whose class it names.
