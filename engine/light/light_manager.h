@@ -26,8 +26,11 @@ public:
     CObjectLink* m_pOwner = nullptr;  // null once the owner has gone
     CObjectLink* m_pPrevOwner = nullptr;  // the owner as of the last Update
     uint32_t m_typeHash = 0;  // CRC-32 of the owner's class name
-    uint32_t m_word0 = 0;  // 0 in every description the system builds
-    uint32_t m_word1 = 0;
+    // The kind of the light a slot holds: 0 the light as it was added, 1 a private copy that stands
+    // in for it (a map block's copy, an event's copy). Its flags: bit 0, the copy keeps its own
+    // light where the map would put its global light back. Both 0 in every description added.
+    uint32_t m_kind = 0;
+    uint32_t m_flags = 0;
     uint32_t m_id = 0;  // name hash of the owner's object
     float m_weight = 0.0f;
     uint8_t m_enabled = 0;

@@ -13,6 +13,8 @@
 #include "engine/effect/effect_manager.h"
 #include "engine/foundation/hash.h"
 #include "engine/light/light_data.h"
+#include "engine/light/light_manager.h"
+#include "engine/object/res_property.h"
 #include "engine/object/component_lookup.h"
 #include "engine/object/map_controller.h"
 #include "engine/object/object.h"
@@ -20,8 +22,11 @@
 #include "engine/pipeline/render_pipeline.h"
 #include "game/command/event_command_handlers.h"
 #include "game/data/data_groups.h"
+#include "game/data/loaded_table.h"
 #include "game/data/map_config.h"
+#include "game/effect/map_light_lookup.h"
 #include "game/event/event_command_protocol.h"
+#include "game/event/event_light_copies.h"
 #include "game/event/event_light_override.h"
 #include "game/event/event_light_set.h"
 #include "game/event/event_objects.h"
@@ -31,6 +36,7 @@
 #include "game/map/light_anime_list.h"
 #include "game/map/map_instance_overrides.h"
 #include "game/map/map_light_data.h"
+#include "game/map/map_light_list.h"
 #include "game/world/game_world.h"
 #include "game/world/map_entry_table.h"
 #include "game/world/map_events.h"
@@ -120,6 +126,126 @@ int32_t MapLightNumberOf(const char* nameA) {
 
 bool SameText(const char* a, const char* b) {
     return a != nullptr && b != nullptr && std::strcmp(a, b) == 0;
+}
+
+// ---- The event's map lights ----
+
+constexpr uint32_t kMapStemCapacity = 16;  // 15 bytes and a terminator
+
+// The current map's file stem: the object file of its configuration record without its folders,
+// up to ".objbin" (or its last extension). False without a current map or its record, and for a
+// stem longer than 15 bytes: such a map has no event map lights.
+bool CurrentMapFileStem(char (&out)[kMapStemCapacity]) {
+    varo::IMapController* maps = varo::GetMapController();
+    const MapTables* tables = GetMapTables();
+    const uint32_t current = maps != nullptr ? maps->GetCurrentMap() : varo::kInvalidMapIndex;
+    if (tables == nullptr || current >= kMapEntryCount || !tables->entries[current].IsUsed()) return false;
+    const auto* config = LoadedGameTable<GDSMapConfig>(GameDataSlot::MapConfig);
+    const MAP_DATA_INFO* record = config != nullptr ? config->FindMapRecord(tables->entries[current].dataId) : nullptr;
+    return GDSMapConfig::GetMapFileStem(record, out, kMapStemCapacity);
+}
+
+// Each property object goes to the property of `object` whose class it names.
+void ApplyLightProperties(varo::CObject* object, const EV_RES_PROP* props) {
+    if (object == nullptr || props == nullptr || props->objects == nullptr) return;
+    for (uint32_t i = 0; i < props->objectCount; ++i) {
+        varo::CResProperty* res = props->objects[i];
+        if (res == nullptr) continue;
+        for (varo::CObjectLink* link = object->GetFirstProperty(); link != nullptr; link = link->GetNextLink()) {
+            auto* property = dynamic_cast<varo::CProperty*>(link);
+            if (property == nullptr || link->GetTypeNameHash() != res->m_classHash) continue;
+            property->ApplyResProperty(res);
+            // The property file goes with the event's light set: nothing keeps pointing into it.
+            property->ForgetResProperty(res);
+        }
+    }
+}
+
+// The light-manager slot of a map light, with its light data when it holds one that lights
+// (enabled or of a positive weight).
+struct MapLightSlot {
+    varo::LightIndex slot = varo::kLightIndexNone;
+    varo::CLightData* data = nullptr;
+    bool enabled = false;
+};
+MapLightSlot MapLightSlotOf(uint32_t nameHash) {
+    MapLightSlot found;
+    const varo::CLightManager* manager = varo::GetLightManager();
+    found.slot = QueryMapActorId(nullptr, nameHash);
+    found.data = manager != nullptr ? varo::FindSlotLightData(found.slot) : nullptr;
+    if (found.data == nullptr) return found;
+    const varo::CLightObject* light = manager->GetLight(found.slot);
+    found.enabled = light->m_enabled != 0;
+    if (!found.enabled && light->m_weight <= 0.0f) found.data = nullptr;
+    return found;
+}
+
+// One map-light entry (nameA, name) of the event: each map light named "<nameA>_<map stem>"
+// is replaced by the event's copy "<nameA>_<name>", which takes the copied light's values and
+// then its property file's. A copy that came out different from the map's light marks the
+// event's lights as its own.
+void CopyMapLights(CEventPlayer& player, EventLightSet& lights, const char* nameA, const char* name,
+                   const char* stem) {
+    char mapLight[128];
+    char eventLight[128];
+    std::snprintf(mapLight, sizeof mapLight, "%s_%s", nameA, stem);
+    std::snprintf(eventLight, sizeof eventLight, "%s_%s", nameA, name);
+    const uint32_t mapKey = varo::CalcNameHash(mapLight);
+    const EV_RES_PROP* props =
+        lights.MapLightProps().IsCreated() ? lights.MapLightProps().FindByKey(varo::CalcNameHash(eventLight)) : nullptr;
+    const uint32_t count = GetMapLightCount();
+    for (uint32_t i = 0; i < count; ++i) {
+        MAP_LIGHT_RECORD record;
+        if (!GetMapLightRecord(i, &record) || record.nameHash != mapKey) continue;
+        const MapLightSlot base = MapLightSlotOf(record.nameHash);
+        if (base.data == nullptr) continue;
+        varo::CLightData* copy = CreateEventLightData(player, eventLight);
+        if (copy == nullptr) continue;
+        varo::CopyObjectParamBlock(base.data, copy);
+        unsigned char copied[sizeof copy->m_params];
+        std::memcpy(copied, &copy->m_params, sizeof copied);
+        ApplyLightProperties(copy->GetObject(), props);
+        PlaceEventLightCopy(player, copy, base.slot);
+        GetFieldLightGlobals().flags.lightsDirty = 1;
+        if (std::memcmp(copied, &copy->m_params, sizeof copied) != 0) player.m_lightsChanged = 1;
+    }
+}
+
+// The "fix_<name>" property file over every enabled light of the map, whatever its name.
+void FixMapLights(EventLightSet& lights, const char* name, bool second) {
+    if (!lights.MapLightProps().IsCreated()) return;
+    char fix[128];
+    std::snprintf(fix, sizeof fix, "fix_%s", name);
+    const EV_RES_PROP* props = lights.MapLightProps().FindByKey(varo::CalcNameHash(fix));
+    if (props == nullptr) return;
+    const uint32_t count = GetMapLightCount();
+    for (uint32_t i = 0; i < count; ++i) {
+        MAP_LIGHT_RECORD record;
+        if (!GetMapLightRecord(i, &record)) continue;
+        const MapLightSlot light = MapLightSlotOf(record.nameHash);
+        if (light.data != nullptr && light.enabled) ApplyLightProperties(light.data->GetObject(), props);
+    }
+    varo::GetRenderPipeline().m_lightChanged = 1;
+    if (second) GetFieldLightGlobals().flags.second = 1;
+}
+
+// The map lights of the event's light `name`: for every map-light entry of that name, its copies
+// and the "fix_" file.
+void ApplyEventMapLights(CEventPlayer& player, EventLightSet& lights, const EventCommand& command, const char* name) {
+    const GDSEventLightConfig* config = lights.GetConfig();
+    const TRecordList<EventLightRecord>* entries = config != nullptr ? config->GetLightList(0) : nullptr;
+    if (entries == nullptr) return;
+    char stem[kMapStemCapacity] = {};
+    const bool mapNamed = CurrentMapFileStem(stem);
+    const bool second = command.argumentCount >= 4 && GetEventInt(command, 4) != 0;
+    bool named = false;
+    for (uint32_t i = 0; i < entries->GetCount(); ++i) {
+        const EventLightRecord& entry = entries->Data()[i];
+        if (!SameText(entry.strings[1], name)) continue;
+        named = true;
+        if (mapNamed && entry.strings[0] != nullptr) CopyMapLights(player, lights, entry.strings[0], name, stem);
+    }
+    if (named) FixMapLights(lights, name, second);
 }
 
 // The map-light animations of the light `name`: each map-light entry named (nameA, name) whose
@@ -229,6 +355,7 @@ uint8_t CMND_EV_UPDATE_LIGHT_PARAM(const varo::EventCommandRecord* record, varo:
     }
     if (std::strcmp(owner, "EventMap") == 0) {
         if (!lights.IsConfigLoaded()) return kEventResultRefused;
+        ApplyEventMapLights(*player, lights, command, name);
         StartMapLightAnimes(lights, name);
     } else if (std::strcmp(owner, "point_light") == 0) {
         ApplyPointLights(*player, lights, owner, name);
@@ -295,8 +422,21 @@ uint8_t CMND_EV_SET_LIGHT_CHARA_HDL(const varo::EventCommandRecord* record, varo
 namespace map_light_cmd_detail {
 
 // The light the depth-of-field edit changes: the light of the place the light character stands in
-// (its map light reference), else the character's own light, else the main light.
-varo::CLightData* EditedDofLight() {
+// (its map light reference), else the character's own light, else the main light; with the
+// light-manager slot that holds it (none for a light no slot holds).
+struct EditedLight {
+    varo::CLightData* data = nullptr;
+    varo::LightIndex slot = varo::kLightIndexNone;
+};
+varo::LightIndex SlotHoldingLight(const varo::CLightData* data) {
+    const varo::CLightManager* manager = varo::GetLightManager();
+    for (uint32_t i = 0; manager != nullptr && data != nullptr && i < manager->GetCapacity(); ++i) {
+        const varo::LightIndex slot = static_cast<varo::LightIndex>(i);
+        if (manager->IsUsed(slot) && manager->GetLight(slot)->m_pOwner == data) return slot;
+    }
+    return varo::kLightIndexNone;
+}
+EditedLight EditedDofLight() {
     varo::CObject* model = nullptr;
     CScnGameWorld* world = GetScnGameWorld();
     CMapObjectManager* manager = GetMapObjectManager();
@@ -304,12 +444,16 @@ varo::CLightData* EditedDofLight() {
     const MapObject* character = handle != 0 && manager != nullptr ? manager->FindMapObjectByHandle(handle) : nullptr;
     if (character != nullptr && character->HasModel()) model = GetModelObject(character->model);
     if (const CRefMapLightData* reference = varo::FindComponent<CRefMapLightData>(model)) {
-        if (varo::CLightData* light = varo::FindSlotLightData(reference->GetCurrent().slot)) return light;
+        const varo::LightIndex slot = reference->GetCurrent().slot;
+        if (varo::CLightData* light = varo::FindSlotLightData(slot)) return {light, slot};
     }
     if (model != nullptr) {
-        if (auto* own = dynamic_cast<varo::CLightData*>(model->FindProperty("CLightData"_h, false))) return own;
+        if (auto* own = dynamic_cast<varo::CLightData*>(model->FindProperty("CLightData"_h, false)))
+            return {own, SlotHoldingLight(own)};
     }
-    return varo::GetLightData(varo::GetDefaultLightIndex());
+    const varo::LightIndex main = varo::GetDefaultLightIndex();
+    varo::CLightData* light = varo::GetLightData(main);
+    return {light, varo::FindSlotLightData(main) == light ? main : SlotHoldingLight(light)};
 }
 
 }  // namespace map_light_cmd_detail
@@ -322,8 +466,13 @@ uint8_t CMND_EV_SET_EDIT_DOF_PARAM(const varo::EventCommandRecord* record, varo:
     const EventCommand& command = AsEventCommand(record);
     if (const CEventPlayer* player = GetContextPlayer(context); player != nullptr && player->m_lightsChanged != 0)
         return kEventResultDone;
-    varo::CLightData* light = EditedDofLight();
-    if (light == nullptr) return kEventResultRefused;
+    const EditedLight edited = EditedDofLight();
+    // Only a light of its own (a copy standing in a slot, kind 1) is edited, never a shared one.
+    const varo::CLightManager* lights = varo::GetLightManager();
+    varo::CLightData* light = edited.data;
+    if (light == nullptr || lights == nullptr || !lights->IsUsed(edited.slot) ||
+        lights->GetLight(edited.slot)->m_kind != kLightKindCopy)
+        return kEventResultRefused;
     const float nearFocus = GetEventFloat(command, 1);
     const float farFocus = GetEventFloat(command, 2);
     const float nearRange = GetEventFloat(command, 3);

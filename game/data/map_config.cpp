@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <string_view>
 
 #include "engine/config/param_cursor.h"
 #include "engine/foundation/hash.h"
@@ -270,6 +271,23 @@ bool GDSMapConfig::GetMapFolderName(const MAP_DATA_INFO* record, char* out, uint
     if (end == 0 || length >= capacity) return false;
     std::memcpy(out, path + begin, length);
     out[length] = '\0';
+    return true;
+}
+
+bool GDSMapConfig::GetMapFileStem(const MAP_DATA_INFO* record, char* out, uint32_t capacity) {
+    if (out == nullptr || capacity == 0) return false;
+    out[0] = '\0';
+    if (record == nullptr || record->objectFile == nullptr) return false;
+    size_t begin = 0;
+    size_t end = 0;
+    FindLastPathComponent(record->objectFile, std::strlen(record->objectFile), &begin, &end);
+    const std::string_view file(record->objectFile + begin, end - begin);
+    size_t stem = file.find(".objbin");
+    if (stem == std::string_view::npos) stem = file.rfind('.');
+    if (stem == std::string_view::npos) stem = file.size();
+    if (stem == 0 || stem >= capacity) return false;
+    file.copy(out, stem);
+    out[stem] = '\0';
     return true;
 }
 

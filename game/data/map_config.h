@@ -231,6 +231,10 @@ public:
     // The map code followed by as much of the object file name as fits; false for capacity 0, a
     // missing or empty code, or a code not shorter than the capacity.
     static bool BuildMapName(const MAP_DATA_INFO* record, char* out, uint32_t capacity);
+    // The stem of the map's object file: its last path component up to ".objbin", or up to its
+    // last extension when it has none of that name. False for an empty stem or one that does not
+    // fit (the buffer then holds "").
+    static bool GetMapFileStem(const MAP_DATA_INFO* record, char* out, uint32_t capacity);
     static varo::ResDataLoadFn GetLoadCallback();
 
     TRecordList<MAP_DATA_INFO> m_maps;

@@ -166,6 +166,7 @@ bool CEventPlayer::Init() {
 void CEventPlayer::Term() {
     if (m_state != kEventPlayerIdle) End();
     for (EVENT_PART& part : m_parts) {
+        ReleaseEventLightCopies(part);
         part.lights.Release();
         part.objects.Release();
         part.reservations.Release();
@@ -485,6 +486,7 @@ void CEventPlayer::ReleasePart(uint32_t index) {
     part.bankPath[0] = '\0';
     part.bankHash = 0;
     EventCuts::Release(*this, index);
+    ReleaseEventLightCopies(part);
     part.lights.Release();
     part.cameraPlacement = EVENT_CAMERA_PLACEMENT{};
     EventObjects::ClearPart(*this, index);

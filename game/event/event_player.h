@@ -13,6 +13,7 @@
 #include "engine/file/class_path_resources.h"
 #include "engine/script/lua_script_set.h"
 #include "game/event/event_cuts.h"
+#include "game/event/event_light_copies.h"
 #include "game/event/event_host.h"
 #include "game/event/event_light_set.h"
 #include "game/event/event_moves.h"
@@ -101,8 +102,8 @@ struct EVENT_PART {
     uint32_t bankHash = 0;
     EventSoundPlayer sound;
     EventCutTable cuts;
-    uint8_t lightDataMade = 0;
     EventLightSet lights;
+    EventLightCopies lightCopies;  // the part's copies of the map lights it relit
     EVENT_CAMERA_PLACEMENT cameraPlacement;
 };
 

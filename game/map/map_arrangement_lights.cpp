@@ -34,12 +34,12 @@ varo::CLightData* FindLightDataOf(varo::CObject* object) {
     return nullptr;
 }
 
-void Bind(varo::CLightManager& lights, uint16_t slot, varo::CLightData* data, bool clearFirst, bool clearSecond) {
+void Bind(varo::CLightManager& lights, uint16_t slot, varo::CLightData* data, bool clearKind, bool clearFlags) {
     if (!lights.IsUsed(slot) || data == nullptr) return;
     varo::CLightObject* light = lights.GetLight(slot);
     light->m_pOwner = data;
-    if (clearFirst) light->m_word0 = 0;
-    if (clearSecond) light->m_word1 = 0;
+    if (clearKind) light->m_kind = 0;
+    if (clearFlags) light->m_flags = 0;
 }
 
 bool IsUsableWithData(const varo::CLightManager& lights, uint16_t slot) {
@@ -144,8 +144,8 @@ void CMapArrangementParam::AttachBlockLight(const ArrangementBlock& block, uint1
     if (CMapBlockParam* param = GetBlockParam(block)) param->AttachLight(slot);
 }
 
-// A private copy of a light under the map root, registered (not persistent) with its first blend
-// word 1; false (and nothing left behind) when it cannot be made.
+// A private copy of a light under the map root, registered (not persistent) as a slot of
+// kind 1 (a copy); false (and nothing left behind) when it cannot be made.
 static bool MakeInstanceLight(CMapArrangementParam& self, ArrangeLightRef& instance, const char* name,
                               varo::CLightData* base, varo::CObject* parent, uint8_t allocatorId,
                               bool (CMapArrangementParam::*registerRef)(ArrangeLightRef&, bool)) {
@@ -164,7 +164,7 @@ static bool MakeInstanceLight(CMapArrangementParam& self, ArrangeLightRef& insta
         instance = ArrangeLightRef();
         return false;
     }
-    if (varo::CLightManager* lights = varo::GetLightManager()) lights->GetLight(instance.slot)->m_word0 = 1;
+    if (varo::CLightManager* lights = varo::GetLightManager()) lights->GetLight(instance.slot)->m_kind = 1;
     return true;
 }
 
@@ -281,7 +281,7 @@ void CMapArrangementParam::ChooseActorLight(MapActorEntry& actor, const Arrangem
     uint16_t substitute = lights != nullptr ? lights->GetLightTag(slot) : uint16_t{0xFFFF};
     if (substitute == 0xFFFF && block != nullptr) substitute = block->instance.slot;
     const bool eventOverride = IsEventLightOverride();
-    const bool keepsGlobal = substitute != 0xFFFF && lights != nullptr && (lights->GetLight(substitute)->m_word1 & 1u) != 0;
+    const bool keepsGlobal = substitute != 0xFFFF && lights != nullptr && (lights->GetLight(substitute)->m_flags & 1u) != 0;
     if (fromLayout && slot == m_globalLight.slot && !eventOverride && !keepsGlobal) {
         actor.result.lightSlot = GetCurrentGlobalSlot();
     } else {

@@ -11,6 +11,7 @@
 #include "engine/foundation/hash.h"
 #include "engine/menu/grammar_text.h"
 #include "engine/menu/menu_layer_parts.h"
+#include "engine/menu/menu_list_view.h"
 #include "engine/menu/menu_naming.h"
 #include "engine/menu/menu_object.h"
 #include "engine/menu/menu_rate_anime.h"

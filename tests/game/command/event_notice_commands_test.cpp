@@ -201,8 +201,9 @@ TEST_F(EventNoticeCommands, TheOnePlaceObjectsStopDrawingAndTheViewIsTold) {
     varo::ResetObjectRoots();
 }
 
-// Without a light character the main light takes the edit: its focus widened by the two ranges,
-// each range as its share of the span; a span of 0 is refused and changes nothing.
+// Without a light character the main light takes the edit once its slot holds a light of its own
+// (kind 1, a copy): its focus widened by the two ranges, each range as its share of the span; a
+// span of 0 is refused and changes nothing. A shared light (kind 0) is never edited.
 TEST_F(EventNoticeCommands, TheDepthOfFieldEditWidensTheFocusAndRefusesASpanOfZero) {
     varo::InitLightManager();
     varo::CLightData main;
@@ -216,6 +217,11 @@ TEST_F(EventNoticeCommands, TheDepthOfFieldEditWidensTheFocusAndRefusesASpanOfZe
                                                  {EvNoticeF(e), EvNoticeF(f), EvNoticeF(g), EvNoticeF(h), EvNoticeI(flag)}),
                                      nullptr, 0);
     };
+    const float shared = main.m_params.dofFocusNearZ;
+    EXPECT_EQ(dof(10.0f, 20.0f, 2.0f, 5.0f, 0), kEventResultRefused);
+    EXPECT_FLOAT_EQ(main.m_params.dofFocusNearZ, shared);
+    EXPECT_EQ(flags.lightsDirty, 0);
+    varo::GetLightManager()->GetLight(slot)->m_kind = kLightKindCopy;
     EXPECT_EQ(dof(10.0f, 20.0f, 2.0f, 5.0f, 0), kEventResultDone);
     EXPECT_FLOAT_EQ(main.m_params.dofFocusNearZ, 8.0f);
     EXPECT_FLOAT_EQ(main.m_params.dofFocusFarZ, 25.0f);

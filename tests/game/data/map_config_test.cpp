@@ -381,6 +381,34 @@ TEST(MapNameTest, FolderAndNameCopiesStayInTheirBuffers) {
     EXPECT_STREQ(out, "mapname");
 }
 
+// The stem the event lights name a map's lights by: up to ".objbin" (a dot before it stays), else
+// up to the last extension; a stem of 16 bytes or more does not fit the 16-byte buffer and gives
+// no stem, as does an empty one.
+TEST(MapNameTest, TheFileStemStopsAtTheObjectExtensionAndStaysInItsBuffer) {
+    struct Stem {
+        const char* file;
+        bool ok;
+        const char* text;
+    } stems[] = {{"m01.objbin", true, "m01"},
+                 {"#/map/m02/m02.v2.objbin", true, "m02.v2"},
+                 {"sample_map.objb", true, "sample_map"},
+                 {"m03", true, "m03"},
+                 {"fifteen_chars_x.objbin", true, "fifteen_chars_x"},
+                 {"sixteen_chars_xx.objbin", false, ""},
+                 {".objbin", false, ""},
+                 {"dir/.objb", false, ""}};
+    for (const Stem& c : stems) {
+        char out[16] = "junk";
+        MAP_DATA_INFO record{};
+        record.objectFile = c.file;
+        EXPECT_EQ(GDSMapConfig::GetMapFileStem(&record, out, sizeof out), c.ok) << c.file;
+        EXPECT_STREQ(out, c.text) << c.file;
+    }
+    char out[16] = "junk";
+    EXPECT_FALSE(GDSMapConfig::GetMapFileStem(nullptr, out, sizeof out));
+    EXPECT_STREQ(out, "");
+}
+
 TEST(PlacementNumTest, KindsAndClampedRows) {
     ObjectNumGroup groups[1] = {{4, 1, 5}};  // runs past the rows
     ObjectNumRow rows[3] = {{0, {1, 1}}, {10, {2, 2}}, {20, {3, 3}}};

@@ -62,6 +62,13 @@
 #include "game/event/event_command.h"
 #include "game/event/event_controller.h"
 #include "game/event/event_player.h"
+#include "engine/light/light_data.h"
+#include "engine/light/light_manager.h"
+#include "engine/pipeline/render_pipeline.h"
+#include "game/effect/map_light_lookup.h"
+#include "game/event/event_light_copies.h"
+#include "game/light/light_globals.h"
+#include "game/map/map_light_list.h"
 #include "game/event/event_track.h"
 #include "engine/menu/menu_object.h"
 #include "game/menu/event_menu.h"
@@ -1840,6 +1847,85 @@ TEST_F(EventLightFrames, AnEventsLightListAndItsPointLightFileLoadOverTheFieldFr
     lights.Release();
     part.name[0] = '\0';
     Frames(1);
+}
+
+// An event's map light over the program's frames: the sample event's track loads its light list,
+// waits for it and relights its light "sample". The sample map's light "light_sample_map" is then
+// lit by the event's copy "light_sample" in its slot (kind 1, flag bit 0 set), with the map light's
+// values and then the property file's nearer focus; the "fix" file lies over every lit light of
+// the map, and the event's lights count as its own. The event's end gives the slot its own light
+// back, as it was.
+TEST_F(EventCommandFrames, AnEventsMapLightIsLitByItsCopyUntilTheEventEnds) {
+    vesk::CSceneRpg* field = EnterField();
+    ASSERT_NE(field, nullptr);
+    const varo::LightIndex slot = vesk::QueryMapActorId(nullptr, "light_sample_map"_h);
+    ASSERT_NE(slot, varo::kLightIndexNone);
+    varo::CLightManager* lights = varo::GetLightManager();
+    varo::CLightData* own = varo::FindSlotLightData(slot);
+    ASSERT_NE(own, nullptr);
+    const uint32_t kind = lights->GetLight(slot)->m_kind;
+    const uint32_t slotFlags = lights->GetLight(slot)->m_flags;
+    // What the "fix" file changes on the map's own lights is put back at the end.
+    std::vector<std::pair<varo::CLightData*, varo::LIGHT_PARAMS>> kept;
+    for (uint32_t i = 0; i < vesk::GetMapLightCount(); ++i) {
+        vesk::MAP_LIGHT_RECORD record;
+        if (!vesk::GetMapLightRecord(i, &record)) continue;
+        if (varo::CLightData* data = varo::FindSlotLightData(vesk::QueryMapActorId(nullptr, record.nameHash)))
+            kept.emplace_back(data, data->m_params);
+    }
+    vesk::CEventPlayer* player = StartSampleEvent(*field);
+    ASSERT_NE(player, nullptr);
+    vesk::EVENT_PART& part = player->GetCurrentPart();
+    ASSERT_EQ(part.track, nullptr);
+    auto cmd = [](const char* name, std::initializer_list<ParamValue> args) {
+        vesk::EventCommand command = vesk::EventCommand::Make(CalcNameHash(name), 0.0f);
+        for (const ParamValue& a : args) command.Add(a);
+        return command;
+    };
+    const vesk::EventCommand track[] = {
+        cmd("CMND_EV_LOAD_LIGHT", {ParamValue::Text("common/event/cfg/other/light/ev_sample/light_list.cfg.bin")}),
+        cmd("CMND_EV_WAIT_FRAME", {ParamValue::Float(60.0f)}),
+        cmd("CMND_EV_UPDATE_LIGHT_PARAM",
+            {ParamValue::Text("EventMap"), ParamValue::Text("sample"), ParamValue::Int(0), ParamValue::Int(1)}),
+        cmd("CMND_EV_WAIT_FRAME", {ParamValue::Float(1.0e9f)})};
+    ASSERT_TRUE(part.trackStorage.Init(vesk::kEventAreaId, 4));
+    for (const vesk::EventCommand& command : track) ASSERT_TRUE(part.trackStorage.AddCommand(command));
+    part.trackStorage.Start();
+    part.track = &part.trackStorage;
+    vesk::GetFieldLightGlobals().flags = {};
+    EXPECT_TRUE(RunUntil([&] { return part.trackStorage.GetIndex() >= 3u; }, "the event relit its map light", 240));
+    ASSERT_TRUE(part.lights.IsConfigLoaded());
+    varo::CLightData* copy = varo::FindSlotLightData(slot);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_NE(copy, own);
+    ASSERT_NE(copy->GetObject(), nullptr);
+    EXPECT_EQ(copy->GetObject()->GetNameCrc(), "light_sample"_h);
+    EXPECT_EQ(lights->GetLight(slot)->m_kind, vesk::kLightKindCopy);
+    EXPECT_EQ(lights->GetLight(slot)->m_flags & vesk::kLightFlagKeepsOwn, vesk::kLightFlagKeepsOwn);
+    EXPECT_FLOAT_EQ(copy->m_params.dofFocusNearZ, 7.5f);
+    EXPECT_FLOAT_EQ(copy->m_params.dofFocusFarZ, own->m_params.dofFocusFarZ);
+    EXPECT_FLOAT_EQ(copy->m_params.dofFocusTexelOffset, 0.25f);
+    EXPECT_EQ(player->m_lightsChanged, 1);
+    EXPECT_EQ(vesk::GetFieldLightGlobals().flags.second, 1);
+    EXPECT_EQ(part.lightCopies.count, 1u);
+    EndSampleEvent(*field);
+    const varo::LightIndex after = vesk::QueryMapActorId(nullptr, "light_sample_map"_h);
+    varo::CLightData* back = varo::FindSlotLightData(after);
+    ASSERT_NE(back, nullptr);
+    ASSERT_NE(back->GetObject(), nullptr);
+    EXPECT_EQ(back->GetObject()->GetNameCrc(), "light_sample_map"_h);
+    EXPECT_EQ(lights->GetLight(after)->m_kind, kind);
+    EXPECT_EQ(lights->GetLight(after)->m_flags, slotFlags);
+    EXPECT_EQ(part.lightCopies.count, 0u);
+    // The map's own lights that are still the map's get back what the "fix" file changed.
+    for (auto& [data, params] : kept) {
+        for (uint32_t i = 0; i < vesk::GetMapLightCount(); ++i) {
+            vesk::MAP_LIGHT_RECORD record;
+            if (vesk::GetMapLightRecord(i, &record) &&
+                varo::FindSlotLightData(vesk::QueryMapActorId(nullptr, record.nameHash)) == data)
+                data->m_params = params;
+        }
+    }
 }
 
 // A one picture's fade over the program's frames: the event screen the event opens is the

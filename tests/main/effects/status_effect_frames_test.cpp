@@ -2,15 +2,23 @@
 // model its status component, an event's command starts a status visual on it, the frames fade it
 // in and write its shading into the character's light data, and the erase command fades it out
 // until the component holds nothing. The status and effect tables get two records for the test only.
-// And a script's timed hold on a character's always-on effects runs down in the field frames.
+// And a script's timed hold on a character's always-on effects runs down in the field frames, and
+// the sample data's slip damage, put on the leader by the script command, hits it each second on
+// the field's frames until it ends.
 #include <gtest/gtest.h>
+#include <lua.hpp>
 
 #include <initializer_list>
 
 #include "engine/effect/effect_controller.h"
 #include "engine/foundation/hash.h"
 #include "engine/object/object.h"
+#include "game/battle/battle_chara_data.h"
+#include "game/battle/battle_manager.h"
+#include "game/battle/btl_add_status_table.h"
 #include "game/chara/map_object_build.h"
+#include "game/command/lua_command_general.h"
+#include "game/data/battle_add_status.h"
 #include "game/data/effect_define_config.h"
 #include "game/data/effect_status_config.h"
 #include "game/data/game_data_root.h"
@@ -162,6 +170,53 @@ TEST_F(StatusEffectFrames, AScriptsTimedHoldRaisesItsBitOverTheFieldFramesUntilI
     vesk::FreeHold(hold);
     chara->RequestDelete();
     Frames(1);
+}
+
+// The sample data's added status 9001 (the start-up loads its table), put on the controlled
+// member through the script command. On the sample map the party stands as battle characters, so
+// its deal hook lands as the hit "slip_damage", whose battle command deals 12 (less what the
+// member's defence takes off): once a second on the field's frames, the first a second after it
+// was put on, twice in its 3 s, and then the status is gone. The member's HP is put back.
+TEST_F(StatusEffectFrames, TheSampleSlipDamageHitsTheLeaderEachSecondOnTheFieldUntilItEnds) {
+    ASSERT_NE(EnterField(), nullptr);
+    vesk::GameDataRoot* root = vesk::GetGameDataRoot();
+    ASSERT_NE(root, nullptr);
+    const auto* table = root->GetTable<vesk::GDSBattleAddStatus>(vesk::GameDataSlot::BattleAddStatus);
+    ASSERT_NE(table, nullptr);
+    ASSERT_TRUE(table->IsLoaded());
+    ASSERT_NE(table->FindBattleAddStatusRecord(9001), nullptr);
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    ASSERT_NE(world, nullptr);
+    const uint32_t battleHandle = world->GetControlledPartySlot().battleCharaHandle;
+    vesk::CBattleManager* battle = vesk::GetBattleManager();
+    const vesk::BtlCharaWork* chara = battle != nullptr ? battle->GetChara(battleHandle) : nullptr;
+    ASSERT_NE(chara, nullptr);
+    vesk::BtlCharaData* data = vesk::GetBtlCharaDataTable()->GetBtlCharaData(chara->dataHandle);
+    ASSERT_NE(data, nullptr);
+    const uint32_t hp = data->curHp;
+    const uint32_t tenth = data->maxHp / 10;
+    ASSERT_GT(hp, 3 * tenth);
+    lua_State* L = luaL_newstate();
+    ASSERT_NE(L, nullptr);
+    vesk::funcLuaCommand(L);
+    const std::string code = "return funcLuaCommand(" + std::to_string(CalcNameHash("CMND_SET_ADD_STATUS")) + ", " +
+                             std::to_string(battleHandle) + ", 9001)";
+    ASSERT_EQ(luaL_dostring(L, code.c_str()), 0) << lua_tostring(L, -1);
+    EXPECT_TRUE(lua_toboolean(L, -1));
+    lua_close(L);
+    vesk::BtlAddStatusTable* statuses = vesk::GetBtlAddStatusTable();
+    ASSERT_NE(statuses, nullptr);
+    EXPECT_TRUE(statuses->HasStatus(data->addStatusSlot, 3));
+    Frames(30);
+    EXPECT_EQ(data->curHp, hp) << "no tick before its first second";
+    Frames(40);
+    const uint32_t tick = hp - data->curHp;
+    EXPECT_GT(tick, 0u);
+    EXPECT_LE(tick, 12u);
+    Frames(180);
+    EXPECT_EQ(data->curHp, hp - 2 * tick) << "a second tick, and none after its 3 s";
+    EXPECT_FALSE(statuses->HasStatus(data->addStatusSlot, 3));
+    data->curHp = hp;
 }
 
 }  // namespace
