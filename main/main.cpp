@@ -532,6 +532,13 @@ void ReportArmyPlayData(vesk::GameDataTableSet& data) {
     // Whether the units' engagement sensors found their foes (a unit took a target).
     if (vesk::GetArmyBattleManager().m_unitTargetsTaken != 0)
         std::printf("quorvel2: play data: army units took targets\n");
+    // What the fight cost each side, and whether it was won by it: no enemy forces left on the
+    // field (trigger 226) before any of the mission's timers ran out.
+    const vesk::CArmyBattleManager& army = vesk::GetArmyBattleManager();
+    std::printf("quorvel2: play data: army soldiers lost: player's %u, enemy's %u; enemy troops beaten %u\n",
+                army.m_soldiersLost[0], army.m_soldiersLost[1], army.m_enemyTroopsBeaten);
+    if (army.m_noEnemyForcesLeft != 0 && army.m_missionTimerEnded == 0)
+        std::printf("quorvel2: play data: army battle won by the fight: no enemy forces left before the timer ran out\n");
 }
 
 // The party's funya: each held funya's parameter id, its squad slot and its followers, and the

@@ -295,6 +295,10 @@ bool CreateArmyBattleData() {
     manager.m_mostEnemyUnits = 0;
     manager.m_closestEnemyApproach = -1.0f;
     manager.m_unitTargetsTaken = 0;
+    manager.m_soldiersLost[0] = manager.m_soldiersLost[1] = 0;
+    manager.m_enemyTroopsBeaten = 0;
+    manager.m_noEnemyForcesLeft = 0;
+    manager.m_missionTimerEnded = 0;
     void* memory = varo::AllocateFromAllocator(sizeof(CArmyBattleData), kArmyDataAreaId, {16, 0});
     if (memory == nullptr) return false;
     manager.m_pData = ::new (memory) CArmyBattleData();

@@ -304,6 +304,13 @@ public:
     // How many times a unit's engagement sensor gave it a target in the last battle (kept for the
     // end-of-run report).
     uint32_t m_unitTargetsTaken = 0;
+    // What the last battle's fight cost (kept for the end-of-run report): the soldiers blown away
+    // on the player's side and on the enemy side, the enemy troops beaten, and whether the field
+    // found no enemy forces left (trigger 226) and the mission's timers ran out (trigger 208).
+    uint32_t m_soldiersLost[2] = {};
+    uint32_t m_enemyTroopsBeaten = 0;
+    uint8_t m_noEnemyForcesLeft = 0;
+    uint8_t m_missionTimerEnded = 0;
 
     bool IsBattleRunning() const { return m_pData != nullptr; }
     // Whether the current mission is the giant battle "mi9600".

@@ -315,6 +315,7 @@ void CheckArmyFieldTriggers(CArmyBattleData& data) {
         if (!holds || held != 0) return;
         held = 1;
         QueueTriggerCommand(*world, kind, id, 0);
+        if (kind == kArmyTriggerNoEnemyForces) GetArmyBattleManager().m_noEnemyForcesLeft = 1;
     };
     fire(0, data.generationSummary[0] == 0 && !enemyFigures, kArmyTriggerNoEnemyForces, 0);
     fire(1, data.generationSummary[1] == 0 && !specialFigures, kArmyTriggerNoSpecialForces, 0);

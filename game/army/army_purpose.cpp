@@ -42,8 +42,10 @@ const char* ArmyPurposeTextOf(TextEntry entry) {
 int32_t OnBattleTimerEnd(uint32_t* args, uintptr_t userData) {
     const auto* data = reinterpret_cast<const CArmyBattleData*>(userData);
     CScnGameWorld* world = GetScnGameWorld();
-    if (data != nullptr && data->m_result == kArmyResultRunning && world != nullptr && args != nullptr)
+    if (data != nullptr && data->m_result == kArmyResultRunning && world != nullptr && args != nullptr) {
         QueueTriggerCommand(*world, kArmyTriggerTimerEnd, args[0], 0);
+        GetArmyBattleManager().m_missionTimerEnded = 1;
+    }
     return kTimerEndRemove;
 }
 

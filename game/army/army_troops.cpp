@@ -177,6 +177,7 @@ void StepArmyTroop(CArmyBattleData& data, ARMY_BTL_TROOP& troop, float dt) {
     // Beaten in the fight: its mission groups may now be beaten as a whole; the generation that
     // sent it learns it is gone (and may be used up by it).
     troop.beaten = 1;
+    if ((troop.side & kArmySideEnemy) != 0) ++GetArmyBattleManager().m_enemyTroopsBeaten;
     ReportArmyGroupsBeaten(data, troop.groupId);
     OnArmyGroupLost(data, troop.generateKey, false);
     ReleaseArmyTroop(data, troop);

@@ -192,6 +192,8 @@ void KillArmySoldier(CArmyBattleData& data, ARMY_BTL_SOLDIER& soldier, const flo
             }
         }
     }
+    if (const ARMY_BTL_UNIT* unit = GetArmyUnit(data, soldier.unit))
+        ++GetArmyBattleManager().m_soldiersLost[(unit->sideFlags & kArmySidePlayer) != 0 ? 0 : 1];
     ReleaseArmySoldier(data, soldier);
 }
 

@@ -5,16 +5,18 @@
 // field's army battle state (10) runs the army battle scene, whose briefing is the main menu's
 // briefing page; decide on its start command takes the mission with the soldiers' units in the
 // player's group, the briefing's menu closes, the mission's two enemy troops come with a unit
-// each and march on the player's troop, the mission's timer runs out with the units standing and
-// its trigger wins the battle; the field takes over at the place the script set,
-// with the mission's clear and its rewards. The road is run twice side by side: both must print
-// the same road and write the same save files, byte for byte.
+// each and march on the player's troop, the fight beats both (their soldiers blown away blow by
+// blow) and, with no enemy forces left on the field, the mission's trigger wins the battle long
+// before its timer; the field takes over at the place the script set, with the mission's clear
+// and its rewards. The road is run twice side by side: both must print the same road and write
+// the same save files, byte for byte, and the heap stays flat over the last 600 frames.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "tests/runs/program_run.h"
+#include "tests/runs/road_checks.h"
 #include "tests/runs/road_suite.h"
 
 namespace varo::test {
@@ -127,7 +129,28 @@ TEST_F(ArmyRoad, TheEnemyTroopsMarchedOnThePlayersTroop) {
     }
 }
 
-// The saves' date and time run with the frames in a headless run, so the two runs' files match.
+// The fight lands: the soldiers' attack sensors touch their foes, their blows take the enemy
+// units' hit points and blow away the soldiers of the lost steps, all twenty of the two enemy
+// units, whose troops are beaten; the field then finds no enemy forces left (trigger 226), which
+// wins the battle before the mission's sixty-second timer runs out.
+TEST_F(ArmyRoad, TheFightBeatsTheEnemyTroopsAndWinsTheBattle) {
+    for (size_t i = 0; i < 2; ++i) {
+        const ProgramRunResult& r = Run(i);
+        const std::string* lost = r.FindLine("quorvel2: play data: army soldiers lost: player's ");
+        ASSERT_NE(lost, nullptr) << r.text;
+        EXPECT_NE(lost->find(", enemy's 20; enemy troops beaten 2"), std::string::npos) << *lost;
+        EXPECT_NE(r.FindLine("quorvel2: play data: army battle won by the fight: no enemy forces left before the timer "
+                             "ran out"),
+                  nullptr)
+            << r.text;
+    }
+    // Both runs fought the same fight.
+    EXPECT_EQ(*Run(0).FindLine("quorvel2: play data: army soldiers lost: "),
+              *Run(1).FindLine("quorvel2: play data: army soldiers lost: "));
+}
+
+// The saves' date and time run with the frames in a headless run, so the two runs' files match;
+// the heap stays flat over the last 600 frames (free movement after the battle).
 TEST_F(ArmyRoad, TwoRunsFromEmptySaveFoldersWriteTheSameSaves) {
     for (const char* file : {"AUTOSAVE/data.bin", "SYSTEM/data.bin"}) {
         SCOPED_TRACE(file);
@@ -136,6 +159,7 @@ TEST_F(ArmyRoad, TwoRunsFromEmptySaveFoldersWriteTheSameSaves) {
         ASSERT_FALSE(first.empty());
         EXPECT_TRUE(first == second) << "sizes " << first.size() << " and " << second.size();
     }
+    for (size_t i = 0; i < 2; ++i) EXPECT_TRUE(HeapFlatOverTheLast600Frames(Run(i).lines)) << i;
 }
 
 }  // namespace

@@ -5,7 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/physics/physics_step.h"
+#include "engine/physics/physx_manager.h"
+#include "engine/physics/physx_scene_ops.h"
 #include "game/army/army_battle_manager.h"
+#include "platform/physics/physics_scene.h"
 #include "tests/game/field/field_world_fixture.h"
 
 namespace vesk {
@@ -121,6 +125,43 @@ TEST(ArmyStatusHandlerTest, TheSortedTableIsBisectedAndAMissGivesTheDefault) {
         EXPECT_EQ(FindArmyStatusHandler<Handler>(key, table, 3, &ArmyHandlerDefault)(), expected) << key;
     }
     EXPECT_EQ(FindArmyStatusHandler<Handler>(10, table, 0, &ArmyHandlerDefault)(), 0);
+}
+
+// The ground snap lands on the ground the filter names, through a body standing on the spot
+// (a character's capsule, which the filter does not name and which only touches the ray); with
+// no ground below either start the position stays as it was.
+TEST_F(ArmyActorServicesTest, TheGroundSnapLandsOnTheGroundNotOnABodyStandingThere) {
+    using namespace plat::physics;
+    varo::PhysXInitDesc desc;
+    desc.areaId = 10;
+    desc.threadCount = 1;
+    ASSERT_TRUE(varo::PhysXManager::Init(desc));
+    varo::PhysXManager* record = &varo::GetPhysXManagerRecord();
+    varo::SetPhysicsManager(record);
+    Material* material = varo::CreatePhysXMaterial(0.5f, 0.5f, 0.0f);
+    RigidStatic* ground = RigidStatic::Create(Pose{{0.0f, -0.5f, 0.0f}});
+    ground->CreateShape(Geometry::Box({4.0f, 0.5f, 4.0f}), *material, 0x0B)->SetQueryFilterData({0x100});
+    record->scene->AddActor(*ground);
+    RigidDynamic* body = RigidDynamic::Create(Pose{{0.0f, 1.8f, 0.0f}, Quat::FromAxisAngle({0.0f, 0.0f, 1.0f}, 1.5707964f)});
+    body->SetKinematic(true);
+    body->CreateShape(Geometry::Capsule(0.3f, 1.5f), *material, 0x0B);
+    record->scene->AddActor(*body);
+
+    static constexpr uint32_t kFilter[4] = {0x101u, 0u, 0u, 0u};
+    varo::TVector3 out;
+    SnapArmyPosToGround(&out, varo::TVector3(0.0f, 0.2f, 0.0f), kFilter);
+    EXPECT_NEAR(out.y, 0.0f, 1e-4f);  // not the capsule's top at 3.6
+    SnapArmyPosToGround(&out, varo::TVector3(0.0f, 14.0f, 0.0f), kFilter);  // from the second start
+    EXPECT_NEAR(out.y, 0.0f, 1e-4f);
+    SnapArmyPosToGround(&out, varo::TVector3(9.0f, 0.5f, 0.0f), kFilter);  // off the ground
+    EXPECT_FLOAT_EQ(out.x, 9.0f);
+    EXPECT_FLOAT_EQ(out.y, 0.5f);
+
+    body->Release();
+    ground->Release();
+    material->Release();
+    varo::SetPhysicsManager(nullptr);
+    varo::PhysXManager::Term();
 }
 
 }  // namespace

@@ -40,9 +40,9 @@ TEST_F(ArmyGenerateFrames, TheSampleMissionsEnemyTroopsStandWithTheirUnitsInTheF
     playerUnit.handle = vesk::ArmySlotHandle::Make(1, 0).value;
     ASSERT_TRUE(StartMissionFight(*data, playerUnit.handle));
 
-    // "gen_a" sends a sword unit led by the soldier, "gen_second" a spear unit led by the lancer.
-    const std::pair<uint32_t, uint32_t> troops[] = {{"gen_a"_h, "para_test_soldier"_h},
-                                                    {"gen_second"_h, "para_test_lancer"_h}};
+    // "gen_a" sends a sword unit led by the raider, "gen_second" a spear unit led by the pikeman.
+    const std::pair<uint32_t, uint32_t> troops[] = {{"gen_a"_h, "para_test_raider"_h},
+                                                    {"gen_second"_h, "para_test_pikeman"_h}};
     ASSERT_TRUE(RunUntil(
         [&] {
             for (const auto& [genId, chara] : troops)
