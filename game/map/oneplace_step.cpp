@@ -189,12 +189,13 @@ uint32_t ItemSpotEffect(uint8_t kind) {
 }
 
 // Whether an item spot standing on a map piece is drawn: only on the map it was placed on, and
-// while the piece, when this frame's map pass met it, is present.
+// while the piece, when this frame's map pass met it, has its map object (a block not streamed
+// in leaves its spots undrawn).
 bool IsItemSpotPieceShown(const MapTables& maps, const TBoxInfo& spot, uint32_t mapId) {
     if (mapId == 0 || spot.mapId != mapId) return false;
     for (uint32_t i = 0; i < maps.activeMapCount && i < varo::kActiveMapCapacity; ++i) {
         const varo::ActiveMapRecord& piece = maps.activeMaps[i];
-        if (piece.blockId == spot.areaId || (piece.blockId == 0 && piece.mapId == spot.areaId)) return piece.present != 0;
+        if (piece.blockId == spot.areaId || (piece.blockId == 0 && piece.mapId == spot.areaId)) return piece.objectPresent != 0;
     }
     return true;
 }

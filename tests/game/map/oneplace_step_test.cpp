@@ -209,7 +209,7 @@ TEST_F(OnePlaceStepTest, BoxModelsComeNearAndGoFarAndItemSpotsShowTheirKindsEffe
 }
 
 // An item spot standing on a map piece draws its sparkle only on the map it was placed on and
-// while this frame's map pass finds that piece present; a piece the pass did not meet hides
+// while this frame's map pass finds that piece's map object there; a piece the pass did not meet hides
 // nothing. A spot on no piece is left as its effect was made.
 TEST_F(OnePlaceStepTest, AnItemSpotsSparkleIsDrawnWhileTheMapPieceUnderItIsShown) {
     world.GetMapTables().activeMap = 1;
@@ -226,7 +226,7 @@ TEST_F(OnePlaceStepTest, AnItemSpotsSparkleIsDrawnWhileTheMapPieceUnderItIsShown
     maps.activeMaps[0] = varo::ActiveMapRecord{};
     maps.activeMaps[0].mapId = "f01"_h;
     maps.activeMaps[0].blockId = "bk02"_h;
-    maps.activeMaps[0].present = 0;
+    maps.activeMaps[0].objectPresent = 0;
     maps.activeMapCount = 1;
     MoveLeader(0.0f, 0.0f);
     auto drawn = [&](const TBoxInfo& box) {
@@ -234,23 +234,23 @@ TEST_F(OnePlaceStepTest, AnItemSpotsSparkleIsDrawnWhileTheMapPieceUnderItIsShown
         return effect != nullptr && effect->HasFlag(varo::kObjectDisplay);
     };
     struct Case {
-        uint16_t present;
+        uint8_t objectPresent;
         uint32_t activeCount;
         uint32_t spotMap;
         bool shown;
     } const cases[] = {
-        {0, 1, "f01"_h, false},  // the piece is hidden
+        {0, 1, "f01"_h, false},  // the piece's object is not there
         {1, 1, "f01"_h, true},
         {0, 0, "f01"_h, true},   // the pass did not meet the piece
         {1, 1, "f02"_h, false},  // placed on another map
     };
     for (const Case& c : cases) {
-        maps.activeMaps[0].present = c.present;
+        maps.activeMaps[0].objectPresent = c.objectPresent;
         maps.activeMapCount = c.activeCount;
         spot.mapId = c.spotMap;
         UpdatePlacedObjectsByRange(world);
         ASSERT_NE(spot.effectHandle, 0u);
-        EXPECT_EQ(drawn(spot), c.shown) << c.present << " " << c.activeCount;
+        EXPECT_EQ(drawn(spot), c.shown) << int{c.objectPresent} << " " << c.activeCount;
         EXPECT_TRUE(drawn(loose));
     }
     maps.activeMapCount = 0;

@@ -1593,6 +1593,9 @@ TEST_F(MapFrames, TheMapSetUpPlacesTheSampleBoxAndItemSpotWithTheirDrawnItem) {
     EXPECT_EQ(object->buildCallbackData, box);
     EXPECT_EQ(spot->boxType, 4);
     EXPECT_EQ(spot->objectHandle, 0u);
+    // The spot knows the map piece it stands on, whose object decides whether its sparkle draws.
+    EXPECT_EQ(spot->mapId, world->GetWorldMapId());
+    EXPECT_NE(spot->areaId, 0u);
     const uint32_t handle = box->objectHandle;
     EXPECT_TRUE(vesk::RunMapRefresh(vesk::kMapRefreshOnePlace));
     EXPECT_EQ(box->objectHandle, handle);
