@@ -375,6 +375,13 @@ struct BtlCharaWork {
     uint8_t stealSuccess = 0;
 };
 
+// Whether a battle character is of the side a target kind asks for: kinds 1, 3 and 5 take enemies
+// (any of the bits 0x70), every other kind the party but its controlled member (0x0B).
+inline bool TestTargetKindFlags(const BtlCharaWork& chara, uint32_t kind) {
+    const uint32_t mask = kind == 1 || kind == 3 || kind == 5 ? kBtlSideEnemyMask : kBtlSidePartyAiMask;
+    return (chara.sideFlags & mask) != 0;
+}
+
 // A temporary character a summon brings into the battle: level, parameter id, whether it enters
 // through its AI's emergence action (else it stands in its battle idle motion), the three summon
 // flags, its place and facing.

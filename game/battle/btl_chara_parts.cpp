@@ -108,6 +108,7 @@ void RegisterBtlCharaPartCollision(CBattleManager& manager, BtlCharaWork& chara,
             r.user = part;
             r.userWords[0] = chara.inUse;
             r.userWords[1] = shapes[i].bone;
+            r.userWords[3] = i;  // the shape's place in the set, for the hit
         }
         uint32_t owner = 0;
         if (manager.m_colList.AddShapes(&owner, records, count) != 0) part->colKey = owner;

@@ -125,6 +125,7 @@ int32_t SetupBtlCharaCollision(CBattleManager& manager, uint32_t handle) {
         r.userWords[0] = handle;
         r.userWords[1] = shapes[i].bone;
         r.userWords[2] = chara->colMovable;
+        r.userWords[3] = i;  // the shape's place in the set, for the hit
     }
     uint32_t owner = 0;
     if (manager.m_colList.AddShapes(&owner, records, count) == 0) return 0;

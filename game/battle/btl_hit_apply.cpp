@@ -505,6 +505,7 @@ void ApplyBtlHitEvent(BTL_HIT_INFO_EXE hit, CBattleManager* managerPtr) {
     event.targetId = hit.targetId;
     event.targetKind = hit.targetKind;
     event.partId = hit.targetSub;
+    event.shapeIndex = hit.targetShape;
     event.funyaSquad = hit.funyaSquad;
     event.cmdHandle = hit.cmdHandle;
     event.result = &r;

@@ -60,6 +60,7 @@ struct BTL_HIT_INFO {
     uint32_t attacker = 0;  // attacking battle character handle, 0 none
     uint32_t targetId = 0;  // by kind: battle character, funya, hitable object id, command object key
     uint32_t targetSub = 0;  // part id of a character; model sub id of a command object
+    uint32_t targetShape = 0;  // index of the touched shape within a character's collision set
     uint32_t targetKind = 0;  // kHitTarget*
     uint8_t partFlag = 0;
     uint32_t targetData = 0;  // battle character data handle of a command object target

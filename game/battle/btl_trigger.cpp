@@ -11,6 +11,7 @@
 #include "game/battle/battle_chara_data.h"
 #include "game/battle/battle_manager.h"
 #include "game/battle/btl_add_status_table.h"
+#include "game/battle/btl_chara_setup.h"
 #include "game/battle/btl_cmd_list.h"
 #include "game/battle/btl_cmd_queries.h"
 #include "game/battle/btl_damage.h"
@@ -441,9 +442,20 @@ bool DropTranceModeItem(void* context, const void* call) {
     if (drops->GetDrops().GetCount() != 0) return true;
     const MapObject* object = GetBtlCharaMapObject(*chara);
     if (object == nullptr) return false;
+    // A hit on a part drops from the touched shape of the part's collision set; a set or shape
+    // the character no longer has is a broken event.
+    varo::TVector3 position = object->position;
+    const bool fromShape = e->partId != 0;
+    if (fromShape) {
+        BTL_CHARA_COL_SHAPE shapes[kBtlCharaColShapeMax];
+        const uint32_t count = GetBtlCharaColSet(*object, e->partId, shapes, kBtlCharaColShapeMax);
+        if (e->shapeIndex >= count) return false;
+        const varo::TMatrix34& world = shapes[e->shapeIndex].transform;
+        position = varo::TVector3(world.m[0][3], world.m[1][3], world.m[2][3]);
+    }
     const varo::TVector3 direction =
         object->charaId == varo::ConstCrc32("cb00200") ? varo::TVector3(0.0f, 0.0f, 1.0f) : varo::TVector3();
-    if (c->manager->DropTranceModeItemAt(chara->inUse, object->position, false, direction)) --chara->tranceItemCount;
+    if (c->manager->DropTranceModeItemAt(chara->inUse, position, fromShape, direction)) --chara->tranceItemCount;
     return true;
 }
 

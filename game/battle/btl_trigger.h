@@ -29,7 +29,8 @@ struct BTL_TRIGGER_EVENT {
     uint32_t cmdId = 0;
     uint32_t targetId = 0;
     uint32_t targetKind = 0;
-    uint32_t partId = 0;
+    uint32_t partId = 0;  // a hit character's part: the name hash of its collision set (0 the body)
+    uint32_t shapeIndex = 0;  // the touched shape's place in that set
     int16_t funyaSquad = 0;  // the hit came from this Funya squad (0 none)
     uint32_t cmdHandle = 0;  // the attacking command of a hit (0 none)
     const BTL_DAMAGE_RESULT* result = nullptr;

@@ -90,6 +90,7 @@ bool FillContactTarget(CBattleManager& manager, const BTL_CMD_OBJ& attacking, co
             target->lastAttackCmd = attacking.cmdHandle;
             hit.targetId = target->inUse;
             hit.targetSub = other.secondId;
+            hit.targetShape = other.userWords[3];
             hit.targetKind = kHitTargetChara;
             return true;
         }

@@ -16,6 +16,7 @@
 #include "game/event/event_host.h"
 #include "game/event/event_player.h"
 #include "game/event/event_track.h"
+#include "game/map/crover_gimmicks.h"
 #include "game/menu/menu_access.h"
 #include "game/save/access/quest_queries.h"
 #include "game/save/game_data_container.h"
@@ -95,17 +96,12 @@ uint8_t CMND_EV_VIEW_QUEST_STATE_WIN(const varo::EventCommandRecord* record, var
     return kEventResultWait;
 }
 
-// The one-place objects of the field stop drawing, and the field's view is told that they are off.
+// The funya gimmick objects' effects stop drawing, and the field's view is told that the
+// one-place objects are off.
 uint8_t CMND_EV_ONEPLACE_OBJ_VIEW_OFF(const varo::EventCommandRecord*, varo::EventCommandContext*) {
     CScnGameWorld* world = GetScnGameWorld();
     if (world == nullptr) return kEventResultDone;
-    if (const MapObjectTables* tables = static_cast<const CMapObjectManager&>(world->GetMapObjects()).GetTables()) {
-        for (const ONE_PLACE_ENTRY& entry : tables->onePlaces) {
-            if (entry.objectHandle == 0) continue;
-            if (varo::CObject* object = varo::FindObjectBySearchHandle(entry.objectHandle))
-                object->SetFlag(varo::kObjectDisplay, false);
-        }
-    }
+    if (MapObjectTables* tables = world->GetMapObjects().GetTables()) SetFunyaGimmickEffectFlag(*tables, false);
     VIEW_MASK_WORD& word = world->GetSceneState().viewMask[1];
     word.mask |= kViewMaskOnePlaceOff;
     word.changed = 1;

@@ -57,6 +57,7 @@
 #include "game/map/placed_object_builders.h"
 #include "game/map/tbox_setup.h"
 #include "game/menu/kingdom_menus.h"
+#include "game/menu/kingdom_presentations.h"
 #include "game/save/kingdom_status.h"
 #include "game/system/seam.h"
 #include "game/world/scene_state_trg.h"
@@ -180,6 +181,8 @@ void ReleaseActiveFieldMap(CScnGameWorld& world) {
         if (maps->GetCurrentMap() == index) maps->SetCurrentMap(maps->GetInvalidMapIndex());
     }
     tables.activeMap = varo::kInvalidMapIndex;
+    // The layout data belonged to the map just released.
+    world.SetWorldMapData(nullptr);
 }
 
 void SetupMapObjects(CScnGameWorld& world, uint32_t mode, uint32_t option) {
@@ -490,6 +493,22 @@ const COnePlaceBattleLinks g_onePlaceBattleLinks;
 const SeamLink<IOnePlaceBattleLinks> g_onePlaceBattleLinksLink(g_onePlaceBattleLinks);
 
 }  // namespace oneplace_battle_links_detail
+
+namespace kingdom_map_refresh_detail {
+
+// A building raised on the kingdom map: its set-up pass, whose pre-pass refreshes the event map's
+// sound areas, brings the map's event objects and placed objects in step with the new state.
+class CKingdomMapRefresh final : public IKingdomMapRefresh {
+public:
+    void RefreshMapObjects() const override {
+        if (CScnGameWorld* world = GetScnGameWorld()) SetupMapObjects(*world, 0, 0);
+    }
+};
+
+const CKingdomMapRefresh g_kingdomMapRefresh;
+const SeamLink<IKingdomMapRefresh> g_kingdomMapRefreshLink(g_kingdomMapRefresh);
+
+}  // namespace kingdom_map_refresh_detail
 
 void InstallMapRefreshServices() {
     // A save reads where the field stands through this.

@@ -91,6 +91,8 @@ constexpr uint64_t kPartnerBoundBits = 0x70;
 // player has none.
 constexpr uint8_t kFunyaAimedOrderType = 26;
 constexpr float kFunyaOrderRangeSq = 40000.0f;
+// The kind of battle character a funya order's search takes: an enemy.
+constexpr uint32_t kFunyaOrderTargetKind = 1;
 constexpr uint32_t kGuardStateWord = 0;
 constexpr uint32_t kGuardStateBit = 1u << 23;
 constexpr float kPi = 3.14159265f;
@@ -215,7 +217,7 @@ uint32_t FindNearestFunyaOrderTarget(CScnGameWorld& world, CBattleManager& battl
     float bestSq = player_control_detail::kFunyaOrderRangeSq;
     for (const BtlCharaWork& chara : battle.m_charas) {
         if (chara.inUse == 0 || chara.dead != 0 || chara.dying != 0 || IsBtlCharaIncapacitated(chara) ||
-            chara.untargetable != 0 || (chara.sideFlags & kBtlSideEnemyMask) == 0)
+            chara.untargetable != 0 || !TestTargetKindFlags(chara, player_control_detail::kFunyaOrderTargetKind))
             continue;
         const MapObject* object = world.GetMapObjects().FindMapObjectByHandle(chara.objectHandle);
         if (object == nullptr) continue;
@@ -695,8 +697,7 @@ bool FieldPlayerCtrl::RequestFunyaOrder(CScnGameWorld& world, const PlayerInputS
     }
     if (!funya->GetRequests().Push(kFunyaRequestSquadOrder, leader->unitHandle, order)) return false;
     if (GameDataTableSet* data = GetGameDataContainer()) {
-        uint32_t& orders = data->playData.m_Permanent.m_OrderFunyaCnt;
-        if (orders < 0xFFFFFFFFu) ++orders;
+        IncSaturatedCount32(data->playData.m_Permanent.m_OrderFunyaCnt);
     }
     // The player's own order motion; a guard it cannot break off ends instead.
     CCharaAction* action = FindCharaAction(GetModelObject(member->model));
@@ -734,8 +735,7 @@ bool FieldPlayerCtrl::ChangeChara(CScnGameWorld& world, const PlayerInputState& 
     }
     if (direction == 0 || IsCharaChangeBlocked(state) || !ChangeCharaTo(world, direction)) return false;
     if (GameDataTableSet* data = GetGameDataContainer()) {
-        uint16_t& changes = data->playData.m_Permanent.m_ChangeChara;
-        if (changes < 0xFFFFu) ++changes;
+        IncSaturatedCount16(data->playData.m_Permanent.m_ChangeChara);
     }
     // The member taking over shows that it does.
     if (const MapObject* now = FindControlledMember(world)) StartCharaStatusEffVisual(now->handle, "chrChange"_h);

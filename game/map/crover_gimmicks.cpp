@@ -10,6 +10,7 @@
 #include "engine/model/animation.h"
 #include "engine/model/play_anime.h"
 #include "engine/object/object.h"
+#include "engine/object/object_flags.h"
 #include "game/save/access/area_path_queries.h"
 #include "game/data/loaded_table.h"
 #include "game/data/oneplace_config.h"
@@ -383,6 +384,13 @@ void ClearFunyaGimmickObjects(CMapObjectManager& objects, MapObjectTables& table
     for (FuncPointInfo& point : tables.funcPoints[kEffectPointList].records) point.link = nullptr;
     tables.funyaGimmicks.Fill(FunyaGimmickObjInfo{});
     tables.funyaGimmicks.Clear();
+}
+
+void SetFunyaGimmickEffectFlag(MapObjectTables& tables, bool on) {
+    for (const FunyaGimmickObjInfo& record : tables.funyaGimmicks.records) {
+        if (record.effectHandle == 0) continue;
+        if (varo::CObject* effect = varo::GetEffectObject(record.effectHandle)) effect->SetFlag(varo::kObjectDisplay, on);
+    }
 }
 
 void SetupFunyaGimmickObjects(CMapObjectManager& objects, MapObjectTables& tables) {

@@ -57,6 +57,9 @@ struct FUNYA_GIMMICK_OBJ_DESC {
 FunyaGimmickObjInfo* AddFunyaGimmickObject(MapObjectTables& tables, const FUNYA_GIMMICK_OBJ_DESC& desc);
 // The records' objects are deleted and every record emptied.
 void ClearFunyaGimmickObjects(CMapObjectManager& objects, MapObjectTables& tables);
+// Every funya gimmick object's effect drawn (on) or not; records without an effect, or whose
+// effect has ended, are left alone.
+void SetFunyaGimmickEffectFlag(MapObjectTables& tables, bool on);
 // The placement after the map effect points: each "FUNYA_GIMMIC_CFG" record gets an object at
 // every map effect point of its effect point id (one object per record; later points are only
 // linked to it), shown open with its effect when its flag is set. No records: the objects go.

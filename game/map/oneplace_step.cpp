@@ -10,6 +10,7 @@
 #include "engine/foundation/hash.h"
 #include "engine/menu/menu_object.h"
 #include "engine/object/object.h"
+#include "engine/object/object_flags.h"
 #include "engine/pipeline/screen_effect.h"
 #include "engine/pipeline/screen_fade.h"
 #include "engine/sound/sound_manager.h"
@@ -24,6 +25,7 @@
 #include "game/world/ride_records.h"
 #include "game/map/crover_gimmicks.h"
 #include "game/map/map_gimmick_ref.h"
+#include "game/world/map_entry_table.h"
 #include "game/world/map_object_tables.h"
 #include "game/map/map_func_points.h"
 #include "game/map/tbox_reservations.h"
@@ -186,10 +188,23 @@ uint32_t ItemSpotEffect(uint8_t kind) {
     }
 }
 
+// Whether an item spot standing on a map piece is drawn: only on the map it was placed on, and
+// while the piece, when this frame's map pass met it, has its map object (a block not streamed
+// in leaves its spots undrawn).
+bool IsItemSpotPieceShown(const MapTables& maps, const TBoxInfo& spot, uint32_t mapId) {
+    if (mapId == 0 || spot.mapId != mapId) return false;
+    for (uint32_t i = 0; i < maps.activeMapCount && i < varo::kActiveMapCapacity; ++i) {
+        const varo::ActiveMapRecord& piece = maps.activeMaps[i];
+        if (piece.blockId == spot.areaId || (piece.blockId == 0 && piece.mapId == spot.areaId)) return piece.objectPresent != 0;
+    }
+    return true;
+}
+
 // Far: a built box model is released and a spot's effect fades out. Nearer: an unopened item
-// spot shows its effect; a model box asks for its model once the leader is near.
-void UpdateTreasureBoxesByRange(CMapObjectManager& objects, TBoxTable& boxes, const varo::TVector3& leader,
-                                bool suspended) {
+// spot shows its effect (drawn while the map piece under it is shown); a model box asks for its
+// model once the leader is near.
+void UpdateTreasureBoxesByRange(CMapObjectManager& objects, TBoxTable& boxes, const MapTables& maps, uint32_t mapId,
+                                const varo::TVector3& leader, bool suspended) {
     for (uint32_t i = 0; i < TBoxTable::kCapacity; ++i) {
         TBoxInfo& box = boxes.records[i];
         if (box.id == 0) continue;
@@ -208,6 +223,10 @@ void UpdateTreasureBoxesByRange(CMapObjectManager& objects, TBoxTable& boxes, co
             if (box.opened != 0) continue;
             if (box.effectHandle == 0) box.effectHandle = PlayPlacedEffect(ItemSpotEffect(box.boxType), box.position);
             if (box.effectHandle != 0) HoldPlacedEffect(box.effectHandle, 0.0f);
+            if (box.areaId != 0 && box.effectHandle != 0) {
+                const bool visible = IsItemSpotPieceShown(maps, box, mapId);
+                if (varo::CObject* effect = varo::GetEffectObject(box.effectHandle)) effect->SetFlag(varo::kObjectDisplay, visible);
+            }
         } else if (d < kOnePlaceNearSq && box.objectHandle != 0) {
             MapObject* object = objects.FindMapObjectByHandle(box.objectHandle);
             if (object != nullptr && !IsPlacedModelBuilt(*object)) RequestTBoxModel(objects, box);
@@ -324,7 +343,8 @@ void UpdatePlacedObjectsByRange(CScnGameWorld& world) {
     const varo::TVector3 at = leader->position;
     const IOnePlaceSuspension* suspension = Seam<IOnePlaceSuspension>::Get();
     const bool suspended = suspension != nullptr && suspension->IsFieldSuspended();
-    oneplace_step_detail::UpdateTreasureBoxesByRange(objects, tables->tboxes, at, suspended);
+    oneplace_step_detail::UpdateTreasureBoxesByRange(objects, tables->tboxes, world.GetMapTables(), world.GetWorldMapId(),
+                                                     at, suspended);
     oneplace_step_detail::UpdateTeleSpotsByRange(tables->teleSpots, at, suspended);
     oneplace_step_detail::UpdateHitablesByRange(objects, tables->hitables, at);
     oneplace_step_detail::UpdateShipVisibility(objects, tables->ship, at);

@@ -5,6 +5,7 @@
 
 #include "engine/effect/effect_manager.h"
 #include "engine/foundation/hash.h"
+#include "engine/object/map_controller.h"
 #include "engine/object/object.h"
 #include "game/data/event_condition.h"
 #include "game/data/item_config.h"
@@ -13,6 +14,7 @@
 #include "game/map/random_dungeon_state.h"
 #include "game/map/tbox_open.h"
 #include "game/save/access/area_path_queries.h"
+#include "game/save/access/drop_queries.h"
 #include "game/save/access/item_draws.h"
 #include "game/save/flag_queries.h"
 #include "game/save/game_data_container.h"
@@ -90,6 +92,21 @@ uint32_t CreateBoxObject(CMapObjectManager& objects, const TBoxInfo& box) {
     return handle;
 }
 
+// The id of the map piece under an item spot (a ground probe 3 units long); 0 when none answers.
+uint32_t FindSpotActor(const varo::TVector3& position) {
+    varo::IMapActorController* actors = varo::GetMapActorController();
+    if (actors == nullptr) return 0;
+    varo::MapActorQuery query;
+    query.position[0] = position.x;
+    query.position[1] = position.y;
+    query.position[2] = position.z;
+    query.flags = 1;
+    query.rayLength = 3.0f;
+    query.groupMask = 0x101;
+    varo::MapActorResult result;
+    return actors->CalcActorAtQuery(&result, query) ? result.mapId : 0;
+}
+
 TBoxInfo* FindBoxRecord(MapObjectTables& tables, uint32_t id) {
     for (TBoxInfo& box : tables.tboxes.records) {
         if (box.id == id) return &box;
@@ -139,12 +156,25 @@ void SetupTreasureBoxes(CMapObjectManager& objects, MapObjectTables& tables, uin
         }
         const FloorObjectEntry* entry = inDungeon ? FindFloorTBoxEntry(record.id) : nullptr;
         if (inDungeon && entry == nullptr) continue;
-        ITEM_TABLE_DRAW request;
-        request.commonTable1 = record.value5;
-        request.mapTable1 = record.value5;
-        if (kind == kKindKeptSpot) request.factor1 = DifficultyRate();
         ITEM_DRAW_RESULT drawn;
-        if (!DrawFromItemTables(request, drawn)) drawn = ITEM_DRAW_RESULT{};
+        uint16_t dungeonEntry = 0xFFFF;
+        if (inDungeon && kind == kKindDungeonBox) {
+            // A floor's orb box holds what the floor's gathered orbs reach in the dungeon's table.
+            RD_TREASURE_DRAW treasure;
+            const RandomDungeonFloor* floor = GetRandomDungeonFloor();
+            const uint32_t orbs = floor != nullptr && floor->momodama > 0 ? static_cast<uint32_t>(floor->momodama) : 0u;
+            if (DrawRandomDungeonTreasure(orbs, treasure)) {
+                drawn.itemId = treasure.itemId;
+                drawn.count = treasure.count;
+                dungeonEntry = static_cast<uint16_t>(treasure.entry);
+            }
+        } else {
+            ITEM_TABLE_DRAW request;
+            request.commonTable1 = record.value5;
+            request.mapTable1 = record.value5;
+            if (kind == kKindKeptSpot) request.factor1 = DifficultyRate();
+            if (!DrawFromItemTables(request, drawn)) drawn = ITEM_DRAW_RESULT{};
+        }
         TBoxInfo* slot = FindBoxRecord(tables, 0);
         if (slot == nullptr) return;
         const bool opened = inDungeon ? FloorBoxOpened(entry)
@@ -170,14 +200,23 @@ void SetupTreasureBoxes(CMapObjectManager& objects, MapObjectTables& tables, uin
         const ItemHeader* item = drawn.itemId != 0 ? items->FindItem(drawn.itemId) : nullptr;
         box.equipment = item != nullptr && item->kind == 20 ? 1 : 0;
         box.collection = item != nullptr && (item->kind == 30 || item->kind == 40) ? 1 : 0;
+        if (kind == kKindDungeonBox) box.dungeonEntry = dungeonEntry;
         if (!inDungeon && GetMapRepopTBoxFlag(mapId, record.value6)) {
             // Opened this time, closed the next time the map is set up.
             SetMapRepopTBoxFlag(mapId, record.value6, false);
             SetMapTBoxFlag(mapId, record.value6, false);
         }
         box.opened = opened ? 1 : 0;
+        if (IsItemSpot(kind)) {
+            // The map piece the spot stands on: its sparkle shows only while that piece does.
+            if (const uint32_t actor = FindSpotActor(box.position); actor != 0) {
+                box.mapId = mapId;
+                box.areaId = actor;
+            }
+            *slot = box;
+            continue;
+        }
         *slot = box;
-        if (IsItemSpot(kind)) continue;
         slot->objectHandle = CreateBoxObject(objects, *slot);
         if (slot->objectHandle == 0) continue;
         SetBoxMotions(objects, *slot);

@@ -23,6 +23,7 @@
 #include "game/data/text_queries.h"
 #include "game/menu/kingdom_menus.h"
 #include "game/menu/lua_menu_object.h"
+#include "game/system/seam.h"
 #include "game/menu/kingdom_menu_chara3d.h"
 #include "game/menu/menu_access.h"
 #include "game/menu/menu_talk_win.h"
@@ -244,6 +245,8 @@ void StepConstruction(KingdomPresentation& p, float frameTime) {
             if (p.effect != 0 && varo::GetEffectObject(p.effect) != nullptr) return;
             p.effect = 0;
             p.subStep = 40;
+            // The raised building's conditions change what the map shows around it.
+            if (const IKingdomMapRefresh* refresh = Seam<IKingdomMapRefresh>::Get()) refresh->RefreshMapObjects();
             return;
         case 40: {
             KingdomTelopRequest request;

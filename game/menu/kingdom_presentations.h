@@ -52,6 +52,17 @@ struct KingdomPresentation {
     uint32_t chara3dHandle = 0;  // search handle of the presentation's menu character object
 };
 
+// What a building's construction asks of the field once its animation is over: the map's event
+// objects and placed objects set up again for the kingdom's new state. The field links the one
+// implementation; without it nothing is refreshed.
+class IKingdomMapRefresh {
+public:
+    virtual void RefreshMapObjects() const = 0;
+
+protected:
+    ~IKingdomMapRefresh() = default;
+};
+
 // Starts a sub-state from its first step.
 void StartKingdomPresentation(KingdomPresentation& p, uint8_t subState, uint32_t building);
 // One frame of the running sub-state on the kingdom screen `screen` (may be null); false when

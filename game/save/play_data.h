@@ -19,6 +19,16 @@ inline constexpr uint32_t kLifetimeMax = 999999999;
 inline constexpr uint32_t kPlayTimeMax = 3599999;
 inline constexpr uint16_t kGetSoulMax = 9999;
 
+// Play statistics counters raised one at a time: a 16-bit one holds at 9,999 and a 32-bit one at
+// 999,999,999 (the largest the statistics screens show), however often they are raised.
+inline constexpr uint16_t kPlayCount16Max = 9999;
+inline void IncSaturatedCount16(uint16_t& counter) {
+    if (counter < kPlayCount16Max) ++counter;
+}
+inline void IncSaturatedCount32(uint32_t& counter) {
+    if (counter < kLifetimeMax) ++counter;
+}
+
 // Whole seconds of a clock span (the running-time clock's), at most kPlayTimeMax: a negative,
 // huge or undefined span reads as the maximum.
 uint32_t PlayClockSpanSeconds(double span);

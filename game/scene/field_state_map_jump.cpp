@@ -44,6 +44,7 @@
 #include "game/map/world_services.h"
 #include "game/world/map_events.h"
 #include "game/map/map_gimmick_manager.h"
+#include "game/map/map_layout_registry.h"
 #include "game/world/navi_mesh_manager.h"
 #include "game/map/random_dungeon_state.h"
 #include "game/menu/menu_access.h"
@@ -263,6 +264,9 @@ bool MapJumpState::Update(FieldStateContext& context) {
         if (effects->QueryLoadState(0, 0)) return false;
     }
     if (IsMinimapBusy()) return false;
+    // The new map is set up: its layout data becomes the world's, read by the check areas, the
+    // zones, the targets and the minimap from here on.
+    world->SetWorldMapData(GetCurrentMapLayoutData());
     WORLD_MAP_CHANGE& change = world->GetMapChange();
     change.jumpWords[0] = change.jumpWords[1] = 0;
     // A turned camera, or the way into an army map, starts without an offset left running, and

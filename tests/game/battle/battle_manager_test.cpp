@@ -429,5 +429,24 @@ TEST_F(NaturalRecoveryTest, TheRecoveredShareShowsOnTheMembersPartyPanel) {
     DestroyMenuController();
 }
 
+// Target kinds 1, 3 and 5 take enemies; every other kind takes the party but its controlled member.
+TEST(BtlTargetKindFlags, EachKindTakesItsSide) {
+    struct Case {
+        uint32_t sideFlags;
+        uint32_t kind;
+        bool taken;
+    } const cases[] = {
+        {kBtlSideStandard, 1, true},  {kBtlSideBoss, 3, true},        {kBtlSideMidRank, 5, true},
+        {kBtlSideParty, 1, false},    {kBtlSideStandard, 2, false},   {kBtlSideParty, 2, true},
+        {kBtlSideTemp, 4, true},      {kBtlSideControlled, 0, false}, {kBtlSidePartyRole1, 7, true},
+        {0, 1, false},
+    };
+    for (const Case& c : cases) {
+        BtlCharaWork chara{};
+        chara.sideFlags = c.sideFlags;
+        EXPECT_EQ(TestTargetKindFlags(chara, c.kind), c.taken) << c.sideFlags << " kind " << c.kind;
+    }
+}
+
 }  // namespace
 }  // namespace vesk

@@ -32,6 +32,7 @@
 #include "game/world/map_object_tables.h"
 #include "game/world/scene_state_trg.h"
 #include "game/world/tutorial_queue.h"
+#include "tests/game/map/fake_effects.h"
 #include "tests/support/play_data_root.h"
 #include "tests/support/test_allocator.h"
 
@@ -175,30 +176,30 @@ TEST_F(EventNoticeCommands, ThePendingTutorialHoldsTheEventInMenuModeUntilItsScr
     EXPECT_EQ(m_player.m_menuMode, 0);
 }
 
-// The one-place objects with an object stop drawing, the others are passed over, and the view is
-// told in its second word.
-TEST_F(EventNoticeCommands, TheOnePlaceObjectsStopDrawingAndTheViewIsTold) {
+// The funya gimmick objects' effects stop drawing (a record whose effect has ended is passed
+// over), and the view is told in its second word.
+TEST_F(EventNoticeCommands, TheFunyaGimmickEffectsStopDrawingAndTheViewIsTold) {
     ASSERT_EQ(varo::RunStartupRegistration().status, varo::StartupStatus::kOk);
-    ASSERT_TRUE(varo::InitObjectSystem(64, 16, 16));
-    varo::CreateObjectInArea<varo::CObject>(7, "world", nullptr, 0);
-    varo::CObject* shown = varo::CreateObjectInArea<varo::CObject>(7, "ev_oneplace", nullptr, 0);
-    ASSERT_NE(shown, nullptr);
+    test::FakeEffects effects;
+    varo::EFFECT_PLAY_PARAM play;
+    play.effectId = "ee04000"_h;
+    varo::CEffectObjComponent* made = effects.CreateEffect(play);
+    ASSERT_NE(made, nullptr);
+    varo::CObject* shown = made->GetObject();
+    ASSERT_TRUE(shown->HasFlag(varo::kObjectDisplay));
     MapObjectTables* tables = m_world->GetMapObjects().GetTables();
     ASSERT_NE(tables, nullptr);
-    tables->onePlaces[3].objectHandle = shown->GetSearchHandle();
-    tables->onePlaces[5].objectHandle = 0x7FFF1234;  // gone: passed over
+    tables->funyaGimmicks.At(3).id = 0x33;
+    tables->funyaGimmicks.At(3).effectHandle = shown->GetSearchHandle();
+    tables->funyaGimmicks.At(5).id = 0x55;
+    tables->funyaGimmicks.At(5).effectHandle = 0x7FFF1234;  // ended: passed over
     EXPECT_EQ(DispatchEventCommands(EvNoticeCmd("CMND_EV_ONEPLACE_OBJ_VIEW_OFF"_h, {}), nullptr, 0), kEventResultDone);
     EXPECT_FALSE(shown->HasFlag(varo::kObjectDisplay));
     EXPECT_TRUE(shown->HasFlag(varo::kObjectEnabled));
     const VIEW_MASK_WORD& word = m_world->GetSceneState().viewMask[1];
     EXPECT_EQ(word.mask, kViewMaskOnePlaceOff);
     EXPECT_EQ(word.changed, 1);
-    tables->onePlaces[3].objectHandle = 0;
-    tables->onePlaces[5].objectHandle = 0;
-    if (varo::CObject* root = varo::GetRootObject()) varo::CObject::Delete(root);
-    varo::FlushPendingDeletes();
-    varo::TermObjectSystem();
-    varo::ResetObjectRoots();
+    tables->funyaGimmicks.Fill(FunyaGimmickObjInfo{});
 }
 
 // Without a light character the main light takes the edit once its slot holds a light of its own

@@ -15,6 +15,7 @@
 #include "engine/effect/effect_obj_fade.h"
 #include "engine/foundation/hash.h"
 #include "engine/foundation/registration.h"
+#include "engine/object/object_flags.h"
 #include "engine/object/object_inline.h"
 #include "engine/pipeline/screen_effect.h"
 #include "engine/runtime/thread_utility.h"
@@ -28,6 +29,7 @@
 #include "game/sound/game_sound_manager.h"
 #include "game/world/game_world.h"
 #include "game/world/info_queue.h"
+#include "game/world/map_entry_table.h"
 #include "game/world/map_object_manager.h"
 #include "game/world/map_object_tables.h"
 #include "game/world/ride_records.h"
@@ -204,6 +206,54 @@ TEST_F(OnePlaceStepTest, BoxModelsComeNearAndGoFarAndItemSpotsShowTheirKindsEffe
     UpdatePlacedObjectsByRange(world);
     EXPECT_EQ(model->loadState, kMapObjectLoadNone);
     EXPECT_EQ(spot.effectHandle, 0u);
+}
+
+// An item spot standing on a map piece draws its sparkle only on the map it was placed on and
+// while this frame's map pass finds that piece's map object there; a piece the pass did not meet hides
+// nothing. A spot on no piece is left as its effect was made.
+TEST_F(OnePlaceStepTest, AnItemSpotsSparkleIsDrawnWhileTheMapPieceUnderItIsShown) {
+    world.GetMapTables().activeMap = 1;
+    world.GetMapTables().entries[1].dataId = "f01"_h;
+    TBoxInfo& spot = tables->tboxes.At(0);
+    spot.id = "spot"_h;
+    spot.boxType = 3;
+    spot.mapId = "f01"_h;
+    spot.areaId = "bk02"_h;
+    TBoxInfo& loose = tables->tboxes.At(1);
+    loose.id = "loose"_h;
+    loose.boxType = 5;
+    MapTables& maps = world.GetMapTables();
+    maps.activeMaps[0] = varo::ActiveMapRecord{};
+    maps.activeMaps[0].mapId = "f01"_h;
+    maps.activeMaps[0].blockId = "bk02"_h;
+    maps.activeMaps[0].objectPresent = 0;
+    maps.activeMapCount = 1;
+    MoveLeader(0.0f, 0.0f);
+    auto drawn = [&](const TBoxInfo& box) {
+        const varo::CObject* effect = effects.GetEffectObject(box.effectHandle);
+        return effect != nullptr && effect->HasFlag(varo::kObjectDisplay);
+    };
+    struct Case {
+        uint8_t objectPresent;
+        uint32_t activeCount;
+        uint32_t spotMap;
+        bool shown;
+    } const cases[] = {
+        {0, 1, "f01"_h, false},  // the piece's object is not there
+        {1, 1, "f01"_h, true},
+        {0, 0, "f01"_h, true},   // the pass did not meet the piece
+        {1, 1, "f02"_h, false},  // placed on another map
+    };
+    for (const Case& c : cases) {
+        maps.activeMaps[0].objectPresent = c.objectPresent;
+        maps.activeMapCount = c.activeCount;
+        spot.mapId = c.spotMap;
+        UpdatePlacedObjectsByRange(world);
+        ASSERT_NE(spot.effectHandle, 0u);
+        EXPECT_EQ(drawn(spot), c.shown) << int{c.objectPresent} << " " << c.activeCount;
+        EXPECT_TRUE(drawn(loose));
+    }
+    maps.activeMapCount = 0;
 }
 
 TEST_F(OnePlaceStepTest, AHitablePropsModelsAreAskedForNearAndReleasedFar) {

@@ -15,6 +15,8 @@
 #include "game/data/item_config.h"
 #include "game/data/map_config.h"
 #include "game/data/oneplace_config.h"
+#include "game/data/random_dungeon_env_config.h"
+#include "game/map/random_dungeon_state.h"
 #include "game/map/tbox_open.h"
 #include "game/save/flag_queries.h"
 #include "game/world/game_world.h"
@@ -135,6 +137,53 @@ TEST_F(TBoxSetupTest, ALaterSetUpDropsBoxesWhoseConditionFailsAndKeepsTheRest) {
     EXPECT_NE(FindTBox(0x20), nullptr);  // an item spot stays until the map is left
     ASSERT_NE(FindTBox(0x30), nullptr);
     EXPECT_EQ(FindTBox(0x30)->objectHandle, kept);
+}
+
+// Inside a labyrinth dungeon a box is placed only where the floor put one, at the floor's
+// position; a floor orb box (kind 7) holds what the floor's gathered orbs reach in the dungeon's
+// table and keeps the entry it came from, while another kind still draws from its lottery.
+TEST_F(TBoxSetupTest, InsideADungeonAnOrbBoxDrawsWhatTheFloorsOrbsReach) {
+    ConstructRandomDungeonManager();
+    const float at[4] = {0.0f, 0.0f, 0.0f, 0.0f};
+    ASSERT_TRUE(EnterRandomDungeon("entry_map"_h, at));
+    RandomDungeonManager& dungeon = GetRandomDungeonState();
+    dungeon.dungeonId = "rd_test"_h;
+    RandomDungeonFloor& floor = *dungeon.floor;
+    floor.floorNumber = 2;
+    floor.momodama = 150;
+    floor.layout.lockedBoxes[0].objectId = 0x70;
+    floor.layout.lockedBoxes[0].position[0] = 7.0f;
+    floor.layout.lockedBoxes[0].position[2] = 8.0f;
+    floor.layout.lockedBoxes[0].position[3] = 1.5f;
+    floor.layout.gathering[0].objectId = 0x71;
+    auto& env = *data.Root().GetTable<GDSRandomDungeonEnvConfig>(GameDataSlot::RandomDungeonEnvConfig);
+    // Below 100 orbs the first entry, from 100 on the second.
+    std::vector<RandomDungeonOrbBoxIndex> index = {{0, 99, "rd_test"_h, 2, 0, 1}, {100, 999, "rd_test"_h, 2, 1, 1}};
+    std::vector<RandomDungeonOrbBoxItem> prizes = {{static_cast<int32_t>("small_prize"_h), 1, 0, 0, 1, 1, nullptr},
+                                                   {static_cast<int32_t>("large_prize"_h), 3, 0, 0, 1, 1, nullptr}};
+    env.m_orbBoxIndex.Init(index.data(), static_cast<uint32_t>(index.size()));
+    env.m_orbBoxItems.Init(prizes.data(), static_cast<uint32_t>(prizes.size()));
+    env.MarkLoaded(nullptr, 0);
+    SetBoxes({BoxRow(0x70, 11, 7, 0), BoxRow(0x71, 11, 0, 1), BoxRow(0x72, 11, 7, 2)});
+    PlaceBoxes();
+    const TBoxInfo* orb = FindTBox(0x70);
+    ASSERT_NE(orb, nullptr);
+    EXPECT_EQ(orb->itemId, static_cast<uint32_t>("large_prize"_h));
+    EXPECT_EQ(orb->itemCount, 3u);
+    EXPECT_EQ(orb->dungeonEntry, 1);
+    EXPECT_EQ(orb->position.x, 7.0f);
+    EXPECT_EQ(orb->position.z, 8.0f);
+    EXPECT_EQ(orb->yaw, 1.5f);
+    const TBoxInfo* plain = FindTBox(0x71);
+    ASSERT_NE(plain, nullptr);
+    EXPECT_NE(plain->itemId, static_cast<uint32_t>("large_prize"_h));
+    EXPECT_EQ(plain->dungeonEntry, 0xFFFF);
+    EXPECT_EQ(FindTBox(0x72), nullptr);  // the floor has no box of that id
+
+    env.ClearLists();
+    env.ClearLoaded();
+    ReleaseRandomDungeonFloor();
+    ConstructRandomDungeonManager();
 }
 
 TEST_F(TBoxSetupTest, AFullTablePlacesNothingMore) {

@@ -190,5 +190,18 @@ TEST_F(PlayDataTest, SaveDateComesFromTheLocalTime) {
     EXPECT_EQ(p.m_Permanent.m_save_second, 7);
 }
 
+// The statistics counters stop at what the screens show, not at their type's limit.
+TEST_F(PlayDataTest, RaisedCountersHoldAtTheirShownMaximum) {
+    uint16_t small = 9998;
+    for (int i = 0; i < 3; ++i) IncSaturatedCount16(small);
+    EXPECT_EQ(small, 9999);
+    uint32_t large = 999999998u;
+    for (int i = 0; i < 3; ++i) IncSaturatedCount32(large);
+    EXPECT_EQ(large, 999999999u);
+    uint16_t fresh = 0;
+    IncSaturatedCount16(fresh);
+    EXPECT_EQ(fresh, 1);
+}
+
 }  // namespace
 }  // namespace vesk

@@ -449,6 +449,21 @@ TEST_F(BattleFrames, ABulletsDropCallbacksLeaveItsNiceBallsOnTheField) {
     Frames(1);
 }
 
+// The trance test's enemy has one part set of two shapes, the second 2 units along x.
+uint32_t FramesTranceArmSet(const vesk::MapObject& object, uint32_t setId, vesk::BTL_CHARA_COL_SHAPE* out,
+                            uint32_t capacity) {
+    using varo::operator""_h;
+    if (setId != "frames_trance_arm"_h || capacity < 2) return 0;
+    for (uint32_t i = 0; i < 2; ++i) {
+        out[i] = vesk::BTL_CHARA_COL_SHAPE{};
+        out[i].transform.m[0][3] = object.position.x + 2.0f * static_cast<float>(i);
+        out[i].transform.m[1][3] = object.position.y + 1.0f;
+        out[i].transform.m[2][3] = object.position.z;
+        out[i].kind = vesk::kColSphere;
+    }
+    return 2;
+}
+
 // A hit character with a trance-mode item drops it through the field's drop manager when the
 // rule's chance allows: a chance of 0 never drops, 100 always, one item only, and never while
 // another drop lies on the field.
@@ -501,6 +516,28 @@ TEST_F(BattleFrames, AStruckCharacterDropsItsTranceModeItemOnceByTheRulesChance)
     EXPECT_FALSE(vesk::DropTranceModeItem(&context, &call));  // no such character
     event.kind = vesk::kBtlTriggerEventOther;
     EXPECT_TRUE(vesk::DropTranceModeItem(&context, &call));
+
+    // A hit on a part drops from the touched shape of the part's set; a shape or set the
+    // character lacks is a broken event and drops nothing.
+    const vesk::BtlCharaColSetFn source = vesk::SetBtlCharaColSetSource(&FramesTranceArmSet);
+    drops->ClearAll(false);
+    event.kind = vesk::kBtlTriggerEventHit;
+    event.targetId = chara;
+    event.partId = "frames_trance_arm"_h;
+    event.shapeIndex = 2;
+    EXPECT_FALSE(vesk::DropTranceModeItem(&context, &call));
+    event.partId = "frames_trance_leg"_h;
+    event.shapeIndex = 1;
+    EXPECT_FALSE(vesk::DropTranceModeItem(&context, &call));
+    EXPECT_EQ(drops->GetDrops().GetCount(), 0u);
+    event.partId = "frames_trance_arm"_h;
+    EXPECT_TRUE(vesk::DropTranceModeItem(&context, &call));
+    vesk::SetBtlCharaColSetSource(source);
+    EXPECT_EQ(battle->GetChara(chara)->tranceItemCount, 0);
+    const vesk::DROP_ITEM_OBJECT* fromShape = drops->FindDrop(drops->GetSerialCounter() - 1);
+    ASSERT_NE(fromShape, nullptr);
+    EXPECT_FLOAT_EQ(fromShape->spawnPosition.x, player->position.x + 2.0f);
+    EXPECT_FLOAT_EQ(fromShape->spawnPosition.y, player->position.y + 1.0f);
 
     ASSERT_TRUE(battle->DeleteChara(chara));
     drops->ClearAll(false);

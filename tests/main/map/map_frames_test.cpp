@@ -82,6 +82,7 @@
 #include "game/map/map_gimmick_manager.h"
 #include "game/map/map_gimmick_ref.h"
 #include "game/map/map_instance_overrides.h"
+#include "game/map/map_layout_registry.h"
 #include "game/map/map_object_properties.h"
 #include "game/map/map_point_light_fade.h"
 #include "game/map/map_refresh.h"
@@ -95,6 +96,7 @@
 #include "game/map/tbox_setup.h"
 #include "game/map/world_services.h"
 #include "game/menu/field_hud_menus.h"
+#include "game/menu/kingdom_presentations.h"
 #include "game/menu/menu_access.h"
 #include "game/menu/menu_loading_screen.h"
 #include "game/menu/talk_icon_menu.h"
@@ -721,6 +723,24 @@ TEST_F(MapFrames, AMapJumpGivesTheMinimapItsMap) {
     EXPECT_FALSE(vesk::IsMinimapBusy());
     EXPECT_NE(vesk::GetMinimapState(), vesk::kMinimapLoading);
     vesk::GetScnStateTrg().ResetSceneRequests();
+}
+
+// A map jump gives the world the new map's layout data once the map is set up (the readers of
+// the world's map data see the map they stand on); releasing the map takes it back.
+TEST_F(MapFrames, AMapJumpGivesTheWorldTheMapsLayoutDataAndTheReleaseTakesItBack) {
+    vesk::CSceneRpg* field = EnterField();
+    ASSERT_NE(field, nullptr);
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    StartSampleMapJump(*field);
+    RunFieldStates(*field);
+    vesk::MapLayoutSet* layout = vesk::GetCurrentMapLayoutData();
+    ASSERT_NE(layout, nullptr);
+    EXPECT_EQ(world->GetSecondaryMapData(), layout);
+    EXPECT_EQ(vesk::FindMapLayoutSet("sample_map"_h), layout);
+    vesk::GetScnStateTrg().ResetSceneRequests();
+    ASSERT_NE(RunToTitleMenu(), nullptr);
+    EXPECT_EQ(world->GetSecondaryMapData(), nullptr);
+    EXPECT_EQ(world->GetWorldMapId(), 0u);
 }
 
 // A piece of the field's map whose instance placement was marked changed writes it again with
@@ -1528,6 +1548,26 @@ vesk::TBoxInfo* SampleBox(vesk::CScnGameWorld& world, uint32_t id) {
     return nullptr;
 }
 
+// A building's construction, once its animation and effect are over, sets the map's event
+// objects and placed objects up again: a box taken off the map meanwhile stands again.
+TEST_F(MapFrames, AFinishedConstructionSetsTheMapsPlacedObjectsUpAgain) {
+    ASSERT_NE(EnterField(), nullptr);
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    ASSERT_NE(world, nullptr);
+    vesk::TBoxInfo* box = SampleBox(*world, "TBOX_VILLAGE"_h);
+    ASSERT_NE(box, nullptr);
+    vesk::ReleaseTBox(world->GetMapObjects(), *box);
+    ASSERT_EQ(SampleBox(*world, "TBOX_VILLAGE"_h), nullptr);
+    vesk::KingdomPresentation presentation;
+    vesk::StartKingdomPresentation(presentation, vesk::kKingdomSubConstruction, 0);
+    presentation.subStep = 30;  // the build animation ended and its effect is gone
+    EXPECT_TRUE(vesk::StepKingdomPresentation(presentation, 1.0f / 30.0f));
+    EXPECT_EQ(presentation.subStep, 40);
+    vesk::TBoxInfo* again = SampleBox(*world, "TBOX_VILLAGE"_h);
+    ASSERT_NE(again, nullptr);
+    EXPECT_NE(world->GetMapObjects().FindMapObjectByHandle(again->objectHandle), nullptr);
+}
+
 // The field's map set-up places the sample map's treasure box and item spot at their layout
 // groups: the box gets a "tbox_%08x" object left unbuilt (it is far from the entry point) standing
 // closed; the spot gets no object. Placed again with a drop list for their lottery, both hold the
@@ -1553,6 +1593,9 @@ TEST_F(MapFrames, TheMapSetUpPlacesTheSampleBoxAndItemSpotWithTheirDrawnItem) {
     EXPECT_EQ(object->buildCallbackData, box);
     EXPECT_EQ(spot->boxType, 4);
     EXPECT_EQ(spot->objectHandle, 0u);
+    // The spot knows the map piece it stands on, whose object decides whether its sparkle draws.
+    EXPECT_EQ(spot->mapId, world->GetWorldMapId());
+    EXPECT_NE(spot->areaId, 0u);
     const uint32_t handle = box->objectHandle;
     EXPECT_TRUE(vesk::RunMapRefresh(vesk::kMapRefreshOnePlace));
     EXPECT_EQ(box->objectHandle, handle);
