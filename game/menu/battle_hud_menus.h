@@ -413,6 +413,9 @@ public:
     // (a weapon that does not resolve empties the cache's handle). The resolved entry, or null.
     static const VS_INVINFO_EQUIPMENT_P* RefreshWeaponSlotCache(WeaponSlotCache& cache, ItemHandle weapon);
     void PlaceWeaponSlot(uint32_t slot, uint32_t bone);
+    // Once, at the first opening: the first panel's bone "locator_weapon_set" is moved back by
+    // twice the place of its bone "locator" (the names from its naming table).
+    void AdjustWeaponSetLocator();
     // A weapon's burst charge as shown: truncated after adding 0.9 and held to [0, maximum]
     // (a negative, NaN or huge charge from a save shows 0 or the maximum).
     static uint32_t BurstChargeShown(float charge, uint32_t maximum);

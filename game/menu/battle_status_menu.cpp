@@ -444,6 +444,7 @@ void CMenuPlayerStatus::OpenPanels() {
         varo::CMenuLayerObject* slot = FindLayerInstance(kWeaponSlotLayer, 0);
         if (slot != nullptr && !StatusIsLayerLocked(*slot) && slot->GetModelObject() != nullptr) {
             weaponBaseDrawPriority = static_cast<int32_t>(slot->GetRenderDrawPriority());
+            AdjustWeaponSetLocator();
             weaponLayoutDone = 1;
         }
     }
@@ -1287,6 +1288,26 @@ void CMenuPlayerStatus::ClearWeaponSlot(uint32_t slotIndex) {
     }
     slot->SetNodeVisible(StatusNameOf(*first, "mesh_atk_icon"_h, 0), false);
     varo::SetMenuLayerTextVisible(*slot, StatusNameOf(*first, "text_atk_param"_h, 0), false);
+}
+
+void CMenuPlayerStatus::AdjustWeaponSetLocator() {
+    varo::CMenuLayerObject* panelLayer = FindLayerInstance(kBattleStatusLayer, 0);
+    if (panelLayer == nullptr || !StatusHasLiveModel(*panelLayer)) return;
+    varo::gmdCObjModel* model = panelLayer->m_pModel;
+    if (!model->IsPoseReady() && !model->ResetPose(0)) return;
+    const uint32_t count = model->GetBoneCount();
+    const uint32_t locatorName = StatusNameOf(*panelLayer, "locator"_h, 0);
+    const uint32_t setName = StatusNameOf(*panelLayer, "locator_weapon_set"_h, 0);
+    const uint16_t locator = locatorName != 0 ? model->FindBoneIndex(locatorName) : 0xFFFF;
+    const uint16_t set = setName != 0 ? model->FindBoneIndex(setName) : 0xFFFF;
+    if (locator >= count || set >= count) return;
+    // The slots are placed at their bones plus the panel's locator (PlaceWeaponSlot); the weapon
+    // set under those bones is taken back by twice the locator's place to stand where the layout
+    // means it to.
+    const varo::TMatrix34& at = model->GetBoneMatrices()[locator];
+    const varo::TVector4& local = model->GetLocalPose()[set].translation;
+    model->SetBoneLocalTranslation(set, varo::TVector3(local.x - 2.0f * at.m[0][3], local.y - 2.0f * at.m[1][3],
+                                                       local.z - 2.0f * at.m[2][3]));
 }
 
 void CMenuPlayerStatus::PlaceWeaponSlot(uint32_t slotIndex, uint32_t bone) {
