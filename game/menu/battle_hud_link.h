@@ -148,6 +148,11 @@ public:
     virtual uint32_t GetCharaDataHandle(uint32_t chara) const = 0;
     // The battle's trance charge (0 without a battle).
     virtual float GetTranceCharge() const = 0;
+    // The weapon slot the player's weapon switch chose for the controlled member, 0xFF none.
+    virtual uint8_t GetSelectedWeaponSlot() const = 0;
+    // A party panel found its member down: the battle no longer counts as one where nobody went
+    // down (nothing without a battle).
+    virtual void ClearDownMarker() const = 0;
     // The active statuses (bits 0-74) of an added-status record; false without the table or for
     // a handle the record's slot does not hold.
     virtual bool ReadStatusSet(uint32_t addStatusHandle, varo::Bits128& out) const = 0;

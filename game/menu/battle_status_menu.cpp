@@ -772,6 +772,10 @@ void CMenuPlayerStatus::UpdateFace(BattleStatusPanel& panel, bool force) {
     if (panel.active == 0 || layer == nullptr || !StatusReadMember(panel.handle, source)) return;
     BattleStatusPanelView& view = views[&panel - panels];
     view.down = source.curHp == 0 ? 1 : 0;
+    // A member found down means the battle is no longer one where nobody went down.
+    if (view.down != 0) {
+        if (const IBattleHudLink* battle = StatusBattleLink()) battle->ClearDownMarker();
+    }
     if (CMenuChangeMaterialColor* colour = FindMenuChangeMaterialColor(layer->GetModelObject())) {
         const uint32_t material = StatusNameOf(*layer, "material_faceicon"_h, panel.layerIndex == 0 ? 0 : 1);
         const float c = view.down != 0 ? 0.5f : 1.0f;
@@ -1159,9 +1163,12 @@ bool CMenuPlayerStatus::SetupWeaponSlots() {
         icon->SetIcon(weapon);
         slot->SetNodeVisible(StatusNameOf(*first, "mesh_equipicon"_h, 0), entry != nullptr);
     }
-    const uint8_t inHand = StatusSlotOfWeaponInHand(member);
-    if (inHand < 0x80) {
-        FocusWeaponSlot(inHand, true, true, false);
+    // The slot the player's weapon switch chose, else the weapon in hand, else no focus at all.
+    const IBattleHudLink* battle = StatusBattleLink();
+    const uint8_t chosen = battle != nullptr ? battle->GetSelectedWeaponSlot() : 0xFF;
+    const uint8_t focus = chosen < 0x80 ? chosen : StatusSlotOfWeaponInHand(member);
+    if (focus < 0x80) {
+        FocusWeaponSlot(focus, true, true, false);
     } else {
         for (uint32_t j = 0; j < kWeaponSlotCount; ++j) {
             panelLayer->StopAnimation(panelLayer->FindAnimationIndex(StatusNameOf(*panelLayer, "anime_weapon_focus"_h, j)), 0);
