@@ -418,6 +418,7 @@ public:
                 out.curHp = data->curHp;
                 out.maxHp = data->maxHp;
                 out.level = data->level;
+                out.addStatusHandle = data->addStatusSlot;
             }
         }
         CScnGameWorld* world = GetScnGameWorld();

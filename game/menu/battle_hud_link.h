@@ -78,6 +78,7 @@ struct BTL_HUD_ENEMY_SOURCE {
     uint32_t maxHp = 0;
     uint32_t level = 0;
     uint32_t paramId = 0;  // its character parameter record (its name's source)
+    uint32_t addStatusHandle = 0;  // its added-status record (its status icons), 0 none
     uint8_t fieldMap = 0;  // the current map is of kind 3 (the field's tuning applies)
     uint8_t hasSize = 0;  // the object's size record is there
     float position[3] = {};  // the object's position

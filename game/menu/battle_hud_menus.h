@@ -549,6 +549,9 @@ private:
     void PlaceObjectPanel(uint32_t i, const BTL_HUD_ENEMY_SOURCE& source);
     void SetPanelName(uint32_t i);
     void ApplyPanelFont(uint32_t i, int32_t leaderLevel);
+    // The character's status icons on panel i's nodes "_110_emy_ic00".. (textures into
+    // "btl_emy_dic00"..); on the field, or without the character's values, none show.
+    void ShowPanelStatusIcons(uint32_t i, const BTL_HUD_ENEMY_SOURCE* source);
     // Panel i cleared and its layer copy taken down; a forced close of a panel not in use only
     // takes its copy down (the count is of panels in use).
     void ClosePanel(uint32_t i, bool forced);
