@@ -75,6 +75,12 @@ bool StatusHasLiveModel(const varo::CMenuLayerObject& layer) {
     return layer.GetModelObject() != nullptr && layer.m_pModel != nullptr;
 }
 
+// The layer's model carries its render setting (its draw priority).
+bool StatusHasRenderSetting(const varo::CMenuLayerObject& layer) {
+    varo::CObject* model = layer.GetModelObject();
+    return model != nullptr && model->FindProperty("CMenuRenderComponent"_h) != nullptr;
+}
+
 varo::CMenuRateAnimeCtrl* StatusRateCtrlOf(const varo::CMenuLayerObject& layer) {
     varo::CObject* model = layer.GetModelObject();
     return model != nullptr ? dynamic_cast<varo::CMenuRateAnimeCtrl*>(model->FindProperty("CMenuRateAnimeCtrl"_h, false))
@@ -442,7 +448,7 @@ void CMenuPlayerStatus::OpenPanels() {
     }
     if (weaponLayoutDone == 0) {
         varo::CMenuLayerObject* slot = FindLayerInstance(kWeaponSlotLayer, 0);
-        if (slot != nullptr && !StatusIsLayerLocked(*slot) && slot->GetModelObject() != nullptr) {
+        if (slot != nullptr && !StatusIsLayerLocked(*slot) && StatusHasRenderSetting(*slot)) {
             weaponBaseDrawPriority = static_cast<int32_t>(slot->GetRenderDrawPriority());
             AdjustWeaponSetLocator();
             weaponLayoutDone = 1;
@@ -1356,7 +1362,7 @@ void CMenuPlayerStatus::FocusWeaponSlot(uint32_t slot, bool immediate, bool focu
     for (uint32_t i = 0; i < kWeaponSlotCount; ++i) {
         varo::CMenuLayerObject* layer = FindLayerInstance(kWeaponSlotLayer, i);
         if (layer == nullptr || StatusIsLayerLocked(*layer)) continue;
-        if (layer->GetModelObject() == nullptr) break;
+        if (!StatusHasRenderSetting(*layer)) break;
         layer->SetRenderDrawPriority(weaponBaseDrawPriority + (i == focused ? 1 : 0), false);
         if (!animate || (!immediate && i == focused)) continue;
         const uint32_t name = StatusNameOf(*panelLayer, "anime_weapon_focus"_h, i);
