@@ -218,6 +218,11 @@ public:
     // and copies the skeleton's bind pose and bind matrices into it; the weights are cleared.
     // False without bones or memory (the previous state stays).
     bool ResetPose(uint32_t withSecondPose = 0);
+    // Moves one bone against its parent: its local translation becomes `translation` (the model's
+    // own pose made first when it has none) and the model-space matrices of the bone and its
+    // descendants follow at once, so GetBoneModelMatrix reads the move before the next pose pass.
+    // False for a bone the model does not have or when no pose can be made.
+    bool SetBoneLocalTranslation(uint16_t bone, const TVector3& translation);
     // Sets or clears the node's visibility bit in every part whose mesh has the node.
     void SetMeshVisible(uint32_t nodeHash, bool visible);
     // Installs the name hook (null: no part answers to other names); Release removes it.

@@ -158,6 +158,14 @@ bool gmdCObjModel::ResetPose(uint32_t withSecondPose) {
     return true;
 }
 
+bool gmdCObjModel::SetBoneLocalTranslation(uint16_t bone, const TVector3& translation) {
+    if (bone >= m_boneCount || (!IsPoseReady() && !ResetPose(0))) return false;
+    m_pLocalPose[bone].translation = TVector4(translation.x, translation.y, translation.z, 0.0f);
+    // Bone 0 recomputes every bone, any other bone its own branch.
+    m_pSkeleton->UpdateWorldMatrices(m_pBoneMatrices, m_pLocalPose, bone);
+    return true;
+}
+
 bool gmdCObjModel::ResetBoneFlags() {
     if (m_boneCount == 0 || m_pSkeleton == nullptr || m_pSkeleton->GetBoneCount() != m_boneCount)
         return false;

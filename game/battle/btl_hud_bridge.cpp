@@ -231,7 +231,20 @@ bool OpenPlayerStatusMenu() {
 
 bool IsPlayerStatusShown() {
     const CMenuPlayerStatus* panels = GetPlayerStatusMenu();
-    return panels != nullptr && panels->IsNoPanelDeactivated() && !panels->IsNoPanelShown() && panels->closing == 0;
+    return panels != nullptr && panels->IsNoPanelDeactivated() && !panels->IsNoPanelShown() && panels->closing == 0 &&
+           panels->AreAllPanelsClosing();
+}
+
+namespace btl_hud_bridge_detail {
+uint8_t g_selectedWeaponSlot = 0xFF;
+}  // namespace btl_hud_bridge_detail
+
+uint8_t GetSelectedWeaponSlot() {
+    return g_selectedWeaponSlot;
+}
+
+void SetSelectedWeaponSlot(uint8_t slot) {
+    g_selectedWeaponSlot = slot;
 }
 
 void ShowBossTrance(uint32_t chara) {
@@ -405,6 +418,7 @@ public:
                 out.curHp = data->curHp;
                 out.maxHp = data->maxHp;
                 out.level = data->level;
+                out.addStatusHandle = data->addStatusSlot;
             }
         }
         CScnGameWorld* world = GetScnGameWorld();
@@ -509,6 +523,10 @@ public:
     float GetTranceCharge() const override {
         const CBattleManager* battle = GetBattleManager();
         return battle != nullptr ? battle->tranceCharge : 0.0f;
+    }
+    uint8_t GetSelectedWeaponSlot() const override { return vesk::GetSelectedWeaponSlot(); }
+    void ClearDownMarker() const override {
+        if (CBattleManager* battle = GetBattleManager()) battle->orbMarks.marks[kOrbMarkNobodyDown] = 0;
     }
     bool ReadEscapeSource(BTL_HUD_ESCAPE_SOURCE& out) const override {
         CBattleManager* battle = GetBattleManager();

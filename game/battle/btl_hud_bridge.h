@@ -65,9 +65,14 @@ void SetPlayerStatusSurfSupport(uint8_t value);
 // opened with them brought up (true when it is open afterwards).
 void HidePlayerStatusLayers(bool instant);
 bool OpenPlayerStatusMenu();
-// The party panels are up: their layers have opened, not all of them have closed, and the
-// screen's closed byte is clear.
+// The party panels are up: their layers have opened, not all of them have closed, the screen's
+// closed byte is clear and every panel layer in use has its close request (the screen's own
+// test of the field's town display).
 bool IsPlayerStatusShown();
+// The weapon slot (0-2) the player's weapon switch last chose for the controlled member, 0xFF
+// none. The switch writes it; the party panels' weapon slots focus it when they are set up.
+uint8_t GetSelectedWeaponSlot();
+void SetSelectedWeaponSlot(uint8_t slot);
 // A boss or mid-rank enemy's trance: the boss panel shows it afresh (no part data).
 void ShowBossTrance(uint32_t chara);
 // A hitable object's target cursor this frame at the position (kind 1 the current target, 2 a

@@ -50,6 +50,7 @@ public:
         out.level = data->level;
         out.exp = data->curExp;
         out.nextExp = data->nextExp;
+        out.addStatusHandle = data->addStatusSlot;
         static_assert(sizeof out.passiveIds / sizeof out.passiveIds[0] == kBtlPassiveEntryCount);
         for (uint32_t i = 0; i < kBtlPassiveEntryCount; ++i) out.passiveIds[i] = data->passive[i].passiveId;
         ReadMeal(*data, out);

@@ -15,6 +15,7 @@
 #include "game/battle/battle_manager.h"
 #include "game/battle/battle_player_orders.h"
 #include "game/battle/btl_add_status_table.h"
+#include "game/battle/btl_hud_bridge.h"
 #include "game/chara/chara_act_param.h"
 #include "game/chara/chara_action.h"
 #include "game/chara/chara_collision.h"
@@ -33,6 +34,7 @@
 #include "game/world/map_object.h"
 #include "game/save/funya_ctrl_flags.h"
 #include "game/funya/funya_manager.h"
+#include "game/menu/battle_hud_menus.h"
 #include "game/model/model_controller.h"
 #include "game/save/chara_status.h"
 #include "game/save/orb_mission_state.h"
@@ -43,7 +45,6 @@ namespace vesk {
 using varo::operator""_h;
 
 namespace {
-uint8_t g_playerWeaponSlot = 255;
 uint8_t g_playerWeaponMode = kWeaponModeManual;
 }  // namespace
 
@@ -589,7 +590,7 @@ void FieldPlayerCtrl::UpdateWeapon(CScnGameWorld& world, const PlayerInputState&
         (runningKind >= 0 && runningKind != 0 && runningKind != 3)) {
         weaponSlot = -1;
         weaponPending = 0;
-        g_playerWeaponSlot = 255;
+        SetSelectedWeaponSlot(0xFF);
         return;
     }
     CGDDCharaStatus& status = data->charaStatus;
@@ -631,7 +632,10 @@ void FieldPlayerCtrl::UpdateWeapon(CScnGameWorld& world, const PlayerInputState&
         weaponPending = 1;
         weaponChanged = 0;
         weaponTimer = kWeaponDisplayTime;
-        g_playerWeaponSlot = static_cast<uint8_t>(chosen);
+        SetSelectedWeaponSlot(static_cast<uint8_t>(chosen));
+        // The controlled member's weapon slots move their focus to the new weapon.
+        if (CMenuPlayerStatus* panels = GetPlayerStatusMenu())
+            panels->FocusWeaponSlot(static_cast<uint32_t>(chosen), false, true, true);
         return;
     }
     if (weaponPending != 0) {
@@ -773,11 +777,11 @@ void FieldPlayerCtrl::ClearWeaponChoice() {
     weaponChanged = 0;
     weaponSlot = -1;
     weaponMember = 0;
-    g_playerWeaponSlot = 255;
+    SetSelectedWeaponSlot(0xFF);
 }
 
 uint8_t GetPlayerWeaponSlot() {
-    return g_playerWeaponSlot;
+    return GetSelectedWeaponSlot();
 }
 
 uint8_t GetPlayerWeaponMode() {

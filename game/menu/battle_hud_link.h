@@ -78,6 +78,7 @@ struct BTL_HUD_ENEMY_SOURCE {
     uint32_t maxHp = 0;
     uint32_t level = 0;
     uint32_t paramId = 0;  // its character parameter record (its name's source)
+    uint32_t addStatusHandle = 0;  // its added-status record (its status icons), 0 none
     uint8_t fieldMap = 0;  // the current map is of kind 3 (the field's tuning applies)
     uint8_t hasSize = 0;  // the object's size record is there
     float position[3] = {};  // the object's position
@@ -148,6 +149,11 @@ public:
     virtual uint32_t GetCharaDataHandle(uint32_t chara) const = 0;
     // The battle's trance charge (0 without a battle).
     virtual float GetTranceCharge() const = 0;
+    // The weapon slot the player's weapon switch chose for the controlled member, 0xFF none.
+    virtual uint8_t GetSelectedWeaponSlot() const = 0;
+    // A party panel found its member down: the battle no longer counts as one where nobody went
+    // down (nothing without a battle).
+    virtual void ClearDownMarker() const = 0;
     // The active statuses (bits 0-74) of an added-status record; false without the table or for
     // a handle the record's slot does not hold.
     virtual bool ReadStatusSet(uint32_t addStatusHandle, varo::Bits128& out) const = 0;

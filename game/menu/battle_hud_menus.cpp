@@ -23,6 +23,7 @@
 #include "game/menu/battle_hud_link.h"
 #include "game/menu/menu_access.h"
 #include "game/menu/menu_controller.h"
+#include "game/menu/menu_icon_swap.h"
 #include "game/sound/game_sound_manager.h"
 #include "game/system/seam.h"
 
@@ -557,7 +558,8 @@ void CMenuCharaStatus::Step() {
         // A panel over a field object stays while the object is there and near enough (a
         // battle-active enemy off the field keeps its panel at any distance).
         BTL_HUD_ENEMY_SOURCE source;
-        if (panel.object != 0 && battle != nullptr && battle->ReadEnemyPanelSource(panel.chara, panel.object, source)) {
+        const bool read = battle != nullptr && battle->ReadEnemyPanelSource(panel.chara, panel.object, source);
+        if (panel.object != 0 && read) {
             const bool near = source.distanceSq >= 0.0f && source.distanceSq <= EnableDistance(source.fieldMap != 0);
             const bool fighting = source.fieldMap == 0 && panel.chara != 0 && source.active != 0;
             if (source.objectLive == 0 || !(near || fighting)) {
@@ -571,7 +573,21 @@ void CMenuCharaStatus::Step() {
             panel.state = kPanelShown;
         }
         if (panel.state == kPanelShown && battle != nullptr) ApplyPanelFont(i, battle->GetLeaderLevel());
+        if (panel.state == kPanelShown) ShowPanelStatusIcons(i, read ? &source : nullptr);
     }
+}
+
+void CMenuCharaStatus::ShowPanelStatusIcons(uint32_t i, const BTL_HUD_ENEMY_SOURCE* source) {
+    varo::CMenuLayerObject* layer = FindLayerInstance(kPanelLayer, i);
+    if (layer == nullptr) return;
+    char name[32];
+    for (uint32_t n = 0; n < 3; ++n) {
+        std::snprintf(name, sizeof name, "_110_emy_ic%02u", n);
+        layer->SetNodeVisible(varo::CalcNameHash(name), false);
+    }
+    // On the field the panels show no statuses; a panel over a field object has none to show.
+    if (source == nullptr || source->fieldMap != 0 || panels[i].chara == 0) return;
+    SetStatusIconNodes(m_menuId, kPanelLayer, i, "_110_emy_ic", "btl_emy_dic", source->addStatusHandle);
 }
 
 void CMenuCharaStatus::SetPanelName(uint32_t i) {

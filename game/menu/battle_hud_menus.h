@@ -413,6 +413,9 @@ public:
     // (a weapon that does not resolve empties the cache's handle). The resolved entry, or null.
     static const VS_INVINFO_EQUIPMENT_P* RefreshWeaponSlotCache(WeaponSlotCache& cache, ItemHandle weapon);
     void PlaceWeaponSlot(uint32_t slot, uint32_t bone);
+    // Once, at the first opening: the first panel's bone "locator_weapon_set" is moved back by
+    // twice the place of its bone "locator" (the names from its naming table).
+    void AdjustWeaponSetLocator();
     // A weapon's burst charge as shown: truncated after adding 0.9 and held to [0, maximum]
     // (a negative, NaN or huge charge from a save shows 0 or the maximum).
     static uint32_t BurstChargeShown(float charge, uint32_t maximum);
@@ -546,6 +549,9 @@ private:
     void PlaceObjectPanel(uint32_t i, const BTL_HUD_ENEMY_SOURCE& source);
     void SetPanelName(uint32_t i);
     void ApplyPanelFont(uint32_t i, int32_t leaderLevel);
+    // The character's status icons on panel i's nodes "_110_emy_ic00".. (textures into
+    // "btl_emy_dic00"..); on the field, or without the character's values, none show.
+    void ShowPanelStatusIcons(uint32_t i, const BTL_HUD_ENEMY_SOURCE* source);
     // Panel i cleared and its layer copy taken down; a forced close of a panel not in use only
     // takes its copy down (the count is of panels in use).
     void ClosePanel(uint32_t i, bool forced);

@@ -75,6 +75,12 @@ bool StatusHasLiveModel(const varo::CMenuLayerObject& layer) {
     return layer.GetModelObject() != nullptr && layer.m_pModel != nullptr;
 }
 
+// The layer's model carries its render setting (its draw priority).
+bool StatusHasRenderSetting(const varo::CMenuLayerObject& layer) {
+    varo::CObject* model = layer.GetModelObject();
+    return model != nullptr && model->FindProperty("CMenuRenderComponent"_h) != nullptr;
+}
+
 varo::CMenuRateAnimeCtrl* StatusRateCtrlOf(const varo::CMenuLayerObject& layer) {
     varo::CObject* model = layer.GetModelObject();
     return model != nullptr ? dynamic_cast<varo::CMenuRateAnimeCtrl*>(model->FindProperty("CMenuRateAnimeCtrl"_h, false))
@@ -442,8 +448,9 @@ void CMenuPlayerStatus::OpenPanels() {
     }
     if (weaponLayoutDone == 0) {
         varo::CMenuLayerObject* slot = FindLayerInstance(kWeaponSlotLayer, 0);
-        if (slot != nullptr && !StatusIsLayerLocked(*slot) && slot->GetModelObject() != nullptr) {
+        if (slot != nullptr && !StatusIsLayerLocked(*slot) && StatusHasRenderSetting(*slot)) {
             weaponBaseDrawPriority = static_cast<int32_t>(slot->GetRenderDrawPriority());
+            AdjustWeaponSetLocator();
             weaponLayoutDone = 1;
         }
     }
@@ -771,6 +778,10 @@ void CMenuPlayerStatus::UpdateFace(BattleStatusPanel& panel, bool force) {
     if (panel.active == 0 || layer == nullptr || !StatusReadMember(panel.handle, source)) return;
     BattleStatusPanelView& view = views[&panel - panels];
     view.down = source.curHp == 0 ? 1 : 0;
+    // A member found down means the battle is no longer one where nobody went down.
+    if (view.down != 0) {
+        if (const IBattleHudLink* battle = StatusBattleLink()) battle->ClearDownMarker();
+    }
     if (CMenuChangeMaterialColor* colour = FindMenuChangeMaterialColor(layer->GetModelObject())) {
         const uint32_t material = StatusNameOf(*layer, "material_faceicon"_h, panel.layerIndex == 0 ? 0 : 1);
         const float c = view.down != 0 ? 0.5f : 1.0f;
@@ -1158,9 +1169,12 @@ bool CMenuPlayerStatus::SetupWeaponSlots() {
         icon->SetIcon(weapon);
         slot->SetNodeVisible(StatusNameOf(*first, "mesh_equipicon"_h, 0), entry != nullptr);
     }
-    const uint8_t inHand = StatusSlotOfWeaponInHand(member);
-    if (inHand < 0x80) {
-        FocusWeaponSlot(inHand, true, true, false);
+    // The slot the player's weapon switch chose, else the weapon in hand, else no focus at all.
+    const IBattleHudLink* battle = StatusBattleLink();
+    const uint8_t chosen = battle != nullptr ? battle->GetSelectedWeaponSlot() : 0xFF;
+    const uint8_t focus = chosen < 0x80 ? chosen : StatusSlotOfWeaponInHand(member);
+    if (focus < 0x80) {
+        FocusWeaponSlot(focus, true, true, false);
     } else {
         for (uint32_t j = 0; j < kWeaponSlotCount; ++j) {
             panelLayer->StopAnimation(panelLayer->FindAnimationIndex(StatusNameOf(*panelLayer, "anime_weapon_focus"_h, j)), 0);
@@ -1289,6 +1303,26 @@ void CMenuPlayerStatus::ClearWeaponSlot(uint32_t slotIndex) {
     varo::SetMenuLayerTextVisible(*slot, StatusNameOf(*first, "text_atk_param"_h, 0), false);
 }
 
+void CMenuPlayerStatus::AdjustWeaponSetLocator() {
+    varo::CMenuLayerObject* panelLayer = FindLayerInstance(kBattleStatusLayer, 0);
+    if (panelLayer == nullptr || !StatusHasLiveModel(*panelLayer)) return;
+    varo::gmdCObjModel* model = panelLayer->m_pModel;
+    if (!model->IsPoseReady() && !model->ResetPose(0)) return;
+    const uint32_t count = model->GetBoneCount();
+    const uint32_t locatorName = StatusNameOf(*panelLayer, "locator"_h, 0);
+    const uint32_t setName = StatusNameOf(*panelLayer, "locator_weapon_set"_h, 0);
+    const uint16_t locator = locatorName != 0 ? model->FindBoneIndex(locatorName) : 0xFFFF;
+    const uint16_t set = setName != 0 ? model->FindBoneIndex(setName) : 0xFFFF;
+    if (locator >= count || set >= count) return;
+    // The slots are placed at their bones plus the panel's locator (PlaceWeaponSlot); the weapon
+    // set under those bones is taken back by twice the locator's place to stand where the layout
+    // means it to.
+    const varo::TMatrix34& at = model->GetBoneMatrices()[locator];
+    const varo::TVector4& local = model->GetLocalPose()[set].translation;
+    model->SetBoneLocalTranslation(set, varo::TVector3(local.x - 2.0f * at.m[0][3], local.y - 2.0f * at.m[1][3],
+                                                       local.z - 2.0f * at.m[2][3]));
+}
+
 void CMenuPlayerStatus::PlaceWeaponSlot(uint32_t slotIndex, uint32_t bone) {
     varo::CMenuLayerObject* slot = FindLayerInstance(kWeaponSlotLayer, slotIndex);
     varo::CMenuLayerObject* panelLayer = FindLayerInstance(kBattleStatusLayer, 0);
@@ -1328,7 +1362,7 @@ void CMenuPlayerStatus::FocusWeaponSlot(uint32_t slot, bool immediate, bool focu
     for (uint32_t i = 0; i < kWeaponSlotCount; ++i) {
         varo::CMenuLayerObject* layer = FindLayerInstance(kWeaponSlotLayer, i);
         if (layer == nullptr || StatusIsLayerLocked(*layer)) continue;
-        if (layer->GetModelObject() == nullptr) break;
+        if (!StatusHasRenderSetting(*layer)) break;
         layer->SetRenderDrawPriority(weaponBaseDrawPriority + (i == focused ? 1 : 0), false);
         if (!animate || (!immediate && i == focused)) continue;
         const uint32_t name = StatusNameOf(*panelLayer, "anime_weapon_focus"_h, i);

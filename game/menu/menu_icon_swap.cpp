@@ -453,6 +453,61 @@ void SetStatusIconNodes(uint32_t menuId, uint32_t layerHash, uint32_t instance, 
     }
 }
 
+uint32_t ChooseUnitStatusIcons(uint32_t* icons, uint32_t capacity, const varo::Bits128& statuses,
+                               const StatusIconLookups& lookups) {
+    using namespace status_icon_detail;
+    constexpr uint32_t kSkippedIcon = varo::ConstCrc32("st_icon030");
+    struct UNIT_ICON {
+        uint32_t priority;
+        uint32_t icon;
+    };
+    UNIT_ICON chosen[varo::CRefModelMenuPrimitive::kQuadCapacity];
+    capacity = std::min(capacity, varo::CRefModelMenuPrimitive::kQuadCapacity);
+    uint32_t count = 0;
+    for (int32_t status = kFirstShownStatus; status <= kLastShownStatus && count < capacity; ++status) {
+        if ((statuses.word[status / 64] & (uint64_t{1} << (status % 64))) == 0) continue;
+        int32_t id = -1;
+        uint32_t iconHash = 0;
+        uint32_t priority = kStatusIconEmptyPriority;
+        if (lookups.findParam == nullptr || !lookups.findParam(static_cast<uint32_t>(status), &id, &iconHash, &priority))
+            continue;
+        if (iconHash == kSkippedIcon) continue;
+        chosen[count++] = UNIT_ICON{priority, iconHash};
+    }
+    std::stable_sort(chosen, chosen + count, [](const UNIT_ICON& a, const UNIT_ICON& b) { return a.priority < b.priority; });
+    for (uint32_t i = 0; i < count; ++i) icons[i] = chosen[i].icon;
+    return count;
+}
+
+uint32_t SetUnitStatusIcons(varo::CMenuLayerObject& layer, uint32_t statusHandle) {
+    using namespace status_icon_detail;
+    varo::CRefModelMenuPrimitive* primitive = layer.FindPrimitive(0);
+    if (primitive == nullptr) return 0;
+    varo::Bits128 statuses{};
+    const IBattleHudLink* battle = Seam<IBattleHudLink>::Get();
+    if (statusHandle == 0 || battle == nullptr || !battle->ReadStatusSet(statusHandle, statuses)) statuses = {};
+    StatusIconLookups lookups = g_statusIconLookups;
+    if (lookups.findParam == nullptr) lookups.findParam = &FindGameStatusIconParam;
+    uint32_t icons[varo::CRefModelMenuPrimitive::kQuadCapacity];
+    const uint32_t quads = primitive->GetQuadCount();
+    const uint32_t count = ChooseUnitStatusIcons(icons, quads, statuses, lookups);
+    uint32_t shown = 0;
+    for (uint32_t k = 0; k < quads; ++k) {
+        varo::CRefModelMenuPrimitive::QUAD* quad = primitive->EditQuad(k);
+        if (quad == nullptr) continue;
+        varo::CResTexture* pack = k < count ? FindStatusPackOf(icons[k]) : nullptr;
+        const uint32_t index = pack != nullptr ? pack->FindTextureIndex(icons[k]) : 0;
+        if (pack == nullptr || index >= pack->GetTextureCount()) {
+            quad->enabled = 0;
+            continue;
+        }
+        SetDigitQuadTexture(*quad, *pack, index);
+        quad->enabled = 1;
+        ++shown;
+    }
+    return shown;
+}
+
 uint32_t StatusIconPrimitiveName(uint32_t layerHash, const char* namePart, uint32_t instance) {
     char name[96];
     std::snprintf(name, sizeof name, "%u%s%u", layerHash, namePart != nullptr ? namePart : "", instance);

@@ -157,6 +157,16 @@ StatusIconLookups SetStatusIconLookups(const StatusIconLookups& lookups);
 // a filled fourth record ends the walk after its node is shown.
 void SetStatusIconNodes(uint32_t menuId, uint32_t layerHash, uint32_t instance, const char* nodePrefix,
                         const char* texturePrefix, uint32_t statusHandle);
+// A unit's icon row, as the main menu's member panels show it: the statuses 1 to 74 of the set
+// with a display record whose icon is not "st_icon030" (the row has no room for that one), in
+// status order, at most `capacity` (and 64), then sorted by ascending priority (equal priorities
+// keep the status order). Their icon hashes into `icons`; the count.
+uint32_t ChooseUnitStatusIcons(uint32_t* icons, uint32_t capacity, const varo::Bits128& statuses,
+                               const StatusIconLookups& lookups);
+// The actor's row on the layer's first primitive: quad k shows icon k from the "status" pack, the
+// other quads (and one whose icon the pack lacks) are hidden. The count shown; nothing without
+// a primitive.
+uint32_t SetUnitStatusIcons(varo::CMenuLayerObject& layer, uint32_t statusHandle);
 // The hash of a layer copy's status primitive name, "%u%s%u" (layer hash, name part, instance).
 uint32_t StatusIconPrimitiveName(uint32_t layerHash, const char* namePart, uint32_t instance);
 // The layer copy's status primitive, made when missing: one quad per icon (at most 64) at the

@@ -316,7 +316,7 @@ void PlayOrbMissionOpen(OrbMissionState& state, IOrbMissionMenuPart* part, uint3
 void EnterOrbBattleMode(OrbMissionState& state, ORB_BATTLE_MARKS& marks, uint32_t leaderId, bool inArena, bool listed) {
     marks = {};
     marks.running = 1;
-    marks.marks[2] = 1;  // mark 3
+    marks.marks[kOrbMarkNobodyDown] = 1;  // mark 3
     // Two settings one after the other, neither clearing what the first set: the kind in use,
     // then whether the arena lists the battle's difficulty.
     (state.kindZero != 0 ? marks.kindMarkA : marks.kindMarkB) = 1;
@@ -335,7 +335,7 @@ void ReportOrbMissionsOnBattleLeave(OrbMissionState& state, const ORB_BATTLE_MAR
     if (marks.marks[4] == 0 && state.paletteMark == 0) AchieveOrbMission(state, 1);
     if (marks.kindMarkA != 0) AchieveOrbMission(state, 2);
     if (marks.kindMarkB != 0) AchieveOrbMission(state, 3);
-    if (marks.marks[2] != 0) AchieveOrbMission(state, 4);
+    if (marks.marks[kOrbMarkNobodyDown] != 0) AchieveOrbMission(state, 4);
     if (marks.marks[0] != 0) AchieveOrbMission(state, 25);
     if (marks.marks[3] != 0) AchieveOrbMission(state, 26);
     if (marks.leaderChange != 0) return;

@@ -141,6 +141,9 @@ struct ORB_BATTLE_MARKS {
     uint8_t kindMarkB = 0;
     uint8_t skip = 0;  // the field's skip mark: no reports when leaving battle mode
 };
+// Mark 3 starts set and stays so while no party member has gone down in the battle: the party
+// panels clear it when they find their member at 0 HP.
+inline constexpr uint32_t kOrbMarkNobodyDown = 2;
 // Entering battle mode: the marks' start values and the kind marks, set one after the other:
 // kind mark A while kind 0 is in use, else B; then B in the arena when its difficulty is listed
 // (`listed`), else A. The leader is stored and the palette mark cleared.

@@ -170,6 +170,9 @@ void FillMemberPanel(varo::CMenuObject& screen, uint32_t layerHash, varo::CMenuL
         if (panel.IsAnimationEnd(max, 0, kDefaultSet)) panel.PlayAnimationByIndex(max, 0, kDefaultSet);
     }
 
+    // The member's status icons on the panel's icon row.
+    SetUnitStatusIcons(panel, values.addStatusHandle);
+
     SetNamedVisible(panel, naming, "mesh_cook_time"_h, true);
     FormatCookTime(text, values.hasMeal != 0 ? values.mealSeconds : 0.0f);
     SetNamedText(panel, naming, "text_cooktime"_h, text);

@@ -115,5 +115,25 @@ TEST_F(ModelTest, NodesOfAModelWithoutAPoseStandInTheBindPose) {
     EXPECT_FALSE(obj->GetModel().GetBoneModelMatrix(3, out));
 }
 
+// A bone moved against its parent: a model with no pose of its own gets one, the moved bone's
+// matrix follows at once, and moving the root carries its children along.
+TEST_F(ModelTest, ABoneMovedAgainstItsParentShowsTheMoveInItsMatrixAtOnce) {
+    CModelObject* obj = MakeModel("m", nullptr, false);
+    gmdCObjModel& model = obj->GetModel();
+    ASSERT_FALSE(model.IsPoseReady());
+    const uint16_t arm = model.FindBoneIndex("arm"_h);
+    ASSERT_TRUE(model.SetBoneLocalTranslation(arm, TVector3(1.0f, 3.0f, 0.0f)));
+    EXPECT_TRUE(model.IsPoseReady());
+    TMatrix34 m;
+    ASSERT_TRUE(model.GetBoneModelMatrix(arm, m));
+    EXPECT_EQ(m.m[1][3], 3.0f);
+    EXPECT_EQ(model.GetLocalPose()[arm].translation.y, 3.0f);
+    ASSERT_TRUE(model.SetBoneLocalTranslation(0, TVector3(0.0f, 0.0f, 5.0f)));
+    ASSERT_TRUE(model.GetBoneModelMatrix(model.FindBoneIndex("head"_h), m));
+    EXPECT_EQ(m.m[0][3], 2.0f);
+    EXPECT_EQ(m.m[2][3], 5.0f);
+    EXPECT_FALSE(model.SetBoneLocalTranslation(3, TVector3(0.0f, 0.0f, 0.0f)));  // no such bone
+}
+
 }  // namespace
 }  // namespace varo::test

@@ -13,6 +13,8 @@
 #include "engine/menu/font_utility.h"
 #include "engine/menu/menu_naming.h"
 #include "engine/menu/menu_object.h"
+#include "engine/menu/menu_ref_model_primitive.h"
+#include "engine/object/class_registry.h"
 #include "engine/menu/menu_text_component.h"
 #include "engine/menu/system_font.h"
 #include "game/battle/battle_chara_data.h"
@@ -208,6 +210,24 @@ TEST_F(MainMenuStatusCommands, EachShownMemberTakesTheNextCopyAndGuestsAreSkippe
     runner.SetMenuObj(-1);
     ASSERT_EQ(runner.Run("UPDATE_CHARA_STATUS_INFO", Layer()), "true");
     EXPECT_EQ(Shown(0, 0), "kept");
+}
+
+// The member's status icon row is drawn with the panel: the panel's first primitive takes the
+// member's icons, and a quad with none to show (here: no status pack) is hidden.
+TEST_F(MainMenuStatusCommands, ThePanelDrawsTheMembersStatusIconRow) {
+    varo::CObject* row = MakeObject("status_row", copies[0]->m_model);
+    ASSERT_NE(row, nullptr);
+    auto* icons = dynamic_cast<varo::CRefModelMenuPrimitive*>(varo::CreateRegisteredObject(row, 0, "CRefModelMenuPrimitive"_h));
+    ASSERT_NE(icons, nullptr);
+    icons->Init(0);
+    varo::CRefModelMenuPrimitive::QUAD shown;
+    shown.enabled = 1;
+    uint32_t number = 0;
+    ASSERT_TRUE(icons->AddQuad(shown, &number));
+    ASSERT_TRUE(icons->AddQuad(shown, &number));
+    ASSERT_EQ(runner.Run("UPDATE_CHARA_STATUS_INFO", Layer() + ", 0"), "true");
+    EXPECT_EQ(icons->GetQuad(0).enabled, 0u);
+    EXPECT_EQ(icons->GetQuad(1).enabled, 0u);
 }
 
 TEST_F(MainMenuStatusCommands, ThePassiveListNamesTheActiveSkillsInNamingOrderAndThePanelOneSkill) {

@@ -11,6 +11,7 @@
 #include "engine/foundation/hash.h"
 #include "game/battle/battle_chara_data.h"
 #include "game/battle/battle_manager.h"
+#include "game/battle/btl_hud_bridge.h"
 #include "game/data/item_config.h"
 #include "game/data/battle_global_param.h"
 #include "game/menu/battle_hud_menus.h"
@@ -233,6 +234,59 @@ TEST_F(BattleStatusPanelsTest, TheCloseReachesEveryLayerAndPairsOnlyThePanelCopi
     uint32_t asked = 0;
     for (const varo::CMenuLayerObject& layer : panels->m_layers) asked += layer.IsInUse() && layer.m_closing != 0 ? 1u : 0u;
     EXPECT_GE(asked, 6u);  // the panels in use and the four other layers
+}
+
+// The panel predicates look only at the copies in use (a copy past the party is not), and the
+// panels count as shown to the field once their copies are open, none is left switched off, every
+// one has its close request and the screen is not closing. A member found at 0 HP takes the
+// battle's mark that nobody went down.
+TEST_F(BattleStatusPanelsTest, ThePanelsShowOnlyOnTheirCopiesInUseAndADownMemberClearsTheBattlesMark) {
+    Member(0, kPartyCharaRegular, 0);
+    Member(1, kPartyCharaRegular, 1);
+    ASSERT_TRUE(OpenMenuScreen(kPlayerStatusMenuName, 0));
+    varo::CMenuObject* screen = varo::GetMenuObject(kPlayerStatusMenuName);
+    ASSERT_NE(screen, nullptr);
+    for (uint16_t i = 0; i < CMenuPlayerStatus::kPanelCount; ++i) screen->AddLayerObject(kBattleStatusLayer)->m_instance = i;
+    manager->orbMarks.marks[kOrbMarkNobodyDown] = 1;
+    for (int i = 0; i < 3; ++i) MenuFrame();
+    CMenuPlayerStatus* panels = GetPlayerStatusMenu();
+    ASSERT_NE(panels, nullptr);
+    EXPECT_EQ(manager->orbMarks.marks[kOrbMarkNobodyDown], 1u);  // both members stand
+    ASSERT_FALSE(panels->IsPanelIndexInUse(2));
+    varo::CMenuLayerObject* copies[3] = {};
+    for (uint32_t i = 0; i < 3; ++i) copies[i] = screen->FindLayerObject(kBattleStatusLayer, i);
+    ASSERT_TRUE(copies[0] != nullptr && copies[1] != nullptr && copies[2] != nullptr);
+    for (varo::CMenuLayerObject* copy : copies) copy->m_open = copy->m_closing = 0;
+    // The copy past the party, open and switched off, is never looked at.
+    copies[2]->m_open = 1;
+    copies[2]->m_activeState = varo::CMenuLayerObject::kDeactivated;
+    EXPECT_TRUE(panels->IsNoPanelShown());
+    EXPECT_TRUE(panels->IsNoPanelDeactivated());
+    EXPECT_FALSE(panels->AreAllPanelsClosing());
+    EXPECT_FALSE(IsPlayerStatusShown());
+
+    copies[0]->m_open = copies[1]->m_open = 1;
+    EXPECT_FALSE(panels->IsNoPanelShown());
+    EXPECT_FALSE(IsPlayerStatusShown());  // no copy has its close request
+    copies[0]->m_closing = 1;
+    EXPECT_FALSE(panels->AreAllPanelsClosing());
+    copies[1]->m_closing = 1;
+    EXPECT_TRUE(panels->AreAllPanelsClosing());
+    EXPECT_TRUE(IsPlayerStatusShown());
+    panels->closing = 1;
+    EXPECT_FALSE(IsPlayerStatusShown());
+    panels->closing = 0;
+    copies[1]->m_activeState = varo::CMenuLayerObject::kDeactivated;
+    EXPECT_FALSE(panels->IsNoPanelDeactivated());
+    EXPECT_FALSE(IsPlayerStatusShown());
+    copies[1]->m_reactivateRequest = 1;  // coming back
+    EXPECT_TRUE(IsPlayerStatusShown());
+
+    table->m_slots[21].curHp = 0;
+    panels->RefreshFaceOf(21);
+    MenuFrame();
+    EXPECT_EQ(panels->views[1].down, 1u);
+    EXPECT_EQ(manager->orbMarks.marks[kOrbMarkNobodyDown], 0u);
 }
 
 // A weapon slot's cache from a weapon of the inventory (the sample data holds no weapon with a

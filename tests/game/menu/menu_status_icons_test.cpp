@@ -6,6 +6,7 @@
 #include <initializer_list>
 #include <vector>
 
+#include "engine/foundation/hash.h"
 #include "game/menu/menu_icon_swap.h"
 
 namespace vesk {
@@ -93,6 +94,40 @@ TEST(StatusIconChoice, AStatusWithoutAnIconLeavesNoGapAheadOfTheShownOnes) {
     EXPECT_EQ(out[0].paramId, 120);
     EXPECT_EQ(out[1].paramId, -1);
     EXPECT_EQ(out[1].iconHash, 0u);
+}
+
+// A unit's row takes as many statuses as it has quads, leaves out "st_icon030" and statuses
+// without a record, and needs no icon in the pack to be chosen (the quad is hidden when drawing
+// finds none).
+TEST(StatusIconChoice, AUnitsRowFillsItsQuadsWithoutTheSkippedIconInPriorityOrder) {
+    const auto param = [](uint32_t status, int32_t* id, uint32_t* iconHash, uint32_t* priority) {
+        if (status == 40) return false;
+        *id = static_cast<int32_t>(status);
+        *iconHash = status == 7 ? varo::ConstCrc32("st_icon030") : 1000 + status;
+        *priority = status == 9 ? 1u : 30u;
+        return true;
+    };
+    const StatusIconLookups lookups{+param, nullptr};
+    struct Case {
+        const char* what;
+        varo::Bits128 set;
+        uint32_t capacity;
+        std::vector<uint32_t> icons;
+    };
+    const Case cases[] = {
+        {"no quads", StatusIconFixtureSet({1, 2}), 0, {}},
+        {"the skipped icon and a status without a record", StatusIconFixtureSet({7, 40, 2, 50}), 4, {1002, 1050}},
+        {"the first statuses up to the quads, then by priority", StatusIconFixtureSet({1, 2, 3, 9}), 3, {1001, 1002, 1003}},
+        {"a lower priority moves ahead", StatusIconFixtureSet({1, 2, 9}), 3, {1009, 1001, 1002}},
+        {"more quads than statuses", StatusIconFixtureSet({74, 0, 75}), 64, {1074}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        uint32_t icons[64] = {};
+        const uint32_t count = ChooseUnitStatusIcons(icons, c.capacity, c.set, lookups);
+        ASSERT_EQ(count, c.icons.size());
+        for (uint32_t i = 0; i < count; ++i) EXPECT_EQ(icons[i], c.icons[i]) << i;
+    }
 }
 
 TEST(StatusIconChoice, WithoutLookupsOrABattleNothingShows) {

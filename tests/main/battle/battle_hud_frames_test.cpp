@@ -213,6 +213,18 @@ TEST_F(BattleHudFrames, ABattlesPartyPanelsShowThePartyFollowItsHpAndCloseWithTh
     member->curHp = hp;
     Frames(1);
     EXPECT_EQ(view.nearDeath, 0u);
+    // The panel finding its member down takes the running battle's mark that nobody went down
+    // (looked at once, without a frame: a frame at 0 HP would start the member's fall).
+    battle->orbMarks.marks[vesk::kOrbMarkNobodyDown] = 1;
+    panels->UpdateFace(panels->panels[0], false);
+    EXPECT_EQ(battle->orbMarks.marks[vesk::kOrbMarkNobodyDown], 1u);
+    member->curHp = 0;
+    panels->UpdateFace(panels->panels[0], false);
+    member->curHp = hp;
+    EXPECT_EQ(view.down, 1u);
+    EXPECT_EQ(battle->orbMarks.marks[vesk::kOrbMarkNobodyDown], 0u);
+    panels->UpdateFace(panels->panels[0], true);
+    EXPECT_EQ(view.down, 0u);
 
     // Statuses put on the member show as its panel's icons on the next frame, by priority, and
     // go when the statuses end.

@@ -71,6 +71,7 @@
 #include "game/map/map_light_list.h"
 #include "game/event/event_track.h"
 #include "engine/menu/menu_object.h"
+#include "game/menu/battle_hud_menus.h"
 #include "game/menu/event_menu.h"
 #include "game/menu/menu_access.h"
 #include "game/scene/field_state_machine.h"
@@ -824,12 +825,20 @@ TEST_F(BattleCommandFrames, TheAttackAndWeaponChangeKeysOnABattleMapDriveThePlay
     }
 
     constexpr uint32_t kChangeWeaponMain = 23;  // "CMD_CHANGE_WEAPON_MAIN"
+    // The party panels are up: the switch moves their weapon slots' focus, with its sound.
+    ASSERT_TRUE(vesk::OpenMenuScreen(vesk::kPlayerStatusMenuName, 0));
+    Frames(2);
+    const vesk::CMenuPlayerStatus* panels = vesk::GetPlayerStatusMenu();
+    ASSERT_NE(panels, nullptr);
+    const uint32_t focusSounds = panels->weaponFocusSounds;
     bindToSpace(kChangeWeaponMain);
     vesk::SetPlayerWeaponMode(vesk::kWeaponModeManual);
     ASSERT_EQ(data->charaStatus.GetCharaEquipSlotIndex(hero, 0), 0u);
     tap();
     EXPECT_EQ(data->charaStatus.GetCharaEquipSlotIndex(hero, 0), 1u);
     EXPECT_EQ(vesk::GetPlayerWeaponSlot(), 1);
+    EXPECT_EQ(panels->focusedWeaponSlot, 1u);
+    EXPECT_EQ(panels->weaponFocusSounds, focusSounds + 1);
     tap();  // set 2 is empty: back to set 0
     EXPECT_EQ(data->charaStatus.GetCharaEquipSlotIndex(hero, 0), 0u);
     EXPECT_EQ(vesk::GetPlayerWeaponSlot(), 0);
@@ -851,6 +860,8 @@ TEST_F(BattleCommandFrames, TheAttackAndWeaponChangeKeysOnABattleMapDriveThePlay
     EXPECT_EQ(data->charaStatus.GetCharaEquipSlotIndex(hero, 0), 1u);
     EXPECT_EQ(vesk::GetPlayerWeaponSlot(), 1);
     vesk::SetPlayerWeaponMode(vesk::kWeaponModeManual);
+    ASSERT_TRUE(vesk::CloseMenuScreen(vesk::kPlayerStatusMenuName));
+    Frames(2);
 
     input.SetActionBits(bits);
     battle->DeleteChara(foe);
