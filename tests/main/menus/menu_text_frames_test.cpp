@@ -12,7 +12,6 @@
 #include "engine/menu/menu_text_component.h"
 #include "engine/menu/system_font.h"
 #include "engine/object/object.h"
-#include "engine/render/device_unit.h"
 #include "game/menu/caption_menu.h"
 #include "game/menu/menu_access.h"
 #include "tests/support/font_draw_snapshots.h"
@@ -79,15 +78,18 @@ TEST_F(MenuTextFrames, ACaptionAndATalkTextAreLaidOutWithTheirBreaksAndColoursOn
     talk->m_ftimeShowStep = 0.0f;
     talk->SetString("Buy?\n[CY]Yes<SEL0012 1/2>");
     EXPECT_EQ(talk->m_tagLengthTotal, 11u);
-    // The tag handler runs as the string is drawn, on the draw worker, which goes on drawing while
-    // the next frame starts: the frame's draws are joined before the text's fields are read.
-    const bool drawn = RunUntil(
-        [&] {
-            if (CDeviceUnit* unit = GetDeviceUnitInstance()) unit->WaitFrame();
-            return FindFontDrawSnapshot("Buy?", &shot) && talk->m_selectionFlag != 0;
-        },
-        "the talk text drawn", 120);
+    // The tag handler runs as the string is drawn, on a draw worker that may still be drawing
+    // when the frame returns: the text's fields are the main thread's, read here between frames
+    // with no join of the draws, as the talk window and the talk commands read them.
+    // The fields are read before the snapshot, whose lock would order them after the draw.
+    const bool drawn = RunUntil([&] { return talk->m_selectionFlag != 0 && FindFontDrawSnapshot("Buy?", &shot); },
+                                "the talk text drawn", 120);
     EXPECT_TRUE(drawn);
+    // Each frame's draw meets the tag again while the next read comes.
+    for (int i = 0; i < 8 && drawn; ++i) {
+        Frames(1);
+        EXPECT_EQ(talk->m_selectionFlag, 1u);
+    }
     if (drawn) {
         EXPECT_EQ(shot.lines, 2u);
         EXPECT_EQ(SnapshotLine(shot, 0), "Buy?");
