@@ -259,6 +259,8 @@ void CMenuEulaView::UpdateScrollBar(varo::CMenuLayerObject& layer) {
 void CMenuEulaView::UpdateLineVisibility() {
     const varo::CMenuTextObject* tmpl = varo::GetMenuText(m_template);
     const float box = tmpl != nullptr ? tmpl->boxHeight : 0.0f;
+    const auto* placed = tmpl != nullptr ? dynamic_cast<const varo::CRefModelMenuText*>(tmpl->part) : nullptr;
+    const float baseY = placed != nullptr ? placed->m_extraOffset[1] : 0.0f;
     float top = 0.0f;
     for (uint32_t i = 0; i < m_lineCount; ++i) {
         if (varo::CMenuTextObject* text = varo::GetMenuText(m_pLines[i].text)) {
@@ -267,7 +269,7 @@ void CMenuEulaView::UpdateLineVisibility() {
             if (auto* part = dynamic_cast<varo::CRefModelMenuText*>(text->part)) {
                 // The line's part moves up as the text scrolls.
                 part->SetVisible(shown);
-                part->m_extraOffset[1] = m_scroll.offset - top;
+                part->m_extraOffset[1] = baseY + m_scroll.offset - top;
             }
         }
         top += m_pLines[i].height;
