@@ -228,6 +228,8 @@ void CreateLayerTextPart(CMenuLayerObject& layer, const CResSkeleton& skeleton, 
         if (render->m_drawType != 0) part->m_renderPass = static_cast<int32_t>(render->m_drawType);
     }
     part->SetFontId(text->style.fontId);
+    // The text's measurements (a line's height) follow the glyph height of the font it draws with.
+    if (const CFont* font = part->GetFont()) text->style.size = static_cast<float>(font->GetSizeY());
     ForEachLayerSettingList(setting, CalcNameHash(nodeName), [&](const MENU_SETTING_LIST& list) {
         if (list.IsMixed() && list.Count() >= 2 && list.TypeOf(1) == kParamFloat) part->m_ftimeShowStep = list.Float(1);
     });
@@ -436,6 +438,53 @@ bool SetMenuLayerText(const CMenuLayerObject& layer, uint32_t nameHash, const ch
     object->text = text;
     object->textLength = text != nullptr ? static_cast<uint32_t>(std::strlen(text)) : 0;
     return true;
+}
+
+MenuTextHandle CreateMenuTextLike(CMenuLayerObject& layer, MenuTextHandle like, const char* name, float offsetY) {
+    const CMenuTextObject* source = GetMenuText(like);
+    if (source == nullptr || name == nullptr || name[0] == '\0') return 0;
+    const CMenuTextObject copy = *source;  // the pool entry may move under a new entry's creation
+    const uint32_t nameHash = CalcNameHash(name);
+    const MenuTextHandle handle = CreateMenuText(layer, nameHash);
+    CMenuTextObject* text = GetMenuText(handle);
+    if (text == nullptr) return 0;
+    text->style = copy.style;
+    text->scale = 1.0f;
+    text->posX = copy.posX;
+    text->posY = copy.posY + offsetY;
+    text->boxWidth = copy.boxWidth;
+    text->boxHeight = copy.boxHeight;
+    const auto* model = dynamic_cast<const CRefModelMenuText*>(copy.part);
+    if (model == nullptr || layer.m_model == nullptr) return handle;
+    // A plain text object is drawn by nothing: the copy draws through a part of its own, placed
+    // from the same layout text part with the offset.
+    CObject* child = CreateObjectInArea<CObject>(layer.m_heapId, name, layer.m_model, 0);
+    if (child == nullptr) return handle;
+    auto* part = dynamic_cast<CRefModelMenuText*>(CreateRegisteredObject(child, layer.m_heapId, "CRefModelMenuText"_h));
+    if (part == nullptr) {
+        CObject::Delete(child);
+        return handle;
+    }
+    part->m_textPartIndex = model->m_textPartIndex;
+    part->ResetPlacement(model->m_alphaNodeIndex);
+    part->m_sortValue = model->m_sortValue;
+    part->m_renderPass = model->m_renderPass;
+    for (int i = 0; i < 3; ++i) part->m_extraOffset[i] = model->m_extraOffset[i];
+    part->m_extraOffset[1] += offsetY;
+    part->SetFontId(copy.style.fontId);
+    text->part = part;
+    part->SetLayerTextHandle(handle);
+    part->SetNameHash(nameHash);
+    return handle;
+}
+
+void ReleaseMenuTextAndPart(MenuTextHandle handle) {
+    CMenuTextObject* text = GetMenuText(handle);
+    if (text == nullptr) return;
+    const CMenuLayerObject* layer = text->layer;
+    CObject* owner = text->part != nullptr ? text->part->GetObject() : nullptr;
+    ReleaseMenuText(handle);
+    if (owner != nullptr && layer != nullptr && owner->GetParent() == layer->m_model) CObject::Delete(owner);
 }
 
 bool SetMenuLayerTextVisible(CMenuLayerObject& layer, uint32_t nameHash, bool on) {

@@ -186,6 +186,13 @@ const MENU_LAYER_TEXT* FindMenuLayerText(const CMenuLayerObject& layer, uint32_t
 // pointer (its owner keeps it alive); a menu text component joined as a part copies the string.
 bool SetMenuLayerText(const CMenuLayerObject& layer, uint32_t nameHash, const char* text);
 bool SetMenuLayerTextVisible(CMenuLayerObject& layer, uint32_t nameHash, bool on);
+// A new text object `name` on the layer with the settings of the text `like` (font, size, box),
+// `offsetY` below or above it (model space, y up). When `like` draws through a model-placed part,
+// the new text gets a part of its own on an object of that name under the layout model, placed
+// from the same layout text part with the offset, so it is drawn too. 0 when `like` is stale, the
+// name empty or the pool full. ReleaseMenuTextAndPart lets both go.
+MenuTextHandle CreateMenuTextLike(CMenuLayerObject& layer, MenuTextHandle like, const char* name, float offsetY);
+void ReleaseMenuTextAndPart(MenuTextHandle handle);
 // A collision area for a node with the defaults (not added to the layer's area list), configured
 // from `setting` (the model's "MenuCollisionSetting" when null); `name` replaces the node's name
 // for the area's name hash. False for a node outside the skeleton.

@@ -7,6 +7,7 @@
 #include "engine/foundation/hash.h"
 #include "engine/menu/font_utility.h"
 #include "engine/menu/system_font.h"
+#include "engine/render/device_unit.h"
 
 namespace varo {
 
@@ -65,6 +66,33 @@ void CMenuTalkWinText::ClearSelection() {
     m_secondChoice = -1;
     m_selectionFlag = 0;
     ClearChoiceTag();
+    if (AreKickedDrawsFinished()) {
+        m_drawnSelection = TALK_TEXT_SELECTION{};
+        m_dropDrawnSelection = 0;
+    } else {
+        m_dropDrawnSelection = 1;
+    }
+}
+
+bool CMenuTalkWinText::TakeDrawnSelection() {
+    if (!AreKickedDrawsFinished()) return false;
+    const TALK_TEXT_SELECTION drawn = m_drawnSelection;
+    m_drawnSelection = TALK_TEXT_SELECTION{};
+    if (m_dropDrawnSelection != 0) {
+        m_dropDrawnSelection = 0;
+        return true;
+    }
+    if (drawn.selected == 0) return true;
+    m_choiceTextHash = drawn.choiceTextHash;
+    m_firstChoice = drawn.firstValue;
+    m_secondChoice = drawn.secondValue;
+    m_selectionFlag = 1;
+    // The choice-tag fields the talk commands read.
+    m_choiceTextId = drawn.choiceTextHash;
+    std::memcpy(m_choiceTagData, &drawn.firstValue, 4);
+    std::memcpy(m_choiceTagData + 4, &drawn.secondValue, 4);
+    m_hasChoiceTag = 1;
+    return true;
 }
 
 void CMenuTalkWinText::Detach() {
@@ -75,6 +103,8 @@ void CMenuTalkWinText::Detach() {
 }
 
 void CMenuTalkWinText::UpdatePhase02() {
+    // The frame's updates begin once the last frame's draws have ended: what they met is taken.
+    TakeDrawnSelection();
     // The talk text shows its characters one by one.
     StepShowString();
     CSystemFont::DATA* record = m_font != nullptr ? FindFontString(m_stringHandle) : nullptr;
@@ -102,15 +132,8 @@ bool CMenuTalkWinText::OnTextTag(const char* body, uint32_t length, void* text) 
     if (self == nullptr || length == 0) return false;
     TALK_TEXT_SELECTION tag;
     if (!ReadTalkSelectionTag(body, length, &tag)) return false;
-    self->m_choiceTextHash = tag.choiceTextHash;
-    self->m_firstChoice = tag.firstValue;
-    self->m_secondChoice = tag.secondValue;
-    self->m_selectionFlag = 1;
-    // The choice-tag fields the talk commands read.
-    self->m_choiceTextId = tag.choiceTextHash;
-    std::memcpy(self->m_choiceTagData, &tag.firstValue, 4);
-    std::memcpy(self->m_choiceTagData + 4, &tag.secondValue, 4);
-    self->m_hasChoiceTag = 1;
+    // Draw side only: the main thread takes it over once the draw has ended.
+    self->m_drawnSelection = tag;
     return true;
 }
 

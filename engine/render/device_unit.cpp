@@ -190,6 +190,13 @@ void CDeviceUnit::FinishKickedDraws() {
     for (uint32_t i = 0; i < m_kickCount && m_pDrawContexts != nullptr; ++i) m_pDrawContexts[i].WaitAndExecute(false);
 }
 
+bool CDeviceUnit::HasDrawsInFlight() const {
+    for (uint32_t i = 0; i < m_drawContextCount && m_pDrawContexts != nullptr; ++i) {
+        if (m_pDrawContexts[i].IsBusy()) return true;
+    }
+    return false;
+}
+
 void CDeviceUnit::ResetDrawIF(CDrawIF* drawIF) {
     if (drawIF != nullptr) drawIF->Reset();
 }
@@ -278,6 +285,11 @@ void TermDeviceUnit() {
 void FinishKickedDraws() {
     CDeviceUnit* unit = g_currentUnit;
     if (unit != nullptr && IsMainThread()) unit->FinishKickedDraws();
+}
+
+bool AreKickedDrawsFinished() {
+    const CDeviceUnit* unit = g_currentUnit;
+    return unit == nullptr || !unit->HasDrawsInFlight();
 }
 
 void StopDrawWorkers() {

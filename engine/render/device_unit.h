@@ -129,6 +129,9 @@ public:
     uint8_t GetKickCount() const { return m_kickCount; }
     bool IsAcceptingNodes() const { return m_acceptingNodes != 0; }
     bool IsFrameSubmitted() const { return m_frameSubmitted != 0; }
+    // True while a kicked range may still run on a worker; false once every range has ended, and
+    // then all that the draws wrote is visible to the caller.
+    bool HasDrawsInFlight() const;
     // Kicks refused because every draw context was already used this frame.
     uint32_t GetRefusedKicks() const { return m_refusedKicks; }
     double GetPresentSeconds() const { return m_presentSeconds; }
@@ -299,6 +302,12 @@ void PresentFrame(uint32_t syncInterval);
 // kicked range of the current unit; on any thread but the main thread, or without a unit, it does
 // nothing.
 void FinishKickedDraws();
+// Whether what the draws of the frames kicked so far wrote may be read (and their draw-side state
+// reset) on the main thread: every kicked range of the current unit has ended. True without a
+// unit. A draw callback that records results for the main thread keeps them draw-side, and the
+// main thread takes them over only when this answers true, as it does once the frame loop has
+// joined the last frame's draws.
+bool AreKickedDrawsFinished();
 // The quick exit leaves the process without the teardown: the kicked draws end and every draw
 // worker of the current unit is joined first, so no thread is left running or unjoined under it.
 void StopDrawWorkers();

@@ -6,6 +6,7 @@
 #include "engine/foundation/bad_data.h"
 #include "engine/foundation/hash.h"
 #include "engine/menu/menu_object.h"
+#include "engine/menu/res_menu_data.h"
 #include "game/save/access/chara_file_names.h"
 #include "game/data/data_groups.h"
 #include "game/data/event_data_config.h"
@@ -33,11 +34,20 @@ void CloseLayersNow(uint32_t menuId) {
     }
 }
 
-// The talk window is there and active; one the menu controller cannot open is reported once and
-// not waited for (the talk would otherwise hold its request queue for ever).
+// The window's main layer, when its menu data names one, is made and set up: a talk started
+// before would set its text on a layer that has no text parts yet.
+bool IsTalkLayerSetUp(const varo::CMenuObject& menu) {
+    if (!menu.IsMenuDataLoaded() || menu.GetMenuData()->FindLayerInfo(kTalkWinWevent) == nullptr) return true;
+    const varo::CMenuLayerObject* layer = menu.FindLayerObject(kTalkWinWevent, 0);
+    return layer != nullptr && !layer->IsSetupPending() && !layer->IsLoading();
+}
+
+// The talk window is there, running, its layer set up, and active; one the menu controller cannot
+// open is reported once and not waited for (the talk would otherwise hold its request queue for
+// ever).
 bool IsTalkWindowReady(uint8_t& reported) {
     const varo::CMenuObject* menu = varo::GetMenuObject(kTalkWinWevent);
-    if (menu != nullptr) return menu->m_active != 0;
+    if (menu != nullptr) return menu->IsRunning() && IsTalkLayerSetUp(*menu) && menu->m_active != 0;
     IEventHost* host = GetEventHost();
     if (host != nullptr && host->OpenMenu(kTalkWinWevent)) return false;
     if (reported == 0) {

@@ -10,7 +10,9 @@
 #include "engine/foundation/registration.h"
 #include "engine/input/input_ctrl.h"
 #include "engine/menu/menu_input.h"
+#include "engine/menu/menu_layer_parts.h"
 #include "engine/menu/menu_object.h"
+#include "engine/menu/menu_ref_model_text.h"
 #include "engine/model/model.h"
 #include "engine/object/class_registry.h"
 #include "engine/object/property.h"
@@ -128,7 +130,7 @@ bool CMenuEulaView::OnMessage(uint32_t hash, void* argument, int32_t count, cons
 }
 
 void CMenuEulaView::ReleaseLines() {
-    for (uint32_t i = 0; m_pLines != nullptr && i < m_lineCount; ++i) varo::ReleaseMenuText(m_pLines[i].text);
+    for (uint32_t i = 0; m_pLines != nullptr && i < m_lineCount; ++i) varo::ReleaseMenuTextAndPart(m_pLines[i].text);
     if (m_pLines != nullptr) varo::FreeToAllocator(m_pLines, menu_eula_view_detail::kAreaId);
     if (m_pText != nullptr) varo::FreeToAllocator(m_pText, menu_eula_view_detail::kAreaId);
     m_pLines = nullptr;
@@ -193,7 +195,8 @@ bool CMenuEulaView::BuildLayerLines(varo::CMenuLayerObject& layer) {
         ReleaseLines();
         return false;
     }
-    // Every line takes the template's settings; the copy keeps them while lines are created.
+    // Every line takes the template's settings and draws through a part like the template's,
+    // placed the height of the lines above it lower.
     const varo::CMenuTextObject style = *tmpl;
     float top = 0.0f;
     for (uint32_t i = 0; i < m_lineCount; ++i) {
@@ -201,15 +204,19 @@ bool CMenuEulaView::BuildLayerLines(varo::CMenuLayerObject& layer) {
         line.height = varo::MeasureMenuTextHeight(style.style, 1.0f, m_pText + line.offset, line.length);
         char name[16];
         std::snprintf(name, sizeof(name), "eulaText_%03u", static_cast<unsigned>(i));
-        line.text = varo::CreateMenuText(layer, varo::CalcNameHash(name));
+        line.text = varo::CreateMenuTextLike(layer, m_template, name, -top);
         if (varo::CMenuTextObject* text = varo::GetMenuText(line.text)) {
-            text->style = style.style;
-            text->scale = 1.0f;
-            text->posX = style.posX;
-            text->posY = style.posY - top;
-            text->boxWidth = style.boxWidth;
+            text->boxHeight = 0.0f;
             text->text = m_pText + line.offset;
             text->textLength = line.length;
+            if (text->part != nullptr) {
+                // The part keeps a copy of the line, which ends at its pair in the joined text.
+                char* end = m_pText + line.offset + line.length;
+                const char kept = *end;
+                *end = '\0';
+                text->part->SetString(m_pText + line.offset);
+                *end = kept;
+            }
         }
         top += line.height;
     }
@@ -252,10 +259,18 @@ void CMenuEulaView::UpdateScrollBar(varo::CMenuLayerObject& layer) {
 void CMenuEulaView::UpdateLineVisibility() {
     const varo::CMenuTextObject* tmpl = varo::GetMenuText(m_template);
     const float box = tmpl != nullptr ? tmpl->boxHeight : 0.0f;
+    const auto* placed = tmpl != nullptr ? dynamic_cast<const varo::CRefModelMenuText*>(tmpl->part) : nullptr;
+    const float baseY = placed != nullptr ? placed->m_extraOffset[1] : 0.0f;
     float top = 0.0f;
     for (uint32_t i = 0; i < m_lineCount; ++i) {
         if (varo::CMenuTextObject* text = varo::GetMenuText(m_pLines[i].text)) {
-            text->visible = IsEulaLineShown(top, m_pLines[i].height, m_scroll.offset, box) ? 1 : 0;
+            const bool shown = IsEulaLineShown(top, m_pLines[i].height, m_scroll.offset, box);
+            text->visible = shown ? 1 : 0;
+            if (auto* part = dynamic_cast<varo::CRefModelMenuText*>(text->part)) {
+                // The line's part moves up as the text scrolls.
+                part->SetVisible(shown);
+                part->m_extraOffset[1] = baseY + m_scroll.offset - top;
+            }
         }
         top += m_pLines[i].height;
     }

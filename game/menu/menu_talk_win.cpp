@@ -331,8 +331,10 @@ void CMenuTalkWin::StepChoices() {
             varo::CMenuText* text = talk != nullptr ? varo::FindMenuLayerTextPart(*talk, kTalkText) : nullptr;
             if (text == nullptr) return;
             m_selectionTag = &g_selectionTags[0];
-            // A talk-window text read its tag as it was drawn; any other text part is read here.
-            const auto* talkText = dynamic_cast<const varo::CMenuTalkWinText*>(text);
+            // A talk-window text read its tag as it was drawn (taken over here when its step has
+            // not come yet this frame); any other text part is read here.
+            auto* talkText = dynamic_cast<varo::CMenuTalkWinText*>(text);
+            if (talkText != nullptr) talkText->TakeDrawnSelection();
             if (talkText != nullptr && talkText->m_selectionFlag != 0) {
                 *m_selectionTag = TALK_SELECTION_TAG{};
                 m_selectionTag->choiceTextId = talkText->m_choiceTextHash;

@@ -17,6 +17,9 @@ void KeepFontDrawSnapshot(const varo::CSystemFont::DATA& record, const varo::Fon
     FontDrawSnapshot& slot = g_snapshots[g_snapshotSerial % kSnapshotRing];
     std::memset(static_cast<void*>(&slot), 0, sizeof slot);
     std::strncpy(slot.text, record.text != nullptr ? record.text : "", sizeof slot.text - 1);
+    const bool world = record.glyphInfo.worldPlacement != 0;
+    slot.originX = world ? record.matrix[3] : record.posX;
+    slot.originY = world ? record.matrix[7] : record.posY;
     slot.lines = layout.lines;
     slot.quadCount = layout.count;
     const uint32_t kept = layout.count < layout.capacity ? layout.count : layout.capacity;

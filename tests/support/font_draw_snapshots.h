@@ -11,6 +11,9 @@ namespace test {
 struct FontDrawSnapshot {
     static constexpr uint32_t kQuadCapacity = 64;
     char text[256];
+    // The record's pen origin: its screen position, or for a world-placed text its matrix's
+    // translation.
+    float originX, originY;
     uint32_t lines;
     uint32_t quadCount;
     varo::FontGlyphQuad quads[kQuadCapacity];

@@ -79,6 +79,10 @@ TEST_F(TalkWinTextTest, TheDrawnSelectionTagFillsTheTextOnceItsHandlerIsInstalle
     EXPECT_EQ(text.m_selectionFlag, 0u);
     text.UpdatePhase02();
     DrawTags(text);
+    // The draw keeps what it met to itself until the main thread takes it over.
+    EXPECT_EQ(text.m_selectionFlag, 0u);
+    EXPECT_EQ(text.m_hasChoiceTag, 0u);
+    EXPECT_TRUE(text.TakeDrawnSelection());
     EXPECT_EQ(text.m_selectionFlag, 1u);
     EXPECT_EQ(text.m_choiceTextHash, CalcNameHash("sysmes_sel_0012"));
     EXPECT_EQ(text.m_firstChoice, 1);
@@ -100,6 +104,23 @@ TEST_F(TalkWinTextTest, TheDrawnSelectionTagFillsTheTextOnceItsHandlerIsInstalle
     EXPECT_EQ(text.m_selectionFlag, 0u);
     EXPECT_EQ(text.m_firstChoice, -1);
     EXPECT_EQ(text.m_hasChoiceTag, 0u);
+}
+
+TEST_F(TalkWinTextTest, ATagDrawnBeforeAResetIsNotTakenOverAfterIt) {
+    CMenuTalkWinText text;
+    text.SetFontId(0);
+    text.SetString("Buy?<SEL0003 0 1>");
+    text.UpdatePhase02();
+    DrawTags(text);
+    text.ClearSelection();
+    EXPECT_TRUE(text.TakeDrawnSelection());
+    EXPECT_EQ(text.m_selectionFlag, 0u);
+    // The next draw meets the tag again; the text's step takes it over.
+    DrawTags(text);
+    text.UpdatePhase02();
+    EXPECT_EQ(text.m_selectionFlag, 1u);
+    EXPECT_EQ(text.m_choiceTextHash, CalcNameHash("sysmes_sel_0003"));
+    EXPECT_EQ(text.m_secondChoice, 1);
 }
 
 TEST_F(TalkWinTextTest, ATalkTextIsMadeOnAnObjectByName) {

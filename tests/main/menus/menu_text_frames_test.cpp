@@ -7,13 +7,15 @@
 
 #include "engine/foundation/hash.h"
 #include "engine/menu/font_utility.h"
+#include "engine/menu/menu_layer_parts.h"
 #include "engine/menu/menu_object.h"
 #include "engine/menu/menu_talk_win_text.h"
 #include "engine/menu/menu_text_component.h"
 #include "engine/menu/system_font.h"
 #include "engine/object/object.h"
-#include "engine/render/device_unit.h"
 #include "game/menu/caption_menu.h"
+#include "game/event/event_talk.h"
+#include "game/event/world_events.h"
 #include "game/menu/menu_access.h"
 #include "tests/support/font_draw_snapshots.h"
 #include "tests/support/program_fixture.h"
@@ -79,15 +81,18 @@ TEST_F(MenuTextFrames, ACaptionAndATalkTextAreLaidOutWithTheirBreaksAndColoursOn
     talk->m_ftimeShowStep = 0.0f;
     talk->SetString("Buy?\n[CY]Yes<SEL0012 1/2>");
     EXPECT_EQ(talk->m_tagLengthTotal, 11u);
-    // The tag handler runs as the string is drawn, on the draw worker, which goes on drawing while
-    // the next frame starts: the frame's draws are joined before the text's fields are read.
-    const bool drawn = RunUntil(
-        [&] {
-            if (CDeviceUnit* unit = GetDeviceUnitInstance()) unit->WaitFrame();
-            return FindFontDrawSnapshot("Buy?", &shot) && talk->m_selectionFlag != 0;
-        },
-        "the talk text drawn", 120);
+    // The tag handler runs as the string is drawn, on a draw worker that may still be drawing
+    // when the frame returns: the text's fields are the main thread's, read here between frames
+    // with no join of the draws, as the talk window and the talk commands read them.
+    // The fields are read before the snapshot, whose lock would order them after the draw.
+    const bool drawn = RunUntil([&] { return talk->m_selectionFlag != 0 && FindFontDrawSnapshot("Buy?", &shot); },
+                                "the talk text drawn", 120);
     EXPECT_TRUE(drawn);
+    // Each frame's draw meets the tag again while the next read comes.
+    for (int i = 0; i < 8 && drawn; ++i) {
+        Frames(1);
+        EXPECT_EQ(talk->m_selectionFlag, 1u);
+    }
     if (drawn) {
         EXPECT_EQ(shot.lines, 2u);
         EXPECT_EQ(SnapshotLine(shot, 0), "Buy?");
@@ -101,6 +106,38 @@ TEST_F(MenuTextFrames, ACaptionAndATalkTextAreLaidOutWithTheirBreaksAndColoursOn
     CObject::Delete(holder);
     caption->RequestClose();
     EXPECT_TRUE(RunUntil([] { return !vesk::IsMenuScreenOpen("caption_menu"_h); }, "the caption closed", 600));
+}
+
+// The guide's talk as the field plays it (its trigger script queues it): the event talk window
+// opens with its menu data, and its layer's talk text, a talk-window text by its text setting,
+// draws the guide's text from the window's own texts through the window's script; the talk ends
+// when the script's duration has run out.
+TEST_F(MenuTextFrames, TheGuidesTalkDrawsItsTextInTheEventTalkWindow) {
+    ASSERT_NE(EnterField(), nullptr);
+    ClearFontDrawSnapshots();
+    const uint32_t talkId = CalcNameHash("ev_talk_guide");
+    ASSERT_NE(vesk::QueueTalkRequests(&talkId, 1), 0u);
+    FontDrawSnapshot shot{};
+    // Its characters show one by one: until the last line is whole.
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            return FindFontDrawSnapshot("Welcome, traveller.", &shot) &&
+                   SnapshotLine(shot, 1) == "The gate to the north leads on.";
+        },
+        "the guide's text drawn", 300));
+    EXPECT_EQ(shot.lines, 2u);
+    EXPECT_EQ(SnapshotLine(shot, 0), "Welcome, traveller.");
+
+    CMenuObject* window = GetMenuObject("talk_window_wevent"_h);
+    ASSERT_NE(window, nullptr);
+    CMenuLayerObject* layer = window->FindLayerObject("talk_window_wevent"_h, 0);
+    ASSERT_NE(layer, nullptr);
+    const MENU_LAYER_TEXT* entry = FindMenuLayerText(*layer, "_text_win01_talk00"_h);
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry->kind, 2u);
+    EXPECT_NE(dynamic_cast<CMenuTalkWinText*>(FindMenuLayerTextPart(*layer, "_text_win01_talk00"_h)), nullptr);
+
+    EXPECT_TRUE(RunUntil([] { return !vesk::GetEventTalk().IsRunning(); }, "the guide's talk ended", 300));
 }
 
 }  // namespace

@@ -482,6 +482,13 @@ TEST_F(TitleFrames, TheTitleAgreementMenuLoadsItsLayoutAndSetsUpItsView) {
     FontDrawSnapshot drawn{};
     EXPECT_TRUE(RunUntil([&] { return FindFontDrawSnapshot("Sample Agreement", &drawn); }, "the title drawn", 60));
     EXPECT_GE(drawn.quadCount, 15u);
+    // So are the agreement's lines, each through a part like the template's, one line lower each.
+    FontDrawSnapshot body{};
+    EXPECT_TRUE(RunUntil([&] { return FindFontDrawSnapshot("By choosing Agree", &body); }, "a body line drawn", 60));
+    EXPECT_EQ(std::string(body.text), "By choosing Agree you accept these sample terms.");
+    FontDrawSnapshot firstLine{};
+    EXPECT_TRUE(FindFontDrawSnapshot("Sample End User License Agreement", &firstLine));
+    EXPECT_GT(body.originY, firstLine.originY);  // two lines lower on the screen
 
     vesk::CloseMenuScreen("end_user_license_menu"_h);
     for (int i = 0; i < 300 && title->m_machine.GetCurrentNumber() == vesk::kTitleEndUserLicense; ++i) Frames(1);
