@@ -232,6 +232,19 @@ bool GET_NOW_ARMY_SOLDIER_LIST_INFO_IDX(varo::LuaCommandContext* context, uint32
     return context->PushUnsigned(entry);
 }
 
+// (): the selected member wears its next costume; nothing without one.
+bool CHANGE_SELECT_CHARA_COSTUME_NEXT(varo::LuaCommandContext*, uint32_t) {
+    if (CMainMenu* menu = FindMainMenu()) menu->ChangeToNextCostume();
+    return true;
+}
+
+// (): whether the selected member has a next costume; true (pushed by the dispatch) without the
+// main menu.
+bool IS_CHECK_SELECT_CHARA_NEXT_COSTUME(varo::LuaCommandContext* context, uint32_t) {
+    const CMainMenu* menu = FindMainMenu();
+    return menu == nullptr || context->PushBool(menu->GetNextCostume() != 0);
+}
+
 bool CMND_SET_SELECT_DODIV_SLOT(varo::LuaCommandContext* context, uint32_t) {
     const uint32_t slot = static_cast<uint32_t>(context->GetInt());
     if (CMainMenu* menu = FindMainMenu()) menu->m_selectedDodivSlot = static_cast<uint16_t>(slot <= kDodivSlotLast ? slot : kDodivSlotLast);
