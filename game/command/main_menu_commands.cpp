@@ -13,6 +13,7 @@
 #include "game/command/lua_command_main_menu_handlers.h"
 #include "game/command/lua_command_menu_handlers.h"
 #include "game/command/menu_command_lookup.h"
+#include "game/army/army_formation_summary.h"
 #include "game/menu/army_soldier_view.h"
 #include "game/menu/inventory_view.h"
 #include "game/menu/main/main_menu.h"
@@ -243,6 +244,29 @@ bool CHANGE_SELECT_CHARA_COSTUME_NEXT(varo::LuaCommandContext*, uint32_t) {
 bool IS_CHECK_SELECT_CHARA_NEXT_COSTUME(varo::LuaCommandContext* context, uint32_t) {
     const CMainMenu* menu = FindMainMenu();
     return menu == nullptr || context->PushBool(menu->GetNextCostume() != 0);
+}
+
+// (layer, formation entry, by slot false): one soldier's panel on the calling screen, on the
+// layer's copy numbered by the entry (the first copy when more arguments follow).
+bool UPDATE_ARMY_PARTY_INFO(varo::LuaCommandContext* context, uint32_t argumentCount) {
+    if (argumentCount < 2) return false;
+    const uint32_t layerHash = context->GetNumber();
+    const auto index = static_cast<uint32_t>(context->GetInt());
+    const bool bySlot = context->HasMore() && context->GetBool();
+    varo::CMenuObject* menu = GetCallingMenu(context);
+    varo::CMenuLayerObject* layer = menu != nullptr ? menu->FindLayerObject(layerHash, argumentCount > 3 ? 0 : index) : nullptr;
+    if (layer != nullptr) SetupSoldierItem(menu, layer, index, bySlot);
+    return true;
+}
+
+// (layer): the formation summary on the first copy of the calling screen's layer.
+bool UPDATE_ARMY_TOTAL_INFO(varo::LuaCommandContext* context, uint32_t argumentCount) {
+    if (argumentCount < 1) return false;
+    const uint32_t layerHash = context->GetNumber();
+    varo::CMenuObject* menu = GetCallingMenu(context);
+    varo::CMenuLayerObject* layer = menu != nullptr ? menu->FindLayerObject(layerHash, 0) : nullptr;
+    if (layer != nullptr) SetupFormationSummary(menu, layer);
+    return true;
 }
 
 bool CMND_SET_SELECT_DODIV_SLOT(varo::LuaCommandContext* context, uint32_t) {

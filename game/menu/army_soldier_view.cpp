@@ -1,8 +1,24 @@
 #include "game/menu/army_soldier_view.h"
 
+#include <cstdio>
 #include <cstring>
 
+#include "engine/file/res_text.h"
+#include "engine/menu/grammar_text.h"
+#include "engine/menu/menu_layer_parts.h"
 #include "engine/menu/menu_list_scroll.h"
+#include "engine/menu/menu_naming.h"
+#include "engine/menu/menu_object.h"
+#include "engine/menu/menu_rate_anime.h"
+#include "engine/object/object.h"
+#include "game/data/army_config.h"
+#include "game/data/game_data_slots.h"
+#include "game/data/loaded_table.h"
+#include "game/menu/menu_ctrl_text.h"
+#include "game/menu/menu_icon_swap.h"
+#include "game/menu/menu_text_resolve.h"
+#include "game/save/access/chara_appearance.h"
+#include "game/save/chara_status.h"
 #include "game/data/chara_tables.h"
 #include "game/data/record_lookups.h"
 #include "game/save/game_data_container.h"
@@ -67,6 +83,168 @@ void CMenuArmySoldierView::SetDefaultMainSlot(uint8_t slot) {
 bool CMenuArmySoldierView::OnSetupEnd(varo::CMenuLayerObject&) {
     m_selectPending = 1;
     ApplyRequestedSlot();
+    return true;
+}
+
+
+bool CMenuArmySoldierView::SetupItem(varo::CMenuLayerObject& item, int32_t index, bool changed) {
+    if (index < 0) return true;
+    const auto position = static_cast<uint32_t>(index);
+    if (!changed && (index != GetCursorIndex() || position == m_shownIndex)) return true;
+    if (position >= m_count || position >= kMaxEntries) return true;
+    varo::IMenuController* controller = varo::GetCurrentMenuController();
+    SetupSoldierItem(controller != nullptr ? controller->GetMenuObject(GetOwnerMenu()) : nullptr, &item,
+                     m_soldierEntries[position], false);
+    m_shownIndex = position;
+    return true;
+}
+
+// ---- Soldier panel -------------------------------------------------------------------------------
+
+namespace army_soldier_panel_detail {
+
+using varo::operator""_h;
+
+constexpr uint32_t kSoldierFormationSize = 31;
+constexpr uint32_t kSoldierPlacedSlots = 4;
+constexpr float kSoldierGaugeFull = 500.0f;
+constexpr uint32_t kSoldierStatStrength = 2;
+constexpr uint32_t kSoldierStatVitality = 3;
+
+struct SoldierPanelParts {
+    varo::CMenuLayerObject& layer;
+    const varo::CMenuNamingSetting& naming;
+    uint32_t Node(uint32_t group) const { return naming.GetName(group, 0); }
+    void Text(uint32_t group, const char* text) const {
+        if (const uint32_t node = Node(group)) CopyMenuLayerText(layer, node, text != nullptr ? text : "");
+    }
+    void Number(uint32_t group, int64_t value) const {
+        char text[24];
+        std::snprintf(text, sizeof text, "%lld", static_cast<long long>(value));
+        Text(group, text);
+    }
+    void Enable(uint32_t group, bool on) const {
+        if (const uint32_t node = Node(group)) varo::SetMenuLayerTextVisible(layer, node, on);
+    }
+    void Word(uint32_t group, const varo::NounInfoRecord* word) const {
+        char text[256] = {};
+        if (word == nullptr || !varo::FormatNameByGrammar(text, sizeof text, word, nullptr)) text[0] = '\0';
+        text[sizeof text - 1] = '\0';
+        Text(group, text);
+    }
+};
+
+// The formation entry the panel shows; null when none is placed in the asked slot.
+const PARTY_ARMY_INFO_P* SoldierPanelEntry(const GameDataTableSet& data, uint32_t value, bool bySlot) {
+    const auto& formation = data.partyStatus.m_InfoPermanent.partyArmyList.m_buffer;
+    if (bySlot && value < kSoldierPlacedSlots) {
+        for (uint32_t i = 0; i < kSoldierFormationSize; ++i) {
+            if (formation[i].mainNo == value) return &formation[i];
+        }
+        return nullptr;
+    }
+    return &formation[value < kSoldierFormationSize ? value : 0];
+}
+
+}  // namespace army_soldier_panel_detail
+
+bool SetupSoldierItem(varo::CMenuObject* menu, varo::CMenuLayerObject* layer, uint32_t value, bool bySlot) {
+    using namespace army_soldier_panel_detail;
+    const GameDataTableSet* data = GetGameDataContainer();
+    const varo::CMenuNamingSetting* naming = layer != nullptr ? varo::FindLayerNamingSetting(*layer) : nullptr;
+    if (menu == nullptr || naming == nullptr || data == nullptr) return false;
+    const SoldierPanelParts parts{*layer, *naming};
+    const PARTY_ARMY_INFO_P* soldier = SoldierPanelEntry(*data, value, bySlot);
+    const CharaHandle chara = soldier != nullptr ? soldier->charaHdl : CharaHandle{};
+    const CharaListEntry* entry = chara ? data->charaStatus.GetCharaStatusEntry(chara) : nullptr;
+    const VS_CHARA_STATUS_P* status = entry != nullptr ? entry->status : nullptr;
+    const CharaWork* work = entry != nullptr ? entry->work : nullptr;
+    const CHARA_PARAM_INFO* param = status != nullptr ? GetCharaParam(status->param_id_crc) : nullptr;
+    const ArmyParamRecord* army = param != nullptr ? param->armyBattleParams : nullptr;
+    CMenuIconSwapComponent* icons = FindMenuIconSwap(layer->GetModelObject());
+
+    parts.Word("text_name"_h, status != nullptr ? GetCharaNameOfStatus(chara) : nullptr);
+    if (icons != nullptr && param != nullptr && parts.Node("mesh_face"_h) != 0 && parts.Node("tex_face"_h) != 0) {
+        ICON_SWAP_REQUEST face;
+        face.node = parts.Node("mesh_face"_h);
+        face.textureSlot = parts.Node("tex_face"_h);
+        face.kind = CMenuIconSwapComponent::kCharaFace;
+        face.a = param->paramId;
+        face.b = GetCharaFaceTextureHash(param->paramId, 10, 2);
+        icons->SetIcon(face);
+    }
+
+    if (status != nullptr) parts.Number("text_lv"_h, status->nowLv);
+    parts.Enable("text_lv"_h, status != nullptr);
+    parts.Enable("text_lv_title"_h, status != nullptr);
+
+    if (work != nullptr && army != nullptr) {
+        const int32_t strength = GetCharaStatTotal(*work, kSoldierStatStrength);
+        const int32_t vitality = GetCharaStatTotal(*work, kSoldierStatVitality);
+        const int32_t speed = static_cast<int32_t>(army->value2 * 10.0f);
+        parts.Number("text_str"_h, strength);
+        parts.Number("text_vit"_h, vitality);
+        parts.Number("text_spd"_h, speed);
+        varo::CObject* model = layer->GetModelObject();
+        auto* gauges = model != nullptr ? dynamic_cast<varo::CMenuRateAnimeCtrl*>(
+                                              model->FindProperty("CMenuRateAnimeCtrl"_h, false))
+                                        : nullptr;
+        if (gauges != nullptr) {
+            gauges->SetRateById("param1"_h, 0, static_cast<float>(strength) / kSoldierGaugeFull);
+            gauges->SetRateById("param2"_h, 0, static_cast<float>(vitality) / kSoldierGaugeFull);
+            gauges->SetRateById("param3"_h, 0, static_cast<float>(speed) / kSoldierGaugeFull);
+        }
+    }
+    for (const uint32_t group : {"text_str"_h, "text_vit"_h, "text_spd"_h}) parts.Enable(group, work != nullptr);
+
+    // The tactic: the army data's menu command {id, name word, description, icon, force}.
+    const auto* commands = LoadedGameTable<GDSArmyBattleMenuCmdData>(GameDataSlot::ArmyBattleMenuCmdConfig);
+    const auto* texts = LoadedGameTable<varo::CResText>(GameDataSlot::ArmyBattleSkillText);
+    const uint32_t tacticId = army != nullptr ? static_cast<uint32_t>(army->value5) : 0u;
+    const ArmyBattleMenuCmdRecord* tactic = commands != nullptr && tacticId != 0 ? commands->FindMenuCommand(tacticId) : nullptr;
+    if (tactic != nullptr) {
+        parts.Word("text_tact"_h, texts != nullptr ? texts->FindWord(tactic->secondHash, 0) : nullptr);
+        const char* description = texts != nullptr ? texts->FindText(tactic->thirdHash, 0) : nullptr;
+        parts.Text("text_tact_desc"_h, description);
+        parts.Number("text_force"_h, static_cast<int64_t>(tactic->value));
+        if (icons != nullptr && parts.Node("mesh_skill"_h) != 0 && parts.Node("tex_skill"_h) != 0) {
+            ICON_SWAP_REQUEST icon;
+            icon.node = parts.Node("mesh_skill"_h);
+            icon.textureSlot = parts.Node("tex_skill"_h);
+            icon.kind = CMenuIconSwapComponent::kGroupTexture;
+            icon.a = "army"_h;
+            icon.b = "skill"_h;
+            icon.c = tactic->fourthHash;
+            icons->SetIcon(icon);
+        }
+    }
+    for (const uint32_t group : {"text_tact"_h, "text_tact_desc"_h, "text_force"_h}) parts.Enable(group, tactic != nullptr);
+
+    // The type icon: the march parts, else the list's.
+    const bool march = parts.Node("mesh_march"_h) != 0 && parts.Node("tex_march"_h) != 0;
+    const bool listMarch = parts.Node("mesh_list_march"_h) != 0 && parts.Node("tex_list_march"_h) != 0;
+    if (icons != nullptr && army != nullptr && (march || listMarch)) {
+        char name[16];
+        std::snprintf(name, sizeof name, "tex_unit%u", static_cast<uint32_t>(army->value3));
+        ICON_SWAP_REQUEST icon;
+        icon.node = parts.Node("mesh_march"_h) != 0 ? parts.Node("mesh_march"_h) : parts.Node("mesh_list_march"_h);
+        icon.textureSlot = parts.Node("tex_march"_h) != 0 ? parts.Node("tex_march"_h) : parts.Node("tex_list_march"_h);
+        icon.kind = CMenuIconSwapComponent::kGroupTexture;
+        icon.a = "army"_h;
+        icon.b = "army"_h;
+        icon.c = naming->GetName(varo::CalcNameHash(name), 0);
+        icons->SetIcon(icon);
+    }
+
+    // The button of a placed soldier's slot: slot 0 shows the fourth label, slot 3 the first.
+    static constexpr const char* kSlotButtons[kSoldierPlacedSlots] = {"army_unit_button_04", "army_unit_button_03",
+                                                                      "army_unit_button_02", "army_unit_button_01"};
+    const bool placed = soldier != nullptr && soldier->mainNo < kSoldierPlacedSlots;
+    if (placed && parts.Node("text_btn"_h) != 0) {
+        if (CMenuCtrlTextComponent* buttons = FindMenuCtrlText(layer->GetModelObject()))
+            buttons->SetTextId(parts.Node("text_btn"_h), varo::CalcNameHash(kSlotButtons[soldier->mainNo]), 0, 0, false, true);
+    }
+    parts.Enable("text_btn"_h, placed);
     return true;
 }
 

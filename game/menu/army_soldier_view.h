@@ -9,7 +9,19 @@
 
 #include "engine/menu/menu_list_view.h"
 
+namespace varo {
+class CMenuObject;
+}
+
 namespace vesk {
+
+// One soldier's panel on `layer` (its parts named by the layer's naming table): the formation
+// entry `value`, or with `bySlot` and a value below 4 the entry placed in that formation slot.
+// Name, level, the strength and vitality sums (stats 2 and 3, every layer) and speed x 10 with
+// their gauges, the tactic with its icon, the type icon and, for a placed soldier, the button of
+// its slot. Parts whose record is missing are disabled. False only without the menu, the layer,
+// its naming table or the game data.
+bool SetupSoldierItem(varo::CMenuObject* menu, varo::CMenuLayerObject* layer, uint32_t value, bool bySlot);
 
 class CMenuArmySoldierView : public varo::TAddPropertyCreator<CMenuArmySoldierView, varo::CMenuListView> {
 public:
@@ -18,6 +30,8 @@ public:
 
     int32_t GetItemCount() override { return static_cast<int32_t>(m_count); }
     bool OnSetupEnd(varo::CMenuLayerObject& list) override;
+    // A soldier's panel: redrawn, or the cursor's item when the cursor moved onto it.
+    bool SetupItem(varo::CMenuLayerObject& item, int32_t index, bool changed) override;
     // Gathers the listed soldiers again, in formation order.
     void BuildList();
     // The first list position whose soldier is placed in `slot`; 0 when none is.
@@ -28,6 +42,7 @@ public:
 
     uint8_t m_soldierEntries[kMaxEntries];  // formation entry per list position; kNoEntry past m_count
     uint32_t m_count = 0;
+    uint32_t m_shownIndex = 0;  // the list position last set up for the cursor
     uint8_t m_requestedSlot = 0;
     uint8_t m_selectPending = 0;
 
