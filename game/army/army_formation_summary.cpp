@@ -19,6 +19,7 @@
 #include "game/data/loaded_table.h"
 #include "game/data/record_lookups.h"
 #include "game/menu/menu_icon_swap.h"
+#include "game/menu/menu_panel_parts.h"
 #include "game/menu/menu_text_resolve.h"
 #include "game/save/chara_status.h"
 #include "game/save/game_data_container.h"
@@ -34,25 +35,6 @@ constexpr uint32_t kSummarySlots = 4;
 constexpr float kSummaryGaugeFull = 500.0f;
 constexpr uint32_t kSummaryGaugeMeshes = 3;
 
-struct SummaryParts {
-    varo::CMenuLayerObject& layer;
-    const varo::CMenuNamingSetting& naming;
-    uint32_t Node(uint32_t group, uint32_t n = 0) const { return naming.GetName(group, n); }
-    void Text(uint32_t group, const char* text) const {
-        if (const uint32_t node = Node(group)) CopyMenuLayerText(layer, node, text != nullptr ? text : "");
-    }
-    void Number(uint32_t group, int64_t value) const {
-        char text[24];
-        std::snprintf(text, sizeof text, "%lld", static_cast<long long>(value));
-        Text(group, text);
-    }
-    void Enable(uint32_t group, bool on) const {
-        if (const uint32_t node = Node(group)) varo::SetMenuLayerTextVisible(layer, node, on);
-    }
-    void Show(uint32_t group, bool on, uint32_t n = 0) const {
-        if (const uint32_t node = Node(group, n)) layer.SetNodeVisible(node, on);
-    }
-};
 
 struct FormationTotals {
     int32_t strength = 0;
@@ -107,7 +89,7 @@ bool SetupFormationSummary(varo::CMenuObject* menu, varo::CMenuLayerObject* laye
     const varo::CMenuNamingSetting* naming = layer != nullptr ? varo::FindLayerNamingSetting(*layer) : nullptr;
     const auto* texts = LoadedGameTable<varo::CResText>(GameDataSlot::ArmyBattleSkillText);
     if (menu == nullptr || naming == nullptr || data == nullptr || texts == nullptr) return false;
-    const SummaryParts parts{*layer, *naming};
+    const MenuPanelParts parts{*layer, naming};
     const FormationTotals totals = SumPlacedSoldiers(*data);
     const int32_t speedScore = CalcFormationSpeedScore(totals.speed, totals.placed);
     parts.Number("text_total_str"_h, totals.strength);
@@ -120,9 +102,9 @@ bool SetupFormationSummary(varo::CMenuObject* menu, varo::CMenuLayerObject* laye
         FormatFormationBonus(text, sizeof text, totals.placed, varo::GetSystemGlobalParam().languageCode);
         parts.Text("text_spd_bonus"_h, text);
     }
-    parts.Show("mesh_bonus"_h, bonus);
-    parts.Enable("text_bonus"_h, bonus);
-    parts.Enable("text_spd_bonus"_h, bonus);
+    parts.Node("mesh_bonus"_h, bonus);
+    parts.TextVisible("text_bonus"_h, bonus);
+    parts.TextVisible("text_spd_bonus"_h, bonus);
 
     varo::CObject* model = layer->GetModelObject();
     auto* gauges =
@@ -134,8 +116,8 @@ bool SetupFormationSummary(varo::CMenuObject* menu, varo::CMenuLayerObject* laye
     }
 
     CMenuIconSwapComponent* icons = FindMenuIconSwap(model);
-    if (icons != nullptr && parts.Node("tex_rnk_str"_h) != 0 && parts.Node("tex_rnk_vit"_h) != 0 &&
-        parts.Node("tex_rnk_spd"_h) != 0) {
+    if (icons != nullptr && parts.Name("tex_rnk_str"_h) != 0 && parts.Name("tex_rnk_vit"_h) != 0 &&
+        parts.Name("tex_rnk_spd"_h) != 0) {
         const auto* ranks = LoadedGameTable<GDSArmyBattleCharaParam>(GameDataSlot::ArmyBattleCharaParam);
         const struct {
             uint32_t mesh;
@@ -157,8 +139,8 @@ bool SetupFormationSummary(varo::CMenuObject* menu, varo::CMenuLayerObject* laye
                 }
             }
             ICON_SWAP_REQUEST icon;
-            icon.node = parts.Node(rows[column].mesh);
-            icon.textureSlot = parts.Node(rows[column].texture);
+            icon.node = parts.Name(rows[column].mesh);
+            icon.textureSlot = parts.Name(rows[column].texture);
             icon.kind = CMenuIconSwapComponent::kGroupTexture;
             icon.a = "common"_h;
             icon.b = "common"_h;
@@ -180,12 +162,12 @@ bool SetupFormationSummary(varo::CMenuObject* menu, varo::CMenuLayerObject* laye
     parts.Number("text_sp_time"_h, specialTime);
     const uint32_t gauge = GetArmyGaugeStockResearchLevel();
     parts.Number("text_guage_lv"_h, gauge + 1);
-    for (uint32_t n = 0; n < kSummaryGaugeMeshes; ++n) parts.Show("mesh_army_guage"_h, n == gauge, n);
+    for (uint32_t n = 0; n < kSummaryGaugeMeshes; ++n) parts.Node("mesh_army_guage"_h, n == gauge, n);
 
-    if (icons != nullptr && parts.Node("mesh_face"_h) != 0 && parts.Node("tex_face"_h) != 0) {
+    if (icons != nullptr && parts.Name("mesh_face"_h) != 0 && parts.Name("tex_face"_h) != 0) {
         ICON_SWAP_REQUEST face;
-        face.node = parts.Node("mesh_face"_h);
-        face.textureSlot = parts.Node("tex_face"_h);
+        face.node = parts.Name("mesh_face"_h);
+        face.textureSlot = parts.Name("tex_face"_h);
         face.kind = CMenuIconSwapComponent::kCharaFace;
         face.a = "cp00010"_h;
         face.b = GetCharaFaceTextureHash("cp00010"_h, 10, 2);

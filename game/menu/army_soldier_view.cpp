@@ -16,6 +16,7 @@
 #include "game/data/loaded_table.h"
 #include "game/menu/menu_ctrl_text.h"
 #include "game/menu/menu_icon_swap.h"
+#include "game/menu/menu_panel_parts.h"
 #include "game/menu/menu_text_resolve.h"
 #include "game/save/access/chara_appearance.h"
 #include "game/save/chara_status.h"
@@ -111,28 +112,13 @@ constexpr float kSoldierGaugeFull = 500.0f;
 constexpr uint32_t kSoldierStatStrength = 2;
 constexpr uint32_t kSoldierStatVitality = 3;
 
-struct SoldierPanelParts {
-    varo::CMenuLayerObject& layer;
-    const varo::CMenuNamingSetting& naming;
-    uint32_t Node(uint32_t group) const { return naming.GetName(group, 0); }
-    void Text(uint32_t group, const char* text) const {
-        if (const uint32_t node = Node(group)) CopyMenuLayerText(layer, node, text != nullptr ? text : "");
-    }
-    void Number(uint32_t group, int64_t value) const {
-        char text[24];
-        std::snprintf(text, sizeof text, "%lld", static_cast<long long>(value));
-        Text(group, text);
-    }
-    void Enable(uint32_t group, bool on) const {
-        if (const uint32_t node = Node(group)) varo::SetMenuLayerTextVisible(layer, node, on);
-    }
-    void Word(uint32_t group, const varo::NounInfoRecord* word) const {
-        char text[256] = {};
-        if (word == nullptr || !varo::FormatNameByGrammar(text, sizeof text, word, nullptr)) text[0] = '\0';
-        text[sizeof text - 1] = '\0';
-        Text(group, text);
-    }
-};
+// The word as a sentence names it, "" without one.
+void SoldierPanelWord(const MenuPanelParts& parts, uint32_t group, const varo::NounInfoRecord* word) {
+    char text[256] = {};
+    if (word == nullptr || !varo::FormatNameByGrammar(text, sizeof text, word, nullptr)) text[0] = '\0';
+    text[sizeof text - 1] = '\0';
+    parts.Text(group, text);
+}
 
 // The formation entry the panel shows; null when none is placed in the asked slot.
 const PARTY_ARMY_INFO_P* SoldierPanelEntry(const GameDataTableSet& data, uint32_t value, bool bySlot) {
@@ -153,7 +139,7 @@ bool SetupSoldierItem(varo::CMenuObject* menu, varo::CMenuLayerObject* layer, ui
     const GameDataTableSet* data = GetGameDataContainer();
     const varo::CMenuNamingSetting* naming = layer != nullptr ? varo::FindLayerNamingSetting(*layer) : nullptr;
     if (menu == nullptr || naming == nullptr || data == nullptr) return false;
-    const SoldierPanelParts parts{*layer, *naming};
+    const MenuPanelParts parts{*layer, naming};
     const PARTY_ARMY_INFO_P* soldier = SoldierPanelEntry(*data, value, bySlot);
     const CharaHandle chara = soldier != nullptr ? soldier->charaHdl : CharaHandle{};
     const CharaListEntry* entry = chara ? data->charaStatus.GetCharaStatusEntry(chara) : nullptr;
@@ -163,11 +149,11 @@ bool SetupSoldierItem(varo::CMenuObject* menu, varo::CMenuLayerObject* layer, ui
     const ArmyParamRecord* army = param != nullptr ? param->armyBattleParams : nullptr;
     CMenuIconSwapComponent* icons = FindMenuIconSwap(layer->GetModelObject());
 
-    parts.Word("text_name"_h, status != nullptr ? GetCharaNameOfStatus(chara) : nullptr);
-    if (icons != nullptr && param != nullptr && parts.Node("mesh_face"_h) != 0 && parts.Node("tex_face"_h) != 0) {
+    SoldierPanelWord(parts, "text_name"_h, status != nullptr ? GetCharaNameOfStatus(chara) : nullptr);
+    if (icons != nullptr && param != nullptr && parts.Name("mesh_face"_h) != 0 && parts.Name("tex_face"_h) != 0) {
         ICON_SWAP_REQUEST face;
-        face.node = parts.Node("mesh_face"_h);
-        face.textureSlot = parts.Node("tex_face"_h);
+        face.node = parts.Name("mesh_face"_h);
+        face.textureSlot = parts.Name("tex_face"_h);
         face.kind = CMenuIconSwapComponent::kCharaFace;
         face.a = param->paramId;
         face.b = GetCharaFaceTextureHash(param->paramId, 10, 2);
@@ -175,8 +161,8 @@ bool SetupSoldierItem(varo::CMenuObject* menu, varo::CMenuLayerObject* layer, ui
     }
 
     if (status != nullptr) parts.Number("text_lv"_h, status->nowLv);
-    parts.Enable("text_lv"_h, status != nullptr);
-    parts.Enable("text_lv_title"_h, status != nullptr);
+    parts.TextVisible("text_lv"_h, status != nullptr);
+    parts.TextVisible("text_lv_title"_h, status != nullptr);
 
     if (work != nullptr && army != nullptr) {
         const int32_t strength = GetCharaStatTotal(*work, kSoldierStatStrength);
@@ -195,7 +181,7 @@ bool SetupSoldierItem(varo::CMenuObject* menu, varo::CMenuLayerObject* layer, ui
             gauges->SetRateById("param3"_h, 0, static_cast<float>(speed) / kSoldierGaugeFull);
         }
     }
-    for (const uint32_t group : {"text_str"_h, "text_vit"_h, "text_spd"_h}) parts.Enable(group, work != nullptr);
+    for (const uint32_t group : {"text_str"_h, "text_vit"_h, "text_spd"_h}) parts.TextVisible(group, work != nullptr);
 
     // The tactic: the army data's menu command {id, name word, description, icon, force}.
     const auto* commands = LoadedGameTable<GDSArmyBattleMenuCmdData>(GameDataSlot::ArmyBattleMenuCmdConfig);
@@ -203,14 +189,14 @@ bool SetupSoldierItem(varo::CMenuObject* menu, varo::CMenuLayerObject* layer, ui
     const uint32_t tacticId = army != nullptr ? static_cast<uint32_t>(army->value5) : 0u;
     const ArmyBattleMenuCmdRecord* tactic = commands != nullptr && tacticId != 0 ? commands->FindMenuCommand(tacticId) : nullptr;
     if (tactic != nullptr) {
-        parts.Word("text_tact"_h, texts != nullptr ? texts->FindWord(tactic->secondHash, 0) : nullptr);
+        SoldierPanelWord(parts, "text_tact"_h, texts != nullptr ? texts->FindWord(tactic->secondHash, 0) : nullptr);
         const char* description = texts != nullptr ? texts->FindText(tactic->thirdHash, 0) : nullptr;
         parts.Text("text_tact_desc"_h, description);
         parts.Number("text_force"_h, static_cast<int64_t>(tactic->value));
-        if (icons != nullptr && parts.Node("mesh_skill"_h) != 0 && parts.Node("tex_skill"_h) != 0) {
+        if (icons != nullptr && parts.Name("mesh_skill"_h) != 0 && parts.Name("tex_skill"_h) != 0) {
             ICON_SWAP_REQUEST icon;
-            icon.node = parts.Node("mesh_skill"_h);
-            icon.textureSlot = parts.Node("tex_skill"_h);
+            icon.node = parts.Name("mesh_skill"_h);
+            icon.textureSlot = parts.Name("tex_skill"_h);
             icon.kind = CMenuIconSwapComponent::kGroupTexture;
             icon.a = "army"_h;
             icon.b = "skill"_h;
@@ -218,17 +204,17 @@ bool SetupSoldierItem(varo::CMenuObject* menu, varo::CMenuLayerObject* layer, ui
             icons->SetIcon(icon);
         }
     }
-    for (const uint32_t group : {"text_tact"_h, "text_tact_desc"_h, "text_force"_h}) parts.Enable(group, tactic != nullptr);
+    for (const uint32_t group : {"text_tact"_h, "text_tact_desc"_h, "text_force"_h}) parts.TextVisible(group, tactic != nullptr);
 
     // The type icon: the march parts, else the list's.
-    const bool march = parts.Node("mesh_march"_h) != 0 && parts.Node("tex_march"_h) != 0;
-    const bool listMarch = parts.Node("mesh_list_march"_h) != 0 && parts.Node("tex_list_march"_h) != 0;
+    const bool march = parts.Name("mesh_march"_h) != 0 && parts.Name("tex_march"_h) != 0;
+    const bool listMarch = parts.Name("mesh_list_march"_h) != 0 && parts.Name("tex_list_march"_h) != 0;
     if (icons != nullptr && army != nullptr && (march || listMarch)) {
         char name[16];
         std::snprintf(name, sizeof name, "tex_unit%u", static_cast<uint32_t>(army->value3));
         ICON_SWAP_REQUEST icon;
-        icon.node = parts.Node("mesh_march"_h) != 0 ? parts.Node("mesh_march"_h) : parts.Node("mesh_list_march"_h);
-        icon.textureSlot = parts.Node("tex_march"_h) != 0 ? parts.Node("tex_march"_h) : parts.Node("tex_list_march"_h);
+        icon.node = parts.Name("mesh_march"_h) != 0 ? parts.Name("mesh_march"_h) : parts.Name("mesh_list_march"_h);
+        icon.textureSlot = parts.Name("tex_march"_h) != 0 ? parts.Name("tex_march"_h) : parts.Name("tex_list_march"_h);
         icon.kind = CMenuIconSwapComponent::kGroupTexture;
         icon.a = "army"_h;
         icon.b = "army"_h;
@@ -240,11 +226,11 @@ bool SetupSoldierItem(varo::CMenuObject* menu, varo::CMenuLayerObject* layer, ui
     static constexpr const char* kSlotButtons[kSoldierPlacedSlots] = {"army_unit_button_04", "army_unit_button_03",
                                                                       "army_unit_button_02", "army_unit_button_01"};
     const bool placed = soldier != nullptr && soldier->mainNo < kSoldierPlacedSlots;
-    if (placed && parts.Node("text_btn"_h) != 0) {
+    if (placed && parts.Name("text_btn"_h) != 0) {
         if (CMenuCtrlTextComponent* buttons = FindMenuCtrlText(layer->GetModelObject()))
-            buttons->SetTextId(parts.Node("text_btn"_h), varo::CalcNameHash(kSlotButtons[soldier->mainNo]), 0, 0, false, true);
+            buttons->SetTextId(parts.Name("text_btn"_h), varo::CalcNameHash(kSlotButtons[soldier->mainNo]), 0, 0, false, true);
     }
-    parts.Enable("text_btn"_h, placed);
+    parts.TextVisible("text_btn"_h, placed);
     return true;
 }
 
