@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
 #include "engine/file/res_text.h"
 #include "engine/menu/grammar_text.h"
@@ -14,7 +15,9 @@
 #include "game/data/army_config.h"
 #include "game/data/game_data_slots.h"
 #include "game/data/loaded_table.h"
+#include "game/menu/menu_controller.h"
 #include "game/menu/menu_ctrl_text.h"
+#include "game/menu/menu_general_window.h"
 #include "game/menu/menu_icon_swap.h"
 #include "game/menu/menu_panel_parts.h"
 #include "game/menu/menu_text_resolve.h"
@@ -24,23 +27,62 @@
 #include "game/data/record_lookups.h"
 #include "game/save/game_data_container.h"
 #include "game/save/party_status.h"
+#include "game/save/play_data.h"
 
 namespace vesk {
-namespace {
+namespace army_soldier_view_detail {
+
+using varo::operator""_h;
 
 constexpr uint32_t kArmySoldierViewFormationSize = 31;
+constexpr uint32_t kArmySoldierSortChoices = 5;
+
+// One listed soldier while the list is sorted.
+struct ARMY_SOLDIER_SORT_ROW {
+    uint32_t entry;
+    int32_t strength;
+    int32_t vitality;
+    float speed;
+    uint8_t level;
+    uint8_t unitType;
+};
 
 // A formation entry is listed when its character is a live status entry (its handle's kind and
 // index name it and the entry repeats the handle) with stats and parameter army data.
-bool IsListedSoldier(const GameDataTableSet& data, const PARTY_ARMY_INFO_P& soldier) {
+bool ArmySoldierRow(const GameDataTableSet& data, const PARTY_ARMY_INFO_P& soldier, uint32_t entry,
+                    ARMY_SOLDIER_SORT_ROW& row) {
     if (!soldier.charaHdl) return false;
-    const CharaListEntry* entry = data.charaStatus.GetCharaStatusEntry(soldier.charaHdl);
-    if (entry == nullptr || entry->status == nullptr || entry->work == nullptr) return false;
-    const CHARA_PARAM_INFO* param = GetCharaParam(entry->status->param_id_crc);
-    return param != nullptr && param->armyBattleParams != nullptr;
+    const CharaListEntry* status = data.charaStatus.GetCharaStatusEntry(soldier.charaHdl);
+    if (status == nullptr || status->status == nullptr || status->work == nullptr) return false;
+    const CHARA_PARAM_INFO* param = GetCharaParam(status->status->param_id_crc);
+    if (param == nullptr || param->armyBattleParams == nullptr) return false;
+    row = {entry, GetCharaStatTotal(*status->work, 2), GetCharaStatTotal(*status->work, 3),
+           param->armyBattleParams->value2, static_cast<uint8_t>(status->status->nowLv),
+           param->armyBattleParams->value3};
+    return true;
 }
 
-}  // namespace
+// Whether row `later` goes before row `first` under the order (each key highest first).
+bool ArmySoldierSortSwaps(const ARMY_SOLDIER_SORT_ROW& first, const ARMY_SOLDIER_SORT_ROW& later, uint8_t order) {
+    switch (order) {
+        case CMenuArmySoldierView::kSortLevel: return first.level < later.level;
+        case CMenuArmySoldierView::kSortStrength: return first.strength < later.strength;
+        case CMenuArmySoldierView::kSortVitality: return first.vitality < later.vitality;
+        case CMenuArmySoldierView::kSortSpeed: return first.speed < later.speed;
+        default: return false;
+    }
+}
+
+void ArmySoldierSortFocus(int32_t index, void* user) {
+    static_cast<CMenuArmySoldierView*>(user)->OnSortFocus(index);
+}
+void ArmySoldierSortClosed(int32_t index, void* user) {
+    static_cast<CMenuArmySoldierView*>(user)->OnSortChosen(index);
+}
+
+}  // namespace army_soldier_view_detail
+
+using namespace army_soldier_view_detail;
 
 CMenuArmySoldierView::CMenuArmySoldierView() {
     std::memset(m_soldierEntries, kNoEntry, sizeof m_soldierEntries);
@@ -50,13 +92,78 @@ void CMenuArmySoldierView::BuildList() {
     std::memset(m_soldierEntries, kNoEntry, sizeof m_soldierEntries);
     m_count = 0;
     const GameDataTableSet* data = GetGameDataContainer();
+    ARMY_SOLDIER_SORT_ROW rows[kArmySoldierViewFormationSize];
+    uint32_t count = 0;
     if (data != nullptr) {
         const auto& formation = data->partyStatus.m_InfoPermanent.partyArmyList.m_buffer;
         for (uint32_t i = 0; i < kArmySoldierViewFormationSize; ++i) {
-            if (IsListedSoldier(*data, formation[i])) m_soldierEntries[m_count++] = static_cast<uint8_t>(i);
+            if (ArmySoldierRow(*data, formation[i], i, rows[count])) ++count;
         }
     }
+    // Two exchange passes, neither stable: the unit type, then the chosen key.
+    for (uint32_t i = 0; i < count; ++i) {
+        for (uint32_t j = i + 1; j < count; ++j) {
+            if (rows[j].unitType < rows[i].unitType) std::swap(rows[i], rows[j]);
+        }
+    }
+    for (uint32_t i = 0; m_sortOrder != kSortTypeOnly && i < count; ++i) {
+        for (uint32_t j = i + 1; j < count; ++j) {
+            if (ArmySoldierSortSwaps(rows[i], rows[j], m_sortOrder)) std::swap(rows[i], rows[j]);
+        }
+    }
+    for (uint32_t i = 0; i < count; ++i) m_soldierEntries[i] = static_cast<uint8_t>(rows[i].entry);
+    m_count = count;
     varo::ListRefresh(Scroll(), static_cast<int32_t>(m_count));
+}
+
+bool CMenuArmySoldierView::OnSetup(varo::CMenuLayerObject&) {
+    const GameDataTableSet* data = GetGameDataContainer();
+    m_sortOrder = data != nullptr ? static_cast<uint8_t>(data->playData.m_Permanent.m_EditArmySoldierSortType) : kSortTypeOnly;
+    return true;
+}
+
+bool CMenuArmySoldierView::OnListEvent(uint32_t eventHash, int32_t) {
+    if (eventHash == "sort"_h) OpenSortWindow();
+    return true;
+}
+
+bool CMenuArmySoldierView::OpenSortWindow() {
+    CMenuGeneralWindow* window = GetGeneralWindowMenu(true);
+    const GameDataTableSet* data = GetGameDataContainer();
+    if (m_count == 0 || window == nullptr || window->IsWindowOpen() || data == nullptr) return false;
+    static constexpr uint32_t kChoices[kArmySoldierSortChoices] = {"formation_sort_01"_h, "formation_sort_02"_h,
+                                                                   "formation_sort_03"_h, "formation_sort_04"_h,
+                                                                   "formation_sort_05"_h};
+    const auto stored = static_cast<uint8_t>(data->playData.m_Permanent.m_EditArmySoldierSortType);
+    return OpenListChoiceWindow(*window, "systems_subwindow_head_01"_h, kChoices, kArmySoldierSortChoices,
+                                static_cast<int8_t>(stored < kArmySoldierSortChoices ? stored : 0), &ArmySoldierSortFocus,
+                                &ArmySoldierSortClosed, this);
+}
+
+void CMenuArmySoldierView::OnSortFocus(int32_t index) {
+    CallListScript("ChangeSortFocus", &index);
+}
+
+void CMenuArmySoldierView::OnSortChosen(int32_t index) {
+    CallListScript("UpdateMainGuideText", nullptr);
+    if (index < 0 || index >= static_cast<int32_t>(kArmySoldierSortChoices) || index == m_sortOrder) return;
+    m_sortOrder = static_cast<uint8_t>(index);
+    if (GameDataTableSet* data = GetGameDataContainer())
+        data->playData.m_Permanent.m_EditArmySoldierSortType = static_cast<char>(index);
+    if (m_selectPending != 0) {
+        ApplyRequestedSlot();
+        return;
+    }
+    BuildList();
+    ResetList();
+}
+
+void CMenuArmySoldierView::CallListScript(const char* name, const int32_t* value) {
+    CMenuController* controller = GetMenuController();
+    CLuaMenuObject* screen = controller != nullptr ? controller->FindScreen(GetOwnerMenu()) : nullptr;
+    if (screen == nullptr || !screen->HasLayerScript() || !screen->GetLayerScript().HasFunction(name)) return;
+    varo::ScriptValue values[1] = {CLuaMenuObject::Integer(value != nullptr ? *value : 0)};
+    screen->CallLayerFunction(name, values, value != nullptr ? 1 : 0);
 }
 
 int32_t CMenuArmySoldierView::FindIndexOfSlot(uint8_t slot) const {

@@ -19,6 +19,7 @@
 #include "game/army/army_formation_summary.h"
 #include "game/command/lua_command_main_menu.h"
 #include "game/data/army_config.h"
+#include "game/menu/army_soldier_view.h"
 #include "game/save/access/chara_status_queries.h"
 #include "game/save/chara_status.h"
 #include "game/save/party_status.h"
@@ -62,7 +63,8 @@ public:
 
 // Three soldiers: entry 0 placed in slot 2, entry 1 not placed, entry 2 placed in slot 0; entry 3
 // is empty but marked for slot 1. Soldier n has level 10 + n, strength 1 per stat layer plus
-// 1 + n, vitality 3 per layer plus n, speed 1.5 + n / 2.
+// 1 + n, vitality 3 per layer plus n, speed 1.5 + n / 2; soldier 1 is of unit type 0, the others
+// of type 1.
 class MainMenuArmyPanels : public varo::test::CustomParamTest {
 protected:
     static constexpr const char* kSoldierNodes[] = {"ap_lv", "ap_str", "ap_vit", "ap_spd", "ap_btn"};
@@ -78,7 +80,7 @@ protected:
             army[i] = {};
             army[i].value1 = static_cast<int32_t>(0x7401 + i);
             army[i].value2 = 1.5f + 0.5f * static_cast<float>(i);
-            army[i].value3 = static_cast<uint8_t>(i);
+            army[i].value3 = i == 1 ? 0 : 1;  // the unit type
         }
         data.SetCharaParams({{0x7401, 0x6401, nullptr, nullptr, nullptr, nullptr, &army[0], nullptr},
                              {0x7402, 0x6401, nullptr, nullptr, nullptr, nullptr, &army[1], nullptr},
@@ -224,6 +226,51 @@ TEST_F(MainMenuArmyPanels, TheSummaryTotalsThePlacedSoldiersAndShowsTheBonusOfAn
     data.Data().partyStatus.m_InfoPermanent.partyArmyList.m_buffer[0].mainNo = 0;
     ASSERT_EQ(runner.Run("UPDATE_ARMY_TOTAL_INFO", layer), "true");
     EXPECT_EQ(Shown(total, "at_str"), "0");
+}
+
+// The soldier list: by unit type for order 0, else by the chosen key highest first; a chosen order
+// is kept in the play data and read back when a list is set up; a choice past the five options or
+// the one in use changes nothing.
+TEST_F(MainMenuArmyPanels, TheSoldierListSortsByTypeThenByTheChosenKey) {
+    // Strength 10, 5, 6 and vitality 12, 14, 13; levels 10-12 and speeds 1.5-2.5 rise with n.
+    const int32_t strengthExtra[3] = {5, 0, 1};
+    const int32_t vitality[3] = {3, 5, 4};
+    for (uint32_t i = 0; i < 3; ++i) {
+        CharaWork& work = *data.Data().charaStatus.GetCharaStatusEntry(soldiers[i])->work;
+        work.stats[0][2] = 2 + strengthExtra[i];
+        work.stats[0][3] = vitality[i];
+    }
+    CMenuArmySoldierView view;
+    auto listed = [&view] {
+        std::string out;
+        for (uint32_t i = 0; i < view.m_count; ++i) out += std::to_string(view.m_soldierEntries[i]);
+        return out + (view.m_soldierEntries[view.m_count] == CMenuArmySoldierView::kNoEntry ? "" : "+");
+    };
+    const struct {
+        uint8_t order;
+        const char* entries;
+    } cases[] = {{0, "102"}, {1, "210"}, {2, "021"}, {3, "120"}, {4, "210"}};
+    for (const auto& c : cases) {
+        view.m_sortOrder = c.order;
+        view.BuildList();
+        EXPECT_EQ(listed(), c.entries) << int{c.order};
+    }
+
+    view.m_sortOrder = 0;
+    view.OnSortChosen(2);
+    EXPECT_EQ(view.m_sortOrder, 2);
+    EXPECT_EQ(data.Data().playData.m_Permanent.m_EditArmySoldierSortType, 2);
+    EXPECT_EQ(listed(), "021");
+    view.OnSortChosen(5);
+    view.OnSortChosen(-1);
+    EXPECT_EQ(view.m_sortOrder, 2);
+    CMenuArmySoldierView next;
+    ASSERT_TRUE(next.OnSetup(*party[0]));
+    EXPECT_EQ(next.m_sortOrder, 2);
+    // A soldier whose status entry is gone is not listed.
+    data.Data().partyStatus.m_InfoPermanent.partyArmyList.m_buffer[0].charaHdl = CharaHandle{0x0FFF};
+    view.BuildList();
+    EXPECT_EQ(listed(), "21");
 }
 
 }  // namespace
