@@ -138,14 +138,8 @@ bool SetupFormationSummary(varo::CMenuObject* menu, varo::CMenuLayerObject* laye
                     }
                 }
             }
-            ICON_SWAP_REQUEST icon;
-            icon.node = parts.Name(rows[column].mesh);
-            icon.textureSlot = parts.Name(rows[column].texture);
-            icon.kind = CMenuIconSwapComponent::kGroupTexture;
-            icon.a = "common"_h;
-            icon.b = "common"_h;
-            icon.c = rank;
-            if (icon.node != 0) icons->SetIcon(icon);
+            parts.Icon(icons, rows[column].mesh, rows[column].texture, CMenuIconSwapComponent::kGroupTexture,
+                       "common"_h, "common"_h, rank);
         }
     }
 
@@ -164,15 +158,8 @@ bool SetupFormationSummary(varo::CMenuObject* menu, varo::CMenuLayerObject* laye
     parts.Number("text_guage_lv"_h, gauge + 1);
     for (uint32_t n = 0; n < kSummaryGaugeMeshes; ++n) parts.Node("mesh_army_guage"_h, n == gauge, n);
 
-    if (icons != nullptr && parts.Name("mesh_face"_h) != 0 && parts.Name("tex_face"_h) != 0) {
-        ICON_SWAP_REQUEST face;
-        face.node = parts.Name("mesh_face"_h);
-        face.textureSlot = parts.Name("tex_face"_h);
-        face.kind = CMenuIconSwapComponent::kCharaFace;
-        face.a = "cp00010"_h;
-        face.b = GetCharaFaceTextureHash("cp00010"_h, 10, 2);
-        icons->SetIcon(face);
-    }
+    parts.Icon(icons, "mesh_face"_h, "tex_face"_h, CMenuIconSwapComponent::kCharaFace, "cp00010"_h,
+               GetCharaFaceTextureHash("cp00010"_h, 10, 2));
     return true;
 }
 

@@ -2,9 +2,9 @@
 // finds the main menu screen of the menu controller; without it a setter does nothing and
 // answers true, and the getters that name a fallback push it. The menu characters' commands are
 // in main_menu_chara_commands.cpp; the member status and passive skill panels, the equipment
-// comparison, the dodiv items and the strategy list's cost pips work on the calling screen's
-// layers, the equipment panels on the main menu's; the other panels answer false until their
-// pages exist.
+// comparison, the dodiv items, the army soldier and formation panels and the strategy list's
+// cost pips work on the calling screen's layers, the equipment panels and the costumes on the
+// main menu's; the skill item panel answers false until its filler exists.
 #include <cstdint>
 
 #include "engine/foundation/hash.h"

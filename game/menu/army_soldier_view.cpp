@@ -257,15 +257,9 @@ bool SetupSoldierItem(varo::CMenuObject* menu, varo::CMenuLayerObject* layer, ui
     CMenuIconSwapComponent* icons = FindMenuIconSwap(layer->GetModelObject());
 
     SoldierPanelWord(parts, "text_name"_h, status != nullptr ? GetCharaNameOfStatus(chara) : nullptr);
-    if (icons != nullptr && param != nullptr && parts.Name("mesh_face"_h) != 0 && parts.Name("tex_face"_h) != 0) {
-        ICON_SWAP_REQUEST face;
-        face.node = parts.Name("mesh_face"_h);
-        face.textureSlot = parts.Name("tex_face"_h);
-        face.kind = CMenuIconSwapComponent::kCharaFace;
-        face.a = param->paramId;
-        face.b = GetCharaFaceTextureHash(param->paramId, 10, 2);
-        icons->SetIcon(face);
-    }
+    if (param != nullptr)
+        parts.Icon(icons, "mesh_face"_h, "tex_face"_h, CMenuIconSwapComponent::kCharaFace, param->paramId,
+                   GetCharaFaceTextureHash(param->paramId, 10, 2));
 
     if (status != nullptr) parts.Number("text_lv"_h, status->nowLv);
     parts.TextVisible("text_lv"_h, status != nullptr);
@@ -300,33 +294,19 @@ bool SetupSoldierItem(varo::CMenuObject* menu, varo::CMenuLayerObject* layer, ui
         const char* description = texts != nullptr ? texts->FindText(tactic->thirdHash, 0) : nullptr;
         parts.Text("text_tact_desc"_h, description);
         parts.Number("text_force"_h, static_cast<int64_t>(tactic->value));
-        if (icons != nullptr && parts.Name("mesh_skill"_h) != 0 && parts.Name("tex_skill"_h) != 0) {
-            ICON_SWAP_REQUEST icon;
-            icon.node = parts.Name("mesh_skill"_h);
-            icon.textureSlot = parts.Name("tex_skill"_h);
-            icon.kind = CMenuIconSwapComponent::kGroupTexture;
-            icon.a = "army"_h;
-            icon.b = "skill"_h;
-            icon.c = tactic->fourthHash;
-            icons->SetIcon(icon);
-        }
+        parts.Icon(icons, "mesh_skill"_h, "tex_skill"_h, CMenuIconSwapComponent::kGroupTexture, "army"_h, "skill"_h,
+                   tactic->fourthHash);
     }
     for (const uint32_t group : {"text_tact"_h, "text_tact_desc"_h, "text_force"_h}) parts.TextVisible(group, tactic != nullptr);
 
     // The type icon: the march parts, else the list's.
     const bool march = parts.Name("mesh_march"_h) != 0 && parts.Name("tex_march"_h) != 0;
-    const bool listMarch = parts.Name("mesh_list_march"_h) != 0 && parts.Name("tex_list_march"_h) != 0;
-    if (icons != nullptr && army != nullptr && (march || listMarch)) {
+    if (army != nullptr) {
         char name[16];
         std::snprintf(name, sizeof name, "tex_unit%u", static_cast<uint32_t>(army->value3));
-        ICON_SWAP_REQUEST icon;
-        icon.node = parts.Name("mesh_march"_h) != 0 ? parts.Name("mesh_march"_h) : parts.Name("mesh_list_march"_h);
-        icon.textureSlot = parts.Name("tex_march"_h) != 0 ? parts.Name("tex_march"_h) : parts.Name("tex_list_march"_h);
-        icon.kind = CMenuIconSwapComponent::kGroupTexture;
-        icon.a = "army"_h;
-        icon.b = "army"_h;
-        icon.c = naming->GetName(varo::CalcNameHash(name), 0);
-        icons->SetIcon(icon);
+        const uint32_t texture = naming->GetName(varo::CalcNameHash(name), 0);
+        parts.Icon(icons, march ? "mesh_march"_h : "mesh_list_march"_h, march ? "tex_march"_h : "tex_list_march"_h,
+                   CMenuIconSwapComponent::kGroupTexture, "army"_h, "army"_h, texture);
     }
 
     // The button of a placed soldier's slot: slot 0 shows the fourth label, slot 3 the first.
