@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <optional>
 #include <string>
 
 #include "engine/file/res_text.h"
@@ -26,6 +27,7 @@
 #include "tests/engine/object/custom_param_fixture.h"
 #include "tests/support/lua_command_runner.h"
 #include "tests/support/play_data_root.h"
+#include "tests/support/single_screen_controller.h"
 
 namespace vesk {
 namespace {
@@ -52,14 +54,6 @@ TEST(FormationSummaryValues, TheSpeedScoreCountsTheAverageFourTimesAndTheBonusIs
         EXPECT_STREQ(text, c.text) << c.placed << "/" << c.language;
     }
 }
-
-class ArmyPanelScreens final : public varo::IMenuController {
-public:
-    varo::CMenuObject* GetMenuObject(uint32_t menuId) override {
-        return screen.IsInUse() && menuId == screen.m_menuId ? &screen : nullptr;
-    }
-    varo::CMenuObject screen;
-};
 
 // Three soldiers: entry 0 placed in slot 2, entry 1 not placed, entry 2 placed in slot 0; entry 3
 // is empty but marked for slot 1. Soldier n has level 10 + n, strength 1 per stat layer plus
@@ -105,9 +99,7 @@ protected:
         formation[3] = {};
         formation[3].mainNo = 1;  // an empty entry in slot 1 counts for nothing
 
-        previousScreens = varo::GetCurrentMenuController();
-        varo::SetCurrentMenuController(&screens);
-        screens.screen.Reset("main_menu"_h);
+        screen.emplace("main_menu"_h);
         for (uint32_t i = 0; i < 2; ++i) party[i] = AddPanel("army_party", i == 0 ? "army_party_0" : "army_party_1", kSoldierNodes, true);
         total = AddPanel("army_total", "army_total_layout", kTotalNodes, true);
         ASSERT_NE(total, nullptr);
@@ -121,8 +113,7 @@ protected:
             layer->m_model = nullptr;  // the fixture's tree owns it
             varo::ReleaseMenuLayerTexts(*layer);
         }
-        screens.screen.Reset(0);
-        varo::SetCurrentMenuController(previousScreens);
+        screen.reset();
         for (varo::CMenuText& t : texts) t.Detach();
         varo::ReleaseFontUtility();
         data.Root().GetTable<varo::CResText>(GameDataSlot::ArmyBattleSkillText)->ClearLoaded();
@@ -132,7 +123,7 @@ protected:
     // ("text_x" of the node "a?_x").
     template <size_t N>
     varo::CMenuLayerObject* AddPanel(const char* name, const char* layout, const char* const (&nodes)[N], bool named) {
-        varo::CMenuLayerObject* layer = screens.screen.AddLayerObject(varo::CalcNameHash(name));
+        varo::CMenuLayerObject* layer = screen->Screen().AddLayerObject(varo::CalcNameHash(name));
         if (layer == nullptr) return nullptr;
         layer->m_setupPending = 0;
         for (const char* node : nodes) {
@@ -173,8 +164,7 @@ protected:
     test::PlayDataRootFixture data;
     ArmyParamRecord army[3];
     CharaHandle soldiers[3];
-    ArmyPanelScreens screens;
-    varo::IMenuController* previousScreens = nullptr;
+    std::optional<test::SingleScreenScope> screen;
     varo::CMenuLayerObject* party[2] = {};
     varo::CMenuLayerObject* total = nullptr;
     std::deque<varo::CMenuText> texts;
