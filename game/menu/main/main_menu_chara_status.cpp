@@ -104,33 +104,6 @@ void FormatCookTime(char (&out)[kPanelTextCapacity], float seconds) {
     std::snprintf(out, sizeof out, "%u:%02u", whole / 60, whole % 60);
 }
 
-// The costume the main menu's selected member wears (whichever member the panel shows): its name
-// on "text_costume" and its icon on "mesh_costume"; nothing on a panel without either node or
-// when the screen is not the main menu.
-void FillWornCostume(varo::CMenuObject& screen, varo::CMenuLayerObject& panel, const varo::CMenuNamingSetting& naming) {
-    const uint32_t nameNode = naming.GetName("text_costume"_h, 0);
-    const uint32_t textureNode = naming.GetName("tex_costume"_h, 0);
-    if (nameNode == 0 && textureNode == 0) return;
-    const auto* menu = dynamic_cast<const CMainMenu*>(&screen);
-    const uint32_t costume = menu != nullptr ? menu->GetWornCostume() : 0u;
-    const ItemHeader* item = costume != 0 ? GetItemRecord(costume) : nullptr;
-    if (item == nullptr) return;
-    if (nameNode != 0) {
-        char text[kPanelTextCapacity] = {};
-        if (item->nameText == nullptr || !varo::FormatNameByGrammar(text, sizeof text, item->nameText, nullptr))
-            text[0] = '\0';
-        text[sizeof text - 1] = '\0';
-        CopyMenuLayerText(panel, nameNode, text);
-    }
-    CMenuIconSwapComponent* icons = FindMenuIconSwap(panel.GetModelObject());
-    ICON_SWAP_REQUEST request;
-    request.node = naming.GetName("mesh_costume"_h, 0);
-    request.textureSlot = textureNode;
-    request.kind = CMenuIconSwapComponent::kItemIcon;
-    request.a = costume;
-    if (icons != nullptr && request.node != 0 && request.textureSlot != 0) icons->SetIcon(request);
-}
-
 void FillMemberPanel(varo::CMenuObject& screen, uint32_t layerHash, varo::CMenuLayerObject& panel,
                      uint32_t panelOffset, const varo::CMenuNamingSetting& naming, uint32_t position,
                      CharaHandle chara, const PartyBattleValues& values, uint32_t iconKind) {
@@ -214,6 +187,31 @@ void FillMemberPanel(varo::CMenuObject& screen, uint32_t layerHash, varo::CMenuL
 }  // namespace chara_status_panel_detail
 
 using namespace chara_status_panel_detail;
+
+void FillWornCostume(varo::CMenuObject& screen, varo::CMenuLayerObject& panel, const varo::CMenuNamingSetting& naming) {
+    const uint32_t nameNode = naming.GetName("text_costume"_h, 0);
+    const uint32_t textureNode = naming.GetName("tex_costume"_h, 0);
+    if (nameNode == 0 && textureNode == 0) return;
+    const auto* menu = dynamic_cast<const CMainMenu*>(&screen);
+    const uint32_t costume = menu != nullptr ? menu->GetWornCostume() : 0u;
+    const ItemHeader* item = costume != 0 ? GetItemRecord(costume) : nullptr;
+    if (item == nullptr) return;
+    if (nameNode != 0) {
+        char text[kPanelTextCapacity] = {};
+        if (item->nameText == nullptr || !varo::FormatNameByGrammar(text, sizeof text, item->nameText, nullptr))
+            text[0] = '\0';
+        text[sizeof text - 1] = '\0';
+        CopyMenuLayerText(panel, nameNode, text);
+    }
+    CMenuIconSwapComponent* icons = FindMenuIconSwap(panel.GetModelObject());
+    ICON_SWAP_REQUEST request;
+    request.node = naming.GetName("mesh_costume"_h, 0);
+    request.textureSlot = textureNode;
+    request.kind = CMenuIconSwapComponent::kItemIcon;
+    request.a = costume;
+    if (icons != nullptr && request.node != 0 && request.textureSlot != 0) icons->SetIcon(request);
+}
+
 
 UNISON_BARS CalcUnisonBars(float mp, uint32_t maxMp, uint32_t perPoint) {
     UNISON_BARS bars;
