@@ -1,6 +1,7 @@
 // The main menu's party command over the program's frames: it dresses the leader in its next
 // costume (the sample hero's two costumes take turns under their flag) and opens the party page,
-// whose panel shows the soldier placed in the first army formation slot.
+// whose panels show the soldier placed in the first army formation slot and the formation's
+// summary.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -27,10 +28,10 @@ class MainMenuPartyFrames : public test::ProgramFrames {
 protected:
     MainMenuPartyFrames() : ProgramFrames(test::ProgramRest::kField) {}
 
-    // The shown text of one of the soldier panel's text nodes ("" when the node or its text is
-    // absent, "-" before it when it is not drawn).
-    static std::string PanelText(const char* node) {
-        const CMenuLayerObject* panel = vesk::FindMenuLayerObject("main_menu"_h, "army_party_info"_h, 0);
+    // The shown text of one of a panel's text nodes ("" when the node or its text is absent, "-"
+    // before it when it is not drawn).
+    static std::string PanelText(const char* node, uint32_t layer = "army_party_info"_h) {
+        const CMenuLayerObject* panel = vesk::FindMenuLayerObject("main_menu"_h, layer, 0);
         const MENU_LAYER_TEXT* entry = panel != nullptr ? FindMenuLayerText(*panel, CalcNameHash(node)) : nullptr;
         const CMenuTextObject* text = entry != nullptr ? GetMenuText(entry->text) : nullptr;
         if (text == nullptr) return std::string();
@@ -42,7 +43,7 @@ protected:
     }
 };
 
-TEST_F(MainMenuPartyFrames, ThePartyCommandChangesTheCostumeAndShowsTheFirstSlotsSoldier) {
+TEST_F(MainMenuPartyFrames, ThePartyCommandChangesTheCostumeAndShowsTheFormation) {
     vesk::CSceneRpg* field = EnterField();
     ASSERT_NE(field, nullptr);
     vesk::GameDataTableSet* data = vesk::GetGameDataContainer();
@@ -79,6 +80,11 @@ TEST_F(MainMenuPartyFrames, ThePartyCommandChangesTheCostumeAndShowsTheFirstSlot
         ASSERT_TRUE(RunUntil([] { return PanelText("_text_lv") == "5"; }, "the party page shows the soldier"));
         EXPECT_EQ(PanelText("_text_str"), strength);
         EXPECT_EQ(PanelText("_text_spd"), "0");  // the sample soldier's speed is 0
+        // The summary: one soldier placed, speed 0; no shock tactics researched.
+        ASSERT_TRUE(RunUntil([&] { return PanelText("_text_total_str", "army_total_info"_h) == strength; },
+                             "the formation summary"));
+        EXPECT_EQ(PanelText("_text_total_spd", "army_total_info"_h), "0");
+        EXPECT_EQ(PanelText("_text_sp_desc", "army_total_info"_h), "Shock tactics I");
         test::MainMenuKeys::Tap(0x1B);  // back to the top page
         ASSERT_TRUE(RunUntil(CommandsOpen, "the top page again"));
         Frames(10);
