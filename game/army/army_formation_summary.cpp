@@ -35,7 +35,6 @@ constexpr uint32_t kSummarySlots = 4;
 constexpr float kSummaryGaugeFull = 500.0f;
 constexpr uint32_t kSummaryGaugeMeshes = 3;
 
-
 struct FormationTotals {
     int32_t strength = 0;
     int32_t vitality = 0;

@@ -194,7 +194,6 @@ bool CMenuArmySoldierView::OnSetupEnd(varo::CMenuLayerObject&) {
     return true;
 }
 
-
 bool CMenuArmySoldierView::SetupItem(varo::CMenuLayerObject& item, int32_t index, bool changed) {
     if (index < 0) return true;
     const auto position = static_cast<uint32_t>(index);
