@@ -14,6 +14,7 @@
 #include "engine/object/object.h"
 #include "engine/object/search_list.h"
 #include "game/battle/battle_cmd_eff_param.h"
+#include "game/data/cmd_eff_config.h"
 #include "game/battle/battle_manager.h"
 #include "game/battle/btl_cmd_list.h"
 #include "game/battle/btl_hit_info.h"

@@ -2,9 +2,9 @@
 // finds the main menu screen of the menu controller; without it a setter does nothing and
 // answers true, and the getters that name a fallback push it. The menu characters' commands are
 // in main_menu_chara_commands.cpp; the member status and passive skill panels, the equipment
-// comparison, the dodiv items and the strategy list's cost pips work on the calling screen's
-// layers, the equipment panels on the main menu's; the other panels answer false until their
-// pages exist.
+// comparison, the dodiv items, the army soldier and formation panels and the strategy list's
+// cost pips work on the calling screen's layers, the equipment panels and the costumes on the
+// main menu's; the skill item panel answers false until its filler exists.
 #include <cstdint>
 
 #include "engine/foundation/hash.h"
@@ -13,6 +13,7 @@
 #include "game/command/lua_command_main_menu_handlers.h"
 #include "game/command/lua_command_menu_handlers.h"
 #include "game/command/menu_command_lookup.h"
+#include "game/army/army_formation_summary.h"
 #include "game/menu/army_soldier_view.h"
 #include "game/menu/inventory_view.h"
 #include "game/menu/main/main_menu.h"
@@ -230,6 +231,42 @@ bool GET_NOW_ARMY_SOLDIER_LIST_INFO_IDX(varo::LuaCommandContext* context, uint32
         }
     }
     return context->PushUnsigned(entry);
+}
+
+// (): the selected member wears its next costume; nothing without one.
+bool CHANGE_SELECT_CHARA_COSTUME_NEXT(varo::LuaCommandContext*, uint32_t) {
+    if (CMainMenu* menu = FindMainMenu()) menu->ChangeToNextCostume();
+    return true;
+}
+
+// (): whether the selected member has a next costume; true (pushed by the dispatch) without the
+// main menu.
+bool IS_CHECK_SELECT_CHARA_NEXT_COSTUME(varo::LuaCommandContext* context, uint32_t) {
+    const CMainMenu* menu = FindMainMenu();
+    return menu == nullptr || context->PushBool(menu->GetNextCostume() != 0);
+}
+
+// (layer, formation entry, by slot false): one soldier's panel on the calling screen, on the
+// layer's copy numbered by the entry (the first copy when more arguments follow).
+bool UPDATE_ARMY_PARTY_INFO(varo::LuaCommandContext* context, uint32_t argumentCount) {
+    if (argumentCount < 2) return false;
+    const uint32_t layerHash = context->GetNumber();
+    const auto index = static_cast<uint32_t>(context->GetInt());
+    const bool bySlot = context->HasMore() && context->GetBool();
+    varo::CMenuObject* menu = GetCallingMenu(context);
+    varo::CMenuLayerObject* layer = menu != nullptr ? menu->FindLayerObject(layerHash, argumentCount > 3 ? 0 : index) : nullptr;
+    if (layer != nullptr) SetupSoldierItem(menu, layer, index, bySlot);
+    return true;
+}
+
+// (layer): the formation summary on the first copy of the calling screen's layer.
+bool UPDATE_ARMY_TOTAL_INFO(varo::LuaCommandContext* context, uint32_t argumentCount) {
+    if (argumentCount < 1) return false;
+    const uint32_t layerHash = context->GetNumber();
+    varo::CMenuObject* menu = GetCallingMenu(context);
+    varo::CMenuLayerObject* layer = menu != nullptr ? menu->FindLayerObject(layerHash, 0) : nullptr;
+    if (layer != nullptr) SetupFormationSummary(menu, layer);
+    return true;
 }
 
 bool CMND_SET_SELECT_DODIV_SLOT(varo::LuaCommandContext* context, uint32_t) {

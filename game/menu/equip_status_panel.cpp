@@ -9,6 +9,7 @@
 #include "engine/foundation/allocator.h"
 #include "engine/foundation/float_convert.h"
 #include "engine/foundation/hash.h"
+#include "engine/menu/menu_list_view.h"
 #include "engine/menu/grammar_text.h"
 #include "engine/menu/menu_layer_parts.h"
 #include "engine/menu/menu_list_view.h"

@@ -66,4 +66,18 @@ void MenuPanelParts::ItemIcon(CMenuIconSwapComponent& icons, uint32_t itemId, ui
     icons.SetIcon(request);
 }
 
+bool MenuPanelParts::Icon(CMenuIconSwapComponent* icons, uint32_t meshGroup, uint32_t textureGroup, uint8_t kind,
+                          uint32_t a, uint32_t b, uint32_t c) const {
+    ICON_SWAP_REQUEST request;
+    request.node = Name(meshGroup);
+    request.textureSlot = Name(textureGroup);
+    if (icons == nullptr || request.node == 0 || request.textureSlot == 0) return false;
+    request.kind = kind;
+    request.a = a;
+    request.b = b;
+    request.c = c;
+    icons->SetIcon(request);
+    return true;
+}
+
 }  // namespace vesk

@@ -37,6 +37,10 @@ struct MenuPanelParts {
     // The item's icon into "mesh_iconmesh" / "tex_iconmesh" (both must be named), hidden until
     // it arrives.
     void ItemIcon(CMenuIconSwapComponent& icons, uint32_t itemId, uint8_t showWhenApplied) const;
+    // An icon request {kind, a, b, c} into the mesh and texture parts the two groups name; nothing
+    // without the component or either name. Whether it was asked for.
+    bool Icon(CMenuIconSwapComponent* icons, uint32_t meshGroup, uint32_t textureGroup, uint8_t kind, uint32_t a,
+              uint32_t b = 0, uint32_t c = 0) const;
 };
 
 }  // namespace vesk

@@ -12,6 +12,7 @@
 #include "game/save/access/item_queries.h"
 #include "game/save/access/key_assign_queries.h"
 #include "game/save/game_data_container.h"
+#include "game/save/inventory_menu_list.h"
 #include "game/system/script_command_sets.h"
 #include "game/system/run_trace.h"
 #include "game/system/seam.h"
@@ -236,6 +237,7 @@ void CMainMenu::OnOpenLayer(uint32_t layerHash, uint32_t instance) {
     }
     if (layerHash != kMainBgLayer) return;
     ResetDrawPriority();
+    CollectCostumeItems();
     RequestMenuCharaEnvironment(kMenuCharaEnvironmentSetUp);
     m_menuCharaEnvironment = 1;
     m_updatePartyOnClose = 1;

@@ -21,6 +21,7 @@ namespace vesk {
 
 class CScnGameWorld;
 class CMenuInventoryEquipView;
+class InventoryAggregate;
 struct FunyaPassiveSkillRecord;
 
 inline constexpr uint32_t kMainMenuName = varo::ConstCrc32("main_menu");
@@ -258,6 +259,18 @@ public:
     // The piece the selector names for the selected member (0: none).
     uint32_t GetSelectorEquipItem(uint32_t selector) const;
 
+    // ---- Costumes ----
+    // The costume items held, gathered again each time "main_bg" opens (none before).
+    void CollectCostumeItems();
+    // The costume the selected member wears: the first gathered costume of its character whose
+    // number its flag holds, else its first costume of number 0; 0 when it has neither.
+    uint32_t GetWornCostume() const;
+    // The costume that follows the worn one by number (the lowest one after the highest); 0 when
+    // the member has fewer than two.
+    uint32_t GetNextCostume() const;
+    // The selected member wears the next costume; false when there is none.
+    bool ChangeToNextCostume();
+
     // ---- Selection the pages share ----
     // The character at party order [selected member] and that member's battle character; 0
     // without party data.
@@ -311,6 +324,7 @@ private:
     ITEM_SELECT_REQUEST m_itemSelectRequest;
     NUMBER_PRIMITIVE_INFO m_equipPanelDigits;
     std::unique_ptr<CMenuInventoryEquipView> m_inventoryView;
+    std::unique_ptr<InventoryAggregate> m_inventoryItems;  // the costume items; made at the first open
     uint32_t m_inventoryListLayer = 0;  // the list layer the view is set up on; 0: none
     uint32_t m_tabBeforeEquipList = 0;  // the view's tab when the equipment page's list opened
     ItemSelectCallback m_itemSelectCallback = nullptr;

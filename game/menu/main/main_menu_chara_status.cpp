@@ -19,6 +19,7 @@
 #include "game/data/loaded_table.h"
 #include "game/data/record_lookups.h"
 #include "game/data/text_queries.h"
+#include "game/menu/main/main_menu.h"
 #include "game/menu/main/main_menu_status.h"
 #include "game/menu/menu_icon_swap.h"
 #include "game/menu/menu_item_name.h"
@@ -177,6 +178,8 @@ void FillMemberPanel(varo::CMenuObject& screen, uint32_t layerHash, varo::CMenuL
     FormatCookTime(text, values.hasMeal != 0 ? values.mealSeconds : 0.0f);
     SetNamedText(panel, naming, "text_cooktime"_h, text);
 
+    FillWornCostume(screen, panel, naming);
+
     const CHARA_BASE_INFO* base = GetCharaBaseOfStatus(chara);
     uint32_t faceNode = naming.GetName("mesh_charaicon"_h, 0);
     if (faceNode == 0) faceNode = "mesh_charaicon"_h;
@@ -187,6 +190,31 @@ void FillMemberPanel(varo::CMenuObject& screen, uint32_t layerHash, varo::CMenuL
 }  // namespace chara_status_panel_detail
 
 using namespace chara_status_panel_detail;
+
+void FillWornCostume(varo::CMenuObject& screen, varo::CMenuLayerObject& panel, const varo::CMenuNamingSetting& naming) {
+    const uint32_t nameNode = naming.GetName("text_costume"_h, 0);
+    const uint32_t textureNode = naming.GetName("tex_costume"_h, 0);
+    if (nameNode == 0 && textureNode == 0) return;
+    const auto* menu = dynamic_cast<const CMainMenu*>(&screen);
+    const uint32_t costume = menu != nullptr ? menu->GetWornCostume() : 0u;
+    const ItemHeader* item = costume != 0 ? GetItemRecord(costume) : nullptr;
+    if (item == nullptr) return;
+    if (nameNode != 0) {
+        char text[kPanelTextCapacity] = {};
+        if (item->nameText == nullptr || !varo::FormatNameByGrammar(text, sizeof text, item->nameText, nullptr))
+            text[0] = '\0';
+        text[sizeof text - 1] = '\0';
+        CopyMenuLayerText(panel, nameNode, text);
+    }
+    CMenuIconSwapComponent* icons = FindMenuIconSwap(panel.GetModelObject());
+    ICON_SWAP_REQUEST request;
+    request.node = naming.GetName("mesh_costume"_h, 0);
+    request.textureSlot = textureNode;
+    request.kind = CMenuIconSwapComponent::kItemIcon;
+    request.a = costume;
+    if (icons != nullptr && request.node != 0 && request.textureSlot != 0) icons->SetIcon(request);
+}
+
 
 UNISON_BARS CalcUnisonBars(float mp, uint32_t maxMp, uint32_t perPoint) {
     UNISON_BARS bars;

@@ -12,6 +12,7 @@
 
 namespace varo {
 class CMenuLayerObject;
+class CMenuNamingSetting;
 class CMenuObject;
 }
 
@@ -73,6 +74,11 @@ UNISON_BARS CalcUnisonBars(float mp, uint32_t maxMp, uint32_t perPoint);
 // marks, the meal texts and the face icon of `iconKind`.
 void FillCharaStatusPanel(varo::CMenuObject& screen, uint32_t layerHash, int32_t member, uint32_t iconKind,
                           bool singleLayer);
+
+// The costume the main menu's selected member wears, whichever member the panel shows: its name on
+// "text_costume" and its icon on "mesh_costume" / "tex_costume"; nothing on a panel without
+// either, when the screen is not the main menu or when the member wears none.
+void FillWornCostume(varo::CMenuObject& screen, varo::CMenuLayerObject& panel, const varo::CMenuNamingSetting& naming);
 
 // The active passive skills of the party member `chara`, their names on the layer's "text_skill"
 // nodes in naming order; nothing without the member's battle data or the skill text table.

@@ -249,6 +249,15 @@ bool GetKeyItemInfo(uint32_t itemId, uint32_t out[3]) {
     return true;
 }
 
+bool GetCostumeRecord(uint32_t itemId, COSTUME_RECORD& out) {
+    uint32_t info[3] = {};
+    if (!GetKeyItemInfo(itemId, info)) return false;
+    out.flagId = info[1];
+    out.number = info[2];
+    out.charaBaseId = info[0];
+    return true;
+}
+
 bool GetKeyItemByteFlag(uint32_t itemId, uint32_t& flagId) {
     const ItemExParamRecord* side = item_queries_detail::SideRecord(itemId, 44);
     if (side == nullptr) return false;

@@ -81,6 +81,15 @@ bool GetInventoryOverflow(INVENTORY_OVERFLOW& out);
 // Side values of key items (the item's extra parameter record): sub-kind 42 gives {third, first,
 // second value}; 44 and 43 give the first value, a global byte flag.
 bool GetKeyItemInfo(uint32_t itemId, uint32_t out[3]);
+// A costume is a key item of sub-kind 42 whose side values are the global byte flag that says
+// which costume its character wears, its own number under that flag and the character's base id.
+// Wearing it sets the flag to its number.
+struct COSTUME_RECORD {
+    uint32_t flagId = 0;
+    uint32_t number = 0;
+    uint32_t charaBaseId = 0;
+};
+bool GetCostumeRecord(uint32_t itemId, COSTUME_RECORD& out);
 bool GetKeyItemByteFlag(uint32_t itemId, uint32_t& flagId);
 bool GetKeyItemFlagB(uint32_t itemId, uint32_t& flagId);
 

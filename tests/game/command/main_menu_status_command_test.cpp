@@ -20,7 +20,10 @@
 #include "game/battle/battle_chara_data.h"
 #include "game/battle/btl_add_status_table.h"
 #include "game/command/lua_command_main_menu.h"
+#include "game/data/item_config.h"
+#include "game/menu/main/main_menu.h"
 #include "game/menu/main/main_menu_status.h"
+#include "game/save/flag_queries.h"
 #include "game/save/access/chara_status_queries.h"
 #include "game/save/party_status.h"
 #include "tests/engine/object/custom_param_fixture.h"
@@ -287,6 +290,53 @@ TEST_F(MainMenuStatusCommands, TheMealShowsItsSkillAndTheTimeLeft) {
     EXPECT_EQ(Shown(0, 5), "0:00");
     EXPECT_EQ(Shown(0, 6), "");
     statuses->ClearChara(*statuses->GetChara(record));
+}
+
+// A status panel with a costume part names the costume the main menu's selected member wears; a
+// screen that is not the main menu, or a member without a costume, leaves it as it was.
+TEST_F(MainMenuStatusCommands, AStatusPanelNamesTheWornCostumeOfTheMainMenusMember) {
+    data.SetFlags(GameDataSlot::FlagConfig, kFlagListGlobalByte, {{"hero_costume", 0}});
+    varo::NounInfoRecord robeName{};
+    robeName.forms[0] = "Robe";
+    ItemImportantRecord robe{};
+    robe.header.itemId = "robe"_h;
+    robe.header.kind = kItemImportant;
+    robe.header.category = 42;
+    robe.header.nameText = &robeName;
+    ItemIndexRecord index[] = {{"robe"_h, 0, kItemImportant}};
+    ItemExParamRecord side = {{static_cast<int32_t>("robe"_h), static_cast<int32_t>("hero_costume"_h), 0, 0x6301, 0}};
+    GDSItemConfig& items = *data.Root().GetTable<GDSItemConfig>(GameDataSlot::ItemConfig);
+    items.m_lists.important.Init(&robe, 1);
+    items.m_lists.index.Init(index, 1);
+    items.m_lists.index.SortOnce();
+    items.m_lists.exParam.Init(&side, 1);
+    items.MarkLoaded(nullptr, 0);
+
+    varo::CMenuText costume;
+    costume.SetFontId(0);
+    costume.SetString("old");
+    ASSERT_NE(varo::AddMenuLayerTextPart(*copies[1], "st_costume"_h, &costume), 0u);
+    varo::CObject* layout = MakeObject("costume_layout");
+    ASSERT_NE(layout, nullptr);
+    auto* naming = dynamic_cast<varo::CMenuNamingSetting*>(layout->FindProperty("CMenuNamingSetting"_h, true));
+    ASSERT_NE(naming, nullptr);
+    ASSERT_TRUE(naming->Create(layout->GetMemHandle(), 1, 1));
+    ASSERT_TRUE(naming->AddGroup("text_costume"_h, "st_costume", 0, 0));
+    naming->Sort();
+
+    FillWornCostume(screens.screen, *copies[1], *naming);
+    EXPECT_STREQ(costume.GetMessage(), "old") << "not the main menu";
+    CMainMenu mainMenu;
+    mainMenu.CollectCostumeItems();
+    mainMenu.m_selectedMember = 1;  // the guest, who has no costume
+    FillWornCostume(mainMenu, *copies[1], *naming);
+    EXPECT_STREQ(costume.GetMessage(), "old");
+    mainMenu.m_selectedMember = 0;
+    FillWornCostume(mainMenu, *copies[1], *naming);
+    EXPECT_STREQ(costume.GetMessage(), "<Cap>Robe</Cap>");
+    varo::ReleaseMenuLayerTexts(*copies[1]);
+    costume.Detach();
+    items.ClearLists();
 }
 
 }  // namespace

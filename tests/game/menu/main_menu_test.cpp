@@ -5,6 +5,8 @@
 #include "game/menu/main/main_menu.h"
 #include "game/menu/main/main_menu_status.h"
 #include "game/save/party_battle_data.h"
+#include "game/save/access/chara_status_queries.h"
+#include "game/save/flag_queries.h"
 
 #include <gtest/gtest.h>
 
@@ -1070,6 +1072,92 @@ TEST_F(MainMenuTest, TheTextPagesCloseEndEmptiesItsButtonGuide) {
     varo::CObject::Delete(model);
     varo::FlushPendingDeletes();
     menu->m_layerHeapId = heap;
+}
+
+}  // namespace
+}  // namespace vesk::test
+
+namespace vesk::test {
+namespace {
+
+// The costumes held: the hero's numbers 3, 0 and 1 (listed in that order, the sort puts them in
+// number order) and the villager's single one, all under the flag "hero_costume" of their
+// character. The worn costume follows the flag (number 0 when no costume has its value); the next
+// is the following number, the lowest after the highest; a single costume has no next one.
+TEST_F(MainMenuTest, TheWornCostumeFollowsItsFlagAndTheNextOneIsTheFollowingNumber) {
+    data.SetFlags(GameDataSlot::FlagConfig, kFlagListGlobalByte, {{"hero_costume", 0}, {"villager_costume", 1}});
+    data.SetCharaParams({{0x7301, 0x6301, nullptr}, {0x7302, 0x6302, nullptr}});
+    data.SetCharaBases({0x6301, 0x6302});
+    struct Costume {
+        const char* id;
+        const char* flag;
+        int32_t number;
+        int32_t base;
+    };
+    const Costume costumes[] = {{"robe3", "hero_costume", 3, 0x6301},
+                                {"cape1", "villager_costume", 1, 0x6302},
+                                {"robe0", "hero_costume", 0, 0x6301},
+                                {"robe1", "hero_costume", 1, 0x6301}};
+    ItemImportantRecord records[4] = {};
+    ItemIndexRecord index[4] = {};
+    ItemExParamRecord sides[4] = {};
+    for (uint32_t i = 0; i < 4; ++i) {
+        const uint32_t id = varo::CalcNameHash(costumes[i].id);
+        records[i].header.itemId = id;
+        records[i].header.kind = kItemImportant;
+        records[i].header.category = 42;
+        index[i] = {id, 0, kItemImportant};
+        sides[i] = {{static_cast<int32_t>(id), static_cast<int32_t>(varo::CalcNameHash(costumes[i].flag)),
+                     costumes[i].number, costumes[i].base, 0}};
+    }
+    GDSItemConfig& items = *data.Root().GetTable<GDSItemConfig>(GameDataSlot::ItemConfig);
+    items.m_lists.important.Init(records, 4);
+    items.m_lists.index.Init(index, 4);
+    items.m_lists.index.SortOnce();
+    items.m_lists.exParam.Init(sides, 4);
+    items.MarkLoaded(nullptr, 0);
+    const CharaHandle hero = CreateCharaStatus(0, 0x7301, 1);
+    const CharaHandle villager = CreateCharaStatus(0, 0x7302, 1);
+    ASSERT_TRUE(hero);
+    ASSERT_TRUE(villager);
+    data.Data().partyStatus.m_Collection.handles[0] = hero;
+    data.Data().partyStatus.m_Collection.handles[1] = villager;
+    menu->CollectCostumeItems();
+    menu->m_selectedMember = 0;
+
+    const uint32_t heroFlag = "hero_costume"_h;
+    struct Case {
+        uint32_t flag;
+        const char* worn;
+        const char* next;
+    };
+    const Case cases[] = {{0, "robe0", "robe1"}, {1, "robe1", "robe3"}, {3, "robe3", "robe0"}, {2, "robe0", "robe1"}};
+    for (const Case& c : cases) {
+        SetGlobalByteFlag(&heroFlag, c.flag);
+        EXPECT_EQ(menu->GetWornCostume(), varo::CalcNameHash(c.worn)) << c.flag;
+        EXPECT_EQ(menu->GetNextCostume(), varo::CalcNameHash(c.next)) << c.flag;
+    }
+    // The commands: the check answers, the change moves the flag on (3 back to 0).
+    SetGlobalByteFlag(&heroFlag, 3);
+    EXPECT_EQ(Command("IS_CHECK_SELECT_CHARA_NEXT_COSTUME", nullptr, 0), 1);
+    EXPECT_EQ(Command("CHANGE_SELECT_CHARA_COSTUME_NEXT", nullptr, 0), 1);
+    EXPECT_EQ(GetGlobalByteFlag(&heroFlag), 0u);
+    EXPECT_EQ(menu->GetWornCostume(), varo::CalcNameHash("robe0"));
+
+    menu->m_selectedMember = 1;
+    const uint32_t villagerFlag = "villager_costume"_h;
+    EXPECT_EQ(menu->GetWornCostume(), 0u);  // its flag names no costume and it has none of number 0
+    SetGlobalByteFlag(&villagerFlag, 1);
+    EXPECT_EQ(menu->GetWornCostume(), varo::CalcNameHash("cape1"));
+    EXPECT_EQ(menu->GetNextCostume(), 0u);
+    EXPECT_EQ(Command("IS_CHECK_SELECT_CHARA_NEXT_COSTUME", nullptr, 0), 0);
+    EXPECT_EQ(Command("CHANGE_SELECT_CHARA_COSTUME_NEXT", nullptr, 0), 1);
+    EXPECT_EQ(GetGlobalByteFlag(&villagerFlag), 1u);
+
+    menu->m_selectedMember = 2;  // nobody there
+    EXPECT_EQ(menu->GetWornCostume(), 0u);
+    EXPECT_EQ(Command("IS_CHECK_SELECT_CHARA_NEXT_COSTUME", nullptr, 0), 0);
+    items.ClearLists();
 }
 
 }  // namespace

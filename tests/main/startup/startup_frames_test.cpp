@@ -375,7 +375,7 @@ TEST_F(StartupFrames, TheSampleItemsAreReadAtStartUp) {
     EXPECT_EQ(sword->header.category, 63);
     EXPECT_EQ(sword->stats[7], 10);
     EXPECT_EQ(sword->stats[6], 5);
-    EXPECT_EQ(items->FindItem(2001), nullptr);
+    EXPECT_EQ(items->FindItem(2999), nullptr);  // no sample item has that id
 }
 
 // The start-up makes the navigation manager's path-search queue: three search workers with their

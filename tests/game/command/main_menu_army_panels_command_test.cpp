@@ -1,0 +1,267 @@
+// The formation screens' panels through the main menu's script dispatch: one soldier's panel by
+// formation entry or by formation slot (level, the strength and vitality sums of every stat
+// layer, speed x 10, the slot button only for a placed soldier, the parts of a missing soldier
+// disabled) and the summary of the placed soldiers (totals, the speed score of a full formation
+// and the incomplete-formation bonus).
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <optional>
+#include <string>
+
+#include "engine/file/res_text.h"
+#include "engine/foundation/hash.h"
+#include "engine/menu/font_utility.h"
+#include "engine/menu/menu_layer_parts.h"
+#include "engine/menu/menu_naming.h"
+#include "engine/menu/menu_object.h"
+#include "engine/menu/menu_text_component.h"
+#include "engine/menu/system_font.h"
+#include "game/army/army_formation_summary.h"
+#include "game/command/lua_command_main_menu.h"
+#include "game/data/army_config.h"
+#include "game/menu/army_soldier_view.h"
+#include "game/save/access/chara_status_queries.h"
+#include "game/save/chara_status.h"
+#include "game/save/party_status.h"
+#include "tests/engine/object/custom_param_fixture.h"
+#include "tests/support/lua_command_runner.h"
+#include "tests/support/play_data_root.h"
+#include "tests/support/single_screen_controller.h"
+
+namespace vesk {
+namespace {
+
+using varo::operator""_h;
+
+TEST(FormationSummaryValues, TheSpeedScoreCountsTheAverageFourTimesAndTheBonusIsFourOverThePlaced) {
+    const struct {
+        float speedTotal;
+        uint32_t placed;
+        int32_t score;
+    } scores[] = {{0.0f, 0, 0}, {3.0f, 2, 60}, {1.5f, 1, 60}, {6.0f, 4, 60}, {4.5f, 3, 60}, {2.25f, 2, 45}};
+    for (const auto& c : scores) EXPECT_EQ(CalcFormationSpeedScore(c.speedTotal, c.placed), c.score) << c.placed;
+
+    const struct {
+        uint32_t placed;
+        int32_t language;
+        const char* text;
+    } bonuses[] = {{2, 1, "\xC3\x97" "2.0"}, {3, 1, "\xC3\x97" "1.3"}, {1, 0, "\xC3\x97" "4.0"},
+                   {2, 6, "\xC3\x97" "2,0"}, {3, 2, "\xC3\x97" "1,3"}, {0, 1, ""}};
+    for (const auto& c : bonuses) {
+        char text[16] = "old";
+        FormatFormationBonus(text, sizeof text, c.placed, c.language);
+        EXPECT_STREQ(text, c.text) << c.placed << "/" << c.language;
+    }
+}
+
+// Three soldiers: entry 0 placed in slot 2, entry 1 not placed, entry 2 placed in slot 0; entry 3
+// is empty but marked for slot 1. Soldier n has level 10 + n, strength 1 per stat layer plus
+// 1 + n, vitality 3 per layer plus n, speed 1.5 + n / 2; soldier 1 is of unit type 0, the others
+// of type 1.
+class MainMenuArmyPanels : public varo::test::CustomParamTest {
+protected:
+    static constexpr const char* kSoldierNodes[] = {"ap_lv", "ap_str", "ap_vit", "ap_spd", "ap_btn"};
+    static constexpr const char* kTotalNodes[] = {"at_str", "at_vit", "at_spd", "at_bonus", "at_spd_bonus"};
+
+    void SetUp() override {
+        varo::test::CustomParamTest::SetUp();
+        ASSERT_NE(MakeObject("scene"), nullptr);
+        ASSERT_TRUE(varo::CreateGlyphCache(64, 7));
+        ASSERT_TRUE(varo::CreateSystemFonts(1));
+        ASSERT_TRUE(varo::GetSystemFont(0)->Setup({}, nullptr));
+        for (uint32_t i = 0; i < 3; ++i) {
+            army[i] = {};
+            army[i].value1 = static_cast<int32_t>(0x7401 + i);
+            army[i].value2 = 1.5f + 0.5f * static_cast<float>(i);
+            army[i].value3 = i == 1 ? 0 : 1;  // the unit type
+        }
+        data.SetCharaParams({{0x7401, 0x6401, nullptr, nullptr, nullptr, nullptr, &army[0], nullptr},
+                             {0x7402, 0x6401, nullptr, nullptr, nullptr, nullptr, &army[1], nullptr},
+                             {0x7403, 0x6401, nullptr, nullptr, nullptr, nullptr, &army[2], nullptr}});
+        data.SetCharaBases({0x6401});
+        const uint8_t slots[3] = {2, 255, 0};
+        auto& formation = data.Data().partyStatus.m_InfoPermanent.partyArmyList.m_buffer;
+        for (uint32_t i = 0; i < 3; ++i) {
+            soldiers[i] = CreateCharaStatus(0, 0x7401 + i, static_cast<uint8_t>(10 + i));
+            ASSERT_TRUE(soldiers[i]);
+            const CharaListEntry* entry = data.Data().charaStatus.GetCharaStatusEntry(soldiers[i]);
+            ASSERT_NE(entry, nullptr);
+            ASSERT_NE(entry->work, nullptr);
+            entry->status->nowLv = 10 + i;
+            for (uint32_t layer = 0; layer < 4; ++layer) {
+                entry->work->stats[layer][2] = static_cast<int32_t>(1 + (layer == 0 ? 1 + i : 0));
+                entry->work->stats[layer][3] = static_cast<int32_t>(3 + (layer == 0 ? i : 0));
+            }
+            formation[i].charaHdl = soldiers[i];
+            formation[i].mainNo = slots[i];
+        }
+        formation[3] = {};
+        formation[3].mainNo = 1;  // an empty entry in slot 1 counts for nothing
+
+        screen.emplace("main_menu"_h);
+        for (uint32_t i = 0; i < 2; ++i) party[i] = AddPanel("army_party", i == 0 ? "army_party_0" : "army_party_1", kSoldierNodes, true);
+        total = AddPanel("army_total", "army_total_layout", kTotalNodes, true);
+        ASSERT_NE(total, nullptr);
+        varo::CResText* text = data.Root().GetTable<varo::CResText>(GameDataSlot::ArmyBattleSkillText);
+        text->MarkLoaded(nullptr, 0);
+        runner.SetMenuObj("main_menu"_h);
+    }
+    void TearDown() override {
+        for (varo::CMenuLayerObject* layer : {party[0], party[1], total}) {
+            if (layer == nullptr) continue;
+            layer->m_model = nullptr;  // the fixture's tree owns it
+            varo::ReleaseMenuLayerTexts(*layer);
+        }
+        screen.reset();
+        for (varo::CMenuText& t : texts) t.Detach();
+        varo::ReleaseFontUtility();
+        data.Root().GetTable<varo::CResText>(GameDataSlot::ArmyBattleSkillText)->ClearLoaded();
+        varo::test::CustomParamTest::TearDown();
+    }
+    // A copy of the layer with a text part per node, each showing "old"; the first copy gets the naming table
+    // ("text_x" of the node "a?_x").
+    template <size_t N>
+    varo::CMenuLayerObject* AddPanel(const char* name, const char* layout, const char* const (&nodes)[N], bool named) {
+        varo::CMenuLayerObject* layer = screen->Screen().AddLayerObject(varo::CalcNameHash(name));
+        if (layer == nullptr) return nullptr;
+        layer->m_setupPending = 0;
+        for (const char* node : nodes) {
+            varo::CMenuText& text = texts.emplace_back();
+            text.SetFontId(0);
+            text.SetString("old");
+            EXPECT_NE(varo::AddMenuLayerTextPart(*layer, varo::CalcNameHash(node), &text), 0u);
+        }
+        if (!named) return layer;
+        layer->m_model = MakeObject(layout);
+        auto* naming = dynamic_cast<varo::CMenuNamingSetting*>(layer->m_model->FindProperty("CMenuNamingSetting"_h, true));
+        EXPECT_NE(naming, nullptr);
+        EXPECT_TRUE(naming->Create(layer->m_model->GetMemHandle(), N, N));
+        for (const char* node : nodes) {
+            const std::string group = std::string("text_") + (node + 3);
+            const std::string total = name == std::string("army_total") && group != "text_bonus" && group != "text_spd_bonus"
+                                          ? std::string("text_total_") + (node + 3)
+                                          : group;
+            EXPECT_TRUE(naming->AddGroup(varo::CalcNameHash(total.c_str()), node, 0, 0));
+        }
+        naming->Sort();
+        return layer;
+    }
+    // The part's text, after "-" when it is not drawn.
+    static std::string Shown(const varo::CMenuLayerObject* layer, const char* node) {
+        const varo::CMenuText* part = varo::FindMenuLayerTextPart(*layer, varo::CalcNameHash(node));
+        if (part == nullptr) return "?";
+        const char* message = part->GetMessage();
+        return std::string(part->IsDrawable() ? "" : "-") + (message != nullptr ? message : "");
+    }
+    std::string Soldier(uint32_t copy) const {
+        std::string out;
+        for (const char* node : kSoldierNodes) out += (out.empty() ? "" : "|") + Shown(party[copy], node);
+        return out;
+    }
+    std::string Party(const std::string& args) { return runner.Run("UPDATE_ARMY_PARTY_INFO", ", " + std::to_string("army_party"_h) + args); }
+
+    test::PlayDataRootFixture data;
+    ArmyParamRecord army[3];
+    CharaHandle soldiers[3];
+    std::optional<test::SingleScreenScope> screen;
+    varo::CMenuLayerObject* party[2] = {};
+    varo::CMenuLayerObject* total = nullptr;
+    std::deque<varo::CMenuText> texts;
+    test::LuaCommandRunner runner{&funcLuaMainMenuCommand, "funcLuaMainMenuCommand"};
+};
+
+TEST_F(MainMenuArmyPanels, ASoldiersPanelByEntryOrBySlot) {
+    EXPECT_EQ(runner.Run("UPDATE_ARMY_PARTY_INFO", ", " + std::to_string("army_party"_h)), "false") << "short";
+    // Entry 1 on copy 1: not placed, so no button.
+    ASSERT_EQ(Party(", 1"), "true");
+    EXPECT_EQ(Soldier(1), "11|6|13|20|-old");
+    EXPECT_EQ(Soldier(0), "old|old|old|old|old");
+    // Entry 0 on copy 0: placed in slot 2, its button shown.
+    ASSERT_EQ(Party(", 0"), "true");
+    EXPECT_EQ(Soldier(0), "10|5|12|15|old");
+    // By slot: slot 0 holds entry 2 (with more arguments, on the first copy); slot 1's entry is
+    // empty and slot 3 has none, so their parts are disabled; entries past the formation read 0.
+    ASSERT_EQ(Party(", 0, true, 0"), "true");
+    EXPECT_EQ(Soldier(0), "12|7|14|25|old");
+    ASSERT_EQ(Party(", 1, true, 0"), "true");
+    EXPECT_EQ(Soldier(0), "-12|-7|-14|-25|old");  // placed, but nobody to show
+    ASSERT_EQ(Party(", 3, true, 0"), "true");
+    EXPECT_EQ(Soldier(0), "-12|-7|-14|-25|-old");
+    ASSERT_EQ(Party(", 40, false, 0"), "true");
+    EXPECT_EQ(Soldier(0), "10|5|12|15|old");
+}
+
+TEST_F(MainMenuArmyPanels, TheSummaryTotalsThePlacedSoldiersAndShowsTheBonusOfAnIncompleteFormation) {
+    EXPECT_EQ(runner.Run("UPDATE_ARMY_TOTAL_INFO"), "false") << "short";
+    const std::string layer = ", " + std::to_string("army_total"_h);
+    ASSERT_EQ(runner.Run("UPDATE_ARMY_TOTAL_INFO", layer), "true");
+    // Slots 2 and 0: strength 5 + 7, vitality 12 + 14, speed (1.5 + 2.5) counted four times.
+    EXPECT_EQ(Shown(total, "at_str"), "12");
+    EXPECT_EQ(Shown(total, "at_vit"), "26");
+    EXPECT_EQ(Shown(total, "at_spd"), "80");
+    EXPECT_EQ(Shown(total, "at_bonus"), "old");
+    EXPECT_EQ(Shown(total, "at_spd_bonus"), "\xC3\x97" "2.0");
+
+    // Nobody placed: totals 0 and the bonus hidden.
+    for (auto& entry : data.Data().partyStatus.m_InfoPermanent.partyArmyList.m_buffer) entry.mainNo = 255;
+    ASSERT_EQ(runner.Run("UPDATE_ARMY_TOTAL_INFO", layer), "true");
+    EXPECT_EQ(Shown(total, "at_str"), "0");
+    EXPECT_EQ(Shown(total, "at_spd"), "0");
+    EXPECT_EQ(Shown(total, "at_bonus"), "-old");
+    EXPECT_EQ(Shown(total, "at_spd_bonus"), "-\xC3\x97" "2.0");
+
+    // Without the army skill texts nothing is written.
+    data.Root().GetTable<varo::CResText>(GameDataSlot::ArmyBattleSkillText)->ClearLoaded();
+    data.Data().partyStatus.m_InfoPermanent.partyArmyList.m_buffer[0].mainNo = 0;
+    ASSERT_EQ(runner.Run("UPDATE_ARMY_TOTAL_INFO", layer), "true");
+    EXPECT_EQ(Shown(total, "at_str"), "0");
+}
+
+// The soldier list: by unit type for order 0, else by the chosen key highest first; a chosen order
+// is kept in the play data and read back when a list is set up; a choice past the five options or
+// the one in use changes nothing.
+TEST_F(MainMenuArmyPanels, TheSoldierListSortsByTypeThenByTheChosenKey) {
+    // Strength 10, 5, 6 and vitality 12, 14, 13; levels 10-12 and speeds 1.5-2.5 rise with n.
+    const int32_t strengthExtra[3] = {5, 0, 1};
+    const int32_t vitality[3] = {3, 5, 4};
+    for (uint32_t i = 0; i < 3; ++i) {
+        CharaWork& work = *data.Data().charaStatus.GetCharaStatusEntry(soldiers[i])->work;
+        work.stats[0][2] = 2 + strengthExtra[i];
+        work.stats[0][3] = vitality[i];
+    }
+    CMenuArmySoldierView view;
+    auto listed = [&view] {
+        std::string out;
+        for (uint32_t i = 0; i < view.m_count; ++i) out += std::to_string(view.m_soldierEntries[i]);
+        return out + (view.m_soldierEntries[view.m_count] == CMenuArmySoldierView::kNoEntry ? "" : "+");
+    };
+    const struct {
+        uint8_t order;
+        const char* entries;
+    } cases[] = {{0, "102"}, {1, "210"}, {2, "021"}, {3, "120"}, {4, "210"}};
+    for (const auto& c : cases) {
+        view.m_sortOrder = c.order;
+        view.BuildList();
+        EXPECT_EQ(listed(), c.entries) << int{c.order};
+    }
+
+    view.m_sortOrder = 0;
+    view.OnSortChosen(2);
+    EXPECT_EQ(view.m_sortOrder, 2);
+    EXPECT_EQ(data.Data().playData.m_Permanent.m_EditArmySoldierSortType, 2);
+    EXPECT_EQ(listed(), "021");
+    view.OnSortChosen(5);
+    view.OnSortChosen(-1);
+    EXPECT_EQ(view.m_sortOrder, 2);
+    CMenuArmySoldierView next;
+    ASSERT_TRUE(next.OnSetup(*party[0]));
+    EXPECT_EQ(next.m_sortOrder, 2);
+    // A soldier whose status entry is gone is not listed.
+    data.Data().partyStatus.m_InfoPermanent.partyArmyList.m_buffer[0].charaHdl = CharaHandle{0x0FFF};
+    view.BuildList();
+    EXPECT_EQ(listed(), "21");
+}
+
+}  // namespace
+}  // namespace vesk
