@@ -231,6 +231,9 @@ void ThinkArmySoldier(CArmyBattleData& data, const ARMY_SOLDIER_PASS& pass, ARMY
     if (chara == nullptr) return;
     const varo::TVector3 at = GetArmyCharaPos(*chara);
     const bool warping = soldier.warpRequest[0] != 0;
+    // A soldier put somewhere by hand leaves its path route behind (the unit table's frame
+    // releases it once the jobs are joined).
+    soldier.passFlags = warping && data.ai.routeQueue != nullptr && soldier.routeHandle != 0 ? 0x01 : 0;
 
     // A group setting off (or a warp) shakes up the ring a little.
     if ((group.mode != 0 && soldier.wasMoving == 0) || warping) {

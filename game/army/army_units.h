@@ -122,6 +122,9 @@ struct ARMY_BTL_UNIT {
     float shieldEffectTimer = 0.0f;
 
     // ---- what the AI keeps on the unit ----
+    // Its path-search route (0 none) and the request the unit table's frame applies to it.
+    uint32_t routeHandle = 0;
+    ARMY_ROUTE_REQUEST routeRequest;
     varo::TVector3 position;
     float yaw = 0.0f;
     uint8_t soldierSteps = 0;  // soldiers it shows (0-10), following its hit points in ten steps
@@ -276,6 +279,10 @@ struct ARMY_BTL_SOLDIER {
     uint8_t childRunning = 0;
 
     // ---- what the AI keeps on the soldier ----
+    // Its path-search route (0 none); bit 0 of the pass flags asks the unit table's frame to
+    // release it (the soldier step raises it when the soldier is moved by hand).
+    uint32_t routeHandle = 0;
+    uint8_t passFlags = 0;
     ArmySoldierChoice choice;
     uint32_t runningCmd = 0;  // the command it runs (a command pool handle)
     uint8_t inSlot = 0;  // it stands in its formation slot
