@@ -276,6 +276,8 @@ void WarpArmyPlayerNow(CArmyBattleData& data) {
         record->placedYaw = start.yaw;
         record->placed = 1;
     }
+    // Its units and soldiers are placed around it at once, not walked over from where they were.
+    ResettlePlayerGroupAi(data.ai);
 }
 
 bool CreateArmyBattleData() {
