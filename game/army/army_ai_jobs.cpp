@@ -257,6 +257,12 @@ void ReleaseArmyRoute(ArmyAiJobBlock& block, uint32_t& routeHandle) {
 
 void ApplyArmyRouteRequests(CArmyBattleData& data) {
     ArmyAiJobBlock& block = data.ai;
+    // Routes given up first, so that the requests below find their slots.
+    for (ARMY_BTL_SOLDIER& soldier : data.unitTable.soldiers) {
+        if (soldier.handle == 0 || (soldier.passFlags & 0x01) == 0) continue;
+        ReleaseArmyRoute(block, soldier.routeHandle);
+        soldier.passFlags &= static_cast<uint8_t>(~0x01u);
+    }
     for (uint32_t slot = 0; slot < data.groupHighWater && slot < kArmyGroupSlots; ++slot) {
         ARMY_BTL_GROUP& group = data.groups[slot];
         if (group.handle == 0) continue;
@@ -267,11 +273,6 @@ void ApplyArmyRouteRequests(CArmyBattleData& data) {
         if (unit.handle == 0) continue;
         ApplyArmyRouteRequest(block, unit.routeHandle, unit.routeRequest);
         unit.routeRequest = ARMY_ROUTE_REQUEST{};
-    }
-    for (ARMY_BTL_SOLDIER& soldier : data.unitTable.soldiers) {
-        if (soldier.handle == 0 || (soldier.passFlags & 0x01) == 0) continue;
-        ReleaseArmyRoute(block, soldier.routeHandle);
-        soldier.passFlags &= static_cast<uint8_t>(~0x01u);
     }
 }
 

@@ -126,8 +126,8 @@ void FinishArmySoldierPass(CArmyBattleData& data, const ARMY_BTL_SOLDIER& soldie
 void ApplyArmyRouteRequest(ArmyAiJobBlock& block, uint32_t& routeHandle, const ARMY_ROUTE_REQUEST& request);
 // The route of the handle released (the handle zeroed); nothing without one.
 void ReleaseArmyRoute(ArmyAiJobBlock& block, uint32_t& routeHandle);
-// The unit table's part of the frame: the route request of every group and unit applied and
-// cleared, and the route of every soldier whose pass flags ask for it released.
+// The unit table's part of the frame: the route of every soldier whose pass flags ask for it
+// released, then the route request of every group and unit applied and cleared.
 void ApplyArmyRouteRequests(CArmyBattleData& data);
 // The player's group after a warp: its route and its units' targets and soldiers' routes
 // dropped, one pass of the job body run here for it alone with dt 0, and the motions that pass
