@@ -13,6 +13,7 @@
 #include "game/army/army_cmds.h"
 #include "game/army/army_gimmicks.h"
 #include "game/army/army_global_param.h"
+#include "game/army/army_group_ai.h"
 #include "game/army/army_groups.h"
 #include "game/army/army_units.h"
 
@@ -181,6 +182,67 @@ ArmySoldierCmdPass StepArmySoldierCmds(CArmyBattleData& data, const ARMY_SOLDIER
     return out;
 }
 
+
+float ArmySoldierSquaredXz(const varo::TVector3& a, const varo::TVector3& b) {
+    const float dx = a.x - b.x, dz = a.z - b.z;
+    return dx * dx + dz * dz;
+}
+
+// Stuck recovery: a soldier that runs but has not moved while far from its unit's point, a
+// follower far from its unit leader, or a unit leader far from its group's leader counts up its
+// stuck time; once it reaches the limit the soldier is warped (the answer is where to). A unit
+// running a command is never stuck. Only in the fight, and not for a soldier advanced or warped
+// now or on the last pass, nor for the soldiers of a led group on a route.
+bool CheckArmySoldierStuck(CArmyBattleData& data, const ARMY_SOLDIER_PASS& pass, ARMY_BTL_SOLDIER& soldier,
+                           const ARMY_BTL_GROUP& group, ARMY_BTL_UNIT& unit, const ARMY_BTL_CHARA& chara,
+                           const varo::TVector3& at, varo::TVector3* warpTo) {
+    const bool onRoute = group.followingRoute != 0;
+    if (soldier.advance[0] != 0 || soldier.warpRequest[0] != 0 || (!onRoute && soldier.freeLastPass == 0) ||
+        soldier.advancedLastPass != 0 || (onRoute && group.kind == 2) || data.currentState != kArmyStateMain)
+        return false;
+    if (unit.unitCommand != 0) {
+        soldier.stuckTimer = 0.0f;
+        return false;
+    }
+    const CArmyBattleGlobalParam& tuning = GetArmyBattleGlobalParam();
+    const float limitLen = onRoute ? tuning.routeSoldier_moveHungUnitTargetLen : tuning.moveHungUnitTargetLen;
+    const bool runs = chara.move.lastState == kArmyLocoRun && chara.speed > tuning.RUN_ACT_SPEED && chara.moving != 0;
+    bool stuck = ArmySoldierSquaredXz(at, soldier.prevPosition) < tuning.moveHungPrevLenPow * tuning.moveHungPrevLenPow &&
+                 ArmySoldierSquaredXz(at, unit.movePoint) > limitLen * limitLen &&
+                 unit.target.kind == kArmyActorNone && runs;
+    const ARMY_BTL_SOLDIER* unitLeader = GetArmySoldier(data, unit.soldiers[0]);
+    const ARMY_BTL_CHARA* unitLeaderChara = unitLeader != nullptr ? FindArmyChara(data, unitLeader->chara) : nullptr;
+    if (soldier.leader == 0 && unitLeaderChara != nullptr) {
+        const float len = onRoute ? tuning.routeSoldier_moveHungUnitLeaderLen : tuning.moveHungUnitLeaderLen;
+        if (ArmySoldierSquaredDistance(at, GetArmyCharaPos(*unitLeaderChara)) > len * len) stuck = true;
+    } else if (soldier.leader != 0) {
+        const ARMY_BTL_SOLDIER* groupLeader = GetArmySoldier(data, group.leaderSoldier);
+        const ARMY_BTL_CHARA* groupLeaderChara =
+            groupLeader != nullptr && groupLeader != &soldier ? FindArmyChara(data, groupLeader->chara) : nullptr;
+        const float len = tuning.moveHungGroupLeaderLen;
+        if (groupLeaderChara != nullptr && ArmySoldierSquaredDistance(at, GetArmyCharaPos(*groupLeaderChara)) > len * len)
+            stuck = true;
+    }
+    soldier.stuckTimer = stuck ? soldier.stuckTimer + pass.dt : 0.0f;
+    if (soldier.stuckTimer < (onRoute ? tuning.routeSoldier_warpCheckTime : 3.5f)) return false;
+
+    if (soldier.leader != 0) {
+        // A leader of a lone unit goes home; any other to its unit's point. Its unit follows it.
+        if (group.kind != 2 && !onRoute) {
+            unit.movePoint = group.homePoint;
+            unit.moveYaw = group.homeYaw;
+        }
+        *warpTo = unit.movePoint;
+        MarkArmyUnitSoldiersWarp(data, unit);
+    } else {
+        *warpTo = unitLeaderChara != nullptr ? GetArmyCharaPos(*unitLeaderChara) : unit.movePoint;
+    }
+    soldier.warpRequest[0] = soldier.warpRequest[1] = 1;
+    soldier.stuckTimer = 0.0f;
+    if (soldier.routeHandle != 0 && data.ai.routeQueue != nullptr) soldier.passFlags |= 0x01;
+    return true;
+}
+
 }  // namespace army_soldier_ai_detail
 
 using namespace army_soldier_ai_detail;
@@ -230,10 +292,12 @@ void ThinkArmySoldier(CArmyBattleData& data, const ARMY_SOLDIER_PASS& pass, ARMY
     ARMY_BTL_CHARA* chara = FindArmyChara(data, soldier.chara);
     if (chara == nullptr) return;
     const varo::TVector3 at = GetArmyCharaPos(*chara);
-    const bool warping = soldier.warpRequest[0] != 0;
     // A soldier put somewhere by hand leaves its path route behind (the unit table's frame
     // releases it once the jobs are joined).
-    soldier.passFlags = warping && data.ai.routeQueue != nullptr && soldier.routeHandle != 0 ? 0x01 : 0;
+    soldier.passFlags = soldier.warpRequest[0] != 0 && data.ai.routeQueue != nullptr && soldier.routeHandle != 0 ? 0x01 : 0;
+    varo::TVector3 stuckWarp;
+    const bool stuckWarped = CheckArmySoldierStuck(data, pass, soldier, group, unit, *chara, at, &stuckWarp);
+    const bool warping = soldier.warpRequest[0] != 0;
 
     // A group setting off (or a warp) shakes up the ring a little.
     if ((group.mode != 0 && soldier.wasMoving == 0) || warping) {
@@ -262,6 +326,7 @@ void ThinkArmySoldier(CArmyBattleData& data, const ARMY_SOLDIER_PASS& pass, ARMY
         if (warping) point = varo::TVector3(unit.movePoint.x + 0.8f * (point.x - unit.movePoint.x), point.y,
                                             unit.movePoint.z + 0.8f * (point.z - unit.movePoint.z));
     }
+    if (stuckWarped) point = stuckWarp;
     varo::TVector3 move(point.x - at.x, point.y - at.y, point.z - at.z);
 
     // It sets off a moment after its group does, the leader first.
@@ -318,6 +383,8 @@ void ThinkArmySoldier(CArmyBattleData& data, const ARMY_SOLDIER_PASS& pass, ARMY
         SetArmyCharaMotionRequest(*chara, request);
     }
 
+    soldier.freeLastPass = chara->request.flags[kArmyMoveFreeTurn];
+    soldier.advancedLastPass = warping || soldier.advance[0] != 0 ? 1 : 0;
     soldier.wasMoving = group.mode != 0 ? 1 : 0;
     soldier.warpRequest[0] = 0;
     soldier.warpRequest[1] = 0;

@@ -311,6 +311,11 @@ struct ARMY_BTL_SOLDIER {
     float startDelay = 0.0f;
     uint8_t wasMoving = 0;
     varo::TVector3 prevPosition;
+    // Stuck recovery: how long it has stood stuck, and whether it moved freely (its request's
+    // free-turn byte) or was advanced or warped on the last pass.
+    float stuckTimer = 0.0f;
+    uint8_t freeLastPass = 0;
+    uint8_t advancedLastPass = 0;
 
     uint32_t group = 0;  // its troop
     uint8_t leader = 0;  // the first soldier of its unit

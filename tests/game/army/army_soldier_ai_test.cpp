@@ -1,5 +1,6 @@
 // The army soldier step: the layout tables (ranks, battle line, ring), the command a soldier asks
-// for when it touches what its unit fights, its cool-downs and the motion request it writes.
+// for when it touches what its unit fights, its cool-downs, the motion request it writes and its
+// recovery when stuck.
 #include "game/army/army_soldier_ai.h"
 
 #include <gtest/gtest.h>
@@ -169,6 +170,45 @@ TEST_F(ArmySoldierAiTest, ASoldierInContactAsksForItsUnitsCommandAfterItsCoolDow
     EXPECT_EQ(soldier.runningCmd, 0u);
     EXPECT_GE(soldier.cooldownA, 2.0f * 0.8f - 1.0f / 60.0f);
     EXPECT_LE(soldier.cooldownA, 2.0f * 1.2f);
+}
+
+// A follower that runs on the spot far from its unit's point counts its stuck time and is warped
+// to its unit leader after 3.5 s; one whose unit runs a command never is.
+TEST_F(ArmySoldierAiTest, AFollowerRunningOnTheSpotFarFromItsUnitsPointIsWarpedAfterItsStuckTime) {
+    for (const bool command : {false, true}) {
+        ARMY_BTL_GROUP& group = AddGroup(9, 0x04);
+        group.speed = 4.0f;
+        ARMY_BTL_UNIT& unit = AddUnit(10, group, kArmyUnitSword);
+        data->unitTable.soldiers[10].leader = 1;
+        unit.unitCommand = command ? 1u : 0u;
+        const float far = GetArmyBattleGlobalParam().moveHungUnitTargetLen + 1.0f;
+        ARMY_BTL_SOLDIER& follower = AddFollower(unit, 200, 1);
+        follower.freeLastPass = 1;
+        ARMY_BTL_CHARA& chara = data->charas[200];
+        chara.move.lastState = kArmyLocoRun;
+        chara.speed = GetArmyBattleGlobalParam().RUN_ACT_SPEED + 1.0f;
+        chara.moving = 1;
+        int warpedAt = -1;
+        for (int i = 0; i < 240 && warpedAt < 0; ++i) {
+            unit.movePoint = TVector3(far, 0.0f, 0.0f);  // the figure stands still at the origin
+            chara.request = ARMY_CHARA_MOTION_REQUEST{};
+            ThinkArmySoldier(*data, Pass(1), follower, group, unit);
+            if (chara.request.kind == kArmyMotionPlace) warpedAt = i;
+        }
+        if (command) {
+            EXPECT_EQ(warpedAt, -1);
+            EXPECT_EQ(follower.stuckTimer, 0.0f);
+        } else {
+            EXPECT_NEAR(warpedAt, 209, 1);  // 3.5 s of 1/60 s passes (give or take the float sum)
+            // It is placed at its unit leader, which stands at the origin like it.
+            EXPECT_FLOAT_EQ(chara.request.vector[0], 0.0f);
+            EXPECT_EQ(follower.stuckTimer, 0.0f);
+            EXPECT_EQ(follower.advancedLastPass, 1);  // the next pass does not count it stuck
+        }
+        RemoveGroup(group, 10, 1);
+        data->unitTable.soldiers[200] = ARMY_BTL_SOLDIER{};
+        data->charas[200] = ARMY_BTL_CHARA{};
+    }
 }
 
 }  // namespace
