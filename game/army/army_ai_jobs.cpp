@@ -129,7 +129,10 @@ void StartArmyAiCmdRequests(CArmyBattleData& data, ArmyAiJobBlock& block) {
             info.source.handle = soldier->handle;
             info.source.kind = kArmyActorSoldier;
             info.source.part = 8;
-            CreateArmyCmd(data, &soldier->runningCmd, info, 0);
+            // A command that prepares on its way walks to where its group's target stood.
+            const ARMY_BTL_GROUP* group = GetArmyTroop(data, soldier->group);
+            if (CreateArmyCmd(data, &soldier->runningCmd, info, 0) != 0 && group != nullptr)
+                ArmyAiTargetPlace(data, group->target, &soldier->cmdTargetPoint);
         }
         scratch.cmdRequestCount = 0;
     }

@@ -98,6 +98,7 @@ varo::TVector3 ArmyRingPoint(const ARMY_BTL_SOLDIER& soldier, const ARMY_BTL_UNI
 struct ArmySoldierCmdPass {
     bool quickTurn = false;
     bool held = false;
+    bool toTargetPoint = false;  // a command that prepares with its route check walks it there
 };
 
 ArmySoldierCmdPass StepArmySoldierCmds(CArmyBattleData& data, const ARMY_SOLDIER_PASS& pass, ARMY_BTL_SOLDIER& soldier,
@@ -145,7 +146,10 @@ ArmySoldierCmdPass StepArmySoldierCmds(CArmyBattleData& data, const ARMY_SOLDIER
         for (const ARMY_BTL_CMD& c : data.cmdPool.cmds) {
             if (c.handle == soldier.runningCmd) cmd = &c;
         }
-        out.held = !(cmd != nullptr && cmd->state == kArmyCmdWaitEnd && !special && !IsArmySoldierRangedType(unit.type));
+        out.toTargetPoint = cmd != nullptr && cmd->state == kArmyCmdPrepare && cmd->def != nullptr &&
+                            ArmyCmdDef::RouteCheck(*cmd->def) && chara.dataFlag2 != 0;
+        out.held = !out.toTargetPoint &&
+                   !(cmd != nullptr && cmd->state == kArmyCmdWaitEnd && !special && !IsArmySoldierRangedType(unit.type));
     }
 
     const bool canAct = data.m_battleRunning != 0 && soldier.warpRequest[0] == 0;
@@ -347,6 +351,8 @@ void ThinkArmySoldier(CArmyBattleData& data, const ARMY_SOLDIER_PASS& pass, ARMY
 
     const ArmySoldierCmdPass cmds = StepArmySoldierCmds(data, pass, soldier, group, unit, *chara, facing, move);
     if (cmds.quickTurn) move = varo::TVector3();
+    if (cmds.toTargetPoint) move = varo::TVector3(soldier.cmdTargetPoint.x - at.x, soldier.cmdTargetPoint.y - at.y,
+                                                  soldier.cmdTargetPoint.z - at.z);
 
     // The motion request, unless something of a higher kind asked this frame.
     const uint32_t kind = warping ? kArmyMotionPlace : kArmyMotionMove;

@@ -314,6 +314,8 @@ struct ARMY_BTL_SOLDIER {
     // Stuck recovery: how long it has stood stuck, and whether it moved freely (its request's
     // free-turn byte) or was advanced or warped on the last pass.
     float stuckTimer = 0.0f;
+    // Where its group's target stood when its running command was made.
+    varo::TVector3 cmdTargetPoint;
     uint8_t freeLastPass = 0;
     uint8_t advancedLastPass = 0;
 

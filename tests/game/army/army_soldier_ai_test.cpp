@@ -211,5 +211,38 @@ TEST_F(ArmySoldierAiTest, AFollowerRunningOnTheSpotFarFromItsUnitsPointIsWarpedA
     }
 }
 
+// A running command that prepares with its route check walks its soldier to where the group's
+// target stood (while the character's action data allows it); in any other state it holds it.
+TEST_F(ArmySoldierAiTest, APreparingCommandWithItsRouteCheckWalksTheSoldierToItsTargetPoint) {
+    ARMY_BTL_GROUP& group = AddGroup(9, 0x04);
+    ARMY_BTL_UNIT& unit = AddUnit(10, group, kArmyUnitSword);
+    ARMY_BTL_SOLDIER& soldier = data->unitTable.soldiers[10];
+    soldier.leader = 1;
+    unit.movePoint = TVector3(1.0f, 0.0f, 0.0f);
+    ArmyCmdRecord walk{};
+    walk.values.f40 = 1;  // its route check
+    ARMY_BTL_CMD& cmd = data->cmdPool.cmds[3];
+    cmd.handle = ArmySlotHandle::Make(1, 3).value;
+    cmd.def = &walk;
+    soldier.runningCmd = cmd.handle;
+    soldier.cmdTargetPoint = TVector3(5.0f, 0.0f, 6.0f);
+    ARMY_BTL_CHARA& chara = data->charas[10];
+    struct Case {
+        uint8_t state, dataFlag2, routeCheck;
+        float x;
+        uint8_t freeTurn;
+    };
+    for (const Case& c : {Case{kArmyCmdPrepare, 1, 1, 5.0f, 1}, Case{kArmyCmdPrepare, 0, 1, 1.0f, 0},
+                          Case{kArmyCmdPrepare, 1, 0, 1.0f, 0}, Case{kArmyCmdExecute, 1, 1, 1.0f, 0}}) {
+        cmd.state = c.state;
+        chara.dataFlag2 = c.dataFlag2;
+        walk.values.f40 = c.routeCheck;
+        chara.request = ARMY_CHARA_MOTION_REQUEST{};
+        ThinkArmySoldier(*data, Pass(), soldier, group, unit);
+        EXPECT_FLOAT_EQ(chara.request.vector[0], c.x) << int{c.state} << int{c.dataFlag2} << int{c.routeCheck};
+        EXPECT_EQ(chara.request.flags[kArmyMoveFreeTurn], c.freeTurn) << int{c.state};
+    }
+}
+
 }  // namespace
 }  // namespace vesk::test
