@@ -121,7 +121,17 @@ void StartArmyAiCmdRequests(CArmyBattleData& data, ArmyAiJobBlock& block) {
             const ArmyAiCmdRequest& request = scratch.cmdRequests[i];
             ARMY_BTL_SOLDIER* soldier = GetArmySoldier(data, request.soldier);
             const ARMY_BTL_UNIT* unit = soldier != nullptr ? GetArmyUnit(data, soldier->unit) : nullptr;
-            if (unit == nullptr || soldier->runningCmd != 0) continue;
+            if (unit == nullptr) continue;
+            if (request.secondary != 0) {
+                ARMY_CMD_CREATE_INFO info;
+                info.cmdId = request.cmdId;
+                info.def = soldier->secondaryCmdDef;
+                info.target = ARMY_CMD_ACTOR_REF{soldier->secondaryTarget, 0, kArmyActorSoldier, 8};
+                info.source = ARMY_CMD_ACTOR_REF{soldier->handle, 0, kArmyActorSoldier, 8};
+                CreateArmyCmd(data, nullptr, info, 0);
+                continue;
+            }
+            if (soldier->runningCmd != 0) continue;
             ARMY_CMD_CREATE_INFO info;
             info.cmdId = request.cmdId;
             info.def = soldier->choice.cmdDef;

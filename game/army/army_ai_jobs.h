@@ -55,6 +55,8 @@ const ArmyAiGroupView* FindArmyAiGroupView(const ArmyAiSnapshot& snapshot, uint3
 struct ArmyAiCmdRequest {
     uint32_t soldier = 0;
     uint32_t cmdId = 0;
+    // Its secondary command, at the soldier it named: made without becoming its running command.
+    uint8_t secondary = 0;
 };
 inline constexpr uint32_t kArmyAiCmdRequestCapacity = 64;
 

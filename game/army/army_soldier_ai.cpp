@@ -113,6 +113,8 @@ ArmySoldierCmdPass StepArmySoldierCmds(CArmyBattleData& data, const ARMY_SOLDIER
         const ARMY_BTL_UNIT_CMD_SLOT& use = unit.passRequests[0] != 0 && primary.cmdId != 0 ? primary : normal;
         choice.cmdId = use.cmdId;
         choice.cmdDef = use.record;
+        soldier.secondaryCmdId = unit.cmdSlots[2].cmdId;
+        soldier.secondaryCmdDef = unit.cmdSlots[2].record;
     }
 
     const bool running = soldier.runningCmd != 0 && IsArmyCmdRunning(data.cmdPool, soldier.runningCmd);
@@ -180,9 +182,18 @@ ArmySoldierCmdPass StepArmySoldierCmds(CArmyBattleData& data, const ARMY_SOLDIER
         }
     }
 
+    // The secondary command, at the soldier its contact named.
+    if (soldier.secondaryTrigger != 0 && soldier.secondaryCooldown <= 0.0f && soldier.secondaryCmdId != 0 &&
+        scratch != nullptr && scratch->cmdRequestCount < kArmyAiCmdRequestCapacity) {
+        const ArmyCmdRecord* def = soldier.secondaryCmdDef;
+        soldier.secondaryCooldown = def != nullptr ? ArmyCmdRecastTime(*def) : 1.0f;
+        scratch->cmdRequests[scratch->cmdRequestCount++] = ArmyAiCmdRequest{soldier.handle, soldier.secondaryCmdId, 1};
+    }
+
     const float factor = group.tensionUp != 0 ? GetArmyBattleGlobalParam().tensionUpAtkIntarvalFactor : 1.0f;
     soldier.cooldownA = std::max(soldier.cooldownA - pass.dt * factor, 0.0f);
     soldier.cooldownB = std::max(soldier.cooldownB - pass.dt * factor, 0.0f);
+    soldier.secondaryCooldown = std::max(soldier.secondaryCooldown - pass.dt * factor, 0.0f);
     return out;
 }
 

@@ -316,6 +316,12 @@ struct ARMY_BTL_SOLDIER {
     float stuckTimer = 0.0f;
     // Where its group's target stood when its running command was made.
     varo::TVector3 cmdTargetPoint;
+    // Its unit's secondary command, started at the soldier its contact named (secondaryTarget)
+    // when the contact raised secondaryTrigger, at most once per its recast time.
+    uint32_t secondaryCmdId = 0;
+    const struct ArmyCmdRecord* secondaryCmdDef = nullptr;
+    uint32_t secondaryTarget = 0;
+    float secondaryCooldown = 0.0f;
     uint8_t freeLastPass = 0;
     uint8_t advancedLastPass = 0;
 

@@ -244,5 +244,30 @@ TEST_F(ArmySoldierAiTest, APreparingCommandWithItsRouteCheckWalksTheSoldierToIts
     }
 }
 
+// A contact that raises the secondary trigger asks for the unit's secondary command at the soldier
+// it named, once per the command's recast time (counted down with the other cool-downs).
+TEST_F(ArmySoldierAiTest, TheSecondaryTriggerAsksForTheSecondaryCommandOncePerItsRecast) {
+    ARMY_BTL_GROUP& group = AddGroup(9, 0x04);
+    ARMY_BTL_UNIT& unit = AddUnit(10, group, kArmyUnitSword);
+    unit.cmdSlots[2] = ARMY_BTL_UNIT_CMD_SLOT{blow.cmdId, &blow};
+    ARMY_BTL_SOLDIER& soldier = data->unitTable.soldiers[10];
+    soldier.leader = 1;
+    soldier.secondaryTarget = 0x5151;
+    uint32_t asked = 0;
+    for (int i = 0; i < 3; ++i) {
+        soldier.secondaryTrigger = 1;
+        scratch.cmdRequestCount = 0;
+        ThinkArmySoldier(*data, Pass(), soldier, group, unit);
+        for (uint32_t r = 0; r < scratch.cmdRequestCount; ++r) {
+            EXPECT_EQ(scratch.cmdRequests[r].secondary, 1);
+            EXPECT_EQ(scratch.cmdRequests[r].cmdId, blow.cmdId);
+            ++asked;
+        }
+    }
+    EXPECT_EQ(asked, 1u);
+    EXPECT_NEAR(soldier.secondaryCooldown, 2.0f - 3.0f / 60.0f, 1e-5f);
+    EXPECT_EQ(soldier.secondaryCmdDef, &blow);
+}
+
 }  // namespace
 }  // namespace vesk::test
