@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "engine/foundation/math.h"
+#include "engine/physics/ray_query.h"
 #include "game/army/army_ai_choice.h"
 #include "game/army/army_ai_jobs.h"
 #include "game/army/army_battle_manager.h"
@@ -15,6 +16,7 @@
 #include "game/army/army_global_param.h"
 #include "game/army/army_group_ai.h"
 #include "game/army/army_groups.h"
+#include "game/army/army_sensors.h"
 #include "game/army/army_units.h"
 
 namespace vesk {
@@ -258,6 +260,34 @@ bool CheckArmySoldierStuck(CArmyBattleData& data, const ARMY_SOLDIER_PASS& pass,
     return true;
 }
 
+
+// An advance that follows puts the soldier 5 to 7 ahead of its place, within 5 degrees either side
+// of its unit's facing, turned back toward the unit; a wall between the unit's point and there
+// stops it just short of the wall.
+void PlaceArmySoldierAdvance(const ARMY_SOLDIER_PASS& pass, const ARMY_BTL_UNIT& unit, varo::TVector3* point,
+                             float* facing) {
+    const float r = pass.scratch != nullptr ? pass.scratch->random.RandFloat() : 0.5f;
+    const float r2 = pass.scratch != nullptr ? pass.scratch->random.RandFloat() : 0.5f;
+    const float angle = varo::WrapAnglePi(unit.yaw + (r - 0.5f) * 0.17453292f);
+    const float reach = r2 * 2.0f + 5.0f;
+    point->x += reach * std::sin(angle);
+    point->z += reach * std::cos(angle);
+    *facing = angle + 3.14159265f;
+    const float dx = point->x - unit.movePoint.x, dz = point->z - unit.movePoint.z;
+    const float length = std::sqrt(dx * dx + dz * dz);
+    if (!(length > 0.0f)) return;
+    static constexpr uint32_t kArmySoldierAdvanceRayFilter[4] = {kArmyGroupSensorRayGroup, 0, 0, 0};
+    varo::RAY_QUERY_INFO query;
+    varo::InitRaycastQuery(query, varo::TVector4(unit.movePoint.x, unit.movePoint.y + 3.0f, unit.movePoint.z, 1.0f),
+                           varo::TVector4(dx / length, 0.0f, dz / length, 0.0f), length, kArmySoldierAdvanceRayFilter,
+                           varo::kRayOutPosition | varo::kRayOutNormal, 0.0f);
+    varo::RAY_HIT_RESULT hit;
+    varo::ClearHitResult(hit);
+    if (varo::RaycastQuery(query, &hit, 1) == 0) return;
+    point->x = hit.position.x + 0.3f * hit.normal.x;
+    point->z = hit.position.z + 0.3f * hit.normal.z;
+}
+
 }  // namespace army_soldier_ai_detail
 
 using namespace army_soldier_ai_detail;
@@ -338,8 +368,22 @@ void ThinkArmySoldier(CArmyBattleData& data, const ARMY_SOLDIER_PASS& pass, ARMY
             soldier.inSlot = 0;
             point = ArmyRingPoint(soldier, unit, pass.followerIndex);
         }
-        if (warping) point = varo::TVector3(unit.movePoint.x + 0.8f * (point.x - unit.movePoint.x), point.y,
-                                            unit.movePoint.z + 0.8f * (point.z - unit.movePoint.z));
+    }
+    // Advanced or warped: a little inside its place, or (an advance that follows) out ahead.
+    const bool advancing = soldier.advance[0] != 0;
+    const bool following = soldier.advance[1] != 0;
+    if (advancing && following && !warping) {
+        PlaceArmySoldierAdvance(pass, unit, &point, &facing);
+    } else if (advancing || warping) {
+        point = varo::TVector3(unit.movePoint.x + 0.8f * (point.x - unit.movePoint.x), point.y,
+                               unit.movePoint.z + 0.8f * (point.z - unit.movePoint.z));
+    }
+    // An advance that follows ends once the soldier is out of reach of its place or its time is up.
+    if (following && !advancing) {
+        const float reach = soldier.leader != 0 ? 3.0f
+                                                : 0.1f + GetArmyBattleGlobalParam().ARMY_BTL_UNIT_SIZE + soldier.spreadDistance;
+        if (ArmySoldierSquaredXz(at, point) > reach * reach || soldier.advanceTimer <= 0.0f) soldier.advance[1] = 0;
+        soldier.advanceTimer = std::max(soldier.advanceTimer - pass.dt, 0.0f);
     }
     if (stuckWarped) point = stuckWarp;
     varo::TVector3 move(point.x - at.x, point.y - at.y, point.z - at.z);
@@ -366,7 +410,7 @@ void ThinkArmySoldier(CArmyBattleData& data, const ARMY_SOLDIER_PASS& pass, ARMY
                                                   soldier.cmdTargetPoint.z - at.z);
 
     // The motion request, unless something of a higher kind asked this frame.
-    const uint32_t kind = warping ? kArmyMotionPlace : kArmyMotionMove;
+    const uint32_t kind = warping || advancing ? kArmyMotionPlace : kArmyMotionMove;
     if (chara->request.kind <= kind) {
         ARMY_CHARA_MOTION_REQUEST request;
         request.vector[0] = move.x;
@@ -401,7 +445,8 @@ void ThinkArmySoldier(CArmyBattleData& data, const ARMY_SOLDIER_PASS& pass, ARMY
     }
 
     soldier.freeLastPass = chara->request.flags[kArmyMoveFreeTurn];
-    soldier.advancedLastPass = warping || soldier.advance[0] != 0 ? 1 : 0;
+    soldier.advancedLastPass = warping || advancing ? 1 : 0;
+    soldier.advance[0] = 0;
     soldier.wasMoving = group.mode != 0 ? 1 : 0;
     soldier.warpRequest[0] = 0;
     soldier.warpRequest[1] = 0;

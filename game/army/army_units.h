@@ -314,6 +314,8 @@ struct ARMY_BTL_SOLDIER {
     // Stuck recovery: how long it has stood stuck, and whether it moved freely (its request's
     // free-turn byte) or was advanced or warped on the last pass.
     float stuckTimer = 0.0f;
+    // How long an advance that follows (both advance bytes) may still run.
+    float advanceTimer = 0.0f;
     // Where its group's target stood when its running command was made.
     varo::TVector3 cmdTargetPoint;
     // Its unit's secondary command, started at the soldier its contact named (secondaryTarget)

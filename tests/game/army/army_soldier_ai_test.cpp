@@ -7,6 +7,7 @@
 
 #include <cmath>
 
+#include "engine/foundation/math.h"
 #include "game/army/army_ai_jobs.h"
 #include "game/army/army_charas.h"
 #include "game/army/army_chara_move.h"
@@ -267,6 +268,41 @@ TEST_F(ArmySoldierAiTest, TheSecondaryTriggerAsksForTheSecondaryCommandOncePerIt
     EXPECT_EQ(asked, 1u);
     EXPECT_NEAR(soldier.secondaryCooldown, 2.0f - 3.0f / 60.0f, 1e-5f);
     EXPECT_EQ(soldier.secondaryCmdDef, &blow);
+}
+
+// An advanced follower is placed (not walked): a little inside its ring place, or with the
+// follow byte 5 to 7 further out along its unit's facing, turned back toward it; the follow ends
+// once its time is up.
+TEST_F(ArmySoldierAiTest, AnAdvancedFollowerIsPlacedInsideItsPlaceOrOutAheadWhenItFollows) {
+    ARMY_BTL_GROUP& group = AddGroup(9, 0x04);
+    ARMY_BTL_UNIT& unit = AddUnit(10, group, kArmyUnitSword);
+    data->unitTable.soldiers[10].leader = 1;
+    unit.soldierSteps = 2;  // one follower: its ring place at bearing 0
+    ARMY_BTL_SOLDIER& follower = AddFollower(unit, 200, 1);
+    ARMY_BTL_CHARA& chara = data->charas[200];
+    const float size = GetArmyBattleGlobalParam().ARMY_BTL_UNIT_SIZE;
+
+    follower.advance[0] = 1;
+    ThinkArmySoldier(*data, Pass(1), follower, group, unit);
+    EXPECT_EQ(chara.request.kind, kArmyMotionPlace);
+    EXPECT_NEAR(chara.request.vector[2], 0.8f * (size + follower.spreadDistance), 1e-5f);
+    EXPECT_EQ(follower.advance[0], 0);  // spent by the pass
+
+    follower.advance[0] = follower.advance[1] = 1;
+    follower.advanceTimer = 1.0f;
+    chara.request = ARMY_CHARA_MOTION_REQUEST{};
+    ThinkArmySoldier(*data, Pass(1), follower, group, unit);
+    EXPECT_EQ(chara.request.kind, kArmyMotionPlace);
+    EXPECT_GE(chara.request.vector[2], size + 4.0f);
+    EXPECT_LE(chara.request.vector[2], size + 7.2f);
+    EXPECT_NEAR(std::fabs(varo::WrapAnglePi(chara.request.yaw)), 3.14159f, 0.1f);
+    EXPECT_EQ(follower.advance[1], 1);  // it follows on
+
+    follower.advanceTimer = 0.0f;
+    chara.request = ARMY_CHARA_MOTION_REQUEST{};
+    ThinkArmySoldier(*data, Pass(1), follower, group, unit);
+    EXPECT_EQ(follower.advance[1], 0);
+    EXPECT_EQ(chara.request.kind, kArmyMotionMove);
 }
 
 }  // namespace
