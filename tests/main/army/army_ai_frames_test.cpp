@@ -177,13 +177,7 @@ TEST_F(ArmyAiFrames, AGroupThatSeeksItsTargetsApproachesTheNearestEnemyUnit) {
         data->unitTable.units[20 + i] = vesk::ARMY_BTL_UNIT{};
         vesk::ReleaseArmyTroop(*data, *groups[i]);
     }
-    data->m_playerUnit[0] = 0;
-    playerUnit = vesk::ARMY_BTL_UNIT{};
-    ASSERT_TRUE(RunUntil([] { return vesk::FindScene("SceneArmyBattle"_h) == nullptr; }, "the army scene's end"));
-    ASSERT_TRUE(RunUntil([&] { return field->GetMachine().GetCurrentNumber() == vesk::kFieldStateMoveMain; },
-                         "the field's free movement"));
-    vesk::GetArmyBattleMenuRecord() = vesk::ArmyBattleMenuRecord{};
-    SettleField(*field);
+    ASSERT_TRUE(LeaveSampleMissionFight(*field, *data, playerUnit));
 }
 
 // The army's routes over the program's frames: the scene's loading gives the AI block the
@@ -220,13 +214,7 @@ TEST_F(ArmyAiFrames, AGroupsRouteRequestIsAppliedByTheNextFrame) {
     // The program as it was: the group and its route gone, no player unit, the battle over.
     vesk::ReleaseArmyTroop(*data, *group);
     EXPECT_FALSE(queue.IsValid(route));
-    data->m_playerUnit[0] = 0;
-    playerUnit = vesk::ARMY_BTL_UNIT{};
-    ASSERT_TRUE(RunUntil([] { return vesk::FindScene("SceneArmyBattle"_h) == nullptr; }, "the army scene's end"));
-    ASSERT_TRUE(RunUntil([&] { return field->GetMachine().GetCurrentNumber() == vesk::kFieldStateMoveMain; },
-                         "the field's free movement"));
-    vesk::GetArmyBattleMenuRecord() = vesk::ArmyBattleMenuRecord{};
-    SettleField(*field);
+    ASSERT_TRUE(LeaveSampleMissionFight(*field, *data, playerUnit));
 }
 
 }  // namespace
