@@ -3,7 +3,6 @@
 
 #include "game/army/army_battle_manager.h"
 #include "game/army/army_charas.h"
-#include "game/army/army_generate.h"
 #include "game/army/army_groups.h"
 #include "game/army/army_progress.h"
 #include "game/army/army_troops.h"
@@ -53,15 +52,21 @@ void RemovePlayerUnit(CArmyBattleData& data, uint32_t slot) {
     ReleaseArmyUnit(data, *unit, false);
 }
 
-// Group slot 0, made when it is free as the generation makes the player's own group (at the
-// mission's start place, led over four units); null when another group holds the slot.
+// Group slot 0, made at the mission's start place when it is free; null when another group
+// holds the slot. It keeps kind 0 (its first unit leads it): a led group (kind 2) follows its own
+// leader soldier, and the player's group has none of its own yet; led by the first unit's leader,
+// it would follow a soldier that walks to its formation place off the group's point, and drift.
 ARMY_BTL_GROUP* PlayerGroup(CArmyBattleData& data, uint32_t groupId) {
     ARMY_BTL_GROUP& group = data.groups[0];
     if (group.handle != 0) return (group.side & kArmyGroupPlayer) != 0 ? &group : nullptr;
-    ARMY_BTL_GENERATE_REQUEST request;
-    request.genId = groupId;
-    request.flags = kArmySideBitPlayerGroup;
-    if (!GenerateArmyGroup(data, request) || group.handle == 0) return nullptr;
+    varo::TVector3 position;
+    float yaw = 0.0f;
+    if (const ArmyBattleMissionRecord* mission = GetArmyCurrentMission()) {
+        position = {mission->position[0], mission->position[1], mission->position[2]};
+        yaw = mission->angle8;
+    }
+    if (AddArmyGroup(data, groupId, position, yaw) != group.handle || group.handle == 0) return nullptr;
+    group.side = kArmyGroupPlayer;
     group.leaderCharaId = groupId;
     return &group;
 }

@@ -194,8 +194,6 @@ TEST_F(ArmyAiFrames, AGroupsRouteRequestIsAppliedByTheNextFrame) {
     playerUnit.handle = vesk::ArmySlotHandle::Make(1, 0).value;
     playerUnit.hp = playerUnit.maxHp = 100.0f;
     ASSERT_TRUE(StartMissionFight(*data, playerUnit.handle));
-    // The player's own group, when the party gave it units, is led over its four unit slots.
-    if ((data->groups[0].side & vesk::kArmyGroupPlayer) != 0) EXPECT_EQ(data->groups[0].kind, 2);
 
     vesk::ARMY_BTL_GROUP* group = vesk::GetArmyTroop(*data, vesk::AddArmyGroup(*data, 95, {}, 0.0f));
     ASSERT_NE(group, nullptr);
