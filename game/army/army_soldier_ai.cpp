@@ -288,6 +288,34 @@ void PlaceArmySoldierAdvance(const ARMY_SOLDIER_PASS& pass, const ARMY_BTL_UNIT&
     point->z = hit.position.z + 0.3f * hit.normal.z;
 }
 
+
+// A soldier of the player's unit whose way leads through the player (its move points at the
+// player, more than 100 degrees off the bearing from the player to it) steers round: its move
+// keeps its length (at least 0.3) but bends away by a third of that bearing; once it has, it keeps
+// steering while within reach for half a second. True when it steered.
+bool AvoidArmyPlayer(CArmyBattleData& data, const ARMY_SOLDIER_PASS& pass, ARMY_BTL_SOLDIER& soldier,
+                     const ARMY_BTL_CHARA& chara, const varo::TVector3& at, varo::TVector3* move) {
+    soldier.avoidTimer = std::max(soldier.avoidTimer - pass.dt, 0.0f);
+    const ARMY_BTL_SOLDIER* player = GetArmySoldier(data, data.groups[0].leaderSoldier);
+    const ARMY_BTL_CHARA* playerChara = player != nullptr ? FindArmyChara(data, player->chara) : nullptr;
+    if (playerChara == nullptr || playerChara == &chara) return false;
+    const varo::TVector3 p = GetArmyCharaPos(*playerChara);
+    const varo::TVector3 d(at.x - p.x, at.y - p.y, at.z - p.z);
+    const float d2 = d.x * d.x + d.y * d.y + d.z * d.z;
+    if (d2 >= 0.5f && soldier.avoidTimer <= 0.0f) return false;
+    if (move->x * d.x + move->y * d.y + move->z * d.z >= 0.0f) return false;
+    const float turn = std::fabs(varo::WrapAnglePi(std::atan2(d.x, d.z) - std::atan2(move->x, move->z)));
+    if (turn < 1.7453293f) return false;
+    const float length = std::sqrt(move->x * move->x + move->y * move->y + move->z * move->z);
+    const float dl = std::sqrt(d2);
+    if (!(length > 0.0f) || !(dl > 0.0f)) return false;
+    const float scale = std::max(length, 0.3f);
+    *move = varo::TVector3(scale * (move->x / length + d.x / dl / 3.0f), scale * (move->y / length + d.y / dl / 3.0f),
+                           scale * (move->z / length + d.z / dl / 3.0f));
+    if (soldier.avoidTimer <= 0.0f) soldier.avoidTimer = 0.5f;
+    return true;
+}
+
 }  // namespace army_soldier_ai_detail
 
 using namespace army_soldier_ai_detail;
@@ -404,6 +432,8 @@ void ThinkArmySoldier(CArmyBattleData& data, const ARMY_SOLDIER_PASS& pass, ARMY
         soldier.startDelay = std::max(soldier.startDelay - pass.dt, 0.0f);
     }
 
+    const bool avoided = (unit.sideFlags & kArmyGroupPlayer) != 0 && !warping && !advancing &&
+                         AvoidArmyPlayer(data, pass, soldier, *chara, at, &move);
     const ArmySoldierCmdPass cmds = StepArmySoldierCmds(data, pass, soldier, group, unit, *chara, facing, move);
     if (cmds.quickTurn) move = varo::TVector3();
     if (cmds.toTargetPoint) move = varo::TVector3(soldier.cmdTargetPoint.x - at.x, soldier.cmdTargetPoint.y - at.y,
@@ -434,7 +464,7 @@ void ThinkArmySoldier(CArmyBattleData& data, const ARMY_SOLDIER_PASS& pass, ARMY
         request.flags[kArmyMoveKeepAccel] = unit.target.kind != kArmyActorNone || unit.passRequests[1] != 0 ||
                                                     unit.passRequests[2] != 0 || group.relocating != 0 ||
                                                     group.relocatingForSummon != 0 ||
-                                                    group.formation != group.prevFormation
+                                                    group.formation != group.prevFormation || avoided
                                                 ? 1
                                                 : 0;
         request.flags[kArmyMoveNoTurnMotion] = soldier.fixedSpeedMove;

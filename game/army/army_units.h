@@ -316,6 +316,8 @@ struct ARMY_BTL_SOLDIER {
     float stuckTimer = 0.0f;
     // How long an advance that follows (both advance bytes) may still run.
     float advanceTimer = 0.0f;
+    // A soldier of the player's unit steers round the player for a moment once it has had to.
+    float avoidTimer = 0.0f;
     // Where its group's target stood when its running command was made.
     varo::TVector3 cmdTargetPoint;
     // Its unit's secondary command, started at the soldier its contact named (secondaryTarget)

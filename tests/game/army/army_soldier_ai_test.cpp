@@ -14,7 +14,10 @@
 #include "game/army/army_cmds.h"
 #include "game/army/army_global_param.h"
 #include "game/data/army_cmd_data.h"
+#include "game/world/map_object_manager.h"
+#include "tests/game/field/field_world_fixture.h"
 #include "tests/support/army_ai_fixture.h"
+#include "tests/support/army_fight.h"
 
 namespace vesk::test {
 namespace {
@@ -303,6 +306,78 @@ TEST_F(ArmySoldierAiTest, AnAdvancedFollowerIsPlacedInsideItsPlaceOrOutAheadWhen
     ThinkArmySoldier(*data, Pass(1), follower, group, unit);
     EXPECT_EQ(follower.advance[1], 0);
     EXPECT_EQ(chara.request.kind, kArmyMotionMove);
+}
+
+// The player's unit's soldiers on field objects, the player's own character (group 0's leader) at
+// the origin.
+class ArmySoldierAvoidTest : public FieldWorldFixture {
+protected:
+    void SetUp() override {
+        FieldWorldFixture::SetUp();
+        ASSERT_TRUE(CreateArmyBattleData());
+        data = GetArmyBattleManager().m_pData;
+        StartArmyFight(*data);
+        group = GetArmyTroop(*data, AddArmyGroup(*data, 7, {}, 0.0f));
+        ASSERT_EQ(group, &data->groups[0]);
+        group->side = kArmyGroupPlayer;
+        for (uint32_t slot = 1; slot <= 2; ++slot) {
+            ARMY_BTL_UNIT& unit = data->unitTable.units[slot];
+            unit.handle = ArmySlotHandle::Make(1, slot).value;
+            unit.group = group->handle;
+            unit.sideFlags = kArmyGroupPlayer;
+            ARMY_BTL_SOLDIER& soldier = data->unitTable.soldiers[slot];
+            soldier.handle = ArmySlotHandle::Make(1, slot).value;
+            soldier.unit = unit.handle;
+            soldier.leader = 1;
+            soldier.chara = ArmySlotHandle::Make(1, slot).value;
+            data->charas[slot].handle = soldier.chara;
+            MAP_OBJECT_DESC desc;
+            desc.name = "army_soldier";
+            data->charas[slot].objHandle = world->GetMapObjects().CreateMapObject(desc);
+            unit.soldiers[0] = soldier.handle;
+        }
+        group->leaderSoldier = data->unitTable.soldiers[1].handle;
+    }
+    void TearDown() override {
+        ReleaseArmyBattleData();
+        FieldWorldFixture::TearDown();
+    }
+    void Place(uint32_t slot, TVector3 at) {
+        world->GetMapObjects().FindMapObjectByHandle(data->charas[slot].objHandle)->position = at;
+    }
+    CArmyBattleData* data = nullptr;
+    ARMY_BTL_GROUP* group = nullptr;
+};
+
+// A soldier whose way leads through the player close by bends round it by a third of the bearing
+// away from the player and keeps its acceleration; farther off, with no avoidance running, it goes
+// straight.
+TEST_F(ArmySoldierAvoidTest, ASoldierOfThePlayersUnitSteersRoundThePlayer) {
+    ARMY_BTL_UNIT& unit = data->unitTable.units[2];
+    ARMY_BTL_SOLDIER& soldier = data->unitTable.soldiers[2];
+    ARMY_BTL_CHARA& chara = data->charas[2];
+    ARMY_SOLDIER_PASS pass;
+    pass.dt = 1.0f / 60.0f;
+    struct Case {
+        TVector3 at;
+        float avoidTimer;
+        float x, z;
+        uint8_t keepAccel;
+    };
+    // From 0.5 to the side of the player toward (-2.5, 0, 4): the move (-3, 0, 4) bends to
+    // 5 x ((-0.6, 0, 0.8) + (1, 0, 0) / 3); from 3 off it stays as it is.
+    for (const Case& c : {Case{TVector3(0.5f, 0.0f, 0.0f), 0.0f, -4.0f / 3.0f, 4.0f, 1},
+                          Case{TVector3(3.0f, 0.0f, 0.0f), 0.0f, -5.5f, 4.0f, 0}}) {
+        Place(2, c.at);
+        unit.movePoint = TVector3(-2.5f, 0.0f, 4.0f);
+        soldier.avoidTimer = c.avoidTimer;
+        chara.request = ARMY_CHARA_MOTION_REQUEST{};
+        ThinkArmySoldier(*data, pass, soldier, *group, unit);
+        EXPECT_NEAR(chara.request.vector[0], c.x, 1e-4f) << c.at.x;
+        EXPECT_NEAR(chara.request.vector[2], c.z, 1e-4f) << c.at.x;
+        EXPECT_EQ(chara.request.flags[kArmyMoveKeepAccel], c.keepAccel) << c.at.x;
+        EXPECT_FLOAT_EQ(soldier.avoidTimer, c.keepAccel != 0 ? 0.5f : 0.0f) << c.at.x;
+    }
 }
 
 }  // namespace
