@@ -1,6 +1,7 @@
 // The army AI's jobs and frame (see army_ai_jobs.h).
 #include "game/army/army_ai_jobs.h"
 
+#include <cassert>
 #include <cstdio>
 #include <cstring>
 
@@ -22,6 +23,8 @@
 #include "game/data/army_ai_data.h"
 #include "game/data/game_data_root.h"
 #include "game/world/game_world.h"
+#include "game/world/navi_mesh_manager.h"
+#include "game/world/navi_path_queue.h"
 #include "game/world/trigger_scripts.h"
 
 namespace vesk {
@@ -118,7 +121,17 @@ void StartArmyAiCmdRequests(CArmyBattleData& data, ArmyAiJobBlock& block) {
             const ArmyAiCmdRequest& request = scratch.cmdRequests[i];
             ARMY_BTL_SOLDIER* soldier = GetArmySoldier(data, request.soldier);
             const ARMY_BTL_UNIT* unit = soldier != nullptr ? GetArmyUnit(data, soldier->unit) : nullptr;
-            if (unit == nullptr || soldier->runningCmd != 0) continue;
+            if (unit == nullptr) continue;
+            if (request.secondary != 0) {
+                ARMY_CMD_CREATE_INFO info;
+                info.cmdId = request.cmdId;
+                info.def = soldier->secondaryCmdDef;
+                info.target = ARMY_CMD_ACTOR_REF{soldier->secondaryTarget, 0, kArmyActorSoldier, 8};
+                info.source = ARMY_CMD_ACTOR_REF{soldier->handle, 0, kArmyActorSoldier, 8};
+                CreateArmyCmd(data, nullptr, info, 0);
+                continue;
+            }
+            if (soldier->runningCmd != 0) continue;
             ARMY_CMD_CREATE_INFO info;
             info.cmdId = request.cmdId;
             info.def = soldier->choice.cmdDef;
@@ -126,7 +139,10 @@ void StartArmyAiCmdRequests(CArmyBattleData& data, ArmyAiJobBlock& block) {
             info.source.handle = soldier->handle;
             info.source.kind = kArmyActorSoldier;
             info.source.part = 8;
-            CreateArmyCmd(data, &soldier->runningCmd, info, 0);
+            // A command that prepares on its way walks to where its group's target stood.
+            const ARMY_BTL_GROUP* group = GetArmyTroop(data, soldier->group);
+            if (CreateArmyCmd(data, &soldier->runningCmd, info, 0) != 0 && group != nullptr)
+                ArmyAiTargetPlace(data, group->target, &soldier->cmdTargetPoint);
         }
         scratch.cmdRequestCount = 0;
     }
@@ -192,9 +208,124 @@ void StepArmyAiGroup(CArmyBattleData& data, ArmyAiJobBlock& block, const ARMY_AI
     group.prevFormation = group.formation;
 }
 
+// The motion the re-settle pass asked of a character taken at once, and its frame's request and
+// move output cleared.
+void PlaceArmyAiCharaNow(CArmyBattleData& data, uint32_t handle) {
+    ARMY_BTL_CHARA* chara = FindArmyChara(data, handle);
+    if (chara == nullptr) return;
+    ApplyArmyCharaMotionNow(data, *chara);
+    chara->moving = 0;
+}
+
 }  // namespace army_ai_jobs_detail
 
 using namespace army_ai_jobs_detail;
+
+void ApplyArmyRouteRequest(ArmyAiJobBlock& block, uint32_t& routeHandle, const ARMY_ROUTE_REQUEST& request) {
+    NaviPathSearchQueue* queue = block.routeQueue;
+    if (queue == nullptr) return;
+    assert(block.jobsRunning == 0 && "routes change only while no AI job runs");
+    if ((request.flags & kArmyRouteRelease) != 0 && routeHandle != 0) {
+        queue->Release(routeHandle);
+        routeHandle = 0;
+    }
+    if ((request.flags & kArmyRouteEnsure) != 0) {
+        if (routeHandle == 0) routeHandle = queue->Request();  // 0 while the queue is full
+    } else if ((request.flags & kArmyRouteRefresh) != 0) {
+        if (routeHandle == 0) return;
+        queue->Find(routeHandle);  // moves it to the queue's recent end
+    }
+    if (!queue->IsValid(routeHandle)) return;
+    CMapNaviMeshManager* navi = queue->GetManager();
+    const varo::TVector3 start(request.start[0], request.start[1], request.start[2]);
+    const varo::TVector3 goal(request.goal[0], request.goal[1], request.goal[2]);
+    if ((request.flags & kArmyRoutePlan) != 0) {
+        NaviRouteRequest* route = queue->Find(routeHandle);
+        if (route == nullptr) return;  // its search still runs
+        route->searchRadius = 2.0f;
+        route->arrivalDistance = 1.5f;
+        route->agentPosition = varo::TVector4(start.x, start.y, start.z, 1.0f);
+        route->targetPosition = varo::TVector4(goal.x, goal.y, goal.z, 1.0f);
+        route->start = navi != nullptr ? navi->SearchNaviPoint(start, 2.0f, NAVI_MESH_NODE_HDL{}, NAVI_MESH_NODE_HDL{},
+                                                               false, 0)
+                                       : NAVI_MESH_NODE_HDL{};
+        route->currentPathIndex = 0;
+        NaviPathSearchQueue::Queue(*route);  // waits for a search; its progress starts again
+    } else if ((request.flags & kArmyRouteMoveGoal) != 0) {
+        NaviRouteRequest* route = queue->GetSlot(NaviRequestHandle::Slot(routeHandle));
+        const uint32_t state = route->state.load();
+        if (state == kNaviRequestSearching) return;
+        route->targetPosition = varo::TVector4(goal.x, goal.y, goal.z, 1.0f);
+        // A route no search is busy with plans again toward its new goal.
+        if (state != kNaviRequestQueued && queue->IsWorkerIdle() && queue->Find(routeHandle) != nullptr)
+            NaviPathSearchQueue::Queue(*route);
+    }
+}
+
+void ReleaseArmyRoute(ArmyAiJobBlock& block, uint32_t& routeHandle) {
+    ARMY_ROUTE_REQUEST release;
+    release.flags = kArmyRouteRelease;
+    ApplyArmyRouteRequest(block, routeHandle, release);
+}
+
+void ApplyArmyRouteRequests(CArmyBattleData& data) {
+    ArmyAiJobBlock& block = data.ai;
+    // Routes given up first, so that the requests below find their slots.
+    for (ARMY_BTL_SOLDIER& soldier : data.unitTable.soldiers) {
+        if (soldier.handle == 0 || (soldier.passFlags & 0x01) == 0) continue;
+        ReleaseArmyRoute(block, soldier.routeHandle);
+        soldier.passFlags &= static_cast<uint8_t>(~0x01u);
+    }
+    for (uint32_t slot = 0; slot < data.groupHighWater && slot < kArmyGroupSlots; ++slot) {
+        ARMY_BTL_GROUP& group = data.groups[slot];
+        if (group.handle == 0) continue;
+        ApplyArmyRouteRequest(block, group.routeHandle, group.routeRequest);
+        group.routeRequest = ARMY_ROUTE_REQUEST{};
+    }
+    for (ARMY_BTL_UNIT& unit : data.unitTable.units) {
+        if (unit.handle == 0) continue;
+        ApplyArmyRouteRequest(block, unit.routeHandle, unit.routeRequest);
+        unit.routeRequest = ARMY_ROUTE_REQUEST{};
+    }
+}
+
+void ResettlePlayerGroupAi(ArmyAiJobBlock& block) {
+    CArmyBattleData* data = GetArmyBattleManager().m_pData;
+    if (block.routeQueue == nullptr || data == nullptr) return;
+    uint32_t slot = 0;
+    while (slot < data->groupHighWater && slot < kArmyGroupSlots &&
+           (data->groups[slot].handle == 0 || (data->groups[slot].side & kArmyGroupPlayer) == 0))
+        ++slot;
+    if (slot >= data->groupHighWater || slot >= kArmyGroupSlots) return;
+    ARMY_BTL_GROUP& group = data->groups[slot];
+    ReleaseArmyRoute(block, group.routeHandle);
+    for (const uint32_t member : group.members) {
+        ARMY_BTL_UNIT* unit = GetArmyUnit(*data, member);
+        if (unit == nullptr) continue;
+        ClearArmyUnitTarget(*unit);
+        for (const uint32_t handle : unit->soldiers) {
+            if (ARMY_BTL_SOLDIER* soldier = GetArmySoldier(*data, handle)) ReleaseArmyRoute(block, soldier->routeHandle);
+        }
+    }
+    // One pass of the group alone, here and now, from what stands after the warp.
+    TakeArmyAiSnapshot(*data, block.snapshot);
+    block.scratch[0].cmdRequestCount = 0;
+    ARMY_AI_JOB_ARG arg;
+    arg.groupMask = uint64_t{1} << slot;
+    ArmyAiJobMain(&arg);
+    StartArmyAiCmdRequests(*data, block);
+    QueueArmyRouteEnds(*data);
+    // The player's army character and then every soldier's take the motion the pass asked.
+    if (const ARMY_BTL_SOLDIER* leader = GetArmySoldier(*data, data->groups[slot].leaderSoldier))
+        PlaceArmyAiCharaNow(*data, leader->chara);
+    for (const uint32_t member : data->groups[slot].members) {
+        const ARMY_BTL_UNIT* unit = GetArmyUnit(*data, member);
+        if (unit == nullptr) continue;
+        for (const uint32_t handle : unit->soldiers) {
+            if (const ARMY_BTL_SOLDIER* soldier = GetArmySoldier(*data, handle)) PlaceArmyAiCharaNow(*data, soldier->chara);
+        }
+    }
+}
 
 void FinishArmySoldierPass(CArmyBattleData& data, const ARMY_BTL_SOLDIER& soldier, ARMY_BTL_UNIT& unit) {
     using varo::operator""_h;
@@ -220,6 +351,9 @@ void StartArmyAiJobs(ArmyAiJobBlock& block) {
 }
 
 void StopArmyAiJobs(ArmyAiJobBlock& block) {
+    // The battle's routes go with it (the queue waits for running searches first).
+    if (block.routeQueue != nullptr) block.routeQueue->ResetRequests();
+    block.routeQueue = nullptr;
     FreeArmyAiChoiceBuffers(block);
     varo::IJobController& jobs = varo::GetJobController();
     for (uint32_t& id : block.jobIds) {
@@ -233,6 +367,8 @@ void StopArmyAiJobs(ArmyAiJobBlock& block) {
 }
 
 void InitArmyAiChoiceBuffer(ArmyAiJobBlock& block) {
+    CMapNaviMeshManager& navi = GetNaviMeshManager();
+    block.routeQueue = navi.IsCreated() ? &navi.GetQueue() : nullptr;
     FreeArmyAiChoiceBuffers(block);
     GameDataRoot* root = GetGameDataRoot();
     const auto* table = root != nullptr ? root->GetTable<GDSArmyBattleAiData>(GameDataSlot::ArmyBattleAiConfig) : nullptr;

@@ -23,6 +23,7 @@ namespace vesk {
 
 struct CArmyBattleData;
 struct BossPresetEntry;
+class NaviPathSearchQueue;
 
 inline constexpr uint32_t kArmyAiJobCount = 3;
 
@@ -54,6 +55,8 @@ const ArmyAiGroupView* FindArmyAiGroupView(const ArmyAiSnapshot& snapshot, uint3
 struct ArmyAiCmdRequest {
     uint32_t soldier = 0;
     uint32_t cmdId = 0;
+    // Its secondary command, at the soldier it named: made without becoming its running command.
+    uint8_t secondary = 0;
 };
 inline constexpr uint32_t kArmyAiCmdRequestCapacity = 64;
 
@@ -77,6 +80,9 @@ struct ArmyAiJobBlock {
     uint8_t attackCheckSlot[kArmyUnitSoldiers] = {};
     ArmyAiJobScratch scratch[kArmyAiJobCount];
     ArmyAiSnapshot snapshot;
+    // The engine's path-search queue, fixed when the choice lists are made (null: the battle
+    // runs without path routes).
+    NaviPathSearchQueue* routeQueue = nullptr;
 };
 
 // The player's group command of the frame: move, turn with the camera, 0, formation.
@@ -115,6 +121,21 @@ void DealArmyAiGroups(const CArmyBattleData& data, uint64_t masks[kArmyAiJobCoun
 // The end of a soldier's step in the pass: its unit's request A is raised while the soldier's
 // army character plays (or has queued) its normal attack.
 void FinishArmySoldierPass(CArmyBattleData& data, const ARMY_BTL_SOLDIER& soldier, ARMY_BTL_UNIT& unit);
+// A route request applied to the route handle of a group, unit or soldier (main thread, no job
+// running): release; then make sure one is held (a full queue leaves the handle 0) or refresh
+// it; then, on a live route, plan it anew from the start (snapped to the mesh within 2.0) to the
+// goal, or move its goal. Nothing without a route queue.
+void ApplyArmyRouteRequest(ArmyAiJobBlock& block, uint32_t& routeHandle, const ARMY_ROUTE_REQUEST& request);
+// The route of the handle released (the handle zeroed); nothing without one.
+void ReleaseArmyRoute(ArmyAiJobBlock& block, uint32_t& routeHandle);
+// The unit table's part of the frame: the route of every soldier whose pass flags ask for it
+// released, then the route request of every group and unit applied and cleared.
+void ApplyArmyRouteRequests(CArmyBattleData& data);
+// The player's group after a warp: its route and its units' targets and soldiers' routes
+// dropped, one pass of the job body run here for it alone with dt 0, and the motions that pass
+// asked of the player's army character and of every soldier's taken at once. Nothing without a
+// route queue or without a group the player steers.
+void ResettlePlayerGroupAi(ArmyAiJobBlock& block);
 // The attack slots of the frame: slot i when i modulo `cycle` is `counter`; none for cycle 0.
 void MarkArmyAttackCheckSlots(ArmyAiJobBlock& block, uint32_t cycle, uint8_t counter);
 

@@ -269,6 +269,10 @@ void WarpArmyPlayerNow(CArmyBattleData& data) {
     troop.yaw = start.yaw;
     troop.moveYaw = start.yaw;
     troop.homeYaw = start.yaw;
+    // The group step places it there by warp (its soldiers too).
+    troop.warpRequest[0] = troop.warpRequest[1] = 1;
+    troop.warpPoint = start.position;
+    troop.warpYaw = start.yaw;
     const uint32_t object = GetArmyPlayerChara(data);
     CMapObjectManager* objects = object != 0 ? GetMapObjectManager() : nullptr;
     if (MapObject* record = objects != nullptr ? objects->FindMapObjectByHandle(object) : nullptr) {
@@ -276,6 +280,8 @@ void WarpArmyPlayerNow(CArmyBattleData& data) {
         record->placedYaw = start.yaw;
         record->placed = 1;
     }
+    // Its units and soldiers are placed around it at once, not walked over from where they were.
+    ResettlePlayerGroupAi(data.ai);
 }
 
 bool CreateArmyBattleData() {

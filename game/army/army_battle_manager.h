@@ -332,9 +332,10 @@ void OnArmyMissionClearedInField();
 // player object placed for it. 0 between battles or while it has none.
 uint32_t GetArmyPlayerChara();
 uint32_t GetArmyPlayerChara(CArmyBattleData& data);
-// The player's army put at its start request at once: its troop (slot 0) stands and heads there,
-// and the field object of its own character is placed there at its next update. Nothing without
-// a start request or a player troop.
+// The player's army put at its start request at once: its troop (slot 0) stands and heads there
+// with a warp request, the field object of its own character is placed there at its next update,
+// and the AI re-settles the group at once (its units and soldiers placed around it). Nothing
+// without a start request or a player troop.
 void WarpArmyPlayerNow(CArmyBattleData& data);
 
 // The block made (memory area 36) and installed, the manager's state words and result cleared,

@@ -9,6 +9,7 @@
 #include "engine/foundation/hash.h"
 #include "engine/input/input_ctrl.h"
 #include "engine/input/input_ctrl_list.h"
+#include "game/army/army_ai_jobs.h"
 #include "game/army/army_battle_manager.h"
 #include "game/army/army_global_param.h"
 #include "game/army/army_scene_host.h"
@@ -232,6 +233,8 @@ public:
                 if (data.m_playerPlaced != 0) {
                     m_phase = 4;
                 } else if (!IsAnyArmyCharaLoading(data)) {
+                    // Every figure stands: the player's group is settled where it starts.
+                    ResettlePlayerGroupAi(data.ai);
                     data.m_playerPlaced = 1;
                     m_phase = 2;
                 }

@@ -32,6 +32,7 @@ namespace vesk {
 
 using varo::operator""_h;
 
+
 namespace army_charas_detail {
 
 constexpr uint32_t kArmyCommonActId = "armyCommonAct"_h;
@@ -225,32 +226,8 @@ void FinishArmyCharaLeave(CArmyBattleData& data, ARMY_BTL_CHARA& chara) {
     CheckArmyFieldTriggers(data);
 }
 
-// The request step: a request above the kind playing starts its motion afresh (a leave picks
-// how the figure goes); any other request leaves the motion playing past its first frame.
-void TakeArmyCharaMotionRequest(ARMY_BTL_CHARA& chara) {
-    if (chara.request.kind > chara.motionKind) {
-        chara.work = ARMY_CHARA_MOTION_WORK{};
-        chara.work.firstFrame = 1;
-        chara.motionKind = chara.request.kind;
-        if (chara.motionKind == kArmyMotionLeave) {
-            chara.leaving = 1;
-            if (chara.request.flags[kArmyMotionFlagFadeOut] != 0) {
-                chara.exitMode = kArmyExitFadeOut;
-            } else if ((chara.flags & kArmySummonEndFlag) != 0) {
-                chara.exitMode = kArmyExitSummonEnd;
-            } else if ((chara.flags & kArmyOwnActionFlags) != 0) {
-                chara.exitMode = kArmyExitDeath;
-            } else {
-                chara.exitMode = kArmyExitBlownAway;
-            }
-        }
-    } else {
-        chara.work.firstFrame = 0;
-    }
-}
-
 void StepArmyCharaMotions(CArmyBattleData& data, ARMY_BTL_CHARA& chara, float dt) {
-    TakeArmyCharaMotionRequest(chara);
+    ApplyArmyCharaMotionRequest(chara);
     if (chara.leaving != 0) {
         switch (chara.exitMode) {
             case kArmyExitBlownAway: StepArmyCharaBlownAway(data, chara, dt); break;
@@ -392,6 +369,28 @@ void UpdateArmyChara(CArmyBattleData& data, ARMY_BTL_CHARA& chara, bool mayBuild
 
 using namespace army_charas_detail;
 
+void ApplyArmyCharaMotionRequest(ARMY_BTL_CHARA& chara) {
+    if (chara.request.kind > chara.motionKind) {
+        chara.work = ARMY_CHARA_MOTION_WORK{};
+        chara.work.firstFrame = 1;
+        chara.motionKind = chara.request.kind;
+        if (chara.motionKind == kArmyMotionLeave) {
+            chara.leaving = 1;
+            if (chara.request.flags[kArmyMotionFlagFadeOut] != 0) {
+                chara.exitMode = kArmyExitFadeOut;
+            } else if ((chara.flags & kArmySummonEndFlag) != 0) {
+                chara.exitMode = kArmyExitSummonEnd;
+            } else if ((chara.flags & kArmyOwnActionFlags) != 0) {
+                chara.exitMode = kArmyExitDeath;
+            } else {
+                chara.exitMode = kArmyExitBlownAway;
+            }
+        }
+    } else {
+        chara.work.firstFrame = 0;
+    }
+}
+
 uint32_t GetArmyCharaActionConfig(uint32_t charaId, uint32_t /*variantId*/, uint32_t flags, char* path,
                                   uint32_t pathSize) {
     // The appearance records carry no action name, so a figure's own file follows its character
@@ -480,7 +479,7 @@ void BuildArmyChara(CArmyBattleData& data, ARMY_BTL_CHARA& chara) {
 }
 
 void ApplyArmyCharaMotionNow(CArmyBattleData& data, ARMY_BTL_CHARA& chara) {
-    TakeArmyCharaMotionRequest(chara);
+    ApplyArmyCharaMotionRequest(chara);
     ArmyCharaMoveTurn(data, 0.0f, chara);
     chara.request = ARMY_CHARA_MOTION_REQUEST{};
     chara.moveWord = 0;

@@ -191,6 +191,9 @@ uint32_t CreateArmyChara(CArmyBattleData& data, uint32_t* outHandle, const ARMY_
 uint32_t GetArmyCharaActionConfig(uint32_t charaId, uint32_t variantId, uint32_t flags, char* path, uint32_t pathSize);
 // The build step of the update at once, unless it was asked for already.
 void BuildArmyChara(CArmyBattleData& data, ARMY_BTL_CHARA& chara);
+// The request step: a request above the kind playing starts its motion afresh (a leave picks
+// how the figure goes); any other request leaves the motion playing past its first frame.
+void ApplyArmyCharaMotionRequest(ARMY_BTL_CHARA& chara);
 // The pending request taken at once and the move controller run for no time (a placement lands
 // where it asks), then the request and the move output cleared; the rest of the frame's update
 // does not run.

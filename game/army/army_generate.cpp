@@ -4,6 +4,7 @@
 #include "engine/foundation/hash.h"
 #include "engine/runtime/random_channels.h"
 #include "game/army/army_battle_manager.h"
+#include "game/army/army_progress.h"
 #include "game/army/army_gimmicks.h"
 #include "game/army/army_groups.h"
 #include "game/army/army_mission_groups.h"
@@ -338,12 +339,7 @@ bool GenerateArmyGroup(CArmyBattleData& data, const ARMY_BTL_GENERATE_REQUEST& r
         position = data.m_playerStart.position;
         yaw = data.m_playerStart.yaw;
     } else if (player) {
-        GameDataRoot* root = GetGameDataRoot();
-        const auto* missions =
-            root != nullptr ? root->GetTable<GDSArmyBattleMissionInfo>(GameDataSlot::ArmyBattleMissionConfig) : nullptr;
-        const ArmyBattleMissionRecord* mission =
-            missions != nullptr ? missions->FindArmyBattleMissionRecord(data.missionId) : nullptr;
-        if (mission != nullptr) {
+        if (const ArmyBattleMissionRecord* mission = GetArmyCurrentMission()) {
             position = {mission->position[0], mission->position[1], mission->position[2]};
             yaw = mission->angle8;
         }
@@ -353,6 +349,7 @@ bool GenerateArmyGroup(CArmyBattleData& data, const ARMY_BTL_GENERATE_REQUEST& r
     if (group == nullptr) return false;
     group->generationId = request.genId;
     group->generateKey = request.entryKey;
+    group->objectiveMarker = request.marker != 0 ? 1 : 0;
     group->side = static_cast<uint8_t>(request.flags & 0xFFu);
     // The player's group is led by its character over four units; a direct request's group keeps
     // kind 0.

@@ -120,6 +120,11 @@ struct ARMY_BTL_GROUP {
     // where it heads.
     ArmyHitKeySet sensorShape;
     uint8_t tensionUp = 0;
+    // Its path-search route (0 none) and the request the unit table's frame applies to it.
+    uint32_t routeHandle = 0;
+    ARMY_ROUTE_REQUEST routeRequest;
+    // The mission's objective marker: set when its generation asked for it, cleared by a script.
+    uint8_t objectiveMarker = 0;
 
     // ---- the group step (army_group_ai.h) ----
     // The tactic chosen this pass (an entry of the AI record's list; null none).

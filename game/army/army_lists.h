@@ -21,6 +21,21 @@ struct ARMY_CMD_ACTOR_REF {
     uint32_t part = 8;
 };
 
+// A request that army code leaves on a group, unit or soldier for its path-search route; the
+// unit table's frame hands it to the AI block (ApplyArmyRouteRequest) and clears it. Flags: 0x01
+// release the route, 0x02 make sure one is held, 0x04 refresh it, 0x08 plan it anew from `start`
+// to `goal`, 0x10 move its goal to `goal`.
+struct ARMY_ROUTE_REQUEST {
+    uint8_t flags = 0;
+    float start[3] = {};
+    float goal[3] = {};
+};
+inline constexpr uint8_t kArmyRouteRelease = 0x01;
+inline constexpr uint8_t kArmyRouteEnsure = 0x02;
+inline constexpr uint8_t kArmyRouteRefresh = 0x04;
+inline constexpr uint8_t kArmyRoutePlan = 0x08;
+inline constexpr uint8_t kArmyRouteMoveGoal = 0x10;
+
 // Generation states.
 enum ArmyGenerateState : uint8_t {
     kArmyGenerateIdle = 1,

@@ -53,7 +53,9 @@ void RemovePlayerUnit(CArmyBattleData& data, uint32_t slot) {
 }
 
 // Group slot 0, made at the mission's start place when it is free; null when another group
-// holds the slot.
+// holds the slot. It keeps kind 0 (its first unit leads it): a led group (kind 2) follows its own
+// leader soldier, and the player's group has none of its own yet; led by the first unit's leader,
+// it would follow a soldier that walks to its formation place off the group's point, and drift.
 ARMY_BTL_GROUP* PlayerGroup(CArmyBattleData& data, uint32_t groupId) {
     ARMY_BTL_GROUP& group = data.groups[0];
     if (group.handle != 0) return (group.side & kArmyGroupPlayer) != 0 ? &group : nullptr;

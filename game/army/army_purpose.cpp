@@ -9,6 +9,8 @@
 #include "engine/foundation/hash.h"
 #include "engine/menu/grammar_text.h"
 #include "game/army/army_battle_manager.h"
+#include "game/army/army_gimmicks.h"
+#include "game/army/army_groups.h"
 #include "game/army/army_progress.h"
 #include "game/data/text_queries.h"
 #include "game/menu/lua_menu_object.h"
@@ -192,6 +194,22 @@ void RemoveMarker(CArmyBattleData& data, uint32_t key) {
     for (ARMY_BTL_MARKER& marker : data.m_markers) {
         if (marker.key == key) marker = ARMY_BTL_MARKER{};
     }
+}
+
+bool ClearArmyAiMark(CArmyBattleData& data, uint32_t id) {
+    bool cleared = false;
+    for (uint32_t slot = 0; slot < data.groupHighWater && slot < kArmyGroupSlots; ++slot) {
+        ARMY_BTL_GROUP& group = data.groups[slot];
+        if (group.handle == 0 || group.groupId != id || group.objectiveMarker == 0) continue;
+        group.objectiveMarker = 0;
+        cleared = true;
+    }
+    for (ARMY_BTL_GIMMICK& gimmick : data.gimmicks.records) {
+        if (gimmick.handle == 0 || gimmick.id != id || gimmick.objectiveMarker == 0) continue;
+        gimmick.objectiveMarker = 0;
+        cleared = true;
+    }
+    return cleared;
 }
 
 }  // namespace vesk

@@ -63,4 +63,8 @@ void EndPurposeTimer(CArmyBattleData& data, uint32_t timerId, bool keepGuide);
 void SetMarker(CArmyBattleData& data, uint32_t key, const uint32_t (&position)[3], uint32_t word, float value);
 void RemoveMarker(CArmyBattleData& data, uint32_t key);
 
+// The mission's objective mark taken off every group and gimmick of the id (the marks a group's
+// generation or a gimmick's placement gave); true when one carried it.
+bool ClearArmyAiMark(CArmyBattleData& data, uint32_t id);
+
 }  // namespace vesk

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "engine/foundation/math.h"
+#include "engine/physics/ray_query.h"
 #include "game/army/army_ai_choice.h"
 #include "game/army/army_ai_jobs.h"
 #include "game/army/army_battle_manager.h"
@@ -13,7 +14,9 @@
 #include "game/army/army_cmds.h"
 #include "game/army/army_gimmicks.h"
 #include "game/army/army_global_param.h"
+#include "game/army/army_group_ai.h"
 #include "game/army/army_groups.h"
+#include "game/army/army_sensors.h"
 #include "game/army/army_units.h"
 
 namespace vesk {
@@ -97,6 +100,7 @@ varo::TVector3 ArmyRingPoint(const ARMY_BTL_SOLDIER& soldier, const ARMY_BTL_UNI
 struct ArmySoldierCmdPass {
     bool quickTurn = false;
     bool held = false;
+    bool toTargetPoint = false;  // a command that prepares with its route check walks it there
 };
 
 ArmySoldierCmdPass StepArmySoldierCmds(CArmyBattleData& data, const ARMY_SOLDIER_PASS& pass, ARMY_BTL_SOLDIER& soldier,
@@ -111,6 +115,8 @@ ArmySoldierCmdPass StepArmySoldierCmds(CArmyBattleData& data, const ARMY_SOLDIER
         const ARMY_BTL_UNIT_CMD_SLOT& use = unit.passRequests[0] != 0 && primary.cmdId != 0 ? primary : normal;
         choice.cmdId = use.cmdId;
         choice.cmdDef = use.record;
+        soldier.secondaryCmdId = unit.cmdSlots[2].cmdId;
+        soldier.secondaryCmdDef = unit.cmdSlots[2].record;
     }
 
     const bool running = soldier.runningCmd != 0 && IsArmyCmdRunning(data.cmdPool, soldier.runningCmd);
@@ -144,7 +150,10 @@ ArmySoldierCmdPass StepArmySoldierCmds(CArmyBattleData& data, const ARMY_SOLDIER
         for (const ARMY_BTL_CMD& c : data.cmdPool.cmds) {
             if (c.handle == soldier.runningCmd) cmd = &c;
         }
-        out.held = !(cmd != nullptr && cmd->state == kArmyCmdWaitEnd && !special && !IsArmySoldierRangedType(unit.type));
+        out.toTargetPoint = cmd != nullptr && cmd->state == kArmyCmdPrepare && cmd->def != nullptr &&
+                            ArmyCmdDef::RouteCheck(*cmd->def) && chara.dataFlag2 != 0;
+        out.held = !out.toTargetPoint &&
+                   !(cmd != nullptr && cmd->state == kArmyCmdWaitEnd && !special && !IsArmySoldierRangedType(unit.type));
     }
 
     const bool canAct = data.m_battleRunning != 0 && soldier.warpRequest[0] == 0;
@@ -175,10 +184,136 @@ ArmySoldierCmdPass StepArmySoldierCmds(CArmyBattleData& data, const ARMY_SOLDIER
         }
     }
 
+    // The secondary command, at the soldier its contact named.
+    if (soldier.secondaryTrigger != 0 && soldier.secondaryCooldown <= 0.0f && soldier.secondaryCmdId != 0 &&
+        scratch != nullptr && scratch->cmdRequestCount < kArmyAiCmdRequestCapacity) {
+        const ArmyCmdRecord* def = soldier.secondaryCmdDef;
+        soldier.secondaryCooldown = def != nullptr ? ArmyCmdRecastTime(*def) : 1.0f;
+        scratch->cmdRequests[scratch->cmdRequestCount++] = ArmyAiCmdRequest{soldier.handle, soldier.secondaryCmdId, 1};
+    }
+
     const float factor = group.tensionUp != 0 ? GetArmyBattleGlobalParam().tensionUpAtkIntarvalFactor : 1.0f;
     soldier.cooldownA = std::max(soldier.cooldownA - pass.dt * factor, 0.0f);
     soldier.cooldownB = std::max(soldier.cooldownB - pass.dt * factor, 0.0f);
+    soldier.secondaryCooldown = std::max(soldier.secondaryCooldown - pass.dt * factor, 0.0f);
     return out;
+}
+
+
+float ArmySoldierSquaredXz(const varo::TVector3& a, const varo::TVector3& b) {
+    const float dx = a.x - b.x, dz = a.z - b.z;
+    return dx * dx + dz * dz;
+}
+
+// Stuck recovery: a soldier that runs but has not moved while far from its unit's point, a
+// follower far from its unit leader, or a unit leader far from its group's leader counts up its
+// stuck time; once it reaches the limit the soldier is warped (the answer is where to). A unit
+// running a command is never stuck. Only in the fight, and not for a soldier advanced or warped
+// now or on the last pass, nor for the soldiers of a led group on a route.
+bool CheckArmySoldierStuck(CArmyBattleData& data, const ARMY_SOLDIER_PASS& pass, ARMY_BTL_SOLDIER& soldier,
+                           const ARMY_BTL_GROUP& group, ARMY_BTL_UNIT& unit, const ARMY_BTL_CHARA& chara,
+                           const varo::TVector3& at, varo::TVector3* warpTo) {
+    const bool onRoute = group.followingRoute != 0;
+    if (soldier.advance[0] != 0 || soldier.warpRequest[0] != 0 || (!onRoute && soldier.freeLastPass == 0) ||
+        soldier.advancedLastPass != 0 || (onRoute && group.kind == 2) || data.currentState != kArmyStateMain)
+        return false;
+    if (unit.unitCommand != 0) {
+        soldier.stuckTimer = 0.0f;
+        return false;
+    }
+    const CArmyBattleGlobalParam& tuning = GetArmyBattleGlobalParam();
+    const float limitLen = onRoute ? tuning.routeSoldier_moveHungUnitTargetLen : tuning.moveHungUnitTargetLen;
+    const bool runs = chara.move.lastState == kArmyLocoRun && chara.speed > tuning.RUN_ACT_SPEED && chara.moving != 0;
+    bool stuck = ArmySoldierSquaredXz(at, soldier.prevPosition) < tuning.moveHungPrevLenPow * tuning.moveHungPrevLenPow &&
+                 ArmySoldierSquaredXz(at, unit.movePoint) > limitLen * limitLen &&
+                 unit.target.kind == kArmyActorNone && runs;
+    const ARMY_BTL_SOLDIER* unitLeader = GetArmySoldier(data, unit.soldiers[0]);
+    const ARMY_BTL_CHARA* unitLeaderChara = unitLeader != nullptr ? FindArmyChara(data, unitLeader->chara) : nullptr;
+    if (soldier.leader == 0 && unitLeaderChara != nullptr) {
+        const float len = onRoute ? tuning.routeSoldier_moveHungUnitLeaderLen : tuning.moveHungUnitLeaderLen;
+        if (ArmySoldierSquaredDistance(at, GetArmyCharaPos(*unitLeaderChara)) > len * len) stuck = true;
+    } else if (soldier.leader != 0) {
+        const ARMY_BTL_SOLDIER* groupLeader = GetArmySoldier(data, group.leaderSoldier);
+        const ARMY_BTL_CHARA* groupLeaderChara =
+            groupLeader != nullptr && groupLeader != &soldier ? FindArmyChara(data, groupLeader->chara) : nullptr;
+        const float len = tuning.moveHungGroupLeaderLen;
+        if (groupLeaderChara != nullptr && ArmySoldierSquaredDistance(at, GetArmyCharaPos(*groupLeaderChara)) > len * len)
+            stuck = true;
+    }
+    soldier.stuckTimer = stuck ? soldier.stuckTimer + pass.dt : 0.0f;
+    if (soldier.stuckTimer < (onRoute ? tuning.routeSoldier_warpCheckTime : 3.5f)) return false;
+
+    if (soldier.leader != 0) {
+        // A leader of a lone unit goes home; any other to its unit's point. Its unit follows it.
+        if (group.kind != 2 && !onRoute) {
+            unit.movePoint = group.homePoint;
+            unit.moveYaw = group.homeYaw;
+        }
+        *warpTo = unit.movePoint;
+        MarkArmyUnitSoldiersWarp(data, unit);
+    } else {
+        *warpTo = unitLeaderChara != nullptr ? GetArmyCharaPos(*unitLeaderChara) : unit.movePoint;
+    }
+    soldier.warpRequest[0] = soldier.warpRequest[1] = 1;
+    soldier.stuckTimer = 0.0f;
+    if (soldier.routeHandle != 0 && data.ai.routeQueue != nullptr) soldier.passFlags |= 0x01;
+    return true;
+}
+
+
+// An advance that follows puts the soldier 5 to 7 ahead of its place, within 5 degrees either side
+// of its unit's facing, turned back toward the unit; a wall between the unit's point and there
+// stops it just short of the wall.
+void PlaceArmySoldierAdvance(const ARMY_SOLDIER_PASS& pass, const ARMY_BTL_UNIT& unit, varo::TVector3* point,
+                             float* facing) {
+    const float r = pass.scratch != nullptr ? pass.scratch->random.RandFloat() : 0.5f;
+    const float r2 = pass.scratch != nullptr ? pass.scratch->random.RandFloat() : 0.5f;
+    const float angle = varo::WrapAnglePi(unit.yaw + (r - 0.5f) * 0.17453292f);
+    const float reach = r2 * 2.0f + 5.0f;
+    point->x += reach * std::sin(angle);
+    point->z += reach * std::cos(angle);
+    *facing = angle + 3.14159265f;
+    const float dx = point->x - unit.movePoint.x, dz = point->z - unit.movePoint.z;
+    const float length = std::sqrt(dx * dx + dz * dz);
+    if (!(length > 0.0f)) return;
+    static constexpr uint32_t kArmySoldierAdvanceRayFilter[4] = {kArmyGroupSensorRayGroup, 0, 0, 0};
+    varo::RAY_QUERY_INFO query;
+    varo::InitRaycastQuery(query, varo::TVector4(unit.movePoint.x, unit.movePoint.y + 3.0f, unit.movePoint.z, 1.0f),
+                           varo::TVector4(dx / length, 0.0f, dz / length, 0.0f), length, kArmySoldierAdvanceRayFilter,
+                           varo::kRayOutPosition | varo::kRayOutNormal, 0.0f);
+    varo::RAY_HIT_RESULT hit;
+    varo::ClearHitResult(hit);
+    if (varo::RaycastQuery(query, &hit, 1) == 0) return;
+    point->x = hit.position.x + 0.3f * hit.normal.x;
+    point->z = hit.position.z + 0.3f * hit.normal.z;
+}
+
+
+// A soldier of the player's unit whose way leads through the player (its move points at the
+// player, more than 100 degrees off the bearing from the player to it) steers round: its move
+// keeps its length (at least 0.3) but bends away by a third of that bearing; once it has, it keeps
+// steering while within reach for half a second. True when it steered.
+bool AvoidArmyPlayer(CArmyBattleData& data, const ARMY_SOLDIER_PASS& pass, ARMY_BTL_SOLDIER& soldier,
+                     const ARMY_BTL_CHARA& chara, const varo::TVector3& at, varo::TVector3* move) {
+    soldier.avoidTimer = std::max(soldier.avoidTimer - pass.dt, 0.0f);
+    const ARMY_BTL_SOLDIER* player = GetArmySoldier(data, data.groups[0].leaderSoldier);
+    const ARMY_BTL_CHARA* playerChara = player != nullptr ? FindArmyChara(data, player->chara) : nullptr;
+    if (playerChara == nullptr || playerChara == &chara) return false;
+    const varo::TVector3 p = GetArmyCharaPos(*playerChara);
+    const varo::TVector3 d(at.x - p.x, at.y - p.y, at.z - p.z);
+    const float d2 = d.x * d.x + d.y * d.y + d.z * d.z;
+    if (d2 >= 0.5f && soldier.avoidTimer <= 0.0f) return false;
+    if (move->x * d.x + move->y * d.y + move->z * d.z >= 0.0f) return false;
+    const float turn = std::fabs(varo::WrapAnglePi(std::atan2(d.x, d.z) - std::atan2(move->x, move->z)));
+    if (turn < 1.7453293f) return false;
+    const float length = std::sqrt(move->x * move->x + move->y * move->y + move->z * move->z);
+    const float dl = std::sqrt(d2);
+    if (!(length > 0.0f) || !(dl > 0.0f)) return false;
+    const float scale = std::max(length, 0.3f);
+    *move = varo::TVector3(scale * (move->x / length + d.x / dl / 3.0f), scale * (move->y / length + d.y / dl / 3.0f),
+                           scale * (move->z / length + d.z / dl / 3.0f));
+    if (soldier.avoidTimer <= 0.0f) soldier.avoidTimer = 0.5f;
+    return true;
 }
 
 }  // namespace army_soldier_ai_detail
@@ -230,6 +365,11 @@ void ThinkArmySoldier(CArmyBattleData& data, const ARMY_SOLDIER_PASS& pass, ARMY
     ARMY_BTL_CHARA* chara = FindArmyChara(data, soldier.chara);
     if (chara == nullptr) return;
     const varo::TVector3 at = GetArmyCharaPos(*chara);
+    // A soldier put somewhere by hand leaves its path route behind (the unit table's frame
+    // releases it once the jobs are joined).
+    soldier.passFlags = soldier.warpRequest[0] != 0 && data.ai.routeQueue != nullptr && soldier.routeHandle != 0 ? 0x01 : 0;
+    varo::TVector3 stuckWarp;
+    const bool stuckWarped = CheckArmySoldierStuck(data, pass, soldier, group, unit, *chara, at, &stuckWarp);
     const bool warping = soldier.warpRequest[0] != 0;
 
     // A group setting off (or a warp) shakes up the ring a little.
@@ -256,9 +396,24 @@ void ThinkArmySoldier(CArmyBattleData& data, const ARMY_SOLDIER_PASS& pass, ARMY
             soldier.inSlot = 0;
             point = ArmyRingPoint(soldier, unit, pass.followerIndex);
         }
-        if (warping) point = varo::TVector3(unit.movePoint.x + 0.8f * (point.x - unit.movePoint.x), point.y,
-                                            unit.movePoint.z + 0.8f * (point.z - unit.movePoint.z));
     }
+    // Advanced or warped: a little inside its place, or (an advance that follows) out ahead.
+    const bool advancing = soldier.advance[0] != 0;
+    const bool following = soldier.advance[1] != 0;
+    if (advancing && following && !warping) {
+        PlaceArmySoldierAdvance(pass, unit, &point, &facing);
+    } else if (advancing || warping) {
+        point = varo::TVector3(unit.movePoint.x + 0.8f * (point.x - unit.movePoint.x), point.y,
+                               unit.movePoint.z + 0.8f * (point.z - unit.movePoint.z));
+    }
+    // An advance that follows ends once the soldier is out of reach of its place or its time is up.
+    if (following && !advancing) {
+        const float reach = soldier.leader != 0 ? 3.0f
+                                                : 0.1f + GetArmyBattleGlobalParam().ARMY_BTL_UNIT_SIZE + soldier.spreadDistance;
+        if (ArmySoldierSquaredXz(at, point) > reach * reach || soldier.advanceTimer <= 0.0f) soldier.advance[1] = 0;
+        soldier.advanceTimer = std::max(soldier.advanceTimer - pass.dt, 0.0f);
+    }
+    if (stuckWarped) point = stuckWarp;
     varo::TVector3 move(point.x - at.x, point.y - at.y, point.z - at.z);
 
     // It sets off a moment after its group does, the leader first.
@@ -277,11 +432,15 @@ void ThinkArmySoldier(CArmyBattleData& data, const ARMY_SOLDIER_PASS& pass, ARMY
         soldier.startDelay = std::max(soldier.startDelay - pass.dt, 0.0f);
     }
 
+    const bool avoided = (unit.sideFlags & kArmyGroupPlayer) != 0 && !warping && !advancing &&
+                         AvoidArmyPlayer(data, pass, soldier, *chara, at, &move);
     const ArmySoldierCmdPass cmds = StepArmySoldierCmds(data, pass, soldier, group, unit, *chara, facing, move);
     if (cmds.quickTurn) move = varo::TVector3();
+    if (cmds.toTargetPoint) move = varo::TVector3(soldier.cmdTargetPoint.x - at.x, soldier.cmdTargetPoint.y - at.y,
+                                                  soldier.cmdTargetPoint.z - at.z);
 
     // The motion request, unless something of a higher kind asked this frame.
-    const uint32_t kind = warping ? kArmyMotionPlace : kArmyMotionMove;
+    const uint32_t kind = warping || advancing ? kArmyMotionPlace : kArmyMotionMove;
     if (chara->request.kind <= kind) {
         ARMY_CHARA_MOTION_REQUEST request;
         request.vector[0] = move.x;
@@ -305,7 +464,7 @@ void ThinkArmySoldier(CArmyBattleData& data, const ARMY_SOLDIER_PASS& pass, ARMY
         request.flags[kArmyMoveKeepAccel] = unit.target.kind != kArmyActorNone || unit.passRequests[1] != 0 ||
                                                     unit.passRequests[2] != 0 || group.relocating != 0 ||
                                                     group.relocatingForSummon != 0 ||
-                                                    group.formation != group.prevFormation
+                                                    group.formation != group.prevFormation || avoided
                                                 ? 1
                                                 : 0;
         request.flags[kArmyMoveNoTurnMotion] = soldier.fixedSpeedMove;
@@ -315,6 +474,9 @@ void ThinkArmySoldier(CArmyBattleData& data, const ARMY_SOLDIER_PASS& pass, ARMY
         SetArmyCharaMotionRequest(*chara, request);
     }
 
+    soldier.freeLastPass = chara->request.flags[kArmyMoveFreeTurn];
+    soldier.advancedLastPass = warping || advancing ? 1 : 0;
+    soldier.advance[0] = 0;
     soldier.wasMoving = group.mode != 0 ? 1 : 0;
     soldier.warpRequest[0] = 0;
     soldier.warpRequest[1] = 0;

@@ -9,6 +9,7 @@
 #include "engine/foundation/allocator.h"
 #include "engine/foundation/float_convert.h"
 #include "engine/foundation/hash.h"
+#include "game/army/army_ai_jobs.h"
 #include "game/army/army_battle_manager.h"
 #include "game/army/army_engagement.h"
 #include "game/army/army_generate.h"
@@ -222,6 +223,7 @@ void UpdateArmyTroops(CArmyBattleData& data, float dt) {
 
 void ReleaseArmyUnit(CArmyBattleData& data, ARMY_BTL_UNIT& unit, bool keep) {
     assert(data.ai.jobsRunning == 0 && "the army tables change only while no AI job runs");
+    ReleaseArmyRoute(data.ai, unit.routeHandle);
     bool clearStatus = !keep;
     if (keep) {
         if (const ARMY_BTL_TROOP* troop = GetArmyTroop(data, unit.group)) {
@@ -289,6 +291,7 @@ void PlayerArmyUnitFalls(CArmyBattleData& data, ARMY_BTL_UNIT& unit) {
 
 void ReleaseArmyTroop(CArmyBattleData& data, ARMY_BTL_GROUP& troop) {
     RemoveArmyColShapes(data, troop.sensorShape);
+    ReleaseArmyRoute(data.ai, troop.routeHandle);
     troop = ARMY_BTL_GROUP{};
     uint32_t highest = 0;
     for (uint32_t slot = 0; slot < data.groupHighWater && slot < kArmyGroupSlots; ++slot) {

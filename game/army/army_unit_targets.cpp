@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "game/army/army_actor_services.h"
+#include "game/army/army_ai_jobs.h"
 #include "game/army/army_battle_manager.h"
 #include "game/army/army_global_param.h"
 
@@ -81,6 +82,8 @@ bool IsArmyTargetValid(CArmyBattleData& data, const ARMY_CMD_ACTOR_REF& target) 
 
 void UpdateUnitTargets(CArmyBattleData& data, float dt) {
     assert(data.ai.jobsRunning == 0 && "the army tables change only while no AI job runs");
+    // The routes the groups, units and soldiers asked for this frame.
+    ApplyArmyRouteRequests(data);
     const float resetInterval = GetArmyBattleGlobalParam().targetResetInterval;
     for (ARMY_BTL_UNIT& unit : data.unitTable.units) {
         if (unit.handle == 0 || unit.dead != 0) continue;

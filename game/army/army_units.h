@@ -122,6 +122,9 @@ struct ARMY_BTL_UNIT {
     float shieldEffectTimer = 0.0f;
 
     // ---- what the AI keeps on the unit ----
+    // Its path-search route (0 none) and the request the unit table's frame applies to it.
+    uint32_t routeHandle = 0;
+    ARMY_ROUTE_REQUEST routeRequest;
     varo::TVector3 position;
     float yaw = 0.0f;
     uint8_t soldierSteps = 0;  // soldiers it shows (0-10), following its hit points in ten steps
@@ -276,6 +279,10 @@ struct ARMY_BTL_SOLDIER {
     uint8_t childRunning = 0;
 
     // ---- what the AI keeps on the soldier ----
+    // Its path-search route (0 none); bit 0 of the pass flags asks the unit table's frame to
+    // release it (the soldier step raises it when the soldier is moved by hand).
+    uint32_t routeHandle = 0;
+    uint8_t passFlags = 0;
     ArmySoldierChoice choice;
     uint32_t runningCmd = 0;  // the command it runs (a command pool handle)
     uint8_t inSlot = 0;  // it stands in its formation slot
@@ -304,6 +311,23 @@ struct ARMY_BTL_SOLDIER {
     float startDelay = 0.0f;
     uint8_t wasMoving = 0;
     varo::TVector3 prevPosition;
+    // Stuck recovery: how long it has stood stuck, and whether it moved freely (its request's
+    // free-turn byte) or was advanced or warped on the last pass.
+    float stuckTimer = 0.0f;
+    // How long an advance that follows (both advance bytes) may still run.
+    float advanceTimer = 0.0f;
+    // A soldier of the player's unit steers round the player for a moment once it has had to.
+    float avoidTimer = 0.0f;
+    // Where its group's target stood when its running command was made.
+    varo::TVector3 cmdTargetPoint;
+    // Its unit's secondary command, started at the soldier its contact named (secondaryTarget)
+    // when the contact raised secondaryTrigger, at most once per its recast time.
+    uint32_t secondaryCmdId = 0;
+    const struct ArmyCmdRecord* secondaryCmdDef = nullptr;
+    uint32_t secondaryTarget = 0;
+    float secondaryCooldown = 0.0f;
+    uint8_t freeLastPass = 0;
+    uint8_t advancedLastPass = 0;
 
     uint32_t group = 0;  // its troop
     uint8_t leader = 0;  // the first soldier of its unit

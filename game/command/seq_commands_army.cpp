@@ -103,6 +103,16 @@ int32_t SwitchArmySideCmd(varo::ExprValue* result, varo::ExprContext& frame, con
     return ResultInt(result, 0);
 }
 
+// 10409 (id): the mission's objective mark comes off the groups and gimmicks of the id; 1 when
+// one carried it, else 0 (and 0 between battles).
+int32_t ClearArmyAiMarkCmd(varo::ExprValue* result, varo::ExprContext& frame, const varo::ExprValue* args,
+                           uint32_t count) {
+    if (count == 0) return kSeqCommandNotHandled;
+    CArmyBattleData* data = GetArmyBattleManager().m_pData;
+    const bool cleared = data != nullptr && ClearArmyAiMark(*data, ArgUInt(args, count, 0, frame));
+    return ResultInt(result, cleared ? 1 : 0);
+}
+
 // 10410 (gimmick id, active, [mode]): the gimmick is switched on (a gate closes) or off (a gate
 // opens; a base off releases its links unless mode is 1). The answer is 1 either way.
 int32_t SetArmyGimmickOpenCmd(varo::ExprValue* result, varo::ExprContext& frame, const varo::ExprValue* args,

@@ -40,4 +40,20 @@ inline bool StartMissionFight(vesk::CArmyBattleData& data, uint32_t playerUnit) 
         [&] { return data.currentState == vesk::kArmyStateMain && data.m_battleRunning != 0; }, "the army's fight");
 }
 
+// The fight lost for want of a player unit (the first slot and `playerUnit` cleared), until the
+// army scene has ended and the field moves freely again; then the battle menu's record is reset
+// and the field settled. False when the scene or the field does not get there.
+inline bool LeaveSampleMissionFight(vesk::CSceneRpg& field, vesk::CArmyBattleData& data, vesk::ARMY_BTL_UNIT& playerUnit) {
+    data.m_playerUnit[0] = 0;
+    playerUnit = vesk::ARMY_BTL_UNIT{};
+    if (!ProgramFrames::RunUntil([] { return vesk::FindScene(varo::CalcNameHash("SceneArmyBattle")) == nullptr; },
+                                 "the army scene's end") ||
+        !ProgramFrames::RunUntil([&] { return field.GetMachine().GetCurrentNumber() == vesk::kFieldStateMoveMain; },
+                                 "the field's free movement"))
+        return false;
+    vesk::GetArmyBattleMenuRecord() = vesk::ArmyBattleMenuRecord{};
+    ProgramFrames::SettleField(field);
+    return true;
+}
+
 }  // namespace varo::test

@@ -18,9 +18,12 @@
 #include "game/army/army_battle_states.h"
 #include "game/army/army_charas.h"
 #include "game/army/army_groups.h"
+#include "game/army/army_troops.h"
 #include "game/chara/easy_action_player.h"
 #include "game/command/seq_command_handlers.h"
 #include "game/data/easy_action.h"
+#include "game/world/navi_mesh_manager.h"
+#include "game/world/navi_path_queue.h"
 #include "tests/game/field/field_world_fixture.h"
 #include "tests/support/army_actions.h"
 #include "tests/support/army_fight.h"
@@ -434,6 +437,170 @@ TEST_F(ArmyAiTest, TheTroopRouteCommandGivesATroopItsRouteAndTakesItAway) {
     ReleaseArmyBattleData();
     data = nullptr;
     EXPECT_EQ(run(2, 0x31, 5), 1);
+}
+
+// The battle with the engine's path-search queue (two routes, no search worker): what army code
+// asks of routes is applied on the main thread by the unit table's frame.
+class ArmyPathRouteTest : public ArmyAiTest {
+protected:
+    void SetUp() override {
+        ArmyAiTest::SetUp();
+        ASSERT_TRUE(jobs.CreateJobManager(16, 0, 16));
+        NaviPathSearchQueueDesc desc;
+        desc.requestSlots = 2;
+        desc.cacheEntries = 2;
+        desc.capacity = 64;
+        desc.meshSlots = 4;
+        desc.jobs = &jobs;
+        desc.manager = &GetNaviMeshManager();
+        ASSERT_TRUE(GetNaviMeshManager().Init(desc));
+        InitArmyAiChoiceBuffer(data->ai);  // fixes the queue, as the scene's loading does
+        ASSERT_EQ(data->ai.routeQueue, &GetNaviMeshManager().GetQueue());
+    }
+    void TearDown() override {
+        ReleaseArmyBattleData();  // its routes go with it
+        TermNaviManager();
+        jobs.DestroyJobManager();
+        ArmyAiTest::TearDown();
+    }
+    static ARMY_ROUTE_REQUEST Request(uint8_t flags, TVector3 start = {}, TVector3 goal = {}) {
+        ARMY_ROUTE_REQUEST r;
+        r.flags = flags;
+        r.start[0] = start.x, r.start[1] = start.y, r.start[2] = start.z;
+        r.goal[0] = goal.x, r.goal[1] = goal.y, r.goal[2] = goal.z;
+        return r;
+    }
+    NaviRouteRequest& Route(uint32_t handle) { return *Queue().GetSlot(NaviRequestHandle::Slot(handle)); }
+    NaviPathSearchQueue& Queue() { return GetNaviMeshManager().GetQueue(); }
+    // A group of the side with one unit of `soldiers` soldiers (slots 2 and 20...), each with a
+    // character of its own.
+    ARMY_BTL_GROUP& AddGroupWithUnit(uint8_t side, uint32_t soldiers) {
+        ARMY_BTL_GROUP& group = *GetArmyTroop(*data, AddArmyGroup(*data, 0x51, TVector3(), 0.0f));
+        group.side = side;
+        group.kind = 2;
+        ARMY_BTL_UNIT& unit = data->unitTable.units[2];
+        unit.handle = ArmySlotHandle::Make(1, 2).value;
+        unit.group = group.handle;
+        unit.sideFlags = side;
+        unit.soldierSteps = static_cast<uint8_t>(soldiers);
+        for (uint32_t l = 0; l < soldiers; ++l) {
+            ARMY_BTL_SOLDIER& soldier = data->unitTable.soldiers[20 + l];
+            soldier.handle = ArmySlotHandle::Make(1, 20 + l).value;
+            soldier.unit = unit.handle;
+            soldier.group = group.handle;
+            soldier.chara = ArmySlotHandle::Make(1, 20 + l).value;
+            soldier.leader = l == 0 ? 1 : 0;
+            data->charas[20 + l].handle = soldier.chara;
+            unit.soldiers[l] = soldier.handle;
+        }
+        group.members[0] = unit.handle;
+        group.leaderSoldier = unit.soldiers[0];
+        return group;
+    }
+    varo::CJobManager jobs;
+};
+
+TEST_F(ArmyPathRouteTest, ARouteIsTakenPlannedMovedAndReleasedAsTheRequestAsks) {
+    ArmyAiJobBlock& block = data->ai;
+    uint32_t route = 0;
+    ApplyArmyRouteRequest(block, route, Request(kArmyRouteRefresh | kArmyRoutePlan));
+    EXPECT_EQ(route, 0u);  // nothing to refresh: nothing planned either
+    ApplyArmyRouteRequest(block, route, Request(kArmyRouteEnsure | kArmyRoutePlan, {1, 2, 3}, {4, 5, 6}));
+    ASSERT_NE(route, 0u);
+    NaviRouteRequest& planned = Route(route);
+    EXPECT_EQ(planned.state.load(), kNaviRequestQueued);
+    EXPECT_EQ(planned.agentPosition.x, 1.0f);
+    EXPECT_EQ(planned.agentPosition.w, 1.0f);
+    EXPECT_EQ(planned.targetPosition.z, 6.0f);
+    EXPECT_EQ(planned.searchRadius, 2.0f);
+    EXPECT_EQ(planned.arrivalDistance, 1.5f);
+    const uint32_t first = route;
+    ApplyArmyRouteRequest(block, route, Request(kArmyRouteEnsure | kArmyRouteMoveGoal, {}, {7, 8, 9}));
+    EXPECT_EQ(route, first);  // one held stays
+    EXPECT_EQ(planned.targetPosition.x, 7.0f);
+
+    // A full queue leaves the handle 0 and plans nothing.
+    uint32_t second = 0, third = 0;
+    ApplyArmyRouteRequest(block, second, Request(kArmyRouteEnsure));
+    EXPECT_NE(second, 0u);
+    ApplyArmyRouteRequest(block, third, Request(kArmyRouteEnsure | kArmyRoutePlan));
+    EXPECT_EQ(third, 0u);
+
+    ApplyArmyRouteRequest(block, route, Request(kArmyRouteRelease));
+    EXPECT_EQ(route, 0u);
+    EXPECT_FALSE(Queue().IsValid(first));
+    // A handle that is no longer the route's is left as it is.
+    uint32_t stale = first;
+    ApplyArmyRouteRequest(block, stale, Request(kArmyRoutePlan, {}, {1, 1, 1}));
+    EXPECT_EQ(stale, first);
+    EXPECT_EQ(Route(first).state.load(), kNaviRequestFree);
+    // Without a queue nothing happens.
+    block.routeQueue = nullptr;
+    uint32_t none = 0;
+    ApplyArmyRouteRequest(block, none, Request(kArmyRouteEnsure));
+    EXPECT_EQ(none, 0u);
+    block.routeQueue = &Queue();
+}
+
+// The unit table's frame hands on the requests the groups and units left and clears them; a
+// soldier placed by warp drops its route once the jobs are joined.
+TEST_F(ArmyPathRouteTest, TheBattleFrameAppliesTheRouteRequestsOfGroupsUnitsAndWarpedSoldiers) {
+    ARMY_BTL_GROUP& group = AddGroupWithUnit(0x04, 2);
+    ARMY_BTL_UNIT& unit = data->unitTable.units[2];
+    ARMY_BTL_SOLDIER& follower = data->unitTable.soldiers[21];
+    ApplyArmyRouteRequest(data->ai, follower.routeHandle, Request(kArmyRouteEnsure));
+    ASSERT_NE(follower.routeHandle, 0u);
+    const uint32_t followerRoute = follower.routeHandle;
+    follower.warpRequest[0] = follower.warpRequest[1] = 1;
+    group.routeRequest = Request(kArmyRouteEnsure | kArmyRoutePlan, {0, 0, 0}, {5, 0, 5});
+    unit.routeRequest = Request(kArmyRouteEnsure);
+    UpdateArmyBattleManager(kDt);
+    EXPECT_NE(group.routeHandle, 0u);
+    EXPECT_EQ(group.routeRequest.flags, 0);
+    EXPECT_EQ(Route(group.routeHandle).targetPosition.x, 5.0f);
+    EXPECT_EQ(follower.routeHandle, 0u);
+    EXPECT_FALSE(Queue().IsValid(followerRoute));
+    // The follower's slot went back: the unit's request found room.
+    EXPECT_NE(unit.routeHandle, 0u);
+    EXPECT_EQ(unit.routeRequest.flags, 0);
+    // Released with its group, the route goes back to the queue.
+    const uint32_t groupRoute = group.routeHandle;
+    ReleaseArmyTroop(*data, group);
+    EXPECT_FALSE(Queue().IsValid(groupRoute));
+}
+
+TEST_F(ArmyPathRouteTest, ThePlayersGroupIsResettledAtOnceAfterAWarp) {
+    ARMY_BTL_GROUP& group = AddGroupWithUnit(kArmyGroupPlayer, 3);
+    ARMY_BTL_UNIT& unit = data->unitTable.units[2];
+    ApplyArmyRouteRequest(data->ai, group.routeHandle, Request(kArmyRouteEnsure));
+    ApplyArmyRouteRequest(data->ai, data->unitTable.soldiers[21].routeHandle, Request(kArmyRouteEnsure));
+    unit.target = ARMY_CMD_ACTOR_REF{0x1234, 0, kArmyActorUnit, 3};
+    unit.engaged = 1;
+    group.warpRequest[0] = group.warpRequest[1] = 1;
+    group.warpPoint = TVector3(10.0f, 0.0f, 0.0f);
+
+    // Without a route queue nothing is touched.
+    data->ai.routeQueue = nullptr;
+    ResettlePlayerGroupAi(data->ai);
+    EXPECT_NE(group.routeHandle, 0u);
+    EXPECT_EQ(unit.engaged, 1);
+    data->ai.routeQueue = &Queue();
+
+    ResettlePlayerGroupAi(data->ai);
+    EXPECT_EQ(group.routeHandle, 0u);
+    EXPECT_EQ(data->unitTable.soldiers[21].routeHandle, 0u);
+    EXPECT_EQ(unit.target.handle, 0u);
+    EXPECT_EQ(unit.partIndex, 8u);
+    EXPECT_EQ(unit.engaged, 0);
+    // The pass took the warp, and its soldiers' characters took their placement at once.
+    EXPECT_EQ(group.warpRequest[0], 0);
+    EXPECT_EQ(group.movePoint.x, 10.0f);
+    // (a placement lands at once and fades the figure back in; its request is spent).
+    for (uint32_t l = 0; l < 3; ++l) {
+        EXPECT_EQ(data->charas[20 + l].motionKind, kArmyMotionNone) << l;
+        EXPECT_GT(data->charas[20 + l].fadeTime, 0.0f) << l;
+        EXPECT_EQ(data->charas[20 + l].request.kind, 0u) << l;
+    }
 }
 
 }  // namespace

@@ -1,18 +1,23 @@
 // The army soldier step: the layout tables (ranks, battle line, ring), the command a soldier asks
-// for when it touches what its unit fights, its cool-downs and the motion request it writes.
+// for when it touches what its unit fights, its cool-downs, the motion request it writes and its
+// recovery when stuck.
 #include "game/army/army_soldier_ai.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 
+#include "engine/foundation/math.h"
 #include "game/army/army_ai_jobs.h"
 #include "game/army/army_charas.h"
 #include "game/army/army_chara_move.h"
 #include "game/army/army_cmds.h"
 #include "game/army/army_global_param.h"
 #include "game/data/army_cmd_data.h"
+#include "game/world/map_object_manager.h"
+#include "tests/game/field/field_world_fixture.h"
 #include "tests/support/army_ai_fixture.h"
+#include "tests/support/army_fight.h"
 
 namespace vesk::test {
 namespace {
@@ -169,6 +174,210 @@ TEST_F(ArmySoldierAiTest, ASoldierInContactAsksForItsUnitsCommandAfterItsCoolDow
     EXPECT_EQ(soldier.runningCmd, 0u);
     EXPECT_GE(soldier.cooldownA, 2.0f * 0.8f - 1.0f / 60.0f);
     EXPECT_LE(soldier.cooldownA, 2.0f * 1.2f);
+}
+
+// A follower that runs on the spot far from its unit's point counts its stuck time and is warped
+// to its unit leader after 3.5 s; one whose unit runs a command never is.
+TEST_F(ArmySoldierAiTest, AFollowerRunningOnTheSpotFarFromItsUnitsPointIsWarpedAfterItsStuckTime) {
+    for (const bool command : {false, true}) {
+        ARMY_BTL_GROUP& group = AddGroup(9, 0x04);
+        group.speed = 4.0f;
+        ARMY_BTL_UNIT& unit = AddUnit(10, group, kArmyUnitSword);
+        data->unitTable.soldiers[10].leader = 1;
+        unit.unitCommand = command ? 1u : 0u;
+        const float far = GetArmyBattleGlobalParam().moveHungUnitTargetLen + 1.0f;
+        ARMY_BTL_SOLDIER& follower = AddFollower(unit, 200, 1);
+        follower.freeLastPass = 1;
+        ARMY_BTL_CHARA& chara = data->charas[200];
+        chara.move.lastState = kArmyLocoRun;
+        chara.speed = GetArmyBattleGlobalParam().RUN_ACT_SPEED + 1.0f;
+        chara.moving = 1;
+        int warpedAt = -1;
+        for (int i = 0; i < 240 && warpedAt < 0; ++i) {
+            unit.movePoint = TVector3(far, 0.0f, 0.0f);  // the figure stands still at the origin
+            chara.request = ARMY_CHARA_MOTION_REQUEST{};
+            ThinkArmySoldier(*data, Pass(1), follower, group, unit);
+            if (chara.request.kind == kArmyMotionPlace) warpedAt = i;
+        }
+        if (command) {
+            EXPECT_EQ(warpedAt, -1);
+            EXPECT_EQ(follower.stuckTimer, 0.0f);
+        } else {
+            EXPECT_NEAR(warpedAt, 209, 1);  // 3.5 s of 1/60 s passes (give or take the float sum)
+            // It is placed at its unit leader, which stands at the origin like it.
+            EXPECT_FLOAT_EQ(chara.request.vector[0], 0.0f);
+            EXPECT_EQ(follower.stuckTimer, 0.0f);
+            EXPECT_EQ(follower.advancedLastPass, 1);  // the next pass does not count it stuck
+        }
+        RemoveGroup(group, 10, 1);
+        data->unitTable.soldiers[200] = ARMY_BTL_SOLDIER{};
+        data->charas[200] = ARMY_BTL_CHARA{};
+    }
+}
+
+// A running command that prepares with its route check walks its soldier to where the group's
+// target stood (while the character's action data allows it); in any other state it holds it.
+TEST_F(ArmySoldierAiTest, APreparingCommandWithItsRouteCheckWalksTheSoldierToItsTargetPoint) {
+    ARMY_BTL_GROUP& group = AddGroup(9, 0x04);
+    ARMY_BTL_UNIT& unit = AddUnit(10, group, kArmyUnitSword);
+    ARMY_BTL_SOLDIER& soldier = data->unitTable.soldiers[10];
+    soldier.leader = 1;
+    unit.movePoint = TVector3(1.0f, 0.0f, 0.0f);
+    ArmyCmdRecord walk{};
+    walk.values.f40 = 1;  // its route check
+    ARMY_BTL_CMD& cmd = data->cmdPool.cmds[3];
+    cmd.handle = ArmySlotHandle::Make(1, 3).value;
+    cmd.def = &walk;
+    soldier.runningCmd = cmd.handle;
+    soldier.cmdTargetPoint = TVector3(5.0f, 0.0f, 6.0f);
+    ARMY_BTL_CHARA& chara = data->charas[10];
+    struct Case {
+        uint8_t state, dataFlag2, routeCheck;
+        float x;
+        uint8_t freeTurn;
+    };
+    for (const Case& c : {Case{kArmyCmdPrepare, 1, 1, 5.0f, 1}, Case{kArmyCmdPrepare, 0, 1, 1.0f, 0},
+                          Case{kArmyCmdPrepare, 1, 0, 1.0f, 0}, Case{kArmyCmdExecute, 1, 1, 1.0f, 0}}) {
+        cmd.state = c.state;
+        chara.dataFlag2 = c.dataFlag2;
+        walk.values.f40 = c.routeCheck;
+        chara.request = ARMY_CHARA_MOTION_REQUEST{};
+        ThinkArmySoldier(*data, Pass(), soldier, group, unit);
+        EXPECT_FLOAT_EQ(chara.request.vector[0], c.x) << int{c.state} << int{c.dataFlag2} << int{c.routeCheck};
+        EXPECT_EQ(chara.request.flags[kArmyMoveFreeTurn], c.freeTurn) << int{c.state};
+    }
+}
+
+// A contact that raises the secondary trigger asks for the unit's secondary command at the soldier
+// it named, once per the command's recast time (counted down with the other cool-downs).
+TEST_F(ArmySoldierAiTest, TheSecondaryTriggerAsksForTheSecondaryCommandOncePerItsRecast) {
+    ARMY_BTL_GROUP& group = AddGroup(9, 0x04);
+    ARMY_BTL_UNIT& unit = AddUnit(10, group, kArmyUnitSword);
+    unit.cmdSlots[2] = ARMY_BTL_UNIT_CMD_SLOT{blow.cmdId, &blow};
+    ARMY_BTL_SOLDIER& soldier = data->unitTable.soldiers[10];
+    soldier.leader = 1;
+    soldier.secondaryTarget = 0x5151;
+    uint32_t asked = 0;
+    for (int i = 0; i < 3; ++i) {
+        soldier.secondaryTrigger = 1;
+        scratch.cmdRequestCount = 0;
+        ThinkArmySoldier(*data, Pass(), soldier, group, unit);
+        for (uint32_t r = 0; r < scratch.cmdRequestCount; ++r) {
+            EXPECT_EQ(scratch.cmdRequests[r].secondary, 1);
+            EXPECT_EQ(scratch.cmdRequests[r].cmdId, blow.cmdId);
+            ++asked;
+        }
+    }
+    EXPECT_EQ(asked, 1u);
+    EXPECT_NEAR(soldier.secondaryCooldown, 2.0f - 3.0f / 60.0f, 1e-5f);
+    EXPECT_EQ(soldier.secondaryCmdDef, &blow);
+}
+
+// An advanced follower is placed (not walked): a little inside its ring place, or with the
+// follow byte 5 to 7 further out along its unit's facing, turned back toward it; the follow ends
+// once its time is up.
+TEST_F(ArmySoldierAiTest, AnAdvancedFollowerIsPlacedInsideItsPlaceOrOutAheadWhenItFollows) {
+    ARMY_BTL_GROUP& group = AddGroup(9, 0x04);
+    ARMY_BTL_UNIT& unit = AddUnit(10, group, kArmyUnitSword);
+    data->unitTable.soldiers[10].leader = 1;
+    unit.soldierSteps = 2;  // one follower: its ring place at bearing 0
+    ARMY_BTL_SOLDIER& follower = AddFollower(unit, 200, 1);
+    ARMY_BTL_CHARA& chara = data->charas[200];
+    const float size = GetArmyBattleGlobalParam().ARMY_BTL_UNIT_SIZE;
+
+    follower.advance[0] = 1;
+    ThinkArmySoldier(*data, Pass(1), follower, group, unit);
+    EXPECT_EQ(chara.request.kind, kArmyMotionPlace);
+    EXPECT_NEAR(chara.request.vector[2], 0.8f * (size + follower.spreadDistance), 1e-5f);
+    EXPECT_EQ(follower.advance[0], 0);  // spent by the pass
+
+    follower.advance[0] = follower.advance[1] = 1;
+    follower.advanceTimer = 1.0f;
+    chara.request = ARMY_CHARA_MOTION_REQUEST{};
+    ThinkArmySoldier(*data, Pass(1), follower, group, unit);
+    EXPECT_EQ(chara.request.kind, kArmyMotionPlace);
+    EXPECT_GE(chara.request.vector[2], size + 4.0f);
+    EXPECT_LE(chara.request.vector[2], size + 7.2f);
+    EXPECT_NEAR(std::fabs(varo::WrapAnglePi(chara.request.yaw)), 3.14159f, 0.1f);
+    EXPECT_EQ(follower.advance[1], 1);  // it follows on
+
+    follower.advanceTimer = 0.0f;
+    chara.request = ARMY_CHARA_MOTION_REQUEST{};
+    ThinkArmySoldier(*data, Pass(1), follower, group, unit);
+    EXPECT_EQ(follower.advance[1], 0);
+    EXPECT_EQ(chara.request.kind, kArmyMotionMove);
+}
+
+// The player's unit's soldiers on field objects, the player's own character (group 0's leader) at
+// the origin.
+class ArmySoldierAvoidTest : public FieldWorldFixture {
+protected:
+    void SetUp() override {
+        FieldWorldFixture::SetUp();
+        ASSERT_TRUE(CreateArmyBattleData());
+        data = GetArmyBattleManager().m_pData;
+        StartArmyFight(*data);
+        group = GetArmyTroop(*data, AddArmyGroup(*data, 7, {}, 0.0f));
+        ASSERT_EQ(group, &data->groups[0]);
+        group->side = kArmyGroupPlayer;
+        for (uint32_t slot = 1; slot <= 2; ++slot) {
+            ARMY_BTL_UNIT& unit = data->unitTable.units[slot];
+            unit.handle = ArmySlotHandle::Make(1, slot).value;
+            unit.group = group->handle;
+            unit.sideFlags = kArmyGroupPlayer;
+            ARMY_BTL_SOLDIER& soldier = data->unitTable.soldiers[slot];
+            soldier.handle = ArmySlotHandle::Make(1, slot).value;
+            soldier.unit = unit.handle;
+            soldier.leader = 1;
+            soldier.chara = ArmySlotHandle::Make(1, slot).value;
+            data->charas[slot].handle = soldier.chara;
+            MAP_OBJECT_DESC desc;
+            desc.name = "army_soldier";
+            data->charas[slot].objHandle = world->GetMapObjects().CreateMapObject(desc);
+            unit.soldiers[0] = soldier.handle;
+        }
+        group->leaderSoldier = data->unitTable.soldiers[1].handle;
+    }
+    void TearDown() override {
+        ReleaseArmyBattleData();
+        FieldWorldFixture::TearDown();
+    }
+    void Place(uint32_t slot, TVector3 at) {
+        world->GetMapObjects().FindMapObjectByHandle(data->charas[slot].objHandle)->position = at;
+    }
+    CArmyBattleData* data = nullptr;
+    ARMY_BTL_GROUP* group = nullptr;
+};
+
+// A soldier whose way leads through the player close by bends round it by a third of the bearing
+// away from the player and keeps its acceleration; farther off, with no avoidance running, it goes
+// straight.
+TEST_F(ArmySoldierAvoidTest, ASoldierOfThePlayersUnitSteersRoundThePlayer) {
+    ARMY_BTL_UNIT& unit = data->unitTable.units[2];
+    ARMY_BTL_SOLDIER& soldier = data->unitTable.soldiers[2];
+    ARMY_BTL_CHARA& chara = data->charas[2];
+    ARMY_SOLDIER_PASS pass;
+    pass.dt = 1.0f / 60.0f;
+    struct Case {
+        TVector3 at;
+        float avoidTimer;
+        float x, z;
+        uint8_t keepAccel;
+    };
+    // From 0.5 to the side of the player toward (-2.5, 0, 4): the move (-3, 0, 4) bends to
+    // 5 x ((-0.6, 0, 0.8) + (1, 0, 0) / 3); from 3 off it stays as it is.
+    for (const Case& c : {Case{TVector3(0.5f, 0.0f, 0.0f), 0.0f, -4.0f / 3.0f, 4.0f, 1},
+                          Case{TVector3(3.0f, 0.0f, 0.0f), 0.0f, -5.5f, 4.0f, 0}}) {
+        Place(2, c.at);
+        unit.movePoint = TVector3(-2.5f, 0.0f, 4.0f);
+        soldier.avoidTimer = c.avoidTimer;
+        chara.request = ARMY_CHARA_MOTION_REQUEST{};
+        ThinkArmySoldier(*data, pass, soldier, *group, unit);
+        EXPECT_NEAR(chara.request.vector[0], c.x, 1e-4f) << c.at.x;
+        EXPECT_NEAR(chara.request.vector[2], c.z, 1e-4f) << c.at.x;
+        EXPECT_EQ(chara.request.flags[kArmyMoveKeepAccel], c.keepAccel) << c.at.x;
+        EXPECT_FLOAT_EQ(soldier.avoidTimer, c.keepAccel != 0 ? 0.5f : 0.0f) << c.at.x;
+    }
 }
 
 }  // namespace

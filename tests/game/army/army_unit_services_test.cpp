@@ -1,8 +1,8 @@
 // Turning an army group to the other side: the opposite side flag, the group's units, soldiers and
 // army characters taking it (characters not for the flags 0x08 and 0x01), targets dropped, a
 // down unit left alone; the soldiers' and units' sensor shapes registered at creation, registered
-// anew for the new side and gone with the soldier; and the sequence command that switches the
-// first troop of an id.
+// anew for the new side and gone with the soldier; the sequence command that switches the
+// first troop of an id, and the one that clears the objective mark of an id.
 #include "game/army/army_unit_services.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +10,8 @@
 #include "engine/foundation/hash.h"
 #include "engine/foundation/seq_context.h"
 #include "game/army/army_battle_manager.h"
+#include "game/army/army_generate.h"
+#include "game/army/army_gimmicks.h"
 #include "game/army/army_hit_collisions.h"
 #include "game/army/army_sensors.h"
 #include "game/army/army_unit_damage.h"
@@ -150,6 +152,41 @@ TEST_F(ArmySideTest, TheSwitchCommandTurnsTheFirstTroopOfTheIdThatIsNotThePlayer
     EXPECT_EQ(enemy.side, 0x04);
     ReleaseArmyBattleData();
     EXPECT_EQ(run(1, "troop"_h), 0);
+}
+
+// The objective mark a generation gives a group comes off every group and gimmick of the id.
+TEST_F(ArmySideTest, TheMarkCommandClearsTheObjectiveMarkOfEveryGroupAndGimmickOfTheId) {
+    ARMY_BTL_GENERATE_REQUEST request;
+    request.genId = 0x70;
+    request.unitId = 0x9999;  // a direct request whose unit has no army records: the group alone
+    request.flags = 0x04;
+    request.marker = 1;
+    ASSERT_TRUE(GenerateArmyGroup(*data, request));
+    ARMY_BTL_GROUP* generated = FindArmyTroopById(*data, 0x70);
+    ASSERT_NE(generated, nullptr);
+    EXPECT_EQ(generated->objectiveMarker, 1);
+    ARMY_BTL_GROUP& second = AddGroup(0x70, 0x04, 2);
+    ARMY_BTL_GROUP& other = AddGroup(0x71, 0x04, 4);
+    second.objectiveMarker = other.objectiveMarker = 1;
+    ARMY_BTL_GIMMICK& gate = data->gimmicks.records[0];
+    gate.handle = ArmySlotHandle::Make(1, 0).value;
+    gate.id = 0x70;
+    gate.objectiveMarker = 1;
+    varo::ExprContext frame;
+    auto run = [&](uint32_t count) {
+        varo::ExprValue arg{};
+        arg.SetInt(0x70);
+        varo::ExprValue result{};
+        if (seq_cmd::ClearArmyAiMarkCmd(&result, frame, &arg, count) == seq_cmd::kSeqCommandNotHandled) return -1;
+        return result.ToInt();
+    };
+    EXPECT_EQ(run(0), -1);
+    EXPECT_EQ(run(1), 1);
+    EXPECT_EQ(generated->objectiveMarker, 0);
+    EXPECT_EQ(second.objectiveMarker, 0);
+    EXPECT_EQ(gate.objectiveMarker, 0);
+    EXPECT_EQ(other.objectiveMarker, 1);
+    EXPECT_EQ(run(1), 0);  // nothing of the id carries the mark any more
 }
 
 }  // namespace

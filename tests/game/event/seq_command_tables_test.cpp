@@ -89,7 +89,11 @@ TEST_F(SeqCommandTablesTest, PendingHandlersAnswerNotHandledAndTheBuiltOnesAnswe
     varo::ExprContext frame;
     varo::ExprValue result{};
     varo::ExprValue arg{};
-    EXPECT_EQ(seq_cmd::ClearArmyAiMarkCmd(&result, frame, &arg, 1), seq_cmd::kSeqCommandNotHandled);
+    // A command given fewer arguments than it needs answers "not handled"; with them and no army
+    // battle it answers int 0.
+    EXPECT_EQ(seq_cmd::ClearArmyAiMarkCmd(&result, frame, &arg, 0), seq_cmd::kSeqCommandNotHandled);
+    EXPECT_EQ(seq_cmd::ClearArmyAiMarkCmd(&result, frame, &arg, 1), seq_cmd::kSeqCommandDone);
+    EXPECT_EQ(result.ToInt(), 0);
     // A battle command without a battle manager answers int 0.
     EXPECT_EQ(seq_cmd::AddBattleCmdRequestCmd(&result, frame, &arg, 1), seq_cmd::kSeqCommandDone);
     EXPECT_EQ(result.m_kind, varo::kExprInt);

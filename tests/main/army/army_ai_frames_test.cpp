@@ -3,7 +3,7 @@
 // action pattern and starts the chosen command through the frame; a follow-up hit due on its shot
 // is spawned by the next frames. A group that seeks its own targets takes the nearest enemy unit and
 // approaches it, while an idle group's unit takes its group's way home; the troops' frame finds who
-// is in battle.
+// is in battle. A group's route request is applied by the next frame.
 #include <gtest/gtest.h>
 
 #include "engine/foundation/hash.h"
@@ -18,6 +18,8 @@
 #include "game/scene/scene_army_battle.h"
 #include "game/scene/scene_manager.h"
 #include "game/scene/scene_rpg.h"
+#include "game/world/navi_mesh_manager.h"
+#include "game/world/navi_path_queue.h"
 #include "tests/support/army_ai_table.h"
 #include "tests/support/army_mission_frames.h"
 #include "tests/support/program_fixture.h"
@@ -175,13 +177,42 @@ TEST_F(ArmyAiFrames, AGroupThatSeeksItsTargetsApproachesTheNearestEnemyUnit) {
         data->unitTable.units[20 + i] = vesk::ARMY_BTL_UNIT{};
         vesk::ReleaseArmyTroop(*data, *groups[i]);
     }
-    data->m_playerUnit[0] = 0;
-    playerUnit = vesk::ARMY_BTL_UNIT{};
-    ASSERT_TRUE(RunUntil([] { return vesk::FindScene("SceneArmyBattle"_h) == nullptr; }, "the army scene's end"));
-    ASSERT_TRUE(RunUntil([&] { return field->GetMachine().GetCurrentNumber() == vesk::kFieldStateMoveMain; },
-                         "the field's free movement"));
-    vesk::GetArmyBattleMenuRecord() = vesk::ArmyBattleMenuRecord{};
-    SettleField(*field);
+    ASSERT_TRUE(LeaveSampleMissionFight(*field, *data, playerUnit));
+}
+
+// The army's routes over the program's frames: the scene's loading gives the AI block the
+// engine's path-search queue, and a route request a group leaves is taken, planned and cleared by
+// the next frame's unit table step; the group's route goes back to the queue with the group.
+TEST_F(ArmyAiFrames, AGroupsRouteRequestIsAppliedByTheNextFrame) {
+    vesk::CSceneRpg* field = EnterField();
+    ASSERT_NE(field, nullptr);
+    ASSERT_NE(EnterSampleMissionScene(*field), nullptr);
+    vesk::CArmyBattleData* data = vesk::GetArmyBattleManager().m_pData;
+    ASSERT_NE(data, nullptr);
+    ASSERT_EQ(data->ai.routeQueue, &vesk::GetNaviMeshManager().GetQueue());
+    vesk::ARMY_BTL_UNIT& playerUnit = data->unitTable.units[0];
+    playerUnit.handle = vesk::ArmySlotHandle::Make(1, 0).value;
+    playerUnit.hp = playerUnit.maxHp = 100.0f;
+    ASSERT_TRUE(StartMissionFight(*data, playerUnit.handle));
+
+    vesk::ARMY_BTL_GROUP* group = vesk::GetArmyTroop(*data, vesk::AddArmyGroup(*data, 95, {}, 0.0f));
+    ASSERT_NE(group, nullptr);
+    group->side = 0x04;
+    group->kind = 1;
+    group->routeRequest.flags = vesk::kArmyRouteEnsure | vesk::kArmyRoutePlan;
+    group->routeRequest.goal[0] = 12.0f;
+    Frames(1);
+    ASSERT_NE(group->routeHandle, 0u);
+    EXPECT_EQ(group->routeRequest.flags, 0);
+    vesk::NaviPathSearchQueue& queue = vesk::GetNaviMeshManager().GetQueue();
+    const uint32_t route = group->routeHandle;
+    ASSERT_TRUE(queue.IsValid(route));
+    EXPECT_EQ(queue.GetSlot(vesk::NaviRequestHandle::Slot(route))->targetPosition.x, 12.0f);
+
+    // The program as it was: the group and its route gone, no player unit, the battle over.
+    vesk::ReleaseArmyTroop(*data, *group);
+    EXPECT_FALSE(queue.IsValid(route));
+    ASSERT_TRUE(LeaveSampleMissionFight(*field, *data, playerUnit));
 }
 
 }  // namespace
