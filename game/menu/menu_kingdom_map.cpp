@@ -26,6 +26,7 @@
 #include "engine/render/main_render_target.h"
 #include "engine/render/res_texture.h"
 #include "engine/render/screen_layout.h"
+#include "engine/runtime/frame_clock.h"
 #include "game/data/game_data_root.h"
 #include "game/data/kingdom_fields.h"
 #include "game/data/kingdom_map_config.h"

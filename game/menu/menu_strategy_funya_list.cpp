@@ -12,11 +12,14 @@
 #include "game/data/game_data_slots.h"
 #include "game/data/loaded_table.h"
 #include "game/data/text_queries.h"
+#include "game/menu/funya_info_layer.h"
 #include "game/menu/lua_menu_object.h"
 #include "game/menu/main/main_menu.h"
 #include "game/menu/menu_text_resolve.h"
 #include "game/save/access/chara_status_queries.h"
 #include "game/save/access/money_queries.h"
+#include "game/save/game_data_container.h"
+#include "game/save/party_status.h"
 #include "game/system/seam.h"
 
 namespace vesk {
@@ -29,6 +32,28 @@ constexpr uint8_t kTrophyKindFunyaSet = 15;
 constexpr uint32_t kSetBonusPanel = "strategy_funya_info_sorotta"_h;
 constexpr float kCostPipInterval = 0.1f;
 constexpr uint32_t kCostPips = 10;
+constexpr uint32_t kSquadInfoPanel = "strategy_funya_info"_h;
+constexpr uint32_t kDetailInfoPanel = "strategy_funya_more_infoitem"_h;
+
+// The squad records of the party (five; slot number 5 is the summoned squad).
+const PARTY_FUNYA_INFO_P* StrategySquadRecords() {
+    const GameDataTableSet* data = GetGameDataContainer();
+    return data != nullptr ? data->partyStatus.m_InfoPermanent.partyFunyaList.m_buffer : nullptr;
+}
+
+bool IsStrategyFunyaInAnySquad(uint32_t handle) {
+    const PARTY_FUNYA_INFO_P* squads = StrategySquadRecords();
+    if (squads == nullptr || handle == 0) return false;
+    for (uint32_t i = 0; i < 5; ++i) {
+        if (squads[i].charaHdl.value == handle && squads[i].teamId != 0) return true;
+    }
+    return false;
+}
+
+CLuaMenuObject* StrategyScriptScreen(varo::CMenuObject& screen) {
+    auto* own = dynamic_cast<CLuaMenuObject*>(&screen);
+    return own != nullptr && own->HasLayerScript() ? own : nullptr;
+}
 
 // The completed set bonus of the highest rank; the first of equal ranks.
 const FunyaPassiveSkillRecord* FindBestFunyaSetBonus(const IMainMenuField& field) {
@@ -101,6 +126,53 @@ void CMenuStrategyFunyaList::UpdateSetBonus(varo::CMenuObject& screen, bool play
     m_setBonusId = best->id;
     CheckTrophyConditions(kTrophyKindFunyaSet, false, 1, 0, false);
     ShowSetBonus(screen, *best, playEffect);
+}
+
+void CMenuStrategyFunyaList::RefreshSquadSlots() {
+    using namespace strategy_funya_list_detail;
+    const PARTY_FUNYA_INFO_P* squads = StrategySquadRecords();
+    for (uint32_t i = 0; i < kSquads; ++i) {
+        m_squadHandles[i] = 0;
+        for (uint32_t r = 0; squads != nullptr && r < 5; ++r) {
+            if (squads[r].teamId == i + 1 && squads[r].charaHdl.value != 0) {
+                m_squadHandles[i] = squads[r].charaHdl.value;
+                break;
+            }
+        }
+    }
+}
+
+void CMenuStrategyFunyaList::RefreshInfoLayers(varo::CMenuObject& screen, uint32_t layerName) {
+    using namespace strategy_funya_list_detail;
+    if (!m_setupDone) return;
+    const varo::CMenuLayerObject* first = screen.FindLayerObject(layerName, 0);
+    if (first == nullptr || first->GetModelObject() == nullptr) return;
+    for (uint32_t i = 0; i < kSquads; ++i) {
+        varo::CMenuLayerObject* panel = screen.FindLayerObject(layerName, i);
+        ClearFunyaInfoLayer(&screen, panel);
+        if (m_squadHandles[i] != 0 && IsStrategyFunyaInAnySquad(m_squadHandles[i]))
+            SetupFunyaInfoLayerOfChara(&screen, panel, &m_squadHandles[i], static_cast<uint32_t>(m_infoPage), false);
+    }
+}
+
+void CMenuStrategyFunyaList::UpdateMeshes(varo::CMenuObject& screen) {
+    using namespace strategy_funya_list_detail;
+    if (!m_setupDone) return;
+    if (CLuaMenuObject* own = StrategyScriptScreen(screen)) own->CallLayerFunction("UpdateAllMesh", nullptr, 0);
+    for (uint32_t i = 0; i < kSquads; ++i) {
+        if (m_squadHandles[i] == 0) MeshSwitch(screen, kSquadInfoPanel, static_cast<int32_t>(i));
+    }
+    if (m_entryCount == 0) MeshSwitch(screen, kDetailInfoPanel, 0);
+    RefreshInfoLayers(screen, kSquadInfoPanel);
+}
+
+void CMenuStrategyFunyaList::MeshSwitch(varo::CMenuObject& screen, uint32_t layerName, int32_t index) {
+    using namespace strategy_funya_list_detail;
+    CLuaMenuObject* own = StrategyScriptScreen(screen);
+    if (own == nullptr) return;
+    const varo::ScriptValue args[3] = {CLuaMenuObject::Unsigned(layerName), CLuaMenuObject::Integer(index),
+                                       CLuaMenuObject::Number(-1.0f)};
+    own->CallLayerFunction("MeshSwitch", args, 3);
 }
 
 void CMenuStrategyFunyaList::ClearSetBonus(varo::CMenuObject& screen) {

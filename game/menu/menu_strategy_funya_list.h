@@ -38,8 +38,23 @@ public:
     // "CheckStartFunyaSorotta". No completed bonus empties the panel's two texts.
     void UpdateSetBonus(varo::CMenuObject& screen, bool playEffect);
 
+    // Squad handle n - 1 := the first squad record of slot number n (1-4) with a funya, else 0.
+    void RefreshSquadSlots();
+    // Once set up: copy i (0-3) of `layerName` on the screen is cleared, then filled for squad i's
+    // funya (with the detail row) when a squad record with a slot number holds it. Nothing when
+    // copy 0 is missing or has no model.
+    void RefreshInfoLayers(varo::CMenuObject& screen, uint32_t layerName);
+    // Once set up: the layer script hears "UpdateAllMesh"(), "MeshSwitch" for every empty squad
+    // panel and, with no entries, for the detail panel; then the squad panels are refilled.
+    void UpdateMeshes(varo::CMenuObject& screen);
+    // The layer script's "MeshSwitch"(layer name hash, index, -1), when it defines it.
+    void MeshSwitch(varo::CMenuObject& screen, uint32_t layerName, int32_t index);
+
     int32_t m_selectedIndex = 0;
+    // The detail row (0 none, 1-4) every panel of the list shows.
     int32_t m_infoPage = 0;
+    // The list's layers are there and its entries built: the panels may be drawn.
+    bool m_setupDone = false;
     int32_t m_totalCost = 0;  // of the placed squads
     uint32_t m_squadHandles[kSquads] = {};
     uint32_t m_entries[kEntryCapacity] = {};  // funya character handles
