@@ -15,6 +15,7 @@
 #include "engine/model/model.h"
 #include "engine/model/model_object.h"
 #include "engine/menu/menu_object.h"
+#include "engine/object/component_lookup.h"
 #include "engine/object/object.h"
 #include "engine/object/search_list.h"
 #include "engine/pipeline/screen_fade.h"
