@@ -6,13 +6,14 @@
 #include "engine/foundation/hash.h"
 #include "engine/menu/grammar_text.h"
 #include "engine/menu/menu_layer_parts.h"
+#include "engine/menu/menu_naming.h"
 #include "engine/menu/menu_object.h"
 #include "game/data/game_data_slots.h"
 #include "game/data/loaded_table.h"
 #include "game/data/quest_config.h"
 #include "game/data/record_lookups.h"
 #include "game/data/text_queries.h"
-#include "game/menu/menu_text_resolve.h"
+#include "game/menu/menu_panel_parts.h"
 
 namespace vesk {
 namespace quest_detail_panel_detail {
@@ -29,19 +30,15 @@ varo::CMenuLayerObject* QuestPanelLayer(uint32_t menuHash, uint32_t layerHash) {
     return layer != nullptr && layer->GetModelObject() != nullptr ? layer : nullptr;
 }
 
-void QuestPanelText(varo::CMenuLayerObject& layer, uint32_t part, const char* text) {
-    CopyMenuLayerText(layer, part, text != nullptr ? text : "");
+void QuestPanelSystemText(const MenuPanelParts& parts, uint32_t group, uint32_t id) {
+    parts.Text(group, GetSystemTextString(id));
 }
 
-void QuestPanelSystemText(varo::CMenuLayerObject& layer, uint32_t part, uint32_t id) {
-    QuestPanelText(layer, part, GetSystemTextString(id));
-}
-
-void QuestPanelSystemWord(varo::CMenuLayerObject& layer, uint32_t part, uint32_t id) {
+void QuestPanelSystemWord(const MenuPanelParts& parts, uint32_t group, uint32_t id) {
     char text[kQuestPanelText] = {};
     if (const WordEntry word = GetSystemText(id)) varo::FormatNameByGrammar(text, sizeof text, word, nullptr);
     text[sizeof text - 1] = '\0';
-    QuestPanelText(layer, part, text);
+    parts.Text(group, text);
 }
 
 }  // namespace quest_detail_panel_detail
@@ -68,27 +65,26 @@ void BuildQuestInfo(uint32_t questId, QUEST_INFO& out, const VS_QUEST_ZADUZORAV_
     // No table gives a quest's scout character: it stays 0 until one does.
 }
 
+// The panels' names are those of the layer's own naming table.
 void SetupQuestDetailPanel(uint32_t menuHash, uint32_t layerHash, const QUEST_INFO& info, uint32_t page) {
     using namespace quest_detail_panel_detail;
     varo::CMenuLayerObject* layer = QuestPanelLayer(menuHash, layerHash);
     if (layer == nullptr) return;
-    QuestPanelText(*layer, "text_qstname"_h, info.title);
+    const MenuPanelParts parts{*layer, varo::FindLayerNamingSetting(*layer)};
+    parts.Text("text_qstname"_h, info.title);
     char number[24];
     if (info.kind == kQuestKindStory)
         std::snprintf(number, sizeof number, "%u-%u", info.number / 100, info.number % 100);
     else
         std::snprintf(number, sizeof number, "%03u", info.number);
-    QuestPanelText(*layer, "text_qstno"_h, number);
-    QuestPanelSystemText(*layer, "text_head_rw"_h, page == 0 ? "sysmes_quest_reward"_h : "sysmes_inventory_info_07"_h);
-    char value[24];
-    std::snprintf(value, sizeof value, "%d", info.exp);
-    QuestPanelText(*layer, "text_exp"_h, value);
-    QuestPanelSystemText(*layer, "text_exp_font"_h, "sysmes_quest_exp_unit"_h);
+    parts.Text("text_qstno"_h, number);
+    QuestPanelSystemText(parts, "text_head_rw"_h, page == 0 ? "sysmes_quest_reward"_h : "sysmes_inventory_info_07"_h);
+    parts.Number("text_exp"_h, info.exp);
+    QuestPanelSystemText(parts, "text_exp_font"_h, "sysmes_quest_exp_unit"_h);
     const bool kingdom = info.kingdomCurrency != 0;
-    std::snprintf(value, sizeof value, "%d", kingdom ? info.kingdomCurrency : info.money);
-    QuestPanelText(*layer, "text_money"_h, value);
-    QuestPanelSystemWord(*layer, "text_head_money"_h, kingdom ? "sys_currency_kg"_h : "sys_currency_gold"_h);
-    QuestPanelSystemText(*layer, "text_head_purpose"_h, "sysmes_quest_next_purpose"_h);
+    parts.Number("text_money"_h, kingdom ? info.kingdomCurrency : info.money);
+    QuestPanelSystemWord(parts, "text_head_money"_h, kingdom ? "sys_currency_kg"_h : "sys_currency_gold"_h);
+    QuestPanelSystemText(parts, "text_head_purpose"_h, "sysmes_quest_next_purpose"_h);
     layer->SetHidden(true, kQuestScoutHiddenBit);
 }
 
@@ -105,7 +101,8 @@ void SetupQuestScoutPanel(uint32_t menuHash, uint32_t layerHash, const QUEST_INF
     if (const WordEntry word = GetKingdomNounText(varo::CalcNameHash(rankName)))
         varo::FormatNameByGrammar(text, sizeof text, word, nullptr);
     text[sizeof text - 1] = '\0';
-    QuestPanelText(*layer, "text_rank"_h, text);
+    const MenuPanelParts parts{*layer, varo::FindLayerNamingSetting(*layer)};
+    parts.Text("text_rank"_h, text);
 }
 
 }  // namespace vesk

@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "engine/foundation/hash.h"
+#include "engine/foundation/registration.h"
+#include "engine/menu/menu_naming.h"
 #include "engine/menu/font_utility.h"
 #include "engine/menu/menu_layer_parts.h"
 #include "engine/menu/menu_object.h"
@@ -38,6 +40,8 @@ public:
 class QuestDetailCommands : public varo::test::ObjectSystemTest {
 protected:
     void SetUp() override {
+        // The panel's naming table is made through the class registry.
+        ASSERT_EQ(varo::RunStartupRegistration().status, varo::StartupStatus::kOk);
         ObjectSystemTest::SetUp();
         previous = varo::GetCurrentMenuController();
         varo::SetCurrentMenuController(&controller);
@@ -51,13 +55,20 @@ protected:
             layer->m_model = Make(name == "quest_detail"_h ? "detail_model" : "scout_model");
             layers.push_back(layer);
         }
+        // The detail panel's naming table names its text nodes.
+        auto* naming = dynamic_cast<varo::CMenuNamingSetting*>(layers[0]->m_model->FindProperty("CMenuNamingSetting"_h, true));
+        ASSERT_NE(naming, nullptr);
+        ASSERT_TRUE(naming->Create(layers[0]->m_model->GetMemHandle(), 3, 3));
         for (const char* part : {"text_qstno", "text_exp", "text_money"}) {
+            const std::string node = std::string("_") + part;
+            ASSERT_TRUE(naming->AddGroup(varo::CalcNameHash(part), node.c_str(), 0, 0));
             varo::CMenuText& text = texts.emplace_back();
             text.SetFontId(0);
             text.SetString("old");
-            varo::AddMenuLayerTextPart(*layers[0], varo::CalcNameHash(part), &text);
+            varo::AddMenuLayerTextPart(*layers[0], varo::CalcNameHash(node.c_str()), &text);
             shown[part] = &text;
         }
+        naming->Sort();
         // Quests A (story, number 1203, pays 500 money), B (number 7, pays kingdom currency),
         // C (a scout quest).
         data.SetQuests({{0xA1, 0}, {0xB2, 0}, {0xC3, 0}});
