@@ -1,6 +1,7 @@
 #include "game/menu/menu_strategy_funya_list.h"
 
 #include <cstdio>
+#include <utility>
 
 #include "engine/file/res_text.h"
 #include "engine/foundation/hash.h"
@@ -9,6 +10,9 @@
 #include "game/data/battle_passive_skill.h"
 #include "game/data/chara_tables.h"
 #include "game/data/funya_config.h"
+#include "game/data/funya_param_fields.h"
+#include "game/data/menu_tables.h"
+#include "game/data/record_lookups.h"
 #include "game/data/game_data_slots.h"
 #include "game/data/loaded_table.h"
 #include "game/data/text_queries.h"
@@ -19,6 +23,7 @@
 #include "game/save/access/chara_status_queries.h"
 #include "game/save/access/money_queries.h"
 #include "game/save/game_data_container.h"
+#include "game/save/chara_status.h"
 #include "game/save/party_status.h"
 #include "game/system/seam.h"
 
@@ -50,6 +55,41 @@ bool IsStrategyFunyaInAnySquad(uint32_t handle) {
     return false;
 }
 
+constexpr uint32_t kStrategyFunyaKind = 1;
+constexpr uint16_t kStrategySummonSlot = 5;
+
+uint16_t StrategyFunyaBookNumber(uint32_t paramId) {
+    const auto* books = LoadedGameTable<GDSPictorialBookConfig>(GameDataSlot::PictorialBookConfig);
+    const CHARA_PARAM_INFO* param = paramId != 0 ? GetCharaParam(paramId) : nullptr;
+    const PictorialBookEntry* entry =
+        books != nullptr && param != nullptr ? books->Find(GDSPictorialBookConfig::kFunyaBook, param->charaBaseId) : nullptr;
+    return entry != nullptr ? entry->value5 : 0;
+}
+
+uint32_t StrategyFunyaCost(uint32_t handle) {
+    const CHARA_PARAM_INFO* param = GetCharaStatusParam(CharaHandle{handle});
+    return param != nullptr && param->funyaParams != nullptr ? funya_param_fields::Cost(*param->funyaParams) : 0u;
+}
+
+// The entry's key for a sort kind; 0 when a record it needs is missing.
+uint32_t StrategyFunyaSortKey(const StrategyFunyaEntry& entry, uint8_t kind) {
+    const CharaHandle handle{entry.handle};
+    const CharaListEntry* status = GetCharaStatus(handle);
+    const CHARA_PARAM_INFO* param = GetCharaStatusParam(handle);
+    const CHARA_BASE_INFO* base = GetCharaBaseOfStatus(handle);
+    if (kind == 0) return entry.book;
+    if (status == nullptr || status->status == nullptr || status->work == nullptr || param == nullptr || base == nullptr)
+        return 0;
+    switch (kind) {
+    case 1: return param->funyaParams != nullptr ? funya_param_fields::Cost(*param->funyaParams) : 0u;
+    case 2: return status->status->nowLv & 0xFFu;
+    case 3: return static_cast<uint32_t>(GetCharaStatTotal(*status->work, 2));
+    case 4: return static_cast<uint32_t>(GetCharaStatTotal(*status->work, 0));
+    case 5: return base->nameText != nullptr ? base->nameText->number : 0u;
+    default: return 0;
+    }
+}
+
 CLuaMenuObject* StrategyScriptScreen(varo::CMenuObject& screen) {
     auto* own = dynamic_cast<CLuaMenuObject*>(&screen);
     return own != nullptr && own->HasLayerScript() ? own : nullptr;
@@ -70,14 +110,86 @@ const FunyaPassiveSkillRecord* FindBestFunyaSetBonus(const IMainMenuField& field
 
 bool CMenuStrategyFunyaList::AddEntry(uint32_t funyaHandle) {
     if (m_entryCount >= kEntryCapacity) return false;
-    m_entries[m_entryCount++] = funyaHandle;
+    const CharaListEntry* status = funyaHandle != 0 ? GetCharaStatus(CharaHandle{funyaHandle}) : nullptr;
+    StrategyFunyaEntry& entry = m_entries[m_entryCount++];
+    entry = StrategyFunyaEntry{funyaHandle};
+    if (status != nullptr && status->status != nullptr) {
+        entry.paramId = status->status->param_id_crc.value;
+        entry.level = static_cast<uint16_t>(status->status->nowLv & 0xFFu);
+    }
     return true;
+}
+
+void CMenuStrategyFunyaList::BuildEntries() {
+    using namespace strategy_funya_list_detail;
+    if (m_entriesBuilt) return;
+    m_entriesBuilt = true;
+    m_entryCount = 0;
+    const GameDataTableSet* data = GetGameDataContainer();
+    if (data == nullptr) return;
+    const auto& held = data->partyStatus.m_FunyaCollection;
+    const PARTY_FUNYA_INFO_P* squads = data->partyStatus.m_InfoPermanent.partyFunyaList.m_buffer;
+    const uint32_t wanted = held.count < kEntryCapacity ? held.count : kEntryCapacity;
+    uint32_t count = 0;
+    for (uint32_t p = 0; p < held.kCapacity && count < wanted; ++p) {
+        const CharaHandle handle = held.handles[p];
+        if (!handle || handle.Kind() != kStrategyFunyaKind) continue;
+        if (p < 5 && squads[p].teamId == kStrategySummonSlot) continue;
+        const CharaListEntry* status = GetCharaStatus(handle);
+        if (status == nullptr || status->status == nullptr || status->work == nullptr) continue;
+        const uint32_t paramId = status->status->param_id_crc.value;
+        if (GetCharaNameOfParam(paramId) == nullptr) {
+            m_entryCount = 0;
+            return;
+        }
+        StrategyFunyaEntry& entry = m_entries[count++];
+        entry.handle = handle.value;
+        entry.paramId = paramId;
+        entry.level = static_cast<uint16_t>(status->status->nowLv & 0xFFu);
+        entry.book = StrategyFunyaBookNumber(paramId);
+    }
+    m_entryCount = count;
+}
+
+void CMenuStrategyFunyaList::SortEntries() {
+    using namespace strategy_funya_list_detail;
+    if (m_sortKind >= kSortKinds || m_entryCount == 0) return;
+    uint32_t keys[kEntryCapacity] = {};
+    for (uint32_t i = 0; i < m_entryCount; ++i) keys[i] = StrategyFunyaSortKey(m_entries[i], m_sortKind);
+    const bool ascending = m_sortKind == 0 || m_sortKind == 5;
+    for (uint32_t i = 0; i + 1 < m_entryCount; ++i) {
+        for (uint32_t j = i + 1; j < m_entryCount; ++j) {
+            const bool before = ascending
+                                    ? keys[j] < keys[i] || (keys[j] == keys[i] && m_entries[i].book < m_entries[j].book)
+                                    : keys[j] > keys[i] || (keys[j] == keys[i] && m_entries[i].book >= m_entries[j].book);
+            if (!before) continue;
+            std::swap(keys[i], keys[j]);
+            std::swap(m_entries[i], m_entries[j]);
+        }
+    }
+    ResetList();
+}
+
+uint32_t CMenuStrategyFunyaList::CalcTotalCost(bool replace, uint8_t candidateCost) const {
+    using namespace strategy_funya_list_detail;
+    const PARTY_FUNYA_INFO_P* squads = StrategySquadRecords();
+    uint32_t total = 0;
+    for (uint32_t i = 0; i < kSquads; ++i) {
+        if (replace && static_cast<int32_t>(i) == m_selectedIndex) continue;
+        for (uint32_t r = 0; squads != nullptr && r < 5; ++r) {
+            if (squads[r].teamId != i + 1) continue;
+            if (squads[r].charaHdl.value != 0) total += StrategyFunyaCost(squads[r].charaHdl.value);
+            break;
+        }
+    }
+    return replace ? total + candidateCost : total;
 }
 
 uint32_t CMenuStrategyFunyaList::GetSelectFunyaParamId() const {
     const int32_t index = GetCursorIndex();
     if (m_entryCount == 0 || index < 0 || static_cast<uint32_t>(index) >= m_entryCount) return 0;
-    const CHARA_PARAM_INFO* param = m_entries[index] != 0 ? GetCharaStatusParam(CharaHandle{m_entries[index]}) : nullptr;
+    const uint32_t handle = m_entries[index].handle;
+    const CHARA_PARAM_INFO* param = handle != 0 ? GetCharaStatusParam(CharaHandle{handle}) : nullptr;
     return param != nullptr ? param->paramId : 0;
 }
 

@@ -1,0 +1,117 @@
+// The strategy list's entries from the held funya, its exchange sorts and the squads' total cost.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "engine/file/res_text.h"
+#include "game/data/chara_tables.h"
+#include "game/data/game_data_slots.h"
+#include "game/menu/menu_strategy_funya_list.h"
+#include "game/save/access/chara_status_queries.h"
+#include "game/save/chara_status.h"
+#include "game/save/party_status.h"
+#include "tests/support/play_data_root.h"
+
+namespace vesk {
+namespace {
+
+class StrategyFunyaListTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        for (uint32_t i = 0; i < 4; ++i) {
+            funya[i] = {};
+            funya[i].value4 = static_cast<int32_t>(costs[i]);
+        }
+        data.SetCharaParams({{0x7701, 0x71, nullptr, nullptr, nullptr, &funya[0], nullptr, nullptr},
+                             {0x7702, 0x71, nullptr, nullptr, nullptr, &funya[1], nullptr, nullptr},
+                             {0x7703, 0x71, nullptr, nullptr, nullptr, &funya[2], nullptr, nullptr},
+                             {0x7704, 0x72, nullptr, nullptr, nullptr, &funya[3], nullptr, nullptr}});
+        data.SetCharaBases({0x71, 0x72});
+        word.forms[0] = "Tama";
+        data.Root().GetTable<GDSCharaBase>(GameDataSlot::CharaBase)->m_records.At(0)->nameText = &word;
+    }
+    void TearDown() override {
+        for (uint32_t i = 0; i < 5; ++i) Squads()[i] = {};
+        data.Data().partyStatus.m_FunyaCollection = {};
+    }
+    PARTY_FUNYA_INFO_P* Squads() { return data.Data().partyStatus.m_InfoPermanent.partyFunyaList.m_buffer; }
+    static std::vector<uint32_t> Order(const CMenuStrategyFunyaList& list) {
+        std::vector<uint32_t> handles;
+        for (uint32_t i = 0; i < list.m_entryCount; ++i) handles.push_back(list.m_entries[i].handle);
+        return handles;
+    }
+
+    test::PlayDataRootFixture data;
+    const uint8_t costs[4] = {3, 3, 2, 4};
+    FunyaParamRecord funya[4] = {};
+    varo::NounInfoRecord word{};
+};
+
+TEST_F(StrategyFunyaListTest, SortsKeepTheExchangeOrderOfEqualKeys) {
+    const CharaHandle a = CreateCharaStatus(1, 0x7701, 5);
+    const CharaHandle b = CreateCharaStatus(1, 0x7702, 9);
+    const CharaHandle c = CreateCharaStatus(1, 0x7703, 9);
+    ASSERT_TRUE(a && b && c);
+    const struct {
+        uint8_t kind;
+        std::vector<uint32_t> order;
+    } cases[] = {
+        {2, {b.value, c.value, a.value}},  // level, descending: 9 (book 2), 9 (book 7), 5
+        {0, {b.value, a.value, c.value}},  // book number, ascending: 2, 4, 7
+        {1, {b.value, a.value, c.value}},  // cost 3, 3, 2: equal costs by ascending book
+        {6, {a.value, b.value, c.value}},  // no such kind: the held order stays
+    };
+    for (const auto& k : cases) {
+        CMenuStrategyFunyaList list;
+        for (CharaHandle h : {a, b, c}) list.AddEntry(h.value);
+        list.m_entries[0].book = 4;
+        list.m_entries[1].book = 2;
+        list.m_entries[2].book = 7;
+        list.m_sortKind = k.kind;
+        list.SortEntries();
+        EXPECT_EQ(Order(list), k.order) << static_cast<int>(k.kind);
+    }
+}
+
+TEST_F(StrategyFunyaListTest, EntriesComeFromTheHeldFunyaOnce) {
+    const CharaHandle a = CreateCharaStatus(1, 0x7701, 2);
+    const CharaHandle summoned = CreateCharaStatus(1, 0x7702, 3);
+    const CharaHandle b = CreateCharaStatus(1, 0x7703, 4);
+    const CharaHandle person = CreateCharaStatus(0, 0x7701, 1);
+    ASSERT_TRUE(a && summoned && b && person);
+    auto& held = data.Data().partyStatus.m_FunyaCollection;
+    held.handles[1] = a;
+    held.handles[2] = summoned;  // place 2's squad record is the summoned squad
+    held.handles[3] = person;  // not a funya
+    held.handles[7] = b;
+    held.count = 4;
+    Squads()[2] = {summoned, 5};
+    CMenuStrategyFunyaList list;
+    list.BuildEntries();
+    EXPECT_EQ(Order(list), (std::vector<uint32_t>{a.value, b.value}));
+    EXPECT_EQ(list.m_entries[1].level, 4u);
+    held.handles[8] = CreateCharaStatus(1, 0x7701, 1);
+    list.BuildEntries();
+    EXPECT_EQ(list.m_entryCount, 2u) << "built once";
+
+    // A held funya whose parameter has no name word leaves the list empty.
+    held.handles[0] = CreateCharaStatus(1, 0x7704, 1);
+    CMenuStrategyFunyaList unnamed;
+    unnamed.BuildEntries();
+    EXPECT_EQ(unnamed.m_entryCount, 0u);
+}
+
+TEST_F(StrategyFunyaListTest, TheTotalCostCountsSlotsOneToFourAndPreviewsAReplacement) {
+    const uint32_t params[] = {0x7701, 0x7702, 0x7703, 0x7704};
+    for (uint16_t slot = 1; slot <= 4; ++slot) Squads()[slot - 1] = {CreateCharaStatus(1, params[slot - 1], 1), slot};
+    Squads()[4] = {CreateCharaStatus(1, 0x7704, 1), 5};  // the summoned squad does not count
+    CMenuStrategyFunyaList list;
+    EXPECT_EQ(list.CalcTotalCost(false, 0), 12u);
+    list.m_selectedIndex = 3;
+    EXPECT_EQ(list.CalcTotalCost(true, 2), 10u) << "the cost-4 funya replaced by a cost-2 one";
+    Squads()[1].charaHdl = CharaHandle{};
+    EXPECT_EQ(list.CalcTotalCost(false, 0), 9u) << "an empty slot costs nothing";
+}
+
+}  // namespace
+}  // namespace vesk
