@@ -278,6 +278,31 @@ void CMenuStrategyFunyaList::UpdateMeshes(varo::CMenuObject& screen) {
     RefreshInfoLayers(screen, kSquadInfoPanel);
 }
 
+void CMenuStrategyFunyaList::AssignSquad(varo::CMenuObject& screen, uint32_t handle, uint32_t index) {
+    using namespace strategy_funya_list_detail;
+    const IMainMenuField* field = Seam<IMainMenuField>::Get();
+    if (index >= kSquads || field == nullptr) return;
+    const auto slot = static_cast<uint16_t>(index + 1);
+    if (handle != 0 && handle == m_squadHandles[index]) return;
+    uint32_t from = kSquads;
+    for (uint32_t k = 0; handle != 0 && k < kSquads; ++k) {
+        if (k != index && m_squadHandles[k] == handle) from = k;
+    }
+    if (handle == 0) {
+        field->RemoveFunyaSquadFromSlot(slot);
+    } else if (from < kSquads && m_squadHandles[index] != 0) {
+        field->SwapFunyaSquadSlots(handle, m_squadHandles[index]);
+    } else if (from < kSquads) {
+        field->RemoveFunyaSquadFromSlot(static_cast<uint16_t>(from + 1));
+        field->PlaceFunyaSquadInSlot(slot, handle);
+    } else {
+        field->PlaceFunyaSquadInSlot(slot, handle);
+    }
+    RefreshSquadSlots();
+    RefreshInfoLayers(screen, kSquadInfoPanel);
+    UpdateMeshes(screen);
+}
+
 void CMenuStrategyFunyaList::MeshSwitch(varo::CMenuObject& screen, uint32_t layerName, int32_t index) {
     using namespace strategy_funya_list_detail;
     CLuaMenuObject* own = StrategyScriptScreen(screen);

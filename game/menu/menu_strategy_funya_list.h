@@ -72,6 +72,11 @@ public:
     // Once set up: the layer script hears "UpdateAllMesh"(), "MeshSwitch" for every empty squad
     // panel and, with no entries, for the detail panel; then the squad panels are refilled.
     void UpdateMeshes(varo::CMenuObject& screen);
+    // Squad slot `index` + 1 (0-3) takes the funya `handle` (0: the slot is emptied): a funya of
+    // another of the four slots exchanges with the slot's funya, or moves when the slot is
+    // empty; any other funya is placed (the slot's funya leaving). Then the squad handles, the
+    // squad panels and the meshes follow. Nothing for an index above 3 or the slot's own funya.
+    void AssignSquad(varo::CMenuObject& screen, uint32_t handle, uint32_t index);
     // The layer script's "MeshSwitch"(layer name hash, index, -1), when it defines it.
     void MeshSwitch(varo::CMenuObject& screen, uint32_t layerName, int32_t index);
 

@@ -1,9 +1,11 @@
 // The strategy list's entries from the held funya, its exchange sorts and the squads' total cost.
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <vector>
 
 #include "engine/file/res_text.h"
+#include "engine/menu/menu_object.h"
 #include "game/data/chara_tables.h"
 #include "game/data/game_data_slots.h"
 #include "game/menu/menu_strategy_funya_list.h"
@@ -111,6 +113,33 @@ TEST_F(StrategyFunyaListTest, TheTotalCostCountsSlotsOneToFourAndPreviewsAReplac
     EXPECT_EQ(list.CalcTotalCost(true, 2), 10u) << "the cost-4 funya replaced by a cost-2 one";
     Squads()[1].charaHdl = CharaHandle{};
     EXPECT_EQ(list.CalcTotalCost(false, 0), 9u) << "an empty slot costs nothing";
+}
+
+// Deciding a funya for the edited slot: an exchange with a funya of another slot, a move into an
+// empty slot, a new funya placed, the slot emptied.
+TEST_F(StrategyFunyaListTest, AssigningASquadSwapsMovesPlacesOrRemoves) {
+    const CharaHandle a = CreateCharaStatus(1, 0x7701, 1);
+    const CharaHandle c = CreateCharaStatus(1, 0x7703, 1);
+    const CharaHandle d = CreateCharaStatus(1, 0x7704, 1);
+    ASSERT_TRUE(a && c && d);
+    Squads()[0] = {a, 1};
+    Squads()[1] = {c, 3};
+    varo::CMenuObject screen;
+    CMenuStrategyFunyaList list;
+    list.RefreshSquadSlots();
+    using Slots = std::vector<uint32_t>;
+    const auto slots = [&] { return Slots(std::begin(list.m_squadHandles), std::end(list.m_squadHandles)); };
+    ASSERT_EQ(slots(), (Slots{a.value, 0, c.value, 0}));
+    list.AssignSquad(screen, c.value, 0);  // slot 1 is occupied: the two exchange
+    EXPECT_EQ(slots(), (Slots{c.value, 0, a.value, 0}));
+    list.AssignSquad(screen, a.value, 1);  // slot 2 is empty: the funya moves there
+    EXPECT_EQ(slots(), (Slots{c.value, a.value, 0, 0}));
+    list.AssignSquad(screen, d.value, 0);  // a funya of no slot takes slot 1
+    EXPECT_EQ(slots(), (Slots{d.value, a.value, 0, 0}));
+    list.AssignSquad(screen, 0, 1);
+    EXPECT_EQ(slots(), (Slots{d.value, 0, 0, 0}));
+    list.AssignSquad(screen, c.value, 4);  // no fifth slot here
+    EXPECT_EQ(slots(), (Slots{d.value, 0, 0, 0}));
 }
 
 }  // namespace
