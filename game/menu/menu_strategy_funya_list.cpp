@@ -19,6 +19,7 @@
 #include "game/menu/funya_info_layer.h"
 #include "game/menu/lua_menu_object.h"
 #include "game/menu/main/main_menu.h"
+#include "game/menu/menu_access.h"
 #include "game/menu/menu_text_resolve.h"
 #include "game/save/access/chara_status_queries.h"
 #include "game/save/access/money_queries.h"
@@ -301,6 +302,46 @@ void CMenuStrategyFunyaList::AssignSquad(varo::CMenuObject& screen, uint32_t han
     RefreshSquadSlots();
     RefreshInfoLayers(screen, kSquadInfoPanel);
     UpdateMeshes(screen);
+}
+
+bool CMenuStrategyFunyaList::OnListEvent(uint32_t eventHash, int32_t value) {
+    using namespace strategy_funya_list_detail;
+    varo::CMenuObject* screen = varo::GetMenuObject(GetOwnerMenu());
+    if (screen == nullptr || screen->m_menuId != "main_menu"_h) return false;
+    switch (eventHash) {
+    case "updateFunyaCost"_h:
+        m_totalCost = static_cast<int32_t>(CalcTotalCost(false, 0));
+        return false;
+    case "removeFunya"_h: {
+        if (value >= 0 && static_cast<uint32_t>(value) < kSquads && m_squadHandles[value] != 0) PlayUiSound("sy0039"_h);
+        if (value >= 0) AssignSquad(*screen, 0, static_cast<uint32_t>(value));
+        m_totalCost = static_cast<int32_t>(CalcTotalCost(false, 0));
+        MeshSwitch(*screen, kSquadInfoPanel, value);
+        UpdateSetBonus(*screen, true);
+        return true;
+    }
+    case "changeFunyaInfo"_h:
+        if (m_entryCount == 0) return false;
+        RefreshInfoLayers(*screen, kSquadInfoPanel);
+        SetupFunyaInfoLayerOfChara(screen, screen->FindLayerObject(kDetailInfoPanel, 0), &m_entries[m_shownEntry].handle,
+                                   static_cast<uint32_t>(m_infoPage), false);
+        UpdateMeshes(*screen);
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool CMenuStrategyFunyaList::OnDecide() {
+    using namespace strategy_funya_list_detail;
+    varo::CMenuObject* screen = varo::GetMenuObject(GetOwnerMenu());
+    if (m_entryCount == 0 || screen == nullptr) return false;
+    const uint32_t shown = m_shownEntry < m_entryCount ? m_shownEntry : 0u;
+    AssignSquad(*screen, m_entries[shown].handle, static_cast<uint32_t>(m_selectedIndex));
+    UpdateSetBonus(*screen, true);
+    UpdateMeshes(*screen);
+    if (CLuaMenuObject* own = StrategyScriptScreen(*screen)) own->CallLayerFunction("BackFromFunyaList", nullptr, 0);
+    return true;
 }
 
 void CMenuStrategyFunyaList::MeshSwitch(varo::CMenuObject& screen, uint32_t layerName, int32_t index) {

@@ -34,6 +34,14 @@ public:
     static constexpr int32_t kCostLimit = 10;
 
     int32_t GetItemCount() override { return static_cast<int32_t>(m_entryCount); }
+    // The main menu's list events: "updateFunyaCost" (the total of the placed squads taken
+    // again; false), "removeFunya" (squad slot `value` + 1 emptied, with "sy0039" when it held a
+    // funya, then the total and the set bonus again), "changeFunyaInfo" (the squad panels and
+    // the detail panel again, when there are entries). False on any other screen or event.
+    bool OnListEvent(uint32_t eventHash, int32_t value) override;
+    // With entries: the shown entry's funya goes to the edited slot, the set bonus (with its
+    // effect) and the meshes follow, and the layer script hears "BackFromFunyaList".
+    bool OnDecide() override;
     bool AddEntry(uint32_t funyaHandle);
     // Once per list: one entry per held funya, in held-list order, skipping empty places,
     // handles of no funya status (or without its stat record) and, for places 0-4, a place whose
@@ -89,6 +97,7 @@ public:
     uint32_t m_squadHandles[kSquads] = {};
     StrategyFunyaEntry m_entries[kEntryCapacity] = {};
     uint32_t m_entryCount = 0;
+    uint32_t m_shownEntry = 0;  // the entry whose details are shown
     bool m_entriesBuilt = false;
     uint8_t m_sortKind = 0;
     // The cost pips of `layer` ("_210_cst_ic01" .. "_210_cst_ic10") count from `from` to `to`, one

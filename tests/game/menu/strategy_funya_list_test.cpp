@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/file/res_text.h"
+#include "engine/foundation/hash.h"
 #include "engine/menu/menu_object.h"
 #include "game/data/chara_tables.h"
 #include "game/data/game_data_slots.h"
@@ -16,6 +17,8 @@
 
 namespace vesk {
 namespace {
+
+using varo::operator""_h;
 
 class StrategyFunyaListTest : public ::testing::Test {
 protected:
@@ -140,6 +143,52 @@ TEST_F(StrategyFunyaListTest, AssigningASquadSwapsMovesPlacesOrRemoves) {
     EXPECT_EQ(slots(), (Slots{d.value, 0, 0, 0}));
     list.AssignSquad(screen, c.value, 4);  // no fifth slot here
     EXPECT_EQ(slots(), (Slots{d.value, 0, 0, 0}));
+}
+
+class StrategyListController final : public varo::IMenuController {
+public:
+    varo::CMenuObject* GetMenuObject(uint32_t menuId) override {
+        return screen.IsInUse() && menuId == screen.m_menuId ? &screen : nullptr;
+    }
+    varo::CMenuObject screen;
+};
+
+// The main menu's list events and the decide, on a list owned by the main menu screen.
+TEST_F(StrategyFunyaListTest, ListEventsAndDecideEditTheSquadsOnTheMainMenuOnly) {
+    StrategyListController controller;
+    varo::IMenuController* previous = varo::GetCurrentMenuController();
+    varo::SetCurrentMenuController(&controller);
+    controller.screen.Reset("main_menu"_h);
+    const CharaHandle a = CreateCharaStatus(1, 0x7701, 1);
+    const CharaHandle c = CreateCharaStatus(1, 0x7703, 1);
+    Squads()[0] = {a, 1};
+    CMenuStrategyFunyaList list;
+    list.OnEvent(varo::CMenuListView::kEventSetupDone, "main_menu"_h, "strategy_funya_list"_h, 0);
+    list.RefreshSquadSlots();
+
+    EXPECT_FALSE(list.OnListEvent("updateFunyaCost"_h, 0));
+    EXPECT_EQ(list.m_totalCost, 3);
+    EXPECT_FALSE(list.OnListEvent("changeFunyaInfo"_h, 0)) << "no entries";
+    EXPECT_FALSE(list.OnListEvent("other_event"_h, 0));
+    EXPECT_TRUE(list.OnListEvent("removeFunya"_h, 0));
+    EXPECT_EQ(list.m_squadHandles[0], 0u);
+    EXPECT_EQ(list.m_totalCost, 0);
+    EXPECT_TRUE(list.OnListEvent("removeFunya"_h, 0)) << "an empty slot still takes the event";
+
+    EXPECT_FALSE(list.OnDecide()) << "no entries";
+    list.AddEntry(c.value);
+    list.m_selectedIndex = 1;
+    EXPECT_TRUE(list.OnDecide());
+    EXPECT_EQ(list.m_squadHandles[1], c.value);
+
+    controller.screen.Reset("other_menu"_h);
+    CMenuStrategyFunyaList other;
+    other.OnEvent(varo::CMenuListView::kEventSetupDone, "other_menu"_h, "strategy_funya_list"_h, 0);
+    EXPECT_FALSE(other.OnListEvent("removeFunya"_h, 1)) << "another screen";
+    other.RefreshSquadSlots();
+    EXPECT_EQ(other.m_squadHandles[1], c.value);
+    controller.screen.Reset(0);
+    varo::SetCurrentMenuController(previous);
 }
 
 }  // namespace
