@@ -1,4 +1,4 @@
-// The "funcLuaMenuCommand" commands of the kingdom telops, the money text of a layer, the
+// The "funcLuaMenuCommand" commands of the kingdom people chart, the kingdom telops, the money text of a layer, the
 // laboratory's top page and telop layers, the game-over choice, the title's difficulty and the
 // play data's point counters.
 #include <cstdint>
@@ -12,6 +12,7 @@
 #include "game/menu/game_screens.h"
 #include "game/menu/kingdom_list_views.h"
 #include "game/menu/kingdom_menus.h"
+#include "game/menu/kingdom_people_chart.h"
 #include "game/menu/menu_text_resolve.h"
 #include "game/object/property_values.h"
 #include "game/data/chara_tables.h"
@@ -27,6 +28,22 @@ CMenuKingdomLaboratory* CallingLaboratory(const varo::LuaCommandContext* context
 }
 
 }  // namespace
+
+// (person handle, chart layer, bar layer, place layer; the last three optional): the people chart
+// of the calling screen for that resident. A handle that names no resident leaves it as it is.
+bool CMND_UPDATE_KINGDOM_CHART_INFO(varo::LuaCommandContext* context, uint32_t argumentCount) {
+    using varo::operator""_h;
+    varo::CMenuObject* menu = GetCallingMenu(context);
+    if (argumentCount < 1 || menu == nullptr) return false;
+    const auto layerArg = [&](int32_t k, uint32_t fallback) {
+        return static_cast<int32_t>(argumentCount) > k ? context->GetNumber(k) : fallback;
+    };
+    const uint32_t chart = layerArg(1, "kingdom_people_chart_data"_h);
+    const uint32_t bar = layerArg(2, "kingdom_people_bar"_h);
+    const uint32_t place = layerArg(3, "kingdom_people_place"_h);
+    FillKingdomPeopleChart(*menu, bar, place, chart, varo::CHandle{context->GetNumber(0)});
+    return true;
+}
 
 bool CMND_OPEN_KINGDOM_TELOP(varo::LuaCommandContext* context, uint32_t argumentCount) {
     if (argumentCount < 1) return false;

@@ -41,6 +41,11 @@ public:
     uint32_t CollectFunyaSetBonuses(const FunyaPassiveSkillRecord* (&out)[16]) const override {
         return vesk::CollectFunyaSetBonuses(out);
     }
+    void RemoveFunyaSquadFromSlot(uint16_t slot) const override { vesk::RemoveFunyaSquadFromSlot(slot); }
+    bool PlaceFunyaSquadInSlot(uint16_t slot, uint32_t squadHandle) const override {
+        return vesk::SetFunyaSquadSlot(squadHandle, slot);
+    }
+    void SwapFunyaSquadSlots(uint32_t a, uint32_t b) const override { vesk::SwapFunyaSquadSlots(a, b); }
 };
 
 const CMainMenuField g_mainMenuField;

@@ -21,6 +21,7 @@
 #include "game/data/battle_global_param.h"
 #include "game/data/battle_passive_skill.h"
 #include "game/data/chara_tables.h"
+#include "game/data/funya_param_fields.h"
 #include "game/data/loaded_table.h"
 #include "game/data/record_lookups.h"
 #include "game/funya/funya_manager.h"
@@ -33,18 +34,6 @@
 namespace vesk {
 
 namespace funya_param_fields {
-inline uint8_t Element(const FunyaParamRecord& r) { return r.value2; }
-inline uint8_t AttackStyle(const FunyaParamRecord& r) { return r.value24; }
-inline float MotionBaseTime(const FunyaParamRecord& r) { return r.value23; }
-inline uint32_t Passive(const FunyaParamRecord& r, uint32_t i) {
-    return static_cast<uint32_t>(i == 0 ? r.value6 : r.value8);
-}
-inline uint32_t ExtraPassive(const FunyaParamRecord& r) { return static_cast<uint32_t>(r.value27); }
-inline uint32_t Kind(const FunyaParamRecord& r, uint32_t i) { return static_cast<uint32_t>(i == 0 ? r.value25 : r.value26); }
-inline uint32_t Technique(const FunyaParamRecord& r, uint32_t i) {
-    const int32_t ids[4] = {r.value19, r.value20, r.value21, r.value22};
-    return static_cast<uint32_t>(ids[i & 3u]);
-}
 inline uint32_t EffectCategory(const PassiveEffectRecord& e) { return e.value9; }
 inline uint32_t EffectScope(const PassiveEffectRecord& e) { return e.value10; }
 inline uint32_t EffectSubKind(const PassiveEffectRecord& e) { return e.value11; }

@@ -51,6 +51,7 @@ void CGDDQuestStatus::Reset() {
     m_storyQuestId = 0;
     m_storyOpened = 0;
     m_questTimer = {};
+    m_pendingQuest = {};
     m_savedNaviId = varo::hash32{};
     m_infoRefreshSuppressed = 0;
     m_sequenceWord = 0;

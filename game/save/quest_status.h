@@ -115,6 +115,12 @@ struct QUEST_TIMER_BINDING {
     uint8_t phase = 0;
 };
 
+// The order just offered, with its quest: the quest screen's detail panel takes it once.
+struct QUEST_PENDING_ORDER {
+    uint32_t questId = 0;
+    VS_QUEST_ZADUZORAV_INFO order = {};
+};
+
 inline constexpr uint32_t kZaduzoravListSize = 12;
 // Local real time between two postings, in seconds.
 inline constexpr uint32_t kZaduzoravPostInterval = 600;
@@ -178,6 +184,7 @@ public:
     uint32_t m_storyQuestId = 0;  // the story quest the quest pass ranked first
     uint8_t m_storyOpened = 0;  // set when the quest pass opened a story quest
     QUEST_TIMER_BINDING m_questTimer;
+    QUEST_PENDING_ORDER m_pendingQuest;  // run-time only
     uint8_t m_infoRefreshSuppressed = 0;  // item changes leave the info window's quest alone
     // The navigated quest a sequence put aside while it navigates another (0: none); it comes back
     // when the sequence ends its own navigation. Run-time only.

@@ -122,6 +122,11 @@ public:
     virtual void UpdatePartyFunyaSquads() const = 0;
     // The funya set bonuses the party's squads complete; how many were written.
     virtual uint32_t CollectFunyaSetBonuses(const FunyaPassiveSkillRecord* (&out)[16]) const = 0;
+    // The party's funya slots (play data): the slot's squad leaves it; a squad without a slot
+    // takes one (its squad leaving it); two squads exchange slots.
+    virtual void RemoveFunyaSquadFromSlot(uint16_t slot) const = 0;
+    virtual bool PlaceFunyaSquadInSlot(uint16_t slot, uint32_t squadHandle) const = 0;
+    virtual void SwapFunyaSquadSlots(uint32_t a, uint32_t b) const = 0;
 
 protected:
     ~IMainMenuField() = default;

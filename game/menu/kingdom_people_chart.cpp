@@ -1,0 +1,122 @@
+// The kingdom's people chart (see kingdom_people_chart.h).
+#include "game/menu/kingdom_people_chart.h"
+
+#include <cstdio>
+
+#include "engine/foundation/hash.h"
+#include "engine/menu/grammar_text.h"
+#include "engine/menu/menu_layer_parts.h"
+#include "engine/menu/menu_naming.h"
+#include "engine/menu/menu_object.h"
+#include "engine/menu/menu_rate_anime.h"
+#include "engine/object/object.h"
+#include "game/data/chara_tables.h"
+#include "game/data/record_lookups.h"
+#include "game/data/text_queries.h"
+#include "game/menu/menu_icon_swap.h"
+#include "game/menu/menu_panel_parts.h"
+#include "game/menu/menu_text_resolve.h"
+#include "game/save/access/kingdom_queries.h"
+#include "game/save/kingdom_status.h"
+
+namespace vesk {
+namespace kingdom_people_chart_detail {
+
+using varo::operator""_h;
+
+constexpr uint32_t kPeopleChartText = 256;
+constexpr uint8_t kPeopleChartTopRank = 2;
+
+const char* PeopleChartSystemText(uint32_t id) {
+    const char* text = GetSystemTextString(id);
+    return text != nullptr ? text : "";
+}
+
+const char* PeopleChartKingdomText(uint32_t id) {
+    const char* text = TextOf(GetKingdomText(id));
+    return text != nullptr ? text : "";
+}
+
+void PeopleChartWord(char (&out)[kPeopleChartText], const varo::NounInfoRecord* word) {
+    out[0] = '\0';
+    if (word != nullptr) varo::FormatNameByGrammar(out, sizeof out, word, nullptr);
+    out[sizeof out - 1] = '\0';
+}
+
+// The portrait, name, rank and headers of the resident on the chart panel (its naming names the
+// parts); nothing without the panel's model or the resident's records.
+void FillPeopleChartPanel(varo::CMenuObject& screen, uint32_t chartLayer, const KINGDOM_CHARA_DATA_P& resident) {
+    varo::CMenuLayerObject* panel = screen.FindLayerObject(chartLayer, 0);
+    const varo::CMenuNamingSetting* naming = panel != nullptr ? varo::FindLayerNamingSetting(*panel) : nullptr;
+    const CHARA_PARAM_INFO* param = resident.paramID != 0 ? GetCharaParam(resident.paramID) : nullptr;
+    const CHARA_BASE_INFO* base = param != nullptr ? GetCharaBase(param->charaBaseId) : nullptr;
+    if (naming == nullptr || base == nullptr) return;
+    const MenuPanelParts parts{*panel, naming};
+    SetMemberFaceIcon(screen, chartLayer, 0, 0, 2, "cp00010_dic00"_h, param->charaBaseId, "_260_kdm_ic_chr"_h);
+    char text[kPeopleChartText];
+    PeopleChartWord(text, base->nameText);
+    parts.Text("text_name"_h, text);
+    char rankName[32];
+    std::snprintf(rankName, sizeof rankName, "kingdom_rank_%d", static_cast<int>(resident.rank));
+    PeopleChartWord(text, GetKingdomNounText(varo::CalcNameHash(rankName)));
+    parts.Text("text_rank"_h, text);
+    parts.Text("text_head_type"_h, PeopleChartSystemText("sysmes_scout_race"_h));
+    parts.Text("text_head_hometown"_h, PeopleChartSystemText("sysmes_scout_hometown"_h));
+    parts.Text("text_head_job"_h, PeopleChartSystemText("sysmes_quest_job"_h));
+    parts.Text("text_talent_head"_h, PeopleChartSystemText("sysmes_scout_param"_h));
+}
+
+// The experience title and gauge on the bar layer, the workplace on the place layer.
+void FillPeopleChartWork(varo::CMenuObject& screen, uint32_t barLayer, uint32_t placeLayer,
+                         const KINGDOM_CHARA_DATA_P& resident) {
+    if (varo::CMenuLayerObject* bar = screen.FindLayerObject(barLayer, 0)) {
+        varo::SetMenuLayerTextVisible(*bar, "_text_scout_exp_ttl00"_h, true);
+        CopyMenuLayerText(*bar, "_text_scout_exp_ttl00"_h, PeopleChartKingdomText("workers_list_topics_msg_03"_h));
+        varo::CObject* model = bar->GetModelObject();
+        auto* gauges = model != nullptr ? dynamic_cast<varo::CMenuRateAnimeCtrl*>(
+                                              model->FindProperty("CMenuRateAnimeCtrl"_h, false))
+                                        : nullptr;
+        const bool top = resident.rank >= kPeopleChartTopRank;
+        const uint32_t need = top ? 0u : GetKingdomStatus()->GetRankUpExp(resident.hdl);
+        const uint32_t shown = resident.exp / 100;
+        const float rate = top ? 1.0f : (need != 0 && shown != 0 ? static_cast<float>(shown) / static_cast<float>(need) : 0.0f);
+        if (varo::CMenuRateAnimeCtrl::RateAnimeEntry* entry = gauges != nullptr ? gauges->FindEntry("exp"_h) : nullptr) {
+            gauges->StopTracks(entry, 0);
+            gauges->SetRate(entry, 0, rate);
+        }
+        bar->SetNodeVisible("_230_scout_max_ic00"_h, top);
+    }
+    if (varo::CMenuLayerObject* place = screen.FindLayerObject(placeLayer, 0)) {
+        const bool working = resident.buildingID != 0;
+        varo::SetMenuLayerTextVisible(*place, "_text_kdm_ch_place_ttl_01"_h, working);
+        varo::SetMenuLayerTextVisible(*place, "_text_kdm_ch_place_01"_h, working);
+        place->SetNodeVisible("_200_kdm_ch_place_bg00"_h, working);
+        if (working) {
+            CopyMenuLayerText(*place, "_text_kdm_ch_place_ttl_01"_h,
+                              PeopleChartKingdomText("workers_list_topics_msg_02"_h));
+            const char* name = GetBuildingName(resident.buildingID);
+            CopyMenuLayerText(*place, "_text_kdm_ch_place_01"_h, name != nullptr ? name : "");
+        }
+    }
+}
+
+}  // namespace kingdom_people_chart_detail
+
+bool FillKingdomPeopleChart(varo::CMenuObject& screen, uint32_t barLayer, uint32_t placeLayer, uint32_t chartLayer,
+                            varo::CHandle person) {
+    using namespace kingdom_people_chart_detail;
+    const CGDDKingdomStatus* kingdom = GetKingdomStatus();
+    const KINGDOM_CHARA_DATA_P* resident = kingdom != nullptr ? kingdom->GetResident(person) : nullptr;
+    if (resident == nullptr) return false;
+    if (varo::CMenuLayerObject* chart = screen.FindLayerObject(chartLayer, 0)) {
+        chart->SetNodeVisible("_250_kdm_ic05"_h, false);
+        chart->SetNodeVisible("_245_kdm_bg00"_h, false);
+        CopyMenuLayerText(*chart, "_text_unit"_h, "");
+        varo::SetMenuLayerTextVisible(*chart, "_text_unit"_h, false);
+    }
+    FillPeopleChartPanel(screen, chartLayer, *resident);
+    FillPeopleChartWork(screen, barLayer, placeLayer, *resident);
+    return true;
+}
+
+}  // namespace vesk

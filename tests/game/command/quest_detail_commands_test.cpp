@@ -1,0 +1,173 @@
+// The quest screens' detail and scout panel commands: the quest chosen by id or by its place in
+// the quest table, the order just offered taken once, and the panels' number, money and scout
+// visibility.
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/foundation/hash.h"
+#include "engine/foundation/registration.h"
+#include "engine/menu/menu_naming.h"
+#include "engine/menu/font_utility.h"
+#include "engine/menu/menu_layer_parts.h"
+#include "engine/menu/menu_object.h"
+#include "engine/menu/menu_text_component.h"
+#include "engine/menu/system_font.h"
+#include "game/command/lua_command_menu.h"
+#include "game/data/game_data_slots.h"
+#include "game/data/quest_config.h"
+#include "game/save/quest_status.h"
+#include "tests/engine/object/object_fixture.h"
+#include "tests/support/lua_command_runner.h"
+#include "tests/support/play_data_root.h"
+
+namespace vesk {
+namespace {
+
+using varo::operator""_h;
+
+class QuestPanelController final : public varo::IMenuController {
+public:
+    varo::CMenuObject* GetMenuObject(uint32_t menuId) override {
+        return screen.IsInUse() && menuId == screen.m_menuId ? &screen : nullptr;
+    }
+    varo::CMenuObject screen;
+};
+
+class QuestDetailCommands : public varo::test::ObjectSystemTest {
+protected:
+    void SetUp() override {
+        // The panel's naming table is made through the class registry.
+        ASSERT_EQ(varo::RunStartupRegistration().status, varo::StartupStatus::kOk);
+        ObjectSystemTest::SetUp();
+        previous = varo::GetCurrentMenuController();
+        varo::SetCurrentMenuController(&controller);
+        controller.screen.Reset("quest_menu"_h);
+        ASSERT_TRUE(varo::CreateGlyphCache(32, 7));
+        ASSERT_TRUE(varo::CreateSystemFonts(1));
+        ASSERT_TRUE(varo::GetSystemFont(0)->Setup({}, nullptr));
+        for (uint32_t name : {"quest_detail"_h, "quest_scout"_h}) {
+            varo::CMenuLayerObject* layer = controller.screen.AddLayerObject(name);
+            ASSERT_NE(layer, nullptr);
+            layer->m_model = Make(name == "quest_detail"_h ? "detail_model" : "scout_model");
+            layers.push_back(layer);
+        }
+        // The detail panel's naming table names its text nodes.
+        auto* naming = dynamic_cast<varo::CMenuNamingSetting*>(layers[0]->m_model->FindProperty("CMenuNamingSetting"_h, true));
+        ASSERT_NE(naming, nullptr);
+        ASSERT_TRUE(naming->Create(layers[0]->m_model->GetMemHandle(), 3, 3));
+        for (const char* part : {"text_qstno", "text_exp", "text_money"}) {
+            const std::string node = std::string("_") + part;
+            ASSERT_TRUE(naming->AddGroup(varo::CalcNameHash(part), node.c_str(), 0, 0));
+            varo::CMenuText& text = texts.emplace_back();
+            text.SetFontId(0);
+            text.SetString("old");
+            varo::AddMenuLayerTextPart(*layers[0], varo::CalcNameHash(node.c_str()), &text);
+            shown[part] = &text;
+        }
+        naming->Sort();
+        // Quests A (story, number 1203, pays 500 money), B (number 7, pays kingdom currency),
+        // C (a scout quest).
+        data.SetQuests({{0xA1, 0}, {0xB2, 0}, {0xC3, 0}});
+        GDSQuestConfig& config = *data.Root().GetTable<GDSQuestConfig>(GameDataSlot::QuestConfig);
+        const struct {
+            int32_t kind;
+            uint16_t number;
+            uint16_t reward;
+        } quests[] = {{5, 1203, 0}, {0, 7, 1}, {1, 12, 0}};
+        for (int32_t i = 0; i < 3; ++i) {
+            config.m_quests.At(i)->kind = quests[i].kind;
+            config.m_quests.At(i)->value3 = quests[i].number;
+            config.m_quests.At(i)->rewardIndex = quests[i].reward;
+        }
+        rewards = {{0, 30, 500, 0, 0, 0, 1, 0}, {0, 40, 900, 250, 0, 0, 1, 0}};
+        config.m_rewards.Init(rewards.data(), static_cast<uint32_t>(rewards.size()));
+        runner.SetMenuObj("quest_menu"_h);
+    }
+    void TearDown() override {
+        for (varo::CMenuText& text : texts) text.SetString(nullptr);
+        data.Root().GetTable<GDSQuestConfig>(GameDataSlot::QuestConfig)->m_rewards.Clear();
+        varo::ReleaseFontUtility();
+        for (varo::CMenuLayerObject* layer : layers) layer->m_model = nullptr;  // the object tree owns them
+        controller.screen.Reset(0);
+        varo::SetCurrentMenuController(previous);
+        ObjectSystemTest::TearDown();
+    }
+    std::string Shown(const char* part) {
+        const char* message = shown[part]->GetMessage();
+        return message != nullptr ? message : "";
+    }
+    static std::string Panel(uint32_t layer) {
+        return ", " + std::to_string("quest_menu"_h) + ", " + std::to_string(layer);
+    }
+
+    test::PlayDataRootFixture data;
+    QuestPanelController controller;
+    varo::IMenuController* previous = nullptr;
+    std::vector<varo::CMenuLayerObject*> layers;
+    std::deque<varo::CMenuText> texts;
+    std::map<std::string, varo::CMenuText*> shown;
+    std::vector<QuestRewardRecord> rewards;
+    test::LuaCommandRunner runner{&funcLuaMenuCommand, "funcLuaMenuCommand"};
+};
+
+TEST_F(QuestDetailCommands, TheDetailPanelShowsTheQuestChosenByIdOrPlace) {
+    const std::string detail = Panel("quest_detail"_h);
+    EXPECT_EQ(runner.Run("CMND_SET_QUEST_DETAIL_INFO", detail + ", 0"), "false") << "short";
+    const struct {
+        std::string args;  // index, source[, quest id]
+        const char* result;
+        const char* number;
+        const char* money;
+    } cases[] = {
+        {", 0, 0", "true", "12-3", "500"},  // a story quest's number: hundreds, a hyphen, the rest
+        {", 1, 0", "true", "007", "250"},  // the kingdom currency when the reward pays it
+        {", 0, 0, " + std::to_string(0xB2), "true", "007", "250"},  // the id wins over the index
+        {", -1, 0", "false", "old", "old"},
+        {", 3, 0", "false", "old", "old"},  // one past the table
+        {", 65536, 0", "true", "12-3", "500"},  // the index is taken as 16 bits
+        {", 0, 0, 12345", "false", "old", "old"},  // an id without a record
+    };
+    for (const auto& c : cases) {
+        for (varo::CMenuText& text : texts) text.SetString("old");
+        EXPECT_EQ(runner.Run("CMND_SET_QUEST_DETAIL_INFO", detail + c.args), c.result) << c.args;
+        EXPECT_EQ(Shown("text_qstno"), c.number) << c.args;
+        EXPECT_EQ(Shown("text_money"), c.money) << c.args;
+    }
+    EXPECT_EQ(layers[0]->m_drawOffBits & 0x400u, 0u) << "the filled panel is shown";
+    data.Unload(GameDataSlot::QuestConfig);
+    EXPECT_EQ(runner.Run("CMND_SET_QUEST_DETAIL_INFO", detail + ", 0, 0"), "false") << "no quest table";
+}
+
+TEST_F(QuestDetailCommands, TheOfferedOrderIsTakenOnce) {
+    CGDDQuestStatus* status = GetQuestStatus();
+    ASSERT_NE(status, nullptr);
+    status->m_pendingQuest.questId = 0xB2;
+    status->m_pendingQuest.order.orderId = varo::hash32{"order_b"_h};
+    const std::string args = Panel("quest_detail"_h) + ", 0, 3";
+    EXPECT_EQ(runner.Run("CMND_SET_QUEST_DETAIL_INFO", args), "true");
+    EXPECT_EQ(Shown("text_qstno"), "007");
+    EXPECT_EQ(status->m_pendingQuest.questId, 0u);
+    EXPECT_EQ(status->m_pendingQuest.order.orderId.value, 0u) << "the whole record is cleared";
+    // The second time the record is empty: a panel of no quest.
+    EXPECT_EQ(runner.Run("CMND_SET_QUEST_DETAIL_INFO", args), "true");
+    EXPECT_EQ(Shown("text_qstno"), "000");
+    EXPECT_EQ(Shown("text_exp"), "0");
+}
+
+TEST_F(QuestDetailCommands, TheScoutPanelShowsOnlyForScoutQuests) {
+    const std::string scout = Panel("quest_scout"_h);
+    EXPECT_EQ(runner.Run("CMND_SET_QUEST_SCOUT_INFO", scout), "false") << "short";
+    EXPECT_EQ(runner.Run("CMND_SET_QUEST_SCOUT_INFO", scout + ", 2"), "0") << "no scout character";
+    EXPECT_EQ(layers[1]->m_drawOffBits & 0x400u, 0u);
+    EXPECT_EQ(runner.Run("CMND_SET_QUEST_SCOUT_INFO", scout + ", 0, " + std::to_string(0xB2)), "0");
+    EXPECT_NE(layers[1]->m_drawOffBits & 0x400u, 0u) << "hidden for another kind";
+    EXPECT_EQ(runner.Run("CMND_SET_QUEST_SCOUT_INFO", scout + ", 9"), "false");
+    EXPECT_EQ(runner.Run("CMND_SET_QUEST_SCOUT_INFO", Panel("missing"_h) + ", 2"), "0") << "no layer: nothing drawn";
+}
+
+}  // namespace
+}  // namespace vesk
