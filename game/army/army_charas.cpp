@@ -141,8 +141,9 @@ void StepArmyCharaBlownAway(CArmyBattleData& data, ARMY_BTL_CHARA& chara, float 
             const float step = vy * dt;
             if (FindArmyGround(&ground, object->position, kBlownGroundFilter) &&
                 ground.y >= object->position.y + step - 1e-4f) {
-                // The move ends on the ground, not below it.
-                vy = dt > 0.0f ? std::fmin((ground.y - object->position.y) / dt, 0.0f) : 0.0f;
+                // The move ends on the ground, not below it (and one that ended a little below,
+                // by a frame of the field longer than the army's, comes back up onto it).
+                vy = dt > 0.0f ? (ground.y - object->position.y) / dt : 0.0f;
                 w.grounded = 1;
             }
         }
