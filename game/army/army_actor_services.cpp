@@ -140,6 +140,11 @@ bool IsArmyRangedType(uint8_t type) {
 }
 
 varo::TVector3* SnapArmyPosToGround(varo::TVector3* out, const varo::TVector3& position, const uint32_t filter[4]) {
+    FindArmyGround(out, position, filter);
+    return out;
+}
+
+bool FindArmyGround(varo::TVector3* out, const varo::TVector3& position, const uint32_t filter[4]) {
     *out = position;
     // The ground is what blocks the ray: a shape sharing a bit of the filter's first word. Every
     // other shape the ray passes (a character's body standing on the spot) only touches it and
@@ -162,10 +167,10 @@ varo::TVector3* SnapArmyPosToGround(varo::TVector3* out, const varo::TVector3& p
         for (uint32_t i = 0; i < found; ++i) {
             if (filter != nullptr && (shapes[i].words[0] & filter[0]) == 0) continue;
             *out = varo::TVector3(hits[i].position.x, hits[i].position.y, hits[i].position.z);
-            return out;
+            return true;
         }
     }
-    return out;
+    return false;
 }
 
 bool SolveArmyParabola(float out[2], const varo::TVector3& start, const varo::TVector3& target, bool random, bool flat) {

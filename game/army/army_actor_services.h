@@ -49,6 +49,8 @@ bool IsArmyRangedType(uint8_t type);
 // The position moved onto the ground below it: a ray down from 5 above over 10, else from 20 above
 // over 40, with the given filter words; unchanged when both miss. Returns `out`.
 varo::TVector3* SnapArmyPosToGround(varo::TVector3* out, const varo::TVector3& position, const uint32_t filter[4]);
+// The same probe, telling whether it found ground: false (and `out` the position) on two misses.
+bool FindArmyGround(varo::TVector3* out, const varo::TVector3& position, const uint32_t filter[4]);
 
 // The launch of a thrown shot from `start` to `target` under a gravity of 39.2, in single
 // precision: out[0] the horizontal speed, out[1] the vertical; false and (0, 0) when the points

@@ -12,6 +12,7 @@
 #include "game/camera/camera_ctrl_menu.h"
 #include "engine/foundation/hash.h"
 #include "engine/model/animation.h"
+#include "game/army/army_actor_services.h"
 #include "game/army/army_battle_manager.h"
 #include "game/army/army_chara_events.h"
 #include "game/army/army_global_param.h"
@@ -90,6 +91,11 @@ bool IsArmyCharaFaded(const ARMY_BTL_CHARA& chara) {
 }
 
 // The leave motions, one frame each; `motionKind` goes to 0 once the character has left.
+//
+// A blown figure flies off on the request's launch, which gravity spends; then it falls until its
+// move meets the ground below it (the ray of the army's ground snap), where it lands: the contact
+// that starts its death. An army figure's field object has no body of its own that would pull it
+// down or report the ground, so the figure's own move does both.
 void StepArmyCharaBlownAway(CArmyBattleData& data, ARMY_BTL_CHARA& chara, float dt) {
     ARMY_CHARA_MOTION_WORK& w = chara.work;
     EA_ACT_PLAYER* player = ArmyCharaPlayer(data, chara);
@@ -102,6 +108,8 @@ void StepArmyCharaBlownAway(CArmyBattleData& data, ARMY_BTL_CHARA& chara, float 
         w.direction[1] = 0.0f;
         w.direction[2] = chara.request.vector[2];
         w.verticalSpeed = chara.request.vector[1];
+        w.fallSpeed = 0.0f;
+        w.grounded = 0;
         PlayArmyCharaAction(data, nullptr, chara.handle,
                             ARMY_CHARA_ACTION{chara.request.flags[kArmyMotionFlagStrongBlow] != 0 ? "吹っ飛び強"_h
                                                                                                    : "吹っ飛び弱"_h,
@@ -111,7 +119,7 @@ void StepArmyCharaBlownAway(CArmyBattleData& data, ARMY_BTL_CHARA& chara, float 
     }
     chara.blowTimer = std::fmax(chara.blowTimer - dt, 0.0f);
     MapObject* object = ArmyCharaObject(chara);
-    if (w.subState == 1 && (chara.blowTimer <= 0.0f || (object != nullptr && object->contacts.ready[0] != 0))) {
+    if (w.subState == 1 && (chara.blowTimer <= 0.0f || w.grounded != 0)) {
         RestartEaAct(player, true);
         PushEaAction(player, "死"_h);
         const float length = std::sqrt(w.direction[0] * w.direction[0] + w.direction[2] * w.direction[2]);
@@ -123,9 +131,23 @@ void StepArmyCharaBlownAway(CArmyBattleData& data, ARMY_BTL_CHARA& chara, float 
     } else if (w.subState == 2 && IsArmyCharaIdle(*player)) {
         chara.motionKind = kArmyMotionNone;
     }
+    const bool launched = w.verticalSpeed > 0.0f;
     w.verticalSpeed = std::fmax(w.verticalSpeed - 9.8f * dt, 0.0f);
+    if (!launched && w.subState == 1) w.fallSpeed += 9.8f * dt;
     if (object != nullptr) {
-        const float vy = w.subState == 2 ? w.direction[1] : w.verticalSpeed;
+        float vy = w.subState == 2 ? w.direction[1] : w.verticalSpeed - w.fallSpeed;
+        if (w.subState == 1 && vy <= 0.0f) {
+            static constexpr uint32_t kBlownGroundFilter[4] = {257u, 0u, 0u, 0u};
+            varo::TVector3 ground;
+            const float step = vy * dt;
+            if (FindArmyGround(&ground, object->position, kBlownGroundFilter) &&
+                ground.y >= object->position.y + step - 1e-4f) {
+                // The move ends on the ground, not below it (and one that ended a little below,
+                // by a frame of the field longer than the army's, comes back up onto it).
+                vy = dt > 0.0f ? (ground.y - object->position.y) / dt : 0.0f;
+                w.grounded = 1;
+            }
+        }
         object->moveRequest = 1;
         object->moveIsAbsolute = 0;
         object->moveDelta = varo::TVector3(w.direction[0], vy, w.direction[2]);

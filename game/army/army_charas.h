@@ -53,6 +53,10 @@ struct ARMY_CHARA_MOTION_WORK {
     uint8_t subState = 0;
     float direction[3] = {};
     float verticalSpeed = 0.0f;
+    // A blown figure's fall once its launch is spent (its field object has no body to pull it
+    // down), and the ground contact its last move ended in.
+    float fallSpeed = 0.0f;
+    uint8_t grounded = 0;
     ARMY_CHARA_MOVE_WORK move;
 };
 

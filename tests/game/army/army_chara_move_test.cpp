@@ -18,6 +18,8 @@
 #include "engine/model/play_anime.h"
 #include "engine/object/object.h"
 #include "engine/object/object_inline.h"
+#include "engine/physics/physx_manager.h"
+#include "engine/physics/physx_scene_ops.h"
 #include "game/army/army_battle_manager.h"
 #include "game/army/army_charas.h"
 #include "game/army/army_global_param.h"
@@ -25,6 +27,7 @@
 #include "game/data/easy_action.h"
 #include "game/world/map_object.h"
 #include "tests/game/field/field_world_fixture.h"
+#include "platform/physics/physics_scene.h"
 #include "tests/support/army_actions.h"
 
 namespace vesk {
@@ -406,6 +409,63 @@ TEST_F(ArmyCharaMoveTest, ATurnActionTurnsTheFigureOverTheFirstPartOfItsMotion) 
         EXPECT_NEAR(Object(chara).rotation.y, total * c.share, 1e-4f) << c.frame;
         EXPECT_FLOAT_EQ(Object(chara).moveDelta.x + Object(chara).moveDelta.z, 0.0f) << c.frame;
     }
+}
+
+// A blown figure rises on its launch, falls once gravity has spent it and lands on the ground
+// under it (not below), where its death starts at once, long before the blow's 10 s run out;
+// blown off the ground's edge it falls on and only the timer ends its flight.
+TEST_F(ArmyCharaMoveTest, ABlownFigureFallsAndLandsOnTheGround) {
+    using namespace plat::physics;
+    varo::PhysXInitDesc desc;
+    desc.areaId = 10;
+    desc.threadCount = 1;
+    ASSERT_TRUE(varo::PhysXManager::Init(desc));
+    varo::PhysXManager* record = &varo::GetPhysXManagerRecord();
+    varo::SetPhysicsManager(record);
+    Material* material = varo::CreatePhysXMaterial(0.5f, 0.5f, 0.0f);
+    RigidStatic* ground = RigidStatic::Create(Pose{{0.0f, -0.5f, 0.0f}});
+    ground->CreateShape(Geometry::Box({6.0f, 0.5f, 6.0f}), *material, 0x0B)->SetQueryFilterData({0x100});
+    record->scene->AddActor(*ground);
+
+    struct Case {
+        const char* name;
+        float vx, vy;
+        bool lands;  // on the ground, before the timer
+    };
+    for (const Case& c : {Case{"launched up", 1.0f, 4.0f, true}, Case{"flat", 1.0f, 0.0f, true},
+                          Case{"off the edge", 40.0f, 2.0f, false}}) {
+        ARMY_BTL_CHARA& chara = Make();
+        GivePlayer(chara, {"吹っ飛び弱", "吹っ飛び強", "死"});
+        ARMY_CHARA_MOTION_REQUEST blow;
+        blow.kind = kArmyMotionLeave;
+        blow.vector[0] = c.vx;
+        blow.vector[1] = c.vy;
+        float top = 0.0f;
+        int frames = 0;
+        const ARMY_CHARA_MOTION_REQUEST* request = &blow;
+        while (chara.work.subState != 2 && frames < 400) {
+            Step(chara, request, 0.05f);
+            request = nullptr;
+            ++frames;
+            top = std::fmax(top, Object(chara).position.y);
+            if (c.lands) EXPECT_GE(Object(chara).position.y, -1e-3f) << c.name << " frame " << frames;
+        }
+        EXPECT_EQ(chara.work.subState, 2) << c.name;
+        if (c.lands) {
+            EXPECT_NEAR(Object(chara).position.y, 0.0f, 1e-3f) << c.name;
+            EXPECT_GT(chara.blowTimer, 8.0f) << c.name;
+        } else {
+            EXPECT_LT(Object(chara).position.y, -10.0f) << c.name;
+            EXPECT_LE(chara.blowTimer, 0.0f) << c.name;
+        }
+        EXPECT_GE(top, 0.7f * c.vy * c.vy / (2.0f * 9.8f)) << c.name;  // near the launch's apex
+        ReleaseArmyChara(*data, chara);
+    }
+
+    ground->Release();
+    material->Release();
+    varo::SetPhysicsManager(nullptr);
+    varo::PhysXManager::Term();
 }
 
 }  // namespace
