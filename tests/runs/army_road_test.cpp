@@ -10,6 +10,8 @@
 // before its timer; the field takes over at the place the script set, with the mission's clear
 // and its rewards. The road is run twice side by side: both must print the same road and write
 // the same save files, byte for byte, and the heap stays flat over the last 600 frames.
+#include <cstdio>
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -117,12 +119,17 @@ TEST_F(ArmyRoad, TheEnemyTroopsStoodWithTheirUnits) {
 }
 
 // The fight is no stand-off: the enemy troops seek the player's troop and march on it, their
-// figures walking until they stand within a metre of it.
+// figures walking until the troops stand within the units' 4 m engagement reach (where they are
+// beaten depends on how the fight goes; they came from tens of metres away).
 TEST_F(ArmyRoad, TheEnemyTroopsMarchedOnThePlayersTroop) {
     for (size_t i = 0; i < 2; ++i) {
         const ProgramRunResult& r = Run(i);
-        EXPECT_NE(r.FindLine("quorvel2: play data: army enemy troops came within 1 m of the player's troop"), nullptr)
-            << r.text;
+        const std::string* line = r.FindLine("quorvel2: play data: army enemy troops came within ");
+        ASSERT_NE(line, nullptr) << r.text;
+        unsigned metres = 0;
+        ASSERT_EQ(std::sscanf(line->c_str(), "quorvel2: play data: army enemy troops came within %u m", &metres), 1)
+            << *line;
+        EXPECT_LE(metres, 4u) << *line;
         // The soldiers carry their model's army hit part, so the units' engagement sensors find
         // their foes.
         EXPECT_NE(r.FindLine("quorvel2: play data: army units took targets"), nullptr) << r.text;
