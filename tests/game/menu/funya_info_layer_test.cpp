@@ -366,5 +366,60 @@ TEST_F(FunyaInfoLayer, TheCostPanelShowsTheTotalAndCountsThePips) {
     panel->m_model = nullptr;
 }
 
+// The list's set-up waits for its item copies and panels, then builds its entries and draws the
+// squad panels; the cursor item fills the detail panel and becomes the shown entry.
+TEST_F(FunyaInfoLayer, TheListSetsUpOnceItsLayersAreThereAndShowsTheCursorItem) {
+    varo::CMenuLayerObject* listLayer = controller.screen.AddLayerObject("strategy_funya_list"_h);
+    ASSERT_NE(listLayer, nullptr);
+    CMenuStrategyFunyaList list;
+    list.OnEvent(varo::CMenuListView::kEventSetupDone, "main_menu"_h, "strategy_funya_list"_h, 0);
+    const CharaHandle placed = CreateCharaStatus(1, 0x7601, 2);
+    const CharaHandle spare = CreateCharaStatus(1, 0x7601, 6);
+    ASSERT_TRUE(placed && spare);
+    auto& party = data.Data().partyStatus;
+    party.m_InfoPermanent.partyFunyaList.m_buffer[1] = {placed, 2};
+    party.m_FunyaCollection.handles[0] = spare;
+    party.m_FunyaCollection.handles[1] = placed;
+    party.m_FunyaCollection.count = 2;
+
+    EXPECT_FALSE(list.SetupData()) << "no list items yet";
+    varo::CMenuLayerObject* items[kCopies] = {};
+    for (uint32_t i = 0; i < kCopies; ++i) {
+        items[i] = controller.screen.AddLayerObject("strategy_funya_listitem"_h);
+        ASSERT_NE(items[i], nullptr);
+        items[i]->m_model = Make("funya_item_model");
+        items[i]->m_model->FindProperty("CMenuNamingSetting"_h, true);
+    }
+    EXPECT_FALSE(list.SetupData()) << "no set bonus panel yet";
+    EXPECT_FALSE(list.m_setupDone);
+    varo::CMenuLayerObject* bonus = controller.screen.AddLayerObject("strategy_funya_info_sorotta"_h);
+    ASSERT_NE(bonus, nullptr);
+    bonus->m_setupPending = 0;
+    EXPECT_FALSE(list.SetupData()) << "the squad panels are not set up yet";
+    for (varo::CMenuLayerObject* copy : copies) copy->m_setupPending = 0;
+    ASSERT_TRUE(list.SetupData());
+    EXPECT_TRUE(list.m_setupDone);
+    ASSERT_EQ(list.m_entryCount, 2u);
+    EXPECT_EQ(list.m_squadHandles[1], placed.value);
+    EXPECT_EQ(Shown(1, "fn_lv"), "2") << "slot 2's panel";
+    EXPECT_EQ(Shown(0, "fn_lv"), "");
+
+    // The cursor item while the list is open: the detail panel is filled and the cost previewed
+    // with the spare funya in the edited slot (slot 1, empty): 4 + 4.
+    listLayer->m_open = 1;
+    list.m_shownEntry = 1;
+    EXPECT_TRUE(list.ShowItem(*items[0], list.GetCursorIndex()));
+    EXPECT_EQ(list.m_shownEntry, static_cast<uint32_t>(list.GetCursorIndex()));
+    EXPECT_EQ(list.m_totalCost, 8);
+    EXPECT_FALSE(list.ShowItem(*items[1], 5)) << "past the entries";
+    // Without a redraw only a cursor item other than the shown one is drawn again.
+    list.m_totalCost = 0;
+    EXPECT_TRUE(list.SetupItem(*items[0], list.GetCursorIndex(), false));
+    EXPECT_EQ(list.m_totalCost, 0);
+    for (varo::CMenuLayerObject* item : items) item->m_model = nullptr;
+    party.m_InfoPermanent.partyFunyaList.m_buffer[1] = {};
+    party.m_FunyaCollection = {};
+}
+
 }  // namespace
 }  // namespace vesk
