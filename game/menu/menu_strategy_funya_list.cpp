@@ -3,10 +3,16 @@
 #include <cstdio>
 #include <utility>
 
+#include "engine/file/class_path_resources.h"
 #include "engine/file/res_text.h"
 #include "engine/foundation/hash.h"
 #include "engine/menu/grammar_text.h"
+#include "engine/menu/menu_input.h"
+#include "engine/menu/menu_naming.h"
 #include "engine/menu/menu_object.h"
+#include "engine/menu/resource_group.h"
+#include "engine/object/object.h"
+#include "engine/object/object_flags.h"
 #include "game/data/battle_passive_skill.h"
 #include "game/data/chara_tables.h"
 #include "game/data/funya_config.h"
@@ -19,13 +25,19 @@
 #include "game/menu/funya_info_layer.h"
 #include "game/menu/lua_menu_object.h"
 #include "game/menu/main/main_menu.h"
+#include "game/menu/main/main_menu_status.h"
 #include "game/menu/menu_access.h"
+#include "game/menu/menu_controller.h"
+#include "game/menu/menu_general_window.h"
+#include "game/menu/menu_panel_parts.h"
 #include "game/menu/menu_text_resolve.h"
 #include "game/save/access/chara_status_queries.h"
 #include "game/save/access/money_queries.h"
 #include "game/save/game_data_container.h"
 #include "game/save/chara_status.h"
 #include "game/save/party_status.h"
+#include "game/save/access/play_counters.h"
+#include "game/save/play_data.h"
 #include "game/system/seam.h"
 
 namespace vesk {
@@ -40,6 +52,50 @@ constexpr float kCostPipInterval = 0.1f;
 constexpr uint32_t kCostPips = 10;
 constexpr uint32_t kSquadInfoPanel = "strategy_funya_info"_h;
 constexpr uint32_t kDetailInfoPanel = "strategy_funya_more_infoitem"_h;
+constexpr uint32_t kStrategyListLayer = "strategy_funya_list"_h;
+constexpr uint32_t kStrategyListItem = "strategy_funya_listitem"_h;
+constexpr uint32_t kStrategyCostPanel = "strategy_funya_cost"_h;
+constexpr uint32_t kStrategyBookGroup = "GameDataPictorialBook"_h;
+constexpr uint8_t kStrategyBookArea = 13;
+constexpr uint32_t kStrategyAssistChoices = 3;
+constexpr uint32_t kStrategyHideBg = "main_list_hide_bg"_h;
+// The sort choices in sort-kind order: book number, cost, level, the two stat sums, name.
+constexpr uint32_t kStrategySortTexts[6] = {"strategy_fnya_sort_01"_h, "strategy_fnya_sort_03"_h,
+                                            "strategy_fnya_sort_04"_h, "strategy_fnya_sort_05"_h,
+                                            "strategy_fnya_sort_06"_h, "strategy_fnya_sort_02"_h};
+constexpr uint32_t kStrategyAssistTexts[3] = {"strategy_assist_01"_h, "strategy_assist_02"_h, "strategy_assist_03"_h};
+
+// A layer the set-up waits on: there, with a live model and a naming table.
+bool StrategyItemLayerReady(const varo::CMenuLayerObject* layer) {
+    return layer != nullptr && layer->GetModelObject() != nullptr &&
+           !layer->GetModelObject()->HasFlag(varo::kObjectPendingDelete) && varo::FindLayerNamingSetting(*layer) != nullptr;
+}
+
+bool StrategyPanelReady(const varo::CMenuLayerObject* layer) {
+    return layer != nullptr && layer->m_loading == 0 && !layer->IsSetupPending();
+}
+
+// The list layer is not open and its open track idle (or it is gone).
+bool StrategyListClosed(varo::CMenuObject& screen) {
+    const varo::CMenuLayerObject* list = screen.FindLayerObject(kStrategyListLayer, 0);
+    return list == nullptr || (list->m_open == 0 && list->IsClosed());
+}
+
+void StrategySortCursorFn(int32_t choice, void* user) { static_cast<CMenuStrategyFunyaList*>(user)->OnSortCursor(choice); }
+void StrategySortDecideFn(int32_t choice, void* user) { static_cast<CMenuStrategyFunyaList*>(user)->OnSortDecide(choice); }
+void StrategyAssistCursorFn(int32_t choice, void* user) {
+    static_cast<CMenuStrategyFunyaList*>(user)->OnAssistCursor(choice);
+}
+void StrategyAssistDecideFn(int32_t choice, void* user) {
+    static_cast<CMenuStrategyFunyaList*>(user)->OnAssistDecide(choice);
+}
+
+// The general window for a choice: a window it shows now is closed first.
+CMenuGeneralWindow* StrategyChoiceWindow() {
+    CMenuGeneralWindow* window = GetGeneralWindowMenu(true);
+    if (window != nullptr && window->IsWindowOpen()) window->CloseWindow();
+    return window;
+}
 
 // The squad records of the party (five; slot number 5 is the summoned squad).
 const PARTY_FUNYA_INFO_P* StrategySquadRecords() {
@@ -309,17 +365,25 @@ bool CMenuStrategyFunyaList::OnListEvent(uint32_t eventHash, int32_t value) {
     varo::CMenuObject* screen = varo::GetMenuObject(GetOwnerMenu());
     if (screen == nullptr || screen->m_menuId != "main_menu"_h) return false;
     switch (eventHash) {
-    case "updateFunyaCost"_h:
-        m_totalCost = static_cast<int32_t>(CalcTotalCost(false, 0));
+    case "updateFunyaCost"_h: {
+        const uint32_t total = CalcTotalCost(false, 0);
+        UpdateCostDisplay(*screen, total);
+        m_totalCost = static_cast<int32_t>(total);
         return false;
+    }
     case "removeFunya"_h: {
         if (value >= 0 && static_cast<uint32_t>(value) < kSquads && m_squadHandles[value] != 0) PlayUiSound("sy0039"_h);
         if (value >= 0) AssignSquad(*screen, 0, static_cast<uint32_t>(value));
-        m_totalCost = static_cast<int32_t>(CalcTotalCost(false, 0));
+        const uint32_t total = CalcTotalCost(false, 0);
         MeshSwitch(*screen, kSquadInfoPanel, value);
+        UpdateCostDisplay(*screen, total);
+        m_totalCost = static_cast<int32_t>(total);
         UpdateSetBonus(*screen, true);
         return true;
     }
+    case "open_sort"_h:
+        OpenSortWindow();
+        return true;
     case "changeFunyaInfo"_h:
         if (m_entryCount == 0) return false;
         RefreshInfoLayers(*screen, kSquadInfoPanel);
@@ -385,6 +449,208 @@ void CMenuStrategyFunyaList::ShowSetBonus(varo::CMenuObject& screen, const Funya
     if (varo::CMenuLayerObject* effect = screen.FindLayerObject("strategy_funya_sorotta"_h, 0)) effect->RequestOpen(1);
     auto* own = dynamic_cast<CLuaMenuObject*>(&screen);
     if (own != nullptr && own->HasLayerScript()) own->CallLayerFunction("CheckStartFunyaSorotta", nullptr, 0);
+}
+
+CMenuStrategyFunyaList::~CMenuStrategyFunyaList() {
+    using namespace strategy_funya_list_detail;
+    if (m_holdsBookResources) varo::ReleaseClassPathResources(kStrategyBookGroup);
+}
+
+bool CMenuStrategyFunyaList::SetupList(varo::CMenuLayerObject& list) {
+    using namespace strategy_funya_list_detail;
+    list.SetNodeVisible("_240_cnt_bg00"_h, false);
+    if (const CGDDPlayData* play = GetPlayData())
+        m_sortKind = static_cast<uint8_t>(play->m_Permanent.m_StrategyFunyaSortType);
+    if (!m_holdsBookResources && !varo::IsClassPathResourceBusy(kStrategyBookGroup)) {
+        varo::LoadClassPathResources(kStrategyBookArea, kStrategyBookGroup, nullptr);
+        m_holdsBookResources = true;
+    }
+    return true;
+}
+
+bool CMenuStrategyFunyaList::SetupData() {
+    using namespace strategy_funya_list_detail;
+    if (varo::IsClassPathResourceBusy(kStrategyBookGroup)) return false;
+    const varo::ResourceGroupRef* groups = varo::GetResourceGroupRef();
+    if (varo::IsResourceGroupLoading(groups, "funya"_h) || varo::IsResourceGroupLoading(groups, "common"_h)) return false;
+    varo::CMenuObject* screen = GetOwnerScreen();
+    if (screen == nullptr) return false;
+    for (uint32_t i = 0; i < kSquads; ++i) {
+        if (!StrategyItemLayerReady(screen->FindLayerObject(kStrategyListItem, i))) return false;
+    }
+    if (!StrategyPanelReady(screen->FindLayerObject(kSetBonusPanel, 0))) return false;
+    for (uint32_t i = 0; i < kSquads; ++i) {
+        if (!StrategyPanelReady(screen->FindLayerObject(kSquadInfoPanel, i))) return false;
+    }
+    m_setupDone = true;
+    BuildEntries();
+    RefreshSquadSlots();
+    SortEntries();
+    ResetList();
+    UpdateSetBonus(*screen, false);
+    SelectCurrentSquad();
+    RefreshInfoLayers(*screen, kSquadInfoPanel);
+    UpdateMeshes(*screen);
+    return true;
+}
+
+bool CMenuStrategyFunyaList::OnEvent(uint32_t eventHash, uint32_t menuId, uint32_t layerHash, uint32_t instance) {
+    if (eventHash == kEventOpenStart) SelectCurrentSquad();
+    return CMenuListView::OnEvent(eventHash, menuId, layerHash, instance);
+}
+
+void CMenuStrategyFunyaList::Detach() {
+    if (const IMainMenuField* field = Seam<IMainMenuField>::Get()) field->UpdatePartyFunyaSquads();
+    m_entryCount = 0;
+    m_shownEntry = 0;
+    CMenuListView::Detach();
+}
+
+void CMenuStrategyFunyaList::SelectCurrentSquad() {
+    using namespace strategy_funya_list_detail;
+    if (m_entryCount == 0 || m_selectedIndex < 0 || m_selectedIndex > 3) return;
+    const PARTY_FUNYA_INFO_P* squads = StrategySquadRecords();
+    const auto slot = static_cast<uint16_t>(m_selectedIndex + 1);
+    for (uint32_t r = 0; squads != nullptr && r < 5; ++r) {
+        if (squads[r].teamId != slot) continue;
+        int32_t index = 0;
+        for (uint32_t e = 0; e < m_entryCount; ++e) {
+            if (m_entries[e].handle == squads[r].charaHdl.value) {
+                index = static_cast<int32_t>(e);
+                break;
+            }
+        }
+        SetSelectIndex(index);
+        return;
+    }
+}
+
+bool CMenuStrategyFunyaList::SetupItem(varo::CMenuLayerObject& item, int32_t index, bool redraw) {
+    using namespace strategy_funya_list_detail;
+    varo::CMenuObject* screen = GetOwnerScreen();
+    if (screen == nullptr) return false;
+    if (m_endReached && StrategyListClosed(*screen)) {
+        m_shownEntry = m_entryCount != 0 ? m_entryCount - 1 : 0;
+        return false;
+    }
+    if (!redraw && (index != GetCursorIndex() || static_cast<uint32_t>(index) == m_shownEntry)) return true;
+    ShowItem(item, index);
+    return true;
+}
+
+bool CMenuStrategyFunyaList::ShowItem(varo::CMenuLayerObject& item, int32_t index) {
+    using namespace strategy_funya_list_detail;
+    varo::CMenuObject* screen = GetOwnerScreen();
+    if (screen == nullptr || index < 0) return false;
+    if (index >= m_scroll.locatorNum - 2) m_endReached = true;
+    ClearFunyaInfoLayer(screen, &item);
+    item.SetNodeVisible("_210_ic00"_h, static_cast<uint32_t>(index) < m_entryCount);
+    if (static_cast<uint32_t>(index) >= m_entryCount) {
+        item.SetNodeVisible("_220_elem_ic01"_h, false);
+        return false;
+    }
+    const StrategyFunyaEntry& entry = m_entries[index];
+    SetupFunyaInfoLayerOfChara(screen, &item, &entry.handle, static_cast<uint32_t>(m_infoPage), false);
+    if (StrategyListClosed(*screen)) return false;
+    if (index != GetCursorIndex()) return true;
+    SetupFunyaInfoLayerOfChara(screen, screen->FindLayerObject(kDetailInfoPanel, 0), &entry.handle,
+                               static_cast<uint32_t>(m_infoPage), false);
+    m_shownEntry = static_cast<uint32_t>(index);
+    bool placed = false;
+    for (uint32_t handle : m_squadHandles) placed = placed || handle == entry.handle;
+    const uint32_t total =
+        placed ? CalcTotalCost(false, 0) : CalcTotalCost(true, static_cast<uint8_t>(StrategyFunyaCost(entry.handle)));
+    UpdateCostDisplay(*screen, total);
+    m_totalCost = static_cast<int32_t>(total);
+    if (entry.handle != 0) {
+        if (CLuaMenuObject* own = StrategyScriptScreen(*screen)) {
+            const varo::ScriptValue arg = CLuaMenuObject::Unsigned(entry.handle);
+            own->CallLayerFunction("ShowFunyaModel", &arg, 1);
+        }
+    }
+    return true;
+}
+
+bool CMenuStrategyFunyaList::UpdateCostDisplay(varo::CMenuObject& screen, uint32_t total) {
+    using namespace strategy_funya_list_detail;
+    varo::CMenuLayerObject* panel = screen.FindLayerObject(kStrategyCostPanel, 0);
+    if (!StrategyItemLayerReady(panel)) return false;
+    const MenuPanelParts parts{*panel, varo::FindLayerNamingSetting(*panel)};
+    const bool over = total > static_cast<uint32_t>(kCostLimit);
+    parts.Font("text_funya_cost"_h, parts.FontOfGroup(over ? "font_over"_h : "font_normal"_h));
+    if (!over && parts.Name("mesh_over"_h) != 0) panel->PlayAnimation("over"_h, 2, "Default"_h);
+    if (over) panel->PlayAnimation("over"_h, 0, "Default"_h);
+    varo::IMenuController* controller = varo::GetCurrentMenuController();
+    const uint32_t textId = over ? "strategy_totalcost_02"_h : "strategy_totalcost_01"_h;
+    const char* text = controller != nullptr ? controller->GetMenuText(screen.m_menuId, textId, 0) : nullptr;
+    if (text == nullptr) return false;
+    parts.Text("text_funya_cost"_h, text);
+    const uint32_t from = m_totalCost > 0 ? static_cast<uint32_t>(m_totalCost) : 0u;
+    StartCostCountUp(*panel, static_cast<uint8_t>(from), static_cast<uint8_t>(total));
+    SetLayerIcon(*panel, "_220_tac_cst_ic11"_h, "tac_cst_dic02"_h, "font"_h, "font02"_h, "db_no00"_h, true);
+    SetLayerIcon(*panel, "_220_tac_cst_ic12"_h, "tac_cst_dic03"_h, "font"_h, "font02"_h, "db_no01"_h, true);
+    return true;
+}
+
+bool CMenuStrategyFunyaList::OpenSortWindow() {
+    using namespace strategy_funya_list_detail;
+    CMenuGeneralWindow* window = StrategyChoiceWindow();
+    if (window == nullptr) return false;
+    return OpenListChoiceWindow(*window, "systems_subwindow_head_01"_h, kStrategySortTexts, kSortKinds,
+                                static_cast<int8_t>(m_sortKind), &StrategySortCursorFn, &StrategySortDecideFn, this);
+}
+
+void CMenuStrategyFunyaList::OnSortCursor(int32_t choice) {
+    if (choice < 0 || choice >= kSortKinds) return;
+    const varo::ScriptValue arg = CLuaMenuObject::Integer(choice);
+    CallMenuScreenFunction(GetOwnerMenu(), "SetSortText", &arg, 1);
+}
+
+void CMenuStrategyFunyaList::OnSortDecide(int32_t choice) {
+    CallMenuScreenFunction(GetOwnerMenu(), "UpdateText_CloseSortWindow", nullptr, 0);
+    if (choice < 0 || choice >= kSortKinds || choice == m_sortKind) return;
+    m_sortKind = static_cast<uint8_t>(choice);
+    // The sort resets the list: the cursor is put back where it stood.
+    const int32_t row = m_scroll.cursorRow;
+    const int32_t column = m_scroll.cursorColumn;
+    SortEntries();
+    ForceRedraw();
+    FocusItem(row, column, m_scroll.showFocus != 0);
+    if (CGDDPlayData* play = GetPlayData()) play->m_Permanent.m_StrategyFunyaSortType = static_cast<char>(choice);
+}
+
+bool CMenuStrategyFunyaList::OpenAssistWindow() {
+    using namespace strategy_funya_list_detail;
+    if (varo::CMenuObject* screen = GetOwnerScreen()) screen->NotifyEvent(varo::kMevOpenLayer, kStrategyHideBg, kStrategyHideBg, 0);
+    CMenuGeneralWindow* window = StrategyChoiceWindow();
+    if (window == nullptr) return false;
+    return OpenListChoiceWindow(*window, "strategy_order"_h, kStrategyAssistTexts, kStrategyAssistChoices, 0,
+                                &StrategyAssistCursorFn, &StrategyAssistDecideFn, this);
+}
+
+void CMenuStrategyFunyaList::OnAssistCursor(int32_t choice) {
+    using namespace strategy_funya_list_detail;
+    if (choice < 0 || static_cast<uint32_t>(choice) >= kStrategyAssistChoices) return;
+    PlayUiSound("sy0005"_h);
+    const varo::ScriptValue arg = CLuaMenuObject::Integer(choice);
+    CallMenuScreenFunction(GetOwnerMenu(), "SetAssistTextOnMainMenuText", &arg, 1);
+}
+
+void CMenuStrategyFunyaList::OnAssistDecide(int32_t choice) {
+    using namespace strategy_funya_list_detail;
+    varo::CMenuObject* screen = GetOwnerScreen();
+    if (screen != nullptr) screen->NotifyEvent(varo::kMevCloseLayer, kStrategyHideBg, kStrategyHideBg, 0);
+    CallMenuScreenFunction(GetOwnerMenu(), "CloseAssistWindow", nullptr, 0);
+    if (choice < 0 || static_cast<uint32_t>(choice) >= kStrategyAssistChoices) return;
+    m_assistChoice = static_cast<uint32_t>(choice);
+    PlayUiSound("sy0001"_h);
+    GameDataTableSet* data = GetGameDataContainer();
+    if (data == nullptr || m_assistMember >= 7) return;
+    const CharaHandle member = data->partyStatus.m_Collection.handles[m_assistMember];
+    if (PARTY_CHARA_INFO_P* record = member ? data->partyStatus.FindPartyMember(member) : nullptr)
+        record->assistType = static_cast<uint8_t>(choice);
+    if (screen != nullptr)
+        FillCharaStatusPanel(*screen, "strategy_chara_statusitem"_h, static_cast<int32_t>(m_assistMember), 2, false);
 }
 
 }  // namespace vesk

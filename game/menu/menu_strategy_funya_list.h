@@ -33,7 +33,57 @@ public:
     static constexpr uint32_t kSquads = 4;
     static constexpr int32_t kCostLimit = 10;
 
+    CMenuStrategyFunyaList() = default;
+    // Gives back the reference SetupList took on the funya book's resources.
+    ~CMenuStrategyFunyaList() override;
+    CMenuStrategyFunyaList(const CMenuStrategyFunyaList&) = delete;
+    CMenuStrategyFunyaList& operator=(const CMenuStrategyFunyaList&) = delete;
+
     int32_t GetItemCount() override { return static_cast<int32_t>(m_entryCount); }
+    bool OnSetup(varo::CMenuLayerObject& list) override { return SetupList(list); }
+    // The list layer's count background hidden, the saved sort kind taken back, one reference on
+    // the funya book's resources (unless they are being read now).
+    bool SetupList(varo::CMenuLayerObject& list);
+    bool OnSetupEnd(varo::CMenuLayerObject& list) override {
+        (void)list;
+        return SetupData();
+    }
+    // Retried each frame: false while the book's resources or the "funya" and "common" resource
+    // groups load, or while the screen, the four list items (with model and naming table), the set
+    // bonus panel or the four squad panels are not there or not set up. Then the entries are
+    // built and sorted, the squads read, the set bonus shown (without effect), the cursor put on
+    // the edited squad's funya and the squad panels and meshes drawn.
+    bool SetupData();
+    // The edited squad's funya under the cursor when the list opens; the base handling after.
+    bool OnEvent(uint32_t eventHash, uint32_t menuId, uint32_t layerHash, uint32_t instance) override;
+    // The field follows the new squads; the entries dropped; then the base detach.
+    void Detach() override;
+    // Once the list has closed after showing its end, the shown entry becomes the last one and
+    // nothing is drawn (false). Without `redraw` only a cursor item that is not the shown entry is
+    // drawn again.
+    bool SetupItem(varo::CMenuLayerObject& item, int32_t index, bool redraw) override;
+    // The item cleared and filled for its entry; the cursor item also fills the detail panel,
+    // becomes the shown entry, previews the total cost (as it would be with this funya in the
+    // edited slot) and asks the script to show its model. False for an index past the entries or
+    // while the list layer is closed.
+    bool ShowItem(varo::CMenuLayerObject& item, int32_t index);
+    // The cursor on the edited squad's funya (entry 0 when no entry holds it).
+    void SelectCurrentSquad();
+    // The total `total` on the screen's "strategy_funya_cost" panel: its text and font (over the
+    // limit or not), the "over" animation, the cost pips counting from the last total and the two
+    // digits of the limit. False when the panel or its text is missing.
+    bool UpdateCostDisplay(varo::CMenuObject& screen, uint32_t total);
+    // The sort choice window (the six kinds, the current one chosen) on "general_window_ctrl", a
+    // window shown there closed first. Whether it opened.
+    bool OpenSortWindow();
+    void OnSortCursor(int32_t choice);
+    // A kind other than the current one sorts the entries again, keeps the cursor and is saved.
+    void OnSortDecide(int32_t choice);
+    // The assist order window for the party member `m_assistMember`.
+    bool OpenAssistWindow();
+    void OnAssistCursor(int32_t choice);
+    // Choices 0-2 become the member's assist order and its status row is drawn again.
+    void OnAssistDecide(int32_t choice);
     // The main menu's list events: "updateFunyaCost" (the total of the placed squads taken
     // again; false), "removeFunya" (squad slot `value` + 1 emptied, with "sy0039" when it held a
     // funya, then the total and the set bonus again), "changeFunyaInfo" (the squad panels and
@@ -100,6 +150,13 @@ public:
     uint32_t m_shownEntry = 0;  // the entry whose details are shown
     bool m_entriesBuilt = false;
     uint8_t m_sortKind = 0;
+    // Set once an item at the end of the item copies was drawn.
+    bool m_endReached = false;
+    // The party member position (0-6) the assist window edits and the last assist choice.
+    uint32_t m_assistMember = 0;
+    uint32_t m_assistChoice = 0;
+    // SetupList took a reference on the funya book's resources.
+    bool m_holdsBookResources = false;
     // The cost pips of `layer` ("_210_cst_ic01" .. "_210_cst_ic10") count from `from` to `to`, one
     // pip each 0.1 s; the layer script hears "StartCountUpAnim"(0.1, from, to).
     void StartCostCountUp(varo::CMenuLayerObject& layer, uint8_t from, uint8_t to);

@@ -41,6 +41,12 @@ public:
     varo::CMenuObject* GetMenuObject(uint32_t menuId) override {
         return screen.IsInUse() && menuId == screen.m_menuId ? &screen : nullptr;
     }
+    // The main menu's own texts of the cost panel.
+    const char* GetMenuText(uint32_t menuId, uint32_t textId, uint32_t index) override {
+        if (menuId != "main_menu"_h || index != 0) return nullptr;
+        if (textId == "strategy_totalcost_01"_h) return "Within";
+        return textId == "strategy_totalcost_02"_h ? "Over" : nullptr;
+    }
     varo::CMenuObject screen;
 };
 
@@ -313,6 +319,106 @@ TEST_F(FunyaInfoLayer, PartyFunyaInfoRefillsTheSquadPanelsOnceTheListIsSetUp) {
     EXPECT_EQ(runner.Run("CMND_UPDATE_PARTY_FUNYA_INFO", ", 5"), "true") << "no list: nothing";
     for (auto& squad : squads) squad = {};
     listLayer->m_listView = nullptr;
+}
+
+// The cost panel: the total's text against the limit, the pips counting from the last total shown.
+TEST_F(FunyaInfoLayer, TheCostPanelShowsTheTotalAndCountsThePips) {
+    CMenuStrategyFunyaList list;
+    EXPECT_FALSE(list.UpdateCostDisplay(controller.screen, 3)) << "no cost panel";
+    varo::CMenuLayerObject* panel = controller.screen.AddLayerObject("strategy_funya_cost"_h);
+    ASSERT_NE(panel, nullptr);
+    varo::CMenuText& text = texts.emplace_back();
+    text.SetFontId(0);
+    text.SetString("old");
+    varo::AddMenuLayerTextPart(*panel, "cost_text"_h, &text);
+    panel->m_model = Make("cost_model");
+    auto* naming = dynamic_cast<varo::CMenuNamingSetting*>(panel->m_model->FindProperty("CMenuNamingSetting"_h, true));
+    ASSERT_NE(naming, nullptr);
+    ASSERT_TRUE(naming->Create(panel->m_model->GetMemHandle(), 2, 2));
+    ASSERT_TRUE(naming->AddGroup("text_funya_cost"_h, "cost_text", 0, 0));
+    naming->Sort();
+
+    const auto shown = [&] { return std::string(text.GetMessage() != nullptr ? text.GetMessage() : ""); };
+    EXPECT_TRUE(list.UpdateCostDisplay(controller.screen, 10));
+    EXPECT_EQ(shown(), "Within") << "exactly the limit";
+    EXPECT_EQ(list.m_costCountUp.shown, 0u);
+    EXPECT_EQ(list.m_costCountUp.target, 10u);
+    list.m_totalCost = 10;
+    EXPECT_TRUE(list.UpdateCostDisplay(controller.screen, 12));
+    EXPECT_EQ(shown(), "Over");
+    EXPECT_EQ(list.m_costCountUp.shown, 10u) << "counts from the last total";
+    EXPECT_EQ(list.m_costCountUp.target, 12u);
+
+    // Counting down from 7 to 4 shows 7, 6, 5 and 4 pips, a step each interval.
+    list.StartCostCountUp(*panel, 7, 4);
+    std::vector<int> steps;
+    steps.push_back(list.m_costCountUp.shown);
+    list.StepCostCountUp(0.01f);  // the first frame draws at once
+    list.StepCostCountUp(0.05f);
+    EXPECT_EQ(list.m_costCountUp.shown, 6u) << "then one step per interval";
+    for (int frame = 0; frame < 8 && list.m_costCountUp.running != 0; ++frame) {
+        steps.push_back(list.m_costCountUp.shown);
+        list.StepCostCountUp(0.11f);
+    }
+    EXPECT_EQ(steps, (std::vector<int>{7, 6, 5, 4}));
+    EXPECT_EQ(list.m_costCountUp.running, 0u);
+    text.SetString(nullptr);
+    panel->m_model = nullptr;
+}
+
+// The list's set-up waits for its item copies and panels, then builds its entries and draws the
+// squad panels; the cursor item fills the detail panel and becomes the shown entry.
+TEST_F(FunyaInfoLayer, TheListSetsUpOnceItsLayersAreThereAndShowsTheCursorItem) {
+    varo::CMenuLayerObject* listLayer = controller.screen.AddLayerObject("strategy_funya_list"_h);
+    ASSERT_NE(listLayer, nullptr);
+    CMenuStrategyFunyaList list;
+    list.OnEvent(varo::CMenuListView::kEventSetupDone, "main_menu"_h, "strategy_funya_list"_h, 0);
+    const CharaHandle placed = CreateCharaStatus(1, 0x7601, 2);
+    const CharaHandle spare = CreateCharaStatus(1, 0x7601, 6);
+    ASSERT_TRUE(placed && spare);
+    auto& party = data.Data().partyStatus;
+    party.m_InfoPermanent.partyFunyaList.m_buffer[1] = {placed, 2};
+    party.m_FunyaCollection.handles[0] = spare;
+    party.m_FunyaCollection.handles[1] = placed;
+    party.m_FunyaCollection.count = 2;
+
+    EXPECT_FALSE(list.SetupData()) << "no list items yet";
+    varo::CMenuLayerObject* items[kCopies] = {};
+    for (uint32_t i = 0; i < kCopies; ++i) {
+        items[i] = controller.screen.AddLayerObject("strategy_funya_listitem"_h);
+        ASSERT_NE(items[i], nullptr);
+        items[i]->m_model = Make("funya_item_model");
+        items[i]->m_model->FindProperty("CMenuNamingSetting"_h, true);
+    }
+    EXPECT_FALSE(list.SetupData()) << "no set bonus panel yet";
+    EXPECT_FALSE(list.m_setupDone);
+    varo::CMenuLayerObject* bonus = controller.screen.AddLayerObject("strategy_funya_info_sorotta"_h);
+    ASSERT_NE(bonus, nullptr);
+    bonus->m_setupPending = 0;
+    EXPECT_FALSE(list.SetupData()) << "the squad panels are not set up yet";
+    for (varo::CMenuLayerObject* copy : copies) copy->m_setupPending = 0;
+    ASSERT_TRUE(list.SetupData());
+    EXPECT_TRUE(list.m_setupDone);
+    ASSERT_EQ(list.m_entryCount, 2u);
+    EXPECT_EQ(list.m_squadHandles[1], placed.value);
+    EXPECT_EQ(Shown(1, "fn_lv"), "2") << "slot 2's panel";
+    EXPECT_EQ(Shown(0, "fn_lv"), "");
+
+    // The cursor item while the list is open: the detail panel is filled and the cost previewed
+    // with the spare funya in the edited slot (slot 1, empty): 4 + 4.
+    listLayer->m_open = 1;
+    list.m_shownEntry = 1;
+    EXPECT_TRUE(list.ShowItem(*items[0], list.GetCursorIndex()));
+    EXPECT_EQ(list.m_shownEntry, static_cast<uint32_t>(list.GetCursorIndex()));
+    EXPECT_EQ(list.m_totalCost, 8);
+    EXPECT_FALSE(list.ShowItem(*items[1], 5)) << "past the entries";
+    // Without a redraw only a cursor item other than the shown one is drawn again.
+    list.m_totalCost = 0;
+    EXPECT_TRUE(list.SetupItem(*items[0], list.GetCursorIndex(), false));
+    EXPECT_EQ(list.m_totalCost, 0);
+    for (varo::CMenuLayerObject* item : items) item->m_model = nullptr;
+    party.m_InfoPermanent.partyFunyaList.m_buffer[1] = {};
+    party.m_FunyaCollection = {};
 }
 
 }  // namespace

@@ -12,7 +12,9 @@
 #include "game/menu/menu_strategy_funya_list.h"
 #include "game/save/access/chara_status_queries.h"
 #include "game/save/chara_status.h"
+#include "game/save/access/play_counters.h"
 #include "game/save/party_status.h"
+#include "game/save/play_data.h"
 #include "tests/support/play_data_root.h"
 
 namespace vesk {
@@ -189,6 +191,63 @@ TEST_F(StrategyFunyaListTest, ListEventsAndDecideEditTheSquadsOnTheMainMenuOnly)
     EXPECT_EQ(other.m_squadHandles[1], c.value);
     controller.screen.Reset(0);
     varo::SetCurrentMenuController(previous);
+}
+
+// The sort kind comes back from the play data when the list is bound; a new kind chosen in the
+// sort window sorts again and is saved, the current kind or a cancel (choice 6) changes nothing.
+TEST_F(StrategyFunyaListTest, TheSortWindowsChoiceSortsAndIsSaved) {
+    StrategyListController controller;
+    varo::IMenuController* previous = varo::GetCurrentMenuController();
+    varo::SetCurrentMenuController(&controller);
+    controller.screen.Reset("main_menu"_h);
+    CGDDPlayData* play = GetPlayData();
+    ASSERT_NE(play, nullptr);
+    play->m_Permanent.m_StrategyFunyaSortType = 2;
+    varo::CMenuLayerObject* layer = controller.screen.AddLayerObject("strategy_funya_list"_h);
+    ASSERT_NE(layer, nullptr);
+    CMenuStrategyFunyaList list;
+    EXPECT_TRUE(list.SetupList(*layer));
+    EXPECT_EQ(list.m_sortKind, 2u);
+
+    const CharaHandle a = CreateCharaStatus(1, 0x7701, 5);
+    const CharaHandle b = CreateCharaStatus(1, 0x7702, 9);
+    for (CharaHandle h : {a, b}) list.AddEntry(h.value);
+    list.m_entries[0].book = 1;
+    list.m_entries[1].book = 2;
+    list.OnSortDecide(2);  // the current kind: no sort
+    EXPECT_EQ(Order(list), (std::vector<uint32_t>{a.value, b.value}));
+    list.OnSortDecide(6);  // cancelled
+    EXPECT_EQ(list.m_sortKind, 2u);
+    list.OnSortDecide(5);  // equal name sort numbers: the higher book goes first
+    EXPECT_EQ(Order(list), (std::vector<uint32_t>{b.value, a.value}));
+    EXPECT_EQ(play->m_Permanent.m_StrategyFunyaSortType, 5);
+    list.OnSortDecide(0);  // book number, ascending
+    EXPECT_EQ(Order(list), (std::vector<uint32_t>{a.value, b.value}));
+    list.OnSortDecide(2);  // level, descending
+    EXPECT_EQ(Order(list), (std::vector<uint32_t>{b.value, a.value}));
+    EXPECT_EQ(play->m_Permanent.m_StrategyFunyaSortType, 2);
+    play->m_Permanent.m_StrategyFunyaSortType = 0;
+    controller.screen.Reset(0);
+    varo::SetCurrentMenuController(previous);
+}
+
+// The assist window's decide gives the targeted party member its assist order; a cancel (choice 3)
+// leaves it.
+TEST_F(StrategyFunyaListTest, TheAssistChoiceBecomesTheMembersAssistOrder) {
+    const CharaHandle member = CreateCharaStatus(0, 0x7701, 1);
+    ASSERT_TRUE(member);
+    auto& party = data.Data().partyStatus;
+    party.m_Collection.handles[2] = member;
+    party.m_InfoPermanent.partyList.m_buffer[5].charaHdl = member;
+    CMenuStrategyFunyaList list;
+    list.m_assistMember = 2;
+    list.OnAssistDecide(1);
+    EXPECT_EQ(party.m_InfoPermanent.partyList.m_buffer[5].assistType, 1u);
+    EXPECT_EQ(list.m_assistChoice, 1u);
+    list.OnAssistDecide(3);
+    EXPECT_EQ(party.m_InfoPermanent.partyList.m_buffer[5].assistType, 1u);
+    party.m_Collection.handles[2] = CharaHandle{};
+    party.m_InfoPermanent.partyList.m_buffer[5] = {};
 }
 
 }  // namespace
