@@ -532,6 +532,14 @@ void ReportArmyPlayData(vesk::GameDataTableSet& data) {
     // Whether the units' engagement sensors found their foes (a unit took a target).
     if (vesk::GetArmyBattleManager().m_unitTargetsTaken != 0)
         std::printf("quorvel2: play data: army units took targets\n");
+    // Which of the player's unit slots fought: their units took targets.
+    if (const uint8_t slots = vesk::GetArmyBattleManager().m_playerUnitsTargeting; slots != 0) {
+        std::printf("quorvel2: play data: army player unit slots that took targets:");
+        for (uint32_t k = 0; k < 4; ++k) {
+            if ((slots & (1u << k)) != 0) std::printf(" %u", k);
+        }
+        std::printf("\n");
+    }
     // What the fight cost each side, and whether it was won by it: no enemy forces left on the
     // field (trigger 226) before any of the mission's timers ran out.
     const vesk::CArmyBattleManager& army = vesk::GetArmyBattleManager();

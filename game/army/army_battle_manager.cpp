@@ -301,6 +301,7 @@ bool CreateArmyBattleData() {
     manager.m_mostEnemyUnits = 0;
     manager.m_closestEnemyApproach = -1.0f;
     manager.m_unitTargetsTaken = 0;
+    manager.m_playerUnitsTargeting = 0;
     manager.m_soldiersLost[0] = manager.m_soldiersLost[1] = 0;
     manager.m_enemyTroopsBeaten = 0;
     manager.m_noEnemyForcesLeft = 0;

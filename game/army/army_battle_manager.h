@@ -304,6 +304,8 @@ public:
     // How many times a unit's engagement sensor gave it a target in the last battle (kept for the
     // end-of-run report).
     uint32_t m_unitTargetsTaken = 0;
+    // The player's unit slots (bit k: slot k) whose unit took a target in the last battle.
+    uint8_t m_playerUnitsTargeting = 0;
     // What the last battle's fight cost (kept for the end-of-run report): the soldiers blown away
     // on the player's side and on the enemy side, the enemy troops beaten, and whether the field
     // found no enemy forces left (trigger 226) and the mission's timers ran out (trigger 208).

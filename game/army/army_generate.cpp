@@ -4,12 +4,15 @@
 #include "engine/foundation/hash.h"
 #include "engine/runtime/random_channels.h"
 #include "game/army/army_battle_manager.h"
+#include "game/army/army_charas.h"
 #include "game/army/army_progress.h"
 #include "game/army/army_gimmicks.h"
 #include "game/army/army_groups.h"
 #include "game/army/army_mission_groups.h"
 #include "game/army/army_player_units.h"
 #include "game/army/army_statuses.h"
+#include "game/army/army_troops.h"
+#include "game/army/army_unit_damage.h"
 #include "game/army/army_units.h"
 #include "game/army/army_unit_services.h"
 #include "game/data/army_mission_enemy.h"
@@ -31,6 +34,8 @@ constexpr uint8_t kArmyTalkGenerationAnnounce = 215;
 constexpr uint8_t kArmyRowAtOnce = 0;
 constexpr uint8_t kArmyRowSpawner = 1;
 constexpr uint8_t kArmyRowWaits = 2;
+// The character who leads the player's own group.
+constexpr uint32_t kArmyPlayerLeaderCharaId = "cp00010"_h;
 
 const GDSArmyBattleMissionEnemyInfo* GenerateTable() {
     GameDataRoot* root = GetGameDataRoot();
@@ -182,6 +187,37 @@ bool AddGeneratedArmyUnit(CArmyBattleData& data, ARMY_BTL_GROUP& group, const AR
         if (leader != nullptr && leader->chara != 0) group.leaderSoldier = leader->handle;
     }
     return made;
+}
+
+// The leader of a character-led group: a soldier of no unit, played by a figure of `charaId` at
+// the group's place. The group and its generation entry take the character; false, with nothing
+// left behind, when the soldier or its figure could not be made.
+bool CreateArmyGroupLeaderSoldier(CArmyBattleData& data, ARMY_BTL_GROUP& group, uint32_t charaId, uint32_t entryKey) {
+    ARMY_BTL_SOLDIER_SETUP setup;
+    setup.troop = group.handle;
+    setup.sideFlags = group.side;
+    setup.leader = 1;
+    ARMY_BTL_SOLDIER* soldier = GetArmySoldier(data, CreateArmySoldier(data, setup));
+    if (soldier == nullptr) return false;
+    ARMY_CHARA_CREATE_INFO figure;
+    figure.charaId = charaId;
+    figure.flags = group.side;
+    figure.position[0] = group.position.x;
+    figure.position[1] = group.position.y;
+    figure.position[2] = group.position.z;
+    figure.yaw = group.yaw;
+    figure.owner = soldier->handle;
+    soldier->chara = CreateArmyChara(data, nullptr, figure);
+    if (soldier->chara == 0) {
+        ReleaseArmySoldier(data, *soldier);
+        return false;
+    }
+    group.leaderSoldier = soldier->handle;
+    group.leaderCharaId = charaId;
+    ARMY_BTL_GENERATE_INFO* entry =
+        entryKey != 0 && data.generations.created != 0 ? data.generations.list.FindByKey(entryKey) : nullptr;
+    if (entry != nullptr) entry->charaId = charaId;
+    return true;
 }
 
 }  // namespace
@@ -357,8 +393,14 @@ bool GenerateArmyGroup(CArmyBattleData& data, const ARMY_BTL_GENERATE_REQUEST& r
     // Made like every group the player does not steer: its moving sensor comes with it, sized by
     // its kind, and goes when the group is released.
     RegisterArmyGroupSensor(data, *group);
-    // The player's units are the party's, set up from the briefing (SetUpPlayerUnits).
-    if (player) return true;
+    // The player's group is led by the player's own character, whom the units keep formation
+    // round; its units are the party's, set up from the briefing (SetUpPlayerUnits).
+    // Without its leader nobody steers it: the slot is given back.
+    if (player) {
+        if (CreateArmyGroupLeaderSoldier(data, *group, kArmyPlayerLeaderCharaId, request.entryKey)) return true;
+        ReleaseArmyTroop(data, *group);
+        return false;
+    }
 
     ARMY_MEMBER_UNIT members[kArmyTroopMembers];
     uint32_t count = 0;

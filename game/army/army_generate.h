@@ -75,8 +75,10 @@ struct ARMY_BTL_GENERATE_REQUEST {
     uint8_t summon = 0;
     uint32_t unitId = 0;
 };
-// A group on the field for the request: the player's own group at the mission's start position
-// (kind 2; its units are the party's, SetUpPlayerUnits), any other at the request's with the kind
+// A group on the field for the request: the player's own group at the player's start place or
+// the mission's start position (kind 2, led by the player's character "cp00010": a soldier of no
+// unit with its figure; its units are the party's, SetUpPlayerUnits; false, and slot 0 free
+// again, when that leader cannot be made), any other at the request's with the kind
 // of the troop record its variant names (0 for a direct request) and its moving sensor
 // (RegisterArmyGroupSensor). Its members are the troop record's, in order, or the direct request's
 // one unit: each member whose character has its army records and a model gets a unit with its

@@ -3,8 +3,8 @@
 
 #include "game/army/army_battle_manager.h"
 #include "game/army/army_charas.h"
+#include "game/army/army_generate.h"
 #include "game/army/army_groups.h"
-#include "game/army/army_progress.h"
 #include "game/army/army_troops.h"
 #include "game/army/army_unit_damage.h"
 #include "game/data/army_config.h"
@@ -52,22 +52,16 @@ void RemovePlayerUnit(CArmyBattleData& data, uint32_t slot) {
     ReleaseArmyUnit(data, *unit, false);
 }
 
-// Group slot 0, made at the mission's start place when it is free; null when another group
-// holds the slot. It keeps kind 0 (its first unit leads it): a led group (kind 2) follows its own
-// leader soldier, and the player's group has none of its own yet; led by the first unit's leader,
-// it would follow a soldier that walks to its formation place off the group's point, and drift.
+// Group slot 0, generated as the player's own group when it is free (at the mission's start
+// place, led by the player's character over four units); null when another group holds the slot
+// or the group could not be made.
 ARMY_BTL_GROUP* PlayerGroup(CArmyBattleData& data, uint32_t groupId) {
     ARMY_BTL_GROUP& group = data.groups[0];
     if (group.handle != 0) return (group.side & kArmyGroupPlayer) != 0 ? &group : nullptr;
-    varo::TVector3 position;
-    float yaw = 0.0f;
-    if (const ArmyBattleMissionRecord* mission = GetArmyCurrentMission()) {
-        position = {mission->position[0], mission->position[1], mission->position[2]};
-        yaw = mission->angle8;
-    }
-    if (AddArmyGroup(data, groupId, position, yaw) != group.handle || group.handle == 0) return nullptr;
-    group.side = kArmyGroupPlayer;
-    group.leaderCharaId = groupId;
+    ARMY_BTL_GENERATE_REQUEST request;
+    request.genId = groupId;
+    request.flags = kArmySideBitPlayerGroup;
+    if (!GenerateArmyGroup(data, request) || group.handle == 0) return nullptr;
     return &group;
 }
 }  // namespace army_player_units_detail
@@ -130,9 +124,6 @@ void AssignPlayerUnit(CArmyBattleData& data, uint32_t slot, CharaHandle status) 
     unit->playerOrder = kArmyPartySlotKinds[slot];
     // A soldier or figure that could not be made leaves the unit with the ones it has.
     CreateArmyUnitSoldiers(data, *group, *unit, unit->soldierSteps, 0);
-    // The first party slot's leader leads the player's own group.
-    const ARMY_BTL_SOLDIER* leader = GetArmySoldier(data, unit->soldiers[0]);
-    if (slot == 0 && leader != nullptr && leader->chara != 0) group->leaderSoldier = leader->handle;
     AddTroopUnit(*group, unit->handle);
     data.m_playerUnit[slot] = unit->handle;
 }

@@ -218,7 +218,13 @@ void OnArmyUnitSensorContact(CArmyBattleData& data, ArmyContactEntry& own, const
     unit->targetResetTimer = GetArmyBattleGlobalParam().targetResetInterval;
     if (unit->targetChangeTimer <= 0.0f || unit->targetTimerExpired != 0 || wall) {
         PickArmyUnitTarget(data, *unit, other.owner, kind, isPart, other.partIndex);
-        if (unit->target.kind != kArmyActorNone) ++GetArmyBattleManager().m_unitTargetsTaken;
+        if (unit->target.kind != kArmyActorNone) {
+            CArmyBattleManager& manager = GetArmyBattleManager();
+            ++manager.m_unitTargetsTaken;
+            for (uint32_t k = 0; k < kArmyPlayerUnits; ++k) {
+                if (data.m_playerUnit[k] == unit->handle) manager.m_playerUnitsTargeting |= static_cast<uint8_t>(1u << k);
+            }
+        }
     } else {
         own.done = 1;
     }

@@ -136,6 +136,15 @@ TEST_F(ArmyRoad, TheEnemyTroopsMarchedOnThePlayersTroop) {
     }
 }
 
+// The player's group is led by the player's own character over its unit slots: both soldiers'
+// units hold their places round it and find their foes, not only the first.
+TEST_F(ArmyRoad, BothOfThePlayersUnitsFight) {
+    for (size_t i = 0; i < 2; ++i) {
+        const ProgramRunResult& r = Run(i);
+        EXPECT_NE(r.FindLine("quorvel2: play data: army player unit slots that took targets: 0 1"), nullptr) << r.text;
+    }
+}
+
 // The fight lands: the soldiers' attack sensors touch their foes, their blows take the enemy
 // units' hit points and blow away the soldiers of the lost steps, all twenty of the two enemy
 // units, whose troops are beaten; the field then finds no enemy forces left (trigger 226), which

@@ -4,6 +4,7 @@
 
 #include "engine/foundation/hash.h"
 #include "game/army/army_battle_manager.h"
+#include "game/army/army_charas.h"
 #include "game/army/army_global_param.h"
 #include "game/army/army_player_units.h"
 #include "game/data/army_config.h"
@@ -149,12 +150,23 @@ TEST_F(ArmyBriefingTest, TheArmyMembersOfTheMainSlotsBecomeThePlayersUnitsOnce) 
     EXPECT_EQ(group.members[0], unit->handle);
     EXPECT_EQ(group.memberCount, 1);
     EXPECT_EQ(group.maxHpSum, unit->maxHp);
-    // Its soldiers, the first leading it and the group, each with its figure.
+    // Its soldiers, the first leading it, each with its figure; the group has a leader of its
+    // own, the player's character, of no unit and at the group's place.
     const ARMY_BTL_SOLDIER* leader = GetArmySoldier(*data, unit->soldiers[0]);
     ASSERT_NE(leader, nullptr);
     EXPECT_EQ(leader->leader, 1);
     EXPECT_NE(leader->chara, 0u);
-    EXPECT_EQ(group.leaderSoldier, leader->handle);
+    const uint32_t groupLeader = group.leaderSoldier;
+    const ARMY_BTL_SOLDIER* player = GetArmySoldier(*data, groupLeader);
+    ASSERT_NE(player, nullptr);
+    EXPECT_NE(groupLeader, leader->handle);
+    EXPECT_EQ(player->unit, 0u);
+    EXPECT_EQ(player->group, group.handle);
+    const ARMY_BTL_CHARA* playerChara = FindArmyChara(*data, player->chara);
+    ASSERT_NE(playerChara, nullptr);
+    EXPECT_EQ(playerChara->charaId, "cp00010"_h);
+    EXPECT_EQ(group.leaderCharaId, "cp00010"_h);
+    EXPECT_EQ(group.kind, 2);
     uint32_t soldiers = 0;
     for (uint32_t handle : unit->soldiers) soldiers += GetArmySoldier(*data, handle) != nullptr ? 1u : 0u;
     EXPECT_EQ(soldiers, unit->soldierSteps);
@@ -171,8 +183,9 @@ TEST_F(ArmyBriefingTest, TheArmyMembersOfTheMainSlotsBecomeThePlayersUnitsOnce) 
     EXPECT_EQ(data->m_playerUnit[0], 0u);
     EXPECT_EQ(GetArmyUnit(*data, kept), nullptr);
     EXPECT_EQ(data->groups[0].memberCount, 0);
-    EXPECT_EQ(data->groups[0].leaderSoldier, 0u);
     EXPECT_EQ(GetArmySoldier(*data, keptLeader), nullptr);
+    // The player's character still leads the emptied group.
+    EXPECT_EQ(data->groups[0].leaderSoldier, groupLeader);
 
     root.SetCharaParams({});
     bases->m_records.Clear();

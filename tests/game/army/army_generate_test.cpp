@@ -222,6 +222,50 @@ TEST_F(ArmyGenerateBuildTest, ATroopRecordThatCannotBeBuiltMakesNoGroup) {
     EXPECT_NE(GetArmyUnit(*data, direct->members[0]), nullptr);
 }
 
+// The player's own group is led by the player's character: a soldier of no unit whose figure
+// ("cp00010", of the player's side) stands at the group's place, over four unit slots; its entry
+// takes the character. Without a soldier slot for that leader nobody would steer the group: no
+// group, and slot 0 is free again.
+TEST_F(ArmyGenerateBuildTest, ThePlayersGroupIsLedByThePlayersOwnCharacter) {
+    data->m_playerStart.set = 1;
+    data->m_playerStart.position = {3.0f, 0.0f, -2.0f};
+    data->m_playerStart.yaw = 0.25f;
+    ARMY_GENERATE_ADD add;
+    add.id = 0x70;
+    add.unitId = 1;
+    ASSERT_TRUE(AddArmyGenerate(*data, add));
+    ARMY_BTL_GENERATE_REQUEST request;
+    request.genId = 0x70;
+    request.entryKey = FindArmyGenerate(*data, 0x70)->key;
+    request.flags = kArmySideBitPlayerGroup;
+    ASSERT_TRUE(GenerateArmyGroup(*data, request));
+    const ARMY_BTL_GROUP& group = data->groups[0];
+    ASSERT_NE(group.handle, 0u);
+    EXPECT_EQ(group.kind, 2);
+    EXPECT_EQ(group.side, kArmyGroupPlayer);
+    EXPECT_EQ(group.leaderCharaId, "cp00010"_h);
+    EXPECT_EQ(group.memberCount, 0);  // the party's units come with the briefing
+    const ARMY_BTL_SOLDIER* leader = GetArmySoldier(*data, group.leaderSoldier);
+    ASSERT_NE(leader, nullptr);
+    EXPECT_EQ(leader->unit, 0u);
+    EXPECT_EQ(leader->group, group.handle);
+    EXPECT_EQ(leader->flags & kArmySoldierOfPlayerGroup, kArmySoldierOfPlayerGroup);
+    const ARMY_BTL_CHARA* figure = FindArmyChara(*data, leader->chara);
+    ASSERT_NE(figure, nullptr);
+    EXPECT_EQ(figure->charaId, "cp00010"_h);
+    EXPECT_EQ(figure->owner, leader->handle);
+    const varo::TVector3 at = GetArmyCharaPos(*figure);
+    EXPECT_FLOAT_EQ(at.x, 3.0f);
+    EXPECT_FLOAT_EQ(at.z, -2.0f);
+    EXPECT_EQ(FindArmyGenerate(*data, 0x70)->charaId, "cp00010"_h);
+
+    ReleaseArmyTroop(*data, data->groups[0]);
+    for (ARMY_BTL_SOLDIER& soldier : data->unitTable.soldiers) soldier.handle = 0xFFFF0000u;
+    EXPECT_FALSE(GenerateArmyGroup(*data, request));
+    EXPECT_EQ(data->groups[0].handle, 0u);
+    for (ARMY_BTL_SOLDIER& soldier : data->unitTable.soldiers) soldier = ARMY_BTL_SOLDIER{};
+}
+
 // A group whose soldiers could not all be made stands with what it has; its entry counts it as
 // generated, so its loss ends the entry as any other's would.
 TEST_F(ArmyGenerateBuildTest, AGroupBuiltInPartStandsAndCountsForItsEntry) {

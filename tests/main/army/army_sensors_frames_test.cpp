@@ -8,11 +8,13 @@
 
 #include "engine/foundation/hash.h"
 #include "game/army/army_battle_manager.h"
+#include "game/army/army_charas.h"
 #include "game/army/army_generate.h"
 #include "game/army/army_gimmicks.h"
 #include "game/army/army_groups.h"
 #include "game/army/army_hit_collisions.h"
 #include "game/army/army_troops.h"
+#include "game/army/army_unit_damage.h"
 #include "game/army/army_unit_services.h"
 #include "game/army/army_units.h"
 #include "game/army/army_scene_host.h"
@@ -390,7 +392,12 @@ TEST_F(ArmySensorFrames, AGeneratedGroupsMovingSensorComesWithItAndMarksTheInact
     EXPECT_EQ(playerGroup.kind, 2);
     EXPECT_EQ(playerGroup.sensorShape.lists, 0);
 
-    // The program as it was.
+    // The program as it was: the generated group's leader and its figure go with it.
+    if (vesk::ARMY_BTL_SOLDIER* leader = vesk::GetArmySoldier(*data, playerGroup.leaderSoldier)) {
+        if (vesk::ARMY_BTL_CHARA* figure = vesk::FindArmyChara(*data, leader->chara))
+            vesk::ReleaseArmyChara(*data, *figure);
+        vesk::ReleaseArmySoldier(*data, *leader);
+    }
     playerGroup = savedPlayerGroup;
     gimmick.Remove();
     data->generations.list.RemoveByKey(vesk::FindArmyGenerate(*data, row.id)->key);
