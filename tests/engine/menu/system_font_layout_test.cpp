@@ -543,8 +543,10 @@ TEST_F(FontDrawTest, WorldTextGoesThroughItsMatrixAndFacesTheCameraWhenAsked) {
     FontStyleRecord record{};
     InitTextDrawSetting(&record.setting);
     record.font = &resource;
+    record.codeFlag = 1;  // a world-space style
     CSystemFont font;
     ASSERT_TRUE(font.Setup(SystemGaijiTable{}, &record));
+    EXPECT_EQ(font.GetGlyphInfo()->worldPlacement, 1u);
     m_context->PushRenderTarget(target, 1, false);
     m_context->SetTechnique("main"_h, 1);
     m_context->SetProgram(m_program);
@@ -565,7 +567,7 @@ TEST_F(FontDrawTest, WorldTextGoesThroughItsMatrixAndFacesTheCameraWhenAsked) {
     CopyTextDrawSetting(&data.setting, font.GetStyle());
     data.setting.depth = 0.5f;  // world units per pixel
     data.showCount = -1;
-    data.glyphInfo.worldPlacement = 1;
+    data.glyphInfo = *font.GetGlyphInfo();
     const float place[16] = {1, 0, 0, 10, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};  // at (10, 0, 0)
     std::memcpy(data.matrix, place, sizeof place);
     char text[] = "AB";
