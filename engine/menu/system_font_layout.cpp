@@ -1058,13 +1058,14 @@ void DrawSystemFontRecord(CDrawContext* context, CSystemFont::DATA* record, cons
         // The glyph texture's level of detail for this draw, as the sampler's lowest level (tenths).
         const float lod = CalcFontTextureLod(FontTextureMipCount(view), font->GlyphScale(style), viewportRatio,
                                              distanceSteps);
-        context->PushSamplerStates();
+        // Put back afterwards by value: the sampler stack may already be full.
+        const uint8_t previousMinLod = context->GetSamplerState(0, sampler_state::kMinLod);
         context->SetSamplerState(0, sampler_state::kMinLod,
                                  static_cast<uint8_t>(std::min(255.0f, std::max(0.0f, lod * 10.0f + 0.5f))));
         context->SetVertexData(t_fontVertices.data(), quads * 4 * CSystemFont::kVertexStride,
                                CSystemFont::kVertexStride, 0);
         context->DrawIndexedData(t_fontIndices.data(), quads * 6);
-        context->PopSamplerStates();
+        context->SetSamplerState(0, sampler_state::kMinLod, previousMinLod);
         if (style.clipOn != 0) context->ResetScissor();
         context->PopRenderState();
     }
