@@ -601,5 +601,55 @@ TEST_F(FontDrawTest, WorldTextGoesThroughItsMatrixAndFacesTheCameraWhenAsked) {
     }
 }
 
+
+TEST_F(FontDrawTest, TheDrawSetsTheGlyphTexturesLevelOfDetailAndPutsItBack) {
+    RenderTarget* target = MakeTarget(1920, 1080, 1, false);
+    test::TestAllocator alloc{"FONTLOD"};
+    test::AllocatorTableScope areas{&alloc, {5, 7, 27}};
+    // An 8x8 glyph page with three levels.
+    test::TexPackWriter writer;
+    writer.AddImage("page", 8, 8);
+    std::vector<uint8_t>& dds = writer.images[0].dds;
+    const uint32_t flags = 0x2 | 0x4 | 0x20000, levels = 3;
+    std::memcpy(dds.data() + 8, &flags, 4);
+    std::memcpy(dds.data() + 28, &levels, 4);
+    dds.resize(dds.size() + (16 + 4) * 4, 0x7F);
+    CResTexture pack("font_lod.q7tx"_h);
+    ASSERT_TRUE(SetupIconPack(&pack, writer));
+    ASSERT_NE(pack.GetTexture(0), nullptr);
+    ASSERT_NE(pack.GetTexture(0)->m_pTexture, nullptr);
+    ASSERT_EQ(pack.GetTexture(0)->m_pTexture->GetDesc().mipLevels, 3u);
+    CResFont resource(1);
+    const std::vector<uint8_t> file = LayoutGlyphFile();
+    ASSERT_TRUE(resource.SetupFontResource(27, file.data(), static_cast<uint32_t>(file.size()), &pack));
+    FontStyleRecord record{};
+    InitTextDrawSetting(&record.setting);
+    record.font = &resource;
+    CSystemFont font;
+    ASSERT_TRUE(font.Setup(SystemGaijiTable{}, &record));
+    m_context->PushRenderTarget(target, 1, false);
+    m_context->SetTechnique("main"_h, 1);
+    m_context->SetProgram(m_program);
+
+    CSystemFont::DATA data{};
+    CopyTextDrawSetting(&data.setting, font.GetStyle());
+    data.setting.main.sizeX = 10;  // half the base size: one level down, halved by the mean
+    data.showCount = -1;
+    char text[] = "A";
+    data.text = text;
+    m_context->SetSamplerState(0, sampler_state::kMinLod, 2);
+    DrawSystemFontRecord(m_context.get(), &data, &font);
+    EXPECT_EQ(Log().Count(plat::gfx::CommandOp::kDrawIndexed), 1u);
+    float drawnMinLod = -1.0f;
+    for (const plat::gfx::Command& c : Log()) {
+        if (c.op != plat::gfx::CommandOp::kSetSamplers || c.slot != 0) continue;
+        const std::span<const plat::gfx::LoggedObject> objects = Log().Objects(c);
+        if (!objects.empty() && objects[0].object != nullptr)
+            drawnMinLod = static_cast<const plat::gfx::SamplerState*>(objects[0].object)->GetDesc().minLod;
+    }
+    EXPECT_FLOAT_EQ(drawnMinLod, 0.5f);
+    EXPECT_EQ(m_context->GetSamplerState(0, sampler_state::kMinLod), 2u);
+}
+
 }  // namespace
 }  // namespace varo
