@@ -298,6 +298,8 @@ bool LoadFontStyles() {
     // "gaiji_ps4" set starts disabled.
     SetFontLayoutValue(language == kGameLanguageRussian ? kFontLayoutRussian : kFontLayoutCommon);
     EnableGaijiByName("gaiji_ps4"_h, false);
+    // World-space text steps its glyph texture's level of detail by this distance.
+    SetFontLodDistance(GetMenuFontColorSetting().fMipmapChangeLength3D);
 
     // 7.
     if (GetSystemFontCount() == 0) {

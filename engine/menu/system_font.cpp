@@ -158,7 +158,7 @@ bool CSystemFont::Setup(const SystemGaijiTable& gaiji, const FontStyleRecord* st
         InitTextDrawSetting(&m_defaultSetting);
         m_resource = nullptr;
         m_fontId = 0;
-        m_glyphInfo.fontId = 0;
+        m_glyphInfo = FontGlyphInfo{};
         m_technique = 0;
         m_setUp = 1;
         return true;
@@ -168,6 +168,12 @@ bool CSystemFont::Setup(const SystemGaijiTable& gaiji, const FontStyleRecord* st
     CopyTextDrawSetting(&m_defaultSetting, style->setting);
     m_resource = static_cast<CResFont*>(style->font);
     m_fontId = style->styleNameHash;
+    // The binding its strings copy; a style whose CODE flag is set is a world-space font.
+    m_glyphInfo.source = style->font;
+    m_glyphInfo.paramA = style->value0;
+    m_glyphInfo.paramB = style->value1;
+    m_glyphInfo.word = style->codeNameHash;
+    m_glyphInfo.worldPlacement = style->codeFlag != 0 ? 1u : 0u;
     m_glyphInfo.fontId = m_fontId;
     m_technique = style->value0;
     m_setUp = 1;

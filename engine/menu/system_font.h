@@ -7,6 +7,7 @@
 
 #include <cstdint>
 
+#include "engine/foundation/math_types.h"
 #include "engine/menu/font_style.h"
 
 namespace varo {
@@ -398,8 +399,13 @@ private:
     // A one-off screen text's record at (x, y): the font's style, an identity matrix, every glyph
     // shown, measured as one line.
     DATA MakeScreenTextRecord(float x, float y) const;
+
+public:
+    // (size - language reduction) / base size of the main glyph set (1 without a base size).
     float GlyphScale(const FONT_STYLE& style) const;
     float VerticalScale(const FONT_STYLE& style) const;
+
+private:
 
     SystemGaijiTable m_gaiji;
     CResFont* m_resource = nullptr;
@@ -417,6 +423,20 @@ private:
 // The draw routine of a queued record (run by the draw context): one draw of 80-byte glyph
 // vertices, then the inline icons offered to the font's extra glyph sets in order.
 void DrawSystemFontRecord(CDrawContext* context, CSystemFont::DATA* record, const CSystemFont* font);
+
+// The distance over which world-space text steps one mip level further from the camera; the
+// start-up hands it over from the menu font setting. 0 or less: distance plays no part.
+void SetFontLodDistance(float distance);
+float GetFontLodDistance();
+// The glyph texture's level of detail for one draw: `mipCount` levels (0: the value is 0),
+// glyph scale `glyphScale`, `viewportRatio` the mean of the viewport-to-target width and height
+// ratios, `distanceSteps` the camera's distance to the text over the LOD distance (negative when
+// the distance rule does not apply: screen text, no camera or no LOD distance).
+float CalcFontTextureLod(uint32_t mipCount, float glyphScale, float viewportRatio, float distanceSteps);
+// The world transform of a world-space record (column vectors, translation in the last column):
+// its matrix, or with camera facing set its matrix with the axes turned by the camera's rotation
+// (the transpose of the view's rotation), so the text stays parallel to the screen at its place.
+TMatrix44 FontRecordWorldMatrix(const CSystemFont::DATA& record, const TMatrix44& view);
 
 // Told of every record the draw routine lays out (the record and its glyph quads), for tools
 // and tests that watch what is drawn; null (the default) tells no one.

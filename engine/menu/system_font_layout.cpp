@@ -3,10 +3,12 @@
 // routine with its inline icons; the extra glyph sets' icon strips.
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <cstdarg>
 #include <cstring>
 #include <vector>
 
+#include "engine/camera/camera.h"
 #include "engine/file/res_load_manager.h"
 #include "engine/foundation/allocator.h"
 #include "engine/foundation/code_page.h"
@@ -16,7 +18,9 @@
 #include "engine/menu/res_font.h"
 #include "engine/menu/system_font.h"
 #include "engine/render/device_unit.h"
+#include "platform/gfx/gfx_objects.h"
 #include "engine/render/draw_context.h"
+#include "engine/render/draw_context_transform.h"
 #include "engine/render/res_texture.h"
 #include "engine/render/screen_layout.h"
 #include "engine/render/shader_library.h"
@@ -868,6 +872,72 @@ const CSystemFont::DATA* CSystemFont::PrintfAligned(float x, float y, uint32_t a
 
 #undef VARO_FONT_PRINTF
 
+// ---- World-space transform and texture level of detail ----
+
+namespace font_layout_detail {
+
+std::atomic<float> g_fontLodDistance{0.0f};
+
+// Levels of a glyph texture: its own count, the full chain when it asks for one.
+uint32_t FontTextureMipCount(const CTextureView* view) {
+    if (view == nullptr || view->m_pTexture == nullptr) return 0;
+    const plat::gfx::TextureDesc& desc = view->m_pTexture->GetDesc();
+    if (desc.mipLevels != 0) return desc.mipLevels;
+    uint32_t levels = 1;
+    for (uint32_t size = std::max(desc.width, desc.height); size > 1; size >>= 1) ++levels;
+    return levels;
+}
+
+}  // namespace font_layout_detail
+
+void SetFontLodDistance(float distance) {
+    font_layout_detail::g_fontLodDistance.store(distance, std::memory_order_relaxed);
+}
+float GetFontLodDistance() {
+    return font_layout_detail::g_fontLodDistance.load(std::memory_order_relaxed);
+}
+
+float CalcFontTextureLod(uint32_t mipCount, float glyphScale, float viewportRatio, float distanceSteps) {
+    if (mipCount == 0) return 0.0f;
+    const float last = static_cast<float>(mipCount - 1);
+    // Shrunk glyphs read a smaller level: between 1/2^i and 1/2^(i+1) of full size the level
+    // runs from i to i + 1.
+    float scalePart = 0.0f;
+    if (!(glyphScale >= 1.0f)) {
+        scalePart = last;
+        float n = 1.0f;
+        for (uint32_t i = 0; i + 1 < mipCount; ++i, n *= 0.5f) {
+            if (n / 2.0f <= glyphScale) {
+                scalePart = static_cast<float>(i) + (n - glyphScale) / (n / 2.0f);
+                break;
+            }
+        }
+    }
+    if (distanceSteps >= 0.0f) {
+        const float doubled = std::min(2.0f * scalePart, last);
+        if (doubled < distanceSteps) scalePart = doubled;
+    }
+    // A viewport smaller than its target shows the text smaller too.
+    const float basePart = last - std::min(last, last * viewportRatio);
+    return (scalePart + basePart) / 2.0f;
+}
+
+TMatrix44 FontRecordWorldMatrix(const CSystemFont::DATA& record, const TMatrix44& view) {
+    TMatrix44 world;
+    std::memcpy(world.m, record.matrix, sizeof world.m);
+    if (record.setting.billFlag == 0) return world;
+    // The camera's rotation is the transpose of the view's; it turns the text's own axes.
+    TMatrix44 faced = world;
+    for (int r = 0; r < 3; ++r) {
+        for (int c = 0; c < 3; ++c) {
+            float sum = 0.0f;
+            for (int k = 0; k < 3; ++k) sum += view.m[k][r] * world.m[k][c];
+            faced.m[r][c] = sum;
+        }
+    }
+    return faced;
+}
+
 void DrawSystemFontRecord(CDrawContext* context, CSystemFont::DATA* record, const CSystemFont* font) {
     if (record == nullptr || font == nullptr || record->text == nullptr) return;
     const FONT_STYLE& style = record->setting;
@@ -885,10 +955,35 @@ void DrawSystemFontRecord(CDrawContext* context, CSystemFont::DATA* record, cons
     // Screen text: the fit of the anchor and mode scales pixels to clip space.
     float sx = 1.0f, sy = -1.0f, ox = 0.0f, oy = 0.0f, px = record->posX, py = record->posY;
     const bool world = record->glyphInfo.worldPlacement != 0;
+    // World-space text: pixels scale to world units by the depth value, then the record's world
+    // transform, the view and the projection take them to clip space.
+    TMatrix44 clipFromText;
+    float viewportRatio = 1.0f;
+    {
+        const RenderTarget* rt = context->GetRenderTarget();
+        const CDrawContext::Rect32& viewport = context->GetViewport();
+        if (rt != nullptr && rt->width > 0 && rt->height > 0 && viewport.width > 0 && viewport.height > 0)
+            viewportRatio = (static_cast<float>(viewport.width) / static_cast<float>(rt->width) +
+                             static_cast<float>(viewport.height) / static_cast<float>(rt->height)) /
+                            2.0f;
+    }
+    float distanceSteps = -1.0f;
     if (world) {
         sx = style.depth;
         sy = -style.depth;
         px = py = 0.0f;
+        const TMatrix44 worldMatrix = FontRecordWorldMatrix(*record, context->GetTransform(1));
+        clipFromText = MultiplyTransform44(context->GetTransform(7), worldMatrix);
+        const float lodDistance = GetFontLodDistance();
+        if (lodDistance > 0.0f && GetCurrentCamera() != nullptr) {
+            const TMatrix44& eye = context->GetTransform(12);
+            float squared = 0.0f;
+            for (int r = 0; r < 3; ++r) {
+                const float d = worldMatrix.m[r][3] - eye.m[r][3];
+                squared += d * d;
+            }
+            distanceSteps = std::sqrt(squared) / lodDistance;
+        }
     } else {
         const ScreenLayoutTarget target = GetScreenLayoutTarget(context->GetRenderTarget());
         const float w = static_cast<float>(target.referenceWidth != 0 ? target.referenceWidth : target.width);
@@ -931,10 +1026,19 @@ void DrawSystemFontRecord(CDrawContext* context, CSystemFont::DATA* record, cons
             const float xs[2] = {g.x0, g.x1}, ys[2] = {g.y0, g.y1}, us[2] = {g.u0, g.u1}, vs[2] = {g.v0, g.v1};
             for (int corner = 0; corner < 4; ++corner) {
                 const int cx = corner & 1, cy = corner >> 1;
-                *v++ = (px + ox + xs[cx]) * sx - (world ? 0.0f : 1.0f);
-                *v++ = (py + oy + ys[cy]) * sy + (world ? 0.0f : 1.0f);
-                *v++ = world ? 0.0f : style.depth;
-                *v++ = 1.0f;
+                if (world) {
+                    const float local[4] = {(px + xs[cx]) * sx, (py + ys[cy]) * sy, 0.0f, 1.0f};
+                    for (int r = 0; r < 4; ++r) {
+                        float sum = 0.0f;
+                        for (int k = 0; k < 4; ++k) sum += clipFromText.m[r][k] * local[k];
+                        *v++ = sum;
+                    }
+                } else {
+                    *v++ = (px + ox + xs[cx]) * sx - 1.0f;
+                    *v++ = (py + oy + ys[cy]) * sy + 1.0f;
+                    *v++ = style.depth;
+                    *v++ = 1.0f;
+                }
                 for (float f : fill) *v++ = f;
                 for (float e : edge) *v++ = e;
                 *v++ = us[cx] / tw;
@@ -951,9 +1055,17 @@ void DrawSystemFontRecord(CDrawContext* context, CSystemFont::DATA* record, cons
         }
         CTextureView* view = texture != nullptr ? texture->GetTexture(0) : nullptr;
         context->SetTexture(CDrawContext::kStagePixel, 0, view, view != nullptr ? view->m_pTexture : nullptr);
+        // The glyph texture's level of detail for this draw, as the sampler's lowest level (tenths).
+        const float lod = CalcFontTextureLod(FontTextureMipCount(view), font->GlyphScale(style), viewportRatio,
+                                             distanceSteps);
+        // Put back afterwards by value: the sampler stack may already be full.
+        const uint8_t previousMinLod = context->GetSamplerState(0, sampler_state::kMinLod);
+        context->SetSamplerState(0, sampler_state::kMinLod,
+                                 static_cast<uint8_t>(std::min(255.0f, std::max(0.0f, lod * 10.0f + 0.5f))));
         context->SetVertexData(t_fontVertices.data(), quads * 4 * CSystemFont::kVertexStride,
                                CSystemFont::kVertexStride, 0);
         context->DrawIndexedData(t_fontIndices.data(), quads * 6);
+        context->SetSamplerState(0, sampler_state::kMinLod, previousMinLod);
         if (style.clipOn != 0) context->ResetScissor();
         context->PopRenderState();
     }

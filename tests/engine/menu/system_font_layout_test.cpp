@@ -3,7 +3,9 @@
 // measurement, and the draw routine's one draw of 80-byte vertices on the recording device.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -13,6 +15,7 @@
 #include "engine/menu/font_utility.h"
 #include "engine/menu/res_font.h"
 #include "engine/menu/system_font.h"
+#include "engine/render/draw_context.h"
 #include "engine/render/res_texture.h"
 #include "tests/engine/render/draw_test_support.h"
 #include "tests/support/font_draw_snapshots.h"
@@ -475,6 +478,177 @@ TEST_F(FontDrawTest, AnInlineIconIsDrawnByTheFirstEnabledSetThatHasIt) {
     EXPECT_TRUE(draws(mark, &indexed).empty());
     EXPECT_EQ(indexed, 1u);
     for (CSystemGaiji& set : sets) set.SetTexture(nullptr);
+}
+
+
+TEST(FontTextureLod, FollowsTheGlyphScaleTheViewportAndTheCameraDistance) {
+    struct Case {
+        uint32_t mips;
+        float scale, viewport, steps, lod;
+    };
+    // Without a distance rule steps is negative; the value is the mean of the scale part and the
+    // viewport part.
+    const Case cases[] = {
+        {0, 0.3f, 0.5f, 10.0f, 0.0f},  // no mip levels: 0
+        {5, 1.0f, 1.0f, -1.0f, 0.0f},  // full size on a full viewport
+        {5, 2.0f, 1.0f, -1.0f, 0.0f},
+        {5, 0.75f, 1.0f, -1.0f, 0.25f},  // scale part 0.5
+        {5, 0.5f, 1.0f, -1.0f, 0.5f},  // scale part 1
+        {5, 0.4f, 1.0f, -1.0f, 0.7f},  // 1 + 0.1 / 0.25
+        {3, 0.1f, 1.0f, -1.0f, 1.0f},  // below every level: the last (2)
+        {5, 1.0f, 0.5f, -1.0f, 1.0f},  // half viewport: base part 4 - 2
+        {5, 1.0f, 0.0f, -1.0f, 2.0f},
+        {5, 0.75f, 1.0f, 2.0f, 0.5f},  // far enough: scale part doubled to 1
+        {5, 0.75f, 1.0f, 1.0f, 0.25f},  // not beyond the doubled part: unchanged
+        {5, 0.4f, 1.0f, 100.0f, 1.4f},  // 1.4 doubled to 2.8
+        {3, 0.4f, 1.0f, 100.0f, 1.0f},  // 1.4 doubled, held at the last level 2
+    };
+    for (const Case& c : cases)
+        EXPECT_NEAR(CalcFontTextureLod(c.mips, c.scale, c.viewport, c.steps), c.lod, 1e-5f)
+            << c.mips << " mips, scale " << c.scale << ", viewport " << c.viewport << ", steps " << c.steps;
+    // The hand-over from the start-up is kept for the draws.
+    const float before = GetFontLodDistance();
+    SetFontLodDistance(40.0f);
+    EXPECT_EQ(GetFontLodDistance(), 40.0f);
+    SetFontLodDistance(before);
+}
+
+// The vertex positions of the font's last draw: the last bound stream of 80-byte vertices.
+std::vector<float> LastFontVertexPositions(const plat::gfx::CommandLog& log) {
+    std::vector<float> positions;
+    for (const plat::gfx::Command& c : log) {
+        if (c.op != plat::gfx::CommandOp::kSetVertexBuffers) continue;
+        const std::span<const plat::gfx::LoggedObject> objects = log.Objects(c);
+        const auto* buffer = objects.empty() ? nullptr : static_cast<const plat::gfx::Resource*>(objects[0].object);
+        if (buffer == nullptr || buffer->GetBytes(0) == nullptr) continue;
+        const uint64_t size = buffer->GetByteSize();
+        if (size == 0 || size % (4 * CSystemFont::kVertexStride) != 0) continue;
+        positions.clear();
+        for (uint64_t v = 0; v + CSystemFont::kVertexStride <= size; v += CSystemFont::kVertexStride) {
+            float p[4];
+            std::memcpy(p, buffer->GetBytes(0) + v, sizeof p);
+            positions.insert(positions.end(), p, p + 4);
+        }
+    }
+    return positions;
+}
+
+TEST_F(FontDrawTest, WorldTextGoesThroughItsMatrixAndFacesTheCameraWhenAsked) {
+    RenderTarget* target = MakeTarget(1920, 1080, 1, false);
+    test::TestAllocator alloc{"FONTWORLD"};
+    test::AllocatorTableScope areas{&alloc, {5, 7, 27}};
+    CResFont resource(1);
+    const std::vector<uint8_t> file = LayoutGlyphFile();
+    ASSERT_TRUE(resource.SetupFontResource(27, file.data(), static_cast<uint32_t>(file.size()), nullptr));
+    FontStyleRecord record{};
+    InitTextDrawSetting(&record.setting);
+    record.font = &resource;
+    record.codeFlag = 1;  // a world-space style
+    CSystemFont font;
+    ASSERT_TRUE(font.Setup(SystemGaijiTable{}, &record));
+    EXPECT_EQ(font.GetGlyphInfo()->worldPlacement, 1u);
+    m_context->PushRenderTarget(target, 1, false);
+    m_context->SetTechnique("main"_h, 1);
+    m_context->SetProgram(m_program);
+
+    // A camera turned 90 degrees about y; a projection whose w is the view depth.
+    TMatrix44 view{};
+    view.m[0][2] = 1.0f;
+    view.m[1][1] = 1.0f;
+    view.m[2][0] = -1.0f;
+    view.m[3][3] = 1.0f;
+    TMatrix44 projection{};
+    projection.m[0][0] = projection.m[1][1] = projection.m[2][2] = 1.0f;
+    projection.m[3][2] = -1.0f;
+    m_context->SetTransform(1, view);
+    m_context->SetTransform(0, projection);
+
+    CSystemFont::DATA data{};
+    CopyTextDrawSetting(&data.setting, font.GetStyle());
+    data.setting.depth = 0.5f;  // world units per pixel
+    data.showCount = -1;
+    data.glyphInfo = *font.GetGlyphInfo();
+    const float place[16] = {1, 0, 0, 10, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};  // at (10, 0, 0)
+    std::memcpy(data.matrix, place, sizeof place);
+    char text[] = "AB";
+    data.text = text;
+
+    for (uint8_t facing : {uint8_t{0}, uint8_t{1}}) {
+        SCOPED_TRACE(facing);
+        data.setting.billFlag = facing;
+        DrawSystemFontRecord(m_context.get(), &data, &font);
+        const std::vector<float> p = LastFontVertexPositions(Log());
+        ASSERT_EQ(p.size(), 2u * 4 * 4);
+        // The first glyph's left edge: bearing 1 less the edge margin, in pixels, times 0.5.
+        const float left = (1.0f - static_cast<float>(static_cast<int16_t>(data.setting.main.futiWidth))) * 0.5f;
+        float minW = p[3], maxW = p[3];
+        for (size_t v = 0; v < p.size(); v += 4) {
+            minW = std::min(minW, p[v + 3]);
+            maxW = std::max(maxW, p[v + 3]);
+        }
+        if (facing != 0) {
+            // In the screen's plane at the text's depth (10): x runs along the screen.
+            EXPECT_FLOAT_EQ(minW, 10.0f);
+            EXPECT_FLOAT_EQ(maxW, 10.0f);
+            EXPECT_FLOAT_EQ(p[0], left);
+            EXPECT_GT(p[4], p[0]);
+        } else {
+            // Seen edge on: the text's x axis runs into the screen, so depth changes along it.
+            EXPECT_FLOAT_EQ(p[0], 0.0f);
+            EXPECT_FLOAT_EQ(p[3], 10.0f + left);
+            EXPECT_GT(maxW - minW, 5.0f);
+        }
+    }
+}
+
+
+TEST_F(FontDrawTest, TheDrawSetsTheGlyphTexturesLevelOfDetailAndPutsItBack) {
+    RenderTarget* target = MakeTarget(1920, 1080, 1, false);
+    test::TestAllocator alloc{"FONTLOD"};
+    test::AllocatorTableScope areas{&alloc, {5, 7, 27}};
+    // An 8x8 glyph page with three levels.
+    test::TexPackWriter writer;
+    writer.AddImage("page", 8, 8);
+    std::vector<uint8_t>& dds = writer.images[0].dds;
+    const uint32_t flags = 0x2 | 0x4 | 0x20000, levels = 3;
+    std::memcpy(dds.data() + 8, &flags, 4);
+    std::memcpy(dds.data() + 28, &levels, 4);
+    dds.resize(dds.size() + (16 + 4) * 4, 0x7F);
+    CResTexture pack("font_lod.q7tx"_h);
+    ASSERT_TRUE(SetupIconPack(&pack, writer));
+    ASSERT_NE(pack.GetTexture(0), nullptr);
+    ASSERT_NE(pack.GetTexture(0)->m_pTexture, nullptr);
+    ASSERT_EQ(pack.GetTexture(0)->m_pTexture->GetDesc().mipLevels, 3u);
+    CResFont resource(1);
+    const std::vector<uint8_t> file = LayoutGlyphFile();
+    ASSERT_TRUE(resource.SetupFontResource(27, file.data(), static_cast<uint32_t>(file.size()), &pack));
+    FontStyleRecord record{};
+    InitTextDrawSetting(&record.setting);
+    record.font = &resource;
+    CSystemFont font;
+    ASSERT_TRUE(font.Setup(SystemGaijiTable{}, &record));
+    m_context->PushRenderTarget(target, 1, false);
+    m_context->SetTechnique("main"_h, 1);
+    m_context->SetProgram(m_program);
+
+    CSystemFont::DATA data{};
+    CopyTextDrawSetting(&data.setting, font.GetStyle());
+    data.setting.main.sizeX = 10;  // half the base size: one level down, halved by the mean
+    data.showCount = -1;
+    char text[] = "A";
+    data.text = text;
+    m_context->SetSamplerState(0, sampler_state::kMinLod, 2);
+    DrawSystemFontRecord(m_context.get(), &data, &font);
+    EXPECT_EQ(Log().Count(plat::gfx::CommandOp::kDrawIndexed), 1u);
+    float drawnMinLod = -1.0f;
+    for (const plat::gfx::Command& c : Log()) {
+        if (c.op != plat::gfx::CommandOp::kSetSamplers || c.slot != 0) continue;
+        const std::span<const plat::gfx::LoggedObject> objects = Log().Objects(c);
+        if (!objects.empty() && objects[0].object != nullptr)
+            drawnMinLod = static_cast<const plat::gfx::SamplerState*>(objects[0].object)->GetDesc().minLod;
+    }
+    EXPECT_FLOAT_EQ(drawnMinLod, 0.5f);
+    EXPECT_EQ(m_context->GetSamplerState(0, sampler_state::kMinLod), 2u);
 }
 
 }  // namespace
