@@ -147,9 +147,9 @@ TEST_F(MenuTextFrames, TheGuidesTalkDrawsItsTextInTheEventTalkWindow) {
 // The innkeeper's talk as the field plays it once the innkeeper is the talking NPC: its line
 // draws in the field talk window's talk text, the window closes when its script's second has run
 // out, and the line's end action then asks for the inn's counter (closed here, so the field is
-// left in free movement). Disabled: it passes alone, but after the guide's talk has run on the
-// same program the line is never set on the window's text (the talk still waits out its second).
-TEST_F(MenuTextFrames, DISABLED_TheInnkeepersTalkDrawsItsLineInTheFieldTalkWindowThenOpensTheCounter) {
+// left in free movement). It runs after the guide's talk on the same program: the talk plays its
+// own commands, not the ones the guide's talk left in the event data slot.
+TEST_F(MenuTextFrames, TheInnkeepersTalkDrawsItsLineInTheFieldTalkWindowThenOpensTheCounter) {
     vesk::CSceneRpg* field = EnterField();
     ASSERT_NE(field, nullptr);
     vesk::CCharaNpcController* npcs = vesk::GetNpcController();
