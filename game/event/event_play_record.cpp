@@ -25,8 +25,12 @@ bool TakeEventPlayData(uint32_t eventId, uint32_t slot, const varo::TextTagArgs*
     if (g_eventPlayRecord == nullptr || slot >= kEventSlotCount) return false;
     g_eventPlayRecord->eventId = eventId;
     const uint8_t bit = static_cast<uint8_t>(1u << slot);
-    if ((g_eventPlayRecord->slotMask & bit) != 0) return true;
+    if ((g_eventPlayRecord->slotMask & bit) != 0) {
+        if (g_eventPlayRecord->slotEventIds[slot] == eventId) return true;
+        ReleaseEventDataKinds(slot, g_eventPlayRecord->heldKinds[slot]);
+    }
     g_eventPlayRecord->slotMask |= bit;
+    g_eventPlayRecord->slotEventIds[slot] = eventId;
     g_eventPlayRecord->heldKinds[slot] = static_cast<uint8_t>(RequestEventDataKinds(tags, slot));
     return true;
 }

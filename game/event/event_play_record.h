@@ -15,12 +15,14 @@ struct EventPlayRecord {
     uint32_t eventId = 0;  // the event whose data was last taken
     uint8_t slotMask = 0;  // bit n: slot n's data groups were taken
     uint8_t heldKinds[4] = {};  // per slot: the resources that took a reference (bit n: kind n)
+    uint32_t slotEventIds[4] = {};  // per slot: the event whose data the slot holds
 };
 
 // Null before the game systems are made and after they end.
 EventPlayRecord* GetEventPlayRecord();
-// Requests slot `slot`'s event data for the event and marks it taken; a slot already taken is
-// not requested again. False without a record or for a slot above 3. The references that were
+// Requests slot `slot`'s event data for the event and marks it taken; a slot already taken for
+// the same event is not requested again, one taken for another event gives back that event's
+// references and is requested for this one (a second talk would otherwise play the first's data). False without a record or for a slot above 3. The references that were
 // taken are given back by the clear, and only those.
 bool TakeEventPlayData(uint32_t eventId, uint32_t slot, const varo::TextTagArgs* tags);
 // Gives back the taken slots' references and forgets them.

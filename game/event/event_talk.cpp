@@ -34,25 +34,27 @@ void CloseLayersNow(uint32_t menuId) {
     }
 }
 
-// The window's main layer, when its menu data names one, is made and set up: a talk started
-// before would set its text on a layer that has no text parts yet.
-bool IsTalkLayerSetUp(const varo::CMenuObject& menu) {
-    if (!menu.IsMenuDataLoaded() || menu.GetMenuData()->FindLayerInfo(kTalkWinWevent) == nullptr) return true;
-    const varo::CMenuLayerObject* layer = menu.FindLayerObject(kTalkWinWevent, 0);
+constexpr uint32_t kTalkWinField = "talk_window"_h;
+
+// The window's main layer (of the window's own name), when its menu data names one, is made and
+// set up: a talk started before would set its text on a layer that has no text parts yet.
+bool IsTalkLayerSetUp(const varo::CMenuObject& menu, uint32_t menuId) {
+    if (!menu.IsMenuDataLoaded() || menu.GetMenuData()->FindLayerInfo(menuId) == nullptr) return true;
+    const varo::CMenuLayerObject* layer = menu.FindLayerObject(menuId, 0);
     return layer != nullptr && !layer->IsSetupPending() && !layer->IsLoading();
 }
 
-// The talk window is there, running, its layer set up, and active; one the menu controller cannot
+// A talk window is there, running, its layer set up, and active; one the menu controller cannot
 // open is reported once and not waited for (the talk would otherwise hold its request queue for
 // ever).
-bool IsTalkWindowReady(uint8_t& reported) {
-    const varo::CMenuObject* menu = varo::GetMenuObject(kTalkWinWevent);
-    if (menu != nullptr) return menu->IsRunning() && IsTalkLayerSetUp(*menu) && menu->m_active != 0;
+bool IsTalkWindowReady(uint32_t menuId, const char* name, uint8_t& reported) {
+    const varo::CMenuObject* menu = varo::GetMenuObject(menuId);
+    if (menu != nullptr) return menu->IsRunning() && IsTalkLayerSetUp(*menu, menuId) && menu->m_active != 0;
     IEventHost* host = GetEventHost();
-    if (host != nullptr && host->OpenMenu(kTalkWinWevent)) return false;
+    if (host != nullptr && host->OpenMenu(menuId)) return false;
     if (reported == 0) {
-        varo::ReportBadData({"menu table", varo::kNoDataOffset, "talk_window_wevent", 0},
-                            "the event talk window cannot be opened; the talk plays without it");
+        varo::ReportBadData({"menu table", varo::kNoDataOffset, name, 0},
+                            "the talk window cannot be opened; the talk plays without it");
         reported = 1;
     }
     return true;
@@ -111,6 +113,7 @@ void EventTalk::Reset() {
     kind = 0;
     hidden = 0;
     menuReported = 0;
+    fieldMenuReported = 0;
     if (bankPath[0] != '\0') {
         if (CGameSoundManager* sound = GetGameSoundManager()) sound->UnloadSoundBankByName(bankPath);
         bankPath[0] = '\0';
@@ -149,7 +152,10 @@ void EventTalk::Update(float dt, float fps) {
             if (IsEventDataLoading(0)) return;
             const CGameSoundManager* sound = GetGameSoundManager();
             if (bankPath[0] != '\0' && sound != nullptr && sound->IsSoundBankLoading(bankPath)) return;
-            if (!IsTalkWindowReady(menuReported)) return;
+            // Both windows a talk's commands show in: the event talk window and the field talk
+            // window of an NPC's talk, each made with the field's first talk.
+            const bool eventWindow = IsTalkWindowReady(kTalkWinWevent, "talk_window_wevent", menuReported);
+            if (!IsTalkWindowReady(kTalkWinField, "talk_window", fieldMenuReported) || !eventWindow) return;
             savedFlags = EventFlagWord();
             track.Free();
             const GDSEventPlayConfig* data = PartZeroData();

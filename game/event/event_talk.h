@@ -33,6 +33,7 @@ struct EventTalk {
     uint8_t hidden = 0;
     uint8_t superseded = 0;  // a waiting talk skipped this one's track
     uint8_t menuReported = 0;
+    uint8_t fieldMenuReported = 0;
     uint32_t savedFlags = 0;  // the event flag word while the talk plays
     char bankPath[64] = {};  // the sound bank the talk holds (empty: none)
     EventTrack track;

@@ -165,6 +165,7 @@ TEST_F(PlayRoad, TheRoadTraceNamesEverySceneStateEventTalkAndMenuInOrder) {
         "field state 3 (MoveMain)",
         "talk ev_talk_guide begins",
         "menu talk_window_wevent opens",
+        "menu talk_window opens",
         "talk ev_talk_guide ends",
         "field state 8 (Menu)",
         "scene SceneMenu begins",

@@ -43,7 +43,7 @@ TEST_F(ShopRoad, TheCountersOpenFromTheTalksAndTheirTradesAskInTheGeneralWindow)
         "scene SceneRpg begins",     "field state 1 (Init)",          "field state 6 (PhaseUpdate)",
         "field state 3 (MoveMain)",  "field state 4 (PreMapJump)",    "field state 5 (MapJump)",
         "field state 2 (MapInit)",   "field state 3 (MoveMain)",      "talk ev_talk_shop begins",
-        "menu talk_window_wevent opens", "talk ev_talk_shop ends",    "field state 8 (Menu)",
+        "menu talk_window_wevent opens", "menu talk_window opens", "talk ev_talk_shop ends",    "field state 8 (Menu)",
         "scene SceneMenu begins",    "menu general_reception_menu opens", "menu shop_menu opens",
     };
     const auto add = [&expected](const std::vector<std::string>& lines) {

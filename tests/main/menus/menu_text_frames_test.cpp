@@ -16,6 +16,10 @@
 #include "game/menu/caption_menu.h"
 #include "game/event/event_talk.h"
 #include "game/event/world_events.h"
+#include "game/field/npc_controller.h"
+#include "game/menu/menu_controller.h"
+#include "game/menu/menu_talk_win.h"
+#include "game/scene/scene_rpg.h"
 #include "game/menu/menu_access.h"
 #include "tests/support/font_draw_snapshots.h"
 #include "tests/support/program_fixture.h"
@@ -138,6 +142,50 @@ TEST_F(MenuTextFrames, TheGuidesTalkDrawsItsTextInTheEventTalkWindow) {
     EXPECT_NE(dynamic_cast<CMenuTalkWinText*>(FindMenuLayerTextPart(*layer, "_text_win01_talk00"_h)), nullptr);
 
     EXPECT_TRUE(RunUntil([] { return !vesk::GetEventTalk().IsRunning(); }, "the guide's talk ended", 300));
+}
+
+// The innkeeper's talk as the field plays it once the innkeeper is the talking NPC: its line
+// draws in the field talk window's talk text, the window closes when its script's second has run
+// out, and the line's end action then asks for the inn's counter (closed here, so the field is
+// left in free movement). It runs after the guide's talk on the same program: the talk plays its
+// own commands, not the ones the guide's talk left in the event data slot.
+TEST_F(MenuTextFrames, TheInnkeepersTalkDrawsItsLineInTheFieldTalkWindowThenOpensTheCounter) {
+    vesk::CSceneRpg* field = EnterField();
+    ASSERT_NE(field, nullptr);
+    vesk::CCharaNpcController* npcs = vesk::GetNpcController();
+    ASSERT_NE(npcs, nullptr);
+    npcs->SetCurrentTalkNpc("NPC_INNKEEPER"_h);
+    ClearFontDrawSnapshots();
+    const uint32_t talkId = CalcNameHash("ev_talk_inn");
+    ASSERT_NE(vesk::QueueTalkRequests(&talkId, 1), 0u);
+    FontDrawSnapshot shot{};
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            return FindFontDrawSnapshot("Welcome to the inn.", &shot) && SnapshotLine(shot, 1) == "A bed for the night?";
+        },
+        "the innkeeper's line drawn", 300));
+    vesk::CMenuTalkWin* window = vesk::GetTalkWindow();
+    ASSERT_NE(window, nullptr);
+    CMenuLayerObject* layer = window->FindLayerObject("talk_window"_h, 0);
+    ASSERT_NE(layer, nullptr);
+    EXPECT_NE(dynamic_cast<CMenuTalkWinText*>(FindMenuLayerTextPart(*layer, "_text_win00_talk00"_h)), nullptr);
+
+    constexpr uint32_t kCounter = "general_reception_menu"_h;
+    ASSERT_TRUE(RunUntil([] { return vesk::IsMenuScreenOpen(kCounter); }, "the inn's counter", 600));
+    EXPECT_FALSE(layer->IsOpened());
+    EXPECT_FALSE(vesk::GetEventTalk().IsRunning());
+    ASSERT_TRUE(RunUntil(
+        [] {
+            const CMenuObject* counter = GetMenuObject(kCounter);
+            const CMenuLayerObject* stay = counter != nullptr ? counter->FindLayerObject("inn_cmd"_h, 0) : nullptr;
+            return stay != nullptr && stay->IsOpened();
+        },
+        "the inn's commands", 300));
+    ASSERT_TRUE(vesk::GetMenuController()->QueueCommand(kCounter, "inn_cmd"_h, "CMD_BACK"_h));
+    ASSERT_TRUE(RunUntil([] { return !vesk::IsMenuScreenOpen(kCounter); }, "the counter closed", 300));
+    ASSERT_TRUE(RunUntil([&] { return field->GetMachine().GetCurrentNumber() == vesk::kFieldStateMoveMain; },
+                         "free movement again", 300));
+    SettleField(*field);
 }
 
 }  // namespace
