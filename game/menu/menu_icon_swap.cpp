@@ -387,6 +387,32 @@ varo::CMenuLayerObject* FindStatusIconLayer(uint32_t menuId, uint32_t layerHash,
 
 StatusIconLookups g_statusIconLookups;
 
+// Whether a shown status is in the set and has a display record: its id, icon and priority.
+bool ReadShownStatusIcon(const varo::Bits128& statuses, int32_t status, const StatusIconLookups& lookups, int32_t* id,
+                         uint32_t* iconHash, uint32_t* priority) {
+    if ((statuses.word[status / 64] & (uint64_t{1} << (status % 64))) == 0) return false;
+    *id = -1;
+    *iconHash = 0;
+    *priority = kStatusIconEmptyPriority;
+    return lookups.findParam != nullptr && lookups.findParam(static_cast<uint32_t>(status), id, iconHash, priority);
+}
+
+// The statuses a handle holds (none for 0, or without the battle).
+varo::Bits128 ReadStatusIconSet(uint32_t statusHandle) {
+    varo::Bits128 statuses{};
+    const IBattleHudLink* battle = Seam<IBattleHudLink>::Get();
+    if (statusHandle == 0 || battle == nullptr || !battle->ReadStatusSet(statusHandle, statuses)) statuses = {};
+    return statuses;
+}
+
+// The lookups a test set, with the game's own where it set none.
+StatusIconLookups GameStatusIconLookups() {
+    StatusIconLookups lookups = g_statusIconLookups;
+    if (lookups.findParam == nullptr) lookups.findParam = &FindGameStatusIconParam;
+    if (lookups.findIcon == nullptr) lookups.findIcon = &FindGameStatusIconTexture;
+    return lookups;
+}
+
 }  // namespace status_icon_detail
 
 StatusIconLookups SetStatusIconLookups(const StatusIconLookups& lookups) {
@@ -401,12 +427,9 @@ uint32_t ChooseStatusIcons(STATUS_ICON_RECORD (&out)[kStatusIconRecordCount], co
     for (STATUS_ICON_RECORD& record : out) record = STATUS_ICON_RECORD{};
     uint32_t count = 0;
     for (int32_t status = kFirstShownStatus; status <= kLastShownStatus && count < kStatusIconRecordCount; ++status) {
-        if ((statuses.word[status / 64] & (uint64_t{1} << (status % 64))) == 0) continue;
-        int32_t id = -1;
-        uint32_t iconHash = 0;
-        uint32_t priority = kStatusIconEmptyPriority;
-        if (lookups.findParam == nullptr || !lookups.findParam(static_cast<uint32_t>(status), &id, &iconHash, &priority))
-            continue;
+        int32_t id;
+        uint32_t iconHash, priority;
+        if (!ReadShownStatusIcon(statuses, status, lookups, &id, &iconHash, &priority)) continue;
         uint32_t textureIndex = 0;
         // A status without an icon in the pack leaves its record empty: were its priority kept,
         // the empty record would sort ahead of the shown ones and leave a gap in the row.
@@ -423,13 +446,7 @@ uint32_t ChooseStatusIcons(STATUS_ICON_RECORD (&out)[kStatusIconRecordCount], co
 
 uint32_t CollectStatusIcons(STATUS_ICON_RECORD (&out)[kStatusIconRecordCount], uint32_t statusHandle) {
     using namespace status_icon_detail;
-    varo::Bits128 statuses{};
-    const IBattleHudLink* battle = Seam<IBattleHudLink>::Get();
-    if (statusHandle == 0 || battle == nullptr || !battle->ReadStatusSet(statusHandle, statuses)) statuses = {};
-    StatusIconLookups lookups = g_statusIconLookups;
-    if (lookups.findParam == nullptr) lookups.findParam = &FindGameStatusIconParam;
-    if (lookups.findIcon == nullptr) lookups.findIcon = &FindGameStatusIconTexture;
-    return ChooseStatusIcons(out, statuses, lookups);
+    return ChooseStatusIcons(out, ReadStatusIconSet(statusHandle), GameStatusIconLookups());
 }
 
 void SetStatusIconNodes(uint32_t menuId, uint32_t layerHash, uint32_t instance, const char* nodePrefix,
@@ -465,12 +482,9 @@ uint32_t ChooseUnitStatusIcons(uint32_t* icons, uint32_t capacity, const varo::B
     capacity = std::min(capacity, varo::CRefModelMenuPrimitive::kQuadCapacity);
     uint32_t count = 0;
     for (int32_t status = kFirstShownStatus; status <= kLastShownStatus && count < capacity; ++status) {
-        if ((statuses.word[status / 64] & (uint64_t{1} << (status % 64))) == 0) continue;
-        int32_t id = -1;
-        uint32_t iconHash = 0;
-        uint32_t priority = kStatusIconEmptyPriority;
-        if (lookups.findParam == nullptr || !lookups.findParam(static_cast<uint32_t>(status), &id, &iconHash, &priority))
-            continue;
+        int32_t id;
+        uint32_t iconHash, priority;
+        if (!ReadShownStatusIcon(statuses, status, lookups, &id, &iconHash, &priority)) continue;
         if (iconHash == kSkippedIcon) continue;
         chosen[count++] = UNIT_ICON{priority, iconHash};
     }
@@ -483,14 +497,9 @@ uint32_t SetUnitStatusIcons(varo::CMenuLayerObject& layer, uint32_t statusHandle
     using namespace status_icon_detail;
     varo::CRefModelMenuPrimitive* primitive = layer.FindPrimitive(0);
     if (primitive == nullptr) return 0;
-    varo::Bits128 statuses{};
-    const IBattleHudLink* battle = Seam<IBattleHudLink>::Get();
-    if (statusHandle == 0 || battle == nullptr || !battle->ReadStatusSet(statusHandle, statuses)) statuses = {};
-    StatusIconLookups lookups = g_statusIconLookups;
-    if (lookups.findParam == nullptr) lookups.findParam = &FindGameStatusIconParam;
     uint32_t icons[varo::CRefModelMenuPrimitive::kQuadCapacity];
     const uint32_t quads = primitive->GetQuadCount();
-    const uint32_t count = ChooseUnitStatusIcons(icons, quads, statuses, lookups);
+    const uint32_t count = ChooseUnitStatusIcons(icons, quads, ReadStatusIconSet(statusHandle), GameStatusIconLookups());
     uint32_t shown = 0;
     for (uint32_t k = 0; k < quads; ++k) {
         varo::CRefModelMenuPrimitive::QUAD* quad = primitive->EditQuad(k);
