@@ -7,6 +7,7 @@
 
 #include "engine/object/object.h"
 #include "engine/runtime/random_channels.h"
+#include "game/army/army_ai_jobs.h"
 #include "game/army/army_battle_manager.h"
 #include "game/army/army_generate.h"
 #include "game/army/army_global_param.h"
@@ -146,6 +147,8 @@ uint32_t CreateArmySoldier(CArmyBattleData& data, const ARMY_BTL_SOLDIER_SETUP& 
 }
 
 void ReleaseArmySoldier(CArmyBattleData& data, ARMY_BTL_SOLDIER& soldier) {
+    // A soldier's route goes back to the queue with it, as its unit's and troop's do.
+    if (soldier.routeHandle != 0) ReleaseArmyRoute(data.ai, soldier.routeHandle);
     RemoveArmySoldierBodyCol(data, soldier);
     RemoveArmySoldierPartCols(data, soldier);
     soldier = ARMY_BTL_SOLDIER{};

@@ -19,6 +19,7 @@
 #include "game/army/army_charas.h"
 #include "game/army/army_groups.h"
 #include "game/army/army_troops.h"
+#include "game/army/army_unit_damage.h"
 #include "game/chara/easy_action_player.h"
 #include "game/command/seq_command_handlers.h"
 #include "game/data/easy_action.h"
@@ -567,6 +568,14 @@ TEST_F(ArmyPathRouteTest, TheBattleFrameAppliesTheRouteRequestsOfGroupsUnitsAndW
     const uint32_t groupRoute = group.routeHandle;
     ReleaseArmyTroop(*data, group);
     EXPECT_FALSE(Queue().IsValid(groupRoute));
+    // A soldier released gives its route back too (the unit's slot handed to it: the test's queue
+    // holds two).
+    ReleaseArmyRoute(data->ai, unit.routeHandle);
+    ApplyArmyRouteRequest(data->ai, follower.routeHandle, Request(kArmyRouteEnsure));
+    const uint32_t soldierRoute = follower.routeHandle;
+    ASSERT_NE(soldierRoute, 0u);
+    ReleaseArmySoldier(*data, follower);
+    EXPECT_FALSE(Queue().IsValid(soldierRoute));
 }
 
 TEST_F(ArmyPathRouteTest, ThePlayersGroupIsResettledAtOnceAfterAWarp) {
