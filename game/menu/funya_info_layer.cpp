@@ -294,11 +294,6 @@ void SetupFunyaInfoLayerOfChara(varo::CMenuObject* screen, varo::CMenuLayerObjec
     SetupFunyaInfoLayer(screen, layer, handle, nullptr, detailRow, false, inactiveName);
 }
 
-void SetupFunyaInfoLayerOfParam(varo::CMenuObject* screen, varo::CMenuLayerObject* layer, const uint32_t* paramId,
-                                uint32_t detailRow) {
-    SetupFunyaInfoLayer(screen, layer, nullptr, paramId, detailRow, false, false);
-}
-
 void ClearFunyaInfoLayer(varo::CMenuObject* screen, varo::CMenuLayerObject* layer) {
     SetupFunyaInfoLayer(screen, layer, nullptr, nullptr, 0, true, false);
 }

@@ -26,8 +26,6 @@ void SetupFunyaInfoLayer(varo::CMenuObject* screen, varo::CMenuLayerObject* laye
                          const uint32_t* paramId, uint32_t detailRow, bool clear, bool inactiveName);
 void SetupFunyaInfoLayerOfChara(varo::CMenuObject* screen, varo::CMenuLayerObject* layer, const uint32_t* handle,
                                 uint32_t detailRow, bool inactiveName);
-void SetupFunyaInfoLayerOfParam(varo::CMenuObject* screen, varo::CMenuLayerObject* layer, const uint32_t* paramId,
-                                uint32_t detailRow);
 void ClearFunyaInfoLayer(varo::CMenuObject* screen, varo::CMenuLayerObject* layer);
 
 // A texture of a resource group (`group`, `set`, `texture`) into the texture slot `slot` of the

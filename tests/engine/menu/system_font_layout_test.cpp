@@ -486,19 +486,19 @@ TEST(FontTextureLod, FollowsTheGlyphScaleTheViewportAndTheCameraDistance) {
         uint32_t mips;
         float scale, viewport, steps, lod;
     };
-    // Without a distance rule steps is negative; the value is the mean of the scale part and the
-    // viewport part.
+    // Without a distance rule steps is negative; the value is the mean of the scale term and the
+    // viewport term.
     const Case cases[] = {
         {0, 0.3f, 0.5f, 10.0f, 0.0f},  // no mip levels: 0
         {5, 1.0f, 1.0f, -1.0f, 0.0f},  // full size on a full viewport
         {5, 2.0f, 1.0f, -1.0f, 0.0f},
-        {5, 0.75f, 1.0f, -1.0f, 0.25f},  // scale part 0.5
-        {5, 0.5f, 1.0f, -1.0f, 0.5f},  // scale part 1
+        {5, 0.75f, 1.0f, -1.0f, 0.25f},  // scale term 0.5
+        {5, 0.5f, 1.0f, -1.0f, 0.5f},  // scale term 1
         {5, 0.4f, 1.0f, -1.0f, 0.7f},  // 1 + 0.1 / 0.25
         {3, 0.1f, 1.0f, -1.0f, 1.0f},  // below every level: the last (2)
-        {5, 1.0f, 0.5f, -1.0f, 1.0f},  // half viewport: base part 4 - 2
+        {5, 1.0f, 0.5f, -1.0f, 1.0f},  // half viewport: base term 4 - 2
         {5, 1.0f, 0.0f, -1.0f, 2.0f},
-        {5, 0.75f, 1.0f, 2.0f, 0.5f},  // far enough: scale part doubled to 1
+        {5, 0.75f, 1.0f, 2.0f, 0.5f},  // far enough: scale term doubled to 1
         {5, 0.75f, 1.0f, 1.0f, 0.25f},  // not beyond the doubled part: unchanged
         {5, 0.4f, 1.0f, 100.0f, 1.4f},  // 1.4 doubled to 2.8
         {3, 0.4f, 1.0f, 100.0f, 1.0f},  // 1.4 doubled, held at the last level 2
