@@ -34,8 +34,9 @@ constexpr uint32_t kGenPlain = 0x3403;  // one without them
 constexpr uint32_t kGenLook = 0x3404;
 constexpr uint32_t kGenUnitId = 0x71;
 
-// Troop records by id: 1 a led troop (kind 2) of the army character and the plain one, 2 a
-// single unit of the army character, 3 a troop without members, 4 a single-unit troop of two.
+// Troop records by id: 1 a led troop (kind 2) of the plain character and the army one, 2 a
+// single unit of the army character, 3 a troop without members, 4 a single-unit troop of two, 5 a
+// led troop of the plain character alone.
 class ArmyGenerateBuildTest : public test::FieldWorldFixture {
 protected:
     void SetUp() override {
@@ -69,7 +70,8 @@ protected:
         troops[1] = ArmyGroupRecord{2, 0, 0, 1, &ledMembers[1], 1};
         troops[2] = ArmyGroupRecord{3, 0, 0, 1, nullptr, 0};
         troops[3] = ArmyGroupRecord{4, 0, 0, 1, pairMembers, 2};
-        Enemies().m_groups.Init(troops, 4);
+        troops[4] = ArmyGroupRecord{5, 0, 0, 2, ledMembers, 1};
+        Enemies().m_groups.Init(troops, 5);
         Enemies().MarkLoaded(nullptr, 0);
         ASSERT_TRUE(CreateArmyBattleData());
         data = GetArmyBattleManager().m_pData;
@@ -122,7 +124,7 @@ protected:
     CHARA_BASE_INFO look{};
     ArmyGroupData ledMembers[2] = {};
     ArmyGroupData pairMembers[2] = {};
-    ArmyGroupRecord troops[4] = {};
+    ArmyGroupRecord troops[5] = {};
     ArmyGenerateGroup variant{};
     CArmyBattleData* data = nullptr;
 };
@@ -147,16 +149,28 @@ TEST_F(ArmyGenerateBuildTest, EachMemberWithArmyRecordsBecomesAUnitWithItsSoldie
     EXPECT_GE(ArmySlotHandle{unit->handle}.Slot(), 8u);  // the first eight are the player's
     EXPECT_EQ(unit->position.x, 1.0f);
     EXPECT_EQ(unit->position.z, 2.0f);
-    EXPECT_EQ(group->leaderCharaId, kGenMember);
     EXPECT_EQ(group->maxHpSum, unit->maxHp);
-    // Its soldiers, the first leading the unit and the led group, each played by a figure of the
-    // group's side that enters with the summon action.
+    // The led troop's own leader: a soldier of no unit, played by a figure of the first member
+    // with army records (its look) at the group's place.
+    EXPECT_EQ(group->leaderCharaId, kGenMember);
+    const ARMY_BTL_SOLDIER* head = GetArmySoldier(*data, group->leaderSoldier);
+    ASSERT_NE(head, nullptr);
+    EXPECT_EQ(head->unit, 0u);
+    EXPECT_EQ(head->group, group->handle);
+    const ARMY_BTL_CHARA* headFigure = FindArmyChara(*data, head->chara);
+    ASSERT_NE(headFigure, nullptr);
+    EXPECT_EQ(headFigure->charaId, kGenLook);
+    EXPECT_EQ(headFigure->owner, head->handle);
+    EXPECT_FLOAT_EQ(GetArmyCharaPos(*headFigure).x, 1.0f);
+    EXPECT_FLOAT_EQ(GetArmyCharaPos(*headFigure).z, 2.0f);
+    // Its soldiers, the first leading the unit, each played by a figure of the group's side that
+    // enters with the summon action.
     ASSERT_GT(unit->soldierSteps, 0);
     EXPECT_EQ(SoldierCount(*unit), unit->soldierSteps);
     const ARMY_BTL_SOLDIER* leader = GetArmySoldier(*data, unit->soldiers[0]);
     ASSERT_NE(leader, nullptr);
     EXPECT_EQ(leader->leader, 1);
-    EXPECT_EQ(group->leaderSoldier, leader->handle);
+    EXPECT_NE(leader->handle, head->handle);
     for (uint32_t i = 0; i < unit->soldierSteps; ++i) {
         const ARMY_BTL_SOLDIER* soldier = GetArmySoldier(*data, unit->soldiers[i]);
         ASSERT_NE(soldier, nullptr) << i;
@@ -201,6 +215,7 @@ TEST_F(ArmyGenerateBuildTest, ATroopRecordThatCannotBeBuiltMakesNoGroup) {
         {9, false, "no such troop record"},
         {3, false, "a troop without members"},
         {4, false, "a single-unit troop of two members"},
+        {5, false, "a led troop with no member to lead it"},
     };
     uint32_t genId = 0x40;
     for (const Case& c : cases) {
