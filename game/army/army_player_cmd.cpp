@@ -233,12 +233,12 @@ void StepPlayerCommandWith(CArmyBattleData& data, float dt, const ArmyPlayerInpu
     if (dt > 0.0f && (stickPushed || turning)) {
         control.m_moveHold = std::min(control.m_moveHold + dt, 2.0f);
         const float h = control.m_moveHold;
-        control.m_moveSpeed += h * (1.0f + h) / 6.0f * (control.groupMaxSpeed - control.m_moveSpeed);
+        control.m_moveSpeed += h * (1.0f + h) / 6.0f * (data.groups[0].speed - control.m_moveSpeed);
     } else if (!stickPushed && !turning) {
         control.m_moveHold = 0.0f;
         control.m_moveSpeed = 0.0f;
     }
-    control.m_turnInput = turning ? control.groupTurnSpeed * dt * 60.0f * (left ? 1.0f : -1.0f) : 0.0f;
+    control.m_turnInput = turning ? data.groups[0].turnStep * dt * 60.0f * (left ? 1.0f : -1.0f) : 0.0f;
 
     if (data.m_features[kArmyFeatureGauge] != 0) {
         StepDashAndTension(data, dt, input.bits);

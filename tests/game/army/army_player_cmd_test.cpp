@@ -37,8 +37,8 @@ protected:
         data->groups[0].leaderSoldier = soldier;
         data->m_commandEnabled = 1;
         for (uint8_t& feature : data->m_features) feature = 1;
-        data->player.groupMaxSpeed = 6.0f;
-        data->player.groupTurnSpeed = 0.05f;
+        data->groups[0].speed = 6.0f;  // the group's top speed and turn speed
+        data->groups[0].turnStep = 0.05f;
     }
     void TearDown() override {
         ReleaseArmyBattleData();
