@@ -180,6 +180,15 @@ TEST_F(ArmyGenerateBuildTest, EachMemberWithArmyRecordsBecomesAUnitWithItsSoldie
         EXPECT_EQ(figure->baseFlags, 0x04u);
         EXPECT_EQ(figure->startAction, static_cast<uint32_t>("召喚"_h));
     }
+    // Its units gone, the led troop goes and its leader falls with it.
+    const uint32_t headChara = head->chara;
+    data->unitTable.running = 1;
+    UpdateArmyTroops(*data, 0.1f);
+    DestroyArmyGroup(*data, 0x31, 4);
+    for (int i = 0; i < 3; ++i) UpdateArmyTroops(*data, 0.1f);
+    EXPECT_EQ(FindArmyTroopById(*data, 0x31), nullptr);
+    ASSERT_NE(FindArmyChara(*data, headChara), nullptr);
+    EXPECT_EQ(FindArmyChara(*data, headChara)->actionState, kArmyCharaBlownAway);
 }
 
 // A unit of the generation kept when it left comes back with its hit points (and so its soldiers)
