@@ -7,6 +7,7 @@
 #include "game/army/army_charas.h"
 #include "game/army/army_progress.h"
 #include "game/army/army_gimmicks.h"
+#include "game/army/army_global_param.h"
 #include "game/army/army_groups.h"
 #include "game/army/army_mission_groups.h"
 #include "game/army/army_player_units.h"
@@ -388,6 +389,9 @@ bool GenerateArmyGroup(CArmyBattleData& data, const ARMY_BTL_GENERATE_REQUEST& r
     // The player's group is led by its character over four units; a direct request's group keeps
     // kind 0.
     group->kind = player ? uint8_t{2} : (troop != nullptr ? troop->kind : uint8_t{0});
+    // The turn rate of a pass in radians: the player's own is tuned apart from the AI's.
+    const CArmyBattleGlobalParam& tuning = GetArmyBattleGlobalParam();
+    group->turnStep = (player ? tuning.playerRotSpeed : tuning.aiRotSpeed) * (3.14159265f / 180.0f);
     // Made like every group the player does not steer: its moving sensor comes with it, sized by
     // its kind, and goes when the group is released.
     RegisterArmyGroupSensor(data, *group);

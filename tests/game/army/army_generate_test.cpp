@@ -11,6 +11,7 @@
 #include "engine/foundation/hash.h"
 #include "game/army/army_battle_manager.h"
 #include "game/army/army_charas.h"
+#include "game/army/army_global_param.h"
 #include "game/army/army_groups.h"
 #include "game/army/army_mission_groups.h"
 #include "game/army/army_statuses.h"
@@ -268,6 +269,7 @@ TEST_F(ArmyGenerateBuildTest, ThePlayersGroupIsLedByThePlayersOwnCharacter) {
     EXPECT_EQ(group.kind, 2);
     EXPECT_EQ(group.side, kArmyGroupPlayer);
     EXPECT_EQ(group.leaderCharaId, "cp00010"_h);
+    EXPECT_FLOAT_EQ(group.turnStep, GetArmyBattleGlobalParam().playerRotSpeed * 3.14159265f / 180.0f);
     EXPECT_EQ(group.memberCount, 0);  // the party's units come with the briefing
     const ARMY_BTL_SOLDIER* leader = GetArmySoldier(*data, group.leaderSoldier);
     ASSERT_NE(leader, nullptr);
