@@ -383,6 +383,12 @@ TEST_F(ArmySensorFrames, AGeneratedGroupsMovingSensorComesWithItAndMarksTheInact
                          "the generated group"));
     EXPECT_EQ(group->kind, 2);
     EXPECT_EQ(group->side, 0x04);
+    // Led by a soldier of its own, outside its unit, played by a figure of the raider's look.
+    const vesk::ARMY_BTL_SOLDIER* head = vesk::GetArmySoldier(*data, group->leaderSoldier);
+    ASSERT_NE(head, nullptr);
+    EXPECT_EQ(head->unit, 0u);
+    EXPECT_NE(vesk::FindArmyChara(*data, head->chara), nullptr);
+    EXPECT_EQ(group->memberCount, 1);
     ASSERT_EQ(group->sensorShape.lists, vesk::kArmyHitListA);
     const vesk::COL_INFO* sensor = vesk::FindArmyColShape(*data, group->sensorShape);
     ASSERT_NE(sensor, nullptr);
