@@ -1,6 +1,7 @@
 // The army battle's player command over the program's frames: the sample mission's fight steps
 // the player's advance gauge through the battle's frame, the chase camera keeps the battle's field
-// of view while the battle runs, and gives it back when the battle is over.
+// of view while the battle runs, and gives it back when the battle is over; the player's troop
+// walks where the stick pushes its leader.
 #include <gtest/gtest.h>
 
 #include <cmath>
