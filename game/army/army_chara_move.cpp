@@ -52,16 +52,6 @@ float ArmyMoveMotionProgress(const MapObject& object) {
     return info != nullptr ? info->GetNormalizedPosition() : 1.0f;
 }
 
-// The frame's output to the field object: a per-frame displacement and the yaw to face. The yaw
-// is handed over even when the figure stands, so that turning in place shows.
-void WriteArmyMoveOutput(MapObject& object, const varo::TVector3& delta, float yaw) {
-    object.moveRequest = 1;
-    object.moveIsAbsolute = 1;
-    object.moveKeepFacing = 1;
-    object.moveDelta = delta;
-    object.moveTargetYaw = yaw;
-}
-
 float ArmyMoveEase(float& speed, float goal, float fraction) {
     speed += (goal - speed) * fraction;
     return speed;
@@ -151,6 +141,14 @@ void StepArmyWalkAction(CArmyBattleData& data, ARMY_BTL_CHARA& chara, bool movin
 }
 
 }  // namespace army_chara_move_detail
+
+void WriteArmyMoveOutput(MapObject& object, const varo::TVector3& delta, float yaw) {
+    object.moveRequest = 1;
+    object.moveIsAbsolute = 1;
+    object.moveKeepFacing = 1;
+    object.moveDelta = delta;
+    object.moveTargetYaw = yaw;
+}
 
 using namespace army_chara_move_detail;
 

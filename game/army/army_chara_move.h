@@ -7,10 +7,13 @@
 
 #include <cstdint>
 
+#include "engine/foundation/math_types.h"
+
 namespace vesk {
 
 struct CArmyBattleData;
 struct ARMY_BTL_CHARA;
+struct MapObject;
 
 // The request's flag bytes the movement reads (the leave motions read the fifth and ninth).
 inline constexpr uint32_t kArmyMoveFreeTurn = 0;  // the action's windows do not hold moving and turning
@@ -72,6 +75,10 @@ struct ARMY_CHARA_MOVE_STATE {
 // falling. A period that is not above 0 (scripts may write any value) moves it all the way.
 float ArmyEaseRise(float t, float period);
 float ArmyEaseFall(float t, float period);
+
+// The frame's output to a field object: a per-frame displacement and the yaw to face. The yaw is
+// handed over even when the figure stands, so that turning in place shows.
+void WriteArmyMoveOutput(MapObject& object, const varo::TVector3& delta, float yaw);
 
 // Kinds 1 (move and turn) and 4 (place).
 void ArmyCharaMoveTurn(CArmyBattleData& data, float dt, ARMY_BTL_CHARA& chara);

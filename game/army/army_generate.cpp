@@ -7,6 +7,7 @@
 #include "game/army/army_charas.h"
 #include "game/army/army_progress.h"
 #include "game/army/army_gimmicks.h"
+#include "game/army/army_global_param.h"
 #include "game/army/army_groups.h"
 #include "game/army/army_mission_groups.h"
 #include "game/army/army_player_units.h"
@@ -17,6 +18,7 @@
 #include "game/army/army_unit_services.h"
 #include "game/data/army_mission_enemy.h"
 #include "game/data/army_mission_info.h"
+#include "game/data/chara_tables.h"
 #include "game/data/data_groups.h"
 #include "game/data/game_data_root.h"
 #include "game/save/game_data_container.h"
@@ -182,17 +184,14 @@ bool AddGeneratedArmyUnit(CArmyBattleData& data, ARMY_BTL_GROUP& group, const AR
     const bool made = CreateArmyUnitSoldiers(data, group, *unit, unit->soldierSteps, summon ? "召喚"_h : 0u);
     // A unit whose soldiers came only in part still stands with them.
     AddTroopUnit(group, unit->handle);
-    if (group.kind == 2 && group.leaderSoldier == 0) {
-        const ARMY_BTL_SOLDIER* leader = GetArmySoldier(data, unit->soldiers[0]);
-        if (leader != nullptr && leader->chara != 0) group.leaderSoldier = leader->handle;
-    }
     return made;
 }
 
-// The leader of a character-led group: a soldier of no unit, played by a figure of `charaId` at
-// the group's place. The group and its generation entry take the character; false, with nothing
-// left behind, when the soldier or its figure could not be made.
-bool CreateArmyGroupLeaderSoldier(CArmyBattleData& data, ARMY_BTL_GROUP& group, uint32_t charaId, uint32_t entryKey) {
+// The leader of a character-led group: a soldier of no unit, played by a figure of `figureId` at
+// the group's place. The group and its generation entry take `charaId`; false, with nothing left
+// behind, when the soldier or its figure could not be made.
+bool CreateArmyGroupLeaderSoldier(CArmyBattleData& data, ARMY_BTL_GROUP& group, uint32_t charaId, uint32_t figureId,
+                                  uint32_t entryKey) {
     ARMY_BTL_SOLDIER_SETUP setup;
     setup.troop = group.handle;
     setup.sideFlags = group.side;
@@ -200,7 +199,7 @@ bool CreateArmyGroupLeaderSoldier(CArmyBattleData& data, ARMY_BTL_GROUP& group, 
     ARMY_BTL_SOLDIER* soldier = GetArmySoldier(data, CreateArmySoldier(data, setup));
     if (soldier == nullptr) return false;
     ARMY_CHARA_CREATE_INFO figure;
-    figure.charaId = charaId;
+    figure.charaId = figureId;
     figure.flags = group.side;
     figure.position[0] = group.position.x;
     figure.position[1] = group.position.y;
@@ -390,6 +389,9 @@ bool GenerateArmyGroup(CArmyBattleData& data, const ARMY_BTL_GENERATE_REQUEST& r
     // The player's group is led by its character over four units; a direct request's group keeps
     // kind 0.
     group->kind = player ? uint8_t{2} : (troop != nullptr ? troop->kind : uint8_t{0});
+    // The turn rate of a pass in radians: the player's own is tuned apart from the AI's.
+    const CArmyBattleGlobalParam& tuning = GetArmyBattleGlobalParam();
+    group->turnStep = (player ? tuning.playerRotSpeed : tuning.aiRotSpeed) * (3.14159265f / 180.0f);
     // Made like every group the player does not steer: its moving sensor comes with it, sized by
     // its kind, and goes when the group is released.
     RegisterArmyGroupSensor(data, *group);
@@ -397,7 +399,9 @@ bool GenerateArmyGroup(CArmyBattleData& data, const ARMY_BTL_GENERATE_REQUEST& r
     // round; its units are the party's, set up from the briefing (SetUpPlayerUnits).
     // Without its leader nobody steers it: the slot is given back.
     if (player) {
-        if (CreateArmyGroupLeaderSoldier(data, *group, kArmyPlayerLeaderCharaId, request.entryKey)) return true;
+        if (CreateArmyGroupLeaderSoldier(data, *group, kArmyPlayerLeaderCharaId, kArmyPlayerLeaderCharaId,
+                                         request.entryKey))
+            return true;
         ReleaseArmyTroop(data, *group);
         return false;
     }
@@ -414,6 +418,22 @@ bool GenerateArmyGroup(CArmyBattleData& data, const ARMY_BTL_GENERATE_REQUEST& r
         }
     } else {
         members[count++].charaParamId = request.unitId;
+    }
+    // A troop led by a character (kind 2) has a leader of its own, outside its units, played by
+    // the troop's first member that has army records; without one nobody leads it and the slot
+    // is given back, as with the player's.
+    if (group->kind == 2) {
+        const CHARA_PARAM_INFO* lead = nullptr;
+        uint32_t leadId = 0;
+        for (uint32_t i = 0; i < count && lead == nullptr; ++i) {
+            lead = FindArmyMemberParam(members[i].charaParamId);
+            leadId = members[i].charaParamId;
+        }
+        if (lead == nullptr ||
+            !CreateArmyGroupLeaderSoldier(data, *group, leadId, lead->charaBaseId, request.entryKey)) {
+            ReleaseArmyTroop(data, *group);
+            return false;
+        }
     }
     const bool summon = request.summon != 0;
     for (uint32_t i = 0; i < count; ++i) {

@@ -10,6 +10,8 @@
 #include "engine/input/input_ctrl_list.h"
 #include "game/army/army_battle_manager.h"
 #include "game/army/army_camera.h"
+#include "game/army/army_chara_move.h"
+#include "game/army/army_charas.h"
 #include "game/army/army_global_param.h"
 #include "game/army/army_progress.h"
 #include "game/save/control_input_state.h"
@@ -31,16 +33,18 @@ constexpr uint32_t kFeatureFlagIds[5] = {"ab_open_skill"_h, "ab_open_shingun_gau
 // Below this squared length the stick counts as idle.
 constexpr float kArmyStickDeadZone2 = 0.15f * 0.15f;
 
-// The player's chain: group slot 0, its leader soldier, that soldier's army character and its
-// field object; null when a link is missing.
-MapObject* ResolveArmyPlayerObject(CArmyBattleData& data) {
+// The player's chain: group slot 0, its leader soldier, that soldier's army character (into
+// `outChara`) and its field object; null when a link is missing.
+MapObject* ResolveArmyPlayerObject(CArmyBattleData& data, ARMY_BTL_CHARA** outChara) {
     const ARMY_BTL_GROUP& group = data.groups[0];
     if (group.handle == 0) return nullptr;
     const ARMY_BTL_SOLDIER* soldier = GetArmySoldier(data, group.leaderSoldier);
-    const ARMY_BTL_CHARA* chara = soldier != nullptr ? FindArmyChara(data, soldier->chara) : nullptr;
+    ARMY_BTL_CHARA* chara = soldier != nullptr ? FindArmyChara(data, soldier->chara) : nullptr;
     if (chara == nullptr || chara->objHandle == 0) return nullptr;
     CMapObjectManager* objects = GetMapObjectManager();
-    return objects != nullptr ? objects->FindMapObjectByHandle(chara->objHandle) : nullptr;
+    MapObject* object = objects != nullptr ? objects->FindMapObjectByHandle(chara->objHandle) : nullptr;
+    if (object != nullptr && outChara != nullptr) *outChara = chara;
+    return object;
 }
 
 void ClearPlayerControl(CArmyBattleData& data, MapObject& player) {
@@ -208,7 +212,8 @@ bool IsHealingState(const CArmyBattleData& data) { return data.player.m_actionSt
 
 void StepPlayerCommandWith(CArmyBattleData& data, float dt, const ArmyPlayerInput& input, ARMY_PLAYER_CMD& out) {
     out = ARMY_PLAYER_CMD{};
-    MapObject* player = ResolveArmyPlayerObject(data);
+    ARMY_BTL_CHARA* figure = nullptr;
+    MapObject* player = ResolveArmyPlayerObject(data, &figure);
     if (player == nullptr) return;
     ArmyPlayerControl& control = data.player;
     if (control.m_actionState == 0) control.heading = player->GetYaw();
@@ -228,12 +233,12 @@ void StepPlayerCommandWith(CArmyBattleData& data, float dt, const ArmyPlayerInpu
     if (dt > 0.0f && (stickPushed || turning)) {
         control.m_moveHold = std::min(control.m_moveHold + dt, 2.0f);
         const float h = control.m_moveHold;
-        control.m_moveSpeed += h * (1.0f + h) / 6.0f * (control.groupMaxSpeed - control.m_moveSpeed);
+        control.m_moveSpeed += h * (1.0f + h) / 6.0f * (data.groups[0].speed - control.m_moveSpeed);
     } else if (!stickPushed && !turning) {
         control.m_moveHold = 0.0f;
         control.m_moveSpeed = 0.0f;
     }
-    control.m_turnInput = turning ? control.groupTurnSpeed * dt * 60.0f * (left ? 1.0f : -1.0f) : 0.0f;
+    control.m_turnInput = turning ? data.groups[0].turnStep * dt * 60.0f * (left ? 1.0f : -1.0f) : 0.0f;
 
     if (data.m_features[kArmyFeatureGauge] != 0) {
         StepDashAndTension(data, dt, input.bits);
@@ -248,7 +253,15 @@ void StepPlayerCommandWith(CArmyBattleData& data, float dt, const ArmyPlayerInpu
         held = true;
         control.m_specialTime = std::max(control.m_specialTime - dt, 0.0f);
     }
+    // Standing, the heading is the figure's own (a warp or a placing may have turned it).
+    if (!stickPushed) control.heading = player->GetYaw();
     StepMovement(data, dt, input, stickPushed, held);
+    // The frame's move goes to the player's figure, unless a motion of its own (a placing, a
+    // warp, a push) plays or is asked for this frame: that one moves it instead.
+    if (figure->motionKind == kArmyMotionNone && figure->request.kind == kArmyMotionNone) {
+        WriteArmyMoveOutput(*player, control.velocity, control.heading);
+        SetArmyCharaActionState(data, figure->handle, control.moveState);
+    }
     control.m_actionState = kActionBasic;
 
     out.bytes[0] = control.moveState != kArmyMoveStand ? 1 : 0;

@@ -78,10 +78,8 @@ struct ArmyPlayerControl {
     uint8_t m_specialJustUsed = 0;
     uint8_t skillTimeOn = 0;  // the slow motion of the skill mode is faded in
     float m_cursorYaw = 0.0f;
-    // The player's group as its set-up gives it: top speed, turn speed (radians a 1/60 s
-    // frame) and formation byte.
-    float groupMaxSpeed = 0.0f;
-    float groupTurnSpeed = 0.0f;
+    // The player's group's formation byte, as its set-up gives it. (Its top speed and turn speed
+    // are the group's own `speed` and `turnStep`.)
     uint8_t groupFormation = 0;
     // The movement of the frame for the army characters: heading, velocity (dt x direction x
     // speed) and the move state.

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "engine/foundation/math.h"
+#include "engine/object/object.h"
 #include "engine/physics/ray_query.h"
 #include "game/army/army_ai_choice.h"
 #include "game/army/army_ai_jobs.h"
@@ -18,12 +19,17 @@
 #include "game/army/army_groups.h"
 #include "game/army/army_sensors.h"
 #include "game/army/army_units.h"
+#include "game/map/map_gimmick_ref.h"
+#include "game/world/map_object.h"
+#include "game/world/map_object_manager.h"
 
 namespace vesk {
 
 namespace army_soldier_ai_detail {
 
 constexpr float kArmySoldierTwoPi = 6.2831853f;
+// The giant's character: it holds its ground instead of walking its formation.
+constexpr uint32_t kArmySoldierGiantId = varo::ConstCrc32("cb00000");
 
 // Soldiers per rank (ranks 0-4) by the followers of a unit (its soldiers less the leader):
 // table A for formations 1 and 2, table B for the others.
@@ -316,6 +322,22 @@ bool AvoidArmyPlayer(CArmyBattleData& data, const ARMY_SOLDIER_PASS& pass, ARMY_
     return true;
 }
 
+// The giant's figure set on `home`, its yaw kept within the tuned limits (degrees).
+void HoldArmyGiantSoldier(const ARMY_BTL_CHARA& chara, const varo::TVector3& home) {
+    CMapObjectManager* objects = GetMapObjectManager();
+    MapObject* object = objects != nullptr ? objects->FindMapObjectByHandle(chara.objHandle) : nullptr;
+    if (object == nullptr) return;
+    const auto& tuning = GetArmyBattleGlobalParam();
+    constexpr float kDegToRad = 3.14159265f / 180.0f;
+    object->position = home;
+    object->rotation.y =
+        std::clamp(object->rotation.y, tuning.golaUnderLimitRot * kDegToRad, tuning.golaUpperLimitRot * kDegToRad);
+    varo::CObject* model = FindMapObjectCharaObject(*object);
+    if (model == nullptr) return;
+    const varo::TVector3 at = model->GetLocalPos();
+    if (at.x != home.x || at.y != home.y || at.z != home.z) model->SetLocalPos(home);
+}
+
 }  // namespace army_soldier_ai_detail
 
 using namespace army_soldier_ai_detail;
@@ -438,6 +460,13 @@ void ThinkArmySoldier(CArmyBattleData& data, const ARMY_SOLDIER_PASS& pass, ARMY
     if (cmds.quickTurn) move = varo::TVector3();
     if (cmds.toTargetPoint) move = varo::TVector3(soldier.cmdTargetPoint.x - at.x, soldier.cmdTargetPoint.y - at.y,
                                                   soldier.cmdTargetPoint.z - at.z);
+
+    // The giant stands fast on its group's home point while its action data holds it (its model
+    // follows at once), turning only within its limits.
+    if (unit.leaderCharaId == kArmySoldierGiantId && !advancing && !warping && chara->dataFlag1 != 0) {
+        move = varo::TVector3();
+        HoldArmyGiantSoldier(*chara, group.homePoint);
+    }
 
     // The motion request, unless something of a higher kind asked this frame.
     const uint32_t kind = warping || advancing ? kArmyMotionPlace : kArmyMotionMove;

@@ -11,6 +11,7 @@
 #include "engine/foundation/hash.h"
 #include "game/army/army_battle_manager.h"
 #include "game/army/army_charas.h"
+#include "game/army/army_global_param.h"
 #include "game/army/army_groups.h"
 #include "game/army/army_mission_groups.h"
 #include "game/army/army_statuses.h"
@@ -34,8 +35,9 @@ constexpr uint32_t kGenPlain = 0x3403;  // one without them
 constexpr uint32_t kGenLook = 0x3404;
 constexpr uint32_t kGenUnitId = 0x71;
 
-// Troop records by id: 1 a led troop (kind 2) of the army character and the plain one, 2 a
-// single unit of the army character, 3 a troop without members, 4 a single-unit troop of two.
+// Troop records by id: 1 a led troop (kind 2) of the plain character and the army one, 2 a
+// single unit of the army character, 3 a troop without members, 4 a single-unit troop of two, 5 a
+// led troop of the plain character alone.
 class ArmyGenerateBuildTest : public test::FieldWorldFixture {
 protected:
     void SetUp() override {
@@ -69,7 +71,8 @@ protected:
         troops[1] = ArmyGroupRecord{2, 0, 0, 1, &ledMembers[1], 1};
         troops[2] = ArmyGroupRecord{3, 0, 0, 1, nullptr, 0};
         troops[3] = ArmyGroupRecord{4, 0, 0, 1, pairMembers, 2};
-        Enemies().m_groups.Init(troops, 4);
+        troops[4] = ArmyGroupRecord{5, 0, 0, 2, ledMembers, 1};
+        Enemies().m_groups.Init(troops, 5);
         Enemies().MarkLoaded(nullptr, 0);
         ASSERT_TRUE(CreateArmyBattleData());
         data = GetArmyBattleManager().m_pData;
@@ -122,7 +125,7 @@ protected:
     CHARA_BASE_INFO look{};
     ArmyGroupData ledMembers[2] = {};
     ArmyGroupData pairMembers[2] = {};
-    ArmyGroupRecord troops[4] = {};
+    ArmyGroupRecord troops[5] = {};
     ArmyGenerateGroup variant{};
     CArmyBattleData* data = nullptr;
 };
@@ -147,16 +150,28 @@ TEST_F(ArmyGenerateBuildTest, EachMemberWithArmyRecordsBecomesAUnitWithItsSoldie
     EXPECT_GE(ArmySlotHandle{unit->handle}.Slot(), 8u);  // the first eight are the player's
     EXPECT_EQ(unit->position.x, 1.0f);
     EXPECT_EQ(unit->position.z, 2.0f);
-    EXPECT_EQ(group->leaderCharaId, kGenMember);
     EXPECT_EQ(group->maxHpSum, unit->maxHp);
-    // Its soldiers, the first leading the unit and the led group, each played by a figure of the
-    // group's side that enters with the summon action.
+    // The led troop's own leader: a soldier of no unit, played by a figure of the first member
+    // with army records (its look) at the group's place.
+    EXPECT_EQ(group->leaderCharaId, kGenMember);
+    const ARMY_BTL_SOLDIER* head = GetArmySoldier(*data, group->leaderSoldier);
+    ASSERT_NE(head, nullptr);
+    EXPECT_EQ(head->unit, 0u);
+    EXPECT_EQ(head->group, group->handle);
+    const ARMY_BTL_CHARA* headFigure = FindArmyChara(*data, head->chara);
+    ASSERT_NE(headFigure, nullptr);
+    EXPECT_EQ(headFigure->charaId, kGenLook);
+    EXPECT_EQ(headFigure->owner, head->handle);
+    EXPECT_FLOAT_EQ(GetArmyCharaPos(*headFigure).x, 1.0f);
+    EXPECT_FLOAT_EQ(GetArmyCharaPos(*headFigure).z, 2.0f);
+    // Its soldiers, the first leading the unit, each played by a figure of the group's side that
+    // enters with the summon action.
     ASSERT_GT(unit->soldierSteps, 0);
     EXPECT_EQ(SoldierCount(*unit), unit->soldierSteps);
     const ARMY_BTL_SOLDIER* leader = GetArmySoldier(*data, unit->soldiers[0]);
     ASSERT_NE(leader, nullptr);
     EXPECT_EQ(leader->leader, 1);
-    EXPECT_EQ(group->leaderSoldier, leader->handle);
+    EXPECT_NE(leader->handle, head->handle);
     for (uint32_t i = 0; i < unit->soldierSteps; ++i) {
         const ARMY_BTL_SOLDIER* soldier = GetArmySoldier(*data, unit->soldiers[i]);
         ASSERT_NE(soldier, nullptr) << i;
@@ -166,6 +181,15 @@ TEST_F(ArmyGenerateBuildTest, EachMemberWithArmyRecordsBecomesAUnitWithItsSoldie
         EXPECT_EQ(figure->baseFlags, 0x04u);
         EXPECT_EQ(figure->startAction, static_cast<uint32_t>("召喚"_h));
     }
+    // Its units gone, the led troop goes and its leader falls with it.
+    const uint32_t headChara = head->chara;
+    data->unitTable.running = 1;
+    UpdateArmyTroops(*data, 0.1f);
+    DestroyArmyGroup(*data, 0x31, 4);
+    for (int i = 0; i < 3; ++i) UpdateArmyTroops(*data, 0.1f);
+    EXPECT_EQ(FindArmyTroopById(*data, 0x31), nullptr);
+    ASSERT_NE(FindArmyChara(*data, headChara), nullptr);
+    EXPECT_EQ(FindArmyChara(*data, headChara)->actionState, kArmyCharaBlownAway);
 }
 
 // A unit of the generation kept when it left comes back with its hit points (and so its soldiers)
@@ -201,6 +225,7 @@ TEST_F(ArmyGenerateBuildTest, ATroopRecordThatCannotBeBuiltMakesNoGroup) {
         {9, false, "no such troop record"},
         {3, false, "a troop without members"},
         {4, false, "a single-unit troop of two members"},
+        {5, false, "a led troop with no member to lead it"},
     };
     uint32_t genId = 0x40;
     for (const Case& c : cases) {
@@ -244,6 +269,7 @@ TEST_F(ArmyGenerateBuildTest, ThePlayersGroupIsLedByThePlayersOwnCharacter) {
     EXPECT_EQ(group.kind, 2);
     EXPECT_EQ(group.side, kArmyGroupPlayer);
     EXPECT_EQ(group.leaderCharaId, "cp00010"_h);
+    EXPECT_FLOAT_EQ(group.turnStep, GetArmyBattleGlobalParam().playerRotSpeed * 3.14159265f / 180.0f);
     EXPECT_EQ(group.memberCount, 0);  // the party's units come with the briefing
     const ARMY_BTL_SOLDIER* leader = GetArmySoldier(*data, group.leaderSoldier);
     ASSERT_NE(leader, nullptr);

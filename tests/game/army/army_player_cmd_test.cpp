@@ -7,6 +7,7 @@
 
 #include "engine/foundation/hash.h"
 #include "game/army/army_battle_manager.h"
+#include "game/army/army_charas.h"
 #include "game/army/army_global_param.h"
 #include "game/army/army_player_cmd.h"
 #include "game/world/map_object_manager.h"
@@ -36,8 +37,8 @@ protected:
         data->groups[0].leaderSoldier = soldier;
         data->m_commandEnabled = 1;
         for (uint8_t& feature : data->m_features) feature = 1;
-        data->player.groupMaxSpeed = 6.0f;
-        data->player.groupTurnSpeed = 0.05f;
+        data->groups[0].speed = 6.0f;  // the group's top speed and turn speed
+        data->groups[0].turnStep = 0.05f;
     }
     void TearDown() override {
         ReleaseArmyBattleData();
@@ -122,6 +123,48 @@ TEST_F(ArmyPlayerCmdTest, TheMoveRampsUpAndTheHeadingTurnsWithinItsLimit) {
     EXPECT_EQ(out.bytes[1], 1);
     turn.bits = kArmyBitTurnLeft | kArmyBitTurnRight;
     EXPECT_EQ(Step(turn).bytes[1], 0);
+}
+
+// The frame's move goes to the player's figure as a displacement with its heading; while a motion
+// of the figure's own plays, or is asked for, that motion moves it instead. Standing, the heading
+// takes the figure's yaw (a warp may have turned it).
+TEST_F(ArmyPlayerCmdTest, TheMoveOfTheFrameGoesToThePlayersFigureUnlessItsOwnMotionPlays) {
+    MapObject& object = *world->GetMapObjects().FindMapObjectByHandle(player);
+    ArmyPlayerInput right;
+    right.stickX = 1.0f;
+    for (int i = 0; i < 30; ++i) Step(right);
+    ASSERT_GT(data->player.m_moveSpeed, 0.0f);
+    EXPECT_EQ(object.moveRequest, 1);
+    EXPECT_EQ(object.moveIsAbsolute, 1);  // a frame's offset: dt x direction x speed
+    EXPECT_FLOAT_EQ(object.moveDelta.x, data->player.velocity.x);
+    EXPECT_FLOAT_EQ(object.moveDelta.z, data->player.velocity.z);
+    EXPECT_GT(object.moveDelta.x, 0.0f);
+    EXPECT_FLOAT_EQ(object.moveTargetYaw, data->player.heading);
+
+    struct Case {
+        uint32_t motionKind;
+        uint32_t requestKind;
+        const char* what;
+    };
+    const Case cases[] = {
+        {kArmyMotionPlace, kArmyMotionNone, "a placing plays"},
+        {kArmyMotionNone, kArmyMotionWarp, "a warp is asked for"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        object.moveRequest = 0;
+        data->charas[6].motionKind = c.motionKind;
+        data->charas[6].request.kind = c.requestKind;
+        Step(right);
+        EXPECT_EQ(object.moveRequest, 0);
+    }
+    data->charas[6].motionKind = kArmyMotionNone;
+    data->charas[6].request.kind = kArmyMotionNone;
+    object.rotation.y = -1.0f;
+    Step(ArmyPlayerInput{});
+    EXPECT_FLOAT_EQ(data->player.heading, -1.0f);
+    EXPECT_FLOAT_EQ(object.moveTargetYaw, -1.0f);
+    EXPECT_EQ(object.moveDelta.x, 0.0f);
 }
 
 // The dash drains its rate per second, reduced by the briefing's gauge option; an empty gauge ends

@@ -380,5 +380,43 @@ TEST_F(ArmySoldierAvoidTest, ASoldierOfThePlayersUnitSteersRoundThePlayer) {
     }
 }
 
+// The giant's soldier, while its action data holds it, stands on its group's home point with no
+// move of its own and its yaw within the tuned limits; advancing, it is placed as any other.
+TEST_F(ArmySoldierAvoidTest, TheGiantHoldsItsGroundAtItsGroupsHomeWithinItsTurnLimits) {
+    ARMY_BTL_UNIT& unit = data->unitTable.units[2];
+    ARMY_BTL_SOLDIER& soldier = data->unitTable.soldiers[2];
+    ARMY_BTL_CHARA& chara = data->charas[2];
+    MapObject& object = *world->GetMapObjects().FindMapObjectByHandle(chara.objHandle);
+    unit.leaderCharaId = "cb00000"_h;
+    unit.movePoint = TVector3(5.0f, 0.0f, 5.0f);
+    group->homePoint = TVector3(2.0f, 0.0f, 3.0f);
+    chara.dataFlag1 = 1;
+    ARMY_SOLDIER_PASS pass;
+    pass.dt = 1.0f / 60.0f;
+    const float upper = GetArmyBattleGlobalParam().golaUpperLimitRot * 3.14159265f / 180.0f;
+    const float under = GetArmyBattleGlobalParam().golaUnderLimitRot * 3.14159265f / 180.0f;
+    struct Case {
+        float yaw, expected;
+    };
+    for (const Case& c : {Case{3.0f, upper}, Case{-3.0f, under}, Case{0.2f, 0.2f}}) {
+        object.position = TVector3(1.0f, 0.0f, 1.0f);
+        object.rotation.y = c.yaw;
+        chara.request = ARMY_CHARA_MOTION_REQUEST{};
+        ThinkArmySoldier(*data, pass, soldier, *group, unit);
+        EXPECT_EQ(chara.request.vector[0], 0.0f) << c.yaw;
+        EXPECT_EQ(chara.request.vector[2], 0.0f) << c.yaw;
+        EXPECT_FLOAT_EQ(object.position.x, 2.0f) << c.yaw;
+        EXPECT_FLOAT_EQ(object.position.z, 3.0f) << c.yaw;
+        EXPECT_FLOAT_EQ(object.rotation.y, c.expected) << c.yaw;
+    }
+    // Advancing (or without the hold of its action data) it goes to its place.
+    object.position = TVector3(1.0f, 0.0f, 1.0f);
+    chara.dataFlag1 = 0;
+    chara.request = ARMY_CHARA_MOTION_REQUEST{};
+    ThinkArmySoldier(*data, pass, soldier, *group, unit);
+    EXPECT_FLOAT_EQ(chara.request.vector[0], 4.0f);
+    EXPECT_FLOAT_EQ(object.position.x, 1.0f);
+}
+
 }  // namespace
 }  // namespace vesk::test

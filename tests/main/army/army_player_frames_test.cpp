@@ -1,11 +1,16 @@
 // The army battle's player command over the program's frames: the sample mission's fight steps
 // the player's advance gauge through the battle's frame, the chase camera keeps the battle's field
-// of view while the battle runs, and gives it back when the battle is over.
+// of view while the battle runs, and gives it back when the battle is over; the player's troop
+// walks where the stick pushes its leader.
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 #include "engine/camera/camera.h"
 #include "engine/foundation/hash.h"
 #include "game/army/army_battle_manager.h"
+#include "game/army/army_charas.h"
+#include "game/army/army_generate.h"
 #include "game/army/army_player_cmd.h"
 #include "game/army/army_scene_host.h"
 #include "game/camera/camera_ctrl_chase.h"
@@ -14,6 +19,9 @@
 #include "game/scene/scene_manager.h"
 #include "game/scene/scene_rpg.h"
 #include "game/world/game_world.h"
+#include "game/world/map_object_manager.h"
+#include "platform/input/input_devices.h"
+#include "tests/support/army_mission_frames.h"
 #include "tests/support/program_fixture.h"
 
 namespace varo::test {
@@ -87,6 +95,54 @@ TEST_F(ArmyPlayerFrames, TheFightStepsThePlayersGaugeAndTheChaseCameraIsGivenBac
                          "the field's free movement"));
     vesk::GetArmyBattleMenuRecord() = vesk::ArmyBattleMenuRecord{};
     SettleField(*field);
+}
+
+// The player's own troop on the sample mission's field: its leader's figure ("cp00010") walks
+// where the stick pushes it (W held: forward from the camera) and the troop goes with it; let go,
+// it stands.
+TEST_F(ArmyPlayerFrames, ThePlayersTroopWalksWhereTheStickPushesIt) {
+    vesk::CSceneRpg* field = EnterField();
+    ASSERT_NE(field, nullptr);
+    vesk::CArmyBattleData* data = EnterSampleMissionScene(*field);
+    ASSERT_NE(data, nullptr);
+    // The sample party has no army members, so the briefing makes no troop of the player's: it is
+    // made here, in slot 0, before the fight's generations take the slots.
+    vesk::ARMY_BTL_GROUP& group = data->groups[0];
+    ASSERT_EQ(group.handle, 0u);
+    vesk::ARMY_BTL_GENERATE_REQUEST request;
+    request.genId = "player_troop"_h;
+    request.flags = vesk::kArmySideBitPlayerGroup;
+    ASSERT_TRUE(vesk::GenerateArmyGroup(*data, request));
+    ASSERT_EQ(group.leaderCharaId, static_cast<uint32_t>("cp00010"_h));
+    vesk::ARMY_BTL_UNIT& playerUnit = data->unitTable.units[0];
+    playerUnit.handle = vesk::ArmySlotHandle::Make(1, 0).value;
+    ASSERT_TRUE(StartMissionFight(*data, playerUnit.handle));
+    auto figure = [&]() -> vesk::ARMY_BTL_CHARA* {
+        const vesk::ARMY_BTL_SOLDIER* leader = vesk::GetArmySoldier(*data, group.leaderSoldier);
+        return leader != nullptr ? vesk::FindArmyChara(*data, leader->chara) : nullptr;
+    };
+    ASSERT_TRUE(RunUntil([&] { return figure() != nullptr && figure()->ready != 0 && data->m_commandEnabled != 0; },
+                         "the leader's figure in the fight"));
+    vesk::MapObject* object = vesk::GetScnGameWorld()->GetMapObjects().FindMapObjectByHandle(figure()->objHandle);
+    ASSERT_NE(object, nullptr);
+    const TVector3 from = object->position;
+    plat::input::SetKeyDown(0x57, true);  // W
+    Frames(40);
+    EXPECT_NE(data->player.moveState, vesk::kArmyMoveStand);
+    plat::input::SetKeyDown(0x57, false);
+    Frames(2);
+    const TVector3 to = object->position;
+    const float walked = std::sqrt((to.x - from.x) * (to.x - from.x) + (to.z - from.z) * (to.z - from.z));
+    EXPECT_GT(walked, 1.0f);
+    // The troop stands where its leader does; let go, the leader stands.
+    EXPECT_FLOAT_EQ(group.position.x, to.x);
+    EXPECT_FLOAT_EQ(group.position.z, to.z);
+    EXPECT_EQ(data->player.moveState, vesk::kArmyMoveStand);
+    Frames(2);
+    EXPECT_FLOAT_EQ(object->position.x, to.x);
+    EXPECT_FLOAT_EQ(object->position.z, to.z);
+
+    ASSERT_TRUE(LeaveSampleMissionFight(*field, *data, playerUnit));
 }
 
 }  // namespace

@@ -311,6 +311,27 @@ TEST_F(ArmySensorFrames, ATroopsMovingSensorMadeWithItMarksTheInactiveGimmickAhe
 // kind 2, carries the moving sensor of a four-unit troop, which the group's pass turns toward its
 // home and the collision pass reports on the gimmick ahead. The player's group is generated with
 // kind 2 and no sensor.
+// A generated group's leader (with its figure) and its units (with theirs) released, as the
+// group's own end would leave them.
+void ReleaseArmySensorGroupMembers(vesk::CArmyBattleData& data, vesk::ARMY_BTL_GROUP& group) {
+    if (vesk::ARMY_BTL_SOLDIER* leader = vesk::GetArmySoldier(data, group.leaderSoldier)) {
+        if (vesk::ARMY_BTL_CHARA* figure = vesk::FindArmyChara(data, leader->chara)) vesk::ReleaseArmyChara(data, *figure);
+        vesk::ReleaseArmySoldier(data, *leader);
+    }
+    for (const uint32_t handle : group.members) {
+        vesk::ARMY_BTL_UNIT* unit = vesk::GetArmyUnit(data, handle);
+        if (unit == nullptr) continue;
+        for (const uint32_t soldierHandle : unit->soldiers) {
+            if (vesk::ARMY_BTL_SOLDIER* soldier = vesk::GetArmySoldier(data, soldierHandle)) {
+                if (vesk::ARMY_BTL_CHARA* figure = vesk::FindArmyChara(data, soldier->chara))
+                    vesk::ReleaseArmyChara(data, *figure);
+                vesk::ReleaseArmySoldier(data, *soldier);
+            }
+        }
+        vesk::ReleaseArmyUnit(data, *unit, false);
+    }
+}
+
 TEST_F(ArmySensorFrames, AGeneratedGroupsMovingSensorComesWithItAndMarksTheInactiveGimmickAhead) {
     vesk::CSceneRpg* field = EnterField();
     ASSERT_NE(field, nullptr);
@@ -320,8 +341,8 @@ TEST_F(ArmySensorFrames, AGeneratedGroupsMovingSensorComesWithItAndMarksTheInact
     ASSERT_TRUE(StartMissionFight(*data, playerUnit.handle));
 
     // One enemy row (kind 1, at once) whose only variant sends troop 0x5152, of kind 2, at the
-    // origin, its one member a character without army records, so no unit stands for it (the
-    // table's own lists come back at the end).
+    // origin, led by its one member, the sample's raider (the table's own lists come back at the
+    // end).
     auto* enemies = vesk::GetGameDataRoot()->GetTable<vesk::GDSArmyBattleMissionEnemyInfo>(
         vesk::GameDataSlot::ArmyBattleMissionEnemyConfig);
     ASSERT_NE(enemies, nullptr);
@@ -345,7 +366,8 @@ TEST_F(ArmySensorFrames, AGeneratedGroupsMovingSensorComesWithItAndMarksTheInact
     troopRecord.id = variant.troopId;
     troopRecord.kind = 2;
     static vesk::ArmyGroupData member{};
-    member.charaParamId = "sensor_no_army_records"_h;
+    member.charaParamId = "para_test_raider"_h;
+    member.v3 = 1;
     troopRecord.data = &member;
     troopRecord.dataCount = 1;
     enemies->m_generates.Init(&row, 1);
@@ -361,6 +383,12 @@ TEST_F(ArmySensorFrames, AGeneratedGroupsMovingSensorComesWithItAndMarksTheInact
                          "the generated group"));
     EXPECT_EQ(group->kind, 2);
     EXPECT_EQ(group->side, 0x04);
+    // Led by a soldier of its own, outside its unit, played by a figure of the raider's look.
+    const vesk::ARMY_BTL_SOLDIER* head = vesk::GetArmySoldier(*data, group->leaderSoldier);
+    ASSERT_NE(head, nullptr);
+    EXPECT_EQ(head->unit, 0u);
+    EXPECT_NE(vesk::FindArmyChara(*data, head->chara), nullptr);
+    EXPECT_EQ(group->memberCount, 1);
     ASSERT_EQ(group->sensorShape.lists, vesk::kArmyHitListA);
     const vesk::COL_INFO* sensor = vesk::FindArmyColShape(*data, group->sensorShape);
     ASSERT_NE(sensor, nullptr);
@@ -375,8 +403,10 @@ TEST_F(ArmySensorFrames, AGeneratedGroupsMovingSensorComesWithItAndMarksTheInact
     ASSERT_TRUE(RunUntil([&] { return group->blocked != 0; }, "the generated group's sensor contact"));
     EXPECT_NE(sensor->enable, 0);
 
-    // Released with its group: the sensor's entry leaves the list.
+    // Released with its group: the sensor's entry leaves the list. Its leader and unit go too, so
+    // that the fight goes on as it was.
     const vesk::ArmyHitKeySet sensorKeys = group->sensorShape;
+    ReleaseArmySensorGroupMembers(*data, *group);
     vesk::ReleaseArmyTroop(*data, *group);
     EXPECT_EQ(vesk::FindArmyColShape(*data, sensorKeys), nullptr);
 
@@ -393,11 +423,7 @@ TEST_F(ArmySensorFrames, AGeneratedGroupsMovingSensorComesWithItAndMarksTheInact
     EXPECT_EQ(playerGroup.sensorShape.lists, 0);
 
     // The program as it was: the generated group's leader and its figure go with it.
-    if (vesk::ARMY_BTL_SOLDIER* leader = vesk::GetArmySoldier(*data, playerGroup.leaderSoldier)) {
-        if (vesk::ARMY_BTL_CHARA* figure = vesk::FindArmyChara(*data, leader->chara))
-            vesk::ReleaseArmyChara(*data, *figure);
-        vesk::ReleaseArmySoldier(*data, *leader);
-    }
+    ReleaseArmySensorGroupMembers(*data, playerGroup);
     playerGroup = savedPlayerGroup;
     gimmick.Remove();
     data->generations.list.RemoveByKey(vesk::FindArmyGenerate(*data, row.id)->key);
