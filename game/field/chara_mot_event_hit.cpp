@@ -212,9 +212,11 @@ bool OnMotEventPlayCmdEffectBulletByCmdId(varo::CObject* owner, const varo::Para
     }
     if (keys.choiceCmdId != 0 && keys.choiceCmdId != command->cmdId) return true;
     CMD_EFFECT_START start;
+    InitCmdBulletParam(&start);
     start.effect = FindCmdEffectData(keys.effectId);
-    start.owner = owner->GetSearchHandle();
-    if (start.effect != nullptr) StartNextCmdEffect(start);
+    start.ownerObject = owner->GetSearchHandle();
+    start.ownBattleChara = command->owner;
+    StartNextCmdEffect(start);
     CreateCmdHitEffect(*battle, keys.effectId, *command, CMD_HIT_EFFECT_VALUES{});
     return true;
 }
@@ -222,14 +224,18 @@ bool OnMotEventPlayCmdEffectBulletByCmdId(varo::CObject* owner, const varo::Para
 bool OnMotEventPlayCmdEffExecution(varo::CObject* owner, const varo::ParamValue* args, uint32_t count) {
     const MotEventCall call = MakeMotEventCall(owner, args, count);
     const MotEventCmdEffKeywords keys = ParseMotEventCmdEffKeywords(call);
-    if (FindMotEventBattleChara(owner) == nullptr || keys.effectId == 0) return false;
+    const BtlCharaWork* chara = FindMotEventBattleChara(owner);
+    if (chara == nullptr || keys.effectId == 0) return false;
     // No battle-status query reaches the character yet: an angry-only effect is not started.
     if (keys.angry) return true;
     CMD_EFFECT_START start;
+    InitCmdBulletParam(&start);
     start.effect = FindCmdEffectData(keys.effectId);
-    start.owner = owner->GetSearchHandle();
+    start.ownerObject = owner->GetSearchHandle();
+    start.ownBattleChara = chara->inUse;
     if (start.effect == nullptr) return false;
-    StartNextCmdEffect(start);
+    // The effect strikes for the character with its attacker values for the effect id.
+    SetCmdEffectHitOfChara(StartNextCmdEffect(start), keys.effectId, chara->inUse, 0.0f);
     return true;
 }
 
