@@ -4,21 +4,31 @@
 // until the component holds nothing. The status and effect tables get two records for the test only.
 // And a script's timed hold on a character's always-on effects runs down in the field frames, and
 // the sample data's slip damage, put on the leader by the script command, hits it each second on
-// the field's frames until it ends.
+// the field's frames until it ends. A status whose deal hook plays a command effect makes the
+// effect object on the holder in the status frames, striking for the holder when its switch is on.
 #include <gtest/gtest.h>
 #include <lua.hpp>
 
+#include <cstring>
 #include <initializer_list>
+#include <vector>
 
 #include "engine/effect/effect_controller.h"
+#include "engine/effect/effect_manager.h"
+#include "engine/effect/effect_obj_component.h"
 #include "engine/foundation/hash.h"
 #include "engine/object/object.h"
+#include "engine/object/search_list.h"
 #include "game/battle/battle_chara_data.h"
 #include "game/battle/battle_manager.h"
 #include "game/battle/btl_add_status_table.h"
+#include "game/battle/battle_cmd_eff_param.h"
+#include "game/battle/cmd_eff_place.h"
 #include "game/chara/map_object_build.h"
 #include "game/command/lua_command_general.h"
 #include "game/data/battle_add_status.h"
+#include "game/data/battle_config.h"
+#include "game/data/cmd_eff_config.h"
 #include "game/data/effect_define_config.h"
 #include "game/data/effect_status_config.h"
 #include "game/data/game_data_root.h"
@@ -217,6 +227,122 @@ TEST_F(StatusEffectFrames, TheSampleSlipDamageHitsTheLeaderEachSecondOnTheFieldU
     EXPECT_EQ(data->curHp, hp - 2 * tick) << "a second tick, and none after its 3 s";
     EXPECT_FALSE(statuses->HasStatus(data->addStatusSlot, 3));
     data->curHp = hp;
+}
+
+// Plays the one effect id as a plain object with its effect component (the sample data has no
+// effect of it) and hands every other play to the program's controller.
+class StatusCmdEffectMaker final : public IEffectController {
+public:
+    StatusCmdEffectMaker(IEffectController* real, uint32_t effectId) : m_real(real), m_effectId(effectId) {}
+    CEffectObjComponent* CreateEffect(const EFFECT_PLAY_PARAM& request) override {
+        if (request.effectId != m_effectId) return m_real->CreateEffect(request);
+        CObject* object = CreateObjectInArea<CObject>(7, "status_cmd_fx", nullptr, 0);
+        if (object == nullptr) return nullptr;
+        made.push_back(object->GetSearchHandle());
+        return static_cast<CEffectObjComponent*>(object->FindProperty("CEffectObjComponent"_h, true));
+    }
+    CObject* GetEffectObject(uint32_t handle) override { return m_real->GetEffectObject(handle); }
+    CEffectObjComponent* GetEffectComponent(uint32_t handle) override { return m_real->GetEffectComponent(handle); }
+    CResEffectBase* FindEffectResource(uint32_t id) override { return m_real->FindEffectResource(id); }
+    void Update(float t) override { m_real->Update(t); }
+    void UpdateResources(float t) override { m_real->UpdateResources(t); }
+    void SetFadeOut(uint32_t handle, float seconds) override { m_real->SetFadeOut(handle, seconds); }
+    std::vector<uint32_t> made;
+
+private:
+    IEffectController* m_real;
+    uint32_t m_effectId;
+};
+
+// Status 40 for half a second, dealing every 0.2 s: "DealCmdEffExecution" of "status_cmd_fx"
+// with the hit switch of the record id (1 on, 2 off).
+const vesk::AddStatusRecord* FindStatusCmdEffect(uint32_t id) {
+    static vesk::AddStatusParam rows[2];
+    static const vesk::AddStatusRecord records[2] = {{1, 0, &rows[0], 1}, {2, 0, &rows[1], 1}};
+    if (id != 1 && id != 2) return nullptr;
+    vesk::AddStatusParam& row = rows[id - 1];
+    std::memset(static_cast<void*>(&row), 0, sizeof(row));
+    row.value1 = 40;
+    row.value2 = vesk::kAddStatusStackSeparate;
+    row.value3 = 1;
+    row.value4 = 0.5f;
+    row.value5 = 1.0f;
+    row.value6 = 0.2f;
+    row.functions[2].nameHash = "DealCmdEffExecution"_h;
+    row.functions[2].params[0] = ParamValue::UInt("status_cmd_fx"_h);
+    row.functions[2].params[1] = ParamValue::Int(id == 1 ? 1 : 0);
+    row.functions[2].paramCount = 2;
+    return &records[id - 1];
+}
+
+TEST_F(StatusEffectFrames, AStatusCommandEffectPlaysOnTheLeaderInTheFramesAndStrikesWithItsSwitch) {
+    ASSERT_NE(EnterField(), nullptr);
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    vesk::CBattleManager* battle = vesk::GetBattleManager();
+    ASSERT_NE(world, nullptr);
+    ASSERT_NE(battle, nullptr);
+    const uint32_t battleHandle = world->GetControlledPartySlot().battleCharaHandle;
+    const vesk::BtlCharaWork* chara = battle->GetChara(battleHandle);
+    ASSERT_NE(chara, nullptr);
+    const vesk::BtlCharaData* data = vesk::GetBtlCharaDataTable()->GetBtlCharaData(chara->dataHandle);
+    ASSERT_NE(data, nullptr);
+    vesk::BtlAddStatusTable* statuses = vesk::GetBtlAddStatusTable();
+    ASSERT_NE(statuses, nullptr);
+
+    // The record's hit phase plays "status_cmd_fx_eff" on the holder's object.
+    vesk::CmdEffPosKindItem item{};
+    item.anchorKind = vesk::kCmdEffPosObject;
+    vesk::CmdEffPosKindDef kind{};
+    kind.items.Init(&item, 1);
+    vesk::CmdEffPosDef place{};
+    place.posKind = &kind;
+    vesk::CmdEffDefineInfo define{};
+    define.id = "status_cmd_fx"_h;
+    define.phases[4].pos = &place;
+    define.phases[4].value2 = static_cast<int32_t>("status_cmd_fx_eff"_h);
+    auto* table = vesk::GetGameDataRoot()->GetTable<vesk::GDSCmdEffConfig>(vesk::GameDataSlot::CmdEffConfig);
+    ASSERT_NE(table, nullptr);
+    const bool wasLoaded = table->IsLoaded();
+    TRecordList<vesk::CmdEffDefineInfo> kept;
+    MoveRecordList(kept, table->m_effectDefines);
+    TRecordList<vesk::CmdEffDefineInfo> mine;
+    mine.Init(&define, 1);
+    MoveRecordList(table->m_effectDefines, mine);
+    if (!wasLoaded) table->MarkLoaded(nullptr, 0);
+    statuses->SetSource({&FindStatusCmdEffect, nullptr});
+    StatusCmdEffectMaker effects(GetEffectController(), "status_cmd_fx_eff"_h);
+
+    for (const uint32_t status : {1u, 2u}) {
+        SCOPED_TRACE(status);
+        const bool strikes = status == 1;
+        {
+            test::EffectControllerScope scope(&effects);
+            effects.made.clear();
+            vesk::BTL_ADD_STATUS_REQ request;
+            request.addStatusId = status;
+            ASSERT_TRUE(statuses->AddStatus(data->addStatusSlot, request, true));
+            for (int i = 0; i < 120 && statuses->HasStatusEntry(data->addStatusSlot, status); ++i) Frames(1);
+            EXPECT_FALSE(statuses->HasStatusEntry(data->addStatusSlot, status));
+        }
+        // A deal at about every 0.2 s of its half second, each an effect object of its own.
+        EXPECT_GE(effects.made.size(), 2u);
+        EXPECT_LE(effects.made.size(), 4u);
+        for (const uint32_t handle : effects.made) {
+            CObject* object = FindObjectBySearchHandle(handle);
+            ASSERT_NE(object, nullptr);
+            const auto* hit = static_cast<const vesk::CBattleCmdEffParam*>(object->FindProperty("CBattleCmdEffParam"_h));
+            EXPECT_EQ(hit != nullptr, strikes);
+            if (hit != nullptr) {
+                EXPECT_EQ(hit->m_owner, battleHandle);
+                EXPECT_EQ(hit->m_cmdId, "status_cmd_fx"_h);
+            }
+            object->RequestDelete();
+        }
+    }
+    statuses->SetSource({});
+    MoveRecordList(table->m_effectDefines, kept);
+    if (!wasLoaded) table->ClearLoaded();
+    Frames(1);
 }
 
 }  // namespace
