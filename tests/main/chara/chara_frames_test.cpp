@@ -28,7 +28,9 @@
 #include "engine/physics/physx_manager.h"
 #include "engine/physics/physx_scene_ops.h"
 #include "engine/runtime/frame_clock.h"
+#include "game/battle/battle_cmd_eff_param.h"
 #include "game/battle/battle_manager.h"
+#include "game/battle/cmd_eff_place.h"
 #include "game/camera/camera_ctrl_shake.h"
 #include "game/camera/camera_ctrl_super_saiyan.h"
 #include "game/chara/attach_interp_component.h"
@@ -55,7 +57,9 @@
 #include "game/chara/move_points.h"
 #include "game/collision/col_info.h"
 #include "game/data/act_cfg.h"
+#include "game/data/battle_config.h"
 #include "game/data/chara_tables.h"
+#include "game/data/cmd_eff_config.h"
 #include "game/data/game_data_root.h"
 #include "game/data/route_table.h"
 #include "game/effect/chr_always_eff.h"
@@ -84,6 +88,7 @@
 #include "game/world/party_followers.h"
 #include "game/world/player_control.h"
 #include "platform/input/input_devices.h"
+#include "tests/support/object_effects.h"
 #include "tests/support/program_fixture.h"
 #include "tools/cfgwriter/writer.h"
 
@@ -1890,7 +1895,8 @@ TEST_F(CharaFrames, TheWeaponMeshEventOfAMemberSetsAMeshOfItsEquippedWeaponObjec
 
 // The command-effect events of a field character reach its battle character's running command
 // through the live battle manager: refused without a command, played with one, a keyword-chosen
-// effect of another command passed over, and an effect start needing a known effect.
+// effect of another command passed over, and an effect start needing a known effect, which plays
+// at once on the character and strikes for its battle character.
 TEST_F(CharaFrames, AFieldCharactersCommandEffectEventsReachItsRunningCommand) {
     ASSERT_NE(EnterField(), nullptr);
     vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
@@ -1942,6 +1948,48 @@ TEST_F(CharaFrames, AFieldCharactersCommandEffectEventsReachItsRunningCommand) {
     EXPECT_FALSE(events->SendEvent("OnEventPlayCmdObjModel"_h, effectArgs, 4));  // the command has no models
     Frames(1);
     EXPECT_NE(battle->GetChara(battleChara), nullptr);
+
+    // A known effect starts at once on the character's model and strikes for its battle character.
+    vesk::CmdEffPosKindItem item{};
+    item.anchorKind = vesk::kCmdEffPosObject;
+    vesk::CmdEffPosKindDef kind{};
+    kind.items.Init(&item, 1);
+    vesk::CmdEffPosDef place{};
+    place.posKind = &kind;
+    place.values5to8[0] = 1;  // on the owner
+    vesk::CmdEffDefineInfo define{};
+    define.id = "frames_exec_fx"_h;
+    define.phases[0].pos = &place;
+    define.phases[0].value2 = static_cast<int32_t>("frames_exec_fx_eff"_h);
+    auto* table = vesk::GetGameDataRoot()->GetTable<vesk::GDSCmdEffConfig>(vesk::GameDataSlot::CmdEffConfig);
+    ASSERT_NE(table, nullptr);
+    const bool wasLoaded = table->IsLoaded();
+    TRecordList<vesk::CmdEffDefineInfo> kept;
+    MoveRecordList(kept, table->m_effectDefines);
+    TRecordList<vesk::CmdEffDefineInfo> mine;
+    mine.Init(&define, 1);
+    MoveRecordList(table->m_effectDefines, mine);
+    if (!wasLoaded) table->MarkLoaded(nullptr, 0);
+    ParamValue execute[2] = {ParamValue::Text("CMD_ID"), ParamValue::UInt("frames_exec_fx"_h)};
+    ParamValue executeArgs[4] = {ParamValue::Values(execute, 2), ParamValue::UInt("attack"_h),
+                                 ParamValue::Array32(kParamFloat, timing, 5), ParamValue::UInt(1)};
+    {
+        test::ObjectMakingEffects made("frames_exec_fx", GetEffectController(), "frames_exec_fx_eff"_h);
+        test::EffectControllerScope scope(&made);
+        EXPECT_TRUE(events->SendEvent("OnEventPlayCmdEffExecution"_h, executeArgs, 4));
+        ASSERT_EQ(made.made, 1);
+        CObject* effect = made.lastObject;
+        const TVector3 at = vesk::CmdEffObjectPosition(model);
+        EXPECT_NEAR(effect->GetLocalPos().x, at.x, 0.05f);
+        EXPECT_NEAR(effect->GetLocalPos().z, at.z, 0.05f);
+        const auto* hit = static_cast<const vesk::CBattleCmdEffParam*>(effect->FindProperty("CBattleCmdEffParam"_h));
+        ASSERT_NE(hit, nullptr);
+        EXPECT_EQ(hit->m_owner, battleChara);
+        EXPECT_EQ(hit->m_cmdId, "frames_exec_fx"_h);
+        effect->RequestDelete();
+    }
+    MoveRecordList(table->m_effectDefines, kept);
+    if (!wasLoaded) table->ClearLoaded();
 
     command = vesk::BTL_CMD_INFO{};
     param->m_battleCmdHandle = 0;

@@ -18,7 +18,6 @@
 #include "engine/effect/effect_obj_component.h"
 #include "engine/foundation/hash.h"
 #include "engine/object/object.h"
-#include "engine/object/search_list.h"
 #include "game/battle/battle_chara_data.h"
 #include "game/battle/battle_manager.h"
 #include "game/battle/btl_add_status_table.h"
@@ -48,6 +47,7 @@
 #include "game/world/game_world.h"
 #include "game/world/map_object.h"
 #include "game/world/map_object_manager.h"
+#include "tests/support/object_effects.h"
 #include "tests/support/program_fixture.h"
 
 namespace varo {
@@ -229,31 +229,6 @@ TEST_F(StatusEffectFrames, TheSampleSlipDamageHitsTheLeaderEachSecondOnTheFieldU
     data->curHp = hp;
 }
 
-// Plays the one effect id as a plain object with its effect component (the sample data has no
-// effect of it) and hands every other play to the program's controller.
-class StatusCmdEffectMaker final : public IEffectController {
-public:
-    StatusCmdEffectMaker(IEffectController* real, uint32_t effectId) : m_real(real), m_effectId(effectId) {}
-    CEffectObjComponent* CreateEffect(const EFFECT_PLAY_PARAM& request) override {
-        if (request.effectId != m_effectId) return m_real->CreateEffect(request);
-        CObject* object = CreateObjectInArea<CObject>(7, "status_cmd_fx", nullptr, 0);
-        if (object == nullptr) return nullptr;
-        made.push_back(object->GetSearchHandle());
-        return static_cast<CEffectObjComponent*>(object->FindProperty("CEffectObjComponent"_h, true));
-    }
-    CObject* GetEffectObject(uint32_t handle) override { return m_real->GetEffectObject(handle); }
-    CEffectObjComponent* GetEffectComponent(uint32_t handle) override { return m_real->GetEffectComponent(handle); }
-    CResEffectBase* FindEffectResource(uint32_t id) override { return m_real->FindEffectResource(id); }
-    void Update(float t) override { m_real->Update(t); }
-    void UpdateResources(float t) override { m_real->UpdateResources(t); }
-    void SetFadeOut(uint32_t handle, float seconds) override { m_real->SetFadeOut(handle, seconds); }
-    std::vector<uint32_t> made;
-
-private:
-    IEffectController* m_real;
-    uint32_t m_effectId;
-};
-
 // Status 40 for half a second, dealing every 0.2 s: "DealCmdEffExecution" of "status_cmd_fx"
 // with the hit switch of the record id (1 on, 2 off).
 const vesk::AddStatusRecord* FindStatusCmdEffect(uint32_t id) {
@@ -310,14 +285,14 @@ TEST_F(StatusEffectFrames, AStatusCommandEffectPlaysOnTheLeaderInTheFramesAndStr
     MoveRecordList(table->m_effectDefines, mine);
     if (!wasLoaded) table->MarkLoaded(nullptr, 0);
     statuses->SetSource({&FindStatusCmdEffect, nullptr});
-    StatusCmdEffectMaker effects(GetEffectController(), "status_cmd_fx_eff"_h);
+    test::ObjectMakingEffects effects("status_cmd_fx", GetEffectController(), "status_cmd_fx_eff"_h);
 
     for (const uint32_t status : {1u, 2u}) {
         SCOPED_TRACE(status);
         const bool strikes = status == 1;
         {
             test::EffectControllerScope scope(&effects);
-            effects.made.clear();
+            effects.objects.clear();
             vesk::BTL_ADD_STATUS_REQ request;
             request.addStatusId = status;
             ASSERT_TRUE(statuses->AddStatus(data->addStatusSlot, request, true));
@@ -325,11 +300,9 @@ TEST_F(StatusEffectFrames, AStatusCommandEffectPlaysOnTheLeaderInTheFramesAndStr
             EXPECT_FALSE(statuses->HasStatusEntry(data->addStatusSlot, status));
         }
         // A deal at about every 0.2 s of its half second, each an effect object of its own.
-        EXPECT_GE(effects.made.size(), 2u);
-        EXPECT_LE(effects.made.size(), 4u);
-        for (const uint32_t handle : effects.made) {
-            CObject* object = FindObjectBySearchHandle(handle);
-            ASSERT_NE(object, nullptr);
+        EXPECT_GE(effects.objects.size(), 2u);
+        EXPECT_LE(effects.objects.size(), 4u);
+        for (CObject* object : effects.objects) {
             const auto* hit = static_cast<const vesk::CBattleCmdEffParam*>(object->FindProperty("CBattleCmdEffParam"_h));
             EXPECT_EQ(hit != nullptr, strikes);
             if (hit != nullptr) {
