@@ -88,6 +88,7 @@
 #include "game/world/party_followers.h"
 #include "game/world/player_control.h"
 #include "platform/input/input_devices.h"
+#include "tests/support/cmd_effect_loan.h"
 #include "tests/support/object_effects.h"
 #include "tests/support/program_fixture.h"
 #include "tools/cfgwriter/writer.h"
@@ -1961,15 +1962,8 @@ TEST_F(CharaFrames, AFieldCharactersCommandEffectEventsReachItsRunningCommand) {
     define.id = "frames_exec_fx"_h;
     define.phases[0].pos = &place;
     define.phases[0].value2 = static_cast<int32_t>("frames_exec_fx_eff"_h);
-    auto* table = vesk::GetGameDataRoot()->GetTable<vesk::GDSCmdEffConfig>(vesk::GameDataSlot::CmdEffConfig);
-    ASSERT_NE(table, nullptr);
-    const bool wasLoaded = table->IsLoaded();
-    TRecordList<vesk::CmdEffDefineInfo> kept;
-    MoveRecordList(kept, table->m_effectDefines);
-    TRecordList<vesk::CmdEffDefineInfo> mine;
-    mine.Init(&define, 1);
-    MoveRecordList(table->m_effectDefines, mine);
-    if (!wasLoaded) table->MarkLoaded(nullptr, 0);
+    test::CmdEffectDefineLoan loan(&define, 1);
+    ASSERT_TRUE(loan.IsLent());
     ParamValue execute[2] = {ParamValue::Text("CMD_ID"), ParamValue::UInt("frames_exec_fx"_h)};
     ParamValue executeArgs[4] = {ParamValue::Values(execute, 2), ParamValue::UInt("attack"_h),
                                  ParamValue::Array32(kParamFloat, timing, 5), ParamValue::UInt(1)};
@@ -1988,8 +1982,6 @@ TEST_F(CharaFrames, AFieldCharactersCommandEffectEventsReachItsRunningCommand) {
         EXPECT_EQ(hit->m_cmdId, "frames_exec_fx"_h);
         effect->RequestDelete();
     }
-    MoveRecordList(table->m_effectDefines, kept);
-    if (!wasLoaded) table->ClearLoaded();
 
     command = vesk::BTL_CMD_INFO{};
     param->m_battleCmdHandle = 0;

@@ -47,6 +47,7 @@
 #include "game/world/game_world.h"
 #include "game/world/map_object.h"
 #include "game/world/map_object_manager.h"
+#include "tests/support/cmd_effect_loan.h"
 #include "tests/support/object_effects.h"
 #include "tests/support/program_fixture.h"
 
@@ -275,15 +276,8 @@ TEST_F(StatusEffectFrames, AStatusCommandEffectPlaysOnTheLeaderInTheFramesAndStr
     define.id = "status_cmd_fx"_h;
     define.phases[4].pos = &place;
     define.phases[4].value2 = static_cast<int32_t>("status_cmd_fx_eff"_h);
-    auto* table = vesk::GetGameDataRoot()->GetTable<vesk::GDSCmdEffConfig>(vesk::GameDataSlot::CmdEffConfig);
-    ASSERT_NE(table, nullptr);
-    const bool wasLoaded = table->IsLoaded();
-    TRecordList<vesk::CmdEffDefineInfo> kept;
-    MoveRecordList(kept, table->m_effectDefines);
-    TRecordList<vesk::CmdEffDefineInfo> mine;
-    mine.Init(&define, 1);
-    MoveRecordList(table->m_effectDefines, mine);
-    if (!wasLoaded) table->MarkLoaded(nullptr, 0);
+    test::CmdEffectDefineLoan loan(&define, 1);
+    ASSERT_TRUE(loan.IsLent());
     statuses->SetSource({&FindStatusCmdEffect, nullptr});
     test::ObjectMakingEffects effects("status_cmd_fx", GetEffectController(), "status_cmd_fx_eff"_h);
 
@@ -313,8 +307,6 @@ TEST_F(StatusEffectFrames, AStatusCommandEffectPlaysOnTheLeaderInTheFramesAndStr
         }
     }
     statuses->SetSource({});
-    MoveRecordList(table->m_effectDefines, kept);
-    if (!wasLoaded) table->ClearLoaded();
     Frames(1);
 }
 
