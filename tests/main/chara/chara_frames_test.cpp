@@ -1951,18 +1951,8 @@ TEST_F(CharaFrames, AFieldCharactersCommandEffectEventsReachItsRunningCommand) {
     EXPECT_NE(battle->GetChara(battleChara), nullptr);
 
     // A known effect starts at once on the character's model and strikes for its battle character.
-    vesk::CmdEffPosKindItem item{};
-    item.anchorKind = vesk::kCmdEffPosObject;
-    vesk::CmdEffPosKindDef kind{};
-    kind.items.Init(&item, 1);
-    vesk::CmdEffPosDef place{};
-    place.posKind = &kind;
-    place.values5to8[0] = 1;  // on the owner
-    vesk::CmdEffDefineInfo define{};
-    define.id = "frames_exec_fx"_h;
-    define.phases[0].pos = &place;
-    define.phases[0].value2 = static_cast<int32_t>("frames_exec_fx_eff"_h);
-    test::CmdEffectDefineLoan loan(&define, 1);
+    test::OwnerCmdEffectRecord record("frames_exec_fx"_h, 0, "frames_exec_fx_eff"_h);
+    test::CmdEffectDefineLoan loan(&record.define, 1);
     ASSERT_TRUE(loan.IsLent());
     ParamValue execute[2] = {ParamValue::Text("CMD_ID"), ParamValue::UInt("frames_exec_fx"_h)};
     ParamValue executeArgs[4] = {ParamValue::Values(execute, 2), ParamValue::UInt("attack"_h),

@@ -222,19 +222,9 @@ TEST_F(GimmickCharaFrames, AScriptHoldsACharactersActionAndGravity) {
 
     // A command effect of a known record plays its phase 2 on the character at once and hands its
     // object to the script; an unknown record gives 0.
-    vesk::CmdEffPosKindItem item{};
-    item.anchorKind = vesk::kCmdEffPosObject;
-    vesk::CmdEffPosKindDef kind{};
-    kind.items.Init(&item, 1);
-    vesk::CmdEffPosDef place{};
-    place.posKind = &kind;
-    place.values5to8[0] = 1;  // on the owner
-    vesk::CmdEffDefineInfo define{};
-    define.id = CalcNameHash("gim_cmd_fx");
-    define.phases[2].pos = &place;
-    define.phases[2].value2 = static_cast<int32_t>(CalcNameHash("gim_cmd_fx_eff"));
+    test::OwnerCmdEffectRecord record(CalcNameHash("gim_cmd_fx"), 2, CalcNameHash("gim_cmd_fx_eff"));
     {
-        test::CmdEffectDefineLoan loan(&define, 1);
+        test::CmdEffectDefineLoan loan(&record.define, 1);
         ASSERT_TRUE(loan.IsLent());
         test::ObjectMakingEffects made("gim_cmd_fx", GetEffectController(), CalcNameHash("gim_cmd_fx_eff"));
         test::EffectControllerScope scope(&made);

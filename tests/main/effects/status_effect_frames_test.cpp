@@ -266,17 +266,8 @@ TEST_F(StatusEffectFrames, AStatusCommandEffectPlaysOnTheLeaderInTheFramesAndStr
     ASSERT_NE(statuses, nullptr);
 
     // The record's hit phase plays "status_cmd_fx_eff" on the holder's object.
-    vesk::CmdEffPosKindItem item{};
-    item.anchorKind = vesk::kCmdEffPosObject;
-    vesk::CmdEffPosKindDef kind{};
-    kind.items.Init(&item, 1);
-    vesk::CmdEffPosDef place{};
-    place.posKind = &kind;
-    vesk::CmdEffDefineInfo define{};
-    define.id = "status_cmd_fx"_h;
-    define.phases[4].pos = &place;
-    define.phases[4].value2 = static_cast<int32_t>("status_cmd_fx_eff"_h);
-    test::CmdEffectDefineLoan loan(&define, 1);
+    test::OwnerCmdEffectRecord record("status_cmd_fx"_h, 4, "status_cmd_fx_eff"_h);
+    test::CmdEffectDefineLoan loan(&record.define, 1);
     ASSERT_TRUE(loan.IsLent());
     statuses->SetSource({&FindStatusCmdEffect, nullptr});
     test::ObjectMakingEffects effects("status_cmd_fx", GetEffectController(), "status_cmd_fx_eff"_h);
