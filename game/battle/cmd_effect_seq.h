@@ -17,9 +17,8 @@ class CBattleCmdEffParam;
 class CBattleManager;
 class CCmdBulletComponent;
 struct BTL_CMD_INFO;
-struct CmdEffDefineInfo;
-
 struct BtlCharaWork;
+struct CmdEffDefineInfo;
 
 struct CMD_EFFECT_START {
     const CmdEffDefineInfo* effect = nullptr;
