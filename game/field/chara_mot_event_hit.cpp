@@ -9,8 +9,10 @@
 #include "engine/object/object.h"
 #include "engine/object/param_value.h"
 #include "game/battle/battle_cmd_eff_param.h"
+#include "game/battle/battle_chara_data.h"
 #include "game/battle/battle_cmd_obj.h"
 #include "game/battle/battle_manager.h"
+#include "game/battle/btl_add_status_table.h"
 #include "game/battle/btl_cmd_list.h"
 #include "game/battle/btl_hit_param.h"
 #include "game/battle/cmd_effect_seq.h"
@@ -80,6 +82,15 @@ bool PlayMotEventCmdPhase(const MotEventCall& call, uint32_t effectId, bool effe
     }
     ShootCmdPhaseBullet(*battle, *command, phase, effectId, nullptr, fraction, nullptr);
     return true;
+}
+
+// Whether the battle character carries the battle status (0-74) now.
+bool MotEventCharaHasStatus(const BtlCharaWork& chara, int32_t statusId) {
+    const CBtlCharaDataTable* data = GetBtlCharaDataTable();
+    const BtlCharaData* slot = data != nullptr ? data->GetBtlCharaData(chara.dataHandle) : nullptr;
+    const BtlAddStatusTable* statuses = GetBtlAddStatusTable();
+    return slot != nullptr && slot->addStatusSlot != 0 && statuses != nullptr &&
+           statuses->HasStatus(slot->addStatusSlot, statusId);
 }
 
 }  // namespace chara_mot_event_hit_detail
@@ -226,8 +237,9 @@ bool OnMotEventPlayCmdEffExecution(varo::CObject* owner, const varo::ParamValue*
     const MotEventCmdEffKeywords keys = ParseMotEventCmdEffKeywords(call);
     const BtlCharaWork* chara = FindMotEventBattleChara(owner);
     if (chara == nullptr || keys.effectId == 0) return false;
-    // No battle-status query reaches the character yet: an angry-only effect is not started.
-    if (keys.angry) return true;
+    // An angry-only effect starts only while the character is angry (battle status 30).
+    constexpr int32_t kAngryStatus = 30;
+    if (keys.angry && !chara_mot_event_hit_detail::MotEventCharaHasStatus(*chara, kAngryStatus)) return true;
     CMD_EFFECT_START start;
     InitCmdBulletParam(&start);
     start.effect = FindCmdEffectData(keys.effectId);

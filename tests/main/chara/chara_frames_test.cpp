@@ -28,8 +28,10 @@
 #include "engine/physics/physx_manager.h"
 #include "engine/physics/physx_scene_ops.h"
 #include "engine/runtime/frame_clock.h"
+#include "game/battle/battle_chara_data.h"
 #include "game/battle/battle_cmd_eff_param.h"
 #include "game/battle/battle_manager.h"
+#include "game/battle/btl_add_status_table.h"
 #include "game/battle/cmd_eff_place.h"
 #include "game/camera/camera_ctrl_shake.h"
 #include "game/camera/camera_ctrl_super_saiyan.h"
@@ -57,6 +59,7 @@
 #include "game/chara/move_points.h"
 #include "game/collision/col_info.h"
 #include "game/data/act_cfg.h"
+#include "game/data/battle_add_status.h"
 #include "game/data/battle_config.h"
 #include "game/data/chara_tables.h"
 #include "game/data/cmd_eff_config.h"
@@ -1894,6 +1897,21 @@ TEST_F(CharaFrames, TheWeaponMeshEventOfAMemberSetsAMeshOfItsEquippedWeaponObjec
     EXPECT_FALSE(events->SendEvent("OnEventWeaponVisibleMesh"_h, args, 4));
 }
 
+// Battle status 30 (anger) for a minute.
+const vesk::AddStatusRecord* FindFramesAngerStatus(uint32_t id) {
+    static vesk::AddStatusParam row = [] {
+        vesk::AddStatusParam r;
+        std::memset(static_cast<void*>(&r), 0, sizeof(r));
+        r.value1 = 30;
+        r.value2 = vesk::kAddStatusStackSeparate;
+        r.value3 = 1;
+        r.value4 = 60.0f;
+        return r;
+    }();
+    static const vesk::AddStatusRecord record{"frames_anger"_h, 0, &row, 1};
+    return id == record.id ? &record : nullptr;
+}
+
 // The command-effect events of a field character reach its battle character's running command
 // through the live battle manager: refused without a command, played with one, a keyword-chosen
 // effect of another command passed over, and an effect start needing a known effect, which plays
@@ -1971,6 +1989,37 @@ TEST_F(CharaFrames, AFieldCharactersCommandEffectEventsReachItsRunningCommand) {
         EXPECT_EQ(hit->m_owner, battleChara);
         EXPECT_EQ(hit->m_cmdId, "frames_exec_fx"_h);
         effect->RequestDelete();
+
+        // An angry-only start waits for the character's anger (battle status 30).
+        ParamValue angry[3] = {ParamValue::Text("CMD_ID"), ParamValue::UInt("frames_exec_fx"_h),
+                               ParamValue::Text("IS_ANGRY")};
+        ParamValue angryArgs[4] = {ParamValue::Values(angry, 3), ParamValue::UInt("attack"_h),
+                                   ParamValue::Array32(kParamFloat, timing, 5), ParamValue::UInt(1)};
+        vesk::CBtlCharaDataTable* data = vesk::GetBtlCharaDataTable();
+        vesk::BtlAddStatusTable* statuses = vesk::GetBtlAddStatusTable();
+        ASSERT_NE(data, nullptr);
+        ASSERT_NE(statuses, nullptr);
+        vesk::BtlCharaWork* work = battle->GetChara(battleChara);
+        const uint16_t dataHandle = work->dataHandle;
+        constexpr uint16_t kAngrySlot = 252;
+        work->dataHandle = kAngrySlot;
+        data->m_slots[kAngrySlot] = vesk::BtlCharaData{};
+        data->m_slots[kAngrySlot].number = kAngrySlot;
+        data->m_slots[kAngrySlot].addStatusSlot = statuses->AllocChara(kAngrySlot);
+        ASSERT_NE(data->m_slots[kAngrySlot].addStatusSlot, 0u);
+        EXPECT_TRUE(events->SendEvent("OnEventPlayCmdEffExecution"_h, angryArgs, 4));
+        EXPECT_EQ(made.made, 1);  // not angry: nothing starts
+        statuses->SetSource({&FindFramesAngerStatus, nullptr});
+        vesk::BTL_ADD_STATUS_REQ anger;
+        anger.addStatusId = "frames_anger"_h;
+        ASSERT_TRUE(statuses->AddStatus(data->m_slots[kAngrySlot].addStatusSlot, anger, false));
+        EXPECT_TRUE(events->SendEvent("OnEventPlayCmdEffExecution"_h, angryArgs, 4));
+        EXPECT_EQ(made.made, 2);
+        made.lastObject->RequestDelete();
+        statuses->ClearCharaByHandle(data->m_slots[kAngrySlot].addStatusSlot);
+        statuses->SetSource({});
+        data->m_slots[kAngrySlot] = vesk::BtlCharaData{};
+        work->dataHandle = dataHandle;
     }
 
     command = vesk::BTL_CMD_INFO{};
