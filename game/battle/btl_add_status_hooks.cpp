@@ -299,13 +299,17 @@ uint32_t ChooseAttackSkill(const BtlCharaWork& holder) {
     return chosen;
 }
 
-// A status's command effect played on its holder (attach mode 4); nothing for id 0 or a holder
-// gone from the battle. The hit block a hook's hit switch asks for has no place on a queued start
-// yet, so the effect plays without one.
-bool AddStPlayCmdEffect(const BtlCharaWork* holder, uint32_t effectId) {
+// A status's command effect played on its holder (mode 4, the hit phase); nothing for id 0 or a
+// holder gone from the battle. With the hit switch on, the effect made strikes for the holder
+// with its attacker values for the effect id.
+bool AddStPlayCmdEffect(const BtlCharaWork* holder, uint32_t effectId, int32_t hitSwitch) {
     constexpr uint32_t kOnTheHolder = 4;
     if (holder == nullptr || effectId == 0) return true;
-    return StartCmdEffectById(effectId, holder->objectHandle, kOnTheHolder);
+    varo::CObject* effect = StartCmdEffectOfChara(effectId, *holder, kOnTheHolder);
+    if (effect == nullptr) return false;
+    // The holder keeps one target record and no direction value: the first value stays 0.
+    if (hitSwitch != 0) SetCmdEffectHitOfChara(effect, effectId, holder->inUse, 0.0f);
+    return true;
 }
 
 }  // namespace add_status_hooks_detail
@@ -711,7 +715,7 @@ bool DealCmdEffExecution(uint32_t owner, BTL_ADD_STATUS_ENTRY&, const AddStatusH
     const BTL_ADD_STATUS_CHARA* record = AddStOwnerRecord(owner);
     if (record == nullptr) return false;
     return add_status_hooks_detail::AddStPlayCmdEffect(add_status_hooks_detail::AddStBattleWork(record->battleHandle),
-                                                       static_cast<uint32_t>(args[0].GetInt()));
+                                                       static_cast<uint32_t>(args[0].GetInt()), args[1].GetInt());
 }
 
 // A water barrier plays its command effect on the holder while it stands in one of the areas of
@@ -732,7 +736,7 @@ bool DealWaterBarrierCmd(uint32_t owner, BTL_ADD_STATUS_ENTRY&, const AddStatusH
     if (TestLayoutGroupAreas(static_cast<uint32_t>(args[0].GetInt()), object->position, 0.0f) !=
         LayoutGroupAreaHit::kInside)
         return true;
-    return add_status_hooks_detail::AddStPlayCmdEffect(holder, static_cast<uint32_t>(args[2].GetInt()));
+    return add_status_hooks_detail::AddStPlayCmdEffect(holder, static_cast<uint32_t>(args[2].GetInt()), hitSwitch);
 }
 
 bool DealFreezeCmd(uint32_t owner, BTL_ADD_STATUS_ENTRY&, const AddStatusHookArgs&) {

@@ -453,7 +453,7 @@ void BtlAddStatusTable::StartTouched(BTL_ADD_STATUS_CHARA& record, BTL_ADD_STATU
     }
     // A new status shows its start effect on a live battle character.
     if (entry.isNew != 0 && entry.startEffectId != 0 && slot != nullptr && slot->dead == 0 && slot->dying == 0)
-        StartCmdEffectById(entry.startEffectId, slot->objectHandle, 0);
+        StartCmdEffectOfChara(entry.startEffectId, *slot, 0);
     // Character "ce22001" lets go of its hold statuses when it takes status 10 or 56.
     if ((entry.statusId == 10 || entry.statusId == 56) && AddStCharaCode(record) == varo::ConstCrc32("ce22001")) {
         for (int32_t held : {15, 19, 24, 25, 26, 27, 28}) RemoveStatusId(record, held, true);

@@ -1,4 +1,4 @@
-// The command effect start queue and the record lookup.
+// Command effect starts, the record lookup and the phase effects of running commands.
 #include "game/battle/cmd_effect_seq.h"
 
 #include "engine/effect/effect_obj_component.h"
@@ -9,6 +9,8 @@
 #include "game/battle/battle_manager.h"
 #include "game/battle/btl_cmd_list.h"
 #include "game/battle/btl_cmd_queries.h"
+#include "game/battle/btl_hit_info.h"
+#include "game/battle/btl_hit_param.h"
 #include "game/battle/cmd_bullet.h"
 #include "game/battle/cmd_eff_place.h"
 #include "game/battle/hit_cmd_objs.h"
@@ -19,10 +21,6 @@
 
 namespace vesk {
 namespace cmd_effect_seq_detail {
-constexpr uint32_t kCapacity = 32;
-CMD_EFFECT_START g_pending[kCapacity];
-uint32_t g_count = 0;
-
 using varo::operator""_h;
 
 uint32_t CountCmdEventHits(varo::gmdCAnimation* animation, uint32_t motion) {
@@ -134,29 +132,42 @@ void InitCmdBulletParam(CMD_EFFECT_START* start) {
     if (start != nullptr) *start = CMD_EFFECT_START{};
 }
 
-bool StartNextCmdEffect(const CMD_EFFECT_START& start) {
-    using namespace cmd_effect_seq_detail;
-    if (start.effect == nullptr || g_count >= kCapacity) return false;
-    g_pending[g_count++] = start;
-    return true;
+varo::CObject* StartNextCmdEffect(const CMD_EFFECT_START& start) {
+    if (start.effect == nullptr || start.mode >= 8) return nullptr;
+    CMD_EFF_PHASE_PLAY record;
+    record.cmdEffDef = start.effect;
+    record.phase = static_cast<uint8_t>(start.mode);
+    record.ownChara = start.owner;
+    record.ownObject = start.owner == 0 ? start.ownerObject : 0;
+    record.ownBattleChara = start.ownBattleChara;
+    varo::CEffectObjComponent* effect = PlayCmdEffectPhase(record);
+    return effect != nullptr ? effect->GetObject() : nullptr;
 }
 
-bool StartCmdEffectById(uint32_t effectId, uint32_t ownerObject, uint32_t attachMode) {
+varo::CObject* StartCmdEffectOfChara(uint32_t effectId, const BtlCharaWork& chara, uint32_t mode) {
     CMD_EFFECT_START start;
     InitCmdBulletParam(&start);
     start.effect = FindCmdEffectData(effectId);
-    start.owner = ownerObject;
-    start.attachMode = attachMode;
+    start.owner = chara.objectHandle;
+    start.ownBattleChara = chara.inUse;
+    start.mode = mode;
     return StartNextCmdEffect(start);
 }
 
-const CMD_EFFECT_START* GetPendingCmdEffects(uint32_t* count) {
-    if (count != nullptr) *count = cmd_effect_seq_detail::g_count;
-    return cmd_effect_seq_detail::g_pending;
-}
-
-void ClearPendingCmdEffects() {
-    cmd_effect_seq_detail::g_count = 0;
+bool SetCmdEffectHitOfChara(varo::CObject* effect, uint32_t effectId, uint32_t battleChara, float firstValue) {
+    if (effect == nullptr) return false;
+    CmdEffRequest request;
+    InitCmdEffReq(request);
+    request.holder = battleChara;
+    request.cmdId = effectId;
+    request.firstValue = firstValue;
+    request.count = 1;
+    CalcAttackerParams(effectId, battleChara, request.hitParam);
+    BuildBtlHitParam(effectId, request.hitParam, request.hitParam);
+    // The record's one float is the scale its hits take.
+    const CmdEffDefineInfo* define = FindCmdEffectData(effectId);
+    request.hitScale = define != nullptr ? define->value9 : 0.0f;
+    return SetCmdEffHitParam(effect, request);
 }
 
 namespace cmd_effect_seq_detail {

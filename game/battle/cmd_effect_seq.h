@@ -1,7 +1,6 @@
 // Command effect starts: a request names a command effect record ("CMD_EFFECT_DEFINE_INFO"), the
-// object that owns it and how it attaches; StartNextCmdEffect queues it for the command effect
-// sequencer, which runs the queue on its frame. At most 32 wait; a full queue refuses. Main
-// thread only.
+// object that owns it and the phase of the record that plays; StartNextCmdEffect plays it at once
+// and answers the effect object it made. Main thread only.
 #pragma once
 
 #include <cstdint>
@@ -18,12 +17,17 @@ class CBattleCmdEffParam;
 class CBattleManager;
 class CCmdBulletComponent;
 struct BTL_CMD_INFO;
+struct BtlCharaWork;
 struct CmdEffDefineInfo;
 
 struct CMD_EFFECT_START {
     const CmdEffDefineInfo* effect = nullptr;
-    uint32_t owner = 0;  // slot handle of the owning object
-    uint32_t attachMode = 0;
+    uint32_t owner = 0;  // map object handle of the owner (0: none)
+    uint32_t ownerObject = 0;  // search handle of the owner, used when owner is 0
+    uint32_t ownBattleChara = 0;  // battle character handle (0: none)
+    // The start's mode word: which of the record's eight phases plays (0 the plain effect, 4 the
+    // hit phase, ...). A mode of 8 or more plays nothing.
+    uint32_t mode = 0;
 };
 
 // The object's command effect parameter (added when it has none) takes the running command's hit
@@ -36,13 +40,16 @@ bool SetCmdObjHitFromDef(varo::CObject* object, const CmdEffDefineInfo* define, 
 const CmdEffDefineInfo* FindCmdEffectData(uint32_t id);
 // The start record's defaults.
 void InitCmdBulletParam(CMD_EFFECT_START* start);
-// False for a request without a record or a full queue.
-bool StartNextCmdEffect(const CMD_EFFECT_START& start);
-// The same for the record of an effect id on an object (slot handle); false for an unknown id.
-bool StartCmdEffectById(uint32_t effectId, uint32_t ownerObject, uint32_t attachMode);
-// The waiting starts (oldest first) and their count; Clear empties the queue.
-const CMD_EFFECT_START* GetPendingCmdEffects(uint32_t* count);
-void ClearPendingCmdEffects();
+// Plays the record's phase of the start's mode where the phase's position definition places it
+// around the owner; the effect object made, or null without a record, for a phase with nothing to
+// play, a phase that runs a script (its instance plays on its own) or when no effect can be made.
+varo::CObject* StartNextCmdEffect(const CMD_EFFECT_START& start);
+// The same for the record of an effect id on a battle character; null for an unknown id.
+varo::CObject* StartCmdEffectOfChara(uint32_t effectId, const BtlCharaWork& chara, uint32_t mode);
+// The hit block of a command effect started for a battle character: the character's attacker
+// values and the hit values of the effect id, the record's hit scale, one hit with the first
+// direction value. False without an object.
+bool SetCmdEffectHitOfChara(varo::CObject* effect, uint32_t effectId, uint32_t battleChara, float firstValue);
 
 // Plays one phase (1-5) of a running command's effect definition. A non-zero id filter must equal
 // the command id; an already started phase answers true. The hit phase 4 gives its effect the

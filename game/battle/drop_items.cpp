@@ -221,7 +221,7 @@ void CDropItemManager::PlayGetEffect(uint32_t collector, int32_t kind, uint32_t 
     InitCmdBulletParam(&start);
     start.effect = GetGetEffectData(kind, itemId);
     start.owner = collector;
-    start.attachMode = 6;
+    start.mode = 6;
     StartNextCmdEffect(start);
 }
 

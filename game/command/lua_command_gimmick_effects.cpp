@@ -22,8 +22,8 @@ namespace gimmick_effect_commands_detail {
 constexpr uint32_t kEffectModeLimit = 4;
 // The plain plays mark their request; the fade play leaves the mark clear.
 constexpr uint8_t kPlainPlayFlag = 1;
-// A command effect started by a gimmick follows its character in this attach mode.
-constexpr uint32_t kGimmickCmdEffectAttach = 2;
+// The mode word of a command effect a gimmick starts on its character: the phase that plays.
+constexpr uint32_t kGimmickCmdEffectMode = 2;
 // The load state the loading query asks about: any effect still loading.
 constexpr uint32_t kAnyEffectLoading = 2;
 
@@ -141,13 +141,12 @@ bool GimPlayCmdEffect(varo::LuaCommandContext* context, uint32_t argc) {
     if (chara == nullptr) return true;
     CMD_EFFECT_START start;
     InitCmdBulletParam(&start);
-    start.owner = chara->GetSearchHandle();
-    start.attachMode = kGimmickCmdEffectAttach;
+    start.owner = record->handle;
+    start.ownerObject = chara->GetSearchHandle();
+    start.mode = kGimmickCmdEffectMode;
     start.effect = FindCmdEffectData(GetLuaHashArg(context, 0));
-    if (start.effect != nullptr) StartNextCmdEffect(start);
-    // The sequencer starts queued command effects on its own frame: no effect object exists yet
-    // to hand back, so the script always receives 0.
-    return context->PushUnsigned(0);
+    const varo::CObject* effect = StartNextCmdEffect(start);
+    return context->PushUnsigned(effect != nullptr ? effect->GetSearchHandle() : 0);
 }
 
 bool GimDeleteEffect(varo::LuaCommandContext* context, uint32_t argc) {

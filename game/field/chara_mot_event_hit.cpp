@@ -9,8 +9,10 @@
 #include "engine/object/object.h"
 #include "engine/object/param_value.h"
 #include "game/battle/battle_cmd_eff_param.h"
+#include "game/battle/battle_chara_data.h"
 #include "game/battle/battle_cmd_obj.h"
 #include "game/battle/battle_manager.h"
+#include "game/battle/btl_add_status_table.h"
 #include "game/battle/btl_cmd_list.h"
 #include "game/battle/btl_hit_param.h"
 #include "game/battle/cmd_effect_seq.h"
@@ -80,6 +82,15 @@ bool PlayMotEventCmdPhase(const MotEventCall& call, uint32_t effectId, bool effe
     }
     ShootCmdPhaseBullet(*battle, *command, phase, effectId, nullptr, fraction, nullptr);
     return true;
+}
+
+// Whether the battle character carries the battle status (0-74) now.
+bool MotEventCharaHasStatus(const BtlCharaWork& chara, int32_t statusId) {
+    const CBtlCharaDataTable* data = GetBtlCharaDataTable();
+    const BtlCharaData* slot = data != nullptr ? data->GetBtlCharaData(chara.dataHandle) : nullptr;
+    const BtlAddStatusTable* statuses = GetBtlAddStatusTable();
+    return slot != nullptr && slot->addStatusSlot != 0 && statuses != nullptr &&
+           statuses->HasStatus(slot->addStatusSlot, statusId);
 }
 
 }  // namespace chara_mot_event_hit_detail
@@ -212,9 +223,11 @@ bool OnMotEventPlayCmdEffectBulletByCmdId(varo::CObject* owner, const varo::Para
     }
     if (keys.choiceCmdId != 0 && keys.choiceCmdId != command->cmdId) return true;
     CMD_EFFECT_START start;
+    InitCmdBulletParam(&start);
     start.effect = FindCmdEffectData(keys.effectId);
-    start.owner = owner->GetSearchHandle();
-    if (start.effect != nullptr) StartNextCmdEffect(start);
+    start.ownerObject = owner->GetSearchHandle();
+    start.ownBattleChara = command->owner;
+    StartNextCmdEffect(start);
     CreateCmdHitEffect(*battle, keys.effectId, *command, CMD_HIT_EFFECT_VALUES{});
     return true;
 }
@@ -222,14 +235,19 @@ bool OnMotEventPlayCmdEffectBulletByCmdId(varo::CObject* owner, const varo::Para
 bool OnMotEventPlayCmdEffExecution(varo::CObject* owner, const varo::ParamValue* args, uint32_t count) {
     const MotEventCall call = MakeMotEventCall(owner, args, count);
     const MotEventCmdEffKeywords keys = ParseMotEventCmdEffKeywords(call);
-    if (FindMotEventBattleChara(owner) == nullptr || keys.effectId == 0) return false;
-    // No battle-status query reaches the character yet: an angry-only effect is not started.
-    if (keys.angry) return true;
+    const BtlCharaWork* chara = FindMotEventBattleChara(owner);
+    if (chara == nullptr || keys.effectId == 0) return false;
+    // An angry-only effect starts only while the character is angry (battle status 30).
+    constexpr int32_t kAngryStatus = 30;
+    if (keys.angry && !chara_mot_event_hit_detail::MotEventCharaHasStatus(*chara, kAngryStatus)) return true;
     CMD_EFFECT_START start;
+    InitCmdBulletParam(&start);
     start.effect = FindCmdEffectData(keys.effectId);
-    start.owner = owner->GetSearchHandle();
+    start.ownerObject = owner->GetSearchHandle();
+    start.ownBattleChara = chara->inUse;
     if (start.effect == nullptr) return false;
-    StartNextCmdEffect(start);
+    // The effect strikes for the character with its attacker values for the effect id.
+    SetCmdEffectHitOfChara(StartNextCmdEffect(start), keys.effectId, chara->inUse, 0.0f);
     return true;
 }
 

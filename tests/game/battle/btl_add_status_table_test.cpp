@@ -12,7 +12,10 @@
 #include <memory>
 #include <vector>
 
+#include "engine/effect/effect_manager.h"
+#include "engine/effect/effect_obj_component.h"
 #include "engine/foundation/hash.h"
+#include "game/battle/battle_cmd_eff_param.h"
 #include "game/battle/battle_chara_data.h"
 #include "game/battle/battle_manager.h"
 #include "game/battle/btl_add_status_hooks.h"
@@ -864,46 +867,98 @@ TEST_F(BtlAddStatusModelHookTest, TheHoldersAlwaysOnEffectsSeeItsStatusesEachFra
     EXPECT_FALSE(effects->IsConditionRaised(6));
 }
 
-TEST_F(BtlAddStatusBattleHookTest, CommandEffectsOfAStatusQueueOnTheHolder) {
-    test::PlayDataRootFixture game;
-    std::vector<CmdEffDefineInfo> defines(1);
-    defines[0].id = "eff_burn"_h;
-    auto* effects = game.Root().GetTable<GDSCmdEffConfig>(GameDataSlot::CmdEffConfig);
-    effects->m_effectDefines.Init(defines.data(), 1);
-    effects->MarkLoaded(nullptr, 0);
-    ClearPendingCmdEffects();
-    battle->m_charas[kOwnerBattle & 0xFFFF].objectHandle = 0x66;
-    records.Add(1, {{.statusId = 24, .interval = 0.0f, .dealHook = "DealCmdEffExecution"_h,
-                     .dealArgs = {static_cast<int32_t>("eff_burn"_h.value), 1}}});
-    records.Add(2, {{.statusId = 25, .interval = 0.0f, .dealHook = "DealCmdEffExecution"_h, .dealArgs = {0}}});
-    ASSERT_TRUE(Add(1));
-    ASSERT_TRUE(Add(2));
-    table->Update(kDt);
-    uint32_t count = 0;
-    const CMD_EFFECT_START* pending = GetPendingCmdEffects(&count);
-    ASSERT_EQ(count, 1u);  // effect id 0 plays nothing
-    EXPECT_EQ(pending[0].effect, &defines[0]);
-    EXPECT_EQ(pending[0].owner, 0x66u);
-    EXPECT_EQ(pending[0].attachMode, 4u);
-    ClearPendingCmdEffects();
+// Every effect played becomes a plain object with its effect component; the ids played are kept.
+// The objects go with it (before the memory they came from).
+class AddStCmdEffects final : public varo::IEffectController {
+public:
+    AddStCmdEffects() : m_previous(varo::SetEffectController(this)) {}
+    ~AddStCmdEffects() override {
+        varo::SetEffectController(m_previous);
+        for (varo::CObject* object : m_objects) varo::CObject::Delete(object);
+        varo::FlushPendingDeletes();
+    }
+    varo::CEffectObjComponent* CreateEffect(const varo::EFFECT_PLAY_PARAM& request) override {
+        played.push_back(request.effectId);
+        varo::CObject* object = varo::CreateObjectInArea<varo::CObject>(kAddStatusTimerArea, "fx", nullptr, 0);
+        if (object == nullptr) return nullptr;
+        last = object;
+        m_objects.push_back(object);
+        return static_cast<varo::CEffectObjComponent*>(object->FindProperty("CEffectObjComponent"_h, true));
+    }
+    std::vector<uint32_t> played;
+    varo::CObject* last = nullptr;
 
-    // A row's start effect plays once, when its status is new, on a live holder only.
-    AddStatusParam& row = records.rows[2][0];
-    row.value9 = "eff_burn"_h;
-    row.functions[2].nameHash = 0;
+private:
+    varo::IEffectController* m_previous;
+    std::vector<varo::CObject*> m_objects;
+};
+
+// A command effect record whose hit phase (4) plays effect 0x4004 where an empty position
+// definition puts it.
+struct AddStCmdEffectRecord {
+    explicit AddStCmdEffectRecord(uint32_t id) {
+        defines[0].id = id;
+        defines[0].value9 = 1.5f;
+        defines[0].phases[4].pos = &pos;
+        defines[0].phases[4].value2 = 0x4004;
+    }
+    CmdEffPosDef pos{};
+    std::vector<CmdEffDefineInfo> defines = std::vector<CmdEffDefineInfo>(1);
+};
+
+const CBattleCmdEffParam* AddStEffectHit(varo::CObject* effect) {
+    return effect != nullptr ? static_cast<const CBattleCmdEffParam*>(effect->FindProperty("CBattleCmdEffParam"_h))
+                             : nullptr;
+}
+
+TEST_F(BtlAddStatusModelHookTest, CommandEffectsOfAStatusPlayOnTheHolderAndStrikeWithTheHitSwitch) {
+    test::PlayDataRootFixture game;
+    AddStCmdEffectRecord record("eff_burn"_h);
+    auto* effects = game.Root().GetTable<GDSCmdEffConfig>(GameDataSlot::CmdEffConfig);
+    effects->m_effectDefines.Init(record.defines.data(), 1);
+    effects->MarkLoaded(nullptr, 0);
+    AddStCmdEffects played;
+    battle->m_charas[kOwnerBattle & 0xFFFF].objectHandle = 0x66;
+    const int32_t burn = static_cast<int32_t>("eff_burn"_h.value);
+    // Hit switch on, hit switch off, effect id 0, an id no record has.
+    records.Add(1, {{.statusId = 24, .interval = 0.0f, .dealHook = "DealCmdEffExecution"_h, .dealArgs = {burn, 1}}});
+    records.Add(2, {{.statusId = 25, .interval = 0.0f, .dealHook = "DealCmdEffExecution"_h, .dealArgs = {burn, 0}}});
+    records.Add(3, {{.statusId = 26, .interval = 0.0f, .dealHook = "DealCmdEffExecution"_h, .dealArgs = {0, 1}}});
+    records.Add(4, {{.statusId = 27, .interval = 0.0f, .dealHook = "DealCmdEffExecution"_h, .dealArgs = {0x99, 1}}});
+    ASSERT_TRUE(Add(1));
+    table->Update(kDt);
+    ASSERT_EQ(played.played, std::vector<uint32_t>{0x4004u});
+    const CBattleCmdEffParam* hit = AddStEffectHit(played.last);
+    ASSERT_NE(hit, nullptr);  // the effect strikes for the holder, as the effect id
+    EXPECT_EQ(hit->m_owner, kOwnerBattle);
+    EXPECT_EQ(hit->m_cmdId, "eff_burn"_h);
     table->RemoveAll(owner, true);
     ASSERT_TRUE(Add(2));
     table->Update(kDt);
+    ASSERT_EQ(played.played.size(), 2u);
+    EXPECT_EQ(AddStEffectHit(played.last), nullptr);
+    table->RemoveAll(owner, true);
+    ASSERT_TRUE(Add(3));
+    ASSERT_TRUE(Add(4));
     table->Update(kDt);
-    GetPendingCmdEffects(&count);
-    EXPECT_EQ(count, 1u);
-    ClearPendingCmdEffects();
+    EXPECT_EQ(played.played.size(), 2u);
+
+    // A row's start effect plays once, when its status is new, on a live holder only; its
+    // phase 0 is empty here, so it is given one.
+    record.defines[0].phases[0] = record.defines[0].phases[4];
+    AddStatusParam& row = records.rows[3][0];
+    row.value9 = "eff_burn"_h;
+    table->RemoveAll(owner, true);
+    ASSERT_TRUE(Add(3));
+    table->Update(kDt);
+    table->Update(kDt);
+    EXPECT_EQ(played.played.size(), 3u);
+    EXPECT_EQ(AddStEffectHit(played.last), nullptr);
     table->RemoveAll(owner, true);
     battle->m_charas[kOwnerBattle & 0xFFFF].dead = 1;
-    ASSERT_TRUE(Add(2));
+    ASSERT_TRUE(Add(3));
     table->Update(kDt);
-    GetPendingCmdEffects(&count);
-    EXPECT_EQ(count, 0u);
+    EXPECT_EQ(played.played.size(), 3u);
     effects->ClearLists();
 }
 
@@ -1006,10 +1061,10 @@ TEST_F(BtlAddStatusModelHookTest, AWaterBarrierPlaysItsEffectOnlyInsideItsAreas)
     ASSERT_NE(object, 0u);
     battle->m_charas[kOwnerBattle & 0xFFFF].objectHandle = object;
     test::PlayDataRootFixture game;
-    std::vector<CmdEffDefineInfo> defines(1);
-    defines[0].id = "eff_barrier"_h;
+    AddStCmdEffectRecord record("eff_barrier"_h);
     auto* effects = game.Root().GetTable<GDSCmdEffConfig>(GameDataSlot::CmdEffConfig);
-    effects->m_effectDefines.Init(defines.data(), 1);
+    effects->m_effectDefines.Init(record.defines.data(), 1);
+    AddStCmdEffects played;
     effects->MarkLoaded(nullptr, 0);
     // Group 0x40 names an area with no shape and a cylinder of radius 2 at x = 10.
     std::vector<AreaShape> shapes(1);
@@ -1047,17 +1102,16 @@ TEST_F(BtlAddStatusModelHookTest, AWaterBarrierPlaysItsEffectOnlyInsideItsAreas)
         act->m_currentActId = c.action;
         records.Add(++id, {{.statusId = 41, .interval = 0.0f, .dealHook = "DealWaterBarrierCmd"_h,
                             .dealArgs = {c.group, c.hitSwitch, static_cast<int32_t>("eff_barrier"_h.value)}}});
-        ClearPendingCmdEffects();
+        played.played.clear();
+        played.last = nullptr;
         ASSERT_TRUE(Add(id));
         table->Update(kDt);
-        uint32_t count = 0;
-        const CMD_EFFECT_START* pending = GetPendingCmdEffects(&count);
-        EXPECT_EQ(count, c.played);
-        if (count != 0) EXPECT_EQ(pending[0].effect, &defines[0]);
+        EXPECT_EQ(played.played.size(), c.played);
+        // The switch that lets the barrier play also gives its effect the holder's hit.
+        if (c.played != 0) EXPECT_NE(AddStEffectHit(played.last), nullptr);
         table->RemoveAll(owner, true);
         table->Update(kDt);
     }
-    ClearPendingCmdEffects();
     effects->ClearLists();
     layouts->ClearLists();
     oneplace->ClearLists();

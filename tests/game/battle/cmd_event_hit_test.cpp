@@ -198,5 +198,56 @@ TEST_F(CmdEventHitTest, TheHitPhaseEffectCarriesTheCommandsHitDataAndMakesItsEve
     cmd = BTL_CMD_INFO{};
 }
 
+// A start plays the phase its mode names, placed on the owner (a search handle when it has no map
+// object), and answers the effect object; the hit of a character's start goes on that object.
+TEST_F(CmdEventHitTest, AStartPlaysItsModesPhaseOnTheOwnerAndAnswersTheEffectObject) {
+    varo::CObject* effect = MakeObject("start_fx");
+    ASSERT_NE(effect->FindProperty("CEffectObjComponent"_h, true), nullptr);
+    varo::CObject* owner = MakeObject("start_owner");
+    owner->SetLocalPos(varo::TVector3(3.0f, 0.0f, 2.0f));
+    CmdFxOneObjectController controller;
+    controller.object = effect;
+    varo::IEffectController* previous = varo::SetEffectController(&controller);
+
+    CmdEffPosKindItem item{};
+    item.anchorKind = kCmdEffPosObject;
+    CmdEffPosKindDef kind{};
+    kind.items.Init(&item, 1);
+    CmdEffPosDef place{};
+    place.posKind = &kind;
+    place.values5to8[0] = 1;  // on the owner
+    define.phases[0] = CmdEffPhase{&place, 0, {}, 11, 0.0f, 0.0f, 0, 0};
+    define.phases[4] = CmdEffPhase{&place, 0, {}, 44, 0.0f, 0.0f, 0, 0};
+    struct Case {
+        uint32_t mode;
+        uint32_t played;  // 0: nothing plays
+    };
+    const Case cases[] = {{0, 11}, {4, 44}, {3, 0}, {8, 0}};  // phase 3 is empty; 8 is no phase
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode);
+        controller.plays = 0;
+        CMD_EFFECT_START start;
+        InitCmdBulletParam(&start);
+        start.effect = &define;
+        start.ownerObject = owner->GetSearchHandle();
+        start.mode = c.mode;
+        varo::CObject* made = StartNextCmdEffect(start);
+        EXPECT_EQ(made, c.played != 0 ? effect : nullptr);
+        EXPECT_EQ(controller.plays, c.played != 0 ? 1u : 0u);
+        if (c.played == 0) continue;
+        EXPECT_EQ(controller.last.effectId, c.played);
+        EXPECT_NEAR(controller.last.position.x, 3.0f, 1e-4f);
+        EXPECT_NEAR(controller.last.position.z, 2.0f, 1e-4f);
+    }
+    EXPECT_EQ(StartNextCmdEffect(CMD_EFFECT_START{}), nullptr);
+
+    EXPECT_FALSE(SetCmdEffectHitOfChara(nullptr, 4711, 0x10002, 0.0f));
+    ASSERT_TRUE(SetCmdEffectHitOfChara(effect, 4711, 0x10002, 0.5f));
+    const CBattleCmdEffParam* param = FindOrAddCmdEffParam(effect);
+    EXPECT_EQ(param->m_owner, 0x10002u);
+    EXPECT_EQ(param->m_cmdId, 4711u);
+    varo::SetEffectController(previous);
+}
+
 }  // namespace
 }  // namespace vesk

@@ -1,7 +1,8 @@
 // Drop items on a small item table: classification, models and effects by kind, the spawn's
 // refusals and eviction (a refused spawn and a lying treasure chest never lose anything), the
 // throw from an owner, pick-up radii and collectors, the flight into the leader and the grant,
-// the bounce-back of a full inventory, lifetimes, resting particles, and the battle stash.
+// the bounce-back of a full inventory, lifetimes, resting particles, the battle stash, and the get
+// effect a collected drop plays on its collector.
 #include "game/battle/drop_items.h"
 
 #include <gtest/gtest.h>
@@ -9,8 +10,11 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/effect/effect_manager.h"
 #include "engine/foundation/hash.h"
 #include "engine/runtime/random_channels.h"
+#include "game/data/battle_config.h"
+#include "game/data/cmd_eff_config.h"
 #include "game/data/item_config.h"
 #include "game/field/world_hud.h"
 #include "game/save/access/item_grants.h"
@@ -280,6 +284,41 @@ TEST_F(DropItemsTest, MoneyFliesIntoTheLeaderAndIsGrantedOnce) {
     EXPECT_TRUE(HasMessage(2, 500));
     EXPECT_EQ(drops.GetDropCountOfKind(DROP_KIND_MONEY), 0);
     EXPECT_EQ(drops.GetParticlePool().GetLiveCount(), 0u);
+}
+
+// Keeps the effect ids played; makes nothing.
+class DropGetEffectPlays final : public varo::IEffectController {
+public:
+    DropGetEffectPlays() : m_previous(varo::SetEffectController(this)) {}
+    ~DropGetEffectPlays() override { varo::SetEffectController(m_previous); }
+    varo::CEffectObjComponent* CreateEffect(const varo::EFFECT_PLAY_PARAM& request) override {
+        played.push_back(request.effectId);
+        return nullptr;
+    }
+    std::vector<uint32_t> played;
+
+private:
+    varo::IEffectController* m_previous;
+};
+
+// The get effect of money is the command effect "item_get_treasure": its phase 6 plays as the
+// leader takes the money in.
+TEST_F(DropItemsTest, CollectedMoneyPlaysItsGetEffect) {
+    CmdEffPosDef place{};
+    std::vector<CmdEffDefineInfo> defines(1);
+    defines[0].id = "item_get_treasure"_h;
+    defines[0].phases[6].pos = &place;
+    defines[0].phases[6].value2 = 0x6006;
+    auto* effects = data.Root().GetTable<GDSCmdEffConfig>(GameDataSlot::CmdEffConfig);
+    effects->m_effectDefines.Init(defines.data(), 1);
+    effects->MarkLoaded(nullptr, 0);
+    ASSERT_TRUE(drops.Init());  // it looks its get effects up again
+    DropGetEffectPlays plays;
+    ASSERT_TRUE(Spawn(DROP_KIND_MONEY, 500, TVector3(1.0f, 0.0f, 0.0f)));
+    for (int i = 0; i < 40 && Drop(1) != nullptr; ++i) Frame();
+    EXPECT_EQ(Drop(1), nullptr);
+    EXPECT_EQ(plays.played, std::vector<uint32_t>{0x6006u});
+    effects->ClearLists();
 }
 
 TEST_F(DropItemsTest, PickUpRadiiAndWhoMayCollect) {

@@ -28,7 +28,11 @@
 #include "engine/physics/physx_manager.h"
 #include "engine/physics/physx_scene_ops.h"
 #include "engine/runtime/frame_clock.h"
+#include "game/battle/battle_chara_data.h"
+#include "game/battle/battle_cmd_eff_param.h"
 #include "game/battle/battle_manager.h"
+#include "game/battle/btl_add_status_table.h"
+#include "game/battle/cmd_eff_place.h"
 #include "game/camera/camera_ctrl_shake.h"
 #include "game/camera/camera_ctrl_super_saiyan.h"
 #include "game/chara/attach_interp_component.h"
@@ -55,7 +59,10 @@
 #include "game/chara/move_points.h"
 #include "game/collision/col_info.h"
 #include "game/data/act_cfg.h"
+#include "game/data/battle_add_status.h"
+#include "game/data/battle_config.h"
 #include "game/data/chara_tables.h"
+#include "game/data/cmd_eff_config.h"
 #include "game/data/game_data_root.h"
 #include "game/data/route_table.h"
 #include "game/effect/chr_always_eff.h"
@@ -84,6 +91,8 @@
 #include "game/world/party_followers.h"
 #include "game/world/player_control.h"
 #include "platform/input/input_devices.h"
+#include "tests/support/cmd_effect_loan.h"
+#include "tests/support/object_effects.h"
 #include "tests/support/program_fixture.h"
 #include "tools/cfgwriter/writer.h"
 
@@ -1888,9 +1897,25 @@ TEST_F(CharaFrames, TheWeaponMeshEventOfAMemberSetsAMeshOfItsEquippedWeaponObjec
     EXPECT_FALSE(events->SendEvent("OnEventWeaponVisibleMesh"_h, args, 4));
 }
 
+// Battle status 30 (anger) for a minute.
+const vesk::AddStatusRecord* FindFramesAngerStatus(uint32_t id) {
+    static vesk::AddStatusParam row = [] {
+        vesk::AddStatusParam r;
+        std::memset(static_cast<void*>(&r), 0, sizeof(r));
+        r.value1 = 30;
+        r.value2 = vesk::kAddStatusStackSeparate;
+        r.value3 = 1;
+        r.value4 = 60.0f;
+        return r;
+    }();
+    static const vesk::AddStatusRecord record{"frames_anger"_h, 0, &row, 1};
+    return id == record.id ? &record : nullptr;
+}
+
 // The command-effect events of a field character reach its battle character's running command
 // through the live battle manager: refused without a command, played with one, a keyword-chosen
-// effect of another command passed over, and an effect start needing a known effect.
+// effect of another command passed over, and an effect start needing a known effect, which plays
+// at once on the character and strikes for its battle character.
 TEST_F(CharaFrames, AFieldCharactersCommandEffectEventsReachItsRunningCommand) {
     ASSERT_NE(EnterField(), nullptr);
     vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
@@ -1942,6 +1967,60 @@ TEST_F(CharaFrames, AFieldCharactersCommandEffectEventsReachItsRunningCommand) {
     EXPECT_FALSE(events->SendEvent("OnEventPlayCmdObjModel"_h, effectArgs, 4));  // the command has no models
     Frames(1);
     EXPECT_NE(battle->GetChara(battleChara), nullptr);
+
+    // A known effect starts at once on the character's model and strikes for its battle character.
+    test::OwnerCmdEffectRecord record("frames_exec_fx"_h, 0, "frames_exec_fx_eff"_h);
+    test::CmdEffectDefineLoan loan(&record.define, 1);
+    ASSERT_TRUE(loan.IsLent());
+    ParamValue execute[2] = {ParamValue::Text("CMD_ID"), ParamValue::UInt("frames_exec_fx"_h)};
+    ParamValue executeArgs[4] = {ParamValue::Values(execute, 2), ParamValue::UInt("attack"_h),
+                                 ParamValue::Array32(kParamFloat, timing, 5), ParamValue::UInt(1)};
+    {
+        test::ObjectMakingEffects made("frames_exec_fx", GetEffectController(), "frames_exec_fx_eff"_h);
+        test::EffectControllerScope scope(&made);
+        EXPECT_TRUE(events->SendEvent("OnEventPlayCmdEffExecution"_h, executeArgs, 4));
+        ASSERT_EQ(made.made, 1);
+        CObject* effect = made.lastObject;
+        const TVector3 at = vesk::CmdEffObjectPosition(model);
+        EXPECT_NEAR(effect->GetLocalPos().x, at.x, 0.05f);
+        EXPECT_NEAR(effect->GetLocalPos().z, at.z, 0.05f);
+        const auto* hit = static_cast<const vesk::CBattleCmdEffParam*>(effect->FindProperty("CBattleCmdEffParam"_h));
+        ASSERT_NE(hit, nullptr);
+        EXPECT_EQ(hit->m_owner, battleChara);
+        EXPECT_EQ(hit->m_cmdId, "frames_exec_fx"_h);
+        effect->RequestDelete();
+
+        // An angry-only start waits for the character's anger (battle status 30).
+        ParamValue angry[3] = {ParamValue::Text("CMD_ID"), ParamValue::UInt("frames_exec_fx"_h),
+                               ParamValue::Text("IS_ANGRY")};
+        ParamValue angryArgs[4] = {ParamValue::Values(angry, 3), ParamValue::UInt("attack"_h),
+                                   ParamValue::Array32(kParamFloat, timing, 5), ParamValue::UInt(1)};
+        vesk::CBtlCharaDataTable* data = vesk::GetBtlCharaDataTable();
+        vesk::BtlAddStatusTable* statuses = vesk::GetBtlAddStatusTable();
+        ASSERT_NE(data, nullptr);
+        ASSERT_NE(statuses, nullptr);
+        vesk::BtlCharaWork* work = battle->GetChara(battleChara);
+        const uint16_t dataHandle = work->dataHandle;
+        constexpr uint16_t kAngrySlot = 252;
+        work->dataHandle = kAngrySlot;
+        data->m_slots[kAngrySlot] = vesk::BtlCharaData{};
+        data->m_slots[kAngrySlot].number = kAngrySlot;
+        data->m_slots[kAngrySlot].addStatusSlot = statuses->AllocChara(kAngrySlot);
+        ASSERT_NE(data->m_slots[kAngrySlot].addStatusSlot, 0u);
+        EXPECT_TRUE(events->SendEvent("OnEventPlayCmdEffExecution"_h, angryArgs, 4));
+        EXPECT_EQ(made.made, 1);  // not angry: nothing starts
+        statuses->SetSource({&FindFramesAngerStatus, nullptr});
+        vesk::BTL_ADD_STATUS_REQ anger;
+        anger.addStatusId = "frames_anger"_h;
+        ASSERT_TRUE(statuses->AddStatus(data->m_slots[kAngrySlot].addStatusSlot, anger, false));
+        EXPECT_TRUE(events->SendEvent("OnEventPlayCmdEffExecution"_h, angryArgs, 4));
+        EXPECT_EQ(made.made, 2);
+        made.lastObject->RequestDelete();
+        statuses->ClearCharaByHandle(data->m_slots[kAngrySlot].addStatusSlot);
+        statuses->SetSource({});
+        data->m_slots[kAngrySlot] = vesk::BtlCharaData{};
+        work->dataHandle = dataHandle;
+    }
 
     command = vesk::BTL_CMD_INFO{};
     param->m_battleCmdHandle = 0;

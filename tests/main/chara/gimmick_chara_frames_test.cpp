@@ -22,12 +22,17 @@
 #include "game/chara/chara_collision.h"
 #include "game/chara/chara_move_nanim.h"
 #include "game/chara/model_ik.h"
+#include "game/battle/cmd_eff_place.h"
 #include "game/command/lua_command_gimmick.h"
+#include "game/data/battle_config.h"
+#include "game/data/cmd_eff_config.h"
 #include "game/map/map_gimmick_ref.h"
 #include "game/world/game_world.h"
 #include "game/world/map_object.h"
 #include "game/world/map_object_manager.h"
 #include "game/world/player_control.h"
+#include "tests/support/cmd_effect_loan.h"
+#include "tests/support/object_effects.h"
 #include "tests/support/program_fixture.h"
 
 namespace varo {
@@ -135,7 +140,7 @@ TEST_F(GimmickCharaFrames, ACharactersActionAndCollisionThroughTheFrames) {
 // A gimmick takes hold of a built character: a free action asked for and handed back, gravity
 // off for the frames and on again, no sideways move in the air, a cancel only for a character
 // the player can control, an IK turn asked of its IK (which a stopped node path takes back), and
-// effects placed at the nodes of its model.
+// effects placed at the nodes of its model and a command effect started on it.
 TEST_F(GimmickCharaFrames, AScriptHoldsACharactersActionAndGravity) {
     ASSERT_NE(EnterField(), nullptr);
     vesk::CMapObjectManager& objects = vesk::GetScnGameWorld()->GetMapObjects();
@@ -214,6 +219,23 @@ TEST_F(GimmickCharaFrames, AScriptHoldsACharactersActionAndGravity) {
     EXPECT_EQ(recorder.requests[0].effectId, CalcNameHash("gim_spark"));
     EXPECT_EQ(recorder.requests[0].attachBone, bone);
     EXPECT_EQ(recorder.requests[0].attachTarget, figure->GetNameCrc());
+
+    // A command effect of a known record plays its phase 2 on the character at once and hands its
+    // object to the script; an unknown record gives 0.
+    test::OwnerCmdEffectRecord record(CalcNameHash("gim_cmd_fx"), 2, CalcNameHash("gim_cmd_fx_eff"));
+    {
+        test::CmdEffectDefineLoan loan(&record.define, 1);
+        ASSERT_TRUE(loan.IsLent());
+        test::ObjectMakingEffects made("gim_cmd_fx", GetEffectController(), CalcNameHash("gim_cmd_fx_eff"));
+        test::EffectControllerScope scope(&made);
+        const double answer = Run("GimPlayCmdEffect", ", 'gim_cmd_fx'" + h);
+        ASSERT_EQ(made.made, 1);
+        EXPECT_EQ(answer, static_cast<double>(made.lastObject->GetSearchHandle()));
+        EXPECT_NEAR(made.lastObject->GetLocalPos().x, chara->position.x, 0.05f);
+        EXPECT_EQ(Run("GimPlayCmdEffect", ", 'no_such_cmd_fx'" + h), 0.0);
+        EXPECT_EQ(made.made, 1);
+        made.lastObject->RequestDelete();
+    }
 
     EXPECT_EQ(Run("GimPlayCharaFreeAction", ""), 0.0);  // short: false
     EXPECT_EQ(Run("GimSetCharaGravity", ""), 0.0);

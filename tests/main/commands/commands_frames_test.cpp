@@ -96,6 +96,7 @@
 #include "game/world/map_queries.h"
 #include "game/world/player_control.h"
 #include "platform/input/input_devices.h"
+#include "tests/support/cmd_effect_loan.h"
 #include "tests/support/program_fixture.h"
 #include "tools/cfgwriter/writer.h"
 #include "tools/texpack/texture_pack_writer.h"
@@ -1616,27 +1617,9 @@ TEST_F(BattleCommandFrames, ACommandEffectEventInTheBattleFramesPlaysItsPhaseEff
     ASSERT_NE(body, nullptr);
 
     // The definition: phase 6 plays "frames_cmd_fx_eff" on the character's object, 1.5 up.
-    vesk::CmdEffPosKindItem item{};
-    item.anchorKind = vesk::kCmdEffPosObject;
-    item.offset[1] = 1.5f;
-    vesk::CmdEffPosKindDef kind{};
-    kind.items.Init(&item, 1);
-    vesk::CmdEffPosDef place{};
-    place.posKind = &kind;
-    place.values5to8[0] = 1;  // on the owner
-    vesk::CmdEffDefineInfo define{};
-    define.id = "frames_cmd_fx"_h;
-    define.phases[6].pos = &place;
-    define.phases[6].value2 = static_cast<int32_t>("frames_cmd_fx_eff"_h);
-    auto* table = vesk::GetGameDataRoot()->GetTable<vesk::GDSCmdEffConfig>(vesk::GameDataSlot::CmdEffConfig);
-    ASSERT_NE(table, nullptr);
-    const bool wasLoaded = table->IsLoaded();
-    TRecordList<vesk::CmdEffDefineInfo> kept;
-    MoveRecordList(kept, table->m_effectDefines);
-    TRecordList<vesk::CmdEffDefineInfo> mine;
-    mine.Init(&define, 1);
-    MoveRecordList(table->m_effectDefines, mine);
-    if (!wasLoaded) table->MarkLoaded(nullptr, 0);
+    test::OwnerCmdEffectRecord record("frames_cmd_fx"_h, 6, "frames_cmd_fx_eff"_h, 1.5f);
+    test::CmdEffectDefineLoan loan(&record.define, 1);
+    ASSERT_TRUE(loan.IsLent());
 
     CmdPhaseEffectRecorder effects(GetEffectController(), "frames_cmd_fx_eff"_h);
     IEffectController* previous = SetEffectController(&effects);
@@ -1651,8 +1634,6 @@ TEST_F(BattleCommandFrames, ACommandEffectEventInTheBattleFramesPlaysItsPhaseEff
     EXPECT_NEAR(effects.last.position.z, at.z, 0.05f);
     EXPECT_EQ(battle->m_eventList.GetCount(), 0u);  // the event is done with
 
-    MoveRecordList(table->m_effectDefines, kept);
-    if (!wasLoaded) table->ClearLoaded();
     if (added != 0) battle->DeleteChara(added);
     LeaveTestHero(hero);
     world->GetSceneState().shipRiding = shipRiding;

@@ -4,21 +4,30 @@
 // until the component holds nothing. The status and effect tables get two records for the test only.
 // And a script's timed hold on a character's always-on effects runs down in the field frames, and
 // the sample data's slip damage, put on the leader by the script command, hits it each second on
-// the field's frames until it ends.
+// the field's frames until it ends. A status whose deal hook plays a command effect makes the
+// effect object on the holder in the status frames, striking for the holder when its switch is on.
 #include <gtest/gtest.h>
 #include <lua.hpp>
 
+#include <cstring>
 #include <initializer_list>
+#include <vector>
 
 #include "engine/effect/effect_controller.h"
+#include "engine/effect/effect_manager.h"
+#include "engine/effect/effect_obj_component.h"
 #include "engine/foundation/hash.h"
 #include "engine/object/object.h"
 #include "game/battle/battle_chara_data.h"
 #include "game/battle/battle_manager.h"
 #include "game/battle/btl_add_status_table.h"
+#include "game/battle/battle_cmd_eff_param.h"
+#include "game/battle/cmd_eff_place.h"
 #include "game/chara/map_object_build.h"
 #include "game/command/lua_command_general.h"
 #include "game/data/battle_add_status.h"
+#include "game/data/battle_config.h"
+#include "game/data/cmd_eff_config.h"
 #include "game/data/effect_define_config.h"
 #include "game/data/effect_status_config.h"
 #include "game/data/game_data_root.h"
@@ -38,6 +47,8 @@
 #include "game/world/game_world.h"
 #include "game/world/map_object.h"
 #include "game/world/map_object_manager.h"
+#include "tests/support/cmd_effect_loan.h"
+#include "tests/support/object_effects.h"
 #include "tests/support/program_fixture.h"
 
 namespace varo {
@@ -217,6 +228,77 @@ TEST_F(StatusEffectFrames, TheSampleSlipDamageHitsTheLeaderEachSecondOnTheFieldU
     EXPECT_EQ(data->curHp, hp - 2 * tick) << "a second tick, and none after its 3 s";
     EXPECT_FALSE(statuses->HasStatus(data->addStatusSlot, 3));
     data->curHp = hp;
+}
+
+// Status 40 for half a second, dealing every 0.2 s: "DealCmdEffExecution" of "status_cmd_fx"
+// with the hit switch of the record id (1 on, 2 off).
+const vesk::AddStatusRecord* FindStatusCmdEffect(uint32_t id) {
+    static vesk::AddStatusParam rows[2];
+    static const vesk::AddStatusRecord records[2] = {{1, 0, &rows[0], 1}, {2, 0, &rows[1], 1}};
+    if (id != 1 && id != 2) return nullptr;
+    vesk::AddStatusParam& row = rows[id - 1];
+    std::memset(static_cast<void*>(&row), 0, sizeof(row));
+    row.value1 = 40;
+    row.value2 = vesk::kAddStatusStackSeparate;
+    row.value3 = 1;
+    row.value4 = 0.5f;
+    row.value5 = 1.0f;
+    row.value6 = 0.2f;
+    row.functions[2].nameHash = "DealCmdEffExecution"_h;
+    row.functions[2].params[0] = ParamValue::UInt("status_cmd_fx"_h);
+    row.functions[2].params[1] = ParamValue::Int(id == 1 ? 1 : 0);
+    row.functions[2].paramCount = 2;
+    return &records[id - 1];
+}
+
+TEST_F(StatusEffectFrames, AStatusCommandEffectPlaysOnTheLeaderInTheFramesAndStrikesWithItsSwitch) {
+    ASSERT_NE(EnterField(), nullptr);
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    vesk::CBattleManager* battle = vesk::GetBattleManager();
+    ASSERT_NE(world, nullptr);
+    ASSERT_NE(battle, nullptr);
+    const uint32_t battleHandle = world->GetControlledPartySlot().battleCharaHandle;
+    const vesk::BtlCharaWork* chara = battle->GetChara(battleHandle);
+    ASSERT_NE(chara, nullptr);
+    const vesk::BtlCharaData* data = vesk::GetBtlCharaDataTable()->GetBtlCharaData(chara->dataHandle);
+    ASSERT_NE(data, nullptr);
+    vesk::BtlAddStatusTable* statuses = vesk::GetBtlAddStatusTable();
+    ASSERT_NE(statuses, nullptr);
+
+    // The record's hit phase plays "status_cmd_fx_eff" on the holder's object.
+    test::OwnerCmdEffectRecord record("status_cmd_fx"_h, 4, "status_cmd_fx_eff"_h);
+    test::CmdEffectDefineLoan loan(&record.define, 1);
+    ASSERT_TRUE(loan.IsLent());
+    statuses->SetSource({&FindStatusCmdEffect, nullptr});
+    test::ObjectMakingEffects effects("status_cmd_fx", GetEffectController(), "status_cmd_fx_eff"_h);
+
+    for (const uint32_t status : {1u, 2u}) {
+        SCOPED_TRACE(status);
+        const bool strikes = status == 1;
+        {
+            test::EffectControllerScope scope(&effects);
+            effects.objects.clear();
+            vesk::BTL_ADD_STATUS_REQ request;
+            request.addStatusId = status;
+            ASSERT_TRUE(statuses->AddStatus(data->addStatusSlot, request, true));
+            for (int i = 0; i < 120 && statuses->HasStatusEntry(data->addStatusSlot, status); ++i) Frames(1);
+            EXPECT_FALSE(statuses->HasStatusEntry(data->addStatusSlot, status));
+        }
+        // A deal at about every 0.2 s of its half second, each an effect object of its own.
+        EXPECT_GE(effects.objects.size(), 2u);
+        EXPECT_LE(effects.objects.size(), 4u);
+        for (CObject* object : effects.objects) {
+            const auto* hit = static_cast<const vesk::CBattleCmdEffParam*>(object->FindProperty("CBattleCmdEffParam"_h));
+            EXPECT_EQ(hit != nullptr, strikes);
+            if (hit != nullptr) {
+                EXPECT_EQ(hit->m_owner, battleHandle);
+                EXPECT_EQ(hit->m_cmdId, "status_cmd_fx"_h);
+            }
+            object->RequestDelete();
+        }
+    }
+    statuses->SetSource({});
+    Frames(1);
 }
 
 }  // namespace
