@@ -488,9 +488,8 @@ void ReleaseMenuTextAndPart(MenuTextHandle handle) {
 }
 
 bool SetMenuLayerTextVisible(CMenuLayerObject& layer, uint32_t nameHash, bool on) {
-    // As SetMenuLayerText: a text part added on its own has no layout entry but is found by name.
     const MENU_LAYER_TEXT* entry = FindMenuLayerText(layer, nameHash);
-    CMenuTextObject* object = GetMenuText(entry != nullptr ? entry->text : FindMenuText(layer, nameHash, 0));
+    CMenuTextObject* object = entry != nullptr ? GetMenuText(entry->text) : nullptr;
     if (object == nullptr) return false;
     object->visible = on ? 1 : 0;
     return true;

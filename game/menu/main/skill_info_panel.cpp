@@ -16,6 +16,7 @@
 #include "game/data/text_queries.h"
 #include "game/menu/menu_ctrl_text.h"
 #include "game/menu/menu_icon_swap.h"
+#include "game/menu/menu_panel_parts.h"
 #include "game/menu/menu_text_resolve.h"
 #include "game/save/access/chara_skills.h"
 #include "game/save/access/party_operations.h"
@@ -32,6 +33,7 @@ constexpr uint32_t kFunyaSlots = 3;
 constexpr uint32_t kLevelTextSize = 256;
 constexpr uint32_t kSkillNameSize = 256;
 constexpr int32_t kPowerFromLookup = 1000;
+constexpr uint8_t kKindGroup = CMenuIconSwapComponent::kGroupTexture;
 
 const GDSBattleCmd* SkillCommands() {
     return LoadedGameTable<GDSBattleCmd>(GameDataSlot::BattleCmd);
@@ -61,40 +63,10 @@ int32_t LevelBonusOf(uint32_t cmdId, uint8_t level) {
     return varo::TruncToI32(bonus->value3 > 0.0f ? bonus->value3 : bonus->value2);
 }
 
-// The names of the panel's parts, from its layer's first copy.
-struct SkillPanelNames {
-    const varo::CMenuNamingSetting* naming = nullptr;
-    uint32_t Of(uint32_t group, uint32_t n = 0) const { return naming->GetName(group, n); }
-};
-
-void SetPanelText(const varo::CMenuLayerObject& layer, uint32_t part, const char* text) {
-    if (part != 0) CopyMenuLayerText(layer, part, text != nullptr ? text : "");
-}
-void SetPanelTextDrawn(varo::CMenuLayerObject& layer, uint32_t part, bool on) {
-    if (part != 0) varo::SetMenuLayerTextVisible(layer, part, on);
-}
-void SetPanelNode(varo::CMenuLayerObject& layer, uint32_t node, bool on) {
-    if (node != 0) layer.SetNodeVisible(node, on);
-}
-void SetPanelNumber(const varo::CMenuLayerObject& layer, uint32_t part, int32_t value) {
-    char text[16];
-    varo::FormatToBuffer(text, sizeof text, "%d", value);
-    SetPanelText(layer, part, text);
-}
-
-// A texture of a resource group on the node's texture slot, hidden until it is there.
-void SetGroupIcon(CMenuIconSwapComponent& icons, uint32_t node, uint32_t slot, uint32_t group, uint32_t pack,
-                  uint32_t texture) {
-    if (node == 0 || slot == 0) return;
-    ICON_SWAP_REQUEST request;
-    request.node = node;
-    request.textureSlot = slot;
-    request.a = group;
-    request.b = pack;
-    request.c = texture;
-    request.kind = CMenuIconSwapComponent::kGroupTexture;
-    request.hideUntilApplied = 1;
-    icons.SetIcon(request);
+// Every copy of a panel layer is named through its first copy's table.
+const varo::CMenuNamingSetting* SkillPanelNaming(const varo::CMenuObject& menu, const varo::CMenuLayerObject& layer) {
+    const varo::CMenuLayerObject* first = menu.FindLayerInstance(layer.m_nameHash, 0);
+    return first != nullptr ? varo::FindLayerNamingSetting(*first) : nullptr;
 }
 
 struct SkillPanelStyle {
@@ -104,9 +76,8 @@ struct SkillPanelStyle {
 
 bool FillSkillPanel(varo::CMenuObject& menu, varo::CMenuLayerObject& layer, uint32_t skillId, CharaHandle chara,
                     uint32_t funyaCmdId, varo::CMenuLayerObject* highlight, const SkillPanelStyle& style) {
-    const varo::CMenuLayerObject* first = menu.FindLayerInstance(layer.m_nameHash, 0);
-    SkillPanelNames names{first != nullptr ? varo::FindLayerNamingSetting(*first) : nullptr};
-    CMenuIconSwapComponent* icons = names.naming != nullptr ? GetOrAddIconSwapComponent(layer) : nullptr;
+    const MenuPanelParts parts{layer, SkillPanelNaming(menu, layer)};
+    CMenuIconSwapComponent* icons = parts.naming != nullptr ? GetOrAddIconSwapComponent(layer) : nullptr;
     const auto* texts = LoadedGameTable<varo::CResText>(GameDataSlot::BattleSkillText);
     if (icons == nullptr || texts == nullptr) return false;
 
@@ -123,12 +94,13 @@ bool FillSkillPanel(varo::CMenuObject& menu, varo::CMenuLayerObject& layer, uint
     }
 
     // 3-4: the Funya variants.
-    const varo::CMenuNamingSetting* marks =
-        style.selects && highlight != nullptr ? varo::FindLayerNamingSetting(*highlight) : nullptr;
-    for (uint32_t i = 0; marks != nullptr && i < 2; ++i) SetPanelNode(*highlight, marks->GetName("highlight"_h, i), false);
+    varo::CMenuLayerObject* marked = style.selects ? highlight : nullptr;
+    const MenuPanelParts marks{marked != nullptr ? *marked : layer,
+                               marked != nullptr ? varo::FindLayerNamingSetting(*marked) : nullptr};
+    for (uint32_t i = 0; i < 2; ++i) marks.Node("highlight"_h, false, i);
     for (uint32_t i = 0; i < kFunyaSlots; ++i) {
-        SetPanelNode(layer, names.Of("mesh_funya_icon"_h, i), false);
-        SetPanelTextDrawn(layer, names.Of("text_funya_num"_h, i), false);
+        parts.Node("mesh_funya_icon"_h, false, i);
+        parts.TextVisible("text_funya_num"_h, false, i);
     }
     const GDSBattleCmd* commands = SkillCommands();
     const BtlFunyaComboRecord* combo = commands != nullptr && command != 0 ? commands->FindFunyaCombo(command) : nullptr;
@@ -148,34 +120,32 @@ bool FillSkillPanel(varo::CMenuObject& menu, varo::CMenuLayerObject& layer, uint
             FillSkillCmdRow(rows[i + 1], variantCmd, level);
             rows[i + 1].nameId = technic_fields::NameTextId(*record);
         }
-        if (marks != nullptr && static_cast<int32_t>(i) == selected) SetPanelNode(*highlight, marks->GetName("highlight"_h, i), true);
-        SetPanelNode(layer, names.Of("mesh_funya_icon"_h, i), true);
-        SetPanelTextDrawn(layer, names.Of("text_funya_num"_h, i), true);
+        if (static_cast<int32_t>(i) == selected) marks.Node("highlight"_h, true, i);
+        parts.Node("mesh_funya_icon"_h, true, i);
+        parts.TextVisible("text_funya_num"_h, true, i);
         if (entry.hasIcon == 0) continue;
         char count[16];
         varo::FormatToBuffer(count, sizeof count, "\xC3\x97%u", static_cast<uint32_t>(entry.funyaCount));
-        SetPanelText(layer, names.Of("text_funya_num"_h, i), count);
-        SetGroupIcon(*icons, names.Of("mesh_funya_icon"_h, i), names.Of("tex_funya_icon"_h, i), "common"_h, "common"_h,
-                     GetFunyaIconName(entry.funyaKind));
+        parts.Text("text_funya_num"_h, count, i);
+        parts.Icon(icons, "mesh_funya_icon"_h, "tex_funya_icon"_h, kKindGroup, "common"_h, "common"_h,
+                   GetFunyaIconName(entry.funyaKind), i);
     }
 
     // 5: the skill's icon and description.
-    SetGroupIcon(*icons, names.Of("mesh_icon"_h), names.Of("tex_icon"_h), "skill"_h, style.iconPack, rows[0].iconId);
-    SetPanelText(layer, names.Of("text_skill_info"_h),
-                 rows[0].descriptionId != 0 ? texts->FindText(rows[0].descriptionId, 0) : nullptr);
+    parts.Icon(icons, "mesh_icon"_h, "tex_icon"_h, kKindGroup, "skill"_h, style.iconPack, rows[0].iconId);
+    parts.Text("text_skill_info"_h, rows[0].descriptionId != 0 ? texts->FindText(rows[0].descriptionId, 0) : nullptr);
 
     // 6: the level.
-    const uint32_t levelPart = names.Of("text_skill_lv"_h);
-    if (level != 0 && levelPart != 0) {
+    if (level != 0 && parts.Name("text_skill_lv"_h) != 0) {
         char text[kLevelTextSize];
         const TextEntry source = GetSystemTextById("sysmes_magic_level"_h);
         FormatValueText(text, sizeof text, source != nullptr ? *source : nullptr, level);
-        SetPanelText(layer, levelPart, text);
+        parts.Text("text_skill_lv"_h, text);
     }
-    SetPanelTextDrawn(layer, levelPart, level != 0);
-    SetPanelNode(layer, names.Of("mesh_skill_lv_bg"_h), level != 0);
+    parts.TextVisible("text_skill_lv"_h, level != 0);
+    parts.Node("mesh_skill_lv_bg"_h, level != 0);
     const varo::NounInfoRecord* ownName = rows[0].nameId != 0 ? GetBattleSkillWord(rows[0].nameId) : nullptr;
-    SetPanelTextDrawn(layer, names.Of("text_skill_power_title"_h), ownName != nullptr);
+    parts.TextVisible("text_skill_power_title"_h, ownName != nullptr);
 
     // 7: the rows.
     for (uint32_t i = 0; i < kSkillRows; ++i) {
@@ -183,16 +153,15 @@ bool FillSkillPanel(varo::CMenuObject& menu, varo::CMenuLayerObject& layer, uint
         const varo::NounInfoRecord* word = row.nameId != 0 ? GetBattleSkillWord(row.nameId) : nullptr;
         char name[kSkillNameSize] = {};
         if (word != nullptr) varo::FormatNameByGrammar(name, sizeof name, word, nullptr);
-        SetPanelText(layer, names.Of("text_skill"_h, i), name);
-        if (row.mp != 0) SetPanelNumber(layer, names.Of("text_mp"_h, i), static_cast<int32_t>(row.mp));
-        else SetPanelText(layer, names.Of("text_mp"_h, i), "");
-        const uint32_t powerPart = names.Of("text_power"_h, i);
-        if (row.power != 0) SetPanelNumber(layer, powerPart, row.power);
-        else SetPanelText(layer, powerPart, "---");
-        SetPanelTextDrawn(layer, powerPart, word != nullptr);
-        SetPanelNode(layer, names.Of("mesh_ug"_h, i), word != nullptr);
-        SetGroupIcon(*icons, names.Of("mesh_elem"_h, i), names.Of("tex_elem"_h, i), "common"_h, "common"_h,
-                     names.Of("tex_elem_type"_h, row.element));
+        parts.Text("text_skill"_h, name, i);
+        if (row.mp != 0) parts.Number("text_mp"_h, row.mp, i);
+        else parts.Text("text_mp"_h, "", i);
+        if (row.power != 0) parts.Number("text_power"_h, row.power, i);
+        else parts.Text("text_power"_h, "---", i);
+        parts.TextVisible("text_power"_h, word != nullptr, i);
+        parts.Node("mesh_ug"_h, word != nullptr, i);
+        parts.Icon(icons, "mesh_elem"_h, "tex_elem"_h, kKindGroup, "common"_h, "common"_h,
+                   parts.Name("tex_elem_type"_h, row.element), i);
     }
     return true;
 }
@@ -255,9 +224,8 @@ void SetupSkillButtonHint(varo::CMenuObject& menu, varo::CMenuLayerObject& item,
                                                    "<CMD_BTL_SKILL_LEFT>"};
     static constexpr const char* kNumbers[4] = {"<CMD_BTL_SKILL_01>", "<CMD_BTL_SKILL_02>", "<CMD_BTL_SKILL_03>",
                                                 "<CMD_BTL_SKILL_04>"};
-    const varo::CMenuLayerObject* first = menu.FindLayerInstance(item.m_nameHash, 0);
-    const varo::CMenuNamingSetting* naming = first != nullptr ? varo::FindLayerNamingSetting(*first) : nullptr;
-    const uint32_t part = naming != nullptr ? naming->GetName("text_button"_h, 0) : 0u;
+    const MenuPanelParts parts{item, SkillPanelNaming(menu, item)};
+    const uint32_t part = parts.Name("text_button"_h);
     if (part == 0) return;
     const IPartyBattleData* battle = GetPartyBattleData();
     const uint32_t slot = chara ? GetMemberBattleSlot(chara) : 0u;
@@ -274,7 +242,7 @@ void SetupSkillButtonHint(varo::CMenuObject& menu, varo::CMenuLayerObject& item,
             text->SetTextString(part, kNumbers[shortcut], 0, true, true);
         }
     }
-    varo::SetMenuLayerTextVisible(item, part, shortcut >= 0);
+    parts.TextVisible("text_button"_h, shortcut >= 0);
 }
 
 }  // namespace vesk

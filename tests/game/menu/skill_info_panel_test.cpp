@@ -244,8 +244,8 @@ protected:
         return text->GetMessage() != nullptr ? text->GetMessage() : "";
     }
     static bool Drawn(const varo::CMenuLayerObject& layer, const char* part) {
-        const varo::CMenuTextObject* object = varo::GetMenuText(varo::FindMenuText(layer, varo::CalcNameHash(part)));
-        return object != nullptr && object->visible != 0;
+        const varo::CMenuText* text = varo::FindMenuLayerTextPart(layer, varo::CalcNameHash(part));
+        return text != nullptr && text->IsDrawable();
     }
     // The icon requested for a node: {group, pack, texture}, or all 0.
     static std::vector<uint32_t> Icon(varo::CMenuLayerObject& layer, const char* node) {
