@@ -457,6 +457,20 @@ TEST_F(SkillInfoPanelTest, TheSkillListFillsItsItemsAndTheMainMenuCommandFillsOn
     EXPECT_TRUE(view.SetupItem(first, 1, true));
     EXPECT_EQ(Text(first, "text_skill0"), "kept");
 
+    // A learn run longer than the list keeps the first 128 learned skills.
+    std::vector<SkillLearnCfgRecord> many(130, Learnable(kFire, "lrn_fire", nullptr));
+    for (uint32_t i = 0; i < many.size(); ++i) many[i].skillId = static_cast<int32_t>(0x1000 + i);
+    std::vector<SkillLearnInfoRecord> longRun{{0x7301, 0, 130}};
+    GDSCharaSkillLearn& learn = *data.Root().GetTable<GDSCharaSkillLearn>(GameDataSlot::CharaSkillLearn);
+    learn.m_lists.skillCfgs.Init(many.data(), static_cast<uint32_t>(many.size()));
+    learn.m_lists.skills.Init(longRun.data(), 1);
+    view.m_viewType = CMenuSkillView::kTypeLearned;
+    ASSERT_TRUE(view.BuildSkillList());
+    EXPECT_EQ(view.GetItemCount(), 128);
+    EXPECT_EQ(view.m_skillIds[127], 0x107Fu);
+    learn.m_lists.skillCfgs.Init(learnable.data(), static_cast<uint32_t>(learnable.size()));
+    learn.m_lists.skills.Init(runs.data(), 1);
+
     test::LuaCommandRunner mainMenu{&funcLuaMainMenuCommand, "funcLuaMainMenuCommand"};
     mainMenu.SetMenuObj(screens.screen.m_menuId);
     const std::string layer = ", " + std::to_string(kItemLayer);
