@@ -31,7 +31,8 @@ public:
 
     uint32_t GetLastListCommand(uint32_t listId) const override {
         const GDSBattleCmd* table = LoadedGameTable<GDSBattleCmd>(GameDataSlot::BattleCmd);
-        const BtlCmdRecord* record = table != nullptr && listId != 0 ? table->FindBattleCmdRecord(listId) : nullptr;
+        const BtlCmdRecord* record =
+            table != nullptr && listId != 0 ? table->FindBattleCmdRecord(listId) : nullptr;
         if (record == nullptr) return 0;
         const BtlChargeRecord* charge = FindCmdSubRecord(*record);
         const BtlChargeInfo* entries = nullptr;

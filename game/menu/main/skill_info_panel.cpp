@@ -58,13 +58,15 @@ const TechnicRecord* VariantRecord(uint32_t cmdId, uint32_t baseSkillId) {
 // The level bonus counts its float value when that is above 0, else its integer one.
 int32_t LevelBonusOf(uint32_t cmdId, uint8_t level) {
     const GDSBattleCmd* commands = SkillCommands();
-    const BtlCmdLevelEffInfo* bonus = commands != nullptr ? commands->FindCmdLevelEffect(cmdId, level) : nullptr;
+    const BtlCmdLevelEffInfo* bonus =
+        commands != nullptr ? commands->FindCmdLevelEffect(cmdId, level) : nullptr;
     if (bonus == nullptr) return 0;
     return varo::TruncToI32(bonus->value3 > 0.0f ? bonus->value3 : bonus->value2);
 }
 
 // Every copy of a panel layer is named through its first copy's table.
-const varo::CMenuNamingSetting* SkillPanelNaming(const varo::CMenuObject& menu, const varo::CMenuLayerObject& layer) {
+const varo::CMenuNamingSetting* SkillPanelNaming(const varo::CMenuObject& menu,
+                                                 const varo::CMenuLayerObject& layer) {
     const varo::CMenuLayerObject* first = menu.FindLayerInstance(layer.m_nameHash, 0);
     return first != nullptr ? varo::FindLayerNamingSetting(*first) : nullptr;
 }
@@ -74,8 +76,9 @@ struct SkillPanelStyle {
     bool selects;  // the selected variant and the highlight layer count
 };
 
-bool FillSkillPanel(varo::CMenuObject& menu, varo::CMenuLayerObject& layer, uint32_t skillId, CharaHandle chara,
-                    uint32_t funyaCmdId, varo::CMenuLayerObject* highlight, const SkillPanelStyle& style) {
+bool FillSkillPanel(varo::CMenuObject& menu, varo::CMenuLayerObject& layer, uint32_t skillId,
+                    CharaHandle chara, uint32_t funyaCmdId, varo::CMenuLayerObject* highlight,
+                    const SkillPanelStyle& style) {
     const MenuPanelParts parts{layer, SkillPanelNaming(menu, layer)};
     CMenuIconSwapComponent* icons = parts.naming != nullptr ? GetOrAddIconSwapComponent(layer) : nullptr;
     const auto* texts = LoadedGameTable<varo::CResText>(GameDataSlot::BattleSkillText);
@@ -103,8 +106,12 @@ bool FillSkillPanel(varo::CMenuObject& menu, varo::CMenuLayerObject& layer, uint
         parts.TextVisible("text_funya_num"_h, false, i);
     }
     const GDSBattleCmd* commands = SkillCommands();
-    const BtlFunyaComboRecord* combo = commands != nullptr && command != 0 ? commands->FindFunyaCombo(command) : nullptr;
-    const uint32_t entries = combo != nullptr ? (combo->entryCount < kBtlFunyaComboEntries ? combo->entryCount : kBtlFunyaComboEntries) : 0u;
+    const BtlFunyaComboRecord* combo =
+        commands != nullptr && command != 0 ? commands->FindFunyaCombo(command) : nullptr;
+    const uint32_t entries =
+        combo != nullptr
+            ? (combo->entryCount < kBtlFunyaComboEntries ? combo->entryCount : kBtlFunyaComboEntries)
+            : 0u;
     int32_t selected = -1;
     for (uint32_t i = 0; style.selects && funyaCmdId != 0 && i < entries; ++i) {
         if (static_cast<uint32_t>(combo->entries[i].cmdId) == funyaCmdId) selected = static_cast<int32_t>(i);
@@ -133,7 +140,8 @@ bool FillSkillPanel(varo::CMenuObject& menu, varo::CMenuLayerObject& layer, uint
 
     // 5: the skill's icon and description.
     parts.Icon(icons, "mesh_icon"_h, "tex_icon"_h, kKindGroup, "skill"_h, style.iconPack, rows[0].iconId);
-    parts.Text("text_skill_info"_h, rows[0].descriptionId != 0 ? texts->FindText(rows[0].descriptionId, 0) : nullptr);
+    parts.Text("text_skill_info"_h,
+               rows[0].descriptionId != 0 ? texts->FindText(rows[0].descriptionId, 0) : nullptr);
 
     // 6: the level.
     if (level != 0 && parts.Name("text_skill_lv"_h) != 0) {
@@ -154,10 +162,14 @@ bool FillSkillPanel(varo::CMenuObject& menu, varo::CMenuLayerObject& layer, uint
         char name[kSkillNameSize] = {};
         if (word != nullptr) varo::FormatNameByGrammar(name, sizeof name, word, nullptr);
         parts.Text("text_skill"_h, name, i);
-        if (row.mp != 0) parts.Number("text_mp"_h, row.mp, i);
-        else parts.Text("text_mp"_h, "", i);
-        if (row.power != 0) parts.Number("text_power"_h, row.power, i);
-        else parts.Text("text_power"_h, "---", i);
+        if (row.mp != 0)
+            parts.Number("text_mp"_h, row.mp, i);
+        else
+            parts.Text("text_mp"_h, "", i);
+        if (row.power != 0)
+            parts.Number("text_power"_h, row.power, i);
+        else
+            parts.Text("text_power"_h, "---", i);
         parts.TextVisible("text_power"_h, word != nullptr, i);
         parts.Node("mesh_ug"_h, word != nullptr, i);
         parts.Icon(icons, "mesh_elem"_h, "tex_elem"_h, kKindGroup, "common"_h, "common"_h,
@@ -173,8 +185,8 @@ using namespace skill_info_panel_detail;
 bool FormatValueText(char* out, uint32_t capacity, const char* source, int32_t value) {
     if (out == nullptr || capacity == 0) return false;
     char expanded[1024];
-    varo::ExpandGrammarText(expanded, sizeof expanded, source != nullptr ? source : "", "VALUE1", nullptr, nullptr, 0,
-                            nullptr, nullptr, 0);
+    varo::ExpandGrammarText(expanded, sizeof expanded, source != nullptr ? source : "", "VALUE1", nullptr,
+                            nullptr, 0, nullptr, nullptr, 0);
     char number[16];
     varo::FormatToBuffer(number, sizeof number, "%d", value);
     const varo::NamedTagEntry tags[] = {{"VALUE1"_h, number}};
@@ -206,24 +218,28 @@ void FillSkillCmdRow(SKILL_INFO_ROW& row, uint32_t cmdId, uint8_t level) {
     SKILL_CMD_FACTS facts;
     battle->LookupCmd(static_cast<uint32_t>(record->cmdId), facts);
     row.element = facts.element;
-    row.power = record->value23 != 0 ? int32_t{record->value23} : facts.kind == kPowerFromLookup ? facts.power : 0;
+    row.power = record->value23 != 0             ? int32_t{record->value23}
+                : facts.kind == kPowerFromLookup ? facts.power
+                                                 : 0;
     row.power += LevelBonusOf(cmdId, level);
 }
 
-bool FillSkillInfo(varo::CMenuObject& menu, varo::CMenuLayerObject& layer, uint32_t skillId, CharaHandle chara,
-                   uint32_t funyaCmdId, varo::CMenuLayerObject* highlight) {
+bool FillSkillInfo(varo::CMenuObject& menu, varo::CMenuLayerObject& layer, uint32_t skillId,
+                   CharaHandle chara, uint32_t funyaCmdId, varo::CMenuLayerObject* highlight) {
     return FillSkillPanel(menu, layer, skillId, chara, funyaCmdId, highlight, {"skill"_h, true});
 }
 
-bool FillSkillExInfo(varo::CMenuObject& menu, varo::CMenuLayerObject& layer, uint32_t skillId, CharaHandle chara) {
+bool FillSkillExInfo(varo::CMenuObject& menu, varo::CMenuLayerObject& layer, uint32_t skillId,
+                     CharaHandle chara) {
     return FillSkillPanel(menu, layer, skillId, chara, 0, nullptr, {"skill_ex"_h, false});
 }
 
-void SetupSkillButtonHint(varo::CMenuObject& menu, varo::CMenuLayerObject& item, uint32_t skillId, CharaHandle chara) {
-    static constexpr const char* kDirections[4] = {"<CMD_BTL_SKILL_UP>", "<CMD_BTL_SKILL_RIGHT>", "<CMD_BTL_SKILL_DOWN>",
-                                                   "<CMD_BTL_SKILL_LEFT>"};
-    static constexpr const char* kNumbers[4] = {"<CMD_BTL_SKILL_01>", "<CMD_BTL_SKILL_02>", "<CMD_BTL_SKILL_03>",
-                                                "<CMD_BTL_SKILL_04>"};
+void SetupSkillButtonHint(varo::CMenuObject& menu, varo::CMenuLayerObject& item, uint32_t skillId,
+                          CharaHandle chara) {
+    static constexpr const char* kDirections[4] = {"<CMD_BTL_SKILL_UP>", "<CMD_BTL_SKILL_RIGHT>",
+                                                   "<CMD_BTL_SKILL_DOWN>", "<CMD_BTL_SKILL_LEFT>"};
+    static constexpr const char* kNumbers[4] = {"<CMD_BTL_SKILL_01>", "<CMD_BTL_SKILL_02>",
+                                                "<CMD_BTL_SKILL_03>", "<CMD_BTL_SKILL_04>"};
     const MenuPanelParts parts{item, SkillPanelNaming(menu, item)};
     const uint32_t part = parts.Name("text_button"_h);
     if (part == 0) return;

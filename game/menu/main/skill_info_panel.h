@@ -65,13 +65,15 @@ void FillSkillCmdRow(SKILL_INFO_ROW& row, uint32_t cmdId, uint8_t level);
 // the selected one show even when the character has not learned them, and `highlight` (may be
 // null) marks the selected one. False, nothing changed, without the layer's naming table or icon
 // component, or without the skill texts.
-bool FillSkillInfo(varo::CMenuObject& menu, varo::CMenuLayerObject& layer, uint32_t skillId, CharaHandle chara,
-                   uint32_t funyaCmdId, varo::CMenuLayerObject* highlight);
+bool FillSkillInfo(varo::CMenuObject& menu, varo::CMenuLayerObject& layer, uint32_t skillId,
+                   CharaHandle chara, uint32_t funyaCmdId, varo::CMenuLayerObject* highlight);
 // The facility menus' panel: the icon from the "skill_ex" pack, only learned variants, no
 // selection.
-bool FillSkillExInfo(varo::CMenuObject& menu, varo::CMenuLayerObject& layer, uint32_t skillId, CharaHandle chara);
+bool FillSkillExInfo(varo::CMenuObject& menu, varo::CMenuLayerObject& layer, uint32_t skillId,
+                     CharaHandle chara);
 // The item's "text_button": the battle shortcut (up, right, down, left) of the member's battle
 // data that first holds the skill, drawn only when one does.
-void SetupSkillButtonHint(varo::CMenuObject& menu, varo::CMenuLayerObject& item, uint32_t skillId, CharaHandle chara);
+void SetupSkillButtonHint(varo::CMenuObject& menu, varo::CMenuLayerObject& item, uint32_t skillId,
+                          CharaHandle chara);
 
 }  // namespace vesk

@@ -32,10 +32,10 @@
 #include "game/menu/main/menu_skill_view.h"
 #include "game/menu/menu_ctrl_text.h"
 #include "game/menu/menu_icon_swap.h"
+#include "game/menu/menu_text_resolve.h"
 #include "game/save/access/chara_status_queries.h"
 #include "game/save/flag_queries.h"
 #include "game/save/game_data_container.h"
-#include "game/menu/menu_text_resolve.h"
 #include "tests/engine/object/custom_param_fixture.h"
 #include "tests/support/lua_command_runner.h"
 #include "tests/support/play_data_root.h"
@@ -60,7 +60,8 @@ public:
     varo::CMenuObject screen;
 };
 
-BtlCmdRecord SkillCommand(uint32_t id, int16_t base, int16_t firstSteff, uint16_t power = 0, uint32_t redirect = 0) {
+BtlCmdRecord SkillCommand(uint32_t id, int16_t base, int16_t firstSteff, uint16_t power = 0,
+                          uint32_t redirect = 0) {
     BtlCmdRecord record{};
     record.cmdId = static_cast<int32_t>(id);
     record.secondId = static_cast<int32_t>(redirect != 0 ? redirect : id);
@@ -121,8 +122,8 @@ protected:
             copies.push_back(copy);
             for (const char* part : kParts) AddText(*copy, part);
         }
-        auto* naming =
-            dynamic_cast<varo::CMenuNamingSetting*>(copies[0]->m_model->FindProperty("CMenuNamingSetting"_h, true));
+        auto* naming = dynamic_cast<varo::CMenuNamingSetting*>(
+            copies[0]->m_model->FindProperty("CMenuNamingSetting"_h, true));
         ASSERT_NE(naming, nullptr);
         ASSERT_TRUE(naming->Create(copies[0]->m_model->GetMemHandle(), 24, 40));
         for (const char* single : {"tex_icon", "mesh_icon", "text_skill_info", "text_skill_power_title",
@@ -139,8 +140,8 @@ protected:
         highlight = screens.screen.AddLayerObject("skill_highlight"_h);
         ASSERT_NE(highlight, nullptr);
         highlight->m_model = MakeObject("skill_highlight_model");
-        auto* marks =
-            dynamic_cast<varo::CMenuNamingSetting*>(highlight->m_model->FindProperty("CMenuNamingSetting"_h, true));
+        auto* marks = dynamic_cast<varo::CMenuNamingSetting*>(
+            highlight->m_model->FindProperty("CMenuNamingSetting"_h, true));
         ASSERT_NE(marks, nullptr);
         ASSERT_TRUE(marks->Create(highlight->m_model->GetMemHandle(), 1, 3));
         ASSERT_TRUE(marks->AddGroup("highlight"_h, "mark%d", 3, 0));
@@ -187,18 +188,16 @@ protected:
     void SetUpCommands() {
         attrs = {Attr(2, 30), Attr(3, 45), Attr(1, 20), Attr(4, 0), Attr(5, 10)};
         steffs = {Effect(1000, 50), Effect(1000, 10), Effect(1000, 120), Effect(1002, 70), Effect(1000, 9)};
-        commands = {SkillCommand(0x601, 0, 0),        SkillCommand(0x611, 1, 1, 80),
-                    SkillCommand(0x612, 2, -1, 0, 0x613), SkillCommand(0x613, 3, 2),
-                    SkillCommand(0x620, -1, 3),       SkillCommand(0x630, -1, -1),
-                    SkillCommand(0x631, -1, -1),      SkillCommand(0x632, 4, 4)};
+        commands = {
+            SkillCommand(0x601, 0, 0),   SkillCommand(0x611, 1, 1, 80), SkillCommand(0x612, 2, -1, 0, 0x613),
+            SkillCommand(0x613, 3, 2),   SkillCommand(0x620, -1, 3),    SkillCommand(0x630, -1, -1),
+            SkillCommand(0x631, -1, -1), SkillCommand(0x632, 4, 4)};
         charges = {{0x630, 0, 2}};
         chargeInfos = {{0x631, 0.0f}, {0x632, 1.0f}};
         bonusInfos = {{2, 5.0f, 0.0f}, {2, 3.0f, 7.9f}};
         bonuses = {{0x601, &bonusInfos[0], 0, 1, 1}, {0x612, &bonusInfos[1], 1, 1, 1}};
-        combos = {{0x601,
-                   static_cast<int32_t>(kFire),
-                   3,
-                   {{0x611, 1, 2, 3}, {0x612, 1, 0, 1}, {0x699, 0, 0, 0}}}};
+        combos = {
+            {0x601, static_cast<int32_t>(kFire), 3, {{0x611, 1, 2, 3}, {0x612, 1, 0, 1}, {0x699, 0, 0, 0}}}};
         index.assign(commands.size(), 0);
         GDSBattleCmd& table = *data.Root().GetTable<GDSBattleCmd>(GameDataSlot::BattleCmd);
         table.m_commands.Init(commands.data(), static_cast<uint32_t>(commands.size()));
@@ -216,7 +215,8 @@ protected:
 
     void SetUpLearning() {
         data.SetCharaParams({{0x7301, 1, nullptr}});
-        data.SetFlags(GameDataSlot::FlagConfig, kFlagListSkill, {{"lrn_fire", 0}, {"lrn_blaze", 1}, {"lrn_inferno", 2}});
+        data.SetFlags(GameDataSlot::FlagConfig, kFlagListSkill,
+                      {{"lrn_fire", 0}, {"lrn_blaze", 1}, {"lrn_inferno", 2}});
         data.SetFlags(GameDataSlot::FlagConfig, kFlagListGlobalByte, {{"lvl_fire", 0}});
         learnable = {Learnable(kFire, "lrn_fire", "lvl_fire"), Learnable(kBlaze, "lrn_blaze", nullptr),
                      Learnable(kInferno, "lrn_inferno", nullptr)};
@@ -252,7 +252,8 @@ protected:
         const CMenuIconSwapComponent* icons = FindMenuIconSwap(layer.GetModelObject());
         for (uint32_t i = 0; icons != nullptr && i < CMenuIconSwapComponent::kSlotCount; ++i) {
             const auto& slot = icons->GetSlot(i);
-            if (slot.textureSlot != 0 && slot.node == varo::CalcNameHash(node)) return {slot.a, slot.b, slot.c};
+            if (slot.textureSlot != 0 && slot.node == varo::CalcNameHash(node))
+                return {slot.a, slot.b, slot.c};
         }
         return {0, 0, 0};
     }
@@ -266,10 +267,14 @@ protected:
         return "(no word)";
     }
 
-    static constexpr const char* kParts[] = {
-        "text_skill_info", "text_skill_power_title", "text_skill_lv", "text_button", "text_skill0", "text_skill1",
-        "text_skill2",     "text_power0",            "text_power1",   "text_power2", "text_mp0",    "text_mp1",
-        "text_mp2",        "text_funya_num0",        "text_funya_num1", "text_funya_num2"};
+    static constexpr const char* kParts[] = {"text_skill_info", "text_skill_power_title",
+                                             "text_skill_lv",   "text_button",
+                                             "text_skill0",     "text_skill1",
+                                             "text_skill2",     "text_power0",
+                                             "text_power1",     "text_power2",
+                                             "text_mp0",        "text_mp1",
+                                             "text_mp2",        "text_funya_num0",
+                                             "text_funya_num1", "text_funya_num2"};
 
     test::PlayDataRootFixture data;
     SkillPanelScreens screens;
@@ -348,7 +353,9 @@ TEST_F(SkillInfoPanelTest, ThePanelShowsTheSkillAndItsLearnedVariants) {
     EXPECT_EQ(Text(item, "text_mp2"), "2");
     EXPECT_EQ(Icon(item, "mesh_elem2"), (std::vector<uint32_t>{"common"_h, "common"_h, "elem04"_h}));
     EXPECT_TRUE(Drawn(item, "text_funya_num1"));
-    EXPECT_EQ(Text(item, "text_funya_num1"), "\xC3\x97" "1");
+    EXPECT_EQ(Text(item, "text_funya_num1"),
+              "\xC3\x97"
+              "1");
     EXPECT_EQ(Icon(item, "mesh_funya_icon1"), (std::vector<uint32_t>{"common"_h, "common"_h, "fnya01"_h}));
     // The third variant has no row, no skill of its own and no icon record: its slot is drawn as
     // it stands.
@@ -360,7 +367,9 @@ TEST_F(SkillInfoPanelTest, ThePanelShowsTheSkillAndItsLearnedVariants) {
     EXPECT_EQ(Text(item, "text_skill1"), Named("sk_blaze"));
     EXPECT_EQ(Text(item, "text_power1"), "80");
     EXPECT_EQ(Text(item, "text_mp1"), "4");
-    EXPECT_EQ(Text(item, "text_funya_num0"), "\xC3\x97" "3");
+    EXPECT_EQ(Text(item, "text_funya_num0"),
+              "\xC3\x97"
+              "3");
     EXPECT_EQ(Icon(item, "mesh_funya_icon0"), (std::vector<uint32_t>{"common"_h, "common"_h, "fnya03"_h}));
 
     // The facility form: its own icon pack, learned variants only.
@@ -475,8 +484,8 @@ TEST_F(SkillInfoPanelTest, TheSkillListFillsItsItemsAndTheMainMenuCommandFillsOn
     mainMenu.SetMenuObj(screens.screen.m_menuId);
     const std::string layer = ", " + std::to_string(kItemLayer);
     EXPECT_EQ(mainMenu.Run("UPDATE_MEMBER_SKILL_ITEM", layer + ", 1"), "false") << "short";
-    EXPECT_EQ(mainMenu.Run("UPDATE_MEMBER_SKILL_ITEM", layer + ", 1, " + std::to_string(kFire) + ", " +
-                                                           std::to_string(hero.value)),
+    EXPECT_EQ(mainMenu.Run("UPDATE_MEMBER_SKILL_ITEM",
+                           layer + ", 1, " + std::to_string(kFire) + ", " + std::to_string(hero.value)),
               "true");
     EXPECT_EQ(Text(*copies[1], "text_skill_lv"), "Lv 2");
     EXPECT_EQ(mainMenu.Run("UPDATE_MEMBER_SKILL_ITEM", layer + ", 0, " + std::to_string(kQuake)), "true");
