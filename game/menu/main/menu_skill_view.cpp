@@ -23,6 +23,7 @@ namespace vesk {
 
 bool CMenuSkillView::BuildSkillList() {
     m_skillCount = 0;
+    m_lastIndex = -1;  // a rebuilt list has handled no item yet
     const CharaHandle chara{m_charaHandle};
     if (m_charaHandle == 0 || GetCharaStatus(chara) == nullptr) return false;
     if (m_viewType == kTypeSlots) {

@@ -460,6 +460,11 @@ TEST_F(SkillInfoPanelTest, TheSkillListFillsItsItemsAndTheMainMenuCommandFillsOn
     EXPECT_EQ(Text(first, "text_skill0"), "kept");
     EXPECT_TRUE(view.SetupItem(first, 0, false));
     EXPECT_EQ(Text(first, "text_skill0"), Named("sk_fire"));
+    // A rebuilt list has handled no item: the focus on its first entry fills it.
+    CopyMenuLayerText(first, "text_skill0"_h, "kept");
+    ASSERT_TRUE(view.BuildSkillList());
+    EXPECT_TRUE(view.SetupItem(first, 0, false));
+    EXPECT_EQ(Text(first, "text_skill0"), Named("sk_fire"));
     // Another list type leaves the items to the scripts.
     view.m_viewType = CMenuSkillView::kTypeSlots;
     CopyMenuLayerText(first, "text_skill0"_h, "kept");
