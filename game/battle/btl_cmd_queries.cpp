@@ -14,6 +14,7 @@
 #include "game/battle/btl_chara_slots.h"
 #include "game/battle/btl_cmd_list.h"
 #include "game/battle/btl_add_status_table.h"
+#include "game/battle/btl_damage.h"
 #include "game/battle/btl_hit_param.h"
 #include "game/save/access/money_queries.h"
 #include "game/data/battle_cmd.h"
@@ -152,6 +153,35 @@ bool IsCmdCostApplied(const BTL_CMD_INFO* info) {
     if (info == nullptr || info->hitParam.cmd == nullptr || info->subRecord != nullptr) return false;
     const uint8_t kind = info->hitParam.kinds.attackKind;
     return kind == 2 || kind == 4 || info->noCost != 0;
+}
+
+bool LookupBtlCmdData(uint32_t cmdId, BTL_CMD_DATA_LOOKUP& out) {
+    const GDSBattleCmd* table = QueryCmdTable();
+    const BtlCmdRecord* record = QueryCmdRecord(cmdId);
+    const BtlCmdSteffRecord* first = record != nullptr ? table->GetSteff(*record, 0) : nullptr;
+    if (first == nullptr) return false;
+    BTL_CMD_DATA_LOOKUP found;
+    BTL_HIT_CMD_KINDS kinds;
+    ReadBtlCmdKinds(*record, kinds);
+    found.attackKind = kinds.attackKind;
+    if (const BTL_HIT_ATTR* attr = table->GetHitAttr(*record)) {
+        found.element = attr->element;
+        found.elementSub = attr->elementSub;
+    }
+    found.effectId = first->steffId;
+    switch (first->steffId) {
+    case 1000:
+    case 1022:
+        found.firstInt = ReadSteffParamInt(*first, 0);
+        found.firstFloat = ReadSteffParamFloat(*first, 0);
+        found.second = ReadSteffParamInt(*first, 1);
+        break;
+    case 1002: found.firstInt = ReadSteffParamInt(*first, 0); break;
+    case 1003: found.firstFloat = ReadSteffParamFloat(*first, 0); break;
+    default: break;
+    }
+    out = found;
+    return true;
 }
 
 uint32_t GetBtlCharaMp(const BtlCharaWork& chara) {

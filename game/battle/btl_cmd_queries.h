@@ -72,6 +72,21 @@ bool IsCmdCostApplied(const BTL_CMD_INFO* info);
 // from -5000 to 0 as one gauge point, and is capped at the owner's maximum MP; cost type 1 is
 // capped at the owner's current MP.
 uint32_t CalcCmdMpCost(const BtlHitParam& block, const BtlCharaWork* owner);
+// What the menus read of a command: its attack kind, its hit attribute's element and second
+// byte, and its first status effect entry's id with that entry's values by id (1000 and 1022:
+// the first parameter as typed and the second as an integer; 1002: the first as an integer;
+// 1003: the first as a float; other ids: nothing more).
+struct BTL_CMD_DATA_LOOKUP {
+    uint8_t attackKind = 0;
+    uint8_t element = 0;
+    uint8_t elementSub = 0;
+    int32_t effectId = 0;
+    int32_t firstInt = 0;
+    float firstFloat = 0.0f;
+    int32_t second = 0;
+};
+// False, `out` as it was, for command 0, a command the table lacks or one without effect entries.
+bool LookupBtlCmdData(uint32_t cmdId, BTL_CMD_DATA_LOOKUP& out);
 // The battle character's current MP (truncated), 0 without battle data.
 uint32_t GetBtlCharaMp(const BtlCharaWork& chara);
 

@@ -53,6 +53,8 @@ public:
         out.addStatusHandle = data->addStatusSlot;
         static_assert(sizeof out.passiveIds / sizeof out.passiveIds[0] == kBtlPassiveEntryCount);
         for (uint32_t i = 0; i < kBtlPassiveEntryCount; ++i) out.passiveIds[i] = data->passive[i].passiveId;
+        static_assert(sizeof out.shortcutSkillIds / sizeof out.shortcutSkillIds[0] == kBtlSkillSlotCount);
+        for (uint32_t i = 0; i < kBtlSkillSlotCount; ++i) out.shortcutSkillIds[i] = data->skill[i].skillId;
         ReadMeal(*data, out);
         out.expBonus = data->expBonus;
         for (uint32_t i = 0; i < 4; ++i) out.partyBonus[i] = data->partyBonus[i];

@@ -197,7 +197,7 @@ bool CMND_GET_SKILL_LEVEL(varo::LuaCommandContext* context, uint32_t argumentCou
     for (const CharaHandle& member : party->m_Collection.handles) {
         if (!member) continue;
         const CHARA_PARAM_INFO* param = GetCharaStatusParam(member);
-        if (param != nullptr && param->paramId == paramId) return context->PushInt(GetCharaSkillName(member, skillId));
+        if (param != nullptr && param->paramId == paramId) return context->PushInt(GetCharaSkillLevel(member, skillId));
     }
     return false;
 }

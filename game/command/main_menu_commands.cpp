@@ -2,9 +2,9 @@
 // finds the main menu screen of the menu controller; without it a setter does nothing and
 // answers true, and the getters that name a fallback push it. The menu characters' commands are
 // in main_menu_chara_commands.cpp; the member status and passive skill panels, the equipment
-// comparison, the dodiv items, the army soldier and formation panels and the strategy list's
-// cost pips work on the calling screen's layers, the equipment panels and the costumes on the
-// main menu's; the skill item panel answers false until its filler exists.
+// comparison, the skill and dodiv items, the army soldier and formation panels and the strategy
+// list's cost pips work on the calling screen's layers, the equipment panels and the costumes on
+// the main menu's.
 #include <cstdint>
 
 #include "engine/foundation/hash.h"
@@ -20,6 +20,7 @@
 #include "game/menu/main/main_menu_auto_equip.h"
 #include "game/menu/main/main_menu_status.h"
 #include "game/menu/main/menu_dodiv_panels.h"
+#include "game/menu/main/menu_skill_view.h"
 #include "game/menu/menu_strategy_funya_list.h"
 #include "game/save/access/chara_status_queries.h"
 #include "game/save/access/item_queries.h"
@@ -303,6 +304,20 @@ bool UPDATE_MEMBER_DODIV_ITEM(varo::LuaCommandContext* context, uint32_t argumen
     if (item == nullptr) return true;
     if (layerHash == "member_dodiv_list"_h) FillDodivSkillPanel(*menu, *item, index, argument);
     else FillDodivStylePanel(*menu, *item, index);
+    return true;
+}
+
+// (layer, layer copy, skill, character 0): the skill list's item filler on that copy of the
+// calling screen's layer: the skill's panel for the character and its battle shortcut.
+bool UPDATE_MEMBER_SKILL_ITEM(varo::LuaCommandContext* context, uint32_t argumentCount) {
+    if (argumentCount < 3) return false;
+    const uint32_t layerHash = context->GetNumber();
+    const auto copy = static_cast<uint32_t>(context->GetInt());
+    const uint32_t skillId = context->GetNumber();
+    const CharaHandle chara{context->HasMore() ? context->GetNumber() : 0u};
+    varo::CMenuObject* menu = GetCallingMenu(context);
+    varo::CMenuLayerObject* item = menu != nullptr ? menu->FindLayerObject(layerHash, copy) : nullptr;
+    if (item != nullptr) FillSkillViewItem(*menu, *item, skillId, chara);
     return true;
 }
 

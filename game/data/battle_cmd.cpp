@@ -612,6 +612,7 @@ void GDSBattleCmd::ClearLists() {
     m_tranceValues.Clear();
     m_levelEffectInfos.Clear();
     m_levelEffects.Clear();
+    m_funyaCombos.Clear();
 }
 
 const BtlCmdRecord* GDSBattleCmd::FindBattleCmdRecord(const uint32_t& id) const {

@@ -232,6 +232,25 @@ struct BtlCmdLevelEffRecord {
     static uint64_t GetKey(const BtlCmdLevelEffRecord& r) { return static_cast<uint32_t>(r.id); }
 };
 
+// A command's Funya variants: the same skill powered up by Funya companions. Keyed by the
+// command; each entry names the variant's command and, when it has one, the Funya kind and the
+// number of Funya the variant needs. `baseSkillId` is the skill whose record a variant without a
+// record of its own borrows. No tag of the command file fills this list yet.
+inline constexpr uint32_t kBtlFunyaComboEntries = 3;
+struct BtlFunyaComboEntry {
+    int32_t cmdId;
+    uint8_t hasIcon;
+    uint16_t funyaKind;
+    uint16_t funyaCount;
+};
+struct BtlFunyaComboRecord {
+    int32_t cmdId;  // the key
+    int32_t baseSkillId;
+    uint8_t entryCount;  // at most kBtlFunyaComboEntries
+    BtlFunyaComboEntry entries[kBtlFunyaComboEntries];
+    static uint64_t GetKey(const BtlFunyaComboRecord& r) { return static_cast<uint32_t>(r.cmdId); }
+};
+
 class GDSBattleCmd final : public varo::CResDataMemory {
 public:
     static constexpr const char* kClassName = "vesk::GDSBattleCmd";
@@ -256,6 +275,9 @@ public:
     }
     const BtlCmdLevelEffRecord* FindLevelEffect(const uint32_t& id) const {
         return FindTableRecord(*this, m_levelEffects, id);
+    }
+    const BtlFunyaComboRecord* FindFunyaCombo(const uint32_t& cmdId) const {
+        return FindTableRecord(*this, m_funyaCombos, cmdId);
     }
     // The result of the first info whose match value is `match`: the "all" combo first, then the
     // combo of `comboId`; the asked combo id for a result id of 0; 0 when neither has one.
@@ -291,6 +313,7 @@ public:
     TRecordList<BtlTranceValue> m_tranceValues;
     TRecordList<BtlCmdLevelEffInfo> m_levelEffectInfos;
     TRecordList<BtlCmdLevelEffRecord> m_levelEffects;
+    TRecordList<BtlFunyaComboRecord> m_funyaCombos;
 
     // Entries of the file that take a STEFF record, counted by the loader before the walk so that
     // the STEFF list can hold every one of them.

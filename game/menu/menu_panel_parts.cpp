@@ -22,10 +22,10 @@ void MenuPanelParts::Text(uint32_t group, const char* text, uint32_t n) const {
     if (const uint32_t node = Name(group, n)) CopyMenuLayerText(layer, node, text != nullptr ? text : "");
 }
 
-void MenuPanelParts::Number(uint32_t group, int64_t value) const {
+void MenuPanelParts::Number(uint32_t group, int64_t value, uint32_t n) const {
     char text[24];
     std::snprintf(text, sizeof text, "%lld", static_cast<long long>(value));
-    Text(group, text);
+    Text(group, text, n);
 }
 
 void MenuPanelParts::Font(uint32_t group, uint32_t font) const {
@@ -34,8 +34,8 @@ void MenuPanelParts::Font(uint32_t group, uint32_t font) const {
     if (varo::CMenuText* part = varo::FindMenuLayerTextPart(layer, node)) part->SetFontId(font);
 }
 
-void MenuPanelParts::TextVisible(uint32_t group, bool on) const {
-    const uint32_t node = Name(group);
+void MenuPanelParts::TextVisible(uint32_t group, bool on, uint32_t n) const {
+    const uint32_t node = Name(group, n);
     if (node == 0 || varo::SetMenuLayerTextVisible(layer, node, on)) return;
     if (varo::CMenuText* part = varo::FindMenuLayerTextPart(layer, node)) part->SetVisible(on);
 }
@@ -67,10 +67,10 @@ void MenuPanelParts::ItemIcon(CMenuIconSwapComponent& icons, uint32_t itemId, ui
 }
 
 bool MenuPanelParts::Icon(CMenuIconSwapComponent* icons, uint32_t meshGroup, uint32_t textureGroup, uint8_t kind,
-                          uint32_t a, uint32_t b, uint32_t c) const {
+                          uint32_t a, uint32_t b, uint32_t c, uint32_t n) const {
     ICON_SWAP_REQUEST request;
-    request.node = Name(meshGroup);
-    request.textureSlot = Name(textureGroup);
+    request.node = Name(meshGroup, n);
+    request.textureSlot = Name(textureGroup, n);
     if (icons == nullptr || request.node == 0 || request.textureSlot == 0) return false;
     request.kind = kind;
     request.a = a;

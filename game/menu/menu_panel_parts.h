@@ -22,13 +22,14 @@ struct MenuPanelParts {
     uint32_t Name(uint32_t group, uint32_t n = 0) const;
     // The text copied into the part (a null text is empty).
     void Text(uint32_t group, const char* text, uint32_t n = 0) const;
-    void Number(uint32_t group, int64_t value) const;
+    void Number(uint32_t group, int64_t value, uint32_t n = 0) const;
     // A layout text's style, or the font of a menu text component joined as a text part; nothing
     // for font 0.
     void Font(uint32_t group, uint32_t font) const;
     // The font a naming group names (0 when it names none).
     uint32_t FontOfGroup(uint32_t group) const { return Name(group); }
-    void TextVisible(uint32_t group, bool on) const;
+    // A layout text drawn or not, else the text part of that name.
+    void TextVisible(uint32_t group, bool on, uint32_t n = 0) const;
     // The gray level of a text part.
     void Gray(uint32_t group, float level) const;
     void Node(uint32_t group, bool on, uint32_t n = 0) const;
@@ -37,10 +38,10 @@ struct MenuPanelParts {
     // The item's icon into "mesh_iconmesh" / "tex_iconmesh" (both must be named), hidden until
     // it arrives.
     void ItemIcon(CMenuIconSwapComponent& icons, uint32_t itemId, uint8_t showWhenApplied) const;
-    // An icon request {kind, a, b, c} into the mesh and texture parts the two groups name; nothing
-    // without the component or either name. Whether it was asked for.
+    // An icon request {kind, a, b, c} into the mesh and texture parts the two groups name (their
+    // name n); nothing without the component or either name. Whether it was asked for.
     bool Icon(CMenuIconSwapComponent* icons, uint32_t meshGroup, uint32_t textureGroup, uint8_t kind, uint32_t a,
-              uint32_t b = 0, uint32_t c = 0) const;
+              uint32_t b = 0, uint32_t c = 0, uint32_t n = 0) const;
 };
 
 }  // namespace vesk

@@ -965,7 +965,7 @@ uint32_t CMenuMagicDevListView::CalcPrice(const DevelopInfoRecord& level) {
 uint8_t CMenuMagicDevListView::CheckPrerequisite(int32_t configIndex) const {
     const DevelopEntryRecord* config = GetConfig(configIndex);
     if (config == nullptr) return 3;
-    if (config->hash2 != 0 && GetCharaSkillName(CharaHandle{m_charaHandle}, config->hash2) < config->value3) return 1;
+    if (config->hash2 != 0 && GetCharaSkillLevel(CharaHandle{m_charaHandle}, config->hash2) < config->value3) return 1;
     if (config->hash4 != 0 && !IsTechnologyResearched(config->hash4)) return 2;
     return 0;
 }

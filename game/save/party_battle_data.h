@@ -27,6 +27,8 @@ struct PartyBattleValues {
     uint32_t exp = 0;
     uint32_t nextExp = 0;
     uint32_t passiveIds[32] = {};
+    // The skills of the four battle shortcuts (up, right, down, left); 0 an empty one.
+    uint32_t shortcutSkillIds[4] = {};
     uint32_t addStatusHandle = 0;  // the member's added-status record (its status icons), 0 none
     // The running meal (the first live status of the meal kind): the passive skill its row names
     // and the seconds left on its timer (else its duration).

@@ -12,6 +12,7 @@
 #include "engine/menu/menu_object.h"
 #include "game/data/chara_face_tables.h"
 #include "game/data/loaded_table.h"
+#include "game/menu/main/skill_info_panel.h"
 #include "game/menu/menu_access.h"
 #include "game/save/access/chara_skills.h"
 #include "game/save/game_data_container.h"
@@ -22,6 +23,7 @@ namespace vesk {
 
 bool CMenuSkillView::BuildSkillList() {
     m_skillCount = 0;
+    m_lastIndex = -1;  // a rebuilt list has handled no item yet
     const CharaHandle chara{m_charaHandle};
     if (m_charaHandle == 0 || GetCharaStatus(chara) == nullptr) return false;
     if (m_viewType == kTypeSlots) {
@@ -46,6 +48,22 @@ bool CMenuSkillView::OnSetupEnd(varo::CMenuLayerObject& list) {
     BuildSkillList();
     ResetList();
     return true;
+}
+
+bool CMenuSkillView::SetupItem(varo::CMenuLayerObject& item, int32_t index, bool changed) {
+    if (!changed && index == m_lastIndex) return true;
+    varo::CMenuObject* screen = GetOwnerScreen();
+    if (m_viewType == kTypeLearned && screen != nullptr) {
+        const uint32_t skillId = index >= 0 && static_cast<uint32_t>(index) < m_skillCount ? m_skillIds[index] : 0u;
+        FillSkillViewItem(*screen, item, skillId, CharaHandle{m_charaHandle});
+    }
+    m_lastIndex = index;
+    return true;
+}
+
+void FillSkillViewItem(varo::CMenuObject& screen, varo::CMenuLayerObject& item, uint32_t skillId, CharaHandle chara) {
+    FillSkillInfo(screen, item, skillId, chara, 0, nullptr);
+    SetupSkillButtonHint(screen, item, skillId, chara);
 }
 
 uint32_t CMenuSkillView::GetCurrentSkillId() const {
@@ -178,15 +196,8 @@ bool CMenuSkillEffectView::SetupItem(varo::CMenuLayerObject& item, int32_t index
     item.SetTexture(effect->textureFile, effect->iconName, kSkillEffectMaterial, 0, false);
     varo::IMenuController* controller = varo::GetCurrentMenuController();
     const char* source = controller != nullptr ? controller->GetMenuText(GetOwnerMenu(), effect->messageId, 0) : nullptr;
-    char expanded[1024];
     char text[1024];
-    char value[16];
-    varo::ExpandGrammarText(expanded, sizeof expanded, source != nullptr ? source : "", "VALUE1", nullptr, nullptr, 0,
-                            nullptr, nullptr, 0);
-    varo::FormatToBuffer(value, sizeof value, "%d", effect->value);
-    const varo::NamedTagEntry tags[] = {{"VALUE1"_h, value}};
-    varo::NamedTagTable table{tags, 1};
-    varo::ReplaceDelimitedText(text, sizeof text, expanded, varo::kNamedTagKeepDesc, &table);
+    FormatValueText(text, sizeof text, source, effect->value);
     varo::SetMenuLayerText(item, kSkillEffectText, text);
     return true;
 }

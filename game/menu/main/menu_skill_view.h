@@ -25,6 +25,10 @@ public:
     // rebuilt and reset, cursor and scroll at the top.
     bool OnSetupEnd(varo::CMenuLayerObject& list) override;
     int32_t GetItemCount() override { return static_cast<int32_t>(m_skillCount); }
+    // A learned-skills list fills the item with its entry's panel and battle shortcut
+    // (FillSkillViewItem); other types leave the item to the scripts. A refresh that only moved
+    // the focus skips the index handled last.
+    bool SetupItem(varo::CMenuLayerObject& item, int32_t index, bool changed) override;
     // The list emptied and filled for the character and type; false when the handle names no
     // character (the list stays empty).
     bool BuildSkillList();
@@ -35,7 +39,12 @@ public:
     uint8_t m_viewType = kTypeLearned;
     uint32_t m_skillIds[kSkillCapacity] = {};
     uint32_t m_skillCount = 0;
+    int32_t m_lastIndex = -1;
 };
+
+// A skill list item: the skill's information panel for the character (no variant selected) and
+// the battle shortcut the skill sits on.
+void FillSkillViewItem(varo::CMenuObject& screen, varo::CMenuLayerObject& item, uint32_t skillId, CharaHandle chara);
 
 // One line of the equalizer effect list: the icon (a texture of the pack file), the message id
 // and the summed value of every pick that gives that icon.

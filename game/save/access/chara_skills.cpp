@@ -158,7 +158,7 @@ bool LearnCharaSkill(CharaHandle handle, uint32_t skillId) {
     return true;
 }
 
-uint8_t GetCharaSkillName(CharaHandle handle, uint32_t skillId) {
+uint8_t GetCharaSkillLevel(CharaHandle handle, uint32_t skillId) {
     using namespace chara_skills_detail;
     SkillRun run;
     if (!FindRun(handle, run)) return 0;
@@ -182,9 +182,8 @@ bool ValidateCharaSkillSlots(const CharaHandle& handle) {
     return kept;
 }
 
-bool IsCharaTechnicLearnt(CharaHandle handle, uint32_t technicValue) {
+bool IsCharaTechnicLearned(CharaHandle handle, uint32_t technicValue) {
     using namespace chara_skills_detail;
-    if (GetCharaStatus(handle) == nullptr) return false;
     SkillRun run;
     if (!FindRun(handle, run)) return true;
     const GDSBattleTechnic* technics = LoadedGameTable<GDSBattleTechnic>(GameDataSlot::BattleTechnic);

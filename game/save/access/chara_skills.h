@@ -36,16 +36,17 @@ uint32_t CountLearnableSkills(CharaHandle handle);
 // Learns one skill of the character's run without testing level or condition; true when it is
 // (now) learnt, false when the run has no record of it.
 bool LearnCharaSkill(CharaHandle handle, uint32_t skillId);
-// The value of the skill's byte flag (0 when it has none or the run has no record of it).
-uint8_t GetCharaSkillName(CharaHandle handle, uint32_t skillId);
+// The skill's level: the value of its byte flag (0 when it has none or the run has no record of
+// it).
+uint8_t GetCharaSkillLevel(CharaHandle handle, uint32_t skillId);
 // Empties every skill slot whose skill is not learnt (or not in the character's run); true when
 // every occupied slot was kept, and for a character without a run.
 bool ValidateCharaSkillSlots(const CharaHandle& handle);
 // Whether the character has learnt the technique whose "BattleTechnic" record's second value is
 // `technicValue`: the first skill of its learn list naming such a record decides (learnt flag,
-// or true without a learn id). True when nothing decides (no parameter id, no list, no match);
-// false for an unresolvable handle.
-bool IsCharaTechnicLearnt(CharaHandle handle, uint32_t technicValue);
+// or true without a learn id). True when nothing decides (an unresolvable handle, no parameter
+// id, no list, no match).
+bool IsCharaTechnicLearned(CharaHandle handle, uint32_t technicValue);
 
 // The character's technique record of a technique id, or null.
 const DodivLearnCfgRecord* FindCharaSkillLearnEntry(CharaHandle handle, const uint32_t& techniqueId);

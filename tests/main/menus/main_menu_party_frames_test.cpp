@@ -85,6 +85,15 @@ TEST_F(MainMenuPartyFrames, ThePartyCommandChangesTheCostumeAndShowsTheFormation
                              "the formation summary"));
         EXPECT_EQ(PanelText("_text_total_spd", "army_total_info"_h), "0");
         EXPECT_EQ(PanelText("_text_sp_desc", "army_total_info"_h), "Shock tactics I");
+        // The skill panel: the sample's technique as the leader has it (no level, no variants).
+        const uint32_t skill = "member_skill_info"_h;
+        EXPECT_EQ(PanelText("_text_skill0", skill), "Aimed order");
+        EXPECT_EQ(PanelText("_text_info", skill), "The squad strikes the enemy it is sent at.");
+        EXPECT_EQ(PanelText("_text_power0", skill), "---") << "its command has no power";
+        EXPECT_EQ(PanelText("_text_mp0", skill), "") << "nor a cost";
+        EXPECT_EQ(PanelText("_text_skill1", skill), "");
+        EXPECT_EQ(PanelText("_text_power1", skill), "----") << "a row without a name draws no power";
+        EXPECT_EQ(PanelText("_text_lv", skill).substr(0, 1), "-") << "no level";
         test::MainMenuKeys::Tap(0x1B);  // back to the top page
         ASSERT_TRUE(RunUntil(CommandsOpen, "the top page again"));
         Frames(10);

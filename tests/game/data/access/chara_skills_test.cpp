@@ -90,8 +90,8 @@ TEST_F(CharaSkillsTest, LearningByLevelAndConditionSetsFlagsAndAutoSlots) {
     EXPECT_EQ(GetGlobalByteFlag(&byteFlag), 1);
     EXPECT_EQ(Slot(0), 11u);
     EXPECT_EQ(Slot(1), 13u);
-    EXPECT_EQ(GetCharaSkillName(m_hero, 11), 1);
-    EXPECT_EQ(GetCharaSkillName(m_hero, 13), 0);
+    EXPECT_EQ(GetCharaSkillLevel(m_hero, 11), 1);
+    EXPECT_EQ(GetCharaSkillLevel(m_hero, 13), 0);
 
     EXPECT_FALSE(LearnSkillsByLevel(m_hero, out, notify));  // nothing new
     GetCharaStatus(m_hero)->status->nowLv = 5;
@@ -130,14 +130,14 @@ TEST_F(CharaSkillsTest, TechnicsAreLearntThroughTheirSkillsLearnFlag) {
     table.m_technics.Init(technics.data(), 2);
     table.m_technics.SortOnce();
     table.MarkLoaded(nullptr, 0);
-    EXPECT_FALSE(IsCharaTechnicLearnt(m_hero, 500));
+    EXPECT_FALSE(IsCharaTechnicLearned(m_hero, 500));
     const uint32_t flag = "lrn_a"_h;
     SetGlobalSkillLearnFlag(&flag);
-    EXPECT_TRUE(IsCharaTechnicLearnt(m_hero, 500));
-    EXPECT_FALSE(IsCharaTechnicLearnt(m_hero, 600));
-    EXPECT_TRUE(IsCharaTechnicLearnt(m_hero, 700));  // no skill of that technic: nothing to learn
-    EXPECT_FALSE(IsCharaTechnicLearnt(CharaHandle{}, 500));
-    EXPECT_TRUE(IsCharaTechnicLearnt(CreateCharaStatus(0, 0x555, 1), 600));  // no learn list
+    EXPECT_TRUE(IsCharaTechnicLearned(m_hero, 500));
+    EXPECT_FALSE(IsCharaTechnicLearned(m_hero, 600));
+    EXPECT_TRUE(IsCharaTechnicLearned(m_hero, 700));  // no skill of that technic: nothing to learn
+    EXPECT_TRUE(IsCharaTechnicLearned(CharaHandle{}, 500));  // no character: no learn set decides
+    EXPECT_TRUE(IsCharaTechnicLearned(CreateCharaStatus(0, 0x555, 1), 600));  // no learn list
     table.m_technics.Clear();
 }
 
