@@ -196,7 +196,8 @@ TEST_F(MenuTextFrames, TheGuidesTalkDrawsItsTextThenAsksItsQuestionAndTheKeysAns
 // draws in the field talk window's talk text, the window closes when its script's second has run
 // out, and the line's end action then asks for the inn's counter (closed here, so the field is
 // left in free movement). It runs after the guide's talk on the same program: the talk plays its
-// own commands, not the ones the guide's talk left in the event data slot.
+// own commands, not the ones the guide's talk left in the event data slot, and its line asks
+// nothing though the window's last line (the guide's question) did.
 TEST_F(MenuTextFrames, TheInnkeepersTalkDrawsItsLineInTheFieldTalkWindowThenOpensTheCounter) {
     vesk::CSceneRpg* field = EnterField();
     ASSERT_NE(field, nullptr);
