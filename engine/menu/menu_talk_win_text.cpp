@@ -114,6 +114,9 @@ void CMenuTalkWinText::UpdatePhase02() {
 }
 
 void CMenuTalkWinText::OnSetString() {
+    // A new string has its own tag, or none: the one read from the last string (a question whose
+    // choices were shown) must not make the next line ask it again.
+    ClearSelection();
     if (m_stringHandle == 0 || m_font == nullptr) return;
     if (m_releasedHandle != 0 && m_releasedHandle != m_stringHandle) {
         RemoveTagHandler(m_releasedHandle);

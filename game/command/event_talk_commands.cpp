@@ -319,13 +319,13 @@ uint8_t CMND_EV_EXTRA_TALK_RUN(const varo::EventCommandRecord*, varo::EventComma
     }
     const varo::CMenuLayerObject* choices = window->FindLayerObject(kTalkChoiceLayer, 0);
     if (choices != nullptr && !IsTalkLayerClosed(*choices)) return HoldTalk(track, kEventResultWait);
-    if (window->IsSelected()) {
-        window->ClearSelected();
+    if (window->IsDecided()) {
+        window->ClearDecided();
         const PROPERTY_VALUE* trigger = PropertyValues::Get(kExtraTalkTrigger);
         CScnGameWorld* world = GetScnGameWorld();
         if (trigger == nullptr || world == nullptr) return HoldTalk(track, kEventResultRefused);
         char answer[16];
-        std::snprintf(answer, sizeof answer, "sel_%d", static_cast<int>(window->GetSelectedIndex()));
+        std::snprintf(answer, sizeof answer, "sel_%d", static_cast<int>(window->GetDecidedIndex()));
         QueueTriggerCommand(*world, kTalkSelectTriggerKind, static_cast<uint32_t>(PropertyValues::GetInt(kExtraTalkTrigger)),
                             varo::CalcNameHash(answer));
         const varo::ScriptValue next[1] = {CLuaMenuObject::Integer(0)};
@@ -428,7 +428,7 @@ uint8_t CMND_EV_JUMP_TO_TAG_TALK_SEL(const varo::EventCommandRecord* record, var
     const CMenuTalkWin* window = GetTalkWindow();
     EventTrack* track = GetContextTrack(context);
     if (window == nullptr || track == nullptr) return kEventResultDone;
-    const int32_t chosen = window->GetSelectedIndex();
+    const int32_t chosen = window->GetDecidedIndex();
     if (chosen >= 0 && static_cast<uint32_t>(chosen) < command.argumentCount)
         JumpToEventTag(*track, GetEventString(command, static_cast<uint32_t>(chosen) + 1));
     return kEventResultDone;
@@ -468,7 +468,7 @@ uint8_t WaitTalkWindowClosed(CMenuTalkWin& window, varo::CMenuLayerObject* layer
 // The chosen answer of an NPC talk: its text follows in the window, and its row number is left
 // for the talk's end action.
 void TakeNpcTalkAnswer(CMenuTalkWin& window, const CURRENT_NPC_TALK* talk) {
-    const int32_t chosen = window.GetSelectedIndex();
+    const int32_t chosen = window.GetDecidedIndex();
     const GDSNpcTalkConfig* table = ReadyNpcTalkTable();
     if (talk == nullptr || talk->info == nullptr || table == nullptr || chosen < 0 || chosen > 0xFF) return;
     uint32_t row = 0;
@@ -517,9 +517,11 @@ uint8_t CMND_EV_NPC_TALK_RUN(const varo::EventCommandRecord*, varo::EventCommand
     }
     const varo::CMenuLayerObject* choices = window->FindLayerObject(kTalkChoiceLayer, 0);
     if (choices != nullptr && !IsTalkLayerClosed(*choices)) return HoldTalk(track, kEventResultWait);
-    if (window->IsSelected()) {
+    // The window does not run this talk's step (the command drives its script), so the decision
+    // is read as the choice list left it.
+    if (window->IsDecided()) {
         TakeNpcTalkAnswer(*window, talk);
-        window->ClearSelected();
+        window->ClearDecided();
     }
     const uint8_t closed = WaitTalkWindowClosed(*window, layer, track, "IsCloseLayerEnd");
     if (closed != kEventResultDone) return closed;

@@ -103,6 +103,11 @@ public:
     void SetChoicesEnabled(bool on) { m_choicesEnabled = on ? 1 : 0; }
     bool AreChoicesEnabled() const { return m_choicesEnabled != 0; }
     void Decide() { m_decided = 1; }
+    // The decision the choice list took, for talks driven from outside the window's own talk
+    // step (an NPC's talk, the scripts' talk): the flag stays up until its reader clears it.
+    bool IsDecided() const { return m_decided != 0; }
+    int32_t GetDecidedIndex() const { return m_decidedIndex; }
+    void ClearDecided() { m_decided = 0; }
     void RequestSkip() { m_skipRequest = 1; }
     const TALK_WIN_REQUEST& GetStoredRequest() const { return m_request; }
     TALK_WIN_REQUEST& GetStoredRequest() { return m_request; }
@@ -110,7 +115,6 @@ public:
     void SetPending() { m_pending = 1; }
     uint32_t GetMainLayerHash() const { return m_mainLayerHash; }
     float GetDurationInUse() const { return m_durationInUse; }
-    // The choice layer object of each position's node number ("_pos%02d") the build placed it at.
 
 private:
     void StepTalk();
@@ -149,6 +153,7 @@ private:
     uint8_t m_closeOthers = 0;
     uint8_t m_lockTaken = 0;
     uint8_t m_savedLock = 0;
+    // The position node number ("_pos%02d") the build placed each choice layer object at.
     uint32_t m_choiceNode[kChoicePositions] = {};
 };
 

@@ -104,7 +104,7 @@ protected:
 };
 
 TEST_F(PlayRoad, TheRoadEndsAfterTheScriptWithStatusZero) {
-    for (size_t i = 0; i < 2; ++i) EXPECT_EQ(Run(i).RoadEndFault(28), "") << Run(i).text;
+    for (size_t i = 0; i < 2; ++i) EXPECT_EQ(Run(i).RoadEndFault(30), "") << Run(i).text;
 }
 
 // Into the field as the new game goes (its start, the first phase, free movement, the jump to the

@@ -24,7 +24,7 @@ using SaveLoadRoad = RoadSuite<kSaveLoadRoadInput>;
 TEST_F(SaveLoadRoad, TheRoadEndsAfterTheScriptInFreeMovement) {
     for (size_t i = 0; i < 2; ++i) {
         const ProgramRunResult& r = Run(i);
-        EXPECT_EQ(r.RoadEndFault(64), "") << r.text;
+        EXPECT_EQ(r.RoadEndFault(66), "") << r.text;
     }
 }
 

@@ -93,17 +93,21 @@ TEST_F(TalkWinTextTest, TheDrawnSelectionTagFillsTheTextOnceItsHandlerIsInstalle
     EXPECT_FALSE(CMenuTalkWinText::OnTextTag("SEL0012 1/2", 0, &text));
     EXPECT_FALSE(CMenuTalkWinText::OnTextTag("SEL0012 1/2", 11, nullptr));
 
-    // A new string: the old record loses the handler, the total follows the new one.
+    // A new string: the old record loses the handler, the total follows the new one, and the
+    // old string's tag goes with it (a plain line after a question asks nothing).
     const uint32_t old = text.GetStringHandle();
     text.SetString("plain");
     EXPECT_EQ(text.m_tagLengthTotal, 0u);
     EXPECT_EQ(font->FindString(old), nullptr);
-    text.UpdatePhase02();
-    EXPECT_EQ(font->FindString(text.GetStringHandle())->tagUser, &text);
-    text.ClearSelection();
     EXPECT_EQ(text.m_selectionFlag, 0u);
+    EXPECT_EQ(text.m_choiceTextHash, 0u);
     EXPECT_EQ(text.m_firstChoice, -1);
     EXPECT_EQ(text.m_hasChoiceTag, 0u);
+    text.UpdatePhase02();
+    EXPECT_EQ(font->FindString(text.GetStringHandle())->tagUser, &text);
+    DrawTags(text);
+    EXPECT_TRUE(text.TakeDrawnSelection());
+    EXPECT_EQ(text.m_selectionFlag, 0u);
 }
 
 TEST_F(TalkWinTextTest, ATagDrawnBeforeAResetIsNotTakenOverAfterIt) {

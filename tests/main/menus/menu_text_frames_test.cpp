@@ -21,6 +21,7 @@
 #include "game/menu/menu_talk_win.h"
 #include "game/scene/scene_rpg.h"
 #include "game/menu/menu_access.h"
+#include "platform/input/input_devices.h"
 #include "tests/support/font_draw_snapshots.h"
 #include "tests/support/program_fixture.h"
 
@@ -112,12 +113,18 @@ TEST_F(MenuTextFrames, ACaptionAndATalkTextAreLaidOutWithTheirBreaksAndColoursOn
     EXPECT_TRUE(RunUntil([] { return !vesk::IsMenuScreenOpen("caption_menu"_h); }, "the caption closed", 600));
 }
 
-// The guide's talk as the field plays it (its trigger script queues it): the event talk window
-// opens with its menu data, and its layer's talk text, a talk-window text by its text setting,
-// draws the guide's text from the window's own texts through the window's script; the talk ends
-// when the script's duration has run out.
-TEST_F(MenuTextFrames, TheGuidesTalkDrawsItsTextInTheEventTalkWindow) {
+// The guide's talk as the field plays it (its trigger script queues it, the guide the talking
+// NPC): the event talk window opens with its menu data, and its layer's talk text, a talk-window
+// text by its text setting, draws the guide's text from the window's own texts through the
+// window's script, for the script's duration. Then the guide's greeting in the field talk window
+// asks its question: once the line is shown, the answers of its selection tag open on their
+// layers and take the keys; down moves the cursor to the second answer, decide takes it (the
+// cancel answer), and the second answer's line follows before the talk ends.
+TEST_F(MenuTextFrames, TheGuidesTalkDrawsItsTextThenAsksItsQuestionAndTheKeysAnswerIt) {
     ASSERT_NE(EnterField(), nullptr);
+    vesk::CCharaNpcController* npcs = vesk::GetNpcController();
+    ASSERT_NE(npcs, nullptr);
+    npcs->SetCurrentTalkNpc("NPC_GUIDE"_h);
     ClearFontDrawSnapshots();
     const uint32_t talkId = CalcNameHash("ev_talk_guide");
     ASSERT_NE(vesk::QueueTalkRequests(&talkId, 1), 0u);
@@ -132,23 +139,65 @@ TEST_F(MenuTextFrames, TheGuidesTalkDrawsItsTextInTheEventTalkWindow) {
     EXPECT_EQ(shot.lines, 2u);
     EXPECT_EQ(SnapshotLine(shot, 0), "Welcome, traveller.");
 
-    CMenuObject* window = GetMenuObject("talk_window_wevent"_h);
-    ASSERT_NE(window, nullptr);
-    CMenuLayerObject* layer = window->FindLayerObject("talk_window_wevent"_h, 0);
-    ASSERT_NE(layer, nullptr);
-    const MENU_LAYER_TEXT* entry = FindMenuLayerText(*layer, "_text_win01_talk00"_h);
+    CMenuObject* eventWindow = GetMenuObject("talk_window_wevent"_h);
+    ASSERT_NE(eventWindow, nullptr);
+    CMenuLayerObject* eventLayer = eventWindow->FindLayerObject("talk_window_wevent"_h, 0);
+    ASSERT_NE(eventLayer, nullptr);
+    const MENU_LAYER_TEXT* entry = FindMenuLayerText(*eventLayer, "_text_win01_talk00"_h);
     ASSERT_NE(entry, nullptr);
     EXPECT_EQ(entry->kind, 2u);
-    EXPECT_NE(dynamic_cast<CMenuTalkWinText*>(FindMenuLayerTextPart(*layer, "_text_win01_talk00"_h)), nullptr);
+    EXPECT_NE(dynamic_cast<CMenuTalkWinText*>(FindMenuLayerTextPart(*eventLayer, "_text_win01_talk00"_h)), nullptr);
 
+    // The question, under one of the two greetings, with its answers (the tag itself not drawn).
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            return (FindFontDrawSnapshot("Hello there, traveller.", &shot) ||
+                    FindFontDrawSnapshot("Back again, traveller?", &shot)) &&
+                   SnapshotLine(shot, 1) == "Shall I tell of the gate?";
+        },
+        "the guide's question drawn", 600));
+    vesk::CMenuTalkWin* window = vesk::GetTalkWindow();
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(RunUntil([&] { return window->GetChoiceState() == vesk::CMenuTalkWin::kChoiceChoose; },
+                         "the answers being chosen from", 300));
+    EXPECT_EQ(window->GetChoiceCount(), 2);
+    EXPECT_EQ(window->GetCancelIndex(), 1);
+    EXPECT_EQ(window->GetCursorIndex(), 0);
+    ASSERT_TRUE(RunUntil(
+        [&] { return FindFontDrawSnapshot("Tell me.", &shot) && FindFontDrawSnapshot("Not now.", &shot); },
+        "both answers drawn", 300));
+    const CMenuLayerObject* first = window->FindLayerObject("talk_window_choice"_h, 0);
+    ASSERT_NE(first, nullptr);
+    ASSERT_TRUE(RunUntil([&] { return first->IsFullyOpen(); }, "the answers open", 300));
+    EXPECT_TRUE(window->IsCtrlTakingInput("talk_window_choice"_h));
+
+    vesk::SetMenuInputLock(false);
+    const auto tap = [&](uint32_t key) {
+        plat::input::SetKeyDown(key, true);
+        Frames(2);
+        plat::input::SetKeyDown(key, false);
+        Frames(2);
+    };
+    tap(0x28);  // down
+    EXPECT_EQ(window->GetCursorIndex(), 1);
+    tap(0x0D);  // decide
+    vesk::SetMenuInputLock(true);
+    EXPECT_EQ(window->GetDecidedIndex(), 1);
+    EXPECT_FALSE(window->IsCtrlTakingInput("talk_window_choice"_h));
+    ASSERT_TRUE(RunUntil(
+        [&] { return FindFontDrawSnapshot("Another time, then.", &shot) && SnapshotLine(shot, 1) == "Safe travels."; },
+        "the second answer's line drawn", 300));
+    EXPECT_EQ(window->GetChoiceState(), vesk::CMenuTalkWin::kChoiceWatch);
     EXPECT_TRUE(RunUntil([] { return !vesk::GetEventTalk().IsRunning(); }, "the guide's talk ended", 300));
+    EXPECT_FALSE(window->IsDecided());
 }
 
 // The innkeeper's talk as the field plays it once the innkeeper is the talking NPC: its line
 // draws in the field talk window's talk text, the window closes when its script's second has run
 // out, and the line's end action then asks for the inn's counter (closed here, so the field is
 // left in free movement). It runs after the guide's talk on the same program: the talk plays its
-// own commands, not the ones the guide's talk left in the event data slot.
+// own commands, not the ones the guide's talk left in the event data slot, and its line asks
+// nothing though the window's last line (the guide's question) did.
 TEST_F(MenuTextFrames, TheInnkeepersTalkDrawsItsLineInTheFieldTalkWindowThenOpensTheCounter) {
     vesk::CSceneRpg* field = EnterField();
     ASSERT_NE(field, nullptr);
