@@ -57,8 +57,12 @@ void ApplyHitPropertyOverride(BTL_HIT_PROPERTY& p, uint8_t kind, const BtlCmdPar
 }
 
 bool ResolveHitProperty(const BtlHitParam& block, BTL_HIT_PROPERTY& out) {
-    out = block.property != nullptr ? *block.property : BTL_HIT_PROPERTY{};
     const BTL_HIT_SETTING* setting = block.hit;
+    // A block without a property of its own takes the BattleHit record its hit setting names, as
+    // the block's builder points it there.
+    const BattleHitRecord* record =
+        block.property == nullptr && setting != nullptr ? FindBattleHitRecord(static_cast<uint32_t>(setting->hitId)) : nullptr;
+    out = block.property != nullptr ? *block.property : record != nullptr ? MakeBtlHitProperty(*record) : BTL_HIT_PROPERTY{};
     if (setting == nullptr) return false;
     const uint32_t count = setting->kindCount < kBtlHitKindSlots ? setting->kindCount : kBtlHitKindSlots;
     for (uint32_t i = 0; i < count; ++i) ApplyHitPropertyOverride(out, setting->kinds[i], setting->params[i]);
@@ -165,7 +169,7 @@ bool BtlHitManager::RegisterBtlHitRange(const BTL_HIT_INFO& hit) {
     if (hit.attacker == 0 && hit.targetId == 0) return false;
     BTL_HIT_PROPERTY property;
     bool resolved = false;
-    if (hit.hitParam.property != nullptr) resolved = ResolveHitProperty(hit.hitParam, property);
+    if (hit.hitParam.property != nullptr || hit.hitParam.hit != nullptr) resolved = ResolveHitProperty(hit.hitParam, property);
 
     if (property.maxHits != 0) {
         BTL_HIT_INFO_RANGE* range = m_rangeList.FindByKey(key);
@@ -239,7 +243,7 @@ bool BtlHitManager::RegisterBtlHit(const BTL_HIT_INFO& hit) {
     if (m_exeList.Find(key) != nullptr) return false;
     BTL_HIT_PROPERTY property;
     bool resolved = false;
-    if (hit.hitParam.property != nullptr) resolved = ResolveHitProperty(hit.hitParam, property);
+    if (hit.hitParam.property != nullptr || hit.hitParam.hit != nullptr) resolved = ResolveHitProperty(hit.hitParam, property);
     if (resolved && property.targeted != 0 && !AcceptsTargetedHit(hit)) return false;
     BTL_HIT_INFO_EXE entry = HitListCopy<BTL_HIT_INFO_EXE>(hit, key);
     entry.execCount = resolved && property.maxHits != 0 ? property.maxHits : 1;

@@ -216,7 +216,12 @@ bool ApplyBattleItemToPartyChara(const BtlItemApplyContext& apply) {
     const bool fixed = IsFixedHealItem(itemId);
     if (result.heal != 0) {
         ApplyItemHealBonus(result, GetItemHealBonus());
-        if (result.hpDamage < 0) table->AddHp(dataHandle, static_cast<uint32_t>(-static_cast<int64_t>(result.hpDamage)), false, fixed);
+        if (result.hpDamage < 0) {
+            const uint32_t hpBefore = data->curHp;
+            table->AddHp(dataHandle, static_cast<uint32_t>(-static_cast<int64_t>(result.hpDamage)), false, fixed);
+            // A road shows the heal out of battle as it does the battle's.
+            TraceRoad("item %u heals: hp %u to %u of %u", itemId, hpBefore, data->curHp, data->maxHp);
+        }
         // Outside battle the MP change applies whatever its sign: a positive one lowers MP.
         if (result.mpDamage != 0) table->AddBtlCharaMp(dataHandle, -static_cast<float>(result.mpDamage), false);
     }

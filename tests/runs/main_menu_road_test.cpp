@@ -1,7 +1,8 @@
 // The main menu road (data/input/main_menu_road.txt), as the built program plays it on the built
 // sample data from an empty save folder: a new game, the walk into the quest road's area and back
-// through it (the story quest taken and advanced, the blade and a potion handed over), then the
-// main menu's pages: the blade worn from the equipment page, the potion used from the item page
+// through it (the story quest taken and advanced, the blade and a potion handed over, the sample
+// trap's sting taking some of the leader's hit points), then the main menu's pages: the blade
+// worn from the equipment page, the potion used from the item page (it gives the hit points back)
 // and its list switched to the next tab and back, the quest log read; then the main menu's
 // options screen (decide switches the pad vibration off, cancel keeps it in the system save and
 // closes the screen) and its map screen opened and closed;
@@ -54,7 +55,8 @@ TEST_F(MainMenuRoad, TheRoadEndsAfterTheScriptInFreeMovement) {
 // Into the field as the new game goes; the area's notice of what was handed over; the main menu
 // over the field: each page's list opening and closing with what it listed at the end (the one
 // piece for the main weapon slot; the consumables, none left once the potion was used; the one
-// quest taken), the use told in the general window, the item list switched to its next tab (the
+// quest taken), the potion's heal of the leader the trap stung (120 less the sting's 30 less the
+// defence's 1, healed by 30 up to its maximum), the use told in the general window, the item list switched to its next tab (the
 // main weapons: the blade worn) and back; the menu scene ends and free movement comes
 // back. Then the main menu again, the options screen over it and back, the map screen over it and
 // back, the main menu closed, free movement again. Last the map key: the main menu at its map page
@@ -77,6 +79,7 @@ TEST_F(MainMenuRoad, TheMenuPagesAndScreensOpenFromTheTopPageAndComeBackToIt) {
         "menu main_menu page equip_list opens",
         "menu main_menu page equip_list closes, 1 listed",
         "menu main_menu page inventory_item_list opens",
+        "item 1002 heals: hp 91 to 120 of 120",
         "menu general_window_ctrl opens",
         "window: message opened",
         "window: message closed with 0",
@@ -115,7 +118,7 @@ TEST_F(MainMenuRoad, TheMenuPagesAndScreensOpenFromTheTopPageAndComeBackToIt) {
 }
 
 // The play data the road leaves: the hero wears the blade (before the menu it wore no main
-// weapon), the potion is gone (used: the hero was at full HP, and stays there), the story quest
+// weapon), the potion is gone (used: it healed the hero back to full HP), the story quest
 // stands at its second step (3) and the area's flag (5) is set; the leader just north of the area.
 TEST_F(MainMenuRoad, ThePlayDataHoldsTheWeaponWornTheItemUsedAndTheQuestsStep) {
     for (size_t i = 0; i < 2; ++i) {

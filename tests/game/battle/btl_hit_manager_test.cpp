@@ -10,6 +10,8 @@
 
 #include "game/battle/battle_manager.h"
 #include "game/data/battle_config.h"
+#include "game/data/game_data_root.h"
+#include "tests/support/play_data_root.h"
 #include "tests/support/test_allocator.h"
 
 namespace vesk {
@@ -294,6 +296,54 @@ TEST_F(BtlHitManagerTest, TheHistoryDropsItsOldestEntryWhenFullAndFullListsRefus
     hits().Clear();
     for (uint32_t i = 0; i < BtlHitManager::kExeCapacity; ++i) ASSERT_TRUE(hits().RegisterBtlHit(Contact(1)));
     EXPECT_FALSE(hits().RegisterBtlHit(Contact(1)));
+}
+
+// A block without a property of its own hits as the BattleHit record its hit setting names: a
+// contact held for ten frames under a record of one hit hits once (before, every frame of it hit).
+// A setting that names no record keeps the block's defaults.
+TEST(ResolveHitPropertyTest, ABlockWithoutItsOwnPropertyHitsAsItsSettingsRecordAllows) {
+    test::PlayDataRootFixture data;
+    BattleHitRecord once{};
+    once.id = 0x5EC0u;
+    once.value11 = 1;  // most hits
+    GDSBattleHit& table = *data.Root().GetTable<GDSBattleHit>(GameDataSlot::BattleHit);
+    table.m_hits.Init(&once, 1);
+    table.MarkLoaded(nullptr, 0);
+    struct Unload {
+        GDSBattleHit& table;
+        ~Unload() {
+            table.ClearLists();
+            table.ClearLoaded();
+        }
+    } unload{table};
+    auto manager = std::make_unique<CBattleManager>();
+    ASSERT_TRUE(manager->CreateLists(7));
+    BtlHitManager& hits = manager->m_hitManager;
+    HitLog::hits.clear();
+    hits.m_onHit = &HitLog::OnHit;
+    BtlCmdHitRecord setting{};
+    BTL_HIT_INFO contact;
+    contact.attacker = 7;
+    contact.attackerKey = 0x100;
+    contact.targetId = 0x20001;
+    contact.targetKind = kHitTargetChara;
+    contact.hitParam.hit = &setting;
+    const auto run = [&](uint32_t key) {
+        HitLog::hits.clear();
+        contact.attackerKey = key;
+        for (int f = 0; f < 10; ++f) {
+            hits.RegisterBtlHitRange(contact);
+            hits.Update(1.0f / 60);
+        }
+        return HitLog::hits.size();
+    };
+    setting.hitId = static_cast<int32_t>(once.id);
+    BTL_HIT_PROPERTY resolved;
+    ASSERT_TRUE(ResolveHitProperty(contact.hitParam, resolved));
+    EXPECT_EQ(resolved.id, once.id);
+    EXPECT_EQ(run(0x100), 1u);
+    setting.hitId = 0x5EC1;  // no such record
+    EXPECT_EQ(run(0x200), 10u);
 }
 
 TEST(ResolveHitPropertyTest, OverridesConvertToTheFieldsTypeInOrder) {
