@@ -203,29 +203,15 @@ void CMenuAlphaFadeComponent::Detach() {
 
 namespace material_fade_detail {
 
-// The material name hashes of one listed group (one value or an array), handed one by one.
-template <class Fn>
-void ForEachGroupMaterial(const varo::PropertyValueRecord& record, Fn&& fn) {
-    const varo::ParamValue& value = record.m_value;
-    if (value.m_type == varo::kParamText || value.m_type == varo::kParamPointer || value.m_type == varo::kParamNone)
-        return;
-    for (uint32_t i = 0; i < value.m_count; ++i) fn(static_cast<uint32_t>(value.GetInt64(i)));
-}
-
-bool GroupHasMaterials(const varo::PropertyValueRecord& record) {
-    bool any = false;
-    ForEachGroupMaterial(record, [&any](uint32_t) { any = true; });
-    return any;
-}
-
-void WriteGroupColour(varo::gmdCObjModel* model, const varo::PropertyValueRecord& record, const float rgb[4]) {
-    ForEachGroupMaterial(record, [&](uint32_t materialHash) {
-        if (varo::TVector4* colour = FadeMaterialColour(model, materialHash)) {
+// The colour of a group written into each of its materials (alpha untouched).
+void WriteGroupColour(varo::gmdCObjModel* model, const CMenuChangeMaterialColor::COLOUR_GROUP& group, const float rgb[4]) {
+    for (uint32_t i = 0; i < group.materialCount; ++i) {
+        if (varo::TVector4* colour = FadeMaterialColour(model, group.materials[i])) {
             colour->x = rgb[0];
             colour->y = rgb[1];
             colour->z = rgb[2];
         }
-    });
+    }
 }
 
 }  // namespace material_fade_detail
@@ -268,44 +254,54 @@ void CMenuChangeMaterialColor::SetCurrentColor(uint32_t groupKey, float r, float
     m_currentGroup = groupKey;
 }
 
+void CMenuChangeMaterialColor::ApplyResProperty(varo::CResProperty* resProperty) {
+    varo::CProperty::ApplyResProperty(resProperty);
+    // The list is kept here: the menu data's values are only lent while the component is made.
+    m_groupCount = 0;
+    ForEachListedValue(resProperty, [&](const varo::PropertyValueRecord& record) {
+        if (m_groupCount >= kGroupCapacity) return;
+        COLOUR_GROUP& group = m_groups[m_groupCount++];
+        group = COLOUR_GROUP{};
+        group.key = record.m_nameHash;
+        const varo::ParamValue& value = record.m_value;
+        if (value.m_type == varo::kParamText || value.m_type == varo::kParamPointer || value.m_type == varo::kParamNone)
+            return;
+        for (uint32_t i = 0; i < value.m_count && group.materialCount < kGroupMaterialCapacity; ++i)
+            group.materials[group.materialCount++] = static_cast<uint32_t>(value.GetInt64(i));
+    });
+}
+
+int32_t CMenuChangeMaterialColor::FindGroup(uint32_t groupKey) const {
+    for (uint32_t i = 0; i < m_groupCount && i < m_slotCount; ++i) {
+        if ((groupKey == 0 || m_groups[i].key == groupKey) && m_groups[i].materialCount != 0) return static_cast<int32_t>(i);
+    }
+    return -1;
+}
+
 void CMenuChangeMaterialColor::SetGroupColor(uint32_t groupKey, float r, float g, float b) {
     if (m_slots == nullptr) return;
-    uint32_t index = 0;
-    bool done = false;
-    ForEachListedValue(m_pResProperty, [&](const varo::PropertyValueRecord& record) {
-        if (!done && index < m_slotCount && record.m_nameHash == groupKey && GroupHasMaterials(record)) {
-            m_slots[index].colour[0] = r;
-            m_slots[index].colour[1] = g;
-            m_slots[index].colour[2] = b;
-            done = true;
-        }
-        ++index;
-    });
+    const int32_t index = FindGroup(groupKey);
+    if (index < 0 || groupKey == 0) return;
+    m_slots[index].colour[0] = r;
+    m_slots[index].colour[1] = g;
+    m_slots[index].colour[2] = b;
 }
 
 void CMenuChangeMaterialColor::ApplyGroup(uint32_t groupKey) {
     if (!m_setUp || m_slots == nullptr) return;
-    uint32_t index = 0;
-    bool done = false;
-    ForEachListedValue(m_pResProperty, [&](const varo::PropertyValueRecord& record) {
-        if (!done && index < m_slotCount && (groupKey == 0 || record.m_nameHash == groupKey) &&
-            GroupHasMaterials(record)) {
-            m_slots[index].apply = true;
-            m_currentGroup = 0;
-            done = true;
-        }
-        ++index;
-    });
+    const int32_t index = FindGroup(groupKey);
+    if (index < 0) return;
+    m_slots[index].apply = true;
+    m_currentGroup = 0;
 }
 
 bool CMenuChangeMaterialColor::Setup() {
     if (m_menuId == 0 || m_layerHash == 0) return false;
     varo::gmdCObjModel* model = LayerModel();
-    if (model == nullptr || model->GetMeshPartCount() == 0 || !FadeModelReady(model) || m_pResProperty == nullptr)
-        return false;
+
+    if (model == nullptr || model->GetMeshPartCount() == 0 || !FadeModelReady(model)) return false;
     FreeSlots();
-    const uint32_t listed = CountListedValues(m_pResProperty);
-    const uint32_t count = listed > 0 ? listed : 1;
+    const uint32_t count = m_groupCount > 0 ? m_groupCount : 1;
     const uint8_t area = model->GetAllocatorId();
     m_slots = static_cast<MATERIAL_COLOR_SLOT*>(varo::AllocateZeroedFromAllocator(
         uint64_t{count} * sizeof(MATERIAL_COLOR_SLOT), area & varo::kAreaIdMask, {16, 0}));
@@ -335,17 +331,16 @@ void CMenuChangeMaterialColor::UpdatePhase01() {
 void CMenuChangeMaterialColor::UpdatePhase04() {
     if (!m_setUp && !Setup()) return;
     m_layerModel = LayerModel();
-    if (m_layerModel == nullptr || m_pResProperty == nullptr) return;
-    uint32_t index = 0;
-    ForEachListedValue(m_pResProperty, [&](const varo::PropertyValueRecord& record) {
-        const uint32_t slot = index++;
-        if (!GroupHasMaterials(record)) return;
-        if (record.m_nameHash == m_currentGroup) {
-            WriteGroupColour(m_layerModel, record, m_currentColour);
+    if (m_layerModel == nullptr) return;
+    for (uint32_t slot = 0; slot < m_groupCount; ++slot) {
+        const COLOUR_GROUP& group = m_groups[slot];
+        if (group.materialCount == 0) continue;
+        if (group.key == m_currentGroup) {
+            WriteGroupColour(m_layerModel, group, m_currentColour);
         } else if (slot < m_slotCount && m_slots[slot].apply) {
-            WriteGroupColour(m_layerModel, record, m_slots[slot].colour);
+            WriteGroupColour(m_layerModel, group, m_slots[slot].colour);
         }
-    });
+    }
 }
 
 void CMenuChangeMaterialColor::FreeSlots() {

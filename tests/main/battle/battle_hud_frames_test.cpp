@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/app/time_scale_fade.h"
@@ -19,6 +20,9 @@
 #include "engine/foundation/seq_context.h"
 #include "engine/input/input_device_set.h"
 #include "engine/light/light_data.h"
+#include "engine/model/model.h"
+#include "engine/menu/menu_layer_parts.h"
+#include "engine/menu/menu_naming.h"
 #include "engine/menu/resource_group.h"
 #include "engine/input/pad.h"
 #include "engine/object/object.h"
@@ -84,7 +88,9 @@
 #include "game/save/access/item_grants.h"
 #include "game/save/access/item_queries.h"
 #include "game/save/access/play_counters.h"
+#include "game/save/chara_status.h"
 #include "game/save/game_data_container.h"
+#include "game/save/inventory_status.h"
 #include "game/save/party_status.h"
 #include "game/save/play_data.h"
 #include "game/scene/field_hand_over_states.h"
@@ -273,6 +279,189 @@ TEST_F(BattleHudFrames, ABattlesPartyPanelsShowThePartyFollowItsHpAndCloseWithTh
     Frames(2);
     EXPECT_EQ(vesk::GetPlayerStatusMenu(), nullptr);
     EXPECT_EQ(battle->m_hudBridge.state, vesk::BTL_HUD_BRIDGE::kClosed);
+    data->partyStatus.work.battle.encounterId = 0;
+    enemies.DropGroup(kEncounter);
+    vesk::GetScnStateTrg().ResetSceneRequests();
+    SettleField(*field);
+}
+
+// The colour a layer's layout model draws one of its materials with (its first parameter
+// vector's red), -1 when the model or the material is not there.
+float HudFramesMaterialShade(const varo::CMenuLayerObject& layer, const char* material) {
+    varo::gmdCObjModel* model = layer.m_pModel;
+    const varo::MESH_PART_INFO* part = model != nullptr ? model->GetPart(0) : nullptr;
+    if (part == nullptr || part->m_pMaterialParams == nullptr) return -1.0f;
+    const int32_t at = model->FindMaterial(0, varo::CalcNameHash(material));
+    if (at < 0 || at >= part->m_materialCount) return -1.0f;
+    return part->m_pMaterialParams[static_cast<size_t>(at) * varo::kMaterialParamVectors].x;
+}
+
+// What a weapon slot's icon component was asked to show in a texture slot: the item of an item
+// icon, the texture of a group texture (0: nothing asked).
+uint32_t HudFramesIconAsked(const varo::CMenuLayerObject& layer, const char* textureSlot) {
+    const vesk::CMenuIconSwapComponent* icons = vesk::FindMenuIconSwap(layer.GetModelObject());
+    for (uint32_t i = 0; icons != nullptr && i < vesk::CMenuIconSwapComponent::kSlotCount; ++i) {
+        const vesk::CMenuIconSwapComponent::ICON_SWAP_SLOT& slot = icons->GetSlot(i);
+        if (slot.textureSlot == varo::CalcNameHash(textureSlot))
+            return slot.kind == vesk::CMenuIconSwapComponent::kItemIcon ? slot.a : slot.c;
+    }
+    return 0;
+}
+
+// A battle shows the controlled member's weapon slots beside its large panel on the sample
+// layouts: each slot the weapon of its set with its icon, its attack and its charge in digits (the
+// full one in the maximum's fonts), the weapon in hand drawn one step above the others, an empty
+// set greyed with no number; while the weapon switch cools down the slots not in hand are drawn at
+// half colour without their glow, on the slot and on the panel's frame of it.
+TEST_F(BattleHudFrames, ABattlesWeaponSlotsShowTheWeaponsChargesFocusAndDimmingBesideTheLargePanel) {
+    constexpr uint32_t kEncounter = 0xB0F9;
+    LeaveField();
+    vesk::CSceneRpg* field = EnterField();
+    ASSERT_NE(field, nullptr);
+    vesk::GameDataTableSet* data = vesk::GetGameDataContainer();
+    ChangeFieldState(*field, vesk::kFieldStateMoveMain);
+    Frames(2);
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    vesk::CBtlCharaDataTable* table = vesk::GetBtlCharaDataTable();
+    ASSERT_NE(table, nullptr);
+    const uint32_t controlled = world->GetFieldPartySlot(vesk::GetControlledPartySlot(*world)).battleDataHandle;
+    ASSERT_NE(table->GetBtlCharaData(controlled), nullptr);
+    const vesk::CharaHandle hero = table->GetBtlCharaData(controlled)->statusHandle;
+
+    // Sample swords in weapon sets 0 (in hand, charged to 99.2 of 100) and 1 (at 5); set 2 empty.
+    vesk::CGDDCharaStatus& charas = data->charaStatus;
+    vesk::ItemHandle kept[3];
+    for (int8_t set = 0; set < 3; ++set) kept[set] = charas.GetCharaWeaponSetItem(hero, 0, set);
+    const uint32_t keptSet = charas.GetCharaEquipSlotIndex(hero, 0);
+    for (int8_t set = 2; set >= 0; --set) charas.UnequipCharaWeaponSet(hero, 0, set, false);
+    const vesk::ItemHandle swords[2] = {data->inventoryStatus.AddItem(3001, 1, nullptr),
+                                        data->inventoryStatus.AddItem(3001, 1, nullptr)};
+    const float charges[2] = {99.2f, 5.0f};
+    for (int8_t i = 0; i < 2; ++i) {
+        ASSERT_TRUE(swords[i]);
+        ASSERT_TRUE(charas.EquipCharaWeaponSet(hero, swords[i], 0, i));
+        vesk::ITEM_STATUS& gauge = data->inventoryStatus.GetEquipmentRecordOfHandle(swords[i])->status;
+        gauge.powerRate[0] = 100;
+        gauge.powerVal = charges[i];
+    }
+    ASSERT_TRUE(charas.SelectCharaWeaponSet(hero, 0, 0));
+    const uint32_t swordId = data->inventoryStatus.GetEquipmentRecordOfHandle(swords[0])->item_id_crc;
+
+    // The slots show on battle maps: the current map is taken as one for this test.
+    vesk::CPhaseStatus& phase = data->phaseStatus;
+    const vesk::VisitedMap currentBefore = phase.m_currentMap;
+    const vesk::VisitedMap previousBefore = phase.m_previousMap;
+    phase.m_previousMap = vesk::VisitedMap{};
+    phase.m_currentMap = vesk::VisitedMap{world->GetWorldMapId(), 2};
+    ASSERT_EQ(vesk::GetMapKind(world->GetWorldMapId()), 2u);
+
+    vesk::EnemyGenerateManager& enemies = vesk::GetEnemyGenerateManagerInstance();
+    const float centre[3] = {};
+    ASSERT_TRUE(enemies.PlaceEncounter(kEncounter, 0.0f, centre));
+    enemies.FindEncounter(kEncounter)->quota = 1;
+    data->partyStatus.work.battle.encounterId = kEncounter;
+    ChangeFieldState(*field, vesk::kFieldStateBattle);
+    vesk::CBattleManager* battle = vesk::GetBattleManager();
+    ASSERT_NE(battle, nullptr);
+    for (int i = 0; i < 600 && battle->m_hudBridge.state != vesk::BTL_HUD_BRIDGE::kShown; ++i) Frames(1);
+    ASSERT_EQ(battle->m_hudBridge.state, vesk::BTL_HUD_BRIDGE::kShown);
+    vesk::CMenuPlayerStatus* panels = vesk::GetPlayerStatusMenu();
+    ASSERT_NE(panels, nullptr);
+    for (int i = 0; i < 60 && panels->burstState != vesk::kBurstUpdating; ++i) Frames(1);
+    ASSERT_EQ(panels->burstState, vesk::kBurstUpdating);
+    Frames(2);  // the colour components write what the slots set at their next update
+
+    using Status = vesk::CMenuPlayerStatus;
+    varo::CMenuLayerObject* slots[3] = {};
+    for (uint16_t i = 0; i < 3; ++i) {
+        slots[i] = panels->FindLayerInstance(Status::kWeaponSlotLayer, i);
+        ASSERT_NE(slots[i], nullptr) << i;
+        ASSERT_NE(slots[i]->m_pModel, nullptr) << i;
+    }
+    varo::CMenuLayerObject* large = panels->FindLayerInstance(vesk::kBattleStatusLayer, 0);
+    ASSERT_NE(large, nullptr);
+    // The layout was taken at the first opening: the slots' draw priority from their layout.
+    EXPECT_EQ(panels->weaponLayoutDone, 1u);
+    EXPECT_EQ(panels->weaponBaseDrawPriority, 40);
+    // The weapon set shows on the large panel only.
+    EXPECT_TRUE(large->IsNodeVisible("pnl_burst_locator00"_h));
+    EXPECT_TRUE(large->IsNodeVisible("pnl_btnguide"_h));
+    EXPECT_FALSE(panels->FindLayerInstance(vesk::kBattleStatusLayer, 1)->IsNodeVisible("pnl_burst_locator00"_h));
+
+    // Slot by slot: the weapon's icon and equipped mark, the focus, the attack and the charge.
+    struct Expected {
+        uint32_t icon;
+        uint32_t priority;
+        bool attackShown;
+        uint32_t charge;
+        uint32_t digitsShown;  // digit nodes shown, the sign's included
+        const char* digits[4];  // the textures asked for the digit slots
+        float shade;
+    };
+    const Expected expected[3] = {
+        {swordId, 41, true, 100, 4, {"wp_max_fnt01", "wp_max_fnt00", "wp_max_fnt00", "wp_max_fnt_par"}, 1.0f},
+        {swordId, 40, true, 5, 2, {"wp_01_fnt05", "wp_01_fnt_par", nullptr, nullptr}, 1.0f},
+        {0, 40, false, 0, 0, {nullptr, nullptr, nullptr, nullptr}, 0.25f},
+    };
+    const char* const digitNodes[4] = {"wp_font00", "wp_font01", "wp_font02", "wp_font03"};
+    const char* const digitSlots[4] = {"wp_digit1", "wp_digit2", "wp_digit3", "wp_digit4"};
+    const char* const frames[3] = {"mat_weaponslot0", "mat_weaponslot1", "mat_weaponslot2"};
+    for (uint16_t i = 0; i < 3; ++i) {
+        const Expected& e = expected[i];
+        const varo::CMenuLayerObject& slot = *slots[i];
+        EXPECT_EQ(HudFramesIconAsked(slot, "wp_icon_dummy"), e.icon) << i;
+        EXPECT_EQ(slot.IsNodeVisible("wp_equipicon"_h), e.icon != 0) << i;
+        EXPECT_EQ(slot.GetRenderDrawPriority(), e.priority) << i;
+        EXPECT_EQ(slot.IsNodeVisible("wp_atk_icon"_h), e.attackShown) << i;
+        const varo::MENU_LAYER_TEXT* attack = varo::FindMenuLayerText(slot, "_text_atk_param"_h);
+        const varo::CMenuTextObject* text = attack != nullptr ? varo::GetMenuText(attack->text) : nullptr;
+        ASSERT_NE(text, nullptr) << i;
+        EXPECT_EQ(text->visible, e.attackShown ? 1u : 0u) << i;
+        if (e.attackShown) {
+            EXPECT_STREQ(text->text, std::to_string(panels->weaponSlots[i].attack).c_str()) << i;
+            EXPECT_EQ(panels->weaponSlots[i].charge, e.charge) << i;
+        }
+        for (uint32_t d = 0; d < 4; ++d) {
+            EXPECT_EQ(slot.IsNodeVisible(varo::CalcNameHash(digitNodes[d])), d < e.digitsShown) << i << " " << d;
+            if (e.digits[d] != nullptr)
+                EXPECT_EQ(HudFramesIconAsked(slot, digitSlots[d]), varo::CalcNameHash(e.digits[d])) << i << " " << d;
+        }
+        EXPECT_FLOAT_EQ(HudFramesMaterialShade(slot, "mat_burst_guage"), e.shade) << i;
+        EXPECT_FLOAT_EQ(HudFramesMaterialShade(*large, frames[i]), e.shade) << i;
+    }
+    EXPECT_EQ(panels->focusedWeaponSlot, 0u);
+
+    // The weapon switch cools down: the set not in hand is drawn at half colour and loses its
+    // glow; the one in hand and the empty one keep theirs. Once it is over all is drawn again.
+    vesk::BtlCharaData* member = table->GetBtlCharaData(controlled);
+    ASSERT_NE(member, nullptr);
+    member->weaponRecast = 30.0f;
+    Frames(2);
+    EXPECT_FLOAT_EQ(HudFramesMaterialShade(*slots[1], "mat_burst_guage"), 0.5f);
+    EXPECT_FLOAT_EQ(HudFramesMaterialShade(*large, "mat_weaponslot1"), 0.5f);
+    EXPECT_FALSE(slots[1]->IsNodeVisible("wp_maxnow_eff"_h));
+    EXPECT_FLOAT_EQ(HudFramesMaterialShade(*slots[0], "mat_burst_guage"), 1.0f);
+    EXPECT_TRUE(slots[0]->IsNodeVisible("wp_maxnow_eff"_h));
+    EXPECT_FLOAT_EQ(HudFramesMaterialShade(*slots[2], "mat_burst_guage"), 0.25f);
+    member->weaponRecast = 0.0f;
+    Frames(2);
+    EXPECT_FLOAT_EQ(HudFramesMaterialShade(*slots[1], "mat_burst_guage"), 1.0f);
+    EXPECT_FLOAT_EQ(HudFramesMaterialShade(*large, "mat_weaponslot1"), 1.0f);
+    EXPECT_TRUE(slots[1]->IsNodeVisible("wp_maxnow_eff"_h));
+
+    enemies.FindEncounter(kEncounter)->quota = 0;
+    vesk::CRpgStateMachine& machine = field->GetMachine();
+    for (int i = 0; i < 2400 && machine.GetCurrentNumber() != vesk::kFieldStateMoveMain; ++i) Frames(1);
+    EXPECT_EQ(machine.GetCurrentNumber(), vesk::kFieldStateMoveMain);
+    Frames(2);
+    for (int8_t set = 1; set >= 0; --set) charas.UnequipCharaWeaponSet(hero, 0, set, false);
+    for (const vesk::ItemHandle sword : swords) data->inventoryStatus.RemoveItem(sword, 1);
+    phase.m_currentMap = currentBefore;
+    phase.m_previousMap = previousBefore;
+    for (int8_t set = 0; set < 3; ++set) {
+        if (kept[set]) charas.EquipCharaWeaponSet(hero, kept[set], 0, set);
+    }
+    if (keptSet < 3) charas.SelectCharaWeaponSet(hero, 0, keptSet);
     data->partyStatus.work.battle.encounterId = 0;
     enemies.DropGroup(kEncounter);
     vesk::GetScnStateTrg().ResetSceneRequests();
