@@ -383,6 +383,13 @@ TEST_F(BattleHudFrames, ABattlesWeaponSlotsShowTheWeaponsChargesFocusAndDimmingB
     // The layout was taken at the first opening: the slots' draw priority from their layout.
     EXPECT_EQ(panels->weaponLayoutDone, 1u);
     EXPECT_EQ(panels->weaponBaseDrawPriority, 40);
+    // The slots stand along the weapon set, a slot's pitch apart.
+    for (uint16_t i = 1; i < 3; ++i) {
+        const varo::TVector3& at = slots[i]->GetModelObject()->GetLocalPos();
+        const varo::TVector3& first = slots[0]->GetModelObject()->GetLocalPos();
+        EXPECT_FLOAT_EQ(at.x - first.x, 90.0f * i) << i;
+        EXPECT_FLOAT_EQ(at.y, first.y) << i;
+    }
     // The weapon set shows on the large panel only.
     EXPECT_TRUE(large->IsNodeVisible("pnl_burst_locator00"_h));
     EXPECT_TRUE(large->IsNodeVisible("pnl_btnguide"_h));
