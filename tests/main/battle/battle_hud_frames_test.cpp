@@ -845,5 +845,79 @@ TEST_F(BattleHudFrames, AnEnemyNearTheLeaderGetsItsPanelAndLosesItBeyondTheEnabl
     Frames(1);
 }
 
+// An enemy near the leader gets a panel on the sample panel layout, whose copy opens for it; the
+// enemy's lasting statuses show on the panel's status icon nodes in the next frame (two statuses:
+// two nodes) and leave them when the statuses end. The enemy reads the leader's battle data as its
+// own (the sample has no enemy with statuses of its own).
+TEST_F(BattleHudFrames, AnEnemyPanelOpensItsCopyAndShowsTheEnemysStatusesOnItsIconNodes) {
+    ASSERT_NE(EnterField(), nullptr);
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    vesk::CBattleManager* battle = vesk::GetBattleManager();
+    vesk::CBtlCharaDataTable* table = vesk::GetBtlCharaDataTable();
+    ASSERT_NE(world, nullptr);
+    ASSERT_NE(battle, nullptr);
+    ASSERT_NE(table, nullptr);
+    const vesk::MapObject* player = vesk::FindControlledMember(*world);
+    ASSERT_NE(player, nullptr);
+    const bool panelsWereOpen = vesk::GetCharaStatusMenu() != nullptr;
+    if (!panelsWereOpen) ASSERT_TRUE(vesk::OpenMenuScreen(vesk::kCharaStatusMenuName, 0));
+    for (int i = 0; i < 10 && (vesk::GetCharaStatusMenu() == nullptr || !vesk::GetCharaStatusMenu()->IsRunning()); ++i)
+        Frames(1);
+    vesk::CMenuCharaStatus* enemies = vesk::GetCharaStatusMenu();
+    ASSERT_NE(enemies, nullptr);
+    const uint32_t data = world->GetFieldPartySlot(0).battleDataHandle;
+    vesk::BtlCharaData* member = table->GetBtlCharaData(data);
+    ASSERT_NE(member, nullptr);
+    const uint32_t foe = battle->AddEnemyChara(0, 0);
+    ASSERT_NE(foe, 0u);
+    vesk::BtlCharaWork* work = battle->GetChara(foe);
+    work->sideFlags = vesk::kBtlSideStandard;
+    work->objectHandle = player->handle;
+    const uint32_t dataBefore = work->dataHandle;
+    work->dataHandle = data;
+    const auto panel = [&] { return enemies->FindPanel(foe); };
+    for (int i = 0; i < 30 && (panel() == nullptr || panel()->state != vesk::CMenuCharaStatus::kPanelShown); ++i) Frames(1);
+    ASSERT_NE(panel(), nullptr);
+    ASSERT_EQ(panel()->state, vesk::CMenuCharaStatus::kPanelShown);
+    const auto index = static_cast<uint32_t>(panel() - enemies->panels);
+    varo::CMenuLayerObject* copy = enemies->FindLayerInstance(vesk::CMenuCharaStatus::kPanelLayer, index);
+    ASSERT_NE(copy, nullptr);
+    Frames(2);  // the copy's open request is taken at the next frame, its opening at the one after
+    EXPECT_EQ(copy->m_activated, 1u);
+    EXPECT_FALSE(copy->IsClosed());
+    const auto iconsShown = [&] {
+        std::vector<bool> shown;
+        for (const char* node : {"_110_emy_ic00", "_110_emy_ic01", "_110_emy_ic02"})
+            shown.push_back(copy->IsNodeVisible(varo::CalcNameHash(node)));
+        return shown;
+    };
+    EXPECT_EQ(iconsShown(), (std::vector<bool>{false, false, false}));
+
+    vesk::BtlAddStatusTable* statuses = vesk::GetBtlAddStatusTable();
+    ASSERT_NE(statuses, nullptr);
+    ASSERT_NE(statuses->GetChara(member->addStatusSlot), nullptr);
+    statuses->SetSource({&FindHudFramesStatus, nullptr});
+    const vesk::StatusIconLookups icons =
+        vesk::SetStatusIconLookups({&FindHudFramesStatusIcon, &FindHudFramesStatusTexture});
+    vesk::BTL_ADD_STATUS_REQ request;
+    request.addStatusId = 4712;
+    EXPECT_TRUE(statuses->AddStatus(member->addStatusSlot, request, true));
+    Frames(1);
+    EXPECT_EQ(iconsShown(), (std::vector<bool>{true, true, false}));
+    statuses->RemoveAll(member->addStatusSlot, true);
+    Frames(1);
+    EXPECT_EQ(iconsShown(), (std::vector<bool>{false, false, false}));
+    vesk::SetStatusIconLookups(icons);
+    statuses->SetSource({});
+
+    work->dataHandle = dataBefore;
+    battle->DeleteChara(foe);
+    Frames(1);
+    EXPECT_EQ(enemies->FindPanel(foe), nullptr);
+    EXPECT_TRUE(copy->IsClosed());  // the panel's close put its copy closed
+    if (!panelsWereOpen) vesk::CloseMenuScreen(vesk::kCharaStatusMenuName);
+    Frames(1);
+}
+
 }  // namespace
 }  // namespace varo
