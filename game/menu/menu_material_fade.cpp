@@ -279,9 +279,8 @@ int32_t CMenuChangeMaterialColor::FindGroup(uint32_t groupKey) const {
 }
 
 void CMenuChangeMaterialColor::SetGroupColor(uint32_t groupKey, float r, float g, float b) {
-    if (m_slots == nullptr) return;
-    const int32_t index = FindGroup(groupKey);
-    if (index < 0 || groupKey == 0) return;
+    const int32_t index = groupKey != 0 && m_slots != nullptr ? FindGroup(groupKey) : -1;
+    if (index < 0) return;
     m_slots[index].colour[0] = r;
     m_slots[index].colour[1] = g;
     m_slots[index].colour[2] = b;
@@ -298,7 +297,6 @@ void CMenuChangeMaterialColor::ApplyGroup(uint32_t groupKey) {
 bool CMenuChangeMaterialColor::Setup() {
     if (m_menuId == 0 || m_layerHash == 0) return false;
     varo::gmdCObjModel* model = LayerModel();
-
     if (model == nullptr || model->GetMeshPartCount() == 0 || !FadeModelReady(model)) return false;
     FreeSlots();
     const uint32_t count = m_groupCount > 0 ? m_groupCount : 1;

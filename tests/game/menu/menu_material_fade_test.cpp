@@ -188,6 +188,25 @@ TEST_F(MenuMaterialFadeTest, GroupsAreRecolouredEveryFrameAndAResetRestoresTheLo
     EXPECT_FLOAT_EQ(Colour(1, 3), 1.0f);
 }
 
+// A layout's object file lends its values only while the component is made: the groups it
+// listed still colour their materials once the values are gone.
+TEST_F(MenuMaterialFadeTest, TheListedGroupsOutliveTheValuesTheyWereMadeFrom) {
+    auto* colour = CreateWith<CMenuChangeMaterialColor>(m_model, "CMenuChangeMaterialColor"_h,
+                                                        {StoredValue{"gauge", varo::ParamValue::UInt("cloth"_h)}});
+    ASSERT_NE(colour, nullptr);
+    varo::CResProperty& lent = *m_resProperties.back();
+    colour->ForgetResProperty(&lent);
+    lent.m_ownValues.m_count = 0;
+    SendSetupDone(colour, m_screens.screen.m_menuId, "fade_layer"_h);
+    colour->UpdatePhase04();
+    ASSERT_TRUE(colour->IsSetUp());
+    colour->SetGroupColor("gauge"_h, 0.25f, 0.25f, 0.25f);
+    colour->ApplyGroup("gauge"_h);
+    colour->UpdatePhase04();
+    EXPECT_FLOAT_EQ(Colour(1, 0), 0.25f);
+    EXPECT_FLOAT_EQ(Colour(1, 2), 0.25f);
+}
+
 TEST_F(MenuMaterialFadeTest, AChangeColourListWithoutGroupsStillGetsOneSlot) {
     auto* colour = CreateWith<CMenuChangeMaterialColor>(m_model, "CMenuChangeMaterialColor"_h, {});
     ASSERT_NE(colour, nullptr);

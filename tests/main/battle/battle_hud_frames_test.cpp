@@ -876,7 +876,8 @@ TEST_F(BattleHudFrames, AnEnemyPanelOpensItsCopyAndShowsTheEnemysStatusesOnItsIc
     const uint32_t dataBefore = work->dataHandle;
     work->dataHandle = data;
     const auto panel = [&] { return enemies->FindPanel(foe); };
-    for (int i = 0; i < 30 && (panel() == nullptr || panel()->state != vesk::CMenuCharaStatus::kPanelShown); ++i) Frames(1);
+    const auto shown = [&] { return panel() != nullptr && panel()->state == vesk::CMenuCharaStatus::kPanelShown; };
+    for (int i = 0; i < 30 && !shown(); ++i) Frames(1);
     ASSERT_NE(panel(), nullptr);
     ASSERT_EQ(panel()->state, vesk::CMenuCharaStatus::kPanelShown);
     const auto index = static_cast<uint32_t>(panel() - enemies->panels);
