@@ -204,7 +204,8 @@ void CMenuAlphaFadeComponent::Detach() {
 namespace material_fade_detail {
 
 // The colour of a group written into each of its materials (alpha untouched).
-void WriteGroupColour(varo::gmdCObjModel* model, const CMenuChangeMaterialColor::COLOUR_GROUP& group, const float rgb[4]) {
+void WriteGroupColour(varo::gmdCObjModel* model, const CMenuChangeMaterialColor::COLOUR_GROUP& group,
+                      const float rgb[4]) {
     for (uint32_t i = 0; i < group.materialCount; ++i) {
         if (varo::TVector4* colour = FadeMaterialColour(model, group.materials[i])) {
             colour->x = rgb[0];
@@ -264,7 +265,8 @@ void CMenuChangeMaterialColor::ApplyResProperty(varo::CResProperty* resProperty)
         group = COLOUR_GROUP{};
         group.key = record.m_nameHash;
         const varo::ParamValue& value = record.m_value;
-        if (value.m_type == varo::kParamText || value.m_type == varo::kParamPointer || value.m_type == varo::kParamNone)
+        if (value.m_type == varo::kParamText || value.m_type == varo::kParamPointer ||
+            value.m_type == varo::kParamNone)
             return;
         for (uint32_t i = 0; i < value.m_count && group.materialCount < kGroupMaterialCapacity; ++i)
             group.materials[group.materialCount++] = static_cast<uint32_t>(value.GetInt64(i));
@@ -273,7 +275,8 @@ void CMenuChangeMaterialColor::ApplyResProperty(varo::CResProperty* resProperty)
 
 int32_t CMenuChangeMaterialColor::FindGroup(uint32_t groupKey) const {
     for (uint32_t i = 0; i < m_groupCount && i < m_slotCount; ++i) {
-        if ((groupKey == 0 || m_groups[i].key == groupKey) && m_groups[i].materialCount != 0) return static_cast<int32_t>(i);
+        if ((groupKey == 0 || m_groups[i].key == groupKey) && m_groups[i].materialCount != 0)
+            return static_cast<int32_t>(i);
     }
     return -1;
 }

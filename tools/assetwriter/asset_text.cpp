@@ -190,13 +190,19 @@ struct Parser {
             return true;
         }
         if (t.size() >= 2 && t[0] == "primitive") {
-            TextPrimitive primitive{.name = t[1], .node = *node, .firstVertex = positions->size() / 3,
+            TextPrimitive primitive{.name = t[1],
+                                    .node = *node,
+                                    .firstVertex = positions->size() / 3,
                                     .firstIndex = indices->size()};
             for (size_t i = 2; i < t.size(); i += 2) {
-                if (i + 1 >= t.size() || !Number(t[i + 1], &v) || v < 0) return Fail("bad primitive field " + t[i]);
-                if (t[i] == "node") primitive.node = static_cast<uint16_t>(v);
-                else if (t[i] == "material") primitive.material = static_cast<uint8_t>(v);
-                else return Fail("bad primitive field " + t[i]);
+                if (i + 1 >= t.size() || !Number(t[i + 1], &v) || v < 0)
+                    return Fail("bad primitive field " + t[i]);
+                if (t[i] == "node")
+                    primitive.node = static_cast<uint16_t>(v);
+                else if (t[i] == "material")
+                    primitive.material = static_cast<uint8_t>(v);
+                else
+                    return Fail("bad primitive field " + t[i]);
             }
             primitives->push_back(primitive);
             return true;
@@ -277,15 +283,22 @@ TextAsset CompileAssetText(const std::string& text, bool otherOrder) {
                 if (indices[i] >= endVertex - tp.firstVertex)
                     return out.error = "a triangle names a vertex that is not there", out;
             }
-            if (endVertex == tp.firstVertex || mesh.bones.empty()) return out.error = "a mesh needs vertices and a bone", out;
+            if (endVertex == tp.firstVertex || mesh.bones.empty())
+                return out.error = "a mesh needs vertices and a bone", out;
             if (tp.node >= mesh.bones.size()) return out.error = "the node bone is not there", out;
-            if (tp.material >= mesh.materials.size()) return out.error = "the primitive's material is not there", out;
+            if (tp.material >= mesh.materials.size())
+                return out.error = "the primitive's material is not there", out;
             const uint32_t count = static_cast<uint32_t>(endIndex - tp.firstIndex);
-            mesh.primitives.push_back({.name = tp.name, .vertexOffset = static_cast<uint32_t>(12 * tp.firstVertex),
+            mesh.primitives.push_back({.name = tp.name,
+                                       .vertexOffset = static_cast<uint32_t>(12 * tp.firstVertex),
                                        .indexOffset = static_cast<uint32_t>(2 * tp.firstIndex),
                                        .vertexCount = static_cast<uint32_t>(endVertex - tp.firstVertex),
-                                       .indexCount = count, .triangleCount = count / 3, .nodeBone = tp.node,
-                                       .topology = 1, .stride = 12, .material = tp.material});
+                                       .indexCount = count,
+                                       .triangleCount = count / 3,
+                                       .nodeBone = tp.node,
+                                       .topology = 1,
+                                       .stride = 12,
+                                       .material = tp.material});
         }
         mesh.matrices = {{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0}};
         mesh.decls = {{0, {{1, 0, 0, 3}}}};

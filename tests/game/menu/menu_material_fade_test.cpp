@@ -191,8 +191,8 @@ TEST_F(MenuMaterialFadeTest, GroupsAreRecolouredEveryFrameAndAResetRestoresTheLo
 // A layout's object file lends its values only while the component is made: the groups it
 // listed still colour their materials once the values are gone.
 TEST_F(MenuMaterialFadeTest, TheListedGroupsOutliveTheValuesTheyWereMadeFrom) {
-    auto* colour = CreateWith<CMenuChangeMaterialColor>(m_model, "CMenuChangeMaterialColor"_h,
-                                                        {StoredValue{"gauge", varo::ParamValue::UInt("cloth"_h)}});
+    auto* colour = CreateWith<CMenuChangeMaterialColor>(
+        m_model, "CMenuChangeMaterialColor"_h, {StoredValue{"gauge", varo::ParamValue::UInt("cloth"_h)}});
     ASSERT_NE(colour, nullptr);
     varo::CResProperty& lent = *m_resProperties.back();
     colour->ForgetResProperty(&lent);

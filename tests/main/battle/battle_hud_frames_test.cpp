@@ -19,14 +19,14 @@
 #include "engine/foundation/math.h"
 #include "engine/foundation/seq_context.h"
 #include "engine/input/input_device_set.h"
+#include "engine/input/pad.h"
 #include "engine/light/light_data.h"
-#include "engine/model/model.h"
 #include "engine/menu/menu_layer_parts.h"
 #include "engine/menu/menu_naming.h"
 #include "engine/menu/resource_group.h"
-#include "engine/input/pad.h"
-#include "engine/object/object.h"
+#include "engine/model/model.h"
 #include "engine/object/component_lookup.h"
+#include "engine/object/object.h"
 #include "engine/object/object_inline.h"
 #include "engine/object/search_list.h"
 #include "engine/pipeline/render_pipeline.h"
@@ -57,17 +57,17 @@
 #include "game/collision/col_info.h"
 #include "game/command/seq_command_handlers.h"
 #include "game/command/seq_command_tables.h"
-#include "game/data/battle_ai_table.h"
 #include "game/data/battle_add_status.h"
+#include "game/data/battle_ai_table.h"
 #include "game/data/battle_cmd.h"
 #include "game/data/battle_cmd_expansion.h"
 #include "game/data/battle_global_param.h"
 #include "game/data/cmd_eff_config.h"
 #include "game/data/eff_chr_always_config.h"
 #include "game/data/event_condition.h"
+#include "game/data/footing_config.h"
 #include "game/data/game_data_root.h"
 #include "game/data/item_config.h"
-#include "game/data/footing_config.h"
 #include "game/data/map_config.h"
 #include "game/effect/chr_always_eff.h"
 #include "game/effect/put_ground_component.h"
@@ -105,10 +105,10 @@
 #include "game/world/game_world.h"
 #include "game/world/map_entry_table.h"
 #include "game/world/map_object.h"
-#include "game/world/map_queries.h"
 #include "game/world/map_object_lists.h"
-#include "game/world/map_object_tables.h"
 #include "game/world/map_object_manager.h"
+#include "game/world/map_object_tables.h"
+#include "game/world/map_queries.h"
 #include "game/world/player_control.h"
 #include "game/world/scene_state_trg.h"
 #include "tests/support/condition_assembler.h"
@@ -324,7 +324,8 @@ TEST_F(BattleHudFrames, ABattlesWeaponSlotsShowTheWeaponsChargesFocusAndDimmingB
     vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
     vesk::CBtlCharaDataTable* table = vesk::GetBtlCharaDataTable();
     ASSERT_NE(table, nullptr);
-    const uint32_t controlled = world->GetFieldPartySlot(vesk::GetControlledPartySlot(*world)).battleDataHandle;
+    const uint32_t controlled =
+        world->GetFieldPartySlot(vesk::GetControlledPartySlot(*world)).battleDataHandle;
     ASSERT_NE(table->GetBtlCharaData(controlled), nullptr);
     const vesk::CharaHandle hero = table->GetBtlCharaData(controlled)->statusHandle;
 
@@ -393,7 +394,8 @@ TEST_F(BattleHudFrames, ABattlesWeaponSlotsShowTheWeaponsChargesFocusAndDimmingB
     // The weapon set shows on the large panel only.
     EXPECT_TRUE(large->IsNodeVisible("pnl_burst_locator00"_h));
     EXPECT_TRUE(large->IsNodeVisible("pnl_btnguide"_h));
-    EXPECT_FALSE(panels->FindLayerInstance(vesk::kBattleStatusLayer, 1)->IsNodeVisible("pnl_burst_locator00"_h));
+    EXPECT_FALSE(
+        panels->FindLayerInstance(vesk::kBattleStatusLayer, 1)->IsNodeVisible("pnl_burst_locator00"_h));
 
     // Slot by slot: the weapon's icon and equipped mark, the focus, the attack and the charge.
     struct Expected {
@@ -429,9 +431,11 @@ TEST_F(BattleHudFrames, ABattlesWeaponSlotsShowTheWeaponsChargesFocusAndDimmingB
             EXPECT_EQ(panels->weaponSlots[i].charge, e.charge) << i;
         }
         for (uint32_t d = 0; d < 4; ++d) {
-            EXPECT_EQ(slot.IsNodeVisible(varo::CalcNameHash(digitNodes[d])), d < e.digitsShown) << i << " " << d;
+            EXPECT_EQ(slot.IsNodeVisible(varo::CalcNameHash(digitNodes[d])), d < e.digitsShown)
+                << i << " " << d;
             if (e.digits[d] != nullptr)
-                EXPECT_EQ(HudFramesIconAsked(slot, digitSlots[d]), varo::CalcNameHash(e.digits[d])) << i << " " << d;
+                EXPECT_EQ(HudFramesIconAsked(slot, digitSlots[d]), varo::CalcNameHash(e.digits[d]))
+                    << i << " " << d;
         }
         EXPECT_FLOAT_EQ(HudFramesMaterialShade(slot, "mat_burst_guage"), e.shade) << i;
         EXPECT_FLOAT_EQ(HudFramesMaterialShade(*large, frames[i]), e.shade) << i;
@@ -861,7 +865,8 @@ TEST_F(BattleHudFrames, AnEnemyPanelOpensItsCopyAndShowsTheEnemysStatusesOnItsIc
     ASSERT_NE(player, nullptr);
     const bool panelsWereOpen = vesk::GetCharaStatusMenu() != nullptr;
     if (!panelsWereOpen) ASSERT_TRUE(vesk::OpenMenuScreen(vesk::kCharaStatusMenuName, 0));
-    for (int i = 0; i < 10 && (vesk::GetCharaStatusMenu() == nullptr || !vesk::GetCharaStatusMenu()->IsRunning()); ++i)
+    for (int i = 0;
+         i < 10 && (vesk::GetCharaStatusMenu() == nullptr || !vesk::GetCharaStatusMenu()->IsRunning()); ++i)
         Frames(1);
     vesk::CMenuCharaStatus* enemies = vesk::GetCharaStatusMenu();
     ASSERT_NE(enemies, nullptr);
@@ -876,7 +881,9 @@ TEST_F(BattleHudFrames, AnEnemyPanelOpensItsCopyAndShowsTheEnemysStatusesOnItsIc
     const uint32_t dataBefore = work->dataHandle;
     work->dataHandle = data;
     const auto panel = [&] { return enemies->FindPanel(foe); };
-    const auto shown = [&] { return panel() != nullptr && panel()->state == vesk::CMenuCharaStatus::kPanelShown; };
+    const auto shown = [&] {
+        return panel() != nullptr && panel()->state == vesk::CMenuCharaStatus::kPanelShown;
+    };
     for (int i = 0; i < 30 && !shown(); ++i) Frames(1);
     ASSERT_NE(panel(), nullptr);
     ASSERT_EQ(panel()->state, vesk::CMenuCharaStatus::kPanelShown);
