@@ -81,12 +81,6 @@ void ForEachListedValue(const varo::CResProperty* resource, Fn&& fn) {
     }
 }
 
-uint32_t CountListedValues(const varo::CResProperty* resource) {
-    uint32_t count = 0;
-    ForEachListedValue(resource, [&count](const varo::PropertyValueRecord&) { ++count; });
-    return count;
-}
-
 }  // namespace material_fade_detail
 
 using namespace material_fade_detail;
@@ -106,22 +100,28 @@ bool CMenuAlphaFadeComponent::OnMessage(uint32_t hash, void* argument, int32_t c
     return true;
 }
 
+void CMenuAlphaFadeComponent::ApplyResProperty(varo::CResProperty* resProperty) {
+    varo::CProperty::ApplyResProperty(resProperty);
+    m_listedCount = 0;
+    ForEachListedValue(resProperty, [&](const varo::PropertyValueRecord& record) {
+        if (m_listedCount < kListCapacity) m_listed[m_listedCount++] = record.m_nameHash;
+    });
+}
+
 void CMenuAlphaFadeComponent::Setup(uint32_t menuId, uint32_t layerHash, uint32_t layerOffset) {
     m_menuId = menuId;
     m_layerHash = layerHash;
     m_layerOffset = layerOffset;
     varo::CMenuLayerObject* layer = FadeLayer(menuId, layerHash, layerOffset);
-    if (layer == nullptr || m_pResProperty == nullptr || m_entries != nullptr) return;
-    const uint32_t count = CountListedValues(m_pResProperty);
-    if (count == 0 || count > 0xFFFF) return;
+    if (layer == nullptr || m_entries != nullptr) return;
+    const uint32_t count = m_listedCount;
+    if (count == 0) return;
     const uint8_t area = layer->m_menu != nullptr ? layer->m_menu->m_layerHeapId : varo::kAreaConstant;
     auto* entries = static_cast<ALPHA_FADE_ENTRY*>(
         varo::AllocateZeroedFromAllocator(uint64_t{count} * sizeof(ALPHA_FADE_ENTRY), area, {16, 0}));
     if (entries == nullptr) return;
-    uint32_t n = 0;
-    ForEachListedValue(m_pResProperty, [&](const varo::PropertyValueRecord& record) {
-        entries[n++] = ALPHA_FADE_ENTRY{record.m_nameHash, 0.0f, 0.0f, -1.0f, 0.0f, 0.0f, false};
-    });
+    for (uint32_t n = 0; n < count; ++n)
+        entries[n] = ALPHA_FADE_ENTRY{m_listed[n], 0.0f, 0.0f, -1.0f, 0.0f, 0.0f, false};
     m_entries = entries;
     m_entryCount = static_cast<uint16_t>(count);
     m_entryAllocator = area;

@@ -43,9 +43,13 @@ public:
     // "CMenuLayerObjectSetupDone" {menu id, layer hash, layer offset}: Setup, true when both ids
     // are given. Anything else: false.
     bool OnMessage(uint32_t hash, void* argument, int32_t count, const void* values) override;
+    // The materials the menu data lists, copied (the data's values are only lent while the
+    // component is made); those past kListCapacity are left out.
+    void ApplyResProperty(varo::CResProperty* resProperty) override;
     void Detach() override;
     void UpdatePhase02() override;
 
+    static constexpr uint32_t kListCapacity = 32;
     // Remembers the layer; makes one entry per material the menu data lists, once, when the
     // screen and layer are found.
     void Setup(uint32_t menuId, uint32_t layerHash, uint32_t layerOffset);
@@ -64,6 +68,8 @@ private:
     void FreeEntries();
     varo::gmdCObjModel* Model() const;
 
+    uint32_t m_listed[kListCapacity] = {};
+    uint32_t m_listedCount = 0;
     ALPHA_FADE_ENTRY* m_entries = nullptr;
     uint32_t m_menuId = 0;
     uint32_t m_layerHash = 0;
