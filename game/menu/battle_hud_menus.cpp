@@ -541,6 +541,8 @@ void CMenuCharaStatus::Step() {
         m_groupTable = varo::GetResourceGroupRef();
         varo::AcquireResourceGroup(m_groupTable, kStatusGroup);
         groupAcquired = 1;
+        // The panels' copies are made once, closed; each opens when a panel takes it.
+        if (IsMenuDataLoaded()) CreateLayer(kPanelLayer);
     }
     const IBattleHudLink* battle = Seam<IBattleHudLink>::Get();
     const bool iconsReady = groupAcquired != 0 && !varo::IsResourceGroupLoading(m_groupTable, kStatusGroup);
@@ -668,9 +670,17 @@ CMenuCharaStatus::PANEL* CMenuCharaStatus::TakeFreePanel() {
         panel = PANEL{};
         panel.state = kPanelNew;
         ++activeCount;
-        // A copy hidden by the close of the panel before it shows again.
+        // A copy hidden by the close of the panel before it shows again, and opened afresh: a
+        // close still pending is cancelled, the copy put closed and asked to open.
         const auto index = static_cast<uint32_t>(&panel - panels);
-        if (varo::CMenuLayerObject* layer = FindLayerInstance(kPanelLayer, index)) layer->SetHidden(true, 0x40);
+        if (varo::CMenuLayerObject* layer = FindLayerInstance(kPanelLayer, index)) {
+            layer->SetHidden(true, 0x40);
+            if (IsMenuDataLoaded()) {
+                layer->CancelClose();
+                layer->ForceClose();
+                NotifyOpenLayer(*layer);
+            }
+        }
         return &panel;
     }
     return nullptr;

@@ -413,6 +413,10 @@ public:
     // (a weapon that does not resolve empties the cache's handle). The resolved entry, or null.
     static const VS_INVINFO_EQUIPMENT_P* RefreshWeaponSlotCache(WeaponSlotCache& cache, ItemHandle weapon);
     void PlaceWeaponSlot(uint32_t slot, uint32_t bone);
+    // Once, at the first opening (or, when the slots' layout was not there yet, at the first
+    // set-up of the slots after it): the slots' draw priority taken from "burst_guage_l" copy 0
+    // and AdjustWeaponSetLocator.
+    void CaptureWeaponLayout();
     // Once, at the first opening: the first panel's bone "locator_weapon_set" is moved back by
     // twice the place of its bone "locator" (the names from its naming table).
     void AdjustWeaponSetLocator();

@@ -56,9 +56,19 @@ bool StatusIsLayerLocked(const varo::CMenuLayerObject& layer) {
     return layer.IsSetupPending();
 }
 
-// Open in the panels' sense: opened, or with a close request still running.
+// A close asked for and not yet over: a layer leaving at the next step (a screen without menu
+// data closes its layers so), or one playing its close (a layer of menu data stays made).
+bool StatusHasCloseRequest(const varo::CMenuLayerObject& layer) {
+    const varo::MENU_LAYER_TRACK& track = layer.m_tracks[0];
+    return layer.m_closing != 0 || track.playOut != 0 || track.state == varo::MENU_LAYER_TRACK::kPlayingOut;
+}
+
+// Open in the panels' sense: opened (asked to open and not closed since; a layer still setting
+// up counts from its request), or with a close request still running. A layer of menu data keeps
+// its open request after its close has ended, so its track tells the close.
 bool StatusIsLayerOpenOrClosing(const varo::CMenuLayerObject& layer) {
-    return layer.m_open != 0 || layer.m_closing != 0;
+    const bool opened = layer.m_open != 0 && (layer.m_activated == 0 || !layer.IsClosed());
+    return opened || StatusHasCloseRequest(layer);
 }
 
 const varo::CMenuNamingSetting* StatusNamingOf(const varo::CMenuLayerObject& layer) {
@@ -115,9 +125,14 @@ bool StatusReadMember(uint32_t handle, BTL_HUD_PARTY_SOURCE& out) {
     return handle != 0 && battle != nullptr && battle->ReadPartyPanelSource(handle, out);
 }
 
+// A colour group of the layer's colour component set and marked changed: the component writes
+// the kept colour from then on (a colour only kept would never reach the materials). An unnamed
+// group is left alone, as marking group 0 would mark the component's first group.
 void StatusSetGroupColour(varo::CMenuLayerObject& layer, uint32_t group, float c) {
-    if (CMenuChangeMaterialColor* colour = FindMenuChangeMaterialColor(layer.GetModelObject()))
-        colour->SetGroupColor(group, c, c, c);
+    CMenuChangeMaterialColor* colour = FindMenuChangeMaterialColor(layer.GetModelObject());
+    if (colour == nullptr || group == 0) return;
+    colour->SetGroupColor(group, c, c, c);
+    colour->ApplyGroup(group);
 }
 
 // The world's party slots 0-2 that hold a member for the panels: a battle data handle and no
@@ -193,6 +208,11 @@ void CMenuPlayerStatus::OpenInitialGroup() {
     if (m_groupTable != nullptr) {
         varo::AcquireResourceGroup(m_groupTable, kStatusGroup);
         m_groupAcquired = 1;
+    }
+    // The screen's layouts are made now and stay closed: the panels take members from the start,
+    // and OpenPanels opens the copies a battle shows (a layer the data lacks is not made).
+    if (IsMenuDataLoaded()) {
+        for (uint32_t layer : {kBattleStatusLayer, kWeaponBgLayer, kWeaponSlotLayer}) CreateLayer(layer);
     }
     for (BattleStatusPanel& panel : panels) ClearPanel(panel, false);
     for (BattleStatusPanelView& view : views) view = BattleStatusPanelView{};
@@ -446,14 +466,7 @@ void CMenuPlayerStatus::OpenPanels() {
         SetAllLayersHidden(kHideWhileOpening, true);
         openState = kBattleStatusOpenRequested;
     }
-    if (weaponLayoutDone == 0) {
-        varo::CMenuLayerObject* slot = FindLayerInstance(kWeaponSlotLayer, 0);
-        if (slot != nullptr && !StatusIsLayerLocked(*slot) && StatusHasRenderSetting(*slot)) {
-            weaponBaseDrawPriority = static_cast<int32_t>(slot->GetRenderDrawPriority());
-            AdjustWeaponSetLocator();
-            weaponLayoutDone = 1;
-        }
-    }
+    CaptureWeaponLayout();
     const uint32_t n = CountBattleParty();
     for (uint32_t i = 0; i < n; ++i) SetupPanelGauges(panels[i]);
     burstState = kBurstSetupPending;
@@ -692,7 +705,7 @@ bool CMenuPlayerStatus::IsNoPanelDeactivated() const {
 bool CMenuPlayerStatus::AreAllPanelsClosing() const {
     for (const varo::CMenuLayerObject& layer : m_layers) {
         if (!layer.IsInUse() || layer.m_nameHash != kBattleStatusLayer || !IsPanelIndexInUse(layer.m_instance)) continue;
-        if (layer.m_closing == 0) return false;
+        if (!StatusHasCloseRequest(layer)) return false;
     }
     return true;
 }
@@ -782,11 +795,8 @@ void CMenuPlayerStatus::UpdateFace(BattleStatusPanel& panel, bool force) {
     if (view.down != 0) {
         if (const IBattleHudLink* battle = StatusBattleLink()) battle->ClearDownMarker();
     }
-    if (CMenuChangeMaterialColor* colour = FindMenuChangeMaterialColor(layer->GetModelObject())) {
-        const uint32_t material = StatusNameOf(*layer, "material_faceicon"_h, panel.layerIndex == 0 ? 0 : 1);
-        const float c = view.down != 0 ? 0.5f : 1.0f;
-        if (material != 0) colour->SetGroupColor(material, c, c, c);
-    }
+    StatusSetGroupColour(*layer, StatusNameOf(*layer, "material_faceicon"_h, panel.layerIndex == 0 ? 0 : 1),
+                         view.down != 0 ? 0.5f : 1.0f);
     const GameDataTableSet* data = GetGameDataContainer();
     const bool inBattle = data != nullptr && data->partyStatus.work.battle.encounterId != 0;
     const uint8_t kind = FaceKindOf(source.curHp, source.maxHp, inBattle);
@@ -1109,7 +1119,19 @@ void CMenuPlayerStatus::UpdateBurstGauge() {
     }
 }
 
+void CMenuPlayerStatus::CaptureWeaponLayout() {
+    if (weaponLayoutDone != 0) return;
+    varo::CMenuLayerObject* slot = FindLayerInstance(kWeaponSlotLayer, 0);
+    if (slot == nullptr || StatusIsLayerLocked(*slot) || !StatusHasRenderSetting(*slot)) return;
+    weaponBaseDrawPriority = static_cast<int32_t>(slot->GetRenderDrawPriority());
+    AdjustWeaponSetLocator();
+    weaponLayoutDone = 1;
+}
+
 bool CMenuPlayerStatus::SetupWeaponSlots() {
+    // A screen opened with the battle is asked to open its panels before its layouts have
+    // loaded: the first opening then takes the layout once the slots' set-up finds it there.
+    if (burstState == kBurstSetupPending) CaptureWeaponLayout();
     const bool hidden = (UpdateCtrlFlag() & kCtrlFlagHideWeaponSlots) != 0;
     varo::CMenuLayerObject* first = FindLayerInstance(kWeaponSlotLayer, 0);
     if (first == nullptr || StatusIsLayerLocked(*first) || !StatusHasLiveModel(*first) || StatusNamingOf(*first) == nullptr)

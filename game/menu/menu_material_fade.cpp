@@ -81,12 +81,6 @@ void ForEachListedValue(const varo::CResProperty* resource, Fn&& fn) {
     }
 }
 
-uint32_t CountListedValues(const varo::CResProperty* resource) {
-    uint32_t count = 0;
-    ForEachListedValue(resource, [&count](const varo::PropertyValueRecord&) { ++count; });
-    return count;
-}
-
 }  // namespace material_fade_detail
 
 using namespace material_fade_detail;
@@ -106,22 +100,28 @@ bool CMenuAlphaFadeComponent::OnMessage(uint32_t hash, void* argument, int32_t c
     return true;
 }
 
+void CMenuAlphaFadeComponent::ApplyResProperty(varo::CResProperty* resProperty) {
+    varo::CProperty::ApplyResProperty(resProperty);
+    m_listedCount = 0;
+    ForEachListedValue(resProperty, [&](const varo::PropertyValueRecord& record) {
+        if (m_listedCount < kListCapacity) m_listed[m_listedCount++] = record.m_nameHash;
+    });
+}
+
 void CMenuAlphaFadeComponent::Setup(uint32_t menuId, uint32_t layerHash, uint32_t layerOffset) {
     m_menuId = menuId;
     m_layerHash = layerHash;
     m_layerOffset = layerOffset;
     varo::CMenuLayerObject* layer = FadeLayer(menuId, layerHash, layerOffset);
-    if (layer == nullptr || m_pResProperty == nullptr || m_entries != nullptr) return;
-    const uint32_t count = CountListedValues(m_pResProperty);
-    if (count == 0 || count > 0xFFFF) return;
+    if (layer == nullptr || m_entries != nullptr) return;
+    const uint32_t count = m_listedCount;
+    if (count == 0) return;
     const uint8_t area = layer->m_menu != nullptr ? layer->m_menu->m_layerHeapId : varo::kAreaConstant;
     auto* entries = static_cast<ALPHA_FADE_ENTRY*>(
         varo::AllocateZeroedFromAllocator(uint64_t{count} * sizeof(ALPHA_FADE_ENTRY), area, {16, 0}));
     if (entries == nullptr) return;
-    uint32_t n = 0;
-    ForEachListedValue(m_pResProperty, [&](const varo::PropertyValueRecord& record) {
-        entries[n++] = ALPHA_FADE_ENTRY{record.m_nameHash, 0.0f, 0.0f, -1.0f, 0.0f, 0.0f, false};
-    });
+    for (uint32_t n = 0; n < count; ++n)
+        entries[n] = ALPHA_FADE_ENTRY{m_listed[n], 0.0f, 0.0f, -1.0f, 0.0f, 0.0f, false};
     m_entries = entries;
     m_entryCount = static_cast<uint16_t>(count);
     m_entryAllocator = area;
@@ -203,29 +203,16 @@ void CMenuAlphaFadeComponent::Detach() {
 
 namespace material_fade_detail {
 
-// The material name hashes of one listed group (one value or an array), handed one by one.
-template <class Fn>
-void ForEachGroupMaterial(const varo::PropertyValueRecord& record, Fn&& fn) {
-    const varo::ParamValue& value = record.m_value;
-    if (value.m_type == varo::kParamText || value.m_type == varo::kParamPointer || value.m_type == varo::kParamNone)
-        return;
-    for (uint32_t i = 0; i < value.m_count; ++i) fn(static_cast<uint32_t>(value.GetInt64(i)));
-}
-
-bool GroupHasMaterials(const varo::PropertyValueRecord& record) {
-    bool any = false;
-    ForEachGroupMaterial(record, [&any](uint32_t) { any = true; });
-    return any;
-}
-
-void WriteGroupColour(varo::gmdCObjModel* model, const varo::PropertyValueRecord& record, const float rgb[4]) {
-    ForEachGroupMaterial(record, [&](uint32_t materialHash) {
-        if (varo::TVector4* colour = FadeMaterialColour(model, materialHash)) {
+// The colour of a group written into each of its materials (alpha untouched).
+void WriteGroupColour(varo::gmdCObjModel* model, const CMenuChangeMaterialColor::COLOUR_GROUP& group,
+                      const float rgb[4]) {
+    for (uint32_t i = 0; i < group.materialCount; ++i) {
+        if (varo::TVector4* colour = FadeMaterialColour(model, group.materials[i])) {
             colour->x = rgb[0];
             colour->y = rgb[1];
             colour->z = rgb[2];
         }
-    });
+    }
 }
 
 }  // namespace material_fade_detail
@@ -268,44 +255,54 @@ void CMenuChangeMaterialColor::SetCurrentColor(uint32_t groupKey, float r, float
     m_currentGroup = groupKey;
 }
 
-void CMenuChangeMaterialColor::SetGroupColor(uint32_t groupKey, float r, float g, float b) {
-    if (m_slots == nullptr) return;
-    uint32_t index = 0;
-    bool done = false;
-    ForEachListedValue(m_pResProperty, [&](const varo::PropertyValueRecord& record) {
-        if (!done && index < m_slotCount && record.m_nameHash == groupKey && GroupHasMaterials(record)) {
-            m_slots[index].colour[0] = r;
-            m_slots[index].colour[1] = g;
-            m_slots[index].colour[2] = b;
-            done = true;
-        }
-        ++index;
+void CMenuChangeMaterialColor::ApplyResProperty(varo::CResProperty* resProperty) {
+    varo::CProperty::ApplyResProperty(resProperty);
+    // The list is kept here: the menu data's values are only lent while the component is made.
+    m_groupCount = 0;
+    ForEachListedValue(resProperty, [&](const varo::PropertyValueRecord& record) {
+        if (m_groupCount >= kGroupCapacity) return;
+        COLOUR_GROUP& group = m_groups[m_groupCount++];
+        group = COLOUR_GROUP{};
+        group.key = record.m_nameHash;
+        const varo::ParamValue& value = record.m_value;
+        if (value.m_type == varo::kParamText || value.m_type == varo::kParamPointer ||
+            value.m_type == varo::kParamNone)
+            return;
+        for (uint32_t i = 0; i < value.m_count && group.materialCount < kGroupMaterialCapacity; ++i)
+            group.materials[group.materialCount++] = static_cast<uint32_t>(value.GetInt64(i));
     });
+}
+
+int32_t CMenuChangeMaterialColor::FindGroup(uint32_t groupKey) const {
+    for (uint32_t i = 0; i < m_groupCount && i < m_slotCount; ++i) {
+        if ((groupKey == 0 || m_groups[i].key == groupKey) && m_groups[i].materialCount != 0)
+            return static_cast<int32_t>(i);
+    }
+    return -1;
+}
+
+void CMenuChangeMaterialColor::SetGroupColor(uint32_t groupKey, float r, float g, float b) {
+    const int32_t index = groupKey != 0 && m_slots != nullptr ? FindGroup(groupKey) : -1;
+    if (index < 0) return;
+    m_slots[index].colour[0] = r;
+    m_slots[index].colour[1] = g;
+    m_slots[index].colour[2] = b;
 }
 
 void CMenuChangeMaterialColor::ApplyGroup(uint32_t groupKey) {
     if (!m_setUp || m_slots == nullptr) return;
-    uint32_t index = 0;
-    bool done = false;
-    ForEachListedValue(m_pResProperty, [&](const varo::PropertyValueRecord& record) {
-        if (!done && index < m_slotCount && (groupKey == 0 || record.m_nameHash == groupKey) &&
-            GroupHasMaterials(record)) {
-            m_slots[index].apply = true;
-            m_currentGroup = 0;
-            done = true;
-        }
-        ++index;
-    });
+    const int32_t index = FindGroup(groupKey);
+    if (index < 0) return;
+    m_slots[index].apply = true;
+    m_currentGroup = 0;
 }
 
 bool CMenuChangeMaterialColor::Setup() {
     if (m_menuId == 0 || m_layerHash == 0) return false;
     varo::gmdCObjModel* model = LayerModel();
-    if (model == nullptr || model->GetMeshPartCount() == 0 || !FadeModelReady(model) || m_pResProperty == nullptr)
-        return false;
+    if (model == nullptr || model->GetMeshPartCount() == 0 || !FadeModelReady(model)) return false;
     FreeSlots();
-    const uint32_t listed = CountListedValues(m_pResProperty);
-    const uint32_t count = listed > 0 ? listed : 1;
+    const uint32_t count = m_groupCount > 0 ? m_groupCount : 1;
     const uint8_t area = model->GetAllocatorId();
     m_slots = static_cast<MATERIAL_COLOR_SLOT*>(varo::AllocateZeroedFromAllocator(
         uint64_t{count} * sizeof(MATERIAL_COLOR_SLOT), area & varo::kAreaIdMask, {16, 0}));
@@ -335,17 +332,16 @@ void CMenuChangeMaterialColor::UpdatePhase01() {
 void CMenuChangeMaterialColor::UpdatePhase04() {
     if (!m_setUp && !Setup()) return;
     m_layerModel = LayerModel();
-    if (m_layerModel == nullptr || m_pResProperty == nullptr) return;
-    uint32_t index = 0;
-    ForEachListedValue(m_pResProperty, [&](const varo::PropertyValueRecord& record) {
-        const uint32_t slot = index++;
-        if (!GroupHasMaterials(record)) return;
-        if (record.m_nameHash == m_currentGroup) {
-            WriteGroupColour(m_layerModel, record, m_currentColour);
+    if (m_layerModel == nullptr) return;
+    for (uint32_t slot = 0; slot < m_groupCount; ++slot) {
+        const COLOUR_GROUP& group = m_groups[slot];
+        if (group.materialCount == 0) continue;
+        if (group.key == m_currentGroup) {
+            WriteGroupColour(m_layerModel, group, m_currentColour);
         } else if (slot < m_slotCount && m_slots[slot].apply) {
-            WriteGroupColour(m_layerModel, record, m_slots[slot].colour);
+            WriteGroupColour(m_layerModel, group, m_slots[slot].colour);
         }
-    });
+    }
 }
 
 void CMenuChangeMaterialColor::FreeSlots() {

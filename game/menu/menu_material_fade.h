@@ -43,9 +43,13 @@ public:
     // "CMenuLayerObjectSetupDone" {menu id, layer hash, layer offset}: Setup, true when both ids
     // are given. Anything else: false.
     bool OnMessage(uint32_t hash, void* argument, int32_t count, const void* values) override;
+    // The materials the menu data lists, copied (the data's values are only lent while the
+    // component is made); those past kListCapacity are left out.
+    void ApplyResProperty(varo::CResProperty* resProperty) override;
     void Detach() override;
     void UpdatePhase02() override;
 
+    static constexpr uint32_t kListCapacity = 32;
     // Remembers the layer; makes one entry per material the menu data lists, once, when the
     // screen and layer are found.
     void Setup(uint32_t menuId, uint32_t layerHash, uint32_t layerOffset);
@@ -64,6 +68,8 @@ private:
     void FreeEntries();
     varo::gmdCObjModel* Model() const;
 
+    uint32_t m_listed[kListCapacity] = {};
+    uint32_t m_listedCount = 0;
     ALPHA_FADE_ENTRY* m_entries = nullptr;
     uint32_t m_menuId = 0;
     uint32_t m_layerHash = 0;
@@ -79,6 +85,15 @@ public:
         float colour[4];
         bool apply;
     };
+    // Groups listed by the menu data past these counts are left out.
+    static constexpr uint32_t kGroupCapacity = 16;
+    static constexpr uint32_t kGroupMaterialCapacity = 8;
+    // One listed group: its key and the name hashes of its materials (none: a group never drawn).
+    struct COLOUR_GROUP {
+        uint32_t key = 0;
+        uint32_t materials[kGroupMaterialCapacity] = {};
+        uint32_t materialCount = 0;
+    };
 
     static varo::CComponentType* StaticComponentType();
     static const char* TypeName() { return "CMenuChangeMaterialColor"; }
@@ -91,6 +106,9 @@ public:
     // "ReserveInitMaterial" asks for the material reset; "CMenuLayerObjectSetupDone" names the
     // layer. Both true; anything else false.
     bool OnMessage(uint32_t hash, void* argument, int32_t count, const void* values) override;
+    // The menu data's list of groups, copied: each value names a group, its values the group's
+    // materials.
+    void ApplyResProperty(varo::CResProperty* resProperty) override;
     void Register() override;
     void Detach() override;
     // The requested reset of every part's materials to their loaded values.
@@ -115,7 +133,11 @@ private:
     bool Setup();
     void FreeSlots();
     varo::gmdCObjModel* LayerModel() const;
+    // The first group with materials of that key (0: the first with materials), -1 when none.
+    int32_t FindGroup(uint32_t groupKey) const;
 
+    COLOUR_GROUP m_groups[kGroupCapacity];
+    uint32_t m_groupCount = 0;
     float m_currentColour[4] = {};
     varo::gmdCObjModel* m_layerModel = nullptr;
     MATERIAL_COLOR_SLOT* m_slots = nullptr;

@@ -42,6 +42,16 @@ bool Numbers(const Tokens& tokens, size_t at, std::array<T, N>* out) {
     return true;
 }
 
+// A primitive of a mesh text: its vertices and triangles are those from its statement to the
+// next one's (triangle indices count from its first vertex).
+struct TextPrimitive {
+    std::string name;
+    uint16_t node = 0;
+    uint8_t material = 0;
+    size_t firstVertex = 0;
+    size_t firstIndex = 0;
+};
+
 struct Parser {
     std::string error;
     size_t lineNumber = 0;
@@ -169,13 +179,34 @@ struct Parser {
     }
 
     bool Mesh(const Tokens& t, MeshSpec* spec, std::vector<double>* positions, std::vector<uint32_t>* indices,
-              uint16_t* node) {
+              std::vector<TextPrimitive>* primitives, uint16_t* node) {
         double v = 0;
         if (t.size() == 2 && t[0] == "bone") return spec->bones.push_back(t[1]), true;
         if (t.size() == 2 && t[0] == "texture") return spec->textures.push_back(t[1]), true;
         if (t.size() == 2 && t[0] == "technique") return spec->techniques.push_back(t[1]), true;
         if (t.size() == 2 && t[0] == "material") return spec->materials.push_back({.name = t[1]}), true;
-        if (t.size() == 2 && t[0] == "node" && Number(t[1], &v)) return *node = static_cast<uint16_t>(v), true;
+        if (t.size() == 2 && t[0] == "node" && Number(t[1], &v)) {
+            (primitives->empty() ? *node : primitives->back().node) = static_cast<uint16_t>(v);
+            return true;
+        }
+        if (t.size() >= 2 && t[0] == "primitive") {
+            TextPrimitive primitive{.name = t[1],
+                                    .node = *node,
+                                    .firstVertex = positions->size() / 3,
+                                    .firstIndex = indices->size()};
+            for (size_t i = 2; i < t.size(); i += 2) {
+                if (i + 1 >= t.size() || !Number(t[i + 1], &v) || v < 0)
+                    return Fail("bad primitive field " + t[i]);
+                if (t[i] == "node")
+                    primitive.node = static_cast<uint16_t>(v);
+                else if (t[i] == "material")
+                    primitive.material = static_cast<uint8_t>(v);
+                else
+                    return Fail("bad primitive field " + t[i]);
+            }
+            primitives->push_back(primitive);
+            return true;
+        }
         if (t.size() == 4 && t[0] == "vertex") {
             for (size_t i = 1; i < 4; ++i) {
                 if (!Number(t[i], &v)) return Fail("bad vertex");
@@ -206,6 +237,7 @@ TextAsset CompileAssetText(const std::string& text, bool otherOrder) {
     MeshSpec mesh;
     std::vector<double> positions;
     std::vector<uint32_t> indices;
+    std::vector<TextPrimitive> primitives;
     uint16_t node = 0;
     for (std::string line; std::getline(in, line);) {
         ++parser.lineNumber;
@@ -226,7 +258,7 @@ TextAsset CompileAssetText(const std::string& text, bool otherOrder) {
         } else if (kind == "anime") {
             ok = parser.Anime(t, &anime);
         } else {
-            ok = parser.Mesh(t, &mesh, &positions, &indices, &node);
+            ok = parser.Mesh(t, &mesh, &positions, &indices, &primitives, &node);
         }
         if (!ok) {
             out.error = parser.error;
@@ -240,17 +272,36 @@ TextAsset CompileAssetText(const std::string& text, bool otherOrder) {
         out.file = WriteAnime(anime).Emit(otherOrder);
     } else if (kind == "mesh") {
         const uint32_t vertices = static_cast<uint32_t>(positions.size() / 3);
-        for (uint32_t index : indices) {
-            if (index >= vertices) return out.error = "a triangle names a vertex that is not there", out;
-        }
-        if (vertices == 0 || mesh.bones.empty()) return out.error = "a mesh needs vertices and a bone", out;
-        if (node >= mesh.bones.size()) return out.error = "the node bone is not there", out;
+        // Without primitive statements the whole mesh is the one primitive "body".
+        if (primitives.empty()) primitives.push_back({.name = "body", .node = node});
         if (mesh.materials.empty()) mesh.materials.push_back({.name = "default"});
+        for (size_t p = 0; p < primitives.size(); ++p) {
+            const TextPrimitive& tp = primitives[p];
+            const size_t endVertex = p + 1 < primitives.size() ? primitives[p + 1].firstVertex : vertices;
+            const size_t endIndex = p + 1 < primitives.size() ? primitives[p + 1].firstIndex : indices.size();
+            for (size_t i = tp.firstIndex; i < endIndex; ++i) {
+                if (indices[i] >= endVertex - tp.firstVertex)
+                    return out.error = "a triangle names a vertex that is not there", out;
+            }
+            if (endVertex == tp.firstVertex || mesh.bones.empty())
+                return out.error = "a mesh needs vertices and a bone", out;
+            if (tp.node >= mesh.bones.size()) return out.error = "the node bone is not there", out;
+            if (tp.material >= mesh.materials.size())
+                return out.error = "the primitive's material is not there", out;
+            const uint32_t count = static_cast<uint32_t>(endIndex - tp.firstIndex);
+            mesh.primitives.push_back({.name = tp.name,
+                                       .vertexOffset = static_cast<uint32_t>(12 * tp.firstVertex),
+                                       .indexOffset = static_cast<uint32_t>(2 * tp.firstIndex),
+                                       .vertexCount = static_cast<uint32_t>(endVertex - tp.firstVertex),
+                                       .indexCount = count,
+                                       .triangleCount = count / 3,
+                                       .nodeBone = tp.node,
+                                       .topology = 1,
+                                       .stride = 12,
+                                       .material = tp.material});
+        }
         mesh.matrices = {{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0}};
         mesh.decls = {{0, {{1, 0, 0, 3}}}};
-        mesh.primitives = {{.name = "body", .vertexCount = vertices, .indexCount = static_cast<uint32_t>(indices.size()),
-                            .triangleCount = static_cast<uint32_t>(indices.size() / 3), .nodeBone = node,
-                            .topology = 1, .stride = 12}};
         mesh.vertexDataSize = 12 * vertices;
         mesh.indexDataOffset = (mesh.vertexDataSize + 3) / 4 * 4;
         mesh.indexDataSize = static_cast<uint32_t>(2 * indices.size());

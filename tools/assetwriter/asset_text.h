@@ -6,9 +6,13 @@
 //              target <name> | motion <name> <start> <end> [rate n] [additive] [mask name] |
 //              track <target> | curve <kind> [enc n] [width n] [comps n] [step] [scale n] keys t:v[,v...] ...
 //   mesh:      bone <name> | texture <name> | technique <name> | material <name> |
-//              vertex x y z (positions, float) | triangle a b c (16-bit indices) | node <bone index>
-// A mesh file makes one primitive of its vertices and triangles with one declaration (float
-// position) and one material; its companion block is written beside it.
+//              vertex x y z (positions, float) | triangle a b c (16-bit indices) | node <bone index> |
+//              primitive <name> [node <bone index>] [material <index>]
+// A mesh file makes one primitive "body" of its vertices and triangles, or, with primitive
+// statements, one primitive per statement of the vertices and triangles after it (its triangles
+// count from its own first vertex; a node statement after it sets its node). The primitives'
+// names are the mesh's node names. One declaration (float position); the companion block is
+// written beside it.
 #pragma once
 
 #include <string>

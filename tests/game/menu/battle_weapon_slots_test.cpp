@@ -1,7 +1,8 @@
-// The controlled member's weapon slots on a hand-built layout (the sample data has no layout for
-// "burst_guage_l"): the weapon set's bone taken back at the first opening, the slots placed at
-// their bones beside the panel, the weapon icons, the charge digits with the maximum's fonts, and
-// the focus on the slot the player chose or, without a choice, on the weapon in hand.
+// The controlled member's weapon slots on a hand-built layout (the battle heads-up frames test
+// sees them on the sample layouts): the weapon set's bone taken back at the first opening, the
+// slots placed at their bones beside the panel, the weapon icons, the charge digits with the
+// maximum's fonts, and the focus on the slot the player chose or, without a choice, on the weapon
+// in hand.
 #include <gtest/gtest.h>
 
 #include <memory>

@@ -188,6 +188,36 @@ TEST_F(MenuMaterialFadeTest, GroupsAreRecolouredEveryFrameAndAResetRestoresTheLo
     EXPECT_FLOAT_EQ(Colour(1, 3), 1.0f);
 }
 
+// A layout's object file lends its values only while a component is made: the colour groups
+// and the fade materials it listed are still there once the values are gone.
+TEST_F(MenuMaterialFadeTest, TheListsOutliveTheValuesTheyWereMadeFrom) {
+    const auto lentAndGone = [&](varo::CProperty* made) {
+        varo::CResProperty& lent = *m_resProperties.back();
+        made->ForgetResProperty(&lent);
+        lent.m_ownValues.m_count = 0;
+    };
+    auto* colour = CreateWith<CMenuChangeMaterialColor>(
+        m_model, "CMenuChangeMaterialColor"_h, {StoredValue{"gauge", varo::ParamValue::UInt("cloth"_h)}});
+    ASSERT_NE(colour, nullptr);
+    lentAndGone(colour);
+    SendSetupDone(colour, m_screens.screen.m_menuId, "fade_layer"_h);
+    colour->UpdatePhase04();
+    ASSERT_TRUE(colour->IsSetUp());
+    colour->SetGroupColor("gauge"_h, 0.25f, 0.25f, 0.25f);
+    colour->ApplyGroup("gauge"_h);
+    colour->UpdatePhase04();
+    EXPECT_FLOAT_EQ(Colour(1, 0), 0.25f);
+    EXPECT_FLOAT_EQ(Colour(1, 2), 0.25f);
+
+    auto* fade = CreateWith<CMenuAlphaFadeComponent>(m_model, "CMenuAlphaFadeComponent"_h,
+                                                     {StoredValue{"cloth", varo::ParamValue::Int(0)}});
+    ASSERT_NE(fade, nullptr);
+    lentAndGone(fade);
+    SendSetupDone(fade, m_screens.screen.m_menuId, "fade_layer"_h);
+    ASSERT_EQ(fade->GetEntryCount(), 1u);
+    EXPECT_EQ(fade->GetEntries()[0].materialHash, "cloth"_h);
+}
+
 TEST_F(MenuMaterialFadeTest, AChangeColourListWithoutGroupsStillGetsOneSlot) {
     auto* colour = CreateWith<CMenuChangeMaterialColor>(m_model, "CMenuChangeMaterialColor"_h, {});
     ASSERT_NE(colour, nullptr);

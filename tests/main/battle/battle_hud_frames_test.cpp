@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/app/time_scale_fade.h"
@@ -18,11 +19,14 @@
 #include "engine/foundation/math.h"
 #include "engine/foundation/seq_context.h"
 #include "engine/input/input_device_set.h"
-#include "engine/light/light_data.h"
-#include "engine/menu/resource_group.h"
 #include "engine/input/pad.h"
-#include "engine/object/object.h"
+#include "engine/light/light_data.h"
+#include "engine/menu/menu_layer_parts.h"
+#include "engine/menu/menu_naming.h"
+#include "engine/menu/resource_group.h"
+#include "engine/model/model.h"
 #include "engine/object/component_lookup.h"
+#include "engine/object/object.h"
 #include "engine/object/object_inline.h"
 #include "engine/object/search_list.h"
 #include "engine/pipeline/render_pipeline.h"
@@ -53,17 +57,17 @@
 #include "game/collision/col_info.h"
 #include "game/command/seq_command_handlers.h"
 #include "game/command/seq_command_tables.h"
-#include "game/data/battle_ai_table.h"
 #include "game/data/battle_add_status.h"
+#include "game/data/battle_ai_table.h"
 #include "game/data/battle_cmd.h"
 #include "game/data/battle_cmd_expansion.h"
 #include "game/data/battle_global_param.h"
 #include "game/data/cmd_eff_config.h"
 #include "game/data/eff_chr_always_config.h"
 #include "game/data/event_condition.h"
+#include "game/data/footing_config.h"
 #include "game/data/game_data_root.h"
 #include "game/data/item_config.h"
-#include "game/data/footing_config.h"
 #include "game/data/map_config.h"
 #include "game/effect/chr_always_eff.h"
 #include "game/effect/put_ground_component.h"
@@ -84,7 +88,9 @@
 #include "game/save/access/item_grants.h"
 #include "game/save/access/item_queries.h"
 #include "game/save/access/play_counters.h"
+#include "game/save/chara_status.h"
 #include "game/save/game_data_container.h"
+#include "game/save/inventory_status.h"
 #include "game/save/party_status.h"
 #include "game/save/play_data.h"
 #include "game/scene/field_hand_over_states.h"
@@ -99,10 +105,10 @@
 #include "game/world/game_world.h"
 #include "game/world/map_entry_table.h"
 #include "game/world/map_object.h"
-#include "game/world/map_queries.h"
 #include "game/world/map_object_lists.h"
-#include "game/world/map_object_tables.h"
 #include "game/world/map_object_manager.h"
+#include "game/world/map_object_tables.h"
+#include "game/world/map_queries.h"
 #include "game/world/player_control.h"
 #include "game/world/scene_state_trg.h"
 #include "tests/support/condition_assembler.h"
@@ -273,6 +279,200 @@ TEST_F(BattleHudFrames, ABattlesPartyPanelsShowThePartyFollowItsHpAndCloseWithTh
     Frames(2);
     EXPECT_EQ(vesk::GetPlayerStatusMenu(), nullptr);
     EXPECT_EQ(battle->m_hudBridge.state, vesk::BTL_HUD_BRIDGE::kClosed);
+    data->partyStatus.work.battle.encounterId = 0;
+    enemies.DropGroup(kEncounter);
+    vesk::GetScnStateTrg().ResetSceneRequests();
+    SettleField(*field);
+}
+
+// The colour a layer's layout model draws one of its materials with (its first parameter
+// vector's red), -1 when the model or the material is not there.
+float HudFramesMaterialShade(const varo::CMenuLayerObject& layer, const char* material) {
+    varo::gmdCObjModel* model = layer.m_pModel;
+    const varo::MESH_PART_INFO* part = model != nullptr ? model->GetPart(0) : nullptr;
+    if (part == nullptr || part->m_pMaterialParams == nullptr) return -1.0f;
+    const int32_t at = model->FindMaterial(0, varo::CalcNameHash(material));
+    if (at < 0 || at >= part->m_materialCount) return -1.0f;
+    return part->m_pMaterialParams[static_cast<size_t>(at) * varo::kMaterialParamVectors].x;
+}
+
+// What a weapon slot's icon component was asked to show in a texture slot: the item of an item
+// icon, the texture of a group texture (0: nothing asked).
+uint32_t HudFramesIconAsked(const varo::CMenuLayerObject& layer, const char* textureSlot) {
+    const vesk::CMenuIconSwapComponent* icons = vesk::FindMenuIconSwap(layer.GetModelObject());
+    for (uint32_t i = 0; icons != nullptr && i < vesk::CMenuIconSwapComponent::kSlotCount; ++i) {
+        const vesk::CMenuIconSwapComponent::ICON_SWAP_SLOT& slot = icons->GetSlot(i);
+        if (slot.textureSlot == varo::CalcNameHash(textureSlot))
+            return slot.kind == vesk::CMenuIconSwapComponent::kItemIcon ? slot.a : slot.c;
+    }
+    return 0;
+}
+
+// A battle shows the controlled member's weapon slots beside its large panel on the sample
+// layouts: each slot the weapon of its set with its icon, its attack and its charge in digits (the
+// full one in the maximum's fonts), the weapon in hand drawn one step above the others, an empty
+// set greyed with no number; while the weapon switch cools down the slots not in hand are drawn at
+// half colour without their glow, on the slot and on the panel's frame of it.
+TEST_F(BattleHudFrames, ABattlesWeaponSlotsShowTheWeaponsChargesFocusAndDimmingBesideTheLargePanel) {
+    constexpr uint32_t kEncounter = 0xB0F9;
+    LeaveField();
+    vesk::CSceneRpg* field = EnterField();
+    ASSERT_NE(field, nullptr);
+    vesk::GameDataTableSet* data = vesk::GetGameDataContainer();
+    ChangeFieldState(*field, vesk::kFieldStateMoveMain);
+    Frames(2);
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    vesk::CBtlCharaDataTable* table = vesk::GetBtlCharaDataTable();
+    ASSERT_NE(table, nullptr);
+    const uint32_t controlled =
+        world->GetFieldPartySlot(vesk::GetControlledPartySlot(*world)).battleDataHandle;
+    ASSERT_NE(table->GetBtlCharaData(controlled), nullptr);
+    const vesk::CharaHandle hero = table->GetBtlCharaData(controlled)->statusHandle;
+
+    // Sample swords in weapon sets 0 (in hand, charged to 99.2 of 100) and 1 (at 5); set 2 empty.
+    vesk::CGDDCharaStatus& charas = data->charaStatus;
+    vesk::ItemHandle kept[3];
+    for (int8_t set = 0; set < 3; ++set) kept[set] = charas.GetCharaWeaponSetItem(hero, 0, set);
+    const uint32_t keptSet = charas.GetCharaEquipSlotIndex(hero, 0);
+    for (int8_t set = 2; set >= 0; --set) charas.UnequipCharaWeaponSet(hero, 0, set, false);
+    const vesk::ItemHandle swords[2] = {data->inventoryStatus.AddItem(3001, 1, nullptr),
+                                        data->inventoryStatus.AddItem(3001, 1, nullptr)};
+    const float charges[2] = {99.2f, 5.0f};
+    for (int8_t i = 0; i < 2; ++i) {
+        ASSERT_TRUE(swords[i]);
+        ASSERT_TRUE(charas.EquipCharaWeaponSet(hero, swords[i], 0, i));
+        vesk::ITEM_STATUS& gauge = data->inventoryStatus.GetEquipmentRecordOfHandle(swords[i])->status;
+        gauge.powerRate[0] = 100;
+        gauge.powerVal = charges[i];
+    }
+    ASSERT_TRUE(charas.SelectCharaWeaponSet(hero, 0, 0));
+    const uint32_t swordId = data->inventoryStatus.GetEquipmentRecordOfHandle(swords[0])->item_id_crc;
+
+    // The slots show on battle maps: the current map is taken as one for this test.
+    vesk::CPhaseStatus& phase = data->phaseStatus;
+    const vesk::VisitedMap currentBefore = phase.m_currentMap;
+    const vesk::VisitedMap previousBefore = phase.m_previousMap;
+    phase.m_previousMap = vesk::VisitedMap{};
+    phase.m_currentMap = vesk::VisitedMap{world->GetWorldMapId(), 2};
+    ASSERT_EQ(vesk::GetMapKind(world->GetWorldMapId()), 2u);
+
+    vesk::EnemyGenerateManager& enemies = vesk::GetEnemyGenerateManagerInstance();
+    const float centre[3] = {};
+    ASSERT_TRUE(enemies.PlaceEncounter(kEncounter, 0.0f, centre));
+    enemies.FindEncounter(kEncounter)->quota = 1;
+    data->partyStatus.work.battle.encounterId = kEncounter;
+    ChangeFieldState(*field, vesk::kFieldStateBattle);
+    vesk::CBattleManager* battle = vesk::GetBattleManager();
+    ASSERT_NE(battle, nullptr);
+    for (int i = 0; i < 600 && battle->m_hudBridge.state != vesk::BTL_HUD_BRIDGE::kShown; ++i) Frames(1);
+    ASSERT_EQ(battle->m_hudBridge.state, vesk::BTL_HUD_BRIDGE::kShown);
+    vesk::CMenuPlayerStatus* panels = vesk::GetPlayerStatusMenu();
+    ASSERT_NE(panels, nullptr);
+    for (int i = 0; i < 60 && panels->burstState != vesk::kBurstUpdating; ++i) Frames(1);
+    ASSERT_EQ(panels->burstState, vesk::kBurstUpdating);
+    Frames(2);  // the colour components write what the slots set at their next update
+
+    using Status = vesk::CMenuPlayerStatus;
+    varo::CMenuLayerObject* slots[3] = {};
+    for (uint16_t i = 0; i < 3; ++i) {
+        slots[i] = panels->FindLayerInstance(Status::kWeaponSlotLayer, i);
+        ASSERT_NE(slots[i], nullptr) << i;
+        ASSERT_NE(slots[i]->m_pModel, nullptr) << i;
+    }
+    varo::CMenuLayerObject* large = panels->FindLayerInstance(vesk::kBattleStatusLayer, 0);
+    ASSERT_NE(large, nullptr);
+    // The layout was taken at the first opening: the slots' draw priority from their layout.
+    EXPECT_EQ(panels->weaponLayoutDone, 1u);
+    EXPECT_EQ(panels->weaponBaseDrawPriority, 40);
+    // The slots stand along the weapon set, a slot's pitch apart.
+    for (uint16_t i = 1; i < 3; ++i) {
+        const varo::TVector3& at = slots[i]->GetModelObject()->GetLocalPos();
+        const varo::TVector3& first = slots[0]->GetModelObject()->GetLocalPos();
+        EXPECT_FLOAT_EQ(at.x - first.x, 90.0f * i) << i;
+        EXPECT_FLOAT_EQ(at.y, first.y) << i;
+    }
+    // The weapon set shows on the large panel only.
+    EXPECT_TRUE(large->IsNodeVisible("pnl_burst_locator00"_h));
+    EXPECT_TRUE(large->IsNodeVisible("pnl_btnguide"_h));
+    EXPECT_FALSE(
+        panels->FindLayerInstance(vesk::kBattleStatusLayer, 1)->IsNodeVisible("pnl_burst_locator00"_h));
+
+    // Slot by slot: the weapon's icon and equipped mark, the focus, the attack and the charge.
+    struct Expected {
+        uint32_t icon;
+        uint32_t priority;
+        bool attackShown;
+        uint32_t charge;
+        uint32_t digitsShown;  // digit nodes shown, the sign's included
+        const char* digits[4];  // the textures asked for the digit slots
+        float shade;
+    };
+    const Expected expected[3] = {
+        {swordId, 41, true, 100, 4, {"wp_max_fnt01", "wp_max_fnt00", "wp_max_fnt00", "wp_max_fnt_par"}, 1.0f},
+        {swordId, 40, true, 5, 2, {"wp_01_fnt05", "wp_01_fnt_par", nullptr, nullptr}, 1.0f},
+        {0, 40, false, 0, 0, {nullptr, nullptr, nullptr, nullptr}, 0.25f},
+    };
+    const char* const digitNodes[4] = {"wp_font00", "wp_font01", "wp_font02", "wp_font03"};
+    const char* const digitSlots[4] = {"wp_digit1", "wp_digit2", "wp_digit3", "wp_digit4"};
+    const char* const frames[3] = {"mat_weaponslot0", "mat_weaponslot1", "mat_weaponslot2"};
+    for (uint16_t i = 0; i < 3; ++i) {
+        const Expected& e = expected[i];
+        const varo::CMenuLayerObject& slot = *slots[i];
+        EXPECT_EQ(HudFramesIconAsked(slot, "wp_icon_dummy"), e.icon) << i;
+        EXPECT_EQ(slot.IsNodeVisible("wp_equipicon"_h), e.icon != 0) << i;
+        EXPECT_EQ(slot.GetRenderDrawPriority(), e.priority) << i;
+        EXPECT_EQ(slot.IsNodeVisible("wp_atk_icon"_h), e.attackShown) << i;
+        const varo::MENU_LAYER_TEXT* attack = varo::FindMenuLayerText(slot, "_text_atk_param"_h);
+        const varo::CMenuTextObject* text = attack != nullptr ? varo::GetMenuText(attack->text) : nullptr;
+        ASSERT_NE(text, nullptr) << i;
+        EXPECT_EQ(text->visible, e.attackShown ? 1u : 0u) << i;
+        if (e.attackShown) {
+            EXPECT_STREQ(text->text, std::to_string(panels->weaponSlots[i].attack).c_str()) << i;
+            EXPECT_EQ(panels->weaponSlots[i].charge, e.charge) << i;
+        }
+        for (uint32_t d = 0; d < 4; ++d) {
+            EXPECT_EQ(slot.IsNodeVisible(varo::CalcNameHash(digitNodes[d])), d < e.digitsShown)
+                << i << " " << d;
+            if (e.digits[d] != nullptr)
+                EXPECT_EQ(HudFramesIconAsked(slot, digitSlots[d]), varo::CalcNameHash(e.digits[d]))
+                    << i << " " << d;
+        }
+        EXPECT_FLOAT_EQ(HudFramesMaterialShade(slot, "mat_burst_guage"), e.shade) << i;
+        EXPECT_FLOAT_EQ(HudFramesMaterialShade(*large, frames[i]), e.shade) << i;
+    }
+    EXPECT_EQ(panels->focusedWeaponSlot, 0u);
+
+    // The weapon switch cools down: the set not in hand is drawn at half colour and loses its
+    // glow; the one in hand and the empty one keep theirs. Once it is over all is drawn again.
+    vesk::BtlCharaData* member = table->GetBtlCharaData(controlled);
+    ASSERT_NE(member, nullptr);
+    member->weaponRecast = 30.0f;
+    Frames(2);
+    EXPECT_FLOAT_EQ(HudFramesMaterialShade(*slots[1], "mat_burst_guage"), 0.5f);
+    EXPECT_FLOAT_EQ(HudFramesMaterialShade(*large, "mat_weaponslot1"), 0.5f);
+    EXPECT_FALSE(slots[1]->IsNodeVisible("wp_maxnow_eff"_h));
+    EXPECT_FLOAT_EQ(HudFramesMaterialShade(*slots[0], "mat_burst_guage"), 1.0f);
+    EXPECT_TRUE(slots[0]->IsNodeVisible("wp_maxnow_eff"_h));
+    EXPECT_FLOAT_EQ(HudFramesMaterialShade(*slots[2], "mat_burst_guage"), 0.25f);
+    member->weaponRecast = 0.0f;
+    Frames(2);
+    EXPECT_FLOAT_EQ(HudFramesMaterialShade(*slots[1], "mat_burst_guage"), 1.0f);
+    EXPECT_FLOAT_EQ(HudFramesMaterialShade(*large, "mat_weaponslot1"), 1.0f);
+    EXPECT_TRUE(slots[1]->IsNodeVisible("wp_maxnow_eff"_h));
+
+    enemies.FindEncounter(kEncounter)->quota = 0;
+    vesk::CRpgStateMachine& machine = field->GetMachine();
+    for (int i = 0; i < 2400 && machine.GetCurrentNumber() != vesk::kFieldStateMoveMain; ++i) Frames(1);
+    EXPECT_EQ(machine.GetCurrentNumber(), vesk::kFieldStateMoveMain);
+    Frames(2);
+    for (int8_t set = 1; set >= 0; --set) charas.UnequipCharaWeaponSet(hero, 0, set, false);
+    for (const vesk::ItemHandle sword : swords) data->inventoryStatus.RemoveItem(sword, 1);
+    phase.m_currentMap = currentBefore;
+    phase.m_previousMap = previousBefore;
+    for (int8_t set = 0; set < 3; ++set) {
+        if (kept[set]) charas.EquipCharaWeaponSet(hero, kept[set], 0, set);
+    }
+    if (keptSet < 3) charas.SelectCharaWeaponSet(hero, 0, keptSet);
     data->partyStatus.work.battle.encounterId = 0;
     enemies.DropGroup(kEncounter);
     vesk::GetScnStateTrg().ResetSceneRequests();
@@ -645,6 +845,84 @@ TEST_F(BattleHudFrames, AnEnemyNearTheLeaderGetsItsPanelAndLosesItBeyondTheEnabl
 
     battle->DeleteChara(foe);
     Frames(1);
+    if (!panelsWereOpen) vesk::CloseMenuScreen(vesk::kCharaStatusMenuName);
+    Frames(1);
+}
+
+// An enemy near the leader gets a panel on the sample panel layout, whose copy opens for it; the
+// enemy's lasting statuses show on the panel's status icon nodes in the next frame (two statuses:
+// two nodes) and leave them when the statuses end. The enemy reads the leader's battle data as its
+// own (the sample has no enemy with statuses of its own).
+TEST_F(BattleHudFrames, AnEnemyPanelOpensItsCopyAndShowsTheEnemysStatusesOnItsIconNodes) {
+    ASSERT_NE(EnterField(), nullptr);
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    vesk::CBattleManager* battle = vesk::GetBattleManager();
+    vesk::CBtlCharaDataTable* table = vesk::GetBtlCharaDataTable();
+    ASSERT_NE(world, nullptr);
+    ASSERT_NE(battle, nullptr);
+    ASSERT_NE(table, nullptr);
+    const vesk::MapObject* player = vesk::FindControlledMember(*world);
+    ASSERT_NE(player, nullptr);
+    const bool panelsWereOpen = vesk::GetCharaStatusMenu() != nullptr;
+    if (!panelsWereOpen) ASSERT_TRUE(vesk::OpenMenuScreen(vesk::kCharaStatusMenuName, 0));
+    for (int i = 0;
+         i < 10 && (vesk::GetCharaStatusMenu() == nullptr || !vesk::GetCharaStatusMenu()->IsRunning()); ++i)
+        Frames(1);
+    vesk::CMenuCharaStatus* enemies = vesk::GetCharaStatusMenu();
+    ASSERT_NE(enemies, nullptr);
+    const uint32_t data = world->GetFieldPartySlot(0).battleDataHandle;
+    vesk::BtlCharaData* member = table->GetBtlCharaData(data);
+    ASSERT_NE(member, nullptr);
+    const uint32_t foe = battle->AddEnemyChara(0, 0);
+    ASSERT_NE(foe, 0u);
+    vesk::BtlCharaWork* work = battle->GetChara(foe);
+    work->sideFlags = vesk::kBtlSideStandard;
+    work->objectHandle = player->handle;
+    const uint32_t dataBefore = work->dataHandle;
+    work->dataHandle = data;
+    const auto panel = [&] { return enemies->FindPanel(foe); };
+    const auto shown = [&] {
+        return panel() != nullptr && panel()->state == vesk::CMenuCharaStatus::kPanelShown;
+    };
+    for (int i = 0; i < 30 && !shown(); ++i) Frames(1);
+    ASSERT_NE(panel(), nullptr);
+    ASSERT_EQ(panel()->state, vesk::CMenuCharaStatus::kPanelShown);
+    const auto index = static_cast<uint32_t>(panel() - enemies->panels);
+    varo::CMenuLayerObject* copy = enemies->FindLayerInstance(vesk::CMenuCharaStatus::kPanelLayer, index);
+    ASSERT_NE(copy, nullptr);
+    Frames(2);  // the copy's open request is taken at the next frame, its opening at the one after
+    EXPECT_EQ(copy->m_activated, 1u);
+    EXPECT_FALSE(copy->IsClosed());
+    const auto iconsShown = [&] {
+        std::vector<bool> shown;
+        for (const char* node : {"_110_emy_ic00", "_110_emy_ic01", "_110_emy_ic02"})
+            shown.push_back(copy->IsNodeVisible(varo::CalcNameHash(node)));
+        return shown;
+    };
+    EXPECT_EQ(iconsShown(), (std::vector<bool>{false, false, false}));
+
+    vesk::BtlAddStatusTable* statuses = vesk::GetBtlAddStatusTable();
+    ASSERT_NE(statuses, nullptr);
+    ASSERT_NE(statuses->GetChara(member->addStatusSlot), nullptr);
+    statuses->SetSource({&FindHudFramesStatus, nullptr});
+    const vesk::StatusIconLookups icons =
+        vesk::SetStatusIconLookups({&FindHudFramesStatusIcon, &FindHudFramesStatusTexture});
+    vesk::BTL_ADD_STATUS_REQ request;
+    request.addStatusId = 4712;
+    EXPECT_TRUE(statuses->AddStatus(member->addStatusSlot, request, true));
+    Frames(1);
+    EXPECT_EQ(iconsShown(), (std::vector<bool>{true, true, false}));
+    statuses->RemoveAll(member->addStatusSlot, true);
+    Frames(1);
+    EXPECT_EQ(iconsShown(), (std::vector<bool>{false, false, false}));
+    vesk::SetStatusIconLookups(icons);
+    statuses->SetSource({});
+
+    work->dataHandle = dataBefore;
+    battle->DeleteChara(foe);
+    Frames(1);
+    EXPECT_EQ(enemies->FindPanel(foe), nullptr);
+    EXPECT_TRUE(copy->IsClosed());  // the panel's close put its copy closed
     if (!panelsWereOpen) vesk::CloseMenuScreen(vesk::kCharaStatusMenuName);
     Frames(1);
 }

@@ -70,6 +70,38 @@ TEST(AssetTextTest, TheSampleFigureLoadsInBothByteOrders) {
     EXPECT_EQ(alloc.LiveBlocks(), 0u);
 }
 
+// Primitive statements split a mesh into named primitives (the model's nodes), each with its
+// own vertices, triangles counted from its first vertex, node bone and material.
+TEST(AssetTextTest, PrimitiveStatementsMakeOneNamedPrimitiveEach) {
+    TestAllocator alloc;
+    AllocatorTableScope scope(&alloc, {3});
+    const char* text =
+        "mesh\nbone frame\nbone icon\nmaterial frame_mat\nmaterial icon_mat\n"
+        "primitive frame\nvertex 0 0 0\nvertex 1 0 0\nvertex 0 1 0\ntriangle 0 1 2\n"
+        "primitive icon node 1 material 1\nvertex 0 0 0\nvertex 2 0 0\nvertex 0 2 0\nvertex 2 2 0\n"
+        "triangle 0 1 2\ntriangle 1 3 2\n";
+    assetwriter::TextAsset file = CompileAssetText(text, false);
+    ASSERT_EQ(file.error, "");
+    CResMesh mesh;
+    ASSERT_TRUE(mesh.Setup(kAreaNotOwned | 3, file.file.data(), static_cast<uint32_t>(file.file.size())));
+    ASSERT_EQ(mesh.GetPrimitiveCount(), 2u);
+    const MESH_RES_DATA* data = mesh.GetMeshData();
+    ASSERT_NE(data, nullptr);
+    ASSERT_EQ(data->nodeCount, 2u);
+    EXPECT_EQ(data->nodeNameHashes[0], "frame"_h);
+    EXPECT_EQ(data->nodeNameHashes[1], "icon"_h);
+    const MESH_FILE_PRIMITIVE& icon = mesh.GetPrimitive(1);
+    EXPECT_EQ(icon.vertexOffset, 36u);  // after the frame's three positions
+    EXPECT_EQ(icon.indexOffset, 6u);
+    EXPECT_EQ(icon.vertexCount, 4u);
+    EXPECT_EQ(icon.triangleCount, 2u);
+    EXPECT_EQ(icon.nodeBone, 1u);
+    EXPECT_EQ(icon.material, 1u);
+    EXPECT_EQ(mesh.GetPrimitive(0).nodeBone, 0u);
+    mesh.Release();
+    EXPECT_EQ(alloc.LiveBlocks(), 0u);
+}
+
 TEST(AssetTextTest, BadStatementsNameTheirLine) {
     struct Case {
         const char* text;
@@ -84,6 +116,14 @@ TEST(AssetTextTest, BadStatementsNameTheirLine) {
         {"anime Q7MT\nmotion m 0 10\ntrack a\ncurve 9 comps 4 keys 0:1,2\n",
          "line 4: key 0:1,2 has the wrong component count"},
         {"mesh\nbone a\nvertex 0 0 0\ntriangle 0 1 2\n", "a triangle names a vertex that is not there"},
+        // A primitive's triangles reach only its own vertices.
+        {"mesh\nbone a\nprimitive p\nvertex 0 0 0\nvertex 1 0 0\nvertex 0 1 0\nprimitive q\nvertex 0 0 0\n"
+         "triangle 0 1 2\n",
+         "a triangle names a vertex that is not there"},
+        {"mesh\nbone a\nprimitive p material 1\nvertex 0 0 0\n", "the primitive's material is not there"},
+        {"mesh\nbone a\nprimitive p node 1\nvertex 0 0 0\n", "the node bone is not there"},
+        {"mesh\nbone a\nprimitive p\nprimitive q\nvertex 0 0 0\n", "a mesh needs vertices and a bone"},
+        {"mesh\nbone a\nprimitive p node\n", "line 3: bad primitive field node"},
     };
     for (const Case& c : cases) EXPECT_EQ(CompileAssetText(c.text, false).error, c.error) << c.text;
 }
