@@ -42,6 +42,14 @@ bool Numbers(const Tokens& tokens, size_t at, std::array<T, N>* out) {
     return true;
 }
 
+// A named primitive of a mesh text: its node bone and where its vertices and triangles start.
+struct TextPrimitive {
+    std::string name;
+    uint16_t node = 0;
+    size_t firstVertex = 0;
+    size_t firstIndex = 0;
+};
+
 struct Parser {
     std::string error;
     size_t lineNumber = 0;
@@ -169,8 +177,13 @@ struct Parser {
     }
 
     bool Mesh(const Tokens& t, MeshSpec* spec, std::vector<double>* positions, std::vector<uint32_t>* indices,
-              uint16_t* node) {
+              uint16_t* node, std::vector<TextPrimitive>* primitives) {
         double v = 0;
+        if (t.size() == 3 && t[0] == "primitive") {
+            if (!Number(t[2], &v) || v < 0) return Fail("bad primitive node");
+            primitives->push_back({t[1], static_cast<uint16_t>(v), positions->size() / 3, indices->size()});
+            return true;
+        }
         if (t.size() == 2 && t[0] == "bone") return spec->bones.push_back(t[1]), true;
         if (t.size() == 2 && t[0] == "texture") return spec->textures.push_back(t[1]), true;
         if (t.size() == 2 && t[0] == "technique") return spec->techniques.push_back(t[1]), true;
@@ -207,6 +220,7 @@ TextAsset CompileAssetText(const std::string& text, bool otherOrder) {
     std::vector<double> positions;
     std::vector<uint32_t> indices;
     uint16_t node = 0;
+    std::vector<TextPrimitive> named;
     for (std::string line; std::getline(in, line);) {
         ++parser.lineNumber;
         const Tokens t = Split(line);
@@ -226,7 +240,7 @@ TextAsset CompileAssetText(const std::string& text, bool otherOrder) {
         } else if (kind == "anime") {
             ok = parser.Anime(t, &anime);
         } else {
-            ok = parser.Mesh(t, &mesh, &positions, &indices, &node);
+            ok = parser.Mesh(t, &mesh, &positions, &indices, &node, &named);
         }
         if (!ok) {
             out.error = parser.error;
@@ -240,17 +254,31 @@ TextAsset CompileAssetText(const std::string& text, bool otherOrder) {
         out.file = WriteAnime(anime).Emit(otherOrder);
     } else if (kind == "mesh") {
         const uint32_t vertices = static_cast<uint32_t>(positions.size() / 3);
-        for (uint32_t index : indices) {
-            if (index >= vertices) return out.error = "a triangle names a vertex that is not there", out;
-        }
         if (vertices == 0 || mesh.bones.empty()) return out.error = "a mesh needs vertices and a bone", out;
-        if (node >= mesh.bones.size()) return out.error = "the node bone is not there", out;
+        // The statements before the first named primitive make the primitive "body".
+        if (named.empty() || named.front().firstVertex != 0 || named.front().firstIndex != 0)
+            named.insert(named.begin(), {"body", node, 0, 0});
+        mesh.primitives.clear();
+        for (size_t i = 0; i < named.size(); ++i) {
+            const TextPrimitive& np = named[i];
+            const size_t endVertex = i + 1 < named.size() ? named[i + 1].firstVertex : vertices;
+            const size_t endIndex = i + 1 < named.size() ? named[i + 1].firstIndex : indices.size();
+            const auto count = static_cast<uint32_t>(endVertex - np.firstVertex);
+            if (count == 0) return out.error = "primitive " + np.name + " has no vertices", out;
+            if (np.node >= mesh.bones.size()) return out.error = "the node bone is not there", out;
+            // A primitive's triangles name its own vertices, counted from its first.
+            for (size_t k = np.firstIndex; k < endIndex; ++k) {
+                if (indices[k] >= count) return out.error = "a triangle names a vertex that is not there", out;
+            }
+            mesh.primitives.push_back({.name = np.name, .vertexOffset = static_cast<uint32_t>(12 * np.firstVertex),
+                                       .indexOffset = static_cast<uint32_t>(2 * np.firstIndex), .vertexCount = count,
+                                       .indexCount = static_cast<uint32_t>(endIndex - np.firstIndex),
+                                       .triangleCount = static_cast<uint32_t>((endIndex - np.firstIndex) / 3),
+                                       .nodeBone = np.node, .topology = 1, .stride = 12});
+        }
         if (mesh.materials.empty()) mesh.materials.push_back({.name = "default"});
         mesh.matrices = {{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0}};
         mesh.decls = {{0, {{1, 0, 0, 3}}}};
-        mesh.primitives = {{.name = "body", .vertexCount = vertices, .indexCount = static_cast<uint32_t>(indices.size()),
-                            .triangleCount = static_cast<uint32_t>(indices.size() / 3), .nodeBone = node,
-                            .topology = 1, .stride = 12}};
         mesh.vertexDataSize = 12 * vertices;
         mesh.indexDataOffset = (mesh.vertexDataSize + 3) / 4 * 4;
         mesh.indexDataSize = static_cast<uint32_t>(2 * indices.size());

@@ -6,9 +6,12 @@
 //              target <name> | motion <name> <start> <end> [rate n] [additive] [mask name] |
 //              track <target> | curve <kind> [enc n] [width n] [comps n] [step] [scale n] keys t:v[,v...] ...
 //   mesh:      bone <name> | texture <name> | technique <name> | material <name> |
-//              vertex x y z (positions, float) | triangle a b c (16-bit indices) | node <bone index>
-// A mesh file makes one primitive of its vertices and triangles with one declaration (float
-// position) and one material; its companion block is written beside it.
+//              vertex x y z (positions, float) | triangle a b c (16-bit indices) | node <bone index> |
+//              primitive <name> <bone index>
+// A mesh file makes one primitive ("body", on the node bone) of its vertices and triangles; each
+// "primitive" statement starts another one of that name on that bone, whose triangles count its
+// own vertices from 0 (a node whose visibility is set by name is a primitive). One declaration
+// (float position) and one material; its companion block is written beside it.
 #pragma once
 
 #include <string>

@@ -5,6 +5,7 @@
 // the list's cursor in it.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 
 #include "engine/foundation/hash.h"
@@ -49,6 +50,18 @@ protected:
         CMenuLayerObject* list = Layer("strategy_funya_list"_h);
         return list != nullptr ? dynamic_cast<vesk::CMenuStrategyFunyaList*>(list->m_listView) : nullptr;
     }
+    // The cost pips shown, counted from the first ("_210_cst_ic01") up to the first hidden one.
+    static uint32_t ShownPips() {
+        const CMenuLayerObject* cost = Layer("strategy_funya_cost"_h);
+        uint32_t shown = 0;
+        char node[16];
+        while (cost != nullptr && shown < 10) {
+            std::snprintf(node, sizeof node, "_210_cst_ic%02u", shown + 1);
+            if (!cost->IsNodeVisible(CalcNameHash(node))) break;
+            ++shown;
+        }
+        return shown;
+    }
     static int32_t EntryOf(const vesk::CMenuStrategyFunyaList& list, vesk::CharaHandle funya) {
         for (uint32_t i = 0; i < list.m_entryCount; ++i) {
             if (list.m_entries[i].handle == funya.value) return static_cast<int32_t>(i);
@@ -65,8 +78,8 @@ protected:
 
 // Two funya join the party, the first (cost 2) placed in squad 1. The page lists every held
 // funya, its cursor on squad 1's funya; squad 1's panel shows it and the other three are empty;
-// the cost panel reads the total within the limit, 2. Down moves the cursor to the second funya
-// (cost 3), whose preview in squad 1 is a total of 3; right makes squad 2
+// the cost panel reads the total within the limit and counts its pips to 2. Down moves the cursor
+// to the second funya (cost 3), whose preview in squad 1 counts the pips to 3; right makes squad 2
 // the edited one and the squad panels are drawn again; decide places the second funya in squad
 // 2. Cancel closes the menu; the squads and the held funya are given back as they were.
 TEST_F(StrategyPageFrames, TheStrategyKeyOpensThePageWhichPlacesAFunyaByInput) {
@@ -92,9 +105,10 @@ TEST_F(StrategyPageFrames, TheStrategyKeyOpensThePageWhichPlacesAFunyaByInput) {
                 const CMenuLayerObject* list = Layer("strategy_funya_list"_h);
                 return list != nullptr && list->IsFullyOpen() && List() != nullptr && List()->m_setupDone &&
                        List()->m_entryCount != 0 && Squad(0, "_text_lv") == "1" &&
-                       Text("strategy_funya_cost"_h, 0, "_text_funya_cost") == "Total cost";
+                       Text("strategy_funya_cost"_h, 0, "_text_funya_cost") == "Total cost" &&
+                       ShownPips() == 2;
             },
-            "the strategy page set up, showing the placed squad's cost"));
+            "the strategy page set up, its cost pips at the placed squad's cost"));
         vesk::CMenuStrategyFunyaList& list = *List();
         EXPECT_EQ(list.m_entryCount, held);
         const int32_t mofuEntry = EntryOf(list, mofu);
@@ -115,9 +129,10 @@ TEST_F(StrategyPageFrames, TheStrategyKeyOpensThePageWhichPlacesAFunyaByInput) {
 
         Frames(100);  // the menu's opening, as the road waits for it
         test::MainMenuKeys::Tap(0x28);  // down
-        ASSERT_TRUE(RunUntil([&] { return list.GetCursorIndex() == mofuEntry + 1 && list.m_totalCost == 3; },
+        ASSERT_TRUE(RunUntil([&] { return list.GetCursorIndex() == mofuEntry + 1 && ShownPips() == 3; },
                              "the second funya's preview in squad 1"))
-            << "cursor " << list.GetCursorIndex() << " of " << list.m_entryCount << ", total " << list.m_totalCost;
+            << "cursor " << list.GetCursorIndex() << " of " << list.m_entryCount << ", total "
+            << list.m_totalCost;
         EXPECT_EQ(Text("strategy_funya_more_infoitem"_h, 0, "_text_funyaname"), "Pikku");
         EXPECT_EQ(list.m_totalCost, 3);
 
