@@ -65,10 +65,14 @@ constexpr uint32_t kStrategySortTexts[6] = {"strategy_fnya_sort_01"_h, "strategy
                                             "strategy_fnya_sort_06"_h, "strategy_fnya_sort_02"_h};
 constexpr uint32_t kStrategyAssistTexts[3] = {"strategy_assist_01"_h, "strategy_assist_02"_h, "strategy_assist_03"_h};
 
-// A layer the set-up waits on: there, with a live model and a naming table.
+// A layer the set-up waits on: there, with a live model and a naming table. A table that names
+// nothing yet counts as none: a layout may carry an empty table that the page's script names
+// once the layer's set-up reaches it, and a fill before that would draw nothing.
 bool StrategyItemLayerReady(const varo::CMenuLayerObject* layer) {
+    const varo::CMenuNamingSetting* naming = layer != nullptr ? varo::FindLayerNamingSetting(*layer) : nullptr;
     return layer != nullptr && layer->GetModelObject() != nullptr &&
-           !layer->GetModelObject()->HasFlag(varo::kObjectPendingDelete) && varo::FindLayerNamingSetting(*layer) != nullptr;
+           !layer->GetModelObject()->HasFlag(varo::kObjectPendingDelete) && naming != nullptr &&
+           naming->GetNameCount() != 0;
 }
 
 bool StrategyPanelReady(const varo::CMenuLayerObject* layer) {

@@ -272,8 +272,10 @@ TextAsset CompileAssetText(const std::string& text, bool otherOrder) {
         out.file = WriteAnime(anime).Emit(otherOrder);
     } else if (kind == "mesh") {
         const uint32_t vertices = static_cast<uint32_t>(positions.size() / 3);
-        // Without primitive statements the whole mesh is the one primitive "body".
-        if (primitives.empty()) primitives.push_back({.name = "body", .node = node});
+        // The statements before the first primitive statement (all of them, without one) make the
+        // primitive "body".
+        if (primitives.empty() || primitives.front().firstVertex != 0 || primitives.front().firstIndex != 0)
+            primitives.insert(primitives.begin(), {.name = "body", .node = node});
         if (mesh.materials.empty()) mesh.materials.push_back({.name = "default"});
         for (size_t p = 0; p < primitives.size(); ++p) {
             const TextPrimitive& tp = primitives[p];
@@ -283,8 +285,8 @@ TextAsset CompileAssetText(const std::string& text, bool otherOrder) {
                 if (indices[i] >= endVertex - tp.firstVertex)
                     return out.error = "a triangle names a vertex that is not there", out;
             }
-            if (endVertex == tp.firstVertex || mesh.bones.empty())
-                return out.error = "a mesh needs vertices and a bone", out;
+            if (vertices == 0 || mesh.bones.empty()) return out.error = "a mesh needs vertices and a bone", out;
+            if (endVertex == tp.firstVertex) return out.error = "primitive " + tp.name + " has no vertices", out;
             if (tp.node >= mesh.bones.size()) return out.error = "the node bone is not there", out;
             if (tp.material >= mesh.materials.size())
                 return out.error = "the primitive's material is not there", out;

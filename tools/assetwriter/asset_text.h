@@ -10,7 +10,8 @@
 //              primitive <name> [node <bone index>] [material <index>]
 // A mesh file makes one primitive "body" of its vertices and triangles, or, with primitive
 // statements, one primitive per statement of the vertices and triangles after it (its triangles
-// count from its own first vertex; a node statement after it sets its node). The primitives'
+// count from its own first vertex; a node statement after it sets its node); the statements
+// before the first primitive statement make "body". The primitives'
 // names are the mesh's node names. One declaration (float position); the companion block is
 // written beside it.
 #pragma once

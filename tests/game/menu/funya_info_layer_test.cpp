@@ -397,6 +397,15 @@ TEST_F(FunyaInfoLayer, TheListSetsUpOnceItsLayersAreThereAndShowsTheCursorItem) 
     bonus->m_setupPending = 0;
     EXPECT_FALSE(list.SetupData()) << "the squad panels are not set up yet";
     for (varo::CMenuLayerObject* copy : copies) copy->m_setupPending = 0;
+    // The rows' naming tables are there but name nothing yet (a page script names them when the
+    // rows' set-up reaches it): a fill now would draw nothing.
+    EXPECT_FALSE(list.SetupData()) << "the rows' naming tables name nothing yet";
+    for (varo::CMenuLayerObject* item : items) {
+        auto* naming = dynamic_cast<varo::CMenuNamingSetting*>(item->m_model->FindProperty("CMenuNamingSetting"_h, false));
+        ASSERT_NE(naming, nullptr);
+        ASSERT_TRUE(naming->Create(item->m_model->GetMemHandle(), 1, 1));
+        ASSERT_TRUE(naming->AddGroup("text_lv"_h, "fn_lv", 0, 0));
+    }
     ASSERT_TRUE(list.SetupData());
     EXPECT_TRUE(list.m_setupDone);
     ASSERT_EQ(list.m_entryCount, 2u);

@@ -102,6 +102,36 @@ TEST(AssetTextTest, PrimitiveStatementsMakeOneNamedPrimitiveEach) {
     EXPECT_EQ(alloc.LiveBlocks(), 0u);
 }
 
+// Named primitives after the body: each its own vertices, triangles and node name, so that a
+// layout can show or hide it by name.
+TEST(AssetTextTest, NamedPrimitivesFollowTheBody) {
+    const std::string quad = "vertex 0 0 0\nvertex 1 0 0\nvertex 1 1 0\nvertex 0 1 0\ntriangle 0 1 2\ntriangle 0 2 3\n";
+    const std::string text = "mesh\nbone root\nbone pip\n" + quad + "primitive pip_01 node 1\n" + quad +
+                             "primitive pip_02 node 1\nvertex 0 0 0\nvertex 1 0 0\nvertex 1 1 0\ntriangle 0 1 2\n";
+    auto file = CompileAssetText(text, false);
+    ASSERT_EQ(file.error, "");
+    TestAllocator alloc;
+    AllocatorTableScope scope(&alloc, {3});
+    CResMesh mesh;
+    ASSERT_TRUE(mesh.Setup(kAreaNotOwned | 3, file.file.data(), static_cast<uint32_t>(file.file.size())));
+    ASSERT_EQ(mesh.GetPrimitiveCount(), 3u);
+    const MESH_RES_DATA* data = mesh.GetMeshData();
+    ASSERT_NE(data, nullptr);
+    const uint32_t names[3] = {"body"_h, "pip_01"_h, "pip_02"_h};
+    const uint32_t triangles[3] = {2, 2, 1};
+    for (uint32_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(data->nodeNameHashes[i], names[i]) << i;
+        EXPECT_EQ(mesh.GetPrimitive(i).triangleCount, triangles[i]) << i;
+    }
+    mesh.Release();
+    // A named primitive's triangles count its own vertices; one without vertices is refused.
+    EXPECT_EQ(CompileAssetText("mesh\nbone a\n" + quad + "primitive p node 0\nvertex 0 0 0\ntriangle 0 1 2\n", false).error,
+              "a triangle names a vertex that is not there");
+    EXPECT_EQ(CompileAssetText("mesh\nbone a\n" + quad + "primitive p node 0\n", false).error, "primitive p has no vertices");
+    EXPECT_EQ(CompileAssetText("mesh\nbone a\n" + quad + "primitive p node 1\n" + quad, false).error,
+              "the node bone is not there");
+}
+
 TEST(AssetTextTest, BadStatementsNameTheirLine) {
     struct Case {
         const char* text;
