@@ -696,6 +696,9 @@ CMenuLayerObject* CMenuObject::AddLayerObject(uint32_t nameHash) {
         layer.m_setupPending = 1;
         return &layer;
     }
+    // A page that silently misses a layer shows nothing of it: say which.
+    ReportBadData({.source = "menu data", .record = "MENU_LAYER_INFO", .tag = nameHash},
+                  "screen %08x has no room for another layer object (%u in use)", m_menuId, kLayerCapacity);
     return nullptr;
 }
 

@@ -334,7 +334,9 @@ using MenuTextCallback = void (*)(CMenuObject* screen, const uint32_t* layerHash
 
 class CMenuObject {
 public:
-    static constexpr uint32_t kLayerCapacity = 16;
+    // Room for a screen's pages open together: a main menu's top page with its panels keeps its
+    // layers while a page with panels of its own opens over it.
+    static constexpr uint32_t kLayerCapacity = 48;
     static constexpr uint32_t kGroupCapacity = 16;
     static constexpr uint32_t kCtrlEntryCapacity = 8;
     static constexpr uint32_t kGroupStackCapacity = 20;

@@ -152,7 +152,7 @@ TEST(AssetTextTest, BadStatementsNameTheirLine) {
          "a triangle names a vertex that is not there"},
         {"mesh\nbone a\nprimitive p material 1\nvertex 0 0 0\n", "the primitive's material is not there"},
         {"mesh\nbone a\nprimitive p node 1\nvertex 0 0 0\n", "the node bone is not there"},
-        {"mesh\nbone a\nprimitive p\nprimitive q\nvertex 0 0 0\n", "a mesh needs vertices and a bone"},
+        {"mesh\nbone a\nprimitive p\nprimitive q\nvertex 0 0 0\n", "primitive p has no vertices"},
         {"mesh\nbone a\nprimitive p node\n", "line 3: bad primitive field node"},
     };
     for (const Case& c : cases) EXPECT_EQ(CompileAssetText(c.text, false).error, c.error) << c.text;
