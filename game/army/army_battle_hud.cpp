@@ -378,7 +378,7 @@ void CMenuArmyBattle::UpdateSkillCommand(CArmyBattleData& data) {
 
 void CMenuArmyBattle::PlaySkillIssue(uint32_t formationSlot) {
     varo::CMenuLayerObject* layer = UsableLayer(kSkillLayer);
-    if (layer == nullptr || layer->GetModelObject() == nullptr || !HasPanelParts(*layer, false)) return;
+    if (layer == nullptr || !HasPanelParts(*layer, false)) return;
     const uint32_t set = Part(*layer, "group_skill_issue", MapSkillSlot(static_cast<int32_t>(formationSlot)));
     if (HasMotionSet(*layer, set)) PlayAnimationOf(*layer, 3, 2, set);
     m_issueMotion = set;

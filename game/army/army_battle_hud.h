@@ -82,6 +82,7 @@ public:
 
     void Start();
     void Reset();
+    using varo::CMenuObject::Reset;  // the screen's own reset to a menu id stays reachable
     // An army event begins (states 4 and 5 only): the four panels close, state 8.
     void HideForEvent();
     // The army main state is entered again (state 8 only): the panels open, every cache and
