@@ -7,6 +7,8 @@
 #include <new>
 
 #include "engine/camera/camera.h"
+#include "engine/runtime/frame_clock.h"
+#include "engine/input/input_ctrl.h"
 #include "engine/foundation/allocator.h"
 #include "engine/foundation/float_convert.h"
 #include "engine/foundation/registration.h"
@@ -25,6 +27,7 @@
 #include "game/army/army_battle_manager.h"
 #include "game/army/army_gimmicks.h"
 #include "game/army/army_global_param.h"
+#include "game/army/army_groups.h"
 #include "game/army/army_player_cmd.h"
 #include "game/army/army_progress.h"
 #include "game/army/army_units.h"
@@ -33,10 +36,13 @@
 #include "game/menu/game_screens.h"
 #include "game/menu/menu_controller.h"
 #include "game/menu/menu_icon_swap.h"
+#include "game/menu/menu_input_glyphs.h"
 #include "game/menu/menu_screen_factory.h"
 #include "game/save/game_data_container.h"
 #include "game/world/game_world.h"
 #include "game/world/info_queue.h"
+#include "game/world/map_object.h"
+#include "game/world/map_object_manager.h"
 #include "game/world/scene_state_trg.h"
 
 namespace vesk {
@@ -45,6 +51,14 @@ using varo::operator""_h;
 namespace army_battle_hud_detail {
 
 constexpr uint32_t kBossUnitFlag = 0x08;
+constexpr uint8_t kArmyMarkerUnit = 1;
+constexpr uint8_t kArmyMarkerGimmick = 3;
+constexpr uint32_t kArmyMarkerFriendSide = 0xA3;
+constexpr uint32_t kArmyMarkerEnemySide = 0x5C;
+constexpr uint32_t kArmyMarkerSoloSide = 0x98;
+// How near the player a marker shows, and the hit flash's seconds.
+constexpr float kArmyMarkerReach = 10.0f;
+constexpr float kArmyMarkerFlashTime = 3.0f;
 constexpr uint32_t kNoFormationSlot = 255;
 
 // The leader's slot in the army formation (the party's main slots 0-3); -1 without an entry.
@@ -148,7 +162,10 @@ void CMenuArmyBattle::Reset() {
     m_spMaxShown = 0;
     m_stMaxShown = 0;
     m_typeChartOpened = 0;
+    ClearSoldierIcons();
+    ClearHpBars();
     ClearBossBar();
+    ClearLeaderNames();
 }
 
 void CMenuArmyBattle::ResetRates() {
@@ -162,15 +179,26 @@ void CMenuArmyBattle::ResetRates() {
     m_highlightOn = 0;
     m_issuePlaying = 0;
     m_skillIconsSet = 0;
+    for (SOLDIER_ICON_ENTRY& icon : m_friendIcons)
+        if (icon.unit != 0) icon.state = 1;
+    for (SOLDIER_ICON_ENTRY& icon : m_enemyIcons)
+        if (icon.unit != 0) icon.state = 1;
+    for (LEADER_NAME_ENTRY& name : m_leaderNames)
+        if (name.troop != 0) name.state = 1;
 }
 
 void CMenuArmyBattle::HideForEvent() {
     if (m_state != kHudOpening && m_state != kHudRunning) return;
     m_skillHighlight = 0;
+    CArmyBattleData* data = GetArmyBattleManager().m_pData;
+    if (data != nullptr) {
+        UpdateSoldierIcons(*data, m_friendIcons, kFriendIcons);
+        UpdateSoldierIcons(*data, m_enemyIcons, kEnemyIcons);
+    }
     for (uint32_t layer : {kGaugeLayer, kChartLayer, kForceLayer, kGuideLayer})
         SendLayerEvent(varo::kMevCloseLayer, layer);
     m_issuePlaying = 0;
-    if (CArmyBattleData* data = GetArmyBattleManager().m_pData) UpdateSkillCommand(*data);
+    if (data != nullptr) UpdateSkillCommand(*data);
     m_state = kHudHidden;
 }
 
@@ -200,10 +228,10 @@ void CMenuArmyBattle::Step() {
     }
     CArmyBattleData* data = GetArmyBattleManager().m_pData;
     if (data == nullptr) return;
-    StepHud(*data);
+    StepHud(*data, varo::GetFrameTime());
 }
 
-void CMenuArmyBattle::StepHud(CArmyBattleData& data) {
+void CMenuArmyBattle::StepHud(CArmyBattleData& data, float dt) {
     switch (m_state) {
         case kHudStarted:
             m_state = kHudLoading;
@@ -222,6 +250,11 @@ void CMenuArmyBattle::StepHud(CArmyBattleData& data) {
             m_typeChartOpened = 1;
             m_state = kHudRunning;
             break;
+        case kHudHidden:
+            UpdateSoldierIcons(data, m_friendIcons, kFriendIcons);
+            UpdateSoldierIcons(data, m_enemyIcons, kEnemyIcons);
+            UpdateLeaderNames(data);
+            break;
         default:
             break;
     }
@@ -232,6 +265,11 @@ void CMenuArmyBattle::StepHud(CArmyBattleData& data) {
     }
     UpdateArmyGauge(data);
     UpdateCommandGauge(data);
+    UpdateSoldierIcons(data, m_friendIcons, kFriendIcons);
+    UpdateSoldierIcons(data, m_enemyIcons, kEnemyIcons);
+    UpdateLeaderNames(data);
+    UpdateHpBars(data, m_friendBars, kFriendBars, dt);
+    UpdateHpBars(data, m_enemyBars, kEnemyBars, dt);
     UpdateBossBar(data);
     UpdateSkillCommand(data);
     UpdateSkillGuide(data);
@@ -500,6 +538,299 @@ void CMenuArmyBattle::UpdateBossBar(CArmyBattleData& data) {
     WriteRate(*layer, "boss_hp_bar"_h, 1, r / 30.0f);
 }
 
+float ArmyMarkerScale(float depth) {
+    float s = 1.0f;
+    if (depth < 11.0f) {
+        const float t = 1.0f - depth / 11.0f;
+        s = 1.0f - 1.2f * t * t;
+    } else if (depth > 12.0f) {
+        s = depth / 30.0f + 0.6f;
+    }
+    return std::max(s, 0.5f);
+}
+
+void CMenuArmyBattle::AddSoldierIcon(uint32_t unitHandle) {
+    CArmyBattleData* data = GetArmyBattleManager().m_pData;
+    const ARMY_BTL_UNIT* unit = data != nullptr ? GetArmyUnit(*data, unitHandle) : nullptr;
+    if (unit == nullptr) return;
+    const uint32_t flags = unit->sideFlags;
+    SOLDIER_ICON_ENTRY* list = nullptr;
+    uint32_t count = 0;
+    uint32_t layerHash = 0;
+    if ((flags & 0x03) != 0) {
+        list = m_friendIcons, count = kFriendIcons, layerHash = kFriendIconLayer;
+    } else if ((flags & 0x04) != 0) {
+        list = m_enemyIcons, count = kEnemyIcons, layerHash = kEnemyIconLayer;
+    } else if ((flags & kBossUnitFlag) != 0) {
+        SetBossUnit(unitHandle);
+        return;
+    } else if ((flags & 0x10) != 0) {
+        list = m_enemyIcons, count = kEnemyIcons, layerHash = kEnemyIconLayer;
+    } else if ((flags & 0x80) != 0) {
+        list = m_friendIcons, count = kFriendIcons, layerHash = kFriendIconLayer;
+    } else {
+        return;
+    }
+    for (uint32_t i = 0; i < count; ++i) {
+        if (list[i].unit != 0) continue;
+        list[i] = SOLDIER_ICON_ENTRY{};
+        list[i].unit = unitHandle;
+        list[i].layerHash = layerHash;
+        list[i].state = 1;
+        list[i].distanceCheck = (flags & 0x14) != 0 ? 1 : 0;
+        return;
+    }
+}
+
+template <class Entry>
+void CMenuArmyBattle::HideMarker(Entry& entry, uint32_t copy) {
+    const uint32_t layerHash = entry.layerHash;
+    entry = Entry{};
+    if (varo::CMenuLayerObject* layer = layerHash != 0 ? MarkerLayer(layerHash, copy) : nullptr)
+        SetLayerHidden(*layer, true);
+}
+
+void CMenuArmyBattle::RemoveSoldierIcon(uint32_t unitHandle) {
+    CArmyBattleData* data = GetArmyBattleManager().m_pData;
+    const ARMY_BTL_UNIT* unit = data != nullptr ? GetArmyUnit(*data, unitHandle) : nullptr;
+    if (unit == nullptr) return;
+    const uint32_t flags = unit->sideFlags;
+    SOLDIER_ICON_ENTRY* list = nullptr;
+    uint32_t count = 0;
+    if ((flags & 0x03) != 0) {
+        list = m_friendIcons, count = kFriendIcons;
+    } else if ((flags & 0x04) != 0) {
+        list = m_enemyIcons, count = kEnemyIcons;
+    } else if ((flags & kBossUnitFlag) != 0) {
+        ClearBossBar();
+        return;
+    } else if ((flags & 0x10) != 0) {
+        list = m_enemyIcons, count = kEnemyIcons;
+    } else {
+        return;  // units of 0x80 alone leave with the frame's clean-up
+    }
+    for (uint32_t i = 0; i < count; ++i) {
+        if (list[i].unit == unitHandle) {
+            HideMarker(list[i], i);
+            return;
+        }
+    }
+}
+
+namespace army_battle_hud_detail {
+template <class Entry>
+Entry* FirstFreeArmyBar(Entry* list, uint32_t count) {
+    for (uint32_t i = 0; i < count; ++i) {
+        if (list[i].target.kind == 0) return &list[i];
+    }
+    return nullptr;
+}
+}  // namespace army_battle_hud_detail
+
+void CMenuArmyBattle::AddUnitHpBar(uint32_t unitHandle) {
+    CArmyBattleData* data = GetArmyBattleManager().m_pData;
+    const ARMY_BTL_UNIT* unit = data != nullptr ? GetArmyUnit(*data, unitHandle) : nullptr;
+    if (unit == nullptr) return;
+    const bool friendSide = (unit->sideFlags & kArmyMarkerFriendSide) != 0;
+    if (!friendSide && (unit->sideFlags & kArmyMarkerEnemySide) == 0) return;
+    HP_BAR_ENTRY* entry = friendSide ? FirstFreeArmyBar(m_friendBars, kFriendBars) : FirstFreeArmyBar(m_enemyBars, kEnemyBars);
+    if (entry == nullptr) return;
+    *entry = HP_BAR_ENTRY{};
+    entry->target = {unitHandle, kArmyMarkerUnit};
+    entry->layerHash = friendSide ? kFriendBarLayer : kEnemyBarLayer;
+    entry->state = 1;
+}
+
+void CMenuArmyBattle::AddGimmickHpBar(uint32_t gimmickHandle) {
+    CArmyBattleData* data = GetArmyBattleManager().m_pData;
+    const ARMY_BTL_GIMMICK* gimmick = data != nullptr ? GetArmyGimmick(data->gimmicks, gimmickHandle) : nullptr;
+    if (gimmick == nullptr) return;
+    const bool friendSide = (gimmick->side & 0x20) != 0;
+    if (!friendSide && (gimmick->side & 0x40) == 0) return;
+    HP_BAR_ENTRY* entry = friendSide ? FirstFreeArmyBar(m_friendBars, kFriendBars) : FirstFreeArmyBar(m_enemyBars, kEnemyBars);
+    if (entry == nullptr) return;
+    *entry = HP_BAR_ENTRY{};
+    entry->target = {gimmickHandle, kArmyMarkerGimmick};
+    entry->layerHash = friendSide ? kFriendBarLayer : kEnemyBarLayer;
+    entry->state = 1;
+}
+
+void CMenuArmyBattle::FlashHpBar(const ARMY_MARKER_TARGET& target) {
+    for (HP_BAR_ENTRY* list : {static_cast<HP_BAR_ENTRY*>(m_friendBars), static_cast<HP_BAR_ENTRY*>(m_enemyBars)}) {
+        const uint32_t count = list == m_friendBars ? kFriendBars : kEnemyBars;
+        for (uint32_t i = 0; i < count; ++i) {
+            if (list[i].target.kind == target.kind && list[i].target.handle == target.handle) {
+                list[i].flash = kArmyMarkerFlashTime;
+                return;
+            }
+        }
+    }
+}
+
+bool CMenuArmyBattle::AddLeaderName(uint32_t troopHandle) {
+    CArmyBattleData* data = GetArmyBattleManager().m_pData;
+    if (data == nullptr || GetArmyTroop(*data, troopHandle) == nullptr) return false;
+    for (LEADER_NAME_ENTRY& entry : m_leaderNames) {
+        if (entry.troop != 0) continue;
+        entry = LEADER_NAME_ENTRY{};
+        entry.troop = troopHandle;
+        entry.state = 1;
+        return true;
+    }
+    return false;
+}
+
+void CMenuArmyBattle::ClearSoldierIcons() {
+    for (uint32_t i = 0; i < kFriendIcons; ++i)
+        if (m_friendIcons[i].unit != 0) HideMarker(m_friendIcons[i], i);
+    for (uint32_t i = 0; i < kEnemyIcons; ++i)
+        if (m_enemyIcons[i].unit != 0) HideMarker(m_enemyIcons[i], i);
+}
+
+void CMenuArmyBattle::ClearHpBars() {
+    for (uint32_t i = 0; i < kFriendBars; ++i)
+        if (m_friendBars[i].target.kind != 0) HideMarker(m_friendBars[i], i);
+    for (uint32_t i = 0; i < kEnemyBars; ++i)
+        if (m_enemyBars[i].target.kind != 0) HideMarker(m_enemyBars[i], i);
+}
+
+void CMenuArmyBattle::ClearLeaderNames() {
+    for (uint32_t i = 0; i < kLeaderNames; ++i) {
+        if (m_leaderNames[i].troop == 0) continue;
+        m_leaderNames[i] = LEADER_NAME_ENTRY{};
+        if (varo::CMenuLayerObject* layer = MarkerLayer(kLeaderNameLayer, i)) SetLayerHidden(*layer, true);
+    }
+}
+
+void CMenuArmyBattle::PlaceMarker(varo::CMenuLayerObject& layer, const varo::TVector3& at) {
+    float depth = 0.0f;
+    if (!CameraDepth(at, depth) || !(depth > 0.0f)) {
+        // Behind the camera: never a flipped or vanished marker, it is not drawn.
+        SetLayerHidden(layer, true);
+        return;
+    }
+    SetLayerHidden(layer, false);
+    PlaceLayer(layer, at);
+    ScaleLayer(layer, ArmyMarkerScale(depth));
+}
+
+void CMenuArmyBattle::UpdateSoldierIcons(CArmyBattleData& data, SOLDIER_ICON_ENTRY* list, uint32_t count) {
+    // The icons' own drawing (type and skill icons, names) is the layer data's; here they follow
+    // their units and leave with them.
+    for (uint32_t i = 0; i < count; ++i) {
+        SOLDIER_ICON_ENTRY& entry = list[i];
+        if (entry.unit == 0) continue;
+        const ARMY_BTL_UNIT* unit = GetArmyUnit(data, entry.unit);
+        if (unit == nullptr) {
+            HideMarker(entry, i);
+            continue;
+        }
+        varo::CMenuLayerObject* layer = MarkerLayer(entry.layerHash, i);
+        if (layer == nullptr) continue;
+        if (unit->dead != 0) {
+            SetLayerHidden(*layer, true);
+            entry.state = 1;
+            continue;
+        }
+        const varo::TVector3 anchor(unit->position.x, unit->position.y + 0.25f, unit->position.z);
+        if (entry.state == 1) {
+            if (IsLayerClosed(*layer)) OpenLayer(*layer);
+            entry.position = anchor;
+            entry.state = 2;
+        }
+        entry.position.x += (anchor.x - entry.position.x) * 0.95f;
+        entry.position.y += (anchor.y - entry.position.y) * 0.95f;
+        entry.position.z += (anchor.z - entry.position.z) * 0.95f;
+        PlaceMarker(*layer, entry.position);
+    }
+}
+
+void CMenuArmyBattle::UpdateHpBars(CArmyBattleData& data, HP_BAR_ENTRY* list, uint32_t count, float dt) {
+    varo::TVector3 player;
+    if (!PlayerPosition(data, player)) return;
+    for (uint32_t i = 0; i < count; ++i) {
+        HP_BAR_ENTRY& entry = list[i];
+        if (entry.target.kind == 0) continue;
+        varo::TVector3 at;
+        float hp = 0.0f;
+        float maxHp = 0.0f;
+        bool down = false;
+        bool objective = false;
+        float height = 0.0f;
+        if (entry.target.kind == kArmyMarkerGimmick) {
+            const ARMY_BTL_GIMMICK* g = GetArmyGimmick(data.gimmicks, entry.target.handle);
+            if (g == nullptr) {
+                HideMarker(entry, i);
+                continue;
+            }
+            at = g->position, hp = g->hp, maxHp = g->maxHp, down = g->destroyed != 0, objective = g->objectiveMarker != 0;
+            height = g->kind >= 1 && g->kind <= 5 ? 2.5f : 0.0f;
+        } else {
+            const ARMY_BTL_UNIT* u = GetArmyUnit(data, entry.target.handle);
+            if (u == nullptr) {
+                HideMarker(entry, i);
+                continue;
+            }
+            at = u->position, hp = u->hp, maxHp = u->maxHp, down = u->dead != 0;
+            height = 0.25f + (u->leader != 0 ? -0.25f : 0.1f);
+        }
+        varo::CMenuLayerObject* layer = MarkerLayer(entry.layerHash, i);
+        if (layer == nullptr) continue;
+        const float dx = at.x - player.x;
+        const float dy = at.y - player.y;
+        const float dz = at.z - player.z;
+        if (down || hp <= 0.0f || dx * dx + dy * dy + dz * dz > kArmyMarkerReach * kArmyMarkerReach) {
+            SetLayerHidden(*layer, true);
+            entry.state = 1;
+            continue;
+        }
+        if (entry.state == 1) {
+            if (IsLayerClosed(*layer)) OpenLayer(*layer);
+            entry.state = 2;
+        }
+        PlaceMarker(*layer, varo::TVector3(at.x, at.y + height, at.z));
+        const float r = maxHp > 0.0f ? hp / maxHp : 0.0f;
+        if (r != entry.rate && WriteRate(*layer, "hp_bar"_h, 0, r) && WriteRate(*layer, "hp_bar"_h, 1, r)) entry.rate = r;
+        SetNodeShown(*layer, Part(*layer, "mesh_purpose"), objective);
+        if (entry.flash > 0.0f) entry.flash -= dt;
+        const bool flashing = entry.flash > 0.0f;
+        SetNodeShown(*layer, Part(*layer, "mesh_bar1"), flashing);
+        SetNodeShown(*layer, Part(*layer, "mesh_bar2"), flashing);
+    }
+}
+
+void CMenuArmyBattle::UpdateLeaderNames(CArmyBattleData& data) {
+    for (uint32_t i = 0; i < kLeaderNames; ++i) {
+        LEADER_NAME_ENTRY& entry = m_leaderNames[i];
+        if (entry.troop == 0) continue;
+        const ARMY_BTL_GROUP* troop = GetArmyTroop(data, entry.troop);
+        varo::CMenuLayerObject* layer = MarkerLayer(kLeaderNameLayer, i);
+        if (troop == nullptr) {
+            entry = LEADER_NAME_ENTRY{};
+            if (layer != nullptr) SetLayerHidden(*layer, true);
+            continue;
+        }
+        if (layer == nullptr) continue;
+        const varo::TVector3 anchor(troop->position.x, troop->position.y + 0.25f, troop->position.z);
+        if (entry.state == 1) {
+            if (IsLayerClosed(*layer)) OpenLayer(*layer);
+            entry.position = anchor;
+            char name[256] = "";
+            const varo::NounInfoRecord* word = troop->leaderCharaId != 0 ? GetCharaBaseName(troop->leaderCharaId) : nullptr;
+            if (word == nullptr || !varo::FormatNameByGrammar(name, sizeof name, word, nullptr)) name[0] = '\0';
+            const uint32_t text = Part(*layer, "text_name");
+            if (name[0] != '\0') SetText(*layer, text, name);
+            SetTextShown(*layer, text, name[0] != '\0');
+            SetNodeShown(*layer, Part(*layer, "mesh_name"), name[0] != '\0');
+            entry.state = 2;
+        }
+        entry.position.x += (anchor.x - entry.position.x) * 0.95f;
+        entry.position.y += (anchor.y - entry.position.y) * 0.95f;
+        entry.position.z += (anchor.z - entry.position.z) * 0.95f;
+        PlaceMarker(*layer, entry.position);
+    }
+}
+
 // ---- the menu engine ----
 
 uint32_t CMenuArmyBattle::PartName(const varo::CMenuLayerObject& layer, uint32_t group, uint32_t n) const {
@@ -622,6 +953,20 @@ bool CMenuArmyBattle::CameraDepth(const varo::TVector3& p, float& depth) const {
     return true;
 }
 
+bool CMenuArmyBattle::PlayerPosition(CArmyBattleData& data, varo::TVector3& position) const {
+    const uint32_t object = GetArmyPlayerChara(data);
+    CMapObjectManager* objects = object != 0 ? GetMapObjectManager() : nullptr;
+    const MapObject* record = objects != nullptr ? objects->FindMapObjectByHandle(object) : nullptr;
+    if (record == nullptr) return false;
+    position = record->position;
+    return true;
+}
+
+varo::CMenuLayerObject* CMenuArmyBattle::MarkerLayer(uint32_t layerHash, uint32_t copy) {
+    varo::CMenuLayerObject* layer = FindLayerInstance(layerHash, copy);
+    return layer != nullptr && layer->m_closing == 0 ? layer : nullptr;
+}
+
 bool CMenuArmyBattle::IsArmyGroupLoading() const {
     return varo::IsResourceGroupLoading(varo::GetResourceGroupRef(), kArmyResourceGroup);
 }
@@ -676,8 +1021,50 @@ void SetArmyBriefingDone() {
     if (CMenuArmyBattle* hud = FindArmyBattleHud()) hud->SetBriefingDone();
 }
 
-void SetArmyBossUnit(uint32_t unitHandle) {
-    if (CMenuArmyBattle* hud = FindArmyBattleHud()) hud->SetBossUnit(unitHandle);
+void AddArmyUnitHpBar(uint32_t unitHandle) {
+    if (CMenuArmyBattle* hud = FindArmyBattleHud()) hud->AddUnitHpBar(unitHandle);
+}
+
+void AddArmyGimmickHpBar(uint32_t gimmickHandle) {
+    if (CMenuArmyBattle* hud = FindArmyBattleHud()) hud->AddGimmickHpBar(gimmickHandle);
+}
+
+void FlashArmyGimmickHpBar(uint32_t gimmickHandle) {
+    CMenuArmyBattle* hud = gimmickHandle != 0 ? FindArmyBattleHud() : nullptr;
+    if (hud != nullptr) hud->FlashHpBar({gimmickHandle, kArmyMarkerGimmick});
+}
+
+void FlashArmyUnitHpBar(uint32_t unitHandle) {
+    CMenuArmyBattle* hud = unitHandle != 0 ? FindArmyBattleHud() : nullptr;
+    if (hud != nullptr) hud->FlashHpBar({unitHandle, kArmyMarkerUnit});
+}
+
+void AddArmySoldierIcon(uint32_t unitHandle) {
+    if (CMenuArmyBattle* hud = FindArmyBattleHud()) hud->AddSoldierIcon(unitHandle);
+}
+
+void RemoveArmySoldierIcon(uint32_t unitHandle) {
+    if (CMenuArmyBattle* hud = FindArmyBattleHud()) hud->RemoveSoldierIcon(unitHandle);
+}
+
+void AddArmyLeaderName(uint32_t troopHandle) {
+    if (CMenuArmyBattle* hud = FindArmyBattleHud()) hud->AddLeaderName(troopHandle);
+}
+
+void FillArmyBriefingMenuRequest(MenuRequest& request, uint8_t inputMode) {
+    request.words[0] = "main_menu"_h;
+    request.words[1] = "army_briefing_in_mission"_h;
+    request.words[2] = "army_briefing_title"_h;
+    request.words[3] = inputMode == kInputModeKeyboardMouse ? "CMD_MENU"_h : 0u;
+    request.words[4] = 1;
+    request.words[5] = 0;
+    request.words[6] = 1;
+}
+
+bool RequestArmyBriefingMenu(MenuRequest& request, const varo::CInputCtrl* controls) {
+    if (controls == nullptr || !controls->IsActionOn("CMD_ARMY_BRIEFING_MENU"_h)) return false;
+    FillArmyBriefingMenuRequest(request, GetInputMode());
+    return true;
 }
 
 namespace army_battle_hud_detail {

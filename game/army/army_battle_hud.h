@@ -21,12 +21,14 @@
 #include "game/menu/lua_menu_object.h"
 
 namespace varo {
+class CInputCtrl;
 class CMenuLayerObject;
 }  // namespace varo
 
 namespace vesk {
 
 struct ARMY_BTL_UNIT;
+struct MenuRequest;
 struct CArmyBattleData;
 struct ICON_SWAP_REQUEST;
 
@@ -43,6 +45,40 @@ float ArmyRebuildGaugeScale(float depth);
 // most 511), always on a UTF-8 character boundary. A null prefix is "Lv.".
 void FormatArmyBossName(char* out, uint32_t capacity, const char* prefix, int32_t level, const char* name);
 
+// The markers over the battle's targets, one layer copy each (entry i is copy i of its list's
+// layer). A soldier icon follows a unit, a hit-point bar a unit (kind 1) or a gimmick (kind 3),
+// a leader name a troop; handle 0 (kind 0) is a free entry.
+struct SOLDIER_ICON_ENTRY {
+    varo::CMenuLayerObject* layer = nullptr;
+    varo::TVector3 position;  // smoothed
+    uint32_t unit = 0;
+    uint32_t layerHash = 0;
+    uint8_t state = 0;  // 1 to be set up, 2 set up
+    uint8_t distanceCheck = 0;  // enemy units show only near the camera
+};
+struct ARMY_MARKER_TARGET {
+    uint32_t handle = 0;
+    uint8_t kind = 0;  // 1 unit, 3 gimmick; 0 free
+};
+struct HP_BAR_ENTRY {
+    varo::CMenuLayerObject* layer = nullptr;
+    ARMY_MARKER_TARGET target;
+    uint32_t layerHash = 0;
+    float flash = 0.0f;  // seconds the hit flash still shows
+    float rate = -1.0f;  // last rate written; -1 not yet
+    uint8_t state = 0;  // 1 to be opened, 2 shown
+};
+struct LEADER_NAME_ENTRY {
+    varo::CMenuLayerObject* layer = nullptr;
+    uint32_t troop = 0;
+    varo::TVector3 position;
+    uint8_t state = 0;
+};
+
+// A marker's scale at a depth in front of the camera: smaller near, 1 between 11 and 12, growing
+// farther out, never below 0.5.
+float ArmyMarkerScale(float depth);
+
 class CMenuArmyBattle : public CLuaMenuObject {
 public:
     static constexpr uint32_t kName = varo::ConstCrc32("army_battle_menu");
@@ -54,6 +90,16 @@ public:
     static constexpr uint32_t kRebuildLayer = varo::ConstCrc32("rebuild_gauge");
     static constexpr uint32_t kBossLayer = varo::ConstCrc32("army_boss_hp_bar");
     static constexpr uint32_t kLeaderSlots = 4;
+    static constexpr uint32_t kFriendIcons = 16;
+    static constexpr uint32_t kEnemyIcons = 20;
+    static constexpr uint32_t kFriendBars = 36;
+    static constexpr uint32_t kEnemyBars = 64;
+    static constexpr uint32_t kLeaderNames = 16;
+    static constexpr uint32_t kFriendIconLayer = varo::ConstCrc32("friend_soldier_icon");
+    static constexpr uint32_t kEnemyIconLayer = varo::ConstCrc32("enemy_soldier_icon");
+    static constexpr uint32_t kFriendBarLayer = varo::ConstCrc32("friend_hp_bar");
+    static constexpr uint32_t kEnemyBarLayer = varo::ConstCrc32("enemy_hp_bar");
+    static constexpr uint32_t kLeaderNameLayer = varo::ConstCrc32("army_group_leader_name");
 
     // The screen's states: idle, started, waiting for the "army" resource group, waiting for the
     // briefing's end, opening the type chart, running, hidden for an army event.
@@ -94,11 +140,31 @@ public:
     // The issue motion of the formation slot's skill panel slot.
     void PlaySkillIssue(uint32_t formationSlot);
     void SetSkillHighlight(bool on) { m_skillHighlight = on ? 1 : 0; }
+    // ---- the markers ----
+    // A unit's soldier icon, in the list its side flags choose (0x08: the boss bar instead);
+    // a full list takes nothing.
+    void AddSoldierIcon(uint32_t unitHandle);
+    void RemoveSoldierIcon(uint32_t unitHandle);
+    // A unit's (0xA3 friend, 0x5C enemy) or a gimmick's (0x20 friend, 0x40 enemy) hit-point bar.
+    void AddUnitHpBar(uint32_t unitHandle);
+    void AddGimmickHpBar(uint32_t gimmickHandle);
+    // The target's bar flashes for 3 seconds (a second hit starts them again).
+    void FlashHpBar(const ARMY_MARKER_TARGET& target);
+    // False for a troop that is not valid or when all 16 names are in use.
+    bool AddLeaderName(uint32_t troopHandle);
+    void ClearSoldierIcons();
+    void ClearHpBars();
+    void ClearLeaderNames();
+    const SOLDIER_ICON_ENTRY& GetFriendIcon(uint32_t i) const { return m_friendIcons[i]; }
+    const SOLDIER_ICON_ENTRY& GetEnemyIcon(uint32_t i) const { return m_enemyIcons[i]; }
+    const HP_BAR_ENTRY& GetFriendBar(uint32_t i) const { return m_friendBars[i]; }
+    const HP_BAR_ENTRY& GetEnemyBar(uint32_t i) const { return m_enemyBars[i]; }
+    const LEADER_NAME_ENTRY& GetLeaderName(uint32_t i) const { return m_leaderNames[i]; }
     void SetBriefingDone() { m_briefingDone = 1; }
 
     // The state machine and the panels of one frame against the block (Step's work once the
     // screen runs, no menu scene shows and the block exists).
-    void StepHud(CArmyBattleData& data);
+    void StepHud(CArmyBattleData& data, float dt);
 
     uint16_t GetHudState() const { return m_state; }
     uint32_t GetBossUnit() const { return m_bossUnit; }
@@ -149,6 +215,10 @@ protected:
     // The point's depth in front of the current camera; false without a camera.
     virtual bool CameraDepth(const varo::TVector3& position, float& depth) const;
     virtual bool IsArmyGroupLoading() const;
+    // The player's army character's position; false without one.
+    virtual bool PlayerPosition(CArmyBattleData& data, varo::TVector3& position) const;
+    // Copy `copy` of the layer (null when it is missing or being deleted).
+    virtual varo::CMenuLayerObject* MarkerLayer(uint32_t layerHash, uint32_t copy);
 
 private:
     void ResetRates();
@@ -159,11 +229,22 @@ private:
     void UpdateMilitaryForce(CArmyBattleData& data);
     void UpdateRebuildGauge(CArmyBattleData& data);
     void UpdateBossBar(CArmyBattleData& data);
+    void UpdateSoldierIcons(CArmyBattleData& data, SOLDIER_ICON_ENTRY* list, uint32_t count);
+    void UpdateHpBars(CArmyBattleData& data, HP_BAR_ENTRY* list, uint32_t count, float dt);
+    void UpdateLeaderNames(CArmyBattleData& data);
+    // The marker shown at a point in front of the camera, placed and scaled; hidden behind it.
+    void PlaceMarker(varo::CMenuLayerObject& layer, const varo::TVector3& at);
+    template <class Entry>
+    void HideMarker(Entry& entry, uint32_t copy);
     // The usable layer copy 0: present and not being deleted.
     varo::CMenuLayerObject* UsableLayer(uint32_t layerHash);
     void WriteRateIfChanged(varo::CMenuLayerObject& layer, uint32_t entryId, float rate, float& cache);
     uint32_t Part(const varo::CMenuLayerObject& layer, const char* group, uint32_t n = 0) const;
 
+    SOLDIER_ICON_ENTRY m_friendIcons[kFriendIcons];
+    SOLDIER_ICON_ENTRY m_enemyIcons[kEnemyIcons];
+    HP_BAR_ENTRY m_friendBars[kFriendBars];
+    HP_BAR_ENTRY m_enemyBars[kEnemyBars];
     uint32_t m_bossUnit = 0;
     uint32_t m_bossLayer = 0;
     uint8_t m_bossState = 0;  // 0 none, 1 to be set up, 2 shown
@@ -181,6 +262,7 @@ private:
     uint8_t m_highlightOn = 0;
     uint8_t m_issuePlaying = 0;
     uint8_t m_skillIconsSet = 0;
+    LEADER_NAME_ENTRY m_leaderNames[kLeaderNames];
     uint16_t m_state = kHudIdle;
     uint8_t m_briefingDone = 0;
     uint8_t m_skillHighlight = 0;
@@ -195,12 +277,27 @@ void CreateArmyBattleHud();
 // Reset, then the screen destroyed; the army battle's tear-down calls it.
 void DestroyArmyBattleHud();
 void ResetArmyBattleHudById();
+void AddArmyUnitHpBar(uint32_t unitHandle);
+void AddArmyGimmickHpBar(uint32_t gimmickHandle);
+// Nothing for handle 0.
+void FlashArmyGimmickHpBar(uint32_t gimmickHandle);
+void FlashArmyUnitHpBar(uint32_t unitHandle);
+void AddArmySoldierIcon(uint32_t unitHandle);
+void RemoveArmySoldierIcon(uint32_t unitHandle);
+void AddArmyLeaderName(uint32_t troopHandle);
 void PlayArmySkillIssue(uint32_t button);
 void SetArmySkillHighlight(bool on);
 void ShowArmyBattleHud();
 void HideArmyBattleHud();
 void SetArmyBriefingDone();
-void SetArmyBossUnit(uint32_t unitHandle);
+
+// The army briefing page of the main menu asked for in the fight: when the controls report
+// "CMD_ARMY_BRIEFING_MENU", the request is filled (menu "main_menu", start group
+// "army_briefing_in_mission", first layer "army_briefing_title", closing command "CMD_MENU" in
+// keyboard-and-mouse mode and none with a pad, the open flag and the last flag 1) and true.
+bool RequestArmyBriefingMenu(MenuRequest& request, const varo::CInputCtrl* controls);
+// The request's words for the menu input mode (0 pad, 1 keyboard and mouse).
+void FillArmyBriefingMenuRequest(MenuRequest& request, uint8_t inputMode);
 
 // The telops of an army battle on the world's caption queue, shown at once: "telop00_04" at the
 // start, "telop00_00" for a victory and "telop00_02" otherwise at the end.

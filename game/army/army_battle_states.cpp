@@ -279,10 +279,8 @@ public:
         // mission locks the menus.
         if (data.m_menuLocked == 0) {
             const varo::CInputCtrl* controls = varo::GetInputCtrlList().Find(kArmyBattleCtrl);
-            if (controls != nullptr && controls->IsActionOn("CMD_ARMY_BRIEFING_MENU"_h)) {
-                MenuRequest request;
-                request.words[0] = "main_menu"_h;
-                request.words[1] = "army_briefing_in_mission"_h;
+            MenuRequest request;
+            if (RequestArmyBriefingMenu(request, controls)) {
                 trigger.RequestMenuScene(request);
             } else {
                 PollSystemMenuRequest(controls);  // the system menu on its key

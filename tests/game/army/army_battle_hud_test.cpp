@@ -154,7 +154,7 @@ protected:
     void Run() {
         hud.Start();
         hud.SetBriefingDone();
-        for (int i = 0; i < 4 && hud.GetHudState() != CMenuArmyBattle::kHudRunning; ++i) hud.StepHud(*data);
+        for (int i = 0; i < 4 && hud.GetHudState() != CMenuArmyBattle::kHudRunning; ++i) hud.StepHud(*data, 1.0f / 30.0f);
         ASSERT_EQ(hud.GetHudState(), CMenuArmyBattle::kHudRunning);
     }
 
@@ -167,19 +167,19 @@ protected:
 TEST_F(ArmyBattleHudTest, NothingShowsBeforeTheBriefingEndsThenTheTypeChartOpensOnce) {
     hud.Start();
     hud.groupLoading = true;
-    for (int i = 0; i < 3; ++i) hud.StepHud(*data);
+    for (int i = 0; i < 3; ++i) hud.StepHud(*data, 1.0f / 30.0f);
     EXPECT_EQ(hud.GetHudState(), CMenuArmyBattle::kHudLoading);  // the "army" group still loads
     hud.groupLoading = false;
-    for (int i = 0; i < 3; ++i) hud.StepHud(*data);
+    for (int i = 0; i < 3; ++i) hud.StepHud(*data, 1.0f / 30.0f);
     EXPECT_EQ(hud.GetHudState(), CMenuArmyBattle::kHudBriefing);
     EXPECT_TRUE(hud.rates.empty());
     EXPECT_TRUE(hud.events.empty());
     EXPECT_FALSE(hud.IsTypeChartOpened());
 
     hud.SetBriefingDone();
-    hud.StepHud(*data);
+    hud.StepHud(*data, 1.0f / 30.0f);
     EXPECT_EQ(hud.GetHudState(), CMenuArmyBattle::kHudOpening);
-    hud.StepHud(*data);
+    hud.StepHud(*data, 1.0f / 30.0f);
     EXPECT_EQ(hud.GetHudState(), CMenuArmyBattle::kHudRunning);  // the chart opened and running in one frame
     EXPECT_TRUE(hud.IsTypeChartOpened());
     const auto chartOpens = [&] {
@@ -189,26 +189,26 @@ TEST_F(ArmyBattleHudTest, NothingShowsBeforeTheBriefingEndsThenTheTypeChartOpens
     };
     EXPECT_EQ(chartOpens(), 1u);
     EXPECT_EQ(hud.Writes("army_bar"_h), 1u);  // the panels update from the opening frame on
-    hud.StepHud(*data);
+    hud.StepHud(*data, 1.0f / 30.0f);
     EXPECT_EQ(chartOpens(), 1u);
 }
 
 TEST_F(ArmyBattleHudTest, BarsAreWrittenOnlyWhenTheirValuesChangeAndAgainAfterAMenuScene) {
     Run();
     data->m_commandGauge = 25.0f;
-    hud.StepHud(*data);
+    hud.StepHud(*data, 1.0f / 30.0f);
     EXPECT_FLOAT_EQ(hud.Last("army_bar"_h), 0.25f);
     const size_t written = hud.rates.size();
-    for (int i = 0; i < 5; ++i) hud.StepHud(*data);
+    for (int i = 0; i < 5; ++i) hud.StepHud(*data, 1.0f / 30.0f);
     EXPECT_EQ(hud.rates.size(), written) << "nothing changed: nothing written";
 
     // A refused write leaves the cache, so it is tried again until it takes.
     hud.refuseRates = true;
     data->m_commandGauge = 50.0f;
-    hud.StepHud(*data);
+    hud.StepHud(*data, 1.0f / 30.0f);
     EXPECT_EQ(hud.GetArmyRate(), 0.25f);
     hud.refuseRates = false;
-    hud.StepHud(*data);
+    hud.StepHud(*data, 1.0f / 30.0f);
     EXPECT_EQ(hud.GetArmyRate(), 0.5f);
 
     // Under a menu scene nothing is updated; afterwards every bar is written again.
@@ -226,15 +226,15 @@ TEST_F(ArmyBattleHudTest, BarsAreWrittenOnlyWhenTheirValuesChangeAndAgainAfterAM
 TEST_F(ArmyBattleHudTest, AFullSpecialGaugeShowsItsMarkOnceAndPlaysItOutOnceAsItDrops) {
     Run();
     data->m_specialGauge = 100.0f;
-    hud.StepHud(*data);
-    hud.StepHud(*data);
+    hud.StepHud(*data, 1.0f / 30.0f);
+    hud.StepHud(*data, 1.0f / 30.0f);
     using Anim = RecordingArmyHud::Anim;
     const auto count = [&](Anim a) { return std::count(hud.anims.begin(), hud.anims.end(), a); };
     EXPECT_EQ(count(Anim{"sp_MAX"_h, 0, 0}), 1);
     EXPECT_TRUE(hud.nodes["mesh_lt"_h]);
     data->m_specialGauge = 99.0f;
-    hud.StepHud(*data);
-    hud.StepHud(*data);
+    hud.StepHud(*data, 1.0f / 30.0f);
+    hud.StepHud(*data, 1.0f / 30.0f);
     EXPECT_EQ(count(Anim{"sp_MAX"_h, 0, 2}), 1);
     EXPECT_FALSE(hud.nodes["mesh_lt"_h]);
     EXPECT_FLOAT_EQ(hud.Last("cmd_bar"_h), 0.99f);
@@ -274,7 +274,7 @@ TEST_F(ArmyBattleHudTest, ReviveBars) {
     ASSERT_EQ(faces().size(), 1u);
     EXPECT_EQ(faces()[0].node, Part("mesh_leader", 1));
     EXPECT_EQ(faces()[0].a, 0x101u);
-    hud.StepHud(*data);
+    hud.StepHud(*data, 1.0f / 30.0f);
     EXPECT_EQ(faces().size(), 1u) << "the face is set once";
 }
 
@@ -306,18 +306,18 @@ TEST_F(ArmyBattleHudTest, SkillSlotsFollowTheFormationAndAnUnaffordableSkillShow
 
     const size_t icons = hud.icons.size();
     data->m_militaryForce = 40.0f;
-    hud.StepHud(*data);
+    hud.StepHud(*data, 1.0f / 30.0f);
     EXPECT_FLOAT_EQ(hud.GetSkillRate(3), 1.0f);
     EXPECT_EQ(hud.icons.size(), icons) << "icons are set once per set-up";
 
     // An issued skill plays its slot's issue motion and holds the highlight until it ends.
     hud.PlaySkillIssue(0);
-    hud.StepHud(*data);
+    hud.StepHud(*data, 1.0f / 30.0f);
     EXPECT_TRUE(hud.IsSkillHighlightOn());
     using Anim = RecordingArmyHud::Anim;
     EXPECT_NE(std::find(hud.anims.begin(), hud.anims.end(), Anim{Part("group_skill_issue", 3), 3, 2}), hud.anims.end());
     hud.issueEnded = true;
-    hud.StepHud(*data);
+    hud.StepHud(*data, 1.0f / 30.0f);
     EXPECT_FALSE(hud.IsSkillIssuePlaying());
     EXPECT_FALSE(hud.IsSkillHighlightOn());
 }
@@ -334,7 +334,7 @@ TEST_F(ArmyBattleHudTest, ADefeatedBossHidesItsBarAndARevivedOneOpensItAgain) {
     hud.SetBossUnit(plain.handle);
     EXPECT_EQ(hud.GetBossUnit(), 0u) << "only a boss unit takes the bar";
     hud.SetBossUnit(boss.handle);
-    hud.StepHud(*data);
+    hud.StepHud(*data, 1.0f / 30.0f);
     EXPECT_EQ(hud.GetBossState(), 2);
     EXPECT_FLOAT_EQ(hud.Last("boss_hp_bar"_h, 0), 0.25f);
     EXPECT_FLOAT_EQ(hud.Last("boss_hp_bar"_h, 1), 0.25f / 30.0f);
@@ -342,17 +342,17 @@ TEST_F(ArmyBattleHudTest, ADefeatedBossHidesItsBarAndARevivedOneOpensItAgain) {
     EXPECT_EQ(layer->m_visible, 1);
 
     boss.dead = 1;
-    hud.StepHud(*data);
+    hud.StepHud(*data, 1.0f / 30.0f);
     EXPECT_EQ(layer->m_visible, 0);
     EXPECT_EQ(hud.GetBossState(), 1);
     boss.dead = 0;
-    hud.StepHud(*data);
+    hud.StepHud(*data, 1.0f / 30.0f);
     EXPECT_EQ(layer->m_visible, 1);
     EXPECT_EQ(hud.GetBossState(), 2);
 
     // A gone unit clears the bar.
     boss.handle = 0;
-    hud.StepHud(*data);
+    hud.StepHud(*data, 1.0f / 30.0f);
     EXPECT_EQ(hud.GetBossUnit(), 0u);
     EXPECT_EQ(layer->m_visible, 0);
 }
@@ -369,7 +369,7 @@ TEST_F(ArmyBattleHudTest, AnEventClosesTheFourPanelsAndTheMainStateSetsEverythin
     EXPECT_EQ(closed, (std::vector<uint32_t>{CMenuArmyBattle::kGaugeLayer, CMenuArmyBattle::kChartLayer,
                                               CMenuArmyBattle::kForceLayer, CMenuArmyBattle::kGuideLayer}));
     const size_t written = hud.rates.size();
-    hud.StepHud(*data);
+    hud.StepHud(*data, 1.0f / 30.0f);
     EXPECT_EQ(hud.rates.size(), written) << "hidden: no panel is updated";
     hud.HideForEvent();  // only from the running states
     EXPECT_EQ(hud.GetHudState(), CMenuArmyBattle::kHudHidden);
@@ -377,7 +377,7 @@ TEST_F(ArmyBattleHudTest, AnEventClosesTheFourPanelsAndTheMainStateSetsEverythin
     hud.ShowAfterEvent();
     EXPECT_EQ(hud.GetHudState(), CMenuArmyBattle::kHudRunning);
     EXPECT_EQ(hud.GetCommandRate(), -1.0f);
-    hud.StepHud(*data);
+    hud.StepHud(*data, 1.0f / 30.0f);
     EXPECT_EQ(hud.Writes("cmd_bar"_h), 2u);
     EXPECT_EQ(hud.Writes(Part("bar_recast", 0)), 2u) << "the unchanged revive bar is written again";
 }
@@ -393,6 +393,19 @@ TEST(ArmyBattleHudText, TheBossNameIsCutOnCharacterBoundaries) {
     char small[8];
     FormatArmyBossName(small, sizeof small, "Lv.", 3, "\xE5\xB7\xA8\xE5\xB7\xA8");
     EXPECT_STREQ(small, "Lv.3 ");
+}
+
+TEST(ArmyBattleHudText, TheBriefingRequestClosesOnTheMenuKeyOnlyWithKeyboardAndMouse) {
+    for (uint8_t mode : {uint8_t{0}, uint8_t{1}}) {
+        MenuRequest request;
+        FillArmyBriefingMenuRequest(request, mode);
+        const uint32_t expected[7] = {"main_menu"_h, "army_briefing_in_mission"_h, "army_briefing_title"_h,
+                                      mode == 1 ? "CMD_MENU"_h : 0u, 1, 0, 1};
+        for (int i = 0; i < 7; ++i) EXPECT_EQ(request.words[i], expected[i]) << int{mode} << " word " << i;
+    }
+    MenuRequest untouched;
+    EXPECT_FALSE(RequestArmyBriefingMenu(untouched, nullptr));
+    EXPECT_EQ(untouched.words[0], 0u);
 }
 
 TEST(ArmyBattleHudText, MapSkillSlotAndRebuildScale) {
