@@ -49,11 +49,16 @@ public:
     std::vector<RateWrite> rates;
     std::vector<Anim> anims;
     std::map<uint32_t, bool> nodes;
+    std::map<std::pair<const varo::CMenuLayerObject*, uint32_t>, bool> layerNodes;
     std::map<uint32_t, bool> textsShown;
     std::map<uint32_t, std::string> texts;
     std::vector<ICON_SWAP_REQUEST> icons;
+    std::map<const varo::CMenuLayerObject*, varo::TVector3> placed;
+    std::map<const varo::CMenuLayerObject*, float> scales;
     std::vector<std::pair<uint32_t, uint32_t>> events;  // (event, layer)
     bool refuseRates = false;
+    float depth = 5.0f;  // every point's depth in front of the camera
+    varo::TVector3 player;
     bool groupLoading = false;
     bool issueEnded = false;
 
@@ -87,7 +92,10 @@ protected:
     void StopAnimationOf(varo::CMenuLayerObject&, uint32_t, uint32_t) override {}
     bool IsAnimationOfEnded(varo::CMenuLayerObject&, uint32_t, uint32_t, uint32_t) override { return issueEnded; }
     bool HasMotionSet(varo::CMenuLayerObject&, uint32_t set) override { return set != 0; }
-    void SetNodeShown(varo::CMenuLayerObject&, uint32_t node, bool on) override { nodes[node] = on; }
+    void SetNodeShown(varo::CMenuLayerObject& layer, uint32_t node, bool on) override {
+        nodes[node] = on;
+        layerNodes[{&layer, node}] = on;
+    }
     void SetNodeTreeShown(varo::CMenuLayerObject&, uint32_t node, bool on) override { nodes[node] = on; }
     void SetTextTreeShown(varo::CMenuLayerObject&, uint32_t node, bool on) override { textsShown[node] = on; }
     void SetText(varo::CMenuLayerObject&, uint32_t text, const char* value) override { texts[text] = value; }
@@ -109,9 +117,16 @@ protected:
         events.emplace_back(varo::kMevCloseLayer, layer.m_nameHash);
     }
     void SetLayerHidden(varo::CMenuLayerObject& layer, bool hidden) override { layer.m_visible = hidden ? 0 : 1; }
-    void PlaceLayer(varo::CMenuLayerObject&, const varo::TVector3&) override {}
-    void ScaleLayer(varo::CMenuLayerObject&, float) override {}
-    bool CameraDepth(const varo::TVector3&, float&) const override { return false; }
+    void PlaceLayer(varo::CMenuLayerObject& layer, const varo::TVector3& at) override { placed[&layer] = at; }
+    void ScaleLayer(varo::CMenuLayerObject& layer, float scale) override { scales[&layer] = scale; }
+    bool CameraDepth(const varo::TVector3&, float& d) const override {
+        d = depth;
+        return true;
+    }
+    bool PlayerPosition(CArmyBattleData&, varo::TVector3& at) const override {
+        at = player;
+        return true;
+    }
     bool IsArmyGroupLoading() const override { return groupLoading; }
 };
 
@@ -380,6 +395,98 @@ TEST_F(ArmyBattleHudTest, AnEventClosesTheFourPanelsAndTheMainStateSetsEverythin
     hud.StepHud(*data, 1.0f / 30.0f);
     EXPECT_EQ(hud.Writes("cmd_bar"_h), 2u);
     EXPECT_EQ(hud.Writes(Part("bar_recast", 0)), 2u) << "the unchanged revive bar is written again";
+}
+
+TEST_F(ArmyBattleHudTest, SoldierIconListsRefuseWhenFullAndFreeTheEntriesOfGoneUnits) {
+    Run();
+    for (uint32_t i = 0; i < 17; ++i) {
+        ARMY_BTL_UNIT& unit = data->unitTable.units[8 + i];
+        unit.handle = ArmySlotHandle::Make(1, 8 + i).value;
+        unit.sideFlags = 0x02;
+        hud.AddSoldierIcon(unit.handle);
+    }
+    EXPECT_EQ(hud.GetFriendIcon(15).unit, data->unitTable.units[23].handle);
+    for (uint32_t i = 0; i < CMenuArmyBattle::kFriendIcons; ++i)
+        EXPECT_NE(hud.GetFriendIcon(i).unit, data->unitTable.units[24].handle) << "the 17th gets none";
+    data->unitTable.units[10].handle = 0;  // a unit gone
+    hud.StepHud(*data, 1.0f / 30.0f);
+    EXPECT_EQ(hud.GetFriendIcon(2).unit, 0u);
+    hud.AddSoldierIcon(data->unitTable.units[24].handle);
+    EXPECT_EQ(hud.GetFriendIcon(2).unit, data->unitTable.units[24].handle);
+
+    // An enemy solo unit of the boss flag takes the boss bar instead.
+    ARMY_BTL_UNIT& boss = data->unitTable.units[40];
+    boss.handle = ArmySlotHandle::Make(1, 40).value;
+    boss.sideFlags = 0x08;
+    hud.AddSoldierIcon(boss.handle);
+    EXPECT_EQ(hud.GetBossUnit(), boss.handle);
+    EXPECT_EQ(hud.GetEnemyIcon(0).unit, 0u);
+}
+
+TEST_F(ArmyBattleHudTest, HitPointBarsFollowTheirTargetsNearThePlayerAndFlashWhenHit) {
+    for (uint32_t i = 0; i < 2; ++i) {
+        varo::CMenuLayerObject* copy = hud.AddLayerObject(CMenuArmyBattle::kEnemyBarLayer);
+        ASSERT_NE(copy, nullptr);
+        copy->m_instance = static_cast<uint16_t>(i);
+        copy->m_setupPending = 0;
+    }
+    ARMY_BTL_UNIT& enemy = data->unitTable.units[9];
+    enemy.handle = ArmySlotHandle::Make(1, 9).value;
+    enemy.sideFlags = 0x04;
+    enemy.hp = 30.0f;
+    enemy.maxHp = 60.0f;
+    enemy.position = varo::TVector3(3.0f, 0.0f, 0.0f);
+    ARMY_BTL_UNIT& empty = data->unitTable.units[10];
+    empty.handle = ArmySlotHandle::Make(1, 10).value;
+    empty.sideFlags = 0x04;
+    empty.hp = 5.0f;  // above 0 with a maximum of 0
+    Run();
+    hud.AddUnitHpBar(enemy.handle);
+    hud.AddUnitHpBar(empty.handle);
+    const float dt = 1.0f / 30.0f;
+    hud.StepHud(*data, dt);
+    varo::CMenuLayerObject* bar = hud.FindLayerInstance(CMenuArmyBattle::kEnemyBarLayer, 0);
+    EXPECT_EQ(bar->m_visible, 1);
+    EXPECT_FLOAT_EQ(hud.placed[bar].y, 0.35f);  // 0.25 and 0.1 above a unit that leads nothing
+    EXPECT_NEAR(hud.scales[bar], 0.643f, 1e-3f);
+    EXPECT_FLOAT_EQ(hud.GetEnemyBar(0).rate, 0.5f);
+    EXPECT_FLOAT_EQ(hud.GetEnemyBar(1).rate, 0.0f) << "no maximum: an empty bar";
+
+    // A hit flashes the bar for three seconds; a second hit starts them again.
+    hud.FlashHpBar({enemy.handle, 1});
+    for (int i = 0; i < 60; ++i) hud.StepHud(*data, dt);
+    EXPECT_TRUE((hud.layerNodes[{bar, Part("mesh_bar1")}]));
+    hud.FlashHpBar({enemy.handle, 1});
+    for (int i = 0; i < 60; ++i) hud.StepHud(*data, dt);
+    EXPECT_TRUE((hud.layerNodes[{bar, Part("mesh_bar2")}]));
+    for (int i = 0; i < 40; ++i) hud.StepHud(*data, dt);
+    EXPECT_FALSE((hud.layerNodes[{bar, Part("mesh_bar1")}]));
+
+    // Down, far from the player or behind the camera: hidden; back when it stands again.
+    enemy.dead = 1;
+    hud.StepHud(*data, dt);
+    EXPECT_EQ(bar->m_visible, 0);
+    EXPECT_EQ(hud.GetEnemyBar(0).state, 1);
+    enemy.dead = 0;
+    hud.StepHud(*data, dt);
+    EXPECT_EQ(bar->m_visible, 1);
+    enemy.position.x = 11.0f;
+    hud.StepHud(*data, dt);
+    EXPECT_EQ(bar->m_visible, 0);
+    enemy.position.x = 3.0f;
+    hud.depth = -1.0f;
+    hud.StepHud(*data, dt);
+    EXPECT_EQ(bar->m_visible, 0);
+    EXPECT_NE(hud.scales[bar], 0.0f) << "never a zero scale";
+    enemy.handle = 0;
+    hud.StepHud(*data, dt);
+    EXPECT_EQ(hud.GetEnemyBar(0).target.kind, 0) << "a gone target frees its entry";
+}
+
+TEST(ArmyBattleHudText, MarkerScale) {
+    const float depths[] = {5.0f, 30.0f, 0.0f, 11.5f, 12.0f};
+    const float scales[] = {0.6429752f, 1.6f, 0.5f, 1.0f, 1.0f};
+    for (int i = 0; i < 5; ++i) EXPECT_NEAR(ArmyMarkerScale(depths[i]), scales[i], 1e-5f) << depths[i];
 }
 
 TEST(ArmyBattleHudText, TheBossNameIsCutOnCharacterBoundaries) {
