@@ -40,6 +40,22 @@ TEST_F(ArmyHudFrames, TheScreenComesWithTheBattleRunsWithTheFightStepsAsideForEv
     ASSERT_TRUE(RunUntil([&] { return hud->GetHudState() == vesk::CMenuArmyBattle::kHudRunning; }, "the screen runs"));
     EXPECT_TRUE(hud->IsTypeChartOpened());
 
+    // The fight's frames keep the markers: an enemy unit's bar and icon are freed once the unit
+    // is gone.
+    vesk::ARMY_BTL_UNIT& enemy = data->unitTable.units[20];
+    enemy.handle = vesk::ArmySlotHandle::Make(7, 20).value;
+    enemy.sideFlags = 0x04;
+    enemy.hp = enemy.maxHp = 50.0f;
+    vesk::AddArmyUnitHpBar(enemy.handle);
+    vesk::AddArmySoldierIcon(enemy.handle);
+    EXPECT_EQ(hud->GetEnemyBar(0).target.handle, enemy.handle);
+    EXPECT_EQ(hud->GetEnemyIcon(0).unit, enemy.handle);
+    Frames(2);
+    EXPECT_EQ(hud->GetEnemyIcon(0).unit, enemy.handle);
+    enemy = vesk::ARMY_BTL_UNIT{};
+    Frames(2);
+    EXPECT_EQ(hud->GetEnemyIcon(0).unit, 0u);
+
     // An army event hides the screen; the fight's return shows it again.
     ASSERT_TRUE(vesk::GetScnStateTrg().RequestEvent("ev_army_hud"_h));
     ASSERT_TRUE(RunUntil([&] { return hud->GetHudState() == vesk::CMenuArmyBattle::kHudHidden; }, "the event's hide"));
