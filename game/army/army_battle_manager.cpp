@@ -736,6 +736,8 @@ void StepArmyBattleData(CArmyBattleData& data, float dt) {
     }
     // The player's command is read every frame, paused ones too, before the AI frame reads it.
     StepPlayerCommand(data, dt, data.playerCmd);
+    // The skill command panel lights up while the skill mode opens or is open.
+    SetArmySkillHighlight(data.player.m_skillMode == kArmySkillModeOpening || data.player.m_skillMode == kArmySkillModeOpen);
     // The player units' command areas follow the leader before the AI jobs read anything.
     if (data.groups[0].handle != 0) {
         for (const uint32_t handle : data.m_playerUnit) {
