@@ -162,6 +162,12 @@ void CMenuArmyBattle::Reset() {
     m_spMaxShown = 0;
     m_stMaxShown = 0;
     m_typeChartOpened = 0;
+    // A screen started again for a new battle waits for that battle's briefing and sets its
+    // skill panel up afresh.
+    m_briefingDone = 0;
+    m_skillHighlight = 0;
+    m_resetRates = 0;
+    ResetRates();
     ClearSoldierIcons();
     ClearHpBars();
     ClearBossBar();
@@ -293,7 +299,8 @@ void CMenuArmyBattle::WriteRateIfChanged(varo::CMenuLayerObject& layer, uint32_t
 }
 
 void CMenuArmyBattle::UpdateArmyGauge(CArmyBattleData& data) {
-    if (m_gaugeLayer == nullptr || m_gaugeLayer != FindLayerInstance(kGaugeLayer, 0)) m_gaugeLayer = FindLayerInstance(kGaugeLayer, 0);
+    // Looked up each frame: a layer object freed and taken by another layer must not be written.
+    m_gaugeLayer = FindLayerInstance(kGaugeLayer, 0);
     varo::CMenuLayerObject* layer = m_gaugeLayer;
     if (layer == nullptr || !HasPanelParts(*layer, true)) return;
     m_gaugeIcons = 1;
