@@ -203,6 +203,7 @@ void CMenuArmyBattle::HideForEvent() {
     }
     for (uint32_t layer : {kGaugeLayer, kChartLayer, kForceLayer, kGuideLayer})
         SendLayerEvent(varo::kMevCloseLayer, layer);
+    SetAllPanelIconsVisible(false);
     m_issuePlaying = 0;
     if (data != nullptr) UpdateSkillCommand(*data);
     m_state = kHudHidden;
@@ -212,6 +213,7 @@ void CMenuArmyBattle::ShowAfterEvent() {
     if (m_state != kHudHidden) return;
     for (uint32_t layer : {kGaugeLayer, kChartLayer, kForceLayer, kGuideLayer})
         SendLayerEvent(varo::kMevOpenLayer, layer);
+    SetAllPanelIconsVisible(true);
     ResetRates();
     m_state = kHudRunning;
 }
@@ -595,6 +597,20 @@ void CMenuArmyBattle::HideMarker(Entry& entry, uint32_t copy) {
     entry = Entry{};
     if (varo::CMenuLayerObject* layer = layerHash != 0 ? MarkerLayer(layerHash, copy) : nullptr)
         SetLayerHidden(*layer, true);
+}
+
+void CMenuArmyBattle::SetPanelIconsVisible(SOLDIER_ICON_ENTRY& entry, uint32_t copy, bool visible) {
+    if (entry.unit == 0) return;
+    varo::CMenuLayerObject* layer = MarkerLayer(entry.layerHash, copy);
+    varo::CMenuLayerObject* first = MarkerLayer(entry.layerHash, 0);
+    if (layer == nullptr || first == nullptr || !HasNames(*first)) return;
+    for (const char* node : {"mesh_skillicon", "mesh_skill_max", "mesh_typeicon", "mesh_purpose1", "mesh_purpose2", "mesh_purpose3"})
+        SetNodeShown(*layer, Part(*first, node), visible);
+}
+
+void CMenuArmyBattle::SetAllPanelIconsVisible(bool visible) {
+    for (uint32_t i = 0; i < kFriendIcons; ++i) SetPanelIconsVisible(m_friendIcons[i], i, visible);
+    for (uint32_t i = 0; i < kEnemyIcons; ++i) SetPanelIconsVisible(m_enemyIcons[i], i, visible);
 }
 
 void CMenuArmyBattle::RemoveSoldierIcon(uint32_t unitHandle) {

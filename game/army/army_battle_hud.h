@@ -152,6 +152,9 @@ public:
     void FlashHpBar(const ARMY_MARKER_TARGET& target);
     // False for a troop that is not valid or when all 16 names are in use.
     bool AddLeaderName(uint32_t troopHandle);
+    // The type, skill and objective nodes of a soldier icon's layer copy (the screen hides them
+    // for army events).
+    void SetPanelIconsVisible(SOLDIER_ICON_ENTRY& entry, uint32_t copy, bool visible);
     void ClearSoldierIcons();
     void ClearHpBars();
     void ClearLeaderNames();
@@ -232,6 +235,7 @@ private:
     void UpdateSoldierIcons(CArmyBattleData& data, SOLDIER_ICON_ENTRY* list, uint32_t count);
     void UpdateHpBars(CArmyBattleData& data, HP_BAR_ENTRY* list, uint32_t count, float dt);
     void UpdateLeaderNames(CArmyBattleData& data);
+    void SetAllPanelIconsVisible(bool visible);
     // The marker shown at a point in front of the camera, placed and scaled; hidden behind it.
     void PlaceMarker(varo::CMenuLayerObject& layer, const varo::TVector3& at);
     template <class Entry>

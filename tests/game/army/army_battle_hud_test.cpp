@@ -373,8 +373,14 @@ TEST_F(ArmyBattleHudTest, ADefeatedBossHidesItsBarAndARevivedOneOpensItAgain) {
 }
 
 TEST_F(ArmyBattleHudTest, AnEventClosesTheFourPanelsAndTheMainStateSetsEverythingUpAgain) {
-    PlayerUnit(0);
+    ARMY_BTL_UNIT& own = PlayerUnit(0);
+    own.sideFlags = 0x01;
+    varo::CMenuLayerObject* icon = hud.AddLayerObject(CMenuArmyBattle::kFriendIconLayer);
+    ASSERT_NE(icon, nullptr);
+    icon->m_setupPending = 0;
     Run();
+    hud.AddSoldierIcon(own.handle);
+    hud.StepHud(*data, 1.0f / 30.0f);
     hud.events.clear();
     hud.HideForEvent();
     EXPECT_EQ(hud.GetHudState(), CMenuArmyBattle::kHudHidden);
@@ -383,6 +389,8 @@ TEST_F(ArmyBattleHudTest, AnEventClosesTheFourPanelsAndTheMainStateSetsEverythin
         if (event == varo::kMevCloseLayer) closed.push_back(layer);
     EXPECT_EQ(closed, (std::vector<uint32_t>{CMenuArmyBattle::kGaugeLayer, CMenuArmyBattle::kChartLayer,
                                               CMenuArmyBattle::kForceLayer, CMenuArmyBattle::kGuideLayer}));
+    EXPECT_FALSE((hud.layerNodes[{icon, Part("mesh_typeicon")}])) << "the icons' panel nodes hide too";
+    EXPECT_FALSE((hud.layerNodes[{icon, Part("mesh_purpose3")}]));
     const size_t written = hud.rates.size();
     hud.StepHud(*data, 1.0f / 30.0f);
     EXPECT_EQ(hud.rates.size(), written) << "hidden: no panel is updated";
@@ -391,6 +399,8 @@ TEST_F(ArmyBattleHudTest, AnEventClosesTheFourPanelsAndTheMainStateSetsEverythin
 
     hud.ShowAfterEvent();
     EXPECT_EQ(hud.GetHudState(), CMenuArmyBattle::kHudRunning);
+    EXPECT_TRUE((hud.layerNodes[{icon, Part("mesh_typeicon")}]));
+    EXPECT_EQ(hud.GetFriendIcon(0).state, 1) << "set up again when next shown";
     EXPECT_EQ(hud.GetCommandRate(), -1.0f);
     hud.StepHud(*data, 1.0f / 30.0f);
     EXPECT_EQ(hud.Writes("cmd_bar"_h), 2u);
