@@ -4,6 +4,7 @@
 // a defeat and a revival, and the bounded boss name.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <map>
 #include <memory>
