@@ -26,6 +26,7 @@
 #include "game/army/army_battle_states.h"
 #include "game/army/army_troops.h"
 #include "game/army/army_unit_targets.h"
+#include "game/army/army_battle_hud.h"
 #include "game/army/army_camera.h"
 #include "game/army/army_charas.h"
 #include "game/army/army_chara_events.h"
@@ -311,6 +312,9 @@ bool CreateArmyBattleData() {
     manager.m_pData = ::new (memory) CArmyBattleData();
     InitArmyBattleData(*manager.m_pData);
     SetArmyContactHandler(&OnArmySoldierContact);
+    // The battle's heads-up screen: made, reset and started; it waits for the "army" group and
+    // the briefing's end before it shows anything.
+    CreateArmyBattleHud();
     return true;
 }
 
@@ -419,6 +423,7 @@ void TermArmyBattleData(CArmyBattleData& data) {
 void ReleaseArmyBattleData() {
     CArmyBattleManager& manager = GetArmyBattleManager();
     if (manager.m_pData == nullptr) return;
+    DestroyArmyBattleHud();
     TermArmyBattleData(*manager.m_pData);
     DestroyArmyUnitArea(*manager.m_pData);
     manager.m_pData->~CArmyBattleData();
@@ -731,6 +736,8 @@ void StepArmyBattleData(CArmyBattleData& data, float dt) {
     }
     // The player's command is read every frame, paused ones too, before the AI frame reads it.
     StepPlayerCommand(data, dt, data.playerCmd);
+    // The skill command panel lights up while the skill mode opens or is open.
+    SetArmySkillHighlight(data.player.m_skillMode == kArmySkillModeOpening || data.player.m_skillMode == kArmySkillModeOpen);
     // The player units' command areas follow the leader before the AI jobs read anything.
     if (data.groups[0].handle != 0) {
         for (const uint32_t handle : data.m_playerUnit) {

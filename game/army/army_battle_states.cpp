@@ -10,6 +10,7 @@
 #include "engine/input/input_ctrl.h"
 #include "engine/input/input_ctrl_list.h"
 #include "game/army/army_ai_jobs.h"
+#include "game/army/army_battle_hud.h"
 #include "game/army/army_battle_manager.h"
 #include "game/army/army_global_param.h"
 #include "game/army/army_scene_host.h"
@@ -61,16 +62,6 @@ void RefreshArmyAnnounceLog() {
 bool HasMainMenu() {
     CMenuController* menus = GetMenuController();
     return menus != nullptr && menus->FindScreen("main_menu"_h) != nullptr;
-}
-
-void ShowArmyDisplay(bool show) {
-    ArmyBattleMenuRecord& menu = GetArmyBattleMenuRecord();
-    if (show) {
-        ++menu.shows;
-    } else {
-        ++menu.hides;
-    }
-    menu.shown = show ? 1 : 0;
 }
 
 // The army's player character leads the world's first party slot and is the controlled one.
@@ -198,7 +189,8 @@ public:
         if (data.m_startChosen != 0) PutArmyPlayerInParty(data);
         data.m_inputEnabled = 1;
         RecalcArmyCamera();
-        GetArmyBattleMenuRecord().shown = 1;
+        // The heads-up screen opens its type chart and panels once the briefing is over.
+        SetArmyBriefingDone();
     }
 
 private:
@@ -249,12 +241,12 @@ public:
                 break;
             case 3:
                 if (!IsScreenFadeDone()) break;
-                GetArmyBattleMenuRecord().telopBusy = 0;
+                ShowArmyStartTelop();
                 PlayArmyVoiceLot("voice_mission_start"_h, false);
                 m_phase = 5;
                 break;
             case 5:
-                if (GetArmyBattleMenuRecord().telopBusy == 0) m_phase = 6;
+                if (!IsArmyTelopRunning()) m_phase = 6;
                 break;
             default:
                 return kArmyStateMain;
@@ -276,7 +268,7 @@ public:
         ClearEventRequestWhenDone(trigger);
         ClearMenuRequestWhenDone(trigger);
         ResumeFieldMenus();
-        ShowArmyDisplay(true);
+        ShowArmyBattleHud();
         PutArmyPlayerInParty(data);
     }
     int32_t Update(const ARMY_BTL_STATE_ARG& arg) override {
@@ -287,10 +279,8 @@ public:
         // mission locks the menus.
         if (data.m_menuLocked == 0) {
             const varo::CInputCtrl* controls = varo::GetInputCtrlList().Find(kArmyBattleCtrl);
-            if (controls != nullptr && controls->IsActionOn("CMD_ARMY_BRIEFING_MENU"_h)) {
-                MenuRequest request;
-                request.words[0] = "main_menu"_h;
-                request.words[1] = "army_briefing_in_mission"_h;
+            MenuRequest request;
+            if (RequestArmyBriefingMenu(request, controls)) {
                 trigger.RequestMenuScene(request);
             } else {
                 PollSystemMenuRequest(controls);  // the system menu on its key
@@ -414,7 +404,7 @@ public:
             // Without a fade the field's own menus step aside at once; a fading event suspends
             // them all once its scene is ready.
             if (m_env.fadeOut == 0) SuspendFieldMenuCategory();
-            if (GetArmyBattleMenuRecord().shown) ShowArmyDisplay(false);
+            HideArmyBattleHud();
         }
         // Soldiers hold still during events.
         data.ai.holdFlagActive = 1;
@@ -524,7 +514,7 @@ public:
             }
             if (cleared) PlayArmyVoiceLot("voice_mission_clear"_h, false);
             PlayEndMotions(data, cleared ? "喜び"_h : "落ち込み"_h);
-            GetArmyBattleMenuRecord().telopBusy = 0;
+            ShowArmyResultTelop(cleared);
             m_camera = FindChaseCamera();
             varo::CCamera* camera = m_camera != nullptr ? m_camera->GetCamera() : nullptr;
             if (camera == nullptr) m_camera = nullptr;
@@ -545,7 +535,7 @@ public:
                 m_fovLeft = std::fmax(m_fovLeft - std::fabs(next - current), 0.0f);
                 camera->SetFov(m_fovLeft > 0.0f ? next : m_targetFov);
             }
-            if (GetArmyBattleMenuRecord().telopBusy != 0) return kArmyStateEnd;
+            if (IsArmyTelopRunning()) return kArmyStateEnd;
             m_phase = 3;
             return kArmyStateEnd;
         }

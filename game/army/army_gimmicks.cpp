@@ -9,6 +9,7 @@
 #include "engine/foundation/math.h"
 #include "engine/foundation/hash.h"
 #include "engine/runtime/random_channels.h"
+#include "game/army/army_battle_hud.h"
 #include "game/army/army_battle_manager.h"
 #include "game/army/army_cmds.h"
 #include "game/army/army_generate.h"
@@ -409,6 +410,7 @@ uint32_t CreateArmyGimmick(CArmyBattleData& data, const ARMY_BTL_GIMMICK_SETUP& 
         return 0;
     }
     if (ARMY_BTL_PLACEMENT_STATE* state = FindGimmickPlacementState(area, g.id)) state->created = 1;
+    AddArmyGimmickHpBar(g.handle);
     return g.handle;
 }
 
@@ -447,6 +449,7 @@ void DamageArmyGimmick(CArmyBattleData& data, uint32_t handle, const ARMY_GIMMIC
         if (player != nullptr && !IsEaPlayerBusy(player)) PushEaAction(player, "ダメージ"_h);
     }
     if (g->hp != before) QueueArmyGimmickTrigger(kArmyTriggerGimmickHp, g->id);
+    FlashArmyGimmickHpBar(handle);
     if (g->skillBuilt == 0 && (g->side & kArmyGimmickAllyMask) != 0 && g->kind == kArmyGimmickBase) {
         const float line = GetArmyBattleGlobalParam().talkFriendBaseHpLowPer;
         const float percent = g->maxHp != 0.0f ? g->hp * 100.0f / g->maxHp : 0.0f;

@@ -55,19 +55,13 @@ protected:
     ~IArmySceneHost() = default;
 };
 
-// The army heads-up display "army_battle_menu" and the main menu's army marks, as the states set
-// and read them. The army menus keep these records until their own screens take them over: the
-// display's show, hide and reset calls are counted, the briefing's marks stand here.
+// The main menu's army marks, as the states set and read them (the heads-up screen itself is
+// army_battle_hud.h). They stand here until the main menu's army pages keep them.
 struct ArmyBattleMenuRecord {
-    uint32_t shows = 0;
-    uint32_t hides = 0;
-    uint32_t resets = 0;
-    uint8_t shown = 0;
     uint8_t briefingRunning = 0;  // the main menu runs the briefing
     uint8_t briefingEnded = 0;  // the main menu reported the briefing's end
     uint8_t openedFromBattle = 0;
     uint8_t closeRequested = 0;  // the main menu was marked to close
-    uint8_t telopBusy = 0;  // a caption of the display still plays
 };
 ArmyBattleMenuRecord& GetArmyBattleMenuRecord();
 

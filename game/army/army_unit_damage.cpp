@@ -8,6 +8,7 @@
 #include "engine/object/object.h"
 #include "engine/runtime/random_channels.h"
 #include "game/army/army_ai_jobs.h"
+#include "game/army/army_battle_hud.h"
 #include "game/army/army_battle_manager.h"
 #include "game/army/army_generate.h"
 #include "game/army/army_global_param.h"
@@ -269,7 +270,7 @@ void ApplyUnitDamage(CArmyBattleData& data, ARMY_BTL_UNIT& unit, const ARMY_UNIT
             revived = RequestArmyRevives(data, unit);
         if (!revived) PlayArmySound(unit.voices[kArmyVoiceDefeat]);
     }
-    // The hit-point bar's flash belongs to the army heads-up screen, which has no bars yet.
+    FlashArmyUnitHpBar(unit.handle);
     if ((unit.sideFlags & kArmySideBitPlayerGroup) != 0) {
         const float rateNow = GetUnitHpRate(unit);
         if (rateBefore > tuning.talkFriendUnitHpLowPer && rateNow <= tuning.talkFriendUnitHpLowPer)

@@ -10,6 +10,7 @@
 #include "engine/foundation/float_convert.h"
 #include "engine/foundation/hash.h"
 #include "engine/object/map_controller.h"
+#include "game/army/army_battle_hud.h"
 #include "game/army/army_battle_manager.h"
 #include "game/army/army_generate.h"
 #include "game/army/army_global_param.h"
@@ -240,6 +241,7 @@ uint32_t CreateArmyUnit(CArmyBattleData& data, const ARMY_BTL_UNIT_SETUP& setup)
     const uint32_t passiveId = unit.hasArmyParams != 0 ? unit.armyParams.passiveSkill : 0;
     unit.passive = passives != nullptr && passiveId != 0 ? passives->FindArmyBattlePassiveSkillRecord(passiveId) : nullptr;
     unit.statusRecord = CreateUnitStatus(data.statuses, unit.handle);
+    if ((unit.sideFlags & 0x90u) != 0) AddArmyUnitHpBar(unit.handle);
 
     if (unit.charaBase != nullptr) MakeArmyUnitVoices(unit.charaBase->nameString, unit.charaBase->charaId, unit.voices);
 

@@ -92,6 +92,15 @@ struct ARMY_BTL_UNIT_CMD_SLOT {
 
 // The dead flag is the unit's defeated flag; `reviving` its revive-requested flag; `group` the
 // troop it belongs to.
+// A unit's skill as its command panel shows it: the skill's icon, the military force it costs
+// and its recast (seconds left of the total).
+struct ARMY_UNIT_SKILL_STATE {
+    uint32_t iconId = 0;
+    float powerCost = 0.0f;
+    float recastLeft = 0.0f;
+    float recastTotal = 0.0f;
+};
+
 struct ARMY_BTL_UNIT {
     uint32_t handle = 0;
     uint32_t soldiers[kArmyUnitSoldiers] = {};  // the first is the unit's leader
@@ -103,6 +112,7 @@ struct ARMY_BTL_UNIT {
     uint8_t leader = 0;
     uint8_t reviving = 0;  // a dead unit coming back still counts for the defeat check
     uint32_t skill = 0;  // the unit's skill-table entry
+    ARMY_UNIT_SKILL_STATE skillState;
     uint32_t frameWord = 0;  // cleared while the battle is paused
     uint32_t missionId = 0;  // the id the mission's triggers know the unit by; 0 none
     float hp = 0.0f;

@@ -224,11 +224,6 @@ CMenuArmyBattleParam& GetMenuArmyBattleParam() {
     return g_armyBattleParam;
 }
 
-void CMenuArmyBattle::Term() {
-    m_phase = 0;
-    CLuaMenuObject::Term();
-}
-
 void CMenuCook::Term() {
     m_layerSetUp = 0;
     CLuaMenuObject::Term();

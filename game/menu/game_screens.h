@@ -60,18 +60,6 @@ struct CMenuShopParam {
 };
 CMenuShopParam& GetMenuShopParam();
 
-// "army_battle_menu": the heads-up parts update in the phases 4 to 6 of its opening sequence.
-class CMenuArmyBattle final : public CLuaMenuObject {
-public:
-    static constexpr uint32_t kName = varo::ConstCrc32("army_battle_menu");
-    ~CMenuArmyBattle() override { Term(); }
-    void Term() override;
-    uint16_t GetPhase() const { return m_phase; }
-
-private:
-    uint16_t m_phase = 0;
-};
-
 // "cook_menu": marks the first layer set-up.
 class CMenuCook final : public CLuaMenuObject {
 public:

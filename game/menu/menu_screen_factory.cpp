@@ -64,7 +64,6 @@ constexpr SCREEN_CLASS kScreenClasses[] = {
     {varo::ConstCrc32("talk_window"), "talk_window", &MakeScreenOf<CMenuTalkWin>},
     {varo::ConstCrc32("talk_window_wevent"), "talk_window_wevent", &MakeScreenOf<CMenuTalkWin>},
     {varo::ConstCrc32("talk_window_subtitle"), "talk_window_subtitle", &MakeScreenOf<CMenuTalkWin>},
-    {CMenuArmyBattle::kName, "army_battle_menu", &MakeScreenOf<CMenuArmyBattle>},
     {CMenuCook::kName, "cook_menu", &MakeScreenOf<CMenuCook>},
     {CMenuDisenchant::kName, "disenchant_menu", &MakeScreenOf<CMenuDisenchant>},
     {CMenuGeneralReception::kName, "general_reception_menu", &MakeScreenOf<CMenuGeneralReception>},
@@ -90,6 +89,21 @@ constexpr bool ScreenNamesMatchTheirIds() {
 }
 static_assert(ScreenNamesMatchTheirIds(), "a screen class's name and id disagree");
 
+// The classes registered at start-up from above the menus.
+constexpr uint32_t kRegisteredScreenCapacity = 4;
+SCREEN_CLASS g_registeredScreens[kRegisteredScreenCapacity] = {};
+uint32_t g_registeredScreenCount = 0;
+
+const SCREEN_CLASS* FindScreenClass(uint32_t menuId) {
+    for (const SCREEN_CLASS& entry : kScreenClasses) {
+        if (entry.menuId == menuId) return &entry;
+    }
+    for (uint32_t i = 0; i < g_registeredScreenCount; ++i) {
+        if (g_registeredScreens[i].menuId == menuId) return &g_registeredScreens[i];
+    }
+    return nullptr;
+}
+
 // The kingdom's telops share one class under their eighteen names.
 bool IsKingdomTelopName(uint32_t menuId) {
     for (uint32_t name : CMenuKingdomTelop::kNames) {
@@ -102,19 +116,24 @@ bool IsKingdomTelopName(uint32_t menuId) {
 
 CLuaMenuObject* CreateMenuScreenObject(uint32_t menuId, uint8_t areaId) {
     using namespace menu_screen_factory_detail;
-    for (const SCREEN_CLASS& entry : kScreenClasses) {
-        if (entry.menuId == menuId) return entry.make(areaId);
-    }
+    if (const SCREEN_CLASS* entry = FindScreenClass(menuId)) return entry->make(areaId);
     if (IsKingdomTelopName(menuId)) return MakeScreenOf<CMenuKingdomTelop>(areaId);
     return MakeScreenOf<CLuaMenuObject>(areaId);
 }
 
 const char* FindMenuScreenClassName(uint32_t menuId) {
     using namespace menu_screen_factory_detail;
-    for (const SCREEN_CLASS& entry : kScreenClasses) {
-        if (entry.menuId == menuId) return entry.name;
-    }
-    return nullptr;
+    const SCREEN_CLASS* entry = FindScreenClass(menuId);
+    return entry != nullptr ? entry->name : nullptr;
+}
+
+bool RegisterMenuScreenClass(uint32_t menuId, const char* name, CLuaMenuObject* (*make)(uint8_t areaId)) {
+    using namespace menu_screen_factory_detail;
+    if (menuId == 0 || make == nullptr) return false;
+    if (FindScreenClass(menuId) != nullptr) return true;
+    if (g_registeredScreenCount >= kRegisteredScreenCapacity) return false;
+    g_registeredScreens[g_registeredScreenCount++] = {menuId, name, make};
+    return true;
 }
 
 void DestroyMenuScreenObject(CLuaMenuObject* screen, uint8_t areaId) {

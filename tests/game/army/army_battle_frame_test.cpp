@@ -168,10 +168,8 @@ TEST_F(ArmyFrameTest, AnEventInTheFightReturnsToTheFight) {
     StepArmyBattleData(*data, kFrameDt);
     EXPECT_EQ(data->currentState, kArmyStateEvent);
     EXPECT_EQ(data->m_eventHold, 1);
-    EXPECT_EQ(GetArmyBattleMenuRecord().shown, 0);  // the army's display is down for the event
     EXPECT_EQ(RunTo(kArmyStateMain).back(), kArmyStateMain);
     EXPECT_EQ(data->m_eventHold, 0);
-    EXPECT_EQ(GetArmyBattleMenuRecord().shown, 1);
     EXPECT_EQ(GetScnStateTrg().m_event.state, kRequestNone);  // the fight cleared the done request
 }
 

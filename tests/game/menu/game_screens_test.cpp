@@ -14,6 +14,7 @@
 #include "engine/foundation/registration.h"
 #include "engine/object/global_param.h"
 #include "engine/object/param_value.h"
+#include "game/army/army_battle_hud.h"
 #include "game/menu/kingdom_menus.h"
 #include "game/menu/main/main_menu.h"
 #include "game/menu/menu_screen_factory.h"
@@ -30,6 +31,8 @@ constexpr uint8_t kScreenArea = 9;
 
 class GameScreensTest : public testing::Test {
 protected:
+    // The army's heads-up screen joins the table at start-up.
+    void SetUp() override { ASSERT_EQ(varo::RunStartupRegistration().status, varo::StartupStatus::kOk); }
     varo::test::TestAllocator m_alloc;
     varo::test::AllocatorTableScope m_scope{&m_alloc, {kScreenArea}};
 };
@@ -95,7 +98,8 @@ TEST_F(GameScreensTest, ScreensStartFromTheirDefaults) {
     made = CreateMenuScreenObject("army_battle_menu"_h, kScreenArea);
     auto* army = dynamic_cast<CMenuArmyBattle*>(made);
     ASSERT_NE(army, nullptr);
-    EXPECT_EQ(army->GetPhase(), 0);
+    EXPECT_EQ(army->GetHudState(), CMenuArmyBattle::kHudIdle);
+    EXPECT_EQ(army->GetCommandRate(), -1.0f);  // nothing written yet
     DestroyMenuScreenObject(made, kScreenArea);
 }
 

@@ -1,0 +1,1114 @@
+// The army battle's heads-up screen (see army_battle_hud.h).
+#include "game/army/army_battle_hud.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <new>
+
+#include "engine/camera/camera.h"
+#include "engine/runtime/frame_clock.h"
+#include "engine/input/input_ctrl.h"
+#include "engine/foundation/allocator.h"
+#include "engine/foundation/float_convert.h"
+#include "engine/foundation/registration.h"
+#include "engine/foundation/text_chars.h"
+#include "engine/menu/grammar_text.h"
+#include "engine/menu/menu_anime.h"
+#include "engine/menu/menu_input.h"
+#include "engine/menu/menu_layer_parts.h"
+#include "engine/menu/menu_naming.h"
+#include "engine/menu/menu_object.h"
+#include "engine/menu/menu_rate_anime.h"
+#include "engine/menu/menu_text_component.h"
+#include "engine/menu/resource_group.h"
+#include "engine/object/object.h"
+#include "engine/object/object_flags.h"
+#include "game/army/army_battle_manager.h"
+#include "game/army/army_gimmicks.h"
+#include "game/army/army_global_param.h"
+#include "game/army/army_groups.h"
+#include "game/army/army_player_cmd.h"
+#include "game/army/army_progress.h"
+#include "game/army/army_units.h"
+#include "game/data/record_lookups.h"
+#include "game/data/text_queries.h"
+#include "game/menu/game_screens.h"
+#include "game/menu/menu_controller.h"
+#include "game/menu/menu_icon_swap.h"
+#include "game/menu/menu_input_glyphs.h"
+#include "game/menu/menu_screen_factory.h"
+#include "game/save/game_data_container.h"
+#include "game/world/game_world.h"
+#include "game/world/info_queue.h"
+#include "game/world/map_object.h"
+#include "game/world/map_object_manager.h"
+#include "game/world/scene_state_trg.h"
+
+namespace vesk {
+using varo::operator""_h;
+
+namespace army_battle_hud_detail {
+
+constexpr uint32_t kBossUnitFlag = 0x08;
+constexpr uint8_t kArmyMarkerUnit = 1;
+constexpr uint8_t kArmyMarkerGimmick = 3;
+constexpr uint32_t kArmyMarkerFriendSide = 0xA3;
+constexpr uint32_t kArmyMarkerEnemySide = 0x5C;
+constexpr uint32_t kArmyMarkerSoloSide = 0x98;
+// How near the player a marker shows, and the hit flash's seconds.
+constexpr float kArmyMarkerReach = 10.0f;
+constexpr float kArmyMarkerFlashTime = 3.0f;
+constexpr uint32_t kNoFormationSlot = 255;
+
+// The leader's slot in the army formation (the party's main slots 0-3); -1 without an entry.
+int32_t ArmyHudFormationSlot(const ARMY_BTL_UNIT& unit) {
+    const GameDataTableSet* container = GetGameDataContainer();
+    if (container == nullptr || unit.charaStatus == 0) return -1;
+    for (const PARTY_ARMY_INFO_P& member : container->partyStatus.m_InfoPermanent.partyArmyList.m_buffer) {
+        if (member.charaHdl.value == unit.charaStatus && member.mainNo != kNoFormationSlot) return member.mainNo;
+    }
+    return -1;
+}
+
+// A count shown from a value data or scripts wrote: negatives and NaN show 0.
+uint32_t ArmyHudCount(float value) {
+    return value > 0.0f ? varo::TruncToU32(value) : 0u;
+}
+
+// A text cut to `capacity` - 1 bytes on a character boundary.
+void CopyArmyHudPart(char* out, uint32_t capacity, const char* text) {
+    if (varo::CopyTextCutUtf8(out, capacity, text != nullptr ? text : "") == 0 && capacity != 0) out[0] = '\0';
+}
+
+CLuaMenuObject* MakeArmyBattleHud(uint8_t areaId) {
+    void* memory = varo::AllocateFromAllocator(sizeof(CMenuArmyBattle), areaId, {16, 0});
+    return memory != nullptr ? ::new (memory) CMenuArmyBattle() : nullptr;
+}
+
+void RegisterArmyBattleHudAtStartup() {
+    RegisterMenuScreenClass(CMenuArmyBattle::kName, "army_battle_menu", &MakeArmyBattleHud);
+}
+
+VARO_STARTUP_RECORD(kArmyBattleHudScreenRecord, varo::StartupKind::kClassRegistration, varo::kStartupRankGame,
+                    &RegisterArmyBattleHudAtStartup, nullptr, nullptr);
+
+}  // namespace army_battle_hud_detail
+
+using namespace army_battle_hud_detail;
+
+uint32_t MapSkillSlot(int32_t formationSlot) {
+    static constexpr uint32_t kPanelOf[4] = {3, 0, 2, 1};
+    return formationSlot >= 0 && formationSlot < 4 ? kPanelOf[formationSlot] : 0;
+}
+
+float ArmyReviveBarRate(bool defeated, float reviveCounter, float reviveTime, float enableGauge) {
+    if (!(reviveTime > 0.0f)) return 1.0f;
+    if (!defeated) return 0.0f;
+    const float share = enableGauge / 100.0f;
+    return std::clamp(1.0f - share + (reviveCounter / reviveTime) * share, 0.0f, 1.0f);
+}
+
+float ArmyRebuildGaugeScale(float depth) {
+    const CMenuArmyBattleParam& tuning = GetMenuArmyBattleParam();
+    const float nearDepth = tuning.m_fRebuildGuageNearDist;
+    const float farDepth = tuning.m_fRebuildGuagefarDist;
+    float v = 1.0f;
+    if (depth < nearDepth) {
+        v = 0.005f;
+    } else if (depth <= farDepth && farDepth > nearDepth) {
+        // Tuning the far depth onto the near one leaves the gauge at full size rather than divide by 0.
+        v = 0.005f + 0.995f * (depth - nearDepth) / (farDepth - nearDepth);
+    }
+    return v * tuning.m_fRebuildGuageScale;
+}
+
+void FormatArmyBossName(char* out, uint32_t capacity, const char* prefix, int32_t level, const char* name) {
+    if (out == nullptr || capacity == 0) return;
+    // Each part is at most 15 bytes, cut where a character ends.
+    char lv[16];
+    char number[16];
+    char word[16];
+    CopyArmyHudPart(lv, sizeof lv, prefix != nullptr ? prefix : "Lv.");
+    std::snprintf(number, sizeof number, "%d", level);
+    CopyArmyHudPart(word, sizeof word, name);
+    char whole[512];
+    std::snprintf(whole, sizeof whole, "%s%s %s", lv, number, word);
+    CopyArmyHudPart(out, std::min<uint32_t>(capacity, sizeof whole), whole);
+}
+
+CMenuArmyBattle::CMenuArmyBattle() = default;
+
+void CMenuArmyBattle::Term() {
+    Reset();
+    CLuaMenuObject::Term();
+}
+
+void CMenuArmyBattle::Start() {
+    if (m_state != kHudIdle) Reset();
+    m_state = kHudStarted;
+}
+
+void CMenuArmyBattle::Reset() {
+    m_state = kHudIdle;
+    for (uint32_t j = 0; j < kLeaderSlots; ++j) {
+        m_leaderChara[j] = 0;
+        m_leaderRate[j] = -1.0f;
+    }
+    m_cmdRate = -1.0f;
+    m_armyRate = -1.0f;
+    m_gaugeLayer = nullptr;
+    m_gaugeIcons = 0;
+    m_spMaxShown = 0;
+    m_stMaxShown = 0;
+    m_typeChartOpened = 0;
+    // A screen started again for a new battle waits for that battle's briefing and sets its
+    // skill panel up afresh.
+    m_briefingDone = 0;
+    m_skillHighlight = 0;
+    m_resetRates = 0;
+    ResetRates();
+    ClearSoldierIcons();
+    ClearHpBars();
+    ClearBossBar();
+    ClearLeaderNames();
+}
+
+void CMenuArmyBattle::ResetRates() {
+    for (uint32_t j = 0; j < kLeaderSlots; ++j) {
+        m_leaderRate[j] = -1.0f;
+        m_skillRate[j] = -1.0f;
+    }
+    m_cmdRate = -1.0f;
+    m_armyRate = -1.0f;
+    m_issueMotion = 0;
+    m_highlightOn = 0;
+    m_issuePlaying = 0;
+    m_skillIconsSet = 0;
+    for (SOLDIER_ICON_ENTRY& icon : m_friendIcons)
+        if (icon.unit != 0) icon.state = 1;
+    for (SOLDIER_ICON_ENTRY& icon : m_enemyIcons)
+        if (icon.unit != 0) icon.state = 1;
+    for (LEADER_NAME_ENTRY& name : m_leaderNames)
+        if (name.troop != 0) name.state = 1;
+}
+
+void CMenuArmyBattle::HideForEvent() {
+    if (m_state != kHudOpening && m_state != kHudRunning) return;
+    m_skillHighlight = 0;
+    CArmyBattleData* data = GetArmyBattleManager().m_pData;
+    if (data != nullptr) {
+        UpdateSoldierIcons(*data, m_friendIcons, kFriendIcons);
+        UpdateSoldierIcons(*data, m_enemyIcons, kEnemyIcons);
+    }
+    for (uint32_t layer : {kGaugeLayer, kChartLayer, kForceLayer, kGuideLayer})
+        SendLayerEvent(varo::kMevCloseLayer, layer);
+    SetAllPanelIconsVisible(false);
+    m_issuePlaying = 0;
+    if (data != nullptr) UpdateSkillCommand(*data);
+    m_state = kHudHidden;
+}
+
+void CMenuArmyBattle::ShowAfterEvent() {
+    if (m_state != kHudHidden) return;
+    for (uint32_t layer : {kGaugeLayer, kChartLayer, kForceLayer, kGuideLayer})
+        SendLayerEvent(varo::kMevOpenLayer, layer);
+    SetAllPanelIconsVisible(true);
+    ResetRates();
+    m_state = kHudRunning;
+}
+
+void CMenuArmyBattle::OnOpenLayer(uint32_t layerHash, uint32_t instance) {
+    CLuaMenuObject::OnOpenLayer(layerHash, instance);
+    if (layerHash != kSkillLayer) return;
+    varo::CMenuLayerObject* layer = FindLayerInstance(layerHash, instance);
+    varo::CObject* model = layer != nullptr ? layer->GetModelObject() : nullptr;
+    if (model != nullptr) model->SetFlag(varo::kObjectTimeIndependent, true);
+}
+
+void CMenuArmyBattle::Step() {
+    CLuaMenuObject::Step();
+    if (!IsRunning()) return;
+    // Nothing is updated under a menu scene; afterwards every bar is written again.
+    if (GetScnStateTrg().m_menu.state == kRequestRunning) {
+        m_resetRates = 1;
+        return;
+    }
+    CArmyBattleData* data = GetArmyBattleManager().m_pData;
+    if (data == nullptr) return;
+    StepHud(*data, varo::GetFrameTime());
+}
+
+void CMenuArmyBattle::StepHud(CArmyBattleData& data, float dt) {
+    switch (m_state) {
+        case kHudStarted:
+            m_state = kHudLoading;
+            break;
+        case kHudLoading: {
+            if (IsArmyGroupLoading()) break;
+            const varo::CMenuLayerObject* chart = FindLayerInstance(kChartLayer, 0);
+            if (chart == nullptr || chart->m_closing == 0) m_state = kHudBriefing;
+            break;
+        }
+        case kHudBriefing:
+            if (m_briefingDone != 0) m_state = kHudOpening;
+            break;
+        case kHudOpening:
+            SendLayerEvent(varo::kMevOpenLayer, kChartLayer);
+            m_typeChartOpened = 1;
+            m_state = kHudRunning;
+            break;
+        case kHudHidden:
+            UpdateSoldierIcons(data, m_friendIcons, kFriendIcons);
+            UpdateSoldierIcons(data, m_enemyIcons, kEnemyIcons);
+            UpdateLeaderNames(data);
+            break;
+        default:
+            break;
+    }
+    if (m_state != kHudOpening && m_state != kHudRunning) return;
+    if (m_resetRates != 0) {
+        ResetRates();
+        m_resetRates = 0;
+    }
+    UpdateArmyGauge(data);
+    UpdateCommandGauge(data);
+    UpdateSoldierIcons(data, m_friendIcons, kFriendIcons);
+    UpdateSoldierIcons(data, m_enemyIcons, kEnemyIcons);
+    UpdateLeaderNames(data);
+    UpdateHpBars(data, m_friendBars, kFriendBars, dt);
+    UpdateHpBars(data, m_enemyBars, kEnemyBars, dt);
+    UpdateBossBar(data);
+    UpdateSkillCommand(data);
+    UpdateSkillGuide(data);
+    UpdateMilitaryForce(data);
+    UpdateRebuildGauge(data);
+}
+
+varo::CMenuLayerObject* CMenuArmyBattle::UsableLayer(uint32_t layerHash) {
+    varo::CMenuLayerObject* layer = FindLayerInstance(layerHash, 0);
+    return layer != nullptr && layer->m_closing == 0 ? layer : nullptr;
+}
+
+uint32_t CMenuArmyBattle::Part(const varo::CMenuLayerObject& layer, const char* group, uint32_t n) const {
+    return PartName(layer, varo::CalcNameHash(group), n);
+}
+
+void CMenuArmyBattle::WriteRateIfChanged(varo::CMenuLayerObject& layer, uint32_t entryId, float rate, float& cache) {
+    // The cache follows only a write that took, so a refused one is tried again next frame.
+    if (rate == cache) return;
+    if (WriteRate(layer, entryId, 0, rate)) cache = rate;
+}
+
+void CMenuArmyBattle::UpdateArmyGauge(CArmyBattleData& data) {
+    // Looked up each frame: a layer object freed and taken by another layer must not be written.
+    m_gaugeLayer = FindLayerInstance(kGaugeLayer, 0);
+    varo::CMenuLayerObject* layer = m_gaugeLayer;
+    if (layer == nullptr || !HasPanelParts(*layer, true)) return;
+    m_gaugeIcons = 1;
+    const ARMY_BTL_UNIT* units[kLeaderSlots];
+    for (uint32_t j = 0; j < kLeaderSlots; ++j) {
+        units[j] = GetArmyUnit(data, data.m_playerUnit[j]);
+        if (units[j] == nullptr || units[j]->leaderCharaId == m_leaderChara[j]) continue;
+        m_leaderChara[j] = units[j]->leaderCharaId;
+        ICON_SWAP_REQUEST face;
+        face.node = Part(*layer, "mesh_leader", j);
+        face.textureSlot = Part(*layer, "tex_leader", j);
+        face.a = m_leaderChara[j];
+        face.b = GetCharaFaceTextureHash(m_leaderChara[j], 10, 2);
+        face.kind = CMenuIconSwapComponent::kCharaFace;
+        SetIcon(*layer, face);
+    }
+    if (IsLayerClosed(*layer)) OpenLayer(*layer);
+
+    const bool enabled = data.m_features[kArmyFeatureGauge] != 0;
+    const uint32_t level = GetArmyGaugeStockResearchLevel();
+    SetNodeTreeShown(*layer, "_pos_st_bar1"_h, enabled && level == 0);
+    SetNodeTreeShown(*layer, "_pos_st_bar2"_h, enabled && level == 1);
+    SetNodeTreeShown(*layer, "_pos_st_bar3"_h, enabled && level == 2);
+    SetNodeShown(*layer, "_200_mch_bar00_bg00"_h, enabled);
+
+    // The army bar: what is left of the advance gauge.
+    const float total = data.m_commandGaugeMax;
+    const float used = total - data.m_commandGauge;
+    const float u = total > 0.0f ? 1.0f - used / total : 0.0f;
+    WriteRateIfChanged(*layer, "army_bar"_h, u, m_armyRate);
+    if (u > 0.0f && m_stMaxShown != 0) {
+        PlayNamedAnimation(*layer, "st_MAX"_h, 2);
+        m_stMaxShown = 0;
+    } else if (u <= 0.0f && m_stMaxShown == 0) {
+        PlayNamedAnimation(*layer, "st_MAX"_h, 0);
+        m_stMaxShown = 1;
+    }
+
+    const CArmyBattleGlobalParam& tuning = GetArmyBattleGlobalParam();
+    for (uint32_t j = 0; j < kLeaderSlots; ++j) {
+        const bool valid = units[j] != nullptr;
+        for (const char* node : {"mesh_leader", "mesh_cap", "mesh_deact", "mesh_ch", "mesh_capbg"})
+            SetNodeShown(*layer, Part(*layer, node, j), valid);
+        if (!valid) continue;
+        const float r = ArmyReviveBarRate(units[j]->dead != 0, units[j]->reviveTimer, tuning.unitReviveTime,
+                                          tuning.unitReviveEnableGauge);
+        WriteRateIfChanged(*layer, Part(*layer, "bar_recast", j), r, m_leaderRate[j]);
+    }
+}
+
+void CMenuArmyBattle::UpdateCommandGauge(CArmyBattleData& data) {
+    varo::CMenuLayerObject* layer = FindLayerInstance(kGaugeLayer, 0);
+    if (layer == nullptr || !HasPanelParts(*layer, false)) return;
+    const float x = data.m_specialGauge * 0.01f;
+    WriteRateIfChanged(*layer, "cmd_bar"_h, x, m_cmdRate);
+    if (x >= 1.0f && m_spMaxShown == 0) {
+        PlayNamedAnimation(*layer, "sp_MAX"_h, 0);
+        m_spMaxShown = 1;
+    } else if (x < 1.0f && m_spMaxShown != 0) {
+        PlayNamedAnimation(*layer, "sp_MAX"_h, 2);
+        m_spMaxShown = 0;
+    }
+    SetNodeShown(*layer, "mesh_lt"_h, x >= 1.0f);
+}
+
+void CMenuArmyBattle::UpdateSkillCommand(CArmyBattleData& data) {
+    varo::CMenuLayerObject* layer = UsableLayer(kSkillLayer);
+    if (layer == nullptr || !HasPanelParts(*layer, true)) return;
+    // The highlight: while the command input asks for it, or while an issue motion still plays.
+    if (m_skillHighlight == 0 && m_issuePlaying != 0 &&
+        (!HasMotionSet(*layer, m_issueMotion) || IsAnimationOfEnded(*layer, 3, 2, m_issueMotion))) {
+        m_issuePlaying = 0;
+        m_issueMotion = 0;
+    }
+    const bool wanted = m_skillHighlight != 0 || m_issuePlaying != 0;
+    if (wanted != (m_highlightOn != 0)) {
+        StopAnimationOf(*layer, 2, "R"_h);
+        PlayAnimationOf(*layer, 2, wanted ? 0 : 2, "R"_h);
+        m_highlightOn = wanted ? 1 : 0;
+    }
+
+    if (m_skillIconsSet == 0) {
+        bool filled[kLeaderSlots] = {};
+        for (uint32_t unitHandle : data.m_playerUnit) {
+            const ARMY_BTL_UNIT* unit = GetArmyUnit(data, unitHandle);
+            const int32_t slot = unit != nullptr ? ArmyHudFormationSlot(*unit) : -1;
+            if (slot < 0) continue;
+            const uint32_t s = MapSkillSlot(slot);
+            if (unit->skill == 0) continue;
+            SetNumber(*layer, Part(*layer, "text_power", s), ArmyHudCount(unit->skillState.powerCost));
+            ICON_SWAP_REQUEST icon;
+            icon.node = Part(*layer, "mesh_skill", s);
+            icon.textureSlot = Part(*layer, "tex_skill", s);
+            icon.a = "army"_h;
+            icon.b = "skill"_h;
+            icon.c = unit->skillState.iconId;
+            icon.kind = CMenuIconSwapComponent::kGroupTexture;
+            SetIcon(*layer, icon);
+            filled[s] = true;
+        }
+        for (uint32_t s = 0; s < kLeaderSlots; ++s) {
+            SetNodeShown(*layer, Part(*layer, "mesh_skill", s), filled[s]);
+            SetNodeShown(*layer, Part(*layer, "mesh_power_bg", s), filled[s]);
+            SetTextTreeShown(*layer, Part(*layer, "bone_skill_hide", s), filled[s]);
+        }
+        m_skillIconsSet = 1;
+    }
+
+    for (uint32_t unitHandle : data.m_playerUnit) {
+        const ARMY_BTL_UNIT* unit = GetArmyUnit(data, unitHandle);
+        const int32_t slot = unit != nullptr ? ArmyHudFormationSlot(*unit) : -1;
+        if (slot < 0 || unit->skill == 0) continue;
+        const uint32_t s = MapSkillSlot(slot);
+        const ARMY_UNIT_SKILL_STATE& skill = unit->skillState;
+        float r = skill.recastTotal > 0.0f ? 1.0f - skill.recastLeft / skill.recastTotal : 1.0f;
+        if ((skill.powerCost > 0.0f && skill.powerCost > data.m_militaryForce) || unit->dead != 0) r = 0.0f;
+        WriteRateIfChanged(*layer, Part(*layer, "recast_bar", s), r, m_skillRate[s]);
+    }
+}
+
+void CMenuArmyBattle::PlaySkillIssue(uint32_t formationSlot) {
+    varo::CMenuLayerObject* layer = UsableLayer(kSkillLayer);
+    if (layer == nullptr || !HasPanelParts(*layer, false)) return;
+    const uint32_t set = Part(*layer, "group_skill_issue", MapSkillSlot(static_cast<int32_t>(formationSlot)));
+    if (HasMotionSet(*layer, set)) PlayAnimationOf(*layer, 3, 2, set);
+    m_issueMotion = set;
+    m_issuePlaying = 1;
+}
+
+void CMenuArmyBattle::UpdateSkillGuide(CArmyBattleData& data) {
+    varo::CMenuLayerObject* layer = FindLayerInstance(kGuideLayer, 0);
+    if (layer == nullptr) return;
+    if (m_skillHighlight != 0 || data.m_features[kArmyFeatureSkill] == 0) {
+        if (!IsLayerClosed(*layer) && layer->m_tracks[0].playOut == 0 &&
+            layer->m_tracks[0].state != varo::MENU_LAYER_TRACK::kPlayingOut)
+            CloseLayer(*layer);
+    } else if (IsLayerClosed(*layer)) {
+        OpenLayer(*layer);
+    }
+}
+
+void CMenuArmyBattle::UpdateMilitaryForce(CArmyBattleData& data) {
+    varo::CMenuLayerObject* layer = FindLayerInstance(kForceLayer, 0);
+    if (layer == nullptr || !HasNames(*layer)) return;
+    if (IsLayerClosed(*layer)) {
+        for (uint32_t i = 0; i < 2; ++i) {
+            ICON_SWAP_REQUEST icon;
+            icon.node = Part(*layer, "mesh_milforceicon", i);
+            icon.textureSlot = "tex_dummyicon"_h;
+            icon.a = "army"_h;
+            icon.b = "army"_h;
+            icon.c = Part(*layer, "tex_mliforceicon", 0);
+            icon.kind = CMenuIconSwapComponent::kGroupTexture;
+            SetIcon(*layer, icon);
+        }
+        for (uint32_t i = 0; i < 2; ++i) {
+            const uint32_t textId = Part(*layer, i == 0 ? "textname_milforce_enemy" : "textname_milforce_ally", 0);
+            const TextEntry entry = GetArmyBattleCommonText(textId, 0);
+            SetText(*layer, Part(*layer, "text_milforce_title", i), entry != nullptr && *entry != nullptr ? *entry : "");
+        }
+        SendLayerEvent(varo::kMevOpenLayer, kForceLayer);
+    }
+    SetNumber(*layer, Part(*layer, "text_milforce_count", 0), CalcArmyEnemyWarPotential());
+    SetNumber(*layer, Part(*layer, "text_milforce_count", 1), ArmyHudCount(data.m_militaryForce));
+}
+
+void CMenuArmyBattle::UpdateRebuildGauge(CArmyBattleData& data) {
+    varo::CMenuLayerObject* layer = UsableLayer(kRebuildLayer);
+    if (layer == nullptr) return;
+    const ArmyGimmickArea& area = data.gimmicks;
+    if (area.rebuildOfferId == 0 || !(area.rebuildTotal > 0.0f)) {
+        if (!IsLayerClosed(*layer)) CloseLayer(*layer);
+        return;
+    }
+    const ARMY_BTL_GIMMICK* gimmick = FindArmyGimmick(data.gimmicks, area.rebuildOfferId);
+    if (gimmick == nullptr) return;
+    if (IsLayerClosed(*layer)) {
+        PlaceLayer(*layer, varo::TVector3(gimmick->position.x, gimmick->position.y + 1.0f, gimmick->position.z));
+        OpenLayer(*layer);
+    }
+    float depth = 0.0f;
+    if (CameraDepth(gimmick->position, depth)) ScaleLayer(*layer, ArmyRebuildGaugeScale(depth));
+    SetupRateEntry(*layer, "btn_bar"_h);
+    WriteRate(*layer, "btn_bar"_h, 0, area.rebuildElapsed / area.rebuildTotal);
+}
+
+void CMenuArmyBattle::SetBossUnit(uint32_t unitHandle) {
+    CArmyBattleData* data = GetArmyBattleManager().m_pData;
+    const ARMY_BTL_UNIT* unit = data != nullptr ? GetArmyUnit(*data, unitHandle) : nullptr;
+    if (unit == nullptr || (unit->sideFlags & kBossUnitFlag) == 0) return;
+    ClearBossBar();
+    m_bossUnit = unitHandle;
+    m_bossLayer = kBossLayer;
+    m_bossState = 1;
+}
+
+void CMenuArmyBattle::ClearBossBar() {
+    if (m_bossLayer != 0) {
+        varo::CMenuLayerObject* layer = FindLayerInstance(m_bossLayer, 0);
+        if (layer != nullptr && !IsLayerClosed(*layer)) SetLayerHidden(*layer, true);
+    }
+    m_bossUnit = 0;
+    m_bossLayer = 0;
+    m_bossState = 0;
+}
+
+void CMenuArmyBattle::UpdateBossBar(CArmyBattleData& data) {
+    if (m_bossUnit == 0) return;
+    varo::CMenuLayerObject* layer = UsableLayer(m_bossLayer);
+    if (layer == nullptr) return;
+    const ARMY_BTL_UNIT* unit = GetArmyUnit(data, m_bossUnit);
+    if (unit == nullptr) {
+        SetLayerHidden(*layer, true);
+        m_bossUnit = 0;
+        m_bossLayer = 0;
+        m_bossState = 0;
+        return;
+    }
+    if (unit->dead != 0) {
+        SetLayerHidden(*layer, true);
+        m_bossState = 1;
+        return;
+    }
+    if (m_bossState == 1) {
+        if (IsLayerClosed(*layer)) OpenLayer(*layer);
+        SetLayerHidden(*layer, false);
+        const varo::NounInfoRecord* word = GetCharaBaseName(unit->leaderCharaId);
+        char name[256] = "";
+        if (word == nullptr || !varo::FormatNameByGrammar(name, sizeof name, word, nullptr)) name[0] = '\0';
+        const uint32_t textPart = Part(*layer, "text_name");
+        if (name[0] != '\0') {
+            char text[512];
+            FormatArmyBossName(text, sizeof text, GetSystemTextString("sysmes_txt_lv"_h), unit->level, name);
+            SetText(*layer, textPart, text);
+        }
+        SetTextShown(*layer, textPart, name[0] != '\0');
+        m_bossState = 2;
+    }
+    if (!HasPanelParts(*layer, false)) return;
+    const float r = unit->maxHp > 0.0f ? unit->hp / unit->maxHp : 0.0f;
+    WriteRate(*layer, "boss_hp_bar"_h, 0, r);
+    WriteRate(*layer, "boss_hp_bar"_h, 1, r / 30.0f);
+}
+
+float ArmyMarkerScale(float depth) {
+    float s = 1.0f;
+    if (depth < 11.0f) {
+        const float t = 1.0f - depth / 11.0f;
+        s = 1.0f - 1.2f * t * t;
+    } else if (depth > 12.0f) {
+        s = depth / 30.0f + 0.6f;
+    }
+    return std::max(s, 0.5f);
+}
+
+void CMenuArmyBattle::AddSoldierIcon(uint32_t unitHandle) {
+    CArmyBattleData* data = GetArmyBattleManager().m_pData;
+    const ARMY_BTL_UNIT* unit = data != nullptr ? GetArmyUnit(*data, unitHandle) : nullptr;
+    if (unit == nullptr) return;
+    const uint32_t flags = unit->sideFlags;
+    SOLDIER_ICON_ENTRY* list = nullptr;
+    uint32_t count = 0;
+    uint32_t layerHash = 0;
+    if ((flags & 0x03) != 0) {
+        list = m_friendIcons, count = kFriendIcons, layerHash = kFriendIconLayer;
+    } else if ((flags & 0x04) != 0) {
+        list = m_enemyIcons, count = kEnemyIcons, layerHash = kEnemyIconLayer;
+    } else if ((flags & kBossUnitFlag) != 0) {
+        SetBossUnit(unitHandle);
+        return;
+    } else if ((flags & 0x10) != 0) {
+        list = m_enemyIcons, count = kEnemyIcons, layerHash = kEnemyIconLayer;
+    } else if ((flags & 0x80) != 0) {
+        list = m_friendIcons, count = kFriendIcons, layerHash = kFriendIconLayer;
+    } else {
+        return;
+    }
+    for (uint32_t i = 0; i < count; ++i) {
+        if (list[i].unit != 0) continue;
+        list[i] = SOLDIER_ICON_ENTRY{};
+        list[i].unit = unitHandle;
+        list[i].layerHash = layerHash;
+        list[i].state = 1;
+        list[i].distanceCheck = (flags & 0x14) != 0 ? 1 : 0;
+        return;
+    }
+}
+
+template <class Entry>
+void CMenuArmyBattle::HideMarker(Entry& entry, uint32_t copy) {
+    const uint32_t layerHash = entry.layerHash;
+    entry = Entry{};
+    if (varo::CMenuLayerObject* layer = layerHash != 0 ? MarkerLayer(layerHash, copy) : nullptr)
+        SetLayerHidden(*layer, true);
+}
+
+void CMenuArmyBattle::SetPanelIconsVisible(SOLDIER_ICON_ENTRY& entry, uint32_t copy, bool visible) {
+    if (entry.unit == 0) return;
+    varo::CMenuLayerObject* layer = MarkerLayer(entry.layerHash, copy);
+    varo::CMenuLayerObject* first = MarkerLayer(entry.layerHash, 0);
+    if (layer == nullptr || first == nullptr || !HasNames(*first)) return;
+    for (const char* node : {"mesh_skillicon", "mesh_skill_max", "mesh_typeicon", "mesh_purpose1", "mesh_purpose2", "mesh_purpose3"})
+        SetNodeShown(*layer, Part(*first, node), visible);
+}
+
+void CMenuArmyBattle::SetAllPanelIconsVisible(bool visible) {
+    for (uint32_t i = 0; i < kFriendIcons; ++i) SetPanelIconsVisible(m_friendIcons[i], i, visible);
+    for (uint32_t i = 0; i < kEnemyIcons; ++i) SetPanelIconsVisible(m_enemyIcons[i], i, visible);
+}
+
+void CMenuArmyBattle::RemoveSoldierIcon(uint32_t unitHandle) {
+    CArmyBattleData* data = GetArmyBattleManager().m_pData;
+    const ARMY_BTL_UNIT* unit = data != nullptr ? GetArmyUnit(*data, unitHandle) : nullptr;
+    if (unit == nullptr) return;
+    const uint32_t flags = unit->sideFlags;
+    SOLDIER_ICON_ENTRY* list = nullptr;
+    uint32_t count = 0;
+    if ((flags & 0x03) != 0) {
+        list = m_friendIcons, count = kFriendIcons;
+    } else if ((flags & 0x04) != 0) {
+        list = m_enemyIcons, count = kEnemyIcons;
+    } else if ((flags & kBossUnitFlag) != 0) {
+        ClearBossBar();
+        return;
+    } else if ((flags & 0x10) != 0) {
+        list = m_enemyIcons, count = kEnemyIcons;
+    } else {
+        return;  // units of 0x80 alone leave with the frame's clean-up
+    }
+    for (uint32_t i = 0; i < count; ++i) {
+        if (list[i].unit == unitHandle) {
+            HideMarker(list[i], i);
+            return;
+        }
+    }
+}
+
+namespace army_battle_hud_detail {
+template <class Entry>
+Entry* FirstFreeArmyBar(Entry* list, uint32_t count) {
+    for (uint32_t i = 0; i < count; ++i) {
+        if (list[i].target.kind == 0) return &list[i];
+    }
+    return nullptr;
+}
+}  // namespace army_battle_hud_detail
+
+void CMenuArmyBattle::AddUnitHpBar(uint32_t unitHandle) {
+    CArmyBattleData* data = GetArmyBattleManager().m_pData;
+    const ARMY_BTL_UNIT* unit = data != nullptr ? GetArmyUnit(*data, unitHandle) : nullptr;
+    if (unit == nullptr) return;
+    const bool friendSide = (unit->sideFlags & kArmyMarkerFriendSide) != 0;
+    if (!friendSide && (unit->sideFlags & kArmyMarkerEnemySide) == 0) return;
+    HP_BAR_ENTRY* entry = friendSide ? FirstFreeArmyBar(m_friendBars, kFriendBars) : FirstFreeArmyBar(m_enemyBars, kEnemyBars);
+    if (entry == nullptr) return;
+    *entry = HP_BAR_ENTRY{};
+    entry->target = {unitHandle, kArmyMarkerUnit};
+    entry->layerHash = friendSide ? kFriendBarLayer : kEnemyBarLayer;
+    entry->state = 1;
+}
+
+void CMenuArmyBattle::AddGimmickHpBar(uint32_t gimmickHandle) {
+    CArmyBattleData* data = GetArmyBattleManager().m_pData;
+    const ARMY_BTL_GIMMICK* gimmick = data != nullptr ? GetArmyGimmick(data->gimmicks, gimmickHandle) : nullptr;
+    if (gimmick == nullptr) return;
+    const bool friendSide = (gimmick->side & 0x20) != 0;
+    if (!friendSide && (gimmick->side & 0x40) == 0) return;
+    HP_BAR_ENTRY* entry = friendSide ? FirstFreeArmyBar(m_friendBars, kFriendBars) : FirstFreeArmyBar(m_enemyBars, kEnemyBars);
+    if (entry == nullptr) return;
+    *entry = HP_BAR_ENTRY{};
+    entry->target = {gimmickHandle, kArmyMarkerGimmick};
+    entry->layerHash = friendSide ? kFriendBarLayer : kEnemyBarLayer;
+    entry->state = 1;
+}
+
+void CMenuArmyBattle::FlashHpBar(const ARMY_MARKER_TARGET& target) {
+    for (HP_BAR_ENTRY* list : {static_cast<HP_BAR_ENTRY*>(m_friendBars), static_cast<HP_BAR_ENTRY*>(m_enemyBars)}) {
+        const uint32_t count = list == m_friendBars ? kFriendBars : kEnemyBars;
+        for (uint32_t i = 0; i < count; ++i) {
+            if (list[i].target.kind == target.kind && list[i].target.handle == target.handle) {
+                list[i].flash = kArmyMarkerFlashTime;
+                return;
+            }
+        }
+    }
+}
+
+bool CMenuArmyBattle::AddLeaderName(uint32_t troopHandle) {
+    CArmyBattleData* data = GetArmyBattleManager().m_pData;
+    if (data == nullptr || GetArmyTroop(*data, troopHandle) == nullptr) return false;
+    for (LEADER_NAME_ENTRY& entry : m_leaderNames) {
+        if (entry.troop != 0) continue;
+        entry = LEADER_NAME_ENTRY{};
+        entry.troop = troopHandle;
+        entry.state = 1;
+        return true;
+    }
+    return false;
+}
+
+void CMenuArmyBattle::ClearSoldierIcons() {
+    for (uint32_t i = 0; i < kFriendIcons; ++i)
+        if (m_friendIcons[i].unit != 0) HideMarker(m_friendIcons[i], i);
+    for (uint32_t i = 0; i < kEnemyIcons; ++i)
+        if (m_enemyIcons[i].unit != 0) HideMarker(m_enemyIcons[i], i);
+}
+
+void CMenuArmyBattle::ClearHpBars() {
+    for (uint32_t i = 0; i < kFriendBars; ++i)
+        if (m_friendBars[i].target.kind != 0) HideMarker(m_friendBars[i], i);
+    for (uint32_t i = 0; i < kEnemyBars; ++i)
+        if (m_enemyBars[i].target.kind != 0) HideMarker(m_enemyBars[i], i);
+}
+
+void CMenuArmyBattle::ClearLeaderNames() {
+    for (uint32_t i = 0; i < kLeaderNames; ++i) {
+        if (m_leaderNames[i].troop == 0) continue;
+        m_leaderNames[i] = LEADER_NAME_ENTRY{};
+        if (varo::CMenuLayerObject* layer = MarkerLayer(kLeaderNameLayer, i)) SetLayerHidden(*layer, true);
+    }
+}
+
+void CMenuArmyBattle::PlaceMarker(varo::CMenuLayerObject& layer, const varo::TVector3& at) {
+    float depth = 0.0f;
+    if (!CameraDepth(at, depth) || !(depth > 0.0f)) {
+        // Behind the camera: never a flipped or vanished marker, it is not drawn.
+        SetLayerHidden(layer, true);
+        return;
+    }
+    SetLayerHidden(layer, false);
+    PlaceLayer(layer, at);
+    ScaleLayer(layer, ArmyMarkerScale(depth));
+}
+
+void CMenuArmyBattle::UpdateSoldierIcons(CArmyBattleData& data, SOLDIER_ICON_ENTRY* list, uint32_t count) {
+    // The icons' own drawing (type and skill icons, names) is the layer data's; here they follow
+    // their units and leave with them.
+    for (uint32_t i = 0; i < count; ++i) {
+        SOLDIER_ICON_ENTRY& entry = list[i];
+        if (entry.unit == 0) continue;
+        const ARMY_BTL_UNIT* unit = GetArmyUnit(data, entry.unit);
+        if (unit == nullptr) {
+            HideMarker(entry, i);
+            continue;
+        }
+        varo::CMenuLayerObject* layer = MarkerLayer(entry.layerHash, i);
+        if (layer == nullptr) continue;
+        if (unit->dead != 0) {
+            SetLayerHidden(*layer, true);
+            entry.state = 1;
+            continue;
+        }
+        const varo::TVector3 anchor(unit->position.x, unit->position.y + 0.25f, unit->position.z);
+        if (entry.state == 1) {
+            if (IsLayerClosed(*layer)) OpenLayer(*layer);
+            entry.position = anchor;
+            entry.state = 2;
+        }
+        entry.position.x += (anchor.x - entry.position.x) * 0.95f;
+        entry.position.y += (anchor.y - entry.position.y) * 0.95f;
+        entry.position.z += (anchor.z - entry.position.z) * 0.95f;
+        PlaceMarker(*layer, entry.position);
+    }
+}
+
+void CMenuArmyBattle::UpdateHpBars(CArmyBattleData& data, HP_BAR_ENTRY* list, uint32_t count, float dt) {
+    varo::TVector3 player;
+    if (!PlayerPosition(data, player)) return;
+    for (uint32_t i = 0; i < count; ++i) {
+        HP_BAR_ENTRY& entry = list[i];
+        if (entry.target.kind == 0) continue;
+        varo::TVector3 at;
+        float hp = 0.0f;
+        float maxHp = 0.0f;
+        bool down = false;
+        bool objective = false;
+        float height = 0.0f;
+        if (entry.target.kind == kArmyMarkerGimmick) {
+            const ARMY_BTL_GIMMICK* g = GetArmyGimmick(data.gimmicks, entry.target.handle);
+            if (g == nullptr) {
+                HideMarker(entry, i);
+                continue;
+            }
+            at = g->position, hp = g->hp, maxHp = g->maxHp, down = g->destroyed != 0, objective = g->objectiveMarker != 0;
+            height = g->kind >= 1 && g->kind <= 5 ? 2.5f : 0.0f;
+        } else {
+            const ARMY_BTL_UNIT* u = GetArmyUnit(data, entry.target.handle);
+            if (u == nullptr) {
+                HideMarker(entry, i);
+                continue;
+            }
+            at = u->position, hp = u->hp, maxHp = u->maxHp, down = u->dead != 0;
+            height = 0.25f + (u->leader != 0 ? -0.25f : 0.1f);
+        }
+        varo::CMenuLayerObject* layer = MarkerLayer(entry.layerHash, i);
+        if (layer == nullptr) continue;
+        const float dx = at.x - player.x;
+        const float dy = at.y - player.y;
+        const float dz = at.z - player.z;
+        if (down || hp <= 0.0f || dx * dx + dy * dy + dz * dz > kArmyMarkerReach * kArmyMarkerReach) {
+            SetLayerHidden(*layer, true);
+            entry.state = 1;
+            continue;
+        }
+        if (entry.state == 1) {
+            if (IsLayerClosed(*layer)) OpenLayer(*layer);
+            entry.state = 2;
+        }
+        PlaceMarker(*layer, varo::TVector3(at.x, at.y + height, at.z));
+        const float r = maxHp > 0.0f ? hp / maxHp : 0.0f;
+        if (r != entry.rate && WriteRate(*layer, "hp_bar"_h, 0, r) && WriteRate(*layer, "hp_bar"_h, 1, r)) entry.rate = r;
+        SetNodeShown(*layer, Part(*layer, "mesh_purpose"), objective);
+        if (entry.flash > 0.0f) entry.flash -= dt;
+        const bool flashing = entry.flash > 0.0f;
+        SetNodeShown(*layer, Part(*layer, "mesh_bar1"), flashing);
+        SetNodeShown(*layer, Part(*layer, "mesh_bar2"), flashing);
+    }
+}
+
+void CMenuArmyBattle::UpdateLeaderNames(CArmyBattleData& data) {
+    for (uint32_t i = 0; i < kLeaderNames; ++i) {
+        LEADER_NAME_ENTRY& entry = m_leaderNames[i];
+        if (entry.troop == 0) continue;
+        const ARMY_BTL_GROUP* troop = GetArmyTroop(data, entry.troop);
+        varo::CMenuLayerObject* layer = MarkerLayer(kLeaderNameLayer, i);
+        if (troop == nullptr) {
+            entry = LEADER_NAME_ENTRY{};
+            if (layer != nullptr) SetLayerHidden(*layer, true);
+            continue;
+        }
+        if (layer == nullptr) continue;
+        const varo::TVector3 anchor(troop->position.x, troop->position.y + 0.25f, troop->position.z);
+        if (entry.state == 1) {
+            if (IsLayerClosed(*layer)) OpenLayer(*layer);
+            entry.position = anchor;
+            char name[256] = "";
+            const varo::NounInfoRecord* word = troop->leaderCharaId != 0 ? GetCharaBaseName(troop->leaderCharaId) : nullptr;
+            if (word == nullptr || !varo::FormatNameByGrammar(name, sizeof name, word, nullptr)) name[0] = '\0';
+            const uint32_t text = Part(*layer, "text_name");
+            if (name[0] != '\0') SetText(*layer, text, name);
+            SetTextShown(*layer, text, name[0] != '\0');
+            SetNodeShown(*layer, Part(*layer, "mesh_name"), name[0] != '\0');
+            entry.state = 2;
+        }
+        entry.position.x += (anchor.x - entry.position.x) * 0.95f;
+        entry.position.y += (anchor.y - entry.position.y) * 0.95f;
+        entry.position.z += (anchor.z - entry.position.z) * 0.95f;
+        PlaceMarker(*layer, entry.position);
+    }
+}
+
+// ---- the menu engine ----
+
+uint32_t CMenuArmyBattle::PartName(const varo::CMenuLayerObject& layer, uint32_t group, uint32_t n) const {
+    const varo::CMenuNamingSetting* names = varo::FindLayerNamingSetting(layer);
+    return names != nullptr ? names->GetName(group, n) : 0;
+}
+
+bool CMenuArmyBattle::HasNames(const varo::CMenuLayerObject& layer) const {
+    return varo::FindLayerNamingSetting(layer) != nullptr;
+}
+
+bool CMenuArmyBattle::HasPanelParts(varo::CMenuLayerObject& layer, bool withIcons) {
+    varo::CObject* model = layer.GetModelObject();
+    if (model == nullptr || varo::FindLayerNamingSetting(layer) == nullptr) return false;
+    if (model->FindProperty("CMenuRateAnimeCtrl"_h, false) == nullptr) return false;
+    return !withIcons || GetOrAddIconSwapComponent(layer) != nullptr;
+}
+
+bool CMenuArmyBattle::WriteRate(varo::CMenuLayerObject& layer, uint32_t entryId, int32_t track, float rate) {
+    varo::CObject* model = layer.GetModelObject();
+    auto* gauges = model != nullptr ? dynamic_cast<varo::CMenuRateAnimeCtrl*>(model->FindProperty("CMenuRateAnimeCtrl"_h, false)) : nullptr;
+    return gauges != nullptr && entryId != 0 && gauges->SetRateById(entryId, track, rate);
+}
+
+void CMenuArmyBattle::SetupRateEntry(varo::CMenuLayerObject& layer, uint32_t entryId) {
+    varo::CObject* model = layer.GetModelObject();
+    auto* gauges = model != nullptr ? dynamic_cast<varo::CMenuRateAnimeCtrl*>(model->FindProperty("CMenuRateAnimeCtrl"_h, false)) : nullptr;
+    varo::CMenuRateAnimeCtrl::RateAnimeEntry* entry = gauges != nullptr ? gauges->FindEntry(entryId) : nullptr;
+    if (entry == nullptr) return;
+    for (int32_t t = 0; t < varo::CMenuRateAnimeCtrl::kTrackCount; ++t) {
+        if (gauges->IsTrackActive(entry, t)) return;
+    }
+    gauges->Setup(entry, 0);
+}
+
+void CMenuArmyBattle::PlayNamedAnimation(varo::CMenuLayerObject& layer, uint32_t nameHash, uint32_t track) {
+    layer.PlayAnimation(nameHash, track, 0);
+}
+
+void CMenuArmyBattle::PlayAnimationOf(varo::CMenuLayerObject& layer, uint32_t n, uint32_t track, uint32_t setHash) {
+    layer.PlayAnimationByIndex(n, track, setHash);
+}
+
+void CMenuArmyBattle::StopAnimationOf(varo::CMenuLayerObject& layer, uint32_t n, uint32_t setHash) {
+    layer.StopAnimation(n, setHash);
+}
+
+bool CMenuArmyBattle::IsAnimationOfEnded(varo::CMenuLayerObject& layer, uint32_t n, uint32_t track, uint32_t setHash) {
+    return layer.IsAnimationEnd(n, track, setHash);
+}
+
+bool CMenuArmyBattle::HasMotionSet(varo::CMenuLayerObject& layer, uint32_t setHash) {
+    varo::CMenuAnimation* animation = layer.GetMenuAnimation();
+    return animation != nullptr && animation->FindMotionSet(setHash) != varo::CMenuAnimation::kNoSet;
+}
+
+void CMenuArmyBattle::SetNodeShown(varo::CMenuLayerObject& layer, uint32_t nodeHash, bool on) {
+    if (nodeHash != 0) layer.SetNodeVisible(nodeHash, on);
+}
+
+void CMenuArmyBattle::SetNodeTreeShown(varo::CMenuLayerObject& layer, uint32_t nodeHash, bool on) {
+    if (nodeHash != 0) layer.SetNodeVisibleInTree(nodeHash, on);
+}
+
+void CMenuArmyBattle::SetTextTreeShown(varo::CMenuLayerObject& layer, uint32_t nodeHash, bool on) {
+    if (nodeHash != 0) varo::SetMenuTextVisibleInTree(layer, nodeHash, on);
+}
+
+void CMenuArmyBattle::SetText(varo::CMenuLayerObject& layer, uint32_t textHash, const char* text) {
+    if (textHash != 0) varo::SetMenuLayerText(layer, textHash, text);
+}
+
+void CMenuArmyBattle::SetTextShown(varo::CMenuLayerObject& layer, uint32_t textHash, bool on) {
+    if (textHash != 0) varo::SetMenuLayerTextVisible(layer, textHash, on);
+}
+
+void CMenuArmyBattle::SetNumber(varo::CMenuLayerObject& layer, uint32_t textHash, uint32_t value) {
+    if (textHash != 0) varo::SetMenuLayerTextNumber(layer, textHash, value, 0);
+}
+
+void CMenuArmyBattle::SetIcon(varo::CMenuLayerObject& layer, const ICON_SWAP_REQUEST& request) {
+    if (request.node == 0) return;
+    if (CMenuIconSwapComponent* icons = GetOrAddIconSwapComponent(layer)) icons->SetIcon(request);
+}
+
+void CMenuArmyBattle::SendLayerEvent(uint32_t eventId, uint32_t layerHash) {
+    if (m_active != 0) NotifyEvent(eventId, layerHash, layerHash, 0);
+}
+
+void CMenuArmyBattle::OpenLayer(varo::CMenuLayerObject& layer) { NotifyOpenLayer(layer); }
+
+void CMenuArmyBattle::CloseLayer(varo::CMenuLayerObject& layer) { NotifyCloseLayer(layer); }
+
+bool CMenuArmyBattle::IsLayerClosed(const varo::CMenuLayerObject& layer) const { return layer.IsClosed(); }
+
+void CMenuArmyBattle::SetLayerHidden(varo::CMenuLayerObject& layer, bool hidden) {
+    layer.SetHidden(hidden, 0x40);
+    layer.m_visible = hidden ? 0 : 1;
+}
+
+void CMenuArmyBattle::PlaceLayer(varo::CMenuLayerObject& layer, const varo::TVector3& position) {
+    varo::CObject* model = layer.GetModelObject();
+    if (model == nullptr) return;
+    const varo::TVector3& at = model->GetLocalPos();
+    if (at.x != position.x || at.y != position.y || at.z != position.z) model->SetLocalPos(position);
+}
+
+void CMenuArmyBattle::ScaleLayer(varo::CMenuLayerObject& layer, float scale) {
+    varo::CObject* model = layer.GetModelObject();
+    if (model == nullptr) return;
+    const varo::TVector3& size = model->GetLocalScale();
+    if (size.x != scale || size.y != scale || size.z != scale) model->SetLocalScale(varo::TVector3(scale, scale, scale));
+}
+
+bool CMenuArmyBattle::CameraDepth(const varo::TVector3& p, float& depth) const {
+    const varo::CCamera* camera = varo::GetCurrentCamera();
+    if (camera == nullptr) return false;
+    const varo::TMatrix44& view = camera->GetView();
+    depth = -(view.m[2][0] * p.x + view.m[2][1] * p.y + view.m[2][2] * p.z + view.m[2][3]);
+    return true;
+}
+
+bool CMenuArmyBattle::PlayerPosition(CArmyBattleData& data, varo::TVector3& position) const {
+    const uint32_t object = GetArmyPlayerChara(data);
+    CMapObjectManager* objects = object != 0 ? GetMapObjectManager() : nullptr;
+    const MapObject* record = objects != nullptr ? objects->FindMapObjectByHandle(object) : nullptr;
+    if (record == nullptr) return false;
+    position = record->position;
+    return true;
+}
+
+varo::CMenuLayerObject* CMenuArmyBattle::MarkerLayer(uint32_t layerHash, uint32_t copy) {
+    varo::CMenuLayerObject* layer = FindLayerInstance(layerHash, copy);
+    return layer != nullptr && layer->m_closing == 0 ? layer : nullptr;
+}
+
+bool CMenuArmyBattle::IsArmyGroupLoading() const {
+    return varo::IsResourceGroupLoading(varo::GetResourceGroupRef(), kArmyResourceGroup);
+}
+
+// ---- entry points ----
+
+CMenuArmyBattle* FindArmyBattleHud() {
+    return dynamic_cast<CMenuArmyBattle*>(FindMenuScreen(CMenuArmyBattle::kName));
+}
+
+void CreateArmyBattleHud() {
+    CMenuController* menus = GetMenuController();
+    if (menus == nullptr) return;
+    if (FindArmyBattleHud() == nullptr) {
+        MENU_CREATE_PARAM param;
+        param.allocator = menus->GetAreaId();
+        param.resourceAllocator = menus->GetAreaId();
+        if (!menus->CreateMenu(CMenuArmyBattle::kName, param)) return;
+    }
+    if (CMenuArmyBattle* hud = FindArmyBattleHud()) {
+        hud->Reset();
+        hud->Start();
+    }
+}
+
+void DestroyArmyBattleHud() {
+    ResetArmyBattleHudById();
+    if (CMenuController* menus = GetMenuController()) menus->DestroyMenu(CMenuArmyBattle::kName);
+}
+
+void ResetArmyBattleHudById() {
+    if (CMenuArmyBattle* hud = FindArmyBattleHud()) hud->Reset();
+}
+
+void PlayArmySkillIssue(uint32_t button) {
+    if (CMenuArmyBattle* hud = FindArmyBattleHud()) hud->PlaySkillIssue(button);
+}
+
+void SetArmySkillHighlight(bool on) {
+    if (CMenuArmyBattle* hud = FindArmyBattleHud()) hud->SetSkillHighlight(on);
+}
+
+void ShowArmyBattleHud() {
+    if (CMenuArmyBattle* hud = FindArmyBattleHud()) hud->ShowAfterEvent();
+}
+
+void HideArmyBattleHud() {
+    if (CMenuArmyBattle* hud = FindArmyBattleHud()) hud->HideForEvent();
+}
+
+void SetArmyBriefingDone() {
+    if (CMenuArmyBattle* hud = FindArmyBattleHud()) hud->SetBriefingDone();
+}
+
+void AddArmyUnitHpBar(uint32_t unitHandle) {
+    if (CMenuArmyBattle* hud = FindArmyBattleHud()) hud->AddUnitHpBar(unitHandle);
+}
+
+void AddArmyGimmickHpBar(uint32_t gimmickHandle) {
+    if (CMenuArmyBattle* hud = FindArmyBattleHud()) hud->AddGimmickHpBar(gimmickHandle);
+}
+
+void FlashArmyGimmickHpBar(uint32_t gimmickHandle) {
+    CMenuArmyBattle* hud = gimmickHandle != 0 ? FindArmyBattleHud() : nullptr;
+    if (hud != nullptr) hud->FlashHpBar({gimmickHandle, kArmyMarkerGimmick});
+}
+
+void FlashArmyUnitHpBar(uint32_t unitHandle) {
+    CMenuArmyBattle* hud = unitHandle != 0 ? FindArmyBattleHud() : nullptr;
+    if (hud != nullptr) hud->FlashHpBar({unitHandle, kArmyMarkerUnit});
+}
+
+void AddArmySoldierIcon(uint32_t unitHandle) {
+    if (CMenuArmyBattle* hud = FindArmyBattleHud()) hud->AddSoldierIcon(unitHandle);
+}
+
+void RemoveArmySoldierIcon(uint32_t unitHandle) {
+    if (CMenuArmyBattle* hud = FindArmyBattleHud()) hud->RemoveSoldierIcon(unitHandle);
+}
+
+void AddArmyLeaderName(uint32_t troopHandle) {
+    if (CMenuArmyBattle* hud = FindArmyBattleHud()) hud->AddLeaderName(troopHandle);
+}
+
+void FillArmyBriefingMenuRequest(MenuRequest& request, uint8_t inputMode) {
+    request.words[0] = "main_menu"_h;
+    request.words[1] = "army_briefing_in_mission"_h;
+    request.words[2] = "army_briefing_title"_h;
+    request.words[3] = inputMode == kInputModeKeyboardMouse ? "CMD_MENU"_h : 0u;
+    request.words[4] = 1;
+    request.words[5] = 0;
+    request.words[6] = 1;
+}
+
+bool RequestArmyBriefingMenu(MenuRequest& request, const varo::CInputCtrl* controls) {
+    if (controls == nullptr || !controls->IsActionOn("CMD_ARMY_BRIEFING_MENU"_h)) return false;
+    FillArmyBriefingMenuRequest(request, GetInputMode());
+    return true;
+}
+
+namespace army_battle_hud_detail {
+void PushArmyTelop(uint32_t textId) {
+    CScnGameWorld* world = GetScnGameWorld();
+    if (world == nullptr) return;
+    CAPTION_MESSAGE message;
+    if (const char* text = GetSystemTextString(textId)) CopyArmyHudPart(message.body, sizeof message.body, text);
+    InfoQueue& queue = world->GetInfoQueue(kInfoQueueCaption);
+    const uint32_t handle = PushInfoMessage(queue, 4, &message, 0);
+    if (handle != 0) ShowInfoMessage(queue, handle, false);
+}
+}  // namespace army_battle_hud_detail
+
+void ShowArmyStartTelop() { PushArmyTelop("telop00_04"_h); }
+
+void ShowArmyResultTelop(bool victory) { PushArmyTelop(victory ? "telop00_00"_h : "telop00_02"_h); }
+
+bool IsArmyTelopRunning() {
+    CScnGameWorld* world = GetScnGameWorld();
+    return world != nullptr && IsInfoMessageShowing(world->GetInfoQueue(kInfoQueueCaption));
+}
+
+}  // namespace vesk

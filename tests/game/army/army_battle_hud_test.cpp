@@ -1,0 +1,540 @@
+// The army battle's heads-up screen on a recording menu engine: the start sequence, bars written
+// only when their values change (and again after a menu scene or an event), the special gauge's
+// full mark, the leaders' revive bars, the skill panel's slots and recasts, the boss bar through
+// a defeat and a revival, and the bounded boss name.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/foundation/hash.h"
+#include "engine/menu/menu_input.h"
+#include "engine/menu/menu_object.h"
+#include "game/army/army_battle_hud.h"
+#include "game/army/army_battle_manager.h"
+#include "game/army/army_global_param.h"
+#include "game/army/army_player_cmd.h"
+#include "game/menu/menu_icon_swap.h"
+#include "game/save/party_status.h"
+#include "game/world/scene_state_trg.h"
+#include "tests/engine/object/custom_param_fixture.h"
+#include "tests/support/play_data_root.h"
+
+namespace vesk {
+namespace {
+
+using varo::operator""_h;
+
+// The part names the double's naming tables give: entry n of a group is its hash plus n + 1.
+uint32_t Part(const char* group, uint32_t n = 0) {
+    return varo::CalcNameHash(group) + n + 1;
+}
+
+class RecordingArmyHud final : public CMenuArmyBattle {
+public:
+    struct RateWrite {
+        uint32_t entry;
+        int32_t track;
+        float rate;
+    };
+    struct Anim {
+        uint32_t name;  // the animation name or the motion set
+        uint32_t n;
+        uint32_t track;
+        bool operator==(const Anim&) const = default;
+    };
+    std::vector<RateWrite> rates;
+    std::vector<Anim> anims;
+    std::map<uint32_t, bool> nodes;
+    std::map<std::pair<const varo::CMenuLayerObject*, uint32_t>, bool> layerNodes;
+    std::map<uint32_t, bool> textsShown;
+    std::map<uint32_t, std::string> texts;
+    std::vector<ICON_SWAP_REQUEST> icons;
+    std::map<const varo::CMenuLayerObject*, varo::TVector3> placed;
+    std::map<const varo::CMenuLayerObject*, float> scales;
+    std::vector<std::pair<uint32_t, uint32_t>> events;  // (event, layer)
+    bool refuseRates = false;
+    float depth = 5.0f;  // every point's depth in front of the camera
+    varo::TVector3 player;
+    bool groupLoading = false;
+    bool issueEnded = false;
+
+    uint32_t Writes(uint32_t entry) const {
+        uint32_t n = 0;
+        for (const RateWrite& w : rates) n += w.entry == entry ? 1 : 0;
+        return n;
+    }
+    float Last(uint32_t entry, int32_t track = 0) const {
+        for (auto it = rates.rbegin(); it != rates.rend(); ++it)
+            if (it->entry == entry && it->track == track) return it->rate;
+        return -2.0f;
+    }
+
+protected:
+    uint32_t PartName(const varo::CMenuLayerObject&, uint32_t group, uint32_t n) const override { return group + n + 1; }
+    bool HasNames(const varo::CMenuLayerObject&) const override { return true; }
+    bool HasPanelParts(varo::CMenuLayerObject&, bool) override { return true; }
+    bool WriteRate(varo::CMenuLayerObject&, uint32_t entry, int32_t track, float rate) override {
+        if (refuseRates) return false;
+        rates.push_back({entry, track, rate});
+        return true;
+    }
+    void SetupRateEntry(varo::CMenuLayerObject&, uint32_t) override {}
+    void PlayNamedAnimation(varo::CMenuLayerObject&, uint32_t name, uint32_t track) override {
+        anims.push_back({name, 0, track});
+    }
+    void PlayAnimationOf(varo::CMenuLayerObject&, uint32_t n, uint32_t track, uint32_t set) override {
+        anims.push_back({set, n, track});
+    }
+    void StopAnimationOf(varo::CMenuLayerObject&, uint32_t, uint32_t) override {}
+    bool IsAnimationOfEnded(varo::CMenuLayerObject&, uint32_t, uint32_t, uint32_t) override { return issueEnded; }
+    bool HasMotionSet(varo::CMenuLayerObject&, uint32_t set) override { return set != 0; }
+    void SetNodeShown(varo::CMenuLayerObject& layer, uint32_t node, bool on) override {
+        nodes[node] = on;
+        layerNodes[{&layer, node}] = on;
+    }
+    void SetNodeTreeShown(varo::CMenuLayerObject&, uint32_t node, bool on) override { nodes[node] = on; }
+    void SetTextTreeShown(varo::CMenuLayerObject&, uint32_t node, bool on) override { textsShown[node] = on; }
+    void SetText(varo::CMenuLayerObject&, uint32_t text, const char* value) override { texts[text] = value; }
+    void SetTextShown(varo::CMenuLayerObject&, uint32_t text, bool on) override { textsShown[text] = on; }
+    void SetNumber(varo::CMenuLayerObject&, uint32_t text, uint32_t value) override { texts[text] = std::to_string(value); }
+    void SetIcon(varo::CMenuLayerObject&, const ICON_SWAP_REQUEST& request) override { icons.push_back(request); }
+    // The owner answers the events as the controller does: the layer opens or closes.
+    void SendLayerEvent(uint32_t event, uint32_t layer) override {
+        events.emplace_back(event, layer);
+        if (varo::CMenuLayerObject* copy = FindLayerInstance(layer, 0))
+            copy->m_tracks[0].state = event == varo::kMevOpenLayer ? varo::MENU_LAYER_TRACK::kHeld : varo::MENU_LAYER_TRACK::kIdle;
+    }
+    void OpenLayer(varo::CMenuLayerObject& layer) override {
+        layer.m_tracks[0].state = varo::MENU_LAYER_TRACK::kHeld;
+        events.emplace_back(varo::kMevOpenLayer, layer.m_nameHash);
+    }
+    void CloseLayer(varo::CMenuLayerObject& layer) override {
+        layer.m_tracks[0].state = varo::MENU_LAYER_TRACK::kIdle;
+        events.emplace_back(varo::kMevCloseLayer, layer.m_nameHash);
+    }
+    void SetLayerHidden(varo::CMenuLayerObject& layer, bool hidden) override { layer.m_visible = hidden ? 0 : 1; }
+    void PlaceLayer(varo::CMenuLayerObject& layer, const varo::TVector3& at) override { placed[&layer] = at; }
+    void ScaleLayer(varo::CMenuLayerObject& layer, float scale) override { scales[&layer] = scale; }
+    bool CameraDepth(const varo::TVector3&, float& d) const override {
+        d = depth;
+        return true;
+    }
+    bool PlayerPosition(CArmyBattleData&, varo::TVector3& at) const override {
+        at = player;
+        return true;
+    }
+    bool IsArmyGroupLoading() const override { return groupLoading; }
+};
+
+class ArmyBattleHudTest : public varo::test::CustomParamTest {
+protected:
+    void SetUp() override {
+        varo::test::CustomParamTest::SetUp();
+        data = std::make_unique<CArmyBattleData>();
+        previous = GetArmyBattleManager().m_pData;
+        GetArmyBattleManager().m_pData = data.get();
+        GetArmyBattleGlobalParam() = CArmyBattleGlobalParam{};
+        hud.Reset(CMenuArmyBattle::kName);
+        for (uint32_t layer : {CMenuArmyBattle::kGaugeLayer, CMenuArmyBattle::kSkillLayer, CMenuArmyBattle::kGuideLayer,
+                               CMenuArmyBattle::kForceLayer, CMenuArmyBattle::kChartLayer, CMenuArmyBattle::kRebuildLayer,
+                               CMenuArmyBattle::kBossLayer}) {
+            varo::CMenuLayerObject* made = hud.AddLayerObject(layer);
+            ASSERT_NE(made, nullptr);
+            made->m_setupPending = 0;
+        }
+        data->m_commandGauge = data->m_commandGaugeMax = 100.0f;
+        data->m_features[kArmyFeatureGauge] = 1;
+        data->m_features[kArmyFeatureSkill] = 1;
+    }
+    void TearDown() override {
+        hud.Reset(0);
+        GetArmyBattleManager().m_pData = previous;
+        GetScnStateTrg().ResetSceneRequests();
+        varo::test::CustomParamTest::TearDown();
+    }
+    // A player unit in slot `slot` of the battle (and of the unit table).
+    ARMY_BTL_UNIT& PlayerUnit(uint32_t slot, uint32_t statusHandle = 0) {
+        ARMY_BTL_UNIT& unit = data->unitTable.units[slot];
+        unit.handle = ArmySlotHandle::Make(1, slot).value;
+        unit.leaderCharaId = 0x100 + slot;
+        unit.charaStatus = statusHandle;
+        data->m_playerUnit[slot] = unit.handle;
+        return unit;
+    }
+    // Started, loaded and past the briefing: running.
+    void Run() {
+        hud.Start();
+        hud.SetBriefingDone();
+        for (int i = 0; i < 4 && hud.GetHudState() != CMenuArmyBattle::kHudRunning; ++i) hud.StepHud(*data, 1.0f / 30.0f);
+        ASSERT_EQ(hud.GetHudState(), CMenuArmyBattle::kHudRunning);
+    }
+
+    test::PlayDataRootFixture root;
+    std::unique_ptr<CArmyBattleData> data;
+    CArmyBattleData* previous = nullptr;
+    RecordingArmyHud hud;
+};
+
+TEST_F(ArmyBattleHudTest, NothingShowsBeforeTheBriefingEndsThenTheTypeChartOpensOnce) {
+    hud.Start();
+    hud.groupLoading = true;
+    for (int i = 0; i < 3; ++i) hud.StepHud(*data, 1.0f / 30.0f);
+    EXPECT_EQ(hud.GetHudState(), CMenuArmyBattle::kHudLoading);  // the "army" group still loads
+    hud.groupLoading = false;
+    for (int i = 0; i < 3; ++i) hud.StepHud(*data, 1.0f / 30.0f);
+    EXPECT_EQ(hud.GetHudState(), CMenuArmyBattle::kHudBriefing);
+    EXPECT_TRUE(hud.rates.empty());
+    EXPECT_TRUE(hud.events.empty());
+    EXPECT_FALSE(hud.IsTypeChartOpened());
+
+    hud.SetBriefingDone();
+    hud.StepHud(*data, 1.0f / 30.0f);
+    EXPECT_EQ(hud.GetHudState(), CMenuArmyBattle::kHudOpening);
+    hud.StepHud(*data, 1.0f / 30.0f);
+    EXPECT_EQ(hud.GetHudState(), CMenuArmyBattle::kHudRunning);  // the chart opened and running in one frame
+    EXPECT_TRUE(hud.IsTypeChartOpened());
+    const auto chartOpens = [&] {
+        uint32_t n = 0;
+        for (const auto& [event, layer] : hud.events) n += event == varo::kMevOpenLayer && layer == CMenuArmyBattle::kChartLayer;
+        return n;
+    };
+    EXPECT_EQ(chartOpens(), 1u);
+    EXPECT_EQ(hud.Writes("army_bar"_h), 1u);  // the panels update from the opening frame on
+    hud.StepHud(*data, 1.0f / 30.0f);
+    EXPECT_EQ(chartOpens(), 1u);
+}
+
+TEST_F(ArmyBattleHudTest, BarsAreWrittenOnlyWhenTheirValuesChangeAndAgainAfterAMenuScene) {
+    Run();
+    data->m_commandGauge = 25.0f;
+    hud.StepHud(*data, 1.0f / 30.0f);
+    EXPECT_FLOAT_EQ(hud.Last("army_bar"_h), 0.25f);
+    const size_t written = hud.rates.size();
+    for (int i = 0; i < 5; ++i) hud.StepHud(*data, 1.0f / 30.0f);
+    EXPECT_EQ(hud.rates.size(), written) << "nothing changed: nothing written";
+
+    // A refused write leaves the cache, so it is tried again until it takes.
+    hud.refuseRates = true;
+    data->m_commandGauge = 50.0f;
+    hud.StepHud(*data, 1.0f / 30.0f);
+    EXPECT_EQ(hud.GetArmyRate(), 0.25f);
+    hud.refuseRates = false;
+    hud.StepHud(*data, 1.0f / 30.0f);
+    EXPECT_EQ(hud.GetArmyRate(), 0.5f);
+
+    // Under a menu scene nothing is updated; afterwards every bar is written again.
+    hud.m_screenState = varo::CMenuObject::kRunning;
+    GetScnStateTrg().m_menu.state = kRequestRunning;
+    const uint32_t before = hud.Writes("army_bar"_h);
+    hud.Step();
+    EXPECT_EQ(hud.Writes("army_bar"_h), before);
+    GetScnStateTrg().m_menu.state = kRequestNone;
+    hud.Step();
+    EXPECT_EQ(hud.Writes("army_bar"_h), before + 1);
+    EXPECT_EQ(hud.Writes("cmd_bar"_h), 2u);
+}
+
+TEST_F(ArmyBattleHudTest, AFullSpecialGaugeShowsItsMarkOnceAndPlaysItOutOnceAsItDrops) {
+    Run();
+    data->m_specialGauge = 100.0f;
+    hud.StepHud(*data, 1.0f / 30.0f);
+    hud.StepHud(*data, 1.0f / 30.0f);
+    using Anim = RecordingArmyHud::Anim;
+    const auto count = [&](Anim a) { return std::count(hud.anims.begin(), hud.anims.end(), a); };
+    EXPECT_EQ(count(Anim{"sp_MAX"_h, 0, 0}), 1);
+    EXPECT_TRUE(hud.nodes["mesh_lt"_h]);
+    data->m_specialGauge = 99.0f;
+    hud.StepHud(*data, 1.0f / 30.0f);
+    hud.StepHud(*data, 1.0f / 30.0f);
+    EXPECT_EQ(count(Anim{"sp_MAX"_h, 0, 2}), 1);
+    EXPECT_FALSE(hud.nodes["mesh_lt"_h]);
+    EXPECT_FLOAT_EQ(hud.Last("cmd_bar"_h), 0.99f);
+}
+
+TEST_F(ArmyBattleHudTest, ReviveBars) {
+    struct Case {
+        bool defeated;
+        float counter, reviveTime, gauge, rate;
+    };
+    const Case cases[] = {
+        {true, 0.0f, 60.0f, 50.0f, 0.5f},  // a fresh fall shows the enabled half
+        {true, 30.0f, 60.0f, 50.0f, 0.75f},
+        {true, 90.0f, 60.0f, 50.0f, 1.0f},  // clamped
+        {false, 10.0f, 60.0f, 50.0f, 0.0f},  // standing: empty
+        {true, 0.0f, 0.0f, 50.0f, 1.0f},  // no revive time: full
+        {false, 0.0f, -1.0f, 50.0f, 1.0f},
+    };
+    for (const Case& c : cases)
+        EXPECT_FLOAT_EQ(ArmyReviveBarRate(c.defeated, c.counter, c.reviveTime, c.gauge), c.rate)
+            << c.defeated << " " << c.counter << " " << c.reviveTime;
+
+    // On the panel: only the slots with a unit show, each with its face and its bar.
+    ARMY_BTL_UNIT& fallen = PlayerUnit(1);
+    fallen.dead = 1;
+    Run();
+    EXPECT_FLOAT_EQ(hud.GetLeaderRate(1), 0.5f);
+    EXPECT_FLOAT_EQ(hud.Last(Part("bar_recast", 1)), 0.5f);
+    EXPECT_TRUE(hud.nodes[Part("mesh_leader", 1)]);
+    EXPECT_FALSE(hud.nodes[Part("mesh_leader", 0)]);
+    const auto faces = [&] {
+        std::vector<ICON_SWAP_REQUEST> found;
+        for (const ICON_SWAP_REQUEST& icon : hud.icons)
+            if (icon.kind == CMenuIconSwapComponent::kCharaFace) found.push_back(icon);
+        return found;
+    };
+    ASSERT_EQ(faces().size(), 1u);
+    EXPECT_EQ(faces()[0].node, Part("mesh_leader", 1));
+    EXPECT_EQ(faces()[0].a, 0x101u);
+    hud.StepHud(*data, 1.0f / 30.0f);
+    EXPECT_EQ(faces().size(), 1u) << "the face is set once";
+}
+
+TEST_F(ArmyBattleHudTest, SkillSlotsFollowTheFormationAndAnUnaffordableSkillShowsEmpty) {
+    auto& formation = root.Data().partyStatus.m_InfoPermanent.partyArmyList.m_buffer;
+    for (auto& entry : formation) entry = PARTY_ARMY_INFO_P{};
+    formation[0].charaHdl = CharaHandle{0x0A01};
+    formation[0].mainNo = 0;
+    formation[1].charaHdl = CharaHandle{0x0A02};
+    formation[1].mainNo = 1;
+    ARMY_BTL_UNIT& first = PlayerUnit(0, 0x0A01);
+    first.skill = 7;
+    first.skillState = {"icon_a"_h, 30.0f, 0.0f, 10.0f};  // recast over, costs more than the force
+    ARMY_BTL_UNIT& second = PlayerUnit(1, 0x0A02);
+    second.skill = 8;
+    second.skillState = {"icon_b"_h, 5.0f, 2.5f, 10.0f};
+    data->m_militaryForce = 20.0f;
+    Run();
+
+    // Formation slot 0 in panel slot 3, slot 1 in panel slot 0.
+    EXPECT_EQ(hud.texts[Part("text_power", 3)], "30");
+    EXPECT_EQ(hud.texts[Part("text_power", 0)], "5");
+    EXPECT_TRUE(hud.nodes[Part("mesh_skill", 3)]);
+    EXPECT_TRUE(hud.nodes[Part("mesh_skill", 0)]);
+    EXPECT_FALSE(hud.nodes[Part("mesh_skill", 1)]);
+    EXPECT_FALSE(hud.textsShown[Part("bone_skill_hide", 2)]);
+    EXPECT_FLOAT_EQ(hud.GetSkillRate(3), 0.0f);
+    EXPECT_FLOAT_EQ(hud.GetSkillRate(0), 0.75f);
+
+    const size_t icons = hud.icons.size();
+    data->m_militaryForce = 40.0f;
+    hud.StepHud(*data, 1.0f / 30.0f);
+    EXPECT_FLOAT_EQ(hud.GetSkillRate(3), 1.0f);
+    EXPECT_EQ(hud.icons.size(), icons) << "icons are set once per set-up";
+
+    // An issued skill plays its slot's issue motion and holds the highlight until it ends.
+    hud.PlaySkillIssue(0);
+    hud.StepHud(*data, 1.0f / 30.0f);
+    EXPECT_TRUE(hud.IsSkillHighlightOn());
+    using Anim = RecordingArmyHud::Anim;
+    EXPECT_NE(std::find(hud.anims.begin(), hud.anims.end(), Anim{Part("group_skill_issue", 3), 3, 2}), hud.anims.end());
+    hud.issueEnded = true;
+    hud.StepHud(*data, 1.0f / 30.0f);
+    EXPECT_FALSE(hud.IsSkillIssuePlaying());
+    EXPECT_FALSE(hud.IsSkillHighlightOn());
+}
+
+TEST_F(ArmyBattleHudTest, ADefeatedBossHidesItsBarAndARevivedOneOpensItAgain) {
+    ARMY_BTL_UNIT& boss = data->unitTable.units[5];
+    boss.handle = ArmySlotHandle::Make(1, 5).value;
+    boss.sideFlags = 0x08;
+    boss.hp = 50.0f;
+    boss.maxHp = 200.0f;
+    ARMY_BTL_UNIT& plain = data->unitTable.units[6];
+    plain.handle = ArmySlotHandle::Make(1, 6).value;
+    Run();
+    hud.SetBossUnit(plain.handle);
+    EXPECT_EQ(hud.GetBossUnit(), 0u) << "only a boss unit takes the bar";
+    hud.SetBossUnit(boss.handle);
+    hud.StepHud(*data, 1.0f / 30.0f);
+    EXPECT_EQ(hud.GetBossState(), 2);
+    EXPECT_FLOAT_EQ(hud.Last("boss_hp_bar"_h, 0), 0.25f);
+    EXPECT_FLOAT_EQ(hud.Last("boss_hp_bar"_h, 1), 0.25f / 30.0f);
+    varo::CMenuLayerObject* layer = hud.FindLayerInstance(CMenuArmyBattle::kBossLayer, 0);
+    EXPECT_EQ(layer->m_visible, 1);
+
+    boss.dead = 1;
+    hud.StepHud(*data, 1.0f / 30.0f);
+    EXPECT_EQ(layer->m_visible, 0);
+    EXPECT_EQ(hud.GetBossState(), 1);
+    boss.dead = 0;
+    hud.StepHud(*data, 1.0f / 30.0f);
+    EXPECT_EQ(layer->m_visible, 1);
+    EXPECT_EQ(hud.GetBossState(), 2);
+
+    // A gone unit clears the bar.
+    boss.handle = 0;
+    hud.StepHud(*data, 1.0f / 30.0f);
+    EXPECT_EQ(hud.GetBossUnit(), 0u);
+    EXPECT_EQ(layer->m_visible, 0);
+}
+
+TEST_F(ArmyBattleHudTest, AnEventClosesTheFourPanelsAndTheMainStateSetsEverythingUpAgain) {
+    ARMY_BTL_UNIT& own = PlayerUnit(0);
+    own.sideFlags = 0x01;
+    varo::CMenuLayerObject* icon = hud.AddLayerObject(CMenuArmyBattle::kFriendIconLayer);
+    ASSERT_NE(icon, nullptr);
+    icon->m_setupPending = 0;
+    Run();
+    hud.AddSoldierIcon(own.handle);
+    hud.StepHud(*data, 1.0f / 30.0f);
+    hud.events.clear();
+    hud.HideForEvent();
+    EXPECT_EQ(hud.GetHudState(), CMenuArmyBattle::kHudHidden);
+    std::vector<uint32_t> closed;
+    for (const auto& [event, layer] : hud.events)
+        if (event == varo::kMevCloseLayer) closed.push_back(layer);
+    EXPECT_EQ(closed, (std::vector<uint32_t>{CMenuArmyBattle::kGaugeLayer, CMenuArmyBattle::kChartLayer,
+                                              CMenuArmyBattle::kForceLayer, CMenuArmyBattle::kGuideLayer}));
+    EXPECT_FALSE((hud.layerNodes[{icon, Part("mesh_typeicon")}])) << "the icons' panel nodes hide too";
+    EXPECT_FALSE((hud.layerNodes[{icon, Part("mesh_purpose3")}]));
+    const size_t written = hud.rates.size();
+    hud.StepHud(*data, 1.0f / 30.0f);
+    EXPECT_EQ(hud.rates.size(), written) << "hidden: no panel is updated";
+    hud.HideForEvent();  // only from the running states
+    EXPECT_EQ(hud.GetHudState(), CMenuArmyBattle::kHudHidden);
+
+    hud.ShowAfterEvent();
+    EXPECT_EQ(hud.GetHudState(), CMenuArmyBattle::kHudRunning);
+    EXPECT_TRUE((hud.layerNodes[{icon, Part("mesh_typeicon")}]));
+    EXPECT_EQ(hud.GetFriendIcon(0).state, 1) << "set up again when next shown";
+    EXPECT_EQ(hud.GetCommandRate(), -1.0f);
+    hud.StepHud(*data, 1.0f / 30.0f);
+    EXPECT_EQ(hud.Writes("cmd_bar"_h), 2u);
+    EXPECT_EQ(hud.Writes(Part("bar_recast", 0)), 2u) << "the unchanged revive bar is written again";
+}
+
+TEST_F(ArmyBattleHudTest, SoldierIconListsRefuseWhenFullAndFreeTheEntriesOfGoneUnits) {
+    Run();
+    for (uint32_t i = 0; i < 17; ++i) {
+        ARMY_BTL_UNIT& unit = data->unitTable.units[8 + i];
+        unit.handle = ArmySlotHandle::Make(1, 8 + i).value;
+        unit.sideFlags = 0x02;
+        hud.AddSoldierIcon(unit.handle);
+    }
+    EXPECT_EQ(hud.GetFriendIcon(15).unit, data->unitTable.units[23].handle);
+    for (uint32_t i = 0; i < CMenuArmyBattle::kFriendIcons; ++i)
+        EXPECT_NE(hud.GetFriendIcon(i).unit, data->unitTable.units[24].handle) << "the 17th gets none";
+    data->unitTable.units[10].handle = 0;  // a unit gone
+    hud.StepHud(*data, 1.0f / 30.0f);
+    EXPECT_EQ(hud.GetFriendIcon(2).unit, 0u);
+    hud.AddSoldierIcon(data->unitTable.units[24].handle);
+    EXPECT_EQ(hud.GetFriendIcon(2).unit, data->unitTable.units[24].handle);
+
+    // An enemy solo unit of the boss flag takes the boss bar instead.
+    ARMY_BTL_UNIT& boss = data->unitTable.units[40];
+    boss.handle = ArmySlotHandle::Make(1, 40).value;
+    boss.sideFlags = 0x08;
+    hud.AddSoldierIcon(boss.handle);
+    EXPECT_EQ(hud.GetBossUnit(), boss.handle);
+    EXPECT_EQ(hud.GetEnemyIcon(0).unit, 0u);
+}
+
+TEST_F(ArmyBattleHudTest, HitPointBarsFollowTheirTargetsNearThePlayerAndFlashWhenHit) {
+    for (uint32_t i = 0; i < 2; ++i) {
+        varo::CMenuLayerObject* copy = hud.AddLayerObject(CMenuArmyBattle::kEnemyBarLayer);
+        ASSERT_NE(copy, nullptr);
+        copy->m_instance = static_cast<uint16_t>(i);
+        copy->m_setupPending = 0;
+    }
+    ARMY_BTL_UNIT& enemy = data->unitTable.units[9];
+    enemy.handle = ArmySlotHandle::Make(1, 9).value;
+    enemy.sideFlags = 0x04;
+    enemy.hp = 30.0f;
+    enemy.maxHp = 60.0f;
+    enemy.position = varo::TVector3(3.0f, 0.0f, 0.0f);
+    ARMY_BTL_UNIT& empty = data->unitTable.units[10];
+    empty.handle = ArmySlotHandle::Make(1, 10).value;
+    empty.sideFlags = 0x04;
+    empty.hp = 5.0f;  // above 0 with a maximum of 0
+    Run();
+    hud.AddUnitHpBar(enemy.handle);
+    hud.AddUnitHpBar(empty.handle);
+    const float dt = 1.0f / 30.0f;
+    hud.StepHud(*data, dt);
+    varo::CMenuLayerObject* bar = hud.FindLayerInstance(CMenuArmyBattle::kEnemyBarLayer, 0);
+    EXPECT_EQ(bar->m_visible, 1);
+    EXPECT_FLOAT_EQ(hud.placed[bar].y, 0.35f);  // 0.25 and 0.1 above a unit that leads nothing
+    EXPECT_NEAR(hud.scales[bar], 0.643f, 1e-3f);
+    EXPECT_FLOAT_EQ(hud.GetEnemyBar(0).rate, 0.5f);
+    EXPECT_FLOAT_EQ(hud.GetEnemyBar(1).rate, 0.0f) << "no maximum: an empty bar";
+
+    // A hit flashes the bar for three seconds; a second hit starts them again.
+    hud.FlashHpBar({enemy.handle, 1});
+    for (int i = 0; i < 60; ++i) hud.StepHud(*data, dt);
+    EXPECT_TRUE((hud.layerNodes[{bar, Part("mesh_bar1")}]));
+    hud.FlashHpBar({enemy.handle, 1});
+    for (int i = 0; i < 60; ++i) hud.StepHud(*data, dt);
+    EXPECT_TRUE((hud.layerNodes[{bar, Part("mesh_bar2")}]));
+    for (int i = 0; i < 40; ++i) hud.StepHud(*data, dt);
+    EXPECT_FALSE((hud.layerNodes[{bar, Part("mesh_bar1")}]));
+
+    // Down, far from the player or behind the camera: hidden; back when it stands again.
+    enemy.dead = 1;
+    hud.StepHud(*data, dt);
+    EXPECT_EQ(bar->m_visible, 0);
+    EXPECT_EQ(hud.GetEnemyBar(0).state, 1);
+    enemy.dead = 0;
+    hud.StepHud(*data, dt);
+    EXPECT_EQ(bar->m_visible, 1);
+    enemy.position.x = 11.0f;
+    hud.StepHud(*data, dt);
+    EXPECT_EQ(bar->m_visible, 0);
+    enemy.position.x = 3.0f;
+    hud.depth = -1.0f;
+    hud.StepHud(*data, dt);
+    EXPECT_EQ(bar->m_visible, 0);
+    EXPECT_NE(hud.scales[bar], 0.0f) << "never a zero scale";
+    enemy.handle = 0;
+    hud.StepHud(*data, dt);
+    EXPECT_EQ(hud.GetEnemyBar(0).target.kind, 0) << "a gone target frees its entry";
+}
+
+TEST(ArmyBattleHudText, MarkerScale) {
+    const float depths[] = {5.0f, 30.0f, 0.0f, 11.5f, 12.0f};
+    const float scales[] = {0.6429752f, 1.6f, 0.5f, 1.0f, 1.0f};
+    for (int i = 0; i < 5; ++i) EXPECT_NEAR(ArmyMarkerScale(depths[i]), scales[i], 1e-5f) << depths[i];
+}
+
+TEST(ArmyBattleHudText, TheBossNameIsCutOnCharacterBoundaries) {
+    char out[512];
+    FormatArmyBossName(out, sizeof out, nullptr, 12, "Golem");
+    EXPECT_STREQ(out, "Lv.12 Golem");
+    // Six three-byte characters (18 bytes): the name keeps five (15 bytes), never half of one.
+    FormatArmyBossName(out, sizeof out, "Lv.", 3, "\xE5\xB7\xA8\xE5\xB7\xA8\xE5\xB7\xA8\xE5\xB7\xA8\xE5\xB7\xA8\xE5\xB7\xA8");
+    EXPECT_STREQ(out, "Lv.3 \xE5\xB7\xA8\xE5\xB7\xA8\xE5\xB7\xA8\xE5\xB7\xA8\xE5\xB7\xA8");
+    // A small buffer cuts the whole as well.
+    char small[8];
+    FormatArmyBossName(small, sizeof small, "Lv.", 3, "\xE5\xB7\xA8\xE5\xB7\xA8");
+    EXPECT_STREQ(small, "Lv.3 ");
+}
+
+TEST(ArmyBattleHudText, TheBriefingRequestClosesOnTheMenuKeyOnlyWithKeyboardAndMouse) {
+    for (uint8_t mode : {uint8_t{0}, uint8_t{1}}) {
+        MenuRequest request;
+        FillArmyBriefingMenuRequest(request, mode);
+        const uint32_t expected[7] = {"main_menu"_h, "army_briefing_in_mission"_h, "army_briefing_title"_h,
+                                      mode == 1 ? "CMD_MENU"_h : 0u, 1, 0, 1};
+        for (int i = 0; i < 7; ++i) EXPECT_EQ(request.words[i], expected[i]) << int{mode} << " word " << i;
+    }
+    MenuRequest untouched;
+    EXPECT_FALSE(RequestArmyBriefingMenu(untouched, nullptr));
+    EXPECT_EQ(untouched.words[0], 0u);
+}
+
+TEST(ArmyBattleHudText, MapSkillSlotAndRebuildScale) {
+    const int32_t slots[] = {0, 1, 2, 3, 4, -1};
+    const uint32_t panels[] = {3, 0, 2, 1, 0, 0};
+    for (int i = 0; i < 6; ++i) EXPECT_EQ(MapSkillSlot(slots[i]), panels[i]) << slots[i];
+    EXPECT_FLOAT_EQ(ArmyRebuildGaugeScale(0.05f), 0.015f);
+    EXPECT_FLOAT_EQ(ArmyRebuildGaugeScale(25.0f), 3.0f);
+    EXPECT_FLOAT_EQ(ArmyRebuildGaugeScale(100.0f), 3.0f);
+    EXPECT_NEAR(ArmyRebuildGaugeScale(12.55f), (0.005f + 0.995f * 0.5f) * 3.0f, 1e-5f);
+}
+
+}  // namespace
+}  // namespace vesk

@@ -1,0 +1,71 @@
+// The army battle's heads-up screen over the program's frames: made with the sample mission's
+// battle, waiting through the briefing, running (its type chart opened) once the fight starts,
+// hidden while an army event plays and back after it, and gone with the battle.
+#include <gtest/gtest.h>
+
+#include "engine/foundation/hash.h"
+#include "game/army/army_battle_hud.h"
+#include "game/army/army_battle_manager.h"
+#include "game/world/scene_state_trg.h"
+#include "tests/support/army_mission_frames.h"
+#include "tests/support/program_fixture.h"
+
+namespace varo::test {
+namespace {
+
+using varo::operator""_h;
+
+class ArmyHudFrames : public ProgramFrames {
+public:
+    ArmyHudFrames() : ProgramFrames(ProgramRest::kField) {}
+};
+
+TEST_F(ArmyHudFrames, TheScreenComesWithTheBattleRunsWithTheFightStepsAsideForEventsAndLeavesWithIt) {
+    vesk::CSceneRpg* field = EnterField();
+    ASSERT_NE(field, nullptr);
+    vesk::CArmyBattleData* data = EnterSampleMissionScene(*field);
+    ASSERT_NE(data, nullptr);
+    vesk::CMenuArmyBattle* hud = vesk::FindArmyBattleHud();
+    ASSERT_NE(hud, nullptr);
+    Frames(3);
+    // The briefing still runs: nothing of the fight's panels, the type chart closed.
+    EXPECT_LE(hud->GetHudState(), vesk::CMenuArmyBattle::kHudBriefing);
+    EXPECT_FALSE(hud->IsTypeChartOpened());
+
+    vesk::ARMY_BTL_UNIT& playerUnit = data->unitTable.units[0];
+    playerUnit.handle = vesk::ArmySlotHandle::Make(1, 0).value;
+    playerUnit.sideFlags = 0x01;
+    playerUnit.hp = playerUnit.maxHp = 100.0f;
+    ASSERT_TRUE(StartMissionFight(*data, playerUnit.handle));
+    ASSERT_TRUE(RunUntil([&] { return hud->GetHudState() == vesk::CMenuArmyBattle::kHudRunning; }, "the screen runs"));
+    EXPECT_TRUE(hud->IsTypeChartOpened());
+
+    // The fight's frames keep the markers: an enemy unit's bar and icon are freed once the unit
+    // is gone.
+    vesk::ARMY_BTL_UNIT& enemy = data->unitTable.units[20];
+    enemy.handle = vesk::ArmySlotHandle::Make(7, 20).value;
+    enemy.sideFlags = 0x04;
+    enemy.hp = enemy.maxHp = 50.0f;
+    vesk::AddArmyUnitHpBar(enemy.handle);
+    vesk::AddArmySoldierIcon(enemy.handle);
+    EXPECT_EQ(hud->GetEnemyBar(0).target.handle, enemy.handle);
+    EXPECT_EQ(hud->GetEnemyIcon(0).unit, enemy.handle);
+    Frames(2);
+    EXPECT_EQ(hud->GetEnemyIcon(0).unit, enemy.handle);
+    enemy = vesk::ARMY_BTL_UNIT{};
+    Frames(2);
+    EXPECT_EQ(hud->GetEnemyIcon(0).unit, 0u);
+
+    // An army event hides the screen; the fight's return shows it again.
+    ASSERT_TRUE(vesk::GetScnStateTrg().RequestEvent("ev_army_hud"_h));
+    ASSERT_TRUE(RunUntil([&] { return hud->GetHudState() == vesk::CMenuArmyBattle::kHudHidden; }, "the event's hide"));
+    ASSERT_TRUE(RunUntil(
+        [&] { return data->currentState == vesk::kArmyStateMain && hud->GetHudState() == vesk::CMenuArmyBattle::kHudRunning; },
+        "the fight again"));
+
+    ASSERT_TRUE(LeaveSampleMissionFight(*field, *data, playerUnit));
+    EXPECT_EQ(vesk::FindArmyBattleHud(), nullptr);
+}
+
+}  // namespace
+}  // namespace varo::test
