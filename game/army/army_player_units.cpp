@@ -38,10 +38,7 @@ void RemovePlayerUnit(CArmyBattleData& data, uint32_t slot) {
     data.m_playerUnit[slot] = 0;
     if (unit == nullptr) return;
     for (uint32_t& soldierHandle : unit->soldiers) {
-        if (ARMY_BTL_SOLDIER* soldier = GetArmySoldier(data, soldierHandle)) {
-            if (ARMY_BTL_CHARA* figure = FindArmyChara(data, soldier->chara)) ReleaseArmyChara(data, *figure);
-            ReleaseArmySoldier(data, *soldier);
-        }
+        if (ARMY_BTL_SOLDIER* soldier = GetArmySoldier(data, soldierHandle)) ReleaseArmySoldierAndFigure(data, *soldier);
         soldierHandle = 0;
     }
     ARMY_BTL_GROUP& group = data.groups[0];

@@ -9,6 +9,7 @@
 #include "engine/runtime/random_channels.h"
 #include "game/army/army_ai_jobs.h"
 #include "game/army/army_battle_manager.h"
+#include "game/army/army_charas.h"
 #include "game/army/army_generate.h"
 #include "game/army/army_global_param.h"
 #include "game/army/army_mission_groups.h"
@@ -152,6 +153,11 @@ void ReleaseArmySoldier(CArmyBattleData& data, ARMY_BTL_SOLDIER& soldier) {
     RemoveArmySoldierBodyCol(data, soldier);
     RemoveArmySoldierPartCols(data, soldier);
     soldier = ARMY_BTL_SOLDIER{};
+}
+
+void ReleaseArmySoldierAndFigure(CArmyBattleData& data, ARMY_BTL_SOLDIER& soldier) {
+    if (ARMY_BTL_CHARA* figure = FindArmyChara(data, soldier.chara)) ReleaseArmyChara(data, *figure);
+    ReleaseArmySoldier(data, soldier);
 }
 
 namespace {
