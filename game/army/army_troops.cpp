@@ -296,11 +296,7 @@ void ReleaseArmyTroop(CArmyBattleData& data, ARMY_BTL_GROUP& troop) {
     // fight has lost them already.
     for (uint32_t& member : troop.members) {
         if (ARMY_BTL_UNIT* unit = GetArmyUnit(data, member)) {
-            for (uint32_t& soldierHandle : unit->soldiers) {
-                if (ARMY_BTL_SOLDIER* soldier = GetArmySoldier(data, soldierHandle))
-                    ReleaseArmySoldierAndFigure(data, *soldier);
-                soldierHandle = 0;
-            }
+            ReleaseArmyUnitSoldiers(data, *unit);
             for (uint32_t& playerUnit : data.m_playerUnit)
                 if (playerUnit == unit->handle) playerUnit = 0;
             ReleaseArmyUnit(data, *unit, troop.keepUnits != 0);

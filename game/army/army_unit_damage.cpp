@@ -160,6 +160,13 @@ void ReleaseArmySoldierAndFigure(CArmyBattleData& data, ARMY_BTL_SOLDIER& soldie
     ReleaseArmySoldier(data, soldier);
 }
 
+void ReleaseArmyUnitSoldiers(CArmyBattleData& data, ARMY_BTL_UNIT& unit) {
+    for (uint32_t& soldierHandle : unit.soldiers) {
+        if (ARMY_BTL_SOLDIER* soldier = GetArmySoldier(data, soldierHandle)) ReleaseArmySoldierAndFigure(data, *soldier);
+        soldierHandle = 0;
+    }
+}
+
 namespace {
 // Side bit 3: the figures shown in the boss bar.
 constexpr uint32_t kArmyBossSideBit = 0x08;
