@@ -379,7 +379,9 @@ bool GenerateArmyGroup(CArmyBattleData& data, const ARMY_BTL_GENERATE_REQUEST& r
             yaw = mission->angle8;
         }
     }
-    const uint32_t handle = AddArmyGroup(data, request.genId, position, yaw);
+    // The player's group is the one of slot 0, and only one; every other group keeps off that slot.
+    if (player && data.groups[0].handle != 0) return false;
+    const uint32_t handle = AddArmyGroup(data, request.genId, position, yaw, player ? 0u : kArmyFirstOtherGroupSlot);
     ARMY_BTL_GROUP* group = GetArmyTroop(data, handle);
     if (group == nullptr) return false;
     group->generationId = request.genId;

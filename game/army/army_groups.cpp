@@ -20,10 +20,11 @@ void SetArmyGroupAiDefaults(ARMY_BTL_GROUP& group) {
     group.turnStep = GetArmyBattleGlobalParam().aiRotSpeed / 60.0f;
 }
 
-uint32_t AddArmyGroup(CArmyBattleData& data, uint32_t groupId, const varo::TVector3& position, float yaw) {
+uint32_t AddArmyGroup(CArmyBattleData& data, uint32_t groupId, const varo::TVector3& position, float yaw,
+                      uint32_t firstSlot) {
     assert(data.ai.jobsRunning == 0 && "the army tables change only while no AI job runs");
     if (groupId == 0) return 0;
-    for (uint32_t slot = 0; slot < kArmyGroupSlots; ++slot) {
+    for (uint32_t slot = firstSlot; slot < kArmyGroupSlots; ++slot) {
         ARMY_BTL_GROUP& group = data.groups[slot];
         if (group.handle != 0) continue;
         group = ARMY_BTL_GROUP{};
@@ -44,7 +45,7 @@ uint32_t AddArmyGroup(CArmyBattleData& data, uint32_t groupId, const varo::TVect
 
 uint32_t CreateArmyTroop(CArmyBattleData& data, const ARMY_BTL_TROOP_SETUP& setup) {
     assert(data.ai.jobsRunning == 0 && "the army tables change only while no AI job runs");
-    uint32_t slot = 0;
+    uint32_t slot = (setup.flags & kArmyGroupPlayer) != 0 ? 0u : kArmyFirstOtherGroupSlot;
     while (slot < kArmyGroupSlots && data.groups[slot].handle != 0) ++slot;
     if (slot == kArmyGroupSlots) return 0;
     if (slot + 1 > data.groupHighWater) data.groupHighWater = slot + 1;

@@ -228,10 +228,16 @@ inline constexpr float kArmyGroupAiSpeed = 4.0f;
 inline constexpr float kArmyGroupAiSightRadius = 20.0f;
 void SetArmyGroupAiDefaults(ARMY_BTL_GROUP& group);
 
-// A new group in the first free slot (zero-filled, its home at `position` facing `yaw`); its
-// handle, or 0 when all 48 slots are taken or the id is 0. It has no sensor yet: its maker
-// registers one once the group's side and kind are set.
-uint32_t AddArmyGroup(CArmyBattleData& data, uint32_t groupId, const varo::TVector3& position, float yaw);
+// Group slot 0 belongs to the player's own group: the generation and the troop creation give it
+// to no other group, even while the player has none (a party without army members), so that the
+// player's group can still take it later.
+inline constexpr uint32_t kArmyFirstOtherGroupSlot = 1;
+
+// A new group in the first free slot from `firstSlot` on (zero-filled, its home at `position`
+// facing `yaw`); its handle, or 0 when every such slot is taken or the id is 0. It has no sensor
+// yet: its maker registers one once the group's side and kind are set.
+uint32_t AddArmyGroup(CArmyBattleData& data, uint32_t groupId, const varo::TVector3& position, float yaw,
+                      uint32_t firstSlot = 0);
 // The group of the handle: its slot below 48, the slot in use and storing that handle; else null.
 ARMY_BTL_GROUP* GetArmyTroop(CArmyBattleData& data, uint32_t handle);
 // The first group (below the high-water mark) with that id, or null.

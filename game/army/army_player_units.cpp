@@ -37,13 +37,7 @@ void RemovePlayerUnit(CArmyBattleData& data, uint32_t slot) {
     ARMY_BTL_UNIT* unit = GetArmyUnit(data, data.m_playerUnit[slot]);
     data.m_playerUnit[slot] = 0;
     if (unit == nullptr) return;
-    for (uint32_t& soldierHandle : unit->soldiers) {
-        if (ARMY_BTL_SOLDIER* soldier = GetArmySoldier(data, soldierHandle)) {
-            if (ARMY_BTL_CHARA* figure = FindArmyChara(data, soldier->chara)) ReleaseArmyChara(data, *figure);
-            ReleaseArmySoldier(data, *soldier);
-        }
-        soldierHandle = 0;
-    }
+    ReleaseArmyUnitSoldiers(data, *unit);
     ARMY_BTL_GROUP& group = data.groups[0];
     if (group.handle != 0) {
         RemoveTroopUnit(group, unit->handle);

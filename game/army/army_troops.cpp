@@ -290,6 +290,20 @@ void PlayerArmyUnitFalls(CArmyBattleData& data, ARMY_BTL_UNIT& unit) {
 }
 
 void ReleaseArmyTroop(CArmyBattleData& data, ARMY_BTL_GROUP& troop) {
+    assert(data.ai.jobsRunning == 0 && "the army tables change only while no AI job runs");
+    // Whoever still stands in the troop leaves with it (a script's release, a build given up):
+    // nothing would step or release a unit or leader of a freed slot again. A troop beaten in the
+    // fight has lost them already.
+    for (uint32_t& member : troop.members) {
+        if (ARMY_BTL_UNIT* unit = GetArmyUnit(data, member)) {
+            ReleaseArmyUnitSoldiers(data, *unit);
+            for (uint32_t& playerUnit : data.m_playerUnit)
+                if (playerUnit == unit->handle) playerUnit = 0;
+            ReleaseArmyUnit(data, *unit, troop.keepUnits != 0);
+        }
+        member = 0;
+    }
+    if (ARMY_BTL_SOLDIER* leader = GetArmySoldier(data, troop.leaderSoldier)) ReleaseArmySoldierAndFigure(data, *leader);
     RemoveArmyColShapes(data, troop.sensorShape);
     ReleaseArmyRoute(data.ai, troop.routeHandle);
     troop = ARMY_BTL_GROUP{};

@@ -35,7 +35,9 @@ void MoveUnitToMergeTroop(CArmyBattleData& data, ARMY_BTL_UNIT& unit);
 // A player unit falls: defeated, its target dropped, its statuses removed, trigger 216, the revive
 // timer started.
 void PlayerArmyUnitFalls(CArmyBattleData& data, ARMY_BTL_UNIT& unit);
-// The troop's slot freed; the high-water count drops to one above the highest troop still used.
+// The troop's slot freed, with the units still in it (their soldiers and figures too, each unit
+// kept by the troop's keep flag) and its leader soldier and figure; the high-water count drops to
+// one above the highest troop still used.
 void ReleaseArmyTroop(CArmyBattleData& data, ARMY_BTL_GROUP& troop);
 // Battle end: every unit, soldier and troop reset, each kept unit's status record cleared and
 // the kept entries emptied.

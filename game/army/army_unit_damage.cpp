@@ -10,6 +10,7 @@
 #include "game/army/army_ai_jobs.h"
 #include "game/army/army_battle_hud.h"
 #include "game/army/army_battle_manager.h"
+#include "game/army/army_charas.h"
 #include "game/army/army_generate.h"
 #include "game/army/army_global_param.h"
 #include "game/army/army_mission_groups.h"
@@ -153,6 +154,18 @@ void ReleaseArmySoldier(CArmyBattleData& data, ARMY_BTL_SOLDIER& soldier) {
     RemoveArmySoldierBodyCol(data, soldier);
     RemoveArmySoldierPartCols(data, soldier);
     soldier = ARMY_BTL_SOLDIER{};
+}
+
+void ReleaseArmySoldierAndFigure(CArmyBattleData& data, ARMY_BTL_SOLDIER& soldier) {
+    if (ARMY_BTL_CHARA* figure = FindArmyChara(data, soldier.chara)) ReleaseArmyChara(data, *figure);
+    ReleaseArmySoldier(data, soldier);
+}
+
+void ReleaseArmyUnitSoldiers(CArmyBattleData& data, ARMY_BTL_UNIT& unit) {
+    for (uint32_t& soldierHandle : unit.soldiers) {
+        if (ARMY_BTL_SOLDIER* soldier = GetArmySoldier(data, soldierHandle)) ReleaseArmySoldierAndFigure(data, *soldier);
+        soldierHandle = 0;
+    }
 }
 
 namespace {

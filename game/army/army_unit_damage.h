@@ -51,6 +51,10 @@ ARMY_CHARA_CREATE_INFO MakeArmySoldierFigure(const ARMY_BTL_UNIT& unit, const AR
                                              const varo::TVector3& position, float yaw);
 // The soldier's slot freed: its sensor shape out of the hit lists, its record zeroed.
 void ReleaseArmySoldier(CArmyBattleData& data, ARMY_BTL_SOLDIER& soldier);
+// The soldier taken off the field at once: the figure that plays it released, then the soldier.
+void ReleaseArmySoldierAndFigure(CArmyBattleData& data, ARMY_BTL_SOLDIER& soldier);
+// Each soldier of the unit released so, and its ten soldier slots emptied.
+void ReleaseArmyUnitSoldiers(CArmyBattleData& data, ARMY_BTL_UNIT& unit);
 // The soldier's character thrown by the blow (unless it is already past its blown-away state),
 // its game character's motion sync cancelled, and the soldier released.
 void KillArmySoldier(CArmyBattleData& data, ARMY_BTL_SOLDIER& soldier, const float (&blow)[3], uint8_t bigBlow,

@@ -18,6 +18,7 @@
 #include "game/army/army_troops.h"
 #include "game/army/army_unit_damage.h"
 #include "game/army/army_units.h"
+#include "game/data/army_ai_data.h"
 #include "game/data/army_config.h"
 #include "game/data/army_mission_enemy.h"
 #include "game/data/chara_tables.h"
@@ -190,6 +191,78 @@ TEST_F(ArmyGenerateBuildTest, EachMemberWithArmyRecordsBecomesAUnitWithItsSoldie
     EXPECT_EQ(FindArmyTroopById(*data, 0x31), nullptr);
     ASSERT_NE(FindArmyChara(*data, headChara), nullptr);
     EXPECT_EQ(FindArmyChara(*data, headChara)->actionState, kArmyCharaBlownAway);
+}
+
+// A troop released outright (a script's release, not a defeat in the fight) takes everyone still
+// in it along: its leader and its units, with their soldiers and figures; nothing is left standing
+// on the field with no troop to step it. With the troop's keep flag its unit waits in a kept entry.
+TEST_F(ArmyGenerateBuildTest, AReleasedTroopTakesItsLeaderAndItsUnitsWithIt) {
+    auto used = [&] {
+        uint32_t n = 0;
+        for (const ARMY_BTL_UNIT& unit : data->unitTable.units) n += unit.handle != 0 ? 1u : 0u;
+        for (const ARMY_BTL_SOLDIER& soldier : data->unitTable.soldiers) n += soldier.handle != 0 ? 1u : 0u;
+        for (const ARMY_BTL_CHARA& chara : data->charas) n += chara.handle != 0 ? 1u : 0u;
+        return n;
+    };
+    const uint32_t before = used();
+    for (const bool keep : {false, true}) {
+        SCOPED_TRACE(keep ? "kept" : "not kept");
+        ASSERT_TRUE(GenerateArmyGroup(*data, Request(0x35, 1)));
+        ARMY_BTL_GROUP* group = FindArmyTroopById(*data, 0x35);
+        ASSERT_NE(group, nullptr);
+        group->keepUnits = keep ? 1 : 0;
+        const ARMY_BTL_UNIT* unit = GetArmyUnit(*data, group->members[0]);
+        ASSERT_NE(unit, nullptr);
+        const uint32_t unitHandle = unit->handle;
+        const uint32_t soldier = unit->soldiers[0];
+        const uint32_t figure = GetArmySoldier(*data, soldier)->chara;
+        const uint32_t leader = group->leaderSoldier;
+        const uint32_t leaderFigure = GetArmySoldier(*data, leader)->chara;
+        ASSERT_GT(used(), before + 2);
+        ReleaseArmyTroop(*data, *group);
+        EXPECT_EQ(GetArmyUnit(*data, unitHandle), nullptr);
+        EXPECT_EQ(GetArmySoldier(*data, soldier), nullptr);
+        EXPECT_EQ(FindArmyChara(*data, figure), nullptr);
+        EXPECT_EQ(GetArmySoldier(*data, leader), nullptr);
+        EXPECT_EQ(FindArmyChara(*data, leaderFigure), nullptr);
+        EXPECT_EQ(used(), before);
+        EXPECT_EQ(data->unitTable.kept[0].unitId, keep ? kGenUnitId : 0u);
+    }
+}
+
+// Slot 0 is the player's own group's. An enemy group generated while the player has none (a party
+// without army members) keeps off it, so the player's group still finds it free later; a second
+// player's group is not made.
+TEST_F(ArmyGenerateBuildTest, NoGroupButThePlayersTakesSlotZero) {
+    ASSERT_TRUE(GenerateArmyGroup(*data, Request(0x36, 2)));
+    const ARMY_BTL_GROUP* enemy = FindArmyTroopById(*data, 0x36);
+    ASSERT_NE(enemy, nullptr);
+    EXPECT_NE(enemy, &data->groups[0]);
+    EXPECT_EQ(data->groups[0].handle, 0u);
+    ARMY_BTL_GENERATE_REQUEST player;
+    player.genId = 0x37;
+    player.flags = kArmySideBitPlayerGroup;
+    ASSERT_TRUE(GenerateArmyGroup(*data, player));
+    EXPECT_EQ(data->groups[0].groupId, 0x37u);
+    EXPECT_EQ(data->groups[0].side, kArmyGroupPlayer);
+    player.genId = 0x38;
+    EXPECT_FALSE(GenerateArmyGroup(*data, player));
+    EXPECT_EQ(FindArmyTroopById(*data, 0x38), nullptr);
+    // A troop made for another side keeps off it too.
+    ReleaseArmyTroop(*data, data->groups[0]);
+    ARMY_BTL_TROOP_SETUP setup;
+    setup.troopId = 0x39;
+    setup.flags = 0x04;
+    setup.aiConfigId = 0x10;
+    static ArmyAiRecord plain{0x10, nullptr, 0};
+    auto* ai = root.Root().GetTable<GDSArmyBattleAiData>(GameDataSlot::ArmyBattleAiConfig);
+    ai->m_ais.Init(&plain, 1);
+    ai->MarkLoaded(nullptr, 0);
+    const uint32_t troop = CreateArmyTroop(*data, setup);
+    ai->m_ais.Clear();
+    ai->ClearLoaded();
+    ASSERT_NE(troop, 0u);
+    EXPECT_NE(ArmySlotHandle{troop}.Slot(), 0u);
 }
 
 // A unit of the generation kept when it left comes back with its hit points (and so its soldiers)

@@ -108,6 +108,12 @@ protected:
     GDSArmyBattleMissionEnemyInfo& Enemies() {
         return *root.Root().GetTable<GDSArmyBattleMissionEnemyInfo>(GameDataSlot::ArmyBattleMissionEnemyConfig);
     }
+    // The player's own group in slot 0, as the briefing makes it (none of the rows takes that slot).
+    ARMY_BTL_GROUP& AddPlayerGroup() {
+        ARMY_BTL_GROUP& group = *GetArmyTroop(*data, AddArmyGroup(*data, "player"_h, {}, 0.0f));
+        group.side = kArmyGroupPlayer;
+        return group;
+    }
     std::vector<std::vector<uint32_t>> Fired() {
         std::vector<std::vector<uint32_t>> out;
         for (const TRIGGER_SCRIPT_ENTRY& e : TakeQueued()) out.push_back({e.kind, e.id, e.argument});
@@ -233,6 +239,7 @@ TEST_F(ArmyMissionForcesTest, TheFieldTriggersFireOnceWhenTheirConditionHolds) {
 // The mission scripts' commands over the forces of an id: a start through a mission group, stop
 // and resume, a target, destruction, and the count of the player's units.
 TEST_F(ArmyMissionForcesTest, TheScriptCommandsReachTheForcesOfAnIdAndItsMissionGroups) {
+    AddPlayerGroup();
     PlaceArmyUnits(*data, 0);
     varo::ExprContext frame;
     using Handler = int32_t (*)(varo::ExprValue*, varo::ExprContext&, const varo::ExprValue*, uint32_t);
@@ -286,6 +293,7 @@ uint32_t AddFigure(CArmyBattleData& data, uint32_t slot) {
 }
 
 TEST_F(ArmyMissionForcesTest, TheEventDrawSwitchReachesAMissionGroupsTroopsOrThePlayersOwnGroup) {
+    AddPlayerGroup();
     PlaceArmyUnits(*data, 0);
     data->run.generations = 1;
     StartArmyGenerate(*data, kGenWaits, 0);
