@@ -996,6 +996,13 @@ bool OpenViewWindowNow(const VIEW_WINDOW_REQUEST& asked) {
     return OpenGeneralWindow(request);
 }
 
+// A waiting list choice that never opened (its screen went, or the open failed) is answered as
+// cancelled, so that its asker can undo what it showed for it.
+void AnswerUnopenedChoice(const VIEW_WINDOW_REQUEST& asked) {
+    if (asked.kind == INVENTORY_VIEW_WINDOW::kSort && asked.sort.head.closeCallback != nullptr)
+        asked.sort.head.closeCallback(static_cast<int32_t>(asked.sort.entryCount), asked.sort.head.user);
+}
+
 // Opens the asked window now when the window screen can take it; else the screen opens first (when
 // it is not there) and the window follows once it can take it.
 bool PlaceViewWindowRequest(VIEW_WINDOW_REQUEST& asked) {
@@ -1044,18 +1051,15 @@ void StepInventoryViewWindows() {
     using namespace inventory_view_window_detail;
     CMenuGeneralWindow* windows = GetGeneralWindowMenu(true);
     if (windows == nullptr) {
+        const VIEW_WINDOW_REQUEST dropped = g_viewWindow;
         g_viewWindow = VIEW_WINDOW_REQUEST{};
+        if (dropped.pending) AnswerUnopenedChoice(dropped);
         return;
     }
     if (g_viewWindow.pending) {
         if (!windows->IsReadyForWindow() && ++g_viewWindow.waited < kViewWindowWaitFrames) return;
         g_viewWindow.pending = false;
-        if (!OpenViewWindowNow(g_viewWindow) && g_viewWindow.kind == INVENTORY_VIEW_WINDOW::kSort &&
-            g_viewWindow.sort.head.closeCallback != nullptr) {
-            // The asker hears a choice that never opened as cancelled.
-            g_viewWindow.sort.head.closeCallback(static_cast<int32_t>(g_viewWindow.sort.entryCount),
-                                                 g_viewWindow.sort.head.user);
-        }
+        if (!OpenViewWindowNow(g_viewWindow)) AnswerUnopenedChoice(g_viewWindow);
     }
     if (g_viewWindow.screenOwned && !windows->IsWindowOpen()) {
         g_viewWindow.screenOwned = false;

@@ -250,5 +250,24 @@ TEST_F(StrategyFunyaListTest, TheAssistChoiceBecomesTheMembersAssistOrder) {
     party.m_InfoPermanent.partyList.m_buffer[5] = {};
 }
 
+// Without a window screen to open the choices on, neither window opens, and the assist window's
+// backdrop is not opened for a window that never came.
+TEST_F(StrategyFunyaListTest, ChoiceWindowsThatCannotOpenLeaveNoLayerOpen) {
+    StrategyListController controller;
+    varo::IMenuController* previous = varo::GetCurrentMenuController();
+    varo::SetCurrentMenuController(&controller);
+    controller.screen.Reset("main_menu"_h);
+    varo::CMenuLayerObject* backdrop = controller.screen.AddLayerObject("main_list_hide_bg"_h);
+    ASSERT_NE(backdrop, nullptr);
+    CMenuStrategyFunyaList list;
+    list.OnEvent(varo::CMenuListView::kEventSetupDone, "main_menu"_h, "strategy_funya_list"_h, 0);
+    EXPECT_FALSE(list.OpenSortWindow());
+    EXPECT_FALSE(list.OpenAssistWindow());
+    EXPECT_TRUE(list.OnListEvent("open_assist"_h, 0)) << "the event is the list's even when nothing opens";
+    EXPECT_EQ(backdrop->m_open, 0);
+    controller.screen.Reset(0);
+    varo::SetCurrentMenuController(previous);
+}
+
 }  // namespace
 }  // namespace vesk
