@@ -963,6 +963,7 @@ constexpr uint32_t kViewWindowWaitFrames = 300;
 struct VIEW_WINDOW_REQUEST {
     INVENTORY_VIEW_WINDOW::Kind kind = INVENTORY_VIEW_WINDOW::kNone;
     GENERAL_WINDOW_HEAD head;
+    GENERAL_WINDOW_SORT sort;  // the choice, for kSort
     uint32_t maximum = 0;
     uint32_t totalText = 0;
     uint8_t style = 0;
@@ -977,7 +978,9 @@ bool OpenViewWindowNow(const VIEW_WINDOW_REQUEST& asked) {
     request.replace = true;
     GENERAL_WINDOW_MSG message;
     GENERAL_WINDOW_NUM number;
-    if (asked.kind == INVENTORY_VIEW_WINDOW::kNumber) {
+    if (asked.kind == INVENTORY_VIEW_WINDOW::kSort) {
+        request.sort = &asked.sort;
+    } else if (asked.kind == INVENTORY_VIEW_WINDOW::kNumber) {
         number.head = asked.head;
         number.minimum = 1;
         number.maximum = asked.maximum;
@@ -991,6 +994,31 @@ bool OpenViewWindowNow(const VIEW_WINDOW_REQUEST& asked) {
         request.yesNo = asked.kind == INVENTORY_VIEW_WINDOW::kYesNo;
     }
     return OpenGeneralWindow(request);
+}
+
+// A waiting list choice that never opened (its screen went, or the open failed) is answered as
+// cancelled, so that its asker can undo what it showed for it.
+void AnswerUnopenedChoice(const VIEW_WINDOW_REQUEST& asked) {
+    if (asked.kind == INVENTORY_VIEW_WINDOW::kSort && asked.sort.head.closeCallback != nullptr)
+        asked.sort.head.closeCallback(static_cast<int32_t>(asked.sort.entryCount), asked.sort.head.user);
+}
+
+// Opens the asked window now when the window screen can take it; else the screen opens first (when
+// it is not there) and the window follows once it can take it.
+bool PlaceViewWindowRequest(VIEW_WINDOW_REQUEST& asked) {
+    asked.screenOwned = g_viewWindow.screenOwned;
+    const CMenuGeneralWindow* windows = GetGeneralWindowMenu(true);
+    if (windows != nullptr && windows->IsReadyForWindow()) {
+        g_viewWindow = asked;
+        return OpenViewWindowNow(asked);
+    }
+    if (windows == nullptr) {
+        if (!OpenMenuScreen(kViewWindowScreen, 1)) return false;
+        asked.screenOwned = true;
+    }
+    asked.pending = true;
+    g_viewWindow = asked;
+    return true;
 }
 
 }  // namespace inventory_view_window_detail
@@ -1016,38 +1044,37 @@ bool OpenInventoryViewWindow(INVENTORY_VIEW_WINDOW& note, INVENTORY_VIEW_WINDOW:
     asked.maximum = maximum;
     asked.totalText = totalText;
     asked.style = style;
-    asked.screenOwned = g_viewWindow.screenOwned;
-    const CMenuGeneralWindow* windows = GetGeneralWindowMenu(true);
-    if (windows != nullptr && windows->IsReadyForWindow()) {
-        g_viewWindow = asked;
-        return OpenViewWindowNow(asked);
-    }
-    // The window screen opens first; the window follows once the screen can take it.
-    if (windows == nullptr) {
-        if (!OpenMenuScreen(kViewWindowScreen, 1)) return false;
-        asked.screenOwned = true;
-    }
-    asked.pending = true;
-    g_viewWindow = asked;
-    return true;
+    return PlaceViewWindowRequest(asked);
 }
 
 void StepInventoryViewWindows() {
     using namespace inventory_view_window_detail;
     CMenuGeneralWindow* windows = GetGeneralWindowMenu(true);
     if (windows == nullptr) {
+        const VIEW_WINDOW_REQUEST dropped = g_viewWindow;
         g_viewWindow = VIEW_WINDOW_REQUEST{};
+        if (dropped.pending) AnswerUnopenedChoice(dropped);
         return;
     }
     if (g_viewWindow.pending) {
         if (!windows->IsReadyForWindow() && ++g_viewWindow.waited < kViewWindowWaitFrames) return;
         g_viewWindow.pending = false;
-        OpenViewWindowNow(g_viewWindow);
+        if (!OpenViewWindowNow(g_viewWindow)) AnswerUnopenedChoice(g_viewWindow);
     }
     if (g_viewWindow.screenOwned && !windows->IsWindowOpen()) {
         g_viewWindow.screenOwned = false;
         CloseMenuScreen(kViewWindowScreen);
     }
+}
+
+bool OpenInventoryViewChoiceWindow(const GENERAL_WINDOW_SORT& sort) {
+    using namespace inventory_view_window_detail;
+    if (sort.entryCount < 2 || sort.entryCount > 9) return false;
+    VIEW_WINDOW_REQUEST asked;
+    asked.kind = INVENTORY_VIEW_WINDOW::kSort;
+    asked.head = sort.head;
+    asked.sort = sort;
+    return PlaceViewWindowRequest(asked);
 }
 
 bool CMenuInventoryEquipView::OpenWindow(INVENTORY_VIEW_WINDOW::Kind kind, uint32_t form, uint32_t text,

@@ -43,6 +43,8 @@ int32_t GetSelectKindFirstTab(uint8_t selectKind);
 // The tab that holds an item, from its record; -1 for none.
 int32_t GetItemInventoryTab(uint32_t itemId);
 
+struct GENERAL_WINDOW_SORT;
+
 // A window the view asked for: its form code, text, arguments and kind.
 struct INVENTORY_VIEW_WINDOW {
     enum Kind : uint8_t { kNone, kSingle, kYesNo, kNumber, kSort };
@@ -71,6 +73,11 @@ bool OpenInventoryViewWindow(INVENTORY_VIEW_WINDOW& note, INVENTORY_VIEW_WINDOW:
 // take it (after 300 frames it is tried anyway), and a window screen the views opened closes once
 // no window is shown on it, giving the menus' input back.
 void StepInventoryViewWindows();
+// A list view's sort or refine choice opened the same way: at once when the window screen can
+// take it, else once it can. False when it neither opened nor waits; a waiting choice that then
+// fails to open answers its close callback as cancelled (the entry count), so that the asker can
+// undo what it showed for the window.
+bool OpenInventoryViewChoiceWindow(const GENERAL_WINDOW_SORT& sort);
 
 // What using a consumable on a character needs of the battle side; without the link nothing can
 // be used.

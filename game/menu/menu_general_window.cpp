@@ -682,8 +682,14 @@ CMenuGeneralWindow* GetWindowCtrlMenu() {
 
 bool OpenListChoiceWindow(CMenuGeneralWindow& window, uint32_t title, const uint32_t* entries, uint32_t count,
                           int8_t selection, GeneralWindowCursorFn cursorMoved, GeneralWindowCloseFn closed, void* user) {
-    GENERAL_WINDOW_SORT sort;
     if (entries == nullptr || count > 9) return false;
+    return window.OpenSort(MakeListChoiceWindow(title, entries, count, selection, cursorMoved, closed, user));
+}
+
+GENERAL_WINDOW_SORT MakeListChoiceWindow(uint32_t title, const uint32_t* entries, uint32_t count, int8_t selection,
+                                         GeneralWindowCursorFn cursorMoved, GeneralWindowCloseFn closed, void* user) {
+    GENERAL_WINDOW_SORT sort;
+    if (entries == nullptr || count > 9) return sort;
     sort.head.scriptName = title;
     sort.head.closeCallback = closed;
     sort.head.user = user;
@@ -692,7 +698,7 @@ bool OpenListChoiceWindow(CMenuGeneralWindow& window, uint32_t title, const uint
     sort.titleValue = title;
     sort.cursorMoved = cursorMoved;
     sort.initialSelection = selection;
-    return window.OpenSort(sort);
+    return sort;
 }
 
 }  // namespace vesk

@@ -224,6 +224,10 @@ bool OpenGeneralWindow(const GENERAL_WINDOW_REQUEST& request);
 // Whether it opened.
 bool OpenListChoiceWindow(CMenuGeneralWindow& window, uint32_t title, const uint32_t* entries, uint32_t count,
                           int8_t selection, GeneralWindowCursorFn cursorMoved, GeneralWindowCloseFn closed, void* user);
+// The same choice as a record, for a caller that opens it itself; no entries (count 0) when the
+// texts are missing or more than 9.
+GENERAL_WINDOW_SORT MakeListChoiceWindow(uint32_t title, const uint32_t* entries, uint32_t count, int8_t selection,
+                                         GeneralWindowCursorFn cursorMoved, GeneralWindowCloseFn closed, void* user);
 
 // Moves the open window of "general_window_ctrl" so that its node lies on the layer's node
 // (CMenuGeneralWindow::AlignToLocator); false when no window is open there.

@@ -23,6 +23,7 @@
 #include "game/data/loaded_table.h"
 #include "game/data/text_queries.h"
 #include "game/menu/funya_info_layer.h"
+#include "game/menu/inventory_view.h"
 #include "game/menu/lua_menu_object.h"
 #include "game/menu/main/main_menu.h"
 #include "game/menu/main/main_menu_status.h"
@@ -94,11 +95,14 @@ void StrategyAssistDecideFn(int32_t choice, void* user) {
     static_cast<CMenuStrategyFunyaList*>(user)->OnAssistDecide(choice);
 }
 
-// The general window for a choice: a window it shows now is closed first.
-CMenuGeneralWindow* StrategyChoiceWindow() {
-    CMenuGeneralWindow* window = GetGeneralWindowMenu(true);
-    if (window != nullptr && window->IsWindowOpen()) window->CloseWindow();
-    return window;
+// A choice window of the list on the window screen, opened with it when it is not open; a window
+// it shows now is closed first. The answer goes back to the main menu.
+bool OpenStrategyChoiceWindow(uint32_t title, const uint32_t* texts, uint32_t count, int8_t selection,
+                              GeneralWindowCursorFn cursorMoved, GeneralWindowCloseFn decided, void* user) {
+    GENERAL_WINDOW_SORT sort = MakeListChoiceWindow(title, texts, count, selection, cursorMoved, decided, user);
+    sort.head.scriptNumber = 2.0f;
+    sort.head.values[6] = "main_menu"_h;
+    return OpenInventoryViewChoiceWindow(sort);
 }
 
 // The squad records of the party (five; slot number 5 is the summoned squad).
@@ -388,6 +392,11 @@ bool CMenuStrategyFunyaList::OnListEvent(uint32_t eventHash, int32_t value) {
     case "open_sort"_h:
         OpenSortWindow();
         return true;
+    case "open_assist"_h:
+        // The page's own key for the assist order of the member the main menu has selected.
+        if (const auto* menu = dynamic_cast<const CMainMenu*>(screen)) m_assistMember = menu->m_selectedMember;
+        OpenAssistWindow();
+        return true;
     case "changeFunyaInfo"_h:
         if (m_entryCount == 0) return false;
         RefreshInfoLayers(*screen, kSquadInfoPanel);
@@ -598,10 +607,8 @@ bool CMenuStrategyFunyaList::UpdateCostDisplay(varo::CMenuObject& screen, uint32
 
 bool CMenuStrategyFunyaList::OpenSortWindow() {
     using namespace strategy_funya_list_detail;
-    CMenuGeneralWindow* window = StrategyChoiceWindow();
-    if (window == nullptr) return false;
-    return OpenListChoiceWindow(*window, "systems_subwindow_head_01"_h, kStrategySortTexts, kSortKinds,
-                                static_cast<int8_t>(m_sortKind), &StrategySortCursorFn, &StrategySortDecideFn, this);
+    return OpenStrategyChoiceWindow("systems_subwindow_head_01"_h, kStrategySortTexts, kSortKinds,
+                                    static_cast<int8_t>(m_sortKind), &StrategySortCursorFn, &StrategySortDecideFn, this);
 }
 
 void CMenuStrategyFunyaList::OnSortCursor(int32_t choice) {
@@ -625,11 +632,13 @@ void CMenuStrategyFunyaList::OnSortDecide(int32_t choice) {
 
 bool CMenuStrategyFunyaList::OpenAssistWindow() {
     using namespace strategy_funya_list_detail;
+    // The backdrop opens only with a window: a window that waits for its screen and then fails
+    // answers as cancelled, and the decide callback closes the backdrop again.
+    if (!OpenStrategyChoiceWindow("strategy_order"_h, kStrategyAssistTexts, kStrategyAssistChoices, 0,
+                                  &StrategyAssistCursorFn, &StrategyAssistDecideFn, this))
+        return false;
     if (varo::CMenuObject* screen = GetOwnerScreen()) screen->NotifyEvent(varo::kMevOpenLayer, kStrategyHideBg, kStrategyHideBg, 0);
-    CMenuGeneralWindow* window = StrategyChoiceWindow();
-    if (window == nullptr) return false;
-    return OpenListChoiceWindow(*window, "strategy_order"_h, kStrategyAssistTexts, kStrategyAssistChoices, 0,
-                                &StrategyAssistCursorFn, &StrategyAssistDecideFn, this);
+    return true;
 }
 
 void CMenuStrategyFunyaList::OnAssistCursor(int32_t choice) {

@@ -1,12 +1,14 @@
 // The strategy list's entries from the held funya, its exchange sorts and the squads' total cost.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <iterator>
 #include <vector>
 
 #include "engine/file/res_text.h"
 #include "engine/foundation/hash.h"
 #include "engine/menu/menu_object.h"
+#include "engine/menu/res_menu_data.h"
 #include "game/data/chara_tables.h"
 #include "game/data/game_data_slots.h"
 #include "game/menu/menu_strategy_funya_list.h"
@@ -16,6 +18,8 @@
 #include "game/save/party_status.h"
 #include "game/save/play_data.h"
 #include "tests/support/play_data_root.h"
+#include "tests/support/test_allocator.h"
+#include "tools/cfgwriter/writer.h"
 
 namespace vesk {
 namespace {
@@ -248,6 +252,50 @@ TEST_F(StrategyFunyaListTest, TheAssistChoiceBecomesTheMembersAssistOrder) {
     EXPECT_EQ(party.m_InfoPermanent.partyList.m_buffer[5].assistType, 1u);
     party.m_Collection.handles[2] = CharaHandle{};
     party.m_InfoPermanent.partyList.m_buffer[5] = {};
+}
+
+// Without a window screen to open the choices on, neither window opens, and the assist window's
+// backdrop is not opened for a window that never came.
+std::vector<uint32_t> g_strategyScreenEvents;
+
+TEST_F(StrategyFunyaListTest, ChoiceWindowsThatCannotOpenLeaveNoLayerOpen) {
+    constexpr uint8_t kArea = 28;
+    varo::test::TestAllocator alloc{"STRATWIN"};
+    data.InstallAreas({{kArea, &alloc}});
+    cfgw::Writer w;
+    w.Entry("MENU_LAYER_INFO_LIST_BEG").Int(1);
+    w.Entry("MENU_LAYER_INFO").Hash("main_list_hide_bg").Str("hide_bg").Str("").Int(1);
+    w.Entry("MENU_LAYER_INFO_LIST_END");
+    const std::vector<uint8_t> image = w.Build();
+    varo::CResMenuData menuData;
+    ASSERT_TRUE(varo::CResMenuData::Parse(&menuData, kArea, image.data(), static_cast<uint32_t>(image.size())));
+    StrategyListController controller;
+    varo::IMenuController* previous = varo::GetCurrentMenuController();
+    varo::SetCurrentMenuController(&controller);
+    controller.screen.Reset("main_menu"_h);
+    controller.screen.SetMenuData(&menuData);
+    // The screen's events, as its owner hears them: the backdrop's open would be one.
+    controller.screen.m_eventCallback = [](uint32_t event, varo::CMenuObject*, uint32_t, uint32_t, uint32_t) {
+        g_strategyScreenEvents.push_back(event);
+    };
+    g_strategyScreenEvents.clear();
+    {
+        CMenuStrategyFunyaList list;
+        list.OnEvent(varo::CMenuListView::kEventSetupDone, "main_menu"_h, "strategy_funya_list"_h, 0);
+        EXPECT_FALSE(list.OpenSortWindow());
+        EXPECT_FALSE(list.OpenAssistWindow());
+        EXPECT_TRUE(list.OnListEvent("open_assist"_h, 0)) << "the event is the list's even when nothing opens";
+        EXPECT_EQ(std::count(g_strategyScreenEvents.begin(), g_strategyScreenEvents.end(), varo::kMevOpenLayer), 0);
+        // A choice that answers cancelled closes the backdrop, so a window that went unseen leaves
+        // nothing behind.
+        list.OnAssistDecide(3);
+        EXPECT_EQ(std::count(g_strategyScreenEvents.begin(), g_strategyScreenEvents.end(), varo::kMevCloseLayer), 1);
+    }
+    controller.screen.Reset(0);
+    menuData.Release();
+    varo::SetCurrentMenuController(previous);
+    data.InstallAreas();
+    EXPECT_EQ(alloc.LiveBlocks(), 0u);
 }
 
 }  // namespace

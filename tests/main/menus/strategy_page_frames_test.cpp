@@ -2,7 +2,8 @@
 // menu at the page, whose funya list lists the funya the party holds, whose squad panels show the
 // placed squads and whose cost panel shows their total cost; left and right choose the edited
 // squad (the page's script has the squad panels drawn again) and decide places the funya under
-// the list's cursor in it.
+// the list's cursor in it. S opens the list's sort choice and X the assist order choice of the
+// main menu's selected member, each on the window screen that they open first.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -13,11 +14,14 @@
 #include "engine/menu/menu_object.h"
 #include "game/menu/main/main_menu.h"
 #include "game/menu/menu_access.h"
+#include "game/menu/menu_general_window.h"
 #include "game/menu/menu_strategy_funya_list.h"
 #include "game/menu/menu_text_resolve.h"
 #include "game/save/access/party_phase_operations.h"
+#include "game/save/access/play_counters.h"
 #include "game/save/game_data_container.h"
 #include "game/save/party_status.h"
+#include "game/save/play_data.h"
 #include "game/scene/scene_manager.h"
 #include "game/system/seam.h"
 #include "tests/main/menus/main_menu_keys.h"
@@ -68,6 +72,16 @@ protected:
         }
         return -1;
     }
+    // The window screen shows a window on the layer (and has finished opening it).
+    static bool WindowShownOn(uint32_t layer) {
+        vesk::CMenuGeneralWindow* windows = vesk::GetGeneralWindowMenu(true);
+        const CMenuLayerObject* shown =
+            windows != nullptr && windows->IsWindowOpen() && windows->GetWindowLayer() == layer
+                ? windows->FindLayerObject(layer, 0)
+                : nullptr;
+        return shown != nullptr && shown->IsOpened();
+    }
+    static bool WindowScreenGone() { return !vesk::IsMenuScreenOpen("general_window_ctrl"_h); }
     static uint16_t SlotOf(const vesk::PARTY_FUNYA_INFO_P* squads, vesk::CharaHandle funya) {
         for (uint32_t i = 0; i < 5; ++i) {
             if (squads[i].charaHdl == funya) return squads[i].teamId;
@@ -90,6 +104,8 @@ TEST_F(StrategyPageFrames, TheStrategyKeyOpensThePageWhichPlacesAFunyaByInput) {
     vesk::PARTY_FUNYA_INFO_P* squads = data->partyStatus.m_InfoPermanent.partyFunyaList.m_buffer;
     vesk::PARTY_FUNYA_INFO_P saved[5];
     for (uint32_t i = 0; i < 5; ++i) saved[i] = squads[i];
+    const char savedSort = vesk::GetPlayData()->m_Permanent.m_StrategyFunyaSortType;
+    vesk::GetPlayData()->m_Permanent.m_StrategyFunyaSortType = 0;
     vesk::CharaHandle mofu;
     vesk::CharaHandle pikku;
     ASSERT_TRUE(vesk::AddFunyaToParty(&mofu, "para_test_funya_info"_h, nullptr));
@@ -151,11 +167,47 @@ TEST_F(StrategyPageFrames, TheStrategyKeyOpensThePageWhichPlacesAFunyaByInput) {
         EXPECT_EQ(Squad(1, "_text_funyaname"), "Pikku");
         EXPECT_EQ(Squad(1, "_text_skill_count02"), "30");  // the scout's first stat at level 1
 
+        // S: the sort choice opens on the window screen, which the page does not hold open. Down
+        // and decide take the cost sort (descending): the cost-3 funya goes before the cost-2 one
+        // and the choice is kept in the play data.
+        ASSERT_TRUE(WindowScreenGone());
+        Frames(30);
+        test::MainMenuKeys::Tap(0x53);  // S
+        ASSERT_TRUE(RunUntil([] { return WindowShownOn("general_win_sort6"_h); }, "the sort choice shown"));
+        test::MainMenuKeys::Tap(0x28);  // down: cost
+        Frames(10);
+        test::MainMenuKeys::Tap(0x0D);
+        ASSERT_TRUE(RunUntil([&] { return list.m_sortKind == 1 && WindowScreenGone(); },
+                             "the cost sort taken, the window screen closed"));
+        EXPECT_LT(EntryOf(list, pikku), EntryOf(list, mofu));
+        EXPECT_EQ(vesk::GetPlayData()->m_Permanent.m_StrategyFunyaSortType, 1);
+
+        // X: the assist order of the main menu's selected member; down and decide give it order 1.
+        vesk::PARTY_CHARA_INFO_P* member = nullptr;
+        if (const auto* menu = dynamic_cast<const vesk::CMainMenu*>(GetMenuObject("main_menu"_h)))
+            member = data->partyStatus.FindPartyMember(
+                data->partyStatus.m_Collection.handles[menu->m_selectedMember]);
+        ASSERT_NE(member, nullptr);
+        const uint8_t savedAssist = member->assistType;
+        member->assistType = 0;
+        Frames(30);
+        test::MainMenuKeys::Tap(0x58);  // X
+        ASSERT_TRUE(RunUntil([] { return WindowShownOn("general_win_sort3"_h); }, "the assist choice shown"));
+        test::MainMenuKeys::Tap(0x28);
+        Frames(10);
+        test::MainMenuKeys::Tap(0x0D);
+        ASSERT_TRUE(RunUntil([&] { return member->assistType == 1 && WindowScreenGone(); },
+                             "the assist order taken, the window screen closed"));
+        EXPECT_EQ(list.m_assistChoice, 1u);
+        member->assistType = savedAssist;
+        Frames(30);
+
         test::MainMenuKeys::Tap(0x1B);
         ASSERT_TRUE(RunUntil([] { return vesk::FindScene("SceneMenu"_h) == nullptr; },
                              "the main menu's scene ended"));
     }
     for (uint32_t i = 0; i < 5; ++i) squads[i] = saved[i];
+    vesk::GetPlayData()->m_Permanent.m_StrategyFunyaSortType = savedSort;
     vesk::RemoveFunyaFromParty(pikku, true);
     vesk::RemoveFunyaFromParty(mofu, true);
     if (const vesk::IMainMenuField* squadsField = vesk::Seam<vesk::IMainMenuField>::Get())

@@ -57,5 +57,24 @@ TEST_F(ViewWindowFrames, AQuestionOpensTheWindowScreenAndItsAnswerClosesIt) {
     EXPECT_EQ(answer, 0);
 }
 
+// A list choice asked for while the window screen is not open waits for it; when that screen goes
+// before the choice showed, the asker hears a cancel (the entry count) and nothing stays open.
+TEST_F(ViewWindowFrames, AChoiceWhoseScreenGoesBeforeItShowsAnswersCancelled) {
+    ASSERT_NE(EnterField(), nullptr);
+    constexpr uint32_t kWindows = "general_window_ctrl"_h;
+    ASSERT_FALSE(vesk::IsMenuScreenOpen(kWindows));
+    const uint32_t texts[3] = {"strategy_assist_01"_h, "strategy_assist_02"_h, "strategy_assist_03"_h};
+    int32_t answer = -5;
+    const vesk::GENERAL_WINDOW_SORT choice =
+        vesk::MakeListChoiceWindow("strategy_order"_h, texts, 3, 0, nullptr, &NoteViewWindowAnswer, &answer);
+    ASSERT_TRUE(vesk::OpenInventoryViewChoiceWindow(choice));
+    EXPECT_TRUE(vesk::IsMenuScreenOpen(kWindows));
+    EXPECT_EQ(answer, -5) << "the choice waits for its screen";
+    vesk::CloseMenuScreen(kWindows);
+    ASSERT_TRUE(RunUntil([] { return !vesk::IsMenuScreenOpen(kWindows); }, "the window screen gone", 300));
+    vesk::StepInventoryViewWindows();
+    EXPECT_EQ(answer, 3);
+}
+
 }  // namespace
 }  // namespace varo
