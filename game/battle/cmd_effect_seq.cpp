@@ -140,6 +140,10 @@ varo::CObject* StartNextCmdEffect(const CMD_EFFECT_START& start) {
     record.ownChara = start.owner;
     record.ownObject = start.owner == 0 ? start.ownerObject : 0;
     record.ownBattleChara = start.ownBattleChara;
+    if (start.atPosition != 0) {
+        record.offset = start.position;
+        record.placeAtOffset = 1;
+    }
     varo::CEffectObjComponent* effect = PlayCmdEffectPhase(record);
     return effect != nullptr ? effect->GetObject() : nullptr;
 }

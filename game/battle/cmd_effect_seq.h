@@ -28,6 +28,10 @@ struct CMD_EFFECT_START {
     // The start's mode word: which of the record's eight phases plays (0 the plain effect, 4 the
     // hit phase, ...). A mode of 8 or more plays nothing.
     uint32_t mode = 0;
+    // With atPosition set the effect plays at `position` (world) instead of where the phase's
+    // position definition puts it around the owner.
+    varo::TVector3 position{0.0f, 0.0f, 0.0f};
+    uint8_t atPosition = 0;
 };
 
 // The object's command effect parameter (added when it has none) takes the running command's hit

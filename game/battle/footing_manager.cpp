@@ -13,6 +13,8 @@
 #include "game/battle/battle_manager.h"
 #include "game/battle/battle_pickup_camera.h"
 #include "game/battle/battle_player_orders.h"
+#include "game/battle/btl_cmd_queries.h"
+#include "game/battle/cmd_effect_seq.h"
 #include "game/data/event_condition.h"
 #include "game/data/footing_config.h"
 #include "game/data/loaded_table.h"
@@ -487,9 +489,11 @@ void CFootingManager::PlayFootingCommand(uint32_t battleChara, FOOTING_COMMAND& 
         at = varo::TVector3(c[0], c[1], c[2]);
     }
     at = varo::TVector3(at.x + place.x, at.y + place.y, at.z + place.z);
-    // Only commands given as a request of the battle character are played; the command's place
-    // is computed (and its random draws made) for both kinds.
-    if (command.battleRequest == 0) return;
+    if (command.battleRequest == 0) {
+        if (!PlayFootingEffectCommand(battleChara, command.commandId, at)) return;
+        if (command.maxCount != -1) ++command.count;
+        return;
+    }
     BtlCmdRequest request;
     InitBtlCmdRequest(request);
     request.actor = battleChara;
@@ -498,6 +502,23 @@ void CFootingManager::PlayFootingCommand(uint32_t battleChara, FOOTING_COMMAND& 
     request.option = command.requestBytes[1];
     if (!battle->CheckCmdRequest(nullptr, request)) return;
     if (command.maxCount != -1) ++command.count;
+}
+
+bool CFootingManager::PlayFootingEffectCommand(uint32_t battleChara, uint32_t commandId, const varo::TVector3& at) {
+    // A command whose first effect entry is the generator bullet would be fired by a generated
+    // enemy; which enemy and which bullet record are not known to the footing, so it plays nothing.
+    BTL_CMD_DATA_LOOKUP data;
+    if (LookupBtlCmdData(commandId, data) && data.effectId == kFootingBulletEffectEntry) return false;
+    CMD_EFFECT_START start;
+    InitCmdBulletParam(&start);
+    start.effect = FindCmdEffectData(commandId);
+    start.ownBattleChara = battleChara;
+    start.position = at;
+    start.atPosition = 1;
+    varo::CObject* effect = StartNextCmdEffect(start);
+    if (effect == nullptr) return false;
+    SetCmdEffectHitOfChara(effect, commandId, battleChara, 0.0f);
+    return true;
 }
 
 }  // namespace vesk

@@ -26,6 +26,8 @@ inline constexpr uint8_t kTriggerFootingStoodOn = 179;
 inline constexpr uint8_t kTriggerFootingLeft = 180;
 inline constexpr uint8_t kTriggerFootingSpawned = 181;
 inline constexpr uint8_t kTriggerFootingStage = 183;
+// A footing command whose first effect entry has this id fires a generated enemy's bullet.
+inline constexpr int32_t kFootingBulletEffectEntry = 1007;
 
 class CFootingManager {
 public:
@@ -131,6 +133,9 @@ private:
     void RespawnFooting(SETTING_FOOTING_INFO& footing);
     void PlayFootingCommand(uint32_t battleChara, FOOTING_COMMAND& command, const varo::TVector3& place,
                             bool chanceRoll);
+    // A command given without a battle request: the command effect of the command's id started at
+    // `at` for the battle character, with that character's hit. False when nothing played.
+    static bool PlayFootingEffectCommand(uint32_t battleChara, uint32_t commandId, const varo::TVector3& at);
     // Step 5 of the update for one footing; true when it counts as occupied.
     bool StepFootingCommands(SETTING_FOOTING_INFO& footing, float dt, uint64_t (&masks)[2]);
 

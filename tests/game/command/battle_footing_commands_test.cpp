@@ -9,10 +9,18 @@
 #include <string>
 
 #include "engine/foundation/hash.h"
+#include "engine/foundation/registration.h"
+#include "engine/object/object.h"
 #include "game/battle/battle_manager.h"
 #include "game/battle/footing_manager.h"
 #include "game/command/lua_command_battle.h"
+#include "game/battle/battle_cmd_eff_param.h"
+#include "game/data/battle_cmd.h"
+#include "game/data/cmd_eff_config.h"
 #include "game/data/footing_config.h"
+#include "game/data/game_data_root.h"
+#include "tests/support/object_effects.h"
+#include "tests/support/play_data_root.h"
 #include "tests/support/test_allocator.h"
 
 namespace vesk {
@@ -110,6 +118,104 @@ TEST_F(BattleFootingCommands, PlayingTheCommandsWaitsTwiceTheIntervalAtTheComman
     Footings().stageCounter = 0;
     EXPECT_EQ(Run("CMND_FOOTING_CMD_PLAY", ", " + std::to_string(kFootingCmdChara)), "true");
     EXPECT_FLOAT_EQ(command.timer, 0.0f);  // its own interval has passed: due, the timer restarts
+}
+
+// A command given without a battle request plays the command effect of its id at the footing's
+// place plus its offset, striking for the battle character; a command whose first effect entry is
+// the generator bullet and one without an effect record play nothing and are not counted.
+TEST(FootingEffectCommands, ACommandWithoutARequestPlaysItsEffectAtTheFootingWithTheCharactersHit) {
+    ASSERT_EQ(varo::RunStartupRegistration().status, varo::StartupStatus::kOk);
+    test::PlayDataRootFixture game;
+    ASSERT_TRUE(varo::InitObjectSystem(256, 64, 64));
+    CmdEffPosDef place{};
+    std::vector<CmdEffDefineInfo> defines(2);
+    for (uint32_t i = 0; i < 2; ++i) {
+        defines[i].id = i == 0 ? 0x501 : 0x502;  // ascending: the table's search order
+        defines[i].phases[0].pos = &place;
+        defines[i].phases[0].value2 = 0x7701 + static_cast<int32_t>(i);
+    }
+    auto* effectTable = game.Root().GetTable<GDSCmdEffConfig>(GameDataSlot::CmdEffConfig);
+    effectTable->m_effectDefines.Init(defines.data(), 2);
+    effectTable->MarkLoaded(nullptr, 0);
+    // Command 0x502's first effect entry is the generator bullet.
+    std::vector<BtlCmdRecord> commands(1);
+    commands[0].cmdId = 0x502;
+    commands[0].baseIndex = -1;
+    commands[0].hitIndex = -1;
+    commands[0].firstSteffIndex = 0;
+    commands[0].steffCount = 1;
+    std::vector<BtlCmdSteffRecord> steffs(1);
+    steffs[0].steffId = kFootingBulletEffectEntry;
+    std::vector<uint16_t> index(1);
+    GDSBattleCmd& cmdTable = *game.Root().GetTable<GDSBattleCmd>(GameDataSlot::BattleCmd);
+    cmdTable.m_commands.Init(commands.data(), 1);
+    cmdTable.m_commands.AttachBlock(index.data(), 1);
+    cmdTable.m_commands.SortIndexBlock();
+    cmdTable.m_steffs.Init(steffs.data(), 1);
+    cmdTable.MarkLoaded(nullptr, 0);
+
+    game.Data().partyStatus.work.battle.encounterId = 1;  // a battle runs
+    varo::test::ObjectMakingEffects effects("footing_cmd_fx");
+    varo::IEffectController* previousEffects = varo::SetEffectController(&effects);
+    auto battle = std::make_unique<CBattleManager>();
+    CBattleManager* previousBattle = SetBattleManager(battle.get());
+    battle->m_charas[kFootingCmdChara & 0xFFFF].inUse = kFootingCmdChara;
+    CFootingManager& footings = battle->GetFootingManager();
+    ASSERT_TRUE(footings.InitFootingManager());
+
+    struct Case {
+        uint32_t commandId;
+        uint32_t played;  // 0: nothing plays
+    };
+    const Case cases[] = {{0x501, 0x7701}, {0x502, 0}, {0x503, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.commandId);
+        FootingEntry item{};
+        item.values18To19[0] = item.values18To19[1] = 255;
+        item.value22 = item.value23 = 255;
+        ASSERT_TRUE(footings.AddFooting(&item, c.commandId));
+        CFootingManager::SETTING_FOOTING_INFO& footing = *footings.Find(c.commandId);
+        footing.position = varo::TVector3(10.0f, 0.0f, 5.0f);
+        CFootingManager::FOOTING_COMMAND& command = footing.commands[0];
+        command.commandId = c.commandId;
+        command.offset[0] = 1.0f;
+        command.offset[1] = 2.0f;
+        command.offset[2] = 3.0f;
+        command.positionMode = 0;
+        command.maxCount = 2;
+        command.interval = 1.0f;
+        command.started = 1;
+        command.timer = 1.0f;
+        const int before = effects.made;
+        footings.PlayFootingCommands(kFootingCmdChara);
+        EXPECT_FLOAT_EQ(command.timer, 0.0f);  // due either way
+        EXPECT_EQ(command.count, c.played != 0 ? 1 : 0);
+        ASSERT_EQ(effects.made - before, c.played != 0 ? 1 : 0);
+        if (c.played != 0) {
+            EXPECT_EQ(effects.lastEffect, c.played);
+            const varo::TVector3 at = effects.lastObject->GetLocalPos();
+            EXPECT_NEAR(at.x, 11.0f, 1e-4f);
+            EXPECT_NEAR(at.y, 2.0f, 1e-4f);
+            EXPECT_NEAR(at.z, 8.0f, 1e-4f);
+            const auto* hit = static_cast<const CBattleCmdEffParam*>(
+                effects.lastObject->FindProperty(varo::CalcNameHash("CBattleCmdEffParam")));
+            ASSERT_NE(hit, nullptr);
+            EXPECT_EQ(hit->m_owner, kFootingCmdChara);
+            EXPECT_EQ(hit->m_cmdId, c.commandId);
+        }
+        footings.ResetAllFootings();
+    }
+
+    footings.TermFootingManager();
+    SetBattleManager(previousBattle);
+    battle.reset();
+    varo::SetEffectController(previousEffects);
+    cmdTable.ClearLists();
+    effectTable->ClearLists();
+    if (varo::CObject* root = varo::GetRootObject()) varo::CObject::Delete(root);
+    varo::FlushPendingDeletes();
+    varo::TermObjectSystem();
+    varo::ResetObjectRoots();
 }
 
 }  // namespace
