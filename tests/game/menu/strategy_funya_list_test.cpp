@@ -7,6 +7,7 @@
 
 #include "engine/file/res_text.h"
 #include "engine/foundation/hash.h"
+#include "engine/menu/menu_input.h"
 #include "engine/menu/menu_object.h"
 #include "engine/menu/res_menu_data.h"
 #include "game/data/chara_tables.h"
