@@ -580,6 +580,10 @@ void CMenuArmyBattle::AddSoldierIcon(uint32_t unitHandle) {
     } else {
         return;
     }
+    // A unit has one icon, however often it is announced.
+    for (uint32_t i = 0; i < count; ++i) {
+        if (list[i].unit == unitHandle) return;
+    }
     for (uint32_t i = 0; i < count; ++i) {
         if (list[i].unit != 0) continue;
         list[i] = SOLDIER_ICON_ENTRY{};

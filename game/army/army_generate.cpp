@@ -3,6 +3,7 @@
 
 #include "engine/foundation/hash.h"
 #include "engine/runtime/random_channels.h"
+#include "game/army/army_battle_hud.h"
 #include "game/army/army_battle_manager.h"
 #include "game/army/army_charas.h"
 #include "game/army/army_progress.h"
@@ -436,6 +437,8 @@ bool GenerateArmyGroup(CArmyBattleData& data, const ARMY_BTL_GENERATE_REQUEST& r
             ReleaseArmyTroop(data, *group);
             return false;
         }
+        // An enemy troop's leader carries its name over the field.
+        if ((group->side & 0x04u) != 0) AddArmyLeaderName(group->handle);
     }
     const bool summon = request.summon != 0;
     for (uint32_t i = 0; i < count; ++i) {

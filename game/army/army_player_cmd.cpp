@@ -8,6 +8,7 @@
 #include "engine/foundation/hash.h"
 #include "engine/foundation/math.h"
 #include "engine/input/input_ctrl_list.h"
+#include "game/army/army_battle_hud.h"
 #include "game/army/army_battle_manager.h"
 #include "game/army/army_camera.h"
 #include "game/army/army_chara_move.h"
@@ -73,6 +74,7 @@ bool TryPlayerSkillSlot(CArmyBattleData& data, uint32_t slot) {
         return false;
     }
     data.player.m_selectedSkillUnit = unit->handle;
+    PlayArmySkillIssue(slot);
     return true;
 }
 

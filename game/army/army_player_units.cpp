@@ -1,6 +1,7 @@
 // The player's army units (see army_player_units.h).
 #include "game/army/army_player_units.h"
 
+#include "game/army/army_battle_hud.h"
 #include "game/army/army_battle_manager.h"
 #include "game/army/army_charas.h"
 #include "game/army/army_generate.h"
@@ -37,6 +38,7 @@ void RemovePlayerUnit(CArmyBattleData& data, uint32_t slot) {
     ARMY_BTL_UNIT* unit = GetArmyUnit(data, data.m_playerUnit[slot]);
     data.m_playerUnit[slot] = 0;
     if (unit == nullptr) return;
+    RemoveArmySoldierIcon(unit->handle);
     ReleaseArmyUnitSoldiers(data, *unit);
     ARMY_BTL_GROUP& group = data.groups[0];
     if (group.handle != 0) {

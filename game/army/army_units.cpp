@@ -242,6 +242,7 @@ uint32_t CreateArmyUnit(CArmyBattleData& data, const ARMY_BTL_UNIT_SETUP& setup)
     unit.passive = passives != nullptr && passiveId != 0 ? passives->FindArmyBattlePassiveSkillRecord(passiveId) : nullptr;
     unit.statusRecord = CreateUnitStatus(data.statuses, unit.handle);
     if ((unit.sideFlags & 0x90u) != 0) AddArmyUnitHpBar(unit.handle);
+    AddArmySoldierIcon(unit.handle);
 
     if (unit.charaBase != nullptr) MakeArmyUnitVoices(unit.charaBase->nameString, unit.charaBase->charaId, unit.voices);
 

@@ -424,6 +424,11 @@ TEST_F(ArmyBattleHudTest, SoldierIconListsRefuseWhenFullAndFreeTheEntriesOfGoneU
     EXPECT_EQ(hud.GetFriendIcon(2).unit, 0u);
     hud.AddSoldierIcon(data->unitTable.units[24].handle);
     EXPECT_EQ(hud.GetFriendIcon(2).unit, data->unitTable.units[24].handle);
+    // Announced again, a unit keeps its one icon (the freed entry stays free).
+    data->unitTable.units[11].handle = 0;
+    hud.StepHud(*data, 1.0f / 30.0f);
+    hud.AddSoldierIcon(data->unitTable.units[24].handle);
+    EXPECT_EQ(hud.GetFriendIcon(3).unit, 0u);
 
     // An enemy solo unit of the boss flag takes the boss bar instead.
     ARMY_BTL_UNIT& boss = data->unitTable.units[40];

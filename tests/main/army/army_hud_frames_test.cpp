@@ -20,6 +20,13 @@ public:
     ArmyHudFrames() : ProgramFrames(ProgramRest::kField) {}
 };
 
+// Whether one of the screen's enemy icons follows the unit.
+bool HasEnemyIcon(const vesk::CMenuArmyBattle& hud, uint32_t unit) {
+    for (uint32_t i = 0; i < vesk::CMenuArmyBattle::kEnemyIcons; ++i)
+        if (hud.GetEnemyIcon(i).unit == unit) return true;
+    return false;
+}
+
 TEST_F(ArmyHudFrames, TheScreenComesWithTheBattleRunsWithTheFightStepsAsideForEventsAndLeavesWithIt) {
     vesk::CSceneRpg* field = EnterField();
     ASSERT_NE(field, nullptr);
@@ -40,6 +47,15 @@ TEST_F(ArmyHudFrames, TheScreenComesWithTheBattleRunsWithTheFightStepsAsideForEv
     ASSERT_TRUE(RunUntil([&] { return hud->GetHudState() == vesk::CMenuArmyBattle::kHudRunning; }, "the screen runs"));
     EXPECT_TRUE(hud->IsTypeChartOpened());
 
+    // The mission's enemy units got their icons when they were placed.
+    uint32_t placedEnemies = 0;
+    for (const vesk::ARMY_BTL_UNIT& unit : data->unitTable.units) {
+        if (unit.handle == 0 || (unit.sideFlags & 0x04u) == 0) continue;
+        ++placedEnemies;
+        EXPECT_TRUE(HasEnemyIcon(*hud, unit.handle)) << std::hex << unit.handle;
+    }
+    EXPECT_GT(placedEnemies, 0u);
+
     // The fight's frames keep the markers: an enemy unit's bar and icon are freed once the unit
     // is gone.
     vesk::ARMY_BTL_UNIT& enemy = data->unitTable.units[20];
@@ -49,12 +65,13 @@ TEST_F(ArmyHudFrames, TheScreenComesWithTheBattleRunsWithTheFightStepsAsideForEv
     vesk::AddArmyUnitHpBar(enemy.handle);
     vesk::AddArmySoldierIcon(enemy.handle);
     EXPECT_EQ(hud->GetEnemyBar(0).target.handle, enemy.handle);
-    EXPECT_EQ(hud->GetEnemyIcon(0).unit, enemy.handle);
+    const uint32_t enemyHandle = enemy.handle;
+    EXPECT_TRUE(HasEnemyIcon(*hud, enemyHandle));
     Frames(2);
-    EXPECT_EQ(hud->GetEnemyIcon(0).unit, enemy.handle);
+    EXPECT_TRUE(HasEnemyIcon(*hud, enemyHandle));
     enemy = vesk::ARMY_BTL_UNIT{};
     Frames(2);
-    EXPECT_EQ(hud->GetEnemyIcon(0).unit, 0u);
+    EXPECT_FALSE(HasEnemyIcon(*hud, enemyHandle));
 
     // An army event hides the screen; the fight's return shows it again.
     ASSERT_TRUE(vesk::GetScnStateTrg().RequestEvent("ev_army_hud"_h));
