@@ -18,6 +18,7 @@
 #include "game/army/army_battle_manager.h"
 #include "game/army/army_global_param.h"
 #include "game/army/army_player_cmd.h"
+#include "game/data/chara_tables.h"
 #include "game/menu/menu_icon_swap.h"
 #include "game/save/party_status.h"
 #include "game/world/scene_state_trg.h"
@@ -129,6 +130,22 @@ protected:
         return true;
     }
     bool IsArmyGroupLoading() const override { return groupLoading; }
+    bool HasIconSwap(varo::CMenuLayerObject&) override { return true; }
+    bool CameraPlace(varo::TVector3& at, float& look) const override {
+        at = eye;
+        look = lookDistance;
+        return true;
+    }
+    // Every soldier stands in the field where it is told to, unless a figure says otherwise.
+    void SoldierFigure(CArmyBattleData&, uint32_t soldier, ARMY_MARKER_FIGURE& out) const override {
+        const auto it = figures.find(soldier);
+        out = it != figures.end() ? it->second : ARMY_MARKER_FIGURE{true, false, {}, 0.0f};
+    }
+
+public:
+    varo::TVector3 eye;
+    float lookDistance = 5.0f;
+    std::map<uint32_t, ARMY_MARKER_FIGURE> figures;
 };
 
 class ArmyBattleHudTest : public varo::test::CustomParamTest {
@@ -437,6 +454,97 @@ TEST_F(ArmyBattleHudTest, SoldierIconListsRefuseWhenFullAndFreeTheEntriesOfGoneU
     hud.AddSoldierIcon(boss.handle);
     EXPECT_EQ(hud.GetBossUnit(), boss.handle);
     EXPECT_EQ(hud.GetEnemyIcon(0).unit, 0u);
+}
+
+TEST_F(ArmyBattleHudTest, SoldierIconsShowTypeSkillReadinessAndObjectiveAndEnemiesOnlyNearTheCamera) {
+    const auto copies = [&](uint32_t layer, uint32_t n) {
+        std::vector<varo::CMenuLayerObject*> made;
+        for (uint32_t i = 0; i < n; ++i) {
+            varo::CMenuLayerObject* copy = hud.AddLayerObject(layer);
+            copy->m_instance = static_cast<uint16_t>(i);
+            copy->m_setupPending = 0;
+            made.push_back(copy);
+        }
+        return made;
+    };
+    const std::vector<varo::CMenuLayerObject*> friends = copies(CMenuArmyBattle::kFriendIconLayer, 2);
+    const std::vector<varo::CMenuLayerObject*> enemies = copies(CMenuArmyBattle::kEnemyIconLayer, 1);
+    ARMY_BTL_GROUP& troop = data->groups[3];
+    troop.handle = ArmySlotHandle::Make(1, 3).value;
+    const auto unitAt = [&](uint32_t slot, uint32_t side, uint8_t type) -> ARMY_BTL_UNIT& {
+        ARMY_BTL_UNIT& unit = data->unitTable.units[slot];
+        unit.handle = ArmySlotHandle::Make(1, slot).value;
+        unit.sideFlags = side;
+        unit.type = type;
+        unit.group = troop.handle;
+        unit.soldiers[0] = ArmySlotHandle::Make(1, 100 + slot).value;
+        return unit;
+    };
+    ARMY_BTL_UNIT& own = unitAt(0, 0x01, kArmyUnitHammer);
+    own.leader = 1;
+    own.skill = 9;
+    own.skillState = {"skill_icon"_h, 0.0f, 2.0f, 10.0f};  // recasting
+    ARMY_BTL_UNIT& fixed = unitAt(8, 0x02, kArmyUnitSword);
+    fixed.skill = 9;  // a fixed-type unit shows no skill
+    ARMY_BTL_UNIT& enemy = unitAt(9, 0x04, kArmyUnitArcher);
+    enemy.position = varo::TVector3(12.0f, 0.0f, 0.0f);
+    data->m_features[kArmyFeatureSkill] = 1;
+    hud.lookDistance = 13.0f;
+    Run();
+    for (const ARMY_BTL_UNIT* unit : {&own, &fixed, &enemy}) hud.AddSoldierIcon(unit->handle);
+    hud.StepHud(*data, 1.0f / 30.0f);
+
+    const auto iconsOn = [&](uint32_t node) {
+        std::vector<uint32_t> textures;
+        for (const ICON_SWAP_REQUEST& icon : hud.icons)
+            if (icon.node == node) textures.push_back(icon.c);
+        return textures;
+    };
+    EXPECT_EQ(iconsOn(Part("mesh_typeicon")), (std::vector<uint32_t>{Part("tex_unit3"), Part("tex_unit10")}));
+    EXPECT_EQ(iconsOn(Part("mesh_skillicon")), (std::vector<uint32_t>{"skill_icon"_h})) << "only the own unit's skill";
+    EXPECT_FALSE((hud.layerNodes[{friends[0], Part("mesh_skill_max")}])) << "still recasting";
+    EXPECT_FALSE((hud.layerNodes[{friends[0], Part("mesh_purpose1")}]));
+    EXPECT_FLOAT_EQ(hud.placed[friends[0]].y, 0.25f);
+    // 12 from the camera with its look-at 13 away: beyond 10; at 26 away the reach is 20.
+    EXPECT_EQ(enemies[0]->m_visible, 0);
+    hud.lookDistance = 26.0f;
+    own.skillState.recastLeft = 0.0f;
+    troop.objectiveMarker = 1;
+    hud.StepHud(*data, 1.0f / 30.0f);
+    EXPECT_EQ(enemies[0]->m_visible, 1);
+    EXPECT_TRUE((hud.layerNodes[{friends[0], Part("mesh_skill_max")}]));
+    EXPECT_FALSE((hud.layerNodes[{friends[1], Part("mesh_skill_max")}]));
+    EXPECT_TRUE((hud.layerNodes[{friends[0], Part("mesh_purpose3")}]));
+
+    // A figure out of the field hides its icon, and it is set up again when back.
+    hud.figures[own.soldiers[0]] = ARMY_MARKER_FIGURE{};
+    hud.StepHud(*data, 1.0f / 30.0f);
+    EXPECT_EQ(friends[0]->m_visible, 0);
+    EXPECT_EQ(hud.GetFriendIcon(0).state, 1);
+
+    // In an event a leader's icon follows its figure, without type, skill or objective.
+    hud.figures[own.soldiers[0]] = ARMY_MARKER_FIGURE{true, false, varo::TVector3(0.0f, 0.0f, 4.0f), 0.0f};
+    hud.HideForEvent();
+    for (int i = 0; i < 4; ++i) hud.StepHud(*data, 1.0f / 30.0f);
+    EXPECT_EQ(friends[0]->m_visible, 1);
+    EXPECT_NEAR(hud.placed[friends[0]].z, 4.0f, 1e-3f);
+    EXPECT_FALSE((hud.layerNodes[{friends[0], Part("mesh_typeicon")}]));
+    EXPECT_FALSE((hud.layerNodes[{friends[0], Part("mesh_skill_max")}]));
+    EXPECT_FALSE((hud.layerNodes[{friends[0], Part("mesh_purpose1")}]));
+    // A solo unit whose figure fell shows nothing.
+    enemy.sideFlags = 0x10;
+    hud.figures[enemy.soldiers[0]] = ARMY_MARKER_FIGURE{true, true, {}, 0.0f};
+    hud.StepHud(*data, 1.0f / 30.0f);
+    EXPECT_EQ(enemies[0]->m_visible, 0);
+}
+
+TEST(ArmyBattleHudText, AMarkerStandsOverItsFigureByItsHeightAtTheBaseScale) {
+    CHARA_BASE_INFO base{};
+    base.scales[0] = 1.5f;
+    const varo::TVector3 at(1.0f, 2.0f, 3.0f);
+    EXPECT_FLOAT_EQ(ArmyMarkerAnchor(at, ARMY_MARKER_FIGURE{true, false, {}, 2.0f}, &base).y, 5.0f);
+    EXPECT_FLOAT_EQ(ArmyMarkerAnchor(at, ARMY_MARKER_FIGURE{true, false, {}, 2.0f}, nullptr).y, 2.0f);
+    EXPECT_FLOAT_EQ(ArmyMarkerAnchor(at, ARMY_MARKER_FIGURE{true, false, {}, 0.0f}, &base).y, 2.0f);
 }
 
 TEST_F(ArmyBattleHudTest, HitPointBarsFollowTheirTargetsNearThePlayerAndFlashWhenHit) {
