@@ -268,7 +268,9 @@ void StepPlayerRebuild(CArmyBattleData& data, float dt, uint64_t bits) {
             SubMilitaryForce(data, share);
             control.m_rebuildPaid += share;
             if (control.m_rebuildPaid >= control.m_rebuildCost) {
-                RebuildArmyGimmick(data, offer);
+                // Nothing built (the flag or its structure's definition is missing): the force
+                // paid is not lost.
+                if (!RebuildArmyGimmick(data, offer)) AddMilitaryForce(data, control.m_rebuildPaid);
                 control.m_rebuildTarget = 0;
                 control.m_rebuildPaid = 0.0f;
                 control.m_rebuilding = 0;

@@ -16,9 +16,12 @@
 #include "engine/menu/menu_object.h"
 #include "game/army/army_battle_hud.h"
 #include "game/army/army_battle_manager.h"
+#include "game/army/army_gimmicks.h"
 #include "game/army/army_global_param.h"
+#include "game/army/army_groups.h"
 #include "game/army/army_player_cmd.h"
 #include "game/data/chara_tables.h"
+#include "game/menu/battle_popups.h"
 #include "game/menu/menu_icon_swap.h"
 #include "game/save/party_status.h"
 #include "game/world/scene_state_trg.h"
@@ -536,6 +539,39 @@ TEST_F(ArmyBattleHudTest, SoldierIconsShowTypeSkillReadinessAndObjectiveAndEnemi
     hud.figures[enemy.soldiers[0]] = ARMY_MARKER_FIGURE{true, true, {}, 0.0f};
     hud.StepHud(*data, 1.0f / 30.0f);
     EXPECT_EQ(enemies[0]->m_visible, 0);
+}
+
+TEST(ArmyBattleHudText, GimmickAndTroopPopupsShowASecondAtTheirPlaceAndNoneForAWall) {
+    BattlePopupTable& table = GetBattlePopupTable();
+    ResetBattlePopups(table);
+    ARMY_BTL_GIMMICK base;
+    base.kind = kArmyGimmickBase;
+    base.position = varo::TVector3(1.0f, 2.0f, 3.0f);
+    ARMY_BTL_GIMMICK wall = base;
+    wall.kind = kArmyGimmickWall;
+    ARMY_BTL_GROUP troop;
+    troop.position = varo::TVector3(-4.0f, 0.0f, 6.0f);
+    ShowArmyGimmickPopup(base, 7);
+    ShowArmyGimmickHitPopup(wall);
+    ShowArmyGimmickHitPopup(base);
+    ShowArmyTroopHitPopup(troop);
+    ShowArmyTroopHitPopup(troop);  // no merge group: a popup each
+    std::vector<const BattlePopup*> shown;
+    for (const BattlePopup& popup : table.popups)
+        if (popup.handle) shown.push_back(&popup);
+    ASSERT_EQ(shown.size(), 4u);
+    std::sort(shown.begin(), shown.end(), [](const BattlePopup* a, const BattlePopup* b) { return a->handle.value < b->handle.value; });
+    EXPECT_EQ(shown[0]->kind, kPopupArmyRecovery);
+    EXPECT_EQ(shown[0]->value, 7);
+    EXPECT_FLOAT_EQ(shown[0]->basePosition.y, 4.5f);
+    EXPECT_EQ(shown[1]->kind, kPopupCrush);
+    EXPECT_FLOAT_EQ(shown[1]->basePosition.y, 2.0f);
+    EXPECT_FLOAT_EQ(shown[2]->basePosition.x, -4.0f);
+    for (const BattlePopup* popup : shown) {
+        EXPECT_FLOAT_EQ(popup->displayTime, 1.0f);
+        EXPECT_EQ(popup->group, -1);
+    }
+    ResetBattlePopups(table);
 }
 
 TEST(ArmyBattleHudText, AMarkerStandsOverItsFigureByItsHeightAtTheBaseScale) {
