@@ -1,6 +1,7 @@
 // The army battle's heads-up screen over the program's frames: made with the sample mission's
 // battle, waiting through the briefing, running (its type chart opened) once the fight starts,
-// hidden while an army event plays and back after it, and gone with the battle.
+// a unit skill's recast running down with the fight, hidden while an army event plays and back
+// after it, and gone with the battle.
 #include <gtest/gtest.h>
 
 #include "engine/foundation/hash.h"
@@ -46,6 +47,19 @@ TEST_F(ArmyHudFrames, TheScreenComesWithTheBattleRunsWithTheFightStepsAsideForEv
     ASSERT_TRUE(StartMissionFight(*data, playerUnit.handle));
     ASSERT_TRUE(RunUntil([&] { return hud->GetHudState() == vesk::CMenuArmyBattle::kHudRunning; }, "the screen runs"));
     EXPECT_TRUE(hud->IsTypeChartOpened());
+
+    // A unit skill's recast runs down with the fight's frames, never below 0.
+    playerUnit.skill = 1;
+    playerUnit.skillState.recastTotal = 10.0f;
+    playerUnit.skillState.recastLeft = 0.02f;
+    Frames(3);
+    EXPECT_EQ(playerUnit.skillState.recastLeft, 0.0f);
+    playerUnit.skillState.recastLeft = 5.0f;
+    Frames(1);
+    EXPECT_LT(playerUnit.skillState.recastLeft, 5.0f);
+    EXPECT_GT(playerUnit.skillState.recastLeft, 4.0f);
+    playerUnit.skill = 0;
+    playerUnit.skillState = vesk::ARMY_UNIT_SKILL_STATE{};
 
     // The mission's enemy units got their icons when they were placed.
     uint32_t placedEnemies = 0;
