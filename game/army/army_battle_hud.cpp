@@ -37,6 +37,8 @@
 #include "game/data/record_lookups.h"
 #include "game/data/text_queries.h"
 #include "game/menu/battle_popups.h"
+#include "game/menu/field_hud_menus.h"
+#include "game/menu/menu_minimap.h"
 #include "game/menu/game_screens.h"
 #include "game/menu/menu_controller.h"
 #include "game/menu/menu_icon_swap.h"
@@ -1145,8 +1147,14 @@ void CreateArmyBattleHud() {
     }
 }
 
+namespace army_battle_hud_detail {
+void RemoveArmyMinimapMarks();
+}  // namespace army_battle_hud_detail
+
 void DestroyArmyBattleHud() {
     ResetArmyBattleHudById();
+    // The battle's marks leave the minimap with it.
+    RemoveArmyMinimapMarks();
     if (CMenuController* menus = GetMenuController()) menus->DestroyMenu(CMenuArmyBattle::kName);
 }
 
@@ -1262,5 +1270,87 @@ void ShowArmyGimmickHitPopup(const ARMY_BTL_GIMMICK& gimmick) {
 }
 
 void ShowArmyTroopHitPopup(const ARMY_BTL_GROUP& troop) { AddArmyPopupAt(kPopupCrush, troop.position, 0); }
+
+uint32_t ArmyTroopMapIcon(CArmyBattleData& data, const ARMY_BTL_GROUP& troop) {
+    if (troop.objectiveMarker != 0) return "mm_quest_main"_h;
+    // A troop of one figure whose figure fell leaves the map.
+    if ((troop.side & kArmyMarkerSoloSide) != 0) {
+        const ARMY_BTL_UNIT* main = GetArmyUnit(data, troop.members[0]);
+        const ARMY_BTL_SOLDIER* soldier =
+            GetArmySoldier(data, main != nullptr && main->dead == 0 ? main->soldiers[0] : troop.leaderSoldier);
+        const ARMY_BTL_CHARA* figure = soldier != nullptr ? FindArmyChara(data, soldier->chara) : nullptr;
+        if (figure != nullptr && figure->leaving != 0) return 0;
+    }
+    if (troop.leaderCharaId == "cb00000"_h) return "mm_army_gola"_h;
+    const ARMY_BTL_UNIT* main = GetArmyUnit(data, troop.members[0]);
+    const bool leader = main != nullptr && main->leader != 0;
+    if ((troop.side & kArmyMarkerFriendSide) != 0) return leader ? "mm_army_friend_leader"_h : "mm_army_friend"_h;
+    if ((troop.side & kArmyMarkerEnemySide) != 0) return leader ? "mm_army_enemy_leader"_h : "mm_army_enemy"_h;
+    return 0;
+}
+
+uint32_t ArmyGimmickMapIcon(const ARMY_BTL_GIMMICK& g) {
+    if (g.objectiveMarker != 0) return "mm_quest_main"_h;
+    const bool ally = (g.side & kArmyMarkerFriendSide) != 0;
+    const bool enemy = !ally && (g.side & kArmyMarkerEnemySide) != 0;
+    switch (g.kind) {
+        case kArmyGimmickBase: return ally ? "mm_base_friend"_h : enemy ? "mm_base_enemy"_h : 0u;
+        case kArmyGimmickCannon: return ally ? "mm_cannon_friend"_h : enemy ? "mm_cannon_enemy"_h : "mm_cannon"_h;
+        case kArmyGimmickOar: return ally ? "mm_oar_friend"_h : enemy ? "mm_oar_enemy"_h : "mm_oar"_h;
+        case kArmyGimmickGate: return g.active != 0 ? "mm_gate"_h : "mm_gate_open"_h;
+        case kArmyGimmickWall: return 0u;  // walls show on the briefing map only
+        default: return ally ? "mm_npc"_h : enemy ? "mm_enemy_m"_h : 0u;
+    }
+}
+
+namespace army_battle_hud_detail {
+// The army's own minimap marks carry this tag: each frame takes the last frame's away before it
+// puts its own, so marks the minimap did not draw never pile up.
+constexpr uint32_t kArmyMapMarkTag = "army_battle_map_mark"_h;
+
+void AddArmyMinimapMark(MinimapMarkTable& minimap, const varo::TVector3& at, uint32_t icon) {
+    if (icon == 0) return;
+    MINIMAP_MARK mark;
+    const bool quest = icon == "mm_quest_main"_h;
+    // The quest mark points on the minimap (its arrow turned half round) and keeps to the rim.
+    mark.position = varo::TVector4(at.x, at.y, at.z, quest ? -3.14159265f : 0.0f);
+    mark.iconHash = icon;
+    mark.arrowHash = quest ? "mm_quest_main_arrow"_h : 0u;
+    mark.clampToRim = quest ? 1 : 0;
+    mark.locationId = kArmyMapMarkTag;
+    mark.oneShot = 1;
+    AddMinimapMarker(minimap, mark, false, false);
+}
+
+void RemoveArmyMinimapMarks() {
+    MinimapMarkTable* minimap = GetFieldMinimap();
+    if (minimap == nullptr) return;
+    for (uint32_t i = 0; i < MinimapMarkTable::kCapacity; ++i)
+        if (minimap->marks[i].used != 0 && minimap->marks[i].locationId == kArmyMapMarkTag) RemoveMinimapMarkerAt(*minimap, i);
+}
+
+bool IsArmyMinimapShown() {
+    CLuaMenuObject* window = FindMenuScreen("rpg_info_window"_h);
+    varo::CMenuLayerObject* part = window != nullptr ? window->FindLayerObject("main_cmd_minimap"_h, 0) : nullptr;
+    return part != nullptr && !part->IsClosed();
+}
+}  // namespace army_battle_hud_detail
+
+void UpdateArmyMapMarks(bool onMinimap, bool /*withFormation*/) {
+    CArmyBattleData* data = GetArmyBattleManager().m_pData;
+    if (data == nullptr || !onMinimap || !IsArmyMinimapShown()) return;
+    MinimapMarkTable* minimap = GetFieldMinimap();
+    if (minimap == nullptr) return;
+    RemoveArmyMinimapMarks();
+    for (uint32_t slot = 0; slot < kArmyGroupSlots; ++slot) {
+        const ARMY_BTL_GROUP& troop = data->groups[slot];
+        if (troop.handle == 0 || (troop.side & 0x01) != 0 || (troop.displayFlags & 0x01) != 0) continue;
+        AddArmyMinimapMark(*minimap, troop.position, ArmyTroopMapIcon(*data, troop));
+    }
+    for (const ARMY_BTL_GIMMICK& g : data->gimmicks.records) {
+        if (g.handle == 0 || (g.side & 0x01) != 0 || g.noModel != 0 || g.rebuildFlag != 0 || g.kind == kArmyGimmickCharaLike) continue;
+        AddArmyMinimapMark(*minimap, g.position, ArmyGimmickMapIcon(g));
+    }
+}
 
 }  // namespace vesk

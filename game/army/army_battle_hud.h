@@ -341,4 +341,14 @@ void ShowArmyGimmickPopup(const ARMY_BTL_GIMMICK& gimmick, int32_t value);
 void ShowArmyGimmickHitPopup(const ARMY_BTL_GIMMICK& gimmick);
 void ShowArmyTroopHitPopup(const ARMY_BTL_GROUP& troop);
 
+// The battle's marks on the field minimap, put again every frame in place of the last frame's:
+// every troop and gimmick the map shows, by side and kind, the objective's quest mark and arrow in
+// place of a marked one's. Nothing without the battle, the minimap part of "rpg_info_window"
+// open or its minimap; a full minimap drops the rest. The briefing map's marks (`onMinimap`
+// false) have no map component to take them yet and are not made.
+void UpdateArmyMapMarks(bool onMinimap, bool withFormation);
+// The minimap icon of a troop and of a gimmick (0: no mark; walls show on the briefing map only).
+uint32_t ArmyTroopMapIcon(CArmyBattleData& data, const ARMY_BTL_GROUP& troop);
+uint32_t ArmyGimmickMapIcon(const ARMY_BTL_GIMMICK& gimmick);
+
 }  // namespace vesk

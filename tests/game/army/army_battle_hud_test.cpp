@@ -574,6 +574,55 @@ TEST(ArmyBattleHudText, GimmickAndTroopPopupsShowASecondAtTheirPlaceAndNoneForAW
     ResetBattlePopups(table);
 }
 
+TEST_F(ArmyBattleHudTest, MapMarksNameTroopsBySideAndLeaderAndGimmicksByKind) {
+    ARMY_BTL_UNIT& leader = data->unitTable.units[9];
+    leader.handle = ArmySlotHandle::Make(1, 9).value;
+    leader.leader = 1;
+    struct TroopCase {
+        uint8_t side;
+        uint32_t leaderChara;
+        bool leaderUnit, objective;
+        uint32_t icon;
+    };
+    const TroopCase troops[] = {
+        {0x02, 0, false, false, "mm_army_friend"_h},
+        {0x02, 0, true, false, "mm_army_friend_leader"_h},
+        {0x02, "cb00000"_h, true, false, "mm_army_gola"_h},  // the player's own character over a friend leader
+        {0x02, "cb00000"_h, true, true, "mm_quest_main"_h},  // and the objective over that
+        {0x04, 0, false, false, "mm_army_enemy"_h},
+        {0x40, 0, true, false, "mm_army_enemy_leader"_h},
+        {0x00, 0, false, false, 0u},
+    };
+    for (const TroopCase& c : troops) {
+        ARMY_BTL_GROUP troop;
+        troop.side = c.side;
+        troop.leaderCharaId = c.leaderChara;
+        troop.members[0] = c.leaderUnit ? leader.handle : 0u;
+        troop.objectiveMarker = c.objective ? 1 : 0;
+        EXPECT_EQ(ArmyTroopMapIcon(*data, troop), c.icon) << int{c.side} << " " << c.leaderUnit;
+    }
+    struct GimmickCase {
+        uint8_t kind;
+        uint32_t side;
+        uint8_t active;
+        uint32_t icon;
+    };
+    const GimmickCase gimmicks[] = {
+        {kArmyGimmickBase, 0x20, 0, "mm_base_friend"_h}, {kArmyGimmickBase, 0x40, 0, "mm_base_enemy"_h},
+        {kArmyGimmickBase, 0x00, 0, 0u},                 {kArmyGimmickCannon, 0x00, 0, "mm_cannon"_h},
+        {kArmyGimmickOar, 0x40, 0, "mm_oar_enemy"_h},    {kArmyGimmickGate, 0x40, 1, "mm_gate"_h},
+        {kArmyGimmickGate, 0x40, 0, "mm_gate_open"_h},   {kArmyGimmickWall, 0x40, 0, 0u},  // not on the minimap
+        {0, 0x20, 0, "mm_npc"_h}, {0, 0x40, 0, "mm_enemy_m"_h},
+    };
+    for (const GimmickCase& c : gimmicks) {
+        ARMY_BTL_GIMMICK g;
+        g.kind = c.kind;
+        g.side = c.side;
+        g.active = c.active;
+        EXPECT_EQ(ArmyGimmickMapIcon(g), c.icon) << int{c.kind} << " " << c.side;
+    }
+}
+
 TEST(ArmyBattleHudText, AMarkerStandsOverItsFigureByItsHeightAtTheBaseScale) {
     CHARA_BASE_INFO base{};
     base.scales[0] = 1.5f;
