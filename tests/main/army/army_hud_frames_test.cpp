@@ -1,7 +1,7 @@
 // The army battle's heads-up screen over the program's frames: made with the sample mission's
-// battle, waiting through the briefing, running (its type chart opened) once the fight starts,
-// a unit skill's recast running down with the fight, the enemy troops on the minimap, hidden while an army event plays and back
-// after it, and gone with the battle.
+// battle, waiting through the briefing, running (its type chart opened) once the fight starts, a
+// unit skill's recast running down with the fight, the enemy troops on the minimap, hidden while
+// an army event plays and back after it, and gone with the battle (its minimap marks too).
 #include <gtest/gtest.h>
 
 #include "engine/foundation/hash.h"
