@@ -875,6 +875,11 @@ void CMenuArmyBattle::UpdateHpBars(CArmyBattleData& data, HP_BAR_ENTRY* list, ui
             }
             at = u->position, hp = u->hp, maxHp = u->maxHp, down = u->dead != 0;
             height = 0.25f + (u->leader != 0 ? -0.25f : 0.1f);
+            ARMY_MARKER_FIGURE figure;
+            SoldierFigure(data, u->soldiers[0], figure);
+            // A unit of one figure shows no bar once that figure fell; a bar stands over its figure.
+            if ((u->sideFlags & kArmyMarkerSoloSide) != 0 && figure.dead) down = true;
+            if (u->charaBase != nullptr && figure.inField) at = ArmyMarkerAnchor(at, figure, u->charaBase);
         }
         varo::CMenuLayerObject* layer = MarkerLayer(entry.layerHash, i);
         if (layer == nullptr) continue;

@@ -687,6 +687,21 @@ TEST_F(ArmyBattleHudTest, HitPointBarsFollowTheirTargetsNearThePlayerAndFlashWhe
     hud.StepHud(*data, dt);
     EXPECT_EQ(bar->m_visible, 0);
     EXPECT_NE(hud.scales[bar], 0.0f) << "never a zero scale";
+    // Over its figure by the figure's height; a solo unit whose figure fell shows none.
+    hud.depth = 5.0f;
+    CHARA_BASE_INFO base{};
+    base.scales[0] = 1.0f;
+    enemy.charaBase = &base;
+    enemy.soldiers[0] = ArmySlotHandle::Make(1, 50).value;
+    hud.figures[enemy.soldiers[0]] = ARMY_MARKER_FIGURE{true, false, {}, 1.5f};
+    hud.StepHud(*data, dt);
+    EXPECT_EQ(bar->m_visible, 1);
+    EXPECT_FLOAT_EQ(hud.placed[bar].y, 1.85f);
+    enemy.sideFlags = 0x10;
+    hud.figures[enemy.soldiers[0]].dead = true;
+    hud.StepHud(*data, dt);
+    EXPECT_EQ(bar->m_visible, 0);
+    enemy.charaBase = nullptr;
     enemy.handle = 0;
     hud.StepHud(*data, dt);
     EXPECT_EQ(hud.GetEnemyBar(0).target.kind, 0) << "a gone target frees its entry";
