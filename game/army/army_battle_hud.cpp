@@ -2,6 +2,7 @@
 #include "game/army/army_battle_hud.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <new>
@@ -25,14 +26,19 @@
 #include "engine/object/object.h"
 #include "engine/object/object_flags.h"
 #include "game/army/army_battle_manager.h"
+#include "game/army/army_charas.h"
 #include "game/army/army_gimmicks.h"
 #include "game/army/army_global_param.h"
 #include "game/army/army_groups.h"
 #include "game/army/army_player_cmd.h"
 #include "game/army/army_progress.h"
 #include "game/army/army_units.h"
+#include "game/data/chara_tables.h"
 #include "game/data/record_lookups.h"
 #include "game/data/text_queries.h"
+#include "game/menu/battle_popups.h"
+#include "game/menu/field_hud_menus.h"
+#include "game/menu/menu_minimap.h"
 #include "game/menu/game_screens.h"
 #include "game/menu/menu_controller.h"
 #include "game/menu/menu_icon_swap.h"
@@ -741,9 +747,19 @@ void CMenuArmyBattle::PlaceMarker(varo::CMenuLayerObject& layer, const varo::TVe
     ScaleLayer(layer, ArmyMarkerScale(depth));
 }
 
+varo::TVector3 ArmyMarkerAnchor(const varo::TVector3& point, const ARMY_MARKER_FIGURE& figure, const CHARA_BASE_INFO* base) {
+    // Raised by the figure's height at its base record's scale; a figure of no height keeps the point.
+    const float raise = base != nullptr ? figure.height * base->scales[0] : 0.0f;
+    return raise > 0.0f ? varo::TVector3(point.x, point.y + raise, point.z) : point;
+}
+
 void CMenuArmyBattle::UpdateSoldierIcons(CArmyBattleData& data, SOLDIER_ICON_ENTRY* list, uint32_t count) {
-    // The icons' own drawing (type and skill icons, names) is the layer data's; here they follow
-    // their units and leave with them.
+    varo::TVector3 eye;
+    float lookDistance = 0.0f;
+    if (!CameraPlace(eye, lookDistance)) return;
+    const bool event = m_state == kHudHidden;
+    // Enemy icons show nearer the camera the closer it looks.
+    const float reach = kArmyMarkerReach * std::max(lookDistance / 13.0f, 1.0f);
     for (uint32_t i = 0; i < count; ++i) {
         SOLDIER_ICON_ENTRY& entry = list[i];
         if (entry.unit == 0) continue;
@@ -753,22 +769,81 @@ void CMenuArmyBattle::UpdateSoldierIcons(CArmyBattleData& data, SOLDIER_ICON_ENT
             continue;
         }
         varo::CMenuLayerObject* layer = MarkerLayer(entry.layerHash, i);
-        if (layer == nullptr) continue;
-        if (unit->dead != 0) {
+        varo::CMenuLayerObject* first = MarkerLayer(entry.layerHash, 0);
+        if (layer == nullptr || first == nullptr) continue;
+        // Without its names or its icon component the list waits for another frame.
+        if (!HasNames(*first) || !HasIconSwap(*layer)) return;
+        ARMY_MARKER_FIGURE figure;
+        SoldierFigure(data, unit->soldiers[0], figure);
+        bool visible = unit->dead == 0 && figure.inField;
+        if ((unit->sideFlags & kArmyMarkerSoloSide) != 0 && figure.dead) visible = false;
+        if (visible && entry.distanceCheck != 0) {
+            const float dx = unit->position.x - eye.x, dy = unit->position.y - eye.y, dz = unit->position.z - eye.z;
+            visible = dx * dx + dy * dy + dz * dz <= reach * reach;
+        }
+        if (!visible) {
             SetLayerHidden(*layer, true);
             entry.state = 1;
             continue;
         }
-        const varo::TVector3 anchor(unit->position.x, unit->position.y + 0.25f, unit->position.z);
+        varo::TVector3 anchor = unit->position;
+        if (event && unit->leader != 0) {
+            // An army event moves the figures themselves: a leader's icon follows its figure.
+            if (figure.dead) {
+                SetLayerHidden(*layer, true);
+                continue;
+            }
+            anchor = figure.position;
+        }
+        if (unit->charaBase != nullptr) anchor = ArmyMarkerAnchor(anchor, figure, unit->charaBase);
+        anchor.y += 0.25f;
+        const bool fixedType = (unit->sideFlags & 0x82) != 0;
+        const bool hasSkill = unit->skill != 0 && !fixedType;
         if (entry.state == 1) {
             if (IsLayerClosed(*layer)) OpenLayer(*layer);
             entry.position = anchor;
+            char name[256] = "";
+            const varo::NounInfoRecord* word =
+                unit->leader != 0 && unit->charaBase != nullptr ? unit->charaBase->nameText : nullptr;
+            if (word == nullptr || !varo::FormatNameByGrammar(name, sizeof name, word, nullptr)) name[0] = '\0';
+            const uint32_t text = Part(*first, "text_name");
+            if (name[0] != '\0') SetText(*layer, text, name);
+            SetTextShown(*layer, text, name[0] != '\0');
+            SetNodeShown(*layer, Part(*first, "mesh_name"), name[0] != '\0');
+            char typeName[16];
+            std::snprintf(typeName, sizeof typeName, "tex_unit%u", fixedType ? 10u : static_cast<uint32_t>(unit->type));
+            ICON_SWAP_REQUEST type;
+            type.node = Part(*first, "mesh_typeicon");
+            type.textureSlot = Part(*first, "tex_iconmesh");
+            type.a = "army"_h;
+            type.b = "army"_h;
+            type.c = Part(*first, typeName);
+            type.kind = CMenuIconSwapComponent::kGroupTexture;
+            type.showWhenApplied = event ? 0 : 1;
+            type.hideUntilApplied = 1;
+            SetIcon(*layer, type);
+            if (hasSkill) {
+                ICON_SWAP_REQUEST skill = type;
+                skill.node = Part(*first, "mesh_skillicon");
+                skill.textureSlot = Part(*first, "tex_skill");
+                skill.b = "skill"_h;
+                skill.c = unit->skillState.iconId;
+                SetIcon(*layer, skill);
+            }
             entry.state = 2;
         }
         entry.position.x += (anchor.x - entry.position.x) * 0.95f;
         entry.position.y += (anchor.y - entry.position.y) * 0.95f;
         entry.position.z += (anchor.z - entry.position.z) * 0.95f;
         PlaceMarker(*layer, entry.position);
+        const ARMY_BTL_GROUP* troop = GetArmyTroop(data, unit->group);
+        const bool objective = !event && troop != nullptr && troop->objectiveMarker != 0;
+        SetNodeShown(*layer, Part(*first, "mesh_skill_max"),
+                     !event && hasSkill && data.m_features[kArmyFeatureSkill] != 0 && !(unit->skillState.recastLeft > 0.0f));
+        SetNodeShown(*layer, Part(*first, "mesh_typeicon"), !event);
+        SetNodeShown(*layer, Part(*first, "mesh_skillicon"), !event);
+        for (const char* node : {"mesh_purpose1", "mesh_purpose2", "mesh_purpose3"})
+            SetNodeShown(*layer, Part(*first, node), objective);
     }
 }
 
@@ -800,6 +875,11 @@ void CMenuArmyBattle::UpdateHpBars(CArmyBattleData& data, HP_BAR_ENTRY* list, ui
             }
             at = u->position, hp = u->hp, maxHp = u->maxHp, down = u->dead != 0;
             height = 0.25f + (u->leader != 0 ? -0.25f : 0.1f);
+            ARMY_MARKER_FIGURE figure;
+            SoldierFigure(data, u->soldiers[0], figure);
+            // A unit of one figure shows no bar once that figure fell; a bar stands over its figure.
+            if ((u->sideFlags & kArmyMarkerSoloSide) != 0 && figure.dead) down = true;
+            if (u->charaBase != nullptr && figure.inField) at = ArmyMarkerAnchor(at, figure, u->charaBase);
         }
         varo::CMenuLayerObject* layer = MarkerLayer(entry.layerHash, i);
         if (layer == nullptr) continue;
@@ -827,6 +907,10 @@ void CMenuArmyBattle::UpdateHpBars(CArmyBattleData& data, HP_BAR_ENTRY* list, ui
 }
 
 void CMenuArmyBattle::UpdateLeaderNames(CArmyBattleData& data) {
+    varo::TVector3 eye;
+    float lookDistance = 0.0f;
+    if (!CameraPlace(eye, lookDistance)) return;
+    const bool event = m_state == kHudHidden;
     for (uint32_t i = 0; i < kLeaderNames; ++i) {
         LEADER_NAME_ENTRY& entry = m_leaderNames[i];
         if (entry.troop == 0) continue;
@@ -838,17 +922,41 @@ void CMenuArmyBattle::UpdateLeaderNames(CArmyBattleData& data) {
             continue;
         }
         if (layer == nullptr) continue;
-        const varo::TVector3 anchor(troop->position.x, troop->position.y + 0.25f, troop->position.z);
+        varo::CMenuLayerObject* first = MarkerLayer(kLeaderNameLayer, 0);
+        if (first == nullptr || !HasNames(*first)) return;
+        ARMY_MARKER_FIGURE figure;
+        SoldierFigure(data, troop->leaderSoldier, figure);
+        const float dx = troop->position.x - eye.x, dy = troop->position.y - eye.y, dz = troop->position.z - eye.z;
+        if (!figure.inField || dx * dx + dy * dy + dz * dz > kArmyMarkerReach * kArmyMarkerReach) {
+            SetLayerHidden(*layer, true);
+            entry.state = 1;
+            continue;
+        }
+        varo::TVector3 anchor = troop->position;
+        if (event) {
+            if (figure.dead) {
+                SetLayerHidden(*layer, true);
+                continue;
+            }
+            anchor = figure.position;
+        }
+        // The name record is looked up once, with the entry's set-up.
+        if (entry.state == 1 && entry.nameRecord == nullptr && troop->leaderCharaId != 0)
+            entry.nameRecord = GetCharaBase(troop->leaderCharaId);
+        anchor = ArmyMarkerAnchor(anchor, figure, entry.nameRecord);
+        anchor.y += 0.25f;
         if (entry.state == 1) {
             if (IsLayerClosed(*layer)) OpenLayer(*layer);
             entry.position = anchor;
+            for (const char* node : {"mesh_purpose1", "mesh_purpose2", "mesh_purpose3", "mesh_typeicon"})
+                SetNodeShown(*layer, Part(*first, node), false);
             char name[256] = "";
-            const varo::NounInfoRecord* word = troop->leaderCharaId != 0 ? GetCharaBaseName(troop->leaderCharaId) : nullptr;
+            const varo::NounInfoRecord* word = entry.nameRecord != nullptr ? entry.nameRecord->nameText : nullptr;
             if (word == nullptr || !varo::FormatNameByGrammar(name, sizeof name, word, nullptr)) name[0] = '\0';
-            const uint32_t text = Part(*layer, "text_name");
+            const uint32_t text = Part(*first, "text_name");
             if (name[0] != '\0') SetText(*layer, text, name);
             SetTextShown(*layer, text, name[0] != '\0');
-            SetNodeShown(*layer, Part(*layer, "mesh_name"), name[0] != '\0');
+            SetNodeShown(*layer, Part(*first, "mesh_name"), name[0] != '\0');
             entry.state = 2;
         }
         entry.position.x += (anchor.x - entry.position.x) * 0.95f;
@@ -994,6 +1102,31 @@ varo::CMenuLayerObject* CMenuArmyBattle::MarkerLayer(uint32_t layerHash, uint32_
     return layer != nullptr && layer->m_closing == 0 ? layer : nullptr;
 }
 
+bool CMenuArmyBattle::HasIconSwap(varo::CMenuLayerObject& layer) { return GetOrAddIconSwapComponent(layer) != nullptr; }
+
+bool CMenuArmyBattle::CameraPlace(varo::TVector3& eye, float& lookDistance) const {
+    const varo::CCamera* camera = varo::GetCurrentCamera();
+    if (camera == nullptr) return false;
+    eye = camera->GetGlobalPos();
+    const varo::TVector3& at = camera->GetGlobalRef();
+    const float dx = at.x - eye.x, dy = at.y - eye.y, dz = at.z - eye.z;
+    lookDistance = std::sqrt(dx * dx + dy * dy + dz * dz);
+    return true;
+}
+
+void CMenuArmyBattle::SoldierFigure(CArmyBattleData& data, uint32_t soldierHandle, ARMY_MARKER_FIGURE& out) const {
+    out = ARMY_MARKER_FIGURE{};
+    const ARMY_BTL_SOLDIER* soldier = GetArmySoldier(data, soldierHandle);
+    const ARMY_BTL_CHARA* chara = soldier != nullptr ? FindArmyChara(data, soldier->chara) : nullptr;
+    CMapObjectManager* objects = chara != nullptr && chara->objHandle != 0 ? GetMapObjectManager() : nullptr;
+    const MapObject* object = objects != nullptr ? objects->FindMapObjectByHandle(chara->objHandle) : nullptr;
+    if (object == nullptr || chara->loaded == 0) return;
+    out.inField = true;
+    out.dead = chara->leaving != 0;
+    out.position = object->position;
+    out.height = object->charaSize.valid != 0 ? object->charaSize.height : 0.0f;
+}
+
 bool CMenuArmyBattle::IsArmyGroupLoading() const {
     return varo::IsResourceGroupLoading(varo::GetResourceGroupRef(), kArmyResourceGroup);
 }
@@ -1019,8 +1152,14 @@ void CreateArmyBattleHud() {
     }
 }
 
+namespace army_battle_hud_detail {
+void RemoveArmyMinimapMarks();
+}  // namespace army_battle_hud_detail
+
 void DestroyArmyBattleHud() {
     ResetArmyBattleHudById();
+    // The battle's marks leave the minimap with it.
+    RemoveArmyMinimapMarks();
     if (CMenuController* menus = GetMenuController()) menus->DestroyMenu(CMenuArmyBattle::kName);
 }
 
@@ -1113,6 +1252,110 @@ void ShowArmyResultTelop(bool victory) { PushArmyTelop(victory ? "telop00_00"_h 
 bool IsArmyTelopRunning() {
     CScnGameWorld* world = GetScnGameWorld();
     return world != nullptr && IsInfoMessageShowing(world->GetInfoQueue(kInfoQueueCaption));
+}
+
+namespace army_battle_hud_detail {
+void AddArmyPopupAt(int32_t kind, const varo::TVector3& at, int32_t value) {
+    BattlePopupRequest request;
+    request.displayTime = 1.0f;
+    request.group = -1;
+    request.value = value;
+    request.position = at;
+    AddBattlePopup(kind, request);
+}
+}  // namespace army_battle_hud_detail
+
+void ShowArmyGimmickPopup(const ARMY_BTL_GIMMICK& gimmick, int32_t value) {
+    AddArmyPopupAt(kPopupArmyRecovery, varo::TVector3(gimmick.position.x, gimmick.position.y + 2.5f, gimmick.position.z), value);
+}
+
+void ShowArmyGimmickHitPopup(const ARMY_BTL_GIMMICK& gimmick) {
+    if (gimmick.kind == kArmyGimmickWall) return;
+    AddArmyPopupAt(kPopupCrush, gimmick.position, 0);
+}
+
+void ShowArmyTroopHitPopup(const ARMY_BTL_GROUP& troop) { AddArmyPopupAt(kPopupCrush, troop.position, 0); }
+
+uint32_t ArmyTroopMapIcon(CArmyBattleData& data, const ARMY_BTL_GROUP& troop) {
+    if (troop.objectiveMarker != 0) return "mm_quest_main"_h;
+    // A troop of one figure whose figure fell leaves the map.
+    if ((troop.side & kArmyMarkerSoloSide) != 0) {
+        const ARMY_BTL_UNIT* main = GetArmyUnit(data, troop.members[0]);
+        const ARMY_BTL_SOLDIER* soldier =
+            GetArmySoldier(data, main != nullptr && main->dead == 0 ? main->soldiers[0] : troop.leaderSoldier);
+        const ARMY_BTL_CHARA* figure = soldier != nullptr ? FindArmyChara(data, soldier->chara) : nullptr;
+        if (figure != nullptr && figure->leaving != 0) return 0;
+    }
+    if (troop.leaderCharaId == "cb00000"_h) return "mm_army_gola"_h;
+    const ARMY_BTL_UNIT* main = GetArmyUnit(data, troop.members[0]);
+    const bool leader = main != nullptr && main->leader != 0;
+    if ((troop.side & kArmyMarkerFriendSide) != 0) return leader ? "mm_army_friend_leader"_h : "mm_army_friend"_h;
+    if ((troop.side & kArmyMarkerEnemySide) != 0) return leader ? "mm_army_enemy_leader"_h : "mm_army_enemy"_h;
+    return 0;
+}
+
+uint32_t ArmyGimmickMapIcon(const ARMY_BTL_GIMMICK& g) {
+    if (g.objectiveMarker != 0) return "mm_quest_main"_h;
+    const bool ally = (g.side & kArmyMarkerFriendSide) != 0;
+    const bool enemy = !ally && (g.side & kArmyMarkerEnemySide) != 0;
+    switch (g.kind) {
+        case kArmyGimmickBase: return ally ? "mm_base_friend"_h : enemy ? "mm_base_enemy"_h : 0u;
+        case kArmyGimmickCannon: return ally ? "mm_cannon_friend"_h : enemy ? "mm_cannon_enemy"_h : "mm_cannon"_h;
+        case kArmyGimmickOar: return ally ? "mm_oar_friend"_h : enemy ? "mm_oar_enemy"_h : "mm_oar"_h;
+        case kArmyGimmickGate: return g.active != 0 ? "mm_gate"_h : "mm_gate_open"_h;
+        case kArmyGimmickWall: return 0u;  // walls show on the briefing map only
+        default: return ally ? "mm_npc"_h : enemy ? "mm_enemy_m"_h : 0u;
+    }
+}
+
+namespace army_battle_hud_detail {
+// The army's own minimap marks carry this tag: each frame takes the last frame's away before it
+// puts its own, so marks the minimap did not draw never pile up.
+constexpr uint32_t kArmyMapMarkTag = "army_battle_map_mark"_h;
+
+void AddArmyMinimapMark(MinimapMarkTable& minimap, const varo::TVector3& at, uint32_t icon) {
+    if (icon == 0) return;
+    MINIMAP_MARK mark;
+    const bool quest = icon == "mm_quest_main"_h;
+    // The quest mark points on the minimap (its arrow turned half round) and keeps to the rim.
+    mark.position = varo::TVector4(at.x, at.y, at.z, quest ? -3.14159265f : 0.0f);
+    mark.iconHash = icon;
+    mark.arrowHash = quest ? "mm_quest_main_arrow"_h : 0u;
+    mark.clampToRim = quest ? 1 : 0;
+    mark.locationId = kArmyMapMarkTag;
+    mark.oneShot = 1;
+    AddMinimapMarker(minimap, mark, false, false);
+}
+
+void RemoveArmyMinimapMarks() {
+    MinimapMarkTable* minimap = GetFieldMinimap();
+    if (minimap == nullptr) return;
+    for (uint32_t i = 0; i < MinimapMarkTable::kCapacity; ++i)
+        if (minimap->marks[i].used != 0 && minimap->marks[i].locationId == kArmyMapMarkTag) RemoveMinimapMarkerAt(*minimap, i);
+}
+
+bool IsArmyMinimapShown() {
+    CLuaMenuObject* window = FindMenuScreen("rpg_info_window"_h);
+    varo::CMenuLayerObject* part = window != nullptr ? window->FindLayerObject("main_cmd_minimap"_h, 0) : nullptr;
+    return part != nullptr && !part->IsClosed();
+}
+}  // namespace army_battle_hud_detail
+
+void UpdateArmyMapMarks(bool onMinimap, bool /*withFormation*/) {
+    CArmyBattleData* data = GetArmyBattleManager().m_pData;
+    if (data == nullptr || !onMinimap || !IsArmyMinimapShown()) return;
+    MinimapMarkTable* minimap = GetFieldMinimap();
+    if (minimap == nullptr) return;
+    RemoveArmyMinimapMarks();
+    for (uint32_t slot = 0; slot < kArmyGroupSlots; ++slot) {
+        const ARMY_BTL_GROUP& troop = data->groups[slot];
+        if (troop.handle == 0 || (troop.side & 0x01) != 0 || (troop.displayFlags & 0x01) != 0) continue;
+        AddArmyMinimapMark(*minimap, troop.position, ArmyTroopMapIcon(*data, troop));
+    }
+    for (const ARMY_BTL_GIMMICK& g : data->gimmicks.records) {
+        if (g.handle == 0 || (g.side & 0x01) != 0 || g.noModel != 0 || g.rebuildFlag != 0 || g.kind == kArmyGimmickCharaLike) continue;
+        AddArmyMinimapMark(*minimap, g.position, ArmyGimmickMapIcon(g));
+    }
 }
 
 }  // namespace vesk

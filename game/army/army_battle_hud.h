@@ -31,6 +31,7 @@ struct ARMY_BTL_UNIT;
 struct MenuRequest;
 struct CArmyBattleData;
 struct ICON_SWAP_REQUEST;
+struct CHARA_BASE_INFO;
 
 // The skill command panel's slot of a formation slot: 0 is shown in 3, 1 in 0, 2 in 2, 3 in 1;
 // any other value in 0.
@@ -72,8 +73,22 @@ struct LEADER_NAME_ENTRY {
     varo::CMenuLayerObject* layer = nullptr;
     uint32_t troop = 0;
     varo::TVector3 position;
+    const CHARA_BASE_INFO* nameRecord = nullptr;  // the leader's character base, looked up once
     uint8_t state = 0;
 };
+
+// What a marker reads of a soldier's figure: its army character stands in the field (its field
+// object is there and its model loaded), has fallen (it leaves the field), where it stands and
+// its height (0 unknown).
+struct ARMY_MARKER_FIGURE {
+    bool inField = false;
+    bool dead = false;
+    varo::TVector3 position;
+    float height = 0.0f;
+};
+// A marker's anchor over a figure: the point raised by the figure's height at the base record's
+// scale; the point itself without a base record or a height.
+varo::TVector3 ArmyMarkerAnchor(const varo::TVector3& point, const ARMY_MARKER_FIGURE& figure, const CHARA_BASE_INFO* base);
 
 // A marker's scale at a depth in front of the camera: smaller near, 1 between 11 and 12, growing
 // farther out, never below 0.5.
@@ -220,6 +235,13 @@ protected:
     virtual bool IsArmyGroupLoading() const;
     // The player's army character's position; false without one.
     virtual bool PlayerPosition(CArmyBattleData& data, varo::TVector3& position) const;
+    // The layer's icon swap component is there (made when missing).
+    virtual bool HasIconSwap(varo::CMenuLayerObject& layer);
+    // The current camera's place and its distance to the point it looks at; false without one.
+    virtual bool CameraPlace(varo::TVector3& eye, float& lookDistance) const;
+    // The figure of a soldier (its army character's field object); not in the field when a link
+    // is missing.
+    virtual void SoldierFigure(CArmyBattleData& data, uint32_t soldierHandle, ARMY_MARKER_FIGURE& out) const;
     // Copy `copy` of the layer (null when it is missing or being deleted).
     virtual varo::CMenuLayerObject* MarkerLayer(uint32_t layerHash, uint32_t copy);
 
@@ -309,5 +331,24 @@ void ShowArmyStartTelop();
 void ShowArmyResultTelop(bool victory);
 // The caption queue's shown message still shows (false without a world or a shown message).
 bool IsArmyTelopRunning();
+
+struct ARMY_BTL_GIMMICK;
+struct ARMY_BTL_GROUP;
+// The battle popups of the army: a base's gain (kind 12, the value, 2.5 above the gimmick), a
+// destroyed enemy structure (kind 10 at the gimmick; none for walls) and a defeated enemy unit
+// (kind 10 at its troop). Each shows 1 second and merges with nothing.
+void ShowArmyGimmickPopup(const ARMY_BTL_GIMMICK& gimmick, int32_t value);
+void ShowArmyGimmickHitPopup(const ARMY_BTL_GIMMICK& gimmick);
+void ShowArmyTroopHitPopup(const ARMY_BTL_GROUP& troop);
+
+// The battle's marks on the field minimap, put again every frame in place of the last frame's:
+// every troop and gimmick the map shows, by side and kind, the objective's quest mark and arrow in
+// place of a marked one's. Nothing without the battle, the minimap part of "rpg_info_window"
+// open or its minimap; a full minimap drops the rest. The briefing map's marks (`onMinimap`
+// false) have no map component to take them yet and are not made.
+void UpdateArmyMapMarks(bool onMinimap, bool withFormation);
+// The minimap icon of a troop and of a gimmick (0: no mark; walls show on the briefing map only).
+uint32_t ArmyTroopMapIcon(CArmyBattleData& data, const ARMY_BTL_GROUP& troop);
+uint32_t ArmyGimmickMapIcon(const ARMY_BTL_GIMMICK& gimmick);
 
 }  // namespace vesk

@@ -783,6 +783,7 @@ void StepArmyBattleData(CArmyBattleData& data, float dt) {
         data.announceCooldown = std::max(data.announceCooldown - dt, 0.0f);
     }
     data.m_endWait = std::max(data.m_endWait - dt, 0.0f);
+    if (data.currentState != kArmyStateMenu && data.currentState != kArmyStateBriefing) UpdateArmyMapMarks(true, false);
     UpdateArmyCamera(data, dt);
     UpdateSkillDepthOfField(data);
     data.battleTime += dt;

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "engine/foundation/float_convert.h"
 #include "engine/foundation/math.h"
 #include "engine/foundation/hash.h"
 #include "engine/runtime/random_channels.h"
@@ -629,6 +630,7 @@ void StartGimmickDestruction(CArmyBattleData& data, ARMY_BTL_GIMMICK& g) {
         if (values.announceEnemy != 0) PushWorldInfoMessage(0, values.announceEnemy, 0);
         const ArmyPlacementGimmick* placement = FindGimmickPlacement(g.id);
         if (placement == nullptr) return;
+        ShowArmyGimmickHitPopup(g);
         const float bonus = GetPlayerTroopPassive(data, kArmyGimmickDropPassive);
         uint32_t item = placement->v10;
         uint32_t rate = placement->v11;
@@ -929,6 +931,7 @@ void UpdateArmyGimmicks(CArmyBattleData& data, float dt) {
             if (g.incomeTimer >= tuning.baseMillitaryForceTime) {
                 AddMilitaryForce(data, amount);
                 g.incomeTimer = 0.0f;
+                ShowArmyGimmickPopup(g, varo::TruncToI32(amount));
             }
             g.incomeTimer += dt;
         } else {

@@ -180,8 +180,8 @@ struct ArmyGimmickArea {
     // The rebuild the player may start this frame: the flag's id (0 none) and its cost.
     uint32_t rebuildOfferId = 0;
     float rebuildOfferCost = 0.0f;
-    // The progress of the rebuild at the offered flag while the player's command holds: seconds
-    // done of the whole (0: none runs); the rebuild gauge shows it.
+    // The progress of the rebuild at the offered flag, written by the player's command: the force
+    // paid of the whole cost (total 0: none runs); the rebuild gauge shows it.
     float rebuildElapsed = 0.0f;
     float rebuildTotal = 0.0f;
 

@@ -13,7 +13,9 @@
 #include "game/army/army_camera.h"
 #include "game/army/army_chara_move.h"
 #include "game/army/army_charas.h"
+#include "game/army/army_gimmicks.h"
 #include "game/army/army_global_param.h"
+#include "game/army/army_mission_groups.h"
 #include "game/army/army_progress.h"
 #include "game/save/control_input_state.h"
 #include "game/save/flag_queries.h"
@@ -60,20 +62,24 @@ void ClearPlayerControl(CArmyBattleData& data, MapObject& player) {
     control.m_skillMode = kArmySkillModeOff;
     control.m_skillToggle = 0;
     control.m_cursorEffect = 0;
+    control.m_rebuilding = 0;
     control.heading = player.GetYaw();
 }
 
-// A skill button of the open mode: the unit in that player slot fires when it can; else the
-// refusal sound. The skill's own firing (its command and cooldown) belongs to the unit's skill
-// entry.
+// A skill button of the open mode: the unit in that player slot fires when it stands, its recast
+// is over and the military force covers its cost; else the refusal sound.
 bool TryPlayerSkillSlot(CArmyBattleData& data, uint32_t slot) {
-    const ARMY_BTL_UNIT* unit = GetArmyUnit(data, data.m_playerUnit[slot]);
-    if (unit == nullptr || unit->dead != 0 || unit->skill == 0) {
+    ARMY_BTL_UNIT* unit = GetArmyUnit(data, data.m_playerUnit[slot]);
+    const bool ready = unit != nullptr && unit->dead == 0 && unit->skill != 0 && !(unit->skillState.recastLeft > 0.0f) &&
+                       CanPayMilitaryForce(data, unit->skillState.powerCost);
+    if (!ready) {
         PlayArmySound("sy0003"_h);
         ++data.player.skillRejects;
         return false;
     }
     data.player.m_selectedSkillUnit = unit->handle;
+    data.player.m_skillTarget = 0;
+    ExecuteUnitSkill(data, data.groups[0], *unit);
     PlayArmySkillIssue(slot);
     return true;
 }
@@ -210,6 +216,80 @@ void DrainGauge(CArmyBattleData& data, float amount) {
     data.m_commandGauge = std::max(data.m_commandGauge - (100.0f - reduction) * amount * 0.01f, 0.0f);
 }
 
+bool ExecuteUnitSkill(CArmyBattleData& data, const ARMY_BTL_GROUP& group, ARMY_BTL_UNIT& unit) {
+    ArmyPlayerControl& control = data.player;
+    if (unit.handle != control.m_selectedSkillUnit || (unit.sideFlags & 0x01u) == 0 || unit.cmdRecord == nullptr)
+        return false;
+    ARMY_CMD_CREATE_INFO info;
+    info.cmdId = unit.cmdId;
+    info.def = unit.cmdRecord;
+    info.source.kind = kArmyActorSoldier;
+    info.source.handle = unit.soldiers[0];
+    info.target.kind = kArmyActorSoldier;
+    const ARMY_BTL_UNIT* chosen = GetArmyUnit(data, control.m_skillTarget);
+    info.target.handle = chosen != nullptr ? chosen->soldiers[0] : group.leaderSoldier;
+    uint32_t handle = 0;
+    // A command the pool refuses costs nothing and starts no recast.
+    if (CreateArmyCmd(data, &handle, info, 0) == 0) return false;
+    unit.skillState.recastLeft = unit.skillState.recastTotal;
+    SubMilitaryForce(data, unit.skillState.powerCost);
+    return true;
+}
+
+void StepPlayerRebuild(CArmyBattleData& data, float dt, uint64_t bits) {
+    ArmyPlayerControl& control = data.player;
+    ArmyGimmickArea& area = data.gimmicks;
+    const uint32_t offer = area.rebuildOfferId;
+    if (control.m_rebuildTarget != 0 && offer != control.m_rebuildTarget) {
+        // Left the flag half rebuilt: the force paid comes back.
+        AddMilitaryForce(data, control.m_rebuildPaid);
+        control.m_rebuildTarget = 0;
+        control.m_rebuildPaid = 0.0f;
+        control.m_rebuilding = 0;
+    }
+    if (offer != 0 && control.m_rebuildTarget != offer) {
+        control.m_rebuildTarget = offer;
+        control.m_rebuildCost = area.rebuildOfferCost > 0.0f ? area.rebuildOfferCost : 0.0f;
+        control.m_rebuildPaid = 0.0f;
+    }
+    if (offer != 0) {
+        if ((bits & kArmyBitSupportOn) != 0) control.m_rebuilding = 1;
+        if ((bits & kArmyBitSupportOff) != 0) control.m_rebuilding = 0;
+    }
+    if (control.m_rebuilding != 0 && dt > 0.0f) {
+        const float speed = GetArmyBattleGlobalParam().rebuildSpeed;
+        const float rest = std::max(control.m_rebuildCost - control.m_rebuildPaid, 0.0f);
+        // A speed tuned to 0 (or not a number) pays the rest at once rather than never.
+        const float share = speed > 0.0f ? std::min(dt * speed, rest) : rest;
+        if (share > data.m_militaryForce) {
+            PlayArmyTalk(kArmyTalkForceShort, 0, 4, 0);
+            control.m_rebuilding = 0;
+        } else {
+            SubMilitaryForce(data, share);
+            control.m_rebuildPaid += share;
+            if (control.m_rebuildPaid >= control.m_rebuildCost) {
+                // Nothing built (the flag or its structure's definition is missing): the force
+                // paid is not lost.
+                if (!RebuildArmyGimmick(data, offer)) AddMilitaryForce(data, control.m_rebuildPaid);
+                control.m_rebuildTarget = 0;
+                control.m_rebuildPaid = 0.0f;
+                control.m_rebuilding = 0;
+            }
+        }
+    }
+    const bool shown = control.m_rebuildTarget != 0 && (control.m_rebuilding != 0 || control.m_rebuildPaid > 0.0f);
+    area.rebuildElapsed = shown ? control.m_rebuildPaid : 0.0f;
+    area.rebuildTotal = shown ? control.m_rebuildCost : 0.0f;
+}
+
+void CountDownArmyUnitSkills(CArmyBattleData& data, float dt) {
+    if (!(dt > 0.0f)) return;
+    for (ARMY_BTL_UNIT& unit : data.unitTable.units) {
+        if (unit.handle != 0 && unit.skillState.recastLeft > 0.0f)
+            unit.skillState.recastLeft = std::max(unit.skillState.recastLeft - dt, 0.0f);
+    }
+}
+
 bool IsHealingState(const CArmyBattleData& data) { return data.player.m_actionState == kActionHeal; }
 
 void StepPlayerCommandWith(CArmyBattleData& data, float dt, const ArmyPlayerInput& input, ARMY_PLAYER_CMD& out) {
@@ -249,6 +329,7 @@ void StepPlayerCommandWith(CArmyBattleData& data, float dt, const ArmyPlayerInpu
         control.m_tension = 0;
     }
     if (data.m_features[kArmyFeatureSpecial] != 0) StepSpecialCommand(data, input.bits);
+    if (data.m_features[kArmyFeatureRebuild] != 0) StepPlayerRebuild(data, dt, input.bits);
 
     bool held = false;
     if (control.m_specialCmd != 0 && IsArmyCmdRunning(data.cmdPool, control.m_specialCmd) && control.m_specialTime > 0.0f) {

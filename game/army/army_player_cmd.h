@@ -12,6 +12,8 @@
 namespace vesk {
 
 struct CArmyBattleData;
+struct ARMY_BTL_GROUP;
+struct ARMY_BTL_UNIT;
 
 // The bits of the army control's state word the step reads.
 inline constexpr uint64_t kArmyBitSkillHeld = 1ull << 0;
@@ -88,7 +90,16 @@ struct ArmyPlayerControl {
     uint8_t moveState = kArmyMoveStand;
     // Rejected skill buttons (the "sy0003" sound) so far.
     uint32_t skillRejects = 0;
+    // Rebuilding at the offered flag: its id (0 none), the force paid so far of its cost, and
+    // whether the player's command holds the rebuild on.
+    uint32_t m_rebuildTarget = 0;
+    float m_rebuildPaid = 0.0f;
+    float m_rebuildCost = 0.0f;
+    uint8_t m_rebuilding = 0;
 };
+
+// The talk that tells the player the military force is short (argument 4: for a rebuild).
+inline constexpr uint8_t kArmyTalkForceShort = 207;
 
 // The heading turn limit: 600 degrees a second.
 inline constexpr float kArmyPlayerTurnRate = 10.471975f;
@@ -103,6 +114,19 @@ void SubMilitaryForce(CArmyBattleData& data, float amount);
 void DrainGauge(CArmyBattleData& data, float amount);
 // The player heals through the military force.
 bool IsHealingState(const CArmyBattleData& data);
+// The skill of the unit chosen in skill mode (`m_selectedSkillUnit`, one of the player's own):
+// its command from the unit's leader soldier at the chosen target unit, else at the player's
+// group; once the pool takes it, the unit's recast starts and its cost is paid. False when the
+// unit is not the chosen one, not the player's, has no skill command or the pool is full.
+bool ExecuteUnitSkill(CArmyBattleData& data, const ARMY_BTL_GROUP& group, ARMY_BTL_UNIT& unit);
+// The rebuild at the flag the gimmicks offer this frame: the support bits start and stop it; while
+// it runs each frame pays dt x `rebuildSpeed` of the force (or the rest of the cost) until the
+// cost is paid and the structure is rebuilt; a force too short for the frame's share stops it
+// with the short-force talk. Leaving the flag gives back what was paid. The gimmick area's
+// rebuild progress (paid of the cost) is what the heads-up rebuild gauge shows.
+void StepPlayerRebuild(CArmyBattleData& data, float dt, uint64_t bits);
+// Every unit's skill recast runs down by the frame time (never below 0).
+void CountDownArmyUnitSkills(CArmyBattleData& data, float dt);
 
 // The step with the frame's input given (the program's step reads it from the army control and
 // the field's stick).

@@ -10,6 +10,7 @@
 #include "engine/foundation/float_convert.h"
 #include "engine/foundation/hash.h"
 #include "game/army/army_ai_jobs.h"
+#include "game/army/army_battle_hud.h"
 #include "game/army/army_battle_manager.h"
 #include "game/army/army_engagement.h"
 #include "game/army/army_generate.h"
@@ -68,11 +69,13 @@ void StepArmyGatherFade(ARMY_BTL_CHARA& chara, ARMY_BTL_SOLDIER& soldier, float 
     }
 }
 
-// What a defeated enemy unit brings: its announcement when it is one figure, then its reward.
-void RewardArmyEnemyUnit(CArmyBattleData& data, const ARMY_BTL_UNIT& unit) {
+// What a defeated enemy unit brings: its announcement when it is one figure, then the popup at
+// its troop and its reward.
+void RewardArmyEnemyUnit(CArmyBattleData& data, const ARMY_BTL_TROOP& troop, const ARMY_BTL_UNIT& unit) {
     if (IsSoloUnit(unit) && unit.noAnnounce == 0)
         PushWorldInfoMessage(kArmyAnnounceKind, "announce_log_died_enemy"_h, unit.charaParamId);
     if (unit.hasArmyInfo == 0) return;
+    ShowArmyTroopHitPopup(troop);
     if (unit.dropItem != 0) {
         const float bonus = GetPlayerTroopPassive(data, kArmyPassiveDropChance);
         const uint32_t itemId =
@@ -140,7 +143,7 @@ void StepArmyTroop(CArmyBattleData& data, ARMY_BTL_TROOP& troop, float dt) {
         }
         troop.members[k] = 0;
         if (troop.memberCount != 0) --troop.memberCount;
-        if ((troop.side & kArmySideEnemy) != 0 && troop.noReward == 0) RewardArmyEnemyUnit(data, *unit);
+        if ((troop.side & kArmySideEnemy) != 0 && troop.noReward == 0) RewardArmyEnemyUnit(data, troop, *unit);
         ReleaseArmyUnit(data, *unit, troop.keepUnits != 0);
     }
     troop.livingUnits = living;
@@ -189,6 +192,7 @@ void StepArmyTroop(CArmyBattleData& data, ARMY_BTL_TROOP& troop, float dt) {
 void UpdateArmyTroops(CArmyBattleData& data, float dt) {
     assert(data.ai.jobsRunning == 0 && "the army tables change only while no AI job runs");
     if (data.unitTable.running == 0 || dt == 0.0f) return;
+    CountDownArmyUnitSkills(data, dt);
     for (ARMY_BTL_UNIT& unit : data.unitTable.units) {
         if (unit.handle == 0 || unit.dead != 0 || unit.mergeRequest == 0) continue;
         MoveUnitToMergeTroop(data, unit);

@@ -13,6 +13,7 @@
 #include "game/army/army_battle_hud.h"
 #include "game/army/army_battle_manager.h"
 #include "game/army/army_generate.h"
+#include "game/army/army_gimmicks.h"
 #include "game/army/army_global_param.h"
 #include "game/army/army_groups.h"
 #include "game/army/army_progress.h"
@@ -119,6 +120,22 @@ uint32_t FindFreeArmyUnitSlot(const CArmyBattleData& data, uint32_t start) {
     return kArmyUnitSlots;
 }
 
+// The unit's skill is its command: a unit whose command has a record has one. Its menu command of
+// the same id gives the picture and the military force it costs; its recast is the command's,
+// over from the start.
+void SetUpArmyUnitSkill(ARMY_BTL_UNIT& unit, const GDSArmyBattleMenuCmdData* menuCommands) {
+    unit.skill = unit.cmdRecord != nullptr ? unit.cmdId : 0;
+    unit.skillState = ARMY_UNIT_SKILL_STATE{};
+    if (unit.skill == 0) return;
+    const ArmyBattleMenuCmdRecord* menu = menuCommands != nullptr ? menuCommands->FindMenuCommand(unit.cmdId) : nullptr;
+    if (menu != nullptr) {
+        unit.skillState.iconId = menu->fourthHash;
+        unit.skillState.powerCost = menu->value;
+    }
+    const float recast = ArmyCmdRecastTime(*unit.cmdRecord);
+    unit.skillState.recastTotal = recast > 0.0f ? recast : 0.0f;
+}
+
 // The unit's marker on the map: the old one removed, a new one for any leader but the empty
 // character.
 void PlaceArmyUnitMapActor(ARMY_BTL_UNIT& unit) {
@@ -204,6 +221,7 @@ uint32_t CreateArmyUnit(CArmyBattleData& data, const ARMY_BTL_UNIT_SETUP& setup)
     unit.dropRate = info->dropRate;
     const auto* cmds = ArmyUnitLoadedTable<GDSArmyBattleCmdData>(GameDataSlot::ArmyBattleCmdConfig);
     unit.cmdRecord = cmds != nullptr && info->cmdId != 0 ? cmds->FindArmyBattleCmdRecord(info->cmdId) : nullptr;
+    SetUpArmyUnitSkill(unit, ArmyUnitLoadedTable<GDSArmyBattleMenuCmdData>(GameDataSlot::ArmyBattleMenuCmdConfig));
     unit.baseLevel = setup.level == 0 ? 1 : (setup.level > 99 ? 99 : setup.level);
     unit.level = unit.baseLevel;
 

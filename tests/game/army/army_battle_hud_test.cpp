@@ -16,8 +16,12 @@
 #include "engine/menu/menu_object.h"
 #include "game/army/army_battle_hud.h"
 #include "game/army/army_battle_manager.h"
+#include "game/army/army_gimmicks.h"
 #include "game/army/army_global_param.h"
+#include "game/army/army_groups.h"
 #include "game/army/army_player_cmd.h"
+#include "game/data/chara_tables.h"
+#include "game/menu/battle_popups.h"
 #include "game/menu/menu_icon_swap.h"
 #include "game/save/party_status.h"
 #include "game/world/scene_state_trg.h"
@@ -129,6 +133,22 @@ protected:
         return true;
     }
     bool IsArmyGroupLoading() const override { return groupLoading; }
+    bool HasIconSwap(varo::CMenuLayerObject&) override { return true; }
+    bool CameraPlace(varo::TVector3& at, float& look) const override {
+        at = eye;
+        look = lookDistance;
+        return true;
+    }
+    // Every soldier stands in the field where it is told to, unless a figure says otherwise.
+    void SoldierFigure(CArmyBattleData&, uint32_t soldier, ARMY_MARKER_FIGURE& out) const override {
+        const auto it = figures.find(soldier);
+        out = it != figures.end() ? it->second : ARMY_MARKER_FIGURE{true, false, {}, 0.0f};
+    }
+
+public:
+    varo::TVector3 eye;
+    float lookDistance = 5.0f;
+    std::map<uint32_t, ARMY_MARKER_FIGURE> figures;
 };
 
 class ArmyBattleHudTest : public varo::test::CustomParamTest {
@@ -439,6 +459,179 @@ TEST_F(ArmyBattleHudTest, SoldierIconListsRefuseWhenFullAndFreeTheEntriesOfGoneU
     EXPECT_EQ(hud.GetEnemyIcon(0).unit, 0u);
 }
 
+TEST_F(ArmyBattleHudTest, SoldierIconsShowTypeSkillReadinessAndObjectiveAndEnemiesOnlyNearTheCamera) {
+    const auto copies = [&](uint32_t layer, uint32_t n) {
+        std::vector<varo::CMenuLayerObject*> made;
+        for (uint32_t i = 0; i < n; ++i) {
+            varo::CMenuLayerObject* copy = hud.AddLayerObject(layer);
+            copy->m_instance = static_cast<uint16_t>(i);
+            copy->m_setupPending = 0;
+            made.push_back(copy);
+        }
+        return made;
+    };
+    const std::vector<varo::CMenuLayerObject*> friends = copies(CMenuArmyBattle::kFriendIconLayer, 2);
+    const std::vector<varo::CMenuLayerObject*> enemies = copies(CMenuArmyBattle::kEnemyIconLayer, 1);
+    ARMY_BTL_GROUP& troop = data->groups[3];
+    troop.handle = ArmySlotHandle::Make(1, 3).value;
+    const auto unitAt = [&](uint32_t slot, uint32_t side, uint8_t type) -> ARMY_BTL_UNIT& {
+        ARMY_BTL_UNIT& unit = data->unitTable.units[slot];
+        unit.handle = ArmySlotHandle::Make(1, slot).value;
+        unit.sideFlags = side;
+        unit.type = type;
+        unit.group = troop.handle;
+        unit.soldiers[0] = ArmySlotHandle::Make(1, 100 + slot).value;
+        return unit;
+    };
+    ARMY_BTL_UNIT& own = unitAt(0, 0x01, kArmyUnitHammer);
+    own.leader = 1;
+    own.skill = 9;
+    own.skillState = {"skill_icon"_h, 0.0f, 2.0f, 10.0f};  // recasting
+    ARMY_BTL_UNIT& fixed = unitAt(8, 0x02, kArmyUnitSword);
+    fixed.skill = 9;  // a fixed-type unit shows no skill
+    ARMY_BTL_UNIT& enemy = unitAt(9, 0x04, kArmyUnitArcher);
+    enemy.position = varo::TVector3(12.0f, 0.0f, 0.0f);
+    data->m_features[kArmyFeatureSkill] = 1;
+    hud.lookDistance = 13.0f;
+    Run();
+    for (const ARMY_BTL_UNIT* unit : {&own, &fixed, &enemy}) hud.AddSoldierIcon(unit->handle);
+    hud.StepHud(*data, 1.0f / 30.0f);
+
+    const auto iconsOn = [&](uint32_t node) {
+        std::vector<uint32_t> textures;
+        for (const ICON_SWAP_REQUEST& icon : hud.icons)
+            if (icon.node == node) textures.push_back(icon.c);
+        return textures;
+    };
+    EXPECT_EQ(iconsOn(Part("mesh_typeicon")), (std::vector<uint32_t>{Part("tex_unit3"), Part("tex_unit10")}));
+    EXPECT_EQ(iconsOn(Part("mesh_skillicon")), (std::vector<uint32_t>{"skill_icon"_h})) << "only the own unit's skill";
+    EXPECT_FALSE((hud.layerNodes[{friends[0], Part("mesh_skill_max")}])) << "still recasting";
+    EXPECT_FALSE((hud.layerNodes[{friends[0], Part("mesh_purpose1")}]));
+    EXPECT_FLOAT_EQ(hud.placed[friends[0]].y, 0.25f);
+    // 12 from the camera with its look-at 13 away: beyond 10; at 26 away the reach is 20.
+    EXPECT_EQ(enemies[0]->m_visible, 0);
+    hud.lookDistance = 26.0f;
+    own.skillState.recastLeft = 0.0f;
+    troop.objectiveMarker = 1;
+    hud.StepHud(*data, 1.0f / 30.0f);
+    EXPECT_EQ(enemies[0]->m_visible, 1);
+    EXPECT_TRUE((hud.layerNodes[{friends[0], Part("mesh_skill_max")}]));
+    EXPECT_FALSE((hud.layerNodes[{friends[1], Part("mesh_skill_max")}]));
+    EXPECT_TRUE((hud.layerNodes[{friends[0], Part("mesh_purpose3")}]));
+
+    // A figure out of the field hides its icon, and it is set up again when back.
+    hud.figures[own.soldiers[0]] = ARMY_MARKER_FIGURE{};
+    hud.StepHud(*data, 1.0f / 30.0f);
+    EXPECT_EQ(friends[0]->m_visible, 0);
+    EXPECT_EQ(hud.GetFriendIcon(0).state, 1);
+
+    // In an event a leader's icon follows its figure, without type, skill or objective.
+    hud.figures[own.soldiers[0]] = ARMY_MARKER_FIGURE{true, false, varo::TVector3(0.0f, 0.0f, 4.0f), 0.0f};
+    hud.HideForEvent();
+    for (int i = 0; i < 4; ++i) hud.StepHud(*data, 1.0f / 30.0f);
+    EXPECT_EQ(friends[0]->m_visible, 1);
+    EXPECT_NEAR(hud.placed[friends[0]].z, 4.0f, 1e-3f);
+    EXPECT_FALSE((hud.layerNodes[{friends[0], Part("mesh_typeicon")}]));
+    EXPECT_FALSE((hud.layerNodes[{friends[0], Part("mesh_skill_max")}]));
+    EXPECT_FALSE((hud.layerNodes[{friends[0], Part("mesh_purpose1")}]));
+    // A solo unit whose figure fell shows nothing.
+    enemy.sideFlags = 0x10;
+    hud.figures[enemy.soldiers[0]] = ARMY_MARKER_FIGURE{true, true, {}, 0.0f};
+    hud.StepHud(*data, 1.0f / 30.0f);
+    EXPECT_EQ(enemies[0]->m_visible, 0);
+}
+
+TEST(ArmyBattleHudText, GimmickAndTroopPopupsShowASecondAtTheirPlaceAndNoneForAWall) {
+    BattlePopupTable& table = GetBattlePopupTable();
+    ResetBattlePopups(table);
+    ARMY_BTL_GIMMICK base;
+    base.kind = kArmyGimmickBase;
+    base.position = varo::TVector3(1.0f, 2.0f, 3.0f);
+    ARMY_BTL_GIMMICK wall = base;
+    wall.kind = kArmyGimmickWall;
+    ARMY_BTL_GROUP troop;
+    troop.position = varo::TVector3(-4.0f, 0.0f, 6.0f);
+    ShowArmyGimmickPopup(base, 7);
+    ShowArmyGimmickHitPopup(wall);
+    ShowArmyGimmickHitPopup(base);
+    ShowArmyTroopHitPopup(troop);
+    ShowArmyTroopHitPopup(troop);  // no merge group: a popup each
+    std::vector<const BattlePopup*> shown;
+    for (const BattlePopup& popup : table.popups)
+        if (popup.handle) shown.push_back(&popup);
+    ASSERT_EQ(shown.size(), 4u);
+    std::sort(shown.begin(), shown.end(), [](const BattlePopup* a, const BattlePopup* b) { return a->handle.value < b->handle.value; });
+    EXPECT_EQ(shown[0]->kind, kPopupArmyRecovery);
+    EXPECT_EQ(shown[0]->value, 7);
+    EXPECT_FLOAT_EQ(shown[0]->basePosition.y, 4.5f);
+    EXPECT_EQ(shown[1]->kind, kPopupCrush);
+    EXPECT_FLOAT_EQ(shown[1]->basePosition.y, 2.0f);
+    EXPECT_FLOAT_EQ(shown[2]->basePosition.x, -4.0f);
+    for (const BattlePopup* popup : shown) {
+        EXPECT_FLOAT_EQ(popup->displayTime, 1.0f);
+        EXPECT_EQ(popup->group, -1);
+    }
+    ResetBattlePopups(table);
+}
+
+TEST_F(ArmyBattleHudTest, MapMarksNameTroopsBySideAndLeaderAndGimmicksByKind) {
+    ARMY_BTL_UNIT& leader = data->unitTable.units[9];
+    leader.handle = ArmySlotHandle::Make(1, 9).value;
+    leader.leader = 1;
+    struct TroopCase {
+        uint8_t side;
+        uint32_t leaderChara;
+        bool leaderUnit, objective;
+        uint32_t icon;
+    };
+    const TroopCase troops[] = {
+        {0x02, 0, false, false, "mm_army_friend"_h},
+        {0x02, 0, true, false, "mm_army_friend_leader"_h},
+        {0x02, "cb00000"_h, true, false, "mm_army_gola"_h},  // the player's own character over a friend leader
+        {0x02, "cb00000"_h, true, true, "mm_quest_main"_h},  // and the objective over that
+        {0x04, 0, false, false, "mm_army_enemy"_h},
+        {0x40, 0, true, false, "mm_army_enemy_leader"_h},
+        {0x00, 0, false, false, 0u},
+    };
+    for (const TroopCase& c : troops) {
+        ARMY_BTL_GROUP troop;
+        troop.side = c.side;
+        troop.leaderCharaId = c.leaderChara;
+        troop.members[0] = c.leaderUnit ? leader.handle : 0u;
+        troop.objectiveMarker = c.objective ? 1 : 0;
+        EXPECT_EQ(ArmyTroopMapIcon(*data, troop), c.icon) << int{c.side} << " " << c.leaderUnit;
+    }
+    struct GimmickCase {
+        uint8_t kind;
+        uint32_t side;
+        uint8_t active;
+        uint32_t icon;
+    };
+    const GimmickCase gimmicks[] = {
+        {kArmyGimmickBase, 0x20, 0, "mm_base_friend"_h}, {kArmyGimmickBase, 0x40, 0, "mm_base_enemy"_h},
+        {kArmyGimmickBase, 0x00, 0, 0u},                 {kArmyGimmickCannon, 0x00, 0, "mm_cannon"_h},
+        {kArmyGimmickOar, 0x40, 0, "mm_oar_enemy"_h},    {kArmyGimmickGate, 0x40, 1, "mm_gate"_h},
+        {kArmyGimmickGate, 0x40, 0, "mm_gate_open"_h},   {kArmyGimmickWall, 0x40, 0, 0u},  // not on the minimap
+        {0, 0x20, 0, "mm_npc"_h}, {0, 0x40, 0, "mm_enemy_m"_h},
+    };
+    for (const GimmickCase& c : gimmicks) {
+        ARMY_BTL_GIMMICK g;
+        g.kind = c.kind;
+        g.side = c.side;
+        g.active = c.active;
+        EXPECT_EQ(ArmyGimmickMapIcon(g), c.icon) << int{c.kind} << " " << c.side;
+    }
+}
+
+TEST(ArmyBattleHudText, AMarkerStandsOverItsFigureByItsHeightAtTheBaseScale) {
+    CHARA_BASE_INFO base{};
+    base.scales[0] = 1.5f;
+    const varo::TVector3 at(1.0f, 2.0f, 3.0f);
+    EXPECT_FLOAT_EQ(ArmyMarkerAnchor(at, ARMY_MARKER_FIGURE{true, false, {}, 2.0f}, &base).y, 5.0f);
+    EXPECT_FLOAT_EQ(ArmyMarkerAnchor(at, ARMY_MARKER_FIGURE{true, false, {}, 2.0f}, nullptr).y, 2.0f);
+    EXPECT_FLOAT_EQ(ArmyMarkerAnchor(at, ARMY_MARKER_FIGURE{true, false, {}, 0.0f}, &base).y, 2.0f);
+}
+
 TEST_F(ArmyBattleHudTest, HitPointBarsFollowTheirTargetsNearThePlayerAndFlashWhenHit) {
     for (uint32_t i = 0; i < 2; ++i) {
         varo::CMenuLayerObject* copy = hud.AddLayerObject(CMenuArmyBattle::kEnemyBarLayer);
@@ -494,6 +687,21 @@ TEST_F(ArmyBattleHudTest, HitPointBarsFollowTheirTargetsNearThePlayerAndFlashWhe
     hud.StepHud(*data, dt);
     EXPECT_EQ(bar->m_visible, 0);
     EXPECT_NE(hud.scales[bar], 0.0f) << "never a zero scale";
+    // Over its figure by the figure's height; a solo unit whose figure fell shows none.
+    hud.depth = 5.0f;
+    CHARA_BASE_INFO base{};
+    base.scales[0] = 1.0f;
+    enemy.charaBase = &base;
+    enemy.soldiers[0] = ArmySlotHandle::Make(1, 50).value;
+    hud.figures[enemy.soldiers[0]] = ARMY_MARKER_FIGURE{true, false, {}, 1.5f};
+    hud.StepHud(*data, dt);
+    EXPECT_EQ(bar->m_visible, 1);
+    EXPECT_FLOAT_EQ(hud.placed[bar].y, 1.85f);
+    enemy.sideFlags = 0x10;
+    hud.figures[enemy.soldiers[0]].dead = true;
+    hud.StepHud(*data, dt);
+    EXPECT_EQ(bar->m_visible, 0);
+    enemy.charaBase = nullptr;
     enemy.handle = 0;
     hud.StepHud(*data, dt);
     EXPECT_EQ(hud.GetEnemyBar(0).target.kind, 0) << "a gone target frees its entry";

@@ -24,6 +24,8 @@
 #include "game/army/army_battle_manager.h"
 #include "engine/foundation/seq_context.h"
 #include "game/army/army_condition_query.h"
+#include "game/army/army_player_cmd.h"
+#include "game/menu/battle_popups.h"
 #include "game/command/event_command_handlers.h"
 #include "game/command/seq_command_handlers.h"
 #include "game/event/event_command.h"
@@ -299,8 +301,17 @@ TEST_F(ArmyGimmickTest, TheFrameKeepsThePresenceBytesAndAnAllyBaseEarnsMilitaryF
     EXPECT_EQ(GetArmyGimmick(area, cannon)->appearTriggerDone, 1);
     UpdateArmyGimmicks(*data, 5.0f);
     EXPECT_EQ(data->m_militaryForce, 0.0f);
+    ResetBattlePopups(GetBattlePopupTable());
     UpdateArmyGimmicks(*data, 5.0f);  // the timer stood at 10 seconds
     EXPECT_EQ(data->m_militaryForce, 10.0f);
+    // The gain shows over the base.
+    ASSERT_EQ(GetBattlePopupTable().usedCount, 1u);
+    const BattlePopup& gain = *std::find_if(std::begin(GetBattlePopupTable().popups), std::end(GetBattlePopupTable().popups),
+                                            [](const BattlePopup& p) { return static_cast<bool>(p.handle); });
+    EXPECT_EQ(gain.kind, kPopupArmyRecovery);
+    EXPECT_EQ(gain.value, 10);
+    EXPECT_FLOAT_EQ(gain.basePosition.y, GetArmyGimmick(area, base)->position.y + 2.5f);
+    ResetBattlePopups(GetBattlePopupTable());
     UpdateArmyGimmicks(*data, 0.0f);  // paused: nothing
     EXPECT_EQ(data->m_militaryForce, 10.0f);
     EXPECT_EQ(GetArmyGimmick(area, base)->incomeTimer, 5.0f);
@@ -438,6 +449,34 @@ TEST_F(ArmyGimmickTest, AFallenCannonLeavesAFlagThatRebuildsAnAllyCannon) {
     UpdateArmyGimmicks(*data, 0.1f);
     UpdateArmyGimmicks(*data, 0.1f);
     EXPECT_EQ(GetArmyGimmick(area, flagHandle), nullptr);  // the removed flag went
+}
+
+// The player's held rebuild at the offered flag pays the ally cannon's cost at the rebuild speed
+// and raises it once paid in full.
+TEST_F(ArmyGimmickTest, ThePlayersHeldRebuildPaysForTheFlagAndRaisesTheStructure) {
+    ArmyGimmickArea& area = data->gimmicks;
+    area.running = 1;
+    data->m_features[kArmyFeatureRebuild] = 1;
+    const uint32_t cannon = Create(0x43, kCannonDef);
+    DamageArmyGimmick(*data, cannon, {1.0f, 1});
+    for (int i = 0; i < 3; ++i) UpdateArmyGimmicks(*data, 0.1f);
+    const ARMY_BTL_GIMMICK* flag = FindArmyGimmick(area, varo::HashName("flag_gim00000043"));
+    ASSERT_NE(flag, nullptr);
+    ASSERT_NE(AddArmyGroup(*data, "player"_h, {0.0f, 0.0f, -1.9f}, 0.0f), 0u);
+    data->m_militaryForceCap = data->m_militaryForce = 200.0f;
+    const uint32_t flagId = flag->id;
+    int frames = 0;
+    for (uint64_t bits = kArmyBitSupportOn; frames < 40 && flag->removal == 0; ++frames, bits = 0) {
+        UpdateArmyGimmicks(*data, 0.1f);
+        StepPlayerRebuild(*data, 0.1f, bits);
+        if (frames == 5) EXPECT_FLOAT_EQ(area.rebuildElapsed / area.rebuildTotal, 30.0f / 120.0f);
+    }
+    EXPECT_EQ(frames, 24);  // 120 at 50 a second
+    EXPECT_FLOAT_EQ(data->m_militaryForce, 80.0f);
+    EXPECT_EQ(area.rebuildTotal, 0.0f) << "done: the gauge closes";
+    char name[24];
+    std::snprintf(name, sizeof name, "re_gim%08x", flagId);
+    EXPECT_NE(FindArmyGimmick(area, varo::HashName(name)), nullptr);
 }
 
 TEST_F(ArmyGimmickTest, ARebuildThatCannotBuildKeepsTheFlagAndABuiltCannonLeavesNone) {

@@ -8,8 +8,11 @@
 #include "engine/foundation/hash.h"
 #include "game/army/army_battle_manager.h"
 #include "game/army/army_charas.h"
+#include "game/army/army_cmds.h"
+#include "game/army/army_gimmicks.h"
 #include "game/army/army_global_param.h"
 #include "game/army/army_player_cmd.h"
+#include "game/data/army_cmd_data.h"
 #include "game/world/map_object_manager.h"
 #include "tests/game/field/field_world_fixture.h"
 
@@ -229,6 +232,106 @@ TEST_F(ArmyPlayerCmdTest, TheMilitaryForceKeepsWithinItsBounds) {
     data->m_militaryForce = 1.0f;
     EXPECT_TRUE(CanPayMilitaryForce(*data, 1.0f));
     EXPECT_FALSE(IsHealingState(*data));
+}
+
+// A skill button fires the unit's skill only while its recast is over and the force covers its
+// cost; the fired skill's command is made, its recast starts and its cost is paid.
+TEST_F(ArmyPlayerCmdTest, AUnitSkillFiresOnlyWhenReadyAndPaidThenRecasts) {
+    data->run.commandPool = 1;
+    ArmyCmdRecord record{};
+    record.cmdId = "cmd_unit_skill"_h;
+    ARMY_BTL_UNIT& unit = data->unitTable.units[1];
+    unit.handle = ArmySlotHandle::Make(1, 1).value;
+    unit.sideFlags = 0x01;
+    unit.skill = unit.cmdId = record.cmdId;
+    unit.cmdRecord = &record;
+    unit.soldiers[0] = data->groups[0].leaderSoldier;
+    unit.skillState = {"icon"_h, 30.0f, 0.0f, 8.0f};
+    data->m_playerUnit[0] = unit.handle;
+    data->m_militaryForceCap = 100.0f;
+    data->m_militaryForce = 20.0f;
+    ArmyPlayerInput held;
+    held.bits = kArmyBitSkillHeld;
+    const auto open = [&] {
+        ArmyPlayerInput press;
+        press.bits = kArmyBitSkillPressed | kArmyBitSkillHeld;
+        Step(press);
+        Step(held, 0.0f);
+        ASSERT_EQ(data->player.m_skillMode, kArmySkillModeOpen);
+    };
+    ArmyPlayerInput fire = held;
+    fire.bits |= kArmyBitSkillSlot3 << 3;  // player slot 0
+
+    open();
+    Step(fire);
+    EXPECT_EQ(data->player.skillRejects, 1u) << "the force does not cover the cost";
+    EXPECT_EQ(data->player.m_skillMode, kArmySkillModeOpen);
+    data->m_militaryForce = 50.0f;
+    Step(fire);
+    EXPECT_EQ(data->player.skillRejects, 1u);
+    EXPECT_EQ(data->player.m_selectedSkillUnit, unit.handle);
+    EXPECT_EQ(data->player.m_skillMode, kArmySkillModeOff);
+    EXPECT_FLOAT_EQ(unit.skillState.recastLeft, 8.0f);
+    EXPECT_FLOAT_EQ(data->m_militaryForce, 20.0f);
+    uint32_t made = 0;
+    for (const ARMY_BTL_CMD& cmd : data->cmdPool.cmds) made += cmd.handle != 0 && cmd.cmdId == record.cmdId ? 1 : 0;
+    EXPECT_EQ(made, 1u);
+
+    data->m_militaryForce = 50.0f;
+    open();
+    Step(fire);
+    EXPECT_EQ(data->player.skillRejects, 2u) << "still recasting";
+    CountDownArmyUnitSkills(*data, 5.0f);
+    EXPECT_FLOAT_EQ(unit.skillState.recastLeft, 3.0f);
+    CountDownArmyUnitSkills(*data, 5.0f);
+    EXPECT_FLOAT_EQ(unit.skillState.recastLeft, 0.0f);
+
+    // Only the chosen unit of the player's own side runs its skill; a full pool costs nothing.
+    unit.sideFlags = 0x02;
+    EXPECT_FALSE(ExecuteUnitSkill(*data, data->groups[0], unit));
+    unit.sideFlags = 0x01;
+    for (uint32_t i = 0; i < kArmyCmdSlots; ++i)
+        if (data->cmdPool.cmds[i].handle == 0) data->cmdPool.cmds[i].handle = ArmySlotHandle::Make(9, i).value;
+    EXPECT_FALSE(ExecuteUnitSkill(*data, data->groups[0], unit));
+    EXPECT_FLOAT_EQ(data->m_militaryForce, 50.0f);
+    EXPECT_FLOAT_EQ(unit.skillState.recastLeft, 0.0f);
+}
+
+// The rebuild pays dt x rebuildSpeed a frame while it holds and shows paid of cost; a force too
+// short for the frame's share stops it; leaving the flag, or a flag that builds nothing, gives
+// back what was paid.
+TEST_F(ArmyPlayerCmdTest, ARebuildPaysAtItsSpeedAndGivesBackWhatABuildNeverTook) {
+    data->m_militaryForceCap = 100.0f;
+    data->m_militaryForce = 100.0f;
+    ArmyGimmickArea& area = data->gimmicks;
+    area.rebuildOfferId = 77;
+    area.rebuildOfferCost = 10.0f;
+    ArmyPlayerInput start;
+    start.bits = kArmyBitSupportOn;
+    Step(ArmyPlayerInput{}, 0.1f);
+    EXPECT_EQ(area.rebuildTotal, 0.0f) << "offered, not started: no gauge";
+    Step(start, 0.1f);  // 50 a second
+    EXPECT_FLOAT_EQ(data->m_militaryForce, 95.0f);
+    EXPECT_FLOAT_EQ(area.rebuildElapsed, 5.0f);
+    EXPECT_FLOAT_EQ(area.rebuildTotal, 10.0f);
+    area.rebuildOfferId = 0;  // walked away
+    Step(ArmyPlayerInput{}, 0.1f);
+    EXPECT_FLOAT_EQ(data->m_militaryForce, 100.0f);
+    EXPECT_EQ(area.rebuildTotal, 0.0f);
+
+    area.rebuildOfferId = 77;
+    data->m_militaryForce = 2.0f;
+    Step(start, 0.1f);
+    EXPECT_EQ(data->player.m_rebuilding, 0) << "too little force for the frame";
+    EXPECT_FLOAT_EQ(data->m_militaryForce, 2.0f);
+
+    // Paid in full at a flag that is not there: nothing is built and the force comes back.
+    data->m_militaryForce = 100.0f;
+    Step(start, 0.1f);
+    Step(ArmyPlayerInput{}, 0.1f);
+    EXPECT_EQ(data->player.m_rebuilding, 0);
+    EXPECT_FLOAT_EQ(data->m_militaryForce, 100.0f);
+    EXPECT_EQ(area.rebuildTotal, 0.0f);
 }
 
 // The frame's command names the group's formation only for a group of two units or more.

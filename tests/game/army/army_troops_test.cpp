@@ -17,6 +17,7 @@
 #include "game/army/army_unit_damage.h"
 #include "game/data/army_common_info.h"
 #include "game/field/world_hud.h"
+#include "game/menu/battle_popups.h"
 #include "game/world/info_queue.h"
 #include "tests/game/field/field_world_fixture.h"
 #include "tests/support/army_fight.h"
@@ -122,10 +123,21 @@ TEST_F(ArmyTroopTest, AnEnemyUnitWithoutSoldiersLeavesWithItsRewardAndItsEmptied
     UpdateArmyTroops(*data, kTroopDt);
     EXPECT_NE(GetArmyUnit(*data, handle), nullptr);
     KillAll(unit);
+    ResetBattlePopups(GetBattlePopupTable());
+    const varo::TVector3 troopAt = GetArmyTroop(*data, troop)->position;
     UpdateArmyTroops(*data, kTroopDt);
     EXPECT_EQ(GetArmyUnit(*data, handle), nullptr);
     EXPECT_EQ(data->unitTable.units[10].handle, 0u);
     EXPECT_EQ(Announcements("announce_log_died_enemy"_h), 1u);
+    // Its defeat pops up at its troop.
+    ASSERT_EQ(GetBattlePopupTable().usedCount, 1u);
+    for (const BattlePopup& popup : GetBattlePopupTable().popups) {
+        if (!popup.handle) continue;
+        EXPECT_EQ(popup.kind, kPopupCrush);
+        EXPECT_FLOAT_EQ(popup.basePosition.x, troopAt.x);
+        EXPECT_FLOAT_EQ(popup.basePosition.z, troopAt.z);
+    }
+    ResetBattlePopups(GetBattlePopupTable());
     EXPECT_GT(Play().money, 0);
     // Its troop had no unit left and went; the high-water count stays above the spare troop.
     EXPECT_EQ(GetArmyTroop(*data, troop), nullptr);

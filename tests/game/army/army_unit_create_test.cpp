@@ -9,6 +9,7 @@
 #include "game/army/army_battle_manager.h"
 #include "game/army/army_global_param.h"
 #include "game/army/army_units.h"
+#include "game/data/army_cmd_data.h"
 #include "game/data/army_config.h"
 #include "game/data/chara_tables.h"
 #include "tests/game/field/field_world_fixture.h"
@@ -184,6 +185,36 @@ TEST_F(ArmyUnitCreateTest, VoiceCuesFollowTheCharacterBaseAndCommandSlotsTheUnit
     // A solo unit has no command slots.
     info.solo = 1;
     EXPECT_EQ(Unit(CreateArmyUnit(*data, setup)).cmdSlots[0].cmdId, 0u);
+}
+
+// A unit's skill is its command: with a record it has one, whose picture and cost come from the
+// menu command of the same id and whose recast, over at the start, is the command's.
+TEST_F(ArmyUnitCreateTest, AUnitsSkillTakesItsPictureCostAndRecastFromItsCommand) {
+    ArmyCmdRecord command[1] = {};
+    command[0].cmdId = "cmd_skill_u"_h;
+    command[0].values.v21 = 12.0f;  // recast seconds
+    cmds()->m_commands.Init(command, 1);
+    ArmyBattleMenuCmdRecord menu[1] = {{"cmd_skill_u"_h, "word"_h, "desc"_h, "skill_pic"_h, 25.0f}};
+    auto* menus = root.Root().GetTable<GDSArmyBattleMenuCmdData>(GameDataSlot::ArmyBattleMenuCmdConfig);
+    menus->m_commands.Init(menu, 1);
+    menus->MarkLoaded(nullptr, 0);
+    info.cmdId = "cmd_skill_u"_h;
+    const ARMY_BTL_UNIT& skilled = Unit(CreateArmyUnit(*data, setup));
+    EXPECT_EQ(skilled.skill, "cmd_skill_u"_h);
+    EXPECT_EQ(skilled.skillState.iconId, "skill_pic"_h);
+    EXPECT_FLOAT_EQ(skilled.skillState.powerCost, 25.0f);
+    EXPECT_FLOAT_EQ(skilled.skillState.recastTotal, 12.0f);
+    EXPECT_FLOAT_EQ(skilled.skillState.recastLeft, 0.0f);
+    // A recast the data leave negative is none; a command without a record is no skill.
+    command[0].values.v21 = -3.0f;
+    EXPECT_FLOAT_EQ(Unit(CreateArmyUnit(*data, setup)).skillState.recastTotal, 0.0f);
+    info.cmdId = "cmd_unknown"_h;
+    const ARMY_BTL_UNIT& plain = Unit(CreateArmyUnit(*data, setup));
+    EXPECT_EQ(plain.skill, 0u);
+    EXPECT_EQ(plain.skillState.iconId, 0u);
+    menus->m_commands.Clear();
+    menus->ClearLoaded();
+    cmds()->m_commands.Clear();
 }
 
 TEST_F(ArmyUnitCreateTest, TheTroopTakesTheLeaderAndSoloMarkAndTheMapMarkerSkipsTheEmptyCharacter) {

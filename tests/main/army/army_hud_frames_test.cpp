@@ -1,11 +1,13 @@
 // The army battle's heads-up screen over the program's frames: made with the sample mission's
-// battle, waiting through the briefing, running (its type chart opened) once the fight starts,
-// hidden while an army event plays and back after it, and gone with the battle.
+// battle, waiting through the briefing, running (its type chart opened) once the fight starts, a
+// unit skill's recast running down with the fight, the enemy troops on the minimap, hidden while
+// an army event plays and back after it, and gone with the battle (its minimap marks too).
 #include <gtest/gtest.h>
 
 #include "engine/foundation/hash.h"
 #include "game/army/army_battle_hud.h"
 #include "game/army/army_battle_manager.h"
+#include "game/menu/field_hud_menus.h"
 #include "game/world/scene_state_trg.h"
 #include "tests/support/army_mission_frames.h"
 #include "tests/support/program_fixture.h"
@@ -47,6 +49,19 @@ TEST_F(ArmyHudFrames, TheScreenComesWithTheBattleRunsWithTheFightStepsAsideForEv
     ASSERT_TRUE(RunUntil([&] { return hud->GetHudState() == vesk::CMenuArmyBattle::kHudRunning; }, "the screen runs"));
     EXPECT_TRUE(hud->IsTypeChartOpened());
 
+    // A unit skill's recast runs down with the fight's frames, never below 0.
+    playerUnit.skill = 1;
+    playerUnit.skillState.recastTotal = 10.0f;
+    playerUnit.skillState.recastLeft = 0.02f;
+    Frames(3);
+    EXPECT_EQ(playerUnit.skillState.recastLeft, 0.0f);
+    playerUnit.skillState.recastLeft = 5.0f;
+    Frames(1);
+    EXPECT_LT(playerUnit.skillState.recastLeft, 5.0f);
+    EXPECT_GT(playerUnit.skillState.recastLeft, 4.0f);
+    playerUnit.skill = 0;
+    playerUnit.skillState = vesk::ARMY_UNIT_SKILL_STATE{};
+
     // The mission's enemy units got their icons when they were placed.
     uint32_t placedEnemies = 0;
     for (const vesk::ARMY_BTL_UNIT& unit : data->unitTable.units) {
@@ -55,6 +70,18 @@ TEST_F(ArmyHudFrames, TheScreenComesWithTheBattleRunsWithTheFightStepsAsideForEv
         EXPECT_TRUE(HasEnemyIcon(*hud, unit.handle)) << std::hex << unit.handle;
     }
     EXPECT_GT(placedEnemies, 0u);
+    // The fight's frames mark the enemy troops on the minimap.
+    Frames(1);
+    const vesk::MinimapMarkTable* minimap = vesk::GetFieldMinimap();
+    ASSERT_NE(minimap, nullptr);
+    uint32_t enemyMarks = 0;
+    for (const vesk::MINIMAP_MARK& mark : minimap->marks)
+        enemyMarks += mark.used != 0 && (mark.iconHash == "mm_army_enemy"_h || mark.iconHash == "mm_army_enemy_leader"_h);
+    EXPECT_GT(enemyMarks, 0u);
+    // Each frame puts its marks in place of the last frame's: they never pile up.
+    const uint32_t marks = minimap->count;
+    Frames(4);
+    EXPECT_EQ(minimap->count, marks);
 
     // The fight's frames keep the markers: an enemy unit's bar and icon are freed once the unit
     // is gone.
@@ -82,6 +109,11 @@ TEST_F(ArmyHudFrames, TheScreenComesWithTheBattleRunsWithTheFightStepsAsideForEv
 
     ASSERT_TRUE(LeaveSampleMissionFight(*field, *data, playerUnit));
     EXPECT_EQ(vesk::FindArmyBattleHud(), nullptr);
+    if (const vesk::MinimapMarkTable* after = vesk::GetFieldMinimap()) {
+        for (const vesk::MINIMAP_MARK& mark : after->marks)
+            EXPECT_FALSE(mark.used != 0 && (mark.iconHash == "mm_army_enemy"_h || mark.iconHash == "mm_army_enemy_leader"_h))
+                << "the battle's marks leave with it";
+    }
 }
 
 }  // namespace
