@@ -27,6 +27,8 @@ class CMenuLayerObject;
 
 namespace vesk {
 
+struct ARMY_BTL_GIMMICK;
+struct ARMY_BTL_GROUP;
 struct ARMY_BTL_UNIT;
 struct MenuRequest;
 struct CArmyBattleData;
@@ -332,8 +334,6 @@ void ShowArmyResultTelop(bool victory);
 // The caption queue's shown message still shows (false without a world or a shown message).
 bool IsArmyTelopRunning();
 
-struct ARMY_BTL_GIMMICK;
-struct ARMY_BTL_GROUP;
 // The battle popups of the army: a base's gain (kind 12, the value, 2.5 above the gimmick), a
 // destroyed enemy structure (kind 10 at the gimmick; none for walls) and a defeated enemy unit
 // (kind 10 at its troop). Each shows 1 second and merges with nothing.
