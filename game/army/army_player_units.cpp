@@ -232,6 +232,12 @@ bool ApplyPlayerWarp(CArmyBattleData& data, bool resettle) {
             unit->mergeRequest = 0;
             unit->unitCommand = 0;
         }
+        // Its soldiers may be placed by warp again (round the player's new place).
+        for (const uint32_t soldierHandle : unit->soldiers) {
+            const ARMY_BTL_SOLDIER* soldier = GetArmySoldier(data, soldierHandle);
+            if (ARMY_BTL_CHARA* chara = soldier != nullptr ? FindArmyChara(data, soldier->chara) : nullptr)
+                chara->warpDone = 0;
+        }
     }
     ARMY_BTL_GROUP& group = data.groups[0];
     if (group.handle != 0) {

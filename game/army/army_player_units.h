@@ -39,7 +39,7 @@ void UpdateGroupTotals(CArmyBattleData& data, ARMY_BTL_GROUP& group);
 // The player's warp: the request stored (and with `now` made at once, the player's group settled
 // round the figure). Making it clears the request; the figure is placed there facing that way,
 // each player unit's rush status ends, a player unit running in a group of its own goes back into
-// the player's group, and group 0 heads for the point (its soldiers placed by warp). Nothing but
+// the player's group, its soldiers' figures may be warped again, and group 0 heads for the point (its soldiers placed by warp). Nothing but
 // clearing the request while the player's figure is missing; false then.
 void RequestPlayerWarp(CArmyBattleData& data, const varo::TVector3& position, float yaw, bool now);
 bool ApplyPlayerWarp(CArmyBattleData& data, bool resettle);

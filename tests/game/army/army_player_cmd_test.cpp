@@ -192,12 +192,20 @@ TEST_F(ArmyPlayerCmdTest, APushCarriesTheFigureAndAPendingWarpPlacesIt) {
     Step(right);
     EXPECT_GT(object.moveDelta.x, 0.0f);  // the stick moves it again
 
+    // A player unit of the group, its soldier's figure warped before.
+    ARMY_BTL_UNIT& unit = data->unitTable.units[3];
+    unit.handle = ArmySlotHandle::Make(1, 3).value;
+    unit.group = data->groups[0].handle;
+    unit.soldiers[0] = data->unitTable.soldiers[4].handle;
+    data->m_playerUnit[1] = unit.handle;
+    data->charas[6].warpDone = 1;
     data->m_warpPending = 1;
     data->m_warpPos = varo::TVector3(4.0f, 0.0f, -3.0f);
     data->m_warpYaw = 1.5f;
     object.moveRequest = 0;
     Step(right);
     EXPECT_EQ(data->m_warpPending, 0);
+    EXPECT_EQ(data->charas[6].warpDone, 0);
     EXPECT_EQ(object.placed, 1);
     EXPECT_FLOAT_EQ(object.placedPosition.x, 4.0f);
     EXPECT_FLOAT_EQ(object.placedPosition.z, -3.0f);
