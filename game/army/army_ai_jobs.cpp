@@ -135,7 +135,8 @@ void StartArmyAiCmdRequests(CArmyBattleData& data, ArmyAiJobBlock& block) {
             ARMY_CMD_CREATE_INFO info;
             info.cmdId = request.cmdId;
             info.def = soldier->choice.cmdDef;
-            info.target = unit->target;
+            // Its own target when it holds one, else what its unit fights.
+            info.target = soldier->hasTarget != 0 ? soldier->target : unit->target;
             info.source.handle = soldier->handle;
             info.source.kind = kArmyActorSoldier;
             info.source.part = 8;

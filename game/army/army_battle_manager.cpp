@@ -264,25 +264,11 @@ void WarpArmyPlayerNow(CArmyBattleData& data) {
     const ArmyStartRequest& start = data.m_playerStart;
     ARMY_BTL_GROUP& troop = data.groups[0];
     if (start.set == 0 || troop.handle == 0) return;
-    troop.position = start.position;
-    troop.movePoint = start.position;
-    troop.homePoint = start.position;
-    troop.yaw = start.yaw;
-    troop.moveYaw = start.yaw;
-    troop.homeYaw = start.yaw;
-    // The group step places it there by warp (its soldiers too).
-    troop.warpRequest[0] = troop.warpRequest[1] = 1;
-    troop.warpPoint = start.position;
-    troop.warpYaw = start.yaw;
-    const uint32_t object = GetArmyPlayerChara(data);
-    CMapObjectManager* objects = object != 0 ? GetMapObjectManager() : nullptr;
-    if (MapObject* record = objects != nullptr ? objects->FindMapObjectByHandle(object) : nullptr) {
-        record->placedPosition = start.position;
-        record->placedYaw = start.yaw;
-        record->placed = 1;
-    }
-    // Its units and soldiers are placed around it at once, not walked over from where they were.
-    ResettlePlayerGroupAi(data.ai);
+    // The troop stands at its new home even before its figure is made; the warp places the
+    // figure and (at once) its units and soldiers there.
+    troop.position = troop.movePoint = troop.homePoint = start.position;
+    troop.yaw = troop.moveYaw = troop.homeYaw = start.yaw;
+    RequestPlayerWarp(data, start.position, start.yaw, true);
 }
 
 bool CreateArmyBattleData() {

@@ -163,6 +163,11 @@ struct CArmyBattleData {
     uint8_t squadsSetUp = 0;  // the squads' set-up has finished
     ARMY_BTL_MARKER m_markers[kArmyMarkerCount];
     ArmyStartRequest m_playerStart;
+    // A warp of the player's figure asked for and not yet made: the player's step of the next
+    // frame makes it (RequestPlayerWarp, ApplyPlayerWarp).
+    uint8_t m_warpPending = 0;
+    varo::TVector3 m_warpPos;
+    float m_warpYaw = 0.0f;  // radians
     // The mission's own timers and the purpose guide shown with one of them (army_purpose.h).
     TimerList m_timers;
     ArmyPurposeBlock purpose;

@@ -220,6 +220,13 @@ bool CreateArmyGroupLeaderSoldier(CArmyBattleData& data, ARMY_BTL_GROUP& group, 
     return true;
 }
 
+// A group given up while it is built was never counted on its generation entry (the entry counts
+// it once the build answers): it leaves without being counted off.
+void ReleaseUnbuiltArmyGroup(CArmyBattleData& data, ARMY_BTL_GROUP& group) {
+    group.generateKey = 0;
+    ReleaseArmyTroop(data, group);
+}
+
 }  // namespace
 
 uint32_t ArmyGenerateSideBit(uint8_t kind) {
@@ -405,7 +412,7 @@ bool GenerateArmyGroup(CArmyBattleData& data, const ARMY_BTL_GENERATE_REQUEST& r
         if (CreateArmyGroupLeaderSoldier(data, *group, kArmyPlayerLeaderCharaId, kArmyPlayerLeaderCharaId,
                                          request.entryKey))
             return true;
-        ReleaseArmyTroop(data, *group);
+        ReleaseUnbuiltArmyGroup(data, *group);
         return false;
     }
 
@@ -434,11 +441,11 @@ bool GenerateArmyGroup(CArmyBattleData& data, const ARMY_BTL_GENERATE_REQUEST& r
         }
         if (lead == nullptr ||
             !CreateArmyGroupLeaderSoldier(data, *group, leadId, lead->charaBaseId, request.entryKey)) {
-            ReleaseArmyTroop(data, *group);
+            ReleaseUnbuiltArmyGroup(data, *group);
             return false;
         }
-        // An enemy troop's leader carries its name over the field.
-        if ((group->side & 0x04u) != 0) AddArmyLeaderName(group->handle);
+        // An announced troop's leader carries its name over the field.
+        if ((request.flags & kArmyRequestAnnounceGroup) != 0) AddArmyLeaderName(group->handle);
     }
     const bool summon = request.summon != 0;
     for (uint32_t i = 0; i < count; ++i) {

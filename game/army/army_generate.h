@@ -23,6 +23,10 @@ struct CArmyBattleData;
 inline constexpr uint32_t kArmySideBitPlayerGroup = 0x1;
 inline constexpr uint32_t kArmySideMaskEnemy = 0x5C;
 inline constexpr uint32_t kArmySideMaskSpecial = 0x98;
+// A request flag: the heads-up screen announces the new character-led group (its leader's name
+// over the field, one of the screen's 16 group entries). It is the bit of a kind-1 row's side, so
+// every enemy troop of that kind is announced.
+inline constexpr uint32_t kArmyRequestAnnounceGroup = 0x4;
 
 // The side bit of a generate row's kind: 1 -> 4, 2 -> 8, 3 -> 2, 4 -> 16, else 0.
 uint32_t ArmyGenerateSideBit(uint8_t kind);

@@ -16,6 +16,7 @@
 #include "game/army/army_gimmicks.h"
 #include "game/army/army_global_param.h"
 #include "game/army/army_mission_groups.h"
+#include "game/army/army_player_units.h"
 #include "game/army/army_progress.h"
 #include "game/save/control_input_state.h"
 #include "game/save/flag_queries.h"
@@ -58,6 +59,8 @@ void ClearPlayerControl(CArmyBattleData& data, MapObject& player) {
     control.m_moveSpeed = 0.0f;
     control.velocity = varo::TVector3();
     control.m_turnInput = 0.0f;
+    control.m_push = 0;
+    control.m_pushTime = 0.0f;
     if (control.m_skillMode != kArmySkillModeOff) SetArmySkillTime(data, false);
     control.m_skillMode = kArmySkillModeOff;
     control.m_skillToggle = 0;
@@ -93,6 +96,8 @@ void StepSkillMode(CArmyBattleData& data, float dt, const ArmyPlayerInput& input
             // The mode opens still: no move, no push; the cursor starts along the heading.
             control.m_moveHold = 0.0f;
             control.m_moveSpeed = 0.0f;
+            control.m_push = 0;
+            control.m_pushTime = 0.0f;
             control.m_cursorYaw = control.heading;
             SetArmySkillTime(data, true);
         }
@@ -292,6 +297,22 @@ void CountDownArmyUnitSkills(CArmyBattleData& data, float dt) {
 
 bool IsHealingState(const CArmyBattleData& data) { return data.player.m_actionState == kActionHeal; }
 
+float ArmyPlayerPushSpeed(float t, float duration) {
+    const float left = duration > 0.0f ? 1.0f - std::min(t / duration, 1.0f) : 0.0f;
+    return 10.0f * left * left;
+}
+
+bool PushArmyPlayer(CArmyBattleData& data, const varo::TVector3& direction, float duration) {
+    ArmyPlayerControl& control = data.player;
+    const float length = std::sqrt(direction.x * direction.x + direction.z * direction.z);
+    if (control.m_push != 0 || !(duration > 0.0f) || !(length > 0.0f)) return false;
+    control.m_push = 1;
+    control.m_pushTime = 0.0f;
+    control.m_pushDuration = duration;
+    control.m_pushDir = varo::TVector3(direction.x / length, 0.0f, direction.z / length);
+    return true;
+}
+
 void StepPlayerCommandWith(CArmyBattleData& data, float dt, const ArmyPlayerInput& input, ARMY_PLAYER_CMD& out) {
     out = ARMY_PLAYER_CMD{};
     ARMY_BTL_CHARA* figure = nullptr;
@@ -338,7 +359,22 @@ void StepPlayerCommandWith(CArmyBattleData& data, float dt, const ArmyPlayerInpu
     }
     // Standing, the heading is the figure's own (a warp or a placing may have turned it).
     if (!stickPushed) control.heading = player->GetYaw();
-    StepMovement(data, dt, input, stickPushed, held);
+    if (control.m_push != 0) {
+        // A push carries the figure, fading out over its time; the stick has no say meanwhile.
+        control.m_pushTime += dt;
+        const float speed = ArmyPlayerPushSpeed(control.m_pushTime, control.m_pushDuration);
+        control.velocity = varo::TVector3(control.m_pushDir.x * speed * dt, 0.0f, control.m_pushDir.z * speed * dt);
+        control.moveState = kArmyMoveStand;
+        if (control.m_pushTime >= control.m_pushDuration) control.m_push = 0;
+    } else if (data.m_warpPending != 0) {
+        // The warp places the figure (and its group) this frame; it does not walk.
+        ApplyPlayerWarp(data, false);
+        control.velocity = varo::TVector3();
+        control.moveState = kArmyMoveStand;
+        control.heading = data.m_warpYaw;
+    } else {
+        StepMovement(data, dt, input, stickPushed, held);
+    }
     // The frame's move goes to the player's figure, unless a motion of its own (a placing, a
     // warp, a push) plays or is asked for this frame: that one moves it instead.
     if (figure->motionKind == kArmyMotionNone && figure->request.kind == kArmyMotionNone) {

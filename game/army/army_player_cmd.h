@@ -80,6 +80,12 @@ struct ArmyPlayerControl {
     uint8_t m_specialJustUsed = 0;
     uint8_t skillTimeOn = 0;  // the slow motion of the skill mode is faded in
     float m_cursorYaw = 0.0f;
+    // A push of the player's figure (a knock-back): it runs `m_pushDuration` seconds along
+    // `m_pushDir` (horizontal, unit length), `m_pushTime` counting up.
+    uint8_t m_push = 0;
+    float m_pushTime = 0.0f;
+    float m_pushDuration = 0.0f;
+    varo::TVector3 m_pushDir;
     // The player's group's formation byte, as its set-up gives it. (Its top speed and turn speed
     // are the group's own `speed` and `turnStep`.)
     uint8_t groupFormation = 0;
@@ -127,6 +133,13 @@ bool ExecuteUnitSkill(CArmyBattleData& data, const ARMY_BTL_GROUP& group, ARMY_B
 void StepPlayerRebuild(CArmyBattleData& data, float dt, uint64_t bits);
 // Every unit's skill recast runs down by the frame time (never below 0).
 void CountDownArmyUnitSkills(CArmyBattleData& data, float dt);
+// A push of the player's figure along the horizontal part of `direction` for `duration` seconds,
+// unless one runs already (or the direction has no horizontal part, or the duration is not above
+// 0): false then. While it runs the player's step moves the figure at 10 x (1 - t / duration)^2
+// metres a second instead of by the stick.
+bool PushArmyPlayer(CArmyBattleData& data, const varo::TVector3& direction, float duration);
+// The push speed at `t` seconds of a push lasting `duration`.
+float ArmyPlayerPushSpeed(float t, float duration);
 
 // The step with the frame's input given (the program's step reads it from the army control and
 // the field's stick).

@@ -6,7 +6,10 @@
 #include "game/army/army_charas.h"
 #include "game/army/army_generate.h"
 #include "game/army/army_groups.h"
+#include "game/army/army_statuses.h"
 #include "game/army/army_troops.h"
+#include "game/world/map_object.h"
+#include "game/world/map_object_manager.h"
 #include "game/army/army_unit_damage.h"
 #include "game/data/army_config.h"
 #include "game/data/chara_tables.h"
@@ -196,6 +199,58 @@ void UpdateGroupTotals(CArmyBattleData& data, ARMY_BTL_GROUP& group) {
     group.hpSum = hp;
     group.maxHpSum = hp;
     group.hpSumKnown = 1;
+}
+
+void RequestPlayerWarp(CArmyBattleData& data, const varo::TVector3& position, float yaw, bool now) {
+    data.m_warpPending = 1;
+    data.m_warpPos = position;
+    data.m_warpYaw = yaw;
+    if (now) ApplyPlayerWarp(data, true);
+}
+
+bool ApplyPlayerWarp(CArmyBattleData& data, bool resettle) {
+    using varo::operator""_h;
+    const uint32_t object = GetArmyPlayerChara(data);
+    CMapObjectManager* objects = object != 0 ? GetMapObjectManager() : nullptr;
+    MapObject* figure = objects != nullptr ? objects->FindMapObjectByHandle(object) : nullptr;
+    data.m_warpPending = 0;
+    if (figure == nullptr) return false;
+    const varo::TVector3 at = data.m_warpPos;
+    const float yaw = data.m_warpYaw;
+    figure->placedPosition = at;
+    figure->placedYaw = yaw;
+    figure->placed = 1;
+    for (const uint32_t handle : data.m_playerUnit) {
+        ARMY_BTL_UNIT* unit = GetArmyUnit(data, handle);
+        const ARMY_BTL_TROOP* troop = unit != nullptr ? GetArmyTroop(data, unit->group) : nullptr;
+        if (troop == nullptr) continue;
+        EndStatusById(data.statuses, unit->statusRecord, "skill_rush_01"_h);
+        // A unit out on its own (a rush, a build) comes back to the player's group with the player.
+        if (troop->mergeTarget != 0) {
+            EndUnitBuildState(data, unit->handle, true);
+            MoveUnitToMergeTroop(data, *unit);
+            unit->mergeRequest = 0;
+            unit->unitCommand = 0;
+        }
+        // Its soldiers may be placed by warp again (round the player's new place).
+        for (const uint32_t soldierHandle : unit->soldiers) {
+            const ARMY_BTL_SOLDIER* soldier = GetArmySoldier(data, soldierHandle);
+            if (ARMY_BTL_CHARA* chara = soldier != nullptr ? FindArmyChara(data, soldier->chara) : nullptr)
+                chara->warpDone = 0;
+        }
+    }
+    ARMY_BTL_GROUP& group = data.groups[0];
+    if (group.handle != 0) {
+        group.position = at;
+        group.movePoint = at;
+        group.yaw = yaw;
+        group.moveYaw = yaw;
+        group.warpRequest[0] = group.warpRequest[1] = 1;
+        group.warpPoint = at;
+        group.warpYaw = yaw;
+    }
+    if (resettle) ResettlePlayerGroupAi(data.ai);
+    return true;
 }
 
 }  // namespace vesk

@@ -36,6 +36,14 @@ void AssignPlayerUnit(CArmyBattleData& data, uint32_t slot, CharaHandle status);
 // The group's hit-point totals over its members (four for kind 2, else the first).
 void UpdateGroupTotals(CArmyBattleData& data, ARMY_BTL_GROUP& group);
 
+// The player's warp: the request stored (and with `now` made at once, the player's group settled
+// round the figure). Making it clears the request; the figure is placed there facing that way,
+// each player unit's rush status ends, a player unit running in a group of its own goes back into
+// the player's group, its soldiers' figures may be warped again, and group 0 heads for the point (its soldiers placed by warp). Nothing but
+// clearing the request while the player's figure is missing; false then.
+void RequestPlayerWarp(CArmyBattleData& data, const varo::TVector3& position, float yaw, bool now);
+bool ApplyPlayerWarp(CArmyBattleData& data, bool resettle);
+
 // The character parameter record a member unit is made from: the character's, when it has its
 // army parameters, its army battle values and a character base (its model); else null, and no
 // unit stands for that member.

@@ -358,8 +358,9 @@ void UpdateArmySoldierSensor(CArmyBattleData& data, ARMY_BTL_SOLDIER& soldier, c
         soldier.sensorDirty = 0;
     }
 
-    // The soldiers keep no target of their own, so the sensor faces the way the unit faces.
-    const float yaw = unit.yaw;
+    // A soldier with a target of its own aims its sensor the way its figure faces (at that
+    // target); any other the way its unit faces.
+    const float yaw = soldier.hasTarget != 0 ? GetArmyCharaYaw(*chara) : unit.yaw;
     const bool free = attackCheck && group.relocating == 0 && soldier.runningCmd == 0 && group.routeMode != 0 &&
                       soldier.sensorDirty == 0;
     const bool enabled = data.m_battleRunning != 0 && data.m_paused == 0 &&

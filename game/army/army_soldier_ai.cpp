@@ -18,6 +18,7 @@
 #include "game/army/army_group_ai.h"
 #include "game/army/army_groups.h"
 #include "game/army/army_sensors.h"
+#include "game/army/army_statuses.h"
 #include "game/army/army_units.h"
 #include "game/map/map_gimmick_ref.h"
 #include "game/world/map_object.h"
@@ -52,6 +53,11 @@ float ArmySoldierSquaredDistance(const varo::TVector3& a, const varo::TVector3& 
 }
 
 bool IsArmySoldierRangedType(uint8_t type) { return type >= kArmyUnitArcher && type <= kArmyUnitWand; }
+
+// A status of the unit holds its soldiers: they neither move freely nor choose or start commands.
+bool IsArmyUnitStatusHold(CArmyBattleData& data, const ARMY_BTL_UNIT& unit) {
+    return GetUnitStatusFlagB(data.statuses, unit.statusRecord);
+}
 
 // The battle line: the free slot nearest to where the soldier stands, chosen again only when the
 // unit warped or its soldiers changed; its place stays in `slotOffset`.
@@ -162,7 +168,7 @@ ArmySoldierCmdPass StepArmySoldierCmds(CArmyBattleData& data, const ARMY_SOLDIER
                    !(cmd != nullptr && cmd->state == kArmyCmdWaitEnd && !special && !IsArmySoldierRangedType(unit.type));
     }
 
-    const bool canAct = data.m_battleRunning != 0 && soldier.warpRequest[0] == 0;
+    const bool canAct = data.m_battleRunning != 0 && soldier.warpRequest[0] == 0 && !IsArmyUnitStatusHold(data, unit);
     if (canAct && pass.scratch != nullptr && pass.snapshot != nullptr) {
         const ArmyAiChoiceScratch choiceScratch{pass.scratch->choiceBuffer, pass.scratch->choiceCapacity,
                                                 &pass.scratch->random, pass.snapshot};
@@ -174,7 +180,8 @@ ArmySoldierCmdPass StepArmySoldierCmds(CArmyBattleData& data, const ARMY_SOLDIER
     if (special) {
         if (choice.cmdStartRequested != 0 && soldier.runningCmd == 0 && queueFree)
             scratch->cmdRequests[scratch->cmdRequestCount++] = ArmyAiCmdRequest{soldier.handle, choice.cmdId};
-    } else if (canAct && queueFree && soldier.runningCmd == 0 && unit.unitCommand == 0 && unit.engaged != 0 &&
+    } else if (canAct && queueFree && soldier.runningCmd == 0 && unit.unitCommand == 0 &&
+               (unit.engaged != 0 || soldier.hasTarget != 0) &&
                choice.cmdId != 0 && unit.building == 0 && unit.summoning == 0 && soldier.advance[0] == 0 &&
                group.relocating == 0 && group.relocatingForSummon == 0 &&
                !(chara.actionInstance != 0 && IsArmyCharaActionPlaying(data, chara.handle, chara.actionInstance))) {
@@ -262,6 +269,7 @@ bool CheckArmySoldierStuck(CArmyBattleData& data, const ARMY_SOLDIER_PASS& pass,
     }
     soldier.warpRequest[0] = soldier.warpRequest[1] = 1;
     soldier.stuckTimer = 0.0f;
+    ClearArmySoldierTarget(soldier);
     if (soldier.routeHandle != 0 && data.ai.routeQueue != nullptr) soldier.passFlags |= 0x01;
     return true;
 }
@@ -341,6 +349,12 @@ void HoldArmyGiantSoldier(const ARMY_BTL_CHARA& chara, const varo::TVector3& hom
 }  // namespace army_soldier_ai_detail
 
 using namespace army_soldier_ai_detail;
+
+void ClearArmySoldierTarget(ARMY_BTL_SOLDIER& soldier) {
+    soldier.target = ARMY_CMD_ACTOR_REF{};
+    soldier.targetTimer = 0.0f;
+    soldier.hasTarget = 0;
+}
 
 bool ArmyBattleLineSlot(uint32_t soldierCount, uint32_t slot, varo::TVector3* offset) {
     const uint32_t n = soldierCount > 0 ? soldierCount - 1 : 0;
@@ -438,6 +452,20 @@ void ThinkArmySoldier(CArmyBattleData& data, const ARMY_SOLDIER_PASS& pass, ARMY
     if (stuckWarped) point = stuckWarp;
     varo::TVector3 move(point.x - at.x, point.y - at.y, point.z - at.z);
 
+    // Its own target: it stands and faces it while its time lasts, touching what it fights.
+    if (soldier.hasTarget != 0) {
+        varo::TVector3 targetAt;
+        if (soldier.target.kind != kArmyActorNone && GetArmyActorPlace(data, soldier.target, &targetAt, nullptr))
+            facing = std::atan2(targetAt.x - at.x, targetAt.z - at.z);
+        move = varo::TVector3();
+        soldier.targetTimer -= pass.dt;
+        if (soldier.targetTimer <= 0.0f) {
+            ClearArmySoldierTarget(soldier);
+        } else {
+            soldier.contact = 1;
+        }
+    }
+
     // It sets off a moment after its group does, the leader first.
     const auto& tuning = GetArmyBattleGlobalParam();
     bool delaying = false;
@@ -487,7 +515,8 @@ void ThinkArmySoldier(CArmyBattleData& data, const ARMY_SOLDIER_PASS& pass, ARMY
         request.targetSpeed = speed;
         if (soldier.fixedSpeedMove != 0) request.speedOverride = 7.0f;
         const bool actionPlays = chara->actionInstance != 0 && IsArmyCharaActionPlaying(data, chara->handle, chara->actionInstance);
-        const bool free = !(unit.unitCommand != 0 || cmds.held || actionPlays || delaying);
+        const bool free =
+            !(IsArmyUnitStatusHold(data, unit) || unit.unitCommand != 0 || cmds.held || actionPlays || delaying);
         request.flags[kArmyMoveFreeTurn] = free ? 1 : 0;
         request.flags[kArmyMoveNoSpeedUp] = soldier.fixedSpeedMove;
         request.flags[kArmyMoveKeepAccel] = unit.target.kind != kArmyActorNone || unit.passRequests[1] != 0 ||

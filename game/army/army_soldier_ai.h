@@ -34,6 +34,9 @@ struct ARMY_SOLDIER_PASS {
 void ThinkArmySoldier(CArmyBattleData& data, const ARMY_SOLDIER_PASS& pass, ARMY_BTL_SOLDIER& soldier,
                       ARMY_BTL_GROUP& group, ARMY_BTL_UNIT& unit);
 
+// The soldier's own target dropped (handle 0, kind 0, part 8), its time and its flag with it.
+void ClearArmySoldierTarget(ARMY_BTL_SOLDIER& soldier);
+
 // Where a follower stands in the ranks of formation `formation` (unit-local: x to the side, z
 // forward) for a unit of `soldierCount` soldiers (leader included) and the follower index.
 varo::TVector3 ArmyRankSlotOffset(uint32_t formation, uint32_t soldierCount, uint32_t followerIndex);

@@ -183,7 +183,6 @@ void StepArmyTroop(CArmyBattleData& data, ARMY_BTL_TROOP& troop, float dt) {
     troop.beaten = 1;
     if ((troop.side & kArmySideEnemy) != 0) ++GetArmyBattleManager().m_enemyTroopsBeaten;
     ReportArmyGroupsBeaten(data, troop.groupId);
-    OnArmyGroupLost(data, troop.generateKey, false);
     ReleaseArmyTroop(data, troop);
 }
 
@@ -308,6 +307,9 @@ void ReleaseArmyTroop(CArmyBattleData& data, ARMY_BTL_GROUP& troop) {
         member = 0;
     }
     if (ARMY_BTL_SOLDIER* leader = GetArmySoldier(data, troop.leaderSoldier)) ReleaseArmySoldierAndFigure(data, *leader);
+    // However it goes (beaten, a script's release), the generation that sent it counts it off:
+    // a used-up entry then ends, a spawner's may send the next.
+    OnArmyGroupLost(data, troop.generateKey, false);
     RemoveArmyColShapes(data, troop.sensorShape);
     ReleaseArmyRoute(data.ai, troop.routeHandle);
     troop = ARMY_BTL_GROUP{};

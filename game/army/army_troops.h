@@ -36,8 +36,8 @@ void MoveUnitToMergeTroop(CArmyBattleData& data, ARMY_BTL_UNIT& unit);
 // timer started.
 void PlayerArmyUnitFalls(CArmyBattleData& data, ARMY_BTL_UNIT& unit);
 // The troop's slot freed, with the units still in it (their soldiers and figures too, each unit
-// kept by the troop's keep flag) and its leader soldier and figure; the high-water count drops to
-// one above the highest troop still used.
+// kept by the troop's keep flag) and its leader soldier and figure; its generation entry counts it
+// off (OnArmyGroupLost); the high-water count drops to one above the highest troop still used.
 void ReleaseArmyTroop(CArmyBattleData& data, ARMY_BTL_GROUP& troop);
 // Battle end: every unit, soldier and troop reset, each kept unit's status record cleared and
 // the kept entries emptied.

@@ -338,6 +338,12 @@ struct ARMY_BTL_SOLDIER {
     float secondaryCooldown = 0.0f;
     uint8_t freeLastPass = 0;
     uint8_t advancedLastPass = 0;
+    // A target of its own, apart from its unit's: while it holds one (for `targetTimer` seconds)
+    // it stands facing it, counts as touching what it fights, aims its attack sensor and its
+    // command at it. Cleared (handle 0, kind 0, part 8) when the time is up or it is warped.
+    ARMY_CMD_ACTOR_REF target;
+    float targetTimer = 0.0f;
+    uint8_t hasTarget = 0;
 
     uint32_t group = 0;  // its troop
     uint8_t leader = 0;  // the first soldier of its unit

@@ -477,5 +477,47 @@ TEST_F(ArmyGenerateBuildTest, TheEntryIsUsedUpWhenItsTroopCannotBeBuiltOrIsGone)
     EXPECT_TRUE(told);
 }
 
+// However a troop leaves (here a script's release rather than its fall), its generation entry
+// counts it off, and an entry without a spawner is then used up; a group given up while it was
+// built was never counted, so it does not count an entry off.
+TEST_F(ArmyGenerateBuildTest, AReleasedTroopIsCountedOffItsEntryButAGroupGivenUpInItsBuildIsNot) {
+    ArmyGenerateGroup single{};
+    single.troopId = 2;
+    single.weight = 1;
+    ArmyGenerateRecord row{};
+    row.id = 0x64;
+    row.v2 = 1;
+    row.groups = &single;
+    row.groupCount = 1;
+    Enemies().m_generates.Init(&row, 1);
+    ARMY_GENERATE_ADD add;
+    add.row = &row;
+    add.side = ArmyGenerateSideBit(row.v2);
+    ASSERT_TRUE(AddArmyGenerate(*data, add));
+    data->run.generations = 1;
+    UpdateArmyGenerateList(*data, 0.1f);
+    ARMY_BTL_GENERATE_INFO* entry = FindArmyGenerate(*data, 0x64);
+    ASSERT_NE(entry, nullptr);
+    ASSERT_EQ(entry->alive, 1);
+    ARMY_BTL_GROUP* group = FindArmyTroopById(*data, 0x64);
+    ASSERT_NE(group, nullptr);
+
+    ARMY_BTL_GENERATE_REQUEST leaderless = Request(0x65, 5);
+    leaderless.entryKey = entry->key;
+    EXPECT_FALSE(GenerateArmyGroup(*data, leaderless));
+    EXPECT_EQ(entry->alive, 1);
+    EXPECT_EQ(entry->state, kArmyGenerateDone);
+
+    ReleaseArmyTroop(*data, *group);
+    EXPECT_EQ(entry->alive, 0);
+    EXPECT_EQ(entry->state, kArmyGenerateUsedUp);
+    TakeQueued();
+    UpdateArmyGenerateList(*data, 0.1f);
+    EXPECT_EQ(FindArmyGenerate(*data, 0x64), nullptr);
+    bool told = false;
+    for (const TRIGGER_SCRIPT_ENTRY& e : TakeQueued()) told = told || (e.kind == kArmyTriggerGenerationUsedUp && e.id == 0x64u);
+    EXPECT_TRUE(told);
+}
+
 }  // namespace
 }  // namespace vesk

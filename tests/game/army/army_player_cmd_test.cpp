@@ -170,6 +170,63 @@ TEST_F(ArmyPlayerCmdTest, TheMoveOfTheFrameGoesToThePlayersFigureUnlessItsOwnMot
     EXPECT_EQ(object.moveDelta.x, 0.0f);
 }
 
+// A push carries the figure along its direction at 10 x (1 - t / duration)^2 a second, whatever
+// the stick says, and ends with its time; a second push while one runs is refused, and so is one
+// without a way or a time. A pending warp is made by the next step: the figure is placed there,
+// group 0 heads there by warp, and the figure does not walk that frame.
+TEST_F(ArmyPlayerCmdTest, APushCarriesTheFigureAndAPendingWarpPlacesIt) {
+    MapObject& object = *world->GetMapObjects().FindMapObjectByHandle(player);
+    EXPECT_FALSE(PushArmyPlayer(*data, varo::TVector3(0.0f, 1.0f, 0.0f), 1.0f));
+    EXPECT_FALSE(PushArmyPlayer(*data, varo::TVector3(1.0f, 0.0f, 0.0f), 0.0f));
+    ASSERT_TRUE(PushArmyPlayer(*data, varo::TVector3(0.0f, 0.5f, -2.0f), 0.5f));
+    EXPECT_FALSE(PushArmyPlayer(*data, varo::TVector3(1.0f, 0.0f, 0.0f), 1.0f));
+    ArmyPlayerInput right;
+    right.stickX = 1.0f;
+    const float t = 0.1f;
+    Step(right, t);
+    const float speed = 10.0f * (1.0f - t / 0.5f) * (1.0f - t / 0.5f);
+    EXPECT_FLOAT_EQ(ArmyPlayerPushSpeed(t, 0.5f), speed);
+    EXPECT_EQ(ArmyPlayerPushSpeed(0.7f, 0.5f), 0.0f);
+    EXPECT_FLOAT_EQ(object.moveDelta.x, 0.0f);
+    EXPECT_FLOAT_EQ(object.moveDelta.z, -speed * t);
+    EXPECT_EQ(data->player.m_push, 1);
+    for (int i = 0; i < 4; ++i) Step(right, t);
+    EXPECT_EQ(data->player.m_push, 0);  // 0.5 s are over
+    Step(right);
+    EXPECT_GT(object.moveDelta.x, 0.0f);  // the stick moves it again
+
+    // A player unit of the group, its soldier's figure warped before.
+    ARMY_BTL_UNIT& unit = data->unitTable.units[3];
+    unit.handle = ArmySlotHandle::Make(1, 3).value;
+    unit.group = data->groups[0].handle;
+    unit.soldiers[0] = data->unitTable.soldiers[4].handle;
+    data->m_playerUnit[1] = unit.handle;
+    data->charas[6].warpDone = 1;
+    data->m_warpPending = 1;
+    data->m_warpPos = varo::TVector3(4.0f, 0.0f, -3.0f);
+    data->m_warpYaw = 1.5f;
+    object.moveRequest = 0;
+    Step(right);
+    EXPECT_EQ(data->m_warpPending, 0);
+    EXPECT_EQ(data->charas[6].warpDone, 0);
+    EXPECT_EQ(object.placed, 1);
+    EXPECT_FLOAT_EQ(object.placedPosition.x, 4.0f);
+    EXPECT_FLOAT_EQ(object.placedPosition.z, -3.0f);
+    EXPECT_FLOAT_EQ(object.placedYaw, 1.5f);
+    EXPECT_FLOAT_EQ(object.moveDelta.x, 0.0f);
+    EXPECT_EQ(data->groups[0].warpRequest[0], 1);
+    EXPECT_FLOAT_EQ(data->groups[0].movePoint.x, 4.0f);
+    EXPECT_FLOAT_EQ(data->groups[0].moveYaw, 1.5f);
+    // A push runs first; the warp waits for its end. Turning the command switch off ends a push.
+    ASSERT_TRUE(PushArmyPlayer(*data, varo::TVector3(1.0f, 0.0f, 0.0f), 1.0f));
+    data->m_warpPending = 1;
+    Step(ArmyPlayerInput{});
+    EXPECT_EQ(data->m_warpPending, 1);
+    data->m_commandEnabled = 0;
+    Step(ArmyPlayerInput{});
+    EXPECT_EQ(data->player.m_push, 0);
+}
+
 // The dash drains its rate per second, reduced by the briefing's gauge option; an empty gauge ends
 // it; with neither dash nor tension the gauge refills, never above its maximum, and not at all
 // while the advance gauge feature is closed.

@@ -13,6 +13,7 @@
 #include "game/army/army_chara_move.h"
 #include "game/army/army_cmds.h"
 #include "game/army/army_global_param.h"
+#include "game/army/army_statuses.h"
 #include "game/data/army_cmd_data.h"
 #include "game/world/map_object_manager.h"
 #include "tests/game/field/field_world_fixture.h"
@@ -177,7 +178,8 @@ TEST_F(ArmySoldierAiTest, ASoldierInContactAsksForItsUnitsCommandAfterItsCoolDow
 }
 
 // A follower that runs on the spot far from its unit's point counts its stuck time and is warped
-// to its unit leader after 3.5 s; one whose unit runs a command never is.
+// to its unit leader after 3.5 s, dropping a target of its own; one whose unit runs a command
+// never is.
 TEST_F(ArmySoldierAiTest, AFollowerRunningOnTheSpotFarFromItsUnitsPointIsWarpedAfterItsStuckTime) {
     for (const bool command : {false, true}) {
         ARMY_BTL_GROUP& group = AddGroup(9, 0x04);
@@ -188,6 +190,9 @@ TEST_F(ArmySoldierAiTest, AFollowerRunningOnTheSpotFarFromItsUnitsPointIsWarpedA
         const float far = GetArmyBattleGlobalParam().moveHungUnitTargetLen + 1.0f;
         ARMY_BTL_SOLDIER& follower = AddFollower(unit, 200, 1);
         follower.freeLastPass = 1;
+        follower.target = ARMY_CMD_ACTOR_REF{unit.soldiers[0], 0, kArmyActorSoldier, 8};
+        follower.hasTarget = 1;
+        follower.targetTimer = 100.0f;
         ARMY_BTL_CHARA& chara = data->charas[200];
         chara.move.lastState = kArmyLocoRun;
         chara.speed = GetArmyBattleGlobalParam().RUN_ACT_SPEED + 1.0f;
@@ -208,6 +213,8 @@ TEST_F(ArmySoldierAiTest, AFollowerRunningOnTheSpotFarFromItsUnitsPointIsWarpedA
             EXPECT_FLOAT_EQ(chara.request.vector[0], 0.0f);
             EXPECT_EQ(follower.stuckTimer, 0.0f);
             EXPECT_EQ(follower.advancedLastPass, 1);  // the next pass does not count it stuck
+            EXPECT_EQ(follower.hasTarget, 0);
+            EXPECT_EQ(follower.target.handle, 0u);
         }
         RemoveGroup(group, 10, 1);
         data->unitTable.soldiers[200] = ARMY_BTL_SOLDIER{};
@@ -306,6 +313,28 @@ TEST_F(ArmySoldierAiTest, AnAdvancedFollowerIsPlacedInsideItsPlaceOrOutAheadWhen
     ThinkArmySoldier(*data, Pass(1), follower, group, unit);
     EXPECT_EQ(follower.advance[1], 0);
     EXPECT_EQ(chara.request.kind, kArmyMotionMove);
+}
+
+// A status whose hold flag (the record's flag B) is up holds the unit's soldiers: no free move,
+// no command however ready; once it goes they ask again.
+TEST_F(ArmySoldierAiTest, AHoldingStatusKeepsTheSoldiersFromMovingFreelyAndFromTheirCommands) {
+    ARMY_BTL_GROUP& group = AddGroup(9, 0x04);
+    ARMY_BTL_UNIT& unit = AddUnit(10, group, kArmyUnitSword);
+    unit.cmdSlots[1] = ARMY_BTL_UNIT_CMD_SLOT{blow.cmdId, &blow};
+    unit.statusRecord = CreateUnitStatus(data->statuses, unit.handle);
+    ARMY_BTL_UNIT_STATUS* record = GetUnitStatus(data->statuses, unit.statusRecord);
+    ASSERT_NE(record, nullptr);
+    ARMY_BTL_SOLDIER& soldier = data->unitTable.soldiers[10];
+    soldier.leader = 1;
+    for (const uint8_t hold : {uint8_t{1}, uint8_t{0}}) {
+        record->flagB = hold;
+        unit.engaged = 1;
+        soldier.contact = 1;
+        scratch.cmdRequestCount = 0;
+        ThinkArmySoldier(*data, Pass(), soldier, group, unit);
+        EXPECT_EQ(data->charas[10].request.flags[kArmyMoveFreeTurn], hold != 0 ? 0 : 1) << int{hold};
+        EXPECT_EQ(scratch.cmdRequestCount, hold != 0 ? 0u : 1u) << int{hold};
+    }
 }
 
 // The player's unit's soldiers on field objects, the player's own character (group 0's leader) at
@@ -416,6 +445,43 @@ TEST_F(ArmySoldierAvoidTest, TheGiantHoldsItsGroundAtItsGroupsHomeWithinItsTurnL
     ThinkArmySoldier(*data, pass, soldier, *group, unit);
     EXPECT_FLOAT_EQ(chara.request.vector[0], 4.0f);
     EXPECT_FLOAT_EQ(object.position.x, 1.0f);
+}
+
+// A soldier with a target of its own stands facing it while its time lasts and counts as
+// touching what it fights; when the time is up the target goes and it walks to its place again.
+TEST_F(ArmySoldierAvoidTest, ASoldiersOwnTargetHoldsItFacingTheTargetForItsTime) {
+    ARMY_BTL_UNIT& unit = data->unitTable.units[2];
+    ARMY_BTL_SOLDIER& soldier = data->unitTable.soldiers[2];
+    ARMY_BTL_CHARA& chara = data->charas[2];
+    data->m_battleRunning = 1;  // before, the player's soldiers face their group's way
+    Place(1, TVector3(3.0f, 0.0f, 4.0f));  // the target: the player's figure, 5 off
+    Place(2, TVector3());
+    unit.movePoint = TVector3(-2.0f, 0.0f, -2.0f);
+    soldier.target = ARMY_CMD_ACTOR_REF{data->unitTable.soldiers[1].handle, 0, kArmyActorSoldier, 3};
+    soldier.hasTarget = 1;
+    soldier.targetTimer = 1.5f / 60.0f;  // two passes
+    ARMY_SOLDIER_PASS pass;
+    pass.dt = 1.0f / 60.0f;
+    ThinkArmySoldier(*data, pass, soldier, *group, unit);
+    EXPECT_EQ(chara.request.vector[0], 0.0f);
+    EXPECT_EQ(chara.request.vector[2], 0.0f);
+    EXPECT_NEAR(chara.request.yaw, std::atan2(3.0f, 4.0f), 1e-5f);
+    EXPECT_EQ(soldier.contact, 1);
+    EXPECT_EQ(soldier.hasTarget, 1);
+
+    soldier.contact = 0;
+    chara.request = ARMY_CHARA_MOTION_REQUEST{};
+    ThinkArmySoldier(*data, pass, soldier, *group, unit);
+    EXPECT_EQ(soldier.hasTarget, 0);
+    EXPECT_EQ(soldier.target.kind, kArmyActorNone);
+    EXPECT_EQ(soldier.target.handle, 0u);
+    EXPECT_EQ(soldier.target.part, 8u);
+    EXPECT_EQ(soldier.contact, 0);
+
+    chara.request = ARMY_CHARA_MOTION_REQUEST{};
+    ThinkArmySoldier(*data, pass, soldier, *group, unit);
+    EXPECT_FLOAT_EQ(chara.request.vector[0], -2.0f);
+    EXPECT_FLOAT_EQ(chara.request.vector[2], -2.0f);
 }
 
 }  // namespace

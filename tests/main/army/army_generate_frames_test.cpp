@@ -1,6 +1,7 @@
 // The sample mission's enemy forces over the program's frames: once the fight starts, each of
 // its two generations sends its troop with its one unit, whose soldiers stand on the field played
-// by figures of the mission's characters, and the battle counts them as the enemy units it had.
+// by figures of the mission's characters, and the battle counts them as the enemy units it had. A
+// soldier's own target holds it for its time; a troop released by hand ends its generation.
 #include <gtest/gtest.h>
 
 #include <utility>
@@ -8,8 +9,10 @@
 #include "engine/foundation/hash.h"
 #include "game/army/army_battle_manager.h"
 #include "game/army/army_charas.h"
+#include "game/army/army_generate.h"
 #include "game/army/army_groups.h"
 #include "game/army/army_scene_host.h"
+#include "game/army/army_troops.h"
 #include "game/army/army_units.h"
 #include "game/scene/field_state_machine.h"
 #include "game/scene/scene_army_battle.h"
@@ -92,6 +95,29 @@ TEST_F(ArmyGenerateFrames, TheSampleMissionsEnemyTroopsStandWithTheirUnitsInTheF
         EXPECT_EQ(leaderFigure(genId)->ready, 1);
     }
     EXPECT_EQ(army.m_mostEnemyUnits, 2u);
+
+    // A target of the raider's own (the pikeman's unit) holds it for its time, counted down by the
+    // frames' soldier steps; then it goes.
+    vesk::ARMY_BTL_GROUP* raiders = vesk::FindArmyTroopById(*data, "gen_a"_h);
+    const vesk::ARMY_BTL_GROUP* pikemen = vesk::FindArmyTroopById(*data, "gen_second"_h);
+    vesk::ARMY_BTL_UNIT* raider = vesk::GetArmyUnit(*data, raiders->members[0]);
+    vesk::ARMY_BTL_SOLDIER* leader = vesk::GetArmySoldier(*data, raider->soldiers[0]);
+    ASSERT_NE(leader, nullptr);
+    leader->target = vesk::ARMY_CMD_ACTOR_REF{pikemen->members[0], 0, vesk::kArmyActorUnit, 8};
+    leader->hasTarget = 1;
+    leader->targetTimer = 0.25f;
+    Frames(2);
+    EXPECT_EQ(leader->hasTarget, 1);
+    EXPECT_LT(leader->targetTimer, 0.25f);
+    ASSERT_TRUE(RunUntil([&] { return leader->hasTarget == 0; }, "the end of the raider's own target", 60));
+    EXPECT_EQ(leader->target.handle, 0u);
+
+    // Released by hand rather than beaten, the raiders' troop is counted off its generation,
+    // which has no spawner: the next frames end it.
+    ASSERT_NE(vesk::FindArmyGenerate(*data, "gen_a"_h), nullptr);
+    vesk::ReleaseArmyTroop(*data, *raiders);
+    ASSERT_TRUE(RunUntil([&] { return vesk::FindArmyGenerate(*data, "gen_a"_h) == nullptr; },
+                         "the end of the raiders' generation", 10));
 
     // The program as it was: no player unit, the battle over, the field in free movement.
     data->m_playerUnit[0] = 0;

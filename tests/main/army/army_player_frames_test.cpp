@@ -12,6 +12,7 @@
 #include "game/army/army_charas.h"
 #include "game/army/army_generate.h"
 #include "game/army/army_player_cmd.h"
+#include "game/army/army_player_units.h"
 #include "game/army/army_scene_host.h"
 #include "game/camera/camera_ctrl_chase.h"
 #include "game/camera/field_cameras.h"
@@ -99,8 +100,9 @@ TEST_F(ArmyPlayerFrames, TheFightStepsThePlayersGaugeAndTheChaseCameraIsGivenBac
 
 // The player's own troop on the sample mission's field: its leader's figure ("cp00010") walks
 // where the stick pushes it (W held: forward from the camera) and the troop goes with it; let go,
-// it stands.
-TEST_F(ArmyPlayerFrames, ThePlayersTroopWalksWhereTheStickPushesIt) {
+// it stands. A push carries the figure over the next frames, and a warp asked for is made by the
+// next frame's player step: figure and troop stand at the point.
+TEST_F(ArmyPlayerFrames, ThePlayersTroopWalksWhereTheStickPushesItIsPushedAndWarps) {
     vesk::CSceneRpg* field = EnterField();
     ASSERT_NE(field, nullptr);
     vesk::CArmyBattleData* data = EnterSampleMissionScene(*field);
@@ -141,6 +143,22 @@ TEST_F(ArmyPlayerFrames, ThePlayersTroopWalksWhereTheStickPushesIt) {
     Frames(2);
     EXPECT_FLOAT_EQ(object->position.x, to.x);
     EXPECT_FLOAT_EQ(object->position.z, to.z);
+
+    // Half a second's push along +x: about 10 x 0.5 / 3 m, then it ends.
+    ASSERT_TRUE(vesk::PushArmyPlayer(*data, TVector3(1.0f, 0.0f, 0.0f), 0.5f));
+    Frames(45);
+    EXPECT_EQ(data->player.m_push, 0);
+    EXPECT_GT(object->position.x - to.x, 1.0f);
+    EXPECT_NEAR(object->position.z, to.z, 0.2f);
+
+    const TVector3 there(object->position.x - 3.0f, object->position.y, object->position.z + 2.0f);
+    vesk::RequestPlayerWarp(*data, there, 0.5f, false);
+    Frames(3);
+    EXPECT_EQ(data->m_warpPending, 0);
+    EXPECT_NEAR(object->position.x, there.x, 0.05f);
+    EXPECT_NEAR(object->position.z, there.z, 0.05f);
+    EXPECT_NEAR(group.position.x, there.x, 0.05f);
+    EXPECT_NEAR(group.position.z, there.z, 0.05f);
 
     ASSERT_TRUE(LeaveSampleMissionFight(*field, *data, playerUnit));
 }
