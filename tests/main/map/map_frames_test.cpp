@@ -1336,6 +1336,31 @@ TEST_F(MapFrames, AMapJumpHidesThePartyShowsTheLoadingScreenAndGivesTheRunnerThe
 }
 
 
+// The world's timers count down once a frame in free movement: the free movement's own timer
+// step counts them and the one-place step, which runs every frame, does not count them again.
+TEST_F(MapFrames, AWorldTimerCountsDownOnceAFrameInFreeMovement) {
+    vesk::CSceneRpg* field = EnterField();
+    ASSERT_NE(field, nullptr);
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    ASSERT_NE(world, nullptr);
+    vesk::TimerList& timers = world->GetTimers();
+    ASSERT_TRUE(timers.IsCreated());
+    ASSERT_TRUE(timers.IsUpdateEnabled());
+    vesk::TIMER_PARAM param;
+    param.handle.id = "map_frames_countdown"_h;
+    param.duration = 10.0f;
+    const vesk::TimerHandle timer = timers.Set(param, false);
+    ASSERT_TRUE(timers.Start(timer));
+    Frames(60);
+    const vesk::TIMER_INFO* info = timers.Get(timer);
+    ASSERT_NE(info, nullptr);
+    EXPECT_NEAR(info->remaining, 9.0f, 0.05f);
+    timers.End(timer, false);
+    Frames(1);
+    EXPECT_EQ(timers.FindFirst("map_frames_countdown"_h), nullptr);
+}
+
+
 // Points the story's current phase at one place (the target id) with the info window and the
 // marker icon menu open, for the tests of the quest marks; everything is given back at the end.
 class StoryPlaceTarget {
