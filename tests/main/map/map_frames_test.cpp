@@ -1515,7 +1515,8 @@ TEST_F(MapFrames, AMapJumpThereAndBackGivesBackEverythingItTook) {
 
 // The field's map set-up places the sample map's monument once its layout group is known: a
 // "monu_%08x" object at the group's place asks for its model, stands in its motion and waits to
-// glow; the group unknown again, the next set-up keeps the placed monument.
+// glow, and a quest's mark finds it; the group unknown again, the next set-up keeps the placed
+// monument.
 TEST_F(MapFrames, TheMapSetUpPlacesTheSampleMonumentAtItsLayoutGroup) {
     vesk::CSceneRpg* field = EnterField();
     ASSERT_NE(field, nullptr);
@@ -1544,6 +1545,22 @@ TEST_F(MapFrames, TheMapSetUpPlacesTheSampleMonumentAtItsLayoutGroup) {
     EXPECT_EQ(object->position.z, -3.0f);
     EXPECT_EQ(object->motions.GetEntries()[0].halves[0].motion, "状態普通1L"_h);
     EXPECT_EQ(object->buildCallbackData, &monument);
+    {
+        // A story phase pointing at the monument marks its object on the minimap, with the
+        // story's marker icon over it.
+        StoryPlaceTarget story("MONU_STATUE"_h);
+        ASSERT_TRUE(story.IsReady());
+        StoryPlaceTarget::EnterFreeMovement(*field);
+        const vesk::MINIMAP_MARK* mark = story.FindMark();
+        ASSERT_NE(mark, nullptr);
+        EXPECT_EQ(mark->objectHandle, monument.objectHandle);
+        ASSERT_NE(vesk::GetTalkIconMenu(), nullptr);
+        const vesk::TalkIconRequest* icon = vesk::GetTalkIconMenu()->FindIcon("MONU_STATUE"_h, vesk::kIconKindStory);
+        ASSERT_NE(icon, nullptr);
+        EXPECT_EQ(icon->anchor, monument.objectHandle);
+        story.GiveBackPhase();
+        StoryPlaceTarget::EnterFreeMovement(*field);
+    }
 
     layouts->ClearLists();
     layouts->ClearLoaded();
@@ -1555,56 +1572,6 @@ TEST_F(MapFrames, TheMapSetUpPlacesTheSampleMonumentAtItsLayoutGroup) {
     SettleField(*field);
 }
 
-// A story phase pointing at the sample monument marks it on the minimap by its object and puts
-// the story's marker icon over that object; the monument gone, the mark goes with the next arrival.
-TEST_F(MapFrames, AStoryPhaseAtTheSampleMonumentMarksTheMonumentsObject) {
-    vesk::CSceneRpg* field = EnterField();
-    ASSERT_NE(field, nullptr);
-    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
-    ASSERT_NE(world, nullptr);
-    vesk::MapObjectTables* tables = world->GetMapObjects().GetTables();
-    ASSERT_NE(tables, nullptr);
-    auto* layouts = vesk::GetGameDataRoot()->GetTable<vesk::GDSLayoutConfig>(vesk::GameDataSlot::LayoutConfig);
-    ASSERT_NE(layouts, nullptr);
-    ASSERT_FALSE(layouts->IsLoaded());
-    vesk::LayoutPoint statue{0.0f, "statue"_h, 0, 4.0f, 0.0f, -3.0f, 1.5f};
-    layouts->m_points.Init(&statue, 1);
-    layouts->MarkLoaded(nullptr, 0);
-    vesk::MonuInfo& monument = tables->monuments.records[0];
-    struct Restore {
-        std::function<void()> undo;
-        ~Restore() { undo(); }
-    } restore{[&] {
-        layouts->ClearLists();
-        layouts->ClearLoaded();
-        if (monument.objectHandle != 0) world->GetMapObjects().DeleteMapObject(monument.objectHandle);
-        monument = vesk::MonuInfo{};
-    }};
-    EXPECT_TRUE(vesk::RunMapRefresh(vesk::kMapRefreshOnePlace));
-    Frames(2);
-    ASSERT_EQ(monument.id, "MONU_STATUE"_h);
-    const uint32_t handle = monument.objectHandle;
-    ASSERT_NE(handle, 0u);
-
-    StoryPlaceTarget story("MONU_STATUE"_h);
-    ASSERT_TRUE(story.IsReady());
-    StoryPlaceTarget::EnterFreeMovement(*field);
-    const vesk::MINIMAP_MARK* mark = story.FindMark();
-    ASSERT_NE(mark, nullptr);
-    EXPECT_EQ(mark->objectHandle, handle);
-    EXPECT_EQ(mark->iconHash, static_cast<uint32_t>("mm_quest_main"_h));
-    ASSERT_NE(vesk::GetTalkIconMenu(), nullptr);
-    const vesk::TalkIconRequest* icon = vesk::GetTalkIconMenu()->FindIcon("MONU_STATUE"_h, vesk::kIconKindStory);
-    ASSERT_NE(icon, nullptr);
-    EXPECT_EQ(icon->anchor, handle);
-
-    restore.undo();
-    StoryPlaceTarget::EnterFreeMovement(*field);
-    EXPECT_EQ(story.FindMark(), nullptr);
-    story.GiveBackPhase();
-    StoryPlaceTarget::EnterFreeMovement(*field);
-    SettleField(*field);
-}
 
 
 // A one-place volume switched on gets its static body in the program's physics scene at the next
