@@ -181,8 +181,10 @@ struct BtlCharaWork {
     // ---- Its life cycle: the delete request, the death handled, delete at the death's end,
     // stays in the world when defeated, the death sequence's seconds and its fade started, the
     // pick-up shot it owns; a per-second counter with its accumulator and a countdown; bound
-    // (dies with its tracked character) and battle-bound (dies when no battle group is current).
+    // (dies with its tracked character) and battle-bound (dies when no battle group is current);
+    // the running-command marker: the character goes once no command of it is left in the list.
     uint8_t deleteRequest = 0;
+    uint8_t cmdRunMarker = 0;
     uint8_t deathHandled = 0;
     uint8_t deleteAtDeathEnd = 0;
     uint8_t noDisappear = 0;

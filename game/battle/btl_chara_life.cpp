@@ -159,6 +159,10 @@ void UpdateBtlCharaLifePass(CBattleManager& manager, float dt) {
     manager.surfingPartnerOn = 0;
     for (BtlCharaWork& work : manager.m_charas) {
         if (work.inUse == 0 || LifeObjectOf(work.objectHandle) == nullptr) continue;
+        if (work.cmdRunMarker != 0 && manager.m_cmdList.FindCmdOfChara(work.inUse) == nullptr) {
+            work.deleteRequest = 1;
+            work.dead = 1;
+        }
         if (work.deleteRequest != 0) {
             work.deleteRequest = 0;
             HandBackLifeChara(manager, work);

@@ -135,6 +135,14 @@ uint8_t GetBtlCmdClass(const BtlCmdRecord& record) {
     return record.value8;
 }
 
+bool GetCmdTargetClass(uint32_t cmdId, uint8_t* out) {
+    const BtlCmdRecord* record = QueryCmdRecord(cmdId);
+    const BtlCmdBaseRecord* base = record != nullptr ? QueryCmdTable()->GetBase(*record) : nullptr;
+    if (base == nullptr || FindCmdSubRecord(*record) != nullptr) return false;
+    if (out != nullptr) *out = base->value2;
+    return true;
+}
+
 MapObject* GetBtlCharaMapObject(const BtlCharaWork& chara) {
     CScnGameWorld* world = GetScnGameWorld();
     return world != nullptr && chara.objectHandle != 0 ? world->GetMapObjects().FindMapObjectByHandle(chara.objectHandle)

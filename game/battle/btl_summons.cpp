@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "engine/foundation/hash.h"
+#include "engine/object/object_flags.h"
 #include "engine/object/param_value.h"
 #include "engine/runtime/random_channels.h"
 #include "game/battle/battle_chara_data.h"
@@ -245,8 +246,14 @@ int32_t EraseTemporarySummon(uint32_t* args, uintptr_t) {
     if (manager == nullptr || args == nullptr) return kTimerEndRemove;
     const uint32_t handle = args[0];
     const uint32_t cmdId = args[1];
-    if (manager->GetChara(handle) == nullptr) return kTimerEndRemove;
-    if (cmdId != 0) manager->m_cmdList.EndCmdsOfChara(handle, 0);
+    BtlCharaWork* chara = manager->GetChara(handle);
+    if (chara == nullptr) return kTimerEndRemove;
+    if (cmdId != 0) {
+        // Its own erase command: the summon stops thinking and moving (its AI record goes back,
+        // path requests and all) and drops what it was doing before the command starts.
+        if (manager->m_aiTable.GetRecord(handle) != nullptr) manager->m_aiTable.ReleaseRecord(handle);
+        manager->m_cmdList.EndCmdsOfChara(handle, 0);
+    }
     BtlCmdRequest request;
     InitBtlCmdRequest(request);
     request.actor = handle;
@@ -261,6 +268,17 @@ int32_t EraseTemporarySummon(uint32_t* args, uintptr_t) {
     if (commands == nullptr || commands->FindBattleCmdRecord(request.cmdId) == nullptr ||
         !manager->CheckCmdRequest(&cmd, request) || cmd == 0) {
         manager->DeleteChara(handle);
+        return kTimerEndRemove;
+    }
+    if (cmdId != 0) {
+        // The summon lasts as long as its commands: once none is left the life pass deletes it.
+        // Until then it is hidden (shown bit and drawn bit of its model off) under its command.
+        chara->cmdRunMarker = 1;
+        CScnGameWorld* world = GetScnGameWorld();
+        if (MapObject* object = world != nullptr ? world->GetMapObjects().FindMapObjectByHandle(chara->objectHandle) : nullptr) {
+            object->flags0 = static_cast<uint8_t>(object->flags0 & ~kMapObjectShown);
+            object->applyFlags &= ~static_cast<uint32_t>(varo::kObjectDisplay);
+        }
     }
     return kTimerEndRemove;
 }

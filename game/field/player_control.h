@@ -38,10 +38,15 @@ struct FollowUpState {
 bool IsFollowUpAction(const FollowUpState& state);
 
 class CBattleManager;
-// The battle character a funya order aims at when the player has no target: the nearest live,
-// able, targetable enemy within 200 units of `from` (squared distance at most 40,000; of equal
-// distances the later slot wins); 0 when there is none.
-uint32_t FindNearestFunyaOrderTarget(CScnGameWorld& world, CBattleManager& battle, const varo::TVector3& from);
+// The battle character a funya order aims at when the player has no fitting target: the nearest
+// live, able, targetable one of the target kind (TestTargetKindFlags; 1, an enemy, for orders
+// without a class of their own) within 200 units of `from` (squared distance at most 40,000; of
+// equal distances the later slot wins); 0 when there is none.
+uint32_t FindNearestFunyaOrderTarget(CScnGameWorld& world, CBattleManager& battle, const varo::TVector3& from,
+                                     uint32_t targetKind = 1);
+// The target kind a funya order's search asks for: the class of its battle command when that is
+// 2 to 7, else 1 (an enemy).
+uint32_t GetFunyaOrderTargetKind(uint32_t orderValue);
 
 // The field's player step: the frame's look-at (the current target's point, when it gives
 // one), then the world's player control with the player input state.

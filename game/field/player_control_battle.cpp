@@ -15,6 +15,7 @@
 #include "game/battle/battle_manager.h"
 #include "game/battle/battle_player_orders.h"
 #include "game/battle/btl_add_status_table.h"
+#include "game/battle/btl_cmd_queries.h"
 #include "game/battle/btl_hud_bridge.h"
 #include "game/chara/chara_act_param.h"
 #include "game/chara/chara_action.h"
@@ -92,7 +93,7 @@ constexpr uint64_t kPartnerBoundBits = 0x70;
 // player has none.
 constexpr uint8_t kFunyaAimedOrderType = 26;
 constexpr float kFunyaOrderRangeSq = 40000.0f;
-// The kind of battle character a funya order's search takes: an enemy.
+// The kind of battle character a funya order without a target class of 2-7 takes: an enemy.
 constexpr uint32_t kFunyaOrderTargetKind = 1;
 constexpr uint32_t kGuardStateWord = 0;
 constexpr uint32_t kGuardStateBit = 1u << 23;
@@ -203,22 +204,29 @@ uint8_t GetBtlCmdType(uint32_t cmdId) {
     return cmd != nullptr ? cmd->cmdType : 0;
 }
 
-// The command type of a funya order's value: a squad ordered as a support carries the technique
+// The battle command of a funya order's value: a squad ordered as a support carries the technique
 // it gives, which names its battle command; any other value is a battle command itself.
-uint8_t GetFunyaOrderCmdType(uint32_t value) {
+uint32_t GetFunyaOrderCmdId(uint32_t value) {
     const GDSBattleTechnic* technics = LoadedGameTable<GDSBattleTechnic>(GameDataSlot::BattleTechnic);
     const TechnicRecord* technic = technics != nullptr && value != 0 ? technics->FindBattleTechnicRecord(value) : nullptr;
-    return GetBtlCmdType(technic != nullptr ? technic->secondKey : value);
+    return technic != nullptr ? technic->secondKey : value;
 }
 
 }  // namespace player_control_detail
 
-uint32_t FindNearestFunyaOrderTarget(CScnGameWorld& world, CBattleManager& battle, const varo::TVector3& from) {
+uint32_t GetFunyaOrderTargetKind(uint32_t orderValue) {
+    uint8_t targetClass = 0;
+    if (!GetCmdTargetClass(player_control_detail::GetFunyaOrderCmdId(orderValue), &targetClass)) targetClass = 0;
+    return targetClass >= 2 && targetClass <= 7 ? targetClass : player_control_detail::kFunyaOrderTargetKind;
+}
+
+uint32_t FindNearestFunyaOrderTarget(CScnGameWorld& world, CBattleManager& battle, const varo::TVector3& from,
+                                     uint32_t targetKind) {
     uint32_t best = 0;
     float bestSq = player_control_detail::kFunyaOrderRangeSq;
     for (const BtlCharaWork& chara : battle.m_charas) {
         if (chara.inUse == 0 || chara.dead != 0 || chara.dying != 0 || IsBtlCharaIncapacitated(chara) ||
-            chara.untargetable != 0 || !TestTargetKindFlags(chara, player_control_detail::kFunyaOrderTargetKind))
+            chara.untargetable != 0 || !TestTargetKindFlags(chara, targetKind))
             continue;
         const MapObject* object = world.GetMapObjects().FindMapObjectByHandle(chara.objectHandle);
         if (object == nullptr) continue;
@@ -690,12 +698,15 @@ bool FieldPlayerCtrl::RequestFunyaOrder(CScnGameWorld& world, const PlayerInputS
     order.squad = static_cast<uint8_t>(squadSlot);
     if (const FUNYA_SQUAD_SLOT* slot = funya->GetFunyaSquadSlot(squadSlot)) order.command = slot->orderValue;
     // An order aimed at a target takes the player's, else the nearest fitting battle character.
-    if (GetFunyaOrderCmdType(order.command) == kFunyaAimedOrderType) {
+    if (GetBtlCmdType(GetFunyaOrderCmdId(order.command)) == kFunyaAimedOrderType) {
+        // An order of target class 2-7 takes only a battle character of its class.
+        const uint32_t kind = GetFunyaOrderTargetKind(order.command);
         const BtlCmdTarget target = GetTargetRecord(*chara, false);
-        if (target.kind == 1 && battle->GetChara(target.handle) != nullptr) {
+        const BtlCharaWork* aimed = target.kind == 1 ? battle->GetChara(target.handle) : nullptr;
+        if (aimed != nullptr && (kind == kFunyaOrderTargetKind || TestTargetKindFlags(*aimed, kind))) {
             order.target = target.handle;
         } else {
-            order.target = FindNearestFunyaOrderTarget(world, *battle, member->position);
+            order.target = FindNearestFunyaOrderTarget(world, *battle, member->position, kind);
         }
         order.found = order.target != 0 ? 1 : 0;
     }

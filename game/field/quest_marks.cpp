@@ -107,13 +107,15 @@ bool PlaceMarkAtPlacedObject(CScnGameWorld& world, QuestMarkContext& context, MI
                              const uint32_t* icon, const uint32_t* arrow, uint32_t kind) {
     const MapObjectTables* tables = static_cast<const CMapObjectManager&>(world.GetMapObjects()).GetTables();
     if (tables == nullptr) return false;
-    for (const ONE_PLACE_ENTRY& entry : tables->onePlaces) {
-        if (entry.layout == nullptr || entry.layout->id != *id) continue;
-        if (entry.objectHandle == 0) return false;
-        mark.objectHandle = entry.objectHandle;
+    // The placed objects a quest points at are the map's monuments: the 32-entry list after the
+    // boxes, each a layout record with the object that shows it.
+    for (const MonuInfo& monument : tables->monuments.records) {
+        if (monument.id != *id) continue;
+        if (monument.objectHandle == 0) return false;
+        mark.objectHandle = monument.objectHandle;
         Insert(context, mark, icon, arrow);
         ClearPending(context, *id);
-        PostMarker(*id, entry.objectHandle, varo::TVector3(), kind, 0);
+        PostMarker(*id, monument.objectHandle, varo::TVector3(), kind, 0);
         return true;
     }
     return false;

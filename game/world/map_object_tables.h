@@ -1,7 +1,6 @@
 // The block of tables the map-object manager owns (map_object_manager.h): the field object
-// table, the placed-object tables, one layout record table per kind, the timer entries, the
-// one-place objects and the two ride records. A slot is in use while its
-// record holds a handle.
+// table, the placed-object tables, one layout record table per kind, the timer entries and the
+// two ride records. A slot is in use while its record holds a handle.
 #pragma once
 
 #include <cstdint>
@@ -13,15 +12,7 @@
 
 namespace vesk {
 
-// A one-place object the map set up: the layout record it stands for and the object showing it.
-struct ONE_PLACE_ENTRY {
-    const LayoutInfoBase* layout = nullptr;
-    uint32_t objectHandle = 0;
-};
-
 struct MapObjectTables {
-    static constexpr uint32_t kOnePlaceCount = 32;
-
     MapObjectTables() = default;
     // The buffers the sound passes allocated go with the tables.
     ~MapObjectTables() {
@@ -48,7 +39,6 @@ struct MapObjectTables {
     FuncPointTable funcPoints[3];
     FunyaGimmickTable funyaGimmicks;
     LayoutTimerTable timers;
-    ONE_PLACE_ENTRY onePlaces[kOnePlaceCount];
     ShipInfo ship;
     AirShipInfo airShip;
 };

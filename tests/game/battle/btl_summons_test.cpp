@@ -12,11 +12,16 @@
 #include "engine/object/param_value.h"
 #include "game/battle/battle_manager.h"
 #include "game/battle/battle_named_hooks.h"
+#include "game/battle/btl_chara_life.h"
 #include "game/battle/enemy_generate_manager.h"
 #include "game/data/battle_cmd_expansion.h"
+#include "game/data/battle_cmd.h"
 #include "game/data/battle_global_param.h"
+#include "game/world/game_world.h"
+#include "game/world/map_object_manager.h"
 #include "game/world/map_object.h"
 #include "tests/engine/physics/object_physics_fixture.h"
+#include "tests/support/play_data_root.h"
 
 namespace vesk {
 namespace {
@@ -196,6 +201,78 @@ TEST_F(BtlSummonsTest, ARecordsNamedRoutineRunsWithTheRecordsParameters) {
     manager->GetChara(summoner)->dead = 1;
     EXPECT_FALSE(RunSummonInfo(record, manager->GetChara(summoner), object.get(), 0, 1));
     EXPECT_EQ(CountTemps(), 1u);
+}
+
+// A summon erased with its own command stops thinking, drops its running commands and is hidden
+// under the erase command; it goes once no command of it is left.
+TEST(BtlSummonEraseTest, ASummonErasedWithItsOwnCommandGoesWhenItsCommandsAreOver) {
+    test::PlayDataRootFixture data;  // first: the battle's memory areas are its own
+    auto manager = std::make_unique<CBattleManager>();
+    ASSERT_TRUE(manager->Init());
+    CBattleManager* previous = SetBattleManager(manager.get());
+    const uint32_t summoner = manager->AddEnemyChara(0, 0);
+    MapObject summonerObject;
+    SummonInfoRecord record{};
+    BtlCmdRecord vanish{};
+    vanish.cmdId = "summon_vanish"_h;
+    GDSBattleCmd& commands = *data.Root().GetTable<GDSBattleCmd>(GameDataSlot::BattleCmd);
+    uint16_t index[1];
+    commands.m_commands.Init(&vanish, 1);
+    commands.m_commands.AttachBlock(index, 1);
+    commands.m_commands.SortIndexBlock();
+    commands.MarkLoaded(nullptr, 0);
+    auto world = std::make_unique<CScnGameWorld>();
+    CScnGameWorld* previousWorld = SetScnGameWorld(world.get());
+    MAP_OBJECT_DESC desc;
+    desc.name = "erased_summon";
+    const uint32_t objectHandle = world->GetMapObjects().CreateMapObject(desc);
+    MapObject* body = world->GetMapObjects().FindMapObjectByHandle(objectHandle);
+    ASSERT_NE(body, nullptr);
+    body->flags0 |= kMapObjectShown;
+    body->applyFlags |= varo::kObjectDisplay;
+
+    const ParamValue values[2] = {ParamValue::Int(77), ParamValue::Float(0.0f)};
+    ASSERT_TRUE(SummonGuestFromParty(&record, manager->GetChara(summoner), &summonerObject, values, 2, 0, 1));
+    BtlCharaWork* summon = nullptr;
+    for (BtlCharaWork& c : manager->m_charas) {
+        if (c.inUse != 0 && c.sideFlags == kBtlSideTemp) summon = &c;
+    }
+    ASSERT_NE(summon, nullptr);
+    const uint32_t handle = summon->inUse;
+    summon->objectHandle = objectHandle;
+    summon->aiHandle = manager->m_aiTable.Create(BtlAiCreateRequest{objectHandle, handle, 77, 0});
+    ASSERT_NE(manager->m_aiTable.GetRecord(handle), nullptr);
+    BtlCmdRequest running;
+    InitBtlCmdRequest(running);
+    running.actor = handle;
+    running.cmdId = "summon_vanish"_h;
+    running.forced = 1;
+    uint32_t before = 0;
+    ASSERT_TRUE(manager->CheckCmdRequest(&before, running));
+
+    ASSERT_NE(StartTempSummonTimer(*manager, handle, 0.0f, "summon_vanish"_h), kInvalidTimerHandle);
+    manager->GetTimers().UpdateTimers(0.1f);
+    ASSERT_NE(manager->GetChara(handle), nullptr);
+    EXPECT_EQ(summon->cmdRunMarker, 1);
+    EXPECT_EQ(manager->m_aiTable.GetRecord(handle), nullptr);
+    EXPECT_EQ(body->flags0 & kMapObjectShown, 0);
+    EXPECT_EQ(body->applyFlags & varo::kObjectDisplay, 0u);
+    const BTL_CMD_INFO* old = manager->m_cmdList.FindBtlCmdInfo(before);
+    ASSERT_NE(old, nullptr);
+    EXPECT_EQ(old->endRequested, 1);
+
+    // Its commands over, the life pass deletes it.
+    manager->m_cmdList.RemoveBtlCmdInfo(before);
+    UpdateBtlCharaLifePass(*manager, 0.016f);
+    EXPECT_NE(manager->GetChara(handle), nullptr);  // its erase command still runs
+    const BTL_CMD_INFO* erase = manager->m_cmdList.FindCmdOfChara(handle);
+    ASSERT_NE(erase, nullptr);
+    manager->m_cmdList.RemoveBtlCmdInfo(erase->handle);
+    UpdateBtlCharaLifePass(*manager, 0.016f);
+    EXPECT_EQ(manager->GetChara(handle), nullptr);
+    world->GetMapObjects().DeleteMapObject(objectHandle);
+    SetScnGameWorld(previousWorld);
+    SetBattleManager(previous);
 }
 
 }  // namespace

@@ -655,21 +655,33 @@ TEST_F(FieldPlayerCtrlTest, TheSupportPressOrdersThePlayersSquadUnlessASurfingPa
 
 // A squad ordered as a support carries the technique it gives as its order value: the order is
 // aimed when that technique's battle command is of the aimed type (26), and goes at the nearest
-// enemy; a technique of another command type is sent without a target.
-TEST_F(FieldPlayerCtrlTest, AnOrderCarryingAnAimedTechniqueGoesAtTheNearestEnemy) {
+// battle character of the command's target class (an enemy unless the class is 2-7); a technique
+// of another command type is sent without a target.
+TEST_F(FieldPlayerCtrlTest, AnOrderCarryingAnAimedTechniqueGoesAtTheNearestOfItsTargetClass) {
     auto battle = std::make_unique<CBattleManager>();
     CBattleManager* before = SetBattleManager(battle.get());
     ASSERT_TRUE(CreateFunyaManager());
     CFunyaManager* funya = GetFunyaManager();
-    std::vector<TechnicRecord> technics = {{0x700, 0x800, 0, 0, 0}, {0x701, 0x801, 0, 0, 0}};
-    std::vector<BtlCmdRecord> commands(2);
+    std::vector<TechnicRecord> technics = {{0x700, 0x800, 0, 0, 0}, {0x701, 0x801, 0, 0, 0}, {0x702, 0x802, 0, 0, 0},
+                                           {0x703, 0x803, 0, 0, 0}};
+    std::vector<BtlCmdRecord> commands(4);
     commands[0].cmdId = 0x800;
     commands[0].cmdType = 26;
     commands[1].cmdId = 0x801;
     commands[1].cmdType = 5;
+    commands[2].cmdId = 0x802;  // aimed at the party side (target class 2)
+    commands[2].cmdType = 26;
+    commands[3].cmdId = 0x803;  // a class outside 2-7 aims at an enemy
+    commands[3].cmdType = 26;
     for (BtlCmdRecord& command : commands) command.baseIndex = command.firstSteffIndex = command.hitIndex = -1;
+    std::vector<BtlCmdBaseRecord> bases(2);
+    bases[0].value2 = 2;
+    bases[1].value2 = 9;
+    commands[2].baseIndex = 0;
+    commands[3].baseIndex = 1;
     std::vector<uint16_t> index(commands.size());
     GDSBattleCmd& cmdTable = *root.Root().GetTable<GDSBattleCmd>(GameDataSlot::BattleCmd);
+    cmdTable.m_bases.Init(bases.data(), static_cast<uint32_t>(bases.size()));
     cmdTable.m_commands.Init(commands.data(), static_cast<uint32_t>(commands.size()));
     cmdTable.m_commands.AttachBlock(index.data(), static_cast<uint32_t>(index.size()));
     cmdTable.m_commands.SortIndexBlock();
@@ -687,21 +699,33 @@ TEST_F(FieldPlayerCtrlTest, AnOrderCarryingAnAimedTechniqueGoesAtTheNearestEnemy
     ASSERT_NE(funya->SetFunyaSquadLeader(*funya->GetSquad(1), 1, unit->unitHandle), 0u);
     input.actions[kCmdBtlOrderFunyaSuport].pressed = 1;
     FunyaRequestList& requests = funya->GetRequests();
-    for (const uint32_t technique : {0x700u, 0x701u}) {
-        SCOPED_TRACE(technique);
+    // The player locked on the foe: an order of class 2 passes over it for the nearest of the party
+    // side (the player itself here); orders without a class of 2-7 keep the foe.
+    struct Case {
+        uint32_t technique;
+        bool locked;
+        uint32_t target;
+    };
+    const Case cases[] = {{0x700u, false, foe}, {0x701u, false, 0u},  {0x702u, false, chara},
+                          {0x702u, true, chara}, {0x703u, true, foe}, {0x703u, false, foe}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << std::hex << c.technique << (c.locked ? " locked" : ""));
         requests.Clear();
         if (BTL_CMD_INFO* own = FindRunningBtlCmd(*battle, chara)) *own = BTL_CMD_INFO{};
-        funya->GetFunyaSquadSlot(1)->orderValue = technique;
+        battle->GetChara(chara)->target.kind = c.locked ? 1 : 0;
+        battle->GetChara(chara)->target.handle = c.locked ? foe : 0;
+        funya->GetFunyaSquadSlot(1)->orderValue = c.technique;
         EXPECT_EQ(ctrl.UpdateBattle(*world, input, 0.02f), 1u);
         ASSERT_EQ(requests.GetCount(), 1u);
         FunyaOrderRequest order;
         std::memcpy(&order, requests.At(0).payload, sizeof order);
-        EXPECT_EQ(order.command, technique);
-        EXPECT_EQ(order.target, technique == 0x700u ? foe : 0u);
-        EXPECT_EQ(order.found, technique == 0x700u ? 1 : 0);
+        EXPECT_EQ(order.command, c.technique);
+        EXPECT_EQ(order.target, c.target);
+        EXPECT_EQ(order.found, c.target != 0 ? 1 : 0);
     }
     requests.Clear();
     cmdTable.m_commands.Clear();
+    cmdTable.m_bases.Clear();
     technicTable.m_technics.Clear();
     DestroyFunyaManager();
     SetBattleManager(before);

@@ -134,13 +134,12 @@ TEST_F(QuestMarksTest, BoxesAndPlacedObjectsPostTheirMarkerIcons) {
     EXPECT_EQ(request.iconType, 23u);
     EXPECT_EQ(request.iconClass, 16u);
 
-    LayoutInfoBase layout;
-    layout.id = 0x20;
-    tables->onePlaces[5].layout = &layout;
+    // A placed object is a monument of the map; one not yet shown by an object is not found.
+    tables->monuments.records[5].id = 0x20;
     id = 0x20;
     MINIMAP_MARK placed;
     EXPECT_FALSE(PlaceMarkAtPlacedObject(world, context, placed, &id, &icon, &arrow, 16));  // no object yet
-    tables->onePlaces[5].objectHandle = 0x00010005u;
+    tables->monuments.records[5].objectHandle = 0x00010005u;
     EXPECT_TRUE(PlaceMarkAtPlacedObject(world, context, placed, &id, &icon, &arrow, 16));
     EXPECT_EQ(context.table->marks[1].objectHandle, 0x00010005u);
     ASSERT_NE(GetTalkIconMenu()->FindIcon(0x20, 16), nullptr);

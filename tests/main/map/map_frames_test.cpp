@@ -1336,6 +1336,101 @@ TEST_F(MapFrames, AMapJumpHidesThePartyShowsTheLoadingScreenAndGivesTheRunnerThe
 }
 
 
+// The world's timers count down once a frame in free movement: the free movement's own timer
+// step counts them and the one-place step, which runs every frame, does not count them again.
+TEST_F(MapFrames, AWorldTimerCountsDownOnceAFrameInFreeMovement) {
+    vesk::CSceneRpg* field = EnterField();
+    ASSERT_NE(field, nullptr);
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    ASSERT_NE(world, nullptr);
+    vesk::TimerList& timers = world->GetTimers();
+    ASSERT_TRUE(timers.IsCreated());
+    ASSERT_TRUE(timers.IsUpdateEnabled());
+    vesk::TIMER_PARAM param;
+    param.handle.id = "map_frames_countdown"_h;
+    param.duration = 10.0f;
+    const vesk::TimerHandle timer = timers.Set(param, false);
+    ASSERT_TRUE(timers.Start(timer));
+    Frames(60);
+    const vesk::TIMER_INFO* info = timers.Get(timer);
+    ASSERT_NE(info, nullptr);
+    EXPECT_NEAR(info->remaining, 9.0f, 0.05f);
+    timers.End(timer, false);
+    Frames(1);
+    EXPECT_EQ(timers.FindFirst("map_frames_countdown"_h), nullptr);
+}
+
+
+// Points the story's current phase at one place (the target id) with the info window and the
+// marker icon menu open, for the tests of the quest marks; everything is given back at the end.
+class StoryPlaceTarget {
+    static void Frames(uint32_t count) { test::ProgramFrames::Frames(count); }
+
+public:
+    explicit StoryPlaceTarget(uint32_t target) : m_target(target) {
+        vesk::GameDataTableSet* data = vesk::GetGameDataContainer();
+        vesk::GameDataRoot* root = vesk::GetGameDataRoot();
+        if (data == nullptr || root == nullptr) return;
+        m_phases = root->GetTable<vesk::GDSPhaseConfig>(vesk::GameDataSlot::PhaseConfig);
+        if (m_phases == nullptr) return;
+        m_phase = const_cast<vesk::PHASE_DATA*>(m_phases->FindPhaseByNumber(data->phaseStatus.GetCurrentPhaseNumber()));
+        if (m_phase == nullptr) return;
+        m_keptPlaces = m_phases->m_places.Data();
+        m_keptPlaceCount = m_phases->m_places.GetCount();
+        m_keptPhase = *m_phase;
+        m_place.placeId = static_cast<int32_t>(target);
+        m_phases->m_places.Set(&m_place, 1);
+        m_phase->firstPlace = 0;
+        m_phase->placeCount = 1;
+        m_windowWasOpen = vesk::IsMenuScreenOpen("rpg_info_window"_h);
+        if (!m_windowWasOpen && !vesk::OpenMenuScreen("rpg_info_window"_h, 0)) return;
+        m_iconMenuWasOpen = vesk::IsMenuScreenOpen("talk_icon"_h);
+        if (!m_iconMenuWasOpen && !vesk::OpenMenuScreen("talk_icon"_h, 0)) return;
+        for (int i = 0; i < 60 && vesk::GetFieldMinimap() == nullptr; ++i) Frames(1);
+        m_ready = vesk::GetFieldMinimap() != nullptr;
+    }
+    ~StoryPlaceTarget() {
+        GiveBackPhase();
+        if (!m_windowWasOpen) vesk::CloseMenuScreen("rpg_info_window"_h);
+        if (!m_iconMenuWasOpen) vesk::CloseMenuScreen("talk_icon"_h);
+        Frames(1);
+    }
+    bool IsReady() const { return m_ready; }
+    void GiveBackPhase() {
+        if (m_phase == nullptr) return;
+        m_phases->m_places.Set(m_keptPlaces, m_keptPlaceCount);
+        *m_phase = m_keptPhase;
+        m_phase = nullptr;
+    }
+    const vesk::MINIMAP_MARK* FindMark() const {
+        const vesk::MinimapMarkTable* minimap = vesk::GetFieldMinimap();
+        if (minimap == nullptr) return nullptr;
+        for (const vesk::MINIMAP_MARK& mark : minimap->marks) {
+            if (mark.used != 0 && mark.targetId == m_target) return &mark;
+        }
+        return nullptr;
+    }
+    // Enters free movement again, as a map arrival does: the heads-up update marks the phase.
+    static void EnterFreeMovement(vesk::CSceneRpg& field) {
+        vesk::FieldStateContext context = vesk::CRpgStateMachine::MakeStepContext(&field, nullptr, 0.0f);
+        context.nextState = vesk::kFieldStateMoveMain;
+        field.GetMachine().Change(context);
+        Frames(2);
+    }
+
+private:
+    uint32_t m_target = 0;
+    vesk::GDSPhaseConfig* m_phases = nullptr;
+    vesk::PHASE_DATA* m_phase = nullptr;
+    vesk::PHASE_DATA m_keptPhase{};
+    vesk::PHASE_PURPOSE_POS m_place{};
+    vesk::PHASE_PURPOSE_POS* m_keptPlaces = nullptr;
+    uint32_t m_keptPlaceCount = 0;
+    bool m_windowWasOpen = true;
+    bool m_iconMenuWasOpen = true;
+    bool m_ready = false;
+};
+
 // The field's heads-up rebuild on entering free movement marks the story phase's objective place
 // on the minimap where the field finds its target (here a treasure box of the map), with the
 // story's icon and arrow and a marker icon over the box.
@@ -1344,14 +1439,6 @@ TEST_F(MapFrames, EnteringFreeMovementMarksTheStoryPhasesPlaceOnTheMinimap) {
     ASSERT_NE(field, nullptr);
     vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
     ASSERT_NE(world, nullptr);
-    vesk::GameDataTableSet* data = vesk::GetGameDataContainer();
-    vesk::GameDataRoot* root = vesk::GetGameDataRoot();
-    ASSERT_NE(data, nullptr);
-    ASSERT_NE(root, nullptr);
-    auto* phases = root->GetTable<vesk::GDSPhaseConfig>(vesk::GameDataSlot::PhaseConfig);
-    ASSERT_NE(phases, nullptr);
-    auto* phase = const_cast<vesk::PHASE_DATA*>(phases->FindPhaseByNumber(data->phaseStatus.GetCurrentPhaseNumber()));
-    ASSERT_NE(phase, nullptr);
     vesk::MapObjectTables* tables = world->GetMapObjects().GetTables();
     ASSERT_NE(tables, nullptr);
     constexpr uint32_t kTarget = 0x7E5A0125u;
@@ -1359,44 +1446,16 @@ TEST_F(MapFrames, EnteringFreeMovementMarksTheStoryPhasesPlaceOnTheMinimap) {
     const vesk::TBoxInfo keptBox = box;
     box.id = kTarget;
     box.position = TVector3(12.0f, 1.0f, -4.0f);
-    vesk::PHASE_PURPOSE_POS place{};
-    place.placeId = static_cast<int32_t>(kTarget);
-    vesk::PHASE_PURPOSE_POS* keptPlaces = phases->m_places.Data();
-    const uint32_t keptPlaceCount = phases->m_places.GetCount();
-    const vesk::PHASE_DATA keptPhase = *phase;
-    // The table and the box are given back whatever the checks find.
+    // The box is given back whatever the checks find.
     struct Restore {
         std::function<void()> undo;
         ~Restore() { undo(); }
-    } restore{[&] {
-        phases->m_places.Set(keptPlaces, keptPlaceCount);
-        *phase = keptPhase;
-        box = keptBox;
-    }};
-    phases->m_places.Set(&place, 1);
-    phase->firstPlace = 0;
-    phase->placeCount = 1;
-    const bool windowWasOpen = vesk::IsMenuScreenOpen("rpg_info_window"_h);
-    if (!windowWasOpen) { ASSERT_TRUE(vesk::OpenMenuScreen("rpg_info_window"_h, 0)); }
-    const bool iconMenuWasOpen = vesk::IsMenuScreenOpen("talk_icon"_h);
-    if (!iconMenuWasOpen) { ASSERT_TRUE(vesk::OpenMenuScreen("talk_icon"_h, 0)); }
-    for (int i = 0; i < 60 && vesk::GetFieldMinimap() == nullptr; ++i) Frames(1);
-    ASSERT_NE(vesk::GetFieldMinimap(), nullptr);
-    auto findMark = [&]() -> const vesk::MINIMAP_MARK* {
-        const vesk::MinimapMarkTable* minimap = vesk::GetFieldMinimap();
-        if (minimap == nullptr) return nullptr;
-        for (const vesk::MINIMAP_MARK& mark : minimap->marks) {
-            if (mark.used != 0 && mark.targetId == kTarget) return &mark;
-        }
-        return nullptr;
-    };
-    ASSERT_EQ(findMark(), nullptr);
-    vesk::CRpgStateMachine& machine = field->GetMachine();
-    vesk::FieldStateContext context = vesk::CRpgStateMachine::MakeStepContext(field, nullptr, 0.0f);
-    context.nextState = vesk::kFieldStateMoveMain;
-    machine.Change(context);
-    Frames(2);
-    const vesk::MINIMAP_MARK* mark = findMark();
+    } restore{[&] { box = keptBox; }};
+    StoryPlaceTarget story(kTarget);
+    ASSERT_TRUE(story.IsReady());
+    ASSERT_EQ(story.FindMark(), nullptr);
+    StoryPlaceTarget::EnterFreeMovement(*field);
+    const vesk::MINIMAP_MARK* mark = story.FindMark();
     ASSERT_NE(mark, nullptr);
     EXPECT_EQ(mark->iconHash, static_cast<uint32_t>("mm_quest_main"_h));
     EXPECT_EQ(mark->arrowHash, static_cast<uint32_t>("mm_quest_main_arrow"_h));
@@ -1404,13 +1463,10 @@ TEST_F(MapFrames, EnteringFreeMovementMarksTheStoryPhasesPlaceOnTheMinimap) {
     ASSERT_NE(vesk::GetTalkIconMenu(), nullptr);
     EXPECT_NE(vesk::GetTalkIconMenu()->FindIcon(kTarget, vesk::kIconKindStory), nullptr);
 
+    story.GiveBackPhase();
     restore.undo();
-    machine.Change(context);
-    Frames(2);
-    EXPECT_EQ(findMark(), nullptr);
-    if (!windowWasOpen) vesk::CloseMenuScreen("rpg_info_window"_h);
-    if (!iconMenuWasOpen) vesk::CloseMenuScreen("talk_icon"_h);
-    Frames(1);
+    StoryPlaceTarget::EnterFreeMovement(*field);
+    EXPECT_EQ(story.FindMark(), nullptr);
 }
 
 
@@ -1459,7 +1515,8 @@ TEST_F(MapFrames, AMapJumpThereAndBackGivesBackEverythingItTook) {
 
 // The field's map set-up places the sample map's monument once its layout group is known: a
 // "monu_%08x" object at the group's place asks for its model, stands in its motion and waits to
-// glow; the group unknown again, the next set-up keeps the placed monument.
+// glow, and a quest's mark finds it; the group unknown again, the next set-up keeps the placed
+// monument.
 TEST_F(MapFrames, TheMapSetUpPlacesTheSampleMonumentAtItsLayoutGroup) {
     vesk::CSceneRpg* field = EnterField();
     ASSERT_NE(field, nullptr);
@@ -1488,6 +1545,22 @@ TEST_F(MapFrames, TheMapSetUpPlacesTheSampleMonumentAtItsLayoutGroup) {
     EXPECT_EQ(object->position.z, -3.0f);
     EXPECT_EQ(object->motions.GetEntries()[0].halves[0].motion, "状態普通1L"_h);
     EXPECT_EQ(object->buildCallbackData, &monument);
+    {
+        // A story phase pointing at the monument marks its object on the minimap, with the
+        // story's marker icon over it.
+        StoryPlaceTarget story("MONU_STATUE"_h);
+        ASSERT_TRUE(story.IsReady());
+        StoryPlaceTarget::EnterFreeMovement(*field);
+        const vesk::MINIMAP_MARK* mark = story.FindMark();
+        ASSERT_NE(mark, nullptr);
+        EXPECT_EQ(mark->objectHandle, monument.objectHandle);
+        ASSERT_NE(vesk::GetTalkIconMenu(), nullptr);
+        const vesk::TalkIconRequest* icon = vesk::GetTalkIconMenu()->FindIcon("MONU_STATUE"_h, vesk::kIconKindStory);
+        ASSERT_NE(icon, nullptr);
+        EXPECT_EQ(icon->anchor, monument.objectHandle);
+        story.GiveBackPhase();
+        StoryPlaceTarget::EnterFreeMovement(*field);
+    }
 
     layouts->ClearLists();
     layouts->ClearLoaded();
@@ -1498,6 +1571,7 @@ TEST_F(MapFrames, TheMapSetUpPlacesTheSampleMonumentAtItsLayoutGroup) {
     monument = vesk::MonuInfo{};
     SettleField(*field);
 }
+
 
 
 // A one-place volume switched on gets its static body in the program's physics scene at the next
