@@ -33,6 +33,7 @@
 #include "game/funya/funya_manager.h"
 #include "game/world/map_entry_table.h"
 #include "game/menu/announce_log.h"
+#include "game/menu/battle_hud_menus.h"
 #include "game/menu/field_menus.h"
 #include "game/menu/menu_access.h"
 #include "game/save/party_status.h"
@@ -191,6 +192,8 @@ void InitState::PlaceParty(CScnGameWorld& world, uint32_t encounter, float w) {
 void InitState::Enter(Context&) {
     TraceSceneState("SceneBattle", kBattleInit);
     TraceRoad("battle begins");
+    if (CMenuCharaStatus* enemies = GetCharaStatusMenu()) enemies->SetStartMode(true);
+    if (CMenuCharaStatus* enemies = GetCharaStatusMenu()) enemies->SetStartMode(true);
     CScnGameWorld* world = GetScnGameWorld();
     if (world != nullptr) {
         SetupFieldParty(*world, false);
@@ -377,6 +380,10 @@ bool InitState::UpdateCamera(Context& c) {
             return true;
         }
     }
+}
+
+void InitState::Leave(Context&) {
+    if (CMenuCharaStatus* enemies = GetCharaStatusMenu()) enemies->SetStartMode(false);
 }
 
 bool InitState::Update(Context& c) {
