@@ -657,24 +657,25 @@ bool CMenuCharaStatus::UpdateObjectPanel(uint32_t i, const BTL_HUD_ENEMY_SOURCE&
         ClosePanel(i, false);
         return false;
     }
+    // Nothing more until the panel's copy and its layout model are there (a panel beyond the
+    // copies the data holds waits for a free one).
     varo::CMenuLayerObject* layer = FindLayerInstance(kPanelLayer, i);
-    if (layer != nullptr && layer->GetModelObject() != nullptr && layer->m_pModel != nullptr) {
-        // An object still building, or not shown, hides its panel (the slot stays).
-        const bool built = source.objectState >= 2 && source.objectState <= 4 && source.objectShown != 0;
-        if (!built) {
-            SetPanelCopyHidden(i, true);
-            return true;
-        }
-        const bool down = !field && source.hasData != 0 && (source.curHp == 0 || source.maxHp < 1);
-        SetPanelCopyHidden(i, down);
-        if (!field) {
-            varo::CMenuRateAnimeCtrl* ctrl = nullptr;
-            if (varo::CMenuRateAnimeCtrl::RateAnimeEntry* entry = CharaStatusBarEntry(layer, ctrl, true))
-                ctrl->SetRate(entry, 1, CharaStatusBarRate(source));
-        }
+    if (layer == nullptr || layer->GetModelObject() == nullptr || layer->m_pModel == nullptr) return true;
+    // An object still building, or not shown, hides its panel (the slot stays).
+    const bool built = source.objectState >= 2 && source.objectState <= 4 && source.objectShown != 0;
+    if (!built) {
+        SetPanelCopyHidden(i, true);
+        return true;
+    }
+    const bool down = !field && source.hasData != 0 && (source.curHp == 0 || source.maxHp < 1);
+    SetPanelCopyHidden(i, down);
+    if (!field) {
+        varo::CMenuRateAnimeCtrl* ctrl = nullptr;
+        if (varo::CMenuRateAnimeCtrl::RateAnimeEntry* entry = CharaStatusBarEntry(layer, ctrl, true))
+            ctrl->SetRate(entry, 1, CharaStatusBarRate(source));
     }
     if (const IBattleHudLink* battle = Seam<IBattleHudLink>::Get()) ApplyPanelFont(i, battle->GetLeaderLevel());
-    if (layer != nullptr) layer->SetNodeVisible("_110_emy_mark00"_h, panel.markShown != 0);
+    layer->SetNodeVisible("_110_emy_mark00"_h, panel.markShown != 0);
     ShowPanelStatusIcons(i, &source);
     if (panel.state == kPanelShown) {
         UpdatePanelShown(i, source);

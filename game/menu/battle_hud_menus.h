@@ -323,7 +323,8 @@ public:
     static constexpr uint32_t kStatusGroup = varo::ConstCrc32("status");
     static constexpr uint32_t kWeaponSlotLayer = varo::ConstCrc32("burst_guage_l");
     static constexpr uint32_t kWeaponBgLayer = varo::ConstCrc32("burst_guage_bg");
-    // The control-flag bits that hide the MP segments and the weapon slots.
+    // The control-flag bits that hide the MP segments and the weapon slots. The panels read the
+    // word as it stands: rebuilding it from here each frame would undo the bits scripts set.
     static constexpr uint32_t kCtrlFlagHideMp = 0x4;
     static constexpr uint32_t kCtrlFlagHideWeaponSlots = 0x1000;
     // Hide reasons: panels past the party and the focus change; between the open request and the

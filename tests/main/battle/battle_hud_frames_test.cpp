@@ -89,6 +89,7 @@
 #include "game/save/access/item_queries.h"
 #include "game/save/access/play_counters.h"
 #include "game/save/chara_status.h"
+#include "game/save/funya_ctrl_flags.h"
 #include "game/save/game_data_container.h"
 #include "game/save/inventory_status.h"
 #include "game/save/party_status.h"
@@ -818,6 +819,12 @@ TEST_F(BattleHudFrames, AnEnemyNearTheLeaderGetsItsPanelAndLosesItBeyondTheEnabl
     Frames(1);
     ASSERT_NE(enemies->FindPanel(foe), nullptr);
     EXPECT_EQ(enemies->FindPanel(foe)->object, player->handle);
+    // Shown, it carries its level and name (this enemy has no parameter record to name it) in
+    // a font by the level difference.
+    for (int i = 0; i < 30 && enemies->FindPanel(foe)->state != vesk::CMenuCharaStatus::kPanelShown; ++i) Frames(1);
+    ASSERT_EQ(enemies->FindPanel(foe)->state, vesk::CMenuCharaStatus::kPanelShown);
+    EXPECT_NE(std::strstr(enemies->FindPanel(foe)->name, "ErrorName"), nullptr);
+    EXPECT_NE(enemies->FindPanel(foe)->font, 0u);
     // With a size record the panel stands over the object's head before the camera.
     vesk::MapObject* standing = vesk::FindControlledMember(*world);
     const vesk::CHARA_COLLISION_SIZE sizeBefore = standing->charaSize;
@@ -827,12 +834,6 @@ TEST_F(BattleHudFrames, AnEnemyNearTheLeaderGetsItsPanelAndLosesItBeyondTheEnabl
     EXPECT_EQ(enemies->FindPanel(foe)->placed, 1u);
     EXPECT_GT(enemies->FindPanel(foe)->shownScale, 0.0f);
     standing->charaSize = sizeBefore;
-    // Shown, it carries its level and name (this enemy has no parameter record to name it) in
-    // a font by the level difference.
-    for (int i = 0; i < 30 && enemies->FindPanel(foe)->state != vesk::CMenuCharaStatus::kPanelShown; ++i) Frames(1);
-    ASSERT_EQ(enemies->FindPanel(foe)->state, vesk::CMenuCharaStatus::kPanelShown);
-    EXPECT_NE(std::strstr(enemies->FindPanel(foe)->name, "ErrorName"), nullptr);
-    EXPECT_NE(enemies->FindPanel(foe)->font, 0u);
 
     vesk::CBattleGlobalParam& tuning = vesk::GetBattleGlobalParam();
     const float field = tuning.enemyStatusEnableDistance_Field;
@@ -923,6 +924,177 @@ TEST_F(BattleHudFrames, AnEnemyPanelOpensItsCopyAndShowsTheEnemysStatusesOnItsIc
     Frames(1);
     EXPECT_EQ(enemies->FindPanel(foe), nullptr);
     EXPECT_TRUE(copy->IsClosed());  // the panel's close put its copy closed
+    if (!panelsWereOpen) vesk::CloseMenuScreen(vesk::kCharaStatusMenuName);
+    Frames(1);
+}
+
+// An enemy's panel over its object on the sample panel layout, frame by frame: new, it takes its
+// minimap mark (a quest target shows it); off the field it shows its name and no bar until the
+// enemy fights, and only its bar while the scripts keep it to its bar; an object that is not shown
+// hides the copy but keeps the slot; a boss battle's opening shows none of its contents; at 0 HP the
+// copy hides; the generate slot's no-HP-bar option takes the panel down. On a field map (kind 3)
+// the panel shows its name without a bar, and the field lock bit takes it down.
+TEST_F(BattleHudFrames, AnEnemyPanelFollowsItsObjectItsFightAndItsMarksOverTheFrames) {
+    ASSERT_NE(EnterField(), nullptr);
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    vesk::CBattleManager* battle = vesk::GetBattleManager();
+    vesk::CBtlCharaDataTable* table = vesk::GetBtlCharaDataTable();
+    ASSERT_NE(world, nullptr);
+    ASSERT_NE(battle, nullptr);
+    ASSERT_NE(table, nullptr);
+    vesk::MapObject* player = vesk::FindControlledMember(*world);
+    ASSERT_NE(player, nullptr);
+    const bool panelsWereOpen = vesk::GetCharaStatusMenu() != nullptr;
+    if (!panelsWereOpen) ASSERT_TRUE(vesk::OpenMenuScreen(vesk::kCharaStatusMenuName, 0));
+    for (int i = 0;
+         i < 10 && (vesk::GetCharaStatusMenu() == nullptr || !vesk::GetCharaStatusMenu()->IsRunning()); ++i)
+        Frames(1);
+    vesk::CMenuCharaStatus* enemies = vesk::GetCharaStatusMenu();
+    ASSERT_NE(enemies, nullptr);
+    const uint32_t foe = battle->AddEnemyChara(0, 0);
+    ASSERT_NE(foe, 0u);
+    vesk::BtlCharaWork* work = battle->GetChara(foe);
+    work->sideFlags = vesk::kBtlSideStandard;
+    work->objectHandle = player->handle;
+    work->questTarget = 1;
+    const uint32_t dataBefore = work->dataHandle;
+    vesk::BtlCharaData data;
+    data.maxHp = data.curHp = 1000;
+    vesk::BtlCharaData* own = table->GetBtlCharaData(dataBefore);
+    const vesk::BtlCharaData ownBefore = own != nullptr ? *own : data;
+    if (own == nullptr) {
+        // Without a data slot of its own the enemy reads the leader's (its HP is not touched).
+        work->dataHandle = world->GetFieldPartySlot(0).battleDataHandle;
+        own = table->GetBtlCharaData(work->dataHandle);
+    } else {
+        own->maxHp = own->curHp = 1000;
+    }
+    ASSERT_NE(own, nullptr);
+    const auto panel = [&] { return enemies->FindPanel(foe); };
+    for (int i = 0; i < 30 && (panel() == nullptr || panel()->state != vesk::CMenuCharaStatus::kPanelShown); ++i)
+        Frames(1);
+    ASSERT_NE(panel(), nullptr);
+    ASSERT_EQ(panel()->state, vesk::CMenuCharaStatus::kPanelShown);
+    ASSERT_EQ(vesk::GetMapKind(world->GetWorldMapId()) == 3, false);
+    const auto index = static_cast<uint32_t>(panel() - enemies->panels);
+    varo::CMenuLayerObject* copy = enemies->FindLayerInstance(vesk::CMenuCharaStatus::kPanelLayer, index);
+    ASSERT_NE(copy, nullptr);
+    Frames(2);
+    EXPECT_EQ(panel()->markShown, 1u);
+    EXPECT_TRUE(copy->IsNodeVisible("_110_emy_mark00"_h));
+    EXPECT_EQ(HudFramesIconAsked(*copy, "btl_emy_mark00"), "mm_ic0100060"_h);
+
+    struct Shown {
+        bool bars;
+        bool texts;
+    };
+    const auto shown = [&] {
+        return Shown{copy->IsNodeVisible("_120_emy_bar01"_h) && copy->IsNodeVisible("_110_emy_bar01_bg00"_h),
+                     panel()->textsShown != 0};
+    };
+    EXPECT_FALSE(shown().bars);
+    EXPECT_TRUE(shown().texts);
+    EXPECT_FALSE(copy->IsNodeVisible("_110_emy_type"_h));
+    work->active = 1;  // fighting: the bar shows beside the name
+    Frames(1);
+    EXPECT_TRUE(shown().bars);
+    EXPECT_TRUE(shown().texts);
+    work->active = 0;
+    work->hpBarOnly = 1;  // the bar without the name
+    Frames(1);
+    EXPECT_TRUE(shown().bars);
+    EXPECT_FALSE(shown().texts);
+    work->hpBarOnly = 0;
+    Frames(1);
+    EXPECT_FALSE(shown().bars);
+    EXPECT_TRUE(shown().texts);
+
+    // The object not shown: the copy hides, the panel keeps its slot; shown again, so is it.
+    const uint8_t flagsBefore = player->flags0;
+    player->flags0 = static_cast<uint8_t>(player->flags0 & ~vesk::kMapObjectShown);
+    Frames(1);
+    ASSERT_NE(panel(), nullptr);
+    EXPECT_EQ(panel()->hidden, 1u);
+    EXPECT_EQ(copy->m_visible, 0u);
+    player->flags0 = flagsBefore;
+    Frames(1);
+    EXPECT_EQ(panel()->hidden, 0u);
+    EXPECT_EQ(copy->m_visible, 1u);
+
+    // A boss in the battle while its opening runs: nothing of the panel shows, until it ends.
+    const uint32_t boss = battle->AddEnemyChara(0, 0);
+    ASSERT_NE(boss, 0u);
+    battle->GetChara(boss)->sideFlags = vesk::kBtlSideBoss;
+    work->active = 1;
+    enemies->SetStartMode(true);
+    Frames(1);
+    EXPECT_FALSE(shown().bars);
+    EXPECT_FALSE(shown().texts);
+    enemies->SetStartMode(false);
+    Frames(1);
+    EXPECT_TRUE(shown().bars);
+    EXPECT_TRUE(shown().texts);
+    battle->DeleteChara(boss);
+    work->active = 0;
+
+    // Down: the copy hides (the slot stays while the character does).
+    const uint32_t hpBefore = own->curHp;
+    own->curHp = 0;
+    Frames(1);
+    ASSERT_NE(panel(), nullptr);
+    EXPECT_EQ(panel()->hidden, 1u);
+    EXPECT_FALSE(shown().texts);
+    own->curHp = hpBefore;
+    Frames(1);
+    EXPECT_EQ(panel()->hidden, 0u);
+
+    // The generate slot's no-HP-bar option: no panel off the field.
+    work->generateOptions.noHpBar = 1;
+    Frames(1);
+    EXPECT_EQ(panel(), nullptr);
+    EXPECT_TRUE(copy->IsClosed());
+    work->generateOptions.noHpBar = 0;
+    for (int i = 0; i < 30 && (panel() == nullptr || panel()->state != vesk::CMenuCharaStatus::kPanelShown); ++i)
+        Frames(1);
+    ASSERT_NE(panel(), nullptr);
+
+    // On a field map: the name without a bar, even fighting; the lock bit takes the panel down.
+    vesk::CPhaseStatus& phase = vesk::GetGameDataContainer()->phaseStatus;
+    const vesk::VisitedMap currentBefore = phase.m_currentMap;
+    const vesk::VisitedMap previousBefore = phase.m_previousMap;
+    phase.m_previousMap = vesk::VisitedMap{};
+    phase.m_currentMap = vesk::VisitedMap{world->GetWorldMapId(), 3};
+    ASSERT_EQ(vesk::GetMapKind(world->GetWorldMapId()), 3u);
+    work->active = 1;
+    Frames(1);
+    ASSERT_NE(panel(), nullptr);
+    EXPECT_FALSE(shown().bars);
+    EXPECT_TRUE(shown().texts);
+    const uint32_t wordBefore = vesk::GetFunyaCtrlFlagWord();
+    vesk::SetFunyaCtrlFlagWord(wordBefore | 0x1u);
+    Frames(1);
+    EXPECT_EQ(panel(), nullptr);
+    vesk::SetFunyaCtrlFlagWord(wordBefore);
+    phase.m_currentMap = currentBefore;
+    phase.m_previousMap = previousBefore;
+    work->active = 0;
+
+    // A reset frees every panel and closes every copy.
+    Frames(1);
+    enemies->ResetPanels();
+    EXPECT_EQ(enemies->activeCount, 0u);
+    EXPECT_EQ(panel(), nullptr);
+    EXPECT_TRUE(copy->IsClosed());
+
+    work->questTarget = 0;
+    if (dataBefore != work->dataHandle) {
+        work->dataHandle = dataBefore;
+    } else {
+        *own = ownBefore;
+    }
+    battle->DeleteChara(foe);
+    Frames(1);
+    EXPECT_EQ(enemies->FindPanel(foe), nullptr);
     if (!panelsWereOpen) vesk::CloseMenuScreen(vesk::kCharaStatusMenuName);
     Frames(1);
 }
