@@ -461,6 +461,46 @@ TEST_F(BattleHudFrames, ABattlesWeaponSlotsShowTheWeaponsChargesFocusAndDimmingB
     EXPECT_FLOAT_EQ(HudFramesMaterialShade(*large, "mat_weaponslot1"), 1.0f);
     EXPECT_TRUE(slots[1]->IsNodeVisible("wp_maxnow_eff"_h));
 
+    // A script locks the weapon slots (control-flag bit 12): the slots with a weapon hide at their
+    // next update and stay hidden over the frames (the heads-up leaves the word as the script set
+    // it); the empty slot, the background and the large panel's weapon set follow at the next
+    // set-up (a focus change). Unlocked, all come back the same way.
+    varo::CMenuLayerObject* background = panels->FindLayerInstance(Status::kWeaponBgLayer, 0);
+    ASSERT_NE(background, nullptr);
+    const auto slotsHidden = [&] {
+        std::vector<bool> hidden;
+        for (const varo::CMenuLayerObject* slot : slots) hidden.push_back((slot->m_drawOffBits & Status::kHidePastParty) != 0);
+        return hidden;
+    };
+    const auto refocus = [&] {
+        ASSERT_TRUE(panels->ChangeFocus(1));
+        for (int i = 0; i < 30 && panels->focusState != 0; ++i) Frames(1);
+        ASSERT_EQ(panels->focusState, 0);
+        Frames(1);
+    };
+    EXPECT_EQ(slotsHidden(), (std::vector<bool>{false, false, false}));
+    EXPECT_EQ(background->m_drawOffBits & Status::kHidePastParty, 0u);
+    const uint32_t word = vesk::GetFunyaCtrlFlagWord();
+    vesk::SetFunyaCtrlFlagWord(word | Status::kCtrlFlagHideWeaponSlots);
+    Frames(3);
+    EXPECT_EQ(slotsHidden(), (std::vector<bool>{true, true, false}));
+    EXPECT_EQ(vesk::GetFunyaCtrlFlagWord() & Status::kCtrlFlagHideWeaponSlots, Status::kCtrlFlagHideWeaponSlots);
+    refocus();
+    EXPECT_EQ(slotsHidden(), (std::vector<bool>{true, true, true}));
+    EXPECT_NE(background->m_drawOffBits & Status::kHidePastParty, 0u);
+    large = panels->FindLayerInstance(vesk::kBattleStatusLayer, 0);
+    ASSERT_NE(large, nullptr);
+    EXPECT_FALSE(large->IsNodeVisible("pnl_burst_locator00"_h));
+    EXPECT_FALSE(large->IsNodeVisible("pnl_btnguide"_h));
+    vesk::SetFunyaCtrlFlagWord(word);
+    Frames(2);
+    EXPECT_EQ(slotsHidden(), (std::vector<bool>{false, false, true}));
+    refocus();
+    EXPECT_EQ(slotsHidden(), (std::vector<bool>{false, false, false}));
+    EXPECT_EQ(background->m_drawOffBits & Status::kHidePastParty, 0u);
+    large = panels->FindLayerInstance(vesk::kBattleStatusLayer, 0);
+    EXPECT_TRUE(large->IsNodeVisible("pnl_burst_locator00"_h));
+
     enemies.FindEncounter(kEncounter)->quota = 0;
     vesk::CRpgStateMachine& machine = field->GetMachine();
     for (int i = 0; i < 2400 && machine.GetCurrentNumber() != vesk::kFieldStateMoveMain; ++i) Frames(1);
