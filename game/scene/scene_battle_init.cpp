@@ -193,7 +193,6 @@ void InitState::Enter(Context&) {
     TraceSceneState("SceneBattle", kBattleInit);
     TraceRoad("battle begins");
     if (CMenuCharaStatus* enemies = GetCharaStatusMenu()) enemies->SetStartMode(true);
-    if (CMenuCharaStatus* enemies = GetCharaStatusMenu()) enemies->SetStartMode(true);
     CScnGameWorld* world = GetScnGameWorld();
     if (world != nullptr) {
         SetupFieldParty(*world, false);
@@ -388,6 +387,9 @@ void InitState::Leave(Context&) {
 
 bool InitState::Update(Context& c) {
     CScnGameWorld* world = GetScnGameWorld();
+    // The enemy panels open with the heads-up during this state, and start with the opening
+    // cleared: they are told it runs every frame of it.
+    if (CMenuCharaStatus* enemies = GetCharaStatusMenu()) enemies->SetStartMode(true);
     switch (m_step) {
         case 0:
             if (world != nullptr && IsPartyLoading(*world)) return false;

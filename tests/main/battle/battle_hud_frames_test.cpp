@@ -365,8 +365,23 @@ TEST_F(BattleHudFrames, ABattlesWeaponSlotsShowTheWeaponsChargesFocusAndDimmingB
     ChangeFieldState(*field, vesk::kFieldStateBattle);
     vesk::CBattleManager* battle = vesk::GetBattleManager();
     ASSERT_NE(battle, nullptr);
-    for (int i = 0; i < 600 && battle->m_hudBridge.state != vesk::BTL_HUD_BRIDGE::kShown; ++i) Frames(1);
+    // The enemy panels, opened with the heads-up during the battle's opening, are told it runs
+    // (a boss battle's panels show nothing meanwhile) and that it ended.
+    const auto battleState = [] {
+        const auto* scene = static_cast<const vesk::CSceneBattle*>(vesk::FindScene("SceneBattle"_h));
+        return scene != nullptr ? scene->m_machine.GetCurrentNumber() : 0;
+    };
+    bool openingTold = false;
+    for (int i = 0; i < 600 && (battle->m_hudBridge.state != vesk::BTL_HUD_BRIDGE::kShown || battleState() == vesk::kBattleInit); ++i) {
+        Frames(1);
+        const vesk::CMenuCharaStatus* enemyPanels = vesk::GetCharaStatusMenu();
+        if (battleState() == vesk::kBattleInit && enemyPanels != nullptr && enemyPanels->mode == 1) openingTold = true;
+    }
     ASSERT_EQ(battle->m_hudBridge.state, vesk::BTL_HUD_BRIDGE::kShown);
+    EXPECT_EQ(battleState(), vesk::kBattleMain);
+    EXPECT_TRUE(openingTold);
+    ASSERT_NE(vesk::GetCharaStatusMenu(), nullptr);
+    EXPECT_EQ(vesk::GetCharaStatusMenu()->mode, 0u);
     vesk::CMenuPlayerStatus* panels = vesk::GetPlayerStatusMenu();
     ASSERT_NE(panels, nullptr);
     for (int i = 0; i < 60 && panels->burstState != vesk::kBurstUpdating; ++i) Frames(1);
