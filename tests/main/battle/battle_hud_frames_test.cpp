@@ -156,6 +156,25 @@ bool FindHudFramesStatusTexture(uint32_t iconHash, uint32_t* textureIndex) {
 class BattleHudFrames : public test::ProgramFrames {
 protected:
     BattleHudFrames() : ProgramFrames(test::ProgramRest::kField) {}
+    // The enemy panels' screen, running: opened for the test when no battle opened it before
+    // (`opened` says so, for the test to close it again); null when it does not come up.
+    vesk::CMenuCharaStatus* RunEnemyPanels(bool& opened) {
+        opened = vesk::GetCharaStatusMenu() == nullptr;
+        if (opened && !vesk::OpenMenuScreen(vesk::kCharaStatusMenuName, 0)) return nullptr;
+        for (int i = 0;
+             i < 10 && (vesk::GetCharaStatusMenu() == nullptr || !vesk::GetCharaStatusMenu()->IsRunning()); ++i)
+            Frames(1);
+        return vesk::GetCharaStatusMenu();
+    }
+    // A standard enemy (one that gets a panel) standing on a field object; null when the battle
+    // has no free record.
+    static vesk::BtlCharaWork* AddStandardEnemy(vesk::CBattleManager& battle, uint32_t object) {
+        vesk::BtlCharaWork* work = battle.GetChara(battle.AddEnemyChara(0, 0));
+        if (work == nullptr) return nullptr;
+        work->sideFlags = vesk::kBtlSideStandard;
+        work->objectHandle = object;
+        return work;
+    }
 };
 
 // A battle the field starts brings its heads-up up over the program's frames: the party panels
@@ -860,17 +879,12 @@ TEST_F(BattleHudFrames, AnEnemyNearTheLeaderGetsItsPanelAndLosesItBeyondTheEnabl
     ASSERT_NE(battle, nullptr);
     const vesk::MapObject* player = vesk::FindControlledMember(*world);
     ASSERT_NE(player, nullptr);
-    const bool panelsWereOpen = vesk::GetCharaStatusMenu() != nullptr;
-    if (!panelsWereOpen) ASSERT_TRUE(vesk::OpenMenuScreen(vesk::kCharaStatusMenuName, 0));
-    for (int i = 0; i < 10 && (vesk::GetCharaStatusMenu() == nullptr || !vesk::GetCharaStatusMenu()->IsRunning()); ++i)
-        Frames(1);
-    vesk::CMenuCharaStatus* enemies = vesk::GetCharaStatusMenu();
+    bool panelsOpened = false;
+    vesk::CMenuCharaStatus* enemies = RunEnemyPanels(panelsOpened);
     ASSERT_NE(enemies, nullptr);
-    const uint32_t foe = battle->AddEnemyChara(0, 0);
-    ASSERT_NE(foe, 0u);
-    vesk::BtlCharaWork* work = battle->GetChara(foe);
-    work->sideFlags = vesk::kBtlSideStandard;
-    work->objectHandle = player->handle;  // right by the leader, not fighting
+    vesk::BtlCharaWork* work = AddStandardEnemy(*battle, player->handle);  // right by the leader, not fighting
+    ASSERT_NE(work, nullptr);
+    const uint32_t foe = work->inUse;
     Frames(1);
     ASSERT_NE(enemies->FindPanel(foe), nullptr);
     EXPECT_EQ(enemies->FindPanel(foe)->object, player->handle);
@@ -901,7 +915,7 @@ TEST_F(BattleHudFrames, AnEnemyNearTheLeaderGetsItsPanelAndLosesItBeyondTheEnabl
 
     battle->DeleteChara(foe);
     Frames(1);
-    if (!panelsWereOpen) vesk::CloseMenuScreen(vesk::kCharaStatusMenuName);
+    if (panelsOpened) vesk::CloseMenuScreen(vesk::kCharaStatusMenuName);
     Frames(1);
 }
 
@@ -919,21 +933,15 @@ TEST_F(BattleHudFrames, AnEnemyPanelOpensItsCopyAndShowsTheEnemysStatusesOnItsIc
     ASSERT_NE(table, nullptr);
     const vesk::MapObject* player = vesk::FindControlledMember(*world);
     ASSERT_NE(player, nullptr);
-    const bool panelsWereOpen = vesk::GetCharaStatusMenu() != nullptr;
-    if (!panelsWereOpen) ASSERT_TRUE(vesk::OpenMenuScreen(vesk::kCharaStatusMenuName, 0));
-    for (int i = 0;
-         i < 10 && (vesk::GetCharaStatusMenu() == nullptr || !vesk::GetCharaStatusMenu()->IsRunning()); ++i)
-        Frames(1);
-    vesk::CMenuCharaStatus* enemies = vesk::GetCharaStatusMenu();
+    bool panelsOpened = false;
+    vesk::CMenuCharaStatus* enemies = RunEnemyPanels(panelsOpened);
     ASSERT_NE(enemies, nullptr);
     const uint32_t data = world->GetFieldPartySlot(0).battleDataHandle;
     vesk::BtlCharaData* member = table->GetBtlCharaData(data);
     ASSERT_NE(member, nullptr);
-    const uint32_t foe = battle->AddEnemyChara(0, 0);
-    ASSERT_NE(foe, 0u);
-    vesk::BtlCharaWork* work = battle->GetChara(foe);
-    work->sideFlags = vesk::kBtlSideStandard;
-    work->objectHandle = player->handle;
+    vesk::BtlCharaWork* work = AddStandardEnemy(*battle, player->handle);
+    ASSERT_NE(work, nullptr);
+    const uint32_t foe = work->inUse;
     const uint32_t dataBefore = work->dataHandle;
     work->dataHandle = data;
     const auto panel = [&] { return enemies->FindPanel(foe); };
@@ -979,7 +987,7 @@ TEST_F(BattleHudFrames, AnEnemyPanelOpensItsCopyAndShowsTheEnemysStatusesOnItsIc
     Frames(1);
     EXPECT_EQ(enemies->FindPanel(foe), nullptr);
     EXPECT_TRUE(copy->IsClosed());  // the panel's close put its copy closed
-    if (!panelsWereOpen) vesk::CloseMenuScreen(vesk::kCharaStatusMenuName);
+    if (panelsOpened) vesk::CloseMenuScreen(vesk::kCharaStatusMenuName);
     Frames(1);
 }
 
@@ -999,18 +1007,12 @@ TEST_F(BattleHudFrames, AnEnemyPanelFollowsItsObjectItsFightAndItsMarksOverTheFr
     ASSERT_NE(table, nullptr);
     vesk::MapObject* player = vesk::FindControlledMember(*world);
     ASSERT_NE(player, nullptr);
-    const bool panelsWereOpen = vesk::GetCharaStatusMenu() != nullptr;
-    if (!panelsWereOpen) ASSERT_TRUE(vesk::OpenMenuScreen(vesk::kCharaStatusMenuName, 0));
-    for (int i = 0;
-         i < 10 && (vesk::GetCharaStatusMenu() == nullptr || !vesk::GetCharaStatusMenu()->IsRunning()); ++i)
-        Frames(1);
-    vesk::CMenuCharaStatus* enemies = vesk::GetCharaStatusMenu();
+    bool panelsOpened = false;
+    vesk::CMenuCharaStatus* enemies = RunEnemyPanels(panelsOpened);
     ASSERT_NE(enemies, nullptr);
-    const uint32_t foe = battle->AddEnemyChara(0, 0);
-    ASSERT_NE(foe, 0u);
-    vesk::BtlCharaWork* work = battle->GetChara(foe);
-    work->sideFlags = vesk::kBtlSideStandard;
-    work->objectHandle = player->handle;
+    vesk::BtlCharaWork* work = AddStandardEnemy(*battle, player->handle);
+    ASSERT_NE(work, nullptr);
+    const uint32_t foe = work->inUse;
     work->questTarget = 1;
     const uint32_t dataBefore = work->dataHandle;
     vesk::BtlCharaData data;
@@ -1150,7 +1152,7 @@ TEST_F(BattleHudFrames, AnEnemyPanelFollowsItsObjectItsFightAndItsMarksOverTheFr
     battle->DeleteChara(foe);
     Frames(1);
     EXPECT_EQ(enemies->FindPanel(foe), nullptr);
-    if (!panelsWereOpen) vesk::CloseMenuScreen(vesk::kCharaStatusMenuName);
+    if (panelsOpened) vesk::CloseMenuScreen(vesk::kCharaStatusMenuName);
     Frames(1);
 }
 
