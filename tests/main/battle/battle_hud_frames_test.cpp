@@ -45,6 +45,7 @@
 #include "game/battle/btl_damage.h"
 #include "game/battle/btl_events.h"
 #include "game/battle/btl_fp_modes.h"
+#include "game/battle/btl_hud_bridge.h"
 #include "game/battle/btl_services.h"
 #include "game/battle/btl_services_miasma.h"
 #include "game/battle/btl_spawn_on_hit.h"
@@ -1040,6 +1041,10 @@ TEST_F(BattleHudFrames, AnEnemyPanelFollowsItsObjectItsFightAndItsMarksOverTheFr
     EXPECT_EQ(panel()->markShown, 1u);
     EXPECT_TRUE(copy->IsNodeVisible("_110_emy_mark00"_h));
     EXPECT_EQ(HudFramesIconAsked(*copy, "btl_emy_mark00"), "mm_ic0100060"_h);
+    // A level change the battle reports rewrites the name with the new level.
+    vesk::RefreshCharaLevel(57, foe);
+    EXPECT_EQ(panel()->level, 57u);
+    EXPECT_NE(std::strstr(panel()->name, "57 "), nullptr) << panel()->name;
 
     struct Shown {
         bool bars;
