@@ -132,6 +132,7 @@ void RefreshCharaLevel(uint32_t value, uint32_t chara) {
         if (CMenuCharaStatus::PANEL* panel = enemies != nullptr ? enemies->FindPanel(chara) : nullptr) {
             panel->value = value;
             ++panel->redraws;
+            enemies->RefreshPanelLevel(value, chara);
         }
     } else if ((side & kHudEnemyBoss) != 0) {
         if (CMenuBattle* menu = GetBattleMenu()) menu->RefreshBossLevelText(chara, static_cast<int32_t>(value));
@@ -413,12 +414,24 @@ public:
             out.active = work->active;
             out.objectHandle = work->objectHandle;
             out.paramId = work->charaId;
+            out.markShown = work->questTarget;
+            out.panelHidden = work->generateOptions.noHpBar != 0 ? 1 : 0;
+            out.nameHidden = work->hpBarOnly;
             const CBtlCharaDataTable* table = GetBtlCharaDataTable();
             if (const BtlCharaData* data = table != nullptr ? table->GetBtlCharaData(work->dataHandle) : nullptr) {
+                out.dataHandle = work->dataHandle;
+                out.hasData = 1;
                 out.curHp = data->curHp;
                 out.maxHp = data->maxHp;
                 out.level = data->level;
                 out.addStatusHandle = data->addStatusSlot;
+                out.typeFlags = data->attrFlags;
+            }
+        }
+        for (const BtlCharaWork& other : battle->m_charas) {
+            if (other.inUse != 0 && (other.sideFlags & kHudEnemyBoss) != 0) {
+                out.bossBattle = 1;
+                break;
             }
         }
         CScnGameWorld* world = GetScnGameWorld();
@@ -433,6 +446,12 @@ public:
         out.position[0] = object->position.x;
         out.position[1] = object->position.y;
         out.position[2] = object->position.z;
+        out.objectState = object->loadState;
+        out.objectShown = (object->flags0 & kMapObjectShown) != 0 ? 1 : 0;
+        // An object drawn without a model of its own (the shared empty model) has no model
+        // object to be switched off: it counts as active.
+        const varo::CObject* model = GetModelObject(object->model);
+        out.modelActive = model == nullptr || model->IsActiveInHierarchy() ? 1 : 0;
         out.hasSize = object->charaSize.valid;
         out.height = object->charaSize.height;
         out.radius = object->charaSize.radius;

@@ -84,6 +84,23 @@ struct BTL_HUD_ENEMY_SOURCE {
     float position[3] = {};  // the object's position
     float height = 0.0f;
     float radius = 0.0f;
+    // The character's battle data (0 none) and its type flags; the marks its panel shows by: a
+    // quest target (the panel's minimap mark), the no-HP-bar option of its generate slot (no
+    // panel off the field) and the scripts' HP-bar-only byte (bar without name).
+    uint32_t dataHandle = 0;
+    uint8_t hasData = 0;
+    int32_t typeFlags = 0;
+    uint8_t markShown = 0;
+    uint8_t panelHidden = 0;
+    uint8_t nameHidden = 0;
+    // The field object's load state and whether it is shown (its built and shown bits), and
+    // whether its model object is active (an object without a model object of its own counts as
+    // active).
+    int32_t objectState = 0;
+    uint8_t objectShown = 0;
+    uint8_t modelActive = 0;
+    // A boss (or mid-rank boss) takes part in the battle.
+    uint8_t bossBattle = 0;
 };
 
 // What a party panel reads of a member's battle character data each frame.

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <iterator>
 
 #include "engine/camera/camera.h"
 #include "engine/foundation/hash.h"
@@ -25,6 +26,7 @@
 #include "game/menu/menu_controller.h"
 #include "game/menu/menu_icon_swap.h"
 #include "game/sound/game_sound_manager.h"
+#include "game/save/funya_ctrl_flags.h"
 #include "game/system/seam.h"
 
 namespace vesk {
@@ -534,16 +536,54 @@ void CMenuBattle::UpdateDodivHeadIcon() {
     PlaceHudModel(layer->GetModelObject(), p, scale);
 }
 
+namespace chara_status_panel_detail {
+
+// The global control-flag bit that takes the enemy panels down on field maps.
+constexpr uint32_t kCharaStatusFieldLockBit = 0x1;
+constexpr uint32_t kCharaStatusBarNodes[4] = {"_110_emy_bar01_bg00"_h, "_110_emy_bar01_bg01"_h,
+                                              "_110_emy_bar01_bg02"_h, "_120_emy_bar01"_h};
+constexpr uint32_t kCharaStatusTexts[3] = {"_text_110_emy_bar01_bg00"_h, "_text_110_emy_bar01_bg01"_h,
+                                           "_text_110_emy_bar01_bg02"_h};
+
+// The copy's "bar_hp" entry, its tracks set up first when none of them is (with `setUp`); null
+// without a model, its rate component or the entry.
+varo::CMenuRateAnimeCtrl::RateAnimeEntry* CharaStatusBarEntry(varo::CMenuLayerObject* layer,
+                                                              varo::CMenuRateAnimeCtrl*& ctrl, bool setUp) {
+    varo::CObject* model = layer != nullptr ? layer->GetModelObject() : nullptr;
+    ctrl = model != nullptr ? dynamic_cast<varo::CMenuRateAnimeCtrl*>(model->FindProperty("CMenuRateAnimeCtrl"_h, false))
+                            : nullptr;
+    varo::CMenuRateAnimeCtrl::RateAnimeEntry* entry = ctrl != nullptr ? ctrl->FindEntry("bar_hp"_h) : nullptr;
+    if (entry == nullptr) return nullptr;
+    if (setUp && !ctrl->IsTrackActive(entry, 0) && !ctrl->IsTrackActive(entry, 1) && !ctrl->IsTrackActive(entry, 2))
+        ctrl->Setup(entry, 0);
+    return entry;
+}
+
+// The share an enemy's bar shows: never below the least shown share (a standing enemy at 1 HP
+// still shows a sliver), 1 when its HP cannot be read.
+float CharaStatusBarRate(const BTL_HUD_ENEMY_SOURCE& source) {
+    if (source.hasData == 0 || source.maxHp == 0) return 1.0f;
+    const float rate = static_cast<float>(source.curHp) / static_cast<float>(source.maxHp);
+    return std::max(rate, GetBattleGlobalParam().hpBarViewMinRate);
+}
+
+// Panel copy i's bar put back and the copy hidden (no update, not drawn) and closed.
+void TakeCharaStatusCopyDown(varo::CMenuLayerObject* layer) {
+    if (layer == nullptr) return;
+    varo::CMenuRateAnimeCtrl* ctrl = nullptr;
+    if (varo::CMenuRateAnimeCtrl::RateAnimeEntry* entry = CharaStatusBarEntry(layer, ctrl, false))
+        ctrl->StopTracks(entry, varo::CMenuRateAnimeCtrl::kAllTracks);
+    layer->SetHidden(false, 0x40);
+    layer->m_visible = 0;
+    layer->ForceClose();
+}
+
+}  // namespace chara_status_panel_detail
+
 void CMenuCharaStatus::Step() {
     CLuaMenuObject::Step();
     if (!IsRunning()) return;
-    if (groupAcquired == 0 && varo::GetResourceGroupRef() != nullptr) {
-        m_groupTable = varo::GetResourceGroupRef();
-        varo::AcquireResourceGroup(m_groupTable, kStatusGroup);
-        groupAcquired = 1;
-        // The panels' copies are made once, closed; each opens when a panel takes it.
-        if (IsMenuDataLoaded()) CreateLayer(kPanelLayer);
-    }
+    if (started == 0 && varo::GetResourceGroupRef() != nullptr) StartPanels();
     const IBattleHudLink* battle = Seam<IBattleHudLink>::Get();
     const bool iconsReady = groupAcquired != 0 && !varo::IsResourceGroupLoading(m_groupTable, kStatusGroup);
     ScanEnemies();
@@ -557,26 +597,146 @@ void CMenuCharaStatus::Step() {
             ClosePanel(i, false);
             continue;
         }
-        // A panel over a field object stays while the object is there and near enough (a
-        // battle-active enemy off the field keeps its panel at any distance).
         BTL_HUD_ENEMY_SOURCE source;
         const bool read = battle != nullptr && battle->ReadEnemyPanelSource(panel.chara, panel.object, source);
         if (panel.object != 0 && read) {
-            const bool near = source.distanceSq >= 0.0f && source.distanceSq <= EnableDistance(source.fieldMap != 0);
-            const bool fighting = source.fieldMap == 0 && panel.chara != 0 && source.active != 0;
-            if (source.objectLive == 0 || !(near || fighting)) {
-                ClosePanel(i, false);
-                continue;
-            }
-            if (source.hasSize != 0) PlaceObjectPanel(i, source);
+            UpdateObjectPanel(i, source, iconsReady);
+            continue;
         }
-        if (panel.state == kPanelNew && iconsReady) {
-            SetPanelName(i);
-            panel.state = kPanelShown;
-        }
+        // A character's panel before its field object is known (a hit brought it up): it takes
+        // its name and statuses, and is placed once the object is there.
+        if (panel.state == kPanelNew && iconsReady) SetupNewPanel(i, read ? &source : nullptr);
         if (panel.state == kPanelShown && battle != nullptr) ApplyPanelFont(i, battle->GetLeaderLevel());
         if (panel.state == kPanelShown) ShowPanelStatusIcons(i, read ? &source : nullptr);
     }
+}
+
+void CMenuCharaStatus::StartPanels() {
+    started = 1;
+    mode = 0;
+    ResetPanels();
+    // The copies are made once, closed; each opens when a panel takes it. Without copies the
+    // screen shows nothing and takes no icons.
+    if (!IsMenuDataLoaded() || !CreateLayer(kPanelLayer)) {
+        ResetPanels();
+        return;
+    }
+    m_groupTable = varo::GetResourceGroupRef();
+    varo::AcquireResourceGroup(m_groupTable, kStatusGroup);
+    groupAcquired = 1;
+}
+
+void CMenuCharaStatus::ResetPanels() {
+    for (uint32_t i = 0; i < kPanelCount; ++i) {
+        panels[i] = PANEL{};
+        chara_status_panel_detail::TakeCharaStatusCopyDown(FindLayerInstance(kPanelLayer, i));
+    }
+    activeCount = 0;
+}
+
+void CMenuCharaStatus::SetPanelCopyHidden(uint32_t i, bool hidden) {
+    panels[i].hidden = hidden ? 1 : 0;
+    varo::CMenuLayerObject* layer = FindLayerInstance(kPanelLayer, i);
+    if (layer == nullptr) return;
+    layer->SetHidden(!hidden, 0x40);
+    layer->m_visible = hidden ? 0 : 1;
+}
+
+bool CMenuCharaStatus::UpdateObjectPanel(uint32_t i, const BTL_HUD_ENEMY_SOURCE& source, bool iconsReady) {
+    using namespace chara_status_panel_detail;
+    PANEL& panel = panels[i];
+    const bool field = source.fieldMap != 0;
+    const bool character = panel.chara != 0 && source.found != 0;
+    // On the field a script's lock takes every panel down; elsewhere only a character's panel
+    // shows, and not one its generate slot keeps without an HP bar.
+    const bool allowed = field ? (GetFunyaCtrlFlagWord() & kCharaStatusFieldLockBit) == 0
+                               : character && source.panelHidden == 0;
+    const bool fighting = !field && character && source.active != 0;
+    const bool near = source.distanceSq >= 0.0f && source.distanceSq <= EnableDistance(field);
+    if (!allowed || source.objectLive == 0 || source.modelActive == 0 || !(near || fighting)) {
+        ClosePanel(i, false);
+        return false;
+    }
+    // Nothing more until the panel's copy and its layout model are there (a panel beyond the
+    // copies the data holds waits for a free one).
+    varo::CMenuLayerObject* layer = FindLayerInstance(kPanelLayer, i);
+    if (layer == nullptr || layer->GetModelObject() == nullptr || layer->m_pModel == nullptr) return true;
+    // An object still building, or not shown, hides its panel (the slot stays).
+    const bool built = source.objectState >= 2 && source.objectState <= 4 && source.objectShown != 0;
+    if (!built) {
+        SetPanelCopyHidden(i, true);
+        return true;
+    }
+    const bool down = !field && source.hasData != 0 && (source.curHp == 0 || source.maxHp < 1);
+    SetPanelCopyHidden(i, down);
+    if (!field) {
+        varo::CMenuRateAnimeCtrl* ctrl = nullptr;
+        if (varo::CMenuRateAnimeCtrl::RateAnimeEntry* entry = CharaStatusBarEntry(layer, ctrl, true))
+            ctrl->SetRate(entry, 1, CharaStatusBarRate(source));
+    }
+    if (const IBattleHudLink* battle = Seam<IBattleHudLink>::Get()) ApplyPanelFont(i, battle->GetLeaderLevel());
+    layer->SetNodeVisible("_110_emy_mark00"_h, panel.markShown != 0);
+    ShowPanelStatusIcons(i, &source);
+    if (panel.state == kPanelShown) {
+        UpdatePanelShown(i, source);
+    } else if (panel.state == kPanelNew && iconsReady) {
+        SetupNewPanel(i, &source);
+    }
+    return true;
+}
+
+void CMenuCharaStatus::UpdatePanelShown(uint32_t i, const BTL_HUD_ENEMY_SOURCE& source) {
+    using namespace chara_status_panel_detail;
+    PANEL& panel = panels[i];
+    bool bars = false;
+    bool texts = true;
+    bool type = false;
+    if (source.fieldMap == 0) {
+        if (source.hasData == 0 || source.curHp > 0) {
+            // An enemy fighting shows its bar; one the scripts keep to its bar shows it without
+            // its name.
+            bars = source.active != 0 || source.nameHidden != 0;
+            texts = source.nameHidden == 0;
+            type = source.active != 0 && panel.typeIconShown != 0 && texts;
+        } else {
+            texts = false;
+        }
+    }
+    // A boss battle's opening shows no enemy panel's contents.
+    if (mode == 1 && source.bossBattle != 0) bars = texts = type = false;
+    panel.barsShown = bars ? 1 : 0;
+    panel.textsShown = texts ? 1 : 0;
+    panel.typeShown = type ? 1 : 0;
+    if (varo::CMenuLayerObject* layer = FindLayerInstance(kPanelLayer, i)) {
+        for (const uint32_t node : kCharaStatusBarNodes) layer->SetNodeVisible(node, bars);
+        layer->SetNodeVisible("_110_emy_type"_h, type);
+        for (const uint32_t text : kCharaStatusTexts) varo::SetMenuLayerTextVisible(*layer, text, texts);
+    }
+    if (source.hasSize != 0 && panel.hidden == 0) PlaceObjectPanel(i, source);
+}
+
+void CMenuCharaStatus::SetupNewPanel(uint32_t i, const BTL_HUD_ENEMY_SOURCE* source) {
+    PANEL& panel = panels[i];
+    varo::CMenuLayerObject* layer = FindLayerInstance(kPanelLayer, i);
+    if (layer != nullptr) {
+        std::fill(std::begin(statusIcons[i]), std::end(statusIcons[i]), 0u);
+        CreateStatusIconPrimitive(m_menuId, kPanelLayer, i, "StatusIcon"_h, 3, "_110_emy_ic00", "_pos_emy_ic", 0,
+                                  statusIcons[i], 0);
+        if (CMenuIconSwapComponent* icons = FindMenuIconSwap(layer->GetModelObject())) {
+            ICON_SWAP_REQUEST mark;
+            mark.node = "_110_emy_mark00"_h;
+            mark.textureSlot = "btl_emy_mark00"_h;
+            mark.a = "minimap"_h;
+            mark.b = "minimap"_h;
+            mark.c = "mm_ic0100060"_h;
+            mark.kind = CMenuIconSwapComponent::kGroupTexture;
+            icons->SetIcon(mark);
+        }
+    }
+    SetPanelName(i);
+    panel.state = kPanelShown;
+    if (layer != nullptr && source != nullptr && source->fieldMap == 0)
+        panel.typeIconShown = SetEnemyTypeIcon(*layer, static_cast<uint32_t>(source->typeFlags), "_110_emy_type"_h) ? 1 : 0;
 }
 
 void CMenuCharaStatus::ShowPanelStatusIcons(uint32_t i, const BTL_HUD_ENEMY_SOURCE* source) {
@@ -732,11 +892,21 @@ bool CMenuCharaStatus::AddEnemyPanel(uint32_t chara) {
     if (panel == nullptr) return false;
     panel->chara = chara;
     panel->object = source.objectHandle;
+    panel->dataHandle = source.dataHandle;
+    panel->flags = source.flags;
     panel->level = source.level;
     panel->paramId = source.paramId;
+    panel->markShown = source.markShown;
     // The bar starts at the character's share (the least shown share for one still standing).
     const float rate = CMenuBattle::BossHpRate(source.curHp, source.maxHp, false);
     panel->hp.before = panel->hp.after = rate;
+    varo::CMenuRateAnimeCtrl* ctrl = nullptr;
+    const auto index = static_cast<uint32_t>(panel - panels);
+    if (varo::CMenuRateAnimeCtrl::RateAnimeEntry* entry =
+            chara_status_panel_detail::CharaStatusBarEntry(FindLayerInstance(kPanelLayer, index), ctrl, true)) {
+        ctrl->SetRate(entry, 0, rate);
+        ctrl->SetRate(entry, 1, rate);
+    }
     return true;
 }
 
@@ -787,6 +957,21 @@ void CMenuCharaStatus::ReplacePanelHandle(uint32_t oldChara, uint32_t newChara) 
     }
 }
 
+void CMenuCharaStatus::RefreshPanelLevel(uint32_t level, uint32_t chara) {
+    const IBattleHudLink* battle = Seam<IBattleHudLink>::Get();
+    if (chara == 0 || battle == nullptr) return;
+    for (uint32_t i = 0; i < kPanelCount; ++i) {
+        PANEL& panel = panels[i];
+        if (panel.chara != chara) continue;
+        BTL_HUD_ENEMY_SOURCE source;
+        if (!battle->ReadEnemyPanelSource(panel.chara, panel.object, source) || source.objectLive == 0) continue;
+        varo::CMenuLayerObject* layer = FindLayerInstance(kPanelLayer, i);
+        if (layer == nullptr || layer->GetModelObject() == nullptr) continue;
+        panel.level = level;
+        SetPanelName(i);
+    }
+}
+
 void CMenuCharaStatus::Term() {
     // A screen ended before its set-up took nothing: nothing to give back.
     if (groupAcquired != 0) varo::ReleaseResourceGroup(m_groupTable, kStatusGroup);
@@ -819,10 +1004,7 @@ void CMenuCharaStatus::ClosePanel(uint32_t i, bool forced) {
     // Only a panel in use was counted: a forced close of a free one must not wrap the count.
     if (used && activeCount != 0) --activeCount;
     panel = PANEL{};
-    if (varo::CMenuLayerObject* layer = FindLayerInstance(kPanelLayer, i)) {
-        layer->SetHidden(false, 0x40);
-        layer->ForceClose();
-    }
+    chara_status_panel_detail::TakeCharaStatusCopyDown(FindLayerInstance(kPanelLayer, i));
 }
 
 bool CMenuCharaStatus::AddCharaStatusEntry(uint32_t object, uint8_t level, uint32_t charaParamId, uint8_t questTarget) {

@@ -323,7 +323,8 @@ public:
     static constexpr uint32_t kStatusGroup = varo::ConstCrc32("status");
     static constexpr uint32_t kWeaponSlotLayer = varo::ConstCrc32("burst_guage_l");
     static constexpr uint32_t kWeaponBgLayer = varo::ConstCrc32("burst_guage_bg");
-    // The control-flag bits that hide the MP segments and the weapon slots.
+    // The control-flag bits that hide the MP segments and the weapon slots. The panels read the
+    // word as it stands: rebuilding it from here each frame would undo the bits scripts set.
     static constexpr uint32_t kCtrlFlagHideMp = 0x4;
     static constexpr uint32_t kCtrlFlagHideWeaponSlots = 0x1000;
     // Hide reasons: panels past the party and the focus change; between the open request and the
@@ -483,13 +484,28 @@ public:
     static constexpr uint8_t kPanelNew = 1;
     static constexpr uint8_t kPanelShown = 2;
     ~CMenuCharaStatus() override { Term(); }
-    // The screen takes the "status" icon group once it runs (its end gives it back); every step
-    // closes the panels whose character has gone and shows the new ones once the icons are there.
+    // The screen starts at its first running step: its panels reset, the panel copies made
+    // (closed) and, when there are copies, the "status" icon group taken (its end gives it back).
+    // Every step then closes the panels whose character or object has gone and shows the new
+    // ones once the icons are there.
     void Step() override;
     void Term() override;
+    // Every panel freed and every copy reset and put closed; none in use.
+    void ResetPanels();
+    // The battle's start state: panels of a boss battle show nothing while it runs.
+    void SetStartMode(bool on) { mode = on ? 1 : 0; }
     struct PANEL {
         uint32_t chara = 0;
         uint32_t object = 0;  // the field object it floats over; an object panel has no character
+        uint32_t dataHandle = 0;  // the character's battle data (0 for an object panel)
+        int32_t flags = 0;  // the character's side flags when it took the panel
+        uint8_t markShown = 0;  // the quest-target mark ("_110_emy_mark00") shows
+        uint8_t typeIconShown = 0;  // a type icon was set on "_110_emy_type"
+        // What the last step showed: the bar nodes, the name texts and the type icon.
+        uint8_t barsShown = 0;
+        uint8_t textsShown = 0;
+        uint8_t typeShown = 0;
+        uint8_t hidden = 0;  // the copy is hidden by its object's state or the character's HP
         uint32_t level = 0;
         uint32_t value = 0;
         uint32_t paramId = 0;  // the character parameter record its name comes from
@@ -519,6 +535,9 @@ public:
     void AnimatePanelHp(float before, float after, uint32_t chara);
     // The panel of the old character shows the new one.
     void ReplacePanelHandle(uint32_t oldChara, uint32_t newChara);
+    // A level change of a character shown on panels: each of its panels over a live object
+    // takes the level and rewrites its name.
+    void RefreshPanelLevel(uint32_t level, uint32_t chara);
     // The squared distance within which panels are made and kept on this kind of map.
     static float EnableDistance(bool fieldMap);
     // A panel's size at view depth d: it grows towards 1 up to 11, then by the far factor, times
@@ -546,9 +565,22 @@ public:
     uint32_t initValue = 0;
     STATUS_ENTRY statusEntries[kPanelCount];
     uint32_t statusCount = 0;
+    uint32_t statusIcons[kPanelCount][3] = {};  // each copy's status sprite numbers
+    uint8_t mode = 0;  // 1 while the battle's start state runs
+    uint8_t started = 0;
     uint8_t groupAcquired = 0;
 
 private:
+    void StartPanels();
+    // One panel over a live field object, each frame: kept or closed, hidden or shown, its bar,
+    // name font, mark and status icons, then what shows and where (see UpdatePanelShown).
+    // False when it was closed.
+    bool UpdateObjectPanel(uint32_t i, const BTL_HUD_ENEMY_SOURCE& source, bool iconsReady);
+    void UpdatePanelShown(uint32_t i, const BTL_HUD_ENEMY_SOURCE& source);
+    // A new panel's set-up once the icons are there: its status sprites, its minimap mark, its
+    // name and its type icon; then it shows.
+    void SetupNewPanel(uint32_t i, const BTL_HUD_ENEMY_SOURCE* source);
+    void SetPanelCopyHidden(uint32_t i, bool hidden);
     PANEL* TakeFreePanel();
     void PlaceObjectPanel(uint32_t i, const BTL_HUD_ENEMY_SOURCE& source);
     void SetPanelName(uint32_t i);

@@ -873,7 +873,7 @@ void CMenuPlayerStatus::UpdateMpSegments(BattleStatusPanel& panel, bool large) {
     BattleStatusPanelView& view = views[&panel - panels];
     MpSegmentsOf(source.maxMp, source.curMp, GetBattleGlobalParam().unisonGuagePerPoint, view.mpSegments, view.mpFull,
                  view.mpPart);
-    const bool shown = !((tranceShown != 0 && large) || (UpdateCtrlFlag() & kCtrlFlagHideMp) != 0);
+    const bool shown = !((tranceShown != 0 && large) || (GetFunyaCtrlFlagWord() & kCtrlFlagHideMp) != 0);
     view.mpShown = shown ? 1 : 0;
     varo::CMenuRateAnimeCtrl* ctrl = StatusRateCtrlOf(*layer);
     if (ctrl == nullptr) return;
@@ -1132,7 +1132,7 @@ bool CMenuPlayerStatus::SetupWeaponSlots() {
     // A screen opened with the battle is asked to open its panels before its layouts have
     // loaded: the first opening then takes the layout once the slots' set-up finds it there.
     if (burstState == kBurstSetupPending) CaptureWeaponLayout();
-    const bool hidden = (UpdateCtrlFlag() & kCtrlFlagHideWeaponSlots) != 0;
+    const bool hidden = (GetFunyaCtrlFlagWord() & kCtrlFlagHideWeaponSlots) != 0;
     varo::CMenuLayerObject* first = FindLayerInstance(kWeaponSlotLayer, 0);
     if (first == nullptr || StatusIsLayerLocked(*first) || !StatusHasLiveModel(*first) || StatusNamingOf(*first) == nullptr)
         return false;
@@ -1232,7 +1232,7 @@ void CMenuPlayerStatus::UpdateWeaponSlots() {
     const CharaListEntry* member = StatusControlledMemberStatus(source);
     if (member == nullptr) return;
     const uint8_t inHand = StatusSlotOfWeaponInHand(member);
-    const bool hidden = (UpdateCtrlFlag() & kCtrlFlagHideWeaponSlots) != 0;
+    const bool hidden = (GetFunyaCtrlFlagWord() & kCtrlFlagHideWeaponSlots) != 0;
     const uint32_t animMax = StatusNameOf(*first, "anim_max"_h, 0);
     const uint32_t animMax02 = StatusNameOf(*first, "anim_max02"_h, 0);
     for (uint32_t i = 0; i < kWeaponSlotCount; ++i) {

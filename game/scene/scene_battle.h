@@ -67,7 +67,8 @@ class InitState final : public State {
 public:
     void Enter(Context& c) override;
     bool Update(Context& c) override;
-    void Leave(Context&) override {}
+    // The enemy panels learn that the battle's opening runs (a boss battle's show nothing).
+    void Leave(Context&) override;
 
 private:
     bool UpdateCamera(Context& c);

@@ -33,6 +33,7 @@
 #include "game/funya/funya_manager.h"
 #include "game/world/map_entry_table.h"
 #include "game/menu/announce_log.h"
+#include "game/menu/battle_hud_menus.h"
 #include "game/menu/field_menus.h"
 #include "game/menu/menu_access.h"
 #include "game/save/party_status.h"
@@ -191,6 +192,7 @@ void InitState::PlaceParty(CScnGameWorld& world, uint32_t encounter, float w) {
 void InitState::Enter(Context&) {
     TraceSceneState("SceneBattle", kBattleInit);
     TraceRoad("battle begins");
+    if (CMenuCharaStatus* enemies = GetCharaStatusMenu()) enemies->SetStartMode(true);
     CScnGameWorld* world = GetScnGameWorld();
     if (world != nullptr) {
         SetupFieldParty(*world, false);
@@ -379,8 +381,15 @@ bool InitState::UpdateCamera(Context& c) {
     }
 }
 
+void InitState::Leave(Context&) {
+    if (CMenuCharaStatus* enemies = GetCharaStatusMenu()) enemies->SetStartMode(false);
+}
+
 bool InitState::Update(Context& c) {
     CScnGameWorld* world = GetScnGameWorld();
+    // The enemy panels open with the heads-up during this state, and start with the opening
+    // cleared: they are told it runs every frame of it.
+    if (CMenuCharaStatus* enemies = GetCharaStatusMenu()) enemies->SetStartMode(true);
     switch (m_step) {
         case 0:
             if (world != nullptr && IsPartyLoading(*world)) return false;

@@ -376,8 +376,8 @@ uint32_t HudGroupRefs(const varo::ResourceGroupRef& table, uint32_t group) {
 }
 
 // The battle screen takes its three groups once and holds the bridge while one still loads; the
-// enemy panels, opened with the heads-up, take "status" once they run; both give them back when
-// they end.
+// party panels take "status" and give it back when they end. The enemy panels, opened with the
+// heads-up, have no panel copies here (no menu data): they take no icons, and their panels wait.
 TEST_F(BtlHudBridgeTest, TheBridgeWaitsForTheBattleScreensGroupsWhichGoBackWithTheScreens) {
     varo::ResourceGroupRef table;
     varo::SetResourceGroupRef(&table);
@@ -392,20 +392,22 @@ TEST_F(BtlHudBridgeTest, TheBridgeWaitsForTheBattleScreensGroupsWhichGoBackWithT
     EXPECT_EQ(bridge.state, BTL_HUD_BRIDGE::kMenusOpening);
     ASSERT_NE(GetBattleMenu(), nullptr);
     EXPECT_EQ(GetBattleMenu()->groupsAcquired, 1u);
-    // Once each; "status" also by the party and the enemy panels the heads-up opened.
+    // Once each; "status" also by the party panels the heads-up opened.
     EXPECT_EQ(HudGroupRefs(table, "funya"_h), 1u);
     EXPECT_EQ(HudGroupRefs(table, "skill"_h), 1u);
-    EXPECT_EQ(HudGroupRefs(table, "status"_h), 3u);
+    EXPECT_EQ(HudGroupRefs(table, "status"_h), 2u);
     g_hudSkillTexture.SetLoadHandle(0);
     EXPECT_TRUE(RunUntil(bridge, BTL_HUD_BRIDGE::kShown));
 
     ASSERT_NE(GetCharaStatusMenu(), nullptr);
-    EXPECT_EQ(HudGroupRefs(table, "status"_h), 3u);
+    EXPECT_EQ(GetCharaStatusMenu()->started, 1u);
+    EXPECT_EQ(GetCharaStatusMenu()->groupAcquired, 0u);
+    EXPECT_EQ(HudGroupRefs(table, "status"_h), 2u);
     const uint32_t foe = Chara(kBtlSideStandard);
     UpdateHpGauge(1.0f, 0.5f, foe);
-    MenuFrame();  // the status icons are there: the new panel shows
+    MenuFrame();
     ASSERT_NE(GetCharaStatusMenu()->FindPanel(foe), nullptr);
-    EXPECT_EQ(GetCharaStatusMenu()->FindPanel(foe)->state, CMenuCharaStatus::kPanelShown);
+    EXPECT_EQ(GetCharaStatusMenu()->FindPanel(foe)->state, CMenuCharaStatus::kPanelNew);
     ASSERT_TRUE(CloseMenuScreen(kCharaStatusMenuName));
     EXPECT_EQ(HudGroupRefs(table, "status"_h), 2u);
     ASSERT_TRUE(CloseMenuScreen(kPlayerStatusMenuName));

@@ -45,6 +45,7 @@
 #include "game/battle/btl_damage.h"
 #include "game/battle/btl_events.h"
 #include "game/battle/btl_fp_modes.h"
+#include "game/battle/btl_hud_bridge.h"
 #include "game/battle/btl_services.h"
 #include "game/battle/btl_services_miasma.h"
 #include "game/battle/btl_spawn_on_hit.h"
@@ -89,6 +90,7 @@
 #include "game/save/access/item_queries.h"
 #include "game/save/access/play_counters.h"
 #include "game/save/chara_status.h"
+#include "game/save/funya_ctrl_flags.h"
 #include "game/save/game_data_container.h"
 #include "game/save/inventory_status.h"
 #include "game/save/party_status.h"
@@ -155,6 +157,25 @@ bool FindHudFramesStatusTexture(uint32_t iconHash, uint32_t* textureIndex) {
 class BattleHudFrames : public test::ProgramFrames {
 protected:
     BattleHudFrames() : ProgramFrames(test::ProgramRest::kField) {}
+    // The enemy panels' screen, running: opened for the test when no battle opened it before
+    // (`opened` says so, for the test to close it again); null when it does not come up.
+    vesk::CMenuCharaStatus* RunEnemyPanels(bool& opened) {
+        opened = vesk::GetCharaStatusMenu() == nullptr;
+        if (opened && !vesk::OpenMenuScreen(vesk::kCharaStatusMenuName, 0)) return nullptr;
+        for (int i = 0;
+             i < 10 && (vesk::GetCharaStatusMenu() == nullptr || !vesk::GetCharaStatusMenu()->IsRunning()); ++i)
+            Frames(1);
+        return vesk::GetCharaStatusMenu();
+    }
+    // A standard enemy (one that gets a panel) standing on a field object; null when the battle
+    // has no free record.
+    static vesk::BtlCharaWork* AddStandardEnemy(vesk::CBattleManager& battle, uint32_t object) {
+        vesk::BtlCharaWork* work = battle.GetChara(battle.AddEnemyChara(0, 0));
+        if (work == nullptr) return nullptr;
+        work->sideFlags = vesk::kBtlSideStandard;
+        work->objectHandle = object;
+        return work;
+    }
 };
 
 // A battle the field starts brings its heads-up up over the program's frames: the party panels
@@ -364,8 +385,23 @@ TEST_F(BattleHudFrames, ABattlesWeaponSlotsShowTheWeaponsChargesFocusAndDimmingB
     ChangeFieldState(*field, vesk::kFieldStateBattle);
     vesk::CBattleManager* battle = vesk::GetBattleManager();
     ASSERT_NE(battle, nullptr);
-    for (int i = 0; i < 600 && battle->m_hudBridge.state != vesk::BTL_HUD_BRIDGE::kShown; ++i) Frames(1);
+    // The enemy panels, opened with the heads-up during the battle's opening, are told it runs
+    // (a boss battle's panels show nothing meanwhile) and that it ended.
+    const auto battleState = [] {
+        const auto* scene = static_cast<const vesk::CSceneBattle*>(vesk::FindScene("SceneBattle"_h));
+        return scene != nullptr ? scene->m_machine.GetCurrentNumber() : 0;
+    };
+    bool openingTold = false;
+    for (int i = 0; i < 600 && (battle->m_hudBridge.state != vesk::BTL_HUD_BRIDGE::kShown || battleState() == vesk::kBattleInit); ++i) {
+        Frames(1);
+        const vesk::CMenuCharaStatus* enemyPanels = vesk::GetCharaStatusMenu();
+        if (battleState() == vesk::kBattleInit && enemyPanels != nullptr && enemyPanels->mode == 1) openingTold = true;
+    }
     ASSERT_EQ(battle->m_hudBridge.state, vesk::BTL_HUD_BRIDGE::kShown);
+    EXPECT_EQ(battleState(), vesk::kBattleMain);
+    EXPECT_TRUE(openingTold);
+    ASSERT_NE(vesk::GetCharaStatusMenu(), nullptr);
+    EXPECT_EQ(vesk::GetCharaStatusMenu()->mode, 0u);
     vesk::CMenuPlayerStatus* panels = vesk::GetPlayerStatusMenu();
     ASSERT_NE(panels, nullptr);
     for (int i = 0; i < 60 && panels->burstState != vesk::kBurstUpdating; ++i) Frames(1);
@@ -459,6 +495,46 @@ TEST_F(BattleHudFrames, ABattlesWeaponSlotsShowTheWeaponsChargesFocusAndDimmingB
     EXPECT_FLOAT_EQ(HudFramesMaterialShade(*slots[1], "mat_burst_guage"), 1.0f);
     EXPECT_FLOAT_EQ(HudFramesMaterialShade(*large, "mat_weaponslot1"), 1.0f);
     EXPECT_TRUE(slots[1]->IsNodeVisible("wp_maxnow_eff"_h));
+
+    // A script locks the weapon slots (control-flag bit 12): the slots with a weapon hide at their
+    // next update and stay hidden over the frames (the heads-up leaves the word as the script set
+    // it); the empty slot, the background and the large panel's weapon set follow at the next
+    // set-up (a focus change). Unlocked, all come back the same way.
+    varo::CMenuLayerObject* background = panels->FindLayerInstance(Status::kWeaponBgLayer, 0);
+    ASSERT_NE(background, nullptr);
+    const auto slotsHidden = [&] {
+        std::vector<bool> hidden;
+        for (const varo::CMenuLayerObject* slot : slots) hidden.push_back((slot->m_drawOffBits & Status::kHidePastParty) != 0);
+        return hidden;
+    };
+    const auto refocus = [&] {
+        ASSERT_TRUE(panels->ChangeFocus(1));
+        for (int i = 0; i < 30 && panels->focusState != 0; ++i) Frames(1);
+        ASSERT_EQ(panels->focusState, 0);
+        Frames(1);
+    };
+    EXPECT_EQ(slotsHidden(), (std::vector<bool>{false, false, false}));
+    EXPECT_EQ(background->m_drawOffBits & Status::kHidePastParty, 0u);
+    const uint32_t word = vesk::GetFunyaCtrlFlagWord();
+    vesk::SetFunyaCtrlFlagWord(word | Status::kCtrlFlagHideWeaponSlots);
+    Frames(3);
+    EXPECT_EQ(slotsHidden(), (std::vector<bool>{true, true, false}));
+    EXPECT_EQ(vesk::GetFunyaCtrlFlagWord() & Status::kCtrlFlagHideWeaponSlots, Status::kCtrlFlagHideWeaponSlots);
+    refocus();
+    EXPECT_EQ(slotsHidden(), (std::vector<bool>{true, true, true}));
+    EXPECT_NE(background->m_drawOffBits & Status::kHidePastParty, 0u);
+    large = panels->FindLayerInstance(vesk::kBattleStatusLayer, 0);
+    ASSERT_NE(large, nullptr);
+    EXPECT_FALSE(large->IsNodeVisible("pnl_burst_locator00"_h));
+    EXPECT_FALSE(large->IsNodeVisible("pnl_btnguide"_h));
+    vesk::SetFunyaCtrlFlagWord(word);
+    Frames(2);
+    EXPECT_EQ(slotsHidden(), (std::vector<bool>{false, false, true}));
+    refocus();
+    EXPECT_EQ(slotsHidden(), (std::vector<bool>{false, false, false}));
+    EXPECT_EQ(background->m_drawOffBits & Status::kHidePastParty, 0u);
+    large = panels->FindLayerInstance(vesk::kBattleStatusLayer, 0);
+    EXPECT_TRUE(large->IsNodeVisible("pnl_burst_locator00"_h));
 
     enemies.FindEncounter(kEncounter)->quota = 0;
     vesk::CRpgStateMachine& machine = field->GetMachine();
@@ -804,20 +880,21 @@ TEST_F(BattleHudFrames, AnEnemyNearTheLeaderGetsItsPanelAndLosesItBeyondTheEnabl
     ASSERT_NE(battle, nullptr);
     const vesk::MapObject* player = vesk::FindControlledMember(*world);
     ASSERT_NE(player, nullptr);
-    const bool panelsWereOpen = vesk::GetCharaStatusMenu() != nullptr;
-    if (!panelsWereOpen) ASSERT_TRUE(vesk::OpenMenuScreen(vesk::kCharaStatusMenuName, 0));
-    for (int i = 0; i < 10 && (vesk::GetCharaStatusMenu() == nullptr || !vesk::GetCharaStatusMenu()->IsRunning()); ++i)
-        Frames(1);
-    vesk::CMenuCharaStatus* enemies = vesk::GetCharaStatusMenu();
+    bool panelsOpened = false;
+    vesk::CMenuCharaStatus* enemies = RunEnemyPanels(panelsOpened);
     ASSERT_NE(enemies, nullptr);
-    const uint32_t foe = battle->AddEnemyChara(0, 0);
-    ASSERT_NE(foe, 0u);
-    vesk::BtlCharaWork* work = battle->GetChara(foe);
-    work->sideFlags = vesk::kBtlSideStandard;
-    work->objectHandle = player->handle;  // right by the leader, not fighting
+    vesk::BtlCharaWork* work = AddStandardEnemy(*battle, player->handle);  // right by the leader, not fighting
+    ASSERT_NE(work, nullptr);
+    const uint32_t foe = work->inUse;
     Frames(1);
     ASSERT_NE(enemies->FindPanel(foe), nullptr);
     EXPECT_EQ(enemies->FindPanel(foe)->object, player->handle);
+    // Shown, it carries its level and name (this enemy has no parameter record to name it) in
+    // a font by the level difference.
+    for (int i = 0; i < 30 && enemies->FindPanel(foe)->state != vesk::CMenuCharaStatus::kPanelShown; ++i) Frames(1);
+    ASSERT_EQ(enemies->FindPanel(foe)->state, vesk::CMenuCharaStatus::kPanelShown);
+    EXPECT_NE(std::strstr(enemies->FindPanel(foe)->name, "ErrorName"), nullptr);
+    EXPECT_NE(enemies->FindPanel(foe)->font, 0u);
     // With a size record the panel stands over the object's head before the camera.
     vesk::MapObject* standing = vesk::FindControlledMember(*world);
     const vesk::CHARA_COLLISION_SIZE sizeBefore = standing->charaSize;
@@ -827,12 +904,6 @@ TEST_F(BattleHudFrames, AnEnemyNearTheLeaderGetsItsPanelAndLosesItBeyondTheEnabl
     EXPECT_EQ(enemies->FindPanel(foe)->placed, 1u);
     EXPECT_GT(enemies->FindPanel(foe)->shownScale, 0.0f);
     standing->charaSize = sizeBefore;
-    // Shown, it carries its level and name (this enemy has no parameter record to name it) in
-    // a font by the level difference.
-    for (int i = 0; i < 30 && enemies->FindPanel(foe)->state != vesk::CMenuCharaStatus::kPanelShown; ++i) Frames(1);
-    ASSERT_EQ(enemies->FindPanel(foe)->state, vesk::CMenuCharaStatus::kPanelShown);
-    EXPECT_NE(std::strstr(enemies->FindPanel(foe)->name, "ErrorName"), nullptr);
-    EXPECT_NE(enemies->FindPanel(foe)->font, 0u);
 
     vesk::CBattleGlobalParam& tuning = vesk::GetBattleGlobalParam();
     const float field = tuning.enemyStatusEnableDistance_Field;
@@ -845,7 +916,7 @@ TEST_F(BattleHudFrames, AnEnemyNearTheLeaderGetsItsPanelAndLosesItBeyondTheEnabl
 
     battle->DeleteChara(foe);
     Frames(1);
-    if (!panelsWereOpen) vesk::CloseMenuScreen(vesk::kCharaStatusMenuName);
+    if (panelsOpened) vesk::CloseMenuScreen(vesk::kCharaStatusMenuName);
     Frames(1);
 }
 
@@ -863,21 +934,15 @@ TEST_F(BattleHudFrames, AnEnemyPanelOpensItsCopyAndShowsTheEnemysStatusesOnItsIc
     ASSERT_NE(table, nullptr);
     const vesk::MapObject* player = vesk::FindControlledMember(*world);
     ASSERT_NE(player, nullptr);
-    const bool panelsWereOpen = vesk::GetCharaStatusMenu() != nullptr;
-    if (!panelsWereOpen) ASSERT_TRUE(vesk::OpenMenuScreen(vesk::kCharaStatusMenuName, 0));
-    for (int i = 0;
-         i < 10 && (vesk::GetCharaStatusMenu() == nullptr || !vesk::GetCharaStatusMenu()->IsRunning()); ++i)
-        Frames(1);
-    vesk::CMenuCharaStatus* enemies = vesk::GetCharaStatusMenu();
+    bool panelsOpened = false;
+    vesk::CMenuCharaStatus* enemies = RunEnemyPanels(panelsOpened);
     ASSERT_NE(enemies, nullptr);
     const uint32_t data = world->GetFieldPartySlot(0).battleDataHandle;
     vesk::BtlCharaData* member = table->GetBtlCharaData(data);
     ASSERT_NE(member, nullptr);
-    const uint32_t foe = battle->AddEnemyChara(0, 0);
-    ASSERT_NE(foe, 0u);
-    vesk::BtlCharaWork* work = battle->GetChara(foe);
-    work->sideFlags = vesk::kBtlSideStandard;
-    work->objectHandle = player->handle;
+    vesk::BtlCharaWork* work = AddStandardEnemy(*battle, player->handle);
+    ASSERT_NE(work, nullptr);
+    const uint32_t foe = work->inUse;
     const uint32_t dataBefore = work->dataHandle;
     work->dataHandle = data;
     const auto panel = [&] { return enemies->FindPanel(foe); };
@@ -923,7 +988,176 @@ TEST_F(BattleHudFrames, AnEnemyPanelOpensItsCopyAndShowsTheEnemysStatusesOnItsIc
     Frames(1);
     EXPECT_EQ(enemies->FindPanel(foe), nullptr);
     EXPECT_TRUE(copy->IsClosed());  // the panel's close put its copy closed
-    if (!panelsWereOpen) vesk::CloseMenuScreen(vesk::kCharaStatusMenuName);
+    if (panelsOpened) vesk::CloseMenuScreen(vesk::kCharaStatusMenuName);
+    Frames(1);
+}
+
+// An enemy's panel over its object on the sample panel layout, frame by frame: new, it takes its
+// minimap mark (a quest target shows it); off the field it shows its name and no bar until the
+// enemy fights, and only its bar while the scripts keep it to its bar; an object that is not shown
+// hides the copy but keeps the slot; a boss battle's opening shows none of its contents; at 0 HP the
+// copy hides; the generate slot's no-HP-bar option takes the panel down. On a field map (kind 3)
+// the panel shows its name without a bar, and the field lock bit takes it down.
+TEST_F(BattleHudFrames, AnEnemyPanelFollowsItsObjectItsFightAndItsMarksOverTheFrames) {
+    ASSERT_NE(EnterField(), nullptr);
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    vesk::CBattleManager* battle = vesk::GetBattleManager();
+    vesk::CBtlCharaDataTable* table = vesk::GetBtlCharaDataTable();
+    ASSERT_NE(world, nullptr);
+    ASSERT_NE(battle, nullptr);
+    ASSERT_NE(table, nullptr);
+    vesk::MapObject* player = vesk::FindControlledMember(*world);
+    ASSERT_NE(player, nullptr);
+    bool panelsOpened = false;
+    vesk::CMenuCharaStatus* enemies = RunEnemyPanels(panelsOpened);
+    ASSERT_NE(enemies, nullptr);
+    vesk::BtlCharaWork* work = AddStandardEnemy(*battle, player->handle);
+    ASSERT_NE(work, nullptr);
+    const uint32_t foe = work->inUse;
+    work->questTarget = 1;
+    const uint32_t dataBefore = work->dataHandle;
+    vesk::BtlCharaData data;
+    data.maxHp = data.curHp = 1000;
+    vesk::BtlCharaData* own = table->GetBtlCharaData(dataBefore);
+    const vesk::BtlCharaData ownBefore = own != nullptr ? *own : data;
+    if (own == nullptr) {
+        // Without a data slot of its own the enemy reads the leader's (its HP is not touched).
+        work->dataHandle = world->GetFieldPartySlot(0).battleDataHandle;
+        own = table->GetBtlCharaData(work->dataHandle);
+    } else {
+        own->maxHp = own->curHp = 1000;
+    }
+    ASSERT_NE(own, nullptr);
+    const auto panel = [&] { return enemies->FindPanel(foe); };
+    for (int i = 0; i < 30 && (panel() == nullptr || panel()->state != vesk::CMenuCharaStatus::kPanelShown); ++i)
+        Frames(1);
+    ASSERT_NE(panel(), nullptr);
+    ASSERT_EQ(panel()->state, vesk::CMenuCharaStatus::kPanelShown);
+    ASSERT_EQ(vesk::GetMapKind(world->GetWorldMapId()) == 3, false);
+    const auto index = static_cast<uint32_t>(panel() - enemies->panels);
+    varo::CMenuLayerObject* copy = enemies->FindLayerInstance(vesk::CMenuCharaStatus::kPanelLayer, index);
+    ASSERT_NE(copy, nullptr);
+    Frames(2);
+    EXPECT_EQ(panel()->markShown, 1u);
+    EXPECT_TRUE(copy->IsNodeVisible("_110_emy_mark00"_h));
+    EXPECT_EQ(HudFramesIconAsked(*copy, "btl_emy_mark00"), "mm_ic0100060"_h);
+    // A level change the battle reports rewrites the name with the new level.
+    vesk::RefreshCharaLevel(57, foe);
+    EXPECT_EQ(panel()->level, 57u);
+    EXPECT_NE(std::strstr(panel()->name, "57 "), nullptr) << panel()->name;
+
+    struct Shown {
+        bool bars;
+        bool texts;
+    };
+    const auto shown = [&] {
+        return Shown{copy->IsNodeVisible("_120_emy_bar01"_h) && copy->IsNodeVisible("_110_emy_bar01_bg00"_h),
+                     panel()->textsShown != 0};
+    };
+    EXPECT_FALSE(shown().bars);
+    EXPECT_TRUE(shown().texts);
+    EXPECT_FALSE(copy->IsNodeVisible("_110_emy_type"_h));
+    work->active = 1;  // fighting: the bar shows beside the name
+    Frames(1);
+    EXPECT_TRUE(shown().bars);
+    EXPECT_TRUE(shown().texts);
+    work->active = 0;
+    work->hpBarOnly = 1;  // the bar without the name
+    Frames(1);
+    EXPECT_TRUE(shown().bars);
+    EXPECT_FALSE(shown().texts);
+    work->hpBarOnly = 0;
+    Frames(1);
+    EXPECT_FALSE(shown().bars);
+    EXPECT_TRUE(shown().texts);
+
+    // The object not shown: the copy hides, the panel keeps its slot; shown again, so is it.
+    const uint8_t flagsBefore = player->flags0;
+    player->flags0 = static_cast<uint8_t>(player->flags0 & ~vesk::kMapObjectShown);
+    Frames(1);
+    ASSERT_NE(panel(), nullptr);
+    EXPECT_EQ(panel()->hidden, 1u);
+    EXPECT_EQ(copy->m_visible, 0u);
+    player->flags0 = flagsBefore;
+    Frames(1);
+    EXPECT_EQ(panel()->hidden, 0u);
+    EXPECT_EQ(copy->m_visible, 1u);
+
+    // A boss in the battle while its opening runs: nothing of the panel shows, until it ends.
+    const uint32_t boss = battle->AddEnemyChara(0, 0);
+    ASSERT_NE(boss, 0u);
+    battle->GetChara(boss)->sideFlags = vesk::kBtlSideBoss;
+    work->active = 1;
+    enemies->SetStartMode(true);
+    Frames(1);
+    EXPECT_FALSE(shown().bars);
+    EXPECT_FALSE(shown().texts);
+    enemies->SetStartMode(false);
+    Frames(1);
+    EXPECT_TRUE(shown().bars);
+    EXPECT_TRUE(shown().texts);
+    battle->DeleteChara(boss);
+    work->active = 0;
+
+    // Down: the copy hides (the slot stays while the character does).
+    const uint32_t hpBefore = own->curHp;
+    own->curHp = 0;
+    Frames(1);
+    ASSERT_NE(panel(), nullptr);
+    EXPECT_EQ(panel()->hidden, 1u);
+    EXPECT_FALSE(shown().texts);
+    own->curHp = hpBefore;
+    Frames(1);
+    EXPECT_EQ(panel()->hidden, 0u);
+
+    // The generate slot's no-HP-bar option: no panel off the field.
+    work->generateOptions.noHpBar = 1;
+    Frames(1);
+    EXPECT_EQ(panel(), nullptr);
+    EXPECT_TRUE(copy->IsClosed());
+    work->generateOptions.noHpBar = 0;
+    for (int i = 0; i < 30 && (panel() == nullptr || panel()->state != vesk::CMenuCharaStatus::kPanelShown); ++i)
+        Frames(1);
+    ASSERT_NE(panel(), nullptr);
+
+    // On a field map: the name without a bar, even fighting; the lock bit takes the panel down.
+    vesk::CPhaseStatus& phase = vesk::GetGameDataContainer()->phaseStatus;
+    const vesk::VisitedMap currentBefore = phase.m_currentMap;
+    const vesk::VisitedMap previousBefore = phase.m_previousMap;
+    phase.m_previousMap = vesk::VisitedMap{};
+    phase.m_currentMap = vesk::VisitedMap{world->GetWorldMapId(), 3};
+    ASSERT_EQ(vesk::GetMapKind(world->GetWorldMapId()), 3u);
+    work->active = 1;
+    Frames(1);
+    ASSERT_NE(panel(), nullptr);
+    EXPECT_FALSE(shown().bars);
+    EXPECT_TRUE(shown().texts);
+    const uint32_t wordBefore = vesk::GetFunyaCtrlFlagWord();
+    vesk::SetFunyaCtrlFlagWord(wordBefore | 0x1u);
+    Frames(1);
+    EXPECT_EQ(panel(), nullptr);
+    vesk::SetFunyaCtrlFlagWord(wordBefore);
+    phase.m_currentMap = currentBefore;
+    phase.m_previousMap = previousBefore;
+    work->active = 0;
+
+    // A reset frees every panel and closes every copy.
+    Frames(1);
+    enemies->ResetPanels();
+    EXPECT_EQ(enemies->activeCount, 0u);
+    EXPECT_EQ(panel(), nullptr);
+    EXPECT_TRUE(copy->IsClosed());
+
+    work->questTarget = 0;
+    if (dataBefore != work->dataHandle) {
+        work->dataHandle = dataBefore;
+    } else {
+        *own = ownBefore;
+    }
+    battle->DeleteChara(foe);
+    Frames(1);
+    EXPECT_EQ(enemies->FindPanel(foe), nullptr);
+    if (panelsOpened) vesk::CloseMenuScreen(vesk::kCharaStatusMenuName);
     Frames(1);
 }
 
