@@ -19,6 +19,7 @@
 #include "game/command/lua_command_menu.h"
 #include "game/data/game_data_slots.h"
 #include "game/data/quest_config.h"
+#include "game/menu/menu_quest_list.h"
 #include "game/menu/quest_detail_panel.h"
 #include "game/save/quest_status.h"
 #include "tests/engine/object/object_fixture.h"
@@ -213,6 +214,46 @@ TEST_F(QuestDetailCommands, ARequestShowsNoNumberOrLevel) {
     EXPECT_EQ(Shown("text_lv"), "old");
     EXPECT_EQ(shown["text_head_lv"]->m_visible, 0);
     EXPECT_EQ(Shown("text_purpose"), "") << "no request record: an empty purpose";
+}
+
+// The quest log's list fills its info layer for the quest under the cursor; a page switch fills
+// it again with the detail page.
+class QuestLogList final : public CMenuQuestListView {
+public:
+    void SetOwner(uint32_t menu) { m_owner = menu; }
+};
+
+TEST_F(QuestDetailCommands, TheQuestLogRefillsItsInfoLayerOnAPageSwitch) {
+    varo::CMenuLayerObject* info = controller.screen.AddLayerObject("quest_info_normal"_h);
+    ASSERT_NE(info, nullptr);
+    info->m_model = Make("info_model");
+    auto* naming = dynamic_cast<varo::CMenuNamingSetting*>(info->m_model->FindProperty("CMenuNamingSetting"_h, true));
+    ASSERT_NE(naming, nullptr);
+    ASSERT_TRUE(naming->Create(info->m_model->GetMemHandle(), 2, 2));
+    ASSERT_TRUE(naming->AddGroup("text_head_rw"_h, "_text_info_rw", 0, 0));
+    ASSERT_TRUE(naming->AddGroup("text_exp"_h, "_text_info_exp", 0, 0));
+    naming->Sort();
+    varo::CMenuText& header = texts.emplace_back();
+    varo::CMenuText& exp = texts.emplace_back();
+    for (auto [part, node] : {std::pair{&header, "_text_info_rw"}, std::pair{&exp, "_text_info_exp"}}) {
+        part->SetFontId(0);
+        part->SetString("old");
+        varo::AddMenuLayerTextPart(*info, varo::CalcNameHash(node), part);
+    }
+    GetQuestStatus()->SetQuestPhase(0, 0, 2);  // quests B and D taken: the log's second tab lists them
+    QuestLogList list;
+    list.SetOwner("quest_menu"_h);
+    list.SetSlotType(1);
+    list.Refresh();
+    ASSERT_EQ(list.GetEntryCount(), 2u);
+    EXPECT_TRUE(list.OnListEvent("switch_page"_h, 0));
+    EXPECT_EQ(std::string(exp.GetMessage()), "40") << "quest B's experience";
+    EXPECT_EQ(exp.m_visible, 0) << "the detail page";
+    EXPECT_EQ(header.GetMessage(), nullptr) << "nothing sought: the detail page's other header, absent here";
+    EXPECT_TRUE(list.OnListEvent("switch_page"_h, 0));
+    EXPECT_EQ(std::string(header.GetMessage()), "Reward");
+    EXPECT_EQ(exp.m_visible, 1);
+    info->m_model = nullptr;
 }
 
 TEST_F(QuestDetailCommands, TheOfferedOrderIsTakenOnce) {
