@@ -19,17 +19,19 @@ class CParamCursor;
 namespace vesk {
 
 // "QUEST_DATA_CFG": a quest. Its trigger table is chosen by kind (0-2), number and position.
+// The quest panel reads value 10 as the client's name id, the second text as the description (a
+// "QuestPurposeText" text), value 2 as the recommended level and value 3 as the number it shows.
 struct QuestDataRecord {
     uint32_t questId;
     uint32_t nameTextId;
-    int32_t value10;
-    uint32_t secondTextId;
+    int32_t value10;  // the client's name id
+    uint32_t secondTextId;  // the description
     uint16_t scoutValue;
     uint16_t rewardIndex;
     uint16_t firstPhase;
     uint8_t phaseCount;
-    uint8_t value2;
-    uint16_t value3;
+    uint8_t value2;  // the recommended level
+    uint16_t value3;  // the number the lists and the panel show
     uint8_t number;  // the quest's number within its kind
     uint8_t position;  // value 5: the quest's trigger table within its kind's range
     uint8_t flag;

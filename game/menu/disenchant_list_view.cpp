@@ -16,6 +16,7 @@
 #include "game/menu/kingdom_menu_chara3d.h"
 #include "game/menu/kingdom_menus.h"
 #include "game/menu/lua_menu_object.h"
+#include "game/menu/material_panel.h"
 #include "game/menu/menu_access.h"
 #include "game/menu/menu_controller.h"
 #include "game/menu/menu_general_window.h"
@@ -332,16 +333,10 @@ bool CMenuDisenchantListView::OnListEvent(uint32_t eventHash, int32_t) {
 
 void CMenuDisenchantListView::OpenSortWindow() {
     GENERAL_WINDOW_SORT sort;
-    sort.head.values[6] = "main_menu"_h;
+    SetInventorySortCaptions(sort, kInventorySortAccessories);
     sort.head.scriptName = "kg_menu_btn_info_13"_h;
     sort.head.scriptNumber = 2.0f;
     sort.head.closeCallback = &OnDisenchantSort;
-    sort.entryValues[0] = "inventory_sort_04"_h;
-    sort.entryValues[1] = "inventory_sort_05"_h;
-    sort.entryValues[2] = "inventory_sort_07"_h;
-    sort.entryValues[3] = "inventory_sort_01"_h;
-    sort.entryValues[4] = "inventory_sort_02"_h;
-    sort.entryCount = kSortOptions;
     sort.cursorMoved = &OnDisenchantSortCursor;
     sort.initialSelection = static_cast<int8_t>(m_sortIndex);
     m_lastWindow = {INVENTORY_VIEW_WINDOW::kSort, 0, "kg_menu_btn_info_13"_h, {}, kSortOptions};

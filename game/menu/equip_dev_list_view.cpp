@@ -578,20 +578,10 @@ bool CMenuEquipDevListView::UpdateEquipDevInfo(uint32_t value) {
 bool CMenuEquipDevListView::OpenEquipDevSortWindow() {
     if (GetItemCount() == 0) return false;
     GENERAL_WINDOW_SORT sort;
-    sort.head.values[6] = "main_menu"_h;
+    // The armour's accessory tabs sort as accessories, every other tab as equipment.
+    SetInventorySortCaptions(sort, m_kind == kArmor && m_currentTab >= 2 ? kInventorySortAccessories : kInventorySortEquipment);
     sort.head.scriptName = "kg_menu_btn_info_13"_h;
     sort.head.closeCallback = &OnEquipDevSortDecided;
-    if (m_kind == kArmor && m_currentTab >= 2) {
-        const uint32_t entries[5] = {"inventory_sort_04"_h, "inventory_sort_05"_h, "inventory_sort_07"_h,
-                                     "inventory_sort_01"_h, "inventory_sort_02"_h};
-        std::copy(entries, entries + 5, sort.entryValues);
-        sort.entryCount = 5;
-    } else {
-        const uint32_t entries[6] = {"inventory_sort_04"_h, "inventory_sort_05"_h, "inventory_sort_06"_h,
-                                     "inventory_sort_07"_h, "inventory_sort_01"_h, "inventory_sort_02"_h};
-        std::copy(entries, entries + 6, sort.entryValues);
-        sort.entryCount = 6;
-    }
     sort.cursorMoved = &OnEquipDevSortCursor;
     sort.initialSelection = static_cast<int8_t>(m_sortIndices[m_currentTab < kTabs ? m_currentTab : 0]);
     GENERAL_WINDOW_REQUEST request;

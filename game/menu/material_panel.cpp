@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <iterator>
 
 #include "engine/file/res_text.h"
 #include "engine/foundation/hash.h"
@@ -14,6 +15,7 @@
 #include "engine/menu/grammar_text.h"
 #include "game/data/record_lookups.h"
 #include "game/menu/equip_status_panel.h"
+#include "game/menu/menu_general_window.h"
 #include "game/menu/menu_icon_swap.h"
 #include "game/menu/menu_panel_parts.h"
 #include "game/menu/menu_item_name.h"
@@ -246,6 +248,26 @@ bool FillItemInfoPanel(varo::CMenuLayerObject& layer, const varo::CMenuNamingSet
 bool IsMenuLayerReady(const varo::CMenuLayerObject* layer) {
     return layer != nullptr && layer->IsInUse() && !layer->IsSetupPending() && layer->m_closing == 0 &&
            layer->m_model != nullptr;
+}
+
+bool SetInventorySortCaptions(GENERAL_WINDOW_SORT& sort, uint32_t listKind) {
+    static constexpr uint32_t kItems[] = {"inventory_sort_01"_h, "inventory_sort_02"_h, "inventory_sort_07"_h};
+    static constexpr uint32_t kEquipment[] = {"inventory_sort_04"_h, "inventory_sort_05"_h, "inventory_sort_06"_h,
+                                              "inventory_sort_07"_h, "inventory_sort_01"_h, "inventory_sort_02"_h};
+    static constexpr uint32_t kKeyItems[] = {"inventory_sort_01"_h, "inventory_sort_02"_h};
+    static constexpr uint32_t kAccessories[] = {"inventory_sort_04"_h, "inventory_sort_05"_h, "inventory_sort_07"_h,
+                                                "inventory_sort_01"_h, "inventory_sort_02"_h};
+    struct Captions {
+        const uint32_t* ids;
+        uint32_t count;
+    };
+    static constexpr Captions kKinds[] = {{kItems, 3}, {kEquipment, 6}, {kKeyItems, 2}, {kAccessories, 5}};
+    if (listKind >= std::size(kKinds)) return false;
+    const Captions& captions = kKinds[listKind];
+    for (uint32_t i = 0; i < captions.count; ++i) sort.entryValues[i] = captions.ids[i];
+    sort.entryCount = captions.count;
+    sort.head.values[6] = "main_menu"_h;
+    return true;
 }
 
 }  // namespace vesk

@@ -1,6 +1,6 @@
 // The required-material panel of the development and cooking windows: five row layers (one layer
 // and the four instances after it) each show one material of a product with its name, icon, the
-// number held and the number needed. Main thread only.
+// number held and the number needed; and the sort captions the item lists share. Main thread only.
 #pragma once
 
 #include <cstdint>
@@ -12,6 +12,17 @@ class CMenuObject;
 }
 
 namespace vesk {
+
+struct GENERAL_WINDOW_SORT;
+
+// The captions of the item lists' sort window, texts of the "main_menu" screen, by list kind: 0
+// items (3), 1 equipment (6), 2 key items (2), 3 accessories (5). The request takes the captions,
+// their count and "main_menu" as its text source; other kinds change nothing (false).
+inline constexpr uint32_t kInventorySortItems = 0;
+inline constexpr uint32_t kInventorySortEquipment = 1;
+inline constexpr uint32_t kInventorySortKeyItems = 2;
+inline constexpr uint32_t kInventorySortAccessories = 3;
+bool SetInventorySortCaptions(GENERAL_WINDOW_SORT& sort, uint32_t listKind);
 
 inline constexpr uint32_t kMaterialPanelRows = 5;
 

@@ -16,6 +16,7 @@
 #include "game/data/record_lookups.h"
 #include "game/data/zaduzorav_quest_config.h"
 #include "game/menu/quest_info_display.h"
+#include "game/menu/quest_panel.h"
 #include "game/menu/battle_hud_menus.h"
 #include "game/menu/game_screens.h"
 #include "game/menu/menu_controller.h"
@@ -130,6 +131,8 @@ bool CMenuQuestListView::OnListEvent(uint32_t eventHash, int32_t value) {
     if (m_entryCount == 0) return false;
     if (eventHash == "switch_page"_h) {
         m_page = m_page == 0 ? 1 : 0;
+        const int32_t current = GetCursorIndex();
+        if (current >= 0 && static_cast<uint32_t>(current) < m_entryCount) FillInfoLayer(m_entries[current]);
         varo::CMenuObject* screen = GetOwnerScreen();
         if (varo::CMenuLayerObject* bg = screen != nullptr ? screen->FindLayerInstance(m_names.background, 0) : nullptr) {
             bg->SetNodeVisible("_245_qst_win01_01"_h, m_page == 0);
@@ -391,7 +394,23 @@ void CMenuQuestListView::FillItem(varo::CMenuLayerObject& item, int32_t index) {
     m_currentItemLayer = item.m_nameHash;
     m_currentPosition = entry.position;
     if (quest != nullptr && status != nullptr) status->SetQuestNewFlag(quest->kind, quest->number, 0);
+    FillInfoLayer(entry);
     m_lastFilled = index;
+}
+
+void CMenuQuestListView::FillInfoLayer(const QuestListEntry& entry) {
+    const varo::CMenuObject* screen = GetOwnerScreen();
+    if (screen == nullptr) return;
+    // A request slot's entry is the status's own; a quest entry has none.
+    const VS_QUEST_ZADUZORAV_INFO* slot = nullptr;
+    if (CGDDQuestStatus* status = entry.recordFlag == 0 ? GetQuestStatus() : nullptr) {
+        const bool offered = m_listType == kListBoard && m_boardType == kBoardOrder;
+        if (entry.position < kZaduzoravListSize)
+            slot = offered ? &status->m_Permanent.board[entry.position] : &status->m_Permanent.accept[entry.position];
+    }
+    QUEST_PANEL_INFO info;
+    BuildQuestPanelInfo(entry.questId, info, slot);
+    FillQuestInfoPanel(screen->m_menuId, m_names.info, info, m_page);
 }
 
 void CMenuQuestListView::OnSortCursorMoved(int32_t index) {

@@ -152,6 +152,8 @@ private:
     void CallLayerScript(const char* name, int32_t value);
     // The title of an entry (a quest or a request); null when it has none.
     const char* TitleOf(const QuestListEntry& entry) const;
+    // The info layer (the list type's) filled for the entry with the current page.
+    void FillInfoLayer(const QuestListEntry& entry);
 
     QuestListEntry m_entries[kEntryCapacity];
     uint32_t m_entryCount = 0;

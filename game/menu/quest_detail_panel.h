@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "game/menu/quest_panel.h"
 #include "game/save/quest_status.h"
 
 namespace vesk {
@@ -13,15 +14,7 @@ inline constexpr int32_t kQuestKindScout = 1;
 inline constexpr int32_t kQuestKindStory = 5;
 
 struct QUEST_INFO {
-    int32_t kind = 0;  // the quest record's kind (1 scout, 5 story)
-    uint32_t questId = 0;
-    uint32_t number = 0;  // the quest's number as the lists show it
-    uint8_t phase = 0;  // the quest's current phase in the quest status
-    const char* title = nullptr;  // null: none
-    uint32_t purposeTextId = 0;  // the current phase's purpose text, 0: none
-    int32_t exp = 0;
-    int32_t money = 0;
-    int32_t kingdomCurrency = 0;
+    QUEST_PANEL_INFO panel;  // what the detail panel shows; its type is the quest record's kind
     uint32_t scoutCharaId = 0;  // the scout character's CharaParam id, 0: none
     VS_QUEST_ZADUZORAV_INFO order = {};  // the order data an offered order came with
 };
@@ -30,9 +23,8 @@ struct QUEST_INFO {
 // with only the id (and the order data) when the quest has no record.
 void BuildQuestInfo(uint32_t questId, QUEST_INFO& out, const VS_QUEST_ZADUZORAV_INFO* order);
 
-// The detail panel on the layer (copy 0) of the screen: name, number, reward header, experience,
-// money (the kingdom currency when the reward pays it) with its unit, and the purpose header.
-// Nothing when the screen, the layer or its model is missing. `page` 0 is the overview page.
+// The detail panel on the layer (copy 0) of the screen: the quest panel of the info's quest
+// (FillQuestInfoPanel). `page` 0 is the overview page.
 void SetupQuestDetailPanel(uint32_t menuHash, uint32_t layerHash, const QUEST_INFO& info, uint32_t page);
 // The scout panel on the layer (copy 0): shown with the scout's rank text for a scout quest,
 // hidden for any other. Nothing when the screen, the layer or its model is missing.

@@ -19,6 +19,8 @@
 #include "game/command/lua_command_menu.h"
 #include "game/data/game_data_slots.h"
 #include "game/data/quest_config.h"
+#include "game/menu/menu_quest_list.h"
+#include "game/menu/quest_detail_panel.h"
 #include "game/save/quest_status.h"
 #include "tests/engine/object/object_fixture.h"
 #include "tests/support/lua_command_runner.h"
@@ -58,38 +60,70 @@ protected:
         // The detail panel's naming table names its text nodes.
         auto* naming = dynamic_cast<varo::CMenuNamingSetting*>(layers[0]->m_model->FindProperty("CMenuNamingSetting"_h, true));
         ASSERT_NE(naming, nullptr);
-        ASSERT_TRUE(naming->Create(layers[0]->m_model->GetMemHandle(), 3, 3));
-        for (const char* part : {"text_qstno", "text_exp", "text_money"}) {
-            const std::string node = std::string("_") + part;
-            ASSERT_TRUE(naming->AddGroup(varo::CalcNameHash(part), node.c_str(), 0, 0));
+        ASSERT_TRUE(naming->Create(layers[0]->m_model->GetMemHandle(), 16, 24));
+        // The reward item rows and the hints are numbered groups; the fixture shows their first.
+        const struct {
+            const char* group;
+            int32_t count;
+        } parts[] = {{"text_qstno", 0},    {"text_exp", 0},     {"text_money", 0},   {"text_qstname", 0},
+                     {"text_lv", 0},       {"text_head_lv", 0}, {"text_descript", 0}, {"text_head_rw", 0},
+                     {"item_count", 3},    {"text_purpose", 0}, {"text_hint", 4}};
+        for (const auto& part : parts) {
+            const std::string node = std::string("_") + part.group;
+            ASSERT_TRUE(naming->AddGroup(varo::CalcNameHash(part.group), (node + (part.count != 0 ? "%d" : "")).c_str(),
+                                         part.count, 0));
             varo::CMenuText& text = texts.emplace_back();
             text.SetFontId(0);
             text.SetString("old");
-            varo::AddMenuLayerTextPart(*layers[0], varo::CalcNameHash(node.c_str()), &text);
-            shown[part] = &text;
+            varo::AddMenuLayerTextPart(*layers[0], varo::CalcNameHash((node + (part.count != 0 ? "0" : "")).c_str()), &text);
+            shown[part.group] = &text;
         }
         naming->Sort();
-        // Quests A (story, number 1203, pays 500 money), B (number 7, pays kingdom currency),
-        // C (a scout quest).
-        data.SetQuests({{0xA1, 0}, {0xB2, 0}, {0xC3, 0}});
+        // Quests A (story, number 1203, pays 500 money), B (number 7, level 12, pays kingdom
+        // currency and two pieces of item 1001; its first step asks for item 1001, its second
+        // reads "Gather herbs"), C (a scout quest), D (no step of its state 0).
+        data.SetQuests({{0xA1, 0}, {0xB2, "title_b"_h}, {0xC3, 0}, {0xD4, 0}});
         GDSQuestConfig& config = *data.Root().GetTable<GDSQuestConfig>(GameDataSlot::QuestConfig);
         const struct {
             int32_t kind;
             uint16_t number;
             uint16_t reward;
-        } quests[] = {{5, 1203, 0}, {0, 7, 1}, {1, 12, 0}};
-        for (int32_t i = 0; i < 3; ++i) {
-            config.m_quests.At(i)->kind = quests[i].kind;
-            config.m_quests.At(i)->value3 = quests[i].number;
-            config.m_quests.At(i)->rewardIndex = quests[i].reward;
+            uint16_t firstPhase;
+            uint8_t phaseCount;
+        } quests[] = {{5, 1203, 0, 0, 1}, {0, 7, 1, 1, 2}, {1, 12, 0, 0, 1}, {0, 8, 0, 3, 1}};
+        for (int32_t i = 0; i < 4; ++i) {
+            QuestDataRecord& q = *config.m_quests.At(i);
+            q.kind = quests[i].kind;
+            q.value3 = quests[i].number;
+            q.rewardIndex = quests[i].reward;
+            q.firstPhase = quests[i].firstPhase;
+            q.phaseCount = quests[i].phaseCount;
         }
-        rewards = {{0, 30, 500, 0, 0, 0, 1, 0}, {0, 40, 900, 250, 0, 0, 1, 0}};
+        config.m_quests.At(1)->value2 = 12;
+        config.m_quests.At(1)->secondTextId = "desc_b"_h;
+        phases = {{0, 0, 0, 0, 0, 0}, {0, 0, 0, 1, 0, 0}, {"purpose_b"_h, 0, 0, 0, 2, 0}, {0, 0, 0, 0, 1, 0}};
+        config.m_phases.Init(phases.data(), static_cast<uint32_t>(phases.size()));
+        progress = {{1001, 0, 2, 0, 0, 3}};
+        config.m_progress.Init(progress.data(), static_cast<uint32_t>(progress.size()));
+        rewards = {{0, 30, 500, 0, 0, 0, 1, 0}, {0, 40, 900, 250, 0, 1, 1, 0}};
         config.m_rewards.Init(rewards.data(), static_cast<uint32_t>(rewards.size()));
+        rewardItems = {{1001, 2}};
+        config.m_rewardItems.Init(rewardItems.data(), static_cast<uint32_t>(rewardItems.size()));
+        data.SetTexts(GameDataSlot::SystemText, {{"sysmes_quest_lv", "Lv"},
+                                                 {"sysmes_quest_reward", "Reward"},
+                                                 {"sysmes_inventory_info_06", "Sought"},
+                                                 {"item_important_subdata_000", "No hint"}});
+        data.SetTexts(GameDataSlot::QuestTitleText, {{"title_b", "Herbs for the inn"}});
+        data.SetTexts(GameDataSlot::QuestPurposeText, {{"desc_b", "The inn is out of herbs."}, {"purpose_b", "Gather herbs"}});
         runner.SetMenuObj("quest_menu"_h);
     }
     void TearDown() override {
         for (varo::CMenuText& text : texts) text.SetString(nullptr);
-        data.Root().GetTable<GDSQuestConfig>(GameDataSlot::QuestConfig)->m_rewards.Clear();
+        GDSQuestConfig& config = *data.Root().GetTable<GDSQuestConfig>(GameDataSlot::QuestConfig);
+        config.m_rewards.Clear();
+        config.m_rewardItems.Clear();
+        config.m_phases.Clear();
+        config.m_progress.Clear();
         varo::ReleaseFontUtility();
         for (varo::CMenuLayerObject* layer : layers) layer->m_model = nullptr;  // the object tree owns them
         controller.screen.Reset(0);
@@ -111,6 +145,9 @@ protected:
     std::deque<varo::CMenuText> texts;
     std::map<std::string, varo::CMenuText*> shown;
     std::vector<QuestRewardRecord> rewards;
+    std::vector<QuestRewardItemRecord> rewardItems;
+    std::vector<QuestPhaseRecord> phases;
+    std::vector<QuestProgressRecord> progress;
     test::LuaCommandRunner runner{&funcLuaMenuCommand, "funcLuaMenuCommand"};
 };
 
@@ -127,7 +164,8 @@ TEST_F(QuestDetailCommands, TheDetailPanelShowsTheQuestChosenByIdOrPlace) {
         {", 1, 0", "true", "007", "250"},  // the kingdom currency when the reward pays it
         {", 0, 0, " + std::to_string(0xB2), "true", "007", "250"},  // the id wins over the index
         {", -1, 0", "false", "old", "old"},
-        {", 3, 0", "false", "old", "old"},  // one past the table
+        {", 4, 0", "false", "old", "old"},  // one past the table
+        {", 3, 0", "true", "000", "0"},  // no step for the quest's state: a panel of no quest
         {", 65536, 0", "true", "12-3", "500"},  // the index is taken as 16 bits
         {", 0, 0, 12345", "false", "old", "old"},  // an id without a record
     };
@@ -140,6 +178,82 @@ TEST_F(QuestDetailCommands, TheDetailPanelShowsTheQuestChosenByIdOrPlace) {
     EXPECT_EQ(layers[0]->m_drawOffBits & 0x400u, 0u) << "the filled panel is shown";
     data.Unload(GameDataSlot::QuestConfig);
     EXPECT_EQ(runner.Run("CMND_SET_QUEST_DETAIL_INFO", detail + ", 0, 0"), "false") << "no quest table";
+}
+
+// The overview page of an ordinary quest: its name, level, description, reward items and the
+// purpose of its first step taken on; the detail page: the item the step asks for, still sought.
+TEST_F(QuestDetailCommands, ThePanelShowsTheQuestsLevelRewardsAndPurposeOrItsSoughtItem) {
+    EXPECT_EQ(runner.Run("CMND_SET_QUEST_DETAIL_INFO", Panel("quest_detail"_h) + ", 1, 0"), "true");
+    EXPECT_EQ(Shown("text_qstname"), "Herbs for the inn");
+    EXPECT_EQ(Shown("text_head_lv"), "Lv");
+    EXPECT_EQ(Shown("text_lv"), "12");
+    EXPECT_EQ(Shown("text_descript"), "The inn is out of herbs.");
+    EXPECT_EQ(Shown("text_head_rw"), "Reward");
+    EXPECT_EQ(Shown("item_count"), "2");
+    EXPECT_EQ(Shown("text_purpose"), "Gather herbs") << "a quest not yet taken shows the purpose of its first step";
+    EXPECT_EQ(Shown("text_hint"), "No hint");
+    EXPECT_EQ(shown["text_hint"]->m_visible, 0) << "hints belong to the detail page";
+    EXPECT_EQ(shown["text_exp"]->m_visible, 1);
+
+    QUEST_INFO info;
+    BuildQuestInfo(0xB2, info, nullptr);
+    SetupQuestDetailPanel("quest_menu"_h, "quest_detail"_h, info, 1);
+    EXPECT_EQ(Shown("text_head_rw"), "Sought");
+    EXPECT_EQ(Shown("text_hint"), "") << "the sought item has no notes";
+    EXPECT_EQ(shown["text_hint"]->m_visible, 1);
+    EXPECT_EQ(shown["text_exp"]->m_visible, 0);
+}
+
+// A request: no number or level headers, its purpose from the request's builder.
+TEST_F(QuestDetailCommands, ARequestShowsNoNumberOrLevel) {
+    QUEST_PANEL_INFO request;
+    request.type = kQuestPanelRequest;
+    request.number = 7;
+    FillQuestInfoPanel("quest_menu"_h, "quest_detail"_h, request, 0);
+    EXPECT_EQ(Shown("text_qstno"), "old");
+    EXPECT_EQ(Shown("text_lv"), "old");
+    EXPECT_EQ(shown["text_head_lv"]->m_visible, 0);
+    EXPECT_EQ(Shown("text_purpose"), "") << "no request record: an empty purpose";
+}
+
+// The quest log's list fills its info layer for the quest under the cursor; a page switch fills
+// it again with the detail page.
+class QuestLogList final : public CMenuQuestListView {
+public:
+    void SetOwner(uint32_t menu) { m_owner = menu; }
+};
+
+TEST_F(QuestDetailCommands, TheQuestLogRefillsItsInfoLayerOnAPageSwitch) {
+    varo::CMenuLayerObject* info = controller.screen.AddLayerObject("quest_info_normal"_h);
+    ASSERT_NE(info, nullptr);
+    info->m_model = Make("info_model");
+    auto* naming = dynamic_cast<varo::CMenuNamingSetting*>(info->m_model->FindProperty("CMenuNamingSetting"_h, true));
+    ASSERT_NE(naming, nullptr);
+    ASSERT_TRUE(naming->Create(info->m_model->GetMemHandle(), 2, 2));
+    ASSERT_TRUE(naming->AddGroup("text_head_rw"_h, "_text_info_rw", 0, 0));
+    ASSERT_TRUE(naming->AddGroup("text_exp"_h, "_text_info_exp", 0, 0));
+    naming->Sort();
+    varo::CMenuText& header = texts.emplace_back();
+    varo::CMenuText& exp = texts.emplace_back();
+    for (auto [part, node] : {std::pair{&header, "_text_info_rw"}, std::pair{&exp, "_text_info_exp"}}) {
+        part->SetFontId(0);
+        part->SetString("old");
+        varo::AddMenuLayerTextPart(*info, varo::CalcNameHash(node), part);
+    }
+    GetQuestStatus()->SetQuestPhase(0, 0, 2);  // quests B and D taken: the log's second tab lists them
+    QuestLogList list;
+    list.SetOwner("quest_menu"_h);
+    list.SetSlotType(1);
+    list.Refresh();
+    ASSERT_EQ(list.GetEntryCount(), 2u);
+    EXPECT_TRUE(list.OnListEvent("switch_page"_h, 0));
+    EXPECT_EQ(std::string(exp.GetMessage()), "40") << "quest B's experience";
+    EXPECT_EQ(exp.m_visible, 0) << "the detail page";
+    EXPECT_EQ(header.GetMessage(), nullptr) << "nothing sought: the detail page's other header, absent here";
+    EXPECT_TRUE(list.OnListEvent("switch_page"_h, 0));
+    EXPECT_EQ(std::string(header.GetMessage()), "Reward");
+    EXPECT_EQ(exp.m_visible, 1);
+    info->m_model = nullptr;
 }
 
 TEST_F(QuestDetailCommands, TheOfferedOrderIsTakenOnce) {

@@ -16,6 +16,7 @@
 #include "engine/menu/system_font.h"
 #include "game/data/item_config.h"
 #include "game/menu/material_panel.h"
+#include "game/menu/menu_general_window.h"
 #include "game/save/inventory_menu_list.h"
 #include "tests/engine/object/custom_param_fixture.h"
 #include "tests/support/play_data_root.h"
@@ -161,6 +162,35 @@ TEST_F(ItemInfoPanelFill, TheCountsAnUnknownItemAndNoTable) {
     // No entry at all: empty counts.
     ASSERT_TRUE(FillItemInfoPanel(*layer, ITEM_PANEL_INFO{}, false));
     EXPECT_EQ(Message("text_itemcount"), "");
+}
+
+// The item lists' sort captions by list kind: count, order and the text source; an unknown kind
+// leaves the request alone.
+TEST(InventorySortCaptions, EachListKindGetsItsCaptionsFromTheMainMenu) {
+    const struct {
+        uint32_t kind;
+        std::vector<const char*> captions;
+    } cases[] = {
+        {kInventorySortItems, {"inventory_sort_01", "inventory_sort_02", "inventory_sort_07"}},
+        {kInventorySortEquipment,
+         {"inventory_sort_04", "inventory_sort_05", "inventory_sort_06", "inventory_sort_07", "inventory_sort_01",
+          "inventory_sort_02"}},
+        {kInventorySortKeyItems, {"inventory_sort_01", "inventory_sort_02"}},
+        {kInventorySortAccessories,
+         {"inventory_sort_04", "inventory_sort_05", "inventory_sort_07", "inventory_sort_01", "inventory_sort_02"}},
+    };
+    for (const auto& c : cases) {
+        GENERAL_WINDOW_SORT sort;
+        ASSERT_TRUE(SetInventorySortCaptions(sort, c.kind));
+        ASSERT_EQ(sort.entryCount, c.captions.size()) << c.kind;
+        for (uint32_t i = 0; i < sort.entryCount; ++i) EXPECT_EQ(sort.entryValues[i], varo::CalcNameHash(c.captions[i])) << c.kind;
+        EXPECT_EQ(sort.head.values[6], "main_menu"_h);
+    }
+    GENERAL_WINDOW_SORT untouched;
+    untouched.entryCount = 4;
+    EXPECT_FALSE(SetInventorySortCaptions(untouched, 4));
+    EXPECT_EQ(untouched.entryCount, 4u);
+    EXPECT_EQ(untouched.head.values[6], 0u);
 }
 
 }  // namespace

@@ -30,8 +30,9 @@ protected:
     }
 };
 
-// The sample's first quest (number 7, no reward record) fills the panel when the quest log opens;
-// the log and the menu close again.
+// The sample's first quest fills the panel when the quest log opens: its number, title,
+// recommended level, client, description, reward with its item, and the purpose of its taken
+// step; the log and the menu close again.
 TEST_F(QuestInfoFrames, TheQuestLogsDetailPanelShowsTheFirstQuest) {
     vesk::CSceneRpg* field = EnterField();
     ASSERT_NE(field, nullptr);
@@ -48,8 +49,22 @@ TEST_F(QuestInfoFrames, TheQuestLogsDetailPanelShowsTheFirstQuest) {
         for (int i = 0; i < 6; ++i) test::MainMenuKeys::Tap(0x28);  // down to the quest log
         test::MainMenuKeys::Tap(0x0D);
         ASSERT_TRUE(RunUntil([] { return PanelText("_text_qstno") == "007"; }, "the detail panel shows the quest"));
-        EXPECT_EQ(PanelText("_text_exp"), "0");
-        EXPECT_EQ(PanelText("_text_money"), "0");
+        EXPECT_EQ(PanelText("_text_qstname"), "Herbs for the Inn");
+        EXPECT_EQ(PanelText("_text_head_lv"), "Lv");
+        EXPECT_EQ(PanelText("_text_lv"), "5");
+        EXPECT_EQ(PanelText("_text_head_client"), "Client");
+        EXPECT_EQ(PanelText("_text_client"), "Innkeeper");
+        EXPECT_EQ(PanelText("_text_descript"), "The inn has run out of healing herbs.");
+        EXPECT_EQ(PanelText("_text_head_rw"), "Reward");
+        EXPECT_EQ(PanelText("_text_exp"), "120");
+        EXPECT_EQ(PanelText("_text_exp_font"), "EXP");
+        EXPECT_EQ(PanelText("_text_money"), "500");
+        EXPECT_EQ(PanelText("_text_head_money"), "Gold");
+        EXPECT_EQ(PanelText("_text_item_count00"), "2");
+        EXPECT_EQ(PanelText("_text_item_count01"), "") << "one reward item";
+        EXPECT_EQ(PanelText("_text_head_purpose"), "Next");
+        EXPECT_EQ(PanelText("_text_purpose"), "Bring herbs to the inn.");
+        EXPECT_EQ(PanelText("_text_hint00"), "No hints yet.");
 
         Frames(30);
         test::MainMenuKeys::Tap(0x1B);  // back to the top page
