@@ -27,10 +27,12 @@
 #include "game/menu/kingdom_menus.h"
 #include "game/menu/lua_menu_object.h"
 #include "game/menu/main/menu_dodiv_panels.h"
+#include "game/menu/main/skill_info_panel.h"
 #include "game/menu/material_panel.h"
 #include "game/menu/menu_access.h"
 #include "game/menu/menu_controller.h"
 #include "game/menu/menu_general_window.h"
+#include "game/menu/menu_icon_swap.h"
 #include "game/save/access/chara_skills.h"
 #include "game/save/access/chara_status_queries.h"
 #include "game/save/access/item_grants.h"
@@ -248,6 +250,11 @@ void CMenuKingdomCharaDevListView::PlayResultEffect() {
         m_effectHandle = effectObject != nullptr ? effectObject->GetSearchHandle() : 0u;
     }
     screen->SetDrawPriority(1);
+    // The skill pane stays where it draws by default, over the rest of the screen.
+    const uint32_t panes[2] = {Names().skillPane, "skill_info_bg"_h};
+    for (uint32_t pane : panes) {
+        if (varo::CMenuLayerObject* layer = screen->FindLayerObject(pane, 0)) layer->m_drawPriority = 0;
+    }
     if (CCommonMenu* common = GetCommonMenu()) {
         common->SetDrawPriority(1);
         common->PushBackground(0, 0, 49);
@@ -448,8 +455,12 @@ bool CMenuKingdomCharaDevListView::FillItem(varo::CMenuLayerObject& item, int32_
     }
     const DevEntry& row = m_rows[index];
     const bool sub = (row.state & dev_state::kSubSkill) != 0;
+    const DevelopEntryRecord* config = GetConfig(row.configIndex);
+    const uint32_t skill = config != nullptr ? config->id : 0u;
+    if (varo::CMenuObject* screen = GetOwnerScreen()) FillItemSkillPanel(*screen, item, skill);
     ShowDevItemNode(item, Names().iconMesh, 0, !sub);
     ShowDevItemNode(item, Names().iconMesh, 1, sub);
+    SetRowIcon(item, skill, sub);
     FillRow(item, row);
     if (index == cursor) {
         m_shownIndex = static_cast<uint32_t>(index);
@@ -468,6 +479,25 @@ void CMenuKingdomCharaDevListView::ClearItem(varo::CMenuLayerObject& item, int32
     ShowDevItemNode(item, Names().iconMesh, 0, false);
     ShowDevItemNode(item, Names().iconMesh, 1, false);
     ShowDevItemNode(item, "mesh_learn"_h, 0, false);
+    OnItemCleared();
+}
+
+void CMenuKingdomCharaDevListView::SetRowIcon(varo::CMenuLayerObject& item, uint32_t skill, bool sub) const {
+    const TechnicRecord* record = FindTechnic(skill);
+    if (record == nullptr) return;
+    CMenuIconSwapComponent* icons =
+        Names().addsIconSwap ? GetOrAddIconSwapComponent(item) : FindMenuIconSwap(item.GetModelObject());
+    ICON_SWAP_REQUEST request;
+    request.node = DevItemPart(item, Names().iconMesh, sub ? 1 : 0);
+    request.textureSlot = DevItemPart(item, Names().iconTexture);
+    if (icons == nullptr || request.node == 0 || request.textureSlot == 0) return;
+    request.kind = CMenuIconSwapComponent::kGroupTexture;
+    request.a = "skill"_h;
+    request.b = Names().iconSubgroup;
+    request.c = technic_fields::IconId(*record);
+    request.showWhenApplied = 1;
+    request.hideUntilApplied = 1;
+    icons->SetIcon(request);
 }
 
 void CMenuKingdomCharaDevListView::OnTelopEnd() {
@@ -525,6 +555,9 @@ const DEV_LIST_NAMES CMenuDodivDevListView::kNames = {
     varo::ConstCrc32("dodiv_dev_skill_info"),
     varo::ConstCrc32("mesh_dodiv_icon"),
     0x37,
+    varo::ConstCrc32("tex_dodiv_icon"),
+    varo::ConstCrc32("skill_ex"),
+    true,
 };
 
 const DevelopInfoListConfig* CMenuDodivDevListView::ConfigTable() const {
@@ -702,6 +735,10 @@ void CMenuDodivDevListView::OnTelopEnd() {
     CMenuKingdomCharaDevListView::OnTelopEnd();
 }
 
+void CMenuDodivDevListView::FillItemSkillPanel(varo::CMenuObject& screen, varo::CMenuLayerObject& item, uint32_t skill) {
+    FillSkillPanel(screen, item, skill, CharaHandle{});
+}
+
 void CMenuDodivDevListView::FillRow(varo::CMenuLayerObject& item, const DevEntry& row) {
     const uint8_t s = row.state;
     struct Fonts {
@@ -784,7 +821,9 @@ void CMenuDodivDevListView::UpdateSkillPane() const {
     const DevEntry& row = m_rows[m_shownIndex];
     const DevelopEntryRecord* config = GetConfig(row.configIndex);
     DodivEntry skill;
-    if (config == nullptr || !FillDodivEntry(skill, config->id, static_cast<int32_t>(RowLevel(row)))) return;
+    if (config == nullptr) return;
+    FillSkillPanel(*screen, *pane, config->id, CharaHandle{m_charaHandle});
+    if (!FillDodivEntry(skill, config->id, static_cast<int32_t>(RowLevel(row)))) return;
     const DevelopInfoRecord* cost = CostRecord(row);
     char points[16];
     std::snprintf(points, sizeof points, "%u", cost != nullptr ? static_cast<uint32_t>(cost->value3) : 0u);
@@ -889,6 +928,16 @@ const DEV_LIST_NAMES CMenuMagicDevListView::kNames = {
     varo::ConstCrc32("skill_info"),
     varo::ConstCrc32("mesh_magic_icon"),
     0x77,
+    varo::ConstCrc32("tex_magic_icon"),
+    varo::ConstCrc32("skill"),
+    false,
+};
+
+const MATERIAL_VIEW_LAYERS CMenuMagicDevListView::kMaterialLayers = {
+    varo::ConstCrc32("mat_info_base"),
+    varo::ConstCrc32("mat_info_baseitem"),
+    varo::ConstCrc32("mat_info_production"),
+    varo::ConstCrc32("labo_text"),
 };
 
 const DevelopInfoListConfig* CMenuMagicDevListView::ConfigTable() const {
@@ -898,6 +947,95 @@ const DevelopInfoListConfig* CMenuMagicDevListView::ConfigTable() const {
 bool CMenuMagicDevListView::SetupItem(varo::CMenuLayerObject& item, int32_t index, bool changed) {
     FillItem(item, index, changed);
     return true;
+}
+
+void CMenuMagicDevListView::FillItemSkillPanel(varo::CMenuObject& screen, varo::CMenuLayerObject& item, uint32_t skill) {
+    FillMagicSkillPanel(screen, item, skill, CharaHandle{}, 0, nullptr);
+}
+
+namespace skill_dev_detail {
+
+// Both marks of the magic skill pane's highlight layer hidden (with their node trees).
+void HideMagicSkillHighlight(varo::CMenuObject& screen) {
+    varo::CMenuLayerObject* marks = screen.FindLayerObject("skill_info_highlight"_h, 0);
+    const varo::CMenuNamingSetting* naming = marks != nullptr ? varo::FindLayerNamingSetting(*marks) : nullptr;
+    if (naming == nullptr) return;
+    for (uint32_t i = 0; i < 2; ++i) {
+        if (const uint32_t node = naming->GetName("highlight"_h, i)) marks->SetNodeVisibleInTree(node, false);
+    }
+}
+
+}  // namespace skill_dev_detail
+
+void CMenuMagicDevListView::OnItemCleared() {
+    if (varo::CMenuObject* screen = GetOwnerScreen()) HideMagicSkillHighlight(*screen);
+}
+
+void CMenuMagicDevListView::UpdateSkillPane() const {
+    varo::CMenuObject* screen = GetOwnerScreen();
+    if (screen == nullptr || m_shownIndex >= m_count) return;
+    const DevEntry& row = m_rows[m_shownIndex];
+    const bool locked = (row.state & dev_state::kPrereqMask) != 0;
+    varo::CMenuLayerObject* pane = screen->FindLayerObject("skill_info"_h, 0);
+    for (varo::CMenuLayerObject* layer : {pane, screen->FindLayerObject("skill_info_bg"_h, 0)}) {
+        if (layer != nullptr) layer->m_visible = locked ? 0 : 1;
+    }
+    if (locked) {
+        HideMagicSkillHighlight(*screen);
+        return;
+    }
+    const DevelopEntryRecord* config = GetConfig(row.configIndex);
+    if (pane == nullptr || config == nullptr) return;
+    // A sub-skill is shown in its parent's panel, marked there.
+    const bool sub = (row.state & dev_state::kSubSkill) != 0;
+    const uint32_t shown = sub ? config->hash2 : config->id;
+    const uint32_t second = config->id != shown ? config->id : 0u;
+    FillMagicSkillPanel(*screen, *pane, shown, CharaHandle{m_charaHandle}, second,
+                        screen->FindLayerObject("skill_info_highlight"_h, 0));
+}
+
+bool CMenuMagicDevListView::OnListEvent(uint32_t eventHash, int32_t value) {
+    varo::CMenuObject* screen = GetOwnerScreen();
+    switch (eventHash) {
+        case "mat_info_ctrl_start"_h: {
+            uint32_t n = 0;
+            for (const MATERIAL& material : m_currentMaterials) n += material.itemId != 0 ? 1u : 0u;
+            if (n == 0 || screen == nullptr || (m_shownState & 0x17) != 0) return true;
+            SetMaterialViewMode(GetOwnerMenu(), kMaterialLayers, n, true);
+            uint32_t taken = 0;
+            if (static_cast<uint32_t>(value) != "0"_h) {
+                taken = value >= 0 && static_cast<uint32_t>(value) < n ? static_cast<uint32_t>(value) : 0u;
+                varo::CMenuLayerObject* base = screen->FindLayerObject(kMaterialLayers.base, 0);
+                if (base != nullptr && base->SetFocusPos(static_cast<int32_t>(taken), false))
+                    screen->ChangeFocus(kMaterialLayers.base);
+            }
+            ShowMaterialProduction(GetOwnerMenu(), kMaterialLayers.production, m_currentMaterials[taken].itemId);
+            if (varo::CMenuLayerObject* info = screen->FindLayerObject("mat_info_ex_magic"_h, 0)) info->m_drawPriority = 3;
+            CallGuide(4);
+            PlayUiSound("sy0002"_h);
+            return true;
+        }
+        case "mat_info_ctrl_end"_h:
+            SetMaterialViewMode(GetOwnerMenu(), kMaterialLayers, 0, false);
+            if (varo::CMenuLayerObject* info = screen != nullptr ? screen->FindLayerObject("mat_info_ex_magic"_h, 0) : nullptr)
+                info->m_drawPriority = 0;
+            UpdateGuide();
+            PlayUiSound("sy0006"_h);
+            return true;
+        case "move_focus_matview"_h: {
+            const uint32_t itemId =
+                value >= 0 && value < 5 ? m_currentMaterials[value].itemId : 0u;
+            ShowMaterialProduction(GetOwnerMenu(), kMaterialLayers.production, itemId);
+            return true;
+        }
+        default: return true;
+    }
+}
+
+bool CMenuMagicDevListView::OnSetup(varo::CMenuLayerObject& list) {
+    // The list starts outside the material focus mode.
+    SetMaterialViewMode(GetOwnerMenu(), kMaterialLayers, 0, false);
+    return CMenuKingdomCharaDevListView::OnSetup(list);
 }
 
 void CMenuMagicDevListView::FillRow(varo::CMenuLayerObject& item, const DevEntry& row) {
@@ -1154,12 +1292,6 @@ void CMenuMagicDevListView::UpdateMaterialPane() {
     const uint32_t level = RowLevel(row);
     varo::CMenuObject* screen = GetOwnerScreen();
     if (screen == nullptr) return;
-    // The skill pane stands for every row whose prerequisite is met (its panel filler is the
-    // skill panels' own).
-    for (uint32_t layer : {"skill_info"_h, "skill_info_bg"_h}) {
-        if (varo::CMenuLayerObject* pane = screen->FindLayerObject(layer, 0))
-            pane->m_visible = (s & dev_state::kPrereqMask) == 0 ? 1 : 0;
-    }
     if (varo::CMenuLayerObject* base = screen->FindLayerObject("mat_info_base"_h, 0)) {
         for (uint32_t text : {"text_mat_title"_h, "text_num"_h}) varo::SetMenuLayerTextVisible(*base, text, ok);
     }

@@ -10,6 +10,7 @@
 #include <cstdint>
 
 #include "engine/menu/menu_list_view.h"
+#include "game/menu/material_panel.h"
 #include "game/save/play_handles.h"
 
 namespace vesk {
@@ -54,6 +55,9 @@ struct DEV_LIST_NAMES {
     uint32_t skillPane;  // kept at its default draw priority during the effect
     uint32_t iconMesh;  // the row's icon mesh group: name 0 a parent, name 1 a sub-skill
     uint8_t refusedMask;  // row states whose decide sounds refused
+    uint32_t iconTexture;  // the texture node of the row's icon
+    uint32_t iconSubgroup;  // the icon's pack in the "skill" group
+    bool addsIconSwap;  // the row makes its icon component when it has none
 };
 
 // The shared half of both lists: the stage of six characters, the rows and the decide, confirm,
@@ -155,6 +159,12 @@ public:
     // The item emptied; for the cursor's item (item 0 of an empty list) the panes are hidden too.
     void ClearItem(varo::CMenuLayerObject& item, int32_t index);
     virtual void ClearPanes() {}
+    // What every cleared item hides besides its own parts.
+    virtual void OnItemCleared() {}
+    // The skill panel of the row's item (without a character).
+    virtual void FillItemSkillPanel(varo::CMenuObject& screen, varo::CMenuLayerObject& item, uint32_t skill) = 0;
+    // The row's icon: its skill's icon into the shown icon mesh (name 1 for a sub-skill).
+    void SetRowIcon(varo::CMenuLayerObject& item, uint32_t skill, bool sub) const;
     virtual void FillRow(varo::CMenuLayerObject& item, const DevEntry& row) = 0;
     virtual void UpdateGuide() = 0;
     // The panes beside the list for the shown row.
@@ -217,6 +227,7 @@ public:
     // while the kingdom points are below the cost.
     bool ResetSkillTree();
     void LearnComplete();
+    void FillItemSkillPanel(varo::CMenuObject& screen, varo::CMenuLayerObject& item, uint32_t skill) override;
     void FillRow(varo::CMenuLayerObject& item, const DevEntry& row) override;
     void UpdateGuide() override;
     void UpdatePanes() override {
@@ -224,7 +235,7 @@ public:
         UpdateStylePane();
     }
     // The skill pane ("dodiv_dev_skill_info" over "skill_info_bg") shown with the shown row's
-    // skill: its title, the points it costs and its description.
+    // skill: its panel for the character, its title, the points it costs and its description.
     void UpdateSkillPane() const;
     void ClearPanes() override;
     // The style pane ("dodiv_dev_style_info"): the style's title and description, the remaining
@@ -273,12 +284,28 @@ public:
     static bool CanPay(const DevelopInfoRecord& level);
     // Money and materials taken; false when they are short (nothing taken then).
     static bool PayDevelopment(const DevelopInfoRecord& level);
+    void FillItemSkillPanel(varo::CMenuObject& screen, varo::CMenuLayerObject& item, uint32_t skill) override;
+    void OnItemCleared() override;
     void FillRow(varo::CMenuLayerObject& item, const DevEntry& row) override;
     void UpdateGuide() override;
     void LearnComplete();
     void StrengthenComplete();
-    void UpdatePanes() override { UpdateMaterialPane(); }
+    void UpdatePanes() override {
+        UpdateSkillPane();
+        UpdateMaterialPane();
+    }
+    // The skill pane ("skill_info" over "skill_info_bg") of the shown row: a locked row hides it;
+    // else the parent skill's panel for the character, a sub-skill row marking its own skill on
+    // "skill_info_highlight".
+    void UpdateSkillPane() const;
     void ClearPanes() override;
+    // The material focus mode: "mat_info_ctrl_start" (value: the material to focus, or the name
+    // hash of "0" for the first without moving the focus), "mat_info_ctrl_end" and
+    // "move_focus_matview" (value: the material now focused). True for every other event.
+    bool OnListEvent(uint32_t eventHash, int32_t value) override;
+    static const MATERIAL_VIEW_LAYERS kMaterialLayers;
+    // The list starts outside the material focus mode.
+    bool OnSetup(varo::CMenuLayerObject& list) override;
     // The materials pane of the shown row: its next level's five materials (kept in
     // `m_currentMaterials`) with the counts held and needed, or, for a row that cannot be
     // developed, why not.
