@@ -254,9 +254,8 @@ varo::CMenuObject* SetMaterialViewMode(uint32_t menuId, const MATERIAL_VIEW_LAYE
     const uint32_t focused = on ? (count < kMaterialPanelRows ? count : kMaterialPanelRows) : 0u;
     if (varo::CMenuLayerObject* base = screen->FindLayerObject(layers.base, 0)) {
         if (on) {
-            // The focus walks the materials there are, from the first.
+            // The focus walks the materials there are; where it stands is the caller's.
             if (base->m_focusGroup != 0) base->SetFocusRange(base->m_focusGroup, static_cast<int16_t>(focused));
-            base->SetFocusPos(0, false);
         } else {
             base->ResetFocus();
         }

@@ -60,7 +60,7 @@ struct MATERIAL_VIEW_LAYERS {
     uint32_t text = 0;
 };
 // The material focus mode on: the pane's focus runs over the first `count` materials (at most
-// five) from the first, only their rows take the pointer, the production pane shows in place of
+// five; the caller places it), only their rows take the pointer, the production pane shows in place of
 // the text. Off: the focus back to its start, no row takes the pointer, the text shows again.
 // The screen, or null without it (nothing changed).
 varo::CMenuObject* SetMaterialViewMode(uint32_t menuId, const MATERIAL_VIEW_LAYERS& layers, uint32_t count, bool on);
