@@ -379,6 +379,25 @@ TEST_F(SkillInfoPanelTest, ThePanelShowsTheSkillAndItsLearnedVariants) {
     EXPECT_EQ(Text(*copies[2], "text_skill2"), Named("sk_inferno"));
 }
 
+// The laboratory's forms: the magic panel selects the variant standing for its second skill (shown
+// although not learned); the dodiv panel is the facility form.
+TEST_F(SkillInfoPanelTest, TheLaboratoryPanelsSelectByTheSecondSkill) {
+    varo::CMenuLayerObject& item = *copies[1];
+    ASSERT_TRUE(FillMagicSkillPanel(screens.screen, item, kFire, hero, kBlaze, highlight));
+    EXPECT_EQ(Text(item, "text_skill1"), Named("sk_blaze"));
+    EXPECT_EQ(Text(item, "text_power1"), "80");
+    EXPECT_EQ(Icon(item, "mesh_icon"), (std::vector<uint32_t>{"skill"_h, "skill"_h, 7}));
+    ASSERT_TRUE(FillMagicSkillPanel(screens.screen, item, kFire, hero, kFire, highlight));
+    EXPECT_EQ(Text(item, "text_skill1"), "") << "the base skill selects no variant";
+    ASSERT_TRUE(FillMagicSkillPanel(screens.screen, item, kFire, hero, 0, nullptr));
+    EXPECT_EQ(Text(item, "text_skill1"), "");
+    EXPECT_EQ(Text(item, "text_skill2"), Named("sk_inferno"));
+
+    ASSERT_TRUE(FillSkillPanel(screens.screen, *copies[2], kFire, hero));
+    EXPECT_EQ(Icon(*copies[2], "mesh_icon"), (std::vector<uint32_t>{"skill"_h, "skill_ex"_h, 7}));
+    EXPECT_EQ(Text(*copies[2], "text_skill1"), "");
+}
+
 TEST_F(SkillInfoPanelTest, WithoutACharacterOrARecordOrTheTexts) {
     varo::CMenuLayerObject& item = *copies[0];
     // No character: no level, no bonus, every variant counts as learned.
