@@ -37,6 +37,7 @@
 #include "game/save/access/chara_status_queries.h"
 #include "game/save/access/item_grants.h"
 #include "game/save/access/item_queries.h"
+#include "game/save/access/kingdom_queries.h"
 #include "game/save/access/kingdom_research.h"
 #include "game/save/access/money_queries.h"
 #include "game/save/access/play_counters.h"
@@ -451,6 +452,7 @@ bool CMenuKingdomCharaDevListView::FillItem(varo::CMenuLayerObject& item, int32_
     if (!refresh && (cursor == static_cast<int32_t>(m_shownIndex) || cursor != index)) return true;
     if (index < 0 || static_cast<uint32_t>(index) >= m_count) {
         ClearItem(item, index);
+        UpdateNewIcon(item.m_instance, false, 0);
         return false;
     }
     const DevEntry& row = m_rows[index];
@@ -571,6 +573,7 @@ bool CMenuDodivDevListView::SetupItem(varo::CMenuLayerObject& item, int32_t inde
     } else {
         ClearItem(item, index);
         ClearStylePane();
+        UpdateNewIcon(item.m_instance, false, 0);
         m_shownIndex = 0;
         m_count = 0;
         SetSelectIndex(0);
@@ -1038,8 +1041,17 @@ bool CMenuMagicDevListView::OnSetup(varo::CMenuLayerObject& list) {
     return CMenuKingdomCharaDevListView::OnSetup(list);
 }
 
+void CMenuMagicDevListView::MarkLeftRowSeen() {
+    if (m_shownIndex == m_prevIndex && m_charaIndex == m_prevChara) return;
+    if (m_prevIndex < m_count && (m_rows[m_prevIndex].state & dev_state::kPrereqMask) == 0)
+        MarkKingdomItemSeen(m_rows[m_prevIndex].seenFlag);
+    m_prevIndex = m_shownIndex;
+    m_prevChara = m_charaIndex;
+}
+
 void CMenuMagicDevListView::FillRow(varo::CMenuLayerObject& item, const DevEntry& row) {
     const uint8_t s = row.state;
+    UpdateNewIcon(item.m_instance, (s & dev_state::kPrereqMask) == 0 && !IsKingdomItemSeen(row.seenFlag), 0);
     SetDevItemFont(item, "text_skill"_h, (s & 0x77) == 0 ? "list_name01_font"_h : "list_name01_font_gy"_h);
     if ((s & dev_state::kPrereqMask) != 0) {
         SetDevItemText(item, "text_skill"_h, DevKingdomText("kg_menu_topics_msg_07"_h));
@@ -1180,6 +1192,7 @@ bool CMenuMagicDevListView::DecideEntry() {
     if ((m_shownState & kNoDecide) != 0) return true;
     if (m_shownIndex >= m_count) return false;
     const DevEntry& row = m_rows[m_shownIndex];
+    MarkKingdomItemSeen(row.seenFlag);
     if ((m_shownState & dev_state::kMaterialShort) != 0) {
         OpenMessage("make_cant_material_txt_01"_h, nullptr, 0, false);
         return true;

@@ -293,7 +293,11 @@ public:
     void UpdatePanes() override {
         UpdateSkillPane();
         UpdateMaterialPane();
+        MarkLeftRowSeen();
     }
+    // When the shown row or the character changed, the row shown before (unless locked) is
+    // marked seen: it loses its new mark at its next fill.
+    void MarkLeftRowSeen();
     // The skill pane ("skill_info" over "skill_info_bg") of the shown row: a locked row hides it;
     // else the parent skill's panel for the character, a sub-skill row marking its own skill on
     // "skill_info_highlight".
@@ -316,6 +320,8 @@ public:
         uint32_t count = 0;
     };
     MATERIAL m_currentMaterials[5];
+    uint32_t m_prevIndex = UINT32_MAX;  // the row shown before (none at first)
+    uint32_t m_prevChara = 0;
     uint8_t m_strengthening = 0;  // the confirmation open is a strengthening
 };
 

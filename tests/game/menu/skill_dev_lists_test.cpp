@@ -29,6 +29,7 @@
 #include "game/menu/menu_icon_swap.h"
 #include "game/menu/skill_dev_lists.h"
 #include "game/save/access/chara_status_queries.h"
+#include "game/save/access/kingdom_queries.h"
 #include "game/save/access/money_queries.h"
 #include "game/save/access/play_counters.h"
 #include "game/save/flag_queries.h"
@@ -368,6 +369,30 @@ TEST_F(SkillDevLists, AShortMaterialIsShownAndRefusedBeforeAnythingIsTaken) {
     magic.OnConfirm(0);
     EXPECT_EQ(GetMoney(), 500);
     EXPECT_EQ(magic.m_pendingSound, 0u);
+}
+
+// A magic row is new until the cursor leaves it, or it is decided; a locked row stays new.
+TEST_F(SkillDevLists, AMagicRowIsSeenOnceTheCursorLeavesItOrItIsDecided) {
+    SetFlags(GameDataSlot::FlagConfig, kFlagListNew, {{"mlearn_a", 0}, {"mlearn_b", 1}, {"mlearn_c", 2}});
+    const DevelopInfoRecord levels[] = {Level(1, 100)};
+    magicConfigs = {Config("skill_a"_h, levels, 1), Config("skill_b"_h, levels, 1, "skill_a"_h, 0),
+                    Config("skill_c"_h, levels, 1, "skill_a"_h, 0)};
+    InstallMagic();
+    ASSERT_EQ(magic.SetCharacter(0), 3);
+    ASSERT_EQ(magic.m_rows[2].state & dev_state::kPrereqMask, 1u) << "skill_c waits for skill_b";
+    const auto seen = [](const char* flag) { return IsKingdomItemSeen(varo::CalcNameHash(flag)); };
+    magic.m_shownIndex = 0;
+    magic.UpdatePanes();
+    EXPECT_FALSE(seen("mlearn_a")) << "still under the cursor";
+    magic.m_shownIndex = 2;
+    magic.UpdatePanes();
+    EXPECT_TRUE(seen("mlearn_a")) << "left by the cursor";
+    magic.m_shownIndex = 1;
+    magic.UpdatePanes();
+    EXPECT_FALSE(seen("mlearn_c")) << "a locked row is not marked";
+    magic.m_shownState = magic.m_rows[1].state;
+    EXPECT_TRUE(magic.DecideEntry());
+    EXPECT_TRUE(seen("mlearn_b")) << "decided";
 }
 
 // The material focus mode: a start focuses the asked material (the first for one out of range, and
