@@ -396,9 +396,11 @@ void CMenuKingdomCharaDevListView::RequestResultTelop(uint8_t kind, const uint32
     if (ShowKingdomTelop(request)) m_telopOpened = 1;
 }
 
-void CMenuKingdomCharaDevListView::OpenMessage(uint32_t textId, const uint32_t* values, uint32_t count, bool yesNo) const {
+void CMenuKingdomCharaDevListView::OpenMessage(uint32_t textId, const uint32_t* values, uint32_t count, bool yesNo,
+                                               uint8_t kind) const {
     GENERAL_WINDOW_MSG message;
     message.head.textId = textId;
+    message.scriptByteA = static_cast<int8_t>(kind);  // the window's script presents the kind
     for (uint32_t i = 0; i < count && i < 7; ++i) message.head.values[i] = values[i];
     if (yesNo) {
         message.head.closeCallback = &OnConfirmAnswer;
@@ -693,13 +695,13 @@ bool CMenuDodivDevListView::DecideEntry() {
             break;
         }
         const uint32_t values[2] = {paramId, parent};
-        OpenMessage("dodiv_kg_topics_msg_12"_h, values, 2, false);
+        OpenMessage("dodiv_kg_topics_msg_12"_h, values, 2, false, kMessageKindSkill);
         return true;
     }
     const DevelopInfoRecord* cost = CostRecord(row);
     if (cost == nullptr) return false;
     const uint32_t values[3] = {paramId, config->id, static_cast<uint32_t>(cost->value3)};
-    OpenMessage("dodiv_kg_topics_msg_10"_h, values, 3, true);
+    OpenMessage("dodiv_kg_topics_msg_10"_h, values, 3, true, kMessageKindPoints);
     return true;
 }
 
@@ -883,7 +885,7 @@ void CMenuDodivDevListView::ShowNextReleasedSkill() {
     if (skill == 0 || paramId == 0) return;
     if (IsGeneralWindowOpen()) return;
     const uint32_t values[2] = {paramId, skill};
-    OpenMessage("dodiv_kg_release_skill_txt_01"_h, values, 2, false);
+    OpenMessage("dodiv_kg_release_skill_txt_01"_h, values, 2, false, kMessageKindSkill);
     PlayUiSound("j0002"_h);
     m_released[m_releasedRead] = 0;
     m_releasedRead = (m_releasedRead + 1) % kReleaseQueue;
@@ -1208,7 +1210,8 @@ bool CMenuMagicDevListView::DecideEntry() {
     if (next == nullptr || paramId == 0) return false;
     m_strengthening = level != 0 ? 1 : 0;
     const uint32_t values[3] = {paramId, config->id, CalcPrice(*next)};
-    OpenMessage(level == 0 ? "magic_kg_confirm_learn_txt_01"_h : "magic_kg_confirm_strg_txt_01"_h, values, 3, true);
+    OpenMessage(level == 0 ? "magic_kg_confirm_learn_txt_01"_h : "magic_kg_confirm_strg_txt_01"_h, values, 3, true,
+                kMessageKindSkill);
     return true;
 }
 
@@ -1365,7 +1368,7 @@ void CMenuMagicDevListView::ShowReleased() {
                               (p && !beforeSub) || (p && beforeSub && (before.state & dev_state::kNothingToLearn) != 0);
         if (!released) continue;
         const uint32_t values[2] = {paramId, config->id};
-        OpenMessage("magic_kg_release_skill_txt_01"_h, values, 2, false);
+        OpenMessage("magic_kg_release_skill_txt_01"_h, values, 2, false, kMessageKindSkill);
         PlayUiSound("j0002"_h);
         return;
     }

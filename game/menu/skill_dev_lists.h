@@ -149,7 +149,11 @@ public:
     void StartDevelopSequence(Completion completion);
     // The result telop of `kind` with the values, its end coming back to this list.
     void RequestResultTelop(uint8_t kind, const uint32_t* values, uint32_t count);
-    void OpenMessage(uint32_t textId, const uint32_t* values, uint32_t count, bool yesNo) const;
+    // The general window's message kinds: a message naming a character and a skill, and the
+    // question of a cost in points.
+    static constexpr uint8_t kMessageKindSkill = 22;
+    static constexpr uint8_t kMessageKindPoints = 30;
+    void OpenMessage(uint32_t textId, const uint32_t* values, uint32_t count, bool yesNo, uint8_t kind = 0) const;
     void CallGuide(int32_t mode) const;
 
     // The item of row `index`: without `refresh` only when the cursor has just moved onto it.
