@@ -464,6 +464,7 @@ bool CMenuKingdomCharaDevListView::FillItem(varo::CMenuLayerObject& item, int32_
     if (varo::CMenuObject* screen = GetOwnerScreen()) FillItemSkillPanel(*screen, item, skill);
     ShowDevItemNode(item, Names().iconMesh, 0, !sub);
     ShowDevItemNode(item, Names().iconMesh, 1, sub);
+    DrawTreeLines(item, index);
     SetRowIcon(item, skill, sub);
     FillRow(item, row);
     if (index == cursor) {
@@ -483,7 +484,35 @@ void CMenuKingdomCharaDevListView::ClearItem(varo::CMenuLayerObject& item, int32
     ShowDevItemNode(item, Names().iconMesh, 0, false);
     ShowDevItemNode(item, Names().iconMesh, 1, false);
     ShowDevItemNode(item, "mesh_learn"_h, 0, false);
-    OnItemCleared();
+    const int32_t slots = GetScroll().locatorNum;
+    if (slots > 0) {
+        ShowConnector(item.m_instance, -1);
+        ShowConnector((item.m_instance + slots - 1) % slots, -1);
+    }
+    OnItemCleared(item);
+}
+
+void CMenuKingdomCharaDevListView::ShowConnector(int32_t slot, int32_t name) const {
+    varo::CMenuObject* screen = GetOwnerScreen();
+    varo::CMenuLayerObject* connector =
+        screen != nullptr && slot >= 0 ? screen->FindLayerInstance(Names().connectorLayer, static_cast<uint32_t>(slot)) : nullptr;
+    if (connector == nullptr) return;
+    for (int32_t n = 0; n < 2; ++n) ShowDevItemNode(*connector, "mesh_vline"_h, static_cast<uint32_t>(n), n == name);
+}
+
+void CMenuKingdomCharaDevListView::DrawTreeLines(const varo::CMenuLayerObject& item, int32_t index) const {
+    const int32_t slots = GetScroll().locatorNum;
+    if (slots <= 0 || index < 0 || static_cast<uint32_t>(index) >= m_count) return;
+    const auto isSub = [this](int32_t row) { return (m_rows[row].state & dev_state::kSubSkill) != 0; };
+    const int32_t slot = item.m_instance;
+    // Down from the row above: name 0 from a parent, name 1 from another sub-skill.
+    const int32_t above = isSub(index) && index > 0 ? (isSub(index - 1) ? 1 : 0) : -1;
+    ShowConnector(slot == 0 ? slots - 1 : slot - 1, above);
+    // The slot that the row below may not fill yet draws the line on down itself.
+    if (slot == slots - 3 || static_cast<uint32_t>(index) + 1 == m_count) {
+        const bool nextSub = static_cast<uint32_t>(index) + 1 < m_count && isSub(index + 1);
+        ShowConnector(slot, nextSub ? (isSub(index) ? 1 : 0) : -1);
+    }
 }
 
 void CMenuKingdomCharaDevListView::SetRowIcon(varo::CMenuLayerObject& item, uint32_t skill, bool sub) const {
@@ -562,6 +591,7 @@ const DEV_LIST_NAMES CMenuDodivDevListView::kNames = {
     varo::ConstCrc32("tex_dodiv_icon"),
     varo::ConstCrc32("skill_ex"),
     true,
+    varo::ConstCrc32("dodiv_dev_listicon"),
 };
 
 const DevelopInfoListConfig* CMenuDodivDevListView::ConfigTable() const {
@@ -846,6 +876,11 @@ void CMenuDodivDevListView::ClearPanes() {
     }
 }
 
+void CMenuDodivDevListView::OnItemCleared(varo::CMenuLayerObject& item) {
+    const int32_t slots = GetScroll().locatorNum;
+    if (m_style == 2 && slots > 0) ShowConnector((item.m_instance + 1) % slots, -1);
+}
+
 void CMenuDodivDevListView::ClearStylePane() const {
     varo::CMenuObject* screen = GetOwnerScreen();
     varo::CMenuLayerObject* pane = screen != nullptr ? screen->FindLayerObject("dodiv_dev_style_info"_h, 0) : nullptr;
@@ -936,6 +971,7 @@ const DEV_LIST_NAMES CMenuMagicDevListView::kNames = {
     varo::ConstCrc32("tex_magic_icon"),
     varo::ConstCrc32("skill"),
     false,
+    varo::ConstCrc32("magic_dev_listicon"),
 };
 
 const MATERIAL_VIEW_LAYERS CMenuMagicDevListView::kMaterialLayers = {
@@ -972,7 +1008,7 @@ void HideMagicSkillHighlight(varo::CMenuObject& screen) {
 
 }  // namespace skill_dev_detail
 
-void CMenuMagicDevListView::OnItemCleared() {
+void CMenuMagicDevListView::OnItemCleared(varo::CMenuLayerObject&) {
     if (varo::CMenuObject* screen = GetOwnerScreen()) HideMagicSkillHighlight(*screen);
 }
 

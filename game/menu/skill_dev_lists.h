@@ -58,6 +58,7 @@ struct DEV_LIST_NAMES {
     uint32_t iconTexture;  // the texture node of the row's icon
     uint32_t iconSubgroup;  // the icon's pack in the "skill" group
     bool addsIconSwap;  // the row makes its icon component when it has none
+    uint32_t connectorLayer;  // one copy per item slot: the tree lines below the slot's row
 };
 
 // The shared half of both lists: the stage of six characters, the rows and the decide, confirm,
@@ -163,8 +164,15 @@ public:
     // The item emptied; for the cursor's item (item 0 of an empty list) the panes are hidden too.
     void ClearItem(varo::CMenuLayerObject& item, int32_t index);
     virtual void ClearPanes() {}
-    // What every cleared item hides besides its own parts.
-    virtual void OnItemCleared() {}
+    // What every cleared item hides besides its own parts and the tree lines of its slot and the
+    // slot before.
+    virtual void OnItemCleared(varo::CMenuLayerObject& item) { (void)item; }
+    // The tree line of connector slot `slot`: "mesh_vline" name `name` shown, the other hidden
+    // (-1: both hidden).
+    void ShowConnector(int32_t slot, int32_t name) const;
+    // The tree lines around the item of row `index`: from the slot above down to a sub-skill row,
+    // and at the end of the slots (or of the rows) on down to a following sub-skill.
+    void DrawTreeLines(const varo::CMenuLayerObject& item, int32_t index) const;
     // The skill panel of the row's item (without a character).
     virtual void FillItemSkillPanel(varo::CMenuObject& screen, varo::CMenuLayerObject& item, uint32_t skill) = 0;
     // The row's icon: its skill's icon into the shown icon mesh (name 1 for a sub-skill).
@@ -242,6 +250,8 @@ public:
     // skill: its panel for the character, its title, the points it costs and its description.
     void UpdateSkillPane() const;
     void ClearPanes() override;
+    // The third style also clears the tree line of the slot after the item.
+    void OnItemCleared(varo::CMenuLayerObject& item) override;
     // The style pane ("dodiv_dev_style_info"): the style's title and description, the remaining
     // and total points and, from the mastery points on, the mastery note. Cleared: all empty.
     void UpdateStylePane() const;
@@ -289,7 +299,7 @@ public:
     // Money and materials taken; false when they are short (nothing taken then).
     static bool PayDevelopment(const DevelopInfoRecord& level);
     void FillItemSkillPanel(varo::CMenuObject& screen, varo::CMenuLayerObject& item, uint32_t skill) override;
-    void OnItemCleared() override;
+    void OnItemCleared(varo::CMenuLayerObject& item) override;
     void FillRow(varo::CMenuLayerObject& item, const DevEntry& row) override;
     void UpdateGuide() override;
     void LearnComplete();
