@@ -1103,8 +1103,9 @@ void CMenuMagicDevListView::FillRow(varo::CMenuLayerObject& item, const DevEntry
         if (sub || level == 0) {
             SetDevItemText(item, "text_level"_h, "");
         } else {
-            std::snprintf(text, sizeof text, "%u", level);
-            SetDevItemText(item, "text_level"_h, text);
+            char shown[256];
+            FormatValueText(shown, sizeof shown, DevKingdomText("magic_kg_topics_msg_05"_h), static_cast<int32_t>(level));
+            SetDevItemText(item, "text_level"_h, shown);
         }
         if (!sub && complete) {
             SetDevItemText(item, "text_master"_h, DevKingdomText("magic_kg_topics_msg_07"_h));

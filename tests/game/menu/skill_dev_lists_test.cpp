@@ -607,8 +607,9 @@ protected:
         naming->AddGroup("text_skill"_h, "text_skill%d", 3, 0);
         naming->AddGroup("mesh_dodiv_icon"_h, "icon%d", 2, 0);
         naming->AddGroup("tex_dodiv_icon"_h, "tex_icon", 0, 0);
+        naming->AddGroup("text_level"_h, "text_level", 0, 0);
         naming->Sort();
-        for (const char* part : {"text_skill0", "text_skill_title", "text_skill_info"}) {
+        for (const char* part : {"text_skill0", "text_skill_title", "text_skill_info", "text_level"}) {
             varo::CMenuText& text = texts.emplace_back();
             text.SetFontId(0);
             text.SetString("old");
@@ -691,6 +692,25 @@ TEST_F(SkillDevPanels, TheMagicPaneShowsASubSkillsParentAndHidesALockedRow) {
     magic.m_shownIndex = 2;  // skill_c waits for skill_b
     magic.UpdateSkillPane();
     EXPECT_EQ(pane->m_visible, 0);
+}
+
+// A magic parent row shows its level through the level text, 15 once complete.
+TEST_F(SkillDevPanels, AMagicRowShowsItsLevelThroughTheLevelText) {
+    SetTexts(GameDataSlot::KingdomText, {{"magic_kg_topics_msg_05", "Lv <VALUE1>"}});
+    const DevelopInfoRecord levels[] = {Level(1, 100), Level(2, 100), Level(3, 100), Level(4, 100)};
+    magicConfigs = {Config("skill_a"_h, levels, 4)};
+    InstallMagic();
+    varo::CMenuLayerObject* item = AddPanel("magic_dev_listitem"_h, "magic_item0");
+    ASSERT_NE(item, nullptr);
+    SetByte("mlv_a", 3);
+    ASSERT_EQ(magic.SetCharacter(0), 1);
+    magic.FillItem(*item, 0, true);
+    EXPECT_EQ(Text(*item, "text_level"), "Lv 3");
+    SetByte("mlv_a", 4);  // no level 5 record: complete
+    magic.Rebuild(false);
+    magic.FillItem(*item, 0, true);
+    EXPECT_EQ(Text(*item, "text_level"), "Lv 15");
+    Unload(GameDataSlot::KingdomText);
 }
 
 }  // namespace
