@@ -7,6 +7,7 @@
 
 #include "engine/effect/effect_manager.h"
 #include "engine/foundation/hash.h"
+#include "engine/menu/grammar_text.h"
 #include "engine/menu/menu_layer_parts.h"
 #include "engine/menu/menu_naming.h"
 #include "engine/menu/menu_object.h"
@@ -1360,7 +1361,13 @@ void CMenuMagicDevListView::UpdateMaterialPane() {
             reason = (s & dev_state::kSubSkill) != 0 ? "magic_kg_select_msg_03"_h : "magic_kg_select_msg_02"_h;
         }
         varo::SetMenuLayerTextVisible(*info, "text_desc"_h, !ok);
-        if (!ok) varo::SetMenuLayerText(*info, "text_desc"_h, DevKingdomText(reason));
+        if (!ok && (s & 0x03) == 0x01) {
+            char text[kDevLockTextSize];
+            FormatChainLockText(text, DevKingdomText(reason));
+            varo::SetMenuLayerText(*info, "text_desc"_h, text);
+        } else if (!ok) {
+            varo::SetMenuLayerText(*info, "text_desc"_h, DevKingdomText(reason));
+        }
         info->SetNodeVisible("mesh_title"_h, ok);
         varo::SetMenuLayerTextVisible(*info, "text_title"_h, ok);
         varo::SetMenuLayerText(*info, "text_title"_h,
@@ -1383,6 +1390,44 @@ void CMenuMagicDevListView::UpdateMaterialPane() {
             varo::SetMenuLayerTextVisible(*slot, part, known);
         slot->SetNodeVisible("mesh_iconmesh"_h, known);
     }
+}
+
+namespace skill_dev_detail {
+
+// The name word of a skill (from its record's name text), or null.
+const varo::NounInfoRecord* DevSkillWord(uint32_t skill) {
+    const TechnicRecord* record = FindTechnic(skill);
+    const uint32_t name = record != nullptr ? technic_fields::NameTextId(*record) : 0u;
+    return name != 0 ? GetBattleSkillWord(name) : nullptr;
+}
+
+}  // namespace skill_dev_detail
+
+void CMenuMagicDevListView::FormatChainLockText(char (&out)[kDevLockTextSize], const char* source) const {
+    out[0] = '\0';
+    if (m_shownIndex >= m_count) return;
+    const DevelopEntryRecord* config = GetConfig(m_rows[m_shownIndex].configIndex);
+    if (config == nullptr) return;
+    int32_t parent = static_cast<int32_t>(m_shownIndex) - 1;
+    while (parent >= 0 && (m_rows[parent].state & dev_state::kSubSkill) != 0) --parent;
+    const char* unknown = DevKingdomText("kg_menu_topics_msg_07"_h);
+    // The parent's skill and the sub-skill above are named only once their own prerequisites are met.
+    const varo::NounInfoRecord* parentWord =
+        parent >= 0 && (m_rows[parent].state & dev_state::kPrereqMask) == 0 ? DevSkillWord(config->hash2) : nullptr;
+    const DevEntry* above = m_shownIndex >= 1 ? &m_rows[m_shownIndex - 1] : nullptr;
+    const DevelopEntryRecord* aboveConfig = above != nullptr ? GetConfig(above->configIndex) : nullptr;
+    const varo::NounInfoRecord* aboveWord =
+        above != nullptr && aboveConfig != nullptr && (above->state & dev_state::kSubSkill) != 0 &&
+                (above->state & dev_state::kPrereqMask) == 0
+            ? DevSkillWord(aboveConfig->id)
+            : nullptr;
+    char first[kDevLockTextSize];
+    char second[kDevLockTextSize];
+    varo::ExpandGrammarText(first, sizeof first, source, "SKILL_NAME", parentWord, parentWord != nullptr ? nullptr : unknown,
+                            0, "SKILL_NAME", nullptr, 0);
+    varo::ExpandGrammarText(second, sizeof second, first, "SKILL_NAME2", aboveWord,
+                            aboveWord != nullptr ? nullptr : unknown, 0, "SKILL_NAME2", nullptr, 0);
+    FormatValueText(out, sizeof out, second, config->value3);
 }
 
 void CMenuMagicDevListView::ShowReleased() {

@@ -328,6 +328,11 @@ public:
     // `m_currentMaterials`) with the counts held and needed, or, for a row that cannot be
     // developed, why not.
     void UpdateMaterialPane();
+    // The reason text of a sub-skill waiting for the one above it: `source` with the parent's
+    // skill (SKILL_NAME), the sub-skill above (SKILL_NAME2), each named only once its own
+    // prerequisite is met (else the unknown skill text), and the level needed (VALUE1).
+    static constexpr uint32_t kDevLockTextSize = 1024;
+    void FormatChainLockText(char (&out)[kDevLockTextSize], const char* source) const;
 
     struct MATERIAL {
         uint32_t itemId = 0;

@@ -609,7 +609,7 @@ protected:
         naming->AddGroup("tex_dodiv_icon"_h, "tex_icon", 0, 0);
         naming->AddGroup("text_level"_h, "text_level", 0, 0);
         naming->Sort();
-        for (const char* part : {"text_skill0", "text_skill_title", "text_skill_info", "text_level"}) {
+        for (const char* part : {"text_skill0", "text_skill_title", "text_skill_info", "text_level", "text_desc"}) {
             varo::CMenuText& text = texts.emplace_back();
             text.SetFontId(0);
             text.SetString("old");
@@ -710,6 +710,36 @@ TEST_F(SkillDevPanels, AMagicRowShowsItsLevelThroughTheLevelText) {
     magic.Rebuild(false);
     magic.FillItem(*item, 0, true);
     EXPECT_EQ(Text(*item, "text_level"), "Lv 15");
+    Unload(GameDataSlot::KingdomText);
+}
+
+// A sub-skill waiting for the one above it says why, naming the parent's skill and the sub-skill
+// above once their own prerequisites are met, with the level needed.
+TEST_F(SkillDevPanels, AWaitingSubSkillNamesWhatItWaitsFor) {
+    SetTexts(GameDataSlot::KingdomText, {{"magic_kg_select_msg_06", "[<SKILL_NAME2>][<SKILL_NAME>][<VALUE1>]"},
+                                         {"kg_menu_topics_msg_07", "???"}});
+    const DevelopInfoRecord levels[] = {Level(1, 100)};
+    magicConfigs = {Config("skill_a"_h, levels, 1), Config("skill_b"_h, levels, 1, "skill_a"_h, 0),
+                    Config("skill_c"_h, levels, 1, "skill_a"_h, 0)};
+    InstallMagic();
+    varo::CMenuLayerObject* info = AddPanel("mat_info_ex_magic"_h, "magic_info");
+    ASSERT_NE(info, nullptr);
+    ASSERT_EQ(magic.SetCharacter(0), 3);
+    magic.m_shownIndex = 2;
+    magic.UpdateMaterialPane();
+    // (Only the names are looked at: the grammar passes add their own markup around them.)
+    std::string text = Text(*info, "text_desc");
+    EXPECT_EQ(text.rfind("[b", 0), 0u) << text;
+    EXPECT_NE(text.find("][a"), std::string::npos) << text;
+    EXPECT_NE(text.find("][0]"), std::string::npos) << text;
+
+    magicConfigs[1].value3 = 1;  // skill_b now needs skill_a at level 1: not named
+    magic.Rebuild(false);
+    magic.m_shownIndex = 2;
+    magic.UpdateMaterialPane();
+    text = Text(*info, "text_desc");
+    EXPECT_EQ(text.rfind("[???", 0), 0u) << text;
+    EXPECT_NE(text.find("][a"), std::string::npos) << text;
     Unload(GameDataSlot::KingdomText);
 }
 
