@@ -34,6 +34,7 @@
 #include "game/menu/menu_controller.h"
 #include "game/menu/menu_general_window.h"
 #include "game/menu/menu_icon_swap.h"
+#include "game/menu/menu_text_resolve.h"
 #include "game/save/access/chara_skills.h"
 #include "game/save/access/chara_status_queries.h"
 #include "game/save/access/item_grants.h"
@@ -833,7 +834,11 @@ void CMenuDodivDevListView::UpdateStylePane() const {
     char all[16];
     std::snprintf(remaining, sizeof remaining, "%d", std::max(GetRemainingPoints(), 0));
     std::snprintf(all, sizeof all, "%u", total & 0xFFu);
-    const char* texts[] = {DevKingdomText(style.title),
+    // The title is a noun: written in the language's noun form.
+    static char title[kResolvedMenuTextSize];
+    const TextEntry titleText = GetKingdomText(style.title);
+    if (titleText == nullptr || *titleText == nullptr || !ExpandLanguageNounText(title, *titleText)) title[0] = '\0';
+    const char* texts[] = {title,
                            DevKingdomText(style.description),
                            DevKingdomText("dodiv_kg_topics_msg_05"_h),
                            remaining,

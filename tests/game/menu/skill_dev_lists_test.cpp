@@ -595,7 +595,7 @@ protected:
         varo::ReleaseFontUtility();
     }
     // A layer of the laboratory whose naming table names the panel's rows and the row icon.
-    varo::CMenuLayerObject* AddPanel(uint32_t name, const char* modelName) {
+    varo::CMenuLayerObject* AddPanel(uint32_t name, const char* modelName, std::vector<const char*> extra = {}) {
         varo::CMenuLayerObject* layer = controller.laboratory.AddLayerObject(name);
         if (layer == nullptr) return nullptr;
         layer->m_model = varo::CreatePooledObject(kArea, modelName, nullptr, 0);
@@ -609,7 +609,9 @@ protected:
         naming->AddGroup("tex_dodiv_icon"_h, "tex_icon", 0, 0);
         naming->AddGroup("text_level"_h, "text_level", 0, 0);
         naming->Sort();
-        for (const char* part : {"text_skill0", "text_skill_title", "text_skill_info", "text_level", "text_desc"}) {
+        std::vector<const char*> parts{"text_skill0", "text_skill_title", "text_skill_info", "text_level", "text_desc"};
+        parts.insert(parts.end(), extra.begin(), extra.end());
+        for (const char* part : parts) {
             varo::CMenuText& text = texts.emplace_back();
             text.SetFontId(0);
             text.SetString("old");
@@ -692,6 +694,33 @@ TEST_F(SkillDevPanels, TheMagicPaneShowsASubSkillsParentAndHidesALockedRow) {
     magic.m_shownIndex = 2;  // skill_c waits for skill_b
     magic.UpdateSkillPane();
     EXPECT_EQ(pane->m_visible, 0);
+}
+
+// The style pane: the title as a noun of the language, the remaining points, and the mastery note
+// from the style's mastery points on, even with none used; cleared, all empty.
+TEST_F(SkillDevPanels, TheStylePaneShowsTitlePointsAndMastery) {
+    SetTexts(GameDataSlot::KingdomText, {{"dodiv_kg_topics_msg_01", "Classic"}, {"dodiv_kg_topics_msg_07", "Mastered"}});
+    const DevelopInfoRecord levels[] = {Level(1, 1)};
+    InstallDodiv({Config("skill_a"_h, levels, 1)});
+    varo::CMenuLayerObject* pane =
+        AddPanel("dodiv_dev_style_info"_h, "style_pane",
+                 {"text_gokuistyleinfo_title", "text_gokuistyleinfo_now", "text_gokuistyleinfo_master"});
+    ASSERT_NE(pane, nullptr);
+    SetByte("flg_changed_gokuipoint_kihan", 14);  // 19 points
+    SetByte("used_points", 4);
+    ASSERT_EQ(dodiv.SetCharacter(0), 1);
+    dodiv.UpdateStylePane();
+    EXPECT_NE(Text(*pane, "text_gokuistyleinfo_title").find("Classic"), std::string::npos);
+    EXPECT_EQ(Text(*pane, "text_gokuistyleinfo_now"), "15");
+    EXPECT_EQ(Text(*pane, "text_gokuistyleinfo_master"), "(none)") << "19 of the 20 mastery points";
+    SetByte("flg_changed_gokuipoint_kihan", 15);
+    SetByte("used_points", 0);
+    dodiv.UpdateStylePane();
+    EXPECT_EQ(Text(*pane, "text_gokuistyleinfo_master"), "Mastered");
+    dodiv.ClearStylePane();
+    EXPECT_EQ(Text(*pane, "text_gokuistyleinfo_title"), "(none)");
+    EXPECT_EQ(Text(*pane, "text_gokuistyleinfo_now"), "(none)");
+    Unload(GameDataSlot::KingdomText);
 }
 
 // A magic parent row shows its level through the level text, 15 once complete.
