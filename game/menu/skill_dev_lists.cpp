@@ -5,7 +5,9 @@
 #include <cstdio>
 #include <iterator>
 
+#include "engine/camera/camera.h"
 #include "engine/effect/effect_manager.h"
+#include "engine/foundation/math.h"
 #include "engine/foundation/hash.h"
 #include "engine/menu/grammar_text.h"
 #include "engine/menu/menu_layer_parts.h"
@@ -103,6 +105,19 @@ uint32_t SkillDevScriptId(const varo::ScriptValue& v) {
     if (v.count == 1 && (v.type == varo::kScriptInt || v.type == varo::kScriptUnsigned)) return v.value.u;
     const float f = SkillDevScriptNumber(v);
     return f >= 0.0f && f < 4294967296.0f ? static_cast<uint32_t>(f) : 0u;
+}
+
+// The turn that looks from the origin towards the current camera's eye, up +Y, as a quaternion;
+// none without a camera.
+varo::TVector4 FaceMenuCameraRotation() {
+    const varo::CCamera* camera = varo::GetCurrentCamera();
+    if (camera == nullptr) return {0.0f, 0.0f, 0.0f, 1.0f};
+    const varo::TVector3& eye = camera->GetEye();
+    // An eye straight above or below the origin leaves no side axis: no turn then either.
+    if (eye.x == 0.0f && eye.z == 0.0f) return {0.0f, 0.0f, 0.0f, 1.0f};
+    varo::TMatrix34 basis{};
+    varo::MakeLookAtRotation(basis, varo::TVector3{0.0f, 0.0f, 0.0f}, eye, varo::TVector3{0.0f, 1.0f, 0.0f});
+    return varo::MatrixToQuat(basis);
 }
 
 // Packs the two hashes into the window's user word; neither is a pointer.
@@ -247,6 +262,7 @@ void CMenuKingdomCharaDevListView::PlayResultEffect() {
         varo::InitEffectPlayParam(&request);
         request.effectId = effectId;
         request.scale = {scale, scale, scale};
+        request.rotation = FaceMenuCameraRotation();
         request.attachTarget = model->GetNameCrc();
         varo::CEffectObjComponent* effect = varo::CreateEffect(request);
         varo::CObject* effectObject = effect != nullptr ? effect->GetObject() : nullptr;
