@@ -566,6 +566,24 @@ void CMenuKingdomCharaDevListView::OnTelopEnd() {
 }
 
 bool CMenuKingdomCharaDevListView::OnSetup(varo::CMenuLayerObject&) {
+    Rebuild(true);
+    return true;
+}
+
+bool CMenuKingdomCharaDevListView::IsLayerLoaded(uint32_t layerHash, uint32_t instance) const {
+    varo::CMenuObject* screen = GetOwnerScreen();
+    const varo::CMenuLayerObject* layer = screen != nullptr ? screen->FindLayerInstance(layerHash, instance) : nullptr;
+    return layer != nullptr && layer->m_loading == 0 && !layer->IsSetupPending();
+}
+
+bool CMenuKingdomCharaDevListView::IsPrepared() const {
+    const int32_t slots = GetScroll().locatorNum;
+    return IsLayerLoaded(Names().skillPane, 0) &&
+           IsLayerLoaded(Names().connectorLayer, slots > 0 ? static_cast<uint32_t>(slots - 1) : 0u);
+}
+
+bool CMenuKingdomCharaDevListView::OnSetupEnd(varo::CMenuLayerObject&) {
+    if (!IsPrepared()) return false;
     if (auto* laboratory = dynamic_cast<CMenuKingdomLaboratory*>(GetOwnerScreen())) m_charaIndex = laboratory->GetTopIndex();
     Rebuild(true);
     return true;
@@ -1095,10 +1113,28 @@ bool CMenuMagicDevListView::OnListEvent(uint32_t eventHash, int32_t value) {
     }
 }
 
-bool CMenuMagicDevListView::OnSetup(varo::CMenuLayerObject& list) {
-    // The list starts outside the material focus mode.
+namespace skill_dev_detail {
+
+varo::CMenuAttachLocator* MagicMaterialLocator(const varo::CMenuObject* screen) {
+    const varo::CMenuLayerObject* base = screen != nullptr ? screen->FindLayerObject("mat_info_base"_h, 0) : nullptr;
+    return base != nullptr && base->m_model != nullptr ? varo::FindComponent<varo::CMenuAttachLocator>(base->m_model)
+                                                       : nullptr;
+}
+
+}  // namespace skill_dev_detail
+
+bool CMenuMagicDevListView::IsPrepared() const {
+    varo::CMenuObject* screen = GetOwnerScreen();
+    const varo::CMenuLayerObject* info = screen != nullptr ? screen->FindLayerObject("mat_info_ex_magic"_h, 0) : nullptr;
+    return CMenuKingdomCharaDevListView::IsPrepared() && MagicMaterialLocator(screen) != nullptr && info != nullptr &&
+           varo::FindLayerNamingSetting(*info) != nullptr;
+}
+
+bool CMenuMagicDevListView::OnSetupEnd(varo::CMenuLayerObject& list) {
+    if (!IsPrepared()) return false;
+    MagicMaterialLocator(GetOwnerScreen())->m_isUseParentDrawEnable = false;
     SetMaterialViewMode(GetOwnerMenu(), kMaterialLayers, 0, false);
-    return CMenuKingdomCharaDevListView::OnSetup(list);
+    return CMenuKingdomCharaDevListView::OnSetupEnd(list);
 }
 
 void CMenuMagicDevListView::MarkLeftRowSeen() {

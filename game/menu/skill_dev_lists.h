@@ -96,8 +96,15 @@ public:
     // The row count (never below 0) after the stage is marked dirty, the rows built again and
     // the panes of the cursor item redrawn.
     int32_t Rebuild(bool refocus);
-    // The list takes the laboratory's chosen character and builds itself.
+    // The list builds itself at its set-up.
     bool OnSetup(varo::CMenuLayerObject& list) override;
+    // Each frame until true: once the panes it fills are there (IsPrepared), the list takes the
+    // laboratory's chosen character and builds itself again.
+    bool OnSetupEnd(varo::CMenuLayerObject& list) override;
+    // The list's skill pane and the connector layer of its last item slot exist and have loaded.
+    virtual bool IsPrepared() const;
+    // A layer copy of the owner screen that exists and has finished loading.
+    bool IsLayerLoaded(uint32_t layerHash, uint32_t instance) const;
 
     // ---- The stage ----
     void CreateChara();
@@ -322,8 +329,11 @@ public:
     // "move_focus_matview" (value: the material now focused). True for every other event.
     bool OnListEvent(uint32_t eventHash, int32_t value) override;
     static const MATERIAL_VIEW_LAYERS kMaterialLayers;
-    // The list starts outside the material focus mode.
-    bool OnSetup(varo::CMenuLayerObject& list) override;
+    // Besides the skill pane and the last connector: the material pane with its attach locator
+    // and the material info with its naming table.
+    bool IsPrepared() const override;
+    // The material pane stops following its parent's drawing and the focus mode starts off.
+    bool OnSetupEnd(varo::CMenuLayerObject& list) override;
     // The materials pane of the shown row: its next level's five materials (kept in
     // `m_currentMaterials`) with the counts held and needed, or, for a row that cannot be
     // developed, why not.

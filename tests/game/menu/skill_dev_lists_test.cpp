@@ -18,6 +18,7 @@
 #include "engine/menu/menu_object.h"
 #include "engine/menu/menu_text_component.h"
 #include "engine/menu/system_font.h"
+#include "engine/object/class_registry.h"
 #include "engine/object/object.h"
 #include "engine/object/search_list.h"
 #include "game/data/battle_config.h"
@@ -414,9 +415,6 @@ TEST_F(SkillDevLists, TheMaterialFocusModeFocusesAMaterialAndEndsAsItStarted) {
     magic.m_currentMaterials[1] = {"ore_b"_h, 1};
     magic.m_currentMaterials[2] = {"ore_c"_h, 2};
     magic.m_shownState = 0;
-    magic.OnSetup(*layers[1]);
-    EXPECT_EQ(production->m_visible, 0) << "the list starts outside the mode";
-    EXPECT_EQ(text->m_visible, 1);
 
     EXPECT_TRUE(magic.OnListEvent("mat_info_ctrl_start"_h, 2));
     EXPECT_EQ(base->m_focusCount, 3) << "the focus runs over the three materials";
@@ -721,6 +719,42 @@ TEST_F(SkillDevPanels, TheStylePaneShowsTitlePointsAndMastery) {
     EXPECT_EQ(Text(*pane, "text_gokuistyleinfo_title"), "(none)");
     EXPECT_EQ(Text(*pane, "text_gokuistyleinfo_now"), "(none)");
     Unload(GameDataSlot::KingdomText);
+}
+
+// The magic list's set-up waits until its panes are there: the skill pane, the connector of its
+// last slot, the material pane with its attach locator and the material info with its naming.
+// Then the material pane stops following its parent's drawing, the focus mode is off and the
+// list is built.
+TEST_F(SkillDevPanels, TheMagicListWaitsForItsPanesBeforeItBuilds) {
+    const DevelopInfoRecord levels[] = {Level(1, 100)};
+    magicConfigs = {Config("skill_a"_h, levels, 1)};
+    InstallMagic();
+    magic.m_scroll.locatorNum = 2;
+    EXPECT_FALSE(magic.OnSetupEnd(*layers[1]));
+    varo::CMenuLayerObject* pane = AddPanel("skill_info"_h, "magic_pane");
+    varo::CMenuLayerObject* info = AddPanel("mat_info_ex_magic"_h, "magic_info");
+    varo::CMenuLayerObject* base = AddPanel("mat_info_base"_h, "magic_materials");
+    varo::CMenuLayerObject* production = controller.laboratory.AddLayerObject("mat_info_production"_h);
+    std::vector<varo::CMenuLayerObject*> connectors;
+    for (uint16_t slot = 0; slot < 2; ++slot) {
+        connectors.push_back(controller.laboratory.AddLayerObject("magic_dev_listicon"_h));
+        ASSERT_NE(connectors.back(), nullptr);
+        connectors.back()->m_instance = slot;
+    }
+    ASSERT_TRUE(pane != nullptr && info != nullptr && base != nullptr && production != nullptr);
+    for (varo::CMenuLayerObject* layer : {pane, info, base, connectors[0], connectors[1]}) layer->m_setupPending = 0;
+    connectors[1]->m_loading = 1;
+    EXPECT_FALSE(magic.OnSetupEnd(*layers[1])) << "the last connector still loading";
+    connectors[1]->m_loading = 0;
+    EXPECT_FALSE(magic.OnSetupEnd(*layers[1])) << "no attach locator on the material pane";
+    auto* locator = dynamic_cast<varo::CMenuAttachLocator*>(
+        varo::CreateRegisteredObject(base->m_model, 0, "CMenuAttachLocator"_h));
+    ASSERT_NE(locator, nullptr);
+    production->m_visible = 1;
+    EXPECT_TRUE(magic.OnSetupEnd(*layers[1]));
+    EXPECT_FALSE(locator->m_isUseParentDrawEnable);
+    EXPECT_EQ(production->m_visible, 0) << "the focus mode starts off";
+    EXPECT_EQ(magic.GetItemCount(), 1);
 }
 
 // A magic parent row shows its level through the level text, 15 once complete.

@@ -179,7 +179,11 @@ TEST_F(LaboratoryDevListFrames, TheMagicListFillsItsSkillPaneOnTheFrames) {
     CMenuLayerObject* listLayer = laboratory->AddLayerObject("magic_dev_list"_h);
     CMenuLayerObject* item = laboratory->AddLayerObject("magic_dev_listitem"_h);
     CMenuLayerObject* pane = laboratory->AddLayerObject("skill_info"_h);
-    ASSERT_TRUE(listLayer != nullptr && item != nullptr && pane != nullptr);
+    CMenuLayerObject* connector = laboratory->AddLayerObject("magic_dev_listicon"_h);
+    CMenuLayerObject* materials = laboratory->AddLayerObject("mat_info_base"_h);
+    CMenuLayerObject* info = laboratory->AddLayerObject("mat_info_ex_magic"_h);
+    ASSERT_TRUE(listLayer != nullptr && item != nullptr && pane != nullptr && connector != nullptr &&
+                materials != nullptr && info != nullptr);
     laboratory->OpenLayerOnEvent("magic_dev_list"_h, 0);
     Frames(2);  // the screen sets its new layers up
 
@@ -194,6 +198,16 @@ TEST_F(LaboratoryDevListFrames, TheMagicListFillsItsSkillPaneOnTheFrames) {
     pane->m_model = paneModel;
     ASSERT_NE(CreateMenuText(*pane, "text_skill0"_h), 0u);
     pane->m_visible = 0;
+    // The list waits for the material pane's attach locator and the material info's naming.
+    CObject* materialsModel = CreatePooledObject(laboratory->m_layerModelHeapId, "magic_materials_model", nullptr, 0);
+    CObject* infoModel = CreatePooledObject(laboratory->m_layerModelHeapId, "magic_info_model", nullptr, 0);
+    ASSERT_TRUE(materialsModel != nullptr && infoModel != nullptr);
+    ASSERT_NE(CreateRegisteredObject(materialsModel, 0, "CMenuAttachLocator"_h), nullptr);
+    auto* infoNaming = dynamic_cast<CMenuNamingSetting*>(infoModel->FindProperty("CMenuNamingSetting"_h, true));
+    ASSERT_NE(infoNaming, nullptr);
+    ASSERT_TRUE(infoNaming->Create(infoModel->GetMemHandle(), 1, 1));
+    materials->m_model = materialsModel;
+    info->m_model = infoModel;
 
     CObject* holder = CreatePooledObject(laboratory->m_layerModelHeapId, "magic_dev_list_holder", nullptr, 0);
     ASSERT_NE(holder, nullptr);
@@ -216,8 +230,12 @@ TEST_F(LaboratoryDevListFrames, TheMagicListFillsItsSkillPaneOnTheFrames) {
     list->DestroyCharas();
     listLayer->m_listView = nullptr;
     pane->m_model = nullptr;
+    materials->m_model = nullptr;
+    info->m_model = nullptr;
     ReleaseMenuLayerTexts(*pane);
     paneModel->RequestDelete();
+    materialsModel->RequestDelete();
+    infoModel->RequestDelete();
     holder->RequestDelete();
     ASSERT_TRUE(vesk::CloseMenuScreen(kLaboratory));
     Frames(2);
