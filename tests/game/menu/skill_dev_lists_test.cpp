@@ -41,6 +41,7 @@
 #include "game/world/map_object_manager.h"
 #include "tests/support/kingdom_tables.h"
 #include "tests/support/play_data_root.h"
+#include "tests/support/written_words.h"
 
 namespace vesk {
 namespace {
@@ -157,6 +158,13 @@ protected:
         config.m_entries.Init(magicConfigs.data(), static_cast<uint32_t>(magicConfigs.size()));
         config.MarkLoaded(nullptr, 0);
     }
+    // skill_a of one level with two sub-skills under it, skill_b and then skill_c.
+    void InstallMagicChain() {
+        chainLevels = {Level(1, 100)};
+        magicConfigs = {Config("skill_a"_h, chainLevels.data(), 1), Config("skill_b"_h, chainLevels.data(), 1, "skill_a"_h, 0),
+                        Config("skill_c"_h, chainLevels.data(), 1, "skill_a"_h, 0)};
+        InstallMagic();
+    }
     void SetByte(const char* name, uint32_t value) {
         const uint32_t id = varo::CalcNameHash(name);
         SetGlobalByteFlag(&id, value);
@@ -173,6 +181,7 @@ protected:
     std::vector<DodivLearnCfgRecord> dodivRows;
     std::vector<DodivLearnInfoRecord> dodivInfos;
     std::vector<DevelopEntryRecord> magicConfigs;
+    std::vector<DevelopInfoRecord> chainLevels;
     std::vector<SkillLearnCfgRecord> magicRows;
     std::vector<SkillLearnInfoRecord> magicInfo;
     SkillDevController controller;
@@ -375,10 +384,7 @@ TEST_F(SkillDevLists, AShortMaterialIsShownAndRefusedBeforeAnythingIsTaken) {
 // A magic row is new until the cursor leaves it, or it is decided; a locked row stays new.
 TEST_F(SkillDevLists, AMagicRowIsSeenOnceTheCursorLeavesItOrItIsDecided) {
     SetFlags(GameDataSlot::FlagConfig, kFlagListNew, {{"mlearn_a", 0}, {"mlearn_b", 1}, {"mlearn_c", 2}});
-    const DevelopInfoRecord levels[] = {Level(1, 100)};
-    magicConfigs = {Config("skill_a"_h, levels, 1), Config("skill_b"_h, levels, 1, "skill_a"_h, 0),
-                    Config("skill_c"_h, levels, 1, "skill_a"_h, 0)};
-    InstallMagic();
+    InstallMagicChain();
     ASSERT_EQ(magic.SetCharacter(0), 3);
     ASSERT_EQ(magic.m_rows[2].state & dev_state::kPrereqMask, 1u) << "skill_c waits for skill_b";
     const auto seen = [](const char* flag) { return IsKingdomItemSeen(varo::CalcNameHash(flag)); };
@@ -622,13 +628,7 @@ protected:
         return text != nullptr && text->GetMessage() != nullptr ? text->GetMessage() : "(none)";
     }
     std::string Named(const char* id) const {
-        for (const varo::NounInfoRecord& word : words) {
-            if (word.idHash != varo::CalcNameHash(id)) continue;
-            char text[256] = {};
-            varo::FormatNameByGrammar(text, sizeof text, &word, nullptr);
-            return text;
-        }
-        return "(no word)";
+        return test::WrittenWord(words, id);
     }
     // The icon asked for on a node: {group, pack, icon}, or all 0.
     static std::vector<uint32_t> Icon(varo::CMenuLayerObject& layer, const char* node) {
@@ -674,10 +674,7 @@ TEST_F(SkillDevPanels, DodivItemsAndTheSkillPaneShowTheRowsSkill) {
 
 // The magic skill pane shows a sub-skill in its parent's panel and hides itself for a locked row.
 TEST_F(SkillDevPanels, TheMagicPaneShowsASubSkillsParentAndHidesALockedRow) {
-    const DevelopInfoRecord levels[] = {Level(1, 100)};
-    magicConfigs = {Config("skill_a"_h, levels, 1), Config("skill_b"_h, levels, 1, "skill_a"_h, 0),
-                    Config("skill_c"_h, levels, 1, "skill_a"_h, 0)};
-    InstallMagic();
+    InstallMagicChain();
     varo::CMenuLayerObject* pane = AddPanel("skill_info"_h, "magic_pane");
     ASSERT_NE(pane, nullptr);
     ASSERT_EQ(magic.SetCharacter(0), 3);
@@ -781,10 +778,7 @@ TEST_F(SkillDevPanels, AMagicRowShowsItsLevelThroughTheLevelText) {
 TEST_F(SkillDevPanels, AWaitingSubSkillNamesWhatItWaitsFor) {
     SetTexts(GameDataSlot::KingdomText, {{"magic_kg_select_msg_06", "[<SKILL_NAME2>][<SKILL_NAME>][<VALUE1>]"},
                                          {"kg_menu_topics_msg_07", "???"}});
-    const DevelopInfoRecord levels[] = {Level(1, 100)};
-    magicConfigs = {Config("skill_a"_h, levels, 1), Config("skill_b"_h, levels, 1, "skill_a"_h, 0),
-                    Config("skill_c"_h, levels, 1, "skill_a"_h, 0)};
-    InstallMagic();
+    InstallMagicChain();
     varo::CMenuLayerObject* info = AddPanel("mat_info_ex_magic"_h, "magic_info");
     ASSERT_NE(info, nullptr);
     ASSERT_EQ(magic.SetCharacter(0), 3);

@@ -39,6 +39,7 @@
 #include "tests/engine/object/custom_param_fixture.h"
 #include "tests/support/lua_command_runner.h"
 #include "tests/support/play_data_root.h"
+#include "tests/support/written_words.h"
 
 namespace vesk {
 namespace {
@@ -258,13 +259,7 @@ protected:
         return {0, 0, 0};
     }
     std::string Named(const char* id) const {
-        for (const varo::NounInfoRecord& word : words) {
-            if (word.idHash != varo::CalcNameHash(id)) continue;
-            char text[256] = {};
-            varo::FormatNameByGrammar(text, sizeof text, &word, nullptr);
-            return text;
-        }
-        return "(no word)";
+        return test::WrittenWord(words, id);
     }
 
     static constexpr const char* kParts[] = {"text_skill_info", "text_skill_power_title",
