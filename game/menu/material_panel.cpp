@@ -270,4 +270,36 @@ bool SetInventorySortCaptions(GENERAL_WINDOW_SORT& sort, uint32_t listKind) {
     return true;
 }
 
+varo::CMenuObject* SetMaterialViewMode(uint32_t menuId, const MATERIAL_VIEW_LAYERS& layers, uint32_t count, bool on) {
+    varo::CMenuObject* screen = varo::GetMenuObject(menuId);
+    if (screen == nullptr) return nullptr;
+    const uint32_t focused = on ? (count < kMaterialPanelRows ? count : kMaterialPanelRows) : 0u;
+    if (varo::CMenuLayerObject* base = screen->FindLayerObject(layers.base, 0)) {
+        if (on) {
+            // The focus walks the materials there are; where it stands is the caller's.
+            if (base->m_focusGroup != 0) base->SetFocusRange(base->m_focusGroup, static_cast<int16_t>(focused));
+        } else {
+            base->ResetFocus();
+        }
+    }
+    for (uint32_t i = 0; i < kMaterialPanelRows; ++i) {
+        if (varo::CMenuLayerObject* row = screen->FindLayerObject(layers.rows, i)) row->m_pointerEnabled = i < focused ? 1 : 0;
+    }
+    // Where the focused material comes from takes the place of the screen's guide text.
+    if (varo::CMenuLayerObject* production = screen->FindLayerObject(layers.production, 0)) production->m_visible = on ? 1 : 0;
+    if (varo::CMenuLayerObject* text = screen->FindLayerObject(layers.text, 0)) text->m_visible = on ? 0 : 1;
+    return screen;
+}
+
+bool ShowMaterialProduction(uint32_t menuId, uint32_t productionLayer, uint32_t itemId) {
+    varo::CMenuObject* screen = varo::GetMenuObject(menuId);
+    varo::CMenuLayerObject* layer = screen != nullptr ? screen->FindLayerObject(productionLayer, 0) : nullptr;
+    if (layer == nullptr) return false;
+    const bool known = itemId != 0 && GetItemRecord(itemId) != nullptr;
+    if (known) FillItemInfoPanel(*layer, nullptr, itemId, GetItemCountResolved(itemId, false, false, false));
+    for (uint32_t part : {"text_itemname"_h, "text_itemcount"_h, "text_info"_h}) varo::SetMenuLayerTextVisible(*layer, part, known);
+    layer->SetNodeVisible("mesh_iconmesh"_h, known);
+    return known;
+}
+
 }  // namespace vesk

@@ -62,4 +62,21 @@ bool FillItemInfoPanel(varo::CMenuLayerObject& layer, const varo::CMenuNamingSet
 // The layer is in use, set up with its model and not leaving.
 bool IsMenuLayerReady(const varo::CMenuLayerObject* layer);
 
+// The layers of a screen's material focus mode: the material pane, its row layer (one copy per
+// material), the production pane and the screen's text it stands in for.
+struct MATERIAL_VIEW_LAYERS {
+    uint32_t base = 0;
+    uint32_t rows = 0;
+    uint32_t production = 0;
+    uint32_t text = 0;
+};
+// The material focus mode on: the pane's focus runs over the first `count` materials (at most
+// five; the caller places it), only their rows take the pointer, the production pane shows in place of
+// the text. Off: the focus back to its start, no row takes the pointer, the text shows again.
+// The screen, or null without it (nothing changed).
+varo::CMenuObject* SetMaterialViewMode(uint32_t menuId, const MATERIAL_VIEW_LAYERS& layers, uint32_t count, bool on);
+// The production pane of `menuId` shows the item (its name, icon, held count and description);
+// without the item's record its parts are hidden. False then, or without the pane.
+bool ShowMaterialProduction(uint32_t menuId, uint32_t productionLayer, uint32_t itemId);
+
 }  // namespace vesk

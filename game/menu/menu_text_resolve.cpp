@@ -46,6 +46,10 @@ bool ExpandResolvedText(char* out, const char* text) {
 
 }  // namespace menu_text_resolve_detail
 
+bool ExpandLanguageNounText(char* out, const char* text) {
+    return menu_text_resolve_detail::ExpandResolvedText(out, text);
+}
+
 void ResolveMenuText(varo::CMenuObject* screen, const uint32_t* layerHash, uint32_t instance,
                      varo::MenuTextHandle text) {
     (void)layerHash, (void)instance;

@@ -5,8 +5,11 @@
 #include <cstdio>
 #include <iterator>
 
+#include "engine/camera/camera.h"
 #include "engine/effect/effect_manager.h"
+#include "engine/foundation/math.h"
 #include "engine/foundation/hash.h"
+#include "engine/menu/grammar_text.h"
 #include "engine/menu/menu_layer_parts.h"
 #include "engine/menu/menu_naming.h"
 #include "engine/menu/menu_object.h"
@@ -27,14 +30,18 @@
 #include "game/menu/kingdom_menus.h"
 #include "game/menu/lua_menu_object.h"
 #include "game/menu/main/menu_dodiv_panels.h"
+#include "game/menu/main/skill_info_panel.h"
 #include "game/menu/material_panel.h"
 #include "game/menu/menu_access.h"
 #include "game/menu/menu_controller.h"
 #include "game/menu/menu_general_window.h"
+#include "game/menu/menu_icon_swap.h"
+#include "game/menu/menu_text_resolve.h"
 #include "game/save/access/chara_skills.h"
 #include "game/save/access/chara_status_queries.h"
 #include "game/save/access/item_grants.h"
 #include "game/save/access/item_queries.h"
+#include "game/save/access/kingdom_queries.h"
 #include "game/save/access/kingdom_research.h"
 #include "game/save/access/money_queries.h"
 #include "game/save/access/play_counters.h"
@@ -98,6 +105,19 @@ uint32_t SkillDevScriptId(const varo::ScriptValue& v) {
     if (v.count == 1 && (v.type == varo::kScriptInt || v.type == varo::kScriptUnsigned)) return v.value.u;
     const float f = SkillDevScriptNumber(v);
     return f >= 0.0f && f < 4294967296.0f ? static_cast<uint32_t>(f) : 0u;
+}
+
+// The turn that looks from the origin towards the current camera's eye, up +Y, as a quaternion;
+// none without a camera.
+varo::TVector4 FaceMenuCameraRotation() {
+    const varo::CCamera* camera = varo::GetCurrentCamera();
+    if (camera == nullptr) return {0.0f, 0.0f, 0.0f, 1.0f};
+    const varo::TVector3& eye = camera->GetEye();
+    // An eye straight above or below the origin leaves no side axis: no turn then either.
+    if (eye.x == 0.0f && eye.z == 0.0f) return {0.0f, 0.0f, 0.0f, 1.0f};
+    varo::TMatrix34 basis{};
+    varo::MakeLookAtRotation(basis, varo::TVector3{0.0f, 0.0f, 0.0f}, eye, varo::TVector3{0.0f, 1.0f, 0.0f});
+    return varo::MatrixToQuat(basis);
 }
 
 // Packs the two hashes into the window's user word; neither is a pointer.
@@ -242,12 +262,18 @@ void CMenuKingdomCharaDevListView::PlayResultEffect() {
         varo::InitEffectPlayParam(&request);
         request.effectId = effectId;
         request.scale = {scale, scale, scale};
+        request.rotation = FaceMenuCameraRotation();
         request.attachTarget = model->GetNameCrc();
         varo::CEffectObjComponent* effect = varo::CreateEffect(request);
         varo::CObject* effectObject = effect != nullptr ? effect->GetObject() : nullptr;
         m_effectHandle = effectObject != nullptr ? effectObject->GetSearchHandle() : 0u;
     }
     screen->SetDrawPriority(1);
+    // The skill pane stays where it draws by default, over the rest of the screen.
+    const uint32_t panes[2] = {Names().skillPane, "skill_info_bg"_h};
+    for (uint32_t pane : panes) {
+        if (varo::CMenuLayerObject* layer = screen->FindLayerObject(pane, 0)) layer->m_drawPriority = 0;
+    }
     if (CCommonMenu* common = GetCommonMenu()) {
         common->SetDrawPriority(1);
         common->PushBackground(0, 0, 49);
@@ -388,9 +414,11 @@ void CMenuKingdomCharaDevListView::RequestResultTelop(uint8_t kind, const uint32
     if (ShowKingdomTelop(request)) m_telopOpened = 1;
 }
 
-void CMenuKingdomCharaDevListView::OpenMessage(uint32_t textId, const uint32_t* values, uint32_t count, bool yesNo) const {
+void CMenuKingdomCharaDevListView::OpenMessage(uint32_t textId, const uint32_t* values, uint32_t count, bool yesNo,
+                                               uint8_t kind) const {
     GENERAL_WINDOW_MSG message;
     message.head.textId = textId;
+    message.scriptByteA = static_cast<int8_t>(kind);  // the window's script presents the kind
     for (uint32_t i = 0; i < count && i < 7; ++i) message.head.values[i] = values[i];
     if (yesNo) {
         message.head.closeCallback = &OnConfirmAnswer;
@@ -444,12 +472,18 @@ bool CMenuKingdomCharaDevListView::FillItem(varo::CMenuLayerObject& item, int32_
     if (!refresh && (cursor == static_cast<int32_t>(m_shownIndex) || cursor != index)) return true;
     if (index < 0 || static_cast<uint32_t>(index) >= m_count) {
         ClearItem(item, index);
+        UpdateNewIcon(item.m_instance, false, 0);
         return false;
     }
     const DevEntry& row = m_rows[index];
     const bool sub = (row.state & dev_state::kSubSkill) != 0;
+    const DevelopEntryRecord* config = GetConfig(row.configIndex);
+    const uint32_t skill = config != nullptr ? config->id : 0u;
+    if (varo::CMenuObject* screen = GetOwnerScreen()) FillItemSkillPanel(*screen, item, skill);
     ShowDevItemNode(item, Names().iconMesh, 0, !sub);
     ShowDevItemNode(item, Names().iconMesh, 1, sub);
+    DrawTreeLines(item, index);
+    SetRowIcon(item, skill, sub);
     FillRow(item, row);
     if (index == cursor) {
         m_shownIndex = static_cast<uint32_t>(index);
@@ -468,6 +502,53 @@ void CMenuKingdomCharaDevListView::ClearItem(varo::CMenuLayerObject& item, int32
     ShowDevItemNode(item, Names().iconMesh, 0, false);
     ShowDevItemNode(item, Names().iconMesh, 1, false);
     ShowDevItemNode(item, "mesh_learn"_h, 0, false);
+    const int32_t slots = GetScroll().locatorNum;
+    if (slots > 0) {
+        ShowConnector(item.m_instance, -1);
+        ShowConnector((item.m_instance + slots - 1) % slots, -1);
+    }
+    OnItemCleared(item);
+}
+
+void CMenuKingdomCharaDevListView::ShowConnector(int32_t slot, int32_t name) const {
+    varo::CMenuObject* screen = GetOwnerScreen();
+    varo::CMenuLayerObject* connector =
+        screen != nullptr && slot >= 0 ? screen->FindLayerInstance(Names().connectorLayer, static_cast<uint32_t>(slot)) : nullptr;
+    if (connector == nullptr) return;
+    for (int32_t n = 0; n < 2; ++n) ShowDevItemNode(*connector, "mesh_vline"_h, static_cast<uint32_t>(n), n == name);
+}
+
+void CMenuKingdomCharaDevListView::DrawTreeLines(const varo::CMenuLayerObject& item, int32_t index) const {
+    const int32_t slots = GetScroll().locatorNum;
+    if (slots <= 0 || index < 0 || static_cast<uint32_t>(index) >= m_count) return;
+    const auto isSub = [this](int32_t row) { return (m_rows[row].state & dev_state::kSubSkill) != 0; };
+    const int32_t slot = item.m_instance;
+    // Down from the row above: name 0 from a parent, name 1 from another sub-skill.
+    const int32_t above = isSub(index) && index > 0 ? (isSub(index - 1) ? 1 : 0) : -1;
+    ShowConnector(slot == 0 ? slots - 1 : slot - 1, above);
+    // The slot that the row below may not fill yet draws the line on down itself.
+    if (slot == slots - 3 || static_cast<uint32_t>(index) + 1 == m_count) {
+        const bool nextSub = static_cast<uint32_t>(index) + 1 < m_count && isSub(index + 1);
+        ShowConnector(slot, nextSub ? (isSub(index) ? 1 : 0) : -1);
+    }
+}
+
+void CMenuKingdomCharaDevListView::SetRowIcon(varo::CMenuLayerObject& item, uint32_t skill, bool sub) const {
+    const TechnicRecord* record = FindTechnic(skill);
+    if (record == nullptr) return;
+    CMenuIconSwapComponent* icons =
+        Names().addsIconSwap ? GetOrAddIconSwapComponent(item) : FindMenuIconSwap(item.GetModelObject());
+    ICON_SWAP_REQUEST request;
+    request.node = DevItemPart(item, Names().iconMesh, sub ? 1 : 0);
+    request.textureSlot = DevItemPart(item, Names().iconTexture);
+    if (icons == nullptr || request.node == 0 || request.textureSlot == 0) return;
+    request.kind = CMenuIconSwapComponent::kGroupTexture;
+    request.a = "skill"_h;
+    request.b = Names().iconSubgroup;
+    request.c = technic_fields::IconId(*record);
+    request.showWhenApplied = 1;
+    request.hideUntilApplied = 1;
+    icons->SetIcon(request);
 }
 
 void CMenuKingdomCharaDevListView::OnTelopEnd() {
@@ -485,6 +566,24 @@ void CMenuKingdomCharaDevListView::OnTelopEnd() {
 }
 
 bool CMenuKingdomCharaDevListView::OnSetup(varo::CMenuLayerObject&) {
+    Rebuild(true);
+    return true;
+}
+
+bool CMenuKingdomCharaDevListView::IsLayerLoaded(uint32_t layerHash, uint32_t instance) const {
+    varo::CMenuObject* screen = GetOwnerScreen();
+    const varo::CMenuLayerObject* layer = screen != nullptr ? screen->FindLayerInstance(layerHash, instance) : nullptr;
+    return layer != nullptr && layer->m_loading == 0 && !layer->IsSetupPending();
+}
+
+bool CMenuKingdomCharaDevListView::IsPrepared() const {
+    const int32_t slots = GetScroll().locatorNum;
+    return IsLayerLoaded(Names().skillPane, 0) &&
+           IsLayerLoaded(Names().connectorLayer, slots > 0 ? static_cast<uint32_t>(slots - 1) : 0u);
+}
+
+bool CMenuKingdomCharaDevListView::OnSetupEnd(varo::CMenuLayerObject&) {
+    if (!IsPrepared()) return false;
     if (auto* laboratory = dynamic_cast<CMenuKingdomLaboratory*>(GetOwnerScreen())) m_charaIndex = laboratory->GetTopIndex();
     Rebuild(true);
     return true;
@@ -525,6 +624,10 @@ const DEV_LIST_NAMES CMenuDodivDevListView::kNames = {
     varo::ConstCrc32("dodiv_dev_skill_info"),
     varo::ConstCrc32("mesh_dodiv_icon"),
     0x37,
+    varo::ConstCrc32("tex_dodiv_icon"),
+    varo::ConstCrc32("skill_ex"),
+    true,
+    varo::ConstCrc32("dodiv_dev_listicon"),
 };
 
 const DevelopInfoListConfig* CMenuDodivDevListView::ConfigTable() const {
@@ -538,6 +641,7 @@ bool CMenuDodivDevListView::SetupItem(varo::CMenuLayerObject& item, int32_t inde
     } else {
         ClearItem(item, index);
         ClearStylePane();
+        UpdateNewIcon(item.m_instance, false, 0);
         m_shownIndex = 0;
         m_count = 0;
         SetSelectIndex(0);
@@ -657,13 +761,13 @@ bool CMenuDodivDevListView::DecideEntry() {
             break;
         }
         const uint32_t values[2] = {paramId, parent};
-        OpenMessage("dodiv_kg_topics_msg_12"_h, values, 2, false);
+        OpenMessage("dodiv_kg_topics_msg_12"_h, values, 2, false, kMessageKindSkill);
         return true;
     }
     const DevelopInfoRecord* cost = CostRecord(row);
     if (cost == nullptr) return false;
     const uint32_t values[3] = {paramId, config->id, static_cast<uint32_t>(cost->value3)};
-    OpenMessage("dodiv_kg_topics_msg_10"_h, values, 3, true);
+    OpenMessage("dodiv_kg_topics_msg_10"_h, values, 3, true, kMessageKindPoints);
     return true;
 }
 
@@ -700,6 +804,10 @@ void CMenuDodivDevListView::LearnComplete() {
 void CMenuDodivDevListView::OnTelopEnd() {
     CollectReleasedSkills();
     CMenuKingdomCharaDevListView::OnTelopEnd();
+}
+
+void CMenuDodivDevListView::FillItemSkillPanel(varo::CMenuObject& screen, varo::CMenuLayerObject& item, uint32_t skill) {
+    FillSkillPanel(screen, item, skill, CharaHandle{});
 }
 
 void CMenuDodivDevListView::FillRow(varo::CMenuLayerObject& item, const DevEntry& row) {
@@ -760,7 +868,11 @@ void CMenuDodivDevListView::UpdateStylePane() const {
     char all[16];
     std::snprintf(remaining, sizeof remaining, "%d", std::max(GetRemainingPoints(), 0));
     std::snprintf(all, sizeof all, "%u", total & 0xFFu);
-    const char* texts[] = {DevKingdomText(style.title),
+    // The title is a noun: written in the language's noun form.
+    static char title[kResolvedMenuTextSize];
+    const TextEntry titleText = GetKingdomText(style.title);
+    if (titleText == nullptr || *titleText == nullptr || !ExpandLanguageNounText(title, *titleText)) title[0] = '\0';
+    const char* texts[] = {title,
                            DevKingdomText(style.description),
                            DevKingdomText("dodiv_kg_topics_msg_05"_h),
                            remaining,
@@ -784,7 +896,9 @@ void CMenuDodivDevListView::UpdateSkillPane() const {
     const DevEntry& row = m_rows[m_shownIndex];
     const DevelopEntryRecord* config = GetConfig(row.configIndex);
     DodivEntry skill;
-    if (config == nullptr || !FillDodivEntry(skill, config->id, static_cast<int32_t>(RowLevel(row)))) return;
+    if (config == nullptr) return;
+    FillSkillPanel(*screen, *pane, config->id, CharaHandle{m_charaHandle});
+    if (!FillDodivEntry(skill, config->id, static_cast<int32_t>(RowLevel(row)))) return;
     const DevelopInfoRecord* cost = CostRecord(row);
     char points[16];
     std::snprintf(points, sizeof points, "%u", cost != nullptr ? static_cast<uint32_t>(cost->value3) : 0u);
@@ -800,6 +914,11 @@ void CMenuDodivDevListView::ClearPanes() {
     for (uint32_t layer : {"dodiv_dev_skill_info"_h, "skill_info_bg"_h}) {
         if (varo::CMenuLayerObject* pane = screen->FindLayerObject(layer, 0)) pane->m_visible = 0;
     }
+}
+
+void CMenuDodivDevListView::OnItemCleared(varo::CMenuLayerObject& item) {
+    const int32_t slots = GetScroll().locatorNum;
+    if (m_style == 2 && slots > 0) ShowConnector((item.m_instance + 1) % slots, -1);
 }
 
 void CMenuDodivDevListView::ClearStylePane() const {
@@ -841,7 +960,7 @@ void CMenuDodivDevListView::ShowNextReleasedSkill() {
     if (skill == 0 || paramId == 0) return;
     if (IsGeneralWindowOpen()) return;
     const uint32_t values[2] = {paramId, skill};
-    OpenMessage("dodiv_kg_release_skill_txt_01"_h, values, 2, false);
+    OpenMessage("dodiv_kg_release_skill_txt_01"_h, values, 2, false, kMessageKindSkill);
     PlayUiSound("j0002"_h);
     m_released[m_releasedRead] = 0;
     m_releasedRead = (m_releasedRead + 1) % kReleaseQueue;
@@ -889,6 +1008,17 @@ const DEV_LIST_NAMES CMenuMagicDevListView::kNames = {
     varo::ConstCrc32("skill_info"),
     varo::ConstCrc32("mesh_magic_icon"),
     0x77,
+    varo::ConstCrc32("tex_magic_icon"),
+    varo::ConstCrc32("skill"),
+    false,
+    varo::ConstCrc32("magic_dev_listicon"),
+};
+
+const MATERIAL_VIEW_LAYERS CMenuMagicDevListView::kMaterialLayers = {
+    varo::ConstCrc32("mat_info_base"),
+    varo::ConstCrc32("mat_info_baseitem"),
+    varo::ConstCrc32("mat_info_production"),
+    varo::ConstCrc32("labo_text"),
 };
 
 const DevelopInfoListConfig* CMenuMagicDevListView::ConfigTable() const {
@@ -900,8 +1030,124 @@ bool CMenuMagicDevListView::SetupItem(varo::CMenuLayerObject& item, int32_t inde
     return true;
 }
 
+void CMenuMagicDevListView::FillItemSkillPanel(varo::CMenuObject& screen, varo::CMenuLayerObject& item, uint32_t skill) {
+    FillMagicSkillPanel(screen, item, skill, CharaHandle{}, 0, nullptr);
+}
+
+namespace skill_dev_detail {
+
+// Both marks of the magic skill pane's highlight layer hidden (with their node trees).
+void HideMagicSkillHighlight(varo::CMenuObject& screen) {
+    varo::CMenuLayerObject* marks = screen.FindLayerObject("skill_info_highlight"_h, 0);
+    const varo::CMenuNamingSetting* naming = marks != nullptr ? varo::FindLayerNamingSetting(*marks) : nullptr;
+    if (naming == nullptr) return;
+    for (uint32_t i = 0; i < 2; ++i) {
+        if (const uint32_t node = naming->GetName("highlight"_h, i)) marks->SetNodeVisibleInTree(node, false);
+    }
+}
+
+}  // namespace skill_dev_detail
+
+void CMenuMagicDevListView::OnItemCleared(varo::CMenuLayerObject&) {
+    if (varo::CMenuObject* screen = GetOwnerScreen()) HideMagicSkillHighlight(*screen);
+}
+
+void CMenuMagicDevListView::UpdateSkillPane() const {
+    varo::CMenuObject* screen = GetOwnerScreen();
+    if (screen == nullptr || m_shownIndex >= m_count) return;
+    const DevEntry& row = m_rows[m_shownIndex];
+    const bool locked = (row.state & dev_state::kPrereqMask) != 0;
+    varo::CMenuLayerObject* pane = screen->FindLayerObject("skill_info"_h, 0);
+    for (varo::CMenuLayerObject* layer : {pane, screen->FindLayerObject("skill_info_bg"_h, 0)}) {
+        if (layer != nullptr) layer->m_visible = locked ? 0 : 1;
+    }
+    if (locked) {
+        HideMagicSkillHighlight(*screen);
+        return;
+    }
+    const DevelopEntryRecord* config = GetConfig(row.configIndex);
+    if (pane == nullptr || config == nullptr) return;
+    // A sub-skill is shown in its parent's panel, marked there.
+    const bool sub = (row.state & dev_state::kSubSkill) != 0;
+    const uint32_t shown = sub ? config->hash2 : config->id;
+    const uint32_t second = config->id != shown ? config->id : 0u;
+    FillMagicSkillPanel(*screen, *pane, shown, CharaHandle{m_charaHandle}, second,
+                        screen->FindLayerObject("skill_info_highlight"_h, 0));
+}
+
+bool CMenuMagicDevListView::OnListEvent(uint32_t eventHash, int32_t value) {
+    varo::CMenuObject* screen = GetOwnerScreen();
+    switch (eventHash) {
+        case "mat_info_ctrl_start"_h: {
+            uint32_t n = 0;
+            for (const MATERIAL& material : m_currentMaterials) n += material.itemId != 0 ? 1u : 0u;
+            if (n == 0 || screen == nullptr || (m_shownState & 0x17) != 0) return true;
+            SetMaterialViewMode(GetOwnerMenu(), kMaterialLayers, n, true);
+            uint32_t taken = 0;
+            if (static_cast<uint32_t>(value) != "0"_h) {
+                taken = value >= 0 && static_cast<uint32_t>(value) < n ? static_cast<uint32_t>(value) : 0u;
+                varo::CMenuLayerObject* base = screen->FindLayerObject(kMaterialLayers.base, 0);
+                if (base != nullptr && base->SetFocusPos(static_cast<int32_t>(taken), false))
+                    screen->ChangeFocus(kMaterialLayers.base);
+            }
+            ShowMaterialProduction(GetOwnerMenu(), kMaterialLayers.production, m_currentMaterials[taken].itemId);
+            if (varo::CMenuLayerObject* info = screen->FindLayerObject("mat_info_ex_magic"_h, 0)) info->m_drawPriority = 3;
+            CallGuide(4);
+            PlayUiSound("sy0002"_h);
+            return true;
+        }
+        case "mat_info_ctrl_end"_h:
+            SetMaterialViewMode(GetOwnerMenu(), kMaterialLayers, 0, false);
+            if (varo::CMenuLayerObject* info = screen != nullptr ? screen->FindLayerObject("mat_info_ex_magic"_h, 0) : nullptr)
+                info->m_drawPriority = 0;
+            UpdateGuide();
+            PlayUiSound("sy0006"_h);
+            return true;
+        case "move_focus_matview"_h: {
+            const uint32_t itemId =
+                value >= 0 && value < 5 ? m_currentMaterials[value].itemId : 0u;
+            ShowMaterialProduction(GetOwnerMenu(), kMaterialLayers.production, itemId);
+            return true;
+        }
+        default: return true;
+    }
+}
+
+namespace skill_dev_detail {
+
+varo::CMenuAttachLocator* MagicMaterialLocator(const varo::CMenuObject* screen) {
+    const varo::CMenuLayerObject* base = screen != nullptr ? screen->FindLayerObject("mat_info_base"_h, 0) : nullptr;
+    return base != nullptr && base->m_model != nullptr ? varo::FindComponent<varo::CMenuAttachLocator>(base->m_model)
+                                                       : nullptr;
+}
+
+}  // namespace skill_dev_detail
+
+bool CMenuMagicDevListView::IsPrepared() const {
+    varo::CMenuObject* screen = GetOwnerScreen();
+    const varo::CMenuLayerObject* info = screen != nullptr ? screen->FindLayerObject("mat_info_ex_magic"_h, 0) : nullptr;
+    return CMenuKingdomCharaDevListView::IsPrepared() && MagicMaterialLocator(screen) != nullptr && info != nullptr &&
+           varo::FindLayerNamingSetting(*info) != nullptr;
+}
+
+bool CMenuMagicDevListView::OnSetupEnd(varo::CMenuLayerObject& list) {
+    if (!IsPrepared()) return false;
+    MagicMaterialLocator(GetOwnerScreen())->m_isUseParentDrawEnable = false;
+    SetMaterialViewMode(GetOwnerMenu(), kMaterialLayers, 0, false);
+    return CMenuKingdomCharaDevListView::OnSetupEnd(list);
+}
+
+void CMenuMagicDevListView::MarkLeftRowSeen() {
+    if (m_shownIndex == m_prevIndex && m_charaIndex == m_prevChara) return;
+    if (m_prevIndex < m_count && (m_rows[m_prevIndex].state & dev_state::kPrereqMask) == 0)
+        MarkKingdomItemSeen(m_rows[m_prevIndex].seenFlag);
+    m_prevIndex = m_shownIndex;
+    m_prevChara = m_charaIndex;
+}
+
 void CMenuMagicDevListView::FillRow(varo::CMenuLayerObject& item, const DevEntry& row) {
     const uint8_t s = row.state;
+    UpdateNewIcon(item.m_instance, (s & dev_state::kPrereqMask) == 0 && !IsKingdomItemSeen(row.seenFlag), 0);
     SetDevItemFont(item, "text_skill"_h, (s & 0x77) == 0 ? "list_name01_font"_h : "list_name01_font_gy"_h);
     if ((s & dev_state::kPrereqMask) != 0) {
         SetDevItemText(item, "text_skill"_h, DevKingdomText("kg_menu_topics_msg_07"_h));
@@ -915,8 +1161,9 @@ void CMenuMagicDevListView::FillRow(varo::CMenuLayerObject& item, const DevEntry
         if (sub || level == 0) {
             SetDevItemText(item, "text_level"_h, "");
         } else {
-            std::snprintf(text, sizeof text, "%u", level);
-            SetDevItemText(item, "text_level"_h, text);
+            char shown[256];
+            FormatValueText(shown, sizeof shown, DevKingdomText("magic_kg_topics_msg_05"_h), static_cast<int32_t>(level));
+            SetDevItemText(item, "text_level"_h, shown);
         }
         if (!sub && complete) {
             SetDevItemText(item, "text_master"_h, DevKingdomText("magic_kg_topics_msg_07"_h));
@@ -1042,6 +1289,7 @@ bool CMenuMagicDevListView::DecideEntry() {
     if ((m_shownState & kNoDecide) != 0) return true;
     if (m_shownIndex >= m_count) return false;
     const DevEntry& row = m_rows[m_shownIndex];
+    MarkKingdomItemSeen(row.seenFlag);
     if ((m_shownState & dev_state::kMaterialShort) != 0) {
         OpenMessage("make_cant_material_txt_01"_h, nullptr, 0, false);
         return true;
@@ -1057,7 +1305,8 @@ bool CMenuMagicDevListView::DecideEntry() {
     if (next == nullptr || paramId == 0) return false;
     m_strengthening = level != 0 ? 1 : 0;
     const uint32_t values[3] = {paramId, config->id, CalcPrice(*next)};
-    OpenMessage(level == 0 ? "magic_kg_confirm_learn_txt_01"_h : "magic_kg_confirm_strg_txt_01"_h, values, 3, true);
+    OpenMessage(level == 0 ? "magic_kg_confirm_learn_txt_01"_h : "magic_kg_confirm_strg_txt_01"_h, values, 3, true,
+                kMessageKindSkill);
     return true;
 }
 
@@ -1154,12 +1403,6 @@ void CMenuMagicDevListView::UpdateMaterialPane() {
     const uint32_t level = RowLevel(row);
     varo::CMenuObject* screen = GetOwnerScreen();
     if (screen == nullptr) return;
-    // The skill pane stands for every row whose prerequisite is met (its panel filler is the
-    // skill panels' own).
-    for (uint32_t layer : {"skill_info"_h, "skill_info_bg"_h}) {
-        if (varo::CMenuLayerObject* pane = screen->FindLayerObject(layer, 0))
-            pane->m_visible = (s & dev_state::kPrereqMask) == 0 ? 1 : 0;
-    }
     if (varo::CMenuLayerObject* base = screen->FindLayerObject("mat_info_base"_h, 0)) {
         for (uint32_t text : {"text_mat_title"_h, "text_num"_h}) varo::SetMenuLayerTextVisible(*base, text, ok);
     }
@@ -1175,7 +1418,13 @@ void CMenuMagicDevListView::UpdateMaterialPane() {
             reason = (s & dev_state::kSubSkill) != 0 ? "magic_kg_select_msg_03"_h : "magic_kg_select_msg_02"_h;
         }
         varo::SetMenuLayerTextVisible(*info, "text_desc"_h, !ok);
-        if (!ok) varo::SetMenuLayerText(*info, "text_desc"_h, DevKingdomText(reason));
+        if (!ok && (s & 0x03) == 0x01) {
+            char text[kDevLockTextSize];
+            FormatChainLockText(text, DevKingdomText(reason));
+            varo::SetMenuLayerText(*info, "text_desc"_h, text);
+        } else if (!ok) {
+            varo::SetMenuLayerText(*info, "text_desc"_h, DevKingdomText(reason));
+        }
         info->SetNodeVisible("mesh_title"_h, ok);
         varo::SetMenuLayerTextVisible(*info, "text_title"_h, ok);
         varo::SetMenuLayerText(*info, "text_title"_h,
@@ -1200,6 +1449,44 @@ void CMenuMagicDevListView::UpdateMaterialPane() {
     }
 }
 
+namespace skill_dev_detail {
+
+// The name word of a skill (from its record's name text), or null.
+const varo::NounInfoRecord* DevSkillWord(uint32_t skill) {
+    const TechnicRecord* record = FindTechnic(skill);
+    const uint32_t name = record != nullptr ? technic_fields::NameTextId(*record) : 0u;
+    return name != 0 ? GetBattleSkillWord(name) : nullptr;
+}
+
+}  // namespace skill_dev_detail
+
+void CMenuMagicDevListView::FormatChainLockText(char (&out)[kDevLockTextSize], const char* source) const {
+    out[0] = '\0';
+    if (m_shownIndex >= m_count) return;
+    const DevelopEntryRecord* config = GetConfig(m_rows[m_shownIndex].configIndex);
+    if (config == nullptr) return;
+    int32_t parent = static_cast<int32_t>(m_shownIndex) - 1;
+    while (parent >= 0 && (m_rows[parent].state & dev_state::kSubSkill) != 0) --parent;
+    const char* unknown = DevKingdomText("kg_menu_topics_msg_07"_h);
+    // The parent's skill and the sub-skill above are named only once their own prerequisites are met.
+    const varo::NounInfoRecord* parentWord =
+        parent >= 0 && (m_rows[parent].state & dev_state::kPrereqMask) == 0 ? DevSkillWord(config->hash2) : nullptr;
+    const DevEntry* above = m_shownIndex >= 1 ? &m_rows[m_shownIndex - 1] : nullptr;
+    const DevelopEntryRecord* aboveConfig = above != nullptr ? GetConfig(above->configIndex) : nullptr;
+    const varo::NounInfoRecord* aboveWord =
+        above != nullptr && aboveConfig != nullptr && (above->state & dev_state::kSubSkill) != 0 &&
+                (above->state & dev_state::kPrereqMask) == 0
+            ? DevSkillWord(aboveConfig->id)
+            : nullptr;
+    char first[kDevLockTextSize];
+    char second[kDevLockTextSize];
+    varo::ExpandGrammarText(first, sizeof first, source, "SKILL_NAME", parentWord, parentWord != nullptr ? nullptr : unknown,
+                            0, "SKILL_NAME", nullptr, 0);
+    varo::ExpandGrammarText(second, sizeof second, first, "SKILL_NAME2", aboveWord,
+                            aboveWord != nullptr ? nullptr : unknown, 0, "SKILL_NAME2", nullptr, 0);
+    FormatValueText(out, sizeof out, second, config->value3);
+}
+
 void CMenuMagicDevListView::ShowReleased() {
     if (m_shownIndex >= m_count) return;
     const DevEntry& shown = m_rows[m_shownIndex];
@@ -1220,7 +1507,7 @@ void CMenuMagicDevListView::ShowReleased() {
                               (p && !beforeSub) || (p && beforeSub && (before.state & dev_state::kNothingToLearn) != 0);
         if (!released) continue;
         const uint32_t values[2] = {paramId, config->id};
-        OpenMessage("magic_kg_release_skill_txt_01"_h, values, 2, false);
+        OpenMessage("magic_kg_release_skill_txt_01"_h, values, 2, false, kMessageKindSkill);
         PlayUiSound("j0002"_h);
         return;
     }

@@ -10,6 +10,7 @@
 #include <cstdint>
 
 #include "engine/menu/menu_list_view.h"
+#include "game/menu/material_panel.h"
 #include "game/save/play_handles.h"
 
 namespace vesk {
@@ -54,6 +55,10 @@ struct DEV_LIST_NAMES {
     uint32_t skillPane;  // kept at its default draw priority during the effect
     uint32_t iconMesh;  // the row's icon mesh group: name 0 a parent, name 1 a sub-skill
     uint8_t refusedMask;  // row states whose decide sounds refused
+    uint32_t iconTexture;  // the texture node of the row's icon
+    uint32_t iconSubgroup;  // the icon's pack in the "skill" group
+    bool addsIconSwap;  // the row makes its icon component when it has none
+    uint32_t connectorLayer;  // one copy per item slot: the tree lines below the slot's row
 };
 
 // The shared half of both lists: the stage of six characters, the rows and the decide, confirm,
@@ -91,8 +96,15 @@ public:
     // The row count (never below 0) after the stage is marked dirty, the rows built again and
     // the panes of the cursor item redrawn.
     int32_t Rebuild(bool refocus);
-    // The list takes the laboratory's chosen character and builds itself.
+    // The list builds itself at its set-up.
     bool OnSetup(varo::CMenuLayerObject& list) override;
+    // Each frame until true: once the panes it fills are there (IsPrepared), the list takes the
+    // laboratory's chosen character and builds itself again.
+    bool OnSetupEnd(varo::CMenuLayerObject& list) override;
+    // The list's skill pane and the connector layer of its last item slot exist and have loaded.
+    virtual bool IsPrepared() const;
+    // A layer copy of the owner screen that exists and has finished loading.
+    bool IsLayerLoaded(uint32_t layerHash, uint32_t instance) const;
 
     // ---- The stage ----
     void CreateChara();
@@ -145,7 +157,11 @@ public:
     void StartDevelopSequence(Completion completion);
     // The result telop of `kind` with the values, its end coming back to this list.
     void RequestResultTelop(uint8_t kind, const uint32_t* values, uint32_t count);
-    void OpenMessage(uint32_t textId, const uint32_t* values, uint32_t count, bool yesNo) const;
+    // The general window's message kinds: a message naming a character and a skill, and the
+    // question of a cost in points.
+    static constexpr uint8_t kMessageKindSkill = 22;
+    static constexpr uint8_t kMessageKindPoints = 30;
+    void OpenMessage(uint32_t textId, const uint32_t* values, uint32_t count, bool yesNo, uint8_t kind = 0) const;
     void CallGuide(int32_t mode) const;
 
     // The item of row `index`: without `refresh` only when the cursor has just moved onto it.
@@ -155,6 +171,19 @@ public:
     // The item emptied; for the cursor's item (item 0 of an empty list) the panes are hidden too.
     void ClearItem(varo::CMenuLayerObject& item, int32_t index);
     virtual void ClearPanes() {}
+    // What every cleared item hides besides its own parts and the tree lines of its slot and the
+    // slot before.
+    virtual void OnItemCleared(varo::CMenuLayerObject& item) { (void)item; }
+    // The tree line of connector slot `slot`: "mesh_vline" name `name` shown, the other hidden
+    // (-1: both hidden).
+    void ShowConnector(int32_t slot, int32_t name) const;
+    // The tree lines around the item of row `index`: from the slot above down to a sub-skill row,
+    // and at the end of the slots (or of the rows) on down to a following sub-skill.
+    void DrawTreeLines(const varo::CMenuLayerObject& item, int32_t index) const;
+    // The skill panel of the row's item (without a character).
+    virtual void FillItemSkillPanel(varo::CMenuObject& screen, varo::CMenuLayerObject& item, uint32_t skill) = 0;
+    // The row's icon: its skill's icon into the shown icon mesh (name 1 for a sub-skill).
+    void SetRowIcon(varo::CMenuLayerObject& item, uint32_t skill, bool sub) const;
     virtual void FillRow(varo::CMenuLayerObject& item, const DevEntry& row) = 0;
     virtual void UpdateGuide() = 0;
     // The panes beside the list for the shown row.
@@ -217,6 +246,7 @@ public:
     // while the kingdom points are below the cost.
     bool ResetSkillTree();
     void LearnComplete();
+    void FillItemSkillPanel(varo::CMenuObject& screen, varo::CMenuLayerObject& item, uint32_t skill) override;
     void FillRow(varo::CMenuLayerObject& item, const DevEntry& row) override;
     void UpdateGuide() override;
     void UpdatePanes() override {
@@ -224,9 +254,11 @@ public:
         UpdateStylePane();
     }
     // The skill pane ("dodiv_dev_skill_info" over "skill_info_bg") shown with the shown row's
-    // skill: its title, the points it costs and its description.
+    // skill: its panel for the character, its title, the points it costs and its description.
     void UpdateSkillPane() const;
     void ClearPanes() override;
+    // The third style also clears the tree line of the slot after the item.
+    void OnItemCleared(varo::CMenuLayerObject& item) override;
     // The style pane ("dodiv_dev_style_info"): the style's title and description, the remaining
     // and total points and, from the mastery points on, the mastery note. Cleared: all empty.
     void UpdateStylePane() const;
@@ -273,22 +305,52 @@ public:
     static bool CanPay(const DevelopInfoRecord& level);
     // Money and materials taken; false when they are short (nothing taken then).
     static bool PayDevelopment(const DevelopInfoRecord& level);
+    void FillItemSkillPanel(varo::CMenuObject& screen, varo::CMenuLayerObject& item, uint32_t skill) override;
+    void OnItemCleared(varo::CMenuLayerObject& item) override;
     void FillRow(varo::CMenuLayerObject& item, const DevEntry& row) override;
     void UpdateGuide() override;
     void LearnComplete();
     void StrengthenComplete();
-    void UpdatePanes() override { UpdateMaterialPane(); }
+    void UpdatePanes() override {
+        UpdateSkillPane();
+        UpdateMaterialPane();
+        MarkLeftRowSeen();
+    }
+    // When the shown row or the character changed, the row shown before (unless locked) is
+    // marked seen: it loses its new mark at its next fill.
+    void MarkLeftRowSeen();
+    // The skill pane ("skill_info" over "skill_info_bg") of the shown row: a locked row hides it;
+    // else the parent skill's panel for the character, a sub-skill row marking its own skill on
+    // "skill_info_highlight".
+    void UpdateSkillPane() const;
     void ClearPanes() override;
+    // The material focus mode: "mat_info_ctrl_start" (value: the material to focus, or the name
+    // hash of "0" for the first without moving the focus), "mat_info_ctrl_end" and
+    // "move_focus_matview" (value: the material now focused). True for every other event.
+    bool OnListEvent(uint32_t eventHash, int32_t value) override;
+    static const MATERIAL_VIEW_LAYERS kMaterialLayers;
+    // Besides the skill pane and the last connector: the material pane with its attach locator
+    // and the material info with its naming table.
+    bool IsPrepared() const override;
+    // The material pane stops following its parent's drawing and the focus mode starts off.
+    bool OnSetupEnd(varo::CMenuLayerObject& list) override;
     // The materials pane of the shown row: its next level's five materials (kept in
     // `m_currentMaterials`) with the counts held and needed, or, for a row that cannot be
     // developed, why not.
     void UpdateMaterialPane();
+    // The reason text of a sub-skill waiting for the one above it: `source` with the parent's
+    // skill (SKILL_NAME), the sub-skill above (SKILL_NAME2), each named only once its own
+    // prerequisite is met (else the unknown skill text), and the level needed (VALUE1).
+    static constexpr uint32_t kDevLockTextSize = 1024;
+    void FormatChainLockText(char (&out)[kDevLockTextSize], const char* source) const;
 
     struct MATERIAL {
         uint32_t itemId = 0;
         uint32_t count = 0;
     };
     MATERIAL m_currentMaterials[5];
+    uint32_t m_prevIndex = UINT32_MAX;  // the row shown before (none at first)
+    uint32_t m_prevChara = 0;
     uint8_t m_strengthening = 0;  // the confirmation open is a strengthening
 };
 

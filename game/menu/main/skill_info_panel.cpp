@@ -76,9 +76,23 @@ struct SkillPanelStyle {
     bool selects;  // the selected variant and the highlight layer count
 };
 
-bool FillSkillPanel(varo::CMenuObject& menu, varo::CMenuLayerObject& layer, uint32_t skillId,
-                    CharaHandle chara, uint32_t funyaCmdId, varo::CMenuLayerObject* highlight,
-                    const SkillPanelStyle& style) {
+// What selects a variant: its command (a Funya command id), or the skill it stands for.
+struct SkillPanelSelection {
+    uint32_t funyaCmdId = 0;
+    uint32_t variantSkillId = 0;
+};
+
+bool IsSelectedVariant(const BtlFunyaComboEntry& entry, const SkillPanelSelection& selection) {
+    const auto cmdId = static_cast<uint32_t>(entry.cmdId);
+    if (selection.funyaCmdId != 0 && cmdId == selection.funyaCmdId) return true;
+    if (selection.variantSkillId == 0) return false;
+    const TechnicRecord* own = VariantRecord(cmdId, 0);
+    return own != nullptr && own->id == selection.variantSkillId;
+}
+
+bool FillSkillPanelAs(varo::CMenuObject& menu, varo::CMenuLayerObject& layer, uint32_t skillId,
+                      CharaHandle chara, const SkillPanelSelection& selection,
+                      varo::CMenuLayerObject* highlight, const SkillPanelStyle& style) {
     const MenuPanelParts parts{layer, SkillPanelNaming(menu, layer)};
     CMenuIconSwapComponent* icons = parts.naming != nullptr ? GetOrAddIconSwapComponent(layer) : nullptr;
     const auto* texts = LoadedGameTable<varo::CResText>(GameDataSlot::BattleSkillText);
@@ -113,8 +127,8 @@ bool FillSkillPanel(varo::CMenuObject& menu, varo::CMenuLayerObject& layer, uint
             ? (combo->entryCount < kBtlFunyaComboEntries ? combo->entryCount : kBtlFunyaComboEntries)
             : 0u;
     int32_t selected = -1;
-    for (uint32_t i = 0; style.selects && funyaCmdId != 0 && i < entries; ++i) {
-        if (static_cast<uint32_t>(combo->entries[i].cmdId) == funyaCmdId) selected = static_cast<int32_t>(i);
+    for (uint32_t i = 0; style.selects && i < entries; ++i) {
+        if (IsSelectedVariant(combo->entries[i], selection)) selected = static_cast<int32_t>(i);
     }
     for (uint32_t i = 0; i < entries; ++i) {
         const BtlFunyaComboEntry& entry = combo->entries[i];
@@ -226,12 +240,22 @@ void FillSkillCmdRow(SKILL_INFO_ROW& row, uint32_t cmdId, uint8_t level) {
 
 bool FillSkillInfo(varo::CMenuObject& menu, varo::CMenuLayerObject& layer, uint32_t skillId,
                    CharaHandle chara, uint32_t funyaCmdId, varo::CMenuLayerObject* highlight) {
-    return FillSkillPanel(menu, layer, skillId, chara, funyaCmdId, highlight, {"skill"_h, true});
+    return FillSkillPanelAs(menu, layer, skillId, chara, {funyaCmdId, 0}, highlight, {"skill"_h, true});
 }
 
 bool FillSkillExInfo(varo::CMenuObject& menu, varo::CMenuLayerObject& layer, uint32_t skillId,
                      CharaHandle chara) {
-    return FillSkillPanel(menu, layer, skillId, chara, 0, nullptr, {"skill_ex"_h, false});
+    return FillSkillPanelAs(menu, layer, skillId, chara, {}, nullptr, {"skill_ex"_h, false});
+}
+
+bool FillSkillPanel(varo::CMenuObject& menu, varo::CMenuLayerObject& layer, uint32_t skillId,
+                    CharaHandle chara) {
+    return FillSkillExInfo(menu, layer, skillId, chara);
+}
+
+bool FillMagicSkillPanel(varo::CMenuObject& menu, varo::CMenuLayerObject& layer, uint32_t skillId,
+                         CharaHandle chara, uint32_t secondSkillId, varo::CMenuLayerObject* highlight) {
+    return FillSkillPanelAs(menu, layer, skillId, chara, {0, secondSkillId}, highlight, {"skill"_h, true});
 }
 
 void SetupSkillButtonHint(varo::CMenuObject& menu, varo::CMenuLayerObject& item, uint32_t skillId,

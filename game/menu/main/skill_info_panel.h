@@ -71,6 +71,15 @@ bool FillSkillInfo(varo::CMenuObject& menu, varo::CMenuLayerObject& layer, uint3
 // selection.
 bool FillSkillExInfo(varo::CMenuObject& menu, varo::CMenuLayerObject& layer, uint32_t skillId,
                      CharaHandle chara);
+// The facility lists' skill panel (the dodiv development list's items and skill pane): the
+// facility form above.
+bool FillSkillPanel(varo::CMenuObject& menu, varo::CMenuLayerObject& layer, uint32_t skillId,
+                    CharaHandle chara);
+// The magic development list's panel: `secondSkillId` (0 none) names the variant to select, the
+// way a Funya command selects one above, so a variant not learned yet shows and `highlight` (may
+// be null) marks it.
+bool FillMagicSkillPanel(varo::CMenuObject& menu, varo::CMenuLayerObject& layer, uint32_t skillId,
+                         CharaHandle chara, uint32_t secondSkillId, varo::CMenuLayerObject* highlight);
 // The item's "text_button": the battle shortcut (up, right, down, left) of the member's battle
 // data that first holds the skill, drawn only when one does.
 void SetupSkillButtonHint(varo::CMenuObject& menu, varo::CMenuLayerObject& item, uint32_t skillId,

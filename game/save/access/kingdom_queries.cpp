@@ -112,6 +112,14 @@ const char* GetKingdomRankText(uint8_t rank) {
     return WordText(GetKingdomNounText(hash));
 }
 
+bool IsKingdomItemSeen(uint32_t id) {
+    return id != 0 && GetGlobalNewFlag(&id);
+}
+
+void MarkKingdomItemSeen(uint32_t id) {
+    if (id != 0) SetGlobalNewFlag(&id);
+}
+
 bool IsBuildingAvailable(uint32_t buildingId, bool forUpgrade) {
     const KingdomBuildingRecord* config = FindBuildingConfig(buildingId);
     if (config == nullptr) return true;

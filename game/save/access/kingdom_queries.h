@@ -173,6 +173,12 @@ bool HasNewPeople(uint32_t buildingId);
 // or no entry.
 uint32_t GetDodivDevValue(uint32_t id);
 uint32_t GetMagicDevValue(uint32_t id);
+// The kingdom's new-mark registry: a set bit means the player has seen the entry (a building,
+// ability, kingdom character or developable entry, by its id or flag name hash). Not seen, or
+// nothing marked, for 0 or an id the registry does not name.
+bool IsKingdomItemSeen(uint32_t id);
+void MarkKingdomItemSeen(uint32_t id);
+
 // A dish of the cooking list (by its item id): its seen and learned flags, its needed level
 // against the cooking level the learned dishes reach, its condition, and how many times the held
 // materials make it (at most the dish item's stack; 0 without materials or item).

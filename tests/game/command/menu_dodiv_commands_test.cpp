@@ -55,6 +55,7 @@
 #include "tests/engine/object/custom_param_fixture.h"
 #include "tests/support/lua_command_runner.h"
 #include "tests/support/play_data_root.h"
+#include "tests/support/written_words.h"
 
 namespace vesk {
 namespace {
@@ -494,13 +495,7 @@ protected:
     GDSBattleTechnic& Technics() { return *data.Root().GetTable<GDSBattleTechnic>(GameDataSlot::BattleTechnic); }
     // What a word looks like once written into a sentence.
     std::string Named(const char* id) const {
-        for (const varo::NounInfoRecord& word : words) {
-            if (word.idHash != varo::CalcNameHash(id)) continue;
-            char text[256] = {};
-            varo::FormatNameByGrammar(text, sizeof text, &word, nullptr);
-            return text;
-        }
-        return "(no word)";
+        return test::WrittenWord(words, id);
     }
 
     test::PlayDataRootFixture data;

@@ -3,12 +3,22 @@
 // of the test's controller, so the completion and callback paths find them by name.
 #include <gtest/gtest.h>
 
+#include <deque>
 #include <memory>
+#include <string>
 #include <vector>
 
+#include "engine/file/res_text.h"
 #include "engine/foundation/hash.h"
 #include "engine/foundation/registration.h"
+#include "engine/menu/font_utility.h"
+#include "engine/menu/grammar_text.h"
+#include "engine/menu/menu_layer_parts.h"
+#include "engine/menu/menu_naming.h"
 #include "engine/menu/menu_object.h"
+#include "engine/menu/menu_text_component.h"
+#include "engine/menu/system_font.h"
+#include "engine/object/class_registry.h"
 #include "engine/object/object.h"
 #include "engine/object/search_list.h"
 #include "game/data/battle_config.h"
@@ -17,8 +27,10 @@
 #include "game/data/dodiv_development_config.h"
 #include "game/data/magic_development_config.h"
 #include "game/menu/kingdom_menu_chara3d.h"
+#include "game/menu/menu_icon_swap.h"
 #include "game/menu/skill_dev_lists.h"
 #include "game/save/access/chara_status_queries.h"
+#include "game/save/access/kingdom_queries.h"
 #include "game/save/access/money_queries.h"
 #include "game/save/access/play_counters.h"
 #include "game/save/flag_queries.h"
@@ -29,6 +41,7 @@
 #include "game/world/map_object_manager.h"
 #include "tests/support/kingdom_tables.h"
 #include "tests/support/play_data_root.h"
+#include "tests/support/written_words.h"
 
 namespace vesk {
 namespace {
@@ -145,6 +158,13 @@ protected:
         config.m_entries.Init(magicConfigs.data(), static_cast<uint32_t>(magicConfigs.size()));
         config.MarkLoaded(nullptr, 0);
     }
+    // skill_a of one level with two sub-skills under it, skill_b and then skill_c.
+    void InstallMagicChain() {
+        chainLevels = {Level(1, 100)};
+        magicConfigs = {Config("skill_a"_h, chainLevels.data(), 1), Config("skill_b"_h, chainLevels.data(), 1, "skill_a"_h, 0),
+                        Config("skill_c"_h, chainLevels.data(), 1, "skill_a"_h, 0)};
+        InstallMagic();
+    }
     void SetByte(const char* name, uint32_t value) {
         const uint32_t id = varo::CalcNameHash(name);
         SetGlobalByteFlag(&id, value);
@@ -161,6 +181,7 @@ protected:
     std::vector<DodivLearnCfgRecord> dodivRows;
     std::vector<DodivLearnInfoRecord> dodivInfos;
     std::vector<DevelopEntryRecord> magicConfigs;
+    std::vector<DevelopInfoRecord> chainLevels;
     std::vector<SkillLearnCfgRecord> magicRows;
     std::vector<SkillLearnInfoRecord> magicInfo;
     SkillDevController controller;
@@ -360,6 +381,80 @@ TEST_F(SkillDevLists, AShortMaterialIsShownAndRefusedBeforeAnythingIsTaken) {
     EXPECT_EQ(magic.m_pendingSound, 0u);
 }
 
+// A magic row is new until the cursor leaves it, or it is decided; a locked row stays new.
+TEST_F(SkillDevLists, AMagicRowIsSeenOnceTheCursorLeavesItOrItIsDecided) {
+    SetFlags(GameDataSlot::FlagConfig, kFlagListNew, {{"mlearn_a", 0}, {"mlearn_b", 1}, {"mlearn_c", 2}});
+    InstallMagicChain();
+    ASSERT_EQ(magic.SetCharacter(0), 3);
+    ASSERT_EQ(magic.m_rows[2].state & dev_state::kPrereqMask, 1u) << "skill_c waits for skill_b";
+    const auto seen = [](const char* flag) { return IsKingdomItemSeen(varo::CalcNameHash(flag)); };
+    magic.m_shownIndex = 0;
+    magic.UpdatePanes();
+    EXPECT_FALSE(seen("mlearn_a")) << "still under the cursor";
+    magic.m_shownIndex = 2;
+    magic.UpdatePanes();
+    EXPECT_TRUE(seen("mlearn_a")) << "left by the cursor";
+    magic.m_shownIndex = 1;
+    magic.UpdatePanes();
+    EXPECT_FALSE(seen("mlearn_c")) << "a locked row is not marked";
+    magic.m_shownState = magic.m_rows[1].state;
+    EXPECT_TRUE(magic.DecideEntry());
+    EXPECT_TRUE(seen("mlearn_b")) << "decided";
+}
+
+// The material focus mode: a start focuses the asked material (the first for one out of range, and
+// none moved for "0"), shows the production pane in place of the laboratory's text and lifts the
+// material info; an end takes all of it back. Without materials, or on a row that cannot be
+// developed, a start does nothing.
+TEST_F(SkillDevLists, TheMaterialFocusModeFocusesAMaterialAndEndsAsItStarted) {
+    varo::CMenuObject& lab = controller.laboratory;
+    varo::CMenuLayerObject* base = lab.AddLayerObject("mat_info_base"_h);
+    varo::CMenuLayerObject* production = lab.AddLayerObject("mat_info_production"_h);
+    varo::CMenuLayerObject* text = lab.AddLayerObject("labo_text"_h);
+    varo::CMenuLayerObject* info = lab.AddLayerObject("mat_info_ex_magic"_h);
+    std::vector<varo::CMenuLayerObject*> rows;
+    for (int i = 0; i < 5; ++i) rows.push_back(lab.AddLayerObject("mat_info_baseitem"_h));
+    ASSERT_NE(base, nullptr);
+    ASSERT_NE(rows.back(), nullptr);
+    base->SetFocusRange("mat_focus"_h, 5);
+    magic.m_currentMaterials[0] = {"ore_a"_h, 1};
+    magic.m_currentMaterials[1] = {"ore_b"_h, 1};
+    magic.m_currentMaterials[2] = {"ore_c"_h, 2};
+    magic.m_shownState = 0;
+
+    EXPECT_TRUE(magic.OnListEvent("mat_info_ctrl_start"_h, 2));
+    EXPECT_EQ(base->m_focusCount, 3) << "the focus runs over the three materials";
+    EXPECT_EQ(base->m_cursor, 2u);
+    EXPECT_EQ(production->m_visible, 1);
+    EXPECT_EQ(text->m_visible, 0);
+    EXPECT_EQ(info->m_drawPriority, 3);
+    EXPECT_EQ(rows[2]->m_pointerEnabled, 1);
+    EXPECT_EQ(rows[3]->m_pointerEnabled, 0);
+
+    EXPECT_TRUE(magic.OnListEvent("mat_info_ctrl_end"_h, 0));
+    EXPECT_EQ(base->m_cursor, 0u);
+    EXPECT_EQ(production->m_visible, 0);
+    EXPECT_EQ(text->m_visible, 1);
+    EXPECT_EQ(info->m_drawPriority, 0) << "back to its default";
+    EXPECT_EQ(rows[0]->m_pointerEnabled, 0);
+
+    base->SetFocusPos(1, false);
+    magic.OnListEvent("mat_info_ctrl_start"_h, static_cast<int32_t>("0"_h));
+    EXPECT_EQ(base->m_cursor, 1u) << "\"0\" takes the first material without moving the focus";
+    magic.OnListEvent("mat_info_ctrl_end"_h, 0);
+    magic.OnListEvent("mat_info_ctrl_start"_h, 7);
+    EXPECT_EQ(base->m_cursor, 0u) << "an index past the three materials focuses the first";
+    magic.OnListEvent("mat_info_ctrl_end"_h, 0);
+
+    magic.m_shownState = dev_state::kNothingToLearn;
+    EXPECT_TRUE(magic.OnListEvent("mat_info_ctrl_start"_h, 1));
+    EXPECT_EQ(production->m_visible, 0) << "a row that cannot be developed";
+    magic.m_shownState = 0;
+    for (auto& material : magic.m_currentMaterials) material = {};
+    magic.OnListEvent("mat_info_ctrl_start"_h, 1);
+    EXPECT_EQ(production->m_visible, 0) << "no materials";
+}
+
 // The stage with the object system and a field world: its characters are real menu characters
 // whose field objects the test marks loaded.
 class SkillDevStage : public SkillDevLists {
@@ -467,6 +562,242 @@ TEST_F(SkillDevStage, HidingTheStageHidesOnlyLoadedCharactersAndShowingBringsThe
     dodiv.StageStep();
     EXPECT_EQ(FieldObject(shown)->flags0 & 0x4, 0);
     EXPECT_EQ(FieldObject(last)->flags0 & 0x4, 0x4);
+}
+
+// The skill panels: each list's items and skill pane are layers with a model, a naming table and
+// text parts; the skills have names in the skill texts.
+class SkillDevPanels : public SkillDevStage {
+protected:
+    void SetUp() override {
+        SkillDevStage::SetUp();
+        ASSERT_TRUE(varo::CreateGlyphCache(64, 7));
+        ASSERT_TRUE(varo::CreateSystemFonts(1));
+        ASSERT_TRUE(varo::GetSystemFont(0)->Setup({}, nullptr));
+        for (TechnicRecord& technic : technics) {  // sorted by id by now
+            if (technic.id == "skill_a"_h) technic.value4 = "sk_a"_h;
+            if (technic.id == "skill_b"_h) technic.value4 = "sk_b"_h;
+        }
+        auto& technicTable = *Root().GetTable<GDSBattleTechnic>(GameDataSlot::BattleTechnic);
+        technicTable.m_technics.Init(technics.data(), static_cast<uint32_t>(technics.size()));
+        technicTable.m_technics.SortOnce();
+        SetTexts(GameDataSlot::BattleSkillText, {});
+        for (const char* id : {"sk_a", "sk_b"}) {
+            varo::NounInfoRecord word{};
+            word.forms[0] = id + 3;
+            word.idHash = varo::CalcNameHash(id);
+            words.push_back(word);
+        }
+        auto& skillTexts = *Root().GetTable<varo::CResText>(GameDataSlot::BattleSkillText);
+        skillTexts.m_nouns.Init(words.data(), static_cast<uint32_t>(words.size()));
+        skillTexts.m_nouns.SortOnce();
+    }
+    void TearDown() override {
+        for (varo::CMenuText& text : texts) text.SetString(nullptr);
+        for (varo::CMenuLayerObject* layer : panels) layer->m_model = nullptr;  // the object tree owns them
+        Root().GetTable<varo::CResText>(GameDataSlot::BattleSkillText)->m_nouns.Clear();
+        SkillDevStage::TearDown();
+        varo::ReleaseFontUtility();
+    }
+    // A layer of the laboratory whose naming table names the panel's rows and the row icon.
+    varo::CMenuLayerObject* AddPanel(uint32_t name, const char* modelName, std::vector<const char*> extra = {}) {
+        varo::CMenuLayerObject* layer = controller.laboratory.AddLayerObject(name);
+        if (layer == nullptr) return nullptr;
+        layer->m_model = varo::CreatePooledObject(kArea, modelName, nullptr, 0);
+        if (layer->m_model == nullptr) return nullptr;
+        panels.push_back(layer);
+        auto* naming =
+            dynamic_cast<varo::CMenuNamingSetting*>(layer->m_model->FindProperty("CMenuNamingSetting"_h, true));
+        if (naming == nullptr || !naming->Create(layer->m_model->GetMemHandle(), 8, 16)) return nullptr;
+        naming->AddGroup("text_skill"_h, "text_skill%d", 3, 0);
+        naming->AddGroup("mesh_dodiv_icon"_h, "icon%d", 2, 0);
+        naming->AddGroup("tex_dodiv_icon"_h, "tex_icon", 0, 0);
+        naming->AddGroup("text_level"_h, "text_level", 0, 0);
+        naming->Sort();
+        std::vector<const char*> parts{"text_skill0", "text_skill_title", "text_skill_info", "text_level", "text_desc"};
+        parts.insert(parts.end(), extra.begin(), extra.end());
+        for (const char* part : parts) {
+            varo::CMenuText& text = texts.emplace_back();
+            text.SetFontId(0);
+            text.SetString("old");
+            varo::AddMenuLayerTextPart(*layer, varo::CalcNameHash(part), &text);
+        }
+        return layer;
+    }
+    static std::string Text(const varo::CMenuLayerObject& layer, const char* part) {
+        const varo::CMenuText* text = varo::FindMenuLayerTextPart(layer, varo::CalcNameHash(part));
+        return text != nullptr && text->GetMessage() != nullptr ? text->GetMessage() : "(none)";
+    }
+    std::string Named(const char* id) const {
+        return test::WrittenWord(words, id);
+    }
+    // The icon asked for on a node: {group, pack, icon}, or all 0.
+    static std::vector<uint32_t> Icon(varo::CMenuLayerObject& layer, const char* node) {
+        const CMenuIconSwapComponent* icons = FindMenuIconSwap(layer.GetModelObject());
+        for (uint32_t i = 0; icons != nullptr && i < CMenuIconSwapComponent::kSlotCount; ++i) {
+            const auto& slot = icons->GetSlot(i);
+            if (slot.textureSlot != 0 && slot.node == varo::CalcNameHash(node)) return {slot.a, slot.b, slot.c};
+        }
+        return {0, 0, 0};
+    }
+
+    std::vector<varo::NounInfoRecord> words;
+    std::deque<varo::CMenuText> texts;
+    std::vector<varo::CMenuLayerObject*> panels;
+};
+
+// The dodiv cursor item shows its skill's name and icon, and the skill pane its panel; a sub-skill
+// row's icon goes to the sub-skill mesh.
+TEST_F(SkillDevPanels, DodivItemsAndTheSkillPaneShowTheRowsSkill) {
+    const DevelopInfoRecord levels[] = {Level(1, 1)};
+    InstallDodiv({Config("skill_a"_h, levels, 1), Config("skill_b"_h, levels, 1, "skill_a"_h, 1)});
+    dodivRows[1].values4[0] = 0;  // skill_b: a sub-skill
+    varo::CMenuLayerObject* pane = AddPanel("dodiv_dev_skill_info"_h, "dodiv_pane");
+    varo::CMenuLayerObject* first = AddPanel("dodiv_dev_listitem"_h, "dodiv_item0");
+    varo::CMenuLayerObject* second = AddPanel("dodiv_dev_listitem"_h, "dodiv_item1");
+    ASSERT_NE(pane, nullptr);
+    ASSERT_NE(second, nullptr);
+    pane->m_visible = 0;
+    ASSERT_EQ(dodiv.SetCharacter(0), 2);
+
+    EXPECT_TRUE(dodiv.SetupItem(*first, 0, true));
+    EXPECT_EQ(Text(*first, "text_skill0"), Named("sk_a"));
+    EXPECT_EQ(Icon(*first, "icon0"), (std::vector<uint32_t>{"skill"_h, "skill_ex"_h, 7}));
+    EXPECT_EQ(dodiv.m_shownIndex, 0u) << "the cursor item";
+    EXPECT_EQ(pane->m_visible, 1);
+    EXPECT_EQ(Text(*pane, "text_skill0"), Named("sk_a"));
+
+    EXPECT_TRUE(dodiv.SetupItem(*second, 1, true));
+    EXPECT_EQ(Text(*second, "text_skill0"), Named("sk_b"));
+    EXPECT_EQ(Icon(*second, "icon1"), (std::vector<uint32_t>{"skill"_h, "skill_ex"_h, 8}));
+    EXPECT_EQ(Text(*pane, "text_skill0"), Named("sk_a")) << "not the cursor item: the pane stays";
+}
+
+// The magic skill pane shows a sub-skill in its parent's panel and hides itself for a locked row.
+TEST_F(SkillDevPanels, TheMagicPaneShowsASubSkillsParentAndHidesALockedRow) {
+    InstallMagicChain();
+    varo::CMenuLayerObject* pane = AddPanel("skill_info"_h, "magic_pane");
+    ASSERT_NE(pane, nullptr);
+    ASSERT_EQ(magic.SetCharacter(0), 3);
+    magic.m_shownIndex = 0;
+    magic.UpdateSkillPane();
+    EXPECT_EQ(Text(*pane, "text_skill0"), Named("sk_a"));
+    texts.front().SetString("old");
+    magic.m_shownIndex = 1;  // skill_b, under skill_a
+    magic.UpdateSkillPane();
+    EXPECT_EQ(pane->m_visible, 1);
+    EXPECT_EQ(Text(*pane, "text_skill0"), Named("sk_a")) << "its parent's panel";
+    magic.m_shownIndex = 2;  // skill_c waits for skill_b
+    magic.UpdateSkillPane();
+    EXPECT_EQ(pane->m_visible, 0);
+}
+
+// The style pane: the title as a noun of the language, the remaining points, and the mastery note
+// from the style's mastery points on, even with none used; cleared, all empty.
+TEST_F(SkillDevPanels, TheStylePaneShowsTitlePointsAndMastery) {
+    SetTexts(GameDataSlot::KingdomText, {{"dodiv_kg_topics_msg_01", "Classic"}, {"dodiv_kg_topics_msg_07", "Mastered"}});
+    const DevelopInfoRecord levels[] = {Level(1, 1)};
+    InstallDodiv({Config("skill_a"_h, levels, 1)});
+    varo::CMenuLayerObject* pane =
+        AddPanel("dodiv_dev_style_info"_h, "style_pane",
+                 {"text_gokuistyleinfo_title", "text_gokuistyleinfo_now", "text_gokuistyleinfo_master"});
+    ASSERT_NE(pane, nullptr);
+    SetByte("flg_changed_gokuipoint_kihan", 14);  // 19 points
+    SetByte("used_points", 4);
+    ASSERT_EQ(dodiv.SetCharacter(0), 1);
+    dodiv.UpdateStylePane();
+    EXPECT_NE(Text(*pane, "text_gokuistyleinfo_title").find("Classic"), std::string::npos);
+    EXPECT_EQ(Text(*pane, "text_gokuistyleinfo_now"), "15");
+    EXPECT_EQ(Text(*pane, "text_gokuistyleinfo_master"), "(none)") << "19 of the 20 mastery points";
+    SetByte("flg_changed_gokuipoint_kihan", 15);
+    SetByte("used_points", 0);
+    dodiv.UpdateStylePane();
+    EXPECT_EQ(Text(*pane, "text_gokuistyleinfo_master"), "Mastered");
+    dodiv.ClearStylePane();
+    EXPECT_EQ(Text(*pane, "text_gokuistyleinfo_title"), "(none)");
+    EXPECT_EQ(Text(*pane, "text_gokuistyleinfo_now"), "(none)");
+    Unload(GameDataSlot::KingdomText);
+}
+
+// The magic list's set-up waits until its panes are there: the skill pane, the connector of its
+// last slot, the material pane with its attach locator and the material info with its naming.
+// Then the material pane stops following its parent's drawing, the focus mode is off and the
+// list is built.
+TEST_F(SkillDevPanels, TheMagicListWaitsForItsPanesBeforeItBuilds) {
+    const DevelopInfoRecord levels[] = {Level(1, 100)};
+    magicConfigs = {Config("skill_a"_h, levels, 1)};
+    InstallMagic();
+    magic.m_scroll.locatorNum = 2;
+    EXPECT_FALSE(magic.OnSetupEnd(*layers[1]));
+    varo::CMenuLayerObject* pane = AddPanel("skill_info"_h, "magic_pane");
+    varo::CMenuLayerObject* info = AddPanel("mat_info_ex_magic"_h, "magic_info");
+    varo::CMenuLayerObject* base = AddPanel("mat_info_base"_h, "magic_materials");
+    varo::CMenuLayerObject* production = controller.laboratory.AddLayerObject("mat_info_production"_h);
+    std::vector<varo::CMenuLayerObject*> connectors;
+    for (uint16_t slot = 0; slot < 2; ++slot) {
+        connectors.push_back(controller.laboratory.AddLayerObject("magic_dev_listicon"_h));
+        ASSERT_NE(connectors.back(), nullptr);
+        connectors.back()->m_instance = slot;
+    }
+    ASSERT_TRUE(pane != nullptr && info != nullptr && base != nullptr && production != nullptr);
+    for (varo::CMenuLayerObject* layer : {pane, info, base, connectors[0], connectors[1]}) layer->m_setupPending = 0;
+    connectors[1]->m_loading = 1;
+    EXPECT_FALSE(magic.OnSetupEnd(*layers[1])) << "the last connector still loading";
+    connectors[1]->m_loading = 0;
+    EXPECT_FALSE(magic.OnSetupEnd(*layers[1])) << "no attach locator on the material pane";
+    auto* locator = dynamic_cast<varo::CMenuAttachLocator*>(
+        varo::CreateRegisteredObject(base->m_model, 0, "CMenuAttachLocator"_h));
+    ASSERT_NE(locator, nullptr);
+    production->m_visible = 1;
+    EXPECT_TRUE(magic.OnSetupEnd(*layers[1]));
+    EXPECT_FALSE(locator->m_isUseParentDrawEnable);
+    EXPECT_EQ(production->m_visible, 0) << "the focus mode starts off";
+    EXPECT_EQ(magic.GetItemCount(), 1);
+}
+
+// A magic parent row shows its level through the level text, 15 once complete.
+TEST_F(SkillDevPanels, AMagicRowShowsItsLevelThroughTheLevelText) {
+    SetTexts(GameDataSlot::KingdomText, {{"magic_kg_topics_msg_05", "Lv <VALUE1>"}});
+    const DevelopInfoRecord levels[] = {Level(1, 100), Level(2, 100), Level(3, 100), Level(4, 100)};
+    magicConfigs = {Config("skill_a"_h, levels, 4)};
+    InstallMagic();
+    varo::CMenuLayerObject* item = AddPanel("magic_dev_listitem"_h, "magic_item0");
+    ASSERT_NE(item, nullptr);
+    SetByte("mlv_a", 3);
+    ASSERT_EQ(magic.SetCharacter(0), 1);
+    magic.FillItem(*item, 0, true);
+    EXPECT_EQ(Text(*item, "text_level"), "Lv 3");
+    SetByte("mlv_a", 4);  // no level 5 record: complete
+    magic.Rebuild(false);
+    magic.FillItem(*item, 0, true);
+    EXPECT_EQ(Text(*item, "text_level"), "Lv 15");
+    Unload(GameDataSlot::KingdomText);
+}
+
+// A sub-skill waiting for the one above it says why, naming the parent's skill and the sub-skill
+// above once their own prerequisites are met, with the level needed.
+TEST_F(SkillDevPanels, AWaitingSubSkillNamesWhatItWaitsFor) {
+    SetTexts(GameDataSlot::KingdomText, {{"magic_kg_select_msg_06", "[<SKILL_NAME2>][<SKILL_NAME>][<VALUE1>]"},
+                                         {"kg_menu_topics_msg_07", "???"}});
+    InstallMagicChain();
+    varo::CMenuLayerObject* info = AddPanel("mat_info_ex_magic"_h, "magic_info");
+    ASSERT_NE(info, nullptr);
+    ASSERT_EQ(magic.SetCharacter(0), 3);
+    magic.m_shownIndex = 2;
+    magic.UpdateMaterialPane();
+    // (Only the names are looked at: the grammar passes add their own markup around them.)
+    std::string text = Text(*info, "text_desc");
+    EXPECT_EQ(text.rfind("[b", 0), 0u) << text;
+    EXPECT_NE(text.find("][a"), std::string::npos) << text;
+    EXPECT_NE(text.find("][0]"), std::string::npos) << text;
+
+    magicConfigs[1].value3 = 1;  // skill_b now needs skill_a at level 1: not named
+    magic.Rebuild(false);
+    magic.m_shownIndex = 2;
+    magic.UpdateMaterialPane();
+    text = Text(*info, "text_desc");
+    EXPECT_EQ(text.rfind("[???", 0), 0u) << text;
+    EXPECT_NE(text.find("][a"), std::string::npos) << text;
+    Unload(GameDataSlot::KingdomText);
 }
 
 }  // namespace

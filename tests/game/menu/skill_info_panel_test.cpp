@@ -39,6 +39,7 @@
 #include "tests/engine/object/custom_param_fixture.h"
 #include "tests/support/lua_command_runner.h"
 #include "tests/support/play_data_root.h"
+#include "tests/support/written_words.h"
 
 namespace vesk {
 namespace {
@@ -258,13 +259,7 @@ protected:
         return {0, 0, 0};
     }
     std::string Named(const char* id) const {
-        for (const varo::NounInfoRecord& word : words) {
-            if (word.idHash != varo::CalcNameHash(id)) continue;
-            char text[256] = {};
-            varo::FormatNameByGrammar(text, sizeof text, &word, nullptr);
-            return text;
-        }
-        return "(no word)";
+        return test::WrittenWord(words, id);
     }
 
     static constexpr const char* kParts[] = {"text_skill_info", "text_skill_power_title",
@@ -377,6 +372,25 @@ TEST_F(SkillInfoPanelTest, ThePanelShowsTheSkillAndItsLearnedVariants) {
     EXPECT_EQ(Icon(*copies[2], "mesh_icon"), (std::vector<uint32_t>{"skill"_h, "skill_ex"_h, 7}));
     EXPECT_EQ(Text(*copies[2], "text_skill1"), "");
     EXPECT_EQ(Text(*copies[2], "text_skill2"), Named("sk_inferno"));
+}
+
+// The laboratory's forms: the magic panel selects the variant standing for its second skill (shown
+// although not learned); the dodiv panel is the facility form.
+TEST_F(SkillInfoPanelTest, TheLaboratoryPanelsSelectByTheSecondSkill) {
+    varo::CMenuLayerObject& item = *copies[1];
+    ASSERT_TRUE(FillMagicSkillPanel(screens.screen, item, kFire, hero, kBlaze, highlight));
+    EXPECT_EQ(Text(item, "text_skill1"), Named("sk_blaze"));
+    EXPECT_EQ(Text(item, "text_power1"), "80");
+    EXPECT_EQ(Icon(item, "mesh_icon"), (std::vector<uint32_t>{"skill"_h, "skill"_h, 7}));
+    ASSERT_TRUE(FillMagicSkillPanel(screens.screen, item, kFire, hero, kFire, highlight));
+    EXPECT_EQ(Text(item, "text_skill1"), "") << "the base skill selects no variant";
+    ASSERT_TRUE(FillMagicSkillPanel(screens.screen, item, kFire, hero, 0, nullptr));
+    EXPECT_EQ(Text(item, "text_skill1"), "");
+    EXPECT_EQ(Text(item, "text_skill2"), Named("sk_inferno"));
+
+    ASSERT_TRUE(FillSkillPanel(screens.screen, *copies[2], kFire, hero));
+    EXPECT_EQ(Icon(*copies[2], "mesh_icon"), (std::vector<uint32_t>{"skill"_h, "skill_ex"_h, 7}));
+    EXPECT_EQ(Text(*copies[2], "text_skill1"), "");
 }
 
 TEST_F(SkillInfoPanelTest, WithoutACharacterOrARecordOrTheTexts) {

@@ -1,14 +1,28 @@
 // The laboratory's dodiv list made by its class name in the running program: set up on the
 // laboratory's layer, its stage steps with the program's frames, shows only the current
 // character, lets the laboratory's script command hide a loaded stage character and deletes its
-// stage characters when it is detached.
+// stage characters when it is detached. The magic list lays its item out on the frames and fills
+// its skill pane with the row's skill, named from the sample's skill texts.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "engine/foundation/hash.h"
+#include "engine/menu/menu_layer_parts.h"
+#include "engine/menu/menu_naming.h"
 #include "engine/menu/menu_object.h"
 #include "engine/object/class_registry.h"
 #include "engine/object/object.h"
 #include "game/command/lua_command_kingdom.h"
+#include "game/data/chara_skill_learn.h"
+#include "game/data/develop_info_list.h"
+#include "game/data/game_data_slots.h"
+#include "game/data/loaded_table.h"
+#include "game/data/magic_development_config.h"
+#include "game/save/access/chara_status_queries.h"
+#include "game/save/chara_status.h"
+#include "game/save/game_data_container.h"
+#include "game/save/party_status.h"
 #include "game/menu/kingdom_menu_chara3d.h"
 #include "game/menu/menu_access.h"
 #include "game/menu/skill_dev_lists.h"
@@ -98,6 +112,130 @@ TEST_F(LaboratoryDevListFrames, TheDodivListsStageStepsWithTheFramesAndLeavesWit
     EXPECT_EQ(list->GetChara(0), nullptr);
     EXPECT_EQ(list->m_charaObjects[0], 0u);
     layer->m_listView = nullptr;
+    holder->RequestDelete();
+    ASSERT_TRUE(vesk::CloseMenuScreen(kLaboratory));
+    Frames(2);
+}
+
+TEST_F(LaboratoryDevListFrames, TheMagicListFillsItsSkillPaneOnTheFrames) {
+    ASSERT_NE(EnterField(), nullptr);
+    vesk::GameDataRoot* root = vesk::GetGameDataRoot();
+    ASSERT_NE(root, nullptr);
+    auto* learn = root->GetTable<vesk::GDSCharaSkillLearn>(vesk::GameDataSlot::CharaSkillLearn);
+    auto* config = root->GetTable<vesk::GDSMagicDevelopmentConfig>(vesk::GameDataSlot::MagicDevelopmentConfig);
+    ASSERT_TRUE(learn != nullptr && config != nullptr);
+    if (learn->IsLoaded() || config->IsLoaded()) GTEST_SKIP() << "the sample data brings its own learning tables";
+    // The party's first member stands for the laboratory's first character while the test runs.
+    vesk::GameDataTableSet* data = vesk::GetGameDataContainer();
+    ASSERT_NE(data, nullptr);
+    const vesk::CharaHandle leader = data->partyStatus.m_InfoPermanent.partyList.m_buffer[0].charaHdl;
+    vesk::VS_CHARA_STATUS_P* status = leader ? data->charaStatus.GetCharaStatus(leader) : nullptr;
+    ASSERT_NE(status, nullptr);
+    struct RestoreParam {
+        vesk::VS_CHARA_STATUS_P* status;
+        hash32 id;
+        ~RestoreParam() { status->param_id_crc = id; }
+    } restoreParam{status, status->param_id_crc};
+    status->param_id_crc = hash32("para_cp00010"_h);
+    constexpr uint32_t index = 0;
+    ASSERT_EQ(vesk::FindPartySlotOfChara(index), 0u);
+    const vesk::CHARA_PARAM_INFO* param = vesk::GetCharaStatusParam(leader);
+    ASSERT_NE(param, nullptr) << "the sample's laboratory character";
+
+    // The character learns the sample's one technique as a magic skill of one level.
+    constexpr uint32_t kSkill = "tech_funya_aim"_h;
+    vesk::DevelopInfoRecord level{};
+    level.value1 = 1;
+    level.value3 = 100;
+    vesk::DevelopEntryRecord entry{};
+    entry.id = kSkill;
+    entry.infos = &level;
+    entry.infoCount = 1;
+    vesk::SkillLearnCfgRecord row{};
+    row.skillId = static_cast<int32_t>(kSkill);
+    vesk::SkillLearnInfoRecord rows{static_cast<int32_t>(param->paramId), 0, 1};
+    learn->m_lists.skillCfgs.Init(&row, 1);
+    learn->m_lists.skills.Init(&rows, 1);
+    learn->MarkLoaded(nullptr, 0);
+    config->m_entries.Init(&entry, 1);
+    config->MarkLoaded(nullptr, 0);
+    // The tables go back to not loaded however the test ends.
+    struct Restore {
+        vesk::GDSCharaSkillLearn* learn;
+        vesk::GDSMagicDevelopmentConfig* config;
+        ~Restore() {
+            learn->m_lists.ForEachList([](auto& list) { list.Clear(); });
+            learn->ClearLoaded();
+            config->m_entries.Clear();
+            config->ClearLoaded();
+        }
+    } restore{learn, config};
+
+    constexpr uint32_t kLaboratory = "kingdom_laboratory"_h;
+    ASSERT_TRUE(vesk::OpenMenuScreen(kLaboratory, 0));
+    Frames(3);
+    CMenuObject* laboratory = GetMenuObject(kLaboratory);
+    ASSERT_NE(laboratory, nullptr);
+    CMenuLayerObject* listLayer = laboratory->AddLayerObject("magic_dev_list"_h);
+    CMenuLayerObject* item = laboratory->AddLayerObject("magic_dev_listitem"_h);
+    CMenuLayerObject* pane = laboratory->AddLayerObject("skill_info"_h);
+    CMenuLayerObject* connector = laboratory->AddLayerObject("magic_dev_listicon"_h);
+    CMenuLayerObject* materials = laboratory->AddLayerObject("mat_info_base"_h);
+    CMenuLayerObject* info = laboratory->AddLayerObject("mat_info_ex_magic"_h);
+    ASSERT_TRUE(listLayer != nullptr && item != nullptr && pane != nullptr && connector != nullptr &&
+                materials != nullptr && info != nullptr);
+    laboratory->OpenLayerOnEvent("magic_dev_list"_h, 0);
+    Frames(2);  // the screen sets its new layers up
+
+    // The pane's layout model names its first skill row; the row's text lives in the layer.
+    CObject* paneModel = CreatePooledObject(laboratory->m_layerModelHeapId, "magic_skill_info_model", nullptr, 0);
+    ASSERT_NE(paneModel, nullptr);
+    auto* naming = dynamic_cast<CMenuNamingSetting*>(paneModel->FindProperty("CMenuNamingSetting"_h, true));
+    ASSERT_NE(naming, nullptr);
+    ASSERT_TRUE(naming->Create(paneModel->GetMemHandle(), 1, 3));
+    ASSERT_TRUE(naming->AddGroup("text_skill"_h, "text_skill%d", 3, 0));
+    naming->Sort();
+    pane->m_model = paneModel;
+    ASSERT_NE(CreateMenuText(*pane, "text_skill0"_h), 0u);
+    pane->m_visible = 0;
+    // The list waits for the material pane's attach locator and the material info's naming.
+    CObject* materialsModel = CreatePooledObject(laboratory->m_layerModelHeapId, "magic_materials_model", nullptr, 0);
+    CObject* infoModel = CreatePooledObject(laboratory->m_layerModelHeapId, "magic_info_model", nullptr, 0);
+    ASSERT_TRUE(materialsModel != nullptr && infoModel != nullptr);
+    ASSERT_NE(CreateRegisteredObject(materialsModel, 0, "CMenuAttachLocator"_h), nullptr);
+    auto* infoNaming = dynamic_cast<CMenuNamingSetting*>(infoModel->FindProperty("CMenuNamingSetting"_h, true));
+    ASSERT_NE(infoNaming, nullptr);
+    ASSERT_TRUE(infoNaming->Create(infoModel->GetMemHandle(), 1, 1));
+    materials->m_model = materialsModel;
+    info->m_model = infoModel;
+
+    CObject* holder = CreatePooledObject(laboratory->m_layerModelHeapId, "magic_dev_list_holder", nullptr, 0);
+    ASSERT_NE(holder, nullptr);
+    auto* list = dynamic_cast<vesk::CMenuMagicDevListView*>(CreateRegisteredObject(holder, 0, "CMenuMagicDevListView"_h));
+    ASSERT_NE(list, nullptr);
+    list->m_scroll.locatorNum = 1;
+    list->m_listItemName = "magic_dev_listitem"_h;
+    list->OnEvent(CMenuListView::kEventSetupDone, kLaboratory, "magic_dev_list"_h, 0);
+    listLayer->m_listView = list;
+    EXPECT_EQ(list->SetCharacter(index), 1);
+    Frames(3);
+
+    EXPECT_EQ(list->m_shownIndex, 0u) << "the frames laid the cursor item out";
+    EXPECT_EQ(pane->m_visible, 1);
+    const CMenuTextObject* name = GetMenuText(FindMenuText(*pane, "text_skill0"_h, 0));
+    ASSERT_NE(name, nullptr);
+    ASSERT_NE(name->text, nullptr);
+    EXPECT_NE(std::string(name->text).find("imed order"), std::string::npos) << name->text;
+
+    list->DestroyCharas();
+    listLayer->m_listView = nullptr;
+    pane->m_model = nullptr;
+    materials->m_model = nullptr;
+    info->m_model = nullptr;
+    ReleaseMenuLayerTexts(*pane);
+    paneModel->RequestDelete();
+    materialsModel->RequestDelete();
+    infoModel->RequestDelete();
     holder->RequestDelete();
     ASSERT_TRUE(vesk::CloseMenuScreen(kLaboratory));
     Frames(2);
