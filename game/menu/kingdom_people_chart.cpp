@@ -119,4 +119,13 @@ bool FillKingdomPeopleChart(varo::CMenuObject& screen, uint32_t barLayer, uint32
     return true;
 }
 
+bool DrawKingdomPeopleChart(varo::CMenuObject& screen, uint32_t barLayer, uint32_t placeLayer, uint32_t chartLayer,
+                            varo::CHandle person, bool openPlace) {
+    const CGDDKingdomStatus* kingdom = GetKingdomStatus();
+    if (kingdom == nullptr || kingdom->GetResident(person) == nullptr) return false;
+    const varo::CMenuLayerObject* place = screen.FindLayerObject(placeLayer, 0);
+    if (openPlace && place != nullptr && place->IsClosed() && place->m_open == 0) screen.SetLayerOpen(placeLayer, 0, true);
+    return FillKingdomPeopleChart(screen, barLayer, placeLayer, chartLayer, person);
+}
+
 }  // namespace vesk
