@@ -45,7 +45,7 @@ protected:
 
 // The smith lives in the kingdom. On the kingdom screen's top menu, down three times and decide
 // opens the lists: the people list holds the smith, its cursor on it, and the chart shows the
-// smith's name (as the list row does) and the scout headers. The back closes the lists and the kingdom screen is back on its top menu; the smith leaves again.
+// smith's name (as the list row does), the scout headers and the smith's hometown. The back closes the lists and the kingdom screen is back on its top menu; the smith leaves again.
 TEST_F(KingdomPeopleFrames, TheTopMenuOpensThePeopleListWhoseChartShowsTheResidentUnderTheCursor) {
     ASSERT_NE(EnterField(), nullptr);
     vesk::CGDDKingdomStatus& kingdom = vesk::GetGameDataContainer()->kingdomStatus;
@@ -97,6 +97,7 @@ TEST_F(KingdomPeopleFrames, TheTopMenuOpensThePeopleListWhoseChartShowsTheReside
         EXPECT_EQ(name, "Brann");
         EXPECT_EQ(Text("kingdom_people_chart_data"_h, 0, "_text_head_type"), "Race");
         EXPECT_EQ(Text("kingdom_people_chart_data"_h, 0, "_text_head_hometown"), "Hometown");
+        EXPECT_EQ(Text("kingdom_people_chart_data"_h, 0, "_text_hometown"), "Riverside");
         EXPECT_EQ(Text("kingdom_people_chart_data"_h, 0, "_text_head_job"), "Job");
         EXPECT_EQ(Text("kingdom_people_chart_data"_h, 0, "_text_talent_head"), "Talent");
         EXPECT_EQ(Text("kingdom_people_chart_data"_h, 0, "_text_unit"), "");
