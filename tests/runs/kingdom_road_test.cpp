@@ -60,8 +60,8 @@ TEST_F(KingdomRoad, TheRoadEndsAfterTheScriptInFreeMovementOnTheKingdomsMap) {
 // The road the runs print: the start-up's resident menus, the title, into the field as the new
 // game goes, the jump to the kingdom's map, then the kingdom state: the kingdom scene with its
 // screen, the banner of the laboratory built over it, the kingdom's lists opened on their people
-// page and closed by their cancel, the screen closed by its cancel, the scene ended and free
-// movement again.
+// page (its chart drawn for the smith) and closed by their cancel, the screen closed by its
+// cancel, the scene ended and free movement again.
 TEST_F(KingdomRoad, TheRoadGoesFromTheFieldThroughTheKingdomScreenBackToTheField) {
     const std::vector<std::string> expected = {
         "scene SceneMain begins",
@@ -99,6 +99,10 @@ TEST_F(KingdomRoad, TheRoadGoesFromTheFieldThroughTheKingdomScreenBackToTheField
         "menu kingdom_telop_comp_bld opens",
         "menu kingdom_telop_comp_bld closes",
         "menu kingdom_menu_list opens",
+        // The people page's script draws the chart of the smith under the cursor when the list
+        // has set up and when its cursor row is first shown.
+        "kingdom chart: resident " + KingdomRoadId("para_kingdom_smith"),
+        "kingdom chart: resident " + KingdomRoadId("para_kingdom_smith"),
         "menu kingdom_menu_list closes",
         "menu kingdom_menu closes",
         "scene SceneKingdom ends",
