@@ -119,6 +119,12 @@ void PeopleSortDecideFn(int32_t index, void* user) {
 
 }  // namespace kingdom_people_list_detail
 
+const char* GetPeoplePowerFont(bool workerSelected, uint32_t workerPower, uint32_t power) {
+    if (workerSelected && workerPower < power) return "info_s_para01_up_font";
+    if (workerSelected && workerPower > power) return "info_s_para01_down_font";
+    return "list_s_name01_font";
+}
+
 void CMenuKingdomPeopleListView::Detach() {
     m_items.clear();
     m_aggregate.reset();
@@ -356,9 +362,7 @@ bool CMenuKingdomPeopleListView::SetupItem(varo::CMenuLayerObject& item, int32_t
             char text[16];
             std::snprintf(text, sizeof text, "%4d", static_cast<int32_t>(power));
             CopyMenuLayerText(item, "_text_list_dev_param_00"_h, text);
-            const char* font = "list_s_name01_font";
-            if (m_selectedWorker && m_selectedWorkerPower < power) font = "info_s_para01_up_font";
-            else if (m_selectedWorker && m_selectedWorkerPower > power) font = "info_s_para01_down_font";
+            const char* font = GetPeoplePowerFont(static_cast<bool>(m_selectedWorker), m_selectedWorkerPower, power);
             varo::SetMenuLayerTextFont(item, "_text_list_dev_param_00"_h, varo::CalcNameHash(font));
             if (m_selection.iconHash != 0) {
                 if (CMenuIconSwapComponent* icons = GetOrAddIconSwapComponent(item)) {

@@ -16,6 +16,11 @@
 
 namespace vesk {
 
+// The font of a resident's development power on its people list row: against the selected
+// worker's power, higher "info_s_para01_up_font", lower "info_s_para01_down_font", else (or with
+// no worker selected) "list_s_name01_font".
+const char* GetPeoplePowerFont(bool workerSelected, uint32_t workerPower, uint32_t power);
+
 // The kingdom's residents, one per copy of "kingdom_people_listitem", on the list layer of
 // "kingdom_menu_list". With a building selected in the kingdom status the list is in building
 // context: it marks the residents who suit the building, shows each one's development power for

@@ -164,5 +164,20 @@ TEST_F(KingdomPeopleList, AnEmptyKingdomGivesAnEmptyList) {
     EXPECT_EQ(view.GetAllDevelopPower(), 0u);
 }
 
+TEST(KingdomPeoplePowerFont, ComparesWithTheSelectedWorkersPower) {
+    const struct {
+        bool selected;
+        uint32_t worker, power;
+        const char* font;
+    } cases[] = {
+        {true, 40, 40, "list_s_name01_font"},
+        {true, 40, 55, "info_s_para01_up_font"},
+        {true, 40, 12, "info_s_para01_down_font"},
+        {false, 0, 55, "list_s_name01_font"},
+    };
+    for (const auto& c : cases)
+        EXPECT_STREQ(GetPeoplePowerFont(c.selected, c.worker, c.power), c.font) << c.worker << " against " << c.power;
+}
+
 }  // namespace
 }  // namespace vesk
