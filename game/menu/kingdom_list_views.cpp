@@ -140,6 +140,11 @@ bool CMenuKingdomPeopleListView::OnEvent(uint32_t eventHash, uint32_t menuId, ui
     return varo::CMenuListView::OnEvent(eventHash, menuId, layerHash, instance);
 }
 
+void CMenuKingdomPeopleListView::Update(float frameTime) {
+    varo::CMenuListView::Update(frameTime);
+    StepInventoryViewWindows();
+}
+
 bool CMenuKingdomPeopleListView::OnSetup(varo::CMenuLayerObject& list) {
     m_sortIndex = kNoSortKey;
     m_items.clear();
@@ -446,9 +451,10 @@ bool CMenuKingdomPeopleListView::OnListEvent(uint32_t eventHash, int32_t) {
 void CMenuKingdomPeopleListView::OpenSortWindow() {
     using namespace kingdom_people_list_detail;
     if (m_keyCount == 0 || m_items.size() < 2) return;
+    // The window screen need not be open: the window's request opens it. A window it shows now
+    // gives way to the sort window.
     CMenuGeneralWindow* windows = GetGeneralWindowMenu(false);
-    if (windows == nullptr) return;
-    if (windows->IsWindowOpen()) windows->CloseWindow();
+    if (windows != nullptr && windows->IsWindowOpen()) windows->CloseWindow();
     if (GetOwnerScreen() == nullptr) return;
     const varo::ScriptValue args[2] = {CLuaMenuObject::Integer(0), CLuaMenuObject::Integer(1)};
     CallMenuScreenFunction(GetOwnerMenu(), "UpdateGuideText", args, 2);

@@ -57,6 +57,10 @@ public:
 
     void Detach() override;
     bool OnEvent(uint32_t eventHash, uint32_t menuId, uint32_t layerHash, uint32_t instance) override;
+    // The list's frame, then the list windows' (the sort window asked for opens once its screen
+    // can take it, and the screen it opened goes with it), as the other screens with list
+    // windows step them.
+    void Update(float frameTime) override;
     // Builds the list: false only when the owning menu is gone or the aggregate cannot be made.
     bool OnSetup(varo::CMenuLayerObject& list) override;
     // False until the chart and bar layers are there (the chart with its naming table, the bar
