@@ -55,7 +55,6 @@ constexpr uint32_t kPeopleChartLayer = varo::ConstCrc32("kingdom_people_chart_da
 constexpr uint32_t kPeopleBarLayer = varo::ConstCrc32("kingdom_people_bar");
 constexpr uint32_t kPeoplePlaceLayer = varo::ConstCrc32("kingdom_people_place");
 constexpr uint32_t kPeopleBodyLayer = varo::ConstCrc32("kingdom_people_listbody");
-constexpr uint32_t kGeneralWindowCtrl = varo::ConstCrc32("general_window_ctrl");
 constexpr uint32_t kPeopleListAllResidents = 31;
 
 // Key number: the value compared (see PeopleSortValue), its direction and its texts.
