@@ -209,7 +209,7 @@ bool CMenuKingdomPeopleListView::FillItemFrom(PEOPLE_ITEM& item, const VS_KINGDO
     item.exp = r->exp;
     item.rank = r->rank;
     item.hasPowers = r->rank < 3 ? 1 : 0;
-    for (uint32_t k = 0; k < 4 && item.hasPowers != 0; ++k) item.powers[k] = kingdom::SkillPower(entry, k, r->rank);
+    for (uint32_t k = 0; k < 4 && item.hasPowers != 0; ++k) item.powers[k] = entry->ranks[r->rank][k];
     item.recommended = m_selection.buildingId != 0 && kingdom->IsResidentSuited(r->hdl, m_selection.buildingId, false) ? 1 : 0;
     item.sortOrder = kingdom::Order(*entry);
     item.nameOrder = base->nameText != nullptr ? kingdom::OrderValue(*base) : 0;

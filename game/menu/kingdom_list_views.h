@@ -34,7 +34,7 @@ public:
 
     struct PEOPLE_ITEM {
         varo::CHandle resident;  // 0: a blank row
-        uint16_t powers[4] = {};  // the development powers of the resident's rank
+        uint16_t powers[4] = {};  // the four words of the resident's rank in its kingdom entry
         uint8_t hasPowers = 0;
         uint16_t nameOrder = 0;
         uint32_t exp = 0;

@@ -6,7 +6,9 @@
 
 #include "engine/foundation/hash.h"
 #include "engine/menu/menu_object.h"
+#include "game/data/kingdom_fields.h"
 #include "game/menu/kingdom_list_views.h"
+#include "game/save/access/chara_status_queries.h"
 #include "game/save/game_data_container.h"
 #include "game/save/kingdom_global_param.h"
 #include "game/save/kingdom_status.h"
@@ -139,6 +141,34 @@ TEST_F(KingdomPeopleList, RankKeysBreakTiesByExperienceThenSortOrder) {
     camp.SetSortIndex(2);  // key 9
     camp.Sort();
     EXPECT_EQ(Order(camp), byRank) << "keys 8 and 9 sort alike";
+}
+
+// The power keys compare one power kind each, highest first; kinds 2 and 3 are the fourth and
+// the third word of the rank's entry.
+TEST_F(KingdomPeopleList, PowerKeysSortByTheirKindsWord) {
+    const uint16_t words[4][4] = {{5, 0, 1, 9}, {6, 0, 9, 1}, {7, 0, 4, 4}, {8, 0, 0, 0}};
+    CMenuKingdomPeopleListView view;
+    SetUpView(view);
+    ASSERT_EQ(Keys(view), (std::vector<uint16_t>{0, 7, 3, 4, 5, 6, 8}));
+    for (size_t i = 0; i < residents.size(); ++i) {
+        const CraftParamRecord* entry = kingdom::Entry(GetCharaStatusParam(K().GetResident(residents[i])->charaHdl));
+        ASSERT_NE(entry, nullptr);
+        for (int k = 0; k < 4; ++k) const_cast<CraftParamRecord*>(entry)->ranks[0][k] = words[i][k];
+    }
+    view.SetSkillFilter("tech"_h);  // the rows read again
+    const struct {
+        uint8_t index;  // into the available keys
+        std::vector<int> order;
+    } cases[] = {
+        {2, {3, 2, 1, 0}},  // key 3, kind 0: the first word
+        {4, {0, 2, 1, 3}},  // key 5, kind 2: the fourth word
+        {5, {1, 2, 0, 3}},  // key 6, kind 3: the third word
+    };
+    for (const auto& c : cases) {
+        view.SetSortIndex(c.index);
+        view.Sort();
+        EXPECT_EQ(Order(view), c.order) << "key " << view.GetAvailableKey(c.index);
+    }
 }
 
 // A resident whose character parameter record goes missing after the aggregate was collected
