@@ -169,6 +169,13 @@ TEST_F(KingdomPeopleList, PowerKeysSortByTheirKindsWord) {
         view.Sort();
         EXPECT_EQ(Order(view), c.order) << "key " << view.GetAvailableKey(c.index);
     }
+    // A rank past the entry's three has no powers to read: the row counts 0 for each kind.
+    K().GetResident(residents[3])->rank = 3;
+    view.SetSkillFilter("tech"_h);
+    view.SetSortIndex(2);
+    view.Sort();
+    EXPECT_EQ(Order(view), (std::vector<int>{2, 1, 0, 3}));
+    EXPECT_EQ(view.GetItem(3)->hasPowers, 0);
 }
 
 // A resident whose character parameter record goes missing after the aggregate was collected
