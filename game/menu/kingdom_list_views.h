@@ -94,12 +94,9 @@ public:
     void OnSortDecide(int32_t index);
 
     const PEOPLE_ITEM* GetItem(uint32_t index) const { return index < m_items.size() ? &m_items[index] : nullptr; }
-    const PEOPLE_SELECTION& GetSelection() const { return m_selection; }
     uint32_t GetAvailableKeyCount() const { return m_keyCount; }
     uint16_t GetAvailableKey(uint32_t i) const { return i < m_keyCount ? m_keys[i] : 0xFFFF; }
     uint8_t GetSortIndex() const { return m_sortIndex; }
-    void SetSortIndex(uint8_t index) { m_sortIndex = index; }
-    const KingdomCharaAggregate* GetAggregate() const { return m_aggregate.get(); }
 
 private:
     void BuildItems();

@@ -128,8 +128,7 @@ TEST_F(KingdomPeopleList, RankKeysBreakTiesByExperienceThenSortOrder) {
     SetUpView(view);
     ASSERT_EQ(Keys(view), (std::vector<uint16_t>{0, 7, 3, 4, 5, 6, 8}));
     EXPECT_EQ(Order(view), (std::vector<int>{0, 1, 2, 3})) << "key 0: the sort order ascending";
-    view.SetSortIndex(6);  // key 8
-    view.Sort();
+    view.OnSortDecide(6);  // key 8
     const std::vector<int> byRank = Order(view);
     EXPECT_EQ(byRank, (std::vector<int>{0, 1, 3, 2}));
     list->m_listView = nullptr;
@@ -138,8 +137,7 @@ TEST_F(KingdomPeopleList, RankKeysBreakTiesByExperienceThenSortOrder) {
     CMenuKingdomPeopleListView camp;
     SetUpView(camp);
     EXPECT_EQ(Order(camp), (std::vector<int>{2, 1, 3, 0})) << "key 10 by default";
-    camp.SetSortIndex(2);  // key 9
-    camp.Sort();
+    camp.OnSortDecide(2);  // key 9
     EXPECT_EQ(Order(camp), byRank) << "keys 8 and 9 sort alike";
 }
 
@@ -165,15 +163,13 @@ TEST_F(KingdomPeopleList, PowerKeysSortByTheirKindsWord) {
         {5, {1, 2, 0, 3}},  // key 6, kind 3: the third word
     };
     for (const auto& c : cases) {
-        view.SetSortIndex(c.index);
-        view.Sort();
+        view.OnSortDecide(c.index);
         EXPECT_EQ(Order(view), c.order) << "key " << view.GetAvailableKey(c.index);
     }
     // A rank past the entry's three has no powers to read: the row counts 0 for each kind.
     K().GetResident(residents[3])->rank = 3;
     view.SetSkillFilter("tech"_h);
-    view.SetSortIndex(2);
-    view.Sort();
+    view.OnSortDecide(2);
     EXPECT_EQ(Order(view), (std::vector<int>{2, 1, 0, 3}));
     EXPECT_EQ(view.GetItem(3)->hasPowers, 0);
 }
