@@ -37,7 +37,7 @@ View* KgListCmdNamedView(const char* menuName, uint32_t layerHash) {
 
 bool CMND_KG_SET_SELECT_BUILDING_WORKER_HANDLE(varo::LuaCommandContext* context, uint32_t argumentCount) {
     if (!KgListCmdReady(context, argumentCount, 2)) return context->PushInt(0) && false;
-    if (auto* list = KgListCmdView<CMenuKingdomPeopleListView>(context)) list->SelectHandle(varo::CHandle{context->GetNumber(1)});
+    if (auto* list = KgListCmdView<CMenuKingdomPeopleListView>(context)) list->SetSelectedWorker(varo::CHandle{context->GetNumber(1)});
     return true;
 }
 
@@ -47,7 +47,7 @@ bool CMND_KG_GET_SELECTING_BUILDING_HDL(varo::LuaCommandContext* context, uint32
     switch (context->GetNumber(1)) {
     case 0:
         if (const auto* list = KgListCmdView<CMenuKingdomPeopleListView>(context))
-            return context->PushUnsigned(list->GetSelectedPersonBuilding().value);
+            return context->PushUnsigned(list->GetSelectedWorkplaceHandle().value);
         break;
     case 1:
         if (const auto* list = KgListCmdView<CMenuKingdomBuildingListView>(context))
@@ -65,14 +65,14 @@ bool CMND_KG_GET_SELECTING_BUILDING_HDL(varo::LuaCommandContext* context, uint32
 bool CMND_KG_PEOPLE_LIST_UPDATE_AGG(varo::LuaCommandContext* context, uint32_t argumentCount) {
     if (!KgListCmdReady(context, argumentCount, 2)) return context->PushInt(0) && false;
     if (auto* list = KgListCmdView<CMenuKingdomPeopleListView>(context))
-        list->UpdateAggregate(static_cast<uint8_t>(context->GetNumber(1) & 0xFFu));
+        list->RefillAggregate(static_cast<uint8_t>(context->GetNumber(1) & 0xFFu));
     return context->PushBool(true);
 }
 
 bool CMND_KG_PEOPLE_LIST_GET_HANDLE(varo::LuaCommandContext* context, uint32_t argumentCount) {
     if (!KgListCmdReady(context, argumentCount, 1)) return context->PushInt(0) && false;
     const auto* list = KgListCmdView<CMenuKingdomPeopleListView>(context);
-    return context->PushUnsigned(list != nullptr ? list->m_selected.value : 0u);
+    return context->PushUnsigned(list != nullptr ? list->GetSelectedResident().value : 0u);
 }
 
 bool CMND_KG_PEOPLE_LIST_SET_SKILL_ID(varo::LuaCommandContext* context, uint32_t argumentCount) {
@@ -85,14 +85,14 @@ bool CMND_KG_PEOPLE_LIST_GET_ALL_DEVPOWER(varo::LuaCommandContext* context, uint
     if (!KgListCmdReady(context, argumentCount, 1)) return context->PushInt(0) && false;
     const auto* list = KgListCmdView<CMenuKingdomPeopleListView>(context);
     if (list == nullptr) return context->PushInt(0) && false;
-    return context->PushUnsigned(list->GetSelectedBuildingPower());
+    return context->PushUnsigned(list->GetAllDevelopPower());
 }
 
 bool CMND_KG_PEOPLE_LIST_UPDATE_RANKUP_ICON(varo::LuaCommandContext* context, uint32_t argumentCount) {
     if (!KgListCmdReady(context, argumentCount, 1)) return context->PushInt(0) && false;
     auto* list = KgListCmdView<CMenuKingdomPeopleListView>(context);
     if (list == nullptr) return false;
-    list->UpdateRankUpIcons();
+    list->UpdateRankUpMarks();
     return true;
 }
 

@@ -19,6 +19,8 @@
 #include "game/save/access/chara_status_queries.h"
 #include "game/save/access/play_counters.h"
 #include "game/save/flag_queries.h"
+#include "game/save/kingdom_status.h"
+#include "game/system/run_trace.h"
 
 namespace vesk::cmd_menu {
 namespace {
@@ -41,7 +43,11 @@ bool CMND_UPDATE_KINGDOM_CHART_INFO(varo::LuaCommandContext* context, uint32_t a
     const uint32_t chart = layerArg(1, "kingdom_people_chart_data"_h);
     const uint32_t bar = layerArg(2, "kingdom_people_bar"_h);
     const uint32_t place = layerArg(3, "kingdom_people_place"_h);
-    FillKingdomPeopleChart(*menu, bar, place, chart, varo::CHandle{context->GetNumber(0)});
+    const varo::CHandle person{context->GetNumber(0)};
+    if (FillKingdomPeopleChart(*menu, bar, place, chart, person)) {
+        const KINGDOM_CHARA_DATA_P* resident = GetKingdomStatus()->GetResident(person);
+        TraceRoad("kingdom chart: resident 0x%08X", resident->paramID.value);
+    }
     return true;
 }
 

@@ -625,6 +625,12 @@ bool CMenuKingdomTelop::OnInit() {
     return true;
 }
 
+bool CMenuKingdomPeople::OnInit() {
+    if (!CLuaMenuObject::OnInit()) return false;
+    AddGroupScriptCommands(&RegisterKingdomCommands);
+    return true;
+}
+
 void CMenuQuestNotice::OnSetupMenu() {
     CLuaMenuObject::OnSetupMenu();
     if (const GameDataTableSet* data = GetGameDataContainer()) m_questId = data->playRun.pendingQuestNotice;

@@ -284,9 +284,12 @@ private:
     float m_effectSpeed = 1.0f;
     RemovalDoneFn m_effectDone = nullptr;
 };
+// The kingdom's lists: a script screen whose layer scripts get the kingdom commands as well
+// (its list views answer them).
 class CMenuKingdomPeople final : public CLuaMenuObject {
 public:
     static constexpr uint32_t kName = varo::ConstCrc32("kingdom_menu_list");
+    bool OnInit() override;
 };
 class CMenuMusicObj final : public CLuaMenuObject {
 public:

@@ -28,61 +28,531 @@
 #include "game/save/access/kingdom_queries.h"
 #include "game/save/flag_queries.h"
 #include "game/save/kingdom_status.h"
+#include "game/menu/kingdom_people_chart.h"
+#include "game/menu/lua_menu_object.h"
+#include "game/menu/menu_access.h"
+#include "game/menu/menu_controller.h"
+#include "game/menu/menu_general_window.h"
+#include "game/menu/menu_icon_swap.h"
+#include "game/menu/menu_text_resolve.h"
+#include "game/menu/inventory_view.h"
+#include "engine/menu/grammar_text.h"
+#include "engine/menu/menu_input.h"
+#include <new>
 
 namespace vesk {
 
 using varo::operator""_h;
 
-void CMenuKingdomPeopleListView::UpdateAggregate(uint8_t filter) {
-    m_filter = filter;
+// ---- People list -------------------------------------------------------------------------------
+
+namespace kingdom_people_list_detail {
+
+constexpr uint32_t kPeopleMenu = varo::ConstCrc32("kingdom_menu_list");
+constexpr uint32_t kPeopleListLayer = varo::ConstCrc32("kingdom_people_list");
+constexpr uint32_t kPeopleItemLayer = varo::ConstCrc32("kingdom_people_listitem");
+constexpr uint32_t kPeopleChartLayer = varo::ConstCrc32("kingdom_people_chart_data");
+constexpr uint32_t kPeopleBarLayer = varo::ConstCrc32("kingdom_people_bar");
+constexpr uint32_t kPeoplePlaceLayer = varo::ConstCrc32("kingdom_people_place");
+constexpr uint32_t kPeopleBodyLayer = varo::ConstCrc32("kingdom_people_listbody");
+constexpr uint32_t kPeopleListAllResidents = 31;
+
+// Key number: the value compared (see PeopleSortValue), its direction and its texts.
+constexpr struct {
+    const char* text;
+    const char* description;
+    uint8_t descending;
+} kPeopleSortKeys[CMenuKingdomPeopleListView::kSortKeyCount] = {
+    {"kingdom_menu_sort_txt_02", "desc_kingdom_menu_sort_txt_02", 0},
+    {"kingdom_menu_sort_txt_03", "desc_kingdom_menu_sort_txt_03", 1},
+    {"kingdom_menu_sort_txt_04", "desc_kingdom_menu_sort_txt_04", 1},
+    {"kingdom_menu_sort_txt_05", "desc_kingdom_menu_sort_txt_05", 1},
+    {"kingdom_menu_sort_txt_06", "desc_kingdom_menu_sort_txt_06", 1},
+    {"kingdom_menu_sort_txt_07", "desc_kingdom_menu_sort_txt_07", 1},
+    {"kingdom_menu_sort_txt_08", "desc_kingdom_menu_sort_txt_08", 1},
+    {"kingdom_menu_sort_txt_09", "desc_kingdom_menu_sort_txt_09", 0},
+    // Keys 8 and 9 sort alike; key 8 shows key 9's description.
+    {"kingdom_menu_sort_txt_18", "desc_kingdom_menu_sort_txt_19", 1},
+    {"kingdom_menu_sort_txt_19", "desc_kingdom_menu_sort_txt_19", 1},
+    {"kingdom_menu_sort_txt_20", "desc_kingdom_menu_sort_txt_20", 0},
+};
+
+// The development power kind a building function works with: 3 technology (kind 1), 4 kind 2,
+// 5 kind 3, every other function kind 0.
+uint32_t PeoplePowerKindOf(uint32_t function) {
+    switch (function) {
+        case 3: return 1;
+        case 4: return 2;
+        case 5: return 3;
+        default: return 0;
+    }
+}
+
+// The item's power of kind k: kinds 2 and 3 are the fourth and third word of the rank's entry.
+uint32_t PeopleItemPower(const CMenuKingdomPeopleListView::PEOPLE_ITEM& item, uint32_t kind) {
+    if (item.hasPowers == 0) return 0;
+    static constexpr uint32_t kWord[4] = {0, 1, 3, 2};
+    return item.powers[kWord[kind & 3]];
+}
+
+bool PeopleCanRankUp(const CGDDKingdomStatus& kingdom, varo::CHandle resident) {
+    const KINGDOM_CHARA_DATA_P* r = kingdom.GetResident(resident);
+    const uint32_t threshold = r != nullptr ? kingdom.GetRankUpExp(resident) : 0;
+    return threshold != 0 && r->exp / 100 >= threshold;
+}
+
+// The list view on the people list layer, found afresh (a window answers frames later).
+CMenuKingdomPeopleListView* FindPeopleListView(uint32_t listLayer) {
+    return dynamic_cast<CMenuKingdomPeopleListView*>(FindMenuLayerListView(kPeopleMenu, listLayer));
+}
+
+void PeopleSortCursorFn(int32_t index, void* user) {
+    if (auto* view = FindPeopleListView(static_cast<uint32_t>(reinterpret_cast<uintptr_t>(user))))
+        view->OnSortCursor(index);
+}
+
+void PeopleSortDecideFn(int32_t index, void* user) {
+    if (auto* view = FindPeopleListView(static_cast<uint32_t>(reinterpret_cast<uintptr_t>(user))))
+        view->OnSortDecide(index);
+}
+
+}  // namespace kingdom_people_list_detail
+
+const char* GetPeoplePowerFont(bool workerSelected, uint32_t workerPower, uint32_t power) {
+    if (workerSelected && workerPower < power) return "info_s_para01_up_font";
+    if (workerSelected && workerPower > power) return "info_s_para01_down_font";
+    return "list_s_name01_font";
+}
+
+void CMenuKingdomPeopleListView::Detach() {
+    m_items.clear();
+    m_aggregate.reset();
+    varo::CMenuListView::Detach();
+}
+
+bool CMenuKingdomPeopleListView::OnEvent(uint32_t eventHash, uint32_t menuId, uint32_t layerHash, uint32_t instance) {
+    if (eventHash == kEventOpenStart) {
+        m_frameBound = 0;
+        FocusWorkerRow();
+        UpdateChartPanel(false);
+    }
+    return varo::CMenuListView::OnEvent(eventHash, menuId, layerHash, instance);
+}
+
+void CMenuKingdomPeopleListView::Update(float frameTime) {
+    varo::CMenuListView::Update(frameTime);
+    StepInventoryViewWindows();
+}
+
+bool CMenuKingdomPeopleListView::OnSetup(varo::CMenuLayerObject& list) {
+    m_sortIndex = kNoSortKey;
+    m_items.clear();
+    m_selection.resident = 0;
+    if (GetOwnerScreen() == nullptr) return false;
+    list.SetNodeVisible("_240_cnt_bg00"_h, false);
     CGDDKingdomStatus* kingdom = GetKingdomStatus();
-    if (kingdom == nullptr) return;
-    m_people.Clear();
-    m_people.BuildResidentList(*kingdom, filter, false);
+    if (m_aggregate == nullptr) {
+        m_aggregate.reset(new (std::nothrow) KingdomCharaAggregate());
+        if (m_aggregate == nullptr) return false;
+        // Every resident, those working elsewhere too (the list shows where each one works).
+        if (kingdom != nullptr) m_aggregate->BuildResidentList(*kingdom, kingdom_people_list_detail::kPeopleListAllResidents, false);
+    }
+    m_selection.buildingId = m_selection.iconHash = m_selection.function = 0;
+    m_contextKind = 0;
+    const varo::CHandle selected = kingdom != nullptr ? kingdom->GetSelectedBuilding() : varo::CHandle{};
+    const KINGDOM_BUILDING_DATA_P* building = kingdom != nullptr ? kingdom->GetBuilding(selected) : nullptr;
+    const KingdomBuildingRecord* record = CGDDKingdomStatus::FindBuildingConfigOf(building);
+    if (record != nullptr) {
+        m_selection.buildingId = record->id;
+        m_selection.iconHash = GetBuildingIcon(selected);
+        m_selection.function = kingdom::Function(*record);
+        m_contextKind = kingdom::Type(*record);
+    }
+    BuildItems();
+    SetupSortKeys();
+    SelectDefaultKey();
+    return true;
+}
+
+bool CMenuKingdomPeopleListView::OnSetupEnd(varo::CMenuLayerObject&) {
+    using namespace kingdom_people_list_detail;
+    varo::CMenuObject* screen = GetOwnerScreen();
+    if (screen == nullptr) return false;
+    varo::CMenuLayerObject* chart = screen->FindLayerInstance(kPeopleChartLayer, 0);
+    varo::CMenuLayerObject* bar = screen->FindLayerInstance(kPeopleBarLayer, 0);
+    if (!IsMenuLayerReady(chart) || varo::FindLayerNamingSetting(*chart) == nullptr || !IsMenuLayerReady(bar)) return false;
+    if (bar->GetModelObject()->FindProperty("CMenuRateAnimeCtrl"_h, false) == nullptr) return false;
     ResetList();
+    FocusWorkerRow();
+    return true;
+}
+
+uint32_t CMenuKingdomPeopleListView::PowerKind() const {
+    return m_selection.buildingId != 0 ? kingdom_people_list_detail::PeoplePowerKindOf(m_selection.function) : 0u;
+}
+
+uint16_t CMenuKingdomPeopleListView::GetWorkValue(varo::CHandle resident) const {
+    const CGDDKingdomStatus* kingdom = GetKingdomStatus();
+    if (m_selection.buildingId == 0 || kingdom == nullptr) return 0;
+    return kingdom->GetResidentDevPower(resident, PowerKind(), m_selection.buildingId);
+}
+
+bool CMenuKingdomPeopleListView::FillItemFrom(PEOPLE_ITEM& item, const VS_KINGDOM_CHARA_AGG_INFO& record) const {
+    const CGDDKingdomStatus* kingdom = GetKingdomStatus();
+    const KINGDOM_CHARA_DATA_P* r = kingdom != nullptr ? kingdom->GetResident(record.handle) : nullptr;
+    if (r == nullptr) return false;
+    const CHARA_BASE_INFO* base = GetCharaBaseOfStatus(r->charaHdl);
+    const CHARA_PARAM_INFO* param = GetCharaStatusParam(r->charaHdl);
+    const CraftParamRecord* entry = kingdom::Entry(param);
+    if (base == nullptr || entry == nullptr) return true;  // skipped: the row stays blank
+    item.resident = r->hdl;
+    item.exp = r->exp;
+    item.rank = r->rank;
+    item.hasPowers = r->rank < 3 ? 1 : 0;
+    for (uint32_t k = 0; k < 4 && item.hasPowers != 0; ++k) item.powers[k] = entry->ranks[r->rank][k];
+    item.recommended = m_selection.buildingId != 0 && kingdom->IsResidentSuited(r->hdl, m_selection.buildingId, false) ? 1 : 0;
+    item.sortOrder = kingdom::Order(*entry);
+    item.nameOrder = base->nameText != nullptr ? kingdom::OrderValue(*base) : 0;
+    return true;
+}
+
+void CMenuKingdomPeopleListView::BuildItems() {
+    if (m_skillFilter != 0) {
+        SetSkillFilter(m_skillFilter);
+        return;
+    }
+    const uint32_t count = m_aggregate != nullptr ? m_aggregate->GetCount() : 0u;
+    if (count != m_items.size()) m_items.clear();
+    if (count == 0) return;
+    m_items.assign(count, PEOPLE_ITEM{});
+    uint32_t next = 0;
+    for (uint32_t i = 0; i < count; ++i) {
+        PEOPLE_ITEM candidate;
+        if (!FillItemFrom(candidate, *m_aggregate->At(i))) break;
+        if (candidate.resident) m_items[next++] = candidate;
+    }
+}
+
+void CMenuKingdomPeopleListView::SetupSortKeys() {
+    using namespace kingdom_people_list_detail;
+    for (uint32_t k = 0; k < kSortKeyCount; ++k) {
+        m_sortTable[k] = {varo::CalcNameHash(kPeopleSortKeys[k].text), varo::CalcNameHash(kPeopleSortKeys[k].description),
+                          kPeopleSortKeys[k].descending};
+    }
+    static constexpr uint16_t kKind3[] = {0, 7, 2};
+    static constexpr uint16_t kKind2[] = {0, 7, 1};
+    static constexpr uint16_t kTraining[] = {0, 7, 9, 10};
+    static constexpr uint16_t kOther[] = {0, 7, 3, 4, 5, 6, 8};
+    const uint16_t* keys = kOther;
+    uint16_t count = 7;
+    if (m_selection.buildingId != 0) {
+        if (m_contextKind == 3) {
+            keys = kKind3, count = 3;
+        } else if (m_contextKind == 2) {
+            keys = kKind2, count = 3;
+        } else if (m_selection.function == kKingdomFunctionTraining) {
+            keys = kTraining, count = 4;
+        } else if (m_contextKind == 4) {
+            keys = nullptr, count = 0;
+        }
+    }
+    m_keyCount = count;
+    for (uint16_t i = 0; i < count; ++i) m_keys[i] = keys[i];
+}
+
+void CMenuKingdomPeopleListView::SelectDefaultKey() {
+    uint16_t wanted = 0;
+    if (m_selection.buildingId != 0) {
+        if (m_contextKind == 3) wanted = 2;
+        else if (m_contextKind == 2) wanted = 1;
+        else if (m_selection.function == kKingdomFunctionTraining) wanted = 10;
+    }
+    for (uint16_t i = 0; i < m_keyCount; ++i) {
+        if (m_keys[i] == wanted) m_sortIndex = static_cast<uint8_t>(i);
+    }
+    Sort();
+}
+
+void CMenuKingdomPeopleListView::Sort() {
+    if (m_sortIndex >= m_keyCount) return;
+    const uint16_t key = m_keys[m_sortIndex];
+    const bool descending = m_sortTable[key].descending != 0;
+    const CGDDKingdomStatus* kingdom = GetKingdomStatus();
+    const size_t n = m_items.size();
+    std::vector<uint32_t> values(n, 0);
+    for (size_t i = 0; i < n; ++i) {
+        const PEOPLE_ITEM& item = m_items[i];
+        switch (key) {
+            case 0: values[i] = item.sortOrder; break;
+            case 1:
+                values[i] = kingdom != nullptr && item.resident
+                                ? kingdom->GetResidentDevPower(item.resident, PowerKind(), m_selection.buildingId)
+                                : 0u;
+                break;
+            case 2: values[i] = item.recommended; break;
+            case 3:
+            case 4:
+            case 5:
+            case 6: values[i] = kingdom_people_list_detail::PeopleItemPower(item, key - 3u); break;
+            case 7: values[i] = item.nameOrder; break;
+            default: values[i] = item.rank; break;
+        }
+    }
+    // An exchange sort, as the list has always sorted: the order of ties it leaves is part of
+    // what the player sees.
+    for (size_t i = 0; i + 1 < n; ++i) {
+        for (size_t j = i + 1; j < n; ++j) {
+            const PEOPLE_ITEM& a = m_items[i];
+            const PEOPLE_ITEM& b = m_items[j];
+            bool swap;
+            if (values[i] != values[j]) {
+                swap = descending ? values[i] < values[j] : values[i] > values[j];
+            } else if (key >= 8) {
+                if (a.exp != b.exp) swap = key == 10 ? a.exp > b.exp : a.exp < b.exp;
+                else swap = a.sortOrder > b.sortOrder;
+            } else {
+                swap = descending ? a.sortOrder > b.sortOrder : a.sortOrder < b.sortOrder;
+            }
+            if (!swap) continue;
+            std::swap(m_items[i], m_items[j]);
+            std::swap(values[i], values[j]);
+        }
+    }
+    ResetList();
+    m_lastShown = static_cast<int32_t>(m_items.size());
+}
+
+bool CMenuKingdomPeopleListView::SetupItem(varo::CMenuLayerObject& item, int32_t index, bool refresh) {
+    using namespace kingdom_people_list_detail;
+    const int32_t cursor = GetCursorIndex();
+    if (!refresh && (cursor == m_lastShown || index != cursor)) return true;
+    varo::CMenuObject* screen = GetOwnerScreen();
+    if (screen == nullptr || GetListLayerObject() == nullptr) return false;
+    CopyMenuLayerText(item, "_text_scout_name01"_h, "");
+    item.SetNodeVisible("_210_scout_list_ch00"_h, false);
+    item.SetNodeVisible("_210_scout_list_home_ic00"_h, false);
+    item.SetNodeVisible("_220_scout_list_match_ic00"_h, false);
+    CopyMenuLayerText(item, "_text_scout_list_match_01"_h, "");
+    item.SetNodeVisible("_210_scout_list_dev_ic00"_h, false);
+    if (m_frameBound == 0) {
+        m_frameBound = 1;
+        AttachNewIconsToListView(*this, "mc_list01_bg01_mat_01"_h);
+    }
+    const int32_t slot = static_cast<int32_t>(item.m_instance);
+    UpdateNewIcon(slot, false, 0);
+    CGDDKingdomStatus* kingdom = GetKingdomStatus();
+    const PEOPLE_ITEM* entry = index >= 0 ? GetItem(static_cast<uint32_t>(index)) : nullptr;
+    const KINGDOM_CHARA_DATA_P* resident = entry != nullptr && kingdom != nullptr ? kingdom->GetResident(entry->resident) : nullptr;
+    const CHARA_BASE_INFO* base = resident != nullptr ? GetCharaBaseOfStatus(resident->charaHdl) : nullptr;
+    if (base == nullptr) return true;
+    char name[256] = "";
+    if (base->nameText == nullptr || !varo::FormatNameByGrammar(name, sizeof name, base->nameText, base->nameString)) {
+        std::snprintf(name, sizeof name, "%s", base->nameString != nullptr ? base->nameString : "");
+    }
+    CopyMenuLayerText(item, "_text_scout_name01"_h, name);
+    const bool face = SetMemberFaceIcon(*screen, item.m_nameHash, item.m_instance, 0, 2, "cp00010_dic00"_h, base->charaId,
+                                        "_210_scout_list_ch00"_h);
+    item.SetNodeVisible("_210_scout_list_ch00"_h, face);
+    item.SetNodeVisible("_210_scout_list_home_ic00"_h, resident->buildingID != 0);
+    if (m_selection.buildingId != 0 && m_selection.function != 0) {
+        if (entry->recommended != 0) {
+            item.SetNodeVisible("_220_scout_list_match_ic00"_h, true);
+            const char* match = TextOf(GetKingdomText("workers_list_topics_msg_04"_h));
+            CopyMenuLayerText(item, "_text_scout_list_match_01"_h, match != nullptr ? match : "");
+        }
+        const uint32_t f = m_selection.function;
+        if (entry->hasPowers != 0 && f >= 2 && f <= 5) {
+            const uint16_t power = GetWorkValue(entry->resident);
+            char text[16];
+            std::snprintf(text, sizeof text, "%4d", static_cast<int32_t>(power));
+            CopyMenuLayerText(item, "_text_list_dev_param_00"_h, text);
+            const char* font = GetPeoplePowerFont(static_cast<bool>(m_selectedWorker), m_selectedWorkerPower, power);
+            varo::SetMenuLayerTextFont(item, "_text_list_dev_param_00"_h, varo::CalcNameHash(font));
+            if (m_selection.iconHash != 0) {
+                if (CMenuIconSwapComponent* icons = GetOrAddIconSwapComponent(item)) {
+                    ICON_SWAP_REQUEST request;
+                    request.node = "_210_scout_list_dev_ic00"_h;
+                    request.textureSlot = "kdm_dic01"_h;
+                    request.a = "common"_h;
+                    request.b = "common"_h;
+                    request.c = m_selection.iconHash;
+                    request.kind = CMenuIconSwapComponent::kGroupTexture;
+                    icons->SetIcon(request);
+                }
+                item.SetNodeVisible("_210_scout_list_dev_ic00"_h, true);
+            }
+        } else {
+            CopyMenuLayerText(item, "_text_list_dev_param_00"_h, "");
+        }
+    }
+    uint32_t seenId = resident->paramID;
+    if (!GetGlobalNewFlag(&seenId)) UpdateNewIcon(slot, true, 0);
+    if (index == cursor) {
+        m_lastShown = index;
+        m_selection.resident = entry->resident.value;
+        UpdateChartPanel(true);
+        SetGlobalNewFlag(&seenId);
+        if (m_selection.buildingId != 0) CallMenuScreenFunction(GetOwnerMenu(), "DevelopPowerDrawUpdate_WithPeopleList", nullptr, 0);
+        UpdateGuideText();
+    }
+    return true;
+}
+
+void CMenuKingdomPeopleListView::UpdateChartPanel(bool openPlace) {
+    using namespace kingdom_people_list_detail;
+    varo::CMenuObject* screen = GetOwnerScreen();
+    if (screen == nullptr || screen->FindLayerObject(kPeopleListLayer, 0) == nullptr) return;
+    varo::CMenuLayerObject* chart = screen->FindLayerObject(kPeopleChartLayer, 0);
+    if (chart == nullptr) return;
+    if (!DrawKingdomPeopleChart(*screen, kPeopleBarLayer, kPeoplePlaceLayer, kPeopleChartLayer,
+                                varo::CHandle{m_selection.resident}, openPlace))
+        return;
+    if (!chart->IsClosed()) return;
+    screen->NotifyEvent(varo::kMevOpenLayer, kPeopleChartLayer, kPeopleChartLayer, 0);
+    screen->NotifyEvent(varo::kMevOpenLayer, kPeopleBarLayer, kPeopleBarLayer, 0);
+}
+
+void CMenuKingdomPeopleListView::UpdateGuideText() {
+    using namespace kingdom_people_list_detail;
+    varo::CMenuObject* screen = GetOwnerScreen();
+    const varo::MENU_CTRL_ENTRY* body = screen != nullptr ? screen->FindCtrlEntry(kPeopleBodyLayer) : nullptr;
+    if (body == nullptr || body->enabled == 0) return;
+    CMenuGeneralWindow* windows = GetGeneralWindowMenu(false);
+    if (windows != nullptr && windows->IsWindowOpen()) return;
+    int32_t mode;
+    if (m_selection.buildingId != 0) {
+        mode = m_contextKind == 4 && m_selection.function != kKingdomFunctionTraining ? 3 : 0;
+    } else {
+        const CGDDKingdomStatus* kingdom = GetKingdomStatus();
+        mode = kingdom != nullptr && PeopleCanRankUp(*kingdom, GetSelectedResident()) ? 5 : 6;
+    }
+    const varo::ScriptValue args[2] = {CLuaMenuObject::Integer(1), CLuaMenuObject::Integer(mode)};
+    CallMenuScreenFunction(GetOwnerMenu(), "UpdateGuideText", args, 2);
+}
+
+void CMenuKingdomPeopleListView::FocusWorkerRow() {
+    int32_t row = 0;
+    for (size_t i = 0; m_selectedWorker && i < m_items.size(); ++i) {
+        if (m_items[i].resident == m_selectedWorker) row = static_cast<int32_t>(i);
+    }
+    const int32_t count = GetItemCount();
+    if (count > 0 && row > count - 1) row = count - 1;
+    MoveToIndex(row);
+    FocusItem(m_scroll.cursorRow, m_scroll.cursorColumn, m_scroll.showFocus != 0);
+}
+
+bool CMenuKingdomPeopleListView::OnListEvent(uint32_t eventHash, int32_t) {
+    if (eventHash != "open_sort_menu"_h) return false;
+    OpenSortWindow();
+    return true;
+}
+
+void CMenuKingdomPeopleListView::OpenSortWindow() {
+    using namespace kingdom_people_list_detail;
+    if (m_keyCount == 0 || m_items.size() < 2) return;
+    // The window screen need not be open: the window's request opens it. A window it shows now
+    // gives way to the sort window.
+    CMenuGeneralWindow* windows = GetGeneralWindowMenu(false);
+    if (windows != nullptr && windows->IsWindowOpen()) windows->CloseWindow();
+    if (GetOwnerScreen() == nullptr) return;
+    const varo::ScriptValue args[2] = {CLuaMenuObject::Integer(0), CLuaMenuObject::Integer(1)};
+    CallMenuScreenFunction(GetOwnerMenu(), "UpdateGuideText", args, 2);
+    uint32_t texts[kSortKeyCount] = {};
+    for (uint16_t i = 0; i < m_keyCount; ++i) texts[i] = m_sortTable[m_keys[i]].text;
+    void* user = reinterpret_cast<void*>(static_cast<uintptr_t>(GetListLayer()));
+    GENERAL_WINDOW_SORT sort = MakeListChoiceWindow("kingdom_menu_sort_txt_01"_h, texts, m_keyCount,
+                                                    static_cast<int8_t>(m_sortIndex < m_keyCount ? m_sortIndex : 0),
+                                                    &PeopleSortCursorFn, &PeopleSortDecideFn, user);
+    sort.head.scriptNumber = 2.0f;
+    sort.head.values[6] = GetOwnerMenu();
+    OpenInventoryViewChoiceWindow(sort);
+}
+
+void CMenuKingdomPeopleListView::OnSortCursor(int32_t index) {
+    if (index < 0 || index >= m_keyCount) return;
+    const varo::ScriptValue arg = CLuaMenuObject::Unsigned(m_sortTable[m_keys[index]].description);
+    CallMenuScreenFunction(GetOwnerMenu(), "UpdateBottomTextCrc_People", &arg, 1);
+}
+
+void CMenuKingdomPeopleListView::OnSortDecide(int32_t index) {
+    UpdateGuideText();
+    if (index < 0 || index >= m_keyCount || index == m_sortIndex) return;
+    m_sortIndex = static_cast<uint8_t>(index);
+    Sort();
     ForceRedraw();
+    FocusItem(m_scroll.cursorRow, m_scroll.cursorColumn, m_scroll.showFocus != 0);
 }
 
 uint32_t CMenuKingdomPeopleListView::SetSkillFilter(uint32_t skillId) {
     m_skillFilter = skillId;
     uint32_t count = 0;
-    for (uint32_t i = 0; i < m_people.GetCount(); ++i) count += m_people.At(i)->skillId == skillId ? 1u : 0u;
+    const uint32_t records = m_aggregate != nullptr ? m_aggregate->GetCount() : 0u;
+    for (uint32_t i = 0; i < records; ++i) count += m_aggregate->At(i)->skillId == skillId ? 1u : 0u;
+    if (count != m_items.size()) m_items.clear();
+    if (count == 0) return 0;
+    m_items.assign(count, PEOPLE_ITEM{});
+    uint32_t next = 0;
+    for (uint32_t i = 0; i < records && next < count; ++i) {
+        const VS_KINGDOM_CHARA_AGG_INFO& record = *m_aggregate->At(i);
+        if (record.skillId != skillId) continue;
+        PEOPLE_ITEM candidate;
+        if (!FillItemFrom(candidate, record)) return 0;
+        if (candidate.resident) m_items[next++] = candidate;
+    }
+    ResetList();
+    m_lastShown = static_cast<int32_t>(m_items.size());
     return count;
 }
 
-void CMenuKingdomPeopleListView::SelectHandle(varo::CHandle person) {
-    m_selected = person;
-    for (uint32_t i = 0; i < m_people.GetCount(); ++i) {
-        if (person.value != 0 && m_people.At(i)->handle == person) {
-            m_selectedIndex = static_cast<int32_t>(i);
-            return;
-        }
+void CMenuKingdomPeopleListView::UpdateRankUpMarks() {
+    using namespace kingdom_people_list_detail;
+    UpdateGuideText();
+    const CGDDKingdomStatus* kingdom = GetKingdomStatus();
+    varo::CMenuObject* screen = GetOwnerScreen();
+    const int32_t copies = m_scroll.locatorNum;
+    if (kingdom == nullptr || screen == nullptr || copies <= 0) return;
+    const int32_t first = GetFirstShownRow() * (m_scroll.lineNum > 0 ? m_scroll.lineNum : 1);
+    for (int32_t i = first; i < first + copies && i < GetItemCount(); ++i) {
+        const int32_t slot = i % copies;
+        const varo::CMenuLayerObject* item = screen->FindLayerInstance(kPeopleItemLayer, static_cast<uint32_t>(slot));
+        const bool mark = item != nullptr && item->m_open != 0 && PeopleCanRankUp(*kingdom, m_items[static_cast<size_t>(i)].resident);
+        UpdateNewIcon(slot, mark, 1);
     }
 }
 
-varo::CHandle CMenuKingdomPeopleListView::GetSelectedPersonBuilding() const {
+uint32_t CMenuKingdomPeopleListView::GetAllDevelopPower() const {
+    CGDDKingdomStatus* kingdom = GetKingdomStatus();
+    const varo::CHandle building = kingdom != nullptr ? kingdom->GetSelectedBuilding() : varo::CHandle{};
+    if (kingdom == nullptr || kingdom->GetBuilding(building) == nullptr) return 0;
+    const uint32_t power = kingdom->GetDevPower(building);
+    const varo::CHandle resident = GetSelectedResident();
+    if (resident == m_selectedWorker) return power;
+    const KINGDOM_CHARA_DATA_P* r = kingdom->GetResident(resident);
+    const uint32_t added = r != nullptr && r->buildingID != m_selection.buildingId ? GetWorkValue(resident) : 0u;
+    return power + added - m_selectedWorkerPower;
+}
+
+void CMenuKingdomPeopleListView::RefillAggregate(uint8_t flags) {
+    CGDDKingdomStatus* kingdom = GetKingdomStatus();
+    if (m_aggregate == nullptr) return;
+    m_aggregate->Clear();
+    if (kingdom != nullptr) m_aggregate->BuildResidentList(*kingdom, flags, false);
+    BuildItems();
+    SelectDefaultKey();
+}
+
+void CMenuKingdomPeopleListView::SetSelectedWorker(varo::CHandle resident) {
     const CGDDKingdomStatus* kingdom = GetKingdomStatus();
-    const KINGDOM_CHARA_DATA_P* person = kingdom != nullptr ? kingdom->GetResident(m_selected) : nullptr;
+    m_selectedWorker = resident;
+    m_selectedWorkerPower = kingdom != nullptr && kingdom->GetResident(resident) != nullptr ? GetWorkValue(resident) : 0u;
+}
+
+varo::CHandle CMenuKingdomPeopleListView::GetSelectedWorkplaceHandle() const {
+    const CGDDKingdomStatus* kingdom = GetKingdomStatus();
+    const KINGDOM_CHARA_DATA_P* person = kingdom != nullptr ? kingdom->GetResident(GetSelectedResident()) : nullptr;
     const KINGDOM_BUILDING_DATA_P* building =
         person != nullptr && person->buildingID != 0 ? kingdom->FindBuildingById(person->buildingID) : nullptr;
     return building != nullptr ? building->hdl : varo::CHandle{};
-}
-
-uint32_t CMenuKingdomPeopleListView::GetSelectedBuildingPower() const {
-    CGDDKingdomStatus* kingdom = GetKingdomStatus();
-    if (kingdom == nullptr) return 0;
-    const varo::CHandle building = kingdom->GetSelectedBuilding();
-    const KINGDOM_BUILDING_DATA_P* record = kingdom->GetBuilding(building);
-    if (record == nullptr) return 0;
-    for (const KINGDOM_BUILDING_WORKER_DATA& place : record->worker) {
-        if (m_selected && place.hdl == m_selected) return kingdom->GetDevPower(building);
-    }
-    return kingdom->GetDevPowerWithWorker(building, m_selectedPlace, m_selected);
-}
-
-void CMenuKingdomPeopleListView::UpdateRankUpIcons() {
-    ++m_rankUpRedraws;
-    ForceRedraw();
 }
 
 bool CMenuKingdomBuildingListView::OnSetup(varo::CMenuLayerObject&) {

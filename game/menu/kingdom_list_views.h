@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "engine/foundation/generation_handle.h"
@@ -15,32 +16,112 @@
 
 namespace vesk {
 
+// The font of a resident's development power on its people list row: against the selected
+// worker's power, higher "info_s_para01_up_font", lower "info_s_para01_down_font", else (or with
+// no worker selected) "list_s_name01_font".
+const char* GetPeoplePowerFont(bool workerSelected, uint32_t workerPower, uint32_t power);
+
+// The kingdom's residents, one per copy of "kingdom_people_listitem", on the list layer of
+// "kingdom_menu_list". With a building selected in the kingdom status the list is in building
+// context: it marks the residents who suit the building, shows each one's development power for
+// it against the worker about to be replaced, and offers the sort keys of the building's kind.
+// The cursor keeps the people chart and the guide text in step. Main thread only.
 class CMenuKingdomPeopleListView
     : public varo::TAddPropertyCreator<CMenuKingdomPeopleListView, varo::CMenuListView> {
 public:
-    int32_t GetItemCount() override { return static_cast<int32_t>(m_people.GetCount()); }
-    // The residents the filter bits accept (as KingdomCharaAggregate::BuildResidentList), the
-    // cursor back at the top and every item redrawn. Nothing without the kingdom part.
-    void UpdateAggregate(uint8_t filter);
-    // The skill the list marks; the number of listed people with that skill.
-    uint32_t SetSkillFilter(uint32_t skillId);
-    // The person selected, and its position when the list holds it.
-    void SelectHandle(varo::CHandle person);
-    // The building the selected person works in; 0 when it works nowhere or is no resident.
-    varo::CHandle GetSelectedPersonBuilding() const;
-    // The development power of the kingdom's selected building with the selected person working
-    // in the selected place (as it is when that person already works there); 0 without one.
-    uint32_t GetSelectedBuildingPower() const;
-    // The rank-up marks of the visible items drawn again at the next frame.
-    void UpdateRankUpIcons();
+    static constexpr uint8_t kSortKeyCount = 11;
+    static constexpr uint8_t kNoSortKey = 11;
 
-    KingdomCharaAggregate m_people;
-    uint8_t m_filter = 0;
+    struct PEOPLE_ITEM {
+        varo::CHandle resident;  // 0: a blank row
+        uint16_t powers[4] = {};  // the four words of the resident's rank in its kingdom entry
+        uint8_t hasPowers = 0;
+        uint16_t nameOrder = 0;
+        uint32_t exp = 0;
+        uint32_t sortOrder = 0;
+        uint8_t rank = 0;
+        uint8_t recommended = 0;  // suits the context building
+    };
+    // What the people chart draws: the resident under the cursor and the context building.
+    struct PEOPLE_SELECTION {
+        uint32_t resident = 0;
+        uint32_t buildingId = 0;
+        uint32_t iconHash = 0;
+        uint32_t function = 0;
+    };
+    struct PEOPLE_SORT_KEY {
+        uint32_t text = 0;
+        uint32_t description = 0;
+        uint32_t descending = 0;
+    };
+
+    void Detach() override;
+    bool OnEvent(uint32_t eventHash, uint32_t menuId, uint32_t layerHash, uint32_t instance) override;
+    // The list's frame, then the list windows' (the sort window asked for opens once its screen
+    // can take it, and the screen it opened goes with it), as the other screens with list
+    // windows step them.
+    void Update(float frameTime) override;
+    // Builds the list: false only when the owning menu is gone or the aggregate cannot be made.
+    bool OnSetup(varo::CMenuLayerObject& list) override;
+    // False until the chart and bar layers are there (the chart with its naming table, the bar
+    // with its rate animation); then the list is reset onto the selected worker's row.
+    bool OnSetupEnd(varo::CMenuLayerObject& list) override;
+    bool SetupItem(varo::CMenuLayerObject& item, int32_t index, bool refresh) override;
+    int32_t GetItemCount() override { return static_cast<int32_t>(m_items.size()); }
+    // "open_sort_menu" opens the sort window.
+    bool OnListEvent(uint32_t eventHash, int32_t value) override;
+
+    // Only the residents of the skill are listed (0: all); the number listed.
+    uint32_t SetSkillFilter(uint32_t skillId);
+    void UpdateRankUpMarks();
+    // The selected building's power with the resident under the cursor replacing the selected
+    // worker; 0 without a selected building.
+    uint32_t GetAllDevelopPower() const;
+    // The aggregate collected again with the filter bits, the items rebuilt and sorted by the
+    // context's default key.
+    void RefillAggregate(uint8_t flags);
+    // The worker of the context building that the player is about to replace.
+    void SetSelectedWorker(varo::CHandle resident);
+    // The building the resident under the cursor works in; 0 when none.
+    varo::CHandle GetSelectedWorkplaceHandle() const;
+    varo::CHandle GetSelectedResident() const { return varo::CHandle{m_selection.resident}; }
+    // The resident's development power for the context building (0 without context).
+    uint16_t GetWorkValue(varo::CHandle resident) const;
+    // The sort by the current key, then the list reset.
+    void Sort();
+    // The sort window's answers, on the view found again by its screen and layer.
+    void OnSortCursor(int32_t index);
+    void OnSortDecide(int32_t index);
+
+    const PEOPLE_ITEM* GetItem(uint32_t index) const { return index < m_items.size() ? &m_items[index] : nullptr; }
+    uint32_t GetAvailableKeyCount() const { return m_keyCount; }
+    uint16_t GetAvailableKey(uint32_t i) const { return i < m_keyCount ? m_keys[i] : 0xFFFF; }
+    uint8_t GetSortIndex() const { return m_sortIndex; }
+
+private:
+    void BuildItems();
+    bool FillItemFrom(PEOPLE_ITEM& item, const VS_KINGDOM_CHARA_AGG_INFO& record) const;
+    void SetupSortKeys();
+    void SelectDefaultKey();
+    void FocusWorkerRow();
+    void UpdateChartPanel(bool openPlace);
+    void UpdateGuideText();
+    void OpenSortWindow();
+    uint32_t PowerKind() const;
+
+    std::unique_ptr<KingdomCharaAggregate> m_aggregate;
+    std::vector<PEOPLE_ITEM> m_items;
+    PEOPLE_SELECTION m_selection;
+    PEOPLE_SORT_KEY m_sortTable[kSortKeyCount];
+    uint16_t m_keys[kSortKeyCount] = {};
+    uint16_t m_keyCount = 0;
+    int32_t m_lastShown = 0;
     uint32_t m_skillFilter = 0;
-    varo::CHandle m_selected;
-    int32_t m_selectedIndex = -1;
-    uint32_t m_selectedPlace = 0;  // the worker place of the selected building the list fills
-    uint32_t m_rankUpRedraws = 0;
+    varo::CHandle m_selectedWorker;
+    uint32_t m_selectedWorkerPower = 0;
+    uint8_t m_sortIndex = kNoSortKey;
+    uint8_t m_frameBound = 0;
+    uint8_t m_contextKind = 0;
 };
 
 // The kingdom's buildings: the building records within the kingdom's used building slots that the

@@ -11,6 +11,9 @@
 #include "engine/menu/menu_rate_anime.h"
 #include "engine/object/object.h"
 #include "game/data/chara_tables.h"
+#include "game/data/kingdom_fields.h"
+#include "game/data/kingdom_mode_config.h"
+#include "game/data/loaded_table.h"
 #include "game/data/record_lookups.h"
 #include "game/data/text_queries.h"
 #include "game/menu/menu_icon_swap.h"
@@ -64,6 +67,21 @@ void FillPeopleChartPanel(varo::CMenuObject& screen, uint32_t chartLayer, const 
     parts.Text("text_head_hometown"_h, PeopleChartSystemText("sysmes_scout_hometown"_h));
     parts.Text("text_head_job"_h, PeopleChartSystemText("sysmes_quest_job"_h));
     parts.Text("text_talent_head"_h, PeopleChartSystemText("sysmes_scout_param"_h));
+    // The resident's kingdom entry names its hometown (a system word: its first name text) and
+    // its job (a kingdom word: its second); its talent is the word of its people skill.
+    const CraftParamRecord* entry = kingdom::Entry(param);
+    const uint32_t hometown = entry != nullptr ? kingdom::InfoNameText1(*entry) : 0u;
+    const uint32_t job = entry != nullptr ? kingdom::InfoNameText2(*entry) : 0u;
+    PeopleChartWord(text, hometown != 0 ? GetSystemText(hometown) : nullptr);
+    parts.Text("text_hometown"_h, text);
+    PeopleChartWord(text, job != 0 ? GetKingdomNounText(job) : nullptr);
+    parts.Text("text_job"_h, text);
+    const auto* mode = LoadedGameTable<GDSKingdomModeConfig>(GameDataSlot::KingdomModeConfig);
+    const KingdomPeopleSkillRecord* skill =
+        entry != nullptr && mode != nullptr ? mode->FindPeopleSkill(kingdom::SkillId(*entry)) : nullptr;
+    const uint32_t talent = skill != nullptr ? kingdom::NameTextId(*skill) : 0u;
+    PeopleChartWord(text, talent != 0 ? GetKingdomNounText(talent) : nullptr);
+    parts.Text("text_talent"_h, text);
 }
 
 // The experience title and gauge on the bar layer, the workplace on the place layer.
@@ -117,6 +135,15 @@ bool FillKingdomPeopleChart(varo::CMenuObject& screen, uint32_t barLayer, uint32
     FillPeopleChartPanel(screen, chartLayer, *resident);
     FillPeopleChartWork(screen, barLayer, placeLayer, *resident);
     return true;
+}
+
+bool DrawKingdomPeopleChart(varo::CMenuObject& screen, uint32_t barLayer, uint32_t placeLayer, uint32_t chartLayer,
+                            varo::CHandle person, bool openPlace) {
+    const CGDDKingdomStatus* kingdom = GetKingdomStatus();
+    if (kingdom == nullptr || kingdom->GetResident(person) == nullptr) return false;
+    const varo::CMenuLayerObject* place = screen.FindLayerObject(placeLayer, 0);
+    if (openPlace && place != nullptr && place->IsClosed() && place->m_open == 0) screen.SetLayerOpen(placeLayer, 0, true);
+    return FillKingdomPeopleChart(screen, barLayer, placeLayer, chartLayer, person);
 }
 
 }  // namespace vesk

@@ -20,4 +20,9 @@ namespace vesk {
 bool FillKingdomPeopleChart(varo::CMenuObject& screen, uint32_t barLayer, uint32_t placeLayer, uint32_t chartLayer,
                             varo::CHandle person);
 
+// The chart of the people list's selection: as FillKingdomPeopleChart, and with `openPlace` the
+// place layer is opened first when it is closed. False without a resident.
+bool DrawKingdomPeopleChart(varo::CMenuObject& screen, uint32_t barLayer, uint32_t placeLayer, uint32_t chartLayer,
+                            varo::CHandle person, bool openPlace);
+
 }  // namespace vesk

@@ -2,8 +2,9 @@
 // sample data from an empty save folder: a new game, the walk south-east into the kingdom road's area
 // (its trigger jumps to the kingdom's map, whose entry trigger makes the smith a resident and
 // grants kingdom points), the kingdom key in free movement there, and on the kingdom screen its
-// three commands in turn: build the laboratory (through the construction and its banner), set the
-// smith to work there, start its development; then cancel leaves the screen. The road is run
+// commands in turn: build the laboratory (through the construction and its banner), set the
+// smith to work there, start its development, open the people list (cancel closes it); then
+// cancel leaves the screen. The road is run
 // twice side by side: both must print the same road, leave the same kingdom and write the same
 // save files, byte for byte, and keep their heap flat over their last 600 frames.
 #include <gtest/gtest.h>
@@ -51,15 +52,16 @@ protected:
 TEST_F(KingdomRoad, TheRoadEndsAfterTheScriptInFreeMovementOnTheKingdomsMap) {
     for (size_t i = 0; i < 2; ++i) {
         const ProgramRunResult& r = Run(i);
-        EXPECT_EQ(r.RoadEndFault(24), "") << r.text;
+        EXPECT_EQ(r.RoadEndFault(30), "") << r.text;
         EXPECT_NE(r.FindLine("quorvel2: field map: k01"), nullptr) << r.text;
     }
 }
 
 // The road the runs print: the start-up's resident menus, the title, into the field as the new
 // game goes, the jump to the kingdom's map, then the kingdom state: the kingdom scene with its
-// screen, the banner of the laboratory built over it, the screen closed by its cancel, the scene
-// ended and free movement again.
+// screen, the banner of the laboratory built over it, the kingdom's lists opened on their people
+// page (its chart drawn for the smith) and closed by their cancel, the screen closed by its
+// cancel, the scene ended and free movement again.
 TEST_F(KingdomRoad, TheRoadGoesFromTheFieldThroughTheKingdomScreenBackToTheField) {
     const std::vector<std::string> expected = {
         "scene SceneMain begins",
@@ -96,6 +98,12 @@ TEST_F(KingdomRoad, TheRoadGoesFromTheFieldThroughTheKingdomScreenBackToTheField
         "menu kingdom_menu opens",
         "menu kingdom_telop_comp_bld opens",
         "menu kingdom_telop_comp_bld closes",
+        "menu kingdom_menu_list opens",
+        // The people page's script draws the chart of the smith under the cursor when the list
+        // has set up and when its cursor row is first shown.
+        "kingdom chart: resident " + KingdomRoadId("para_kingdom_smith"),
+        "kingdom chart: resident " + KingdomRoadId("para_kingdom_smith"),
+        "menu kingdom_menu_list closes",
         "menu kingdom_menu closes",
         "scene SceneKingdom ends",
         "field state 3 (MoveMain)",

@@ -143,38 +143,53 @@ TEST_F(KingdomListCommands, ShortCallsAndMissingLists) {
         EXPECT_EQ(Run(command, L("people"_h)), "0") << command << ": no calling screen";
 }
 
-TEST_F(KingdomListCommands, ThePeopleListFiltersSelectsAndNamesItsBuilding) {
+// The people list set up on the calling screen: the script refills and filters it, names the
+// worker about to be replaced, reads the resident under the cursor and where it works, and
+// previews the building's power with that resident in the worker's place.
+TEST_F(KingdomListCommands, ThePeopleListFiltersSelectsAndPreviewsThePower) {
+    ASSERT_TRUE(K().SetBuildingWorker(lab, 0, residents[1]));
+    people.OnEvent(varo::CMenuListView::kEventSetupDone, "kingdom_menu"_h, "people"_h, 0);
+    EXPECT_EQ(people.GetItemCount(), 3) << "every resident, without a building context";
     EXPECT_EQ(Run("CMND_KG_PEOPLE_LIST_UPDATE_AGG", L("people"_h, ", 31")), "true");
     EXPECT_EQ(people.GetItemCount(), 3);
-    EXPECT_EQ(people.m_filter, 31u);
     EXPECT_EQ(Run("CMND_KG_PEOPLE_LIST_SET_SKILL_ID", L("people"_h, ", " + std::to_string("tech"_h))), "2");
+    EXPECT_EQ(people.GetItemCount(), 2);
     EXPECT_EQ(Run("CMND_KG_PEOPLE_LIST_SET_SKILL_ID", L("people"_h, ", 12345")), "0");
+    EXPECT_EQ(people.GetItemCount(), 0);
+    EXPECT_EQ(Run("CMND_KG_PEOPLE_LIST_GET_ALL_DEVPOWER", L("people"_h)), "0") << "no building selected";
 
-    EXPECT_EQ(Run("CMND_KG_SET_SELECT_BUILDING_WORKER_HANDLE", L("people"_h, ", " + std::to_string(residents[1].value))), "true");
-    EXPECT_EQ(Run("CMND_KG_PEOPLE_LIST_GET_HANDLE", L("people"_h)), std::to_string(residents[1].value));
-    EXPECT_GE(people.m_selectedIndex, 0);
-    EXPECT_EQ(people.m_people.At(static_cast<uint32_t>(people.m_selectedIndex))->handle, residents[1]);
-    EXPECT_EQ(Run("CMND_KG_GET_SELECTING_BUILDING_HDL", L("people"_h, ", 0")), "0") << "works nowhere";
-    ASSERT_TRUE(K().SetBuildingWorker(lab, 0, residents[1]));
-    EXPECT_EQ(Run("CMND_KG_GET_SELECTING_BUILDING_HDL", L("people"_h, ", 0")), std::to_string(lab.value));
-
-    // The selected building's power as it would be with the selected person in the selected place.
+    // In the laboratory's context the list sorts by the power for it, highest first.
     K().SetSelectedBuilding(lab);
+    people.SetSkillFilter(0);
+    people.OnSetup(*layers[0]);
+    EXPECT_EQ(Run("CMND_KG_PEOPLE_LIST_UPDATE_AGG", L("people"_h, ", 31")), "true");
+    ASSERT_EQ(people.GetItemCount(), 3);
     const uint32_t one = K().GetResidentDevPower(residents[0], 1, "lab"_h);
     const uint32_t two = K().GetResidentDevPower(residents[1], 1, "lab"_h);
-    ASSERT_GT(one, 0u);
-    ASSERT_NE(one, two);
-    EXPECT_EQ(Run("CMND_KG_PEOPLE_LIST_GET_ALL_DEVPOWER", L("people"_h)), std::to_string(two)) << "already working there";
-    people.m_selectedPlace = 1;
-    people.SelectHandle(residents[0]);
-    EXPECT_EQ(Run("CMND_KG_PEOPLE_LIST_GET_ALL_DEVPOWER", L("people"_h)), std::to_string(one + two));
-    people.m_selectedPlace = 0;
-    EXPECT_EQ(Run("CMND_KG_PEOPLE_LIST_GET_ALL_DEVPOWER", L("people"_h)), std::to_string(one)) << "in the other's place";
+    ASSERT_GT(two, one);
+    EXPECT_EQ(people.GetItem(0)->resident, residents[1]);
+    EXPECT_EQ(people.GetItem(1)->resident, residents[0]);
+
+    varo::CMenuLayerObject* item = controller.kingdom.AddLayerObject("people_item"_h);
+    ASSERT_NE(item, nullptr);
+    layers.push_back(item);
+    people.SetSelectIndex(0);
+    people.SetupItem(*item, 0, true);
+    EXPECT_EQ(Run("CMND_KG_PEOPLE_LIST_GET_HANDLE", L("people"_h)), std::to_string(residents[1].value));
+    EXPECT_EQ(Run("CMND_KG_GET_SELECTING_BUILDING_HDL", L("people"_h, ", 0")), std::to_string(lab.value));
+    EXPECT_EQ(Run("CMND_KG_SET_SELECT_BUILDING_WORKER_HANDLE", L("people"_h, ", " + std::to_string(residents[1].value))),
+              "true");
+    EXPECT_EQ(Run("CMND_KG_PEOPLE_LIST_GET_ALL_DEVPOWER", L("people"_h)), std::to_string(two)) << "the worker itself";
+
+    people.SetSelectIndex(1);
+    people.SetupItem(*item, 1, true);
+    EXPECT_EQ(Run("CMND_KG_PEOPLE_LIST_GET_HANDLE", L("people"_h)), std::to_string(residents[0].value));
+    EXPECT_EQ(Run("CMND_KG_GET_SELECTING_BUILDING_HDL", L("people"_h, ", 0")), "0") << "works nowhere";
+    EXPECT_EQ(Run("CMND_KG_PEOPLE_LIST_GET_ALL_DEVPOWER", L("people"_h)), std::to_string(one)) << "in the worker's place";
     EXPECT_EQ(K().GetDevPower(lab), two) << "nothing changed";
     EXPECT_EQ(Run("CMND_KG_PEOPLE_LIST_GET_ALL_DEVPOWER", L("nowhere"_h)), "0");
 
     EXPECT_EQ(Run("CMND_KG_PEOPLE_LIST_UPDATE_RANKUP_ICON", L("people"_h)), "true");
-    EXPECT_EQ(people.m_rankUpRedraws, 1u);
 }
 
 TEST_F(KingdomListCommands, BuildingAbilityRecipeAndMaterialSelections) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/foundation/hash.h"
+#include "engine/menu/menu_object.h"
 #include "game/data/menu_tables.h"
 #include "game/save/access/play_counters.h"
 #include "game/save/flag_queries.h"

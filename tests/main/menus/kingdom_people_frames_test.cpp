@@ -1,0 +1,154 @@
+// The kingdom's people list over the program's frames: the kingdom screen's top menu opens the
+// kingdom's lists on their people page, whose list holds the kingdom's residents and whose chart
+// shows the resident under the cursor (its page's script draws it through the chart command);
+// the back closes the lists and the top menu takes input again.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "engine/foundation/hash.h"
+#include "engine/menu/menu_layer_parts.h"
+#include "engine/menu/menu_object.h"
+#include "game/menu/kingdom_list_views.h"
+#include "game/menu/menu_access.h"
+#include "game/menu/menu_general_window.h"
+#include "game/menu/menu_kingdom.h"
+#include "game/menu/menu_text_resolve.h"
+#include "game/save/access/chara_status_queries.h"
+#include "game/save/game_data_container.h"
+#include "game/save/kingdom_status.h"
+#include "tests/main/menus/main_menu_keys.h"
+#include "tests/support/program_fixture.h"
+
+namespace varo {
+namespace {
+
+using varo::operator""_h;
+
+class KingdomPeopleFrames : public test::ProgramFrames {
+protected:
+    KingdomPeopleFrames() : ProgramFrames(test::ProgramRest::kField) {}
+
+    static CMenuLayerObject* Layer(uint32_t layer, uint32_t copy = 0) {
+        return vesk::FindMenuLayerObject("kingdom_menu_list"_h, layer, copy);
+    }
+    static std::string Text(uint32_t layer, uint32_t copy, const char* node) {
+        const CMenuLayerObject* panel = Layer(layer, copy);
+        const MENU_LAYER_TEXT* entry = panel != nullptr ? FindMenuLayerText(*panel, CalcNameHash(node)) : nullptr;
+        const CMenuTextObject* text = entry != nullptr ? GetMenuText(entry->text) : nullptr;
+        return text != nullptr && text->text != nullptr ? std::string(text->text) : std::string();
+    }
+    // The window screen shows a window on the layer (and has finished opening it).
+    static bool WindowShownOn(uint32_t layer) {
+        vesk::CMenuGeneralWindow* windows = vesk::GetGeneralWindowMenu(true);
+        const CMenuLayerObject* shown =
+            windows != nullptr && windows->IsWindowOpen() && windows->GetWindowLayer() == layer
+                ? windows->FindLayerObject(layer, 0)
+                : nullptr;
+        return shown != nullptr && shown->IsOpened();
+    }
+    static vesk::CMenuKingdomPeopleListView* List() {
+        CMenuLayerObject* list = Layer("kingdom_people_list"_h);
+        return list != nullptr ? dynamic_cast<vesk::CMenuKingdomPeopleListView*>(list->m_listView) : nullptr;
+    }
+};
+
+// The smith and a soldier live in the kingdom. On the kingdom screen's top menu, down three
+// times and decide opens the lists: the people list holds both, the soldier first (the sort
+// order), the cursor on it; down puts the cursor on the smith, and the chart shows the smith's
+// name (as the list row does), the scout headers and the smith's hometown. The sort key's
+// window takes the name order. The back closes the lists and the kingdom screen is back on its
+// top menu; both residents leave again.
+TEST_F(KingdomPeopleFrames, TheTopMenuOpensThePeopleListWhoseChartShowsTheResidentUnderTheCursor) {
+    ASSERT_NE(EnterField(), nullptr);
+    vesk::CGDDKingdomStatus& kingdom = vesk::GetGameDataContainer()->kingdomStatus;
+    const vesk::CharaHandle smith = vesk::CreateCharaStatus(3, "para_kingdom_smith"_h, 1);
+    ASSERT_TRUE(smith);
+    ASSERT_TRUE(kingdom.AddResident(smith, 0));
+    vesk::KINGDOM_CHARA_DATA_P* resident = kingdom.FindResidentByChara(smith);
+    ASSERT_NE(resident, nullptr);
+    const CHandle residentHandle = resident->hdl;
+    // A soldier lives there too: with two residents the list offers its sort window.
+    const vesk::CharaHandle soldier = vesk::CreateCharaStatus(3, "para_test_soldier"_h, 1);
+    ASSERT_TRUE(soldier);
+    ASSERT_TRUE(kingdom.AddResident(soldier, 0));
+    {
+        const test::MainMenuKeys keys;
+        ASSERT_TRUE(vesk::OpenMenuScreen(vesk::CMenuKingdom::kName, 0));
+        auto* screen = static_cast<vesk::CMenuKingdom*>(nullptr);
+        ASSERT_TRUE(RunUntil(
+            [&] {
+                screen = dynamic_cast<vesk::CMenuKingdom*>(GetMenuObject(vesk::CMenuKingdom::kName));
+                const CMenuLayerObject* commands =
+                    screen != nullptr ? screen->FindLayerInstance("kingdom_top_cmd"_h, 0) : nullptr;
+                return commands != nullptr && commands->IsFullyOpen() && screen->GetTopGroup() == "kingdom_menu"_h;
+            },
+            "the kingdom screen's top menu up", 300));
+        Frames(30);
+        for (int i = 0; i < 3; ++i) test::MainMenuKeys::Tap(0x28);  // down
+        test::MainMenuKeys::Tap(0x0D);  // decide
+        ASSERT_TRUE(RunUntil(
+            [] {
+                const CMenuLayerObject* list = Layer("kingdom_people_list"_h);
+                return list != nullptr && list->IsFullyOpen() && List() != nullptr && List()->IsSetUp() &&
+                       List()->GetSelectedResident();
+            },
+            "the people list set up, a resident under its cursor", 400))
+            << "kingdom mode " << static_cast<int>(screen->GetMode()) << ", lists open "
+            << vesk::IsMenuScreenOpen("kingdom_menu_list"_h);
+        vesk::CMenuKingdomPeopleListView& list = *List();
+        ASSERT_EQ(list.GetItemCount(), 2);
+        // The sort order first: the soldier (0), then the smith (1).
+        ASSERT_EQ(list.GetItem(1)->resident, residentHandle);
+        EXPECT_EQ(list.GetSelectedResident(), list.GetItem(0)->resident);
+        Frames(30);
+        test::MainMenuKeys::Tap(0x28);  // down: the smith
+        ASSERT_TRUE(RunUntil(
+            [&] {
+                return list.GetSelectedResident() == residentHandle &&
+                       !Text("kingdom_people_chart_data"_h, 0, "_text_name").empty();
+            },
+            "the smith's chart drawn", 200))
+            << "cursor " << list.GetCursorIndex();
+        const std::string name = Text("kingdom_people_chart_data"_h, 0, "_text_name");
+        EXPECT_EQ(Text("kingdom_people_listitem"_h, static_cast<uint32_t>(list.GetCursorIndex()) % 4, "_text_scout_name01"),
+                  name);
+        EXPECT_EQ(name, "Brann");
+        EXPECT_EQ(Text("kingdom_people_chart_data"_h, 0, "_text_head_type"), "Race");
+        EXPECT_EQ(Text("kingdom_people_chart_data"_h, 0, "_text_head_hometown"), "Hometown");
+        EXPECT_EQ(Text("kingdom_people_chart_data"_h, 0, "_text_hometown"), "Riverside");
+        EXPECT_EQ(Text("kingdom_people_chart_data"_h, 0, "_text_head_job"), "Job");
+        EXPECT_EQ(Text("kingdom_people_chart_data"_h, 0, "_text_talent_head"), "Talent");
+        EXPECT_EQ(Text("kingdom_people_chart_data"_h, 0, "_text_unit"), "");
+        EXPECT_EQ(list.GetAvailableKeyCount(), 7u) << "no building selected: the resident keys";
+
+        // The sort key's function: the sort window opens on the window screen with the seven keys
+        // of a list without a building; down and decide take the second (the name order).
+        ASSERT_EQ(list.GetSortIndex(), 0);
+        Frames(30);
+        GetMenuObject("kingdom_menu_list"_h)->OnFunction("kingdom_people_list"_h, "sort_open"_h, 0);
+        ASSERT_TRUE(RunUntil([] { return WindowShownOn("general_win_sort7"_h); }, "the sort window shown", 200));
+        test::MainMenuKeys::Tap(0x28);  // down
+        Frames(10);
+        test::MainMenuKeys::Tap(0x0D);  // decide
+        ASSERT_TRUE(RunUntil([&] { return list.GetSortIndex() == 1 && !vesk::IsMenuScreenOpen("general_window_ctrl"_h); },
+                             "the name order taken, the window screen closed", 200));
+        EXPECT_TRUE(vesk::IsMenuScreenOpen("kingdom_menu_list"_h));
+
+        // The back the list's cancel gives (a key here would reach the field too: without the
+        // kingdom scene nothing holds the field's own keys).
+        GetMenuObject("kingdom_menu_list"_h)->OnBack("kingdom_people_list"_h);
+        ASSERT_TRUE(RunUntil([] { return !vesk::IsMenuScreenOpen("kingdom_menu_list"_h); }, "the lists closed", 200));
+        ASSERT_TRUE(RunUntil([&] { return screen->GetMode() == vesk::CMenuKingdom::kModeTop && screen->GetTopGroup() == "kingdom_menu"_h; },
+                             "the top menu back", 200));
+        screen->RequestEnd();
+        ASSERT_TRUE(RunUntil([] { return !vesk::IsMenuScreenOpen(vesk::CMenuKingdom::kName); }, "the kingdom screen closed", 200));
+    }
+    for (const vesk::CharaHandle chara : {smith, soldier}) {
+        *kingdom.FindResidentByChara(chara) = vesk::KINGDOM_CHARA_DATA_P{};
+        vesk::FreeCharaStatus(chara);
+    }
+}
+
+}  // namespace
+}  // namespace varo
