@@ -13,6 +13,7 @@
 #include "game/army/army_battle_hud.h"
 #include "game/army/army_battle_manager.h"
 #include "game/army/army_global_param.h"
+#include "game/army/army_player_units.h"
 #include "game/army/army_scene_host.h"
 #include "game/camera/camera_ctrl_chase.h"
 #include "game/camera/field_cameras.h"
@@ -225,9 +226,9 @@ public:
                 if (data.m_playerPlaced != 0) {
                     m_phase = 4;
                 } else if (!IsAnyArmyCharaLoading(data)) {
-                    // Every figure stands: the player's group is settled where it starts.
-                    ResettlePlayerGroupAi(data.ai);
-                    data.m_playerPlaced = 1;
+                    // Every figure stands: the player is placed where the group starts (left
+                    // for the next start when the player's figure is missing).
+                    PlacePlayer(data);
                     m_phase = 2;
                 }
                 break;

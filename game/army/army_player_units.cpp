@@ -201,6 +201,20 @@ void UpdateGroupTotals(CArmyBattleData& data, ARMY_BTL_GROUP& group) {
     group.hpSumKnown = 1;
 }
 
+bool PlacePlayer(CArmyBattleData& data) {
+    const ARMY_BTL_GROUP& group = data.groups[0];
+    const ARMY_BTL_SOLDIER* leader = group.handle != 0 ? GetArmySoldier(data, group.leaderSoldier) : nullptr;
+    const ARMY_BTL_CHARA* chara = leader != nullptr ? FindArmyChara(data, leader->chara) : nullptr;
+    CMapObjectManager* objects = chara != nullptr && chara->objHandle != 0 ? GetMapObjectManager() : nullptr;
+    if (objects == nullptr || objects->FindMapObjectByHandle(chara->objHandle) == nullptr) return false;
+    // Copies: the warp writes the group's own position and heading.
+    const varo::TVector3 at = group.position;
+    const float yaw = group.yaw;
+    RequestPlayerWarp(data, at, yaw, true);
+    data.m_playerPlaced = 1;
+    return true;
+}
+
 void RequestPlayerWarp(CArmyBattleData& data, const varo::TVector3& position, float yaw, bool now) {
     data.m_warpPending = 1;
     data.m_warpPos = position;

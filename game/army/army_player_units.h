@@ -42,6 +42,10 @@ void UpdateGroupTotals(CArmyBattleData& data, ARMY_BTL_GROUP& group);
 // the player's group, its soldiers' figures may be warped again, and group 0 heads for the point (its soldiers placed by warp). Nothing but
 // clearing the request while the player's figure is missing; false then.
 void RequestPlayerWarp(CArmyBattleData& data, const varo::TVector3& position, float yaw, bool now);
+// The player placed where group 0 stands, facing its heading (a warp made at once, the group
+// settled round the figure) and `m_playerPlaced` set; only when group 0, its leader soldier, that
+// soldier's figure record and the figure itself exist (false, nothing changed, otherwise).
+bool PlacePlayer(CArmyBattleData& data);
 bool ApplyPlayerWarp(CArmyBattleData& data, bool resettle);
 
 // The character parameter record a member unit is made from: the character's, when it has its

@@ -120,14 +120,30 @@ TEST_F(ArmyFrameTest, ABriefingWithoutItsMenuEndsAsThePlayerLeftIt) {
 TEST_F(ArmyFrameTest, AFightRunsFromTheStartToItsEndWhenThePlayerUnitsFall) {
     SetFieldMinimapScale(3.0f);  // as the briefing may have left it
     test::StartArmyFight(*data);  // a standing unit
+    // The player's chain: group 0 where the mission starts it, its leader soldier and the figure.
+    const uint32_t soldier = ArmySlotHandle::Make(2, 4).value;
+    const uint32_t chara = ArmySlotHandle::Make(3, 6).value;
+    data->unitTable.soldiers[4].handle = soldier;
+    data->unitTable.soldiers[4].chara = chara;
+    data->charas[6].handle = chara;
+    data->charas[6].objHandle = player;
+    data->groups[0].handle = ArmySlotHandle::Make(1, 0).value;
+    data->groups[0].leaderSoldier = soldier;
+    data->groups[0].position = varo::TVector3(5.0f, 0.0f, -4.0f);
+    MapObject& figure = *world->GetMapObjects().FindMapObjectByHandle(player);
     Enter(kArmyStateStart);
     EXPECT_EQ(Kinds(), (std::vector<uint32_t>{kArmyTriggerStart}));
     EXPECT_EQ(RunTo(kArmyStateMain).back(), kArmyStateMain);
     EXPECT_EQ(data->m_playerPlaced, 1);
-    // Back to Start (as after a start event): no second trigger.
+    EXPECT_EQ(figure.placed, 1);
+    EXPECT_FLOAT_EQ(figure.placedPosition.x, 5.0f);
+    EXPECT_FLOAT_EQ(figure.placedPosition.z, -4.0f);
+    // Back to Start (as after a start event): no second trigger, no second placing.
+    figure.placed = 0;
     Enter(kArmyStateStart);
     EXPECT_TRUE(Kinds().empty());
     RunTo(kArmyStateMain);
+    EXPECT_EQ(figure.placed, 0);
     StepArmyBattleData(*data, kFrameDt);
     EXPECT_EQ(data->ai.enabled, 1);
     EXPECT_EQ(data->m_inputEnabled, 1);

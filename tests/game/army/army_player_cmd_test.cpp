@@ -12,6 +12,7 @@
 #include "game/army/army_gimmicks.h"
 #include "game/army/army_global_param.h"
 #include "game/army/army_player_cmd.h"
+#include "game/army/army_player_units.h"
 #include "game/data/army_cmd_data.h"
 #include "game/world/map_object_manager.h"
 #include "tests/game/field/field_world_fixture.h"
@@ -225,6 +226,45 @@ TEST_F(ArmyPlayerCmdTest, APushCarriesTheFigureAndAPendingWarpPlacesIt) {
     data->m_commandEnabled = 0;
     Step(ArmyPlayerInput{});
     EXPECT_EQ(data->player.m_push, 0);
+}
+
+// Placing the player needs the whole chain (group 0, its leader soldier, that soldier's figure
+// record and the figure): a broken link changes nothing; the whole chain puts the figure where
+// group 0 stands, facing its heading, and marks the player placed.
+TEST_F(ArmyPlayerCmdTest, PlacingThePlayerNeedsTheWholeChainAndPutsTheFigureAtTheGroup) {
+    MapObject& object = *world->GetMapObjects().FindMapObjectByHandle(player);
+    ARMY_BTL_GROUP& group = data->groups[0];
+    group.position = varo::TVector3(7.0f, 0.0f, 2.0f);
+    group.yaw = -0.5f;
+    struct Broken {
+        const char* what;
+        uint32_t* field;
+    };
+    const Broken links[] = {{"group", &group.handle},
+                            {"leader", &group.leaderSoldier},
+                            {"soldier's figure record", &data->unitTable.soldiers[4].chara},
+                            {"figure", &data->charas[6].objHandle}};
+    for (const Broken& link : links) {
+        const uint32_t kept = *link.field;
+        *link.field = 0;
+        EXPECT_FALSE(PlacePlayer(*data)) << link.what;
+        EXPECT_EQ(data->m_playerPlaced, 0) << link.what;
+        EXPECT_EQ(object.placed, 0) << link.what;
+        *link.field = kept;
+    }
+    data->charas[6].objHandle = player + 1000;  // a stale figure handle
+    EXPECT_FALSE(PlacePlayer(*data));
+    data->charas[6].objHandle = player;
+    ASSERT_TRUE(PlacePlayer(*data));
+    EXPECT_EQ(data->m_playerPlaced, 1);
+    EXPECT_EQ(data->m_warpPending, 0);
+    EXPECT_EQ(object.placed, 1);
+    EXPECT_FLOAT_EQ(object.placedPosition.x, 7.0f);
+    EXPECT_FLOAT_EQ(object.placedPosition.z, 2.0f);
+    EXPECT_FLOAT_EQ(object.placedYaw, -0.5f);
+    EXPECT_EQ(group.warpRequest[0], 1);
+    EXPECT_FLOAT_EQ(group.warpPoint.x, 7.0f);
+    EXPECT_FLOAT_EQ(group.warpYaw, -0.5f);
 }
 
 // The dash drains its rate per second, reduced by the briefing's gauge option; an empty gauge ends

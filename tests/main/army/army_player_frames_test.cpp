@@ -100,7 +100,8 @@ TEST_F(ArmyPlayerFrames, TheFightStepsThePlayersGaugeAndTheChaseCameraIsGivenBac
 
 // The player's own troop on the sample mission's field: its leader's figure ("cp00010") walks
 // where the stick pushes it (W held: forward from the camera) and the troop goes with it; let go,
-// it stands. A push carries the figure over the next frames, and a warp asked for is made by the
+// it stands. The start places the figure where the troop stands (a warp asked for before it
+// dropped). A push carries the figure over the next frames, and a warp asked for is made by the
 // next frame's player step: figure and troop stand at the point.
 TEST_F(ArmyPlayerFrames, ThePlayersTroopWalksWhereTheStickPushesItIsPushedAndWarps) {
     vesk::CSceneRpg* field = EnterField();
@@ -116,9 +117,15 @@ TEST_F(ArmyPlayerFrames, ThePlayersTroopWalksWhereTheStickPushesItIsPushedAndWar
     request.flags = vesk::kArmySideBitPlayerGroup;
     ASSERT_TRUE(vesk::GenerateArmyGroup(*data, request));
     ASSERT_EQ(group.leaderCharaId, static_cast<uint32_t>("cp00010"_h));
+    // A warp asked for before the start is not the start's: the start places the player's figure
+    // where the troop stands, and the stale request is gone with it.
+    const TVector3 start = group.position;
+    vesk::RequestPlayerWarp(*data, TVector3(start.x + 3.0f, start.y, start.z + 3.0f), 1.0f, false);
     vesk::ARMY_BTL_UNIT& playerUnit = data->unitTable.units[0];
     playerUnit.handle = vesk::ArmySlotHandle::Make(1, 0).value;
     ASSERT_TRUE(StartMissionFight(*data, playerUnit.handle));
+    EXPECT_EQ(data->m_playerPlaced, 1);
+    EXPECT_EQ(data->m_warpPending, 0);
     auto figure = [&]() -> vesk::ARMY_BTL_CHARA* {
         const vesk::ARMY_BTL_SOLDIER* leader = vesk::GetArmySoldier(*data, group.leaderSoldier);
         return leader != nullptr ? vesk::FindArmyChara(*data, leader->chara) : nullptr;
@@ -127,6 +134,8 @@ TEST_F(ArmyPlayerFrames, ThePlayersTroopWalksWhereTheStickPushesItIsPushedAndWar
                          "the leader's figure in the fight"));
     vesk::MapObject* object = vesk::GetScnGameWorld()->GetMapObjects().FindMapObjectByHandle(figure()->objHandle);
     ASSERT_NE(object, nullptr);
+    EXPECT_NEAR(object->position.x, start.x, 0.05f);
+    EXPECT_NEAR(object->position.z, start.z, 0.05f);
     const TVector3 from = object->position;
     plat::input::SetKeyDown(0x57, true);  // W
     Frames(40);
