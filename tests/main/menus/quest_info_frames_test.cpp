@@ -97,27 +97,24 @@ TEST_F(QuestInfoFrames, TheQuestLogsDetailPanelShowsTheFirstQuest) {
 
 // The list's own panel ("quest_info_normal") follows the list over real keys: on opening it shows
 // the story tab's quest, right moves the list to the sub quest tab and the panel is filled again
-// with that tab's quest, the assist key turns it to the detail page (the reward rows go, the hint
-// stays) and back, and left returns to the story tab's quest. The two quests' phases are set for
-// the test and put back.
+// with that tab's quest, down and up fill it with the tab's second quest and the first again, the
+// assist key turns it to the detail page (the reward rows go, the hint stays) and back, and left
+// returns to the story tab's quest. The quests' phases are set for the test and put back.
 TEST_F(QuestInfoFrames, TheListsOwnPanelIsFilledAgainOnTabAndPageKeys) {
     vesk::CSceneRpg* field = EnterField();
     ASSERT_NE(field, nullptr);
     vesk::CGDDQuestStatus* status = vesk::GetQuestStatus();
     ASSERT_NE(status, nullptr);
-    // The story quest (kind 5) open and the sub quest (kind 0) taken, both put back however the
-    // test ends.
-    struct PhasesBack {
+    // The story quest (kind 5) open and both sub quests (kind 0) taken; the whole quest status
+    // (its acceptance order too) put back however the test ends.
+    struct StatusBack {
         vesk::CGDDQuestStatus* status;
-        uint8_t story = status->GetQuestPhase(5, 1);
-        uint8_t sub = status->GetQuestPhase(0, 1);
-        ~PhasesBack() {
-            status->SetQuestPhase(5, 1, story);
-            status->SetQuestPhase(0, 1, sub);
-        }
-    } const phasesBack{status};
+        vesk::VS_QUEST_STATUS_P kept = status->m_Permanent;
+        ~StatusBack() { status->m_Permanent = kept; }
+    } const statusBack{status};
     status->SetQuestPhase(5, 1, 1);
     status->SetQuestPhase(0, 1, 2);
+    status->SetQuestPhase(0, 2, 2);
     auto listed = [](const char* node) { return PanelText(node, "quest_info_normal"_h); };
     {
         const test::MainMenuKeys keys;
@@ -130,6 +127,12 @@ TEST_F(QuestInfoFrames, TheListsOwnPanelIsFilledAgainOnTabAndPageKeys) {
         EXPECT_EQ(listed("_text_qstname"), "Herbs for the Inn");
         EXPECT_EQ(listed("_text_item_count00"), "2");
         EXPECT_EQ(listed("_text_head_rw"), "Reward");
+        test::MainMenuKeys::Tap(0x28);  // down: the tab's second quest
+        ASSERT_TRUE(RunUntil([&] { return listed("_text_qstno") == "008"; }, "the panel shows the second sub quest"));
+        EXPECT_EQ(listed("_text_qstname"), "The Lost Letter");
+        EXPECT_EQ(listed("_text_item_count00"), "") << "its reward has no items";
+        test::MainMenuKeys::Tap(0x26);  // up: the first again
+        ASSERT_TRUE(RunUntil([&] { return listed("_text_qstno") == "007"; }, "the panel shows the first sub quest again"));
         test::MainMenuKeys::Tap(0x58);  // X: the detail page
         ASSERT_TRUE(RunUntil([&] { return listed("_text_item_count00").empty(); }, "the detail page"));
         EXPECT_NE(listed("_text_head_rw"), "Reward");
