@@ -77,6 +77,9 @@ void QuestListSortClosed(int32_t index, void* user);
 using namespace menu_quest_list_detail;
 
 CMenuQuestListView::CMenuQuestListView() {
+    // The log's layer names from the start: a view made from a layout gets no type set before
+    // its list fills the info layer.
+    SelectLayerNames();
     if (CGDDQuestStatus* status = GetQuestStatus(); status != nullptr && status->m_Permanent.QuestNaviId.IsNone())
         RestoreDefaultGuide();
     Refresh();

@@ -1,5 +1,6 @@
 // The main menu's quest log over the program's frames: its detail panel ("quest_info", named by
-// the page's script) shows the quest table's first quest through the quest detail command.
+// the page's script) shows the quest table's first quest through the quest detail command, and
+// the list's own panel ("quest_info_normal") shows the quest of the list's tab and page.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -9,6 +10,7 @@
 #include "engine/menu/menu_naming.h"
 #include "engine/menu/menu_object.h"
 #include "game/menu/menu_access.h"
+#include "game/save/quest_status.h"
 #include "game/scene/scene_manager.h"
 #include "tests/main/menus/main_menu_keys.h"
 #include "tests/support/program_fixture.h"
@@ -22,11 +24,41 @@ class QuestInfoFrames : public test::ProgramFrames {
 protected:
     QuestInfoFrames() : ProgramFrames(test::ProgramRest::kField) {}
 
-    static std::string PanelText(const char* node) {
-        const CMenuLayerObject* panel = vesk::FindMenuLayerObject("main_menu"_h, "quest_info"_h, 0);
+    static std::string PanelText(const char* node, uint32_t layer = "quest_info"_h) {
+        const CMenuLayerObject* panel = vesk::FindMenuLayerObject("main_menu"_h, layer, 0);
         const MENU_LAYER_TEXT* entry = panel != nullptr ? FindMenuLayerText(*panel, CalcNameHash(node)) : nullptr;
         const CMenuTextObject* text = entry != nullptr ? GetMenuText(entry->text) : nullptr;
         return text != nullptr && text->text != nullptr ? std::string(text->text) : std::string();
+    }
+
+    // The main menu opened on key I and its quest log row decided (the keys must be the menus').
+    static bool OpenQuestLog() {
+        test::MainMenuKeys::Tap(0x49);  // I
+        const bool menu = RunUntil(
+            [] {
+                const CMenuLayerObject* commands = vesk::FindMenuLayerObject("main_menu"_h, "main_cmd"_h, 0);
+                return commands != nullptr && commands->IsFullyOpen();
+            },
+            "the main menu's commands open");
+        if (!menu) return false;
+        Frames(100);
+        for (int i = 0; i < 6; ++i) test::MainMenuKeys::Tap(0x28);  // down to the quest log
+        test::MainMenuKeys::Tap(0x0D);
+        return true;
+    }
+    // Cancel back to the top page, then out of the menu: true once its scene ended.
+    static bool CloseQuestLog() {
+        test::MainMenuKeys::Tap(0x1B);
+        const bool closed = RunUntil(
+            [] {
+                const CMenuLayerObject* list = vesk::FindMenuLayerObject("main_menu"_h, "quest_list"_h, 0);
+                return list == nullptr || list->IsClosed();
+            },
+            "the quest log closed");
+        if (!closed) return false;
+        Frames(10);
+        test::MainMenuKeys::Tap(0x1B);
+        return RunUntil([] { return vesk::FindScene("SceneMenu"_h) == nullptr; }, "the main menu's scene ended");
     }
 };
 
@@ -38,16 +70,7 @@ TEST_F(QuestInfoFrames, TheQuestLogsDetailPanelShowsTheFirstQuest) {
     ASSERT_NE(field, nullptr);
     {
         const test::MainMenuKeys keys;
-        test::MainMenuKeys::Tap(0x49);  // I
-        ASSERT_TRUE(RunUntil(
-            [] {
-                const CMenuLayerObject* commands = vesk::FindMenuLayerObject("main_menu"_h, "main_cmd"_h, 0);
-                return commands != nullptr && commands->IsFullyOpen();
-            },
-            "the main menu's commands open"));
-        Frames(100);
-        for (int i = 0; i < 6; ++i) test::MainMenuKeys::Tap(0x28);  // down to the quest log
-        test::MainMenuKeys::Tap(0x0D);
+        ASSERT_TRUE(OpenQuestLog());
         ASSERT_TRUE(RunUntil([] { return PanelText("_text_qstno") == "007"; }, "the detail panel shows the quest"));
         EXPECT_EQ(PanelText("_text_qstname"), "Herbs for the Inn");
         EXPECT_EQ(PanelText("_text_head_lv"), "Lv");
@@ -67,16 +90,60 @@ TEST_F(QuestInfoFrames, TheQuestLogsDetailPanelShowsTheFirstQuest) {
         EXPECT_EQ(PanelText("_text_hint00"), "No hints yet.");
 
         Frames(30);
-        test::MainMenuKeys::Tap(0x1B);  // back to the top page
-        ASSERT_TRUE(RunUntil(
-            [] {
-                const CMenuLayerObject* list = vesk::FindMenuLayerObject("main_menu"_h, "quest_list"_h, 0);
-                return list == nullptr || list->IsClosed();
-            },
-            "the quest log closed"));
-        Frames(10);
-        test::MainMenuKeys::Tap(0x1B);
-        ASSERT_TRUE(RunUntil([] { return vesk::FindScene("SceneMenu"_h) == nullptr; }, "the main menu's scene ended"));
+        ASSERT_TRUE(CloseQuestLog());
+    }
+    SettleField(*field);
+}
+
+// The list's own panel ("quest_info_normal") follows the list over real keys: on opening it shows
+// the story tab's quest, right moves the list to the sub quest tab and the panel is filled again
+// with that tab's quest, down and up fill it with the tab's second quest and the first again, the
+// assist key turns it to the detail page (the reward rows go, the hint stays) and back, and left
+// returns to the story tab's quest. The quests' phases are set for the test and put back.
+TEST_F(QuestInfoFrames, TheListsOwnPanelIsFilledAgainOnTabAndPageKeys) {
+    vesk::CSceneRpg* field = EnterField();
+    ASSERT_NE(field, nullptr);
+    vesk::CGDDQuestStatus* status = vesk::GetQuestStatus();
+    ASSERT_NE(status, nullptr);
+    // The story quest (kind 5) open and both sub quests (kind 0) taken; the whole quest status
+    // (its acceptance order too) put back however the test ends.
+    struct StatusBack {
+        vesk::CGDDQuestStatus* status;
+        vesk::VS_QUEST_STATUS_P kept = status->m_Permanent;
+        ~StatusBack() { status->m_Permanent = kept; }
+    } const statusBack{status};
+    status->SetQuestPhase(5, 1, 1);
+    status->SetQuestPhase(0, 1, 2);
+    status->SetQuestPhase(0, 2, 2);
+    auto listed = [](const char* node) { return PanelText(node, "quest_info_normal"_h); };
+    {
+        const test::MainMenuKeys keys;
+        ASSERT_TRUE(OpenQuestLog());
+        ASSERT_TRUE(RunUntil([&] { return listed("_text_qstno") == "000"; }, "the panel shows the story quest"));
+        EXPECT_EQ(listed("_text_qstname"), "");
+        Frames(30);
+        test::MainMenuKeys::Tap(0x27);  // right: the sub quests
+        ASSERT_TRUE(RunUntil([&] { return listed("_text_qstno") == "007"; }, "the panel shows the sub quest"));
+        EXPECT_EQ(listed("_text_qstname"), "Herbs for the Inn");
+        EXPECT_EQ(listed("_text_item_count00"), "2");
+        EXPECT_EQ(listed("_text_head_rw"), "Reward");
+        test::MainMenuKeys::Tap(0x28);  // down: the tab's second quest
+        ASSERT_TRUE(RunUntil([&] { return listed("_text_qstno") == "008"; }, "the panel shows the second sub quest"));
+        EXPECT_EQ(listed("_text_qstname"), "The Lost Letter");
+        EXPECT_EQ(listed("_text_item_count00"), "") << "its reward has no items";
+        test::MainMenuKeys::Tap(0x26);  // up: the first again
+        ASSERT_TRUE(RunUntil([&] { return listed("_text_qstno") == "007"; }, "the panel shows the first sub quest again"));
+        test::MainMenuKeys::Tap(0x58);  // X: the detail page
+        ASSERT_TRUE(RunUntil([&] { return listed("_text_item_count00").empty(); }, "the detail page"));
+        EXPECT_NE(listed("_text_head_rw"), "Reward");
+        EXPECT_EQ(listed("_text_hint00"), "No hints yet.");
+        EXPECT_EQ(listed("_text_qstno"), "007");
+        test::MainMenuKeys::Tap(0x58);  // and back to the overview
+        ASSERT_TRUE(RunUntil([&] { return listed("_text_item_count00") == "2"; }, "the overview page"));
+        test::MainMenuKeys::Tap(0x25);  // left: the story tab again
+        ASSERT_TRUE(RunUntil([&] { return listed("_text_qstno") == "000"; }, "the story quest again"));
+        EXPECT_EQ(PanelText("_text_qstno"), "007") << "the page's own panel keeps the first quest";
+        ASSERT_TRUE(CloseQuestLog());
     }
     SettleField(*field);
 }
