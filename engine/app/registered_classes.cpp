@@ -282,7 +282,7 @@ constexpr ClassLine kClassLines[] = {
     VARO_GAME_CLASS("CMenuArmyBriefingChrListView"),
     VARO_GAME_CLASS("CMenuBattleItemView"),
     VARO_GAME_CLASS("CRefModelMenuPrimitive"),
-    VARO_PENDING_CLASS("CMenuLocalizeTextureSwap"),
+    VARO_GAME_CLASS("CMenuLocalizeTextureSwap"),
     VARO_GAME_CLASS("CMenuMapHideProperty"),
     VARO_GAME_CLASS("CMenuRefModelFadeCtrl"),
     VARO_GAME_CLASS("CMenuSliceProperty"),

@@ -204,7 +204,13 @@ public:
     // reference: whoever sets one keeps the pack alive until it clears it (a null pack clears the
     // entry). False for a material the part lacks or a full table.
     bool SetMaterialTextureOverride(uint8_t part, uint32_t materialHash, const CResTexture* pack, uint16_t index);
-    void ClearMaterialTextureOverrides() { m_textureOverrideCount = 0; }
+    void ClearMaterialTextureOverrides();
+    // The model texture named `textureName` (the first texture slot of part 0's mesh with that
+    // name) drawn as texture `index` of `pack` instead: every material of part 0 that samples the
+    // slot first takes the pack's texture, and each such entry holds one reference on the pack
+    // until it is replaced or cleared or the model is released. The number of materials changed
+    // (0 for a name the mesh lacks, a pack without that index, or a full table).
+    uint32_t ReplaceTextureByName(uint32_t textureName, CResTexture* pack, uint16_t index);
     // The texture that replaces the material's for primitive `primitive` of part `part`, or null.
     const CTextureView* FindMaterialTextureOverride(uint8_t part, uint32_t primitive) const;
     // Binds the slot's mesh without building it (its visibility bits only); a null mesh empties
@@ -386,7 +392,12 @@ private:
         uint16_t index;
         uint16_t material;
         uint8_t part;
+        uint8_t holdsPack;  // the entry took a reference on the pack (ReplaceTextureByName)
     };
+    // The entry's pack reference given back when it holds one.
+    static void DropOverridePack(MATERIAL_TEXTURE_OVERRIDE& entry);
+    bool SetTextureOverrideAt(uint8_t part, uint16_t material, const CResTexture* pack, uint16_t index,
+                              bool holdPack);
     static constexpr uint32_t kMaxTextureOverrides = 16;
     MATERIAL_TEXTURE_OVERRIDE m_textureOverrides[kMaxTextureOverrides] = {};
     uint8_t m_textureOverrideCount = 0;

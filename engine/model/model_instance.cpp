@@ -289,7 +289,7 @@ void gmdCObjModel::ReleaseMeshes() {
 void gmdCObjModel::Release() {
     if (m_pTexture != nullptr) m_pTexture->DecRef();
     m_pTexture = nullptr;
-    m_textureOverrideCount = 0;
+    ClearMaterialTextureOverrides();
     ReleasePoseBlocks();
     if (m_pSkeleton != nullptr) m_pSkeleton->DecRef();
     m_pSkeleton = nullptr;
@@ -338,25 +338,68 @@ void gmdCObjModel::SetTexture(CResTexture* texture) {
     m_pTexture = texture;
 }
 
-bool gmdCObjModel::SetMaterialTextureOverride(uint8_t part, uint32_t materialHash, const CResTexture* pack,
-                                              uint16_t index) {
-    const int32_t material = FindMaterial(part, materialHash);
-    if (material < 0) return false;
+void gmdCObjModel::DropOverridePack(MATERIAL_TEXTURE_OVERRIDE& entry) {
+    if (entry.holdsPack != 0 && entry.pack != nullptr) const_cast<CResTexture*>(entry.pack)->DecRef();
+    entry.holdsPack = 0;
+}
+
+bool gmdCObjModel::SetTextureOverrideAt(uint8_t part, uint16_t material, const CResTexture* pack, uint16_t index,
+                                        bool holdPack) {
+    // The new pack's reference first: the entry may already hold the same pack.
+    if (pack != nullptr && holdPack) const_cast<CResTexture*>(pack)->AddRef();
     for (uint32_t i = 0; i < m_textureOverrideCount; ++i) {
         MATERIAL_TEXTURE_OVERRIDE& entry = m_textureOverrides[i];
         if (entry.part != part || entry.material != material) continue;
+        DropOverridePack(entry);
         if (pack != nullptr) {
             entry.pack = pack;
             entry.index = index;
+            entry.holdsPack = holdPack ? 1 : 0;
         } else {
             entry = m_textureOverrides[--m_textureOverrideCount];
         }
         return true;
     }
     if (pack == nullptr) return true;
-    if (m_textureOverrideCount >= kMaxTextureOverrides) return false;
-    m_textureOverrides[m_textureOverrideCount++] = {pack, index, static_cast<uint16_t>(material), part};
+    if (m_textureOverrideCount >= kMaxTextureOverrides) {
+        if (holdPack) const_cast<CResTexture*>(pack)->DecRef();
+        return false;
+    }
+    m_textureOverrides[m_textureOverrideCount++] = {pack, index, material, part, static_cast<uint8_t>(holdPack ? 1 : 0)};
     return true;
+}
+
+bool gmdCObjModel::SetMaterialTextureOverride(uint8_t part, uint32_t materialHash, const CResTexture* pack,
+                                              uint16_t index) {
+    const int32_t material = FindMaterial(part, materialHash);
+    if (material < 0) return false;
+    return SetTextureOverrideAt(part, static_cast<uint16_t>(material), pack, index, false);
+}
+
+void gmdCObjModel::ClearMaterialTextureOverrides() {
+    for (uint32_t i = 0; i < m_textureOverrideCount; ++i) DropOverridePack(m_textureOverrides[i]);
+    m_textureOverrideCount = 0;
+}
+
+uint32_t gmdCObjModel::ReplaceTextureByName(uint32_t textureName, CResTexture* pack, uint16_t index) {
+    if (pack == nullptr || !pack->IsLoaded() || index >= pack->GetTextureCount() || m_meshPartCount == 0) return 0;
+    const CResMesh* mesh = m_meshParts[0].m_pMesh;
+    if (mesh == nullptr || !mesh->IsLoaded()) return 0;
+    uint32_t slot = mesh->GetTextureSlotCount();
+    for (uint32_t i = 0; i < mesh->GetTextureSlotCount(); ++i) {
+        if (mesh->GetTextureSlotName(i) == textureName) {
+            slot = i;
+            break;
+        }
+    }
+    if (slot == mesh->GetTextureSlotCount()) return 0;
+    uint32_t changed = 0;
+    for (uint32_t m = 0; m < mesh->GetMaterialCount(); ++m) {
+        const MESH_MATERIAL_INFO& material = mesh->GetMaterial(m);
+        if (material.uvTransformCount == 0 || mesh->GetSamplerGroup(material.firstSamplerGroup)[0] != slot) continue;
+        if (SetTextureOverrideAt(0, static_cast<uint16_t>(m), pack, index, true)) ++changed;
+    }
+    return changed;
 }
 
 const CTextureView* gmdCObjModel::FindMaterialTextureOverride(uint8_t part, uint32_t primitive) const {

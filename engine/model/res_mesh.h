@@ -192,6 +192,8 @@ public:
     uint16_t GetTechniqueId(uint32_t i) const { return m_pTechniqueIds[i]; }
     uint16_t GetInputLayoutId(uint32_t i) const { return m_pInputLayoutIds[i]; }
     const MESH_TEXTURE_SLOT& GetTextureSlot(uint32_t i) const { return m_pTextureSlots[i]; }
+    // The name hash of texture slot i (below GetTextureSlotCount), as the file names it.
+    uint32_t GetTextureSlotName(uint32_t i) const { return Section<uint32_t>(0x76)[i]; }
     plat::gfx::Buffer* GetVertexBuffer() const { return m_pVertexBuffer; }
     plat::gfx::Buffer* GetIndexBuffer() const { return m_pIndexBuffer; }
     const uint8_t* GetData() const { return m_pData; }

@@ -14,6 +14,7 @@
 #include "game/battle/battle_manager.h"
 #include "game/battle/btl_cmd_obj_target.h"
 #include "game/battle/btl_hud_bridge.h"
+#include "game/chara/chara_group_query.h"
 #include "game/data/battle_global_param.h"
 #include "game/world/game_world.h"
 #include "game/world/map_object.h"
@@ -443,10 +444,11 @@ bool CBattleTargetManager::IsBtlTargetCandidate(const CTargetObjectBtlBase& targ
                            varo::TVector4(ray.x / length, ray.y / length, ray.z / length, 0.0f), length, filter,
                            varo::kRayOutDistance, 0.0f);
     varo::RAY_HIT_RESULT hit;
-    varo::InitHitResult(hit);
-    // A hit at distance 0 is the eye standing inside a shape (the player's own body while the
-    // camera closes in), not something between the eye and the target.
-    return !(varo::RaycastAny(query, hit) && hit.distance > 0.0f && hit.distance < length);
+    // Only the hiding groups hide: the query also reports every other shape on the way as a
+    // touch (a character's body, the target's own or the player's standing at the cursor), and
+    // those do not count. A hit at distance 0 is the eye standing inside a shape (the player's
+    // own body while the camera closes in), not something between the eye and the target.
+    return !(CastGroupQuery(query, &hit) && hit.distance > 0.0f && hit.distance < length);
 }
 
 void CBattleTargetManager::Update(float dt) {

@@ -159,15 +159,17 @@ TEST_F(ClassRegistryTest, LookupsAndPendingClasses) {
     EXPECT_EQ(CreateRegisteredObject(TestOwner(), kArea, 0), nullptr);
     EXPECT_EQ(CreateRegisteredObject(TestOwner(), kArea, "NoSuchClass"_h), nullptr);
 
-    // A class not built yet answers null, says so, and takes no memory.
-    const ClassRegistration* pending = FirstPendingClass();
-    ASSERT_NE(pending, nullptr);
-    testing::internal::CaptureStderr();
-    EXPECT_EQ(CreateRegisteredObject(TestOwner(), kArea, pending->m_nameHash), nullptr);
-    EXPECT_NE(testing::internal::GetCapturedStderr().find(pending->m_pName), std::string::npos);
-    EXPECT_EQ(m_alloc.LiveBlocks(), 1u);  // the owner only
+    // A class not built yet answers null, says so, and takes no memory (once every line of the
+    // table is built and the game has completed its classes, none is left to ask).
+    if (const ClassRegistration* pending = FirstPendingClass()) {
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(CreateRegisteredObject(TestOwner(), kArea, pending->m_nameHash), nullptr);
+        EXPECT_NE(testing::internal::GetCapturedStderr().find(pending->m_pName), std::string::npos);
+        EXPECT_EQ(m_alloc.LiveBlocks(), 1u);  // the owner only
+        EXPECT_FALSE(CompleteClassRegistration(pending->m_nameHash, nullptr, 8));
+    }
     // Completing needs a real creator, and works once.
-    EXPECT_FALSE(CompleteClassRegistration(pending->m_nameHash, nullptr, 8));
+    EXPECT_FALSE(CompleteClassRegistration("ParticleSetup"_h, nullptr, 8));
     EXPECT_FALSE(CompleteClassRegistration("NoSuchClass"_h, &NullLinkCreator, 8));
     // A refused completion binds nothing.
     EXPECT_FALSE(CompleteAndBindClass<RegTestBindProbe>("NoSuchClass"_h));
@@ -299,12 +301,12 @@ TEST_F(ClassRegistryTest, OwnersAreaAndAllocationGroups) {
 
 // The property factory of the objects creates through the registry.
 TEST_F(ClassRegistryTest, FindPropertyCreatesThroughTheRegistry) {
-    const ClassRegistration* pending = FirstPendingClass();
-    ASSERT_NE(pending, nullptr);
-    EXPECT_EQ(TestOwner()->FindProperty(pending->m_nameHash, false), nullptr);
-    testing::internal::CaptureStderr();
-    EXPECT_EQ(TestOwner()->FindProperty(pending->m_nameHash, true), nullptr);  // pending class: null
-    testing::internal::GetCapturedStderr();
+    if (const ClassRegistration* pending = FirstPendingClass()) {
+        EXPECT_EQ(TestOwner()->FindProperty(pending->m_nameHash, false), nullptr);
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(TestOwner()->FindProperty(pending->m_nameHash, true), nullptr);  // pending class: null
+        testing::internal::GetCapturedStderr();
+    }
     EXPECT_EQ(TestOwner()->FindProperty("ParticleSetup"_h, true), nullptr);  // the null link is no link
 }
 

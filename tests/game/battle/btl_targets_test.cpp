@@ -234,6 +234,25 @@ TEST_F(BtlTargetsTest, RegistrationNeedsThePlayerWithinTheRange) {
     }
 }
 
+// Hidden from the camera is what a shape of the hiding groups stands in front of; a body of any
+// other group on the line from the eye (a character's capsule at the target, the player's) only
+// touches the ray and hides nothing.
+TEST_F(BtlTargetsTest, OnlyTheHidingGroupsHideATargetFromTheCamera) {
+    using plat::physics::Geometry;
+    using plat::physics::Pose;
+    BtlCharaWork& enemy = Add(kBtlSideStandard, 0.0f, 8.0f);
+    Targets().SetControlledSlot(player);
+    Targets().SetRegisterRange(-1.0f);
+    CTargetObjectBtlChara target;
+    target.objectHandle = enemy.objectHandle;
+    target.battleHandle = enemy.inUse;
+    AddStatic(Geometry::Capsule(0.4f, 0.8f), Pose{{0.0f, 1.0f, 8.0f}}, {0x1});   // the enemy's own body
+    AddStatic(Geometry::Sphere(0.8f), Pose{{0.0f, 1.6f, 0.0f}}, {0x10});  // the player's
+    EXPECT_TRUE(Targets().IsBtlTargetCandidate(target));
+    AddStatic(Geometry::Box({3.0f, 3.0f, 0.2f}), Pose{{0.0f, 0.0f, 4.0f}}, {0x2});  // a wall
+    EXPECT_FALSE(Targets().IsBtlTargetCandidate(target));
+}
+
 TEST_F(BtlTargetsTest, AHitableObjectIsNeverInFrontAndItsDecisionNamesItsObject) {
     BtlCharaWork& enemy = Add(kBtlSideStandard, 4.0f, 8.0f);
     MAP_OBJECT_DESC info;

@@ -81,6 +81,7 @@
 #include "game/map/map_object_properties.h"
 #include "game/map/random_dungeon_state.h"
 #include "game/menu/announce_log.h"
+#include "game/menu/battle_hud_link.h"
 #include "game/menu/battle_hud_menus.h"
 #include "game/menu/field_hud_menus.h"
 #include "game/menu/menu_access.h"
@@ -102,6 +103,7 @@
 #include "game/scene/scene_rpg.h"
 #include "game/sound/game_sound_manager.h"
 #include "game/system/game_system_registry.h"
+#include "game/system/seam.h"
 #include "game/timer/timer_list.h"
 #include "game/world/field_party.h"
 #include "game/world/game_world.h"
@@ -783,13 +785,24 @@ TEST_F(BattleHudFrames, TheFramesShowALockedTargetsCursorAndTheEscapeGaugeOverTh
     // The frame drains the battle's gauge after the screen read it.
     EXPECT_NEAR(menu->escapeRate, battle->escapeGauge / vesk::GetBattleGlobalParam().encountEscapeCount, 0.05f);
 
-    // The first style's head icon while its slow time runs: the sample leader has no model to
-    // stand it on, so it stays down.
+    // The first style's head icon while its slow time runs stands on the leader's model: the
+    // field's first leader has none to stand it on, so it stays down; a leader the character
+    // builder made (a hero an earlier test led with) carries it over its head.
+    const vesk::IBattleHudLink* link = vesk::Seam<vesk::IBattleHudLink>::Get();
+    ASSERT_NE(link, nullptr);
+    vesk::BTL_HUD_HEAD_SOURCE head;
+    ASSERT_TRUE(link->ReadControlledHead(head));
+    const bool onModel = head.hasObject != 0 && head.hasModel != 0;
     menu->RequestDodivEffectOn(0.1f);
     menu->ShowDodivHeadIcon();
     Frames(3);
-    EXPECT_EQ(menu->dodivIconShown, 0u);
-    EXPECT_FLOAT_EQ(menu->dodivIconScale, 0.0f);
+    EXPECT_EQ(menu->dodivIconShown, onModel ? 1u : 0u);
+    if (!onModel || head.hasBones == 0) {
+        EXPECT_FLOAT_EQ(menu->dodivIconScale, 0.0f);
+    } else {
+        EXPECT_GT(menu->dodivIconScale, 0.0f);
+        EXPECT_GT(menu->dodivIconPos.y, player->position.y + head.headHeight);
+    }
     menu->HideDodivHeadIcon();
     menu->RequestDodivEffectOff();
     Frames(40);

@@ -1130,21 +1130,17 @@ TEST_F(StartupFrames, EveryClassLineSaysWhetherTheGameCompletesItAtStartUp) {
 
 // After the program's start-up every registered class that the tree builds as a property or
 // component class can be created by name: none of them still has the creator that answers null.
-// Classes the tree does not build yet keep it.
 TEST_F(StartupFrames, EveryRegisteredClassTheTreeBuildsHasItsCreatorAfterStartUp) {
     const std::set<std::string> built = Wire72PropertyClassNames(test::TestDataDir() + "/../..");
     ASSERT_GT(built.size(), 100u);  // the scan found the tree's classes
     std::vector<std::string> pending;
-    uint32_t stillPending = 0;
     for (ClassRegistration* r = GetClassRegistrations(); r != nullptr; r = r->m_pNext) {
         if (!IsClassCreatorPending(r) || r->m_pName == nullptr) continue;
-        ++stillPending;
         if (built.count(r->m_pName) != 0) pending.push_back(r->m_pName);
     }
     std::string names;
     for (const std::string& name : pending) names += " " + name;
     EXPECT_TRUE(pending.empty()) << "built but not creatable by name:" << names;
-    EXPECT_GT(stillPending, 0u);  // the classes not built yet keep their placeholder
     // Data that names one of them builds it.
     for (const uint32_t hash : {"CSkySphere"_h, "CMapDoor"_h, "CMapGimmick"_h, "CMenuAnimation"_h}) {
         ClassRegistration* r = FindClassRegistration(hash);
