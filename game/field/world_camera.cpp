@@ -102,6 +102,10 @@ bool ApplyCameraParams(CScnGameWorld& world, CCameraCtrlChase* camera, int32_t l
     } else if (!GetCameraParamRecord(world, lightIndex, &record)) {
         return false;
     }
+    // A light data that sets no map camera keeps its block at the defaults, distance 0 among
+    // them: taken as it stands, that puts the eye on the reference and the pitch limits at 0
+    // (a degenerate view). Such a record, or an override as empty, leaves the camera as it was.
+    if (!(record.lens > 0.0f)) return false;
     camera->ApplyMapCameraParams(varo::TVector3(record.first[0], record.first[1], record.first[2]),
                                  varo::TVector3(record.second[0], record.second[1], record.second[2]), record.lens,
                                  record.angles[0] * kDegreesToRadians, record.angles[1] * kDegreesToRadians,

@@ -39,7 +39,8 @@ MAP_TYPE_PARAM_SETS& GetMapTypeParamSets();
 bool GetCameraParamRecord(CScnGameWorld& world, int32_t lightIndex, CAMERA_PARAM_RECORD* out);
 // The override when one is set, else the light slot's record, into the chase camera: offsets,
 // distance and pitch limits; with interpolation on, the camera's interpolation controller eases
-// the field of view to the record's angle. False without a camera or a record.
+// the field of view to the record's angle. False without a camera or a record, and for a record
+// whose distance is not above 0 (a light that sets no map camera), which changes nothing.
 bool ApplyCameraParams(CScnGameWorld& world, CCameraCtrlChase* camera, int32_t lightIndex);
 // The battle camera of a light slot's area: the stored values registered under the world's camera
 // controller name applied to the camera, then the light data's battle camera block over them

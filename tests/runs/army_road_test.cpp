@@ -43,7 +43,7 @@ protected:
 };
 
 TEST_F(ArmyRoad, TheRoadEndsInTheFieldWithStatusZero) {
-    for (size_t i = 0; i < 2; ++i) EXPECT_EQ(Run(i).RoadEndFault(10), "") << Run(i).text;
+    for (size_t i = 0; i < 2; ++i) EXPECT_EQ(Run(i).RoadEndFault(8), "") << Run(i).text;
 }
 
 // Into the field as the new game goes; the camp's area and its jump (before map jump, map jump,

@@ -29,7 +29,7 @@ using BattleRoad = RoadSuite<kBattleRoadInput>;
 TEST_F(BattleRoad, TheRoadEndsAfterTheScriptWithStatusZero) {
     for (size_t i = 0; i < 2; ++i) {
         const ProgramRunResult& r = Run(i);
-        EXPECT_EQ(r.RoadEndFault(26), "") << r.text;
+        EXPECT_EQ(r.RoadEndFault(38), "") << r.text;
     }
 }
 
@@ -45,7 +45,10 @@ TEST_F(BattleRoad, TheRoadEndsAfterTheScriptWithStatusZero) {
 // bat ("para_enemy_bat", 0x4085266C); the battle is won (the squad gives its support once more
 // while the won battle winds down, its leader's order cooldown over), the scene ends and the
 // field jumps back into free movement, where no funya stand (the sample map allows none). Both
-// runs pass the same road, and the battle item menu is the one menu the battle opens.
+// runs pass the same road, and the battle item menu is the one menu the battle opens. The field
+// comes back where the ambush's area held the leader: the chase camera turns the walk east round a
+// quarter circle, and the road backs off and walks in again along z = 0 so that the leader enters
+// the area facing east.
 TEST_F(BattleRoad, TheAmbushsBattleIsWonAndTheFieldComesBack) {
     const std::vector<std::string> expected = {
         "scene SceneMain begins",      "scene SceneTitle begins",     "scene SceneTitle ends",
@@ -76,7 +79,7 @@ TEST_F(BattleRoad, TheAmbushsBattleIsWonAndTheFieldComesBack) {
     EXPECT_EQ(*(opens + 2), "battle item 1002 used");
     EXPECT_EQ(*(opens + 3), "menu battle_item_menu closes");
     EXPECT_NE(Run(0).FindLine("quorvel2: field map: sample_map"), nullptr) << Run(0).text;
-    EXPECT_NE(Run(0).FindLine("quorvel2: field leader at (8.60, 0.00, 0.00), facing 1.57"), nullptr) << Run(0).text;
+    EXPECT_NE(Run(0).FindLine("quorvel2: field leader at (8.66, 0.00, 0.00), facing 1.57"), nullptr) << Run(0).text;
 }
 
 // What the battle leaves: no enemy standing (both fell, were counted as defeated and handed back);
@@ -91,7 +94,7 @@ TEST_F(BattleRoad, TheVictoryLeavesTheExperienceTheLevelAndTheEncountersFlag) {
     EXPECT_NE(r.FindLine("quorvel2: play data: member 0x4B3B12E8 level 2, experience 41"), nullptr) << r.text;
     EXPECT_NE(r.FindLine("quorvel2: play data: 2 enemies defeated"), nullptr) << r.text;
     EXPECT_NE(r.FindLine("quorvel2: play data: global bit flags set: 4"), nullptr) << r.text;
-    EXPECT_NE(r.FindLine("quorvel2: play data: saved position (8.60, 0.00, 0.00), facing 1.57"), nullptr) << r.text;
+    EXPECT_NE(r.FindLine("quorvel2: play data: saved position (8.66, 0.00, 0.00), facing 1.57"), nullptr) << r.text;
 }
 
 // The funya the ambush's script gave the party stay held after the battle, in squad slot 1 with

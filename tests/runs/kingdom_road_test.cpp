@@ -52,7 +52,7 @@ protected:
 TEST_F(KingdomRoad, TheRoadEndsAfterTheScriptInFreeMovementOnTheKingdomsMap) {
     for (size_t i = 0; i < 2; ++i) {
         const ProgramRunResult& r = Run(i);
-        EXPECT_EQ(r.RoadEndFault(30), "") << r.text;
+        EXPECT_EQ(r.RoadEndFault(28), "") << r.text;
         EXPECT_NE(r.FindLine("quorvel2: field map: k01"), nullptr) << r.text;
     }
 }

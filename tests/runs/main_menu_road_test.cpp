@@ -119,7 +119,8 @@ TEST_F(MainMenuRoad, TheMenuPagesAndScreensOpenFromTheTopPageAndComeBackToIt) {
 
 // The play data the road leaves: the hero wears the blade (before the menu it wore no main
 // weapon), the potion is gone (used: it healed the hero back to full HP), the story quest
-// stands at its second step (3) and the area's flag (5) is set; the leader just north of the area.
+// stands at its second step (3) and the area's flag (5) is set; the leader just south-east of the
+// area, where backing toward the chase camera took it.
 TEST_F(MainMenuRoad, ThePlayDataHoldsTheWeaponWornTheItemUsedAndTheQuestsStep) {
     for (size_t i = 0; i < 2; ++i) {
         const ProgramRunResult& r = Run(i);
@@ -128,7 +129,7 @@ TEST_F(MainMenuRoad, ThePlayDataHoldsTheWeaponWornTheItemUsedAndTheQuestsStep) {
         EXPECT_NE(r.FindLine("quorvel2: play data: member 1 HP 120/120, MP 1/1"), nullptr) << r.text;
         EXPECT_NE(r.FindLine("quorvel2: play data: story quest 1002 step 3"), nullptr) << r.text;
         EXPECT_NE(r.FindLine("quorvel2: play data: global bit flags set: 5"), nullptr) << r.text;
-        EXPECT_NE(r.FindLine("quorvel2: field leader at (-6.17, 0.00, 7.75), facing 0.00"), nullptr) << r.text;
+        EXPECT_NE(r.FindLine("quorvel2: field leader at (-4.33, 0.00, 3.79), facing 1.95"), nullptr) << r.text;
     }
 }
 

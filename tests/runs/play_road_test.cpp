@@ -104,7 +104,7 @@ protected:
 };
 
 TEST_F(PlayRoad, TheRoadEndsAfterTheScriptWithStatusZero) {
-    for (size_t i = 0; i < 2; ++i) EXPECT_EQ(Run(i).RoadEndFault(30), "") << Run(i).text;
+    for (size_t i = 0; i < 2; ++i) EXPECT_EQ(Run(i).RoadEndFault(36), "") << Run(i).text;
 }
 
 // Into the field as the new game goes (its start, the first phase, free movement, the jump to the
@@ -189,16 +189,18 @@ TEST_F(PlayRoad, TheRoadTraceNamesEverySceneStateEventTalkAndMenuInOrder) {
 // The play data the save point wrote: the leader's place in front of the guide (the save reads it
 // from the field), the guide's flag (number 3 of the flag table) and the talk heard, as the run
 // leaves them; the autosave file holds the place, the map and the heard talk's id (one of the
-// guide's two lines).
+// guide's two lines). The chase camera turns the walk west round a quarter circle, so the leader
+// comes along the line z = 0 facing -1.574 (the view the circle and a one-frame tap leave) and
+// stops 0.53 units before the guide.
 TEST_F(PlayRoad, TheSaveHoldsThePlaceTheGuidesFlagAndTheTalkHeard) {
     const ProgramRunResult& r = Run(0);
-    EXPECT_NE(r.FindLine("quorvel2: field leader at (-19.50, 0.00, 0.00), facing -1.57"), nullptr) << r.text;
-    EXPECT_NE(r.FindLine("quorvel2: play data: saved position (-19.50, 0.00, 0.00), facing -1.57"), nullptr) << r.text;
+    EXPECT_NE(r.FindLine("quorvel2: field leader at (-19.47, 0.00, 0.00), facing -1.57"), nullptr) << r.text;
+    EXPECT_NE(r.FindLine("quorvel2: play data: saved position (-19.47, 0.00, 0.00), facing -1.57"), nullptr) << r.text;
     EXPECT_NE(r.FindLine("quorvel2: play data: global bit flags set: 3"), nullptr) << r.text;
     EXPECT_NE(r.FindLine("quorvel2: play data: 1 talks heard"), nullptr) << r.text;
     const std::vector<char> save = ReadRoadFile(SaveFile(0, "AUTOSAVE/data.bin"));
     ASSERT_FALSE(save.empty());
-    EXPECT_TRUE(RoadFileHoldsPlace(save, {-19.5f, 0.0f, 0.0f, -1.5708f}));
+    EXPECT_TRUE(RoadFileHoldsPlace(save, {-19.47f, 0.0f, 0.0f, -1.574f}));
     EXPECT_TRUE(RoadFileHoldsWord(save, varo::CalcNameHash("sample_map")));
     EXPECT_TRUE(RoadFileHoldsWord(save, varo::CalcNameHash("TALK_HELLO")) ||
                 RoadFileHoldsWord(save, varo::CalcNameHash("TALK_BYE")));
@@ -223,7 +225,7 @@ TEST_F(PlayRoad, TheMainMenusSaveCommandWritesTheFirstUserSlot) {
     EXPECT_EQ(road, expected) << r.text;
     const std::vector<char> save = ReadRoadFile(SaveFile(0, "USERDATA00/data.bin"));
     ASSERT_FALSE(save.empty());
-    EXPECT_TRUE(RoadFileHoldsPlace(save, {-19.5f, 0.0f, 0.0f, -1.5708f}));
+    EXPECT_TRUE(RoadFileHoldsPlace(save, {-19.47f, 0.0f, 0.0f, -1.574f}));
     EXPECT_TRUE(RoadFileHoldsWord(save, varo::CalcNameHash("sample_map")));
     EXPECT_TRUE(RoadFileHoldsWord(save, varo::CalcNameHash("TALK_HELLO")) ||
                 RoadFileHoldsWord(save, varo::CalcNameHash("TALK_BYE")));
@@ -272,8 +274,8 @@ TEST_F(PlayRoad, TheLoadRoadBringsTheSavedPlayDataBack) {
     EXPECT_EQ(r.RoadLines(false), trace);
     EXPECT_TRUE(r.EndedInFreeMovement()) << r.text;
     EXPECT_NE(r.FindLine("quorvel2: field map: sample_map"), nullptr) << r.text;
-    EXPECT_NE(r.FindLine("quorvel2: field leader at (-19.50, 0.00, 0.00), facing -1.57"), nullptr) << r.text;
-    EXPECT_NE(r.FindLine("quorvel2: play data: saved position (-19.50, 0.00, 0.00), facing -1.57"), nullptr) << r.text;
+    EXPECT_NE(r.FindLine("quorvel2: field leader at (-19.47, 0.00, 0.00), facing -1.57"), nullptr) << r.text;
+    EXPECT_NE(r.FindLine("quorvel2: play data: saved position (-19.47, 0.00, 0.00), facing -1.57"), nullptr) << r.text;
     EXPECT_NE(r.FindLine("quorvel2: play data: global bit flags set: 3"), nullptr) << r.text;
     EXPECT_NE(r.FindLine("quorvel2: play data: 1 talks heard"), nullptr) << r.text;
 }

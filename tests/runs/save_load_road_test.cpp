@@ -24,7 +24,7 @@ using SaveLoadRoad = RoadSuite<kSaveLoadRoadInput>;
 TEST_F(SaveLoadRoad, TheRoadEndsAfterTheScriptInFreeMovement) {
     for (size_t i = 0; i < 2; ++i) {
         const ProgramRunResult& r = Run(i);
-        EXPECT_EQ(r.RoadEndFault(66), "") << r.text;
+        EXPECT_EQ(r.RoadEndFault(72), "") << r.text;
     }
 }
 
@@ -103,12 +103,13 @@ TEST_F(SaveLoadRoad, TheRoadTraceGoesThroughTheSaveTheTitleAndTheLoad) {
 
 // The field after the load is the one saved in front of the guide: the map, the leader's place
 // and facing, the guide's flag and the talk heard. Only the second and third user slots were
-// written.
+// written. The place is the play road's: the chase camera turns the walk west round a quarter
+// circle, and the leader comes along z = 0 and stops 0.53 units before the guide.
 TEST_F(SaveLoadRoad, TheLoadedFieldIsTheOneSaved) {
     const ProgramRunResult& r = Run(0);
     EXPECT_NE(r.FindLine("quorvel2: field map: sample_map"), nullptr) << r.text;
-    EXPECT_NE(r.FindLine("quorvel2: field leader at (-19.50, 0.00, 0.00), facing -1.57"), nullptr) << r.text;
-    EXPECT_NE(r.FindLine("quorvel2: play data: saved position (-19.50, 0.00, 0.00), facing -1.57"), nullptr) << r.text;
+    EXPECT_NE(r.FindLine("quorvel2: field leader at (-19.47, 0.00, 0.00), facing -1.57"), nullptr) << r.text;
+    EXPECT_NE(r.FindLine("quorvel2: play data: saved position (-19.47, 0.00, 0.00), facing -1.57"), nullptr) << r.text;
     EXPECT_NE(r.FindLine("quorvel2: play data: global bit flags set: 3"), nullptr) << r.text;
     EXPECT_NE(r.FindLine("quorvel2: play data: 1 talks heard"), nullptr) << r.text;
     EXPECT_FALSE(std::filesystem::exists(SaveFolder(0) + "/USERDATA00"));

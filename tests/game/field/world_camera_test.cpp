@@ -87,6 +87,38 @@ TEST_F(WorldCameraTest, TheRecordReachesTheChaseCameraInRadians) {
     EXPECT_FLOAT_EQ(chase.GetRotBaseX(), 10.0f * 0.017453292f);
 }
 
+// A light data that sets no map camera has its block at the defaults (distance 0): it leaves the
+// chase camera's distance, offsets and pitch limits alone, as an override as empty does, while a
+// light that sets the distance goes in.
+TEST_F(WorldCameraTest, ALightWithoutAMapCameraLeavesTheChaseCameraAlone) {
+    varo::LIGHT_SLOT slots[4];
+    varo::CLightManager lights;
+    lights.Reset(slots, 4);
+    varo::CLightManager* const previousLights = varo::SetLightManager(&lights);
+    varo::CLightData area;
+    const varo::LightIndex slot = lights.AddLight({&area, 0, varo::CLightData::GetLightDataTypeHash(), 5}, 1);
+    CCameraCtrlChase chase;
+    const float length = chase.GetCamLength(), base = chase.GetRotBaseX(), lower = chase.GetRotMinX();
+    const float refY = chase.GetCameraRefOffset().y;
+    ASSERT_GT(length, 0.0f);
+
+    EXPECT_FALSE(ApplyCameraParams(*world, &chase, slot));
+    SetCameraOverride(*world, Record(0.0f));
+    EXPECT_FALSE(ApplyCameraParams(*world, &chase, slot));
+    ConsumeCameraOverride(*world);
+    EXPECT_FLOAT_EQ(chase.GetCamLength(), length);
+    EXPECT_FLOAT_EQ(chase.GetRotBaseX(), base);
+    EXPECT_FLOAT_EQ(chase.GetRotMinX(), lower);
+    EXPECT_FLOAT_EQ(chase.GetCameraRefOffset().y, refY);
+
+    area.m_params.map_cam_ref_length = 4.5f;
+    area.m_params.map_cam_rot_base = 20.0f;
+    EXPECT_TRUE(ApplyCameraParams(*world, &chase, slot));
+    EXPECT_FLOAT_EQ(chase.GetCamLength(), 4.5f);
+    EXPECT_FLOAT_EQ(chase.GetRotBaseX(), 20.0f * 0.017453292f);
+    varo::SetLightManager(previousLights);
+}
+
 // The battle camera of the player's light slot: the controller's stored values (registered under
 // the world's camera controller name) go in first, the area block of the light data over them,
 // and only an enabled block answers true. Index -1 or a slot without light data changes nothing.

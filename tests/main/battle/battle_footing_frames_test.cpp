@@ -303,5 +303,78 @@ TEST_F(BattleFootingFrames, ClearingABattleAreaInTheFieldsFramesReleasesItsFooti
     for (int i = 0; i < 600 && vesk::IsMenuScreenOpen("caption_menu"_h); ++i) Frames(1);
 }
 
+// In a battle area, a script playing the footing commands for a battle character starts the
+// command effect of a command given without a battle request at the footing's place plus the
+// command's offset, striking for that character, and counts it.
+TEST_F(BattleFootingFrames, AScriptPlaysAFootingsEffectCommandAtTheFootingInABattle) {
+    ASSERT_NE(EnterField(), nullptr);
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    vesk::EnemyGenerateManager* generator = vesk::GetEnemyGenerateManager();
+    vesk::CBattleManager* battle = vesk::GetBattleManager();
+    ASSERT_NE(generator, nullptr);
+    ASSERT_NE(battle, nullptr);
+    const uint32_t leader = MakeLeader(*world, TVector3(0.0f, 0.0f, 0.0f));
+    ASSERT_NE(leader, 0u);
+    vesk::GENERATE_GROUP_INFO* fight = generator->AddGenerateGroup("footing_cmd"_h, vesk::kGenerateGroupField);
+    ASSERT_NE(fight, nullptr);
+    fight->alive = 1;
+    fight->quota = 1;
+    ASSERT_TRUE(generator->SetGroupActive("footing_cmd"_h, true));
+    const auto inArea = [] { return vesk::GetGameDataContainer()->partyStatus.work.battle.encounterId != 0; };
+    for (int i = 0; i < 4 && !inArea(); ++i) Frames(1);
+    ASSERT_TRUE(inArea());
+
+    const uint32_t commandId = HashName("footing_cmd_fx");
+    test::OwnerCmdEffectRecord record(commandId, 0, 0x5603);
+    {
+        test::CmdEffectDefineLoan loan(&record.define, 1);
+        ASSERT_TRUE(loan.IsLent());
+        test::ObjectMakingEffects effects("footing_cmd_effect", GetEffectController(), 0x5603);
+        IEffectController* previous = SetEffectController(&effects);
+        constexpr uint32_t kChara = 0x30000 | 9;
+        vesk::BtlCharaWork& slot = battle->m_charas[kChara & 0xFFFF];
+        const uint32_t slotWas = slot.inUse;
+        slot.inUse = kChara;
+
+        vesk::CFootingManager& footings = battle->GetFootingManager();
+        vesk::FootingEntry item{};
+        item.values18To19[0] = item.values18To19[1] = 255;
+        item.value22 = item.value23 = 255;
+        ASSERT_TRUE(footings.AddFooting(&item, "footing_cmd_place"_h));
+        vesk::CFootingManager::SETTING_FOOTING_INFO& footing = *footings.Find("footing_cmd_place"_h);
+        footing.position = TVector3(4.0f, 1.0f, -2.0f);
+        vesk::CFootingManager::FOOTING_COMMAND& command = footing.commands[0];
+        command.commandId = commandId;
+        command.offset[1] = 0.5f;
+        command.maxCount = 3;
+        command.interval = 0.5f;
+        command.started = 1;
+        command.timer = 0.5f;
+        vesk::test::LuaCommandRunner lua(&vesk::funcLuaBattleCommand, "funcLuaBattleCommand");
+        EXPECT_EQ(lua.Run("CMND_FOOTING_CMD_PLAY", vesk::test::LuaArgs({kChara})), "true");
+        EXPECT_EQ(command.count, 1);
+        ASSERT_EQ(effects.made, 1);
+        const TVector3 at = effects.lastObject->GetLocalPos();
+        EXPECT_NEAR(at.x, 4.0f, 1e-4f);
+        EXPECT_NEAR(at.y, 1.5f, 1e-4f);
+        EXPECT_NEAR(at.z, -2.0f, 1e-4f);
+        const auto* hit = FindComponent<vesk::CBattleCmdEffParam>(effects.lastObject);
+        ASSERT_NE(hit, nullptr);
+        EXPECT_EQ(hit->m_owner, kChara);
+        EXPECT_EQ(hit->m_cmdId, commandId);
+
+        footings.DeleteAllFootings();
+        slot.inUse = slotWas;
+        SetEffectController(previous);
+        for (CObject* object : effects.objects) CObject::Delete(object);
+        Frames(1);
+    }
+    ASSERT_TRUE(generator->SetGroupActive("footing_cmd"_h, false));
+    for (int i = 0; i < 4 && inArea(); ++i) Frames(1);
+    generator->FreeGenerateGroup("footing_cmd"_h);
+    DropLeader(*world, leader);
+    for (int i = 0; i < 600 && vesk::IsMenuScreenOpen("caption_menu"_h); ++i) Frames(1);
+}
+
 }  // namespace
 }  // namespace varo

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <lua.hpp>
 
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -54,6 +55,7 @@
 #include "game/world/map_object_tables.h"
 #include "game/world/ride_records.h"
 #include "game/world/scene_state_trg.h"
+#include "game/world/world_objects.h"
 #include "tests/support/program_fixture.h"
 
 namespace varo {
@@ -746,6 +748,40 @@ TEST_F(CameraFrames, AScriptPicksUpTheLeaderAndTakesTheCameraOffTheRail) {
     EXPECT_FALSE(world->GetCameraFlags().railOff);
     EXPECT_EQ(vesk::FindCameraCtrl(7), nullptr);
     lua_close(L);
+    Frames(1);
+}
+
+// A leader whose field object was made anew (the story's hero joining the line-up again) has a
+// map actor entry, and the sample area's light behind it sets no map camera: the chase camera
+// keeps its own distance and pitch limits, and its eye settles that distance behind and above the
+// leader (about 6 m back and 2.5 m up at the resting pitch) rather than on its body.
+TEST_F(CameraFrames, TheChaseCameraStaysBehindALeaderInAnAreaWhoseLightSetsNoCamera) {
+    ASSERT_NE(EnterField(), nullptr);
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    vesk::CCameraCtrlChase* chase = vesk::FindChaseCamera();
+    ASSERT_NE(chase, nullptr);
+    const float length = chase->GetCamLength(), lower = chase->GetRotMinX(), upper = chase->GetRotMaxX();
+    ASSERT_GT(length, 3.0f);
+    vesk::CharaHandle hero;
+    uint8_t shipRiding = 0;
+    vesk::MapObject* leader = LeadWithTestHero(&hero, &shipRiding);
+    ASSERT_NE(leader, nullptr);
+    Frames(60);
+    leader = vesk::FindControlledMember(*world);
+    ASSERT_NE(leader, nullptr);
+    const int32_t actor = vesk::GetMapObjectActorIndex(leader->handle);
+    ASSERT_GE(actor, 0);  // the case at hand: the leader reads its area's light
+    EXPECT_NE(world->GetMapTables().actors[actor].result.lightSlot, 0xFFFF);
+    EXPECT_FLOAT_EQ(chase->GetCamLength(), length);
+    EXPECT_FLOAT_EQ(chase->GetRotMinX(), lower);
+    EXPECT_FLOAT_EQ(chase->GetRotMaxX(), upper);
+    EXPECT_NEAR(LengthVec3(SubVec3(GetCamera(0)->GetEye(), GetCamera(0)->GetRef())), length, 0.1f);
+    const TVector3 offset = SubVec3(GetCamera(0)->GetEye(), leader->position);
+    EXPECT_GT(std::hypot(offset.x, offset.z), 3.0f);
+    EXPECT_GT(offset.y, 1.5f);
+
+    LeaveTestHero(hero);
+    world->GetSceneState().shipRiding = shipRiding;
     Frames(1);
 }
 
