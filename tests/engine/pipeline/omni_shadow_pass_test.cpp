@@ -103,7 +103,7 @@ TEST_F(OmniShadowPasses, VolumesGoLastRecordFirstThenOneApply) {
     manager.Snapshot(nullptr);
     ASSERT_EQ(manager.GetRenderCount(), 2);
     Publish();
-    const std::vector<PassDraw> volumes = Run(&DrawOmniShadowVolumeCb);
+    const std::vector<test::PassDraw> volumes = Run(&DrawOmniShadowVolumeCb);
     ASSERT_EQ(volumes.size(), 2u);
     const float offsets[2] = {0.25f, 0.0f};  // record 1's quarter, then record 0's
     const float reds[2] = {0.5f, 0.25f};
@@ -119,7 +119,7 @@ TEST_F(OmniShadowPasses, VolumesGoLastRecordFirstThenOneApply) {
     EXPECT_EQ(m_context->GetRenderStateDepth(), 0);
     EXPECT_EQ(m_context->GetTargetDepth(), 1);
 
-    const std::vector<PassDraw> apply = Run(&DrawOmniShadowApplyCb);
+    const std::vector<test::PassDraw> apply = Run(&DrawOmniShadowApplyCb);
     ASSERT_EQ(apply.size(), 1u);
     EXPECT_EQ(apply[0].count, 4u);
     EXPECT_EQ(apply[0].psViews.at(0), 24);
