@@ -994,19 +994,30 @@ CProperty* MakeStoredProperty(CObject* owner, uint32_t classHash, const std::vec
 // parameters and its phase 0x2 writes the light data; hidden, the light goes dark; deleted, the
 // light goes back to the pool.
 TEST_F(EffectFrames, APropsCustomParametersDriveItsPointLightAndALightDataThroughTheFrames) {
+    ASSERT_NE(EnterField(), nullptr);
     PointLightPool* pool = GetPointLightPool();
     CLightManager* lights = GetLightManager();
     ASSERT_NE(pool, nullptr);
     ASSERT_NE(lights, nullptr);
     CLightData area;
-    const LightIndex slot = lights->AddLight({&area, 0, CLightData::GetLightDataTypeHash(), "frames_custom_area"_h}, 1);
-    ASSERT_NE(slot, kLightIndexNone);
+    struct AreaSlot {
+        CLightManager* lights;
+        LightIndex slot;
+        ~AreaSlot() {  // the slot emptied before the stack light goes
+            if (slot == kLightIndexNone) return;
+            lights->RemoveLight(slot);
+            lights->Update();
+        }
+    } const added{lights, lights->AddLight({&area, 0, CLightData::GetLightDataTypeHash(), "frames_custom_area"_h}, 1)};
+    ASSERT_NE(added.slot, kLightIndexNone);
 
-    CObject* prop = CreateObjectInArea<CObject>(7, "frames_custom_prop", nullptr, 0);
+    // A model's own frame event ("uniBlockPropUpdate" in its phase 0x8) reaches its components.
+    CModelObject* prop = CreateObjectInArea<CModelObject>(7, "frames_custom_prop", nullptr, 0);
     ASSERT_NE(prop, nullptr);
     prop->SetLocalPos(TVector3(0.0f, 500.0f, 0.0f));  // far above anything the program placed
-    CResProperty res[3];
+    ASSERT_NE(CreateRegisteredObject(prop, 0, "gmdCObjModelComponent"_h), nullptr);
     std::vector<PropertyValueRecord> records[3];
+    CResProperty res[3];  // after the records: it reads them as it goes
     const float lampPos[4] = {3.0f, 501.0f, -2.0f, 4.0f};
     const float lampColor[4] = {1.0f, 0.5f, 0.25f, 2.0f};
     const float wind[4] = {7.0f, 8.0f, 9.0f, 10.0f};
@@ -1058,8 +1069,6 @@ TEST_F(EffectFrames, APropsCustomParametersDriveItsPointLightAndALightDataThroug
     CObject::Delete(prop);
     Frames(1);
     EXPECT_TRUE(pool->FindByOwner("frames_custom_lamp"_h).IsNone());
-    lights->RemoveLight(slot);
-    Frames(1);
 }
 
 // The particle draw object is made at start-up after the shader library, with its four built-in
