@@ -24,6 +24,7 @@
 #include "engine/foundation/allocator.h"
 #include "engine/foundation/hash.h"
 #include "engine/input/input_ctrl_list.h"
+#include "engine/light/light_data.h"
 #include "engine/light/point_light.h"
 #include "engine/menu/menu_text_component.h"
 #include "engine/model/animation.h"
@@ -41,9 +42,11 @@
 #include "engine/object/search_list.h"
 #include "engine/physics/navi_mesh.h"
 #include "engine/physics/physx_manager.h"
+#include "engine/pipeline/render_pipeline.h"
 #include "engine/pipeline/screen_effect.h"
 #include "engine/render/occlusion.h"
 #include "engine/runtime/frame_clock.h"
+#include "game/app/main_component.h"
 #include "game/battle/drop_items.h"
 #include "game/camera/camera_ctrl_table.h"
 #include "game/battle/battle_manager.h"
@@ -1135,6 +1138,39 @@ TEST_F(MapFrames, TheWorldStepDrivesTheSkyAndAMapJumpHidesEverySky) {
 
     vesk::GetScnStateTrg().ResetSceneRequests();
     ASSERT_NE(RunToTitleMenu(), nullptr);
+}
+
+// The sample map's own sky: entering the field, the map asks for its default sky (the
+// arrangement's, as no zone names one), whose model loads from the sample data through the
+// "MapSkyModel" path, fades in to weight 1 under the camera, and hands the active light's sky
+// colour to its sky parameter block.
+TEST_F(MapFrames, TheSampleMapShowsItsDefaultSkyFromTheSampleData) {
+    ASSERT_NE(EnterField(), nullptr);
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    ASSERT_NE(world, nullptr);
+    vesk::CSkySphere& sky = world->GetFieldMap().sky;
+    auto shown = [&]() -> const vesk::SKY_MODEL_SLOT* {
+        for (uint32_t i = 0; i < vesk::CSkySphere::kSlotCount; ++i) {
+            const vesk::SKY_MODEL_SLOT& slot = sky.GetSlot(i);
+            if (slot.object != nullptr && slot.object->GetNameCrc() == "sky_sample"_h &&
+                sky.GetWeight(i) == 1.0f && sky.GetState() == vesk::CSkySphere::kIdle)
+                return &slot;
+        }
+        return nullptr;
+    };
+    for (int i = 0; i < 600 && shown() == nullptr; ++i) Frames(1);
+    const vesk::SKY_MODEL_SLOT* slot = shown();
+    ASSERT_NE(slot, nullptr);
+    EXPECT_NE(slot->component, nullptr);
+    Frames(1);
+    EXPECT_FLOAT_EQ(slot->object->GetLocalPos().x, sky.GetPosition().x);
+    EXPECT_FLOAT_EQ(slot->object->GetLocalPos().z, sky.GetPosition().z);
+    auto* param = dynamic_cast<vesk::CSkyParam*>(slot->object->FindProperty("CSkyParam"_h));
+    ASSERT_NE(param, nullptr);
+    const CLightData* active = vesk::FindMainComponent()->m_pPipeline->m_lightData;
+    ASSERT_NE(active, nullptr);
+    EXPECT_EQ(param->m_skyAmbient.x, active->m_params.fog.skyColor.x);
+    EXPECT_EQ(param->m_skyAmbient.w, active->m_params.fog.skyColor.w);
 }
 
 // Sky models through the field's frames: a sky asked for waits for its model, then fades in under
