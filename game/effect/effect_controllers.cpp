@@ -108,8 +108,10 @@ bool ReadTruth(const varo::ParamValue& value) {
 
 bool CParticleController::GetWind(const varo::TVector3& position, varo::TVector3* out) {
     if (out == nullptr) return false;
+    // The area light's wind, the same answer CMapWindManager::GetAreaLightWind gives (one
+    // implementation, varo::FindAreaWindAt), scaled down for particles.
     varo::TVector3 area(0.0f, 0.0f, 0.0f);
-    if (varo::FindAreaLightData(&area, position, 30.0f)) {
+    if (varo::FindAreaWindAt(&area, position, 30.0f)) {
         *out = varo::TVector3(area.x * 0.1f, area.y * 0.1f, area.z * 0.1f);
     } else {
         *out = varo::TVector3(0.0f, 0.0f, 0.0f);

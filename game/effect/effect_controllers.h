@@ -27,8 +27,9 @@ public:
     varo::CObject* CreateParticleSet(const varo::PARTICLE_SET_CREATE& record) override;
     // Steps of 1/30 s, at most 1500 of them per frame; instancing on.
     bool GetStepParams(varo::PARTICLE_UPDATE_SETTINGS* settings) override;
-    // The environment vector at a position: the light vector of the map area there (searched
-    // with radius 30) times 0.1, zero outside every area; always true. Main thread.
+    // The environment vector at a position: the wind of the light data of the map area there
+    // (searched with radius 30), pointing the way it blows as CMapWindManager::GetAreaLightWind
+    // answers it, times 0.1; zero outside every area; always true.
     bool GetWind(const varo::TVector3& position, varo::TVector3* out) override;
     // The particle object handle the object's monitor watches; 0 without the object or a monitor.
     uint32_t GetParticleSetHandle(uint32_t objectHandle) override;

@@ -4,7 +4,7 @@
 namespace vesk {
 
 void LightAnimeCtrl::Init() {
-    m_source = nullptr;
+    ClearResource();
     m_valueCount = 0;
     for (LIGHT_ANIME_VALUE& value : m_values) value = LIGHT_ANIME_VALUE{};
     m_frame = 0.0f;
@@ -15,8 +15,16 @@ void LightAnimeCtrl::Init() {
 }
 
 bool LightAnimeCtrl::SetResource(const ILightAnimeSource* source) {
+    if (source != nullptr) source->AddRef();  // first, so setting the same source again keeps it
+    ClearResource();
     m_source = source;
     return source != nullptr;
+}
+
+void LightAnimeCtrl::ClearResource() {
+    const ILightAnimeSource* source = m_source;
+    m_source = nullptr;
+    if (source != nullptr) source->Release();
 }
 
 bool LightAnimeCtrl::HasClip() const {

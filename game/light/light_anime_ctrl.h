@@ -23,8 +23,20 @@ struct LIGHT_ANIME_CLIP {
 
 // What a light-animation resource gives the controller: its loaded state, its animations with
 // their name hashes (sorted) and the evaluation of one animation at a frame.
+//
+// A source counts its references: a controller holds one while the source is set on it, and the
+// owner that made the source holds its own and lets go of it with Release. The last Release calls
+// OnLastRelease, where an owner frees its source, so a source released by its owner while a
+// controller still plays it stays alive until that controller lets go. Main thread.
 class ILightAnimeSource {
 public:
+    void AddRef() const { ++m_refCount; }
+    void Release() const {
+        if (m_refCount == 0) return;
+        if (--m_refCount == 0) OnLastRelease();
+    }
+    uint32_t GetRefCount() const { return m_refCount; }
+
     virtual bool IsLoaded() const = 0;
     virtual uint32_t GetAnimeCount() const = 0;
     virtual LIGHT_ANIME_CLIP GetClip(uint32_t index) const = 0;
@@ -35,6 +47,11 @@ public:
 
 protected:
     ~ILightAnimeSource() = default;
+    // The last reference went (the owner frees the source here); nothing by default.
+    virtual void OnLastRelease() const {}
+
+private:
+    mutable uint32_t m_refCount = 0;
 };
 
 class LightAnimeCtrl {
@@ -43,10 +60,18 @@ public:
     static constexpr uint8_t kFlagLoop = 0x1;
     static constexpr uint8_t kFlagHoldFrame = 0x2;
 
+    LightAnimeCtrl() = default;
+    ~LightAnimeCtrl() { ClearResource(); }
+    LightAnimeCtrl(const LightAnimeCtrl&) = delete;
+    LightAnimeCtrl& operator=(const LightAnimeCtrl&) = delete;
+
+    // Back to the initial values; a source held is let go.
     void Init();
-    // True when a source was given.
+    // Holds one reference on `source` (letting go of the one held before); true when a source
+    // was given.
     bool SetResource(const ILightAnimeSource* source);
-    void ClearResource() { m_source = nullptr; }
+    // Lets go of the source's reference.
+    void ClearResource();
     // The animation whose hash matches (the first of equal hashes, by bisection) from its start
     // frame; false without a loaded source or with no such hash.
     bool Play(uint32_t animeHash);

@@ -33,6 +33,7 @@
 #include "game/field/world_camera.h"
 #include "game/world/world_objects.h"
 #include "game/map/map_gimmick_manager.h"
+#include "game/map/map_wind_manager.h"
 #include "game/world/map_object_tables.h"
 #include "game/model/model_controller.h"
 #include "game/scene/scene_manager.h"
@@ -272,12 +273,15 @@ uint8_t GetBattleCameraSwitch() {
     return g_battleCameraSwitch;
 }
 
-void PassCharacterWind(varo::CObject& object, const varo::CLightData* light) {
+void PassCharacterWind(varo::CObject& object, CCharaLightData& chara, const varo::CLightData* light, float factor) {
+    const varo::TMatrix34& m = object.GetWorldMatrix();
+    const varo::TVector3 point(m.m[0][3], m.m[1][3], m.m[2][3]);
+    varo::ApplyCharaWind(light, &chara.m_params, point, factor);
     varo::CObjectLink* cloth = object.FindProperty("CPhysicsClothComponent"_h);
     varo::CObjectLink* sway = object.FindProperty("CDynamicAnimeComponent"_h);
     if (cloth == nullptr && sway == nullptr) return;
-    const varo::TMatrix34& m = object.GetWorldMatrix();
-    const varo::TVector3 wind = varo::SampleWindAt(light, varo::TVector3(m.m[0][3], m.m[1][3], m.m[2][3]));
+    varo::TVector3 wind;
+    CMapWindManager::CalcWindAt(wind, point, &chara.m_params);
     float v[3] = {wind.x, wind.y, wind.z};
     if (cloth != nullptr) object.SendEventToLink(cloth, "SetWind"_h, v, 1);
     if (sway != nullptr) object.SendEventToLink(sway, "SetWind"_h, v, 1);
@@ -321,7 +325,7 @@ void UpdateCharacterLighting(CSceneRpg&, float dt) {
             }
             light->UpdateParams(target, factor);
             light->BindMapLight(mapLight);
-            PassCharacterWind(*object, data);
+            PassCharacterWind(*object, *light, data, factor);
         }
     }
     params.isReserveCharaLightUpdateForce = false;

@@ -19,6 +19,7 @@ class CLightData;
 
 namespace vesk {
 
+class CCharaLightData;
 class CSceneRpg;
 class CScnGameWorld;
 
@@ -44,9 +45,11 @@ float FollowCameraHeight(CScnGameWorld& world, const varo::TVector3& player, boo
 void SetBattleCameraSwitch(uint8_t value);
 uint8_t GetBattleCameraSwitch();
 
-// The wind of `light` at the object's place, handed to its cloth and its secondary motion (each
-// when it has one) so both sway with the light the character stands in.
-void PassCharacterWind(varo::CObject& object, const varo::CLightData* light);
+// The character's wind at the object's place, handed to its cloth and its secondary motion (each
+// when it has one) in the event "SetWind": the character light's own wind is first moved towards
+// the wind of `light` there by `factor` (varo::ApplyCharaWind), then the map's wind areas act on
+// it (CMapWindManager::CalcWindAt), so cloth blows the way a character there feels the wind.
+void PassCharacterWind(varo::CObject& object, CCharaLightData& chara, const varo::CLightData* light, float factor);
 
 void UpdateCharacterLighting(CSceneRpg& scene, float dt);
 void UpdateFieldCamera(CSceneRpg& scene, float dt);

@@ -3,6 +3,7 @@
 #include "engine/pipeline/omni_shadow_pass.h"
 
 #include <cmath>
+#include <string>
 
 #include "engine/light/omni_shadow.h"
 #include "engine/pipeline/render_pipeline.h"
@@ -86,6 +87,44 @@ TEST_F(OmniShadowPasses, NothingIsDrawnWithoutRenderRecords) {
     EXPECT_TRUE(Run(&DrawOmniShadowApplyCb).empty());
     EXPECT_EQ(m_context->GetRenderStateDepth(), 0);
     EXPECT_EQ(m_context->GetTargetDepth(), 1);
+}
+
+// Two render records: the volume pass draws one 36-index light box per record into the quarter
+// target, the last record first, each with its own block (atlas quarter, shadow colour); the
+// apply pass then draws one full-screen strip over the quarter buffer and the scene.
+TEST_F(OmniShadowPasses, VolumesGoLastRecordFirstThenOneApply) {
+    COmnidirectionalShadowManager& manager = GetOmnidirectionalShadow();
+    ASSERT_TRUE(manager.Create());
+    auto* live = const_cast<OMNI_SHADOW_LIGHT*>(manager.GetLiveLights());
+    live[0] = ShadowLight(TVector3(0, -1, 0));
+    live[1] = ShadowLight(TVector3(1, 0, 0));
+    live[1].shadowColor = TVector4(0.5f, 0.5f, 0.5f, 1.0f);
+    manager.now_light_num = 2;
+    manager.Snapshot(nullptr);
+    ASSERT_EQ(manager.GetRenderCount(), 2);
+    Publish();
+    const std::vector<test::PassDraw> volumes = Run(&DrawOmniShadowVolumeCb);
+    ASSERT_EQ(volumes.size(), 2u);
+    const float offsets[2] = {0.25f, 0.0f};  // record 1's quarter, then record 0's
+    const float reds[2] = {0.5f, 0.25f};
+    for (size_t i = 0; i < volumes.size(); ++i) {
+        EXPECT_EQ(volumes[i].count, 36u);
+        ASSERT_EQ(volumes[i].colors.size(), 1u);
+        EXPECT_EQ(volumes[i].colors[0].rfind(std::to_string(kRT_Quarter) + "/", 0), 0u) << volumes[i].colors[0];
+        const std::vector<float>& block = volumes[i].psBlocks.at(kOmniShadowBlockSlot);
+        ASSERT_GE(block.size(), 60u);
+        EXPECT_EQ(block[42], offsets[i]);
+        EXPECT_EQ(block[56], reds[i]);
+    }
+    EXPECT_EQ(m_context->GetRenderStateDepth(), 0);
+    EXPECT_EQ(m_context->GetTargetDepth(), 1);
+
+    const std::vector<test::PassDraw> apply = Run(&DrawOmniShadowApplyCb);
+    ASSERT_EQ(apply.size(), 1u);
+    EXPECT_EQ(apply[0].count, 4u);
+    EXPECT_EQ(apply[0].psViews.at(0), 24);
+    EXPECT_EQ(apply[0].psViews.at(1), 4);
+    EXPECT_EQ(m_context->GetRenderStateDepth(), 0);
 }
 
 }  // namespace

@@ -7,7 +7,11 @@
 #include <cmath>
 
 #include "engine/effect/particle_def.h"
+#include "engine/light/light_data.h"
+#include "engine/light/light_manager.h"
 #include "game/effect/effect_global_param.h"
+#include "game/map/map_wind_manager.h"
+#include "tests/support/one_map_actors.h"
 
 namespace vesk {
 namespace {
@@ -41,6 +45,41 @@ TEST(GameEffectControllers, StartupWritesSettingsAndRegisters) {
 
     UninstallEffectControllers();
     EXPECT_NE(varo::GetParticleController(), &GetGameParticleController());
+}
+
+// The particles' environment vector is the area light's wind as the map wind manager answers it
+// (not the light's direction), a tenth of it; zero where no area light stands, and still true.
+TEST(GameEffectControllers, TheParticleEnvironmentIsATenthOfTheAreaLightWind) {
+    varo::LIGHT_SLOT slots[varo::CLightManager::kCapacity];
+    for (varo::LIGHT_SLOT& slot : slots) slot.Clear();
+    varo::CLightManager lights;
+    lights.Reset(slots, varo::CLightManager::kCapacity);
+    varo::CLightManager* previousLights = varo::SetLightManager(&lights);
+    varo::test::OneMapActors actors;
+    varo::IMapActorController* previousActors = varo::SetMapActorController(&actors);
+
+    CParticleController controller;
+    const varo::TVector3 point(4.0f, 1.0f, -3.0f);
+    varo::TVector3 out(9.0f, 9.0f, 9.0f);
+    EXPECT_TRUE(controller.GetWind(point, &out));
+    EXPECT_EQ(out.x, 0.0f);
+    EXPECT_EQ(out.z, 0.0f);
+
+    varo::CLightData area;
+    area.m_params.mapLight.lightDir = varo::TVector3(1.0f, 0.0f, 0.0f);
+    area.m_params.fog.windInfo1.repeateWidth = 1000.0f;
+    area.m_params.fog.windInfo1.speedMin = 2.0f;
+    actors.slot = lights.AddLight({&area, 0, varo::CLightData::GetLightDataTypeHash(), 3}, 1);
+    varo::TVector3 areaWind;
+    ASSERT_TRUE(CMapWindManager::GetAreaLightWind(areaWind, point, 30.0f));
+    ASSERT_LT(areaWind.z, -1.0f);
+    EXPECT_TRUE(controller.GetWind(point, &out));
+    EXPECT_FLOAT_EQ(out.x, areaWind.x * 0.1f);
+    EXPECT_FLOAT_EQ(out.z, areaWind.z * 0.1f);
+    EXPECT_FALSE(controller.GetWind(point, nullptr));
+
+    varo::SetMapActorController(previousActors);
+    varo::SetLightManager(previousLights);
 }
 
 TEST(GameEffectControllers, TheParticleWindIsSmoothedTowardTheEnvironmentAndDamped) {

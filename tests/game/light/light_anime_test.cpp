@@ -71,6 +71,53 @@ TEST(LightAnimeCtrl, FramesLoopStopAndHold) {
     EXPECT_EQ(ctrl.GetClipEndFrame(1), 0u);  // no such animation
 }
 
+// A controller holds its source: the owner's release while it plays leaves the source alive
+// (still evaluated); the source is freed when the last holder lets go, and a controller given
+// another source lets go of the first.
+class OwnedSource final : public ILightAnimeSource {
+public:
+    bool IsLoaded() const override { return true; }
+    uint32_t GetAnimeCount() const override { return 1; }
+    LIGHT_ANIME_CLIP GetClip(uint32_t) const override { return {0, 60, 30}; }
+    const uint32_t* GetAnimeHashes() const override { return &hash; }
+    uint32_t Evaluate(uint32_t, float, LIGHT_ANIME_VALUE*, uint32_t) const override {
+        ++evaluations;
+        return 0;
+    }
+    void OnLastRelease() const override { ++freed; }
+    uint32_t hash = "glow"_h;
+    mutable uint32_t evaluations = 0;
+    mutable uint32_t freed = 0;
+};
+
+TEST(LightAnimeCtrl, ASourceLivesUntilItsLastHolderLetsGo) {
+    OwnedSource first;
+    OwnedSource second;
+    first.AddRef();  // its owner's
+    {
+        LightAnimeCtrl ctrl;
+        ctrl.Init();
+        ASSERT_TRUE(ctrl.SetResource(&first));
+        ASSERT_TRUE(ctrl.SetResource(&first));  // the same source again: still one reference
+        EXPECT_EQ(first.GetRefCount(), 2u);
+        ASSERT_TRUE(ctrl.Play("glow"_h));
+        first.Release();  // the owner lets go while it plays
+        EXPECT_EQ(first.freed, 0u);
+        ctrl.Step(0.5f);
+        EXPECT_EQ(first.evaluations, 1u);
+        ASSERT_TRUE(ctrl.SetResource(&second));
+        EXPECT_EQ(first.freed, 1u);
+        EXPECT_EQ(second.GetRefCount(), 1u);
+        EXPECT_FALSE(ctrl.SetResource(nullptr));
+        EXPECT_EQ(second.freed, 1u);
+        ASSERT_TRUE(ctrl.SetResource(&second));
+    }  // the controller's end lets go too
+    EXPECT_EQ(second.freed, 2u);
+    EXPECT_EQ(second.GetRefCount(), 0u);
+    second.Release();  // nothing held: no second free
+    EXPECT_EQ(second.freed, 2u);
+}
+
 // The map-light records the update reaches, each a character light block standing in for a
 // map light's data.
 CCharaLightData* g_records[3] = {};

@@ -38,6 +38,8 @@
 #include "engine/object/map_controller.h"
 #include "engine/object/object.h"
 #include "engine/object/object_inline.h"
+#include "engine/object/param_value.h"
+#include "engine/object/res_property.h"
 #include "engine/object/search_list.h"
 #include "engine/object/shared_job_queues.h"
 #include "engine/pipeline/render_pipeline.h"
@@ -954,6 +956,119 @@ TEST_F(EffectFrames, AShadowCasterDrawsItsMeshIntoTheAtlasQuarterOfItsLight) {
     CObject::Delete(stone);
     Frames(2);
     EXPECT_EQ(shadows.GetRenderCount(), 0);
+}
+
+// One stored value of a class made as an object file makes it: a top-level value, or a record
+// element opening a group of `members` values.
+struct FramesStoredValue {
+    const char* name;
+    ParamValue value;
+    uint16_t element = 0;
+    uint16_t members = 0;
+};
+
+// Makes class `classHash` on `owner` from stored values as an object file's property does it
+// (values applied, then its set-up). `res` and `records` must outlive the property.
+CProperty* MakeStoredProperty(CObject* owner, uint32_t classHash, const std::vector<FramesStoredValue>& values,
+                              CResProperty& res, std::vector<PropertyValueRecord>& records) {
+    records.clear();
+    for (const FramesStoredValue& v : values) {
+        PropertyValueRecord r;
+        r.m_nameHash = CalcNameHash(v.name);
+        r.m_indexHint = 0xFFFF;
+        r.m_value = v.value;
+        r.m_elementIndex = v.element;
+        r.m_descendantCount = v.members;
+        records.push_back(r);
+    }
+    res.m_classHash = classHash;
+    res.m_pRegistration = FindClassRegistration(classHash);
+    res.m_ownValues.m_allocatorId = kAreaNotOwned;
+    res.m_ownValues.m_pRecords = records.data();
+    res.m_ownValues.m_count = static_cast<uint32_t>(records.size());
+    return CreateFromResProperty(owner, 0, &res);
+}
+
+// A prop whose custom parameters drive a point light and a value of a light data, made by class
+// name as an object file makes it: the program's frame event moves the pooled light to the
+// parameters and its phase 0x2 writes the light data; hidden, the light goes dark; deleted, the
+// light goes back to the pool.
+TEST_F(EffectFrames, APropsCustomParametersDriveItsPointLightAndALightDataThroughTheFrames) {
+    ASSERT_NE(EnterField(), nullptr);
+    PointLightPool* pool = GetPointLightPool();
+    CLightManager* lights = GetLightManager();
+    ASSERT_NE(pool, nullptr);
+    ASSERT_NE(lights, nullptr);
+    CLightData area;
+    struct AreaSlot {
+        CLightManager* lights;
+        LightIndex slot;
+        ~AreaSlot() {  // the slot emptied before the stack light goes
+            if (slot == kLightIndexNone) return;
+            lights->RemoveLight(slot);
+            lights->Update();
+        }
+    } const added{lights, lights->AddLight({&area, 0, CLightData::GetLightDataTypeHash(), "frames_custom_area"_h}, 1)};
+    ASSERT_NE(added.slot, kLightIndexNone);
+
+    // A model's own frame event ("uniBlockPropUpdate" in its phase 0x8) reaches its components.
+    CModelObject* prop = CreateObjectInArea<CModelObject>(7, "frames_custom_prop", nullptr, 0);
+    ASSERT_NE(prop, nullptr);
+    prop->SetLocalPos(TVector3(0.0f, 500.0f, 0.0f));  // far above anything the program placed
+    ASSERT_NE(CreateRegisteredObject(prop, 0, "gmdCObjModelComponent"_h), nullptr);
+    std::vector<PropertyValueRecord> records[3];
+    CResProperty res[3];  // after the records: it reads them as it goes
+    const float lampPos[4] = {3.0f, 501.0f, -2.0f, 4.0f};
+    const float lampColor[4] = {1.0f, 0.5f, 0.25f, 2.0f};
+    const float wind[4] = {7.0f, 8.0f, 9.0f, 10.0f};
+    const char* names[3] = {"lamp_pos", "lamp_col", "mapWindParam"};
+    const float* values[3] = {lampPos, lampColor, wind};
+    std::vector<FramesStoredValue> params = {{"ParamsNum", ParamValue::UInt(3)}};
+    for (uint16_t i = 0; i < 3; ++i) {
+        params.push_back({"Param", ParamValue(), i, 2});
+        params.push_back({"name", ParamValue::Text(names[i])});
+        params.push_back({"param", ParamValue::Array32(kParamFloat, values[i], 4)});
+    }
+    ASSERT_NE(MakeStoredProperty(prop, "CCustomParamProperty"_h, params, res[0], records[0]), nullptr);
+    ASSERT_NE(MakeStoredProperty(prop, "CCustomPointLight"_h,
+                                 {{"ParamsNum", ParamValue::UInt(1)},
+                                  {"Param", ParamValue(), 0, 4},
+                                  {"nameCrc", ParamValue::UInt("frames_custom_lamp"_h)},
+                                  {"type", ParamValue::UInt(2)},
+                                  {"posParamCrc", ParamValue::UInt("lamp_pos"_h)},
+                                  {"colorParamCrc", ParamValue::UInt("lamp_col"_h)}},
+                                 res[1], records[1]),
+              nullptr);
+    ASSERT_NE(MakeStoredProperty(prop, "CCustomLightData"_h,
+                                 {{"nameCrc", ParamValue::UInt("frames_custom_area"_h)},
+                                  {"ParamsNum", ParamValue::UInt(1)},
+                                  {"Param", ParamValue(), 0, 1},
+                                  {"ParamCrc", ParamValue::UInt("mapWindParam"_h)}},
+                                 res[2], records[2]),
+              nullptr);
+
+    Frames(2);
+    const POINT_LIGHT_HDL handle = pool->FindByOwner("frames_custom_lamp"_h);
+    const POINT_LIGHT_DATA* lamp = pool->Get(handle);
+    ASSERT_NE(lamp, nullptr);
+    EXPECT_EQ(lamp->position[1], 501.0f);
+    EXPECT_EQ(lamp->radius, 4.0f);
+    EXPECT_EQ(lamp->color[1], 0.5f);
+    EXPECT_EQ(lamp->intensity, 2.0f);
+    EXPECT_EQ(lamp->kindMask, 2);
+    EXPECT_EQ(lamp->enabled, 1);
+    EXPECT_EQ(area.m_params.mapLight.mapWindParam.x, 7.0f);
+    EXPECT_EQ(area.m_params.mapLight.mapWindParam.z, 9.0f);
+
+    prop->SetFlag(kObjectDisplay, false);
+    area.m_params.mapLight.mapWindParam.x = 0.0f;
+    Frames(1);
+    EXPECT_EQ(pool->Get(handle)->enabled, 0);
+    EXPECT_EQ(area.m_params.mapLight.mapWindParam.x, 0.0f);  // a hidden prop writes nothing
+
+    CObject::Delete(prop);
+    Frames(1);
+    EXPECT_TRUE(pool->FindByOwner("frames_custom_lamp"_h).IsNone());
 }
 
 // The particle draw object is made at start-up after the shader library, with its four built-in

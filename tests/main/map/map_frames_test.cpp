@@ -24,6 +24,7 @@
 #include "engine/foundation/allocator.h"
 #include "engine/foundation/hash.h"
 #include "engine/input/input_ctrl_list.h"
+#include "engine/light/light_data.h"
 #include "engine/light/point_light.h"
 #include "engine/menu/menu_text_component.h"
 #include "engine/model/animation.h"
@@ -41,9 +42,11 @@
 #include "engine/object/search_list.h"
 #include "engine/physics/navi_mesh.h"
 #include "engine/physics/physx_manager.h"
+#include "engine/pipeline/render_pipeline.h"
 #include "engine/pipeline/screen_effect.h"
 #include "engine/render/occlusion.h"
 #include "engine/runtime/frame_clock.h"
+#include "game/app/main_component.h"
 #include "game/battle/drop_items.h"
 #include "game/camera/camera_ctrl_table.h"
 #include "game/battle/battle_manager.h"
@@ -191,7 +194,14 @@ TEST_F(MapFrames, TheMapFrameTakesTheZoneOfTheLeadersBlockAndPutsTheSkyUnderTheC
     for (int i = 0; i < 300 && maps->IsMapLoading(far->slot); ++i) Frames(1);
     EXPECT_EQ(world->GetMapTables().entries[far->slot].state, vesk::kMapStateCreated);
     EXPECT_EQ(zones.lightFollow, 0u);  // the switch spent it
-    EXPECT_TRUE(zones.sky.IsSnapRequested());
+    // The switch asked the sky to snap: the request waits for a sky switch to snap, or a switch
+    // spent it (the zone's change asks for the sample map's sky again, which then stands shown).
+    if (!zones.sky.IsSnapRequested()) {
+        EXPECT_EQ(zones.sky.GetState(), vesk::CSkySphere::kIdle);
+        bool shown = false;
+        for (uint32_t i = 0; i < vesk::CSkySphere::kSlotCount; ++i) shown = shown || zones.sky.GetWeight(i) == 1.0f;
+        EXPECT_TRUE(shown);
+    }
     EXPECT_TRUE(zones.blockLights.IsApplied());
 
     // A rail on the leader's block: with the rail camera switched off a restart request waits;
@@ -1125,23 +1135,63 @@ TEST_F(MapFrames, TheWorldStepDrivesTheSkyAndAMapJumpHidesEverySky) {
     EXPECT_EQ(sky.GetBlend(0).target, 1.0f);
     EXPECT_EQ(sky.GetCurrentSlot(), 0u);
     ASSERT_EQ(jump(*field), expected);
+    // Every sky was hidden at once; the next map then asked for its own sky (the sample map's
+    // default), which alone fades in again while the others stay at 0.
+    const uint32_t current = sky.GetCurrentSlot();
+    ASSERT_LT(current, vesk::CSkySphere::kSlotCount);
+    ASSERT_NE(sky.GetSlot(current).object, nullptr);
+    EXPECT_EQ(sky.GetSlot(current).object->GetNameCrc(), "sky_sample"_h);
+    EXPECT_EQ(sky.GetBlend(current).target, 1.0f);
     for (uint32_t i = 0; i < vesk::CSkySphere::kSlotCount; ++i) {
+        if (i == current) continue;
         EXPECT_EQ(sky.GetBlend(i).active, 1) << i;
         EXPECT_EQ(sky.GetBlend(i).duration, 0.0f) << i;
         EXPECT_EQ(sky.GetBlend(i).target, 0.0f) << i;
+        EXPECT_EQ(sky.GetWeight(i), 0.0f) << i;
     }
-    EXPECT_GE(sky.GetCurrentSlot(), vesk::CSkySphere::kNoSlot);
-    EXPECT_EQ(sky.GetState(), vesk::CSkySphere::kIdle);
 
     vesk::GetScnStateTrg().ResetSceneRequests();
     ASSERT_NE(RunToTitleMenu(), nullptr);
 }
 
+// The sample map's own sky: entering the field, the map asks for its default sky (the
+// arrangement's, as no zone names one), whose model loads from the sample data through the
+// "MapSkyModel" path, fades in to weight 1 under the camera, and hands the active light's sky
+// colour to its sky parameter block.
+TEST_F(MapFrames, TheSampleMapShowsItsDefaultSkyFromTheSampleData) {
+    ASSERT_NE(EnterField(), nullptr);
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    ASSERT_NE(world, nullptr);
+    vesk::CSkySphere& sky = world->GetFieldMap().sky;
+    auto shown = [&]() -> const vesk::SKY_MODEL_SLOT* {
+        for (uint32_t i = 0; i < vesk::CSkySphere::kSlotCount; ++i) {
+            const vesk::SKY_MODEL_SLOT& slot = sky.GetSlot(i);
+            if (slot.object != nullptr && slot.object->GetNameCrc() == "sky_sample"_h &&
+                sky.GetWeight(i) == 1.0f && sky.GetState() == vesk::CSkySphere::kIdle)
+                return &slot;
+        }
+        return nullptr;
+    };
+    for (int i = 0; i < 600 && shown() == nullptr; ++i) Frames(1);
+    const vesk::SKY_MODEL_SLOT* slot = shown();
+    ASSERT_NE(slot, nullptr);
+    EXPECT_NE(slot->component, nullptr);
+    Frames(1);
+    EXPECT_FLOAT_EQ(slot->object->GetLocalPos().x, sky.GetPosition().x);
+    EXPECT_FLOAT_EQ(slot->object->GetLocalPos().z, sky.GetPosition().z);
+    auto* param = dynamic_cast<vesk::CSkyParam*>(slot->object->FindProperty("CSkyParam"_h));
+    ASSERT_NE(param, nullptr);
+    const CLightData* active = vesk::FindMainComponent()->m_pPipeline->m_lightData;
+    ASSERT_NE(active, nullptr);
+    EXPECT_EQ(param->m_skyAmbient.x, active->m_params.fog.skyColor.x);
+    EXPECT_EQ(param->m_skyAmbient.w, active->m_params.fog.skyColor.w);
+}
+
 // Sky models through the field's frames: a sky asked for waits for its model, then fades in under
 // the camera over the frames; a second sky cross-faded with it keeps the weights adding up to 1;
-// the models go when the sky lets them go. The sample data has no sky path template, so the
-// request is made with one of our own (its path names no model file, so the load request ends at
-// once; the test gives each model the component a finished load gives it).
+// the models go when the sky lets them go. The requests are made with a sky path template of our
+// own (its path names no model file, so the load request ends at once; the test gives each model
+// the component a finished load gives it).
 TEST_F(MapFrames, TheFieldFramesCrossFadeSkyModelsUnderTheCamera) {
     ASSERT_NE(EnterField(), nullptr);
     vesk::CScnGameWorld* world = vesk::GetScnGameWorld();

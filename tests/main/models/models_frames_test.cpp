@@ -82,6 +82,7 @@
 #include "game/map/map_light_data.h"
 #include "game/map/map_object_properties.h"
 #include "game/map/map_records.h"
+#include "game/light/chara_light_data.h"
 #include "game/map/map_wind_manager.h"
 #include "game/map/random_dungeon_state.h"
 #include "game/model/model_controller.h"
@@ -855,27 +856,58 @@ TEST_F(ModelFrames, ThePathComponentCarriesItsObjectThroughTheFrames) {
     Frames(1);
 }
 
-// A character's cloth and secondary motion both take the wind of its light at its place; an
-// object with neither is left alone.
-TEST_F(ModelFrames, ACharactersClothAndSwayTakeTheWindOfItsLight) {
+// A character's cloth and secondary motion take the wind the character feels at its place: its
+// own light's wind, moved towards the wind of the light it stands in, which points the way the
+// wind blows (the light data's layer wind negated); inside a map wind area that area's wind
+// takes over. An object with neither component only has its light's wind kept up.
+TEST_F(ModelFrames, ACharactersClothAndSwayTakeTheWindItFeels) {
     CLightData light;
+    light.m_params.chara.charaWindRate = 0.0f;
     light.m_params.fog.windInfo1.repeateWidth = 1000.0f;
     light.m_params.fog.windInfo1.speedMin = 2.0f;
     CObject* figure = CreateObjectInArea<CObject>(7, "wind_figure", nullptr, 0);
     ASSERT_NE(figure, nullptr);
-    vesk::PassCharacterWind(*figure, &light);  // nothing to take it
+    const TVector3 place(7000.0f, 0.0f, -7000.0f);  // away from every wind area of the program
+    figure->SetLocalPos(place);
+    auto* chara = dynamic_cast<vesk::CCharaLightData*>(
+        CreateRegisteredObject(figure, figure->GetMemHandle(), "CCharaLightData"_h));
+    ASSERT_NE(chara, nullptr);
+    const TVector3 layer = SampleWindAt(&light, place);
+    ASSERT_GE(layer.z, 2.0f);
+    vesk::PassCharacterWind(*figure, *chara, &light, 1.0f);  // nothing to take it
+    EXPECT_FLOAT_EQ(chara->m_params.charaWindPower, layer.z);
+    EXPECT_FLOAT_EQ(chara->m_params.charaWindDir.z, 1.0f);
+
     auto* cloth = dynamic_cast<CPhysicsClothComponent*>(
         CreateRegisteredObject(figure, figure->GetMemHandle(), "CPhysicsClothComponent"_h));
     auto* sway = dynamic_cast<CDynamicAnimeComponent*>(
         CreateRegisteredObject(figure, figure->GetMemHandle(), "CDynamicAnimeComponent"_h));
     ASSERT_NE(cloth, nullptr);
     ASSERT_NE(sway, nullptr);
-    vesk::PassCharacterWind(*figure, &light);
-    const TVector3 wind = SampleWindAt(&light, TVector3(0.0f, 0.0f, 0.0f));
-    ASSERT_GE(wind.z, 2.0f);
-    EXPECT_FLOAT_EQ(cloth->m_wind_velocity.z, wind.z);
-    EXPECT_FLOAT_EQ(sway->m_wind_velocity.z, wind.z);
+    vesk::PassCharacterWind(*figure, *chara, &light, 1.0f);
+    EXPECT_FLOAT_EQ(cloth->m_wind_velocity.z, -layer.z);
+    EXPECT_FLOAT_EQ(sway->m_wind_velocity.z, -layer.z);
     EXPECT_EQ(sway->m_wind_velocity.x, 0.0f);
+
+    // A fixed wind area around the figure: its direction times its strength, the light's wind
+    // replaced.
+    constexpr uint32_t kKey = 0x7E57A1Du;
+    vesk::CMapWindManager::WIND_SETTING area;
+    area.direction[0] = 1.0f;
+    area.extent[0] = 5.0f;
+    area.extent[1] = 5.0f;
+    area.extent[2] = 5.0f;
+    area.strength = 3.0f;
+    area.kind = 1;
+    area.flags = 1;
+    area.noMargin = 1;
+    ASSERT_TRUE(vesk::CMapWindManager::AddWind(area, kKey, place, 0.0f, -1.0f));
+    vesk::CMapWindManager::FindWind(kKey)->currentStrength = 3.0f;
+    vesk::PassCharacterWind(*figure, *chara, &light, 1.0f);
+    EXPECT_TRUE(vesk::CMapWindManager::RemoveWind(kKey));
+    EXPECT_FLOAT_EQ(cloth->m_wind_velocity.x, 3.0f);
+    EXPECT_EQ(cloth->m_wind_velocity.z, 0.0f);
+    EXPECT_FLOAT_EQ(sway->m_wind_velocity.x, 3.0f);
     CObject::Delete(figure);
     FlushPendingDeletes();
 }
