@@ -117,6 +117,25 @@ bool BuildEquipDevMadeInstance(ITEM_STATUS* out, const EquipDevEntry& entry, uin
     return true;
 }
 
+// A window of the common window screen ("window_ctrl"), or null.
+varo::CMenuLayerObject* FindEquipDevWindow(uint32_t layer) {
+    varo::CMenuObject* windows = varo::GetMenuObject("window_ctrl"_h);
+    return windows != nullptr ? windows->FindLayerInstance(layer, 0) : nullptr;
+}
+
+// The quality panel of a piece: the quality threshold in the panel's digits and its check mark
+// once the piece's level value reaches it. The item tables hold no quality thresholds (0 for
+// every product) and name no quality skills for a product, so no quality skill line is shown.
+void FillEquipDevQualityPanel(varo::CMenuLayerObject& layer, const ITEM_STATUS& piece) {
+    constexpr uint32_t kThreshold = 0;
+    if (CMenuCreatePrimitiveComponent* digits = GetOrAddCreatePrimitiveComponent(layer)) digits->SetNumber(0, kThreshold);
+    const bool reached = GetEquipDevLevelValue(piece) >= kThreshold;
+    layer.SetNodeVisibleInTree("_220_quality_check00"_h, reached);
+    varo::SetMenuTextVisibleInTree(layer, "_220_quality_check00"_h, reached);
+    for (const uint32_t line : {"_text_quality_list_01"_h, "_text_quality_list_11"_h, "_text_quality_list_12"_h})
+        varo::SetMenuLayerTextVisible(layer, line, false);
+}
+
 void SetEquipDevLayerHidden(varo::CMenuObject* screen, uint32_t layer, uint8_t reason, bool hidden) {
     varo::CMenuLayerObject* object = screen != nullptr ? screen->FindLayerInstance(layer, 0) : nullptr;
     if (object == nullptr) return;
@@ -562,17 +581,56 @@ bool CMenuEquipDevListView::UpdateEquipDevInfo(uint32_t value) {
     if (m_mode == kAwaken) return true;
     const EquipDevEntry* entry = GetSelectedRecord();
     if (entry == nullptr) return false;
+    varo::CMenuObject* screen = GetOwnerScreen();
+    varo::CMenuLayerObject* info = screen != nullptr ? screen->FindLayerInstance("equip_info_equip"_h, 0) : nullptr;
+    NUMBER_PRIMITIVE_INFO* infoDigits = m_infoDigits.quadIds != nullptr ? &m_infoDigits : nullptr;
+    VS_INVINFO_EQUIPMENT_P shown{};
     if (m_mode == kMake) {
-        if (!BuildEquipDevMadeInstance(&m_preview, *entry, value)) return false;
+        // The preview against the product made with no added materials.
+        ITEM_STATUS gradeOnly{};
+        if (!BuildEquipDevMadeInstance(&gradeOnly, *entry, 0) || !BuildEquipDevMadeInstance(&m_preview, *entry, value))
+            return false;
+        shown.status = m_preview;
         FillCompareEntries(m_preview);
+        if (varo::CMenuLayerObject* window = FindEquipDevWindow("win_num_equip_dev_material_add"_h))
+            FillEquipDevQualityPanel(*window, m_preview);
+        if (info != nullptr) FillEquipStatusPanel(*info, infoDigits, &shown, nullptr, &gradeOnly, 0);
         return true;
     }
     const VS_INVINFO_EQUIPMENT_P* piece = GetEquipmentRecordOfHandle(ItemHandle{entry->item});
     if (piece == nullptr) return false;
     m_preview = piece->status;
     if (value <= 1 && !m_preview.bCurce && !m_preview.bDLCCurce && m_preview.lv[value] < 0xFF) ++m_preview.lv[value];
+    shown = *piece;
+    shown.status = m_preview;
+    if (varo::CMenuLayerObject* window = FindEquipDevWindow("win_num_equip_dev_select"_h))
+        FillEquipStatusPanel(*window, nullptr, &shown, nullptr, &piece->status, 0);
     FillCompareEntries(m_preview);
+    if (info != nullptr) FillEquipStatusPanel(*info, infoDigits, &shown, nullptr, &piece->status, 0);
     return true;
+}
+
+bool CMenuEquipDevListView::FillEntryStatus(varo::CMenuLayerObject& layer, bool compare, const EquipDevEntry& entry,
+                                            const varo::CMenuNamingSetting* naming) {
+    VS_INVINFO_EQUIPMENT_P instance;
+    if (!GetEntryInstance(entry, instance)) return false;
+    if (compare) {
+        FillCompareEntries(instance.status);
+        varo::CMenuObject* screen = m_mode == kMake ? GetOwnerScreen() : nullptr;
+        if (varo::CMenuLayerObject* addRow = screen != nullptr ? screen->FindLayerInstance("equip_dev_material_add_listitem"_h, 0)
+                                                               : nullptr)
+            FillEquipDevQualityPanel(*addRow, instance.status);
+    }
+    if (m_mode == kEnhance) {
+        char text[16];
+        std::snprintf(text, sizeof text, "%u", uint32_t{instance.status.lv[0]} + instance.status.lv[1]);
+        varo::SetMenuLayerText(layer, "_text_enhance_num00"_h, text);
+        std::snprintf(text, sizeof text, "%u", GetEquipLevelMax(instance.status.itemId));
+        varo::SetMenuLayerText(layer, "_text_enhance_max00"_h, text);
+    }
+    const bool info = layer.m_nameHash == "equip_info_equip"_h;
+    return FillEquipStatusPanel(layer, info && m_infoDigits.quadIds != nullptr ? &m_infoDigits : nullptr, &instance, naming,
+                                nullptr, 0);
 }
 
 bool CMenuEquipDevListView::OpenEquipDevSortWindow() {
@@ -691,6 +749,8 @@ bool CMenuEquipDevListView::SetupItem(varo::CMenuLayerObject& item, int32_t inde
         varo::SetMenuLayerTextVisible(item, name("text_price"_h), false);
         varo::SetMenuLayerTextVisible(item, name("text_money"_h), false);
     } else {
+        // The row's own equipment panel first: the marks below are the list's.
+        FillEntryStatus(item, false, *entry, naming);
         bool atMax = false;
         if (m_mode == kMake) {
             const MakeEquipRecord* design = table != nullptr && entry->designIndex < table->m_makeEquips.GetCount()
@@ -733,12 +793,11 @@ bool CMenuEquipDevListView::SetupItem(varo::CMenuLayerObject& item, int32_t inde
     if (screen == nullptr) return true;
     SetEquipDevLayerHidden(screen, "equip_info_equip"_h, kEquipDevHideReason6, entry == nullptr && m_devItemHandle == 0);
     // The equipment panel of the piece the entry stands for, and the party's compare rows for it.
-    VS_INVINFO_EQUIPMENT_P instance;
-    if (entry != nullptr && GetEntryInstance(*entry, instance)) {
-        if (varo::CMenuLayerObject* info = screen->FindLayerInstance("equip_info_equip"_h, 0))
-            FillEquipStatusPanel(*info, m_infoDigits.primitiveHash != 0 ? &m_infoDigits : nullptr, &instance, nullptr,
-                                 nullptr, 0);
-        FillCompareEntries(instance.status);
+    if (entry != nullptr) {
+        varo::CMenuLayerObject* info = screen->FindLayerInstance("equip_info_equip"_h, 0);
+        VS_INVINFO_EQUIPMENT_P instance;
+        if (info != nullptr) FillEntryStatus(*info, true, *entry, nullptr);
+        else if (GetEntryInstance(*entry, instance)) FillCompareEntries(instance.status);
     }
     FillMaterialRows(GetOwnerMenu(), "mat_info_baseitem"_h, materials, 1, false);
     // The number held of the entry's item (an owned piece: of its own item).

@@ -120,9 +120,17 @@ public:
     // against it, on the current page. Nothing without the laboratory or its compare rows.
     void FillCompareEntries(const ITEM_STATUS& candidate);
     // The preview of the current entry: make mode the product with `value` added materials,
-    // enhance mode the owned piece with enhancement component `value` raised by one. False
-    // without an entry or its piece.
+    // shown in the compare rows, the quality panel of the material window and "equip_info_equip"
+    // against the product made with none; enhance mode the owned piece with enhancement
+    // component `value` raised by one, shown in the compare rows, the enhance window and
+    // "equip_info_equip" against the piece as it is. False without an entry or its piece.
     bool UpdateEquipDevInfo(uint32_t value);
+    // The equipment panel of an entry's piece on a layer (a list row or "equip_info_equip"); in
+    // enhance mode also its enhancement sum and maximum; with `compare` the compare rows for it
+    // and, in make mode, the quality panel of the material add list's row. False without the
+    // piece.
+    bool FillEntryStatus(varo::CMenuLayerObject& layer, bool compare, const EquipDevEntry& entry,
+                         const varo::CMenuNamingSetting* naming);
 
     const GDSEquipDevelopmentConfig* GetDesignTable() const;
     const std::vector<EquipDevEntry*>& GetTabOrder(uint32_t tab) const { return m_tabOrder[tab < kTabs ? tab : 0]; }
