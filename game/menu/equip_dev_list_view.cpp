@@ -11,6 +11,7 @@
 #include "game/data/equip_development_config.h"
 #include "game/data/item_config.h"
 #include "game/data/loaded_table.h"
+#include "game/menu/field_menus.h"
 #include "game/menu/game_screens.h"
 #include "game/menu/inventory_view.h"
 #include "game/menu/lua_menu_object.h"
@@ -116,6 +117,11 @@ bool BuildEquipDevMadeInstance(ITEM_STATUS* out, const EquipDevEntry& entry, uin
     out->lv[1] = ClampEquipDevLevel(wanted, out->quality[1]);
     return true;
 }
+
+// The laboratory's material focus panes: the required materials, their rows, the production
+// pane, and the guide line the production pane stands in for.
+const MATERIAL_VIEW_LAYERS kEquipDevMaterialLayers = {"equip_dev_material_list"_h, "mat_info_baseitem"_h,
+                                                      "mat_info_production"_h, "labo_text"_h};
 
 // A window of the common window screen ("window_ctrl"), or null.
 varo::CMenuLayerObject* FindEquipDevWindow(uint32_t layer) {
@@ -849,16 +855,31 @@ bool CMenuEquipDevListView::ToggleCompareView() {
     return true;
 }
 
-bool CMenuEquipDevListView::EnterMaterialPanel() {
+bool CMenuEquipDevListView::EnterMaterialPanel(int32_t position, bool fromAddList) {
     varo::CMenuObject* screen = GetOwnerScreen();
     if (screen == nullptr) return false;
     const EquipDevEntry* entry = GetSelectedRecord();
-    const bool any = std::any_of(m_materialIds, m_materialIds + 5, [](uint32_t id) { return id != 0; });
-    if (entry == nullptr || !any) return true;
+    const uint32_t count =
+        static_cast<uint32_t>(std::count_if(m_materialIds, m_materialIds + 5, [](uint32_t id) { return id != 0; }));
+    if (entry == nullptr || count == 0) return true;
     m_compareViewWasOpen = IsCompareViewOpen();
     if (m_compareViewWasOpen) ToggleCompareView();
+    SetMaterialViewMode(GetOwnerMenu(), kEquipDevMaterialLayers, count, true);
+    if (!fromAddList) {
+        int32_t shown = 0;
+        if (static_cast<uint32_t>(position) != "0"_h) {
+            shown = position >= 0 && static_cast<uint32_t>(position) < count ? position : 0;
+            varo::CMenuLayerObject* base = screen->FindLayerObject(kEquipDevMaterialLayers.base, 0);
+            if (base != nullptr && base->SetFocusPos(shown, false)) screen->ChangeFocus(kEquipDevMaterialLayers.base);
+        }
+        ShowProductionOf(shown);
+    }
     CallScript("UpdateEquipDevAllGuideText", nullptr, 0);
     CallScript("ChangeMouseEventMatList", nullptr, 0);
+    if (fromAddList) {
+        SetMaterialAddMode(true, true);
+        ShowMaterialProduction(GetOwnerMenu(), kEquipDevMaterialLayers.production, entry->addMaterial);
+    }
     PlayUiSound("sy0002"_h);
     return true;
 }
@@ -868,10 +889,29 @@ bool CMenuEquipDevListView::LeaveMaterialPanel() {
     const bool reopen = m_compareViewWasOpen && !IsCompareViewOpen();
     if (reopen) ToggleCompareView();
     m_compareViewWasOpen = false;
+    SetMaterialAddMode(false, false);
+    SetMaterialViewMode(GetOwnerMenu(), kEquipDevMaterialLayers, 0, false);
     if (!reopen) CallScript("UpdateEquipDevAllGuideText", nullptr, 0);
     CallScript("ChangeMouseEventDevList", nullptr, 0);
     PlayUiSound("sy0006"_h);
     return true;
+}
+
+void CMenuEquipDevListView::SetMaterialAddMode(bool on, bool showProduction) {
+    varo::CMenuObject* screen = GetOwnerScreen();
+    varo::CMenuLayerObject* materials = screen != nullptr ? screen->FindLayerObject(kEquipDevMaterialLayers.base, 0) : nullptr;
+    varo::CMenuLayerObject* addList = screen != nullptr ? screen->FindLayerObject("equip_dev_material_add_list"_h, 0) : nullptr;
+    if (materials == nullptr || addList == nullptr || addList->m_listView == nullptr) return;
+    materials->m_pointerEnabled = on ? 0 : 1;
+    if (!on && showProduction) ShowProductionOf(materials->m_cursor);
+    SetListLayerActive(on, GetOwnerMenu(), "equip_dev_material_add_list"_h,
+                       static_cast<uint8_t>(std::clamp(addList->m_listView->GetItemCount(), 0, 255)));
+    m_addListActive = on;
+}
+
+void CMenuEquipDevListView::ShowProductionOf(int32_t position) {
+    const uint32_t itemId = position >= 0 && position < 5 ? m_materialIds[position] : 0u;
+    ShowMaterialProduction(GetOwnerMenu(), kEquipDevMaterialLayers.production, itemId);
 }
 
 void CMenuEquipDevListView::OnSuspendList(int32_t argument) {
@@ -897,9 +937,47 @@ bool CMenuEquipDevListView::OnListEvent(uint32_t eventHash, int32_t value) {
         case "swap_equip"_h: return SwapEquip();
         case "suspend_list"_h: OnSuspendList(value); return true;
         case "open_compare_view"_h: ToggleCompareView(); return true;
-        case "mat_info_ctrl_start"_h: return EnterMaterialPanel();
+        case "open_equip_menu"_h:
+            // The main menu's equipment page, unless a scene change is already on its way.
+            RequestEquipMenu(0);
+            return true;
+        case "mat_info_ctrl_start"_h: return EnterMaterialPanel(value, false);
+        case "mat_info_ctrl_start_add"_h: return EnterMaterialPanel(value, true);
         case "mat_info_ctrl_end"_h: return LeaveMaterialPanel();
+        case "move_focus_matview"_h: {
+            const EquipDevEntry* entry = GetSelectedRecord();
+            if (entry != nullptr && m_addListActive)
+                ShowMaterialProduction(GetOwnerMenu(), kEquipDevMaterialLayers.production, entry->addMaterial);
+            else
+                ShowProductionOf(value);
+            return true;
+        }
+        case "add_mat_ctrl_start"_h: SetMaterialAddMode(true, true); return true;
+        case "add_mat_ctrl_end"_h: SetMaterialAddMode(false, true); return true;
+        case "add_mat_ctrl_start_mouse"_h:
+            SetMaterialAddMode(true, false);
+            if (const EquipDevEntry* entry = GetSelectedRecord())
+                ShowMaterialProduction(GetOwnerMenu(), kEquipDevMaterialLayers.production, entry->addMaterial);
+            PlayUiSound("sy0005"_h);
+            return true;
+        case "add_mat_ctrl_end_mouse"_h: {
+            SetMaterialAddMode(false, false);
+            PlayUiSound("sy0005"_h);
+            varo::CMenuObject* screen = GetOwnerScreen();
+            varo::CMenuLayerObject* materials =
+                screen != nullptr ? screen->FindLayerObject(kEquipDevMaterialLayers.base, 0) : nullptr;
+            if (static_cast<uint32_t>(value) != "0"_h && materials != nullptr) {
+                const int32_t count = static_cast<int32_t>(
+                    std::count_if(m_materialIds, m_materialIds + 5, [](uint32_t id) { return id != 0; }));
+                materials->SetFocusPos(value >= 0 && value < count ? value : 0, false);
+            }
+            return true;
+        }
+        case "equip_ctrl_start"_h:
+            SetListLayerActive(true, GetOwnerMenu(), kEquipDevCompareList, kEquipDevCompareItems);
+            return true;
         case "equip_ctrl_end"_h:
+            SetListLayerActive(false, GetOwnerMenu(), kEquipDevCompareList, kEquipDevCompareItems);
             CallScript("ReturnCloseStateCompView", nullptr, 0);
             if (value != 1) PlayUiSound("sy0006"_h);
             return true;

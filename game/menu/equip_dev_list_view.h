@@ -95,8 +95,16 @@ public:
     bool IsCompareViewOpen() const;
     // The material panel entered: an open compare view closes for it (and reopens when the panel
     // is left). Nothing when the entry has no materials; false without the laboratory.
-    bool EnterMaterialPanel();
+    // `position` is the material to show (the name hash of "0": the first); from the add list
+    // the add list takes the input and the entry's add material is shown.
+    bool EnterMaterialPanel(int32_t position = static_cast<int32_t>(varo::ConstCrc32("0")), bool fromAddList = false);
     bool LeaveMaterialPanel();
+    // The input between the material list and the material add list: the add list takes it when
+    // `on`, else the material list; turning it back with `showProduction` shows where the
+    // material under the material list's focus is produced. Nothing without both lists.
+    void SetMaterialAddMode(bool on, bool showProduction);
+    // The production pane shows the material at `position` (0-4; none past them).
+    void ShowProductionOf(int32_t position);
     void OnSortDecided(int32_t index);
     // Whether an entry's design is new to the player (make mode).
     bool IsEntryNew(const EquipDevEntry& entry) const;
@@ -154,6 +162,7 @@ public:
     bool m_compareNoticePending = false;
     bool m_emptyNoticePending = false;
     bool m_compareViewWasOpen = false;
+    bool m_addListActive = false;  // the material add list takes the input
     ITEM_STATUS m_preview{};  // what the last UpdateEquipDevInfo showed
     // The grade digits of "equip_info_equip" and of the six compare rows, and the compare rows'
     // members; made when the laboratory's layers are ready.

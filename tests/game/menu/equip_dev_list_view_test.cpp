@@ -589,5 +589,36 @@ TEST_F(EquipDevListTest, ThePreviewPanelIsComparedWithWhatTheDevelopmentStartsFr
     varo::ReleaseFontUtility();
 }
 
+// The material panel's focus: entering at a position past the materials focuses the first, the
+// production pane takes the guide line's place, leaving gives the guide line back.
+TEST_F(EquipDevListTest, TheMaterialPanelFocusesAMaterialAndTheProductionPaneStandsInForTheGuide) {
+    test::SingleScreenScope scope("kingdom_laboratory"_h);
+    varo::CMenuObject& screen = scope.Screen();
+    varo::CMenuLayerObject* materials = screen.AddLayerObject("equip_dev_material_list"_h);
+    varo::CMenuLayerObject* production = screen.AddLayerObject("mat_info_production"_h);
+    varo::CMenuLayerObject* guide = screen.AddLayerObject("labo_text"_h);
+    ASSERT_NE(materials, nullptr);
+    ASSERT_NE(production, nullptr);
+    ASSERT_NE(guide, nullptr);
+    materials->m_focusGroup = 1;
+    materials->m_focusCount = 5;
+    materials->m_cursor = 1;
+    production->m_visible = 0;
+    guide->m_visible = 1;
+    view.OwnBy("kingdom_laboratory"_h);
+    view.BuildMakeList();
+    view.m_currentIndex = 0;
+    view.m_materialIds[0] = "s1"_h;
+    view.m_materialIds[1] = "s2"_h;
+    ASSERT_TRUE(view.OnListEvent("mat_info_ctrl_start"_h, 4));  // past the two materials
+    EXPECT_EQ(materials->m_cursor, 0u);
+    EXPECT_EQ(production->m_visible, 1);
+    EXPECT_EQ(guide->m_visible, 0);
+    ASSERT_TRUE(view.OnListEvent("mat_info_ctrl_end"_h, 0));
+    EXPECT_EQ(production->m_visible, 0);
+    EXPECT_EQ(guide->m_visible, 1);
+    view.OwnBy(0);
+}
+
 }  // namespace
 }  // namespace vesk
