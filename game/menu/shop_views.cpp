@@ -561,6 +561,17 @@ bool CMenuShopListView::SetupItem(varo::CMenuLayerObject& item, int32_t index, b
     SetMenuLayerText(item, "text_money"_h, currency);
     item.SetNodeVisible("mesh_iconmesh"_h, true);
     item.SetNodeVisible("mesh_tsubacoin_iconmesh"_h, IsCoinShop());
+    if (CMenuIconSwapComponent* icons = IsCoinShop() ? FindMenuIconSwap(item.GetModelObject()) : nullptr) {
+        // The coin the exchange is paid in, beside the price.
+        ICON_SWAP_REQUEST request;
+        request.node = "mesh_tsubacoin_iconmesh"_h;
+        request.textureSlot = "tex_tsubacoin_iconmesh"_h;
+        request.kind = CMenuIconSwapComponent::kItemIcon;
+        request.a = "im9010"_h;
+        request.showWhenApplied = 1;
+        request.hideUntilApplied = 1;
+        icons->SetIcon(request);
+    }
     item.SetNodeVisible("icon_rock"_h, false);
     const bool buyable = CanBuyNow(index);
     item.SetNodeVisible("mesh_deactive"_h, !buyable);
