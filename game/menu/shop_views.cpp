@@ -483,11 +483,18 @@ bool CMenuShopListView::OnListEvent(uint32_t command, int32_t value) {
     if (m_equipMode != 0 && command != "equip_ctrl_end"_h && command != "swap_equip"_h) return true;
     switch (command) {
         case "buy_item"_h: CheckBuy(); break;
-        case "change_show_info"_h:
+        case "change_show_info"_h: {
+            // Only equipment has party rows to show the other way.
+            const ShopItemRecord* goods = GetGoods(m_current);
+            const GDSItemConfig* items = ShopViewItems();
+            const ItemHeader* record =
+                goods != nullptr && items != nullptr ? items->FindItem(static_cast<uint32_t>(goods->itemId)) : nullptr;
+            if (record == nullptr || !IsShopEquipment(*record)) break;
             m_compareMode = m_compareMode != 0 ? 0 : 1;
-            if (const ShopItemRecord* goods = GetGoods(m_current)) FillPartyRows(static_cast<uint32_t>(goods->itemId));
+            FillPartyRows(record->itemId);
             PlayShopSound("sy0040"_h);
             break;
+        }
         case "swap_equip"_h: SwapEquip(); break;
         case "open_equip_menu"_h:
             if (m_equipOnOffer != 0 && RequestEquipMenu(0)) {

@@ -200,6 +200,17 @@ TEST_F(ShopPanelsTest, EquipmentGoodsFillTheEquipmentPanelOtherGoodsTheItemPanel
     EXPECT_EQ(view.GetShownHeldCount("potion"_h), 3u);
 }
 
+// The display mode of the party rows flips for equipment goods only.
+TEST_F(ShopPanelsTest, TheComparisonModeFlipsOnlyOnEquipment) {
+    const uint8_t mode = view.GetCompareMode();
+    view.SetCurrentRow(1);  // the potion
+    ASSERT_TRUE(view.OnListEvent("change_show_info"_h, 0));
+    EXPECT_EQ(view.GetCompareMode(), mode);
+    view.SetCurrentRow(0);  // the sword
+    view.OnListEvent("change_show_info"_h, 0);
+    EXPECT_NE(view.GetCompareMode(), mode);
+}
+
 // A row's own panel is the item panel, grayed (the grayed name font) while the goods cannot be
 // bought; without money the potion's row is inactive.
 TEST_F(ShopPanelsTest, ARowThatCannotBeBoughtIsDrawnInactive) {
