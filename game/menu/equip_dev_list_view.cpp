@@ -920,6 +920,37 @@ void CMenuEquipDevListView::OnSuspendList(int32_t argument) {
         return;
     }
     varo::CMenuObject* screen = GetOwnerScreen();
+    // The list and everything around it stand aside (or come back) together.
+    struct Suspended {
+        uint32_t layer;
+        uint32_t copies;
+    };
+    static constexpr Suspended kSuspended[] = {
+        {kListLayer, 1},
+        {"labo_tabtitle"_h, 1},
+        {"equip_dev_material_list"_h, 1},
+        {"mat_info_baseitem"_h, kMaterialPanelRows},
+        {"equip_dev_material_add_list"_h, 1},
+        {"equip_dev_material_add_listitem"_h, 1},
+        {"equip_dev_listhead"_h, 1},
+        {"icon_new_tab_armor"_h, 4},
+        {"icon_new_tab_weapon"_h, 2},
+    };
+    if (screen != nullptr) {
+        for (const Suspended& entry : kSuspended) {
+            for (uint32_t i = 0; i < entry.copies; ++i) {
+                varo::CMenuLayerObject* layer = screen->FindLayerInstance(entry.layer, i);
+                if (layer == nullptr) continue;
+                if (argument != 0) layer->RequestDeactivate();
+                else layer->RequestActivate();
+            }
+        }
+        const uint32_t headName = m_kind == kWeapons ? "equip_dev_listhead_weapon"_h
+                                  : m_mode == kMake  ? "equip_dev_listhead_armor"_h
+                                                     : "equip_dev_listhead_armor2"_h;
+        if (varo::CMenuLayerObject* head = screen->FindLayerInstance(headName, 0))
+            head->PlayAnimationByIndex(argument != 0 ? 2u : 0u, 0, 0);
+    }
     if (argument != 0) {
         if (screen != nullptr) screen->m_inputEnable = 0;
         return;

@@ -515,11 +515,20 @@ TEST_F(EquipDevListTest, SuspendingAnAccessoryTabOnlyAsksForTheCompareNotice) {
     EXPECT_EQ(scope.Screen().m_inputEnable, 1) << "the screen keeps its input";
     view.m_compareNoticePending = false;
     view.m_currentTab = 0;
+    // The list and its side layers (a material row among them) stand aside, and come back.
+    varo::CMenuLayerObject* list = scope.Screen().AddLayerObject(CMenuEquipDevListView::kListLayer);
+    varo::CMenuLayerObject* rows[2] = {scope.Screen().AddLayerObject("mat_info_baseitem"_h),
+                                       scope.Screen().AddLayerObject("mat_info_baseitem"_h)};
+    ASSERT_NE(list, nullptr);
+    ASSERT_NE(rows[1], nullptr);
+    rows[1]->m_instance = 1;
     view.OnListEvent("suspend_list"_h, 1);
     EXPECT_FALSE(view.m_compareNoticePending);
     EXPECT_EQ(scope.Screen().m_inputEnable, 0);
+    for (const varo::CMenuLayerObject* layer : {list, rows[0], rows[1]}) EXPECT_EQ(layer->m_tracks[1].request, 1);
     view.OnListEvent("suspend_list"_h, 0);
     EXPECT_TRUE(view.m_compareNoticePending) << "resuming asks for the notice";
+    for (const varo::CMenuLayerObject* layer : {list, rows[0], rows[1]}) EXPECT_EQ(layer->m_tracks[1].request, 0);
 }
 
 // "equip_info_equip" with its naming table naming the two enhancement counts and the
