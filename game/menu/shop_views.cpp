@@ -417,15 +417,17 @@ void CMenuShopListView::BuyEquipment(int32_t result) {
     m_equipMode = 1;
 }
 
-void CMenuShopListView::FillPartyRows(uint32_t itemId) {
+void CMenuShopListView::FillPartyRows(uint32_t itemId, const ITEM_STATUS* piece) {
     const varo::CMenuObject* screen = GetOwnerScreen();
     const GDSItemConfig* items = ShopViewItems();
     const ItemHeader* record = items != nullptr && itemId != 0 ? items->FindItem(itemId) : nullptr;
     if (screen == nullptr || record == nullptr || screen->FindLayerInstance(kShopPartyRowLayer, 0) == nullptr) return;
-    VS_INVINFO_EQUIPMENT_P piece{};
-    InitObtainedItemStatus(&piece.status, itemId);
-    FillEquipMemberRows(screen->m_menuId, kShopPartyRowLayer, m_compareMode, record, &piece.status, m_partyDigits,
-                        m_partyRows);
+    ITEM_STATUS fresh{};
+    if (piece == nullptr) {
+        InitObtainedItemStatus(&fresh, itemId);
+        piece = &fresh;
+    }
+    FillEquipMemberRows(screen->m_menuId, kShopPartyRowLayer, m_compareMode, record, piece, m_partyDigits, m_partyRows);
 }
 
 bool CMenuShopListView::SwapEquip() {
@@ -584,8 +586,10 @@ bool CMenuShopListView::SetupItem(varo::CMenuLayerObject& item, int32_t index, b
     item.SetNodeVisible("mesh_deactive"_h, !buyable);
     // The row's own panel, drawn inactive when the goods cannot be bought now.
     const uint32_t itemId = static_cast<uint32_t>(goods->itemId);
-    if (IsShopEquipment(*record)) {
-        VS_INVINFO_EQUIPMENT_P piece{};
+    // One piece of equipment goods stands for them in the row and in the current goods' panels.
+    VS_INVINFO_EQUIPMENT_P piece{};
+    const bool equipment = IsShopEquipment(*record);
+    if (equipment) {
         InitObtainedItemStatus(&piece.status, itemId);
         FillEquipStatusPanel(item, nullptr, &piece, nullptr, nullptr, buyable ? 0u : kEquipPanelGrayed);
     } else {
@@ -593,7 +597,7 @@ bool CMenuShopListView::SetupItem(varo::CMenuLayerObject& item, int32_t index, b
     }
     if (index == cursor) {
         m_current = cursor;
-        FillCurrentGoodsPanels(*goods);
+        FillCurrentGoodsPanels(*goods, equipment ? &piece : nullptr);
         UpdateGuideText(0);
     }
     return true;
@@ -617,7 +621,7 @@ uint32_t CMenuShopListView::GetShownHeldCount(uint32_t itemId) {
     return HeldCount(itemId);
 }
 
-void CMenuShopListView::FillCurrentGoodsPanels(const ShopItemRecord& goods) {
+void CMenuShopListView::FillCurrentGoodsPanels(const ShopItemRecord& goods, const VS_INVINFO_EQUIPMENT_P* piece) {
     varo::CMenuObject* screen = GetOwnerScreen();
     const GDSItemConfig* items = ShopViewItems();
     const uint32_t itemId = static_cast<uint32_t>(goods.itemId);
@@ -634,13 +638,15 @@ void CMenuShopListView::FillCurrentGoodsPanels(const ShopItemRecord& goods) {
     char count[16];
     if (equipment) {
         // A piece of the goods as newly bought, and who of the party would wear it how.
-        if (equipInfo != nullptr) {
-            VS_INVINFO_EQUIPMENT_P piece{};
-            InitObtainedItemStatus(&piece.status, itemId);
-            FillEquipStatusPanel(*equipInfo, m_infoDigits.quadIds != nullptr ? &m_infoDigits : nullptr, &piece, nullptr,
-                                 nullptr, 0);
+        VS_INVINFO_EQUIPMENT_P fresh{};
+        if (piece == nullptr) {
+            InitObtainedItemStatus(&fresh.status, itemId);
+            piece = &fresh;
         }
-        FillPartyRows(itemId);
+        if (equipInfo != nullptr)
+            FillEquipStatusPanel(*equipInfo, m_infoDigits.quadIds != nullptr ? &m_infoDigits : nullptr, piece, nullptr,
+                                 nullptr, 0);
+        FillPartyRows(itemId, &piece->status);
         std::snprintf(count, sizeof count, "%3u", HeldCount(itemId));
     } else {
         if (itemInfo != nullptr) FillShopItemPanel(*itemInfo, *record, HeldCount(itemId), record->category == 4 ? 1u : 0u, false);

@@ -77,10 +77,12 @@ public:
     void UpdateGuideText(int32_t mode);
     // The party rows ("shop_party_equip_listitem") for a piece of the goods item in the current
     // display mode; nothing without the rows.
-    void FillPartyRows(uint32_t itemId);
+    // `piece`: the piece shown (null: a fresh one of the item).
+    void FillPartyRows(uint32_t itemId, const ITEM_STATUS* piece = nullptr);
     // The info panel of the current goods ("shop_info_equip" for equipment, with the party rows,
     // else "shop_info_item"), the other one hidden, and the held count in "shop_item_num".
-    void FillCurrentGoodsPanels(const ShopItemRecord& goods);
+    // `piece`: the piece of equipment goods the row shows (null: a fresh one of the item).
+    void FillCurrentGoodsPanels(const ShopItemRecord& goods, const VS_INVINFO_EQUIPMENT_P* piece = nullptr);
     // What "shop_item_num" shows for the goods item: the held count, or for the three dodiv
     // trees' key items (series 2220-2235, 2240-2255, 2260-2275) the tree's item-count flag.
     uint32_t GetShownHeldCount(uint32_t itemId);
