@@ -11,6 +11,7 @@
 #include "game/data/equip_development_config.h"
 #include "game/data/item_config.h"
 #include "game/data/loaded_table.h"
+#include "game/menu/field_menus.h"
 #include "game/menu/game_screens.h"
 #include "game/menu/inventory_view.h"
 #include "game/menu/lua_menu_object.h"
@@ -115,6 +116,30 @@ bool BuildEquipDevMadeInstance(ITEM_STATUS* out, const EquipDevEntry& entry, uin
     out->lv[0] = ClampEquipDevLevel(wanted, out->quality[0]);
     out->lv[1] = ClampEquipDevLevel(wanted, out->quality[1]);
     return true;
+}
+
+// The laboratory's material focus panes: the required materials, their rows, the production
+// pane, and the guide line the production pane stands in for.
+const MATERIAL_VIEW_LAYERS kEquipDevMaterialLayers = {"equip_dev_material_list"_h, "mat_info_baseitem"_h,
+                                                      "mat_info_production"_h, "labo_text"_h};
+
+// A window of the common window screen ("window_ctrl"), or null.
+varo::CMenuLayerObject* FindEquipDevWindow(uint32_t layer) {
+    varo::CMenuObject* windows = varo::GetMenuObject("window_ctrl"_h);
+    return windows != nullptr ? windows->FindLayerInstance(layer, 0) : nullptr;
+}
+
+// The quality panel of a piece: the quality threshold in the panel's digits and its check mark
+// once the piece's level value reaches it. The item tables hold no quality thresholds (0 for
+// every product) and name no quality skills for a product, so no quality skill line is shown.
+void FillEquipDevQualityPanel(varo::CMenuLayerObject& layer, const ITEM_STATUS& piece) {
+    constexpr uint32_t kThreshold = 0;
+    if (CMenuCreatePrimitiveComponent* digits = GetOrAddCreatePrimitiveComponent(layer)) digits->SetNumber(0, kThreshold);
+    const bool reached = GetEquipDevLevelValue(piece) >= kThreshold;
+    layer.SetNodeVisibleInTree("_220_quality_check00"_h, reached);
+    varo::SetMenuTextVisibleInTree(layer, "_220_quality_check00"_h, reached);
+    for (const uint32_t line : {"_text_quality_list_01"_h, "_text_quality_list_11"_h, "_text_quality_list_12"_h})
+        varo::SetMenuLayerTextVisible(layer, line, false);
 }
 
 void SetEquipDevLayerHidden(varo::CMenuObject* screen, uint32_t layer, uint8_t reason, bool hidden) {
@@ -562,17 +587,56 @@ bool CMenuEquipDevListView::UpdateEquipDevInfo(uint32_t value) {
     if (m_mode == kAwaken) return true;
     const EquipDevEntry* entry = GetSelectedRecord();
     if (entry == nullptr) return false;
+    varo::CMenuObject* screen = GetOwnerScreen();
+    varo::CMenuLayerObject* info = screen != nullptr ? screen->FindLayerInstance("equip_info_equip"_h, 0) : nullptr;
+    NUMBER_PRIMITIVE_INFO* infoDigits = m_infoDigits.quadIds != nullptr ? &m_infoDigits : nullptr;
+    VS_INVINFO_EQUIPMENT_P shown{};
     if (m_mode == kMake) {
-        if (!BuildEquipDevMadeInstance(&m_preview, *entry, value)) return false;
+        // The preview against the product made with no added materials.
+        ITEM_STATUS gradeOnly{};
+        if (!BuildEquipDevMadeInstance(&gradeOnly, *entry, 0) || !BuildEquipDevMadeInstance(&m_preview, *entry, value))
+            return false;
+        shown.status = m_preview;
         FillCompareEntries(m_preview);
+        if (varo::CMenuLayerObject* window = FindEquipDevWindow("win_num_equip_dev_material_add"_h))
+            FillEquipDevQualityPanel(*window, m_preview);
+        if (info != nullptr) FillEquipStatusPanel(*info, infoDigits, &shown, nullptr, &gradeOnly, 0);
         return true;
     }
     const VS_INVINFO_EQUIPMENT_P* piece = GetEquipmentRecordOfHandle(ItemHandle{entry->item});
     if (piece == nullptr) return false;
     m_preview = piece->status;
     if (value <= 1 && !m_preview.bCurce && !m_preview.bDLCCurce && m_preview.lv[value] < 0xFF) ++m_preview.lv[value];
+    shown = *piece;
+    shown.status = m_preview;
+    if (varo::CMenuLayerObject* window = FindEquipDevWindow("win_num_equip_dev_select"_h))
+        FillEquipStatusPanel(*window, nullptr, &shown, nullptr, &piece->status, 0);
     FillCompareEntries(m_preview);
+    if (info != nullptr) FillEquipStatusPanel(*info, infoDigits, &shown, nullptr, &piece->status, 0);
     return true;
+}
+
+bool CMenuEquipDevListView::FillEntryStatus(varo::CMenuLayerObject& layer, bool compare, const EquipDevEntry& entry,
+                                            const varo::CMenuNamingSetting* naming) {
+    VS_INVINFO_EQUIPMENT_P instance;
+    if (!GetEntryInstance(entry, instance)) return false;
+    if (compare) {
+        FillCompareEntries(instance.status);
+        varo::CMenuObject* screen = m_mode == kMake ? GetOwnerScreen() : nullptr;
+        if (varo::CMenuLayerObject* addRow = screen != nullptr ? screen->FindLayerInstance("equip_dev_material_add_listitem"_h, 0)
+                                                               : nullptr)
+            FillEquipDevQualityPanel(*addRow, instance.status);
+    }
+    if (m_mode == kEnhance) {
+        char text[16];
+        std::snprintf(text, sizeof text, "%u", uint32_t{instance.status.lv[0]} + instance.status.lv[1]);
+        varo::SetMenuLayerText(layer, "_text_enhance_num00"_h, text);
+        std::snprintf(text, sizeof text, "%u", GetEquipLevelMax(instance.status.itemId));
+        varo::SetMenuLayerText(layer, "_text_enhance_max00"_h, text);
+    }
+    const bool info = layer.m_nameHash == "equip_info_equip"_h;
+    return FillEquipStatusPanel(layer, info && m_infoDigits.quadIds != nullptr ? &m_infoDigits : nullptr, &instance, naming,
+                                nullptr, 0);
 }
 
 bool CMenuEquipDevListView::OpenEquipDevSortWindow() {
@@ -691,6 +755,8 @@ bool CMenuEquipDevListView::SetupItem(varo::CMenuLayerObject& item, int32_t inde
         varo::SetMenuLayerTextVisible(item, name("text_price"_h), false);
         varo::SetMenuLayerTextVisible(item, name("text_money"_h), false);
     } else {
+        // The row's own equipment panel first: the marks below are the list's.
+        FillEntryStatus(item, false, *entry, naming);
         bool atMax = false;
         if (m_mode == kMake) {
             const MakeEquipRecord* design = table != nullptr && entry->designIndex < table->m_makeEquips.GetCount()
@@ -733,12 +799,11 @@ bool CMenuEquipDevListView::SetupItem(varo::CMenuLayerObject& item, int32_t inde
     if (screen == nullptr) return true;
     SetEquipDevLayerHidden(screen, "equip_info_equip"_h, kEquipDevHideReason6, entry == nullptr && m_devItemHandle == 0);
     // The equipment panel of the piece the entry stands for, and the party's compare rows for it.
-    VS_INVINFO_EQUIPMENT_P instance;
-    if (entry != nullptr && GetEntryInstance(*entry, instance)) {
-        if (varo::CMenuLayerObject* info = screen->FindLayerInstance("equip_info_equip"_h, 0))
-            FillEquipStatusPanel(*info, m_infoDigits.primitiveHash != 0 ? &m_infoDigits : nullptr, &instance, nullptr,
-                                 nullptr, 0);
-        FillCompareEntries(instance.status);
+    if (entry != nullptr) {
+        varo::CMenuLayerObject* info = screen->FindLayerInstance("equip_info_equip"_h, 0);
+        VS_INVINFO_EQUIPMENT_P instance;
+        if (info != nullptr) FillEntryStatus(*info, true, *entry, nullptr);
+        else if (GetEntryInstance(*entry, instance)) FillCompareEntries(instance.status);
     }
     FillMaterialRows(GetOwnerMenu(), "mat_info_baseitem"_h, materials, 1, false);
     // The number held of the entry's item (an owned piece: of its own item).
@@ -790,16 +855,31 @@ bool CMenuEquipDevListView::ToggleCompareView() {
     return true;
 }
 
-bool CMenuEquipDevListView::EnterMaterialPanel() {
+bool CMenuEquipDevListView::EnterMaterialPanel(int32_t position, bool fromAddList) {
     varo::CMenuObject* screen = GetOwnerScreen();
     if (screen == nullptr) return false;
     const EquipDevEntry* entry = GetSelectedRecord();
-    const bool any = std::any_of(m_materialIds, m_materialIds + 5, [](uint32_t id) { return id != 0; });
-    if (entry == nullptr || !any) return true;
+    const uint32_t count =
+        static_cast<uint32_t>(std::count_if(m_materialIds, m_materialIds + 5, [](uint32_t id) { return id != 0; }));
+    if (entry == nullptr || count == 0) return true;
     m_compareViewWasOpen = IsCompareViewOpen();
     if (m_compareViewWasOpen) ToggleCompareView();
+    SetMaterialViewMode(GetOwnerMenu(), kEquipDevMaterialLayers, count, true);
+    if (!fromAddList) {
+        int32_t shown = 0;
+        if (static_cast<uint32_t>(position) != "0"_h) {
+            shown = position >= 0 && static_cast<uint32_t>(position) < count ? position : 0;
+            varo::CMenuLayerObject* base = screen->FindLayerObject(kEquipDevMaterialLayers.base, 0);
+            if (base != nullptr && base->SetFocusPos(shown, false)) screen->ChangeFocus(kEquipDevMaterialLayers.base);
+        }
+        ShowProductionOf(shown);
+    }
     CallScript("UpdateEquipDevAllGuideText", nullptr, 0);
     CallScript("ChangeMouseEventMatList", nullptr, 0);
+    if (fromAddList) {
+        SetMaterialAddMode(true, true);
+        ShowMaterialProduction(GetOwnerMenu(), kEquipDevMaterialLayers.production, entry->addMaterial);
+    }
     PlayUiSound("sy0002"_h);
     return true;
 }
@@ -809,10 +889,29 @@ bool CMenuEquipDevListView::LeaveMaterialPanel() {
     const bool reopen = m_compareViewWasOpen && !IsCompareViewOpen();
     if (reopen) ToggleCompareView();
     m_compareViewWasOpen = false;
+    SetMaterialAddMode(false, false);
+    SetMaterialViewMode(GetOwnerMenu(), kEquipDevMaterialLayers, 0, false);
     if (!reopen) CallScript("UpdateEquipDevAllGuideText", nullptr, 0);
     CallScript("ChangeMouseEventDevList", nullptr, 0);
     PlayUiSound("sy0006"_h);
     return true;
+}
+
+void CMenuEquipDevListView::SetMaterialAddMode(bool on, bool showProduction) {
+    varo::CMenuObject* screen = GetOwnerScreen();
+    varo::CMenuLayerObject* materials = screen != nullptr ? screen->FindLayerObject(kEquipDevMaterialLayers.base, 0) : nullptr;
+    varo::CMenuLayerObject* addList = screen != nullptr ? screen->FindLayerObject("equip_dev_material_add_list"_h, 0) : nullptr;
+    if (materials == nullptr || addList == nullptr || addList->m_listView == nullptr) return;
+    materials->m_pointerEnabled = on ? 0 : 1;
+    if (!on && showProduction) ShowProductionOf(materials->m_cursor);
+    SetListLayerActive(on, GetOwnerMenu(), "equip_dev_material_add_list"_h,
+                       static_cast<uint8_t>(std::clamp(addList->m_listView->GetItemCount(), 0, 255)));
+    m_addListActive = on;
+}
+
+void CMenuEquipDevListView::ShowProductionOf(int32_t position) {
+    const uint32_t itemId = position >= 0 && position < 5 ? m_materialIds[position] : 0u;
+    ShowMaterialProduction(GetOwnerMenu(), kEquipDevMaterialLayers.production, itemId);
 }
 
 void CMenuEquipDevListView::OnSuspendList(int32_t argument) {
@@ -821,6 +920,37 @@ void CMenuEquipDevListView::OnSuspendList(int32_t argument) {
         return;
     }
     varo::CMenuObject* screen = GetOwnerScreen();
+    // The list and everything around it stand aside (or come back) together.
+    struct Suspended {
+        uint32_t layer;
+        uint32_t copies;
+    };
+    static constexpr Suspended kSuspended[] = {
+        {kListLayer, 1},
+        {"labo_tabtitle"_h, 1},
+        {"equip_dev_material_list"_h, 1},
+        {"mat_info_baseitem"_h, kMaterialPanelRows},
+        {"equip_dev_material_add_list"_h, 1},
+        {"equip_dev_material_add_listitem"_h, 1},
+        {"equip_dev_listhead"_h, 1},
+        {"icon_new_tab_armor"_h, 4},
+        {"icon_new_tab_weapon"_h, 2},
+    };
+    if (screen != nullptr) {
+        for (const Suspended& entry : kSuspended) {
+            for (uint32_t i = 0; i < entry.copies; ++i) {
+                varo::CMenuLayerObject* layer = screen->FindLayerInstance(entry.layer, i);
+                if (layer == nullptr) continue;
+                if (argument != 0) layer->RequestDeactivate();
+                else layer->RequestActivate();
+            }
+        }
+        const uint32_t headName = m_kind == kWeapons ? "equip_dev_listhead_weapon"_h
+                                  : m_mode == kMake  ? "equip_dev_listhead_armor"_h
+                                                     : "equip_dev_listhead_armor2"_h;
+        if (varo::CMenuLayerObject* head = screen->FindLayerInstance(headName, 0))
+            head->PlayAnimationByIndex(argument != 0 ? 2u : 0u, 0, 0);
+    }
     if (argument != 0) {
         if (screen != nullptr) screen->m_inputEnable = 0;
         return;
@@ -838,9 +968,47 @@ bool CMenuEquipDevListView::OnListEvent(uint32_t eventHash, int32_t value) {
         case "swap_equip"_h: return SwapEquip();
         case "suspend_list"_h: OnSuspendList(value); return true;
         case "open_compare_view"_h: ToggleCompareView(); return true;
-        case "mat_info_ctrl_start"_h: return EnterMaterialPanel();
+        case "open_equip_menu"_h:
+            // The main menu's equipment page, unless a scene change is already on its way.
+            RequestEquipMenu(0);
+            return true;
+        case "mat_info_ctrl_start"_h: return EnterMaterialPanel(value, false);
+        case "mat_info_ctrl_start_add"_h: return EnterMaterialPanel(value, true);
         case "mat_info_ctrl_end"_h: return LeaveMaterialPanel();
+        case "move_focus_matview"_h: {
+            const EquipDevEntry* entry = GetSelectedRecord();
+            if (entry != nullptr && m_addListActive)
+                ShowMaterialProduction(GetOwnerMenu(), kEquipDevMaterialLayers.production, entry->addMaterial);
+            else
+                ShowProductionOf(value);
+            return true;
+        }
+        case "add_mat_ctrl_start"_h: SetMaterialAddMode(true, true); return true;
+        case "add_mat_ctrl_end"_h: SetMaterialAddMode(false, true); return true;
+        case "add_mat_ctrl_start_mouse"_h:
+            SetMaterialAddMode(true, false);
+            if (const EquipDevEntry* entry = GetSelectedRecord())
+                ShowMaterialProduction(GetOwnerMenu(), kEquipDevMaterialLayers.production, entry->addMaterial);
+            PlayUiSound("sy0005"_h);
+            return true;
+        case "add_mat_ctrl_end_mouse"_h: {
+            SetMaterialAddMode(false, false);
+            PlayUiSound("sy0005"_h);
+            varo::CMenuObject* screen = GetOwnerScreen();
+            varo::CMenuLayerObject* materials =
+                screen != nullptr ? screen->FindLayerObject(kEquipDevMaterialLayers.base, 0) : nullptr;
+            if (static_cast<uint32_t>(value) != "0"_h && materials != nullptr) {
+                const int32_t count = static_cast<int32_t>(
+                    std::count_if(m_materialIds, m_materialIds + 5, [](uint32_t id) { return id != 0; }));
+                materials->SetFocusPos(value >= 0 && value < count ? value : 0, false);
+            }
+            return true;
+        }
+        case "equip_ctrl_start"_h:
+            SetListLayerActive(true, GetOwnerMenu(), kEquipDevCompareList, kEquipDevCompareItems);
+            return true;
         case "equip_ctrl_end"_h:
+            SetListLayerActive(false, GetOwnerMenu(), kEquipDevCompareList, kEquipDevCompareItems);
             CallScript("ReturnCloseStateCompView", nullptr, 0);
             if (value != 1) PlayUiSound("sy0006"_h);
             return true;

@@ -95,8 +95,16 @@ public:
     bool IsCompareViewOpen() const;
     // The material panel entered: an open compare view closes for it (and reopens when the panel
     // is left). Nothing when the entry has no materials; false without the laboratory.
-    bool EnterMaterialPanel();
+    // `position` is the material to show (the name hash of "0": the first); from the add list
+    // the add list takes the input and the entry's add material is shown.
+    bool EnterMaterialPanel(int32_t position = static_cast<int32_t>(varo::ConstCrc32("0")), bool fromAddList = false);
     bool LeaveMaterialPanel();
+    // The input between the material list and the material add list: the add list takes it when
+    // `on`, else the material list; turning it back with `showProduction` shows where the
+    // material under the material list's focus is produced. Nothing without both lists.
+    void SetMaterialAddMode(bool on, bool showProduction);
+    // The production pane shows the material at `position` (0-4; none past them).
+    void ShowProductionOf(int32_t position);
     void OnSortDecided(int32_t index);
     // Whether an entry's design is new to the player (make mode).
     bool IsEntryNew(const EquipDevEntry& entry) const;
@@ -120,9 +128,17 @@ public:
     // against it, on the current page. Nothing without the laboratory or its compare rows.
     void FillCompareEntries(const ITEM_STATUS& candidate);
     // The preview of the current entry: make mode the product with `value` added materials,
-    // enhance mode the owned piece with enhancement component `value` raised by one. False
-    // without an entry or its piece.
+    // shown in the compare rows, the quality panel of the material window and "equip_info_equip"
+    // against the product made with none; enhance mode the owned piece with enhancement
+    // component `value` raised by one, shown in the compare rows, the enhance window and
+    // "equip_info_equip" against the piece as it is. False without an entry or its piece.
     bool UpdateEquipDevInfo(uint32_t value);
+    // The equipment panel of an entry's piece on a layer (a list row or "equip_info_equip"); in
+    // enhance mode also its enhancement sum and maximum; with `compare` the compare rows for it
+    // and, in make mode, the quality panel of the material add list's row. False without the
+    // piece.
+    bool FillEntryStatus(varo::CMenuLayerObject& layer, bool compare, const EquipDevEntry& entry,
+                         const varo::CMenuNamingSetting* naming);
 
     const GDSEquipDevelopmentConfig* GetDesignTable() const;
     const std::vector<EquipDevEntry*>& GetTabOrder(uint32_t tab) const { return m_tabOrder[tab < kTabs ? tab : 0]; }
@@ -146,6 +162,7 @@ public:
     bool m_compareNoticePending = false;
     bool m_emptyNoticePending = false;
     bool m_compareViewWasOpen = false;
+    bool m_addListActive = false;  // the material add list takes the input
     ITEM_STATUS m_preview{};  // what the last UpdateEquipDevInfo showed
     // The grade digits of "equip_info_equip" and of the six compare rows, and the compare rows'
     // members; made when the laboratory's layers are ready.

@@ -136,6 +136,13 @@ void FormatRemainingText(char (&out)[kItemPanelTextCapacity], const varo::CMenuL
         std::snprintf(out, sizeof out, "%u", remaining);
         return;
     }
+    // The count blocks of each value first (one or many of them), then the values themselves.
+    char counted[2][kItemPanelTextCapacity];
+    if (!varo::ExpandGrammarText(counted[0], sizeof counted[0], format, "*", nullptr, nullptr, 0, nullptr, "VALUE1", remaining))
+        counted[0][sizeof counted[0] - 1] = '\0';
+    if (!varo::ExpandGrammarText(counted[1], sizeof counted[1], counted[0], "*", nullptr, nullptr, 0, nullptr, "VALUE2", owned))
+        counted[1][sizeof counted[1] - 1] = '\0';
+    format = counted[1];
     varo::NAMED_VALUE values[3];
     values[0].name = "VALUE1";
     values[0].nameLength = 6;

@@ -5,18 +5,23 @@
 #include <cstdio>
 
 #include "engine/foundation/hash.h"
+#include "engine/menu/grammar_text.h"
 #include "engine/menu/menu_layer_parts.h"
+#include "engine/menu/menu_naming.h"
 #include "engine/menu/menu_object.h"
 #include "engine/runtime/frame_clock.h"
 #include "game/data/item_config.h"
 #include "game/data/loaded_table.h"
 #include "game/data/record_lookups.h"
 #include "game/data/shop_config.h"
+#include "game/data/text_queries.h"
 #include "game/menu/field_menus.h"
 #include "game/menu/game_screens.h"
 #include "game/menu/material_panel.h"
 #include "game/menu/menu_controller.h"
+#include "game/menu/menu_access.h"
 #include "game/menu/menu_general_window.h"
+#include "game/menu/menu_icon_swap.h"
 #include "game/save/access/item_checks.h"
 #include "game/save/access/item_grants.h"
 #include "game/save/access/money_queries.h"
@@ -24,6 +29,7 @@
 #include "game/save/chara_status.h"
 #include "game/save/flag_queries.h"
 #include "game/save/game_data_container.h"
+#include "game/save/inventory_menu_list.h"
 #include "game/save/inventory_status.h"
 #include "game/save/party_status.h"
 #include "game/sound/game_sound_manager.h"
@@ -44,9 +50,53 @@ using varo::operator""_h;
 constexpr uint32_t kShopViewReception = "general_reception_menu"_h;
 constexpr uint32_t kShopViewScreen = "shop_menu"_h;
 constexpr uint32_t kShopPartyRowLayer = "shop_party_equip_listitem"_h;
+constexpr uint32_t kShopPartyListLayer = "shop_party_equip_list"_h;
+constexpr uint32_t kShopInfoEquipLayer = "shop_info_equip"_h;
+constexpr uint32_t kShopInfoItemLayer = "shop_info_item"_h;
+constexpr uint32_t kShopItemNumLayer = "shop_item_num"_h;
+constexpr uint32_t kShopTextCapacity = 128;
 constexpr uint32_t kShopViewMoneyLayer = "shop_money"_h;
 // Every consumable and every piece of equipment.
 constexpr uint32_t kShopViewHeldMask = 0x67BFC;
+
+bool IsShopEquipment(const ItemHeader& record) {
+    return record.kind == kItemEquipment || record.kind == kItemUnique;
+}
+
+// A side layer the shop's screen has (in use) is set up, with its model, and not leaving; one
+// the screen does not have never holds the list back.
+bool IsShopSideLayerSettled(const varo::CMenuLayerObject* layer) {
+    return layer == nullptr || !layer->IsInUse() || IsMenuLayerReady(layer);
+}
+
+// One of the two info panels shown (opened when closed) or hidden.
+void ShowShopSideLayer(varo::CMenuObject& screen, uint32_t layerHash, bool shown) {
+    varo::CMenuLayerObject* layer = screen.FindLayerInstance(layerHash, 0);
+    if (layer == nullptr) return;
+    if (shown && layer->IsClosed()) screen.SetLayerOpen(layerHash, 0, true);
+    layer->m_visible = shown ? 1 : 0;
+}
+
+void ShopWordText(char (&out)[kShopTextCapacity], const varo::NounInfoRecord* word) {
+    out[0] = '\0';
+    if (word != nullptr && !varo::FormatNameByGrammar(out, sizeof out, word, nullptr)) out[0] = '\0';
+    out[sizeof out - 1] = '\0';
+}
+
+// The item panel of goods that are not equipment: the item with the count held, no required
+// count, its icon shown as it arrives.
+void FillShopItemPanel(varo::CMenuLayerObject& layer, const ItemHeader& record, uint32_t held, uint32_t mode, bool grayed) {
+    VS_INVINFO_MENU entry{};
+    entry.itemId = record.itemId;
+    entry.name = record.nameText;
+    entry.description = record.descText;
+    entry.count = static_cast<uint16_t>(std::min<uint32_t>(held, 0xFFFFu));
+    ITEM_PANEL_INFO info;
+    info.entry = &entry;
+    info.descriptionMode = mode;
+    info.iconFlag = 1;
+    FillItemInfoPanel(layer, info, grayed);
+}
 
 void PlayShopSound(uint32_t cue) {
     PlayGameSoundCue(GetGameSoundManager(), nullptr, cue, nullptr);
@@ -367,15 +417,17 @@ void CMenuShopListView::BuyEquipment(int32_t result) {
     m_equipMode = 1;
 }
 
-void CMenuShopListView::FillPartyRows(uint32_t itemId) {
+void CMenuShopListView::FillPartyRows(uint32_t itemId, const ITEM_STATUS* piece) {
     const varo::CMenuObject* screen = GetOwnerScreen();
     const GDSItemConfig* items = ShopViewItems();
     const ItemHeader* record = items != nullptr && itemId != 0 ? items->FindItem(itemId) : nullptr;
     if (screen == nullptr || record == nullptr || screen->FindLayerInstance(kShopPartyRowLayer, 0) == nullptr) return;
-    VS_INVINFO_EQUIPMENT_P piece{};
-    InitObtainedItemStatus(&piece.status, itemId);
-    FillEquipMemberRows(screen->m_menuId, kShopPartyRowLayer, m_compareMode, record, &piece.status, m_partyDigits,
-                        m_partyRows);
+    ITEM_STATUS fresh{};
+    if (piece == nullptr) {
+        InitObtainedItemStatus(&fresh, itemId);
+        piece = &fresh;
+    }
+    FillEquipMemberRows(screen->m_menuId, kShopPartyRowLayer, m_compareMode, record, piece, m_partyDigits, m_partyRows);
 }
 
 bool CMenuShopListView::SwapEquip() {
@@ -392,11 +444,14 @@ void CMenuShopListView::OnEquipNowAnswer(int32_t result) {
         UpdateGuideText(0);
         return;
     }
+    // The party rows take the input to choose who wears it.
+    if (const varo::CMenuObject* screen = GetOwnerScreen()) SetListLayerActive(true, screen->m_menuId, kShopPartyListLayer, 6);
     UpdateGuideText(3);
     m_equipMode = 1;
 }
 
 void CMenuShopListView::EndEquipControl(int32_t value) {
+    if (const varo::CMenuObject* screen = GetOwnerScreen()) SetListLayerActive(false, screen->m_menuId, kShopPartyListLayer, 6);
     if (value != 1) PlayShopSound("sy0006"_h);
     m_equipMode = 0;
     UpdateGuideText(0);
@@ -430,11 +485,18 @@ bool CMenuShopListView::OnListEvent(uint32_t command, int32_t value) {
     if (m_equipMode != 0 && command != "equip_ctrl_end"_h && command != "swap_equip"_h) return true;
     switch (command) {
         case "buy_item"_h: CheckBuy(); break;
-        case "change_show_info"_h:
+        case "change_show_info"_h: {
+            // Only equipment has party rows to show the other way.
+            const ShopItemRecord* goods = GetGoods(m_current);
+            const GDSItemConfig* items = ShopViewItems();
+            const ItemHeader* record =
+                goods != nullptr && items != nullptr ? items->FindItem(static_cast<uint32_t>(goods->itemId)) : nullptr;
+            if (record == nullptr || !IsShopEquipment(*record)) break;
             m_compareMode = m_compareMode != 0 ? 0 : 1;
-            if (const ShopItemRecord* goods = GetGoods(m_current)) FillPartyRows(static_cast<uint32_t>(goods->itemId));
+            FillPartyRows(record->itemId);
             PlayShopSound("sy0040"_h);
             break;
+        }
         case "swap_equip"_h: SwapEquip(); break;
         case "open_equip_menu"_h:
             if (m_equipOnOffer != 0 && RequestEquipMenu(0)) {
@@ -449,11 +511,53 @@ bool CMenuShopListView::OnListEvent(uint32_t command, int32_t value) {
     return true;
 }
 
+bool CMenuShopListView::OnSetupEnd(varo::CMenuLayerObject&) {
+    varo::CMenuObject* screen = GetOwnerScreen();
+    if (screen == nullptr || Table() == nullptr || ShopViewItems() == nullptr) return false;
+    // A side layer the screen has must be set up and staying before the rows fill it.
+    for (const uint32_t layer : {kShopItemNumLayer, kShopInfoItemLayer, kShopInfoEquipLayer}) {
+        if (!IsShopSideLayerSettled(screen->FindLayerInstance(layer, 0))) return false;
+    }
+    const varo::CMenuLayerObject* firstRow = screen->FindLayerInstance(kShopPartyRowLayer, 0);
+    const varo::CMenuNamingSetting* rowNaming = firstRow != nullptr ? varo::FindLayerNamingSetting(*firstRow) : nullptr;
+    if (firstRow != nullptr) {
+        if (rowNaming == nullptr) return false;
+        for (uint32_t r = 0; r < 6; ++r) {
+            if (!IsMenuLayerReady(screen->FindLayerInstance(kShopPartyRowLayer, r))) return false;
+        }
+        SetListLayerActive(false, screen->m_menuId, kShopPartyListLayer, 6);
+        for (uint32_t r = 0; r < 6; ++r) {
+            SetMemberFaceIcon(*screen, kShopPartyRowLayer, r, r, 2, rowNaming->GetName("tex_chr_face"_h, 0), 0,
+                              rowNaming->GetName("mesh_chr_face"_h, 0));
+        }
+    }
+    if (varo::CMenuLayerObject* equipInfo = screen->FindLayerInstance(kShopInfoEquipLayer, 0);
+        equipInfo != nullptr && m_infoPrepared == 0) {
+        // Without a digit pack the grade falls back to the layer's number component.
+        PrepareEquipStatusPanel(*equipInfo, m_infoDigits, screen->m_layerHeapId, nullptr);
+        m_infoDigits.startX = 33.0f;
+        m_infoDigits.spacing = -4.0f;
+        m_infoPrepared = 1;
+    }
+    if (varo::CMenuLayerObject* held = screen->FindLayerInstance(kShopItemNumLayer, 0)) {
+        const char* title = GetSystemTextString("shop_num_possessions"_h);
+        SetMenuLayerText(*held, "_text_title"_h, title != nullptr ? title : "");
+    }
+    BuildGoodsList();
+    m_current = 0;
+    ResetList();
+    return true;
+}
+
 bool CMenuShopListView::SetupItem(varo::CMenuLayerObject& item, int32_t index, bool changed) {
     const int32_t cursor = IsSetUp() ? GetCursorIndex() : m_current;
     if (!changed && index != cursor) return false;
     char text[16];
-    if (GetGoods(index) == nullptr) {
+    const ShopItemRecord* goods = GetGoods(index);
+    const GDSItemConfig* items = ShopViewItems();
+    const ItemHeader* record = goods != nullptr && items != nullptr ? items->FindItem(static_cast<uint32_t>(goods->itemId))
+                                                                    : nullptr;
+    if (goods == nullptr || record == nullptr) {
         for (uint32_t node : {"icon_rock"_h, "mesh_iconmesh"_h, "mesh_deactive"_h, "mesh_tsubacoin_iconmesh"_h})
             item.SetNodeVisible(node, false);
         for (uint32_t node : {"text_itemname"_h, "text_price"_h, "text_money"_h}) SetMenuLayerText(item, node, "");
@@ -461,33 +565,96 @@ bool CMenuShopListView::SetupItem(varo::CMenuLayerObject& item, int32_t index, b
     }
     std::snprintf(text, sizeof text, "%d", GetUnitPrice(index));
     SetMenuLayerText(item, "text_price"_h, text);
+    char currency[kShopTextCapacity] = {};
+    if (!IsCoinShop()) ShopWordText(currency, GetSystemText(m_currencyText));
+    SetMenuLayerText(item, "text_money"_h, currency);
     item.SetNodeVisible("mesh_iconmesh"_h, true);
     item.SetNodeVisible("mesh_tsubacoin_iconmesh"_h, IsCoinShop());
+    if (CMenuIconSwapComponent* icons = IsCoinShop() ? FindMenuIconSwap(item.GetModelObject()) : nullptr) {
+        // The coin the exchange is paid in, beside the price.
+        ICON_SWAP_REQUEST request;
+        request.node = "mesh_tsubacoin_iconmesh"_h;
+        request.textureSlot = "tex_tsubacoin_iconmesh"_h;
+        request.kind = CMenuIconSwapComponent::kItemIcon;
+        request.a = "im9010"_h;
+        request.showWhenApplied = 1;
+        request.hideUntilApplied = 1;
+        icons->SetIcon(request);
+    }
     item.SetNodeVisible("icon_rock"_h, false);
-    item.SetNodeVisible("mesh_deactive"_h, !CanBuyNow(index));
+    const bool buyable = CanBuyNow(index);
+    item.SetNodeVisible("mesh_deactive"_h, !buyable);
+    // The row's own panel, drawn inactive when the goods cannot be bought now.
+    const uint32_t itemId = static_cast<uint32_t>(goods->itemId);
+    // One piece of equipment goods stands for them in the row and in the current goods' panels.
+    VS_INVINFO_EQUIPMENT_P piece{};
+    const bool equipment = IsShopEquipment(*record);
+    if (equipment) {
+        InitObtainedItemStatus(&piece.status, itemId);
+        FillEquipStatusPanel(item, nullptr, &piece, nullptr, nullptr, buyable ? 0u : kEquipPanelGrayed);
+    } else {
+        FillShopItemPanel(item, *record, HeldCount(itemId), 0, !buyable);
+    }
     if (index == cursor) {
         m_current = cursor;
-        FillCurrentGoodsPanels(*GetGoods(index));
+        FillCurrentGoodsPanels(*goods, equipment ? &piece : nullptr);
         UpdateGuideText(0);
     }
     return true;
 }
 
-void CMenuShopListView::FillCurrentGoodsPanels(const ShopItemRecord& goods) {
+uint32_t CMenuShopListView::GetShownHeldCount(uint32_t itemId) {
+    const GDSItemConfig* items = ShopViewItems();
+    const ItemHeader* record = items != nullptr ? items->FindItem(itemId) : nullptr;
+    if (record != nullptr && record->kind == kItemImportant) {
+        struct TreeCount {
+            uint16_t first, last;
+            uint32_t flag;
+        };
+        static constexpr TreeCount kTrees[3] = {{2220, 2235, "flg_itemcount_kihan"_h},
+                                                {2240, 2255, "flg_itemcount_ouke"_h},
+                                                {2260, 2275, "flg_itemcount_eichi"_h}};
+        for (const TreeCount& tree : kTrees) {
+            if (record->headWord2 >= tree.first && record->headWord2 <= tree.last) return GetGlobalByteFlag(&tree.flag);
+        }
+    }
+    return HeldCount(itemId);
+}
+
+void CMenuShopListView::FillCurrentGoodsPanels(const ShopItemRecord& goods, const VS_INVINFO_EQUIPMENT_P* piece) {
     varo::CMenuObject* screen = GetOwnerScreen();
     const GDSItemConfig* items = ShopViewItems();
     const uint32_t itemId = static_cast<uint32_t>(goods.itemId);
     const ItemHeader* record = items != nullptr ? items->FindItem(itemId) : nullptr;
     if (screen == nullptr || record == nullptr) return;
-    varo::CMenuLayerObject* equipInfo = screen->FindLayerInstance("shop_info_equip"_h, 0);
-    varo::CMenuLayerObject* itemInfo = screen->FindLayerInstance("shop_info_item"_h, 0);
-    if (record->kind == kItemEquipment || record->kind == kItemUnique) {
-        // A piece of the goods as newly bought, and who of the party would wear it how.
-        if (equipInfo != nullptr) FillEquipStatusPanelById(*equipInfo, itemId, nullptr);
-        FillPartyRows(itemId);
-    } else if (itemInfo != nullptr) {
-        FillItemInfoPanel(*itemInfo, nullptr, itemId, HeldCount(itemId));
+    // The party rows show again only for equipment, once filled for it.
+    for (uint32_t r = 0; r < 6; ++r) {
+        if (varo::CMenuLayerObject* row = screen->FindLayerInstance(kShopPartyRowLayer, r)) row->m_visible = 0;
     }
+    if (varo::CMenuLayerObject* party = screen->FindLayerInstance(kShopPartyListLayer, 0)) party->m_visible = 0;
+    varo::CMenuLayerObject* equipInfo = screen->FindLayerInstance(kShopInfoEquipLayer, 0);
+    varo::CMenuLayerObject* itemInfo = screen->FindLayerInstance(kShopInfoItemLayer, 0);
+    const bool equipment = IsShopEquipment(*record);
+    char count[16];
+    if (equipment) {
+        // A piece of the goods as newly bought, and who of the party would wear it how.
+        VS_INVINFO_EQUIPMENT_P fresh{};
+        if (piece == nullptr) {
+            InitObtainedItemStatus(&fresh.status, itemId);
+            piece = &fresh;
+        }
+        if (equipInfo != nullptr)
+            FillEquipStatusPanel(*equipInfo, m_infoDigits.quadIds != nullptr ? &m_infoDigits : nullptr, piece, nullptr,
+                                 nullptr, 0);
+        FillPartyRows(itemId, &piece->status);
+        std::snprintf(count, sizeof count, "%3u", HeldCount(itemId));
+    } else {
+        if (itemInfo != nullptr) FillShopItemPanel(*itemInfo, *record, HeldCount(itemId), record->category == 4 ? 1u : 0u, false);
+        std::snprintf(count, sizeof count, "%u", GetShownHeldCount(itemId));
+    }
+    ShowShopSideLayer(*screen, kShopInfoEquipLayer, equipment);
+    ShowShopSideLayer(*screen, kShopInfoItemLayer, !equipment);
+    if (varo::CMenuLayerObject* held = screen->FindLayerInstance(kShopItemNumLayer, 0)) SetMenuLayerText(*held, "_text_count"_h, count);
 }
 
 void CMenuShopListView::Update(float frameTime) {

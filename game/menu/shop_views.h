@@ -36,11 +36,15 @@ bool IsShopGoodsSoldOut(const ShopItemRecord& goods);
 class CMenuShopListView : public varo::TAddPropertyCreator<CMenuShopListView, varo::CMenuListView> {
 public:
     CMenuShopListView();
-    ~CMenuShopListView() override = default;
+    ~CMenuShopListView() override { ReleaseNumberPrimitive(m_infoDigits); }
 
     // The set-up: the shop type from the reception screen, the currency, the goods list.
     void BindList();
     bool OnSetup(varo::CMenuLayerObject& list) override;
+    // Ready once the shop data is loaded and the side layers the screen has are set up: the
+    // party rows get their members' faces and stay inactive, the info panel its grade digits,
+    // the held-count panel its title; then the list is rebuilt from the top.
+    bool OnSetupEnd(varo::CMenuLayerObject& list) override;
     bool SetupItem(varo::CMenuLayerObject& item, int32_t index, bool changed) override;
     void Update(float frameTime) override;
     int32_t GetItemCount() override { return static_cast<int32_t>(m_goodsCount); }
@@ -73,10 +77,16 @@ public:
     void UpdateGuideText(int32_t mode);
     // The party rows ("shop_party_equip_listitem") for a piece of the goods item in the current
     // display mode; nothing without the rows.
-    void FillPartyRows(uint32_t itemId);
+    // `piece`: the piece shown (null: a fresh one of the item).
+    void FillPartyRows(uint32_t itemId, const ITEM_STATUS* piece = nullptr);
     // The info panel of the current goods ("shop_info_equip" for equipment, with the party rows,
-    // else "shop_info_item").
-    void FillCurrentGoodsPanels(const ShopItemRecord& goods);
+    // else "shop_info_item"), the other one hidden, and the held count in "shop_item_num".
+    // `piece`: the piece of equipment goods the row shows (null: a fresh one of the item).
+    void FillCurrentGoodsPanels(const ShopItemRecord& goods, const VS_INVINFO_EQUIPMENT_P* piece = nullptr);
+    // What "shop_item_num" shows for the goods item: the held count, or for the three dodiv
+    // trees' key items (series 2220-2235, 2240-2255, 2260-2275) the tree's item-count flag.
+    uint32_t GetShownHeldCount(uint32_t itemId);
+    const NUMBER_PRIMITIVE_INFO& GetInfoDigits() const { return m_infoDigits; }
     // "swap_equip": the piece bought last put on the member of the focused party row.
     bool SwapEquip();
     const EQUIP_ROW_LIST& GetPartyRows() const { return m_partyRows; }
@@ -123,6 +133,8 @@ private:
     uint8_t m_equipMode = 0;
     uint8_t m_equipPage = 0;
     NUMBER_PRIMITIVE_INFO m_partyDigits[6]{};
+    NUMBER_PRIMITIVE_INFO m_infoDigits{};  // the grade digits of "shop_info_equip"
+    uint8_t m_infoPrepared = 0;
     EQUIP_ROW_LIST m_partyRows{};
 };
 

@@ -3,6 +3,8 @@
 // with its counters and developed flags, and the owned lists of the enhance and awaken modes.
 #include <gtest/gtest.h>
 
+#include <deque>
+
 #include <string>
 #include <vector>
 
@@ -26,6 +28,13 @@
 #include "tests/support/kingdom_tables.h"
 #include "tests/support/play_data_root.h"
 #include "tests/support/single_screen_controller.h"
+#include "engine/menu/font_utility.h"
+#include "engine/menu/menu_layer_parts.h"
+#include "engine/menu/menu_naming.h"
+#include "engine/menu/menu_object.h"
+#include "engine/menu/menu_text_component.h"
+#include "engine/menu/system_font.h"
+#include "tests/engine/object/custom_param_fixture.h"
 
 namespace vesk {
 namespace {
@@ -59,9 +68,11 @@ struct ItemSpec {
 // Weapons: three swords (category 60, list indexes 1, 2 and 5) and a bow (63) with ranks and name numbers for the sort
 // keys, a sword whose design never opens, and a unique sword (kind 40) with qualities 7 and 7.
 // Armor: one piece for each of the four armor tabs (90-93).
-class EquipDevListTest : public ::testing::Test, public test::PlayDataRootFixture {
+class EquipDevListTest : public varo::test::CustomParamTest, public test::PlayDataRootFixture {
 protected:
     void SetUp() override {
+        // The object system first: the panels' layouts are its objects.
+        varo::test::CustomParamTest::SetUp();
         SetFlags(GameDataSlot::FlagConfig, kFlagListGlobalBit, {{"t_discount", 1}, {"t_grade", 2}});
         SetFlags(GameDataSlot::FlagConfig, kFlagListNew, {{"seen_s1", 1}, {"seen_s2", 2}, {"seen_bow", 3}, {"seen_hid", 4}});
         SetFlags(GameDataSlot::FlagConfig, kFlagListEquipDev, {{"seen_s1", 1}, {"seen_s2", 2}, {"seen_bow", 3}, {"seen_body", 4}, {"seen_ring", 5}});
@@ -115,6 +126,7 @@ protected:
         for (GameDataSlot slot : {GameDataSlot::WeaponDevelopConfig, GameDataSlot::ArmorDevelopConfig})
             Root().GetTable<GDSEquipDevelopmentConfig>(slot)->ClearLists();
         Root().GetTable<GDSItemConfig>(GameDataSlot::ItemConfig)->ClearLists();
+        varo::test::CustomParamTest::TearDown();
     }
     static MakeEquipRecord Design(const char* item, int32_t price, const char* flag, uint8_t step = 1) {
         MakeEquipRecord r{};
@@ -503,11 +515,118 @@ TEST_F(EquipDevListTest, SuspendingAnAccessoryTabOnlyAsksForTheCompareNotice) {
     EXPECT_EQ(scope.Screen().m_inputEnable, 1) << "the screen keeps its input";
     view.m_compareNoticePending = false;
     view.m_currentTab = 0;
+    // The list and its side layers (a material row among them) stand aside, and come back.
+    varo::CMenuLayerObject* list = scope.Screen().AddLayerObject(CMenuEquipDevListView::kListLayer);
+    varo::CMenuLayerObject* rows[2] = {scope.Screen().AddLayerObject("mat_info_baseitem"_h),
+                                       scope.Screen().AddLayerObject("mat_info_baseitem"_h)};
+    ASSERT_NE(list, nullptr);
+    ASSERT_NE(rows[1], nullptr);
+    rows[1]->m_instance = 1;
     view.OnListEvent("suspend_list"_h, 1);
     EXPECT_FALSE(view.m_compareNoticePending);
     EXPECT_EQ(scope.Screen().m_inputEnable, 0);
+    for (const varo::CMenuLayerObject* layer : {list, rows[0], rows[1]}) EXPECT_EQ(layer->m_tracks[1].request, 1);
     view.OnListEvent("suspend_list"_h, 0);
     EXPECT_TRUE(view.m_compareNoticePending) << "resuming asks for the notice";
+    for (const varo::CMenuLayerObject* layer : {list, rows[0], rows[1]}) EXPECT_EQ(layer->m_tracks[1].request, 0);
+}
+
+// "equip_info_equip" with its naming table naming the two enhancement counts and the
+// enhancement texts of the enhance mode. A made preview is compared with the product made with
+// nothing added (its first count differs: the font that marks a change); an enhanced preview with
+// the piece as it is (only the raised count differs); the entry's own panel writes the owned
+// piece's enhancement sum.
+TEST_F(EquipDevListTest, ThePreviewPanelIsComparedWithWhatTheDevelopmentStartsFrom) {
+    ASSERT_TRUE(varo::CreateGlyphCache(64, 7));
+    ASSERT_TRUE(varo::CreateSystemFonts(1));
+    ASSERT_TRUE(varo::GetSystemFont(0)->Setup({}, nullptr));
+    std::deque<varo::CMenuText> texts;
+    {
+        test::SingleScreenScope scope("kingdom_laboratory"_h);
+        varo::CMenuLayerObject* info = scope.Screen().AddLayerObject("equip_info_equip"_h);
+        ASSERT_NE(info, nullptr);
+        info->m_setupPending = 0;
+        info->m_model = MakeObject("equip_info_layout");
+        auto* naming = dynamic_cast<varo::CMenuNamingSetting*>(info->m_model->FindProperty("CMenuNamingSetting"_h, true));
+        ASSERT_NE(naming, nullptr);
+        ASSERT_TRUE(naming->Create(info->m_model->GetMemHandle(), 8, 8));
+        auto addText = [&](const char* node) {
+            varo::CMenuText& text = texts.emplace_back();
+            text.SetFontId(0);
+            text.SetString("old");
+            EXPECT_NE(varo::AddMenuLayerTextPart(*info, varo::CalcNameHash(node), &text), 0u);
+            return &text;
+        };
+        ASSERT_TRUE(naming->AddGroup("text_enhance_phy"_h, "_text_enhance_phy", 0, 0));
+        ASSERT_TRUE(naming->AddGroup("text_enhance_mgc"_h, "_text_enhance_mgc", 0, 0));
+        naming->Sort();
+        const varo::CMenuText* physical = addText("_text_enhance_phy");
+        const varo::CMenuText* magical = addText("_text_enhance_mgc");
+        const varo::CMenuText* sum = addText("_text_enhance_num00");
+        view.OwnBy("kingdom_laboratory"_h);
+
+        view.BuildMakeList();
+        view.m_currentTab = 0;
+        for (view.m_currentIndex = 0; view.GetSelectedRecord() != nullptr && view.GetSelectedRecord()->item != "s1"_h;)
+            ++view.m_currentIndex;
+        const EquipDevEntry* made = view.GetSelectedRecord();
+        ASSERT_NE(made, nullptr);
+        ASSERT_TRUE(view.UpdateEquipDevInfo(1));  // one added material: the level step of 2 more
+        ASSERT_GT(view.m_preview.lv[0], made->gradeBonus) << "the roll left the piece room to grow";
+        EXPECT_EQ(physical->m_fontstyle, "kdm_info_count02_font"_h);
+
+        view.m_mode = CMenuEquipDevListView::kEnhance;
+        const ItemHandle owned = Own("s1", 2, 3);
+        view.BuildOwnedList();
+        view.m_currentIndex = 0;
+        const EquipDevEntry* enhanced = view.GetSelectedRecord();
+        ASSERT_NE(enhanced, nullptr);
+        ASSERT_EQ(enhanced->item, owned.value);
+        ASSERT_TRUE(view.UpdateEquipDevInfo(0));
+        EXPECT_EQ(view.m_preview.lv[0], 3);
+        EXPECT_EQ(physical->m_fontstyle, "kdm_info_count02_font"_h);
+        EXPECT_EQ(magical->m_fontstyle, "info_count02_font"_h);
+        ASSERT_TRUE(view.FillEntryStatus(*info, false, *enhanced, nullptr));
+        EXPECT_STREQ(sum->GetMessage(), "5");
+        EXPECT_EQ(physical->m_fontstyle, "info_count02_font"_h) << "nothing compared";
+
+        view.OwnBy(0);
+        info->m_model = nullptr;  // the fixture's tree owns it
+        varo::ReleaseMenuLayerTexts(*info);
+    }
+    for (varo::CMenuText& t : texts) t.Detach();
+    varo::ReleaseFontUtility();
+}
+
+// The material panel's focus: entering at a position past the materials focuses the first, the
+// production pane takes the guide line's place, leaving gives the guide line back.
+TEST_F(EquipDevListTest, TheMaterialPanelFocusesAMaterialAndTheProductionPaneStandsInForTheGuide) {
+    test::SingleScreenScope scope("kingdom_laboratory"_h);
+    varo::CMenuObject& screen = scope.Screen();
+    varo::CMenuLayerObject* materials = screen.AddLayerObject("equip_dev_material_list"_h);
+    varo::CMenuLayerObject* production = screen.AddLayerObject("mat_info_production"_h);
+    varo::CMenuLayerObject* guide = screen.AddLayerObject("labo_text"_h);
+    ASSERT_NE(materials, nullptr);
+    ASSERT_NE(production, nullptr);
+    ASSERT_NE(guide, nullptr);
+    materials->m_focusGroup = 1;
+    materials->m_focusCount = 5;
+    materials->m_cursor = 1;
+    production->m_visible = 0;
+    guide->m_visible = 1;
+    view.OwnBy("kingdom_laboratory"_h);
+    view.BuildMakeList();
+    view.m_currentIndex = 0;
+    view.m_materialIds[0] = "s1"_h;
+    view.m_materialIds[1] = "s2"_h;
+    ASSERT_TRUE(view.OnListEvent("mat_info_ctrl_start"_h, 4));  // past the two materials
+    EXPECT_EQ(materials->m_cursor, 0u);
+    EXPECT_EQ(production->m_visible, 1);
+    EXPECT_EQ(guide->m_visible, 0);
+    ASSERT_TRUE(view.OnListEvent("mat_info_ctrl_end"_h, 0));
+    EXPECT_EQ(production->m_visible, 0);
+    EXPECT_EQ(guide->m_visible, 1);
+    view.OwnBy(0);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <deque>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/foundation/hash.h"
@@ -162,6 +163,36 @@ TEST_F(ItemInfoPanelFill, TheCountsAnUnknownItemAndNoTable) {
     // No entry at all: empty counts.
     ASSERT_TRUE(FillItemInfoPanel(*layer, ITEM_PANEL_INFO{}, false));
     EXPECT_EQ(Message("text_itemcount"), "");
+}
+
+// The screen's "inventory_remaining" words what remains of what is held: the count blocks of
+// each value take the value's number, then the values are written in.
+class RemainingTextScreens final : public varo::IMenuController {
+public:
+    varo::CMenuObject* GetMenuObject(uint32_t) override { return nullptr; }
+    const char* GetMenuText(uint32_t menuId, uint32_t textId, uint32_t) override {
+        return menuId == "shop_menu"_h && textId == "inventory_remaining"_h
+                   ? "<VALUE1> <IF_SGL VALUE1>use<ELSE_NOT_SGL>uses<ENDIF_SGL> of <VALUE2>"
+                   : nullptr;
+    }
+};
+
+TEST_F(ItemInfoPanelFill, TheRemainingCountIsWordedByTheScreensTextWithItsCountBlocks) {
+    NameParts(false);
+    RemainingTextScreens screens;
+    varo::IMenuController* previous = varo::GetCurrentMenuController();
+    varo::SetCurrentMenuController(&screens);
+    VS_INVINFO_MENU entry{};
+    entry.itemId = "ring"_h;
+    entry.count = 4;
+    ITEM_PANEL_INFO info;
+    info.entry = &entry;
+    for (const auto& [remaining, text] : {std::pair<uint32_t, const char*>{1, "1 use of 0"}, {3, "3 uses of 0"}}) {
+        entry.battleRemaining = remaining;
+        ASSERT_TRUE(FillItemInfoPanel(*layer, info, false));
+        EXPECT_EQ(Message("text_itemcount"), text);  // nothing held: the owned total is 0
+    }
+    varo::SetCurrentMenuController(previous);
 }
 
 // The item lists' sort captions by list kind: count, order and the text source; an unknown kind

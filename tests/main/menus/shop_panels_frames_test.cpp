@@ -1,0 +1,103 @@
+// The shop's buy list over the program's frames: the sample item shop's goods (the potion, the
+// herb, the sword) with the list's two info panels beside them, named by the list's script. The
+// potion under the cursor fills the item panel with the number held; down to the sword, the
+// equipment panel shows a fresh piece of it and the item panel is hidden.
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <string>
+
+#include "engine/foundation/hash.h"
+#include "engine/menu/menu_layer_parts.h"
+#include "engine/menu/menu_naming.h"
+#include "engine/menu/menu_object.h"
+#include "game/command/menu_command_lookup.h"
+#include "game/data/data_groups.h"
+#include "game/data/loaded_table.h"
+#include "game/data/shop_config.h"
+#include "game/menu/game_screens.h"
+#include "game/menu/menu_access.h"
+#include "game/menu/shop_views.h"
+#include "game/save/game_data_container.h"
+#include "game/save/inventory_status.h"
+#include "tests/main/menus/main_menu_keys.h"
+#include "tests/support/program_fixture.h"
+
+namespace varo {
+namespace {
+
+using varo::operator""_h;
+
+class ShopPanelsFrames : public test::ProgramFrames {
+protected:
+    ShopPanelsFrames() : ProgramFrames(test::ProgramRest::kField) {}
+
+    static const CMenuLayerObject* Panel(uint32_t layer) { return vesk::FindMenuLayerObject("shop_menu"_h, layer, 0); }
+    // The shown text of one of a panel's text nodes ("" when the node or its text is absent).
+    static std::string PanelText(uint32_t layer, const char* node) {
+        const CMenuLayerObject* panel = Panel(layer);
+        const MENU_LAYER_TEXT* entry = panel != nullptr ? FindMenuLayerText(*panel, CalcNameHash(node)) : nullptr;
+        const CMenuTextObject* text = entry != nullptr ? GetMenuText(entry->text) : nullptr;
+        return text != nullptr && text->text != nullptr ? std::string(text->text) : std::string();
+    }
+    static bool IsNumber(const std::string& text) {
+        if (text.empty()) return false;
+        for (char c : text)
+            if (!std::isdigit(static_cast<unsigned char>(c))) return false;
+        return true;
+    }
+};
+
+TEST_F(ShopPanelsFrames, TheBuyListsCursorFillsTheItemPanelThenTheEquipmentPanel) {
+    vesk::CSceneRpg* field = EnterField();
+    ASSERT_NE(field, nullptr);
+    vesk::GameDataTableSet* data = vesk::GetGameDataContainer();
+    ASSERT_NE(data, nullptr);
+    const uint32_t potionsBefore = data->inventoryStatus.GetItemCount(1002, false, false);
+    const vesk::ItemHandle potions = data->inventoryStatus.AddItem(1002, 2, nullptr);
+    ASSERT_TRUE(potions);
+    const uint32_t held = potionsBefore + 2;
+
+    vesk::TextTagArgs tags;
+    vesk::InitTextTagArgs(tags);
+    tags.Add("SHOP"_h, "shop_item_01");
+    ASSERT_TRUE(vesk::RequestGameDataShop(&tags));
+    ASSERT_TRUE(RunUntil([] { return vesk::LoadedGameTable<vesk::GDSShopConfig>(vesk::GameDataSlot::ShopConfig) != nullptr; },
+                         "the shop's goods loaded"));
+    {
+        const test::MainMenuKeys keys;
+        ASSERT_TRUE(vesk::CreateMenuScreen("shop_menu"_h, "shop_buy"_h, false));
+        ASSERT_TRUE(RunUntil([&] { return PanelText("shop_info_item"_h, "_text_itemcount") == std::to_string(held); },
+                             "the item panel shows the potions held"));
+        const CMenuLayerObject* itemPanel = Panel("shop_info_item"_h);
+        ASSERT_NE(itemPanel, nullptr);
+        const CMenuNamingSetting* naming = FindLayerNamingSetting(*itemPanel);
+        ASSERT_NE(naming, nullptr);
+        EXPECT_EQ(naming->GetName("text_itemcount"_h, 0), "_text_itemcount"_h);
+        EXPECT_EQ(itemPanel->m_visible, 1);
+        ASSERT_NE(Panel("shop_info_equip"_h), nullptr);
+        EXPECT_EQ(Panel("shop_info_equip"_h)->m_visible, 0);
+        auto* shop = dynamic_cast<vesk::CMenuShop*>(GetMenuObject("shop_menu"_h));
+        ASSERT_NE(shop, nullptr);
+        ASSERT_NE(shop->GetBuyView(), nullptr);
+        EXPECT_EQ(shop->GetBuyView()->GetItemCount(), 3);
+
+        test::MainMenuKeys::Tap(0x28);  // down to the herb, then the sword
+        test::MainMenuKeys::Tap(0x28);
+        ASSERT_TRUE(RunUntil([] { return Panel("shop_info_equip"_h)->m_visible == 1; }, "the equipment panel shown"));
+        EXPECT_EQ(shop->GetBuyView()->GetCurrentRow(), 2);
+        EXPECT_TRUE(IsNumber(PanelText("shop_info_equip"_h, "_text_para01"))) << PanelText("shop_info_equip"_h, "_text_para01");
+        EXPECT_TRUE(IsNumber(PanelText("shop_info_equip"_h, "_text_para02")));
+        EXPECT_EQ(PanelText("shop_info_equip"_h, "_text_para01_diff"), "");  // nothing compared
+        EXPECT_EQ(Panel("shop_info_item"_h)->m_visible, 0);
+
+        ASSERT_TRUE(vesk::CloseMenuScreen("shop_menu"_h));
+        ASSERT_TRUE(RunUntil([] { return GetMenuObject("shop_menu"_h) == nullptr; }, "the shop closed"));
+    }
+    vesk::ReleaseGameDataShop();
+    data->inventoryStatus.RemoveItem(potions, 2);
+    SettleField(*field);
+}
+
+}  // namespace
+}  // namespace varo
