@@ -20,6 +20,7 @@
 #include "game/data/text_queries.h"
 #include "game/menu/menu_access.h"
 #include "game/menu/menu_controller.h"
+#include "game/menu/menu_text_resolve.h"
 #include "game/world/scene_state_trg.h"
 #include "game/sound/game_sound_manager.h"
 #include "game/system/run_trace.h"
@@ -394,8 +395,10 @@ void CMenuTalkWin::StepChoices() {
                 choice->SetAnimationEndFrame(2, 2, kDefaultSet);
                 choice->PlayAnimation(kDecideAnimation, 2, kDefaultSet);
                 choice->StopAnimation(choice->FindAnimationIndex(kDecideAnimation), kDefaultSet);
+                // The answer as the language writes a noun's base form (its grammar blocks
+                // resolved), cut whole into the choice's text.
                 char expanded[256];
-                varo::CopyWholeChars(expanded, sizeof expanded, *entry);
+                ExpandLanguageNounText(expanded, sizeof expanded, *entry);
                 varo::SetMenuLayerText(*choice, kChoiceText, expanded);
                 if (varo::CMenuText* part = varo::FindMenuLayerTextPart(*choice, kChoiceText)) {
                     uint16_t w = 0, h = 0;
