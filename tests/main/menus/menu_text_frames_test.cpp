@@ -21,6 +21,8 @@
 #include "game/menu/menu_talk_win.h"
 #include "game/scene/scene_rpg.h"
 #include "game/menu/menu_access.h"
+#include "game/object/property_values.h"
+#include "game/save/flag_queries.h"
 #include "platform/input/input_devices.h"
 #include "tests/support/font_draw_snapshots.h"
 #include "tests/support/program_fixture.h"
@@ -119,12 +121,16 @@ TEST_F(MenuTextFrames, ACaptionAndATalkTextAreLaidOutWithTheirBreaksAndColoursOn
 // window's script, for the script's duration. Then the guide's greeting in the field talk window
 // asks its question: once the line is shown, the answers of its selection tag open on their
 // layers and take the keys; down moves the cursor to the second answer, decide takes it (the
-// cancel answer), and the second answer's line follows before the talk ends.
+// cancel answer), and the second answer's line follows before the talk ends; then the second
+// answer's row's end action runs (the guide put off: its flag set), and the answer's row left
+// for it is taken away.
 TEST_F(MenuTextFrames, TheGuidesTalkDrawsItsTextThenAsksItsQuestionAndTheKeysAnswerIt) {
     ASSERT_NE(EnterField(), nullptr);
     vesk::CCharaNpcController* npcs = vesk::GetNpcController();
     ASSERT_NE(npcs, nullptr);
     npcs->SetCurrentTalkNpc("NPC_GUIDE"_h);
+    const uint32_t putOff = "FLAG_GUIDE_LATER"_h;
+    vesk::SetGlobalBitFlag(&putOff, 0);
     ClearFontDrawSnapshots();
     const uint32_t talkId = CalcNameHash("ev_talk_guide");
     ASSERT_NE(vesk::QueueTalkRequests(&talkId, 1), 0u);
@@ -188,8 +194,12 @@ TEST_F(MenuTextFrames, TheGuidesTalkDrawsItsTextThenAsksItsQuestionAndTheKeysAns
         [&] { return FindFontDrawSnapshot("Another time, then.", &shot) && SnapshotLine(shot, 1) == "Safe travels."; },
         "the second answer's line drawn", 300));
     EXPECT_EQ(window->GetChoiceState(), vesk::CMenuTalkWin::kChoiceWatch);
+    EXPECT_FALSE(vesk::GetGlobalBitFlag(&putOff));  // the end action waits for the talk's end
     EXPECT_TRUE(RunUntil([] { return !vesk::GetEventTalk().IsRunning(); }, "the guide's talk ended", 300));
     EXPECT_FALSE(window->IsDecided());
+    EXPECT_TRUE(vesk::GetGlobalBitFlag(&putOff));
+    EXPECT_EQ(vesk::PropertyValues::Get("talk_selected_idx_result"_h), nullptr);
+    vesk::SetGlobalBitFlag(&putOff, 0);
 }
 
 // The innkeeper's talk as the field plays it once the innkeeper is the talking NPC: its line
