@@ -303,10 +303,18 @@ void CMenuTalkWin::StepTalk() {
     }
 }
 
+bool CMenuTalkWin::IsMainLayerSetUp() {
+    const varo::CMenuLayerObject* layer = MainLayer();
+    return layer == nullptr || (!layer->IsLoading() && !layer->IsSetupPending());
+}
+
 void CMenuTalkWin::Step() {
     CLuaMenuObject::Step();
     StepChoices();
-    if (m_pending != 0 && m_closed != 0) {
+    // A request waits for the main layer to be set up: its script would set the talk's text on a
+    // layer that has no texts yet, and the talk would show nothing (a request made with the
+    // window, the first frames of its layer's load).
+    if (m_pending != 0 && m_closed != 0 && IsMainLayerSetUp()) {
         m_pending = 0;
         Open();
     }
