@@ -2,7 +2,9 @@
 // the system font's layout (lines, colour tags) as the menu render list runs, and a talk-window
 // text on the same layer reads its selection tag as its string is drawn.
 #include <gtest/gtest.h>
+#include <lua.hpp>
 
+#include <memory>
 #include <string>
 
 #include "engine/foundation/hash.h"
@@ -14,6 +16,7 @@
 #include "engine/menu/system_font.h"
 #include "engine/object/object.h"
 #include "game/menu/caption_menu.h"
+#include "game/command/lua_command_general.h"
 #include "game/event/event_talk.h"
 #include "game/event/world_events.h"
 #include "game/field/npc_controller.h"
@@ -174,8 +177,8 @@ TEST_F(MenuTextFrames, TheGuidesTalkDrawsItsTextThenAsksItsQuestionAndTheKeysAns
         "both answers drawn", 300));
     const CMenuLayerObject* first = window->FindLayerObject("talk_window_choice"_h, 0);
     ASSERT_NE(first, nullptr);
-    ASSERT_TRUE(RunUntil([&] { return first->IsFullyOpen(); }, "the answers open", 300));
-    EXPECT_TRUE(window->IsCtrlTakingInput("talk_window_choice"_h));
+    ASSERT_TRUE(RunUntil([&] { return first->IsFullyOpen() && window->IsCtrlTakingInput("talk_window_choice"_h); },
+                         "the answers open and taking the keys", 300));
 
     vesk::SetMenuInputLock(false);
     const auto tap = [&](uint32_t key) {
@@ -200,6 +203,74 @@ TEST_F(MenuTextFrames, TheGuidesTalkDrawsItsTextThenAsksItsQuestionAndTheKeysAns
     EXPECT_TRUE(vesk::GetGlobalBitFlag(&putOff));
     EXPECT_EQ(vesk::PropertyValues::Get("talk_selected_idx_result"_h), nullptr);
     vesk::SetGlobalBitFlag(&putOff, 0);
+}
+
+// A script's talk in the field talk window, driven by the window's own talk step: the script
+// stores one of the guide's greetings and polls. The greeting asks its question; the keys take
+// an answer, which the window records as the talk's choice and ends the talk with (no answer's
+// line follows: the script goes on by itself), and the script reads the choice. A second
+// question follows on the same answer layers.
+TEST_F(MenuTextFrames, AScriptsTalkAsksTheGuidesQuestionAndReadsTheAnswerTheKeysTook) {
+    ASSERT_NE(EnterField(), nullptr);
+    // The window made afresh (an earlier talk may have left it made), and the talk run as soon as
+    // it is there, while its layer still loads.
+    if (vesk::GetTalkWindow() != nullptr) {
+        vesk::CloseMenuScreen("talk_window"_h);
+        ASSERT_TRUE(RunUntil([] { return vesk::GetTalkWindow() == nullptr; }, "the field talk window gone", 300));
+    }
+    ASSERT_TRUE(vesk::OpenMenuScreen("talk_window"_h, 0));
+    vesk::CMenuTalkWin* window = nullptr;
+    ASSERT_TRUE(RunUntil([&] { return (window = vesk::GetTalkWindow()) != nullptr; }, "the field talk window made", 300));
+    const std::unique_ptr<lua_State, void (*)(lua_State*)> script(luaL_newstate(), lua_close);
+    lua_State* L = script.get();
+    ASSERT_NE(L, nullptr);
+    vesk::funcLuaCommand(L);
+    const auto run = [&](const char* command, const std::string& args) {
+        const std::string code =
+            "return funcLuaCommand(" + std::to_string(CalcNameHash(command)) + args + ")";
+        lua_settop(L, 0);
+        EXPECT_EQ(luaL_dostring(L, code.c_str()), 0) << lua_tostring(L, -1);
+        return lua_gettop(L) >= 1 ? std::string(luaL_tolstring(L, 1, nullptr)) : std::string("none");
+    };
+    ClearFontDrawSnapshots();
+    // The same answer layers serve each question: they take the keys again when they reopen.
+    const struct {
+        const char* label;
+        const char* firstLine;
+        bool down;
+        const char* chosen;
+    } talks[] = {{"TALK_HELLO", "Hello there, traveller.", false, "0"}, {"TALK_BYE", "Back again, traveller?", true, "1"}};
+    for (const auto& talk : talks) {
+        SCOPED_TRACE(talk.label);
+        EXPECT_EQ(run("CMND_TALK_WIN_TALK_RUN", std::string(", '") + talk.label + "'"), "true");
+        FontDrawSnapshot shot{};
+        ASSERT_TRUE(RunUntil(
+            [&] { return FindFontDrawSnapshot(talk.firstLine, &shot) && SnapshotLine(shot, 1) == "Shall I tell of the gate?"; },
+            "the question drawn", 600));
+        ASSERT_TRUE(RunUntil([&] { return window->GetChoiceState() == vesk::CMenuTalkWin::kChoiceChoose; },
+                             "the answers being chosen from", 300));
+        EXPECT_EQ(run("CMND_TALK_WIN_TALK_IS_OPENED", ""), "true");
+        EXPECT_EQ(run("CMND_TALK_WIN_TALK_GET_SELECTED_IDX", ""), "-1");
+        EXPECT_EQ(window->GetCursorIndex(), 0);  // the tag's default, each time
+        const CMenuLayerObject* first = window->FindLayerObject("talk_window_choice"_h, 0);
+        ASSERT_NE(first, nullptr);
+        ASSERT_TRUE(RunUntil([&] { return first->IsFullyOpen() && window->IsCtrlTakingInput("talk_window_choice"_h); },
+                             "the answers open and taking the keys", 300));
+        vesk::SetMenuInputLock(false);
+        if (talk.down) PressKey(0x28);
+        Frames(2);
+        PressKey(0x0D);  // decide on the answer under the cursor
+        Frames(2);
+        vesk::SetMenuInputLock(true);
+        EXPECT_TRUE(RunUntil([&] { return window->IsClosed(); }, "the script's talk closed", 300));
+        EXPECT_EQ(run("CMND_TALK_WIN_TALK_IS_CLOSED", ""), "true");
+        EXPECT_EQ(run("CMND_TALK_WIN_TALK_IS_SELECTED", ""), "true");
+        EXPECT_EQ(run("CMND_TALK_WIN_TALK_GET_SELECTED_IDX", ""), talk.chosen);
+        EXPECT_FALSE(window->IsCtrlTakingInput("talk_window_choice"_h));
+        EXPECT_TRUE(RunUntil([&] { return window->GetChoiceState() == vesk::CMenuTalkWin::kChoiceWatch; },
+                             "the answers gone", 300));
+        ClearFontDrawSnapshots();
+    }
 }
 
 // The innkeeper's talk as the field plays it once the innkeeper is the talking NPC: its line
