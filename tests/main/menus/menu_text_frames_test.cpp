@@ -208,8 +208,8 @@ TEST_F(MenuTextFrames, TheGuidesTalkDrawsItsTextThenAsksItsQuestionAndTheKeysAns
 // A script's talk in the field talk window, driven by the window's own talk step: the script
 // stores one of the guide's greetings and polls. The greeting asks its question; the keys take
 // an answer, which the window records as the talk's choice and ends the talk with (no answer's
-// line follows: the script goes on by itself), and the script reads the choice. A second
-// question follows on the same answer layers.
+// line follows: the script goes on by itself), and the script reads the choice. More questions
+// follow on the same answer layers, one starting its cursor on the answer its talk named.
 TEST_F(MenuTextFrames, AScriptsTalkAsksTheGuidesQuestionAndReadsTheAnswerTheKeysTook) {
     ASSERT_NE(EnterField(), nullptr);
     // The window made afresh (an earlier talk may have left it made), and the talk run as soon as
@@ -233,16 +233,21 @@ TEST_F(MenuTextFrames, AScriptsTalkAsksTheGuidesQuestionAndReadsTheAnswerTheKeys
         return lua_gettop(L) >= 1 ? std::string(luaL_tolstring(L, 1, nullptr)) : std::string("none");
     };
     ClearFontDrawSnapshots();
-    // The same answer layers serve each question: they take the keys again when they reopen.
+    // The same answer layers serve each question: they take the keys again when they reopen. A
+    // talk's initial choice puts the cursor there for its list only.
     const struct {
         const char* label;
         const char* firstLine;
+        const char* initialChoice;
+        int32_t cursor;
         bool down;
         const char* chosen;
-    } talks[] = {{"TALK_HELLO", "Hello there, traveller.", false, "0"}, {"TALK_BYE", "Back again, traveller?", true, "1"}};
+    } talks[] = {{"TALK_HELLO", "Hello there, traveller.", "", 0, false, "0"},
+                 {"TALK_BYE", "Back again, traveller?", ", false, 3.0, false, 1", 1, false, "1"},
+                 {"TALK_HELLO", "Hello there, traveller.", "", 0, true, "1"}};
     for (const auto& talk : talks) {
         SCOPED_TRACE(talk.label);
-        EXPECT_EQ(run("CMND_TALK_WIN_TALK_RUN", std::string(", '") + talk.label + "'"), "true");
+        EXPECT_EQ(run("CMND_TALK_WIN_TALK_RUN", std::string(", '") + talk.label + "'" + talk.initialChoice), "true");
         FontDrawSnapshot shot{};
         ASSERT_TRUE(RunUntil(
             [&] { return FindFontDrawSnapshot(talk.firstLine, &shot) && SnapshotLine(shot, 1) == "Shall I tell of the gate?"; },
@@ -251,7 +256,7 @@ TEST_F(MenuTextFrames, AScriptsTalkAsksTheGuidesQuestionAndReadsTheAnswerTheKeys
                              "the answers being chosen from", 300));
         EXPECT_EQ(run("CMND_TALK_WIN_TALK_IS_OPENED", ""), "true");
         EXPECT_EQ(run("CMND_TALK_WIN_TALK_GET_SELECTED_IDX", ""), "-1");
-        EXPECT_EQ(window->GetCursorIndex(), 0);  // the tag's default, each time
+        EXPECT_EQ(window->GetCursorIndex(), talk.cursor);  // the tag's default unless the talk gave one
         const CMenuLayerObject* first = window->FindLayerObject("talk_window_choice"_h, 0);
         ASSERT_NE(first, nullptr);
         ASSERT_TRUE(RunUntil([&] { return first->IsFullyOpen() && window->IsCtrlTakingInput("talk_window_choice"_h); },
