@@ -220,7 +220,8 @@ TEST_F(MenuTextFrames, AScriptsTalkAsksTheGuidesQuestionAndReadsTheAnswerTheKeys
     }
     ASSERT_TRUE(vesk::OpenMenuScreen("talk_window"_h, 0));
     vesk::CMenuTalkWin* window = nullptr;
-    ASSERT_TRUE(RunUntil([&] { return (window = vesk::GetTalkWindow()) != nullptr; }, "the field talk window made", 300));
+    ASSERT_TRUE(
+        RunUntil([&] { return (window = vesk::GetTalkWindow()) != nullptr; }, "the field talk window made", 300));
     const std::unique_ptr<lua_State, void (*)(lua_State*)> script(luaL_newstate(), lua_close);
     lua_State* L = script.get();
     ASSERT_NE(L, nullptr);
@@ -250,7 +251,10 @@ TEST_F(MenuTextFrames, AScriptsTalkAsksTheGuidesQuestionAndReadsTheAnswerTheKeys
         EXPECT_EQ(run("CMND_TALK_WIN_TALK_RUN", std::string(", '") + talk.label + "'" + talk.initialChoice), "true");
         FontDrawSnapshot shot{};
         ASSERT_TRUE(RunUntil(
-            [&] { return FindFontDrawSnapshot(talk.firstLine, &shot) && SnapshotLine(shot, 1) == "Shall I tell of the gate?"; },
+            [&] {
+                return FindFontDrawSnapshot(talk.firstLine, &shot) &&
+                       SnapshotLine(shot, 1) == "Shall I tell of the gate?";
+            },
             "the question drawn", 600));
         ASSERT_TRUE(RunUntil([&] { return window->GetChoiceState() == vesk::CMenuTalkWin::kChoiceChoose; },
                              "the answers being chosen from", 300));
