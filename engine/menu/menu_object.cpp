@@ -816,6 +816,9 @@ void CMenuObject::OpenLayerOnEvent(uint32_t layerHash, uint32_t instance) {
     layer->RequestOpen(0);
     menu_layer_object_detail::SendLayerModelEvent(*layer, m_menuId, menu_layer_object_detail::kOpenStartEvent);
     OnOpenLayer(layerHash, instance);
+    // A control layer takes input again each time it opens (its close, or the screen, may have
+    // handed the input elsewhere), as at its first open.
+    EnableOpenedLayerControl(*layer);
 }
 
 void CMenuObject::CloseLayerOnEvent(uint32_t layerHash, uint32_t instance) {
@@ -1043,11 +1046,16 @@ void CMenuObject::ActivateLayer(CMenuLayerObject& layer) {
     // A layer with a model told its set-up itself.
     if (layer.m_model == nullptr) NotifyEvent(kMevSetupLayer, layer.m_nameHash, layer.m_nameHash, layer.m_instance);
     if (layer.m_instance != 0) return;
+    EnableOpenedLayerControl(layer);
+    if (layer.m_model == nullptr) NotifyEvent(kMevOpenEndLayer, layer.m_nameHash, layer.m_nameHash, layer.m_instance);
+}
+
+void CMenuObject::EnableOpenedLayerControl(const CMenuLayerObject& layer) {
+    if (!IsMenuDataLoaded() || layer.m_instance != 0) return;
     const MENU_LAYER_GROUP_BASE* base =
         menu_object_detail::FindGroupBase(*m_pMenuData, GetCurrentGroupEntry(), layer.m_nameHash);
     if (base == nullptr) base = menu_object_detail::FindGroupBase(*m_pMenuData, m_pMenuData->GetCommonGroup(), layer.m_nameHash);
     if (base != nullptr && base->control) SetCtrlLayerEnable(layer.m_nameHash, true);
-    if (layer.m_model == nullptr) NotifyEvent(kMevOpenEndLayer, layer.m_nameHash, layer.m_nameHash, layer.m_instance);
 }
 
 const MENU_LAYER_GROUP* CMenuObject::GetCurrentGroupEntry() const {

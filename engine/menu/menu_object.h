@@ -589,6 +589,9 @@ public:
 private:
     void InitFromMenuData();
     void ActivateLayer(CMenuLayerObject& layer);
+    // Copy 0 of a layer whose group entry (current group, else the common one) enables control
+    // gets its control entry enabled.
+    void EnableOpenedLayerControl(const CMenuLayerObject& layer);
     // The layer's layout model asked for, when the menu data names a model file for it.
     void LoadLayerModel(CMenuLayerObject& layer);
     void UpdateInputReadiness();

@@ -20,6 +20,7 @@
 #include "game/data/text_queries.h"
 #include "game/menu/menu_access.h"
 #include "game/menu/menu_controller.h"
+#include "game/menu/menu_text_resolve.h"
 #include "game/world/scene_state_trg.h"
 #include "game/sound/game_sound_manager.h"
 #include "game/system/run_trace.h"
@@ -302,10 +303,18 @@ void CMenuTalkWin::StepTalk() {
     }
 }
 
+bool CMenuTalkWin::IsMainLayerSetUp() {
+    const varo::CMenuLayerObject* layer = MainLayer();
+    return layer == nullptr || (!layer->IsLoading() && !layer->IsSetupPending());
+}
+
 void CMenuTalkWin::Step() {
     CLuaMenuObject::Step();
     StepChoices();
-    if (m_pending != 0 && m_closed != 0) {
+    // A request waits for the main layer to be set up: its script would set the talk's text on a
+    // layer that has no texts yet, and the talk would show nothing (a request made with the
+    // window, the first frames of its layer's load).
+    if (m_pending != 0 && m_closed != 0 && IsMainLayerSetUp()) {
         m_pending = 0;
         Open();
     }
@@ -394,8 +403,10 @@ void CMenuTalkWin::StepChoices() {
                 choice->SetAnimationEndFrame(2, 2, kDefaultSet);
                 choice->PlayAnimation(kDecideAnimation, 2, kDefaultSet);
                 choice->StopAnimation(choice->FindAnimationIndex(kDecideAnimation), kDefaultSet);
+                // The answer as the language writes a noun's base form (its grammar blocks
+                // resolved), cut whole into the choice's text.
                 char expanded[256];
-                varo::CopyWholeChars(expanded, sizeof expanded, *entry);
+                ExpandLanguageNounText(expanded, sizeof expanded, *entry);
                 varo::SetMenuLayerText(*choice, kChoiceText, expanded);
                 if (varo::CMenuText* part = varo::FindMenuLayerTextPart(*choice, kChoiceText)) {
                     uint16_t w = 0, h = 0;

@@ -122,6 +122,8 @@ private:
     void TraceTalk(const char* what) const;
     void FailOpen(const char* why);
     varo::CMenuLayerObject* MainLayer();
+    // No main layer (the open then fails), or one that has loaded and been set up.
+    bool IsMainLayerSetUp();
     // The lock the choice list took goes back to what it was.
     void RestoreControlLock();
     void ClearSelectionTag();

@@ -39,15 +39,22 @@ const char* ResolvedTextPattern() {
 }
 
 // A plain text written through the grammar: the entry's string as the name of the one tag.
+bool ExpandResolvedText(char* out, uint32_t capacity, const char* text) {
+    return varo::ExpandGrammarText(out, capacity, ResolvedTextPattern(), "*", nullptr, text != nullptr ? text : "", 1,
+                                   nullptr, nullptr, 0);
+}
 bool ExpandResolvedText(char* out, const char* text) {
-    return varo::ExpandGrammarText(out, kResolvedMenuTextSize, ResolvedTextPattern(), "*", nullptr,
-                                   text != nullptr ? text : "", 1, nullptr, nullptr, 0);
+    return ExpandResolvedText(out, kResolvedMenuTextSize, text);
 }
 
 }  // namespace menu_text_resolve_detail
 
 bool ExpandLanguageNounText(char* out, const char* text) {
     return menu_text_resolve_detail::ExpandResolvedText(out, text);
+}
+
+bool ExpandLanguageNounText(char* out, uint32_t capacity, const char* text) {
+    return menu_text_resolve_detail::ExpandResolvedText(out, capacity, text);
 }
 
 void ResolveMenuText(varo::CMenuObject* screen, const uint32_t* layerHash, uint32_t instance,

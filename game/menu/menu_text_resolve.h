@@ -32,6 +32,8 @@ bool CopyMenuLayerText(const varo::CMenuLayerObject& layer, uint32_t nameHash, c
 // A plain text through the game language's one-tag noun pattern ("<INDEF_SGL_NOM_*>" German,
 // "<SGL_N_*>" Russian, "<*>" otherwise), into out[kResolvedMenuTextSize]. False when cut.
 bool ExpandLanguageNounText(char* out, const char* text);
+// The same into out[capacity], cut on a character boundary (false when cut).
+bool ExpandLanguageNounText(char* out, uint32_t capacity, const char* text);
 // The store's slots held by live texts.
 uint32_t CountResolvedMenuTexts();
 

@@ -119,7 +119,10 @@ protected:
         EXPECT_NE(window, nullptr);
         if (window == nullptr) return nullptr;
         EXPECT_TRUE(window->StartLayerScript("talk.lua", kStateArea, kChunkArea));
-        EXPECT_NE(window->AddLayerObject(menuId), nullptr);  // the main layer its menu data would bring
+        // The main layer its menu data would bring, set up (a request waits for that).
+        varo::CMenuLayerObject* layer = window->AddLayerObject(menuId);
+        EXPECT_NE(layer, nullptr);
+        if (layer != nullptr) layer->m_setupPending = 0;
         window->OnSetupMenu();  // what the loaded menu data would set off
         return window;
     }
@@ -172,6 +175,14 @@ TEST_F(TalkWindowCommands, ARunIsStoredThenOpenedByTheWindowsNextStep) {
     EXPECT_FLOAT_EQ(window->GetStoredRequest().extraValue, 0.0f);
     EXPECT_EQ(TalkInfoRun(L, "CMND_TALK_WIN_TALK_IS_CLOSED", ""), "true");  // opens on the next step
 
+    // Not while the main layer is still being set up: its script would set the text on nothing.
+    varo::CMenuLayerObject* layer = window->FindLayerObject("talk_window"_h, 0);
+    ASSERT_NE(layer, nullptr);
+    layer->m_setupPending = 1;
+    window->Step();
+    EXPECT_TRUE(window->IsPending());
+    EXPECT_EQ(Calls(*window), "");
+    layer->m_setupPending = 0;
     window->Step();
     EXPECT_FALSE(window->IsPending());
     EXPECT_EQ(TalkInfoRun(L, "CMND_TALK_WIN_TALK_IS_OPENED", ""), "true");

@@ -2,7 +2,9 @@
 // the system font's layout (lines, colour tags) as the menu render list runs, and a talk-window
 // text on the same layer reads its selection tag as its string is drawn.
 #include <gtest/gtest.h>
+#include <lua.hpp>
 
+#include <memory>
 #include <string>
 
 #include "engine/foundation/hash.h"
@@ -14,6 +16,7 @@
 #include "engine/menu/system_font.h"
 #include "engine/object/object.h"
 #include "game/menu/caption_menu.h"
+#include "game/command/lua_command_general.h"
 #include "game/event/event_talk.h"
 #include "game/event/world_events.h"
 #include "game/field/npc_controller.h"
@@ -21,6 +24,8 @@
 #include "game/menu/menu_talk_win.h"
 #include "game/scene/scene_rpg.h"
 #include "game/menu/menu_access.h"
+#include "game/object/property_values.h"
+#include "game/save/flag_queries.h"
 #include "platform/input/input_devices.h"
 #include "tests/support/font_draw_snapshots.h"
 #include "tests/support/program_fixture.h"
@@ -119,12 +124,16 @@ TEST_F(MenuTextFrames, ACaptionAndATalkTextAreLaidOutWithTheirBreaksAndColoursOn
 // window's script, for the script's duration. Then the guide's greeting in the field talk window
 // asks its question: once the line is shown, the answers of its selection tag open on their
 // layers and take the keys; down moves the cursor to the second answer, decide takes it (the
-// cancel answer), and the second answer's line follows before the talk ends.
+// cancel answer), and the second answer's line follows before the talk ends; then the second
+// answer's row's end action runs (the guide put off: its flag set), and the answer's row left
+// for it is taken away.
 TEST_F(MenuTextFrames, TheGuidesTalkDrawsItsTextThenAsksItsQuestionAndTheKeysAnswerIt) {
     ASSERT_NE(EnterField(), nullptr);
     vesk::CCharaNpcController* npcs = vesk::GetNpcController();
     ASSERT_NE(npcs, nullptr);
     npcs->SetCurrentTalkNpc("NPC_GUIDE"_h);
+    const uint32_t putOff = "FLAG_GUIDE_LATER"_h;
+    vesk::SetGlobalBitFlag(&putOff, 0);
     ClearFontDrawSnapshots();
     const uint32_t talkId = CalcNameHash("ev_talk_guide");
     ASSERT_NE(vesk::QueueTalkRequests(&talkId, 1), 0u);
@@ -168,8 +177,8 @@ TEST_F(MenuTextFrames, TheGuidesTalkDrawsItsTextThenAsksItsQuestionAndTheKeysAns
         "both answers drawn", 300));
     const CMenuLayerObject* first = window->FindLayerObject("talk_window_choice"_h, 0);
     ASSERT_NE(first, nullptr);
-    ASSERT_TRUE(RunUntil([&] { return first->IsFullyOpen(); }, "the answers open", 300));
-    EXPECT_TRUE(window->IsCtrlTakingInput("talk_window_choice"_h));
+    ASSERT_TRUE(RunUntil([&] { return first->IsFullyOpen() && window->IsCtrlTakingInput("talk_window_choice"_h); },
+                         "the answers open and taking the keys", 300));
 
     vesk::SetMenuInputLock(false);
     const auto tap = [&](uint32_t key) {
@@ -188,8 +197,89 @@ TEST_F(MenuTextFrames, TheGuidesTalkDrawsItsTextThenAsksItsQuestionAndTheKeysAns
         [&] { return FindFontDrawSnapshot("Another time, then.", &shot) && SnapshotLine(shot, 1) == "Safe travels."; },
         "the second answer's line drawn", 300));
     EXPECT_EQ(window->GetChoiceState(), vesk::CMenuTalkWin::kChoiceWatch);
+    EXPECT_FALSE(vesk::GetGlobalBitFlag(&putOff));  // the end action waits for the talk's end
     EXPECT_TRUE(RunUntil([] { return !vesk::GetEventTalk().IsRunning(); }, "the guide's talk ended", 300));
     EXPECT_FALSE(window->IsDecided());
+    EXPECT_TRUE(vesk::GetGlobalBitFlag(&putOff));
+    EXPECT_EQ(vesk::PropertyValues::Get("talk_selected_idx_result"_h), nullptr);
+    vesk::SetGlobalBitFlag(&putOff, 0);
+}
+
+// A script's talk in the field talk window, driven by the window's own talk step: the script
+// stores one of the guide's greetings and polls. The greeting asks its question; the keys take
+// an answer, which the window records as the talk's choice and ends the talk with (no answer's
+// line follows: the script goes on by itself), and the script reads the choice. More questions
+// follow on the same answer layers, one starting its cursor on the answer its talk named.
+TEST_F(MenuTextFrames, AScriptsTalkAsksTheGuidesQuestionAndReadsTheAnswerTheKeysTook) {
+    ASSERT_NE(EnterField(), nullptr);
+    // The window made afresh (an earlier talk may have left it made), and the talk run as soon as
+    // it is there, while its layer still loads.
+    if (vesk::GetTalkWindow() != nullptr) {
+        vesk::CloseMenuScreen("talk_window"_h);
+        ASSERT_TRUE(RunUntil([] { return vesk::GetTalkWindow() == nullptr; }, "the field talk window gone", 300));
+    }
+    ASSERT_TRUE(vesk::OpenMenuScreen("talk_window"_h, 0));
+    vesk::CMenuTalkWin* window = nullptr;
+    ASSERT_TRUE(
+        RunUntil([&] { return (window = vesk::GetTalkWindow()) != nullptr; }, "the field talk window made", 300));
+    const std::unique_ptr<lua_State, void (*)(lua_State*)> script(luaL_newstate(), lua_close);
+    lua_State* L = script.get();
+    ASSERT_NE(L, nullptr);
+    vesk::funcLuaCommand(L);
+    const auto run = [&](const char* command, const std::string& args) {
+        const std::string code =
+            "return funcLuaCommand(" + std::to_string(CalcNameHash(command)) + args + ")";
+        lua_settop(L, 0);
+        EXPECT_EQ(luaL_dostring(L, code.c_str()), 0) << lua_tostring(L, -1);
+        return lua_gettop(L) >= 1 ? std::string(luaL_tolstring(L, 1, nullptr)) : std::string("none");
+    };
+    ClearFontDrawSnapshots();
+    // The same answer layers serve each question: they take the keys again when they reopen. A
+    // talk's initial choice puts the cursor there for its list only.
+    const struct {
+        const char* label;
+        const char* firstLine;
+        const char* initialChoice;
+        int32_t cursor;
+        bool down;
+        const char* chosen;
+    } talks[] = {{"TALK_HELLO", "Hello there, traveller.", "", 0, false, "0"},
+                 {"TALK_BYE", "Back again, traveller?", ", false, 3.0, false, 1", 1, false, "1"},
+                 {"TALK_HELLO", "Hello there, traveller.", "", 0, true, "1"}};
+    for (const auto& talk : talks) {
+        SCOPED_TRACE(talk.label);
+        EXPECT_EQ(run("CMND_TALK_WIN_TALK_RUN", std::string(", '") + talk.label + "'" + talk.initialChoice), "true");
+        FontDrawSnapshot shot{};
+        ASSERT_TRUE(RunUntil(
+            [&] {
+                return FindFontDrawSnapshot(talk.firstLine, &shot) &&
+                       SnapshotLine(shot, 1) == "Shall I tell of the gate?";
+            },
+            "the question drawn", 600));
+        ASSERT_TRUE(RunUntil([&] { return window->GetChoiceState() == vesk::CMenuTalkWin::kChoiceChoose; },
+                             "the answers being chosen from", 300));
+        EXPECT_EQ(run("CMND_TALK_WIN_TALK_IS_OPENED", ""), "true");
+        EXPECT_EQ(run("CMND_TALK_WIN_TALK_GET_SELECTED_IDX", ""), "-1");
+        EXPECT_EQ(window->GetCursorIndex(), talk.cursor);  // the tag's default unless the talk gave one
+        const CMenuLayerObject* first = window->FindLayerObject("talk_window_choice"_h, 0);
+        ASSERT_NE(first, nullptr);
+        ASSERT_TRUE(RunUntil([&] { return first->IsFullyOpen() && window->IsCtrlTakingInput("talk_window_choice"_h); },
+                             "the answers open and taking the keys", 300));
+        vesk::SetMenuInputLock(false);
+        if (talk.down) PressKey(0x28);
+        Frames(2);
+        PressKey(0x0D);  // decide on the answer under the cursor
+        Frames(2);
+        vesk::SetMenuInputLock(true);
+        EXPECT_TRUE(RunUntil([&] { return window->IsClosed(); }, "the script's talk closed", 300));
+        EXPECT_EQ(run("CMND_TALK_WIN_TALK_IS_CLOSED", ""), "true");
+        EXPECT_EQ(run("CMND_TALK_WIN_TALK_IS_SELECTED", ""), "true");
+        EXPECT_EQ(run("CMND_TALK_WIN_TALK_GET_SELECTED_IDX", ""), talk.chosen);
+        EXPECT_FALSE(window->IsCtrlTakingInput("talk_window_choice"_h));
+        EXPECT_TRUE(RunUntil([&] { return window->GetChoiceState() == vesk::CMenuTalkWin::kChoiceWatch; },
+                             "the answers gone", 300));
+        ClearFontDrawSnapshots();
+    }
 }
 
 // The innkeeper's talk as the field plays it once the innkeeper is the talking NPC: its line
