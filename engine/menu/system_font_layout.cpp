@@ -1160,7 +1160,9 @@ uint32_t CSystemGaiji::DrawIcons(CDrawContext* context, FONT_ICON_ENTRY* entries
             ++end;
         }
         const GaijiSprite& first = sprites[start];
-        float sx = first.depth, sy = -first.depth, ox = 0.0f, oy = 0.0f;
+        float sx = first.depth, sy = -first.depth;
+        bool hasScreen = false;
+        float aspect = 1.0f;
         if (first.worldSpace == 0) {
             const ScreenLayoutTarget target = GetScreenLayoutTarget(context->GetRenderTarget());
             const float w = static_cast<float>(target.referenceWidth != 0 ? target.referenceWidth : target.width);
@@ -1169,23 +1171,17 @@ uint32_t CSystemGaiji::DrawIcons(CDrawContext* context, FONT_ICON_ENTRY* entries
                                                 static_cast<uint8_t>(first.fitMode));
             sx = w > 0.0f ? 2.0f / (w * fit.scaleX) : 0.0f;
             sy = h > 0.0f ? -2.0f / (h * fit.scaleY) : 0.0f;
-            if (!GetScreenFitSwitch() && w > 0.0f && h > 0.0f) {
-                const float a = CalcScreenAspect(target);
-                if (a >= 1.0f) ox = (1.0f / a - 1.0f) * (1.0f / a - 1.0f);
-                else oy = (a - 1.0f) * (a - 1.0f);
-            }
+            hasScreen = w > 0.0f && h > 0.0f;
+            aspect = CalcScreenAspect(target);
         }
         const uint32_t n = static_cast<uint32_t>(end - start);
         const uint32_t vertexCount = 6 * n - 2;
         t_gaijiVertices.assign(size_t{vertexCount} * 10, 0.0f);
         float* v = t_gaijiVertices.data();
         const auto put = [&](const GaijiSprite& s, float x, float y, float u, float tv) {
-            float gx = ox, gy = oy;
-            const uint8_t anchor = static_cast<uint8_t>(s.anchor != 0 ? s.anchor : GetDefaultScreenAlignment());
-            if ((anchor & 3) == 1) gx = -gx;
-            if ((anchor & 3) == 2) gx = 0.0f;
-            if ((anchor & 12) == 4) gy = -gy;
-            if ((anchor & 12) == 8) gy = 0.0f;
+            // Each sprite's own anchor places its edge terms (world-space sprites have none).
+            float gx = 0.0f, gy = 0.0f;
+            if (hasScreen) CalcAlignSquares(&gx, &gy, aspect, static_cast<uint8_t>(s.anchor));
             *v++ = x * sx - 1.0f - gx;
             *v++ = 1.0f + gy + y * sy;
             *v++ = 0.0f;
