@@ -170,6 +170,8 @@ public:
     virtual const FontStringData* DrawText(float x, float y, const char* text, float areaWidth, float areaHeight) = 0;
     virtual const FontStringData* DrawTextCoded(float x, float y, const char* text, uint32_t alignment,
                                                 int32_t encoding) = 0;
+    // Alignment flags and an encoding belong to DrawTextCoded: integers never pass as a draw area.
+    const FontStringData* DrawText(float x, float y, const char* text, uint32_t alignment, int32_t encoding) = delete;
     // printf formatting into 512 bytes, a longer result cut to 511 and a failed one drawn as the
     // empty text, then DrawText (draw area 0 x 0, or the one given) or DrawTextCoded (alignment
     // 0, or the one given).
@@ -409,6 +411,7 @@ public:
     // ---- One-shot texts (a record of the current state in frame memory) ----
     const DATA* DrawText(float x, float y, const char* text, float areaWidth, float areaHeight) override;
     const DATA* DrawTextCoded(float x, float y, const char* text, uint32_t alignment, int32_t encoding) override;
+    const DATA* DrawText(float x, float y, const char* text, uint32_t alignment, int32_t encoding) = delete;
 
     // Height of one line of the entry's setting; 0 for a stale handle.
     uint16_t GetLineHeight(uint32_t handle) const;
