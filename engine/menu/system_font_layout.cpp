@@ -49,7 +49,7 @@ void ClearColorStack(FontColorStack& stack) { stack = FontColorStack{}; }
 uint32_t PackColorRgba(const float colour[4]) {
     uint32_t rgba = 0;
     for (int i = 0; i < 4; ++i) {
-        const float v = colour[i] < 0.0f ? 0.0f : colour[i] > 1.0f ? 1.0f : colour[i];  // NaN gives 0
+        const float v = colour[i] > 0.0f ? (colour[i] < 1.0f ? colour[i] : 1.0f) : 0.0f;  // NaN gives 0
         rgba = rgba << 8 | static_cast<uint32_t>(v * 255.0f + 0.5f);
     }
     return rgba;
