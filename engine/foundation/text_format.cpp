@@ -47,7 +47,11 @@ inline bool CodeInSet(uint32_t code, const uint32_t* codes, uint32_t count) {
 uint32_t VFormatToBuffer(char* buffer, uint32_t capacity, const char* format, va_list args) {
     if (capacity == 0) return 0;
     const int written = std::vsnprintf(buffer, capacity, format, args);
-    if (written < 0 || static_cast<uint32_t>(written) >= capacity) {
+    if (written < 0) {
+        buffer[0] = '\0';
+        return capacity;
+    }
+    if (static_cast<uint32_t>(written) >= capacity) {
         buffer[capacity - 1] = '\0';
         return capacity;
     }

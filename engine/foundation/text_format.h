@@ -12,9 +12,9 @@ namespace varo {
 // ---- Bounded formatting -------------------------------------------------------------------------
 
 // printf-style formatting into buffer[capacity]. Returns the text length when the text and its
-// terminator fit; otherwise (text too long, or a formatting error) the buffer holds the first
-// capacity - 1 bytes and a terminator, and the result is `capacity` itself. Capacity 0 writes
-// nothing and returns 0.
+// terminator fit; otherwise the result is `capacity` itself and the buffer holds the first
+// capacity - 1 bytes and a terminator (a text too long) or the empty text (a formatting error,
+// whose bytes vsnprintf leaves undefined). Capacity 0 writes nothing and returns 0.
 uint32_t FormatToBuffer(char* buffer, uint32_t capacity, const char* format, ...)
     __attribute__((format(printf, 3, 4)));
 uint32_t VFormatToBuffer(char* buffer, uint32_t capacity, const char* format, va_list args)

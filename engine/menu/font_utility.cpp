@@ -364,7 +364,7 @@ CSystemGaiji* FindSystemGaiji(uint32_t nameHash) {
 bool EnableGaijiByName(uint32_t nameHash, bool enable) {
     CSystemGaiji* set = FindSystemGaiji(nameHash);
     if (set == nullptr) return false;
-    set->SetEnable(enable);
+    set->SetEnabled(enable);
     return true;
 }
 

@@ -1,20 +1,30 @@
 // CMenuIconDraw: a menu layer's icon list. Clients (the map screen, the minimap) append up to 128
-// icons per frame; a full list drops the later ones. The icons sit relative to the drawer's origin
-// in the pixels of its target and are emptied by their owner before each rebuild. What is kept here
-// is what the drawing reads: texture entry, centre, size, rotation and scale, priority and alpha.
-// Main thread only.
+// icons per frame; a full list drops the later ones. Once set up, the layer joins the menu render
+// list in phase 0x8; its turn in pass 2 copies the icons, ordered by priority, into a record of the
+// frame's icon pool and hands that to the device unit, which draws them into the icon target and
+// puts the icon target on the output target as one quad. The draw reads the record alone, so the
+// list can be refilled on the main thread while the frame is drawn. Icons sit in the pixels of the
+// icon target around its centre.
 #pragma once
 
 #include <cstdint>
 
+#include "engine/foundation/math_types.h"
 #include "engine/object/class_registry.h"
 #include "engine/object/component.h"
 #include "engine/object/component_type.h"
 
 namespace varo {
 
+class CDrawContext;
+class CResTexture;
+class CTextureView;
+struct RenderTarget;
+struct MENU_ICON_DRAW_RECORD;
+
 // One icon. A priority of 0 means "the icon type's priority applies" to the clients that fill it.
 struct IconDrawEntry {
+    CResTexture* texture = nullptr;  // the pack; null: the texture list's pack named `texturePack`
     uint32_t texturePack = 0;  // name hash of the pack the entry comes from
     uint32_t textureEntry = 0;  // name hash of the texture entry
     float x = 0.0f, y = 0.0f, z = 0.0f;
@@ -33,12 +43,45 @@ class CMenuIconDraw : public TAddPropertyCreator<CMenuIconDraw, TComponent<CMenu
 public:
     static constexpr uint32_t kIconCapacity = 128;
 
+    // What the layer draws with: the menu camera setting of its composite (null: identity view
+    // and projection), the two mask textures with their fallbacks, the target the icons are drawn
+    // into and the one that shows them, the composite's offset, its three world rows and colour.
+    struct SETUP_INFO {
+        const void* cameraSetting = nullptr;
+        const CTextureView* textureA = nullptr;
+        const CTextureView* textureB = nullptr;
+        const CTextureView* fallbackA = nullptr;
+        const CTextureView* fallbackB = nullptr;
+        RenderTarget* iconTarget = nullptr;
+        RenderTarget* outputTarget = nullptr;
+        float offsetX = 0.0f, offsetY = 0.0f, offsetZ = 0.0f;
+        float rows[3][4] = {{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}};
+        float colour[4] = {1, 1, 1, 1};
+    };
+
     CMenuIconDraw() = default;
     ~CMenuIconDraw() override = default;
     CMenuIconDraw(const CMenuIconDraw&) = delete;
     CMenuIconDraw& operator=(const CMenuIconDraw&) = delete;
 
     static CComponentType* StaticComponentType();
+
+    // Copies the record, finds the icon ("2d") and composite ("Menu_T1M2") techniques, empties the
+    // icons and becomes ready. While the owner's model is still loading nothing is set up (false).
+    bool Setup(const SETUP_INFO& setup);
+    bool IsReady() const { return m_ready != 0; }
+    const SETUP_INFO& GetSetup() const { return m_setup; }
+    // Phase 0x8: once ready, joins the current menu render's list (pass 2, by its sort value).
+    void UpdatePhase08() override;
+    // Its turn in the render list: the icons into a record of the frame's icon pool by priority
+    // (lower first; an icon goes before the first one whose priority is not below its own), the
+    // composite placed, the record handed to the current device unit; the icon count becomes 0.
+    // Nothing without a current menu render, before the set-up, or when the pool is full.
+    void UpdatePhase80() override;
+    // The copy UpdatePhase80 hands over (the icon count then 0); false, nothing copied, before the
+    // set-up or without a current menu render.
+    bool BuildDrawRecord(MENU_ICON_DRAW_RECORD* record);
+    void Detach() override;
 
     // The index of the new icon; the count (128) and nothing added when the list is full.
     uint32_t AddIcon(const IconDrawEntry& entry);
@@ -63,10 +106,42 @@ public:
     uint32_t m_sortValue = 30;
     uint32_t m_drawPriority = 0;
     bool m_drawEnabled = true;
+    float m_alpha = 1.0f;  // the layer's alpha, times each icon's
 
 private:
     IconDrawEntry m_icons[kIconCapacity];
     uint32_t m_iconCount = 0;
+    SETUP_INFO m_setup;
+    uint32_t m_iconTechnique = 0;  // name hashes, 0 when the shader library lacks them
+    uint32_t m_compositeTechnique = 0;
+    uint8_t m_ready = 0;
 };
+
+// One icon as the draw reads it: the texture and UV rectangle resolved on the main thread.
+struct MENU_ICON_DRAW_ICON {
+    const CTextureView* texture;
+    float u0, v0, u1, v1;
+    float x, y, width, height;
+    float angle, scale;
+    float colour[4];
+};
+
+// What one icon layer's draw reads: a copy of everything, made on the main thread.
+struct MENU_ICON_DRAW_RECORD {
+    CMenuIconDraw::SETUP_INFO setup;
+    uint32_t iconTechnique;
+    uint32_t compositeTechnique;
+    TMatrix44 view, projection;  // the composite's
+    float position[3];  // the composite's
+    uint32_t count;
+    MENU_ICON_DRAW_ICON icons[CMenuIconDraw::kIconCapacity];
+};
+
+// The draw of one record on a draw context: with both textures (or their fallbacks) and both
+// targets, the icons into the cleared icon target (c = 2 / width, b = 2 / height; each a
+// 4-vertex strip of its own texture at (c x, b y), turned and scaled, coloured by its
+// brightness and alpha), then the icon target's size as one quad into the output target at the
+// composite position with textures A and B in slots 1 and 2. The number of quads drawn.
+uint32_t DrawMenuIconRecord(CDrawContext* context, const MENU_ICON_DRAW_RECORD& record);
 
 }  // namespace varo

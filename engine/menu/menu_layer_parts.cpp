@@ -226,6 +226,8 @@ void CreateLayerTextPart(CMenuLayerObject& layer, const CResSkeleton& skeleton, 
             dynamic_cast<const CMenuRenderComponent*>(layer.m_model->FindProperty("CMenuRenderComponent"_h))) {
         part->m_sortValue = static_cast<int32_t>(render->m_drawPriority + 1);
         if (render->m_drawType != 0) part->m_renderPass = static_cast<int32_t>(render->m_drawType);
+        // A layout without a text table places the text through the model's menu camera.
+        part->m_cameraRecordId = render->m_cameraName;
     }
     part->SetFontId(text->style.fontId);
     // The text's measurements (a line's height) follow the glyph height of the font it draws with.
@@ -469,6 +471,7 @@ MenuTextHandle CreateMenuTextLike(CMenuLayerObject& layer, MenuTextHandle like, 
     part->ResetPlacement(model->m_alphaNodeIndex);
     part->m_sortValue = model->m_sortValue;
     part->m_renderPass = model->m_renderPass;
+    part->m_cameraRecordId = model->m_cameraRecordId;
     for (int i = 0; i < 3; ++i) part->m_extraOffset[i] = model->m_extraOffset[i];
     part->m_extraOffset[1] += offsetY;
     part->SetFontId(copy.style.fontId);

@@ -274,21 +274,7 @@ void DrawMenuPrimitivePacket(CDrawContext* context, MENU_PRIMITIVE_PACKET* packe
         e = 2.0f / (h * fit.scaleY);
         offsetX = fit.offsetX;
         offsetY = fit.offsetY;
-        m = 0.0f;
-        o = 0.0f;
-        if (!GetScreenFitSwitch()) {
-            const float a = CalcScreenAspect(target);
-            if (a >= 1.0f) {
-                m = (1.0f / a - 1.0f) * (1.0f / a - 1.0f);
-            } else {
-                o = (a - 1.0f) * (a - 1.0f);
-            }
-            const uint8_t align = packet->screenAlign != 0 ? packet->screenAlign : GetDefaultScreenAlignment();
-            if ((align & 3) == 1) m = -m;
-            if ((align & 3) == 2) m = 0.0f;
-            if ((align & 12) == 4) o = -o;
-            if ((align & 12) == 8) o = 0.0f;
-        }
+        CalcAlignSquares(&m, &o, CalcScreenAspect(target), packet->screenAlign);
         m += 1.0f;
         o += 1.0f;
     }

@@ -5,6 +5,11 @@
 #include <cstring>
 
 #include "engine/camera/camera.h"
+#include "engine/camera/camera_setting.h"
+#include "engine/foundation/math.h"
+#include "engine/menu/menu_camera_data.h"
+#include "engine/render/main_render_target.h"
+#include "engine/render/render_target.h"
 #include "engine/foundation/hash.h"
 #include "engine/foundation/registration.h"
 #include "engine/menu/menu_render.h"
@@ -179,6 +184,37 @@ bool CRefModelMenuText::CollectCorners(const uint8_t* vertices, uint32_t size, u
     return true;
 }
 
+void ProjectMenuTextCorners(const CResMenuCameraData& table, const CAMERA_SETTING& camera, uint16_t w, uint16_t h,
+                            float corners[4][3]) {
+    // The record's eye and target are points of the menu camera table (a missing one is the origin).
+    TVector4 eye, target;
+    table.GetVector(camera.eyeIndex, &eye);
+    table.GetVector(camera.targetIndex, &target);
+    const TMatrix44 viewMatrix =
+        MakeLookAtMatrix(TVector3(eye.x, eye.y, eye.z), TVector3(target.x, target.y, target.z), camera.roll);
+    TMatrix44 projection{};
+    MakeProjectionMatrix(&projection, camera, camera.angle, w, h);
+    const float halfW = static_cast<float>(w) * 0.5f, halfH = static_cast<float>(h) * 0.5f;
+    for (int c = 0; c < 4; ++c) {
+        const TVector4 p(corners[c][0], corners[c][1], corners[c][2], 1.0f);
+        TVector4 seen, clip;
+        MulMatrix44Vec4(seen, viewMatrix, p);
+        MulMatrix44Vec4(clip, projection, seen);
+        // Viewport rows (w/2, 0, 0, w/2), (0, -h/2, 0, h/2), (0, 0, 1, 0), (0, 0, 0, 1).
+        float x = halfW * clip.x + halfW * clip.w;
+        float y = -halfH * clip.y + halfH * clip.w;
+        float z = clip.z;
+        if (clip.w != 0.0f) {
+            x /= clip.w;
+            y /= clip.w;
+            z /= clip.w;
+        }
+        corners[c][0] = x;
+        corners[c][1] = y;
+        corners[c][2] = z;
+    }
+}
+
 bool CRefModelMenuText::PlaceFromPart(const MENU_LAYOUT_MODEL_VIEW& view, const MENU_LAYOUT_TEXT_PART& part, float* m,
                                       float* l) {
     // The part's position is its node's placement in model space, so M is the model's world matrix.
@@ -212,11 +248,24 @@ bool CRefModelMenuText::PlaceFromPart(const MENU_LAYOUT_MODEL_VIEW& view, const 
 }
 
 bool CRefModelMenuText::PlaceFromCorners(const MENU_LAYOUT_MODEL_VIEW& view, float* m, float* l) {
-    // No camera record in this layout format: the corners stay in world space.
     if (m_cornerCount < 4) return false;
     float world[4][3];
     for (int c = 0; c < 4; ++c) RefTextTransform(*view.world, m_corners[c], world[c]);
-    SetScale(view.scale[0], view.scale[1], view.scale[2]);
+    // The layout format carries no camera record of its own: the menu camera table's record of
+    // the text's camera id projects the corners onto the screen; without one they stay in world
+    // space and the text takes the model's scale.
+    const CAMERA_SETTING* camera =
+        m_cameraRecordId != 0 ? CResMenuCameraData::GetInstance().FindCamera(m_cameraRecordId) : nullptr;
+    if (camera != nullptr) {
+        // The display size of the main render target (its own size where the display size is 0).
+        const RenderTarget* screen = GetMainRenderTarget();
+        const uint16_t w = screen == nullptr ? 0 : screen->referenceWidth != 0 ? screen->referenceWidth : screen->width;
+        const uint16_t h =
+            screen == nullptr ? 0 : screen->referenceHeight != 0 ? screen->referenceHeight : screen->height;
+        ProjectMenuTextCorners(CResMenuCameraData::GetInstance(), *camera, w, h, world);
+    } else {
+        SetScale(view.scale[0], view.scale[1], view.scale[2]);
+    }
     SetPosition(world[1][0], world[1][1], world[1][2]);
     *m = world[3][0] - world[1][0];
     *l = world[3][1] - world[1][1];

@@ -85,6 +85,15 @@ private:
 bool GetMenuLayoutModelView(CObject* model, MENU_LAYOUT_MODEL_VIEW* out);
 bool GetMenuLayoutTextPart(CObject* model, uint16_t index, MENU_LAYOUT_TEXT_PART* out);
 
+// The four corners (world space) through a menu camera record onto a display of w x h: look-at
+// from the record's eye to its target point of the table with its roll, its projection for the
+// display, the viewport rows (w/2, 0, 0, w/2), (0, -h/2, 0, h/2), then divided by w (when not 0).
+// Pixels, y down. The text takes the display's corners when its camera id names a record.
+struct CAMERA_SETTING;
+class CResMenuCameraData;
+void ProjectMenuTextCorners(const CResMenuCameraData& table, const CAMERA_SETTING& camera, uint16_t w, uint16_t h,
+                            float corners[4][3]);
+
 // Outlines a rectangle with four opaque white bars 2 pixels thick in the 2D rectangle list
 // (nothing while the list does not exist).
 void DrawAreaFrame(float x, float y, float width, float height, uint8_t screenAlign, SCREEN_STRETCH screenStretch);

@@ -19,24 +19,28 @@ class CDrawContext;
 // The text style of a font and of every string it makes.
 using FONT_STYLE = TextDrawSetting;
 
-// The colours of colour tags: at most 16 pushes are kept, a further push overwrites one shared
-// overflow entry, a pop of an empty stack gives the fill colour back. Colours are 0xRRGGBBAA.
+// The colours of colour tags, {red, green, blue, alpha} in [0, 1]. Sixteen entries are kept; a
+// push beyond them writes the scratch entry and leaves the count at 16, so the next pop removes
+// the 16th entry. The glyphs take the top entry, or the text's own colour when the stack is empty.
 struct FontColorStack {
     static constexpr uint32_t kDepth = 16;
-    uint32_t entries[kDepth] = {};
-    uint32_t overflow = 0;
-    uint32_t count = 0;  // pushes outstanding, counting those past the depth
-    uint32_t fill = 0xFFFFFFFFu;
+    float entries[kDepth][4] = {};
+    uint32_t count = 0;
+    float scratch[4] = {};
 };
-void PushColor(FontColorStack& stack, uint32_t colour);
-void PopColor(FontColorStack& stack);
-// The colour glyphs take now: the top of the stack, else the fill colour.
-uint32_t CurrentColor(const FontColorStack& stack);
-// Applies a bracket tag body (without its brackets) of `length` bytes when it is a colour tag:
-// "#RRGGBB" pushes that colour with the fill colour's alpha, "C" + letter the colour callback's
-// colour of the letter, "#" and "C" pop. False, the stack unchanged, for any other body.
+// Pushes the colour; the entry written (the scratch entry when the stack is full).
+const float* PushColor(FontColorStack& stack, const float colour[4]);
+// Clears the top entry and lowers the count; the new top, null when the stack is (or was) empty.
+const float* PopColor(FontColorStack& stack);
+void ClearColorStack(FontColorStack& stack);
+// 0xRRGGBBAA of a stack colour (each channel rounded, clamped to [0, 1]), and back.
+uint32_t PackColorRgba(const float colour[4]);
+void UnpackColorRgba(uint32_t rgba, float out[4]);
+// Six characters read as hexadecimal digits into 0xRRGGBB; any other character counts as 0 (a
+// text ending early reads its terminator and stops there).
+uint32_t ParseHexColor(const char* text);
+// colour number -> 0xRRGGBB.
 using FontColorFn = uint32_t (*)(uint8_t colour);
-bool ApplyColorTag(FontColorStack& stack, const char* body, int32_t length, FontColorFn colours);
 
 // One inline icon of a drawn text, handed to the extra glyph sets (name hash 0: drawn or empty).
 struct FONT_ICON_ENTRY {
@@ -56,8 +60,6 @@ struct FONT_ICON_ENTRY {
 // then the texture's only other holder, its pending load is ended with it, so no load entry is
 // left pointing at a texture whose list goes away first.
 void DropHeldTexture(CResTexture*& texture);
-
-// (FontColorFn: colour number -> 0xRRGGBB.)
 
 // The built-in colours: 1 white, 2 red, 3 yellow, ... 11 light yellow; any other number 0.
 uint32_t DefaultColorCode(uint8_t colour);
@@ -80,6 +82,33 @@ struct FontGlyphInfo {
     uint32_t fontId = 0;
 };
 
+// A "<" ... ">" tag met while a string is drawn: its body, the body's length and the value
+// installed with the handler; true when handled. Such tags are never drawn nor measured.
+using FontTagCallback = bool (*)(const char* body, uint32_t length, void* user);
+
+class CSystemFont;
+
+// One string entry of the shared string list (all zero: a free entry), and the record of a
+// one-shot text.
+struct FontStringData {
+    uint32_t handle;
+    uint8_t keep;
+    uint8_t pooledText;
+    char* text;
+    uint32_t textCapacity;
+    const CSystemFont* owner;
+    TextDrawSetting setting;
+    float matrix[16];
+    float posX;
+    float posY;
+    float posWeight;
+    int32_t showCount;
+    uint32_t drawCount;  // times queued for drawing
+    FontGlyphInfo glyphInfo;
+    FontTagCallback tagCallback;
+    void* tagUser;
+};
+
 // The font interface the menu texts talk to. A string entry is named by a 32-bit handle (0 never
 // names one); every entry operation ignores a stale or zero handle and answers false.
 class CFont {
@@ -94,6 +123,11 @@ public:
     }
     FontColorFn GetColorCallback() const { return m_colorCallback; }
     uint32_t LookupColour(uint8_t colour) const { return m_colorCallback(colour); }
+    // Applies the body of a bracket tag (`length` characters after the opening bracket) to the
+    // stack: "#" and "C" alone pop; "#RRGGBB" pushes that colour and "C" with a letter the colour
+    // callback's colour of the letter (any other letter black), each with the alpha of `current`.
+    // The entry now on top; null when the stack became empty or the tag is no colour tag.
+    const float* ApplyColorTag(const char* tag, int32_t length, FontColorStack* stack, const float current[4]) const;
 
     // Characters of the text as the font lays it out with its default setting; at least 1.
     virtual int32_t CountCharacters(const char* text) const = 0;
@@ -128,6 +162,28 @@ public:
     virtual void SetDrawState(uint8_t flag) = 0;
     // Queues the entry for drawing.
     virtual bool DrawString(uint32_t handle) = 0;
+
+    // One-shot texts: a record of the current setting and transform with a private copy of the
+    // text, queued like DrawString for this frame only; null (nothing drawn) when the record
+    // cannot be had. DrawText lays the text in a draw area (0 x 0: none), DrawTextCoded with
+    // those alignment flags and that encoding (0 UTF-8).
+    virtual const FontStringData* DrawText(float x, float y, const char* text, float areaWidth, float areaHeight) = 0;
+    virtual const FontStringData* DrawTextCoded(float x, float y, const char* text, uint32_t alignment,
+                                                int32_t encoding) = 0;
+    // Alignment flags and an encoding belong to DrawTextCoded: integers never pass as a draw area.
+    const FontStringData* DrawText(float x, float y, const char* text, uint32_t alignment, int32_t encoding) = delete;
+    // printf formatting into 512 bytes, a longer result cut to 511 and a failed one drawn as the
+    // empty text, then DrawText (draw area 0 x 0, or the one given) or DrawTextCoded (alignment
+    // 0, or the one given).
+    static constexpr uint32_t kPrintfCapacity = 512;
+    virtual const FontStringData* Printf(float x, float y, const char* format, ...)
+        __attribute__((format(printf, 4, 5)));
+    virtual const FontStringData* PrintfEncoded(float x, float y, int32_t encoding, const char* format, ...)
+        __attribute__((format(printf, 5, 6)));
+    virtual const FontStringData* PrintfInArea(float x, float y, float width, float height, const char* format, ...)
+        __attribute__((format(printf, 6, 7)));
+    virtual const FontStringData* PrintfCoded(float x, float y, uint32_t alignment, int32_t encoding,
+                                              const char* format, ...) __attribute__((format(printf, 6, 7)));
 
     virtual uint32_t GetColor() const = 0;
     virtual uint32_t GetRubyColor() const { return 0; }
@@ -167,11 +223,14 @@ int32_t CountFontLineCharacters(const char* text, int32_t encoding, int32_t* byt
 class CGaiji {
 public:
     virtual ~CGaiji() = default;
+    // Drops the reference to its icon texture.
     virtual void Release() = 0;
-    // CRC-32 of the set's name.
-    virtual uint32_t GetName() const = 0;
-    virtual void SetEnable(bool enable) = 0;
-    // Draws the entries it has pictures for (their name hash then becomes 0); the number drawn.
+    // The set's id, the CRC-32 of its name, into `out`.
+    virtual void GetId(uint32_t* out) const = 0;
+    // A disabled set draws nothing.
+    virtual void SetEnabled(bool enabled) = 0;
+    // Draws the entries it has pictures for (their name hash then becomes 0); the number drawn, 0
+    // while disabled.
     virtual uint32_t DrawIcons(CDrawContext* context, FONT_ICON_ENTRY* entries, uint32_t count) = 0;
 };
 
@@ -189,8 +248,10 @@ public:
     bool Init(const char* name, const char* texturePath, const char* glyphTablePath, uint8_t allocatorId);
     // Drops the texture reference. Safe twice.
     void Release() override;
-    uint32_t GetName() const override { return m_nameHash; }
-    void SetEnable(bool enable) override { m_enabled = enable ? 1 : 0; }
+    void GetId(uint32_t* out) const override {
+        if (out != nullptr) *out = m_nameHash;
+    }
+    void SetEnabled(bool enabled) override { m_enabled = enabled ? 1 : 0; }
     // Sprites of one texture go out as one triangle strip of 6n - 2 vertices.
     uint32_t DrawIcons(CDrawContext* context, FONT_ICON_ENTRY* entries, uint32_t count) override;
     // A texture pack given directly (tests and tools); a reference is taken.
@@ -224,9 +285,6 @@ using TextFilter = bool (*)(char* out, uint32_t capacity, const char* in, const 
 // Filtered text is held to this many bytes, terminator included.
 inline constexpr uint32_t kTextFilterCapacity = 8192;
 
-// A "<" ... ">" tag met while a string is drawn: its body, the body's length and the value
-// installed with the handler; true when handled. Such tags are never drawn nor measured.
-using FontTagCallback = bool (*)(const char* body, uint32_t length, void* user);
 
 // What line fitting gives for one line.
 struct FontLineFit {
@@ -267,28 +325,9 @@ struct FontTextLayout {
 
 class CSystemFont : public CFont {
 public:
-    // One string of the shared string list (zero: a free entry).
-    struct DATA {
-        uint32_t handle;
-        uint8_t keep;
-        uint8_t pooledText;
-        char* text;
-        uint32_t textCapacity;
-        const CSystemFont* owner;
-        TextDrawSetting setting;
-        float matrix[16];
-        float posX;
-        float posY;
-        float posWeight;
-        int32_t showCount;
-        uint32_t drawCount;  // times queued for drawing
-        FontGlyphInfo glyphInfo;
-        FontTagCallback tagCallback;
-        void* tagUser;
-    };
+    // One string of the shared string list.
+    using DATA = FontStringData;
 
-    // Bytes an immediate draw formats into (cut at one less).
-    static constexpr uint32_t kPrintfCapacity = 512;
     static constexpr uint32_t kVertexStride = 80;  // position, fill, edge, texture, cell: 5 x float4
 
     CSystemFont();
@@ -369,14 +408,10 @@ public:
     void LayoutString(const char* text, const FONT_STYLE& style, int32_t visibleCount, FontTextLayout* out,
                       FontTagCallback callback = nullptr, void* user = nullptr) const;
 
-    // ---- Immediate draws (a one-off record of the current state in frame memory) ----
-    const DATA* DrawTextInBox(float x, float y, const char* text, float boxWidth, float boxHeight);
-    const DATA* DrawText(float x, float y, const char* text, uint32_t alignment, int32_t codePage);
-    // printf formatting into 512 bytes (cut at 511), then the draws above.
-    const DATA* Printf(float x, float y, const char* format, ...);
-    const DATA* PrintfCodePage(float x, float y, int32_t codePage, const char* format, ...);
-    const DATA* PrintfInBox(float x, float y, float boxWidth, float boxHeight, const char* format, ...);
-    const DATA* PrintfAligned(float x, float y, uint32_t alignment, int32_t codePage, const char* format, ...);
+    // ---- One-shot texts (a record of the current state in frame memory) ----
+    const DATA* DrawText(float x, float y, const char* text, float areaWidth, float areaHeight) override;
+    const DATA* DrawTextCoded(float x, float y, const char* text, uint32_t alignment, int32_t encoding) override;
+    const DATA* DrawText(float x, float y, const char* text, uint32_t alignment, int32_t encoding) = delete;
 
     // Height of one line of the entry's setting; 0 for a stale handle.
     uint16_t GetLineHeight(uint32_t handle) const;

@@ -22,6 +22,7 @@
 #include "engine/render/draw_context.h"
 #include "engine/render/draw_context_transform.h"
 #include "engine/render/res_texture.h"
+#include "engine/foundation/text_chars.h"
 #include "engine/render/screen_layout.h"
 #include "engine/render/shader_library.h"
 #include "engine/render/render_target.h"
@@ -30,53 +31,56 @@ namespace varo {
 
 // ---- Colour stack ----
 
-void PushColor(FontColorStack& stack, uint32_t colour) {
-    if (stack.count < FontColorStack::kDepth) stack.entries[stack.count] = colour;
-    else stack.overflow = colour;
-    ++stack.count;
+const float* PushColor(FontColorStack& stack, const float colour[4]) {
+    float* entry = stack.count < FontColorStack::kDepth ? stack.entries[stack.count++] : stack.scratch;
+    for (int i = 0; i < 4; ++i) entry[i] = colour[i];
+    return entry;
 }
 
-void PopColor(FontColorStack& stack) {
-    if (stack.count > 0) --stack.count;
+const float* PopColor(FontColorStack& stack) {
+    if (stack.count == 0) return nullptr;
+    float* top = stack.entries[--stack.count];
+    for (int i = 0; i < 4; ++i) top[i] = 0.0f;
+    return stack.count > 0 ? stack.entries[stack.count - 1] : nullptr;
 }
 
-uint32_t CurrentColor(const FontColorStack& stack) {
-    if (stack.count == 0) return stack.fill;
-    return stack.count > FontColorStack::kDepth ? stack.overflow : stack.entries[stack.count - 1];
+void ClearColorStack(FontColorStack& stack) { stack = FontColorStack{}; }
+
+uint32_t PackColorRgba(const float colour[4]) {
+    uint32_t rgba = 0;
+    for (int i = 0; i < 4; ++i) {
+        const float v = colour[i] > 0.0f ? (colour[i] < 1.0f ? colour[i] : 1.0f) : 0.0f;  // NaN gives 0
+        rgba = rgba << 8 | static_cast<uint32_t>(v * 255.0f + 0.5f);
+    }
+    return rgba;
 }
 
-namespace font_layout_detail {
-
-int32_t FontHexDigit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
+void UnpackColorRgba(uint32_t rgba, float out[4]) {
+    for (int i = 0; i < 4; ++i) out[i] = static_cast<float>(rgba >> (24 - 8 * i) & 0xFFu) / 255.0f;
 }
 
-}  // namespace font_layout_detail
-
-bool ApplyColorTag(FontColorStack& stack, const char* body, int32_t length, FontColorFn colours) {
-    using namespace font_layout_detail;
-    if (body == nullptr || length <= 0) return false;
-    if (body[0] == '#' && length == 1) return PopColor(stack), true;
-    if (body[0] == 'C' && length == 1) return PopColor(stack), true;
-    if (body[0] == '#' && length == 7) {
-        uint32_t rgb = 0;
-        for (int32_t i = 1; i < 7; ++i) {
-            const int32_t digit = FontHexDigit(body[i]);
-            if (digit < 0) return false;
-            rgb = rgb << 4 | static_cast<uint32_t>(digit);
+uint32_t ParseHexColor(const char* text) {
+    uint32_t rgb = 0;
+    for (int i = 0; i < 6; ++i) {
+        const char c = text != nullptr ? text[i] : '\0';
+        rgb = rgb << 4 | HexCharValue(c);
+        if (c == '\0') {
+            rgb <<= 4 * (5 - i);  // the missing digits count as 0; nothing past the terminator is read
+            break;
         }
-        PushColor(stack, rgb << 8 | (stack.fill & 0xFFu));
-        return true;
     }
-    if (body[0] == 'C' && length == 2) {
-        const uint32_t rgb = (colours != nullptr ? colours(FontColourLetterNumber(body[1])) : 0) & 0xFFFFFFu;
-        PushColor(stack, rgb << 8 | (stack.fill & 0xFFu));
-        return true;
-    }
-    return false;
+    return rgb;
+}
+
+const float* CFont::ApplyColorTag(const char* tag, int32_t length, FontColorStack* stack,
+                                  const float current[4]) const {
+    if (stack == nullptr || ClassifyTag(tag, length) != 0) return nullptr;
+    if (length == 1) return PopColor(*stack);
+    const uint32_t rgb =
+        tag[0] == '#' ? ParseHexColor(tag + 1) : LookupColour(FontColourLetterNumber(tag[1])) & 0xFFFFFFu;
+    const float colour[4] = {static_cast<float>(rgb >> 16 & 0xFFu) / 255.0f, static_cast<float>(rgb >> 8 & 0xFFu) / 255.0f,
+                             static_cast<float>(rgb & 0xFFu) / 255.0f, current != nullptr ? current[3] : 1.0f};
+    return PushColor(*stack, colour);
 }
 
 namespace font_layout_detail {
@@ -145,8 +149,7 @@ FontItem ReadFontItem(const char* text, int32_t at, bool codePage, bool ruby) {
                 item.kind = FontItemKind::kCallbackTag;
                 return item;
             }
-            FontColorStack probe;
-            if (ApplyColorTag(probe, body, length, nullptr)) {
+            if (ClassifyTag(body, length) == 0) {
                 item.kind = FontItemKind::kColour;
                 return item;
             }
@@ -614,9 +617,12 @@ void CSystemFont::LayoutString(const char* text, const FONT_STYLE& style, int32_
         top += vAlign == 0x10u ? room / 2.0f : room;
     }
 
+    // The glyphs take the colour on top of the tag stack, else the text's own colour.
     FontColorStack colours;
-    colours.fill = style.main.colour;
-    const FontColorFn palette = GetColorCallback();
+    float fill[4];
+    UnpackColorRgba(style.main.colour, fill);
+    const float* topColour = nullptr;
+    const auto currentColour = [&] { return topColour != nullptr ? PackColorRgba(topColour) : style.main.colour; };
     int32_t shown = 0;
     const auto visible = [&] { return visibleCount < 0 || shown < visibleCount; };
 
@@ -676,7 +682,7 @@ void CSystemFont::LayoutString(const char* text, const FONT_STYLE& style, int32_
             cursor += item.bytes;
             switch (item.kind) {
                 case FontItemKind::kColour:
-                    ApplyColorTag(colours, item.body, item.bodyLength, palette);
+                    topColour = ApplyColorTag(item.body, item.bodyLength, &colours, fill);
                     continue;
                 case FontItemKind::kCallbackTag:
                     if (callback != nullptr) {
@@ -717,7 +723,7 @@ void CSystemFont::LayoutString(const char* text, const FONT_STYLE& style, int32_
                     icon.width = style.gaijiSizeX;
                     icon.height = style.gaijiSizeY;
                     icon.colour[0] = icon.colour[1] = icon.colour[2] = 1.0f;
-                    icon.colour[3] = static_cast<float>(CurrentColor(colours) & 0xFFu) / 255.0f;
+                    icon.colour[3] = static_cast<float>(currentColour() & 0xFFu) / 255.0f;
                     icon.depth = style.depth;
                     icon.screenAnchor = style.screenAlign;
                     icon.fitMode = static_cast<int32_t>(style.screenStretch);
@@ -734,7 +740,7 @@ void CSystemFont::LayoutString(const char* text, const FONT_STYLE& style, int32_
                 int32_t baseChars = 0;
                 ForEachRunChar(parts.base, parts.baseLength, [&](uint32_t code) {
                     if (baseChars++ > 0) ++shown;  // the group counts its base characters
-                    addGlyph(0, code, bx, y, CurrentColor(colours), line);
+                    addGlyph(0, code, bx, y, currentColour(), line);
                     bx += CharAdvance(code, style) + spacing;
                 });
                 float rx = x + (advance - rubyWidth) / 2.0f;
@@ -748,10 +754,10 @@ void CSystemFont::LayoutString(const char* text, const FONT_STYLE& style, int32_
                 x += advance + spacing;
                 continue;
             }
-            addGlyph(0, item.code, x, y, CurrentColor(colours), line);
+            addGlyph(0, item.code, x, y, currentColour(), line);
             x += CharAdvance(item.code, style) + spacing;
         }
-        if (fit.cutAtHyphen && visible()) addGlyph(0, '-', x, y, CurrentColor(colours), line);
+        if (fit.cutAtHyphen && visible()) addGlyph(0, '-', x, y, currentColour(), line);
         ++line;
         ++out->lines;
         afterWrap = fit.wrapped;
@@ -828,46 +834,47 @@ CSystemFont::DATA CSystemFont::MakeScreenTextRecord(float x, float y) const {
     return record;
 }
 
-const CSystemFont::DATA* CSystemFont::DrawTextInBox(float x, float y, const char* text, float boxWidth,
-                                                   float boxHeight) {
+const CSystemFont::DATA* CSystemFont::DrawText(float x, float y, const char* text, float areaWidth,
+                                              float areaHeight) {
     DATA record = MakeScreenTextRecord(x, y);
-    record.setting.drawAreaWidth = boxWidth;
-    record.setting.drawAreaHeight = boxHeight;
+    record.setting.drawAreaWidth = areaWidth;
+    record.setting.drawAreaHeight = areaHeight;
     return QueueRecordCopy(record, text != nullptr ? text : "");
 }
 
-const CSystemFont::DATA* CSystemFont::DrawText(float x, float y, const char* text, uint32_t alignment,
-                                              int32_t codePage) {
+const CSystemFont::DATA* CSystemFont::DrawTextCoded(float x, float y, const char* text, uint32_t alignment,
+                                                   int32_t encoding) {
     DATA record = MakeScreenTextRecord(x, y);
     record.setting.codeBits = alignment;
-    record.setting.codeValue = static_cast<uint32_t>(codePage);
+    record.setting.codeValue = static_cast<uint32_t>(encoding);
     return QueueRecordCopy(record, text != nullptr ? text : "");
 }
 
-#define VARO_FONT_PRINTF(buffer, format)                                      \
-    char buffer[kPrintfCapacity];                                             \
-    va_list args;                                                             \
-    va_start(args, format);                                                   \
-    VFormatToBuffer(buffer, sizeof buffer, format != nullptr ? format : "", args); \
+// A failed format leaves the empty text (VFormatToBuffer), so a bad argument draws nothing.
+#define VARO_FONT_PRINTF(buffer, format)                                           \
+    char buffer[kPrintfCapacity];                                                  \
+    va_list args;                                                                  \
+    va_start(args, format);                                                        \
+    if (format != nullptr) VFormatToBuffer(buffer, sizeof buffer, format, args);   \
+    else buffer[0] = '\0';                                                         \
     va_end(args)
 
-const CSystemFont::DATA* CSystemFont::Printf(float x, float y, const char* format, ...) {
+const FontStringData* CFont::Printf(float x, float y, const char* format, ...) {
     VARO_FONT_PRINTF(buffer, format);
-    return DrawTextInBox(x, y, buffer, 0.0f, 0.0f);
+    return DrawText(x, y, buffer, 0.0f, 0.0f);
 }
-const CSystemFont::DATA* CSystemFont::PrintfCodePage(float x, float y, int32_t codePage, const char* format, ...) {
+const FontStringData* CFont::PrintfEncoded(float x, float y, int32_t encoding, const char* format, ...) {
     VARO_FONT_PRINTF(buffer, format);
-    return DrawText(x, y, buffer, 0, codePage);
+    return DrawTextCoded(x, y, buffer, 0, encoding);
 }
-const CSystemFont::DATA* CSystemFont::PrintfInBox(float x, float y, float boxWidth, float boxHeight,
-                                                 const char* format, ...) {
+const FontStringData* CFont::PrintfInArea(float x, float y, float width, float height, const char* format, ...) {
     VARO_FONT_PRINTF(buffer, format);
-    return DrawTextInBox(x, y, buffer, boxWidth, boxHeight);
+    return DrawText(x, y, buffer, width, height);
 }
-const CSystemFont::DATA* CSystemFont::PrintfAligned(float x, float y, uint32_t alignment, int32_t codePage,
-                                                   const char* format, ...) {
+const FontStringData* CFont::PrintfCoded(float x, float y, uint32_t alignment, int32_t encoding,
+                                         const char* format, ...) {
     VARO_FONT_PRINTF(buffer, format);
-    return DrawText(x, y, buffer, alignment, codePage);
+    return DrawTextCoded(x, y, buffer, alignment, encoding);
 }
 
 #undef VARO_FONT_PRINTF
@@ -1153,7 +1160,9 @@ uint32_t CSystemGaiji::DrawIcons(CDrawContext* context, FONT_ICON_ENTRY* entries
             ++end;
         }
         const GaijiSprite& first = sprites[start];
-        float sx = first.depth, sy = -first.depth, ox = 0.0f, oy = 0.0f;
+        float sx = first.depth, sy = -first.depth;
+        bool hasScreen = false;
+        float aspect = 1.0f;
         if (first.worldSpace == 0) {
             const ScreenLayoutTarget target = GetScreenLayoutTarget(context->GetRenderTarget());
             const float w = static_cast<float>(target.referenceWidth != 0 ? target.referenceWidth : target.width);
@@ -1162,23 +1171,17 @@ uint32_t CSystemGaiji::DrawIcons(CDrawContext* context, FONT_ICON_ENTRY* entries
                                                 static_cast<uint8_t>(first.fitMode));
             sx = w > 0.0f ? 2.0f / (w * fit.scaleX) : 0.0f;
             sy = h > 0.0f ? -2.0f / (h * fit.scaleY) : 0.0f;
-            if (!GetScreenFitSwitch() && w > 0.0f && h > 0.0f) {
-                const float a = CalcScreenAspect(target);
-                if (a >= 1.0f) ox = (1.0f / a - 1.0f) * (1.0f / a - 1.0f);
-                else oy = (a - 1.0f) * (a - 1.0f);
-            }
+            hasScreen = w > 0.0f && h > 0.0f;
+            aspect = CalcScreenAspect(target);
         }
         const uint32_t n = static_cast<uint32_t>(end - start);
         const uint32_t vertexCount = 6 * n - 2;
         t_gaijiVertices.assign(size_t{vertexCount} * 10, 0.0f);
         float* v = t_gaijiVertices.data();
         const auto put = [&](const GaijiSprite& s, float x, float y, float u, float tv) {
-            float gx = ox, gy = oy;
-            const uint8_t anchor = static_cast<uint8_t>(s.anchor != 0 ? s.anchor : GetDefaultScreenAlignment());
-            if ((anchor & 3) == 1) gx = -gx;
-            if ((anchor & 3) == 2) gx = 0.0f;
-            if ((anchor & 12) == 4) gy = -gy;
-            if ((anchor & 12) == 8) gy = 0.0f;
+            // Each sprite's own anchor places its edge terms (world-space sprites have none).
+            float gx = 0.0f, gy = 0.0f;
+            if (hasScreen) CalcAlignSquares(&gx, &gy, aspect, static_cast<uint8_t>(s.anchor));
             *v++ = x * sx - 1.0f - gx;
             *v++ = 1.0f + gy + y * sy;
             *v++ = 0.0f;

@@ -51,6 +51,11 @@ ScreenFit CalcScreenFit(const RenderTarget* target, uint8_t alignment, uint8_t m
     return CalcScreenFit(GetScreenLayoutTarget(target), alignment, mode);
 }
 
+void ScreenFitPosition(const RenderTarget* target, int32_t* outX, int32_t* outY, int32_t inX, int32_t inY,
+                       uint8_t alignment, uint8_t mode) {
+    ScreenFitPosition(GetScreenLayoutTarget(target), outX, outY, inX, inY, alignment, mode);
+}
+
 void CalcAlignOffset(const RenderTarget* target, float* outX, float* outY, float scale, uint8_t alignment,
                      float factorX, float factorY) {
     CalcAlignOffset(GetScreenLayoutTarget(target), outX, outY, scale, alignment, factorX, factorY);

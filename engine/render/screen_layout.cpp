@@ -4,6 +4,7 @@
 #include "engine/render/screen_layout.h"
 
 #include <atomic>
+#include <cstdint>
 
 namespace varo {
 
@@ -95,6 +96,54 @@ ScreenFit CalcScreenFit(const ScreenLayoutTarget& target, uint8_t alignment, uin
             break;
     }
     return fit;
+}
+
+void ScreenFitPosition(const ScreenLayoutTarget& target, int32_t* outX, int32_t* outY, int32_t inX, int32_t inY,
+                       uint8_t alignment, uint8_t mode) {
+    int64_t x = inX, y = inY;
+    // A zero size in any divisor gives the identity, as the float fit does.
+    if (!GetScreenFitSwitch() && LayoutHasSize(target)) {
+        const uint8_t a = alignment != 0 ? alignment : GetDefaultScreenAlignment();
+        uint8_t m = mode != 0 ? mode : GetDefaultScreenFitMode();
+        const float k = CalcScreenAspect(target);
+        if (m == 1) m = k > 1.0f ? 3 : 2;
+        if (m == 4) m = k > 1.0f ? 2 : 3;
+        const int64_t we = target.scaleMode == 1 || target.scaleMode == 2 ? int64_t{2} * target.width : target.width;
+        const int64_t he = target.scaleMode == 2 ? int64_t{2} * target.height : target.height;
+        const int64_t wd = target.referenceWidth != 0 ? target.referenceWidth : target.width;
+        const int64_t hd = target.referenceHeight != 0 ? target.referenceHeight : target.height;
+        const uint32_t hCode = a & 3u, vCode = (a >> 2) & 3u;
+        // The move for a code: none for 0 and the start code, half for the centre code.
+        const auto share = [](int64_t d, uint32_t code) { return code <= 1 ? 0 : code == 2 ? d / 2 : d; };
+        if (m == 2) {
+            y -= share(he * wd / we - hd, vCode);
+        } else if (m == 3) {
+            x -= share(we * hd / he - wd, hCode);
+        } else if (m == 5) {
+            y -= share(hd - he, vCode);
+            x -= share(wd - we, hCode);
+        }
+    }
+    const auto clamp = [](int64_t v) {
+        return static_cast<int32_t>(v < INT32_MIN ? INT32_MIN : v > INT32_MAX ? INT32_MAX : v);
+    };
+    if (outX != nullptr) *outX = clamp(x);
+    if (outY != nullptr) *outY = clamp(y);
+}
+
+void CalcAlignSquares(float* outA, float* outB, float scale, uint8_t alignment) {
+    float a = 0.0f, b = 0.0f;
+    if (!GetScreenFitSwitch()) {
+        if (scale >= 1.0f) a = (1.0f / scale - 1.0f) * (1.0f / scale - 1.0f);
+        else b = (scale - 1.0f) * (scale - 1.0f);
+        const uint8_t code = alignment != 0 ? alignment : GetDefaultScreenAlignment();
+        if ((code & 3u) == 1) a = -a;
+        if ((code & 3u) == 2) a = 0.0f;
+        if ((code & 12u) == 4) b = -b;
+        if ((code & 12u) == 8) b = 0.0f;
+    }
+    if (outA != nullptr) *outA = a;
+    if (outB != nullptr) *outB = b;
 }
 
 void CalcAlignOffset(const ScreenLayoutTarget& target, float* outX, float* outY, float scale, uint8_t alignment,

@@ -50,6 +50,22 @@ struct ScreenFit {
 ScreenFit CalcScreenFit(const ScreenLayoutTarget& target, uint8_t alignment, uint8_t mode);
 ScreenFit CalcScreenFit(const RenderTarget* target, uint8_t alignment, uint8_t mode);
 
+// The integer counterpart of CalcScreenFit that moves a position: out = in, then (unless the
+// screen-fit switch is on or the target has no size; alignment and mode 0 take the defaults) mode
+// 2 moves y up by (He Wd / We - Hd), mode 3 x left by (We Hd / He - Wd), mode 5 y up by (Hd - He)
+// and x left by (Wd - We); each move halved for the centre code and left out for the start code.
+// We, He are the effective sizes, Wd, Hd the reference size.
+void ScreenFitPosition(const ScreenLayoutTarget& target, int32_t* outX, int32_t* outY, int32_t inX, int32_t inY,
+                       uint8_t alignment, uint8_t mode);
+void ScreenFitPosition(const RenderTarget* target, int32_t* outX, int32_t* outY, int32_t inX, int32_t inY,
+                       uint8_t alignment, uint8_t mode);
+
+// The edge terms of screen drawing for aspect factor `scale` (CalcScreenAspect): a = (1/k - 1)^2
+// and b = 0 when k >= 1, else a = 0 and b = (k - 1)^2; the left code negates a and the centre code
+// clears it, the top code negates b and the middle code clears it (alignment 0 takes the default).
+// (0, 0) while the screen-fit switch is on.
+void CalcAlignSquares(float* outA, float* outB, float scale, uint8_t alignment);
+
 // Where a layout drawn at `scale` (1: full size) sits so that it keeps to the edge its alignment
 // names (0 takes the default): with gx = Wd (1 - scale) / 2 fx and gy = Hd (1 - scale) / 2 fy
 // (Wd, Hd the reference size), codes 5 (gx, -gy), 6 (0, -gy), 7 (-gx, -gy), 9 (gx, 0),

@@ -16,7 +16,12 @@
 #include "engine/menu/system_font.h"
 #include "engine/render/rect2d_list.h"
 #include "tests/engine/object/custom_param_fixture.h"
+#include "engine/camera/camera_setting.h"
+#include "engine/foundation/allocator.h"
+#include "engine/menu/menu_camera_data.h"
+#include "tests/support/test_allocator.h"
 #include "tools/assetwriter/skeleton_writer.h"
+#include "tools/cfgwriter/writer.h"
 
 namespace varo {
 namespace {
@@ -162,6 +167,38 @@ TEST_F(MenuRefModelTextTest, CornersComeFromTheFirstFourDistinctPositionsOfTheSt
     EXPECT_FLOAT_EQ(text->m_corners[0][0], 1.0f);
     EXPECT_FLOAT_EQ(text->m_corners[1][1], -1.0f);
     EXPECT_FALSE(text->CollectCorners(bytes, sizeof positions, 6, 16, 9, 0));
+}
+
+// The corner path through a menu camera record: from (0, 0, 10) to the origin with a horizontal
+// field of view of 90 degrees on a 1920 x 1080 display, the origin lands on the screen centre, a
+// point 1 to the right 96 pixels (1/10 of the half width) right of it, a point 1 up 1/10 / 0.5625
+// of the half height above it (y down); the depth is divided by w too.
+TEST(MenuRefModelTextCamera, CornersGoThroughTheRecordOntoTheDisplay) {
+    test::TestAllocator alloc{"REFCAM"};
+    test::AllocatorTableScope areas{&alloc, {kAreaConstant}};
+    cfgw::Writer w;
+    w.Entry("MENU_CAMERA_INFO_LIST_BEG").Int(1);
+    w.Entry("MENU_CAMERA_INFO").Hash("talk").Float(0).Float(0).Float(10).Float(0).Float(0).Float(0).Int(1920)
+        .Int(1080).Float(90.0f).Float(0.0f).Float(1.0f).Float(100.0f).Float(0.0f).Int(1).Float(0).Float(0)
+        .Float(0).Hash("3d");
+    w.Entry("MENU_CAMERA_INFO_LIST_END");
+    const std::vector<uint8_t> image = w.Build();
+    CResMenuCameraData table;
+    ASSERT_TRUE(CResMenuCameraData::Parse(&table, kAreaConstant, image.data(), static_cast<uint32_t>(image.size())));
+    const CAMERA_SETTING* camera = table.FindCamera("talk"_h);
+    ASSERT_NE(camera, nullptr);
+    float corners[4][3] = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 1, 0}};
+    ProjectMenuTextCorners(table, *camera, 1920, 1080, corners);
+    EXPECT_NEAR(corners[0][0], 960.0f, 1e-3f);
+    EXPECT_NEAR(corners[0][1], 540.0f, 1e-3f);
+    EXPECT_NEAR(corners[1][0], 960.0f + 96.0f, 1e-2f);
+    EXPECT_NEAR(corners[1][1], 540.0f, 1e-2f);
+    EXPECT_NEAR(corners[2][0], 960.0f, 1e-2f);
+    EXPECT_NEAR(corners[2][1], 540.0f - 54.0f / 0.5625f, 1e-2f);
+    EXPECT_NEAR(corners[3][0] - corners[0][0], 96.0f, 1e-2f);
+    EXPECT_GT(corners[0][2], -1.0f);  // in front of the near plane after the divide
+    EXPECT_LT(corners[0][2], 1.0f);
+    table.Release();
 }
 
 TEST_F(MenuRefModelTextTest, AWorldSpaceTextEntersTheRenderListInFrontOfItsDepth) {

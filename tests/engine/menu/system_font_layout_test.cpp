@@ -106,18 +106,50 @@ TEST_F(FontLayoutTest, ColourTagsPushAndPopOverTheFillColour) {
     // A bracket that is no tag is text.
     EXPECT_EQ(Lay("[#12]", style).size(), 5u);
 
-    // Sixteen pushes are kept; further ones share one overflow entry; an empty pop gives the fill.
+    // Any six characters after # are a colour: a non-digit reads as 0.
+    const std::vector<FontGlyphQuad> odd = Lay("[#zz00FF]A", style);
+    ASSERT_EQ(odd.size(), 1u);
+    EXPECT_EQ(odd[0].colour, 0x0000FF80u);
+}
+
+TEST_F(FontLayoutTest, ColourTagsPushWithTheCurrentAlphaAndTheStackKeepsSixteen) {
+    const float current[4] = {1.0f, 1.0f, 1.0f, 0.5f};
     FontColorStack stack;
-    stack.fill = 0x11223344u;
-    for (uint32_t i = 0; i < 18; ++i) PushColor(stack, i);
-    EXPECT_EQ(CurrentColor(stack), 17u);
-    PopColor(stack);
-    EXPECT_EQ(CurrentColor(stack), 17u);  // the overflow entry still stands for the 17th
-    PopColor(stack);
-    EXPECT_EQ(CurrentColor(stack), 15u);
-    for (uint32_t i = 0; i < 20; ++i) PopColor(stack);
-    EXPECT_EQ(CurrentColor(stack), 0x11223344u);
-    EXPECT_FALSE(ApplyColorTag(stack, "WBR", 3, nullptr));
+    const float* top = font.ApplyColorTag("#1a2B3c", 7, &stack, current);
+    ASSERT_NE(top, nullptr);
+    EXPECT_EQ(PackColorRgba(top), 0x1A2B3C80u);  // 26, 43, 60 with the current alpha
+    top = font.ApplyColorTag("CQ", 2, &stack, current);  // no such letter: black
+    ASSERT_NE(top, nullptr);
+    EXPECT_EQ(PackColorRgba(top), 0x00000080u);
+    EXPECT_EQ(stack.count, 2u);
+    for (const char* notColour : {"WBR", "TAB", "-", "#12", "CRR", ""}) {
+        EXPECT_EQ(font.ApplyColorTag(notColour, static_cast<int32_t>(std::strlen(notColour)), &stack, current), nullptr)
+            << notColour;
+    }
+    EXPECT_EQ(stack.count, 2u);
+    EXPECT_EQ(font.ApplyColorTag("C", 1, &stack, current), stack.entries[0]);
+    EXPECT_EQ(font.ApplyColorTag("#", 1, &stack, current), nullptr);  // now empty
+    EXPECT_EQ(font.ApplyColorTag("#", 1, &stack, current), nullptr);  // was empty
+    EXPECT_EQ(stack.count, 0u);
+
+    // The 17th push goes to the scratch entry without growing the stack; the next pop then
+    // removes the 16th entry.
+    ClearColorStack(stack);
+    float colour[4] = {0.0f, 0.0f, 0.0f, 1.0f};
+    for (int i = 0; i < 16; ++i) {
+        colour[0] = static_cast<float>(i) / 255.0f;
+        EXPECT_EQ(PushColor(stack, colour), stack.entries[i]);
+    }
+    colour[0] = 99.0f / 255.0f;
+    EXPECT_EQ(PushColor(stack, colour), stack.scratch);
+    EXPECT_EQ(stack.count, 16u);
+    EXPECT_EQ(PopColor(stack), stack.entries[14]);
+    EXPECT_EQ(stack.count, 15u);
+    EXPECT_EQ(PackColorRgba(stack.entries[15]), 0u);  // the popped entry is cleared
+    EXPECT_EQ(PackColorRgba(stack.entries[14]) >> 24, 14u);
+
+    EXPECT_EQ(ParseHexColor("FF"), 0xFF0000u);  // a short text stops at its terminator
+    EXPECT_EQ(ParseHexColor(nullptr), 0u);
 }
 
 TEST_F(FontLayoutTest, LinesBreakByTheirClassesAndTheWidth) {
@@ -292,16 +324,27 @@ TEST_F(FontLayoutTest, TheFontListAndGlyphSetListAnswerOnlyInsideThemselves) {
 
     // Immediate draws take the current state; without a device unit nothing is queued, but the
     // record is made in frame memory and the printf text is cut at 511 bytes.
-    const CSystemFont::DATA* record = font.PrintfInBox(4.0f, 5.0f, 90.0f, 30.0f, "%s %d", "Gold", 12);
+    CFont& base = font;  // the formatting lives in the interface
+    const CSystemFont::DATA* record = base.PrintfInArea(4.0f, 5.0f, 90.0f, 30.0f, "%s %d", "Gold", 12);
     ASSERT_NE(record, nullptr);
     EXPECT_STREQ(record->text, "Gold 12");
     EXPECT_FLOAT_EQ(record->setting.drawAreaWidth, 90.0f);
     EXPECT_EQ(record->setting.measuredLine, 1);
     const std::string longText(700, 'A');
-    record = font.PrintfAligned(0.0f, 0.0f, 2, 0, "%s", longText.c_str());
+    record = base.PrintfCoded(0.0f, 0.0f, 2, 1, "%s", longText.c_str());
     ASSERT_NE(record, nullptr);
     EXPECT_EQ(std::strlen(record->text), 511u);
     EXPECT_EQ(record->setting.codeBits, 2u);
+    EXPECT_EQ(record->setting.codeValue, 1u);
+    record = base.PrintfEncoded(0.0f, 0.0f, 1, "%d", 7);
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ(record->setting.codeBits, 0u);
+    EXPECT_FLOAT_EQ(record->setting.drawAreaWidth, 0.0f);
+    // A format that fails (a wide character the C locale cannot write) draws the empty text.
+    const wchar_t unwritable[] = {static_cast<wchar_t>(0x110000), 0};
+    record = base.Printf(0.0f, 0.0f, "%ls", unwritable);
+    ASSERT_NE(record, nullptr);
+    EXPECT_STREQ(record->text, "");
 }
 
 class FontDrawTest : public test::DrawContextTest {
@@ -390,9 +433,9 @@ TEST_F(FontDrawTest, IconsOfOneTextureShareOneStripAndAreNotDrawnTwice) {
     FONT_ICON_ENTRY icons[5] = {entry("btn_a"_h, 0), entry("btn_b"_h, 20), entry("btn_c"_h, 40),
                                 entry("btn_a"_h, 60), entry("nothing"_h, 80)};
     EXPECT_TRUE(set.IsEnabled());  // sets are made enabled
-    set.SetEnable(false);
+    set.SetEnabled(false);
     EXPECT_EQ(set.DrawIcons(m_context.get(), icons, 5), 0u);
-    set.SetEnable(true);
+    set.SetEnabled(true);
     EXPECT_EQ(set.DrawIcons(m_context.get(), icons, 5), 4u);
     // btn_a, btn_c (an atlas rectangle of btn_a's image) and btn_a again: one strip of 16; btn_b: 4.
     uint32_t draws = 0;
@@ -431,7 +474,7 @@ TEST_F(FontDrawTest, AnInlineIconIsDrawnByTheFirstEnabledSetThatHasIt) {
         EXPECT_TRUE(set.IsEnabled());
         set.SetTexture(&pack);
     }
-    sets[0].SetEnable(false);
+    sets[0].SetEnabled(false);
 
     FontStyleRecord record{};
     InitTextDrawSetting(&record.setting);
@@ -472,7 +515,7 @@ TEST_F(FontDrawTest, AnInlineIconIsDrawnByTheFirstEnabledSetThatHasIt) {
     EXPECT_EQ(draws(0, &indexed), (std::vector<uint32_t>{4u, 4u}));
     EXPECT_EQ(indexed, 1u);
     // With no enabled set holding the pictures the letters still draw and no icon does.
-    sets[1].SetEnable(false);
+    sets[1].SetEnabled(false);
     const size_t mark = Log().size();
     DrawSystemFontRecord(m_context.get(), &data, &font);
     EXPECT_TRUE(draws(mark, &indexed).empty());

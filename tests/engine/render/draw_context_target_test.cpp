@@ -256,6 +256,70 @@ TEST(ScreenLayout, FittedProjectionsNarrowAndKeepToTheirAlignedEdge) {
     SetScreenFitSwitch(false);
 }
 
+// The integer position fit: 1920x1080 shown on a 1440x1080 display (aspect 4/3, automatic mode
+// by height) moves x left by (1920 x 1080 / 1080 - 1440) = 480, half of it centred; a tall target
+// by width moves y; mode 5 moves by the plain size differences; zero sizes and the switch leave
+// the position alone.
+TEST(ScreenLayout, PositionFitMovesByWholePixels) {
+    const ScreenLayoutTarget narrow{1920, 1080, 1440, 1080, 0};
+    const ScreenLayoutTarget tall{1080, 1920, 1080, 1080, 0};
+    struct Case {
+        ScreenLayoutTarget target;
+        uint8_t alignment, mode;
+        int32_t x, y;
+    } cases[] = {
+        {narrow, 0x0A, 1, 100 - 240, 50},  // centre: half of 480
+        {narrow, 0x0B, 1, 100 - 480, 50},  // right: all of it
+        {narrow, 0x09, 1, 100, 50},  // left: none
+        {narrow, 0, 0, 100 - 240, 50},  // 0 takes the defaults (centre, automatic)
+        {tall, 0x0A, 1, 100, 50 - (1920 * 1080 / 1080 - 1080) / 2},  // aspect < 1: by width
+        {tall, 0x05, 2, 100, 50},  // top: none
+        {narrow, 0x0F, 5, 100 - (1440 - 1920), 50},  // right, bottom: x by Wd - We, y by Hd - He = 0
+        {ScreenLayoutTarget{0, 1080, 1440, 1080, 0}, 0x0F, 5, 100, 50},
+        {ScreenLayoutTarget{1920, 0, 0, 0, 0}, 0x0F, 2, 100, 50},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << int(c.alignment) << " mode " << int(c.mode));
+        int32_t x = 0, y = 0;
+        ScreenFitPosition(c.target, &x, &y, 100, 50, c.alignment, c.mode);
+        EXPECT_EQ(x, c.x);
+        EXPECT_EQ(y, c.y);
+    }
+    SetScreenFitSwitch(true);
+    int32_t x = 0, y = 0;
+    ScreenFitPosition(narrow, &x, &y, 100, 50, 0x0B, 3);
+    EXPECT_EQ(x, 100);
+    SetScreenFitSwitch(false);
+}
+
+TEST(ScreenLayout, AlignSquaresFollowTheAspectAndTheEdge) {
+    struct Case {
+        float k;
+        uint8_t alignment;
+        float a, b;
+    } cases[] = {
+        {0.5f, 0x0F, 0.0f, 0.25f},  // k < 1: b = (k - 1)^2, bottom keeps it
+        {0.5f, 0x05, 0.0f, -0.25f},  // top negates it
+        {0.5f, 0x0A, 0.0f, 0.0f},  // middle clears it
+        {2.0f, 0x0F, 0.25f, 0.0f},  // k >= 1: a = (1/k - 1)^2, right keeps it
+        {2.0f, 0x0D, -0.25f, 0.0f},  // left negates it
+        {2.0f, 0, 0.0f, 0.0f},  // the default (centre) clears it
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.k << " " << int(c.alignment));
+        float a = 9.0f, b = 9.0f;
+        CalcAlignSquares(&a, &b, c.k, c.alignment);
+        EXPECT_FLOAT_EQ(a, c.a);
+        EXPECT_FLOAT_EQ(b, c.b);
+    }
+    SetScreenFitSwitch(true);
+    float a = 9.0f, b = 9.0f;
+    CalcAlignSquares(&a, &b, 0.5f, 0x0F);
+    EXPECT_EQ(a, 0.0f);
+    EXPECT_EQ(b, 0.0f);
+    SetScreenFitSwitch(false);
+}
+
 TEST(ScreenLayout, AlignOffsetsKeepAScaledLayoutToItsEdge) {
     const ScreenLayoutTarget target{1920, 1080, 0, 0, 0};
     // Scale 0.5 with factors 1 and 0.5: gx = 1920 x 0.5 x 0.5 = 480, gy = 1080 x 0.5 x 0.5 x 0.5 = 135.
