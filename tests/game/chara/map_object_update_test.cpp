@@ -627,6 +627,15 @@ TEST_F(MapObjectUpdateTest, AModelLoadingItsFilesOrFadedOutByItsHandleIsNotDrawn
     Frame();
     EXPECT_EQ(chara.clothPaused, 0);
     EXPECT_EQ(cloth->m_frozen, 0);
+    // A battle character stopped under a menu keeps still, cloth and all, and is still drawn.
+    chara.battleStopped = 1;
+    Frame();
+    EXPECT_FALSE(Model(chara).HasFlag(varo::kObjectEnable2));
+    EXPECT_TRUE(Model(chara).HasFlag(varo::kObjectDisplay));
+    EXPECT_EQ(cloth->m_frozen, 1);
+    chara.battleStopped = 0;
+    Frame();
+    EXPECT_TRUE(Model(chara).HasFlag(varo::kObjectEnable2));
 }
 
 // Root motion (state bit 3): the record and its model move by the root bone's travel since the

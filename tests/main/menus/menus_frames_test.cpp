@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstring>
 #include <string>
+#include <vector>
 #include <cstdio>
 
 #include "engine/camera/camera.h"
@@ -28,6 +29,7 @@
 #include "engine/runtime/frame_clock.h"
 #include "engine/script/res_script_kinds.h"
 #include "game/battle/battle_chara_data.h"
+#include "game/battle/battle_manager.h"
 #include "game/battle/enemy_generate_manager.h"
 #include "game/chara/chara_reflection_probe.h"
 #include "game/data/game_data_root.h"
@@ -419,7 +421,18 @@ TEST_F(MenuFrames, TheMainMenuPausesTheFieldAndItsCloseResumesIt) {
     vesk::FIELD_MENU_MODE_STATE& mode = vesk::GetFieldMenuModeState();
     mode.menuEntered = 0;
     ASSERT_EQ(mode.fieldRunning, 1);
-
+    // The party's battle characters: their field objects stand still under the menu.
+    vesk::CBattleManager* battle = vesk::GetBattleManager();
+    ASSERT_NE(battle, nullptr);
+    std::vector<uint32_t> battleObjects;
+    for (const vesk::BtlCharaWork& chara : battle->m_charas) {
+        if (chara.inUse != 0 && chara.objectHandle != 0) battleObjects.push_back(chara.objectHandle);
+    }
+    ASSERT_FALSE(battleObjects.empty());
+    auto stopped = [&](uint32_t handle) {
+        const vesk::MapObject* object = vesk::GetScnGameWorld()->GetMapObjects().FindMapObjectByHandle(handle);
+        return object != nullptr && object->battleStopped != 0;
+    };
     plat::input::SetKeyDown(0x49, true);  // I: the main menu
     Frames(1);
     plat::input::SetKeyDown(0x49, false);
@@ -441,6 +454,7 @@ TEST_F(MenuFrames, TheMainMenuPausesTheFieldAndItsCloseResumesIt) {
     EXPECT_TRUE(vesk::GetEffectManager().IsMenuPaused());
     EXPECT_EQ(vesk::GetEffectManager().GetMenuPauseMask(), 0x8u);
     EXPECT_EQ(settings.switchDepth, savedSettings.switchDepth == 0 ? 0u : savedSettings.switchDepth - 1);
+    for (uint32_t handle : battleObjects) EXPECT_TRUE(stopped(handle)) << std::hex << handle;
 
     ASSERT_TRUE(vesk::GetMenuController()->QueueCommand(vesk::kMainMenuName, "main_cmd"_h, "CMD_BACK"_h));
     ASSERT_TRUE(RunUntil([&] { return machine.GetCurrentNumber() == vesk::kFieldStateMoveMain; },
@@ -451,6 +465,7 @@ TEST_F(MenuFrames, TheMainMenuPausesTheFieldAndItsCloseResumesIt) {
     EXPECT_EQ(mode.stateWords[1], 1u);
     EXPECT_FALSE(vesk::GetEffectManager().IsMenuPaused());
     EXPECT_EQ(vesk::GetEffectManager().GetMenuPauseState()[1], 0u);
+    for (uint32_t handle : battleObjects) EXPECT_FALSE(stopped(handle)) << std::hex << handle;
     EXPECT_EQ(settings.switchDepth, savedSettings.switchDepth == 0 ? 1u : savedSettings.switchDepth);
     for (uint32_t entry = 0; entry < kPostEffectSwitchCount; ++entry) {
         const bool on = entry == kSwitchAA || entry == kSwitchBloom;
