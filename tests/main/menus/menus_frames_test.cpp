@@ -433,6 +433,7 @@ TEST_F(MenuFrames, TheMainMenuPausesTheFieldAndItsCloseResumesIt) {
         const vesk::MapObject* object = vesk::GetScnGameWorld()->GetMapObjects().FindMapObjectByHandle(handle);
         return object != nullptr && object->battleStopped != 0;
     };
+
     plat::input::SetKeyDown(0x49, true);  // I: the main menu
     Frames(1);
     plat::input::SetKeyDown(0x49, false);
