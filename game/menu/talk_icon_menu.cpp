@@ -68,9 +68,10 @@ constexpr uint32_t kTalkIconAnchorBone = "c_head"_h;
 // Above the bone when the object gives no offset of its own.
 constexpr float kTalkIconAnchorRise = 0.28f;
 
-// Objects of these kinds of the field object table hang their icon at a bone of their model.
-bool IsTalkIconBoneKind(uint32_t kind) {
-    return kind >= 2 && kind <= 4;
+// Objects of the field object table in these states (their model's build under way or done,
+// MapObjectLoadState 2-4) hang their icon at a bone of their model.
+bool IsTalkIconModelState(int32_t loadState) {
+    return loadState == kMapObjectLoadBuilding || loadState == kMapObjectLoadStaging || loadState == kMapObjectLoadReady;
 }
 
 }  // namespace talk_icon_detail
@@ -82,7 +83,7 @@ varo::TVector3 GetTalkIconAnchor(const MapObject& object) {
     if (const ITalkIconObjectInfo* source = Seam<ITalkIconObjectInfo>::Get()) info = source->DescribeTalkIconObject(object);
     const varo::TVector3& p = object.position;
     const varo::TVector3 raised(p.x, p.y + info.height, p.z);
-    if (!IsTalkIconBoneKind(object.kind)) return raised;
+    if (!IsTalkIconModelState(object.loadState)) return raised;
     varo::CObject* holder = GetModelObject(object.model);
     varo::gmdCObjModel* model = holder != nullptr ? varo::GetObjectModel(holder) : nullptr;
     if (model == nullptr || model->GetBoneCount() == 0) return raised;

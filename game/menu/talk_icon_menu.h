@@ -67,11 +67,12 @@ protected:
     ~ITalkIconObjectInfo() = default;
 };
 
-// Where an icon over a live field object floats. Objects of kinds 2, 3 and 4 hang it at a bone
-// of their model (the settings' bone, else "c_head"): the bone's model-space place turned by the
-// object's angles, moved by the settings' offset (by 0.28 upwards without one) and sized by the
-// object's scale times the size factor, from the object's position. Other objects, and a model
-// without nodes or without that bone, put it at the position raised by the settings' height.
+// Where an icon over a live field object floats. An object whose model build is under way or
+// done (load states 2, 3 and 4) hangs it at a bone of its model (the settings' bone, else
+// "c_head"): the bone's model-space place turned by the object's angles, moved by the settings'
+// offset (by 0.28 upwards without one) and sized by the object's scale times the size factor,
+// from the object's position. Other objects, and a model without nodes or without that bone, put
+// it at the position raised by the settings' height.
 varo::TVector3 GetTalkIconAnchor(const MapObject& object);
 
 class CTalkIconCtrl final : public CLuaMenuObject {

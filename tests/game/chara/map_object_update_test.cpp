@@ -689,9 +689,9 @@ TEST_F(MapObjectUpdateTest, RootMotionMovesTheRecordByTheRootBonesTravelTurnedTo
     for (MapObject* record : records) varo::GetObjectModel(&Model(*record))->SetSkeleton(nullptr);
 }
 
-// A talk icon over a field object: objects of kinds 2-4 hang it at the head bone (0.28 above it)
-// or at the bone and offset of their character parameters, sized by their scale; other objects,
-// and a bone the model lacks, raise it from the position by the parameters' height.
+// A talk icon over a field object: a built object hangs it at the head bone (0.28 above it) or
+// at the bone and offset of its character parameters, sized by its scale; an object not yet
+// building, and a bone the model lacks, raise it from the position by the parameters' height.
 TEST_F(MapObjectUpdateTest, ATalkIconHangsAtTheObjectsIconBoneOrAboveItsPosition) {
     varo::assetwriter::SkeletonSpec spec;
     spec.bones = {{.name = "root"},
@@ -702,7 +702,6 @@ TEST_F(MapObjectUpdateTest, ATalkIconHangsAtTheObjectsIconBoneOrAboveItsPosition
     ASSERT_TRUE(skeleton.Setup(varo::kAreaNotOwned, image.data(), static_cast<uint32_t>(image.size())));
     MapObject& box = Built("icon_box");
     ASSERT_TRUE(varo::GetObjectModel(&Model(box))->SetSkeleton(&skeleton));
-    box.kind = 2;
     box.position = varo::TVector3(1.0f, 0.0f, 2.0f);
     box.scale = varo::TVector3(1.0f, 1.0f, 1.0f);
     auto near = [](const varo::TVector3& a, float x, float y, float z) {
@@ -730,7 +729,7 @@ TEST_F(MapObjectUpdateTest, ATalkIconHangsAtTheObjectsIconBoneOrAboveItsPosition
     at = GetTalkIconAnchor(box);
     EXPECT_TRUE(near(at, 1.0f, 1.2f, 2.0f)) << at.x << " " << at.y << " " << at.z;
     param->m_iconBoneNameCrc = varo::hash32();
-    box.kind = 9;  // a person: no bone, however its model looks
+    box.loadState = kMapObjectLoadRequested;  // its model not being built: no bone
     at = GetTalkIconAnchor(box);
     EXPECT_TRUE(near(at, 1.0f, 1.2f, 2.0f)) << at.x << " " << at.y << " " << at.z;
     varo::GetObjectModel(&Model(box))->SetSkeleton(nullptr);
