@@ -79,6 +79,7 @@
 #include "game/world/info_queue.h"
 #include "game/world/map_object.h"
 #include "game/world/map_object_manager.h"
+#include "game/world/map_queries.h"
 #include "game/world/scene_state_trg.h"
 #include "platform/input/input_devices.h"
 #include "platform/store/store.h"
@@ -210,6 +211,43 @@ TEST_F(MenuFrames, TheMapKeyOpensTheMapOnItsReleaseOrAtOnceWhenHeld) {
     vesk::SetGlobalBitFlag(&released, 0);
     ChangeFieldState(*field, vesk::kFieldStateInit);
     Frames(1);
+}
+
+// The kingdom key (K) in free movement: on a map of kind 6 nothing opens; on a kingdom map (kind
+// 7) the field enters its kingdom state, whose scene opens the screen the kingdom request names
+// ("kingdom_menu"); with that screen closed the field is back in free movement.
+TEST_F(MenuFrames, TheKingdomKeyOpensTheKingdomScreenOnlyOnAKingdomMap) {
+    vesk::CSceneRpg* field = EnterField();
+    ASSERT_NE(field, nullptr);
+    vesk::CScnStateTrg& trigger = vesk::GetScnStateTrg();
+    trigger.ResetSceneRequests();
+    vesk::CRpgStateMachine& machine = field->GetMachine();
+    ChangeFieldState(*field, vesk::kFieldStateMoveMain);
+    Frames(3);
+    ASSERT_EQ(machine.GetCurrentNumber(), vesk::kFieldStateMoveMain);
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    auto* map = const_cast<vesk::MAP_DATA_INFO*>(vesk::FindMapConfigData(world->GetWorldMapId()));
+    ASSERT_NE(map, nullptr);
+    const auto keptKind = map->kind;
+
+    map->kind = 6;
+    PressKey(0x4B);
+    Frames(2);
+    EXPECT_EQ(machine.GetCurrentNumber(), vesk::kFieldStateMoveMain);
+    EXPECT_EQ(world->GetSceneState().enterKingdom, 0);
+    EXPECT_EQ(vesk::FindScene("SceneKingdom"_h), nullptr);
+    EXPECT_EQ(trigger.m_menu.state, vesk::kRequestNone);
+
+    map->kind = vesk::kMapKindKingdom;
+    PressKey(0x4B);
+    ASSERT_TRUE(RunUntil([&] { return machine.GetCurrentNumber() == vesk::kFieldStateKingdom; }, "the kingdom state", 10));
+    EXPECT_EQ(trigger.m_menu.state, vesk::kRequestNone);  // no menu scene: the kingdom scene opens it
+    ASSERT_TRUE(RunUntil([] { return varo::GetMenuObject("kingdom_menu"_h) != nullptr; }, "the kingdom screen", 120));
+    vesk::CloseMenuScreen("kingdom_menu"_h);
+    ASSERT_TRUE(RunUntil([&] { return machine.GetCurrentNumber() == vesk::kFieldStateMoveMain; }, "free movement again", 300));
+    map->kind = keptKind;
+    trigger.ResetSceneRequests();
+    SettleField(*field);
 }
 
 // Inside a battle area free movement's menu key opens the main menu's battle item page over
