@@ -549,6 +549,16 @@ void CBattleManager::DeleteTempCharasOfParam(uint32_t paramId) {
     }
 }
 
+void CBattleManager::SetBattleObjectsStopped(bool stop) {
+    CScnGameWorld* world = GetScnGameWorld();
+    if (world == nullptr) return;
+    for (const BtlCharaWork& chara : m_charas) {
+        if (chara.inUse == 0) continue;
+        if (MapObject* object = world->GetMapObjects().FindMapObjectByHandle(chara.objectHandle))
+            object->battleStopped = stop ? 1 : 0;
+    }
+}
+
 bool CBattleManager::IsAnyCharaLoading() const {
     auto loading = [](int64_t state) {
         return state == kMapObjectLoadRequested || state == kMapObjectLoadBuilding || state == kMapObjectLoadStaging;

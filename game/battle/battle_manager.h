@@ -621,6 +621,9 @@ public:
     bool DropAtChara(uint32_t handle, int32_t kind);
     // Frees the record (its counts lowered); false for a stale handle.
     bool DeleteChara(uint32_t handle);
+    // The stop bit (MapObject::battleStopped) of every battle character's live field object set
+    // or cleared: a menu over the field stops them and its close lets them go.
+    void SetBattleObjectsStopped(bool stop);
     // The in-use record of a handle: non-zero, its index at most 194 and stored with the same 32
     // bits; null otherwise.
     BtlCharaWork* GetChara(uint32_t handle);

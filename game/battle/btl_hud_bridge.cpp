@@ -184,11 +184,7 @@ void RequestPlayerStatusRefresh() {
 }
 
 void ResetBattleCmdPallets() {
-    CMenuBattle* menu = GetBattleMenu();
-    if (menu == nullptr) return;
-    for (CMenuBattleCommandPallet& pallet : menu->pallets) {
-        for (uint32_t i = 0; i < CMenuBattleCommandPallet::kSlotCount; ++i) pallet.ClearSlot(i);
-    }
+    if (CMenuBattle* menu = GetBattleMenu()) menu->ClearPallets();
 }
 
 void SetCharaStatusInitValue(uint32_t value) {

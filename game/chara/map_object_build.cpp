@@ -278,13 +278,9 @@ void StepModel(MapObject& object) {
 // 3.1: the record's scale, times the character's scale of the variant, times "localScale".
 void ApplyScale(MapObject& object, varo::CObject* engineObject) {
     varo::TVector3 scale = object.scale;
-    if ((object.buildFlags[2] & kBuildCNoTableScale) == 0 && object.charaId != 0) {
-        if (const CHARA_BASE_INFO* chara = GetCharaBase(object.charaId)) {
-            // The character record keeps two variant scales; the later variants take the first.
-            const uint32_t variant = GetMapObjectVariant(object);
-            const float s = chara->scales[variant < 2 ? variant : 0];
-            scale = varo::TVector3(scale.x * s, scale.y * s, scale.z * s);
-        }
+    if ((object.buildFlags[2] & kBuildCNoTableScale) == 0) {
+        const float s = GetMapObjectCharaScale(object);
+        scale = varo::TVector3(scale.x * s, scale.y * s, scale.z * s);
     }
     if (const varo::ParamValue* local = FindOwnerStoredValue(engineObject, "localScale"_h)) {
         const bool several = local->m_count > 1 || local->m_type == varo::kParamArray;
@@ -511,6 +507,14 @@ using namespace map_object_build_detail;
 
 uint32_t GetMapObjectVariant(const MapObject& object) {
     return object.variant >= 0 && object.variant <= 3 ? static_cast<uint32_t>(object.variant) : 0u;
+}
+
+float GetMapObjectCharaScale(const MapObject& object) {
+    const CHARA_BASE_INFO* chara = object.charaId != 0 ? GetCharaBase(object.charaId) : nullptr;
+    if (chara == nullptr) return 1.0f;
+    // The character record keeps two variant scales; the later variants take the first.
+    const uint32_t variant = GetMapObjectVariant(object);
+    return chara->scales[variant < 2 ? variant : 0];
 }
 
 bool BuildMapObjectModelFileName(const MapObject& object, char* out, uint32_t capacity, uint32_t* outModelId) {

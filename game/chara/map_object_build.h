@@ -89,6 +89,9 @@ uint32_t GetMapObjectFileKind(const char* path);
 // The record's variant as an index of the character's four models, scales and colours: one
 // outside 0..3 counts as 0.
 uint32_t GetMapObjectVariant(const MapObject& object);
+// The size factor of the record's character for its variant: the character record's second
+// scale for variant 1, its first for the others; 1 without a character or its record.
+float GetMapObjectCharaScale(const MapObject& object);
 
 // The model file of a record: its own path when set, else the file of the character's model id
 // of the record's variant (else its first), else of the record's model id. False when none can

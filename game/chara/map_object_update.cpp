@@ -459,12 +459,13 @@ void SetObjectFlag(varo::CObject* engineObject, uint16_t flag, bool on) {
     if (engineObject->HasFlag(flag) != on) engineObject->SetFlag(flag, on);
 }
 
-// Bit 1 follows the record's second apply bit; the model is drawn (bit 2) while its third apply
+// Bit 1 follows the record's second apply bit (off while the battle stop bit holds the
+// character); the model is drawn (bit 2) while its third apply
 // bit is set, its attach target is drawn, it is not a free character outside its area, it has not
 // faded out, no scene hides it, its extra files are in and its fade components left it shown. The
 // cloth pauses while bit 1 is off.
 void ApplyCharaDisplay(MapObject& object, varo::CObject* engineObject, bool loading) {
-    const bool animate = (object.applyFlags & varo::kObjectEnable2) != 0;
+    const bool animate = (object.applyFlags & varo::kObjectEnable2) != 0 && object.battleStopped == 0;
     SetObjectFlag(engineObject, varo::kObjectEnable2, animate);
     bool draw = (object.applyFlags & varo::kObjectDisplay) != 0;
     if (IsMapObjectAttached(object) && object.attachOwnVisibility == 0) {

@@ -1024,6 +1024,17 @@ bool CMenuBattle::AssignFunyaStatusSlots() {
     return true;
 }
 
+void CMenuBattle::ClearPallets() {
+    for (CMenuBattleCommandPallet& pallet : pallets) {
+        for (uint32_t i = 0; i < CMenuBattleCommandPallet::kSlotCount; ++i) pallet.ClearSlot(i);
+    }
+}
+
+void CMenuBattle::RefreshMemberData() {
+    ClearPallets();
+    AssignFunyaStatusSlots();
+}
+
 CMenuBattle* GetBattleMenu() {
     return FindHudScreen<CMenuBattle>(kBattleMenuName);
 }

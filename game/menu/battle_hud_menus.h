@@ -160,6 +160,12 @@ public:
     // n entries in squad order (the first 4 - n stay empty). False, leaving them empty, when the
     // squads cannot be shown (more than four, or no funya manager).
     bool AssignFunyaStatusSlots();
+    // Every slot of both palettes cleared (their click animations restart): the battle's bridge
+    // fills them again from the character it operates.
+    void ClearPallets();
+    // The member data after the party changed: the palettes cleared for the new members and the
+    // funya panel's squads assigned again.
+    void RefreshMemberData();
 
     CMenuBattleCommandPallet pallets[2];
     uint8_t prepared = 0;

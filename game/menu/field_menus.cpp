@@ -86,11 +86,13 @@ void ShowBattleHud(bool show, bool immediate) {
 }
 
 void RefreshBattleStatusHud() {
-    // The panels built anew from the party's slots, and drawn again.
+    // The panels built anew from the party's slots, and drawn again; then the battle screen's
+    // member data.
     if (CMenuPlayerStatus* status = GetPlayerStatusMenu()) {
         status->AssignBattleStatusSlots(3);
         status->RefreshAll();
     }
+    if (CMenuBattle* battle = GetBattleMenu()) battle->RefreshMemberData();
 }
 
 FIELD_MENU_MODE_STATE& GetFieldMenuModeState() {

@@ -38,7 +38,8 @@ void SuspendFieldMenuCategory();
 // The battle status display asked to show, or to hide (stepped at once when `immediate`).
 void ShowBattleHud(bool show, bool immediate);
 // The party's heads-up panels after the party changed: "player_status_menu" puts the battle's
-// party members on its three panels again and redraws them (nothing without the screen).
+// party members on its three panels again and redraws them, then "battle_menu" refreshes its
+// member data (each skipped without its screen).
 void RefreshBattleStatusHud();
 
 // The menu framework's record of the field under a menu: whether the field runs (cleared while a

@@ -8,9 +8,9 @@
 #include "engine/model/model.h"
 #include "engine/model/model_object.h"
 #include "engine/object/object.h"
-#include "game/data/chara_tables.h"
 #include "game/data/record_lookups.h"
 #include "game/menu/menu_access.h"
+#include "game/system/seam.h"
 #include "game/model/model_controller.h"
 #include "game/world/game_world.h"
 #include "game/world/map_object.h"
@@ -68,29 +68,40 @@ constexpr uint32_t kTalkIconAnchorBone = "c_head"_h;
 // Above the bone when the object gives no offset of its own.
 constexpr float kTalkIconAnchorRise = 0.28f;
 
-// Where an icon over a field object floats: over its head bone, the bone's model-space place
-// turned by the object's angles and sized by its scale (times its character's first size
-// factor), plus a small rise; the object's own position when it has no model or no such bone.
-varo::TVector3 TalkIconAnchor(const MapObject& object) {
-    const varo::TVector3& p = object.position;
-    varo::CObject* holder = GetModelObject(object.model);
-    varo::gmdCObjModel* model = holder != nullptr ? varo::GetObjectModel(holder) : nullptr;
-    const varo::TMatrix34* bones = model != nullptr ? model->GetBoneMatrices() : nullptr;
-    if (bones == nullptr || model->GetBoneCount() == 0) return p;
-    const uint16_t bone = model->FindBoneIndex(kTalkIconAnchorBone);
-    if (bone == 0xFFFF || bone >= model->GetBoneCount()) return p;
-    const varo::TVector3 local(bones[bone].m[0][3], bones[bone].m[1][3], bones[bone].m[2][3]);
-    varo::TVector3 v = varo::RotateVectorByMatrix(varo::EulerToMatrix34(object.rotation), local);
-    v.y += kTalkIconAnchorRise;
-    float size = 1.0f;
-    if (const CHARA_BASE_INFO* chara = object.charaId != 0 ? GetCharaBase(object.charaId) : nullptr) size = chara->scales[0];
-    return varo::TVector3(p.x + object.scale.x * size * v.x, p.y + object.scale.y * size * v.y,
-                          p.z + object.scale.z * size * v.z);
+// Objects of the field object table in these states (their model's build under way or done,
+// MapObjectLoadState 2-4) hang their icon at a bone of their model.
+bool IsTalkIconModelState(int32_t loadState) {
+    return loadState == kMapObjectLoadBuilding || loadState == kMapObjectLoadStaging || loadState == kMapObjectLoadReady;
 }
 
 }  // namespace talk_icon_detail
 
 using namespace talk_icon_detail;
+
+varo::TVector3 GetTalkIconAnchor(const MapObject& object) {
+    TALK_ICON_OBJECT_INFO info;
+    if (const ITalkIconObjectInfo* source = Seam<ITalkIconObjectInfo>::Get()) info = source->DescribeTalkIconObject(object);
+    const varo::TVector3& p = object.position;
+    const varo::TVector3 raised(p.x, p.y + info.height, p.z);
+    if (!IsTalkIconModelState(object.loadState)) return raised;
+    varo::CObject* holder = GetModelObject(object.model);
+    varo::gmdCObjModel* model = holder != nullptr ? varo::GetObjectModel(holder) : nullptr;
+    if (model == nullptr || model->GetBoneCount() == 0) return raised;
+    const uint16_t bone = model->FindBoneIndex(info.bone != 0 ? info.bone : kTalkIconAnchorBone);
+    varo::TMatrix34 matrix;
+    if (bone == 0xFFFF || !model->GetBoneModelMatrix(bone, matrix)) return raised;
+    const varo::TVector3 local(matrix.m[0][3], matrix.m[1][3], matrix.m[2][3]);
+    varo::TVector3 v = varo::RotateVectorByMatrix(varo::EulerToMatrix34(object.rotation), local);
+    const varo::TVector3& offset = info.offset;
+    if (offset.x != 0.0f || offset.y != 0.0f || offset.z != 0.0f) {
+        v = varo::TVector3(v.x + offset.x, v.y + offset.y, v.z + offset.z);
+    } else {
+        v.y += kTalkIconAnchorRise;
+    }
+    const float size = info.sizeFactor;
+    return varo::TVector3(p.x + object.scale.x * size * v.x, p.y + object.scale.y * size * v.y,
+                          p.z + object.scale.z * size * v.z);
+}
 
 TALK_ICON_SLOT* CTalkIconCtrl::SlotsOf(uint32_t iconClass, uint32_t* count, uint32_t* layerHash) {
     if ((iconClass & kTalkFamily) != 0) {
@@ -310,7 +321,7 @@ void CTalkIconCtrl::PlaceIcon(TALK_ICON_SLOT& slot, bool balloon) {
         }
     }
     varo::TVector3 at(slot.icon.position[0], slot.icon.position[1], slot.icon.position[2]);
-    if (const MapObject* object = FindLiveTalkIconObject(slot.icon.anchor)) at = TalkIconAnchor(*object);
+    if (const MapObject* object = FindLiveTalkIconObject(slot.icon.anchor)) at = GetTalkIconAnchor(*object);
     float base = balloon ? 1.0f : 0.4f;
     if (balloon) {
         const CScnGameWorld* world = GetScnGameWorld();

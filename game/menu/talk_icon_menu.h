@@ -44,6 +44,37 @@ struct TALK_ICON_SLOT {
     }
 };
 
+struct MapObject;
+
+// What an icon over a field object needs of the object's character (the character code, above
+// the menus, answers through this seam, game/system/seam.h): the object's icon settings when it
+// has them (its character parameters: a height, the bone the icon hangs at, 0 for "c_head",
+// and an offset from that bone) and the size factor of its character record for the object's
+// variant. Without the seam, or for an object without a character, there are no settings and
+// the factor is 1.
+struct TALK_ICON_OBJECT_INFO {
+    bool hasSettings = false;
+    float height = 0.0f;
+    uint32_t bone = 0;
+    varo::TVector3 offset;
+    float sizeFactor = 1.0f;
+};
+class ITalkIconObjectInfo {
+public:
+    virtual TALK_ICON_OBJECT_INFO DescribeTalkIconObject(const MapObject& object) const = 0;
+
+protected:
+    ~ITalkIconObjectInfo() = default;
+};
+
+// Where an icon over a live field object floats. An object whose model build is under way or
+// done (load states 2, 3 and 4) hangs it at a bone of its model (the settings' bone, else
+// "c_head"): the bone's model-space place turned by the object's angles, moved by the settings'
+// offset (by 0.28 upwards without one) and sized by the object's scale times the size factor,
+// from the object's position. Other objects, and a model without nodes or without that bone, put
+// it at the position raised by the settings' height.
+varo::TVector3 GetTalkIconAnchor(const MapObject& object);
+
 class CTalkIconCtrl final : public CLuaMenuObject {
 public:
     static constexpr uint32_t kTalkSlots = 16;

@@ -28,6 +28,11 @@ bool RequestMainMenuFromField(const varo::CInputCtrl* control, const CScnGameWor
 bool RequestBattleInventory(const varo::CInputCtrl* control, MenuRequest& out);
 // "CMD_MENU_OPTION": the system menu.
 bool RequestSystemMenu(const varo::CInputCtrl* control, MenuRequest& out);
+// "CMD_KINGDOM_MODE" on a kingdom map (kind 7): the kingdom screen {"kingdom_menu", no start
+// page, "kingdom_menu_text", 0, 0, kind 2, 0}, with the sound "sy0001". Free movement takes it as
+// its kingdom command: the kingdom state it then enters opens that screen and waits for that
+// layer (the kingdom scene), so the request is not posted as a menu scene.
+bool RequestKingdomMenu(const varo::CInputCtrl* control, const CScnGameWorld& world, MenuRequest& out);
 // "CMD_TUTORIAL" while the world's tutorial queue has a notice: the leaf book for its notice,
 // any other notice through the tutorial window (selected in the tutorial list first).
 bool RequestTutorialMenu(const varo::CInputCtrl* control, CScnGameWorld& world, MenuRequest& out);

@@ -29,10 +29,12 @@ void SetFieldScenePaused(bool paused) {
     if (CScene* scene = FindScene(kFieldScene)) scene->SetPaused(paused);
 }
 
-// The battle manager's sound, paused or resumed while it still plays.
-void SetBattleSoundPaused(bool paused) {
-    const CBattleManager* battle = GetBattleManager();
+// The battle characters' objects stopped or let go, then the battle manager's sound paused or
+// resumed while it still plays.
+void SetBattlePaused(bool paused) {
+    CBattleManager* battle = GetBattleManager();
     if (battle == nullptr) return;
+    battle->SetBattleObjectsStopped(paused);
     const uint32_t sound = battle->avoidCounter.sound;
     if (!IsSoundPlaying(sound)) return;
     if (paused) PauseGameSound(sound);
@@ -63,7 +65,7 @@ void PauseFieldForMenu(uint32_t value) {
     if (CFunyaManager* funya = GetFunyaManager()) funya->SetListObjectsActive(false);
     FIELD_MENU_MODE_STATE& mode = GetFieldMenuModeState();
     mode.fieldRunning = 0;
-    SetBattleSoundPaused(true);
+    SetBattlePaused(true);
     SetFieldScenePaused(true);
     // The menu runs on the level below the field's (the base level fills itself from the
     // pipeline's own switches).
@@ -79,7 +81,7 @@ void PauseFieldForMenu(uint32_t value) {
 void ResumeFieldAfterMenu() {
     RefreshInfoWindowFloor();
     SetFieldScenePaused(false);
-    SetBattleSoundPaused(false);
+    SetBattlePaused(false);
     CEffectManager& effects = GetEffectManager();
     effects.SetMenuPauseState(1, 0, 0);
     effects.SetMenuPaused(false);

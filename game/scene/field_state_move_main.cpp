@@ -48,6 +48,7 @@
 #include "game/map/tbox_open.h"
 #include "game/world/info_queue.h"
 #include "game/menu/kingdom_menus.h"
+#include "game/scene/field_menu_commands.h"
 #include "game/menu/main_menu_screen.h"
 #include "game/save/game_save_control.h"
 #include "game/menu/menu_access.h"
@@ -427,7 +428,7 @@ bool MoveMainState::UpdateFreeFrame(FieldStateContext& context, CScnGameWorld& w
     bytes.postBattleCooldown -= dt;
     if (!(bytes.postBattleCooldown > 0.0f)) bytes.postBattleCooldown = 0.0f;
 
-    if (GetMapKind(world.GetWorldMapId()) == kMapKindKingdom && CheckKingdomModeInput(context.control)) {
+    if (MenuRequest kingdom; RequestKingdomMenu(context.control, world, kingdom)) {
         bytes.enterKingdom = 1;
         bytes.enterKingdomHold = 0;
         return false;

@@ -19,6 +19,7 @@
 #include "game/menu/menu_controller.h"
 #include "game/menu/menu_global_params.h"
 #include "game/menu/menu_input_glyphs.h"
+#include "game/menu/kingdom_menus.h"
 #include "game/menu/menu_tutorial.h"
 #include "game/scene/field_menu_commands.h"
 #include "game/scene/field_state_move_internal.h"
@@ -151,6 +152,15 @@ bool RequestBattleInventory(const varo::CInputCtrl* control, MenuRequest& out) {
 bool RequestSystemMenu(const varo::CInputCtrl* control, MenuRequest& out) {
     if (!IsOn(control, "CMD_MENU_OPTION"_h)) return false;
     out = MakeRequest("system_menu"_h, "system_top"_h, "system_menu"_h, 0, 0, 0);
+    return true;
+}
+
+bool RequestKingdomMenu(const varo::CInputCtrl* control, const CScnGameWorld& world, MenuRequest& out) {
+    if (GetMapKind(world.GetWorldMapId()) != kMapKindKingdom || !CheckKingdomModeInput(control)) return false;
+    out = MenuRequest{};
+    out.words[0] = "kingdom_menu"_h;
+    out.words[2] = "kingdom_menu_text"_h;
+    out.words[5] = 2;
     return true;
 }
 

@@ -192,6 +192,7 @@ void ResetMapObject(MapObject& o) {
     o.hideUntilLoaded = 0;
     o.hideUntilLoadedHold = 0;
     o.clothPaused = 0;
+    o.battleStopped = 0;
     o.warpKeepGround = o.warpKeepAction = o.warpKeepController = o.warpResetActor = o.warpClothReset = 0;
     o.applyPosition = o.applyScale = 0;
     o.moveKeepFacing = o.moveActionState = o.moveControlOption = o.moveIsAbsolute = 0;

@@ -518,6 +518,9 @@ struct MapObject {
     uint8_t hideUntilLoaded;
     uint8_t hideUntilLoadedHold;
     uint8_t clothPaused;  // the cloth's pause byte as the update last wrote it
+    // The stop bit of a battle character's object: set while a menu holds the field (the
+    // character builds and updates go on under the menu), it keeps the model's animation still.
+    uint8_t battleStopped;
 
     // ---- Requests the per-frame update consumes once (game/chara/map_object_update.h) ----
     // The pending warp is `placed` with its position and yaw; what it keeps:

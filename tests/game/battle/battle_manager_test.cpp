@@ -305,6 +305,32 @@ TEST_F(BattleManagerTest, ACharaIsLoadingWhileItsObjectOrAnyOfItsSlotsLoads) {
     SetScnGameWorld(previous);
 }
 
+// A menu over the field sets the stop bit of every battle character's field object and clears
+// it again; a free record's object and another field object are left alone.
+TEST_F(BattleManagerTest, TheBattleObjectsStopBitsFollowTheMenu) {
+    auto world = std::make_unique<CScnGameWorld>();
+    CScnGameWorld* previous = SetScnGameWorld(world.get());
+    MAP_OBJECT_DESC info;
+    info.name = "stop_member";
+    const uint32_t member = world->GetMapObjects().CreateMapObject(info);
+    info.name = "stop_freed";
+    const uint32_t freed = world->GetMapObjects().CreateMapObject(info);
+    info.name = "stop_other";
+    const uint32_t other = world->GetMapObjects().CreateMapObject(info);
+    manager->AddEnemyChara(member, 0);
+    manager->DeleteChara(manager->AddEnemyChara(freed, 0));
+    manager->AddEnemyChara(0xDEAD0001u, 0);  // a stale object handle is passed over
+    auto bit = [&](uint32_t handle) { return world->GetMapObjects().FindMapObjectByHandle(handle)->battleStopped; };
+    manager->SetBattleObjectsStopped(true);
+    EXPECT_EQ(bit(member), 1);
+    EXPECT_EQ(bit(freed), 0);
+    EXPECT_EQ(bit(other), 0);
+    manager->SetBattleObjectsStopped(false);
+    EXPECT_EQ(bit(member), 0);
+    for (uint32_t handle : {member, freed, other}) world->GetMapObjects().DeleteMapObject(handle);
+    SetScnGameWorld(previous);
+}
+
 // A screen over the battle hides the models of the command objects and shows them again; an
 // object without a model and a model object that has gone are passed over.
 TEST_F(BattleManagerTest, TheCommandObjectsModelsAreHiddenAndShownTogether) {

@@ -280,6 +280,15 @@ TEST_F(BtlHudBridgeTest, TheLayoutModeWaitsForTheFirstOpeningStepAndReachesBothP
     panels.panels[1].loadState = 3;
     MarkPartyPanelChanged(second);
     EXPECT_EQ(panels.panels[1].loadState, 2);
+
+    // A party change refreshes the battle screen's member data too: the palettes are cleared
+    // for the new members and the funya panel is assigned again (empty without funya squads).
+    GetBattleMenu()->pallets[1].slots[0] = 0x55;
+    GetBattleMenu()->funyaUnits[3] = 0x66;
+    RefreshBattleStatusHud();
+    EXPECT_EQ(GetBattleMenu()->pallets[1].slots[0], 0u);
+    EXPECT_EQ(GetBattleMenu()->pallets[0].clickAnimeRestarts[0], 3u);
+    EXPECT_EQ(GetBattleMenu()->funyaUnits[3], 0u);
 }
 
 // The enemy panels: at most 31 in use, a panel waits for the status icons before it shows, and

@@ -35,6 +35,7 @@
 #include "game/chara/map_object_build.h"
 #include "game/world/map_object_model.h"
 #include "game/data/act_cfg.h"
+#include "game/menu/talk_icon_menu.h"
 #include "tests/game/field/field_world_fixture.h"
 #include "tools/assetwriter/skeleton_writer.h"
 
@@ -627,6 +628,15 @@ TEST_F(MapObjectUpdateTest, AModelLoadingItsFilesOrFadedOutByItsHandleIsNotDrawn
     Frame();
     EXPECT_EQ(chara.clothPaused, 0);
     EXPECT_EQ(cloth->m_frozen, 0);
+    // A battle character stopped under a menu keeps still, cloth and all, and is still drawn.
+    chara.battleStopped = 1;
+    Frame();
+    EXPECT_FALSE(Model(chara).HasFlag(varo::kObjectEnable2));
+    EXPECT_TRUE(Model(chara).HasFlag(varo::kObjectDisplay));
+    EXPECT_EQ(cloth->m_frozen, 1);
+    chara.battleStopped = 0;
+    Frame();
+    EXPECT_TRUE(Model(chara).HasFlag(varo::kObjectEnable2));
 }
 
 // Root motion (state bit 3): the record and its model move by the root bone's travel since the
@@ -677,6 +687,52 @@ TEST_F(MapObjectUpdateTest, RootMotionMovesTheRecordByTheRootBonesTravelTurnedTo
     EXPECT_NEAR(Model(walker).GetLocalRot().y, 0.5f + kQuarter, 1e-5f);
     // The skeletons go before the test's end; the models let go of them first.
     for (MapObject* record : records) varo::GetObjectModel(&Model(*record))->SetSkeleton(nullptr);
+}
+
+// A talk icon over a field object: a built object hangs it at the head bone (0.28 above it) or
+// at the bone and offset of its character parameters, sized by its scale; an object not yet
+// building, and a bone the model lacks, raise it from the position by the parameters' height.
+TEST_F(MapObjectUpdateTest, ATalkIconHangsAtTheObjectsIconBoneOrAboveItsPosition) {
+    varo::assetwriter::SkeletonSpec spec;
+    spec.bones = {{.name = "root"},
+                  {.name = "c_head", .parent = 0, .translation = {0, 1.5f, 0}},
+                  {.name = "icon_bone", .parent = 0, .translation = {0.5f, 2, 0}}};
+    std::vector<uint8_t> image = varo::assetwriter::WriteSkeleton(spec).Emit(false);
+    varo::CResSkeleton skeleton;
+    ASSERT_TRUE(skeleton.Setup(varo::kAreaNotOwned, image.data(), static_cast<uint32_t>(image.size())));
+    MapObject& box = Built("icon_box");
+    ASSERT_TRUE(varo::GetObjectModel(&Model(box))->SetSkeleton(&skeleton));
+    box.position = varo::TVector3(1.0f, 0.0f, 2.0f);
+    box.scale = varo::TVector3(1.0f, 1.0f, 1.0f);
+    auto near = [](const varo::TVector3& a, float x, float y, float z) {
+        return std::fabs(a.x - x) < 1e-4f && std::fabs(a.y - y) < 1e-4f && std::fabs(a.z - z) < 1e-4f;
+    };
+    varo::TVector3 at = GetTalkIconAnchor(box);
+    EXPECT_TRUE(near(at, 1.0f, 1.78f, 2.0f)) << at.x << " " << at.y << " " << at.z;
+
+    CCharaParam* param = AddCharaParam(&Model(box));
+    ASSERT_NE(param, nullptr);
+    param->m_iconBoneNameCrc = varo::hash32("icon_bone"_h);
+    param->m_iconOffset = varo::TVector3(0.0f, 0.1f, 0.0f);
+    param->m_height = 1.2f;
+    FindMapObjectComponents(box);
+    box.scale = varo::TVector3(2.0f, 2.0f, 2.0f);
+    at = GetTalkIconAnchor(box);
+    EXPECT_TRUE(near(at, 2.0f, 4.2f, 2.0f)) << at.x << " " << at.y << " " << at.z;
+    // Turned a quarter about y, the bone's x becomes -z.
+    box.rotation = varo::TVector3(0.0f, 1.5707963f, 0.0f);
+    at = GetTalkIconAnchor(box);
+    EXPECT_TRUE(near(at, 1.0f, 4.2f, 1.0f)) << at.x << " " << at.y << " " << at.z;
+    box.rotation = varo::TVector3();
+
+    param->m_iconBoneNameCrc = varo::hash32("no_such_bone"_h);
+    at = GetTalkIconAnchor(box);
+    EXPECT_TRUE(near(at, 1.0f, 1.2f, 2.0f)) << at.x << " " << at.y << " " << at.z;
+    param->m_iconBoneNameCrc = varo::hash32();
+    box.loadState = kMapObjectLoadRequested;  // its model not being built: no bone
+    at = GetTalkIconAnchor(box);
+    EXPECT_TRUE(near(at, 1.0f, 1.2f, 2.0f)) << at.x << " " << at.y << " " << at.z;
+    varo::GetObjectModel(&Model(box))->SetSkeleton(nullptr);
 }
 
 void RecordWall(MapObject& object) {

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstring>
 #include <string>
+#include <vector>
 #include <cstdio>
 
 #include "engine/camera/camera.h"
@@ -28,6 +29,7 @@
 #include "engine/runtime/frame_clock.h"
 #include "engine/script/res_script_kinds.h"
 #include "game/battle/battle_chara_data.h"
+#include "game/battle/battle_manager.h"
 #include "game/battle/enemy_generate_manager.h"
 #include "game/chara/chara_reflection_probe.h"
 #include "game/data/game_data_root.h"
@@ -77,6 +79,7 @@
 #include "game/world/info_queue.h"
 #include "game/world/map_object.h"
 #include "game/world/map_object_manager.h"
+#include "game/world/map_queries.h"
 #include "game/world/scene_state_trg.h"
 #include "platform/input/input_devices.h"
 #include "platform/store/store.h"
@@ -208,6 +211,43 @@ TEST_F(MenuFrames, TheMapKeyOpensTheMapOnItsReleaseOrAtOnceWhenHeld) {
     vesk::SetGlobalBitFlag(&released, 0);
     ChangeFieldState(*field, vesk::kFieldStateInit);
     Frames(1);
+}
+
+// The kingdom key (K) in free movement: on a map of kind 6 nothing opens; on a kingdom map (kind
+// 7) the field enters its kingdom state, whose scene opens the screen the kingdom request names
+// ("kingdom_menu"); with that screen closed the field is back in free movement.
+TEST_F(MenuFrames, TheKingdomKeyOpensTheKingdomScreenOnlyOnAKingdomMap) {
+    vesk::CSceneRpg* field = EnterField();
+    ASSERT_NE(field, nullptr);
+    vesk::CScnStateTrg& trigger = vesk::GetScnStateTrg();
+    trigger.ResetSceneRequests();
+    vesk::CRpgStateMachine& machine = field->GetMachine();
+    ChangeFieldState(*field, vesk::kFieldStateMoveMain);
+    Frames(3);
+    ASSERT_EQ(machine.GetCurrentNumber(), vesk::kFieldStateMoveMain);
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    auto* map = const_cast<vesk::MAP_DATA_INFO*>(vesk::FindMapConfigData(world->GetWorldMapId()));
+    ASSERT_NE(map, nullptr);
+    const auto keptKind = map->kind;
+
+    map->kind = 6;
+    PressKey(0x4B);
+    Frames(2);
+    EXPECT_EQ(machine.GetCurrentNumber(), vesk::kFieldStateMoveMain);
+    EXPECT_EQ(world->GetSceneState().enterKingdom, 0);
+    EXPECT_EQ(vesk::FindScene("SceneKingdom"_h), nullptr);
+    EXPECT_EQ(trigger.m_menu.state, vesk::kRequestNone);
+
+    map->kind = vesk::kMapKindKingdom;
+    PressKey(0x4B);
+    ASSERT_TRUE(RunUntil([&] { return machine.GetCurrentNumber() == vesk::kFieldStateKingdom; }, "the kingdom state", 10));
+    EXPECT_EQ(trigger.m_menu.state, vesk::kRequestNone);  // no menu scene: the kingdom scene opens it
+    ASSERT_TRUE(RunUntil([] { return varo::GetMenuObject("kingdom_menu"_h) != nullptr; }, "the kingdom screen", 120));
+    vesk::CloseMenuScreen("kingdom_menu"_h);
+    ASSERT_TRUE(RunUntil([&] { return machine.GetCurrentNumber() == vesk::kFieldStateMoveMain; }, "free movement again", 300));
+    map->kind = keptKind;
+    trigger.ResetSceneRequests();
+    SettleField(*field);
 }
 
 // Inside a battle area free movement's menu key opens the main menu's battle item page over
@@ -419,6 +459,18 @@ TEST_F(MenuFrames, TheMainMenuPausesTheFieldAndItsCloseResumesIt) {
     vesk::FIELD_MENU_MODE_STATE& mode = vesk::GetFieldMenuModeState();
     mode.menuEntered = 0;
     ASSERT_EQ(mode.fieldRunning, 1);
+    // The party's battle characters: their field objects stand still under the menu.
+    vesk::CBattleManager* battle = vesk::GetBattleManager();
+    ASSERT_NE(battle, nullptr);
+    std::vector<uint32_t> battleObjects;
+    for (const vesk::BtlCharaWork& chara : battle->m_charas) {
+        if (chara.inUse != 0 && chara.objectHandle != 0) battleObjects.push_back(chara.objectHandle);
+    }
+    ASSERT_FALSE(battleObjects.empty());
+    auto stopped = [&](uint32_t handle) {
+        const vesk::MapObject* object = vesk::GetScnGameWorld()->GetMapObjects().FindMapObjectByHandle(handle);
+        return object != nullptr && object->battleStopped != 0;
+    };
 
     plat::input::SetKeyDown(0x49, true);  // I: the main menu
     Frames(1);
@@ -441,6 +493,7 @@ TEST_F(MenuFrames, TheMainMenuPausesTheFieldAndItsCloseResumesIt) {
     EXPECT_TRUE(vesk::GetEffectManager().IsMenuPaused());
     EXPECT_EQ(vesk::GetEffectManager().GetMenuPauseMask(), 0x8u);
     EXPECT_EQ(settings.switchDepth, savedSettings.switchDepth == 0 ? 0u : savedSettings.switchDepth - 1);
+    for (uint32_t handle : battleObjects) EXPECT_TRUE(stopped(handle)) << std::hex << handle;
 
     ASSERT_TRUE(vesk::GetMenuController()->QueueCommand(vesk::kMainMenuName, "main_cmd"_h, "CMD_BACK"_h));
     ASSERT_TRUE(RunUntil([&] { return machine.GetCurrentNumber() == vesk::kFieldStateMoveMain; },
@@ -451,6 +504,7 @@ TEST_F(MenuFrames, TheMainMenuPausesTheFieldAndItsCloseResumesIt) {
     EXPECT_EQ(mode.stateWords[1], 1u);
     EXPECT_FALSE(vesk::GetEffectManager().IsMenuPaused());
     EXPECT_EQ(vesk::GetEffectManager().GetMenuPauseState()[1], 0u);
+    for (uint32_t handle : battleObjects) EXPECT_FALSE(stopped(handle)) << std::hex << handle;
     EXPECT_EQ(settings.switchDepth, savedSettings.switchDepth == 0 ? 1u : savedSettings.switchDepth);
     for (uint32_t entry = 0; entry < kPostEffectSwitchCount; ++entry) {
         const bool on = entry == kSwitchAA || entry == kSwitchBloom;
