@@ -58,6 +58,7 @@
 #include "game/world/ride_records.h"
 #include "game/world/scene_state_trg.h"
 #include "game/world/world_objects.h"
+#include "platform/input/keyboard_mouse.h"
 #include "platform/input/xinput.h"
 #include "tests/support/program_fixture.h"
 
@@ -839,6 +840,38 @@ TEST_F(CameraFrames, AHeldRightStickTurnsTheChaseCameraAndStopsWhenReleased) {
 
     chase->SetUserControl(userControl);
     plat::input::SetXInputSlot(0, before);
+    Frames(2);
+}
+
+// The mouse's equivalent: with the player holding the camera, moving the cursor across the
+// window turns the chase camera too (the mouse as the device), and a still cursor stops it.
+TEST_F(CameraFrames, AMovingMouseTurnsTheChaseCameraAndAStillOneStopsIt) {
+    ASSERT_NE(EnterField(), nullptr);
+    vesk::CCameraCtrlChase* chase = vesk::FindChaseCamera();
+    ASSERT_NE(chase, nullptr);
+    const bool userControl = chase->IsUserControl();
+    chase->SetUserControl(true);
+    int32_t x0 = 0, y0 = 0;
+    ASSERT_TRUE(plat::input::GetCursorPos(&x0, &y0));
+    plat::input::SetCursorScreenPos(200, 200);
+    Frames(2);
+    const float start = chase->GetGoal().yaw;
+    bool mouse = false;
+    for (int32_t i = 1; i <= 10; ++i) {
+        plat::input::SetCursorScreenPos(200 + 30 * i, 200);
+        Frames(1);
+        vesk::PLAYER_CAMERA_INPUT input;
+        mouse = mouse || (vesk::GetPlayerCameraInput(&input) && input.mode == 2);
+    }
+    EXPECT_TRUE(mouse);
+    EXPECT_GT(std::fabs(WrapAnglePi(chase->GetGoal().yaw - start)), 0.1f);
+    Frames(1);
+    const float still = chase->GetGoal().yaw;
+    Frames(10);
+    EXPECT_NEAR(WrapAnglePi(chase->GetGoal().yaw - still), 0.0f, 1e-4f);
+
+    chase->SetUserControl(userControl);
+    plat::input::SetCursorScreenPos(x0, y0);
     Frames(2);
 }
 
