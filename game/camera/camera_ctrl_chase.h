@@ -113,6 +113,7 @@ public:
     bool WasPlacedAtOnce() const { return m_placedAtOnce; }
     uint32_t GetInputMode() const { return m_inputMode; }
     void SetUserControl(bool on) { m_userControl = on; }
+    bool IsUserControl() const { return m_userControl; }
     void SetLockMove(bool on) { m_bLockMove = on; }
     bool GetLockMove() const { return m_bLockMove; }
     // The hold let go at once (the lock and this frame's holding both cleared): the camera follows

@@ -57,6 +57,7 @@
 #include "game/field/world_hud.h"
 #include "game/funya/funya_manager.h"
 #include "game/light/light_globals.h"
+#include "game/map/camera_inputs.h"
 #include "game/map/map_door_controller.h"
 #include "game/world/map_events.h"
 #include "game/map/map_gimmick_manager.h"
@@ -375,6 +376,7 @@ void CSceneRpg::OnEnd() {
     for (uint32_t key : kFieldControls) varo::GetInputCtrlList().Remove(key);
     DropCurrentMenuInput();
     SetPlayerInputControl(nullptr);
+    SetPlayerCameraInput(nullptr);
     EndPlayerControlActions();
     FieldCamerasEnd();
     // The next field opens its info window's minimap again; the heads-up menus wait suspended.
@@ -448,7 +450,15 @@ void CSceneRpg::UpdatePlayerControl() {
     varo::CInputCtrl* control = varo::GetInputCtrlList().Find("PLAYER_CTRL"_h);
     SetPlayerInputControl(control);
     // The player's input is sampled once, before the field's steps read it.
+    const PlayerInputState& input = GetPlayerInputState();
     GetPlayerInputState().Sample(control, GetPlayerInputSettings());
+    // The cameras that let the player turn them read this frame's turn (already scaled and
+    // inverted by the options) with the device that gave it, as the player control publishes it.
+    PLAYER_CAMERA_INPUT camera;
+    camera.x = input.cameraTurnX;
+    camera.y = input.cameraTurnY;
+    camera.mode = input.cameraDevice;
+    SetPlayerCameraInput(&camera);
 }
 
 void CSceneRpg::UpdatePhase1(float) {

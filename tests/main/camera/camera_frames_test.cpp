@@ -12,6 +12,7 @@
 #include "engine/camera/camera.h"
 #include "engine/camera/camera_list.h"
 #include "engine/foundation/hash.h"
+#include "engine/foundation/math.h"
 #include "engine/model/model_object.h"
 #include "engine/object/object.h"
 #include "engine/object/search_list.h"
@@ -36,6 +37,7 @@
 #include "game/field/ship_boarding.h"
 #include "game/field/world_camera.h"
 #include "game/field/world_hud.h"
+#include "game/map/camera_inputs.h"
 #include "game/map/map_gimmick_manager.h"
 #include "game/map/random_dungeon_state.h"
 #include "game/menu/menu_access.h"
@@ -56,6 +58,8 @@
 #include "game/world/ride_records.h"
 #include "game/world/scene_state_trg.h"
 #include "game/world/world_objects.h"
+#include "platform/input/keyboard_mouse.h"
+#include "platform/input/xinput.h"
 #include "tests/support/program_fixture.h"
 
 namespace varo {
@@ -783,6 +787,92 @@ TEST_F(CameraFrames, TheChaseCameraStaysBehindALeaderInAnAreaWhoseLightSetsNoCam
     LeaveTestHero(hero);
     world->GetSceneState().shipRiding = shipRiding;
     Frames(1);
+}
+
+// The right stick turns the chase camera once a script gave the player the camera: each held
+// frame the player control publishes the stick's turn and the camera's yaw moves against it at
+// its turn speed; released, nothing is published as turning and the yaw stays. Without user
+// control the held stick moves nothing.
+TEST_F(CameraFrames, AHeldRightStickTurnsTheChaseCameraAndStopsWhenReleased) {
+    ASSERT_NE(EnterField(), nullptr);
+    vesk::CCameraCtrlChase* chase = vesk::FindChaseCamera();
+    ASSERT_NE(chase, nullptr);
+    ASSERT_TRUE(chase->GetEnable());
+    const bool userControl = chase->IsUserControl();
+    const plat::input::XInputSlot before = plat::input::GetXInputSlot(0);
+    plat::input::XInputSlot pad;
+    pad.connected = true;
+    plat::input::SetXInputSlot(0, pad);
+    Frames(2);
+    const auto hold = [&pad](int16_t rx) {
+        pad.gamepad.thumbRX = rx;
+        plat::input::SetXInputSlot(0, pad);
+    };
+    const auto yawChange = [chase](uint32_t frames) {
+        const float start = chase->GetGoal().yaw;
+        Frames(frames);
+        return WrapAnglePi(chase->GetGoal().yaw - start);
+    };
+
+    chase->SetUserControl(false);
+    hold(32767);
+    EXPECT_NEAR(yawChange(10), 0.0f, 1e-4f);
+
+    uint64_t on = 1;
+    SendMainCameraEvent("EnableUserControl"_h, &on, 1);  // as the script command sends it
+    ASSERT_TRUE(chase->IsUserControl());
+    Frames(1);
+    vesk::PLAYER_CAMERA_INPUT input;
+    ASSERT_TRUE(vesk::GetPlayerCameraInput(&input));
+    EXPECT_EQ(input.mode, 1u);  // the stick
+    EXPECT_GT(std::fabs(input.x), 0.5f);
+    // Ten frames at the camera's turn speed (half a turn a second) against the stick's turn.
+    const float turned = yawChange(10);
+    EXPECT_NEAR(std::fabs(turned), 10.0f / 60.0f * 3.1415927f * std::fabs(input.x), 0.05f);
+    EXPECT_LT(turned * input.x, 0.0f);
+
+    hold(0);
+    Frames(1);
+    ASSERT_TRUE(vesk::GetPlayerCameraInput(&input));
+    EXPECT_EQ(input.mode, 0u);
+    EXPECT_EQ(input.x, 0.0f);
+    EXPECT_NEAR(yawChange(20), 0.0f, 1e-4f);
+
+    chase->SetUserControl(userControl);
+    plat::input::SetXInputSlot(0, before);
+    Frames(2);
+}
+
+// The mouse's equivalent: with the player holding the camera, moving the cursor across the
+// window turns the chase camera too (the mouse as the device), and a still cursor stops it.
+TEST_F(CameraFrames, AMovingMouseTurnsTheChaseCameraAndAStillOneStopsIt) {
+    ASSERT_NE(EnterField(), nullptr);
+    vesk::CCameraCtrlChase* chase = vesk::FindChaseCamera();
+    ASSERT_NE(chase, nullptr);
+    const bool userControl = chase->IsUserControl();
+    chase->SetUserControl(true);
+    int32_t x0 = 0, y0 = 0;
+    ASSERT_TRUE(plat::input::GetCursorPos(&x0, &y0));
+    plat::input::SetCursorScreenPos(200, 200);
+    Frames(2);
+    const float start = chase->GetGoal().yaw;
+    bool mouse = false;
+    for (int32_t i = 1; i <= 10; ++i) {
+        plat::input::SetCursorScreenPos(200 + 30 * i, 200);
+        Frames(1);
+        vesk::PLAYER_CAMERA_INPUT input;
+        mouse = mouse || (vesk::GetPlayerCameraInput(&input) && input.mode == 2);
+    }
+    EXPECT_TRUE(mouse);
+    EXPECT_GT(std::fabs(WrapAnglePi(chase->GetGoal().yaw - start)), 0.1f);
+    Frames(1);
+    const float still = chase->GetGoal().yaw;
+    Frames(10);
+    EXPECT_NEAR(WrapAnglePi(chase->GetGoal().yaw - still), 0.0f, 1e-4f);
+
+    chase->SetUserControl(userControl);
+    plat::input::SetCursorScreenPos(x0, y0);
+    Frames(2);
 }
 
 }  // namespace
