@@ -50,6 +50,7 @@
 #include "game/save/access/chara_appearance.h"
 #include "game/save/access/chara_file_names.h"
 #include "game/save/access/sound_queries.h"
+#include "game/sound/game_sound_manager.h"
 #include "game/sound/motion_sound_component.h"
 #include "game/world/chara_slots.h"
 #include "game/world/game_world.h"
@@ -257,6 +258,12 @@ void StepModel(MapObject& object) {
     if (IsMapObjectAttached(object)) object.attachPending = 1;
     FindOrAddCharaMotEvent(engineObject);  // 2.7: its motions' events
     AddMotionSounds(engineObject, modelPath);  // 2.8
+    // The character's own bank, named by its motion set, while it has its model.
+    if (object.charaId != 0 && object.charaSoundBankHeld == 0) {
+        CGameSoundManager* sound = GetGameSoundManager();
+        object.charaSoundBankHeld =
+            sound != nullptr && sound->LoadCharaSoundBank(object.charaId, GetMapObjectVariant(object)) ? 1 : 0;
+    }
     // 2.9: the character's effect groups.
     if (HasCharaEffectDef(object.resolvedModelId)) {
         if (CCharaEffectLoadProperty* preload = AddCharaEffectLoadProperty(engineObject))

@@ -3,8 +3,12 @@
 // kept across frames, and a map jump's set-up switching to the music its map now asks for.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "engine/foundation/hash.h"
 #include "engine/sound/sound_manager.h"
+#include "game/data/chara_model_tables.h"
+#include "game/data/effect_config.h"
 #include "game/data/game_data_root.h"
 #include "game/data/loaded_table.h"
 #include "game/data/map_sound_config.h"
@@ -146,6 +150,58 @@ TEST_F(SoundFrames, AFootstepPlaysTheFootCueOfTheLowestGroundMaterial) {
     EXPECT_FALSE(vesk::PlayFootSound(sound, model, "l_l4"_h, 0));
     objects.DeleteMapObject(handle);
     Frames(30);  // the steps end
+}
+
+// A character built for the field holds its own bank, named by its motion set under the
+// character motion-sound table's sound folder and listed under its character id, while it has
+// its model; deleting the character gives the bank back. (The sample data name no motion sets:
+// the test lends the villager one, and a sound folder, for its span.)
+TEST_F(SoundFrames, AFieldCharacterHoldsItsOwnBankWhileItHasItsModel) {
+    vesk::CGameSoundManager* sound = vesk::GetGameSoundManager();
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    vesk::GameDataRoot* root = vesk::GetGameDataRoot();
+    ASSERT_NE(sound, nullptr);
+    ASSERT_NE(world, nullptr);
+    ASSERT_NE(root, nullptr);
+    vesk::GDSCharaMotion motions;
+    vesk::GDSMotionSoundConfig charaSounds;
+    std::vector<vesk::CharaMotionRecord> rows{{102, {"chara/<TYPE>/villager_<TYPE>.mot", nullptr, nullptr}}};
+    motions.m_motions.Init(rows.data(), 1);
+    motions.m_motions.SortOnce();
+    motions.m_pBasePath = "#/mot/";
+    motions.MarkLoaded(nullptr, 0);
+    charaSounds.m_pBasePath = "#/sound/chara";
+    charaSounds.MarkLoaded(nullptr, 0);
+    varo::CResData*& motionSlot = root->m_slots[static_cast<uint32_t>(vesk::GameDataSlot::CharaMotion)];
+    varo::CResData*& soundSlot = root->m_slots[static_cast<uint32_t>(vesk::GameDataSlot::CharaMotionSEConfig)];
+    varo::CResData* const keptMotions = motionSlot;
+    varo::CResData* const keptSounds = soundSlot;
+    motionSlot = &motions;
+    soundSlot = &charaSounds;
+
+    vesk::CMapObjectManager& objects = world->GetMapObjects();
+    const uint32_t handle = RequestSampleCharacter(objects, "frames_chara_bank");
+    ASSERT_NE(handle, 0u);
+    vesk::MapObject& chara = *objects.FindMapObjectByHandle(handle);
+    chara.charaId = 102;
+    EXPECT_FALSE(sound->HasSoundBank(102u));
+    for (int i = 0; i < 600 && chara.loadState != vesk::kMapObjectLoadReady; ++i) Frames(1);
+    EXPECT_EQ(chara.loadState, vesk::kMapObjectLoadReady);
+    EXPECT_TRUE(sound->HasSoundBank(102u));
+    EXPECT_EQ(sound->GetEngineBankId(102u), static_cast<uint32_t>("#/sound/chara/villager_500"_h));
+    for (int i = 0; i < 60 && sound->IsSoundBankLoading(102u); ++i) Frames(1);
+    EXPECT_FALSE(sound->IsSoundBankLoading(102u));
+    EXPECT_TRUE(varo::GetSoundManager().HasBank("#/sound/chara/villager_500"_h));
+    objects.DeleteMapObject(handle);
+    Frames(2);
+    EXPECT_FALSE(sound->HasSoundBank(102u));
+    EXPECT_FALSE(varo::GetSoundManager().HasBank("#/sound/chara/villager_500"_h));
+
+    motionSlot = keptMotions;
+    soundSlot = keptSounds;
+    motions.m_motions.Clear();
+    motions.ClearLoaded();
+    charaSounds.ClearLoaded();
 }
 
 }  // namespace
