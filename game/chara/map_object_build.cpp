@@ -516,6 +516,12 @@ void StepFinish(MapObject& object) {
 
 using namespace map_object_build_detail;
 
+uint32_t GetMapObjectMotionSoundKey(const MapObject& object) {
+    char path[MapObject::kModelFileSize];
+    uint32_t unused = 0;
+    return BuildMapObjectModelFileName(object, path, sizeof path, &unused) ? HashOfBareName(path) : 0u;
+}
+
 uint32_t GetMapObjectVariant(const MapObject& object) {
     return object.variant >= 0 && object.variant <= 3 ? static_cast<uint32_t>(object.variant) : 0u;
 }

@@ -13,12 +13,19 @@
 #include "game/data/loaded_table.h"
 #include "game/data/map_sound_config.h"
 #include "game/chara/chara_act_param.h"
+#include "game/event/event_controller.h"
+#include "game/event/event_objects.h"
+#include "game/event/event_player.h"
+#include "game/sound/motion_sound_component.h"
+#include "game/scene/field_state_machine.h"
+#include "game/world/scene_state_trg.h"
 #include "game/field/chara_foot_effects.h"
 #include "game/model/model_controller.h"
 #include "game/scene/scene_main.h"
 #include "game/scene/scene_rpg.h"
 #include "game/sound/game_sound_manager.h"
 #include "game/world/map_object_manager.h"
+#include "game/world/map_object_tables.h"
 #include "game/world/game_world.h"
 #include "game/world/map_object.h"
 #include "tests/support/program_fixture.h"
@@ -201,6 +208,64 @@ TEST_F(SoundFrames, AFieldCharacterHoldsItsOwnBankWhileItHasItsModel) {
     soundSlot = keptSounds;
     motions.m_motions.Clear();
     motions.ClearLoaded();
+    charaSounds.ClearLoaded();
+}
+
+// A sample event makes its guest from the sample figure and waits for it: the guest's entry
+// carries its model's motion-sound id, the field's build binds the set and reads its bank, and
+// the event's wait for the build ends only once that bank is in. (The sample data name no
+// motion-sound sets: the test lends the figure one for its span.)
+TEST_F(SoundFrames, AnEventWaitsForItsGuestsMotionSoundBank) {
+    vesk::CGameSoundManager* sound = vesk::GetGameSoundManager();
+    vesk::GameDataRoot* root = vesk::GetGameDataRoot();
+    ASSERT_NE(sound, nullptr);
+    ASSERT_NE(root, nullptr);
+    vesk::GDSMotionSoundConfig charaSounds;
+    vesk::MotionSoundModel set{"#/sound/chara/", "sample", "sample"_h, 0, nullptr, 0};
+    charaSounds.m_models.Init(&set, 1);
+    charaSounds.m_models.SortOnce();
+    charaSounds.MarkLoaded(nullptr, 0);
+    varo::CResData*& soundSlot = root->m_slots[static_cast<uint32_t>(vesk::GameDataSlot::CharaMotionSEConfig)];
+    varo::CResData* const keptSounds = soundSlot;
+    soundSlot = &charaSounds;
+
+    vesk::CSceneRpg* field = EnterField();
+    ASSERT_NE(field, nullptr);
+    vesk::CRpgStateMachine& machine = field->GetMachine();
+    vesk::GetScnStateTrg().RequestEvent("ev_chara_sound"_h);
+    ChangeFieldState(*field, vesk::kFieldStateEvent);
+    vesk::CEventPlayer* player = vesk::GetEventPlayer();
+    ASSERT_NE(player, nullptr);
+    vesk::EvObjInfo* guest = nullptr;
+    ASSERT_TRUE(RunUntil([&] {
+        guest = player->IsRunning() ? vesk::FindEventObjectByKey(*player, "sound_guest"_h) : nullptr;
+        return guest != nullptr;
+    }, "the event's guest"));
+    EXPECT_EQ(guest->motionSoundId, static_cast<uint32_t>("sample"_h));
+    ASSERT_TRUE(RunUntil([&] { return guest->motionSoundDone != 0; }, "the guest's sounds", 600));
+    vesk::CMapObjectManager& objects = vesk::GetScnGameWorld()->GetMapObjects();
+    const vesk::MapObject* body = objects.FindMapObjectByHandle(guest->target);
+    ASSERT_NE(body, nullptr);
+    EXPECT_EQ(body->loadState, vesk::kMapObjectLoadReady);
+    vesk::CMotionSoundComponent* sounds = vesk::FindMotionSoundComponent(vesk::GetModelObject(body->model));
+    ASSERT_NE(sounds, nullptr);
+    EXPECT_EQ(sounds->GetSoundSet(), &set);
+    EXPECT_TRUE(sounds->HoldsSoundBank("#/sound/chara/sample"_h));
+    EXPECT_FALSE(sounds->IsSoundBankLoading());
+    EXPECT_TRUE(varo::GetSoundManager().HasBank("#/sound/chara/sample"_h));
+
+    vesk::GetEventController().End();
+    for (int i = 0; i < 600 && machine.GetCurrentNumber() == vesk::kFieldStateEvent; ++i) Frames(1);
+    vesk::GetScnStateTrg().ResetSceneRequests();
+    for (uint32_t i = 0; i < vesk::CMapObjectManager::kObjectCount; ++i) {
+        const vesk::MapObject& object = objects.GetTables()->objects.records[i];
+        if (object.handle != 0 && object.nameHash == "sound_guest"_h) objects.DeleteMapObject(object.handle);
+    }
+    Frames(2);
+    EXPECT_FALSE(varo::GetSoundManager().HasBank("#/sound/chara/sample"_h));
+    SettleField(*field);
+    soundSlot = keptSounds;
+    charaSounds.m_models.Clear();
     charaSounds.ClearLoaded();
 }
 
