@@ -24,6 +24,7 @@ varo::CComponentType* CMotionSoundComponent::StaticComponentType() {
 }
 
 CMotionSoundComponent::CMotionSoundComponent() {
+    m_receivesMessages = 1;  // the model's motion events come through the object's messages
     for (SOUND_SLOT& slot : m_slots) slot = SOUND_SLOT{};
 }
 

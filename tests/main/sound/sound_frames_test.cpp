@@ -17,6 +17,9 @@
 #include "game/event/event_objects.h"
 #include "game/event/event_player.h"
 #include "game/sound/motion_sound_component.h"
+#include "game/sound/motion_sound_manager.h"
+#include "engine/object/object.h"
+#include "engine/runtime/system_config.h"
 #include "game/scene/field_state_machine.h"
 #include "game/world/scene_state_trg.h"
 #include "game/field/chara_foot_effects.h"
@@ -264,6 +267,57 @@ TEST_F(SoundFrames, AnEventWaitsForItsGuestsMotionSoundBank) {
     Frames(2);
     EXPECT_FALSE(varo::GetSoundManager().HasBank("#/sound/chara/sample"_h));
     SettleField(*field);
+    soundSlot = keptSounds;
+    charaSounds.m_models.Clear();
+    charaSounds.ClearLoaded();
+}
+
+// The start-up made the one shared motion list ("OBJ_PLAY_ANIME_INFO_NUM" entries): a field
+// character's motion events record its current motion per layer there, and the character's end
+// gives its entries back. (The test lends the sample figure a motion-sound set.)
+TEST_F(SoundFrames, AFieldCharactersMotionsAreRecordedInTheSharedMotionList) {
+    vesk::CMostionSoundManager::MotionList& list = vesk::GetMotionSoundManager().GetList();
+    ASSERT_TRUE(list.IsCreated());
+    EXPECT_EQ(list.GetCapacity(), varo::GetSystemConfigCount("OBJ_PLAY_ANIME_INFO_NUM"_h, 4096));
+    vesk::GameDataRoot* root = vesk::GetGameDataRoot();
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    ASSERT_NE(root, nullptr);
+    ASSERT_NE(world, nullptr);
+    vesk::GDSMotionSoundConfig charaSounds;
+    vesk::MotionSoundModel set{"#/sound/chara/", "sample", "sample"_h, 0, nullptr, 0};
+    charaSounds.m_models.Init(&set, 1);
+    charaSounds.m_models.SortOnce();
+    charaSounds.MarkLoaded(nullptr, 0);
+    varo::CResData*& soundSlot = root->m_slots[static_cast<uint32_t>(vesk::GameDataSlot::CharaMotionSEConfig)];
+    varo::CResData* const keptSounds = soundSlot;
+    soundSlot = &charaSounds;
+
+    vesk::CMapObjectManager& objects = world->GetMapObjects();
+    const uint32_t handle = RequestSampleCharacter(objects, "frames_motion_list");
+    ASSERT_NE(handle, 0u);
+    vesk::MapObject& chara = *objects.FindMapObjectByHandle(handle);
+    for (int i = 0; i < 600 && chara.loadState != vesk::kMapObjectLoadReady; ++i) Frames(1);
+    ASSERT_EQ(chara.loadState, vesk::kMapObjectLoadReady);
+    CObject* model = vesk::GetModelObject(chara.model);
+    vesk::CMotionSoundComponent* sounds = vesk::FindMotionSoundComponent(model);
+    ASSERT_NE(sounds, nullptr);
+    const uint32_t before = list.GetCount();
+    auto start = [&](uint32_t motion, uint16_t layer) {
+        float time = 0.0f;
+        uint8_t guard = 0;
+        void* args[4] = {&motion, &layer, &time, &guard};
+        model->SendEvent("gmdCObjectOnMotion"_h, args, 4);
+    };
+    start("walk"_h, 0);
+    start("wave"_h, 1);
+    start("run"_h, 0);
+    Frames(1);
+    EXPECT_EQ(list.GetCount(), before + 2);
+    EXPECT_EQ(sounds->GetLayerMotion(0), static_cast<uint32_t>("run"_h));
+    EXPECT_EQ(sounds->GetLayerMotion(1), static_cast<uint32_t>("wave"_h));
+    objects.DeleteMapObject(handle);
+    Frames(2);
+    EXPECT_EQ(list.GetCount(), before);
     soundSlot = keptSounds;
     charaSounds.m_models.Clear();
     charaSounds.ClearLoaded();
