@@ -259,10 +259,10 @@ void StepModel(MapObject& object) {
     FindOrAddCharaMotEvent(engineObject);  // 2.7: its motions' events
     AddMotionSounds(engineObject, modelPath);  // 2.8
     // The character's own bank, named by its motion set, while it has its model.
-    if (object.charaId != 0 && object.charaSoundBankHeld == 0) {
+    if (object.charaId != 0 && object.charaSoundBankId == 0) {
         CGameSoundManager* sound = GetGameSoundManager();
-        object.charaSoundBankHeld =
-            sound != nullptr && sound->LoadCharaSoundBank(object.charaId, GetMapObjectVariant(object)) ? 1 : 0;
+        if (sound != nullptr && sound->LoadCharaSoundBank(object.charaId, GetMapObjectVariant(object)))
+            object.charaSoundBankId = object.charaId;
     }
     // 2.9: the character's effect groups.
     if (HasCharaEffectDef(object.resolvedModelId)) {

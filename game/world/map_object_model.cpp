@@ -89,9 +89,9 @@ void ReleaseMapObjectModel(MapObject& object) {
         slot = MAP_OBJECT_RES_SLOT{};
     }
     object.resources.Clear();
-    if (object.charaSoundBankHeld != 0) {
-        if (CGameSoundManager* sound = GetGameSoundManager()) sound->UnloadSoundBank(object.charaId, false);
-        object.charaSoundBankHeld = 0;
+    if (object.charaSoundBankId != 0) {
+        if (CGameSoundManager* sound = GetGameSoundManager()) sound->UnloadSoundBank(object.charaSoundBankId, false);
+        object.charaSoundBankId = 0;
     }
     RemoveMapObjectActor(object);
     if (CScnGameWorld* world = GetScnGameWorld()) {
