@@ -51,6 +51,37 @@ vesk::MapSoundEntry* SampleMapMusic() {
     return record != nullptr && record->entryCount != 0 ? record->entries : nullptr;
 }
 
+// Lends the loaded root a table in one of its slots for a test's span (the sample data have no
+// character motion sets or motion-sound sets); the root's own table is put back at the end.
+template <class Table>
+struct LentTable {
+    explicit LentTable(vesk::GameDataSlot slot)
+        : place(vesk::GetGameDataRoot()->m_slots[static_cast<uint32_t>(slot)]), kept(place) {
+        place = &table;
+    }
+    ~LentTable() {
+        place = kept;
+        table.ClearLoaded();
+    }
+    Table table;
+    varo::CResData*& place;
+    varo::CResData* const kept;
+};
+
+// The character motion-sound table with its sound folder and, when given, one model record.
+struct LentCharaSounds : LentTable<vesk::GDSMotionSoundConfig> {
+    explicit LentCharaSounds(const char* folder, vesk::MotionSoundModel* model = nullptr)
+        : LentTable(vesk::GameDataSlot::CharaMotionSEConfig) {
+        if (model != nullptr) {
+            table.m_models.Init(model, 1);
+            table.m_models.SortOnce();
+        }
+        table.m_pBasePath = folder;
+        table.MarkLoaded(nullptr, 0);
+    }
+    ~LentCharaSounds() { table.m_models.Clear(); }
+};
+
 TEST_F(SoundFrames, TheFieldPlaysItsMapsMusicFromTheStandingBanks) {
     vesk::CGameSoundManager* sound = vesk::GetGameSoundManager();
     ASSERT_NE(sound, nullptr);
@@ -169,25 +200,16 @@ TEST_F(SoundFrames, AFootstepPlaysTheFootCueOfTheLowestGroundMaterial) {
 TEST_F(SoundFrames, AFieldCharacterHoldsItsOwnBankWhileItHasItsModel) {
     vesk::CGameSoundManager* sound = vesk::GetGameSoundManager();
     vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
-    vesk::GameDataRoot* root = vesk::GetGameDataRoot();
     ASSERT_NE(sound, nullptr);
     ASSERT_NE(world, nullptr);
-    ASSERT_NE(root, nullptr);
-    vesk::GDSCharaMotion motions;
-    vesk::GDSMotionSoundConfig charaSounds;
+    ASSERT_NE(vesk::GetGameDataRoot(), nullptr);
     std::vector<vesk::CharaMotionRecord> rows{{102, {"chara/<TYPE>/villager_<TYPE>.mot", nullptr, nullptr}}};
-    motions.m_motions.Init(rows.data(), 1);
-    motions.m_motions.SortOnce();
-    motions.m_pBasePath = "#/mot/";
-    motions.MarkLoaded(nullptr, 0);
-    charaSounds.m_pBasePath = "#/sound/chara";
-    charaSounds.MarkLoaded(nullptr, 0);
-    varo::CResData*& motionSlot = root->m_slots[static_cast<uint32_t>(vesk::GameDataSlot::CharaMotion)];
-    varo::CResData*& soundSlot = root->m_slots[static_cast<uint32_t>(vesk::GameDataSlot::CharaMotionSEConfig)];
-    varo::CResData* const keptMotions = motionSlot;
-    varo::CResData* const keptSounds = soundSlot;
-    motionSlot = &motions;
-    soundSlot = &charaSounds;
+    LentTable<vesk::GDSCharaMotion> motions(vesk::GameDataSlot::CharaMotion);
+    motions.table.m_motions.Init(rows.data(), 1);
+    motions.table.m_motions.SortOnce();
+    motions.table.m_pBasePath = "#/mot/";
+    motions.table.MarkLoaded(nullptr, 0);
+    LentCharaSounds charaSounds("#/sound/chara");
 
     vesk::CMapObjectManager& objects = world->GetMapObjects();
     const uint32_t handle = RequestSampleCharacter(objects, "frames_chara_bank");
@@ -206,12 +228,7 @@ TEST_F(SoundFrames, AFieldCharacterHoldsItsOwnBankWhileItHasItsModel) {
     Frames(2);
     EXPECT_FALSE(sound->HasSoundBank(102u));
     EXPECT_FALSE(varo::GetSoundManager().HasBank("#/sound/chara/villager_500"_h));
-
-    motionSlot = keptMotions;
-    soundSlot = keptSounds;
-    motions.m_motions.Clear();
-    motions.ClearLoaded();
-    charaSounds.ClearLoaded();
+    motions.table.m_motions.Clear();
 }
 
 // A sample event makes its guest from the sample figure and waits for it: the guest's entry
@@ -223,14 +240,8 @@ TEST_F(SoundFrames, AnEventWaitsForItsGuestsMotionSoundBank) {
     vesk::GameDataRoot* root = vesk::GetGameDataRoot();
     ASSERT_NE(sound, nullptr);
     ASSERT_NE(root, nullptr);
-    vesk::GDSMotionSoundConfig charaSounds;
     vesk::MotionSoundModel set{"#/sound/chara/", "sample", "sample"_h, 0, nullptr, 0};
-    charaSounds.m_models.Init(&set, 1);
-    charaSounds.m_models.SortOnce();
-    charaSounds.MarkLoaded(nullptr, 0);
-    varo::CResData*& soundSlot = root->m_slots[static_cast<uint32_t>(vesk::GameDataSlot::CharaMotionSEConfig)];
-    varo::CResData* const keptSounds = soundSlot;
-    soundSlot = &charaSounds;
+    LentCharaSounds charaSounds("#/sound/chara/", &set);
 
     vesk::CSceneRpg* field = EnterField();
     ASSERT_NE(field, nullptr);
@@ -267,9 +278,6 @@ TEST_F(SoundFrames, AnEventWaitsForItsGuestsMotionSoundBank) {
     Frames(2);
     EXPECT_FALSE(varo::GetSoundManager().HasBank("#/sound/chara/sample"_h));
     SettleField(*field);
-    soundSlot = keptSounds;
-    charaSounds.m_models.Clear();
-    charaSounds.ClearLoaded();
 }
 
 // The start-up made the one shared motion list ("OBJ_PLAY_ANIME_INFO_NUM" entries): a field
@@ -283,14 +291,8 @@ TEST_F(SoundFrames, AFieldCharactersMotionsAreRecordedInTheSharedMotionList) {
     vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
     ASSERT_NE(root, nullptr);
     ASSERT_NE(world, nullptr);
-    vesk::GDSMotionSoundConfig charaSounds;
     vesk::MotionSoundModel set{"#/sound/chara/", "sample", "sample"_h, 0, nullptr, 0};
-    charaSounds.m_models.Init(&set, 1);
-    charaSounds.m_models.SortOnce();
-    charaSounds.MarkLoaded(nullptr, 0);
-    varo::CResData*& soundSlot = root->m_slots[static_cast<uint32_t>(vesk::GameDataSlot::CharaMotionSEConfig)];
-    varo::CResData* const keptSounds = soundSlot;
-    soundSlot = &charaSounds;
+    LentCharaSounds charaSounds("#/sound/chara/", &set);
 
     vesk::CMapObjectManager& objects = world->GetMapObjects();
     const uint32_t handle = RequestSampleCharacter(objects, "frames_motion_list");
@@ -318,9 +320,6 @@ TEST_F(SoundFrames, AFieldCharactersMotionsAreRecordedInTheSharedMotionList) {
     objects.DeleteMapObject(handle);
     Frames(2);
     EXPECT_EQ(list.GetCount(), before);
-    soundSlot = keptSounds;
-    charaSounds.m_models.Clear();
-    charaSounds.ClearLoaded();
 }
 
 }  // namespace
