@@ -38,8 +38,7 @@ bool SoundManagerStep() {
     init.categoryNum = 8;
     init.busNum = 8;
     const bool sound = GetGameSoundManagerInstance().Start(init);
-    const bool motion = GetMotionSoundManager().CreateList(
-        varo::GetSystemConfigCount("OBJ_PLAY_ANIME_INFO_NUM"_h, 4096), varo::kAreaConstant);
+    const bool motion = CreateMotionSoundList(varo::GetSystemConfigCount("OBJ_PLAY_ANIME_INFO_NUM"_h, 4096));
     return sound && motion;
 }
 
@@ -50,7 +49,7 @@ void SweepSoundBanks() {
 
 void SoundTerm() {
     GetGameSoundManagerInstance().Stop();
-    GetMotionSoundManager().ReleaseList();
+    ReleaseMotionSoundList();
 }
 
 }  // namespace startup_services

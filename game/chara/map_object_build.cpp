@@ -50,6 +50,7 @@
 #include "game/save/access/chara_appearance.h"
 #include "game/save/access/chara_file_names.h"
 #include "game/save/access/sound_queries.h"
+#include "game/sound/game_sound_manager.h"
 #include "game/sound/motion_sound_component.h"
 #include "game/world/chara_slots.h"
 #include "game/world/game_world.h"
@@ -257,6 +258,12 @@ void StepModel(MapObject& object) {
     if (IsMapObjectAttached(object)) object.attachPending = 1;
     FindOrAddCharaMotEvent(engineObject);  // 2.7: its motions' events
     AddMotionSounds(engineObject, modelPath);  // 2.8
+    // The character's own bank, named by its motion set, while it has its model.
+    if (object.charaId != 0 && object.charaSoundBankId == 0) {
+        CGameSoundManager* sound = GetGameSoundManager();
+        if (sound != nullptr && sound->LoadCharaSoundBank(object.charaId, GetMapObjectVariant(object)))
+            object.charaSoundBankId = object.charaId;
+    }
     // 2.9: the character's effect groups.
     if (HasCharaEffectDef(object.resolvedModelId)) {
         if (CCharaEffectLoadProperty* preload = AddCharaEffectLoadProperty(engineObject))
@@ -504,6 +511,12 @@ void StepFinish(MapObject& object) {
 }  // namespace map_object_build_detail
 
 using namespace map_object_build_detail;
+
+uint32_t GetMapObjectMotionSoundKey(const MapObject& object) {
+    char path[MapObject::kModelFileSize];
+    uint32_t unused = 0;
+    return BuildMapObjectModelFileName(object, path, sizeof path, &unused) ? HashOfBareName(path) : 0u;
+}
 
 uint32_t GetMapObjectVariant(const MapObject& object) {
     return object.variant >= 0 && object.variant <= 3 ? static_cast<uint32_t>(object.variant) : 0u;

@@ -97,6 +97,10 @@ float GetMapObjectCharaScale(const MapObject& object);
 // of the record's variant (else its first), else of the record's model id. False when none can
 // be named; `outModelId` is the id used (0 for the record's own path).
 bool BuildMapObjectModelFileName(const MapObject& object, char* out, uint32_t capacity, uint32_t* outModelId);
+// The record's key in the character motion-sound table, as the build looks its set up: the hash
+// of its model file's name without folders and from the first '.' on (0 when no model file can
+// be named).
+uint32_t GetMapObjectMotionSoundKey(const MapObject& object);
 // The plain-model flag of a model file: 1 when it has an extension whose first four characters
 // are not "objb" (a skeleton or a pack), 0 for an object file and for a name without extension.
 uint8_t GetMapObjectModelLoadKind(const char* path);

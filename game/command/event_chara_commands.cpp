@@ -175,17 +175,22 @@ uint8_t CMND_EV_CREATE_CHARA(const varo::EventCommandRecord* record, varo::Event
     if (count >= 6) desc.words[0] = static_cast<uint32_t>(GetEventInt(command, 6));
 
     const uint32_t handle = objects->CreateMapObject(desc);
+    uint32_t motionSound = 0;
     if (MapObject* object = objects->FindMapObjectByHandle(handle)) {
         if (path[0] != '\0') std::memcpy(object->modelFile, path, sizeof(path));
         if (object->loadState >= kMapObjectLoadBuilding && object->loadState <= kMapObjectLoadReady)
             ReleaseMapObjectModel(*object);
         object->loadState = kMapObjectLoadRequested;
+        // The event waits for the sounds of the model's motion-sound set (an effect has none).
+        if (!effect) motionSound = GetMapObjectMotionSoundKey(*object);
     }
     // A full table leaves the name registered without a character.
     EvObjInfo* info = GetEventObject(*player, RegisterEventObject(*player, desc.name, kEventObjectChara, handle, 0));
     if (info != nullptr) {
         info->actionMotion = actions ? 1 : 0;
         info->effectFileHash = effect ? BaseNameHash(path) : 0;
+        info->motionSoundId = motionSound;
+        info->motionSoundDone = 0;
     }
     return kEventResultDone;
 }

@@ -194,6 +194,37 @@ bool CGameSoundManager::LoadSoundBank(const char* path, uint32_t alias) {
     return true;
 }
 
+bool CGameSoundManager::LoadCharaSoundBank(uint32_t charaId, uint32_t motionSetIndex) {
+    const ICharaSoundBankNames* names = Seam<ICharaSoundBankNames>::Get();
+    if (charaId == 0 || names == nullptr) return false;
+    const char* folder = names->GetCharaSoundFolder();
+    char motion[256];
+    if (folder == nullptr || folder[0] == '\0' ||
+        !names->BuildCharaMotionFileName(motion, sizeof motion, charaId, motionSetIndex))
+        return false;
+    // The name part: no folders, nothing from the first '.' of the file name on.
+    const char* name = motion;
+    for (const char* p = motion; *p != '\0'; ++p)
+        if (*p == '/' || *p == '\\') name = p + 1;
+    const size_t nameLength = std::strcspn(name, ".");
+    if (nameLength == 0) return false;
+    // A folder that already ends in a slash takes none more: "#/sound/" and "#/sound" name the
+    // same bank.
+    size_t folderLength = std::strlen(folder);
+    const bool slashed = folder[folderLength - 1] == '/';
+    const size_t size = folderLength + nameLength + 2;
+    char* path = static_cast<char*>(varo::AllocateFromAllocator(size, varo::kAreaOneFrame));
+    if (path == nullptr) return false;
+    std::memcpy(path, folder, folderLength);
+    if (!slashed) path[folderLength++] = '/';
+    std::memcpy(path + folderLength, name, nameLength);
+    path[folderLength + nameLength] = '\0';
+    // The path only serves the load: the lists keep its hash.
+    const bool loaded = LoadSoundBank(path, charaId);
+    varo::FreeToAllocator(path, varo::kAreaOneFrame);
+    return loaded;
+}
+
 bool CGameSoundManager::UnloadSoundBank(uint32_t id, bool force) {
     if (id == 0) return false;
     ResouceData* bank = FindBank(id);

@@ -81,6 +81,19 @@ protected:
     ~IAreaSoundChoice() = default;
 };
 
+// What a character's sound bank is named from, answered by the game data above this module.
+class ICharaSoundBankNames {
+public:
+    // The sound folder text of the game data's sound settings; null or empty when none.
+    virtual const char* GetCharaSoundFolder() const = 0;
+    // The motion file name of the character's motion set (a data path); false when none.
+    virtual bool BuildCharaMotionFileName(char* out, uint32_t capacity, uint32_t charaId,
+                                          uint32_t motionSetIndex) const = 0;
+
+protected:
+    ~ICharaSoundBankNames() = default;
+};
+
 class CGameSoundManager {
 public:
     static constexpr uint32_t kBankCapacity = 128;
@@ -151,6 +164,11 @@ public:
     void ReleaseObjectAndBattleSoundBanks();
     bool IsBattleSoundBankLoading() const;
     bool IsObjectSoundBankLoading() const;
+    // The character's own bank: "<sound folder>/<name>", the name being the file name of the
+    // character's motion set file without folders and extension, loaded under the character id
+    // as its alias (unload it with UnloadSoundBank(charaId, ...)). False for id 0, without the
+    // folder or the motion file, or when the bank cannot be loaded.
+    bool LoadCharaSoundBank(uint32_t charaId, uint32_t motionSetIndex);
     uint32_t GetBattleBankId() const { return m_battleBankId; }
     uint32_t GetObjectBankId() const { return m_objectBankId; }
 

@@ -12,6 +12,7 @@
 #include "engine/object/object.h"
 #include "engine/sound/sound_manager.h"
 #include "game/sound/game_sound_manager.h"
+#include "game/sound/motion_sound_manager.h"
 #include "game/sound/motion_sound_set.h"
 
 namespace vesk {
@@ -23,13 +24,14 @@ varo::CComponentType* CMotionSoundComponent::StaticComponentType() {
 }
 
 CMotionSoundComponent::CMotionSoundComponent() {
+    m_receivesMessages = 1;  // the model's motion events come through the object's messages
     for (SOUND_SLOT& slot : m_slots) slot = SOUND_SLOT{};
 }
 
 void CMotionSoundComponent::Detach() {
     // The slots forget their sounds, which end by their timers.
+    RemoveOwnMotions();
     for (SOUND_SLOT& slot : m_slots) slot = SOUND_SLOT{0, 0, 0, 0, 0, slot.nodeCache & varo::MatrixCacheWord::kFlag};
-    m_layerCount = 0;
     ReleaseSoundBanks();
     m_pSoundSet = nullptr;
     TAddPropertyCreator::Detach();
@@ -132,34 +134,85 @@ bool CMotionSoundComponent::OnMessage(uint32_t hash, void* argument, int32_t cou
         const uint8_t guard = ArgumentAt<uint8_t>(argument, count, 3, 0);
         const int32_t a = count >= 6 ? ArgumentAt<int32_t>(argument, count, 4, 0) : 0;
         const int32_t b = count >= 6 ? ArgumentAt<int32_t>(argument, count, 5, 0) : 0;
-        uint32_t i = 0;
-        while (i < m_layerCount && m_layers[i].layer != layer) ++i;
-        if (i < m_layerCount) {
-            m_layers[i].motion = motion;
-        } else if (m_layerCount < kLayerCount) {  // a full table does not record the motion
-            m_layers[m_layerCount++] = LayerMotion{layer, motion};
-        }
+        RecordLayerMotion(layer, motion);
         PlayMotionSounds(motion, start, guard != 0, a, b);
         return true;
     }
     if (hash == "gmdCObjectExitMotion"_h) {
         const int16_t layer = static_cast<int16_t>(ArgumentAt<uint16_t>(argument, count, 0, 0));
-        for (uint32_t i = 0; i < m_layerCount; ++i)
-            if (m_layers[i].layer == layer) m_layers[i].motion = 0;
+        VisitOwnMotions([layer](CMostionSoundManager::MOT_INFO& entry) {
+            if (entry.layer == layer) entry.motionHash = 0;
+            return false;
+        });
     }
     return false;
 }
 
+template <class Visit>
+bool CMotionSoundComponent::VisitOwnMotions(Visit&& visit) const {
+    CMostionSoundManager::MotionList& list = GetMotionSoundManager().GetList();
+    varo::ListNode* node = m_motionListCount != 0 ? list.GetNodeAt(m_motionListHead) : nullptr;
+    for (uint16_t i = 0; i < m_motionListCount && list.IsUsedNode(node); ++i) {
+        // The list may have been emptied under the component (teardown): a run that no longer
+        // carries the component's key ends there.
+        CMostionSoundManager::MOT_INFO* entry = list.GetElement(node);
+        if (entry->modelHandle != m_motionListOwner) break;
+        if (visit(*entry)) return true;
+        node = list.FindNextSameKey(node);
+    }
+    return false;
+}
+
+void CMotionSoundComponent::RecordLayerMotion(int16_t layer, uint32_t motionHash) {
+    const bool found = VisitOwnMotions([&](CMostionSoundManager::MOT_INFO& entry) {
+        if (entry.layer != layer) return false;
+        entry.motionHash = motionHash;
+        return true;
+    });
+    if (found) return;
+    CMostionSoundManager::MotionList& list = GetMotionSoundManager().GetList();
+    const varo::ListNode* head = m_motionListCount != 0 ? list.GetNodeAt(m_motionListHead) : nullptr;
+    if (!list.IsUsedNode(head) || list.GetElement(head)->modelHandle != m_motionListOwner) {
+        // A first entry: the run's key is the model's handle. A model outside the search list
+        // has none, so it takes a key of its own that no handle uses (top bit set).
+        static uint32_t s_motionListSerial = 0;
+        const uint32_t handle = motion_sound_detail::OwnerKey(GetObject());
+        m_motionListOwner = handle != 0 ? handle : 0x80000000u | (++s_motionListSerial & 0x7FFFFFFFu);
+        m_motionListCount = 0;
+    }
+    varo::ListNode* node = list.CopyInsert(CMostionSoundManager::MOT_INFO{m_motionListOwner, layer, motionHash});
+    if (node == nullptr) return;
+    // Equal keys stay in insertion order, so the first entry stays the head of the run.
+    if (m_motionListCount++ == 0) m_motionListHead = list.GetSlot(node);
+}
+
+void CMotionSoundComponent::RemoveOwnMotions() {
+    CMostionSoundManager::MotionList& list = GetMotionSoundManager().GetList();
+    varo::ListNode* node = m_motionListCount != 0 ? list.GetNodeAt(m_motionListHead) : nullptr;
+    for (uint16_t i = 0; i < m_motionListCount && list.IsUsedNode(node); ++i) {
+        if (list.GetElement(node)->modelHandle != m_motionListOwner) break;
+        varo::ListNode* next = list.FindNextSameKey(node);
+        list.Remove(node);
+        node = next;
+    }
+    m_motionListHead = kNoListKey;
+    m_motionListCount = 0;
+}
+
 uint32_t CMotionSoundComponent::GetLayerMotion(int16_t layer) const {
-    for (uint32_t i = 0; i < m_layerCount; ++i)
-        if (m_layers[i].layer == layer) return m_layers[i].motion;
-    return 0;
+    uint32_t motion = 0;
+    VisitOwnMotions([&](const CMostionSoundManager::MOT_INFO& entry) {
+        if (entry.layer != layer) return false;
+        motion = entry.motionHash;
+        return true;
+    });
+    return motion;
 }
 
 bool CMotionSoundComponent::IsMotionCurrent(uint32_t motionHash) const {
-    for (uint32_t i = 0; i < m_layerCount; ++i)
-        if (motionHash != 0 && m_layers[i].motion == motionHash) return true;
-    return false;
+    return motionHash != 0 && VisitOwnMotions([motionHash](const CMostionSoundManager::MOT_INFO& entry) {
+               return entry.motionHash == motionHash;
+           });
 }
 
 const MotionSoundMotion* CMotionSoundComponent::FindMotionSoundEntry(uint32_t motionHash, int32_t selectorA,

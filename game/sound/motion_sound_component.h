@@ -63,9 +63,9 @@ public:
     bool IsMotionSoundPlaying(uint32_t cueId) const;
     void PauseSounds();
     void ResumeSounds();
-    // The current motion of a layer (0: none).
+    // The current motion of a layer (0: none), from the component's entries of the shared
+    // motion list.
     uint32_t GetLayerMotion(int16_t layer) const;
-    static constexpr uint32_t kLayerCount = 8;
 
     // Binds the character's motion sound set: the component keeps the record and holds the set's
     // sound bank (`bankPath`, the set's "<base path><model name>", under the hash of that path); a
@@ -85,7 +85,10 @@ public:
     // Any bank the component holds is still being read.
     bool IsSoundBankLoading() const;
     const SOUND_SLOT& GetSlot(uint32_t i) const { return m_slots[i < kSlotCount ? i : 0]; }
-    uint16_t GetMotionListKey() const { return m_motionListKey; }
+    // The slot of the component's first entry in the shared motion list (kNoListKey: none) and
+    // the number of its entries.
+    uint16_t GetMotionListHead() const { return m_motionListHead; }
+    uint16_t GetMotionListCount() const { return m_motionListCount; }
     bool IsMuted() const { return m_mute != 0; }
     void SetMute(bool mute) { m_mute = mute ? 1 : 0; }
 
@@ -94,18 +97,22 @@ public:
 
 private:
     bool IsMotionCurrent(uint32_t motionHash) const;
+    // The layer's entry gets the motion; a layer without one gets a new entry (none when the
+    // shared list is full or missing: the motion is not recorded).
+    void RecordLayerMotion(int16_t layer, uint32_t motionHash);
+    // Calls `visit` on each of the component's entries in the shared list until it answers true.
+    template <class Visit>
+    bool VisitOwnMotions(Visit&& visit) const;
+    // Gives the component's entries back to the shared list.
+    void RemoveOwnMotions();
 
-    struct LayerMotion {
-        int16_t layer;
-        uint32_t motion;
-    };
-    LayerMotion m_layers[kLayerCount] = {};
-    uint32_t m_layerCount = 0;
     uint8_t m_focusState = 0;
 
     const MotionSoundModel* m_pSoundSet = nullptr;
     SOUND_SLOT m_slots[kSlotCount];
-    uint16_t m_motionListKey = kNoListKey;
+    uint16_t m_motionListHead = kNoListKey;
+    uint16_t m_motionListCount = 0;
+    uint32_t m_motionListOwner = 0;  // the key of the component's run
     uint8_t m_mute = 0;
     uint32_t m_bankIds[kBankSlotCount] = {};  // 0: free
     uint32_t m_setBankId = 0;  // the bound set's bank

@@ -1,4 +1,4 @@
-// The motion-sound list's creation and release (see motion_sound_manager.h). The manager is a
+// The shared motion list's creation and release (see motion_sound_manager.h). The manager is a
 // static of this unit, so its list exists before the main code, empty (capacity 0, no buffer).
 #include "game/sound/motion_sound_manager.h"
 
@@ -22,6 +22,14 @@ void CMostionSoundManager::ReleaseList() {
 
 CMostionSoundManager& GetMotionSoundManager() {
     return motion_sound_manager_detail::g_motionSoundManager;
+}
+
+bool CreateMotionSoundList(uint32_t capacity) {
+    return GetMotionSoundManager().CreateList(capacity, varo::kAreaConstant);
+}
+
+void ReleaseMotionSoundList() {
+    GetMotionSoundManager().ReleaseList();
 }
 
 }  // namespace vesk

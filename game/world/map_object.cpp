@@ -176,6 +176,7 @@ void ResetMapObject(MapObject& o) {
     o.lookAtEnabled = 0;
     o.loadFlags = 0;
     o.noEffectFiles = 0;
+    o.charaSoundBankId = 0;
     std::memset(o.wantedParts, 0, sizeof o.wantedParts);
     // The points' top bits stay with the record across rebuilds.
     o.headPoint &= MapObject::kKeptFlagBit;

@@ -499,6 +499,8 @@ struct MapObject {
     uint8_t lookAtEnabled;
     uint8_t loadFlags;  // bit 0 the character's motion files, bit 1 its "500" motion, bit 3 their events
     uint8_t noEffectFiles;
+    // The character id whose own sound bank the record holds (0: none; given back with the model).
+    uint32_t charaSoundBankId;
     uint32_t wantedParts[kPartSlots];  // the part ids the five part slots should hold (0: none)
     // The "HEAD" and "EYE" points of the matrix cache (bit 31 is kept across rebuilds) and the
     // bones they follow (bit 31: the bone was found).

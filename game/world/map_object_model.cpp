@@ -7,6 +7,7 @@
 #include "game/world/game_world.h"
 #include "game/world/map_object.h"
 #include "game/model/model_controller.h"
+#include "game/sound/game_sound_manager.h"
 
 namespace vesk {
 namespace map_object_model_detail {
@@ -88,6 +89,10 @@ void ReleaseMapObjectModel(MapObject& object) {
         slot = MAP_OBJECT_RES_SLOT{};
     }
     object.resources.Clear();
+    if (object.charaSoundBankId != 0) {
+        if (CGameSoundManager* sound = GetGameSoundManager()) sound->UnloadSoundBank(object.charaSoundBankId, false);
+        object.charaSoundBankId = 0;
+    }
     RemoveMapObjectActor(object);
     if (CScnGameWorld* world = GetScnGameWorld()) {
         world->GetPartCollisions().Release(object.colEntry);

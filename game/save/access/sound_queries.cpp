@@ -6,6 +6,7 @@
 #include "engine/file/class_path_resources.h"
 #include "engine/foundation/hash.h"
 #include "game/data/data_groups.h"
+#include "game/save/access/chara_file_names.h"
 #include "game/data/effect_config.h"
 #include "game/data/event_condition.h"
 #include "game/data/loaded_table.h"
@@ -112,6 +113,22 @@ public:
 };
 const EffectSoundLinks kEffectSoundLinks;
 const SeamLink<IEffectSoundLinks> kEffectSoundLinksLink{kEffectSoundLinks};
+
+// The character banks' folder is the character motion-sound table's sound folder
+// ("SOUND_BASE_PATH"); the name comes from the character's motion set file.
+class CharaSoundBankNames final : public ICharaSoundBankNames {
+public:
+    const char* GetCharaSoundFolder() const override {
+        const GDSMotionSoundConfig* table = GetMotionSeTable(0);
+        return table != nullptr && table->IsLoaded() ? table->m_pBasePath : nullptr;
+    }
+    bool BuildCharaMotionFileName(char* out, uint32_t capacity, uint32_t charaId,
+                                  uint32_t motionSetIndex) const override {
+        return vesk::BuildCharaMotionFileName(out, capacity, charaId, motionSetIndex);
+    }
+};
+const CharaSoundBankNames kCharaSoundBankNames;
+const SeamLink<ICharaSoundBankNames> kCharaSoundBankNamesLink{kCharaSoundBankNames};
 }  // namespace sound_queries_detail
 
 }  // namespace vesk

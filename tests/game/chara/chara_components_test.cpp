@@ -34,6 +34,7 @@
 #include "game/effect/game_effect_manager.h"
 #include "game/system/seam.h"
 #include "game/sound/motion_sound_component.h"
+#include "game/sound/motion_sound_manager.h"
 #include "tests/game/field/field_world_fixture.h"
 #include "tests/support/find_property.h"
 #include "tests/support/sound_stub.h"
@@ -461,7 +462,7 @@ TEST_F(CharaComponentsTest, MotionSoundsBindTheirSetsBankAndMute) {
     CMotionSoundComponent* sounds = FindOrAddMotionSoundComponent(chara, 7);
     ASSERT_NE(sounds, nullptr);
     EXPECT_EQ(FindOrAddMotionSoundComponent(chara, 7), sounds);
-    EXPECT_EQ(sounds->GetMotionListKey(), CMotionSoundComponent::kNoListKey);
+    EXPECT_EQ(sounds->GetMotionListHead(), CMotionSoundComponent::kNoListKey);
     EXPECT_EQ(test::CountPlayingSoundSlots(*sounds), 0u);
     EXPECT_FALSE(sounds->IsMuted());
     MotionSoundModel set{"#/sound/", "chr_se", "chr_se"_h, 0, nullptr, 0};
@@ -484,6 +485,7 @@ TEST_F(CharaComponentsTest, MotionSoundsFollowTheirMotionAndEndSoonAfterIt) {
     varo::CSoundManager& manager = varo::GetSoundManager();
     manager.Stop(sound.handle);
     manager.Update(0.0f);
+    ASSERT_TRUE(CreateMotionSoundList(8));
     varo::CObject* prop = varo::CreateObjectInArea<varo::CObject>(7, "prop_c", nullptr, 0);
     CMotionSoundComponent* sounds = FindOrAddMotionSoundComponent(prop, 7);
     ASSERT_NE(sounds, nullptr);
@@ -519,6 +521,49 @@ TEST_F(CharaComponentsTest, MotionSoundsFollowTheirMotionAndEndSoonAfterIt) {
     manager.Update(frame);
     EXPECT_FALSE(sounds->IsMotionSoundPlaying("se_once"_h));
     varo::CObject::Delete(prop);
+    ReleaseMotionSoundList();
+}
+
+// The components' current motions live in the one shared list: each keeps a run of entries
+// (one per layer) under its model, a full list leaves a motion unrecorded, and detaching gives
+// the component's entries back without touching another component's.
+TEST_F(CharaComponentsTest, MotionsAreRecordedPerLayerInTheSharedList) {
+    ASSERT_TRUE(CreateMotionSoundList(3));
+    CMostionSoundManager::MotionList& list = GetMotionSoundManager().GetList();
+    varo::CObject* a = varo::CreateObjectInArea<varo::CObject>(7, "a_c", nullptr, 0);
+    varo::CObject* b = varo::CreateObjectInArea<varo::CObject>(7, "b_c", nullptr, 0);
+    CMotionSoundComponent* first = FindOrAddMotionSoundComponent(a, 7);
+    CMotionSoundComponent* second = FindOrAddMotionSoundComponent(b, 7);
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    auto start = [](CMotionSoundComponent* c, uint32_t motion, uint16_t layer) {
+        float time = 0.0f;
+        uint8_t guard = 0;
+        void* args[4] = {&motion, &layer, &time, &guard};
+        c->OnMessage("gmdCObjectOnMotion"_h, args, 4, nullptr);
+    };
+    start(first, "walk"_h, 0);
+    start(second, "idle"_h, 0);
+    start(first, "wave"_h, 1);
+    start(first, "run"_h, 0);  // the layer's entry is reused
+    EXPECT_EQ(list.GetCount(), 3u);
+    EXPECT_EQ(first->GetMotionListCount(), 2u);
+    EXPECT_EQ(first->GetLayerMotion(0), "run"_h);
+    EXPECT_EQ(first->GetLayerMotion(1), "wave"_h);
+    EXPECT_EQ(second->GetLayerMotion(0), "idle"_h);
+    start(second, "sit"_h, 2);  // the list is full: not recorded
+    EXPECT_EQ(second->GetLayerMotion(2), 0u);
+    EXPECT_EQ(second->GetMotionListCount(), 1u);
+    uint16_t layer = 1;
+    void* exit[1] = {&layer};
+    first->OnMessage("gmdCObjectExitMotion"_h, exit, 1, nullptr);
+    EXPECT_EQ(first->GetLayerMotion(1), 0u);
+    varo::CObject::Delete(a);
+    EXPECT_EQ(list.GetCount(), 1u);
+    EXPECT_EQ(second->GetLayerMotion(0), "idle"_h);
+    varo::CObject::Delete(b);
+    EXPECT_EQ(list.GetCount(), 0u);
+    ReleaseMotionSoundList();
 }
 
 TEST_F(CharaComponentsTest, CharacterParametersAreMadeByTheRegistryOrTheirOwnCreator) {

@@ -259,10 +259,12 @@ TEST_F(EventCharaCmds, ACharacterMadeForThePartIsRegisteredToBeBuilt) {
     EXPECT_EQ(object->buildFlags[1], 0xA0);
     EXPECT_EQ(object->buildFlags[2], 0);
     EXPECT_EQ(box->effectFileHash, 0u);
+    EXPECT_EQ(box->motionSoundId, "box"_h);  // the model's set, which the part waits for
     ASSERT_EQ(Run(Cmd("CMND_EV_CREATE_CHARA"_h, {T("fx"), T("effect/spark.objbin"), I(1)})), kEventResultDone);
     const EvObjInfo* fx = FindEventObjectByKey(player, "fx"_h);
     ASSERT_NE(fx, nullptr);
     EXPECT_EQ(fx->effectFileHash, "spark"_h);
+    EXPECT_EQ(fx->motionSoundId, 0u);
     EXPECT_EQ(world->GetMapObjects().FindMapObjectByHandle(fx->target)->buildFlags[1], 0x20);  // never 0x80
 
     // Paths out of the data folders, and event items, are refused.

@@ -18,6 +18,8 @@
 #include "platform/audio/audio.h"
 #include "engine/foundation/registration.h"
 #include "engine/object/object.h"
+#include "game/data/chara_model_tables.h"
+#include "game/data/chara_tables.h"
 #include "game/data/effect_config.h"
 #include "game/data/game_data_root.h"
 #include "game/data/text_queries.h"
@@ -52,7 +54,7 @@ class GameSoundTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(files.folder.Write("data/dx11/sound/vsk.acf", varo::assetwriter::WriteSoundProject({{1, "grp_BG"}, {2, "grp_SE"}, {3, "grp_VC"}}, {"BUS2"})));
-        for (const char* bank : {"bgm", "se", "battle", "ob", "ja/partvoice", "en/partvoice", "ja/event_stream_voice",
+        for (const char* bank : {"bgm", "se", "battle", "ob", "chara/c001_500", "ja/partvoice", "en/partvoice", "ja/event_stream_voice",
                                  "en/event_stream_voice"}) {
             const std::string base = std::string("data/dx11/sound/") + bank;
             const std::string name = std::string(bank).substr(std::string(bank).find('/') + 1);
@@ -82,8 +84,9 @@ protected:
     varo::CSoundManager& Engine() { return varo::GetSoundManager(); }
 
     varo::test::FileLayerFixture files;
-    // The file areas and the constant area the sound lists come from.
-    varo::test::AllocatorTableScope areas{&files.alloc, {5, 6, 20, varo::kAreaConstant}};
+    // The file areas, the constant area the sound lists come from and the one-frame area of the
+    // character bank paths.
+    varo::test::AllocatorTableScope areas{&files.alloc, {varo::kAreaOneFrame, 5, 6, 20, varo::kAreaConstant}};
     CGameSoundManager& sound = GetGameSoundManagerInstance();
 };
 
@@ -464,6 +467,59 @@ TEST_F(GameSoundTest, TheVoiceEventBankExpandsTheVoiceLanguageAndIsHeldByTheComp
     EXPECT_FALSE(sound.HasSoundBank(path.c_str()));
     varo::TermObjectSystem();
     varo::ResetObjectRoots();
+}
+
+// A character's bank is named by its motion set's file (folders and extension dropped) under the
+// character motion-sound table's sound folder, and listed under the character id: a folder with
+// or without its closing slash names the same bank; no folder, no motion set or id 0 load nothing.
+TEST_F(GameSoundTest, ACharactersBankIsNamedByItsMotionSetUnderTheSoundFolder) {
+    auto root = std::make_unique<GameDataRoot>();
+    GDSCharaBase bases;
+    GDSCharaMotion motions;
+    GDSMotionSoundConfig charaSounds;
+    root->m_slots[static_cast<uint32_t>(GameDataSlot::CharaBase)] = &bases;
+    root->m_slots[static_cast<uint32_t>(GameDataSlot::CharaMotion)] = &motions;
+    root->m_slots[static_cast<uint32_t>(GameDataSlot::CharaMotionSEConfig)] = &charaSounds;
+    SetGameDataRoot(root.get());
+    std::vector<CHARA_BASE_INFO> baseRows(1);
+    baseRows[0].charaId = "hero"_h;
+    baseRows[0].partIds[0] = static_cast<int32_t>("m1"_h);
+    bases.m_records.Init(baseRows.data(), 1);
+    bases.m_records.SortOnce();
+    bases.MarkLoaded(nullptr, 0);
+    std::vector<CharaMotionRecord> motionRows{{"m1"_h, {"chara/<TYPE>/c001_<TYPE>.mot", nullptr, nullptr}}};
+    motions.m_motions.Init(motionRows.data(), 1);
+    motions.m_motions.SortOnce();
+    motions.m_pBasePath = "#/motion/";
+    motions.MarkLoaded(nullptr, 0);
+
+    const uint32_t hero = "hero"_h;
+    EXPECT_FALSE(sound.LoadCharaSoundBank(hero, 0));  // the motion-sound table is not loaded: no folder
+    charaSounds.MarkLoaded(nullptr, 0);
+    charaSounds.m_pBasePath = "#/sound/chara";
+    EXPECT_FALSE(sound.LoadCharaSoundBank(0, 0));
+    EXPECT_FALSE(sound.LoadCharaSoundBank("nobody"_h, 0));
+    EXPECT_FALSE(sound.LoadCharaSoundBank(hero, 2));  // no motion set in that part
+    ASSERT_TRUE(sound.LoadCharaSoundBank(hero, 0));
+    EXPECT_TRUE(sound.HasSoundBank(hero));
+    EXPECT_EQ(sound.GetEngineBankId(hero), static_cast<uint32_t>("#/sound/chara/c001_500"_h));
+    charaSounds.m_pBasePath = "#/sound/chara/";
+    ASSERT_TRUE(sound.LoadCharaSoundBank(hero, 0));  // the same bank, one more reference
+    for (int i = 0; i < 20 && sound.IsSoundBankLoading(hero); ++i) Frame();
+    EXPECT_FALSE(sound.IsSoundBankLoading(hero));
+    EXPECT_TRUE(sound.UnloadSoundBank(hero, false));
+    EXPECT_TRUE(sound.HasSoundBank(hero));
+    EXPECT_TRUE(sound.UnloadSoundBank(hero, false));
+    Frame(2);
+    EXPECT_FALSE(sound.HasSoundBank(hero));
+    EXPECT_FALSE(Engine().HasBank("#/sound/chara/c001_500"_h));
+
+    SetGameDataRoot(nullptr);
+    charaSounds.ClearLoaded();
+    motions.m_motions.Clear();
+    motions.ClearLoaded();
+    bases.m_records.Clear();
+    bases.ClearLoaded();
 }
 
 }  // namespace

@@ -17,8 +17,8 @@ TEST(MotionSoundManager, CreatedOnceReleasedEmptiedAndSafeToReleaseTwice) {
     ASSERT_TRUE(manager.CreateList(4));
     EXPECT_FALSE(manager.CreateList(8));  // exists: kept as it is
     EXPECT_EQ(manager.GetList().GetCapacity(), 4u);
-    ASSERT_NE(manager.GetList().CopyInsert(MOTION_SOUND_INFO{12, 3}), nullptr);
-    EXPECT_EQ(manager.GetList().FindByKey(12)->soundHandle, 3u);
+    ASSERT_NE(manager.GetList().CopyInsert(CMostionSoundManager::MOT_INFO{12, 1, 3}), nullptr);
+    EXPECT_EQ(manager.GetList().FindByKey(12)->motionHash, 3u);
     manager.ReleaseList();
     manager.ReleaseList();
     EXPECT_FALSE(manager.GetList().IsCreated());

@@ -3,18 +3,32 @@
 // kept across frames, and a map jump's set-up switching to the music its map now asks for.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "engine/foundation/hash.h"
 #include "engine/sound/sound_manager.h"
+#include "game/data/chara_model_tables.h"
+#include "game/data/effect_config.h"
 #include "game/data/game_data_root.h"
 #include "game/data/loaded_table.h"
 #include "game/data/map_sound_config.h"
 #include "game/chara/chara_act_param.h"
+#include "game/event/event_controller.h"
+#include "game/event/event_objects.h"
+#include "game/event/event_player.h"
+#include "game/sound/motion_sound_component.h"
+#include "game/sound/motion_sound_manager.h"
+#include "engine/object/object.h"
+#include "engine/runtime/system_config.h"
+#include "game/scene/field_state_machine.h"
+#include "game/world/scene_state_trg.h"
 #include "game/field/chara_foot_effects.h"
 #include "game/model/model_controller.h"
 #include "game/scene/scene_main.h"
 #include "game/scene/scene_rpg.h"
 #include "game/sound/game_sound_manager.h"
 #include "game/world/map_object_manager.h"
+#include "game/world/map_object_tables.h"
 #include "game/world/game_world.h"
 #include "game/world/map_object.h"
 #include "tests/support/program_fixture.h"
@@ -36,6 +50,37 @@ vesk::MapSoundEntry* SampleMapMusic() {
         sounds != nullptr ? sounds->FindMapSoundRecord(vesk::GDSMapSoundConfig::kMapBgm, "sample_map"_h) : nullptr;
     return record != nullptr && record->entryCount != 0 ? record->entries : nullptr;
 }
+
+// Lends the loaded root a table in one of its slots for a test's span (the sample data have no
+// character motion sets or motion-sound sets); the root's own table is put back at the end.
+template <class Table>
+struct LentTable {
+    explicit LentTable(vesk::GameDataSlot slot)
+        : place(vesk::GetGameDataRoot()->m_slots[static_cast<uint32_t>(slot)]), kept(place) {
+        place = &table;
+    }
+    ~LentTable() {
+        place = kept;
+        table.ClearLoaded();
+    }
+    Table table;
+    varo::CResData*& place;
+    varo::CResData* const kept;
+};
+
+// The character motion-sound table with its sound folder and, when given, one model record.
+struct LentCharaSounds : LentTable<vesk::GDSMotionSoundConfig> {
+    explicit LentCharaSounds(const char* folder, vesk::MotionSoundModel* model = nullptr)
+        : LentTable(vesk::GameDataSlot::CharaMotionSEConfig) {
+        if (model != nullptr) {
+            table.m_models.Init(model, 1);
+            table.m_models.SortOnce();
+        }
+        table.m_pBasePath = folder;
+        table.MarkLoaded(nullptr, 0);
+    }
+    ~LentCharaSounds() { table.m_models.Clear(); }
+};
 
 TEST_F(SoundFrames, TheFieldPlaysItsMapsMusicFromTheStandingBanks) {
     vesk::CGameSoundManager* sound = vesk::GetGameSoundManager();
@@ -146,6 +191,135 @@ TEST_F(SoundFrames, AFootstepPlaysTheFootCueOfTheLowestGroundMaterial) {
     EXPECT_FALSE(vesk::PlayFootSound(sound, model, "l_l4"_h, 0));
     objects.DeleteMapObject(handle);
     Frames(30);  // the steps end
+}
+
+// A character built for the field holds its own bank, named by its motion set under the
+// character motion-sound table's sound folder and listed under its character id, while it has
+// its model; deleting the character gives the bank back. (The sample data name no motion sets:
+// the test lends the villager one, and a sound folder, for its span.)
+TEST_F(SoundFrames, AFieldCharacterHoldsItsOwnBankWhileItHasItsModel) {
+    vesk::CGameSoundManager* sound = vesk::GetGameSoundManager();
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    ASSERT_NE(sound, nullptr);
+    ASSERT_NE(world, nullptr);
+    ASSERT_NE(vesk::GetGameDataRoot(), nullptr);
+    std::vector<vesk::CharaMotionRecord> rows{{102, {"chara/<TYPE>/villager_<TYPE>.mot", nullptr, nullptr}}};
+    LentTable<vesk::GDSCharaMotion> motions(vesk::GameDataSlot::CharaMotion);
+    motions.table.m_motions.Init(rows.data(), 1);
+    motions.table.m_motions.SortOnce();
+    motions.table.m_pBasePath = "#/mot/";
+    motions.table.MarkLoaded(nullptr, 0);
+    LentCharaSounds charaSounds("#/sound/chara");
+
+    vesk::CMapObjectManager& objects = world->GetMapObjects();
+    const uint32_t handle = RequestSampleCharacter(objects, "frames_chara_bank");
+    ASSERT_NE(handle, 0u);
+    vesk::MapObject& chara = *objects.FindMapObjectByHandle(handle);
+    chara.charaId = 102;
+    EXPECT_FALSE(sound->HasSoundBank(102u));
+    for (int i = 0; i < 600 && chara.loadState != vesk::kMapObjectLoadReady; ++i) Frames(1);
+    EXPECT_EQ(chara.loadState, vesk::kMapObjectLoadReady);
+    EXPECT_TRUE(sound->HasSoundBank(102u));
+    EXPECT_EQ(sound->GetEngineBankId(102u), static_cast<uint32_t>("#/sound/chara/villager_500"_h));
+    for (int i = 0; i < 60 && sound->IsSoundBankLoading(102u); ++i) Frames(1);
+    EXPECT_FALSE(sound->IsSoundBankLoading(102u));
+    EXPECT_TRUE(varo::GetSoundManager().HasBank("#/sound/chara/villager_500"_h));
+    objects.DeleteMapObject(handle);
+    Frames(2);
+    EXPECT_FALSE(sound->HasSoundBank(102u));
+    EXPECT_FALSE(varo::GetSoundManager().HasBank("#/sound/chara/villager_500"_h));
+    motions.table.m_motions.Clear();
+}
+
+// A sample event makes its guest from the sample figure and waits for it: the guest's entry
+// carries its model's motion-sound id, the field's build binds the set and reads its bank, and
+// the event's wait for the build ends only once that bank is in. (The sample data name no
+// motion-sound sets: the test lends the figure one for its span.)
+TEST_F(SoundFrames, AnEventWaitsForItsGuestsMotionSoundBank) {
+    vesk::CGameSoundManager* sound = vesk::GetGameSoundManager();
+    vesk::GameDataRoot* root = vesk::GetGameDataRoot();
+    ASSERT_NE(sound, nullptr);
+    ASSERT_NE(root, nullptr);
+    vesk::MotionSoundModel set{"#/sound/chara/", "sample", "sample"_h, 0, nullptr, 0};
+    LentCharaSounds charaSounds("#/sound/chara/", &set);
+
+    vesk::CSceneRpg* field = EnterField();
+    ASSERT_NE(field, nullptr);
+    vesk::CRpgStateMachine& machine = field->GetMachine();
+    vesk::GetScnStateTrg().RequestEvent("ev_chara_sound"_h);
+    ChangeFieldState(*field, vesk::kFieldStateEvent);
+    vesk::CEventPlayer* player = vesk::GetEventPlayer();
+    ASSERT_NE(player, nullptr);
+    vesk::EvObjInfo* guest = nullptr;
+    ASSERT_TRUE(RunUntil([&] {
+        guest = player->IsRunning() ? vesk::FindEventObjectByKey(*player, "sound_guest"_h) : nullptr;
+        return guest != nullptr;
+    }, "the event's guest"));
+    EXPECT_EQ(guest->motionSoundId, static_cast<uint32_t>("sample"_h));
+    ASSERT_TRUE(RunUntil([&] { return guest->motionSoundDone != 0; }, "the guest's sounds", 600));
+    vesk::CMapObjectManager& objects = vesk::GetScnGameWorld()->GetMapObjects();
+    const vesk::MapObject* body = objects.FindMapObjectByHandle(guest->target);
+    ASSERT_NE(body, nullptr);
+    EXPECT_EQ(body->loadState, vesk::kMapObjectLoadReady);
+    vesk::CMotionSoundComponent* sounds = vesk::FindMotionSoundComponent(vesk::GetModelObject(body->model));
+    ASSERT_NE(sounds, nullptr);
+    EXPECT_EQ(sounds->GetSoundSet(), &set);
+    EXPECT_TRUE(sounds->HoldsSoundBank("#/sound/chara/sample"_h));
+    EXPECT_FALSE(sounds->IsSoundBankLoading());
+    EXPECT_TRUE(varo::GetSoundManager().HasBank("#/sound/chara/sample"_h));
+
+    vesk::GetEventController().End();
+    for (int i = 0; i < 600 && machine.GetCurrentNumber() == vesk::kFieldStateEvent; ++i) Frames(1);
+    vesk::GetScnStateTrg().ResetSceneRequests();
+    for (uint32_t i = 0; i < vesk::CMapObjectManager::kObjectCount; ++i) {
+        const vesk::MapObject& object = objects.GetTables()->objects.records[i];
+        if (object.handle != 0 && object.nameHash == "sound_guest"_h) objects.DeleteMapObject(object.handle);
+    }
+    Frames(2);
+    EXPECT_FALSE(varo::GetSoundManager().HasBank("#/sound/chara/sample"_h));
+    SettleField(*field);
+}
+
+// The start-up made the one shared motion list ("OBJ_PLAY_ANIME_INFO_NUM" entries): a field
+// character's motion events record its current motion per layer there, and the character's end
+// gives its entries back. (The test lends the sample figure a motion-sound set.)
+TEST_F(SoundFrames, AFieldCharactersMotionsAreRecordedInTheSharedMotionList) {
+    vesk::CMostionSoundManager::MotionList& list = vesk::GetMotionSoundManager().GetList();
+    ASSERT_TRUE(list.IsCreated());
+    EXPECT_EQ(list.GetCapacity(), varo::GetSystemConfigCount("OBJ_PLAY_ANIME_INFO_NUM"_h, 4096));
+    vesk::GameDataRoot* root = vesk::GetGameDataRoot();
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    ASSERT_NE(root, nullptr);
+    ASSERT_NE(world, nullptr);
+    vesk::MotionSoundModel set{"#/sound/chara/", "sample", "sample"_h, 0, nullptr, 0};
+    LentCharaSounds charaSounds("#/sound/chara/", &set);
+
+    vesk::CMapObjectManager& objects = world->GetMapObjects();
+    const uint32_t handle = RequestSampleCharacter(objects, "frames_motion_list");
+    ASSERT_NE(handle, 0u);
+    vesk::MapObject& chara = *objects.FindMapObjectByHandle(handle);
+    for (int i = 0; i < 600 && chara.loadState != vesk::kMapObjectLoadReady; ++i) Frames(1);
+    ASSERT_EQ(chara.loadState, vesk::kMapObjectLoadReady);
+    CObject* model = vesk::GetModelObject(chara.model);
+    vesk::CMotionSoundComponent* sounds = vesk::FindMotionSoundComponent(model);
+    ASSERT_NE(sounds, nullptr);
+    const uint32_t before = list.GetCount();
+    auto start = [&](uint32_t motion, uint16_t layer) {
+        float time = 0.0f;
+        uint8_t guard = 0;
+        void* args[4] = {&motion, &layer, &time, &guard};
+        model->SendEvent("gmdCObjectOnMotion"_h, args, 4);
+    };
+    start("walk"_h, 0);
+    start("wave"_h, 1);
+    start("run"_h, 0);
+    Frames(1);
+    EXPECT_EQ(list.GetCount(), before + 2);
+    EXPECT_EQ(sounds->GetLayerMotion(0), static_cast<uint32_t>("run"_h));
+    EXPECT_EQ(sounds->GetLayerMotion(1), static_cast<uint32_t>("wave"_h));
+    objects.DeleteMapObject(handle);
+    Frames(2);
+    EXPECT_EQ(list.GetCount(), before);
 }
 
 }  // namespace
