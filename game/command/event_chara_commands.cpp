@@ -15,6 +15,7 @@
 #include "engine/physbody/bone_offset_manager.h"
 #include "game/chara/chara_action.h"
 #include "game/chara/chara_action_state.h"
+#include "game/chara/event_action_sets.h"
 #include "game/chara/map_object_build.h"
 #include "game/command/event_chara_access.h"
 #include "game/command/event_command_handlers.h"
@@ -65,6 +66,13 @@ uint32_t MotionArgument(const EventCommand& command, uint32_t k) {
 uint32_t LocalisedMotion(const char* name) {
     char text[80];
     const int n = std::snprintf(text, sizeof(text), "%s_en", name);
+    return n > 0 && static_cast<uint32_t>(n) < sizeof(text) ? varo::CalcNameHash(text) : 0;
+}
+
+// A numbered form of a motion name ("<name><nn>"); 0 when it does not fit.
+uint32_t NumberedMotion(const char* name, uint32_t number) {
+    char text[80];
+    const int n = std::snprintf(text, sizeof(text), "%s%02u", name, number);
     return n > 0 && static_cast<uint32_t>(n) < sizeof(text) ? varo::CalcNameHash(text) : 0;
 }
 
@@ -264,7 +272,10 @@ uint8_t CMND_EV_RESET_FACIAL_MOTION(const varo::EventCommandRecord* record, varo
 
 // (object, motion, flags = 0, blend = 0.3, track = 0, lip, action, free): the motion played on the
 // character's model, its own action control let go unless `free` is 0, when the action plays the
-// motion instead. With English voices a motion "<name>_en" is played first where the model has one.
+// motion instead. A character made to move by actions plays a motion of track 0 as its event
+// action (the motion, then the action's motion looping after it when one is named). With English
+// voices a motion "<name>_en" is played first where the model has one; a character with numbered
+// motions tries "<name><nn>", then "<name>00", then the plain name.
 uint8_t CMND_EV_SET_MOTION(const varo::EventCommandRecord* record, varo::EventCommandContext* context) {
     const EventCommand& command = AsEventCommand(record);
     EventChara chara;
@@ -273,26 +284,39 @@ uint8_t CMND_EV_SET_MOTION(const varo::EventCommandRecord* record, varo::EventCo
     varo::CObject* model = GetEventCharaModel(*chara.object);
     if (model != nullptr) model->SendEvent("ImmediateInitPose"_h);
     const bool free = count > 7 ? GetEventBool(command, 8) : true;
+    if (free) SwitchAction(*chara.object, false);
     const char* name = GetEventString(command, 2);
     const uint32_t motion = GetEventNameHash(command, 2);
     const uint32_t flags = count > 2 ? static_cast<uint32_t>(GetEventInt(command, 3)) : 0;
     const float blend = count > 3 ? GetEventFloat(command, 4) : kDefaultBlend;
     const uint8_t track = count > 4 ? static_cast<uint8_t>(GetEventInt(command, 5)) : 0;
+    if (chara.info->actionMotion != 0 && chara.info->actionSet == 0) CreateEventActionSet(*chara.player, chara.info->handle);
+    if (chara.info->actionSet != 0 && track == 0) {
+        const char* action = count > 6 ? GetEventString(command, 7) : nullptr;
+        const bool named = action != nullptr && action[0] != '\0';
+        PlayEventActionMotion(*chara.player, chara.info->handle, named ? motion : 0,
+                              named ? varo::CalcNameHash(action) : motion, blend);
+        return kEventResultDone;
+    }
     if (!free) {
         // The character's action plays it (as a motion of its explicit-motion state).
         chara.object->drive.motionHash = motion;
         chara.object->drive.motionPending = 1;
         return kEventResultDone;
     }
-    SwitchAction(*chara.object, false);
     varo::gmdCAnimation* animation = AnimationOf(model);
     if (animation == nullptr || motion == 0) return kEventResultDone;
-    uint32_t candidates[2] = {0, motion};
-    if (name != nullptr && !IsVoiceJapanese()) candidates[0] = LocalisedMotion(name);
-    for (const uint32_t candidate : candidates) {
-        if (candidate == 0) continue;
+    uint32_t candidates[5] = {};
+    uint32_t n = 0;
+    if (name != nullptr && !IsVoiceJapanese()) candidates[n++] = LocalisedMotion(name);
+    if (name != nullptr && chara.info->variantFlag != 0) {
+        candidates[n++] = NumberedMotion(name, chara.info->variantNumber);
+        candidates[n++] = NumberedMotion(name, 0);
+    }
+    candidates[n++] = motion;
+    for (uint32_t i = 0; i < n; ++i) {
         uint32_t entry = 0;
-        if (animation->PlayAnime(&entry, candidate, flags, track, 0, 0) == 0) continue;
+        if (candidates[i] == 0 || animation->PlayAnime(&entry, candidates[i], flags, track, 0, 0) == 0) continue;
         if (blend > 0.0f) animation->SetBlend(blend, 0);
         break;
     }

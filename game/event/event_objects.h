@@ -67,6 +67,9 @@ struct EvObjInfo {
     // Made by the event: it moves by event actions; an effect object's file name hash (0: none).
     uint8_t actionMotion = 0;
     uint32_t effectFileHash = 0;
+    // A character whose motions are numbered ("<motion><nn>") plays those of its number.
+    uint8_t variantNumber = 0;
+    uint8_t variantFlag = 0;
     EV_OBJ_SAVED_CHARA saved;
     // Maps and map objects.
     uint8_t registered = 0;  // registered from the field (0: loaded for the event)

@@ -7,6 +7,7 @@
 #include "engine/menu/menu_layer_parts.h"
 #include "engine/menu/menu_naming.h"
 #include "engine/menu/menu_object.h"
+#include "engine/object/object.h"
 #include "game/data/item_config.h"
 #include "game/data/text_queries.h"
 #include "game/menu/material_panel.h"

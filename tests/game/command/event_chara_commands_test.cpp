@@ -9,8 +9,12 @@
 #include <memory>
 
 #include "engine/foundation/hash.h"
+#include "game/chara/easy_action_manager.h"
+#include "game/chara/easy_action_player.h"
+#include "game/chara/event_action_sets.h"
 #include "game/chara/map_object_build.h"
 #include "game/data/event_data_config.h"
+#include "game/event/event_action_lists.h"
 #include "game/event/event_command_protocol.h"
 #include "game/event/event_moves.h"
 #include "game/event/event_objects.h"
@@ -20,7 +24,9 @@
 #include "game/world/game_world.h"
 #include "game/world/map_object.h"
 #include "game/world/map_object_manager.h"
+#include "game/system/seam.h"
 #include "tests/support/test_allocator.h"
+#include "tools/cfgwriter/writer.h"
 
 namespace vesk {
 namespace {
@@ -271,6 +277,58 @@ TEST_F(EventCharaCmds, ACharacterMadeForThePartIsRegisteredToBeBuilt) {
     EXPECT_EQ(Run(Cmd("CMND_EV_CREATE_CHARA"_h, {T("item"), T("book"), I(32)})), kEventResultRefused);
     EXPECT_EQ(FindEventObjectByKey(player, "bad"_h), nullptr);
     player.GetCurrentPart().environment = nullptr;
+}
+
+// A character made to move by actions plays its track-0 motions as its event action, over the
+// base action of the part's common event actions; other tracks play on the model as before.
+TEST_F(EventCharaCmds, ACharacterMovingByActionsPlaysItsMotionAsItsEventAction) {
+    cfgw::Writer file;
+    file.Entry("ACT_TYPE_NUM").Int(1);
+    file.Entry("ACT_TYPE_BEGIN").Str("基本アクション");
+    file.Entry("ACT_TYPE").Int(0).Str("std");
+    file.Entry("ACT_TYPE_END");
+    const std::vector<uint8_t> image = file.Build();
+    RES_EA_ACT_DATA data;
+    ASSERT_TRUE(ReadEasyActionData(&data, image.data(), static_cast<uint32_t>(image.size()), 35));
+    const IEventActionLists* lists = Seam<IEventActionLists>::Get();
+    ASSERT_NE(lists, nullptr);
+    lists->Create(player, 0);  // no file loader here: the common data is entered by hand
+    EaActManager& actions = *GetEventPartActions(0);
+    ASSERT_EQ(actions.GetPlayerCount(), kEventActionPlayerCount);
+    EA_ACT_DATA* entry = actions.GetRegistry().GetElement(actions.GetRegistry().InsertKey("evCommonAct"_h));
+    entry->data = &data;
+    data.AddRef();
+
+    EvObjInfo* hero = GetEventObject(player, heroEntry);
+    hero->actionMotion = 1;
+    ASSERT_EQ(Run(Cmd("CMND_EV_SET_MOTION"_h, {T("hero"), T("wave")})), kEventResultDone);
+    EA_ACT_PLAYER* set = actions.FindPlayer(hero->actionSet);
+    ASSERT_NE(set, nullptr);
+    EXPECT_EQ(set->priority[0].typeId, "基本アクション"_h);
+    EXPECT_EQ(set->main.nameHash, "ev_mot_act_hero"_h);
+    EXPECT_EQ(set->main.names[0], 0u);  // the motion alone loops
+    EXPECT_EQ(set->main.names[1], "wave"_h);
+    EXPECT_FLOAT_EQ(set->main.interpTime, 0.3f);
+
+    // With an action named: the motion once, then the action's; the same set is used again.
+    const uint32_t first = hero->actionSet;
+    ASSERT_EQ(Run(Cmd("CMND_EV_SET_MOTION"_h, {T("hero"), T("bow"), I(0), F(0.5f), I(0), T("NONE"), T("sit")})),
+              kEventResultDone);
+    EXPECT_EQ(hero->actionSet, first);
+    EXPECT_EQ(set->main.names[0], "bow"_h);
+    EXPECT_EQ(set->main.names[1], "sit"_h);
+    EXPECT_FLOAT_EQ(set->main.interpTime, 0.5f);
+
+    // Another track leaves the action alone; the character's own action control is let go.
+    ASSERT_EQ(Run(Cmd("CMND_EV_SET_MOTION"_h, {T("hero"), T("nod"), I(0), F(0.3f), I(1)})), kEventResultDone);
+    EXPECT_EQ(set->main.names[1], "sit"_h);
+
+    // The part's frames step the set: without a model its motion waits to be played again.
+    lists->Update(player, 0, 1.0f / 30.0f);
+    EXPECT_NE(set->flags & kEaFlagReplay, 0);
+    lists->Release(player, 0);
+    EXPECT_EQ(actions.GetPlayerCount(), 0u);
+    EXPECT_EQ(data.GetRefCount(), 0u);
 }
 
 }  // namespace
