@@ -59,6 +59,10 @@
 #include "game/data/battle_global_param.h"
 #include "game/data/cmd_eff_config.h"
 #include "game/data/game_data_root.h"
+#include "game/chara/easy_action_manager.h"
+#include "game/chara/easy_action_player.h"
+#include "game/chara/event_action_sets.h"
+#include "game/event/event_action_lists.h"
 #include "game/event/event_command.h"
 #include "game/event/event_controller.h"
 #include "game/event/event_player.h"
@@ -1771,6 +1775,52 @@ TEST_F(EventCommandFrames, AnEventsTimedMoveCarriesTheCharacterAndTheTrackWaitsF
     leader->placedPosition = home;
     leader->placedYaw = homeYaw;
     SettleField(*field);
+}
+
+// A character that moves by actions in an event played through the program's frames: the part's
+// action list is made when the part loads, with the common event actions read from the data; the
+// character's motion becomes its event action over the base action, stepped each frame, and the
+// event's end gives the list back.
+TEST_F(EventCommandFrames, AnEventsCharacterMovingByActionsPlaysItsMotionAsAnAction) {
+    vesk::CSceneRpg* field = EnterField();
+    ASSERT_NE(field, nullptr);
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    ASSERT_NE(world, nullptr);
+    const uint32_t leaderHandle = world->GetControlledPartySlot().objectHandle;
+    vesk::CEventPlayer* player = StartSampleEvent(*field);
+    ASSERT_NE(player, nullptr);
+    vesk::EaActManager* actions = vesk::GetEventPartActions(player->GetPartIndex());
+    ASSERT_NE(actions, nullptr);
+    EXPECT_EQ(actions->GetPlayerCount(), vesk::kEventActionPlayerCount);
+    const uint32_t hero = vesk::RegisterEventObject(*player, "hero", vesk::kEventObjectChara, leaderHandle, 1);
+    ASSERT_NE(hero, 0u);
+    vesk::GetEventObject(*player, hero)->actionMotion = 1;
+    for (int i = 0; i < 30 && actions->IsAnyEaActDataPending(); ++i) Frames(1);
+    ASSERT_FALSE(actions->IsAnyEaActDataPending());
+    vesk::EVENT_PART& part = player->GetCurrentPart();
+    ASSERT_EQ(part.track, nullptr);
+    ASSERT_TRUE(part.trackStorage.Init(vesk::kEventAreaId, 2));
+    vesk::EventCommand motion = vesk::EventCommand::Make("CMND_EV_SET_MOTION"_h, 0.0f);
+    motion.Add(ParamValue::Text("hero"));
+    motion.Add(ParamValue::Text("step"));
+    ASSERT_TRUE(part.trackStorage.AddCommand(motion));
+    vesk::EventCommand never = vesk::EventCommand::Make("CMND_EV_WAIT_FRAME"_h, 0.0f);
+    never.Add(ParamValue::Float(1.0e9f));
+    ASSERT_TRUE(part.trackStorage.AddCommand(never));
+    part.trackStorage.Start();
+    part.track = &part.trackStorage;
+    for (int i = 0; i < 10 && part.trackStorage.GetIndex() < 1; ++i) Frames(1);
+    ASSERT_EQ(part.trackStorage.GetIndex(), 1u);
+    const vesk::EA_ACT_PLAYER* set = actions->FindPlayer(vesk::GetEventObject(*player, hero)->actionSet);
+    ASSERT_NE(set, nullptr);
+    EXPECT_EQ(set->priority[0].typeId, "基本アクション"_h);
+    EXPECT_EQ(set->main.nameHash, "ev_mot_act_hero"_h);
+    EXPECT_EQ(set->main.names[1], "step"_h);
+    Frames(2);
+    EXPECT_EQ(set->phase, 1u);  // the frames took it into its loop
+
+    EndSampleEvent(*field);
+    EXPECT_EQ(actions->GetPlayerCount(), 0u);
 }
 
 // The kingdom's level-up banner played by an event in the program's frames: the banner's menu
