@@ -133,6 +133,7 @@ constexpr int32_t kCreateCharaEventItem = 32;
 
 using namespace event_chara_cmd_detail;
 
+
 // (name, character id or path, type 0 id / other path, shadow, actions, value): a field character
 // made for the part and registered under the name, to be built by the field. Refused in parts
 // without an environment or of kinds 5 and 6, for a path that leaves the data folders or does not
@@ -278,9 +279,18 @@ uint8_t CMND_EV_RESET_FACIAL_MOTION(const varo::EventCommandRecord* record, varo
 // motions tries "<name><nn>", then "<name>00", then the plain name.
 uint8_t CMND_EV_SET_MOTION(const varo::EventCommandRecord* record, varo::EventCommandContext* context) {
     const EventCommand& command = AsEventCommand(record);
+    const uint32_t count = command.argumentCount;
+    if (varo::gmdCAnimation* child = FindEventChildAnimation(command, context)) {
+        // A scene object that is no event object plays the motion on its own animation.
+        uint32_t entry = 0;
+        const uint32_t motion = GetEventNameHash(command, 2);
+        if (motion != 0 && child->PlayAnime(&entry, motion, count > 2 ? static_cast<uint32_t>(GetEventInt(command, 3)) : 0,
+                                            count > 4 ? static_cast<uint8_t>(GetEventInt(command, 5)) : 0, 0, 0) != 0)
+            child->SetBlend(count > 3 ? GetEventFloat(command, 4) : kDefaultBlend, 0);
+        return kEventResultDone;
+    }
     EventChara chara;
     if (!ResolveEventChara(command, context, chara)) return kEventResultRefused;
-    const uint32_t count = command.argumentCount;
     varo::CObject* model = GetEventCharaModel(*chara.object);
     if (model != nullptr) model->SendEvent("ImmediateInitPose"_h);
     const bool free = count > 7 ? GetEventBool(command, 8) : true;
@@ -328,18 +338,21 @@ uint8_t CMND_EV_SET_MOTION(const varo::EventCommandRecord* record, varo::EventCo
 uint8_t CMND_EV_SET_MOTION_DETAIL(const varo::EventCommandRecord* record, varo::EventCommandContext* context) {
     const EventCommand& command = AsEventCommand(record);
     EventChara chara;
-    if (!ResolveEventChara(command, context, chara)) return kEventResultRefused;
+    varo::gmdCAnimation* animation = FindEventChildAnimation(command, context);
+    if (animation == nullptr) {
+        if (!ResolveEventChara(command, context, chara)) return kEventResultRefused;
+        varo::CObject* model = GetEventCharaModel(*chara.object);
+        if (model != nullptr) model->SendEvent("ImmediateInitPose"_h);
+        SwitchAction(*chara.object, false);
+        animation = AnimationOf(model);
+    }
     const uint32_t count = command.argumentCount;
-    varo::CObject* model = GetEventCharaModel(*chara.object);
-    if (model != nullptr) model->SendEvent("ImmediateInitPose"_h);
-    SwitchAction(*chara.object, false);
     const uint32_t motion = MotionArgument(command, 2);
     const uint32_t flags = count >= 3 ? static_cast<uint32_t>(GetEventInt(command, 3)) : 0;
     const float blend = count >= 4 ? GetEventFloat(command, 4) : kDefaultBlend;
     const uint8_t track = count > 4 ? static_cast<uint8_t>(GetEventInt(command, 5)) : 0;
     const float start = count >= 7 ? GetEventFloat(command, 7) : 0.0f;
     const float speed = count >= 8 ? GetEventFloat(command, 8) : 1.0f;
-    varo::gmdCAnimation* animation = AnimationOf(model);
     uint32_t entryHandle = 0;
     if (animation != nullptr && motion != 0 && animation->PlayAnime(&entryHandle, motion, flags, track, 0, 0) != 0) {
         animation->SetBlend(blend, (flags & 0x2u) != 0 ? 1 : 0);
@@ -351,7 +364,7 @@ uint8_t CMND_EV_SET_MOTION_DETAIL(const varo::EventCommandRecord* record, varo::
             entry->m_speed = speed;
         }
     }
-    EventMotions::RemoveReservation(*chara.player, chara.info->handle, track);
+    if (chara.info != nullptr) EventMotions::RemoveReservation(*chara.player, chara.info->handle, track);
     return kEventResultDone;
 }
 
@@ -449,14 +462,15 @@ uint8_t CMND_EV_SET_LOOKAT(const varo::EventCommandRecord* record, varo::EventCo
     return kEventResultDone;
 }
 
-// (character, track = 0): the character's motion on the track reset and stopped.
+// (character or scene object, track = 0): its motion on the track reset and stopped.
 uint8_t CMND_EV_STOP_MOTION(const varo::EventCommandRecord* record, varo::EventCommandContext* context) {
     const EventCommand& command = AsEventCommand(record);
+    varo::gmdCAnimation* animation = FindEventChildAnimation(command, context);
     EventChara chara;
-    if (!ResolveEventChara(command, context, chara)) return kEventResultRefused;
-    varo::CObject* model = GetEventCharaModel(*chara.object);
-    auto* animation =
-        model != nullptr ? dynamic_cast<varo::gmdCAnimation*>(model->FindProperty("gmdCAnimation"_h, false)) : nullptr;
+    if (animation == nullptr) {
+        if (!ResolveEventChara(command, context, chara)) return kEventResultRefused;
+        animation = AnimationOf(GetEventCharaModel(*chara.object));
+    }
     varo::gmdCObjPlayAnime* player = animation != nullptr ? animation->GetPlayer() : nullptr;
     if (player == nullptr) return kEventResultRefused;
     const uint8_t track = command.argumentCount >= 2 ? static_cast<uint8_t>(GetEventInt(command, 2)) : 0;
@@ -598,3 +612,16 @@ uint8_t CMND_EV_SET_EYE_ROT_OFS(const varo::EventCommandRecord* record, varo::Ev
 }
 
 }  // namespace vesk::cmd_event
+
+namespace vesk {
+
+varo::gmdCAnimation* FindEventChildAnimation(const EventCommand& command, varo::EventCommandContext* context) {
+    CEventPlayer* player = GetContextPlayer(context);
+    const char* name = command.argumentCount >= 1 ? GetEventString(command, 1) : nullptr;
+    if (player == nullptr || name == nullptr || name[0] == '\0' || ResolveEventObject(*player, command.arguments[0]) != 0)
+        return nullptr;
+    varo::CObject* root = varo::GetRootObject();
+    return root != nullptr ? cmd_event::event_chara_cmd_detail::AnimationOf(root->FindChild(varo::CalcNameHash(name))) : nullptr;
+}
+
+}  // namespace vesk
