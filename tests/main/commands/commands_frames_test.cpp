@@ -59,6 +59,12 @@
 #include "game/data/battle_global_param.h"
 #include "game/data/cmd_eff_config.h"
 #include "game/data/game_data_root.h"
+#include "engine/model/animation.h"
+#include "engine/model/model_object.h"
+#include "engine/model/model_requests.h"
+#include "engine/model/play_anime.h"
+#include "engine/model/res_anime.h"
+#include "engine/model/res_skeleton.h"
 #include "game/chara/easy_action_manager.h"
 #include "game/chara/easy_action_player.h"
 #include "game/chara/event_action_sets.h"
@@ -1821,6 +1827,70 @@ TEST_F(EventCommandFrames, AnEventsCharacterMovingByActionsPlaysItsMotionAsAnAct
 
     EndSampleEvent(*field);
     EXPECT_EQ(actions->GetPlayerCount(), 0u);
+}
+
+// A scene object that is no event object, moved by an event's motion commands in the program's
+// frames: the sample figure (a child of the root object) plays the named motion on the track the
+// command gives, and the stop command resets that track's motion.
+TEST_F(EventCommandFrames, AnEventsMotionCommandsReachASceneObjectByItsName) {
+    vesk::CSceneRpg* field = EnterField();
+    ASSERT_NE(field, nullptr);
+    constexpr uint8_t kCharaRes = 16;
+    varo::CResSkeleton* skeleton = varo::RequestSkeletonLoad(kCharaRes, "#/chr/sample/sample.q7sk");
+    varo::CResAnime* anime = varo::RequestAnimeLoad(kCharaRes, "#/chr/sample/sample.q7mt", false);
+    ASSERT_NE(skeleton, nullptr);
+    ASSERT_NE(anime, nullptr);
+    skeleton->AddRef();
+    anime->AddRef();
+    for (int i = 0; i < 600 && !(skeleton->IsLoaded() && anime->IsLoaded()); ++i) Frames(1);
+    ASSERT_TRUE(anime->IsLoaded());
+    auto* figure = varo::CreateObjectInArea<varo::CModelObject>(kCharaRes, "ev_figure", nullptr, 0);
+    ASSERT_NE(figure, nullptr);
+    ASSERT_TRUE(figure->GetModel().Create(kCharaRes, 17, 1, skeleton, nullptr, 1, nullptr));
+    ASSERT_NE(varo::CreateRegisteredObject(figure, 0, "gmdCObjModelComponent"_h), nullptr);
+    varo::gmdCAnimation* animation = varo::FindAnimation(figure, true);
+    ASSERT_NE(animation, nullptr);
+    ASSERT_TRUE(animation->RegisterAnimeResource(0, anime, 0, anime->GetNameHash()));
+
+    vesk::CEventPlayer* player = StartSampleEvent(*field);
+    ASSERT_NE(player, nullptr);
+    vesk::EVENT_PART& part = player->GetCurrentPart();
+    ASSERT_EQ(part.track, nullptr);
+    auto cmd = [](const char* name, std::initializer_list<ParamValue> args) {
+        vesk::EventCommand command = vesk::EventCommand::Make(CalcNameHash(name), 0.0f);
+        for (const ParamValue& a : args) command.Add(a);
+        return command;
+    };
+    ASSERT_TRUE(part.trackStorage.Init(vesk::kEventAreaId, 4));
+    for (const vesk::EventCommand& c :
+         {cmd("CMND_EV_SET_MOTION", {ParamValue::Text("ev_figure"), ParamValue::Text("step"), ParamValue::Int(0),
+                                     ParamValue::Float(0.0f), ParamValue::Int(1)}),
+          cmd("CMND_EV_WAIT_FRAME", {ParamValue::Float(3.0f)}),
+          cmd("CMND_EV_STOP_MOTION", {ParamValue::Text("ev_figure"), ParamValue::Int(1)}),
+          cmd("CMND_EV_WAIT_FRAME", {ParamValue::Float(1.0e9f)})})
+        ASSERT_TRUE(part.trackStorage.AddCommand(c));
+    part.trackStorage.Start();
+    part.track = &part.trackStorage;
+    for (int i = 0; i < 10 && part.trackStorage.GetIndex() < 1; ++i) Frames(1);
+    ASSERT_EQ(part.trackStorage.GetIndex(), 1u);
+    varo::gmdCObjPlayAnime* anim = animation->GetPlayer();
+    ASSERT_NE(anim, nullptr);
+    uint32_t entry = 0;
+    ASSERT_NE(varo::FindMotionPlayEntry(anim, &entry, 1, 0), 0u);
+    EXPECT_EQ(anim->GetEntry(entry)->m_motionHash, "step"_h);
+    EXPECT_EQ(varo::FindMotionPlayEntry(anim, &entry, 0, 0), 0u);  // the track the command named
+    for (int i = 0; i < 30 && part.trackStorage.GetIndex() < 3; ++i) Frames(1);
+    ASSERT_EQ(part.trackStorage.GetIndex(), 3u);
+    const varo::gmdCObjPlayAnime::PLAY_MANAGE_INFO* stopped =
+        varo::FindMotionPlayEntry(anim, &entry, 1, 0) != 0 ? anim->GetEntry(entry) : nullptr;
+    EXPECT_TRUE(stopped == nullptr || stopped->m_motionHash != "step"_h);
+
+    EndSampleEvent(*field);
+    varo::CObject::Delete(figure);
+    Frames(1);
+    anime->DecRef();
+    skeleton->DecRef();
+    Frames(2);
 }
 
 // The kingdom's level-up banner played by an event in the program's frames: the banner's menu
