@@ -32,6 +32,7 @@
 #include "game/data/record_lookups.h"
 #include "game/data/chara_tables.h"
 #include "game/data/text_queries.h"
+#include "game/save/access/chara_file_names.h"
 #include "game/world/map_object.h"
 #include "game/world/game_world.h"
 #include "game/world/map_object_manager.h"
@@ -370,17 +371,33 @@ uint8_t CMND_EV_SET_MOTION_DETAIL(const varo::EventCommandRecord* record, varo::
 
 // (character, path, resource id, cut): a motion file added to the character's extra files under
 // the id (text: its CRC-32), with "<CHARA>" and "<CUT>" in the path filled from the character's
-// and the cut's names when the cut is given; with English voices its "_en" form goes first.
+// and the cut's names when the cut is given; with English voices its "_en" form goes first. A
+// source of 1 (or none) or 2 instead of a path is the character's own motion file of that kind,
+// followed by its motion-event file.
 uint8_t CMND_EV_LOAD_MOTION(const varo::EventCommandRecord* record, varo::EventCommandContext* context) {
     const EventCommand& command = AsEventCommand(record);
     EventChara chara;
     if (!ResolveEventChara(command, context, chara)) return kEventResultRefused;
-    const char* source = GetEventString(command, 2);
-    // The character's own motion files (source 1 or 2) come from its motion set, not kept here.
-    if (source == nullptr) return kEventResultRefused;
+    const char* source = command.argumentCount >= 2 ? GetEventString(command, 2) : nullptr;
     char path[kMotionPathSize];
+    char effect[kMotionPathSize] = {};
     bool fits;
-    if (command.argumentCount >= 4) {
+    if (source == nullptr) {
+        // The character's own motion file of kind 1 (also without a source) or 2, with the motion
+        // events beside it, of the character's variant.
+        const int32_t kind = command.argumentCount >= 2 ? GetEventInt(command, 2) : 1;
+        const uint32_t charaId = chara.object->charaId;
+        const uint32_t variant = GetMapObjectVariant(*chara.object);
+        if (kind == 1) {
+            fits = BuildCharaMotionFileName(path, sizeof(path), charaId, variant);
+            if (fits && !BuildCharaMotionEffFileName(effect, sizeof(effect), charaId, variant)) effect[0] = '\0';
+        } else if (kind == 2) {
+            fits = BuildCharaBaseMotionFileName(path, sizeof(path), charaId, variant);
+            if (fits && !BuildCharaBaseMotionEventFileName(effect, sizeof(effect), charaId, variant)) effect[0] = '\0';
+        } else {
+            fits = false;
+        }
+    } else if (command.argumentCount >= 4) {
         const char* name = GetEventString(command, 1);
         const char* cut = GetEventString(command, 4);
         const varo::NamedTagEntry entries[2] = {{"CHARA"_h, name != nullptr ? name : ""}, {"CUT"_h, cut != nullptr ? cut : ""}};
@@ -398,6 +415,7 @@ uint8_t CMND_EV_LOAD_MOTION(const varo::EventCommandRecord* record, varo::EventC
             AddMapObjectResource(*chara.object, MAP_OBJECT_RESOURCE{id, kEventMotionFileTag, localised});
     }
     AddMapObjectResource(*chara.object, MAP_OBJECT_RESOURCE{id, kEventMotionFileTag, path});
+    if (effect[0] != '\0') AddMapObjectResource(*chara.object, MAP_OBJECT_RESOURCE{0, kEventMotionFileTag, effect});
     return kEventResultDone;
 }
 

@@ -7,13 +7,17 @@
 
 #include <cstring>
 #include <memory>
+#include <vector>
 
 #include "engine/foundation/hash.h"
 #include "game/chara/easy_action_manager.h"
 #include "game/chara/easy_action_player.h"
 #include "game/chara/event_action_sets.h"
 #include "game/chara/map_object_build.h"
+#include "game/data/chara_config.h"
+#include "game/data/chara_tables.h"
 #include "game/data/event_data_config.h"
+#include "game/save/game_data_container.h"
 #include "game/event/event_action_lists.h"
 #include "game/event/event_command_protocol.h"
 #include "game/event/event_moves.h"
@@ -25,6 +29,7 @@
 #include "game/world/map_object.h"
 #include "game/world/map_object_manager.h"
 #include "game/system/seam.h"
+#include "tests/support/play_data_root.h"
 #include "tests/support/test_allocator.h"
 #include "tools/cfgwriter/writer.h"
 
@@ -183,11 +188,13 @@ TEST_F(EventCharaCmds, AMotionFileIsAddedUnderItsIdWithTheNamesFilledInAndReleas
     ASSERT_EQ(Run(Cmd("CMND_EV_LOAD_MOTION"_h, {T("hero"), T("ev/plain.q7pk"), I(77)})), kEventResultDone);
     ASSERT_NE(slotNamed("ev/plain.q7pk"), nullptr);
     EXPECT_EQ(slotNamed("ev/plain.q7pk")->pathId, 77u);
-    // Paths out of the data folders, and the character's own files, are refused.
+    // Paths out of the data folders, and the character's own files where none can be named (no
+    // character tables here) or of another kind, are refused.
     EXPECT_EQ(Run(Cmd("CMND_EV_LOAD_MOTION"_h, {T("hero"), T("../x.q7pk"), I(1)})), kEventResultRefused);
     EXPECT_EQ(Run(Cmd("CMND_EV_LOAD_MOTION"_h, {T("hero"), T("ev/<CUT>.q7pk"), I(1), T("../../x")})),
               kEventResultRefused);
     EXPECT_EQ(Run(Cmd("CMND_EV_LOAD_MOTION"_h, {T("hero"), I(1)})), kEventResultRefused);
+    EXPECT_EQ(Run(Cmd("CMND_EV_LOAD_MOTION"_h, {T("hero"), I(3), I(5)})), kEventResultRefused);
 
     EXPECT_EQ(Run(Cmd("CMND_EV_DELETE_MOTION"_h, {T("hero")})), kEventResultRefused);
     ASSERT_EQ(Run(Cmd("CMND_EV_DELETE_MOTION"_h, {T("hero"), T("m1")})), kEventResultDone);
@@ -329,6 +336,42 @@ TEST_F(EventCharaCmds, ACharacterMovingByActionsPlaysItsMotionAsItsEventAction) 
     lists->Release(player, 0);
     EXPECT_EQ(actions.GetPlayerCount(), 0u);
     EXPECT_EQ(data.GetRefCount(), 0u);
+}
+
+// The character's own motion files by kind: kind 1 (also without a source) is its motion file with
+// its motion events beside it, kind 2 its base motion file, both of its variant's look part.
+TEST_F(EventCharaCmds, ACharactersOwnMotionFileIsLoadedByItsKind) {
+    test::PlayDataRootFixture data;
+    data.InstallAreas({{35, &alloc}});
+    std::vector<CHARA_BASE_INFO> bases(1);
+    bases[0].charaId = "c001"_h;
+    bases[0].partIds[0] = static_cast<int32_t>("m1"_h);
+    GDSCharaBase& baseTable = *data.Root().GetTable<GDSCharaBase>(GameDataSlot::CharaBase);
+    baseTable.m_records.Init(bases.data(), 1);
+    baseTable.MarkLoaded(nullptr, 0);
+    std::vector<CharaMotionRecord> motions{{"m1"_h, {"chara/<TYPE>/c001_<TYPE>.q7mt", nullptr, nullptr}}};
+    GDSCharaMotion& motionTable = *data.Root().GetTable<GDSCharaMotion>(GameDataSlot::CharaMotion);
+    motionTable.m_motions.Init(motions.data(), 1);
+    motionTable.MarkLoaded(nullptr, 0);
+    motionTable.m_pBasePath = "mot/";
+    MapObject& object = *world->GetMapObjects().FindMapObjectByHandle(hero);
+    object.charaId = "c001"_h;
+    auto slotNamed = [&object](const char* path) -> const MAP_OBJECT_RES_SLOT* {
+        for (const MAP_OBJECT_RES_SLOT& slot : object.resources.records)
+            if (slot.word != 0 && std::strcmp(slot.name, path) == 0) return &slot;
+        return nullptr;
+    };
+    ASSERT_EQ(Run(Cmd("CMND_EV_LOAD_MOTION"_h, {T("hero"), I(1), T("own")})), kEventResultDone);
+    ASSERT_NE(slotNamed("mot/chara/500/c001_500.q7mt"), nullptr);
+    EXPECT_EQ(slotNamed("mot/chara/500/c001_500.q7mt")->pathId, "own"_h);
+    ASSERT_NE(slotNamed("mot/chara/500/c001_500.mevbin"), nullptr);
+    ASSERT_EQ(Run(Cmd("CMND_EV_LOAD_MOTION"_h, {T("hero"), I(2), I(9)})), kEventResultDone);
+    EXPECT_NE(slotNamed("mot/chara/200/c001_200.q7mt"), nullptr);
+    ASSERT_EQ(Run(Cmd("CMND_EV_DELETE_MOTION"_h, {T("hero"), T("own")})), kEventResultDone);
+    EXPECT_EQ(slotNamed("mot/chara/500/c001_500.q7mt"), nullptr);
+    object.resources = {};
+    motionTable.ClearLists();
+    baseTable.ClearLists();
 }
 
 }  // namespace
