@@ -53,6 +53,12 @@ void SwitchAction(MapObject& object, bool on) {
     ResetCharaActionState(object);
 }
 
+// The character's action-enabled switch (its move control follows it each frame).
+void SetActionEnabledBit(MapObject& object, bool on) {
+    uint8_t& bits = object.buildFlags[3];
+    bits = static_cast<uint8_t>(on ? bits | kBuildDMoveEnabled : bits & ~kBuildDMoveEnabled);
+}
+
 varo::gmdCAnimation* AnimationOf(varo::CObject* model) {
     return model != nullptr ? dynamic_cast<varo::gmdCAnimation*>(model->FindProperty("gmdCAnimation"_h, false)) : nullptr;
 }
@@ -345,6 +351,7 @@ uint8_t CMND_EV_SET_MOTION_DETAIL(const varo::EventCommandRecord* record, varo::
         varo::CObject* model = GetEventCharaModel(*chara.object);
         if (model != nullptr) model->SendEvent("ImmediateInitPose"_h);
         SwitchAction(*chara.object, false);
+        SetActionEnabledBit(*chara.object, false);
         animation = AnimationOf(model);
     }
     const uint32_t count = command.argumentCount;
@@ -503,7 +510,9 @@ uint8_t CMND_EV_SET_CHARA_ACT_ENABLE(const varo::EventCommandRecord* record, var
     const EventCommand& command = AsEventCommand(record);
     EventChara chara;
     if (!ResolveEventChara(command, context, chara)) return kEventResultRefused;
-    SwitchAction(*chara.object, GetEventBool(command, 2));
+    const bool on = GetEventBool(command, 2);
+    SwitchAction(*chara.object, on);
+    SetActionEnabledBit(*chara.object, on);
     return kEventResultDone;
 }
 

@@ -374,5 +374,28 @@ TEST_F(EventCharaCmds, ACharactersOwnMotionFileIsLoadedByItsKind) {
     baseTable.ClearLists();
 }
 
+// A field character taken over by the event has its movement switches given back at the part's
+// end, whatever the ground, action and detailed-motion commands did to them meanwhile.
+TEST_F(EventCharaCmds, ATakenOverCharacterGetsItsMovementSwitchesBack) {
+    MAP_OBJECT_DESC desc;
+    desc.name = "leader";
+    const uint32_t handle = world->GetMapObjects().CreateMapObject(desc);
+    MapObject& leader = *world->GetMapObjects().FindMapObjectByHandle(handle);
+    const uint8_t before = static_cast<uint8_t>(kBuildDCollisionEnabled | kBuildDGroundSnap | kBuildDMoveEnabled | kBuildDLookAtEnabled);
+    leader.buildFlags[3] = before;
+    ASSERT_NE(RegisterEventObject(player, "lead", kEventObjectChara, handle, 1), 0u);
+    ASSERT_EQ(Run(Cmd("CMND_EV_SET_CHARA_ACT_ENABLE"_h, {T("lead"), I(0)})), kEventResultDone);
+    EXPECT_EQ(leader.buildFlags[3] & kBuildDMoveEnabled, 0);
+    ASSERT_EQ(Run(Cmd("CMND_EV_SET_CHARA_ACT_ENABLE"_h, {T("lead"), I(1)})), kEventResultDone);
+    EXPECT_NE(leader.buildFlags[3] & kBuildDMoveEnabled, 0);
+    ASSERT_EQ(Run(Cmd("CMND_EV_SET_GROUND"_h, {T("lead"), I(0)})), kEventResultDone);
+    ASSERT_EQ(Run(Cmd("CMND_EV_SET_MOTION_DETAIL"_h, {T("lead"), T("walk")})), kEventResultDone);
+    EXPECT_EQ(leader.buildFlags[3], kBuildDLookAtEnabled);
+    // The part's release gives back the switches and nothing else.
+    leader.buildFlags[3] |= kBuildDPartCollisionActive;
+    EventObjects::Release(player, 0);
+    EXPECT_EQ(leader.buildFlags[3], before | kBuildDPartCollisionActive);
+}
+
 }  // namespace
 }  // namespace vesk
