@@ -20,6 +20,7 @@
 #include "game/command/event_chara_access.h"
 #include "game/command/event_command_handlers.h"
 #include "game/event/event_command.h"
+#include "game/funya/funya_facial.h"
 #include "game/event/event_command_protocol.h"
 #include "game/event/event_host.h"
 #include "game/event/event_moves.h"
@@ -135,6 +136,8 @@ constexpr uint8_t kCreateCharaShadow = 0x34;
 constexpr uint8_t kCreateCharaActions = 0x80;
 constexpr uint32_t kCreateCharaActionKind = 9;
 constexpr int32_t kCreateCharaEventItem = 32;
+// The object kind bits of a funya's game character.
+constexpr uint32_t kEventFunyaKindBits = 0x60;
 
 }  // namespace event_chara_cmd_detail
 
@@ -436,11 +439,16 @@ uint8_t CMND_EV_DELETE_MOTION(const varo::EventCommandRecord* record, varo::Even
 }
 
 // (character, face, weight = 1, blend = 0.3, rate a = weight, rate b = weight): the facial
-// expression the character's face plays.
+// expression the character's face plays; a funya plays its own instead.
 uint8_t CMND_EV_SET_FACIAL_MOTION(const varo::EventCommandRecord* record, varo::EventCommandContext* context) {
     const EventCommand& command = AsEventCommand(record);
     EventChara chara;
     if (!ResolveEventChara(command, context, chara)) return kEventResultRefused;
+    if ((chara.object->kind & kEventFunyaKindBits) != 0) {
+        // A funya's face follows its own expressions whatever the event asks.
+        PlayFunyaFacialMotionAuto(chara.object->handle);
+        return kEventResultDone;
+    }
     const uint32_t count = command.argumentCount;
     const float weight = count >= 3 ? GetEventFloat(command, 3) : 1.0f;
     SetFacialMotionRequest(chara.object->facial, GetEventNameHash(command, 2), weight,

@@ -151,6 +151,11 @@ TEST_F(EventCharaCmds, FaceAndLookAtRequestsTakeTheirDefaults) {
     EXPECT_FLOAT_EQ(object.facial.blendTime, 0.2f);
     EXPECT_FLOAT_EQ(object.facial.values[0], 0.7f);
     EXPECT_FLOAT_EQ(object.facial.values[1], 0.0f);
+    // A funya keeps to its own expressions: the event's face is not asked for.
+    object.kind |= 0x20;
+    ASSERT_EQ(Run(Cmd("CMND_EV_SET_FACIAL_MOTION"_h, {T("hero"), T("frown")})), kEventResultDone);
+    EXPECT_EQ(object.facial.expression, "smile"_h);
+    object.kind &= ~0x20u;
 
     // Not built yet: the request waits in the record; a target that is no character sets nothing.
     MAP_OBJECT_DESC desc;
