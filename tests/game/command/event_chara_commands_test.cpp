@@ -305,6 +305,12 @@ TEST_F(EventCharaCmds, ACharacterMovingByActionsPlaysItsMotionAsItsEventAction) 
     const IEventActionLists* lists = Seam<IEventActionLists>::Get();
     ASSERT_NE(lists, nullptr);
     lists->Create(player, 0);  // no file loader here: the common data is entered by hand
+    // The list lets go of the data before the data goes, whichever way the test ends.
+    struct ListRelease {
+        const IEventActionLists* lists;
+        CEventPlayer& player;
+        ~ListRelease() { lists->Release(player, 0); }
+    } release{lists, player};
     EaActManager& actions = *GetEventPartActions(0);
     ASSERT_EQ(actions.GetPlayerCount(), kEventActionPlayerCount);
     EA_ACT_DATA* entry = actions.GetRegistry().GetElement(actions.GetRegistry().InsertKey("evCommonAct"_h));
