@@ -463,7 +463,13 @@ uint8_t CMND_EV_SET_FACIAL_MOTION(const varo::EventCommandRecord* record, varo::
 uint8_t CMND_EV_SET_LOOKAT(const varo::EventCommandRecord* record, varo::EventCommandContext* context) {
     const EventCommand& command = AsEventCommand(record);
     EventChara chara;
-    if (!ResolveEventChara(command, context, chara)) return kEventResultRefused;
+    if (!ResolveEventChara(command, context, chara)) {
+        // A character entry whose field object has gone finishes without looking.
+        CEventPlayer* player = GetContextPlayer(context);
+        const EvObjInfo* info =
+            player != nullptr && command.argumentCount >= 1 ? GetEventObject(*player, ResolveEventObject(*player, command.arguments[0])) : nullptr;
+        return info != nullptr && info->kind == kEventObjectChara ? kEventResultDone : kEventResultRefused;
+    }
     MapObject& object = *chara.object;
     // A built character without a look-at cannot look; one not built yet takes it when it is.
     if (object.loadState == kMapObjectLoadReady && object.components.lookAt == nullptr) return kEventResultRefused;

@@ -173,9 +173,13 @@ TEST_F(EventCharaCmds, FaceAndLookAtRequestsTakeTheirDefaults) {
     ASSERT_EQ(Run(Cmd("CMND_EV_SET_LOOKAT"_h, {T("hero"), I(2), F(1), F(2), F(3), F(0.5f)})), kEventResultDone);
     EXPECT_FLOAT_EQ(object.lookAt.position.z, 3.0f);
     EXPECT_FLOAT_EQ(object.lookAt.wait, 0.5f);
-    // Built without a look-at: refused.
+    // Built without a look-at: refused. A character whose slot has gone finishes; a name that is
+    // no character refuses.
     object.loadState = kMapObjectLoadReady;
     EXPECT_EQ(Run(Cmd("CMND_EV_SET_LOOKAT"_h, {T("hero"), I(0)})), kEventResultRefused);
+    world->GetMapObjects().DeleteMapObject(other);
+    EXPECT_EQ(Run(Cmd("CMND_EV_SET_LOOKAT"_h, {T("friend"), I(0)})), kEventResultDone);
+    EXPECT_EQ(Run(Cmd("CMND_EV_SET_LOOKAT"_h, {T("nobody"), I(0)})), kEventResultRefused);
 }
 
 TEST_F(EventCharaCmds, AMotionFileIsAddedUnderItsIdWithTheNamesFilledInAndReleasedByIt) {
