@@ -1686,6 +1686,12 @@ protected:
         const bool loaded = player->GetState() == vesk::kEventPlayerHeld || player->GetState() == vesk::kEventPlayerPlaying;
         return loaded ? player : nullptr;
     }
+    // An event command at time 0 with its arguments.
+    static vesk::EventCommand Cmd(const char* name, std::initializer_list<ParamValue> args) {
+        vesk::EventCommand command = vesk::EventCommand::Make(CalcNameHash(name), 0.0f);
+        for (const ParamValue& a : args) command.Add(a);
+        return command;
+    }
     // The event ended and the field back as it was.
     void EndSampleEvent(vesk::CSceneRpg& field) {
         vesk::GetEventController().End();
@@ -1806,13 +1812,8 @@ TEST_F(EventCommandFrames, AnEventsCharacterMovingByActionsPlaysItsMotionAsAnAct
     vesk::EVENT_PART& part = player->GetCurrentPart();
     ASSERT_EQ(part.track, nullptr);
     ASSERT_TRUE(part.trackStorage.Init(vesk::kEventAreaId, 2));
-    vesk::EventCommand motion = vesk::EventCommand::Make("CMND_EV_SET_MOTION"_h, 0.0f);
-    motion.Add(ParamValue::Text("hero"));
-    motion.Add(ParamValue::Text("step"));
-    ASSERT_TRUE(part.trackStorage.AddCommand(motion));
-    vesk::EventCommand never = vesk::EventCommand::Make("CMND_EV_WAIT_FRAME"_h, 0.0f);
-    never.Add(ParamValue::Float(1.0e9f));
-    ASSERT_TRUE(part.trackStorage.AddCommand(never));
+    ASSERT_TRUE(part.trackStorage.AddCommand(Cmd("CMND_EV_SET_MOTION", {ParamValue::Text("hero"), ParamValue::Text("step")})));
+    ASSERT_TRUE(part.trackStorage.AddCommand(Cmd("CMND_EV_WAIT_FRAME", {ParamValue::Float(1.0e9f)})));
     part.trackStorage.Start();
     part.track = &part.trackStorage;
     for (int i = 0; i < 10 && part.trackStorage.GetIndex() < 1; ++i) Frames(1);
@@ -1856,18 +1857,13 @@ TEST_F(EventCommandFrames, AnEventsMotionCommandsReachASceneObjectByItsName) {
     ASSERT_NE(player, nullptr);
     vesk::EVENT_PART& part = player->GetCurrentPart();
     ASSERT_EQ(part.track, nullptr);
-    auto cmd = [](const char* name, std::initializer_list<ParamValue> args) {
-        vesk::EventCommand command = vesk::EventCommand::Make(CalcNameHash(name), 0.0f);
-        for (const ParamValue& a : args) command.Add(a);
-        return command;
-    };
     ASSERT_TRUE(part.trackStorage.Init(vesk::kEventAreaId, 4));
     for (const vesk::EventCommand& c :
-         {cmd("CMND_EV_SET_MOTION", {ParamValue::Text("ev_figure"), ParamValue::Text("step"), ParamValue::Int(0),
+         {Cmd("CMND_EV_SET_MOTION", {ParamValue::Text("ev_figure"), ParamValue::Text("step"), ParamValue::Int(0),
                                      ParamValue::Float(0.0f), ParamValue::Int(1)}),
-          cmd("CMND_EV_WAIT_FRAME", {ParamValue::Float(3.0f)}),
-          cmd("CMND_EV_STOP_MOTION", {ParamValue::Text("ev_figure"), ParamValue::Int(1)}),
-          cmd("CMND_EV_WAIT_FRAME", {ParamValue::Float(1.0e9f)})})
+          Cmd("CMND_EV_WAIT_FRAME", {ParamValue::Float(3.0f)}),
+          Cmd("CMND_EV_STOP_MOTION", {ParamValue::Text("ev_figure"), ParamValue::Int(1)}),
+          Cmd("CMND_EV_WAIT_FRAME", {ParamValue::Float(1.0e9f)})})
         ASSERT_TRUE(part.trackStorage.AddCommand(c));
     part.trackStorage.Start();
     part.track = &part.trackStorage;
