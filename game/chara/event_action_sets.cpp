@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <new>
 
 #include "engine/foundation/hash.h"
 #include "engine/model/animation.h"
@@ -31,8 +32,17 @@ constexpr uint32_t kEventPlayOnce = 0x10;
 constexpr uint32_t kEventPlayRestart = 0x20;
 constexpr float kEventActionDefaultBlend = 0.1f;
 
-// One event plays at a time: one list per part.
-EaActManager g_partActions[kEventPartCount];
+// One event plays at a time: one list per part. Never destroyed: a list an event still holds at
+// exit would otherwise be given back after the memory areas have gone.
+EaActManager* PartActionLists() {
+    alignas(EaActManager) static unsigned char storage[sizeof(EaActManager) * kEventPartCount];
+    static EaActManager* const lists = [] {
+        auto* made = reinterpret_cast<EaActManager*>(storage);
+        for (uint32_t i = 0; i < kEventPartCount; ++i) ::new (&made[i]) EaActManager();
+        return made;
+    }();
+    return lists;
+}
 
 // What a player keeps of its owner: the event object and the part whose list it is in.
 struct EventActionOwner {
@@ -105,15 +115,15 @@ class EventActionLists final : public IEventActionLists {
 public:
     void Create(CEventPlayer&, uint32_t part) const override {
         if (part >= kEventPartCount) return;
-        EaActManager& list = g_partActions[part];
+        EaActManager& list = PartActionLists()[part];
         if (list.InitEaActDataList(kEventAreaId, 1, kEventActionPlayerCount))
             list.RegisterEaActData(kEventCommonAct, kEventActionDataPath);
     }
     void Update(CEventPlayer&, uint32_t part, float dt) const override {
-        if (part < kEventPartCount) g_partActions[part].UpdatePlayers(dt);
+        if (part < kEventPartCount) PartActionLists()[part].UpdatePlayers(dt);
     }
     void Release(CEventPlayer&, uint32_t part) const override {
-        if (part < kEventPartCount) g_partActions[part].ClearEaActDataList();
+        if (part < kEventPartCount) PartActionLists()[part].ClearEaActDataList();
     }
 };
 
@@ -125,13 +135,13 @@ const SeamLink<IEventActionLists> g_eventActionListsLink(g_eventActionLists);
 using namespace event_action_sets_detail;
 
 EaActManager* GetEventPartActions(uint32_t part) {
-    return part < kEventPartCount ? &g_partActions[part] : nullptr;
+    return part < kEventPartCount ? &PartActionLists()[part] : nullptr;
 }
 
 uint32_t CreateEventActionSet(CEventPlayer& player, uint32_t eventObject) {
     EvObjInfo* info = GetEventObject(player, eventObject);
     if (info == nullptr || info->kind != kEventObjectChara) return 0;
-    EaActManager& list = g_partActions[player.GetPartIndex() % kEventPartCount];
+    EaActManager& list = PartActionLists()[player.GetPartIndex() % kEventPartCount];
     if (EA_ACT_PLAYER* existing = list.FindPlayer(info->actionSet)) {
         PushEaAction(existing, kEventBaseAction);  // its data may have been loading when it was made
         return info->actionSet;
@@ -157,7 +167,7 @@ uint32_t CreateEventActionSet(CEventPlayer& player, uint32_t eventObject) {
 bool PlayEventActionMotion(CEventPlayer& player, uint32_t eventObject, uint32_t first, uint32_t second, float blend) {
     EvObjInfo* info = GetEventObject(player, eventObject);
     if (info == nullptr || info->kind != kEventObjectChara) return false;
-    EA_ACT_PLAYER* set = g_partActions[player.GetPartIndex() % kEventPartCount].FindPlayer(info->actionSet);
+    EA_ACT_PLAYER* set = PartActionLists()[player.GetPartIndex() % kEventPartCount].FindPlayer(info->actionSet);
     if (set == nullptr) return false;
     // Whatever the set was doing gives way (its queue emptied, its running action dropped).
     RestartEaAct(set, false);
