@@ -10,6 +10,7 @@
 
 namespace varo {
 class CObject;
+class gmdCAnimation;
 }
 
 namespace vesk {
@@ -29,6 +30,9 @@ struct EventChara {
 bool ResolveEventChara(const EventCommand& command, varo::EventCommandContext* context, EventChara& out);
 // The character's model object, or null while it has none.
 varo::CObject* GetEventCharaModel(const MapObject& object);
+// When the first argument names no event object of the current part: the animation of the root
+// object's child of that name, or null (also for an event object, or a child without one).
+varo::gmdCAnimation* FindEventChildAnimation(const EventCommand& command, varo::EventCommandContext* context);
 // The handle of the party member the player controls (0 without a field world).
 uint32_t GetEventPartyLeader();
 

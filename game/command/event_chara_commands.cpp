@@ -15,10 +15,12 @@
 #include "engine/physbody/bone_offset_manager.h"
 #include "game/chara/chara_action.h"
 #include "game/chara/chara_action_state.h"
+#include "game/chara/event_action_sets.h"
 #include "game/chara/map_object_build.h"
 #include "game/command/event_chara_access.h"
 #include "game/command/event_command_handlers.h"
 #include "game/event/event_command.h"
+#include "game/funya/funya_facial.h"
 #include "game/event/event_command_protocol.h"
 #include "game/event/event_host.h"
 #include "game/event/event_moves.h"
@@ -31,6 +33,7 @@
 #include "game/data/record_lookups.h"
 #include "game/data/chara_tables.h"
 #include "game/data/text_queries.h"
+#include "game/save/access/chara_file_names.h"
 #include "game/world/map_object.h"
 #include "game/world/game_world.h"
 #include "game/world/map_object_manager.h"
@@ -51,6 +54,12 @@ void SwitchAction(MapObject& object, bool on) {
     ResetCharaActionState(object);
 }
 
+// The character's action-enabled switch (its move control follows it each frame).
+void SetActionEnabledBit(MapObject& object, bool on) {
+    uint8_t& bits = object.buildFlags[3];
+    bits = static_cast<uint8_t>(on ? bits | kBuildDMoveEnabled : bits & ~kBuildDMoveEnabled);
+}
+
 varo::gmdCAnimation* AnimationOf(varo::CObject* model) {
     return model != nullptr ? dynamic_cast<varo::gmdCAnimation*>(model->FindProperty("gmdCAnimation"_h, false)) : nullptr;
 }
@@ -65,6 +74,13 @@ uint32_t MotionArgument(const EventCommand& command, uint32_t k) {
 uint32_t LocalisedMotion(const char* name) {
     char text[80];
     const int n = std::snprintf(text, sizeof(text), "%s_en", name);
+    return n > 0 && static_cast<uint32_t>(n) < sizeof(text) ? varo::CalcNameHash(text) : 0;
+}
+
+// A numbered form of a motion name ("<name><nn>"); 0 when it does not fit.
+uint32_t NumberedMotion(const char* name, uint32_t number) {
+    char text[80];
+    const int n = std::snprintf(text, sizeof(text), "%s%02u", name, number);
     return n > 0 && static_cast<uint32_t>(n) < sizeof(text) ? varo::CalcNameHash(text) : 0;
 }
 
@@ -120,10 +136,13 @@ constexpr uint8_t kCreateCharaShadow = 0x34;
 constexpr uint8_t kCreateCharaActions = 0x80;
 constexpr uint32_t kCreateCharaActionKind = 9;
 constexpr int32_t kCreateCharaEventItem = 32;
+// The object kind bits of a funya's game character.
+constexpr uint32_t kEventFunyaKindBits = 0x60;
 
 }  // namespace event_chara_cmd_detail
 
 using namespace event_chara_cmd_detail;
+
 
 // (name, character id or path, type 0 id / other path, shadow, actions, value): a field character
 // made for the part and registered under the name, to be built by the field. Refused in parts
@@ -269,35 +288,60 @@ uint8_t CMND_EV_RESET_FACIAL_MOTION(const varo::EventCommandRecord* record, varo
 
 // (object, motion, flags = 0, blend = 0.3, track = 0, lip, action, free): the motion played on the
 // character's model, its own action control let go unless `free` is 0, when the action plays the
-// motion instead. With English voices a motion "<name>_en" is played first where the model has one.
+// motion instead. A character made to move by actions plays a motion of track 0 as its event
+// action (the motion, then the action's motion looping after it when one is named). With English
+// voices a motion "<name>_en" is played first where the model has one; a character with numbered
+// motions tries "<name><nn>", then "<name>00", then the plain name.
 uint8_t CMND_EV_SET_MOTION(const varo::EventCommandRecord* record, varo::EventCommandContext* context) {
     const EventCommand& command = AsEventCommand(record);
+    const uint32_t count = command.argumentCount;
+    if (varo::gmdCAnimation* child = FindEventChildAnimation(command, context)) {
+        // A scene object that is no event object plays the motion on its own animation.
+        uint32_t entry = 0;
+        const uint32_t motion = GetEventNameHash(command, 2);
+        if (motion != 0 && child->PlayAnime(&entry, motion, count > 2 ? static_cast<uint32_t>(GetEventInt(command, 3)) : 0,
+                                            count > 4 ? static_cast<uint8_t>(GetEventInt(command, 5)) : 0, 0, 0) != 0)
+            child->SetBlend(count > 3 ? GetEventFloat(command, 4) : kDefaultBlend, 0);
+        return kEventResultDone;
+    }
     EventChara chara;
     if (!ResolveEventChara(command, context, chara)) return kEventResultRefused;
-    const uint32_t count = command.argumentCount;
     varo::CObject* model = GetEventCharaModel(*chara.object);
     if (model != nullptr) model->SendEvent("ImmediateInitPose"_h);
     const bool free = count > 7 ? GetEventBool(command, 8) : true;
+    if (free) SwitchAction(*chara.object, false);
     const char* name = GetEventString(command, 2);
     const uint32_t motion = GetEventNameHash(command, 2);
     const uint32_t flags = count > 2 ? static_cast<uint32_t>(GetEventInt(command, 3)) : 0;
     const float blend = count > 3 ? GetEventFloat(command, 4) : kDefaultBlend;
     const uint8_t track = count > 4 ? static_cast<uint8_t>(GetEventInt(command, 5)) : 0;
+    if (chara.info->actionMotion != 0 && chara.info->actionSet == 0) CreateEventActionSet(*chara.player, chara.info->handle);
+    if (chara.info->actionSet != 0 && track == 0) {
+        const char* action = count > 6 ? GetEventString(command, 7) : nullptr;
+        const bool named = action != nullptr && action[0] != '\0';
+        PlayEventActionMotion(*chara.player, chara.info->handle, named ? motion : 0,
+                              named ? varo::CalcNameHash(action) : motion, blend);
+        return kEventResultDone;
+    }
     if (!free) {
         // The character's action plays it (as a motion of its explicit-motion state).
         chara.object->drive.motionHash = motion;
         chara.object->drive.motionPending = 1;
         return kEventResultDone;
     }
-    SwitchAction(*chara.object, false);
     varo::gmdCAnimation* animation = AnimationOf(model);
     if (animation == nullptr || motion == 0) return kEventResultDone;
-    uint32_t candidates[2] = {0, motion};
-    if (name != nullptr && !IsVoiceJapanese()) candidates[0] = LocalisedMotion(name);
-    for (const uint32_t candidate : candidates) {
-        if (candidate == 0) continue;
+    uint32_t candidates[5] = {};
+    uint32_t n = 0;
+    if (name != nullptr && !IsVoiceJapanese()) candidates[n++] = LocalisedMotion(name);
+    if (name != nullptr && chara.info->variantFlag != 0) {
+        candidates[n++] = NumberedMotion(name, chara.info->variantNumber);
+        candidates[n++] = NumberedMotion(name, 0);
+    }
+    candidates[n++] = motion;
+    for (uint32_t i = 0; i < n; ++i) {
         uint32_t entry = 0;
-        if (animation->PlayAnime(&entry, candidate, flags, track, 0, 0) == 0) continue;
+        if (candidates[i] == 0 || animation->PlayAnime(&entry, candidates[i], flags, track, 0, 0) == 0) continue;
         if (blend > 0.0f) animation->SetBlend(blend, 0);
         break;
     }
@@ -309,18 +353,22 @@ uint8_t CMND_EV_SET_MOTION(const varo::EventCommandRecord* record, varo::EventCo
 uint8_t CMND_EV_SET_MOTION_DETAIL(const varo::EventCommandRecord* record, varo::EventCommandContext* context) {
     const EventCommand& command = AsEventCommand(record);
     EventChara chara;
-    if (!ResolveEventChara(command, context, chara)) return kEventResultRefused;
+    varo::gmdCAnimation* animation = FindEventChildAnimation(command, context);
+    if (animation == nullptr) {
+        if (!ResolveEventChara(command, context, chara)) return kEventResultRefused;
+        varo::CObject* model = GetEventCharaModel(*chara.object);
+        if (model != nullptr) model->SendEvent("ImmediateInitPose"_h);
+        SwitchAction(*chara.object, false);
+        SetActionEnabledBit(*chara.object, false);
+        animation = AnimationOf(model);
+    }
     const uint32_t count = command.argumentCount;
-    varo::CObject* model = GetEventCharaModel(*chara.object);
-    if (model != nullptr) model->SendEvent("ImmediateInitPose"_h);
-    SwitchAction(*chara.object, false);
     const uint32_t motion = MotionArgument(command, 2);
     const uint32_t flags = count >= 3 ? static_cast<uint32_t>(GetEventInt(command, 3)) : 0;
     const float blend = count >= 4 ? GetEventFloat(command, 4) : kDefaultBlend;
     const uint8_t track = count > 4 ? static_cast<uint8_t>(GetEventInt(command, 5)) : 0;
     const float start = count >= 7 ? GetEventFloat(command, 7) : 0.0f;
     const float speed = count >= 8 ? GetEventFloat(command, 8) : 1.0f;
-    varo::gmdCAnimation* animation = AnimationOf(model);
     uint32_t entryHandle = 0;
     if (animation != nullptr && motion != 0 && animation->PlayAnime(&entryHandle, motion, flags, track, 0, 0) != 0) {
         animation->SetBlend(blend, (flags & 0x2u) != 0 ? 1 : 0);
@@ -332,23 +380,39 @@ uint8_t CMND_EV_SET_MOTION_DETAIL(const varo::EventCommandRecord* record, varo::
             entry->m_speed = speed;
         }
     }
-    EventMotions::RemoveReservation(*chara.player, chara.info->handle, track);
+    if (chara.info != nullptr) EventMotions::RemoveReservation(*chara.player, chara.info->handle, track);
     return kEventResultDone;
 }
 
 // (character, path, resource id, cut): a motion file added to the character's extra files under
 // the id (text: its CRC-32), with "<CHARA>" and "<CUT>" in the path filled from the character's
-// and the cut's names when the cut is given; with English voices its "_en" form goes first.
+// and the cut's names when the cut is given; with English voices its "_en" form goes first. A
+// source of 1 (or none) or 2 instead of a path is the character's own motion file of that kind,
+// followed by its motion-event file.
 uint8_t CMND_EV_LOAD_MOTION(const varo::EventCommandRecord* record, varo::EventCommandContext* context) {
     const EventCommand& command = AsEventCommand(record);
     EventChara chara;
     if (!ResolveEventChara(command, context, chara)) return kEventResultRefused;
-    const char* source = GetEventString(command, 2);
-    // The character's own motion files (source 1 or 2) come from its motion set, not kept here.
-    if (source == nullptr) return kEventResultRefused;
+    const char* source = command.argumentCount >= 2 ? GetEventString(command, 2) : nullptr;
     char path[kMotionPathSize];
+    char effect[kMotionPathSize] = {};
     bool fits;
-    if (command.argumentCount >= 4) {
+    if (source == nullptr) {
+        // The character's own motion file of kind 1 (also without a source) or 2, with the motion
+        // events beside it, of the character's variant.
+        const int32_t kind = command.argumentCount >= 2 ? GetEventInt(command, 2) : 1;
+        const uint32_t charaId = chara.object->charaId;
+        const uint32_t variant = GetMapObjectVariant(*chara.object);
+        if (kind == 1) {
+            fits = BuildCharaMotionFileName(path, sizeof(path), charaId, variant);
+            if (fits && !BuildCharaMotionEffFileName(effect, sizeof(effect), charaId, variant)) effect[0] = '\0';
+        } else if (kind == 2) {
+            fits = BuildCharaBaseMotionFileName(path, sizeof(path), charaId, variant);
+            if (fits && !BuildCharaBaseMotionEventFileName(effect, sizeof(effect), charaId, variant)) effect[0] = '\0';
+        } else {
+            fits = false;
+        }
+    } else if (command.argumentCount >= 4) {
         const char* name = GetEventString(command, 1);
         const char* cut = GetEventString(command, 4);
         const varo::NamedTagEntry entries[2] = {{"CHARA"_h, name != nullptr ? name : ""}, {"CUT"_h, cut != nullptr ? cut : ""}};
@@ -366,6 +430,7 @@ uint8_t CMND_EV_LOAD_MOTION(const varo::EventCommandRecord* record, varo::EventC
             AddMapObjectResource(*chara.object, MAP_OBJECT_RESOURCE{id, kEventMotionFileTag, localised});
     }
     AddMapObjectResource(*chara.object, MAP_OBJECT_RESOURCE{id, kEventMotionFileTag, path});
+    if (effect[0] != '\0') AddMapObjectResource(*chara.object, MAP_OBJECT_RESOURCE{0, kEventMotionFileTag, effect});
     return kEventResultDone;
 }
 
@@ -379,11 +444,16 @@ uint8_t CMND_EV_DELETE_MOTION(const varo::EventCommandRecord* record, varo::Even
 }
 
 // (character, face, weight = 1, blend = 0.3, rate a = weight, rate b = weight): the facial
-// expression the character's face plays.
+// expression the character's face plays; a funya plays its own instead.
 uint8_t CMND_EV_SET_FACIAL_MOTION(const varo::EventCommandRecord* record, varo::EventCommandContext* context) {
     const EventCommand& command = AsEventCommand(record);
     EventChara chara;
     if (!ResolveEventChara(command, context, chara)) return kEventResultRefused;
+    if ((chara.object->kind & kEventFunyaKindBits) != 0) {
+        // A funya's face follows its own expressions whatever the event asks.
+        PlayFunyaFacialMotionAuto(chara.object->handle);
+        return kEventResultDone;
+    }
     const uint32_t count = command.argumentCount;
     const float weight = count >= 3 ? GetEventFloat(command, 3) : 1.0f;
     SetFacialMotionRequest(chara.object->facial, GetEventNameHash(command, 2), weight,
@@ -398,7 +468,13 @@ uint8_t CMND_EV_SET_FACIAL_MOTION(const varo::EventCommandRecord* record, varo::
 uint8_t CMND_EV_SET_LOOKAT(const varo::EventCommandRecord* record, varo::EventCommandContext* context) {
     const EventCommand& command = AsEventCommand(record);
     EventChara chara;
-    if (!ResolveEventChara(command, context, chara)) return kEventResultRefused;
+    if (!ResolveEventChara(command, context, chara)) {
+        // A character entry whose field object has gone finishes without looking.
+        CEventPlayer* player = GetContextPlayer(context);
+        const EvObjInfo* info =
+            player != nullptr && command.argumentCount >= 1 ? GetEventObject(*player, ResolveEventObject(*player, command.arguments[0])) : nullptr;
+        return info != nullptr && info->kind == kEventObjectChara ? kEventResultDone : kEventResultRefused;
+    }
     MapObject& object = *chara.object;
     // A built character without a look-at cannot look; one not built yet takes it when it is.
     if (object.loadState == kMapObjectLoadReady && object.components.lookAt == nullptr) return kEventResultRefused;
@@ -430,14 +506,15 @@ uint8_t CMND_EV_SET_LOOKAT(const varo::EventCommandRecord* record, varo::EventCo
     return kEventResultDone;
 }
 
-// (character, track = 0): the character's motion on the track reset and stopped.
+// (character or scene object, track = 0): its motion on the track reset and stopped.
 uint8_t CMND_EV_STOP_MOTION(const varo::EventCommandRecord* record, varo::EventCommandContext* context) {
     const EventCommand& command = AsEventCommand(record);
+    varo::gmdCAnimation* animation = FindEventChildAnimation(command, context);
     EventChara chara;
-    if (!ResolveEventChara(command, context, chara)) return kEventResultRefused;
-    varo::CObject* model = GetEventCharaModel(*chara.object);
-    auto* animation =
-        model != nullptr ? dynamic_cast<varo::gmdCAnimation*>(model->FindProperty("gmdCAnimation"_h, false)) : nullptr;
+    if (animation == nullptr) {
+        if (!ResolveEventChara(command, context, chara)) return kEventResultRefused;
+        animation = AnimationOf(GetEventCharaModel(*chara.object));
+    }
     varo::gmdCObjPlayAnime* player = animation != nullptr ? animation->GetPlayer() : nullptr;
     if (player == nullptr) return kEventResultRefused;
     const uint8_t track = command.argumentCount >= 2 ? static_cast<uint8_t>(GetEventInt(command, 2)) : 0;
@@ -452,7 +529,9 @@ uint8_t CMND_EV_SET_CHARA_ACT_ENABLE(const varo::EventCommandRecord* record, var
     const EventCommand& command = AsEventCommand(record);
     EventChara chara;
     if (!ResolveEventChara(command, context, chara)) return kEventResultRefused;
-    SwitchAction(*chara.object, GetEventBool(command, 2));
+    const bool on = GetEventBool(command, 2);
+    SwitchAction(*chara.object, on);
+    SetActionEnabledBit(*chara.object, on);
     return kEventResultDone;
 }
 
@@ -579,3 +658,16 @@ uint8_t CMND_EV_SET_EYE_ROT_OFS(const varo::EventCommandRecord* record, varo::Ev
 }
 
 }  // namespace vesk::cmd_event
+
+namespace vesk {
+
+varo::gmdCAnimation* FindEventChildAnimation(const EventCommand& command, varo::EventCommandContext* context) {
+    CEventPlayer* player = GetContextPlayer(context);
+    const char* name = command.argumentCount >= 1 ? GetEventString(command, 1) : nullptr;
+    if (player == nullptr || name == nullptr || name[0] == '\0' || ResolveEventObject(*player, command.arguments[0]) != 0)
+        return nullptr;
+    varo::CObject* root = varo::GetRootObject();
+    return root != nullptr ? cmd_event::event_chara_cmd_detail::AnimationOf(root->FindChild(varo::CalcNameHash(name))) : nullptr;
+}
+
+}  // namespace vesk

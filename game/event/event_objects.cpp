@@ -68,6 +68,12 @@ uint32_t RegisterEventObject(CEventPlayer& player, const char* name, uint32_t ki
     info->target = target;
     if (kind == kEventObjectChara) info->assigned = extra;
     if (kind == kEventObjectMap) info->registered = extra;
+    // A field character the event takes over gets its movement switches back at the end,
+    // whatever the event's commands do to them.
+    if (const MapObject* object = kind == kEventObjectChara && extra != 0 ? FindFieldObject(target) : nullptr) {
+        info->saved.movementFlags = object->buildFlags[3];
+        info->saved.movementSaved = 1;
+    }
     info->handle = MakeEventObjectHandle(list.GetSlot(node), kind);
     return info->handle;
 }
@@ -234,6 +240,10 @@ void Release(CEventPlayer& player, uint32_t part) {
                     object->rotation.y = info.saved.yaw;
                 }
                 object->scale = {info.saved.scale[0], info.saved.scale[1], info.saved.scale[2]};
+                if (info.saved.movementSaved != 0) {
+                    object->buildFlags[3] = static_cast<uint8_t>((object->buildFlags[3] & ~kEventSavedMovementBits) |
+                                                                 (info.saved.movementFlags & kEventSavedMovementBits));
+                }
                 FadeMapObject(*object, 1.0f, 0.0f);
                 if (host != nullptr) {
                     host->ResetFacialMotion(*object, 0.3f);

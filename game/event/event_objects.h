@@ -38,7 +38,13 @@ struct EV_OBJ_SAVED_CHARA {
     float scale[3] = {1.0f, 1.0f, 1.0f};
     float alpha = 1.0f;
     uint8_t positionSaved = 0;
+    // Its movement switches (the ground bits and the action-enabled bit of the build flags' fourth
+    // byte), which the event's ground and action commands change.
+    uint8_t movementFlags = 0;
+    uint8_t movementSaved = 0;
 };
+// The movement switches an event may change on a character and gives back at its end.
+inline constexpr uint8_t kEventSavedMovementBits = 0x01 | 0x04 | 0x08 | 0x10;
 
 struct EvObjInfo {
     uint32_t handle = 0;  // slot | kind << 16
@@ -67,6 +73,9 @@ struct EvObjInfo {
     // Made by the event: it moves by event actions; an effect object's file name hash (0: none).
     uint8_t actionMotion = 0;
     uint32_t effectFileHash = 0;
+    // A character whose motions are numbered ("<motion><nn>") plays those of its number.
+    uint8_t variantNumber = 0;
+    uint8_t variantFlag = 0;
     EV_OBJ_SAVED_CHARA saved;
     // Maps and map objects.
     uint8_t registered = 0;  // registered from the field (0: loaded for the event)

@@ -21,6 +21,7 @@
 #include "game/data/event_resource_config.h"
 #include "game/save/flag_queries.h"
 #include "game/data/game_data_root.h"
+#include "game/event/event_action_lists.h"
 #include "game/event/event_command_protocol.h"
 #include "game/event/event_host.h"
 #include "game/event/event_play_record.h"
@@ -29,6 +30,7 @@
 #include "game/object/property_values.h"
 #include "game/sound/game_sound_manager.h"
 #include "game/system/run_trace.h"
+#include "game/system/seam.h"
 
 namespace vesk {
 using varo::operator""_h;
@@ -71,6 +73,10 @@ void CloseMenuLayersNow(uint32_t menuId) {
 
 CScnGameWorld* World() {
     return GetScnGameWorld();
+}
+
+const IEventActionLists* EventActionLists() {
+    return Seam<IEventActionLists>::Get();
 }
 
 // The run's trace line of an event: its name, or its id without one.
@@ -165,7 +171,10 @@ bool CEventPlayer::Init() {
 
 void CEventPlayer::Term() {
     if (m_state != kEventPlayerIdle) End();
-    for (EVENT_PART& part : m_parts) {
+    const IEventActionLists* actions = EventActionLists();
+    for (uint32_t p = 0; p < kEventPartCount; ++p) {
+        EVENT_PART& part = m_parts[p];
+        if (actions != nullptr) actions->Release(*this, p);
         ReleaseEventLightCopies(part);
         part.lights.Release();
         part.objects.Release();
@@ -367,6 +376,7 @@ void CEventPlayer::UpdatePlaying(float dt, float fps) {
     }
     track->Run(dt, fps);
     EventMotions::Update(*this);
+    if (const IEventActionLists* actions = EventActionLists()) actions->Update(*this, m_actionPart, dt);
     EventMoves::Update(*this, dt, false);
     TalkChara::Update(*this, dt);
     m_parts[m_part].sound.Advance(track->GetTime() * 0.5f, static_cast<float>(track->GetStepCount()));
@@ -399,6 +409,7 @@ void CEventPlayer::Load() {
         }
         part.track = &part.trackStorage;
     }
+    if (const IEventActionLists* actions = EventActionLists()) actions->Create(*this, m_part);
     m_moves.Clear();
     m_talkCharas.Clear();
     EventCuts::Build(*this, m_part);
@@ -490,6 +501,7 @@ void CEventPlayer::ReleasePart(uint32_t index) {
     part.lights.Release();
     part.cameraPlacement = EVENT_CAMERA_PLACEMENT{};
     EventObjects::ClearPart(*this, index);
+    if (const IEventActionLists* actions = EventActionLists()) actions->Release(*this, index);
     for (uint32_t& effect : part.trackedEffects) effect = 0;
 }
 

@@ -7,10 +7,18 @@
 
 #include <cstring>
 #include <memory>
+#include <vector>
 
 #include "engine/foundation/hash.h"
+#include "game/chara/easy_action_manager.h"
+#include "game/chara/easy_action_player.h"
+#include "game/chara/event_action_sets.h"
 #include "game/chara/map_object_build.h"
+#include "game/data/chara_config.h"
+#include "game/data/chara_tables.h"
 #include "game/data/event_data_config.h"
+#include "game/save/game_data_container.h"
+#include "game/event/event_action_lists.h"
 #include "game/event/event_command_protocol.h"
 #include "game/event/event_moves.h"
 #include "game/event/event_objects.h"
@@ -20,7 +28,10 @@
 #include "game/world/game_world.h"
 #include "game/world/map_object.h"
 #include "game/world/map_object_manager.h"
+#include "game/system/seam.h"
+#include "tests/support/play_data_root.h"
 #include "tests/support/test_allocator.h"
+#include "tools/cfgwriter/writer.h"
 
 namespace vesk {
 namespace {
@@ -140,6 +151,11 @@ TEST_F(EventCharaCmds, FaceAndLookAtRequestsTakeTheirDefaults) {
     EXPECT_FLOAT_EQ(object.facial.blendTime, 0.2f);
     EXPECT_FLOAT_EQ(object.facial.values[0], 0.7f);
     EXPECT_FLOAT_EQ(object.facial.values[1], 0.0f);
+    // A funya keeps to its own expressions: the event's face is not asked for.
+    object.kind |= 0x20;
+    ASSERT_EQ(Run(Cmd("CMND_EV_SET_FACIAL_MOTION"_h, {T("hero"), T("frown")})), kEventResultDone);
+    EXPECT_EQ(object.facial.expression, "smile"_h);
+    object.kind &= ~0x20u;
 
     // Not built yet: the request waits in the record; a target that is no character sets nothing.
     MAP_OBJECT_DESC desc;
@@ -157,9 +173,13 @@ TEST_F(EventCharaCmds, FaceAndLookAtRequestsTakeTheirDefaults) {
     ASSERT_EQ(Run(Cmd("CMND_EV_SET_LOOKAT"_h, {T("hero"), I(2), F(1), F(2), F(3), F(0.5f)})), kEventResultDone);
     EXPECT_FLOAT_EQ(object.lookAt.position.z, 3.0f);
     EXPECT_FLOAT_EQ(object.lookAt.wait, 0.5f);
-    // Built without a look-at: refused.
+    // Built without a look-at: refused. A character whose slot has gone finishes; a name that is
+    // no character refuses.
     object.loadState = kMapObjectLoadReady;
     EXPECT_EQ(Run(Cmd("CMND_EV_SET_LOOKAT"_h, {T("hero"), I(0)})), kEventResultRefused);
+    world->GetMapObjects().DeleteMapObject(other);
+    EXPECT_EQ(Run(Cmd("CMND_EV_SET_LOOKAT"_h, {T("friend"), I(0)})), kEventResultDone);
+    EXPECT_EQ(Run(Cmd("CMND_EV_SET_LOOKAT"_h, {T("nobody"), I(0)})), kEventResultRefused);
 }
 
 TEST_F(EventCharaCmds, AMotionFileIsAddedUnderItsIdWithTheNamesFilledInAndReleasedByIt) {
@@ -177,11 +197,13 @@ TEST_F(EventCharaCmds, AMotionFileIsAddedUnderItsIdWithTheNamesFilledInAndReleas
     ASSERT_EQ(Run(Cmd("CMND_EV_LOAD_MOTION"_h, {T("hero"), T("ev/plain.q7pk"), I(77)})), kEventResultDone);
     ASSERT_NE(slotNamed("ev/plain.q7pk"), nullptr);
     EXPECT_EQ(slotNamed("ev/plain.q7pk")->pathId, 77u);
-    // Paths out of the data folders, and the character's own files, are refused.
+    // Paths out of the data folders, and the character's own files where none can be named (no
+    // character tables here) or of another kind, are refused.
     EXPECT_EQ(Run(Cmd("CMND_EV_LOAD_MOTION"_h, {T("hero"), T("../x.q7pk"), I(1)})), kEventResultRefused);
     EXPECT_EQ(Run(Cmd("CMND_EV_LOAD_MOTION"_h, {T("hero"), T("ev/<CUT>.q7pk"), I(1), T("../../x")})),
               kEventResultRefused);
     EXPECT_EQ(Run(Cmd("CMND_EV_LOAD_MOTION"_h, {T("hero"), I(1)})), kEventResultRefused);
+    EXPECT_EQ(Run(Cmd("CMND_EV_LOAD_MOTION"_h, {T("hero"), I(3), I(5)})), kEventResultRefused);
 
     EXPECT_EQ(Run(Cmd("CMND_EV_DELETE_MOTION"_h, {T("hero")})), kEventResultRefused);
     ASSERT_EQ(Run(Cmd("CMND_EV_DELETE_MOTION"_h, {T("hero"), T("m1")})), kEventResultDone);
@@ -273,6 +295,123 @@ TEST_F(EventCharaCmds, ACharacterMadeForThePartIsRegisteredToBeBuilt) {
     EXPECT_EQ(Run(Cmd("CMND_EV_CREATE_CHARA"_h, {T("item"), T("book"), I(32)})), kEventResultRefused);
     EXPECT_EQ(FindEventObjectByKey(player, "bad"_h), nullptr);
     player.GetCurrentPart().environment = nullptr;
+}
+
+// A character made to move by actions plays its track-0 motions as its event action, over the
+// base action of the part's common event actions; other tracks play on the model as before.
+TEST_F(EventCharaCmds, ACharacterMovingByActionsPlaysItsMotionAsItsEventAction) {
+    cfgw::Writer file;
+    file.Entry("ACT_TYPE_NUM").Int(1);
+    file.Entry("ACT_TYPE_BEGIN").Str("基本アクション");
+    file.Entry("ACT_TYPE").Int(0).Str("std");
+    file.Entry("ACT_TYPE_END");
+    const std::vector<uint8_t> image = file.Build();
+    RES_EA_ACT_DATA data;
+    ASSERT_TRUE(ReadEasyActionData(&data, image.data(), static_cast<uint32_t>(image.size()), 35));
+    const IEventActionLists* lists = Seam<IEventActionLists>::Get();
+    ASSERT_NE(lists, nullptr);
+    lists->Create(player, 0);  // no file loader here: the common data is entered by hand
+    // The list lets go of the data before the data goes, whichever way the test ends.
+    struct ListRelease {
+        const IEventActionLists* lists;
+        CEventPlayer& player;
+        ~ListRelease() { lists->Release(player, 0); }
+    } release{lists, player};
+    EaActManager& actions = *GetEventPartActions(0);
+    ASSERT_EQ(actions.GetPlayerCount(), kEventActionPlayerCount);
+    EA_ACT_DATA* entry = actions.GetRegistry().GetElement(actions.GetRegistry().InsertKey("evCommonAct"_h));
+    entry->data = &data;
+    data.AddRef();
+
+    EvObjInfo* hero = GetEventObject(player, heroEntry);
+    hero->actionMotion = 1;
+    ASSERT_EQ(Run(Cmd("CMND_EV_SET_MOTION"_h, {T("hero"), T("wave")})), kEventResultDone);
+    EA_ACT_PLAYER* set = actions.FindPlayer(hero->actionSet);
+    ASSERT_NE(set, nullptr);
+    EXPECT_EQ(set->priority[0].typeId, "基本アクション"_h);
+    EXPECT_EQ(set->main.nameHash, "ev_mot_act_hero"_h);
+    EXPECT_EQ(set->main.names[0], 0u);  // the motion alone loops
+    EXPECT_EQ(set->main.names[1], "wave"_h);
+    EXPECT_FLOAT_EQ(set->main.interpTime, 0.3f);
+
+    // With an action named: the motion once, then the action's; the same set is used again.
+    const uint32_t first = hero->actionSet;
+    ASSERT_EQ(Run(Cmd("CMND_EV_SET_MOTION"_h, {T("hero"), T("bow"), I(0), F(0.5f), I(0), T("NONE"), T("sit")})),
+              kEventResultDone);
+    EXPECT_EQ(hero->actionSet, first);
+    EXPECT_EQ(set->main.names[0], "bow"_h);
+    EXPECT_EQ(set->main.names[1], "sit"_h);
+    EXPECT_FLOAT_EQ(set->main.interpTime, 0.5f);
+
+    // Another track leaves the action alone; the character's own action control is let go.
+    ASSERT_EQ(Run(Cmd("CMND_EV_SET_MOTION"_h, {T("hero"), T("nod"), I(0), F(0.3f), I(1)})), kEventResultDone);
+    EXPECT_EQ(set->main.names[1], "sit"_h);
+
+    // The part's frames step the set: without a model its motion waits to be played again.
+    lists->Update(player, 0, 1.0f / 30.0f);
+    EXPECT_NE(set->flags & kEaFlagReplay, 0);
+    lists->Release(player, 0);
+    EXPECT_EQ(actions.GetPlayerCount(), 0u);
+    EXPECT_EQ(data.GetRefCount(), 0u);
+}
+
+// The character's own motion files by kind: kind 1 (also without a source) is its motion file with
+// its motion events beside it, kind 2 its base motion file, both of its variant's look part.
+TEST_F(EventCharaCmds, ACharactersOwnMotionFileIsLoadedByItsKind) {
+    test::PlayDataRootFixture data;
+    data.InstallAreas({{35, &alloc}});
+    std::vector<CHARA_BASE_INFO> bases(1);
+    bases[0].charaId = "c001"_h;
+    bases[0].partIds[0] = static_cast<int32_t>("m1"_h);
+    GDSCharaBase& baseTable = *data.Root().GetTable<GDSCharaBase>(GameDataSlot::CharaBase);
+    baseTable.m_records.Init(bases.data(), 1);
+    baseTable.MarkLoaded(nullptr, 0);
+    std::vector<CharaMotionRecord> motions{{"m1"_h, {"chara/<TYPE>/c001_<TYPE>.q7mt", nullptr, nullptr}}};
+    GDSCharaMotion& motionTable = *data.Root().GetTable<GDSCharaMotion>(GameDataSlot::CharaMotion);
+    motionTable.m_motions.Init(motions.data(), 1);
+    motionTable.MarkLoaded(nullptr, 0);
+    motionTable.m_pBasePath = "mot/";
+    MapObject& object = *world->GetMapObjects().FindMapObjectByHandle(hero);
+    object.charaId = "c001"_h;
+    auto slotNamed = [&object](const char* path) -> const MAP_OBJECT_RES_SLOT* {
+        for (const MAP_OBJECT_RES_SLOT& slot : object.resources.records)
+            if (slot.word != 0 && std::strcmp(slot.name, path) == 0) return &slot;
+        return nullptr;
+    };
+    ASSERT_EQ(Run(Cmd("CMND_EV_LOAD_MOTION"_h, {T("hero"), I(1), T("own")})), kEventResultDone);
+    ASSERT_NE(slotNamed("mot/chara/500/c001_500.q7mt"), nullptr);
+    EXPECT_EQ(slotNamed("mot/chara/500/c001_500.q7mt")->pathId, "own"_h);
+    ASSERT_NE(slotNamed("mot/chara/500/c001_500.mevbin"), nullptr);
+    ASSERT_EQ(Run(Cmd("CMND_EV_LOAD_MOTION"_h, {T("hero"), I(2), I(9)})), kEventResultDone);
+    EXPECT_NE(slotNamed("mot/chara/200/c001_200.q7mt"), nullptr);
+    ASSERT_EQ(Run(Cmd("CMND_EV_DELETE_MOTION"_h, {T("hero"), T("own")})), kEventResultDone);
+    EXPECT_EQ(slotNamed("mot/chara/500/c001_500.q7mt"), nullptr);
+    object.resources = {};
+    motionTable.ClearLists();
+    baseTable.ClearLists();
+}
+
+// A field character taken over by the event has its movement switches given back at the part's
+// end, whatever the ground, action and detailed-motion commands did to them meanwhile.
+TEST_F(EventCharaCmds, ATakenOverCharacterGetsItsMovementSwitchesBack) {
+    MAP_OBJECT_DESC desc;
+    desc.name = "leader";
+    const uint32_t handle = world->GetMapObjects().CreateMapObject(desc);
+    MapObject& leader = *world->GetMapObjects().FindMapObjectByHandle(handle);
+    const uint8_t before = static_cast<uint8_t>(kBuildDCollisionEnabled | kBuildDGroundSnap | kBuildDMoveEnabled | kBuildDLookAtEnabled);
+    leader.buildFlags[3] = before;
+    ASSERT_NE(RegisterEventObject(player, "lead", kEventObjectChara, handle, 1), 0u);
+    ASSERT_EQ(Run(Cmd("CMND_EV_SET_CHARA_ACT_ENABLE"_h, {T("lead"), I(0)})), kEventResultDone);
+    EXPECT_EQ(leader.buildFlags[3] & kBuildDMoveEnabled, 0);
+    ASSERT_EQ(Run(Cmd("CMND_EV_SET_CHARA_ACT_ENABLE"_h, {T("lead"), I(1)})), kEventResultDone);
+    EXPECT_NE(leader.buildFlags[3] & kBuildDMoveEnabled, 0);
+    ASSERT_EQ(Run(Cmd("CMND_EV_SET_GROUND"_h, {T("lead"), I(0)})), kEventResultDone);
+    ASSERT_EQ(Run(Cmd("CMND_EV_SET_MOTION_DETAIL"_h, {T("lead"), T("walk")})), kEventResultDone);
+    EXPECT_EQ(leader.buildFlags[3], kBuildDLookAtEnabled);
+    // The part's release gives back the switches and nothing else.
+    leader.buildFlags[3] |= kBuildDPartCollisionActive;
+    EventObjects::Release(player, 0);
+    EXPECT_EQ(leader.buildFlags[3], before | kBuildDPartCollisionActive);
 }
 
 }  // namespace

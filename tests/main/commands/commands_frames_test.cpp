@@ -59,6 +59,16 @@
 #include "game/data/battle_global_param.h"
 #include "game/data/cmd_eff_config.h"
 #include "game/data/game_data_root.h"
+#include "engine/model/animation.h"
+#include "engine/model/model_object.h"
+#include "engine/model/model_requests.h"
+#include "engine/model/play_anime.h"
+#include "engine/model/res_anime.h"
+#include "engine/model/res_skeleton.h"
+#include "game/chara/easy_action_manager.h"
+#include "game/chara/easy_action_player.h"
+#include "game/chara/event_action_sets.h"
+#include "game/event/event_action_lists.h"
 #include "game/event/event_command.h"
 #include "game/event/event_controller.h"
 #include "game/event/event_player.h"
@@ -1676,6 +1686,12 @@ protected:
         const bool loaded = player->GetState() == vesk::kEventPlayerHeld || player->GetState() == vesk::kEventPlayerPlaying;
         return loaded ? player : nullptr;
     }
+    // An event command at time 0 with its arguments.
+    static vesk::EventCommand Cmd(const char* name, std::initializer_list<ParamValue> args) {
+        vesk::EventCommand command = vesk::EventCommand::Make(CalcNameHash(name), 0.0f);
+        for (const ParamValue& a : args) command.Add(a);
+        return command;
+    }
     // The event ended and the field back as it was.
     void EndSampleEvent(vesk::CSceneRpg& field) {
         vesk::GetEventController().End();
@@ -1771,6 +1787,106 @@ TEST_F(EventCommandFrames, AnEventsTimedMoveCarriesTheCharacterAndTheTrackWaitsF
     leader->placedPosition = home;
     leader->placedYaw = homeYaw;
     SettleField(*field);
+}
+
+// A character that moves by actions in an event played through the program's frames: the part's
+// action list is made when the part loads, with the common event actions read from the data; the
+// character's motion becomes its event action over the base action, stepped each frame, and the
+// event's end gives the list back.
+TEST_F(EventCommandFrames, AnEventsCharacterMovingByActionsPlaysItsMotionAsAnAction) {
+    vesk::CSceneRpg* field = EnterField();
+    ASSERT_NE(field, nullptr);
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    ASSERT_NE(world, nullptr);
+    const uint32_t leaderHandle = world->GetControlledPartySlot().objectHandle;
+    vesk::CEventPlayer* player = StartSampleEvent(*field);
+    ASSERT_NE(player, nullptr);
+    vesk::EaActManager* actions = vesk::GetEventPartActions(player->GetPartIndex());
+    ASSERT_NE(actions, nullptr);
+    EXPECT_EQ(actions->GetPlayerCount(), vesk::kEventActionPlayerCount);
+    const uint32_t hero = vesk::RegisterEventObject(*player, "hero", vesk::kEventObjectChara, leaderHandle, 1);
+    ASSERT_NE(hero, 0u);
+    vesk::GetEventObject(*player, hero)->actionMotion = 1;
+    for (int i = 0; i < 30 && actions->IsAnyEaActDataPending(); ++i) Frames(1);
+    ASSERT_FALSE(actions->IsAnyEaActDataPending());
+    vesk::EVENT_PART& part = player->GetCurrentPart();
+    ASSERT_EQ(part.track, nullptr);
+    ASSERT_TRUE(part.trackStorage.Init(vesk::kEventAreaId, 2));
+    ASSERT_TRUE(part.trackStorage.AddCommand(Cmd("CMND_EV_SET_MOTION", {ParamValue::Text("hero"), ParamValue::Text("step")})));
+    ASSERT_TRUE(part.trackStorage.AddCommand(Cmd("CMND_EV_WAIT_FRAME", {ParamValue::Float(1.0e9f)})));
+    part.trackStorage.Start();
+    part.track = &part.trackStorage;
+    for (int i = 0; i < 10 && part.trackStorage.GetIndex() < 1; ++i) Frames(1);
+    ASSERT_EQ(part.trackStorage.GetIndex(), 1u);
+    const vesk::EA_ACT_PLAYER* set = actions->FindPlayer(vesk::GetEventObject(*player, hero)->actionSet);
+    ASSERT_NE(set, nullptr);
+    EXPECT_EQ(set->priority[0].typeId, "基本アクション"_h);
+    EXPECT_EQ(set->main.nameHash, "ev_mot_act_hero"_h);
+    EXPECT_EQ(set->main.names[1], "step"_h);
+    Frames(2);
+    EXPECT_EQ(set->phase, 1u);  // the frames took it into its loop
+
+    EndSampleEvent(*field);
+    EXPECT_EQ(actions->GetPlayerCount(), 0u);
+}
+
+// A scene object that is no event object, moved by an event's motion commands in the program's
+// frames: the sample figure (a child of the root object) plays the named motion on the track the
+// command gives, and the stop command resets that track's motion.
+TEST_F(EventCommandFrames, AnEventsMotionCommandsReachASceneObjectByItsName) {
+    vesk::CSceneRpg* field = EnterField();
+    ASSERT_NE(field, nullptr);
+    constexpr uint8_t kCharaRes = 16;
+    varo::CResSkeleton* skeleton = varo::RequestSkeletonLoad(kCharaRes, "#/chr/sample/sample.q7sk");
+    varo::CResAnime* anime = varo::RequestAnimeLoad(kCharaRes, "#/chr/sample/sample.q7mt", false);
+    ASSERT_NE(skeleton, nullptr);
+    ASSERT_NE(anime, nullptr);
+    skeleton->AddRef();
+    anime->AddRef();
+    for (int i = 0; i < 600 && !(skeleton->IsLoaded() && anime->IsLoaded()); ++i) Frames(1);
+    ASSERT_TRUE(anime->IsLoaded());
+    auto* figure = varo::CreateObjectInArea<varo::CModelObject>(kCharaRes, "ev_figure", nullptr, 0);
+    ASSERT_NE(figure, nullptr);
+    ASSERT_TRUE(figure->GetModel().Create(kCharaRes, 17, 1, skeleton, nullptr, 1, nullptr));
+    ASSERT_NE(varo::CreateRegisteredObject(figure, 0, "gmdCObjModelComponent"_h), nullptr);
+    varo::gmdCAnimation* animation = varo::FindAnimation(figure, true);
+    ASSERT_NE(animation, nullptr);
+    ASSERT_TRUE(animation->RegisterAnimeResource(0, anime, 0, anime->GetNameHash()));
+
+    vesk::CEventPlayer* player = StartSampleEvent(*field);
+    ASSERT_NE(player, nullptr);
+    vesk::EVENT_PART& part = player->GetCurrentPart();
+    ASSERT_EQ(part.track, nullptr);
+    ASSERT_TRUE(part.trackStorage.Init(vesk::kEventAreaId, 4));
+    for (const vesk::EventCommand& c :
+         {Cmd("CMND_EV_SET_MOTION", {ParamValue::Text("ev_figure"), ParamValue::Text("step"), ParamValue::Int(0),
+                                     ParamValue::Float(0.0f), ParamValue::Int(1)}),
+          Cmd("CMND_EV_WAIT_FRAME", {ParamValue::Float(3.0f)}),
+          Cmd("CMND_EV_STOP_MOTION", {ParamValue::Text("ev_figure"), ParamValue::Int(1)}),
+          Cmd("CMND_EV_WAIT_FRAME", {ParamValue::Float(1.0e9f)})})
+        ASSERT_TRUE(part.trackStorage.AddCommand(c));
+    part.trackStorage.Start();
+    part.track = &part.trackStorage;
+    for (int i = 0; i < 10 && part.trackStorage.GetIndex() < 1; ++i) Frames(1);
+    ASSERT_EQ(part.trackStorage.GetIndex(), 1u);
+    varo::gmdCObjPlayAnime* anim = animation->GetPlayer();
+    ASSERT_NE(anim, nullptr);
+    uint32_t entry = 0;
+    ASSERT_NE(varo::FindMotionPlayEntry(anim, &entry, 1, 0), 0u);
+    EXPECT_EQ(anim->GetEntry(entry)->m_motionHash, "step"_h);
+    EXPECT_EQ(varo::FindMotionPlayEntry(anim, &entry, 0, 0), 0u);  // the track the command named
+    for (int i = 0; i < 30 && part.trackStorage.GetIndex() < 3; ++i) Frames(1);
+    ASSERT_EQ(part.trackStorage.GetIndex(), 3u);
+    const varo::gmdCObjPlayAnime::PLAY_MANAGE_INFO* stopped =
+        varo::FindMotionPlayEntry(anim, &entry, 1, 0) != 0 ? anim->GetEntry(entry) : nullptr;
+    EXPECT_TRUE(stopped == nullptr || stopped->m_motionHash != "step"_h);
+
+    EndSampleEvent(*field);
+    varo::CObject::Delete(figure);
+    Frames(1);
+    anime->DecRef();
+    skeleton->DecRef();
+    Frames(2);
 }
 
 // The kingdom's level-up banner played by an event in the program's frames: the banner's menu

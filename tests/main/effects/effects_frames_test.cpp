@@ -135,7 +135,7 @@ TEST_F(EffectFrames, TheFunyaManagerComesWithTheGameSystemsAndItsActionFileLoads
         ASSERT_NE(entry, nullptr);
         ASSERT_NE(entry->data, nullptr);
         EXPECT_TRUE(entry->data->IsLoaded());
-        EXPECT_EQ(entry->data->types.GetCount(), 2u);
+        EXPECT_EQ(entry->data->types.GetCount(), 3u);  // with the events' base action
         // The field's funya step takes the manager's requests every frame.
         ASSERT_TRUE(funya->QueueFunyaSceneRequest(1, 0));
         ASSERT_EQ(funya->GetRequests().GetCount(), 1u);

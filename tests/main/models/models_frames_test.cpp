@@ -926,7 +926,7 @@ TEST_F(ModelFrames, EasyActionAndRouteFilesLoadThroughTheFrames) {
     for (int i = 0; i < 600 && actions.IsAnyEaActDataPending(); ++i) Frames(1);
     ASSERT_FALSE(actions.IsAnyEaActDataPending());
     ASSERT_TRUE(data->IsLoaded());
-    EXPECT_EQ(data->types.GetCount(), 2u);
+    EXPECT_EQ(data->types.GetCount(), 3u);  // the funya types and the events' base action
     EXPECT_EQ(vesk::FindEaActSet(data, "greet"_h)->loopTime, 2.0f);
 
     vesk::EaActStartDesc desc;
