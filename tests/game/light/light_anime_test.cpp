@@ -2,8 +2,12 @@
 // entries whose controller is gone, paused frames and element writes into the target.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstring>
+
 #include "engine/foundation/hash.h"
 #include "engine/light/light_manager.h"
+#include "engine/light/light_params.h"
 #include "game/effect/map_light_lookup.h"
 #include "game/light/chara_light_data.h"
 #include "game/light/light_anime_ctrl.h"
@@ -204,6 +208,44 @@ TEST(MapLightLookup, ANameFindsItsRegisteredSlotAndAnUnknownOneNone) {
     EXPECT_EQ(QueryMapActorId(nullptr, "light_c"_h), 0xFFFF);
     EXPECT_EQ(QueryMapActorId(nullptr, 0), 0xFFFF);
     varo::InitLightManager();
+}
+
+// Four-float rows differ by value: one lane is enough, -0 equals 0, a NaN lane always differs.
+TEST(MapLightLookup, FourFloatsDifferWhenAnyLaneDiffersByValue) {
+    const float nan = std::nanf("");
+    struct Case {
+        varo::TVector4 a, b;
+        bool differ;
+    } const cases[] = {
+        {{1, 2, 3, 4}, {1, 2, 3, 4}, false},
+        {{1, 2, 3, 4}, {1, 2, 3, 5}, true},
+        {{1, 2, 3, 4}, {0, 2, 3, 4}, true},
+        {{0.0f, 2, 3, 4}, {-0.0f, 2, 3, 4}, false},
+        {{1, nan, 3, 4}, {1, nan, 3, 4}, true},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Vec4NotEqual(c.a, c.b), c.differ) << c.a.x << " " << c.a.y << " " << c.a.w;
+        EXPECT_EQ(Vec4NotEqual(c.b, c.a), c.differ);
+    }
+}
+
+// Light blocks: the map-light rows compare as floats, the rest (ints, bools) as bytes.
+TEST(MapLightLookup, LightBlocksDifferByMapRowValuesAndByTheirOtherFields) {
+    varo::LIGHT_PARAMS a;
+    varo::LIGHT_PARAMS b;
+    std::memcpy(&b, &a, sizeof b);
+    EXPECT_FALSE(LightParamsDiffer(a, b));
+    b.mapLight.lightColor.x = -0.0f;
+    a.mapLight.lightColor.x = 0.0f;
+    EXPECT_FALSE(LightParamsDiffer(a, b));  // the same value
+    b.mapLight.powerVelocityWindow.w = 1.0f;  // the last row
+    EXPECT_TRUE(LightParamsDiffer(a, b));
+    b.mapLight.powerVelocityWindow.w = a.mapLight.powerVelocityWindow.w;
+    b.bloom0_DownSampling = 3;
+    EXPECT_TRUE(LightParamsDiffer(a, b));
+    b.bloom0_DownSampling = a.bloom0_DownSampling;
+    b.enableDoF = !a.enableDoF;
+    EXPECT_TRUE(LightParamsDiffer(a, b));
 }
 
 }  // namespace
