@@ -4,14 +4,19 @@
 #include <cstddef>
 #include <cstring>
 
-#include "engine/light/light_manager.h"
 #include "engine/light/light_params.h"
+#include "engine/object/map_controller.h"
 
 namespace vesk {
 
 uint16_t QueryMapActorId(const void*, uint32_t nameHash) {
-    const varo::LightIndex slot = varo::FindLightById(nameHash);
-    return slot == varo::kLightIndexNone ? uint16_t{0xFFFF} : static_cast<uint16_t>(slot);
+    varo::IMapActorController* actors = varo::GetMapActorController();
+    if (actors == nullptr) return 0xFFFF;
+    // The id starts with every bit set (the light slot and the word after it): only an answer
+    // writes it.
+    varo::MapActorResult result;
+    if (!actors->QueryActor(&result, nameHash, varo::kMapActorKindLight, 0)) return 0xFFFF;
+    return result.lightSlot;
 }
 
 bool Vec4NotEqual(const varo::TVector4& a, const varo::TVector4& b) {

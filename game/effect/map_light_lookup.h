@@ -1,6 +1,6 @@
-// The lookup of a map light's light-manager slot by the name hash of its light: the map's lights
-// are registered with the light manager under their object's name hash, so the slot is the
-// lowest used slot with that id. 0xFFFF when no slot has it (never 0 for a missing light).
+// The lookup of a map light's light-manager slot by the name hash of its light: the map actor
+// controller's query for the actor of kind 4 with that name, whose id is the slot. 0xFFFF when
+// the controller finds none or none is installed (never 0 for a missing light).
 #pragma once
 
 #include <cstdint>

@@ -12,6 +12,7 @@
 #include "game/light/chara_light_data.h"
 #include "game/light/light_anime_ctrl.h"
 #include "game/map/light_anime_list.h"
+#include "game/map/map_actor_controller.h"
 
 namespace vesk {
 namespace {
@@ -196,17 +197,32 @@ TEST_F(LightAnimeListUpdate, EntriesWithoutAControllerGoAndAllMapLightsFollowEve
     EXPECT_EQ(list.GetCount(), 0u);
 }
 
-// A map light's slot is the slot its light registered under its name; an unknown name has none.
-TEST(MapLightLookup, ANameFindsItsRegisteredSlotAndAnUnknownOneNone) {
+// A map light's slot is the id the map actor controller's kind-4 query answers: the slot its
+// light registered under its name. An unknown name, another kind or no controller gives none, and
+// a query that finds nothing leaves the result block as it was.
+TEST(MapLightLookup, ANameFindsItsRegisteredSlotThroughTheActorQuery) {
     varo::InitLightManager();
     varo::CLightManager* lights = varo::GetLightManager();
     ASSERT_NE(lights, nullptr);
     lights->AddLight({nullptr, 3, 0, "light_a"_h}, 1);
     const varo::LightIndex b = lights->AddLight({nullptr, 3, 0, "light_b"_h}, 1);
     ASSERT_NE(b, varo::kLightIndexNone);
+    varo::IMapActorController* const previous = varo::SetMapActorController(nullptr);
+    EXPECT_EQ(QueryMapActorId(nullptr, "light_b"_h), 0xFFFF);  // nobody to ask
+    varo::SetMapActorController(&GetGameMapActorController());
     EXPECT_EQ(QueryMapActorId(nullptr, "light_b"_h), b);
     EXPECT_EQ(QueryMapActorId(nullptr, "light_c"_h), 0xFFFF);
     EXPECT_EQ(QueryMapActorId(nullptr, 0), 0xFFFF);
+    varo::MapActorResult result;
+    result.mapId = 7;
+    EXPECT_FALSE(GetGameMapActorController().QueryActor(&result, "light_b"_h, 7, 0));
+    EXPECT_FALSE(GetGameMapActorController().QueryActor(&result, "light_c"_h, varo::kMapActorKindLight, 0));
+    EXPECT_EQ(result.mapId, 7u);
+    EXPECT_EQ(result.lightSlot, 0xFFFF);
+    ASSERT_TRUE(GetGameMapActorController().QueryActor(&result, "light_b"_h, varo::kMapActorKindLight, 0));
+    EXPECT_EQ(result.lightSlot, b);
+    EXPECT_EQ(result.mapId, 0u);  // the whole block is the answer's
+    varo::SetMapActorController(previous);
     varo::InitLightManager();
 }
 
