@@ -3,6 +3,8 @@
 #include "engine/light/light_data.h"
 
 #include <cmath>
+#include <cstring>
+#include <type_traits>
 
 #include "engine/light/light_manager.h"
 #include "engine/object/map_controller.h"
@@ -103,7 +105,9 @@ float EaseInOutQuad(float t) {
 
 void CopyObjectParamBlock(const CLightData* src, CLightData* dst) {
     if (src == nullptr || dst == nullptr || src == dst) return;
-    dst->m_params = src->m_params;
+    // Bytewise, padding included: a copy then compares equal to its source byte for byte.
+    static_assert(std::is_trivially_copyable_v<LIGHT_PARAMS>);
+    std::memcpy(&dst->m_params, &src->m_params, sizeof dst->m_params);
 }
 
 namespace light_data_detail {

@@ -113,6 +113,10 @@ struct MapActorProbe {
 
 inline constexpr int32_t kInvalidActorIndex = -1;
 
+// The actor kind of a named query that a map light answers: its id is the light's light-manager
+// slot.
+inline constexpr uint32_t kMapActorKindLight = 4;
+
 class IMapActorController {
 public:
     virtual ~IMapActorController() = default;
@@ -131,6 +135,9 @@ public:
     virtual uint8_t CalcActor(int32_t index) = 0;
     virtual bool CalcAllActors() = 0;
     virtual int32_t GetInvalidActorIndex() = 0;
+    // The actor of a kind with a name hash (the last argument is 0): true and the whole result
+    // block filled when there is one, its id in lightSlot; false with the block as it was.
+    virtual bool QueryActor(MapActorResult* out, uint32_t nameHash, uint32_t kind, uint32_t reserved) = 0;
 };
 
 IMapActorController* GetMapActorController();

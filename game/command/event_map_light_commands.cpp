@@ -202,12 +202,11 @@ void CopyMapLights(CEventPlayer& player, EventLightSet& lights, const char* name
         varo::CLightData* copy = CreateEventLightData(player, eventLight);
         if (copy == nullptr) continue;
         varo::CopyObjectParamBlock(base.data, copy);
-        unsigned char copied[sizeof copy->m_params];
-        std::memcpy(copied, &copy->m_params, sizeof copied);
         ApplyLightProperties(copy->GetObject(), props);
         PlaceEventLightCopy(player, copy, base.slot);
         GetFieldLightGlobals().flags.lightsDirty = 1;
-        if (std::memcmp(copied, &copy->m_params, sizeof copied) != 0) player.m_lightsChanged = 1;
+        // The map's light is what the copy started from: any value the overrides changed shows.
+        if (LightParamsDiffer(base.data->m_params, copy->m_params)) player.m_lightsChanged = 1;
     }
 }
 

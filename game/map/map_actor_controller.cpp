@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "engine/light/light_manager.h"
 #include "engine/object/object.h"
 #include "engine/physics/ray_query.h"
 #include "game/map/map_controller.h"
@@ -175,6 +176,17 @@ bool CMapActorController::CalcAllActors() {
     ReinitAllMapActorEntries(*tables);
     tables->ClearActiveMaps();
     return false;
+}
+
+bool CMapActorController::QueryActor(varo::MapActorResult* out, uint32_t nameHash, uint32_t kind, uint32_t) {
+    if (kind != varo::kMapActorKindLight) return false;
+    const varo::LightIndex slot = varo::FindLightById(nameHash);
+    if (slot == varo::kLightIndexNone) return false;
+    if (out != nullptr) {
+        *out = varo::MapActorResult{};
+        out->lightSlot = static_cast<uint16_t>(slot);
+    }
+    return true;
 }
 
 CMapActorController& GetGameMapActorController() {

@@ -32,6 +32,9 @@ public:
     uint8_t CalcActor(int32_t index) override;
     bool CalcAllActors() override;
     int32_t GetInvalidActorIndex() override { return varo::kInvalidActorIndex; }
+    // Kind 4 (a map light): the maps register each light with the light manager under its name
+    // hash, so the light's slot is the id. Other kinds have no named actors: false.
+    bool QueryActor(varo::MapActorResult* out, uint32_t nameHash, uint32_t kind, uint32_t reserved) override;
 };
 
 CMapActorController& GetGameMapActorController();

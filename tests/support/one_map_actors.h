@@ -27,6 +27,7 @@ public:
     uint8_t CalcActor(int32_t) override { return 0; }
     bool CalcAllActors() override { return true; }
     int32_t GetInvalidActorIndex() override { return -1; }
+    bool QueryActor(varo::MapActorResult*, uint32_t, uint32_t, uint32_t) override { return false; }
 
     varo::ActiveMapRecord record;
     uint16_t slot = 0xFFFF;

@@ -2,12 +2,17 @@
 // entries whose controller is gone, paused frames and element writes into the target.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstring>
+
 #include "engine/foundation/hash.h"
 #include "engine/light/light_manager.h"
+#include "engine/light/light_params.h"
 #include "game/effect/map_light_lookup.h"
 #include "game/light/chara_light_data.h"
 #include "game/light/light_anime_ctrl.h"
 #include "game/map/light_anime_list.h"
+#include "game/map/map_actor_controller.h"
 
 namespace vesk {
 namespace {
@@ -192,18 +197,71 @@ TEST_F(LightAnimeListUpdate, EntriesWithoutAControllerGoAndAllMapLightsFollowEve
     EXPECT_EQ(list.GetCount(), 0u);
 }
 
-// A map light's slot is the slot its light registered under its name; an unknown name has none.
-TEST(MapLightLookup, ANameFindsItsRegisteredSlotAndAnUnknownOneNone) {
+// A map light's slot is the id the map actor controller's kind-4 query answers: the slot its
+// light registered under its name. An unknown name, another kind or no controller gives none, and
+// a query that finds nothing leaves the result block as it was.
+TEST(MapLightLookup, ANameFindsItsRegisteredSlotThroughTheActorQuery) {
     varo::InitLightManager();
     varo::CLightManager* lights = varo::GetLightManager();
     ASSERT_NE(lights, nullptr);
     lights->AddLight({nullptr, 3, 0, "light_a"_h}, 1);
     const varo::LightIndex b = lights->AddLight({nullptr, 3, 0, "light_b"_h}, 1);
     ASSERT_NE(b, varo::kLightIndexNone);
+    varo::IMapActorController* const previous = varo::SetMapActorController(nullptr);
+    EXPECT_EQ(QueryMapActorId(nullptr, "light_b"_h), 0xFFFF);  // nobody to ask
+    varo::SetMapActorController(&GetGameMapActorController());
     EXPECT_EQ(QueryMapActorId(nullptr, "light_b"_h), b);
     EXPECT_EQ(QueryMapActorId(nullptr, "light_c"_h), 0xFFFF);
     EXPECT_EQ(QueryMapActorId(nullptr, 0), 0xFFFF);
+    varo::MapActorResult result;
+    result.mapId = 7;
+    EXPECT_FALSE(GetGameMapActorController().QueryActor(&result, "light_b"_h, 7, 0));
+    EXPECT_FALSE(GetGameMapActorController().QueryActor(&result, "light_c"_h, varo::kMapActorKindLight, 0));
+    EXPECT_EQ(result.mapId, 7u);
+    EXPECT_EQ(result.lightSlot, 0xFFFF);
+    ASSERT_TRUE(GetGameMapActorController().QueryActor(&result, "light_b"_h, varo::kMapActorKindLight, 0));
+    EXPECT_EQ(result.lightSlot, b);
+    EXPECT_EQ(result.mapId, 0u);  // the whole block is the answer's
+    varo::SetMapActorController(previous);
     varo::InitLightManager();
+}
+
+// Four-float rows differ by value: one lane is enough, -0 equals 0, a NaN lane always differs.
+TEST(MapLightLookup, FourFloatsDifferWhenAnyLaneDiffersByValue) {
+    const float nan = std::nanf("");
+    struct Case {
+        varo::TVector4 a, b;
+        bool differ;
+    } const cases[] = {
+        {{1, 2, 3, 4}, {1, 2, 3, 4}, false},
+        {{1, 2, 3, 4}, {1, 2, 3, 5}, true},
+        {{1, 2, 3, 4}, {0, 2, 3, 4}, true},
+        {{0.0f, 2, 3, 4}, {-0.0f, 2, 3, 4}, false},
+        {{1, nan, 3, 4}, {1, nan, 3, 4}, true},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Vec4NotEqual(c.a, c.b), c.differ) << c.a.x << " " << c.a.y << " " << c.a.w;
+        EXPECT_EQ(Vec4NotEqual(c.b, c.a), c.differ);
+    }
+}
+
+// Light blocks: the map-light rows compare as floats, the rest (ints, bools) as bytes.
+TEST(MapLightLookup, LightBlocksDifferByMapRowValuesAndByTheirOtherFields) {
+    varo::LIGHT_PARAMS a;
+    varo::LIGHT_PARAMS b;
+    std::memcpy(&b, &a, sizeof b);
+    EXPECT_FALSE(LightParamsDiffer(a, b));
+    b.mapLight.lightColor.x = -0.0f;
+    a.mapLight.lightColor.x = 0.0f;
+    EXPECT_FALSE(LightParamsDiffer(a, b));  // the same value
+    b.mapLight.powerVelocityWindow.w = 1.0f;  // the last row
+    EXPECT_TRUE(LightParamsDiffer(a, b));
+    b.mapLight.powerVelocityWindow.w = a.mapLight.powerVelocityWindow.w;
+    b.bloom0_DownSampling = 3;
+    EXPECT_TRUE(LightParamsDiffer(a, b));
+    b.bloom0_DownSampling = a.bloom0_DownSampling;
+    b.enableDoF = !a.enableDoF;
+    EXPECT_TRUE(LightParamsDiffer(a, b));
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "engine/light/light_manager.h"
 #include "engine/object/custom_param_property.h"
 #include "engine/object/object_flags.h"
+#include "game/map/map_actor_controller.h"
 #include "tests/engine/object/custom_param_fixture.h"
 
 namespace vesk {
@@ -28,6 +29,8 @@ protected:
         ASSERT_TRUE(m_pool.Init(8));
         m_previousPool = varo::SetPointLightPool(&m_pool);
         varo::InitLightManager();
+        // Map lights are found through the map actor controller's light query.
+        m_previousActors = varo::SetMapActorController(&GetGameMapActorController());
         m_obj = MakeModel("lamp");
         ASSERT_NE(m_obj, nullptr);
         static const float zero[4] = {0, 0, 0, 0};
@@ -44,6 +47,7 @@ protected:
         if (varo::CObject* root = varo::GetRootObject()) varo::CObject::Delete(root);
         varo::FlushPendingDeletes();
         varo::InitLightManager();
+        varo::SetMapActorController(m_previousActors);
         varo::SetPointLightPool(m_previousPool);
         m_pool.Term();
         CustomParamTest::TearDown();
@@ -74,6 +78,7 @@ protected:
 
     varo::PointLightPool m_pool;
     varo::PointLightPool* m_previousPool = nullptr;
+    varo::IMapActorController* m_previousActors = nullptr;
     varo::CModelObject* m_obj = nullptr;
 };
 
