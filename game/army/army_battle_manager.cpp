@@ -879,6 +879,25 @@ void ReleaseArmyCharacters(CArmyBattleData& data) {
     data.playerObjectHandle = 0;
 }
 
+uint8_t ArmyBattleControlMode(const CArmyBattleData& data) {
+    // The machine has not started while the scene still sets the battle up: nothing holds the game.
+    if (data.m_pState == nullptr) return kArmyControlNone;
+    switch (data.currentState) {
+        case kArmyStateBriefing:
+        case kArmyStateMenu:
+            return kArmyControlMenu;
+        case kArmyStateMain:
+            return data.m_battleRunning != 0 ? kArmyControlBattle : kArmyControlNone;
+        default:
+            return kArmyControlNone;
+    }
+}
+
+uint8_t ArmyBattleControlMode() {
+    const CArmyBattleData* data = GetArmyBattleManager().m_pData;
+    return data != nullptr ? ArmyBattleControlMode(*data) : kArmyControlNone;
+}
+
 namespace army_battle_view_detail {
 
 // The field world reads the running army battle through this view.
@@ -898,6 +917,7 @@ public:
         const ARMY_BTL_CHARA* figure = leader != nullptr ? FindArmyChara(*data, leader->chara) : nullptr;
         return figure != nullptr ? figure->objHandle : 0;
     }
+    uint8_t GetControlMode() const override { return ArmyBattleControlMode(); }
 };
 
 const CArmyBattleView g_armyBattleView;

@@ -325,6 +325,18 @@ public:
 };
 
 CArmyBattleManager& GetArmyBattleManager();
+
+// Who holds the game's controls while an army battle is up: its menu (the Briefing and Menu
+// states, which lock the field's controls while their menu scene runs), its own fight (the Main
+// state once its first frame has let the army run), or neither (no battle, the machine not yet
+// started, or the start sequence, the events, the result and the end). The field's screens that
+// follow the party (the talk icons) stand still while it is not 0.
+inline constexpr uint8_t kArmyControlNone = 0;
+inline constexpr uint8_t kArmyControlMenu = 1;
+inline constexpr uint8_t kArmyControlBattle = 2;
+uint8_t ArmyBattleControlMode(const CArmyBattleData& data);
+// The running battle's mode; 0 between battles.
+uint8_t ArmyBattleControlMode();
 // A mission's clear is the saved global bit flag "clear_ab_mi%04u" of its number: set when the
 // field takes over after the won battle, read by the scripts, the mission lists and the field.
 // Both do nothing (false) for 0 or a mission the loaded mission table does not hold.

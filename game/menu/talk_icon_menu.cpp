@@ -12,6 +12,7 @@
 #include "game/menu/menu_access.h"
 #include "game/system/seam.h"
 #include "game/model/model_controller.h"
+#include "game/world/army_battle_view.h"
 #include "game/world/game_world.h"
 #include "game/world/map_object.h"
 #include "game/world/map_object_manager.h"
@@ -251,6 +252,9 @@ void CTalkIconCtrl::Step() {
     // The screen stays open with no icon shown: when its last layer has closed and it waits set
     // up again, it runs on at once so that the next request opens its slot.
     if (m_screenState == kSettingUpLayers) m_screenState = kRunning;
+    // While an army battle or its menu holds the game the icons stay as they are: no balloon
+    // closes for want of a request and none opens.
+    if (const IArmyBattleView* army = Seam<IArmyBattleView>::Get(); army != nullptr && army->GetControlMode() != 0) return;
     for (uint32_t i = 0; i < kTalkSlots; ++i) UpdateSlot(m_talk[i], i, true);
     for (uint32_t i = 0; i < kMarkerSlots; ++i) UpdateSlot(m_markers[i], i, false);
 }

@@ -118,7 +118,8 @@ public:
 
     // The slots reset, then the base.
     void Term() override;
-    // The base, then (once the screen has been open) the balloon slots and the mark slots.
+    // The base, then (once the screen has been open) the balloon slots and the mark slots, unless
+    // an army battle or its menu holds the game.
     void Step() override;
     // Only a used slot's layer opens.
     void OnOpenLayer(uint32_t layerHash, uint32_t instance) override;

@@ -1,6 +1,6 @@
 // The running army battle as the field world and the battle read it: whether one runs, its player
-// character (who stands in the field party's first slot meanwhile), its result and a unit's field
-// object. The army battle is above them, so the army module answers through a seam
+// character (who stands in the field party's first slot meanwhile), its result, a unit's field
+// object and who holds the game's controls. The army battle is above them, so the army module answers through a seam
 // (game/system/seam.h); without an answer no army battle runs.
 #pragma once
 
@@ -17,6 +17,9 @@ public:
     // The field object of a unit's leading soldier (a battle command may target a unit); 0 when
     // no battle runs, the handle names no unit or the unit has no leader standing.
     virtual uint32_t GetUnitObject(uint32_t unitHandle) const = 0;
+    // Who holds the game while a battle is up: 1 its briefing or its menu, 2 its own fight, 0
+    // anything else (no battle among them); see ArmyBattleControlMode in game/army.
+    virtual uint8_t GetControlMode() const = 0;
 
 protected:
     ~IArmyBattleView() = default;

@@ -9,7 +9,9 @@
 #include "game/effect/screen_fades.h"
 #include "game/world/check_areas.h"
 #include "game/world/game_world.h"
+#include "game/world/army_battle_view.h"
 #include "game/world/scene_state_trg.h"
+#include "game/system/seam.h"
 #include "tests/support/test_allocator.h"
 
 namespace vesk {
@@ -96,6 +98,42 @@ TEST(ArmyBattleStatesTest, AnEventWithoutItsRecordClearsTheActionMarksHoldsTheSo
 
 // A second creation gives the first block back before it makes the next: nothing of the first
 // stays allocated, and the manager holds the new block.
+// Who holds the game, by state: the briefing and the menu hold it for their menu, the fight once
+// its first frame let the army run; the machine not started, the fight before that first frame,
+// and every other state hold nothing. The field reads the running battle's mode through its view,
+// 0 between battles.
+TEST(ArmyBattleStatesTest, TheControlModeFollowsTheStateAndTheFightsStart) {
+    struct Case {
+        uint32_t state;
+        uint8_t running;
+        uint8_t mode;
+    };
+    static constexpr Case kCases[] = {
+        {kArmyStateBriefing, 0, kArmyControlMenu}, {kArmyStateMenu, 1, kArmyControlMenu},
+        {kArmyStateMain, 1, kArmyControlBattle},   {kArmyStateMain, 0, kArmyControlNone},
+        {kArmyStateStart, 0, kArmyControlNone},    {kArmyStateEvent, 1, kArmyControlNone},
+        {kArmyStateResult, 1, kArmyControlNone},   {kArmyStateEndEvent, 1, kArmyControlNone},
+        {kArmyStateEnd, 1, kArmyControlNone},      {kArmyStateNone, 1, kArmyControlNone},
+    };
+    const IArmyBattleView* view = Seam<IArmyBattleView>::Get();
+    ASSERT_NE(view, nullptr);
+    CArmyBattleManager& manager = GetArmyBattleManager();
+    CArmyBattleData* const previous = manager.m_pData;
+    manager.m_pData = nullptr;
+    EXPECT_EQ(view->GetControlMode(), kArmyControlNone);
+    auto data = std::make_unique<CArmyBattleData>();
+    manager.m_pData = data.get();
+    data->currentState = kArmyStateBriefing;
+    EXPECT_EQ(view->GetControlMode(), kArmyControlNone);  // the scene has not started the machine
+    for (const Case& c : kCases) {
+        data->currentState = c.state;
+        data->m_pState = GetArmyBattleState(c.state);
+        data->m_battleRunning = c.running;
+        EXPECT_EQ(view->GetControlMode(), c.mode) << "state " << c.state << " running " << int(c.running);
+    }
+    manager.m_pData = previous;
+}
+
 TEST(ArmyBattleDataTest, ASecondCreationReleasesTheFirstBlock) {
     varo::test::TestAllocator alloc;
     varo::test::AllocatorTableScope scope{&alloc};

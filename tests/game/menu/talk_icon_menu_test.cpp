@@ -1,16 +1,20 @@
 // The talk-icon menu's slots and icon rules: the button texture of each button code and class,
 // the size's depth factor, the class kept by a balloon of class 2, the family capacities and
 // the removals; on the open screen, the slots' steps: a balloon asked for once opens and closes,
-// a mark stays and is set up again for another mark, a closed layer frees its slot.
+// a mark stays and is set up again for another mark, a closed layer frees its slot, and the slots
+// stand still while an army battle or its menu holds the game.
 #include "game/menu/talk_icon_menu.h"
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
 
 #include "engine/foundation/hash.h"
 #include "engine/menu/menu_object.h"
 #include "engine/object/object.h"
+#include "game/army/army_battle_manager.h"
+#include "game/army/army_battle_states.h"
 #include "game/menu/menu_access.h"
 #include "game/menu/menu_controller.h"
 #include "tests/support/menu_screen_world.h"
@@ -157,6 +161,41 @@ TEST_F(TalkIconScreenTest, AMarkStaysIsSetUpAgainForAnotherMarkAndIsRemoved) {
     menu->RemoveAllMarks();
     EXPECT_EQ(slot.icon.owner, 0u);
     EXPECT_EQ(menu->CountIcons(), 1u);  // the balloon stays
+}
+
+// While the army's menu or its fight holds the game no slot moves: a new balloon waits set up,
+// a shown one neither closes for want of a request nor is asked again. Once the army lets go
+// (its start sequence, say) the slots run on from where they stood.
+TEST_F(TalkIconScreenTest, TheSlotsStandStillWhileAnArmyBattleHoldsTheGame) {
+    const varo::TVector3 at(0.0f, 0.0f, 0.0f);
+    CArmyBattleManager& manager = GetArmyBattleManager();
+    CArmyBattleData* const previous = manager.m_pData;
+    auto data = std::make_unique<CArmyBattleData>();
+    manager.m_pData = data.get();
+    const auto holdBy = [&](uint32_t state) {
+        data->currentState = state;
+        data->m_pState = GetArmyBattleState(state);
+        data->m_battleRunning = 1;
+    };
+    holdBy(kArmyStateMenu);
+    ASSERT_TRUE(menu->RequestIcon(MakeTalkIconRequest(at, 0, 5, 8, 0, 1.0f)));
+    const TALK_ICON_SLOT& slot = menu->GetBalloonSlot(0);
+    menu->Step();
+    EXPECT_TRUE(menu->HasStarted());
+    EXPECT_EQ(slot.step, 0);
+    EXPECT_TRUE(slot.requested);
+    holdBy(kArmyStateStart);
+    menu->Step();
+    ASSERT_TRUE(menu->RequestIcon(MakeTalkIconRequest(at, 0, 5, 8, 0, 1.0f)));
+    menu->Step();
+    EXPECT_EQ(slot.step, 2);
+    holdBy(kArmyStateMain);
+    for (int i = 0; i < 3; ++i) menu->Step();
+    EXPECT_EQ(slot.step, 2);  // not asked for, yet still shown
+    EXPECT_EQ(slot.icon.owner, 5u);
+    manager.m_pData = previous;
+    menu->Step();
+    EXPECT_EQ(slot.step, 3);
 }
 
 }  // namespace

@@ -18,6 +18,8 @@
 #include "game/light/light_anime_ctrl.h"
 #include "game/map/light_anime_list.h"
 #include "game/scene/field_state_machine.h"
+#include "game/system/seam.h"
+#include "game/world/army_battle_view.h"
 #include "game/world/game_world.h"
 #include "game/world/info_queue.h"
 #include "game/world/player_control.h"
@@ -83,6 +85,10 @@ TEST_F(ArmyFrames, TheSampleMissionRunsFromItsBriefingToItsEndAndTheFieldGoesOn)
     // The army's machine starts in the briefing; the player takes its start. One unit of the
     // player's stands (as a troop would) while the fight's frames are looked at.
     EXPECT_EQ(data->currentState, vesk::kArmyStateBriefing);
+    // The briefing's menu holds the game (the field's screens read it through the army's view).
+    const vesk::IArmyBattleView* view = vesk::Seam<vesk::IArmyBattleView>::Get();
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->GetControlMode(), vesk::kArmyControlMenu);
     vesk::ARMY_BTL_UNIT& playerUnit = data->unitTable.units[0];
     playerUnit.handle = vesk::ArmySlotHandle::Make(1, 0).value;
     data->m_playerUnit[0] = playerUnit.handle;
@@ -97,6 +103,8 @@ TEST_F(ArmyFrames, TheSampleMissionRunsFromItsBriefingToItsEndAndTheFieldGoesOn)
         "the army's fight"));
     EXPECT_EQ(states, (std::vector<uint32_t>{vesk::kArmyStateBriefing, vesk::kArmyStateStart, vesk::kArmyStateMain}));
     EXPECT_EQ(data->m_startTriggerFired, 1);
+    Frames(1);
+    EXPECT_EQ(view->GetControlMode(), vesk::kArmyControlBattle);  // the fight holds it once it runs
     // The fight's frames build the generation's group, run a command of a soldier through its
     // states until its slot is free again, and its command object's hit heals its target.
     ASSERT_TRUE(RunUntil([&] { return vesk::FindArmyTroopById(*data, "gen_a"_h) != nullptr; }, "the mission's group"));
@@ -223,6 +231,7 @@ TEST_F(ArmyFrames, TheSampleMissionRunsFromItsBriefingToItsEndAndTheFieldGoesOn)
     ASSERT_TRUE(RunUntil([] { return vesk::FindScene("SceneArmyBattle"_h) == nullptr; }, "the army scene's end"));
     EXPECT_EQ(army.m_pData, nullptr);
     EXPECT_EQ(army.m_won, 0);
+    EXPECT_EQ(view->GetControlMode(), vesk::kArmyControlNone);
     ASSERT_TRUE(RunUntil([&] { return field->GetMachine().GetCurrentNumber() == vesk::kFieldStateMoveMain; },
                          "the field's free movement"));
     // The road trace names the mission by its number and says it was lost.
