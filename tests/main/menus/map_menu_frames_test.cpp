@@ -13,6 +13,7 @@
 #include "engine/menu/menu_icon_draw.h"
 #include "engine/object/class_registry.h"
 #include "engine/object/object.h"
+#include "engine/render/device_unit.h"
 #include "game/data/menu_tables.h"
 #include "game/menu/field_hud_menus.h"
 #include "game/menu/menu_map.h"
@@ -141,9 +142,15 @@ TEST_F(MapMenuFrames, TheMapKeyOpensTheMainMenuAtItsMapPage) {
     ASSERT_NE(map->m_currentFloor, nullptr) << "the sample map's floor";
     EXPECT_EQ(map->m_currentFloor->value1, 0);
     EXPECT_TRUE(map->m_moveSwitch);
-    bool player = false;
-    for (uint32_t i = 0; i < drawer->GetIconCount(); ++i) player |= drawer->GetIcon(i).textureEntry == "mm_player"_h;
-    EXPECT_TRUE(player) << drawer->GetIconCount() << " icons";
+    // The picture's set-up readied its icon layer at the map view's priority, so the frame's menu
+    // render queued the layer's draw with the icons the view collected (the player's at least).
+    EXPECT_TRUE(drawer->IsReady());
+    EXPECT_EQ(drawer->m_drawPriority, map->m_currMapIconDrawPriority);
+    const MENU_ICON_DRAW_RECORD* queued = drawer->GetQueuedRecord();
+    ASSERT_NE(queued, nullptr) << "no icon draw queued";
+    EXPECT_LE(GetFrameCounter() - drawer->GetQueuedFrame(), 1u) << "queued in the last frame";
+    EXPECT_GE(queued->count, 1u);
+    EXPECT_EQ(drawer->GetIconCount(), 0u) << "the queued draw took the icons";
     Frames(30);
     test::MainMenuKeys::Tap(0x1B);
     EXPECT_TRUE(RunUntil([] { return vesk::FindScene("SceneMenu"_h) == nullptr; }, "the menu's scene ended"));
