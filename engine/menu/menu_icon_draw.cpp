@@ -103,6 +103,13 @@ bool CMenuIconDraw::Setup(const SETUP_INFO& setup) {
     return true;
 }
 
+const CTextureView* CMenuIconDraw::FindModelTexture(uint32_t nameHash) const {
+    const gmdCObjModel* model = menu_icon_draw_detail::MenuIconOwnerModel(GetObject());
+    const CResTexture* pack = model != nullptr ? model->GetTexture() : nullptr;
+    TexUvRect uv{};
+    return pack != nullptr ? pack->GetTextureAndUv(pack->FindTextureIndex(nameHash), &uv) : nullptr;
+}
+
 void CMenuIconDraw::UpdatePhase08() {
     CMenuRender* render = GetCurrentMenuRender();
     if (m_ready == 0 || !m_drawEnabled || render == nullptr) return;
@@ -119,7 +126,10 @@ void CMenuIconDraw::UpdatePhase80() {
     MENU_ICON_DRAW_RECORD* record = GetMenuIconDrawPool().Take();
     if (record == nullptr || !BuildDrawRecord(record)) return;
     CDeviceUnit* unit = GetCurrentDeviceUnit();
-    if (unit != nullptr && unit->IsAcceptingNodes()) unit->AddNode<&DrawMenuIconNode>(record);
+    if (unit == nullptr || !unit->IsAcceptingNodes()) return;
+    unit->AddNode<&DrawMenuIconNode>(record);
+    m_queuedRecord = record;
+    m_queuedFrame = GetFrameCounter();
 }
 
 bool CMenuIconDraw::BuildDrawRecord(MENU_ICON_DRAW_RECORD* record) {
@@ -197,6 +207,7 @@ bool CMenuIconDraw::BuildDrawRecord(MENU_ICON_DRAW_RECORD* record) {
 
 void CMenuIconDraw::Detach() {
     m_ready = 0;
+    m_queuedRecord = nullptr;
     CComponent::Detach();
 }
 

@@ -70,6 +70,9 @@ public:
     // icons and becomes ready. While the owner's model is still loading nothing is set up (false).
     bool Setup(const SETUP_INFO& setup);
     bool IsReady() const { return m_ready != 0; }
+    // The texture entry `nameHash` of the owner model's texture pack (the masks the clients hand
+    // over); null without a model, a pack or that entry.
+    const CTextureView* FindModelTexture(uint32_t nameHash) const;
     const SETUP_INFO& GetSetup() const { return m_setup; }
     // Phase 0x8: once ready, joins the current menu render's list (pass 2, by its sort value).
     void UpdatePhase08() override;
@@ -81,6 +84,10 @@ public:
     // The copy UpdatePhase80 hands over (the icon count then 0); false, nothing copied, before the
     // set-up or without a current menu render.
     bool BuildDrawRecord(MENU_ICON_DRAW_RECORD* record);
+    // The record last queued on the device unit and the frame counter it was queued in (null and
+    // ~0 before the first); the pool keeps it until the next frame's first icon layer.
+    const MENU_ICON_DRAW_RECORD* GetQueuedRecord() const { return m_queuedRecord; }
+    uint32_t GetQueuedFrame() const { return m_queuedFrame; }
     void Detach() override;
 
     // The index of the new icon; the count (128) and nothing added when the list is full.
@@ -115,6 +122,8 @@ private:
     uint32_t m_iconTechnique = 0;  // name hashes, 0 when the shader library lacks them
     uint32_t m_compositeTechnique = 0;
     uint8_t m_ready = 0;
+    const MENU_ICON_DRAW_RECORD* m_queuedRecord = nullptr;
+    uint32_t m_queuedFrame = ~0u;
 };
 
 // One icon as the draw reads it: the texture and UV rectangle resolved on the main thread.

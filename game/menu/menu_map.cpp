@@ -287,6 +287,29 @@ bool CMenuMap::BindImageLayer(varo::CMenuObject& menu) {
     return layer != nullptr;
 }
 
+uint32_t CMenuMap::IconDrawPriority() const {
+    switch (GetMode()) {
+    case Mode::kMapView:
+        return m_group == "map_main"_h ? m_currMapIconDrawPriority : kListIconDrawPriority;
+    case Mode::kArmy:
+        return kArmyIconDrawPriority;
+    case Mode::kTeleSpot:
+        return m_group == "map_telespot"_h ? m_telespotMapIconDrawPriority : kListIconDrawPriority;
+    default:
+        return kListIconDrawPriority;
+    }
+}
+
+bool CMenuMap::SetupImage() {
+    if (m_iconDraw == nullptr) return true;
+    varo::CMenuIconDraw::SETUP_INFO setup;
+    setup.textureA = m_iconDraw->FindModelTexture("map_bg_msk00"_h);
+    setup.textureB = m_iconDraw->FindModelTexture("chr_msk00"_h);
+    if (!m_iconDraw->Setup(setup)) return false;
+    m_iconDraw->m_drawPriority = IconDrawPriority();
+    return true;
+}
+
 void CMenuMap::StepModeMachine() {
     const Mode mode = GetMode();
     if (mode == Mode::kIdle) return;
@@ -294,6 +317,7 @@ void CMenuMap::StepModeMachine() {
     uint8_t& state = tele ? m_teleState : m_mapState;
     switch (state) {
     case kStateSetup:
+        if (!SetupImage()) break;
         if (tele) {
             m_scrollX = m_scrollY = 0.0f;
             m_levelZoom[0] = m_zoom = 1.0f;

@@ -117,6 +117,11 @@ public:
     // The machine of its mode: set-up, loading, then every running frame the icons.
     void UpdatePhase08() override;
     bool BindImageLayer(varo::CMenuObject& menu);
+    // The picture's icon layer set up for this screen: the image model's masks "map_bg_msk00" and
+    // "chr_msk00" (from its texture pack) and the icon draw priority of the mode's group. False,
+    // to be tried again next frame, while the image model is loading.
+    bool SetupImage();
+    uint32_t IconDrawPriority() const;
     void StepMovement();
     void StepModeMachine();
 

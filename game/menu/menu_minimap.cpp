@@ -268,7 +268,15 @@ uint32_t CMenuMinimap::DrawMap(varo::CMenuIconDraw& drawer, MinimapMarkTable& ta
 void CMenuMinimap::UpdatePhase08() {
     if (m_initialised) return;
     if (MinimapMarkTable* table = GetFieldMinimap()) ClearMinimapMarkers(*table);
-    SetupRenderTarget(kDefaultRenderSize, kDefaultRenderSize);
+    const bool target = SetupRenderTarget(kDefaultRenderSize, kDefaultRenderSize);
+    // The icon layer draws the markers into the minimap's own target, through its two masks.
+    if (varo::CMenuIconDraw* drawer = varo::FindComponent<varo::CMenuIconDraw>(GetObject())) {
+        varo::CMenuIconDraw::SETUP_INFO setup;
+        setup.textureA = drawer->FindModelTexture(m_maskTexName1);
+        setup.textureB = drawer->FindModelTexture(m_maskTexName2);
+        setup.iconTarget = target ? &m_target : nullptr;
+        if (!drawer->Setup(setup)) return;  // the model still loads: again next frame
+    }
     m_initialised = true;
 }
 

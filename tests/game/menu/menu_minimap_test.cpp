@@ -11,6 +11,9 @@
 #include <vector>
 
 #include "engine/foundation/hash.h"
+#include "engine/foundation/registration.h"
+#include "engine/object/class_registry.h"
+#include "engine/object/object.h"
 #include "engine/menu/menu_icon_draw.h"
 #include "game/data/menu_tables.h"
 #include "game/menu/field_hud_menus.h"
@@ -170,6 +173,23 @@ TEST_F(MenuMinimapTargetTest, RenderTargetLivesFromSetupToDetach) {
         EXPECT_EQ(minimap.GetRenderTarget().width, 272);
     }
     EXPECT_EQ(Live(), before);
+}
+
+// The set-up readies the icon layer of its model object to draw into the minimap's own target.
+TEST_F(MenuMinimapTargetTest, SetupReadiesTheObjectsIconLayerOnItsTarget) {
+    ASSERT_EQ(varo::RunStartupRegistration().status, varo::StartupStatus::kOk);
+    varo::CObject* object = varo::CreateObjectInArea<varo::CObject>(27, "main_cmd_minimap", nullptr, 0);
+    ASSERT_NE(object, nullptr);
+    auto* minimap = dynamic_cast<CMenuMinimap*>(varo::CreateRegisteredObject(object, 27, "CMenuMinimap"_h));
+    auto* drawer = dynamic_cast<varo::CMenuIconDraw*>(varo::CreateRegisteredObject(object, 27, "CMenuIconDraw"_h));
+    ASSERT_NE(minimap, nullptr);
+    ASSERT_NE(drawer, nullptr);
+    minimap->UpdatePhase08();
+    EXPECT_TRUE(minimap->IsInitialised());
+    EXPECT_TRUE(drawer->IsReady());
+    EXPECT_EQ(drawer->GetSetup().iconTarget, &minimap->GetRenderTarget());
+    EXPECT_EQ(drawer->GetSetup().textureA, nullptr);  // no model: no masks
+    varo::CObject::Delete(object);
 }
 
 }  // namespace

@@ -3,22 +3,29 @@
 // field info window's markers; a map jump's black fade closes it back to idle. The sample map
 // screen, opened from the main menu's map row, makes the component on its title layer from the
 // menu data and starts it at the current map; the field's map key opens the main menu at its own
-// map page, which carries the component too.
+// map page, which carries the component too; the picture's set-up readies its icon layer, whose
+// draw the frames queue with the map's icons.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <vector>
 
 #include "engine/foundation/allocator.h"
 #include "engine/foundation/hash.h"
 #include "engine/menu/menu_icon_draw.h"
 #include "engine/object/class_registry.h"
+#include "engine/model/model.h"
+#include "engine/model/model_object.h"
 #include "engine/object/object.h"
+#include "engine/render/device_unit.h"
+#include "engine/render/res_texture.h"
 #include "game/data/menu_tables.h"
 #include "game/menu/field_hud_menus.h"
 #include "game/menu/menu_map.h"
 #include "tests/main/menus/main_menu_keys.h"
 #include "tests/support/program_fixture.h"
 #include "tools/cfgwriter/writer.h"
+#include "tools/texpack/texture_pack_writer.h"
 
 namespace varo {
 namespace {
@@ -141,9 +148,41 @@ TEST_F(MapMenuFrames, TheMapKeyOpensTheMainMenuAtItsMapPage) {
     ASSERT_NE(map->m_currentFloor, nullptr) << "the sample map's floor";
     EXPECT_EQ(map->m_currentFloor->value1, 0);
     EXPECT_TRUE(map->m_moveSwitch);
-    bool player = false;
-    for (uint32_t i = 0; i < drawer->GetIconCount(); ++i) player |= drawer->GetIcon(i).textureEntry == "mm_player"_h;
-    EXPECT_TRUE(player) << drawer->GetIconCount() << " icons";
+    // The picture's set-up readied its icon layer at the map view's priority, so the frame's menu
+    // render queued the layer's draw with the icons the view collected (the player's at least).
+    EXPECT_TRUE(drawer->IsReady());
+    EXPECT_EQ(drawer->m_drawPriority, map->m_currMapIconDrawPriority);
+    const MENU_ICON_DRAW_RECORD* queued = drawer->GetQueuedRecord();
+    ASSERT_NE(queued, nullptr) << "no icon draw queued";
+    EXPECT_LE(GetFrameCounter() - drawer->GetQueuedFrame(), 1u) << "queued in the last frame";
+    EXPECT_GE(queued->count, 1u);
+    EXPECT_EQ(drawer->GetIconCount(), 0u) << "the queued draw took the icons";
+
+    // The picture's masks come from its model's texture pack by name; a pack without them leaves
+    // the layer to its fallbacks.
+    gmdCObjModel* model = GetObjectModel(image->m_model);
+    ASSERT_NE(model, nullptr);
+    test::TexPackWriter writer;
+    writer.AddImage("chr_msk00", 4, 4).AddImage("map_bg_msk00", 4, 4);
+    const std::vector<uint8_t> bytes = writer.Build();
+    void* data = AllocateFromAllocator(bytes.size(), kAreaMenuObj, {16, 0});
+    ASSERT_NE(data, nullptr);
+    std::memcpy(data, bytes.data(), bytes.size());
+    CResTexture pack;
+    ASSERT_TRUE(pack.Setup(kAreaMenuObj, data, static_cast<uint32_t>(bytes.size())));
+    CResTexture* const kept = model->GetTexture();
+    model->SetTexture(&pack);
+    const bool masked = map->SetupImage();
+    const CTextureView* maskA = drawer->GetSetup().textureA;
+    const CTextureView* maskB = drawer->GetSetup().textureB;
+    model->SetTexture(kept);
+    EXPECT_TRUE(map->SetupImage());  // the layer lets go of the test's pack
+    EXPECT_EQ(drawer->GetSetup().textureA, nullptr) << "the sample picture's pack has no masks";
+    EXPECT_TRUE(masked);
+    EXPECT_EQ(maskA, pack.GetTexture(pack.FindTextureIndex("map_bg_msk00"_h)));
+    EXPECT_EQ(maskB, pack.GetTexture(pack.FindTextureIndex("chr_msk00"_h)));
+    EXPECT_NE(maskA, nullptr);
+    EXPECT_NE(maskA, maskB);
     Frames(30);
     test::MainMenuKeys::Tap(0x1B);
     EXPECT_TRUE(RunUntil([] { return vesk::FindScene("SceneMenu"_h) == nullptr; }, "the menu's scene ended"));
