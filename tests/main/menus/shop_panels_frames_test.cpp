@@ -1,7 +1,8 @@
 // The shop's buy list over the program's frames: the sample item shop's goods (the potion, the
 // herb, the sword) with the list's two info panels beside them, named by the list's script. The
-// potion under the cursor fills the item panel with the number held; down to the sword, the
-// equipment panel shows a fresh piece of it and the item panel is hidden.
+// potion under the cursor fills the item panel with the number held, the party rows hidden; down
+// to the sword, the equipment panel shows a fresh piece of it, the item panel is hidden and the
+// party rows show the hero, whose second weapon kind is the sword's, in the first row alone.
 #include <gtest/gtest.h>
 
 #include <cctype>
@@ -32,7 +33,9 @@ class ShopPanelsFrames : public test::ProgramFrames {
 protected:
     ShopPanelsFrames() : ProgramFrames(test::ProgramRest::kField) {}
 
-    static const CMenuLayerObject* Panel(uint32_t layer) { return vesk::FindMenuLayerObject("shop_menu"_h, layer, 0); }
+    static const CMenuLayerObject* Panel(uint32_t layer, uint32_t copy = 0) {
+        return vesk::FindMenuLayerObject("shop_menu"_h, layer, copy);
+    }
     // The shown text of one of a panel's text nodes ("" when the node or its text is absent).
     static std::string PanelText(uint32_t layer, const char* node) {
         const CMenuLayerObject* panel = Panel(layer);
@@ -81,6 +84,10 @@ TEST_F(ShopPanelsFrames, TheBuyListsCursorFillsTheItemPanelThenTheEquipmentPanel
         ASSERT_NE(shop, nullptr);
         ASSERT_NE(shop->GetBuyView(), nullptr);
         EXPECT_EQ(shop->GetBuyView()->GetItemCount(), 3);
+        for (uint32_t r = 0; r < 6; ++r) {
+            ASSERT_NE(Panel("shop_party_equip_listitem"_h, r), nullptr) << r;
+            EXPECT_EQ(Panel("shop_party_equip_listitem"_h, r)->m_visible, 0) << r;
+        }
 
         test::MainMenuKeys::Tap(0x28);  // down to the herb, then the sword
         test::MainMenuKeys::Tap(0x28);
@@ -90,6 +97,8 @@ TEST_F(ShopPanelsFrames, TheBuyListsCursorFillsTheItemPanelThenTheEquipmentPanel
         EXPECT_TRUE(IsNumber(PanelText("shop_info_equip"_h, "_text_para02")));
         EXPECT_EQ(PanelText("shop_info_equip"_h, "_text_para01_diff"), "");  // nothing compared
         EXPECT_EQ(Panel("shop_info_item"_h)->m_visible, 0);
+        ASSERT_NE(data->partyStatus.m_Collection.handles[0].value, 0u);
+        for (uint32_t r = 0; r < 6; ++r) EXPECT_EQ(Panel("shop_party_equip_listitem"_h, r)->m_visible, r == 0 ? 1 : 0) << r;
 
         ASSERT_TRUE(vesk::CloseMenuScreen("shop_menu"_h));
         ASSERT_TRUE(RunUntil([] { return GetMenuObject("shop_menu"_h) == nullptr; }, "the shop closed"));
