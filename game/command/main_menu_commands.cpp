@@ -13,6 +13,7 @@
 #include "game/command/lua_command_main_menu_handlers.h"
 #include "game/command/lua_command_menu_handlers.h"
 #include "game/command/menu_command_lookup.h"
+#include "game/data/chara_tables.h"
 #include "game/army/army_formation_summary.h"
 #include "game/menu/army_soldier_view.h"
 #include "game/menu/inventory_view.h"
@@ -101,11 +102,14 @@ bool CMND_SET_DIFF_INVENTORY_HDL(varo::LuaCommandContext* context, uint32_t) {
 
 bool CMND_GET_SELECT_INVENTORY_EQUIP_SLOT(varo::LuaCommandContext* context, uint32_t) {
     const uint32_t slot = static_cast<uint32_t>(context->GetInt());
-    // The weapon slots' category follows the character's weapon type code, which no parameter
-    // record carries yet: they answer as a member without one.
     const CMainMenu* menu = FindMainMenu();
-    const uint32_t category = menu == nullptr || slot < 2 ? 0 : slot + 1;
-    return context->PushUnsigned(category);
+    if (menu == nullptr) return context->PushUnsigned(0);
+    if (slot >= 2) return context->PushUnsigned(slot + 1);
+    // A weapon slot: the inventory category of the member's weapon kind for it, '<' (60) the
+    // first (9) to 'A' (65) the last (14); any other kind, or no parameter record, none.
+    const CHARA_PARAM_INFO* param = GetCharaStatusParam(CharaHandle{menu->GetSelectedMemberHandle()});
+    const uint8_t kind = param != nullptr ? param->weaponKinds[slot] : 0;
+    return context->PushUnsigned(kind >= '<' && kind <= 'A' ? kind - '<' + 9u : 0u);
 }
 
 // (layer, layer copy, character, current item, candidate 0, slot -1): the comparison panel on

@@ -176,6 +176,9 @@ int32_t ReadCharaParam_CHARA_PARAM_INFO(varo::CParamCursor& cursor) {
     *record = {};
     record->paramId = static_cast<uint32_t>(cursor.GetInt());
     record->charaBaseId = static_cast<uint32_t>(cursor.GetInt());
+    for (uint8_t& kind : record->weaponKinds) {
+        if (cursor.HasValue()) kind = static_cast<uint8_t>(cursor.GetInt());
+    }
     if (record->paramId == 0) return 1;
     const GameDataRoot* root = GetGameDataRoot();
     if (root == nullptr) return 1;

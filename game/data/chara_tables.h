@@ -135,6 +135,9 @@ struct CHARA_PARAM_INFO {
     FunyaParamRecord* funyaParams;
     const ArmyParamRecord* armyBattleParams;
     const EnemyDropRecord* dropRecord;  // its "ENEMY_DROP_INFO", null: it drops nothing
+    // Values 3 and 4, each optional: the weapon kind the character may hold in equipment slot 0
+    // and the one for the other weapon slot (item kinds 60-65, written '<' to 'A'); 0: none.
+    uint8_t weaponKinds[2];
     static uint64_t GetKey(const CHARA_PARAM_INFO& r) { return r.paramId; }
 };
 // "SOLDIER_FUNYA_INFO".

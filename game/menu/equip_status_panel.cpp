@@ -731,11 +731,14 @@ CharaHandle FindEquippingMemberOfEntry(const VS_INVINFO_EQUIPMENT_P& entry) {
     return FindWearerOf(entry.handle, kListSlots, false);
 }
 
-bool CanEquip(CharaHandle member, uint32_t, const ItemHeader* record) {
-    if (record == nullptr || GetCharaStatusParam(member) == nullptr) return false;
+bool CanEquip(CharaHandle member, uint32_t slot, const ItemHeader* record) {
+    const CHARA_PARAM_INFO* param = record != nullptr ? GetCharaStatusParam(member) : nullptr;
+    if (param == nullptr) return false;
     const uint8_t category = GetItemCategory(record->category);
-    // The weapon check compares with allowed kinds the parameter records do not hold.
-    return category >= 3 && category <= 6;
+    if (category >= 3 && category <= 6) return true;
+    // A weapon: the member's kind for slot 0, or the one for the other slot, must be the item's.
+    // Anything else is no equipment, even for a member whose kind is 0 (none).
+    return category != 0 && param->weaponKinds[slot == 0 ? 0 : 1] == record->category;
 }
 
 uint8_t GetEquipableMemberMask(const ItemHeader* record) {

@@ -132,8 +132,8 @@ CharaHandle FindEquippingMember(ItemHandle handle);
 CharaHandle FindEquippingMemberOfEntry(const VS_INVINFO_EQUIPMENT_P& entry);
 // Whether the member may wear the item in the slot: armour and accessories (categories 3-6)
 // always, weapons when the member's allowed weapon kind for the slot (slot 0 its own, the other
-// slots the second) is the item's kind byte. The character parameter records carry no allowed
-// weapon kind yet, so no member passes the weapon check. False without record or parameter record.
+// slots the second) is the item's kind byte (the parameter record's weapon kinds). False without
+// record or parameter record, and for an item outside the equipment categories.
 bool CanEquip(CharaHandle member, uint32_t slot, const ItemHeader* record);
 // Bit i for each counted party member i whose slot i holds a member that may wear the item; 0
 // for an item outside the equipment categories.

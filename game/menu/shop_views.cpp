@@ -17,6 +17,7 @@
 #include "game/data/text_queries.h"
 #include "game/menu/field_menus.h"
 #include "game/menu/game_screens.h"
+#include "game/menu/main/main_menu.h"
 #include "game/menu/material_panel.h"
 #include "game/menu/menu_controller.h"
 #include "game/menu/menu_access.h"
@@ -33,6 +34,7 @@
 #include "game/save/inventory_status.h"
 #include "game/save/party_status.h"
 #include "game/sound/game_sound_manager.h"
+#include "game/system/seam.h"
 #include "game/world/game_world.h"
 #include "game/world/scene_state_trg.h"
 #include "game/world/trigger_scripts.h"
@@ -433,8 +435,15 @@ void CMenuShopListView::FillPartyRows(uint32_t itemId, const ITEM_STATUS* piece)
 bool CMenuShopListView::SwapEquip() {
     const varo::CMenuObject* screen = GetOwnerScreen();
     if (screen == nullptr || m_lastEquipment == 0) return false;
-    return EquipFromRow(screen->m_menuId, kShopPartyRowLayer, m_compareMode, ItemHandle{m_lastEquipment}, m_partyDigits,
-                        m_partyRows);
+    if (!EquipFromRow(screen->m_menuId, kShopPartyRowLayer, m_compareMode, ItemHandle{m_lastEquipment}, m_partyDigits,
+                      m_partyRows))
+        return false;
+    // The member walks and fights with what was just put on: the field party's models are made
+    // again, which also brings the party's battle data up to date.
+    CScnGameWorld* world = GetScnGameWorld();
+    const IMainMenuField* field = Seam<IMainMenuField>::Get();
+    if (world != nullptr && field != nullptr) field->SetupFieldParty(*world);
+    return true;
 }
 
 void CMenuShopListView::OnEquipNowAnswer(int32_t result) {

@@ -5,8 +5,10 @@
 
 #include "engine/foundation/allocator.h"
 #include "engine/foundation/hash.h"
+#include "game/data/chara_tables.h"
 #include "game/menu/main/main_menu.h"
 #include "game/menu/menu_general_window.h"
+#include "game/save/access/chara_status_queries.h"
 #include "game/save/access/item_grants.h"
 #include "game/save/access/item_queries.h"
 #include "game/save/chara_status.h"
@@ -25,6 +27,18 @@ constexpr uint32_t kListAlignment = 16;
 // Sort key of the slots 2-5: the sum of the two defence values, highest first.
 constexpr uint32_t kArmourSortKey = 12;
 constexpr uint32_t kSlotFlags[6] = {0, 0, 0x800, 0x1000, 0x2000, 0x4000};
+// Sort key of the second weapon slot.
+constexpr uint32_t kSecondWeaponSortKey = 10;
+
+// The member's weapon kind for weapon slot 0 or 1 (0: none, or no parameter record).
+uint8_t AutoEquipWeaponKind(CharaHandle member, uint32_t slot) {
+    const CHARA_PARAM_INFO* param = GetCharaStatusParam(member);
+    return param != nullptr ? param->weaponKinds[slot] : 0;
+}
+// The list's display flags of a weapon kind: one group per kind '<' (60) to 'A' (65).
+uint32_t AutoEquipWeaponFlags(uint8_t kind) {
+    return kind >= '<' && kind <= 'A' ? 0x10u << (kind - '<') : 0u;
+}
 
 bool Wears(const VS_CHARA_STATUS_P& status, ItemHandle item) {
     for (const ItemHandle& h : status.equip_hadle)
@@ -88,20 +102,28 @@ uint32_t GiveAutoEquipCandidate(InventoryAggregate* list, CharaHandle chara, uin
 bool AutoEquipChara(CharaHandle chara, int32_t slot) {
     GameDataTableSet* data = GetGameDataContainer();
     if (data == nullptr || chara.value == 0 || slot < 0 || slot > 5) return false;
+    // The main weapon's share-out (three pieces each, the reserved piece) is not made here: the
+    // slot gets nothing.
+    if (slot == 0) return true;
+    const auto column = static_cast<uint32_t>(slot);
+    const bool weapon = column == 1;
+    const uint8_t weaponKind = weapon ? AutoEquipWeaponKind(chara, column) : 0;
+    if (weapon && GetCharaStatusParam(chara) == nullptr) return true;
     void* memory = varo::AllocateFromAllocator(sizeof(InventoryAggregate), kListArea, {kListAlignment, 0});
     if (memory == nullptr) return false;
     auto* list = new (memory) InventoryAggregate(&data->inventoryStatus);
-    const uint32_t flags = kSlotFlags[slot];
+    const uint32_t flags = weapon ? AutoEquipWeaponFlags(weaponKind) : kSlotFlags[slot];
     if (flags != 0) {
         list->Collect(flags, nullptr);
-        list->Sort(kArmourSortKey, true);
+        list->Sort(weapon ? kSecondWeaponSortKey : kArmourSortKey, true);
     }
-    const auto column = static_cast<uint32_t>(slot);
-    uint32_t position = GiveAutoEquipCandidate(list, chara, column, 255, 0);
+    const uint8_t subIndex = weapon ? 0 : 255;
+    uint32_t position = GiveAutoEquipCandidate(list, chara, column, subIndex, 0);
     for (uint32_t i = 0; i < kPartySize; ++i) {
         const CharaHandle member{data->partyStatus.m_Collection.handles[i].value};
         if (member.value == chara.value || !IsRegularMember(data->partyStatus, member)) continue;
-        position = GiveAutoEquipCandidate(list, member, column, 255, position);
+        if (weapon && AutoEquipWeaponKind(member, column) != weaponKind) continue;
+        position = GiveAutoEquipCandidate(list, member, column, subIndex, position);
     }
     list->~InventoryAggregate();
     varo::FreeToAllocator(memory, kListArea);

@@ -47,8 +47,8 @@ TEST_F(CharaParamFileTest, CharactersLinkToTheirRecordsWithEveryValue) {
     cfgw::Writer w;
     w.Entry("CHARA_PARAM_INFO").Int(1).Int(1);  // no list yet: refused
     w.Entry("CHARA_PARAM_INFO_LIST_BEG").Int(3).Int(1);
-    w.Entry("CHARA_PARAM_INFO").Int(11).Int(501);
-    w.Entry("CHARA_PARAM_INFO").Int(12).Int(502);
+    w.Entry("CHARA_PARAM_INFO").Int(11).Int(501).Int(0x13C).Int(63);  // weapon kinds in 8 bits
+    w.Entry("CHARA_PARAM_INFO").Int(12).Int(502).Int(61);  // the second weapon kind absent
     w.Entry("CHARA_PARAM_INFO").Int(11).Int(503);  // duplicate id: lookups find the first
     w.Entry("CHARA_PARAM_INFO_LIST_END");
     w.Entry("CHARA_EXT_PARAM_INFO").Int(11).Int(1).Int(2);  // battle parameters come later: refused
@@ -117,6 +117,11 @@ TEST_F(CharaParamFileTest, CharactersLinkToTheirRecordsWithEveryValue) {
     const CHARA_PARAM_INFO* first = table.FindById(11);
     ASSERT_EQ(first, table.m_records.At(0));
     EXPECT_EQ(first->charaBaseId, 501u);
+    EXPECT_EQ(first->weaponKinds[0], 60);
+    EXPECT_EQ(first->weaponKinds[1], 63);
+    EXPECT_EQ(table.m_records.At(1)->weaponKinds[0], 61);
+    EXPECT_EQ(table.m_records.At(1)->weaponKinds[1], 0);
+    EXPECT_EQ(table.m_records.At(2)->weaponKinds[0], 0);
     EXPECT_EQ(table.FindById(0), nullptr);
     EXPECT_EQ(table.FindById(13), nullptr);
     EXPECT_EQ(table.m_records.At(2)->battleParams, nullptr);  // links go to the first of the id

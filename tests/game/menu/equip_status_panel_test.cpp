@@ -328,11 +328,13 @@ TEST_F(EquipStatusPanelFill, TheWearerIsFoundInTheRegisteredWeaponPlacesAndGuest
 }
 
 // Party slot questions: the playable characters by their parameter ids, the worn kind, who may
-// wear armour and accessories (the weapon kinds are not in the parameter records: no one passes).
+// wear what: anyone armour and accessories, a weapon only the member whose kind for its slot
+// (slot 0, or the other weapon slot) is the weapon's.
 TEST_F(EquipStatusPanelFill, PartySlotsOfThePlayableCharactersAndWhoMayWearWhat) {
     const uint32_t third = varo::CalcNameHash("para_cp00030");
     const uint32_t first = varo::CalcNameHash("para_cp00010");
-    data.SetCharaParams({{first, 0x6301, nullptr}, {third, 0x6302, nullptr}});
+    data.SetCharaParams({{.paramId = first, .charaBaseId = 0x6301, .weaponKinds = {60, 63}},
+                         {.paramId = third, .charaBaseId = 0x6302, .weaponKinds = {0, 64}}});
     data.SetCharaBases({0x6301, 0x6302});
     CGDDPartyStatus& party = data.Data().partyStatus;
     EXPECT_EQ(FindPartySlotOfCharacter(6), 6u);
@@ -355,10 +357,26 @@ TEST_F(EquipStatusPanelFill, PartySlotsOfThePlayableCharactersAndWhoMayWearWhat)
     EXPECT_EQ(GetEquippedItemKind(mage, 6), 0);
     const ItemHeader& ringRecord = m_equipment[2].header;
     const ItemHeader& swordRecord = m_equipment[0].header;
-    EXPECT_TRUE(CanEquip(hero, 4, &ringRecord));
-    EXPECT_FALSE(CanEquip(hero, 0, &swordRecord));
     EXPECT_FALSE(CanEquip(hero, 4, nullptr));
     EXPECT_FALSE(CanEquip(CharaHandle{}, 4, &ringRecord));
+    struct Case {
+        CharaHandle member;
+        uint32_t slot;
+        uint8_t kind;
+        bool canEquip;
+    };
+    const Case cases[] = {
+        {hero, 4, 92, true},   {mage, 4, 92, true},   {mage, 2, 90, true},    // armour and accessories: anyone
+        {hero, 0, 60, true},   {hero, 0, 61, false},  {hero, 0, 63, false},   // slot 0 takes the first kind
+        {hero, 1, 63, true},   {hero, 1, 60, false},                          // the other slot the second
+        {mage, 1, 64, true},   {mage, 0, 64, false},  {mage, 0, 0, false},    // no first kind: no slot-0 weapon
+        {CharaHandle{}, 0, 60, false},
+    };
+    for (const Case& c : cases) {
+        ItemHeader record = swordRecord;
+        record.category = c.kind;
+        EXPECT_EQ(CanEquip(c.member, c.slot, &record), c.canEquip) << c.member.value << " slot " << c.slot << " kind " << int(c.kind);
+    }
 }
 
 class RowScreens final : public varo::IMenuController {
@@ -369,8 +387,10 @@ public:
     varo::CMenuObject* screen = nullptr;
 };
 
-// Six row copies on the panel's screen, the party's two regular members; a ring fills one row
-// per member, a weapon none (no one passes the weapon check), the rows left over are hidden.
+// Six row copies on the panel's screen, the party's three regular members; a ring fills one row
+// per member; a main weapon three rows (its sub-slots) for each of the two members who hold its
+// kind, none for the third; a second-slot weapon one row, for the member whose second kind it is;
+// the rows left over are hidden.
 TEST_F(EquipStatusPanelFill, ComparisonRowsListTheMembersAndHideTheRest) {
     RowScreens screens;
     screens.screen = &screen;
@@ -382,11 +402,13 @@ TEST_F(EquipStatusPanelFill, ComparisonRowsListTheMembersAndHideTheRest) {
         ASSERT_NE(row, nullptr);
         row->m_setupPending = 0;
     }
-    data.SetCharaParams({{0x7301, 0x6301, nullptr}, {0x7302, 0x6302, nullptr}});
-    data.SetCharaBases({0x6301, 0x6302});
+    data.SetCharaParams({{.paramId = 0x7301, .charaBaseId = 0x6301, .weaponKinds = {60, 0}},
+                         {.paramId = 0x7302, .charaBaseId = 0x6302, .weaponKinds = {60, 0}},
+                         {.paramId = 0x7303, .charaBaseId = 0x6303, .weaponKinds = {0, 63}}});
+    data.SetCharaBases({0x6301, 0x6302, 0x6303});
     CGDDPartyStatus& party = data.Data().partyStatus;
-    CharaHandle members[2];
-    for (uint32_t i = 0; i < 2; ++i) {
+    CharaHandle members[3];
+    for (uint32_t i = 0; i < 3; ++i) {
         members[i] = CreateCharaStatus(0, 0x7301 + i, 1);
         ASSERT_TRUE(members[i]);
         ASSERT_TRUE(party.m_Collection.Add(members[i]));
@@ -399,15 +421,28 @@ TEST_F(EquipStatusPanelFill, ComparisonRowsListTheMembersAndHideTheRest) {
     EQUIP_ROW_LIST rows;
 
     ASSERT_TRUE(FillEquipMemberRows(screen.m_menuId, "equip_row"_h, 1, &m_equipment[2].header, &candidate->status, digits, rows));
-    EXPECT_EQ(rows.count, 2);
+    EXPECT_EQ(rows.count, 3);
     EXPECT_EQ(rows.category, 5);
-    EXPECT_EQ(rows.rows[0].member, members[0].value);
-    EXPECT_EQ(rows.rows[1].member, members[1].value);
-    for (uint32_t r = 0; r < 6; ++r) EXPECT_EQ(rowCopies[r]->m_visible, r < 2 ? 1 : 0) << r;
+    for (uint32_t r = 0; r < 3; ++r) EXPECT_EQ(rows.rows[r].member, members[r].value) << r;
+    for (uint32_t r = 0; r < 6; ++r) EXPECT_EQ(rowCopies[r]->m_visible, r < 3 ? 1 : 0) << r;
 
-    ASSERT_TRUE(FillEquipMemberRows(screen.m_menuId, "equip_row"_h, 0, &m_equipment[0].header, &candidate->status, digits, rows));
-    EXPECT_EQ(rows.count, 0);
-    EXPECT_EQ(rowCopies[0]->m_visible, 0);
+    const VS_INVINFO_EQUIPMENT_P* blade = Add("sword");
+    ASSERT_NE(blade, nullptr);
+    ASSERT_TRUE(FillEquipMemberRows(screen.m_menuId, "equip_row"_h, 0, &m_equipment[0].header, &blade->status, digits, rows));
+    EXPECT_EQ(rows.count, 6);
+    EXPECT_EQ(rows.category, 1);
+    for (uint32_t r = 0; r < 6; ++r) {
+        EXPECT_EQ(rows.rows[r].member, members[r / 3].value) << r;
+        EXPECT_EQ(rows.rows[r].subSlot, r % 3) << r;
+        EXPECT_EQ(rowCopies[r]->m_visible, 1) << r;
+    }
+    ItemHeader secondWeapon = m_equipment[0].header;
+    secondWeapon.category = 63;
+    ASSERT_TRUE(FillEquipMemberRows(screen.m_menuId, "equip_row"_h, 0, &secondWeapon, &blade->status, digits, rows));
+    EXPECT_EQ(rows.count, 1);
+    EXPECT_EQ(rows.category, 2);
+    EXPECT_EQ(rows.rows[0].member, members[2].value);
+    for (uint32_t r = 0; r < 6; ++r) EXPECT_EQ(rowCopies[r]->m_visible, r < 1 ? 1 : 0) << r;
     EXPECT_FALSE(FillEquipMemberRows(screen.m_menuId, "equip_row"_h, 0, nullptr, nullptr, digits, rows));
 
     // The alternating list flips its state each call, even when it cannot draw (no naming table).

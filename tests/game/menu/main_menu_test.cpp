@@ -468,6 +468,25 @@ TEST_F(MainMenuTest, TheSelectionCommandsClampAndAnswer) {
     EXPECT_EQ(Command("CMND_GET_SELECT_SKILL_SLOT", nullptr, 0), 2);
     EXPECT_EQ(Command("CMND_GET_SELECT_INVENTORY_EQUIP_SLOT", 4), 5);
     EXPECT_EQ(Command("CMND_GET_SELECT_INVENTORY_EQUIP_SLOT", 5), 6);
+    EXPECT_EQ(Command("CMND_GET_SELECT_INVENTORY_EQUIP_SLOT", 0), 0);  // nobody selected
+    // The weapon slots answer the category of the selected member's weapon kind for the slot.
+    data.SetCharaParams({{.paramId = 0x7301, .charaBaseId = 0x6301, .weaponKinds = {'<', 'A'}},
+                         {.paramId = 0x7302, .charaBaseId = 0x6302, .weaponKinds = {'B', 0}}});
+    const CharaHandle members[2] = {data.Data().charaStatus.AddChara(0, 0x7301), data.Data().charaStatus.AddChara(0, 0x7302)};
+    ASSERT_TRUE(members[0]);
+    ASSERT_TRUE(members[1]);
+    data.Data().partyStatus.m_Collection.handles[0] = members[0];
+    data.Data().partyStatus.m_Collection.handles[1] = members[1];
+    menu->m_selectedMember = 0;
+    EXPECT_EQ(Command("CMND_GET_SELECT_INVENTORY_EQUIP_SLOT", 0), 9);
+    EXPECT_EQ(Command("CMND_GET_SELECT_INVENTORY_EQUIP_SLOT", 1), 14);
+    menu->m_selectedMember = 1;
+    EXPECT_EQ(Command("CMND_GET_SELECT_INVENTORY_EQUIP_SLOT", 0), 0);  // outside '<' to 'A'
+    EXPECT_EQ(Command("CMND_GET_SELECT_INVENTORY_EQUIP_SLOT", 1), 0);
+    for (const CharaHandle member : members) data.Data().charaStatus.ReleaseChara(member);
+    data.Data().partyStatus.m_Collection.handles[0] = {};
+    data.Data().partyStatus.m_Collection.handles[1] = {};
+    menu->m_selectedMember = 0;
     EXPECT_EQ(Command("CMND_SET_SELECT_INVENTORY_HDL", 0x20001), 1);
     EXPECT_EQ(menu->m_selectedItem, 0x20001u);
     // A hash the table lacks answers false and touches nothing.

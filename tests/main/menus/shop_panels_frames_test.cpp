@@ -1,7 +1,10 @@
 // The shop's buy list over the program's frames: the sample item shop's goods (the potion, the
 // herb, the sword) with the list's two info panels beside them, named by the list's script. The
-// potion under the cursor fills the item panel with the number held; down to the sword, the
-// equipment panel shows a fresh piece of it and the item panel is hidden.
+// potion under the cursor fills the item panel with the number held, the party rows hidden; down
+// to the sword, the equipment panel shows a fresh piece of it, the item panel is hidden and the
+// party rows show the hero, whose second weapon kind is the sword's, in the first row alone; a
+// sword bought and put on from that row goes to the hero's second weapon place and the field
+// party is made again.
 #include <gtest/gtest.h>
 
 #include <cctype>
@@ -17,9 +20,12 @@
 #include "game/data/shop_config.h"
 #include "game/menu/game_screens.h"
 #include "game/menu/menu_access.h"
+#include "game/menu/menu_general_window.h"
 #include "game/menu/shop_views.h"
+#include "game/save/chara_status.h"
 #include "game/save/game_data_container.h"
 #include "game/save/inventory_status.h"
+#include "game/world/game_world.h"
 #include "tests/main/menus/main_menu_keys.h"
 #include "tests/support/program_fixture.h"
 
@@ -32,7 +38,9 @@ class ShopPanelsFrames : public test::ProgramFrames {
 protected:
     ShopPanelsFrames() : ProgramFrames(test::ProgramRest::kField) {}
 
-    static const CMenuLayerObject* Panel(uint32_t layer) { return vesk::FindMenuLayerObject("shop_menu"_h, layer, 0); }
+    static const CMenuLayerObject* Panel(uint32_t layer, uint32_t copy = 0) {
+        return vesk::FindMenuLayerObject("shop_menu"_h, layer, copy);
+    }
     // The shown text of one of a panel's text nodes ("" when the node or its text is absent).
     static std::string PanelText(uint32_t layer, const char* node) {
         const CMenuLayerObject* panel = Panel(layer);
@@ -81,6 +89,10 @@ TEST_F(ShopPanelsFrames, TheBuyListsCursorFillsTheItemPanelThenTheEquipmentPanel
         ASSERT_NE(shop, nullptr);
         ASSERT_NE(shop->GetBuyView(), nullptr);
         EXPECT_EQ(shop->GetBuyView()->GetItemCount(), 3);
+        for (uint32_t r = 0; r < 6; ++r) {
+            ASSERT_NE(Panel("shop_party_equip_listitem"_h, r), nullptr) << r;
+            EXPECT_EQ(Panel("shop_party_equip_listitem"_h, r)->m_visible, 0) << r;
+        }
 
         test::MainMenuKeys::Tap(0x28);  // down to the herb, then the sword
         test::MainMenuKeys::Tap(0x28);
@@ -90,6 +102,31 @@ TEST_F(ShopPanelsFrames, TheBuyListsCursorFillsTheItemPanelThenTheEquipmentPanel
         EXPECT_TRUE(IsNumber(PanelText("shop_info_equip"_h, "_text_para02")));
         EXPECT_EQ(PanelText("shop_info_equip"_h, "_text_para01_diff"), "");  // nothing compared
         EXPECT_EQ(Panel("shop_info_item"_h)->m_visible, 0);
+        const vesk::CharaHandle hero = data->partyStatus.m_Collection.handles[0];
+        ASSERT_NE(hero.value, 0u);
+        for (uint32_t r = 0; r < 6; ++r) EXPECT_EQ(Panel("shop_party_equip_listitem"_h, r)->m_visible, r == 0 ? 1 : 0) << r;
+
+        // Bought, and put on the hero from the first row: the field party is made again.
+        const int32_t moneyBefore = data->playData.m_Permanent.money;
+        data->playData.m_Permanent.money = 100000;
+        vesk::CMenuShopListView& view = *shop->GetBuyView();
+        view.BuyEquipment(0);
+        const vesk::ItemHandle sword{view.GetLastEquipment()};
+        ASSERT_TRUE(sword);
+        view.OnEquipNowAnswer(0);
+        vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+        ASSERT_NE(world, nullptr);
+        world->SetPartyRebuilt(false);
+        EXPECT_TRUE(view.OnListEvent("swap_equip"_h, 0));
+        const vesk::VS_CHARA_STATUS_P* status = data->charaStatus.GetCharaStatus(hero);
+        ASSERT_NE(status, nullptr);
+        EXPECT_EQ(status->wepon_slotHdl_sub[0].value, sword.value);
+        EXPECT_TRUE(world->IsPartyRebuilt());
+        view.EndEquipControl(1);
+        if (vesk::CMenuGeneralWindow* window = vesk::GetGeneralWindowMenu(false)) window->CloseWindow();
+        data->charaStatus.UnequipCharaItem(hero, sword);
+        data->inventoryStatus.RemoveItem(sword, 1);
+        data->playData.m_Permanent.money = moneyBefore;
 
         ASSERT_TRUE(vesk::CloseMenuScreen("shop_menu"_h));
         ASSERT_TRUE(RunUntil([] { return GetMenuObject("shop_menu"_h) == nullptr; }, "the shop closed"));
