@@ -886,6 +886,13 @@ bool LookUpBtlAiCmdInTable(uint32_t cmdId, BtlAiCmdFacts* out) {
     BTL_HIT_CMD_KINDS kinds;
     ReadBtlCmdKinds(*record, kinds);
     out->category = kinds.gaugeKind;
+    // The command info carries the info flags and the target class; a guard command (bit 0 of
+    // the flag word) is aimed at the opponents whatever class its info names. A command without
+    // info keeps the opponents' class and no flags.
+    if (const BtlCmdBaseRecord* info = table->GetBase(*record)) {
+        out->infoFlags = info->flags;
+        out->targetClass = (info->flags & kBtlAiCmdGuard) != 0 ? 3 : info->value2;
+    }
     out->hasSubRecords = FindCmdSubRecord(*record) != nullptr ? 1 : 0;
     return true;
 }

@@ -11,6 +11,7 @@
 #include "game/battle/battle_chara_data.h"
 #include "game/battle/battle_manager.h"
 #include "game/battle/btl_chara_setup.h"
+#include "game/data/battle_cmd.h"
 #include "game/data/chara_tables.h"
 #include "game/save/access/play_counters.h"
 #include "tests/game/battle/btl_ai_think_fixture.h"
@@ -379,6 +380,64 @@ TEST_F(BtlAiRecordsTest, TheBattleFrameRunsTheThinkCycleOfEveryCharacterWhoseAiI
     battle->GetChara(off)->aiOff = 0;
     battle->Update(1.0f / 30.0f);
     EXPECT_EQ(AiFakes::issued.size(), 1u);
+}
+
+// The command facts the AI reads come from the command record and its command info.
+TEST(BtlAiCmdFactsLookup, TheInfoGivesFlagsAndTargetClassAndAGuardIsAimedAtTheOpponents) {
+    test::PlayDataRootFixture data;
+    struct Case {
+        int32_t cmdId;
+        int16_t infoIndex;  // -1: no command info
+        uint8_t infoClass;
+        uint32_t infoFlags;
+        uint8_t wantClass;
+    };
+    const Case cases[] = {
+        {0x501, 0, 5, kBtlAiCmdInterrupt, 5},          // interrupt flag, class as named
+        {0x502, 1, 6, kBtlAiCmdGuard | 0x100, 3},      // guard: the opponents' class
+        {0x503, 2, 0, 0, 0},                           // class 0 is kept, not taken for "none"
+        {0x504, -1, 0, 0, 3},                          // no info: the default class, no flags
+        {0x505, 7, 0, 0, 3},                           // info index past the list: as no info
+    };
+    std::vector<BtlCmdRecord> commands;
+    std::vector<BtlCmdBaseRecord> infos(3);
+    for (const Case& c : cases) {
+        BtlCmdRecord record{};
+        record.cmdId = c.cmdId;
+        record.secondId = c.cmdId;
+        record.baseIndex = c.infoIndex;
+        record.firstSteffIndex = -1;
+        record.hitIndex = -1;
+        record.cmdType = 2;
+        commands.push_back(record);
+        if (c.infoIndex >= 0 && c.infoIndex < 3) {
+            infos[c.infoIndex].value2 = c.infoClass;
+            infos[c.infoIndex].flags = c.infoFlags;
+        }
+    }
+    GDSBattleCmd& table = *data.Root().GetTable<GDSBattleCmd>(GameDataSlot::BattleCmd);
+    table.m_commands.Init(commands.data(), static_cast<uint32_t>(commands.size()));
+    table.m_bases.Init(infos.data(), static_cast<uint32_t>(infos.size()));
+    table.MarkLoaded(nullptr, 0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.cmdId);
+        BtlAiCmdFacts facts;
+        ASSERT_TRUE(LookUpBtlAiCmdInTable(static_cast<uint32_t>(c.cmdId), &facts));
+        EXPECT_EQ(facts.found, 1);
+        EXPECT_EQ(facts.type, 2);
+        EXPECT_EQ(facts.targetClass, c.wantClass);
+        EXPECT_EQ(facts.infoFlags, c.infoIndex >= 0 && c.infoIndex < 3 ? c.infoFlags : 0u);
+    }
+    BtlAiCmdFacts untouched;
+    untouched.targetClass = 9;
+    untouched.infoFlags = 0x77;
+    EXPECT_FALSE(LookUpBtlAiCmdInTable(0x5FF, &untouched));
+    EXPECT_FALSE(LookUpBtlAiCmdInTable(0, &untouched));
+    EXPECT_EQ(untouched.found, 0);
+    EXPECT_EQ(untouched.targetClass, 9);
+    EXPECT_EQ(untouched.infoFlags, 0x77u);
+    table.ClearLists();
+    table.ClearLoaded();
 }
 
 uint32_t DoubleIt(BtlCharaWork&, const MapObject*, uint32_t value) { return value * 2; }
