@@ -7,6 +7,7 @@
 #include "engine/object/component.h"
 #include "engine/object/object.h"
 #include "game/camera/camera_ctrl_event.h"
+#include "game/chara/chara_action.h"
 #include "game/chara/chara_facial.h"
 #include "game/camera/event_play_cameras.h"
 #include "game/command/lua_command_general.h"
@@ -59,7 +60,9 @@ public:
         object.facial.active = 1;
     }
     bool SetFacialSync(MapObject& object, float value) override { return SetMapObjectFacialBlend(object, value); }
-    bool IsCharaActionBusy(MapObject&) override { return false; }
+    bool IsCharaActionBusy(MapObject& object) override {
+        return object.components.action != nullptr && object.components.action->IsActionBusy();
+    }
     void ResetCharaForCut(MapObject& object, uint8_t environmentKind) override {
         varo::CObject* model = ModelOf(object);
         if (model == nullptr) return;

@@ -473,6 +473,10 @@ public:
     bool IsEnableBackStep() const { return m_isEnableBackStep; }
     bool IsDown() const;
     float GetTurnLimit() const;
+    // Whether the character is in the middle of an action that a waiting event must let finish:
+    // the player is switched on and its current action is past standing (idle and every action
+    // after it count; standing and no action do not).
+    bool IsActionBusy() const { return GetEnable() && m_current.actionId >= kActIdIdle; }
     // The current action exists and its attribute word has any of the bits.
     bool HasActionFlag(uint64_t bits) const {
         return m_current.actionData != nullptr && (m_current.actionData->attributes & bits) != 0;

@@ -226,6 +226,27 @@ TEST_F(CharaActionTest, TheInterpolationIsFoundByMotionsFirstThenByActions) {
     EXPECT_EQ(found->frames, 6.0f);
 }
 
+// What an event waiting for a character's action takes as busy: an action past standing while the
+// player is switched on.
+TEST(ActionBusy, AnActionPastStandingIsBusyWhileThePlayerIsOn) {
+    struct Case {
+        uint8_t actionId;
+        bool enabled;
+        bool busy;
+    };
+    for (const Case& c : {Case{0, true, false}, Case{kActIdStand, true, false}, Case{kActIdIdle, true, true},
+                          Case{kActIdAttack, true, true}, Case{kActIdFree, true, true}, Case{kActIdAttack, false, false}}) {
+        CCharaAction action;
+        action.CurrentPart().actionId = c.actionId;
+        action.SetEnable(c.enabled);
+        EXPECT_EQ(action.IsActionBusy(), c.busy) << int(c.actionId) << " enabled " << c.enabled;
+    }
+    CCharaAction action;
+    action.CurrentPart().actionId = kActIdAttack;
+    action.ResetCharaActionState();  // stopped where it stands: free again
+    EXPECT_FALSE(action.IsActionBusy());
+}
+
 TEST(ActionSerials, CompareAcrossTheWrap) {
     EXPECT_TRUE(ActionSerialAfter(2, 1));
     EXPECT_FALSE(ActionSerialAfter(1, 1));

@@ -1789,6 +1789,46 @@ TEST_F(EventCommandFrames, AnEventsTimedMoveCarriesTheCharacterAndTheTrackWaitsF
     SettleField(*field);
 }
 
+// An event that waits for a character's action in the program's frames: the track holds on the
+// wait while the leader is in an action past standing, and moves on once it is stopped.
+TEST_F(EventCommandFrames, AnEventWaitsForACharactersActionToEnd) {
+    vesk::CSceneRpg* field = EnterField();
+    ASSERT_NE(field, nullptr);
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    ASSERT_NE(world, nullptr);
+    const uint32_t leaderHandle = world->GetControlledPartySlot().objectHandle;
+    vesk::MapObject* leader = world->GetMapObjects().FindMapObjectByHandle(leaderHandle);
+    ASSERT_NE(leader, nullptr);
+    // The leader's own action player (if it has one) is driven by the frames: the test lends it
+    // one of its own that stays where the test puts it, and gives the leader's back after.
+    vesk::CCharaAction lent;
+    vesk::CCharaAction* action = &lent;
+    action->CurrentPart().actionId = vesk::kActIdAttack;
+    struct GiveBack {
+        vesk::MapObject* leader;
+        vesk::CCharaAction* own;
+        ~GiveBack() { leader->components.action = own; }
+    } giveBack{leader, leader->components.action};
+    leader->components.action = action;
+    vesk::CEventPlayer* player = StartSampleEvent(*field);
+    ASSERT_NE(player, nullptr);
+    ASSERT_NE(vesk::RegisterEventObject(*player, "hero", vesk::kEventObjectChara, leaderHandle, 1), 0u);
+    vesk::EVENT_PART& part = player->GetCurrentPart();
+    ASSERT_EQ(part.track, nullptr);
+    ASSERT_TRUE(part.trackStorage.Init(vesk::kEventAreaId, 2));
+    ASSERT_TRUE(part.trackStorage.AddCommand(Cmd("CMND_EV_WAIT_CHARA_ACT_FREE", {ParamValue::Text("hero")})));
+    ASSERT_TRUE(part.trackStorage.AddCommand(Cmd("CMND_EV_WAIT_FRAME", {ParamValue::Float(1.0e9f)})));
+    part.trackStorage.Start();
+    part.track = &part.trackStorage;
+    Frames(6);
+    EXPECT_EQ(part.trackStorage.GetIndex(), 0u);  // held on the wait
+    action->ResetCharaActionState();
+    for (int i = 0; i < 10 && part.trackStorage.GetIndex() < 1; ++i) Frames(1);
+    EXPECT_EQ(part.trackStorage.GetIndex(), 1u);
+
+    EndSampleEvent(*field);
+}
+
 // A character that moves by actions in an event played through the program's frames: the part's
 // action list is made when the part loads, with the common event actions read from the data; the
 // character's motion becomes its event action over the base action, stepped each frame, and the
