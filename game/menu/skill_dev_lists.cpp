@@ -293,7 +293,11 @@ void CMenuKingdomCharaDevListView::StageStep() {
             if (i != m_charaIndex && GetChara(i) != nullptr) ShowChara(i, false);
         }
     }
-    if (m_stageDirty != 0) {
+    // The characters wait for the list: a layer still opening (or gone, or closing) keeps the
+    // stage dirty, so the first step after its opening finished creates and shows them.
+    const varo::CMenuLayerObject* list = GetListLayerObject();
+    const bool listOpened = list != nullptr && list->m_open != 0 && list->m_closing == 0 && list->IsOpened();
+    if (m_stageDirty != 0 && listOpened) {
         m_stageDirty = 0;
         if (GetChara(m_charaIndex) == nullptr) CreateChara();
         for (uint32_t i = 0; i < kDevStageCharas; ++i) {

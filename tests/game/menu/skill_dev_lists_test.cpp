@@ -111,6 +111,8 @@ protected:
             varo::CMenuLayerObject* layer = controller.laboratory.AddLayerObject(name);
             ASSERT_NE(layer, nullptr);
             layer->m_listView = view;
+            layer->m_open = 1;  // fully open, as on the laboratory screen
+            layer->m_tracks[0].state = varo::MENU_LAYER_TRACK::kHeld;
             layers.push_back(layer);
         }
         dodiv.Setup("kingdom_laboratory"_h, "dodiv_dev_list"_h, 0);
@@ -562,6 +564,40 @@ TEST_F(SkillDevStage, HidingTheStageHidesOnlyLoadedCharactersAndShowingBringsThe
     dodiv.StageStep();
     EXPECT_EQ(FieldObject(shown)->flags0 & 0x4, 0);
     EXPECT_EQ(FieldObject(last)->flags0 & 0x4, 0x4);
+}
+
+// The dirty stage waits for the list layer: while it opens (or closes, or is gone) no character
+// is made; the first step after its opening finished makes it.
+TEST_F(SkillDevStage, TheDirtyStageWaitsForTheListLayerToFinishOpening) {
+    varo::CMenuLayerObject& list = *layers[0];
+    dodiv.m_charaIndex = 0;
+    dodiv.m_stageReady = 1;
+    struct Case {
+        const char* what;
+        uint8_t state;
+        uint8_t playOut, open, closing;
+    };
+    for (const Case& c : {Case{"opening", varo::MENU_LAYER_TRACK::kPlayingIn, 0, 1, 0},
+                          Case{"closed", varo::MENU_LAYER_TRACK::kIdle, 0, 1, 0},
+                          Case{"closing", varo::MENU_LAYER_TRACK::kHeld, 0, 1, 1},
+                          Case{"playing out", varo::MENU_LAYER_TRACK::kHeld, 1, 1, 0},
+                          Case{"not open", varo::MENU_LAYER_TRACK::kHeld, 0, 0, 0}}) {
+        list.m_tracks[0].state = c.state;
+        list.m_tracks[0].playOut = c.playOut;
+        list.m_open = c.open;
+        list.m_closing = c.closing;
+        dodiv.m_stageDirty = 1;
+        dodiv.StageStep();
+        EXPECT_EQ(dodiv.GetChara(0), nullptr) << c.what;
+        EXPECT_EQ(dodiv.m_stageDirty, 1) << c.what;
+    }
+    list.m_tracks[0] = {};
+    list.m_tracks[0].state = varo::MENU_LAYER_TRACK::kHeld;
+    list.m_open = 1;
+    list.m_closing = 0;
+    dodiv.StageStep();
+    EXPECT_NE(dodiv.GetChara(0), nullptr) << "the opening finished: the character is made";
+    EXPECT_EQ(dodiv.m_stageDirty, 0);
 }
 
 // The skill panels: each list's items and skill pane are layers with a model, a naming table and

@@ -52,6 +52,11 @@ TEST_F(LaboratoryDevListFrames, TheDodivListsStageStepsWithTheFramesAndLeavesWit
     CMenuLayerObject* layer = laboratory->FindLayerObject("dodiv_dev_list"_h, 0);
     if (layer == nullptr) layer = laboratory->AddLayerObject("dodiv_dev_list"_h);
     ASSERT_NE(layer, nullptr);
+    // The stage's characters wait for the list layer to have opened.
+    ASSERT_TRUE(laboratory->SetLayerOpen("dodiv_dev_list"_h, 0, true));
+    if (layer->IsClosed()) layer->RequestOpen(0);
+    Frames(3);
+    ASSERT_TRUE(layer->IsOpened()) << "the list layer opened with the frames";
 
     CObject* holder = CreatePooledObject(laboratory->m_layerModelHeapId, "dodiv_dev_list_holder", nullptr, 0);
     ASSERT_NE(holder, nullptr);
