@@ -47,7 +47,9 @@
 #include "engine/render/device_unit.h"
 #include "engine/render/draw_context.h"
 #include "engine/render/occlusion.h"
+#include "engine/render/render_device.h"
 #include "engine/render/res_texture.h"
+#include "engine/render/shader_library.h"
 #include "engine/runtime/frame_clock.h"
 #include "game/app/main_component.h"
 #include "game/battle/battle_manager.h"
@@ -1218,5 +1220,134 @@ TEST_F(EffectFrames, AParticleSetPlayedInTheFieldStepsOnTheJobQueueAndQueuesItsD
     resource.Release();
 }
 
+// What the draw routines showed the particle object's components when they drew it: the node
+// count at the draw (the last frame's draw records) and the draw context's primitive count just
+// before it, with the context, to read the count again once the range has ended.
+class PtlDeviceDrawProbe final : public TComponent<PtlDeviceDrawProbe> {
+public:
+    static CComponentType* StaticComponentType() {
+        static CComponentType s_type("ZPtlDeviceDrawProbe", 0);
+        return &s_type;
+    }
+    PtlDeviceDrawProbe() { m_receivesMessages = 1; }
+    bool OnQuery(const uint32_t* hashBlock, void* argument, int32_t count) override {
+        if (hashBlock[0] == "particleObjOnRender"_h && argument != nullptr) {
+            auto* context = static_cast<CDrawContext*>(argument);
+            if (const auto* particles = FindComponent<CParticleObjComponent>(GetObject()))
+                m_count.store(particles->m_work.drawCount);
+            m_primitivesBefore.store(context->GetPrimitiveCount());
+            m_context.store(context);
+            m_draws.fetch_add(1);
+        }
+        return TComponent<PtlDeviceDrawProbe>::OnQuery(hashBlock, argument, count);
+    }
+    std::atomic<uint32_t> m_count{0};
+    std::atomic<uint32_t> m_primitivesBefore{0};
+    std::atomic<CDrawContext*> m_context{nullptr};
+    std::atomic<uint32_t> m_draws{0};
+};
+
+// The device's record of the frames' draws kept for the scope (the program keeps none), and the
+// instancing switch put back however the test leaves.
+struct PtlDeviceLogScope {
+    plat::gfx::Context* immediate = GetRenderImmediateContext();
+    bool instancing = InstancingSwitch();
+    PtlDeviceLogScope() {
+        if (immediate != nullptr) {
+            immediate->ClearLog();
+            immediate->SetRecording(true);
+        }
+    }
+    ~PtlDeviceLogScope() {
+        SetInstancingSwitch(instancing);
+        if (immediate != nullptr) {
+            immediate->SetRecording(false);
+            immediate->ClearLog();
+        }
+    }
+    // The replayed draws of kind `op` whose first argument (indices per draw or instance) is
+    // `indices` and, for instanced draws, whose instance count is `instances`.
+    uint32_t CountDraws(plat::gfx::CommandOp op, uint32_t indices, uint32_t instances = 0) const {
+        uint32_t n = 0;
+        for (const plat::gfx::Command& c : immediate->GetLog())
+            if (c.op == op && c.args[0] == indices && (instances == 0 || c.args[1] == instances)) ++n;
+        return n;
+    }
+};
+
+// A particle set whose shader is the sample data's "Effect_T1" (its "main" and "InstanceDraw"
+// techniques), played in the field: each frame its particle object queues its draw in phase 0x10
+// and the frame's ranges draw it on the device, one instanced strip of the shared quad for all its
+// particles; with the frame's instancing switch off, the next frame draws the same particles as
+// processor quads, one indexed triangle list of two triangles a particle, counted by the draw
+// context.
+TEST_F(EffectFrames, AParticleSetsDrawReachesTheDeviceInstancedOrAsQuadsByTheInstancingSwitch) {
+    CResParticleSet resource;
+    ASSERT_TRUE(resource.OnLoaded(kAreaEffectObj | 0x80, nullptr, "ptl_device_test.ptlb", 0));
+    ASSERT_TRUE(resource.AllocateNodes(1));
+    resource.SetCompletedNodeCount(1);
+    PTL_NODE_DATA& node = *resource.GetNode(0);
+    node.emitRate = 30.0f;
+    node.emitLoop = true;
+    node.lifeTime = 1.0f;
+    node.maxParticles = 64;
+    // What the set's reader resolves for a material naming "Effect_T1".
+    node.material.shaderIndex = FindShaderEffect("Effect_T1"_h);
+    CObject* source = CreatePooledObject(kAreaEffectObj, "ptl_device_source", nullptr, 0);
+    ASSERT_NE(source, nullptr);
+    PARTICLE_SET_CREATE record;
+    std::strcpy(record.name, "ptlRoot_device_test");
+    record.resource = &resource;
+    record.sourceHandle = source->GetSearchHandle();
+    record.buildNow = 1;
+    auto* controller = static_cast<CParticleControllerBase*>(GetParticleController());
+    CObject* setObject = controller->CParticleControllerBase::CreateParticleSet(record);
+    ASSERT_NE(setObject, nullptr);
+    CObject* particleObject = setObject->GetFirstChild();
+    ASSERT_NE(particleObject, nullptr);
+    auto* particles = FindComponent<CParticleObjComponent>(particleObject);
+    ASSERT_NE(particles, nullptr);
+    EXPECT_TRUE(particles->m_instances.created);
+    Frames(10);
+    FinishKickedDraws();
+    auto* probe = AddUnlistedProperty<PtlDeviceDrawProbe>(particleObject, "ZPtlDeviceDrawProbe");
+    ASSERT_NE(probe, nullptr);
+
+    {
+        PtlDeviceLogScope log;
+        ASSERT_NE(log.immediate, nullptr);
+        Frames(1);
+        FinishKickedDraws();
+        ASSERT_GE(probe->m_draws.load(), 1u);
+        const uint32_t n = probe->m_count.load();
+        ASSERT_GT(n, 0u);
+        EXPECT_EQ(log.CountDraws(plat::gfx::CommandOp::kDrawIndexedInstanced, 4, n), 1u);
+        EXPECT_EQ(log.CountDraws(plat::gfx::CommandOp::kDrawIndexed, 6 * n), 0u);
+
+        SetInstancingSwitch(false);
+        log.immediate->ClearLog();
+        probe->m_draws = 0;
+        Frames(1);
+        FinishKickedDraws();
+        EXPECT_EQ(GetParticleDrawObj().GetDrawRoutine(), CParticleDrawObj::DrawRoutine::kCpu);
+        ASSERT_GE(probe->m_draws.load(), 1u);
+        const uint32_t quads = probe->m_count.load();
+        ASSERT_GT(quads, 0u);
+        EXPECT_EQ(log.CountDraws(plat::gfx::CommandOp::kDrawIndexed, 6 * quads), 1u);
+        EXPECT_EQ(log.CountDraws(plat::gfx::CommandOp::kDrawIndexedInstanced, 4), 0u);
+        CDrawContext* context = probe->m_context.load();
+        ASSERT_NE(context, nullptr);
+        EXPECT_GE(context->GetPrimitiveCount(), probe->m_primitivesBefore.load() + 2 * quads);
+    }
+    EXPECT_TRUE(InstancingSwitch());
+
+    setObject->RequestDelete();
+    source->RequestDelete();
+    Frames(2);
+    EXPECT_EQ(resource.GetRefCount(), 0u);
+    resource.Release();
+}
+
 }  // namespace
 }  // namespace varo
+
