@@ -60,11 +60,12 @@ uint32_t StreamBitsOf(const SHADER_PROGRAM* program) {
     return bits;
 }
 
-// Per-frame scratch arrays of the processor path, grown only when a node needs more quads than
-// any node before it in the same call.
+// Per-frame scratch arrays of the processor path, each grown only when a node needs more quads of
+// it than any node before it in the same call. Each array keeps its own size: a node whose program
+// reads a stream that the nodes before it did not gets that array even when it has fewer quads.
 struct QuadScratch {
     uint8_t area = 0;
-    uint32_t quads = 0;
+    uint32_t streams = 0;  // the streams of the node being expanded
     float* position = nullptr;
     float* colour = nullptr;
     float* uv0 = nullptr;
@@ -72,31 +73,27 @@ struct QuadScratch {
     float* normal = nullptr;
     float* tangent = nullptr;
     uint32_t* indices = nullptr;
+    uint32_t quadsOf[7] = {};  // quads each array above holds, in that order
 
     template <class T>
-    T* Take(uint32_t count) const {
-        return static_cast<T*>(AllocateFromAllocator(uint64_t{count} * sizeof(T), area, {16, 0}));
+    bool Grow(T*& array, uint32_t& held, uint32_t n, uint32_t perQuad) const {
+        if (array != nullptr && n <= held) return true;
+        // Frame memory: what a smaller array took goes with the frame.
+        array = static_cast<T*>(AllocateFromAllocator(uint64_t{n} * perQuad * sizeof(T), area, {16, 0}));
+        held = array != nullptr ? n : 0;
+        return array != nullptr;
     }
-    bool Reserve(uint32_t n, uint32_t streams) {
-        if (n <= quads && position != nullptr) return true;
-        // Frame memory: what the smaller arrays took goes with the frame.
-        position = Take<float>(4 * n * 3);
-        indices = Take<uint32_t>(6 * n);
-        colour = (streams & kStreamColour) != 0 ? Take<float>(4 * n * 4) : nullptr;
-        uv0 = (streams & kStreamUv0) != 0 ? Take<float>(4 * n * 2) : nullptr;
-        uv1 = (streams & kStreamUv1) != 0 ? Take<float>(4 * n * 2) : nullptr;
-        normal = (streams & kStreamNormal) != 0 ? Take<float>(4 * n * 3) : nullptr;
-        tangent = (streams & kStreamTangent) != 0 ? Take<float>(4 * n * 4) : nullptr;
-        const bool ok = position != nullptr && indices != nullptr &&
-                        ((streams & kStreamColour) == 0 || colour != nullptr) &&
-                        ((streams & kStreamUv0) == 0 || uv0 != nullptr) &&
-                        ((streams & kStreamUv1) == 0 || uv1 != nullptr) &&
-                        ((streams & kStreamNormal) == 0 || normal != nullptr) &&
-                        ((streams & kStreamTangent) == 0 || tangent != nullptr);
-        quads = ok ? n : 0;
-        if (!ok) position = nullptr;
+    bool Reserve(uint32_t n, uint32_t nodeStreams) {
+        streams = nodeStreams;
+        bool ok = Grow(position, quadsOf[0], n, 4 * 3) && Grow(indices, quadsOf[6], n, 6);
+        if (ok && (streams & kStreamColour) != 0) ok = Grow(colour, quadsOf[1], n, 4 * 4);
+        if (ok && (streams & kStreamUv0) != 0) ok = Grow(uv0, quadsOf[2], n, 4 * 2);
+        if (ok && (streams & kStreamUv1) != 0) ok = Grow(uv1, quadsOf[3], n, 4 * 2);
+        if (ok && (streams & kStreamNormal) != 0) ok = Grow(normal, quadsOf[4], n, 4 * 3);
+        if (ok && (streams & kStreamTangent) != 0) ok = Grow(tangent, quadsOf[5], n, 4 * 4);
         return ok;
     }
+    bool Has(uint32_t stream) const { return (streams & stream) != 0; }
 };
 
 TVector3 Rotate(const TMatrix34& r, float x, float y, float z) {
@@ -140,18 +137,18 @@ void DrawCpuQuads(CDrawContext& context, const PTL_DRAW_NODE& node, const TVecto
             scratch.position[3 * v + 0] = p.x + rec.position.x;
             scratch.position[3 * v + 1] = p.y + rec.position.y;
             scratch.position[3 * v + 2] = p.z + rec.position.z;
-            if (scratch.normal != nullptr) {
+            if (scratch.Has(kStreamNormal)) {
                 scratch.normal[3 * v + 0] = nrm.x;
                 scratch.normal[3 * v + 1] = nrm.y;
                 scratch.normal[3 * v + 2] = nrm.z;
             }
-            if (scratch.tangent != nullptr) {
+            if (scratch.Has(kStreamTangent)) {
                 const float t[4] = {tan.x, tan.y, tan.z, 1.0f};
                 std::memcpy(&scratch.tangent[4 * v], t, sizeof t);
             }
-            if (scratch.colour != nullptr) std::memcpy(&scratch.colour[4 * v], &rec.colour, 16);
-            if (scratch.uv0 != nullptr) WriteUv(&scratch.uv0[2 * v], rec.uv0, c);
-            if (scratch.uv1 != nullptr) WriteUv(&scratch.uv1[2 * v], rec.uv1, c);
+            if (scratch.Has(kStreamColour)) std::memcpy(&scratch.colour[4 * v], &rec.colour, 16);
+            if (scratch.Has(kStreamUv0)) WriteUv(&scratch.uv0[2 * v], rec.uv0, c);
+            if (scratch.Has(kStreamUv1)) WriteUv(&scratch.uv1[2 * v], rec.uv1, c);
         }
         const uint32_t quad[6] = {b, b + 1, b + 2, b + 3, b + 2, b + 1};
         std::memcpy(&scratch.indices[6 * i], quad, sizeof quad);
@@ -159,11 +156,11 @@ void DrawCpuQuads(CDrawContext& context, const PTL_DRAW_NODE& node, const TVecto
     context.SetTransform(kTransformWorld, TMatrix44{{{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}}});
     const uint32_t vertices = 4 * n;
     context.SetVertexData(scratch.position, vertices * kStridePosition, kStridePosition, 0);
-    if (scratch.colour != nullptr) context.SetVertexData(scratch.colour, vertices * kStrideColour, kStrideColour, 1);
-    if (scratch.uv0 != nullptr) context.SetVertexData(scratch.uv0, vertices * kStrideUv, kStrideUv, 2);
-    if (scratch.uv1 != nullptr) context.SetVertexData(scratch.uv1, vertices * kStrideUv, kStrideUv, 3);
-    if (scratch.normal != nullptr) context.SetVertexData(scratch.normal, vertices * kStrideNormal, kStrideNormal, 4);
-    if (scratch.tangent != nullptr)
+    if (scratch.Has(kStreamColour)) context.SetVertexData(scratch.colour, vertices * kStrideColour, kStrideColour, 1);
+    if (scratch.Has(kStreamUv0)) context.SetVertexData(scratch.uv0, vertices * kStrideUv, kStrideUv, 2);
+    if (scratch.Has(kStreamUv1)) context.SetVertexData(scratch.uv1, vertices * kStrideUv, kStrideUv, 3);
+    if (scratch.Has(kStreamNormal)) context.SetVertexData(scratch.normal, vertices * kStrideNormal, kStrideNormal, 4);
+    if (scratch.Has(kStreamTangent))
         context.SetVertexData(scratch.tangent, vertices * kStrideTangent, kStrideTangent, 5);
     context.DrawIndexedData(scratch.indices, 6 * n);
 }

@@ -23,6 +23,7 @@ namespace {
 using varo::operator""_h;
 
 std::atomic<uint32_t> g_drawDefaultTechnique{"Error"_h};
+std::atomic<bool> g_drawInstancingSwitch{true};
 
 plat::gfx::Stage DrawStage(uint32_t stage) {
     return static_cast<plat::gfx::Stage>(stage);
@@ -66,6 +67,14 @@ uint32_t GetDefaultTechniqueHash() {
 
 void SetDefaultTechniqueHash(uint32_t nameHash) {
     g_drawDefaultTechnique.store(nameHash, std::memory_order_relaxed);
+}
+
+bool InstancingSwitch() {
+    return g_drawInstancingSwitch.load(std::memory_order_relaxed);
+}
+
+void SetInstancingSwitch(bool on) {
+    g_drawInstancingSwitch.store(on, std::memory_order_relaxed);
 }
 
 // ---- construction --------------------------------------------------------------------------------

@@ -33,6 +33,13 @@ struct SHADER_PASS;
 uint32_t GetDefaultTechniqueHash();
 void SetDefaultTechniqueHash(uint32_t nameHash);
 
+// The frame's instancing switch: while on (the default), draws that can instance one shared
+// mesh (the particles) do so wherever the shader offers an instancing technique; off, they are
+// expanded on the processor. The main component's frame step reads it once a frame, so a change
+// takes effect from the next frame.
+bool InstancingSwitch();
+void SetInstancingSwitch(bool on);
+
 // One draw, called once per pass of the technique.
 struct DRAW_RECORD {
     using Callback = void (*)(CDrawContext& context, const DRAW_RECORD& record);

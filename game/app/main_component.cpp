@@ -47,6 +47,7 @@
 #include "engine/pipeline/screen_fade.h"
 #include "engine/pipeline/trail_ribbon.h"
 #include "engine/render/device_unit.h"
+#include "engine/render/draw_context.h"
 #include "engine/render/res_texture.h"
 #include "engine/render/texture_anime.h"
 #include "engine/runtime/error_code.h"
@@ -264,8 +265,9 @@ void FrameSetUp(const varo::CRenderPipeline* pipeline) {
     varo::ResetTrailRibbons();
     varo::GetLineEffectQueue().Clear();
     // Before any particle job of this phase: the draw nodes start over and the billboards' camera
-    // is copied here, on the main thread. Particles draw instanced wherever the shader offers it.
-    varo::GetParticleDrawObj().BeginFrame(true);
+    // is copied here, on the main thread. With the instancing switch on, particles draw instanced
+    // wherever the shader offers it; off, every particle is a quad expanded on the processor.
+    varo::GetParticleDrawObj().BeginFrame(varo::InstancingSwitch());
     varo::GetMovieLayer().ClearFrame();
 }
 

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "engine/effect/particle_def.h"
+#include "engine/effect/res_particle_set.h"
 #include "engine/foundation/hash.h"
 #include "engine/render/draw_context.h"
 #include "engine/render/shader_library.h"
@@ -225,6 +226,42 @@ TEST_F(ParticleDrawTest, WithTheInstancingSwitchOffInstancedNodesAreDrawnAsQuads
     m_context->SetTechnique("shadow"_h, 1);
     Stage(10);
     EXPECT_EQ(Count(CommandOp::kDrawIndexedInstanced), 0u);
+}
+
+// The processor path's scratch arrays serve every node of one call: a node whose program reads
+// normals and tangents gets those streams although the node before it, with more quads, read
+// neither.
+TEST_F(ParticleDrawTest, AQuadNodeGetsEveryStreamItsProgramReadsAfterALargerNodeThatReadFewer) {
+    m_draw.BeginFrame(false);
+    PTL_NODE_DATA smoke = m_quadNode;
+    smoke.vertexLayout = m_library.GetProgramIndex(m_library.GetEffect(m_quadNode.material.shaderIndex),
+                                                   GetParticleVertexElements(), 6);
+    ASSERT_NE(smoke.vertexLayout, 0u);
+    PTL_EMITTER_WORK one;
+    one.drawRecords = m_records;
+    one.drawCount = 1;
+    ASSERT_TRUE(m_draw.AddNode(m_work, m_quadNode, nullptr, nullptr));
+    ASSERT_TRUE(m_draw.AddNode(one, smoke, nullptr, nullptr));
+    ASSERT_TRUE(m_draw.Publish(0));
+    m_context->SetTechnique("main"_h, 1);
+    EXPECT_FALSE(Stage(12));
+    ASSERT_EQ(Count(CommandOp::kDrawIndexed), 2u);
+    // The streams bound between the two draws, by slot.
+    bool bound[6] = {};
+    bool afterFirst = false;
+    for (const plat::gfx::Command& c : m_deferred->GetLog()) {
+        if (c.op == CommandOp::kDrawIndexed) {
+            if (afterFirst) EXPECT_EQ(c.args[0], 6u);
+            afterFirst = true;
+        }
+        if (!afterFirst || c.op != CommandOp::kSetVertexBuffers) continue;
+        for (uint32_t i = 0; i < c.count; ++i)
+            if (c.slot + i < 6 && m_deferred->GetLog().ObjectId(c, i) != 0) bound[c.slot + i] = true;
+    }
+    EXPECT_TRUE(bound[0]);
+    EXPECT_TRUE(bound[4]);
+    EXPECT_TRUE(bound[5]);
+    one.drawRecords = nullptr;  // the fixture's records
 }
 
 TEST_F(ParticleDrawTest, MaterialPresetsSetBlendingCullingAndDepth) {

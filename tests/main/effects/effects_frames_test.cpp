@@ -5,8 +5,10 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/app/time_scale_fade.h"
@@ -47,7 +49,9 @@
 #include "engine/render/device_unit.h"
 #include "engine/render/draw_context.h"
 #include "engine/render/occlusion.h"
+#include "engine/render/render_device.h"
 #include "engine/render/res_texture.h"
+#include "engine/render/shader_library.h"
 #include "engine/runtime/frame_clock.h"
 #include "game/app/main_component.h"
 #include "game/battle/battle_manager.h"
@@ -1113,7 +1117,10 @@ public:
 };
 
 // Counts the draws of its particle object: the draw routines ask the object's components on the
-// draw worker that records the particles' range, so the count is atomic.
+// draw worker that records the particles' range, so what it keeps is atomic. With the count it
+// keeps the node count at the last draw (the frame's draw records) and the draw context's
+// primitive count just before that draw, with the context, to read the count again once the range
+// has ended.
 class PtlDrawnProbe final : public TComponent<PtlDrawnProbe> {
 public:
     static CComponentType* StaticComponentType() {
@@ -1122,10 +1129,74 @@ public:
     }
     PtlDrawnProbe() { m_receivesMessages = 1; }
     bool OnQuery(const uint32_t* hashBlock, void* argument, int32_t count) override {
-        if (hashBlock[0] == "particleObjOnRender"_h && argument != nullptr) m_draws.fetch_add(1);
+        if (hashBlock[0] == "particleObjOnRender"_h && argument != nullptr) {
+            auto* context = static_cast<CDrawContext*>(argument);
+            if (const auto* particles = FindComponent<CParticleObjComponent>(GetObject()))
+                m_count.store(particles->m_work.drawCount);
+            m_primitivesBefore.store(context->GetPrimitiveCount());
+            m_context.store(context);
+            m_draws.fetch_add(1);
+        }
         return TComponent<PtlDrawnProbe>::OnQuery(hashBlock, argument, count);
     }
     std::atomic<uint32_t> m_draws{0};
+    std::atomic<uint32_t> m_count{0};
+    std::atomic<uint32_t> m_primitivesBefore{0};
+    std::atomic<CDrawContext*> m_context{nullptr};
+};
+
+// A one-node particle set (30 particles a second living one second, room for 64) played on a
+// source object of the field through the engine's own set path, as the game's controller plays a
+// loaded set on a root.
+struct FieldParticleSet {
+    CResParticleSet resource;
+    PTL_NODE_DATA* node = nullptr;
+    CObject* source = nullptr;
+    CObject* setObject = nullptr;
+    CObject* particleObject = nullptr;
+    CParticleObjComponent* particles = nullptr;
+    bool ended = false;
+
+    // `shaderIndex`: what the set's reader resolves for the material's shader name.
+    void Play(const char* tag, const TVector3& at, uint16_t shaderIndex) {
+        const std::string name(tag);
+        ASSERT_TRUE(resource.OnLoaded(kAreaEffectObj | 0x80, nullptr, ("ptl_" + name + ".ptlb").c_str(), 0));
+        ASSERT_TRUE(resource.AllocateNodes(1));
+        resource.SetCompletedNodeCount(1);
+        node = resource.GetNode(0);
+        node->emitRate = 30.0f;
+        node->emitLoop = true;
+        node->lifeTime = 1.0f;
+        node->maxParticles = 64;
+        node->material.shaderIndex = shaderIndex;
+        source = CreatePooledObject(kAreaEffectObj, ("ptl_" + name + "_source").c_str(), nullptr, 0);
+        ASSERT_NE(source, nullptr);
+        source->SetLocalPos(at);
+        PARTICLE_SET_CREATE record;
+        std::snprintf(record.name, sizeof record.name, "ptlRoot_%s", tag);
+        record.resource = &resource;
+        record.sourceHandle = source->GetSearchHandle();
+        record.buildNow = 1;
+        auto* controller = static_cast<CParticleControllerBase*>(GetParticleController());
+        setObject = controller->CParticleControllerBase::CreateParticleSet(record);
+        ASSERT_NE(setObject, nullptr);
+        particleObject = setObject->GetFirstChild();
+        ASSERT_NE(particleObject, nullptr);
+        particles = FindComponent<CParticleObjComponent>(particleObject);
+        ASSERT_NE(particles, nullptr);
+    }
+    ~FieldParticleSet() { End(); }
+    // The set and its source deleted (also when the test stops early); their particles end with
+    // them and give the resource back.
+    void End() {
+        if (ended) return;
+        ended = true;
+        if (setObject != nullptr) setObject->RequestDelete();
+        if (source != nullptr) source->RequestDelete();
+        test::ProgramFrames::Frames(2);
+        EXPECT_EQ(resource.GetRefCount(), 0u);
+        resource.Release();
+    }
 };
 
 // A particle set played on an object of the field: its particle object steps on the particle job
@@ -1133,31 +1204,11 @@ public:
 // particle draw object in phase 0x10, which runs after the phase-0x20 work, and the frame's ranges
 // draw them. Deleting the set object ends its particles with it.
 TEST_F(EffectFrames, AParticleSetPlayedInTheFieldStepsOnTheJobQueueAndQueuesItsDraw) {
-    CResParticleSet resource;
-    ASSERT_TRUE(resource.OnLoaded(kAreaEffectObj | 0x80, nullptr, "ptl_field_test.ptlb", 0));
-    ASSERT_TRUE(resource.AllocateNodes(1));
-    resource.SetCompletedNodeCount(1);
-    PTL_NODE_DATA& node = *resource.GetNode(0);
-    node.emitRate = 30.0f;
-    node.emitLoop = true;
-    node.lifeTime = 1.0f;
-    node.maxParticles = 64;
-    CObject* source = CreatePooledObject(kAreaEffectObj, "ptl_field_source", nullptr, 0);
-    ASSERT_NE(source, nullptr);
-    source->SetLocalPos(TVector3(2.0f, 1.0f, -3.0f));
-    PARTICLE_SET_CREATE record;
-    std::strcpy(record.name, "ptlRoot_field_test");
-    record.resource = &resource;
-    record.sourceHandle = source->GetSearchHandle();
-    record.buildNow = 1;
-    // The engine's own set path: the game's controller plays a loaded set like this on a root.
-    auto* controller = static_cast<CParticleControllerBase*>(GetParticleController());
-    CObject* setObject = controller->CParticleControllerBase::CreateParticleSet(record);
-    ASSERT_NE(setObject, nullptr);
-    ASSERT_NE(setObject->GetFirstChild(), nullptr);
-    CObject* particleObject = setObject->GetFirstChild();
-    auto* particles = FindComponent<CParticleObjComponent>(particleObject);
-    ASSERT_NE(particles, nullptr);
+    FieldParticleSet set;
+    ASSERT_NO_FATAL_FAILURE(set.Play("field_test", TVector3(2.0f, 1.0f, -3.0f), 0));
+    const PTL_NODE_DATA& node = *set.node;
+    CObject* particleObject = set.particleObject;
+    auto* particles = set.particles;
 
     // Every queued step goes to a worker while one is free, so the workers do take part.
     ParallelJobQueue& queue = GetParticleObjJobQueue();
@@ -1193,7 +1244,7 @@ TEST_F(EffectFrames, AParticleSetPlayedInTheFieldStepsOnTheJobQueueAndQueuesItsD
     EXPECT_TRUE(nearSource);
 
     // The draw is queued in phase 0x10, after the frame's phase-0x20 work.
-    auto* probe = AddUnlistedProperty<PtlPhaseProbe>(source, "ZPtlPhaseProbe");
+    auto* probe = AddUnlistedProperty<PtlPhaseProbe>(set.source, "ZPtlPhaseProbe");
     ASSERT_NE(probe, nullptr);
     Frames(1);
     EXPECT_TRUE(probe->m_after20);
@@ -1210,13 +1261,84 @@ TEST_F(EffectFrames, AParticleSetPlayedInTheFieldStepsOnTheJobQueueAndQueuesItsD
     EXPECT_TRUE(draw.IsPublished());
     EXPECT_GE(drawn->m_draws.load(), 1u);
 
-    setObject->RequestDelete();
-    source->RequestDelete();
-    Frames(2);
-    EXPECT_EQ(resource.GetRefCount(), 0u);
+    set.End();
     EXPECT_EQ(draw.GetNodeCount(), 0u);
-    resource.Release();
+}
+
+// The device's record of the frames' draws kept for the scope (the program keeps none), and the
+// instancing switch put back however the test leaves.
+struct PtlDeviceLogScope {
+    plat::gfx::Context* immediate = GetRenderImmediateContext();
+    bool instancing = InstancingSwitch();
+    PtlDeviceLogScope() {
+        if (immediate != nullptr) {
+            immediate->ClearLog();
+            immediate->SetRecording(true);
+        }
+    }
+    ~PtlDeviceLogScope() {
+        SetInstancingSwitch(instancing);
+        if (immediate != nullptr) {
+            immediate->SetRecording(false);
+            immediate->ClearLog();
+        }
+    }
+    // The replayed draws of kind `op` whose first argument (indices per draw or instance) is
+    // `indices` and, for instanced draws, whose instance count is `instances`.
+    uint32_t CountDraws(plat::gfx::CommandOp op, uint32_t indices, uint32_t instances = 0) const {
+        uint32_t n = 0;
+        for (const plat::gfx::Command& c : immediate->GetLog())
+            if (c.op == op && c.args[0] == indices && (instances == 0 || c.args[1] == instances)) ++n;
+        return n;
+    }
+};
+
+// A particle set whose shader is the sample data's "Effect_T1" (its "main" and "InstanceDraw"
+// techniques), played in the field: each frame its particle object queues its draw in phase 0x10
+// and the frame's ranges draw it on the device, one instanced strip of the shared quad for all its
+// particles; with the frame's instancing switch off, the next frame draws the same particles as
+// processor quads, one indexed triangle list of two triangles a particle, counted by the draw
+// context.
+TEST_F(EffectFrames, AParticleSetsDrawReachesTheDeviceInstancedOrAsQuadsByTheInstancingSwitch) {
+    FieldParticleSet set;
+    ASSERT_NO_FATAL_FAILURE(set.Play("device_test", TVector3(0.0f, 0.0f, 0.0f), FindShaderEffect("Effect_T1"_h)));
+    auto* particles = set.particles;
+    EXPECT_TRUE(particles->m_instances.created);
+    Frames(10);
+    FinishKickedDraws();
+    auto* probe = AddUnlistedProperty<PtlDrawnProbe>(set.particleObject, "ZPtlDrawnProbe");
+    ASSERT_NE(probe, nullptr);
+
+    {
+        PtlDeviceLogScope log;
+        ASSERT_NE(log.immediate, nullptr);
+        Frames(1);
+        FinishKickedDraws();
+        ASSERT_GE(probe->m_draws.load(), 1u);
+        const uint32_t n = probe->m_count.load();
+        ASSERT_GT(n, 0u);
+        EXPECT_EQ(log.CountDraws(plat::gfx::CommandOp::kDrawIndexedInstanced, 4, n), 1u);
+        EXPECT_EQ(log.CountDraws(plat::gfx::CommandOp::kDrawIndexed, 6 * n), 0u);
+
+        SetInstancingSwitch(false);
+        log.immediate->ClearLog();
+        probe->m_draws = 0;
+        Frames(1);
+        FinishKickedDraws();
+        EXPECT_EQ(GetParticleDrawObj().GetDrawRoutine(), CParticleDrawObj::DrawRoutine::kCpu);
+        ASSERT_GE(probe->m_draws.load(), 1u);
+        const uint32_t quads = probe->m_count.load();
+        ASSERT_GT(quads, 0u);
+        EXPECT_EQ(log.CountDraws(plat::gfx::CommandOp::kDrawIndexed, 6 * quads), 1u);
+        EXPECT_EQ(log.CountDraws(plat::gfx::CommandOp::kDrawIndexedInstanced, 4), 0u);
+        CDrawContext* context = probe->m_context.load();
+        ASSERT_NE(context, nullptr);
+        EXPECT_GE(context->GetPrimitiveCount(), probe->m_primitivesBefore.load() + 2 * quads);
+    }
+    EXPECT_TRUE(InstancingSwitch());
+    set.End();
 }
 
 }  // namespace
 }  // namespace varo
+
