@@ -449,6 +449,36 @@ TEST_F(BtlAiTableCmdsTest, AnApproachsCommandIsHeldUntilTheApproachEndsAndAReset
     EXPECT_EQ(battle->GetCmdInfo(cancelled), nullptr);
 }
 
+// A party member's command whose sub key names a charge run arms the chain at the position of
+// the action's next step among the run's command ids; a next step outside the run arms it at 0.
+TEST_F(BtlAiTableCmdsTest, TheChargeRunsCommandIdsPlaceTheChainStepOfAPartyMembersAction) {
+    std::vector<BtlChargeInfo> infos = {{0x700, 0.0f}, {0x701, 0.0f}, {0x702, 0.0f}};
+    std::vector<BtlChargeRecord> charges = {{0x641, 0, 3}};
+    commands = {Command(0x641, -1.0f, 0), Command(0x702, -1.0f, 0), Command(0x799, -1.0f, 0)};
+    Commands().m_charges.Init(charges.data(), static_cast<uint32_t>(charges.size()));
+    Commands().m_chargeInfos.Init(infos.data(), static_cast<uint32_t>(infos.size()));
+    LoadCommands();
+    BattleAiCmdId into[] = {{0x641, 1}, {0x702, 1}};
+    BattleAiCmdId outside[] = {{0x641, 1}, {0x799, 1}};
+    actions.push_back(BattleAiCmdSet{"act_into_run"_h, into, 2, 0, -1});
+    actions.push_back(BattleAiCmdSet{"act_outside_run"_h, outside, 2, 0, -1});
+    Publish();
+    for (const auto& [action, wantIndex] : {std::pair{"act_into_run"_h.value, 2}, std::pair{"act_outside_run"_h.value, 0}}) {
+        SCOPED_TRACE(action);
+        AiFakes::issued.clear();
+        const uint32_t member = AddAiChara(kBtlSideParty, {0, 0, 0});
+        BtlAiActionRequest request;
+        request.action.id = action;
+        request.action.kind = 0;
+        ASSERT_TRUE(Ai(member).ReserveAction(request));
+        Think(member);
+        ASSERT_EQ(AiFakes::issued.size(), 1u);
+        EXPECT_EQ(AiFakes::issued[0].cmdId, 0x641u);
+        EXPECT_EQ(Ai(member).think.chainArmed, 1);
+        EXPECT_EQ(Ai(member).think.chainStepIndex, wantIndex);
+    }
+}
+
 TEST(BtlAiOrderedAttack, TheVariantBandsAreStrictAtTheirEdges) {
     varo::SeedRandomChannels(3);
     struct Band {
