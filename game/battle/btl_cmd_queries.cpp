@@ -41,7 +41,8 @@ BtlCharaData* QueryCharaData(const BtlCharaWork& chara) {
     return table != nullptr ? table->GetBtlCharaData(chara.dataHandle) : nullptr;
 }
 
-// The camera shake and vibration a command record names.
+// The camera shake and vibration a command record names. Its values 13 to 22 hold them, the
+// shake's length being value 18 (one second unless named); value 9 is the AI's attack distance.
 struct CmdShakeFacts {
     int32_t shakeId = 0;  // 1-based preset, 0 none
     int32_t strongShakeId = 0;
@@ -58,7 +59,7 @@ CmdShakeFacts ReadCmdShakeFacts(const BtlCmdRecord& record) {
     CmdShakeFacts facts;
     facts.shakeId = record.value14;
     facts.strongShakeId = record.value15;
-    facts.shakeValue = record.value9;
+    facts.shakeValue = record.value18;
     facts.strongShakeValue = record.value12;
     facts.vibrationPreset = record.value13;
     facts.sideFilter = record.value20Is2 ? 2 : record.value20Is1 ? 1 : 0;
@@ -132,7 +133,7 @@ const BtlChargeRecord* FindCmdSubRecord(const BtlCmdRecord& record) {
 }
 
 uint8_t GetBtlCmdClass(const BtlCmdRecord& record) {
-    return record.value8;
+    return record.category;
 }
 
 bool GetCmdTargetClass(uint32_t cmdId, uint8_t* out) {

@@ -55,6 +55,8 @@
 #include "game/battle/cmd_obj_contact.h"
 #include "game/battle/command_hooks.h"
 #include "game/battle/drop_items.h"
+#include "game/battle/btl_ai_routines.h"
+#include "game/battle/btl_cmd_list.h"
 #include "game/battle/enemy_generate_manager.h"
 #include "game/collision/col_info.h"
 #include "game/command/seq_command_handlers.h"
@@ -2461,6 +2463,108 @@ TEST_F(BattleFrames, TheBattleFramesThinkCycleRunsAnApproachTowardTheTarget) {
     common->m_moveDefs.Init(nullptr, 0);
     common->ClearLoaded();
     generator->Reset();
+}
+
+// A command whose record carries an attack distance sends the enemy's approach first: over the
+// program's frames the battle manager's own issue callback makes the command held in the command
+// list, the enemy's think cycle holds it while the approach move (here a timed wait named by the
+// record) runs, then hands it back to the list as a request.
+TEST_F(BattleFrames, ACommandWithAnAttackDistanceIsHeldThroughTheApproachAndThenRequested) {
+    ASSERT_NE(EnterField(), nullptr);
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    vesk::CBattleManager* battle = vesk::GetBattleManager();
+    vesk::EnemyGenerateManager* generator = vesk::GetEnemyGenerateManager();
+    ASSERT_NE(battle, nullptr);
+    ASSERT_NE(generator, nullptr);
+    vesk::GameDataRoot* root = vesk::GetGameDataRoot();
+    vesk::GDSBattleAI* common = root->GetTable<vesk::GDSBattleAI>(vesk::GameDataSlot::BattleAI);
+    const vesk::GDSBattleCmd* table = root->GetTable<vesk::GDSBattleCmd>(vesk::GameDataSlot::BattleCmd);
+    ASSERT_NE(common, nullptr);
+    ASSERT_NE(table, nullptr);
+    ASSERT_FALSE(common->IsLoaded());
+    // The sample slime's bump, given a reach of 3 and the wait as its approach for this test.
+    auto* bump = const_cast<vesk::BtlCmdRecord*>(table->FindBattleCmdRecord("slime_bump"_h));
+    ASSERT_NE(bump, nullptr);
+    ASSERT_EQ(bump->attackDistance, -1.0f);  // as the sample data has it
+    const vesk::BtlCmdRecord kept = *bump;
+    bump->attackDistance = 3.0f;
+    bump->approachMoveId = static_cast<int32_t>("frames_move_wait"_h.value);
+    vesk::BattleAiMoveDef wait{};
+    wait.id = "frames_move_wait"_h;
+    wait.value2 = vesk::AI_MOVE_WAIT;
+    wait.params[0] = ParamValue::Float(1.0f);  // 0.5 to 1.5 s
+    common->m_moveDefs.Init(&wait, 1);
+    common->MarkLoaded(nullptr, 0);
+
+    vesk::GENERATE_GROUP_INFO* group = generator->AddGenerateGroup("frames_reach_group"_h, vesk::kGenerateGroupField);
+    ASSERT_NE(group, nullptr);
+    group->alive = 1;  // a battle not yet won: the field keeps its lists
+    group->quota = 1;
+    vesk::GENERATE_CHARA_INFO* slot = generator->AddGenerateChara("frames_reach_foe"_h, group->id);
+    ASSERT_NE(slot, nullptr);
+    slot->position[0] = 30.0f;
+    slot->charaParamId = "para_test_hero"_h;
+    slot->level = 1;
+    const uint32_t object = generator->SpawnChara("frames_reach_foe"_h);
+    ASSERT_NE(object, 0u);
+    generator->MarkCharaSpawned("frames_reach_foe"_h, object);
+    const uint32_t foe = generator->FindChara("frames_reach_foe"_h)->battleChara;
+    vesk::BtlAiChara* ai = vesk::GetBtlAiManager().GetRecord(foe);
+    ASSERT_NE(ai, nullptr);
+    ASSERT_TRUE(generator->SetGroupActive(group->id, true));
+
+    vesk::MAP_OBJECT_DESC info;
+    info.name = "frames_reach_target";
+    const uint32_t targetObject = world->GetMapObjects().CreateMapObject(info);
+    world->GetMapObjects().FindMapObjectByHandle(targetObject)->position = TVector3(30.0f, 0.0f, 8.0f);
+    const uint32_t target = battle->AddEnemyChara(targetObject, 0);
+    ASSERT_NE(target, 0u);
+    battle->GetChara(target)->sideFlags = vesk::kBtlSideParty;
+
+    vesk::BtlAiActionRequest request;
+    request.action.id = "slime_bump"_h;
+    request.action.kind = 1;
+    request.action.targetHandle = target;
+    request.action.targetKind = vesk::kBtlAiTargetChara;
+    request.forced = 1;
+    ASSERT_TRUE(ai->ReserveAction(request));
+    uint32_t held = 0;
+    for (int i = 0; i < 30 && held == 0; ++i) {
+        Frames(1);
+        held = battle->GetChara(foe)->heldCmd;
+    }
+    ASSERT_NE(held, 0u);
+    ASSERT_NE(battle->GetCmdInfo(held), nullptr);
+    EXPECT_EQ(battle->GetCmdInfo(held)->cmdId, "slime_bump"_h.value);
+    EXPECT_EQ(battle->GetCmdInfo(held)->state, vesk::kBtlCmdHeld);
+    Frames(2);
+    EXPECT_EQ(ai->move.current.id, wait.id);  // the approach the record names
+    ASSERT_NE(battle->GetCmdInfo(held), nullptr);
+    EXPECT_EQ(battle->GetCmdInfo(held)->state, vesk::kBtlCmdHeld);
+    int frames = 2;
+    while (battle->GetChara(foe)->heldCmd != 0 && frames < 150) {
+        Frames(1);
+        ++frames;
+    }
+    EXPECT_GT(frames, 25);  // at least half a second of the wait at 1/60 s
+    EXPECT_EQ(battle->GetChara(foe)->heldCmd, 0u);
+    // Released to the command list as a request (whether the list can start it at once is the
+    // list's own rule), and the approach is over.
+    const vesk::BTL_CMD_INFO* started = battle->GetCmdInfo(held);
+    ASSERT_NE(started, nullptr);
+    EXPECT_NE(started->state, vesk::kBtlCmdHeld);
+    EXPECT_EQ(ai->move.approachRequest, 0);
+
+    *bump = kept;
+    ASSERT_TRUE(generator->SetGroupActive(group->id, false));
+    Frames(2);
+    ASSERT_TRUE(generator->RemoveChara("frames_reach_foe"_h));
+    battle->DeleteChara(target);
+    world->GetMapObjects().DeleteMapObject(targetObject);
+    common->m_moveDefs.Init(nullptr, 0);
+    common->ClearLoaded();
+    generator->Reset();
+    battle->ResetBattleEscape();
 }
 
 // An enemy whose parameters name an AI of its own is set up with that AI's settings: the frames
