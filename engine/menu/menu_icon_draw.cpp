@@ -59,7 +59,7 @@ CMenuIconDrawPool& GetMenuIconDrawPool() {
 }
 
 void DrawMenuIconNode(CDrawContext* context, MENU_ICON_DRAW_RECORD* record, uint64_t) {
-    if (context != nullptr && record != nullptr) DrawMenuIconRecord(context, *record);
+    if (context != nullptr && record != nullptr) record->drawnQuads = DrawMenuIconRecord(context, *record);
 }
 
 // The model of the owner, null when it has none.
@@ -136,6 +136,7 @@ bool CMenuIconDraw::BuildDrawRecord(MENU_ICON_DRAW_RECORD* record) {
     const CMenuRender* render = GetCurrentMenuRender();
     if (m_ready == 0 || render == nullptr || record == nullptr) return false;
     record->setup = m_setup;
+    record->drawnQuads = 0;
     record->iconTechnique = m_iconTechnique;
     record->compositeTechnique = m_compositeTechnique;
     record->view = GetIdentityMatrix44();

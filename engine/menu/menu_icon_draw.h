@@ -143,6 +143,9 @@ struct MENU_ICON_DRAW_RECORD {
     TMatrix44 view, projection;  // the composite's
     float position[3];  // the composite's
     uint32_t count;
+    // Written by the draw: the quads it drew (0 until it ran, or when it had nothing to draw
+    // with). Read on the main thread once the frame's draws are finished.
+    uint32_t drawnQuads;
     MENU_ICON_DRAW_ICON icons[CMenuIconDraw::kIconCapacity];
 };
 
