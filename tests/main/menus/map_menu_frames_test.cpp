@@ -196,12 +196,23 @@ TEST_F(MapMenuFrames, TheMapKeyOpensTheMainMenuAtItsMapPage) {
     EXPECT_EQ(iconTarget->colors[0].texture, unit->GetDisplayTarget(kRT_Main)->colors[4].texture);
     EXPECT_EQ(outputTarget->colors[0].texture, unit->GetDisplayTarget(kRT_Post)->colors[0].texture);
     EXPECT_EQ(iconTarget->width, unit->GetDisplayTarget(kRT_Main)->width);
+    // Its two shaders over their vertex layouts, and a uniform buffer of its own; each set-up
+    // fills the other buffer of the pair.
+    EXPECT_NE(drawer->GetIconProgram(), 0);
+    EXPECT_NE(drawer->GetCompositeProgram(), 0);
+    EXPECT_NE(drawer->GetIconProgram(), drawer->GetCompositeProgram());
+    const CUniformBlock* uniform = drawer->GetCurrentUniform();
+    ASSERT_NE(uniform, nullptr);
+    EXPECT_TRUE(map->SetupImage());
+    EXPECT_NE(drawer->GetCurrentUniform(), uniform);
+    EXPECT_NE(drawer->GetCurrentUniform(), nullptr);
     Frames(2);
     FinishKickedDraws();
     const MENU_ICON_DRAW_RECORD* drawn = drawer->GetQueuedRecord();
     ASSERT_NE(drawn, nullptr);
     EXPECT_GE(drawn->count, 1u);
     EXPECT_EQ(drawn->drawnQuads, drawn->count + 1) << "each icon, then the composite";
+    EXPECT_EQ(drawn->compositeUniform, drawer->GetCurrentUniform());
 
     // The sample picture's own pack has no masks: the layer is queued but draws nothing.
     model->SetTexture(kept);
