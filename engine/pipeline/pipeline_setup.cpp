@@ -159,6 +159,10 @@ bool BuildTargetViews(CRenderPipeline& block) {
     if (unit == nullptr) return false;
     CTextureView* views = block.m_views;
     auto target = [unit](uint8_t n) { return unit->GetDisplayTarget(n); };
+    // The menus' icon layers draw through the block's two menu targets, shared again whenever
+    // the display targets are made again (a table without them leaves the menu targets unshared;
+    // the icon layers then draw nothing).
+    block.ShareMenuTargets(target(0), unit->GetDisplayTargetCount());
     struct ColorView {
         uint8_t view;
         uint8_t color;
@@ -285,10 +289,6 @@ bool SetupRenderPipeline(CRenderPipeline& block, CLightData* baseLightData) {
 
     // 12: views and constant textures.
     if (block.m_views[kViewMainColor0].m_pSource == nullptr && !BuildTargetViews(block)) return false;
-    // The menus' icon layers draw through the block's two menu targets (a table without the
-    // display targets leaves them unshared; the icon layers then draw nothing).
-    if (CDeviceUnit* unit = GetCurrentDeviceUnit(); unit != nullptr && unit->GetDisplayTargetCount() > 0)
-        block.ShareMenuTargets(unit->GetDisplayTarget(0), unit->GetDisplayTargetCount());
     const uint8_t white[4] = {255, 255, 255, 255};
     const uint8_t black[4] = {0, 0, 0, 0};
     if (!block.m_views[kViewWhite].CreateTexture(1, 1, Format::kR8G8B8A8Unorm, white, 4, 4,
