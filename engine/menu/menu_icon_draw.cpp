@@ -181,6 +181,9 @@ bool CMenuIconDraw::BuildDrawRecord(MENU_ICON_DRAW_RECORD* record) {
     record->iconProgram = m_iconProgram;
     record->compositeProgram = m_compositeProgram;
     record->compositeUniform = m_uniforms != nullptr ? m_uniforms->current : nullptr;
+    // The draw thread must not look at the model: whether it may draw is decided here.
+    const gmdCObjModel* model = menu_icon_draw_detail::MenuIconOwnerModel(GetObject());
+    record->ownerReady = model != nullptr && !model->IsBusy() ? 1 : 0;
     record->view = GetIdentityMatrix44();
     record->projection = GetIdentityMatrix44();
     record->position[0] = record->position[1] = record->position[2] = 0.0f;
@@ -270,8 +273,8 @@ uint32_t DrawMenuIconRecord(CDrawContext* context, const MENU_ICON_DRAW_RECORD& 
     const CMenuIconDraw::SETUP_INFO& setup = record.setup;
     const CTextureView* textureA = setup.textureA != nullptr ? setup.textureA : setup.fallbackA;
     const CTextureView* textureB = setup.textureB != nullptr ? setup.textureB : setup.fallbackB;
-    if (context == nullptr || textureA == nullptr || textureB == nullptr || setup.iconTarget == nullptr ||
-        setup.outputTarget == nullptr)
+    if (context == nullptr || record.ownerReady == 0 || textureA == nullptr || textureB == nullptr ||
+        setup.iconTarget == nullptr || setup.outputTarget == nullptr)
         return 0;
     constexpr uint16_t kStride = 40;
     float vertices[4 * 10];

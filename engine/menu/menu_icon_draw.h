@@ -155,6 +155,7 @@ struct MENU_ICON_DRAW_RECORD {
     CMenuIconDraw::SETUP_INFO setup;
     uint16_t iconProgram;
     uint16_t compositeProgram;
+    uint8_t ownerReady;  // the owner's model exists and had finished loading when copied
     const CUniformBlock* compositeUniform;  // the layer's current uniform buffer
     TMatrix44 view, projection;  // the composite's
     float position[3];  // the composite's
@@ -165,8 +166,8 @@ struct MENU_ICON_DRAW_RECORD {
     MENU_ICON_DRAW_ICON icons[CMenuIconDraw::kIconCapacity];
 };
 
-// The draw of one record on a draw context: with both textures (or their fallbacks) and both
-// targets, the icons into the cleared icon target (c = 2 / width, b = 2 / height; each a
+// The draw of one record on a draw context: with the owner's model ready, both textures (or
+// their fallbacks) and both targets, the icons into the cleared icon target (c = 2 / width, b = 2 / height; each a
 // 4-vertex strip of its own texture at (c x, b y), turned and scaled, coloured by its
 // brightness and alpha), then the icon target's size as one quad into the output target at the
 // composite position with textures A and B in slots 1 and 2. The number of quads drawn.
