@@ -17,7 +17,9 @@
 #include "engine/model/model.h"
 #include "engine/model/model_object.h"
 #include "engine/object/object.h"
+#include "engine/pipeline/render_pipeline.h"
 #include "engine/render/device_unit.h"
+#include "engine/render/render_target.h"
 #include "engine/render/res_texture.h"
 #include "game/data/menu_tables.h"
 #include "game/menu/field_hud_menus.h"
@@ -172,17 +174,54 @@ TEST_F(MapMenuFrames, TheMapKeyOpensTheMainMenuAtItsMapPage) {
     ASSERT_TRUE(pack.Setup(kAreaMenuObj, data, static_cast<uint32_t>(bytes.size())));
     CResTexture* const kept = model->GetTexture();
     model->SetTexture(&pack);
-    const bool masked = map->SetupImage();
+    EXPECT_TRUE(map->SetupImage());
     const CTextureView* maskA = drawer->GetSetup().textureA;
     const CTextureView* maskB = drawer->GetSetup().textureB;
-    model->SetTexture(kept);
-    EXPECT_TRUE(map->SetupImage());  // the layer lets go of the test's pack
-    EXPECT_EQ(drawer->GetSetup().textureA, nullptr) << "the sample picture's pack has no masks";
-    EXPECT_TRUE(masked);
     EXPECT_EQ(maskA, pack.GetTexture(pack.FindTextureIndex("map_bg_msk00"_h)));
     EXPECT_EQ(maskB, pack.GetTexture(pack.FindTextureIndex("chr_msk00"_h)));
     EXPECT_NE(maskA, nullptr);
     EXPECT_NE(maskA, maskB);
+
+    // With its masks the layer draws on the frames: the icons into the pipeline's menu icon
+    // target (over the scene's "RT_Main" colour 4), one quad onto the menus' "RT_Post".
+    CRenderPipeline& pipeline = GetRenderPipeline();
+    const RenderTarget* iconTarget = drawer->GetSetup().iconTarget;
+    const RenderTarget* outputTarget = drawer->GetSetup().outputTarget;
+    ASSERT_NE(iconTarget, nullptr);
+    ASSERT_NE(outputTarget, nullptr);
+    EXPECT_EQ(iconTarget, pipeline.GetMenuTarget(CRenderPipeline::kMenuTargetIcons));
+    EXPECT_EQ(outputTarget, pipeline.GetMenuTarget(CRenderPipeline::kMenuTargetOutput));
+    CDeviceUnit* unit = GetCurrentDeviceUnit();
+    ASSERT_NE(unit, nullptr);
+    EXPECT_EQ(iconTarget->colors[0].texture, unit->GetDisplayTarget(kRT_Main)->colors[4].texture);
+    EXPECT_EQ(outputTarget->colors[0].texture, unit->GetDisplayTarget(kRT_Post)->colors[0].texture);
+    EXPECT_EQ(iconTarget->width, unit->GetDisplayTarget(kRT_Main)->width);
+    // Its two shaders over their vertex layouts, and a uniform buffer of its own; each set-up
+    // fills the other buffer of the pair.
+    EXPECT_NE(drawer->GetIconProgram(), 0);
+    EXPECT_NE(drawer->GetCompositeProgram(), 0);
+    EXPECT_NE(drawer->GetIconProgram(), drawer->GetCompositeProgram());
+    const CUniformBlock* uniform = drawer->GetCurrentUniform();
+    ASSERT_NE(uniform, nullptr);
+    EXPECT_TRUE(map->SetupImage());
+    EXPECT_NE(drawer->GetCurrentUniform(), uniform);
+    EXPECT_NE(drawer->GetCurrentUniform(), nullptr);
+    Frames(2);
+    FinishKickedDraws();
+    const MENU_ICON_DRAW_RECORD* drawn = drawer->GetQueuedRecord();
+    ASSERT_NE(drawn, nullptr);
+    EXPECT_GE(drawn->count, 1u);
+    EXPECT_EQ(drawn->drawnQuads, drawn->count + 1) << "each icon, then the composite";
+    EXPECT_EQ(drawn->compositeUniform, drawer->GetCurrentUniform());
+
+    // The sample picture's own pack has no masks: the layer is queued but draws nothing.
+    model->SetTexture(kept);
+    EXPECT_TRUE(map->SetupImage());  // the layer lets go of the test's pack
+    EXPECT_EQ(drawer->GetSetup().textureA, nullptr) << "the sample picture's pack has no masks";
+    Frames(2);
+    FinishKickedDraws();
+    ASSERT_NE(drawer->GetQueuedRecord(), nullptr);
+    EXPECT_EQ(drawer->GetQueuedRecord()->drawnQuads, 0u);
     Frames(30);
     test::MainMenuKeys::Tap(0x1B);
     EXPECT_TRUE(RunUntil([] { return vesk::FindScene("SceneMenu"_h) == nullptr; }, "the menu's scene ended"));
