@@ -287,6 +287,10 @@ struct ActionPart {
     uint8_t forceTurnSide = 0;  // 1 left, 2 right
     uint8_t changeRequested = 0;
     uint8_t victory = 0;
+    // The weapon switch of a guard: the weapon goes out while the motion blends in and comes back
+    // after it (weaponSwitchedOut between the two).
+    uint8_t weaponSwitch = 0;
+    uint8_t weaponSwitchedOut = 0;
     uint8_t lookAt[2] = {};
     uint32_t targetPart = 0;
     uint8_t targetMode = 0;
@@ -538,6 +542,9 @@ public:
     // The hide wish of the action parameters: faded out (or at once) and the field object hidden
     // while it lasts, faded in and shown again after.
     void UpdateVisibilityAndStance();
+    // The weapon stance part of it: the motion events' weapon hide and hold requests and the
+    // current part's weapon switch, applied to the party weapons of the field object `key`.
+    void UpdateWeaponStance(CCharaActParam& param, uint32_t key);
     float GetLean() const { return m_lean; }
 
     // The knock-back of the running reaction.

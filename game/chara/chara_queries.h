@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+#include "game/save/play_handles.h"
+
 namespace varo {
 class CObject;
 struct ANIME_MOTION;
@@ -28,6 +30,17 @@ const varo::ANIME_MOTION* GetMotionData(uint32_t motionHash, varo::CObject* mode
 // The field object of the first party member (in entry order) whose object lives and carries
 // that name hash; null when none.
 MapObject* FindPartyMemberObject(uint32_t nameHash);
+// The speed scale of a party member: while its battle character lives and is wet (status 2), the
+// battle's wet jump-height factor; else 1.0 (also for handle 0, a member not in the party, or
+// without a battle).
+float GetPartyMemberSpeedScale(CharaHandle member);
+inline constexpr int32_t kPartySpeedScaleStatus = 2;
+// Puts back the weapons of the party member whose field object has the name hash, when one of
+// them went missing: the first of its six weapon objects whose item is a consumable or an
+// equipment piece still in the inventory and whose object is hidden or not drawn makes the
+// member's weapons re-hang put away, at once and cutting any transition (true). False for no such
+// member, a disabled member, no such weapon, or no field party to ask.
+bool RefreshPartyMemberWeapons(uint32_t nameHash);
 // Hides (or shows again) the first field object whose name hash or handle is `key`; nothing for
 // 0 or when no object matches.
 void SetFieldObjectHidden(uint32_t key, bool hidden);

@@ -16,14 +16,18 @@
 #include "game/chara/chara_action.h"
 #include "game/chara/chara_collision.h"
 #include "game/chara/chara_ctrl_action.h"
+#include "game/chara/chara_queries.h"
 #include "game/chara/map_object_collision.h"
 #include "game/data/name_lists.h"
 #include "game/field/player_control_internal.h"
 #include "game/model/model_controller.h"
 #include "game/save/access/chara_skills.h"
+#include "game/save/access/play_counters.h"
+#include "game/save/play_data.h"
 #include "game/save/control_input_state.h"
 #include "game/save/funya_ctrl_flags.h"
 #include "game/world/field_party.h"
+#include "game/world/field_party_helpers.h"
 #include "game/world/game_world.h"
 #include "game/world/map_object.h"
 #include "game/world/map_queries.h"
@@ -268,7 +272,10 @@ void FieldPlayerCtrl::UpdateJump(MapObject& member, const PlayerInputState& inpu
     if (input.IsPressed(kCmdJump)) {
         action->RequestJump(true, 0.0f, 0.0f);
         jumpHoldTime = 0.0f;
-        jumpScale = 1.0f;
+        if (CGDDPlayData* play = GetPlayData()) CPlayData::AddCappedCount(play->m_Permanent.m_jumpNum, 1);
+        // The held jump grows as far as the member's battle state lets it (a wet member jumps lower).
+        const PartyMemberWork* work = chara != nullptr ? field_party_detail::FindMemberOfObject(member.handle, nullptr) : nullptr;
+        jumpScale = work != nullptr ? GetPartyMemberSpeedScale(work->handle) : 1.0f;
         return;
     }
     if (input.IsOn(kCmdJump)) {
