@@ -3,6 +3,7 @@
 // character's statuses; and of the field party for its members' weapon stance. Battle characters
 // keep no weapon holder record, so the hand choice finds none and a command starts with the
 // weapon its character holds.
+#include "game/battle/battle_chara_data.h"
 #include "game/battle/battle_manager.h"
 #include "game/battle/btl_add_status_table.h"
 #include "game/battle/btl_cmd_list.h"
@@ -41,10 +42,14 @@ public:
         if (CBattleManager* battle = GetBattleManager()) battle->EndCmd(commandHandle, reason);
     }
     bool HasStatus(uint32_t battleChara, int32_t statusId) const override {
+        // The statuses are kept by the character's battle data, in its own status slot.
         CBattleManager* battle = GetBattleManager();
+        const BtlCharaWork* chara = battle != nullptr && battleChara != 0 ? battle->GetChara(battleChara) : nullptr;
+        CBtlCharaDataTable* table = GetBtlCharaDataTable();
+        const BtlCharaData* data = chara != nullptr && table != nullptr ? table->GetBtlCharaData(chara->dataHandle) : nullptr;
         const BtlAddStatusTable* statuses = GetBtlAddStatusTable();
-        return battle != nullptr && statuses != nullptr && battleChara != 0 && battle->GetChara(battleChara) != nullptr &&
-               statuses->HasStatus(battleChara, statusId);
+        return data != nullptr && statuses != nullptr && data->addStatusSlot != 0 &&
+               statuses->HasStatus(data->addStatusSlot, statusId);
     }
 };
 
@@ -69,7 +74,9 @@ public:
 private:
     static const MapObject* FindFieldObjectOfKey(CScnGameWorld& world, uint32_t key) {
         CMapObjectManager& objects = world.GetMapObjects();
-        return key != 0 && objects.IsCreated() ? objects.FindMapObjectById(key) : nullptr;
+        if (key == 0 || !objects.IsCreated()) return nullptr;
+        const MapObject* object = objects.FindMapObjectByHandle(key);
+        return object != nullptr ? object : objects.FindMapObjectById(key);
     }
 };
 
