@@ -1,0 +1,130 @@
+// A party member's weapons over the program's field frames: the action player takes the motion
+// events' weapon hide request and puts the weapons away, then draws them again, and the weapon
+// refresh puts away the weapons of a member whose weapon object is hidden.
+#include <gtest/gtest.h>
+
+#include "engine/foundation/hash.h"
+#include "engine/object/object.h"
+#include "engine/object/object_flags.h"
+#include "game/chara/chara_act_param.h"
+#include "game/chara/chara_action.h"
+#include "game/chara/chara_queries.h"
+#include "game/data/act_cfg.h"
+#include "game/model/model_controller.h"
+#include "game/save/game_data_container.h"
+#include "game/save/inventory_status.h"
+#include "game/save/party_status.h"
+#include "game/world/game_world.h"
+#include "game/world/map_object.h"
+#include "game/world/map_object_manager.h"
+#include "tests/support/program_fixture.h"
+
+namespace varo {
+namespace {
+
+using varo::operator""_h;
+
+class CharaWeaponFrames : public test::ProgramFrames {
+protected:
+    CharaWeaponFrames() : ProgramFrames(test::ProgramRest::kField) {}
+
+    // A sample character built by the field's frames (with actions when asked).
+    vesk::MapObject* BuildSample(vesk::CMapObjectManager& objects, const char* name, bool actions) {
+        const uint32_t handle = RequestSampleCharacter(objects, name);
+        vesk::MapObject* object = objects.FindMapObjectByHandle(handle);
+        if (object == nullptr) return nullptr;
+        if (actions) object->buildFlags[0] |= 0x02;
+        object->modelFile[0] = '\0';
+        object->modelId = 102;
+        for (int i = 0; i < 600 && object->loadState != vesk::kMapObjectLoadReady; ++i) Frames(1);
+        return object->loadState == vesk::kMapObjectLoadReady ? object : nullptr;
+    }
+};
+
+TEST_F(CharaWeaponFrames, TheMotionEventsHideRequestPutsAMembersWeaponAwayAndTheFramesDrawItAgain) {
+    ASSERT_NE(EnterField(), nullptr);
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    ASSERT_NE(world, nullptr);
+    vesk::GameDataTableSet* data = vesk::GetGameDataContainer();
+    vesk::CMapObjectManager& objects = world->GetMapObjects();
+    vesk::MapObject* body = BuildSample(objects, "weapon_stance_wielder", true);
+    ASSERT_NE(body, nullptr);
+    vesk::MapObject* weapon = BuildSample(objects, "weapon_stance_sword", false);
+    ASSERT_NE(weapon, nullptr);
+    const uint32_t bodyHandle = body->handle;
+    const uint32_t weaponHandle = weapon->handle;
+    CObject* bodyModel = vesk::GetModelObject(body->model);
+    vesk::CCharaAction* action = vesk::FindCharaAction(bodyModel);
+    vesk::CCharaActParam* param = vesk::FindCharaActParam(bodyModel);
+    ASSERT_NE(action, nullptr);
+    ASSERT_NE(param, nullptr);
+
+    // The first member's entry stands for this character, holding the sword object.
+    vesk::PartyMemberWork* member = nullptr;
+    for (vesk::PartyMemberWork& work : data->partyStatus.work.members) {
+        if (member == nullptr && work.handle) member = &work;
+    }
+    ASSERT_NE(member, nullptr);
+    const vesk::ItemHandle sword = data->inventoryStatus.AddItem(3001, 1, nullptr);
+    ASSERT_TRUE(sword);
+    const vesk::ItemHandle keptWeapon = data->charaStatus.GetCharaWeaponSetItem(member->handle, 0, 0);
+    ASSERT_TRUE(data->charaStatus.EquipCharaWeaponSet(member->handle, sword, 0, 0));
+    struct RestoreMember {
+        vesk::GameDataTableSet* data;
+        vesk::PartyMemberWork* member;
+        uint32_t object;
+        vesk::PartyMemberWork::Pair pair;
+        vesk::ItemHandle sword;
+        vesk::ItemHandle kept;
+        ~RestoreMember() {
+            member->words[vesk::kMemberObjectHandle] = object;
+            member->pairs[5] = pair;
+            data->charaStatus.UnequipCharaWeaponSet(member->handle, 0, 0, false);
+            if (kept) data->charaStatus.EquipCharaWeaponSet(member->handle, kept, 0, 0);
+            data->inventoryStatus.RemoveItem(sword, 1);
+        }
+    } restore{data, member, member->words[vesk::kMemberObjectHandle], member->pairs[5], sword, keptWeapon};
+    member->words[vesk::kMemberObjectHandle] = bodyHandle;
+    member->pairs[5] = vesk::PartyMemberWork::Pair{weaponHandle, vesk::CharaHandle{sword.value}};
+    auto drawn = [&] { return (weapon->flags0 & vesk::kMapObjectWeaponShownNow) != 0; };
+    auto drawWeapon = [&] { weapon->flags0 = static_cast<uint8_t>(weapon->flags0 | vesk::kMapObjectWeaponShownNow); };
+
+    // A drawn weapon needs no refresh; a hidden one puts the member's weapons away.
+    Frames(1);
+    ASSERT_TRUE(vesk::GetModelObject(weapon->model)->HasFlag(kObjectDisplay));
+    drawWeapon();
+    EXPECT_FALSE(vesk::RefreshPartyMemberWeapons(body->nameHash));
+    EXPECT_TRUE(drawn());
+    weapon->modelHidden = 1;
+    EXPECT_TRUE(vesk::RefreshPartyMemberWeapons(body->nameHash));
+    EXPECT_FALSE(drawn());
+    weapon->modelHidden = 0;
+
+    // Outside a battle command a living character leaves the request for the command to come.
+    drawWeapon();
+    param->m_motEvent.weaponHide.request = 1;
+    param->m_motEvent.weaponHide.flag = 1;  // no transition
+    Frames(1);
+    EXPECT_TRUE(drawn());
+    EXPECT_EQ(param->m_motEvent.weaponHide.request, 1);
+    EXPECT_EQ(param->m_weaponRedrawPending, 0);
+
+    // A dead character's request puts the weapon away in its frame and draws it in the next,
+    // without waiting for the blend or the attack mode.
+    action->CurrentPart().condition.flags[vesk::kActFlagDeath] = 2;
+    Frames(1);
+    EXPECT_FALSE(drawn());
+    EXPECT_EQ(param->m_motEvent.weaponHide.request, 0);
+    EXPECT_EQ(param->m_weaponRedrawPending, 1);
+    Frames(1);
+    EXPECT_TRUE(drawn());
+    EXPECT_EQ(param->m_weaponRedrawPending, 0);
+    action->CurrentPart().condition.flags[vesk::kActFlagDeath] = 0;
+
+    objects.DeleteMapObject(weaponHandle);
+    objects.DeleteMapObject(bodyHandle);
+    Frames(2);
+}
+
+}  // namespace
+}  // namespace varo
