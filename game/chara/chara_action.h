@@ -360,8 +360,9 @@ struct ActTargetPoint {
 // handle): the object's position with its CCharaParam radius (1.0 without one) and height (0.0
 // without one, or with a part); with a part name, or in nearest-part mode, the centre and radius
 // of a part of its collision collection: the named group's first part, or in nearest-part mode
-// the part nearest `from` whose direction lies within 45 degrees of `facing`. False when the
-// target is not found.
+// the part nearest `from` whose direction lies within 45 degrees of `facing` (a capsule's point
+// moved along its axis towards `from`, one axis length at most). False when the target is not
+// found.
 bool GetActTargetPoint(uint32_t target, uint32_t partName, bool nearestPart, const varo::TVector3& from, float facing,
                        ActTargetPoint* out);
 
