@@ -750,15 +750,21 @@ TEST_F(CharaFrames, AHeldMoveKeyGivesTheLeaderAMoveRequestThroughThePlayerStep) 
         }
         return false;
     };
+    uint32_t& jumps = vesk::GetGameDataContainer()->playData.m_Permanent.m_jumpNum;
+    const uint32_t jumpsBefore = jumps;
     plat::input::SetKeyDown(' ', true);
     Frames(1);
     EXPECT_TRUE(queuedJump(1));
+    EXPECT_EQ(jumps, jumpsBefore + 1);  // the play data counts the jump
+    EXPECT_FLOAT_EQ(world->GetPlayerCtrl().jumpScale, 1.0f);  // no battle character: full power
     Frames(1);
     EXPECT_FALSE(queuedJump(1));  // handed over
     EXPECT_TRUE(queuedJump(0));   // held
+    EXPECT_EQ(jumps, jumpsBefore + 1);
     plat::input::SetKeyDown(' ', false);
     Frames(2);
     EXPECT_FALSE(queuedJump(0));
+    jumps = jumpsBefore;
 
     LeaveTestHero(hero);
     world->GetSceneState().shipRiding = shipRiding;

@@ -1,6 +1,7 @@
 // A party member's weapons over the program's field frames: the action player takes the motion
-// events' weapon hide request and puts the weapons away, then draws them again, and the weapon
-// refresh puts away the weapons of a member whose weapon object is hidden.
+// events' weapon hide request and puts the weapons away, then draws them again, a guard's weapon
+// switch brings the weapon back after its blend, and the weapon refresh puts away the weapons of
+// a member whose weapon object is hidden.
 #include <gtest/gtest.h>
 
 #include "engine/foundation/hash.h"
@@ -120,6 +121,21 @@ TEST_F(CharaWeaponFrames, TheMotionEventsHideRequestPutsAMembersWeaponAwayAndThe
     EXPECT_TRUE(drawn());
     EXPECT_EQ(param->m_weaponRedrawPending, 0);
     action->CurrentPart().condition.flags[vesk::kActFlagDeath] = 0;
+
+    // A guard's weapon switch, its blend over: the weapon comes back in only in attack mode.
+    for (const bool attackMode : {false, true}) {
+        SCOPED_TRACE(attackMode);
+        weapon->flags0 = static_cast<uint8_t>(weapon->flags0 & ~vesk::kMapObjectWeaponShownNow);
+        param->m_isAttackMode = attackMode;
+        vesk::ActionPart& part = action->CurrentPart();
+        part.weaponSwitch = 1;
+        part.weaponSwitchedOut = 1;
+        Frames(1);
+        EXPECT_EQ(drawn(), attackMode);
+        EXPECT_EQ(action->GetCurrentPart().weaponSwitchedOut, 0);
+        action->CurrentPart().weaponSwitch = 0;
+    }
+    param->m_isAttackMode = false;
 
     objects.DeleteMapObject(weaponHandle);
     objects.DeleteMapObject(bodyHandle);
