@@ -93,11 +93,11 @@ void CCharaAction::UpdateWeaponStance(CCharaActParam& p, uint32_t key) {
     if (commandLive) {
         if (hold.request != 0) {
             if (p.m_weaponHoldFollowUp == 0)
-                stance->ApplyStance(key, true, 3, hold.flag != 0, false, static_cast<uint32_t>(hold.values[1]), false);
+                stance->ApplyStance(key, true, 3, false, false, static_cast<uint32_t>(hold.values[1]), false);
             hold.request = 0;
             p.m_weaponHoldFollowUp = 1;
         } else if (p.m_weaponHoldFollowUp != 0) {
-            stance->ApplyStance(key, true, 0, hold.flag != 0, false, static_cast<uint32_t>(hold.values[0]), false);
+            stance->ApplyStance(key, true, 0, false, false, static_cast<uint32_t>(hold.values[0]), false);
             p.m_weaponHoldFollowUp = 0;
         }
     }

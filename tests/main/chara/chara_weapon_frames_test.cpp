@@ -1,12 +1,14 @@
 // A party member's weapons over the program's field frames: the action player takes the motion
 // events' weapon hide request and puts the weapons away, then draws them again, a guard's weapon
-// switch brings the weapon back after its blend, and the weapon refresh puts away the weapons of
-// a member whose weapon object is hidden.
+// switch brings the weapon back after its blend, a battle command's put-away weapon waits for the
+// attack mode and its hold draws both weapons, and the weapon refresh puts away the weapons of a
+// member whose weapon object is hidden.
 #include <gtest/gtest.h>
 
 #include "engine/foundation/hash.h"
 #include "engine/object/object.h"
 #include "engine/object/object_flags.h"
+#include "game/battle/battle_manager.h"
 #include "game/chara/chara_act_param.h"
 #include "game/chara/chara_action.h"
 #include "game/chara/chara_queries.h"
@@ -136,6 +138,48 @@ TEST_F(CharaWeaponFrames, TheMotionEventsHideRequestPutsAMembersWeaponAwayAndThe
         action->CurrentPart().weaponSwitch = 0;
     }
     param->m_isAttackMode = false;
+
+    // In a battle command of the character's battle character the put-away weapon waits for the
+    // attack mode before it is drawn again; a hold draws both weapons, then its follow-up the first.
+    vesk::CBattleManager* battle = vesk::GetBattleManager();
+    ASSERT_NE(battle, nullptr);
+    const uint32_t battleChara = battle->AddEnemyChara(bodyHandle, 0);
+    ASSERT_NE(battleChara, 0u);
+    vesk::BTL_CMD_INFO& command = battle->m_cmds[6];
+    ASSERT_EQ(command.handle, 0u);
+    command = vesk::BTL_CMD_INFO{};
+    command.handle = 0x00090006u;
+    command.cmdId = "cmd_weapon_stance"_h;
+    command.owner = battleChara;
+    command.phase = 4;
+    const uint8_t keptCategory = action->GetCurrentPart().category;
+    action->CurrentPart().category = vesk::kActCategoryBattle;
+    action->CurrentPart().commandHandle = command.handle;
+    drawWeapon();
+    param->m_motEvent.weaponHide.request = 1;
+    Frames(1);
+    EXPECT_FALSE(drawn());
+    EXPECT_EQ(param->m_weaponRedrawPending, 1);
+    Frames(2);
+    EXPECT_FALSE(drawn());  // not in attack mode
+    EXPECT_EQ(param->m_weaponRedrawPending, 1);
+    param->m_isAttackMode = true;
+    Frames(1);
+    EXPECT_TRUE(drawn());
+    EXPECT_EQ(param->m_weaponRedrawPending, 0);
+    param->m_isAttackMode = false;
+    weapon->flags0 = static_cast<uint8_t>(weapon->flags0 & ~vesk::kMapObjectWeaponShownNow);
+    param->m_motEvent.weaponHold.request = 1;
+    Frames(1);
+    EXPECT_TRUE(drawn());
+    EXPECT_EQ(param->m_weaponHoldFollowUp, 1);
+    Frames(1);
+    EXPECT_EQ(param->m_weaponHoldFollowUp, 0);
+    EXPECT_EQ(param->m_motEvent.weaponHold.request, 0);
+    action->CurrentPart().category = keptCategory;
+    action->CurrentPart().commandHandle = 0;
+    command = vesk::BTL_CMD_INFO{};
+    EXPECT_TRUE(battle->DeleteChara(battleChara));
 
     objects.DeleteMapObject(weaponHandle);
     objects.DeleteMapObject(bodyHandle);
