@@ -14,12 +14,10 @@
 #include "game/chara/chara_queries.h"
 #include "game/data/act_cfg.h"
 #include "game/model/model_controller.h"
-#include "game/save/game_data_container.h"
-#include "game/save/inventory_status.h"
-#include "game/save/party_status.h"
 #include "game/world/game_world.h"
 #include "game/world/map_object.h"
 #include "game/world/map_object_manager.h"
+#include "tests/support/party_member_loan.h"
 #include "tests/support/program_fixture.h"
 
 namespace varo {
@@ -48,7 +46,6 @@ TEST_F(CharaWeaponFrames, TheMotionEventsHideRequestPutsAMembersWeaponAwayAndThe
     ASSERT_NE(EnterField(), nullptr);
     vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
     ASSERT_NE(world, nullptr);
-    vesk::GameDataTableSet* data = vesk::GetGameDataContainer();
     vesk::CMapObjectManager& objects = world->GetMapObjects();
     vesk::MapObject* body = BuildSample(objects, "weapon_stance_wielder", true);
     ASSERT_NE(body, nullptr);
@@ -63,32 +60,8 @@ TEST_F(CharaWeaponFrames, TheMotionEventsHideRequestPutsAMembersWeaponAwayAndThe
     ASSERT_NE(param, nullptr);
 
     // The first member's entry stands for this character, holding the sword object.
-    vesk::PartyMemberWork* member = nullptr;
-    for (vesk::PartyMemberWork& work : data->partyStatus.work.members) {
-        if (member == nullptr && work.handle) member = &work;
-    }
-    ASSERT_NE(member, nullptr);
-    const vesk::ItemHandle sword = data->inventoryStatus.AddItem(3001, 1, nullptr);
-    ASSERT_TRUE(sword);
-    const vesk::ItemHandle keptWeapon = data->charaStatus.GetCharaWeaponSetItem(member->handle, 0, 0);
-    ASSERT_TRUE(data->charaStatus.EquipCharaWeaponSet(member->handle, sword, 0, 0));
-    struct RestoreMember {
-        vesk::GameDataTableSet* data;
-        vesk::PartyMemberWork* member;
-        uint32_t object;
-        vesk::PartyMemberWork::Pair pair;
-        vesk::ItemHandle sword;
-        vesk::ItemHandle kept;
-        ~RestoreMember() {
-            member->words[vesk::kMemberObjectHandle] = object;
-            member->pairs[5] = pair;
-            data->charaStatus.UnequipCharaWeaponSet(member->handle, 0, 0, false);
-            if (kept) data->charaStatus.EquipCharaWeaponSet(member->handle, kept, 0, 0);
-            data->inventoryStatus.RemoveItem(sword, 1);
-        }
-    } restore{data, member, member->words[vesk::kMemberObjectHandle], member->pairs[5], sword, keptWeapon};
-    member->words[vesk::kMemberObjectHandle] = bodyHandle;
-    member->pairs[5] = vesk::PartyMemberWork::Pair{weaponHandle, vesk::CharaHandle{sword.value}};
+    test::PartyMemberLoan loan(bodyHandle, weaponHandle, 3001);
+    ASSERT_TRUE(loan.IsLent());
     auto drawn = [&] { return (weapon->flags0 & vesk::kMapObjectWeaponShownNow) != 0; };
     auto drawWeapon = [&] { weapon->flags0 = static_cast<uint8_t>(weapon->flags0 | vesk::kMapObjectWeaponShownNow); };
 
@@ -145,13 +118,9 @@ TEST_F(CharaWeaponFrames, TheMotionEventsHideRequestPutsAMembersWeaponAwayAndThe
     ASSERT_NE(battle, nullptr);
     const uint32_t battleChara = battle->AddEnemyChara(bodyHandle, 0);
     ASSERT_NE(battleChara, 0u);
-    vesk::BTL_CMD_INFO& command = battle->m_cmds[6];
-    ASSERT_EQ(command.handle, 0u);
-    command = vesk::BTL_CMD_INFO{};
-    command.handle = 0x00090006u;
-    command.cmdId = "cmd_weapon_stance"_h;
-    command.owner = battleChara;
-    command.phase = 4;
+    test::RunningCommandLoan running(*battle, 0x00090006u, "cmd_weapon_stance"_h, battleChara);
+    ASSERT_NE(running.Get(), nullptr);
+    const vesk::BTL_CMD_INFO& command = *running.Get();
     const uint8_t keptCategory = action->GetCurrentPart().category;
     action->CurrentPart().category = vesk::kActCategoryBattle;
     action->CurrentPart().commandHandle = command.handle;
@@ -178,7 +147,6 @@ TEST_F(CharaWeaponFrames, TheMotionEventsHideRequestPutsAMembersWeaponAwayAndThe
     EXPECT_EQ(param->m_motEvent.weaponHold.request, 0);
     action->CurrentPart().category = keptCategory;
     action->CurrentPart().commandHandle = 0;
-    command = vesk::BTL_CMD_INFO{};
     EXPECT_TRUE(battle->DeleteChara(battleChara));
 
     objects.DeleteMapObject(weaponHandle);
