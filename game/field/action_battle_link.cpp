@@ -3,9 +3,9 @@
 // character's statuses; and of the field party for its members' weapon stance. Battle characters
 // keep no weapon holder record, so the hand choice finds none and a command starts with the
 // weapon its character holds.
-#include "game/battle/battle_chara_data.h"
 #include "game/battle/battle_manager.h"
 #include "game/battle/btl_add_status_table.h"
+#include "game/battle/btl_chara_slots.h"
 #include "game/battle/btl_cmd_list.h"
 #include "game/chara/action_weapon.h"
 #include "game/field/field_party_dress.h"
@@ -42,14 +42,10 @@ public:
         if (CBattleManager* battle = GetBattleManager()) battle->EndCmd(commandHandle, reason);
     }
     bool HasStatus(uint32_t battleChara, int32_t statusId) const override {
-        // The statuses are kept by the character's battle data, in its own status slot.
         CBattleManager* battle = GetBattleManager();
         const BtlCharaWork* chara = battle != nullptr && battleChara != 0 ? battle->GetChara(battleChara) : nullptr;
-        CBtlCharaDataTable* table = GetBtlCharaDataTable();
-        const BtlCharaData* data = chara != nullptr && table != nullptr ? table->GetBtlCharaData(chara->dataHandle) : nullptr;
         const BtlAddStatusTable* statuses = GetBtlAddStatusTable();
-        return data != nullptr && statuses != nullptr && data->addStatusSlot != 0 &&
-               statuses->HasStatus(data->addStatusSlot, statusId);
+        return chara != nullptr && statuses != nullptr && statuses->HasStatus(GetBtlCharaStatusSlot(*chara), statusId);
     }
 };
 

@@ -9,10 +9,10 @@
 #include "engine/foundation/math.h"
 #include "engine/input/input_ctrl.h"
 #include "engine/object/object.h"
-#include "game/battle/battle_chara_data.h"
 #include "game/battle/battle_manager.h"
 #include "game/battle/battle_player_orders.h"
 #include "game/battle/btl_add_status_table.h"
+#include "game/battle/btl_chara_slots.h"
 #include "game/chara/chara_act_param.h"
 #include "game/chara/chara_action.h"
 #include "game/chara/chara_collision.h"
@@ -210,16 +210,10 @@ void FieldPlayerCtrl::Update(CScnGameWorld& world, PlayerInputState& input, floa
             palletChara = chara->inUse;
         }
         // The status that reverses the controls turns the stick round.
-        // (The statuses live in the character's battle data, under its own status slot.)
         const BtlAddStatusTable* statuses = GetBtlAddStatusTable();
-        CBtlCharaDataTable* charaData = GetBtlCharaDataTable();
-        const BtlCharaData* data = charaData != nullptr ? charaData->GetBtlCharaData(chara->dataHandle) : nullptr;
         varo::Bits128 reversing;
         reversing.word[0] = kReverseStickStatusBit;
-        reverseStick = statuses != nullptr && data != nullptr && data->addStatusSlot != 0 &&
-                               statuses->HasStatusMask(data->addStatusSlot, reversing)
-                           ? 1
-                           : 0;
+        reverseStick = statuses != nullptr && statuses->HasStatusMask(GetBtlCharaStatusSlot(*chara), reversing) ? 1 : 0;
         // A lock on a target that left the table is let go.
         if (battle != nullptr) SearchBattleTarget(*battle, kBtlSearchKeep);
         // A fallen battle character hands the control on to the next member; the step ends there.

@@ -259,7 +259,9 @@ TEST_F(FieldPartyModelsTest, AWetMembersSpeedScaleIsTheBattlesWetFactor) {
     BtlCharaWork& lead = *Battle().GetChara(Work(leader).battleCharaHandle);
     BtlCharaData* leadData = Data().GetBtlCharaData(lead.dataHandle);
     ASSERT_NE(leadData, nullptr);
+    ASSERT_NE(statuses->AllocChara(0), 0u);  // another record first: the member's is its data's own
     leadData->addStatusSlot = statuses->AllocChara(lead.dataHandle);
+    ASSERT_NE(leadData->addStatusSlot, lead.inUse);
     EXPECT_FLOAT_EQ(GetPartyMemberSpeedScale(leader), 1.0f);
     BTL_ADD_STATUS_REQ request;
     request.addStatusId = "wet"_h;
