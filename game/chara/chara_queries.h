@@ -1,7 +1,9 @@
 // Small questions about a character's motions and the field party's characters, asked by the
 // action players, battle, movement and menus. Each only reads shared tables (the model's
 // animation component, the field object table, the party's member entries), except the hidden
-// switch, which writes the one record it finds. Main thread only.
+// switch, which writes the one record it finds, and the weapon refresh, which has the field party
+// (through its seam, action_weapon.h) put a member's weapons away. The battle's answers (a
+// member's statuses) come through the seam IActionBattle. Main thread only.
 #pragma once
 
 #include <cstdint>
