@@ -93,6 +93,7 @@
 #include "platform/input/input_devices.h"
 #include "tests/support/cmd_effect_loan.h"
 #include "tests/support/object_effects.h"
+#include "tests/support/party_member_loan.h"
 #include "tests/support/program_fixture.h"
 #include "tools/cfgwriter/writer.h"
 
@@ -750,15 +751,21 @@ TEST_F(CharaFrames, AHeldMoveKeyGivesTheLeaderAMoveRequestThroughThePlayerStep) 
         }
         return false;
     };
+    uint32_t& jumps = vesk::GetGameDataContainer()->playData.m_Permanent.m_jumpNum;
+    const uint32_t jumpsBefore = jumps;
     plat::input::SetKeyDown(' ', true);
     Frames(1);
     EXPECT_TRUE(queuedJump(1));
+    EXPECT_EQ(jumps, jumpsBefore + 1);  // the play data counts the jump
+    EXPECT_FLOAT_EQ(world->GetPlayerCtrl().jumpScale, 1.0f);  // no battle character: full power
     Frames(1);
     EXPECT_FALSE(queuedJump(1));  // handed over
     EXPECT_TRUE(queuedJump(0));   // held
+    EXPECT_EQ(jumps, jumpsBefore + 1);
     plat::input::SetKeyDown(' ', false);
     Frames(2);
     EXPECT_FALSE(queuedJump(0));
+    jumps = jumpsBefore;
 
     LeaveTestHero(hero);
     world->GetSceneState().shipRiding = shipRiding;
@@ -1830,7 +1837,6 @@ TEST_F(CharaFrames, TheWeaponMeshEventOfAMemberSetsAMeshOfItsEquippedWeaponObjec
     ASSERT_NE(EnterField(), nullptr);
     vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
     ASSERT_NE(world, nullptr);
-    vesk::GameDataTableSet* data = vesk::GetGameDataContainer();
     vesk::CMapObjectManager& objects = world->GetMapObjects();
     const uint32_t bodyHandle = RequestSampleCharacter(objects, "mot_event_wielder");
     ASSERT_NE(bodyHandle, 0u);
@@ -1853,27 +1859,8 @@ TEST_F(CharaFrames, TheWeaponMeshEventOfAMemberSetsAMeshOfItsEquippedWeaponObjec
     ASSERT_TRUE(figure->IsMeshVisible(0, "body"_h));
     // The first member's entry stands for this character while the events are sent (no frames
     // run meanwhile, so the party code never sees the borrowed entry).
-    vesk::PartyMemberWork* member = nullptr;
-    for (vesk::PartyMemberWork& work : data->partyStatus.work.members) {
-        if (member == nullptr && work.handle) member = &work;
-    }
-    ASSERT_NE(member, nullptr);
-    const vesk::ItemHandle sword = data->inventoryStatus.AddItem(3001, 1, nullptr);
-    ASSERT_TRUE(sword);
-    ASSERT_TRUE(data->charaStatus.EquipCharaWeaponSet(member->handle, sword, 0, 0));
-    const uint32_t savedObject = member->words[vesk::kMemberObjectHandle];
-    const vesk::PartyMemberWork::Pair saved = member->pairs[5];
-    struct RestoreMember {
-        vesk::PartyMemberWork* member;
-        uint32_t object;
-        vesk::PartyMemberWork::Pair pair;
-        ~RestoreMember() {
-            member->words[vesk::kMemberObjectHandle] = object;
-            member->pairs[5] = pair;
-        }
-    } restore{member, savedObject, saved};
-    member->words[vesk::kMemberObjectHandle] = bodyHandle;
-    member->pairs[5] = vesk::PartyMemberWork::Pair{weaponHandle, vesk::CharaHandle{sword.value}};
+    test::PartyMemberLoan loan(bodyHandle, weaponHandle, 3001);
+    ASSERT_TRUE(loan.IsLent());
 
     vesk::CCharaMotEvent* events = vesk::FindOrAddCharaMotEvent(vesk::GetModelObject(body->model));
     ASSERT_NE(events, nullptr);
@@ -1950,13 +1937,9 @@ TEST_F(CharaFrames, AFieldCharactersCommandEffectEventsReachItsRunningCommand) {
 
     const uint32_t battleChara = battle->AddEnemyChara(chara.handle, 0);
     ASSERT_NE(battleChara, 0u);
-    vesk::BTL_CMD_INFO& command = battle->m_cmds[6];
-    ASSERT_EQ(command.handle, 0u);
-    command = vesk::BTL_CMD_INFO{};
-    command.handle = 0x00090006u;
-    command.cmdId = "cmd_test"_h;
-    command.owner = battleChara;
-    command.phase = 4;
+    test::RunningCommandLoan running(*battle, 0x00090006u, "cmd_test"_h, battleChara);
+    ASSERT_NE(running.Get(), nullptr);
+    vesk::BTL_CMD_INFO& command = *running.Get();
     param->m_battleCmdHandle = command.handle;
     for (const uint32_t event : {"OnEventPlayCmdEffect"_h, "OnEventPlayCmdBulletEffect"_h}) {
         EXPECT_TRUE(events->SendEvent(event, effectArgs, 4));
