@@ -26,6 +26,7 @@
 #include "game/battle/command_hooks.h"
 #include "game/chara/chara_param.h"
 #include "game/collision/col_collection.h"
+#include "game/collision/col_info.h"
 #include "game/data/cmd_eff_config.h"
 #include "game/data/loaded_table.h"
 #include "game/model/model_controller.h"
@@ -218,12 +219,16 @@ varo::TVector3 ShotCmdBulletDir(const CmdEffBulletInfo& def, const CMD_BULLET_EN
 }
 
 // The radius of the first sphere of the shape set (0 when it is missing or not a sphere).
-float CmdBulletHitRadius(varo::CObject* object, uint32_t setName) {
+// The size of the set's first shape when that is a sphere; false (radius untouched) without the
+// collection, the set or a sphere first.
+bool CmdBulletHitRadius(varo::CObject* object, uint32_t setName, float* radius) {
     CColCollection* collection = FindColCollection(object);
     COL_GROUP_INFO* set = collection != nullptr ? collection->FindColSetByName(setName) : nullptr;
     COL_GROUP_MEMBER* member = set != nullptr && set->colInfoNum > 0 ? set->GetMember(0) : nullptr;
     const COL_PART_INFO* part = member != nullptr ? member->part : nullptr;
-    return part != nullptr && part->shapeType == 1 ? part->params[0] : 0.0f;
+    if (part == nullptr || part->shapeType != kColSphere) return false;
+    *radius = part->params[0];
+    return true;
 }
 
 enum CmdBulletKindCode : uint32_t {
@@ -888,7 +893,7 @@ bool SetupCmdBullet(const CMD_BULLET_PARAM& param, CCmdBulletComponent* bullet, 
     }
     if (def->flag53 != 0) {
         const uint32_t setName = def->ints[0] != 0 ? static_cast<uint32_t>(def->ints[0]) : "cmn_hit"_h;
-        bullet->m_hitRadius = CmdBulletHitRadius(object, setName);
+        CmdBulletHitRadius(object, setName, &bullet->m_hitRadius);
     }
     if (blocked) {
         bullet->m_hitWall = true;
