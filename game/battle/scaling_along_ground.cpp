@@ -445,11 +445,11 @@ void CSparkCreaterComponent::Setup(const SPARK_CREATE_INFO& info, uint32_t spark
 void CSparkCreaterComponent::Step(float frameTime) {
     varo::CObject* self = GetObject();
     if (self == nullptr || !self->IsActiveInHierarchy() || !(frameTime > 0.0f)) return;
+    // Without its owner it makes no sparks, but its life still runs out.
     varo::CObject* owner = varo::FindObjectBySearchHandle(m_ownerHandle);
-    if (owner == nullptr) return;
     varo::TVector3 hit, direction;
     uint32_t material = 0;
-    if (m_beam.Calc(&hit, &direction, &material, owner)) {
+    if (owner != nullptr && m_beam.Calc(&hit, &direction, &material, owner)) {
         if (material == 0) material = 4;
         uint32_t bit = 0;
         while ((material & (1u << bit)) == 0) ++bit;

@@ -371,6 +371,18 @@ TEST_F(GroundBeamTest, SparksTakeTheGroundsEffectAndTheCreatorEndsWithItsLife) {
     timed->Step(0.1f);
     EXPECT_TRUE(holder->HasFlag(varo::kObjectPendingDelete));
     EXPECT_EQ(timed->GetLifeTime(), 0.0f);
+    // A creator whose owner is gone makes nothing and still ends with its life.
+    varo::CObject* orphanHolder = MakeObject("orphan");
+    auto* orphan = dynamic_cast<CSparkCreaterComponent*>(
+        varo::CreateRegisteredObject(orphanHolder, 0, "CSparkCreaterComponent"_h));
+    ASSERT_NE(orphan, nullptr);
+    orphan->Setup(SPARK_CREATE_INFO{0xDEAD0001u, "top"_h, "tip"_h, 0}, kBeamSpark);
+    orphan->SetLifeTime(0.15f);
+    effects.plays.clear();
+    orphan->Step(0.1f);
+    orphan->Step(0.1f);
+    EXPECT_TRUE(effects.plays.empty());
+    EXPECT_TRUE(orphanHolder->HasFlag(varo::kObjectPendingDelete));
 }
 
 // With the beam ending on the ground, the wand's light data takes the beam rows and so do its
