@@ -66,22 +66,26 @@ varo::CObject* FindCmdTargetObject(const BTL_CMD_TARGET& target) {
 
 namespace cmd_target_part_detail {
 
-// The shape set of a map object's model: its collection, or null.
-CColCollection* MapObjectHitShapes(uint32_t mapObjectHandle) {
-    varo::CObject* model = GetMapObjectEngineObject(mapObjectHandle);
-    return model != nullptr ? FindColCollection(model) : nullptr;
+// The collection of the object the reference's owner names (FindCmdTargetObject), or null.
+const CColCollection* HitShapesOf(const CMD_HIT_SHAPE_REF& ref) {
+    varo::CObject* object = FindCmdTargetObject(BTL_CMD_TARGET{ref.owner, ref.shapeHash, ref.kind, 0});
+    return object != nullptr ? FindColCollection(object) : nullptr;
 }
 
-int32_t HitShapeIndexIn(const CColCollection* shapes, uint32_t shapeHash) {
-    return shapes != nullptr ? shapes->FindColSetIndex(shapeHash) : -1;
+int32_t HitShapeIndex(const CMD_HIT_SHAPE_REF& ref, uint32_t kind) {
+    if (ref.kind != kind) return -1;
+    const CColCollection* shapes = HitShapesOf(ref);
+    return shapes != nullptr ? shapes->FindColSetIndex(ref.shapeHash) : -1;
 }
 
 // The search of the kinds that look in place: the first set of that name, none for a name of 0.
-int32_t HitShapeIndexInPlace(const CColCollection* shapes, uint32_t shapeHash) {
-    if (shapes == nullptr || shapeHash == 0) return -1;
+int32_t HitShapeIndexInPlace(const CMD_HIT_SHAPE_REF& ref, uint32_t kind) {
+    if (ref.kind != kind || ref.shapeHash == 0) return -1;
+    const CColCollection* shapes = HitShapesOf(ref);
+    if (shapes == nullptr) return -1;
     const uint32_t count = shapes->m_ColGroupNum < kColGroupMax ? shapes->m_ColGroupNum : kColGroupMax;
     for (uint32_t g = 0; g < count; ++g) {
-        if (shapes->m_aColGroup[g].groupNameCrc == shapeHash) return static_cast<int32_t>(g);
+        if (shapes->m_aColGroup[g].groupNameCrc == ref.shapeHash) return static_cast<int32_t>(g);
     }
     return -1;
 }
@@ -89,53 +93,22 @@ int32_t HitShapeIndexInPlace(const CColCollection* shapes, uint32_t shapeHash) {
 }  // namespace cmd_target_part_detail
 
 int32_t ResolveBattleCharaHitShape(const CMD_HIT_SHAPE_REF& ref) {
-    if (ref.kind != kCmdTargetBattleChara || ref.owner == 0 || (ref.owner & 0xFFFFu) >= kBtlCharaCount) return -1;
-    CBattleManager* battle = GetBattleManager();
-    const BtlCharaWork* chara = battle != nullptr ? battle->GetChara(ref.owner) : nullptr;
-    if (chara == nullptr) return -1;
-    return cmd_target_part_detail::HitShapeIndexIn(cmd_target_part_detail::MapObjectHitShapes(chara->objectHandle),
-                                                   ref.shapeHash);
+    return cmd_target_part_detail::HitShapeIndex(ref, kCmdTargetBattleChara);
 }
-
 int32_t ResolveFunyaUnitHitShape(const CMD_HIT_SHAPE_REF& ref) {
-    if (ref.kind != kCmdTargetFunyaUnit || ref.owner == 0) return -1;
-    // The funya units and their characters are above the battle: their seam validates the unit
-    // and character handles and answers the character's map object.
-    const IFunyaSquadLeaders* funya = Seam<IFunyaSquadLeaders>::Get();
-    uint32_t mapObject = 0;
-    if (funya == nullptr || !funya->GetUnitObject(ref.owner, mapObject)) return -1;
-    return cmd_target_part_detail::HitShapeIndexIn(cmd_target_part_detail::MapObjectHitShapes(mapObject),
-                                                   ref.shapeHash);
+    return cmd_target_part_detail::HitShapeIndex(ref, kCmdTargetFunyaUnit);
 }
-
 int32_t ResolveMapObjectHitShape(const CMD_HIT_SHAPE_REF& ref) {
-    if (ref.kind != kCmdTargetMapObject) return -1;
-    return cmd_target_part_detail::HitShapeIndexInPlace(cmd_target_part_detail::MapObjectHitShapes(ref.owner),
-                                                        ref.shapeHash);
+    return cmd_target_part_detail::HitShapeIndexInPlace(ref, kCmdTargetMapObject);
 }
-
 int32_t ResolveHitableObjectHitShape(const CMD_HIT_SHAPE_REF& ref) {
-    if (ref.kind != kCmdTargetHitable) return -1;
-    const HitableObjInfo* hitable = cmd_target_part_detail::FindCmdTargetHitable(ref.owner);
-    return hitable != nullptr ? cmd_target_part_detail::HitShapeIndexIn(
-                                    cmd_target_part_detail::MapObjectHitShapes(hitable->intactHandle), ref.shapeHash)
-                              : -1;
+    return cmd_target_part_detail::HitShapeIndex(ref, kCmdTargetHitable);
 }
-
 int32_t ResolveEngineObjectHitShape(const CMD_HIT_SHAPE_REF& ref) {
-    if (ref.kind != kCmdTargetEngineObject || ref.owner == 0) return -1;
-    varo::CObject* object = varo::FindObjectBySearchHandle(ref.owner);
-    return cmd_target_part_detail::HitShapeIndexInPlace(object != nullptr ? FindColCollection(object) : nullptr,
-                                                        ref.shapeHash);
+    return cmd_target_part_detail::HitShapeIndexInPlace(ref, kCmdTargetEngineObject);
 }
-
 int32_t ResolveCmdObjHitShape(const CMD_HIT_SHAPE_REF& ref) {
-    if (ref.kind != kCmdTargetCmdObj || ref.owner == 0) return -1;
-    CBattleManager* battle = GetBattleManager();
-    const BTL_CMD_OBJ* entry = battle != nullptr ? FindCmdObjByKey(*battle, ref.owner) : nullptr;
-    varo::CObject* object = entry != nullptr && entry->model != 0 ? varo::FindObjectBySearchHandle(entry->model) : nullptr;
-    return cmd_target_part_detail::HitShapeIndexIn(object != nullptr ? FindColCollection(object) : nullptr,
-                                                   ref.shapeHash);
+    return cmd_target_part_detail::HitShapeIndex(ref, kCmdTargetCmdObj);
 }
 
 CmdHitShapeResolver GetCmdHitShapeResolver(uint32_t kind) {
