@@ -72,6 +72,15 @@ varo::CObject* CmdBulletMapObjectModel(uint32_t handle) {
     return GetMapObjectEngineObject(handle);
 }
 
+// The shooter's and the target's objects of a creation request.
+varo::CObject* CmdBulletLauncherObject(const CMD_BULLET_PARAM& param) {
+    return param.ownChara != 0 ? CmdBulletMapObjectModel(param.ownChara) : varo::FindObjectBySearchHandle(param.ownObject);
+}
+varo::CObject* CmdBulletTargetObject(const CMD_BULLET_PARAM& param) {
+    return param.targetObject != 0 ? varo::FindObjectBySearchHandle(param.targetObject)
+                                   : CmdBulletMapObjectModel(param.targetChara);
+}
+
 varo::TVector3 CmdBulletWorldPos(varo::CObject* object) {
     const varo::TMatrix34& m = object->GetWorldMatrix();
     return varo::TVector3(m.m[0][3], m.m[1][3], m.m[2][3]);
@@ -539,7 +548,7 @@ CCmdBulletComponent* CreateCmdBulletCourse(CmdBulletKindCode kind, const CMD_BUL
         laser->m_beamDir = varo::TVector4(fwd.x, fwd.y, fwd.z, 0.0f);
     }
     if (kind == kCmdBulletKindChudainFireBall) {
-        static_cast<CChudainFireBallComponent*>(bullet)->m_startEffect = static_cast<uint32_t>(def.ints[1]);
+        static_cast<CChudainFireBallComponent*>(bullet)->m_startEffect = static_cast<uint32_t>(def.ints[kCmdBulletStartEffect]);
     }
     if (kind == kCmdBulletKindTornado) {
         // The whirlwind sets out level along the start facing.
@@ -866,6 +875,36 @@ varo::TVector3 RotateDirTowards(const varo::TVector3& dir, const varo::TVector3&
                           dir.z * c + kxv.z * s + axis.z * kv * (1.0f - c));
 }
 
+varo::CEffectObjComponent* PlayCmdBulletStartEffect(const CMD_BULLET_PARAM& param, const CmdEffBulletInfo& def,
+                                           varo::CObject* object) {
+    const uint32_t effectId = static_cast<uint32_t>(def.ints[kCmdBulletStartEffect]);
+    if (effectId == 0 || def.flag54 != 0 || object == nullptr) return nullptr;
+    varo::EFFECT_PLAY_PARAM request;
+    varo::InitEffectPlayParam(&request);
+    request.effectId = effectId;
+    request.position = CmdBulletWorldPos(object);
+    request.rotation = object->GetLocalRot();
+    request.scale = object->GetLocalScale();
+    // The definition's start placement, measured between the shooter and the target; without one
+    // the effect plays where the bullet is.
+    if (def.endPosKind != nullptr) {
+        CMD_EFF_PLACE_REQ place;
+        place.objectA = CmdBulletLauncherObject(param);
+        place.objectB = CmdBulletTargetObject(param);
+        place.posDef = def.endPosKind;
+        place.baseSelector = def.end31;
+        place.rotationMode = def.end33;
+        CMD_EFF_PLACE_RESULT placed;
+        placed.position = request.position;
+        placed.rotation = request.rotation;
+        ResolveCmdEffectPlacement(&placed, place);
+        request.position = placed.position;
+    }
+    request.flagB = 5;
+    varo::IEffectController* effects = varo::GetEffectController();
+    return effects != nullptr ? effects->CreateEffect(request) : nullptr;
+}
+
 bool SetupCmdBullet(const CMD_BULLET_PARAM& param, CCmdBulletComponent* bullet, const CmdEffBulletInfo* def,
                     bool blocked) {
     if (bullet == nullptr || def == nullptr) return false;
@@ -900,6 +939,7 @@ bool SetupCmdBullet(const CMD_BULLET_PARAM& param, CCmdBulletComponent* bullet, 
         bullet->FinishByHit();
         bullet->m_lifeTime = 0.0f;
     }
+    PlayCmdBulletStartEffect(param, *def, object);
     bullet->PrepareColParts();
     bullet->m_groupId = def->id;
     // The bullet object judges its hits as the firing command's.
@@ -996,10 +1036,8 @@ CCmdBulletComponent* cmd_bullet_create_detail::CreateCmdBulletOnEffect(const CMD
     const CmdBulletKindCode kind = script != nullptr ? kCmdBulletKindNone : CmdBulletKindCodeOf(CmdBulletKindOf(*def));
     if (kind == kCmdBulletKindNone && script == nullptr) return nullptr;
 
-    varo::CObject* ownObj = param.ownChara != 0 ? CmdBulletMapObjectModel(param.ownChara)
-                                                : varo::FindObjectBySearchHandle(param.ownObject);
-    varo::CObject* targetObj = param.targetObject != 0 ? varo::FindObjectBySearchHandle(param.targetObject)
-                                                       : CmdBulletMapObjectModel(param.targetChara);
+    varo::CObject* ownObj = CmdBulletLauncherObject(param);
+    varo::CObject* targetObj = CmdBulletTargetObject(param);
     float effectScales[2] = {1.0f, 1.0f};
     float speedScale = 1.0f;
     CmdBulletScales(param, *def, ownObj, effectScales, speedScale);

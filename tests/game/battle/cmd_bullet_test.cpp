@@ -736,6 +736,39 @@ TEST_F(CmdBulletTest, TheSetUpKeepsAHookTheDefinitionLeavesEmpty) {
     varo::SetEffectController(previous);
 }
 
+// A definition's start effect plays once at set-up where the bullet is, unless its off flag is
+// set or it names none.
+TEST_F(CmdBulletTest, TheSetUpPlaysTheStartEffectAtTheBulletUnlessSwitchedOff) {
+    BulletEffects effects(this);
+    varo::IEffectController* previous = varo::SetEffectController(&effects);
+    CCmdBulletShotComponent* shot = MakeShot("launch_shot");
+    ASSERT_NE(shot, nullptr);
+    shot->GetObject()->SetLocalPos(varo::TVector3(1.0f, 2.0f, 3.0f));
+    CMD_BULLET_PARAM param;
+    InitCmdBulletParam(param);
+    struct Case {
+        int32_t effect;
+        uint8_t off;
+        uint32_t plays;
+    } cases[] = {{static_cast<int32_t>("ew_launch"_h), 0, 1}, {static_cast<int32_t>("ew_launch"_h), 1, 0}, {0, 0, 0}};
+    for (const Case& c : cases) {
+        CmdEffBulletInfo def{};
+        def.ints[kCmdBulletStartEffect] = c.effect;
+        def.flag54 = c.off;
+        effects.count = 0;
+        effects.last = nullptr;
+        ASSERT_TRUE(SetupCmdBullet(param, shot, &def, false));
+        ASSERT_EQ(effects.count, c.plays) << c.effect << " " << int{c.off};
+        if (c.plays == 0) continue;
+        EXPECT_EQ(effects.lastId, "ew_launch"_h);
+        ASSERT_NE(effects.last, nullptr);
+        const varo::TVector3& at = effects.last->GetObject()->GetLocalPos();
+        EXPECT_EQ(at.x, 1.0f);
+        EXPECT_EQ(at.z, 3.0f);
+    }
+    varo::SetEffectController(previous);
+}
+
 // The hit radius comes from the first shape of the named set ("cmn_hit" for a name of 0) when
 // that is a sphere; another first shape, an unknown set or no collection leave it as it was. A
 // bullet set up as already at its target hits during the set-up and has no life left.
