@@ -27,8 +27,6 @@ struct CmdEffLoadVisit {
 
 // The level entry value holding the level-up effect id.
 constexpr uint32_t kChargeLevelUpEffect = 3;
-// The bullet's integer holding its launch effect (value 6 of its record; nothing else reads it).
-constexpr uint32_t kBulletLaunchEffect = 1;
 
 void AddAndLoad(BTL_RESOURCE_LIST& list, uint32_t effectId) {
     if (AddUniqueEffectId(list, effectId)) varo::LoadEffectResource(effectId);
@@ -64,7 +62,7 @@ void LoadCmdEffIds(uint32_t cmdId, BTL_RESOURCE_LIST& list, CmdEffLoadVisit& vis
     const CmdEffBulletInfo* bullet = define->bullet;
     if (bullet == nullptr) return;
     AddAndLoad(list, static_cast<uint32_t>(bullet->value3));
-    AddAndLoad(list, static_cast<uint32_t>(bullet->ints[kBulletLaunchEffect]));
+    AddAndLoad(list, static_cast<uint32_t>(bullet->ints[kCmdBulletStartEffect]));
     const CmdEffCallback& created = bullet->callback1;
     const uint32_t first = static_cast<uint32_t>(ParamValueAsInt(created.params[0]));
     switch (created.id) {

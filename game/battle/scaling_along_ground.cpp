@@ -137,21 +137,8 @@ BeamRay CastBeam(const CScalingAlongGround& beam, const varo::TVector3& from, co
     const varo::TVector3 span = Sub(to, from);
     const float length = varo::LengthVec3(span);
     if (!(length > 0.0f)) return out;
-    const varo::TVector3 d = Scale(span, 1.0f / length);
-    const uint32_t filter[4] = {beam.colAttrWord0, beam.colAttrWord1, 0, 0};
-    varo::RAY_QUERY_INFO query;
-    varo::InitRaycastQuery(query, varo::TVector4(from.x, from.y, from.z, 1.0f), varo::TVector4(d.x, d.y, d.z, 0.0f),
-                           length, filter,
-                           varo::kRayOutDistance | varo::kRayOutPosition | varo::kRayOutNormal | varo::kRayOutShapeWords,
-                           0.0f);
-    query.queryFlags = kBeamQueryFlags;
-    varo::RAY_HIT_RESULT hit;
-    varo::RAY_HIT_SHAPE_INFO shape;
-    if (!CastGroupQuery(query, &hit, &shape)) return out;
-    out.hit = true;
-    out.position = varo::TVector3(hit.position.x, hit.position.y, hit.position.z);
-    out.normal = varo::TVector3(hit.normal.x, hit.normal.y, hit.normal.z);
-    out.material = shape.attributeWords[0] & 0xFFFFu;
+    const SCALING_ALONG_GROUND_RAY ray{beam, out.position, out.normal, out.material};
+    out.hit = CastScalingAlongGroundRay(ray, from, Scale(span, 1.0f / length), length);
     return out;
 }
 
@@ -212,6 +199,29 @@ void LightBeam(varo::CObject* object, const CScalingAlongGround& beam) {
 }
 
 }  // namespace scaling_along_ground_detail
+
+bool CastScalingAlongGroundRay(const SCALING_ALONG_GROUND_RAY& ray, const varo::TVector3& origin,
+                               const varo::TVector3& direction, float length) {
+    if (!(length > 0.0f)) return false;
+    const uint32_t filter[4] = {ray.beam.colAttrWord0, ray.beam.colAttrWord1, 0, 0};
+    varo::RAY_QUERY_INFO query;
+    varo::InitRaycastQuery(query, varo::TVector4(origin.x, origin.y, origin.z, 1.0f),
+                           varo::TVector4(direction.x, direction.y, direction.z, 0.0f), length, filter,
+                           varo::kRayOutDistance | varo::kRayOutPosition | varo::kRayOutNormal | varo::kRayOutShapeWords,
+                           0.0f);
+    query.queryFlags = scaling_along_ground_detail::kBeamQueryFlags;
+    varo::RAY_HIT_RESULT hit;
+    varo::ClearHitResult(hit);
+    varo::RAY_HIT_SHAPE_INFO shape{};
+    // The nearest shape that blocks on the beam's word 0; the ones it only touches do not stop it.
+    if (!CastGroupQuery(query, &hit, &shape)) return false;
+    ray.hitPos = varo::TVector3(hit.position.x, hit.position.y, hit.position.z);
+    ray.hitNormal = varo::TVector3(hit.normal.x, hit.normal.y, hit.normal.z);
+    // Shapes marked 0x40 in word 0 stand for one ground kind whatever their own attribute says.
+    constexpr uint32_t kMarkedGroundAttribute = 0x400;
+    ray.attribute = (shape.words[0] & 0x40u) != 0 ? kMarkedGroundAttribute : shape.word1Low24;
+    return true;
+}
 
 using namespace scaling_along_ground_detail;
 
@@ -435,11 +445,11 @@ void CSparkCreaterComponent::Setup(const SPARK_CREATE_INFO& info, uint32_t spark
 void CSparkCreaterComponent::Step(float frameTime) {
     varo::CObject* self = GetObject();
     if (self == nullptr || !self->IsActiveInHierarchy() || !(frameTime > 0.0f)) return;
+    // Without its owner it makes no sparks, but its life still runs out.
     varo::CObject* owner = varo::FindObjectBySearchHandle(m_ownerHandle);
-    if (owner == nullptr) return;
     varo::TVector3 hit, direction;
     uint32_t material = 0;
-    if (m_beam.Calc(&hit, &direction, &material, owner)) {
+    if (owner != nullptr && m_beam.Calc(&hit, &direction, &material, owner)) {
         if (material == 0) material = 4;
         uint32_t bit = 0;
         while ((material & (1u << bit)) == 0) ++bit;

@@ -63,6 +63,21 @@ struct CScalingAlongGround {
     static const varo::PropertyDescTable* PropertyTable();
 };
 
+// Where one ray of a beam writes what it hit: the beam whose two filter words the ray carries,
+// and the three outputs, written only on a hit.
+struct SCALING_ALONG_GROUND_RAY {
+    const CScalingAlongGround& beam;
+    varo::TVector3& hitPos;
+    varo::TVector3& hitNormal;
+    uint32_t& attribute;
+};
+
+// Casts one ray of the beam (a unit direction). On a hit: position, normal and the hit shape's
+// attribute (the low 24 bits of its filter word 1; 1024 when its filter word 0 carries 0x40).
+// A length of 0 or less never reaches the physics scene; a miss writes nothing.
+bool CastScalingAlongGroundRay(const SCALING_ALONG_GROUND_RAY& ray, const varo::TVector3& origin,
+                               const varo::TVector3& direction, float length);
+
 // What is placed along the beam and how: spans, random scale, offset and duration ranges, the
 // ground attribute that changes the placement and its rates.
 struct CPutEffectEqualInterval {

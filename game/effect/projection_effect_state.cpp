@@ -17,6 +17,7 @@
 #include "engine/render/res_texture.h"
 #include "engine/render/draw_context.h"
 #include "engine/render/shader_library.h"
+#include "game/effect/proj_eff_data.h"
 
 namespace vesk {
 
@@ -92,17 +93,19 @@ bool ProjectionEffectState::AddFootprint(const varo::TMatrix44& matrix, const va
                                          uint32_t mask, uint32_t foot, const varo::CResTexture* pack) {
     using varo::operator""_h;
     if (foot > 1 || pack == nullptr || pack->GetHeader() == nullptr) return false;
+    const CProjEffManager& tuning = GetProjEffManager();
     FOOTPRINT_ENTRY entry;
     const float pos[3] = {position.x, position.y, position.z};
+    const float footScale[3] = {tuning.m_baseFootSize.x, tuning.m_baseFootSize.y, tuning.m_baseFootSize.z};
     for (int axis = 0; axis < 3; ++axis) {
         // The scaled identity axis through the matrix, read as a row vector.
-        for (int k = 0; k < 3; ++k) entry.rows[axis][k] = m_footScale[axis] * matrix.m[axis][k];
+        for (int k = 0; k < 3; ++k) entry.rows[axis][k] = footScale[axis] * matrix.m[axis][k];
         entry.rows[axis][3] = pos[axis];
     }
     entry.mask = mask;
     const uint32_t index = pack->FindTextureIndex(foot == 0 ? "foot_01"_h : "foot_02"_h);
     entry.textureIndex = index < pack->GetTextureCount() ? index : 0;
-    if ((mask & kFootprintMask) == 0) return false;
+    if ((mask & tuning.m_footStepGroundBit) == 0) return false;
     return AddEntry(entry);
 }
 

@@ -40,8 +40,10 @@ public:
     bool AddEntry(const FOOTPRINT_ENTRY& entry);
     // A footprint of `foot` (0 "foot_01", 1 "foot_02") at `position`: the footprint scale on the
     // identity axes, turned by the rows of `matrix`, with the texture index of the foot in the
-    // pipeline's footprint pack. Kept only when `mask` shares a bit with the footprint mask and
-    // the list has room; false without the pack or for any other foot.
+    // pipeline's footprint pack. Kept only when `mask` shares a bit with the footprint ground bits
+    // and the list has room; false without the pack or for any other foot. The scale and the
+    // ground bits are the projected-effect manager's tuning values ("m_baseFootSize",
+    // "m_footStepGroundBit"), read at each call.
     bool AddFootprint(const varo::TMatrix44& matrix, const varo::TVector3& position, uint32_t mask, uint32_t foot);
     bool AddFootprint(const varo::TMatrix44& matrix, const varo::TVector3& position, uint32_t mask, uint32_t foot,
                       const varo::CResTexture* pack);
@@ -51,7 +53,6 @@ public:
     bool AddFootprintOriented(const varo::TVector3& scale, const varo::TVector3& facing, const varo::TVector3& normal,
                               const varo::TVector3& position, uint32_t mask, uint32_t foot,
                               const varo::CResTexture* pack);
-    static constexpr uint32_t kFootprintMask = 0x8380;  // the ground kinds that take footprints
     void ClearFootprints() { m_count = 0; }
     // Ages every entry by dt and drops the leading ones whose age reached the lifetime. A lifetime
     // of 0 or less keeps no footprints.
@@ -81,7 +82,6 @@ private:
     FOOTPRINT_ENTRY* m_draw = nullptr;
     uint32_t m_drawCount = 0;
     const varo::SHADER_PROGRAM* m_footprintProgram = nullptr;
-    float m_footScale[3] = {1.5f, 0.15f, 1.2f};
 };
 
 // How far a footprint sits above the ground it was left on.

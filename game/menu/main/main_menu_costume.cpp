@@ -7,6 +7,8 @@
 #include <utility>
 
 #include "game/save/access/chara_appearance.h"
+#include "game/data/chara_tables.h"
+#include "game/save/access/chara_status_queries.h"
 #include "game/save/access/item_queries.h"
 #include "game/save/flag_queries.h"
 #include "game/save/inventory_menu_list.h"

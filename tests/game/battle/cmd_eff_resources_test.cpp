@@ -15,6 +15,7 @@
 #include "engine/foundation/bad_data.h"
 #include "engine/foundation/hash.h"
 #include "game/battle/battle_chara_data.h"
+#include "game/battle/cmd_effect_seq.h"
 #include "game/data/battle_config.h"
 #include "game/data/cmd_eff_config.h"
 #include "game/save/game_data_container.h"
@@ -115,6 +116,17 @@ TEST_F(CmdEffResourcesTest, ACommandLoadsEachEffectOnceAndACommandLeadingBackToI
     for (const uint32_t cmd : {kSlashCmd, kBurstCmd, 99u, 0u}) LoadCmdEffectResources(cmd, list);
     EXPECT_EQ(Listed(list), expected);
     EXPECT_TRUE(effects.loaded.empty());
+}
+
+// A definition list fills only its empty entries by id and is complete once every entry is set.
+TEST_F(CmdEffResourcesTest, ADefinitionListFillsItsEmptyEntriesByIdAndTellsWhenComplete) {
+    const CmdEffDefineInfo* list[3] = {nullptr, &defines[0], nullptr};
+    const uint32_t ids[3] = {kBurstCmd, kBurstCmd, 99};
+    EXPECT_FALSE(ResolveCmdEffDefineList(list, ids, 3));  // 99 names no record
+    EXPECT_EQ(list[0], &defines[1]);
+    EXPECT_EQ(list[1], &defines[0]);  // already set: kept
+    EXPECT_EQ(list[2], nullptr);
+    EXPECT_TRUE(ResolveCmdEffDefineList(list, ids, 2));
 }
 
 TEST_F(CmdEffResourcesTest, AFullListListsAndLoadsNoMoreIds) {

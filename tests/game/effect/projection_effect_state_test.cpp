@@ -4,6 +4,9 @@
 // and copies, the quads follow their entries, and the draw makes one indexed draw of the copy.
 #include "game/effect/projection_effect_state.h"
 
+#include "game/effect/proj_eff_data.h"
+#include "engine/object/property.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -95,6 +98,22 @@ TEST_F(FootprintListTest, AFootprintTakesItsFootsTextureOnMarkedGroundOnly) {
     EXPECT_NEAR(wall.rows[1][2], 0.3f, 1e-5f);
     EXPECT_NEAR(wall.rows[1][1], 0.0f, 1e-5f);
     EXPECT_NEAR(wall.rows[0][0], 3.0f, 1e-5f);  // the tilt's own axis stays
+
+    // The manager's tuning values set by name decide the ground bits and the size.
+    using varo::operator""_h;
+    state.ClearFootprints();
+    const varo::PropertyDescTable* tuning = CProjEffManager::PropertyTable();
+    CProjEffManager& manager = GetProjEffManager();
+    const CProjEffManager saved = manager;
+    const uint32_t bits = 0x0001;
+    const varo::TVector3 size(1.0f, 1.0f, 3.0f);
+    ASSERT_TRUE(tuning->SetRawByHash("m_footStepGroundBit"_h, &manager, &bits, sizeof bits));
+    ASSERT_TRUE(tuning->SetRawByHash("m_baseFootSize"_h, &manager, &size, sizeof size));
+    EXPECT_FALSE(state.AddFootprint(turn, at, 0x0080, 1, &pack));
+    EXPECT_TRUE(state.AddFootprint(turn, at, 0x0001, 1, &pack));
+    manager = saved;
+    ASSERT_EQ(state.GetCount(), 1u);
+    EXPECT_FLOAT_EQ(state.GetEntries()[0].rows[2][0], 3.0f);
 }
 
 TEST_F(FootprintListTest, TheFadePeaksAtTheFadePointAndEndsAtZero) {
