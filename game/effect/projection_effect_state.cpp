@@ -140,11 +140,16 @@ bool ProjectionEffectState::Init(uint32_t capacity) {
     m_count = 0;
     using varo::operator""_h;
     ResolveFootprintProgram("Effect_FootStep"_h);
+    ResolveProjectionProgram("Effect_Projection_SS"_h);
+    return true;
+}
+
+bool ProjectionEffectState::ResolveProjectionProgram(uint32_t effectNameHash) {
     uint32_t quadCount = 0;
     const varo::VERTEX_DECL_ELEMENT* quad = varo::GetQuadVertexLayout(&quadCount);
     projection_effect_detail::g_projectionProgram =
-        projection_effect_detail::FindEffectProgram("Effect_Projection_SS"_h, quad, quadCount);
-    return true;
+        projection_effect_detail::FindEffectProgram(effectNameHash, quad, quadCount);
+    return projection_effect_detail::g_projectionProgram != nullptr;
 }
 
 bool ProjectionEffectState::ResolveFootprintProgram(uint32_t effectNameHash) {

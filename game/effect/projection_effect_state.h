@@ -116,6 +116,10 @@ public:
     // Init) over the footprint vertex layout; false (and no footprint draw) when it is missing.
     bool ResolveFootprintProgram(uint32_t effectNameHash);
     const varo::SHADER_PROGRAM* GetFootprintProgram() const { return m_footprintProgram; }
+    // The program the projection pass draws with: the effect of `effectNameHash`
+    // ("Effect_Projection_SS" at Init) over the pipeline's full-screen quad; false (and no
+    // projection draw) when it is missing.
+    bool ResolveProjectionProgram(uint32_t effectNameHash);
     const FOOTPRINT_ENTRY* GetDrawEntries() const { return m_draw; }
 
     uint32_t GetCount() const { return m_count; }
