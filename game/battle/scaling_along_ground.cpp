@@ -5,10 +5,12 @@
 
 #include "engine/effect/effect_manager.h"
 #include "engine/effect/effect_obj_component.h"
+#include "engine/effect/effect_obj_out_anim.h"
 #include "engine/foundation/math.h"
 #include "engine/foundation/registration.h"
 #include "engine/model/animation.h"
 #include "engine/model/model_object.h"
+#include "engine/object/component_lookup.h"
 #include "engine/object/component_type.h"
 #include "engine/object/object.h"
 #include "engine/object/object_flags.h"
@@ -328,6 +330,9 @@ void CPutEffectEqualInterval::Update(uint32_t groundMaterial, const varo::TVecto
         if (attached == nullptr) {
             attached = CreateAt(attachEffect.value, hit, varo::TVector4(0.0f, 0.0f, 0.0f, 1.0f), ownerScale);
             attachHandle = attached != nullptr ? attached->GetSearchHandle() : 0;
+            // The attached effect plays its out-animation when it is let go.
+            if (attached != nullptr && varo::FindComponent<varo::CEffectObjOutAnimProperty>(attached) == nullptr)
+                varo::CreateRegisteredObject(attached, attached->GetMemHandle(), "CEffectObjOutAnimProperty"_h);
         }
         if (attached != nullptr) {
             attached->SetLocalPos(hit);

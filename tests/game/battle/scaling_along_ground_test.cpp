@@ -219,8 +219,10 @@ TEST_F(GroundBeamTest, PutsFollowTheHitPointAtEqualIntervalsAndATeleportIsCapped
     ASSERT_EQ(effects.plays.size(), 5u);
     const float expected[3] = {0.0f, 1.6f / 3.0f, 3.2f / 3.0f};
     for (int i = 0; i < 3; ++i) EXPECT_NEAR(effects.plays[2 + i].position.x, expected[i], 1e-3f) << i;
-    // The attach effect stays on the hit point.
-    EXPECT_NEAR(varo::FindObjectBySearchHandle(effects.objects[0])->GetLocalPos().x, 1.6f, 1e-3f);
+    // The attach effect stays on the hit point, with its out-animation switch.
+    varo::CObject* attached = varo::FindObjectBySearchHandle(effects.objects[0]);
+    EXPECT_NEAR(attached->GetLocalPos().x, 1.6f, 1e-3f);
+    EXPECT_NE(attached->FindProperty("CEffectObjOutAnimProperty"_h), nullptr);
     // A teleport of 150 would put 300: capped, and the next interval starts from its end.
     wand->SetLocalPos(varo::TVector3(151.6f, 0.0f, 0.0f));
     beam->Step();
