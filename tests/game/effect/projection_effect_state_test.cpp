@@ -3,7 +3,8 @@
 // both ends of a footprint's life, with fade points of 0 and 1 kept inside; the frame phase ages
 // and copies, the quads follow their entries (and an atlas entry's rectangle), and the draw makes
 // one indexed draw of the copy. The projection: its defaults, the light-space projection around
-// the camera, and the screen-space draw queued only with a visible projection.
+// the camera, the screen-space draw queued only with a visible projection, and a projected
+// effect's block bound at its object's draws.
 #include "game/effect/projection_effect_state.h"
 
 #include <gtest/gtest.h>
@@ -17,6 +18,7 @@
 #include "engine/render/device_unit.h"
 #include "engine/object/component.h"
 #include "engine/render/res_texture.h"
+#include "game/effect/proj_eff_data.h"
 #include "tests/engine/render/draw_test_support.h"
 #include "tests/support/test_allocator.h"
 #include "tools/texpack/texture_pack_writer.h"
@@ -273,6 +275,27 @@ TEST_F(FootprintDrawTest, TheProjectionDrawsOneStripOnlyWithAVisibleProjectionAn
     EXPECT_EQ(m_context->GetTechniqueHash(), "twin"_h);
     EXPECT_EQ(m_context->GetProgram(), m_program);
     EXPECT_EQ(m_context->GetRenderStateDepth(), 0u);
+}
+
+TEST_F(FootprintDrawTest, AProjectedEffectsDrawBindsItsBlockAtSlot12ForTypes0And1Only) {
+    using varo::operator""_h;
+    CProjEffData data;
+    data.UpdateParams();
+    const uint32_t particleDraw[8] = {"particleObjOnRender"_h};
+    data.effectType = static_cast<CProjEffData::PROJ_EFF_TYPE>(2);
+    EXPECT_TRUE(data.OnQuery(particleDraw, m_context.get(), 1));  // answered, nothing bound
+    using Ctx = varo::CDrawContext;
+    EXPECT_EQ(m_context->GetUniformBlockSlot(Ctx::kStagePixel, CProjEffData::kBlockSlot)->m_pBuffer, nullptr);
+    data.effectType = CProjEffData::kScreenSpaceSecond;
+    EXPECT_TRUE(data.OnQuery(particleDraw, m_context.get(), 1));
+    for (uint32_t stage : {Ctx::kStageVertex, Ctx::kStagePixel}) {
+        const Ctx::UniformBlockSlot* slot = m_context->GetUniformBlockSlot(stage, CProjEffData::kBlockSlot);
+        ASSERT_NE(slot, nullptr);
+        EXPECT_NE(slot->m_pBuffer, nullptr) << stage;
+        EXPECT_EQ(slot->m_byteSize, 32u) << stage;
+    }
+    const uint32_t other[8] = {"somethingElse"_h};
+    EXPECT_FALSE(data.OnQuery(other, m_context.get(), 1));
 }
 
 TEST_F(FootprintDrawTest, OneIndexedDrawOverTheFrameCopyAndNoneWithoutTheProgram) {
