@@ -21,6 +21,7 @@
 #include "engine/effect/projected_effect_state.h"
 #include "game/effect/proj_eff_data.h"
 #include "game/effect/projection_effect_state.h"
+#include "game/effect/shared_effect_params.h"
 #include "tests/support/program_fixture.h"
 
 namespace varo {
@@ -136,6 +137,14 @@ TEST_F(LocusFrames, AProjectedEffectAtTheCameraIsCountedAndLaidOntoTheScene) {
     ASSERT_NE(record, nullptr);
     EXPECT_EQ(record->m_firstPass, 1);
     EXPECT_GE(s_projectionAdded, 1u);  // the projection pass (no footprints lie about)
+    // The map's (or a script's) parameters reach the projection with the next frame.
+    float& halfExtent = vesk::GetSharedEffectParams().mapTypeValues[2];
+    const float saved = halfExtent;
+    halfExtent = 12.0f;
+    Frames(1);
+    EXPECT_FLOAT_EQ(state.GetLspsmParams().p[2], 12.0f);
+    EXPECT_FLOAT_EQ(record->m_projection.m[0][0], 1.0f / 12.0f);
+    halfExtent = saved;
     CObject::Delete(magic);
     Frames(1);
     EXPECT_EQ(state.GetVisibleCount(0), 0u);
