@@ -35,6 +35,14 @@ protected:
         entry.textureIndex = texture;
         return entry;
     }
+    // The pack the writer builds, set up from a copy in the footprint area (which the pack frees).
+    static bool LoadPack(varo::test::TexPackWriter& writer, varo::CResTexture& pack) {
+        const auto bytes = writer.Build();
+        void* data = varo::AllocateFromAllocator(bytes.size(), ProjectionEffectState::kFootprintArea, {16, 0});
+        if (data == nullptr) return false;
+        std::memcpy(data, bytes.data(), bytes.size());
+        return pack.Setup(ProjectionEffectState::kFootprintArea, data, static_cast<uint32_t>(bytes.size()));
+    }
     varo::test::TestAllocator memory{"FOOTPRINTS"};
     varo::test::AllocatorTableScope area{&memory, {ProjectionEffectState::kFootprintArea}};
     ProjectionEffectState state;
@@ -62,12 +70,8 @@ TEST_F(FootprintListTest, AFootprintTakesItsFootsTextureOnMarkedGroundOnly) {
     ASSERT_TRUE(state.Init(4));
     varo::test::TexPackWriter writer;
     writer.AddImage("foot_02", 4, 4);  // "foot_01" is missing from this pack
-    const auto bytes = writer.Build();
-    void* data = varo::AllocateFromAllocator(bytes.size(), ProjectionEffectState::kFootprintArea, {16, 0});
-    ASSERT_NE(data, nullptr);
-    std::memcpy(data, bytes.data(), bytes.size());
     varo::CResTexture pack;
-    ASSERT_TRUE(pack.Setup(ProjectionEffectState::kFootprintArea, data, static_cast<uint32_t>(bytes.size())));
+    ASSERT_TRUE(LoadPack(writer, pack));
     varo::TMatrix44 turn{};  // a quarter turn about the vertical: x becomes -z, z becomes x
     turn.m[0][2] = -1.0f;
     turn.m[1][1] = 1.0f;
@@ -122,12 +126,8 @@ TEST_F(FootprintListTest, AnAtlasFootprintSpansItsRectangleAndAWholeImageTheText
     varo::test::TexPackWriter writer;
     writer.AddImage("atlas", 8, 8);
     writer.AddRect("foot_01", 0, 4, 0, 4, 4);  // the right half of the top row
-    const auto bytes = writer.Build();
-    void* data = varo::AllocateFromAllocator(bytes.size(), ProjectionEffectState::kFootprintArea, {16, 0});
-    ASSERT_NE(data, nullptr);
-    std::memcpy(data, bytes.data(), bytes.size());
     varo::CResTexture pack;
-    ASSERT_TRUE(pack.Setup(ProjectionEffectState::kFootprintArea, data, static_cast<uint32_t>(bytes.size())));
+    ASSERT_TRUE(LoadPack(writer, pack));
     using varo::operator""_h;
     FOOTPRINT_ENTRY entries[2];
     entries[0].textureIndex = pack.FindTextureIndex("foot_01"_h);
@@ -257,6 +257,19 @@ protected:
     // One table replaces another: the draw context's areas with the footprint area added.
     varo::test::AllocatorTableScope area{&m_alloc, {1, 2, 3, ProjectionEffectState::kFootprintArea, 9, 41, 42, 43, 44, 45, 46}};
     ProjectionEffectState& state = ProjectionEffectState::Get();
+    // The state a caller draws in, which a draw must give back.
+    void SetCallerState() {
+        using varo::operator""_h;
+        m_context->SetProgram(m_program);
+        m_context->SetTechnique("twin"_h, 0);
+        m_deferred->ClearLog();
+    }
+    void ExpectCallerState() {
+        using varo::operator""_h;
+        EXPECT_EQ(m_context->GetTechniqueHash(), "twin"_h);
+        EXPECT_EQ(m_context->GetProgram(), m_program);
+        EXPECT_EQ(m_context->GetRenderStateDepth(), 0u);
+    }
 };
 
 TEST_F(FootprintDrawTest, TheProjectionDrawsOneStripOnlyWithAVisibleProjectionAndItsProgram) {
@@ -267,14 +280,10 @@ TEST_F(FootprintDrawTest, TheProjectionDrawsOneStripOnlyWithAVisibleProjectionAn
     DrawProjection(m_context.get(), 0, 0);  // no "Effect_Projection_SS" in this library
     EXPECT_EQ(Log().Count(plat::gfx::CommandOp::kDraw), 0u);
     ASSERT_TRUE(state.ResolveProjectionProgram("DrawTest"_h));
-    m_context->SetProgram(m_program);
-    m_context->SetTechnique("twin"_h, 0);
-    m_deferred->ClearLog();
+    SetCallerState();
     DrawProjection(m_context.get(), 0, 0);
     EXPECT_GE(Log().Count(plat::gfx::CommandOp::kDraw), 1u);
-    EXPECT_EQ(m_context->GetTechniqueHash(), "twin"_h);
-    EXPECT_EQ(m_context->GetProgram(), m_program);
-    EXPECT_EQ(m_context->GetRenderStateDepth(), 0u);
+    ExpectCallerState();
 }
 
 TEST_F(FootprintDrawTest, AProjectedEffectsDrawBindsItsBlockAtSlot12ForTypes0And1Only) {
@@ -309,16 +318,12 @@ TEST_F(FootprintDrawTest, OneIndexedDrawOverTheFrameCopyAndNoneWithoutTheProgram
     EXPECT_EQ(Log().Count(plat::gfx::CommandOp::kDrawIndexed), 0u);
 
     ASSERT_TRUE(state.ResolveFootprintProgram("DrawTest"_h));
-    m_context->SetProgram(m_program);
-    m_context->SetTechnique("twin"_h, 0);
-    m_deferred->ClearLog();
+    SetCallerState();
     DrawFootprints(m_context.get(), 0, 0);
     ASSERT_GE(Log().Count(plat::gfx::CommandOp::kDrawIndexed), 1u);
     for (const plat::gfx::Command& c : Log())
         if (c.op == plat::gfx::CommandOp::kDrawIndexed) EXPECT_EQ(c.args[0], 12u);  // six per footprint
-    EXPECT_EQ(m_context->GetTechniqueHash(), "twin"_h);  // the caller's state comes back
-    EXPECT_EQ(m_context->GetProgram(), m_program);
-    EXPECT_EQ(m_context->GetRenderStateDepth(), 0u);
+    ExpectCallerState();
 }
 
 }  // namespace
