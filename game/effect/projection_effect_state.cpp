@@ -68,7 +68,8 @@ PROJECTION_MATRICES BuildProjectionMatrices(const PROJECTION_CAMERA& camera, con
     } else {
         dir = varo::TVector3(0.0f, 1.0f, 0.0f);
     }
-    const float halfExtent = std::max(params.p[2], 1e-3f);
+    // Parameters not yet written (all zero before a map sets them) keep the default square.
+    const float halfExtent = params.p[2] > 0.0f ? params.p[2] : LSPSM_PARAMS{}.p[2];
     const float height = std::max(camera.distance + params.p[6], 1.0f);
     const varo::TVector3 eye = varo::AddVec3(camera.ref, varo::ScaleVec3(dir, height));
     out.lightView = varo::MakeLookAtMatrix(eye, camera.ref, 0.0f);

@@ -51,7 +51,7 @@ struct PROJECTION_MATRICES {
 // An orthographic projection looking down the direction onto the camera's reference point: P3 is
 // the half extent of the covered square, and the depth range reaches the camera's distance plus P7
 // above the point and as far below. The remaining values tune a perspective warp this projection
-// does not apply. A zero direction is taken as up.
+// does not apply. A zero direction is taken as up, and a half extent of 0 or less as the default.
 PROJECTION_MATRICES BuildProjectionMatrices(const PROJECTION_CAMERA& camera, const LSPSM_PARAMS& params);
 
 // One footprint: its x, y and z axes as rows, each ending with one position component, the

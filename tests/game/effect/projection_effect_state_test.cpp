@@ -185,6 +185,10 @@ TEST(ProjectionMatricesTest, TheProjectionCoversTheSquareAroundTheCameraReferenc
         EXPECT_NEAR(clip.w, 1.0f, 1e-6f);
         EXPECT_LE(std::fabs(clip.z), 1.0f);  // within the depth range: up to distance + P7 above
     }
+    // Values not yet written by a map keep the default square.
+    LSPSM_PARAMS unset;
+    for (float& p : unset.p) p = 0.0f;
+    EXPECT_FLOAT_EQ(BuildProjectionMatrices(camera, unset).lightProjection.m[0][0], 1.0f / 30.0f);
     // Height orders depth: the higher point is nearer the projection's eye.
     varo::TVector4 low, high;
     varo::MulMatrix44Vec4(low, m.lightSpace, varo::TVector4(10.0f, 0.0f, -4.0f, 1.0f));
