@@ -3,6 +3,7 @@
 #include "game/battle/btl_cmd_queries.h"
 
 #include <cstring>
+#include <string_view>
 
 #include "engine/camera/camera_list.h"
 #include "engine/foundation/bad_data.h"
@@ -148,6 +149,15 @@ MapObject* GetBtlCharaMapObject(const BtlCharaWork& chara) {
     CScnGameWorld* world = GetScnGameWorld();
     return world != nullptr && chara.objectHandle != 0 ? world->GetMapObjects().FindMapObjectByHandle(chara.objectHandle)
                                                        : nullptr;
+}
+
+bool IsBtlCharaModel(const BtlCharaWork* chara, uint32_t modelHash) {
+    const MapObject* object = GetBtlCharaMapObject(chara);
+    if (object == nullptr) return false;
+    return object->modelId == modelHash ||
+           (object->modelFile[0] != '\0' &&
+            varo::HashName(std::string_view(object->modelFile, strnlen(object->modelFile, MapObject::kModelFileSize))) ==
+                modelHash);
 }
 
 bool IsShotOrAreaCmd(uint32_t cmdId) {

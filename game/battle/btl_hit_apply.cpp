@@ -105,13 +105,6 @@ void RequestHitRumble(uint8_t level) {
     GetPadVibrationRequests().Add({kRumbleDurations[level], level == 4 ? 0.7f : 0.0f, 1.0f, 0});
 }
 
-// Whether the character's field object shows the model of the name (by its model id or file).
-bool IsHitCharaModel(const BtlCharaWork* chara, uint32_t modelHash) {
-    const MapObject* object = GetBtlCharaMapObject(chara);
-    if (object == nullptr) return false;
-    return object->modelId == modelHash || (object->modelFile[0] != '\0' && varo::HashName(std::string_view(object->modelFile, strnlen(object->modelFile, MapObject::kModelFileSize))) == modelHash);
-}
-
 // The direction, knock-up and break rules the hit application adds to a built request.
 void CompleteHitReaction(BTL_REACTION_REQUEST& q, const BTL_DAMAGE_RESULT& r, const BTL_HIT_INFO_EXE& hit,
                          const BtlCharaWork* attacker, const BtlCharaWork& target) {
@@ -430,7 +423,7 @@ void ApplyBtlHitEvent(BTL_HIT_INFO_EXE hit, CBattleManager* managerPtr) {
         const bool bossTick = (target->sideFlags & (kBtlSideBoss | kBtlSideMidRank)) != 0 &&
                               (IsPoisonTick(cmdHash) || cmdHash == "slip_damage_fire"_h);
         // The core guardian falls only to a blow on its core.
-        const bool coreGuard = IsHitCharaModel(attacker, "cb00010"_h) && hit.targetSub != "hit_core"_h;
+        const bool coreGuard = IsBtlCharaModel(attacker, "cb00010"_h) && hit.targetSub != "hit_core"_h;
         const bool keep = target->cannotDie != 0 || coreGuard || bossTick || (target->playerOnlyKill != 0 && !controlledAttacker) ||
                           ((target->sideFlags & 0x0Bu) != 0 && target->mayDie == 0);
         if (keep) {

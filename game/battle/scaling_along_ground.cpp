@@ -5,10 +5,12 @@
 
 #include "engine/effect/effect_manager.h"
 #include "engine/effect/effect_obj_component.h"
+#include "engine/effect/effect_obj_out_anim.h"
 #include "engine/foundation/math.h"
 #include "engine/foundation/registration.h"
 #include "engine/model/animation.h"
 #include "engine/model/model_object.h"
+#include "engine/object/component_lookup.h"
 #include "engine/object/component_type.h"
 #include "engine/object/object.h"
 #include "engine/object/object_flags.h"
@@ -16,7 +18,12 @@
 #include "engine/object/search_list.h"
 #include "engine/physics/ray_query.h"
 #include "engine/runtime/random_channels.h"
+#include "game/battle/battle_cmd_eff_param.h"
+#include "game/battle/battle_manager.h"
+#include "game/battle/btl_cmd_list.h"
+#include "game/battle/btl_cmd_queries.h"
 #include "game/battle/cmd_eff_place.h"
+#include "game/battle/cmd_effect_seq.h"
 #include "game/chara/chara_group_query.h"
 #include "game/data/effect_define_config.h"
 #include "game/data/loaded_table.h"
@@ -309,6 +316,35 @@ bool CScalingAlongGround::ForceHitPos(varo::CObject* owner, const varo::TVector3
     return true;
 }
 
+uint32_t CPutEffectEqualInterval::NextPutBullet(bool icePillar) {
+    using varo::operator""_h;
+    if (putCmdChangeBullet.value != 0 && nextChangeCount != 0 && nextChangeCount == putCount) {
+        nextChangeCount += posChangeRandMin;
+        if (posChangeRandMin < posChangeRandMax)
+            nextChangeCount += static_cast<uint32_t>(varo::GetRandomIntRange(
+                kBeamRandomChannel, 0, static_cast<int32_t>(posChangeRandMax - posChangeRandMin)));
+        return putCmdChangeBullet.value;
+    }
+    return icePillar ? "cb00010_ice_pillar"_h : putCmdBullet.value;
+}
+
+bool CPutEffectEqualInterval::PutCmdBulletAt(const varo::TVector3& at, varo::CObject* owner) {
+    const CBattleCmdEffParam* param = varo::FindComponent<CBattleCmdEffParam>(owner);
+    CBattleManager* manager = GetBattleManager();
+    if (putCmdBullet.value == 0 || param == nullptr || manager == nullptr) return false;
+    BTL_CMD_INFO* cmd = manager->GetCmdInfo(param->m_cmdHandle);
+    const BtlCharaWork* chara = param->m_owner != 0 ? manager->GetChara(param->m_owner) : nullptr;
+    if (cmd == nullptr || chara == nullptr) return false;
+    const bool icePillar = IsBtlCharaModel(chara, "cb00010_dorara_01"_h) || IsBtlCharaModel(chara, "cb00010_dorara_02"_h) ||
+                           IsBtlCharaModel(chara, "cb00010_dorara_03"_h);
+    CMD_HIT_EFFECT_VALUES values;
+    values.position = at;
+    values.placeAtPosition = 1;
+    if (CreateCmdHitEffect(*manager, NextPutBullet(icePillar), *cmd, values) == nullptr) return false;
+    ++putCount;
+    return true;
+}
+
 void CPutEffectEqualInterval::PreBuild() {
     PreBuildEffect(attachEffect.value);
     PreBuildEffect(putEffect.value);
@@ -338,6 +374,9 @@ void CPutEffectEqualInterval::Update(uint32_t groundMaterial, const varo::TVecto
         if (attached == nullptr) {
             attached = CreateAt(attachEffect.value, hit, varo::TVector4(0.0f, 0.0f, 0.0f, 1.0f), ownerScale);
             attachHandle = attached != nullptr ? attached->GetSearchHandle() : 0;
+            // The attached effect plays its out-animation when it is let go.
+            if (attached != nullptr && varo::FindComponent<varo::CEffectObjOutAnimProperty>(attached) == nullptr)
+                varo::CreateRegisteredObject(attached, attached->GetMemHandle(), "CEffectObjOutAnimProperty"_h);
         }
         if (attached != nullptr) {
             attached->SetLocalPos(hit);
@@ -378,6 +417,7 @@ void CPutEffectEqualInterval::Update(uint32_t groundMaterial, const varo::TVecto
         if (hold) {
             if (varo::CEffectObjComponent* effect = EffectOf(put)) effect->SetHold(holdTime);
         }
+        PutCmdBulletAt(at, owner);
     }
     started = 1;
     lastPutPos = hit;

@@ -129,6 +129,14 @@ struct CPutEffectEqualInterval {
     }
     // The number of effects the last Update put.
     uint32_t GetLastPutCount() const { return m_lastPuts; }
+    // The bullet of the next put: "PutCmdChangeBullet" at a change point (the next change count
+    // equals the bullets made so far; the one after is then drawn 'min' to 'max' further on),
+    // else "cb00010_ice_pillar" for the characters of the three dorara models, else
+    // "PutCmdBullet".
+    uint32_t NextPutBullet(bool icePillar);
+    // A bullet of the owner's running command at `at` (the owner carries a command parameter
+    // whose command and battle character live); counted when made.
+    bool PutCmdBulletAt(const varo::TVector3& at, varo::CObject* owner);
 
     static constexpr bool kPropertyRecord = true;
     static const varo::PropertyDescTable* PropertyTable();

@@ -252,8 +252,10 @@ TEST_F(GroundBeamTest, PutsFollowTheHitPointAtEqualIntervalsAndATeleportIsCapped
     ASSERT_EQ(effects.plays.size(), 5u);
     const float expected[3] = {0.0f, 1.6f / 3.0f, 3.2f / 3.0f};
     for (int i = 0; i < 3; ++i) EXPECT_NEAR(effects.plays[2 + i].position.x, expected[i], 1e-3f) << i;
-    // The attach effect stays on the hit point.
-    EXPECT_NEAR(varo::FindObjectBySearchHandle(effects.objects[0])->GetLocalPos().x, 1.6f, 1e-3f);
+    // The attach effect stays on the hit point, with its out-animation switch.
+    varo::CObject* attached = varo::FindObjectBySearchHandle(effects.objects[0]);
+    EXPECT_NEAR(attached->GetLocalPos().x, 1.6f, 1e-3f);
+    EXPECT_NE(attached->FindProperty("CEffectObjOutAnimProperty"_h), nullptr);
     // A teleport of 150 would put 300: capped, and the next interval starts from its end.
     wand->SetLocalPos(varo::TVector3(151.6f, 0.0f, 0.0f));
     beam->Step();
@@ -326,6 +328,41 @@ TEST_F(GroundBeamTest, AForcedHitLastsOneUpdateAndRegistrationPreBuilds) {
     EXPECT_LE(put.nextChangeCount, 5u);
     put.Release();
     EXPECT_EQ(effects.released, (std::vector<uint32_t>{kBeamPut, kBeamSpark}));
+}
+
+TEST_F(GroundBeamTest, ChangeBulletsComeEveryThreeToFiveBulletsAndNeverWithoutARange) {
+    using varo::operator""_h;
+    constexpr uint32_t kBullet = "put_bullet"_h, kChange = "put_change_bullet"_h;
+    for (int run = 0; run < 8; ++run) {
+        SCOPED_TRACE(run);
+        CPutEffectEqualInterval put;
+        put.putCmdBullet = varo::hash32{kBullet};
+        put.putCmdChangeBullet = varo::hash32{kChange};
+        put.posChangeRandMin = 3;
+        put.posChangeRandMax = 5;
+        put.PreBuild();
+        std::vector<uint32_t> changes;  // the bullet numbers (0 the first) that were change bullets
+        for (uint32_t made = 0; made < 40; ++made) {
+            if (put.NextPutBullet(false) == kChange) changes.push_back(made);
+            ++put.putCount;  // as a made bullet counts
+        }
+        ASSERT_GE(changes.size(), 7u);
+        EXPECT_GE(changes[0], 3u);  // the fourth, fifth or sixth bullet
+        EXPECT_LE(changes[0], 5u);
+        for (size_t i = 1; i < changes.size(); ++i) {
+            EXPECT_GE(changes[i] - changes[i - 1], 3u);
+            EXPECT_LE(changes[i] - changes[i - 1], 5u);
+        }
+    }
+    CPutEffectEqualInterval plain;
+    plain.putCmdBullet = varo::hash32{kBullet};
+    plain.putCmdChangeBullet = varo::hash32{kChange};
+    plain.PreBuild();
+    for (uint32_t made = 0; made < 10; ++made, ++plain.putCount) EXPECT_EQ(plain.NextPutBullet(false), kBullet);
+    EXPECT_EQ(plain.NextPutBullet(true), "cb00010_ice_pillar"_h);
+    // No command parameter on the owner (or no battle): no bullet, nothing counted.
+    EXPECT_FALSE(plain.PutCmdBulletAt(varo::TVector3(0.0f, 0.0f, 0.0f), wand));
+    EXPECT_EQ(plain.putCount, 10u);
 }
 
 TEST_F(GroundBeamTest, SparksTakeTheGroundsEffectAndTheCreatorEndsWithItsLife) {

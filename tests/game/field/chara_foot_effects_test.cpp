@@ -6,11 +6,17 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <vector>
 
 #include "engine/effect/effect_manager.h"
 #include "engine/effect/effect_obj_component.h"
+#include "engine/foundation/allocator.h"
 #include "engine/foundation/hash.h"
+#include "engine/pipeline/render_pipeline.h"
+#include "engine/render/res_texture.h"
+#include "game/effect/projection_effect_state.h"
+#include "tools/texpack/texture_pack_writer.h"
 #include "engine/object/param_value.h"
 #include "game/chara/chara_act_param.h"
 #include "game/chara/chara_action.h"
@@ -140,6 +146,40 @@ TEST_F(FootEffectsTest, AFootprintTakesTheRowOfTheGroundUnderTheFootAndTheCharac
     EXPECT_EQ(PlayFootprintEffect(chara, GetLimbFootNodes(0), 0, 1), nullptr);
     chara->SetFlag(varo::kObjectDisplay, true);
     EXPECT_EQ(effects.plays.size(), 2u);
+}
+
+TEST_F(FootEffectsTest, AStepOnSoftGroundLeavesADecalOfItsFootFacingTheCharactersWay) {
+    ProjectionEffectState& decals = ProjectionEffectState::Get();
+    ASSERT_TRUE(decals.Init(4));
+    varo::test::TexPackWriter writer;
+    writer.AddImage("foot_01", 4, 4).AddImage("foot_02", 4, 4);
+    const auto bytes = writer.Build();
+    void* image = varo::AllocateFromAllocator(bytes.size(), 7, {16, 0});
+    ASSERT_NE(image, nullptr);
+    std::memcpy(image, bytes.data(), bytes.size());
+    varo::CResTexture pack;
+    ASSERT_TRUE(pack.Setup(7, image, static_cast<uint32_t>(bytes.size())));
+    varo::GetRenderPipeline().SetPack(varo::CRenderPipeline::kPackFoot, &pack);
+    FootEffects effects;
+    Ground(0x0080);  // sand: takes footprints, and has no effect row here
+    chara->SetLocalRot(varo::TVector4(0.0f, 0.70710678f, 0.0f, 0.70710678f));  // facing +x
+    EXPECT_EQ(PlayFootprintEffect(chara, GetLimbFootNodes(0), 0, 1), nullptr);
+    EXPECT_EQ(PlayFootprintEffect(chara, GetLimbFootNodes(1), 0, 1), nullptr);
+    ASSERT_EQ(decals.GetCount(), 2u);
+    const FOOTPRINT_ENTRY& left = decals.GetEntries()[0];
+    EXPECT_EQ(left.textureIndex, pack.FindTextureIndex("foot_01"_h));
+    EXPECT_EQ(decals.GetEntries()[1].textureIndex, pack.FindTextureIndex("foot_02"_h));
+    EXPECT_EQ(left.mask, 0x0080u);
+    EXPECT_NEAR(left.rows[1][3], 0.0f, 1e-4f);  // on the ground under the foot
+    EXPECT_NEAR(left.rows[2][0], 1.2f, 1e-4f);  // its length along the facing
+    // Unforced, a character standing still leaves none; nor does ground without footprints.
+    EXPECT_EQ(PlayFootprintEffect(chara, GetLimbFootNodes(0), "走り1L"_h, 0), nullptr);
+    act->m_charaColGroundMat = 0x2;
+    chara->SetLocalPos(TVector3(0.0f, 5.0f, 0.0f));  // off the sand, on the character's dirt bits
+    PlayFootprintEffect(chara, GetLimbFootNodes(0), 0, 1);
+    EXPECT_EQ(decals.GetCount(), 2u);
+    varo::GetRenderPipeline().SetPack(varo::CRenderPipeline::kPackFoot, nullptr);
+    decals.Release();
 }
 
 TEST_F(FootEffectsTest, WithoutGroundBelowTheFootprintUsesTheCharactersBitsAtTheFoot) {
