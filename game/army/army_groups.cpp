@@ -59,7 +59,9 @@ uint32_t CreateArmyTroop(CArmyBattleData& data, const ARMY_BTL_TROOP_SETUP& setu
     ARMY_BTL_GROUP& troop = data.groups[slot];
     troop = ARMY_BTL_GROUP{};
     troop.handle = ArmySlotHandle::Make(NextArmyGeneration(data.groupGeneration), slot).value;
-    troop.generationId = setup.key;
+    // The key names the generation entry that made the troop; its id is the generation's.
+    troop.generateKey = setup.key;
+    troop.generationId = setup.troopId;
     troop.groupId = setup.troopId;
     troop.secondValue = setup.secondValue;
     troop.side = static_cast<uint8_t>(setup.flags);

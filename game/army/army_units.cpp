@@ -162,7 +162,7 @@ void TellTroopOfArmyUnit(CArmyBattleData& data, const ARMY_BTL_UNIT& unit, uint8
     troop->hasSoloUnit |= static_cast<uint8_t>(IsSoloUnit(unit) || infoSolo != 0 ? 1 : 0);
     if (troop->hasSoloUnit != 0 && data.generations.created != 0) {
         for (ARMY_BTL_GENERATE_INFO& entry : data.generations.list) {
-            if (entry.key == troop->generationId) entry.hasSoloUnit = 1;
+            if (entry.key == troop->generateKey) entry.hasSoloUnit = 1;
         }
     }
     if (troop->leaderCharaId == 0) {

@@ -12,6 +12,7 @@
 #include "game/data/army_mission_info.h"
 #include "game/save/access/chara_status_queries.h"
 #include "tests/game/field/field_world_fixture.h"
+#include "tests/support/army_ai_table.h"
 
 namespace vesk {
 namespace {
@@ -34,6 +35,8 @@ protected:
         Missions().MarkLoaded(nullptr, 0);
         GetArmyBattleManager().m_missionId = "mi_brief"_h;
     }
+    // The player's own group is made with the fighters' AI configuration.
+    test::ArmyAiConfigScope aiConfigs{root.Root(), {"army_ai_in_fighter_01"_h}};
     void TearDown() override {
         ReleaseArmyBattleData();
         GetArmyBattleManager().m_missionId = 0;

@@ -339,7 +339,8 @@ TEST_F(ArmyTroopTest, ATroopIsMadeFromItsSetUpAndItsAiConfigInEitherList) {
     EXPECT_EQ(troop.aiRecord, nullptr);
     EXPECT_EQ(troop.bossAiRecord, &boss[0]);
     EXPECT_EQ(troop.groupId, setup.troopId);
-    EXPECT_EQ(troop.generationId, 0x51u);
+    EXPECT_EQ(troop.generateKey, 0x51u);  // the key names its generation entry
+    EXPECT_EQ(troop.generationId, setup.troopId);
     EXPECT_EQ(troop.kind, 2);
     EXPECT_EQ(troop.homePoint.z, 3.0f);
     EXPECT_EQ(troop.yaw, 0.75f);
