@@ -139,10 +139,9 @@ void SetUpArmyUnitSkill(ARMY_BTL_UNIT& unit, const GDSArmyBattleMenuCmdData* men
 // The unit's marker on the map: the old one removed, a new one for any leader but the empty
 // character.
 void PlaceArmyUnitMapActor(ARMY_BTL_UNIT& unit) {
+    RemoveArmyUnitMapActor(unit);
     varo::IMapActorController* actors = varo::GetMapActorController();
     if (actors == nullptr) return;
-    if (unit.mapActor != -1) actors->RemoveActor(unit.mapActor);
-    unit.mapActor = -1;
     if (unit.leaderCharaId == varo::ConstCrc32("cb00000")) return;
     int32_t index = -1;
     if (!actors->AddActor(&index, 7) || index < 0) return;
@@ -172,6 +171,12 @@ void TellTroopOfArmyUnit(CArmyBattleData& data, const ARMY_BTL_UNIT& unit, uint8
 }
 
 }  // namespace
+
+void RemoveArmyUnitMapActor(ARMY_BTL_UNIT& unit) {
+    if (unit.mapActor == -1) return;
+    if (varo::IMapActorController* actors = varo::GetMapActorController()) actors->RemoveActor(unit.mapActor);
+    unit.mapActor = -1;
+}
 
 void MakeArmyUnitVoices(const char* baseName, uint32_t baseId, uint32_t (&voices)[kArmyUnitVoiceCount]) {
     // Numbers in the order hurt 1, hurt 2, defeat, recovery, request kinds 0-2.

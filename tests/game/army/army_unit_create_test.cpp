@@ -11,6 +11,7 @@
 #include "game/army/army_groups.h"
 #include "game/army/army_lists.h"
 #include "game/army/army_global_param.h"
+#include "game/army/army_troops.h"
 #include "game/army/army_units.h"
 #include "game/data/army_cmd_data.h"
 #include "game/data/army_config.h"
@@ -251,6 +252,12 @@ TEST_F(ArmyUnitCreateTest, TheTroopTakesTheLeaderAndSoloMarkAndTheMapMarkerSkips
     EXPECT_EQ(troop.leaderCharaId, "cb00101"_h);  // kept from the first unit
     EXPECT_EQ(solo.mapActor, -1);
     EXPECT_EQ(actors.kinds.size(), 1u);
+    // A unit's release takes its marker off the map; one without a marker removes none.
+    ReleaseArmyUnit(*data, *GetArmyUnit(*data, solo.handle), false);
+    EXPECT_EQ(actors.removed, 0u);
+    ReleaseArmyUnit(*data, *GetArmyUnit(*data, unit.handle), false);
+    EXPECT_EQ(actors.removed, 1u);
+    EXPECT_EQ(unit.mapActor, -1);
 }
 
 }  // namespace
