@@ -25,6 +25,23 @@ struct ArmyAiEntrySpec {
     float recastTime = 0.0f;
 };
 
+// A record list's records as they were, to give back.
+template <class T>
+struct SavedRecordList {
+    T* records = nullptr;
+    uint32_t count = 0;
+    uint8_t sorted = 0;
+    void Take(const TRecordList<T>& list) {
+        records = list.m_pRecords;
+        count = list.m_count;
+        sorted = list.m_sorted;
+    }
+    void RestoreTo(TRecordList<T>& list) const {
+        list.Init(records, count);
+        list.m_sorted = sorted;
+    }
+};
+
 class ArmyAiTableScope {
 public:
     explicit ArmyAiTableScope(GameDataRoot& root) : m_root(root) {}
@@ -147,22 +164,6 @@ public:
     }
 
 private:
-    // A record list's records as they were, to give back.
-    template <class T>
-    struct SavedList {
-        T* records = nullptr;
-        uint32_t count = 0;
-        uint8_t sorted = 0;
-        void Take(const TRecordList<T>& list) {
-            records = list.m_pRecords;
-            count = list.m_count;
-            sorted = list.m_sorted;
-        }
-        void RestoreTo(TRecordList<T>& list) const {
-            list.Init(records, count);
-            list.m_sorted = sorted;
-        }
-    };
     struct GroupSpec {
         uint32_t pattern;
         uint8_t groupNo;
@@ -178,9 +179,9 @@ private:
     GameDataRoot& m_root;
     bool m_aiSaved = false;
     bool m_aiWasLoaded = false;
-    SavedList<ArmyBossAiRecord> m_savedBossAis;
-    SavedList<ArmyBossAiSetRecord> m_savedBossAiSets;
-    SavedList<ArmyAiCondRecord> m_savedConditions;
+    SavedRecordList<ArmyBossAiRecord> m_savedBossAis;
+    SavedRecordList<ArmyBossAiSetRecord> m_savedBossAiSets;
+    SavedRecordList<ArmyAiCondRecord> m_savedConditions;
     uint32_t m_savedLargest = 0;
     bool m_cmdsSaved = false;
     bool m_cmdsWereLoaded = false;
@@ -205,16 +206,13 @@ public:
     ArmyAiConfigScope(GameDataRoot& root, std::initializer_list<uint32_t> ids)
         : m_table(*root.GetTable<GDSArmyBattleAiData>(GameDataSlot::ArmyBattleAiConfig)) {
         m_wasLoaded = m_table.IsLoaded();
-        m_saved = m_table.m_ais.m_pRecords;
-        m_savedCount = m_table.m_ais.m_count;
-        m_savedSorted = m_table.m_ais.m_sorted;
+        m_saved.Take(m_table.m_ais);
         for (uint32_t id : ids) m_records.push_back(ArmyAiRecord{id, nullptr, 0});
         m_table.m_ais.Init(m_records.data(), static_cast<uint32_t>(m_records.size()));
         if (!m_wasLoaded) m_table.MarkLoaded(nullptr, 0);
     }
     ~ArmyAiConfigScope() {
-        m_table.m_ais.Init(m_saved, m_savedCount);
-        m_table.m_ais.m_sorted = m_savedSorted;
+        m_saved.RestoreTo(m_table.m_ais);
         if (!m_wasLoaded) m_table.ClearLoaded();
     }
     ArmyAiConfigScope(const ArmyAiConfigScope&) = delete;
@@ -223,9 +221,7 @@ public:
 private:
     GDSArmyBattleAiData& m_table;
     bool m_wasLoaded = false;
-    ArmyAiRecord* m_saved = nullptr;
-    uint32_t m_savedCount = 0;
-    uint8_t m_savedSorted = 0;
+    SavedRecordList<ArmyAiRecord> m_saved;
     std::vector<ArmyAiRecord> m_records;
 };
 
