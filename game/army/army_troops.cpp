@@ -254,6 +254,7 @@ void ReleaseArmyUnit(CArmyBattleData& data, ARMY_BTL_UNIT& unit, bool keep) {
     }
     RemoveArmyUnitBodyCol(data, unit);
     RemoveArmyColShapes(data, unit.areaShape);  // a player unit's command area goes with it
+    RemoveArmyUnitMapActor(unit);  // its map marker would stay behind otherwise
     ResetArmyUnit(unit);
 }
 
@@ -324,6 +325,7 @@ void ClearArmyUnitArea(CArmyBattleData& data) {
     for (ARMY_BTL_UNIT& unit : data.unitTable.units) {
         RemoveArmyUnitBodyCol(data, unit);
         RemoveArmyColShapes(data, unit.areaShape);  // a player unit's command area goes with it
+        if (unit.handle != 0) RemoveArmyUnitMapActor(unit);
         ResetArmyUnit(unit);
     }
     for (ARMY_BTL_SOLDIER& soldier : data.unitTable.soldiers) ReleaseArmySoldier(data, soldier);

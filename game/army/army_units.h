@@ -465,6 +465,8 @@ inline constexpr float kArmyUnitHpCap = 99999.0f;
 // statistics. A player's unit whose command asks for it gets its command area
 // (RegisterArmyUnitArea).
 uint32_t CreateArmyUnit(CArmyBattleData& data, const ARMY_BTL_UNIT_SETUP& setup);
+// The unit's marker on the map taken off (its index -1 again); nothing when it has none.
+void RemoveArmyUnitMapActor(ARMY_BTL_UNIT& unit);
 // The unit's seven voice cue ids from the character base's id name (see kArmyVoice*).
 void MakeArmyUnitVoices(const char* baseName, uint32_t baseId, uint32_t (&voices)[kArmyUnitVoiceCount]);
 
