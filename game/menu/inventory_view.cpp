@@ -13,6 +13,7 @@
 #include "game/data/loaded_table.h"
 #include "game/data/request_config.h"
 #include "game/menu/equip_status_panel.h"
+#include "game/menu/main/main_menu_status.h"
 #include "game/menu/material_panel.h"
 #include "game/menu/menu_access.h"
 #include "game/menu/menu_controller.h"
@@ -773,6 +774,7 @@ void CMenuInventoryEquipView::ApplyItemUse() {
         if (CGDDInventoryStatus* inventory = m_items.GetInventory()) inventory->UseBattleItem(itemId);
         if (record->battleRemaining > 0) --record->battleRemaining;
     }
+    RefreshStatusPanels();
     if (sub == 1) {
         PlaySound("sy0054"_h);
     } else {
@@ -790,7 +792,15 @@ void CMenuInventoryEquipView::ApplyItemUse() {
     }
 }
 
+void CMenuInventoryEquipView::RefreshStatusPanels() {
+    // The face icon kind the status panels' script command gives by default.
+    constexpr uint32_t kStatusPanelIconKind = 2;
+    varo::CMenuObject* screen = m_screen == kMainMenuName ? GetOwnerScreen() : nullptr;
+    if (screen != nullptr) FillCharaStatusPanel(*screen, "inventory_chara_statusitem"_h, -1, kStatusPanelIconKind, false);
+}
+
 void CMenuInventoryEquipView::RefreshAfterUse() {
+    RefreshStatusPanels();
     const VS_INVINFO_MENU* record = GetCurrentRecord();
     const bool battle = m_selectMode != 0 && m_request.selectKind == kItemSelectBattle;
     const bool spent = record != nullptr && (battle ? record->battleRemaining == 0 : record->count == 0);

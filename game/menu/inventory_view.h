@@ -152,6 +152,8 @@ public:
     void UseItem(int32_t memberIndex);
     void ApplyItemUse();
     void RefreshAfterUse();
+    // On the main menu, the party's status panels ("inventory_chara_statusitem") after a use.
+    void RefreshStatusPanels();
     void BeginUse();
     void FocusStatusPanel();
     void ToggleLock();
