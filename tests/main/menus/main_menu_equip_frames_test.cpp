@@ -39,6 +39,22 @@ protected:
         const CMenuTextObject* text = entry != nullptr ? GetMenuText(entry->text) : nullptr;
         return text != nullptr && text->text != nullptr ? std::string(text->text) : std::string();
     }
+    // The main menu opened by its key (the caller holds the keys) and the top page's command
+    // `downs` rows below the first decided; false when the commands never opened.
+    bool OpenPage(int downs) {
+        test::MainMenuKeys::Tap(0x49);  // I
+        const bool open = RunUntil(
+            [] {
+                const CMenuLayerObject* commands = vesk::FindMenuLayerObject("main_menu"_h, "main_cmd"_h, 0);
+                return commands != nullptr && commands->IsFullyOpen();
+            },
+            "the main menu's commands open");
+        if (!open) return false;
+        Frames(100);
+        for (int i = 0; i < downs; ++i) test::MainMenuKeys::Tap(0x28);
+        test::MainMenuKeys::Tap(0x0D);
+        return true;
+    }
 };
 
 // The blade (sample piece 3002, a main weapon) given to the party: the equipment page opens on it
@@ -65,16 +81,7 @@ TEST_F(MainMenuEquipFrames, TheEquipmentPagesInfoPanelShowsTheBladeUnderTheCurso
 
     {
         const test::MainMenuKeys keys;
-        test::MainMenuKeys::Tap(0x49);  // I
-        ASSERT_TRUE(RunUntil(
-            [] {
-                const CMenuLayerObject* commands = vesk::FindMenuLayerObject("main_menu"_h, "main_cmd"_h, 0);
-                return commands != nullptr && commands->IsFullyOpen();
-            },
-            "the main menu's commands open"));
-        Frames(100);
-        for (int i = 0; i < 4; ++i) test::MainMenuKeys::Tap(0x28);  // down to the equipment
-        test::MainMenuKeys::Tap(0x0D);
+        ASSERT_TRUE(OpenPage(4));  // the equipment
         ASSERT_TRUE(RunUntil([&] { return PanelText("_text_para01") == std::to_string(params.param1); },
                              "the info panel shows the blade"));
         const CMenuLayerObject* panel = InfoPanel();
@@ -117,16 +124,7 @@ TEST_F(MainMenuEquipFrames, TheItemPagesPanelShowsTheEntryUnderTheCursorAndHides
     constexpr uint32_t kViewHidden = 0x80;
     {
         const test::MainMenuKeys keys;
-        test::MainMenuKeys::Tap(0x49);  // I
-        ASSERT_TRUE(RunUntil(
-            [] {
-                const CMenuLayerObject* commands = vesk::FindMenuLayerObject("main_menu"_h, "main_cmd"_h, 0);
-                return commands != nullptr && commands->IsFullyOpen();
-            },
-            "the main menu's commands open"));
-        Frames(100);
-        for (int i = 0; i < 5; ++i) test::MainMenuKeys::Tap(0x28);  // down to the items
-        test::MainMenuKeys::Tap(0x0D);
+        ASSERT_TRUE(OpenPage(5));  // the items
         ASSERT_TRUE(RunUntil([&] { return PanelText("_text_itemcount", kItemInfo) == held; },
                              "the item panel shows the potions held"));
         const CMenuLayerObject* panel = InfoPanel(kItemInfo);
