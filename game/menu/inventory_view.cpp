@@ -524,7 +524,7 @@ bool CMenuInventoryEquipView::SetupItem(varo::CMenuLayerObject& item, int32_t in
         SetupConsumeItem(item, record, changed, index == cursor);
     }
     // A new entry keeps its mark on the row until the row is drawn again after it was looked at.
-    if (m_newMarkMode != 0 && record != nullptr) UpdateNewIcon(item.m_instance, record->isNew != 0, 0);
+    if (m_newMarkMode != 0) UpdateNewIcon(item.m_instance, record != nullptr && record->isNew != 0, 0);
     if (index == cursor) {
         m_current = cursor;
         MarkCurrentSeen(index);
