@@ -12,10 +12,13 @@
 #include "engine/menu/menu_layer_parts.h"
 #include "engine/menu/menu_naming.h"
 #include "engine/menu/menu_object.h"
+#include "game/battle/battle_chara_data.h"
 #include "game/menu/equip_status_panel.h"
 #include "game/menu/menu_access.h"
 #include "game/save/game_data_container.h"
+#include "game/save/access/party_operations.h"
 #include "game/save/inventory_status.h"
+#include "game/save/party_battle_data.h"
 #include "game/save/item_status.h"
 #include "tests/main/menus/main_menu_keys.h"
 #include "tests/support/program_fixture.h"
@@ -110,8 +113,10 @@ TEST_F(MainMenuEquipFrames, TheEquipmentPagesInfoPanelShowsTheBladeUnderTheCurso
 
 // Three potions (sample item 1002, the first tab's kind) given to the party: the item page opens
 // on the first tab and its panel shows the potions held; the list's right key moves to the main
-// weapons' tab, which hides the item panel; the page and the menu close and the potions go back.
-TEST_F(MainMenuEquipFrames, TheItemPagesPanelShowsTheEntryUnderTheCursorAndHidesOnAnEquipmentTab) {
+// weapons' tab, which hides the item panel, and left back; decide uses a potion on the hurt
+// leader, after which the party's status panel shows the leader's HP; the page and the menu close
+// and the potions and the leader's HP go back.
+TEST_F(MainMenuEquipFrames, TheItemPagesPanelsShowTheEntryUnderTheCursorAndTheLeaderAfterAUse) {
     vesk::CSceneRpg* field = EnterField();
     ASSERT_NE(field, nullptr);
     vesk::GameDataTableSet* data = vesk::GetGameDataContainer();
@@ -121,7 +126,16 @@ TEST_F(MainMenuEquipFrames, TheItemPagesPanelShowsTheEntryUnderTheCursorAndHides
     ASSERT_TRUE(potions);
     const std::string held = std::to_string(data->inventoryStatus.GetItemCount(1002, false, false));
     constexpr uint32_t kItemInfo = "inventory_item_info"_h;
+    constexpr uint32_t kStatusPanel = "inventory_chara_statusitem"_h;
     constexpr uint32_t kViewHidden = 0x80;
+    const vesk::CharaHandle leader = data->partyStatus.m_Collection.handles[0];
+    ASSERT_TRUE(leader);
+    const uint32_t slot = vesk::GetMemberBattleSlot(leader);
+    vesk::BtlCharaData* battle = vesk::GetBtlCharaDataTable()->GetBtlCharaData(slot);
+    ASSERT_NE(battle, nullptr);
+    const uint32_t fullHp = battle->curHp;
+    const uint32_t hurt = battle->maxHp / 2;
+    battle->curHp = hurt;
     {
         const test::MainMenuKeys keys;
         ASSERT_TRUE(OpenPage(5));  // the items
@@ -136,14 +150,24 @@ TEST_F(MainMenuEquipFrames, TheItemPagesPanelShowsTheEntryUnderTheCursorAndHides
         test::MainMenuKeys::Tap(0x25);
         Frames(4);
         EXPECT_EQ(panel->m_drawOffBits & kViewHidden, 0u) << "back on the first tab";
+        EXPECT_EQ(PanelText("_text_itemcount", kStatusPanel), "") << "filled only after a use";
+        test::MainMenuKeys::Tap(0x0D);
+        ASSERT_TRUE(RunUntil([&] { return battle->curHp > hurt; }, "the potion heals the leader"));
+        ASSERT_TRUE(RunUntil([&] { return PanelText("_text_itemcount", kStatusPanel) == std::to_string(battle->curHp); },
+                             "the status panel shows the leader's HP"));
+        Frames(30);
+        test::MainMenuKeys::Tap(0x0D);  // the use's window
+        Frames(30);
 
         test::MainMenuKeys::Tap(0x1B);
         Frames(10);
         test::MainMenuKeys::Tap(0x1B);
         ASSERT_TRUE(RunUntil([] { return vesk::FindScene("SceneMenu"_h) == nullptr; }, "the main menu's scene ended"));
     }
-    data->inventoryStatus.RemoveItem(potions, 3);
+    data->inventoryStatus.RemoveItem(potions, 2);
     EXPECT_EQ(data->inventoryStatus.GetItemCount(1002, false, false), before);
+    battle->curHp = fullHp;
+    vesk::GetPartyBattleData()->WriteBack(slot);
     SettleField(*field);
 }
 
