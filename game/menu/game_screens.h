@@ -114,6 +114,9 @@ public:
     uint32_t m_choiceTextId = 0;  // the labels' text id; 0: the screen sets no labels
     int32_t m_choiceState = kChoiceWaitTalk;
     uint32_t m_charaHandle = 0;  // the reception's 3D character object
+    // The name hash of the host's character id ("nc00060", "nc00190", ...), which the shops'
+    // reactions go by; 0 while no host stands at the desk.
+    uint32_t m_hostCharaId = 0;
     uint8_t m_subMenuType = 0;
     bool m_endNotified = false;
     bool m_choiceOpen = false;
