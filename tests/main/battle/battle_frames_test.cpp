@@ -67,6 +67,8 @@
 #include "game/data/battle_cmd_expansion.h"
 #include "game/data/battle_global_param.h"
 #include "game/data/cmd_eff_config.h"
+#include "game/data/effect_define_config.h"
+#include "game/data/effect_status_config.h"
 #include "game/data/eff_chr_always_config.h"
 #include "game/data/event_condition.h"
 #include "game/data/game_data_root.h"
@@ -76,6 +78,9 @@
 #include "game/data/footing_config.h"
 #include "game/data/map_config.h"
 #include "game/effect/chr_always_eff.h"
+#include "game/effect/status_eff_component.h"
+#include "game/chara/map_object_build.h"
+#include "game/model/model_controller.h"
 #include "game/effect/put_ground_component.h"
 #include "game/event/condition_services.h"
 #include "game/event/event_controller.h"
@@ -2609,6 +2614,116 @@ TEST_F(BattleFrames, ASpawnedEnemyReadsItsOwnAiSettingsAndItsRemovalGivesThemBac
     ASSERT_TRUE(generator->RemoveChara("frames_ai_foe"_h));
     EXPECT_FALSE(list->Contains(key));
     generator->Reset();
+}
+
+
+// A blow that lands on a battle character in the battle frames flashes its model's status visual
+// ("default_hit_effect" on an enemy). The status and effect tables get the three flash records for
+// the test only; the sample character is built with its status component.
+TEST_F(BattleFrames, ABlowOnAnEnemyFlashesItsModelsStatusVisualInTheBattleFrame) {
+    ASSERT_NE(EnterField(), nullptr);
+    vesk::GameDataRoot* root = vesk::GetGameDataRoot();
+    ASSERT_NE(root, nullptr);
+    auto* statusTable = root->GetTable<vesk::GDSEffectStatusConfig>(vesk::GameDataSlot::EffectStatusConfig);
+    auto* effectTable = root->GetTable<vesk::GDSEffectConfig>(vesk::GameDataSlot::EffectConfig);
+    ASSERT_TRUE(statusTable != nullptr && effectTable != nullptr);
+    if (statusTable->IsLoaded() || effectTable->IsLoaded()) GTEST_SKIP() << "the sample data brings its own effect tables";
+    vesk::EffectColorAnimRecord track{};
+    track.id = 7;
+    track.curve.inPlace = 1;
+    track.curve.count = 1;
+    track.curve.inPlaceColors[0][0] = 1.0f;
+    std::vector<vesk::EffStatusRecord> flashes;
+    for (const char* name : {"default_hit_effect", "default_hit_effect_party01", "default_hit_effect_party02"}) {
+        vesk::EffStatusRecord& r = flashes.emplace_back();
+        r = vesk::EffStatusRecord{};
+        r.name = name;
+        r.nameHash = CalcNameHash(name);
+        for (int32_t& id : r.values2to6) id = 7;
+        r.value7 = 0.3f;
+        r.values10to16[1] = r.values10to16[2] = 1.0f;
+        r.values17to19[1] = 1;  // plays once
+    }
+    std::sort(flashes.begin(), flashes.end(),
+              [](const vesk::EffStatusRecord& a, const vesk::EffStatusRecord& b) { return a.nameHash < b.nameHash; });
+    effectTable->m_colorAnims.Init(&track, 1);
+    effectTable->MarkLoaded(nullptr, 0);
+    statusTable->m_statuses.Init(flashes.data(), static_cast<uint32_t>(flashes.size()));
+    statusTable->MarkLoaded(nullptr, 0);
+    struct Restore {
+        vesk::GDSEffectStatusConfig* statuses;
+        vesk::GDSEffectConfig* effects;
+        ~Restore() {
+            statuses->m_statuses.Reset();
+            statuses->ClearLoaded();
+            effects->m_colorAnims.Reset();
+            effects->ClearLoaded();
+        }
+    } restore{statusTable, effectTable};
+
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    vesk::CBattleManager* battle = vesk::GetBattleManager();
+    ASSERT_TRUE(world != nullptr && battle != nullptr);
+    vesk::CMapObjectManager& objects = world->GetMapObjects();
+    const uint32_t handle = RequestSampleCharacter(objects, "flash_foe");
+    vesk::MapObject* foe = objects.FindMapObjectByHandle(handle);
+    ASSERT_NE(foe, nullptr);
+    foe->buildFlags[1] |= vesk::kBuildBStatusEffect;
+    foe->position = TVector3(40.0f, 30.0f, 40.0f);
+    for (int i = 0; i < 600 && foe->loadState != vesk::kMapObjectLoadReady; ++i) Frames(1);
+    ASSERT_EQ(foe->loadState, vesk::kMapObjectLoadReady);
+    CObject* model = vesk::GetModelObject(foe->model);
+    ASSERT_NE(model, nullptr);
+    const vesk::CStatusEffComponent* status = vesk::FindOrAddStatusEffComponent(model, false);
+    ASSERT_NE(status, nullptr);
+
+    vesk::CBtlCharaDataTable* table = vesk::GetBtlCharaDataTable();
+    const vesk::BtlSteffLookupFn previousLookup = vesk::SetBtlSteffLookup(&FramesTestSteffLookup);
+    vesk::GetBattleGlobalParam().damageRandomPercent = 0;
+    const uint32_t attacker = battle->AddEnemyChara(0, 0);
+    const uint32_t target = battle->AddEnemyChara(handle, 0);
+    ASSERT_TRUE(attacker != 0 && target != 0);
+    battle->GetChara(attacker)->sideFlags = vesk::kBtlSideParty;
+    battle->GetChara(attacker)->dataHandle = 250;
+    battle->GetChara(target)->sideFlags = vesk::kBtlSideStandard;
+    battle->GetChara(target)->dataHandle = 251;
+    for (uint16_t s : {uint16_t(250), uint16_t(251)}) {
+        table->m_slots[s] = vesk::BtlCharaData{};
+        table->m_slots[s].number = s;
+        table->m_slots[s].maxHp = 1000;
+        table->m_slots[s].curHp = 1000;
+    }
+    vesk::BtlCmdSteffRecord entry{};
+    entry.steffId = 1000;
+    entry.params[1].f = 1.0f;
+    entry.params[1].type = 2;
+    entry.byteValue = 3;
+    vesk::BTL_HIT_INFO hit;
+    hit.hitParam.steffs = &entry;
+    hit.hitParam.steffCount = 1;
+    hit.hitParam.physPower = 1;
+    hit.hitParam.level = 1;
+    hit.attacker = attacker;
+    hit.targetId = target;
+    hit.targetKind = vesk::kHitTargetChara;
+    ASSERT_TRUE(battle->m_hitManager.RegisterBtlHit(hit));
+    Frames(3);
+    EXPECT_LT(table->m_slots[251].curHp, 1000u);
+    const vesk::STATUS_EFF_PARAM* shown = status->GetList(0).FindByKey("default_hit_effect"_h);
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->startFlag, 1);  // it ends by itself
+    EXPECT_EQ(status->GetList(0).FindByKey("default_hit_effect_party01"_h), nullptr);
+    for (int i = 0; i < 60 && status->GetList(0).GetCount() != 0; ++i) Frames(1);
+    EXPECT_EQ(status->GetList(0).GetCount(), 0);
+
+    battle->DeleteChara(attacker);
+    battle->DeleteChara(target);
+    table->m_slots[250] = vesk::BtlCharaData{};
+    table->m_slots[251] = vesk::BtlCharaData{};
+    vesk::SetBattleGlobalParamDefaults();
+    vesk::SetBtlSteffLookup(previousLookup);
+    objects.DeleteMapObject(handle);
+    Frames(1);
 }
 
 }  // namespace
