@@ -13,12 +13,15 @@
 #include "engine/foundation/allocator.h"
 #include "engine/foundation/hash.h"
 #include "engine/menu/menu_icon_draw.h"
+#include "engine/menu/menu_render.h"
 #include "engine/object/class_registry.h"
 #include "engine/model/model.h"
 #include "engine/model/model_object.h"
 #include "engine/object/object.h"
+#include "engine/pipeline/frame_stage.h"
 #include "engine/pipeline/render_pipeline.h"
 #include "engine/render/device_unit.h"
+#include "engine/render/draw_command.h"
 #include "engine/render/render_target.h"
 #include "engine/render/res_texture.h"
 #include "game/data/menu_tables.h"
@@ -33,6 +36,43 @@ namespace varo {
 namespace {
 
 using varo::operator""_h;
+
+// Walks the frame's node list in phase 0x100 (its type sorts after the menu render's and the UI
+// stage's): where the post chain's last node stands, where the icon layer's draw of this frame
+// stands, and how many menu model draws come before and after the post chain.
+class MenuNodeOrderProbe final : public TComponent<MenuNodeOrderProbe> {
+public:
+    static CComponentType* StaticComponentType() {
+        static CComponentType s_type("ZMenuNodeOrderProbe", kPhase100);
+        return &s_type;
+    }
+    void UpdatePhase100() override {
+        CDeviceUnit* unit = GetCurrentDeviceUnit();
+        if (unit == nullptr) return;
+        const RenderTarget* main = unit->GetDisplayTarget(kRT_Main);
+        const auto* icon = m_drawer != nullptr ? m_drawer->GetQueuedRecord() : nullptr;
+        m_postChainEnd = m_iconNode = -1;
+        m_modelsBeforePost = m_modelsAfterPost = 0;
+        int32_t i = 0;
+        for (const DRAW_NODE* node = unit->GetFirstNode(); node != nullptr; node = node->next, ++i) {
+            if (node->callback == kDrawNode<&SetRenderTargetNode> &&
+                node->userData == reinterpret_cast<uint64_t>(main) && node->parameter == (kTargetDepth | 0x1)) {
+                m_postChainEnd = i;
+            } else if (node->callback == GetMenuModelDrawNodeCallback()) {
+                ++(m_postChainEnd < 0 ? m_modelsBeforePost : m_modelsAfterPost);
+            } else if (icon != nullptr && node->userData == reinterpret_cast<uint64_t>(icon)) {
+                m_iconNode = i;
+            }
+        }
+        m_walked = true;
+    }
+    const CMenuIconDraw* m_drawer = nullptr;
+    int32_t m_postChainEnd = -1;
+    int32_t m_iconNode = -1;
+    uint32_t m_modelsBeforePost = 0;
+    uint32_t m_modelsAfterPost = 0;
+    bool m_walked = false;
+};
 
 class MapMenuFrames : public test::ProgramFrames {
 protected:
@@ -213,6 +253,22 @@ TEST_F(MapMenuFrames, TheMapKeyOpensTheMainMenuAtItsMapPage) {
     EXPECT_GE(drawn->count, 1u);
     EXPECT_EQ(drawn->drawnQuads, drawn->count + 1) << "each icon, then the composite";
     EXPECT_EQ(drawn->compositeUniform, drawer->GetCurrentUniform());
+
+    // The frame's order with the map page open: the post chain ends by setting "RT_Main" (whose
+    // colour 0 is "RT_Post"'s) with depth for attachment 0; the menu pass-2 draws, the layer's
+    // icons and composite and every menu model, come after it, so nothing the post chain draws
+    // paints over them.
+    auto* order = AddUnlistedProperty<MenuNodeOrderProbe>(image->m_model, "ZMenuNodeOrderProbe");
+    ASSERT_NE(order, nullptr);
+    order->m_drawer = drawer;
+    Frames(1);
+    ASSERT_TRUE(order->m_walked);
+    ASSERT_GE(order->m_postChainEnd, 0) << "no post chain in the frame";
+    ASSERT_GE(order->m_iconNode, 0) << "no icon draw in the frame";
+    EXPECT_GT(order->m_iconNode, order->m_postChainEnd);
+    EXPECT_GE(order->m_modelsAfterPost, 1u) << "the page's models are drawn in pass 2";
+    EXPECT_EQ(order->m_modelsAfterPost, GetMenuModelDrawStats().queued - order->m_modelsBeforePost);
+    EXPECT_EQ(order->m_modelsBeforePost, 0u) << "the map page has no layer-group model";
 
     // The sample picture's own pack has no masks: the layer is queued but draws nothing.
     model->SetTexture(kept);
