@@ -162,25 +162,8 @@ uint32_t RaycastQuery(const RAY_QUERY_INFO& query, RAY_HIT_RESULT* results, uint
     return found;
 }
 
-void InitRaycastQuery(RAY_QUERY_INFO& query, const TVector4& origin, const TVector4& direction, float distance,
-                      const uint32_t filterWords[4], uint32_t outputFlags, float sweepRadius) {
-    query.origin = origin;
-    query.direction = direction;
-    query.distance = distance;
-    for (int i = 0; i < 4; ++i) query.filterWords[i] = filterWords != nullptr ? filterWords[i] : 0u;
-    query.queryFlags = 0;
-    query.outputFlags = outputFlags;
-    query.cache = nullptr;
-    SetQuerySweepRadius(query, sweepRadius);
-}
-
 void InitRaycastQueryDefault(RAY_QUERY_INFO& query) {
     query = RAY_QUERY_INFO{};
-}
-
-void SetQuerySweepRadius(RAY_QUERY_INFO& query, float radius) {
-    query.sweepRadius = radius;
-    query.sweep = radius > 0.0f ? 1 : 0;
 }
 
 const float* GetQuerySweepRadius(const RAY_QUERY_INFO& query) {
