@@ -98,7 +98,9 @@ TEST_F(ReceptionFrames, TheKingdomItemCounterBringsItsHostAndTheCloseTakesItAway
     ASSERT_NE(host, nullptr);
     EXPECT_STREQ(host->GetName(), "general_reception_chara_3d");
     EXPECT_NE(desk->GetHost(), nullptr);
-    Frames(3);
+    ASSERT_TRUE(RunUntil([&] { return desk->GetHostState() == CMenuGeneralReception::kHostStanding; },
+                         "the host's model loaded", 300));
+    EXPECT_NE(desk->GetHost()->GetModel(), nullptr);
     EXPECT_EQ(desk->m_charaHandle, hostHandle) << "one host for the visit";
 
     // Left as the player leaves: back on the counter's commands.
