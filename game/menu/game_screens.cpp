@@ -298,6 +298,14 @@ void CMenuGeneralReception::Step() {
     UpdateHost();
 }
 
+void CMenuGeneralReception::OnCloseLayer(uint32_t layerHash, uint32_t instance) {
+    if (layerHash == "kingdom_title"_h && instance == 0) {
+        CKingdomMenuChara3D* host = GetHost();
+        if (host != nullptr && !host->IsFadingOut()) host->SetFadeOut(0.2f);
+    }
+    CMenuFacilityScreen::OnCloseLayer(layerHash, instance);
+}
+
 void CMenuGeneralReception::UpdateHost() {
     const varo::MENU_LAYER_GROUP* group = GetCurrentGroupEntry();
     UpdateHostInGroup(group != nullptr ? group->nameHash : 0u);

@@ -151,6 +151,8 @@ public:
     // The same step for the group of that name hash.
     void UpdateHostInGroup(uint32_t groupHash);
     uint8_t GetHostState() const { return m_hostState; }
+    // The kingdom title's close fades the host out (0.2 s) unless it is fading out already.
+    void OnCloseLayer(uint32_t layerHash, uint32_t instance) override;
 
 private:
     void BuildChoices();

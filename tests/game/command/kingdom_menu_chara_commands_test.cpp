@@ -191,6 +191,15 @@ TEST_F(KingdomMenuCharaCommands, TheReceptionDeskMakesItsHostByGroupAndDeletesIt
         EXPECT_FLOAT_EQ(host->m_yaw, c.place[3]);
         EXPECT_TRUE(desk.PlayHostAction(20)) << "the action table's row";
         EXPECT_EQ(host->m_request.model, static_cast<uint32_t>("menu_wave"_h));
+        // The kingdom title's close fades it out, once: a fade-out under way is not restarted.
+        desk.OnCloseLayer("kingdom_title"_h, 1);
+        EXPECT_FLOAT_EQ(host->m_request.fadeOut, 0.0f) << "another copy";
+        host->m_current.fadeOut = 0.1f;
+        desk.OnCloseLayer("kingdom_title"_h, 0);
+        EXPECT_FLOAT_EQ(host->m_request.fadeOut, 0.0f) << "already fading out";
+        host->m_current.fadeOut = 0.0f;
+        desk.OnCloseLayer("kingdom_title"_h, 0);
+        EXPECT_FLOAT_EQ(host->m_request.fadeOut, 0.2f);
         desk.Term();
         EXPECT_EQ(desk.m_charaHandle, 0u);
         EXPECT_NE(object->GetFlags() & varo::kObjectPendingDelete, 0) << "the desk owns its host";
