@@ -204,6 +204,9 @@ struct ARMY_BTL_UNIT {
     const ArmyPassiveSkillRecord* passive = nullptr;  // its passive skill; null for none
     uint32_t statusRecord = 0;  // its record of the status table
     uint32_t liveHitEffects = 0;  // hit effects shown on its soldiers
+    // Which of the four default hit effects (melee, critical, hit, guard) its attacks showed
+    // this frame: each at most once a frame, cleared before the frame's hits land.
+    uint8_t defaultHitEffectShown[4] = {};
     // The voice it was asked for (kinds 0-2), played once a frame, and its seven voice cues.
     uint8_t voiceRequest = 0;
     uint8_t voiceKind = 0;
