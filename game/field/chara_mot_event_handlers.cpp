@@ -7,6 +7,7 @@
 #include "engine/object/param_value.h"
 #include "game/battle/battle_manager.h"
 #include "game/chara/chara_act_param.h"
+#include "game/field/chara_locus_spark.h"
 #include "game/model/model_controller.h"
 #include "game/system/seam.h"
 #include "game/world/field_party.h"
@@ -119,7 +120,7 @@ namespace chara_mot_event_handlers_detail {
 const NamedMotionEvent kMotionEventNames[kMotionEventCount] = {
     {"OnEventFoot", &OnMotEventFoot},
     {"OnEventLocus"},
-    {"OnEventLocusSpark"},
+    {"OnEventLocusSpark", &OnMotEventLocusSpark},
     {"OnEventHit", &OnMotEventHit},
     {"OnEventEnableKey", &OnMotEventEnableKey},
     {"OnEventEnableKeySkill", &OnMotEventEnableKeySkill},
