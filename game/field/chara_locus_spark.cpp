@@ -88,6 +88,21 @@ varo::CObject* PlayLocusSpark(varo::CObject* chara) {
     return object;
 }
 
+varo::CObject* PlayLocusTrail(varo::CObject* chara, const varo::ParamValue*, uint32_t) {
+    if (chara == nullptr) return nullptr;
+    auto* monitor = dynamic_cast<CLocusMonitorComponent*>(chara->FindProperty("CLocusMonitorComponent"_h, false));
+    if (monitor == nullptr) {
+        monitor = dynamic_cast<CLocusMonitorComponent*>(
+            varo::CreateRegisteredObject(chara, 0, "CLocusMonitorComponent"_h));
+        if (monitor != nullptr) monitor->Init();
+    }
+    return nullptr;
+}
+
+bool OnMotEventLocus(varo::CObject* owner, const varo::ParamValue* args, uint32_t count) {
+    return PlayLocusTrail(owner, args, count) != nullptr;
+}
+
 bool OnMotEventLocusSpark(varo::CObject* owner, const varo::ParamValue*, uint32_t) {
     return PlayLocusSpark(owner) != nullptr;
 }

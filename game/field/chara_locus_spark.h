@@ -31,7 +31,13 @@ const LocusDefineRecord* SelectLocusVariation(uint32_t* outHandle, uint32_t* out
 // spark effect. Null without a monitor, without a variation or when the spark cannot be made.
 varo::CObject* PlayLocusSpark(varo::CObject* chara);
 
-// "OnEventLocusSpark".
+// The weapon trail of "OnEventLocus": the character's locus monitor is found, or added with its
+// list made. No trail is drawn yet: the program has no trail controller to create one, so the
+// answer is always null; the monitor it leaves keeps the character's sparks.
+varo::CObject* PlayLocusTrail(varo::CObject* chara, const varo::ParamValue* args, uint32_t count);
+
+// "OnEventLocus" and "OnEventLocusSpark".
+bool OnMotEventLocus(varo::CObject* owner, const varo::ParamValue* args, uint32_t count);
 bool OnMotEventLocusSpark(varo::CObject* owner, const varo::ParamValue* args, uint32_t count);
 
 }  // namespace vesk

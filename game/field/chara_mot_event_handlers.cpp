@@ -119,7 +119,7 @@ namespace chara_mot_event_handlers_detail {
 // The events in their written order; the names stand as the motion files spell them.
 const NamedMotionEvent kMotionEventNames[kMotionEventCount] = {
     {"OnEventFoot", &OnMotEventFoot},
-    {"OnEventLocus"},
+    {"OnEventLocus", &OnMotEventLocus},
     {"OnEventLocusSpark", &OnMotEventLocusSpark},
     {"OnEventHit", &OnMotEventHit},
     {"OnEventEnableKey", &OnMotEventEnableKey},

@@ -2378,8 +2378,8 @@ TEST_F(CharaFrames, AWadingCharacterSplashesInAndOutAndGetsWetThenDries) {
 
 
 // A character's "OnEventLocusSpark" events keep one spark object going over the frames, made for
-// the character's trail variation and kept by its locus monitor; a frame without the event lets
-// the spark end itself.
+// the character's trail variation and kept by the locus monitor its "OnEventLocus" gave it; a
+// frame without the event lets the spark end itself.
 TEST_F(CharaFrames, LocusSparkEventsKeepOneSparkGoingOverTheFrames) {
     ASSERT_NE(EnterField(), nullptr);
     vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
@@ -2408,12 +2408,15 @@ TEST_F(CharaFrames, LocusSparkEventsKeepOneSparkGoingOverTheFrames) {
     const uint32_t savedCount = config->m_loci.m_count;
     const uint8_t savedSorted = config->m_loci.m_sorted;
     config->m_loci.Init(&entry, 1);
-    auto* monitor = dynamic_cast<vesk::CLocusMonitorComponent*>(
-        CreateRegisteredObject(model, 0, "CLocusMonitorComponent"_h));
-    ASSERT_NE(monitor, nullptr);
     const float timing[4] = {0.0f, 1.0f / 60.0f, 0.0f, 1.0f};
     ParamValue args[4] = {ParamValue::Values(nullptr, 0), ParamValue::UInt("attack"_h),
                           ParamValue::Array32(kParamFloat, timing, 4), ParamValue::UInt(1)};
+    // No spark before the trail's event gave the character its locus monitor.
+    EXPECT_FALSE(events->SendEvent("OnEventLocusSpark"_h, args, 4));
+    EXPECT_FALSE(events->SendEvent("OnEventLocus"_h, args, 4));  // no trail controller draws it
+    auto* monitor = dynamic_cast<vesk::CLocusMonitorComponent*>(model->FindProperty("CLocusMonitorComponent"_h, false));
+    ASSERT_NE(monitor, nullptr);
+    EXPECT_TRUE(monitor->GetList().IsCreated());
 
     ASSERT_TRUE(events->SendEvent("OnEventLocusSpark"_h, args, 4));
     const uint32_t spark = monitor->m_sparkHandle;
