@@ -193,6 +193,11 @@ public:
     void UpdatePhase02() override { Step(GetDeltaTime()); }
     void Step(float frameTime);
 
+    // Keeps the spark going for another update, with no life time of its own.
+    void Restart() {
+        m_alive = 1;
+        m_lifeTime = 0.0f;
+    }
     void SetLifeTime(float seconds) { m_lifeTime = seconds; }
     float GetLifeTime() const { return m_lifeTime; }
     CScalingAlongGround& GetBeam() { return m_beam; }

@@ -17,6 +17,7 @@
 #include "game/chara/chara_param.h"
 #include "game/chara/chara_queries.h"
 #include "game/sound/game_sound_manager.h"
+#include "game/sound/motion_sound_component.h"
 #include "game/system/seam.h"
 #include "engine/object/search_list.h"
 
@@ -327,6 +328,8 @@ void CCharaAction::SetupBattleWeapons() {
     ChangeSetWeaponTrail(m_weaponObjects[0], false);
     if (cur.changeRequested != 0 && battle != nullptr && prev.commandHandle != 0) {
         battle->EndCommand(prev.commandHandle, cur.category == kActCategoryHit ? 1 : 2);
+        // The cut-off command's sounds fade as a disabled character's do.
+        StopOwnedSounds(FindMotionSoundComponent(owner), kActCommandSoundStopFade);
         if (running && command.charaParamId == kActWeaponSwitchChara) m_current.weaponSwitch = 1;
     }
 }

@@ -53,6 +53,8 @@ float GetActJumpMapFactor();
 // What asked for an action.
 inline constexpr uint8_t kActCategoryMove = 1, kActCategoryMove2 = 2, kActCategoryBattle = 3,
                          kActCategoryHit = 4, kActCategoryNamed = 5;
+// The fade of a battle command's motion sounds when an asked-for change cuts the command off.
+inline constexpr float kActCommandSoundStopFade = 0.3f;
 
 // Play flags of gmdCAnimation::PlayAnime the action player uses.
 inline constexpr uint32_t kActPlayBlend = 0x2, kActPlaySyncPosition = 0x8, kActPlayOnce = 0x10,

@@ -25,6 +25,7 @@
 #include "game/chara/chara_water_effect.h"
 #include "game/data/chara_tables.h"
 #include "game/data/effect_define_config.h"
+#include "game/data/effect_locus_config.h"
 #include "game/data/game_data_root.h"
 #include "game/effect/mot_ev_effect_component.h"
 #include "game/field/chara_mot_event_handlers.h"
@@ -429,6 +430,34 @@ TEST_F(FootEffectsTest, TheEffectEventFillsTheCharactersEffectListAndAMatchRenew
     EXPECT_EQ(apply(codes, 2), effect);
     EXPECT_EQ(effects.plays.size(), 1u);
     EXPECT_EQ(list->GetCount(), 1u);
+    ClearMotEventEffectRecords();
+}
+
+// The weapon trail's own effects play as the character's trail variation allows: not with an
+// entry whose allow byte is 0, with one that allows them or with no entry at all.
+TEST_F(FootEffectsTest, TheTrailsEffectsPlayOnlyWhereTheVariationAllowsThem) {
+    FootEffects effects;
+    ClearMotEventEffectRecords();
+    const float timing[5] = {0.5f, 1.0f / 30.0f, 0.2f, 0.5f, 0.6f};
+    uint32_t key = 0;
+    const auto apply = [&](uint32_t effectId) {
+        ParamValue codes[2] = {ParamValue::Int(0), ParamValue::UInt(effectId)};
+        ParamValue args[4] = {ParamValue::Values(codes, 2), ParamValue::UInt("slash"_h),
+                              ParamValue::Array32(varo::kParamFloat, timing, 5), ParamValue::UInt(++key)};
+        return ApplyCmdEffParam(chara, args, 4) != nullptr;
+    };
+    GDSEffectLocusConfig* loci = data.Root().GetTable<GDSEffectLocusConfig>(GameDataSlot::EffectLocusConfig);
+    LocusDefineRecord entry{};  // the default entry
+    loci->m_loci.Init(&entry, 1);
+    loci->MarkLoaded(nullptr, 0);
+    EXPECT_FALSE(apply("el10000"_h));
+    EXPECT_TRUE(apply("ef_other"_h));  // not one of the trail's
+    entry.flag5 = 1;
+    EXPECT_TRUE(apply("el10000"_h));
+    entry.flag5 = 0;
+    loci->m_loci.Clear();
+    EXPECT_TRUE(apply("el50000"_h));
+    loci->ClearLoaded();
     ClearMotEventEffectRecords();
 }
 
