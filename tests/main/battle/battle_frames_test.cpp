@@ -137,6 +137,26 @@ protected:
 
 using test::AlwaysEffectRecorder;
 
+// The damage entry the hit tests land: status effect 1000 at full rate on the attacker's enemies.
+vesk::BtlCmdSteffRecord DamageSteffOnEnemies() {
+    vesk::BtlCmdSteffRecord entry{};
+    entry.steffId = 1000;
+    entry.params[1].f = 1.0f;
+    entry.params[1].type = 2;
+    entry.byteValue = 3;  // enemies of the attacker
+    return entry;
+}
+
+// Battle data slots 250 (attacker) and 251 (target), fresh with 1,000 of 1,000 HP.
+void ResetDuelSlots(vesk::CBtlCharaDataTable& table) {
+    for (uint16_t s : {uint16_t(250), uint16_t(251)}) {
+        table.m_slots[s] = vesk::BtlCharaData{};
+        table.m_slots[s].number = s;
+        table.m_slots[s].maxHp = 1000;
+        table.m_slots[s].curHp = 1000;
+    }
+}
+
 // The field step raises an object flag pulse's condition bit on the object's always-on effects
 // every frame while the pulse runs: the effect of the row on that bit starts with the pulse and
 // is cut once nobody raises the bit any more.
@@ -627,11 +647,7 @@ TEST_F(BattleFrames, AnExecutedHitInTheBattleFrameLowersTheTargetsHpByItsDamage)
     };
     const uint32_t attacker = addFighter(250, vesk::kBtlSideParty);
     const uint32_t target = addFighter(251, vesk::kBtlSideStandard);
-    vesk::BtlCmdSteffRecord entry{};
-    entry.steffId = 1000;
-    entry.params[1].f = 1.0f;
-    entry.params[1].type = 2;
-    entry.byteValue = 3;  // enemies of the attacker
+    const vesk::BtlCmdSteffRecord entry = DamageSteffOnEnemies();
     vesk::BTL_HIT_INFO hit;
     hit.hitParam.steffs = &entry;
     hit.hitParam.steffCount = 1;
@@ -743,11 +759,7 @@ TEST_F(BattleFrames, AHitThatDefeatsAnEnemyRunsItsDefeatAndDeathCameraInTheBattl
         data.curHp = hp;
         return handle;
     };
-    vesk::BtlCmdSteffRecord entry{};
-    entry.steffId = 1000;
-    entry.params[1].f = 1.0f;
-    entry.params[1].type = 2;
-    entry.byteValue = 3;  // enemies of the attacker
+    const vesk::BtlCmdSteffRecord entry = DamageSteffOnEnemies();
     const auto strike = [&](uint32_t attacker, uint32_t target) {
         vesk::BTL_HIT_INFO hit;
         hit.hitParam.steffs = &entry;
@@ -1265,17 +1277,8 @@ TEST_F(BattleFrames, AnEnemyTheGeneratorBuildsIsStruckThroughItsRegisteredBody) 
     battle->GetChara(attacker)->sideFlags = vesk::kBtlSideParty;
     battle->GetChara(attacker)->dataHandle = 250;
     battle->GetChara(enemy)->dataHandle = 251;
-    for (uint16_t s : {uint16_t(250), uint16_t(251)}) {
-        table->m_slots[s] = vesk::BtlCharaData{};
-        table->m_slots[s].number = s;
-        table->m_slots[s].maxHp = 1000;
-        table->m_slots[s].curHp = 1000;
-    }
-    vesk::BtlCmdSteffRecord entry{};
-    entry.steffId = 1000;
-    entry.params[1].f = 1.0f;
-    entry.params[1].type = 2;
-    entry.byteValue = 3;
+    ResetDuelSlots(*table);
+    const vesk::BtlCmdSteffRecord entry = DamageSteffOnEnemies();
     vesk::BTL_HIT_PROPERTY once;
     once.maxHits = 1;
     vesk::BTL_CMD_OBJ_REQ request;
@@ -1360,11 +1363,7 @@ TEST_F(BattleFrames, AnEnemySpawnedInTheFramesFightsThroughItsOwnBattleData) {
     table->m_slots[250].number = 250;
     table->m_slots[250].maxHp = 1000;
     table->m_slots[250].curHp = 1000;
-    vesk::BtlCmdSteffRecord entry{};
-    entry.steffId = 1000;
-    entry.params[1].f = 1.0f;
-    entry.params[1].type = 2;
-    entry.byteValue = 3;
+    const vesk::BtlCmdSteffRecord entry = DamageSteffOnEnemies();
     vesk::BTL_HIT_PROPERTY once;
     once.maxHits = 1;
     vesk::BTL_CMD_OBJ_REQ request;
@@ -1474,11 +1473,7 @@ TEST_F(BattleFrames, ASwingTouchingTwoPartsStrikesThePartOfHigherPriority) {
     table->m_slots[250].number = 250;
     table->m_slots[250].maxHp = 1000;
     table->m_slots[250].curHp = 1000;
-    vesk::BtlCmdSteffRecord entry{};
-    entry.steffId = 1000;
-    entry.params[1].f = 1.0f;
-    entry.params[1].type = 2;
-    entry.byteValue = 3;
+    const vesk::BtlCmdSteffRecord entry = DamageSteffOnEnemies();
     vesk::BTL_HIT_PROPERTY once;
     once.maxHits = 1;
     vesk::BTL_CMD_OBJ_REQ request;
@@ -1566,18 +1561,9 @@ TEST_F(BattleFrames, AnExecutedHitWhoseDataAsksForItSpawnsCharactersThroughTheGe
     battle->GetChara(attacker)->sideFlags = vesk::kBtlSideParty;
     battle->GetChara(attacker)->dataHandle = 250;
     battle->GetChara(enemy)->dataHandle = 251;
-    for (uint16_t s : {uint16_t(250), uint16_t(251)}) {
-        table->m_slots[s] = vesk::BtlCharaData{};
-        table->m_slots[s].number = s;
-        table->m_slots[s].maxHp = 1000;
-        table->m_slots[s].curHp = 1000;
-        table->m_slots[s].level = 12;
-    }
-    vesk::BtlCmdSteffRecord entries[2] = {};
-    entries[0].steffId = 1000;
-    entries[0].params[1].f = 1.0f;
-    entries[0].params[1].type = 2;
-    entries[0].byteValue = 3;
+    ResetDuelSlots(*table);
+    for (uint16_t s : {uint16_t(250), uint16_t(251)}) table->m_slots[s].level = 12;
+    vesk::BtlCmdSteffRecord entries[2] = {DamageSteffOnEnemies(), {}};
     entries[1].steffId = 1001;
     entries[1].params[0].i = 77;
     entries[1].paramCount = 1;
@@ -2687,17 +2673,8 @@ TEST_F(BattleFrames, ABlowOnAnEnemyFlashesItsModelsStatusVisualInTheBattleFrame)
     battle->GetChara(attacker)->dataHandle = 250;
     battle->GetChara(target)->sideFlags = vesk::kBtlSideStandard;
     battle->GetChara(target)->dataHandle = 251;
-    for (uint16_t s : {uint16_t(250), uint16_t(251)}) {
-        table->m_slots[s] = vesk::BtlCharaData{};
-        table->m_slots[s].number = s;
-        table->m_slots[s].maxHp = 1000;
-        table->m_slots[s].curHp = 1000;
-    }
-    vesk::BtlCmdSteffRecord entry{};
-    entry.steffId = 1000;
-    entry.params[1].f = 1.0f;
-    entry.params[1].type = 2;
-    entry.byteValue = 3;
+    ResetDuelSlots(*table);
+    const vesk::BtlCmdSteffRecord entry = DamageSteffOnEnemies();
     vesk::BTL_HIT_INFO hit;
     hit.hitParam.steffs = &entry;
     hit.hitParam.steffCount = 1;
