@@ -554,9 +554,11 @@ void BtlAiChara::Think(float dt, const BtlAiThinkFlags& flags) {
     if (move.running != 0 && active != 0) {
         if (!move.Step(dt, waiting != 0)) think.ClearCurrent(true, false);
     }
-    // 21. The approach ends: the deferred command starts.
-    if (move.approachRequest != 0 && move.running == 0 && chara != nullptr && chara->heldCmd != 0) {
-        if (BTL_CMD_INFO* cmd = AiCmdOf(chara->heldCmd)) cmd->state = 1;
+    // 21. The approach ends: the deferred command starts. One the command list dropped meanwhile
+    // has left no handle, and its approach's state is cleared all the same, or its attack
+    // distance would stop later moves short.
+    if (move.approachRequest != 0 && move.running == 0 && chara != nullptr) {
+        if (BTL_CMD_INFO* cmd = chara->heldCmd != 0 ? AiCmdOf(chara->heldCmd) : nullptr) cmd->state = 1;
         move.approachRequest = 0;
         move.attackDistance = -1.0f;
         move.running = 0;

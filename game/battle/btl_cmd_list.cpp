@@ -251,6 +251,10 @@ void BtlCmdInfoList::DeleteCmd(uint32_t handle) {
     if (cmd == nullptr) return;
     for (uint32_t& object : cmd->objects) CmdListDeleteObj(*m_manager, object);
     CmdListDeleteObj(*m_manager, cmd->avoidObj);
+    // A dropped held command no longer holds its owner's decisions.
+    if (BtlCharaWork* owner = m_manager->GetChara(cmd->owner); owner != nullptr && owner->heldCmd == handle) {
+        owner->heldCmd = 0;
+    }
     RemoveBtlCmdInfo(handle);
 }
 

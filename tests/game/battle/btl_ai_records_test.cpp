@@ -447,6 +447,21 @@ TEST_F(BtlAiTableCmdsTest, AnApproachsCommandIsHeldUntilTheApproachEndsAndAReset
     EXPECT_EQ(Ai(second).move.approachRequest, 0);
     battle->m_cmdList.Update(1.0f / 30.0f);
     EXPECT_EQ(battle->GetCmdInfo(cancelled), nullptr);
+
+    // A third enemy's held command dropped by the list itself leaves no handle behind, and the
+    // approach's end then clears its reach with nothing to start.
+    const uint32_t third = Attack(0x631, 8.0f);
+    Think(third);
+    const uint32_t dropped = battle->GetChara(third)->heldCmd;
+    ASSERT_NE(dropped, 0u);
+    ASSERT_TRUE(battle->m_cmdList.EndCmd(dropped, 0));
+    battle->m_cmdList.Update(1.0f / 30.0f);
+    EXPECT_EQ(battle->GetCmdInfo(dropped), nullptr);
+    EXPECT_EQ(battle->GetChara(third)->heldCmd, 0u);
+    for (int i = 0; i < 60 && Ai(third).move.running != 0; ++i) Think(third);
+    EXPECT_EQ(Ai(third).move.running, 0);
+    EXPECT_EQ(Ai(third).move.approachRequest, 0);
+    EXPECT_FLOAT_EQ(Ai(third).move.attackDistance, -1.0f);
 }
 
 // A party member's command whose sub key names a charge run arms the chain at the position of

@@ -2495,10 +2495,16 @@ TEST_F(BattleFrames, ACommandWithAnAttackDistanceIsHeldThroughTheApproachAndThen
     ASSERT_NE(slot, nullptr);
     slot->position[0] = 30.0f;
     slot->charaParamId = "para_test_hero"_h;
+    slot->charaBaseId = 201;  // the sample slime's body
     slot->level = 1;
     const uint32_t object = generator->SpawnChara("frames_reach_foe"_h);
     ASSERT_NE(object, 0u);
     generator->MarkCharaSpawned("frames_reach_foe"_h, object);
+    // A command waits for its owner's model: ask for it as the generator's own spawn does.
+    ASSERT_TRUE(world->GetMapObjects().UnloadMapObject(object));
+    vesk::MapObject* body = world->GetMapObjects().FindMapObjectByHandle(object);
+    for (int i = 0; i < 600 && body->loadState != vesk::kMapObjectLoadReady; ++i) Frames(1);
+    ASSERT_EQ(body->loadState, vesk::kMapObjectLoadReady);
     const uint32_t foe = generator->FindChara("frames_reach_foe"_h)->battleChara;
     vesk::BtlAiChara* ai = vesk::GetBtlAiManager().GetRecord(foe);
     ASSERT_NE(ai, nullptr);
@@ -2539,12 +2545,15 @@ TEST_F(BattleFrames, ACommandWithAnAttackDistanceIsHeldThroughTheApproachAndThen
     }
     EXPECT_GT(frames, 25);  // at least half a second of the wait at 1/60 s
     EXPECT_EQ(battle->GetChara(foe)->heldCmd, 0u);
-    // Released to the command list as a request (whether the list can start it at once is the
-    // list's own rule), and the approach is over.
+    // Released to the command list as a request, which the list starts within a frame; the
+    // approach is over.
+    EXPECT_EQ(ai->move.approachRequest, 0);
+    if (battle->GetCmdInfo(held) != nullptr && battle->GetCmdInfo(held)->state == vesk::kBtlCmdWaiting) Frames(1);
     const vesk::BTL_CMD_INFO* started = battle->GetCmdInfo(held);
     ASSERT_NE(started, nullptr);
+    EXPECT_GE(started->state, vesk::kBtlCmdRunning);
     EXPECT_NE(started->state, vesk::kBtlCmdHeld);
-    EXPECT_EQ(ai->move.approachRequest, 0);
+    EXPECT_EQ(battle->GetChara(foe)->lastCmd, held);
 
     *bump = kept;
     ASSERT_TRUE(generator->SetGroupActive(group->id, false));
