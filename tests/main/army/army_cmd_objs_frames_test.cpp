@@ -4,6 +4,8 @@
 // into damage by the next frame; the object, a single hit, ends and leaves the hit list.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/foundation/hash.h"
 #include "game/army/army_battle_manager.h"
 #include "game/army/army_cmd_objs.h"
@@ -24,6 +26,7 @@
 #include "game/scene/scene_manager.h"
 #include "game/scene/scene_rpg.h"
 #include "tests/support/army_mission_frames.h"
+#include "tests/support/object_effects.h"
 #include "tests/support/program_fixture.h"
 
 namespace varo::test {
@@ -65,6 +68,20 @@ TEST_F(ArmyCmdObjFrames, AFiredCommandsShapeHitsAnEnemyBodyThroughTheCollisionPa
     target.unit = enemy.handle;
     target.flags = 0x04;
     enemy.soldiers[0] = target.handle;
+    // The enemy unit's troop of one, whose frame update keeps the count of its soldiers' running
+    // hit effects.
+    uint32_t troopSlot = vesk::kArmyFirstOtherGroupSlot;
+    while (troopSlot < vesk::kArmyGroupSlots && data->groups[troopSlot].handle != 0) ++troopSlot;
+    ASSERT_LT(troopSlot, vesk::kArmyGroupSlots);
+    const uint32_t highWater = data->groupHighWater;
+    data->groupHighWater = std::max(highWater, troopSlot + 1);
+    vesk::ARMY_BTL_TROOP& enemyTroop = data->groups[troopSlot];
+    enemyTroop.handle = vesk::ArmySlotHandle::Make(1, troopSlot).value;
+    enemyTroop.kind = 1;
+    enemyTroop.side = 0x04;
+    enemyTroop.members[0] = enemy.handle;
+    enemyTroop.memberCount = 1;
+    enemy.group = enemyTroop.handle;
     // The enemy soldier's figure, whose model has two army hit parts: the frames give the soldier
     // their shapes, in the list of the player's attacks, where the command fires from.
     vesk::ARMY_CHARA_CREATE_INFO figureInfo;
@@ -128,11 +145,30 @@ TEST_F(ArmyCmdObjFrames, AFiredCommandsShapeHitsAnEnemyBodyThroughTheCollisionPa
         return static_cast<const vesk::ARMY_CMD_OBJ*>(nullptr);
     };
     ASSERT_TRUE(RunUntil([&] { return ours() != nullptr; }, "the command's object"));
+    // The plain default hit effect, lent for the fight: the hit shows it on the soldier it met,
+    // and the soldier keeps it in its effect slot while the effect runs.
+    vesk::ArmyCmdEffectDefine plainHit{};
+    plainHit.phases[0].value = static_cast<int32_t>("frames_army_plain_hit"_h);
+    const vesk::ArmyCmdEffectDefine* lentBack = data->m_defaultHitEffects[2];
+    data->m_defaultHitEffects[2] = &plainHit;
+    ObjectMakingEffects hitEffects("frames_army_hit_effect", varo::GetEffectController(), "frames_army_plain_hit"_h);
+    EffectControllerScope effectScope(&hitEffects);
     const uint32_t entries = data->hitListB.GetCount();
     ASSERT_TRUE(RunUntil([&] { return enemy.hp < 100.0f; }, "the hit's damage"));
     EXPECT_EQ(enemy.hp, 90.0f);
     EXPECT_EQ(ours(), nullptr);
     EXPECT_EQ(data->hitListB.GetCount(), entries - 1);
+    ASSERT_EQ(hitEffects.made, 1);
+    EXPECT_EQ(target.hitEffect, hitEffects.lastObject->GetSearchHandle());
+    Frames(2);
+    EXPECT_EQ(target.hitEffect, hitEffects.lastObject->GetSearchHandle());
+    EXPECT_EQ(enemy.liveHitEffects, 1u);
+    // Its end frees the slot and the unit's count.
+    varo::CObject::Delete(hitEffects.lastObject);
+    Frames(2);
+    EXPECT_EQ(target.hitEffect, 0u);
+    EXPECT_EQ(enemy.liveHitEffects, 0u);
+    data->m_defaultHitEffects[2] = lentBack;
 
     EXPECT_EQ(target.partKeys.lists, vesk::kArmyHitListB);  // the soldier is still there to be hit
 
@@ -157,6 +193,8 @@ TEST_F(ArmyCmdObjFrames, AFiredCommandsShapeHitsAnEnemyBodyThroughTheCollisionPa
 
     // The program as it was: the soldiers, their shapes and the figure gone, no player unit, the
     // battle over.
+    enemyTroop = vesk::ARMY_BTL_TROOP{};
+    data->groupHighWater = highWater;
     const uint32_t listed = data->hitListB.GetCount();
     vesk::ReleaseArmySoldier(*data, target);
     EXPECT_EQ(data->hitListB.GetCount(), listed - 2);
