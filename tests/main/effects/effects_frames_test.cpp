@@ -1339,6 +1339,37 @@ TEST_F(EffectFrames, AParticleSetsDrawReachesTheDeviceInstancedOrAsQuadsByTheIns
     set.End();
 }
 
+// A particle set whose material names a shader the list does not have gets the fallback effect
+// "Error", which has no instancing technique and none named "main": the draw asks for "main"
+// with the fallback flag, falls back to the default technique and draws its processor quads.
+TEST_F(EffectFrames, AParticleSetWithAMissingShaderDrawsWithTheErrorEffectsTechnique) {
+    const uint16_t fallback = FindShaderEffect("NoSuchParticleEffect"_h);
+    ASSERT_EQ(fallback, FindShaderEffect("Error"_h));
+    const SHADER_EFFECT* effect = GetShaderEffect(fallback);
+    ASSERT_NE(effect, nullptr);
+    EXPECT_EQ(CShaderLibrary::FindTechnique(effect, "main"_h, 0), 0xFFFF);
+    EXPECT_NE(CShaderLibrary::FindTechnique(effect, GetDefaultTechniqueHash(), 0), 0xFFFF);
+
+    FieldParticleSet set;
+    ASSERT_NO_FATAL_FAILURE(set.Play("error_test", TVector3(0.0f, 0.0f, 0.0f), fallback));
+    Frames(10);
+    FinishKickedDraws();
+    auto* probe = AddUnlistedProperty<PtlDrawnProbe>(set.particleObject, "ZPtlDrawnProbe");
+    ASSERT_NE(probe, nullptr);
+    {
+        PtlDeviceLogScope log;
+        ASSERT_NE(log.immediate, nullptr);
+        Frames(1);
+        FinishKickedDraws();
+        ASSERT_GE(probe->m_draws.load(), 1u);
+        const uint32_t quads = probe->m_count.load();
+        ASSERT_GT(quads, 0u);
+        EXPECT_EQ(log.CountDraws(plat::gfx::CommandOp::kDrawIndexed, 6 * quads), 1u);
+        EXPECT_EQ(log.CountDraws(plat::gfx::CommandOp::kDrawIndexedInstanced, 4), 0u);
+    }
+    set.End();
+}
+
 }  // namespace
 }  // namespace varo
 
