@@ -53,12 +53,10 @@ struct Vec2Curve {
 
 // The curve at x: before the first key the first, at or past the last the last, between two keys
 // linear (a key whose time equals x counts as passed); without keys its constant. Inline: it runs
-// for several parameters of every particle of every step.
-inline float EvaluateFloatCurve(const FloatCurve& curve, float x) {
-    const uint32_t n = curve.count;
-    if (n == 0) return curve.constant;
-    const float* v = curve.isInline ? curve.inlineValues : curve.values;
-    const float* times = curve.isInline ? curve.inlineTimes : curve.times;
+// for several parameters of every particle of every step. The keys form serves callers that read
+// a curve's arrays once for many evaluations.
+inline float EvaluateFloatKeys(const float* v, const float* times, uint32_t n, float constant, float x) {
+    if (n == 0) return constant;
     uint32_t i = 0;
     while (i + 4 <= n && times[i + 3] <= x) i += 4;
     while (i < n && times[i] <= x) ++i;
@@ -67,6 +65,10 @@ inline float EvaluateFloatCurve(const FloatCurve& curve, float x) {
     const float span = times[i] - times[i - 1];
     const float f = span > 0.0f ? (x - times[i - 1]) / span : 0.0f;
     return v[i - 1] + (v[i] - v[i - 1]) * f;
+}
+inline float EvaluateFloatCurve(const FloatCurve& curve, float x) {
+    return EvaluateFloatKeys(curve.isInline ? curve.inlineValues : curve.values,
+                             curve.isInline ? curve.inlineTimes : curve.times, curve.count, curve.constant, x);
 }
 CVector2 EvaluateVec2Curve(const Vec2Curve& curve, float x);
 

@@ -10,42 +10,75 @@
 
 namespace varo {
 
+namespace particle_draw_records_detail {
+
+// What a record takes from the node, read once per build.
+struct DrawRecordRule {
+    TVector3 ownerScale;
+    bool applyOwnerScale;
+    bool layer0;
+    bool layer1;
+};
+
+DrawRecordRule MakeDrawRecordRule(const PTL_NODE_DATA& node, const TVector4& ownerScale) {
+    return {TVector3(ownerScale.x, ownerScale.y, ownerScale.z), !node.ignoreOwnerScale, node.uvLayerCount > 0,
+            node.uvLayerCount > 1};
+}
+
+// Each field is built whole and stored once.
+inline void FillDrawRecordByRule(PTL_DRAW_RECORD& record, const PTL_PARTICLE& p, const DrawRecordRule& rule) {
+    const TVector4 full(0.0f, 0.0f, 1.0f, 1.0f);
+    record.uv0 = rule.layer0 ? p.uv[0] : full;
+    record.uv1 = rule.layer1 ? p.uv[1] : full;
+    record.rotation = p.rotation;
+    record.colour = p.colour;
+    record.position = TVector3(p.worldPosition.x, p.worldPosition.y, p.worldPosition.z);
+    TVector3 s(p.scale.x * p.baseScale.x, p.scale.y * p.baseScale.y, p.scale.z * p.baseScale.z);
+    if (rule.applyOwnerScale) s = TVector3(s.x * rule.ownerScale.x, s.y * rule.ownerScale.y, s.z * rule.ownerScale.z);
+    record.scale = s;
+}
+
+}  // namespace particle_draw_records_detail
+
+using namespace particle_draw_records_detail;
+
 void FillDrawRecord(PTL_DRAW_RECORD& record, const PTL_PARTICLE& p, const PTL_NODE_DATA& node,
                     const TVector4& ownerScale) {
-    record.position = p.worldPosition;
-    record.position.pad = 0.0f;
-    TVector3 s(p.scale.x * p.baseScale.x, p.scale.y * p.baseScale.y, p.scale.z * p.baseScale.z);
-    if (!node.ignoreOwnerScale) s = TVector3(s.x * ownerScale.x, s.y * ownerScale.y, s.z * ownerScale.z);
-    record.scale = s;
-    record.colour = p.colour;
-    record.rotation = p.rotation;
-    const TVector4 full(0.0f, 0.0f, 1.0f, 1.0f);
-    record.uv0 = node.uvLayerCount > 0 ? p.uv[0] : full;
-    record.uv1 = node.uvLayerCount > 1 ? p.uv[1] : full;
+    FillDrawRecordByRule(record, p, MakeDrawRecordRule(node, ownerScale));
 }
 
 void BuildDrawRecords(PTL_EMITTER_WORK& work, const PTL_NODE_DATA& node, const TVector4& ownerScale) {
     work.drawCount = 0;
     if (work.drawRecords == nullptr || work.particles == nullptr) return;
+    const DrawRecordRule rule = MakeDrawRecordRule(node, ownerScale);
+    PTL_DRAW_RECORD* const records = work.drawRecords;
+    const uint32_t live = work.liveCount;
+    const uint32_t slots = work.capacity;
+    uint32_t count = 0;
     if (!work.ordered) {
         uint32_t seen = 0;
-        for (uint32_t i = 0; i < work.capacity && seen < work.liveCount; ++i) {
+        for (uint32_t i = 0; i < slots && seen < live; ++i) {
             const PTL_PARTICLE& p = work.particles[i];
             if (!p.alive) continue;
             ++seen;
-            if (p.age < p.life) FillDrawRecord(work.drawRecords[work.drawCount++], p, node, ownerScale);
+            if (p.age < p.life) FillDrawRecordByRule(records[count++], p, rule);
         }
+        work.drawCount = count;
         return;
     }
     // Newest first unless the node asks for oldest first; the list never holds more than the
     // pool, whatever its links say.
-    const bool oldestFirst = node.modelIntParamB == 1;
-    const PTL_PARTICLE* end = oldestFirst ? &work.newEnd : &work.oldEnd;
-    const PTL_PARTICLE* p = oldestFirst ? work.oldEnd.prev : work.newEnd.next;
-    while (p != nullptr && p != end && work.drawCount < work.liveCount && work.drawCount < work.capacity) {
-        FillDrawRecord(work.drawRecords[work.drawCount++], *p, node, ownerScale);
-        p = oldestFirst ? p->prev : p->next;
+    const uint32_t most = live < slots ? live : slots;
+    if (node.modelIntParamB == 1) {
+        const PTL_PARTICLE* const end = &work.newEnd;
+        for (const PTL_PARTICLE* p = work.oldEnd.prev; p != nullptr && p != end && count < most; p = p->prev)
+            FillDrawRecordByRule(records[count++], *p, rule);
+    } else {
+        const PTL_PARTICLE* const end = &work.oldEnd;
+        for (const PTL_PARTICLE* p = work.newEnd.next; p != nullptr && p != end && count < most; p = p->next)
+            FillDrawRecordByRule(records[count++], *p, rule);
     }
+    work.drawCount = count;
 }
 
 bool PTL_INSTANCE_BUFFER::Create(uint8_t allocator, uint32_t recordCapacity) {

@@ -8,6 +8,7 @@
 
 #include "engine/effect/effect_controller.h"
 #include "engine/effect/particle_def.h"
+#include "engine/effect/particle_step_plan.h"
 #include "engine/foundation/allocator.h"
 #include "engine/foundation/float_convert.h"
 #include "engine/foundation/math.h"
@@ -418,19 +419,33 @@ bool PTL_EMITTER_WORK::Update(const PTL_NODE_DATA& node, const PTL_STEP_INPUT& i
     }
 
     drawCount = 0;
+    // The node's settings are read once for the whole pool, and the loop's bounds and inputs are
+    // locals: stores to the particles would otherwise make every one of them a reload.
+    PTL_STEP_PLAN plan;
+    MakeParticleStepPlan(plan, node);
+    const float dt = in.dt;
+    const float alpha = in.alpha;
+    const TMatrix34 matrix = in.emitterMatrix;
+    const TVector3 windContext = in.windContext;
+    const TVector3 extraVelocity = in.extraVelocity;
+    PTL_PARTICLE* const pool = particles;
+    const uint32_t slots = capacity;
+    const bool unlinkDead = ordered;
+    uint32_t live = liveCount;
     uint32_t seen = 0;
-    for (uint32_t i = 0; i < capacity && seen < liveCount; ++i) {
-        PTL_PARTICLE& p = particles[i];
+    for (uint32_t i = 0; i < slots && seen < live; ++i) {
+        PTL_PARTICLE& p = pool[i];
         if (!p.alive) continue;
-        UpdateParticle(p, node, in.dt, in.alpha, in.emitterMatrix, scale, in.windContext, in.extraVelocity);
+        StepParticleByPlan(p, plan, dt, alpha, matrix, scale, windContext, extraVelocity);
         if (p.life <= p.age) {
-            if (ordered) Unlink(&p);
+            if (unlinkDead) Unlink(&p);
             ResetParticle(p);
-            --liveCount;
+            --live;
         } else {
             ++seen;
         }
     }
+    liveCount = live;
     return intro;
 }
 

@@ -8,6 +8,7 @@
 #include "engine/effect/effect_controller.h"
 #include "engine/effect/particle_def.h"
 #include "engine/effect/particle_emitter.h"
+#include "engine/effect/particle_step_plan.h"
 #include "engine/foundation/euler.h"
 #include "engine/foundation/float_convert.h"
 #include "engine/foundation/math.h"
@@ -16,37 +17,6 @@ namespace varo {
 namespace particle_step_detail {
 
 constexpr TVector3 kUp{0.0f, 1.0f, 0.0f};
-
-TVector3 Lerp3(const TVector3& a, const TVector3& b, float t) {
-    return TVector3(a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t);
-}
-
-TVector3 Xyz(const TVector4& v) {
-    return TVector3(v.x, v.y, v.z);
-}
-
-// position += (v x s) x k, per axis, written out: this runs for every particle of every step.
-inline void MoveBy(TVector3& position, const TVector3& v, const TVector3& s, float k) {
-    position.x += (v.x * s.x) * k;
-    position.y += (v.y * s.y) * k;
-    position.z += (v.z * s.z) * k;
-}
-
-inline void AddScaled(TVector3& position, const TVector3& v, float k) {
-    position.x += v.x * k;
-    position.y += v.y * k;
-    position.z += v.z * k;
-}
-
-// A curve without keys is its constant: most nodes leave colour and scale flat, and the call
-// would otherwise run for every particle of every step.
-inline TVector3 SampleXyz(const VectorCurve& curve, float t) {
-    return Xyz(curve.count == 0 ? curve.constant : EvaluateVectorCurve(curve, t));
-}
-
-bool NonZero(const TVector3& v) {
-    return v.x != 0.0f || v.y != 0.0f || v.z != 0.0f;
-}
 
 TVector3 UnitDirectionInHemisphere(IRand& stream, bool upper) {
     TVector3 d = RandomUnitDirection(stream);
@@ -280,9 +250,7 @@ void InitParticle(PTL_PARTICLE& p, const PTL_NODE_DATA& node, const TMatrix34& m
     }
 }
 
-// Texture scrolling and sprite-sheet cells, and the wind, live out of line: most nodes use
-// neither, and inside the step they would crowd its registers for every particle.
-[[gnu::noinline]] static void StepParticleUvLayers(PTL_PARTICLE& p, const PTL_NODE_DATA& node, float t) {
+[[gnu::noinline]] void StepParticleUvLayers(PTL_PARTICLE& p, const PTL_NODE_DATA& node, float t) {
     const uint32_t layers = node.uvLayerCount < 2 ? node.uvLayerCount : 2;
     for (uint32_t u = 0; u < layers; ++u) {
         const PTL_UV_LAYER& layer = node.uvLayers[u];
@@ -305,8 +273,8 @@ void InitParticle(PTL_PARTICLE& p, const PTL_NODE_DATA& node, const TMatrix34& m
     }
 }
 
-[[gnu::noinline]] static void ApplyParticleWind(PTL_PARTICLE& p, const PTL_NODE_DATA& node, float t, float dt, const TMatrix34& m,
-                                                 const TVector3& windContext, const TVector3& extraVelocity, TVector3& pos) {
+[[gnu::noinline]] void ApplyParticleWind(PTL_PARTICLE& p, const PTL_NODE_DATA& node, float t, float dt, const TMatrix34& m,
+                                         const TVector3& windContext, const TVector3& extraVelocity, TVector3& pos) {
     float w = p.windWeight;
     if (node.windKeyCount != 0) w *= EvaluateFloatCurve(node.windCurve, t);
     if (!(w > 0.0f)) return;
@@ -323,92 +291,35 @@ void InitParticle(PTL_PARTICLE& p, const PTL_NODE_DATA& node, const TMatrix34& m
     AddScaled(pos, extraVelocity, inv * dt);
 }
 
+void MakeParticleStepPlan(PTL_STEP_PLAN& plan, const PTL_NODE_DATA& node) {
+    plan.node = &node;
+    plan.colourFlat = node.colorCurve.count == 0;
+    plan.colour = particle_step_detail::Xyz(node.colorCurve.constant);
+    plan.scaleFlat = node.scaleCurve.count == 0;
+    plan.scale = particle_step_detail::Xyz(node.scaleCurve.constant);
+    const FloatCurve& alpha = node.alphaCurve;
+    plan.alphaValues = alpha.isInline ? alpha.inlineValues : alpha.values;
+    plan.alphaTimes = alpha.isInline ? alpha.inlineTimes : alpha.times;
+    plan.alphaCount = alpha.count;
+    plan.alphaConstant = alpha.constant;
+    plan.force = node.forceValue;
+    plan.countFrames = node.uvMode3Present;
+    plan.colourRange = node.colorRange;
+    plan.alphaRange = node.alphaRange;
+    plan.scaleByCurveB = node.scaleUseCurveB;
+    plan.scaleUniform = node.scaleIntParam == 0;
+    plan.uvLayers = node.uvLayerCount != 0;
+    plan.speedCurve = node.speedKeyCount != 0;
+    plan.worldSpace = node.emitIntParam == 0;
+    plan.wind = (node.windEnable || node.windActive) && plan.worldSpace;
+    plan.modelFacing = node.modelFlag;
+}
+
 void UpdateParticle(PTL_PARTICLE& p, const PTL_NODE_DATA& node, float dt, float alpha, const TMatrix34& m,
                     const TVector3& s, const TVector3& windContext, const TVector3& extraVelocity) {
-    p.age += dt;
-    float t = 1.0f;
-    if (p.life > 0.0f && p.life - p.age >= 0.0f) {
-        t = p.age / p.life;
-    } else {
-        dt += p.life - p.age;
-        if (dt < 0.0f) dt = 0.0f;
-        p.age = p.life;
-    }
-    if (node.uvMode3Present) ++p.frameCount;
-
-    if (p.life != 0.0f) {
-        TVector3 rgb = SampleXyz(node.colorCurve, t);
-        if (node.colorRange) rgb = Lerp3(rgb, SampleXyz(node.colorCurveB, t), p.colourBlend);
-        float a = 1.0f - EvaluateFloatCurve(node.alphaCurve, t);
-        if (node.alphaRange) a = a + ((1.0f - EvaluateFloatCurve(node.alphaCurveB, t)) - a) * p.alphaBlend;
-        p.colour = TVector4(rgb.x, rgb.y, rgb.z, a * alpha);
-
-        const TVector3 v = SampleXyz(node.scaleCurve, t);
-        const float g = t * p.growth;
-        TVector3 scale(v.x + v.x * g, v.y + v.y * g, v.z + v.z * g);
-        if (node.scaleUseCurveB) {
-            const TVector3 b = SampleXyz(node.scaleCurveB, t);
-            scale = TVector3(scale.x + (b.x - scale.x) * p.scaleBlend.x, scale.y + (b.y - scale.y) * p.scaleBlend.y,
-                             scale.z + (b.z - scale.z) * p.scaleBlend.z);
-        }
-        if (node.scaleIntParam == 0) scale.y = scale.z = scale.x;
-        p.scale = scale;
-    }
-
-    if (node.uvLayerCount != 0) StepParticleUvLayers(p, node, t);
-
-    // The position is worked on in a local and stored once: piecewise stores followed by a
-    // whole-vector read would stall every particle.
-    const TVector3 old = p.position;
-    TVector3 pos = old;
-    if (node.speedKeyCount == 0) {
-        // The velocity is read whole before its one store: reading it back right after a store
-        // of its y would stall on every particle.
-        TVector3 velocity = p.velocity;
-        if (node.forceValue != 0.0f) {
-            velocity.y -= node.forceValue * dt;
-            p.velocity.y = velocity.y;
-        }
-        MoveBy(pos, velocity, s, dt);
-    } else if (node.forceValue != 0.0f) {
-        const float k = EvaluateFloatCurve(node.speedCurve, t) * p.speed;
-        TVector3 v = ScaleVec3(p.velocity, k);
-        p.fallSpeed -= dt * node.forceValue;
-        MoveBy(pos, v, s, dt);
-        pos.y += s.y * p.fallSpeed * dt;
-        if (LengthVec3(v) > 0.0f) v = NormalizeVec3(v);
-        p.velocity = v;
-    } else {
-        MoveBy(pos, p.velocity, s, EvaluateFloatCurve(node.speedCurve, t) * p.speed * dt);
-    }
-
-    if (p.windWeight > 0.0f && (node.windEnable || node.windActive) && node.emitIntParam == 0)
-        ApplyParticleWind(p, node, t, dt, m, windContext, extraVelocity, pos);
-    // Component by component: the compiler would otherwise copy the local in halves, reading
-    // back stores it has just made.
-    p.position.x = pos.x;
-    p.position.y = pos.y;
-    p.position.z = pos.z;
-    p.position.pad = 0.0f;
-
-    TVector3 prev = old;
-    if (node.emitIntParam == 0) {
-        p.worldPosition.x = pos.x;
-        p.worldPosition.y = pos.y;
-        p.worldPosition.z = pos.z;
-        p.worldPosition.pad = 0.0f;
-    } else {
-        p.worldPosition = TransformPointByMatrix34(m, pos);
-        prev = TransformPointByMatrix34(m, old);
-    }
-    if (node.modelFlag) {
-        const TVector3 moved = SubVec3(p.worldPosition, prev);
-        if (NonZero(moved)) p.rotation = RotationFromUpTo(NormalizeVec3(moved));
-    }
-    if (NonZero(p.spin)) {
-        const TVector4 d = MakeQuatFromEulerXYZ(p.spin.x * dt, p.spin.y * dt, p.spin.z * dt);
-        p.rotation = QuatMultiply(p.rotation, d);
-    }
+    PTL_STEP_PLAN plan;
+    MakeParticleStepPlan(plan, node);
+    StepParticleByPlan(p, plan, dt, alpha, m, s, windContext, extraVelocity);
 }
 
 }  // namespace varo
