@@ -59,7 +59,7 @@ CMenuIconDrawPool& GetMenuIconDrawPool() {
 }
 
 void DrawMenuIconNode(CDrawContext* context, MENU_ICON_DRAW_RECORD* record, uint64_t) {
-    if (context != nullptr && record != nullptr) DrawMenuIconRecord(context, *record);
+    if (context != nullptr && record != nullptr) record->drawnQuads = DrawMenuIconRecord(context, *record);
 }
 
 // The model of the owner, null when it has none.
@@ -68,7 +68,31 @@ gmdCObjModel* MenuIconOwnerModel(CObject* owner) {
     return component != nullptr ? component->GetModel() : nullptr;
 }
 
-// One 40-byte vertex of the icon and composite quads: position xyzw, colour rgba, uv.
+// The vertex layouts of the two shaders, 40 bytes a vertex: the icons' position xyzw, colour
+// rgba and uv; the composite's position xyzw and three uv sets (icon image, mask A, mask B).
+constexpr uint32_t kFormatFloat4 = 2;
+constexpr uint32_t kFormatFloat2 = 16;
+constexpr VERTEX_DECL_ELEMENT kMenuIconLayout[3] = {
+    {1, 0, 0, kFormatFloat4}, {8, 16, 0, kFormatFloat4}, {10, 32, 0, kFormatFloat2}};
+constexpr VERTEX_DECL_ELEMENT kMenuCompositeLayout[4] = {
+    {1, 0, 0, kFormatFloat4}, {10, 16, 0, kFormatFloat2}, {11, 24, 0, kFormatFloat2}, {12, 32, 0, kFormatFloat2}};
+
+// The program of the effect named `nameHash` over `layout`; 0 when the library lacks that effect.
+uint16_t MenuIconProgram(uint32_t nameHash, const VERTEX_DECL_ELEMENT* layout, uint32_t count) {
+    CShaderLibrary* library = GetShaderLibrary();
+    if (library == nullptr) return 0;
+    const SHADER_EFFECT* effect = library->GetEffect(library->FindEffect(&nameHash));
+    if (effect == nullptr || effect->nameHash != nameHash) return 0;
+    return library->GetProgramIndex(effect, layout, count);
+}
+
+void ReleaseMenuIconUniforms(std::unique_ptr<DoubleUniformBlock>& uniforms) {
+    if (uniforms == nullptr) return;
+    for (CUniformBlock& block : uniforms->blocks) block.Release();
+    uniforms.reset();
+}
+
+// One 40-byte vertex of the icon quads: position xyzw, colour rgba, uv.
 float* PutMenuIconVertex(float* v, const TVector4& p, const float colour[4], float u, float tv) {
     *v++ = p.x;
     *v++ = p.y;
@@ -95,8 +119,25 @@ bool CMenuIconDraw::Setup(const SETUP_INFO& setup) {
     m_setup = setup;
     const gmdCObjModel* model = menu_icon_draw_detail::MenuIconOwnerModel(GetObject());
     if (model != nullptr && model->IsBusy()) return false;
-    m_iconTechnique = FindShaderEffect("2d"_h) != 0 ? "2d"_h : 0;
-    m_compositeTechnique = FindShaderEffect("Menu_T1M2"_h) != 0 ? "Menu_T1M2"_h : 0;
+    using namespace menu_icon_draw_detail;
+    m_iconProgram = MenuIconProgram("2d"_h, kMenuIconLayout, 3);
+    m_compositeProgram = MenuIconProgram("Menu_T1M2"_h, kMenuCompositeLayout, 4);
+    if (m_uniforms == nullptr) {
+        auto made = std::make_unique<DoubleUniformBlock>();
+        if (CreateDoubleBuffer(made.get(), kAreaMenuObj, (kUniformContentSize + 15) / 16, CUniformBlock::kKindConstant, 16)) {
+            m_uniforms = std::move(made);
+            std::memset(m_uniformContent, 0, sizeof m_uniformContent);
+        }
+    }
+    // The buffer the draws of the frame in flight may still read is left alone.
+    if (m_uniforms != nullptr) {
+        m_uniforms->Flip();
+        MapBufferScope scope(m_uniforms->current, nullptr);
+        if (MapBufferWriteDiscard(&scope) && scope.write != nullptr) {
+            std::memset(scope.write, 0, m_uniforms->current->GetByteSize());
+            std::memcpy(scope.write, m_uniformContent, sizeof m_uniformContent);
+        }
+    }
     for (IconDrawEntry& icon : m_icons) InitIconDrawEntry(&icon);
     m_iconCount = 0;
     m_ready = 1;
@@ -136,8 +177,13 @@ bool CMenuIconDraw::BuildDrawRecord(MENU_ICON_DRAW_RECORD* record) {
     const CMenuRender* render = GetCurrentMenuRender();
     if (m_ready == 0 || render == nullptr || record == nullptr) return false;
     record->setup = m_setup;
-    record->iconTechnique = m_iconTechnique;
-    record->compositeTechnique = m_compositeTechnique;
+    record->drawnQuads = 0;
+    record->iconProgram = m_iconProgram;
+    record->compositeProgram = m_compositeProgram;
+    record->compositeUniform = m_uniforms != nullptr ? m_uniforms->current : nullptr;
+    // The draw thread must not look at the model: whether it may draw is decided here.
+    const gmdCObjModel* model = menu_icon_draw_detail::MenuIconOwnerModel(GetObject());
+    record->ownerReady = model != nullptr && !model->IsBusy() ? 1 : 0;
     record->view = GetIdentityMatrix44();
     record->projection = GetIdentityMatrix44();
     record->position[0] = record->position[1] = record->position[2] = 0.0f;
@@ -205,7 +251,12 @@ bool CMenuIconDraw::BuildDrawRecord(MENU_ICON_DRAW_RECORD* record) {
     return true;
 }
 
+CMenuIconDraw::~CMenuIconDraw() {
+    menu_icon_draw_detail::ReleaseMenuIconUniforms(m_uniforms);
+}
+
 void CMenuIconDraw::Detach() {
+    menu_icon_draw_detail::ReleaseMenuIconUniforms(m_uniforms);
     m_ready = 0;
     m_queuedRecord = nullptr;
     CComponent::Detach();
@@ -222,8 +273,8 @@ uint32_t DrawMenuIconRecord(CDrawContext* context, const MENU_ICON_DRAW_RECORD& 
     const CMenuIconDraw::SETUP_INFO& setup = record.setup;
     const CTextureView* textureA = setup.textureA != nullptr ? setup.textureA : setup.fallbackA;
     const CTextureView* textureB = setup.textureB != nullptr ? setup.textureB : setup.fallbackB;
-    if (context == nullptr || textureA == nullptr || textureB == nullptr || setup.iconTarget == nullptr ||
-        setup.outputTarget == nullptr)
+    if (context == nullptr || record.ownerReady == 0 || textureA == nullptr || textureB == nullptr ||
+        setup.iconTarget == nullptr || setup.outputTarget == nullptr)
         return 0;
     constexpr uint16_t kStride = 40;
     float vertices[4 * 10];
@@ -236,7 +287,7 @@ uint32_t DrawMenuIconRecord(CDrawContext* context, const MENU_ICON_DRAW_RECORD& 
         context->PushRenderTarget(setup.iconTarget, 1, false);
         const float clear[4] = {0.0f, 0.0f, 0.0f, 0.0f};
         context->Clear(setup.iconTarget, clear, 1);
-        if (record.iconTechnique != 0) context->SetTechnique(record.iconTechnique, 1);
+        if (record.iconProgram != 0) context->SetShader(record.iconProgram);
         for (uint32_t i = 0; i < record.count; ++i) {
             const MENU_ICON_DRAW_ICON& icon = record.icons[i];
             context->SetTexture(CDrawContext::kStagePixel, 0, icon.texture,
@@ -259,9 +310,17 @@ uint32_t DrawMenuIconRecord(CDrawContext* context, const MENU_ICON_DRAW_RECORD& 
     }
 
     // The composite: the icon target's size as one quad, through the stored rows at the placed
-    // position, then the composite's view and projection.
+    // position, then the composite's view and projection; the layer's uniform buffer and the
+    // default block (identity world, view and projection, the stored colour) go with it.
     context->PushRenderTarget(setup.outputTarget, 1, false);
-    if (record.compositeTechnique != 0) context->SetTechnique(record.compositeTechnique, 1);
+    if (record.compositeProgram != 0) context->SetShader(record.compositeProgram);
+    if (record.compositeUniform != nullptr)
+        context->SetUniformBlock(CDrawContext::kStagePixel, 1, record.compositeUniform);
+    float block[CMenuIconDraw::kCompositeBlockSize / sizeof(float)] = {};
+    const TMatrix44& identity = GetIdentityMatrix44();
+    for (int m = 0; m < 3; ++m) std::memcpy(block + 16 * m, &identity, sizeof identity);
+    std::memcpy(block + 48, setup.colour, sizeof setup.colour);
+    context->SetVertexUniformBlock(0, sizeof block, block);
     context->SetTexture(CDrawContext::kStagePixel, 1, textureA, textureA->m_pTexture);
     context->SetTexture(CDrawContext::kStagePixel, 2, textureB, textureB->m_pTexture);
     const float hw = targetW * 0.5f, hh = targetH * 0.5f;
@@ -275,7 +334,14 @@ uint32_t DrawMenuIconRecord(CDrawContext* context, const MENU_ICON_DRAW_RECORD& 
         TVector4 seen, clip;
         MulMatrix44Vec4(seen, record.view, world);
         MulMatrix44Vec4(clip, record.projection, seen);
-        v = PutMenuIconVertex(v, clip, setup.colour, corner[2], corner[3]);
+        *v++ = clip.x;
+        *v++ = clip.y;
+        *v++ = clip.z;
+        *v++ = clip.w;
+        for (int set = 0; set < 3; ++set) {
+            *v++ = corner[2];
+            *v++ = corner[3];
+        }
     }
     context->SetVertexData(vertices, 4 * kStride, kStride, 0);
     context->DrawPrimitives(plat::gfx::Topology::kTriangleStrip, 4);

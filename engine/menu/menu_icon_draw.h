@@ -8,11 +8,13 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "engine/foundation/math_types.h"
 #include "engine/object/class_registry.h"
 #include "engine/object/component.h"
 #include "engine/object/component_type.h"
+#include "engine/render/uniform_block.h"
 
 namespace varo {
 
@@ -59,21 +61,31 @@ public:
         float colour[4] = {1, 1, 1, 1};
     };
 
+    // The composite's own uniform content: never written after the buffers are made, so zero.
+    static constexpr uint32_t kUniformContentSize = 44;
+    // The composite's default block (its world, view and projection, identity, and colour).
+    static constexpr uint32_t kCompositeBlockSize = 352;
+
     CMenuIconDraw() = default;
-    ~CMenuIconDraw() override = default;
+    ~CMenuIconDraw() override;
     CMenuIconDraw(const CMenuIconDraw&) = delete;
     CMenuIconDraw& operator=(const CMenuIconDraw&) = delete;
 
     static CComponentType* StaticComponentType();
 
-    // Copies the record, finds the icon ("2d") and composite ("Menu_T1M2") techniques, empties the
-    // icons and becomes ready. While the owner's model is still loading nothing is set up (false).
+    // Copies the record, finds the icon ("2d") and composite ("Menu_T1M2") shaders with their
+    // vertex layouts, makes the two uniform buffers the first time and puts the uniform content
+    // into the one not current (which becomes current), empties the icons and becomes ready.
+    // While the owner's model is still loading nothing is set up (false).
     bool Setup(const SETUP_INFO& setup);
     bool IsReady() const { return m_ready != 0; }
     // The texture entry `nameHash` of the owner model's texture pack (the masks the clients hand
     // over); null without a model, a pack or that entry.
     const CTextureView* FindModelTexture(uint32_t nameHash) const;
     const SETUP_INFO& GetSetup() const { return m_setup; }
+    uint16_t GetIconProgram() const { return m_iconProgram; }
+    uint16_t GetCompositeProgram() const { return m_compositeProgram; }
+    const CUniformBlock* GetCurrentUniform() const { return m_uniforms != nullptr ? m_uniforms->current : nullptr; }
     // Phase 0x8: once ready, joins the current menu render's list (pass 2, by its sort value).
     void UpdatePhase08() override;
     // Its turn in the render list: the icons into a record of the frame's icon pool by priority
@@ -119,8 +131,11 @@ private:
     IconDrawEntry m_icons[kIconCapacity];
     uint32_t m_iconCount = 0;
     SETUP_INFO m_setup;
-    uint32_t m_iconTechnique = 0;  // name hashes, 0 when the shader library lacks them
-    uint32_t m_compositeTechnique = 0;
+    uint16_t m_iconProgram = 0;  // shader programs over the layouts below, 0 without the shaders
+    uint16_t m_compositeProgram = 0;
+    // Made by the first set-up, released (and dropped) by Detach and the destructor.
+    std::unique_ptr<DoubleUniformBlock> m_uniforms;
+    uint8_t m_uniformContent[kUniformContentSize] = {};
     uint8_t m_ready = 0;
     const MENU_ICON_DRAW_RECORD* m_queuedRecord = nullptr;
     uint32_t m_queuedFrame = ~0u;
@@ -138,16 +153,21 @@ struct MENU_ICON_DRAW_ICON {
 // What one icon layer's draw reads: a copy of everything, made on the main thread.
 struct MENU_ICON_DRAW_RECORD {
     CMenuIconDraw::SETUP_INFO setup;
-    uint32_t iconTechnique;
-    uint32_t compositeTechnique;
+    uint16_t iconProgram;
+    uint16_t compositeProgram;
+    uint8_t ownerReady;  // the owner's model exists and had finished loading when copied
+    const CUniformBlock* compositeUniform;  // the layer's current uniform buffer
     TMatrix44 view, projection;  // the composite's
     float position[3];  // the composite's
     uint32_t count;
+    // Written by the draw: the quads it drew (0 until it ran, or when it had nothing to draw
+    // with). Read on the main thread once the frame's draws are finished.
+    uint32_t drawnQuads;
     MENU_ICON_DRAW_ICON icons[CMenuIconDraw::kIconCapacity];
 };
 
-// The draw of one record on a draw context: with both textures (or their fallbacks) and both
-// targets, the icons into the cleared icon target (c = 2 / width, b = 2 / height; each a
+// The draw of one record on a draw context: with the owner's model ready, both textures (or
+// their fallbacks) and both targets, the icons into the cleared icon target (c = 2 / width, b = 2 / height; each a
 // 4-vertex strip of its own texture at (c x, b y), turned and scaled, coloured by its
 // brightness and alpha), then the icon target's size as one quad into the output target at the
 // composite position with textures A and B in slots 1 and 2. The number of quads drawn.

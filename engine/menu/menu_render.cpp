@@ -573,6 +573,10 @@ MENU_MODEL_DRAW_STATS GetMenuModelDrawStats() {
     return menu_render_detail::GetMenuModelDrawList().Stats();
 }
 
+DrawNodeCallback GetMenuModelDrawNodeCallback() {
+    return kDrawNode<&menu_render_detail::DrawMenuModelNode>;
+}
+
 CMenuRender* GetCurrentMenuRender() {
     return menu_render_detail::g_pCurrentMenuRender;
 }

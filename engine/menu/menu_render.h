@@ -14,6 +14,7 @@
 #include "engine/object/component.h"
 #include "engine/object/component_type.h"
 #include "engine/object/object_link.h"
+#include "engine/render/draw_node.h"
 
 namespace varo {
 
@@ -182,6 +183,8 @@ struct MENU_MODEL_DRAW_STATS {
     uint32_t primitives = 0;
 };
 MENU_MODEL_DRAW_STATS GetMenuModelDrawStats();
+// The callback word of the menu model draw nodes, for walks over a frame's node list.
+DrawNodeCallback GetMenuModelDrawNodeCallback();
 
 // The current menu render (null before a set-up and after it left its object).
 CMenuRender* GetCurrentMenuRender();

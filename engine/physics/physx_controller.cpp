@@ -198,38 +198,53 @@ void SetControllerShapeYaw(ControllerRecord& record, const float rotation[4]) {
 
 // ---- queries ----
 
+bool RaycastHeld(QueryBuffer& hits, const TVector3& origin, const TVector3& unitDir, float distance,
+                 const QueryFilterData* filter, QueryFilterCallback* callback, uint32_t hitFlags, QueryCache* cache) {
+    if ((unitDir.x == 0.0f && unitDir.y == 0.0f && unitDir.z == 0.0f) || distance == 0.0f) return false;
+    bool hit = false;
+    if (IControllerWorld* world = InstalledWorld()) {
+        hit = world->Raycast(hits, origin, unitDir, distance, filter);
+    } else {
+        const Scene* scene = GetPhysXScene();
+        if (scene == nullptr) return false;
+        hit = scene->Raycast(ToVec(origin), ToVec(unitDir), distance, hits, hitFlags, FilterOf(filter), callback,
+                             CacheToUse(cache));
+    }
+    UpdateCache(cache, hit, hits);
+    return hit;
+}
+
 bool Raycast(QueryBuffer& hits, const TVector3& origin, const TVector3& unitDir, float distance,
              const QueryFilterData* filter, QueryFilterCallback* callback, uint32_t hitFlags, QueryCache* cache) {
-    if ((unitDir.x == 0.0f && unitDir.y == 0.0f && unitDir.z == 0.0f) || distance == 0.0f) return false;
+    // An installed world answers without the scene, so without its lock.
+    const bool lock = InstalledWorld() == nullptr;
+    if (lock) LockPhysXSceneRead();
+    const bool hit = RaycastHeld(hits, origin, unitDir, distance, filter, callback, hitFlags, cache);
+    if (lock) UnlockPhysXSceneRead();
+    return hit;
+}
+
+bool SweepHeld(QueryBuffer& hits, const Geometry& geometry, const Pose& pose, const TVector3& unitDir, float distance,
+               const QueryFilterData* filter, QueryFilterCallback* callback, uint32_t hitFlags, QueryCache* cache) {
+    bool hit = false;
     if (IControllerWorld* world = InstalledWorld()) {
-        const bool hit = world->Raycast(hits, origin, unitDir, distance, filter);
-        UpdateCache(cache, hit, hits);
-        return hit;
+        hit = world->Sweep(hits, geometry, pose, unitDir, distance, filter);
+    } else {
+        const Scene* scene = GetPhysXScene();
+        if (scene == nullptr) return false;
+        hit = scene->Sweep(geometry, pose, ToVec(unitDir), distance, hits, hitFlags, FilterOf(filter), callback,
+                           CacheToUse(cache), 0.0f);
     }
-    Scene* scene = GetPhysXScene();
-    if (scene == nullptr) return false;
-    LockPhysXSceneRead();
-    const bool hit = scene->Raycast(ToVec(origin), ToVec(unitDir), distance, hits, hitFlags, FilterOf(filter),
-                                    callback, CacheToUse(cache));
-    UnlockPhysXSceneRead();
     UpdateCache(cache, hit, hits);
     return hit;
 }
 
 bool Sweep(QueryBuffer& hits, const Geometry& geometry, const Pose& pose, const TVector3& unitDir, float distance,
            const QueryFilterData* filter, QueryFilterCallback* callback, uint32_t hitFlags, QueryCache* cache) {
-    if (IControllerWorld* world = InstalledWorld()) {
-        const bool hit = world->Sweep(hits, geometry, pose, unitDir, distance, filter);
-        UpdateCache(cache, hit, hits);
-        return hit;
-    }
-    Scene* scene = GetPhysXScene();
-    if (scene == nullptr) return false;
-    LockPhysXSceneRead();
-    const bool hit = scene->Sweep(geometry, pose, ToVec(unitDir), distance, hits, hitFlags, FilterOf(filter),
-                                  callback, CacheToUse(cache), 0.0f);
-    UnlockPhysXSceneRead();
-    UpdateCache(cache, hit, hits);
+    const bool lock = InstalledWorld() == nullptr;
+    if (lock) LockPhysXSceneRead();
+    const bool hit = SweepHeld(hits, geometry, pose, unitDir, distance, filter, callback, hitFlags, cache);
+    if (lock) UnlockPhysXSceneRead();
     return hit;
 }
 

@@ -129,6 +129,15 @@ bool Sweep(plat::physics::QueryBuffer& hits, const plat::physics::Geometry& geom
            const plat::physics::Pose& pose, const TVector3& unitDir, float distance,
            const plat::physics::QueryFilterData* filter, plat::physics::QueryFilterCallback* callback,
            uint32_t hitFlags, plat::physics::QueryCache* cache);
+// The same two for a caller that holds the scene's read lock already (a query and its reading of
+// the hits under one lock): no lock of their own.
+bool RaycastHeld(plat::physics::QueryBuffer& hits, const TVector3& origin, const TVector3& unitDir, float distance,
+                 const plat::physics::QueryFilterData* filter, plat::physics::QueryFilterCallback* callback,
+                 uint32_t hitFlags, plat::physics::QueryCache* cache);
+bool SweepHeld(plat::physics::QueryBuffer& hits, const plat::physics::Geometry& geometry,
+               const plat::physics::Pose& pose, const TVector3& unitDir, float distance,
+               const plat::physics::QueryFilterData* filter, plat::physics::QueryFilterCallback* callback,
+               uint32_t hitFlags, plat::physics::QueryCache* cache);
 bool SphereSweep(plat::physics::QueryBuffer& hits, const TVector3& origin, const TVector3& unitDir, float distance,
                  float radius, const plat::physics::QueryFilterData* filter,
                  plat::physics::QueryFilterCallback* callback, uint32_t hitFlags, plat::physics::QueryCache* cache);

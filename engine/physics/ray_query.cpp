@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <memory>
+#include <type_traits>
 #include <utility>
 
 #include "engine/physics/physx_controller.h"
@@ -44,6 +46,13 @@ void SortTouches(QueryHit* hits, uint32_t count) {
         ++lo;
     }
 }
+
+// Uninitialised room for the touch buffer; the query makes the entries it uses.
+union RayQueryTouchRoom {
+    RayQueryTouchRoom() {}
+    QueryHit hits[kRayQueryMaxResults];
+};
+static_assert(std::is_trivially_destructible_v<QueryHit>);
 
 TVector4 Point(const Vec3& v) {
     return {v.x, v.y, v.z, 0.0f};
@@ -119,10 +128,14 @@ uint32_t RaycastQuery(const RAY_QUERY_INFO& query, RAY_HIT_RESULT* results, uint
     QueryFilterData filterData;
     filterData.data = {query.filterWords[0], query.filterWords[1], query.filterWords[2], query.filterWords[3]};
     filterData.flags = kQueryStatic | kQueryDynamic | kQueryPostfilter;
-    QueryHit touches[kRayQueryMaxResults];
-    for (QueryHit& t : touches) {
-        t.distance = FLT_MAX;
-        t.faceIndex = 0xFFFFFFFFu;
+    // Room for 16, but only the n entries the query may fill are made: most callers ask for one,
+    // and making all 16 records cost more than a miss itself.
+    RayQueryTouchRoom room;
+    QueryHit* touches = room.hits;
+    for (uint32_t i = 0; i < count; ++i) {
+        QueryHit* t = std::construct_at(touches + i);
+        t->distance = FLT_MAX;
+        t->faceIndex = 0xFFFFFFFFu;
     }
     QueryBuffer hits(touches, count);
     const TVector3 origin{query.origin.x, query.origin.y, query.origin.z};
@@ -130,9 +143,10 @@ uint32_t RaycastQuery(const RAY_QUERY_INFO& query, RAY_HIT_RESULT* results, uint
     // 5. The read lock around the query and the conversion.
     LockPhysXSceneRead();
     if (sweep) {
-        SphereSweep(hits, origin, dir, query.distance, query.sweepRadius, &filterData, filter, hitFlags, query.cache);
+        SweepHeld(hits, Geometry::Sphere(query.sweepRadius), Pose{Vec3{origin.x, origin.y, origin.z}}, dir,
+                  query.distance, &filterData, filter, hitFlags, query.cache);
     } else {
-        Raycast(hits, origin, dir, query.distance, &filterData, filter, hitFlags, query.cache);
+        RaycastHeld(hits, origin, dir, query.distance, &filterData, filter, hitFlags, query.cache);
     }
     // 6. The count; 7. the touches by distance, then the block.
     const uint32_t found = (hits.hasBlock ? 1u : 0u) + hits.nbTouches;
@@ -148,25 +162,8 @@ uint32_t RaycastQuery(const RAY_QUERY_INFO& query, RAY_HIT_RESULT* results, uint
     return found;
 }
 
-void InitRaycastQuery(RAY_QUERY_INFO& query, const TVector4& origin, const TVector4& direction, float distance,
-                      const uint32_t filterWords[4], uint32_t outputFlags, float sweepRadius) {
-    query.origin = origin;
-    query.direction = direction;
-    query.distance = distance;
-    for (int i = 0; i < 4; ++i) query.filterWords[i] = filterWords != nullptr ? filterWords[i] : 0u;
-    query.queryFlags = 0;
-    query.outputFlags = outputFlags;
-    query.cache = nullptr;
-    SetQuerySweepRadius(query, sweepRadius);
-}
-
 void InitRaycastQueryDefault(RAY_QUERY_INFO& query) {
     query = RAY_QUERY_INFO{};
-}
-
-void SetQuerySweepRadius(RAY_QUERY_INFO& query, float radius) {
-    query.sweepRadius = radius;
-    query.sweep = radius > 0.0f ? 1 : 0;
 }
 
 const float* GetQuerySweepRadius(const RAY_QUERY_INFO& query) {

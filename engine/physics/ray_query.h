@@ -67,10 +67,24 @@ struct RAY_HIT_RESULT {
 // default filter with query word 0 equal to 0, more than 16 results asked for, or a sweep value
 // other than 0 and 1.
 uint32_t RaycastQuery(const RAY_QUERY_INFO& query, RAY_HIT_RESULT* results, uint32_t count);
-void InitRaycastQuery(RAY_QUERY_INFO& query, const TVector4& origin, const TVector4& direction, float distance,
-                      const uint32_t filterWords[4], uint32_t outputFlags, float sweepRadius);
+// Inline: callers fill a query from points they have just computed, and a call would read those
+// back through memory.
+inline void SetQuerySweepRadius(RAY_QUERY_INFO& query, float radius) {
+    query.sweepRadius = radius;
+    query.sweep = radius > 0.0f ? 1 : 0;
+}
+inline void InitRaycastQuery(RAY_QUERY_INFO& query, const TVector4& origin, const TVector4& direction,
+                             float distance, const uint32_t filterWords[4], uint32_t outputFlags, float sweepRadius) {
+    query.origin = origin;
+    query.direction = direction;
+    query.distance = distance;
+    for (int i = 0; i < 4; ++i) query.filterWords[i] = filterWords != nullptr ? filterWords[i] : 0u;
+    query.queryFlags = 0;
+    query.outputFlags = outputFlags;
+    query.cache = nullptr;
+    SetQuerySweepRadius(query, sweepRadius);
+}
 void InitRaycastQueryDefault(RAY_QUERY_INFO& query);
-void SetQuerySweepRadius(RAY_QUERY_INFO& query, float radius);
 // The radius when the query is a sweep, else null.
 const float* GetQuerySweepRadius(const RAY_QUERY_INFO& query);
 void InitHitResult(RAY_HIT_RESULT& result);

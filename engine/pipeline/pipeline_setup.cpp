@@ -159,6 +159,10 @@ bool BuildTargetViews(CRenderPipeline& block) {
     if (unit == nullptr) return false;
     CTextureView* views = block.m_views;
     auto target = [unit](uint8_t n) { return unit->GetDisplayTarget(n); };
+    // The menus' icon layers draw through the block's two menu targets, shared again whenever
+    // the display targets are made again (a table without them leaves the menu targets unshared;
+    // the icon layers then draw nothing).
+    block.ShareMenuTargets(target(0), unit->GetDisplayTargetCount());
     struct ColorView {
         uint8_t view;
         uint8_t color;

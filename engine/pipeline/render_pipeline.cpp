@@ -184,6 +184,20 @@ bool CRenderPipeline::StoreBootPack(BootPack which, CResTexture* pack) {
     return true;
 }
 
+bool CRenderPipeline::ShareMenuTargets(RenderTarget* displayTargets, uint32_t displayTargetCount) {
+    static const char* const kNames[kMenuTargetCount] = {"RT_MenuIcon", "RT_MenuOutput"};
+    for (uint32_t i = 0; i < kMenuTargetCount; ++i) {
+        RenderTarget& target = m_menuTargets[i];
+        if (target.selectsShared == 0) target.InitShared(kNames[i], m_menuTargetColors[i], &m_menuTargetDepths[i]);
+        target.DetachShared();
+    }
+    if (displayTargets == nullptr) return true;
+    if (displayTargetCount <= kRT_Main) return false;
+    const bool icons = m_menuTargets[kMenuTargetIcons].ShareColorTarget(0, &displayTargets[kRT_Main], 4);
+    m_menuTargets[kMenuTargetOutput].ShareAll(&displayTargets[kRT_Post]);
+    return icons && GetMenuTarget(kMenuTargetOutput) != nullptr;
+}
+
 void CRenderPipeline::Release() {
     ReleaseReflectionProbe();
     m_occluderPasses = nullptr;
@@ -195,6 +209,7 @@ void CRenderPipeline::Release() {
         m_lensFlare.m_querySlot[j] = 0;
     }
     m_quadVertices.Release();
+    ShareMenuTargets(nullptr, 0);
     for (CTextureView& view : m_views) {
         view.Release();
         view.m_pSource = nullptr;

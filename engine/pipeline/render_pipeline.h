@@ -476,6 +476,24 @@ public:
     uint16_t m_programs[kPipelineTechniqueCount] = {};
     uint8_t m_savedMultisample = 0;
 
+    // The two menu targets the map screens and the minimap hand to their icon layers: the icons
+    // are drawn into the scene's full-size 8-bit attachment "RT_Main" colour 4 (free once the
+    // scene's passes of the frame are done) and shown on "RT_Post", the target the menus draw
+    // onto. Records of this block over the display targets' textures; shared at set-up.
+    enum MenuTarget : uint32_t { kMenuTargetIcons, kMenuTargetOutput, kMenuTargetCount };
+    // Shares the menu targets over the display-target table (null: lets them go). False when a
+    // display target they take is missing.
+    bool ShareMenuTargets(RenderTarget* displayTargets, uint32_t displayTargetCount);
+    // The menu target, null before it has been shared.
+    RenderTarget* GetMenuTarget(uint32_t which) {
+        return which < kMenuTargetCount && IsTargetEntryReady(m_menuTargets[which].GetColorEntry(0))
+                   ? &m_menuTargets[which]
+                   : nullptr;
+    }
+    RenderTarget m_menuTargets[kMenuTargetCount] = {};
+    TARGET_ENTRY m_menuTargetColors[kMenuTargetCount][RenderTarget::kSharedColorCapacity] = {};
+    TARGET_ENTRY m_menuTargetDepths[kMenuTargetCount] = {};
+
     // The luminance measurement step of this block: 0 when the next measurement starts with the
     // texture reduction, 1 when it goes on with the buffer reduction. The worker of the main
     // segment advances it; the main stage clears it at a scene reset (the workers are joined then).

@@ -308,6 +308,61 @@ void RenderTarget::DetachShared() {
     width = height = 0;
 }
 
+bool RenderTarget::InitShared(const char* newName, TARGET_ENTRY* colorEntries, TARGET_ENTRY* depthEntry) {
+    std::memset(name, 0, sizeof name);
+    if (newName != nullptr) std::strncpy(name, newName, sizeof name - 1);
+    colors = colorEntries;
+    depth = depthEntry;
+    colorCount = colorEntries != nullptr ? kSharedColorCapacity : 0;
+    userFlag = 0;
+    selectsShared = 1;
+    return true;
+}
+
+bool RenderTarget::ShareColorTarget(uint8_t index, RenderTarget* other, uint8_t otherIndex) {
+    const bool shareable = other != nullptr && otherIndex < other->colorCount && otherIndex < 16 &&
+                           (other->selectsShared == 0 || ((other->sharedColorMask >> otherIndex) & 1u) != 0);
+    if (shareable) {
+        width = other->width;
+        height = other->height;
+        return ShareColor(index, other, otherIndex);
+    }
+    if (TARGET_ENTRY* own = GetColorEntry(index)) {
+        ReleaseEntry(own);
+        own->source = nullptr;
+        if (index < 16) sharedColorMask &= static_cast<uint16_t>(~(1u << index));
+    }
+    return other == nullptr;
+}
+
+bool RenderTarget::ShareDepthTarget(RenderTarget* other) {
+    if (other != nullptr && IsTargetEntryReady(other->depth)) {
+        width = other->width;
+        height = other->height;
+        return ShareDepth(other);
+    }
+    if (depth != nullptr) {
+        ReleaseEntry(depth);
+        depth->source = nullptr;
+    }
+    depthShared = 0;
+    return other == nullptr;
+}
+
+bool RenderTarget::ShareAll(RenderTarget* other) {
+    if (depthShared != 0 || sharedColorMask != 0) DetachShared();
+    if (other == nullptr) return false;
+    width = other->width;
+    height = other->height;
+    if (IsTargetEntryReady(other->depth)) ShareDepth(other);
+    uint8_t next = 0;
+    for (uint8_t j = 0; j < other->colorCount && j < 16 && next < colorCount; ++j) {
+        if (other->selectsShared != 0 && ((other->sharedColorMask >> j) & 1u) == 0) continue;
+        if (ShareColor(next, other, j)) ++next;
+    }
+    return true;
+}
+
 void RenderTarget::ReleaseColor(uint8_t index) {
     ReleaseEntry(GetColorEntry(index));
 }

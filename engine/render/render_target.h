@@ -68,6 +68,9 @@ struct RenderTarget {
     uint8_t ownsEntries;
     uint8_t depthShared;
     uint8_t scaleMode;
+    // Set by InitShared: only the colour entries whose bit of the shared mask is set are real,
+    // so a record sharing this one takes those alone.
+    uint8_t selectsShared;
 
     bool Setup(const RENDER_TARGET_DESC& desc);
     bool Create(uint8_t index, plat::gfx::Format format, uint32_t sampleCount);
@@ -84,6 +87,21 @@ struct RenderTarget {
     bool ShareDepth(RenderTarget* other);
     bool Attach(RenderTarget* other, uint32_t slice);
     void DetachShared();
+    // Sharing records: a record whose entries are owned elsewhere (`colors` holds
+    // kSharedColorCapacity entries), filled by the operations below from other records.
+    static constexpr uint8_t kSharedColorCapacity = 8;
+    // Names the record (at most 31 characters) and its entry storage; allocates nothing.
+    bool InitShared(const char* name, TARGET_ENTRY* colorEntries, TARGET_ENTRY* depthEntry);
+    // Own colour `index` takes `other`'s colour `otherIndex` (and `other`'s size) when that
+    // colour exists and, for a sharing record, is one of its shared ones; otherwise the own
+    // colour is let go, true only when `other` is null.
+    bool ShareColorTarget(uint8_t index, RenderTarget* other, uint8_t otherIndex);
+    // The own depth takes `other`'s ready depth (and its size); otherwise it is let go, true only
+    // when `other` is null.
+    bool ShareDepthTarget(RenderTarget* other);
+    // Lets go of everything shared so far, then takes `other`'s size, its depth when it has one
+    // and, in order, each of its colours that can be shared, as the next own colours.
+    bool ShareAll(RenderTarget* other);
     void ReleaseColor(uint8_t index);
     void ReleaseDepth();
     void Release();

@@ -31,6 +31,11 @@ void CUniformBlock::ReleaseDeferred() {
     if (held) m_released = 1;
 }
 
+void CUniformBlock::TakeFreshBlock() {
+    Release();
+    m_released = 0;
+}
+
 bool CUniformBlock::IsValid() const {
     switch (m_kind) {
         case kKindConstant:
@@ -115,6 +120,7 @@ bool CreateBlockBuffer(Buffer** out, const void* data, uint64_t bytes, uint8_t k
 bool CUniformBlock::Create(uint8_t allocatorId, uint32_t elementCount, uint8_t kind, const void* data,
                            uint32_t elementSize) {
     const uint64_t bytes = uint64_t{elementCount} * elementSize;
+    TakeFreshBlock();
     m_kind = kind;
     if (!uniform_block_detail::CreateBlockBuffer(&m_pBuffer, data, bytes, kind, false, elementSize))
         return false;
@@ -128,6 +134,7 @@ bool CUniformBlock::Create(uint8_t allocatorId, uint32_t elementCount, uint8_t k
 
 bool CUniformBlock::CreateRaw(uint8_t allocatorId, uint32_t elementCount, uint8_t kind, const void* data) {
     const uint64_t bytes = uint64_t{elementCount} * 4;
+    TakeFreshBlock();
     m_kind = kind;
     if (!uniform_block_detail::CreateBlockBuffer(&m_pBuffer, data, bytes, kind, true, 0)) return false;
     if (!CreateViews(elementCount, true)) return false;

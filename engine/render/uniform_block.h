@@ -25,7 +25,9 @@ public:
     bool IsValid() const override;
 
     // n elements of s bytes: the buffer and the views of the kind (structured form). False at
-    // once when the buffer or a view fails; what was made stays until Release.
+    // once when the buffer or a view fails; what was made stays until Release. Like the vertex
+    // and index buffers, a block made again gives up what it still holds and owns the new buffer
+    // anew (its release counts again), so a block made after a Release is not kept forever.
     bool Create(uint8_t allocatorId, uint32_t elementCount, uint8_t kind, const void* data,
                 uint32_t elementSize);
     // n 32-bit unsigned integers that allow raw views and serve as draw-indirect arguments.
@@ -59,6 +61,8 @@ public:
     bool IsRaw() const { return m_raw != 0; }
 
 private:
+    // Before a creation: what the block holds is given up and the new objects are owned anew.
+    void TakeFreshBlock();
     bool CreateViews(uint32_t elementCount, bool raw);
 
     plat::gfx::ShaderResourceView* m_pShaderView = nullptr;

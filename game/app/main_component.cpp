@@ -73,6 +73,7 @@
 #include "game/data/event_condition.h"
 #include "game/effect/effect_draw_setup.h"
 #include "game/effect/projection_effect_state.h"
+#include "game/effect/shared_effect_params.h"
 #include "game/map/map_controller.h"
 #include "game/memory/memory_setup.h"
 #include "game/model/model_controller.h"
@@ -517,14 +518,19 @@ bool HoldFuncsStep() {
 
 bool SceneManagerWork(uint32_t phase, float stepTime) {
     CSceneManager* manager = GetSceneManager();
-    // The ground decals age with the scenes' step and take their draw copy as the frame begins.
-    ProjectionEffectsPhase(phase, stepTime, ReadFootprintSettings());
+    // The ground decals age with the scenes' step and take their draw copy as the frame begins;
+    // the projection follows the current camera with the map's (or the script's) parameters.
+    PROJECTION_CAMERA camera;
+    const bool projecting = phase == varo::kPhase08 && ReadProjectionCamera(&camera);
+    if (projecting) ProjectionEffectState::Get().SetLspsmValues(GetSharedEffectParams().mapTypeValues);
+    ProjectionEffectsPhase(phase, stepTime, ReadFootprintSettings(), projecting ? &camera : nullptr);
     return manager != nullptr && manager->StepScenesForPhase(phase, stepTime);
 }
 
 bool SceneManagerStep() {
     const bool started = StartSceneManager();
     // The ground decals' footprint list; without it footprints are simply not kept.
+    ProjectionEffectState::Get().Reset();
     ProjectionEffectState::Get().Init(varo::GetSystemConfigCount("PROJ_EFFECT_NUM"_h, 256));
     varo::SetManagerWork(varo::ManagerType::kSceneManager, &SceneManagerWork);
     varo::GetManagerComponentType(varo::ManagerType::kSceneManager, 0x1CF);
@@ -539,6 +545,7 @@ bool MainComponentSetUpStep() {
 void ScenesTerm() {
     SetSaveSceneHost(nullptr);
     ProjectionEffectState::Get().Release();
+    ProjectionEffectState::Get().Reset();
     ReleaseSceneManager();
     EndMainSceneData();  // a main scene that never started began nothing
     // The maps and models the world's controllers made hang in the object tree, which the next
@@ -579,8 +586,10 @@ bool FirstSceneStep() {
     return scene;
 }
 
-// The footprints draw once the map's first colour objects lie in the scene.
+// The projection is laid onto the scene and the footprints draw once the map's first colour
+// objects lie in it.
 void MapAfterDecals(varo::CRenderPipeline&) {
+    QueueProjectionDraw(varo::GetCurrentDeviceUnit());
     QueueFootprintDraw(varo::GetCurrentDeviceUnit());
 }
 

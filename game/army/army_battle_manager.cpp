@@ -437,11 +437,11 @@ void SummarizeArmyParty(CArmyBattleData& data) {
     CountPartyBattles();
 }
 
-void ApplyArmyBriefingSetting(CArmyBattleData& data, bool) {
+namespace army_briefing_detail {
+// The military force the briefing's choice gives; nothing without the mission's record.
+void ApplyArmyBriefingForce(CArmyBattleData& data) {
     // The mission record keeps its base force in #9 and the three options' bonuses in #10-#12.
     const ArmyBattleMissionRecord* mission = GetArmyCurrentMission();
-    // The party's units stand for the party whatever the mission's record holds.
-    SetUpPlayerUnits(data);
     if (mission == nullptr) return;
     float force = mission->v9;
     if (data.m_briefingOption == 1) force += mission->v10;
@@ -458,6 +458,32 @@ void ApplyArmyBriefingSetting(CArmyBattleData& data, bool) {
     data.m_militaryForce = force;
     data.m_militaryForceStart = force;
     data.m_militaryForceCap = kArmyMilitaryForceCap;
+}
+
+// The statistics of every gimmick and of every troop's member unit above level 1 worked out
+// again (a changed option, hard mode or the briefing's hit points weigh in).
+void RecomputeArmyBriefingStats(CArmyBattleData& data) {
+    for (uint32_t slot = 0; slot < data.gimmicks.highWater && slot < kArmyGimmickSlots; ++slot) {
+        ARMY_BTL_GIMMICK& gimmick = data.gimmicks.records[slot];
+        if (gimmick.handle != 0 && gimmick.level > 1) CalcArmyGimmickStats(gimmick);
+    }
+    for (uint32_t slot = 0; slot < data.groupHighWater && slot < kArmyGroupSlots; ++slot) {
+        const ARMY_BTL_GROUP& group = data.groups[slot];
+        if (group.handle == 0) continue;
+        const uint32_t members = group.kind == 2 ? 4u : 1u;
+        for (uint32_t k = 0; k < members; ++k) {
+            ARMY_BTL_UNIT* unit = GetArmyUnit(data, group.members[k]);
+            if (unit != nullptr && unit->level > 1) CalcArmyUnitStats(data, *unit);
+        }
+    }
+}
+}  // namespace army_briefing_detail
+
+void ApplyArmyBriefingSetting(CArmyBattleData& data, bool recompute) {
+    army_briefing_detail::ApplyArmyBriefingForce(data);
+    if (recompute) army_briefing_detail::RecomputeArmyBriefingStats(data);
+    // The party's units stand for the party whatever the mission's record holds.
+    SetUpPlayerUnits(data);
 }
 
 void CountPartyBattles() {

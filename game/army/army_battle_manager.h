@@ -388,8 +388,9 @@ bool GetArmyMissionNumber(uint32_t missionId, uint32_t* number);
 void SummarizeArmyParty(CArmyBattleData& data);
 // The briefing's choice applied: the military force from the mission's base force, plus the
 // bonus of the chosen option (1-3), times the difficulty's rate, capped at 99999. A missing
-// mission record leaves the force as it is. `recompute` asks for the units' and gimmicks'
-// statistics again.
+// mission record leaves the force as it is. `recompute` works out again the statistics of every
+// gimmick and every troop's member unit above level 1. The player's units are then set up for the
+// party (SetUpPlayerUnits), keeping those whose character stayed.
 void ApplyArmyBriefingSetting(CArmyBattleData& data, bool recompute);
 // One battle more for each party member in party slots 0-3 with a valid character (at most
 // 999,999,999), marking those members as the ones who took part.

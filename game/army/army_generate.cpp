@@ -39,6 +39,8 @@ constexpr uint8_t kArmyRowSpawner = 1;
 constexpr uint8_t kArmyRowWaits = 2;
 // The character who leads the player's own group.
 constexpr uint32_t kArmyPlayerLeaderCharaId = "cp00010"_h;
+// The AI configuration the player's own group is made with.
+constexpr uint32_t kArmyPlayerAiConfigId = "army_ai_in_fighter_01"_h;
 
 const GDSArmyBattleMissionEnemyInfo* GenerateTable() {
     GameDataRoot* root = GetGameDataRoot();
@@ -122,6 +124,7 @@ void GenerateFromEntry(CArmyBattleData& data, ARMY_BTL_GENERATE_INFO& entry) {
         request.position = {entry.directPosition[0], entry.directPosition[1], entry.directPosition[2]};
         request.yaw = entry.directYaw;
         request.summon = 1;
+        request.aiName = entry.directWord0;
     } else {
         const GDSArmyBattleMissionEnemyInfo* table = GenerateTable();
         const ArmyGenerateRecord* row = table != nullptr ? table->FindMissionGenerate(entry.genId) : nullptr;
@@ -131,6 +134,10 @@ void GenerateFromEntry(CArmyBattleData& data, ARMY_BTL_GENERATE_INFO& entry) {
             return;
         }
         request.variant = variant;
+        // The variant's name names its AI configuration (and the path of the same name).
+        request.aiName = variant->pathName != nullptr && variant->pathName[0] != '\0'
+                             ? varo::CalcNameHash(variant->pathName)
+                             : 0u;
         request.position = {variant->position[0], variant->position[1], variant->position[2]};
         request.yaw = variant->angle6;
         request.marker = entry.respawnFlag;
@@ -389,22 +396,24 @@ bool GenerateArmyGroup(CArmyBattleData& data, const ARMY_BTL_GENERATE_REQUEST& r
     }
     // The player's group is the one of slot 0, and only one; every other group keeps off that slot.
     if (player && data.groups[0].handle != 0) return false;
-    const uint32_t handle = AddArmyGroup(data, request.genId, position, yaw, player ? 0u : kArmyFirstOtherGroupSlot);
-    ARMY_BTL_GROUP* group = GetArmyTroop(data, handle);
+    // The troop itself: keyed by its entry, known by the generation's id, of the request's side;
+    // the player's group is led by its character over four units, a direct request's keeps kind
+    // 0. Its AI configuration must exist (the player's is the fighters' own), else no troop; a
+    // troop the player does not steer comes with its moving sensor.
+    ARMY_BTL_TROOP_SETUP setup;
+    setup.key = request.entryKey;
+    setup.troopId = request.genId;
+    setup.flags = request.flags & 0xFFu;
+    setup.type = player ? uint8_t{2} : (troop != nullptr ? troop->kind : uint8_t{0});
+    setup.position = position;
+    setup.angle = yaw;
+    setup.aiConfigId = player ? kArmyPlayerAiConfigId : request.aiName;
+    ARMY_BTL_GROUP* group = GetArmyTroop(data, CreateArmyTroop(data, setup));
     if (group == nullptr) return false;
-    group->generationId = request.genId;
-    group->generateKey = request.entryKey;
     group->objectiveMarker = request.marker != 0 ? 1 : 0;
-    group->side = static_cast<uint8_t>(request.flags & 0xFFu);
-    // The player's group is led by its character over four units; a direct request's group keeps
-    // kind 0.
-    group->kind = player ? uint8_t{2} : (troop != nullptr ? troop->kind : uint8_t{0});
     // The turn rate of a pass in radians: the player's own is tuned apart from the AI's.
     const CArmyBattleGlobalParam& tuning = GetArmyBattleGlobalParam();
     group->turnStep = (player ? tuning.playerRotSpeed : tuning.aiRotSpeed) * (3.14159265f / 180.0f);
-    // Made like every group the player does not steer: its moving sensor comes with it, sized by
-    // its kind, and goes when the group is released.
-    RegisterArmyGroupSensor(data, *group);
     // The player's group is led by the player's own character, whom the units keep formation
     // round; its units are the party's, set up from the briefing (SetUpPlayerUnits).
     // Without its leader nobody steers it: the slot is given back.

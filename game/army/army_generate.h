@@ -39,6 +39,7 @@ struct ARMY_GENERATE_ADD {
     uint32_t side = 0;
     varo::TVector3 position;
     float yaw = 0.0f;
+    // A direct request's first word names the AI configuration of its troop.
     uint32_t words[2] = {};
 };
 // True when an entry was added: a row's entry starts at once (mode 0), waits for a start (mode
@@ -74,7 +75,7 @@ struct ARMY_BTL_GENERATE_REQUEST {
     varo::TVector3 position;
     float yaw = 0.0f;
     const ArmyGenerateGroup* variant = nullptr;
-    uint32_t aiName = 0;
+    uint32_t aiName = 0;  // the troop's AI configuration: the variant's name hash (not the player's)
     uint8_t marker = 0;
     uint8_t summon = 0;
     uint32_t unitId = 0;
@@ -91,7 +92,9 @@ struct ARMY_BTL_GENERATE_REQUEST {
 // group, when a variant names no troop record, one without members, or a single-unit troop
 // (kind 1) of more than one member, or when the group table is full; false with the group and the
 // members made so far left on the field when a soldier or figure could not be made. The group
-// keeps the entry's key (request.entryKey) for OnArmyGroupLost.
+// is made by CreateArmyTroop: it keeps the entry's key (request.entryKey) for OnArmyGroupLost, and
+// is not made (false) when its AI configuration ("army_ai_in_fighter_01" for the player's,
+// request.aiName for any other) is in neither AI list.
 bool GenerateArmyGroup(CArmyBattleData& data, const ARMY_BTL_GENERATE_REQUEST& request);
 
 }  // namespace vesk

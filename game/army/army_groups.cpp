@@ -4,6 +4,7 @@
 #include <cassert>
 #include <cmath>
 
+#include "engine/foundation/bad_data.h"
 #include "game/army/army_battle_manager.h"
 #include "game/army/army_global_param.h"
 #include "game/army/army_unit_services.h"
@@ -43,6 +44,22 @@ uint32_t AddArmyGroup(CArmyBattleData& data, uint32_t groupId, const varo::TVect
     return 0;
 }
 
+namespace army_groups_detail {
+// A troop the mission asks for whose AI configuration the table lacks is never made: the data
+// are wrong, and the same id is named once, not on every generation that tries it.
+void ReportMissingArmyAiConfig(uint32_t aiConfigId, uint32_t troopId) {
+    static uint32_t reported = 0;
+    if (reported == aiConfigId) return;
+    reported = aiConfigId;
+    varo::DataPlace where;
+    where.source = "army AI table";
+    where.tag = aiConfigId;
+    varo::ReportBadData(where, "no AI configuration for troop 0x%08X, the troop is not made", troopId);
+}
+}  // namespace army_groups_detail
+
+using army_groups_detail::ReportMissingArmyAiConfig;
+
 uint32_t CreateArmyTroop(CArmyBattleData& data, const ARMY_BTL_TROOP_SETUP& setup) {
     assert(data.ai.jobsRunning == 0 && "the army tables change only while no AI job runs");
     uint32_t slot = (setup.flags & kArmyGroupPlayer) != 0 ? 0u : kArmyFirstOtherGroupSlot;
@@ -55,11 +72,16 @@ uint32_t CreateArmyTroop(CArmyBattleData& data, const ARMY_BTL_TROOP_SETUP& setu
     const ArmyAiRecord* ai = table != nullptr && setup.aiConfigId != 0 ? table->FindArmyAi(setup.aiConfigId) : nullptr;
     const ArmyBossAiRecord* bossAi =
         table != nullptr && setup.aiConfigId != 0 && ai == nullptr ? table->FindArmyBossAi(setup.aiConfigId) : nullptr;
-    if (ai == nullptr && bossAi == nullptr) return 0;
+    if (ai == nullptr && bossAi == nullptr) {
+        if (table != nullptr && setup.aiConfigId != 0) ReportMissingArmyAiConfig(setup.aiConfigId, setup.troopId);
+        return 0;
+    }
     ARMY_BTL_GROUP& troop = data.groups[slot];
     troop = ARMY_BTL_GROUP{};
     troop.handle = ArmySlotHandle::Make(NextArmyGeneration(data.groupGeneration), slot).value;
-    troop.generationId = setup.key;
+    // The key names the generation entry that made the troop; its id is the generation's.
+    troop.generateKey = setup.key;
+    troop.generationId = setup.troopId;
     troop.groupId = setup.troopId;
     troop.secondValue = setup.secondValue;
     troop.side = static_cast<uint8_t>(setup.flags);

@@ -3,7 +3,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
+#include "engine/effect/effect_manager.h"
+#include "engine/effect/effect_obj_component.h"
+#include "engine/object/object.h"
 #include "engine/foundation/hash.h"
 #include "engine/runtime/random_channels.h"
 #include "game/army/army_actor_services.h"
@@ -15,6 +19,7 @@
 #include "game/army/army_groups.h"
 #include "game/army/army_unit_damage.h"
 #include "game/army/army_units.h"
+#include "game/data/cmd_eff_config.h"
 #include "game/data/army_cmd_data.h"
 #include "game/data/data_groups.h"
 #include "game/data/game_data_root.h"
@@ -36,6 +41,69 @@ enum ArmyHitEffect : uint8_t {
     kArmyHitMilitaryForce = 8,
     kArmyHitAdvanceGauge = 9,
 };
+
+// The default hit effects, in the order the battle data looks them up at set-up.
+enum ArmyDefaultHitEffectSlot : int8_t {
+    kArmyHitEffNone = -1,
+    kArmyHitEffMelee = 0,
+    kArmyHitEffCritical = 1,
+    kArmyHitEffHit = 2,
+    kArmyHitEffGuard = 3,
+};
+// The object kind of a command whose hits come from its soldiers' own swings.
+constexpr uint8_t kArmyCmdObjKindMelee = 7;
+
+// The hit effect of a damage hit: a melee command's default melee effect, else the command's
+// own, else the critical one for a hit with the type advantage or the plain one, and the guard
+// effect, turned towards the attacker, for a guarded hit. A default effect shows at most once a
+// frame per attacking unit and, on a soldier, only while that soldier shows none and its unit
+// shows fewer than the cap; it then takes the soldier's effect slot.
+void PlayArmyHitResultEffect(CArmyBattleData& data, const ARMY_BTL_HIT_RESULT_INFO& hit, const ArmyCmdRecord& record,
+                             ARMY_BTL_UNIT* attackUnit, const varo::TVector3& attackPos, bool advantage, bool guarded) {
+    const bool melee = ArmyCmdDef::ObjKind(record) == kArmyCmdObjKindMelee;
+    int8_t slot = kArmyHitEffNone;
+    const ArmyCmdEffectDefine* define = nullptr;
+    if (melee)
+        slot = kArmyHitEffMelee;
+    else if (record.effect != nullptr)
+        define = record.effect;
+    else
+        slot = guarded ? kArmyHitEffGuard : advantage ? kArmyHitEffCritical : kArmyHitEffHit;
+    if (slot != kArmyHitEffNone) define = data.m_defaultHitEffects[slot];
+    if (define == nullptr || define->phases[0].value == 0) return;
+    const uint32_t shownOn = hit.bodySoldier != 0                       ? hit.bodySoldier
+                             : hit.target.kind == kArmyActorSoldier ? hit.target.handle
+                                                                    : 0;
+    ARMY_BTL_SOLDIER* targetSoldier = shownOn != 0 ? GetArmySoldier(data, shownOn) : nullptr;
+    ARMY_BTL_UNIT* soldierUnit = targetSoldier != nullptr ? GetArmyUnit(data, targetSoldier->unit) : nullptr;
+    if (slot != kArmyHitEffNone) {
+        if (attackUnit != nullptr && attackUnit->defaultHitEffectShown[slot] != 0) return;
+        if (targetSoldier != nullptr && !CanAddSoldierHitEffect(soldierUnit, targetSoldier)) return;
+    }
+    const CArmyBattleGlobalParam& tuning = GetArmyBattleGlobalParam();
+    varo::EFFECT_PLAY_PARAM request;
+    varo::InitEffectPlayParam(&request);
+    request.effectId = static_cast<uint32_t>(define->phases[0].value);
+    request.position = {hit.position[0], hit.position[1], hit.position[2]};
+    if (melee) request.scale = {tuning.meleeEffScale, tuning.meleeEffScale, tuning.meleeEffScale};
+    if (slot == kArmyHitEffGuard) {
+        // A turn about the vertical that takes +Z onto the way back to the attacker.
+        const float dx = attackPos.x - request.position.x;
+        const float dz = attackPos.z - request.position.z;
+        if (dx != 0.0f || dz != 0.0f) {
+            const float half = 0.5f * std::atan2(dx, dz);
+            request.rotation = {0.0f, std::sin(half), 0.0f, std::cos(half)};
+        }
+    }
+    varo::CEffectObjComponent* component = varo::CreateEffect(request);
+    varo::CObject* effect = component != nullptr ? component->GetObject() : nullptr;
+    const uint32_t handle = effect != nullptr ? effect->GetSearchHandle() : 0;
+    if (handle == 0) return;
+    if (melee) varo::SetEffectFadeOut(handle, tuning.meleeEffLoopTime);
+    if (slot == kArmyHitEffNone) return;
+    if (attackUnit != nullptr) attackUnit->defaultHitEffectShown[slot] = 1;
+    if (targetSoldier != nullptr) AddSoldierHitEffect(soldierUnit, targetSoldier, handle);
+}
 
 uint8_t EffectKind(const ArmyCmdRecord& r) { return r.values.v5; }
 uint8_t ValueMode(const ArmyCmdRecord& r) { return r.values.v6; }
@@ -168,6 +236,9 @@ uint32_t AddArmyHitResult(CArmyBattleData& data, const ARMY_HIT_REPORT& report) 
 
 void UpdateArmyHitResults(CArmyBattleData& data) {
     if (data.run.hitResults == 0 || data.hitResults.created == 0) return;
+    // Each attacking unit shows each default hit effect at most once a frame.
+    for (ARMY_BTL_UNIT& unit : data.unitTable.units)
+        std::fill(std::begin(unit.defaultHitEffectShown), std::end(unit.defaultHitEffectShown), uint8_t{0});
     // Applying a hit may add none: each result is taken out before it is applied.
     while (data.hitResults.list.GetCount() != 0) {
         const ARMY_BTL_HIT_RESULT_INFO hit = *data.hitResults.list.begin();
@@ -235,7 +306,9 @@ void ApplyArmyHitResult(CArmyBattleData& data, const ARMY_BTL_HIT_RESULT_INFO& h
         hit.cmdId != varo::ConstCrc32("cmd_interval_poison") ? FindArmyHitGuard(data, *targetUnit, attackPos) : nullptr;
     const bool guarded = guard != nullptr;
     if (guard != nullptr && kind == kArmyHitDamage) ShowArmyUnitShieldEffect(*guard);
-    // The damage.
+    // The damage. An attacker whose unit type has the advantage over the target's hits harder.
+    const bool advantage = kind == kArmyHitDamage && mode == 0 && attackUnit != nullptr &&
+                           GetArmyTypeRelation(attackUnit->type, targetUnit->type) >= 1;
     float damage = 0.0f;
     if (kind == kArmyHitDamage) {
         if (mode == 0) {
@@ -249,10 +322,7 @@ void ApplyArmyHitResult(CArmyBattleData& data, const ARMY_BTL_HIT_RESULT_INFO& h
             const float attack = attackUnit != nullptr ? GetUnitAttack(data, *attackUnit) : 0.0f;
             const float r = tuning.damageFactor02 / (GetUnitDefence(data, *targetUnit) + tuning.damageFactor02) * f2;
             const float roll = 0.95f + 0.1f * (static_cast<float>(varo::NextInt(kArmyDamageRandomChannel, 0)) * 2.3283064e-10f);
-            // An attacker whose unit type has the advantage over the target's hits harder.
-            const float typeBonus = attackUnit != nullptr && GetArmyTypeRelation(attackUnit->type, targetUnit->type) >= 1
-                                        ? tuning.bonusDamageFactor
-                                        : 1.0f;
+            const float typeBonus = advantage ? tuning.bonusDamageFactor : 1.0f;
             damage = std::max(attack, 1.0f) * hit.power * f3 * f1 * r * tuning.damageFactor03 * roll * typeBonus *
                      (guarded ? tuning.damageCutFactor : 1.0f);
         } else {
@@ -260,6 +330,7 @@ void ApplyArmyHitResult(CArmyBattleData& data, const ARMY_BTL_HIT_RESULT_INFO& h
             if (guarded) damage *= tuning.damageCutFactor;
         }
     }
+    PlayArmyHitResultEffect(data, hit, *record, attackUnit, attackPos, advantage, guarded);
     // The special gauge of the player's attacks.
     if (attackUnit != nullptr && (attackUnit->sideFlags & 1u) != 0 && data.m_features[2] != 0)
         AddSpecialGauge(data, (100.0f + GetArmyGaugeRateResearchBonus()) * tuning.armySpGaugeIncVal * 0.01f);

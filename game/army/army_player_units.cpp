@@ -1,6 +1,7 @@
 // The player's army units (see army_player_units.h).
 #include "game/army/army_player_units.h"
 
+#include "engine/foundation/math.h"
 #include "game/army/army_battle_hud.h"
 #include "game/army/army_battle_manager.h"
 #include "game/army/army_charas.h"
@@ -199,6 +200,13 @@ void UpdateGroupTotals(CArmyBattleData& data, ARMY_BTL_GROUP& group) {
     group.hpSum = hp;
     group.maxHpSum = hp;
     group.hpSumKnown = 1;
+    // Two units stand side by side, square to the heading: the player's side turned right of
+    // it, any other left; any other count faces the heading itself.
+    constexpr float kArmyQuarterTurn = 1.57079633f;
+    group.formationYaw = group.memberCount == 2
+                             ? varo::WrapAnglePi(group.yaw + ((group.side & kArmyGroupPlayer) != 0 ? kArmyQuarterTurn
+                                                                                                  : -kArmyQuarterTurn))
+                             : group.yaw;
 }
 
 bool PlacePlayer(CArmyBattleData& data) {

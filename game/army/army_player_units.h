@@ -33,7 +33,10 @@ void SetUpPlayerUnits(CArmyBattleData& data);
 // is made in group slot 0 with its soldiers and their figures. An empty handle leaves the slot
 // empty.
 void AssignPlayerUnit(CArmyBattleData& data, uint32_t slot, CharaHandle status);
-// The group's hit-point totals over its members (four for kind 2, else the first).
+// The group's hit-point totals over its members (four for kind 2, else the first), and its
+// formation heading: a quarter turn off its heading with two members (right for the player's
+// side, left for any other), else the heading. Units carry no speed of their own, so the group's
+// speed stays the one its AI set-up gave it.
 void UpdateGroupTotals(CArmyBattleData& data, ARMY_BTL_GROUP& group);
 
 // The player's warp: the request stored (and with `now` made at once, the player's group settled

@@ -8,6 +8,7 @@
 
 #include "engine/foundation/allocator.h"
 #include "engine/foundation/float_convert.h"
+#include "engine/effect/effect_manager.h"
 #include "engine/foundation/hash.h"
 #include "game/army/army_ai_jobs.h"
 #include "game/army/army_battle_hud.h"
@@ -112,7 +113,13 @@ void StepArmyTroop(CArmyBattleData& data, ARMY_BTL_TROOP& troop, float dt) {
         for (uint32_t& handle : unit->soldiers) {
             ARMY_BTL_SOLDIER* soldier = GetArmySoldier(data, handle);
             if (soldier == nullptr) continue;
-            if (soldier->hitEffect != 0) ++unit->liveHitEffects;
+            // A hit effect that has ended frees the soldier's slot; a running one counts.
+            if (soldier->hitEffect != 0) {
+                if (varo::GetEffectObject(soldier->hitEffect) != nullptr)
+                    ++unit->liveHitEffects;
+                else
+                    soldier->hitEffect = 0;
+            }
             ARMY_BTL_CHARA* chara = FindArmyChara(data, soldier->chara);
             if (chara != nullptr) {
                 StepArmyGatherFade(*chara, *soldier, dt);
@@ -254,6 +261,7 @@ void ReleaseArmyUnit(CArmyBattleData& data, ARMY_BTL_UNIT& unit, bool keep) {
     }
     RemoveArmyUnitBodyCol(data, unit);
     RemoveArmyColShapes(data, unit.areaShape);  // a player unit's command area goes with it
+    RemoveArmyUnitMapActor(unit);  // its map marker would stay behind otherwise
     ResetArmyUnit(unit);
 }
 
@@ -324,6 +332,7 @@ void ClearArmyUnitArea(CArmyBattleData& data) {
     for (ARMY_BTL_UNIT& unit : data.unitTable.units) {
         RemoveArmyUnitBodyCol(data, unit);
         RemoveArmyColShapes(data, unit.areaShape);  // a player unit's command area goes with it
+        if (unit.handle != 0) RemoveArmyUnitMapActor(unit);
         ResetArmyUnit(unit);
     }
     for (ARMY_BTL_SOLDIER& soldier : data.unitTable.soldiers) ReleaseArmySoldier(data, soldier);

@@ -139,10 +139,9 @@ void SetUpArmyUnitSkill(ARMY_BTL_UNIT& unit, const GDSArmyBattleMenuCmdData* men
 // The unit's marker on the map: the old one removed, a new one for any leader but the empty
 // character.
 void PlaceArmyUnitMapActor(ARMY_BTL_UNIT& unit) {
+    RemoveArmyUnitMapActor(unit);
     varo::IMapActorController* actors = varo::GetMapActorController();
     if (actors == nullptr) return;
-    if (unit.mapActor != -1) actors->RemoveActor(unit.mapActor);
-    unit.mapActor = -1;
     if (unit.leaderCharaId == varo::ConstCrc32("cb00000")) return;
     int32_t index = -1;
     if (!actors->AddActor(&index, 7) || index < 0) return;
@@ -162,7 +161,7 @@ void TellTroopOfArmyUnit(CArmyBattleData& data, const ARMY_BTL_UNIT& unit, uint8
     troop->hasSoloUnit |= static_cast<uint8_t>(IsSoloUnit(unit) || infoSolo != 0 ? 1 : 0);
     if (troop->hasSoloUnit != 0 && data.generations.created != 0) {
         for (ARMY_BTL_GENERATE_INFO& entry : data.generations.list) {
-            if (entry.key == troop->generationId) entry.hasSoloUnit = 1;
+            if (entry.key == troop->generateKey) entry.hasSoloUnit = 1;
         }
     }
     if (troop->leaderCharaId == 0) {
@@ -172,6 +171,12 @@ void TellTroopOfArmyUnit(CArmyBattleData& data, const ARMY_BTL_UNIT& unit, uint8
 }
 
 }  // namespace
+
+void RemoveArmyUnitMapActor(ARMY_BTL_UNIT& unit) {
+    if (unit.mapActor == -1) return;
+    if (varo::IMapActorController* actors = varo::GetMapActorController()) actors->RemoveActor(unit.mapActor);
+    unit.mapActor = -1;
+}
 
 void MakeArmyUnitVoices(const char* baseName, uint32_t baseId, uint32_t (&voices)[kArmyUnitVoiceCount]) {
     // Numbers in the order hurt 1, hurt 2, defeat, recovery, request kinds 0-2.

@@ -204,6 +204,9 @@ struct ARMY_BTL_UNIT {
     const ArmyPassiveSkillRecord* passive = nullptr;  // its passive skill; null for none
     uint32_t statusRecord = 0;  // its record of the status table
     uint32_t liveHitEffects = 0;  // hit effects shown on its soldiers
+    // Which of the four default hit effects (melee, critical, hit, guard) its attacks showed
+    // this frame: each at most once a frame, cleared before the frame's hits land.
+    uint8_t defaultHitEffectShown[4] = {};
     // The voice it was asked for (kinds 0-2), played once a frame, and its seven voice cues.
     uint8_t voiceRequest = 0;
     uint8_t voiceKind = 0;
@@ -465,6 +468,8 @@ inline constexpr float kArmyUnitHpCap = 99999.0f;
 // statistics. A player's unit whose command asks for it gets its command area
 // (RegisterArmyUnitArea).
 uint32_t CreateArmyUnit(CArmyBattleData& data, const ARMY_BTL_UNIT_SETUP& setup);
+// The unit's marker on the map taken off (its index -1 again); nothing when it has none.
+void RemoveArmyUnitMapActor(ARMY_BTL_UNIT& unit);
 // The unit's seven voice cue ids from the character base's id name (see kArmyVoice*).
 void MakeArmyUnitVoices(const char* baseName, uint32_t baseId, uint32_t (&voices)[kArmyUnitVoiceCount]);
 

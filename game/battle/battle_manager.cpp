@@ -40,6 +40,7 @@
 #include "game/save/game_data_container.h"
 #include "game/battle/drop_items.h"
 #include "game/battle/enemy_generate_manager.h"
+#include "game/battle/btl_cmd_queries.h"
 #include "game/world/field_party.h"
 #include "game/data/game_system_global_param.h"
 #include "game/world/game_world.h"
@@ -550,12 +551,9 @@ void CBattleManager::DeleteTempCharasOfParam(uint32_t paramId) {
 }
 
 void CBattleManager::SetBattleObjectsStopped(bool stop) {
-    CScnGameWorld* world = GetScnGameWorld();
-    if (world == nullptr) return;
     for (const BtlCharaWork& chara : m_charas) {
         if (chara.inUse == 0) continue;
-        if (MapObject* object = world->GetMapObjects().FindMapObjectByHandle(chara.objectHandle))
-            object->battleStopped = stop ? 1 : 0;
+        if (MapObject* object = GetBtlCharaMapObject(chara)) object->battleStopped = stop ? 1 : 0;
     }
 }
 
@@ -563,11 +561,8 @@ bool CBattleManager::IsAnyCharaLoading() const {
     auto loading = [](int64_t state) {
         return state == kMapObjectLoadRequested || state == kMapObjectLoadBuilding || state == kMapObjectLoadStaging;
     };
-    CScnGameWorld* world = GetScnGameWorld();
-    if (world == nullptr) return false;
     for (const BtlCharaWork& chara : m_charas) {
-        const MapObject* object =
-            chara.inUse != 0 ? world->GetMapObjects().FindMapObjectByHandle(chara.objectHandle) : nullptr;
+        const MapObject* object = chara.inUse != 0 ? GetBtlCharaMapObject(chara) : nullptr;
         if (object == nullptr) continue;
         if (loading(object->loadState)) return true;
         for (const MAP_OBJECT_PART_SLOT& part : object->parts.records) {
@@ -588,11 +583,9 @@ bool CBattleManager::IsAvoidCounterActive(const BtlCharaWork& chara) const {
 bool CBattleManager::DropAtChara(uint32_t handle, int32_t kind) {
     if (kind != DROP_KIND_PINK_SOUL && kind != DROP_KIND_NICE_BALL) return false;
     const BtlCharaWork* chara = GetChara(handle);
-    CScnGameWorld* world = GetScnGameWorld();
     CDropItemManager* drops = GetDropItemManager();
-    if (chara == nullptr || chara->objectHandle == 0 || world == nullptr || drops == nullptr) return false;
-    const MapObject* object = world->GetMapObjects().FindMapObjectByHandle(chara->objectHandle);
-    if (object == nullptr) return false;
+    const MapObject* object = GetBtlCharaMapObject(chara);
+    if (object == nullptr || drops == nullptr) return false;
     DROP_ITEM_SPAWN_INFO request;
     request.owner = object->handle;
     request.position = object->position;

@@ -279,7 +279,9 @@ struct BtlCharaWork {
     uint64_t partMeshMask = 0;  // the mesh groups its parts show this frame (bit n: group n)
 
     // ---- Its battle commands: the last started (running) one, its charge command, its held
-    // command, the combo state of its actions, the avoid-counter and charge bytes, the delayed
+    // command (made held, state 4, and kept back while the AI's approach to its target runs: the
+    // AI starts it when the approach ends and cancels it on a reset, clearing this handle either
+    // way), the combo state of its actions, the avoid-counter and charge bytes, the delayed
     // request it reserved (pending until issued) and its support timer.
     uint32_t lastCmd = 0;
     uint32_t chargeCmd = 0;
@@ -334,12 +336,11 @@ struct BtlCharaWork {
     float miasmaCycleTimer = 0.0f;
     uint8_t miasmaEntered = 0;
     // ---- Its battle AI: the record driving it (0 none) and the AI-off byte; the gauge value the
-    // AI compares; the command it holds back until an approach ends (0 none); its ordered-attack,
+    // AI compares; its ordered-attack,
     // variant and alternate commands; what the reaction check remembered (action and blocking).
     uint32_t aiHandle = 0;
     uint8_t aiOff = 0;
     float aiGauge = 0.0f;
-    uint32_t aiDeferredCmd = 0;
     uint32_t aiOrderedAttackCmd = 0;
     uint32_t aiVariantCmd = 0;
     uint32_t aiAlternateCmd = 0;

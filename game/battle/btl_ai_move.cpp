@@ -109,9 +109,16 @@ bool SnapToGround(varo::TVector3* position, bool snap) {
     }
     return true;
 }
+// A character can stand at a destination unless the map's ground probe (from 0.5 above, reach
+// 3.0) finds ground marked unusable or off the navigation meshes; a probe that hits nothing, as
+// over a ledge the height snap already accepted, passes.
 bool HasGroundAt(const varo::TVector3& position) {
-    return ProbeAiRay(varo::TVector3(position.x, position.y + 0.5f, position.z), varo::TVector3(0.0f, -1.0f, 0.0f),
-                      3.0f);
+    NaviGroundProbe probe;
+    probe.position = varo::TVector4(position.x, position.y, position.z, 1.0f);
+    probe.offset = varo::TVector4(0.0f, 0.5f, 0.0f, 0.0f);
+    probe.length = 3.0f;
+    probe.mask = kProbeFilter;
+    return CheckGroundProbe(probe, nullptr, nullptr);
 }
 float FacingTowards(const varo::TVector3& from, const varo::TVector3& to) {
     return std::atan2(to.x - from.x, to.z - from.z);

@@ -343,14 +343,14 @@ void BtlAiChara::ResetThink() {
     think.current = BtlAiAction{};
     think.stepCounter = 0;
     BtlCharaWork* chara = GetBattleChara();
-    if (chara != nullptr && chara->aiDeferredCmd != 0) {
-        if (BTL_CMD_INFO* cmd = AiCmdOf(chara->aiDeferredCmd)) cmd->endRequested = 1;  // cancelled
+    if (chara != nullptr && chara->heldCmd != 0) {
+        if (BTL_CMD_INFO* cmd = AiCmdOf(chara->heldCmd)) cmd->endRequested = 1;  // cancelled
         move.approachRequest = 0;
         move.attackDistance = -1.0f;
         move.running = 0;
         if (move.pending.forced == 0) move.pending = BtlAiMoveEntry{};
         move.EndMove();
-        chara->aiDeferredCmd = 0;
+        chara->heldCmd = 0;
     }
 }
 
@@ -476,7 +476,7 @@ void BtlAiChara::Think(float dt, const BtlAiThinkFlags& flags) {
     }
     // 12-13. A chain that ended early; a deferred command holds everything.
     if (think.chainArmed != 0 && !busy) ResetThink();
-    if (chara != nullptr && chara->aiDeferredCmd != 0) busy = mayStart = false;
+    if (chara != nullptr && chara->heldCmd != 0) busy = mayStart = false;
     // 14. Reactions.
     BtlAiAction decision;
     bool reacted = flags.aiActive != 0 && DecideReaction(&decision);
@@ -555,14 +555,14 @@ void BtlAiChara::Think(float dt, const BtlAiThinkFlags& flags) {
         if (!move.Step(dt, waiting != 0)) think.ClearCurrent(true, false);
     }
     // 21. The approach ends: the deferred command starts.
-    if (move.approachRequest != 0 && move.running == 0 && chara != nullptr && chara->aiDeferredCmd != 0) {
-        if (BTL_CMD_INFO* cmd = AiCmdOf(chara->aiDeferredCmd)) cmd->state = 1;
+    if (move.approachRequest != 0 && move.running == 0 && chara != nullptr && chara->heldCmd != 0) {
+        if (BTL_CMD_INFO* cmd = AiCmdOf(chara->heldCmd)) cmd->state = 1;
         move.approachRequest = 0;
         move.attackDistance = -1.0f;
         move.running = 0;
         if (move.pending.forced == 0) move.pending = BtlAiMoveEntry{};
         move.EndMove();
-        chara->aiDeferredCmd = 0;
+        chara->heldCmd = 0;
     }
 }
 
@@ -883,9 +883,9 @@ bool LookUpBtlAiCmdInTable(uint32_t cmdId, BtlAiCmdFacts* out) {
     if (record == nullptr) return false;
     out->found = 1;
     out->type = record->cmdType;
-    BTL_HIT_CMD_KINDS kinds;
-    ReadBtlCmdKinds(*record, kinds);
-    out->category = kinds.gaugeKind;
+    out->category = record->category;
+    out->attackDistance = record->attackDistance;
+    out->approachMoveId = static_cast<uint32_t>(record->approachMoveId);
     // The command info carries the info flags and the target class; a guard command (bit 0 of
     // the flag word) is aimed at the opponents whatever class its info names. A command without
     // info keeps the opponents' class and no flags.
@@ -893,7 +893,19 @@ bool LookUpBtlAiCmdInTable(uint32_t cmdId, BtlAiCmdFacts* out) {
         out->infoFlags = info->flags;
         out->targetClass = (info->flags & kBtlAiCmdGuard) != 0 ? 3 : info->value2;
     }
-    out->hasSubRecords = FindCmdSubRecord(*record) != nullptr ? 1 : 0;
+    // The sub-commands are the command ids of the charge run its sub key names, in order; a run
+    // longer than the facts hold keeps its first ones.
+    out->hasSubRecords = 0;
+    out->subCmdCount = 0;
+    if (const BtlChargeRecord* sub = FindCmdSubRecord(*record)) {
+        out->hasSubRecords = 1;
+        const BtlChargeInfo* first = nullptr;
+        const uint32_t count = GetBtlChargeRun(*table, *sub, &first);
+        for (uint32_t i = 0; i < count && i < BtlAiCmdFacts::kSubCmdMax; ++i) {
+            out->subCmds[i] = static_cast<uint32_t>(first[i].value1);
+        }
+        out->subCmdCount = static_cast<uint8_t>(count < BtlAiCmdFacts::kSubCmdMax ? count : BtlAiCmdFacts::kSubCmdMax);
+    }
     return true;
 }
 
@@ -997,8 +1009,13 @@ uint32_t CBattleManager::IssueAiCommand(const BtlAiCmdRequestBlock* block) {
     request.target.handle = block->targetHandle;
     request.target.part = block->targetPart;
     request.target.option = static_cast<uint8_t>(block->targetFlag);
+    // A command that waits for the approach move is made held; it is the character's held command
+    // from now on (the list would name it only at its next update), so the think cycle holds its
+    // decisions until the approach ends and starts it.
+    request.startHeld = block->approach;
     uint32_t cmd = 0;
     if (!battle->CheckCmdRequest(&cmd, request)) return 0;
+    if (cmd != 0 && block->approach != 0) battle->GetChara(block->charaHandle)->heldCmd = cmd;
     return cmd;
 }
 

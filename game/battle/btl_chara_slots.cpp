@@ -27,6 +27,11 @@ BtlCharaData* GetBtlCharaDataOf(const BtlCharaWork& chara) {
     return table != nullptr ? table->GetBtlCharaData(chara.dataHandle) : nullptr;
 }
 
+uint32_t GetBtlCharaStatusSlot(const BtlCharaWork& chara) {
+    const BtlCharaData* data = GetBtlCharaDataOf(chara);
+    return data != nullptr ? data->addStatusSlot : 0u;
+}
+
 uint32_t GetBtlCharaMaxHp(const BtlCharaWork& chara) {
     const BtlCharaData* data = GetBtlCharaDataOf(chara);
     return data != nullptr ? data->maxHp : 0u;

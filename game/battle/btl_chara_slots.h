@@ -14,6 +14,9 @@ struct BTL_DODIV_SLOT;
 struct BTL_SKILL_SLOT;
 
 BtlCharaData* GetBtlCharaDataOf(const BtlCharaWork& chara);
+// The handle of the character's record in the add-status table (its statuses are asked by it),
+// 0 without battle data.
+uint32_t GetBtlCharaStatusSlot(const BtlCharaWork& chara);
 uint32_t GetBtlCharaMaxHp(const BtlCharaWork& chara);
 uint32_t GetBtlCharaHp(const BtlCharaWork& chara);
 uint32_t GetBtlCharaMaxMp(const BtlCharaWork& chara);

@@ -3,6 +3,7 @@
 #include "game/battle/btl_cmd_queries.h"
 
 #include <cstring>
+#include <string_view>
 
 #include "engine/camera/camera_list.h"
 #include "engine/foundation/bad_data.h"
@@ -41,7 +42,8 @@ BtlCharaData* QueryCharaData(const BtlCharaWork& chara) {
     return table != nullptr ? table->GetBtlCharaData(chara.dataHandle) : nullptr;
 }
 
-// The camera shake and vibration a command record names.
+// The camera shake and vibration a command record names. Its values 13 to 22 hold them, the
+// shake's length being value 18 (one second unless named); value 9 is the AI's attack distance.
 struct CmdShakeFacts {
     int32_t shakeId = 0;  // 1-based preset, 0 none
     int32_t strongShakeId = 0;
@@ -58,7 +60,7 @@ CmdShakeFacts ReadCmdShakeFacts(const BtlCmdRecord& record) {
     CmdShakeFacts facts;
     facts.shakeId = record.value14;
     facts.strongShakeId = record.value15;
-    facts.shakeValue = record.value9;
+    facts.shakeValue = record.value18;
     facts.strongShakeValue = record.value12;
     facts.vibrationPreset = record.value13;
     facts.sideFilter = record.value20Is2 ? 2 : record.value20Is1 ? 1 : 0;
@@ -132,7 +134,7 @@ const BtlChargeRecord* FindCmdSubRecord(const BtlCmdRecord& record) {
 }
 
 uint8_t GetBtlCmdClass(const BtlCmdRecord& record) {
-    return record.value8;
+    return record.category;
 }
 
 bool GetCmdTargetClass(uint32_t cmdId, uint8_t* out) {
@@ -147,6 +149,15 @@ MapObject* GetBtlCharaMapObject(const BtlCharaWork& chara) {
     CScnGameWorld* world = GetScnGameWorld();
     return world != nullptr && chara.objectHandle != 0 ? world->GetMapObjects().FindMapObjectByHandle(chara.objectHandle)
                                                        : nullptr;
+}
+
+bool IsBtlCharaModel(const BtlCharaWork* chara, uint32_t modelHash) {
+    const MapObject* object = GetBtlCharaMapObject(chara);
+    if (object == nullptr) return false;
+    return object->modelId == modelHash ||
+           (object->modelFile[0] != '\0' &&
+            varo::HashName(std::string_view(object->modelFile, strnlen(object->modelFile, MapObject::kModelFileSize))) ==
+                modelHash);
 }
 
 bool IsShotOrAreaCmd(uint32_t cmdId) {

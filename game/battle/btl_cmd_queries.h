@@ -62,6 +62,9 @@ MapObject* GetBtlCharaMapObject(const BtlCharaWork& chara);
 inline MapObject* GetBtlCharaMapObject(const BtlCharaWork* chara) {
     return chara != nullptr ? GetBtlCharaMapObject(*chara) : nullptr;
 }
+// Whether the character's field object shows the model of the name (by its model id or file);
+// false without a character or its field object.
+bool IsBtlCharaModel(const BtlCharaWork* chara, uint32_t modelHash);
 
 // The command's attack kind is a shot or an area (2 or 4); false without a record.
 bool IsShotOrAreaCmd(uint32_t cmdId);

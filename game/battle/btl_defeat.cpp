@@ -10,6 +10,7 @@
 #include "game/battle/btl_add_status_table.h"
 #include "game/battle/btl_damage.h"
 #include "game/battle/btl_events.h"
+#include "game/battle/btl_cmd_queries.h"
 #include "game/data/battle_global_param.h"
 #include "game/menu/battle_hud_menus.h"
 #include "game/map/world_services.h"
@@ -54,18 +55,12 @@ uint32_t EndCameraFocus(CBattleManager& manager, const BtlCharaWork* attacker) {
 
 // The model id a pick-up shot follows: the name hash of the character's field object, 0 none.
 uint32_t DefeatModelId(const BtlCharaWork& chara) {
-    CScnGameWorld* world = GetScnGameWorld();
-    const MapObject* object = world != nullptr && chara.objectHandle != 0
-                                  ? world->GetMapObjects().FindMapObjectByHandle(chara.objectHandle)
-                                  : nullptr;
+    const MapObject* object = GetBtlCharaMapObject(chara);
     return object != nullptr ? object->nameHash : 0;
 }
 
 bool DefeatCharaPosition(const BtlCharaWork& chara, float (&out)[3]) {
-    CScnGameWorld* world = GetScnGameWorld();
-    const MapObject* object = world != nullptr && chara.objectHandle != 0
-                                  ? world->GetMapObjects().FindMapObjectByHandle(chara.objectHandle)
-                                  : nullptr;
+    const MapObject* object = GetBtlCharaMapObject(chara);
     if (object == nullptr) return false;
     out[0] = object->position.x;
     out[1] = object->position.y;

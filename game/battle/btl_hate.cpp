@@ -5,6 +5,7 @@
 #include "game/data/battle_global_param.h"
 #include "game/battle/btl_add_status_table.h"
 #include "game/battle/battle_manager.h"
+#include "game/battle/btl_cmd_queries.h"
 #include "game/world/game_world.h"
 #include "game/world/map_object.h"
 
@@ -173,11 +174,9 @@ void CBattleManager::ClearStatusesBySide(uint32_t sideMask) {
 }
 
 void CBattleManager::HideActiveEnemies() {
-    CScnGameWorld* world = GetScnGameWorld();
-    if (world == nullptr) return;
     for (const BtlCharaWork& chara : m_charas) {
         if (chara.inUse == 0 || (chara.sideFlags & kBtlSideEnemyMask) == 0 || chara.active == 0) continue;
-        if (MapObject* object = world->GetMapObjects().FindMapObjectByHandle(chara.objectHandle)) object->modelHidden = 1;
+        if (MapObject* object = GetBtlCharaMapObject(chara)) object->modelHidden = 1;
     }
 }
 

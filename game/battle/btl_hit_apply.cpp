@@ -35,6 +35,7 @@
 #include "game/save/access/chara_skills.h"
 #include "game/save/access/play_counters.h"
 #include "game/data/chara_skill_learn.h"
+#include "game/effect/status_eff_component.h"
 #include "game/world/game_world.h"
 #include "game/world/map_object.h"
 #include "game/world/trigger_scripts.h"
@@ -103,13 +104,6 @@ void ShowHitPopup(CBattleManager& manager, const BtlCharaWork& target, uint32_t 
 void RequestHitRumble(uint8_t level) {
     if (level >= 5) return;
     GetPadVibrationRequests().Add({kRumbleDurations[level], level == 4 ? 0.7f : 0.0f, 1.0f, 0});
-}
-
-// Whether the character's field object shows the model of the name (by its model id or file).
-bool IsHitCharaModel(const BtlCharaWork* chara, uint32_t modelHash) {
-    const MapObject* object = GetBtlCharaMapObject(chara);
-    if (object == nullptr) return false;
-    return object->modelId == modelHash || (object->modelFile[0] != '\0' && varo::HashName(std::string_view(object->modelFile, strnlen(object->modelFile, MapObject::kModelFileSize))) == modelHash);
 }
 
 // The direction, knock-up and break rules the hit application adds to a built request.
@@ -204,6 +198,12 @@ int64_t ApplyBtlHpFloor(int64_t newHp, uint32_t maxHp, float floorPercent, bool*
         return floor;
     }
     return newHp;
+}
+
+uint32_t GetBtlHitFlashName(const BTL_DAMAGE_RESULT& r, const BtlCharaWork& target) {
+    if (r.hpComputed == 0 || r.forceHitEffect != 0) return 0;
+    if ((target.sideFlags & kBtlSideEnemyMask) != 0) return "default_hit_effect"_h;
+    return target.charaId == "para_cp00020"_h ? "default_hit_effect_party02"_h : "default_hit_effect_party01"_h;
 }
 
 uint32_t GetBtlHitPopupFlags(const BTL_DAMAGE_RESULT& r, uint32_t side, int32_t shownHp) {
@@ -430,7 +430,7 @@ void ApplyBtlHitEvent(BTL_HIT_INFO_EXE hit, CBattleManager* managerPtr) {
         const bool bossTick = (target->sideFlags & (kBtlSideBoss | kBtlSideMidRank)) != 0 &&
                               (IsPoisonTick(cmdHash) || cmdHash == "slip_damage_fire"_h);
         // The core guardian falls only to a blow on its core.
-        const bool coreGuard = IsHitCharaModel(attacker, "cb00010"_h) && hit.targetSub != "hit_core"_h;
+        const bool coreGuard = IsBtlCharaModel(attacker, "cb00010"_h) && hit.targetSub != "hit_core"_h;
         const bool keep = target->cannotDie != 0 || coreGuard || bossTick || (target->playerOnlyKill != 0 && !controlledAttacker) ||
                           ((target->sideFlags & 0x0Bu) != 0 && target->mayDie == 0);
         if (keep) {
@@ -562,6 +562,11 @@ void ApplyBtlHitEvent(BTL_HIT_INFO_EXE hit, CBattleManager* managerPtr) {
     // 29. The popup.
     const uint32_t flags = GetBtlHitPopupFlags(r, target->sideFlags, shownHp);
     if (flags != 0 && target->hidePopups == 0) ShowHitPopup(manager, *target, hit.targetSub, shownHp != 0 ? shownHp : shownMp, flags);
+    // 30. The status flash on the target's model (a model without status visuals shows none).
+    if (const uint32_t flash = GetBtlHitFlashName(r, *target)) {
+        if (CStatusEffComponent* status = FindOrAddStatusEffComponent(GetBtlCmdOwnerModel(*target), false))
+            status->Start(nullptr, flash, 1);
+    }
     // 31. Rumble for the controlled character.
     if ((target->sideFlags & kBtlSideControlled) != 0) RequestHitRumble(r.lethal != 0 ? 4 : r.reactionLevel);
     // 32. The attacker's hit stop: by reaction level only on targets off the player's side.

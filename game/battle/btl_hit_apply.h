@@ -13,12 +13,18 @@ namespace vesk {
 
 class CBattleManager;
 struct BTL_DAMAGE_RESULT;
+struct BtlCharaWork;
 
 // The hit list's on-hit callback (the manager is its user data); nothing without a manager.
 void ApplyBtlHitEvent(BTL_HIT_INFO_EXE hit, CBattleManager* manager);
 
 // The party has an active member and every active member's battle data shows 0 HP.
 bool IsPartyWipedOut(const CBattleManager& manager);
+
+// The status visual a hit flashes on its target's model: "default_hit_effect" on an enemy,
+// "default_hit_effect_party02" on "para_cp00020", "default_hit_effect_party01" on anyone else;
+// 0 (none) unless a damage handler ran, and never with a forced hit effect.
+uint32_t GetBtlHitFlashName(const BTL_DAMAGE_RESULT& result, const BtlCharaWork& target);
 
 // Popup flag word of a hit's result.
 enum BtlHitPopupFlag : uint32_t {

@@ -15,6 +15,7 @@
 #include "game/battle/battle_chara_data.h"
 #include "game/battle/battle_manager.h"
 #include "game/battle/enemy_generate_manager.h"
+#include "game/battle/btl_cmd_queries.h"
 #include "game/world/game_world.h"
 #include "game/world/map_object.h"
 #include "game/model/model_controller.h"
@@ -73,10 +74,7 @@ bool SpawnerPlace(varo::CObject* model, const BtlCharaWork& spawner, float (&pos
         yaw = std::atan2(m.m[0][2], m.m[2][2]);
         return true;
     }
-    CScnGameWorld* world = GetScnGameWorld();
-    const MapObject* object =
-        world != nullptr && spawner.objectHandle != 0 ? world->GetMapObjects().FindMapObjectByHandle(spawner.objectHandle)
-                                                      : nullptr;
+    const MapObject* object = GetBtlCharaMapObject(spawner);
     if (object == nullptr) return false;
     position[0] = object->position.x, position[1] = object->position.y, position[2] = object->position.z;
     yaw = object->rotation.y;
@@ -84,10 +82,7 @@ bool SpawnerPlace(varo::CObject* model, const BtlCharaWork& spawner, float (&pos
 }
 
 varo::CObject* SpawnerModel(const BtlCharaWork& spawner) {
-    CScnGameWorld* world = GetScnGameWorld();
-    const MapObject* object =
-        world != nullptr && spawner.objectHandle != 0 ? world->GetMapObjects().FindMapObjectByHandle(spawner.objectHandle)
-                                                      : nullptr;
+    const MapObject* object = GetBtlCharaMapObject(spawner);
     return object != nullptr && object->HasModel() ? GetModelObject(object->model) : nullptr;
 }
 

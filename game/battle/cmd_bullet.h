@@ -17,8 +17,9 @@
 #include "engine/script/obj_lua.h"
 
 namespace varo {
+class CEffectObjComponent;
 class CObject;
-}
+}  // namespace varo
 
 namespace vesk {
 
@@ -221,10 +222,15 @@ CCmdBulletComponent* CreateCmdBulletForBattleChara(const BtlCharaWork* own, cons
                                                    const CmdEffBulletInfo* def);
 
 // The copy the common set-up makes into the component (callbacks, flags, common args, hit
-// radius), the immediate end of a blocked start, Setup and the group id; then the bullet object
-// gets the running command's hit parameters (the playing command of the record).
+// radius), the immediate end of a blocked start, the start effect, Setup and the group id; then
+// the bullet object gets the running command's hit parameters (the playing command of the record).
 bool SetupCmdBullet(const CMD_BULLET_PARAM& param, CCmdBulletComponent* bullet, const CmdEffBulletInfo* def,
                     bool blocked);
+// The definition's start effect (none for an id of 0 or with its off flag): at the bullet object,
+// turned and scaled as it, or where the definition's start placement puts it between the
+// request's shooter and target; kind 5. The effect made, or null.
+varo::CEffectObjComponent* PlayCmdBulletStartEffect(const CMD_BULLET_PARAM& param, const CmdEffBulletInfo& def,
+                                                   varo::CObject* object);
 
 // The bullet a running command's effect definition names, fired from the owner at the command's
 // main target; the handle of the bullet's effect object (search list), 0 when none was made.

@@ -26,6 +26,7 @@
 #include "game/battle/command_hooks.h"
 #include "game/chara/chara_param.h"
 #include "game/collision/col_collection.h"
+#include "game/collision/col_info.h"
 #include "game/data/cmd_eff_config.h"
 #include "game/data/loaded_table.h"
 #include "game/model/model_controller.h"
@@ -69,6 +70,15 @@ const CmdBulletVariantNames& GetCmdBulletVariantNames() {
 // The engine object of a map object (its model), or null.
 varo::CObject* CmdBulletMapObjectModel(uint32_t handle) {
     return GetMapObjectEngineObject(handle);
+}
+
+// The shooter's and the target's objects of a creation request.
+varo::CObject* CmdBulletLauncherObject(const CMD_BULLET_PARAM& param) {
+    return param.ownChara != 0 ? CmdBulletMapObjectModel(param.ownChara) : varo::FindObjectBySearchHandle(param.ownObject);
+}
+varo::CObject* CmdBulletTargetObject(const CMD_BULLET_PARAM& param) {
+    return param.targetObject != 0 ? varo::FindObjectBySearchHandle(param.targetObject)
+                                   : CmdBulletMapObjectModel(param.targetChara);
 }
 
 varo::TVector3 CmdBulletWorldPos(varo::CObject* object) {
@@ -218,12 +228,16 @@ varo::TVector3 ShotCmdBulletDir(const CmdEffBulletInfo& def, const CMD_BULLET_EN
 }
 
 // The radius of the first sphere of the shape set (0 when it is missing or not a sphere).
-float CmdBulletHitRadius(varo::CObject* object, uint32_t setName) {
+// The size of the set's first shape when that is a sphere; false (radius untouched) without the
+// collection, the set or a sphere first.
+bool CmdBulletHitRadius(varo::CObject* object, uint32_t setName, float* radius) {
     CColCollection* collection = FindColCollection(object);
     COL_GROUP_INFO* set = collection != nullptr ? collection->FindColSetByName(setName) : nullptr;
     COL_GROUP_MEMBER* member = set != nullptr && set->colInfoNum > 0 ? set->GetMember(0) : nullptr;
     const COL_PART_INFO* part = member != nullptr ? member->part : nullptr;
-    return part != nullptr && part->shapeType == 1 ? part->params[0] : 0.0f;
+    if (part == nullptr || part->shapeType != kColSphere) return false;
+    *radius = part->params[0];
+    return true;
 }
 
 enum CmdBulletKindCode : uint32_t {
@@ -534,7 +548,7 @@ CCmdBulletComponent* CreateCmdBulletCourse(CmdBulletKindCode kind, const CMD_BUL
         laser->m_beamDir = varo::TVector4(fwd.x, fwd.y, fwd.z, 0.0f);
     }
     if (kind == kCmdBulletKindChudainFireBall) {
-        static_cast<CChudainFireBallComponent*>(bullet)->m_startEffect = static_cast<uint32_t>(def.ints[1]);
+        static_cast<CChudainFireBallComponent*>(bullet)->m_startEffect = static_cast<uint32_t>(def.ints[kCmdBulletStartEffect]);
     }
     if (kind == kCmdBulletKindTornado) {
         // The whirlwind sets out level along the start facing.
@@ -861,6 +875,36 @@ varo::TVector3 RotateDirTowards(const varo::TVector3& dir, const varo::TVector3&
                           dir.z * c + kxv.z * s + axis.z * kv * (1.0f - c));
 }
 
+varo::CEffectObjComponent* PlayCmdBulletStartEffect(const CMD_BULLET_PARAM& param, const CmdEffBulletInfo& def,
+                                           varo::CObject* object) {
+    const uint32_t effectId = static_cast<uint32_t>(def.ints[kCmdBulletStartEffect]);
+    if (effectId == 0 || def.flag54 != 0 || object == nullptr) return nullptr;
+    varo::EFFECT_PLAY_PARAM request;
+    varo::InitEffectPlayParam(&request);
+    request.effectId = effectId;
+    request.position = CmdBulletWorldPos(object);
+    request.rotation = object->GetLocalRot();
+    request.scale = object->GetLocalScale();
+    // The definition's start placement, measured between the shooter and the target; without one
+    // the effect plays where the bullet is.
+    if (def.endPosKind != nullptr) {
+        CMD_EFF_PLACE_REQ place;
+        place.objectA = CmdBulletLauncherObject(param);
+        place.objectB = CmdBulletTargetObject(param);
+        place.posDef = def.endPosKind;
+        place.baseSelector = def.end31;
+        place.rotationMode = def.end33;
+        CMD_EFF_PLACE_RESULT placed;
+        placed.position = request.position;
+        placed.rotation = request.rotation;
+        ResolveCmdEffectPlacement(&placed, place);
+        request.position = placed.position;
+    }
+    request.flagB = 5;
+    varo::IEffectController* effects = varo::GetEffectController();
+    return effects != nullptr ? effects->CreateEffect(request) : nullptr;
+}
+
 bool SetupCmdBullet(const CMD_BULLET_PARAM& param, CCmdBulletComponent* bullet, const CmdEffBulletInfo* def,
                     bool blocked) {
     if (bullet == nullptr || def == nullptr) return false;
@@ -888,13 +932,14 @@ bool SetupCmdBullet(const CMD_BULLET_PARAM& param, CCmdBulletComponent* bullet, 
     }
     if (def->flag53 != 0) {
         const uint32_t setName = def->ints[0] != 0 ? static_cast<uint32_t>(def->ints[0]) : "cmn_hit"_h;
-        bullet->m_hitRadius = CmdBulletHitRadius(object, setName);
+        CmdBulletHitRadius(object, setName, &bullet->m_hitRadius);
     }
     if (blocked) {
         bullet->m_hitWall = true;
         bullet->FinishByHit();
         bullet->m_lifeTime = 0.0f;
     }
+    PlayCmdBulletStartEffect(param, *def, object);
     bullet->PrepareColParts();
     bullet->m_groupId = def->id;
     // The bullet object judges its hits as the firing command's.
@@ -991,10 +1036,8 @@ CCmdBulletComponent* cmd_bullet_create_detail::CreateCmdBulletOnEffect(const CMD
     const CmdBulletKindCode kind = script != nullptr ? kCmdBulletKindNone : CmdBulletKindCodeOf(CmdBulletKindOf(*def));
     if (kind == kCmdBulletKindNone && script == nullptr) return nullptr;
 
-    varo::CObject* ownObj = param.ownChara != 0 ? CmdBulletMapObjectModel(param.ownChara)
-                                                : varo::FindObjectBySearchHandle(param.ownObject);
-    varo::CObject* targetObj = param.targetObject != 0 ? varo::FindObjectBySearchHandle(param.targetObject)
-                                                       : CmdBulletMapObjectModel(param.targetChara);
+    varo::CObject* ownObj = CmdBulletLauncherObject(param);
+    varo::CObject* targetObj = CmdBulletTargetObject(param);
     float effectScales[2] = {1.0f, 1.0f};
     float speedScale = 1.0f;
     CmdBulletScales(param, *def, ownObj, effectScales, speedScale);

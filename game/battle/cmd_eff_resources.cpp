@@ -5,9 +5,12 @@
 #include "engine/foundation/bad_data.h"
 #include "engine/foundation/hash.h"
 #include "game/battle/battle_chara_data.h"
+#include "game/battle/btl_cmd_queries.h"
 #include "game/battle/cmd_effect_seq.h"
+#include "game/data/battle_cmd.h"
 #include "game/data/battle_config.h"
 #include "game/data/cmd_eff_config.h"
+#include "game/data/loaded_table.h"
 #include "game/data/name_lists.h"
 #include "game/save/game_data_container.h"
 #include "game/object/property_values.h"
@@ -17,41 +20,70 @@ namespace cmd_eff_resources_detail {
 
 using varo::operator""_h;
 
-// The commands one load has read, so a command named again (a creation callback leading back
-// to it) is read once. Deeper chains than this are data faults too.
+// What one load has walked: the commands on the way from the top-level one to the command being
+// read (one met again on that way leads back to itself: a data cycle, reported) and every command
+// already read (met again through another list: its ids are listed already, skipped quietly).
+// Deeper chains than the way holds are data faults too.
 struct CmdEffLoadVisit {
-    static constexpr uint32_t kMax = 32;
-    uint32_t ids[kMax] = {};
-    uint32_t count = 0;
+    static constexpr uint32_t kMaxDepth = 16;
+    static constexpr uint32_t kMaxRead = 128;
+    uint32_t path[kMaxDepth] = {};
+    uint32_t depth = 0;
+    uint32_t read[kMaxRead] = {};
+    uint32_t readCount = 0;
 };
 
 // The level entry value holding the level-up effect id.
 constexpr uint32_t kChargeLevelUpEffect = 3;
-// The bullet's integer holding its launch effect (value 6 of its record; nothing else reads it).
-constexpr uint32_t kBulletLaunchEffect = 1;
 
 void AddAndLoad(BTL_RESOURCE_LIST& list, uint32_t effectId) {
     if (AddUniqueEffectId(list, effectId)) varo::LoadEffectResource(effectId);
 }
 
 bool EnterCmd(CmdEffLoadVisit& visit, uint32_t cmdId) {
-    for (uint32_t i = 0; i < visit.count; ++i) {
-        if (visit.ids[i] != cmdId) continue;
+    for (uint32_t i = 0; i < visit.depth; ++i) {
+        if (visit.path[i] != cmdId) continue;
         varo::ReportBadData({"CmdEffConfig", varo::kNoDataOffset, "CMD_EFF_BULLET_INFO"},
-                            "command 0x%08x leads back to itself through its creation callbacks", cmdId);
+                            "command 0x%08x leads back to itself through its sub-commands or creation callbacks",
+                            cmdId);
         return false;
     }
-    if (visit.count >= CmdEffLoadVisit::kMax) {
+    for (uint32_t i = 0; i < visit.readCount; ++i) {
+        if (visit.read[i] == cmdId) return false;
+    }
+    if (visit.depth >= CmdEffLoadVisit::kMaxDepth) {
         varo::ReportBadData({"CmdEffConfig", varo::kNoDataOffset, "CMD_EFF_BULLET_INFO"},
-                            "command 0x%08x creates commands more than %u deep", cmdId, CmdEffLoadVisit::kMax);
+                            "command 0x%08x leads to commands more than %u deep", cmdId, CmdEffLoadVisit::kMaxDepth);
         return false;
     }
-    visit.ids[visit.count++] = cmdId;
+    // A full read set only means a command may be read twice: its ids are listed once anyway.
+    if (visit.readCount < CmdEffLoadVisit::kMaxRead) visit.read[visit.readCount++] = cmdId;
+    visit.path[visit.depth++] = cmdId;
     return true;
 }
 
+void LoadCmdEffIdsOf(uint32_t cmdId, BTL_RESOURCE_LIST& list, CmdEffLoadVisit& visit);
+
 void LoadCmdEffIds(uint32_t cmdId, BTL_RESOURCE_LIST& list, CmdEffLoadVisit& visit) {
     if (cmdId == 0 || !EnterCmd(visit, cmdId)) return;
+    LoadCmdEffIdsOf(cmdId, list, visit);
+    --visit.depth;
+}
+
+// The command's sub-commands: the command ids of the charge run its sub key names, in order.
+void LoadSubCmdEffIds(uint32_t cmdId, BTL_RESOURCE_LIST& list, CmdEffLoadVisit& visit) {
+    const GDSBattleCmd* table = LoadedGameTable<GDSBattleCmd>(GameDataSlot::BattleCmd);
+    const BtlCmdRecord* record = table != nullptr ? table->FindBattleCmdRecord(cmdId) : nullptr;
+    const BtlChargeRecord* sub = record != nullptr ? FindCmdSubRecord(*record) : nullptr;
+    if (sub == nullptr) return;
+    const BtlChargeInfo* first = nullptr;
+    const uint32_t count = GetBtlChargeRun(*table, *sub, &first);
+    for (uint32_t i = 0; i < count; ++i) LoadCmdEffIds(static_cast<uint32_t>(first[i].value1), list, visit);
+}
+
+void LoadCmdEffIdsOf(uint32_t cmdId, BTL_RESOURCE_LIST& list, CmdEffLoadVisit& visit) {
+    // Its sub-commands first. No derived-command list is loaded with the battle command table.
+    LoadSubCmdEffIds(cmdId, list, visit);
     const CmdEffDefineInfo* define = FindCmdEffectData(cmdId);
     if (define == nullptr) return;
     for (const CmdEffPhase& phase : define->phases) AddAndLoad(list, static_cast<uint32_t>(phase.value2));
@@ -64,7 +96,7 @@ void LoadCmdEffIds(uint32_t cmdId, BTL_RESOURCE_LIST& list, CmdEffLoadVisit& vis
     const CmdEffBulletInfo* bullet = define->bullet;
     if (bullet == nullptr) return;
     AddAndLoad(list, static_cast<uint32_t>(bullet->value3));
-    AddAndLoad(list, static_cast<uint32_t>(bullet->ints[kBulletLaunchEffect]));
+    AddAndLoad(list, static_cast<uint32_t>(bullet->ints[kCmdBulletStartEffect]));
     const CmdEffCallback& created = bullet->callback1;
     const uint32_t first = static_cast<uint32_t>(ParamValueAsInt(created.params[0]));
     switch (created.id) {

@@ -128,6 +128,16 @@ const CmdEffDefineInfo* FindCmdEffectData(uint32_t id) {
     return table != nullptr ? table->FindCmdEffDefine(id) : nullptr;
 }
 
+bool ResolveCmdEffDefineList(const CmdEffDefineInfo** defines, const uint32_t* ids, uint32_t count) {
+    if (defines == nullptr || ids == nullptr) return count == 0;
+    bool complete = true;
+    for (uint32_t i = 0; i < count; ++i) {
+        if (defines[i] == nullptr) defines[i] = FindCmdEffectData(ids[i]);
+        complete = complete && defines[i] != nullptr;
+    }
+    return complete;
+}
+
 void InitCmdBulletParam(CMD_EFFECT_START* start) {
     if (start != nullptr) *start = CMD_EFFECT_START{};
 }

@@ -42,6 +42,9 @@ bool SetCmdObjHitFromCmd(varo::CObject* object, const BTL_CMD_INFO& cmd);
 bool SetCmdObjHitFromDef(varo::CObject* object, const CmdEffDefineInfo* define, const BTL_CMD_INFO& cmd);
 // The command effect record of an id (name hash), or null (no table, not loaded, unknown id).
 const CmdEffDefineInfo* FindCmdEffectData(uint32_t id);
+// Fills each null entry of `defines` with the record of the matching id of `ids` (an entry already
+// set is kept); true when afterwards every one of the `count` entries is set.
+bool ResolveCmdEffDefineList(const CmdEffDefineInfo** defines, const uint32_t* ids, uint32_t count);
 // The start record's defaults.
 void InitCmdBulletParam(CMD_EFFECT_START* start);
 // Plays the record's phase of the start's mode where the phase's position definition places it

@@ -3,6 +3,8 @@
 // that already answer for them.
 #include "game/battle/cmd_target_part.h"
 
+#include <utility>
+
 #include "engine/object/object.h"
 #include "engine/object/search_list.h"
 #include "game/battle/battle_cmd_obj.h"
@@ -12,9 +14,27 @@
 #include "game/battle/cmd_obj_model.h"
 #include "game/collision/col_collection.h"
 #include "game/system/seam.h"
-#include "game/world/army_battle_view.h"
+#include "game/world/layout_records.h"
+#include "game/world/map_object_manager.h"
+#include "game/world/map_object_tables.h"
+#include "game/world/game_world.h"
 
 namespace vesk {
+
+namespace cmd_target_part_detail {
+
+// The first of the map's hitable objects with the id; null for 0, none or no map.
+const HitableObjInfo* FindCmdTargetHitable(uint32_t id) {
+    CScnGameWorld* world = GetScnGameWorld();
+    const MapObjectTables* tables = world != nullptr ? std::as_const(world->GetMapObjects()).GetTables() : nullptr;
+    if (tables == nullptr || id == 0) return nullptr;
+    for (uint32_t i = 0; i < HitableObjTable::kCapacity; ++i) {
+        if (tables->hitables.records[i].id == id) return &tables->hitables.records[i];
+    }
+    return nullptr;
+}
+
+}  // namespace cmd_target_part_detail
 
 varo::CObject* FindCmdTargetObject(const BTL_CMD_TARGET& target) {
     if (target.handle == 0) return nullptr;
@@ -31,9 +51,9 @@ varo::CObject* FindCmdTargetObject(const BTL_CMD_TARGET& target) {
             return GetMapObjectEngineObject(mapObject);
         }
         case kCmdTargetMapObject: return GetMapObjectEngineObject(target.handle);
-        case kCmdTargetArmyUnit: {
-            const IArmyBattleView* army = Seam<IArmyBattleView>::Get();
-            return army != nullptr ? GetMapObjectEngineObject(army->GetUnitObject(target.handle)) : nullptr;
+        case kCmdTargetHitable: {
+            const HitableObjInfo* hitable = cmd_target_part_detail::FindCmdTargetHitable(target.handle);
+            return hitable != nullptr ? GetMapObjectEngineObject(hitable->intactHandle) : nullptr;
         }
         case kCmdTargetEngineObject: return varo::FindObjectBySearchHandle(target.handle);
         case kCmdTargetCmdObj: {
@@ -44,13 +64,73 @@ varo::CObject* FindCmdTargetObject(const BTL_CMD_TARGET& target) {
     }
 }
 
-int32_t ResolveTargetPartIndex(const BTL_CMD_TARGET& target, int32_t* outIndex) {
-    int32_t index = -1;
-    if (target.sub != 0) {
-        varo::CObject* object = FindCmdTargetObject(target);
-        const CColCollection* collection = object != nullptr ? FindColCollection(object) : nullptr;
-        if (collection != nullptr) index = collection->FindColSetIndex(target.sub);
+namespace cmd_target_part_detail {
+
+// The collection of the object the reference's owner names (FindCmdTargetObject), or null.
+const CColCollection* HitShapesOf(const CMD_HIT_SHAPE_REF& ref) {
+    varo::CObject* object = FindCmdTargetObject(BTL_CMD_TARGET{ref.owner, ref.shapeHash, ref.kind, 0});
+    return object != nullptr ? FindColCollection(object) : nullptr;
+}
+
+int32_t HitShapeIndex(const CMD_HIT_SHAPE_REF& ref, uint32_t kind) {
+    if (ref.kind != kind) return -1;
+    const CColCollection* shapes = HitShapesOf(ref);
+    return shapes != nullptr ? shapes->FindColSetIndex(ref.shapeHash) : -1;
+}
+
+// The search of the kinds that look in place: the first set of that name, none for a name of 0.
+int32_t HitShapeIndexInPlace(const CMD_HIT_SHAPE_REF& ref, uint32_t kind) {
+    if (ref.kind != kind || ref.shapeHash == 0) return -1;
+    const CColCollection* shapes = HitShapesOf(ref);
+    if (shapes == nullptr) return -1;
+    const uint32_t count = shapes->m_ColGroupNum < kColGroupMax ? shapes->m_ColGroupNum : kColGroupMax;
+    for (uint32_t g = 0; g < count; ++g) {
+        if (shapes->m_aColGroup[g].groupNameCrc == ref.shapeHash) return static_cast<int32_t>(g);
     }
+    return -1;
+}
+
+}  // namespace cmd_target_part_detail
+
+int32_t ResolveBattleCharaHitShape(const CMD_HIT_SHAPE_REF& ref) {
+    return cmd_target_part_detail::HitShapeIndex(ref, kCmdTargetBattleChara);
+}
+int32_t ResolveFunyaUnitHitShape(const CMD_HIT_SHAPE_REF& ref) {
+    return cmd_target_part_detail::HitShapeIndex(ref, kCmdTargetFunyaUnit);
+}
+int32_t ResolveMapObjectHitShape(const CMD_HIT_SHAPE_REF& ref) {
+    return cmd_target_part_detail::HitShapeIndexInPlace(ref, kCmdTargetMapObject);
+}
+int32_t ResolveHitableObjectHitShape(const CMD_HIT_SHAPE_REF& ref) {
+    return cmd_target_part_detail::HitShapeIndex(ref, kCmdTargetHitable);
+}
+int32_t ResolveEngineObjectHitShape(const CMD_HIT_SHAPE_REF& ref) {
+    return cmd_target_part_detail::HitShapeIndexInPlace(ref, kCmdTargetEngineObject);
+}
+int32_t ResolveCmdObjHitShape(const CMD_HIT_SHAPE_REF& ref) {
+    return cmd_target_part_detail::HitShapeIndex(ref, kCmdTargetCmdObj);
+}
+
+CmdHitShapeResolver GetCmdHitShapeResolver(uint32_t kind) {
+    static const CmdHitShapeResolver kResolvers[7] = {
+        nullptr,
+        ResolveBattleCharaHitShape,
+        ResolveFunyaUnitHitShape,
+        ResolveMapObjectHitShape,
+        ResolveHitableObjectHitShape,
+        ResolveEngineObjectHitShape,
+        ResolveCmdObjHitShape,
+    };
+    return kind < 7 ? kResolvers[kind] : nullptr;
+}
+
+int32_t FindCmdHitShapeIndex(const CMD_HIT_SHAPE_REF& ref) {
+    const CmdHitShapeResolver resolver = GetCmdHitShapeResolver(ref.kind);
+    return resolver != nullptr ? resolver(ref) : -1;
+}
+
+int32_t ResolveTargetPartIndex(const BTL_CMD_TARGET& target, int32_t* outIndex) {
+    const int32_t index = FindCmdHitShapeIndex(CMD_HIT_SHAPE_REF{target.handle, target.sub, target.kind});
     if (outIndex != nullptr) *outIndex = index;
     return index;
 }

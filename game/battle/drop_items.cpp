@@ -173,8 +173,8 @@ bool CDropItemManager::Init() {
     for (int32_t& count : m_kindCounts) count = 0;
     static constexpr uint32_t kCommon[5] = {"item_get_treasure"_h, "item_get_soul_green"_h, "item_get_soul_blue"_h,
                                             "item_get_nice_ball"_h, "item_get_goden_ball"_h};
-    for (uint32_t i = 0; i < 5; ++i) m_getEffects[i] = FindCmdEffectData(kCommon[i]);
-    m_getEffects[5] = nullptr;
+    for (const CmdEffDefineInfo*& effect : m_getEffects) effect = nullptr;
+    ResolveCmdEffDefineList(m_getEffects, kCommon, 5);
     return true;
 }
 

@@ -11,6 +11,7 @@
 #include "engine/object/object.h"
 #include "game/battle/battle_cmd_eff_param.h"
 #include "game/battle/battle_manager.h"
+#include "game/battle/btl_cmd_queries.h"
 #include "game/collision/col_collection.h"
 #include "game/data/battle_cmd.h"
 #include "game/data/cmd_eff_config.h"
@@ -63,10 +64,7 @@ uint32_t CopyColSetShapes(varo::CObject* model, uint32_t setId, BTL_CMD_OBJ_SHAP
 
 // The model object of a battle character's field object, or null.
 varo::CObject* BtlCharaModelObject(const BtlCharaWork& chara) {
-    CScnGameWorld* world = GetScnGameWorld();
-    const MapObject* object =
-        world != nullptr && chara.objectHandle != 0 ? world->GetMapObjects().FindMapObjectByHandle(chara.objectHandle)
-                                                    : nullptr;
+    const MapObject* object = GetBtlCharaMapObject(chara);
     return object != nullptr && object->HasModel() ? GetModelObject(object->model) : nullptr;
 }
 

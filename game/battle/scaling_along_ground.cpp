@@ -5,10 +5,12 @@
 
 #include "engine/effect/effect_manager.h"
 #include "engine/effect/effect_obj_component.h"
+#include "engine/effect/effect_obj_out_anim.h"
 #include "engine/foundation/math.h"
 #include "engine/foundation/registration.h"
 #include "engine/model/animation.h"
 #include "engine/model/model_object.h"
+#include "engine/object/component_lookup.h"
 #include "engine/object/component_type.h"
 #include "engine/object/object.h"
 #include "engine/object/object_flags.h"
@@ -16,7 +18,12 @@
 #include "engine/object/search_list.h"
 #include "engine/physics/ray_query.h"
 #include "engine/runtime/random_channels.h"
+#include "game/battle/battle_cmd_eff_param.h"
+#include "game/battle/battle_manager.h"
+#include "game/battle/btl_cmd_list.h"
+#include "game/battle/btl_cmd_queries.h"
 #include "game/battle/cmd_eff_place.h"
+#include "game/battle/cmd_effect_seq.h"
 #include "game/chara/chara_group_query.h"
 #include "game/data/effect_define_config.h"
 #include "game/data/loaded_table.h"
@@ -137,21 +144,8 @@ BeamRay CastBeam(const CScalingAlongGround& beam, const varo::TVector3& from, co
     const varo::TVector3 span = Sub(to, from);
     const float length = varo::LengthVec3(span);
     if (!(length > 0.0f)) return out;
-    const varo::TVector3 d = Scale(span, 1.0f / length);
-    const uint32_t filter[4] = {beam.colAttrWord0, beam.colAttrWord1, 0, 0};
-    varo::RAY_QUERY_INFO query;
-    varo::InitRaycastQuery(query, varo::TVector4(from.x, from.y, from.z, 1.0f), varo::TVector4(d.x, d.y, d.z, 0.0f),
-                           length, filter,
-                           varo::kRayOutDistance | varo::kRayOutPosition | varo::kRayOutNormal | varo::kRayOutShapeWords,
-                           0.0f);
-    query.queryFlags = kBeamQueryFlags;
-    varo::RAY_HIT_RESULT hit;
-    varo::RAY_HIT_SHAPE_INFO shape;
-    if (!CastGroupQuery(query, &hit, &shape)) return out;
-    out.hit = true;
-    out.position = varo::TVector3(hit.position.x, hit.position.y, hit.position.z);
-    out.normal = varo::TVector3(hit.normal.x, hit.normal.y, hit.normal.z);
-    out.material = shape.attributeWords[0] & 0xFFFFu;
+    const SCALING_ALONG_GROUND_RAY ray{beam, out.position, out.normal, out.material};
+    out.hit = CastScalingAlongGroundRay(ray, from, Scale(span, 1.0f / length), length);
     return out;
 }
 
@@ -212,6 +206,29 @@ void LightBeam(varo::CObject* object, const CScalingAlongGround& beam) {
 }
 
 }  // namespace scaling_along_ground_detail
+
+bool CastScalingAlongGroundRay(const SCALING_ALONG_GROUND_RAY& ray, const varo::TVector3& origin,
+                               const varo::TVector3& direction, float length) {
+    if (!(length > 0.0f)) return false;
+    const uint32_t filter[4] = {ray.beam.colAttrWord0, ray.beam.colAttrWord1, 0, 0};
+    varo::RAY_QUERY_INFO query;
+    varo::InitRaycastQuery(query, varo::TVector4(origin.x, origin.y, origin.z, 1.0f),
+                           varo::TVector4(direction.x, direction.y, direction.z, 0.0f), length, filter,
+                           varo::kRayOutDistance | varo::kRayOutPosition | varo::kRayOutNormal | varo::kRayOutShapeWords,
+                           0.0f);
+    query.queryFlags = scaling_along_ground_detail::kBeamQueryFlags;
+    varo::RAY_HIT_RESULT hit;
+    varo::ClearHitResult(hit);
+    varo::RAY_HIT_SHAPE_INFO shape{};
+    // The nearest shape that blocks on the beam's word 0; the ones it only touches do not stop it.
+    if (!CastGroupQuery(query, &hit, &shape)) return false;
+    ray.hitPos = varo::TVector3(hit.position.x, hit.position.y, hit.position.z);
+    ray.hitNormal = varo::TVector3(hit.normal.x, hit.normal.y, hit.normal.z);
+    // Shapes marked 0x40 in word 0 stand for one ground kind whatever their own attribute says.
+    constexpr uint32_t kMarkedGroundAttribute = 0x400;
+    ray.attribute = (shape.words[0] & 0x40u) != 0 ? kMarkedGroundAttribute : shape.word1Low24;
+    return true;
+}
 
 using namespace scaling_along_ground_detail;
 
@@ -299,6 +316,35 @@ bool CScalingAlongGround::ForceHitPos(varo::CObject* owner, const varo::TVector3
     return true;
 }
 
+uint32_t CPutEffectEqualInterval::NextPutBullet(bool icePillar) {
+    using varo::operator""_h;
+    if (putCmdChangeBullet.value != 0 && nextChangeCount != 0 && nextChangeCount == putCount) {
+        nextChangeCount += posChangeRandMin;
+        if (posChangeRandMin < posChangeRandMax)
+            nextChangeCount += static_cast<uint32_t>(varo::GetRandomIntRange(
+                kBeamRandomChannel, 0, static_cast<int32_t>(posChangeRandMax - posChangeRandMin)));
+        return putCmdChangeBullet.value;
+    }
+    return icePillar ? "cb00010_ice_pillar"_h : putCmdBullet.value;
+}
+
+bool CPutEffectEqualInterval::PutCmdBulletAt(const varo::TVector3& at, varo::CObject* owner) {
+    const CBattleCmdEffParam* param = varo::FindComponent<CBattleCmdEffParam>(owner);
+    CBattleManager* manager = GetBattleManager();
+    if (putCmdBullet.value == 0 || param == nullptr || manager == nullptr) return false;
+    BTL_CMD_INFO* cmd = manager->GetCmdInfo(param->m_cmdHandle);
+    const BtlCharaWork* chara = param->m_owner != 0 ? manager->GetChara(param->m_owner) : nullptr;
+    if (cmd == nullptr || chara == nullptr) return false;
+    const bool icePillar = IsBtlCharaModel(chara, "cb00010_dorara_01"_h) || IsBtlCharaModel(chara, "cb00010_dorara_02"_h) ||
+                           IsBtlCharaModel(chara, "cb00010_dorara_03"_h);
+    CMD_HIT_EFFECT_VALUES values;
+    values.position = at;
+    values.placeAtPosition = 1;
+    if (CreateCmdHitEffect(*manager, NextPutBullet(icePillar), *cmd, values) == nullptr) return false;
+    ++putCount;
+    return true;
+}
+
 void CPutEffectEqualInterval::PreBuild() {
     PreBuildEffect(attachEffect.value);
     PreBuildEffect(putEffect.value);
@@ -328,6 +374,9 @@ void CPutEffectEqualInterval::Update(uint32_t groundMaterial, const varo::TVecto
         if (attached == nullptr) {
             attached = CreateAt(attachEffect.value, hit, varo::TVector4(0.0f, 0.0f, 0.0f, 1.0f), ownerScale);
             attachHandle = attached != nullptr ? attached->GetSearchHandle() : 0;
+            // The attached effect plays its out-animation when it is let go.
+            if (attached != nullptr && varo::FindComponent<varo::CEffectObjOutAnimProperty>(attached) == nullptr)
+                varo::CreateRegisteredObject(attached, attached->GetMemHandle(), "CEffectObjOutAnimProperty"_h);
         }
         if (attached != nullptr) {
             attached->SetLocalPos(hit);
@@ -368,6 +417,7 @@ void CPutEffectEqualInterval::Update(uint32_t groundMaterial, const varo::TVecto
         if (hold) {
             if (varo::CEffectObjComponent* effect = EffectOf(put)) effect->SetHold(holdTime);
         }
+        PutCmdBulletAt(at, owner);
     }
     started = 1;
     lastPutPos = hit;
@@ -435,11 +485,11 @@ void CSparkCreaterComponent::Setup(const SPARK_CREATE_INFO& info, uint32_t spark
 void CSparkCreaterComponent::Step(float frameTime) {
     varo::CObject* self = GetObject();
     if (self == nullptr || !self->IsActiveInHierarchy() || !(frameTime > 0.0f)) return;
+    // Without its owner it makes no sparks, but its life still runs out.
     varo::CObject* owner = varo::FindObjectBySearchHandle(m_ownerHandle);
-    if (owner == nullptr) return;
     varo::TVector3 hit, direction;
     uint32_t material = 0;
-    if (m_beam.Calc(&hit, &direction, &material, owner)) {
+    if (owner != nullptr && m_beam.Calc(&hit, &direction, &material, owner)) {
         if (material == 0) material = 4;
         uint32_t bit = 0;
         while ((material & (1u << bit)) == 0) ++bit;

@@ -63,6 +63,21 @@ struct CScalingAlongGround {
     static const varo::PropertyDescTable* PropertyTable();
 };
 
+// Where one ray of a beam writes what it hit: the beam whose two filter words the ray carries,
+// and the three outputs, written only on a hit.
+struct SCALING_ALONG_GROUND_RAY {
+    const CScalingAlongGround& beam;
+    varo::TVector3& hitPos;
+    varo::TVector3& hitNormal;
+    uint32_t& attribute;
+};
+
+// Casts one ray of the beam (a unit direction). On a hit: position, normal and the hit shape's
+// attribute (the low 24 bits of its filter word 1; 1024 when its filter word 0 carries 0x40).
+// A length of 0 or less never reaches the physics scene; a miss writes nothing.
+bool CastScalingAlongGroundRay(const SCALING_ALONG_GROUND_RAY& ray, const varo::TVector3& origin,
+                               const varo::TVector3& direction, float length);
+
 // What is placed along the beam and how: spans, random scale, offset and duration ranges, the
 // ground attribute that changes the placement and its rates.
 struct CPutEffectEqualInterval {
@@ -114,6 +129,14 @@ struct CPutEffectEqualInterval {
     }
     // The number of effects the last Update put.
     uint32_t GetLastPutCount() const { return m_lastPuts; }
+    // The bullet of the next put: "PutCmdChangeBullet" at a change point (the next change count
+    // equals the bullets made so far; the one after is then drawn 'min' to 'max' further on),
+    // else "cb00010_ice_pillar" for the characters of the three dorara models, else
+    // "PutCmdBullet".
+    uint32_t NextPutBullet(bool icePillar);
+    // A bullet of the owner's running command at `at` (the owner carries a command parameter
+    // whose command and battle character live); counted when made.
+    bool PutCmdBulletAt(const varo::TVector3& at, varo::CObject* owner);
 
     static constexpr bool kPropertyRecord = true;
     static const varo::PropertyDescTable* PropertyTable();
@@ -170,6 +193,11 @@ public:
     void UpdatePhase02() override { Step(GetDeltaTime()); }
     void Step(float frameTime);
 
+    // Keeps the spark going for another update, with no life time of its own.
+    void Restart() {
+        m_alive = 1;
+        m_lifeTime = 0.0f;
+    }
     void SetLifeTime(float seconds) { m_lifeTime = seconds; }
     float GetLifeTime() const { return m_lifeTime; }
     CScalingAlongGround& GetBeam() { return m_beam; }

@@ -17,6 +17,7 @@
 #include "game/chara/chara_param.h"
 #include "game/chara/chara_queries.h"
 #include "game/sound/game_sound_manager.h"
+#include "game/sound/motion_sound_component.h"
 #include "game/system/seam.h"
 #include "engine/object/search_list.h"
 
@@ -303,6 +304,8 @@ void CCharaAction::SetupBattleWeapons() {
         m_weaponObjects[0] = GetPartyWeaponObject(nameHash, true);
         m_weaponObjects[1] = GetPartyWeaponObject(nameHash, false);
         ChangeSetWeaponTrail(m_weaponObjects[0], true);
+        if (running && command.charaParamId == kActWeaponSwitchChara && cur.battleCommandName == kActWeaponSwitchCommand)
+            m_current.weaponSwitch = 1;
         if (m_weaponDrawn != 0 && m_weaponDrawnCount < 255) ++m_weaponDrawnCount;
         return;
     }
@@ -312,11 +315,23 @@ void CCharaAction::SetupBattleWeapons() {
         m_weaponDrawn = 0;
         m_weaponDrawnCount = 0;
     }
+    // Weapons the motion events put away come back once, drawn, when nothing draws them already.
+    if (CCharaActParam* p = m_pActParam; p != nullptr && p->m_weaponRedrawPending != 0) {
+        const IPartyWeaponStance* stance = Seam<IPartyWeaponStance>::Get();
+        const CHARA_MOT_HIDE& hide = p->m_motEvent.weaponHide;
+        if (stance != nullptr && !stance->IsTransitionRunning(nameHash) && p->m_isAttackMode)
+            stance->ApplyStance(nameHash, true, 0, hide.flag != 0, false, static_cast<uint32_t>(hide.values[1]), false);
+        p->m_weaponRedrawPending = 0;
+    }
     m_weaponObjects[0] = GetPartyWeaponObject(nameHash, true);
     m_weaponObjects[1] = GetPartyWeaponObject(nameHash, false);
     ChangeSetWeaponTrail(m_weaponObjects[0], false);
-    if (cur.changeRequested != 0 && battle != nullptr && prev.commandHandle != 0)
+    if (cur.changeRequested != 0 && battle != nullptr && prev.commandHandle != 0) {
         battle->EndCommand(prev.commandHandle, cur.category == kActCategoryHit ? 1 : 2);
+        // The cut-off command's sounds fade as a disabled character's do.
+        StopOwnedSounds(FindMotionSoundComponent(owner), kActCommandSoundStopFade);
+        if (running && command.charaParamId == kActWeaponSwitchChara) m_current.weaponSwitch = 1;
+    }
 }
 
 // The set-up after the parts shifted: serials, jumps, blend and chain frames, and the start of the
@@ -327,6 +342,10 @@ void CCharaAction::ApplyChangeSetup(bool) {
     const CActCfg* config = GetReadyActCfg();
     CCharaActParam* p = m_pActParam;
     // 1. A weapon switch carries over.
+    if (prev.weaponSwitch != 0 && prev.weaponSwitchedOut != 0) {
+        cur.weaponSwitch = 1;
+        cur.weaponSwitchedOut = 1;
+    }
     // 2. From a jump into RUN the foot changes sides.
     if ((prev.actionId == kActIdJump || prev.actionId == kActIdJumpOut) && cur.actionId == kActIdRun && p != nullptr)
         p->m_footSide = m_lastFoot != 0 ? 0 : 1;

@@ -88,6 +88,17 @@ bool GetActTargetPoint(uint32_t target, uint32_t partName, bool nearestPart, con
     out->position = PartCentre(*world);
     const uint8_t shape = member->part != nullptr ? member->part->shapeType : 0;
     if (shape == kTargetShapeSphere || shape == kTargetShapeCapsule) out->radius = member->part->params[0];
+    if (shape == kTargetShapeCapsule && nearestPart) {
+        // The capsule's nearest point: along its axis towards the reference, one axis length at most.
+        const varo::TVector3 axis = varo::SubVec3(varo::TVector3(world->endPoint.x, world->endPoint.y, world->endPoint.z),
+                                                  out->position);
+        const float length = varo::LengthVec3(axis);
+        if (length > 1e-6f) {
+            const varo::TVector3 unit = varo::ScaleVec3(axis, 1.0f / length);
+            const float along = std::fmax(-length, std::fmin(length, varo::DotVec3(varo::SubVec3(from, out->position), unit)));
+            out->position = varo::AddVec3(out->position, varo::ScaleVec3(unit, along));
+        }
+    }
     return true;
 }
 

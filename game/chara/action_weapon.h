@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+#include "engine/foundation/hash.h"
+
 namespace vesk {
 
 // The battle weapon object of a battle character, as the hand choice reads it: whether there is
@@ -33,6 +35,9 @@ inline constexpr uint8_t kActWeaponKindNone = 0;
 inline constexpr uint8_t kActWeaponKindBow = 6;
 inline constexpr uint8_t kActWeaponKindDual = 8;
 inline constexpr uint8_t kActWeaponTypeDualHand = 5;
+// The character whose guard switches its weapon out and back in, and that guard.
+inline constexpr uint32_t kActWeaponSwitchChara = varo::ConstCrc32("para_cp00040");
+inline constexpr uint32_t kActWeaponSwitchCommand = varo::ConstCrc32("normal_guard");
 
 // The hand (1 or 2) the command's weapon goes to, or 0 when the character has no weapon holder
 // able to hold one. Without a weapon use the holder's current choice stands; otherwise the
@@ -48,6 +53,7 @@ struct ActionBattleCommand {
     uint32_t commandName = 0;
     uint32_t battleChara = 0;  // the acting battle character's handle
     uint8_t keepWeaponOut = 0;  // the command keeps the weapon drawn from the one before
+    uint32_t charaParamId = 0;  // the acting battle character's parameter id (0 unknown)
     ActionCmdWeapon weapon;
 };
 
@@ -61,9 +67,30 @@ public:
     virtual void SetWeaponChoice(uint32_t battleChara, uint8_t choice) const = 0;
     // The command ends as finished with the reason.
     virtual void EndCommand(uint32_t commandHandle, uint32_t reason) const = 0;
+    // Whether the battle character of that handle lives and carries the status (ids 0-74).
+    virtual bool HasStatus(uint32_t battleChara, int32_t statusId) const = 0;
 
 protected:
     ~IActionBattle() = default;
+};
+
+// The party's weapon stance, as the action player asks for it: the field party is above the
+// characters and answers through this seam; without it no stance changes and no transition runs.
+// `key` is the character's field object, by name hash or handle.
+class IPartyWeaponStance {
+public:
+    // Draws or puts away the weapons of the party member owning that field object, with the
+    // weapon mask (1 first, 2 second, 3 both, 0 the member's own), without the transition when
+    // `skipTransition`, ignoring a kept weapon when `ignoreKeep`, with the transition's motion (0:
+    // the weapon's default) and cutting a running transition when `cut`. False when no party
+    // member owns the object.
+    virtual bool ApplyStance(uint32_t key, bool drawn, uint32_t mask, bool skipTransition, bool ignoreKeep,
+                             uint32_t motion, bool cut) const = 0;
+    // True while a weapon of the member owning that field object runs its transition.
+    virtual bool IsTransitionRunning(uint32_t key) const = 0;
+
+protected:
+    ~IPartyWeaponStance() = default;
 };
 
 }  // namespace vesk

@@ -181,6 +181,7 @@ void CCharaActParam::InitCharaActParam() {
     m_lookTargetOption = m_jumpBlocked = m_landKind = m_jumpRequested = m_jumpForced = 0;
     m_jumpCount = 0;
     m_pendingJump = m_triggerOnMove = m_triggerOnJump = m_stanceB = m_actionTrigger = 0;
+    m_weaponRedrawPending = m_weaponHoldFollowUp = 0;
     m_jumpTime = 0.0f;
     m_cmdSerial = 0;
     m_ctrlCommand = CHARA_CTRL_COMMAND{};

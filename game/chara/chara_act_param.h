@@ -319,6 +319,11 @@ public:
     uint8_t m_triggerOnJump = 0;
     uint8_t m_stanceB = 0;
     uint8_t m_actionTrigger = 0;
+    // The weapon stance requests the action player took from the motion events (m_motEvent's
+    // weapon hide and weapon hold): the weapons put away wait to be drawn again, and a hold that
+    // drew both weapons waits for its follow-up drawing the first one.
+    uint8_t m_weaponRedrawPending = 0;
+    uint8_t m_weaponHoldFollowUp = 0;
     float m_jumpTime = 0.0f;
     uint32_t m_cmdSerial = 0;
     CHARA_CTRL_COMMAND m_ctrlCommand;

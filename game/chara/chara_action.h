@@ -53,6 +53,8 @@ float GetActJumpMapFactor();
 // What asked for an action.
 inline constexpr uint8_t kActCategoryMove = 1, kActCategoryMove2 = 2, kActCategoryBattle = 3,
                          kActCategoryHit = 4, kActCategoryNamed = 5;
+// The fade of a battle command's motion sounds when an asked-for change cuts the command off.
+inline constexpr float kActCommandSoundStopFade = 0.3f;
 
 // Play flags of gmdCAnimation::PlayAnime the action player uses.
 inline constexpr uint32_t kActPlayBlend = 0x2, kActPlaySyncPosition = 0x8, kActPlayOnce = 0x10,
@@ -287,6 +289,10 @@ struct ActionPart {
     uint8_t forceTurnSide = 0;  // 1 left, 2 right
     uint8_t changeRequested = 0;
     uint8_t victory = 0;
+    // The weapon switch of a guard: the weapon goes out while the motion blends in and comes back
+    // after it (weaponSwitchedOut between the two).
+    uint8_t weaponSwitch = 0;
+    uint8_t weaponSwitchedOut = 0;
     uint8_t lookAt[2] = {};
     uint32_t targetPart = 0;
     uint8_t targetMode = 0;
@@ -356,8 +362,9 @@ struct ActTargetPoint {
 // handle): the object's position with its CCharaParam radius (1.0 without one) and height (0.0
 // without one, or with a part); with a part name, or in nearest-part mode, the centre and radius
 // of a part of its collision collection: the named group's first part, or in nearest-part mode
-// the part nearest `from` whose direction lies within 45 degrees of `facing`. False when the
-// target is not found.
+// the part nearest `from` whose direction lies within 45 degrees of `facing` (a capsule's point
+// moved along its axis towards `from`, one axis length at most). False when the target is not
+// found.
 bool GetActTargetPoint(uint32_t target, uint32_t partName, bool nearestPart, const varo::TVector3& from, float facing,
                        ActTargetPoint* out);
 
@@ -538,6 +545,9 @@ public:
     // The hide wish of the action parameters: faded out (or at once) and the field object hidden
     // while it lasts, faded in and shown again after.
     void UpdateVisibilityAndStance();
+    // The weapon stance part of it: the motion events' weapon hide and hold requests and the
+    // current part's weapon switch, applied to the party weapons of the field object `key`.
+    void UpdateWeaponStance(CCharaActParam& param, uint32_t key);
     float GetLean() const { return m_lean; }
 
     // The knock-back of the running reaction.

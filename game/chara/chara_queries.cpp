@@ -12,7 +12,11 @@
 #include "game/world/map_object_manager.h"
 #include "game/world/map_object_tables.h"
 #include "game/save/party_status.h"
+#include "game/chara/action_weapon.h"
 #include "game/chara/chara_act_param.h"
+#include "game/data/battle_global_param.h"
+#include "game/save/inventory_status.h"
+#include "game/system/seam.h"
 #include "game/chara/chara_action.h"
 #include "game/model/model_controller.h"
 
@@ -77,6 +81,49 @@ MapObject* FindPartyMemberObject(uint32_t nameHash) {
         if (object != nullptr && object->nameHash == nameHash) return object;
     }
     return nullptr;
+}
+
+float GetPartyMemberSpeedScale(CharaHandle member) {
+    GameDataTableSet* data = GetGameDataContainer();
+    const IActionBattle* battle = Seam<IActionBattle>::Get();
+    if (data == nullptr || battle == nullptr || !member) return 1.0f;
+    for (const PartyMemberWork& work : data->partyStatus.work.members) {
+        if (work.handle.value != member.value) continue;
+        return battle->HasStatus(work.battleCharaHandle, kPartySpeedScaleStatus)
+                   ? GetBattleGlobalParam().wetstateJumpHeigntRate
+                   : 1.0f;
+    }
+    return 1.0f;
+}
+
+bool RefreshPartyMemberWeapons(uint32_t nameHash) {
+    CScnGameWorld* world = GetScnGameWorld();
+    GameDataTableSet* data = GetGameDataContainer();
+    const IPartyWeaponStance* stance = Seam<IPartyWeaponStance>::Get();
+    if (world == nullptr || data == nullptr || stance == nullptr || nameHash == 0) return false;
+    CMapObjectManager& objects = world->GetMapObjects();
+    const CGDDPartyStatus& party = data->partyStatus;
+    for (const PartyMemberWork& work : party.work.members) {
+        if (!work.handle) continue;
+        const MapObject* body = objects.FindMapObjectByHandle(work.words[kMemberObjectHandle]);
+        if (body == nullptr || body->nameHash != nameHash) continue;
+        for (const PARTY_CHARA_INFO_P& info : party.m_InfoPermanent.partyList.m_buffer) {
+            if (info.charaHdl.value == work.handle.value && info.isDisable) return false;
+        }
+        for (const PartyMemberWork::Pair& equip : work.pairs) {
+            const uint32_t category = ItemHandle{equip.other.value}.Kind();
+            if (!equip.other || category > 1) continue;
+            if (data->inventoryStatus.GetRecordOfHandle(ItemHandle{equip.other.value}) == nullptr) continue;
+            const MapObject* weapon = objects.FindMapObjectByHandle(equip.value);
+            if (weapon == nullptr) continue;
+            const varo::CObject* model = GetModelObject(weapon->model);
+            if (weapon->modelHidden == 0 && model != nullptr && model->HasFlag(varo::kObjectDisplay)) continue;
+            stance->ApplyStance(body->handle, false, 0, true, false, 0, true);
+            return true;
+        }
+        return false;
+    }
+    return false;
 }
 
 void SetFieldObjectHidden(uint32_t key, bool hidden) {

@@ -1,10 +1,14 @@
 // Small questions about a character's motions and the field party's characters, asked by the
 // action players, battle, movement and menus. Each only reads shared tables (the model's
 // animation component, the field object table, the party's member entries), except the hidden
-// switch, which writes the one record it finds. Main thread only.
+// switch, which writes the one record it finds, and the weapon refresh, which has the field party
+// (through its seam, action_weapon.h) put a member's weapons away. The battle's answers (a
+// member's statuses) come through the seam IActionBattle. Main thread only.
 #pragma once
 
 #include <cstdint>
+
+#include "game/save/play_handles.h"
 
 namespace varo {
 class CObject;
@@ -28,6 +32,17 @@ const varo::ANIME_MOTION* GetMotionData(uint32_t motionHash, varo::CObject* mode
 // The field object of the first party member (in entry order) whose object lives and carries
 // that name hash; null when none.
 MapObject* FindPartyMemberObject(uint32_t nameHash);
+// The speed scale of a party member: while its battle character lives and is wet (status 2), the
+// battle's wet jump-height factor; else 1.0 (also for handle 0, a member not in the party, or
+// without a battle).
+float GetPartyMemberSpeedScale(CharaHandle member);
+inline constexpr int32_t kPartySpeedScaleStatus = 2;
+// Puts back the weapons of the party member whose field object has the name hash, when one of
+// them went missing: the first of its six weapon objects whose item is a consumable or an
+// equipment piece still in the inventory and whose object is hidden or not drawn makes the
+// member's weapons re-hang put away, at once and cutting any transition (true). False for no such
+// member, a disabled member, no such weapon, or no field party to ask.
+bool RefreshPartyMemberWeapons(uint32_t nameHash);
 // Hides (or shows again) the first field object whose name hash or handle is `key`; nothing for
 // 0 or when no object matches.
 void SetFieldObjectHidden(uint32_t key, bool hidden);

@@ -136,7 +136,7 @@ int32_t CmdFillNext(varo::CParamCursor& cursor, TRecordList<T> GDSBattleCmd::*li
 
 void CmdSetCommandDefaults(BtlCmdRecord& r) {
     r.baseIndex = r.firstSteffIndex = r.hitIndex = -1;
-    r.value9 = -1.0f;
+    r.attackDistance = -1.0f;
     r.value12 = -1.0f;
     r.value18 = 1.0f;
     r.value25 = 0.2f;
@@ -145,9 +145,9 @@ void CmdSetCommandDefaults(BtlCmdRecord& r) {
 void CmdReadCommandValue(varo::CParamCursor& cursor, BtlCmdRecord& r, int32_t value) {
     switch (value) {
         case 7: r.cmdType = static_cast<uint8_t>(cursor.GetInt()); break;
-        case 8: r.value8 = static_cast<uint8_t>(cursor.GetInt()); break;
-        case 9: r.value9 = cursor.GetFloat(); break;
-        case 10: r.value10 = cursor.GetInt(); break;
+        case 8: r.category = static_cast<uint8_t>(cursor.GetInt()); break;
+        case 9: r.attackDistance = cursor.GetFloat(); break;
+        case 10: r.approachMoveId = cursor.GetInt(); break;
         case 11: r.value11 = cursor.GetFloat(); break;
         case 12: r.value12 = cursor.GetFloat(); break;
         case 13: r.value13 = static_cast<uint8_t>(cursor.GetInt()); break;

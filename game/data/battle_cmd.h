@@ -62,11 +62,11 @@ struct BtlCmdRecord {
     uint8_t value4;
     uint8_t value3;
     uint8_t cmdType;  // matched against the command types of the battle AI modes
-    uint8_t value8;
+    uint8_t category;  // value 8: what the command is for (1 attack, 2 second attack, ...)
     uint8_t value13;
     bool flag22;
-    float value9;
-    int32_t value10;
+    float attackDistance = -1.0f;  // value 9: the reach an AI closes before issuing it (-1.0 none)
+    int32_t approachMoveId;  // value 10: the move that closes it (0: the common run)
     float value11;
     float value12;
     int32_t value16;

@@ -87,6 +87,9 @@ struct CmdEffCallback {
 };
 
 // "CMD_EFF_BULLET_INFO": a projectile that commands fire.
+// The entry of CmdEffBulletInfo::ints holding the bullet's start (launch) effect, value 6.
+inline constexpr uint32_t kCmdBulletStartEffect = 1;
+
 struct CmdEffBulletInfo {
     const CmdEffPosKindDef* startPosKind;  // value 32
     uint8_t value31;
@@ -104,10 +107,10 @@ struct CmdEffBulletInfo {
     float floats9to16[8];
     float floats26to29[4];
     int32_t ints[4];  // values 52, 6, 36 and 25
-    const CmdEffPosKindDef* endPosKind;  // value 55
+    const CmdEffPosKindDef* endPosKind;  // value 55: where the start effect plays
     uint8_t end31;  // copies of values 31 and 33, set only when the end kind was found
     uint8_t end33;
-    uint8_t flag54;
+    uint8_t flag54;  // 1: the start effect is not played
     uint8_t flag53;
     uint8_t flagBits;  // bit 0 value 23, bit 1 value 24, bit 2 value 56, bit 3 value 57
     static uint64_t GetKey(const CmdEffBulletInfo& r) { return r.id; }

@@ -451,6 +451,7 @@ bool CLocusMonitorComponent::Find(Query& query) {
 
 void CLocusMonitorComponent::Detach() {
     m_list.Release();
+    m_sparkHandle = 0;
     TAddPropertyCreator::Detach();
 }
 

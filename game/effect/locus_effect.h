@@ -219,6 +219,9 @@ public:
 
     const List& GetList() const { return m_list; }
 
+    // The character's weapon spark object (its search handle, 0 none).
+    uint32_t m_sparkHandle = 0;
+
 private:
     REGIST_INFO* FindById(int32_t id);
     void DropDeadEntries();

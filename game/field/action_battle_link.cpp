@@ -1,13 +1,18 @@
 // What the characters' action player asks of the battle for its commands' weapons: the running
-// command of a handle, the weapon choice of a battle character and the end of a command. Battle
-// characters keep no weapon holder record, so the hand choice finds none and a command starts
-// with the weapon its character holds.
+// command of a handle, the weapon choice of a battle character, the end of a command and a battle
+// character's statuses; and of the field party for its members' weapon stance. Battle characters
+// keep no weapon holder record, so the hand choice finds none and a command starts with the
+// weapon its character holds.
 #include "game/battle/battle_manager.h"
+#include "game/battle/btl_add_status_table.h"
+#include "game/battle/btl_chara_slots.h"
 #include "game/battle/btl_cmd_list.h"
 #include "game/chara/action_weapon.h"
 #include "game/field/field_party_dress.h"
 #include "game/system/seam.h"
 #include "game/world/game_world.h"
+#include "game/world/map_object.h"
+#include "game/world/map_object_manager.h"
 
 namespace vesk {
 namespace {
@@ -21,6 +26,7 @@ public:
         *out = ActionBattleCommand{};
         out->commandName = command->cmdId;
         out->battleChara = command->owner;
+        if (const BtlCharaWork* chara = battle->GetChara(command->owner)) out->charaParamId = chara->charaId;
         return true;
     }
     bool GetWeaponHolder(uint32_t, ActionWeaponHolder*) const override { return false; }
@@ -35,10 +41,43 @@ public:
     void EndCommand(uint32_t commandHandle, uint32_t reason) const override {
         if (CBattleManager* battle = GetBattleManager()) battle->EndCmd(commandHandle, reason);
     }
+    bool HasStatus(uint32_t battleChara, int32_t statusId) const override {
+        CBattleManager* battle = GetBattleManager();
+        const BtlCharaWork* chara = battle != nullptr && battleChara != 0 ? battle->GetChara(battleChara) : nullptr;
+        const BtlAddStatusTable* statuses = GetBtlAddStatusTable();
+        return chara != nullptr && statuses != nullptr && statuses->HasStatus(GetBtlCharaStatusSlot(*chara), statusId);
+    }
 };
 
 const ActionBattleLink g_actionBattleLink;
 const SeamLink<IActionBattle> g_actionBattleLinkSeam(g_actionBattleLink);
+
+class PartyWeaponStanceLink final : public IPartyWeaponStance {
+public:
+    bool ApplyStance(uint32_t key, bool drawn, uint32_t mask, bool skipTransition, bool ignoreKeep, uint32_t motion,
+                     bool cut) const override {
+        CScnGameWorld* world = GetScnGameWorld();
+        const MapObject* object = world != nullptr ? FindFieldObjectOfKey(*world, key) : nullptr;
+        return object != nullptr &&
+               ApplyPartyWeaponStance(*world, object->handle, drawn, mask, skipTransition, ignoreKeep, motion, cut);
+    }
+    bool IsTransitionRunning(uint32_t key) const override {
+        CScnGameWorld* world = GetScnGameWorld();
+        const MapObject* object = world != nullptr ? FindFieldObjectOfKey(*world, key) : nullptr;
+        return object != nullptr && IsPartyWeaponFading(*world, object->handle);
+    }
+
+private:
+    static const MapObject* FindFieldObjectOfKey(CScnGameWorld& world, uint32_t key) {
+        CMapObjectManager& objects = world.GetMapObjects();
+        if (key == 0 || !objects.IsCreated()) return nullptr;
+        const MapObject* object = objects.FindMapObjectByHandle(key);
+        return object != nullptr ? object : objects.FindMapObjectById(key);
+    }
+};
+
+const PartyWeaponStanceLink g_partyWeaponStanceLink;
+const SeamLink<IPartyWeaponStance> g_partyWeaponStanceLinkSeam(g_partyWeaponStanceLink);
 
 }  // namespace
 }  // namespace vesk

@@ -9,6 +9,7 @@
 #include "engine/object/object_flags.h"
 #include "engine/object/param_value.h"
 #include "engine/physics/ray_query.h"
+#include "engine/pipeline/render_pipeline.h"
 #include "game/battle/cmd_eff_place.h"
 #include "game/army/army_battle_manager.h"
 #include "game/chara/chara_act_param.h"
@@ -20,6 +21,7 @@
 #include "game/data/effect_define_config.h"
 #include "game/data/loaded_table.h"
 #include "game/data/map_sound_config.h"
+#include "game/effect/projection_effect_state.h"
 #include "game/model/model_controller.h"
 #include "game/sound/game_sound_manager.h"
 #include "game/sound/motion_sound_component.h"
@@ -211,6 +213,21 @@ FootNodes GetLimbFootNodes(int32_t limb) {
     }
 }
 
+namespace chara_foot_effects_detail {
+// The ground decal of the step (on ground that takes footprints): the right foot's nodes print
+// "foot_02", the others "foot_01", laid on the ground's slope and turned the way the character
+// faces, sized by its scale.
+bool LeaveFootprintDecal(varo::CObject* chara, const FootNodes& nodes, const varo::TVector3& position,
+                         const varo::TVector3& ground, uint32_t material) {
+    const bool right = nodes.first == "r_l4"_h || nodes.first == "r_a5"_h || nodes.first == "r_l6"_h;
+    const varo::TMatrix34& world = chara->GetWorldMatrix();
+    const varo::TVector3 facing(world.m[0][2], world.m[1][2], world.m[2][2]);
+    return ProjectionEffectState::Get().AddFootprintOriented(
+        chara->GetLocalScale(), facing, ground, position, material, right ? 1 : 0,
+        varo::GetRenderPipeline().GetPack(varo::CRenderPipeline::kPackFoot));
+}
+}  // namespace chara_foot_effects_detail
+
 varo::CObject* PlayFootprintEffect(varo::CObject* chara, const FootNodes& nodes, uint32_t motionHash, uint32_t force) {
     if (!IsShown(chara)) return nullptr;
     CCharaActParam* act = FindCharaActParam(chara);
@@ -230,6 +247,7 @@ varo::CObject* PlayFootprintEffect(varo::CObject* chara, const FootNodes& nodes,
     const varo::TVector3 foot = Translation(*footMatrix);
 
     varo::TVector3 position = foot;
+    varo::TVector3 ground(0.0f, 1.0f, 0.0f);
     uint32_t material = act->m_charaColGroundMat;
     const uint32_t filter[4] = {kGroundFilter, kGroundGroupMask, 0, 0};
     varo::RAY_QUERY_INFO query;
@@ -241,6 +259,7 @@ varo::CObject* PlayFootprintEffect(varo::CObject* chara, const FootNodes& nodes,
     varo::RAY_HIT_RESULT hit;
     if (CastGroupQuery(query, &hit, &shape)) {
         position = varo::TVector3(hit.position.x, hit.position.y, hit.position.z);
+        ground = varo::TVector3(hit.normal.x, hit.normal.y, hit.normal.z);
         // The surface record's first word carries the ground's material bits.
         material = shape.attributeWords[0] & 0xFFFFu;
     }
@@ -253,6 +272,7 @@ varo::CObject* PlayFootprintEffect(varo::CObject* chara, const FootNodes& nodes,
         for (uint32_t motion : kFootprintMotions) running = running || motion == motionHash;
         if (!running && act->m_moveState != 3 && action->m_forceFootprint == 0) return nullptr;
     }
+    LeaveFootprintDecal(chara, nodes, position, ground, material);
     const EffectGroundAttribute* row = FindMaterialRow(material);
     if (row == nullptr || row->values[1] == 0 || IsSilencedByWading(chara, *row)) return nullptr;
     varo::CObject* effect = PlayAt(static_cast<uint32_t>(row->values[1]), position, scale);

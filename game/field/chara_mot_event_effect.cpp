@@ -22,7 +22,9 @@
 #include "game/effect/chr_always_eff.h"
 #include "game/effect/mot_ev_effect_component.h"
 #include "game/effect/status_eff_component.h"
+#include "game/data/effect_locus_config.h"
 #include "game/field/chara_foot_effects.h"
+#include "game/field/chara_locus_spark.h"
 #include "game/field/chara_mot_event_handlers.h"
 #include "game/model/model_controller.h"
 #include "game/save/access/chara_status_queries.h"
@@ -267,6 +269,16 @@ MotEventEffectParams ReadMotEventEffectParams(const MotEventCall& call) {
     return p;
 }
 
+// "el00000", "el00010", "el10000", "el10010", "el20000" and "el50000": the trail's effects.
+namespace chara_mot_event_effect_detail {
+bool IsTrailTiedEffect(uint32_t effectId) {
+    constexpr uint32_t kTied[6] = {0xB72AD0F5u, 0xAE31E1B4u, 0x8A4AF945u, 0x9351C804u, 0xCDEA8395u, 0x7FCA5F85u};
+    for (uint32_t id : kTied)
+        if (id == effectId) return true;
+    return false;
+}
+}  // namespace chara_mot_event_effect_detail
+
 varo::CObject* ApplyCmdEffParam(varo::CObject* owner, const varo::ParamValue* args, uint32_t count) {
     const MotEventCall call = MakeMotEventCall(owner, args, count);
     // An inactive character (itself or an ancestor) starts no effects.
@@ -276,6 +288,11 @@ varo::CObject* ApplyCmdEffParam(varo::CObject* owner, const varo::ParamValue* ar
     if (p.hasRequiredChara) {
         const BtlCharaWork* chara = FindMotEventBattleChara(owner);
         if (chara == nullptr || static_cast<int32_t>(chara->charaId) != p.requiredCharaId) return nullptr;
+    }
+    // The weapon trail's own effects play only as the character's trail variation allows.
+    if (chara_mot_event_effect_detail::IsTrailTiedEffect(p.effectId)) {
+        const LocusDefineRecord* variation = SelectLocusVariation(nullptr, nullptr, owner);
+        if (variation != nullptr && variation->flag5 == 0) return nullptr;
     }
     // Battle command effects carry the command's battle values, which need the command effect
     // parameter block of the battle side; this tree plays none of them.

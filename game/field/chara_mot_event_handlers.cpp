@@ -7,6 +7,7 @@
 #include "engine/object/param_value.h"
 #include "game/battle/battle_manager.h"
 #include "game/chara/chara_act_param.h"
+#include "game/field/chara_locus_spark.h"
 #include "game/model/model_controller.h"
 #include "game/system/seam.h"
 #include "game/world/field_party.h"
@@ -118,8 +119,8 @@ namespace chara_mot_event_handlers_detail {
 // The events in their written order; the names stand as the motion files spell them.
 const NamedMotionEvent kMotionEventNames[kMotionEventCount] = {
     {"OnEventFoot", &OnMotEventFoot},
-    {"OnEventLocus"},
-    {"OnEventLocusSpark"},
+    {"OnEventLocus", &OnMotEventLocus},
+    {"OnEventLocusSpark", &OnMotEventLocusSpark},
     {"OnEventHit", &OnMotEventHit},
     {"OnEventEnableKey", &OnMotEventEnableKey},
     {"OnEventEnableKeySkill", &OnMotEventEnableKeySkill},

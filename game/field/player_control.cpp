@@ -12,18 +12,23 @@
 #include "game/battle/battle_manager.h"
 #include "game/battle/battle_player_orders.h"
 #include "game/battle/btl_add_status_table.h"
+#include "game/battle/btl_chara_slots.h"
 #include "game/chara/chara_act_param.h"
 #include "game/chara/chara_action.h"
 #include "game/chara/chara_collision.h"
 #include "game/chara/chara_ctrl_action.h"
+#include "game/chara/chara_queries.h"
 #include "game/chara/map_object_collision.h"
 #include "game/data/name_lists.h"
 #include "game/field/player_control_internal.h"
 #include "game/model/model_controller.h"
 #include "game/save/access/chara_skills.h"
+#include "game/save/access/play_counters.h"
+#include "game/save/play_data.h"
 #include "game/save/control_input_state.h"
 #include "game/save/funya_ctrl_flags.h"
 #include "game/world/field_party.h"
+#include "game/world/field_party_helpers.h"
 #include "game/world/game_world.h"
 #include "game/world/map_object.h"
 #include "game/world/map_queries.h"
@@ -208,7 +213,7 @@ void FieldPlayerCtrl::Update(CScnGameWorld& world, PlayerInputState& input, floa
         const BtlAddStatusTable* statuses = GetBtlAddStatusTable();
         varo::Bits128 reversing;
         reversing.word[0] = kReverseStickStatusBit;
-        reverseStick = statuses != nullptr && statuses->HasStatusMask(chara->inUse, reversing) ? 1 : 0;
+        reverseStick = statuses != nullptr && statuses->HasStatusMask(GetBtlCharaStatusSlot(*chara), reversing) ? 1 : 0;
         // A lock on a target that left the table is let go.
         if (battle != nullptr) SearchBattleTarget(*battle, kBtlSearchKeep);
         // A fallen battle character hands the control on to the next member; the step ends there.
@@ -268,7 +273,10 @@ void FieldPlayerCtrl::UpdateJump(MapObject& member, const PlayerInputState& inpu
     if (input.IsPressed(kCmdJump)) {
         action->RequestJump(true, 0.0f, 0.0f);
         jumpHoldTime = 0.0f;
-        jumpScale = 1.0f;
+        if (CGDDPlayData* play = GetPlayData()) CPlayData::AddCappedCount(play->m_Permanent.m_jumpNum, 1);
+        // The held jump grows as far as the member's battle state lets it (a wet member jumps lower).
+        const PartyMemberWork* work = chara != nullptr ? field_party_detail::FindMemberOfObject(member.handle, nullptr) : nullptr;
+        jumpScale = work != nullptr ? GetPartyMemberSpeedScale(work->handle) : 1.0f;
         return;
     }
     if (input.IsOn(kCmdJump)) {

@@ -13,6 +13,7 @@
 #include "game/data/game_data_root.h"
 #include "game/data/item_config.h"
 #include "game/data/text_queries.h"
+#include "game/save/access/kingdom_queries.h"
 #include "game/save/access/money_queries.h"
 #include "game/save/flag_queries.h"
 
@@ -21,6 +22,7 @@
 #include "engine/effect/effect_manager.h"
 #include "engine/foundation/registration.h"
 #include "engine/object/object.h"
+#include "engine/object/class_registry.h"
 #include "engine/object/component_lookup.h"
 #include "engine/model/animation.h"
 #include "engine/model/play_anime.h"
@@ -30,6 +32,7 @@
 #include "engine/menu/menu_rate_anime.h"
 #include "engine/menu/menu_text_component.h"
 #include "engine/model/bone_pose.h"
+#include "engine/menu/res_menu_data.h"
 #include "engine/menu/resource_group.h"
 #include "engine/object/global_param.h"
 #include "engine/object/component_lookup.h"
@@ -255,7 +258,13 @@ void CMenuGeneralReception::Term() {
     m_choiceNum = 0;
     m_choiceState = kChoiceWaitTalk;
     m_endNotified = false;
+    // The desk owns its host: a handle merely dropped would leave the character standing.
+    if (varo::CObject* host = m_charaHandle != 0 ? varo::FindObjectBySearchHandle(m_charaHandle) : nullptr) {
+        host->RequestDelete();
+    }
     m_charaHandle = 0;
+    m_hostCharaId = 0;
+    m_hostState = kHostChoosing;
     for (uint8_t& state : m_state) state = 0;
     CMenuFacilityScreen::Term();
 }
@@ -286,6 +295,70 @@ bool CMenuGeneralReception::SetHostAutoLip(bool on) const {
 void CMenuGeneralReception::Step() {
     CMenuFacilityScreen::Step();
     UpdateChoice();
+    UpdateHost();
+}
+
+void CMenuGeneralReception::OnCloseLayer(uint32_t layerHash, uint32_t instance) {
+    if (layerHash == "kingdom_title"_h && instance == 0) {
+        CKingdomMenuChara3D* host = GetHost();
+        if (host != nullptr && !host->IsFadingOut()) host->SetFadeOut(0.2f);
+    }
+    CMenuFacilityScreen::OnCloseLayer(layerHash, instance);
+}
+
+void CMenuGeneralReception::UpdateHost() {
+    const varo::MENU_LAYER_GROUP* group = GetCurrentGroupEntry();
+    UpdateHostInGroup(group != nullptr ? group->nameHash : 0u);
+}
+
+void CMenuGeneralReception::UpdateHostInGroup(uint32_t groupHash) {
+    if (m_hostState == kHostLoading) {
+        const CKingdomMenuChara3D* host = GetHost();
+        if (host == nullptr || host->IsReady()) m_hostState = kHostStanding;
+        return;
+    }
+    if (m_hostState != kHostChoosing) return;
+    KingdomCharaSetup setup;
+    setup.place = {1.0f, -0.3f, 2.5f, -0.5235988f};
+    setup.motion = CKingdomMenuChara3D::kIdleMotion;
+    setup.objectValue = 1024;
+    setup.reflectionProbe = 0;
+    uint32_t positionKey = 0;
+    m_hostCharaId = 0;
+    if (groupHash == "music_top"_h) {
+        m_hostCharaId = "nc00610"_h;
+        positionKey = "pos_yorugi"_h;
+        MarkScoreBooksSeen();
+    } else if (groupHash == "disenchant_top"_h) {
+        m_hostCharaId = "nc00440"_h;
+        positionKey = "pos_meisya"_h;
+    } else if (groupHash == "shop_top"_h) {
+        int32_t shopType = 0;
+        if (!CallLayerFunctionInt("GetShopType", nullptr, 0, &shopType)) shopType = 0;
+        if (shopType == 5) {
+            m_hostCharaId = "nc00060"_h;
+            positionKey = "pos_misse"_h;
+        } else if (shopType == 6) {
+            m_hostCharaId = "nc00190"_h;
+            positionKey = "pos_wirrow"_h;
+        }
+        // The cook shop's entries count as seen once its counter is reached, host or not.
+        if (shopType == 6 || shopType == 4) MarkRecipesSeen();
+    }
+    if (m_hostCharaId == 0) return;
+    if (varo::CObject* object = varo::CreatePooledObject(m_layerModelHeapId, "general_reception_chara_3d", nullptr, 0)) {
+        if (const float* place = CKingdomMenuChara3D::GetActionPosition(positionKey)) {
+            setup.place = {place[0], place[1], place[2], place[3]};
+        }
+        m_charaHandle = object->GetSearchHandle();
+        if (CKingdomMenuChara3D* host = AddKingdomMenuChara3D(object)) {
+            host->SetView(true, false);
+            setup.model = m_hostCharaId;
+            host->SetSetup(setup);
+            host->SetFadeIn(0.2f);
+        }
+    }
+    m_hostState = kHostLoading;
 }
 
 bool CMenuGeneralReception::IsTalkTextReady() const {

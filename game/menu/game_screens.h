@@ -114,6 +114,9 @@ public:
     uint32_t m_choiceTextId = 0;  // the labels' text id; 0: the screen sets no labels
     int32_t m_choiceState = kChoiceWaitTalk;
     uint32_t m_charaHandle = 0;  // the reception's 3D character object
+    // The name hash of the host's character id ("nc00060", "nc00190", ...), which the shops'
+    // reactions go by; 0 while no host stands at the desk.
+    uint32_t m_hostCharaId = 0;
     uint8_t m_subMenuType = 0;
     bool m_endNotified = false;
     bool m_choiceOpen = false;
@@ -138,6 +141,18 @@ public:
     bool PlayHostTextAction(uint32_t textId, int32_t variant) const;
     // The host's automatic mouth movement on (0.3 s at a time) or off; false without a host.
     bool SetHostAutoLip(bool on) const;
+    // The host steps: 0 choosing (by the current layer group and, for "shop_top", the script's
+    // "GetShopType"; repeated each frame while no host results), 1 waiting for its model, 2
+    // standing until Term.
+    static constexpr uint8_t kHostChoosing = 0;
+    static constexpr uint8_t kHostLoading = 1;
+    static constexpr uint8_t kHostStanding = 2;
+    void UpdateHost();
+    // The same step for the group of that name hash.
+    void UpdateHostInGroup(uint32_t groupHash);
+    uint8_t GetHostState() const { return m_hostState; }
+    // The kingdom title's close fades the host out (0.2 s) unless it is fading out already.
+    void OnCloseLayer(uint32_t layerHash, uint32_t instance) override;
 
 private:
     void BuildChoices();
@@ -148,6 +163,7 @@ private:
     // The windows' width gauge narrowed to the widest label.
     void FitChoiceWidths(uint16_t widest);
     uint8_t m_state[4] = {};
+    uint8_t m_hostState = kHostChoosing;
 };
 
 // "kingdom_laboratory": the development type its layer script reports at the set-up.

@@ -13,6 +13,8 @@
 #include "game/data/loaded_table.h"
 #include "game/data/request_config.h"
 #include "game/menu/equip_status_panel.h"
+#include "game/menu/main/main_menu_status.h"
+#include "game/menu/material_panel.h"
 #include "game/menu/menu_access.h"
 #include "game/menu/menu_controller.h"
 #include "game/menu/menu_general_window.h"
@@ -73,6 +75,7 @@ constexpr auto OnSelectAnswerWindow = &ForwardWindowAnswer<View, &View::OnSelect
 constexpr auto OnNothingWindow = &ForwardWindowAnswer<View, &View::OnNothingSelectableClosed>;
 constexpr auto OnUseAnswerWindow = &ForwardWindowAnswer<View, &View::OnUseAnswer>;
 constexpr auto OnSortWindow = &ForwardWindowAnswer<View, &View::OnSortWindowClosed>;
+constexpr auto OnSortCursorWindow = &ForwardWindowAnswer<View, &View::OnSortCursorMoved>;
 
 }  // namespace inventory_view_detail
 
@@ -401,6 +404,7 @@ bool CMenuInventoryEquipView::SetupData() {
     }
     UpdateTabNewMarks();
     m_ready = 1;
+    if (m_newMarkMode != 0) AttachNewIconsToListView(*this, 0);
     RefillList(true, true);
     if (m_selectMode != 0 && m_request.selectKind != 19 && m_request.selectKind != 21 && !HasSelectableEntry()) {
         m_nothingSelectable = 1;
@@ -513,25 +517,54 @@ void CMenuInventoryEquipView::MarkCurrentSeen(int32_t index) {
 bool CMenuInventoryEquipView::SetupItem(varo::CMenuLayerObject& item, int32_t index, bool changed) {
     const int32_t cursor = IsSetUp() ? GetCursorIndex() : m_current;
     if (!changed && !(cursor != m_lastDrawn && index == cursor)) return false;
-    // A piece of equipment draws its row, and at the cursor the info panel with the comparison.
     const VS_INVINFO_MENU* record = index >= 0 ? m_items.At(static_cast<uint32_t>(index)) : nullptr;
-    const CGDDInventoryStatus* inventory = m_items.GetInventory();
-    const VS_INVINFO_EQUIPMENT_P* equipment =
-        record != nullptr && inventory != nullptr ? inventory->GetEquipmentRecordOfHandle(record->handle) : nullptr;
-    if (equipment != nullptr && changed) FillEquipStatusPanel(item, nullptr, equipment, nullptr, nullptr, 0);
+    if (IsInventoryEquipTab(m_tab)) {
+        SetupEquipItem(item, record, changed, index == cursor);
+    } else {
+        SetupConsumeItem(item, record, changed, index == cursor);
+    }
+    // A new entry keeps its mark on the row until the row is drawn again after it was looked at.
+    if (m_newMarkMode != 0) UpdateNewIcon(item.m_instance, record != nullptr && record->isNew != 0, 0);
     if (index == cursor) {
         m_current = cursor;
-        varo::CMenuObject* screen = GetOwnerScreen();
-        varo::CMenuLayerObject* info = screen != nullptr ? screen->FindLayerInstance(kInvViewEquipInfoLayer, 0) : nullptr;
-        if (equipment != nullptr && info != nullptr) {
-            const VS_INVINFO_EQUIPMENT_P* against =
-                m_compareHandle.value != 0 ? inventory->GetEquipmentRecordOfHandle(m_compareHandle) : nullptr;
-            FillEquipStatusPanel(*info, &m_equipPanelDigits, equipment, nullptr,
-                                 against != nullptr ? &against->status : nullptr, 0);
-        }
         MarkCurrentSeen(index);
     }
     return true;
+}
+
+void CMenuInventoryEquipView::SetupEquipItem(varo::CMenuLayerObject& item, const VS_INVINFO_MENU* record, bool changed,
+                                            bool current) {
+    const CGDDInventoryStatus* inventory = m_items.GetInventory();
+    const VS_INVINFO_EQUIPMENT_P* equipment =
+        record != nullptr && inventory != nullptr ? inventory->GetEquipmentRecordOfHandle(record->handle) : nullptr;
+    if (changed) FillEquipStatusPanel(item, nullptr, equipment, nullptr, nullptr, 0);
+    if (record == nullptr || !current) return;
+    varo::CMenuObject* screen = GetOwnerScreen();
+    varo::CMenuLayerObject* info = screen != nullptr ? screen->FindLayerInstance(kInvViewEquipInfoLayer, 0) : nullptr;
+    if (equipment == nullptr || info == nullptr) return;
+    // The current piece beside the one the equipment page compares it with.
+    const VS_INVINFO_EQUIPMENT_P* against =
+        m_compareHandle.value != 0 ? inventory->GetEquipmentRecordOfHandle(m_compareHandle) : nullptr;
+    FillEquipStatusPanel(*info, m_equipPanelDigits.quadIds != nullptr ? &m_equipPanelDigits : nullptr, equipment, nullptr,
+                         against != nullptr ? &against->status : nullptr, 0);
+    ShowViewLayer(info, true);
+}
+
+void CMenuInventoryEquipView::SetupConsumeItem(varo::CMenuLayerObject& item, const VS_INVINFO_MENU* record, bool changed,
+                                              bool current) {
+    // The sub-description caption of the item tabs: ordinary items, the others, key items.
+    ITEM_PANEL_INFO panel;
+    panel.entry = record;
+    panel.descriptionMode = m_tab == 7 ? 1u : m_tab == 8 ? 2u : 0u;
+    panel.required = -1;
+    panel.iconFlag = 1;
+    if (changed) FillItemInfoPanel(item, panel, false);
+    if (record == nullptr || !current) return;
+    varo::CMenuObject* screen = GetOwnerScreen();
+    varo::CMenuLayerObject* info = screen != nullptr ? screen->FindLayerInstance(kInvViewItemInfoLayer, 0) : nullptr;
+    if (info == nullptr) return;
+    FillItemInfoPanel(*info, panel, false);
+    ShowViewLayer(info, true);
 }
 
 bool CMenuInventoryEquipView::OnUpdate(varo::CMenuLayerObject& list) {
@@ -616,6 +649,7 @@ bool CMenuInventoryEquipView::OpenSortWindow() {
     sort.entryCount = count;
     sort.titleValue = "systems_subwindow_head_01"_h;
     sort.initialSelection = static_cast<int8_t>(m_sortChoice[GetInventorySortSlot(m_tab, equipList)]);
+    sort.cursorMoved = OnSortCursorWindow;
     m_lastWindow = {INVENTORY_VIEW_WINDOW::kSort, 0, "systems_subwindow_head_01"_h, {}, count};
     GENERAL_WINDOW_REQUEST request;
     request.sort = &sort;
@@ -635,6 +669,20 @@ void CMenuInventoryEquipView::OnSortWindowClosed(int32_t index) {
     m_sortChoice[slot] = static_cast<uint8_t>(index);
     if (CGDDPlayData* play = GetPlayData()) play->m_Permanent.m_InventorySortType[slot] = static_cast<char>(index);
     CollectItems();
+    // The cursor keeps its row; every row and the current entry's panels are drawn again.
+    m_lastDrawn = GetItemCount();
+    if (IsSetUp()) ForceRedraw();
+}
+
+void CMenuInventoryEquipView::OnSortCursorMoved(int32_t index) {
+    if (!IsInventoryEquipTab(m_tab)) {
+        CallScript("ChangeMainMenuItemTextSortItem", &index, 1);
+    } else if (m_tab == 5 || m_tab == 6) {
+        CallScript("ChangeMainMenuItemTextSortEquipAcce", &index, 1);
+    } else {
+        const int32_t args[2] = {index, m_listKind == InventoryListKind::kEquipList ? 1 : 0};
+        CallScript("ChangeMainMenuItemTextSortEquip", args, 2);
+    }
 }
 
 // ---- Commands ------------------------------------------------------------------------------
@@ -726,6 +774,7 @@ void CMenuInventoryEquipView::ApplyItemUse() {
         if (CGDDInventoryStatus* inventory = m_items.GetInventory()) inventory->UseBattleItem(itemId);
         if (record->battleRemaining > 0) --record->battleRemaining;
     }
+    RefreshStatusPanels();
     if (sub == 1) {
         PlaySound("sy0054"_h);
     } else {
@@ -743,7 +792,15 @@ void CMenuInventoryEquipView::ApplyItemUse() {
     }
 }
 
+void CMenuInventoryEquipView::RefreshStatusPanels() {
+    // The face icon kind the status panels' script command gives by default.
+    constexpr uint32_t kStatusPanelIconKind = 2;
+    varo::CMenuObject* screen = m_screen == kMainMenuName ? GetOwnerScreen() : nullptr;
+    if (screen != nullptr) FillCharaStatusPanel(*screen, "inventory_chara_statusitem"_h, -1, kStatusPanelIconKind, false);
+}
+
 void CMenuInventoryEquipView::RefreshAfterUse() {
+    RefreshStatusPanels();
     const VS_INVINFO_MENU* record = GetCurrentRecord();
     const bool battle = m_selectMode != 0 && m_request.selectKind == kItemSelectBattle;
     const bool spent = record != nullptr && (battle ? record->battleRemaining == 0 : record->count == 0);

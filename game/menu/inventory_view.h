@@ -110,6 +110,9 @@ public:
     // The data set-up: the tab marks, ready, the first build and, in a strict selection with
     // nothing selectable, the nothing-selectable notice. True once done.
     bool SetupData();
+    // An item layer of the list: equipment tabs draw the piece's status panel, item tabs the
+    // item panel; the current row also fills its info layer (equipment compared with the piece
+    // the equipment page names) and is marked seen. New entries show the list's new icon.
     bool SetupItem(varo::CMenuLayerObject& item, int32_t index, bool changed) override;
     bool OnUpdate(varo::CMenuLayerObject& list) override;
     void Update(float frameTime) override;
@@ -140,6 +143,8 @@ public:
     // The sort window closed on an index: the cancel index and the unchanged choice change
     // nothing, any other choice is stored and the list sorted again.
     void OnSortWindowClosed(int32_t index);
+    // The sort window's cursor on an entry: the screen words its guide for the tab's kind of list.
+    void OnSortCursorMoved(int32_t index);
 
     // ---- Commands ----
     // "sort", "throw", "to_use", "lock", "to_select", "use_item"; false for any other.
@@ -147,6 +152,8 @@ public:
     void UseItem(int32_t memberIndex);
     void ApplyItemUse();
     void RefreshAfterUse();
+    // On the main menu, the party's status panels ("inventory_chara_statusitem") after a use.
+    void RefreshStatusPanels();
     void BeginUse();
     void FocusStatusPanel();
     void ToggleLock();
@@ -206,6 +213,9 @@ protected:
     // The wanted ids of the filter: the selection's item id, or the ids its request record
     // lists (none without either).
     void ReadWantedIds();
+    // `current`: the row under the cursor, whose info layer is filled and shown.
+    void SetupEquipItem(varo::CMenuLayerObject& item, const VS_INVINFO_MENU* record, bool changed, bool current);
+    void SetupConsumeItem(varo::CMenuLayerObject& item, const VS_INVINFO_MENU* record, bool changed, bool current);
 
     InventoryAggregate m_items;
     ItemHandle m_compareHandle{};

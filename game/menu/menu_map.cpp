@@ -10,6 +10,7 @@
 #include "engine/menu/menu_object.h"
 #include "engine/object/component_lookup.h"
 #include "engine/object/component_type.h"
+#include "engine/pipeline/render_pipeline.h"
 #include "engine/render/main_render_target.h"
 #include "engine/render/screen_layout.h"
 #include "engine/runtime/frame_clock.h"
@@ -305,6 +306,11 @@ bool CMenuMap::SetupImage() {
     varo::CMenuIconDraw::SETUP_INFO setup;
     setup.textureA = m_iconDraw->FindModelTexture("map_bg_msk00"_h);
     setup.textureB = m_iconDraw->FindModelTexture("chr_msk00"_h);
+    // The render pipeline's two menu targets: the icons are drawn into the first and shown,
+    // through the masks, on the second.
+    varo::CRenderPipeline& pipeline = varo::GetRenderPipeline();
+    setup.iconTarget = pipeline.GetMenuTarget(varo::CRenderPipeline::kMenuTargetIcons);
+    setup.outputTarget = pipeline.GetMenuTarget(varo::CRenderPipeline::kMenuTargetOutput);
     if (!m_iconDraw->Setup(setup)) return false;
     m_iconDraw->m_drawPriority = IconDrawPriority();
     return true;

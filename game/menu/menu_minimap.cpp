@@ -9,6 +9,7 @@
 #include "engine/menu/menu_icon_draw.h"
 #include "engine/object/component_lookup.h"
 #include "engine/object/component_type.h"
+#include "engine/pipeline/render_pipeline.h"
 #include "game/data/loaded_table.h"
 #include "game/data/menu_tables.h"
 #include "game/menu/field_hud_menus.h"
@@ -275,6 +276,8 @@ void CMenuMinimap::UpdatePhase08() {
         setup.textureA = drawer->FindModelTexture(m_maskTexName1);
         setup.textureB = drawer->FindModelTexture(m_maskTexName2);
         setup.iconTarget = target ? &m_target : nullptr;
+        setup.outputTarget =
+            varo::GetRenderPipeline().GetMenuTarget(varo::CRenderPipeline::kMenuTargetOutput);
         if (!drawer->Setup(setup)) return;  // the model still loads: again next frame
     }
     m_initialised = true;

@@ -173,6 +173,22 @@ bool IsShopGoodsSoldOut(const ShopItemRecord& goods) {
 
 CMenuShopListView::CMenuShopListView() : m_items(ShopInventory()) {}
 
+bool PlayShopHostReaction(bool purchased) {
+    struct HostActions {
+        uint32_t chara;
+        uint32_t refused;
+        uint32_t bought;
+    };
+    static constexpr HostActions kHosts[] = {{"nc00060"_h, "misse_05_not_enough"_h, "mise_06_sell"_h},
+                                             {"nc00190"_h, "wirrow_07_buy_not"_h, "wirrow_07_buy"_h}};
+    auto* desk = dynamic_cast<CMenuGeneralReception*>(varo::GetMenuObject(CMenuGeneralReception::kName));
+    if (desk == nullptr) return false;
+    for (const HostActions& host : kHosts) {
+        if (desk->m_hostCharaId == host.chara) return desk->PlayHostAction(purchased ? host.bought : host.refused);
+    }
+    return false;
+}
+
 const GDSShopConfig* CMenuShopListView::Table() const {
     return LoadedGameTable<GDSShopConfig>(GameDataSlot::ShopConfig);
 }
@@ -291,7 +307,7 @@ uint32_t CMenuShopListView::GetBuyMaximum() const {
 void CMenuShopListView::Refuse(uint32_t text) {
     OpenWindow(INVENTORY_VIEW_WINDOW::kSingle, 0, text, nullptr, 0, nullptr);
     PlayShopSound("sy0003"_h);
-    // (The reception character's refusal motion belongs to the kingdom characters, not built.)
+    PlayShopHostReaction(false);
 }
 
 bool CMenuShopListView::OpenWindow(INVENTORY_VIEW_WINDOW::Kind kind, uint32_t form, uint32_t text, const uint32_t* args,
@@ -377,6 +393,7 @@ void CMenuShopListView::BuyItems(int32_t count) {
     OpenWindow(INVENTORY_VIEW_WINDOW::kSingle, 102, IsCoinShop() ? "sysmes_item_exchange_order2"_h : "sysmes_shop_buy_notice"_h,
                args, 2, nullptr);
     PlayShopSound("sy0047"_h);
+    PlayShopHostReaction(true);
     RefreshMoney();
     BuildGoodsList();
     if (m_current >= static_cast<int32_t>(m_goodsCount)) m_current = std::max(static_cast<int32_t>(m_goodsCount) - 1, 0);

@@ -33,6 +33,11 @@ uint32_t GetShopRemainingStock(const ShopItemRecord& goods);
 // Limited goods whose counter has reached the limit's low byte.
 bool IsShopGoodsSoldOut(const ShopItemRecord& goods);
 
+// The reception desk's host answers the buy list: a refused purchase or a purchase, each of the
+// two shopkeepers ("nc00060", "nc00190") with its own kingdom character action. False, nothing
+// played, without the desk, its host or for any other character.
+bool PlayShopHostReaction(bool purchased);
+
 class CMenuShopListView : public varo::TAddPropertyCreator<CMenuShopListView, varo::CMenuListView> {
 public:
     CMenuShopListView();

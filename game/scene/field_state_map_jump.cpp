@@ -54,6 +54,7 @@
 #include "game/scene/scene_rpg.h"
 #include "game/world/scene_state_trg.h"
 #include "game/sound/game_sound_manager.h"
+#include "game/effect/projection_effect_state.h"
 
 namespace vesk {
 using varo::operator""_h;
@@ -359,8 +360,10 @@ void MapJumpState::Leave(FieldStateContext&) {
             }
         }
     }
-    // No battle command's effect carries over into the map just entered.
+    // No battle command's effect, and no footprint of the old ground, carries over into the map
+    // just entered.
     ClearCmdEffectInstances();
+    ProjectionEffectState::Get().ClearFootprints();
     SetGlobalEffectLock(false);
 }
 

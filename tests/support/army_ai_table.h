@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <initializer_list>
 #include <vector>
 
 #include "game/data/army_ai_data.h"
@@ -24,16 +25,44 @@ struct ArmyAiEntrySpec {
     float recastTime = 0.0f;
 };
 
+// A record list's records as they were, to give back.
+template <class T>
+struct SavedRecordList {
+    T* records = nullptr;
+    uint32_t count = 0;
+    uint8_t sorted = 0;
+    void Take(const TRecordList<T>& list) {
+        records = list.m_pRecords;
+        count = list.m_count;
+        sorted = list.m_sorted;
+    }
+    void RestoreTo(TRecordList<T>& list) const {
+        list.Init(records, count);
+        list.m_sorted = sorted;
+    }
+};
+
 class ArmyAiTableScope {
 public:
     explicit ArmyAiTableScope(GameDataRoot& root) : m_root(root) {}
     ~ArmyAiTableScope() {
         if (auto* ai = Ai()) {
-            ai->m_bossAis.Clear();
-            ai->m_bossAiSets.Clear();
-            ai->m_conditions.Clear();
-            ai->m_largestPresetDataCount = 0;
-            ai->ClearLoaded();
+            // The program's own AI table (the sample data loads one) comes back as it was.
+            if (m_aiSaved) {
+                m_savedBossAis.RestoreTo(ai->m_bossAis);
+                m_savedBossAiSets.RestoreTo(ai->m_bossAiSets);
+                m_savedConditions.RestoreTo(ai->m_conditions);
+                ai->m_largestPresetDataCount = m_savedLargest;
+            }
+            if (!m_aiSaved || !m_aiWasLoaded) {
+                if (!m_aiSaved) {
+                    ai->m_bossAis.Clear();
+                    ai->m_bossAiSets.Clear();
+                    ai->m_conditions.Clear();
+                    ai->m_largestPresetDataCount = 0;
+                }
+                ai->ClearLoaded();
+            }
         }
         if (auto* cmds = Cmds()) {
             // The program's own command table (the sample data loads one) comes back as it was.
@@ -109,6 +138,14 @@ public:
         for (SequenceSpec& s : m_sequences)
             m_sets.push_back(ArmyBossAiSetRecord{s.id, static_cast<uint32_t>(s.commands.size()), s.commands.data()});
         GDSArmyBattleAiData* ai = Ai();
+        if (!m_aiSaved) {
+            m_aiSaved = true;
+            m_aiWasLoaded = ai->IsLoaded();
+            m_savedBossAis.Take(ai->m_bossAis);
+            m_savedBossAiSets.Take(ai->m_bossAiSets);
+            m_savedConditions.Take(ai->m_conditions);
+            m_savedLargest = ai->m_largestPresetDataCount;
+        }
         ai->m_bossAis.Init(m_patterns.data(), static_cast<uint32_t>(m_patterns.size()));
         ai->m_bossAiSets.Init(m_sets.data(), static_cast<uint32_t>(m_sets.size()));
         ai->m_conditions.Init(m_conds.data(), static_cast<uint32_t>(m_conds.size()));
@@ -140,6 +177,12 @@ private:
     GDSArmyBattleCmdData* Cmds() { return m_root.GetTable<GDSArmyBattleCmdData>(GameDataSlot::ArmyBattleCmdConfig); }
 
     GameDataRoot& m_root;
+    bool m_aiSaved = false;
+    bool m_aiWasLoaded = false;
+    SavedRecordList<ArmyBossAiRecord> m_savedBossAis;
+    SavedRecordList<ArmyBossAiSetRecord> m_savedBossAiSets;
+    SavedRecordList<ArmyAiCondRecord> m_savedConditions;
+    uint32_t m_savedLargest = 0;
     bool m_cmdsSaved = false;
     bool m_cmdsWereLoaded = false;
     ArmyCmdRecord* m_savedCmds = nullptr;
@@ -153,6 +196,33 @@ private:
     std::deque<std::vector<BossPresetRecord>> m_presetStore;
     std::vector<ArmyBossAiRecord> m_patterns;
     std::vector<ArmyBossAiSetRecord> m_sets;
+};
+
+// The army's AI configurations of the ids, plain ones (no tactics), put into the game-data root's
+// AI table while the scope lives: every troop is made with a configuration of that table. The
+// table's own configurations (the sample data loads some) come back at the scope's end.
+class ArmyAiConfigScope {
+public:
+    ArmyAiConfigScope(GameDataRoot& root, std::initializer_list<uint32_t> ids)
+        : m_table(*root.GetTable<GDSArmyBattleAiData>(GameDataSlot::ArmyBattleAiConfig)) {
+        m_wasLoaded = m_table.IsLoaded();
+        m_saved.Take(m_table.m_ais);
+        for (uint32_t id : ids) m_records.push_back(ArmyAiRecord{id, nullptr, 0});
+        m_table.m_ais.Init(m_records.data(), static_cast<uint32_t>(m_records.size()));
+        if (!m_wasLoaded) m_table.MarkLoaded(nullptr, 0);
+    }
+    ~ArmyAiConfigScope() {
+        m_saved.RestoreTo(m_table.m_ais);
+        if (!m_wasLoaded) m_table.ClearLoaded();
+    }
+    ArmyAiConfigScope(const ArmyAiConfigScope&) = delete;
+    ArmyAiConfigScope& operator=(const ArmyAiConfigScope&) = delete;
+
+private:
+    GDSArmyBattleAiData& m_table;
+    bool m_wasLoaded = false;
+    SavedRecordList<ArmyAiRecord> m_saved;
+    std::vector<ArmyAiRecord> m_records;
 };
 
 }  // namespace vesk::test

@@ -1,6 +1,7 @@
 // The equipment page's automatic equipment (see main_menu_auto_equip.h).
 #include "game/menu/main/main_menu_auto_equip.h"
 
+#include <algorithm>
 #include <new>
 
 #include "engine/foundation/allocator.h"
@@ -9,12 +10,14 @@
 #include "game/menu/main/main_menu.h"
 #include "game/menu/menu_general_window.h"
 #include "game/save/access/chara_status_queries.h"
+#include "game/save/access/party_operations.h"
 #include "game/save/access/item_grants.h"
 #include "game/save/access/item_queries.h"
 #include "game/save/chara_status.h"
 #include "game/save/game_data_container.h"
 #include "game/save/inventory_menu_list.h"
 #include "game/save/inventory_status.h"
+#include "game/save/party_battle_data.h"
 #include "game/save/party_status.h"
 
 namespace vesk {
@@ -27,7 +30,8 @@ constexpr uint32_t kListAlignment = 16;
 // Sort key of the slots 2-5: the sum of the two defence values, highest first.
 constexpr uint32_t kArmourSortKey = 12;
 constexpr uint32_t kSlotFlags[6] = {0, 0, 0x800, 0x1000, 0x2000, 0x4000};
-// Sort key of the second weapon slot.
+// Sort keys of the two weapon slots.
+constexpr uint32_t kMainWeaponSortKey = 9;
 constexpr uint32_t kSecondWeaponSortKey = 10;
 
 // The member's weapon kind for weapon slot 0 or 1 (0: none, or no parameter record).
@@ -57,9 +61,73 @@ void TakeFromWearer(GameDataTableSet& data, ItemHandle item) {
     }
 }
 
+// The member wears its registered main weapon 0 and uses position 0 from now on; its
+// equipment bonuses are recomputed with its battle slot.
+void FinishMainWeapons(CharaHandle member) {
+    GameDataTableSet* data = GetGameDataContainer();
+    const VS_CHARA_STATUS_P* status = data != nullptr ? data->charaStatus.GetCharaStatus(member) : nullptr;
+    if (status == nullptr) return;
+    const IPartyBattleData* battle = GetPartyBattleData();
+    if (battle != nullptr && !battle->HasTable()) battle = nullptr;
+    const uint32_t battleSlot = GetMemberBattleSlot(member);
+    if (battle != nullptr) battle->WriteBack(battleSlot);
+    if (status->equip_hadle[0] != status->wepon_slotHdl_main[0]) data->charaStatus.SelectCharaWeaponSet(member, 0, 0);
+    data->charaStatus.RecalcCharaEquipStatus(member, false);
+    data->charaStatus.SetStoredCharaWeaponSet(member, 0, 0);
+    if (battle != nullptr) battle->Setup(battleSlot);
+}
+
 bool IsRegularMember(CGDDPartyStatus& party, CharaHandle member) {
     const PARTY_CHARA_INFO_P* info = member.value != 0 ? party.FindPartyMember(member) : nullptr;
     return info != nullptr && info->partyType == kPartyCharaRegular;
+}
+
+// The main weapons' share for the character: normally three pieces. With fewer candidates than
+// the members of its weapon type need (one each and two more, one more still while a reserved
+// piece is held), it keeps one piece more than the count left after one each for the others; when
+// at least two share the type and the reserved piece is held, its last position is kept for that
+// piece if it is its owner. The count cannot wrap: it stays 0-3. Answers the next position.
+uint32_t GiveMainWeaponsToChara(GameDataTableSet& data, InventoryAggregate* list, CharaHandle chara,
+                                uint8_t weaponKind, AUTO_EQUIP_RESERVE& rule) {
+    int32_t sharing = 1;
+    for (uint32_t i = 0; i < kPartySize; ++i) {
+        const CharaHandle member{data.partyStatus.m_Collection.handles[i].value};
+        if (member.value == chara.value || !IsRegularMember(data.partyStatus, member)) continue;
+        if (AutoEquipWeaponKind(member, 0) == weaponKind) ++sharing;
+    }
+    const bool reserveHeld = data.inventoryStatus.GetItemCount(rule.itemId, false, false) > 0;
+    const auto candidates = static_cast<int32_t>(list->GetCount());
+    int32_t count = 3;
+    bool shared = false;
+    if (candidates < (reserveHeld ? 1 : 0) + sharing + 2) {
+        count = std::clamp(candidates - sharing + 1, 0, 3);
+        shared = sharing >= 2 && reserveHeld;
+    }
+    uint32_t position = 0;
+    const int32_t plain = shared ? count - 1 : count;
+    for (int32_t set = 0; set < plain; ++set)
+        position = GiveAutoEquipCandidate(list, chara, 0, static_cast<uint8_t>(set), position, &rule);
+    if (shared && count >= 1) {
+        const auto last = static_cast<uint8_t>(count - 1);
+        const VS_CHARA_STATUS_P* status = data.charaStatus.GetCharaStatus(chara);
+        const bool owner = status != nullptr && status->param_id_crc.value == rule.ownerParamId;
+        if (owner && !rule.taken) {
+            for (uint32_t at = 0; at < list->GetCount(); ++at) {
+                const VS_INVINFO_MENU* row = list->At(at);
+                const VS_INVINFO_BASE_P* record = row != nullptr ? data.inventoryStatus.GetRecordOfHandle(row->handle) : nullptr;
+                if (record == nullptr || record->item_id_crc != rule.itemId) continue;
+                rule.taken = true;
+                rule.found = false;
+                TakeFromWearer(data, row->handle);
+                EquipItem(chara, row->handle, 0, static_cast<int8_t>(last));
+                break;
+            }
+        } else {
+            position = GiveAutoEquipCandidate(list, chara, 0, last, position, &rule);
+        }
+    }
+    FinishMainWeapons(chara);
+    return position;
 }
 
 constexpr uint32_t kWeaponChangeTypeCount = 3;
@@ -87,14 +155,35 @@ void OnAutoWeaponChangeTypeDecide(int32_t index, void*) {
 using namespace main_menu_auto_equip_detail;
 
 uint32_t GiveAutoEquipCandidate(InventoryAggregate* list, CharaHandle chara, uint32_t slot, uint8_t set,
-                                uint32_t position) {
+                                uint32_t position, AUTO_EQUIP_RESERVE* rule) {
     GameDataTableSet* data = GetGameDataContainer();
     if (list == nullptr || chara.value == 0 || data == nullptr) return position;
     const VS_INVINFO_MENU* candidate = list->At(position);
+    bool reserved = false;
+    if (candidate != nullptr) {
+        const VS_INVINFO_BASE_P* record = data->inventoryStatus.GetRecordOfHandle(candidate->handle);
+        if (record == nullptr || GetItemRecord(record->item_id_crc) == nullptr) return position;
+        reserved = rule != nullptr && record->item_id_crc == rule->itemId;
+        if (reserved && !rule->taken) {
+            rule->position = position;
+            rule->found = true;
+        }
+        if (!(reserved && rule->taken)) TakeFromWearer(*data, candidate->handle);
+    }
+    if (rule != nullptr) {
+        const VS_CHARA_STATUS_P* status = data->charaStatus.GetCharaStatus(chara);
+        if (status == nullptr || GetCharaStatusParam(chara) == nullptr) return position;
+        if (rule->found && status->param_id_crc.value == rule->ownerParamId) {
+            // The owner takes the reserved piece first; the candidate here waits for the next give.
+            const uint32_t at = rule->position;
+            GiveAutoEquipCandidate(list, chara, slot, set, at, nullptr);
+            rule->taken = true;
+            rule->found = false;
+            return at == position ? position + 1 : position;
+        }
+        if (reserved) return GiveAutoEquipCandidate(list, chara, slot, set, position + 1, rule);
+    }
     if (candidate == nullptr) return position;
-    const VS_INVINFO_BASE_P* record = data->inventoryStatus.GetRecordOfHandle(candidate->handle);
-    if (record == nullptr || GetItemRecord(record->item_id_crc) == nullptr) return position;
-    TakeFromWearer(*data, candidate->handle);
     EquipItem(chara, candidate->handle, static_cast<int32_t>(slot), set <= 2 ? static_cast<int8_t>(set) : -1);
     return position + 1;
 }
@@ -102,28 +191,32 @@ uint32_t GiveAutoEquipCandidate(InventoryAggregate* list, CharaHandle chara, uin
 bool AutoEquipChara(CharaHandle chara, int32_t slot) {
     GameDataTableSet* data = GetGameDataContainer();
     if (data == nullptr || chara.value == 0 || slot < 0 || slot > 5) return false;
-    // The main weapon's share-out (three pieces each, the reserved piece) is not made here: the
-    // slot gets nothing.
-    if (slot == 0) return true;
     const auto column = static_cast<uint32_t>(slot);
-    const bool weapon = column == 1;
-    const uint8_t weaponKind = weapon ? AutoEquipWeaponKind(chara, column) : 0;
+    const bool weapon = column <= 1;
     if (weapon && GetCharaStatusParam(chara) == nullptr) return true;
+    const uint8_t weaponKind = weapon ? AutoEquipWeaponKind(chara, column) : 0;
     void* memory = varo::AllocateFromAllocator(sizeof(InventoryAggregate), kListArea, {kListAlignment, 0});
     if (memory == nullptr) return false;
     auto* list = new (memory) InventoryAggregate(&data->inventoryStatus);
     const uint32_t flags = weapon ? AutoEquipWeaponFlags(weaponKind) : kSlotFlags[slot];
     if (flags != 0) {
         list->Collect(flags, nullptr);
-        list->Sort(weapon ? kSecondWeaponSortKey : kArmourSortKey, true);
+        list->Sort(column == 0 ? kMainWeaponSortKey : column == 1 ? kSecondWeaponSortKey : kArmourSortKey, true);
     }
-    const uint8_t subIndex = weapon ? 0 : 255;
-    uint32_t position = GiveAutoEquipCandidate(list, chara, column, subIndex, 0);
+    AUTO_EQUIP_RESERVE rule;
+    // The others take the next best in party order, from where the character's share ended.
+    uint32_t position = column == 0 ? GiveMainWeaponsToChara(*data, list, chara, weaponKind, rule)
+                                    : GiveAutoEquipCandidate(list, chara, column, column == 1 ? 0 : 255, 0);
     for (uint32_t i = 0; i < kPartySize; ++i) {
         const CharaHandle member{data->partyStatus.m_Collection.handles[i].value};
         if (member.value == chara.value || !IsRegularMember(data->partyStatus, member)) continue;
         if (weapon && AutoEquipWeaponKind(member, column) != weaponKind) continue;
-        position = GiveAutoEquipCandidate(list, member, column, subIndex, position);
+        if (column == 0) {
+            for (uint8_t set = 0; set < 3; ++set) position = GiveAutoEquipCandidate(list, member, 0, set, position, &rule);
+            FinishMainWeapons(member);
+        } else {
+            position = GiveAutoEquipCandidate(list, member, column, column == 1 ? 0 : 255, position);
+        }
     }
     list->~InventoryAggregate();
     varo::FreeToAllocator(memory, kListArea);

@@ -6,7 +6,9 @@
 #include <memory>
 #include <utility>
 
+#include "game/data/chara_tables.h"
 #include "game/save/access/chara_appearance.h"
+#include "game/save/access/chara_status_queries.h"
 #include "game/save/access/item_queries.h"
 #include "game/save/flag_queries.h"
 #include "game/save/inventory_menu_list.h"

@@ -141,6 +141,56 @@ TEST_F(LineEffRootTest, TrailsFollowTheOwnerMoveWithAWarpAndAreDrawn) {
 // A restart through the controller's root lookup starts the lines of a model-less owner over at
 // its current place, one node each, and the mode reaches every trail through the owner's line
 // settings; an unknown handle restarts nothing.
+TEST_F(LineEffRootTest, TheControllerMakesLineObjectsWithOrWithoutAnOwnerAndSkipsDataWithoutAFile) {
+    CLineEffControllerBase controller;
+    LINE_EFF_CONTROLLER_SETTING setting;
+    setting.objectArea = 7;
+    setting.value3 = 1;
+    controller.SetSetting(setting);
+    // Set-up values without a "File" make nothing.
+    PropertyValueRecord values[1];
+    values[0].m_nameHash = "Scale"_h;
+    ParamValueTable table;
+    table.m_pRecords = values;
+    table.m_count = 1;
+    auto countTop = [] {
+        uint32_t n = 0;
+        for (CObject* o = GetRootObject()->GetFirstChild(); o != nullptr; o = o->GetNextSibling()) ++n;
+        return n;
+    };
+    const uint32_t before = countTop();
+    controller.SetupLineEff(m_owner, &table, nullptr);
+    EXPECT_EQ(countTop(), before);
+
+    // No object has the owner's name: the line object is made all the same, with its own flags.
+    LINE_EFFECT_REQUEST request;
+    std::snprintf(request.name, sizeof request.name, "lineEff_lonely");
+    request.ownerNameHash = "nobody_here"_h;
+    request.tag = 7;
+    const uint32_t lonely = controller.CreateLineEffectObject(&request);
+    ASSERT_NE(lonely, 0u);
+    CObject* made = FindObjectBySearchHandle(lonely);
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->GetTag(), 7u);
+    ASSERT_NE(controller.FindLineEffectComponent(lonely), nullptr);
+    EXPECT_EQ(controller.FindLineEffectComponent(lonely)->GetOwnerHandle(), 0u);
+    CObject* control = CreatePooledObject(7, "line_control", nullptr, 1);
+    ASSERT_NE(control, nullptr);
+    EXPECT_EQ(made->HasFlag(kObjectEnable2), control->HasFlag(kObjectEnable2));
+    EXPECT_EQ(made->HasFlag(kObjectDisplay), control->HasFlag(kObjectDisplay));
+    // A hidden owner: the new object follows it and is hidden too; the owner's settings name it.
+    m_owner->SetFlag(kObjectDisplay, false);
+    request.ownerNameHash = m_owner->GetNameCrc().value;
+    const uint32_t follower = controller.CreateLineEffectObject(&request);
+    CObject* second = FindObjectBySearchHandle(follower);
+    ASSERT_NE(second, nullptr);
+    EXPECT_FALSE(second->HasFlag(kObjectDisplay));
+    EXPECT_EQ(second->HasFlag(kObjectEnable2), m_owner->HasFlag(kObjectEnable2));
+    EXPECT_EQ(controller.FindLineEffectComponent(follower)->GetOwnerHandle(), 0u);  // no resource bound
+    EXPECT_EQ(FindOrAddLineOperateParam(m_owner)->m_lineObjectHandle, follower);
+    EXPECT_EQ(controller.CreateLineEffectObject(nullptr), 0u);
+}
+
 TEST_F(LineEffRootTest, ARestartStartsTheLinesOverAtTheOwnersPlaceAndTheModeReachesEachTrail) {
     CResLineEff* line = LoadTwoLines();
     ASSERT_NE(line, nullptr);

@@ -82,6 +82,7 @@ TEST(MenuIconDraw, JoinsTheRenderListOnceReadyAndCopiesItsIconsByPriority) {
     EXPECT_FLOAT_EQ(record->icons[1].u1 - record->icons[1].u0, 0.5f);  // half the image wide
     EXPECT_EQ(record->icons[0].texture, nullptr);  // no pack named: drawn untextured
     EXPECT_EQ(record->position[2], 3.0f);
+    EXPECT_EQ(record->ownerReady, 0) << "a layer without an owner model is copied but not drawn";
     EXPECT_EQ(layer.GetIconCount(), 0u);  // the draw consumes them
 
     for (uint32_t i = 0; i < CMenuIconDraw::kIconCapacity; ++i) layer.AddIcon(a);
@@ -111,6 +112,7 @@ TEST_F(MenuIconDrawTest, IconsGoIntoTheIconTargetAndOneQuadShowsItOnTheOutput) {
     record->setup.fallbackB = &maskB;  // a fallback stands in for a missing texture
     record->setup.iconTarget = icons;
     record->setup.outputTarget = output;
+    record->ownerReady = 1;
     record->count = 2;
     for (uint32_t i = 0; i < 2; ++i) {
         record->icons[i].width = record->icons[i].height = 8.0f;
@@ -133,11 +135,14 @@ TEST_F(MenuIconDrawTest, IconsGoIntoTheIconTargetAndOneQuadShowsItOnTheOutput) {
     EXPECT_EQ(clears(), 1u);  // the icon target, before its icons
     EXPECT_EQ(m_context->GetRenderTarget(), nullptr);  // both targets popped again
 
-    // Without icons only the composite is drawn; without texture B (and its fallback) or a target,
-    // nothing.
+    // Without icons only the composite is drawn; without texture B (and its fallback), a target
+    // or a ready owner model, nothing.
     record->count = 0;
     EXPECT_EQ(DrawMenuIconRecord(m_context.get(), *record), 1u);
     EXPECT_EQ(draws().size(), 4u);
+    record->ownerReady = 0;
+    EXPECT_EQ(DrawMenuIconRecord(m_context.get(), *record), 0u);
+    record->ownerReady = 1;
     record->setup.fallbackB = nullptr;
     EXPECT_EQ(DrawMenuIconRecord(m_context.get(), *record), 0u);
     record->setup.fallbackB = &maskB;

@@ -82,3 +82,40 @@ TEST_F(PipelineSetupDevice, WithoutAPredicationListTheQueriesStayEmpty) {
 
 }  // namespace
 }  // namespace varo
+
+namespace varo {
+namespace {
+
+// The two menu targets take the scene's free 8-bit attachment and the menus' target from the
+// display table, follow the table when it is made again at another size, and hold nothing once
+// let go.
+TEST_F(PipelineSetupDevice, MenuTargetsShareTheDisplayTargetsAndFollowThemThroughAResize) {
+    const uint32_t liveBefore = m_device.GetLiveCount();
+    RenderTarget targets[kDisplayTargetCount] = {};
+    ASSERT_TRUE(SetupDisplayTargets(targets, DisplayTargetParams{1280, 720, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(m_block->GetMenuTarget(CRenderPipeline::kMenuTargetIcons), nullptr);  // not shared yet
+    EXPECT_FALSE(m_block->ShareMenuTargets(targets, kRT_Main));  // a table without RT_Main
+
+    for (const uint16_t width : {1280, 640}) {
+        if (width != 1280) ASSERT_TRUE(ResizeDisplayTargets(targets, width, 360));
+        ASSERT_TRUE(m_block->ShareMenuTargets(targets, kDisplayTargetCount));
+        RenderTarget* icons = m_block->GetMenuTarget(CRenderPipeline::kMenuTargetIcons);
+        RenderTarget* output = m_block->GetMenuTarget(CRenderPipeline::kMenuTargetOutput);
+        ASSERT_NE(icons, nullptr);
+        ASSERT_NE(output, nullptr);
+        EXPECT_STREQ(icons->name, "RT_MenuIcon");
+        EXPECT_EQ(icons->colors[0].texture, targets[kRT_Main].colors[4].texture);
+        EXPECT_EQ(icons->width, width);
+        EXPECT_EQ(icons->depth->texture, nullptr) << "the icons are drawn without depth";
+        EXPECT_EQ(output->colors[0].texture, targets[kRT_Post].colors[0].texture);
+        EXPECT_EQ(output->sharedColorMask, 0b1);
+        EXPECT_EQ(output->width, width);
+    }
+    ASSERT_TRUE(m_block->ShareMenuTargets(nullptr, 0));
+    EXPECT_EQ(m_block->GetMenuTarget(CRenderPipeline::kMenuTargetOutput), nullptr);
+    ReleaseDisplayTargets(targets);
+    EXPECT_EQ(m_device.GetLiveCount(), liveBefore);
+}
+
+}  // namespace
+}  // namespace varo

@@ -83,6 +83,19 @@ TEST_F(RenderBufferTest, ABufferMadeAgainIsReleasedAgain) {
     ASSERT_TRUE(ib.Create(1, nullptr, 6, Format::kR16Uint));
     ib.Release();
     EXPECT_EQ(Live(), 0u);
+
+    // The same for uniform blocks, structured (buffer and two views) and raw.
+    CUniformBlock block;
+    ASSERT_TRUE(block.Create(1, 4, CUniformBlock::kKindUnorderedAccess, nullptr, 16));
+    block.Release();
+    ASSERT_TRUE(block.Create(1, 4, CUniformBlock::kKindUnorderedAccess, nullptr, 16));
+    EXPECT_FALSE(block.IsReleased());
+    ASSERT_TRUE(block.Create(1, 4, CUniformBlock::kKindShaderResource, nullptr, 16));
+    EXPECT_EQ(Live(), 2u);  // the last buffer and its one view
+    block.Release();
+    ASSERT_TRUE(block.CreateRaw(1, 8, CUniformBlock::kKindUnorderedAccess, nullptr));
+    block.Release();
+    EXPECT_EQ(Live(), 0u);
 }
 
 TEST_F(RenderBufferTest, UniformBlockKindsGetTheirBuffersAndViews) {

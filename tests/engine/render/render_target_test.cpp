@@ -103,6 +103,64 @@ TEST_F(RenderTargetTest, SharedEntriesFollowTheirSourcesThroughResize) {
     EXPECT_EQ(Live(), 0u);
 }
 
+// A sharing record allocates nothing and takes other records' entries; a record sharing it takes
+// only the colours it really shares. Sharing what is not there lets the own entry go.
+TEST_F(RenderTargetTest, SharingRecordsTakeOnlyTheColoursTheirSourcesShare) {
+    RenderTarget main = Make("RT_Main", 64, 32, 3, 1);
+    for (uint8_t i = 0; i < 3; ++i) ASSERT_TRUE(main.Create(i, Format::kR8G8B8A8Unorm, 1));
+    ASSERT_TRUE(main.CreateDepth(Format::kD24UnormS8Uint, 1));
+
+    const uint64_t blocks = m_alloc.LiveBlocks();
+    TARGET_ENTRY colors[2][RenderTarget::kSharedColorCapacity] = {};
+    TARGET_ENTRY depths[2] = {};
+    RenderTarget a{}, b{};
+    EXPECT_TRUE(a.InitShared("RT_Shared_name_longer_than_thirty_one", colors[0], &depths[0]));
+    EXPECT_TRUE(b.InitShared("RT_B", colors[1], &depths[1]));
+    EXPECT_EQ(m_alloc.LiveBlocks(), blocks);
+    EXPECT_EQ(std::strlen(a.name), 31u);
+    EXPECT_EQ(a.colorCount, RenderTarget::kSharedColorCapacity);
+    EXPECT_EQ(a.selectsShared, 1);
+
+    ASSERT_TRUE(a.ShareColorTarget(1, &main, 2));
+    EXPECT_EQ(a.width, 64);
+    EXPECT_EQ(a.sharedColorMask, 0b10);
+    EXPECT_EQ(a.colors[1].texture, main.colors[2].texture);
+    EXPECT_EQ(a.colors[1].source, &main.colors[2]);
+    ASSERT_TRUE(a.ShareDepthTarget(&main));
+    EXPECT_EQ(a.depth->texture, main.depth->texture);
+
+    // Only a's colour 1 is real: b takes it as its colour 0; a's empty colour 0 is refused.
+    EXPECT_FALSE(b.ShareColorTarget(0, &a, 0));
+    EXPECT_TRUE(b.ShareAll(&a));
+    EXPECT_EQ(b.colors[0].texture, main.colors[2].texture);
+    EXPECT_EQ(b.colors[1].texture, nullptr);
+    EXPECT_EQ(b.sharedColorMask, 0b1);
+    EXPECT_EQ(b.depth->texture, main.depth->texture);
+    EXPECT_EQ(b.height, 32);
+    // Again from an ordinary record: what was shared is let go first, then all its colours.
+    EXPECT_TRUE(b.ShareAll(&main));
+    EXPECT_EQ(b.sharedColorMask, 0b111);
+    EXPECT_EQ(b.colors[2].texture, main.colors[2].texture);
+
+    // An index past the other's colours, or no other record, lets the own colour go.
+    EXPECT_FALSE(a.ShareColorTarget(1, &main, 3));
+    EXPECT_EQ(a.colors[1].texture, nullptr);
+    EXPECT_EQ(a.sharedColorMask, 0);
+    ASSERT_TRUE(a.ShareColorTarget(1, &main, 0));
+    EXPECT_TRUE(a.ShareColorTarget(1, nullptr, 0));
+    EXPECT_EQ(a.colors[1].view, nullptr);
+    RenderTarget bare = Make("RT_Bare", 8, 8, 1, 0);
+    EXPECT_FALSE(a.ShareDepthTarget(&bare));  // no depth there
+    EXPECT_EQ(a.depth->texture, nullptr);
+    EXPECT_TRUE(a.ShareDepthTarget(nullptr));
+
+    a.Release();
+    b.Release();
+    bare.Release();
+    main.Release();
+    EXPECT_EQ(Live(), 0u);
+}
+
 TEST_F(RenderTargetTest, DepthViewsReadAsTheirShaderFormats) {
     const struct {
         Format depth, shader;

@@ -25,6 +25,7 @@
 #include "game/menu/field_menus.h"
 #include "game/world/scene_state_trg.h"
 #include "tests/game/field/field_world_fixture.h"
+#include "tests/support/army_ai_table.h"
 #include "tests/support/army_fight.h"
 
 namespace vesk {
@@ -243,6 +244,8 @@ TEST_F(ArmyFrameTest, TheSummariesFallingEdgesQueueTheirTriggersOnce) {
     enemy.id = 0x31;
     enemy.unitId = 0x32;
     enemy.side = 0x4;
+    enemy.words[0] = "ai_direct"_h;  // its troop's AI configuration
+    const test::ArmyAiConfigScope aiConfigs(root.Root(), {"ai_direct"_h});
     ASSERT_TRUE(AddArmyGenerate(*data, enemy));
     // An enemy cannon and an ally oar keep the gimmick table's summaries set.
     ARMY_BTL_GIMMICK& cannon = data->gimmicks.records[0];

@@ -5,6 +5,7 @@
 #include "engine/foundation/hash.h"
 #include "game/army/army_battle_manager.h"
 #include "game/army/army_charas.h"
+#include "game/army/army_gimmicks.h"
 #include "game/army/army_global_param.h"
 #include "game/army/army_player_units.h"
 #include "game/data/army_config.h"
@@ -12,6 +13,7 @@
 #include "game/data/army_mission_info.h"
 #include "game/save/access/chara_status_queries.h"
 #include "tests/game/field/field_world_fixture.h"
+#include "tests/support/army_ai_table.h"
 
 namespace vesk {
 namespace {
@@ -34,6 +36,8 @@ protected:
         Missions().MarkLoaded(nullptr, 0);
         GetArmyBattleManager().m_missionId = "mi_brief"_h;
     }
+    // The player's own group is made with the fighters' AI configuration.
+    test::ArmyAiConfigScope aiConfigs{root.Root(), {"army_ai_in_fighter_01"_h}};
     void TearDown() override {
         ReleaseArmyBattleData();
         GetArmyBattleManager().m_missionId = 0;
@@ -192,6 +196,80 @@ TEST_F(ArmyBriefingTest, TheArmyMembersOfTheMainSlotsBecomeThePlayersUnitsOnce) 
     bases->ClearLoaded();
     armyCharas->m_charas[GDSArmyBattleCharaParam::kArmy].Clear();
     armyCharas->ClearLoaded();
+}
+
+}  // namespace
+}  // namespace vesk
+
+namespace vesk {
+namespace {
+
+// Applying the briefing again with the recompute flag works the statistics out anew for the
+// gimmicks and the troops' member units above level 1, and for nobody without it.
+TEST_F(ArmyBriefingTest, TheRecomputeFlagWorksOutTheStatsOfGimmicksAndMemberUnitsAboveLevelOne) {
+    ARMY_BTL_GROUP& troop = data->groups[3];
+    troop.handle = ArmySlotHandle::Make(1, 3).value;
+    troop.kind = 1;
+    data->groupHighWater = 4;
+    auto unitAt = [&](uint32_t slot, uint8_t level) -> ARMY_BTL_UNIT& {
+        ARMY_BTL_UNIT& unit = data->unitTable.units[slot];
+        unit.handle = ArmySlotHandle::Make(1, slot).value;
+        unit.baseLevel = unit.level = level;
+        unit.fixedLevel = 1;
+        unit.hasArmyParams = 1;
+        unit.armyParams.attack1 = 10;
+        unit.armyParams.attack99 = 110;
+        return unit;
+    };
+    ARMY_BTL_UNIT& member = unitAt(10, 50);
+    ARMY_BTL_UNIT& low = unitAt(11, 1);
+    ARMY_BTL_UNIT& loose = unitAt(12, 50);  // in no troop
+    troop.members[0] = member.handle;
+    ARMY_BTL_GROUP& other = data->groups[2];
+    other.handle = ArmySlotHandle::Make(1, 2).value;
+    other.members[0] = low.handle;
+    ARMY_BTL_GIMMICK& raised = data->gimmicks.records[0];
+    ARMY_BTL_GIMMICK& plain = data->gimmicks.records[1];
+    raised.handle = ArmyGimmickHandle::Make(1, 0);
+    raised.level = 5;
+    raised.skillBuilt = 1;
+    plain.handle = ArmyGimmickHandle::Make(1, 1);
+    plain.level = 1;
+    plain.skillBuilt = 1;
+    data->gimmicks.highWater = 2;
+
+    ApplyArmyBriefingSetting(*data, false);
+    EXPECT_EQ(member.attack, 0.0f);
+    EXPECT_EQ(raised.effectiveLevel, 0);
+    ApplyArmyBriefingSetting(*data, true);
+    EXPECT_EQ(member.attack, 60.0f);
+    EXPECT_EQ(low.attack, 0.0f);
+    EXPECT_EQ(loose.attack, 0.0f);
+    EXPECT_EQ(raised.effectiveLevel, 5);
+    EXPECT_EQ(plain.effectiveLevel, 0);
+    data->gimmicks.highWater = 0;
+    raised = plain = ARMY_BTL_GIMMICK{};
+}
+
+// The formation heading: a quarter turn off the heading with two members (right for the player's
+// side, left for any other, wrapped), the heading itself with any other count.
+TEST_F(ArmyBriefingTest, TheFormationHeadingTurnsAQuarterForTwoMembers) {
+    constexpr float kQuarter = 1.57079633f;
+    struct Case {
+        uint8_t side, members;
+        float yaw, formation;
+    };
+    for (const Case& c : {Case{kArmyGroupPlayer, 2, 0.0f, kQuarter}, Case{0x04, 2, 0.0f, -kQuarter},
+                          Case{kArmyGroupPlayer, 2, 3.0f, 3.0f + kQuarter - 2.0f * 3.14159265f},
+                          Case{0x04, 1, 0.5f, 0.5f}, Case{kArmyGroupPlayer, 0, -0.5f, -0.5f}}) {
+        SCOPED_TRACE(int{c.members});
+        ARMY_BTL_GROUP group;
+        group.side = c.side;
+        group.memberCount = c.members;
+        group.yaw = c.yaw;
+        UpdateGroupTotals(*data, group);
+        EXPECT_NEAR(group.formationYaw, c.formation, 1e-5f);
+    }
 }
 
 }  // namespace

@@ -4,7 +4,7 @@
 // lock, child commands and the placement offset; the command object a fired command leaves, its
 // hits once per interval through the hit-result list into damage, the side filter, the merge of
 // one object's hits on a unit, heals, the shield's guard, the danger announcement, the defeat
-// voice and the special gauge; contact hits of an object's shape on soldiers, parts, giants and
+// voice, the hit effects and their budget, and the special gauge; contact hits of an object's shape on soldiers, parts, giants and
 // gimmicks, and its follow-up hits (due, at contact, from an effect); on the source's army
 // character, a skipped prepare ending its action before the queued one, a prepare action that
 // ended by itself leaving the queued one whole, and the normal attack raising the unit's
@@ -14,10 +14,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <set>
 #include <thread>
 #include <vector>
 
+#include "engine/effect/effect_manager.h"
+#include "engine/effect/effect_obj_component.h"
 #include "engine/foundation/hash.h"
 #include "engine/object/object.h"
 #include "engine/object/param_value.h"
@@ -29,11 +32,13 @@
 #include "game/army/army_global_param.h"
 #include "game/army/army_hit_results.h"
 #include "game/army/army_sensors.h"
+#include "game/army/army_troops.h"
 #include "game/battle/command_hooks.h"
 #include "game/chara/army_hit_cmd_obj.h"
 #include "game/chara/easy_action_manager.h"
 #include "game/chara/easy_action_player.h"
 #include "game/data/army_cmd_data.h"
+#include "game/data/cmd_eff_config.h"
 #include "game/data/trigger_config.h"
 #include "game/field/world_hud.h"
 #include "game/save/flag_queries.h"
@@ -389,6 +394,35 @@ TEST_F(ArmyCmdTest, HitResultsKeepToTheCommandsSideAndMergeOneObjectsHitsOnAUnit
     EXPECT_EQ(data->hitResults.list.GetCount(), 0u);
 }
 
+// The effects the hits play, each a live object until the test ends it.
+class ArmyHitEffects final : public varo::IEffectController {
+public:
+    ArmyHitEffects() : m_previous(varo::SetEffectController(this)) {}
+    ~ArmyHitEffects() override { varo::SetEffectController(m_previous); }
+    varo::CEffectObjComponent* CreateEffect(const varo::EFFECT_PLAY_PARAM& request) override {
+        plays.push_back(request);
+        varo::CObject* object = varo::CreateObjectInArea<varo::CObject>(7, "army_hit_fx", nullptr, 0);
+        if (object == nullptr) return nullptr;
+        m_components.push_back(std::make_unique<varo::CEffectObjComponent>());
+        m_components.back()->SetObject(object);
+        return m_components.back().get();
+    }
+    varo::CObject* GetEffectObject(uint32_t handle) override {
+        for (const auto& c : m_components) {
+            if (c->GetObject() != nullptr && c->GetObject()->GetSearchHandle() == handle) return c->GetObject();
+        }
+        return nullptr;
+    }
+    void SetFadeOut(uint32_t handle, float seconds) override { fades.push_back({handle, seconds}); }
+    void EndAll() { m_components.clear(); }
+    std::vector<varo::EFFECT_PLAY_PARAM> plays;
+    std::vector<std::pair<uint32_t, float>> fades;
+
+private:
+    varo::IEffectController* m_previous;
+    std::vector<std::unique_ptr<varo::CEffectObjComponent>> m_components;
+};
+
 TEST_F(ArmyCmdTest, AShieldOfTheTargetsGroupFacingTheAttackerCutsTheDamage) {
     unit->sideFlags = 0x01;
     data->run.hitResults = 1;
@@ -410,6 +444,10 @@ TEST_F(ArmyCmdTest, AShieldOfTheTargetsGroupFacingTheAttackerCutsTheDamage) {
     body->position = {0.0f, 0.0f, 10.0f};
     record.values.v5 = 1;
     record.values.v6 = 2;
+    ArmyHitEffects fx;
+    ArmyCmdEffectDefine guardEffect{};
+    guardEffect.phases[0].value = 0x903;
+    data->m_defaultHitEffects[3] = &guardEffect;
     auto hitFor = [&](float yaw) {
         body->rotation.y = yaw;
         enemy.hp = 100.0f;
@@ -419,6 +457,7 @@ TEST_F(ArmyCmdTest, AShieldOfTheTargetsGroupFacingTheAttackerCutsTheDamage) {
         report.cmdRecord = &record;
         report.power = 10.0f;
         report.target = ARMY_CMD_ACTOR_REF{enemy.handle, 0, kArmyActorUnit, 8};
+        report.position = {0.0f, 0.0f, 10.0f};
         EXPECT_NE(AddArmyHitResult(*data, report), 0u);
         UpdateArmyHitResults(*data);
         return 100.0f - enemy.hp;
@@ -426,6 +465,11 @@ TEST_F(ArmyCmdTest, AShieldOfTheTargetsGroupFacingTheAttackerCutsTheDamage) {
     EXPECT_FLOAT_EQ(hitFor(0.0f), 10.0f);  // turned away
     EXPECT_FLOAT_EQ(shield.shieldEffectTimer, 0.0f);
     EXPECT_FLOAT_EQ(hitFor(3.1415927f), 10.0f * GetArmyBattleGlobalParam().damageCutFactor);  // facing the attacker
+    // The guarded hit shows the guard effect turned back towards the attacker (a half turn).
+    ASSERT_FALSE(fx.plays.empty());
+    EXPECT_EQ(fx.plays.back().effectId, 0x903u);
+    EXPECT_NEAR(std::fabs(fx.plays.back().rotation.y), 1.0f, 1e-5f);
+    EXPECT_NEAR(fx.plays.back().rotation.w, 0.0f, 1e-5f);
     // The guarding shield shows its effect, then not again within the interval.
     EXPECT_FLOAT_EQ(shield.shieldEffectTimer, GetArmyBattleGlobalParam().shieldUnitEffectInterval);
     shield.shieldEffectTimer = 0.25f;
@@ -696,6 +740,135 @@ TEST_F(ArmyCmdTest, AnAllyCrossingIntoDangerIsAnnouncedOnceAndAFallenEnemyLeader
     hit(leader, 60.0f);
     EXPECT_EQ(leader.dead, 1);
     EXPECT_TRUE(unit->defeatVoice == 1 || unit->defeatVoice == 2);
+}
+
+class ArmyHitEffectTest : public ArmyCmdTest {
+protected:
+    void SetUp() override {
+        ArmyCmdTest::SetUp();
+        unit->sideFlags = 0x01;
+        data->run.hitResults = 1;
+        for (uint32_t i = 0; i < 4; ++i) {
+            defaults[i].phases[0].value = static_cast<int32_t>(kMelee + i);
+            data->m_defaultHitEffects[i] = &defaults[i];
+        }
+        enemy = &MakeEnemyUnit(*data, 2);
+        for (uint32_t k = 0; k < 2; ++k) {
+            ARMY_BTL_SOLDIER& s = data->unitTable.soldiers[20 + k];
+            s.handle = ArmySlotHandle::Make(1, 20 + k).value;
+            s.unit = enemy->handle;
+            enemy->soldiers[k] = s.handle;
+        }
+        record.values.v5 = 1;
+        record.values.v6 = 2;
+    }
+    ARMY_BTL_SOLDIER& EnemySoldier(uint32_t k) { return data->unitTable.soldiers[20 + k]; }
+    void Add(uint32_t bodySoldier, uint32_t hitId = 0x40001) {
+        ARMY_HIT_REPORT report;
+        report.hitId = hitId;
+        report.attacker = source;
+        report.cmdRecord = &record;
+        report.power = 1.0f;
+        report.target = ARMY_CMD_ACTOR_REF{enemy->handle, 0, kArmyActorUnit, 8};
+        report.bodySoldier = bodySoldier;
+        report.position = {0.0f, 1.0f, 5.0f};
+        ASSERT_NE(AddArmyHitResult(*data, report), 0u);
+    }
+    std::vector<uint32_t> PlayedIds() const {
+        std::vector<uint32_t> ids;
+        for (const auto& p : fx.plays) ids.push_back(p.effectId);
+        return ids;
+    }
+    static constexpr uint32_t kMelee = 0x900, kCritical = 0x901, kHit = 0x902, kOwn = 0x9FF;
+    ArmyHitEffects fx;
+    ArmyCmdEffectDefine defaults[4]{};
+    ARMY_BTL_UNIT* enemy = nullptr;
+};
+
+TEST_F(ArmyHitEffectTest, TheHitChoosesMeleeOwnCriticalOrPlainEffect) {
+    ArmyCmdEffectDefine own{};
+    own.phases[0].value = static_cast<int32_t>(kOwn);
+    struct Case {
+        uint8_t objKind;
+        bool ownEffect;
+        uint8_t attackerType, targetType;  // spear over sword: the type advantage
+        uint8_t mode;
+        uint32_t expected;
+    };
+    const Case cases[] = {
+        {7, true, 0, 0, 2, kMelee},  // melee shows the melee default even with its own effect
+        {0, true, 0, 0, 2, kOwn},
+        {0, false, 0, 0, 2, kHit},
+        {0, false, 2, 1, 0, kCritical},  // the formula's type advantage
+        {0, false, 1, 2, 0, kHit},  // a disadvantage is no advantage
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.expected);
+        fx.plays.clear();
+        fx.fades.clear();
+        EnemySoldier(0).hitEffect = 0;
+        enemy->liveHitEffects = 0;
+        record.values.v2 = c.objKind;
+        record.values.v6 = c.mode;
+        unit->type = c.attackerType;
+        enemy->type = c.targetType;
+        enemy->hp = 100.0f;
+        record.effect = c.ownEffect ? &own : nullptr;
+        Add(EnemySoldier(0).handle);
+        UpdateArmyHitResults(*data);
+        ASSERT_EQ(PlayedIds(), std::vector<uint32_t>{c.expected});
+        EXPECT_FLOAT_EQ(fx.plays[0].position.z, 5.0f);
+        const float scale = c.objKind == 7 ? GetArmyBattleGlobalParam().meleeEffScale : 1.0f;
+        EXPECT_FLOAT_EQ(fx.plays[0].scale.x, scale);
+        // A melee effect runs for its loop time; the command's own takes no soldier slot.
+        EXPECT_EQ(fx.fades.size(), c.objKind == 7 ? 1u : 0u);
+        EXPECT_EQ(EnemySoldier(0).hitEffect != 0, c.expected != kOwn);
+    }
+}
+
+TEST_F(ArmyHitEffectTest, ADefaultEffectShowsOncePerFrameOnASoldierWithoutOneWithinItsUnitsCap) {
+    // Two hits of one frame: the attacking unit shows the plain effect once.
+    Add(EnemySoldier(0).handle, 0x40001);
+    Add(EnemySoldier(1).handle, 0x40002);
+    UpdateArmyHitResults(*data);
+    ASSERT_EQ(PlayedIds(), std::vector<uint32_t>{kHit});
+    EXPECT_NE(EnemySoldier(0).hitEffect, 0u);
+    EXPECT_EQ(EnemySoldier(1).hitEffect, 0u);
+    EXPECT_EQ(enemy->liveHitEffects, 1u);
+    // The next frame: the soldier still showing one gets none, the other one does.
+    Add(EnemySoldier(0).handle);
+    UpdateArmyHitResults(*data);
+    EXPECT_EQ(fx.plays.size(), 1u);
+    Add(EnemySoldier(1).handle);
+    UpdateArmyHitResults(*data);
+    EXPECT_EQ(fx.plays.size(), 2u);
+    EXPECT_NE(EnemySoldier(1).hitEffect, 0u);
+    // A unit at the cap shows no more.
+    EnemySoldier(0).hitEffect = 0;
+    enemy->liveHitEffects = GetArmyBattleGlobalParam().unitHitEffectMaxNum;
+    Add(EnemySoldier(0).handle);
+    UpdateArmyHitResults(*data);
+    EXPECT_EQ(fx.plays.size(), 2u);
+}
+
+TEST_F(ArmyHitEffectTest, TheTroopUpdateCountsRunningHitEffectsAndFreesEndedOnes) {
+    const uint32_t group = AddArmyGroup(*data, 79, {}, 0.0f);
+    ARMY_BTL_GROUP* troop = GetArmyTroop(*data, group);
+    troop->side = 0x04;
+    troop->members[0] = enemy->handle;
+    enemy->group = group;
+    data->unitTable.running = 1;
+    Add(EnemySoldier(0).handle);
+    UpdateArmyHitResults(*data);
+    ASSERT_NE(EnemySoldier(0).hitEffect, 0u);
+    enemy->liveHitEffects = 3;
+    UpdateArmyTroops(*data, kCmdDt);
+    EXPECT_EQ(enemy->liveHitEffects, 1u);
+    EXPECT_NE(EnemySoldier(0).hitEffect, 0u);
+    fx.EndAll();
+    UpdateArmyTroops(*data, kCmdDt);
+    EXPECT_EQ(enemy->liveHitEffects, 0u);
+    EXPECT_EQ(EnemySoldier(0).hitEffect, 0u);
 }
 
 TEST_F(ArmyCmdTest, TheSpecialGaugeStopsAtAHundredAndTellsOnceWhenItFills) {

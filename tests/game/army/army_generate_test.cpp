@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
 
 #include "engine/foundation/hash.h"
@@ -24,6 +25,7 @@
 #include "game/data/chara_tables.h"
 #include "game/data/trigger_config.h"
 #include "tests/game/field/field_world_fixture.h"
+#include "tests/support/army_ai_table.h"
 #include "tests/support/army_fight.h"
 
 namespace vesk {
@@ -35,6 +37,9 @@ constexpr uint32_t kGenMember = 0x3402;  // a character with its army records
 constexpr uint32_t kGenPlain = 0x3403;  // one without them
 constexpr uint32_t kGenLook = 0x3404;
 constexpr uint32_t kGenUnitId = 0x71;
+// The AI configuration the test's variants name; every troop needs one of the AI table.
+constexpr const char* kGenAiName = "ai_gen";
+constexpr uint32_t kGenAi = varo::ConstCrc32("ai_gen");
 
 // Troop records by id: 1 a led troop (kind 2) of the plain character and the army one, 2 a
 // single unit of the army character, 3 a troop without members, 4 a single-unit troop of two, 5 a
@@ -75,12 +80,15 @@ protected:
         troops[4] = ArmyGroupRecord{5, 0, 0, 2, ledMembers, 1};
         Enemies().m_groups.Init(troops, 5);
         Enemies().MarkLoaded(nullptr, 0);
+        aiConfigs = std::make_unique<test::ArmyAiConfigScope>(root.Root(),
+                                                              std::initializer_list<uint32_t>{kGenAi, "army_ai_in_fighter_01"_h});
         ASSERT_TRUE(CreateArmyBattleData());
         data = GetArmyBattleManager().m_pData;
         test::StartArmyFight(*data);
     }
     void TearDown() override {
         ReleaseArmyBattleData();
+        aiConfigs.reset();
         Enemies().ClearLists();
         Enemies().ClearLoaded();
         root.SetCharaParams({});
@@ -106,13 +114,18 @@ protected:
     // A request of the enemy's side for the troop, through a variant naming it.
     ARMY_BTL_GENERATE_REQUEST Request(uint32_t genId, uint32_t troopId) {
         variant.troopId = troopId;
+        variant.pathName = kGenAiName;
         ARMY_BTL_GENERATE_REQUEST request;
+        request.aiName = kGenAi;
         request.genId = genId;
         request.flags = 0x04;
         request.position = {1.0f, 0.0f, 2.0f};
         request.yaw = 0.5f;
         request.variant = &variant;
         return request;
+    }
+    const ArmyAiRecord* FindArmyAiConfig(uint32_t id) {
+        return root.Root().GetTable<GDSArmyBattleAiData>(GameDataSlot::ArmyBattleAiConfig)->FindArmyAi(id);
     }
     uint32_t SoldierCount(const ARMY_BTL_UNIT& unit) {
         uint32_t count = 0;
@@ -128,16 +141,20 @@ protected:
     ArmyGroupData pairMembers[2] = {};
     ArmyGroupRecord troops[5] = {};
     ArmyGenerateGroup variant{};
+    std::unique_ptr<test::ArmyAiConfigScope> aiConfigs;
     CArmyBattleData* data = nullptr;
 };
 
 TEST_F(ArmyGenerateBuildTest, EachMemberWithArmyRecordsBecomesAUnitWithItsSoldiersAndFigures) {
     ARMY_BTL_GENERATE_REQUEST request = Request(0x31, 1);
     request.summon = 1;
+    request.marker = 1;
     ASSERT_TRUE(GenerateArmyGroup(*data, request));
     const ARMY_BTL_GROUP* group = FindArmyTroopById(*data, 0x31);
     ASSERT_NE(group, nullptr);
     EXPECT_EQ(group->kind, 2);
+    EXPECT_EQ(group->objectiveMarker, 1);
+    EXPECT_EQ(group->aiRecord, FindArmyAiConfig(kGenAi));
     EXPECT_EQ(group->side, 0x04);
     // The plain member has no unit; the army character's is the group's only one.
     EXPECT_EQ(group->memberCount, 1);
@@ -253,14 +270,8 @@ TEST_F(ArmyGenerateBuildTest, NoGroupButThePlayersTakesSlotZero) {
     ARMY_BTL_TROOP_SETUP setup;
     setup.troopId = 0x39;
     setup.flags = 0x04;
-    setup.aiConfigId = 0x10;
-    static ArmyAiRecord plain{0x10, nullptr, 0};
-    auto* ai = root.Root().GetTable<GDSArmyBattleAiData>(GameDataSlot::ArmyBattleAiConfig);
-    ai->m_ais.Init(&plain, 1);
-    ai->MarkLoaded(nullptr, 0);
+    setup.aiConfigId = kGenAi;
     const uint32_t troop = CreateArmyTroop(*data, setup);
-    ai->m_ais.Clear();
-    ai->ClearLoaded();
     ASSERT_NE(troop, 0u);
     EXPECT_NE(ArmySlotHandle{troop}.Slot(), 0u);
 }
@@ -290,22 +301,29 @@ TEST_F(ArmyGenerateBuildTest, AKeptUnitOfTheSameGenerationComesBackAsItLeft) {
 TEST_F(ArmyGenerateBuildTest, ATroopRecordThatCannotBeBuiltMakesNoGroup) {
     struct Case {
         uint32_t troopId;
+        uint32_t aiName;
         bool built;
         const char* what;
     };
     const Case cases[] = {
-        {2, true, "a single unit of one member"},
-        {9, false, "no such troop record"},
-        {3, false, "a troop without members"},
-        {4, false, "a single-unit troop of two members"},
-        {5, false, "a led troop with no member to lead it"},
+        {2, kGenAi, true, "a single unit of one member"},
+        {9, kGenAi, false, "no such troop record"},
+        {3, kGenAi, false, "a troop without members"},
+        {4, kGenAi, false, "a single-unit troop of two members"},
+        {5, kGenAi, false, "a led troop with no member to lead it"},
+        {2, "ai_unknown"_h, false, "an AI configuration the table does not have"},
+        {2, 0, false, "a variant that names no AI configuration"},
     };
     uint32_t genId = 0x40;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         ++genId;
-        EXPECT_EQ(GenerateArmyGroup(*data, Request(genId, c.troopId)), c.built);
+        ARMY_BTL_GENERATE_REQUEST request = Request(genId, c.troopId);
+        request.aiName = c.aiName;
+        const uint32_t unitsBefore = data->unitTable.unitGeneration;
+        EXPECT_EQ(GenerateArmyGroup(*data, request), c.built);
         EXPECT_EQ(FindArmyTroopById(*data, genId) != nullptr, c.built);
+        if (!c.built) EXPECT_EQ(data->unitTable.unitGeneration, unitsBefore);  // no unit was made either
     }
     // A request with neither a variant nor a direct unit has nothing to build.
     ARMY_BTL_GENERATE_REQUEST empty = Request(0x50, 2);
@@ -371,6 +389,7 @@ TEST_F(ArmyGenerateBuildTest, AGroupBuiltInPartStandsAndCountsForItsEntry) {
     ArmyGenerateGroup one{};
     one.troopId = 2;
     one.weight = 1;
+    one.pathName = kGenAiName;
     ArmyGenerateRecord row{};
     row.id = 0x63;
     row.v2 = 1;
@@ -426,6 +445,7 @@ TEST_F(ArmyGenerateBuildTest, TheEntryIsUsedUpWhenItsTroopCannotBeBuiltOrIsGone)
     variants[0].weight = 1;
     variants[1].troopId = 2;
     variants[1].weight = 1;
+    variants[0].pathName = variants[1].pathName = kGenAiName;
     ArmyGenerateRecord rows[2] = {};
     rows[0].id = 0x61;
     rows[0].v2 = 1;
@@ -462,6 +482,7 @@ TEST_F(ArmyGenerateBuildTest, TheEntryIsUsedUpWhenItsTroopCannotBeBuiltOrIsGone)
     ARMY_BTL_GROUP* group = FindArmyTroopById(*data, 0x62);
     ASSERT_NE(group, nullptr);
     EXPECT_EQ(group->generateKey, entry->key);
+    EXPECT_EQ(group->generationId, 0x62u);
     ARMY_BTL_UNIT* unit = GetArmyUnit(*data, group->members[0]);
     ASSERT_NE(unit, nullptr);
     const uint32_t groupHandle = group->handle;
@@ -484,6 +505,7 @@ TEST_F(ArmyGenerateBuildTest, AReleasedTroopIsCountedOffItsEntryButAGroupGivenUp
     ArmyGenerateGroup single{};
     single.troopId = 2;
     single.weight = 1;
+    single.pathName = kGenAiName;
     ArmyGenerateRecord row{};
     row.id = 0x64;
     row.v2 = 1;

@@ -39,6 +39,7 @@
 #include "game/data/army_placement_info.h"
 #include "game/event/condition_services.h"
 #include "tests/game/field/field_world_fixture.h"
+#include "tests/support/army_ai_table.h"
 
 namespace vesk {
 namespace {
@@ -243,6 +244,8 @@ TEST_F(ArmyGimmickTest, ASpawnerRowFollowsItsGimmick) {
     ArmyGenerateGroup variant{};
     variant.troopId = 5;
     variant.weight = 1;
+    variant.pathName = "ai_spawned";
+    const test::ArmyAiConfigScope aiConfigs(root.Root(), {"ai_spawned"_h});
     ArmyGenerateRecord row{};
     row.id = 0x92;
     row.v2 = 1;

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
 
 #include "engine/foundation/hash.h"
@@ -27,6 +28,7 @@
 #include "game/event/event_command.h"
 #include "game/event/condition_services.h"
 #include "tests/game/field/field_world_fixture.h"
+#include "tests/support/army_ai_table.h"
 #include "tests/support/army_fight.h"
 
 namespace vesk {
@@ -60,6 +62,7 @@ protected:
         variants[1].troopId = 2;
         variants[1].weight = 3;
         variants[1].position[2] = 8.0f;
+        variants[0].pathName = variants[1].pathName = "ai_mission";
         rows[0].id = kGenAtOnce;
         rows[0].v2 = 1;
         rows[0].groups = variants;
@@ -89,6 +92,7 @@ protected:
         Enemies().m_generates.Init(rows, 3);
         Enemies().m_groupings.Init(groupings, 3);
         Enemies().MarkLoaded(nullptr, 0);
+        aiConfigs = std::make_unique<test::ArmyAiConfigScope>(root.Root(), std::initializer_list<uint32_t>{"ai_mission"_h});
         ASSERT_TRUE(CreateArmyBattleData());
         data = GetArmyBattleManager().m_pData;
         BuildArmyResultTable(*data);
@@ -96,6 +100,7 @@ protected:
     }
     void TearDown() override {
         ReleaseArmyBattleData();
+        aiConfigs.reset();
         Enemies().ClearLists();
         Enemies().ClearLoaded();
         Missions().m_rows.Clear();
@@ -129,6 +134,7 @@ protected:
     ArmyGroupingRecord groupings[3] = {};
     ArmyGroupData troopMember = {};
     ArmyGroupRecord troops[2] = {};
+    std::unique_ptr<test::ArmyAiConfigScope> aiConfigs;
     CArmyBattleData* data = nullptr;
 };
 

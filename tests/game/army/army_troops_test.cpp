@@ -11,6 +11,7 @@
 
 #include <vector>
 
+#include "engine/foundation/bad_data.h"
 #include "engine/foundation/hash.h"
 #include "game/army/army_battle_manager.h"
 #include "game/army/army_global_param.h"
@@ -323,8 +324,11 @@ TEST_F(ArmyTroopTest, ATroopIsMadeFromItsSetUpAndItsAiConfigInEitherList) {
     setup.type = 2;
     setup.position = {1.0f, 2.0f, 3.0f};
     setup.angle = 0.75f;
-    setup.aiConfigId = 0x99;  // in neither list
+    setup.aiConfigId = 0x99;  // in neither list: named once as bad data
+    const uint32_t reports = varo::GetBadDataReportCount();
     EXPECT_EQ(CreateArmyTroop(*data, setup), 0u);
+    EXPECT_EQ(CreateArmyTroop(*data, setup), 0u);
+    EXPECT_EQ(varo::GetBadDataReportCount(), reports + 1);
     EXPECT_EQ(data->groupHighWater, 11u);
     EXPECT_EQ(data->groups[10].handle, 0u);
     setup.aiConfigId = 0;
@@ -339,7 +343,8 @@ TEST_F(ArmyTroopTest, ATroopIsMadeFromItsSetUpAndItsAiConfigInEitherList) {
     EXPECT_EQ(troop.aiRecord, nullptr);
     EXPECT_EQ(troop.bossAiRecord, &boss[0]);
     EXPECT_EQ(troop.groupId, setup.troopId);
-    EXPECT_EQ(troop.generationId, 0x51u);
+    EXPECT_EQ(troop.generateKey, 0x51u);  // the key names its generation entry
+    EXPECT_EQ(troop.generationId, setup.troopId);
     EXPECT_EQ(troop.kind, 2);
     EXPECT_EQ(troop.homePoint.z, 3.0f);
     EXPECT_EQ(troop.yaw, 0.75f);

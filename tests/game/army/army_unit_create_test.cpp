@@ -7,7 +7,11 @@
 
 #include "engine/foundation/hash.h"
 #include "game/army/army_battle_manager.h"
+#include "game/army/army_generate.h"
+#include "game/army/army_groups.h"
+#include "game/army/army_lists.h"
 #include "game/army/army_global_param.h"
+#include "game/army/army_troops.h"
 #include "game/army/army_units.h"
 #include "game/data/army_cmd_data.h"
 #include "game/data/army_config.h"
@@ -220,10 +224,19 @@ TEST_F(ArmyUnitCreateTest, AUnitsSkillTakesItsPictureCostAndRecastFromItsCommand
 TEST_F(ArmyUnitCreateTest, TheTroopTakesTheLeaderAndSoloMarkAndTheMapMarkerSkipsTheEmptyCharacter) {
     const uint32_t troopHandle = AddArmyGroup(*data, "troop_u"_h, {}, 0.0f);
     setup.troop = troopHandle;
+    // The generation entry that made the troop, named by the troop's key.
+    ARMY_GENERATE_ADD add;
+    add.id = "gen_u"_h;
+    add.unitId = 1;
+    ASSERT_TRUE(AddArmyGenerate(*data, add));
+    ARMY_BTL_GENERATE_INFO* entry = FindArmyGenerate(*data, "gen_u"_h);
+    ASSERT_NE(entry, nullptr);
+    GetArmyTroop(*data, troopHandle)->generateKey = entry->key;
     const ARMY_BTL_UNIT& unit = Unit(CreateArmyUnit(*data, setup));
     const ARMY_BTL_TROOP& troop = *GetArmyTroop(*data, troopHandle);
     EXPECT_EQ(troop.leaderCharaId, "cb00101"_h);
     EXPECT_EQ(troop.hasSoloUnit, 0);
+    EXPECT_EQ(entry->hasSoloUnit, 0);
     EXPECT_EQ(troop.memberCount, 0);  // the caller adds the unit
     ASSERT_EQ(actors.kinds.size(), 1u);
     EXPECT_EQ(actors.kinds[0], 7u);
@@ -235,9 +248,16 @@ TEST_F(ArmyUnitCreateTest, TheTroopTakesTheLeaderAndSoloMarkAndTheMapMarkerSkips
     setup.leaderCharaId = "cb00000"_h;
     const ARMY_BTL_UNIT& solo = Unit(CreateArmyUnit(*data, setup));
     EXPECT_EQ(troop.hasSoloUnit, 1);
+    EXPECT_EQ(entry->hasSoloUnit, 1);
     EXPECT_EQ(troop.leaderCharaId, "cb00101"_h);  // kept from the first unit
     EXPECT_EQ(solo.mapActor, -1);
     EXPECT_EQ(actors.kinds.size(), 1u);
+    // A unit's release takes its marker off the map; one without a marker removes none.
+    ReleaseArmyUnit(*data, *GetArmyUnit(*data, solo.handle), false);
+    EXPECT_EQ(actors.removed, 0u);
+    ReleaseArmyUnit(*data, *GetArmyUnit(*data, unit.handle), false);
+    EXPECT_EQ(actors.removed, 1u);
+    EXPECT_EQ(unit.mapActor, -1);
 }
 
 }  // namespace

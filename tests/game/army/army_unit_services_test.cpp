@@ -154,17 +154,11 @@ TEST_F(ArmySideTest, TheSwitchCommandTurnsTheFirstTroopOfTheIdThatIsNotThePlayer
     EXPECT_EQ(run(1, "troop"_h), 0);
 }
 
-// The objective mark a generation gives a group comes off every group and gimmick of the id.
+// The objective mark a generation gives a group (ArmyGenerateBuildTest) comes off every group and
+// gimmick of the id.
 TEST_F(ArmySideTest, TheMarkCommandClearsTheObjectiveMarkOfEveryGroupAndGimmickOfTheId) {
-    ARMY_BTL_GENERATE_REQUEST request;
-    request.genId = 0x70;
-    request.unitId = 0x9999;  // a direct request whose unit has no army records: the group alone
-    request.flags = 0x04;
-    request.marker = 1;
-    ASSERT_TRUE(GenerateArmyGroup(*data, request));
-    ARMY_BTL_GROUP* generated = FindArmyTroopById(*data, 0x70);
-    ASSERT_NE(generated, nullptr);
-    EXPECT_EQ(generated->objectiveMarker, 1);
+    ARMY_BTL_GROUP* generated = &AddGroup(0x70, 0x04, 6);
+    generated->objectiveMarker = 1;
     ARMY_BTL_GROUP& second = AddGroup(0x70, 0x04, 2);
     ARMY_BTL_GROUP& other = AddGroup(0x71, 0x04, 4);
     second.objectiveMarker = other.objectiveMarker = 1;

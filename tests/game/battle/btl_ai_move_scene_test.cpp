@@ -41,8 +41,8 @@ protected:
         world.reset();
         ObjectPhysicsFixture::TearDown();
     }
-    void AddGround() {
-        AddStatic(plat::physics::Geometry::Box({50.0f, 0.5f, 50.0f}), plat::physics::Pose{{0.0f, -0.5f, 0.0f}},
+    plat::physics::RigidActor* AddGround() {
+        return AddStatic(plat::physics::Geometry::Box({50.0f, 0.5f, 50.0f}), plat::physics::Pose{{0.0f, -0.5f, 0.0f}},
                   {0x100});
     }
     BtlCharaWork& Add(float x, float z, float yaw) {
@@ -76,7 +76,8 @@ TEST_F(BtlAiMoveSceneTest, PointMoveDestinationsLandOnTheGroundAndFaceAsTheEntry
     BtlAiPointMoveGoal goal;
     // No ground: every kind but the ones that keep their height fails.
     EXPECT_FALSE(ComputePointMoveGoal(0, Entry(2, {3.0f, 2.0f, 4.0f}), &goal, context));
-    AddGround();
+    plat::physics::RigidActor* ground = AddGround();
+    ASSERT_NE(ground, nullptr);
     ASSERT_TRUE(ComputePointMoveGoal(0, Entry(2, {3.0f, 2.0f, 4.0f}), &goal, context));
     EXPECT_NEAR(goal.position.x, 3.0f, 1e-4f);
     EXPECT_NEAR(goal.position.y, 0.0f, 1e-3f);  // snapped down to the ground
@@ -91,6 +92,16 @@ TEST_F(BtlAiMoveSceneTest, PointMoveDestinationsLandOnTheGroundAndFaceAsTheEntry
     EXPECT_FALSE(ComputePointMoveGoal(0, Entry(2, {3.0f, 2.0f}), &goal, context));
     EXPECT_FALSE(ComputePointMoveGoal(7, Entry(1, {3.0f, 2.0f, 4.0f}), &goal, context));
     EXPECT_FALSE(ComputePointMoveGoal(0, Entry(9, {3.0f, 2.0f, 4.0f}), &goal, context));
+    // Ground marked unusable refuses the destination; with the height kept (mode 4) a destination
+    // with nothing below passes the ground check, as it did not before.
+    plat::physics::ShapeAttributes unusable;
+    unusable.words[2] = 0x40000;
+    ground->GetShape(0)->SetAttributes(unusable);
+    EXPECT_FALSE(ComputePointMoveGoal(0, Entry(2, {3.0f, 2.0f, 4.0f}), &goal, context));
+    BattleAiPointMoveSet kept = Entry(2, {80.0f, 2.0f, 4.0f});
+    kept.value3 = 4;
+    ASSERT_TRUE(ComputePointMoveGoal(0, kept, &goal, context));
+    EXPECT_FLOAT_EQ(goal.position.y, 2.0f);
     // Point group selection mode 1 keeps the group in the extra word; placement 1 stays in place.
     BattleAiPointMoveSet entry = Entry(4, {});
     entry.params[0] = varo::ParamValue::Int(77);

@@ -10,7 +10,9 @@
 #include "engine/object/param_value.h"
 #include "game/battle/battle_chara_data.h"
 #include "game/battle/battle_manager.h"
+#include "game/battle/btl_ai_routines.h"
 #include "game/battle/btl_chara_setup.h"
+#include "game/battle/btl_cmd_list.h"
 #include "game/data/battle_cmd.h"
 #include "game/data/chara_tables.h"
 #include "game/save/access/play_counters.h"
@@ -318,6 +320,165 @@ TEST_F(BtlAiRecordsTest, TheEnemyRecordNamesTheMoveSetWhoseFirstTwelveEntriesBec
     root.SetCharaParams({});
 }
 
+// The think cycle over the command table itself: the facts come from the records below through
+// the program's lookup, and (where a test asks for it) commands go out through the battle
+// manager's own issue callback into its command list.
+class BtlAiTableCmdsTest : public BtlAiRecordsTest {
+protected:
+    void SetUp() override {
+        BtlAiRecordsTest::SetUp();
+        battle->m_aiTable.SetCmdLookup(&LookUpBtlAiCmdInTable);
+    }
+    void TearDown() override {
+        GDSBattleCmd& table = Commands();
+        table.ClearLists();
+        table.ClearLoaded();
+        Common().m_moveDefs.Init(nullptr, 0);
+        BtlAiRecordsTest::TearDown();
+    }
+    GDSBattleCmd& Commands() { return *root.Root().GetTable<GDSBattleCmd>(GameDataSlot::BattleCmd); }
+    static BtlCmdRecord Command(int32_t id, float attackDistance, int32_t approachMoveId) {
+        BtlCmdRecord record{};
+        record.cmdId = record.secondId = id;
+        record.baseIndex = record.firstSteffIndex = record.hitIndex = -1;
+        record.attackDistance = attackDistance;
+        record.approachMoveId = approachMoveId;
+        return record;
+    }
+    void LoadCommands() {
+        Commands().m_commands.Init(commands.data(), static_cast<uint32_t>(commands.size()));
+        Commands().MarkLoaded(nullptr, 0);
+    }
+    // An enemy at the origin told to use `cmdId` on a party member standing `distance` ahead.
+    uint32_t Attack(uint32_t cmdId, float distance) {
+        const uint32_t enemy = AddAiChara(kBtlSideStandard, {0, 0, 0});
+        const uint32_t target = AddAiChara(kBtlSideParty, {0, 0, distance});
+        BtlAiActionRequest request;
+        request.action.id = cmdId;
+        request.action.kind = 1;
+        request.action.targetHandle = target;
+        request.action.targetKind = kBtlAiTargetChara;
+        EXPECT_TRUE(Ai(enemy).ReserveAction(request));
+        return enemy;
+    }
+    std::vector<BtlCmdRecord> commands;
+};
+
+TEST_F(BtlAiTableCmdsTest, TheRecordsAttackDistanceSendsAnApproachWithItsMoveBeforeTheCommand) {
+    commands = {Command(0x621, 3.0f, static_cast<int32_t>("table_approach"_h.value)), Command(0x622, 3.0f, 0),
+                Command(0x623, -1.0f, static_cast<int32_t>("table_approach"_h.value))};
+    LoadCommands();
+    Publish();
+    struct Case {
+        uint32_t cmdId;
+        float distance;
+        uint32_t wantMove;  // 0: no approach
+    };
+    const Case cases[] = {
+        {0x621, 8.0f, "table_approach"_h},
+        {0x621, 2.5f, 0},  // within reach: issued as it is
+        {0x622, 8.0f, "move_attack_distance_run_near"_h},  // no move named: the common run
+        {0x623, 50.0f, 0},  // no attack distance
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << std::hex << c.cmdId << " at " << c.distance);
+        AiFakes::issued.clear();
+        const uint32_t enemy = Attack(c.cmdId, c.distance);
+        Think(enemy);
+        ASSERT_EQ(AiFakes::issued.size(), 1u);
+        EXPECT_EQ(AiFakes::issued[0].cmdId, c.cmdId);
+        EXPECT_EQ(AiFakes::issued[0].approach, c.wantMove != 0 ? 1 : 0);
+        const BtlAiMove& move = Ai(enemy).move;
+        EXPECT_EQ(move.approachRequest, c.wantMove != 0 ? 1 : 0);
+        EXPECT_FLOAT_EQ(move.attackDistance, c.wantMove != 0 ? 3.0f : -1.0f);
+        EXPECT_EQ(move.pending.id, c.wantMove);  // it starts in the next frame's move step
+        EXPECT_EQ(move.pending.forced, c.wantMove != 0 ? 1 : 0);
+    }
+}
+
+// The command an approach waits for is held in the battle's command list; the enemy decides
+// nothing else while the approach (here a timed wait) runs, the command starts when it ends, and
+// a reset cancels a held one.
+TEST_F(BtlAiTableCmdsTest, AnApproachsCommandIsHeldUntilTheApproachEndsAndAResetCancelsIt) {
+    battle->m_aiTable.SetCallbacks(&AiFakes::CanAct, &CBattleManager::IssueAiCommand);
+    commands = {Command(0x631, 3.0f, static_cast<int32_t>("table_wait"_h.value)), Command(0x632, 2.0f, 0)};
+    LoadCommands();
+    BattleAiMoveDef wait{};
+    wait.id = "table_wait"_h;
+    wait.value2 = AI_MOVE_WAIT;
+    wait.params[0] = varo::ParamValue::Float(1.0f);  // 0.5 to 1.5 s
+    Common().m_moveDefs.Init(&wait, 1);
+    Publish();
+    const uint32_t enemy = Attack(0x631, 8.0f);
+    BtlCharaWork& chara = *battle->GetChara(enemy);
+    Think(enemy);
+    const uint32_t held = chara.heldCmd;
+    ASSERT_NE(held, 0u);
+    ASSERT_NE(battle->GetCmdInfo(held), nullptr);
+    EXPECT_EQ(battle->GetCmdInfo(held)->state, kBtlCmdHeld);
+    EXPECT_EQ(Ai(enemy).move.pending.id, "table_wait"_h.value);
+    // Another reservation waits behind the held command.
+    BtlAiActionRequest other;
+    other.action.id = 0x632;
+    other.action.kind = 1;
+    ASSERT_TRUE(Ai(enemy).ReserveAction(other));
+    int frames = 0;
+    while (Ai(enemy).move.running != 0 && frames < 60) {
+        battle->m_cmdList.Update(1.0f / 30.0f);
+        EXPECT_EQ(battle->GetCmdInfo(held)->state, kBtlCmdHeld);
+        EXPECT_EQ(chara.heldCmd, held);
+        Think(enemy);
+        ++frames;
+    }
+    EXPECT_GT(frames, 10);  // at least half a second of waiting
+    EXPECT_LT(frames, 60);
+    ASSERT_NE(battle->GetCmdInfo(held), nullptr);
+    EXPECT_EQ(battle->GetCmdInfo(held)->state, kBtlCmdWaiting);  // started by the think cycle
+    EXPECT_EQ(chara.heldCmd, 0u);
+    EXPECT_EQ(Ai(enemy).move.approachRequest, 0);
+
+    // A second enemy's held command is cancelled by a reset of its decision.
+    const uint32_t second = Attack(0x631, 8.0f);
+    Think(second);
+    const uint32_t cancelled = battle->GetChara(second)->heldCmd;
+    ASSERT_NE(cancelled, 0u);
+    Ai(second).ResetThink();
+    EXPECT_EQ(battle->GetChara(second)->heldCmd, 0u);
+    EXPECT_EQ(Ai(second).move.approachRequest, 0);
+    battle->m_cmdList.Update(1.0f / 30.0f);
+    EXPECT_EQ(battle->GetCmdInfo(cancelled), nullptr);
+}
+
+// A party member's command whose sub key names a charge run arms the chain at the position of
+// the action's next step among the run's command ids; a next step outside the run arms it at 0.
+TEST_F(BtlAiTableCmdsTest, TheChargeRunsCommandIdsPlaceTheChainStepOfAPartyMembersAction) {
+    std::vector<BtlChargeInfo> infos = {{0x700, 0.0f}, {0x701, 0.0f}, {0x702, 0.0f}};
+    std::vector<BtlChargeRecord> charges = {{0x641, 0, 3}};
+    commands = {Command(0x641, -1.0f, 0), Command(0x702, -1.0f, 0), Command(0x799, -1.0f, 0)};
+    Commands().m_charges.Init(charges.data(), static_cast<uint32_t>(charges.size()));
+    Commands().m_chargeInfos.Init(infos.data(), static_cast<uint32_t>(infos.size()));
+    LoadCommands();
+    BattleAiCmdId into[] = {{0x641, 1}, {0x702, 1}};
+    BattleAiCmdId outside[] = {{0x641, 1}, {0x799, 1}};
+    actions.push_back(BattleAiCmdSet{"act_into_run"_h, into, 2, 0, -1});
+    actions.push_back(BattleAiCmdSet{"act_outside_run"_h, outside, 2, 0, -1});
+    Publish();
+    for (const auto& [action, wantIndex] : {std::pair{"act_into_run"_h.value, 2}, std::pair{"act_outside_run"_h.value, 0}}) {
+        SCOPED_TRACE(action);
+        AiFakes::issued.clear();
+        const uint32_t member = AddAiChara(kBtlSideParty, {0, 0, 0});
+        BtlAiActionRequest request;
+        request.action.id = action;
+        request.action.kind = 0;
+        ASSERT_TRUE(Ai(member).ReserveAction(request));
+        Think(member);
+        ASSERT_EQ(AiFakes::issued.size(), 1u);
+        EXPECT_EQ(AiFakes::issued[0].cmdId, 0x641u);
+        EXPECT_EQ(Ai(member).think.chainArmed, 1);
+        EXPECT_EQ(Ai(member).think.chainStepIndex, wantIndex);
+    }
+}
+
 TEST(BtlAiOrderedAttack, TheVariantBandsAreStrictAtTheirEdges) {
     varo::SeedRandomChannels(3);
     struct Band {
@@ -436,6 +597,66 @@ TEST(BtlAiCmdFactsLookup, TheInfoGivesFlagsAndTargetClassAndAGuardIsAimedAtTheOp
     EXPECT_EQ(untouched.found, 0);
     EXPECT_EQ(untouched.targetClass, 9);
     EXPECT_EQ(untouched.infoFlags, 0x77u);
+    table.ClearLists();
+    table.ClearLoaded();
+}
+
+// The rest of the facts are the record's own values: its category (not its command type), its
+// attack distance and approach move, and the command ids of the charge run its sub key names.
+TEST(BtlAiCmdFactsLookup, CategoryReachApproachAndSubCommandsComeFromTheRecordAndItsChargeRun) {
+    test::PlayDataRootFixture data;
+    std::vector<BtlChargeInfo> infos;
+    for (int32_t i = 0; i < 10; ++i) infos.push_back(BtlChargeInfo{0x700 + i, 0.0f});
+    std::vector<BtlChargeRecord> charges = {
+        {0x611, 0, 3},  // three sub-commands
+        {0x612, 0, 10},  // more than the facts hold: the first eight
+        {0x613, 8, 5},  // a run past the list: a sub-record without sub-commands
+    };
+    struct Case {
+        int32_t cmdId;
+        int32_t subKey;  // 0: the command's own id
+        uint8_t category;
+        float attackDistance;
+        int32_t approachMoveId;
+        uint8_t wantSubRecords;
+        uint8_t wantSubCount;
+    };
+    const Case cases[] = {
+        {0x601, 0, 1, 3.5f, 0x4711, 0, 0},
+        {0x602, 0, 24, -1.0f, 0, 0, 0},
+        {0x603, 0x611, 2, 2.0f, 0, 1, 3},
+        {0x604, 0x612, 5, -1.0f, 0, 1, 8},
+        {0x605, 0x613, 1, -1.0f, 0, 1, 0},
+    };
+    std::vector<BtlCmdRecord> commands;
+    for (const Case& c : cases) {
+        BtlCmdRecord record{};
+        record.cmdId = c.cmdId;
+        record.secondId = c.subKey != 0 ? c.subKey : c.cmdId;
+        record.baseIndex = record.firstSteffIndex = record.hitIndex = -1;
+        record.cmdType = 7;  // never read as the category
+        record.category = c.category;
+        record.attackDistance = c.attackDistance;
+        record.approachMoveId = c.approachMoveId;
+        commands.push_back(record);
+    }
+    GDSBattleCmd& table = *data.Root().GetTable<GDSBattleCmd>(GameDataSlot::BattleCmd);
+    table.m_commands.Init(commands.data(), static_cast<uint32_t>(commands.size()));
+    table.m_charges.Init(charges.data(), static_cast<uint32_t>(charges.size()));
+    table.m_chargeInfos.Init(infos.data(), static_cast<uint32_t>(infos.size()));
+    table.MarkLoaded(nullptr, 0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.cmdId);
+        BtlAiCmdFacts facts;
+        ASSERT_TRUE(LookUpBtlAiCmdInTable(static_cast<uint32_t>(c.cmdId), &facts));
+        EXPECT_EQ(facts.type, 7);
+        EXPECT_EQ(facts.category, c.category);
+        EXPECT_EQ(facts.attackDistance, c.attackDistance);
+        EXPECT_EQ(facts.approachMoveId, static_cast<uint32_t>(c.approachMoveId));
+        EXPECT_EQ(facts.hasSubRecords, c.wantSubRecords);
+        ASSERT_EQ(facts.subCmdCount, c.wantSubCount);
+        for (uint32_t i = 0; i < c.wantSubCount; ++i) EXPECT_EQ(facts.subCmds[i], 0x700u + i);
+    }
     table.ClearLists();
     table.ClearLoaded();
 }

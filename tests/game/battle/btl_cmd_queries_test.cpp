@@ -183,10 +183,10 @@ TEST_F(BtlCmdQueriesTest, AChargedCommandCostsWhatItsFirstStageCosts) {
 TEST_F(BtlCmdQueriesTest, TheOwnersPermissionsRefuseACommandOrDropItsInputKind) {
     std::vector<BtlCmdRecord> commands = {Command(31), Command(32)};
     for (BtlCmdRecord& record : commands) {
-        record.value8 = 1;  // a combo chain command
+        record.category = 1;  // a combo chain command
         record.cmdType = 6;  // of the special gauge
     }
-    commands[1].value8 = 2;  // another class: never checked
+    commands[1].category = 2;  // another class: never checked
     Load(commands);
     BtlCmdInfoList& list = manager->m_cmdList;
     const auto add = [&](uint32_t cmdId, uint8_t inputKind) {

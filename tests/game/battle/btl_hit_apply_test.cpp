@@ -318,6 +318,36 @@ TEST_F(BtlHitApplyTest, RumbleOnTheControlledCharacterAndHitStopOnTheAttacker) {
     EXPECT_FLOAT_EQ(Work(target).hitStop, 0.0f);  // hits on the party never stop by reaction
 }
 
+// The status flash by target: enemies, the one party member with its own, everyone else; none
+// when no damage handler ran or a forced hit effect (a steal) stands in for it.
+TEST(BtlHitFlashTest, TheFlashFollowsTheTargetsSideAndCharacterAndNeedsADamageHandler) {
+    struct Case {
+        uint32_t side;
+        uint32_t charaId;
+        uint8_t hpComputed;
+        uint8_t forceHitEffect;
+        uint32_t flash;
+    };
+    const Case cases[] = {
+        {kBtlSideStandard, 0, 1, 0, "default_hit_effect"_h},
+        {kBtlSideBoss, "para_cp00020"_h, 1, 0, "default_hit_effect"_h},
+        {kBtlSideParty, "para_cp00010"_h, 1, 0, "default_hit_effect_party01"_h},
+        {kBtlSideControlled, "para_cp00020"_h, 1, 0, "default_hit_effect_party02"_h},
+        {0, 0, 1, 0, "default_hit_effect_party01"_h},
+        {kBtlSideStandard, 0, 0, 0, 0},
+        {kBtlSideParty, 0, 1, 1, 0},
+    };
+    for (const Case& c : cases) {
+        BtlCharaWork target{};
+        target.sideFlags = c.side;
+        target.charaId = c.charaId;
+        BTL_DAMAGE_RESULT r;
+        r.hpComputed = c.hpComputed;
+        r.forceHitEffect = c.forceHitEffect;
+        EXPECT_EQ(GetBtlHitFlashName(r, target), c.flash) << c.side << " " << c.charaId;
+    }
+}
+
 TEST_F(BtlHitApplyTest, AStruckCommandObjectTakesTheHitAndTheAttackerStops) {
     ASSERT_TRUE(manager->CreateLists(7));
     CBattleManager* previous = SetBattleManager(manager.get());

@@ -9,11 +9,14 @@
 #include "engine/effect/effect_manager.h"
 #include "engine/foundation/hash.h"
 #include "engine/foundation/registration.h"
+#include "engine/object/class_registry.h"
 #include "game/battle/battle_cmd_eff_param.h"
 #include "game/battle/cmd_eff_instance.h"
 #include "game/battle/cmd_eff_place.h"
 #include "game/chara/chara_param.h"
 #include "game/battle/cmd_obj_hited_property.h"
+#include "game/collision/col_collection.h"
+#include "game/collision/col_info.h"
 #include "game/data/cmd_eff_config.h"
 #include "tests/engine/object/object_fixture.h"
 #include "tests/engine/physics/object_physics_fixture.h"
@@ -731,6 +734,80 @@ TEST_F(CmdBulletTest, TheSetUpKeepsAHookTheDefinitionLeavesEmpty) {
     EXPECT_EQ(reinterpret_cast<const void*>(bullet->m_callbacks[2].handler), &marker);
     EXPECT_EQ(bullet->m_callbacks[2].args[0].GetInt(), 9);
     varo::SetEffectController(previous);
+}
+
+// A definition's start effect plays once at set-up where the bullet is, unless its off flag is
+// set or it names none.
+TEST_F(CmdBulletTest, TheSetUpPlaysTheStartEffectAtTheBulletUnlessSwitchedOff) {
+    BulletEffects effects(this);
+    varo::IEffectController* previous = varo::SetEffectController(&effects);
+    CCmdBulletShotComponent* shot = MakeShot("launch_shot");
+    ASSERT_NE(shot, nullptr);
+    shot->GetObject()->SetLocalPos(varo::TVector3(1.0f, 2.0f, 3.0f));
+    CMD_BULLET_PARAM param;
+    InitCmdBulletParam(param);
+    struct Case {
+        int32_t effect;
+        uint8_t off;
+        uint32_t plays;
+    } cases[] = {{static_cast<int32_t>("ew_launch"_h), 0, 1}, {static_cast<int32_t>("ew_launch"_h), 1, 0}, {0, 0, 0}};
+    for (const Case& c : cases) {
+        CmdEffBulletInfo def{};
+        def.ints[kCmdBulletStartEffect] = c.effect;
+        def.flag54 = c.off;
+        effects.count = 0;
+        effects.last = nullptr;
+        ASSERT_TRUE(SetupCmdBullet(param, shot, &def, false));
+        ASSERT_EQ(effects.count, c.plays) << c.effect << " " << int{c.off};
+        if (c.plays == 0) continue;
+        EXPECT_EQ(effects.lastId, "ew_launch"_h);
+        ASSERT_NE(effects.last, nullptr);
+        const varo::TVector3& at = effects.last->GetObject()->GetLocalPos();
+        EXPECT_EQ(at.x, 1.0f);
+        EXPECT_EQ(at.z, 3.0f);
+    }
+    varo::SetEffectController(previous);
+}
+
+// The hit radius comes from the first shape of the named set ("cmn_hit" for a name of 0) when
+// that is a sphere; another first shape, an unknown set or no collection leave it as it was. A
+// bullet set up as already at its target hits during the set-up and has no life left.
+TEST_F(CmdBulletTest, TheSetUpTakesItsRadiusFromASphereFirstAndHitsAtOnceWhenTold) {
+    CCmdBulletShotComponent* shot = MakeShot("radius_shot");
+    ASSERT_NE(shot, nullptr);
+    auto* collection =
+        dynamic_cast<CColCollection*>(varo::CreateRegisteredObject(shot->GetObject(), 7, "CColCollection"_h));
+    ASSERT_NE(collection, nullptr);
+    collection->m_ColPartInfo[0].partNameCrc = varo::hash32("ball"_h);
+    collection->m_ColPartInfo[0].shapeType = kColSphere;
+    collection->m_ColPartInfo[0].params[0] = 0.75f;
+    collection->m_ColPartInfo[1].partNameCrc = varo::hash32("rod"_h);
+    collection->m_ColPartInfo[1].shapeType = kColCapsule;
+    collection->m_ColPartInfo[1].params[0] = 3.0f;
+    collection->m_aColGroup[0].groupNameCrc = varo::hash32("cmn_hit"_h);
+    collection->m_aColGroup[0].partNameCrc[0] = {varo::hash32("ball"_h), 0};
+    collection->m_aColGroup[1].groupNameCrc = varo::hash32("rod_hit"_h);
+    collection->m_aColGroup[1].partNameCrc[0] = {varo::hash32("rod"_h), 0};
+    collection->SetUp();
+    CmdEffBulletInfo def{};
+    def.flag53 = 1;
+    CMD_BULLET_PARAM param;
+    InitCmdBulletParam(param);
+    struct Case {
+        uint32_t set;
+        float radius;
+    } cases[] = {{0, 0.75f}, {"rod_hit"_h, 0.25f}, {"nothing"_h, 0.25f}};
+    for (const Case& c : cases) {
+        shot->m_hitRadius = 0.25f;
+        def.ints[0] = static_cast<int32_t>(c.set);
+        ASSERT_TRUE(SetupCmdBullet(param, shot, &def, false));
+        EXPECT_EQ(shot->m_hitRadius, c.radius) << c.set;
+    }
+    EXPECT_EQ(g_hitLog.calls, 0);
+    shot->m_lifeTime = 5.0f;
+    ASSERT_TRUE(SetupCmdBullet(param, shot, &def, true));
+    EXPECT_EQ(g_hitLog.calls, 1);
+    EXPECT_EQ(shot->m_lifeTime, 0.0f);
 }
 
 }  // namespace

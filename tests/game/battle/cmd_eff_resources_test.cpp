@@ -15,6 +15,8 @@
 #include "engine/foundation/bad_data.h"
 #include "engine/foundation/hash.h"
 #include "game/battle/battle_chara_data.h"
+#include "game/battle/cmd_effect_seq.h"
+#include "game/data/battle_cmd.h"
 #include "game/data/battle_config.h"
 #include "game/data/cmd_eff_config.h"
 #include "game/save/game_data_container.h"
@@ -115,6 +117,61 @@ TEST_F(CmdEffResourcesTest, ACommandLoadsEachEffectOnceAndACommandLeadingBackToI
     for (const uint32_t cmd : {kSlashCmd, kBurstCmd, 99u, 0u}) LoadCmdEffectResources(cmd, list);
     EXPECT_EQ(Listed(list), expected);
     EXPECT_TRUE(effects.loaded.empty());
+}
+
+// A command's sub-commands (the command ids of the charge run its sub key names) are read before
+// its own definition, in run order. The charged command names a level whose own run leads to the
+// slash, then the slash again (already read: skipped quietly) and itself (a cycle: reported).
+TEST_F(CmdEffResourcesTest, SubCommandsAreReadFirstInRunOrderAndOnlyAWayBackToACommandIsACycle) {
+    constexpr int32_t kCharged = 20;  // sub-commands 21, the slash, 20
+    constexpr int32_t kLevel = 21;  // sub-command 22 (by a sub key of another id)
+    constexpr int32_t kStep = 22;  // sub-command the slash
+    CmdEffDefineInfo all[5] = {defines[0], defines[1]};
+    const int32_t own[3][2] = {{kCharged, 201}, {kLevel, 211}, {kStep, 221}};
+    for (int i = 0; i < 3; ++i) {
+        all[2 + i].id = static_cast<uint32_t>(own[i][0]);
+        all[2 + i].phases[2].value2 = own[i][1];
+    }
+    table->m_effectDefines.Init(all, 5);
+    std::vector<BtlChargeInfo> infos = {{kLevel, 0.0f}, {kSlashCmd, 0.0f}, {kCharged, 0.0f}, {kStep, 0.0f},
+                                        {kSlashCmd, 0.0f}};
+    std::vector<BtlChargeRecord> charges = {{kCharged, 0, 3}, {0x921, 3, 1}, {kStep, 4, 1}};
+    std::vector<BtlCmdRecord> commands;
+    for (const int32_t (&c)[2] : own) {
+        BtlCmdRecord record{};
+        record.cmdId = record.secondId = c[0];
+        record.baseIndex = record.firstSteffIndex = record.hitIndex = -1;
+        commands.push_back(record);
+    }
+    commands[1].secondId = 0x921;
+    GDSBattleCmd& cmds = *data.Root().GetTable<GDSBattleCmd>(GameDataSlot::BattleCmd);
+    cmds.m_commands.Init(commands.data(), static_cast<uint32_t>(commands.size()));
+    cmds.m_charges.Init(charges.data(), static_cast<uint32_t>(charges.size()));
+    cmds.m_chargeInfos.Init(infos.data(), static_cast<uint32_t>(infos.size()));
+    cmds.MarkLoaded(nullptr, 0);
+
+    BTL_RESOURCE_LIST list;
+    const uint32_t reports = varo::GetBadDataReportCount();
+    LoadCmdEffectResources(kCharged, list);
+    const std::vector<uint32_t> expected = {101, 102, 103, 104, 105, 107, 106, 221, 211, 201};
+    EXPECT_EQ(Listed(list), expected);
+    EXPECT_EQ(effects.loaded, expected);
+    // The burst creating the slash, and the charged command naming itself; not the slash met
+    // again beside the level.
+    EXPECT_EQ(varo::GetBadDataReportCount(), reports + 2);
+    cmds.ClearLists();
+    cmds.ClearLoaded();
+}
+
+// A definition list fills only its empty entries by id and is complete once every entry is set.
+TEST_F(CmdEffResourcesTest, ADefinitionListFillsItsEmptyEntriesByIdAndTellsWhenComplete) {
+    const CmdEffDefineInfo* list[3] = {nullptr, &defines[0], nullptr};
+    const uint32_t ids[3] = {kBurstCmd, kBurstCmd, 99};
+    EXPECT_FALSE(ResolveCmdEffDefineList(list, ids, 3));  // 99 names no record
+    EXPECT_EQ(list[0], &defines[1]);
+    EXPECT_EQ(list[1], &defines[0]);  // already set: kept
+    EXPECT_EQ(list[2], nullptr);
+    EXPECT_TRUE(ResolveCmdEffDefineList(list, ids, 2));
 }
 
 TEST_F(CmdEffResourcesTest, AFullListListsAndLoadsNoMoreIds) {

@@ -153,13 +153,10 @@ protected:
         data.Root().GetTable<GDSEffectConfig>(GameDataSlot::EffectConfig)->m_groundAttributes.Clear();
         ObjectPhysicsFixture::TearDown();
     }
-    // Ground whose top lies at y = 0 and whose surface record holds `material`.
-    void Ground(uint32_t material, float centreX = 0.0f, float half = 200.0f) {
-        plat::physics::RigidActor* actor = AddStatic(plat::physics::Geometry::Box({half, 0.5f, half}),
-                                                     plat::physics::Pose{{centreX, -0.5f, 0.0f}}, {0x2});
-        plat::physics::ShapeAttributes attributes;
-        attributes.words[0] = material;
-        actor->GetShape(0)->SetAttributes(attributes);
+    // Ground whose top lies at y = 0 and whose filter word 1 holds `material` (word 0: `word0`).
+    void Ground(uint32_t material, float centreX = 0.0f, float half = 200.0f, uint32_t word0 = 0x2) {
+        AddStatic(plat::physics::Geometry::Box({half, 0.5f, half}), plat::physics::Pose{{centreX, -0.5f, 0.0f}},
+                  {word0, material});
     }
     CScalingAlongGroundComponent* Beam(uint32_t put, float extra) {
         CompleteScalingAlongGroundClass();
@@ -200,6 +197,42 @@ TEST_F(GroundBeamTest, TheBeamMeetsTheGroundOnlyWhenLongEnough) {
     EXPECT_FALSE(beam.Calc(&hit, &direction, &material, wand));
 }
 
+TEST_F(GroundBeamTest, ARayReportsTheShapesAttributeOrTheMarkedGroundAndWritesNothingOnAMiss) {
+    struct Case {
+        uint32_t word0, word1, attribute;
+    } cases[] = {
+        {0x2, 0x12345678u, 0x345678u},  // the low 24 bits of word 1
+        {0x42, 0x12345678u, 0x400u},  // bit 6 of word 0 marks the ground whatever word 1 says
+        {0x40 | 0x2, 0, 0x400u},
+    };
+    CScalingAlongGround beam;
+    for (const Case& c : cases) {
+        Ground(c.word1, 0.0f, 200.0f, c.word0);
+        varo::TVector3 pos, normal;
+        uint32_t attribute = 0;
+        const SCALING_ALONG_GROUND_RAY ray{beam, pos, normal, attribute};
+        ASSERT_TRUE(CastScalingAlongGroundRay(ray, varo::TVector3(0.0f, 2.0f, 0.0f), varo::TVector3(0.0f, -1.0f, 0.0f),
+                                              5.0f));
+        EXPECT_EQ(attribute, c.attribute) << c.word0 << " " << c.word1;
+        EXPECT_NEAR(pos.y, 0.0f, 1e-4f);
+        EXPECT_NEAR(normal.y, 1.0f, 1e-4f);
+        for (plat::physics::RigidActor* actor : actors) actor->Release();
+        actors.clear();
+    }
+    Ground(0x4);
+    varo::TVector3 pos(7.0f, 7.0f, 7.0f), normal(7.0f, 7.0f, 7.0f);
+    uint32_t attribute = 99;
+    const SCALING_ALONG_GROUND_RAY ray{beam, pos, normal, attribute};
+    // No length, or a ray that stops short of the ground: false, outputs as they were.
+    EXPECT_FALSE(CastScalingAlongGroundRay(ray, varo::TVector3(0.0f, 2.0f, 0.0f), varo::TVector3(0.0f, -1.0f, 0.0f),
+                                           0.0f));
+    EXPECT_FALSE(CastScalingAlongGroundRay(ray, varo::TVector3(0.0f, 2.0f, 0.0f), varo::TVector3(0.0f, -1.0f, 0.0f),
+                                           1.0f));
+    EXPECT_EQ(attribute, 99u);
+    EXPECT_EQ(pos.x, 7.0f);
+    EXPECT_EQ(normal.y, 7.0f);
+}
+
 TEST_F(GroundBeamTest, PutsFollowTheHitPointAtEqualIntervalsAndATeleportIsCapped) {
     Ground(0x1);
     BeamEffects effects;
@@ -219,8 +252,10 @@ TEST_F(GroundBeamTest, PutsFollowTheHitPointAtEqualIntervalsAndATeleportIsCapped
     ASSERT_EQ(effects.plays.size(), 5u);
     const float expected[3] = {0.0f, 1.6f / 3.0f, 3.2f / 3.0f};
     for (int i = 0; i < 3; ++i) EXPECT_NEAR(effects.plays[2 + i].position.x, expected[i], 1e-3f) << i;
-    // The attach effect stays on the hit point.
-    EXPECT_NEAR(varo::FindObjectBySearchHandle(effects.objects[0])->GetLocalPos().x, 1.6f, 1e-3f);
+    // The attach effect stays on the hit point, with its out-animation switch.
+    varo::CObject* attached = varo::FindObjectBySearchHandle(effects.objects[0]);
+    EXPECT_NEAR(attached->GetLocalPos().x, 1.6f, 1e-3f);
+    EXPECT_NE(attached->FindProperty("CEffectObjOutAnimProperty"_h), nullptr);
     // A teleport of 150 would put 300: capped, and the next interval starts from its end.
     wand->SetLocalPos(varo::TVector3(151.6f, 0.0f, 0.0f));
     beam->Step();
@@ -295,6 +330,41 @@ TEST_F(GroundBeamTest, AForcedHitLastsOneUpdateAndRegistrationPreBuilds) {
     EXPECT_EQ(effects.released, (std::vector<uint32_t>{kBeamPut, kBeamSpark}));
 }
 
+TEST_F(GroundBeamTest, ChangeBulletsComeEveryThreeToFiveBulletsAndNeverWithoutARange) {
+    using varo::operator""_h;
+    constexpr uint32_t kBullet = "put_bullet"_h, kChange = "put_change_bullet"_h;
+    for (int run = 0; run < 8; ++run) {
+        SCOPED_TRACE(run);
+        CPutEffectEqualInterval put;
+        put.putCmdBullet = varo::hash32{kBullet};
+        put.putCmdChangeBullet = varo::hash32{kChange};
+        put.posChangeRandMin = 3;
+        put.posChangeRandMax = 5;
+        put.PreBuild();
+        std::vector<uint32_t> changes;  // the bullet numbers (0 the first) that were change bullets
+        for (uint32_t made = 0; made < 40; ++made) {
+            if (put.NextPutBullet(false) == kChange) changes.push_back(made);
+            ++put.putCount;  // as a made bullet counts
+        }
+        ASSERT_GE(changes.size(), 7u);
+        EXPECT_GE(changes[0], 3u);  // the fourth, fifth or sixth bullet
+        EXPECT_LE(changes[0], 5u);
+        for (size_t i = 1; i < changes.size(); ++i) {
+            EXPECT_GE(changes[i] - changes[i - 1], 3u);
+            EXPECT_LE(changes[i] - changes[i - 1], 5u);
+        }
+    }
+    CPutEffectEqualInterval plain;
+    plain.putCmdBullet = varo::hash32{kBullet};
+    plain.putCmdChangeBullet = varo::hash32{kChange};
+    plain.PreBuild();
+    for (uint32_t made = 0; made < 10; ++made, ++plain.putCount) EXPECT_EQ(plain.NextPutBullet(false), kBullet);
+    EXPECT_EQ(plain.NextPutBullet(true), "cb00010_ice_pillar"_h);
+    // No command parameter on the owner (or no battle): no bullet, nothing counted.
+    EXPECT_FALSE(plain.PutCmdBulletAt(varo::TVector3(0.0f, 0.0f, 0.0f), wand));
+    EXPECT_EQ(plain.putCount, 10u);
+}
+
 TEST_F(GroundBeamTest, SparksTakeTheGroundsEffectAndTheCreatorEndsWithItsLife) {
     CompleteScalingAlongGroundClass();
     BeamEffects effects;
@@ -338,6 +408,18 @@ TEST_F(GroundBeamTest, SparksTakeTheGroundsEffectAndTheCreatorEndsWithItsLife) {
     timed->Step(0.1f);
     EXPECT_TRUE(holder->HasFlag(varo::kObjectPendingDelete));
     EXPECT_EQ(timed->GetLifeTime(), 0.0f);
+    // A creator whose owner is gone makes nothing and still ends with its life.
+    varo::CObject* orphanHolder = MakeObject("orphan");
+    auto* orphan = dynamic_cast<CSparkCreaterComponent*>(
+        varo::CreateRegisteredObject(orphanHolder, 0, "CSparkCreaterComponent"_h));
+    ASSERT_NE(orphan, nullptr);
+    orphan->Setup(SPARK_CREATE_INFO{0xDEAD0001u, "top"_h, "tip"_h, 0}, kBeamSpark);
+    orphan->SetLifeTime(0.15f);
+    effects.plays.clear();
+    orphan->Step(0.1f);
+    orphan->Step(0.1f);
+    EXPECT_TRUE(effects.plays.empty());
+    EXPECT_TRUE(orphanHolder->HasFlag(varo::kObjectPendingDelete));
 }
 
 // With the beam ending on the ground, the wand's light data takes the beam rows and so do its

@@ -19,7 +19,10 @@
 #include "engine/physics/physx_manager.h"
 #include "engine/physics/physx_scene_ops.h"
 #include "game/battle/battle_manager.h"
+#include "game/battle/battle_chara_data.h"
 #include "game/battle/battle_player_orders.h"
+#include "game/battle/btl_add_status_table.h"
+#include "game/data/battle_add_status.h"
 #include "game/chara/chara_act_param.h"
 #include "game/chara/chara_ctrl_action.h"
 #include "game/data/battle_cmd.h"
@@ -212,6 +215,53 @@ TEST_F(FieldPlayerCtrlTest, ABoundBattleCharacterTakesNoMoveInputAndHasNoSecondP
     EXPECT_EQ(input.inputBlocked, 0);
     world->GetSceneState().shipRiding = 0;
     SetBattleManager(before);
+}
+
+// The control-reversing battle status (id 5) is read from the battle character's own status
+// record: while it holds, the stick is turned round.
+TEST_F(FieldPlayerCtrlTest, TheReversingStatusOfTheBattleCharactersDataTurnsTheStickRound) {
+    static const AddStatusRecord* (*const findReversing)(uint32_t) = [](uint32_t id) -> const AddStatusRecord* {
+        static AddStatusParam row = [] {
+            AddStatusParam r{};
+            r.value1 = 5;
+            r.value6 = 100.0f;
+            return r;
+        }();
+        static const AddStatusRecord record{"reversing"_h, 0, &row, 1};
+        return id == record.id ? &record : nullptr;
+    };
+    auto battle = std::make_unique<CBattleManager>();
+    auto data = std::make_unique<CBtlCharaDataTable>();
+    auto statuses = std::make_unique<BtlAddStatusTable>();
+    statuses->SetSource({findReversing, nullptr});
+    CBattleManager* beforeBattle = SetBattleManager(battle.get());
+    CBtlCharaDataTable* beforeData = SetBtlCharaDataTable(data.get());
+    BtlAddStatusTable* beforeStatuses = SetBtlAddStatusTable(statuses.get());
+    const uint32_t chara = battle->AddEnemyChara(player, 0);
+    ASSERT_NE(chara, 0u);
+    constexpr uint16_t kSlot = 7;
+    battle->GetChara(chara)->dataHandle = kSlot;
+    data->m_slots[kSlot].number = kSlot;
+    ASSERT_NE(statuses->AllocChara(kSlot - 1), 0u);  // another character's record comes first
+    data->m_slots[kSlot].addStatusSlot = statuses->AllocChara(kSlot);
+    ASSERT_NE(data->m_slots[kSlot].addStatusSlot, 0u);
+    ASSERT_NE(data->m_slots[kSlot].addStatusSlot, chara);  // the record is not named by the character's handle
+    world->GetSceneState().shipRiding = 1;  // a ride lets a member without control action through
+    ctrl.enabled = 1;
+    input.moveY = 1.0f;
+    ctrl.Update(*world, input, 0.03f);
+    EXPECT_EQ(ctrl.reverseStick, 0);
+    ExpectMove(0.0f, 1.0f);
+    BTL_ADD_STATUS_REQ request;
+    request.addStatusId = "reversing"_h;
+    ASSERT_TRUE(statuses->AddStatus(data->m_slots[kSlot].addStatusSlot, request, true));
+    for (int i = 0; i < 10; ++i) ctrl.Update(*world, input, 0.03f);  // past the turn's short hold
+    EXPECT_EQ(ctrl.reverseStick, 1);
+    ExpectMove(0.0f, -1.0f);
+    world->GetSceneState().shipRiding = 0;
+    SetBtlAddStatusTable(beforeStatuses);
+    SetBtlCharaDataTable(beforeData);
+    SetBattleManager(beforeBattle);
 }
 
 // The player's jumps and moves go into the control action's request queue: a jump only with

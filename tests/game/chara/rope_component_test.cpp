@@ -25,7 +25,7 @@ using varo::operator""_h;
 using varo::ParamValue;
 using varo::PropertyValueRecord;
 
-PropertyValueRecord Rec(uint32_t hash, ParamValue value, uint16_t descendants = 0, uint16_t element = 0) {
+PropertyValueRecord RopeRec(uint32_t hash, ParamValue value, uint16_t descendants = 0, uint16_t element = 0) {
     PropertyValueRecord r;
     r.m_nameHash = hash;
     r.m_value = value;
@@ -98,7 +98,7 @@ TEST(RopeComponentSettings, TheTableOrderTheDefaultsAndTheType) {
 TEST_F(RopeComponentTest, DataSetsTheArraysUpOnceAndFillsTheirRecords) {
     EXPECT_EQ(FindRopeComponent(model), rope);
     EXPECT_TRUE(rope->IsInTypeList());
-    Apply({Rec("SetupInfoNum"_h, ParamValue::Int(3)), Rec("SetupGroundInfoNum"_h, ParamValue::Int(2))});
+    Apply({RopeRec("SetupInfoNum"_h, ParamValue::Int(3)), RopeRec("SetupGroundInfoNum"_h, ParamValue::Int(2))});
     ASSERT_NE(rope->GetKeyInfo(), nullptr);
     ASSERT_NE(rope->GetGroundInfo(), nullptr);
     EXPECT_EQ(reinterpret_cast<uintptr_t>(rope->GetKeyInfo()) % 16, 0u);
@@ -112,15 +112,15 @@ TEST_F(RopeComponentTest, DataSetsTheArraysUpOnceAndFillsTheirRecords) {
     for (uint32_t i = 0; i < 2; ++i) EXPECT_EQ(rope->GetGroundInfo()[i].boneIndex, 0xFFFF);
     for (uint32_t i = 0; i < 2; ++i) EXPECT_EQ(rope->GetGroundInfo()[i].parentEntry, 0xFFFF);
     // A second set-up of an array does nothing.
-    Apply({Rec("SetupInfoNum"_h, ParamValue::Int(5))});
+    Apply({RopeRec("SetupInfoNum"_h, ParamValue::Int(5))});
     EXPECT_EQ(rope->GetKeyInfoNum(), 3u);
     EXPECT_EQ(rope->GetKeyInfoCapacity(), 3u);
 
     // Elements are written through their own tables; one past the count is not reached.
-    Apply({Rec("m_keyInfo"_h, ParamValue::Int(0), 2, 1), Rec("boneNameCrc"_h, ParamValue::UInt("tail_1"_h)),
-           Rec("weight"_h, ParamValue::Float(0.25f)), Rec("m_groundInfo"_h, ParamValue::Int(0), 1, 1),
-           Rec("height"_h, ParamValue::Float(0.3f)), Rec("m_keyInfo"_h, ParamValue::Int(0), 1, 3),
-           Rec("weight"_h, ParamValue::Float(9.0f)), Rec("m_globalWeight"_h, ParamValue::Float(0.75f))});
+    Apply({RopeRec("m_keyInfo"_h, ParamValue::Int(0), 2, 1), RopeRec("boneNameCrc"_h, ParamValue::UInt("tail_1"_h)),
+           RopeRec("weight"_h, ParamValue::Float(0.25f)), RopeRec("m_groundInfo"_h, ParamValue::Int(0), 1, 1),
+           RopeRec("height"_h, ParamValue::Float(0.3f)), RopeRec("m_keyInfo"_h, ParamValue::Int(0), 1, 3),
+           RopeRec("weight"_h, ParamValue::Float(9.0f)), RopeRec("m_globalWeight"_h, ParamValue::Float(0.75f))});
     EXPECT_EQ(rope->GetKeyInfo()[1].boneNameCrc, "tail_1"_h);
     EXPECT_FLOAT_EQ(rope->GetKeyInfo()[1].weight, 0.25f);
     EXPECT_FLOAT_EQ(rope->GetGroundInfo()[1].height, 0.3f);
@@ -128,24 +128,24 @@ TEST_F(RopeComponentTest, DataSetsTheArraysUpOnceAndFillsTheirRecords) {
     EXPECT_FLOAT_EQ(rope->m_globalWeight, 0.75f);
     // The array pointer itself takes no value from data.
     CRopeComponent::KEY_INFO* keys = rope->GetKeyInfo();
-    Apply({Rec("m_keyInfo"_h, ParamValue::Text("not a record"))});
+    Apply({RopeRec("m_keyInfo"_h, ParamValue::Text("not a record"))});
     EXPECT_EQ(rope->GetKeyInfo(), keys);
 }
 
 TEST_F(RopeComponentTest, ACountWrittenByDataNeverPassesItsArray) {
     // Before the set-up there is nothing to count.
-    Apply({Rec("m_keyInfoNum"_h, ParamValue::Int(40)), Rec("m_groundInfoNum"_h, ParamValue::Int(7))});
+    Apply({RopeRec("m_keyInfoNum"_h, ParamValue::Int(40)), RopeRec("m_groundInfoNum"_h, ParamValue::Int(7))});
     EXPECT_EQ(rope->GetKeyInfoNum(), 0u);
     EXPECT_EQ(rope->GetGroundInfoNum(), 0u);
-    Apply({Rec("SetupInfoNum"_h, ParamValue::Int(2)), Rec("m_keyInfoNum"_h, ParamValue::Int(40)),
-           Rec("SetupGroundInfoNum"_h, ParamValue::Int(4)), Rec("m_groundInfoNum"_h, ParamValue::Int(1))});
+    Apply({RopeRec("SetupInfoNum"_h, ParamValue::Int(2)), RopeRec("m_keyInfoNum"_h, ParamValue::Int(40)),
+           RopeRec("SetupGroundInfoNum"_h, ParamValue::Int(4)), RopeRec("m_groundInfoNum"_h, ParamValue::Int(1))});
     EXPECT_EQ(rope->GetKeyInfoNum(), 2u);  // clamped
     EXPECT_EQ(rope->GetGroundInfoNum(), 1u);  // a lower count is taken
     // An element past the lowered count is out of reach, and comes back with the count.
-    Apply({Rec("m_groundInfo"_h, ParamValue::Int(0), 1, 2), Rec("gravity"_h, ParamValue::Float(3.0f))});
+    Apply({RopeRec("m_groundInfo"_h, ParamValue::Int(0), 1, 2), RopeRec("gravity"_h, ParamValue::Float(3.0f))});
     EXPECT_EQ(rope->GetGroundInfo()[2].gravity, 0.0f);
-    Apply({Rec("m_groundInfoNum"_h, ParamValue::Int(4)), Rec("m_groundInfo"_h, ParamValue::Int(0), 1, 2),
-           Rec("gravity"_h, ParamValue::Float(3.0f))});
+    Apply({RopeRec("m_groundInfoNum"_h, ParamValue::Int(4)), RopeRec("m_groundInfo"_h, ParamValue::Int(0), 1, 2),
+           RopeRec("gravity"_h, ParamValue::Float(3.0f))});
     EXPECT_FLOAT_EQ(rope->GetGroundInfo()[2].gravity, 3.0f);
     // Set-ups that take nothing.
     CRopeComponent other;

@@ -313,7 +313,7 @@ TEST_F(EffectCommands, CommandBulletsAimAtTheCollisionPartTheirTargetNames) {
         {{"cmd_part_other"_h, "tail"_h, kCmdTargetCmdObj, 0}, -1},
         {{0x30006u, "tail"_h, kCmdTargetBattleChara, 0}, -1},
         {{0x10001u, "tail"_h, kCmdTargetFunyaUnit, 0}, -1},
-        {{0x10001u, "tail"_h, kCmdTargetArmyUnit, 0}, -1},
+        {{0x10001u, "tail"_h, kCmdTargetHitable, 0}, -1},
         {{handle, "tail"_h, kCmdTargetMapObject, 0}, -1},
     };
     for (const auto& c : cases) {

@@ -138,4 +138,72 @@ TEST_F(KingdomMenuCharaCommands, TheReceptionDesksCharacterActsAndMovesItsMouth)
 }
 
 }  // namespace
+// The desk's host by its layer group: made once, named, placed by its position record (else the
+// desk's default place), faded in; it then answers the desk's actions; the desk's end deletes it.
+TEST_F(KingdomMenuCharaCommands, TheReceptionDeskMakesItsHostByGroupAndDeletesItAtItsEnd) {
+    alignas(16) KingdomCharaPosRecord places[1] = {};
+    places[0].id = "pos_meisya"_h;
+    const float meisya[4] = {0.5f, 0.0f, 3.0f, 0.25f};
+    for (int i = 0; i < 4; ++i) places[0].vector[i] = meisya[i];
+    auto& table = *data.Root().GetTable<GDSKingdomCharaActionConfig>(GameDataSlot::KingdomCharaActionConfig);
+    table.m_positions.Init(places, 1);
+    table.m_positions.SortOnce();
+    Make("rootObject");
+    const float fallback[4] = {1.0f, -0.3f, 2.5f, -0.5235988f};
+    struct Case {
+        const char* group;
+        uint32_t charaId;  // 0: no host
+        const float* place;
+    };
+    // "shop_top" without a layer script reads its shop type as 0: no host.
+    const Case cases[] = {{"disenchant_top", "nc00440"_h, meisya}, {"music_top", "nc00610"_h, fallback},
+                          {"shop_top", 0, nullptr},                  {"zaduzorav_top", 0, nullptr}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.group);
+        CMenuGeneralReception desk;
+        desk.m_layerModelHeapId = kArea;
+        desk.UpdateHostInGroup(varo::CalcNameHash(c.group));
+        desk.UpdateHostInGroup(varo::CalcNameHash(c.group));
+        if (c.charaId == 0) {
+            EXPECT_EQ(desk.GetHostState(), CMenuGeneralReception::kHostChoosing) << "chosen again next frame";
+            EXPECT_EQ(desk.m_charaHandle, 0u);
+            EXPECT_EQ(desk.m_hostCharaId, 0u);
+            EXPECT_FALSE(desk.PlayHostAction(10));
+            continue;
+        }
+        // Its model never loads here: the desk waits for it with one host, not a new one a frame.
+        EXPECT_EQ(desk.GetHostState(), CMenuGeneralReception::kHostLoading);
+        EXPECT_EQ(desk.m_hostCharaId, c.charaId);
+        varo::CObject* object = varo::FindObjectBySearchHandle(desk.m_charaHandle);
+        ASSERT_NE(object, nullptr);
+        EXPECT_STREQ(object->GetName(), "general_reception_chara_3d");
+        CKingdomMenuChara3D* host = desk.GetHost();
+        ASSERT_NE(host, nullptr);
+        EXPECT_EQ(host->m_request.model, c.charaId);
+        EXPECT_EQ(host->m_request.motion, CKingdomMenuChara3D::kIdleMotion);
+        EXPECT_FLOAT_EQ(host->m_request.fadeIn, 0.2f);
+        EXPECT_EQ(host->m_visible, 1);
+        EXPECT_EQ(host->m_view3D, 0);
+        EXPECT_EQ(host->m_objectValue, 1024u);
+        EXPECT_FLOAT_EQ(host->m_position.x, c.place[0]);
+        EXPECT_FLOAT_EQ(host->m_position.y, c.place[1]);
+        EXPECT_FLOAT_EQ(host->m_position.z, c.place[2]);
+        EXPECT_FLOAT_EQ(host->m_yaw, c.place[3]);
+        EXPECT_TRUE(desk.PlayHostAction(20)) << "the action table's row";
+        EXPECT_EQ(host->m_request.model, static_cast<uint32_t>("menu_wave"_h));
+        // The kingdom title's close fades it out, once: a fade-out under way is not restarted.
+        desk.OnCloseLayer("kingdom_title"_h, 1);
+        EXPECT_FLOAT_EQ(host->m_request.fadeOut, 0.0f) << "another copy";
+        host->m_current.fadeOut = 0.1f;
+        desk.OnCloseLayer("kingdom_title"_h, 0);
+        EXPECT_FLOAT_EQ(host->m_request.fadeOut, 0.0f) << "already fading out";
+        host->m_current.fadeOut = 0.0f;
+        desk.OnCloseLayer("kingdom_title"_h, 0);
+        EXPECT_FLOAT_EQ(host->m_request.fadeOut, 0.2f);
+        desk.Term();
+        EXPECT_EQ(desk.m_charaHandle, 0u);
+        EXPECT_NE(object->GetFlags() & varo::kObjectPendingDelete, 0) << "the desk owns its host";
+    }
+}
+
 }  // namespace vesk

@@ -145,7 +145,7 @@ TEST_F(BattleCmdFile, CommandsBasesSteffsAndHitsReadBack) {
     EXPECT_EQ(a.value2, 2);
     EXPECT_EQ(a.value3, 3);
     EXPECT_EQ(a.value4, 4);
-    EXPECT_EQ(a.value9, -1.0f);
+    EXPECT_EQ(a.attackDistance, -1.0f);
     EXPECT_EQ(a.value12, -1.0f);
     EXPECT_EQ(a.value18, 1.0f);
     EXPECT_EQ(a.value25, 0.2f);
@@ -201,8 +201,8 @@ TEST_F(BattleCmdFile, CommandsBasesSteffsAndHitsReadBack) {
     EXPECT_EQ(b.funyaEffectId, 42);
     EXPECT_EQ(b.funyaEffect, nullptr);  // 42 is not there
     EXPECT_EQ(b.cmdType, 6);
-    EXPECT_EQ(b.value9, 2.5f);
-    EXPECT_EQ(b.value10, 100);
+    EXPECT_EQ(b.attackDistance, 2.5f);
+    EXPECT_EQ(b.approachMoveId, 100);
     EXPECT_EQ(b.value12, 4.5f);
     EXPECT_EQ(b.value17, 17);
     EXPECT_EQ(b.value18, 18.5f);

@@ -13,6 +13,7 @@
 #include "game/data/army_add_status.h"
 #include "tests/game/event/seq_command_harness.h"
 #include "tests/game/field/field_world_fixture.h"
+#include "tests/support/army_ai_table.h"
 
 namespace vesk {
 namespace {
@@ -178,6 +179,7 @@ TEST_F(SeqArmyUnitCommandsTest, TroopsJumpAndThePlayersArmyStartsWhereItIsPut) {
     ARMY_BTL_GENERATE_REQUEST request;
     request.genId = "player"_h;
     request.flags = kArmySideBitPlayerGroup;
+    const test::ArmyAiConfigScope aiConfigs(root.Root(), {"army_ai_in_fighter_01"_h});
     ASSERT_TRUE(GenerateArmyGroup(*data, request));
     const ARMY_BTL_GROUP* made = FindArmyTroopById(*data, "player"_h);
     ASSERT_NE(made, nullptr);

@@ -24,6 +24,9 @@
 #include "game/model/model_controller.h"
 #include "game/save/game_data_container.h"
 #include "game/sound/game_sound_manager.h"
+#include "game/sound/motion_sound_component.h"
+#include "game/sound/motion_sound_set.h"
+#include "tests/support/sound_stub.h"
 #include "tests/game/field/field_party_fixture.h"
 #include "tools/cfgwriter/writer.h"
 
@@ -177,6 +180,52 @@ TEST_F(ActionBattleWeaponsTest, ACommandTakesTheWeaponsAndAnAskedChangeEndsIt) {
     Battle().m_cmdList.DeleteCmd(command);
     GetGameSoundManagerInstance().Stop();
     varo::TermThreadSystem();
+}
+
+// A change asked for out of a command cuts the command's motion sounds off with their fade; a
+// change that was not asked for lets them play on.
+TEST_F(ActionBattleWeaponsTest, AnAskedChangeOutOfACommandStopsItsMotionSounds) {
+    varo::test::PlayingSound sound(kWeaponTestArea);
+    ASSERT_TRUE(sound.ok);
+    varo::CSoundManager& manager = varo::GetSoundManager();
+    manager.Stop(sound.handle);
+    manager.Update(0.0f);
+    CCharaAction* action = MakeAction();
+    ASSERT_NE(action, nullptr);
+    MotionSoundEntry cues[1] = {{static_cast<int32_t>("se_swing"_h), 0, 0}};
+    MotionSoundMotion motions[1] = {{static_cast<int32_t>("attack"_h), 0, 0, cues, 1}};
+    MotionSoundModel set{"#/sound/", "hero", "hero"_h, 0, motions, 1};
+    CMotionSoundComponent* sounds = FindOrAddMotionSoundComponent(Model(body), kWeaponTestArea);
+    ASSERT_NE(sounds, nullptr);
+    sounds->BindSoundSet(&set, "#/sound/hero");
+    BtlCmdRequest request;
+    InitBtlCmdRequest(request);
+    request.cmdId = "attack_cmd"_h;
+    const uint32_t command = Battle().m_cmdList.AddCmd(request);
+    ASSERT_NE(command, 0u);
+
+    for (const bool asked : {false, true}) {
+        SCOPED_TRACE(asked);
+        Ask(*action, command, "attack_cmd"_h);
+        ASSERT_TRUE(action->ChangeAction());
+        sounds->PlayMotionSounds("attack"_h, 0.0f, false, 0, 0);
+        manager.Update(0.0f);
+        ASSERT_TRUE(sounds->IsMotionSoundPlaying("se_swing"_h));
+        const uint32_t stopsBefore = sound.controller.stops;
+        Ask(*action, 0, 0);
+        if (asked) action->RequestChange();
+        ASSERT_TRUE(action->ChangeAction());
+        manager.Update(0.0f);
+        if (!asked) {
+            EXPECT_EQ(sound.controller.stops, stopsBefore);
+            continue;
+        }
+        // Both: the sound the first change let play on and this command's.
+        ASSERT_EQ(sound.controller.stops, stopsBefore + 2);
+        for (size_t i = sound.controller.stopTimes.size() - 2; i < sound.controller.stopTimes.size(); ++i)
+            EXPECT_FLOAT_EQ(sound.controller.stopTimes[i], kActCommandSoundStopFade);
+    }
+    Battle().m_cmdList.DeleteCmd(command);
 }
 
 // The character's motions and the sword's: the sword has the attack but not the swing.

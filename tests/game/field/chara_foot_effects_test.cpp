@@ -6,11 +6,17 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <vector>
 
 #include "engine/effect/effect_manager.h"
 #include "engine/effect/effect_obj_component.h"
+#include "engine/foundation/allocator.h"
 #include "engine/foundation/hash.h"
+#include "engine/pipeline/render_pipeline.h"
+#include "engine/render/res_texture.h"
+#include "game/effect/projection_effect_state.h"
+#include "tools/texpack/texture_pack_writer.h"
 #include "engine/object/param_value.h"
 #include "game/chara/chara_act_param.h"
 #include "game/chara/chara_action.h"
@@ -19,6 +25,7 @@
 #include "game/chara/chara_water_effect.h"
 #include "game/data/chara_tables.h"
 #include "game/data/effect_define_config.h"
+#include "game/data/effect_locus_config.h"
 #include "game/data/game_data_root.h"
 #include "game/effect/mot_ev_effect_component.h"
 #include "game/field/chara_mot_event_handlers.h"
@@ -140,6 +147,40 @@ TEST_F(FootEffectsTest, AFootprintTakesTheRowOfTheGroundUnderTheFootAndTheCharac
     EXPECT_EQ(PlayFootprintEffect(chara, GetLimbFootNodes(0), 0, 1), nullptr);
     chara->SetFlag(varo::kObjectDisplay, true);
     EXPECT_EQ(effects.plays.size(), 2u);
+}
+
+TEST_F(FootEffectsTest, AStepOnSoftGroundLeavesADecalOfItsFootFacingTheCharactersWay) {
+    ProjectionEffectState& decals = ProjectionEffectState::Get();
+    ASSERT_TRUE(decals.Init(4));
+    varo::test::TexPackWriter writer;
+    writer.AddImage("foot_01", 4, 4).AddImage("foot_02", 4, 4);
+    const auto bytes = writer.Build();
+    void* image = varo::AllocateFromAllocator(bytes.size(), 7, {16, 0});
+    ASSERT_NE(image, nullptr);
+    std::memcpy(image, bytes.data(), bytes.size());
+    varo::CResTexture pack;
+    ASSERT_TRUE(pack.Setup(7, image, static_cast<uint32_t>(bytes.size())));
+    varo::GetRenderPipeline().SetPack(varo::CRenderPipeline::kPackFoot, &pack);
+    FootEffects effects;
+    Ground(0x0080);  // sand: takes footprints, and has no effect row here
+    chara->SetLocalRot(varo::TVector4(0.0f, 0.70710678f, 0.0f, 0.70710678f));  // facing +x
+    EXPECT_EQ(PlayFootprintEffect(chara, GetLimbFootNodes(0), 0, 1), nullptr);
+    EXPECT_EQ(PlayFootprintEffect(chara, GetLimbFootNodes(1), 0, 1), nullptr);
+    ASSERT_EQ(decals.GetCount(), 2u);
+    const FOOTPRINT_ENTRY& left = decals.GetEntries()[0];
+    EXPECT_EQ(left.textureIndex, pack.FindTextureIndex("foot_01"_h));
+    EXPECT_EQ(decals.GetEntries()[1].textureIndex, pack.FindTextureIndex("foot_02"_h));
+    EXPECT_EQ(left.mask, 0x0080u);
+    EXPECT_NEAR(left.rows[1][3], 0.0f, 1e-4f);  // on the ground under the foot
+    EXPECT_NEAR(left.rows[2][0], 1.2f, 1e-4f);  // its length along the facing
+    // Unforced, a character standing still leaves none; nor does ground without footprints.
+    EXPECT_EQ(PlayFootprintEffect(chara, GetLimbFootNodes(0), "走り1L"_h, 0), nullptr);
+    act->m_charaColGroundMat = 0x2;
+    chara->SetLocalPos(TVector3(0.0f, 5.0f, 0.0f));  // off the sand, on the character's dirt bits
+    PlayFootprintEffect(chara, GetLimbFootNodes(0), 0, 1);
+    EXPECT_EQ(decals.GetCount(), 2u);
+    varo::GetRenderPipeline().SetPack(varo::CRenderPipeline::kPackFoot, nullptr);
+    decals.Release();
 }
 
 TEST_F(FootEffectsTest, WithoutGroundBelowTheFootprintUsesTheCharactersBitsAtTheFoot) {
@@ -389,6 +430,34 @@ TEST_F(FootEffectsTest, TheEffectEventFillsTheCharactersEffectListAndAMatchRenew
     EXPECT_EQ(apply(codes, 2), effect);
     EXPECT_EQ(effects.plays.size(), 1u);
     EXPECT_EQ(list->GetCount(), 1u);
+    ClearMotEventEffectRecords();
+}
+
+// The weapon trail's own effects play as the character's trail variation allows: not with an
+// entry whose allow byte is 0, with one that allows them or with no entry at all.
+TEST_F(FootEffectsTest, TheTrailsEffectsPlayOnlyWhereTheVariationAllowsThem) {
+    FootEffects effects;
+    ClearMotEventEffectRecords();
+    const float timing[5] = {0.5f, 1.0f / 30.0f, 0.2f, 0.5f, 0.6f};
+    uint32_t key = 0;
+    const auto apply = [&](uint32_t effectId) {
+        ParamValue codes[2] = {ParamValue::Int(0), ParamValue::UInt(effectId)};
+        ParamValue args[4] = {ParamValue::Values(codes, 2), ParamValue::UInt("slash"_h),
+                              ParamValue::Array32(varo::kParamFloat, timing, 5), ParamValue::UInt(++key)};
+        return ApplyCmdEffParam(chara, args, 4) != nullptr;
+    };
+    GDSEffectLocusConfig* loci = data.Root().GetTable<GDSEffectLocusConfig>(GameDataSlot::EffectLocusConfig);
+    LocusDefineRecord entry{};  // the default entry
+    loci->m_loci.Init(&entry, 1);
+    loci->MarkLoaded(nullptr, 0);
+    EXPECT_FALSE(apply("el10000"_h));
+    EXPECT_TRUE(apply("ef_other"_h));  // not one of the trail's
+    entry.flag5 = 1;
+    EXPECT_TRUE(apply("el10000"_h));
+    entry.flag5 = 0;
+    loci->m_loci.Clear();
+    EXPECT_TRUE(apply("el50000"_h));
+    loci->ClearLoaded();
     ClearMotEventEffectRecords();
 }
 

@@ -7,7 +7,9 @@
 #include <vector>
 
 #include "game/battle/btl_add_status_table.h"
+#include "game/chara/chara_queries.h"
 #include "game/chara/map_object_fade.h"
+#include "game/data/battle_global_param.h"
 #include "game/data/chara_model_tables.h"
 #include "game/field/battle_transition.h"
 #include "game/field/field_party_dress.h"
@@ -214,6 +216,66 @@ TEST_F(FieldPartyModelsTest, TheBattleModeReachesTheMembersBattleCharactersAndFa
     EXPECT_EQ(floor.battleCount, 0);  // not below 0
     GetRandomDungeonState().floor = nullptr;
     EXPECT_EQ(Object(body).facial.expression, "SERIOUS"_h);  // no face asked for
+}
+
+// The weapon refresh of a member found by its object's name: a weapon object without a drawn
+// model (or hidden) puts the member's weapons away at once; a disabled member, a member without
+// weapon objects, a weapon whose item left the inventory, or no such member gives false.
+TEST_F(FieldPartyModelsTest, AMembersUndrawnWeaponPutsItsWeaponsBackAwayUnlessTheMemberIsDisabled) {
+    const uint32_t first = Hold(0, sword);
+    const uint32_t bodyName = Object(body).nameHash;
+    EXPECT_FALSE(RefreshPartyMemberWeapons("nobody"_h));
+    EXPECT_FALSE(RefreshPartyMemberWeapons(0));
+    Object(first).flags0 = static_cast<uint8_t>(Object(first).flags0 | kMapObjectWeaponShownNow | kMapObjectShown);
+    Party().m_InfoPermanent.partyList.m_buffer[0].isDisable = true;
+    EXPECT_FALSE(RefreshPartyMemberWeapons(bodyName));
+    EXPECT_NE(Object(first).flags0 & kMapObjectWeaponShownNow, 0);
+    Party().m_InfoPermanent.partyList.m_buffer[0].isDisable = false;
+    ASSERT_TRUE(RefreshPartyMemberWeapons(bodyName));  // the weapon has no model: not drawn
+    EXPECT_EQ(Object(first).flags0 & (kMapObjectWeaponShownNow | kMapObjectShown), 0);
+    // An item no longer in the inventory is passed over; without another weapon nothing is done.
+    ASSERT_TRUE(root.Data().inventoryStatus.RemoveItem(sword, 1));
+    EXPECT_FALSE(RefreshPartyMemberWeapons(bodyName));
+    Work(leader).pairs[0] = {};
+    EXPECT_FALSE(RefreshPartyMemberWeapons(bodyName));
+}
+
+// Wet (status 2) slows a member by the battle's wet jump-height factor; dry, without a battle
+// character or for a member not in the party it is 1.
+TEST_F(FieldPartyModelsTest, AWetMembersSpeedScaleIsTheBattlesWetFactor) {
+    static const AddStatusRecord* (*const findWet)(uint32_t) = [](uint32_t id) -> const AddStatusRecord* {
+        static AddStatusParam row = [] {
+            AddStatusParam r{};
+            r.value1 = kPartySpeedScaleStatus;
+            r.value4 = 60.0f;
+            return r;
+        }();
+        static const AddStatusRecord record{"wet"_h, 0, &row, 1};
+        return id == record.id ? &record : nullptr;
+    };
+    auto statuses = std::make_unique<BtlAddStatusTable>();
+    statuses->SetSource({findWet, nullptr});
+    BtlAddStatusTable* previousStatuses = SetBtlAddStatusTable(statuses.get());
+    BtlCharaWork& lead = *Battle().GetChara(Work(leader).battleCharaHandle);
+    BtlCharaData* leadData = Data().GetBtlCharaData(lead.dataHandle);
+    ASSERT_NE(leadData, nullptr);
+    ASSERT_NE(statuses->AllocChara(0), 0u);  // another record first: the member's is its data's own
+    leadData->addStatusSlot = statuses->AllocChara(lead.dataHandle);
+    ASSERT_NE(leadData->addStatusSlot, lead.inUse);
+    EXPECT_FLOAT_EQ(GetPartyMemberSpeedScale(leader), 1.0f);
+    BTL_ADD_STATUS_REQ request;
+    request.addStatusId = "wet"_h;
+    ASSERT_TRUE(statuses->AddStatus(leadData->addStatusSlot, request, true));
+    GetBattleGlobalParam().wetstateJumpHeigntRate = 0.25f;
+    EXPECT_FLOAT_EQ(GetPartyMemberSpeedScale(leader), 0.25f);
+    EXPECT_FLOAT_EQ(GetPartyMemberSpeedScale(CharaHandle{}), 1.0f);
+    EXPECT_FLOAT_EQ(GetPartyMemberSpeedScale(CharaHandle::Make(40, 1)), 1.0f);
+    const uint32_t battleChara = Work(leader).battleCharaHandle;
+    Work(leader).battleCharaHandle = 0;
+    EXPECT_FLOAT_EQ(GetPartyMemberSpeedScale(leader), 1.0f);
+    Work(leader).battleCharaHandle = battleChara;
+    SetBattleGlobalParamDefaults();
+    SetBtlAddStatusTable(previousStatuses);
 }
 
 TEST_F(FieldPartyModelsTest, WeaponObjectsHangOnTheHandsOnlyWhereWeaponsAreShown) {

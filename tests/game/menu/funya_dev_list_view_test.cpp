@@ -21,6 +21,7 @@
 #include "game/save/flag_queries.h"
 #include "game/save/inventory_status.h"
 #include "game/save/play_data.h"
+#include "engine/menu/menu_object.h"
 #include "engine/object/object.h"
 #include "engine/object/search_list.h"
 #include "game/menu/kingdom_menu_chara3d.h"

@@ -15,6 +15,8 @@
 #include "engine/object/class_registry.h"
 #include "engine/object/object.h"
 #include "engine/menu/menu_icon_draw.h"
+#include "engine/pipeline/render_pipeline.h"
+#include "engine/render/render_target.h"
 #include "game/data/menu_tables.h"
 #include "game/menu/field_hud_menus.h"
 #include "tests/engine/render/render_test_support.h"
@@ -153,7 +155,7 @@ TEST_F(MenuMinimapTest, OneShotMarkersAreFreedAfterOneDrawnFrame) {
 
 class MenuMinimapTargetTest : public varo::test::RenderDeviceTest {
 protected:
-    varo::test::AllocatorTableScope m_menuAreas{&m_alloc, {27, 29}};
+    varo::test::AllocatorTableScope m_menuAreas{&m_alloc, {1, 2, 3, 9, 27, 29}};
 };
 
 TEST_F(MenuMinimapTargetTest, RenderTargetLivesFromSetupToDetach) {
@@ -175,9 +177,14 @@ TEST_F(MenuMinimapTargetTest, RenderTargetLivesFromSetupToDetach) {
     EXPECT_EQ(Live(), before);
 }
 
-// The set-up readies the icon layer of its model object to draw into the minimap's own target.
+// The set-up readies the icon layer of its model object to draw into the minimap's own target and
+// show it on the render pipeline's menu output target.
 TEST_F(MenuMinimapTargetTest, SetupReadiesTheObjectsIconLayerOnItsTarget) {
     ASSERT_EQ(varo::RunStartupRegistration().status, varo::StartupStatus::kOk);
+    varo::RenderTarget targets[varo::kDisplayTargetCount] = {};
+    ASSERT_TRUE(varo::SetupDisplayTargets(targets, varo::DisplayTargetParams{1280, 720, 0x99, 0, 0, 1, 0}));
+    varo::CRenderPipeline& pipeline = varo::GetRenderPipeline();
+    ASSERT_TRUE(pipeline.ShareMenuTargets(targets, varo::kDisplayTargetCount));
     varo::CObject* object = varo::CreateObjectInArea<varo::CObject>(27, "main_cmd_minimap", nullptr, 0);
     ASSERT_NE(object, nullptr);
     auto* minimap = dynamic_cast<CMenuMinimap*>(varo::CreateRegisteredObject(object, 27, "CMenuMinimap"_h));
@@ -189,7 +196,11 @@ TEST_F(MenuMinimapTargetTest, SetupReadiesTheObjectsIconLayerOnItsTarget) {
     EXPECT_TRUE(drawer->IsReady());
     EXPECT_EQ(drawer->GetSetup().iconTarget, &minimap->GetRenderTarget());
     EXPECT_EQ(drawer->GetSetup().textureA, nullptr);  // no model: no masks
+    ASSERT_NE(drawer->GetSetup().outputTarget, nullptr);
+    EXPECT_EQ(drawer->GetSetup().outputTarget, pipeline.GetMenuTarget(varo::CRenderPipeline::kMenuTargetOutput));
     varo::CObject::Delete(object);
+    pipeline.ShareMenuTargets(nullptr, 0);
+    varo::ReleaseDisplayTargets(targets);
 }
 
 }  // namespace

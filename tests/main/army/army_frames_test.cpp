@@ -10,6 +10,7 @@
 
 #include "engine/foundation/hash.h"
 #include "game/army/army_battle_manager.h"
+#include "game/data/army_ai_data.h"
 #include "game/army/army_mission_groups.h"
 #include "game/data/army_cmd_data.h"
 #include "game/army/army_scene_host.h"
@@ -108,6 +109,15 @@ TEST_F(ArmyFrames, TheSampleMissionRunsFromItsBriefingToItsEndAndTheFieldGoesOn)
     // The fight's frames build the generation's group, run a command of a soldier through its
     // states until its slot is free again, and its command object's hit heals its target.
     ASSERT_TRUE(RunUntil([&] { return vesk::FindArmyTroopById(*data, "gen_a"_h) != nullptr; }, "the mission's group"));
+    // Made as every troop is, with the AI configuration its variant names (the sample's "path_a")
+    // and keyed by its entry.
+    const auto* ais = vesk::GetGameDataRoot()->GetTable<vesk::GDSArmyBattleAiData>(vesk::GameDataSlot::ArmyBattleAiConfig);
+    ASSERT_TRUE(ais != nullptr && ais->IsLoaded());
+    const vesk::ARMY_BTL_GROUP* troop = vesk::FindArmyTroopById(*data, "gen_a"_h);
+    EXPECT_NE(troop->aiRecord, nullptr);
+    EXPECT_EQ(troop->aiRecord, ais->FindArmyAi("path_a"_h));
+    EXPECT_EQ(troop->generateKey, 1u);
+    EXPECT_EQ(troop->generationId, static_cast<uint32_t>("gen_a"_h));
     EXPECT_EQ(data->generations.list.FindByKey(1u)->state, vesk::kArmyGenerateDone);
     vesk::ARMY_BTL_SOLDIER& soldier = data->unitTable.soldiers[1];
     soldier.handle = vesk::ArmySlotHandle::Make(1, 1).value;

@@ -356,6 +356,7 @@ TEST_F(ArmySensorFrames, AGeneratedGroupsMovingSensorComesWithItAndMarksTheInact
     static vesk::ArmyGenerateGroup variant{};
     variant.troopId = 0x5152;
     variant.weight = 1;
+    variant.pathName = "path_a";  // the sample's AI configuration (and path) of that name
     static vesk::ArmyGenerateRecord row{};
     row.id = "sensor_generated"_h;
     row.v2 = 1;

@@ -55,6 +55,8 @@
 #include "game/battle/cmd_obj_contact.h"
 #include "game/battle/command_hooks.h"
 #include "game/battle/drop_items.h"
+#include "game/battle/btl_ai_routines.h"
+#include "game/battle/btl_cmd_list.h"
 #include "game/battle/enemy_generate_manager.h"
 #include "game/collision/col_info.h"
 #include "game/command/seq_command_handlers.h"
@@ -65,6 +67,8 @@
 #include "game/data/battle_cmd_expansion.h"
 #include "game/data/battle_global_param.h"
 #include "game/data/cmd_eff_config.h"
+#include "game/data/effect_define_config.h"
+#include "game/data/effect_status_config.h"
 #include "game/data/eff_chr_always_config.h"
 #include "game/data/event_condition.h"
 #include "game/data/game_data_root.h"
@@ -74,6 +78,9 @@
 #include "game/data/footing_config.h"
 #include "game/data/map_config.h"
 #include "game/effect/chr_always_eff.h"
+#include "game/effect/status_eff_component.h"
+#include "game/chara/map_object_build.h"
+#include "game/model/model_controller.h"
 #include "game/effect/put_ground_component.h"
 #include "game/event/condition_services.h"
 #include "game/event/event_controller.h"
@@ -129,6 +136,26 @@ protected:
 };
 
 using test::AlwaysEffectRecorder;
+
+// The damage entry the hit tests land: status effect 1000 at full rate on the attacker's enemies.
+vesk::BtlCmdSteffRecord DamageSteffOnEnemies() {
+    vesk::BtlCmdSteffRecord entry{};
+    entry.steffId = 1000;
+    entry.params[1].f = 1.0f;
+    entry.params[1].type = 2;
+    entry.byteValue = 3;  // enemies of the attacker
+    return entry;
+}
+
+// Battle data slots 250 (attacker) and 251 (target), fresh with 1,000 of 1,000 HP.
+void ResetDuelSlots(vesk::CBtlCharaDataTable& table) {
+    for (uint16_t s : {uint16_t(250), uint16_t(251)}) {
+        table.m_slots[s] = vesk::BtlCharaData{};
+        table.m_slots[s].number = s;
+        table.m_slots[s].maxHp = 1000;
+        table.m_slots[s].curHp = 1000;
+    }
+}
 
 // The field step raises an object flag pulse's condition bit on the object's always-on effects
 // every frame while the pulse runs: the effect of the row on that bit starts with the pulse and
@@ -620,11 +647,7 @@ TEST_F(BattleFrames, AnExecutedHitInTheBattleFrameLowersTheTargetsHpByItsDamage)
     };
     const uint32_t attacker = addFighter(250, vesk::kBtlSideParty);
     const uint32_t target = addFighter(251, vesk::kBtlSideStandard);
-    vesk::BtlCmdSteffRecord entry{};
-    entry.steffId = 1000;
-    entry.params[1].f = 1.0f;
-    entry.params[1].type = 2;
-    entry.byteValue = 3;  // enemies of the attacker
+    const vesk::BtlCmdSteffRecord entry = DamageSteffOnEnemies();
     vesk::BTL_HIT_INFO hit;
     hit.hitParam.steffs = &entry;
     hit.hitParam.steffCount = 1;
@@ -736,11 +759,7 @@ TEST_F(BattleFrames, AHitThatDefeatsAnEnemyRunsItsDefeatAndDeathCameraInTheBattl
         data.curHp = hp;
         return handle;
     };
-    vesk::BtlCmdSteffRecord entry{};
-    entry.steffId = 1000;
-    entry.params[1].f = 1.0f;
-    entry.params[1].type = 2;
-    entry.byteValue = 3;  // enemies of the attacker
+    const vesk::BtlCmdSteffRecord entry = DamageSteffOnEnemies();
     const auto strike = [&](uint32_t attacker, uint32_t target) {
         vesk::BTL_HIT_INFO hit;
         hit.hitParam.steffs = &entry;
@@ -1258,17 +1277,8 @@ TEST_F(BattleFrames, AnEnemyTheGeneratorBuildsIsStruckThroughItsRegisteredBody) 
     battle->GetChara(attacker)->sideFlags = vesk::kBtlSideParty;
     battle->GetChara(attacker)->dataHandle = 250;
     battle->GetChara(enemy)->dataHandle = 251;
-    for (uint16_t s : {uint16_t(250), uint16_t(251)}) {
-        table->m_slots[s] = vesk::BtlCharaData{};
-        table->m_slots[s].number = s;
-        table->m_slots[s].maxHp = 1000;
-        table->m_slots[s].curHp = 1000;
-    }
-    vesk::BtlCmdSteffRecord entry{};
-    entry.steffId = 1000;
-    entry.params[1].f = 1.0f;
-    entry.params[1].type = 2;
-    entry.byteValue = 3;
+    ResetDuelSlots(*table);
+    const vesk::BtlCmdSteffRecord entry = DamageSteffOnEnemies();
     vesk::BTL_HIT_PROPERTY once;
     once.maxHits = 1;
     vesk::BTL_CMD_OBJ_REQ request;
@@ -1353,11 +1363,7 @@ TEST_F(BattleFrames, AnEnemySpawnedInTheFramesFightsThroughItsOwnBattleData) {
     table->m_slots[250].number = 250;
     table->m_slots[250].maxHp = 1000;
     table->m_slots[250].curHp = 1000;
-    vesk::BtlCmdSteffRecord entry{};
-    entry.steffId = 1000;
-    entry.params[1].f = 1.0f;
-    entry.params[1].type = 2;
-    entry.byteValue = 3;
+    const vesk::BtlCmdSteffRecord entry = DamageSteffOnEnemies();
     vesk::BTL_HIT_PROPERTY once;
     once.maxHits = 1;
     vesk::BTL_CMD_OBJ_REQ request;
@@ -1467,11 +1473,7 @@ TEST_F(BattleFrames, ASwingTouchingTwoPartsStrikesThePartOfHigherPriority) {
     table->m_slots[250].number = 250;
     table->m_slots[250].maxHp = 1000;
     table->m_slots[250].curHp = 1000;
-    vesk::BtlCmdSteffRecord entry{};
-    entry.steffId = 1000;
-    entry.params[1].f = 1.0f;
-    entry.params[1].type = 2;
-    entry.byteValue = 3;
+    const vesk::BtlCmdSteffRecord entry = DamageSteffOnEnemies();
     vesk::BTL_HIT_PROPERTY once;
     once.maxHits = 1;
     vesk::BTL_CMD_OBJ_REQ request;
@@ -1559,18 +1561,9 @@ TEST_F(BattleFrames, AnExecutedHitWhoseDataAsksForItSpawnsCharactersThroughTheGe
     battle->GetChara(attacker)->sideFlags = vesk::kBtlSideParty;
     battle->GetChara(attacker)->dataHandle = 250;
     battle->GetChara(enemy)->dataHandle = 251;
-    for (uint16_t s : {uint16_t(250), uint16_t(251)}) {
-        table->m_slots[s] = vesk::BtlCharaData{};
-        table->m_slots[s].number = s;
-        table->m_slots[s].maxHp = 1000;
-        table->m_slots[s].curHp = 1000;
-        table->m_slots[s].level = 12;
-    }
-    vesk::BtlCmdSteffRecord entries[2] = {};
-    entries[0].steffId = 1000;
-    entries[0].params[1].f = 1.0f;
-    entries[0].params[1].type = 2;
-    entries[0].byteValue = 3;
+    ResetDuelSlots(*table);
+    for (uint16_t s : {uint16_t(250), uint16_t(251)}) table->m_slots[s].level = 12;
+    vesk::BtlCmdSteffRecord entries[2] = {DamageSteffOnEnemies(), {}};
     entries[1].steffId = 1001;
     entries[1].params[0].i = 77;
     entries[1].paramCount = 1;
@@ -2463,6 +2456,108 @@ TEST_F(BattleFrames, TheBattleFramesThinkCycleRunsAnApproachTowardTheTarget) {
     generator->Reset();
 }
 
+// A command whose record carries an attack distance sends the enemy's approach first: over the
+// program's frames the battle manager's own issue callback makes the command held in the command
+// list, the enemy's think cycle holds it while the approach move (here a timed wait named by the
+// record) runs, then hands it back to the list as a request.
+TEST_F(BattleFrames, ACommandWithAnAttackDistanceIsHeldThroughTheApproachAndThenRequested) {
+    ASSERT_NE(EnterField(), nullptr);
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    vesk::CBattleManager* battle = vesk::GetBattleManager();
+    vesk::EnemyGenerateManager* generator = vesk::GetEnemyGenerateManager();
+    ASSERT_NE(battle, nullptr);
+    ASSERT_NE(generator, nullptr);
+    vesk::GameDataRoot* root = vesk::GetGameDataRoot();
+    vesk::GDSBattleAI* common = root->GetTable<vesk::GDSBattleAI>(vesk::GameDataSlot::BattleAI);
+    const vesk::GDSBattleCmd* table = root->GetTable<vesk::GDSBattleCmd>(vesk::GameDataSlot::BattleCmd);
+    ASSERT_NE(common, nullptr);
+    ASSERT_NE(table, nullptr);
+    ASSERT_FALSE(common->IsLoaded());
+    // The sample slime's bump, given a reach of 3 and the wait as its approach for this test.
+    auto* bump = const_cast<vesk::BtlCmdRecord*>(table->FindBattleCmdRecord("slime_bump"_h));
+    ASSERT_NE(bump, nullptr);
+    ASSERT_EQ(bump->attackDistance, -1.0f);  // as the sample data has it
+    const vesk::BtlCmdRecord kept = *bump;
+    bump->attackDistance = 3.0f;
+    bump->approachMoveId = static_cast<int32_t>("frames_move_wait"_h.value);
+    vesk::BattleAiMoveDef wait{};
+    wait.id = "frames_move_wait"_h;
+    wait.value2 = vesk::AI_MOVE_WAIT;
+    wait.params[0] = ParamValue::Float(1.0f);  // 0.5 to 1.5 s
+    common->m_moveDefs.Init(&wait, 1);
+    common->MarkLoaded(nullptr, 0);
+
+    vesk::GENERATE_GROUP_INFO* group = generator->AddGenerateGroup("frames_reach_group"_h, vesk::kGenerateGroupField);
+    ASSERT_NE(group, nullptr);
+    group->alive = 1;  // a battle not yet won: the field keeps its lists
+    group->quota = 1;
+    vesk::GENERATE_CHARA_INFO* slot = generator->AddGenerateChara("frames_reach_foe"_h, group->id);
+    ASSERT_NE(slot, nullptr);
+    slot->position[0] = 30.0f;
+    slot->charaParamId = "para_test_hero"_h;
+    slot->level = 1;
+    const uint32_t object = generator->SpawnChara("frames_reach_foe"_h);
+    ASSERT_NE(object, 0u);
+    generator->MarkCharaSpawned("frames_reach_foe"_h, object);
+    const uint32_t foe = generator->FindChara("frames_reach_foe"_h)->battleChara;
+    vesk::BtlAiChara* ai = vesk::GetBtlAiManager().GetRecord(foe);
+    ASSERT_NE(ai, nullptr);
+    ASSERT_TRUE(generator->SetGroupActive(group->id, true));
+
+    vesk::MAP_OBJECT_DESC info;
+    info.name = "frames_reach_target";
+    const uint32_t targetObject = world->GetMapObjects().CreateMapObject(info);
+    world->GetMapObjects().FindMapObjectByHandle(targetObject)->position = TVector3(30.0f, 0.0f, 8.0f);
+    const uint32_t target = battle->AddEnemyChara(targetObject, 0);
+    ASSERT_NE(target, 0u);
+    battle->GetChara(target)->sideFlags = vesk::kBtlSideParty;
+
+    vesk::BtlAiActionRequest request;
+    request.action.id = "slime_bump"_h;
+    request.action.kind = 1;
+    request.action.targetHandle = target;
+    request.action.targetKind = vesk::kBtlAiTargetChara;
+    request.forced = 1;
+    ASSERT_TRUE(ai->ReserveAction(request));
+    uint32_t held = 0;
+    for (int i = 0; i < 30 && held == 0; ++i) {
+        Frames(1);
+        held = battle->GetChara(foe)->heldCmd;
+    }
+    ASSERT_NE(held, 0u);
+    ASSERT_NE(battle->GetCmdInfo(held), nullptr);
+    EXPECT_EQ(battle->GetCmdInfo(held)->cmdId, "slime_bump"_h.value);
+    EXPECT_EQ(battle->GetCmdInfo(held)->state, vesk::kBtlCmdHeld);
+    Frames(2);
+    EXPECT_EQ(ai->move.current.id, wait.id);  // the approach the record names
+    ASSERT_NE(battle->GetCmdInfo(held), nullptr);
+    EXPECT_EQ(battle->GetCmdInfo(held)->state, vesk::kBtlCmdHeld);
+    int frames = 2;
+    while (battle->GetChara(foe)->heldCmd != 0 && frames < 150) {
+        Frames(1);
+        ++frames;
+    }
+    EXPECT_GT(frames, 25);  // at least half a second of the wait at 1/60 s
+    EXPECT_EQ(battle->GetChara(foe)->heldCmd, 0u);
+    // Released to the command list as a request (whether the list can start it at once is the
+    // list's own rule), and the approach is over.
+    const vesk::BTL_CMD_INFO* started = battle->GetCmdInfo(held);
+    ASSERT_NE(started, nullptr);
+    EXPECT_NE(started->state, vesk::kBtlCmdHeld);
+    EXPECT_EQ(ai->move.approachRequest, 0);
+
+    *bump = kept;
+    ASSERT_TRUE(generator->SetGroupActive(group->id, false));
+    Frames(2);
+    ASSERT_TRUE(generator->RemoveChara("frames_reach_foe"_h));
+    battle->DeleteChara(target);
+    world->GetMapObjects().DeleteMapObject(targetObject);
+    common->m_moveDefs.Init(nullptr, 0);
+    common->ClearLoaded();
+    generator->Reset();
+    battle->ResetBattleEscape();
+}
+
 // An enemy whose parameters name an AI of its own is set up with that AI's settings: the frames
 // read its file into a table of the configuration list, the enemy's AI record finds the table
 // through its handle once it is read (the common table until then), and the enemy's removal gives
@@ -2505,6 +2600,107 @@ TEST_F(BattleFrames, ASpawnedEnemyReadsItsOwnAiSettingsAndItsRemovalGivesThemBac
     ASSERT_TRUE(generator->RemoveChara("frames_ai_foe"_h));
     EXPECT_FALSE(list->Contains(key));
     generator->Reset();
+}
+
+
+// A blow that lands on a battle character in the battle frames flashes its model's status visual
+// ("default_hit_effect" on an enemy). The status and effect tables get the three flash records for
+// the test only; the sample character is built with its status component.
+TEST_F(BattleFrames, ABlowOnAnEnemyFlashesItsModelsStatusVisualInTheBattleFrame) {
+    ASSERT_NE(EnterField(), nullptr);
+    vesk::GameDataRoot* root = vesk::GetGameDataRoot();
+    ASSERT_NE(root, nullptr);
+    auto* statusTable = root->GetTable<vesk::GDSEffectStatusConfig>(vesk::GameDataSlot::EffectStatusConfig);
+    auto* effectTable = root->GetTable<vesk::GDSEffectConfig>(vesk::GameDataSlot::EffectConfig);
+    ASSERT_TRUE(statusTable != nullptr && effectTable != nullptr);
+    if (statusTable->IsLoaded() || effectTable->IsLoaded()) GTEST_SKIP() << "the sample data brings its own effect tables";
+    vesk::EffectColorAnimRecord track{};
+    track.id = 7;
+    track.curve.inPlace = 1;
+    track.curve.count = 1;
+    track.curve.inPlaceColors[0][0] = 1.0f;
+    std::vector<vesk::EffStatusRecord> flashes;
+    for (const char* name : {"default_hit_effect", "default_hit_effect_party01", "default_hit_effect_party02"}) {
+        vesk::EffStatusRecord& r = flashes.emplace_back();
+        r = vesk::EffStatusRecord{};
+        r.name = name;
+        r.nameHash = CalcNameHash(name);
+        for (int32_t& id : r.values2to6) id = 7;
+        r.value7 = 0.3f;
+        r.values10to16[1] = r.values10to16[2] = 1.0f;
+        r.values17to19[1] = 1;  // plays once
+    }
+    std::sort(flashes.begin(), flashes.end(),
+              [](const vesk::EffStatusRecord& a, const vesk::EffStatusRecord& b) { return a.nameHash < b.nameHash; });
+    effectTable->m_colorAnims.Init(&track, 1);
+    effectTable->MarkLoaded(nullptr, 0);
+    statusTable->m_statuses.Init(flashes.data(), static_cast<uint32_t>(flashes.size()));
+    statusTable->MarkLoaded(nullptr, 0);
+    struct Restore {
+        vesk::GDSEffectStatusConfig* statuses;
+        vesk::GDSEffectConfig* effects;
+        ~Restore() {
+            statuses->m_statuses.Reset();
+            statuses->ClearLoaded();
+            effects->m_colorAnims.Reset();
+            effects->ClearLoaded();
+        }
+    } restore{statusTable, effectTable};
+
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    vesk::CBattleManager* battle = vesk::GetBattleManager();
+    ASSERT_TRUE(world != nullptr && battle != nullptr);
+    vesk::CMapObjectManager& objects = world->GetMapObjects();
+    const uint32_t handle = RequestSampleCharacter(objects, "flash_foe");
+    vesk::MapObject* foe = objects.FindMapObjectByHandle(handle);
+    ASSERT_NE(foe, nullptr);
+    foe->buildFlags[1] |= vesk::kBuildBStatusEffect;
+    foe->position = TVector3(40.0f, 30.0f, 40.0f);
+    for (int i = 0; i < 600 && foe->loadState != vesk::kMapObjectLoadReady; ++i) Frames(1);
+    ASSERT_EQ(foe->loadState, vesk::kMapObjectLoadReady);
+    CObject* model = vesk::GetModelObject(foe->model);
+    ASSERT_NE(model, nullptr);
+    const vesk::CStatusEffComponent* status = vesk::FindOrAddStatusEffComponent(model, false);
+    ASSERT_NE(status, nullptr);
+
+    vesk::CBtlCharaDataTable* table = vesk::GetBtlCharaDataTable();
+    const vesk::BtlSteffLookupFn previousLookup = vesk::SetBtlSteffLookup(&FramesTestSteffLookup);
+    vesk::GetBattleGlobalParam().damageRandomPercent = 0;
+    const uint32_t attacker = battle->AddEnemyChara(0, 0);
+    const uint32_t target = battle->AddEnemyChara(handle, 0);
+    ASSERT_TRUE(attacker != 0 && target != 0);
+    battle->GetChara(attacker)->sideFlags = vesk::kBtlSideParty;
+    battle->GetChara(attacker)->dataHandle = 250;
+    battle->GetChara(target)->sideFlags = vesk::kBtlSideStandard;
+    battle->GetChara(target)->dataHandle = 251;
+    ResetDuelSlots(*table);
+    const vesk::BtlCmdSteffRecord entry = DamageSteffOnEnemies();
+    vesk::BTL_HIT_INFO hit;
+    hit.hitParam.steffs = &entry;
+    hit.hitParam.steffCount = 1;
+    hit.hitParam.physPower = 1;
+    hit.hitParam.level = 1;
+    hit.attacker = attacker;
+    hit.targetId = target;
+    hit.targetKind = vesk::kHitTargetChara;
+    ASSERT_TRUE(battle->m_hitManager.RegisterBtlHit(hit));
+    Frames(3);
+    EXPECT_LT(table->m_slots[251].curHp, 1000u);
+    const vesk::STATUS_EFF_PARAM* shown = status->GetList(0).FindByKey("default_hit_effect"_h);
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->startFlag, 1);  // it ends by itself
+    EXPECT_EQ(status->GetList(0).FindByKey("default_hit_effect_party01"_h), nullptr);
+    for (int i = 0; i < 60 && status->GetList(0).GetCount() != 0; ++i) Frames(1);
+    EXPECT_EQ(status->GetList(0).GetCount(), 0);
+
+    battle->DeleteChara(attacker);
+    battle->DeleteChara(target);
+    table->m_slots[250] = vesk::BtlCharaData{};
+    table->m_slots[251] = vesk::BtlCharaData{};
+    vesk::SetBattleGlobalParamDefaults();
+    vesk::SetBtlSteffLookup(previousLookup);
+    objects.DeleteMapObject(handle);
+    Frames(1);
 }
 
 }  // namespace

@@ -25,6 +25,7 @@
 #include "engine/object/custom_param.h"
 #include "engine/object/object.h"
 #include "engine/object/object_flags.h"
+#include "engine/object/search_list.h"
 #include "engine/physics/physx_manager.h"
 #include "engine/physics/physx_scene_ops.h"
 #include "engine/runtime/frame_clock.h"
@@ -65,8 +66,11 @@
 #include "game/data/cmd_eff_config.h"
 #include "game/data/game_data_root.h"
 #include "game/data/route_table.h"
+#include "game/data/effect_locus_config.h"
 #include "game/effect/chr_always_eff.h"
+#include "game/effect/locus_effect.h"
 #include "game/field/behavior_world.h"
+#include "game/field/chara_locus_spark.h"
 #include "game/field/chara_mot_event_handlers.h"
 #include "game/field/field_party_setup.h"
 #include "game/field/player_control.h"
@@ -93,6 +97,7 @@
 #include "platform/input/input_devices.h"
 #include "tests/support/cmd_effect_loan.h"
 #include "tests/support/object_effects.h"
+#include "tests/support/party_member_loan.h"
 #include "tests/support/program_fixture.h"
 #include "tools/cfgwriter/writer.h"
 
@@ -750,15 +755,21 @@ TEST_F(CharaFrames, AHeldMoveKeyGivesTheLeaderAMoveRequestThroughThePlayerStep) 
         }
         return false;
     };
+    uint32_t& jumps = vesk::GetGameDataContainer()->playData.m_Permanent.m_jumpNum;
+    const uint32_t jumpsBefore = jumps;
     plat::input::SetKeyDown(' ', true);
     Frames(1);
     EXPECT_TRUE(queuedJump(1));
+    EXPECT_EQ(jumps, jumpsBefore + 1);  // the play data counts the jump
+    EXPECT_FLOAT_EQ(world->GetPlayerCtrl().jumpScale, 1.0f);  // no battle character: full power
     Frames(1);
     EXPECT_FALSE(queuedJump(1));  // handed over
     EXPECT_TRUE(queuedJump(0));   // held
+    EXPECT_EQ(jumps, jumpsBefore + 1);
     plat::input::SetKeyDown(' ', false);
     Frames(2);
     EXPECT_FALSE(queuedJump(0));
+    jumps = jumpsBefore;
 
     LeaveTestHero(hero);
     world->GetSceneState().shipRiding = shipRiding;
@@ -1830,7 +1841,6 @@ TEST_F(CharaFrames, TheWeaponMeshEventOfAMemberSetsAMeshOfItsEquippedWeaponObjec
     ASSERT_NE(EnterField(), nullptr);
     vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
     ASSERT_NE(world, nullptr);
-    vesk::GameDataTableSet* data = vesk::GetGameDataContainer();
     vesk::CMapObjectManager& objects = world->GetMapObjects();
     const uint32_t bodyHandle = RequestSampleCharacter(objects, "mot_event_wielder");
     ASSERT_NE(bodyHandle, 0u);
@@ -1853,27 +1863,8 @@ TEST_F(CharaFrames, TheWeaponMeshEventOfAMemberSetsAMeshOfItsEquippedWeaponObjec
     ASSERT_TRUE(figure->IsMeshVisible(0, "body"_h));
     // The first member's entry stands for this character while the events are sent (no frames
     // run meanwhile, so the party code never sees the borrowed entry).
-    vesk::PartyMemberWork* member = nullptr;
-    for (vesk::PartyMemberWork& work : data->partyStatus.work.members) {
-        if (member == nullptr && work.handle) member = &work;
-    }
-    ASSERT_NE(member, nullptr);
-    const vesk::ItemHandle sword = data->inventoryStatus.AddItem(3001, 1, nullptr);
-    ASSERT_TRUE(sword);
-    ASSERT_TRUE(data->charaStatus.EquipCharaWeaponSet(member->handle, sword, 0, 0));
-    const uint32_t savedObject = member->words[vesk::kMemberObjectHandle];
-    const vesk::PartyMemberWork::Pair saved = member->pairs[5];
-    struct RestoreMember {
-        vesk::PartyMemberWork* member;
-        uint32_t object;
-        vesk::PartyMemberWork::Pair pair;
-        ~RestoreMember() {
-            member->words[vesk::kMemberObjectHandle] = object;
-            member->pairs[5] = pair;
-        }
-    } restore{member, savedObject, saved};
-    member->words[vesk::kMemberObjectHandle] = bodyHandle;
-    member->pairs[5] = vesk::PartyMemberWork::Pair{weaponHandle, vesk::CharaHandle{sword.value}};
+    test::PartyMemberLoan loan(bodyHandle, weaponHandle, 3001);
+    ASSERT_TRUE(loan.IsLent());
 
     vesk::CCharaMotEvent* events = vesk::FindOrAddCharaMotEvent(vesk::GetModelObject(body->model));
     ASSERT_NE(events, nullptr);
@@ -1950,13 +1941,9 @@ TEST_F(CharaFrames, AFieldCharactersCommandEffectEventsReachItsRunningCommand) {
 
     const uint32_t battleChara = battle->AddEnemyChara(chara.handle, 0);
     ASSERT_NE(battleChara, 0u);
-    vesk::BTL_CMD_INFO& command = battle->m_cmds[6];
-    ASSERT_EQ(command.handle, 0u);
-    command = vesk::BTL_CMD_INFO{};
-    command.handle = 0x00090006u;
-    command.cmdId = "cmd_test"_h;
-    command.owner = battleChara;
-    command.phase = 4;
+    test::RunningCommandLoan running(*battle, 0x00090006u, "cmd_test"_h, battleChara);
+    ASSERT_NE(running.Get(), nullptr);
+    vesk::BTL_CMD_INFO& command = *running.Get();
     param->m_battleCmdHandle = command.handle;
     for (const uint32_t event : {"OnEventPlayCmdEffect"_h, "OnEventPlayCmdBulletEffect"_h}) {
         EXPECT_TRUE(events->SendEvent(event, effectArgs, 4));
@@ -2387,6 +2374,66 @@ TEST_F(CharaFrames, AWadingCharacterSplashesInAndOutAndGetsWetThenDries) {
     Frames(2);
     RemoveActorFromScene(*pool);
     pool->Release();
+}
+
+
+// A character's "OnEventLocusSpark" events keep one spark object going over the frames, made for
+// the character's trail variation and kept by the locus monitor its "OnEventLocus" gave it; a
+// frame without the event lets the spark end itself.
+TEST_F(CharaFrames, LocusSparkEventsKeepOneSparkGoingOverTheFrames) {
+    ASSERT_NE(EnterField(), nullptr);
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    ASSERT_NE(world, nullptr);
+    vesk::CMapObjectManager& objects = world->GetMapObjects();
+    const uint32_t handle = RequestSampleCharacter(objects, "spark_actor");
+    ASSERT_NE(handle, 0u);
+    vesk::MapObject& chara = *objects.FindMapObjectByHandle(handle);
+    for (int i = 0; i < 600 && chara.loadState != vesk::kMapObjectLoadReady; ++i) Frames(1);
+    ASSERT_EQ(chara.loadState, vesk::kMapObjectLoadReady);
+    CObject* model = vesk::GetModelObject(chara.model);
+    ASSERT_NE(model, nullptr);
+    vesk::CCharaMotEvent* events = vesk::FindOrAddCharaMotEvent(model);
+    ASSERT_NE(events, nullptr);
+    // The program's variation list stands in for one default entry while the test runs.
+    vesk::GameDataRoot* root = vesk::GetGameDataRoot();
+    ASSERT_NE(root, nullptr);
+    auto* config = root->GetTable<vesk::GDSEffectLocusConfig>(vesk::GameDataSlot::EffectLocusConfig);
+    ASSERT_NE(config, nullptr);
+    const bool wasLoaded = config->IsLoaded();
+    if (!wasLoaded) config->MarkLoaded(nullptr, 0);
+    vesk::LocusDefineRecord entry{};
+    entry.flag4 = 1;
+    entry.values6to7[0] = 0x5103;
+    vesk::LocusDefineRecord* const savedRecords = config->m_loci.m_pRecords;
+    const uint32_t savedCount = config->m_loci.m_count;
+    const uint8_t savedSorted = config->m_loci.m_sorted;
+    config->m_loci.Init(&entry, 1);
+    const float timing[4] = {0.0f, 1.0f / 60.0f, 0.0f, 1.0f};
+    ParamValue args[4] = {ParamValue::Values(nullptr, 0), ParamValue::UInt("attack"_h),
+                          ParamValue::Array32(kParamFloat, timing, 4), ParamValue::UInt(1)};
+    // No spark before the trail's event gave the character its locus monitor.
+    EXPECT_FALSE(events->SendEvent("OnEventLocusSpark"_h, args, 4));
+    EXPECT_FALSE(events->SendEvent("OnEventLocus"_h, args, 4));  // no trail controller draws it
+    auto* monitor = dynamic_cast<vesk::CLocusMonitorComponent*>(model->FindProperty("CLocusMonitorComponent"_h, false));
+    ASSERT_NE(monitor, nullptr);
+    EXPECT_TRUE(monitor->GetList().IsCreated());
+
+    ASSERT_TRUE(events->SendEvent("OnEventLocusSpark"_h, args, 4));
+    const uint32_t spark = monitor->m_sparkHandle;
+    ASSERT_NE(FindObjectBySearchHandle(spark), nullptr);
+    for (int i = 0; i < 3; ++i) {
+        Frames(1);
+        ASSERT_TRUE(events->SendEvent("OnEventLocusSpark"_h, args, 4));
+        EXPECT_EQ(monitor->m_sparkHandle, spark) << i;
+        EXPECT_NE(FindObjectBySearchHandle(spark), nullptr) << i;
+    }
+    Frames(3);
+    EXPECT_EQ(FindObjectBySearchHandle(spark), nullptr);
+
+    config->m_loci.m_pRecords = savedRecords;
+    config->m_loci.m_count = savedCount;
+    config->m_loci.m_sorted = savedSorted;
+    if (!wasLoaded) config->ClearLoaded();
 }
 
 }  // namespace

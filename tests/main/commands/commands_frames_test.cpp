@@ -1061,6 +1061,10 @@ class BulletEffectMaker final : public IEffectController {
 public:
     explicit BulletEffectMaker(IEffectController* real) : m_real(real) {}
     CEffectObjComponent* CreateEffect(const EFFECT_PLAY_PARAM& request) override {
+        if (request.effectId == "frames_bullet_launch"_h) {
+            ++launches;
+            launchPos = request.position;
+        }
         if (request.effectId != "frames_bullet_eff"_h) return m_real->CreateEffect(request);
         CObject* object = CreateObjectInArea<CObject>(7, "frames_bullet_eff", nullptr, 0);
         if (object == nullptr) return nullptr;
@@ -1092,14 +1096,17 @@ public:
     uint32_t made = 0;
     uint32_t lastObject = 0;
     bool withHitSphere = false;
+    uint32_t launches = 0;  // start effects asked for, and where the last one was
+    TVector3 launchPos{0.0f, 0.0f, 0.0f};
 
 private:
     IEffectController* m_real;
 };
 
 // A running command whose effect definition names a shot bullet fires it in the battle frames:
-// the bullet's effect object starts at the shooter, carries the command's hit parameters, flies
-// along the shooter's facing by its speed each frame, and goes once its lifetime is out.
+// the bullet's effect object starts at the shooter with its start effect, carries the command's
+// hit parameters, flies along the shooter's facing by its speed each frame, and goes once its
+// lifetime is out.
 TEST_F(BattleCommandFrames, ACommandsShotBulletFliesInTheBattleFramesAndGoesAtTheEndOfItsLifetime) {
     vesk::CSceneRpg* field = EnterField();
     ASSERT_NE(field, nullptr);
@@ -1135,6 +1142,7 @@ TEST_F(BattleCommandFrames, ACommandsShotBulletFliesInTheBattleFramesAndGoesAtTh
     bullet.floats9to16[1] = 6.0f;  // speed
     bullet.floats9to16[3] = 6.0f;  // max speed
     bullet.flagBits = 0x6;  // through the level geometry: the flight alone is watched here
+    bullet.ints[vesk::kCmdBulletStartEffect] = static_cast<int32_t>("frames_bullet_launch"_h);
     vesk::CmdEffDefineInfo define{};
     define.id = "frames_bullet_cmd"_h;
     define.bullet = &bullet;
@@ -1167,6 +1175,10 @@ TEST_F(BattleCommandFrames, ACommandsShotBulletFliesInTheBattleFramesAndGoesAtTh
     ASSERT_NE(component, nullptr);
     EXPECT_EQ(component->m_ownPoint.charaHandle, leader->handle);
     const TVector3 start = object->GetLocalPos();
+    // The start effect played once, where the bullet set out.
+    EXPECT_EQ(effects.launches, 1u);
+    EXPECT_NEAR(effects.launchPos.x, start.x, 1e-4f);
+    EXPECT_NEAR(effects.launchPos.z, start.z, 1e-4f);
     Frames(3);
     object = FindObjectBySearchHandle(bulletObj);
     ASSERT_NE(object, nullptr);

@@ -1,7 +1,9 @@
 // A sword trail over the program's frames, on a field resting in free movement: the game's locus
 // controller makes the trail between two moving objects, the frames sample it and hand its record
 // to the locus renderer, and once it is no longer fed it removes its object. And the start-up
-// makes the ground decals' footprint list, which the frames age and copy for the draw.
+// makes the ground decals' footprint list, which the frames age and copy for the draw; a
+// projected effect standing at the camera's reference point is counted by the frames, hands the
+// pipeline its projection and has the map-after stage queue the screen-space pass.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -15,7 +17,11 @@
 #include "engine/runtime/system_config.h"
 #include "game/effect/effect_controllers.h"
 #include "game/effect/locus_effect.h"
+#include "engine/camera/camera.h"
+#include "engine/effect/projected_effect_state.h"
+#include "game/effect/proj_eff_data.h"
 #include "game/effect/projection_effect_state.h"
+#include "game/effect/shared_effect_params.h"
 #include "tests/support/program_fixture.h"
 
 namespace varo {
@@ -98,6 +104,51 @@ TEST_F(LocusFrames, TheStartUpMakesTheFootprintList) {
     SetFrameStageHooks(installed);
     EXPECT_EQ(state.GetDrawCount(), 0u);
     EXPECT_EQ(s_locusFramesAdded, (std::vector<uint32_t>{1, 0}));
+}
+
+TEST_F(LocusFrames, AProjectedEffectAtTheCameraIsCountedAndLaidOntoTheScene) {
+    CCamera* camera = GetCurrentCamera();
+    ASSERT_NE(camera, nullptr);
+    CObject* magic = CreatePooledObject(kAreaEffectObj, "locus_frames_magic_circle", nullptr, 0);
+    ASSERT_NE(magic, nullptr);
+    magic->SetLocalPos(camera->GetGlobalRef());
+    auto* data = dynamic_cast<vesk::CProjEffData*>(CreateRegisteredObject(magic, kAreaEffectObj, "CProjEffData"_h));
+    ASSERT_NE(data, nullptr);
+    static void (*s_projectionDecals)(CRenderPipeline&) = nullptr;
+    static uint32_t s_projectionAdded = 0;
+    const FrameStageHooks installed = GetFrameStageHooks();
+    ASSERT_NE(installed.mapAfterDecals, nullptr);
+    s_projectionDecals = installed.mapAfterDecals;
+    s_projectionAdded = 0;
+    FrameStageHooks watched = installed;
+    watched.mapAfterDecals = [](CRenderPipeline& block) {
+        CDeviceUnit* unit = GetCurrentDeviceUnit();
+        const uint32_t before = unit != nullptr ? unit->GetNodeCount() : 0;
+        s_projectionDecals(block);
+        s_projectionAdded += (unit != nullptr ? unit->GetNodeCount() : 0) - before;
+    };
+    SetFrameStageHooks(watched);
+    Frames(2);
+    SetFrameStageHooks(installed);
+    const vesk::ProjectionEffectState& state = vesk::ProjectionEffectState::Get();
+    EXPECT_EQ(state.GetVisibleCount(0), 1u);
+    EXPECT_FLOAT_EQ(data->GetBlock()[1], 2.0f);  // the default window's 1 / (-0.5 - -1)
+    const ProjectedEffectState* record = GetPublishedProjectedEffectState();
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ(record->m_firstPass, 1);
+    EXPECT_GE(s_projectionAdded, 1u);  // the projection pass (no footprints lie about)
+    // The map's (or a script's) parameters reach the projection with the next frame.
+    float& halfExtent = vesk::GetSharedEffectParams().mapTypeValues[2];
+    const float saved = halfExtent;
+    halfExtent = 12.0f;
+    Frames(1);
+    EXPECT_FLOAT_EQ(state.GetLspsmParams().p[2], 12.0f);
+    EXPECT_FLOAT_EQ(record->m_projection.m[0][0], 1.0f / 12.0f);
+    halfExtent = saved;
+    CObject::Delete(magic);
+    Frames(1);
+    EXPECT_EQ(state.GetVisibleCount(0), 0u);
+    EXPECT_EQ(record->m_active, 0);
 }
 
 }  // namespace

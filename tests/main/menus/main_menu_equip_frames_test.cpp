@@ -1,6 +1,8 @@
-// The main menu's equipment page over the program's frames: the page lists what fits the first
-// member's main weapon slot, and its info panel ("inventory_item_info_equip", named by the page's
-// script) shows the piece under the list's cursor, filled by the equipment panel.
+// The main menu's equipment and item pages over the program's frames: the equipment page lists
+// what fits the first member's main weapon slot, and its info panel ("inventory_item_info_equip",
+// named by the page's script) shows the piece under the list's cursor, filled by the equipment
+// panel; the item page's panel ("inventory_item_info") shows the entry under its cursor, filled
+// by the item panel.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -10,10 +12,13 @@
 #include "engine/menu/menu_layer_parts.h"
 #include "engine/menu/menu_naming.h"
 #include "engine/menu/menu_object.h"
+#include "game/battle/battle_chara_data.h"
 #include "game/menu/equip_status_panel.h"
 #include "game/menu/menu_access.h"
 #include "game/save/game_data_container.h"
+#include "game/save/access/party_operations.h"
 #include "game/save/inventory_status.h"
+#include "game/save/party_battle_data.h"
 #include "game/save/item_status.h"
 #include "tests/main/menus/main_menu_keys.h"
 #include "tests/support/program_fixture.h"
@@ -27,15 +32,31 @@ class MainMenuEquipFrames : public test::ProgramFrames {
 protected:
     MainMenuEquipFrames() : ProgramFrames(test::ProgramRest::kField) {}
 
-    static const CMenuLayerObject* InfoPanel() {
-        return vesk::FindMenuLayerObject("main_menu"_h, "inventory_item_info_equip"_h, 0);
+    static const CMenuLayerObject* InfoPanel(uint32_t layer = "inventory_item_info_equip"_h) {
+        return vesk::FindMenuLayerObject("main_menu"_h, layer, 0);
     }
     // The shown text of one of the panel's text nodes ("" when the node or its text is absent).
-    static std::string PanelText(const char* node) {
-        const CMenuLayerObject* panel = InfoPanel();
+    static std::string PanelText(const char* node, uint32_t layer = "inventory_item_info_equip"_h) {
+        const CMenuLayerObject* panel = InfoPanel(layer);
         const MENU_LAYER_TEXT* entry = panel != nullptr ? FindMenuLayerText(*panel, CalcNameHash(node)) : nullptr;
         const CMenuTextObject* text = entry != nullptr ? GetMenuText(entry->text) : nullptr;
         return text != nullptr && text->text != nullptr ? std::string(text->text) : std::string();
+    }
+    // The main menu opened by its key (the caller holds the keys) and the top page's command
+    // `downs` rows below the first decided; false when the commands never opened.
+    bool OpenPage(int downs) {
+        test::MainMenuKeys::Tap(0x49);  // I
+        const bool open = RunUntil(
+            [] {
+                const CMenuLayerObject* commands = vesk::FindMenuLayerObject("main_menu"_h, "main_cmd"_h, 0);
+                return commands != nullptr && commands->IsFullyOpen();
+            },
+            "the main menu's commands open");
+        if (!open) return false;
+        Frames(100);
+        for (int i = 0; i < downs; ++i) test::MainMenuKeys::Tap(0x28);
+        test::MainMenuKeys::Tap(0x0D);
+        return true;
     }
 };
 
@@ -63,16 +84,7 @@ TEST_F(MainMenuEquipFrames, TheEquipmentPagesInfoPanelShowsTheBladeUnderTheCurso
 
     {
         const test::MainMenuKeys keys;
-        test::MainMenuKeys::Tap(0x49);  // I
-        ASSERT_TRUE(RunUntil(
-            [] {
-                const CMenuLayerObject* commands = vesk::FindMenuLayerObject("main_menu"_h, "main_cmd"_h, 0);
-                return commands != nullptr && commands->IsFullyOpen();
-            },
-            "the main menu's commands open"));
-        Frames(100);
-        for (int i = 0; i < 4; ++i) test::MainMenuKeys::Tap(0x28);  // down to the equipment
-        test::MainMenuKeys::Tap(0x0D);
+        ASSERT_TRUE(OpenPage(4));  // the equipment
         ASSERT_TRUE(RunUntil([&] { return PanelText("_text_para01") == std::to_string(params.param1); },
                              "the info panel shows the blade"));
         const CMenuLayerObject* panel = InfoPanel();
@@ -96,6 +108,66 @@ TEST_F(MainMenuEquipFrames, TheEquipmentPagesInfoPanelShowsTheBladeUnderTheCurso
     }
     EXPECT_EQ(data->charaStatus.GetCharaEquipItem(leader, 0, -1).value, 0u);
     data->inventoryStatus.RemoveItem(blade, 1);
+    SettleField(*field);
+}
+
+// Three potions (sample item 1002, the first tab's kind) given to the party: the item page opens
+// on the first tab and its panel shows the potions held; the list's right key moves to the main
+// weapons' tab, which hides the item panel, and left back; decide uses a potion on the hurt
+// leader, after which the party's status panel shows the leader's HP; the page and the menu close
+// and the potions and the leader's HP go back.
+TEST_F(MainMenuEquipFrames, TheItemPagesPanelsShowTheEntryUnderTheCursorAndTheLeaderAfterAUse) {
+    vesk::CSceneRpg* field = EnterField();
+    ASSERT_NE(field, nullptr);
+    vesk::GameDataTableSet* data = vesk::GetGameDataContainer();
+    ASSERT_NE(data, nullptr);
+    const uint32_t before = data->inventoryStatus.GetItemCount(1002, false, false);
+    const vesk::ItemHandle potions = data->inventoryStatus.AddItem(1002, 3, nullptr);
+    ASSERT_TRUE(potions);
+    const std::string held = std::to_string(data->inventoryStatus.GetItemCount(1002, false, false));
+    constexpr uint32_t kItemInfo = "inventory_item_info"_h;
+    constexpr uint32_t kStatusPanel = "inventory_chara_statusitem"_h;
+    constexpr uint32_t kViewHidden = 0x80;
+    const vesk::CharaHandle leader = data->partyStatus.m_Collection.handles[0];
+    ASSERT_TRUE(leader);
+    const uint32_t slot = vesk::GetMemberBattleSlot(leader);
+    vesk::BtlCharaData* battle = vesk::GetBtlCharaDataTable()->GetBtlCharaData(slot);
+    ASSERT_NE(battle, nullptr);
+    const uint32_t fullHp = battle->curHp;
+    const uint32_t hurt = battle->maxHp / 2;
+    battle->curHp = hurt;
+    {
+        const test::MainMenuKeys keys;
+        ASSERT_TRUE(OpenPage(5));  // the items
+        ASSERT_TRUE(RunUntil([&] { return PanelText("_text_itemcount", kItemInfo) == held; },
+                             "the item panel shows the potions held"));
+        const CMenuLayerObject* panel = InfoPanel(kItemInfo);
+        ASSERT_NE(panel, nullptr);
+        EXPECT_EQ(panel->m_drawOffBits & kViewHidden, 0u);
+        test::MainMenuKeys::Tap(0x27);  // the main weapons' tab
+        Frames(4);
+        EXPECT_NE(panel->m_drawOffBits & kViewHidden, 0u);
+        test::MainMenuKeys::Tap(0x25);
+        Frames(4);
+        EXPECT_EQ(panel->m_drawOffBits & kViewHidden, 0u) << "back on the first tab";
+        EXPECT_EQ(PanelText("_text_itemcount", kStatusPanel), "") << "filled only after a use";
+        test::MainMenuKeys::Tap(0x0D);
+        ASSERT_TRUE(RunUntil([&] { return battle->curHp > hurt; }, "the potion heals the leader"));
+        ASSERT_TRUE(RunUntil([&] { return PanelText("_text_itemcount", kStatusPanel) == std::to_string(battle->curHp); },
+                             "the status panel shows the leader's HP"));
+        Frames(30);
+        test::MainMenuKeys::Tap(0x0D);  // the use's window
+        Frames(30);
+
+        test::MainMenuKeys::Tap(0x1B);
+        Frames(10);
+        test::MainMenuKeys::Tap(0x1B);
+        ASSERT_TRUE(RunUntil([] { return vesk::FindScene("SceneMenu"_h) == nullptr; }, "the main menu's scene ended"));
+    }
+    data->inventoryStatus.RemoveItem(potions, 2);
+    EXPECT_EQ(data->inventoryStatus.GetItemCount(1002, false, false), before);
+    battle->curHp = fullHp;
+    vesk::GetPartyBattleData()->WriteBack(slot);
     SettleField(*field);
 }
 

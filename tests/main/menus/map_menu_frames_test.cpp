@@ -13,11 +13,16 @@
 #include "engine/foundation/allocator.h"
 #include "engine/foundation/hash.h"
 #include "engine/menu/menu_icon_draw.h"
+#include "engine/menu/menu_render.h"
 #include "engine/object/class_registry.h"
 #include "engine/model/model.h"
 #include "engine/model/model_object.h"
 #include "engine/object/object.h"
+#include "engine/pipeline/frame_stage.h"
+#include "engine/pipeline/render_pipeline.h"
 #include "engine/render/device_unit.h"
+#include "engine/render/draw_command.h"
+#include "engine/render/render_target.h"
 #include "engine/render/res_texture.h"
 #include "game/data/menu_tables.h"
 #include "game/menu/field_hud_menus.h"
@@ -31,6 +36,43 @@ namespace varo {
 namespace {
 
 using varo::operator""_h;
+
+// Walks the frame's node list in phase 0x100 (its type sorts after the menu render's and the UI
+// stage's): where the post chain's last node stands, where the icon layer's draw of this frame
+// stands, and how many menu model draws come before and after the post chain.
+class MenuNodeOrderProbe final : public TComponent<MenuNodeOrderProbe> {
+public:
+    static CComponentType* StaticComponentType() {
+        static CComponentType s_type("ZMenuNodeOrderProbe", kPhase100);
+        return &s_type;
+    }
+    void UpdatePhase100() override {
+        CDeviceUnit* unit = GetCurrentDeviceUnit();
+        if (unit == nullptr) return;
+        const RenderTarget* main = unit->GetDisplayTarget(kRT_Main);
+        const auto* icon = m_drawer != nullptr ? m_drawer->GetQueuedRecord() : nullptr;
+        m_postChainEnd = m_iconNode = -1;
+        m_modelsBeforePost = m_modelsAfterPost = 0;
+        int32_t i = 0;
+        for (const DRAW_NODE* node = unit->GetFirstNode(); node != nullptr; node = node->next, ++i) {
+            if (node->callback == kDrawNode<&SetRenderTargetNode> &&
+                node->userData == reinterpret_cast<uint64_t>(main) && node->parameter == (kTargetDepth | 0x1)) {
+                m_postChainEnd = i;
+            } else if (node->callback == GetMenuModelDrawNodeCallback()) {
+                ++(m_postChainEnd < 0 ? m_modelsBeforePost : m_modelsAfterPost);
+            } else if (icon != nullptr && node->userData == reinterpret_cast<uint64_t>(icon)) {
+                m_iconNode = i;
+            }
+        }
+        m_walked = true;
+    }
+    const CMenuIconDraw* m_drawer = nullptr;
+    int32_t m_postChainEnd = -1;
+    int32_t m_iconNode = -1;
+    uint32_t m_modelsBeforePost = 0;
+    uint32_t m_modelsAfterPost = 0;
+    bool m_walked = false;
+};
 
 class MapMenuFrames : public test::ProgramFrames {
 protected:
@@ -172,17 +214,70 @@ TEST_F(MapMenuFrames, TheMapKeyOpensTheMainMenuAtItsMapPage) {
     ASSERT_TRUE(pack.Setup(kAreaMenuObj, data, static_cast<uint32_t>(bytes.size())));
     CResTexture* const kept = model->GetTexture();
     model->SetTexture(&pack);
-    const bool masked = map->SetupImage();
+    EXPECT_TRUE(map->SetupImage());
     const CTextureView* maskA = drawer->GetSetup().textureA;
     const CTextureView* maskB = drawer->GetSetup().textureB;
-    model->SetTexture(kept);
-    EXPECT_TRUE(map->SetupImage());  // the layer lets go of the test's pack
-    EXPECT_EQ(drawer->GetSetup().textureA, nullptr) << "the sample picture's pack has no masks";
-    EXPECT_TRUE(masked);
     EXPECT_EQ(maskA, pack.GetTexture(pack.FindTextureIndex("map_bg_msk00"_h)));
     EXPECT_EQ(maskB, pack.GetTexture(pack.FindTextureIndex("chr_msk00"_h)));
     EXPECT_NE(maskA, nullptr);
     EXPECT_NE(maskA, maskB);
+
+    // With its masks the layer draws on the frames: the icons into the pipeline's menu icon
+    // target (over the scene's "RT_Main" colour 4), one quad onto the menus' "RT_Post".
+    CRenderPipeline& pipeline = GetRenderPipeline();
+    const RenderTarget* iconTarget = drawer->GetSetup().iconTarget;
+    const RenderTarget* outputTarget = drawer->GetSetup().outputTarget;
+    ASSERT_NE(iconTarget, nullptr);
+    ASSERT_NE(outputTarget, nullptr);
+    EXPECT_EQ(iconTarget, pipeline.GetMenuTarget(CRenderPipeline::kMenuTargetIcons));
+    EXPECT_EQ(outputTarget, pipeline.GetMenuTarget(CRenderPipeline::kMenuTargetOutput));
+    CDeviceUnit* unit = GetCurrentDeviceUnit();
+    ASSERT_NE(unit, nullptr);
+    EXPECT_EQ(iconTarget->colors[0].texture, unit->GetDisplayTarget(kRT_Main)->colors[4].texture);
+    EXPECT_EQ(outputTarget->colors[0].texture, unit->GetDisplayTarget(kRT_Post)->colors[0].texture);
+    EXPECT_EQ(iconTarget->width, unit->GetDisplayTarget(kRT_Main)->width);
+    // Its two shaders over their vertex layouts, and a uniform buffer of its own; each set-up
+    // fills the other buffer of the pair.
+    EXPECT_NE(drawer->GetIconProgram(), 0);
+    EXPECT_NE(drawer->GetCompositeProgram(), 0);
+    EXPECT_NE(drawer->GetIconProgram(), drawer->GetCompositeProgram());
+    const CUniformBlock* uniform = drawer->GetCurrentUniform();
+    ASSERT_NE(uniform, nullptr);
+    EXPECT_TRUE(map->SetupImage());
+    EXPECT_NE(drawer->GetCurrentUniform(), uniform);
+    EXPECT_NE(drawer->GetCurrentUniform(), nullptr);
+    Frames(2);
+    FinishKickedDraws();
+    const MENU_ICON_DRAW_RECORD* drawn = drawer->GetQueuedRecord();
+    ASSERT_NE(drawn, nullptr);
+    EXPECT_GE(drawn->count, 1u);
+    EXPECT_EQ(drawn->drawnQuads, drawn->count + 1) << "each icon, then the composite";
+    EXPECT_EQ(drawn->compositeUniform, drawer->GetCurrentUniform());
+
+    // The frame's order with the map page open: the post chain ends by setting "RT_Main" (whose
+    // colour 0 is "RT_Post"'s) with depth for attachment 0; the menu pass-2 draws, the layer's
+    // icons and composite and every menu model, come after it, so nothing the post chain draws
+    // paints over them.
+    auto* order = AddUnlistedProperty<MenuNodeOrderProbe>(image->m_model, "ZMenuNodeOrderProbe");
+    ASSERT_NE(order, nullptr);
+    order->m_drawer = drawer;
+    Frames(1);
+    ASSERT_TRUE(order->m_walked);
+    ASSERT_GE(order->m_postChainEnd, 0) << "no post chain in the frame";
+    ASSERT_GE(order->m_iconNode, 0) << "no icon draw in the frame";
+    EXPECT_GT(order->m_iconNode, order->m_postChainEnd);
+    EXPECT_GE(order->m_modelsAfterPost, 1u) << "the page's models are drawn in pass 2";
+    EXPECT_EQ(order->m_modelsAfterPost, GetMenuModelDrawStats().queued - order->m_modelsBeforePost);
+    EXPECT_EQ(order->m_modelsBeforePost, 0u) << "the map page has no layer-group model";
+
+    // The sample picture's own pack has no masks: the layer is queued but draws nothing.
+    model->SetTexture(kept);
+    EXPECT_TRUE(map->SetupImage());  // the layer lets go of the test's pack
+    EXPECT_EQ(drawer->GetSetup().textureA, nullptr) << "the sample picture's pack has no masks";
+    Frames(2);
+    FinishKickedDraws();
+    ASSERT_NE(drawer->GetQueuedRecord(), nullptr);
+    EXPECT_EQ(drawer->GetQueuedRecord()->drawnQuads, 0u);
     Frames(30);
     test::MainMenuKeys::Tap(0x1B);
     EXPECT_TRUE(RunUntil([] { return vesk::FindScene("SceneMenu"_h) == nullptr; }, "the menu's scene ended"));

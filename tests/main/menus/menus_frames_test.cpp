@@ -712,8 +712,8 @@ TEST_F(MenuFrames, TheStatusPanelsReadTheLeadersBattleData) {
 
 // The equipment page's automatic equipment of slot 2 on the program's party: the leader wears one
 // piece of armour and the list's first candidate (the sample items have no names, so the list
-// keeps the inventory's order) takes its place; the second weapon slot takes a piece of the
-// leader's kind for it (the sword), the main weapon slot chooses nothing; a slot past 5 or no
+// keeps the inventory's order) takes its place; each weapon slot takes a piece of the leader's
+// kind for it (the blade as registered and worn main weapon 0, the sword); a slot past 5 or no
 // character does nothing.
 TEST_F(MenuFrames, AutomaticEquipmentGivesTheLeaderTheListsFirstArmour) {
     ASSERT_NE(EnterField(), nullptr);
@@ -731,15 +731,17 @@ TEST_F(MenuFrames, AutomaticEquipmentGivesTheLeaderTheListsFirstArmour) {
     ASSERT_TRUE(vesk::AutoEquipChara(leader, 2));
     EXPECT_EQ(data->charaStatus.GetCharaEquipItem(leader, 2, -1).value, strong.value);
     EXPECT_EQ(data->inventoryStatus.GetEquipmentRecordOfHandle(weak)->equipment_num, 0);
-    ASSERT_TRUE(vesk::AutoEquipChara(leader, 0));
-    EXPECT_EQ(data->charaStatus.GetCharaEquipItem(leader, 0, -1).value, 0u);
-    const vesk::ItemHandle blade = data->inventoryStatus.AddItem(3002, 1, nullptr);  // kind 60: not the slot's
+    const vesk::ItemHandle blade = data->inventoryStatus.AddItem(3002, 1, nullptr);  // kind 60: the main weapon's
     const vesk::ItemHandle sword = data->inventoryStatus.AddItem(3001, 1, nullptr);
     ASSERT_TRUE(blade);
     ASSERT_TRUE(sword);
+    ASSERT_TRUE(vesk::AutoEquipChara(leader, 0));
+    EXPECT_EQ(data->charaStatus.GetCharaEquipItem(leader, 0, 0).value, blade.value);
+    EXPECT_EQ(data->charaStatus.GetCharaEquipItem(leader, 0, -1).value, blade.value);
     ASSERT_TRUE(vesk::AutoEquipChara(leader, 1));
     EXPECT_EQ(data->charaStatus.GetCharaEquipItem(leader, 1, -1).value, sword.value);
     data->charaStatus.UnequipCharaItem(leader, sword);
+    data->charaStatus.UnequipCharaItem(leader, blade);
     data->inventoryStatus.RemoveItem(sword, 1);
     data->inventoryStatus.RemoveItem(blade, 1);
     EXPECT_FALSE(vesk::AutoEquipChara(leader, 6));

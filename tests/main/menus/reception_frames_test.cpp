@@ -8,7 +8,12 @@
 #include "engine/menu/menu_text_component.h"
 #include "game/data/data_groups.h"
 #include "game/menu/game_screens.h"
+#include "engine/object/search_list.h"
 #include "game/menu/menu_access.h"
+#include "game/menu/menu_controller.h"
+#include "game/object/property_values.h"
+#include "game/scene/scene_rpg.h"
+#include "game/world/scene_state_trg.h"
 #include "tests/support/program_fixture.h"
 
 namespace varo {
@@ -63,6 +68,56 @@ TEST_F(ReceptionFrames, TheChoicesOpenAfterTheTalkAndCloseOnADecision) {
     // Closed from outside, the counter's leave never ran: the shop data its money layer asked for
     // is given back here, as the leave would, so the next counter can load its own.
     vesk::ReleaseGameDataShop();
+}
+
+// A kingdom item counter (shop type 5) at the desk: its script's shop type brings the host in its
+// frames; closing the desk deletes the host.
+TEST_F(ReceptionFrames, TheKingdomItemCounterBringsItsHostAndTheCloseTakesItAway) {
+    using vesk::CMenuGeneralReception;
+    vesk::CSceneRpg* field = EnterField();
+    ASSERT_NE(field, nullptr);
+    ChangeFieldState(*field, vesk::kFieldStateMoveMain);
+    Frames(3);
+    vesk::PropertyValues::Put("ShopType"_h, 0, varo::ParamValue::UInt(5));
+    vesk::PropertyValues::Put("ShopNo"_h, 0, varo::ParamValue::UInt(1));
+    vesk::MenuRequest request;
+    request.words[0] = CMenuGeneralReception::kName;
+    request.words[1] = "shop_top"_h;
+    ASSERT_TRUE(vesk::GetScnStateTrg().RequestMenuScene(request));
+    CMenuGeneralReception* desk = nullptr;
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            desk = dynamic_cast<CMenuGeneralReception*>(GetMenuObject(CMenuGeneralReception::kName));
+            return desk != nullptr && desk->m_hostCharaId != 0;
+        },
+        "the desk's host", 300));
+    EXPECT_EQ(desk->m_hostCharaId, static_cast<uint32_t>("nc00060"_h));
+    EXPECT_NE(desk->GetHostState(), CMenuGeneralReception::kHostChoosing);
+    const uint32_t hostHandle = desk->m_charaHandle;
+    CObject* host = FindObjectBySearchHandle(hostHandle);
+    ASSERT_NE(host, nullptr);
+    EXPECT_STREQ(host->GetName(), "general_reception_chara_3d");
+    EXPECT_NE(desk->GetHost(), nullptr);
+    ASSERT_TRUE(RunUntil([&] { return desk->GetHostState() == CMenuGeneralReception::kHostStanding; },
+                         "the host's model loaded", 300));
+    EXPECT_NE(desk->GetHost()->GetModel(), nullptr);
+    EXPECT_EQ(desk->m_charaHandle, hostHandle) << "one host for the visit";
+
+    // Left as the player leaves: back on the counter's commands.
+    ASSERT_TRUE(RunUntil(
+        [] {
+            const CMenuObject* counter = GetMenuObject(CMenuGeneralReception::kName);
+            const CMenuLayerObject* commands = counter != nullptr ? counter->FindLayerObject("shop_cmd"_h, 0) : nullptr;
+            return commands != nullptr && commands->IsOpened();
+        },
+        "the counter's commands", 300));
+    ASSERT_TRUE(vesk::GetMenuController()->QueueCommand(CMenuGeneralReception::kName, "shop_cmd"_h, "CMD_BACK"_h));
+    ASSERT_TRUE(RunUntil([] { return !vesk::IsMenuScreenOpen(CMenuGeneralReception::kName); }, "the desk closed", 300));
+    Frames(2);
+    EXPECT_EQ(FindObjectBySearchHandle(hostHandle), nullptr) << "the desk's host leaves with it";
+    ASSERT_TRUE(RunUntil([&] { return field->GetMachine().GetCurrentNumber() == vesk::kFieldStateMoveMain; },
+                         "free movement again", 300));
+    SettleField(*field);
 }
 
 }  // namespace

@@ -1,0 +1,43 @@
+// A character's weapon trail variation and the sparks its weapon strikes from the ground. The
+// variation is the first entry of the locus configuration's list that names the character (by its
+// parameter id) or is the default entry; the trail runs between the nodes "trc00" and "trc01" of
+// the object the variation belongs to. Main thread only.
+#pragma once
+
+#include <cstdint>
+
+#include "engine/foundation/hash.h"
+
+namespace varo {
+class CObject;
+struct ParamValue;
+}  // namespace varo
+
+namespace vesk {
+
+struct LocusDefineRecord;
+
+inline constexpr uint32_t kLocusNodeFrom = varo::ConstCrc32("trc00");
+inline constexpr uint32_t kLocusNodeTo = varo::ConstCrc32("trc01");
+
+// The character's variation entry, or null (no character, no loaded list, no entry for it).
+// `outHandle` gets the search handle of the object the trail belongs to and `outNodes` the node
+// pair (both may be null). The party's weapons carry no trail id of their own, so the entry is
+// always the character's.
+const LocusDefineRecord* SelectLocusVariation(uint32_t* outHandle, uint32_t* outNodes, varo::CObject* chara);
+
+// The character's spark: the one its locus monitor keeps, restarted, or a new spark object
+// ("spk_<id>_<counter>", memory area 23, tag 5) on the variation's object with the variation's
+// spark effect. Null without a monitor, without a variation or when the spark cannot be made.
+varo::CObject* PlayLocusSpark(varo::CObject* chara);
+
+// The weapon trail of "OnEventLocus": the character's locus monitor is found, or added with its
+// list made. No trail is drawn yet: the program has no trail controller to create one, so the
+// answer is always null; the monitor it leaves keeps the character's sparks.
+varo::CObject* PlayLocusTrail(varo::CObject* chara, const varo::ParamValue* args, uint32_t count);
+
+// "OnEventLocus" and "OnEventLocusSpark".
+bool OnMotEventLocus(varo::CObject* owner, const varo::ParamValue* args, uint32_t count);
+bool OnMotEventLocusSpark(varo::CObject* owner, const varo::ParamValue* args, uint32_t count);
+
+}  // namespace vesk
