@@ -797,6 +797,17 @@ thread_local std::vector<FontGlyphQuad> t_fontQuads;
 thread_local std::vector<float> t_fontVertices;
 thread_local std::vector<uint32_t> t_fontIndices;
 
+// The glyphs a thread's text scratch holds from its first text on: a longer text later in a
+// steady scene (a counter's price line, say) would otherwise grow it there, once per thread.
+constexpr size_t kFontScratchGlyphs = 256;
+
+void ReserveFontScratch() {
+    if (t_fontQuads.capacity() >= kFontScratchGlyphs) return;
+    t_fontQuads.reserve(kFontScratchGlyphs);
+    t_fontVertices.reserve(kFontScratchGlyphs * 4 * 20);
+    t_fontIndices.reserve(kFontScratchGlyphs * 6);
+}
+
 void FloatColour(uint32_t rgba, float* out) {
     for (int i = 0; i < 4; ++i) out[i] = static_cast<float>((rgba >> (24 - 8 * i)) & 0xFFu) / 255.0f;
 }
@@ -950,6 +961,7 @@ void DrawSystemFontRecord(CDrawContext* context, CSystemFont::DATA* record, cons
     const FONT_STYLE& style = record->setting;
     // Four vertices per text byte is the most a text can need.
     const size_t capacity = std::strlen(record->text) + 1;
+    ReserveFontScratch();
     t_fontQuads.resize(capacity);
     FontTextLayout layout;
     layout.quads = t_fontQuads.data();

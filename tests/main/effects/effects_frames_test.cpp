@@ -1185,6 +1185,12 @@ struct FieldParticleSet {
         particles = FindComponent<CParticleObjComponent>(particleObject);
         ASSERT_NE(particles, nullptr);
     }
+    // Ten frames for the set to fill (and the last ones' draws ended), then a probe of its draws.
+    PtlDrawnProbe* SettleAndProbe() {
+        test::ProgramFrames::Frames(10);
+        FinishKickedDraws();
+        return AddUnlistedProperty<PtlDrawnProbe>(particleObject, "ZPtlDrawnProbe");
+    }
     ~FieldParticleSet() { End(); }
     // The set and its source deleted (also when the test stops early); their particles end with
     // them and give the resource back.
@@ -1283,6 +1289,15 @@ struct PtlDeviceLogScope {
             immediate->ClearLog();
         }
     }
+    // One frame with a fresh record: the node count at the probed object's draw, 0 when it did
+    // not draw.
+    uint32_t DrawOneFrame(PtlDrawnProbe& probe) const {
+        immediate->ClearLog();
+        probe.m_draws = 0;
+        test::ProgramFrames::Frames(1);
+        FinishKickedDraws();
+        return probe.m_draws.load() != 0 ? probe.m_count.load() : 0u;
+    }
     // The replayed draws of kind `op` whose first argument (indices per draw or instance) is
     // `indices` and, for instanced draws, whose instance count is `instances`.
     uint32_t CountDraws(plat::gfx::CommandOp op, uint32_t indices, uint32_t instances = 0) const {
@@ -1304,30 +1319,20 @@ TEST_F(EffectFrames, AParticleSetsDrawReachesTheDeviceInstancedOrAsQuadsByTheIns
     ASSERT_NO_FATAL_FAILURE(set.Play("device_test", TVector3(0.0f, 0.0f, 0.0f), FindShaderEffect("Effect_T1"_h)));
     auto* particles = set.particles;
     EXPECT_TRUE(particles->m_instances.created);
-    Frames(10);
-    FinishKickedDraws();
-    auto* probe = AddUnlistedProperty<PtlDrawnProbe>(set.particleObject, "ZPtlDrawnProbe");
+    auto* probe = set.SettleAndProbe();
     ASSERT_NE(probe, nullptr);
 
     {
         PtlDeviceLogScope log;
         ASSERT_NE(log.immediate, nullptr);
-        Frames(1);
-        FinishKickedDraws();
-        ASSERT_GE(probe->m_draws.load(), 1u);
-        const uint32_t n = probe->m_count.load();
+        const uint32_t n = log.DrawOneFrame(*probe);
         ASSERT_GT(n, 0u);
         EXPECT_EQ(log.CountDraws(plat::gfx::CommandOp::kDrawIndexedInstanced, 4, n), 1u);
         EXPECT_EQ(log.CountDraws(plat::gfx::CommandOp::kDrawIndexed, 6 * n), 0u);
 
         SetInstancingSwitch(false);
-        log.immediate->ClearLog();
-        probe->m_draws = 0;
-        Frames(1);
-        FinishKickedDraws();
+        const uint32_t quads = log.DrawOneFrame(*probe);
         EXPECT_EQ(GetParticleDrawObj().GetDrawRoutine(), CParticleDrawObj::DrawRoutine::kCpu);
-        ASSERT_GE(probe->m_draws.load(), 1u);
-        const uint32_t quads = probe->m_count.load();
         ASSERT_GT(quads, 0u);
         EXPECT_EQ(log.CountDraws(plat::gfx::CommandOp::kDrawIndexed, 6 * quads), 1u);
         EXPECT_EQ(log.CountDraws(plat::gfx::CommandOp::kDrawIndexedInstanced, 4), 0u);
@@ -1336,6 +1341,32 @@ TEST_F(EffectFrames, AParticleSetsDrawReachesTheDeviceInstancedOrAsQuadsByTheIns
         EXPECT_GE(context->GetPrimitiveCount(), probe->m_primitivesBefore.load() + 2 * quads);
     }
     EXPECT_TRUE(InstancingSwitch());
+    set.End();
+}
+
+// A particle set whose material names a shader the list does not have gets the fallback effect
+// "Error", which has no instancing technique and none named "main": the draw asks for "main"
+// with the fallback flag, falls back to the default technique and draws its processor quads.
+TEST_F(EffectFrames, AParticleSetWithAMissingShaderDrawsWithTheErrorEffectsTechnique) {
+    const uint16_t fallback = FindShaderEffect("NoSuchParticleEffect"_h);
+    ASSERT_EQ(fallback, FindShaderEffect("Error"_h));
+    const SHADER_EFFECT* effect = GetShaderEffect(fallback);
+    ASSERT_NE(effect, nullptr);
+    EXPECT_EQ(CShaderLibrary::FindTechnique(effect, "main"_h, 0), 0xFFFF);
+    EXPECT_NE(CShaderLibrary::FindTechnique(effect, GetDefaultTechniqueHash(), 0), 0xFFFF);
+
+    FieldParticleSet set;
+    ASSERT_NO_FATAL_FAILURE(set.Play("error_test", TVector3(0.0f, 0.0f, 0.0f), fallback));
+    auto* probe = set.SettleAndProbe();
+    ASSERT_NE(probe, nullptr);
+    {
+        PtlDeviceLogScope log;
+        ASSERT_NE(log.immediate, nullptr);
+        const uint32_t quads = log.DrawOneFrame(*probe);
+        ASSERT_GT(quads, 0u);
+        EXPECT_EQ(log.CountDraws(plat::gfx::CommandOp::kDrawIndexed, 6 * quads), 1u);
+        EXPECT_EQ(log.CountDraws(plat::gfx::CommandOp::kDrawIndexedInstanced, 4), 0u);
+    }
     set.End();
 }
 
