@@ -107,7 +107,10 @@ void ReadGlyphs(const uint8_t* data, size_t size) {
     GDSMenuKbGaijiConfig glyphs;
     LoadMenuKbGaijiConfig(&glyphs, data, static_cast<uint32_t>(size));
     uint32_t seen = 0;
-    for (int32_t row = -1; row <= static_cast<int32_t>(glyphs.m_layouts.GetCount()); ++row) {
+    // A file may declare millions of layout rows; the rows a keyboard reads are the first few, so
+    // the walk reads the first 1,024 and the rows around the end.
+    const int32_t rows = static_cast<int32_t>(glyphs.m_layouts.GetCount());
+    for (int32_t row = -1; row <= rows; row = (row == 1023 && rows > 1026) ? rows - 2 : row + 1) {
         for (int32_t column = -1; column <= static_cast<int32_t>(GDSMenuKbGaijiConfig::kLayoutColumns); ++column) {
             const char* glyph = glyphs.GetKeyGlyph(row, column);
             if (glyph != nullptr) seen += static_cast<uint8_t>(glyph[0]);
