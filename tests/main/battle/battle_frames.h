@@ -1,0 +1,38 @@
+// The fixture of the field battle's program-level tests, on a field resting in free movement, and
+// the duel the hit tests share: the damage entry they land and the two battle data slots.
+#pragma once
+
+#include <cstdint>
+
+#include "game/battle/battle_chara_data.h"
+#include "game/data/battle_cmd.h"
+#include "tests/support/program_fixture.h"
+
+namespace varo::test {
+
+class BattleFrames : public ProgramFrames {
+protected:
+    BattleFrames() : ProgramFrames(test::ProgramRest::kField) {}
+};
+
+// The damage entry the hit tests land: status effect 1000 at full rate on the attacker's enemies.
+inline vesk::BtlCmdSteffRecord DamageSteffOnEnemies() {
+    vesk::BtlCmdSteffRecord entry{};
+    entry.steffId = 1000;
+    entry.params[1].f = 1.0f;
+    entry.params[1].type = 2;
+    entry.byteValue = 3;  // enemies of the attacker
+    return entry;
+}
+
+// Battle data slots 250 (attacker) and 251 (target), fresh with 1,000 of 1,000 HP.
+inline void ResetDuelSlots(vesk::CBtlCharaDataTable& table) {
+    for (uint16_t s : {uint16_t(250), uint16_t(251)}) {
+        table.m_slots[s] = vesk::BtlCharaData{};
+        table.m_slots[s].number = s;
+        table.m_slots[s].maxHp = 1000;
+        table.m_slots[s].curHp = 1000;
+    }
+}
+
+}  // namespace varo::test

@@ -1,0 +1,649 @@
+// Event and script commands over the program's frames, on a field resting in free movement: an
+// event's waits, jumps, moves, motions, banners and lights, the picture's fade wait, and script
+// timers and reads.
+#include <gtest/gtest.h>
+#include <lua.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <memory>
+#include <vector>
+#include <cstdio>
+#include <string>
+
+#include "engine/camera/camera.h"
+#include "engine/camera/camera_list.h"
+#include "engine/effect/effect_manager.h"
+#include "engine/effect/effect_obj_component.h"
+#include "engine/file/res_base.h"
+#include "engine/file/res_list.h"
+#include "engine/foundation/allocator.h"
+#include "engine/foundation/hash.h"
+#include "engine/foundation/math.h"
+#include "engine/object/class_registry.h"
+#include "engine/object/object.h"
+#include "engine/object/object_inline.h"
+#include "engine/object/property_class_data.h"
+#include "engine/object/res_property.h"
+#include "engine/object/search_list.h"
+#include "engine/render/res_texture.h"
+#include "engine/runtime/frame_clock.h"
+#include "engine/script/res_script_kinds.h"
+#include "game/battle/attach_player_component.h"
+#include "game/battle/battle_chara_data.h"
+#include "game/battle/battle_cmd_eff_param.h"
+#include "game/battle/battle_cmd_obj.h"
+#include "game/battle/battle_manager.h"
+#include "game/battle/battle_player_orders.h"
+#include "game/battle/btl_chara_setup.h"
+#include "game/battle/btl_damage.h"
+#include "game/battle/btl_events.h"
+#include "game/battle/cmd_bullet.h"
+#include "game/battle/cmd_bullet_area.h"
+#include "game/battle/cmd_eff_instance.h"
+#include "game/battle/cmd_eff_place.h"
+#include "game/battle/cmd_obj_contact.h"
+#include "game/battle/cmd_obj_model.h"
+#include "game/battle/enemy_generate_manager.h"
+#include "game/camera/camera_ctrl_chase.h"
+#include "game/chara/chara_act_param.h"
+#include "game/chara/chara_action.h"
+#include "game/collision/col_collection.h"
+#include "game/command/lua_command_general.h"
+#include "game/collision/col_info.h"
+#include "game/data/act_cfg.h"
+#include "game/data/battle_cmd.h"
+#include "game/data/battle_cmd_obj.h"
+#include "game/data/battle_config.h"
+#include "game/data/battle_global_param.h"
+#include "game/data/cmd_eff_config.h"
+#include "game/data/game_data_root.h"
+#include "engine/model/animation.h"
+#include "engine/model/model_object.h"
+#include "engine/model/model_requests.h"
+#include "engine/model/play_anime.h"
+#include "engine/model/res_anime.h"
+#include "engine/model/res_skeleton.h"
+#include "game/chara/easy_action_manager.h"
+#include "game/chara/easy_action_player.h"
+#include "game/chara/event_action_sets.h"
+#include "game/event/event_action_lists.h"
+#include "game/event/event_command.h"
+#include "game/event/event_controller.h"
+#include "game/event/event_player.h"
+#include "engine/light/light_data.h"
+#include "engine/light/light_manager.h"
+#include "engine/pipeline/render_pipeline.h"
+#include "game/effect/map_light_lookup.h"
+#include "game/event/event_light_copies.h"
+#include "game/light/light_globals.h"
+#include "game/map/map_light_list.h"
+#include "game/event/event_track.h"
+#include "engine/menu/menu_object.h"
+#include "game/menu/battle_hud_menus.h"
+#include "game/menu/event_menu.h"
+#include "game/menu/menu_access.h"
+#include "game/scene/field_state_machine.h"
+#include "game/scene/scene_manager.h"
+#include "game/world/scene_state_trg.h"
+#include "game/field/field_party_setup.h"
+#include "game/field/player_control.h"
+#include "game/map/random_dungeon_state.h"
+#include "game/model/model_controller.h"
+#include "game/save/access/chara_status_queries.h"
+#include "game/save/control_input_state.h"
+#include "game/save/game_data_container.h"
+#include "game/save/inventory_status.h"
+#include "game/save/party_status.h"
+#include "game/save/phase_status.h"
+#include "game/scene/scene_rpg.h"
+#include "game/timer/timer_list.h"
+#include "game/world/field_party.h"
+#include "game/world/game_world.h"
+#include "game/world/map_object.h"
+#include "game/world/map_object_manager.h"
+#include "game/world/map_queries.h"
+#include "game/world/player_control.h"
+#include "platform/input/input_devices.h"
+#include "tests/support/cmd_effect_loan.h"
+#include "tests/support/program_fixture.h"
+#include "tools/cfgwriter/writer.h"
+#include "tools/texpack/texture_pack_writer.h"
+#include "game/data/map_point_light_config.h"
+#include "game/event/event_command_protocol.h"
+#include "game/event/event_player.h"
+
+namespace varo {
+namespace {
+
+using varo::operator""_h;
+
+// A story event played through the program's frames runs its flow commands from the first event
+// table: a frame wait lets the event clock run and ends on its frame, a jump skips to its marker
+// over the command between, and the attribute set before stays for the next talk window.
+class EventCommandFrames : public test::ProgramFrames {
+protected:
+    EventCommandFrames() : ProgramFrames(test::ProgramRest::kField) {}
+    // The sample event started from the field and loaded: its player, or null when it did not get
+    // that far. The sample has no event data, so the test gives the part a track of its own.
+    vesk::CEventPlayer* StartSampleEvent(vesk::CSceneRpg& field) {
+        vesk::GetScnStateTrg().RequestEvent("ev_sample"_h);
+        ChangeFieldState(field, vesk::kFieldStateEvent);
+        for (int i = 0; i < 10 && vesk::FindScene("SceneEvent"_h) == nullptr; ++i) Frames(1);
+        vesk::CEventPlayer* player = vesk::GetEventPlayer();
+        if (player == nullptr) return nullptr;
+        for (int i = 0; i < 20 && player->GetState() <= vesk::kEventPlayerLoading; ++i) Frames(1);
+        const bool loaded = player->GetState() == vesk::kEventPlayerHeld || player->GetState() == vesk::kEventPlayerPlaying;
+        return loaded ? player : nullptr;
+    }
+    // An event command at time 0 with its arguments.
+    static vesk::EventCommand Cmd(const char* name, std::initializer_list<ParamValue> args) {
+        vesk::EventCommand command = vesk::EventCommand::Make(CalcNameHash(name), 0.0f);
+        for (const ParamValue& a : args) command.Add(a);
+        return command;
+    }
+    // The event ended and the field back as it was.
+    void EndSampleEvent(vesk::CSceneRpg& field) {
+        vesk::GetEventController().End();
+        for (int i = 0; i < 600 && field.GetMachine().GetCurrentNumber() == vesk::kFieldStateEvent; ++i) Frames(1);
+        vesk::GetScnStateTrg().ResetSceneRequests();
+        SettleField(field);
+    }
+};
+
+TEST_F(EventCommandFrames, AnEventsWaitsAndJumpsRunInTheProgramsFrames) {
+    vesk::CSceneRpg* field = EnterField();
+    ASSERT_NE(field, nullptr);
+    vesk::CEventPlayer* player = StartSampleEvent(*field);
+    ASSERT_NE(player, nullptr);
+    // The sample event has no data: its part gets a track of its own.
+    vesk::EVENT_PART& part = player->GetCurrentPart();
+    ASSERT_EQ(part.track, nullptr);
+    auto cmd = [](const char* name, std::initializer_list<ParamValue> args, float time) {
+        vesk::EventCommand command = vesk::EventCommand::Make(CalcNameHash(name), time);
+        for (const ParamValue& a : args) command.Add(a);
+        return command;
+    };
+    ASSERT_TRUE(part.trackStorage.Init(vesk::kEventAreaId, 6));
+    for (const vesk::EventCommand& c :
+         {cmd("CMND_EV_WIN_ATTR", {ParamValue::Int(2), ParamValue::Int(1)}, 0.0f),
+          cmd("CMND_EV_WAIT_FRAME", {ParamValue::Float(5.0f)}, 0.0f),
+          cmd("CMND_EV_JUMP_TO_TAG", {ParamValue::Text("end")}, 0.0f),
+          cmd("CMND_EV_WIN_ATTR", {ParamValue::Int(0), ParamValue::Float(9.0f)}, 0.0f),
+          cmd("CMND_EV_SET_JUMP_TAG", {ParamValue::Text("end")}, 0.0f),
+          cmd("CMND_EV_WAIT_FRAME", {ParamValue::Float(1.0e9f)}, 0.0f)})
+        ASSERT_TRUE(part.trackStorage.AddCommand(c));
+    part.trackStorage.Start();
+    part.track = &part.trackStorage;
+    for (int i = 0; i < 60 && part.trackStorage.GetIndex() < 5; ++i) Frames(1);
+    EXPECT_EQ(part.trackStorage.GetIndex(), 5u);  // on the last wait, past the jump
+    EXPECT_EQ(player->m_talkFront, 1);
+    EXPECT_FLOAT_EQ(player->m_talkExtraValue, 2.0f);  // the jumped-over attribute never ran
+    EXPECT_NEAR(part.trackStorage.GetTime(), 5.0f, 1.0f);  // the wait ended on its frame
+
+    player->m_talkFront = 0;
+    EndSampleEvent(*field);
+}
+
+// A cutscene character moved by the event's commands in the program's frames: the timed move is
+// listed, stepped by the event player each frame and waited for by the track, which moves on once
+// the character stands at the end point.
+TEST_F(EventCommandFrames, AnEventsTimedMoveCarriesTheCharacterAndTheTrackWaitsForIt) {
+    vesk::CSceneRpg* field = EnterField();
+    ASSERT_NE(field, nullptr);
+    vesk::CRpgStateMachine& machine = field->GetMachine();
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    ASSERT_NE(world, nullptr);
+    const uint32_t leaderHandle = world->GetControlledPartySlot().objectHandle;
+    vesk::MapObject* leader = world->GetMapObjects().FindMapObjectByHandle(leaderHandle);
+    ASSERT_NE(leader, nullptr);
+    const varo::TVector3 home = leader->position;
+    const float homeYaw = leader->rotation.y;
+    vesk::CEventPlayer* player = StartSampleEvent(*field);
+    ASSERT_NE(player, nullptr);
+    ASSERT_NE(vesk::RegisterEventObject(*player, "hero", vesk::kEventObjectChara, leaderHandle, 1), 0u);
+    vesk::EVENT_PART& part = player->GetCurrentPart();
+    ASSERT_EQ(part.track, nullptr);
+    auto cmd = [](const char* name, std::initializer_list<ParamValue> args) {
+        vesk::EventCommand command = vesk::EventCommand::Make(CalcNameHash(name), 0.0f);
+        for (const ParamValue& a : args) command.Add(a);
+        return command;
+    };
+    const varo::TVector3 goal(home.x + 2.0f, home.y, home.z - 1.0f);
+    ASSERT_TRUE(part.trackStorage.Init(vesk::kEventAreaId, 3));
+    for (const vesk::EventCommand& c :
+         {cmd("CMND_EV_MOVE_POS", {ParamValue::Text("hero"), ParamValue::Float(goal.x), ParamValue::Float(goal.y),
+                                   ParamValue::Float(goal.z), ParamValue::Float(20.0f)}),
+          cmd("CMND_EV_WAIT_MOVE_OBJ", {ParamValue::Text("hero")}),
+          cmd("CMND_EV_WAIT_FRAME", {ParamValue::Float(1.0e9f)})})
+        ASSERT_TRUE(part.trackStorage.AddCommand(c));
+    part.trackStorage.Start();
+    part.track = &part.trackStorage;
+    Frames(2);
+    EXPECT_EQ(part.trackStorage.GetIndex(), 1u);  // waiting for the move
+    EXPECT_NE(player->GetMoves().GetCount(), 0u);
+    for (int i = 0; i < 120 && part.trackStorage.GetIndex() < 2; ++i) Frames(1);
+    EXPECT_EQ(part.trackStorage.GetIndex(), 2u);
+    EXPECT_EQ(player->GetMoves().GetCount(), 0u);
+    EXPECT_NEAR(leader->position.x, goal.x, 1e-3f);
+    EXPECT_NEAR(leader->position.z, goal.z, 1e-3f);
+
+    vesk::GetEventController().End();
+    for (int i = 0; i < 600 && machine.GetCurrentNumber() == vesk::kFieldStateEvent; ++i) Frames(1);
+    vesk::GetScnStateTrg().ResetSceneRequests();
+    leader->position = home;
+    leader->rotation.y = homeYaw;
+    leader->placed = 1;
+    leader->placedPosition = home;
+    leader->placedYaw = homeYaw;
+    SettleField(*field);
+}
+
+// An event that waits for a character's action in the program's frames: the track holds on the
+// wait while the leader is in an action past standing, and moves on once it is stopped.
+TEST_F(EventCommandFrames, AnEventWaitsForACharactersActionToEnd) {
+    vesk::CSceneRpg* field = EnterField();
+    ASSERT_NE(field, nullptr);
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    ASSERT_NE(world, nullptr);
+    const uint32_t leaderHandle = world->GetControlledPartySlot().objectHandle;
+    vesk::MapObject* leader = world->GetMapObjects().FindMapObjectByHandle(leaderHandle);
+    ASSERT_NE(leader, nullptr);
+    // The leader's own action player (if it has one) is driven by the frames: the test lends it
+    // one of its own that stays where the test puts it, and gives the leader's back after.
+    vesk::CCharaAction lent;
+    vesk::CCharaAction* action = &lent;
+    action->CurrentPart().actionId = vesk::kActIdAttack;
+    struct GiveBack {
+        vesk::MapObject* leader;
+        vesk::CCharaAction* own;
+        ~GiveBack() { leader->components.action = own; }
+    } giveBack{leader, leader->components.action};
+    leader->components.action = action;
+    vesk::CEventPlayer* player = StartSampleEvent(*field);
+    ASSERT_NE(player, nullptr);
+    ASSERT_NE(vesk::RegisterEventObject(*player, "hero", vesk::kEventObjectChara, leaderHandle, 1), 0u);
+    vesk::EVENT_PART& part = player->GetCurrentPart();
+    ASSERT_EQ(part.track, nullptr);
+    ASSERT_TRUE(part.trackStorage.Init(vesk::kEventAreaId, 2));
+    ASSERT_TRUE(part.trackStorage.AddCommand(Cmd("CMND_EV_WAIT_CHARA_ACT_FREE", {ParamValue::Text("hero")})));
+    ASSERT_TRUE(part.trackStorage.AddCommand(Cmd("CMND_EV_WAIT_FRAME", {ParamValue::Float(1.0e9f)})));
+    part.trackStorage.Start();
+    part.track = &part.trackStorage;
+    Frames(6);
+    EXPECT_EQ(part.trackStorage.GetIndex(), 0u);  // held on the wait
+    action->ResetCharaActionState();
+    for (int i = 0; i < 10 && part.trackStorage.GetIndex() < 1; ++i) Frames(1);
+    EXPECT_EQ(part.trackStorage.GetIndex(), 1u);
+
+    EndSampleEvent(*field);
+}
+
+// A character that moves by actions in an event played through the program's frames: the part's
+// action list is made when the part loads, with the common event actions read from the data; the
+// character's motion becomes its event action over the base action, stepped each frame, and the
+// event's end gives the list back.
+TEST_F(EventCommandFrames, AnEventsCharacterMovingByActionsPlaysItsMotionAsAnAction) {
+    vesk::CSceneRpg* field = EnterField();
+    ASSERT_NE(field, nullptr);
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    ASSERT_NE(world, nullptr);
+    const uint32_t leaderHandle = world->GetControlledPartySlot().objectHandle;
+    vesk::CEventPlayer* player = StartSampleEvent(*field);
+    ASSERT_NE(player, nullptr);
+    vesk::EaActManager* actions = vesk::GetEventPartActions(player->GetPartIndex());
+    ASSERT_NE(actions, nullptr);
+    EXPECT_EQ(actions->GetPlayerCount(), vesk::kEventActionPlayerCount);
+    const uint32_t hero = vesk::RegisterEventObject(*player, "hero", vesk::kEventObjectChara, leaderHandle, 1);
+    ASSERT_NE(hero, 0u);
+    vesk::GetEventObject(*player, hero)->actionMotion = 1;
+    for (int i = 0; i < 30 && actions->IsAnyEaActDataPending(); ++i) Frames(1);
+    ASSERT_FALSE(actions->IsAnyEaActDataPending());
+    vesk::EVENT_PART& part = player->GetCurrentPart();
+    ASSERT_EQ(part.track, nullptr);
+    ASSERT_TRUE(part.trackStorage.Init(vesk::kEventAreaId, 2));
+    ASSERT_TRUE(part.trackStorage.AddCommand(Cmd("CMND_EV_SET_MOTION", {ParamValue::Text("hero"), ParamValue::Text("step")})));
+    ASSERT_TRUE(part.trackStorage.AddCommand(Cmd("CMND_EV_WAIT_FRAME", {ParamValue::Float(1.0e9f)})));
+    part.trackStorage.Start();
+    part.track = &part.trackStorage;
+    for (int i = 0; i < 10 && part.trackStorage.GetIndex() < 1; ++i) Frames(1);
+    ASSERT_EQ(part.trackStorage.GetIndex(), 1u);
+    const vesk::EA_ACT_PLAYER* set = actions->FindPlayer(vesk::GetEventObject(*player, hero)->actionSet);
+    ASSERT_NE(set, nullptr);
+    EXPECT_EQ(set->priority[0].typeId, "基本アクション"_h);
+    EXPECT_EQ(set->main.nameHash, "ev_mot_act_hero"_h);
+    EXPECT_EQ(set->main.names[1], "step"_h);
+    Frames(2);
+    EXPECT_EQ(set->phase, 1u);  // the frames took it into its loop
+
+    EndSampleEvent(*field);
+    EXPECT_EQ(actions->GetPlayerCount(), 0u);
+}
+
+// A scene object that is no event object, moved by an event's motion commands in the program's
+// frames: the sample figure (a child of the root object) plays the named motion on the track the
+// command gives, and the stop command resets that track's motion.
+TEST_F(EventCommandFrames, AnEventsMotionCommandsReachASceneObjectByItsName) {
+    vesk::CSceneRpg* field = EnterField();
+    ASSERT_NE(field, nullptr);
+    constexpr uint8_t kCharaRes = 16;
+    varo::CResSkeleton* skeleton = varo::RequestSkeletonLoad(kCharaRes, "#/chr/sample/sample.q7sk");
+    varo::CResAnime* anime = varo::RequestAnimeLoad(kCharaRes, "#/chr/sample/sample.q7mt", false);
+    ASSERT_NE(skeleton, nullptr);
+    ASSERT_NE(anime, nullptr);
+    skeleton->AddRef();
+    anime->AddRef();
+    for (int i = 0; i < 600 && !(skeleton->IsLoaded() && anime->IsLoaded()); ++i) Frames(1);
+    ASSERT_TRUE(anime->IsLoaded());
+    auto* figure = varo::CreateObjectInArea<varo::CModelObject>(kCharaRes, "ev_figure", nullptr, 0);
+    ASSERT_NE(figure, nullptr);
+    ASSERT_TRUE(figure->GetModel().Create(kCharaRes, 17, 1, skeleton, nullptr, 1, nullptr));
+    ASSERT_NE(varo::CreateRegisteredObject(figure, 0, "gmdCObjModelComponent"_h), nullptr);
+    varo::gmdCAnimation* animation = varo::FindAnimation(figure, true);
+    ASSERT_NE(animation, nullptr);
+    ASSERT_TRUE(animation->RegisterAnimeResource(0, anime, 0, anime->GetNameHash()));
+
+    vesk::CEventPlayer* player = StartSampleEvent(*field);
+    ASSERT_NE(player, nullptr);
+    vesk::EVENT_PART& part = player->GetCurrentPart();
+    ASSERT_EQ(part.track, nullptr);
+    ASSERT_TRUE(part.trackStorage.Init(vesk::kEventAreaId, 4));
+    for (const vesk::EventCommand& c :
+         {Cmd("CMND_EV_SET_MOTION", {ParamValue::Text("ev_figure"), ParamValue::Text("step"), ParamValue::Int(0),
+                                     ParamValue::Float(0.0f), ParamValue::Int(1)}),
+          Cmd("CMND_EV_WAIT_FRAME", {ParamValue::Float(3.0f)}),
+          Cmd("CMND_EV_STOP_MOTION", {ParamValue::Text("ev_figure"), ParamValue::Int(1)}),
+          Cmd("CMND_EV_WAIT_FRAME", {ParamValue::Float(1.0e9f)})})
+        ASSERT_TRUE(part.trackStorage.AddCommand(c));
+    part.trackStorage.Start();
+    part.track = &part.trackStorage;
+    for (int i = 0; i < 10 && part.trackStorage.GetIndex() < 1; ++i) Frames(1);
+    ASSERT_EQ(part.trackStorage.GetIndex(), 1u);
+    varo::gmdCObjPlayAnime* anim = animation->GetPlayer();
+    ASSERT_NE(anim, nullptr);
+    uint32_t entry = 0;
+    ASSERT_NE(varo::FindMotionPlayEntry(anim, &entry, 1, 0), 0u);
+    EXPECT_EQ(anim->GetEntry(entry)->m_motionHash, "step"_h);
+    EXPECT_EQ(varo::FindMotionPlayEntry(anim, &entry, 0, 0), 0u);  // the track the command named
+    for (int i = 0; i < 30 && part.trackStorage.GetIndex() < 3; ++i) Frames(1);
+    ASSERT_EQ(part.trackStorage.GetIndex(), 3u);
+    const varo::gmdCObjPlayAnime::PLAY_MANAGE_INFO* stopped =
+        varo::FindMotionPlayEntry(anim, &entry, 1, 0) != 0 ? anim->GetEntry(entry) : nullptr;
+    EXPECT_TRUE(stopped == nullptr || stopped->m_motionHash != "step"_h);
+
+    EndSampleEvent(*field);
+    varo::CObject::Delete(figure);
+    Frames(1);
+    anime->DecRef();
+    skeleton->DecRef();
+    Frames(2);
+}
+
+// The kingdom's level-up banner played by an event in the program's frames: the banner's menu
+// opens and the track holds on the command until the menu has closed.
+TEST_F(EventCommandFrames, AnEventsKingdomBannerHoldsTheTrackUntilItsMenuCloses) {
+    vesk::CSceneRpg* field = EnterField();
+    ASSERT_NE(field, nullptr);
+    vesk::CEventPlayer* player = StartSampleEvent(*field);
+    ASSERT_NE(player, nullptr);
+    vesk::EVENT_PART& part = player->GetCurrentPart();
+    ASSERT_EQ(part.track, nullptr);
+    ASSERT_TRUE(part.trackStorage.Init(vesk::kEventAreaId, 2));
+    ASSERT_TRUE(part.trackStorage.AddCommand(vesk::EventCommand::Make("CMND_EV_KINGDOM_LEVELUP_TELOP_PLAY"_h, 0.0f)));
+    vesk::EventCommand never = vesk::EventCommand::Make("CMND_EV_WAIT_FRAME"_h, 0.0f);
+    never.Add(ParamValue::Float(1.0e9f));
+    ASSERT_TRUE(part.trackStorage.AddCommand(never));
+    part.trackStorage.Start();
+    part.track = &part.trackStorage;
+    constexpr uint32_t kBanner = "kingdom_telop_levelup_kdm"_h;
+    for (int i = 0; i < 10 && !vesk::IsMenuScreenOpen(kBanner); ++i) Frames(1);
+    ASSERT_TRUE(vesk::IsMenuScreenOpen(kBanner));
+    Frames(5);
+    EXPECT_EQ(part.trackStorage.GetIndex(), 0u);
+    EXPECT_TRUE(part.trackStorage.IsHeld());
+    ASSERT_TRUE(vesk::CloseMenuScreen(kBanner));
+    for (int i = 0; i < 30 && part.trackStorage.GetIndex() < 1; ++i) Frames(1);
+    EXPECT_EQ(part.trackStorage.GetIndex(), 1u);
+    EXPECT_FALSE(part.trackStorage.IsHeld());
+    EndSampleEvent(*field);
+}
+
+// An event's lights loaded through the program's frames: the light command starts reading the
+// part's light list and sets the world's event-light request; the field frames read the list and
+// the point-light file it names, and the request is served until nothing of it still loads.
+class EventLightFrames : public test::ProgramFrames {
+protected:
+    EventLightFrames() : ProgramFrames(test::ProgramRest::kField) {}
+};
+
+TEST_F(EventLightFrames, AnEventsLightListAndItsPointLightFileLoadOverTheFieldFrames) {
+    vesk::CSceneRpg* field = EnterField();
+    ASSERT_NE(field, nullptr);
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    vesk::CEventPlayer* player = vesk::GetEventPlayer();
+    ASSERT_NE(world, nullptr);
+    ASSERT_NE(player, nullptr);
+    vesk::EVENT_PART& part = player->GetPart(0);
+    ASSERT_EQ(part.name[0], '\0');
+    std::snprintf(part.name, sizeof part.name, "%s", "ev_sample");
+    vesk::EventCommand command = vesk::EventCommand::Make("CMND_EV_LOAD_LIGHT"_h, 0.0f);
+    command.Add(ParamValue::Text("common/event/cfg/other/light/<EVENT>/light_list.cfg.bin"));
+    command.Add(ParamValue::Int(0));
+    EXPECT_EQ(vesk::DispatchEventCommands(command, nullptr, 0), vesk::kEventResultDone);
+    vesk::EventLightSet& lights = part.lights;
+    EXPECT_TRUE(lights.IsInUse());
+    EXPECT_EQ(world->GetSceneState().eventLightRequest, 1);
+    EXPECT_TRUE(RunUntil([&] { return world->GetSceneState().eventLightRequest == 0; }, "the event lights loaded", 120));
+    ASSERT_TRUE(lights.IsConfigLoaded());
+    const vesk::EV_PT_LIGHT* points = lights.FindPointLight("point_light_sample"_h);
+    ASSERT_NE(points, nullptr);
+    ASSERT_NE(points->pointLightConfig, nullptr);
+    const vesk::MapPointLightBlock* block = points->pointLightConfig->FindBlock("ev_block"_h);
+    ASSERT_NE(block, nullptr);
+    ASSERT_NE(points->pointLightConfig->GetBlockLight(block, 0), nullptr);
+    EXPECT_STREQ(points->pointLightConfig->GetBlockLight(block, 0)->name, "ev_lamp");
+    lights.Release();
+    part.name[0] = '\0';
+    Frames(1);
+}
+
+// An event's map light over the program's frames: the sample event's track loads its light list,
+// waits for it and relights its light "sample". The sample map's light "light_sample_map" is then
+// lit by the event's copy "light_sample" in its slot (kind 1, flag bit 0 set), with the map light's
+// values and then the property file's nearer focus; the "fix" file lies over every lit light of
+// the map, and the event's lights count as its own. The event's end gives the slot its own light
+// back, as it was.
+TEST_F(EventCommandFrames, AnEventsMapLightIsLitByItsCopyUntilTheEventEnds) {
+    vesk::CSceneRpg* field = EnterField();
+    ASSERT_NE(field, nullptr);
+    const varo::LightIndex slot = vesk::QueryMapActorId(nullptr, "light_sample_map"_h);
+    ASSERT_NE(slot, varo::kLightIndexNone);
+    varo::CLightManager* lights = varo::GetLightManager();
+    varo::CLightData* own = varo::FindSlotLightData(slot);
+    ASSERT_NE(own, nullptr);
+    const uint32_t kind = lights->GetLight(slot)->m_kind;
+    const uint32_t slotFlags = lights->GetLight(slot)->m_flags;
+    // What the "fix" file changes on the map's own lights is put back at the end.
+    std::vector<std::pair<varo::CLightData*, varo::LIGHT_PARAMS>> kept;
+    for (uint32_t i = 0; i < vesk::GetMapLightCount(); ++i) {
+        vesk::MAP_LIGHT_RECORD record;
+        if (!vesk::GetMapLightRecord(i, &record)) continue;
+        if (varo::CLightData* data = varo::FindSlotLightData(vesk::QueryMapActorId(nullptr, record.nameHash)))
+            kept.emplace_back(data, data->m_params);
+    }
+    vesk::CEventPlayer* player = StartSampleEvent(*field);
+    ASSERT_NE(player, nullptr);
+    vesk::EVENT_PART& part = player->GetCurrentPart();
+    ASSERT_EQ(part.track, nullptr);
+    auto cmd = [](const char* name, std::initializer_list<ParamValue> args) {
+        vesk::EventCommand command = vesk::EventCommand::Make(CalcNameHash(name), 0.0f);
+        for (const ParamValue& a : args) command.Add(a);
+        return command;
+    };
+    const vesk::EventCommand track[] = {
+        cmd("CMND_EV_LOAD_LIGHT", {ParamValue::Text("common/event/cfg/other/light/ev_sample/light_list.cfg.bin")}),
+        cmd("CMND_EV_WAIT_FRAME", {ParamValue::Float(60.0f)}),
+        cmd("CMND_EV_UPDATE_LIGHT_PARAM",
+            {ParamValue::Text("EventMap"), ParamValue::Text("sample"), ParamValue::Int(0), ParamValue::Int(1)}),
+        cmd("CMND_EV_WAIT_FRAME", {ParamValue::Float(1.0e9f)})};
+    ASSERT_TRUE(part.trackStorage.Init(vesk::kEventAreaId, 4));
+    for (const vesk::EventCommand& command : track) ASSERT_TRUE(part.trackStorage.AddCommand(command));
+    part.trackStorage.Start();
+    part.track = &part.trackStorage;
+    vesk::GetFieldLightGlobals().flags = {};
+    EXPECT_TRUE(RunUntil([&] { return part.trackStorage.GetIndex() >= 3u; }, "the event relit its map light", 240));
+    ASSERT_TRUE(part.lights.IsConfigLoaded());
+    varo::CLightData* copy = varo::FindSlotLightData(slot);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_NE(copy, own);
+    ASSERT_NE(copy->GetObject(), nullptr);
+    EXPECT_EQ(copy->GetObject()->GetNameCrc(), "light_sample"_h);
+    EXPECT_EQ(lights->GetLight(slot)->m_kind, vesk::kLightKindCopy);
+    EXPECT_EQ(lights->GetLight(slot)->m_flags & vesk::kLightFlagKeepsOwn, vesk::kLightFlagKeepsOwn);
+    EXPECT_FLOAT_EQ(copy->m_params.dofFocusNearZ, 7.5f);
+    EXPECT_FLOAT_EQ(copy->m_params.dofFocusFarZ, own->m_params.dofFocusFarZ);
+    EXPECT_FLOAT_EQ(copy->m_params.dofFocusTexelOffset, 0.25f);
+    EXPECT_EQ(player->m_lightsChanged, 1);
+    EXPECT_EQ(vesk::GetFieldLightGlobals().flags.second, 1);
+    EXPECT_EQ(part.lightCopies.count, 1u);
+    EndSampleEvent(*field);
+    const varo::LightIndex after = vesk::QueryMapActorId(nullptr, "light_sample_map"_h);
+    varo::CLightData* back = varo::FindSlotLightData(after);
+    ASSERT_NE(back, nullptr);
+    ASSERT_NE(back->GetObject(), nullptr);
+    EXPECT_EQ(back->GetObject()->GetNameCrc(), "light_sample_map"_h);
+    EXPECT_EQ(lights->GetLight(after)->m_kind, kind);
+    EXPECT_EQ(lights->GetLight(after)->m_flags, slotFlags);
+    EXPECT_EQ(part.lightCopies.count, 0u);
+    // The map's own lights that are still the map's get back what the "fix" file changed.
+    for (auto& [data, params] : kept) {
+        for (uint32_t i = 0; i < vesk::GetMapLightCount(); ++i) {
+            vesk::MAP_LIGHT_RECORD record;
+            if (vesk::GetMapLightRecord(i, &record) &&
+                varo::FindSlotLightData(vesk::QueryMapActorId(nullptr, record.nameHash)) == data)
+                data->m_params = params;
+        }
+    }
+}
+
+// A one picture's fade over the program's frames: the event screen the event opens is the
+// picture screen, its frames run the fade on, and the fade wait on the event track holds the
+// event clock until the fade's frames are over.
+class EventPictureFrames : public test::ProgramFrames {
+protected:
+    EventPictureFrames() : ProgramFrames(test::ProgramRest::kField) {}
+};
+
+TEST_F(EventPictureFrames, AFadeWaitEndsWhenTheScreensFramesHaveRunTheFade) {
+    vesk::CSceneRpg* field = EnterField();
+    ASSERT_NE(field, nullptr);
+    vesk::CRpgStateMachine& machine = field->GetMachine();
+    vesk::GetScnStateTrg().RequestEvent("ev_sample"_h);
+    ChangeFieldState(*field, vesk::kFieldStateEvent);
+    for (int i = 0; i < 10 && vesk::FindScene("SceneEvent"_h) == nullptr; ++i) Frames(1);
+    vesk::CEventPlayer* player = vesk::GetEventPlayer();
+    ASSERT_NE(player, nullptr);
+    for (int i = 0; i < 20 && player->GetState() <= vesk::kEventPlayerLoading; ++i) Frames(1);
+    vesk::CMenuEventMenu* menu = vesk::GetEventMenu();
+    ASSERT_NE(menu, nullptr);
+    varo::CMenuLayerObject* layer = menu->FindPictureLayer(0);
+    if (layer == nullptr) layer = menu->AddLayerObject("one_picture"_h);
+    ASSERT_NE(layer, nullptr);
+    // The picture's pack, loaded: the screen's frames take it up and the action starts it.
+    menu->LoadPicture("ev/pic.q7tx");
+    varo::CResTexture* pack = varo::TResListRegistry<varo::CResTexture>::GetCurrentList()->FindByHash("pic.q7tx"_h);
+    ASSERT_NE(pack, nullptr);
+    pack->SetLoadHandle(0);
+    pack->SetLoadDone();
+    varo::test::TexPackWriter writer;
+    writer.AddImage("pic_a", 8, 4);
+    const std::vector<uint8_t> bytes = writer.Build();
+    void* data = varo::AllocateFromAllocator(bytes.size(), 7, {16, 0});
+    ASSERT_NE(data, nullptr);
+    std::memcpy(data, bytes.data(), bytes.size());
+    ASSERT_TRUE(pack->Setup(7, data, static_cast<uint32_t>(bytes.size())));
+    EXPECT_TRUE(RunUntil([&] { return menu->GetState() == vesk::CMenuEventMenu::kLoaded; }, "the picture loaded", 10));
+    ASSERT_TRUE(menu->PlayAction());
+    menu->m_fades[vesk::CMenuEventMenu::kFadeOut].frames = 6;
+    menu->m_fades[vesk::CMenuEventMenu::kFadeOut].on = true;
+
+    vesk::EVENT_PART& part = player->GetCurrentPart();
+    ASSERT_EQ(part.track, nullptr);
+    ASSERT_TRUE(part.trackStorage.Init(vesk::kEventAreaId, 2));
+    ASSERT_TRUE(part.trackStorage.AddCommand(vesk::EventCommand::Make("CMND_EV_ONE_PICTURE_FADE_WAIT"_h, 0.0f)));
+    vesk::EventCommand last = vesk::EventCommand::Make("CMND_EV_WAIT_FRAME"_h, 0.0f);
+    last.Add(ParamValue::Float(1.0e9f));
+    ASSERT_TRUE(part.trackStorage.AddCommand(last));
+    part.trackStorage.Start();
+    part.track = &part.trackStorage;
+    for (int i = 0; i < 2; ++i) Frames(1);
+    EXPECT_EQ(part.trackStorage.GetIndex(), 0u);
+    EXPECT_TRUE(part.trackStorage.IsHeld());
+    EXPECT_TRUE(RunUntil([&] { return part.trackStorage.GetIndex() == 1u; }, "the fade wait ended", 120));
+    EXPECT_GT(menu->m_fades[vesk::CMenuEventMenu::kFadeOut].time, 0.1f);
+    EXPECT_FALSE(part.trackStorage.IsHeld());
+
+    menu->ResetPicture();
+    vesk::GetEventController().End();
+    for (int i = 0; i < 600 && machine.GetCurrentNumber() == vesk::kFieldStateEvent; ++i) Frames(1);
+    vesk::GetScnStateTrg().ResetSceneRequests();
+    SettleField(*field);
+}
+
+// A script of the field sets the script timer: the field's free-movement frames count it down,
+// and once its time has run out it fires and is gone from the world's timers.
+class ScriptCommandFrames : public test::ProgramFrames {
+protected:
+    ScriptCommandFrames() : ProgramFrames(test::ProgramRest::kField) {}
+};
+
+TEST_F(ScriptCommandFrames, AScriptTimerRunsDownInTheFieldFramesAndGoesWhenItFires) {
+    vesk::CSceneRpg* field = EnterField();
+    ASSERT_NE(field, nullptr);
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    ASSERT_NE(world, nullptr);
+    vesk::TimerList& timers = world->GetTimers();
+    ASSERT_TRUE(timers.IsCreated());
+    ASSERT_EQ(timers.FindFirst(0), nullptr);
+    lua_State* L = luaL_newstate();
+    ASSERT_NE(L, nullptr);
+    vesk::funcLuaCommand(L);
+    const std::string code = "return funcLuaCommand(" + std::to_string(CalcNameHash("CMND_COMMAND_TIMER_SET")) + ", 0, 0.25)";
+    ASSERT_EQ(luaL_dostring(L, code.c_str()), 0) << lua_tostring(L, -1);
+    EXPECT_TRUE(lua_toboolean(L, -1));
+    lua_close(L);
+    const vesk::TIMER_INFO* timer = timers.FindFirst(0);
+    ASSERT_NE(timer, nullptr);
+    EXPECT_NE(timer->flags & vesk::kTimerRunning, 0);
+    Frames(3);
+    timer = timers.FindFirst(0);
+    ASSERT_NE(timer, nullptr);
+    EXPECT_LT(timer->remaining, 0.25f);
+    EXPECT_TRUE(RunUntil([&] { return timers.FindFirst(0) == nullptr; }, "the script timer fired", 120));
+}
+
+// A script of the running program reads the install state the install job publishes through the
+// frames: installed, nothing left over and the progress complete.
+TEST_F(ScriptCommandFrames, AScriptReadsTheInstallStateTheFramesPublish) {
+    Frames(2);
+    lua_State* L = luaL_newstate();
+    ASSERT_NE(L, nullptr);
+    vesk::funcLuaCommand(L);
+    auto read = [&](int kind) {
+        const std::string code =
+            "return funcLuaCommand(" + std::to_string(CalcNameHash("CMND_GET_INSTALL_INFO")) + ", " + std::to_string(kind) + ")";
+        lua_settop(L, 0);
+        EXPECT_EQ(luaL_dostring(L, code.c_str()), 0) << lua_tostring(L, -1);
+        EXPECT_EQ(lua_gettop(L), 1) << kind;
+        return lua_isboolean(L, 1) ? (lua_toboolean(L, 1) ? 1.0 : 0.0) : lua_tonumber(L, 1);
+    };
+    EXPECT_EQ(read(0), 1.0);
+    EXPECT_EQ(read(1), 0.0);
+    EXPECT_EQ(read(2), 1.0);
+    EXPECT_EQ(read(3), 0.0);
+    lua_close(L);
+}
+
+}  // namespace
+}  // namespace varo
