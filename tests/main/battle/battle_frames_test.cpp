@@ -390,12 +390,9 @@ TEST_F(BattleFrames, TheBattleUpkeepRebuildsACharactersStateBitsFromItsFpModeEac
     Frames(1);
 }
 
-vesk::StatusEffectHook FramesItemSteffLookup(uint32_t id) {
-    return id == 1 ? vesk::FindStatusEffectHook("BtlStEffHpHealFixVal"_h) : nullptr;
-}
-
 // An item used from the menu on a party member standing in the running battle heals it by its
-// command's fixed amount times its heal rate, and the battle frames after it keep the HP.
+// command's fixed amount times its heal rate, and the battle frames after it keep the HP: the
+// sample potion (command 1002, status effect 1002) heals 30.
 TEST_F(BattleFrames, AnItemUsedInTheBattleFramesHealsAPartyMember) {
     ASSERT_NE(EnterField(), nullptr);
     vesk::CBattleManager* battle = vesk::GetBattleManager();
@@ -404,25 +401,9 @@ TEST_F(BattleFrames, AnItemUsedInTheBattleFramesHealsAPartyMember) {
     ASSERT_NE(table, nullptr);
     auto* commands = vesk::GetGameDataRoot()->GetTable<vesk::GDSBattleCmd>(vesk::GameDataSlot::BattleCmd);
     ASSERT_NE(commands, nullptr);
-    if (commands->IsLoaded()) GTEST_SKIP() << "the sample data has its own battle commands";
-    constexpr uint32_t kHerb = 0x5151;
-    vesk::BtlCmdRecord herb{};
-    herb.cmdId = static_cast<int32_t>(kHerb);
-    herb.firstSteffIndex = 0;
-    herb.steffCount = 1;
-    vesk::BtlCmdSteffRecord heal{};
-    heal.steffId = 1;
-    heal.params[1].i = 200;
-    heal.params[1].type = 0;
-    heal.paramCount = 2;
-    heal.byteValue = 1;  // the chosen character
-    uint16_t index[1] = {};
-    commands->m_commands.Init(&herb, 1);
-    commands->m_commands.AttachBlock(index, 1);
-    commands->m_commands.SortIndexBlock();
-    commands->m_steffs.Init(&heal, 1);
-    commands->MarkLoaded(nullptr, 0);
-    const vesk::BtlSteffLookupFn previousLookup = vesk::SetBtlSteffLookup(&FramesItemSteffLookup);
+    ASSERT_TRUE(commands->IsLoaded());
+    constexpr uint32_t kPotion = 1002;
+    ASSERT_NE(commands->FindBattleCmdRecord(kPotion), nullptr);
     Frames(2);
     const uint32_t member = battle->AddEnemyChara(0, 0);
     ASSERT_NE(member, 0u);
@@ -435,16 +416,14 @@ TEST_F(BattleFrames, AnItemUsedInTheBattleFramesHealsAPartyMember) {
     data.curHp = 300;
     data.totals.healRate = 1.5f;
     Frames(1);
-    EXPECT_TRUE(vesk::UseItemOnChara(1, kHerb, member, 250));
-    EXPECT_EQ(data.curHp, 600u);
+    battle->itemUsed = 0;
+    EXPECT_TRUE(vesk::UseItemOnChara(1, kPotion, member, 250));
+    EXPECT_EQ(data.curHp, 345u);
     EXPECT_EQ(battle->itemUsed, 1);
     Frames(3);
-    EXPECT_EQ(data.curHp, 600u);
+    EXPECT_EQ(data.curHp, 345u);
     battle->DeleteChara(member);
     data = vesk::BtlCharaData{};
-    vesk::SetBtlSteffLookup(previousLookup);
-    commands->ClearLists();
-    commands->ClearLoaded();
     Frames(1);
 }
 
