@@ -518,13 +518,18 @@ bool HoldFuncsStep() {
 
 bool SceneManagerWork(uint32_t phase, float stepTime) {
     CSceneManager* manager = GetSceneManager();
-    // The ground decals age with the scenes' step and take their draw copy as the frame begins;
-    // the projection follows the current camera with the map's (or the script's) parameters.
+    return manager != nullptr && manager->StepScenesForPhase(phase, stepTime);
+}
+
+// The projected effects' manager row (phases 0x4 and 0x8): the ground decals age with the step
+// and take their draw copy as the frame's draws are prepared; the projection follows the current
+// camera with the map's (or the script's) parameters.
+bool ProjEffUtilityWork(uint32_t phase, float stepTime) {
     PROJECTION_CAMERA camera;
     const bool projecting = phase == varo::kPhase08 && ReadProjectionCamera(&camera);
     if (projecting) ProjectionEffectState::Get().SetLspsmValues(GetSharedEffectParams().mapTypeValues);
     ProjectionEffectsPhase(phase, stepTime, ReadFootprintSettings(), projecting ? &camera : nullptr);
-    return manager != nullptr && manager->StepScenesForPhase(phase, stepTime);
+    return true;
 }
 
 bool SceneManagerStep() {
@@ -534,6 +539,8 @@ bool SceneManagerStep() {
     ProjectionEffectState::Get().Init(varo::GetSystemConfigCount("PROJ_EFFECT_NUM"_h, 256));
     varo::SetManagerWork(varo::ManagerType::kSceneManager, &SceneManagerWork);
     varo::GetManagerComponentType(varo::ManagerType::kSceneManager, 0x1CF);
+    varo::SetManagerWork(varo::ManagerType::kProjEffUtility, &ProjEffUtilityWork);
+    varo::GetManagerComponentType(varo::ManagerType::kProjEffUtility, varo::kPhase04 | varo::kPhase08);
     return started;
 }
 
@@ -544,6 +551,7 @@ bool MainComponentSetUpStep() {
 
 void ScenesTerm() {
     SetSaveSceneHost(nullptr);
+    varo::SetManagerWork(varo::ManagerType::kProjEffUtility, nullptr);
     ProjectionEffectState::Get().Release();
     ProjectionEffectState::Get().Reset();
     ReleaseSceneManager();

@@ -29,6 +29,7 @@
 #include "game/army/army_battle_hud.h"
 #include "game/army/army_camera.h"
 #include "game/army/army_charas.h"
+#include "game/army/army_cmd_objs.h"
 #include "game/army/army_chara_events.h"
 #include "game/army/army_generate.h"
 #include "game/army/army_hit_results.h"
@@ -944,6 +945,10 @@ public:
         return figure != nullptr ? figure->objHandle : 0;
     }
     uint8_t GetControlMode() const override { return ArmyBattleControlMode(); }
+    uint32_t SpawnHitCmdFromEffect(const CArmyHitCmdObj& carrier) const override {
+        CArmyBattleData* data = GetArmyBattleManager().m_pData;
+        return data != nullptr ? SpawnArmyHitCmdFromEffect(*data, carrier) : 0;
+    }
 };
 
 const CArmyBattleView g_armyBattleView;

@@ -351,10 +351,12 @@ void ApplyBtlHitEvent(BTL_HIT_INFO_EXE hit, CBattleManager* managerPtr) {
                                         target->fpMode == "SPHERE_MODE"_h))
                          ? 1
                          : 0;
-    for (int i = 0; i < 3; ++i) {
-        effect.contact[i] = contact[i];
-        effect.second[i] = hit.hitPos[i];
-    }
+    // The effects show where the blow is seen to land: on the side of the target it came from.
+    const varo::TVector3 shown = PlaceBtlHitEffect(target, contact, hit.hitPos);
+    effect.contact[0] = shown.x;
+    effect.contact[1] = shown.y;
+    effect.contact[2] = shown.z;
+    for (int i = 0; i < 3; ++i) effect.second[i] = hit.hitPos[i];
     PlayBtlHitEffect(effect, nullptr);
 
     // 11. The AI gate: a target whose AI is not engaged takes nothing more from a hit that is not

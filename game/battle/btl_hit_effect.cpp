@@ -10,7 +10,14 @@
 #include "game/battle/btl_damage.h"
 #include "game/battle/btl_hit_param.h"
 #include "game/battle/btl_shake.h"
+#include "game/battle/cmd_eff_place.h"
+#include "game/chara/chara_param.h"
 #include "game/data/battle_global_param.h"
+#include "game/effect/effect_global_param.h"
+#include "game/effect/hit_point_correction.h"
+#include "engine/runtime/random_channels.h"
+
+#include <cmath>
 
 namespace vesk {
 namespace btl_hit_effect_detail {
@@ -49,9 +56,61 @@ constexpr uint32_t kCriticalSet[7] = {"default_critical"_h, "default_hit_fire_cr
                                       "default_hit_shine_critical"_h, "default_hit_dark_critical"_h,
                                       "default_critical"_h};
 
+// A uniform draw in [0, 1) of random channel 2.
+float HitPlaceDraw() {
+    return static_cast<float>(static_cast<double>(varo::NextInt(2, 0)) * (1.0 / 4294967296.0));
+}
+
 }  // namespace btl_hit_effect_detail
 
 using namespace btl_hit_effect_detail;
+
+varo::TVector3 PlaceHitEffect(const HIT_EFFECT_PLACE& place) {
+    const CEffectGlobalParam& tuning = GetEffectGlobalParam();
+    if (!tuning.hit_effect_sword_pos || !(place.width > 0.0f)) return place.contact;
+    // The corrections work on the ground plane.
+    const varo::TVector3 o(place.centre.x, 0.0f, place.centre.z);
+    const varo::TVector3 s(place.source.x, 0.0f, place.source.z);
+    const float sx = s.x - o.x, sz = s.z - o.z;
+    const float along = std::sqrt(sx * sx + sz * sz);
+    if (!(along > 0.0f)) return place.contact;
+    const varo::TVector3 toward(sx / along, 0.0f, sz / along);
+    const varo::TVector3 rim(o.x + toward.x * place.width, 0.0f, o.z + toward.z * place.width);
+    LoadHitPointCorrection();
+    // Behind the target (outside the cone about the source) the contact moves twice the width
+    // towards the source, which mirrors a point on the far rim onto the near one; in front, only
+    // one closer than the width moves, by the width.
+    const varo::TVector4 moved =
+        OffsetHitPoint(varo::TVector4(place.contact.x, 0.0f, place.contact.z, 0.0f), s, o, place.width);
+    varo::TVector3 candidate(moved.x, 0.0f, moved.z);
+    float widthSpread = place.width * tuning.hit_effect_rand_width_rev * 0.01f;
+    float heightSpread = place.height * tuning.hit_effect_rand_height_rev * 0.01f;
+    const float rimSpread = 0.0f;
+    const HIT_POINT_LIMIT_BIND bind{candidate, widthSpread, rimSpread, heightSpread, rimSpread};
+    const varo::TVector3 checked = candidate;
+    LimitHitPointAngle(bind, checked, rim, o);
+    const float side = (2.0f * place.draws[0] - 1.0f) * widthSpread;
+    const float up = (2.0f * place.draws[1] - 1.0f) * heightSpread;
+    return varo::TVector3(candidate.x - toward.z * side, place.contact.y + up, candidate.z + toward.x * side);
+}
+
+varo::TVector3 PlaceBtlHitEffect(const BtlCharaWork* target, const float (&contact)[3], const float (&source)[3]) {
+    const varo::TVector3 at(contact[0], contact[1], contact[2]);
+    varo::CObject* model = target != nullptr ? GetMapObjectEngineObject(target->objectHandle) : nullptr;
+    CCharaParam* size = model != nullptr ? FindCharaParam(model) : nullptr;
+    if (size == nullptr) return at;
+    const varo::TVector3 scale = model->GetLocalScale();
+    const varo::TMatrix34& world = model->GetWorldMatrix();
+    HIT_EFFECT_PLACE place;
+    place.contact = at;
+    place.source = varo::TVector3(source[0], source[1], source[2]);
+    place.centre = varo::TVector3(world.m[0][3], world.m[1][3], world.m[2][3]);
+    place.width = GetHitEffectWidth(size->m_charaId, size->m_width) * scale.x;
+    place.height = size->m_height * scale.y;
+    place.draws[0] = HitPlaceDraw();
+    place.draws[1] = HitPlaceDraw();
+    return PlaceHitEffect(place);
+}
 
 BtlEffectPlayFn SetBtlEffectPlayer(BtlEffectPlayFn player) {
     BtlEffectPlayFn previous = g_player;

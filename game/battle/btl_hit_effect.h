@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+#include "engine/foundation/math_types.h"
+
 namespace vesk {
 
 struct BTL_DAMAGE_RESULT;
@@ -48,6 +50,30 @@ struct BTL_HIT_EFFECT_CONTEXT {
     uint8_t forceShown = 0;
     uint8_t hardHit = 0;  // the target is hard against the hit (status 22 contact or sphere mode)
 };
+
+// Where a hit effect shows around a struck character, so that it lands on the side the blow came
+// from: the contact where the shapes met, the point of the attacking shape, the target's centre
+// (its feet), its hit width (GetHitEffectWidth) and height, and two uniform draws in [0, 1) that
+// pick the spot within the effect's spread.
+struct HIT_EFFECT_PLACE {
+    varo::TVector3 contact{0.0f, 0.0f, 0.0f};
+    varo::TVector3 source{0.0f, 0.0f, 0.0f};
+    varo::TVector3 centre{0.0f, 0.0f, 0.0f};
+    float width = 0.0f;
+    float height = 0.0f;
+    float draws[2] = {0.5f, 0.5f};
+};
+// On the ground plane about the centre: a contact behind the target, or closer to its centre
+// than the hit width, is pushed out towards the source; one still 80 degrees or more round from
+// the source falls back to the target's rim facing it. The spot then spreads sideways by up to
+// "hit_effect_rand_width_rev" percent of the width and up and down by up to
+// "hit_effect_rand_height_rev" percent of the height about the contact's height (no spread at the
+// fall-back rim). The contact as it is with "hit_effect_sword_pos" off, no width, or a source
+// straight above or below the centre.
+varo::TVector3 PlaceHitEffect(const HIT_EFFECT_PLACE& place);
+// The same for a blow on a battle character whose field model carries its size: the contact as it
+// is when the character, its model or its size is missing. Draws from random channel 2.
+varo::TVector3 PlaceBtlHitEffect(const BtlCharaWork* target, const float (&contact)[3], const float (&source)[3]);
 
 // Plays the hit's effects; `effectId` takes the last hit effect started (0 none).
 void PlayBtlHitEffect(const BTL_HIT_EFFECT_CONTEXT& context, uint32_t* effectId);

@@ -5,6 +5,7 @@
 #include "engine/foundation/hash.h"
 #include "engine/model/animation.h"
 #include "engine/object/object.h"
+#include "engine/object/search_list.h"
 #include "game/battle/battle_cmd_eff_param.h"
 #include "game/battle/battle_manager.h"
 #include "game/battle/btl_cmd_list.h"
@@ -302,7 +303,14 @@ CCmdBulletComponent* CreateCmdHitEffect(CBattleManager& manager, uint32_t define
     param.effFlags = values.effFlags;
     param.effectVariant = values.variant;
     // The bullet's set-up gives its object the command's hit data and its event hits.
-    return CreateCmdBullet(param);
+    CCmdBulletComponent* bullet = CreateCmdBullet(param);
+    varo::CObject* object = bullet != nullptr ? bullet->GetObject() : nullptr;
+    varo::CObject* carrier = values.attachTo != 0 ? varo::FindObjectBySearchHandle(values.attachTo) : nullptr;
+    if (object != nullptr && carrier != nullptr && carrier != object) {
+        object->SetAttach(carrier, true, 0, false);
+        object->SetLocalPos(varo::TVector3(0.0f, 0.0f, 0.0f));
+    }
+    return bullet;
 }
 
 bool StartCmdEffectSeqStep(CBattleManager& manager, uint32_t defineId, BTL_CMD_INFO& cmd, bool force) {

@@ -81,9 +81,13 @@ struct CMD_HIT_EFFECT_VALUES {
     uint8_t placeAtPosition = 0;
     uint8_t effFlags = 0;
     uint8_t variant = 0;
+    // The object (search handle) the bullet's object hangs on once made, following it where it
+    // goes; 0 none. A bullet put with an effect stays with that effect.
+    uint32_t attachTo = 0;
 };
 // A bullet of the definition `defineId` fired for the command; null without a definition, its
-// bullet or when the bullet is not made.
+// bullet or when the bullet is not made. With `attachTo` the bullet's object hangs on that object
+// at its place (a gone object: the bullet stays where it was made).
 CCmdBulletComponent* CreateCmdHitEffect(CBattleManager& manager, uint32_t defineId, BTL_CMD_INFO& cmd,
                                         const CMD_HIT_EFFECT_VALUES& values);
 // Plays the definition's hit phase for the command (once unless forced) and makes its event hit

@@ -24,12 +24,15 @@
 #include "game/battle/btl_cmd_queries.h"
 #include "game/battle/cmd_eff_place.h"
 #include "game/battle/cmd_effect_seq.h"
+#include "game/chara/army_hit_cmd_obj.h"
 #include "game/chara/chara_group_query.h"
 #include "game/data/effect_define_config.h"
 #include "game/data/loaded_table.h"
 #include "game/data/map_sound_config.h"
 #include "game/effect/effect_obj_components.h"
 #include "game/sound/game_sound_manager.h"
+#include "game/system/seam.h"
+#include "game/world/army_battle_view.h"
 
 namespace vesk {
 using varo::operator""_h;
@@ -328,7 +331,7 @@ uint32_t CPutEffectEqualInterval::NextPutBullet(bool icePillar) {
     return icePillar ? "cb00010_ice_pillar"_h : putCmdBullet.value;
 }
 
-bool CPutEffectEqualInterval::PutCmdBulletAt(const varo::TVector3& at, varo::CObject* owner) {
+bool CPutEffectEqualInterval::PutCmdBulletAt(const varo::TVector3& at, varo::CObject* owner, varo::CObject* carrier) {
     const CBattleCmdEffParam* param = varo::FindComponent<CBattleCmdEffParam>(owner);
     CBattleManager* manager = GetBattleManager();
     if (putCmdBullet.value == 0 || param == nullptr || manager == nullptr) return false;
@@ -340,15 +343,64 @@ bool CPutEffectEqualInterval::PutCmdBulletAt(const varo::TVector3& at, varo::COb
     CMD_HIT_EFFECT_VALUES values;
     values.position = at;
     values.placeAtPosition = 1;
+    values.attachTo = carrier != nullptr ? carrier->GetSearchHandle() : 0;
     if (CreateCmdHitEffect(*manager, NextPutBullet(icePillar), *cmd, values) == nullptr) return false;
     ++putCount;
     return true;
+}
+
+varo::CObject* CPutEffectEqualInterval::PutCmdAt(const varo::TVector3& at, const varo::TVector4& rotation,
+                                                 varo::CObject* put, varo::CObject* owner) {
+    if (owner == nullptr) return nullptr;
+    const CBattleCmdEffParam* param = varo::FindComponent<CBattleCmdEffParam>(owner);
+    if (param == nullptr) {
+        // An army unit's beam: its carrier names the command object whose follow-up hit lands
+        // where the effect was put. Only an army battle reads the carrier, so none is added to
+        // an owner outside one.
+        const IArmyBattleView* army = Seam<IArmyBattleView>::Get();
+        if (army == nullptr || !army->IsBattleRunning(nullptr)) return nullptr;
+        CArmyHitCmdObj* carrier = FindOrAddArmyHitCmdObj(owner);
+        if (carrier == nullptr) return nullptr;
+        carrier->m_vector = at;
+        carrier->m_rotation = rotation;
+        army->SpawnHitCmdFromEffect(*carrier);
+        return nullptr;
+    }
+    CBattleManager* manager = GetBattleManager();
+    const BtlCharaWork* chara = manager != nullptr && param->m_owner != 0 ? manager->GetChara(param->m_owner) : nullptr;
+    if (putCmd.value == 0 || chara == nullptr) return nullptr;
+    const CmdEffDefineInfo* define = FindCmdEffectData(putCmd.value);
+    CMD_EFFECT_START start;
+    InitCmdBulletParam(&start);
+    start.effect = define;
+    start.owner = chara->objectHandle;
+    start.ownBattleChara = chara->inUse;
+    start.position = at;
+    start.atPosition = 1;
+    varo::CObject* carrier = StartNextCmdEffect(start);
+    if (carrier == nullptr) carrier = put;
+    if (carrier == nullptr) return nullptr;
+    // The carrier's hits are the put command's, struck by the owner's character.
+    const uint32_t holder = chara->inUse;
+    SetCmdEffectHitOfChara(carrier, putCmd.value, holder, 0.0f);
+    CBattleCmdEffParam* hit = FindOrAddCmdEffParam(carrier);
+    if (hit == nullptr) return carrier;
+    hit->m_cmdDefine = define;
+    hit->m_hitPart = "cmn_hit"_h;  // the record names no hit set of its own
+    OnCmdEventHit(*manager, nullptr, hit, carrier);
+    return carrier;
 }
 
 void CPutEffectEqualInterval::PreBuild() {
     PreBuildEffect(attachEffect.value);
     PreBuildEffect(putEffect.value);
     PreBuildEffect(putChangeEffect.value);
+    // "PutCmd"'s own effect, that of its record's plain phase.
+    const CmdEffDefineInfo* define = putCmd.value != 0 ? FindCmdEffectData(putCmd.value) : nullptr;
+    putCmdEffect = define != nullptr && define->phases[0].scriptId == 0 && define->phases[0].value2 > 0
+                       ? static_cast<uint32_t>(define->phases[0].value2)
+                       : 0;
+    PreBuildEffect(putCmdEffect);
     nextChangeCount = posChangeRandMin;
     if (posChangeRandMin < posChangeRandMax)
         nextChangeCount += static_cast<uint32_t>(
@@ -359,6 +411,8 @@ void CPutEffectEqualInterval::Release() {
     ReleaseEffect(attachEffect.value);
     ReleaseEffect(putEffect.value);
     ReleaseEffect(putChangeEffect.value);
+    ReleaseEffect(putCmdEffect);
+    putCmdEffect = 0;
 }
 
 void CPutEffectEqualInterval::Update(uint32_t groundMaterial, const varo::TVector3& hit,
@@ -412,12 +466,14 @@ void CPutEffectEqualInterval::Update(uint32_t groundMaterial, const varo::TVecto
         const bool change = nextChangeCount != 0 && nextChangeCount == putCount && putChangeEffect.value != 0;
         const uint32_t id = change ? putChangeEffect.value : putEffect.value;
         varo::CObject* put = CreateAt(id, at, rotation, Scale(ownerScale, factor));
-        if (put == nullptr) continue;
-        ++m_lastPuts;
-        if (hold) {
-            if (varo::CEffectObjComponent* effect = EffectOf(put)) effect->SetHold(holdTime);
+        if (put != nullptr) {
+            ++m_lastPuts;
+            if (hold) {
+                if (varo::CEffectObjComponent* effect = EffectOf(put)) effect->SetHold(holdTime);
+            }
         }
-        PutCmdBulletAt(at, owner);
+        PutCmdAt(at, rotation, put, owner);
+        if (put != nullptr) PutCmdBulletAt(at, owner, put);
     }
     started = 1;
     lastPutPos = hit;

@@ -105,6 +105,7 @@ struct CPutEffectEqualInterval {
     bool hold = true;
     uint32_t posChangeRandMin = 0;
     uint32_t posChangeRandMax = 0;
+    uint32_t putCmdEffect = 0;  // the effect of "PutCmd"'s record, pre-built while registered
     varo::TVector3 lastPutPos{0.0f, 0.0f, 0.0f};
     uint8_t started = 0;
     uint32_t nextChangeCount = 0;
@@ -135,8 +136,17 @@ struct CPutEffectEqualInterval {
     // "PutCmdBullet".
     uint32_t NextPutBullet(bool icePillar);
     // A bullet of the owner's running command at `at` (the owner carries a command parameter
-    // whose command and battle character live); counted when made.
-    bool PutCmdBulletAt(const varo::TVector3& at, varo::CObject* owner);
+    // whose command and battle character live); counted when made. With `carrier` (the put
+    // effect's object) the bullet hangs on it.
+    bool PutCmdBulletAt(const varo::TVector3& at, varo::CObject* owner, varo::CObject* carrier = nullptr);
+    // What a put does for battle hits. With a command parameter on the owner: "PutCmd"'s effect
+    // at `at` (the put effect `put` serves when it cannot be made) carrying the hit of "PutCmd"
+    // for the parameter's battle character, with its hit volumes; the object that carries it, or
+    // null without "PutCmd", a live character or either object. Without one, while an army battle
+    // runs: the owner's army hit carrier (added when missing) takes the place and turn and its
+    // follow-up hit comes there; null.
+    varo::CObject* PutCmdAt(const varo::TVector3& at, const varo::TVector4& rotation, varo::CObject* put,
+                            varo::CObject* owner);
 
     static constexpr bool kPropertyRecord = true;
     static const varo::PropertyDescTable* PropertyTable();

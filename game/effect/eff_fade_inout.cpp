@@ -3,12 +3,18 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/camera/camera.h"
 #include "engine/effect/effect_manager.h"
 #include "engine/effect/effect_obj_component.h"
 #include "engine/foundation/registration.h"
 #include "engine/model/model.h"
+#include "engine/model/model_component.h"
+#include "engine/model/model_requests.h"
+#include "engine/model/render_event.h"
+#include "engine/render/draw_context.h"
+#include "engine/render/res_texture.h"
 #include "engine/model/model_object.h"
 #include "engine/model/res_skeleton.h"
 #include "engine/object/component_type.h"
@@ -21,6 +27,7 @@ namespace vesk {
 using varo::operator""_h;
 
 namespace eff_fade_inout_detail {
+
 
 // The smallest edge width the dissolve divides by.
 constexpr float kMinEdgeWidth = 1.0e-4f;
@@ -109,9 +116,67 @@ bool CEffFadeInOutComponent::FindFadeRecords(uint32_t fadeId, EFF_FADE_TIMELINE*
     return records != nullptr && records->FindFade(fadeId, out);
 }
 
+void CEffFadeInOutComponent::Register() {
+    TAddPropertyCreator::Register();
+    if (varo::gmdCObjModelComponent* model = varo::FindModelComponent(GetObject())) model->m_renderCallback = &DrawFade;
+}
+
 void CEffFadeInOutComponent::Detach() {
+    HookFadeModel(nullptr);
+    ReleaseTexturePack();
     Stop();
+    m_draw.drawn = 0;
     TAddPropertyCreator::Detach();
+}
+
+void CEffFadeInOutComponent::HookFadeModel(varo::CObject* target) {
+    auto* fadeObject = dynamic_cast<varo::CModelObject*>(GetObject());
+    if (fadeObject == nullptr) return;
+    auto* source = dynamic_cast<varo::CModelObject*>(target);
+    fadeObject->GetModel().m_pInstanceSource =
+        source != nullptr && source != fadeObject ? &source->GetModel() : nullptr;
+    if (target == nullptr) return;
+    if (varo::gmdCObjModelComponent* model = varo::FindModelComponent(fadeObject)) {
+        model->m_renderCallback = &DrawFade;
+        model->SetPriority(m_drawPriority);
+    }
+}
+
+void CEffFadeInOutComponent::ReleaseTexturePack() {
+    if (m_pTexturePack != nullptr) m_pTexturePack->DecRef();
+    m_pTexturePack = nullptr;
+    m_texturePackFile = nullptr;
+    m_texturesResolved = 0;
+}
+
+bool ResolveEffFadeTextures(const varo::CResTexture& pack, const uint32_t (&names)[4], uint32_t (&out)[4]) {
+    if (!pack.IsLoaded()) return false;
+    uint32_t found[4];
+    for (uint32_t i = 0; i < 4; ++i) {
+        found[i] = pack.FindTextureIndex(names[i]);
+        if (found[i] >= pack.GetTextureCount()) return false;
+    }
+    for (uint32_t i = 0; i < 4; ++i) out[i] = found[i];
+    return true;
+}
+
+bool CEffFadeInOutComponent::DrawFade(varo::gmdCObjModelComponent* component, void* renderArgument) {
+    if (component == nullptr || renderArgument == nullptr) return false;
+    auto& event = *static_cast<varo::MODEL_RENDER_EVENT*>(renderArgument);
+    const CEffFadeInOutComponent* fade = FindOrAddEffFadeInOut(component->GetObject(), false, 0);
+    constexpr uint16_t kMainPass = 0;
+    if (fade == nullptr || fade->m_draw.drawn == 0 || event.passCode != kMainPass || event.context == nullptr) {
+        event.drawOff = 1;
+        return false;
+    }
+    constexpr uint32_t kBlockSlot = 11;
+    const DRAW_COPY& copy = fade->m_draw;
+    varo::CDrawContext& context = *event.context;
+    event.technique = "inout"_h;
+    context.SetVertexUniformBlock(kBlockSlot, sizeof copy.uniforms.vertex, copy.uniforms.vertex);
+    context.SetPixelUniformBlock(kBlockSlot, sizeof copy.uniforms.pixel, copy.uniforms.pixel);
+    for (uint32_t i = 0; i < 4; ++i) context.SetTexture(varo::CDrawContext::kStagePixel, i, copy.textures[i], nullptr);
+    return true;
 }
 
 varo::CObject* CEffFadeInOutComponent::Target() const {
@@ -138,6 +203,21 @@ bool CEffFadeInOutComponent::Start() {
         return false;
     }
     m_hasRecords = 1;
+    varo::CObject* drawn = Target();
+    m_drawPriority = m_timeline.priority != 0 ? m_timeline.priority : m_changePriority;
+    HookFadeModel(drawn);
+    // The set's texture pack, asked for once per file; its four textures resolve at draw time.
+    const char* file = m_timeline.textureFile != nullptr && m_timeline.textureFile[0] != '\0' ? m_timeline.textureFile
+                                                                                              : nullptr;
+    if (file == nullptr || m_texturePackFile == nullptr || std::strcmp(file, m_texturePackFile) != 0) {
+        ReleaseTexturePack();
+        if (file != nullptr) {
+            m_pTexturePack = varo::RequestTextureLoad(kFadeTextureArea, file, true);
+            if (m_pTexturePack != nullptr) m_pTexturePack->AddRef();
+            m_texturePackFile = file;
+        }
+    }
+    m_texturesResolved = 0;
     m_fadeTypes = m_timeline.fadeType;
     if (m_fadeTypes == kFadeIn) {
         m_isDrawEnable = false;
@@ -260,8 +340,13 @@ void CEffFadeInOutComponent::HoldEffect() {
 }
 
 void CEffFadeInOutComponent::UpdatePhase08() {
-    if (m_isFadeEnd || m_hasRecords == 0) return;
+    m_draw.drawn = 0;
     varo::CObject* target = Target();
+    // A target that is gone leaves nothing for the fade object's model to draw.
+    if (target == nullptr) HookFadeModel(nullptr);
+    if (m_isFadeEnd || m_hasRecords == 0) return;
+    if (m_texturesResolved == 0 && m_pTexturePack != nullptr)
+        m_texturesResolved = ResolveEffFadeTextures(*m_pTexturePack, m_timeline.textureHashes, m_textureIndex) ? 1 : 0;
     if ((m_stateBits & kStateReleased) == 0 && target != nullptr) {
         const varo::TMatrix34& w = target->GetWorldMatrix();
         for (int r = 0; r < 3; ++r) {
@@ -287,6 +372,11 @@ void CEffFadeInOutComponent::UpdatePhase08() {
     for (int r = 0; r < 3; ++r)
         m_uniforms.vertex[5][r] = m_fadeMatrix.m[r][0] * p.x + m_fadeMatrix.m[r][1] * p.y + m_fadeMatrix.m[r][2] * p.z + m_fadeMatrix.m[r][3];
     m_uniforms.vertex[5][3] = 1.0f;
+    m_draw.uniforms = m_uniforms;
+    if (m_texturesResolved != 0) {
+        for (uint32_t i = 0; i < 4; ++i) m_draw.textures[i] = m_pTexturePack->GetTexture(m_textureIndex[i]);
+        m_draw.drawn = 1;
+    }
 }
 
 CEffFadeInOutComponent* FindOrAddEffFadeInOut(varo::CObject* object, bool create, uint8_t areaId) {

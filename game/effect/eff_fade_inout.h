@@ -19,6 +19,12 @@ namespace varo {
 class CObject;
 }
 
+namespace varo {
+class CResTexture;
+class CTextureView;
+class gmdCObjModelComponent;
+}  // namespace varo
+
 namespace vesk {
 
 // What a fade takes of its definition in the character fade table: its type (0 in, 1 out), the
@@ -71,6 +77,10 @@ void BuildEffFadeUniforms(EFF_FADE_UNIFORMS* out, const EFF_FADE_TIMELINE& t, fl
                           const varo::TVector3& centre, const varo::TVector3& extent, float aspect,
                           float ramp1, float ramp2, float progress);
 
+// The indices in `pack` of the four texture names of a parameter set; true only when the pack is
+// loaded and holds all four (out is then complete).
+bool ResolveEffFadeTextures(const varo::CResTexture& pack, const uint32_t (&names)[4], uint32_t (&out)[4]);
+
 // The character fade table's side, answered by the game data: true with the timeline of a fade id
 // whose definition and parameter set are both there. Without it no fade starts.
 class IEffFadeRecords {
@@ -95,8 +105,20 @@ public:
     VARO_PROPERTY_TABLE_DECLARE();
     static varo::CComponentType* StaticComponentType();
 
+    // What the draw of the fade object's model reads, copied each frame at phase 0x8: whether the
+    // dissolve draws (a running fade whose four textures are all in its pack), its blocks and
+    // textures.
+    struct DRAW_COPY {
+        uint8_t drawn = 0;
+        EFF_FADE_UNIFORMS uniforms;
+        const varo::CTextureView* textures[4] = {};
+    };
+
     bool OnMessage(uint32_t, void*, int32_t, const void*) override { return false; }
-    // Records forgotten and the fade ended, then the component's detach.
+    // Joins the type and gives the fade object's model the dissolve draw.
+    void Register() override;
+    // The fade object's model stops drawing the target's, the texture pack is let go, records
+    // forgotten and the fade ended, then the component's detach.
     void Detach() override;
     void UpdatePhase02() override;
     // The frame copies for the draw: ramps, progress and the two shader blocks.
@@ -106,7 +128,9 @@ public:
     // runs); tags the fade object 5, looks the records up and leaves the fade ended (not started).
     void Setup(uint32_t charaNameCrc, uint32_t targetHandle, uint32_t fadeId, float delay);
     // Starts the fade set up: false (and ended) when the definition or its parameter set is
-    // missing. A fade in hides the target, a fade out shows it, until the switch point.
+    // missing. The fade object's model draws the target's model data with the dissolve, at the
+    // set's draw priority ("m_changePriority" when it gives none), and the set's texture pack is
+    // asked for. A fade in hides the target, a fade out shows it, until the switch point.
     bool Start();
     // Ends the fade at once; records forgotten.
     void Stop();
@@ -123,6 +147,14 @@ public:
     float GetProgress() const { return m_progress; }
     uint32_t GetAddedEffectHandle() const { return m_effectHandle; }
     const EFF_FADE_UNIFORMS& GetUniforms() const { return m_uniforms; }
+    const DRAW_COPY& GetDrawCopy() const { return m_draw; }
+    // The priority the fade object's model draws at while the fade runs.
+    int32_t GetDrawPriority() const { return m_drawPriority; }
+    // The draw of the fade object's model (draw threads; reads only the draw copy): outside the
+    // main pass, or while the copy does not draw, the item is skipped (false); else technique
+    // "inout" with the 96-byte block at vertex slot 11, the 32-byte one at pixel slot 11 and the
+    // four textures on pixel slots 0-3 (true).
+    static bool DrawFade(varo::gmdCObjModelComponent* component, void* renderArgument);
     void SetVisibilityCallback(VisibilityCallback callback) { m_visibilityCallback = callback; }
 
     float m_time_cnt = 0.0f;
@@ -160,6 +192,18 @@ private:
 
     void AddEffect(varo::CObject& target);
     void HoldEffect();
+    // The fade object's model draws the target's model data (null: its own again) through the
+    // dissolve draw.
+    void HookFadeModel(varo::CObject* target);
+    void ReleaseTexturePack();
+
+    static constexpr uint8_t kFadeTextureArea = 0;
+    varo::CResTexture* m_pTexturePack = nullptr;
+    const char* m_texturePackFile = nullptr;
+    uint32_t m_textureIndex[4] = {};
+    uint8_t m_texturesResolved = 0;
+    int32_t m_drawPriority = 0;
+    DRAW_COPY m_draw;  // written in phase 0x8 only
 };
 
 // The object's fade component; with `create` a new one from the class registry in area `areaId`

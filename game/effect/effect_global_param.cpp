@@ -65,6 +65,24 @@ CEffectGlobalParam& GetEffectGlobalParam() {
     return effect_global_param_detail::g_effectGlobalParam;
 }
 
+float GetHitEffectWidth(uint32_t charaId, float bodyWidth) {
+    static constexpr uint32_t kFixedWidth[] = {0x8df568fbu, 0x61a6ea96u, 0x2ee77c51u};
+    static constexpr uint32_t kBoomanWidth[] = {0x7a089959u, 0x8f402a75u, 0x965b1b34u, 0xd91a8df3u, 0xeb2cef71u,
+                                                0xf237de30u, 0x34a542e8u, 0x35490f9eu, 0x077f6d1cu, 0x1e645c5du};
+    static constexpr uint32_t kGasadakeWidth[] = {0xe4fdd4feu, 0x08ae5693u, 0x11b567d2u, 0xfde6e5bfu};
+    const auto holds = [charaId](const auto& ids) {
+        for (uint32_t id : ids) {
+            if (id == charaId) return true;
+        }
+        return false;
+    };
+    const CEffectGlobalParam& tuning = GetEffectGlobalParam();
+    if (holds(kFixedWidth)) return tuning.enemy_hit_kuragen_width;
+    if (holds(kBoomanWidth)) return bodyWidth + tuning.enemy_hit_booman_width_ofs;
+    if (holds(kGasadakeWidth)) return bodyWidth + tuning.enemy_hit_gasadake_width_ofs;
+    return bodyWidth;
+}
+
 namespace effect_global_param_detail {
 
 void* EffectGlobalParamInstance() {

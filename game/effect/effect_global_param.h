@@ -70,4 +70,9 @@ struct CEffectGlobalParam {
 // The process's record (the registry's "CEffectGlobalParam").
 CEffectGlobalParam& GetEffectGlobalParam();
 
+// The width hit effects use around a character of id hash `charaId` whose body width is
+// `bodyWidth`: three enemy families have their own (a fixed width for the first, the body width
+// plus an offset for the other two); anyone else the body width.
+float GetHitEffectWidth(uint32_t charaId, float bodyWidth);
+
 }  // namespace vesk

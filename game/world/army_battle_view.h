@@ -1,12 +1,15 @@
 // The running army battle as the field world and the battle read it: whether one runs, its player
 // character (who stands in the field party's first slot meanwhile), its result, a unit's field
-// object and who holds the game's controls. The army battle is above them, so the army module answers through a seam
+// object, who holds the game's controls, and the follow-up hits that effects put down for its
+// command objects. The army battle is above them, so the army module answers through a seam
 // (game/system/seam.h); without an answer no army battle runs.
 #pragma once
 
 #include <cstdint>
 
 namespace vesk {
+
+class CArmyHitCmdObj;
 
 class IArmyBattleView {
 public:
@@ -20,6 +23,10 @@ public:
     // Who holds the game while a battle is up: 1 its briefing or its menu, 2 its own fight, 0
     // anything else (no battle among them); see ArmyBattleControlMode in game/army.
     virtual uint8_t GetControlMode() const = 0;
+    // The follow-up hit of the army command object a carrier names (its command id the object's
+    // handle, its vector and rotation the place and heading), as an effect put it down; the new
+    // object's handle, 0 when no battle runs or nothing was made.
+    virtual uint32_t SpawnHitCmdFromEffect(const CArmyHitCmdObj& carrier) const = 0;
 
 protected:
     ~IArmyBattleView() = default;

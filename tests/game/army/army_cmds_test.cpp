@@ -43,6 +43,8 @@
 #include "game/field/world_hud.h"
 #include "game/save/flag_queries.h"
 #include "game/world/info_queue.h"
+#include "game/system/seam.h"
+#include "game/world/army_battle_view.h"
 #include "tests/game/field/field_world_fixture.h"
 #include "tests/support/army_actions.h"
 #include "tests/support/army_fight.h"
@@ -704,6 +706,13 @@ TEST_F(ArmyCmdTest, PendingAndEffectNamedFollowUpHitsAreSpawned) {
     EXPECT_NEAR(placed.yaw, 1.570796f, 1e-4f);
     node.m_commandId = shot + 0x10000u;
     EXPECT_EQ(SpawnArmyHitCmdFromEffect(*data, node), 0u);
+    // The battle's ground beams reach it through the army battle view.
+    const IArmyBattleView* view = Seam<IArmyBattleView>::Get();
+    ASSERT_NE(view, nullptr);
+    node.m_commandId = shot;
+    const uint32_t viaView = view->SpawnHitCmdFromEffect(node);
+    ASSERT_NE(viaView, 0u);
+    EXPECT_EQ(data->cmdObjs.objs[viaView & 0xFFFFu].def, &hit);
 }
 
 TEST_F(ArmyCmdTest, AnAllyCrossingIntoDangerIsAnnouncedOnceAndAFallenEnemyLeaderEarnsAVoice) {

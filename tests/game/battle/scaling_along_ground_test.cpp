@@ -18,6 +18,13 @@
 #include "engine/effect/effect_obj_component.h"
 #include "engine/object/param_value.h"
 #include "engine/object/search_list.h"
+#include "game/battle/battle_cmd_eff_param.h"
+#include "game/battle/battle_manager.h"
+#include "game/battle/btl_cmd_list.h"
+#include "game/battle/cmd_bullet.h"
+#include "game/battle/cmd_effect_seq.h"
+#include "game/chara/army_hit_cmd_obj.h"
+#include "game/data/cmd_eff_config.h"
 #include "game/data/effect_define_config.h"
 #include "game/effect/effect_obj_components.h"
 #include "game/data/game_data_root.h"
@@ -363,6 +370,116 @@ TEST_F(GroundBeamTest, ChangeBulletsComeEveryThreeToFiveBulletsAndNeverWithoutAR
     // No command parameter on the owner (or no battle): no bullet, nothing counted.
     EXPECT_FALSE(plain.PutCmdBulletAt(varo::TVector3(0.0f, 0.0f, 0.0f), wand));
     EXPECT_EQ(plain.putCount, 10u);
+}
+
+// "PutCmd" at each put: its record's effect where the put lands carries the command's hit for
+// the owner's character; the put effect carries it when that effect cannot be made; nothing
+// without a live character; without a command parameter and no army battle the owner is left
+// alone.
+TEST_F(GroundBeamTest, PutsCarryThePutCommandsHitOnItsEffectOrThePutEffect) {
+    Ground(0x1);
+    BeamEffects effects;
+    constexpr uint32_t kPutCmdEffect = 0x5005;
+    CmdEffPosDef pos{};
+    std::vector<CmdEffDefineInfo> defines(1);
+    defines[0].id = "put_cmd"_h;
+    defines[0].phases[0].pos = &pos;
+    defines[0].phases[0].value2 = static_cast<int32_t>(kPutCmdEffect);
+    auto* table = data.Root().GetTable<GDSCmdEffConfig>(GameDataSlot::CmdEffConfig);
+    table->m_effectDefines.Init(defines.data(), 1);
+    table->MarkLoaded(nullptr, 0);
+    auto manager = std::make_unique<CBattleManager>();
+    ASSERT_TRUE(manager->CreateLists(7));
+    CBattleManager* previous = SetBattleManager(manager.get());
+    const uint32_t chara = manager->AddEnemyChara(0, 0);
+    ASSERT_NE(chara, 0u);
+
+    CScalingAlongGroundComponent* beam = Beam(kBeamPut, 2.0f);
+    ASSERT_NE(beam, nullptr);
+    CPutEffectEqualInterval& put = beam->GetEffectInfo();
+    put.putCmd = varo::hash32{"put_cmd"_h};
+    put.PreBuild();  // as registration does with the data in place
+    EXPECT_NE(std::find(effects.prebuilt.begin(), effects.prebuilt.end(), kPutCmdEffect), effects.prebuilt.end());
+    // Without a command parameter (and no army battle) the puts leave the owner as it was.
+    beam->Step();
+    ASSERT_EQ(effects.plays.size(), 1u);
+    EXPECT_EQ(FindArmyHitCmdObj(wand), nullptr);
+
+    FindOrAddCmdEffParam(wand)->m_owner = chara;
+    const auto hitOf = [&](size_t i) {
+        varo::CObject* object = varo::FindObjectBySearchHandle(effects.objects.at(i));
+        return object != nullptr ? static_cast<const CBattleCmdEffParam*>(object->FindProperty("CBattleCmdEffParam"_h))
+                                 : nullptr;
+    };
+    wand->SetLocalPos(varo::TVector3(0.6f, 0.0f, 0.0f));
+    beam->Step();
+    ASSERT_EQ(effects.plays.size(), 3u);
+    EXPECT_EQ(effects.plays[1].effectId, kBeamPut);
+    EXPECT_EQ(effects.plays[2].effectId, kPutCmdEffect);
+    EXPECT_NEAR(effects.plays[2].position.x, effects.plays[1].position.x, 1e-4f);
+    EXPECT_EQ(hitOf(1), nullptr);
+    const CBattleCmdEffParam* hit = hitOf(2);
+    ASSERT_NE(hit, nullptr);
+    EXPECT_EQ(hit->m_owner, chara);
+    EXPECT_EQ(hit->m_cmdId, "put_cmd"_h);
+    EXPECT_EQ(hit->m_cmdDefine, &defines[0]);
+    EXPECT_EQ(hit->m_hitPart, "cmn_hit"_h);
+
+    // A record whose effect cannot be made: the put effect carries the hit.
+    defines[0].phases[0].value2 = 0;
+    wand->SetLocalPos(varo::TVector3(1.2f, 0.0f, 0.0f));
+    beam->Step();
+    ASSERT_EQ(effects.plays.size(), 4u);
+    ASSERT_NE(hitOf(3), nullptr);
+    EXPECT_EQ(hitOf(3)->m_cmdId, "put_cmd"_h);
+
+    // The character gone: no hit.
+    manager->DeleteChara(chara);
+    wand->SetLocalPos(varo::TVector3(1.8f, 0.0f, 0.0f));
+    beam->Step();
+    ASSERT_EQ(effects.plays.size(), 5u);
+    EXPECT_EQ(hitOf(4), nullptr);
+
+    SetBattleManager(previous);
+    table->m_effectDefines.Reset();
+    table->ClearLoaded();
+}
+
+// A put's bullet hangs on the put effect's object, at its place; one whose carrier is gone
+// stays where it was made.
+TEST_F(GroundBeamTest, APutBulletHangsOnThePutEffect) {
+    BeamEffects effects;
+    CmdEffBulletInfo bullet{};
+    bullet.value3 = 0x5006;
+    bullet.value8 = static_cast<int32_t>("Shot"_h);
+    std::vector<CmdEffDefineInfo> defines(1);
+    defines[0].id = "put_bullet"_h;
+    defines[0].bullet = &bullet;
+    auto* table = data.Root().GetTable<GDSCmdEffConfig>(GameDataSlot::CmdEffConfig);
+    table->m_effectDefines.Init(defines.data(), 1);
+    table->MarkLoaded(nullptr, 0);
+    CBattleManager manager;
+    ASSERT_TRUE(manager.CreateLists(7));
+    BTL_CMD_INFO cmd{};
+    varo::CObject* carrier = varo::CreateObjectInArea<varo::CObject>(7, "put_carrier", nullptr, 0);
+    ASSERT_NE(carrier, nullptr);
+    carrier->SetLocalPos(varo::TVector3(2.0f, 0.0f, 3.0f));
+    CMD_HIT_EFFECT_VALUES values;
+    values.position = varo::TVector3(2.0f, 0.0f, 3.0f);
+    values.placeAtPosition = 1;
+    values.attachTo = carrier->GetSearchHandle();
+    CCmdBulletComponent* made = CreateCmdHitEffect(manager, "put_bullet"_h, cmd, values);
+    ASSERT_NE(made, nullptr);
+    varo::CObject* object = made->GetObject();
+    ASSERT_NE(object, nullptr);
+    EXPECT_EQ(object->GetParent(), carrier);
+    EXPECT_FLOAT_EQ(object->GetLocalPos().x, 0.0f);
+    values.attachTo = 0x7FFF1234u;  // no such object
+    made = CreateCmdHitEffect(manager, "put_bullet"_h, cmd, values);
+    ASSERT_NE(made, nullptr);
+    EXPECT_NE(made->GetObject()->GetParent(), carrier);
+    table->m_effectDefines.Reset();
+    table->ClearLoaded();
 }
 
 TEST_F(GroundBeamTest, SparksTakeTheGroundsEffectAndTheCreatorEndsWithItsLife) {

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <vector>
@@ -13,13 +14,20 @@
 #include "engine/effect/effect_manager.h"
 #include "engine/effect/effect_obj_component.h"
 #include "engine/foundation/hash.h"
+#include "engine/foundation/allocator.h"
 #include "engine/foundation/registration.h"
+#include "engine/model/model_component.h"
+#include "engine/model/model_object.h"
+#include "engine/model/render_event.h"
+#include "engine/render/res_texture.h"
 #include "engine/object/matrix_cache.h"
 #include "engine/object/object.h"
 #include "engine/object/search_list.h"
 #include "game/data/eff_chr_fade_config.h"
 #include "game/data/game_data_root.h"
 #include "tests/support/play_data_root.h"
+#include "tests/support/test_allocator.h"
+#include "tools/texpack/texture_pack_writer.h"
 
 namespace vesk {
 namespace {
@@ -197,6 +205,66 @@ TEST_F(EffFadeInOutTest, AfterItsDelayTheFadeRampsAddsItsHeldEffectAndLetsItGoAt
     effects.instances.erase(fade->GetAddedEffectHandle());
     Step(0.1f);
     EXPECT_EQ(fade->GetAddedEffectHandle(), 0u);
+}
+
+// The fade object's model draws the target's model data through the dissolve draw, at the set's
+// priority or "m_changePriority"; it draws nothing while its textures are not there, and lets
+// go of the target's model once the target is gone.
+TEST_F(EffFadeInOutTest, TheFadeObjectsModelDrawsTheTargetsAtTheSetsPriority) {
+    auto* character = varo::CreateObjectInArea<varo::CModelObject>(7, "fade_chara", nullptr, 0);
+    auto* fadeObject = varo::CreateObjectInArea<varo::CModelObject>(7, "fade_model", character, 0);
+    ASSERT_TRUE(character != nullptr && fadeObject != nullptr);
+    auto* model = dynamic_cast<varo::gmdCObjModelComponent*>(
+        varo::CreateRegisteredObject(fadeObject, 7, "gmdCObjModelComponent"_h));
+    ASSERT_NE(model, nullptr);
+    CEffFadeInOutComponent* dissolve = FindOrAddEffFadeInOut(fadeObject, true, 7);
+    ASSERT_NE(dissolve, nullptr);
+    for (uint8_t priority : {uint8_t(0), uint8_t(9)}) {
+        params[0].value36 = priority;
+        dissolve->Setup(character->GetNameCrc(), character->GetSearchHandle(), "FadeIn"_h, 0.0f);
+        ASSERT_TRUE(dissolve->Start());
+        EXPECT_EQ(fadeObject->GetModel().m_pInstanceSource, &character->GetModel());
+        EXPECT_EQ(model->m_renderCallback, &CEffFadeInOutComponent::DrawFade);
+        EXPECT_EQ(model->GetPriority(), priority == 0 ? 25 : 9);
+        EXPECT_EQ(dissolve->GetDrawPriority(), priority == 0 ? 25 : 9);
+    }
+    // No texture pack: the running fade copies its blocks but its items are not drawn.
+    dissolve->SetTimes(0.1f, 1.0f);
+    dissolve->UpdatePhase02();
+    dissolve->UpdatePhase08();
+    EXPECT_EQ(dissolve->GetDrawCopy().drawn, 0);
+    varo::MODEL_RENDER_EVENT event;
+    EXPECT_FALSE(CEffFadeInOutComponent::DrawFade(model, &event));
+    EXPECT_EQ(event.drawOff, 1);
+    // The target gone: the fade object's model no longer points at its model data.
+    dissolve->Setup(0, 0x7FFF0001u, "FadeIn"_h, 0.0f);
+    dissolve->UpdatePhase08();
+    EXPECT_EQ(fadeObject->GetModel().m_pInstanceSource, nullptr);
+}
+
+// The four textures resolve only when the loaded pack holds every one of them.
+TEST(EffFadeTexturesTest, AllFourNamesOrNone) {
+    constexpr uint8_t kArea = 7;
+    varo::test::TestAllocator memory{"FADE_PACK"};
+    varo::test::AllocatorTableScope area{&memory, {kArea}};
+    varo::test::TexPackWriter writer;
+    for (const char* name : {"fade_a", "fade_b", "fade_c", "fade_d"}) writer.AddImage(name, 4, 4);
+    const auto bytes = writer.Build();
+    void* data = varo::AllocateFromAllocator(bytes.size(), kArea, {16, 0});
+    ASSERT_NE(data, nullptr);
+    std::memcpy(data, bytes.data(), bytes.size());
+    varo::CResTexture pack;
+    ASSERT_TRUE(pack.Setup(kArea, data, static_cast<uint32_t>(bytes.size())));
+    uint32_t names[4] = {"fade_a"_h, "fade_b"_h, "fade_c"_h, "fade_d"_h};
+    uint32_t found[4] = {99, 99, 99, 99};
+    ASSERT_TRUE(ResolveEffFadeTextures(pack, names, found));
+    for (uint32_t i = 0; i < 4; ++i) EXPECT_EQ(found[i], pack.FindTextureIndex(names[i]));
+    names[2] = "fade_missing"_h;
+    uint32_t none[4] = {99, 99, 99, 99};
+    EXPECT_FALSE(ResolveEffFadeTextures(pack, names, none));
+    EXPECT_EQ(none[0], 99u);  // nothing written
+    varo::CResTexture empty;
+    EXPECT_FALSE(ResolveEffFadeTextures(empty, names, none));
 }
 
 }  // namespace

@@ -78,5 +78,27 @@ TEST_F(EffectGlobalParamTest, SettingByNameLeavesTheCacheForItsUser) {
     EXPECT_FALSE(GetEffectGlobalParam().particle_instance_draw);
 }
 
+// One id of each family, an id of no family, and a zero body width.
+TEST_F(EffectGlobalParamTest, TheHitEffectWidthFollowsTheEnemyFamily) {
+    struct Case {
+        uint32_t id;
+        float body, width;
+    };
+    const Case cases[] = {
+        {0x61a6ea96u, 3.0f, 1.0f},  // first family: its own width, the body ignored
+        {0x077f6d1cu, 3.0f, 3.4f},  // second: body + 0.4
+        {0xfde6e5bfu, 3.0f, 3.7f},  // third: body + 0.7
+        {0x12345678u, 3.0f, 3.0f},  // anyone else: the body
+        {0x2ee77c51u, 0.0f, 1.0f},
+        {0x8f402a75u, 0.0f, 0.4f},
+        {0xe4fdd4feu, 0.0f, 0.7f},
+    };
+    for (const Case& c : cases) EXPECT_FLOAT_EQ(GetHitEffectWidth(c.id, c.body), c.width) << std::hex << c.id;
+    // The family values are read as they stand now.
+    const float wider = 2.5f;
+    ASSERT_TRUE(varo::SetGlobalParamRaw("CEffectGlobalParam"_h, "enemy_hit_kuragen_width"_h, &wider, 4));
+    EXPECT_FLOAT_EQ(GetHitEffectWidth(0x8df568fbu, 1.0f), 2.5f);
+}
+
 }  // namespace
 }  // namespace vesk
