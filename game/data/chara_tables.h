@@ -103,6 +103,10 @@ struct FunyaParamRecord {
     bool value7;
     uint8_t value24;
     uint8_t perLevel[10];  // values 9 to 18, level 1 first
+    // Optional value 29: the item category the funya likes best (0 none). Its growth screen
+    // shows those items first and names them by the kingdom text "fnya_kg_like_mt_txt_%02u" of
+    // the category minus 99.
+    uint8_t favoCategory;
 
     // The per-level value of a level from 1; levels above 10 take the tenth, 0 takes the first.
     uint8_t GetPerLevel(uint32_t level) const { return perLevel[level == 0 ? 0 : (level > 10 ? 9 : level - 1)]; }

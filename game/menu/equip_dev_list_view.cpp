@@ -579,8 +579,13 @@ bool CMenuEquipDevListView::ChangeComparePage() {
 
 bool CMenuEquipDevListView::SwapEquip() {
     if (GetOwnerScreen() == nullptr) return false;
-    return EquipFromRow(GetOwnerMenu(), kEquipDevCompareItem, m_comparePage, ItemHandle{m_devItemHandle}, m_compareDigits,
-                        m_compareRows);
+    if (!EquipFromRow(GetOwnerMenu(), kEquipDevCompareItem, m_comparePage, ItemHandle{m_devItemHandle}, m_compareDigits,
+                      m_compareRows))
+        return false;
+    // The member walks with what was just put on, and the list's rows show the piece worn.
+    RefreshFieldPartyAfterEquip();
+    ForceRedraw();
+    return true;
 }
 
 bool CMenuEquipDevListView::UpdateEquipDevInfo(uint32_t value) {

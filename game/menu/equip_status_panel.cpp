@@ -25,6 +25,9 @@
 #include "game/data/chara_tables.h"
 #include "game/data/game_data_slots.h"
 #include "game/data/item_config.h"
+#include "game/menu/main/main_menu.h"
+#include "game/system/seam.h"
+#include "game/world/game_world.h"
 #include "game/data/loaded_table.h"
 #include "game/data/record_lookups.h"
 #include "game/data/text_queries.h"
@@ -931,6 +934,12 @@ bool EquipFromRow(uint32_t menuId, uint32_t rowLayer, uint32_t rowState, ItemHan
     FillEquipMemberRows(menuId, rowLayer, rowState, record, &status, digits, rows);
     PlayUiSound(category == 1 || category == 2 ? "sy0036"_h : "sy0037"_h);
     return true;
+}
+
+void RefreshFieldPartyAfterEquip() {
+    CScnGameWorld* world = GetScnGameWorld();
+    const IMainMenuField* field = Seam<IMainMenuField>::Get();
+    if (world != nullptr && field != nullptr) field->SetupFieldParty(*world);
 }
 
 }  // namespace vesk

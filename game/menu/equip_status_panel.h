@@ -173,5 +173,8 @@ bool FillEquipCompareRows(uint8_t& rowState, uint32_t menuId, uint32_t rowLayer,
 // focus past the rows.
 bool EquipFromRow(uint32_t menuId, uint32_t rowLayer, uint32_t rowState, ItemHandle handle,
                   NUMBER_PRIMITIVE_INFO (&digits)[6], EQUIP_ROW_LIST& rows);
+// After a member put on a piece from a menu: the field party's models are made again, which also
+// brings the party's battle data up to date. Nothing without a world or the field's answer.
+void RefreshFieldPartyAfterEquip();
 
 }  // namespace vesk

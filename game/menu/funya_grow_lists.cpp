@@ -12,6 +12,7 @@
 #include "engine/menu/menu_text_component.h"
 #include "game/data/chara_tables.h"
 #include "game/data/record_lookups.h"
+#include "game/data/text_queries.h"
 #include "engine/object/class_registry.h"
 #include "engine/object/object.h"
 #include "engine/object/search_list.h"
@@ -73,13 +74,29 @@ const CharaListEntry* FunyaGrowStatus(CharaHandle handle) {
     return data != nullptr && handle ? data->charaStatus.GetCharaStatusEntry(handle) : nullptr;
 }
 
+// The kingdom text that names a favourite category's items ("fnya_kg_like_mt_txt_%02u" of the
+// category minus 99), or null.
+const char* FunyaFavouriteText(uint32_t category) {
+    char id[40];
+    std::snprintf(id, sizeof id, "fnya_kg_like_mt_txt_%02u", category - 99u);
+    const TextEntry text = GetKingdomText(varo::CalcNameHash(id));
+    if (text == nullptr) return nullptr;
+    return *text != nullptr ? *text : "";
+}
+
 // The entry of a funya from its live status; false when the status or the type's development
-// parameters are missing.
+// parameters are missing, or when no text names the type's favourite items (every type is meant
+// to have one: a funya without it is left out rather than shown with an empty row).
 bool ReadFunyaGrowEntry(FUNYA_GROW_ENTRY& entry, CharaHandle handle) {
     const CharaListEntry* status = FunyaGrowStatus(handle);
     const uint32_t typeId = status != nullptr ? status->status->param_id_crc.value : 0u;
     const CHARA_PARAM_INFO* param = typeId != 0 ? GetCharaParam(typeId) : nullptr;
     if (param == nullptr || param->funyaParams == nullptr) return false;
+    const uint32_t category = param->funyaParams->favoCategory;
+    const char* favourite = FunyaFavouriteText(category);
+    if (favourite == nullptr) return false;
+    entry.favoCategory = category;
+    entry.favoText = favourite;
     entry.charaHandle = handle.value;
     entry.typeId = typeId;
     entry.modelHash = param->charaBaseId;
@@ -293,6 +310,10 @@ void CMenuFunyaGrowListView::ShowExpInfo(const FUNYA_GROW_ENTRY& entry) {
                   : entry.nextLevelExp == 0                                                    ? 0.0f
                       : static_cast<float>(entry.exp) / static_cast<float>(entry.nextLevelExp);
     WriteExpPanel();
+    // The items the funya likes best, named on the panel.
+    varo::CMenuObject* screen = GetOwnerScreen();
+    if (varo::CMenuLayerObject* layer = screen != nullptr ? screen->FindLayerObject("funya_grow_exp_info"_h, 0) : nullptr)
+        varo::SetMenuLayerText(*layer, "text_favo_item"_h, entry.favoText != nullptr ? entry.favoText : "");
 }
 
 void CMenuFunyaGrowListView::ShowExpPrediction(uint32_t gain, const FUNYA_GROW_ENTRY& entry) {

@@ -6,7 +6,9 @@
 #include <cstdio>
 
 #include "game/menu/common_menu.h"
+#include "game/menu/field_menus.h"
 #include "game/menu/kingdom_menu_chara3d.h"
+#include "game/menu/kingdom_list_views.h"
 #include "game/menu/kingdom_menus.h"
 #include "game/menu/menu_quest_list.h"
 #include "game/menu/menu_access.h"
@@ -237,6 +239,17 @@ void CMenuCook::OnSetupLayer() {
     m_layerSetUp = 1;
 }
 
+void CMenuCook::OnOpenLayer(uint32_t layerHash, uint32_t instance) {
+    if (varo::CMenuLayerObject* layer = FindLayerInstance(layerHash, instance)) {
+        if (layerHash == "cook_mat_info_base"_h) layer->SetNodeVisible("_200_recipe_win00"_h, false);
+        if (layerHash == "cook_list"_h) {
+            if (auto* list = dynamic_cast<CMenuCookListView*>(layer->m_listView))
+                list->m_kingdomCookMode = CMenuGeneralReception::GetCookHostReaction() ? 1 : 0;
+        }
+    }
+    CLuaMenuObject::OnOpenLayer(layerHash, instance);
+}
+
 void CMenuFacilityScreen::Term() {
     // A screen ended before its set-up never took the group: nothing to give back.
     if (m_holdsGroup != 0) varo::ReleaseResourceGroup(varo::GetResourceGroupRef(), m_groupId);
@@ -252,7 +265,15 @@ void CMenuFacilityScreen::OnSetupMenu() {
     }
 }
 
+void CMenuGeneralReception::OnSetupMenu() {
+    CMenuFacilityScreen::OnSetupMenu();
+    m_keptWhenEmpty = m_keepWhenEmpty;
+    SuspendFieldMenus(false);
+}
+
 void CMenuGeneralReception::Term() {
+    // A desk ended on its way to a submenu leaves the field menus to the submenu's end.
+    if (IsInUse() && !m_endArg) ResumeFieldMenus();
     m_choiceIdx = -1;
     m_choiceDecided = false;
     m_choiceNum = 0;
@@ -265,7 +286,8 @@ void CMenuGeneralReception::Term() {
     m_charaHandle = 0;
     m_hostCharaId = 0;
     m_hostState = kHostChoosing;
-    for (uint8_t& state : m_state) state = 0;
+    m_talkState = 0;
+    m_handOverState = kHandOverIdle;
     CMenuFacilityScreen::Term();
 }
 
@@ -295,7 +317,136 @@ bool CMenuGeneralReception::SetHostAutoLip(bool on) const {
 void CMenuGeneralReception::Step() {
     CMenuFacilityScreen::Step();
     UpdateChoice();
+    UpdateTalkWindow();
+    UpdateSubmenu();
     UpdateHost();
+}
+
+namespace {
+bool g_cookHostReaction = false;
+}  // namespace
+
+bool CMenuGeneralReception::GetCookHostReaction() {
+    return g_cookHostReaction;
+}
+
+void CMenuGeneralReception::SetCookHostReaction(bool on) {
+    g_cookHostReaction = on;
+}
+
+void CMenuGeneralReception::UpdateTalkWindow() {
+    varo::CMenuLayerObject* talk = FindLayerObject(kReceptionTalkLayer, 0);
+    if (talk == nullptr) return;
+    switch (m_talkState) {
+        case 0:
+        case 1:
+            ++m_talkState;
+            return;
+        case kTalkWaitEnd:
+            if (m_endNotified) m_talkState = kTalkClosing;
+            return;
+        case kTalkClosing:
+            if (talk->m_open != 0 && talk->m_closing == 0) NotifyCloseLayer(*talk);
+            return;
+        default:
+            return;
+    }
+}
+
+bool CMenuGeneralReception::GetSubmenu(uint32_t groupHash, uint8_t submenuType, uint32_t* menuHash,
+                                       uint32_t* startGroup) {
+    uint32_t menu = 0;
+    uint32_t group = 0;
+    if (groupHash == "zaduzorav_top"_h) {
+        static constexpr uint32_t kQuestGroups[3] = {"zaduzorav_quest_order"_h, "zaduzorav_quest_report"_h,
+                                                     "zaduzorav_quest_scout"_h};
+        menu = submenuType == 3 ? "shop_menu"_h : "zaduzorav_quest_menu"_h;
+        group = submenuType < 3 ? kQuestGroups[submenuType] : submenuType == 3 ? "shop_buy"_h : 0u;
+    } else if (groupHash == "shop_top"_h) {
+        menu = submenuType == 2 || submenuType == 3 ? "cook_menu"_h : "shop_menu"_h;
+        group = submenuType == 0   ? "shop_buy"_h
+                : submenuType == 1 ? "shop_sell"_h
+                : submenuType <= 3 ? "cook_top"_h
+                                   : 0u;
+    } else if (groupHash == "music_top"_h) {
+        menu = "music_menu"_h;
+        group = "kingdom_music_top"_h;
+    } else if (groupHash == "disenchant_top"_h) {
+        menu = "disenchant_menu"_h;
+        group = "disenchant_list_top"_h;
+    }
+    if (menuHash != nullptr) *menuHash = menu;
+    if (startGroup != nullptr) *startGroup = group;
+    return menu != 0;
+}
+
+void CMenuGeneralReception::UpdateSubmenu() {
+    const varo::MENU_LAYER_GROUP* group = GetCurrentGroupEntry();
+    UpdateSubmenuInGroup(group != nullptr ? group->nameHash : 0u);
+}
+
+void CMenuGeneralReception::UpdateSubmenuInGroup(uint32_t groupHash) {
+    uint32_t menuHash = 0;
+    uint32_t startGroup = 0;
+    const bool known = GetSubmenu(groupHash, m_subMenuType, &menuHash, &startGroup);
+    switch (m_handOverState) {
+        case kHandOverIdle:
+            if (!m_endArg) return;
+            m_endArg = false;
+            m_handOverState = kHandOverOpen;
+            return;
+        case kHandOverOpen: {
+            // A group that names no facility opens nothing: the desk goes back to its talk
+            // rather than wait for a screen that never comes.
+            if (!known) {
+                m_handOverState = kHandOverIdle;
+                return;
+            }
+            if (groupHash == "music_top"_h) {
+                if (CKingdomMenuChara3D* host = GetHost()) host->SetFadeOut(0.2f);
+            }
+            // While the submenu is up the desk may lose its last open layer without ending.
+            m_keepWhenEmpty = 1;
+            OpenMenuScreenInGroup(menuHash, startGroup);
+            if (startGroup == "cook_top"_h) SetCookHostReaction(m_subMenuType == 3);
+            m_handOverState = kHandOverWaitRunning;
+            return;
+        }
+        case kHandOverWaitRunning: {
+            const varo::CMenuObject* submenu = varo::GetMenuObject(menuHash);
+            if (submenu != nullptr && !submenu->IsSettingUpLayers() && submenu->IsRunning())
+                m_handOverState = kHandOverWaitGone;
+            return;
+        }
+        case kHandOverWaitGone:
+            if (varo::GetMenuObject(menuHash) == nullptr) m_handOverState = kHandOverReturn;
+            return;
+        case kHandOverReturn: {
+            if (CKingdomMenuChara3D* host = m_hostCharaId != 0 ? GetHost() : nullptr) {
+                if (!host->IsReady()) SetUpHost(*host);
+                else if (!host->IsVisible() || host->IsFadingOut()) host->SetFadeIn(0.2f);
+            }
+            ReactivateLayers();
+            m_keepWhenEmpty = m_keptWhenEmpty;
+            m_handOverState = kHandOverIdle;
+            m_choiceNum = 0;
+            m_choiceState = kChoiceWaitTalk;
+            m_talkState = 0;
+            m_endNotified = false;
+            CallLayerFunction("ResetReceptionInfo", nullptr, 0);
+            return;
+        }
+        default:
+            m_handOverState = kHandOverIdle;
+            return;
+    }
+}
+
+void CMenuGeneralReception::ReactivateLayers() {
+    for (varo::CMenuLayerObject& layer : m_layers) {
+        if (layer.IsInUse() && layer.m_activeState != varo::CMenuLayerObject::kActive) layer.RequestActivate();
+    }
+    NotifyEvent(varo::kMevOpenMenu, 0, 0, 0);
 }
 
 void CMenuGeneralReception::OnCloseLayer(uint32_t layerHash, uint32_t instance) {
@@ -318,11 +469,9 @@ void CMenuGeneralReception::UpdateHostInGroup(uint32_t groupHash) {
         return;
     }
     if (m_hostState != kHostChoosing) return;
-    KingdomCharaSetup setup;
-    setup.place = {1.0f, -0.3f, 2.5f, -0.5235988f};
-    setup.motion = CKingdomMenuChara3D::kIdleMotion;
-    setup.objectValue = 1024;
-    setup.reflectionProbe = 0;
+    static constexpr float kDefaultPlace[4] = {1.0f, -0.3f, 2.5f, -0.5235988f};
+    for (uint32_t i = 0; i < 4; ++i) m_hostPlace[i] = kDefaultPlace[i];
+    m_hostMotion = CKingdomMenuChara3D::kIdleMotion;
     uint32_t positionKey = 0;
     m_hostCharaId = 0;
     if (groupHash == "music_top"_h) {
@@ -348,17 +497,26 @@ void CMenuGeneralReception::UpdateHostInGroup(uint32_t groupHash) {
     if (m_hostCharaId == 0) return;
     if (varo::CObject* object = varo::CreatePooledObject(m_layerModelHeapId, "general_reception_chara_3d", nullptr, 0)) {
         if (const float* place = CKingdomMenuChara3D::GetActionPosition(positionKey)) {
-            setup.place = {place[0], place[1], place[2], place[3]};
+            for (uint32_t i = 0; i < 4; ++i) m_hostPlace[i] = place[i];
         }
         m_charaHandle = object->GetSearchHandle();
         if (CKingdomMenuChara3D* host = AddKingdomMenuChara3D(object)) {
-            host->SetView(true, false);
-            setup.model = m_hostCharaId;
-            host->SetSetup(setup);
+            SetUpHost(*host);
             host->SetFadeIn(0.2f);
         }
     }
     m_hostState = kHostLoading;
+}
+
+void CMenuGeneralReception::SetUpHost(CKingdomMenuChara3D& host) const {
+    KingdomCharaSetup setup;
+    setup.model = m_hostCharaId;
+    setup.motion = m_hostMotion;
+    setup.place = {m_hostPlace[0], m_hostPlace[1], m_hostPlace[2], m_hostPlace[3]};
+    setup.objectValue = 1024;
+    setup.reflectionProbe = 0;
+    host.SetView(true, false);
+    host.SetSetup(setup);
 }
 
 bool CMenuGeneralReception::IsTalkTextReady() const {

@@ -67,6 +67,9 @@ public:
     ~CMenuCook() override { Term(); }
     void Term() override;
     void OnSetupLayer() override;
+    // The recipe list takes the desk's host-reaction flag as it opens; the material window's
+    // recipe frame is hidden.
+    void OnOpenLayer(uint32_t layerHash, uint32_t instance) override;
     bool IsLayerSetUp() const { return m_layerSetUp != 0; }
 
 private:
@@ -99,10 +102,25 @@ public:
     static constexpr int32_t kChoiceDecide = 3;  // the cursor moves until a decision is notified
     static constexpr int32_t kChoiceClosing = 4;  // until the windows' close animation ends
 
+    // The talk window's steps: two frames of start, then waiting for the end of the talk, then
+    // closing the window (kept at that step until the hand-over's return or Term).
+    static constexpr uint8_t kTalkWaitEnd = 2;
+    static constexpr uint8_t kTalkClosing = 3;
+    // The hand-over steps: 0 idle; 1 the submenu asked for; 2 until it runs; 3 until it is gone;
+    // 4 back at the desk, which starts its talk again.
+    static constexpr uint8_t kHandOverIdle = 0;
+    static constexpr uint8_t kHandOverOpen = 1;
+    static constexpr uint8_t kHandOverWaitRunning = 2;
+    static constexpr uint8_t kHandOverWaitGone = 3;
+    static constexpr uint8_t kHandOverReturn = 4;
+
     CMenuGeneralReception() : CMenuFacilityScreen(varo::ConstCrc32("facility")) {}
     ~CMenuGeneralReception() override { Term(); }
+    // The field menus come back unless the desk ends on its way to a submenu.
     void Term() override;
-    // The script screen's step, then the choice step.
+    // The start group and "facility" (the base's), then the field menus step aside.
+    void OnSetupMenu() override;
+    // The script screen's step, then the choice, talk, hand-over and host steps.
     void Step() override;
 
     // The desk's talk and choice state its layer scripts drive.
@@ -151,6 +169,21 @@ public:
     // The same step for the group of that name hash.
     void UpdateHostInGroup(uint32_t groupHash);
     uint8_t GetHostState() const { return m_hostState; }
+    // One step of the talk window ("general_reception_talkwin"; nothing without it).
+    void UpdateTalkWindow();
+    uint8_t GetTalkState() const { return m_talkState; }
+    // One step of the hand-over to the facility screen the current group and the submenu type
+    // name; the same step for the group of that name hash.
+    void UpdateSubmenu();
+    void UpdateSubmenuInGroup(uint32_t groupHash);
+    uint8_t GetHandOverState() const { return m_handOverState; }
+    // The facility screen (menu name hash) and its start group the hand-over opens from that
+    // group with that submenu type; false for a group that opens none.
+    static bool GetSubmenu(uint32_t groupHash, uint8_t submenuType, uint32_t* menuHash, uint32_t* startGroup);
+    // Whether the desk's host reacts to cooking: set each time the desk hands over to
+    // "cook_top" (true for submenu type 3), read by the cooking screen when its list opens.
+    static bool GetCookHostReaction();
+    static void SetCookHostReaction(bool on);
     // The kingdom title's close fades the host out (0.2 s) unless it is fading out already.
     void OnCloseLayer(uint32_t layerHash, uint32_t instance) override;
 
@@ -162,8 +195,16 @@ private:
     void PlaceChoice(varo::CMenuLayerObject& window, int32_t index);
     // The windows' width gauge narrowed to the widest label.
     void FitChoiceWidths(uint16_t widest);
-    uint8_t m_state[4] = {};
+    // The host's set-up from the desk's kept place and motion (no fade-in).
+    void SetUpHost(CKingdomMenuChara3D& host) const;
+    // Every layer copy the submenu deactivated brought back, the owner told the desk is open.
+    void ReactivateLayers();
+    uint8_t m_talkState = 0;
+    uint8_t m_handOverState = kHandOverIdle;
     uint8_t m_hostState = kHostChoosing;
+    uint8_t m_keptWhenEmpty = 0;  // the desk's own keep-when-empty, put back after a hand-over
+    uint32_t m_hostMotion = 0;
+    float m_hostPlace[4] = {};  // x, y, z and yaw
 };
 
 // "kingdom_laboratory": the development type its layer script reports at the set-up.

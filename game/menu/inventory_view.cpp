@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "engine/foundation/hash.h"
+#include "engine/menu/resource_group.h"
 #include "engine/menu/menu_layer_parts.h"
 #include "engine/menu/menu_object.h"
 #include "engine/runtime/frame_clock.h"
@@ -245,11 +246,23 @@ int32_t GetItemInventoryTab(uint32_t itemId) {
 
 // ---- The view ------------------------------------------------------------------------------
 
+constexpr uint32_t kInvViewResourceGroups[2] = {"item"_h, "equip"_h};
+
 CMenuInventoryEquipView::CMenuInventoryEquipView() : m_items(InvViewInventory()) {
     if (const CGDDPlayData* play = GetPlayData()) {
         for (uint32_t i = 0; i < kInventoryTabCount; ++i)
             m_sortChoice[i] = static_cast<uint8_t>(play->m_Permanent.m_InventorySortType[i]);
     }
+    m_groupTable = varo::GetResourceGroupRef();
+    for (const uint32_t group : kInvViewResourceGroups) varo::AcquireResourceGroup(m_groupTable, group);
+}
+
+CMenuInventoryEquipView::~CMenuInventoryEquipView() {
+    // Given back to the table they were taken from, even if the game data set-up moved on since.
+    if (m_groupTable != nullptr && m_groupTable == varo::GetResourceGroupRef()) {
+        for (const uint32_t group : kInvViewResourceGroups) varo::ReleaseResourceGroup(m_groupTable, group);
+    }
+    ReleaseNumberPrimitive(m_equipPanelDigits);
 }
 
 void CMenuInventoryEquipView::SetCurrentIndex(int32_t index) {
@@ -396,6 +409,10 @@ void CMenuInventoryEquipView::Detach() {
 
 bool CMenuInventoryEquipView::SetupData() {
     if (m_ready != 0) return true;
+    // The icons and panels draw from the two groups: the list waits until their textures are in.
+    for (const uint32_t group : kInvViewResourceGroups) {
+        if (varo::IsResourceGroupLoading(m_groupTable, group)) return false;
+    }
     varo::CMenuObject* screen = GetOwnerScreen();
     if (varo::CMenuLayerObject* equipInfo = screen != nullptr ? screen->FindLayerInstance(kInvViewEquipInfoLayer, 0) : nullptr) {
         PrepareEquipStatusPanel(*equipInfo, m_equipPanelDigits, screen->m_layerHeapId, nullptr);

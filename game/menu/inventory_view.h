@@ -10,6 +10,7 @@
 #include <cstdint>
 
 #include "engine/menu/menu_list_view.h"
+#include "engine/menu/resource_group.h"
 #include "game/menu/main/main_menu.h"
 #include "game/save/inventory_menu_list.h"
 
@@ -96,8 +97,9 @@ protected:
 
 class CMenuInventoryEquipView : public varo::TAddPropertyCreator<CMenuInventoryEquipView, varo::CMenuListView> {
 public:
+    // The view holds the "item" and "equip" resource groups (its icons and panels) for its life.
     CMenuInventoryEquipView();
-    ~CMenuInventoryEquipView() override { ReleaseNumberPrimitive(m_equipPanelDigits); }
+    ~CMenuInventoryEquipView() override;
 
     // ---- List set-up ----
     // Binds the view to its list on a screen (the selection fields cleared, the selection request
@@ -246,6 +248,7 @@ protected:
     uint8_t m_newMarkMode = 0;
     uint8_t m_sortDisabled = 0;
     uint8_t m_ready = 0;
+    varo::ResourceGroupRef* m_groupTable = nullptr;  // where "item" and "equip" are held
     uint8_t m_nothingSelectable = 0;
     uint8_t m_hasTabLayer = 0;
 };

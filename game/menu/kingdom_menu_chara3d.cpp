@@ -247,6 +247,8 @@ void CKingdomMenuChara3D::ReleaseModel() {
     if (objects == nullptr || m_objectHandle == 0) return;
     objects->DeleteMapObject(m_objectHandle);
     m_objectHandle = 0;
+    // A model asked for again after its object went is made anew, not taken as the one shown.
+    m_current.model = 0;
     if (m_current.reflectionProbeActive != 0) {
         if (const IKingdomMenuCharaModel* chara = CharaModel()) chara->ReleaseReflectionProbe();
         m_current.reflectionProbeActive = 0;
@@ -328,9 +330,10 @@ void CKingdomMenuChara3D::Step(float dt) {
 }
 
 void CKingdomMenuChara3D::CreateModel() {
-    m_current.model = m_request.model;
+    const uint32_t model = m_request.model;
     m_request.model = 0;
     ReleaseModel();
+    m_current.model = model;
     CMapObjectManager* objects = GetMapObjectManager();
     char name[MapObject::kNameSize];
     NextKingdomMenuCharaName(name, sizeof name);

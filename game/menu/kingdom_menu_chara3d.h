@@ -194,7 +194,8 @@ public:
     bool IsVisible() const { return m_hidden == 0; }
     bool IsFadingOut() const { return m_request.fadeOut > 0.0f || m_current.fadeOut > 0.0f; }
     bool IsViewShown() const { return m_viewState == kViewShown; }
-    // The field object deleted (when there is a world) and the reflection probe let go of.
+    // The field object deleted (when there is a world) and the reflection probe let go of; the
+    // next request of any model makes it anew.
     void ReleaseModel();
 
     Requests m_request;

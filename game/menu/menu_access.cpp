@@ -43,6 +43,18 @@ bool OpenMenuScreen(uint32_t nameHash, uint8_t value) {
     return controller != nullptr && controller->OpenScreen(nameHash, value);
 }
 
+bool OpenMenuScreenInGroup(uint32_t nameHash, uint32_t startGroup) {
+    CMenuController* controller = GetMenuController();
+    if (controller == nullptr || nameHash == 0) return false;
+    if (varo::CMenuObject* existing = varo::GetMenuObject(nameHash)) {
+        existing->SetStartGroup(startGroup);
+        return true;
+    }
+    if (!controller->OpenScreen(nameHash, 1)) return false;
+    if (varo::CMenuObject* screen = varo::GetMenuObject(nameHash)) screen->SetStartGroup(startGroup);
+    return true;
+}
+
 bool OpenEndWindow(uint8_t noSave) {
     constexpr uint32_t kEndWindowHash = varo::ConstCrc32(kEndWindowName);
     // A window already shown keeps its own flag.

@@ -30,6 +30,10 @@ struct MENU_OPEN_REQUEST {
 bool OpenEndWindow(uint8_t noSave);
 // Opens a screen by name hash (0 opens nothing); true when it is open afterwards.
 bool OpenMenuScreen(uint32_t nameHash, uint8_t value);
+// Opens a screen (value 1) to start in the group (0: its menu data's start group); a screen open
+// already only has its start group set. False without a controller or name, or when it cannot
+// be opened.
+bool OpenMenuScreenInGroup(uint32_t nameHash, uint32_t startGroup);
 bool IsMenuScreenOpen(uint32_t nameHash);
 // A screen of that name that can never work as made (CMenuController::FindBrokenScreenFile): true,
 // with the file it lacks in `out`.

@@ -596,15 +596,7 @@ bool CMenuKingdom::ReserveBuildingLevelUp(uint32_t buildingHandle) {
 // ---- Helpers ------------------------------------------------------------------------------------
 
 bool CMenuKingdom::CreateKingdomMenu(uint32_t menuId, uint32_t startGroup) {
-    CMenuController* controller = GetMenuController();
-    if (controller == nullptr || menuId == 0) return false;
-    if (varo::CMenuObject* existing = varo::GetMenuObject(menuId)) {
-        existing->SetStartGroup(startGroup);
-        return true;
-    }
-    if (!controller->OpenScreen(menuId, 1)) return false;
-    if (varo::CMenuObject* screen = varo::GetMenuObject(menuId)) screen->SetStartGroup(startGroup);
-    return true;
+    return OpenMenuScreenInGroup(menuId, startGroup);
 }
 
 void CMenuKingdom::SendLayerEvent(uint32_t eventId, uint32_t layerHash, uint32_t instance) {

@@ -455,11 +455,8 @@ bool CMenuShopListView::SwapEquip() {
     if (!EquipFromRow(screen->m_menuId, kShopPartyRowLayer, m_compareMode, ItemHandle{m_lastEquipment}, m_partyDigits,
                       m_partyRows))
         return false;
-    // The member walks and fights with what was just put on: the field party's models are made
-    // again, which also brings the party's battle data up to date.
-    CScnGameWorld* world = GetScnGameWorld();
-    const IMainMenuField* field = Seam<IMainMenuField>::Get();
-    if (world != nullptr && field != nullptr) field->SetupFieldParty(*world);
+    // The member walks and fights with what was just put on.
+    RefreshFieldPartyAfterEquip();
     return true;
 }
 

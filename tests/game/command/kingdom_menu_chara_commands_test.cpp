@@ -206,4 +206,79 @@ TEST_F(KingdomMenuCharaCommands, TheReceptionDeskMakesItsHostByGroupAndDeletesIt
     }
 }
 
+// The hand-over's facility by group and submenu type; the hand-over's first steps: the end
+// notice with a submenu starts it, the music counter's host fades out before its menu is asked
+// for, a group that names no facility goes back to idle, and the cook counter's type sets the
+// host-reaction flag the cooking screen reads.
+TEST_F(KingdomMenuCharaCommands, TheDeskHandsOverToTheFacilityItsGroupAndTypeName) {
+    struct Pick {
+        const char* group;
+        uint8_t type;
+        const char* menu;  // null: none
+        const char* start;  // null: the menu's own start group
+    };
+    const Pick picks[] = {
+        {"zaduzorav_top", 0, "zaduzorav_quest_menu", "zaduzorav_quest_order"},
+        {"zaduzorav_top", 2, "zaduzorav_quest_menu", "zaduzorav_quest_scout"},
+        {"zaduzorav_top", 3, "shop_menu", "shop_buy"},
+        {"zaduzorav_top", 9, "zaduzorav_quest_menu", nullptr},
+        {"shop_top", 1, "shop_menu", "shop_sell"},
+        {"shop_top", 3, "cook_menu", "cook_top"},
+        {"shop_top", 7, "shop_menu", nullptr},
+        {"music_top", 5, "music_menu", "kingdom_music_top"},
+        {"disenchant_top", 0, "disenchant_menu", "disenchant_list_top"},
+        {"kingdom_top", 0, nullptr, nullptr},
+    };
+    for (const Pick& p : picks) {
+        uint32_t menu = 1;
+        uint32_t start = 1;
+        EXPECT_EQ(CMenuGeneralReception::GetSubmenu(varo::CalcNameHash(p.group), p.type, &menu, &start), p.menu != nullptr)
+            << p.group << " " << int(p.type);
+        EXPECT_EQ(menu, p.menu != nullptr ? varo::CalcNameHash(p.menu) : 0u) << p.group << " " << int(p.type);
+        EXPECT_EQ(start, p.start != nullptr ? varo::CalcNameHash(p.start) : 0u) << p.group << " " << int(p.type);
+    }
+
+    Make("rootObject");
+    {
+        CMenuGeneralReception desk;
+        desk.m_layerModelHeapId = kArea;
+        desk.UpdateHostInGroup("music_top"_h);
+        CKingdomMenuChara3D* host = desk.GetHost();
+        ASSERT_NE(host, nullptr);
+        desk.UpdateSubmenuInGroup("music_top"_h);
+        EXPECT_EQ(desk.GetHandOverState(), CMenuGeneralReception::kHandOverIdle) << "no end notice asked for one";
+        desk.m_endArg = true;
+        desk.UpdateSubmenuInGroup("music_top"_h);
+        EXPECT_EQ(desk.GetHandOverState(), CMenuGeneralReception::kHandOverOpen);
+        EXPECT_FALSE(desk.m_endArg) << "taken";
+        desk.UpdateSubmenuInGroup("music_top"_h);
+        EXPECT_FLOAT_EQ(host->m_request.fadeOut, 0.2f) << "the host leaves before the music menu comes";
+        EXPECT_EQ(desk.GetHandOverState(), CMenuGeneralReception::kHandOverWaitRunning);
+        desk.UpdateSubmenuInGroup("music_top"_h);
+        EXPECT_EQ(desk.GetHandOverState(), CMenuGeneralReception::kHandOverWaitRunning) << "no menu runs here";
+    }
+    {
+        CMenuGeneralReception desk;
+        desk.m_endArg = true;
+        desk.UpdateSubmenuInGroup("kingdom_top"_h);
+        desk.UpdateSubmenuInGroup("kingdom_top"_h);
+        EXPECT_EQ(desk.GetHandOverState(), CMenuGeneralReception::kHandOverIdle) << "nothing to wait for";
+    }
+    CMenuGeneralReception::SetCookHostReaction(false);
+    const struct {
+        uint8_t type;
+        bool flag;
+    } steps[] = {{3, true}, {0, true}, {2, false}, {1, false}};
+    for (const auto& step : steps) {
+        CMenuGeneralReception desk;
+        desk.m_subMenuType = step.type;
+        desk.m_endArg = true;
+        desk.UpdateSubmenuInGroup("shop_top"_h);
+        desk.UpdateSubmenuInGroup("shop_top"_h);
+        // Only a hand-over to the cook counter writes the flag: the shop's lists keep it.
+        EXPECT_EQ(CMenuGeneralReception::GetCookHostReaction(), step.flag) << int(step.type);
+    }
+    CMenuGeneralReception::SetCookHostReaction(false);
+}
+
 }  // namespace vesk

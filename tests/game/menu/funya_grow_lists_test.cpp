@@ -28,7 +28,11 @@ protected:
     void SetUp() override {
         funya = FunyaParamRecord{};
         funya.value3 = 0;  // development rank 0: need(l) = ((l - 1) * P1 + 1) * P3
-        SetCharaParams({{0x5101, 1, nullptr, nullptr, nullptr, &funya}});
+        funya.favoCategory = 103;  // named by "fnya_kg_like_mt_txt_04"
+        shy = FunyaParamRecord{};
+        shy.favoCategory = 105;  // no text names it
+        SetCharaParams({{0x5101, 1, nullptr, nullptr, nullptr, &funya}, {0x5102, 1, nullptr, nullptr, nullptr, &shy}});
+        SetTexts(GameDataSlot::KingdomText, {{"fnya_kg_like_mt_txt_04", "Sweets"}});
         // P1 = 1, P2 = 1, P3 = 2.5: need(l) = 2.5 l, so need(3) = 7.5 rounds half away to 8.
         rows[0] = {1, 1.0f};
         rows[1] = {2, 1.0f};
@@ -42,8 +46,10 @@ protected:
         GDSFunyaDevelopConfig& table = *Root().GetTable<GDSFunyaDevelopConfig>(GameDataSlot::FunyaDevelopConfig);
         table.m_exps.Reset();
         table.ClearLoaded();
+        Unload(GameDataSlot::KingdomText);
     }
     FunyaParamRecord funya{};
+    FunyaParamRecord shy{};
     FunyaExpRecord rows[3] = {};
 };
 
@@ -77,6 +83,17 @@ TEST_F(FunyaGrowLists, TheListFollowsTheFunyaCollection) {
     ASSERT_EQ(view.m_entries.size(), 1u);
     EXPECT_EQ(view.m_entries[0].charaHandle, a.value);
     EXPECT_EQ(view.m_entries[0].nextLevelExp, 5u);
+    EXPECT_EQ(view.m_entries[0].favoCategory, 103u);
+    EXPECT_STREQ(view.m_entries[0].favoText, "Sweets");
+
+    // A type whose favourite no text names is left out, and the funya after it moves up.
+    const CharaHandle shyOne = CreateCharaStatus(1, 0x5102, 1);
+    ASSERT_TRUE(shyOne);
+    collection.handles[1] = shyOne;
+    view.RebuildFunyaList();
+    ASSERT_EQ(view.m_entries.size(), 1u);
+    EXPECT_EQ(view.m_entries[0].charaHandle, a.value);
+    collection.handles[1] = CharaHandle{};
 
     const CharaHandle b = CreateCharaStatus(1, 0x5101, 1);
     ASSERT_TRUE(b);

@@ -15,6 +15,7 @@
 #include "engine/object/global_param.h"
 #include "engine/object/param_value.h"
 #include "game/army/army_battle_hud.h"
+#include "game/menu/kingdom_list_views.h"
 #include "game/menu/kingdom_menus.h"
 #include "game/menu/main/main_menu.h"
 #include "game/menu/menu_screen_factory.h"
@@ -156,6 +157,27 @@ TEST_F(GameScreensTest, AnAreaWithoutRoomMakesNoScreen) {
     EXPECT_EQ(CreateMenuScreenObject("shop_menu"_h, kScreenArea), nullptr);
     m_alloc.SetFailing(false);
     EXPECT_EQ(m_alloc.LiveBlocks(), 0u);
+}
+
+// The cooking screen's recipe list takes the desk's host-reaction flag each time its layer opens.
+TEST_F(GameScreensTest, TheRecipeListTakesTheDesksHostReactionAsItOpens) {
+    CMenuCook cook;
+    cook.Reset(CMenuCook::kName);
+    varo::CMenuLayerObject* layer = cook.AddLayerObject("cook_list"_h);
+    ASSERT_NE(layer, nullptr);
+    CMenuCookListView list;
+    layer->m_listView = &list;
+    for (const bool react : {true, false}) {
+        CMenuGeneralReception::SetCookHostReaction(react);
+        cook.OnOpenLayer("cook_list"_h, 0);
+        EXPECT_EQ(list.m_kingdomCookMode, react ? 1 : 0);
+    }
+    CMenuGeneralReception::SetCookHostReaction(true);
+    cook.OnOpenLayer("cook_mat_info_base"_h, 0);
+    EXPECT_EQ(list.m_kingdomCookMode, 0) << "another layer leaves the list as it is";
+    CMenuGeneralReception::SetCookHostReaction(false);
+    layer->m_listView = nullptr;
+    cook.Reset(0);
 }
 
 TEST(ArmyBattleParam, TwentyTwoValuesWithTheirDefaultsByName) {

@@ -10,8 +10,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/file/res_base.h"
 #include "engine/file/res_text.h"
 #include "engine/foundation/hash.h"
+#include "engine/menu/resource_group.h"
 #include "game/data/event_condition.h"
 #include "game/data/item_config.h"
 #include "game/data/shop_config.h"
@@ -165,6 +167,49 @@ TEST_F(InventoryShopTest, TheSavedChoiceSortsAndTheSortWindowKeepsOrStoresIt) {
     Inventory().RemoveItem(Inventory().FindFirstHandleOfItem("pot"_h), 1);
     view->RefillList(false, true);
     EXPECT_FALSE(view->OpenSortWindow());  // one entry: nothing to sort
+}
+
+// A texture stand-in of the "equip" group: only its load handle matters.
+struct InvGroupTexture : varo::CResBase {
+    void Release() override {}
+    bool IsLoaded() const override { return false; }
+    uint32_t GetHeaderWord() const override { return 0; }
+    uint32_t GetDataSize() const override { return 0; }
+};
+InvGroupTexture g_equipFrame;
+
+bool WalkInvGroups(uint32_t groupId, bool (*visit)(const char*, bool, void*), void* user) {
+    if (groupId != "equip"_h) return groupId == "item"_h;
+    return visit("#/menu/equip/frame.q7tx", false, user);
+}
+varo::CResBase* FindInvGroupTexture(uint32_t hash) {
+    return hash == varo::CalcNameHash("#/menu/equip/frame.q7tx") ? &g_equipFrame : nullptr;
+}
+
+// The view holds "item" and "equip" for its life and builds its list only once both are in.
+TEST_F(InventoryShopTest, TheListWaitsForItsResourceGroupsWhichTheViewHoldsForItsLife) {
+    varo::SetResourceGroupHooks(&WalkInvGroups, &FindInvGroupTexture);
+    varo::ResourceGroupRef table;
+    varo::SetResourceGroupRef(&table);
+    g_equipFrame.SetLoadHandle(3);
+    Add("herb");
+    {
+        auto view = std::make_unique<CMenuInventoryEquipView>();
+        view->BindList(kMainMenuName, "inventory_item_list"_h);
+        uint32_t held = 0;
+        for (const auto& entry : table.entries) held += entry.refCount;
+        EXPECT_EQ(held, 2u);
+        EXPECT_FALSE(view->SetupData()) << "an equipment texture still loading";
+        EXPECT_FALSE(view->IsReady());
+        EXPECT_EQ(view->IsTabMarkShown(0), 0) << "no marks before the set-up";
+        g_equipFrame.SetLoadHandle(0);
+        EXPECT_TRUE(view->SetupData());
+        EXPECT_TRUE(view->IsReady());
+        EXPECT_EQ(view->IsTabMarkShown(0), 1);
+    }
+    for (const auto& entry : table.entries) EXPECT_EQ(entry.refCount, 0u) << "given back with the view";
+    varo::SetResourceGroupRef(nullptr);
+    varo::SetResourceGroupHooks(nullptr, nullptr);
 }
 
 TEST_F(InventoryShopTest, ATabMarkOutlivesTheVisitThatSeesItsLastNewEntry) {

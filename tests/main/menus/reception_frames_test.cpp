@@ -8,6 +8,7 @@
 #include "engine/menu/menu_text_component.h"
 #include "game/data/data_groups.h"
 #include "game/menu/game_screens.h"
+#include "game/menu/kingdom_menu_chara3d.h"
 #include "engine/object/search_list.h"
 #include "game/menu/menu_access.h"
 #include "game/menu/menu_controller.h"
@@ -61,6 +62,13 @@ TEST_F(ReceptionFrames, TheChoicesOpenAfterTheTalkAndCloseOnADecision) {
     for (int frame = 0; frame < 120 && desk->m_choiceState != CMenuGeneralReception::kChoiceWaitTalk; ++frame) Frames(1);
     EXPECT_EQ(desk->m_choiceState, CMenuGeneralReception::kChoiceWaitTalk);
     EXPECT_FALSE(desk->m_choiceDecided);
+    // The talk waits for its end notice, then its window is told to close.
+    EXPECT_EQ(desk->GetTalkState(), CMenuGeneralReception::kTalkWaitEnd);
+    desk->m_endNotified = true;
+    Frames(2);
+    EXPECT_EQ(desk->GetTalkState(), CMenuGeneralReception::kTalkClosing);
+    talk = desk->FindLayerObject("general_reception_talkwin"_h, 0);
+    EXPECT_TRUE(talk == nullptr || talk->m_open == 0 || talk->m_closing != 0) << "the talk window leaves";
 
     ASSERT_TRUE(vesk::CloseMenuScreen(CMenuGeneralReception::kName));
     Frames(2);
@@ -117,6 +125,104 @@ TEST_F(ReceptionFrames, TheKingdomItemCounterBringsItsHostAndTheCloseTakesItAway
     EXPECT_EQ(FindObjectBySearchHandle(hostHandle), nullptr) << "the desk's host leaves with it";
     ASSERT_TRUE(RunUntil([&] { return field->GetMachine().GetCurrentNumber() == vesk::kFieldStateMoveMain; },
                          "free movement again", 300));
+    SettleField(*field);
+}
+
+// Opens the sample counter for a shop type and number and waits until its commands are open.
+vesk::CMenuGeneralReception* OpenCounter(uint32_t shopType) {
+    using vesk::CMenuGeneralReception;
+    vesk::PropertyValues::Put("ShopType"_h, 0, varo::ParamValue::UInt(shopType));
+    vesk::PropertyValues::Put("ShopNo"_h, 0, varo::ParamValue::UInt(1));
+    vesk::MenuRequest request;
+    request.words[0] = CMenuGeneralReception::kName;
+    request.words[1] = "shop_top"_h;
+    if (!vesk::GetScnStateTrg().RequestMenuScene(request)) return nullptr;
+    const bool open = test::ProgramFrames::RunUntil(
+        [] {
+            const CMenuObject* counter = GetMenuObject(CMenuGeneralReception::kName);
+            const CMenuLayerObject* commands = counter != nullptr ? counter->FindLayerObject("shop_cmd"_h, 0) : nullptr;
+            return commands != nullptr && commands->IsOpened();
+        },
+        "the counter's commands", 300);
+    return open ? dynamic_cast<CMenuGeneralReception*>(GetMenuObject(CMenuGeneralReception::kName)) : nullptr;
+}
+
+// The counter's buy command hands the desk over to the shop's buy list: the desk waits with its
+// host while the list is up and, once the list is gone, sets a host whose model was dropped up
+// anew, starts its talk again and calls its script's reset.
+TEST_F(ReceptionFrames, TheBuyCommandHandsOverToTheListAndTheDeskTakesItsCounterUpAgain) {
+    using vesk::CMenuGeneralReception;
+    vesk::CSceneRpg* field = EnterField();
+    ASSERT_NE(field, nullptr);
+    ChangeFieldState(*field, vesk::kFieldStateMoveMain);
+    Frames(3);
+    CMenuGeneralReception* desk = OpenCounter(5);
+    ASSERT_NE(desk, nullptr);
+    ASSERT_TRUE(RunUntil([&] { return desk->GetHostState() == CMenuGeneralReception::kHostStanding; },
+                         "the host's model loaded", 300));
+    const uint32_t hostHandle = desk->m_charaHandle;
+
+    ASSERT_TRUE(vesk::GetMenuController()->QueueCommand(CMenuGeneralReception::kName, "shop_cmd"_h, "CMD_ENTER"_h));
+    ASSERT_TRUE(RunUntil([&] { return desk->GetHandOverState() == CMenuGeneralReception::kHandOverWaitGone; },
+                         "the buy list running over the desk", 300));
+    const CMenuObject* list = GetMenuObject("shop_menu"_h);
+    ASSERT_NE(list, nullptr);
+    EXPECT_NE(list->FindLayerObject("shop_buy_list"_h, 0), nullptr) << "opened in its buy group";
+    EXPECT_NE(desk->m_keepWhenEmpty, 0) << "the desk outlives its layers while the list is up";
+    // The host's model goes while the list is up; the one host object stays.
+    ASSERT_NE(desk->GetHost(), nullptr);
+    desk->GetHost()->ReleaseModel();
+    desk->m_cancelCursorIdx = 5;
+
+    ASSERT_TRUE(vesk::CloseMenuScreen("shop_menu"_h));
+    ASSERT_TRUE(RunUntil([&] { return desk->GetHandOverState() == CMenuGeneralReception::kHandOverIdle; },
+                         "back at the desk", 300));
+    EXPECT_EQ(GetMenuObject(CMenuGeneralReception::kName), desk) << "the desk did not end with the list";
+    EXPECT_EQ(desk->m_cancelCursorIdx, 0) << "the counter script's reset ran";
+    EXPECT_EQ(desk->m_choiceState, CMenuGeneralReception::kChoiceWaitTalk);
+    EXPECT_EQ(desk->m_choiceNum, 0);
+    EXPECT_FALSE(desk->m_endNotified);
+    EXPECT_EQ(desk->m_keepWhenEmpty, 0);
+    EXPECT_EQ(desk->m_charaHandle, hostHandle);
+    ASSERT_TRUE(RunUntil([&] { return desk->GetHost() != nullptr && desk->GetHost()->IsReady(); },
+                         "the host set up anew", 300));
+
+    ASSERT_TRUE(vesk::GetMenuController()->QueueCommand(CMenuGeneralReception::kName, "shop_cmd"_h, "CMD_BACK"_h));
+    ASSERT_TRUE(RunUntil([] { return !vesk::IsMenuScreenOpen(CMenuGeneralReception::kName); }, "the desk closed", 300));
+    ASSERT_TRUE(RunUntil([&] { return field->GetMachine().GetCurrentNumber() == vesk::kFieldStateMoveMain; },
+                         "free movement again", 300));
+    SettleField(*field);
+}
+
+// The cook shop's counter: in the kingdom (type 6) its host stands at the desk; at a camp (type
+// 4) no host comes, however many frames pass.
+TEST_F(ReceptionFrames, TheCookShopsCounterHasItsHostOnlyInTheKingdom) {
+    using vesk::CMenuGeneralReception;
+    vesk::CSceneRpg* field = EnterField();
+    ASSERT_NE(field, nullptr);
+    ChangeFieldState(*field, vesk::kFieldStateMoveMain);
+    Frames(3);
+    const struct {
+        uint32_t shopType;
+        uint32_t host;
+    } cases[] = {{6, "nc00190"_h}, {4, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.shopType);
+        CMenuGeneralReception* desk = OpenCounter(c.shopType);
+        ASSERT_NE(desk, nullptr);
+        Frames(5);
+        EXPECT_EQ(desk->m_hostCharaId, c.host);
+        if (c.host != 0) {
+            EXPECT_NE(desk->GetHost(), nullptr);
+        } else {
+            EXPECT_EQ(desk->GetHostState(), CMenuGeneralReception::kHostChoosing) << "chosen again each frame";
+            EXPECT_EQ(desk->m_charaHandle, 0u);
+        }
+        ASSERT_TRUE(vesk::GetMenuController()->QueueCommand(CMenuGeneralReception::kName, "shop_cmd"_h, "CMD_BACK"_h));
+        ASSERT_TRUE(RunUntil([] { return !vesk::IsMenuScreenOpen(CMenuGeneralReception::kName); }, "the desk closed", 300));
+        ASSERT_TRUE(RunUntil([&] { return field->GetMachine().GetCurrentNumber() == vesk::kFieldStateMoveMain; },
+                             "free movement again", 300));
+    }
     SettleField(*field);
 }
 
