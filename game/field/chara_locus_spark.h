@@ -31,9 +31,15 @@ const LocusDefineRecord* SelectLocusVariation(uint32_t* outHandle, uint32_t* out
 // spark effect. Null without a monitor, without a variation or when the spark cannot be made.
 varo::CObject* PlayLocusSpark(varo::CObject* chara);
 
-// The weapon trail of "OnEventLocus": the character's locus monitor is found, or added with its
-// list made. No trail is drawn yet: the program has no trail controller to create one, so the
-// answer is always null; the monitor it leaves keeps the character's sparks.
+// The weapon trail of "OnEventLocus" (arguments: the key's parameters with "LOCUS_START" and
+// "LOCUS_LINK" each followed by its value, the motion's name hash, the four timing floats, the
+// event's index). The character's locus monitor is found, or added with its list made. A trail
+// registered under {motion hash, link id} whose object still has its trail is fed on (and delayed
+// while its start frame lies ahead). Otherwise a variation with its has-trail flag and the system
+// locus definition of the variation's trail id make a new trail "lcs_<id>_<counter>" through the
+// game's locus controller, between the variation's two nodes, living the definition's life (value
+// 15, seconds), the key's span and twice the motion's blend plus 3 frames; it is registered in the
+// monitor. Null when nothing runs or can be made.
 varo::CObject* PlayLocusTrail(varo::CObject* chara, const varo::ParamValue* args, uint32_t count);
 
 // "OnEventLocus" and "OnEventLocusSpark".

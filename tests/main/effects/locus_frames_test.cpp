@@ -6,6 +6,7 @@
 // pipeline its projection and has the map-after stage queue the screen-space pass.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <vector>
 
 #include "engine/foundation/hash.h"
@@ -17,6 +18,13 @@
 #include "engine/runtime/system_config.h"
 #include "game/effect/effect_controllers.h"
 #include "game/effect/locus_effect.h"
+#include "game/chara/chara_mot_event.h"
+#include "game/data/effect_locus_config.h"
+#include "game/data/game_data_root.h"
+#include "game/model/model_controller.h"
+#include "game/world/game_world.h"
+#include "game/world/map_object.h"
+#include "game/world/map_object_manager.h"
 #include "engine/camera/camera.h"
 #include "engine/effect/projected_effect_state.h"
 #include "game/effect/proj_eff_data.h"
@@ -70,6 +78,103 @@ TEST_F(LocusFrames, ATrailFedByTheFramesIsSampledDrawnAndGoesWhenNoLongerFed) {
     EXPECT_EQ(renderer.GetCount(), 0u);
     CObject::Delete(tip);
     CObject::Delete(base);
+}
+
+// A character's "OnEventLocus" makes its weapon trail through the game's locus controller: the
+// default variation with its has-trail flag and the system locus definition of its trail id give a
+// "lcs_" trail registered in the character's monitor under its motion and link; the same key
+// feeds that trail again, another link makes a second trail with its own name, and the trails go
+// once the events stop feeding them.
+TEST_F(LocusFrames, ALocusEventMakesTheCharactersTrailAndFeedsItUntilItStops) {
+    ASSERT_NE(EnterField(), nullptr);
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    ASSERT_NE(world, nullptr);
+    vesk::CMapObjectManager& objects = world->GetMapObjects();
+    const uint32_t handle = RequestSampleCharacter(objects, "spark_actor");
+    ASSERT_NE(handle, 0u);
+    vesk::MapObject& chara = *objects.FindMapObjectByHandle(handle);
+    for (int i = 0; i < 600 && chara.loadState != vesk::kMapObjectLoadReady; ++i) Frames(1);
+    ASSERT_EQ(chara.loadState, vesk::kMapObjectLoadReady);
+    CObject* model = vesk::GetModelObject(chara.model);
+    ASSERT_NE(model, nullptr);
+    vesk::CCharaMotEvent* events = vesk::FindOrAddCharaMotEvent(model);
+    ASSERT_NE(events, nullptr);
+    // One default variation of trail 77 and its definition stand in for the program's lists.
+    auto* config = vesk::GetGameDataRoot()->GetTable<vesk::GDSEffectLocusConfig>(vesk::GameDataSlot::EffectLocusConfig);
+    ASSERT_NE(config, nullptr);
+    const bool wasLoaded = config->IsLoaded();
+    if (!wasLoaded) config->MarkLoaded(nullptr, 0);
+    vesk::LocusDefineRecord* const savedLoci = config->m_loci.m_pRecords;
+    const uint32_t savedLociCount = config->m_loci.m_count;
+    const uint8_t savedLociSorted = config->m_loci.m_sorted;
+    vesk::SystemLocusDefine* const savedSystem = config->m_systemLoci.m_pRecords;
+    const uint32_t savedSystemCount = config->m_systemLoci.m_count;
+    const uint8_t savedSystemSorted = config->m_systemLoci.m_sorted;
+    uint16_t* const savedSystemIndex = config->m_systemLoci.m_pIndex;
+    vesk::LocusDefineRecord variation{};
+    variation.id = 77;
+    vesk::SystemLocusDefine definition{};
+    definition.id = 77;
+    definition.values4to5[0] = 0.5f;
+    definition.values4to5[1] = 0.1f;
+    definition.values15to17[0] = 0.25f;  // life: 15 frames
+    config->m_loci.Init(&variation, 1);
+    config->m_systemLoci.Init(&definition, 1);
+    config->m_systemLoci.m_pIndex = nullptr;
+    const float timing[4] = {0.0f, 0.0f, 0.0f, 4.0f};
+    const ParamValue link0[2] = {ParamValue::Text("LOCUS_LINK"), ParamValue::Int(0)};
+    const ParamValue link1[2] = {ParamValue::Text("LOCUS_LINK"), ParamValue::Int(1)};
+    const auto send = [&](const ParamValue* params) {
+        const ParamValue args[4] = {ParamValue::Values(params, 2), ParamValue::UInt("attack"_h),
+                                    ParamValue::Array32(kParamFloat, timing, 4), ParamValue::Int(0)};
+        return events->SendEvent("OnEventLocus"_h, args, 4);
+    };
+    EXPECT_FALSE(send(link0));  // without the has-trail flag there is no trail
+    variation.flag4 = 1;
+    ASSERT_TRUE(send(link0));
+    auto* monitor = dynamic_cast<vesk::CLocusMonitorComponent*>(model->FindProperty("CLocusMonitorComponent"_h, false));
+    ASSERT_NE(monitor, nullptr);
+    vesk::CLocusMonitorComponent::Query query;
+    query.key = "attack"_h;
+    query.id = 0;
+    ASSERT_TRUE(monitor->Find(query));
+    CObject* first = FindObjectBySearchHandle(query.locusHandle);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(std::strncmp(first->GetName(), "lcs_", 4), 0) << first->GetName();
+    EXPECT_NE(FindComponent<vesk::CLocusEffectComponent>(first), nullptr);
+    EXPECT_EQ(first->GetTag(), vesk::CLocusEffectController::kLocusTag);
+    // The same motion and link feed the running trail; another link makes a second one.
+    for (int i = 0; i < 3; ++i) {
+        Frames(1);
+        ASSERT_TRUE(send(link0));
+        query.locusHandle = 0;
+        ASSERT_TRUE(monitor->Find(query));
+        EXPECT_EQ(FindObjectBySearchHandle(query.locusHandle), first) << i;
+    }
+    ASSERT_TRUE(send(link1));
+    query.id = 1;
+    ASSERT_TRUE(monitor->Find(query));
+    CObject* second = FindObjectBySearchHandle(query.locusHandle);
+    ASSERT_NE(second, nullptr);
+    EXPECT_NE(second, first);
+    EXPECT_STRNE(second->GetName(), first->GetName());
+    const uint32_t firstHandle = first->GetSearchHandle();
+    const uint32_t secondHandle = second->GetSearchHandle();
+    for (int i = 0; i < 300 && (FindObjectBySearchHandle(firstHandle) != nullptr ||
+                                FindObjectBySearchHandle(secondHandle) != nullptr);
+         ++i)
+        Frames(1);
+    EXPECT_EQ(FindObjectBySearchHandle(firstHandle), nullptr);
+    EXPECT_EQ(FindObjectBySearchHandle(secondHandle), nullptr);
+
+    config->m_loci.Init(savedLoci, savedLociCount);
+    config->m_loci.m_sorted = savedLociSorted;
+    config->m_systemLoci.Init(savedSystem, savedSystemCount);
+    config->m_systemLoci.m_sorted = savedSystemSorted;
+    config->m_systemLoci.m_pIndex = savedSystemIndex;
+    if (!wasLoaded) config->ClearLoaded();
+    objects.DeleteMapObject(handle);
+    Frames(1);
 }
 
 TEST_F(LocusFrames, TheStartUpMakesTheFootprintList) {
