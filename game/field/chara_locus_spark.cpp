@@ -4,11 +4,14 @@
 #include <cmath>
 #include <cstdio>
 
+#include "engine/effect/effect_manager.h"
+#include "engine/effect/effect_obj_component.h"
 #include "engine/model/animation.h"
 #include "engine/model/play_anime.h"
 #include "engine/object/class_registry.h"
 #include "engine/object/object.h"
 #include "engine/object/search_list.h"
+#include "game/battle/battle_manager.h"
 #include "game/battle/scaling_along_ground.h"
 #include "game/chara/chara_param.h"
 #include "game/data/effect_locus_config.h"
@@ -208,8 +211,77 @@ varo::CObject* PlayLocusTrail(varo::CObject* chara, const varo::ParamValue* args
     return trail;
 }
 
+uint32_t GetLocusElementEffect(uint32_t weaponItem, varo::CObject* chara) {
+    static constexpr uint32_t kElementEffects[5] = {varo::ConstCrc32("ew01100"), varo::ConstCrc32("ew01200"),
+                                                    varo::ConstCrc32("ew01300"), varo::ConstCrc32("ew01400"),
+                                                    varo::ConstCrc32("ew01500")};
+    (void)weaponItem;
+    if (GetBattleManager() == nullptr || FindMotEventFieldObject(chara) == nullptr) return 0;
+    const BtlCharaWork* battle = FindMotEventBattleChara(chara);
+    if (battle == nullptr) return 0;
+    // The first element enchant set: 1 to 5 name the five effects, 0 none.
+    for (uint32_t k = 0; k < 6; ++k) {
+        if (battle->enchant[k] != 0) return k == 0 ? 0 : kElementEffects[k - 1];
+    }
+    return 0;
+}
+
+varo::CObject* PlayLocusElementEffect(varo::CObject* chara, const varo::ParamValue* args, uint32_t count) {
+    using namespace chara_locus_spark_detail;
+    if (chara == nullptr) return nullptr;
+    const MotEventCall call = MakeMotEventCall(chara, args, count);
+    const TrailWords words = ReadTrailWords(call);
+    if (words.startFrame >= 0.0f && call.Current() < words.startFrame) return nullptr;
+    auto* monitor = dynamic_cast<CLocusMonitorComponent*>(chara->FindProperty("CLocusMonitorComponent"_h, false));
+    if (monitor == nullptr) return nullptr;
+    // The element effect still running is shown again from its start.
+    CLocusMonitorComponent::Query query;
+    query.key = 0;
+    query.id = -1;
+    monitor->Find(query);
+    if (varo::CObject* running = varo::FindObjectBySearchHandle(query.locusHandle)) {
+        running->SetFlag(varo::kObjectDisplay, true);
+        if (auto* effect = varo::FindComponent<varo::CEffectObjComponent>(running)) effect->RestartAtStage(0);
+        return running;
+    }
+    uint32_t handle = 0;
+    uint32_t nodes[2] = {};
+    const LocusDefineRecord* variation = SelectLocusVariation(&handle, nodes, chara);
+    const uint32_t effectId = variation != nullptr ? GetLocusElementEffect(0, chara) : 0;
+    varo::CObject* holder = varo::FindObjectBySearchHandle(handle);
+    if (effectId == 0 || holder == nullptr) return nullptr;
+    varo::EFFECT_PLAY_PARAM request;
+    varo::InitEffectPlayParam(&request);
+    request.effectId = effectId;
+    request.attachTarget = holder->GetNameCrc();
+    request.attachBone = kLocusNodeTo;
+    const float scale = variation->value8 > 0.0f && std::isfinite(variation->value8) ? variation->value8 : 1.0f;
+    request.scale = varo::TVector3(scale, scale, scale);
+    varo::CEffectObjComponent* component = varo::CreateEffect(request);
+    varo::CObject* effect = component != nullptr ? component->GetObject() : nullptr;
+    if (effect == nullptr) return nullptr;
+    // Along the blade: the distance between the two nodes times the two offset factors.
+    const auto* config = LoadedGameTable<GDSEffectLocusConfig>(GameDataSlot::EffectLocusConfig);
+    const SystemLocusDefine* definition =
+        config != nullptr ? config->FindSystemLocus(static_cast<uint32_t>(variation->id)) : nullptr;
+    uint32_t cell = 0;
+    const varo::TMatrix34* from = definition != nullptr ? holder->GetNodeWorldMatrix(&cell, nodes[0]) : nullptr;
+    const varo::TMatrix34* to = from != nullptr ? holder->GetNodeWorldMatrix(&cell, nodes[1]) : nullptr;
+    if (from != nullptr && to != nullptr) {
+        const varo::TVector3 a(from->m[0][3], from->m[1][3], from->m[2][3]);
+        const varo::TVector3 b(to->m[0][3], to->m[1][3], to->m[2][3]);
+        const float distance = varo::LengthVec3(varo::SubVec3(b, a));
+        effect->SetLocalPosOffset(varo::TVector3(0.0f, 0.0f, distance * (definition->values15to17[1] + variation->value10)));
+    }
+    effect->SetFlag(varo::kObjectDisplay, true);
+    monitor->Register(effect->GetSearchHandle(), 0, 0, -1);
+    return effect;
+}
+
 bool OnMotEventLocus(varo::CObject* owner, const varo::ParamValue* args, uint32_t count) {
-    return PlayLocusTrail(owner, args, count) != nullptr;
+    const bool trail = PlayLocusTrail(owner, args, count) != nullptr;
+    const bool element = PlayLocusElementEffect(owner, args, count) != nullptr;
+    return trail || element;
 }
 
 bool OnMotEventLocusSpark(varo::CObject* owner, const varo::ParamValue*, uint32_t) {

@@ -42,7 +42,20 @@ varo::CObject* PlayLocusSpark(varo::CObject* chara);
 // monitor. Null when nothing runs or can be made.
 varo::CObject* PlayLocusTrail(varo::CObject* chara, const varo::ParamValue* args, uint32_t count);
 
-// "OnEventLocus" and "OnEventLocusSpark".
+// The element effect of the character's weapon: "ew01100" to "ew01500" for its battle character's
+// first element enchant 1 to 5, 0 for enchant 0, none, no battle manager or no field object. The
+// weapon item's own skills are not read (the item records name no skill words for it).
+uint32_t GetLocusElementEffect(uint32_t weaponItem, varo::CObject* chara);
+
+// The element effect of "OnEventLocus" (not before its "LOCUS_START" frame): the one the monitor
+// keeps under {0, -1}, shown again from its start, or a new one at the variation's node "trc01"
+// on the variation's object with the variation's scale (value 8), set along the blade by the node
+// distance times the definition's offset factor (value 16) and the variation's (value 10), and
+// registered in the monitor. Null without a monitor, a variation or an element.
+varo::CObject* PlayLocusElementEffect(varo::CObject* chara, const varo::ParamValue* args, uint32_t count);
+
+// "OnEventLocus" (the trail, then the element effect; true when either plays) and
+// "OnEventLocusSpark".
 bool OnMotEventLocus(varo::CObject* owner, const varo::ParamValue* args, uint32_t count);
 bool OnMotEventLocusSpark(varo::CObject* owner, const varo::ParamValue* args, uint32_t count);
 

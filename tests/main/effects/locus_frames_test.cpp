@@ -1,6 +1,7 @@
 // A sword trail over the program's frames, on a field resting in free movement: the game's locus
 // controller makes the trail between two moving objects, the frames sample it and hand its record
-// to the locus renderer, and once it is no longer fed it removes its object. And the start-up
+// to the locus renderer, and once it is no longer fed it removes its object; a character's locus
+// event makes and feeds its weapon trail and plays its element effect. And the start-up
 // makes the ground decals' footprint list, which the frames age and copy for the draw; a
 // projected effect standing at the camera's reference point is counted by the frames, hands the
 // pipeline its projection and has the map-after stage queue the screen-space pass.
@@ -18,7 +19,10 @@
 #include "engine/runtime/system_config.h"
 #include "game/effect/effect_controllers.h"
 #include "game/effect/locus_effect.h"
+#include "engine/effect/effect_manager.h"
+#include "game/battle/battle_manager.h"
 #include "game/chara/chara_mot_event.h"
+#include "game/field/chara_locus_spark.h"
 #include "game/data/effect_locus_config.h"
 #include "game/data/game_data_root.h"
 #include "game/model/model_controller.h"
@@ -40,6 +44,42 @@ using varo::operator""_h;
 class LocusFrames : public test::ProgramFrames {
 protected:
     LocusFrames() : ProgramFrames(test::ProgramRest::kField) {}
+};
+
+// The program's effect controller, with every play request it gets noted.
+class ElementEffectAsks final : public IEffectController {
+public:
+    explicit ElementEffectAsks(IEffectController* real) : m_real(real) {}
+    void Clear() override { m_real->Clear(); }
+    void UpdateResources(float t) override { m_real->UpdateResources(t); }
+    void Update(float t) override { m_real->Update(t); }
+    void PostUpdate() override { m_real->PostUpdate(); }
+    void PreDraw() override { m_real->PreDraw(); }
+    CResEffectBase* PreBuild(const EFFECT_PREBUILD_KEY& key) override { return m_real->PreBuild(key); }
+    CEffectObjComponent* CreateEffect(const EFFECT_PLAY_PARAM& request) override {
+        asked.push_back(request);
+        return m_real->CreateEffect(request);
+    }
+    CResEffectBase* FindEffectResource(uint32_t id) override { return m_real->FindEffectResource(id); }
+    CObject* GetEffectObject(uint32_t handle) override { return m_real->GetEffectObject(handle); }
+    CEffectObjComponent* GetEffectComponent(uint32_t handle) override { return m_real->GetEffectComponent(handle); }
+    bool PreBuildGroup(uint32_t group) override { return m_real->PreBuildGroup(group); }
+    CResEffectBase* PreBuildById(uint32_t id) override { return m_real->PreBuildById(id); }
+    void ReleaseEffectResource(uint32_t id) override { m_real->ReleaseEffectResource(id); }
+    void ReleaseAllEffectResources() override { m_real->ReleaseAllEffectResources(); }
+    void ReleaseEffectGroup(uint32_t group) override { m_real->ReleaseEffectGroup(group); }
+    void SetFadeOut(uint32_t handle, float seconds) override { m_real->SetFadeOut(handle, seconds); }
+    void SetFlagsByTag(uint32_t flags, bool set, uint32_t mask) override { m_real->SetFlagsByTag(flags, set, mask); }
+    bool QueryLoadState(uint32_t kind, uint32_t id) override { return m_real->QueryLoadState(kind, id); }
+    void DeleteByTag(uint32_t mask) override { m_real->DeleteByTag(mask); }
+    void SendEventByTag(uint32_t mask, uint32_t event, void* argument, int32_t count) override {
+        m_real->SendEventByTag(mask, event, argument, count);
+    }
+
+    std::vector<EFFECT_PLAY_PARAM> asked;
+
+private:
+    IEffectController* m_real;
 };
 
 TEST_F(LocusFrames, ATrailFedByTheFramesIsSampledDrawnAndGoesWhenNoLongerFed) {
@@ -84,7 +124,8 @@ TEST_F(LocusFrames, ATrailFedByTheFramesIsSampledDrawnAndGoesWhenNoLongerFed) {
 // default variation with its has-trail flag and the system locus definition of its trail id give a
 // "lcs_" trail registered in the character's monitor under its motion and link; the same key
 // feeds that trail again, another link makes a second trail with its own name, and the trails go
-// once the events stop feeding them.
+// once the events stop feeding them. The same event plays the weapon's element effect once its
+// battle character carries an element enchant.
 TEST_F(LocusFrames, ALocusEventMakesTheCharactersTrailAndFeedsItUntilItStops) {
     ASSERT_NE(EnterField(), nullptr);
     vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
@@ -166,6 +207,34 @@ TEST_F(LocusFrames, ALocusEventMakesTheCharactersTrailAndFeedsItUntilItStops) {
         Frames(1);
     EXPECT_EQ(FindObjectBySearchHandle(firstHandle), nullptr);
     EXPECT_EQ(FindObjectBySearchHandle(secondHandle), nullptr);
+
+    // The element effect follows the battle character's first element enchant (2: "ew01200") at
+    // the trail's end node, not before the key's "LOCUS_START" frame; without an enchant none.
+    ElementEffectAsks asks(GetEffectController());
+    test::EffectControllerScope scope(&asks);
+    vesk::CBattleManager* battle = vesk::GetBattleManager();
+    ASSERT_NE(battle, nullptr);
+    const uint32_t fighter = battle->AddEnemyChara(handle, 0);
+    ASSERT_NE(fighter, 0u);
+    const auto elementAsks = [&] {
+        uint32_t n = 0;
+        for (const EFFECT_PLAY_PARAM& r : asks.asked) n += r.effectId == "ew01200"_h ? 1 : 0;
+        return n;
+    };
+    send(link0);
+    EXPECT_EQ(elementAsks(), 0u);
+    battle->GetChara(fighter)->enchant[2] = 1;
+    const ParamValue later[4] = {ParamValue::Text("LOCUS_START"), ParamValue::Float(10.0f), ParamValue::Text("LOCUS_LINK"),
+                                 ParamValue::Int(0)};
+    const ParamValue lateArgs[4] = {ParamValue::Values(later, 4), ParamValue::UInt("attack"_h),
+                                    ParamValue::Array32(kParamFloat, timing, 4), ParamValue::Int(0)};
+    events->SendEvent("OnEventLocus"_h, lateArgs, 4);
+    EXPECT_EQ(elementAsks(), 0u);  // frame 0 is before its start
+    send(link0);
+    ASSERT_EQ(elementAsks(), 1u);
+    EXPECT_EQ(asks.asked.back().attachBone, vesk::kLocusNodeTo);
+    EXPECT_EQ(asks.asked.back().attachTarget, model->GetNameCrc());
+    battle->DeleteChara(fighter);
 
     config->m_loci.Init(savedLoci, savedLociCount);
     config->m_loci.m_sorted = savedLociSorted;
