@@ -67,13 +67,21 @@ TrailWords ReadTrailWords(const MotEventCall& call) {
     return words;
 }
 
-// The trail's clock from the key's four floats: the current frame, the previous one and the
-// key's start and end, in seconds.
+// The motion's time per frame as the key's timing gives it (its second float); a 60 Hz frame
+// when it gives none.
+float SecondsPerFrame(const MotEventCall& call) {
+    const float step = call.unpacked.vector[2];
+    return call.HasTiming() && step > 0.0f && std::isfinite(step) ? step : 1.0f / kFramesPerSecond;
+}
+
+// The trail's clock from the key's timing: the current frame and the key's start and end, in
+// seconds.
 LOCUS_TIMING TrailTiming(const MotEventCall& call) {
+    const float step = SecondsPerFrame(call);
     LOCUS_TIMING timing;
-    timing.currentTime = call.Current() / kFramesPerSecond;
-    timing.rampStart = call.KeyStart() / kFramesPerSecond;
-    timing.rampEnd = call.KeyEnd() / kFramesPerSecond;
+    timing.currentTime = call.Current() * step;
+    timing.rampStart = call.KeyStart() * step;
+    timing.rampEnd = call.KeyEnd() * step;
     return timing;
 }
 
@@ -150,7 +158,7 @@ varo::CObject* PlayLocusTrail(varo::CObject* chara, const varo::ParamValue* args
     const TrailWords words = ReadTrailWords(call);
     const uint32_t motionHash = call.argCount >= 2 ? static_cast<uint32_t>(call.unpacked.integerA) : 0;
     const bool startAhead = words.startFrame >= 0.0f && call.Current() < words.startFrame;
-    const float delay = startAhead ? (words.startFrame - call.Current()) / kFramesPerSecond : 0.0f;
+    const float delay = startAhead ? (words.startFrame - call.Current()) * SecondsPerFrame(call) : 0.0f;
     // A trail of this motion and link already running is fed on.
     CLocusMonitorComponent::Query query;
     query.key = motionHash;
@@ -175,10 +183,15 @@ varo::CObject* PlayLocusTrail(varo::CObject* chara, const varo::ParamValue* args
     if (definition == nullptr || animation == nullptr) return nullptr;
     // Life in frames: the definition's, the key's span and the motion's blend on both sides.
     const varo::gmdCObjPlayAnime* player = animation->GetPlayer();
-    const float blend = player != nullptr && std::isfinite(player->m_fadeLength) ? std::fmax(player->m_fadeLength, 0.0f) : 0.0f;
-    int64_t life = static_cast<int64_t>(std::floor(std::fmax(definition->values15to17[0], 0.0f) * kFramesPerSecond));
-    if (call.argCount >= 4 && call.unpacked.integerB >= 0 && call.KeyEnd() >= call.KeyStart())
-        life += static_cast<int64_t>(std::floor(call.KeyEnd() - call.KeyStart())) + 1;
+    // Seconds past what a trail's 65,535 points can hold count as that many.
+    constexpr float kLongest = 65535.0f / kFramesPerSecond;
+    const float blend = player != nullptr ? std::fmin(std::fmax(player->m_fadeLength, 0.0f), kLongest) : 0.0f;
+    const float lifeTime = std::fmin(std::fmax(definition->values15to17[0], 0.0f), kLongest);
+    int64_t life = static_cast<int64_t>(std::floor(lifeTime * kFramesPerSecond));
+    if (call.argCount >= 4 && call.unpacked.integerB >= 0 && call.KeyEnd() >= call.KeyStart()) {
+        const float span = (call.KeyEnd() - call.KeyStart()) * SecondsPerFrame(call) * kFramesPerSecond;
+        life += static_cast<int64_t>(std::floor(std::fmin(span, 65535.0f))) + 1;
+    }
     life += 2 * static_cast<int64_t>(std::floor(blend * kFramesPerSecond)) + 3;
     if (life > 0xFFFF) life = 0xFFFF;
     char name[32];
@@ -270,8 +283,8 @@ varo::CObject* PlayLocusElementEffect(varo::CObject* chara, const varo::ParamVal
     if (from != nullptr && to != nullptr) {
         const varo::TVector3 a(from->m[0][3], from->m[1][3], from->m[2][3]);
         const varo::TVector3 b(to->m[0][3], to->m[1][3], to->m[2][3]);
-        const float distance = varo::LengthVec3(varo::SubVec3(b, a));
-        effect->SetLocalPosOffset(varo::TVector3(0.0f, 0.0f, distance * (definition->values15to17[1] + variation->value10)));
+        const float along = varo::LengthVec3(varo::SubVec3(b, a)) * (definition->values15to17[1] + variation->value10);
+        if (std::isfinite(along)) effect->SetLocalPosOffset(varo::TVector3(0.0f, 0.0f, along));
     }
     effect->SetFlag(varo::kObjectDisplay, true);
     monitor->Register(effect->GetSearchHandle(), 0, 0, -1);

@@ -38,8 +38,9 @@ varo::CObject* PlayLocusSpark(varo::CObject* chara);
 // while its start frame lies ahead). Otherwise a variation with its has-trail flag and the system
 // locus definition of the variation's trail id make a new trail "lcs_<id>_<counter>" through the
 // game's locus controller, between the variation's two nodes, living the definition's life (value
-// 15, seconds), the key's span and twice the motion's blend plus 3 frames; it is registered in the
-// monitor. Null when nothing runs or can be made.
+// 15, seconds), the key's span (at the motion's time per frame) and twice the motion's blend plus 3
+// frames (at most 65,535); it is registered in the monitor. Null when nothing runs or can be
+// made.
 varo::CObject* PlayLocusTrail(varo::CObject* chara, const varo::ParamValue* args, uint32_t count);
 
 // The element effect of the character's weapon: "ew01100" to "ew01500" for its battle character's

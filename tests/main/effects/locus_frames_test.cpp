@@ -162,7 +162,7 @@ TEST_F(LocusFrames, ALocusEventMakesTheCharactersTrailAndFeedsItUntilItStops) {
     config->m_loci.Init(&variation, 1);
     config->m_systemLoci.Init(&definition, 1);
     config->m_systemLoci.m_pIndex = nullptr;
-    const float timing[4] = {0.0f, 0.0f, 0.0f, 4.0f};
+    const float timing[4] = {0.0f, 1.0f / 30.0f, 0.0f, 4.0f};  // frame 0 of a 30 Hz motion, a key of frames 0-4
     const ParamValue link0[2] = {ParamValue::Text("LOCUS_LINK"), ParamValue::Int(0)};
     const ParamValue link1[2] = {ParamValue::Text("LOCUS_LINK"), ParamValue::Int(1)};
     const auto send = [&](const ParamValue* params) {
