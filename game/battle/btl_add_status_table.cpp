@@ -4,6 +4,7 @@
 #include "game/battle/btl_add_status_table.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <iterator>
@@ -658,6 +659,13 @@ void BtlAddStatusTable::ShortenStatusTimers(BTL_ADD_STATUS_CHARA& record, float 
             continue;
         if (const TIMER_INFO* timer = m_timers.Get(entry.timer)) m_timers.SetRemaining(entry.timer, timer->remaining - seconds);
     }
+}
+
+bool BtlAddStatusTable::StruggleBind(uint32_t handle, float amount) {
+    BTL_ADD_STATUS_CHARA* record = GetChara(handle);
+    if (record == nullptr || !HasStatusId(*record, kBindStatusId)) return false;
+    if (amount > 0.0f && std::isfinite(amount)) ShortenStatusTimers(*record, amount, AddStatusBit(kBindStatusId));
+    return true;
 }
 
 // ---- Queries

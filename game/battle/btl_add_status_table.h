@@ -19,6 +19,8 @@ inline constexpr uint32_t kAddStatusEntryCount = 16;
 inline constexpr int32_t kAddStatusIdCount = 75;  // status ids 0-74
 inline constexpr uint32_t kAddStatusTimerCapacity = 4096;
 inline constexpr uint8_t kAddStatusTimerArea = 7;
+// The bind: the status a struggling player works loose from and a releasing hit ends.
+inline constexpr int32_t kBindStatusId = 29;
 
 // Group flags of a "BattleAddStatus" record as the table reads them.
 enum AddStatusGroupFlag : uint32_t {
@@ -142,6 +144,10 @@ public:
     void MarkEntryEnding(BTL_ADD_STATUS_CHARA& record, const BTL_ADD_STATUS_ENTRY& byHandle);
     void MarkEntryEndingByHandle(uint32_t handle, const BTL_ADD_STATUS_ENTRY& byHandle);
     void ShortenStatusTimers(BTL_ADD_STATUS_CHARA& record, float seconds, const varo::Bits128& mask);
+    // A struggle against the bind: every timed bind entry of the record has `amount` seconds
+    // less to run (its end, callback included, comes with the timers). True when the character
+    // is bound; an amount that is not above 0 changes nothing.
+    bool StruggleBind(uint32_t handle, float amount);
 
     // Queries (a stale handle: false, 0 or an empty set).
     bool HasStatus(uint32_t handle, int32_t statusId) const;

@@ -306,7 +306,6 @@ float CmdSquadTensionRate(int16_t squad) {
     return 1.0f;
 }
 constexpr uint32_t kHitAttrEndsBind = 0x10;
-constexpr int32_t kBindStatusId = 29;
 }  // namespace
 
 void AddCmdTensionPoints(BTL_CMD_INFO& cmd) {

@@ -183,6 +183,7 @@ void CCharaActParam::InitCharaActParam() {
     m_pendingJump = m_triggerOnMove = m_triggerOnJump = m_stanceB = m_actionTrigger = 0;
     m_weaponRedrawPending = m_weaponHoldFollowUp = 0;
     m_jumpTime = 0.0f;
+    m_pendingJumpPower = 0.0f;
     m_cmdSerial = 0;
     m_ctrlCommand = CHARA_CTRL_COMMAND{};
     m_jumpHeightInput = 0.0f;

@@ -325,6 +325,9 @@ public:
     uint8_t m_weaponRedrawPending = 0;
     uint8_t m_weaponHoldFollowUp = 0;
     float m_jumpTime = 0.0f;
+    // A jump power handed to the player's control: above 0 it starts a held jump of that power,
+    // spent once the held jump has grown its full time.
+    float m_pendingJumpPower = 0.0f;
     uint32_t m_cmdSerial = 0;
     CHARA_CTRL_COMMAND m_ctrlCommand;
 

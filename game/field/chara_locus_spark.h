@@ -31,12 +31,32 @@ const LocusDefineRecord* SelectLocusVariation(uint32_t* outHandle, uint32_t* out
 // spark effect. Null without a monitor, without a variation or when the spark cannot be made.
 varo::CObject* PlayLocusSpark(varo::CObject* chara);
 
-// The weapon trail of "OnEventLocus": the character's locus monitor is found, or added with its
-// list made. No trail is drawn yet: the program has no trail controller to create one, so the
-// answer is always null; the monitor it leaves keeps the character's sparks.
+// The weapon trail of "OnEventLocus" (arguments: the key's parameters with "LOCUS_START" and
+// "LOCUS_LINK" each followed by its value, the motion's name hash, the four timing floats, the
+// event's index). The character's locus monitor is found, or added with its list made. A trail
+// registered under {motion hash, link id} whose object still has its trail is fed on (and delayed
+// while its start frame lies ahead). Otherwise a variation with its has-trail flag and the system
+// locus definition of the variation's trail id make a new trail "lcs_<id>_<counter>" through the
+// game's locus controller, between the variation's two nodes, living the definition's life (value
+// 15, seconds), the key's span (at the motion's time per frame) and twice the motion's blend plus 3
+// frames (at most 65,535); it is registered in the monitor. Null when nothing runs or can be
+// made.
 varo::CObject* PlayLocusTrail(varo::CObject* chara, const varo::ParamValue* args, uint32_t count);
 
-// "OnEventLocus" and "OnEventLocusSpark".
+// The element effect of the character's weapon: "ew01100" to "ew01500" for its battle character's
+// first element enchant 1 to 5, 0 for enchant 0, none, no battle manager or no field object. The
+// weapon item's own skills are not read (the item records name no skill words for it).
+uint32_t GetLocusElementEffect(uint32_t weaponItem, varo::CObject* chara);
+
+// The element effect of "OnEventLocus" (not before its "LOCUS_START" frame): the one the monitor
+// keeps under {0, -1}, shown again from its start, or a new one at the variation's node "trc01"
+// on the variation's object with the variation's scale (value 8), set along the blade by the node
+// distance times the definition's offset factor (value 16) and the variation's (value 10), and
+// registered in the monitor. Null without a monitor, a variation or an element.
+varo::CObject* PlayLocusElementEffect(varo::CObject* chara, const varo::ParamValue* args, uint32_t count);
+
+// "OnEventLocus" (the trail, then the element effect; true when either plays) and
+// "OnEventLocusSpark".
 bool OnMotEventLocus(varo::CObject* owner, const varo::ParamValue* args, uint32_t count);
 bool OnMotEventLocusSpark(varo::CObject* owner, const varo::ParamValue* args, uint32_t count);
 

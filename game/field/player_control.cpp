@@ -230,7 +230,9 @@ void FieldPlayerCtrl::Update(CScnGameWorld& world, PlayerInputState& input, floa
     moving = ReadMove(world, *member, input, walk != 0, moveAllowed, dt) ? 1 : 0;
     if (enabled == 0) return;
     const uint8_t mapKind = GetMapKind(world.GetWorldMapId());
-    if (action != nullptr) UpdateJump(*member, input, mapKind, dt);
+    const PowerJumpStep powerJump = action != nullptr ? UpdatePowerJump(*member, dt) : PowerJumpStep::kNone;
+    if (powerJump == PowerJumpStep::kStarted) return;
+    if (action != nullptr && powerJump == PowerJumpStep::kNone) UpdateJump(*member, input, mapKind, dt);
     // Battle maps hand the rest of the frame to the battle control; on the world map only the
     // character change runs.
     uint32_t battleResult = kBattleResultNone;
@@ -286,10 +288,63 @@ void FieldPlayerCtrl::UpdateJump(MapObject& member, const PlayerInputState& inpu
     }
 }
 
+FieldPlayerCtrl::PowerJumpStep FieldPlayerCtrl::UpdatePowerJump(MapObject& member, float dt) {
+    CCharaCtrlAction* action = player_control_detail::FindPlayerCtrlAction(member);
+    CCharaActParam* param = FindMapObjectActParam(member);
+    // A power taken back (or never given) ends the held jump where it is.
+    if (action == nullptr || param == nullptr || !(param->m_pendingJumpPower > 0.0f) ||
+        !std::isfinite(param->m_pendingJumpPower)) {
+        powerJumpRunning = 0;
+        return PowerJumpStep::kNone;
+    }
+    const float power = param->m_pendingJumpPower;
+    if (powerJumpRunning == 0) {
+        action->RequestJump(true, 0.0f, power);
+        jumpHoldTime = 0.0f;
+        powerJumpRunning = 1;
+        return PowerJumpStep::kStarted;
+    }
+    action->RequestJump(false, jumpHoldTime * kJumpHoldRate, power);
+    jumpHoldTime += dt;
+    if (jumpHoldTime >= kJumpHoldMax) {
+        // Grown in full: the power is spent, so it starts no second jump.
+        jumpHoldTime = kJumpHoldMax;
+        powerJumpRunning = 0;
+        param->m_pendingJumpPower = 0.0f;
+    }
+    return PowerJumpStep::kRunning;
+}
+
+uint8_t FieldPlayerCtrl::MoveDirectionBits(float x, float y, bool strafing, bool locked) {
+    using namespace player_control_detail;
+    if (strafing) {
+        if (x == 0.0f && y == 0.0f) return 0;
+        if (!locked) return 4;
+        if (y < -kStrafeAxis) return 8;
+        if (y > kStrafeAxis) return 4;
+        return x == 0.0f ? 0 : (x > 0.0f ? 1 : 2);
+    }
+    uint8_t bits = 0;
+    if (std::fabs(x) >= kMoveBitThreshold) bits |= x >= 0.0f ? 1 : 2;
+    if (std::fabs(y) >= kMoveBitThreshold) bits |= y > 0.0f ? 4 : 8;
+    return bits;
+}
+
+void FieldPlayerCtrl::StruggleAgainstBind(CScnGameWorld& world, const PlayerInputState& input) {
+    const BtlCharaWork* chara = player_control_detail::FindPlayerBattleChara(world);
+    BtlAddStatusTable* statuses = GetBtlAddStatusTable();
+    if (chara == nullptr || statuses == nullptr) return;
+    float amount = (std::fabs(input.moveX - input.prevMoveX) + std::fabs(input.moveY - input.prevMoveY)) * kStrugglePerStick;
+    // The pad's four face buttons.
+    for (uint32_t button : {kCmdJump, kCmdAttack, kCmdHardAttack, kCmdAvoid}) {
+        if (input.IsPressed(button)) amount += kStrugglePerButton;
+    }
+    statuses->StruggleBind(GetBtlCharaStatusSlot(*chara), amount);
+}
+
 bool FieldPlayerCtrl::ReadMove(CScnGameWorld& world, MapObject& member, const PlayerInputState& input, bool walking,
                                bool allowed, float dt) {
     using namespace player_control_detail;
-    (void)world;
     varo::TVector3 v;
     uint8_t bits = 0;
     if (allowed) {
@@ -307,8 +362,14 @@ bool FieldPlayerCtrl::ReadMove(CScnGameWorld& world, MapObject& member, const Pl
         v = varo::AddVec3(varo::ScaleVec3(right, sx), varo::ScaleVec3(forward, sy));
         if (input.overrideMove != 0 && (input.overrideMoveX != 0.0f || input.overrideMoveY != 0.0f))
             v = varo::TVector3(input.overrideMoveX, 0.0f, input.overrideMoveY);
-        if (std::fabs(sx) >= kMoveBitThreshold) bits |= sx >= 0.0f ? 1 : 2;
-        if (std::fabs(sy) >= kMoveBitThreshold) bits |= sy > 0.0f ? 4 : 8;
+        // The member strafes while its action faces a target; the lock is its battle character's.
+        const CCharaActParam* param = FindMapObjectActParam(member);
+        const BtlCharaWork* chara = FindPlayerBattleChara(world);
+        const bool strafing = param != nullptr && param->m_isTargetMode;
+        const bool locked = chara != nullptr && chara->target.kind != 0 && chara->target.handle != 0;
+        bits = MoveDirectionBits(sx, sy, strafing, locked);
+    } else {
+        StruggleAgainstBind(world, input);
     }
     const float m = varo::LengthVec3(v);
     const bool hasInput = m > 0.0f && std::isfinite(m);

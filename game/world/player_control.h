@@ -77,6 +77,11 @@ public:
     static constexpr float kMoveHoldTime = 0.1f;
     static constexpr float kJumpHoldMax = 0.15f;
     static constexpr float kJumpHoldRate = 6.6666665f;  // 1 / kJumpHoldMax
+    // Strafing, a stick this far forward or back moves only forward or back.
+    static constexpr float kStrafeAxis = 0.7f;
+    // The struggle's tuning (battle tuning block): per unit of stick change and per face button.
+    static constexpr float kStrugglePerStick = 0.1f;
+    static constexpr float kStrugglePerButton = 0.05f;
 
     // Back to the initial values.
     void Reset() { *this = FieldPlayerCtrl{}; }
@@ -162,6 +167,17 @@ public:
     bool RequestPaletteSkill(CScnGameWorld& world, const PlayerInputState& input);
     // The weapon choice forgotten: slot -1, the member 0, the global weapon slot 255.
     void ClearWeaponChoice();
+    // The held jump of a jump power the action parameters carry: started (the frame's control
+    // ends there), grown over kJumpHoldMax like a held button, then spent.
+    enum class PowerJumpStep : uint8_t { kNone, kStarted, kRunning };
+    PowerJumpStep UpdatePowerJump(MapObject& member, float dt);
+    // The direction bits of a stick (x right, y forward): normally a side bit (1 right, 2 left)
+    // and a forward or back bit (4, 8) past 0.1; strafing round a locked target one bit only (8
+    // or 4 past 0.7, else the side); strafing without a locked target any input is forward.
+    static uint8_t MoveDirectionBits(float x, float y, bool strafing, bool locked);
+    // A bound battle character's struggle: the stick's change since the last frame and the face
+    // buttons pressed this frame work it loose.
+    void StruggleAgainstBind(CScnGameWorld& world, const PlayerInputState& input);
     // The move input turned into the member's move; true when it moves this frame.
     bool ReadMove(CScnGameWorld& world, MapObject& member, const PlayerInputState& input, bool walk, bool allowed,
                   float dt);
@@ -201,6 +217,8 @@ public:
     PlayerAttackTable attackTable = GetDefaultPlayerAttackTable();
     // Seconds the jump button has been held, at most kJumpHoldMax.
     float jumpHoldTime = 0.0f;
+    // A held jump of a pending jump power runs (the jump button waits meanwhile).
+    uint8_t powerJumpRunning = 0;
     // The kept looks (0: none).
     varo::TVector3 keptLookPos;
     uint32_t keptLookObject = 0;

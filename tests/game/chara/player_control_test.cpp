@@ -264,6 +264,103 @@ TEST_F(FieldPlayerCtrlTest, TheReversingStatusOfTheBattleCharactersDataTurnsTheS
     SetBattleManager(beforeBattle);
 }
 
+// The direction bits of the stick: both axes past 0.1 normally; strafing round a locked target a
+// single bit, forward or back past 0.7 and the side otherwise; strafing without a lock, forward.
+TEST_F(FieldPlayerCtrlTest, TheDirectionBitsOfAStrafingMemberFollowItsLock) {
+    struct Case {
+        float x, y;
+        bool strafing, locked;
+        uint8_t bits;
+    };
+    const Case cases[] = {
+        {0.5f, 0.5f, false, false, 1 | 4}, {-0.5f, -0.5f, false, true, 2 | 8}, {0.05f, 0.0f, false, false, 0},
+        {0.0f, -0.8f, true, true, 8},      {0.3f, 0.8f, true, true, 4},        {0.9f, 0.6f, true, true, 1},
+        {-0.2f, -0.7f, true, true, 2},     {0.0f, 0.0f, true, true, 0},        {-0.9f, -0.9f, true, false, 4},
+        {0.0f, 0.0f, true, false, 0},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(FieldPlayerCtrl::MoveDirectionBits(c.x, c.y, c.strafing, c.locked), c.bits)
+            << c.x << ", " << c.y << (c.strafing ? " strafing" : "") << (c.locked ? " locked" : "");
+    }
+}
+
+// A bound battle character struggles: the stick's change since the last frame (0.1 a unit) and
+// each face button pressed (0.05) take time off its bind, whose end comes with the status timers;
+// a character without the bind loses nothing.
+TEST_F(FieldPlayerCtrlTest, StrugglingWorksABoundCharacterLooseFromItsBind) {
+    static const AddStatusRecord* (*const findBind)(uint32_t) = [](uint32_t id) -> const AddStatusRecord* {
+        static AddStatusParam row = [] {
+            AddStatusParam r{};
+            r.value1 = kBindStatusId;
+            r.value2 = kAddStatusStackSeparate;
+            r.value3 = 1;  // timed
+            r.value4 = 2.0f;  // seconds
+            r.value6 = 100.0f;
+            return r;
+        }();
+        static const AddStatusRecord record{"bind"_h, 0, &row, 1};
+        return id == record.id ? &record : nullptr;
+    };
+    auto battle = std::make_unique<CBattleManager>();
+    auto data = std::make_unique<CBtlCharaDataTable>();
+    auto statuses = std::make_unique<BtlAddStatusTable>();
+    statuses->Init();
+    ASSERT_TRUE(statuses->IsTimerListCreated());
+    statuses->SetSource({findBind, nullptr});
+    CBattleManager* beforeBattle = SetBattleManager(battle.get());
+    CBtlCharaDataTable* beforeData = SetBtlCharaDataTable(data.get());
+    BtlAddStatusTable* beforeStatuses = SetBtlAddStatusTable(statuses.get());
+    const uint32_t chara = battle->AddEnemyChara(player, 0);
+    ASSERT_NE(chara, 0u);
+    constexpr uint16_t kSlot = 9;
+    battle->GetChara(chara)->dataHandle = kSlot;
+    data->m_slots[kSlot].number = kSlot;
+    const uint32_t record = data->m_slots[kSlot].addStatusSlot = statuses->AllocChara(kSlot);
+    ASSERT_NE(record, 0u);
+    ctrl.StruggleAgainstBind(*world, input);  // not bound: nothing to work loose
+    BTL_ADD_STATUS_REQ request;
+    request.addStatusId = "bind"_h;
+    ASSERT_TRUE(statuses->AddStatus(record, request, true));
+    statuses->Update(0.0f);  // its timer starts with the table's frame
+    ASSERT_TRUE(statuses->HasStatus(record, kBindStatusId));
+    const auto remaining = [&] {
+        for (const BTL_ADD_STATUS_ENTRY& entry : statuses->GetChara(record)->entries) {
+            if (entry.handle == 0 || entry.statusId != kBindStatusId) continue;
+            const TIMER_INFO* timer = statuses->GetTimers().Get(entry.timer);
+            return timer != nullptr ? timer->remaining : -1.0f;
+        }
+        return -1.0f;
+    };
+    const float start = remaining();
+    ASSERT_GT(start, 0.0f);
+    // No change and no button: nothing.
+    ctrl.StruggleAgainstBind(*world, input);
+    EXPECT_FLOAT_EQ(remaining(), start);
+    // The stick thrown from (0, 0) to (1, -1) and two face buttons: 2 * 0.1 + 2 * 0.05.
+    input.prevMoveX = input.prevMoveY = 0.0f;
+    input.moveX = 1.0f;
+    input.moveY = -1.0f;
+    input.actions[kCmdJump].pressed = 1;
+    input.actions[kCmdAvoid].pressed = 1;
+    input.actions[kCmdSubAttack].pressed = 1;  // not a face button
+    ctrl.StruggleAgainstBind(*world, input);
+    EXPECT_NEAR(remaining(), start - 0.3f, 1e-5f);
+    // Through the move reading: without allowed input the struggle runs and the member stays.
+    ctrl.moving = ctrl.ReadMove(*world, Member(), input, false, false, 0.03f) ? 1 : 0;
+    EXPECT_NEAR(remaining(), start - 0.6f, 1e-5f);
+    EXPECT_EQ(ctrl.moving, 0);
+    EXPECT_EQ(Member().drive.moving, 0);
+    // Struggled out: the timers end the bind.
+    for (int i = 0; i < 6; ++i) ctrl.StruggleAgainstBind(*world, input);
+    statuses->Update(0.02f);
+    statuses->Update(0.02f);
+    EXPECT_FALSE(statuses->HasStatus(record, kBindStatusId));
+    SetBtlAddStatusTable(beforeStatuses);
+    SetBtlCharaDataTable(beforeData);
+    SetBattleManager(beforeBattle);
+    statuses->Term();
+}
+
 // The player's jumps and moves go into the control action's request queue: a jump only with
 // action parameters, its power from the held fraction between the heights (no map: the pair at
 // 0.7) unless a power is given, its pressed byte kept; a move as a plain move request.

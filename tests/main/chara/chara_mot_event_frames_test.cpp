@@ -925,7 +925,7 @@ TEST_F(CharaFrames, LocusSparkEventsKeepOneSparkGoingOverTheFrames) {
                           ParamValue::Array32(kParamFloat, timing, 4), ParamValue::UInt(1)};
     // No spark before the trail's event gave the character its locus monitor.
     EXPECT_FALSE(events->SendEvent("OnEventLocusSpark"_h, args, 4));
-    EXPECT_FALSE(events->SendEvent("OnEventLocus"_h, args, 4));  // no trail controller draws it
+    EXPECT_FALSE(events->SendEvent("OnEventLocus"_h, args, 4));  // no trail definition for the entry
     auto* monitor = dynamic_cast<vesk::CLocusMonitorComponent*>(model->FindProperty("CLocusMonitorComponent"_h, false));
     ASSERT_NE(monitor, nullptr);
     EXPECT_TRUE(monitor->GetList().IsCreated());

@@ -1,8 +1,19 @@
 // The player input state over the program's field frames: the field's own sample of
-// "PLAYER_CTRL" each frame, and what that sample hands on to the cursor menu.
+// "PLAYER_CTRL" each frame, what that sample hands on to the cursor menu, and what the player step
+// makes of it for the leader: a strafing member's direction bits and the held jump of a jump power.
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "engine/foundation/hash.h"
+#include "engine/object/object.h"
+#include "game/chara/chara_act_param.h"
+#include "game/chara/chara_ctrl_action.h"
+#include "game/model/model_controller.h"
+#include "game/scene/field_scene_holds.h"
+#include "game/scene/scene_rpg.h"
+#include "game/world/game_world.h"
+#include "game/world/map_object.h"
 #include "game/menu/cursor_menu.h"
 #include "game/menu/menu_access.h"
 #include "game/save/control_input_state.h"
@@ -66,6 +77,73 @@ TEST_F(PlayerInputFrames, TheFieldsSampleHandsTheCursorUseToTheCursorMenu) {
     input.SetCursorMode(1, false);
     input.SetCursorMode(0, false);
     input.lastCameraDevice = lastCameraDevice;
+    Frames(1);
+}
+
+// The leader strafes while its action faces a target: without a battle lock any push of the stick
+// moves it forward, a plain walk sets the side bit. A jump power handed to its action parameters
+// starts a held jump in the player step (pressed, of that power), grows it for 0.15 s while the
+// jump key waits, and is spent then.
+TEST_F(PlayerInputFrames, ThePlayerStepStrafesTheLeaderAndJumpsAPendingJumpPower) {
+    vesk::CSceneRpg* field = EnterField();
+    ASSERT_NE(field, nullptr);
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    ASSERT_NE(world, nullptr);
+    vesk::CharaHandle hero;
+    uint8_t shipRiding = 0;
+    vesk::MapObject* leader = LeadWithTestHero(&hero, &shipRiding);
+    ASSERT_NE(leader, nullptr);
+    vesk::SetFieldPartyDisplay(*world, true);  // shown and animated, as the field shows its party
+    vesk::CCharaActParam* param = vesk::FindMapObjectActParam(*leader);
+    ASSERT_NE(param, nullptr);
+    auto* action = dynamic_cast<vesk::CCharaCtrlAction*>(vesk::GetModelObject(leader->model)->FindProperty("CCharaCtrlAction"_h));
+    ASSERT_NE(action, nullptr);
+    vesk::LockPlayerControl(false);
+    Frames(2);
+    ASSERT_EQ(world->GetPlayerCtrl().enabled, 1);
+
+    plat::input::SetKeyDown('D', true);
+    Frames(2);
+    EXPECT_EQ(leader->drive.moveBits, 1);  // right
+    param->m_isTargetMode = true;
+    Frames(1);
+    EXPECT_EQ(leader->drive.moveBits, 4);  // strafing, no lock: forward
+    param->m_isTargetMode = false;
+    plat::input::SetKeyDown('D', false);
+    Frames(12);
+
+    const auto queuedJump = [&](uint8_t pressed, float* power) {
+        for (const vesk::CtrlActRequest& entry : action->GetRequests().entries) {
+            vesk::CtrlActJumpRequest jump;
+            std::memcpy(&jump, entry.payload, sizeof jump);
+            if (entry.kind != vesk::kCtrlActJump || jump.pressed != pressed) continue;
+            if (power != nullptr) *power = jump.power;
+            return true;
+        }
+        return false;
+    };
+    param->m_pendingJumpPower = 3.5f;
+    Frames(1);
+    float power = 0.0f;
+    EXPECT_TRUE(queuedJump(1, &power));
+    EXPECT_FLOAT_EQ(power, 3.5f);
+    EXPECT_EQ(world->GetPlayerCtrl().powerJumpRunning, 1);
+    int held = 0;
+    for (int i = 0; i < 20 && world->GetPlayerCtrl().powerJumpRunning != 0; ++i) {
+        Frames(1);
+        if (queuedJump(0, &power)) ++held;
+        EXPECT_FALSE(queuedJump(1, nullptr));
+    }
+    EXPECT_EQ(world->GetPlayerCtrl().powerJumpRunning, 0);
+    EXPECT_GE(held, 8);  // 0.15 s of 1/60 s frames
+    EXPECT_LE(held, 11);
+    EXPECT_FLOAT_EQ(power, 3.5f);
+    EXPECT_EQ(param->m_pendingJumpPower, 0.0f);  // spent
+    Frames(2);
+    EXPECT_FALSE(queuedJump(1, nullptr));
+
+    LeaveTestHero(hero);
+    world->GetSceneState().shipRiding = shipRiding;
     Frames(1);
 }
 

@@ -1,11 +1,13 @@
 // A sword trail over the program's frames, on a field resting in free movement: the game's locus
 // controller makes the trail between two moving objects, the frames sample it and hand its record
-// to the locus renderer, and once it is no longer fed it removes its object. And the start-up
+// to the locus renderer, and once it is no longer fed it removes its object; a character's locus
+// event makes and feeds its weapon trail and plays its element effect. And the start-up
 // makes the ground decals' footprint list, which the frames age and copy for the draw; a
 // projected effect standing at the camera's reference point is counted by the frames, hands the
 // pipeline its projection and has the map-after stage queue the screen-space pass.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <vector>
 
 #include "engine/foundation/hash.h"
@@ -17,6 +19,16 @@
 #include "engine/runtime/system_config.h"
 #include "game/effect/effect_controllers.h"
 #include "game/effect/locus_effect.h"
+#include "engine/effect/effect_manager.h"
+#include "game/battle/battle_manager.h"
+#include "game/chara/chara_mot_event.h"
+#include "game/field/chara_locus_spark.h"
+#include "game/data/effect_locus_config.h"
+#include "game/data/game_data_root.h"
+#include "game/model/model_controller.h"
+#include "game/world/game_world.h"
+#include "game/world/map_object.h"
+#include "game/world/map_object_manager.h"
 #include "engine/camera/camera.h"
 #include "engine/effect/projected_effect_state.h"
 #include "game/effect/proj_eff_data.h"
@@ -32,6 +44,42 @@ using varo::operator""_h;
 class LocusFrames : public test::ProgramFrames {
 protected:
     LocusFrames() : ProgramFrames(test::ProgramRest::kField) {}
+};
+
+// The program's effect controller, with every play request it gets noted.
+class ElementEffectAsks final : public IEffectController {
+public:
+    explicit ElementEffectAsks(IEffectController* real) : m_real(real) {}
+    void Clear() override { m_real->Clear(); }
+    void UpdateResources(float t) override { m_real->UpdateResources(t); }
+    void Update(float t) override { m_real->Update(t); }
+    void PostUpdate() override { m_real->PostUpdate(); }
+    void PreDraw() override { m_real->PreDraw(); }
+    CResEffectBase* PreBuild(const EFFECT_PREBUILD_KEY& key) override { return m_real->PreBuild(key); }
+    CEffectObjComponent* CreateEffect(const EFFECT_PLAY_PARAM& request) override {
+        asked.push_back(request);
+        return m_real->CreateEffect(request);
+    }
+    CResEffectBase* FindEffectResource(uint32_t id) override { return m_real->FindEffectResource(id); }
+    CObject* GetEffectObject(uint32_t handle) override { return m_real->GetEffectObject(handle); }
+    CEffectObjComponent* GetEffectComponent(uint32_t handle) override { return m_real->GetEffectComponent(handle); }
+    bool PreBuildGroup(uint32_t group) override { return m_real->PreBuildGroup(group); }
+    CResEffectBase* PreBuildById(uint32_t id) override { return m_real->PreBuildById(id); }
+    void ReleaseEffectResource(uint32_t id) override { m_real->ReleaseEffectResource(id); }
+    void ReleaseAllEffectResources() override { m_real->ReleaseAllEffectResources(); }
+    void ReleaseEffectGroup(uint32_t group) override { m_real->ReleaseEffectGroup(group); }
+    void SetFadeOut(uint32_t handle, float seconds) override { m_real->SetFadeOut(handle, seconds); }
+    void SetFlagsByTag(uint32_t flags, bool set, uint32_t mask) override { m_real->SetFlagsByTag(flags, set, mask); }
+    bool QueryLoadState(uint32_t kind, uint32_t id) override { return m_real->QueryLoadState(kind, id); }
+    void DeleteByTag(uint32_t mask) override { m_real->DeleteByTag(mask); }
+    void SendEventByTag(uint32_t mask, uint32_t event, void* argument, int32_t count) override {
+        m_real->SendEventByTag(mask, event, argument, count);
+    }
+
+    std::vector<EFFECT_PLAY_PARAM> asked;
+
+private:
+    IEffectController* m_real;
 };
 
 TEST_F(LocusFrames, ATrailFedByTheFramesIsSampledDrawnAndGoesWhenNoLongerFed) {
@@ -70,6 +118,132 @@ TEST_F(LocusFrames, ATrailFedByTheFramesIsSampledDrawnAndGoesWhenNoLongerFed) {
     EXPECT_EQ(renderer.GetCount(), 0u);
     CObject::Delete(tip);
     CObject::Delete(base);
+}
+
+// A character's "OnEventLocus" makes its weapon trail through the game's locus controller: the
+// default variation with its has-trail flag and the system locus definition of its trail id give a
+// "lcs_" trail registered in the character's monitor under its motion and link; the same key
+// feeds that trail again, another link makes a second trail with its own name, and the trails go
+// once the events stop feeding them. The same event plays the weapon's element effect once its
+// battle character carries an element enchant.
+TEST_F(LocusFrames, ALocusEventMakesTheCharactersTrailAndFeedsItUntilItStops) {
+    ASSERT_NE(EnterField(), nullptr);
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    ASSERT_NE(world, nullptr);
+    vesk::CMapObjectManager& objects = world->GetMapObjects();
+    const uint32_t handle = RequestSampleCharacter(objects, "spark_actor");
+    ASSERT_NE(handle, 0u);
+    vesk::MapObject& chara = *objects.FindMapObjectByHandle(handle);
+    for (int i = 0; i < 600 && chara.loadState != vesk::kMapObjectLoadReady; ++i) Frames(1);
+    ASSERT_EQ(chara.loadState, vesk::kMapObjectLoadReady);
+    CObject* model = vesk::GetModelObject(chara.model);
+    ASSERT_NE(model, nullptr);
+    vesk::CCharaMotEvent* events = vesk::FindOrAddCharaMotEvent(model);
+    ASSERT_NE(events, nullptr);
+    // One default variation of trail 77 and its definition stand in for the program's lists.
+    auto* config = vesk::GetGameDataRoot()->GetTable<vesk::GDSEffectLocusConfig>(vesk::GameDataSlot::EffectLocusConfig);
+    ASSERT_NE(config, nullptr);
+    const bool wasLoaded = config->IsLoaded();
+    if (!wasLoaded) config->MarkLoaded(nullptr, 0);
+    vesk::LocusDefineRecord* const savedLoci = config->m_loci.m_pRecords;
+    const uint32_t savedLociCount = config->m_loci.m_count;
+    const uint8_t savedLociSorted = config->m_loci.m_sorted;
+    vesk::SystemLocusDefine* const savedSystem = config->m_systemLoci.m_pRecords;
+    const uint32_t savedSystemCount = config->m_systemLoci.m_count;
+    const uint8_t savedSystemSorted = config->m_systemLoci.m_sorted;
+    uint16_t* const savedSystemIndex = config->m_systemLoci.m_pIndex;
+    vesk::LocusDefineRecord variation{};
+    variation.id = 77;
+    vesk::SystemLocusDefine definition{};
+    definition.id = 77;
+    definition.values4to5[0] = 0.5f;
+    definition.values4to5[1] = 0.1f;
+    definition.values15to17[0] = 0.25f;  // life: 15 frames
+    config->m_loci.Init(&variation, 1);
+    config->m_systemLoci.Init(&definition, 1);
+    config->m_systemLoci.m_pIndex = nullptr;
+    const float timing[4] = {0.0f, 1.0f / 30.0f, 0.0f, 4.0f};  // frame 0 of a 30 Hz motion, a key of frames 0-4
+    const ParamValue link0[2] = {ParamValue::Text("LOCUS_LINK"), ParamValue::Int(0)};
+    const ParamValue link1[2] = {ParamValue::Text("LOCUS_LINK"), ParamValue::Int(1)};
+    const auto send = [&](const ParamValue* params) {
+        const ParamValue args[4] = {ParamValue::Values(params, 2), ParamValue::UInt("attack"_h),
+                                    ParamValue::Array32(kParamFloat, timing, 4), ParamValue::Int(0)};
+        return events->SendEvent("OnEventLocus"_h, args, 4);
+    };
+    EXPECT_FALSE(send(link0));  // without the has-trail flag there is no trail
+    variation.flag4 = 1;
+    ASSERT_TRUE(send(link0));
+    auto* monitor = dynamic_cast<vesk::CLocusMonitorComponent*>(model->FindProperty("CLocusMonitorComponent"_h, false));
+    ASSERT_NE(monitor, nullptr);
+    vesk::CLocusMonitorComponent::Query query;
+    query.key = "attack"_h;
+    query.id = 0;
+    ASSERT_TRUE(monitor->Find(query));
+    CObject* first = FindObjectBySearchHandle(query.locusHandle);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(std::strncmp(first->GetName(), "lcs_", 4), 0) << first->GetName();
+    EXPECT_NE(FindComponent<vesk::CLocusEffectComponent>(first), nullptr);
+    EXPECT_EQ(first->GetTag(), vesk::CLocusEffectController::kLocusTag);
+    // The same motion and link feed the running trail; another link makes a second one.
+    for (int i = 0; i < 3; ++i) {
+        Frames(1);
+        ASSERT_TRUE(send(link0));
+        query.locusHandle = 0;
+        ASSERT_TRUE(monitor->Find(query));
+        EXPECT_EQ(FindObjectBySearchHandle(query.locusHandle), first) << i;
+    }
+    ASSERT_TRUE(send(link1));
+    query.id = 1;
+    ASSERT_TRUE(monitor->Find(query));
+    CObject* second = FindObjectBySearchHandle(query.locusHandle);
+    ASSERT_NE(second, nullptr);
+    EXPECT_NE(second, first);
+    EXPECT_STRNE(second->GetName(), first->GetName());
+    const uint32_t firstHandle = first->GetSearchHandle();
+    const uint32_t secondHandle = second->GetSearchHandle();
+    for (int i = 0; i < 300 && (FindObjectBySearchHandle(firstHandle) != nullptr ||
+                                FindObjectBySearchHandle(secondHandle) != nullptr);
+         ++i)
+        Frames(1);
+    EXPECT_EQ(FindObjectBySearchHandle(firstHandle), nullptr);
+    EXPECT_EQ(FindObjectBySearchHandle(secondHandle), nullptr);
+
+    // The element effect follows the battle character's first element enchant (2: "ew01200") at
+    // the trail's end node, not before the key's "LOCUS_START" frame; without an enchant none.
+    ElementEffectAsks asks(GetEffectController());
+    test::EffectControllerScope scope(&asks);
+    vesk::CBattleManager* battle = vesk::GetBattleManager();
+    ASSERT_NE(battle, nullptr);
+    const uint32_t fighter = battle->AddEnemyChara(handle, 0);
+    ASSERT_NE(fighter, 0u);
+    const auto elementAsks = [&] {
+        uint32_t n = 0;
+        for (const EFFECT_PLAY_PARAM& r : asks.asked) n += r.effectId == "ew01200"_h ? 1 : 0;
+        return n;
+    };
+    send(link0);
+    EXPECT_EQ(elementAsks(), 0u);
+    battle->GetChara(fighter)->enchant[2] = 1;
+    const ParamValue later[4] = {ParamValue::Text("LOCUS_START"), ParamValue::Float(10.0f), ParamValue::Text("LOCUS_LINK"),
+                                 ParamValue::Int(0)};
+    const ParamValue lateArgs[4] = {ParamValue::Values(later, 4), ParamValue::UInt("attack"_h),
+                                    ParamValue::Array32(kParamFloat, timing, 4), ParamValue::Int(0)};
+    events->SendEvent("OnEventLocus"_h, lateArgs, 4);
+    EXPECT_EQ(elementAsks(), 0u);  // frame 0 is before its start
+    send(link0);
+    ASSERT_EQ(elementAsks(), 1u);
+    EXPECT_EQ(asks.asked.back().attachBone, vesk::kLocusNodeTo);
+    EXPECT_EQ(asks.asked.back().attachTarget, model->GetNameCrc());
+    battle->DeleteChara(fighter);
+
+    config->m_loci.Init(savedLoci, savedLociCount);
+    config->m_loci.m_sorted = savedLociSorted;
+    config->m_systemLoci.Init(savedSystem, savedSystemCount);
+    config->m_systemLoci.m_sorted = savedSystemSorted;
+    config->m_systemLoci.m_pIndex = savedSystemIndex;
+    if (!wasLoaded) config->ClearLoaded();
+    objects.DeleteMapObject(handle);
+    Frames(1);
 }
 
 TEST_F(LocusFrames, TheStartUpMakesTheFootprintList) {
