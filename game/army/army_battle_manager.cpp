@@ -49,6 +49,7 @@
 #include "game/data/army_cmd_data.h"
 #include "game/data/army_common_info.h"
 #include "game/data/battle_config.h"
+#include "game/effect/screen_fades.h"
 #include "game/data/loaded_table.h"
 #include "game/army/army_unit_damage.h"
 #include "game/army/army_player_units.h"
@@ -485,6 +486,13 @@ void ApplyArmyBriefingSetting(CArmyBattleData& data, bool recompute) {
     if (recompute) army_briefing_detail::RecomputeArmyBriefingStats(data);
     // The party's units stand for the party whatever the mission's record holds.
     SetUpPlayerUnits(data);
+}
+
+void BlackOutForBattle(CArmyBattleData& data) {
+    if (data.m_fadeClosed != 0) return;
+    data.m_fadeClosed = 1;
+    SetScreenFadeAtOnce(false);
+    SetScreenFadeAtOnce(true);
 }
 
 void CountPartyBattles() {

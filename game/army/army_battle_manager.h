@@ -241,6 +241,7 @@ struct CArmyBattleData {
     uint8_t m_battleRunning = 0;
     uint8_t m_playerPlaced = 0;
     uint8_t m_startChosen = 0;
+    uint8_t m_fadeClosed = 0;  // the battle's black-out was made (once a battle)
     uint8_t m_victoryTalkPending = 0;
     uint8_t m_paused = 0;  // the frame time was 0
     uint8_t m_eventReturned = 0;
@@ -395,6 +396,9 @@ void ApplyArmyBriefingSetting(CArmyBattleData& data, bool recompute);
 // One battle more for each party member in party slots 0-3 with a valid character (at most
 // 999,999,999), marking those members as the ones who took part.
 void CountPartyBattles();
+// Once a battle (`m_fadeClosed`): the screen's main fade made clear and then black at once, so the
+// briefing closes behind black and the battle's start fades the field in.
+void BlackOutForBattle(CArmyBattleData& data);
 // The mission's resources, the tags "LG", "VLG" and "MISSION" (its number, "%04u"): the data
 // group "GameDataArmyBattle", the mission's trigger sequence "ArmyBattleMissionTriggerSequence",
 // and, once a battle, the gimmick action configuration. Nothing for 0 or an id the mission table

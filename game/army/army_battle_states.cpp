@@ -187,7 +187,10 @@ public:
     void Exit(CArmyBattleData& data) override {
         CScnStateTrg& trigger = GetScnStateTrg();
         if (trigger.m_menu.state != kRequestWaiting) trigger.m_menu.state = kRequestDone;
-        if (data.m_startChosen != 0) PutArmyPlayerInParty(data);
+        if (data.m_startChosen != 0) {
+            PutArmyPlayerInParty(data);
+            BlackOutForBattle(data);
+        }
         data.m_inputEnabled = 1;
         RecalcArmyCamera();
         // The heads-up screen opens its type chart and panels once the briefing is over.

@@ -54,6 +54,9 @@ uint8_t ArmyCmdDef::PrepEvent(const ArmyCmdRecord& r) { return r.values.v63; }
 uint8_t ArmyCmdDef::TargetPosKind(const ArmyCmdRecord& r) { return r.values.v47; }
 bool ArmyCmdDef::HitOnLanding(const ArmyCmdRecord& r) { return r.values.posB[2] != 0.0f; }
 bool ArmyCmdDef::AimPastLeader(const ArmyCmdRecord& r) { return r.values.f52 != 0; }
+uint8_t ArmyCmdDef::KnockBackLevel(const ArmyCmdRecord& r) { return r.values.v35; }
+uint32_t ArmyCmdDef::HitAction(const ArmyCmdRecord& r) { return r.values.v36; }
+float ArmyCmdDef::PushTime(const ArmyCmdRecord& r) { return r.values.v33; }
 
 const ArmyCmdRecord* FindArmyCmdRecord(uint32_t cmdId) {
     GameDataRoot* root = GetGameDataRoot();

@@ -78,6 +78,12 @@ struct ArmyCmdDef {
     static bool HitOnLanding(const ArmyCmdRecord& r);
     // A parabola shot at a unit of several soldiers aims at one of its rank, not its leader (value 52).
     static bool AimPastLeader(const ArmyCmdRecord& r);
+    // The knock-back a hit gives (0 none, 1-3 its strength, 4 a faint; value 35), the action a
+    // knocked unit's figures play (value 36) and the push time of the player's figure, in
+    // percent of the knock-back's strength (value 33).
+    static uint8_t KnockBackLevel(const ArmyCmdRecord& r);
+    static uint32_t HitAction(const ArmyCmdRecord& r);
+    static float PushTime(const ArmyCmdRecord& r);
 };
 
 struct ARMY_BTL_CMD {

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "engine/effect/effect_manager.h"
 #include "engine/foundation/float_convert.h"
 #include "engine/foundation/math.h"
 #include "engine/foundation/hash.h"
@@ -40,6 +41,18 @@ using varo::operator""_h;
 namespace {
 constexpr const char* kArmyGimmickActPath = "common/action/army/act_army_gimmic.cfg.bin";
 constexpr uint32_t kArmyGimmickActName = "armyCommonGimmicAct"_h;
+
+// The income a base gives shows at the base, turned as it stands, at ten times its size.
+void PlayArmyBaseIncomeEffect(const ARMY_BTL_GIMMICK& g) {
+    varo::EFFECT_PLAY_PARAM request;
+    varo::InitEffectPlayParam(&request);
+    request.effectId = "ea01500"_h;
+    request.position = g.position;
+    const float half = 0.5f * g.rotation;
+    request.rotation = {0.0f, std::sin(half), 0.0f, std::cos(half)};
+    request.scale = {10.0f, 10.0f, 10.0f};
+    varo::CreateEffect(request);
+}
 constexpr uint8_t kArmyTriggerGimmickHp = 214;
 constexpr uint8_t kArmyTriggerGimmickEngaged = 213;
 constexpr uint8_t kArmyTriggerGimmickAppeared = 219;
@@ -932,6 +945,7 @@ void UpdateArmyGimmicks(CArmyBattleData& data, float dt) {
                 AddMilitaryForce(data, amount);
                 g.incomeTimer = 0.0f;
                 ShowArmyGimmickPopup(g, varo::TruncToI32(amount));
+                PlayArmyBaseIncomeEffect(g);
             }
             g.incomeTimer += dt;
         } else {

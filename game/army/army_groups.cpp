@@ -7,6 +7,7 @@
 #include "engine/foundation/bad_data.h"
 #include "game/army/army_battle_manager.h"
 #include "game/army/army_global_param.h"
+#include "game/army/army_mission_groups.h"
 #include "game/army/army_unit_services.h"
 #include "game/data/army_ai_data.h"
 #include "game/data/easy_action.h"
@@ -16,7 +17,7 @@ namespace vesk {
 
 void SetArmyGroupAiDefaults(ARMY_BTL_GROUP& group) {
     group.routeMode = 1;
-    group.speed = kArmyGroupAiSpeed;
+    group.speed = group.baseSpeed = kArmyGroupAiSpeed;
     group.sightRadius = kArmyGroupAiSightRadius;
     group.turnStep = GetArmyBattleGlobalParam().aiRotSpeed / 60.0f;
 }
@@ -112,8 +113,9 @@ uint32_t CreateArmyTroop(CArmyBattleData& data, const ARMY_BTL_TROOP_SETUP& setu
         troop.summonWait = GetArmyBattleGlobalParam().summonerWaitTime;
         troop.summoned = 1;
     }
-    // No mission enemy entry names a troop until the mission's enemy list is read.
-    troop.unlisted = 1;
+    troop.missionEnemyCount =
+        static_cast<uint8_t>(CollectArmyGroupsOf(setup.troopId, troop.missionEnemies, kArmyTroopMissionEnemies));
+    troop.unlisted = troop.missionEnemyCount == 0 ? 1 : 0;
     RegisterArmyGroupSensor(data, troop);
     return troop.handle;
 }

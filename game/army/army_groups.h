@@ -23,6 +23,8 @@ inline constexpr float kArmyRouteMinimumRadius = 0.5f;
 // The trigger kind a group's route end queues (with the group id).
 inline constexpr uint8_t kArmyTriggerRouteEnd = 209;
 
+inline constexpr uint32_t kArmyTroopMissionEnemies = 16;
+
 struct ARMY_BTL_GROUP {
     uint32_t handle = 0;  // 0: free slot
     uint32_t groupId = 0;
@@ -96,6 +98,10 @@ struct ARMY_BTL_GROUP {
     const struct ArmyAiRecord* aiRecord = nullptr;
     const struct ArmyBossAiRecord* bossAiRecord = nullptr;
     uint8_t summoned = 0;
+    // The mission enemy entries (their places in the mission's grouping list) that name the
+    // troop's id, at most kArmyTroopMissionEnemies; `unlisted` when none does.
+    uint16_t missionEnemies[kArmyTroopMissionEnemies] = {};
+    uint8_t missionEnemyCount = 0;
     uint8_t unlisted = 0;
 
     // ---- what the AI keeps on the group ----
@@ -158,6 +164,7 @@ struct ARMY_BTL_GROUP {
     float warpYaw = 0.0f;
     uint8_t keepUnitTarget = 0;  // its route target keeps the lead unit's own target
     float speed = 0.0f;
+    float baseSpeed = 0.0f;  // the speed before statuses change it
     uint32_t followId = 0;  // a gimmick or group id it follows (0 none)
     // A relocation order: the point, its time limit, and what its units do on arrival.
     varo::TVector3 relocationPoint;

@@ -7,6 +7,7 @@
 
 #include "engine/effect/effect_manager.h"
 #include "engine/effect/effect_obj_component.h"
+#include "engine/object/component_lookup.h"
 #include "engine/object/object.h"
 #include "engine/foundation/hash.h"
 #include "engine/runtime/random_channels.h"
@@ -17,9 +18,15 @@
 #include "game/army/army_progress.h"
 #include "game/army/army_global_param.h"
 #include "game/army/army_groups.h"
+#include "game/army/army_player_cmd.h"
+#include "game/army/army_charas.h"
 #include "game/army/army_unit_damage.h"
 #include "game/army/army_units.h"
 #include "game/data/cmd_eff_config.h"
+#include "game/effect/status_eff_component.h"
+#include "game/model/model_controller.h"
+#include "game/world/map_object.h"
+#include "game/world/map_object_manager.h"
 #include "game/data/army_cmd_data.h"
 #include "game/data/data_groups.h"
 #include "game/data/game_data_root.h"
@@ -179,6 +186,68 @@ ARMY_BTL_UNIT* FindArmyHitGuard(CArmyBattleData& data, const ARMY_BTL_UNIT& targ
     return nullptr;
 }
 
+// The hit lands on the touched soldier's core: its named body part, still active.
+bool IsArmyCoreHit(const ARMY_BTL_SOLDIER* touched, uint32_t part) {
+    return touched != nullptr && part < kArmySoldierPartSlots && touched->parts[part].active != 0 &&
+           touched->parts[part].partId == kArmyCorePartId;
+}
+
+// The knock-back of a hit on a unit: its soldiers' figures blown away from the attack position,
+// each a little off the line, for longer the nearer the attacker stood; then the unit rests for
+// the cooldown. A hit on the player's own unit pushes the player's figure as well when the
+// command has a push time. The player's units are knocked back only by special figures.
+void KnockArmyUnitBack(CArmyBattleData& data, const ArmyCmdRecord& record, ARMY_BTL_UNIT& target,
+                       const ARMY_BTL_SOLDIER& attacker, const varo::TVector3& attackPos) {
+    const uint8_t level = ArmyCmdDef::KnockBackLevel(record);
+    if (level == 0 || (target.sideFlags & kArmyGroupSpecial) != 0 || target.knockBackCool > 0.0f) return;
+    if ((target.sideFlags & 0x01u) != 0 && (attacker.flags & kArmyGroupSpecial) == 0) return;
+    const CArmyBattleGlobalParam& tuning = GetArmyBattleGlobalParam();
+    const float power = level == 2   ? tuning.nockBackPowerLv2
+                        : level == 3 ? tuning.nockBackPowerLv3
+                        : level == 4 ? tuning.nockBackPowerFaint
+                                     : tuning.nockBackPowerLv1;
+    if (!(power > 0.0f)) return;
+    varo::TVector3 at;
+    if (!GetArmyActorPlace(data, ARMY_CMD_ACTOR_REF{target.handle, 0, kArmyActorUnit, 8}, &at, nullptr)) return;
+    const float dx = at.x - attackPos.x;
+    const float dz = at.z - attackPos.z;
+    const float distance = std::sqrt(dx * dx + dz * dz);
+    const float strength = std::max(power * (1.0f - std::min(distance * 0.1f, 1.0f)), std::min(power, 0.2f));
+    const uint32_t action = ArmyCmdDef::HitAction(record);
+    for (const uint32_t handle : target.soldiers) {
+        const ARMY_BTL_SOLDIER* soldier = handle != 0 ? GetArmySoldier(data, handle) : nullptr;
+        ARMY_BTL_CHARA* chara = soldier != nullptr ? FindArmyChara(data, soldier->chara) : nullptr;
+        if (chara == nullptr) continue;
+        const float roll = static_cast<float>(varo::NextInt(kArmyDamageRandomChannel, 0)) * 2.3283064e-10f;
+        const float turn = (roll * 30.0f - 15.0f) * 0.017453292f;
+        const float c = std::cos(turn);
+        const float s = std::sin(turn);
+        if (chara->request.kind <= kArmyMotionKnockBack) {
+            ARMY_CHARA_MOTION_REQUEST& request = chara->request;
+            request = ARMY_CHARA_MOTION_REQUEST{};
+            request.vector[0] = dx * c + dz * s;
+            request.vector[2] = dz * c - dx * s;
+            request.duration = strength;
+            request.kind = kArmyMotionKnockBack;
+        }
+        if (action != 0) PlayArmyCharaAction(data, nullptr, chara->handle, ARMY_CHARA_ACTION{action, 10.0f, 0});
+    }
+    target.knockBackCool = tuning.nockBackCoolTime;
+    const float pushTime = ArmyCmdDef::PushTime(record);
+    if (pushTime > 0.0f && (target.sideFlags & 0x01u) != 0)
+        PushArmyPlayer(data, varo::TVector3(dx, 0.0f, dz), power * pushTime * 0.01f, action);
+}
+
+// A hit on a unit's core shows the core's hit status on the touched figure.
+void ShowArmyCoreHit(CArmyBattleData& data, const ARMY_BTL_SOLDIER& touched) {
+    const ARMY_BTL_CHARA* chara = FindArmyChara(data, touched.chara);
+    CMapObjectManager* objects = chara != nullptr && chara->objHandle != 0 ? GetMapObjectManager() : nullptr;
+    const MapObject* object = objects != nullptr ? objects->FindMapObjectByHandle(chara->objHandle) : nullptr;
+    varo::CObject* model = object != nullptr ? GetModelObject(object->model) : nullptr;
+    if (auto* status = model != nullptr ? varo::FindComponent<CStatusEffComponent>(model) : nullptr)
+        status->Start(nullptr, varo::ConstCrc32("army_gora_hit_effect"), 0);
+}
+
 }  // namespace
 
 uint32_t AddArmyHitResult(CArmyBattleData& data, const ARMY_HIT_REPORT& report) {
@@ -330,16 +399,25 @@ void ApplyArmyHitResult(CArmyBattleData& data, const ARMY_BTL_HIT_RESULT_INFO& h
             if (guarded) damage *= tuning.damageCutFactor;
         }
     }
-    PlayArmyHitResultEffect(data, hit, *record, attackUnit, attackPos, advantage, guarded);
+    // A unit with a core takes full damage only on the core; elsewhere a share (a share that is
+    // not a positive number gives none).
+    const ARMY_BTL_SOLDIER* touched =
+        hit.target.kind == kArmyActorSoldier ? GetArmySoldier(data, hit.target.handle) : nullptr;
+    const bool onCore = targetUnit->core != 0 && IsArmyCoreHit(touched, hit.target.part);
+    const bool offCore = targetUnit->core != 0 && !onCore;
+    if (offCore) damage *= tuning.noCoreDamagePer > 0.0f ? tuning.noCoreDamagePer * 0.01f : 0.0f;
     // The special gauge of the player's attacks.
     if (attackUnit != nullptr && (attackUnit->sideFlags & 1u) != 0 && data.m_features[2] != 0)
         AddSpecialGauge(data, (100.0f + GetArmyGaugeRateResearchBonus()) * tuning.armySpGaugeIncVal * 0.01f);
+    KnockArmyUnitBack(data, *record, *targetUnit, *soldier, attackPos);
+    PlayArmyHitResultEffect(data, hit, *record, attackUnit, attackPos, advantage || onCore, guarded || offCore);
     // The damage taken, its soldiers blown away step by step. A unit of a troop falls in the
     // troops' frame once its last soldier is gone; one in no troop has no such frame, so a hit
     // that takes its last point marks it down here.
     const float before = targetUnit->hp;
     ApplyUnitDamage(data, *targetUnit, ARMY_UNIT_DAMAGE{damage, attackPos.x, attackPos.z, 0, 0});
     if (before > 0.0f && targetUnit->hp <= 0.0f && GetArmyTroop(data, targetUnit->group) == nullptr) targetUnit->dead = 1;
+    if (onCore) ShowArmyCoreHit(data, *touched);
     // An ally crossing into danger is announced once per crossing.
     if ((targetUnit->sideFlags & kArmySidePlayer) != 0 && targetUnit->maxHp > 0.0f) {
         const float wasPer = before / targetUnit->maxHp * 100.0f;

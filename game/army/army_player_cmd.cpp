@@ -5,16 +5,22 @@
 
 #include "engine/app/time_scale_fade.h"
 #include "engine/camera/camera.h"
+#include "engine/effect/effect_manager.h"
+#include "engine/effect/effect_obj_component.h"
 #include "engine/foundation/hash.h"
 #include "engine/foundation/math.h"
 #include "engine/input/input_ctrl_list.h"
+#include "engine/object/object.h"
+#include "game/army/army_actor_services.h"
 #include "game/army/army_battle_hud.h"
 #include "game/army/army_battle_manager.h"
 #include "game/army/army_camera.h"
 #include "game/army/army_chara_move.h"
 #include "game/army/army_charas.h"
+#include "game/army/army_cmds.h"
 #include "game/army/army_gimmicks.h"
 #include "game/army/army_global_param.h"
+#include "game/army/army_groups.h"
 #include "game/army/army_mission_groups.h"
 #include "game/army/army_player_units.h"
 #include "game/army/army_progress.h"
@@ -36,6 +42,8 @@ constexpr uint32_t kFeatureFlagIds[5] = {"ab_open_skill"_h, "ab_open_shingun_gau
                                          "ab_open_rebuild"_h, "ab_open_come_back"_h};
 // Below this squared length the stick counts as idle.
 constexpr float kArmyStickDeadZone2 = 0.15f * 0.15f;
+constexpr float kArmyQuarterPi = 0.78539816f;
+constexpr uint32_t kArmySkillCursorEffect = "ea05900"_h;
 
 // The player's chain: group slot 0, its leader soldier, that soldier's army character (into
 // `outChara`) and its field object; null when a link is missing.
@@ -51,6 +59,12 @@ MapObject* ResolveArmyPlayerObject(CArmyBattleData& data, ARMY_BTL_CHARA** outCh
     return object;
 }
 
+// The skill cursor's effect ended.
+void EndArmySkillCursor(ArmyPlayerControl& control) {
+    if (control.m_cursorEffect != 0) varo::SetEffectFadeOut(control.m_cursorEffect, 0.0f);
+    control.m_cursorEffect = 0;
+}
+
 void ClearPlayerControl(CArmyBattleData& data, MapObject& player) {
     ArmyPlayerControl& control = data.player;
     control.m_actionState = kActionBasic;
@@ -64,7 +78,7 @@ void ClearPlayerControl(CArmyBattleData& data, MapObject& player) {
     if (control.m_skillMode != kArmySkillModeOff) SetArmySkillTime(data, false);
     control.m_skillMode = kArmySkillModeOff;
     control.m_skillToggle = 0;
-    control.m_cursorEffect = 0;
+    EndArmySkillCursor(control);
     control.m_rebuilding = 0;
     control.heading = player.GetYaw();
 }
@@ -87,6 +101,39 @@ bool TryPlayerSkillSlot(CArmyBattleData& data, uint32_t slot) {
     return true;
 }
 
+// The skill cursor: an effect at the player's group turned to the cursor's heading, which the
+// stick turns (relative to the camera) while the skill mode is open.
+void PlaceArmySkillCursor(CArmyBattleData& data, varo::CObject& cursor) {
+    const float half = 0.5f * data.player.m_cursorYaw;
+    cursor.SetLocalPos(data.groups[0].position);
+    cursor.SetLocalRot(varo::TVector4(0.0f, std::sin(half), 0.0f, std::cos(half)));
+}
+
+void StartArmySkillCursor(CArmyBattleData& data) {
+    EndArmySkillCursor(data.player);
+    varo::EFFECT_PLAY_PARAM request;
+    varo::InitEffectPlayParam(&request);
+    request.effectId = kArmySkillCursorEffect;
+    request.position = data.groups[0].position;
+    const float half = 0.5f * data.player.m_cursorYaw;
+    request.rotation = {0.0f, std::sin(half), 0.0f, std::cos(half)};
+    request.scale = {10.0f, 10.0f, 10.0f};
+    varo::CEffectObjComponent* component = varo::CreateEffect(request);
+    varo::CObject* cursor = component != nullptr ? component->GetObject() : nullptr;
+    data.player.m_cursorEffect = cursor != nullptr ? cursor->GetSearchHandle() : 0;
+}
+
+void FollowArmySkillCursor(CArmyBattleData& data, const ArmyPlayerInput& input) {
+    ArmyPlayerControl& control = data.player;
+    if (input.stickX * input.stickX + input.stickY * input.stickY > kArmyStickDeadZone2) {
+        const float s = std::sin(input.cameraYaw);
+        const float c = std::cos(input.cameraYaw);
+        control.m_cursorYaw = std::atan2(input.stickX * c + input.stickY * s, -input.stickX * s + input.stickY * c);
+    }
+    varo::CObject* cursor = control.m_cursorEffect != 0 ? varo::GetEffectObject(control.m_cursorEffect) : nullptr;
+    if (cursor != nullptr) PlaceArmySkillCursor(data, *cursor);
+}
+
 void StepSkillMode(CArmyBattleData& data, float dt, const ArmyPlayerInput& input) {
     ArmyPlayerControl& control = data.player;
     if (control.m_skillMode == kArmySkillModeOff) {
@@ -99,10 +146,12 @@ void StepSkillMode(CArmyBattleData& data, float dt, const ArmyPlayerInput& input
             control.m_push = 0;
             control.m_pushTime = 0.0f;
             control.m_cursorYaw = control.heading;
+            StartArmySkillCursor(data);
             SetArmySkillTime(data, true);
         }
         return;
     }
+    FollowArmySkillCursor(data, input);
     if (control.m_skillMode == kArmySkillModeOpening) {
         if (dt == 0.0f) control.m_skillMode = kArmySkillModeOpen;
         return;
@@ -118,6 +167,7 @@ void StepSkillMode(CArmyBattleData& data, float dt, const ArmyPlayerInput& input
     if (close || fired) {
         control.m_skillMode = kArmySkillModeOff;
         control.m_skillToggle = 0;
+        EndArmySkillCursor(control);
         SetArmySkillTime(data, false);
     }
 }
@@ -221,6 +271,52 @@ void DrainGauge(CArmyBattleData& data, float amount) {
     data.m_commandGauge = std::max(data.m_commandGauge - (100.0f - reduction) * amount * 0.01f, 0.0f);
 }
 
+ARMY_CMD_ACTOR_REF FindArmySkillTarget(CArmyBattleData& data, const ARMY_BTL_GROUP& group, const ArmyCmdRecord& skill) {
+    const CArmyBattleGlobalParam& tuning = GetArmyBattleGlobalParam();
+    const uint32_t side = ArmyCmdDef::HitSide(skill) == 2 ? kArmySidePlayer : kArmySideEnemy;
+    const float heading = group.yaw;
+    // Ahead within 45 degrees and nearer than `range`: its distance, else a negative one.
+    auto ahead = [&](const varo::TVector3& at, float range) {
+        const float dx = at.x - group.position.x;
+        const float dz = at.z - group.position.z;
+        const float distance = std::sqrt(dx * dx + dz * dz);
+        if (!(distance < range)) return -1.0f;
+        const float off = distance > 0.0f ? std::fabs(varo::WrapAnglePi(std::atan2(dx, dz) - heading)) : 0.0f;
+        return off <= kArmyQuarterPi ? distance : -1.0f;
+    };
+    ARMY_CMD_ACTOR_REF best{group.leaderSoldier, 0, kArmyActorSoldier, 8};
+    float bestDistance = -1.0f;
+    for (uint32_t slot = 0; slot < data.groupHighWater && slot < kArmyGroupSlots; ++slot) {
+        const ARMY_BTL_GROUP& other = data.groups[slot];
+        if (&other == &group || other.handle == 0 || other.memberCount == 0 || other.destroyed != 0 ||
+            (other.side & side) == 0)
+            continue;
+        // A troop with a leader of its own is where that soldier stands; any other where its first
+        // unit does. Either reaches as far as a unit's ring.
+        const ARMY_BTL_UNIT* first = GetArmyUnit(data, other.members[0]);
+        const uint32_t soldier = other.kind == 2 ? other.leaderSoldier : first != nullptr ? first->soldiers[0] : 0u;
+        const ARMY_CMD_ACTOR_REF ref{soldier, 0, kArmyActorSoldier, 8};
+        varo::TVector3 at;
+        if (soldier == 0 || !GetArmyActorPlace(data, ref, &at, nullptr)) continue;
+        const float distance = ahead(at, tuning.ARMY_BTL_BATTLE_SKILL_CHECK_RANGE + tuning.ARMY_BTL_UNIT_SIZE);
+        if (distance >= 0.0f && (bestDistance < 0.0f || distance < bestDistance)) {
+            best = ref;
+            bestDistance = distance;
+        }
+    }
+    if (bestDistance >= 0.0f) return best;
+    for (uint32_t i = 0; i < data.gimmicks.highWater && i < kArmyGimmickSlots; ++i) {
+        const ARMY_BTL_GIMMICK& g = data.gimmicks.records[i];
+        if (g.handle == 0 || g.active == 0 || g.destroyed != 0 || (g.side & side) == 0) continue;
+        const float distance = ahead(g.position, tuning.ARMY_BTL_BATTLE_HIT_COL_CHECK_RANGE);
+        if (distance >= 0.0f && (bestDistance < 0.0f || distance < bestDistance)) {
+            best = ARMY_CMD_ACTOR_REF{g.handle, 0, kArmyActorGimmick, 8};
+            bestDistance = distance;
+        }
+    }
+    return best;
+}
+
 bool ExecuteUnitSkill(CArmyBattleData& data, const ARMY_BTL_GROUP& group, ARMY_BTL_UNIT& unit) {
     ArmyPlayerControl& control = data.player;
     if (unit.handle != control.m_selectedSkillUnit || (unit.sideFlags & 0x01u) == 0 || unit.cmdRecord == nullptr)
@@ -230,9 +326,15 @@ bool ExecuteUnitSkill(CArmyBattleData& data, const ARMY_BTL_GROUP& group, ARMY_B
     info.def = unit.cmdRecord;
     info.source.kind = kArmyActorSoldier;
     info.source.handle = unit.soldiers[0];
-    info.target.kind = kArmyActorSoldier;
+    // The chosen unit; else a skill aimed ahead takes the nearest opposing group there, then the
+    // nearest structure; else the player's own group.
     const ARMY_BTL_UNIT* chosen = GetArmyUnit(data, control.m_skillTarget);
-    info.target.handle = chosen != nullptr ? chosen->soldiers[0] : group.leaderSoldier;
+    if (chosen != nullptr)
+        info.target = ARMY_CMD_ACTOR_REF{chosen->soldiers[0], 0, kArmyActorSoldier, 8};
+    else if (ArmyCmdDef::TargetRule(*unit.cmdRecord) == kArmySkillTargetAhead)
+        info.target = FindArmySkillTarget(data, group, *unit.cmdRecord);
+    else
+        info.target = ARMY_CMD_ACTOR_REF{group.leaderSoldier, 0, kArmyActorSoldier, 8};
     uint32_t handle = 0;
     // A command the pool refuses costs nothing and starts no recast.
     if (CreateArmyCmd(data, &handle, info, 0) == 0) return false;
@@ -290,8 +392,9 @@ void StepPlayerRebuild(CArmyBattleData& data, float dt, uint64_t bits) {
 void CountDownArmyUnitSkills(CArmyBattleData& data, float dt) {
     if (!(dt > 0.0f)) return;
     for (ARMY_BTL_UNIT& unit : data.unitTable.units) {
-        if (unit.handle != 0 && unit.skillState.recastLeft > 0.0f)
-            unit.skillState.recastLeft = std::max(unit.skillState.recastLeft - dt, 0.0f);
+        if (unit.handle == 0) continue;
+        if (unit.skillState.recastLeft > 0.0f) unit.skillState.recastLeft = std::max(unit.skillState.recastLeft - dt, 0.0f);
+        if (unit.knockBackCool > 0.0f) unit.knockBackCool = std::max(unit.knockBackCool - dt, 0.0f);
     }
 }
 
@@ -302,7 +405,7 @@ float ArmyPlayerPushSpeed(float t, float duration) {
     return 10.0f * left * left;
 }
 
-bool PushArmyPlayer(CArmyBattleData& data, const varo::TVector3& direction, float duration) {
+bool PushArmyPlayer(CArmyBattleData& data, const varo::TVector3& direction, float duration, uint32_t hitAction) {
     ArmyPlayerControl& control = data.player;
     const float length = std::sqrt(direction.x * direction.x + direction.z * direction.z);
     if (control.m_push != 0 || !(duration > 0.0f) || !(length > 0.0f)) return false;
@@ -310,6 +413,9 @@ bool PushArmyPlayer(CArmyBattleData& data, const varo::TVector3& direction, floa
     control.m_pushTime = 0.0f;
     control.m_pushDuration = duration;
     control.m_pushDir = varo::TVector3(direction.x / length, 0.0f, direction.z / length);
+    ARMY_BTL_CHARA* figure = nullptr;
+    if (hitAction != 0 && ResolveArmyPlayerObject(data, &figure) != nullptr)
+        PlayArmyCharaAction(data, nullptr, figure->handle, ARMY_CHARA_ACTION{hitAction, 10.0f, 0});
     return true;
 }
 

@@ -11,6 +11,7 @@
 
 namespace vesk {
 
+struct ArmyCmdRecord;
 struct CArmyBattleData;
 struct ARMY_BTL_GROUP;
 struct ARMY_BTL_UNIT;
@@ -125,19 +126,28 @@ bool IsHealingState(const CArmyBattleData& data);
 // group; once the pool takes it, the unit's recast starts and its cost is paid. False when the
 // unit is not the chosen one, not the player's, has no skill command or the pool is full.
 bool ExecuteUnitSkill(CArmyBattleData& data, const ARMY_BTL_GROUP& group, ARMY_BTL_UNIT& unit);
+// The target rule of a skill aimed ahead of the player's group.
+inline constexpr uint8_t kArmySkillTargetAhead = 4;
+// The target of a skill aimed ahead: the nearest group of the side the skill hits (the player's
+// when its hit side is 2, else the enemy's) within 45 degrees of the group's heading and nearer
+// than the skill check range and a unit's size (measured to a troop's own leader, else to its
+// first unit's); failing that the nearest active structure of that side there within the hit
+// check range; failing that the group's own leader.
+ARMY_CMD_ACTOR_REF FindArmySkillTarget(CArmyBattleData& data, const ARMY_BTL_GROUP& group, const ArmyCmdRecord& skill);
 // The rebuild at the flag the gimmicks offer this frame: the support bits start and stop it; while
 // it runs each frame pays dt x `rebuildSpeed` of the force (or the rest of the cost) until the
 // cost is paid and the structure is rebuilt; a force too short for the frame's share stops it
 // with the short-force talk. Leaving the flag gives back what was paid. The gimmick area's
 // rebuild progress (paid of the cost) is what the heads-up rebuild gauge shows.
 void StepPlayerRebuild(CArmyBattleData& data, float dt, uint64_t bits);
-// Every unit's skill recast runs down by the frame time (never below 0).
+// Every unit's skill recast and knock-back cooldown run down by the frame time (never below 0).
 void CountDownArmyUnitSkills(CArmyBattleData& data, float dt);
 // A push of the player's figure along the horizontal part of `direction` for `duration` seconds,
 // unless one runs already (or the direction has no horizontal part, or the duration is not above
 // 0): false then. While it runs the player's step moves the figure at 10 x (1 - t / duration)^2
-// metres a second instead of by the stick.
-bool PushArmyPlayer(CArmyBattleData& data, const varo::TVector3& direction, float duration);
+// metres a second instead of by the stick. A push that starts plays `hitAction` (0: none) on the
+// player's figure.
+bool PushArmyPlayer(CArmyBattleData& data, const varo::TVector3& direction, float duration, uint32_t hitAction = 0);
 // The push speed at `t` seconds of a push lasting `duration`.
 float ArmyPlayerPushSpeed(float t, float duration);
 

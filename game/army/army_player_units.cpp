@@ -79,6 +79,7 @@ ArmyUnitInfo MakeArmyUnitInfo(const ArmyParamRecord& record) {
     info.dropItem = static_cast<uint32_t>(record.value8);
     info.dropRate = record.value9;
     info.solo = record.value10 ? 1 : 0;
+    info.speed = record.value2;
     return info;
 }
 
@@ -194,9 +195,16 @@ bool CreateArmyUnitSoldiers(CArmyBattleData& data, const ARMY_BTL_GROUP& group, 
 void UpdateGroupTotals(CArmyBattleData& data, ARMY_BTL_GROUP& group) {
     const uint32_t members = group.kind == 2 ? 4u : 1u;
     float hp = 0.0f;
+    float speed = 0.0f;
     for (uint32_t i = 0; i < members; ++i) {
-        if (const ARMY_BTL_UNIT* unit = GetArmyUnit(data, group.members[i])) hp += unit->maxHp;
+        if (const ARMY_BTL_UNIT* unit = GetArmyUnit(data, group.members[i])) {
+            hp += unit->maxHp;
+            speed += unit->speed;
+        }
     }
+    // The group moves at its members' mean speed; with no member, or members whose records give
+    // no speed, it keeps the speed it has.
+    if (group.memberCount != 0 && speed > 0.0f) group.speed = group.baseSpeed = speed / group.memberCount;
     group.hpSum = hp;
     group.maxHpSum = hp;
     group.hpSumKnown = 1;
@@ -207,6 +215,15 @@ void UpdateGroupTotals(CArmyBattleData& data, ARMY_BTL_GROUP& group) {
                              ? varo::WrapAnglePi(group.yaw + ((group.side & kArmyGroupPlayer) != 0 ? kArmyQuarterTurn
                                                                                                   : -kArmyQuarterTurn))
                              : group.yaw;
+}
+
+void SetGroupTarget(ARMY_BTL_GROUP& group, const varo::TVector3& position, float yaw) {
+    group.warpRequest[0] = group.warpRequest[1] = 1;
+    group.warpPoint = position;
+    group.warpYaw = yaw;
+    group.movePoint = position;
+    group.moveYaw = yaw;
+    group.formationYaw = yaw;
 }
 
 bool PlacePlayer(CArmyBattleData& data) {
@@ -264,12 +281,8 @@ bool ApplyPlayerWarp(CArmyBattleData& data, bool resettle) {
     ARMY_BTL_GROUP& group = data.groups[0];
     if (group.handle != 0) {
         group.position = at;
-        group.movePoint = at;
         group.yaw = yaw;
-        group.moveYaw = yaw;
-        group.warpRequest[0] = group.warpRequest[1] = 1;
-        group.warpPoint = at;
-        group.warpYaw = yaw;
+        SetGroupTarget(group, at, yaw);
     }
     if (resettle) ResettlePlayerGroupAi(data.ai);
     return true;

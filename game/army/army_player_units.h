@@ -33,11 +33,14 @@ void SetUpPlayerUnits(CArmyBattleData& data);
 // is made in group slot 0 with its soldiers and their figures. An empty handle leaves the slot
 // empty.
 void AssignPlayerUnit(CArmyBattleData& data, uint32_t slot, CharaHandle status);
-// The group's hit-point totals over its members (four for kind 2, else the first), and its
-// formation heading: a quarter turn off its heading with two members (right for the player's
-// side, left for any other), else the heading. Units carry no speed of their own, so the group's
-// speed stays the one its AI set-up gave it.
+// The group's totals over its members (four for kind 2, else the first): its speed (current and
+// base) the members' mean speed, kept as it was when no member's records give one; its hit-point
+// totals; and its formation heading: a quarter turn off its heading with two members (right for
+// the player's side, left for any other), else the heading.
 void UpdateGroupTotals(CArmyBattleData& data, ARMY_BTL_GROUP& group);
+// The group sent to `position` facing `yaw`: both warp request bytes, the warp point and heading,
+// and the point it heads for with its formation heading.
+void SetGroupTarget(ARMY_BTL_GROUP& group, const varo::TVector3& position, float yaw);
 
 // The player's warp: the request stored (and with `now` made at once, the player's group settled
 // round the figure). Making it clears the request; the figure is placed there facing that way,

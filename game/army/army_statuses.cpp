@@ -9,6 +9,8 @@
 #include "game/army/army_actor_services.h"
 #include "game/army/army_battle_manager.h"
 #include "game/army/army_cmds.h"
+#include "game/army/army_groups.h"
+#include "game/army/army_unit_services.h"
 #include "game/battle/named_hook_table.h"
 #include "game/data/army_add_status.h"
 #include "game/data/game_data_root.h"
@@ -20,6 +22,7 @@ namespace {
 using varo::operator""_h;
 
 constexpr uint8_t kArmyStatusAreaId = 36;
+constexpr uint32_t kArmyRushStatusId = varo::ConstCrc32("skill_rush_01");
 
 int32_t StatusParamKind(const ArmyAddStatusParam& p) { return static_cast<int32_t>(p.value1); }
 float StatusParamValue(const ArmyAddStatusParam& p) { return p.value5; }
@@ -222,6 +225,12 @@ ARMY_BTL_STATUS_ENTRY* AddStatusEntry(ArmyStatusTable& table, ARMY_BTL_UNIT_STAT
 
 void RebuildUnitStatus(CArmyBattleData& data, ARMY_BTL_UNIT_STATUS& record) {
     ArmyStatusTable& table = data.statuses;
+    // A rush runs its unit in a troop of its own (the one with a merge target): while it lasts
+    // that troop moves at its speed raised by the speed statuses; its end sends the unit back.
+    ARMY_BTL_UNIT* owner = GetArmyUnit(data, record.owner);
+    ARMY_BTL_GROUP* troop = owner != nullptr ? GetArmyTroop(data, owner->group) : nullptr;
+    const bool rushTroop = troop != nullptr && troop->mergeTarget != 0;
+    bool rushStarted = false;
     for (ARMY_BTL_STATUS_ENTRY& entry : record.entries) {
         if (entry.handle == 0) continue;
         if (entry.ended != 0) {
@@ -229,10 +238,25 @@ void RebuildUnitStatus(CArmyBattleData& data, ARMY_BTL_UNIT_STATUS& record) {
                 if (ArmyStatusHook hook = kArmyStatusEndHooks.Find(StatusEndHook(*entry.record)))
                     hook(data, record.owner, entry);
             }
+            if (entry.statusId == kArmyRushStatusId && owner != nullptr) {
+                owner->mergeRequest = 1;
+                if (rushTroop) troop->speed = troop->baseSpeed;
+            }
+            // A confusion over, the troop fights for the side it started on again.
+            if (entry.kind == kArmyStatusConfusion && troop != nullptr && owner != nullptr &&
+                troop->side != static_cast<uint8_t>(owner->startSide))
+                ChangeArmyGroupSide(data, *troop, static_cast<uint8_t>(owner->startSide), false);
             EmptyStatusEntry(table, entry);
             continue;
         }
         if (entry.isNew != 0 || entry.resumed != 0) {
+            if (entry.resumed == 0 && entry.statusId == kArmyRushStatusId) rushStarted = true;
+            // A confused enemy troop fights for the other side while it lasts.
+            if (entry.kind == kArmyStatusConfusion && troop != nullptr && owner != nullptr &&
+                (owner->startSide & kArmySideEnemy) != 0) {
+                const uint8_t mirrored = OppositeArmySideFlags(static_cast<uint8_t>(owner->startSide));
+                if (troop->side != mirrored) ChangeArmyGroupSide(data, *troop, mirrored, false);
+            }
             if (entry.resumed == 0 && entry.param != nullptr) StartStatusTimer(data, record, entry);
             entry.isNew = 0;
             entry.startPending = 0;
@@ -244,6 +268,11 @@ void RebuildUnitStatus(CArmyBattleData& data, ARMY_BTL_UNIT_STATUS& record) {
         }
         record.kindMask[entry.kind / 32] |= 1u << (entry.kind % 32);
         record.totals[entry.kind] += entry.value;
+    }
+    if (rushStarted && rushTroop) {
+        troop->moveState = 0;
+        const float change = record.totals[kArmyStatusSpeed];
+        troop->speed = change != 0.0f ? troop->baseSpeed * (1.0f + change * 0.01f) : troop->baseSpeed;
     }
 }
 

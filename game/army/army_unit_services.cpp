@@ -101,6 +101,10 @@ void CreateArmySoldierPartCols(CArmyBattleData& data, ARMY_BTL_SOLDIER& soldier,
     if (multiPart) {
         std::copy(std::begin(parts), std::end(parts), std::begin(soldier.parts));
         soldier.hasParts = 1;
+        ARMY_BTL_UNIT* unit = GetArmyUnit(data, soldier.unit);
+        for (const ARMY_SOLDIER_PART& part : parts) {
+            if (unit != nullptr && part.active != 0 && part.partId == kArmyCorePartId) unit->core = 1;
+        }
     }
 }
 

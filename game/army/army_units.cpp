@@ -216,6 +216,7 @@ uint32_t CreateArmyUnit(CArmyBattleData& data, const ARMY_BTL_UNIT_SETUP& setup)
     unit.value = setup.value;
     unit.fixedLevel = setup.fixedLevel;
     unit.solo = info->solo;
+    unit.speed = info->speed > 0.0f ? info->speed : 0.0f;
     unit.type = info->unitType;
     unit.soldierCharaId = info->soldierCharaId;
     unit.cmdId = info->cmdId;

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 
+#include "engine/foundation/hash.h"
 #include "engine/foundation/math_types.h"
 #include "game/army/army_ai_choice.h"
 #include "game/army/army_hit_collisions.h"
@@ -130,6 +131,10 @@ struct ARMY_BTL_UNIT {
     // The effect its shield shows when hit (0: none) and the time before it may show again.
     uint32_t shieldEffect = 0;
     float shieldEffectTimer = 0.0f;
+    // A soldier of it has a "hit_core01" body part: only hits on that part do full damage.
+    uint8_t core = 0;
+    // The time before a hit may knock its soldiers back again.
+    float knockBackCool = 0.0f;
 
     // ---- what the AI keeps on the unit ----
     // Its path-search route (0 none) and the request the unit table's frame applies to it.
@@ -199,6 +204,7 @@ struct ARMY_BTL_UNIT {
     uint8_t playerSlot = 0;
     uint8_t playerOrder = 0;
     uint8_t solo = 0;  // its kind is one figure, not a crowd of soldiers
+    float speed = 0.0f;  // its moving speed from its army records (0: none given)
     uint8_t hasArmyParams = 0;
     ArmyUnitParamBlock armyParams;
     const ArmyPassiveSkillRecord* passive = nullptr;  // its passive skill; null for none
@@ -276,6 +282,8 @@ struct ARMY_SOLDIER_PART {
     varo::TVector3 position;
 };
 inline constexpr uint32_t kArmySoldierPartSlots = 8;
+// The name of the body part a unit's core is (see ARMY_BTL_UNIT::core).
+inline constexpr uint32_t kArmyCorePartId = varo::ConstCrc32("hit_core01");
 
 struct ARMY_BTL_SOLDIER {
     uint32_t handle = 0;
@@ -439,6 +447,7 @@ struct ArmyUnitInfo {
     uint32_t dropItem = 0;
     uint32_t dropRate = 0;  // percent
     uint8_t solo = 0;
+    float speed = 0.0f;  // metres a second; 0: the records give none
 };
 
 // A unit's set-up. The army info and the army parameter block are the character's (its

@@ -5,6 +5,7 @@
 #include "game/army/army_generate.h"
 #include "game/army/army_hit_results.h"
 #include "game/army/army_mission_groups.h"
+#include "game/army/army_player_units.h"
 #include "game/army/army_purpose.h"
 #include "game/army/army_unit_services.h"
 #include "engine/foundation/hash.h"
@@ -230,14 +231,9 @@ int32_t WarpArmyTroopCmd(varo::ExprValue* result, varo::ExprContext& frame, cons
     for (uint32_t slot = 0; slot < data->groupHighWater && slot < kArmyGroupSlots; ++slot) {
         ARMY_BTL_GROUP& troop = data->groups[slot];
         if (troop.handle == 0 || troop.groupId != troopId) continue;
-        troop.warpRequest[0] = 1;
-        troop.warpRequest[1] = 1;
-        troop.warpPoint = position;
-        troop.warpYaw = yaw;
         troop.position = position;
-        troop.movePoint = position;
         troop.yaw = yaw;
-        troop.moveYaw = yaw;
+        SetGroupTarget(troop, position, yaw);
     }
     return ResultInt(result, 1);
 }

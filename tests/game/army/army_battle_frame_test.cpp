@@ -10,6 +10,7 @@
 #include "engine/menu/resource_group.h"
 #include "engine/foundation/hash.h"
 #include "engine/object/global_param.h"
+#include "engine/pipeline/screen_fade.h"
 #include "game/army/army_battle_manager.h"
 #include "game/army/army_battle_states.h"
 #include "game/army/army_generate.h"
@@ -17,6 +18,7 @@
 #include "game/army/army_items.h"
 #include "game/army/army_cmd_objs.h"
 #include "game/army/army_scene_host.h"
+#include "game/effect/screen_fades.h"
 #include "game/data/army_cmd_data.h"
 #include "game/data/army_common_info.h"
 #include "game/data/army_mission_info.h"
@@ -99,6 +101,9 @@ TEST_F(ArmyFrameTest, ABriefingWithoutItsMenuEndsAsThePlayerLeftIt) {
     CArmyBattleGlobalParam& tuning = GetArmyBattleGlobalParam();
     const float zoom = tuning.minimapZoomRate;
     tuning.minimapZoomRate = 2.5f;
+    varo::FADE_SLOT_SET fades{};
+    varo::FADE_SLOT_SET* previousFades = varo::GetFadeSlotSet();
+    varo::SetFadeSlotSet(&fades);
     for (uint8_t chosen : {0, 1}) {
         data->m_startChosen = chosen;
         world->GetCameraValues().cameraReset = 0;
@@ -110,7 +115,16 @@ TEST_F(ArmyFrameTest, ABriefingWithoutItsMenuEndsAsThePlayerLeftIt) {
         EXPECT_EQ(GetScnStateTrg().m_menu.state, chosen != 0 ? kRequestNone : kRequestDone);  // Start clears it
         EXPECT_EQ(data->m_inputEnabled, 1);
         EXPECT_EQ(world->GetCameraValues().cameraReset, 1);  // the camera is set afresh for what follows
+        // Choosing to fight blacks the screen out at once, for the start to fade the field in.
+        EXPECT_EQ(data->m_fadeClosed, chosen);
+        EXPECT_EQ(IsScreenFadedOut(), chosen != 0);
     }
+    // Once a battle: a later briefing left for the fight keeps the screen as it is.
+    SetScreenFadeAtOnce(false);
+    Enter(kArmyStateBriefing);
+    StepArmyBattleData(*data, kFrameDt);
+    EXPECT_FALSE(IsScreenFadedOut());
+    varo::SetFadeSlotSet(previousFades);
     tuning.minimapZoomRate = zoom;
     SetFieldMinimapScale(1.0f);
 }

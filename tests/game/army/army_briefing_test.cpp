@@ -272,5 +272,30 @@ TEST_F(ArmyBriefingTest, TheFormationHeadingTurnsAQuarterForTwoMembers) {
     }
 }
 
+// The group's speed is its members' mean speed (current and base); members whose records give no
+// speed, or no member at all, leave the speed as it was.
+TEST_F(ArmyBriefingTest, TheGroupMovesAtItsMembersMeanSpeed) {
+    ARMY_BTL_GROUP group;
+    group.kind = 2;
+    group.speed = group.baseSpeed = 4.0f;
+    UpdateGroupTotals(*data, group);
+    EXPECT_FLOAT_EQ(group.speed, 4.0f);
+    const float speeds[] = {3.0f, 6.0f, 0.0f};
+    for (uint32_t i = 0; i < 3; ++i) {
+        ARMY_BTL_UNIT& unit = data->unitTable.units[20 + i];
+        unit.handle = ArmySlotHandle::Make(1, 20 + i).value;
+        unit.speed = speeds[i];
+        group.members[i] = unit.handle;
+    }
+    group.memberCount = 3;
+    UpdateGroupTotals(*data, group);
+    EXPECT_FLOAT_EQ(group.speed, 3.0f);
+    EXPECT_FLOAT_EQ(group.baseSpeed, 3.0f);
+    data->unitTable.units[20].speed = data->unitTable.units[21].speed = 0.0f;
+    UpdateGroupTotals(*data, group);
+    EXPECT_FLOAT_EQ(group.speed, 3.0f);
+    for (uint32_t i = 0; i < 3; ++i) data->unitTable.units[20 + i] = ARMY_BTL_UNIT{};
+}
+
 }  // namespace
 }  // namespace vesk

@@ -31,6 +31,7 @@
 #include "game/army/army_gimmicks.h"
 #include "game/army/army_global_param.h"
 #include "game/army/army_hit_results.h"
+#include "game/army/army_player_cmd.h"
 #include "game/army/army_sensors.h"
 #include "game/army/army_troops.h"
 #include "game/battle/command_hooks.h"
@@ -878,6 +879,120 @@ TEST_F(ArmyHitEffectTest, TheTroopUpdateCountsRunningHitEffectsAndFreesEndedOnes
     UpdateArmyTroops(*data, kCmdDt);
     EXPECT_EQ(enemy->liveHitEffects, 0u);
     EXPECT_EQ(EnemySoldier(0).hitEffect, 0u);
+}
+
+// A unit with a core: a hit on the touched soldier's active core part does full damage and shows
+// the critical effect; any other hit on it a share of the damage and the guard effect.
+TEST_F(ArmyHitEffectTest, AUnitWithACoreTakesFullDamageOnlyOnTheCore) {
+    enemy->core = 1;
+    ARMY_BTL_SOLDIER& giant = EnemySoldier(0);
+    giant.parts[0] = ARMY_SOLDIER_PART{1, kArmyCorePartId, {}};
+    giant.parts[1] = ARMY_SOLDIER_PART{1, "hit_arm01"_h, {}};
+    giant.parts[2] = ARMY_SOLDIER_PART{0, kArmyCorePartId, {}};  // a core switched off
+    const float share = GetArmyBattleGlobalParam().noCoreDamagePer * 0.01f;
+    struct Case {
+        uint8_t kind;
+        uint32_t part;
+        float damage;
+        uint32_t effect;
+    };
+    const Case cases[] = {
+        {kArmyActorSoldier, 0, 20.0f, kCritical},
+        {kArmyActorSoldier, 1, 20.0f * share, kMelee + 3},
+        {kArmyActorSoldier, 2, 20.0f * share, kMelee + 3},
+        {kArmyActorSoldier, 8, 20.0f * share, kMelee + 3},
+        {kArmyActorUnit, 8, 20.0f * share, kMelee + 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.part);
+        fx.plays.clear();
+        giant.hitEffect = 0;
+        enemy->liveHitEffects = 0;
+        enemy->hp = 100.0f;
+        ARMY_HIT_REPORT report;
+        report.hitId = 0x50001 + c.part;
+        report.attacker = source;
+        report.cmdRecord = &record;
+        report.power = 20.0f;
+        report.target = c.kind == kArmyActorSoldier ? ARMY_CMD_ACTOR_REF{giant.handle, 0, kArmyActorSoldier, c.part}
+                                                    : ARMY_CMD_ACTOR_REF{enemy->handle, 0, kArmyActorUnit, 8};
+        report.bodySoldier = giant.handle;
+        ASSERT_NE(AddArmyHitResult(*data, report), 0u);
+        UpdateArmyHitResults(*data);
+        EXPECT_FLOAT_EQ(100.0f - enemy->hp, c.damage);
+        EXPECT_EQ(PlayedIds(), std::vector<uint32_t>{c.effect});
+    }
+    // Without a core every hit does full damage.
+    enemy->core = 0;
+    enemy->hp = 100.0f;
+    Add(giant.handle, 0x50010);
+    UpdateArmyHitResults(*data);
+    EXPECT_FLOAT_EQ(enemy->hp, 99.0f);
+}
+
+// The knock-back of a command's hit: every figure of the unit is pushed away from the attacker (a
+// little off the line) for the level's strength, less with distance; the action of the command
+// plays; the unit then rests for the cooldown. The player's units are knocked back (and the
+// player's figure pushed) only by a special figure's hit.
+TEST_F(ArmyHitEffectTest, AKnockBackBlowsTheUnitsFiguresAwayAndRestsForTheCooldown) {
+    const CArmyBattleGlobalParam& tuning = GetArmyBattleGlobalParam();
+    for (uint32_t k = 0; k < 2; ++k) {
+        ARMY_BTL_CHARA& chara = data->charas[30 + k];
+        chara.handle = ArmySlotHandle::Make(1, 30 + k).value;
+        MAP_OBJECT_DESC desc;
+        desc.name = "army_knocked";
+        chara.objHandle = world->GetMapObjects().CreateMapObject(desc);
+        world->GetMapObjects().FindMapObjectByHandle(chara.objHandle)->position = {0.0f, 0.0f, 4.0f};
+        EnemySoldier(k).chara = chara.handle;
+    }
+    record.values.v35 = 2;  // knock-back level 2
+    auto hit = [&](uint32_t hitId) {
+        for (uint32_t k = 0; k < 2; ++k) data->charas[30 + k].request = ARMY_CHARA_MOTION_REQUEST{};
+        enemy->hp = 100.0f;
+        Add(EnemySoldier(0).handle, hitId);
+        UpdateArmyHitResults(*data);
+    };
+    // A power above 0.2 falls off with distance (four away: to 60 %, not below 0.2); a weaker one
+    // keeps its whole strength.
+    CArmyBattleGlobalParam& tuned = GetArmyBattleGlobalParam();
+    const float kept = tuned.nockBackPowerLv2;
+    tuned.nockBackPowerLv2 = 1.0f;
+    hit(0x60000);
+    EXPECT_FLOAT_EQ(data->charas[30].request.duration, 0.6f);
+    tuned.nockBackPowerLv2 = kept;
+    enemy->knockBackCool = 0.0f;
+    hit(0x60001);
+    const float strength = tuning.nockBackPowerLv2;
+    for (uint32_t k = 0; k < 2; ++k) {
+        const ARMY_CHARA_MOTION_REQUEST& r = data->charas[30 + k].request;
+        EXPECT_EQ(r.kind, kArmyMotionKnockBack);
+        EXPECT_FLOAT_EQ(r.duration, strength);
+        // Away from the attacker (straight ahead along +Z), at most 15 degrees off.
+        const float length = std::sqrt(r.vector[0] * r.vector[0] + r.vector[2] * r.vector[2]);
+        ASSERT_GT(length, 0.0f);
+        EXPECT_GE(r.vector[2] / length, std::cos(0.2618f) - 1e-5f);
+    }
+    EXPECT_FLOAT_EQ(enemy->knockBackCool, tuning.nockBackCoolTime);
+    // Resting: no knock-back until the cooldown has run out.
+    hit(0x60002);
+    EXPECT_EQ(data->charas[30].request.kind, kArmyMotionNone);
+    CountDownArmyUnitSkills(*data, tuning.nockBackCoolTime);
+    hit(0x60003);
+    EXPECT_EQ(data->charas[30].request.kind, kArmyMotionKnockBack);
+    // A player's unit: not by an ordinary soldier; a special figure's hit knocks it back and,
+    // with the command's push time, pushes the player's figure.
+    enemy->sideFlags = 0x01;
+    enemy->knockBackCool = 0.0f;
+    record.values.v33 = 50.0f;
+    hit(0x60004);
+    EXPECT_EQ(data->charas[30].request.kind, kArmyMotionNone);
+    EXPECT_EQ(data->player.m_push, 0);
+    data->unitTable.soldiers[3].flags = 0x08;
+    hit(0x60005);
+    EXPECT_EQ(data->charas[30].request.kind, kArmyMotionKnockBack);
+    EXPECT_EQ(data->player.m_push, 1);
+    EXPECT_FLOAT_EQ(data->player.m_pushDuration, tuning.nockBackPowerLv2 * 50.0f * 0.01f);
+    EXPECT_FLOAT_EQ(data->player.m_pushDir.z, 1.0f);
 }
 
 TEST_F(ArmyCmdTest, TheSpecialGaugeStopsAtAHundredAndTellsOnceWhenItFills) {

@@ -40,6 +40,7 @@
 #include "game/event/condition_services.h"
 #include "tests/game/field/field_world_fixture.h"
 #include "tests/support/army_ai_table.h"
+#include "tests/support/object_effects.h"
 
 namespace vesk {
 namespace {
@@ -305,8 +306,16 @@ TEST_F(ArmyGimmickTest, TheFrameKeepsThePresenceBytesAndAnAllyBaseEarnsMilitaryF
     UpdateArmyGimmicks(*data, 5.0f);
     EXPECT_EQ(data->m_militaryForce, 0.0f);
     ResetBattlePopups(GetBattlePopupTable());
+    varo::test::ObjectMakingEffects effects("army_income");
+    varo::IEffectController* previous = varo::SetEffectController(&effects);
+    GetArmyGimmick(area, base)->rotation = 3.1415927f;
     UpdateArmyGimmicks(*data, 5.0f);  // the timer stood at 10 seconds
+    varo::SetEffectController(previous);
     EXPECT_EQ(data->m_militaryForce, 10.0f);
+    // The income's effect plays at the base.
+    EXPECT_EQ(effects.made, 1);
+    EXPECT_EQ(effects.lastEffect, static_cast<uint32_t>("ea01500"_h));
+    for (varo::CObject* effect : effects.objects) effect->RequestDelete();
     // The gain shows over the base.
     ASSERT_EQ(GetBattlePopupTable().usedCount, 1u);
     const BattlePopup& gain = *std::find_if(std::begin(GetBattlePopupTable().popups), std::end(GetBattlePopupTable().popups),

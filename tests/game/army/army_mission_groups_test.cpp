@@ -201,6 +201,25 @@ TEST_F(ArmyMissionForcesTest, NestedGroupsAreFollowedThreeDeepAndASelfListingGro
     EXPECT_TRUE(ArmyExistGroup(*data, 0x5151, kArmyGroupDepth));
 }
 
+// A troop keeps the mission groups that name its id (through nested groups too); a troop no group
+// names is unlisted.
+TEST_F(ArmyMissionForcesTest, ATroopKeepsTheMissionGroupsThatNameItsId) {
+    ARMY_BTL_TROOP_SETUP setup;
+    setup.troopId = kGenWaits;
+    setup.aiConfigId = "ai_mission"_h;
+    const ARMY_BTL_GROUP* listed = GetArmyTroop(*data, CreateArmyTroop(*data, setup));
+    ASSERT_NE(listed, nullptr);
+    EXPECT_EQ(listed->unlisted, 0);
+    ASSERT_EQ(listed->missionEnemyCount, 2);
+    EXPECT_EQ(listed->missionEnemies[0], 0);  // the outer group, through the inner one
+    EXPECT_EQ(listed->missionEnemies[1], 1);
+    setup.troopId = 0x999;
+    const ARMY_BTL_GROUP* loose = GetArmyTroop(*data, CreateArmyTroop(*data, setup));
+    ASSERT_NE(loose, nullptr);
+    EXPECT_EQ(loose->unlisted, 1);
+    EXPECT_EQ(loose->missionEnemyCount, 0);
+}
+
 TEST_F(ArmyMissionForcesTest, AMemberRemovedTellsEachGroupAndAnEmptiedGroupOnce) {
     // kGenAtOnce is in both the outer and the inner group; the inner one still has kGenWaits.
     PlaceArmyUnits(*data, 0);

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "engine/foundation/hash.h"
+#include "engine/object/search_list.h"
 #include "game/army/army_battle_manager.h"
 #include "game/army/army_charas.h"
 #include "game/army/army_cmds.h"
@@ -16,6 +17,7 @@
 #include "game/data/army_cmd_data.h"
 #include "game/world/map_object_manager.h"
 #include "tests/game/field/field_world_fixture.h"
+#include "tests/support/always_effect_recorder.h"
 
 namespace vesk {
 namespace {
@@ -392,6 +394,100 @@ TEST_F(ArmyPlayerCmdTest, AUnitSkillFiresOnlyWhenReadyAndPaidThenRecasts) {
     EXPECT_FALSE(ExecuteUnitSkill(*data, data->groups[0], unit));
     EXPECT_FLOAT_EQ(data->m_militaryForce, 50.0f);
     EXPECT_FLOAT_EQ(unit.skillState.recastLeft, 0.0f);
+}
+
+// Opening the skill mode puts the cursor's effect at the player's group along the heading; while
+// the mode is open the stick turns it (relative to the camera) and it follows the group; closing
+// the mode ends it.
+TEST_F(ArmyPlayerCmdTest, TheSkillCursorFollowsTheGroupAndTheStickWhileTheModeIsOpen) {
+    varo::test::AlwaysEffectRecorder effects;
+    data->groups[0].position = {2.0f, 0.0f, 3.0f};
+    ArmyPlayerInput press;
+    press.bits = kArmyBitSkillPressed | kArmyBitSkillHeld;
+    Step(press);
+    ASSERT_EQ(effects.played, std::vector<uint32_t>{"ea05900"_h});
+    const uint32_t cursor = data->player.m_cursorEffect;
+    ASSERT_NE(cursor, 0u);
+    ArmyPlayerInput held;
+    held.bits = kArmyBitSkillHeld;
+    held.stickX = 1.0f;  // right of a camera looking along +Z: a quarter turn
+    data->groups[0].position = {4.0f, 0.0f, 5.0f};
+    Step(held, 0.0f);
+    EXPECT_NEAR(data->player.m_cursorYaw, 1.5707963f, 1e-5f);
+    const varo::CObject* object = varo::FindObjectBySearchHandle(cursor);
+    ASSERT_NE(object, nullptr);
+    EXPECT_FLOAT_EQ(object->GetLocalPos().x, 4.0f);
+    EXPECT_NEAR(object->GetLocalRot().y, std::sin(0.7853982f), 1e-5f);
+    Step(ArmyPlayerInput{});  // the hold form closes once the button is let go
+    EXPECT_EQ(data->player.m_skillMode, kArmySkillModeOff);
+    EXPECT_EQ(data->player.m_cursorEffect, 0u);
+    EXPECT_EQ(effects.cut, std::vector<uint32_t>{cursor});
+}
+
+// A skill aimed ahead takes the nearest group of the side it hits within 45 degrees of the
+// player's heading and the skill check range (a troop with a leader measured to that leader, any
+// other to its first unit), else the nearest active structure of that side ahead within the hit
+// check range, else the player's own group.
+TEST_F(ArmyPlayerCmdTest, ASkillAimedAheadTakesTheNearestOpposingGroupThenAStructureThenTheOwnGroup) {
+    data->groups[0].position = {};
+    data->groups[0].yaw = 0.0f;
+    uint32_t next = 10;
+    // A group of one unit (or, kind 2, led by a soldier of its own) whose soldier stands at `at`.
+    auto group = [&](uint8_t side, uint8_t kind, const varo::TVector3& at) -> ARMY_BTL_GROUP& {
+        const uint32_t n = next++;
+        ARMY_BTL_GROUP& g = data->groups[n];
+        g.handle = ArmySlotHandle::Make(1, n).value;
+        g.side = side;
+        g.kind = kind;
+        g.memberCount = 1;
+        ARMY_BTL_SOLDIER& s = data->unitTable.soldiers[n];
+        s.handle = ArmySlotHandle::Make(1, n).value;
+        ARMY_BTL_CHARA& c = data->charas[n];
+        c.handle = s.chara = ArmySlotHandle::Make(1, n).value;
+        MAP_OBJECT_DESC desc;
+        desc.name = "army_skill_target";
+        c.objHandle = world->GetMapObjects().CreateMapObject(desc);
+        world->GetMapObjects().FindMapObjectByHandle(c.objHandle)->position = at;
+        if (kind == 2) {
+            g.leaderSoldier = s.handle;
+        } else {
+            ARMY_BTL_UNIT& u = data->unitTable.units[n];
+            u.handle = ArmySlotHandle::Make(1, n).value;
+            u.soldiers[0] = s.handle;
+            g.members[0] = u.handle;
+        }
+        data->groupHighWater = n + 1;
+        return g;
+    };
+    ArmyCmdRecord skill{};
+    auto target = [&] { return FindArmySkillTarget(*data, data->groups[0], skill); };
+    ARMY_BTL_GROUP& ahead = group(0x04, 1, {0.0f, 0.0f, 30.0f});
+    group(0x04, 1, {17.3f, 0.0f, 10.0f});  // 60 degrees off the heading
+    group(0x04, 1, {0.0f, 0.0f, 60.0f});  // beyond the range
+    ARMY_BTL_GROUP& led = group(0x04, 2, {0.0f, 0.0f, 25.0f});
+    ARMY_BTL_GROUP& ally = group(0x02, 1, {0.0f, 0.0f, 10.0f});
+    EXPECT_EQ(target().handle, led.leaderSoldier);
+    led.destroyed = 1;
+    EXPECT_EQ(target().handle, GetArmyUnit(*data, ahead.members[0])->soldiers[0]);
+    skill.values.v7 = 2;  // a skill for the player's side
+    EXPECT_EQ(target().handle, GetArmyUnit(*data, ally.members[0])->soldiers[0]);
+    skill.values.v7 = 0;
+    ahead.memberCount = 0;
+    ARMY_BTL_GIMMICK& gimmick = data->gimmicks.records[0];
+    gimmick.handle = ArmyGimmickHandle::Make(1, 0);
+    gimmick.side = 0x04;
+    gimmick.position = {5.0f, 0.0f, 40.0f};
+    data->gimmicks.highWater = 1;
+    EXPECT_EQ(target().kind, kArmyActorSoldier) << "an inactive structure is passed over";
+    gimmick.active = 1;
+    EXPECT_EQ(target().kind, kArmyActorGimmick);
+    EXPECT_EQ(target().handle, gimmick.handle);
+    gimmick.active = 0;
+    const ARMY_CMD_ACTOR_REF own = target();
+    EXPECT_EQ(own.kind, kArmyActorSoldier);
+    EXPECT_EQ(own.handle, data->groups[0].leaderSoldier);
+    data->gimmicks.highWater = 0;
+    gimmick = ARMY_BTL_GIMMICK{};
 }
 
 // The rebuild pays dt x rebuildSpeed a frame while it holds and shows paid of cost; a force too

@@ -11,6 +11,7 @@
 
 #include "engine/foundation/hash.h"
 #include "game/army/army_battle_manager.h"
+#include "game/army/army_groups.h"
 #include "game/data/army_add_status.h"
 #include "tests/game/field/field_world_fixture.h"
 #include "tests/support/army_ai_table.h"
@@ -129,6 +130,65 @@ TEST_F(ArmyStatusTest, StackModesKeepRefreshOrAddEntriesAndTheFrameSumsThem) {
     UpdateArmyStatuses(*data, 0.0f);
     EXPECT_EQ(GetStatusTotal(data->statuses, record, kArmyStatusAttackUp), 10.0f);
     EXPECT_EQ(GetStatusTotal(data->statuses, 0, kArmyStatusAttackUp), 0.0f);
+}
+
+// A rush started in a troop of the unit's own (one with a merge target) runs that troop at its
+// base speed raised by the speed statuses and resets its move state; the rush's end sends the
+// unit back and the troop's speed to its base. A troop without a merge target keeps its speed.
+TEST_F(ArmyStatusTest, ARushRunsTheUnitsOwnTroopFasterUntilItEnds) {
+    constexpr uint32_t kRush = "skill_rush_01"_h;
+    AddRecord(kRush, 9, 50.0f, 0.0f, 0.0f, 0, 1);
+    ARMY_BTL_GROUP& own = data->groups[2];
+    own.handle = ArmySlotHandle::Make(1, 2).value;
+    own.speed = own.baseSpeed = 4.0f;
+    own.moveState = 1;
+    data->unitTable.units[0].group = own.handle;
+    ASSERT_TRUE(Add(kRush));
+    UpdateArmyStatuses(*data, 0.1f);
+    EXPECT_FLOAT_EQ(own.speed, 4.0f) << "no merge target: not a rush troop";
+    EndStatusById(data->statuses, record, kRush);
+    UpdateArmyStatuses(*data, 0.1f);
+    own.mergeTarget = ArmySlotHandle::Make(1, 3).value;
+    data->unitTable.units[0].mergeRequest = 0;
+    ASSERT_TRUE(Add(kRush));
+    UpdateArmyStatuses(*data, 0.1f);
+    EXPECT_FLOAT_EQ(own.speed, 6.0f);
+    EXPECT_EQ(own.moveState, 0);
+    UpdateArmyStatuses(*data, 0.1f);  // only its start sets the speed
+    own.speed = 5.0f;
+    UpdateArmyStatuses(*data, 0.1f);
+    EXPECT_FLOAT_EQ(own.speed, 5.0f);
+    EndStatusById(data->statuses, record, kRush);
+    UpdateArmyStatuses(*data, 0.1f);
+    EXPECT_EQ(data->unitTable.units[0].mergeRequest, 1);
+    EXPECT_FLOAT_EQ(own.speed, 4.0f);
+}
+
+// A confusion turns the owner's enemy troop to the other side while it runs and back when it
+// ends; an ally troop keeps its side.
+TEST_F(ArmyStatusTest, AConfusedEnemyTroopFightsForTheOtherSideUntilItEnds) {
+    AddRecord(7, kArmyStatusConfusion, 1.0f, 0.0f, 0.0f, 0, 1);
+    ARMY_BTL_UNIT& unit = data->unitTable.units[0];
+    ARMY_BTL_GROUP& troop = data->groups[2];
+    troop.handle = ArmySlotHandle::Make(1, 2).value;
+    troop.members[0] = unit.handle;
+    troop.memberCount = 1;
+    unit.group = troop.handle;
+    troop.side = 0x04;
+    unit.sideFlags = unit.startSide = 0x04;
+    ASSERT_TRUE(Add(7));
+    UpdateArmyStatuses(*data, 0.1f);
+    EXPECT_EQ(troop.side, 0x02);
+    EXPECT_EQ(unit.sideFlags, 0x02u);
+    EndStatusById(data->statuses, record, 7);
+    UpdateArmyStatuses(*data, 0.1f);
+    EXPECT_EQ(troop.side, 0x04);
+    EXPECT_EQ(unit.sideFlags, 0x04u);
+    troop.side = 0x02;
+    unit.sideFlags = unit.startSide = 0x02;
+    ASSERT_TRUE(Add(7));
+    UpdateArmyStatuses(*data, 0.1f);
+    EXPECT_EQ(troop.side, 0x02);
 }
 
 TEST_F(ArmyStatusTest, RefusedParametersAndAFullRecordAddNothing) {

@@ -104,6 +104,7 @@ TEST_F(ArmyFrames, TheSampleMissionRunsFromItsBriefingToItsEndAndTheFieldGoesOn)
         "the army's fight"));
     EXPECT_EQ(states, (std::vector<uint32_t>{vesk::kArmyStateBriefing, vesk::kArmyStateStart, vesk::kArmyStateMain}));
     EXPECT_EQ(data->m_startTriggerFired, 1);
+    EXPECT_EQ(data->m_fadeClosed, 1);  // the briefing closed behind the battle's black-out
     Frames(1);
     EXPECT_EQ(view->GetControlMode(), vesk::kArmyControlBattle);  // the fight holds it once it runs
     // The fight's frames build the generation's group, run a command of a soldier through its

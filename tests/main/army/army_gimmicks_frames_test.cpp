@@ -3,6 +3,7 @@
 // its command at its target; the battle's end clears the table.
 #include <gtest/gtest.h>
 
+#include "engine/effect/effect_manager.h"
 #include "engine/foundation/hash.h"
 #include "game/army/army_battle_manager.h"
 #include "game/army/army_cmds.h"
@@ -14,6 +15,7 @@
 #include "game/scene/scene_manager.h"
 #include "game/scene/scene_rpg.h"
 #include "tests/support/army_mission_frames.h"
+#include "tests/support/object_effects.h"
 #include "tests/support/program_fixture.h"
 
 namespace varo::test {
@@ -57,8 +59,13 @@ TEST_F(ArmyGimmickFrames, AnAllyBaseEarnsMilitaryForceAndAFinishedGimmickLeavesI
     area.highWater = 42;
     data->m_militaryForceCap = data->m_militaryForce + 100.0f;
     const float forceBefore = data->m_militaryForce;
+    ObjectMakingEffects income("army_income", GetEffectController(), "ea01500"_h);
+    IEffectController* program = SetEffectController(&income);
     Frames(2);
+    SetEffectController(program);
     EXPECT_EQ(data->m_militaryForce, forceBefore + 10.0f);
+    EXPECT_EQ(income.made, 1);  // the income's effect at the base
+    for (CObject* effect : income.objects) effect->RequestDelete();
     EXPECT_EQ(data->gimmickSummary[1], 1);
     EXPECT_EQ(vesk::GetArmyGimmick(area, cannon.handle), nullptr);
     EXPECT_EQ(area.highWater, 41u);
