@@ -888,12 +888,11 @@ bool LookUpBtlAiCmdInTable(uint32_t cmdId, BtlAiCmdFacts* out) {
     out->category = record->category;
     out->attackDistance = record->attackDistance;
     out->approachMoveId = static_cast<uint32_t>(record->approachMoveId);
-    // The command info carries the info flags and the target class; a guard command (bit 0 of
-    // the flag word) is aimed at the opponents whatever class its info names. A command without
-    // info keeps the opponents' class and no flags.
+    // The command info carries the info flags and the target class (a guard's aimed at the
+    // opponents). A command without info keeps the opponents' class and no flags.
     if (const BtlCmdBaseRecord* info = table->GetBase(*record)) {
         out->infoFlags = info->flags;
-        out->targetClass = (info->flags & kBtlAiCmdGuard) != 0 ? 3 : info->value2;
+        out->targetClass = GetCmdInfoTargetClass(*info);
     }
     // The sub-commands are the command ids of the charge run its sub key names, in order; a run
     // longer than the facts hold keeps its first ones.

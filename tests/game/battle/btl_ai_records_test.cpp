@@ -13,6 +13,7 @@
 #include "game/battle/btl_ai_routines.h"
 #include "game/battle/btl_chara_setup.h"
 #include "game/battle/btl_cmd_list.h"
+#include "game/battle/btl_cmd_queries.h"
 #include "game/data/battle_cmd.h"
 #include "game/data/chara_tables.h"
 #include "game/save/access/play_counters.h"
@@ -558,7 +559,8 @@ TEST_F(BtlAiRecordsTest, TheBattleFrameRunsTheThinkCycleOfEveryCharacterWhoseAiI
     EXPECT_EQ(AiFakes::issued.size(), 1u);
 }
 
-// The command facts the AI reads come from the command record and its command info.
+// The command facts the AI reads come from the command record and its command info; the funya
+// order's target class (GetCmdTargetClass) follows the same info, guard rule included.
 TEST(BtlAiCmdFactsLookup, TheInfoGivesFlagsAndTargetClassAndAGuardIsAimedAtTheOpponents) {
     test::PlayDataRootFixture data;
     struct Case {
@@ -567,26 +569,30 @@ TEST(BtlAiCmdFactsLookup, TheInfoGivesFlagsAndTargetClassAndAGuardIsAimedAtTheOp
         uint8_t infoClass;
         uint32_t infoFlags;
         uint8_t wantClass;
+        bool subRecord;  // its sub key names a charge entry
+        bool wantOrderClass;  // GetCmdTargetClass answers
     };
     const Case cases[] = {
-        {0x501, 0, 5, kBtlAiCmdInterrupt, 5},          // interrupt flag, class as named
-        {0x502, 1, 6, kBtlAiCmdGuard | 0x100, 3},      // guard: the opponents' class
-        {0x503, 2, 0, 0, 0},                           // class 0 is kept, not taken for "none"
-        {0x504, -1, 0, 0, 3},                          // no info: the default class, no flags
-        {0x505, 7, 0, 0, 3},                           // info index past the list: as no info
+        {0x501, 0, 5, kBtlAiCmdInterrupt, 5, false, true},       // interrupt flag, class as named
+        {0x502, 1, 6, kBtlAiCmdGuard | 0x100, 3, false, true},   // guard: the opponents' class
+        {0x503, 2, 0, 0, 0, false, true},                        // class 0 is kept, not taken for "none"
+        {0x504, -1, 0, 0, 3, false, false},                      // no info: the default class, no flags
+        {0x505, 7, 0, 0, 3, false, false},                       // info index past the list: as no info
+        {0x506, 3, 4, kBtlAiCmdGuard, 3, true, false},           // sub-commands: the order asks them
     };
     std::vector<BtlCmdRecord> commands;
-    std::vector<BtlCmdBaseRecord> infos(3);
+    std::vector<BtlCmdBaseRecord> infos(4);
+    std::vector<BtlChargeRecord> charges = {{0x5A6, 0, 0}};
     for (const Case& c : cases) {
         BtlCmdRecord record{};
         record.cmdId = c.cmdId;
-        record.secondId = c.cmdId;
+        record.secondId = c.subRecord ? 0x5A6 : c.cmdId;
         record.baseIndex = c.infoIndex;
         record.firstSteffIndex = -1;
         record.hitIndex = -1;
         record.cmdType = 2;
         commands.push_back(record);
-        if (c.infoIndex >= 0 && c.infoIndex < 3) {
+        if (c.infoIndex >= 0 && c.infoIndex < 4) {
             infos[c.infoIndex].value2 = c.infoClass;
             infos[c.infoIndex].flags = c.infoFlags;
         }
@@ -594,6 +600,7 @@ TEST(BtlAiCmdFactsLookup, TheInfoGivesFlagsAndTargetClassAndAGuardIsAimedAtTheOp
     GDSBattleCmd& table = *data.Root().GetTable<GDSBattleCmd>(GameDataSlot::BattleCmd);
     table.m_commands.Init(commands.data(), static_cast<uint32_t>(commands.size()));
     table.m_bases.Init(infos.data(), static_cast<uint32_t>(infos.size()));
+    table.m_charges.Init(charges.data(), static_cast<uint32_t>(charges.size()));
     table.MarkLoaded(nullptr, 0);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.cmdId);
@@ -602,13 +609,17 @@ TEST(BtlAiCmdFactsLookup, TheInfoGivesFlagsAndTargetClassAndAGuardIsAimedAtTheOp
         EXPECT_EQ(facts.found, 1);
         EXPECT_EQ(facts.type, 2);
         EXPECT_EQ(facts.targetClass, c.wantClass);
-        EXPECT_EQ(facts.infoFlags, c.infoIndex >= 0 && c.infoIndex < 3 ? c.infoFlags : 0u);
+        EXPECT_EQ(facts.infoFlags, c.infoIndex >= 0 && c.infoIndex < 4 ? c.infoFlags : 0u);
+        uint8_t orderClass = 0xEE;
+        EXPECT_EQ(GetCmdTargetClass(static_cast<uint32_t>(c.cmdId), &orderClass), c.wantOrderClass);
+        EXPECT_EQ(orderClass, c.wantOrderClass ? c.wantClass : 0xEE);
     }
     BtlAiCmdFacts untouched;
     untouched.targetClass = 9;
     untouched.infoFlags = 0x77;
     EXPECT_FALSE(LookUpBtlAiCmdInTable(0x5FF, &untouched));
     EXPECT_FALSE(LookUpBtlAiCmdInTable(0, &untouched));
+    EXPECT_FALSE(GetCmdTargetClass(0x5FF, nullptr));
     EXPECT_EQ(untouched.found, 0);
     EXPECT_EQ(untouched.targetClass, 9);
     EXPECT_EQ(untouched.infoFlags, 0x77u);
