@@ -14,6 +14,8 @@
 #include "game/battle/btl_chara_setup.h"
 #include "game/battle/btl_cmd_list.h"
 #include "game/battle/btl_cmd_queries.h"
+#include "game/battle/btl_damage.h"
+#include "game/battle/btl_trigger.h"
 #include "game/data/battle_cmd.h"
 #include "game/data/chara_tables.h"
 #include "game/save/access/play_counters.h"
@@ -537,6 +539,27 @@ TEST_F(BtlAiRecordsTest, OnlyActiveEnemiesHaveTheirAiResetAndTheDeleteReleasesTh
     EXPECT_EQ(Ai(enemy).think.reserved.id, 13u);
     EXPECT_TRUE(battle->DeleteChara(enemy));
     EXPECT_EQ(battle->m_aiTable.GetRecord(enemy), nullptr);
+}
+
+// A trigger rule's "CancalAICmdList" makes the struck character's AI drop its decision; it asks a
+// hit on a battle character with an AI record.
+TEST_F(BtlAiRecordsTest, ATriggerCancelsTheStruckCharactersAiDecision) {
+    const uint32_t enemy = AddAiChara(kBtlSideStandard, {0, 0, 0});
+    Ai(enemy).think.current.id = 3;
+    BTL_DAMAGE_RESULT result;
+    BTL_TRIGGER_EVENT event;
+    event.kind = kBtlTriggerEventOther;
+    event.targetId = enemy;
+    event.targetKind = kHitTargetChara;
+    event.result = &result;
+    BTL_TRIGGER_CONTEXT context{battle.get(), &event, nullptr};
+    EXPECT_FALSE(CancalAICmdList(&context, nullptr));  // not a hit
+    EXPECT_EQ(Ai(enemy).think.current.id, 3u);
+    event.kind = kBtlTriggerEventHit;
+    EXPECT_TRUE(CancalAICmdList(&context, nullptr));
+    EXPECT_EQ(Ai(enemy).think.current.id, 0u);
+    event.targetId = enemy + 1;  // no such character
+    EXPECT_FALSE(CancalAICmdList(&context, nullptr));
 }
 
 TEST_F(BtlAiRecordsTest, TheBattleFrameRunsTheThinkCycleOfEveryCharacterWhoseAiIsOn) {
