@@ -33,7 +33,7 @@ int32_t DefaultHook(void*, void*, const void*) {
 constexpr BtlTriggerCheckFn kCheckNotBuilt = varo::kNotBuiltHandler<BtlTriggerCheckFn>;
 constexpr BtlTriggerCallFn kCallNotBuilt = varo::kNotBuiltHandler<BtlTriggerCallFn>;
 
-constexpr auto kTriggerChecks = Named(std::to_array<NamedHookRow<BtlTriggerCheckFn>>({
+constexpr auto TriggerCheckTable = Named(std::to_array<NamedHookRow<BtlTriggerCheckFn>>({
     {varo::ConstCrc32("CheckEventInputCmd"), &CheckEventInputCmd},
     {varo::ConstCrc32("CheckEventJustGuard"), &CheckEventJustGuard},
     {varo::ConstCrc32("CheckEventGuardBreak"), &CheckEventGuardBreak},
@@ -74,7 +74,7 @@ constexpr auto kTriggerChecks = Named(std::to_array<NamedHookRow<BtlTriggerCheck
 }));
 // Each call with its exclusion group; "PlayDummy" has the refused group, so data naming it is
 // rejected like an unknown name.
-constexpr auto kTriggerCalls = Named(std::to_array<NamedHookRow<BtlTriggerCallDesc>>({
+constexpr auto TriggerActionTable = Named(std::to_array<NamedHookRow<BtlTriggerCallDesc>>({
     {varo::ConstCrc32("PlayDummy"), {13, &PlayDummy}},
     {varo::ConstCrc32("PlayCounterCmd"), {3, &PlayCounterCmd}},
     {varo::ConstCrc32("PlayNiceEvent"), {1, &PlayNiceEvent}},
@@ -123,12 +123,12 @@ SummonHookFn FindSummonHook(uint32_t nameHash) {
 }
 
 // A name the table lacks gives no check: a rule naming it never holds.
-BtlTriggerCheckFn FindBtlTriggerCheck(const uint32_t* nameHash) {
-    return nameHash != nullptr ? kTriggerChecks.Find(*nameHash) : nullptr;
+BtlTriggerCheckFn FindTriggerCheck(const uint32_t* nameHash) {
+    return nameHash != nullptr ? TriggerCheckTable.Find(*nameHash) : nullptr;
 }
 
-bool FindBtlTriggerCall(const uint32_t* nameHash, BtlTriggerCallDesc* out) {
-    const BtlTriggerCallDesc& desc = nameHash != nullptr ? kTriggerCalls.Find(*nameHash) : kTriggerCalls.GetDefault();
+bool FindTriggerAction(const uint32_t* nameHash, BtlTriggerCallDesc* out) {
+    const BtlTriggerCallDesc& desc = nameHash != nullptr ? TriggerActionTable.Find(*nameHash) : TriggerActionTable.GetDefault();
     if (out != nullptr) *out = desc;
     return desc.kind != kBtlTriggerCallRefused;
 }
@@ -148,11 +148,11 @@ class CBattleRecordHooks final : public IBattleRecordHooks {
 public:
     BattleHookFn FindBattleHook(uint32_t nameHash) const override { return vesk::FindBattleHook(nameHash); }
     SummonHookFn FindSummonHook(uint32_t nameHash) const override { return vesk::FindSummonHook(nameHash); }
-    BtlTriggerCheckFn FindBtlTriggerCheck(const uint32_t* nameHash) const override {
-        return vesk::FindBtlTriggerCheck(nameHash);
+    BtlTriggerCheckFn FindTriggerCheck(const uint32_t* nameHash) const override {
+        return vesk::FindTriggerCheck(nameHash);
     }
-    bool FindBtlTriggerCall(const uint32_t* nameHash, BtlTriggerCallDesc* out) const override {
-        return vesk::FindBtlTriggerCall(nameHash, out);
+    bool FindTriggerAction(const uint32_t* nameHash, BtlTriggerCallDesc* out) const override {
+        return vesk::FindTriggerAction(nameHash, out);
     }
     BtlPartsCheckFn FindBtlPartsCheck(const uint32_t* nameHash) const override {
         return vesk::FindBtlPartsCheck(nameHash);

@@ -452,7 +452,7 @@ TEST_F(BtlTriggerFieldCharaTest, TheOwnerIsBlownOffFromTheHitCharacterUntilItsQu
 
     const uint32_t hash = varo::HashName("PlayOwnBlowOff");
     BtlTriggerCallDesc desc{};
-    ASSERT_TRUE(FindBtlTriggerCall(&hash, &desc));
+    ASSERT_TRUE(FindTriggerAction(&hash, &desc));
     EXPECT_EQ(desc.handler, &PlayOwnBlowOff);
     EXPECT_EQ(desc.kind, 6u);
 }
@@ -554,7 +554,7 @@ TEST(BtlTriggerNames, EveryCheckAndActionNameResolves) {
     for (const char* name : {"CheckEventInputCmd", "CheckEventJustGuard", "CheckEventDeath", "CheckEventHP",
                              "CheckFunyaAttack", "CheckOwnFpMode", "CheckTechnicType"}) {
         const uint32_t hash = varo::HashName(name);
-        EXPECT_NE(FindBtlTriggerCheck(&hash), nullptr) << name;
+        EXPECT_NE(FindTriggerCheck(&hash), nullptr) << name;
     }
     // The checks built last resolve to their own functions, not the not-built handler.
     const struct {
@@ -569,7 +569,7 @@ TEST(BtlTriggerNames, EveryCheckAndActionNameResolves) {
                  {"CheckEventTrgWaitFunyaTrim", &CheckEventTrgWaitFunyaTrim}};
     for (const auto& b : built) {
         const uint32_t hash = varo::HashName(b.name);
-        EXPECT_EQ(FindBtlTriggerCheck(&hash), b.fn) << b.name;
+        EXPECT_EQ(FindTriggerCheck(&hash), b.fn) << b.name;
     }
     const struct {
         const char* name;
@@ -580,12 +580,12 @@ TEST(BtlTriggerNames, EveryCheckAndActionNameResolves) {
     for (const auto& c : calls) {
         const uint32_t hash = varo::HashName(c.name);
         BtlTriggerCallDesc desc{};
-        EXPECT_TRUE(FindBtlTriggerCall(&hash, &desc)) << c.name;
+        EXPECT_TRUE(FindTriggerAction(&hash, &desc)) << c.name;
         EXPECT_EQ(desc.kind, c.group) << c.name;
         EXPECT_NE(desc.handler, nullptr) << c.name;
     }
     const uint32_t dummy = varo::HashName("PlayDummy");
-    EXPECT_FALSE(FindBtlTriggerCall(&dummy, nullptr));
+    EXPECT_FALSE(FindTriggerAction(&dummy, nullptr));
 }
 
 }  // namespace
