@@ -339,19 +339,9 @@ BTL_AI_CONDITION(IsHitColHead) {
 }
 BTL_AI_CONDITION(IsRunNowCmdAllChara) {
     if (count < 1) return;
-    const int32_t id = ArgInt(count, args, 0);
-    if (id == 0) return;
     CBattleManager* manager = GetBattleManager();
-    if (manager == nullptr) return;
-    BtlAiManager& records = GetBtlAiManager();
-    for (uint32_t i = 0; i < kBtlCharaCount; ++i) {
-        const BtlCharaWork* chara = manager->GetCharaByIndex(i);
-        const BtlAiChara* record = chara != nullptr && chara->inUse != 0 ? records.GetRecord(chara->inUse) : nullptr;
-        if (record != nullptr && static_cast<int32_t>(record->think.current.id) == id) {
-            result->SetResult(true);
-            return;
-        }
-    }
+    const int32_t id = ArgInt(count, args, 0);
+    if (manager != nullptr && id != 0) result->SetResult(manager->IsAiActionRunning(static_cast<uint32_t>(id)));
 }
 BTL_AI_CONDITION(GetReactionHitRate) {
     (void)count, (void)args;

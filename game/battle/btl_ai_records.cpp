@@ -969,6 +969,15 @@ void CBattleManager::ResetActiveEnemyAi() {
     }
 }
 
+bool CBattleManager::IsAiActionRunning(uint32_t actionId) {
+    if (actionId == 0) return false;
+    for (const BtlCharaWork& chara : m_charas) {
+        const BtlAiChara* record = chara.inUse != 0 ? m_aiTable.GetRecord(chara.inUse) : nullptr;
+        if (record != nullptr && record->IsLastStep(actionId)) return true;
+    }
+    return false;
+}
+
 bool CBattleManager::ResetAiAndReserve(uint32_t handle) {
     BtlAiChara* record = AiLiveRecord(*this, handle);
     if (record == nullptr) return false;

@@ -10,6 +10,7 @@
 #include "engine/object/param_value.h"
 #include "game/battle/battle_chara_data.h"
 #include "game/battle/battle_manager.h"
+#include "game/battle/btl_ai_conditions.h"
 #include "game/battle/btl_ai_routines.h"
 #include "game/battle/btl_chara_setup.h"
 #include "game/battle/btl_cmd_list.h"
@@ -560,6 +561,35 @@ TEST_F(BtlAiRecordsTest, ATriggerCancelsTheStruckCharactersAiDecision) {
     EXPECT_EQ(Ai(enemy).think.current.id, 0u);
     event.targetId = enemy + 1;  // no such character
     EXPECT_FALSE(CancalAICmdList(&context, nullptr));
+}
+
+// The condition "IsRunNowCmdAllChara" asks whether any character's AI last issued an action:
+// every record is asked, not only the actor's, and what counts is the step it issued last, not
+// the action it is deciding.
+TEST_F(BtlAiRecordsTest, TheRunningActionQuestionAsksEveryCharactersAi) {
+    BindConditionRegistries();
+    const auto ask = [](std::initializer_list<ConditionValue> args) {
+        ConditionStack stack;
+        ResetConditionStack(stack);
+        stack.registry = &GetBtlAiConditionFuncSet();
+        for (const ConditionValue& v : args) stack.Push(v);
+        CallConditionPredicate(stack, varo::CalcNameHash("IsRunNowCmdAllChara"), static_cast<int32_t>(args.size()));
+        return stack.Top() != nullptr ? stack.Top()->ToS32() : -1;
+    };
+    const uint32_t actor = AddAiChara(kBtlSideStandard, {0, 0, 0});
+    const uint32_t other = AddAiChara(kBtlSideStandard, {3, 0, 0});
+    SetBtlAiConditionContext(nullptr, &actor, 0, 0, nullptr);
+    const ConditionValue id = ConditionValue::Make(kCondS32, 77);
+    Ai(other).think.current.id = 77;
+    EXPECT_EQ(ask({id}), 0);
+    Ai(other).lastStepId = 77;
+    EXPECT_EQ(ask({id}), 1);
+    EXPECT_EQ(ask({ConditionValue::Make(kCondS32, 78)}), 0);
+    Ai(other).lastStepId = 0;
+    EXPECT_EQ(ask({ConditionValue::Make(kCondS32, 0)}), 0);  // id 0 is no action
+    EXPECT_EQ(ask({}), 0);
+    EXPECT_FALSE(battle->IsAiActionRunning(0));
+    SetBtlAiConditionContext(nullptr, nullptr, 0, 0, nullptr);
 }
 
 TEST_F(BtlAiRecordsTest, TheBattleFrameRunsTheThinkCycleOfEveryCharacterWhoseAiIsOn) {
