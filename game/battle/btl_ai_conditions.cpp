@@ -401,8 +401,10 @@ BTL_AI_CONDITION(CheckBattleElapsedTime) {
     if (count < 1) return;
     if (BtlCharaWork* actor = Actor()) result->SetResult(actor->battleTime >= ArgReal(count, args, 0));
 }
+// The actor's battle data allows no charged commands (the byte the command list tests too).
 BTL_AI_CONDITION(HasDisableChargePassiveSkill) {
-    (void)result, (void)count, (void)args;
+    (void)count, (void)args;
+    if (const BtlCharaData* data = DataOf(Actor())) result->SetResult(data->cmdPermissions.charged == 0);
 }
 BTL_AI_CONDITION(CheckBattlePartyDeath) {
     if (count < 1) return;

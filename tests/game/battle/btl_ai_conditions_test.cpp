@@ -145,6 +145,9 @@ TEST_F(BtlAiConditionsTest, ActorQuestionsReadItsDataAndTheContext) {
     m_manager->GetChara(m_actor)->reactionGauge = 42.9f;
     EXPECT_EQ(CallAiCondition("GetReactionHitRate", {}), 42);
     EXPECT_EQ(CallAiCondition("IsRegistBattleChara", {}), 1);
+    EXPECT_EQ(CallAiCondition("HasDisableChargePassiveSkill", {}), 0);
+    m_table->m_slots[3].cmdPermissions.charged = 0;  // its skills allow no charging
+    EXPECT_EQ(CallAiCondition("HasDisableChargePassiveSkill", {}), 1);
     // A phase run carries no target: the target questions answer 0.
     EXPECT_EQ(CallAiCondition("CheckBattleTargetNoDamege", {}), 0);
 }
