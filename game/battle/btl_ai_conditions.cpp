@@ -179,9 +179,12 @@ BTL_AI_CONDITION(GetSummonMonsterNum) {
     const uint32_t summoning = manager != nullptr ? manager->m_cmdList.CountRunningCmdSteffKind7() : 0;
     result->SetResult(uint32_t{static_cast<uint8_t>(group->extraAlive + summoning)});
 }
+// The actor was summoned: an enemy its group brought in as an extra (its summoned byte, which the
+// generator sets), or a temporary ally a summon made.
 BTL_AI_CONDITION(IsSummonMonster) {
     (void)count, (void)args;
-    if (BtlCharaWork* actor = Actor()) result->SetResult((actor->sideFlags & kBtlSideTemp) != 0);
+    if (BtlCharaWork* actor = Actor())
+        result->SetResult(actor->generateOptions.summoned[0] != 0 || (actor->sideFlags & kBtlSideTemp) != 0);
 }
 BTL_AI_CONDITION(IsSummonMonsterInDistance) {
     if (count < 2) return;

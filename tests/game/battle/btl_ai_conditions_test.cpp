@@ -145,6 +145,14 @@ TEST_F(BtlAiConditionsTest, ActorQuestionsReadItsDataAndTheContext) {
     m_manager->GetChara(m_actor)->reactionGauge = 42.9f;
     EXPECT_EQ(CallAiCondition("GetReactionHitRate", {}), 42);
     EXPECT_EQ(CallAiCondition("IsRegistBattleChara", {}), 1);
+    EXPECT_EQ(CallAiCondition("IsSummonMonster", {}), 0);
+    m_manager->GetChara(m_actor)->generateOptions.summoned[0] = 1;  // brought in as an extra
+    EXPECT_EQ(CallAiCondition("IsSummonMonster", {}), 1);
+    m_manager->GetChara(m_actor)->generateOptions.summoned[0] = 0;
+    const uint32_t side = m_manager->GetChara(m_actor)->sideFlags;
+    m_manager->GetChara(m_actor)->sideFlags = kBtlSideTemp;  // a summon's temporary ally
+    EXPECT_EQ(CallAiCondition("IsSummonMonster", {}), 1);
+    m_manager->GetChara(m_actor)->sideFlags = side;
     EXPECT_EQ(CallAiCondition("HasDisableChargePassiveSkill", {}), 0);
     m_table->m_slots[3].cmdPermissions.charged = 0;  // its skills allow no charging
     EXPECT_EQ(CallAiCondition("HasDisableChargePassiveSkill", {}), 1);
