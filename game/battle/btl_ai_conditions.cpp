@@ -381,12 +381,15 @@ BTL_AI_CONDITION(IsInMapLayoutArea) {
     BtlCharaWork* actor = Actor();
     if (actor != nullptr) AnswerLayoutArea(result, actor, ArgUInt(count, args, 0), ArgByte(count, args, 1, 0));
 }
+// The height of the actor's model where it is drawn (its world matrix), which a flying or lifted
+// model may hold apart from its field object's place.
 BTL_AI_CONDITION(CheckOwnGlobalPosY) {
     if (count < 1) return;
-    const MapObject* object = GetBtlCharaMapObject(Actor());
-    if (object == nullptr) return;
+    BtlCharaWork* actor = Actor();
+    varo::CObject* model = actor != nullptr ? GetBtlCmdOwnerModel(*actor) : nullptr;
+    if (model == nullptr) return;
     const float y = ArgReal(count, args, 0);
-    const float h = object->position.y;
+    const float h = model->GetWorldMatrix().m[1][3];
     switch (ArgByte(count, args, 1, 0)) {
         case 0: result->SetResult(h >= y); break;
         case 1: result->SetResult(h <= y); break;
