@@ -661,6 +661,8 @@ public:
     bool ReserveCharaAction(uint32_t handle, const BtlAiActionRequest& request);
     void ResetActiveEnemyAi();
     bool ResetAiAndReserve(uint32_t handle);
+    // Whether any character's AI record last issued the action (never for id 0).
+    bool IsAiActionRunning(uint32_t actionId);
     // The AI's callbacks on the running manager: the character may start a new action (it is
     // live, not held, has its field object and no running command); a command request built
     // from the AI's block goes through the request door (the new command, 0 when refused).

@@ -33,13 +33,13 @@ int32_t DefaultHook(void*, void*, const void*) {
 constexpr BtlTriggerCheckFn kCheckNotBuilt = varo::kNotBuiltHandler<BtlTriggerCheckFn>;
 constexpr BtlTriggerCallFn kCallNotBuilt = varo::kNotBuiltHandler<BtlTriggerCallFn>;
 
-constexpr auto kTriggerChecks = Named(std::to_array<NamedHookRow<BtlTriggerCheckFn>>({
+constexpr auto TriggerCheckTable = Named(std::to_array<NamedHookRow<BtlTriggerCheckFn>>({
     {varo::ConstCrc32("CheckEventInputCmd"), &CheckEventInputCmd},
     {varo::ConstCrc32("CheckEventJustGuard"), &CheckEventJustGuard},
     {varo::ConstCrc32("CheckEventGuardBreak"), &CheckEventGuardBreak},
     {varo::ConstCrc32("CheckEventSteff"), &CheckEventSteff},
     {varo::ConstCrc32("CheckEventDamageLevel"), &CheckEventDamageLevel},
-    {varo::ConstCrc32("CheckEventChargeBreak"), kCheckNotBuilt},
+    {varo::ConstCrc32("CheckEventChargeBreak"), &CheckEventChargeBreak},
     {varo::ConstCrc32("CheckEventClearSteff"), &CheckEventClearSteff},
     {varo::ConstCrc32("CheckEventJustAvoid"), &CheckEventJustAvoid},
     {varo::ConstCrc32("CheckCharaId"), &CheckCharaId},
@@ -50,16 +50,16 @@ constexpr auto kTriggerChecks = Named(std::to_array<NamedHookRow<BtlTriggerCheck
     {varo::ConstCrc32("CheckEventAddStatusForNice"), &CheckEventAddStatusForNice},
     {varo::ConstCrc32("CheckEventDelStatusForNice"), &CheckEventDelStatusForNice},
     {varo::ConstCrc32("CheckEventAttachFunyaNum"), &CheckEventAttachFunyaNum},
-    {varo::ConstCrc32("CheckEventActionAfterDelStatus"), kCheckNotBuilt},
+    {varo::ConstCrc32("CheckEventActionAfterDelStatus"), &CheckEventActionAfterDelStatus},
     {varo::ConstCrc32("CheckEventPartsBreak"), &CheckEventPartsBreak},
     {varo::ConstCrc32("CheckEventDeath"), &CheckEventDeath},
     {varo::ConstCrc32("CheckEventCharaType"), &CheckEventCharaType},
-    {varo::ConstCrc32("CheckEventTrgActionCmd"), kCheckNotBuilt},
-    {varo::ConstCrc32("CheckAttackType"), kCheckNotBuilt},
+    {varo::ConstCrc32("CheckEventTrgActionCmd"), &CheckEventTrgActionCmd},
+    {varo::ConstCrc32("CheckAttackType"), &CheckAttackType},
     {varo::ConstCrc32("CheckTrgEventSteff"), &CheckTrgEventSteff},
-    {varo::ConstCrc32("CheckExecuteInSameCommand"), kCheckNotBuilt},
-    {varo::ConstCrc32("CheckEventTrgFunyaTrim"), kCheckNotBuilt},
-    {varo::ConstCrc32("CheckEventTrgWaitFunyaTrim"), kCheckNotBuilt},
+    {varo::ConstCrc32("CheckExecuteInSameCommand"), &CheckExecuteInSameCommand},
+    {varo::ConstCrc32("CheckEventTrgFunyaTrim"), &CheckEventTrgFunyaTrim},
+    {varo::ConstCrc32("CheckEventTrgWaitFunyaTrim"), &CheckEventTrgWaitFunyaTrim},
     {varo::ConstCrc32("CheckEventShockWaveAttack"), kCheckNotBuilt},
     {varo::ConstCrc32("CheckEventHP"), &CheckEventHP},
     {varo::ConstCrc32("CheckNowFpMode"), &CheckNowFpMode},
@@ -74,7 +74,7 @@ constexpr auto kTriggerChecks = Named(std::to_array<NamedHookRow<BtlTriggerCheck
 }));
 // Each call with its exclusion group; "PlayDummy" has the refused group, so data naming it is
 // rejected like an unknown name.
-constexpr auto kTriggerCalls = Named(std::to_array<NamedHookRow<BtlTriggerCallDesc>>({
+constexpr auto TriggerActionTable = Named(std::to_array<NamedHookRow<BtlTriggerCallDesc>>({
     {varo::ConstCrc32("PlayDummy"), {13, &PlayDummy}},
     {varo::ConstCrc32("PlayCounterCmd"), {3, &PlayCounterCmd}},
     {varo::ConstCrc32("PlayNiceEvent"), {1, &PlayNiceEvent}},
@@ -85,7 +85,7 @@ constexpr auto kTriggerCalls = Named(std::to_array<NamedHookRow<BtlTriggerCallDe
     {varo::ConstCrc32("PlayBlowOff"), {6, &PlayBlowOff}},
     {varo::ConstCrc32("PlayForceCmd"), {3, &PlayForceCmd}},
     {varo::ConstCrc32("DelAddStatus"), {7, &DelAddStatusAction}},
-    {varo::ConstCrc32("CancalAICmdList"), {3, kCallNotBuilt}},
+    {varo::ConstCrc32("CancalAICmdList"), {3, &CancalAICmdList}},
     {varo::ConstCrc32("DropTranceModeItem"), {1, &DropTranceModeItem}},
     {varo::ConstCrc32("PlayOwnBlowOff"), {6, &PlayOwnBlowOff}},
     {varo::ConstCrc32("FunyaRelease"), {8, &FunyaRelease}},
@@ -123,12 +123,12 @@ SummonHookFn FindSummonHook(uint32_t nameHash) {
 }
 
 // A name the table lacks gives no check: a rule naming it never holds.
-BtlTriggerCheckFn FindBtlTriggerCheck(const uint32_t* nameHash) {
-    return nameHash != nullptr ? kTriggerChecks.Find(*nameHash) : nullptr;
+BtlTriggerCheckFn FindTriggerCheck(const uint32_t* nameHash) {
+    return nameHash != nullptr ? TriggerCheckTable.Find(*nameHash) : nullptr;
 }
 
-bool FindBtlTriggerCall(const uint32_t* nameHash, BtlTriggerCallDesc* out) {
-    const BtlTriggerCallDesc& desc = nameHash != nullptr ? kTriggerCalls.Find(*nameHash) : kTriggerCalls.GetDefault();
+bool FindTriggerAction(const uint32_t* nameHash, BtlTriggerCallDesc* out) {
+    const BtlTriggerCallDesc& desc = nameHash != nullptr ? TriggerActionTable.Find(*nameHash) : TriggerActionTable.GetDefault();
     if (out != nullptr) *out = desc;
     return desc.kind != kBtlTriggerCallRefused;
 }
@@ -148,11 +148,11 @@ class CBattleRecordHooks final : public IBattleRecordHooks {
 public:
     BattleHookFn FindBattleHook(uint32_t nameHash) const override { return vesk::FindBattleHook(nameHash); }
     SummonHookFn FindSummonHook(uint32_t nameHash) const override { return vesk::FindSummonHook(nameHash); }
-    BtlTriggerCheckFn FindBtlTriggerCheck(const uint32_t* nameHash) const override {
-        return vesk::FindBtlTriggerCheck(nameHash);
+    BtlTriggerCheckFn FindTriggerCheck(const uint32_t* nameHash) const override {
+        return vesk::FindTriggerCheck(nameHash);
     }
-    bool FindBtlTriggerCall(const uint32_t* nameHash, BtlTriggerCallDesc* out) const override {
-        return vesk::FindBtlTriggerCall(nameHash, out);
+    bool FindTriggerAction(const uint32_t* nameHash, BtlTriggerCallDesc* out) const override {
+        return vesk::FindTriggerAction(nameHash, out);
     }
     BtlPartsCheckFn FindBtlPartsCheck(const uint32_t* nameHash) const override {
         return vesk::FindBtlPartsCheck(nameHash);

@@ -18,9 +18,9 @@ namespace vesk {
 BattleHookFn FindBattleHook(uint32_t nameHash);
 // The summon routine of one of the eleven names the summon data may give; null for any other.
 SummonHookFn FindSummonHook(uint32_t nameHash);
-BtlTriggerCheckFn FindBtlTriggerCheck(const uint32_t* nameHash);
+BtlTriggerCheckFn FindTriggerCheck(const uint32_t* nameHash);
 // Fills *out (when not null); false when the resulting kind is 13.
-bool FindBtlTriggerCall(const uint32_t* nameHash, BtlTriggerCallDesc* out);
+bool FindTriggerAction(const uint32_t* nameHash, BtlTriggerCallDesc* out);
 BtlPartsCheckFn FindBtlPartsCheck(const uint32_t* nameHash);
 
 }  // namespace vesk

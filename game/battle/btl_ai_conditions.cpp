@@ -179,9 +179,12 @@ BTL_AI_CONDITION(GetSummonMonsterNum) {
     const uint32_t summoning = manager != nullptr ? manager->m_cmdList.CountRunningCmdSteffKind7() : 0;
     result->SetResult(uint32_t{static_cast<uint8_t>(group->extraAlive + summoning)});
 }
+// The actor was summoned: an enemy its group brought in as an extra (its summoned byte, which the
+// generator sets), or a temporary ally a summon made.
 BTL_AI_CONDITION(IsSummonMonster) {
     (void)count, (void)args;
-    if (BtlCharaWork* actor = Actor()) result->SetResult((actor->sideFlags & kBtlSideTemp) != 0);
+    if (BtlCharaWork* actor = Actor())
+        result->SetResult(actor->generateOptions.summoned[0] != 0 || (actor->sideFlags & kBtlSideTemp) != 0);
 }
 BTL_AI_CONDITION(IsSummonMonsterInDistance) {
     if (count < 2) return;
@@ -339,19 +342,9 @@ BTL_AI_CONDITION(IsHitColHead) {
 }
 BTL_AI_CONDITION(IsRunNowCmdAllChara) {
     if (count < 1) return;
-    const int32_t id = ArgInt(count, args, 0);
-    if (id == 0) return;
     CBattleManager* manager = GetBattleManager();
-    if (manager == nullptr) return;
-    BtlAiManager& records = GetBtlAiManager();
-    for (uint32_t i = 0; i < kBtlCharaCount; ++i) {
-        const BtlCharaWork* chara = manager->GetCharaByIndex(i);
-        const BtlAiChara* record = chara != nullptr && chara->inUse != 0 ? records.GetRecord(chara->inUse) : nullptr;
-        if (record != nullptr && static_cast<int32_t>(record->think.current.id) == id) {
-            result->SetResult(true);
-            return;
-        }
-    }
+    const int32_t id = ArgInt(count, args, 0);
+    if (manager != nullptr && id != 0) result->SetResult(manager->IsAiActionRunning(static_cast<uint32_t>(id)));
 }
 BTL_AI_CONDITION(GetReactionHitRate) {
     (void)count, (void)args;
@@ -388,12 +381,15 @@ BTL_AI_CONDITION(IsInMapLayoutArea) {
     BtlCharaWork* actor = Actor();
     if (actor != nullptr) AnswerLayoutArea(result, actor, ArgUInt(count, args, 0), ArgByte(count, args, 1, 0));
 }
+// The height of the actor's model where it is drawn (its world matrix), which a flying or lifted
+// model may hold apart from its field object's place.
 BTL_AI_CONDITION(CheckOwnGlobalPosY) {
     if (count < 1) return;
-    const MapObject* object = GetBtlCharaMapObject(Actor());
-    if (object == nullptr) return;
+    BtlCharaWork* actor = Actor();
+    varo::CObject* model = actor != nullptr ? GetBtlCmdOwnerModel(*actor) : nullptr;
+    if (model == nullptr) return;
     const float y = ArgReal(count, args, 0);
-    const float h = object->position.y;
+    const float h = model->GetWorldMatrix().m[1][3];
     switch (ArgByte(count, args, 1, 0)) {
         case 0: result->SetResult(h >= y); break;
         case 1: result->SetResult(h <= y); break;
@@ -411,8 +407,10 @@ BTL_AI_CONDITION(CheckBattleElapsedTime) {
     if (count < 1) return;
     if (BtlCharaWork* actor = Actor()) result->SetResult(actor->battleTime >= ArgReal(count, args, 0));
 }
+// The actor's battle data allows no charged commands (the byte the command list tests too).
 BTL_AI_CONDITION(HasDisableChargePassiveSkill) {
-    (void)result, (void)count, (void)args;
+    (void)count, (void)args;
+    if (const BtlCharaData* data = DataOf(Actor())) result->SetResult(data->cmdPermissions.charged == 0);
 }
 BTL_AI_CONDITION(CheckBattlePartyDeath) {
     if (count < 1) return;

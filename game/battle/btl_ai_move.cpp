@@ -668,6 +668,7 @@ BtlAiReactionAbility GetBtlAiReactionAbility(const BtlCharaWork& chara) {
     ability.present = 1;
     ability.canGuard = action->IsEnableGuard() ? 1 : 0;
     ability.canBackStep = action->IsEnableBackStep() ? 1 : 0;
+    ability.actionState = action->GetCurrentPart().actionId;
     return ability;
 }
 
@@ -686,7 +687,8 @@ bool DecideGuard(const BtlAiChara& record, const BtlCharaWork& self, const BtlCh
     if (random == nullptr || chance <= 0) return false;
     if (static_cast<int32_t>(random->Rand(100)) >= chance) return false;
     const BtlAiReactionAbility ability = GetBtlAiReactionAbility(self);
-    if (ability.present == 0) return false;
+    // A character reeling from a guard that was reflected cannot react again until it recovers.
+    if (ability.present == 0 || ability.actionState == kActIdGuardReactionReflect) return false;
     bool guard = false;
     if (ability.canGuard != 0 && ability.canBackStep != 0 && level.preference > 0) {
         const bool preferred = static_cast<int32_t>(random->Rand(100)) < level.preference;

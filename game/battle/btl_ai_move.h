@@ -201,6 +201,7 @@ struct BtlAiReactionAbility {
     uint8_t present = 0;
     uint8_t canGuard = 0;
     uint8_t canBackStep = 0;
+    uint8_t actionState = 0;  // the action the character is playing
 };
 BtlAiReactionAbility GetBtlAiReactionAbility(const BtlCharaWork& chara);
 

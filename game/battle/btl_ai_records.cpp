@@ -888,12 +888,11 @@ bool LookUpBtlAiCmdInTable(uint32_t cmdId, BtlAiCmdFacts* out) {
     out->category = record->category;
     out->attackDistance = record->attackDistance;
     out->approachMoveId = static_cast<uint32_t>(record->approachMoveId);
-    // The command info carries the info flags and the target class; a guard command (bit 0 of
-    // the flag word) is aimed at the opponents whatever class its info names. A command without
-    // info keeps the opponents' class and no flags.
+    // The command info carries the info flags and the target class (a guard's aimed at the
+    // opponents). A command without info keeps the opponents' class and no flags.
     if (const BtlCmdBaseRecord* info = table->GetBase(*record)) {
         out->infoFlags = info->flags;
-        out->targetClass = (info->flags & kBtlAiCmdGuard) != 0 ? 3 : info->value2;
+        out->targetClass = GetCmdInfoTargetClass(*info);
     }
     // The sub-commands are the command ids of the charge run its sub key names, in order; a run
     // longer than the facts hold keeps its first ones.
@@ -968,6 +967,15 @@ void CBattleManager::ResetActiveEnemyAi() {
         if (chara.inUse == 0 || (chara.sideFlags & kBtlSideEnemyMask) == 0 || chara.active == 0) continue;
         if (BtlAiChara* record = m_aiTable.GetRecord(chara.inUse)) record->ResetState();
     }
+}
+
+bool CBattleManager::IsAiActionRunning(uint32_t actionId) {
+    if (actionId == 0) return false;
+    for (const BtlCharaWork& chara : m_charas) {
+        const BtlAiChara* record = chara.inUse != 0 ? m_aiTable.GetRecord(chara.inUse) : nullptr;
+        if (record != nullptr && record->IsLastStep(actionId)) return true;
+    }
+    return false;
 }
 
 bool CBattleManager::ResetAiAndReserve(uint32_t handle) {

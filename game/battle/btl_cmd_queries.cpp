@@ -10,6 +10,7 @@
 #include "engine/foundation/hash.h"
 #include "game/input/pad_vibration.h"
 #include "engine/object/param_value.h"
+#include "game/battle/battle_ai_types.h"
 #include "game/battle/battle_chara_data.h"
 #include "game/battle/battle_manager.h"
 #include "game/battle/btl_chara_slots.h"
@@ -137,11 +138,15 @@ uint8_t GetBtlCmdClass(const BtlCmdRecord& record) {
     return record.category;
 }
 
+uint8_t GetCmdInfoTargetClass(const BtlCmdBaseRecord& info) {
+    return (info.flags & kBtlAiCmdGuard) != 0 ? 3 : info.value2;
+}
+
 bool GetCmdTargetClass(uint32_t cmdId, uint8_t* out) {
     const BtlCmdRecord* record = QueryCmdRecord(cmdId);
     const BtlCmdBaseRecord* base = record != nullptr ? QueryCmdTable()->GetBase(*record) : nullptr;
     if (base == nullptr || FindCmdSubRecord(*record) != nullptr) return false;
-    if (out != nullptr) *out = base->value2;
+    if (out != nullptr) *out = GetCmdInfoTargetClass(*base);
     return true;
 }
 

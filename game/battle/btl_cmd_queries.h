@@ -13,6 +13,7 @@ class GDSBattleCmd;
 struct BtlChargeInfo;
 struct BtlChargeRecord;
 struct BtlCharaWork;
+struct BtlCmdBaseRecord;
 struct BtlCmdRecord;
 struct BtlCmdSteffRecord;
 struct BtlHitParam;
@@ -39,9 +40,12 @@ uint16_t CalcCmdChargeLevel(const BtlCharaWork& chara, const BTL_CMD_INFO& info)
 const BtlChargeRecord* FindCmdSubRecord(const BtlCmdRecord& record);
 // The command's class: 1 a step of the combo chain, 2 a charged special; 0 otherwise.
 uint8_t GetBtlCmdClass(const BtlCmdRecord& record);
-// The class of battle character a command aims at: the first byte of its base record. False when
-// the command is not in the loaded table, has no base record, or has a sub-record (its charge
-// entries decide).
+// The class of battle character a command info aims at: its first byte, except that a guard (bit 0
+// of its flag word) is always aimed at the opponents (class 3). The one place for that rule.
+uint8_t GetCmdInfoTargetClass(const BtlCmdBaseRecord& info);
+// The class of battle character a command aims at, from its base record (GetCmdInfoTargetClass).
+// False when the command is not in the loaded table, has no base record, or has a sub-record (its
+// charge entries decide).
 bool GetCmdTargetClass(uint32_t cmdId, uint8_t* out);
 
 // What a battle character may use, kept in its battle data. Everything is permitted until the

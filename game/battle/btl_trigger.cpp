@@ -20,7 +20,9 @@
 #include "game/chara/chara_act_param.h"
 #include "game/chara/chara_action.h"
 #include "game/effect/chr_always_eff.h"
+#include "game/data/battle_cmd.h"
 #include "game/data/battle_trigger.h"
+#include "game/data/loaded_table.h"
 #include "game/save/game_data_container.h"
 #include "game/world/funya_request_queue.h"
 #include "game/world/map_object.h"
@@ -31,6 +33,9 @@ namespace btl_trigger_detail {
 
 // Every exclusion group served: no further action runs in the event.
 constexpr uint64_t kAllTriggerGroups = 0x1FFF;
+// A battle character's funya trim state (its creature-hang word).
+constexpr uint32_t kFunyaTrimWaiting = 2;
+constexpr uint32_t kFunyaTrimRunning = 3;
 
 const BTL_TRIGGER_CONTEXT* TrgContext(void* context) {
     return static_cast<const BTL_TRIGGER_CONTEXT*>(context);
@@ -148,6 +153,14 @@ uint32_t ActionMode(const BtlCharaWork* chara) {
     varo::CObject* model = chara != nullptr ? GetBtlCmdOwnerModel(*chara) : nullptr;
     const CCharaActParam* param = model != nullptr ? FindCharaActParam(model) : nullptr;
     return param != nullptr ? param->m_fpMode : 0;
+}
+
+// The current action of a live hit character with a field object and an action component.
+const ActionPart* HitActionPart(void* context) {
+    const BtlCharaWork* target = WithFieldObject(HitTarget(context));
+    const MapObject* object = target != nullptr ? GetBtlCharaMapObject(*target) : nullptr;
+    const CCharaAction* action = object != nullptr ? object->components.action : nullptr;
+    return action != nullptr ? &action->GetCurrentPart() : nullptr;
 }
 
 // Drops `count` items of a kind at the hit character, one at a time; how many dropped.
@@ -381,6 +394,66 @@ bool CheckFunyaAttack(void* context, const void* check) {
     return TrgArgInt(check, 0) != 0 ? fromFunya : !fromFunya;
 }
 
+// A hit that emptied the break gauge of a live enemy while it was charging: its running command's
+// hit attribute carries a charge bit (0 or 1). The emptied gauge is the hit's charge break.
+bool CheckEventChargeBreak(void* context, const void*) {
+    constexpr uint32_t kPartyKinds = 0x0B;
+    constexpr uint32_t kChargeBits = 0x3;
+    const BTL_TRIGGER_EVENT* e = HitEvent(context);
+    const BtlCharaWork* target = HitTarget(context);
+    if (e == nullptr || e->result->reactThreshold == 0 || !IsLive(target) || (target->sideFlags & kPartyKinds) != 0)
+        return false;
+    const BTL_CMD_INFO* cmd = RunningCmd(context, target);
+    const GDSBattleCmd* table = LoadedGameTable<GDSBattleCmd>(GameDataSlot::BattleCmd);
+    const BtlCmdRecord* record = cmd != nullptr && table != nullptr ? table->FindBattleCmdRecord(cmd->cmdId) : nullptr;
+    const BTL_HIT_ATTR* attr = record != nullptr ? table->GetHitAttr(*record) : nullptr;
+    return attr != nullptr && (attr->flags & kChargeBits) != 0;
+}
+
+// A hit on a character that is playing the action after a status ended, chosen with the action
+// flag the argument numbers.
+bool CheckEventActionAfterDelStatus(void* context, const void* check) {
+    const ActionPart* part = HitActionPart(context);
+    const int32_t flag = TrgArgInt(check, 0);
+    return part != nullptr && part->actionId == kActIdStatusOut && flag >= 0 && flag < kActFlagCount &&
+           part->condition.flags[flag] != 0;
+}
+
+// A hit on a character whose current action is the argument.
+bool CheckEventTrgActionCmd(void* context, const void* check) {
+    const ActionPart* part = HitActionPart(context);
+    return part != nullptr && part->actionId == static_cast<uint32_t>(TrgArgInt(check, 0));
+}
+
+// The attack kind of the first effect entry of the owner's running command.
+bool CheckAttackType(void* context, const void* check) {
+    const BTL_TRIGGER_EVENT* e = TrgEvent(context);
+    const BTL_CMD_INFO* cmd = e != nullptr ? RunningCmd(context, TrgChara(context, e->owner)) : nullptr;
+    const GDSBattleCmd* table = LoadedGameTable<GDSBattleCmd>(GameDataSlot::BattleCmd);
+    const BtlCmdRecord* record = cmd != nullptr && table != nullptr ? table->FindBattleCmdRecord(cmd->cmdId) : nullptr;
+    if (record == nullptr) return false;
+    const BtlCmdSteffRecord* first = nullptr;
+    const uint32_t count = GetBtlCmdSteffRun(*table, *record, &first);
+    return GetAttackKind(count != 0 ? first : nullptr) == static_cast<uint32_t>(TrgArgInt(check, 0));
+}
+
+// The owner's running command has not yet had a rule fire for it.
+bool CheckExecuteInSameCommand(void* context, const void*) {
+    const BTL_TRIGGER_EVENT* e = TrgEvent(context);
+    const BTL_CMD_INFO* cmd = e != nullptr ? RunningCmd(context, TrgChara(context, e->owner)) : nullptr;
+    return cmd != nullptr && cmd->triggerFired == 0;
+}
+
+// The funya trim of the event character: trimming (3) or waiting for the trim (2).
+bool CheckEventTrgFunyaTrim(void* context, const void*) {
+    const BtlCharaWork* chara = EventChara(context);
+    return IsLive(chara) && chara->funyaHangState == kFunyaTrimRunning;
+}
+bool CheckEventTrgWaitFunyaTrim(void* context, const void*) {
+    const BtlCharaWork* chara = EventChara(context);
+    return IsLive(chara) && chara->funyaHangState == kFunyaTrimWaiting;
+}
+
 // ---- Actions (hit events only, but for the command change).
 
 bool PlayCounterCmd(void* context, const void* call) {
@@ -523,6 +596,14 @@ bool PlayForceCmd(void* context, const void* call) {
     action->actionCmd = static_cast<uint32_t>(CallArgInt(call, 0));
     action->callCmd = 1;
     return true;
+}
+
+// The hit character's AI drops what it had decided (and the command it held for an approach).
+bool CancalAICmdList(void* context, const void*) {
+    const BTL_TRIGGER_CONTEXT* c = TrgContext(context);
+    const BTL_TRIGGER_EVENT* e = HitEvent(context);
+    if (e == nullptr || e->targetKind != kHitTargetChara || c->manager == nullptr) return false;
+    return c->manager->ResetCharaAiThink(e->targetId);
 }
 
 bool DelAddStatusAction(void* context, const void* call) {

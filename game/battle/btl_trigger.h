@@ -80,6 +80,13 @@ bool CheckNowFpMode(void* context, const void* check);
 bool CheckOwnFpMode(void* context, const void* check);
 bool CheckFlyModeReaction(void* context, const void* check);
 bool CheckTechnicType(void* context, const void* check);
+bool CheckEventChargeBreak(void* context, const void* check);
+bool CheckEventActionAfterDelStatus(void* context, const void* check);
+bool CheckEventTrgActionCmd(void* context, const void* check);
+bool CheckAttackType(void* context, const void* check);
+bool CheckExecuteInSameCommand(void* context, const void* check);
+bool CheckEventTrgFunyaTrim(void* context, const void* check);
+bool CheckEventTrgWaitFunyaTrim(void* context, const void* check);
 
 // Actions: (context, call record) -> result.
 bool PlayCounterCmd(void* context, const void* call);
@@ -92,6 +99,7 @@ bool DropTranceModeItem(void* context, const void* call);
 bool FunyaRelease(void* context, const void* call);
 bool PlayForceCmd(void* context, const void* call);
 bool DelAddStatusAction(void* context, const void* call);
+bool CancalAICmdList(void* context, const void* call);
 bool AddStatusAction(void* context, const void* call);
 bool DamageLvSetting(void* context, const void* call);
 bool PlayDummy(void* context, const void* call);  // the placeholder action: does nothing, false

@@ -29,6 +29,7 @@
 #include "game/world/map_object.h"
 #include "game/world/trigger_scripts.h"
 #include "game/world/map_object_manager.h"
+#include "game/world/map_object_model.h"
 #include "game/system/game_system_registry.h"
 
 namespace vesk {
@@ -804,6 +805,10 @@ uint32_t EnemyGenerateManager::SpawnChara(uint32_t slotId) {
     if (object == nullptr) return 0;
     object->position = varo::TVector3(slot->position[0], slot->position[1], slot->position[2]);
     object->rotation.y = slot->position[3];
+    // The new enemy is handed to the character builder at once. Nothing else asks for a roaming
+    // enemy's model, and without one it would stay unseen and every command it chose would wait
+    // for its body for ever. (The callers' own request for extra slots finds it asked already.)
+    UnloadMapObject(*object);
     // A symbol stands on the field without a battle character; the others fight while a battle
     // manager runs. A slot whose battle character still lives keeps it as it is.
     CBattleManager* battle = GetBattleManager();

@@ -23,11 +23,11 @@ SummonHookFn BindSummonHook(uint32_t nameHash) {
 }
 
 BtlTriggerCheckFn BindBtlTriggerCheck(const uint32_t* nameHash) {
-    return Hooks() != nullptr ? Hooks()->FindBtlTriggerCheck(nameHash) : nullptr;
+    return Hooks() != nullptr ? Hooks()->FindTriggerCheck(nameHash) : nullptr;
 }
 
 bool BindBtlTriggerCall(const uint32_t* nameHash, BtlTriggerCallDesc* out) {
-    if (Hooks() != nullptr) return Hooks()->FindBtlTriggerCall(nameHash, out);
+    if (Hooks() != nullptr) return Hooks()->FindTriggerAction(nameHash, out);
     if (out != nullptr) *out = BtlTriggerCallDesc{kBtlTriggerCallRefused, nullptr};
     return false;
 }

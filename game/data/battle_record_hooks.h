@@ -47,9 +47,9 @@ class IBattleRecordHooks {
 public:
     virtual BattleHookFn FindBattleHook(uint32_t nameHash) const = 0;
     virtual SummonHookFn FindSummonHook(uint32_t nameHash) const = 0;
-    virtual BtlTriggerCheckFn FindBtlTriggerCheck(const uint32_t* nameHash) const = 0;
+    virtual BtlTriggerCheckFn FindTriggerCheck(const uint32_t* nameHash) const = 0;
     // Fills *out (when not null); false when the resulting kind is the refused one.
-    virtual bool FindBtlTriggerCall(const uint32_t* nameHash, BtlTriggerCallDesc* out) const = 0;
+    virtual bool FindTriggerAction(const uint32_t* nameHash, BtlTriggerCallDesc* out) const = 0;
     virtual BtlPartsCheckFn FindBtlPartsCheck(const uint32_t* nameHash) const = 0;
     virtual StatusEffectHook FindStatusEffectHook(uint32_t nameHash) const = 0;
     virtual PartsHitCheckFn FindPartsHitCheck(uint32_t nameHash) const = 0;

@@ -12,6 +12,7 @@
 #include "game/battle/battle_chara_data.h"
 #include "game/battle/battle_manager.h"
 #include "game/battle/btl_ai_records.h"
+#include "game/battle/btl_cmd_list.h"
 #include "game/battle/enemy_generate_manager.h"
 #include "game/world/game_world.h"
 #include "game/world/map_object.h"
@@ -145,6 +146,17 @@ TEST_F(BtlAiConditionsTest, ActorQuestionsReadItsDataAndTheContext) {
     m_manager->GetChara(m_actor)->reactionGauge = 42.9f;
     EXPECT_EQ(CallAiCondition("GetReactionHitRate", {}), 42);
     EXPECT_EQ(CallAiCondition("IsRegistBattleChara", {}), 1);
+    EXPECT_EQ(CallAiCondition("IsSummonMonster", {}), 0);
+    m_manager->GetChara(m_actor)->generateOptions.summoned[0] = 1;  // brought in as an extra
+    EXPECT_EQ(CallAiCondition("IsSummonMonster", {}), 1);
+    m_manager->GetChara(m_actor)->generateOptions.summoned[0] = 0;
+    const uint32_t side = m_manager->GetChara(m_actor)->sideFlags;
+    m_manager->GetChara(m_actor)->sideFlags = kBtlSideTemp;  // a summon's temporary ally
+    EXPECT_EQ(CallAiCondition("IsSummonMonster", {}), 1);
+    m_manager->GetChara(m_actor)->sideFlags = side;
+    EXPECT_EQ(CallAiCondition("HasDisableChargePassiveSkill", {}), 0);
+    m_table->m_slots[3].cmdPermissions.charged = 0;  // its skills allow no charging
+    EXPECT_EQ(CallAiCondition("HasDisableChargePassiveSkill", {}), 1);
     // A phase run carries no target: the target questions answer 0.
     EXPECT_EQ(CallAiCondition("CheckBattleTargetNoDamege", {}), 0);
 }
@@ -200,6 +212,36 @@ protected:
     std::unique_ptr<CBattleManager> manager;
     CBattleManager* previousManager = nullptr;
 };
+
+varo::CObject* g_conditionModel = nullptr;
+varo::CObject* ConditionOwnerModel(const BtlCharaWork&) {
+    return g_conditionModel;
+}
+
+// The height question reads the actor's model where it is drawn, not its field object's place;
+// without a model it answers 0.
+TEST_F(BtlAiConditionsWorldTest, TheOwnHeightQuestionReadsTheModelsWorldPlace) {
+    BtlCharaWork& actor = Add(0.0f, 0.0f, kBtlSideStandard);
+    SetBtlAiConditionContext(nullptr, &actor.inUse, 0, 0, nullptr);
+    const BtlCmdOwnerModelFn previous = SetBtlCmdOwnerModelSource(&ConditionOwnerModel);
+    EXPECT_EQ(CallAiCondition("CheckOwnGlobalPosY", {RealArg(-1.0f)}), 0);  // no model
+    g_conditionModel = MakeObject("ai_cond_model");
+    g_conditionModel->SetLocalPos(varo::TVector3(0.0f, 4.0f, 0.0f));  // lifted above its place
+    struct Case {
+        float y;
+        int32_t mode;
+        int32_t want;
+    };
+    for (const Case& c : {Case{3.0f, 0, 1}, Case{4.0f, 0, 1}, Case{5.0f, 0, 0}, Case{5.0f, 1, 1}, Case{1.0f, 1, 0},
+                          Case{3.0f, 2, 0}}) {
+        SCOPED_TRACE(c.y);
+        EXPECT_EQ(CallAiCondition("CheckOwnGlobalPosY", {RealArg(c.y), IntArg(c.mode)}), c.want);
+    }
+    EXPECT_EQ(CallAiCondition("CheckOwnGlobalPosY", {RealArg(3.0f)}), 1);  // mode 0 by default
+    EXPECT_EQ(CallAiCondition("CheckOwnGlobalPosY", {}), 0);
+    SetBtlCmdOwnerModelSource(previous);
+    g_conditionModel = nullptr;
+}
 
 TEST_F(BtlAiConditionsWorldTest, PlaceAndCompanionQuestionsReadTheActorsOwnFields) {
     BtlCharaWork& actor = Add(0.0f, 0.0f, kBtlSideStandard);

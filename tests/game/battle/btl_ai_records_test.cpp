@@ -10,9 +10,13 @@
 #include "engine/object/param_value.h"
 #include "game/battle/battle_chara_data.h"
 #include "game/battle/battle_manager.h"
+#include "game/battle/btl_ai_conditions.h"
 #include "game/battle/btl_ai_routines.h"
 #include "game/battle/btl_chara_setup.h"
 #include "game/battle/btl_cmd_list.h"
+#include "game/battle/btl_cmd_queries.h"
+#include "game/battle/btl_damage.h"
+#include "game/battle/btl_trigger.h"
 #include "game/data/battle_cmd.h"
 #include "game/data/chara_tables.h"
 #include "game/save/access/play_counters.h"
@@ -538,6 +542,56 @@ TEST_F(BtlAiRecordsTest, OnlyActiveEnemiesHaveTheirAiResetAndTheDeleteReleasesTh
     EXPECT_EQ(battle->m_aiTable.GetRecord(enemy), nullptr);
 }
 
+// A trigger rule's "CancalAICmdList" makes the struck character's AI drop its decision; it asks a
+// hit on a battle character with an AI record.
+TEST_F(BtlAiRecordsTest, ATriggerCancelsTheStruckCharactersAiDecision) {
+    const uint32_t enemy = AddAiChara(kBtlSideStandard, {0, 0, 0});
+    Ai(enemy).think.current.id = 3;
+    BTL_DAMAGE_RESULT result;
+    BTL_TRIGGER_EVENT event;
+    event.kind = kBtlTriggerEventOther;
+    event.targetId = enemy;
+    event.targetKind = kHitTargetChara;
+    event.result = &result;
+    BTL_TRIGGER_CONTEXT context{battle.get(), &event, nullptr};
+    EXPECT_FALSE(CancalAICmdList(&context, nullptr));  // not a hit
+    EXPECT_EQ(Ai(enemy).think.current.id, 3u);
+    event.kind = kBtlTriggerEventHit;
+    EXPECT_TRUE(CancalAICmdList(&context, nullptr));
+    EXPECT_EQ(Ai(enemy).think.current.id, 0u);
+    event.targetId = enemy + 1;  // no such character
+    EXPECT_FALSE(CancalAICmdList(&context, nullptr));
+}
+
+// The condition "IsRunNowCmdAllChara" asks whether any character's AI last issued an action:
+// every record is asked, not only the actor's, and what counts is the step it issued last, not
+// the action it is deciding.
+TEST_F(BtlAiRecordsTest, TheRunningActionQuestionAsksEveryCharactersAi) {
+    BindConditionRegistries();
+    const auto ask = [](std::initializer_list<ConditionValue> args) {
+        ConditionStack stack;
+        ResetConditionStack(stack);
+        stack.registry = &GetBtlAiConditionFuncSet();
+        for (const ConditionValue& v : args) stack.Push(v);
+        CallConditionPredicate(stack, varo::CalcNameHash("IsRunNowCmdAllChara"), static_cast<int32_t>(args.size()));
+        return stack.Top() != nullptr ? stack.Top()->ToS32() : -1;
+    };
+    const uint32_t actor = AddAiChara(kBtlSideStandard, {0, 0, 0});
+    const uint32_t other = AddAiChara(kBtlSideStandard, {3, 0, 0});
+    SetBtlAiConditionContext(nullptr, &actor, 0, 0, nullptr);
+    const ConditionValue id = ConditionValue::Make(kCondS32, 77);
+    Ai(other).think.current.id = 77;
+    EXPECT_EQ(ask({id}), 0);
+    Ai(other).lastStepId = 77;
+    EXPECT_EQ(ask({id}), 1);
+    EXPECT_EQ(ask({ConditionValue::Make(kCondS32, 78)}), 0);
+    Ai(other).lastStepId = 0;
+    EXPECT_EQ(ask({ConditionValue::Make(kCondS32, 0)}), 0);  // id 0 is no action
+    EXPECT_EQ(ask({}), 0);
+    EXPECT_FALSE(battle->IsAiActionRunning(0));
+    SetBtlAiConditionContext(nullptr, nullptr, 0, 0, nullptr);
+}
+
 TEST_F(BtlAiRecordsTest, TheBattleFrameRunsTheThinkCycleOfEveryCharacterWhoseAiIsOn) {
     AddCmd(0x91);
     BattleAiCmdData entries[] = {Entry(0x91, 1)};
@@ -558,7 +612,8 @@ TEST_F(BtlAiRecordsTest, TheBattleFrameRunsTheThinkCycleOfEveryCharacterWhoseAiI
     EXPECT_EQ(AiFakes::issued.size(), 1u);
 }
 
-// The command facts the AI reads come from the command record and its command info.
+// The command facts the AI reads come from the command record and its command info; the funya
+// order's target class (GetCmdTargetClass) follows the same info, guard rule included.
 TEST(BtlAiCmdFactsLookup, TheInfoGivesFlagsAndTargetClassAndAGuardIsAimedAtTheOpponents) {
     test::PlayDataRootFixture data;
     struct Case {
@@ -567,26 +622,30 @@ TEST(BtlAiCmdFactsLookup, TheInfoGivesFlagsAndTargetClassAndAGuardIsAimedAtTheOp
         uint8_t infoClass;
         uint32_t infoFlags;
         uint8_t wantClass;
+        bool subRecord;  // its sub key names a charge entry
+        bool wantOrderClass;  // GetCmdTargetClass answers
     };
     const Case cases[] = {
-        {0x501, 0, 5, kBtlAiCmdInterrupt, 5},          // interrupt flag, class as named
-        {0x502, 1, 6, kBtlAiCmdGuard | 0x100, 3},      // guard: the opponents' class
-        {0x503, 2, 0, 0, 0},                           // class 0 is kept, not taken for "none"
-        {0x504, -1, 0, 0, 3},                          // no info: the default class, no flags
-        {0x505, 7, 0, 0, 3},                           // info index past the list: as no info
+        {0x501, 0, 5, kBtlAiCmdInterrupt, 5, false, true},       // interrupt flag, class as named
+        {0x502, 1, 6, kBtlAiCmdGuard | 0x100, 3, false, true},   // guard: the opponents' class
+        {0x503, 2, 0, 0, 0, false, true},                        // class 0 is kept, not taken for "none"
+        {0x504, -1, 0, 0, 3, false, false},                      // no info: the default class, no flags
+        {0x505, 7, 0, 0, 3, false, false},                       // info index past the list: as no info
+        {0x506, 3, 4, kBtlAiCmdGuard, 3, true, false},           // sub-commands: the order asks them
     };
     std::vector<BtlCmdRecord> commands;
-    std::vector<BtlCmdBaseRecord> infos(3);
+    std::vector<BtlCmdBaseRecord> infos(4);
+    std::vector<BtlChargeRecord> charges = {{0x5A6, 0, 0}};
     for (const Case& c : cases) {
         BtlCmdRecord record{};
         record.cmdId = c.cmdId;
-        record.secondId = c.cmdId;
+        record.secondId = c.subRecord ? 0x5A6 : c.cmdId;
         record.baseIndex = c.infoIndex;
         record.firstSteffIndex = -1;
         record.hitIndex = -1;
         record.cmdType = 2;
         commands.push_back(record);
-        if (c.infoIndex >= 0 && c.infoIndex < 3) {
+        if (c.infoIndex >= 0 && c.infoIndex < 4) {
             infos[c.infoIndex].value2 = c.infoClass;
             infos[c.infoIndex].flags = c.infoFlags;
         }
@@ -594,6 +653,7 @@ TEST(BtlAiCmdFactsLookup, TheInfoGivesFlagsAndTargetClassAndAGuardIsAimedAtTheOp
     GDSBattleCmd& table = *data.Root().GetTable<GDSBattleCmd>(GameDataSlot::BattleCmd);
     table.m_commands.Init(commands.data(), static_cast<uint32_t>(commands.size()));
     table.m_bases.Init(infos.data(), static_cast<uint32_t>(infos.size()));
+    table.m_charges.Init(charges.data(), static_cast<uint32_t>(charges.size()));
     table.MarkLoaded(nullptr, 0);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.cmdId);
@@ -602,13 +662,17 @@ TEST(BtlAiCmdFactsLookup, TheInfoGivesFlagsAndTargetClassAndAGuardIsAimedAtTheOp
         EXPECT_EQ(facts.found, 1);
         EXPECT_EQ(facts.type, 2);
         EXPECT_EQ(facts.targetClass, c.wantClass);
-        EXPECT_EQ(facts.infoFlags, c.infoIndex >= 0 && c.infoIndex < 3 ? c.infoFlags : 0u);
+        EXPECT_EQ(facts.infoFlags, c.infoIndex >= 0 && c.infoIndex < 4 ? c.infoFlags : 0u);
+        uint8_t orderClass = 0xEE;
+        EXPECT_EQ(GetCmdTargetClass(static_cast<uint32_t>(c.cmdId), &orderClass), c.wantOrderClass);
+        EXPECT_EQ(orderClass, c.wantOrderClass ? c.wantClass : 0xEE);
     }
     BtlAiCmdFacts untouched;
     untouched.targetClass = 9;
     untouched.infoFlags = 0x77;
     EXPECT_FALSE(LookUpBtlAiCmdInTable(0x5FF, &untouched));
     EXPECT_FALSE(LookUpBtlAiCmdInTable(0, &untouched));
+    EXPECT_FALSE(GetCmdTargetClass(0x5FF, nullptr));
     EXPECT_EQ(untouched.found, 0);
     EXPECT_EQ(untouched.targetClass, 9);
     EXPECT_EQ(untouched.infoFlags, 0x77u);

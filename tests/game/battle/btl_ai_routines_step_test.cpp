@@ -118,6 +118,34 @@ protected:
     BtlCmdOwnerModelFn previousModel = nullptr;
 };
 
+// A sure reaction (guard level 6 with a full bonus) guards an attacker in front of a character
+// that can guard, but not while it reels from a reflected guard, nor without its action controller.
+TEST_F(BtlAiStepRoutineTest, AGuardIsDecidedUnlessTheCharacterReelsFromAReflectedGuard) {
+    BtlCharaWork& enemy = AddStepper(kBtlSideStandard);
+    ASSERT_NE(record, nullptr);
+    record->guardLevel = 6;
+    MAP_OBJECT_DESC info;
+    info.name = "ai_guard_attacker";
+    const uint32_t object = world->GetMapObjects().CreateMapObject(info);
+    world->GetMapObjects().FindMapObjectByHandle(object)->position = varo::TVector3(0.0f, 0.0f, 2.0f);
+    const BtlCharaWork& attacker = *manager->GetChara(manager->AddEnemyChara(object, 0));
+    const BtlAiReactionBlock sure{100.0f, 0, 0};
+    BtlAiReaction out;
+    EXPECT_FALSE(DecideGuard(*record, enemy, attacker, sure, false, &out));  // no action controller
+    g_stepRoutineModel = MakeObject("ai_guard_model");
+    previousModel = SetBtlCmdOwnerModelSource(&StepRoutineOwnerModel);
+    CCharaAction* action = FindOrAddCharaAction(g_stepRoutineModel);
+    ASSERT_NE(action, nullptr);
+    action->m_isEnableGuard = true;
+    ASSERT_TRUE(DecideGuard(*record, enemy, attacker, sure, false, &out));
+    EXPECT_EQ(out.actionId, "ai_cmd_guard_enemy"_h);
+    EXPECT_EQ(out.kind, 0u);
+    action->CurrentPart().actionId = kActIdGuardReactionReflect;
+    EXPECT_FALSE(DecideGuard(*record, enemy, attacker, sure, false, &out));
+    action->CurrentPart().actionId = kActIdGuardReaction;  // an ordinary guard reaction may react
+    EXPECT_TRUE(DecideGuard(*record, enemy, attacker, sure, false, &out));
+}
+
 TEST_F(BtlAiStepRoutineTest, FrontAndBackStepsReserveOnlyWhenTheWayIsClear) {
     const BtlCharaWork& enemy = AddStepper(kBtlSideStandard);
     ASSERT_NE(record, nullptr);

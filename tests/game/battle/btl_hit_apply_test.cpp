@@ -29,6 +29,7 @@
 #include "game/input/pad_vibration.h"
 #include "game/world/funya_request_queue.h"
 #include "game/world/game_world.h"
+#include "game/world/map_object_manager.h"
 #include "game/menu/battle_popups.h"
 #include "game/save/orb_mission_state.h"
 #include "tests/engine/physics/object_physics_fixture.h"
@@ -199,6 +200,40 @@ TEST_F(BtlHitApplyTest, FloorsAndKeepAliveRulesHoldTheLastHp) {
         EXPECT_EQ(Data(2).curHp, c.hpLeft) << c.name;
         EXPECT_EQ(Work(target).dead, c.dead) << c.name;
     }
+}
+
+// The core guardian's blows never take the last HP unless they strike the part "hit_core"; any
+// other attacker's lethal blow kills.
+TEST_F(BtlHitApplyTest, TheCoreGuardiansBlowsKillOnlyThroughTheCore) {
+    auto world = std::make_unique<CScnGameWorld>();
+    CScnGameWorld* previousWorld = SetScnGameWorld(world.get());
+    MAP_OBJECT_DESC desc;
+    desc.name = "core_guardian";
+    desc.modelHash = "cb00010"_h;
+    const uint32_t guardian = world->GetMapObjects().CreateMapObject(desc);
+    ASSERT_NE(guardian, 0u);
+    struct Case {
+        const char* name;
+        bool fromGuardian;
+        uint32_t part;
+        uint32_t hpLeft;
+    };
+    const Case cases[] = {
+        {"the guardian's blow on the body", true, 0, 1},
+        {"the guardian's blow on another part", true, "hit_arm"_h, 1},
+        {"the guardian's blow on the core", true, "hit_core"_h, 0},
+        {"another attacker", false, 0, 0},
+    };
+    for (const Case& c : cases) {
+        Data(2).curHp = 200;  // below the blow's 299
+        Work(target).dead = Work(target).dying = 0;
+        Work(attacker).objectHandle = c.fromGuardian ? guardian : 0;
+        hit.targetSub = c.part;
+        Apply();
+        EXPECT_EQ(Data(2).curHp, c.hpLeft) << c.name;
+    }
+    Work(attacker).objectHandle = 0;
+    SetScnGameWorld(previousWorld);
 }
 
 // The blow that fells the last party member standing sets the world's party-defeat flag, which

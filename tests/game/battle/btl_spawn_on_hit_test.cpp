@@ -13,6 +13,9 @@
 #include "game/battle/battle_chara_data.h"
 #include "game/battle/battle_manager.h"
 #include "game/battle/enemy_generate_manager.h"
+#include "game/world/game_world.h"
+#include "game/world/map_object.h"
+#include "game/world/map_object_manager.h"
 #include "tests/game/field/field_world_fixture.h"
 
 namespace vesk {
@@ -203,6 +206,10 @@ TEST_F(BtlSpawnOnHitTest, AHitSpawnsIntoTheSpawnersGroupUntilItIsFull) {
         EXPECT_EQ(slot.state, kGenerateSpawned);
         ASSERT_NE(battle->GetChara(slot.battleChara), nullptr);
         EXPECT_FLOAT_EQ(slot.position[0], 4.0f);
+        // Its body is asked for at once: a command it is given waits for it.
+        const MapObject* body = GetScnGameWorld()->GetMapObjects().FindMapObjectByHandle(slot.fieldObject);
+        ASSERT_NE(body, nullptr);
+        EXPECT_EQ(body->loadState, kMapObjectLoadRequested);
     }
     EXPECT_EQ(children, 2u);
     EXPECT_EQ(battle->m_enemyCount, 3u);

@@ -20,11 +20,14 @@
 #include "game/battle/btl_cmd_list.h"
 #include "game/battle/btl_damage.h"
 #include "game/chara/chara_action.h"
+#include "game/data/battle_cmd.h"
 #include "game/data/battle_trigger.h"
+#include "game/data/game_data_root.h"
 #include "game/world/funya_request_queue.h"
 #include "game/world/game_world.h"
 #include "game/world/map_object_manager.h"
 #include "tests/engine/physics/object_physics_fixture.h"
+#include "tests/support/play_data_root.h"
 #include "tests/support/test_allocator.h"
 #include "tools/cfgwriter/writer.h"
 
@@ -227,6 +230,44 @@ TEST_F(BtlTriggerStatusCheckTest, CommandAndModeChecksReadTheRunningCommandAndTh
     EXPECT_FALSE(Check(&CheckTechnicType, {5, 1}));
 }
 
+// A rule may fire once per running command of its owner; the funya trim checks read the event
+// character's trim state (the hit target of a hit, the owner of a command event).
+TEST_F(BtlTriggerStatusCheckTest, TheSameCommandCheckAndTheFunyaTrimChecks) {
+    BtlCharaWork& owner = battle->m_charas[1];
+    owner.inUse = 0x10001;
+    BTL_CMD_INFO& cmd = battle->m_cmds[4];
+    cmd.handle = 0x20004;
+    cmd.cmdId = 600;
+    cmd.state = kBtlCmdRunning;
+    EXPECT_FALSE(Check(&CheckExecuteInSameCommand, {}));  // no command of its own
+    owner.lastCmd = cmd.handle;
+    EXPECT_TRUE(Check(&CheckExecuteInSameCommand, {}));
+    cmd.triggerFired = 1;
+    EXPECT_FALSE(Check(&CheckExecuteInSameCommand, {}));
+    cmd.triggerFired = 0;
+    cmd.state = kBtlCmdRunning + 1;
+    EXPECT_FALSE(Check(&CheckExecuteInSameCommand, {}));
+
+    BtlCharaWork& enemy = battle->m_charas[kEnemy & 0xFFFF];
+    struct Case {
+        uint32_t state;
+        bool trim, waiting;
+    };
+    for (const Case& c : {Case{3, true, false}, Case{2, false, true}, Case{4, false, false}, Case{0, false, false}}) {
+        SCOPED_TRACE(c.state);
+        enemy.funyaHangState = c.state;
+        EXPECT_EQ(Check(&CheckEventTrgFunyaTrim, {}), c.trim);
+        EXPECT_EQ(Check(&CheckEventTrgWaitFunyaTrim, {}), c.waiting);
+    }
+    enemy.funyaHangState = 3;
+    event.kind = kBtlTriggerEventCommand;  // the owner is the event character now
+    EXPECT_FALSE(Check(&CheckEventTrgFunyaTrim, {}));
+    owner.funyaHangState = 3;
+    EXPECT_TRUE(Check(&CheckEventTrgFunyaTrim, {}));
+    owner.dead = 1;
+    EXPECT_FALSE(Check(&CheckEventTrgFunyaTrim, {}));
+}
+
 TEST_F(BtlTriggerStatusCheckTest, TheFunyaSpecialTakesItsValuesFromAnOtherEventAndTheDummyDoesNothing) {
     BTL_TRIGGER_ACTION action;
     context.action = &action;
@@ -248,6 +289,86 @@ TEST_F(BtlTriggerStatusCheckTest, TheFunyaSpecialTakesItsValuesFromAnOtherEventA
     EXPECT_EQ(action.funyaSquad, 0);
     EXPECT_FALSE(call(&PlayDummy, {}));
     EXPECT_FALSE(call(&PlayTriggerAlwaysCheEff, {}));  // the struck enemy has no model
+}
+
+// The checks that read the command table: the charge break asks the struck enemy's running
+// command for a charge bit of its hit attribute, the attack type the first effect entry of the
+// owner's running command.
+TEST_F(BtlTriggerStatusCheckTest, TheChargeBreakAndAttackTypeChecksReadTheRunningCommandsRecord) {
+    test::PlayDataRootFixture data;
+    std::vector<BtlCmdRecord> commands(3);
+    for (uint32_t i = 0; i < 3; ++i) {
+        commands[i] = BtlCmdRecord{};
+        commands[i].cmdId = static_cast<int32_t>(700 + i);
+        commands[i].secondId = commands[i].cmdId;
+        commands[i].baseIndex = static_cast<int16_t>(i);
+        commands[i].firstSteffIndex = static_cast<int16_t>(i);
+        commands[i].steffCount = 1;
+        commands[i].hitIndex = -1;
+    }
+    commands[2].steffCount = 0;  // no effect entry: attack kind 0
+    std::vector<BTL_HIT_ATTR> attrs(3);
+    attrs[0].flags = 0x2;  // charging
+    attrs[1].flags = kHitAttrNoReaction;
+    std::vector<BtlCmdSteffRecord> steffs(3);
+    steffs[0] = BtlCmdSteffRecord{};
+    steffs[0].steffId = 1000;
+    steffs[0].params[0].i = 0x104;  // its low byte is the kind
+    steffs[0].paramCount = 1;
+    steffs[1] = BtlCmdSteffRecord{};
+    steffs[1].steffId = 7;  // not an attack entry
+    steffs[2] = steffs[0];
+    GDSBattleCmd& table = *data.Root().GetTable<GDSBattleCmd>(GameDataSlot::BattleCmd);
+    table.m_commands.Init(commands.data(), 3);
+    table.m_hitAttrs.Init(attrs.data(), 3);
+    table.m_steffs.Init(steffs.data(), 3);
+    table.MarkLoaded(nullptr, 0);
+
+    BtlCharaWork& enemy = battle->m_charas[kEnemy & 0xFFFF];
+    BTL_CMD_INFO& cmd = battle->m_cmds[5];
+    cmd.handle = 0x20005;
+    cmd.state = kBtlCmdRunning;
+    enemy.lastCmd = cmd.handle;
+    struct Case {
+        uint32_t cmdId;
+        uint8_t emptied;  // the break gauge emptied
+        uint32_t side;
+        bool want;
+    };
+    const Case cases[] = {
+        {700, 1, kBtlSideStandard, true},
+        {700, 0, kBtlSideStandard, false},  // the charge held
+        {701, 1, kBtlSideStandard, false},  // not charging
+        {700, 1, kBtlSideParty, false},  // a party member's charge
+        {799, 1, kBtlSideStandard, false},  // a command the table lacks
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.cmdId);
+        cmd.cmdId = c.cmdId;
+        result.reactThreshold = c.emptied;
+        enemy.sideFlags = c.side;
+        EXPECT_EQ(Check(&CheckEventChargeBreak, {}), c.want);
+    }
+    enemy.sideFlags = kBtlSideStandard;
+    cmd.cmdId = 700;
+    result.reactThreshold = 1;
+    cmd.state = kBtlCmdRunning + 1;  // over: nothing is charging
+    EXPECT_FALSE(Check(&CheckEventChargeBreak, {}));
+
+    BtlCharaWork& owner = battle->m_charas[1];
+    owner.inUse = 0x10001;
+    owner.lastCmd = cmd.handle;
+    cmd.state = kBtlCmdRunning;
+    EXPECT_TRUE(Check(&CheckAttackType, {4}));
+    EXPECT_FALSE(Check(&CheckAttackType, {0x104}));
+    cmd.cmdId = 701;
+    EXPECT_TRUE(Check(&CheckAttackType, {0}));
+    cmd.cmdId = 702;
+    EXPECT_TRUE(Check(&CheckAttackType, {0}));
+    owner.lastCmd = 0;
+    EXPECT_FALSE(Check(&CheckAttackType, {0}));  // no running command: no answer
+    table.ClearLists();
+    table.ClearLoaded();
 }
 
 // Two battle characters on field objects: the rule's owner (the attacker) and the one it hit.
@@ -331,9 +452,39 @@ TEST_F(BtlTriggerFieldCharaTest, TheOwnerIsBlownOffFromTheHitCharacterUntilItsQu
 
     const uint32_t hash = varo::HashName("PlayOwnBlowOff");
     BtlTriggerCallDesc desc{};
-    ASSERT_TRUE(FindBtlTriggerCall(&hash, &desc));
+    ASSERT_TRUE(FindTriggerAction(&hash, &desc));
     EXPECT_EQ(desc.handler, &PlayOwnBlowOff);
     EXPECT_EQ(desc.kind, 6u);
+}
+
+// The action checks read the hit character's current action: its id, and for the action after a
+// status ended the action flag it was chosen with.
+TEST_F(BtlTriggerFieldCharaTest, TheActionChecksReadTheHitCharactersCurrentAction) {
+    const auto check = [this](BtlTriggerCheckFn fn, int32_t arg) {
+        BtlTriggerCheck record{};
+        record.args[0] = varo::ParamValue::Int(arg);
+        record.argCount = 1;
+        return fn(&context, &record);
+    };
+    MapObject* hit = world->GetMapObjects().FindMapObjectByHandle(battle->m_charas[kHit & 0xFFFF].objectHandle);
+    ASSERT_NE(hit, nullptr);
+    EXPECT_FALSE(check(&CheckEventTrgActionCmd, 0));  // no action component
+    CCharaAction action;
+    hit->components.action = &action;
+    action.CurrentPart().actionId = kActIdStatusOut;
+    action.CurrentPart().condition.flags[kActFlagChargeBreak] = 1;
+    EXPECT_TRUE(check(&CheckEventTrgActionCmd, kActIdStatusOut));
+    EXPECT_FALSE(check(&CheckEventTrgActionCmd, kActIdStatusIn));
+    EXPECT_TRUE(check(&CheckEventActionAfterDelStatus, kActFlagChargeBreak));
+    EXPECT_FALSE(check(&CheckEventActionAfterDelStatus, kActFlagChargeBreak + 1));
+    EXPECT_FALSE(check(&CheckEventActionAfterDelStatus, -1));
+    EXPECT_FALSE(check(&CheckEventActionAfterDelStatus, kActFlagCount));
+    action.CurrentPart().actionId = kActIdStatusIn;  // the flag alone is not enough
+    EXPECT_FALSE(check(&CheckEventActionAfterDelStatus, kActFlagChargeBreak));
+    EXPECT_TRUE(check(&CheckEventTrgActionCmd, kActIdStatusIn));
+    event.result = nullptr;  // not a hit with a result
+    EXPECT_FALSE(check(&CheckEventTrgActionCmd, kActIdStatusIn));
+    hit->components.action = nullptr;
 }
 
 // The release asks at the hit character's raised point for any kind of event; a character
@@ -403,22 +554,38 @@ TEST(BtlTriggerNames, EveryCheckAndActionNameResolves) {
     for (const char* name : {"CheckEventInputCmd", "CheckEventJustGuard", "CheckEventDeath", "CheckEventHP",
                              "CheckFunyaAttack", "CheckOwnFpMode", "CheckTechnicType"}) {
         const uint32_t hash = varo::HashName(name);
-        EXPECT_NE(FindBtlTriggerCheck(&hash), nullptr) << name;
+        EXPECT_NE(FindTriggerCheck(&hash), nullptr) << name;
+    }
+    // The checks built last resolve to their own functions, not the not-built handler.
+    const struct {
+        const char* name;
+        BtlTriggerCheckFn fn;
+    } built[] = {{"CheckEventChargeBreak", &CheckEventChargeBreak},
+                 {"CheckEventActionAfterDelStatus", &CheckEventActionAfterDelStatus},
+                 {"CheckEventTrgActionCmd", &CheckEventTrgActionCmd},
+                 {"CheckAttackType", &CheckAttackType},
+                 {"CheckExecuteInSameCommand", &CheckExecuteInSameCommand},
+                 {"CheckEventTrgFunyaTrim", &CheckEventTrgFunyaTrim},
+                 {"CheckEventTrgWaitFunyaTrim", &CheckEventTrgWaitFunyaTrim}};
+    for (const auto& b : built) {
+        const uint32_t hash = varo::HashName(b.name);
+        EXPECT_EQ(FindTriggerCheck(&hash), b.fn) << b.name;
     }
     const struct {
         const char* name;
         uint32_t group;
     } calls[] = {{"PlayCounterCmd", 3}, {"PlayNiceEvent", 1}, {"PlayBreakEvent", 4}, {"FunyaRelease", 8},
-                 {"DamageLvSetting", 12}, {"PlayMomoEvent", 1}, {"AddStatus", 10}};
+                 {"DamageLvSetting", 12}, {"PlayMomoEvent", 1}, {"AddStatus", 10},
+                 {"CancalAICmdList", 3}};
     for (const auto& c : calls) {
         const uint32_t hash = varo::HashName(c.name);
         BtlTriggerCallDesc desc{};
-        EXPECT_TRUE(FindBtlTriggerCall(&hash, &desc)) << c.name;
+        EXPECT_TRUE(FindTriggerAction(&hash, &desc)) << c.name;
         EXPECT_EQ(desc.kind, c.group) << c.name;
         EXPECT_NE(desc.handler, nullptr) << c.name;
     }
     const uint32_t dummy = varo::HashName("PlayDummy");
-    EXPECT_FALSE(FindBtlTriggerCall(&dummy, nullptr));
+    EXPECT_FALSE(FindTriggerAction(&dummy, nullptr));
 }
 
 }  // namespace
