@@ -20,6 +20,7 @@ namespace varo {
 class CDrawContext;
 class CUniformBlock;
 struct PTL_NODE_DATA;
+struct PTL_STEP_PLAN;
 struct PTL_UV_LAYER;
 
 // The most particle slots one emitter takes, whatever its node asks for.
@@ -153,6 +154,10 @@ private:
     uint32_t EmissionCount(const PTL_NODE_DATA& node, float dt, float rate);
     uint32_t Emit(const PTL_NODE_DATA& node, const PTL_STEP_INPUT& in, uint32_t startSlot, uint32_t emitted,
                   uint32_t target, const TMatrix34& spawn, float rate, TMatrix34* lastSpawn);
+    // Steps every live particle once (kPlain: the plan is plain); the live count after.
+    template <bool kPlain>
+    uint32_t StepLive(const PTL_STEP_PLAN& plan, float dt, float alpha, const TMatrix34& matrix, const TVector3& scale,
+                      const TVector3& windContext, const TVector3& extraVelocity);
     void Unlink(PTL_PARTICLE* p);
     void InsertNewest(PTL_PARTICLE* p);
 };
