@@ -27,17 +27,24 @@ struct PTL_UV_LAYER;
 inline constexpr uint32_t kMaxEmitterParticles = 8192;
 
 struct PTL_PARTICLE {
+    // What every step and every draw record reads comes first, in as few cache lines as it
+    // fits: the pool is walked twice a frame and is larger than the first-level cache.
     PTL_PARTICLE* next;  // ordering list: toward older particles
     PTL_PARTICLE* prev;  // toward newer particles
-    TVector4 rotation;
-    TVector3 spin;
-    TVector4 uv[2];  // per layer: u offset, v offset, u size, v size
+    float age;
+    float life;
+    float growth;
+    bool alive;
+    uint8_t windState;
     TVector4 colour;
     TVector3 position;  // emitter space when the node's emitIntParam is non-zero, else world
     TVector3 worldPosition;
     TVector3 velocity;  // a unit direction when the node has a speed curve
-    TVector3 baseScale;
     TVector3 scale;
+    TVector3 baseScale;
+    TVector4 rotation;
+    TVector3 spin;
+    TVector4 uv[2];  // per layer: u offset, v offset, u size, v size
     TVector3 scaleBlend;
     TVector3 windForce;
     float uvStart[2];
@@ -47,12 +54,7 @@ struct PTL_PARTICLE {
     float colourBlend;
     float alphaBlend;
     float windWeight;
-    float growth;
-    float age;
-    float life;
     float windResponse;
-    uint8_t windState;
-    bool alive;
 };
 
 // Zero, then the identity rotation and unit wind response and weight.
