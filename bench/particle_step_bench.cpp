@@ -34,7 +34,7 @@ void SetupNode(varo::PTL_NODE_DATA& node, int32_t mode) {
 }
 
 // Fills the pool, then steps it (the emitter moves in distance mode so the path keeps growing).
-void RunEmitter(benchmark::State& state, int32_t mode) {
+void RunEmitter(benchmark::State& state, int32_t mode, bool records = true) {
     varo::bench::InstallCountingAllocators();
     varo::SetParticleController(&g_controller);
     varo::PTL_NODE_DATA node;
@@ -64,7 +64,7 @@ void RunEmitter(benchmark::State& state, int32_t mode) {
         x += 1.0f;
         in.emitterMatrix.m[0][3] = x;
         work.Update(node, in);
-        varo::BuildDrawRecords(work, node, in.ownerScale);
+        if (records) varo::BuildDrawRecords(work, node, in.ownerScale);
         stepped += work.liveCount;
         benchmark::DoNotOptimize(work.drawRecords[0]);
     }
@@ -82,6 +82,12 @@ void BM_EmitterRate(benchmark::State& state) {
     RunEmitter(state, 0);
 }
 BENCHMARK(BM_EmitterRate);
+
+// The step alone, without the draw records.
+void BM_EmitterRateStepOnly(benchmark::State& state) {
+    RunEmitter(state, 0, false);
+}
+BENCHMARK(BM_EmitterRateStepOnly);
 
 void BM_EmitterDistance(benchmark::State& state) {
     RunEmitter(state, 1);
@@ -122,5 +128,38 @@ void BM_PlainParticleLoop(benchmark::State& state) {
     state.counters["particles/s"] = benchmark::Counter(static_cast<double>(stepped), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_PlainParticleLoop);
+
+}  // namespace
+
+namespace {
+
+// The plain loop's arithmetic over the emitter's own particle records instead of arrays, no
+// draw records: what the record layout alone allows.
+void BM_PlainLoopOverRecords(benchmark::State& state) {
+    std::vector<varo::PTL_PARTICLE> pool(kParticles);
+    for (varo::PTL_PARTICLE& p : pool) {
+        varo::ResetParticle(p);
+        p.velocity = varo::TVector3(0.3f, 1.0f, 0.0f);
+        p.life = 1000.0f;
+        p.alive = true;
+    }
+    uint64_t stepped = 0;
+    for (auto _ : state) {
+        for (varo::PTL_PARTICLE& p : pool) {
+            p.age += kStep;
+            const float t = p.age / p.life;
+            p.colour = varo::TVector4(1.0f, 1.0f, 1.0f, 1.0f - t);
+            p.scale = varo::TVector3(1.0f, 1.0f, 1.0f);
+            p.velocity.y -= 0.5f * kStep;
+            p.position.x += p.velocity.x * kStep;
+            p.position.y += p.velocity.y * kStep;
+            p.position.z += p.velocity.z * kStep;
+        }
+        stepped += kParticles;
+        benchmark::DoNotOptimize(pool.data());
+    }
+    state.counters["particles/s"] = benchmark::Counter(static_cast<double>(stepped), benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_PlainLoopOverRecords);
 
 }  // namespace

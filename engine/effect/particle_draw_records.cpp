@@ -1,5 +1,6 @@
 // Live particles as draw records in draw order, and the records packed as GPU instance records
 // (world matrix rows with the billboard rule applied, colour, two texture rectangles).
+#include <cstdint>
 #include <cstring>
 
 #include "engine/effect/particle_def.h"
@@ -38,6 +39,17 @@ inline void FillDrawRecordByRule(PTL_DRAW_RECORD& record, const PTL_PARTICLE& p,
     record.scale = s;
 }
 
+// The list walk waits on each link in turn. Particles are mostly emitted into consecutive slots,
+// so the list mostly runs through the pool at a steady stride: the record a few links on is asked
+// for ahead, at the stride of this hop. A guess that misses costs one request and changes nothing.
+inline void PrefetchAlongWalk(const PTL_PARTICLE* p, const PTL_PARTICLE* next) {
+    const uintptr_t at = reinterpret_cast<uintptr_t>(next);
+    const uintptr_t ahead = at + 4u * (at - reinterpret_cast<uintptr_t>(p));
+    __builtin_prefetch(reinterpret_cast<const void*>(ahead));
+    __builtin_prefetch(reinterpret_cast<const void*>(ahead + 64u));
+    __builtin_prefetch(reinterpret_cast<const void*>(ahead + 128u));
+}
+
 }  // namespace particle_draw_records_detail
 
 using namespace particle_draw_records_detail;
@@ -71,12 +83,16 @@ void BuildDrawRecords(PTL_EMITTER_WORK& work, const PTL_NODE_DATA& node, const T
     const uint32_t most = live < slots ? live : slots;
     if (node.modelIntParamB == 1) {
         const PTL_PARTICLE* const end = &work.newEnd;
-        for (const PTL_PARTICLE* p = work.oldEnd.prev; p != nullptr && p != end && count < most; p = p->prev)
+        for (const PTL_PARTICLE* p = work.oldEnd.prev; p != nullptr && p != end && count < most; p = p->prev) {
+            PrefetchAlongWalk(p, p->prev);
             FillDrawRecordByRule(records[count++], *p, rule);
+        }
     } else {
         const PTL_PARTICLE* const end = &work.oldEnd;
-        for (const PTL_PARTICLE* p = work.newEnd.next; p != nullptr && p != end && count < most; p = p->next)
+        for (const PTL_PARTICLE* p = work.newEnd.next; p != nullptr && p != end && count < most; p = p->next) {
+            PrefetchAlongWalk(p, p->next);
             FillDrawRecordByRule(records[count++], *p, rule);
+        }
     }
     work.drawCount = count;
 }

@@ -428,6 +428,15 @@ bool PTL_EMITTER_WORK::Update(const PTL_NODE_DATA& node, const PTL_STEP_INPUT& i
     const TMatrix34 matrix = in.emitterMatrix;
     const TVector3 windContext = in.windContext;
     const TVector3 extraVelocity = in.extraVelocity;
+    liveCount = plan.plain ? StepLive<true>(plan, dt, alpha, matrix, scale, windContext, extraVelocity)
+                           : StepLive<false>(plan, dt, alpha, matrix, scale, windContext, extraVelocity);
+    return intro;
+}
+
+template <bool kPlain>
+uint32_t PTL_EMITTER_WORK::StepLive(const PTL_STEP_PLAN& plan, float dt, float alpha, const TMatrix34& matrix,
+                                    const TVector3& scale, const TVector3& windContext,
+                                    const TVector3& extraVelocity) {
     PTL_PARTICLE* const pool = particles;
     const uint32_t slots = capacity;
     const bool unlinkDead = ordered;
@@ -436,7 +445,7 @@ bool PTL_EMITTER_WORK::Update(const PTL_NODE_DATA& node, const PTL_STEP_INPUT& i
     for (uint32_t i = 0; i < slots && seen < live; ++i) {
         PTL_PARTICLE& p = pool[i];
         if (!p.alive) continue;
-        StepParticleByPlan(p, plan, dt, alpha, matrix, scale, windContext, extraVelocity);
+        StepParticleByPlan<kPlain>(p, plan, dt, alpha, matrix, scale, windContext, extraVelocity);
         if (p.life <= p.age) {
             if (unlinkDead) Unlink(&p);
             ResetParticle(p);
@@ -445,8 +454,7 @@ bool PTL_EMITTER_WORK::Update(const PTL_NODE_DATA& node, const PTL_STEP_INPUT& i
             ++seen;
         }
     }
-    liveCount = live;
-    return intro;
+    return live;
 }
 
 }  // namespace varo

@@ -20,23 +20,31 @@ namespace varo {
 class CDrawContext;
 class CUniformBlock;
 struct PTL_NODE_DATA;
+struct PTL_STEP_PLAN;
 struct PTL_UV_LAYER;
 
 // The most particle slots one emitter takes, whatever its node asks for.
 inline constexpr uint32_t kMaxEmitterParticles = 8192;
 
 struct PTL_PARTICLE {
+    // What every step and every draw record reads comes first, in as few cache lines as it
+    // fits: the pool is walked twice a frame and is larger than the first-level cache.
     PTL_PARTICLE* next;  // ordering list: toward older particles
     PTL_PARTICLE* prev;  // toward newer particles
-    TVector4 rotation;
-    TVector3 spin;
-    TVector4 uv[2];  // per layer: u offset, v offset, u size, v size
+    float age;
+    float life;
+    float growth;
+    bool alive;
+    uint8_t windState;
     TVector4 colour;
     TVector3 position;  // emitter space when the node's emitIntParam is non-zero, else world
     TVector3 worldPosition;
     TVector3 velocity;  // a unit direction when the node has a speed curve
-    TVector3 baseScale;
     TVector3 scale;
+    TVector3 baseScale;
+    TVector4 rotation;
+    TVector3 spin;
+    TVector4 uv[2];  // per layer: u offset, v offset, u size, v size
     TVector3 scaleBlend;
     TVector3 windForce;
     float uvStart[2];
@@ -46,12 +54,7 @@ struct PTL_PARTICLE {
     float colourBlend;
     float alphaBlend;
     float windWeight;
-    float growth;
-    float age;
-    float life;
     float windResponse;
-    uint8_t windState;
-    bool alive;
 };
 
 // Zero, then the identity rotation and unit wind response and weight.
@@ -153,6 +156,10 @@ private:
     uint32_t EmissionCount(const PTL_NODE_DATA& node, float dt, float rate);
     uint32_t Emit(const PTL_NODE_DATA& node, const PTL_STEP_INPUT& in, uint32_t startSlot, uint32_t emitted,
                   uint32_t target, const TMatrix34& spawn, float rate, TMatrix34* lastSpawn);
+    // Steps every live particle once (kPlain: the plan is plain); the live count after.
+    template <bool kPlain>
+    uint32_t StepLive(const PTL_STEP_PLAN& plan, float dt, float alpha, const TMatrix34& matrix, const TVector3& scale,
+                      const TVector3& windContext, const TVector3& extraVelocity);
     void Unlink(PTL_PARTICLE* p);
     void InsertNewest(PTL_PARTICLE* p);
 };

@@ -313,6 +313,9 @@ void MakeParticleStepPlan(PTL_STEP_PLAN& plan, const PTL_NODE_DATA& node) {
     plan.worldSpace = node.emitIntParam == 0;
     plan.wind = (node.windEnable || node.windActive) && plan.worldSpace;
     plan.modelFacing = node.modelFlag;
+    plan.plain = plan.colourFlat && !plan.colourRange && !plan.alphaRange && plan.scaleFlat && !plan.scaleByCurveB &&
+                 !plan.uvLayers && !plan.speedCurve && plan.worldSpace && !plan.wind && !plan.modelFacing &&
+                 !plan.countFrames;
 }
 
 void UpdateParticle(PTL_PARTICLE& p, const PTL_NODE_DATA& node, float dt, float alpha, const TMatrix34& m,

@@ -70,6 +70,10 @@ struct PTL_STEP_PLAN {
     bool wind = false;
     bool worldSpace = false;
     bool modelFacing = false;
+    // The plain step: flat colour and scale, one alpha curve, no texture layers, no speed curve,
+    // no wind, no frame count, world space, no model facing. Most particle nodes are plain; the
+    // step's loop is then built without the branches for what they do not use.
+    bool plain = false;
 };
 
 void MakeParticleStepPlan(PTL_STEP_PLAN& plan, const PTL_NODE_DATA& node);
@@ -87,6 +91,7 @@ struct PTL_STEP_TIME {
     float dt;
 };
 
+template <bool kPlain = false>
 [[gnu::always_inline]] inline PTL_STEP_TIME StepParticleTime(PTL_PARTICLE& p, const PTL_STEP_PLAN& plan, float dt) {
     const float life = p.life;
     float age = p.age + dt;
@@ -99,24 +104,41 @@ struct PTL_STEP_TIME {
         age = life;
     }
     p.age = age;
-    if (plan.countFrames) ++p.frameCount;
+    if (!kPlain && plan.countFrames) ++p.frameCount;
     return {t, dt};
 }
 
+// The alpha curve at t.
+[[gnu::always_inline]] inline float SampleParticleAlpha(const PTL_STEP_PLAN& plan, float t) {
+    if (plan.alphaCount == 2) {
+        // A fade from one key to another, the commonest curve, without the key search: the
+        // same comparisons and arithmetic as EvaluateFloatKeys makes for two keys.
+        const float* v = plan.alphaValues;
+        const float* times = plan.alphaTimes;
+        if (!(times[0] <= t)) return v[0];
+        if (times[1] <= t) return v[1];
+        const float span = times[1] - times[0];
+        const float f = span > 0.0f ? (t - times[0]) / span : 0.0f;
+        return v[0] + (v[1] - v[0]) * f;
+    }
+    return EvaluateFloatKeys(plan.alphaValues, plan.alphaTimes, plan.alphaCount, plan.alphaConstant, t);
+}
+
+template <bool kPlain = false>
 [[gnu::always_inline]] inline void StepParticleLook(PTL_PARTICLE& p, const PTL_STEP_PLAN& plan, float t, float alpha) {
     using namespace particle_step_detail;
     const PTL_NODE_DATA& node = *plan.node;
     if (p.life != 0.0f) {
-        TVector3 rgb = plan.colourFlat ? plan.colour : Xyz(EvaluateVectorCurve(node.colorCurve, t));
-        if (plan.colourRange) rgb = Lerp3(rgb, SampleXyz(node.colorCurveB, t), p.colourBlend);
-        float a = 1.0f - EvaluateFloatKeys(plan.alphaValues, plan.alphaTimes, plan.alphaCount, plan.alphaConstant, t);
-        if (plan.alphaRange) a = a + ((1.0f - EvaluateFloatCurve(node.alphaCurveB, t)) - a) * p.alphaBlend;
+        TVector3 rgb = kPlain || plan.colourFlat ? plan.colour : Xyz(EvaluateVectorCurve(node.colorCurve, t));
+        if (!kPlain && plan.colourRange) rgb = Lerp3(rgb, SampleXyz(node.colorCurveB, t), p.colourBlend);
+        float a = 1.0f - SampleParticleAlpha(plan, t);
+        if (!kPlain && plan.alphaRange) a = a + ((1.0f - EvaluateFloatCurve(node.alphaCurveB, t)) - a) * p.alphaBlend;
         p.colour = TVector4(rgb.x, rgb.y, rgb.z, a * alpha);
 
-        const TVector3 v = plan.scaleFlat ? plan.scale : Xyz(EvaluateVectorCurve(node.scaleCurve, t));
+        const TVector3 v = kPlain || plan.scaleFlat ? plan.scale : Xyz(EvaluateVectorCurve(node.scaleCurve, t));
         const float g = t * p.growth;
         TVector3 scale(v.x + v.x * g, v.y + v.y * g, v.z + v.z * g);
-        if (plan.scaleByCurveB) {
+        if (!kPlain && plan.scaleByCurveB) {
             const TVector3 b = SampleXyz(node.scaleCurveB, t);
             scale = TVector3(scale.x + (b.x - scale.x) * p.scaleBlend.x, scale.y + (b.y - scale.y) * p.scaleBlend.y,
                              scale.z + (b.z - scale.z) * p.scaleBlend.z);
@@ -124,9 +146,10 @@ struct PTL_STEP_TIME {
         if (plan.scaleUniform) scale.y = scale.z = scale.x;
         p.scale = scale;
     }
-    if (plan.uvLayers) StepParticleUvLayers(p, node, t);
+    if (!kPlain && plan.uvLayers) StepParticleUvLayers(p, node, t);
 }
 
+template <bool kPlain = false>
 [[gnu::always_inline]] inline void StepParticleMotion(PTL_PARTICLE& p, const PTL_STEP_PLAN& plan, float t, float dt,
                                                       const TMatrix34& m, const TVector3& s,
                                                       const TVector3& windContext, const TVector3& extraVelocity) {
@@ -136,7 +159,7 @@ struct PTL_STEP_TIME {
     // whole-vector read would stall every particle.
     const TVector3 old = p.position;
     TVector3 pos = old;
-    if (!plan.speedCurve) {
+    if (kPlain || !plan.speedCurve) {
         // The velocity is read whole before its one store: reading it back right after a store
         // of its y would stall on every particle.
         TVector3 velocity = p.velocity;
@@ -157,7 +180,8 @@ struct PTL_STEP_TIME {
         MoveBy(pos, p.velocity, s, EvaluateFloatCurve(node.speedCurve, t) * p.speed * dt);
     }
 
-    if (plan.wind && p.windWeight > 0.0f) ApplyParticleWind(p, node, t, dt, m, windContext, extraVelocity, pos);
+    if (!kPlain && plan.wind && p.windWeight > 0.0f)
+        ApplyParticleWind(p, node, t, dt, m, windContext, extraVelocity, pos);
     // Component by component: the compiler would otherwise copy the local in halves, reading
     // back stores it has just made.
     p.position.x = pos.x;
@@ -166,7 +190,7 @@ struct PTL_STEP_TIME {
     p.position.pad = 0.0f;
 
     TVector3 prev = old;
-    if (plan.worldSpace) {
+    if (kPlain || plan.worldSpace) {
         p.worldPosition.x = pos.x;
         p.worldPosition.y = pos.y;
         p.worldPosition.z = pos.z;
@@ -175,7 +199,7 @@ struct PTL_STEP_TIME {
         p.worldPosition = TransformPointByMatrix34(m, pos);
         prev = TransformPointByMatrix34(m, old);
     }
-    if (plan.modelFacing) {
+    if (!kPlain && plan.modelFacing) {
         const TVector3 moved = SubVec3(p.worldPosition, prev);
         if (NonZero(moved)) p.rotation = RotationFromUpTo(NormalizeVec3(moved));
     }
@@ -186,12 +210,13 @@ struct PTL_STEP_TIME {
 }
 
 
+template <bool kPlain = false>
 [[gnu::always_inline]] inline void StepParticleByPlan(PTL_PARTICLE& p, const PTL_STEP_PLAN& plan, float dt, float alpha,
                                                       const TMatrix34& m, const TVector3& s,
                                                       const TVector3& windContext, const TVector3& extraVelocity) {
-    const PTL_STEP_TIME time = StepParticleTime(p, plan, dt);
-    StepParticleLook(p, plan, time.t, alpha);
-    StepParticleMotion(p, plan, time.t, time.dt, m, s, windContext, extraVelocity);
+    const PTL_STEP_TIME time = StepParticleTime<kPlain>(p, plan, dt);
+    StepParticleLook<kPlain>(p, plan, time.t, alpha);
+    StepParticleMotion<kPlain>(p, plan, time.t, time.dt, m, s, windContext, extraVelocity);
 }
 
 }  // namespace varo

@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
+#include <type_traits>
 #include <vector>
 
 #include "platform/physics/physics_types.h"
@@ -38,9 +40,14 @@ inline Pose FromBt(const btTransform& t) {
 
 // A list that keeps its first N entries in place and goes to the heap only past them: a query's
 // candidates and hits are few, and queries run hundreds of times a frame, so the common case
-// must not allocate. T is a plain record (copied by assignment).
+// must not allocate. T is a plain record (copied by assignment). The inline room is left
+// unmade until an entry is pushed: a query keeps several of these lists on its stack, and making
+// every slot of them (a few kilobytes of default hit records) cost more than a query that finds
+// nothing.
 template <class T, std::size_t N>
 class SmallVector {
+    static_assert(std::is_trivially_destructible_v<T> && std::is_trivially_copyable_v<T>);
+
 public:
     SmallVector() = default;
     SmallVector(const SmallVector&) = delete;
@@ -60,7 +67,8 @@ public:
     void clear() { m_size = 0; }
     void push_back(const T& value) {
         if (m_size == Capacity()) Grow();
-        Data()[m_size++] = value;
+        std::construct_at(Data() + m_size, value);
+        ++m_size;
     }
     // Keeps the entries `keep` answers true for, in order.
     template <class Pred>
@@ -89,8 +97,8 @@ public:
     }
 
 private:
-    T* Data() { return m_heap.empty() ? m_inline : m_heap.data(); }
-    const T* Data() const { return m_heap.empty() ? m_inline : m_heap.data(); }
+    T* Data() { return m_heap.empty() ? m_room.items : m_heap.data(); }
+    const T* Data() const { return m_heap.empty() ? m_room.items : m_heap.data(); }
     std::size_t Capacity() const { return m_heap.empty() ? N : m_heap.size(); }
     void Grow() {
         std::vector<T> next(Capacity() * 2);
@@ -98,7 +106,11 @@ private:
         m_heap.swap(next);
     }
 
-    T m_inline[N];
+    union InlineRoom {
+        InlineRoom() {}
+        T items[N];
+    };
+    InlineRoom m_room;  // entries [0, m_size) are made; the rest is raw room
     std::vector<T> m_heap;  // used as raw room: its size is the capacity
     std::size_t m_size = 0;
 };

@@ -4,11 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 #include "engine/effect/effect_controller.h"
 #include "engine/effect/particle_def.h"
+#include "engine/effect/particle_step_plan.h"
 #include "engine/foundation/math.h"
 #include "engine/render/draw_context.h"
 #include "engine/runtime/random_channels.h"
@@ -450,6 +453,87 @@ TEST(ParticleStepRules, CurvesWindSpaceAndSpriteFrames) {
     EXPECT_EQ(local.position.z, 0.0f);
     EXPECT_EQ(local.worldPosition.y, 10.0f);
     SetParticleController(previous);
+}
+
+// The emitter steps a plain node's pool in a loop of its own, a two-key alpha curve without the
+// key search: each particle must come out as the single-particle step makes it, to the bit, for
+// particles before, between and past the keys, with keys of no span or out of order, and for
+// particles whose life ends within the step.
+TEST_F(EmitterTest, APlainPoolStepsAsEachParticleSteppedAlone) {
+    const float keyTimes[][2] = {{0.1f, 0.7f}, {0.5f, 0.5f}, {0.7f, 0.1f}};
+    const float keyValues[2] = {0.2f, 0.9f};
+    auto bits = [](float v) { return std::bit_cast<uint32_t>(v); };
+    for (const auto& times : keyTimes) {
+        SCOPED_TRACE(times[1] - times[0]);
+        PTL_NODE_DATA node;
+        node.emitRate = 20.0f;
+        node.emitDuration = 100.0f;
+        node.maxParticles = 64;
+        node.lifeTime = 100.0f;
+        node.speed = 1.5f;
+        node.forceValue = 2.0f;
+        node.rotationC = TVector3(0.5f, -0.25f, 1.0f);  // a spin
+        node.alphaCurve.Set(keyValues, times, 2, kEmitterArea);
+        PTL_STEP_PLAN plan;
+        MakeParticleStepPlan(plan, node);
+        ASSERT_TRUE(plan.plain);
+        // The two-key sample against the general key search, at and around the keys.
+        for (float x : {-1.0f, 0.0f, 0.1f, 0.3f, 0.5f, 0.7f, 0.9f, 1.0f, 2.0f, NAN}) {
+            EXPECT_EQ(bits(SampleParticleAlpha(plan, x)), bits(EvaluateFloatKeys(keyValues, times, 2, 0.0f, x))) << x;
+        }
+        PTL_EMITTER_WORK work;
+        ASSERT_TRUE(work.Create(kEmitterArea, node));
+        PTL_STEP_INPUT in = Step(0.1f, 1.0f);
+        in.alpha = 0.75f;
+        in.growth = 0.5f;
+        in.ownerScale = TVector4(2.0f, 1.0f, 0.5f, 1.0f);
+        for (int i = 0; i < 25; ++i) work.Update(node, in);
+        // Ages and lives for every case: before the keys, between, past them, a life ending
+        // within the step, a life of 0.
+        const float agesAndLives[][2] = {{0.0f, 10.0f}, {2.0f, 5.0f}, {4.0f, 5.0f}, {4.8f, 5.0f}, {1.0f, 0.0f}};
+        uint32_t seen = 0;
+        for (uint32_t i = 0; i < work.capacity; ++i) {
+            if (!work.particles[i].alive) continue;
+            work.particles[i].age = agesAndLives[seen % 5][0];
+            work.particles[i].life = agesAndLives[seen % 5][1];
+            ++seen;
+        }
+        ASSERT_GE(seen, 10u);
+        std::vector<PTL_PARTICLE> before(work.particles, work.particles + work.capacity);
+        in.emitting = false;  // this step only steps
+        in.dt = 0.5f;
+        work.Update(node, in);
+
+        uint32_t ended = 0, early = 0, between = 0, late = 0;
+        for (uint32_t i = 0; i < work.capacity; ++i) {
+            if (!before[i].alive) continue;
+            PTL_PARTICLE alone = before[i];
+            UpdateParticle(alone, node, in.dt, in.alpha, in.emitterMatrix, TVector3(2.0f, 1.0f, 0.5f), {}, {});
+            const PTL_PARTICLE& p = work.particles[i];
+            if (alone.life <= alone.age) {
+                EXPECT_FALSE(p.alive) << i;
+                ++ended;
+                continue;
+            }
+            const float t = alone.age / alone.life;
+            (t < 0.1f ? early : t < 0.7f ? between : late) += 1;
+            ASSERT_TRUE(p.alive) << i;
+            const float got[] = {p.age, p.colour.x, p.colour.y, p.colour.z, p.colour.w, p.scale.x, p.scale.y,
+                                 p.scale.z, p.position.x, p.position.y, p.position.z, p.worldPosition.x,
+                                 p.worldPosition.y, p.worldPosition.z, p.velocity.y, p.rotation.x, p.rotation.w};
+            const float want[] = {alone.age, alone.colour.x, alone.colour.y, alone.colour.z, alone.colour.w,
+                                  alone.scale.x, alone.scale.y, alone.scale.z, alone.position.x, alone.position.y,
+                                  alone.position.z, alone.worldPosition.x, alone.worldPosition.y,
+                                  alone.worldPosition.z, alone.velocity.y, alone.rotation.x, alone.rotation.w};
+            for (size_t f = 0; f < std::size(got); ++f) EXPECT_EQ(bits(got[f]), bits(want[f])) << i << " field " << f;
+        }
+        EXPECT_GT(ended, 0u);
+        EXPECT_GT(early, 0u);
+        EXPECT_GT(between, 0u);
+        EXPECT_GT(late, 0u);
+        work.Release();
+        node.alphaCurve.Release();
+    }
 }
 
 }  // namespace
