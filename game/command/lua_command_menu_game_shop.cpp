@@ -91,8 +91,10 @@ bool CMND_SHOP_BUILD_DATA(varo::LuaCommandContext* context, uint32_t argumentCou
     return true;
 }
 
-// The order board's shop (always number 99).
+// The order board's shop (always number 99), once every accepted order has been brought up to
+// date, so the board's counter sees what the inventory holds now.
 bool CMND_SHOP_BUILD_TSUBA_SHOP_DATA(varo::LuaCommandContext*, uint32_t) {
+    if (GameDataTableSet* data = GetGameDataContainer()) data->questStatus.UpdateZaduzoravProgress(0, 0);
     char name[kMenuShopNameSize];
     std::snprintf(name, sizeof name, "shop_tsuba_%02u", kMenuShopOrderBoardNumber);
     LoadMenuShopData(name);

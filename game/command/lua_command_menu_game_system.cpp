@@ -17,6 +17,7 @@
 #include "game/data/npc_talk_config.h"
 #include "game/data/record_lookups.h"
 #include "game/data/tutorial_setting_config.h"
+#include "game/menu/event_menu.h"
 #include "game/menu/field_hud_menus.h"
 #include "game/menu/menu_eula_view.h"
 #include "game/save/access/chara_appearance.h"
@@ -38,13 +39,6 @@ constexpr uint32_t kEulaMenuName = "end_user_license_menu"_h;
 CMenuEulaView* FindMenuEulaView() {
     varo::CMenuLayerObject* layer = FindNamedLayer(kEulaMenuName, kEulaMenuName, 0);
     return layer != nullptr ? varo::FindComponent<CMenuEulaView>(layer->GetModelObject()) : nullptr;
-}
-
-// A picture name from a script stays inside the menu's image folder: not empty, not rooted, no
-// drive and no way up.
-bool IsMenuImageNameSafe(const char* name) {
-    return name != nullptr && name[0] != '\0' && name[0] != '/' && name[0] != '\\' && std::strchr(name, ':') == nullptr &&
-           std::strstr(name, "..") == nullptr;
 }
 
 // The window record of the tutorial that a tutorial message record names (its second hash), or

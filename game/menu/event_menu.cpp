@@ -388,8 +388,13 @@ CMenuEventOnePictureFilter* CMenuEventMenu::FindPictureFilter() {
     return filter;
 }
 
+bool IsMenuImageNameSafe(const char* name) {
+    return name != nullptr && name[0] != '\0' && name[0] != '/' && name[0] != '\\' && std::strchr(name, ':') == nullptr &&
+           std::strstr(name, "..") == nullptr;
+}
+
 void CMenuEventMenu::LoadPicture(const char* name) {
-    if (name == nullptr) return;
+    if (!IsMenuImageNameSafe(name)) return;
     char full[kPathCapacity];
     const int written = std::snprintf(full, sizeof full, "#/menu/image/%s", name);
     if (written < 0 || static_cast<size_t>(written) >= sizeof full) return;  // a cut path names another file

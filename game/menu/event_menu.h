@@ -28,6 +28,10 @@ class CResTexture;
 namespace vesk {
 
 inline constexpr uint32_t kEventMenuName = varo::ConstCrc32("event_menu");
+
+// A picture name from a script or an event stays inside the menu's image folder: not empty, not
+// rooted, no drive and no way up.
+bool IsMenuImageNameSafe(const char* name);
 inline constexpr uint32_t kOnePictureSlotCount = 4;
 
 // The easing of the picture's scroll and cross-fade, t in 0..1: 0 linear, 1 (2 - t) t,
@@ -196,7 +200,8 @@ public:
     CMenuEventOnePictureFilter* FindPictureFilter();
 
     // "#/menu/image/<name>" asked for under the hash of its file name (a picture asked for before
-    // gives way); state 1. Nothing for a null or too long name, or when it cannot be asked for.
+    // gives way); state 1. Nothing for a name IsMenuImageNameSafe refuses, a too long name, or when
+    // it cannot be asked for.
     void LoadPicture(const char* name);
     bool HasPicture() const { return m_picture != nullptr; }
     // 0 no pack (or its load failed), 1 loading, 2 loaded.

@@ -158,7 +158,7 @@ void FormatRemainingText(char (&out)[kItemPanelTextCapacity], const varo::CMenuL
 bool FillItemInfoPanel(varo::CMenuLayerObject& layer, const ITEM_PANEL_INFO& info, bool grayed) {
     using namespace item_panel_detail;
     const varo::CMenuNamingSetting* naming = info.naming != nullptr ? info.naming : varo::FindLayerNamingSetting(layer);
-    if (naming == nullptr || layer.GetModelObject() == nullptr) return false;
+    if (naming == nullptr || !HasFillablePanelModel(layer)) return false;
     const MenuPanelParts panel{layer, naming};
     const char* unknown = GetSystemTextString("unknown"_h);
     if (unknown == nullptr) unknown = "";

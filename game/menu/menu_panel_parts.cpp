@@ -9,10 +9,17 @@
 #include "engine/menu/menu_naming.h"
 #include "engine/menu/menu_object.h"
 #include "engine/menu/menu_text_component.h"
+#include "engine/object/object.h"
+#include "engine/object/object_flags.h"
 #include "game/menu/menu_icon_swap.h"
 #include "game/menu/menu_text_resolve.h"
 
 namespace vesk {
+
+bool HasFillablePanelModel(const varo::CMenuLayerObject& layer) {
+    const varo::CObject* model = layer.GetModelObject();
+    return model != nullptr && !model->HasFlag(varo::kObjectPendingDelete);
+}
 
 uint32_t MenuPanelParts::Name(uint32_t group, uint32_t n) const {
     return naming != nullptr ? naming->GetName(group, n) : 0u;

@@ -44,4 +44,9 @@ struct MenuPanelParts {
               uint32_t b = 0, uint32_t c = 0, uint32_t n = 0) const;
 };
 
+// The layer has a layout model to fill, and the model is not excluded (object flag bit 3, which
+// takes it out of the frame: a model leaving with its layer). The item and quest panels refuse
+// any other layer and change nothing on it.
+bool HasFillablePanelModel(const varo::CMenuLayerObject& layer);
+
 }  // namespace vesk

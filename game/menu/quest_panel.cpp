@@ -235,7 +235,7 @@ void FillQuestInfoPanel(uint32_t menuId, uint32_t layerHash, const QUEST_PANEL_I
     varo::CMenuObject* screen = varo::GetMenuObject(menuId);
     varo::CMenuLayerObject* layer = screen != nullptr ? screen->FindLayerObject(layerHash, 0) : nullptr;
     const varo::CMenuNamingSetting* naming = layer != nullptr ? varo::FindLayerNamingSetting(*layer) : nullptr;
-    if (layer == nullptr || layer->GetModelObject() == nullptr || naming == nullptr) return;
+    if (layer == nullptr || !HasFillablePanelModel(*layer) || naming == nullptr) return;
     const MenuPanelParts parts{*layer, naming};
     CMenuIconSwapComponent* icons = GetOrAddIconSwapComponent(*layer);
     const bool request = info.type == kQuestPanelRequest || info.type == kQuestPanelRequestAccepted;

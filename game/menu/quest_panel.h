@@ -67,7 +67,7 @@ struct QUEST_PANEL_INFO {
 void BuildQuestPanelInfo(uint32_t questId, QUEST_PANEL_INFO& out, const VS_QUEST_ZADUZORAV_INFO* request);
 // The panel on the layer (copy 0) of the screen, named through the layer's own naming table;
 // `page` 0 is the overview page, else the detail page. Nothing when the screen, the layer, its
-// model or its naming table is missing.
+// model or its naming table is missing, or the model is excluded (HasFillablePanelModel).
 void FillQuestInfoPanel(uint32_t menuId, uint32_t layerHash, const QUEST_PANEL_INFO& info, uint32_t page);
 
 inline constexpr uint32_t kQuestWrapMarkerLimit = 16;

@@ -113,6 +113,11 @@ TEST_F(EventOnePictureCommands, APathGetsItsChapterAndIsHashedByItsFileName) {
     EXPECT_EQ(Run("CMND_EV_ONE_PICTURE_LOAD"_h, {}), kEventResultRefused);
     EXPECT_EQ(Run("CMND_EV_ONE_PICTURE_LOAD"_h, {OpT("ev/<CHAPTER>/pic.q7tx")}, 1), kEventResultSkipped);
     EXPECT_FALSE(menu->HasPicture());
+    // A path that would leave the image folder asks for nothing; the event goes on.
+    for (const char* bad : {"../save/slot00.q7tx", "ev/../../x.q7tx", "/abs.q7tx", "\\abs.q7tx", "c:pic.q7tx"}) {
+        EXPECT_EQ(Run("CMND_EV_ONE_PICTURE_LOAD"_h, {OpT(bad)}), kEventResultDone) << bad;
+        EXPECT_FALSE(menu->HasPicture()) << bad;
+    }
     ASSERT_EQ(Run("CMND_EV_ONE_PICTURE_LOAD"_h, {OpT("ev/<CHAPTER>/pic_<CHAPTER>.q7tx")}), kEventResultDone);
     EXPECT_EQ(menu->GetPictureHash(), "pic_03.q7tx"_h);
     EXPECT_EQ(menu->GetState(), CMenuEventMenu::kLoading);

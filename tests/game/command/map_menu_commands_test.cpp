@@ -79,8 +79,25 @@ TEST_F(MapMenuCommandsTest, CommandsReachTheCallingScreensMap) {
     EXPECT_EQ(m_lua.Run("CMND_MAP_OPEN_CURRENT_MAP"), "true");
     EXPECT_EQ(m_map->m_mapState, CMenuMap::kStateSetup);
     EXPECT_EQ(m_map->GetGroup(), "map_main"_h);
+    // The teleport ban; a switch back to the player's floor sets the map up again there; a cursor
+    // move only for directions 0-3; no stick input without the image layer's map control.
+    for (const bool prohibit : {true, false}) {
+        m_map->m_prohibit = prohibit;
+        EXPECT_EQ(m_lua.Run("CMND_MAP_GET_TELESPOT_PROHIBIT_FLAG"), prohibit ? "1" : "0");
+    }
+    m_map->m_mapState = CMenuMap::kStateIdle;
+    m_map->m_shownFloor = 1;
+    m_map->m_playerFloor = 0;
+    EXPECT_EQ(m_lua.Run("CMND_MAP_SWITCH_CURRENT_MAP"), "true");
+    EXPECT_EQ(m_map->m_shownFloor, 0);
+    EXPECT_EQ(m_map->m_mapState, CMenuMap::kStateSetup);
+    EXPECT_EQ(m_lua.Run("CMND_MAP_SWITCH_CURRENT_MAP", ", 1"), "false") << "takes no argument";
+    for (const char* direction : {", 0", ", 3", ", 4", ", -1"})
+        EXPECT_EQ(m_lua.Run("CMND_MAP_TELESPOT_SET_CURSOR_NEAREST_ICON", direction), "true") << direction;
+    EXPECT_EQ(m_lua.Run("CMND_MAP_EXEC_ANALOG_INPUT"), "false");
     m_lua.SetMenuObj(-1);
     EXPECT_EQ(m_lua.Run("CMND_MAP_OPEN_CURRENT_MAP"), "false");
+    EXPECT_EQ(m_lua.Run("CMND_MAP_GET_TELESPOT_PROHIBIT_FLAG"), "false");
 }
 
 // Without "map_title" the commands that may fall back read and steer the army briefing's map.

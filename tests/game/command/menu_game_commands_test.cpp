@@ -21,6 +21,7 @@
 #include "game/data/item_config.h"
 #include "game/event/event_player.h"
 #include "game/menu/field_hud_menus.h"
+#include "game/menu/game_screens.h"
 #include "game/object/property_values.h"
 #include "game/save/access/chara_status_queries.h"
 #include "game/save/inventory_status.h"
@@ -238,6 +239,17 @@ TEST_F(MenuGameCommands, BuildsTheShopOfTheValueListAndChecksTheInn) {
     SetBtlCharaDataTable(previous);
     shop.ClearLists();
     PropertyValues::Release();
+
+    // The inn's fade times come from the shop's tuning values; releasing a shop that was never
+    // loaded is no error.
+    CMenuShopParam& param = GetMenuShopParam();
+    const CMenuShopParam saved = param;
+    param.m_innFadeOutTime = 0.5f;
+    param.m_innFadeWaitTime = 1.25f;
+    param.m_innFadeInTime = 2.0f;
+    EXPECT_EQ(Run("CMND_GET_SHOP_INN_FADE_INFO"), "0.5 1.25 2");
+    param = saved;
+    EXPECT_EQ(Run("CMND_SHOP_DELETE_DATA"), "true");
 }
 
 TEST(MenuGameSystemCommands, AnswerVersionsRegionSystemMenuAndInfoWindowFlags) {

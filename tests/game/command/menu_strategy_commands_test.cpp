@@ -76,6 +76,7 @@ TEST_F(MenuStrategyCommands, TheFunyaListsSettersCostAndSelection) {
     EXPECT_EQ(runner.Run("CMND_STRATEGY_SET_FUNYA_INFO_PAGE", Layer() + ", 1"), "true");
     EXPECT_EQ(runner.Run("CMND_STRATEGY_IS_OVER_FUNYA_COST", Layer()), "false");
     EXPECT_EQ(runner.Run("CMND_STRATEGY_GET_SELECT_FUNYA_ID", Layer()), "false");
+    EXPECT_EQ(runner.Run("CMND_STRATEGY_CHANGE_ASSIST", Layer() + ", 2"), "true") << "kept for the scripts";
     for (const char* command : {"CMND_STRATEGY_SELECTED_IDX", "CMND_STRATEGY_SET_FUNYA_INFO_PAGE"})
         EXPECT_EQ(runner.Run(command, Layer()), "false") << command << ": short";
 

@@ -16,6 +16,7 @@
 #include "engine/menu/menu_object.h"
 #include "engine/menu/menu_text_component.h"
 #include "engine/menu/system_font.h"
+#include "engine/object/object_flags.h"
 #include "game/command/lua_command_menu.h"
 #include "game/data/game_data_slots.h"
 #include "game/data/quest_config.h"
@@ -209,7 +210,17 @@ TEST_F(QuestDetailCommands, ARequestShowsNoNumberOrLevel) {
     QUEST_PANEL_INFO request;
     request.type = kQuestPanelRequest;
     request.number = 7;
+    // A panel whose model is taken out of the frame (flag bit 3) is left as it was.
+    for (varo::CMenuText& text : texts) text.SetString("old");
+    varo::CObject* model = controller.screen.FindLayerObject("quest_detail"_h, 0)->GetModelObject();
+    const uint16_t flags = model->GetFlags();
+    model->SetFlags(static_cast<uint16_t>(flags | varo::kObjectPendingDelete));
     FillQuestInfoPanel("quest_menu"_h, "quest_detail"_h, request, 0);
+    model->SetFlags(flags);
+    EXPECT_EQ(Shown("text_qstname"), "old");
+    EXPECT_EQ(Shown("text_purpose"), "old");
+    FillQuestInfoPanel("quest_menu"_h, "quest_detail"_h, request, 0);
+    EXPECT_EQ(Shown("text_qstname"), "");
     EXPECT_EQ(Shown("text_qstno"), "old");
     EXPECT_EQ(Shown("text_lv"), "old");
     EXPECT_EQ(shown["text_head_lv"]->m_visible, 0);

@@ -1,6 +1,7 @@
 // The item panel filler on a layer whose naming table names its texts and count fonts: the
 // shortage font against the required count (signed), the required count shown only from 1, the
-// remaining count when something remains, the description, and the refusal without a table.
+// remaining count when something remains, the description, and the refusal without a table or
+// with an excluded model.
 #include <gtest/gtest.h>
 
 #include <deque>
@@ -15,6 +16,7 @@
 #include "engine/menu/menu_object.h"
 #include "engine/menu/menu_text_component.h"
 #include "engine/menu/system_font.h"
+#include "engine/object/object_flags.h"
 #include "game/data/item_config.h"
 #include "game/menu/material_panel.h"
 #include "game/menu/menu_general_window.h"
@@ -140,6 +142,12 @@ TEST_F(ItemInfoPanelFill, TheCountsAnUnknownItemAndNoTable) {
     EXPECT_FALSE(FillItemInfoPanel(*layer, nullptr, "ring"_h, 5));
     EXPECT_EQ(Message("text_itemcount"), "old");
     NameParts(false);
+    // A model taken out of the frame (flag bit 3) is not filled either.
+    const uint16_t flags = layer->m_model->GetFlags();
+    layer->m_model->SetFlags(static_cast<uint16_t>(flags | varo::kObjectPendingDelete));
+    EXPECT_FALSE(FillItemInfoPanel(*layer, nullptr, "ring"_h, 5));
+    layer->m_model->SetFlags(flags);
+    EXPECT_EQ(Message("text_itemcount"), "old");
     ASSERT_TRUE(FillItemInfoPanel(*layer, nullptr, "ring"_h, 5));
     EXPECT_EQ(Message("text_itemcount"), "5");
     EXPECT_EQ(Message("text_reqcount"), "");

@@ -489,6 +489,18 @@ TEST_F(MainMenuTest, TheSelectionCommandsClampAndAnswer) {
     menu->m_selectedMember = 0;
     EXPECT_EQ(Command("CMND_SET_SELECT_INVENTORY_HDL", 0x20001), 1);
     EXPECT_EQ(menu->m_selectedItem, 0x20001u);
+    EXPECT_EQ(Command("CMND_SET_DIFF_INVENTORY_HDL", 0x20002), 1);
+    EXPECT_EQ(menu->m_compareItem, 0x20002u);
+    EXPECT_EQ(menu->m_selectedItem, 0x20001u);
+    EXPECT_EQ(Command("CMND_GET_SELECT_HEAD_TYPE_IDX", nullptr, 0), 70000 & 0xFFFF);
+    EXPECT_EQ(Command("CMND_GET_SELECT_DODIV_SLOT", nullptr, 0), 4);
+    // Automatic equipment of nobody or of slot -1 does nothing; the comparison panel needs its
+    // four arguments; the weapon change window answers true whether or not it can open.
+    const varo::ScriptValue noOne[2] = {CLuaMenuObject::Number(0), CLuaMenuObject::Number(0)};
+    EXPECT_EQ(Command("AUTO_EQUIP_CHARA", noOne, 2), 1);
+    EXPECT_EQ(Command("AUTO_EQUIP_CHARA", 0), 0) << "short";
+    EXPECT_EQ(Command("UPDATE_CHARA_STATUS_EQUIP_PARAM", noOne, 2), 0) << "short";
+    EXPECT_EQ(Command("OPEN_SORTWIN_AUTO_WEAPON_CHANGE_TYPE", nullptr, 0), 1);
     // A hash the table lacks answers false and touches nothing.
     EXPECT_EQ(Command("CMND_NOT_A_MAIN_MENU_COMMAND", 1), 0);
     EXPECT_EQ(menu->m_selectedSkillSlot, 2);

@@ -195,5 +195,60 @@ TEST_F(MenuCtrlTextTest, TheButtonGuideFontsFollowTheActiveFlags) {
     varo::ReleaseMenuText(third);
 }
 
+// The commands kept for the layer scripts answer true and change nothing.
+TEST_F(MenuCtrlTextTest, TheKeptGuideCommandsAnswerTrue) {
+    test::LuaCommandRunner runner(&funcLuaMenuCommand, "funcLuaMenuCommand");
+    m_text.SetString("old");
+    for (const char* command : {"CMND_MENU_CTRL_TEXT_REGISTER", "CMND_MENU_CTRL_TEXT_REGISTER_CMD",
+                                "CMND_MENU_CTRL_TEXT_REPLACE_INDEX", "CMND_MENU_CTRL_TEXT_REPLACE_CMD_INDEX",
+                                "CMND_MENU_CTRL_TEXT_SET_INPUTCMD_TEXT", "CMND_UPDATE_MAINMENU_CTRL_TEXT_COMPONENT"})
+        EXPECT_EQ(runner.Run(command, test::LuaArgs({m_screens.screen.m_menuId, "guide_layer"_h, 0})), "true") << command;
+    EXPECT_STREQ(m_text.GetMessage(), "old");
+}
+
+// The main menu's guide line from any text table, on "main_text" or the layer given; its button
+// guide only from the main menu's own texts, which a screen without a text table has none of.
+class MainMenuTextScreens final : public varo::IMenuController {
+public:
+    varo::CMenuObject* GetMenuObject(uint32_t menuId) override { return menuId == screen.m_menuId ? &screen : nullptr; }
+    varo::CMenuObject screen;
+};
+
+TEST_F(MenuCtrlTextTest, TheMainMenuGuideLineTakesItsLayerAndTheButtonGuideItsOwnTexts) {
+    MainMenuTextScreens screens;
+    screens.screen.Reset("main_menu"_h);
+    screens.screen.m_layerHeapId = kArea;
+    varo::CMenuLayerObject* mainText = screens.screen.AddLayerObject("main_text"_h);
+    varo::CMenuLayerObject* other = screens.screen.AddLayerObject("other_text"_h);
+    ASSERT_NE(mainText, nullptr);
+    ASSERT_NE(other, nullptr);
+    varo::CMenuText guide, otherGuide, button;
+    for (varo::CMenuText* text : {&guide, &otherGuide, &button}) text->SetFontId(0);
+    ASSERT_NE(varo::AddMenuLayerTextPart(*mainText, "_text_guid_mess00"_h, &guide), 0u);
+    ASSERT_NE(varo::AddMenuLayerTextPart(*mainText, "_text_guid_bt00"_h, &button), 0u);
+    ASSERT_NE(varo::AddMenuLayerTextPart(*other, "_text_guid_mess00"_h, &otherGuide), 0u);
+    for (varo::CMenuText* text : {&guide, &otherGuide, &button}) text->SetString("old");
+    varo::SetCurrentMenuController(&screens);
+    test::LuaCommandRunner runner(&funcLuaMenuCommand, "funcLuaMenuCommand");
+    // An id no table holds: the empty line, on the default layer, then on the one given.
+    EXPECT_EQ(runner.Run("CMND_UPDATE_MAINMENU_ITEM_TEXT_SYS", ", 5"), "true");
+    const auto shown = [](const varo::CMenuText& text) {
+        return std::string(text.GetMessage() != nullptr ? text.GetMessage() : "");
+    };
+    EXPECT_EQ(shown(guide), "");
+    EXPECT_EQ(shown(otherGuide), "old");
+    guide.SetString("old");
+    EXPECT_EQ(runner.Run("CMND_UPDATE_MAINMENU_ITEM_TEXT_SYS", test::LuaArgs({5, "other_text"_h})), "true");
+    EXPECT_EQ(shown(otherGuide), "");
+    EXPECT_EQ(shown(guide), "old");
+    EXPECT_EQ(runner.Run("CMND_UPDATE_MAINMENU_CTRL_TEXT", ", 5"), "true");
+    EXPECT_STREQ(button.GetMessage(), "old");
+    varo::SetCurrentMenuController(&m_screens);
+    varo::ReleaseMenuLayerTexts(*mainText);
+    varo::ReleaseMenuLayerTexts(*other);
+    screens.screen.Reset(0);
+    for (varo::CMenuText* text : {&guide, &otherGuide, &button}) text->Detach();
+}
+
 }  // namespace
 }  // namespace vesk

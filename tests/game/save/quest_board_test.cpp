@@ -7,9 +7,11 @@
 #include "engine/foundation/clock.h"
 #include "engine/foundation/hash.h"
 #include "engine/runtime/random_channels.h"
+#include "game/command/lua_command_menu.h"
 #include "game/data/item_config.h"
 #include "game/data/zaduzorav_quest_config.h"
 #include "game/save/quest_status.h"
+#include "tests/support/lua_command_runner.h"
 #include "tests/support/play_data_root.h"
 
 namespace vesk {
@@ -176,6 +178,11 @@ TEST_F(QuestBoardTest, GatherRequestsFollowTheInventory) {
     EXPECT_EQ(e->info.count, 2);
     EXPECT_EQ(e->phase, 2);
     EXPECT_FALSE(Q().IsZaduzoravQuestComplete(1000));
+    // The order board's counter brings every accepted order up to date before its shop loads.
+    ASSERT_TRUE(Data().inventoryStatus.RemoveItem(held, 1));
+    test::LuaCommandRunner runner{&funcLuaMenuCommand, "funcLuaMenuCommand"};
+    EXPECT_EQ(runner.Run("CMND_SHOP_BUILD_TSUBA_SHOP_DATA"), "true");
+    EXPECT_EQ(e->info.count, 1);
 }
 
 TEST_F(QuestBoardTest, RewardsAreBaseTimesRateTimesNeedAndReportingGivesThem) {

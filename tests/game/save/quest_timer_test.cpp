@@ -1,6 +1,6 @@
 // The quest step timer: binding holds the timer and takes the phase (given, or the quest's next),
 // starting lets it count, a stale binding starts nothing, the navigated quest in its phase, the
-// remaining time as text, and ending forgets the binding.
+// remaining time as text, and ending forgets the binding; the menu scripts' timer commands.
 #include "game/world/quest_timer.h"
 
 #include <gtest/gtest.h>
@@ -8,9 +8,11 @@
 #include <memory>
 
 #include "engine/foundation/hash.h"
+#include "game/command/lua_command_menu.h"
 #include "game/data/game_data_slots.h"
 #include "game/save/quest_status.h"
 #include "game/world/game_world.h"
+#include "tests/support/lua_command_runner.h"
 #include "tests/support/play_data_root.h"
 
 namespace vesk {
@@ -90,6 +92,29 @@ TEST_F(QuestTimerTest, AGivenPhaseStandsAndAStaleBindingStartsNothing) {
     EXPECT_FALSE(StartQuestTimer());
     char text[kQuestTimerTextCapacity];
     EXPECT_FALSE(BuildQuestTimerText(text));
+    SetScnGameWorld(world.get());
+}
+
+// The scripts start the bound timer, ask whether the navigated quest is the timed one in its
+// phase and read the time left; without the world the start and the text answer false. The
+// phase setter is kept for the scripts and changes nothing.
+TEST_F(QuestTimerTest, TheMenuScriptsStartTheTimerAndReadItsTime) {
+    test::LuaCommandRunner runner{&funcLuaMenuCommand, "funcLuaMenuCommand"};
+    ASSERT_TRUE(BindQuestTimer("qtimer"_h, 77, 0));  // counts in phase 1
+    EXPECT_EQ(runner.Run("CMND_QUEST_TIMER_START"), "true");
+    EXPECT_TRUE(world->GetTimers().IsRunning(timer));
+    EXPECT_EQ(runner.Run("CMND_CHECK_NAVI_QUEST_IS_TIMER_QUEST"), "false");
+    Data().questStatus.m_Permanent.QuestNaviId = varo::hash32(77u);
+    EXPECT_EQ(runner.Run("CMND_CHECK_NAVI_QUEST_IS_TIMER_QUEST"), "false");  // still phase 0
+    Data().questStatus.SetQuestPhase(0, 0, 1);
+    EXPECT_EQ(runner.Run("CMND_CHECK_NAVI_QUEST_IS_TIMER_QUEST"), "true");
+    EXPECT_EQ(runner.Run("CMND_GET_TIMER_QUEST_TIME_STRING"), "'01:15.50'");
+    EXPECT_EQ(runner.Run("CMND_SET_CURRENT_QUEST_PHASE", ", 0, 0, 5"), "true");
+    EXPECT_EQ(runner.Run("CMND_CHECK_NAVI_QUEST_IS_TIMER_QUEST"), "true") << "the phase is unchanged";
+    Data().questStatus.m_Permanent.QuestNaviId = varo::hash32(0u);
+    SetScnGameWorld(nullptr);
+    EXPECT_EQ(runner.Run("CMND_QUEST_TIMER_START"), "false");
+    EXPECT_EQ(runner.Run("CMND_GET_TIMER_QUEST_TIME_STRING"), "false");
     SetScnGameWorld(world.get());
 }
 

@@ -23,6 +23,7 @@
 #include "engine/light/light_data.h"
 #include "engine/menu/menu_layer_parts.h"
 #include "engine/menu/menu_naming.h"
+#include "engine/menu/menu_rate_anime.h"
 #include "engine/menu/resource_group.h"
 #include "engine/model/model.h"
 #include "engine/object/component_lookup.h"
@@ -1007,7 +1008,8 @@ TEST_F(BattleHudFrames, AnEnemyPanelOpensItsCopyAndShowsTheEnemysStatusesOnItsIc
 
 // An enemy's panel over its object on the sample panel layout, frame by frame: new, it takes its
 // minimap mark (a quest target shows it); off the field it shows its name and no bar until the
-// enemy fights, and only its bar while the scripts keep it to its bar; an object that is not shown
+// enemy fights (its rate gauge showing the share of HP left), and only its bar while the scripts
+// keep it to its bar; an object that is not shown
 // hides the copy but keeps the slot; a boss battle's opening shows none of its contents; at 0 HP the
 // copy hides; the generate slot's no-HP-bar option takes the panel down. On a field map (kind 3)
 // the panel shows its name without a bar, and the field lock bit takes it down.
@@ -1074,6 +1076,26 @@ TEST_F(BattleHudFrames, AnEnemyPanelFollowsItsObjectItsFightAndItsMarksOverTheFr
     Frames(1);
     EXPECT_TRUE(shown().bars);
     EXPECT_TRUE(shown().texts);
+    // The bar is the layout's rate gauge "bar_hp": its second track shows the share of HP left,
+    // never below the least shown share.
+    auto* gauges = dynamic_cast<varo::CMenuRateAnimeCtrl*>(
+        copy->GetModelObject()->FindProperty("CMenuRateAnimeCtrl"_h, false));
+    ASSERT_NE(gauges, nullptr);
+    varo::CMenuRateAnimeCtrl::RateAnimeEntry* hpBar = gauges->FindEntry("bar_hp"_h);
+    ASSERT_NE(hpBar, nullptr);
+    const auto hpShare = [&] {
+        return std::max(static_cast<float>(own->curHp) / static_cast<float>(own->maxHp),
+                        vesk::GetBattleGlobalParam().hpBarViewMinRate);
+    };
+    EXPECT_FLOAT_EQ(gauges->GetTrackRate(hpBar, 1), hpShare());
+    const uint32_t hpFull = own->curHp;
+    own->curHp = own->maxHp / 4;
+    Frames(1);
+    EXPECT_FLOAT_EQ(gauges->GetTrackRate(hpBar, 1), hpShare());
+    EXPECT_LT(gauges->GetTrackRate(hpBar, 1), 1.0f);
+    own->curHp = hpFull;
+    Frames(1);
+    EXPECT_FLOAT_EQ(gauges->GetTrackRate(hpBar, 1), hpShare());
     work->active = 0;
     work->hpBarOnly = 1;  // the bar without the name
     Frames(1);

@@ -3,7 +3,8 @@
 // placed squads and whose cost panel shows their total cost; left and right choose the edited
 // squad (the page's script has the squad panels drawn again) and decide places the funya under
 // the list's cursor in it. S opens the list's sort choice and X the assist order choice of the
-// main menu's selected member, each on the window screen that they open first.
+// main menu's selected member, each on the window screen that they open first; the assist
+// window's backdrop opens and closes with it.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -174,6 +175,14 @@ TEST_F(StrategyPageFrames, TheStrategyKeyOpensThePageWhichPlacesAFunyaByInput) {
         Frames(30);
         test::MainMenuKeys::Tap(0x53);  // S
         ASSERT_TRUE(RunUntil([] { return WindowShownOn("general_win_sort6"_h); }, "the sort choice shown"));
+        // Both windows read their title and choices from the main menu's own text table.
+        for (const char* id : {"systems_subwindow_head_01", "strategy_fnya_sort_01", "strategy_fnya_sort_02",
+                               "strategy_fnya_sort_03", "strategy_fnya_sort_04", "strategy_fnya_sort_05",
+                               "strategy_fnya_sort_06", "strategy_order", "strategy_assist_01",
+                               "strategy_assist_02", "strategy_assist_03"}) {
+            const char* text = GetCurrentMenuController()->GetMenuText("main_menu"_h, CalcNameHash(id), 0);
+            EXPECT_TRUE(text != nullptr && text[0] != '\0') << id;
+        }
         test::MainMenuKeys::Tap(0x28);  // down: cost
         Frames(10);
         test::MainMenuKeys::Tap(0x0D);
@@ -193,12 +202,17 @@ TEST_F(StrategyPageFrames, TheStrategyKeyOpensThePageWhichPlacesAFunyaByInput) {
         Frames(30);
         test::MainMenuKeys::Tap(0x58);  // X
         ASSERT_TRUE(RunUntil([] { return WindowShownOn("general_win_sort3"_h); }, "the assist choice shown"));
+        // The backdrop came with the window and goes with its answer.
+        CMenuLayerObject* backdrop = Layer("main_list_hide_bg"_h);
+        ASSERT_NE(backdrop, nullptr);
+        EXPECT_TRUE(RunUntil([&] { return backdrop->IsOpened(); }, "the assist backdrop open"));
         test::MainMenuKeys::Tap(0x28);
         Frames(10);
         test::MainMenuKeys::Tap(0x0D);
         ASSERT_TRUE(RunUntil([&] { return member->assistType == 1 && WindowScreenGone(); },
                              "the assist order taken, the window screen closed"));
         EXPECT_EQ(list.m_assistChoice, 1u);
+        EXPECT_TRUE(RunUntil([&] { return backdrop->IsClosed(); }, "the assist backdrop closed"));
         member->assistType = savedAssist;
         Frames(30);
 
