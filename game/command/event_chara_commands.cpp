@@ -11,6 +11,7 @@
 #include "engine/foundation/text_format.h"
 #include "engine/model/animation.h"
 #include "engine/model/play_anime.h"
+#include "engine/object/map_controller.h"
 #include "engine/object/object.h"
 #include "engine/physbody/bone_offset_manager.h"
 #include "game/chara/chara_action.h"
@@ -20,6 +21,7 @@
 #include "game/command/event_chara_access.h"
 #include "game/command/event_command_handlers.h"
 #include "game/event/event_command.h"
+#include "game/field/npc_controller.h"
 #include "game/funya/funya_facial.h"
 #include "game/event/event_command_protocol.h"
 #include "game/event/event_host.h"
@@ -34,6 +36,8 @@
 #include "game/data/chara_tables.h"
 #include "game/data/text_queries.h"
 #include "game/save/access/chara_file_names.h"
+#include "game/world/map_entry_table.h"
+#include "game/world/map_events.h"
 #include "game/world/map_object.h"
 #include "game/world/game_world.h"
 #include "game/world/map_object_manager.h"
@@ -102,6 +106,33 @@ bool LocaliseFileName(const char* name, const char* code, char* out, uint32_t si
     }
     const int n = std::snprintf(out, size, "%.*s_%s%s", static_cast<int>(dot - name), name, code, dot);
     return n >= 0 && static_cast<uint32_t>(n) < size;
+}
+
+// The resource a lip motion is played from: the name (argument k, "NONE" or absent: none) with
+// "<CHARA>" (argument 1) and "<CUT>" (argument 2) filled in, hashed. With a voice other than
+// Japanese the localised name ("a_en.bin") goes first and the plain name is the fallback; both 0
+// without a lip name, and a name that does not fit in 64 bytes names none.
+struct LipResources {
+    uint32_t hashes[2] = {};
+    uint32_t count = 1;  // at least one try, with no lip resource (any resource)
+};
+LipResources LipResourcesOf(const EventCommand& command, uint32_t k) {
+    LipResources lips;
+    const char* lip = command.argumentCount >= k ? GetEventString(command, k) : nullptr;
+    if (lip == nullptr || lip[0] == '\0' || std::strcmp(lip, "NONE") == 0) return lips;
+    const char* chara = GetEventString(command, 1);
+    const char* cut = GetEventString(command, 2);
+    const varo::NamedTagEntry entries[2] = {{"CHARA"_h, chara != nullptr ? chara : ""}, {"CUT"_h, cut != nullptr ? cut : ""}};
+    varo::NamedTagTable tags{entries, 2};
+    char name[64];
+    if (!varo::ReplaceDelimitedText(name, sizeof(name), lip, varo::kNamedTagDesc, &tags)) return lips;
+    lips.count = 0;
+    char localised[80];
+    if (!IsVoiceJapanese() && LocaliseFileName(name, GetVoiceLanguageCode(), localised, sizeof(localised)) &&
+        std::strcmp(localised, name) != 0)
+        lips.hashes[lips.count++] = varo::CalcNameHash(localised);
+    lips.hashes[lips.count++] = varo::CalcNameHash(name);
+    return lips;
 }
 
 // A path from event data: no way out of the data folders.
@@ -216,7 +247,8 @@ uint8_t CMND_EV_CREATE_CHARA(const varo::EventCommandRecord* record, varo::Event
 
 // (name, target, source = 0, keep, a, b): a character already in the field taken over as the
 // part's character of that name, its state kept for the part's end: "操作キャラ" is the party
-// leader; else source 0 the first field object of the target's name, 4 party member a. Refused in
+// leader; else source 0 the first field object of the target's name, 1 the NPC of that id, 4 party
+// member a. Refused in
 // parts without an environment or of kinds 5 and 6, for other sources and when nothing is found.
 uint8_t CMND_EV_ASSIGN_CHARA(const varo::EventCommandRecord* record, varo::EventCommandContext* context) {
     const EventCommand& command = AsEventCommand(record);
@@ -240,6 +272,12 @@ uint8_t CMND_EV_ASSIGN_CHARA(const varo::EventCommandRecord* record, varo::Event
                             objects.FindMapObjectByHandle(candidate.handle) == &candidate)
                             target = candidate.handle;
                     }
+                }
+                break;
+            case 1:
+                // The NPC of that name: its field character, its own steps stopped below.
+                if (const CCharaNpcController* npcs = GetNpcController()) {
+                    if (const CNpcData* npc = npcs->FindNpcData(targetName)) target = npc->mapObjectHandle;
                 }
                 break;
             case 4: {
@@ -286,24 +324,66 @@ uint8_t CMND_EV_RESET_FACIAL_MOTION(const varo::EventCommandRecord* record, varo
     return kEventResultDone;
 }
 
+// "OnPlayMotion" as the maps read it: the motion, its flags byte (only the bit a map model takes
+// from an event, 0x20) and its start (from the beginning). A map model plays on its one track, so
+// the command's track has no place in it.
+struct MapMotionArgs {
+    uint32_t motion = 0;
+    uint8_t flags = 0;
+    int32_t start = 0;
+    void* args[3] = {&motion, &flags, &start};
+    MapMotionArgs(uint32_t m, uint32_t f) : motion(m), flags(static_cast<uint8_t>(f & 0x20u)) {}
+};
+
+// The motion on a map (kind-2 entry): an entry for no one map (target -1) plays it on every map
+// while the world has no current map; with a current map nothing happens. Another target is refused.
+uint8_t PlayMapObjectMotion(const EvObjInfo& info, uint32_t motion, uint32_t flags) {
+    if (info.target != varo::kInvalidMapIndex) return kEventResultRefused;
+    varo::IMapController* maps = varo::GetMapController();
+    MapTables* tables = GetMapTables();
+    if (maps == nullptr || tables == nullptr || maps->GetCurrentMap() != varo::kInvalidMapIndex) return kEventResultDone;
+    MapMotionArgs sent(motion, flags);
+    for (uint32_t i = 0; i < kMapEntryCount; ++i) {
+        if (tables->entries[i].IsUsed()) maps->SendMapEvent(i, &map_event::kOnPlayMotion, sent.args, 3, 0);
+    }
+    return kEventResultDone;
+}
+
 // (object, motion, flags = 0, blend = 0.3, track = 0, lip, action, free): the motion played on the
 // character's model, its own action control let go unless `free` is 0, when the action plays the
 // motion instead. A character made to move by actions plays a motion of track 0 as its event
 // action (the motion, then the action's motion looping after it when one is named). With English
 // voices a motion "<name>_en" is played first where the model has one; a character with numbered
-// motions tries "<name><nn>", then "<name>00", then the plain name.
+// motions tries "<name><nn>", then "<name>00", then the plain name. A lip name restricts the
+// search to the lip resource of that name (its localised file first, then the plain one). A scene
+// object that is no event object plays it on its own animation; "EventMap" is the event's maps.
 uint8_t CMND_EV_SET_MOTION(const varo::EventCommandRecord* record, varo::EventCommandContext* context) {
     const EventCommand& command = AsEventCommand(record);
     const uint32_t count = command.argumentCount;
+    const uint32_t motion = GetEventNameHash(command, 2);
+    const uint32_t flags = count > 2 ? static_cast<uint32_t>(GetEventInt(command, 3)) : 0;
+    const float blend = count > 3 ? GetEventFloat(command, 4) : kDefaultBlend;
     if (varo::gmdCAnimation* child = FindEventChildAnimation(command, context)) {
         // A scene object that is no event object plays the motion on its own animation.
         uint32_t entry = 0;
-        const uint32_t motion = GetEventNameHash(command, 2);
-        if (motion != 0 && child->PlayAnime(&entry, motion, count > 2 ? static_cast<uint32_t>(GetEventInt(command, 3)) : 0,
-                                            count > 4 ? static_cast<uint8_t>(GetEventInt(command, 5)) : 0, 0, 0) != 0)
-            child->SetBlend(count > 3 ? GetEventFloat(command, 4) : kDefaultBlend, 0);
+        if (motion != 0 && child->PlayAnime(&entry, motion, flags, count > 4 ? static_cast<uint8_t>(GetEventInt(command, 5)) : 0,
+                                            0, 0) != 0)
+            child->SetBlend(blend, 0);
         return kEventResultDone;
     }
+    CEventPlayer* player = GetContextPlayer(context);
+    const uint32_t entryHandle = player != nullptr && count >= 1 ? ResolveEventObject(*player, command.arguments[0]) : 0;
+    if (player != nullptr && entryHandle == 0 && GetEventNameHash(command, 1) == "EventMap"_h) {
+        // The event's maps (forced: the field's and the event map both), told to stand again when
+        // the part ends.
+        MapMotionArgs sent(motion, flags);
+        EventObjects::SendToMaps(*player, map_event::kOnPlayMotion, sent.args, 3, true);
+        player->SetStandOnPartEnd(true);
+        return kEventResultDone;
+    }
+    if (const EvObjInfo* info = player != nullptr ? GetEventObject(*player, entryHandle) : nullptr;
+        info != nullptr && info->kind == kEventObjectMap)
+        return PlayMapObjectMotion(*info, motion, flags);
     EventChara chara;
     if (!ResolveEventChara(command, context, chara)) return kEventResultRefused;
     varo::CObject* model = GetEventCharaModel(*chara.object);
@@ -311,9 +391,6 @@ uint8_t CMND_EV_SET_MOTION(const varo::EventCommandRecord* record, varo::EventCo
     const bool free = count > 7 ? GetEventBool(command, 8) : true;
     if (free) SwitchAction(*chara.object, false);
     const char* name = GetEventString(command, 2);
-    const uint32_t motion = GetEventNameHash(command, 2);
-    const uint32_t flags = count > 2 ? static_cast<uint32_t>(GetEventInt(command, 3)) : 0;
-    const float blend = count > 3 ? GetEventFloat(command, 4) : kDefaultBlend;
     const uint8_t track = count > 4 ? static_cast<uint8_t>(GetEventInt(command, 5)) : 0;
     if (chara.info->actionMotion != 0 && chara.info->actionSet == 0) CreateEventActionSet(*chara.player, chara.info->handle);
     if (chara.info->actionSet != 0 && track == 0) {
@@ -339,11 +416,14 @@ uint8_t CMND_EV_SET_MOTION(const varo::EventCommandRecord* record, varo::EventCo
         candidates[n++] = NumberedMotion(name, 0);
     }
     candidates[n++] = motion;
-    for (uint32_t i = 0; i < n; ++i) {
-        uint32_t entry = 0;
-        if (candidates[i] == 0 || animation->PlayAnime(&entry, candidates[i], flags, track, 0, 0) == 0) continue;
-        if (blend > 0.0f) animation->SetBlend(blend, 0);
-        break;
+    const LipResources lips = LipResourcesOf(command, 6);
+    for (uint32_t l = 0; l < lips.count; ++l) {
+        for (uint32_t i = 0; i < n; ++i) {
+            uint32_t entry = 0;
+            if (candidates[i] == 0 || animation->PlayAnime(&entry, candidates[i], flags, track, 0, lips.hashes[l]) == 0) continue;
+            if (blend > 0.0f) animation->SetBlend(blend, 0);
+            return kEventResultDone;
+        }
     }
     return kEventResultDone;
 }
@@ -370,7 +450,10 @@ uint8_t CMND_EV_SET_MOTION_DETAIL(const varo::EventCommandRecord* record, varo::
     const float start = count >= 7 ? GetEventFloat(command, 7) : 0.0f;
     const float speed = count >= 8 ? GetEventFloat(command, 8) : 1.0f;
     uint32_t entryHandle = 0;
-    if (animation != nullptr && motion != 0 && animation->PlayAnime(&entryHandle, motion, flags, track, 0, 0) != 0) {
+    const LipResources lips = LipResourcesOf(command, 6);
+    for (uint32_t l = 0; l < lips.count && entryHandle == 0 && animation != nullptr && motion != 0; ++l)
+        animation->PlayAnime(&entryHandle, motion, flags, track, 0, lips.hashes[l]);
+    if (entryHandle != 0) {
         animation->SetBlend(blend, (flags & 0x2u) != 0 ? 1 : 0);
         varo::gmdCObjPlayAnime* player = animation->GetPlayer();
         varo::gmdCObjPlayAnime::PLAY_MANAGE_INFO* entry = player != nullptr ? player->GetEntry(entryHandle) : nullptr;
