@@ -11,6 +11,7 @@
 #include "engine/foundation/text_format.h"
 #include "engine/model/animation.h"
 #include "engine/model/play_anime.h"
+#include "engine/model/share_anime_list.h"
 #include "engine/object/map_controller.h"
 #include "engine/object/object.h"
 #include "engine/physbody/bone_offset_manager.h"
@@ -66,6 +67,17 @@ void SetActionEnabledBit(MapObject& object, bool on) {
 
 varo::gmdCAnimation* AnimationOf(varo::CObject* model) {
     return model != nullptr ? dynamic_cast<varo::gmdCAnimation*>(model->FindProperty("gmdCAnimation"_h, false)) : nullptr;
+}
+
+// Whether the animation's motion lists hold the motion, in the resource of that key when one is
+// given (0: any). Playing a motion the lists lack starts an entry that never finds it, so the
+// candidate names are tested with this first.
+bool HasMotion(const varo::gmdCAnimation& animation, uint32_t motion, uint32_t resource) {
+    for (uint32_t slot = 0; slot <= varo::gmdCAnimation::kOwnSlot; ++slot) {
+        const varo::gmdCShareObjAnimeList* list = animation.GetAnimeList(slot);
+        if (list != nullptr && list->FindMotion(motion, resource) != 0) return true;
+    }
+    return false;
 }
 
 // A motion named by text (its CRC-32) or by number.
@@ -416,11 +428,14 @@ uint8_t CMND_EV_SET_MOTION(const varo::EventCommandRecord* record, varo::EventCo
         candidates[n++] = NumberedMotion(name, 0);
     }
     candidates[n++] = motion;
+    // The first candidate the model has (in the lip resource, its localised file first) plays.
     const LipResources lips = LipResourcesOf(command, 6);
     for (uint32_t l = 0; l < lips.count; ++l) {
         for (uint32_t i = 0; i < n; ++i) {
             uint32_t entry = 0;
-            if (candidates[i] == 0 || animation->PlayAnime(&entry, candidates[i], flags, track, 0, lips.hashes[l]) == 0) continue;
+            if (candidates[i] == 0 || !HasMotion(*animation, candidates[i], lips.hashes[l]) ||
+                animation->PlayAnime(&entry, candidates[i], flags, track, 0, lips.hashes[l]) == 0)
+                continue;
             if (blend > 0.0f) animation->SetBlend(blend, 0);
             return kEventResultDone;
         }
@@ -450,9 +465,12 @@ uint8_t CMND_EV_SET_MOTION_DETAIL(const varo::EventCommandRecord* record, varo::
     const float start = count >= 7 ? GetEventFloat(command, 7) : 0.0f;
     const float speed = count >= 8 ? GetEventFloat(command, 8) : 1.0f;
     uint32_t entryHandle = 0;
+    // From the localised lip resource when it holds the motion, else by name with the plain lip.
     const LipResources lips = LipResourcesOf(command, 6);
-    for (uint32_t l = 0; l < lips.count && entryHandle == 0 && animation != nullptr && motion != 0; ++l)
-        animation->PlayAnime(&entryHandle, motion, flags, track, 0, lips.hashes[l]);
+    if (animation != nullptr && motion != 0) {
+        const bool localised = lips.count == 2 && HasMotion(*animation, motion, lips.hashes[0]);
+        animation->PlayAnime(&entryHandle, motion, flags, track, 0, lips.hashes[localised ? 0 : lips.count - 1]);
+    }
     if (entryHandle != 0) {
         animation->SetBlend(blend, (flags & 0x2u) != 0 ? 1 : 0);
         varo::gmdCObjPlayAnime* player = animation->GetPlayer();
