@@ -649,7 +649,8 @@ uint8_t CMND_EV_WAIT_CHARA_ACT_FREE(const varo::EventCommandRecord* record, varo
     return busy ? kEventResultWait : kEventResultDone;
 }
 
-// (character, slot 0-3, motion, flags = 0, blend = 0.3, next, start = 0, speed = 1.0).
+// (character, slot 0-3, motion, flags = 0, blend = 0.3, next ("NONE": none), start = 0, speed = 1.0):
+// the talk layer's motion, and the one the layer goes on with when that motion has ended.
 uint8_t CMND_EV_SET_TALK_MOTION(const varo::EventCommandRecord* record, varo::EventCommandContext* context) {
     const EventCommand& command = AsEventCommand(record);
     EventChara chara;
@@ -663,6 +664,8 @@ uint8_t CMND_EV_SET_TALK_MOTION(const varo::EventCommandRecord* record, varo::Ev
     request.blendTime = count >= 5 ? GetEventFloat(command, 5) : kDefaultBlend;
     request.startPosition = count >= 7 ? GetEventFloat(command, 7) : 0.0f;
     request.speed = count >= 8 ? GetEventFloat(command, 8) : 1.0f;
+    const char* next = count >= 6 ? GetEventString(command, 6) : nullptr;
+    request.nextMotionId = next != nullptr && next[0] != '\0' && std::strcmp(next, "NONE") != 0 ? varo::CalcNameHash(next) : 0;
     TalkChara::SetLayer(*chara.player, chara.object->handle, static_cast<uint32_t>(slot), request);
     return kEventResultDone;
 }

@@ -101,6 +101,11 @@ TEST_F(EventCharaCmds, TalkLayersTakeTheirDefaultsAndTheSyncSlotsClear) {
     EXPECT_EQ(talk->layers[2].request.flags, 16u);
     EXPECT_FLOAT_EQ(talk->layers[2].request.blendTime, 0.3f);  // four arguments keep the default
     EXPECT_FLOAT_EQ(talk->layers[2].request.speed, 1.0f);
+    EXPECT_EQ(talk->layers[2].request.nextMotionId, 0u);
+    ASSERT_EQ(Run(Cmd("CMND_EV_SET_TALK_MOTION"_h, {T("hero"), I(1), T("talk_c"), I(0), F(0.2f), T("NONE")})), kEventResultDone);
+    EXPECT_EQ(talk->layers[1].request.nextMotionId, 0u);
+    ASSERT_EQ(Run(Cmd("CMND_EV_SET_TALK_MOTION"_h, {T("hero"), I(1), T("talk_c"), I(0), F(0.2f), T("talk_loop")})), kEventResultDone);
+    EXPECT_EQ(talk->layers[1].request.nextMotionId, "talk_loop"_h);
     EXPECT_EQ(Run(Cmd("CMND_EV_SET_TALK_MOTION"_h, {T("hero"), I(4), T("talk_b")})), kEventResultDone);
     EXPECT_EQ(talk->layers[3].request.motionId, 0u);  // a slot above 3 does nothing
     ASSERT_EQ(Run(Cmd("CMND_EV_RESET_TALK_MOTION"_h, {T("hero"), I(9)})), kEventResultDone);

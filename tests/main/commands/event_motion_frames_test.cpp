@@ -16,6 +16,7 @@
 #include "game/event/event_controller.h"
 #include "game/event/event_objects.h"
 #include "game/event/event_player.h"
+#include "game/event/event_talk_chara.h"
 #include "game/event/event_track.h"
 #include "game/scene/field_state_machine.h"
 #include "game/scene/scene_rpg.h"
@@ -49,6 +50,58 @@ protected:
         vesk::GetScnStateTrg().ResetSceneRequests();
         SettleField(field);
     }
+    // A field character with the sample model and its motions ("idle", "wave", "step"; their
+    // resource named by its path), registered as the running event's character "hero".
+    bool MakeFigure() {
+        vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+        if (world == nullptr) return false;
+        vesk::CModelController& models = world->GetModelController();
+        vesk::MDL_CREATE_INFO info;
+        info.name = "ev_lip_figure";
+        info.path = "#/chr/sample/sample.q7sk";
+        info.loadKind = 1;
+        info.memoryArea = 16;
+        m_model = *models.AddModel(info);
+        if (m_model.index == -1) return false;
+        Frames(1);
+        if (!models.LoadAnime(m_model, "#/chr/sample/sample.q7mt", 0)) return false;
+        Frames(1);
+        for (int i = 0; i < 600 && (models.IsPending() || models.IsAnimeLoading(m_model)); ++i) Frames(1);
+        CObject* model = models.GetModelObject(m_model);
+        m_animation = model != nullptr ? FindAnimation(model, false) : nullptr;
+        if (m_animation == nullptr || m_animation->GetPlayer() == nullptr) return false;
+        vesk::MAP_OBJECT_DESC desc;
+        desc.name = "ev_lip_figure";
+        m_figure = world->GetMapObjects().CreateMapObject(desc);
+        vesk::MapObject* object = world->GetMapObjects().FindMapObjectByHandle(m_figure);
+        if (object == nullptr) return false;
+        object->model = m_model;
+        return true;
+    }
+    void ReleaseFigure() {
+        vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+        if (vesk::MapObject* object = world->GetMapObjects().FindMapObjectByHandle(m_figure)) {
+            object->model = vesk::MDL_HANDLE{};
+            world->GetMapObjects().DeleteMapObject(m_figure);
+        }
+        EXPECT_TRUE(world->GetModelController().ReleaseModel(m_model));
+        Frames(3);
+    }
+    // The motion on the figure's track, 0 for none.
+    uint32_t MotionOn(uint8_t track) const {
+        gmdCObjPlayAnime* anim = m_animation->GetPlayer();
+        uint32_t entry = 0;
+        return FindMotionPlayEntry(anim, &entry, track, 0) != 0 ? anim->GetEntry(entry)->m_motionHash : 0;
+    }
+    static vesk::EventCommand Cmd(const char* name, float time, std::initializer_list<ParamValue> args) {
+        vesk::EventCommand command = vesk::EventCommand::Make(CalcNameHash(name), time);
+        for (const ParamValue& a : args) command.Add(a);
+        return command;
+    }
+    vesk::MDL_HANDLE m_model;
+    gmdCAnimation* m_animation = nullptr;
+    uint32_t m_figure = 0;
+
     static vesk::EventCommand SetMotion(const char* lip, float time) {
         vesk::EventCommand command = vesk::EventCommand::Make("CMND_EV_SET_MOTION"_h, time);
         command.Add(ParamValue::Text("hero"));
@@ -64,37 +117,11 @@ protected:
 TEST_F(EventMotionFrames, ALipNamePlaysTheMotionFromTheLipResourceOfThatName) {
     vesk::CSceneRpg* field = EnterField();
     ASSERT_NE(field, nullptr);
-    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
-    ASSERT_NE(world, nullptr);
-    vesk::CModelController& models = world->GetModelController();
-    // A field character with the sample model and its motions (its resource named by its path).
-    vesk::MDL_CREATE_INFO info;
-    info.name = "ev_lip_figure";
-    info.path = "#/chr/sample/sample.q7sk";
-    info.loadKind = 1;
-    info.memoryArea = 16;
-    const vesk::MDL_HANDLE handle = *models.AddModel(info);
-    ASSERT_NE(handle.index, -1);
-    Frames(1);
-    ASSERT_TRUE(models.LoadAnime(handle, "#/chr/sample/sample.q7mt", 0));
-    Frames(1);
-    for (int i = 0; i < 600 && (models.IsPending() || models.IsAnimeLoading(handle)); ++i) Frames(1);
-    CObject* model = models.GetModelObject(handle);
-    ASSERT_NE(model, nullptr);
-    gmdCAnimation* animation = FindAnimation(model, false);
-    ASSERT_NE(animation, nullptr);
-    gmdCObjPlayAnime* anim = animation->GetPlayer();
-    ASSERT_NE(anim, nullptr);
-    vesk::MAP_OBJECT_DESC desc;
-    desc.name = "ev_lip_figure";
-    const uint32_t figure = world->GetMapObjects().CreateMapObject(desc);
-    vesk::MapObject* object = world->GetMapObjects().FindMapObjectByHandle(figure);
-    ASSERT_NE(object, nullptr);
-    object->model = handle;
-
+    ASSERT_TRUE(MakeFigure());
+    gmdCObjPlayAnime* anim = m_animation->GetPlayer();
     vesk::CEventPlayer* player = StartSampleEvent(*field);
     ASSERT_NE(player, nullptr);
-    ASSERT_NE(vesk::RegisterEventObject(*player, "hero", vesk::kEventObjectChara, figure, 1), 0u);
+    ASSERT_NE(vesk::RegisterEventObject(*player, "hero", vesk::kEventObjectChara, m_figure, 1), 0u);
     vesk::EVENT_PART& part = player->GetCurrentPart();
     ASSERT_EQ(part.track, nullptr);
     ASSERT_TRUE(part.trackStorage.Init(vesk::kEventAreaId, 3));
@@ -119,10 +146,55 @@ TEST_F(EventMotionFrames, ALipNamePlaysTheMotionFromTheLipResourceOfThatName) {
     anim->Stop(entry, false);
 
     EndSampleEvent(*field);
-    object->model = vesk::MDL_HANDLE{};
-    world->GetMapObjects().DeleteMapObject(figure);
-    ASSERT_TRUE(models.ReleaseModel(handle));
-    Frames(3);
+    ReleaseFigure();
+}
+
+}  // namespace
+}  // namespace varo
+
+namespace varo {
+namespace {
+
+// A talk layer's motion in the program's frames: the body layer plays its motion once on the
+// character's model and goes on with its next motion when it has ended; a motion reserved for a
+// track waits until the motion playing there has ended.
+TEST_F(EventMotionFrames, TalkLayersAndReservedMotionsFollowTheMotionPlayingOnTheModel) {
+    vesk::CSceneRpg* field = EnterField();
+    ASSERT_NE(field, nullptr);
+    ASSERT_TRUE(MakeFigure());
+    vesk::CEventPlayer* player = StartSampleEvent(*field);
+    ASSERT_NE(player, nullptr);
+    ASSERT_NE(vesk::RegisterEventObject(*player, "hero", vesk::kEventObjectChara, m_figure, 1), 0u);
+    vesk::EVENT_PART& part = player->GetCurrentPart();
+    ASSERT_EQ(part.track, nullptr);
+    ASSERT_TRUE(part.trackStorage.Init(vesk::kEventAreaId, 4));
+    const vesk::EventCommand commands[] = {
+        Cmd("CMND_EV_SET_TALK_MOTION", 0.0f,
+            {ParamValue::Text("hero"), ParamValue::Int(0), ParamValue::Text("step"), ParamValue::Int(0x10),
+             ParamValue::Float(0.0f), ParamValue::Text("idle")}),
+        Cmd("CMND_EV_SET_MOTION_DETAIL", 0.0f,
+            {ParamValue::Text("hero"), ParamValue::Text("step"), ParamValue::Int(0x10), ParamValue::Float(0.0f), ParamValue::Int(1)}),
+        Cmd("CMND_EV_SET_NEXT_MOTION_DETAIL", 0.0f,
+            {ParamValue::Text("hero"), ParamValue::Text("wave"), ParamValue::Int(0), ParamValue::Float(0.0f), ParamValue::Int(1)}),
+        Cmd("CMND_EV_WAIT_FRAME", 0.0f, {ParamValue::Float(1.0e9f)}),
+    };
+    for (const vesk::EventCommand& c : commands) ASSERT_TRUE(part.trackStorage.AddCommand(c));
+    part.trackStorage.Start();
+    part.track = &part.trackStorage;
+    for (int i = 0; i < 10 && part.trackStorage.GetIndex() < 3; ++i) Frames(1);
+    ASSERT_EQ(part.trackStorage.GetIndex(), 3u);
+    vesk::TalkChara::StartBase(*player, m_figure);
+    Frames(2);
+    EXPECT_EQ(MotionOn(0), "step"_h);  // the talk's body layer
+    EXPECT_EQ(MotionOn(1), "step"_h);  // the reservation waits for it to end
+    // "step" lasts 20 frames at 30 a second.
+    for (int i = 0; i < 120 && (MotionOn(0) != "idle"_h || MotionOn(1) != "wave"_h); ++i) Frames(1);
+    EXPECT_EQ(MotionOn(0), "idle"_h);
+    EXPECT_EQ(MotionOn(1), "wave"_h);
+    EXPECT_EQ(part.reservations.GetCount(), 0u);
+
+    EndSampleEvent(*field);
+    ReleaseFigure();
 }
 
 }  // namespace
