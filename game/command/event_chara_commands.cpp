@@ -22,6 +22,7 @@
 #include "game/command/event_chara_access.h"
 #include "game/command/event_command_handlers.h"
 #include "game/event/event_command.h"
+#include "game/field/field_party_dress.h"
 #include "game/field/npc_controller.h"
 #include "game/funya/funya_facial.h"
 #include "game/event/event_command_protocol.h"
@@ -260,7 +261,7 @@ uint8_t CMND_EV_CREATE_CHARA(const varo::EventCommandRecord* record, varo::Event
 // (name, target, source = 0, keep, a, b): a character already in the field taken over as the
 // part's character of that name, its state kept for the part's end: "操作キャラ" is the party
 // leader; else source 0 the first field object of the target's name, 1 the NPC of that id, 4 party
-// member a. Refused in
+// member a. A party member's weapons come with it as event objects. Refused in
 // parts without an environment or of kinds 5 and 6, for other sources and when nothing is found.
 uint8_t CMND_EV_ASSIGN_CHARA(const varo::EventCommandRecord* record, varo::EventCommandContext* context) {
     const EventCommand& command = AsEventCommand(record);
@@ -317,6 +318,19 @@ uint8_t CMND_EV_ASSIGN_CHARA(const varo::EventCommandRecord* record, varo::Event
     saved.scale[2] = object->scale.z;
     saved.alpha = object->fade.alpha;
     saved.positionSaved = 1;
+    // A party member's two weapons become the event's objects "chr<entry name hash>_wpn_<n>", so
+    // the event's commands can show, hide or move them; they stay the member's (taken over, not
+    // deleted at the end).
+    uint32_t weapons[2] = {};
+    if (GetPartyWeaponObjects(*world, target, weapons)) {
+        for (uint32_t n = 0; n < 2; ++n) {
+            if (weapons[n] == 0) continue;
+            char name[kEventObjectNameSize];
+            const int length = std::snprintf(name, sizeof(name), "chr%u_wpn_%u", info->nameHash, n);
+            if (length > 0 && static_cast<uint32_t>(length) < sizeof(name))
+                RegisterEventObject(*player, name, kEventObjectChara, weapons[n], 1);
+        }
+    }
     return kEventResultDone;
 }
 

@@ -1,7 +1,10 @@
-// An event's motion command on a field character in the program's frames: a lip name makes the
-// character's animation take the motion from the lip resource of that name only, so a motion the
-// character has elsewhere is not played for a lip it has not loaded, and plays from the one it has.
+// An event's characters in the program's frames: a lip name makes the character's animation take
+// the motion from the lip resource of that name only (a motion the character has elsewhere is not
+// played for a lip it has not loaded); talk layers and reserved motions follow the motion playing
+// on the model; a party leader taken over brings its weapons as event objects.
 #include <gtest/gtest.h>
+
+#include <cstdio>
 
 #include "engine/foundation/hash.h"
 #include "engine/model/animation.h"
@@ -13,11 +16,18 @@
 #include "engine/object/object.h"
 #include "game/command/event_chara_access.h"
 #include "game/event/event_command.h"
+#include "game/event/event_command_protocol.h"
+#include "game/data/event_data_config.h"
 #include "game/event/event_controller.h"
 #include "game/event/event_objects.h"
 #include "game/event/event_player.h"
 #include "game/event/event_talk_chara.h"
 #include "game/event/event_track.h"
+#include "game/field/field_party_dress.h"
+#include "game/save/access/chara_status_queries.h"
+#include "game/save/chara_status.h"
+#include "game/save/party_status.h"
+#include "game/world/field_party_helpers.h"
 #include "game/scene/field_state_machine.h"
 #include "game/scene/scene_rpg.h"
 #include "game/scene/scene_manager.h"
@@ -195,6 +205,62 @@ TEST_F(EventMotionFrames, TalkLayersAndReservedMotionsFollowTheMotionPlayingOnTh
 
     EndSampleEvent(*field);
     ReleaseFigure();
+}
+
+}  // namespace
+}  // namespace varo
+
+namespace varo {
+namespace {
+
+// The party leader taken over by an event in the program's frames: its two weapon objects become
+// event objects of their own, named after the leader's entry, and stay the party's after the event.
+TEST_F(EventMotionFrames, ALeaderTakenOverBringsItsWeaponsAsEventObjects) {
+    vesk::CSceneRpg* field = EnterField();
+    ASSERT_NE(field, nullptr);
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    const uint32_t leader = world->GetControlledPartySlot().objectHandle;
+    vesk::PartyMemberWork* work = vesk::field_party_detail::FindMemberOfObject(leader, nullptr);
+    ASSERT_NE(work, nullptr);
+    const vesk::CharaListEntry* status = vesk::GetCharaStatus(work->handle);
+    ASSERT_NE(status, nullptr);
+    // A weapon equipped first (the sample leader holds none) with its field object in the
+    // member's first equipment pair; all given back at the end.
+    auto& equipped = status->status->equip_hadle[0];
+    const auto savedEquip = equipped;
+    equipped.value = 0x00010001u;
+    vesk::MAP_OBJECT_DESC desc;
+    desc.name = "ev_weapon";
+    const uint32_t object = world->GetMapObjects().CreateMapObject(desc);
+    ASSERT_NE(object, 0u);
+    const vesk::PartyMemberWork::Pair savedPair = work->pairs[0];
+    work->pairs[0].value = object;
+    work->pairs[0].other.value = equipped.value;
+    uint32_t weapons[2] = {};
+    ASSERT_TRUE(vesk::GetPartyWeaponObjects(*world, leader, weapons));
+    ASSERT_EQ(weapons[0], object);
+    vesk::CEventPlayer* player = StartSampleEvent(*field);
+    ASSERT_NE(player, nullptr);
+    vesk::EventEnvRecord environment{};
+    vesk::EVENT_PART& part = player->GetCurrentPart();
+    const vesk::EventEnvRecord* previousEnvironment = part.environment;
+    if (part.environment == nullptr) part.environment = &environment;
+    ASSERT_EQ(vesk::DispatchEventCommands(Cmd("CMND_EV_ASSIGN_CHARA", 0.0f, {ParamValue::Text("lead"), ParamValue::Text("操作キャラ")}),
+                                          nullptr, 0),
+              vesk::kEventResultDone);
+    part.environment = previousEnvironment;
+    char name[64];
+    std::snprintf(name, sizeof(name), "chr%u_wpn_0", "lead"_h);
+    const vesk::EvObjInfo* weapon = vesk::FindEventObjectByKey(*player, CalcNameHash(name));
+    ASSERT_NE(weapon, nullptr);
+    EXPECT_EQ(weapon->target, weapons[0]);
+    EXPECT_EQ(weapon->assigned, 1);
+    EndSampleEvent(*field);
+    EXPECT_NE(world->GetMapObjects().FindMapObjectByHandle(object), nullptr);  // still the party's
+    work->pairs[0] = savedPair;
+    equipped = savedEquip;
+    world->GetMapObjects().DeleteMapObject(object);
+    Frames(1);
 }
 
 }  // namespace
