@@ -24,7 +24,12 @@
 #include "game/event/event_command.h"
 #include "game/field/field_party_dress.h"
 #include "game/field/npc_controller.h"
+#include "game/funya/funya_chara.h"
 #include "game/funya/funya_facial.h"
+#include "game/funya/funya_manager.h"
+#include "game/funya/funya_units.h"
+#include "game/save/game_data_container.h"
+#include "game/save/party_status.h"
 #include "game/event/event_command_protocol.h"
 #include "game/event/event_host.h"
 #include "game/event/event_moves.h"
@@ -261,7 +266,7 @@ uint8_t CMND_EV_CREATE_CHARA(const varo::EventCommandRecord* record, varo::Event
 // (name, target, source = 0, keep, a, b): a character already in the field taken over as the
 // part's character of that name, its state kept for the part's end: "操作キャラ" is the party
 // leader; else source 0 the first field object of the target's name, 1 the NPC of that id, 4 party
-// member a. A party member's weapons come with it as event objects. Refused in
+// member a, 5 the leading funya of the party's squad a. A party member's weapons come with it as event objects. Refused in
 // parts without an environment or of kinds 5 and 6, for other sources and when nothing is found.
 uint8_t CMND_EV_ASSIGN_CHARA(const varo::EventCommandRecord* record, varo::EventCommandContext* context) {
     const EventCommand& command = AsEventCommand(record);
@@ -296,6 +301,17 @@ uint8_t CMND_EV_ASSIGN_CHARA(const varo::EventCommandRecord* record, varo::Event
             case 4: {
                 const int32_t member = GetEventInt(command, 5);
                 if (member >= 0 && member <= 3) target = world->GetFieldPartySlot(static_cast<uint32_t>(member)).objectHandle;
+                break;
+            }
+            case 5: {
+                // The party's funya squad a: its leading funya's game character.
+                const int32_t squad = GetEventInt(command, 5);
+                const GameDataTableSet* data = GetGameDataContainer();
+                const CFunyaManager* funyas = GetFunyaManager();
+                if (squad < 0 || squad > 4 || data == nullptr || funyas == nullptr) break;
+                const FUNYA_UNIT* unit = GetFunyaUnit(data->partyStatus.work.squads[squad].unitHandle);
+                const FUNYA_CHARA* funya = unit != nullptr ? funyas->GetCharaManager().GetChara(unit->charaHandle) : nullptr;
+                if (funya != nullptr) target = funya->m_charaHandle;
                 break;
             }
             default:
