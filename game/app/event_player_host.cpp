@@ -4,6 +4,8 @@
 #include "engine/camera/camera_list.h"
 #include "engine/foundation/hash.h"
 #include "engine/menu/menu_object.h"
+#include "engine/model/animation.h"
+#include "engine/model/play_anime.h"
 #include "engine/object/component.h"
 #include "engine/object/object.h"
 #include "game/camera/camera_ctrl_event.h"
@@ -35,6 +37,19 @@ namespace event_player_host_detail {
 varo::CObject* ModelOf(MapObject& object) {
     CScnGameWorld* world = GetScnGameWorld();
     return world != nullptr && object.HasModel() ? world->GetModelController().GetModelObject(object.model) : nullptr;
+}
+
+using PlayEntry = varo::gmdCObjPlayAnime::PLAY_MANAGE_INFO;
+
+varo::gmdCAnimation* AnimationOf(MapObject& object) {
+    varo::CObject* model = ModelOf(object);
+    return model != nullptr ? varo::FindAnimation(model, false) : nullptr;
+}
+
+PlayEntry* EntryOf(MapObject& object, uint32_t playHandle) {
+    varo::gmdCAnimation* animation = playHandle != 0 ? AnimationOf(object) : nullptr;
+    varo::gmdCObjPlayAnime* player = animation != nullptr ? animation->GetPlayer() : nullptr;
+    return player != nullptr ? player->GetEntry(playHandle) : nullptr;
 }
 
 class CEventPlayerHost final : public IEventHost {
@@ -89,12 +104,53 @@ public:
         return true;
     }
 
-    uint32_t PlayTalkMotion(MapObject&, const EV_TALK_MOTION_REQUEST&, uint8_t) override { return 0; }
-    bool IsMotionLive(MapObject&, uint32_t) override { return false; }
-    bool IsMotionAtEnd(MapObject&, uint32_t) override { return true; }
-    void SetMotionWeight(MapObject&, uint32_t, float) override {}
-    void StopMotion(MapObject&, uint32_t) override {}
-    bool IsCharaMotionPlaying(MapObject&, uint8_t) override { return false; }
+    // A talk layer's motion on the character's model: on the track of its layer kind (the body's
+    // layers share track 0; kinds 4 and 5 are the face layers 1 and 2), from its start fraction at
+    // its speed.
+    uint32_t PlayTalkMotion(MapObject& object, const EV_TALK_MOTION_REQUEST& request, uint8_t layerKind) override {
+        varo::gmdCAnimation* animation = AnimationOf(object);
+        uint32_t handle = 0;
+        if (animation == nullptr || request.motionId == 0 ||
+            animation->PlayAnime(&handle, request.motionId, request.flags, layerKind, 0, 0) == 0)
+            return 0;
+        animation->SetBlend(request.blendTime, 0);
+        if (PlayEntry* entry = EntryOf(object, handle)) {
+            entry->m_speed = request.speed;
+            if (entry->m_endFrame > entry->m_startFrame) {
+                const float first = entry->m_startFrame;
+                entry->m_frame = first + (static_cast<float>(entry->m_endFrame) - first) * request.startPosition;
+            }
+            entry->m_motionLayer = layerKind == 4 ? 1 : layerKind == 5 ? 2 : entry->m_motionLayer;
+        }
+        return handle;
+    }
+    bool IsMotionLive(MapObject& object, uint32_t playHandle) override {
+        const PlayEntry* entry = EntryOf(object, playHandle);
+        return entry != nullptr && entry->m_active != 0 && entry->m_motionHash != 0 && entry->m_void == 0;
+    }
+    bool IsMotionAtEnd(MapObject& object, uint32_t playHandle) override {
+        const PlayEntry* entry = EntryOf(object, playHandle);
+        return entry == nullptr || entry->m_reachedEnd != 0;
+    }
+    void SetMotionWeight(MapObject& object, uint32_t playHandle, float weight) override {
+        if (PlayEntry* entry = EntryOf(object, playHandle)) entry->m_weight = weight;
+    }
+    void StopMotion(MapObject& object, uint32_t playHandle) override {
+        varo::gmdCAnimation* animation = AnimationOf(object);
+        varo::gmdCObjPlayAnime* player = animation != nullptr ? animation->GetPlayer() : nullptr;
+        if (player != nullptr && player->GetEntry(playHandle) != nullptr) player->Stop(playHandle, false);
+    }
+    // A motion still runs on the track: it has a motion that has not gone void and has not come
+    // to its end this frame.
+    bool IsCharaMotionPlaying(MapObject& object, uint8_t track) override {
+        varo::gmdCAnimation* animation = AnimationOf(object);
+        varo::gmdCObjPlayAnime* player = animation != nullptr ? animation->GetPlayer() : nullptr;
+        uint32_t handle = 0;
+        if (player == nullptr || varo::FindMotionPlayEntry(player, &handle, track, 0) == 0) return false;
+        const PlayEntry* entry = player->GetEntry(handle);
+        return entry != nullptr && entry->m_active != 0 && entry->m_motionHash != 0 && entry->m_void == 0 &&
+               entry->m_reachedEnd == 0;
+    }
 
     uint32_t FindNpcByChara(uint32_t charaId) override {
         CCharaNpcController* npcs = GetNpcController();

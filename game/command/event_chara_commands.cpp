@@ -11,6 +11,8 @@
 #include "engine/foundation/text_format.h"
 #include "engine/model/animation.h"
 #include "engine/model/play_anime.h"
+#include "engine/model/share_anime_list.h"
+#include "engine/object/map_controller.h"
 #include "engine/object/object.h"
 #include "engine/physbody/bone_offset_manager.h"
 #include "game/chara/chara_action.h"
@@ -20,7 +22,14 @@
 #include "game/command/event_chara_access.h"
 #include "game/command/event_command_handlers.h"
 #include "game/event/event_command.h"
+#include "game/field/field_party_dress.h"
+#include "game/field/npc_controller.h"
+#include "game/funya/funya_chara.h"
 #include "game/funya/funya_facial.h"
+#include "game/funya/funya_manager.h"
+#include "game/funya/funya_units.h"
+#include "game/save/game_data_container.h"
+#include "game/save/party_status.h"
 #include "game/event/event_command_protocol.h"
 #include "game/event/event_host.h"
 #include "game/event/event_moves.h"
@@ -34,6 +43,8 @@
 #include "game/data/chara_tables.h"
 #include "game/data/text_queries.h"
 #include "game/save/access/chara_file_names.h"
+#include "game/world/map_entry_table.h"
+#include "game/world/map_events.h"
 #include "game/world/map_object.h"
 #include "game/world/game_world.h"
 #include "game/world/map_object_manager.h"
@@ -62,6 +73,17 @@ void SetActionEnabledBit(MapObject& object, bool on) {
 
 varo::gmdCAnimation* AnimationOf(varo::CObject* model) {
     return model != nullptr ? dynamic_cast<varo::gmdCAnimation*>(model->FindProperty("gmdCAnimation"_h, false)) : nullptr;
+}
+
+// Whether the animation's motion lists hold the motion, in the resource of that key when one is
+// given (0: any). Playing a motion the lists lack starts an entry that never finds it, so the
+// candidate names are tested with this first.
+bool HasMotion(const varo::gmdCAnimation& animation, uint32_t motion, uint32_t resource) {
+    for (uint32_t slot = 0; slot <= varo::gmdCAnimation::kOwnSlot; ++slot) {
+        const varo::gmdCShareObjAnimeList* list = animation.GetAnimeList(slot);
+        if (list != nullptr && list->FindMotion(motion, resource) != 0) return true;
+    }
+    return false;
 }
 
 // A motion named by text (its CRC-32) or by number.
@@ -102,6 +124,33 @@ bool LocaliseFileName(const char* name, const char* code, char* out, uint32_t si
     }
     const int n = std::snprintf(out, size, "%.*s_%s%s", static_cast<int>(dot - name), name, code, dot);
     return n >= 0 && static_cast<uint32_t>(n) < size;
+}
+
+// The resource a lip motion is played from: the name (argument k, "NONE" or absent: none) with
+// "<CHARA>" (argument 1) and "<CUT>" (argument 2) filled in, hashed. With a voice other than
+// Japanese the localised name ("a_en.bin") goes first and the plain name is the fallback; both 0
+// without a lip name, and a name that does not fit in 64 bytes names none.
+struct LipResources {
+    uint32_t hashes[2] = {};
+    uint32_t count = 1;  // at least one try, with no lip resource (any resource)
+};
+LipResources LipResourcesOf(const EventCommand& command, uint32_t k) {
+    LipResources lips;
+    const char* lip = command.argumentCount >= k ? GetEventString(command, k) : nullptr;
+    if (lip == nullptr || lip[0] == '\0' || std::strcmp(lip, "NONE") == 0) return lips;
+    const char* chara = GetEventString(command, 1);
+    const char* cut = GetEventString(command, 2);
+    const varo::NamedTagEntry entries[2] = {{"CHARA"_h, chara != nullptr ? chara : ""}, {"CUT"_h, cut != nullptr ? cut : ""}};
+    varo::NamedTagTable tags{entries, 2};
+    char name[64];
+    if (!varo::ReplaceDelimitedText(name, sizeof(name), lip, varo::kNamedTagDesc, &tags)) return lips;
+    lips.count = 0;
+    char localised[80];
+    if (!IsVoiceJapanese() && LocaliseFileName(name, GetVoiceLanguageCode(), localised, sizeof(localised)) &&
+        std::strcmp(localised, name) != 0)
+        lips.hashes[lips.count++] = varo::CalcNameHash(localised);
+    lips.hashes[lips.count++] = varo::CalcNameHash(name);
+    return lips;
 }
 
 // A path from event data: no way out of the data folders.
@@ -216,7 +265,8 @@ uint8_t CMND_EV_CREATE_CHARA(const varo::EventCommandRecord* record, varo::Event
 
 // (name, target, source = 0, keep, a, b): a character already in the field taken over as the
 // part's character of that name, its state kept for the part's end: "操作キャラ" is the party
-// leader; else source 0 the first field object of the target's name, 4 party member a. Refused in
+// leader; else source 0 the first field object of the target's name, 1 the NPC of that id, 4 party
+// member a, 5 the leading funya of the party's squad a. A party member's weapons come with it as event objects. Refused in
 // parts without an environment or of kinds 5 and 6, for other sources and when nothing is found.
 uint8_t CMND_EV_ASSIGN_CHARA(const varo::EventCommandRecord* record, varo::EventCommandContext* context) {
     const EventCommand& command = AsEventCommand(record);
@@ -242,9 +292,26 @@ uint8_t CMND_EV_ASSIGN_CHARA(const varo::EventCommandRecord* record, varo::Event
                     }
                 }
                 break;
+            case 1:
+                // The NPC of that name: its field character, its own steps stopped below.
+                if (const CCharaNpcController* npcs = GetNpcController()) {
+                    if (const CNpcData* npc = npcs->FindNpcData(targetName)) target = npc->mapObjectHandle;
+                }
+                break;
             case 4: {
                 const int32_t member = GetEventInt(command, 5);
                 if (member >= 0 && member <= 3) target = world->GetFieldPartySlot(static_cast<uint32_t>(member)).objectHandle;
+                break;
+            }
+            case 5: {
+                // The party's funya squad a: its leading funya's game character.
+                const int32_t squad = GetEventInt(command, 5);
+                const GameDataTableSet* data = GetGameDataContainer();
+                const CFunyaManager* funyas = GetFunyaManager();
+                if (squad < 0 || squad > 4 || data == nullptr || funyas == nullptr) break;
+                const FUNYA_UNIT* unit = GetFunyaUnit(data->partyStatus.work.squads[squad].unitHandle);
+                const FUNYA_CHARA* funya = unit != nullptr ? funyas->GetCharaManager().GetChara(unit->charaHandle) : nullptr;
+                if (funya != nullptr) target = funya->m_charaHandle;
                 break;
             }
             default:
@@ -267,6 +334,19 @@ uint8_t CMND_EV_ASSIGN_CHARA(const varo::EventCommandRecord* record, varo::Event
     saved.scale[2] = object->scale.z;
     saved.alpha = object->fade.alpha;
     saved.positionSaved = 1;
+    // A party member's two weapons become the event's objects "chr<entry name hash>_wpn_<n>", so
+    // the event's commands can show, hide or move them; they stay the member's (taken over, not
+    // deleted at the end).
+    uint32_t weapons[2] = {};
+    if (GetPartyWeaponObjects(*world, target, weapons)) {
+        for (uint32_t n = 0; n < 2; ++n) {
+            if (weapons[n] == 0) continue;
+            char name[kEventObjectNameSize];
+            const int length = std::snprintf(name, sizeof(name), "chr%u_wpn_%u", info->nameHash, n);
+            if (length > 0 && static_cast<uint32_t>(length) < sizeof(name))
+                RegisterEventObject(*player, name, kEventObjectChara, weapons[n], 1);
+        }
+    }
     return kEventResultDone;
 }
 
@@ -286,24 +366,66 @@ uint8_t CMND_EV_RESET_FACIAL_MOTION(const varo::EventCommandRecord* record, varo
     return kEventResultDone;
 }
 
+// "OnPlayMotion" as the maps read it: the motion, its flags byte (only the bit a map model takes
+// from an event, 0x20) and its start (from the beginning). A map model plays on its one track, so
+// the command's track has no place in it.
+struct MapMotionArgs {
+    uint32_t motion = 0;
+    uint8_t flags = 0;
+    int32_t start = 0;
+    void* args[3] = {&motion, &flags, &start};
+    MapMotionArgs(uint32_t m, uint32_t f) : motion(m), flags(static_cast<uint8_t>(f & 0x20u)) {}
+};
+
+// The motion on a map (kind-2 entry): an entry for no one map (target -1) plays it on every map
+// while the world has no current map; with a current map nothing happens. Another target is refused.
+uint8_t PlayMapObjectMotion(const EvObjInfo& info, uint32_t motion, uint32_t flags) {
+    if (info.target != varo::kInvalidMapIndex) return kEventResultRefused;
+    varo::IMapController* maps = varo::GetMapController();
+    MapTables* tables = GetMapTables();
+    if (maps == nullptr || tables == nullptr || maps->GetCurrentMap() != varo::kInvalidMapIndex) return kEventResultDone;
+    MapMotionArgs sent(motion, flags);
+    for (uint32_t i = 0; i < kMapEntryCount; ++i) {
+        if (tables->entries[i].IsUsed()) maps->SendMapEvent(i, &map_event::kOnPlayMotion, sent.args, 3, 0);
+    }
+    return kEventResultDone;
+}
+
 // (object, motion, flags = 0, blend = 0.3, track = 0, lip, action, free): the motion played on the
 // character's model, its own action control let go unless `free` is 0, when the action plays the
 // motion instead. A character made to move by actions plays a motion of track 0 as its event
 // action (the motion, then the action's motion looping after it when one is named). With English
 // voices a motion "<name>_en" is played first where the model has one; a character with numbered
-// motions tries "<name><nn>", then "<name>00", then the plain name.
+// motions tries "<name><nn>", then "<name>00", then the plain name. A lip name restricts the
+// search to the lip resource of that name (its localised file first, then the plain one). A scene
+// object that is no event object plays it on its own animation; "EventMap" is the event's maps.
 uint8_t CMND_EV_SET_MOTION(const varo::EventCommandRecord* record, varo::EventCommandContext* context) {
     const EventCommand& command = AsEventCommand(record);
     const uint32_t count = command.argumentCount;
+    const uint32_t motion = GetEventNameHash(command, 2);
+    const uint32_t flags = count > 2 ? static_cast<uint32_t>(GetEventInt(command, 3)) : 0;
+    const float blend = count > 3 ? GetEventFloat(command, 4) : kDefaultBlend;
     if (varo::gmdCAnimation* child = FindEventChildAnimation(command, context)) {
         // A scene object that is no event object plays the motion on its own animation.
         uint32_t entry = 0;
-        const uint32_t motion = GetEventNameHash(command, 2);
-        if (motion != 0 && child->PlayAnime(&entry, motion, count > 2 ? static_cast<uint32_t>(GetEventInt(command, 3)) : 0,
-                                            count > 4 ? static_cast<uint8_t>(GetEventInt(command, 5)) : 0, 0, 0) != 0)
-            child->SetBlend(count > 3 ? GetEventFloat(command, 4) : kDefaultBlend, 0);
+        if (motion != 0 && child->PlayAnime(&entry, motion, flags, count > 4 ? static_cast<uint8_t>(GetEventInt(command, 5)) : 0,
+                                            0, 0) != 0)
+            child->SetBlend(blend, 0);
         return kEventResultDone;
     }
+    CEventPlayer* player = GetContextPlayer(context);
+    const uint32_t entryHandle = player != nullptr && count >= 1 ? ResolveEventObject(*player, command.arguments[0]) : 0;
+    if (player != nullptr && entryHandle == 0 && GetEventNameHash(command, 1) == "EventMap"_h) {
+        // The event's maps (forced: the field's and the event map both), told to stand again when
+        // the part ends.
+        MapMotionArgs sent(motion, flags);
+        EventObjects::SendToMaps(*player, map_event::kOnPlayMotion, sent.args, 3, true);
+        player->SetStandOnPartEnd(true);
+        return kEventResultDone;
+    }
+    if (const EvObjInfo* info = player != nullptr ? GetEventObject(*player, entryHandle) : nullptr;
+        info != nullptr && info->kind == kEventObjectMap)
+        return PlayMapObjectMotion(*info, motion, flags);
     EventChara chara;
     if (!ResolveEventChara(command, context, chara)) return kEventResultRefused;
     varo::CObject* model = GetEventCharaModel(*chara.object);
@@ -311,9 +433,6 @@ uint8_t CMND_EV_SET_MOTION(const varo::EventCommandRecord* record, varo::EventCo
     const bool free = count > 7 ? GetEventBool(command, 8) : true;
     if (free) SwitchAction(*chara.object, false);
     const char* name = GetEventString(command, 2);
-    const uint32_t motion = GetEventNameHash(command, 2);
-    const uint32_t flags = count > 2 ? static_cast<uint32_t>(GetEventInt(command, 3)) : 0;
-    const float blend = count > 3 ? GetEventFloat(command, 4) : kDefaultBlend;
     const uint8_t track = count > 4 ? static_cast<uint8_t>(GetEventInt(command, 5)) : 0;
     if (chara.info->actionMotion != 0 && chara.info->actionSet == 0) CreateEventActionSet(*chara.player, chara.info->handle);
     if (chara.info->actionSet != 0 && track == 0) {
@@ -339,11 +458,17 @@ uint8_t CMND_EV_SET_MOTION(const varo::EventCommandRecord* record, varo::EventCo
         candidates[n++] = NumberedMotion(name, 0);
     }
     candidates[n++] = motion;
-    for (uint32_t i = 0; i < n; ++i) {
-        uint32_t entry = 0;
-        if (candidates[i] == 0 || animation->PlayAnime(&entry, candidates[i], flags, track, 0, 0) == 0) continue;
-        if (blend > 0.0f) animation->SetBlend(blend, 0);
-        break;
+    // The first candidate the model has (in the lip resource, its localised file first) plays.
+    const LipResources lips = LipResourcesOf(command, 6);
+    for (uint32_t l = 0; l < lips.count; ++l) {
+        for (uint32_t i = 0; i < n; ++i) {
+            uint32_t entry = 0;
+            if (candidates[i] == 0 || !HasMotion(*animation, candidates[i], lips.hashes[l]) ||
+                animation->PlayAnime(&entry, candidates[i], flags, track, 0, lips.hashes[l]) == 0)
+                continue;
+            if (blend > 0.0f) animation->SetBlend(blend, 0);
+            return kEventResultDone;
+        }
     }
     return kEventResultDone;
 }
@@ -370,7 +495,13 @@ uint8_t CMND_EV_SET_MOTION_DETAIL(const varo::EventCommandRecord* record, varo::
     const float start = count >= 7 ? GetEventFloat(command, 7) : 0.0f;
     const float speed = count >= 8 ? GetEventFloat(command, 8) : 1.0f;
     uint32_t entryHandle = 0;
-    if (animation != nullptr && motion != 0 && animation->PlayAnime(&entryHandle, motion, flags, track, 0, 0) != 0) {
+    // From the localised lip resource when it holds the motion, else by name with the plain lip.
+    const LipResources lips = LipResourcesOf(command, 6);
+    if (animation != nullptr && motion != 0) {
+        const bool localised = lips.count == 2 && HasMotion(*animation, motion, lips.hashes[0]);
+        animation->PlayAnime(&entryHandle, motion, flags, track, 0, lips.hashes[localised ? 0 : lips.count - 1]);
+    }
+    if (entryHandle != 0) {
         animation->SetBlend(blend, (flags & 0x2u) != 0 ? 1 : 0);
         varo::gmdCObjPlayAnime* player = animation->GetPlayer();
         varo::gmdCObjPlayAnime::PLAY_MANAGE_INFO* entry = player != nullptr ? player->GetEntry(entryHandle) : nullptr;
@@ -548,7 +679,8 @@ uint8_t CMND_EV_WAIT_CHARA_ACT_FREE(const varo::EventCommandRecord* record, varo
     return busy ? kEventResultWait : kEventResultDone;
 }
 
-// (character, slot 0-3, motion, flags = 0, blend = 0.3, next, start = 0, speed = 1.0).
+// (character, slot 0-3, motion, flags = 0, blend = 0.3, next ("NONE": none), start = 0, speed = 1.0):
+// the talk layer's motion, and the one the layer goes on with when that motion has ended.
 uint8_t CMND_EV_SET_TALK_MOTION(const varo::EventCommandRecord* record, varo::EventCommandContext* context) {
     const EventCommand& command = AsEventCommand(record);
     EventChara chara;
@@ -562,6 +694,8 @@ uint8_t CMND_EV_SET_TALK_MOTION(const varo::EventCommandRecord* record, varo::Ev
     request.blendTime = count >= 5 ? GetEventFloat(command, 5) : kDefaultBlend;
     request.startPosition = count >= 7 ? GetEventFloat(command, 7) : 0.0f;
     request.speed = count >= 8 ? GetEventFloat(command, 8) : 1.0f;
+    const char* next = count >= 6 ? GetEventString(command, 6) : nullptr;
+    request.nextMotionId = next != nullptr && next[0] != '\0' && std::strcmp(next, "NONE") != 0 ? varo::CalcNameHash(next) : 0;
     TalkChara::SetLayer(*chara.player, chara.object->handle, static_cast<uint32_t>(slot), request);
     return kEventResultDone;
 }

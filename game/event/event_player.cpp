@@ -585,7 +585,8 @@ void CEventPlayer::ResetPartState() {
     void* enableArgs[1] = {&enable};
     const uint32_t onSetEnable = "OnSetEnable"_h;
     maps->SendEventToCurrentMap(&onSetEnable, enableArgs, 1, 0);
-    const char* stand = "stand";
+    // The maps read a motion's name hash.
+    uint32_t stand = "stand"_h;
     void* standArgs[1] = {&stand};
     uint8_t on = 1;
     void* onArgs[1] = {&on};

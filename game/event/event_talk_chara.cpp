@@ -133,6 +133,14 @@ void Update(CEventPlayer& player, float dt) {
     for (EV_TALK_CHARA_INFO& entry : list) {
         MapObject* object = FindChara(entry.handle);
         if (object == nullptr) continue;
+        // A layer whose motion has ended goes on with its next motion (once), before any fade.
+        for (EV_TALK_LAYER& layer : entry.layers) {
+            if (layer.fading != 0 || layer.request.nextMotionId == 0 || !HasEnded(host, *object, layer)) continue;
+            layer.request.motionId = layer.request.nextMotionId;
+            layer.request.nextMotionId = 0;
+            layer.request.startPosition = 0.0f;
+            PlayLayer(*object, layer, host);
+        }
         for (EV_TALK_LAYER& layer : entry.layers) {
             if (layer.fading == 0) continue;
             layer.fadeTimer += dt;

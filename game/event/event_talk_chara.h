@@ -25,6 +25,8 @@ struct EV_TALK_MOTION_REQUEST {
     float speed = 1.0f;
     float startPosition = 0.0f;  // a fraction of the motion
     float second = 0.0f;
+    // Played on the layer in its place once its motion has come to its end (0: none).
+    uint32_t nextMotionId = 0;
 };
 
 struct EV_TALK_LAYER {

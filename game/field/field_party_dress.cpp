@@ -107,6 +107,17 @@ bool ApplyPartyWeaponStance(CScnGameWorld& world, uint32_t objectHandle, bool dr
     return true;
 }
 
+bool GetPartyWeaponObjects(CScnGameWorld& world, uint32_t objectHandle, uint32_t weapons[2]) {
+    weapons[0] = weapons[1] = 0;
+    const PartyMemberWork* work = FindMemberOfObject(objectHandle, nullptr);
+    if (work == nullptr) return false;
+    for (const PartyMemberWork::Pair& equip : work->pairs) {
+        const int32_t order = EquippedWeaponOrder(work->handle, equip.other);
+        if (order >= 0 && world.GetMapObjects().FindMapObjectByHandle(equip.value) != nullptr) weapons[order] = equip.value;
+    }
+    return true;
+}
+
 bool IsPartyWeaponFading(CScnGameWorld& world, uint32_t objectHandle) {
     const PartyMemberWork* work = FindMemberOfObject(objectHandle, nullptr);
     if (work == nullptr) return false;

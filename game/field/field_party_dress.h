@@ -22,6 +22,9 @@ class CScnGameWorld;
 // False when no member owns the object.
 bool ApplyPartyWeaponStance(CScnGameWorld& world, uint32_t objectHandle, bool drawn, uint32_t flags, bool noFade,
                             bool ignoreKeep, uint32_t fadeId, bool cancelFade);
+// The field objects of the first and second equipped weapons of the member owning the object
+// (0 where it has none); false when no member owns the object.
+bool GetPartyWeaponObjects(CScnGameWorld& world, uint32_t objectHandle, uint32_t weapons[2]);
 // True while a weapon of the member owning the object fades.
 bool IsPartyWeaponFading(CScnGameWorld& world, uint32_t objectHandle);
 // A member's weapons after its weapon set changed: re-hung for its current stance and the object

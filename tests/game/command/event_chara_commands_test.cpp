@@ -19,6 +19,7 @@
 #include "game/data/event_data_config.h"
 #include "game/save/game_data_container.h"
 #include "game/event/event_action_lists.h"
+#include "game/field/npc_controller.h"
 #include "game/event/event_command_protocol.h"
 #include "game/event/event_moves.h"
 #include "game/event/event_objects.h"
@@ -73,7 +74,7 @@ protected:
     static varo::ParamValue T(const char* v) { return varo::ParamValue::Text(v); }
 
     varo::test::TestAllocator alloc;
-    varo::test::AllocatorTableScope areas{&alloc, {7, 35}};
+    varo::test::AllocatorTableScope areas{&alloc, {7, 35, kNpcControllerAreaId}};
     CEventPlayer player;
     CEventPlayer* previousPlayer = nullptr;
     std::unique_ptr<CScnGameWorld> world;
@@ -100,6 +101,11 @@ TEST_F(EventCharaCmds, TalkLayersTakeTheirDefaultsAndTheSyncSlotsClear) {
     EXPECT_EQ(talk->layers[2].request.flags, 16u);
     EXPECT_FLOAT_EQ(talk->layers[2].request.blendTime, 0.3f);  // four arguments keep the default
     EXPECT_FLOAT_EQ(talk->layers[2].request.speed, 1.0f);
+    EXPECT_EQ(talk->layers[2].request.nextMotionId, 0u);
+    ASSERT_EQ(Run(Cmd("CMND_EV_SET_TALK_MOTION"_h, {T("hero"), I(1), T("talk_c"), I(0), F(0.2f), T("NONE")})), kEventResultDone);
+    EXPECT_EQ(talk->layers[1].request.nextMotionId, 0u);
+    ASSERT_EQ(Run(Cmd("CMND_EV_SET_TALK_MOTION"_h, {T("hero"), I(1), T("talk_c"), I(0), F(0.2f), T("talk_loop")})), kEventResultDone);
+    EXPECT_EQ(talk->layers[1].request.nextMotionId, "talk_loop"_h);
     EXPECT_EQ(Run(Cmd("CMND_EV_SET_TALK_MOTION"_h, {T("hero"), I(4), T("talk_b")})), kEventResultDone);
     EXPECT_EQ(talk->layers[3].request.motionId, 0u);  // a slot above 3 does nothing
     ASSERT_EQ(Run(Cmd("CMND_EV_RESET_TALK_MOTION"_h, {T("hero"), I(9)})), kEventResultDone);
@@ -237,7 +243,25 @@ TEST_F(EventCharaCmds, AFieldCharacterTakenOverKeepsItsStateForThePartsEnd) {
     // By name among the field objects; a source this build does not take refuses.
     EXPECT_EQ(Run(Cmd("CMND_EV_ASSIGN_CHARA"_h, {T("same"), T("hero")})), kEventResultDone);
     EXPECT_EQ(FindEventObjectByKey(player, "same"_h)->target, hero);
-    EXPECT_EQ(Run(Cmd("CMND_EV_ASSIGN_CHARA"_h, {T("npc"), T("hero"), I(1)})), kEventResultRefused);
+    // Source 1: the NPC of that id, only while the field has one.
+    const EventCommand npcTake = Cmd("CMND_EV_ASSIGN_CHARA"_h, {T("npc"), T("n001"), I(1)});
+    EXPECT_EQ(Run(npcTake), kEventResultRefused);
+    CCharaNpcController npcs;
+    ASSERT_TRUE(npcs.InitNpcController());
+    CCharaNpcController* previousNpcs = SetNpcController(&npcs);
+    NpcCreateInfo npcInfo;
+    npcInfo.npcId = "n001"_h;
+    npcInfo.source.mode = kNpcSourcePlacement;
+    CNpcData* npc = npcs.AddNpcData(npcInfo);
+    ASSERT_NE(npc, nullptr);
+    EXPECT_EQ(Run(npcTake), kEventResultRefused);  // its character not made yet
+    npc->mapObjectHandle = hero;
+    EXPECT_EQ(Run(npcTake), kEventResultDone);
+    EXPECT_EQ(FindEventObjectByKey(player, "npc"_h)->target, hero);
+    EXPECT_EQ(Run(Cmd("CMND_EV_ASSIGN_CHARA"_h, {T("other"), T("n002"), I(1)})), kEventResultRefused);
+    npcs.TermNpcController();
+    SetNpcController(previousNpcs);
+    EXPECT_EQ(Run(Cmd("CMND_EV_ASSIGN_CHARA"_h, {T("army"), T("hero"), I(2)})), kEventResultRefused);
     player.GetCurrentPart().environment = nullptr;
 }
 

@@ -4,6 +4,7 @@
 // commands that need an argument refuse without it, and the active-map switch needs a used entry.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
 
 #include "engine/foundation/hash.h"
@@ -13,6 +14,8 @@
 #include "game/event/event_player.h"
 #include "game/event/event_track.h"
 #include "game/map/map_instance_overrides.h"
+#include "game/world/game_world.h"
+#include "game/world/map_entry_table.h"
 #include "game/world/map_events.h"
 #include "tests/support/test_allocator.h"
 
@@ -51,7 +54,16 @@ public:
     varo::CObject* GetMapObject(uint32_t) override { return nullptr; }
     uint32_t FindMapByName(const uint32_t*) override { return varo::kInvalidMapIndex; }
     uint8_t SendEventToCurrentMap(const uint32_t*, void**, uint32_t, uint8_t) override { return 0; }
-    uint8_t SendMapMessage(uint32_t, varo::MapMessageBatch*, uint8_t) override { return 0; }
+    uint8_t SendMapMessage(uint32_t index, varo::MapMessageBatch* batch, uint8_t) override {
+        for (uint32_t i = 0; batch != nullptr && i < batch->count; ++i) {
+            const varo::MapMessageEntry& e = batch->entries[i];
+            if (e.hash == 0) continue;
+            MapCmdSentEvent sent{index, e.hash, e.count, {}, {}};
+            if (e.hash == map_event::kOnPlayMotion && e.count >= 1) sent.words.push_back(*static_cast<const uint32_t*>(e.args[0]));
+            batched.push_back(sent);
+        }
+        return 0;
+    }
     uint8_t SendMapEvent(uint32_t index, const uint32_t* hash, void** args, uint32_t count, uint8_t) override {
         MapCmdSentEvent sent{index, *hash, count, {}, {}};
         for (uint32_t i = 0; i < count; ++i) {
@@ -59,7 +71,7 @@ public:
             if (*hash == map_event::kOnUpdateHideInstances && i == 1) {
                 sent.hide = *static_cast<const MapHidePoint*>(args[i]);
             } else if (*hash == map_event::kOnSetLodEnable || *hash == map_event::kOnSetClipEnable ||
-                       (*hash == map_event::kOnSetDrawMapEffect && i == 0)) {
+                       (*hash == map_event::kOnSetDrawMapEffect && i == 0) || (*hash == map_event::kOnPlayMotion && i == 1)) {
                 word = *static_cast<const uint8_t*>(args[i]);
             } else {
                 word = *static_cast<const uint32_t*>(args[i]);
@@ -74,6 +86,7 @@ public:
     uint32_t GetInvalidMapIndex() override { return varo::kInvalidMapIndex; }
 
     std::vector<MapCmdSentEvent> events;
+    std::vector<MapCmdSentEvent> batched;
     std::vector<varo::MapCreateInfo> created;
     uint32_t nextIndex = varo::kInvalidMapIndex;
     uint32_t current = varo::kInvalidMapIndex;
@@ -186,6 +199,43 @@ TEST_F(EventMapCommands, ACreatedMapIsNamedByItsObjectAndBecomesTheCurrentMap) {
     EXPECT_EQ(Run(Cmd("CMND_EV_CREATE_MAP"_h, {T("ev_hall")})), kEventResultRefused);
     EXPECT_EQ(Run(Cmd("CMND_EV_CREATE_MAP"_h, {I(1), T("m01_hall")})), kEventResultRefused);
     EXPECT_EQ(m_maps.created.size(), 2u);
+}
+
+}  // namespace
+}  // namespace vesk
+
+namespace vesk {
+namespace {
+
+// A motion for "EventMap" reaches the event's maps as the maps read it (the motion, the one flag
+// bit a map takes, a start of 0), and the maps are told to stand again when the part ends; a map
+// entry for no one map plays it on every map while there is no current map, one naming a single
+// map is refused.
+TEST_F(EventMapCommands, AMotionForTheEventsMapsReachesThemAsTheyReadIt) {
+    ASSERT_EQ(Run(Cmd("CMND_EV_SET_MOTION"_h, {T("EventMap"), T("open"), I(0x21), F(0.3f), I(1)})), kEventResultDone);
+    ASSERT_FALSE(m_maps.events.empty());
+    const MapCmdSentEvent& sent = m_maps.events[0];
+    EXPECT_EQ(sent.map, kMapCmdFieldMap);
+    EXPECT_EQ(sent.hash, map_event::kOnPlayMotion);
+    EXPECT_EQ(sent.words, (std::vector<uint32_t>{"open"_h, 0x20u, 0u}));
+    m_player.ResetPartState();
+    ASSERT_FALSE(m_maps.batched.empty());
+    EXPECT_EQ(m_maps.batched[0].hash, map_event::kOnPlayMotion);
+    EXPECT_EQ(m_maps.batched[0].words, (std::vector<uint32_t>{"stand"_h}));  // a name hash, not a pointer
+
+    m_maps.events.clear();
+    EXPECT_EQ(Run(Cmd("CMND_EV_SET_MOTION"_h, {T("ActiveScnMap"), T("open")})), kEventResultRefused);
+    ASSERT_NE(RegisterEventObject(m_player, "all_maps", kEventObjectMap, varo::kInvalidMapIndex, 0), 0u);
+    auto world = std::make_unique<CScnGameWorld>();
+    CScnGameWorld* previous = SetScnGameWorld(world.get());
+    world->GetMapTables().entries[3].dataId = 1;
+    world->GetMapTables().entries[9].dataId = 1;
+    EXPECT_EQ(Run(Cmd("CMND_EV_SET_MOTION"_h, {T("all_maps"), T("spin")})), kEventResultDone);
+    SetScnGameWorld(previous);
+    ASSERT_EQ(m_maps.events.size(), 2u);
+    EXPECT_EQ(m_maps.events[0].map, 3u);
+    EXPECT_EQ(m_maps.events[1].map, 9u);
+    EXPECT_EQ(m_maps.events[1].words, (std::vector<uint32_t>{"spin"_h, 0u, 0u}));
 }
 
 }  // namespace

@@ -1,0 +1,267 @@
+// An event's characters in the program's frames: a lip name makes the character's animation take
+// the motion from the lip resource of that name only (a motion the character has elsewhere is not
+// played for a lip it has not loaded); talk layers and reserved motions follow the motion playing
+// on the model; a party leader taken over brings its weapons as event objects.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+#include "engine/foundation/hash.h"
+#include "engine/model/animation.h"
+#include "engine/model/model_object.h"
+#include "engine/model/model_requests.h"
+#include "engine/model/play_anime.h"
+#include "engine/model/res_anime.h"
+#include "game/model/model_controller.h"
+#include "engine/object/object.h"
+#include "game/command/event_chara_access.h"
+#include "game/event/event_command.h"
+#include "game/event/event_command_protocol.h"
+#include "game/data/event_data_config.h"
+#include "game/event/event_controller.h"
+#include "game/event/event_objects.h"
+#include "game/event/event_player.h"
+#include "game/event/event_talk_chara.h"
+#include "game/event/event_track.h"
+#include "game/field/field_party_dress.h"
+#include "game/save/access/chara_status_queries.h"
+#include "game/save/chara_status.h"
+#include "game/save/party_status.h"
+#include "game/world/field_party_helpers.h"
+#include "game/scene/field_state_machine.h"
+#include "game/scene/scene_rpg.h"
+#include "game/scene/scene_manager.h"
+#include "game/world/scene_state_trg.h"
+#include "game/world/game_world.h"
+#include "game/world/map_object.h"
+#include "tests/support/program_fixture.h"
+
+namespace varo {
+namespace {
+
+using varo::operator""_h;
+
+class EventMotionFrames : public test::ProgramFrames {
+protected:
+    EventMotionFrames() : ProgramFrames(test::ProgramRest::kField) {}
+    vesk::CEventPlayer* StartSampleEvent(vesk::CSceneRpg& field) {
+        vesk::GetScnStateTrg().RequestEvent("ev_sample"_h);
+        ChangeFieldState(field, vesk::kFieldStateEvent);
+        for (int i = 0; i < 10 && vesk::FindScene("SceneEvent"_h) == nullptr; ++i) Frames(1);
+        vesk::CEventPlayer* player = vesk::GetEventPlayer();
+        if (player == nullptr) return nullptr;
+        for (int i = 0; i < 20 && player->GetState() <= vesk::kEventPlayerLoading; ++i) Frames(1);
+        const bool loaded = player->GetState() == vesk::kEventPlayerHeld || player->GetState() == vesk::kEventPlayerPlaying;
+        return loaded ? player : nullptr;
+    }
+    void EndSampleEvent(vesk::CSceneRpg& field) {
+        vesk::GetEventController().End();
+        for (int i = 0; i < 600 && field.GetMachine().GetCurrentNumber() == vesk::kFieldStateEvent; ++i) Frames(1);
+        vesk::GetScnStateTrg().ResetSceneRequests();
+        SettleField(field);
+    }
+    // A field character with the sample model and its motions ("idle", "wave", "step"; their
+    // resource named by its path), registered as the running event's character "hero".
+    bool MakeFigure() {
+        vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+        if (world == nullptr) return false;
+        vesk::CModelController& models = world->GetModelController();
+        vesk::MDL_CREATE_INFO info;
+        info.name = "ev_lip_figure";
+        info.path = "#/chr/sample/sample.q7sk";
+        info.loadKind = 1;
+        info.memoryArea = 16;
+        m_model = *models.AddModel(info);
+        if (m_model.index == -1) return false;
+        Frames(1);
+        if (!models.LoadAnime(m_model, "#/chr/sample/sample.q7mt", 0)) return false;
+        Frames(1);
+        for (int i = 0; i < 600 && (models.IsPending() || models.IsAnimeLoading(m_model)); ++i) Frames(1);
+        CObject* model = models.GetModelObject(m_model);
+        m_animation = model != nullptr ? FindAnimation(model, false) : nullptr;
+        if (m_animation == nullptr || m_animation->GetPlayer() == nullptr) return false;
+        vesk::MAP_OBJECT_DESC desc;
+        desc.name = "ev_lip_figure";
+        m_figure = world->GetMapObjects().CreateMapObject(desc);
+        vesk::MapObject* object = world->GetMapObjects().FindMapObjectByHandle(m_figure);
+        if (object == nullptr) return false;
+        object->model = m_model;
+        return true;
+    }
+    void ReleaseFigure() {
+        vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+        if (vesk::MapObject* object = world->GetMapObjects().FindMapObjectByHandle(m_figure)) {
+            object->model = vesk::MDL_HANDLE{};
+            world->GetMapObjects().DeleteMapObject(m_figure);
+        }
+        EXPECT_TRUE(world->GetModelController().ReleaseModel(m_model));
+        Frames(3);
+    }
+    // The motion on the figure's track, 0 for none.
+    uint32_t MotionOn(uint8_t track) const {
+        gmdCObjPlayAnime* anim = m_animation->GetPlayer();
+        uint32_t entry = 0;
+        return FindMotionPlayEntry(anim, &entry, track, 0) != 0 ? anim->GetEntry(entry)->m_motionHash : 0;
+    }
+    static vesk::EventCommand Cmd(const char* name, float time, std::initializer_list<ParamValue> args) {
+        vesk::EventCommand command = vesk::EventCommand::Make(CalcNameHash(name), time);
+        for (const ParamValue& a : args) command.Add(a);
+        return command;
+    }
+    vesk::MDL_HANDLE m_model;
+    gmdCAnimation* m_animation = nullptr;
+    uint32_t m_figure = 0;
+
+    static vesk::EventCommand SetMotion(const char* lip, float time) {
+        vesk::EventCommand command = vesk::EventCommand::Make("CMND_EV_SET_MOTION"_h, time);
+        command.Add(ParamValue::Text("hero"));
+        command.Add(ParamValue::Text("step"));
+        command.Add(ParamValue::Int(0));
+        command.Add(ParamValue::Float(0.0f));
+        command.Add(ParamValue::Int(1));
+        command.Add(ParamValue::Text(lip));
+        return command;
+    }
+};
+
+TEST_F(EventMotionFrames, ALipNamePlaysTheMotionFromTheLipResourceOfThatName) {
+    vesk::CSceneRpg* field = EnterField();
+    ASSERT_NE(field, nullptr);
+    ASSERT_TRUE(MakeFigure());
+    gmdCObjPlayAnime* anim = m_animation->GetPlayer();
+    vesk::CEventPlayer* player = StartSampleEvent(*field);
+    ASSERT_NE(player, nullptr);
+    ASSERT_NE(vesk::RegisterEventObject(*player, "hero", vesk::kEventObjectChara, m_figure, 1), 0u);
+    vesk::EVENT_PART& part = player->GetCurrentPart();
+    ASSERT_EQ(part.track, nullptr);
+    ASSERT_TRUE(part.trackStorage.Init(vesk::kEventAreaId, 3));
+    vesk::EventCommand wait = vesk::EventCommand::Make("CMND_EV_WAIT_FRAME"_h, 0.5f);
+    wait.Add(ParamValue::Float(1.0e9f));
+    ASSERT_TRUE(part.trackStorage.AddCommand(SetMotion("lip_<CHARA>.bin", 0.0f)));
+    ASSERT_TRUE(part.trackStorage.AddCommand(SetMotion("#/chr/sample/sample.q7mt", 0.5f)));
+    ASSERT_TRUE(part.trackStorage.AddCommand(wait));
+    part.trackStorage.Start();
+    part.track = &part.trackStorage;
+    // No resource of the lip's name: the motion is not taken from the character's other motions.
+    uint32_t entry = 0;
+    for (int i = 0; i < 10 && part.trackStorage.GetIndex() < 1; ++i) Frames(1);
+    ASSERT_GE(part.trackStorage.GetIndex(), 1u);
+    EXPECT_EQ(FindMotionPlayEntry(anim, &entry, 1, 0), 0u);
+    // The lip naming the motions' resource: it plays from there (with an English voice after the
+    // localised name "…/sample_en.q7mt" was not found).
+    for (int i = 0; i < 60 && part.trackStorage.GetIndex() < 2; ++i) Frames(1);
+    ASSERT_EQ(part.trackStorage.GetIndex(), 2u);
+    ASSERT_NE(FindMotionPlayEntry(anim, &entry, 1, 0), 0u);
+    EXPECT_EQ(anim->GetEntry(entry)->m_motionHash, "step"_h);
+    anim->Stop(entry, false);
+
+    EndSampleEvent(*field);
+    ReleaseFigure();
+}
+
+}  // namespace
+}  // namespace varo
+
+namespace varo {
+namespace {
+
+// A talk layer's motion in the program's frames: the body layer plays its motion once on the
+// character's model and goes on with its next motion when it has ended; a motion reserved for a
+// track waits until the motion playing there has ended.
+TEST_F(EventMotionFrames, TalkLayersAndReservedMotionsFollowTheMotionPlayingOnTheModel) {
+    vesk::CSceneRpg* field = EnterField();
+    ASSERT_NE(field, nullptr);
+    ASSERT_TRUE(MakeFigure());
+    vesk::CEventPlayer* player = StartSampleEvent(*field);
+    ASSERT_NE(player, nullptr);
+    ASSERT_NE(vesk::RegisterEventObject(*player, "hero", vesk::kEventObjectChara, m_figure, 1), 0u);
+    vesk::EVENT_PART& part = player->GetCurrentPart();
+    ASSERT_EQ(part.track, nullptr);
+    ASSERT_TRUE(part.trackStorage.Init(vesk::kEventAreaId, 4));
+    const vesk::EventCommand commands[] = {
+        Cmd("CMND_EV_SET_TALK_MOTION", 0.0f,
+            {ParamValue::Text("hero"), ParamValue::Int(0), ParamValue::Text("step"), ParamValue::Int(0x10),
+             ParamValue::Float(0.0f), ParamValue::Text("idle")}),
+        Cmd("CMND_EV_SET_MOTION_DETAIL", 0.0f,
+            {ParamValue::Text("hero"), ParamValue::Text("step"), ParamValue::Int(0x10), ParamValue::Float(0.0f), ParamValue::Int(1)}),
+        Cmd("CMND_EV_SET_NEXT_MOTION_DETAIL", 0.0f,
+            {ParamValue::Text("hero"), ParamValue::Text("wave"), ParamValue::Int(0), ParamValue::Float(0.0f), ParamValue::Int(1)}),
+        Cmd("CMND_EV_WAIT_FRAME", 0.0f, {ParamValue::Float(1.0e9f)}),
+    };
+    for (const vesk::EventCommand& c : commands) ASSERT_TRUE(part.trackStorage.AddCommand(c));
+    part.trackStorage.Start();
+    part.track = &part.trackStorage;
+    for (int i = 0; i < 10 && part.trackStorage.GetIndex() < 3; ++i) Frames(1);
+    ASSERT_EQ(part.trackStorage.GetIndex(), 3u);
+    vesk::TalkChara::StartBase(*player, m_figure);
+    Frames(2);
+    EXPECT_EQ(MotionOn(0), "step"_h);  // the talk's body layer
+    EXPECT_EQ(MotionOn(1), "step"_h);  // the reservation waits for it to end
+    // "step" lasts 20 frames at 30 a second.
+    for (int i = 0; i < 120 && (MotionOn(0) != "idle"_h || MotionOn(1) != "wave"_h); ++i) Frames(1);
+    EXPECT_EQ(MotionOn(0), "idle"_h);
+    EXPECT_EQ(MotionOn(1), "wave"_h);
+    EXPECT_EQ(part.reservations.GetCount(), 0u);
+
+    EndSampleEvent(*field);
+    ReleaseFigure();
+}
+
+}  // namespace
+}  // namespace varo
+
+namespace varo {
+namespace {
+
+// The party leader taken over by an event in the program's frames: its two weapon objects become
+// event objects of their own, named after the leader's entry, and stay the party's after the event.
+TEST_F(EventMotionFrames, ALeaderTakenOverBringsItsWeaponsAsEventObjects) {
+    vesk::CSceneRpg* field = EnterField();
+    ASSERT_NE(field, nullptr);
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    const uint32_t leader = world->GetControlledPartySlot().objectHandle;
+    vesk::PartyMemberWork* work = vesk::field_party_detail::FindMemberOfObject(leader, nullptr);
+    ASSERT_NE(work, nullptr);
+    const vesk::CharaListEntry* status = vesk::GetCharaStatus(work->handle);
+    ASSERT_NE(status, nullptr);
+    // A weapon equipped first (the sample leader holds none) with its field object in the
+    // member's first equipment pair; all given back at the end.
+    auto& equipped = status->status->equip_hadle[0];
+    const auto savedEquip = equipped;
+    equipped.value = 0x00010001u;
+    vesk::MAP_OBJECT_DESC desc;
+    desc.name = "ev_weapon";
+    const uint32_t object = world->GetMapObjects().CreateMapObject(desc);
+    ASSERT_NE(object, 0u);
+    const vesk::PartyMemberWork::Pair savedPair = work->pairs[0];
+    work->pairs[0].value = object;
+    work->pairs[0].other.value = equipped.value;
+    uint32_t weapons[2] = {};
+    ASSERT_TRUE(vesk::GetPartyWeaponObjects(*world, leader, weapons));
+    ASSERT_EQ(weapons[0], object);
+    vesk::CEventPlayer* player = StartSampleEvent(*field);
+    ASSERT_NE(player, nullptr);
+    vesk::EventEnvRecord environment{};
+    vesk::EVENT_PART& part = player->GetCurrentPart();
+    const vesk::EventEnvRecord* previousEnvironment = part.environment;
+    if (part.environment == nullptr) part.environment = &environment;
+    ASSERT_EQ(vesk::DispatchEventCommands(Cmd("CMND_EV_ASSIGN_CHARA", 0.0f, {ParamValue::Text("lead"), ParamValue::Text("操作キャラ")}),
+                                          nullptr, 0),
+              vesk::kEventResultDone);
+    part.environment = previousEnvironment;
+    char name[64];
+    std::snprintf(name, sizeof(name), "chr%u_wpn_0", "lead"_h);
+    const vesk::EvObjInfo* weapon = vesk::FindEventObjectByKey(*player, CalcNameHash(name));
+    ASSERT_NE(weapon, nullptr);
+    EXPECT_EQ(weapon->target, weapons[0]);
+    EXPECT_EQ(weapon->assigned, 1);
+    EndSampleEvent(*field);
+    EXPECT_NE(world->GetMapObjects().FindMapObjectByHandle(object), nullptr);  // still the party's
+    work->pairs[0] = savedPair;
+    equipped = savedEquip;
+    world->GetMapObjects().DeleteMapObject(object);
+    Frames(1);
+}
+
+}  // namespace
+}  // namespace varo
