@@ -98,7 +98,12 @@ bool CMenuLayerObject::SetupCheck() {
     const bool unreadable = resource == nullptr || (resource->IsLoadDone() && !resource->IsLoaded());
     // Set up from its file without making a model: nothing will ever come.
     const bool modelless = m_model != nullptr && m_model->HasFlag(kObjectResSetUp) && FindModelComponent(m_model) == nullptr;
-    if (m_model == nullptr || unreadable || modelless) {
+    // A model whose skeleton file could not be read never gets its bones, so never sets up.
+    const gmdCObjModel* built = m_model != nullptr ? GetObjectModel(m_model) : nullptr;
+    const CResSkeleton* skeleton = built != nullptr ? built->GetSkeleton() : nullptr;
+    const bool boneless = built != nullptr && built->GetBoneCount() == 0 && skeleton != nullptr &&
+                          skeleton->IsLoadDone() && !skeleton->IsLoaded() && !skeleton->IsLoadPending();
+    if (m_model == nullptr || unreadable || modelless || boneless) {
         // The layout model cannot come: the layer goes on without one.
         if (m_model != nullptr) CObject::Delete(m_model);
         m_model = nullptr;

@@ -16,6 +16,7 @@
 #include "engine/menu/menu_object.h"
 #include "engine/model/model.h"
 #include "engine/model/model_component.h"
+#include "engine/model/model_object.h"
 #include "engine/model/res_skeleton.h"
 #include "engine/object/object.h"
 #include "engine/object/object_flags.h"
@@ -326,8 +327,8 @@ TEST_F(MenuLayerBuild, ThePointerHitsTheAreaOfTheHighestPriorityAndAReleaseOnThe
     model.Release();  // the pose the test made
 }
 
-// A layout model that can never come (its file did not load, or its set-up made no model) is
-// given up: the layer goes on without one instead of loading for ever.
+// A layout model that can never come (its file did not load, its set-up made no model, or its
+// skeleton did not load) is given up: the layer goes on without one instead of loading for ever.
 TEST_F(MenuLayerBuild, ALayoutModelThatCannotComeIsGivenUp) {
     layer->m_pModel = nullptr;
     layer->m_loading = 1;
@@ -347,6 +348,26 @@ TEST_F(MenuLayerBuild, ALayoutModelThatCannotComeIsGivenUp) {
     EXPECT_FALSE(layer->SetupCheck());  // still on its way
     EXPECT_EQ(layer->GetModelObject(), second);
     second->SetFlag(kObjectResSetUp, true);  // set up, and no model came of it
+    EXPECT_TRUE(layer->SetupCheck());
+    EXPECT_EQ(layer->GetModelObject(), nullptr);
+    EXPECT_FALSE(layer->IsLoading());
+
+    // A model whose skeleton file could not be read never gets its bones: waited for while the
+    // skeleton loads, given up once its load ended without it.
+    CResSkeleton broken;
+    auto* third = CreateObjectInArea<CModelObject>(7, "layout3", nullptr, 0);
+    ASSERT_NE(third, nullptr);
+    ASSERT_NE(GetObjectModel(third), nullptr);
+    GetObjectModel(third)->SetSkeleton(&broken);
+    Use(entries, 2);
+    third->m_pResObject = &resource;
+    layer->m_model = third;
+    layer->m_loading = 1;
+    broken.SetLoadHandle(5);
+    EXPECT_FALSE(layer->SetupCheck());
+    EXPECT_EQ(layer->GetModelObject(), third);
+    broken.SetLoadHandle(0);
+    broken.SetLoadDone(true);
     EXPECT_TRUE(layer->SetupCheck());
     EXPECT_EQ(layer->GetModelObject(), nullptr);
     EXPECT_FALSE(layer->IsLoading());
