@@ -65,6 +65,7 @@ TEST_F(KingdomRoad, TheRoadEndsAfterTheScriptInFreeMovementOnTheKingdomsMap) {
 TEST_F(KingdomRoad, TheRoadGoesFromTheFieldThroughTheKingdomScreenBackToTheField) {
     const std::vector<std::string> expected = {
         "scene SceneMain begins",
+        "menu talk_window_subtitle opens",
         "menu popup_menu opens",
         "menu rpg_info_window opens",
         "menu common_menu opens",

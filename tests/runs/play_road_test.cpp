@@ -132,6 +132,7 @@ TEST_F(PlayRoad, TheFieldStatesTheEventAndTheTalkFollowInOrder) {
 TEST_F(PlayRoad, TheRoadTraceNamesEverySceneStateEventTalkAndMenuInOrder) {
     const std::vector<std::string> expected = {
         "scene SceneMain begins",
+        "menu talk_window_subtitle opens",
         "menu popup_menu opens",
         "menu rpg_info_window opens",
         "menu common_menu opens",

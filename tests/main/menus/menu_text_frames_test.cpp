@@ -22,7 +22,9 @@
 #include "game/field/npc_controller.h"
 #include "game/menu/menu_controller.h"
 #include "game/menu/menu_talk_win.h"
+#include "game/scene/field_state_machine.h"
 #include "game/scene/scene_rpg.h"
+#include "game/world/scene_state_trg.h"
 #include "game/menu/menu_access.h"
 #include "game/object/property_values.h"
 #include "game/save/flag_queries.h"
@@ -324,6 +326,31 @@ TEST_F(MenuTextFrames, TheInnkeepersTalkDrawsItsLineInTheFieldTalkWindowThenOpen
     ASSERT_TRUE(RunUntil([] { return !vesk::IsMenuScreenOpen(kCounter); }, "the counter closed", 300));
     ASSERT_TRUE(RunUntil([&] { return field->GetMachine().GetCurrentNumber() == vesk::kFieldStateMoveMain; },
                          "free movement again", 300));
+    SettleField(*field);
+}
+
+}  // namespace
+}  // namespace varo
+
+namespace varo {
+namespace {
+
+// The gate's event on the program's frames: its subtitle line is drawn in the resident subtitle
+// window while the event plays, and the field is back in free movement once the line has ended.
+TEST_F(MenuTextFrames, TheGatesEventShowsItsSubtitleLineInTheSubtitleWindow) {
+    vesk::CSceneRpg* field = EnterField();
+    ASSERT_NE(field, nullptr);
+    ASSERT_NE(GetMenuObject("talk_window_subtitle"_h), nullptr);  // made with the resident menus
+    ClearFontDrawSnapshots();
+    vesk::GetScnStateTrg().RequestEvent("ev_gate"_h);
+    ChangeFieldState(*field, vesk::kFieldStateEvent);
+    FontDrawSnapshot shot{};
+    ASSERT_TRUE(RunUntil([&] { return FindFontDrawSnapshot("The wind turns cold at the gate.", &shot); },
+                         "the gate's subtitle drawn", 300));
+    EXPECT_EQ(field->GetMachine().GetCurrentNumber(), vesk::kFieldStateEvent);
+    ASSERT_TRUE(RunUntil([&] { return field->GetMachine().GetCurrentNumber() != vesk::kFieldStateEvent; },
+                         "the gate's event ended", 600));
+    vesk::GetScnStateTrg().ResetSceneRequests();
     SettleField(*field);
 }
 
