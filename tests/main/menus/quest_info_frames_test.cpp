@@ -64,7 +64,7 @@ protected:
 
 // The sample's first quest fills the panel when the quest log opens: its number, title,
 // recommended level, client, description, reward with its item, and the purpose of its taken
-// step; the log and the menu close again.
+// step; the list head names the tabs; the log and the menu close again.
 TEST_F(QuestInfoFrames, TheQuestLogsDetailPanelShowsTheFirstQuest) {
     vesk::CSceneRpg* field = EnterField();
     ASSERT_NE(field, nullptr);
@@ -88,6 +88,10 @@ TEST_F(QuestInfoFrames, TheQuestLogsDetailPanelShowsTheFirstQuest) {
         EXPECT_EQ(PanelText("_text_head_purpose"), "Next");
         EXPECT_EQ(PanelText("_text_purpose"), "Bring herbs to the inn.");
         EXPECT_EQ(PanelText("_text_hint00"), "No hints yet.");
+        // The list's head names the two quest tabs from the menu's own text table.
+        EXPECT_TRUE(RunUntil([] { return PanelText("_text_head_tabname00", "quest_listhead"_h) == "Story"; },
+                             "the list head names the story tab"));
+        EXPECT_EQ(PanelText("_text_head_tabname01", "quest_listhead"_h), "Sub quests");
 
         Frames(30);
         ASSERT_TRUE(CloseQuestLog());
