@@ -9,6 +9,10 @@
 #include "engine/menu/menu_layer_parts.h"
 #include "engine/menu/menu_naming.h"
 #include "engine/menu/menu_object.h"
+#include "engine/pipeline/screen_fade.h"
+#include "game/menu/game_screens.h"
+#include "game/save/game_data_container.h"
+#include "game/world/scene_state_trg.h"
 #include "game/menu/menu_access.h"
 #include "game/save/quest_status.h"
 #include "game/scene/scene_manager.h"
@@ -148,6 +152,48 @@ TEST_F(QuestInfoFrames, TheListsOwnPanelIsFilledAgainOnTabAndPageKeys) {
         ASSERT_TRUE(RunUntil([&] { return listed("_text_qstno") == "000"; }, "the story quest again"));
         EXPECT_EQ(PanelText("_text_qstno"), "007") << "the page's own panel keeps the first quest";
         ASSERT_TRUE(CloseQuestLog());
+    }
+    SettleField(*field);
+}
+
+// The quest notice over the field, as a field entry with a notice waiting asks for it: the
+// screen takes the waiting quest when it is set up and fades the picture in from the black the
+// field left (here full black) to clear over half a second; decide closes it, and the menu's close
+// hands the quest on with the closing menu's trigger, leaving no notice waiting.
+TEST_F(QuestInfoFrames, TheQuestNoticeTakesTheWaitingQuestAndFadesIn) {
+    vesk::CSceneRpg* field = EnterField();
+    ASSERT_NE(field, nullptr);
+    vesk::GameDataTableSet* data = vesk::GetGameDataContainer();
+    FADE_SLOT_SET* fades = GetFadeSlotSet();
+    ASSERT_NE(data, nullptr);
+    ASSERT_NE(fades, nullptr);
+    {
+        const test::MainMenuKeys keys;
+        data->playRun.pendingQuestNotice = 1001;
+        StartBlackFade(fades, 1.0f, 1.0f, 0.0f);
+        vesk::MenuRequest request;
+        request.words[0] = "quest_notice"_h;
+        ASSERT_TRUE(vesk::GetScnStateTrg().RequestMenuScene(request));
+        ASSERT_TRUE(RunUntil(
+            [] {
+                const auto* notice = dynamic_cast<const vesk::CMenuQuestNotice*>(GetMenuObject("quest_notice"_h));
+                return notice != nullptr && notice->m_questId == 1001;
+            },
+            "the notice takes the waiting quest"));
+        const FADE_SLOT& slot = fades->slots[kFadeSlotMain];
+        EXPECT_FLOAT_EQ(slot.timer.duration, 0.5f);
+        EXPECT_FLOAT_EQ(slot.to[3], 0.0f) << "toward clear";
+        EXPECT_GT(slot.from[3], 0.9f) << "from the black the field left";
+        ASSERT_TRUE(RunUntil([&] { return GetBlackFadeAlpha(fades) < 0.01f; }, "the notice faded in", 60));
+        ASSERT_TRUE(RunUntil(
+            [] {
+                const CMenuLayerObject* panel = vesk::FindMenuLayerObject("quest_notice"_h, "quest_notice_panel"_h, 0);
+                return panel != nullptr && panel->IsFullyOpen();
+            },
+            "the notice's panel open"));
+        test::MainMenuKeys::Tap(0x0D);
+        ASSERT_TRUE(RunUntil([] { return vesk::FindScene("SceneMenu"_h) == nullptr; }, "the notice's scene ended"));
+        EXPECT_EQ(data->playRun.pendingQuestNotice, 0u) << "handed on at the close";
     }
     SettleField(*field);
 }
