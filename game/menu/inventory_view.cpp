@@ -1146,6 +1146,10 @@ void StepInventoryViewWindows() {
     }
 }
 
+bool IsInventoryViewWindowWaiting() {
+    return inventory_view_window_detail::g_viewWindow.pending;
+}
+
 bool OpenInventoryViewChoiceWindow(const GENERAL_WINDOW_SORT& sort) {
     using namespace inventory_view_window_detail;
     if (sort.entryCount < 2 || sort.entryCount > 9) return false;

@@ -76,6 +76,8 @@ bool OpenInventoryViewWindow(INVENTORY_VIEW_WINDOW& note, INVENTORY_VIEW_WINDOW:
 // take it (after 300 frames it is tried anyway), and a window screen the views opened closes once
 // no window is shown on it, giving the menus' input back.
 void StepInventoryViewWindows();
+// True while a window asked for waits for its screen to take it (not open yet, not answered).
+bool IsInventoryViewWindowWaiting();
 // A list view's sort or refine choice opened the same way: at once when the window screen can
 // take it, else once it can. False when it neither opened nor waits; a waiting choice that then
 // fails to open answers its close callback as cancelled (the entry count), so that the asker can

@@ -741,6 +741,8 @@ void CMenuQuestListView::PollConfirmation() {
     if (!m_confirmPending) return;
     const CMenuGeneralWindow* window = GetGeneralWindowMenu(true);
     if (window != nullptr && window->IsWindowOpen()) return;
+    // A question still on its way to the window screen has not been answered yet.
+    if (IsInventoryViewWindowWaiting()) return;
     m_confirmPending = false;
     const Confirm what = m_confirm;
     m_confirm = Confirm::kNone;
