@@ -61,6 +61,11 @@ const char* GetQuestTitleText(uint32_t titleTextId) {
     return record_lookup_detail::FindText(GameDataSlot::QuestTitleText, titleTextId);
 }
 
+const varo::NounInfoRecord* GetQuestTitleWord(uint32_t titleTextId) {
+    const varo::CResText* table = record_lookup_detail::Table<varo::CResText>(GameDataSlot::QuestTitleText);
+    return table != nullptr && titleTextId != 0 ? table->FindWord(titleTextId, 0) : nullptr;
+}
+
 const GDSFlagConfig* GetFlagConfig() {
     return record_lookup_detail::Table<GDSFlagConfig>(GameDataSlot::FlagConfig);
 }

@@ -29,6 +29,9 @@ const varo::NounInfoRecord* GetCharaNameOfParam(const uint32_t& paramId);
 const QuestDataRecord* FindQuestRecord(uint32_t questId);
 // The quest title text of the id (variant 0).
 const char* GetQuestTitleText(uint32_t titleTextId);
+// The word a quest title's text id names in the quest title texts (its number is the title's
+// sort number); null when the title has no word.
+const varo::NounInfoRecord* GetQuestTitleWord(uint32_t titleTextId);
 
 // The root's tables (null without a root).
 const GDSFlagConfig* GetFlagConfig();

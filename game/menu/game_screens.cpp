@@ -1,6 +1,7 @@
 // The screen classes of the army battle, kingdom, facility, field and tutorial screens (see
 // game_screens.h), the army battle's heads-up parameter set and the shop's inn fade times.
 #include "game/menu/game_screens.h"
+#include "game/menu/inventory_view.h"
 
 #include <cmath>
 #include <cstdio>
@@ -875,6 +876,11 @@ void CMenuQuestNotice::OnSetupMenu() {
     slot.timer.Finish();
     varo::StartFade(fades, varo::kFadeSlotMain, black, clear, kFadeInTime, true);
     slot.timer.kind = 0;
+}
+
+void CMenuQuest::Step() {
+    CLuaMenuObject::Step();
+    StepInventoryViewWindows();
 }
 
 void CMenuQuest::OnOpenLayer(uint32_t layerHash, uint32_t instance) {

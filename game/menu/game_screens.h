@@ -421,6 +421,9 @@ public:
     // The scripts' "OnOpenLayer"; the preset layer's quest list then takes the list, slot and
     // board types, in that order, and builds its entries.
     void OnOpenLayer(uint32_t layerHash, uint32_t instance) override;
+    // The base step, then the list's questions and messages, which wait for the window screen
+    // the list opens itself.
+    void Step() override;
     uint32_t m_presetLayer = 0;
     uint32_t m_presetCopy = 0;
     uint32_t m_presetListType = 0;

@@ -1041,6 +1041,7 @@ struct VIEW_WINDOW_REQUEST {
     uint32_t maximum = 0;
     uint32_t totalText = 0;
     uint8_t style = 0;
+    uint8_t initialFocus = 0;
     bool pending = false;
     bool screenOwned = false;
     uint32_t waited = 0;
@@ -1064,6 +1065,7 @@ bool OpenViewWindowNow(const VIEW_WINDOW_REQUEST& asked) {
     } else {
         message.head = asked.head;
         message.backResult = 1;
+        message.initialFocus = asked.initialFocus;
         request.message = &message;
         request.yesNo = asked.kind == INVENTORY_VIEW_WINDOW::kYesNo;
     }
@@ -1099,10 +1101,12 @@ bool PlaceViewWindowRequest(VIEW_WINDOW_REQUEST& asked) {
 
 bool OpenInventoryViewWindow(INVENTORY_VIEW_WINDOW& note, INVENTORY_VIEW_WINDOW::Kind kind, uint32_t form, uint32_t text,
                              const uint32_t* args, uint32_t argCount, void (*callback)(int32_t, void*), void* user,
-                             uint32_t screen, uint32_t maximum, uint32_t totalText, uint8_t style) {
+                             uint32_t screen, uint32_t maximum, uint32_t totalText, uint8_t style,
+                             uint8_t initialFocus) {
     using namespace inventory_view_window_detail;
     note = INVENTORY_VIEW_WINDOW{};
     note.kind = kind;
+    note.initialFocus = initialFocus;
     note.form = form;
     note.text = text;
     note.maximum = maximum;
@@ -1118,6 +1122,7 @@ bool OpenInventoryViewWindow(INVENTORY_VIEW_WINDOW& note, INVENTORY_VIEW_WINDOW:
     asked.maximum = maximum;
     asked.totalText = totalText;
     asked.style = style;
+    asked.initialFocus = initialFocus;
     return PlaceViewWindowRequest(asked);
 }
 
@@ -1139,6 +1144,10 @@ void StepInventoryViewWindows() {
         g_viewWindow.screenOwned = false;
         CloseMenuScreen(kViewWindowScreen);
     }
+}
+
+bool IsInventoryViewWindowWaiting() {
+    return inventory_view_window_detail::g_viewWindow.pending;
 }
 
 bool OpenInventoryViewChoiceWindow(const GENERAL_WINDOW_SORT& sort) {

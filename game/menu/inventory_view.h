@@ -54,6 +54,7 @@ struct INVENTORY_VIEW_WINDOW {
     uint32_t text = 0;
     uint32_t args[5] = {};
     uint32_t maximum = 0;
+    uint8_t initialFocus = 0;  // a message or question's first cursor (yes/no: 1 on no)
 };
 
 // A general window's answer handed to the member of the view that asked (the window's user).
@@ -69,11 +70,14 @@ void ForwardWindowAnswer(int32_t result, void* user) {
 // true when the window opened or waits for its screen.
 bool OpenInventoryViewWindow(INVENTORY_VIEW_WINDOW& note, INVENTORY_VIEW_WINDOW::Kind kind, uint32_t form, uint32_t text,
                              const uint32_t* args, uint32_t argCount, void (*callback)(int32_t, void*), void* user,
-                             uint32_t screen, uint32_t maximum, uint32_t totalText, uint8_t style);
+                             uint32_t screen, uint32_t maximum, uint32_t totalText, uint8_t style,
+                             uint8_t initialFocus = 0);
 // Each frame of a screen whose views ask for windows: a waiting window opens once its screen can
 // take it (after 300 frames it is tried anyway), and a window screen the views opened closes once
 // no window is shown on it, giving the menus' input back.
 void StepInventoryViewWindows();
+// True while a window asked for waits for its screen to take it (not open yet, not answered).
+bool IsInventoryViewWindowWaiting();
 // A list view's sort or refine choice opened the same way: at once when the window screen can
 // take it, else once it can. False when it neither opened nor waits; a waiting choice that then
 // fails to open answers its close callback as cancelled (the entry count), so that the asker can

@@ -8,6 +8,9 @@
 #include "engine/foundation/language_code.h"
 #include "engine/menu/menu_layer_parts.h"
 #include "engine/menu/menu_naming.h"
+#include "engine/menu/resource_group.h"
+#include "engine/model/model_requests.h"
+#include "engine/render/res_texture.h"
 
 #include "engine/foundation/hash.h"
 #include "game/data/loaded_table.h"
@@ -15,7 +18,13 @@
 #include "engine/menu/menu_object.h"
 #include "game/data/record_lookups.h"
 #include "game/data/zaduzorav_quest_config.h"
+#include "game/menu/quest_detail_panel.h"
 #include "game/menu/quest_info_display.h"
+#include "game/menu/menu_icon_swap.h"
+#include "game/menu/menu_panel_parts.h"
+#include "game/menu/menu_text_resolve.h"
+#include "game/menu/rpg_info_window.h"
+#include "game/data/text_queries.h"
 #include "game/menu/quest_panel.h"
 #include "game/menu/battle_hud_menus.h"
 #include "game/menu/game_screens.h"
@@ -24,6 +33,7 @@
 #include "game/menu/menu_access.h"
 #include "game/menu/menu_general_window.h"
 #include "game/save/access/item_grants.h"
+#include "game/save/access/quest_texts.h"
 #include "game/save/access/play_counters.h"
 #include "game/save/play_data.h"
 #include "game/save/play_notices.h"
@@ -44,6 +54,62 @@ constexpr uint32_t kFormQuestName = 103;
 constexpr uint32_t kFormZaduzoravName = 104;
 constexpr uint32_t kFormReportCheck = 19;
 constexpr uint32_t kFormScoutOrder = 24;
+constexpr uint32_t kZaduzoravSlotTotal = 12;
+constexpr uint32_t kHideBit = varo::CMenuLayerObject::kBitListHidden;
+constexpr uint32_t kResourceGroups[2] = {"item"_h, "equip"_h};
+constexpr const char* kStatusIconPath = "#/menu/icom/ic_common/ic_status00.q7tx";
+constexpr uint8_t kStatusIconArea = 27;
+
+// Shown or hidden by the list's hide reason (nothing for a missing layer).
+void ShowQuestLayer(varo::CMenuLayerObject* layer, bool on) {
+    if (layer != nullptr) layer->SetHidden(on, kHideBit);
+}
+
+// A closed layer asked open through its screen.
+void OpenQuestLayer(varo::CMenuObject& screen, varo::CMenuLayerObject* layer) {
+    if (layer != nullptr && layer->IsClosed())
+        screen.NotifyEvent("MEV_SYS_OPEN_LAYER"_h, layer->m_nameHash, layer->m_instance, 0);
+}
+
+// The part a naming group names (its name n); a layout without the name takes the group's own
+// name for n = 0, so that a plain layout's single parts are found too.
+uint32_t QuestPartName(const MenuPanelParts& parts, uint32_t group, uint32_t n) {
+    const uint32_t name = parts.Name(group, n);
+    return name != 0 ? name : n == 0 ? group : 0u;
+}
+
+void QuestText(const MenuPanelParts& parts, uint32_t group, uint32_t n, const char* text) {
+    if (const uint32_t part = QuestPartName(parts, group, n)) CopyMenuLayerText(parts.layer, part, text);
+}
+
+void QuestNode(const MenuPanelParts& parts, uint32_t group, uint32_t n, bool on) {
+    if (const uint32_t node = QuestPartName(parts, group, n)) parts.layer.SetNodeVisible(node, on);
+}
+
+// A layer with its model whose naming table has been filled (its script names it once the
+// layout is there).
+bool IsNamedQuestLayer(const varo::CMenuLayerObject* layer) {
+    if (layer == nullptr || !HasFillablePanelModel(*layer)) return false;
+    const varo::CMenuNamingSetting* naming = varo::FindLayerNamingSetting(*layer);
+    return naming != nullptr && naming->GetGroupCount() != 0 && naming->IsSorted();
+}
+
+// "<accepted>", "/", "12" into the three order count texts.
+void WriteOrderCount(const MenuPanelParts& parts, bool shown) {
+    char count[8] = "";
+    const CGDDQuestStatus* status = GetQuestStatus();
+    if (shown) std::snprintf(count, sizeof count, "%u", status != nullptr ? status->CountAcceptedZaduzoravQuests() : 0u);
+    char total[8] = "";
+    if (shown) std::snprintf(total, sizeof total, "%u", kZaduzoravSlotTotal);
+    QuestText(parts, "text_ordernum"_h, 0, count);
+    QuestText(parts, "text_ordernum"_h, 1, shown ? "/" : "");
+    QuestText(parts, "text_ordernum"_h, 2, total);
+}
+
+const char* SystemTextOf(uint32_t id, uint8_t variant) {
+    const TextEntry entry = GetSystemTextById(id, variant);
+    return entry != nullptr ? entry[0] : nullptr;
+}
 
 const GDSQuestConfig* QuestTable() {
     return LoadedGameTable<GDSQuestConfig>(GameDataSlot::QuestConfig);
@@ -77,19 +143,34 @@ void QuestListSortClosed(int32_t index, void* user);
 using namespace menu_quest_list_detail;
 
 CMenuQuestListView::CMenuQuestListView() {
+    for (const uint32_t group : kResourceGroups) varo::AcquireResourceGroup(varo::GetResourceGroupRef(), group);
     // The log's layer names from the start: a view made from a layout gets no type set before
     // its list fills the info layer.
     SelectLayerNames();
     if (CGDDQuestStatus* status = GetQuestStatus(); status != nullptr && status->m_Permanent.QuestNaviId.IsNone())
         RestoreDefaultGuide();
-    Refresh();
+    BuildEntries();
+    SortEntries();
+}
+
+CMenuQuestListView::~CMenuQuestListView() {
+    for (const uint32_t group : kResourceGroups) varo::ReleaseResourceGroup(varo::GetResourceGroupRef(), group);
+    if (m_statusIcons != nullptr) m_statusIcons->DecRef();
+    m_statusIcons = nullptr;
+}
+
+void CMenuQuestListView::LoadStatusIcons() {
+    if (m_statusIcons != nullptr) return;
+    varo::CResTexture* pack = varo::RequestTextureLoad(kStatusIconArea, kStatusIconPath, false);
+    if (pack == nullptr) return;
+    pack->AddRef();
+    m_statusIcons = pack;
 }
 
 bool CMenuQuestListView::SetupList(varo::CMenuLayerObject& list) {
-    (void)list;
     if (CGDDQuestStatus* status = GetQuestStatus()) status->UpdateZaduzoravProgress(0, 0);
-    Refresh();
-    ResetList();
+    LoadStatusIcons();
+    Refresh(false, true, &list, false);
     if (const CGDDPlayData* play = GetPlayData()) {
         m_clearedLast = play->m_Permanent.m_QuestIsNonclearSort;
         // The board's lists keep the sort their board type chose.
@@ -101,14 +182,29 @@ bool CMenuQuestListView::SetupList(varo::CMenuLayerObject& list) {
 
 bool CMenuQuestListView::SetupData() {
     if (QuestTable() == nullptr) return false;
+    if (varo::IsResourceGroupLoading(varo::GetResourceGroupRef(), "item"_h)) return false;
+    // A pack still on its way holds the list; one that failed leaves the status icons out.
+    if (m_statusIcons != nullptr && m_statusIcons->IsLoadPending()) return false;
+    if (varo::CMenuObject* screen = GetOwnerScreen()) {
+        const varo::CMenuLayerObject* info = screen->FindLayerInstance(m_names.info, 0);
+        const varo::CMenuLayerObject* head = screen->FindLayerInstance(m_names.listHead, 0);
+        if (!IsNamedQuestLayer(info) || !IsNamedQuestLayer(head)) return false;
+    }
     RefreshGuideIcons();
-    Refresh();
-    ResetList();
+    Refresh(true, true, nullptr, false);
     return true;
 }
 
 void CMenuQuestListView::Detach() {
     varo::CMenuObject* screen = GetOwnerScreen();
+    if (screen != nullptr) {
+        if (varo::CMenuLayerObject* report = screen->FindLayerInstance("quest_report"_h, 0)) {
+            OpenQuestLayer(*screen, report);
+            ShowQuestLayer(report, false);
+        }
+    }
+    if (m_statusIcons != nullptr) m_statusIcons->DecRef();
+    m_statusIcons = nullptr;
     if (screen != nullptr && m_listItemName != 0) {
         for (int32_t slot = 0; slot < m_scroll.locatorNum; ++slot) {
             varo::CMenuLayerObject* item = GetItemLayerObject(slot);
@@ -124,8 +220,7 @@ void CMenuQuestListView::Detach() {
 
 bool CMenuQuestListView::ChangeTab(int32_t tab) {
     SetSlotType(static_cast<uint8_t>(tab));
-    Refresh();
-    ResetList();
+    Refresh(false, true, nullptr, false);
     return true;
 }
 
@@ -145,15 +240,14 @@ bool CMenuQuestListView::OnListEvent(uint32_t eventHash, int32_t value) {
         m_clearedLast = !m_clearedLast;
         if (CGDDPlayData* play = GetPlayData()) play->m_Permanent.m_QuestIsNonclearSort = m_clearedLast;
         QuestListSound("sy0040"_h);
-        Refresh();
-        ResetList();
+        Refresh(true, true, nullptr, true);
     } else if (eventHash == "subenter"_h && m_listType == kListLog && m_slotType == 2) {
         const int32_t index = GetCursorIndex();
         if (index < 0 || static_cast<uint32_t>(index) >= m_entryCount) return true;
         QuestListSound("sy0001"_h);
         const uint32_t id = m_entries[index].questId;
         m_confirmEntry = m_entries[index];
-        OpenConfirmWindow(Confirm::kGiveUp, kFormZaduzoravName, "sysmes_quest_giveup"_h, &id, 1);
+        OpenConfirmWindow(Confirm::kGiveUp, kFormZaduzoravName, "sysmes_quest_giveup"_h, &id, 1, 1);
     } else if (eventHash == "sort"_h && m_listType == kListLog && m_slotType == 1) {
         GENERAL_WINDOW_SORT sort;
         sort.head.scriptName = "systems_subwindow_head_01"_h;
@@ -282,9 +376,9 @@ uint32_t CMenuQuestListView::SortKey(const QuestListEntry& entry) const {
         const CGDDQuestStatus* status = GetQuestStatus();
         return status != nullptr ? status->GetQuestOrderIdx(quest->kind, quest->number) : 0;
     }
-    // Kind 1 orders by the sort number of the title's word record, which the text tables do not
-    // carry yet: every key is equal, so nothing moves.
-    return 0;
+    // Kind 1: the sort number the title's word carries (0 for a title without a word).
+    const varo::NounInfoRecord* word = GetQuestTitleWord(quest->nameTextId);
+    return word != nullptr ? word->number : 0u;
 }
 
 void CMenuQuestListView::SortEntries() {
@@ -309,9 +403,108 @@ void CMenuQuestListView::SortEntries() {
     }
 }
 
-void CMenuQuestListView::Refresh() {
+void CMenuQuestListView::Refresh(bool rebuildLayers, bool resetCursor, varo::CMenuLayerObject* list, bool showInfo) {
     BuildEntries();
     SortEntries();
+    const int32_t count = static_cast<int32_t>(m_entryCount);
+    if (resetCursor) ResetList();
+    else if (GetCursorIndex() >= count) SetSelectIndex(count - 1);
+    m_lastFilled = count;
+    varo::CMenuObject* screen = GetOwnerScreen();
+    if (screen == nullptr) return;
+    if (list == nullptr) list = GetListLayerObject();
+    const bool requests = m_listType == kListLog && m_slotType == 2;
+    if (list != nullptr && HasFillablePanelModel(*list)) {
+        const MenuPanelParts parts{*list, varo::FindLayerNamingSetting(*list)};
+        QuestNode(parts, "mesh_ordernum_bg"_h, 0, requests);
+        WriteOrderCount(parts, requests);
+    }
+    if (varo::CMenuLayerObject* head = screen->FindLayerInstance(m_names.listHead, 0);
+        head != nullptr && HasFillablePanelModel(*head)) {
+        const MenuPanelParts parts{*head, varo::FindLayerNamingSetting(*head)};
+        if (m_listType == kListLog) {
+            if (const auto* lua = dynamic_cast<const CLuaMenuObject*>(screen)) {
+                const char* first = lua->FindMenuText("quest_tab_title_01"_h, 0);
+                const char* second = lua->FindMenuText("quest_tab_title_02"_h, 0);
+                if (first != nullptr) QuestText(parts, "text_head_tabname"_h, 0, first);
+                if (second != nullptr) QuestText(parts, "text_head_tabname"_h, 1, second);
+            }
+        } else if (m_listType == kListBoard) {
+            QuestNode(parts, "quest_icon_meshname"_h, 0, false);
+            const bool scout = m_boardType == kBoardScout;
+            const char* head0 = scout ? SystemTextOf("sysmes_sel_0005"_h, 0)
+                                      : SystemTextOf("sysmes_sel_0004"_h, m_boardType == kBoardReport ? 1 : 0);
+            QuestText(parts, "text_tsuba_head"_h, 0, head0 != nullptr ? head0 : "");
+            if (varo::CMenuLayerObject* money = FindMenuLayerObject("general_reception_menu"_h, "shop_money"_h, 0)) {
+                const CGDDPlayData* play = GetPlayData();
+                char coins[16];
+                std::snprintf(coins, sizeof coins, "%d", play != nullptr ? play->m_Permanent.m_zaduzorav_point : 0);
+                CopyMenuLayerText(*money, "text_money_num"_h, coins);
+            }
+            if (!scout) {
+                const char* orderNum = SystemTextOf("sysmes_zaduzorav_ordernum"_h, 0);
+                QuestText(parts, "text_tsuba_head_order_num"_h, 0, orderNum != nullptr ? orderNum : "");
+                WriteOrderCount(parts, true);
+            }
+        }
+    }
+    if (varo::CMenuLayerObject* scoutInfo = screen->FindLayerInstance(m_names.scoutInfo, 0)) {
+        OpenQuestLayer(*screen, scoutInfo);
+        const QuestDataRecord* first = m_entryCount != 0 ? RecordOf(m_entries[0]) : nullptr;
+        const bool scoutList = (m_listType == kListLog && m_slotType == 1) ||
+                               (m_listType == kListBoard && m_boardType == kBoardScout);
+        ShowQuestLayer(scoutInfo, scoutList && first != nullptr && first->kind == kScoutQuest);
+        if (HasFillablePanelModel(*scoutInfo)) {
+            if (CMenuIconSwapComponent* icons = GetOrAddIconSwapComponent(*scoutInfo)) {
+                ICON_SWAP_REQUEST request;
+                request.node = "_260_kdm_ic_chr"_h;
+                request.textureSlot = "cp00010_dic00"_h;
+                request.kind = CMenuIconSwapComponent::kCharaFace;
+                icons->SetIcon(request);
+            }
+            const MenuPanelParts parts{*scoutInfo, varo::FindLayerNamingSetting(*scoutInfo)};
+            QuestNode(parts, "mesh_unit"_h, 0, false);
+            for (uint32_t n = 0; n < 4; ++n) QuestNode(parts, "dic_kingdom_param"_h, n, false);
+        }
+    }
+    if (!rebuildLayers) return;
+    SelectLayerNames();
+    const bool board = m_listType == kListBoard;
+    varo::CMenuLayerObject* normal = screen->FindLayerInstance(board ? "quest_info_normal_t"_h : "quest_info_normal"_h, 0);
+    varo::CMenuLayerObject* request =
+        screen->FindLayerInstance(board ? "quest_info_zaduzorav_t"_h : "quest_info_zaduzorav"_h, 0);
+    varo::CMenuLayerObject* background = screen->FindLayerInstance(m_names.background, 0);
+    varo::CMenuLayerObject* clearMark = screen->FindLayerInstance(m_names.clearMark, 0);
+    if (m_entryCount == 0) {
+        for (varo::CMenuLayerObject* layer : {normal, request, background, clearMark}) ShowQuestLayer(layer, false);
+    } else {
+        ClearItemTexts();
+        if (!board) {
+            for (varo::CMenuLayerObject* layer : {normal, request, background, clearMark}) OpenQuestLayer(*screen, layer);
+        }
+        ShowQuestLayer(normal, showInfo);
+        ShowQuestLayer(request, false);
+        ShowQuestLayer(background, true);
+        if (background != nullptr) {
+            background->SetNodeVisible("_245_qst_win01_01"_h, m_page == 0);
+            background->SetNodeVisible("_245_qst_win01_02"_h, m_page == 1);
+        }
+        ShowQuestLayer(clearMark, false);
+    }
+    for (uint32_t copy = 0; varo::CMenuLayerObject* icon = screen->FindLayerInstance(m_names.newIcon, copy); ++copy)
+        ShowQuestLayer(icon, m_entryCount != 0);
+}
+
+void CMenuQuestListView::ClearItemTexts() {
+    const varo::CMenuObject* screen = GetOwnerScreen();
+    if (screen == nullptr) return;
+    const bool board = m_listType == kListBoard;
+    for (const uint32_t name : {board ? "quest_info_normal_t"_h : "quest_info_normal"_h,
+                                board ? "quest_info_zaduzorav_t"_h : "quest_info_zaduzorav"_h}) {
+        const varo::CMenuLayerObject* layer = screen->FindLayerInstance(name, 0);
+        if (layer == nullptr || layer->m_texts == nullptr) continue;
+        for (uint32_t i = 0; i < layer->m_textCount; ++i) varo::SetMenuLayerText(*layer, layer->m_texts[i].nameHash, "");
+    }
 }
 
 const char* CMenuQuestListView::TitleOf(const QuestListEntry& entry) const {
@@ -370,9 +563,11 @@ void CMenuQuestListView::FillItem(varo::CMenuLayerObject& item, int32_t index) {
             item.SetTexture(packHash, texture, "qst_ic01"_h, 0, false);
         }
         const bool scout = quest != nullptr && quest->kind == kScoutQuest;
-        const bool rewardMark = false;  // the reward record's third value: the reward table is not read here yet
+        const QuestRewardRecord* reward = RewardOf(quest);
+        const bool rewardMark = reward != nullptr && reward->kingdomCurrency != 0;
         mark(3, m_slotType == 1 && (scout || rewardMark));
-        if (m_slotType == 1 && scout) item.SetTexture(packHash, "qst_ic03"_h, "qst_ic03"_h, 0, false);
+        if (m_slotType == 1 && (scout || rewardMark))
+            item.SetTexture(packHash, scout ? "qst_ic03"_h : "qst_ic04"_h, "qst_ic03"_h, 0, false);
         mark(5, false);
         mark(7, entry.recordFlag == 0 && status != nullptr && status->IsZaduzoravQuestComplete(entry.questId));
     } else {
@@ -389,16 +584,76 @@ void CMenuQuestListView::FillItem(varo::CMenuLayerObject& item, int32_t index) {
             varo::SetMenuLayerText(item, "text_tsuba_coin"_h, titled ? coin : "");
         }
         for (uint32_t m : {0u, 3u, 5u, 7u}) mark(m, false);
+        if (CMenuIconSwapComponent* icons = HasFillablePanelModel(item) ? GetOrAddIconSwapComponent(item) : nullptr) {
+            ICON_SWAP_REQUEST coin;
+            coin.node = "tex_head_coin_icon"_h;
+            coin.textureSlot = "tex_head_coin_icon"_h;
+            coin.kind = CMenuIconSwapComponent::kGroupTexture;
+            coin.a = "item"_h;
+            coin.b = "im9010"_h;
+            coin.c = "im9010"_h;
+            icons->SetIcon(coin);
+        }
         mark(0, scoutList);
     }
-    if (index != GetCursorIndex()) return;
-    // The current item: remembered, and its new mark read.
+    UpdateItemNewIcon(item, index);
+    const int32_t cursor = GetCursorIndex();
+    if (index != cursor) return;
+    // The current item: remembered, its new mark cleared, its panels filled.
+    varo::CMenuObject* screen = GetOwnerScreen();
     m_previousItemLayer = m_currentItemLayer;
     m_currentItemLayer = item.m_nameHash;
     m_currentPosition = entry.position;
+    const bool scout = quest != nullptr && quest->kind == kScoutQuest;
+    if (screen != nullptr) ShowQuestLayer(screen->FindLayerInstance(m_names.scoutInfo, 0), scout);
     if (quest != nullptr && status != nullptr) status->SetQuestNewFlag(quest->kind, quest->number, 0);
+    if (m_previousCursor >= 0 && m_previousCursor != cursor && static_cast<uint32_t>(m_previousCursor) < m_entryCount) {
+        // The item the cursor left has its new icon again as its mark now says.
+        if (screen != nullptr) {
+            const int32_t slot = m_previousCursor - (cursor - static_cast<int32_t>(item.m_instance));
+            if (slot >= 0 && slot < m_scroll.locatorNum) {
+                if (const varo::CMenuLayerObject* left = GetItemLayerObject(slot)) UpdateItemNewIcon(*left, m_previousCursor);
+            }
+        }
+    }
+    UpdateItemNewIcon(item, index);
+    m_previousCursor = cursor;
     FillInfoLayer(entry);
+    if (screen != nullptr) {
+        OpenQuestLayer(*screen, screen->FindLayerInstance(m_names.info, 0));
+        OpenQuestLayer(*screen, screen->FindLayerInstance(m_names.background, 0));
+        varo::CMenuLayerObject* clearMark = screen->FindLayerInstance(m_names.clearMark, 0);
+        OpenQuestLayer(*screen, clearMark);
+        ShowQuestLayer(clearMark, cleared);
+        if (scout) {
+            QUEST_INFO info;
+            BuildQuestInfo(entry.questId, info, nullptr);
+            const QuestRewardRecord* reward = RewardOf(quest);
+            SetupQuestScoutPanel(screen->m_menuId, m_names.scoutInfo, info, reward != nullptr ? reward->value6 : 0u);
+        }
+    }
     m_lastFilled = index;
+}
+
+void CMenuQuestListView::UpdateItemNewIcon(const varo::CMenuLayerObject& item, int32_t index) {
+    varo::CMenuObject* screen = GetOwnerScreen();
+    if (screen == nullptr || index < 0 || static_cast<uint32_t>(index) >= m_entryCount) return;
+    varo::CMenuLayerObject* icon = screen->FindLayerInstance(m_names.newIcon, item.m_instance);
+    if (icon == nullptr) return;
+    const QuestListEntry& entry = m_entries[index];
+    const QuestDataRecord* quest = RecordOf(entry);
+    const CGDDQuestStatus* status = GetQuestStatus();
+    const char* title = TitleOf(entry);
+    // Requests have no new mark.
+    const bool isNew = quest != nullptr && status != nullptr && title != nullptr && title[0] != '\0' &&
+                       status->GetQuestNewFlag(quest->kind, quest->number) != 0 && !IsCleared(entry);
+    icon->SetDisabled(isNew, kHideBit);
+    if (isNew) OpenQuestLayer(*screen, icon);
+}
+
+const QuestRewardRecord* CMenuQuestListView::RewardOf(const QuestDataRecord* quest) {
+    const GDSQuestConfig* quests = quest != nullptr ? QuestTable() : nullptr;
+    return quests != nullptr ? quests->m_rewards.At(quest->rewardIndex) : nullptr;
 }
 
 void CMenuQuestListView::FillInfoLayer(const QuestListEntry& entry) {
@@ -454,12 +709,12 @@ void CMenuQuestListView::OpenMessageWindow(uint32_t form, uint32_t text, uint32_
 }
 
 void CMenuQuestListView::OpenConfirmWindow(Confirm what, uint32_t form, uint32_t text, const uint32_t* values,
-                                           uint32_t count) {
+                                           uint32_t count, uint8_t initialFocus) {
     // The question's values follow its text: the form's script reads them in this order.
     uint32_t args[4] = {};
     for (uint32_t i = 0; i < count && i < 4; ++i) args[i] = values[i];
     OpenInventoryViewWindow(m_lastWindow, INVENTORY_VIEW_WINDOW::kYesNo, form, text, args, count, QuestListConfirmAnswer,
-                            this, GetOwnerMenu(), 0, 0, 0);
+                            this, GetOwnerMenu(), 0, 0, 0, initialFocus);
     m_confirm = what;
     m_confirmAnswer = -1;
     m_confirmPending = true;
@@ -476,7 +731,8 @@ bool CMenuQuestListView::OnDecide() {
 }
 
 bool CMenuQuestListView::OnUpdate(varo::CMenuLayerObject& list) {
-    (void)list;
+    // A list layer put out of sight comes back built afresh.
+    if (HasFillablePanelModel(list) && !list.IsShown()) Refresh(true, true, &list, false);
     PollConfirmation();
     return false;
 }
@@ -485,6 +741,8 @@ void CMenuQuestListView::PollConfirmation() {
     if (!m_confirmPending) return;
     const CMenuGeneralWindow* window = GetGeneralWindowMenu(true);
     if (window != nullptr && window->IsWindowOpen()) return;
+    // A question still on its way to the window screen has not been answered yet.
+    if (IsInventoryViewWindowWaiting()) return;
     m_confirmPending = false;
     const Confirm what = m_confirm;
     m_confirm = Confirm::kNone;
@@ -562,6 +820,28 @@ void CMenuQuestListView::DecideGuide(const QuestListEntry& entry) {
     }
     RefreshGuideIcons();
     if (!on) RestoreDefaultGuide();
+    // The window names the quest guided now: the decided one, or the default that took over.
+    WriteGuideToInfoWindow(status->m_Permanent.QuestNaviId.value);
+    ForceRedraw();
+}
+
+void CMenuQuestListView::WriteGuideToInfoWindow(uint32_t questId) {
+    RPG_INFO_WINDOW_DATA* window = GetRpgInfoWindowData();
+    if (window == nullptr) return;
+    const char* title = nullptr;
+    if (questId != 0) {
+        if (FindQuestRecord(questId) != nullptr) title = GetQuestTitleTextById(questId);
+        else if (const auto* orders = LoadedGameTable<GDSZaduzoravQuestConfig>(GameDataSlot::ZaduzoravQuestConfig)) {
+            if (const ZaduzoravOrderRecord* order = orders->FindZaduzoravQuestRecord(questId))
+                title = GetZaduzoravRequestTitle(order->textId);
+        }
+    }
+    std::snprintf(window->titleLine, sizeof window->titleLine, "%s", title != nullptr ? title : "");
+    window->progressLine[0] = '\0';
+    window->storyStyle = 0;
+    window->bannerLayout = 0;
+    window->questShown = 0;
+    GetRpgInfoQuestButton(false);
 }
 
 void CMenuQuestListView::DecideReport(const QuestListEntry& entry) {
@@ -623,10 +903,12 @@ void CMenuQuestListView::CarryOut(Confirm what) {
             status->RemoveAcceptedZaduzoravQuest(id);
             if (status->m_Permanent.QuestNaviId.value == id) {
                 status->m_Permanent.QuestNaviId = varo::hash32{};
+                WriteGuideToInfoWindow(0);
                 RestoreDefaultGuide();
             }
             RefreshGuideIcons();
-            Refresh();
+            Refresh(true, false, nullptr, false);
+            ForceRedraw();
             CallLayerScript("UpdateQuestButtonItemGuide", m_slotType);
             break;
         }
@@ -649,6 +931,7 @@ void CMenuQuestListView::CarryOut(Confirm what) {
             if (status->GetQuestPhase(quest->kind, quest->number) != 2) {
                 status->SetQuestPhase(quest->kind, quest->number, 2);
                 MarkPlayQuestListChanged();
+                ShowQuestProgressInfo(quest, 2, true);
             }
             QueuePlayTrigger(kQuestTriggerScoutTaken, id, 0);
             break;
@@ -668,12 +951,14 @@ void CMenuQuestListView::CarryOut(Confirm what) {
 
 void CMenuQuestListView::OnOrderMessageClosed() {
     m_messagePending = false;
-    Refresh();
+    Refresh(true, false, nullptr, false);
+    ForceRedraw();
     RebuildAndCheckEmpty();
 }
 
 bool CMenuQuestListView::RebuildAndCheckEmpty() {
-    Refresh();
+    BuildEntries();
+    SortEntries();
     if (m_entryCount != 0) return false;
     OpenMessageWindow(kFormPlain, "sysmes_quest_order3"_h, 0, QuestListBoardEmptyClosed);
     return true;
@@ -681,6 +966,7 @@ bool CMenuQuestListView::RebuildAndCheckEmpty() {
 
 void CMenuQuestListView::OnBoardEmptyMessageClosed() {
     m_messagePending = false;
+    SuspendMenu(CMenuQuest::kName, false);
     SendMenuCloseEvent(CMenuQuest::kName);
 }
 
@@ -697,9 +983,20 @@ void CMenuQuestListView::RefreshGuideIcons() {
     const CGDDQuestStatus* status = GetQuestStatus();
     if (status == nullptr || m_listType != kListLog) return;
     const uint32_t id = status->m_Permanent.QuestNaviId.value;
-    if (id == 0) return;
+    if (id == 0) return ShowGuideNodes();
     if (const QuestDataRecord* quest = FindQuestRecord(id)) m_guideMark = quest->kind == kStoryQuest ? 1 : 2;
     else if (const_cast<CGDDQuestStatus*>(status)->FindZaduzoravQuest(id) != nullptr) m_guideMark = 3;
+    ShowGuideNodes();
+}
+
+void CMenuQuestListView::ShowGuideNodes() {
+    varo::CMenuObject* screen = m_listType == kListLog ? GetOwnerScreen() : nullptr;
+    varo::CMenuLayerObject* head = screen != nullptr ? screen->FindLayerInstance(m_names.listHead, 0) : nullptr;
+    if (head == nullptr || !HasFillablePanelModel(*head)) return;
+    const MenuPanelParts parts{*head, varo::FindLayerNamingSetting(*head)};
+    for (uint32_t n = 1; n <= 3; ++n) {
+        if (const uint32_t node = parts.Name("quest_icon_meshname"_h, n)) head->SetNodeVisible(node, m_guideMark == n);
+    }
 }
 
 }  // namespace vesk

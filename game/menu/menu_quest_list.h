@@ -11,9 +11,14 @@
 #include "engine/menu/menu_list_view.h"
 #include "game/menu/inventory_view.h"
 
+namespace varo {
+class CResTexture;
+}
+
 namespace vesk {
 
 struct QuestDataRecord;
+struct QuestRewardRecord;
 struct ZaduzoravOrderRecord;
 
 // One listed entry.
@@ -48,18 +53,24 @@ public:
     };
 
     // The tables are taken as they are now; with no guided quest the default one is guided. The
-    // first build follows.
+    // first build follows. The view holds the resource groups "item" and "equip" while it lives.
     CMenuQuestListView();
+    ~CMenuQuestListView() override;
+    CMenuQuestListView(const CMenuQuestListView&) = delete;
+    CMenuQuestListView& operator=(const CMenuQuestListView&) = delete;
 
     // The list's set-up: the requests' progress brought up to date, the entries built with the
     // cursor reset, then the stored cleared-last and sort settings read and the first page shown.
     bool OnSetup(varo::CMenuLayerObject& list) override { return SetupList(list); }
     bool SetupList(varo::CMenuLayerObject& list);
-    // Retried until true: false while the quest table is missing; then the guide marks and a
-    // fresh build with the cursor reset.
+    // Retried until true: false while the quest table is missing, the item group or the status
+    // icon pack is still loading (a pack that failed does not hold the list), or the info layer
+    // or the list head (each with its naming table filled) is missing or going; then the guide marks and a
+    // fresh build with the layers and the cursor reset.
     bool OnSetupEnd(varo::CMenuLayerObject& list) override { (void)list; return SetupData(); }
     bool SetupData();
-    // The item marks hidden before the base detach closes the item layers.
+    // The report layer opened hidden, the status icon pack dropped and the item marks hidden
+    // before the base detach closes the item layers.
     void Detach() override;
 
     int32_t GetItemCount() override { return static_cast<int32_t>(m_entryCount); }
@@ -80,7 +91,16 @@ public:
     // The entries of the current list (see the table in the source), then their sort.
     void BuildEntries();
     void SortEntries();
-    void Refresh();
+    // The entries built and sorted; the cursor reset or kept inside the list; the next fill of
+    // the current item forced; then the list layer's order count, the list head, the scout info
+    // layer and, with `rebuildLayers`, the info, background, clear mark and new icon layers.
+    // `list` is the list layer (null: the view's own).
+    void Refresh(bool rebuildLayers = false, bool resetCursor = false, varo::CMenuLayerObject* list = nullptr,
+                 bool showInfo = false);
+    // The texts of both info layers (normal and request) emptied.
+    void ClearItemTexts();
+    // The status icon pack asked for once (kept until Detach).
+    void LoadStatusIcons();
 
     // The item's texts, fonts and marks; without `all` only the current index, and only when it
     // differs from the one filled last.
@@ -114,6 +134,8 @@ public:
     // The list head's guide mark: 1 a story quest, 2 another quest of the table, 3 a zaduzorav
     // quest, 0 none.
     void RefreshGuideIcons();
+    // The list head's guide nodes ("quest_icon_meshname" 1 to 3) as the guide mark says.
+    void ShowGuideNodes();
     // The sort window: its cursor renames the sort button; a choice other than the current one
     // is kept (also in the play data) and the list sorted again.
     void OnSortCursorMoved(int32_t index);
@@ -140,16 +162,24 @@ private:
     // The quest record of an entry of a quest list, or null (a slot entry, no table or record).
     static const QuestDataRecord* RecordOf(const QuestListEntry& entry);
     static bool IsCleared(const QuestListEntry& entry);
+    // The quest's reward record, or null.
+    static const QuestRewardRecord* RewardOf(const QuestDataRecord* quest);
     uint32_t SortKey(const QuestListEntry& entry) const;
     bool AddEntry(const QuestListEntry& entry);
     enum class Confirm : uint8_t { kNone, kGiveUp, kOrder, kScout, kReport };
     void OpenMessageWindow(uint32_t form, uint32_t text, uint32_t value, void (*callback)(int32_t, void*));
-    void OpenConfirmWindow(Confirm what, uint32_t form, uint32_t text, const uint32_t* values, uint32_t count);
+    void OpenConfirmWindow(Confirm what, uint32_t form, uint32_t text, const uint32_t* values, uint32_t count,
+                           uint8_t initialFocus = 0);
     void CarryOut(Confirm what);
     void DecideGuide(const QuestListEntry& entry);
     void DecideReport(const QuestListEntry& entry);
     void FinishReport(uint32_t questId);
     void CallLayerScript(const char* name, int32_t value);
+    // The copy of the new icon layer for the item slot: shown for a titled quest with its new
+    // mark that is not cleared, else disabled.
+    void UpdateItemNewIcon(const varo::CMenuLayerObject& item, int32_t index);
+    // The info window's guide line: the guided quest's title, its purpose line and marks cleared.
+    void WriteGuideToInfoWindow(uint32_t questId);
     // The title of an entry (a quest or a request); null when it has none.
     const char* TitleOf(const QuestListEntry& entry) const;
     // The info layer (the list type's) filled for the entry with the current page.
@@ -175,6 +205,8 @@ private:
     uint32_t m_previousItemLayer = 0;
     uint16_t m_currentPosition = 0;
     INVENTORY_VIEW_WINDOW m_lastWindow;
+    int32_t m_previousCursor = -1;  // the cursor at the last fill of the current item
+    varo::CResTexture* m_statusIcons = nullptr;  // one reference while held
 };
 
 }  // namespace vesk

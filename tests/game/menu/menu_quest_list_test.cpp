@@ -15,6 +15,7 @@
 #include "game/data/record_lookups.h"
 #include "game/save/quest_status.h"
 #include "tests/support/play_data_root.h"
+#include "tests/support/single_screen_controller.h"
 
 namespace vesk {
 namespace {
@@ -176,7 +177,7 @@ TEST_F(MenuQuestListTest, TheCurrentItemIsFilledOnceAndLosesItsNewMark) {
     varo::CMenuLayerObject item;  // no model: texts and marks find nothing to change
     item.m_nameHash = varo::ConstCrc32("quest_list_item");
     EXPECT_TRUE(view->SetupItem(item, 1, false));  // not the current item: left alone
-    EXPECT_EQ(view->GetLastFilledIndex(), -1);
+    EXPECT_EQ(view->GetLastFilledIndex(), 2) << "a refresh forces the next fill: the entry count";
     EXPECT_TRUE(view->SetupItem(item, 0, false));
     EXPECT_EQ(view->GetLastFilledIndex(), 0);
     EXPECT_EQ(GetQuestStatus()->GetQuestNewFlag(0, 0), 0);
@@ -347,11 +348,92 @@ TEST_F(MenuQuestBoardTest, GivingUpTheGuidedQuestRestoresTheDefaultGuide) {
     EXPECT_EQ(view->GetGuideMark(), 3);
     ASSERT_TRUE(view->OnListEvent(varo::ConstCrc32("subenter"), 0));
     EXPECT_EQ(view->GetLastWindow().text, QuestListText("sysmes_quest_giveup"));
+    EXPECT_EQ(view->GetLastWindow().initialFocus, 1) << "the question starts on no";
     view->OnConfirmAnswer(0);
     view->PollConfirmation();
     EXPECT_EQ(GetQuestStatus()->FindAcceptedZaduzoravQuest(0x503), nullptr);
     EXPECT_EQ(p.QuestNaviId.value, 100u);
     EXPECT_EQ(view->GetEntryCount(), 0u);
+}
+
+// Sort kind 1 orders by the sort number of the title's word; a title without a word keys 0.
+TEST_F(MenuQuestListTest, SortKindOneOrdersByTheTitlesWordNumber) {
+    Quests(0, {1, 2, 3, 4}, {2, 2, 2, 2});
+    std::vector<varo::NounInfoRecord> words(3);
+    const uint16_t numbers[3] = {30, 10, 20};
+    for (uint32_t i = 0; i < 3; ++i) {
+        auto* quest = const_cast<QuestDataRecord*>(FindQuestRecord(100 + i));
+        quest->nameTextId = 0x7000 + i;
+        words[i] = {};
+        words[i].idHash = quest->nameTextId;
+        words[i].number = numbers[i];
+    }
+    auto* titles = data.Root().GetTable<varo::CResText>(GameDataSlot::QuestTitleText);
+    titles->m_nouns.Init(words.data(), 3);
+    titles->m_nouns.SortOnce();
+    titles->MarkLoaded(nullptr, 0);
+    view->SetSlotType(1);
+    view->SetSortKind(1);
+    view->Refresh();
+    EXPECT_EQ(Numbers(), (std::vector<uint16_t>{4, 2, 3, 1}));
+    titles->m_nouns.Init(nullptr, 0);
+}
+
+// The view with its owner screen and list layer named, as the menu data would bind it.
+class OwnedQuestList final : public CMenuQuestListView {
+public:
+    void OwnBy(uint32_t menu, uint32_t list) { m_owner = menu, m_listLayer = list; }
+};
+
+// A rebuild of the layers on the scout board: with entries the normal info layer follows the
+// show-info flag, the request info layer and the clear mark are hidden, the background and every
+// new icon copy shown, and the scout panel shown for a first entry that is a scout quest; with
+// no entries everything is hidden.
+TEST_F(MenuQuestBoardTest, ARebuildShowsTheInfoLayersAndHidesThemWithNoEntries) {
+    using varo::operator""_h;
+    Quests(1, {7}, {1});
+    const_cast<QuestDataRecord*>(FindQuestRecord(100))->scoutValue = 50;
+    test::SingleScreenScope scope("zaduzorav_quest_menu"_h);
+    auto owned = std::make_unique<OwnedQuestList>();
+    owned->OwnBy("zaduzorav_quest_menu"_h, "quest_list"_h);
+    owned->SetListType(CMenuQuestListView::kListBoard);
+    owned->SetZaduzoravMenuType(CMenuQuestListView::kBoardScout);
+    varo::CMenuObject& screen = scope.Screen();
+    auto add = [&](uint32_t name, uint16_t copy = 0) {
+        varo::CMenuLayerObject* layer = screen.AddLayerObject(name);
+        EXPECT_NE(layer, nullptr);
+        if (layer != nullptr) layer->m_instance = copy;
+        return layer;
+    };
+    varo::CMenuLayerObject* normal = add("quest_info_normal_t"_h);
+    varo::CMenuLayerObject* request = add("quest_info_zaduzorav_t"_h);
+    varo::CMenuLayerObject* background = add("zaduzorav_info_bg"_h);
+    varo::CMenuLayerObject* clear = add("quest_info_clear"_h);
+    varo::CMenuLayerObject* scout = add("quest_scoutinfo_t"_h);
+    varo::CMenuLayerObject* icons[2] = {add("icon_new_zaduzorav"_h, 0), add("icon_new_zaduzorav"_h, 1)};
+    ASSERT_NE(icons[1], nullptr);
+    constexpr uint32_t kBit = varo::CMenuLayerObject::kBitListHidden;
+    auto hidden = [&](const varo::CMenuLayerObject* layer) { return (layer->m_drawOffBits & kBit) != 0; };
+    for (varo::CMenuLayerObject* layer : {normal, request, background, clear, scout, icons[0], icons[1]})
+        layer->SetHidden(false, kBit);
+    owned->Refresh(true, true, nullptr, true);
+    ASSERT_EQ(owned->GetEntryCount(), 1u);
+    EXPECT_FALSE(hidden(normal));
+    EXPECT_TRUE(hidden(request));
+    EXPECT_FALSE(hidden(background));
+    EXPECT_TRUE(hidden(clear));
+    EXPECT_FALSE(hidden(scout)) << "the first entry is a scout quest";
+    EXPECT_FALSE(hidden(icons[0]));
+    EXPECT_FALSE(hidden(icons[1]));
+    owned->Refresh(true, true, nullptr, false);
+    EXPECT_TRUE(hidden(normal)) << "the show-info flag off";
+
+    GetQuestStatus()->SetQuestPhase(1, 0, 2);  // taken: off the scout board
+    owned->Refresh(true, false, nullptr, true);
+    EXPECT_EQ(owned->GetEntryCount(), 0u);
+    for (const varo::CMenuLayerObject* layer : {normal, request, background, clear, scout, icons[0], icons[1]})
+        EXPECT_TRUE(hidden(layer));
+    owned.reset();
 }
 
 }  // namespace

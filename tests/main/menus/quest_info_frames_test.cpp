@@ -9,6 +9,11 @@
 #include "engine/menu/menu_layer_parts.h"
 #include "engine/menu/menu_naming.h"
 #include "engine/menu/menu_object.h"
+#include "engine/pipeline/screen_fade.h"
+#include "game/menu/game_screens.h"
+#include "game/menu/menu_quest_list.h"
+#include "game/save/game_data_container.h"
+#include "game/world/scene_state_trg.h"
 #include "game/menu/menu_access.h"
 #include "game/save/quest_status.h"
 #include "game/scene/scene_manager.h"
@@ -64,7 +69,7 @@ protected:
 
 // The sample's first quest fills the panel when the quest log opens: its number, title,
 // recommended level, client, description, reward with its item, and the purpose of its taken
-// step; the log and the menu close again.
+// step; the list head names the tabs; the log and the menu close again.
 TEST_F(QuestInfoFrames, TheQuestLogsDetailPanelShowsTheFirstQuest) {
     vesk::CSceneRpg* field = EnterField();
     ASSERT_NE(field, nullptr);
@@ -88,6 +93,10 @@ TEST_F(QuestInfoFrames, TheQuestLogsDetailPanelShowsTheFirstQuest) {
         EXPECT_EQ(PanelText("_text_head_purpose"), "Next");
         EXPECT_EQ(PanelText("_text_purpose"), "Bring herbs to the inn.");
         EXPECT_EQ(PanelText("_text_hint00"), "No hints yet.");
+        // The list's head names the two quest tabs from the menu's own text table.
+        EXPECT_TRUE(RunUntil([] { return PanelText("_text_head_tabname00", "quest_listhead"_h) == "Story"; },
+                             "the list head names the story tab"));
+        EXPECT_EQ(PanelText("_text_head_tabname01", "quest_listhead"_h), "Sub quests");
 
         Frames(30);
         ASSERT_TRUE(CloseQuestLog());
@@ -144,6 +153,116 @@ TEST_F(QuestInfoFrames, TheListsOwnPanelIsFilledAgainOnTabAndPageKeys) {
         ASSERT_TRUE(RunUntil([&] { return listed("_text_qstno") == "000"; }, "the story quest again"));
         EXPECT_EQ(PanelText("_text_qstno"), "007") << "the page's own panel keeps the first quest";
         ASSERT_TRUE(CloseQuestLog());
+    }
+    SettleField(*field);
+}
+
+// The quest notice over the field, as a field entry with a notice waiting asks for it: the
+// screen takes the waiting quest when it is set up and fades the picture in from the black the
+// field left (here full black) to clear over half a second; decide closes it, and the menu's close
+// hands the quest on with the closing menu's trigger, leaving no notice waiting.
+TEST_F(QuestInfoFrames, TheQuestNoticeTakesTheWaitingQuestAndFadesIn) {
+    vesk::CSceneRpg* field = EnterField();
+    ASSERT_NE(field, nullptr);
+    vesk::GameDataTableSet* data = vesk::GetGameDataContainer();
+    FADE_SLOT_SET* fades = GetFadeSlotSet();
+    ASSERT_NE(data, nullptr);
+    ASSERT_NE(fades, nullptr);
+    {
+        const test::MainMenuKeys keys;
+        data->playRun.pendingQuestNotice = 1001;
+        StartBlackFade(fades, 1.0f, 1.0f, 0.0f);
+        vesk::MenuRequest request;
+        request.words[0] = "quest_notice"_h;
+        ASSERT_TRUE(vesk::GetScnStateTrg().RequestMenuScene(request));
+        ASSERT_TRUE(RunUntil(
+            [] {
+                const auto* notice = dynamic_cast<const vesk::CMenuQuestNotice*>(GetMenuObject("quest_notice"_h));
+                return notice != nullptr && notice->m_questId == 1001;
+            },
+            "the notice takes the waiting quest"));
+        const FADE_SLOT& slot = fades->slots[kFadeSlotMain];
+        EXPECT_FLOAT_EQ(slot.timer.duration, 0.5f);
+        EXPECT_FLOAT_EQ(slot.to[3], 0.0f) << "toward clear";
+        EXPECT_GT(slot.from[3], 0.9f) << "from the black the field left";
+        ASSERT_TRUE(RunUntil([&] { return GetBlackFadeAlpha(fades) < 0.01f; }, "the notice faded in", 60));
+        ASSERT_TRUE(RunUntil(
+            [] {
+                const CMenuLayerObject* panel = vesk::FindMenuLayerObject("quest_notice"_h, "quest_notice_panel"_h, 0);
+                return panel != nullptr && panel->IsFullyOpen();
+            },
+            "the notice's panel open"));
+        test::MainMenuKeys::Tap(0x0D);
+        ASSERT_TRUE(RunUntil([] { return vesk::FindScene("SceneMenu"_h) == nullptr; }, "the notice's scene ended"));
+        EXPECT_EQ(data->playRun.pendingQuestNotice, 0u) << "handed on at the close";
+    }
+    SettleField(*field);
+}
+
+// The Zaduzorav board at its order page, as the reception counter opens it: the page's script
+// presets the list made from the menu data, the view shows the offered order and names the
+// board on its head; decide asks to take the order, and yes takes it: the order moves to the
+// accepted ones, and with the board empty the board says so and closes once that is dismissed.
+TEST_F(QuestInfoFrames, TheBoardsOrderPageTakesTheOfferedOrder) {
+    vesk::CSceneRpg* field = EnterField();
+    ASSERT_NE(field, nullptr);
+    vesk::CGDDQuestStatus* status = vesk::GetQuestStatus();
+    ASSERT_NE(status, nullptr);
+    struct StatusBack {
+        vesk::CGDDQuestStatus* status;
+        vesk::VS_QUEST_STATUS_P kept = status->m_Permanent;
+        ~StatusBack() { status->m_Permanent = kept; }
+    } const statusBack{status};
+    for (vesk::VS_QUEST_ZADUZORAV_INFO& slot : status->m_Permanent.board) slot = {};
+    for (vesk::VS_QUEST_ZADUZORAV_INFO& slot : status->m_Permanent.accept) slot = {};
+    status->m_Permanent.board[0].orderId = varo::hash32(100);
+    status->m_Permanent.board[0].orderType = 3;
+    status->m_Permanent.board[0].phase = 1;
+    auto board = [] {
+        const CMenuLayerObject* list = vesk::FindMenuLayerObject("zaduzorav_quest_menu"_h, "zaduzorav_list"_h, 0);
+        return list != nullptr ? dynamic_cast<vesk::CMenuQuestListView*>(list->m_listView) : nullptr;
+    };
+    {
+        const test::MainMenuKeys keys;
+        vesk::MenuRequest request;
+        request.words[0] = "zaduzorav_quest_menu"_h;
+        request.words[1] = "zaduzorav_quest_order"_h;
+        ASSERT_TRUE(vesk::GetScnStateTrg().RequestMenuScene(request));
+        ASSERT_TRUE(RunUntil(
+            [&] {
+                const vesk::CMenuQuestListView* view = board();
+                return view != nullptr && view->IsSetUp() && view->GetListType() == vesk::CMenuQuestListView::kListBoard;
+            },
+            "the board's list set up as the order board", 300));
+        vesk::CMenuQuestListView* view = board();
+        EXPECT_EQ(view->GetZaduzoravMenuType(), vesk::CMenuQuestListView::kBoardOrder);
+        ASSERT_EQ(view->GetEntryCount(), 1u);
+        EXPECT_EQ(view->GetEntry(0).questId, 100u);
+        EXPECT_NE(dynamic_cast<vesk::CMenuQuest*>(GetMenuObject("zaduzorav_quest_menu"_h)), nullptr);
+        ASSERT_TRUE(RunUntil(
+            [] {
+                const CMenuLayerObject* head = vesk::FindMenuLayerObject("zaduzorav_quest_menu"_h, "zaduzorav_listhead"_h, 0);
+                const MENU_LAYER_TEXT* entry = head != nullptr ? FindMenuLayerText(*head, "_text_head_tabname00"_h) : nullptr;
+                const CMenuTextObject* text = entry != nullptr ? GetMenuText(entry->text) : nullptr;
+                return text != nullptr && text->text != nullptr && std::string(text->text) == "Orders on the board";
+            },
+            "the head names the order board"));
+        Frames(20);
+        test::MainMenuKeys::Tap(0x0D);  // decide: the order question
+        ASSERT_TRUE(RunUntil([&] { return view->IsConfirmPending(); }, "the order question"));
+        EXPECT_EQ(view->GetLastWindow().text, static_cast<uint32_t>("sysmes_quest_order"_h));
+        Frames(30);
+        test::MainMenuKeys::Tap(0x0D);  // yes
+        ASSERT_TRUE(RunUntil([&] { return status->FindAcceptedZaduzoravQuest(100) != nullptr; }, "the order taken", 300));
+        EXPECT_EQ(status->FindBoardZaduzoravQuest(100), nullptr);
+        EXPECT_EQ(view->GetLastWindow().text, static_cast<uint32_t>("sysmes_quest_order2"_h));
+        Frames(30);
+        test::MainMenuKeys::Tap(0x0D);  // the taken message dismissed: the board is empty
+        ASSERT_TRUE(RunUntil([&] { return board() == nullptr || board()->GetLastWindow().text == "sysmes_quest_order3"_h; },
+                             "the empty board's message", 300));
+        Frames(30);
+        test::MainMenuKeys::Tap(0x0D);
+        ASSERT_TRUE(RunUntil([] { return vesk::FindScene("SceneMenu"_h) == nullptr; }, "the board closed", 600));
     }
     SettleField(*field);
 }
