@@ -129,11 +129,7 @@ void FillPeopleChartPanel(varo::CMenuObject& screen, uint32_t chartLayer, const 
     parts.Text("text_descript"_h, descript);
     // A character who serves in the army is named as a unit too.
     text[0] = '\0';
-    if (kingdom::HasArmyData(param) && base->iconFolder != nullptr && base->iconFolder[0] != '\0') {
-        char unitName[96];
-        std::snprintf(unitName, sizeof unitName, "unit_name_%s", base->iconFolder);
-        PeopleChartWord(text, GetTalkerName(varo::CalcNameHash(unitName), 0));
-    }
+    if (kingdom::HasArmyData(param)) PeopleChartWord(text, GetArmyUnitName(*base));
     parts.Text("text_unit"_h, text);
     panel->SetHidden(false, kPeopleChartHideBit);
 }
