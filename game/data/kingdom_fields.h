@@ -14,8 +14,9 @@
 //   flags its skills per rank (ministry, technology, magic, spirit), the attribute bits its mask;
 //   the scripts' character info reads values 2 to 5 as {value A, name text 1, value B, name
 //   text 2};
-// - people skill (KINGDOM_PEOPLE_SKILL_CFG): the second hash its name text id;
-// - "CharaBase": value 2 the order value, value 7 the army kind;
+// - people skill (KINGDOM_PEOPLE_SKILL_CFG), the resident's job record: the second hash its name
+//   (talent) text id, the third its description's preset text id;
+// - "CharaBase": value 2 the order value, value 6 the race id, value 7 the army kind;
 // - facility (KINGDOM_FACILITY_INFO): the second hash its area, a row {condition, spot list id,
 //   capacity}; spot list (KINGDOM_NPC_ACT_INFO): the second hash its area, a spot {name,
 //   condition, attribute mask, weight (the 16-bit value)}.
@@ -82,6 +83,7 @@ inline uint32_t InfoNameText1(const CraftParamRecord& e) { return static_cast<ui
 inline uint32_t InfoValueB(const CraftParamRecord& e) { return static_cast<uint32_t>(e.valueD); }
 inline uint32_t InfoNameText2(const CraftParamRecord& e) { return static_cast<uint32_t>(e.valueE); }
 inline uint32_t NameTextId(const KingdomPeopleSkillRecord& s) { return s.hash2; }
+inline uint32_t PresetTextId(const KingdomPeopleSkillRecord& s) { return s.hash3; }
 // Skill byte `k` (0 ministry, 1 technology, 2 magic, 3 spirit) of a rank 0-2.
 inline bool HasSkill(const CraftParamRecord& e, uint32_t rank, uint32_t k) {
     return rank < 3 && k < 4 && e.flags[rank * 4 + k] != 0;
@@ -94,6 +96,7 @@ inline uint16_t SkillPower(const CraftParamRecord* e, uint32_t skillIndex, uint3
 // ---- Character base --------------------------------------------------------------------------
 inline uint16_t OrderValue(const CHARA_BASE_INFO& b) { return b.value2; }
 inline uint8_t ArmyKind(const CHARA_BASE_INFO& b) { return b.value7; }
+inline uint8_t RaceId(const CHARA_BASE_INFO& b) { return b.value6; }
 
 // ---- Kingdom map -----------------------------------------------------------------------------
 inline uint32_t AreaId(const KingdomFacilityRecord& r) { return r.hash2; }

@@ -11,6 +11,7 @@
 #include "engine/foundation/language_code.h"
 #include "engine/foundation/text_format.h"
 #include "engine/object/system_global_param.h"
+#include "game/data/chara_tables.h"
 #include "game/data/data_groups.h"
 #include "game/data/game_data_root.h"
 #include "game/data/record_lookups.h"
@@ -175,6 +176,13 @@ TextEntry GetTextAnyTable(const uint32_t& id, uint8_t variant) {
         if (TextEntry entry = getter(id, variant)) return entry;
     }
     return nullptr;
+}
+
+WordEntry GetArmyUnitName(const CHARA_BASE_INFO& base) {
+    if (base.iconFolder == nullptr || base.iconFolder[0] == '\0') return nullptr;
+    char name[96];
+    varo::FormatToBuffer(name, sizeof name, "unit_name_%s", base.iconFolder);
+    return GetTalkerName(varo::CalcNameHash(name), 0);
 }
 
 WordEntry GetTalkerName(const uint32_t& talkerId, const uint32_t& overrideId) {

@@ -13,6 +13,8 @@ struct TextTagArgs;
 
 namespace vesk {
 
+struct CHARA_BASE_INFO;
+
 class TimerList;
 struct TimerHandle;
 struct TIMER_INFO;
@@ -73,6 +75,9 @@ TextEntry GetTextAnyTable(const uint32_t& id, uint8_t variant = 0);
 // "NpcText", the name of its character base record, the name of the base record of its parameter
 // record, then a word of "ZozozTalkText". Null when nothing holds either id.
 WordEntry GetTalkerName(const uint32_t& talkerId, const uint32_t& overrideId);
+// The name of a character as an army unit: the talker name of "unit_name_<name code>", the name
+// code being the base record's own folder name (value 12). Null without a code or a name.
+WordEntry GetArmyUnitName(const CHARA_BASE_INFO& base);
 
 // The voice language: the stored voice setting when it is 0 (other voices) or 1 (Japanese
 // voices), else Japanese voices exactly when the text language is Japanese. Null stands for

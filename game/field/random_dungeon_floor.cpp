@@ -9,6 +9,7 @@
 #include "engine/script/res_script_kinds.h"
 #include "game/battle/battle_chara_data.h"
 #include "game/battle/member_battle_ops.h"
+#include "game/save/access/play_counters.h"
 #include "game/save/access/item_draws.h"
 #include "game/save/access/kingdom_research.h"
 #include "game/data/loaded_table.h"
@@ -457,15 +458,7 @@ void DrawFloorItem(RandomDungeonFloor& floor) {
 // ---- Achievements ---------------------------------------------------------------------------------
 
 void PostDungeonClearAchievements() {
-    const GDSRandomDungeonEntrancePlacementConfig* table = Dungeons();
-    uint32_t cleared = 0;
-    if (table != nullptr && table->m_entrances.Data() != nullptr) {
-        for (uint32_t i = 0; i < table->m_entrances.GetCount(); ++i) {
-            const RandomDungeonEntrance& record = table->m_entrances.Data()[i];
-            if (record.id != kLabyrinthDungeonId && GetGlobalBitFlag(&record.hash2)) ++cleared;
-        }
-    }
-    CheckTrophyConditions(kTrophyKindCleared, false, cleared, 0, false);
+    CheckTrophyConditions(kTrophyKindCleared, false, CountFoundDungeonEntrances(), 0, false);
     const RandomDungeonManager& m = GetRandomDungeonState();
     const uint8_t floor = GetRandomDungeonFloorNumber();
     CheckTrophyConditions(kTrophyKindDungeon, false, m.dungeonId, floor, true);

@@ -421,7 +421,7 @@ bool CMenuInventoryEquipView::SetupData() {
     }
     UpdateTabNewMarks();
     m_ready = 1;
-    if (m_newMarkMode != 0) AttachNewIconsToListView(*this, 0);
+    if (m_newMarkMode != 0) SetupNewIconLayer(*this, 0);
     RefillList(true, true);
     if (m_selectMode != 0 && m_request.selectKind != 19 && m_request.selectKind != 21 && !HasSelectableEntry()) {
         m_nothingSelectable = 1;

@@ -337,7 +337,7 @@ bool CMenuKingdomPeopleListView::SetupItem(varo::CMenuLayerObject& item, int32_t
     item.SetNodeVisible("_210_scout_list_dev_ic00"_h, false);
     if (m_frameBound == 0) {
         m_frameBound = 1;
-        AttachNewIconsToListView(*this, "mc_list01_bg01_mat_01"_h);
+        SetupNewIconLayer(*this, "mc_list01_bg01_mat_01"_h);
     }
     const int32_t slot = static_cast<int32_t>(item.m_instance);
     UpdateNewIcon(slot, false, 0);

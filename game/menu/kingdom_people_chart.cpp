@@ -29,6 +29,8 @@ using varo::operator""_h;
 
 constexpr uint32_t kPeopleChartText = 256;
 constexpr uint8_t kPeopleChartTopRank = 2;
+// The reason the chart panel is hidden by its filler (the lists' hide reason).
+constexpr uint32_t kPeopleChartHideBit = 0x40;
 
 const char* PeopleChartSystemText(uint32_t id) {
     const char* text = GetSystemTextString(id);
@@ -46,8 +48,38 @@ void PeopleChartWord(char (&out)[kPeopleChartText], const varo::NounInfoRecord* 
     out[sizeof out - 1] = '\0';
 }
 
-// The portrait, name, rank and headers of the resident on the chart panel (its naming names the
-// parts); nothing without the panel's model or the resident's records.
+// The four kingdom parameters of the rank: text n shows value {0, 1, 3, 2}[n] (0 where the rank
+// has no such value), and icon n the texture the group "ic_kingdom_param" names at {0, 2, 3, 1}[n]
+// in the material (and node) "dic_kingdom_param" names at n.
+void FillPeopleChartParams(const MenuPanelParts& parts, const CraftParamRecord& entry, uint8_t rank) {
+    static constexpr uint32_t kShownValue[4] = {0, 1, 3, 2};
+    static constexpr uint32_t kIconName[4] = {0, 2, 3, 1};
+    for (uint32_t n = 0; n < 4; ++n) {
+        const uint32_t k = kShownValue[n];
+        const int64_t value = kingdom::HasSkill(entry, rank, k) ? kingdom::SkillPower(&entry, k, rank) : 0;
+        parts.Number("text_kingdom_param"_h, value, n);
+    }
+    CMenuIconSwapComponent* icons = GetOrAddIconSwapComponent(parts.layer);
+    if (icons == nullptr) return;
+    for (uint32_t n = 0; n < 4; ++n) {
+        const uint32_t slot = parts.Name("dic_kingdom_param"_h, n);
+        const uint32_t texture = parts.Name("ic_kingdom_param"_h, kIconName[n]);
+        if (slot == 0 || texture == 0) continue;
+        ICON_SWAP_REQUEST request;
+        request.node = slot;
+        request.textureSlot = slot;
+        request.a = "common"_h;
+        request.b = "common"_h;
+        request.c = texture;
+        request.kind = CMenuIconSwapComponent::kGroupTexture;
+        icons->SetIcon(request);
+    }
+}
+
+// The resident on the chart panel (its naming names the parts): portrait, name, rank, race,
+// hometown, job, talent and its description, the four kingdom parameters of the rank and, for a
+// character who serves in the army, its unit name; then the panel is shown. Nothing without the
+// panel's model or the resident's records.
 void FillPeopleChartPanel(varo::CMenuObject& screen, uint32_t chartLayer, const KINGDOM_CHARA_DATA_P& resident) {
     varo::CMenuLayerObject* panel = screen.FindLayerObject(chartLayer, 0);
     const varo::CMenuNamingSetting* naming = panel != nullptr ? varo::FindLayerNamingSetting(*panel) : nullptr;
@@ -82,6 +114,24 @@ void FillPeopleChartPanel(varo::CMenuObject& screen, uint32_t chartLayer, const 
     const uint32_t talent = skill != nullptr ? kingdom::NameTextId(*skill) : 0u;
     PeopleChartWord(text, talent != 0 ? GetKingdomNounText(talent) : nullptr);
     parts.Text("text_talent"_h, text);
+    // The race: the race table maps the base record's race id to a system word; race 0 has none.
+    const uint8_t race = kingdom::RaceId(*base);
+    const auto* bases = race != 0 ? LoadedGameTable<GDSCharaBase>(GameDataSlot::CharaBase) : nullptr;
+    const RaceTypeTextRecord* raceText = bases != nullptr ? bases->FindRaceTypeText(race) : nullptr;
+    PeopleChartWord(text, raceText != nullptr && raceText->textId != 0
+                              ? GetSystemText(static_cast<uint32_t>(raceText->textId))
+                              : nullptr);
+    parts.Text("text_type"_h, text);
+    if (entry != nullptr) FillPeopleChartParams(parts, *entry, resident.rank);
+    // The talent's description: the job record's preset text.
+    char descript[kKingdomTextCapacity] = "";
+    if (skill != nullptr) BuildKingdomPresetText(descript, kingdom::PresetTextId(*skill));
+    parts.Text("text_descript"_h, descript);
+    // A character who serves in the army is named as a unit too.
+    text[0] = '\0';
+    if (kingdom::HasArmyData(param)) PeopleChartWord(text, GetArmyUnitName(*base));
+    parts.Text("text_unit"_h, text);
+    panel->SetHidden(false, kPeopleChartHideBit);
 }
 
 // The experience title and gauge on the bar layer, the workplace on the place layer.

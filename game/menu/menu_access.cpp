@@ -151,7 +151,7 @@ void ResetCommonMenuDrawPriority() {
     if (CCommonMenu* common = GetCommonMenu()) common->ResetDrawPriority();
 }
 
-void AttachNewIconsToListView(varo::CMenuListView& view, uint32_t material) {
+void SetupNewIconLayer(varo::CMenuListView& view, uint32_t material) {
     if (view.m_newIconObjName[0] == 0) view.m_newIconObjName[0] = varo::ConstCrc32(kCommonMenuName);
     if (view.m_newIconName[0] == 0) view.m_newIconName[0] = "cmn_new_icon"_h;
     if (view.m_newIconBoneName[0] == 0) view.m_newIconBoneName[0] = "mc02"_h;

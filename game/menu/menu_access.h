@@ -77,7 +77,7 @@ void ResetCommonMenuDrawPriority();
 // names its own) and follow its list layer: one above its item layer's draw priority, with that
 // layer's screen alignment (priority 0 and no alignment without an item layer). `material` 0
 // syncs no material.
-void AttachNewIconsToListView(varo::CMenuListView& view, uint32_t material);
+void SetupNewIconLayer(varo::CMenuListView& view, uint32_t material);
 // The list view on the first copy of a screen's list layer, found afresh: null when the screen,
 // the layer or its view is gone. Answers that come frames later (windows, banners) find their
 // view this way instead of keeping a pointer.

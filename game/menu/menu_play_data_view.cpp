@@ -8,6 +8,7 @@
 #include "engine/file/class_path_resources.h"
 #include "engine/foundation/hash.h"
 #include "engine/foundation/text_format.h"
+#include "engine/menu/grammar_text.h"
 #include "engine/menu/menu_layer_parts.h"
 #include "engine/menu/menu_naming.h"
 #include "engine/menu/menu_object.h"
@@ -21,9 +22,11 @@
 #include "game/menu/lua_menu_object.h"
 #include "game/menu/menu_controller.h"
 #include "game/save/access/chara_status_queries.h"
+#include "game/save/access/item_grants.h"
 #include "game/save/access/play_counters.h"
 #include "game/save/flag_queries.h"
 #include "game/save/game_data_container.h"
+#include "game/save/party_status.h"
 #include "game/save/play_data.h"
 
 namespace vesk {
@@ -113,8 +116,11 @@ int64_t PlayRecordCounter(uint32_t number, const CPlayData& play, const GameData
     case 29: return p.m_runSkillNum;
     case 30: return p.m_OrderFunyaCnt;
     case 31: return p.m_callFunyaGodNum;
+    case 32: return CountMetSkillLearnConditions();
     case 33: return p.m_teleportNum;
     case 34: return p.m_EatCookCnt;
+    case 35: return CountObtainedMusic();
+    case 36: return CountMetItemConditions();
     case 37: return p.m_SitKingdomThroneCnt;
     case 38: return p.m_GetKingdomScout;
     case 39: return p.m_RankupKingdomScout;
@@ -149,6 +155,7 @@ int64_t PlayRecordCounter(uint32_t number, const CPlayData& play, const GameData
     case 65: return p.m_breakBuildingNum;
     case 66: return p.m_useArmyTacticsNum;
     case 67: return p.m_useBigOrderNum;
+    case 68: return CountFoundDungeonEntrances();
     case 69: return p.m_clearInfiniteLabyrinthNum;
     case 70: return p.m_clearUnknownInfiniteLabyrinthNum;
     case 71: return p.m_dangerLevelFiveNum;
@@ -249,10 +256,22 @@ void FormatPlayRecordValue(uint32_t number, const PLAY_RECORD_COUNTS& counts, co
     case 18:
         FormatPlayDistance(p.m_SkyLen, varo::GetGameLanguage(), out, capacity);
         return;
-    case 62:
-        // No army unit pick is kept yet: the record shows as naming nothing.
-        std::snprintf(out, capacity, "%s", unknownText != nullptr ? unknownText : "");
+    case 62: {
+        // The leading army unit's name; the unknown text without a unit or its base record.
+        const PARTY_ARMY_INFO_P* unit = GetTopArmyUnit();
+        const CHARA_BASE_INFO* base = unit != nullptr ? GetCharaBaseOfStatus(unit->charaHdl) : nullptr;
+        if (base == nullptr) {
+            std::snprintf(out, capacity, "%s", unknownText != nullptr ? unknownText : "");
+            return;
+        }
+        char name[kPlayRecordValueCapacity] = "";
+        if (const varo::NounInfoRecord* word = GetArmyUnitName(*base)) {
+            varo::FormatNameByGrammar(name, sizeof name, word, nullptr);
+        }
+        name[sizeof name - 1] = '\0';
+        std::snprintf(out, capacity, "%s", name);
         return;
+    }
     case 76:
         FormatPlayRecordPercent(counts.funyaOwned, counts.funyaTotal, out, capacity);
         return;
@@ -319,6 +338,7 @@ bool CMenuPlayDataMemoryListView::SetupData() {
     if (item == nullptr || GetNamingSetting(*item) == nullptr) return false;
     CountPictorialEntriesOwned(m_counts);
     m_counts.completedMonsters = CountCompletedSpecialMonsters();
+    SetupNewIconLayer(*this, "mc_list00_bg02_mat_01"_h);
     ResetList();
     return true;
 }

@@ -13,6 +13,13 @@
 #include "game/data/limit_config.h"
 #include "game/data/event_condition.h"
 #include "game/data/game_system_global_param.h"
+#include "game/data/army_config.h"
+#include "game/data/chara_tables.h"
+#include "game/data/item_config.h"
+#include "game/data/random_dungeon_entrance_config.h"
+#include "game/data/record_lookups.h"
+#include "game/save/flag_queries.h"
+#include "game/save/party_status.h"
 
 namespace vesk {
 namespace play_counters_detail {
@@ -203,6 +210,76 @@ void GetCurrentDate(GameDate& out) {
 float GetCursorSpeedScale(uint8_t cursorSpeed) {
     const float rate = GetGameSystemGlobalParam().cursorSpeedRate;
     return static_cast<float>(static_cast<int32_t>(cursorSpeed) - 5) * (rate * 0.2f) + 1.0f;
+}
+
+// ---- Counts the play records show ----
+
+namespace play_counters_detail {
+uint8_t CountByte(uint32_t count) {
+    return static_cast<uint8_t>(count > 255 ? 255 : count);
+}
+}  // namespace play_counters_detail
+
+uint8_t CountMetSkillLearnConditions() {
+    const auto* learn = LoadedGameTable<GDSCharaSkillLearn>(GameDataSlot::CharaSkillLearn);
+    const auto* magics = learn != nullptr ? learn->m_lists.fieldMagic.Data() : nullptr;
+    uint32_t met = 0;
+    for (uint32_t i = 0; magics != nullptr && i < learn->m_lists.fieldMagic.GetCount(); ++i) {
+        met += EvaluateCondition(magics[i].condition) ? 1u : 0u;
+    }
+    return play_counters_detail::CountByte(met);
+}
+
+uint8_t CountMetItemConditions() {
+    const GDSItemConfig* items = LoadedGameTable<GDSItemConfig>(GameDataSlot::ItemConfig);
+    const ItemImportantRecord* important = items != nullptr ? items->m_lists.important.Data() : nullptr;
+    uint32_t met = 0;
+    for (uint32_t i = 0; important != nullptr && i < items->m_lists.important.GetCount(); ++i) {
+        const ItemImportantRecord& item = important[i];
+        met += item.header.category == 42 && EvaluateCondition(item.condition) ? 1u : 0u;
+    }
+    return play_counters_detail::CountByte(met);
+}
+
+uint8_t CountFoundDungeonEntrances() {
+    const auto* table = LoadedGameTable<GDSRandomDungeonEntrancePlacementConfig>(
+        GameDataSlot::RandomDungeonEntrancePlacementConfig);
+    const RandomDungeonEntrance* entrances = table != nullptr ? table->m_entrances.Data() : nullptr;
+    constexpr uint32_t kLabyrinth = varo::ConstCrc32("r11");
+    uint32_t found = 0;
+    for (uint32_t i = 0; entrances != nullptr && i < table->m_entrances.GetCount(); ++i) {
+        found += entrances[i].id != kLabyrinth && GetGlobalBitFlag(&entrances[i].hash2) ? 1u : 0u;
+    }
+    return play_counters_detail::CountByte(found);
+}
+
+const PARTY_ARMY_INFO_P* GetTopArmyUnit() {
+    GameDataTableSet* data = GetGameDataContainer();
+    if (data == nullptr) return nullptr;
+    // The rank byte of a unit's army parameters; units without them rank last.
+    auto rank = [data](const PARTY_ARMY_INFO_P& unit) -> uint32_t {
+        const CharaListEntry* status = data->charaStatus.GetCharaStatusEntry(unit.charaHdl);
+        const CHARA_PARAM_INFO* param =
+            status != nullptr && status->status != nullptr ? GetCharaParam(status->status->param_id_crc) : nullptr;
+        return param != nullptr && param->armyBattleParams != nullptr ? param->armyBattleParams->value15 : 0x100u;
+    };
+    const PARTY_ARMY_INFO_P* top = nullptr;
+    for (const PARTY_ARMY_INFO_P& unit : data->partyStatus.m_InfoPermanent.partyArmyList.m_buffer) {
+        if (!unit.charaHdl) continue;
+        if (top == nullptr || unit.sortieCount > top->sortieCount) {
+            top = &unit;
+            continue;
+        }
+        if (unit.sortieCount != top->sortieCount) continue;
+        const bool marked = unit.lastBattleMark != 0;
+        const bool topMarked = top->lastBattleMark != 0;
+        if (marked != topMarked) {
+            if (marked) top = &unit;
+            continue;
+        }
+        if (rank(unit) < rank(*top)) top = &unit;
+    }
+    return top;
 }
 
 }  // namespace vesk

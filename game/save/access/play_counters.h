@@ -10,6 +10,7 @@
 namespace vesk {
 
 class CGDDPlayData;
+struct PARTY_ARMY_INFO_P;
 
 // A calendar date and time of day; the last byte stays 0.
 struct GameDate {
@@ -81,5 +82,19 @@ uint32_t DateToSeconds(const GameDate& date);
 void GetCurrentDate(GameDate& out);
 // (speed - 5) x ("cursorSpeedRate" x 0.2) + 1.
 float GetCursorSpeedScale(uint8_t cursorSpeed);
+
+// ---- Counts the play records show (0 without their table; a byte, at most 255) ----
+// Field magics of the skill learning table (the list whose every record has a condition) whose
+// condition holds.
+uint8_t CountMetSkillLearnConditions();
+// Important items (kind 20) of sub-kind 42 whose condition holds.
+uint8_t CountMetItemConditions();
+// Random dungeon entrances, the labyrinth "r11" aside, whose bit flag (the entrance's second
+// name) is set.
+uint8_t CountFoundDungeonEntrances();
+// The entry of the party's army list with the most sorties; on equal counts one marked in the last
+// battle first, then the one whose army parameters give the lower rank byte, then list order.
+// Null when the list holds no unit.
+const PARTY_ARMY_INFO_P* GetTopArmyUnit();
 
 }  // namespace vesk

@@ -1,7 +1,8 @@
 // The play records' values: every record number from its source (a table of play data fields,
 // flags and counts), the play time at its clamp edge stored back, the distances in English and
-// other languages, the pictorial percentages (0 for an empty book), and the record numbers of
-// the name table.
+// other languages, the pictorial percentages (0 for an empty book), the counts of what holds
+// (field magics, important items, found dungeon entrances), the leading army unit, and the record
+// numbers of the name table.
 #include "game/menu/menu_play_data_view.h"
 
 #include <gtest/gtest.h>
@@ -11,11 +12,18 @@
 
 #include "engine/app/app_init.h"
 #include "engine/foundation/hash.h"
+#include "game/data/army_config.h"
+#include "game/data/chara_skill_learn.h"
 #include "game/data/chara_tables.h"
+#include "game/data/event_condition.h"
+#include "game/data/item_config.h"
+#include "game/data/random_dungeon_entrance_config.h"
 #include "game/data/menu_tables.h"
 #include "game/save/access/chara_status_queries.h"
 #include "game/save/access/play_counters.h"
 #include "game/save/flag_queries.h"
+#include "game/save/game_data_container.h"
+#include "game/save/party_status.h"
 #include "game/save/play_data.h"
 #include "tests/support/play_data_root.h"
 
@@ -121,6 +129,79 @@ TEST_F(PlayRecordValueTest, PictorialEntriesAreCountedFromTheHeldAndResidentChar
     EXPECT_EQ(counts.humanTotal, 2);
     for (auto& list : book->m_books) list.Reset();
     data.Unload(GameDataSlot::PictorialBookConfig);
+}
+
+// Records 32, 36 and 68 count what holds: field magics whose condition holds, important items of
+// sub-kind 42 whose condition holds (another sub-kind never), dungeon entrances whose flag is set
+// (the labyrinth "r11" never). A condition of another kind than 0 does not hold.
+TEST_F(PlayRecordValueTest, ConditionAndEntranceCountsTakeOnlyWhatHolds) {
+    ConditionBuffer fails{};
+    fails.kind = 1;
+    auto* learn = data.Root().GetTable<GDSCharaSkillLearn>(GameDataSlot::CharaSkillLearn);
+    FieldMagicRecord magics[3] = {{1, 0, 0, nullptr}, {2, 0, 0, &fails}, {3, 0, 0, nullptr}};
+    learn->m_lists.fieldMagic.Init(magics, 3);
+    learn->MarkLoaded(nullptr, 0);
+    auto* items = data.Root().GetTable<GDSItemConfig>(GameDataSlot::ItemConfig);
+    ItemImportantRecord important[3] = {};
+    important[0].header.category = 42;
+    important[1].header.category = 42;
+    important[1].condition = &fails;
+    important[2].header.category = 44;
+    items->m_lists.important.Init(important, 3);
+    items->MarkLoaded(nullptr, 0);
+    data.SetFlags(GameDataSlot::FlagConfig, kFlagListGlobalBit, {{"rd_found_a", 10}, {"rd_found_b", 11}, {"rd_found_r11", 12}});
+    auto* dungeons = data.Root().GetTable<GDSRandomDungeonEntrancePlacementConfig>(
+        GameDataSlot::RandomDungeonEntrancePlacementConfig);
+    RandomDungeonEntrance entrances[3] = {};
+    entrances[0].id = "r01"_h;
+    entrances[0].hash2 = "rd_found_a"_h;
+    entrances[1].id = "r02"_h;
+    entrances[1].hash2 = "rd_found_b"_h;
+    entrances[2].id = "r11"_h;
+    entrances[2].hash2 = "rd_found_r11"_h;
+    dungeons->m_entrances.Init(entrances, 3);
+    dungeons->MarkLoaded(nullptr, 0);
+    for (const char* flag : {"rd_found_a", "rd_found_r11"}) {
+        const uint32_t hash = varo::CalcNameHash(flag);
+        SetGlobalBitFlag(&hash, 1);
+    }
+    EXPECT_EQ(Value(32), "2");
+    EXPECT_EQ(Value(36), "1");
+    EXPECT_EQ(Value(68), "1");
+    learn->m_lists.fieldMagic.Reset();
+    items->m_lists.important.Reset();
+    dungeons->m_entrances.Reset();
+    for (GameDataSlot slot : {GameDataSlot::CharaSkillLearn, GameDataSlot::ItemConfig,
+                              GameDataSlot::RandomDungeonEntrancePlacementConfig})
+        data.Unload(slot);
+    EXPECT_EQ(Value(32), "0") << "no table";
+}
+
+// Record 62's unit: the most sorties, then the one marked in the last battle, then the lower rank
+// of its army parameters; none in an empty list.
+TEST_F(PlayRecordValueTest, TheTopArmyUnitHasTheMostSortiesThenTheMarkThenTheLowerRank) {
+    EXPECT_EQ(GetTopArmyUnit(), nullptr);
+    ArmyParamRecord ranks[2] = {};
+    ranks[0].value15 = 0;
+    ranks[1].value15 = 1;
+    CHARA_PARAM_INFO low{"p_low"_h, "low"_h};
+    low.armyBattleParams = &ranks[0];
+    CHARA_PARAM_INFO high{"p_high"_h, "high"_h};
+    high.armyBattleParams = &ranks[1];
+    data.SetCharaParams({low, high, CHARA_PARAM_INFO{"p_few"_h, "few"_h}});
+    auto& units = data.Data().partyStatus.m_InfoPermanent.partyArmyList.m_buffer;
+    units[0].charaHdl = CreateCharaStatus(0, "p_few"_h, 1);
+    units[0].sortieCount = 2;
+    units[1].charaHdl = CreateCharaStatus(0, "p_high"_h, 1);
+    units[1].sortieCount = 5;
+    units[2].charaHdl = CreateCharaStatus(0, "p_low"_h, 1);
+    units[2].sortieCount = 5;
+    units[1].lastBattleMark = 1;
+    EXPECT_EQ(GetTopArmyUnit(), &units[1]) << "the mark before the rank";
+    units[1].lastBattleMark = 0;
+    EXPECT_EQ(GetTopArmyUnit(), &units[2]) << "the lower rank";
+    units[0].sortieCount = 6;
+    EXPECT_EQ(GetTopArmyUnit(), &units[0]) << "the most sorties";
 }
 
 TEST(PlayRecordNamesTest, RecordNumbersFollowTheirNames) {

@@ -4,17 +4,23 @@
 // the back closes the lists and the top menu takes input again.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
+#include <utility>
 
 #include "engine/foundation/hash.h"
 #include "engine/menu/menu_layer_parts.h"
 #include "engine/menu/menu_object.h"
+#include "game/data/data_groups.h"
+#include "game/menu/common_menu.h"
 #include "game/menu/kingdom_list_views.h"
 #include "game/menu/menu_access.h"
 #include "game/menu/menu_general_window.h"
+#include "game/menu/menu_icon_swap.h"
 #include "game/menu/menu_kingdom.h"
 #include "game/menu/menu_text_resolve.h"
 #include "game/save/access/chara_status_queries.h"
+#include "game/save/flag_queries.h"
 #include "game/save/game_data_container.h"
 #include "game/save/kingdom_status.h"
 #include "tests/main/menus/main_menu_keys.h"
@@ -47,6 +53,12 @@ protected:
                 : nullptr;
         return shown != nullptr && shown->IsOpened();
     }
+    // The common menu's new mark of the list's row slot is shown.
+    static bool NewMarkShown(uint32_t slot) {
+        vesk::CCommonMenu* common = vesk::GetCommonMenu();
+        const CMenuLayerObject* mark = common != nullptr ? common->FindLayerInstance("cmn_new_icon"_h, slot) : nullptr;
+        return mark != nullptr && mark->m_visible != 0;
+    }
     static vesk::CMenuKingdomPeopleListView* List() {
         CMenuLayerObject* list = Layer("kingdom_people_list"_h);
         return list != nullptr ? dynamic_cast<vesk::CMenuKingdomPeopleListView*>(list->m_listView) : nullptr;
@@ -55,10 +67,15 @@ protected:
 
 // The smith and a soldier live in the kingdom. On the kingdom screen's top menu, down three
 // times and decide opens the lists: the people list holds both, the soldier first (the sort
-// order), the cursor on it; down puts the cursor on the smith, and the chart shows the smith's
-// name (as the list row does), the scout headers and the smith's hometown. The sort key's
-// window takes the name order. The back closes the lists and the kingdom screen is back on its
-// top menu; both residents leave again.
+// order), the cursor on it; the smith's row carries the new mark (never seen). Down puts the
+// cursor on the smith, and the chart shows the smith's name (as the list row does), rank, race,
+// hometown, job, talent and its description, the four kingdom parameters of the rank (text n
+// value {0, 1, 3, 2}[n], icons asked for in the order {0, 2, 3, 1}) under the scout headers, the
+// experience title, and the page's guide line for a resident without a rank-up; the smith is
+// seen, and once the cursor has left and come back its row draws no new mark. The sort key's
+// window shows its guide line and each key's description under its cursor and takes the name
+// order. The back closes the lists and the kingdom screen is back on its top menu; both
+// residents leave again, and the seen marks are as they were.
 TEST_F(KingdomPeopleFrames, TheTopMenuOpensThePeopleListWhoseChartShowsTheResidentUnderTheCursor) {
     ASSERT_NE(EnterField(), nullptr);
     vesk::CGDDKingdomStatus& kingdom = vesk::GetGameDataContainer()->kingdomStatus;
@@ -72,6 +89,13 @@ TEST_F(KingdomPeopleFrames, TheTopMenuOpensThePeopleListWhoseChartShowsTheReside
     const vesk::CharaHandle soldier = vesk::CreateCharaStatus(3, "para_test_soldier"_h, 1);
     ASSERT_TRUE(soldier);
     ASSERT_TRUE(kingdom.AddResident(soldier, 0));
+    auto& newFlags = vesk::GetGameDataContainer()->flagStatus.m_Permanent.m_globalNewFlag;
+    const auto newFlagsBefore = newFlags;
+    const uint32_t smithParam = "para_kingdom_smith"_h;
+    ASSERT_FALSE(vesk::GetGlobalNewFlag(&smithParam));
+    // The kingdom's tables, as a kingdom map loads them (the jobs and talents of its people).
+    ASSERT_TRUE(vesk::RequestGameDataKingdomMode());
+    ASSERT_TRUE(RunUntil([] { return !vesk::IsGameDataKingdomModeLoading(); }, "the kingdom's tables loaded", 300));
     {
         const test::MainMenuKeys keys;
         ASSERT_TRUE(vesk::OpenMenuScreen(vesk::CMenuKingdom::kName, 0));
@@ -102,6 +126,8 @@ TEST_F(KingdomPeopleFrames, TheTopMenuOpensThePeopleListWhoseChartShowsTheReside
         ASSERT_EQ(list.GetItem(1)->resident, residentHandle);
         EXPECT_EQ(list.GetSelectedResident(), list.GetItem(0)->resident);
         Frames(30);
+        EXPECT_TRUE(NewMarkShown(1)) << "the smith's row, not yet seen";
+        EXPECT_EQ(Text("kingdom_people_listbody"_h, 0, "_text_guide"), "Your kingdom's residents.");
         test::MainMenuKeys::Tap(0x28);  // down: the smith
         ASSERT_TRUE(RunUntil(
             [&] {
@@ -120,6 +146,43 @@ TEST_F(KingdomPeopleFrames, TheTopMenuOpensThePeopleListWhoseChartShowsTheReside
         EXPECT_EQ(Text("kingdom_people_chart_data"_h, 0, "_text_head_job"), "Job");
         EXPECT_EQ(Text("kingdom_people_chart_data"_h, 0, "_text_talent_head"), "Talent");
         EXPECT_EQ(Text("kingdom_people_chart_data"_h, 0, "_text_unit"), "");
+        EXPECT_EQ(Text("kingdom_people_chart_data"_h, 0, "_text_rank"), "Apprentice");
+        EXPECT_EQ(Text("kingdom_people_chart_data"_h, 0, "_text_type"), "Human");
+        EXPECT_EQ(Text("kingdom_people_chart_data"_h, 0, "_text_job"), "Smith");
+        EXPECT_EQ(Text("kingdom_people_chart_data"_h, 0, "_text_talent"), "Forging");
+        EXPECT_EQ(Text("kingdom_people_chart_data"_h, 0, "_text_descript"), "Forges the kingdom's tools.");
+        // The smith's one value at rank 0 is its technology (value 1): text 1.
+        for (const auto& [node, value] : {std::pair{"_text_kdm_param_00", "0"}, std::pair{"_text_kdm_param_01", "20"},
+                                          std::pair{"_text_kdm_param_02", "0"}, std::pair{"_text_kdm_param_03", "0"}})
+            EXPECT_EQ(Text("kingdom_people_chart_data"_h, 0, node), value) << node;
+        {
+            CMenuLayerObject* chart = Layer("kingdom_people_chart_data"_h);
+            vesk::CMenuIconSwapComponent* icons = chart != nullptr ? vesk::FindMenuIconSwap(chart->GetModelObject()) : nullptr;
+            ASSERT_NE(icons, nullptr);
+            const char* const textures[4] = {"kdm_param_ic00", "kdm_param_ic02", "kdm_param_ic03", "kdm_param_ic01"};
+            for (uint32_t n = 0; n < 4; ++n) {
+                char node[32];
+                std::snprintf(node, sizeof node, "_255_kdm_param_ic%02u", n);
+                bool asked = false;
+                for (uint32_t i = 0; i < vesk::CMenuIconSwapComponent::kSlotCount; ++i) {
+                    const auto& slot = icons->GetSlot(i);
+                    asked = asked || (slot.node == CalcNameHash(node) && slot.textureSlot == CalcNameHash(node) &&
+                                      slot.c == CalcNameHash(textures[n]) && slot.a == "common"_h);
+                }
+                EXPECT_TRUE(asked) << "icon " << n;
+            }
+        }
+        EXPECT_EQ(Text("kingdom_people_bar"_h, 0, "_text_scout_exp_ttl00"), "Experience");
+        EXPECT_EQ(Text("kingdom_people_listbody"_h, 0, "_text_guide"), "Your kingdom's residents.");
+        EXPECT_TRUE(vesk::GetGlobalNewFlag(&smithParam)) << "the smith seen";
+        Frames(20);
+        test::MainMenuKeys::Tap(0x26);  // up: the soldier
+        ASSERT_TRUE(RunUntil([&] { return list.GetSelectedResident() == list.GetItem(0)->resident; }, "back on the soldier", 200));
+        Frames(20);
+        test::MainMenuKeys::Tap(0x28);  // down: the smith again
+        ASSERT_TRUE(RunUntil([&] { return list.GetSelectedResident() == residentHandle; }, "the smith again", 200));
+        Frames(10);
+        EXPECT_FALSE(NewMarkShown(1)) << "the smith's row, seen";
         EXPECT_EQ(list.GetAvailableKeyCount(), 7u) << "no building selected: the resident keys";
 
         // The sort key's function: the sort window opens on the window screen with the seven keys
@@ -128,8 +191,10 @@ TEST_F(KingdomPeopleFrames, TheTopMenuOpensThePeopleListWhoseChartShowsTheReside
         Frames(30);
         GetMenuObject("kingdom_menu_list"_h)->OnFunction("kingdom_people_list"_h, "sort_open"_h, 0);
         ASSERT_TRUE(RunUntil([] { return WindowShownOn("general_win_sort7"_h); }, "the sort window shown", 200));
+        EXPECT_EQ(Text("kingdom_people_listbody"_h, 0, "_text_guide"), "Choose the order of the list.");
         test::MainMenuKeys::Tap(0x28);  // down
         Frames(10);
+        EXPECT_EQ(Text("kingdom_people_listbody"_h, 0, "_text_guide"), "Residents by name.");
         test::MainMenuKeys::Tap(0x0D);  // decide
         ASSERT_TRUE(RunUntil([&] { return list.GetSortIndex() == 1 && !vesk::IsMenuScreenOpen("general_window_ctrl"_h); },
                              "the name order taken, the window screen closed", 200));
@@ -148,6 +213,8 @@ TEST_F(KingdomPeopleFrames, TheTopMenuOpensThePeopleListWhoseChartShowsTheReside
         *kingdom.FindResidentByChara(chara) = vesk::KINGDOM_CHARA_DATA_P{};
         vesk::FreeCharaStatus(chara);
     }
+    newFlags = newFlagsBefore;
+    EXPECT_TRUE(vesk::ReleaseGameDataKingdomMode());
 }
 
 }  // namespace

@@ -1,0 +1,106 @@
+// The main menu's database page over the program's frames: its play records list (the records of
+// the sample's play record table, their titles from the main menu's own texts, their values from
+// the play data), the new mark of a record not yet seen, the play time row that keeps counting
+// while the page is up, and the way back.
+#include <gtest/gtest.h>
+
+#include <regex>
+#include <string>
+
+#include "engine/foundation/hash.h"
+#include "engine/menu/menu_layer_parts.h"
+#include "engine/menu/menu_object.h"
+#include "game/menu/common_menu.h"
+#include "game/menu/menu_access.h"
+#include "game/menu/menu_play_data_view.h"
+#include "game/save/access/play_counters.h"
+#include "game/save/flag_queries.h"
+#include "game/save/game_data_container.h"
+#include "game/save/play_data.h"
+#include "game/scene/scene_manager.h"
+#include "tests/main/menus/main_menu_keys.h"
+#include "tests/support/program_fixture.h"
+
+namespace varo {
+namespace {
+
+using varo::operator""_h;
+
+class DatabaseFrames : public test::ProgramFrames {
+protected:
+    DatabaseFrames() : ProgramFrames(test::ProgramRest::kField) {}
+
+    static std::string RowText(uint32_t copy, const char* node) {
+        const CMenuLayerObject* row = vesk::FindMenuLayerObject("main_menu"_h, "play_data_memory_listitem"_h, copy);
+        const MENU_LAYER_TEXT* entry = row != nullptr ? FindMenuLayerText(*row, CalcNameHash(node)) : nullptr;
+        const CMenuTextObject* text = entry != nullptr ? GetMenuText(entry->text) : nullptr;
+        return text != nullptr && text->text != nullptr ? std::string(text->text) : std::string();
+    }
+    static vesk::CMenuPlayDataMemoryListView* List() {
+        CMenuLayerObject* list = vesk::FindMenuLayerObject("main_menu"_h, "play_data_memory_list"_h, 0);
+        return list != nullptr ? dynamic_cast<vesk::CMenuPlayDataMemoryListView*>(list->m_listView) : nullptr;
+    }
+    static bool NewMarkShown(uint32_t slot) {
+        vesk::CCommonMenu* common = vesk::GetCommonMenu();
+        const CMenuLayerObject* mark = common != nullptr ? common->FindLayerInstance("cmn_new_icon"_h, slot) : nullptr;
+        return mark != nullptr && mark->m_visible != 0;
+    }
+};
+
+// Down twice and decide on the main menu's top page open the database page: its list holds the
+// table's four records, the rows show the play time ("h : mm"), the gold earned and the distance
+// walked (miles, in English) under their titles. The first row is under the cursor and seen; the
+// second, not yet seen, carries the new mark. Two more hours of play show on the play time row
+// while the page is up (the page's script refreshes it each frame). Cancel goes back to the top
+// page and out of the menu; the play time and the seen marks are put back.
+TEST_F(DatabaseFrames, TheDatabasePageListsThePlayRecordsWithTheirValues) {
+    vesk::CSceneRpg* field = EnterField();
+    ASSERT_NE(field, nullptr);
+    auto& newFlags = vesk::GetGameDataContainer()->flagStatus.m_Permanent.m_globalNewFlag;
+    const auto newFlagsBefore = newFlags;
+    vesk::CGDDPlayData* play = vesk::GetPlayData();
+    ASSERT_NE(play, nullptr);
+    const uint32_t baseBefore = play->GetPlayTimeBase();
+    const uint32_t playTime = "play_data_001"_h;
+    const uint32_t money = "play_data_003"_h;
+    ASSERT_FALSE(vesk::GetGlobalNewFlag(&money));
+    {
+        const test::MainMenuKeys keys;
+        ASSERT_TRUE(test::MainMenuKeys::OpenRow(2, "main_menu"_h));
+        ASSERT_TRUE(RunUntil(
+            [] { return List() != nullptr && List()->GetItemCount() == 4 && RowText(1, "_text_name") == "Gold earned"; },
+            "the play records listed", 400));
+        EXPECT_EQ(RowText(0, "_text_name"), "Play time");
+        const std::string shown = RowText(0, "_text_count");
+        EXPECT_TRUE(std::regex_match(shown, std::regex("[0-9]+ : [0-9][0-9]"))) << shown;
+        EXPECT_EQ(RowText(1, "_text_count"), std::to_string(play->m_Permanent.m_GetMoney));
+        EXPECT_EQ(RowText(2, "_text_name"), "Distance walked");
+        EXPECT_TRUE(std::regex_match(RowText(2, "_text_count"), std::regex("[0-9]+\\.[0-9][0-9] mi"))) << RowText(2, "_text_count");
+        EXPECT_TRUE(vesk::GetGlobalNewFlag(&playTime)) << "the row under the cursor is seen";
+        EXPECT_TRUE(NewMarkShown(1)) << "the gold row, not yet seen";
+
+        const int hours = std::stoi(shown);
+        play->m_playTimeBase = baseBefore + 7200;
+        ASSERT_TRUE(RunUntil([&] { return std::stoi(RowText(0, "_text_count")) == hours + 2; }, "two more hours shown", 100))
+            << RowText(0, "_text_count");
+
+        Frames(20);
+        test::MainMenuKeys::Tap(0x1B);
+        ASSERT_TRUE(RunUntil(
+            [] {
+                const CMenuLayerObject* list = vesk::FindMenuLayerObject("main_menu"_h, "play_data_memory_list"_h, 0);
+                return list == nullptr || list->IsClosed();
+            },
+            "the database page closed"));
+        Frames(10);
+        test::MainMenuKeys::Tap(0x1B);
+        ASSERT_TRUE(RunUntil([] { return vesk::FindScene("SceneMenu"_h) == nullptr; }, "the main menu's scene ended"));
+    }
+    play->m_playTimeBase = baseBefore;
+    play->UpdatePlayTime();
+    newFlags = newFlagsBefore;
+    SettleField(*field);
+}
+
+}  // namespace
+}  // namespace varo
