@@ -831,6 +831,9 @@ void CMenuObject::CloseLayerOnEvent(uint32_t layerHash, uint32_t instance) {
     if (layer == nullptr || layer->m_activated == 0 || layer->IsClosed()) return;
     layer->RequestClose(0);
     menu_layer_object_detail::SendLayerModelEvent(*layer, m_menuId, menu_layer_object_detail::kCloseStartEvent);
+    // A control layer lets go of the input as its close starts: while it plays out, the keys go
+    // to the layers that stay (or to none), not to a page that is leaving.
+    if (instance == 0 && FindCtrlEntry(layerHash) != nullptr) SetCtrlLayerEnable(layerHash, false);
     OnCloseLayer(layerHash, instance);
 }
 
