@@ -27,6 +27,7 @@
 #include "game/menu/menu_ctrl_text.h"
 #include "game/menu/menu_screen_factory.h"
 #include "game/menu/menu_text_resolve.h"
+#include "engine/menu/menu_text_variables.h"
 #include "game/system/run_trace.h"
 
 namespace vesk {
@@ -158,6 +159,7 @@ bool CMenuController::Init(uint8_t areaId, uint8_t workAreaId, uint32_t controll
 
 void CMenuController::Shutdown() {
     RemoveAllMenus();
+    varo::ClearMenuTextVariables();
     m_menuCache.CloseRegisteredMenus(*this);
     m_menuCache.Release();
     m_collision.Release();
