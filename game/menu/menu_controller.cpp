@@ -636,6 +636,17 @@ bool CMenuController::CloseScreen(uint32_t nameHash) {
     return true;
 }
 
+void CMenuController::DestroyAllMenus() {
+    DropPostedEvents();
+    ClearEvents();
+    m_menuCache.CloseRegisteredMenus(*this);
+    RemoveAllMenus();
+    // A screen's reset may have queued its last records: they have no screen to reach.
+    ClearEvents();
+    m_input.UnregisterAll();
+    m_collision.Clear();
+}
+
 void CMenuController::RemoveAllMenus() {
     for (uint32_t i = 0; i < m_openCount && m_pSlots != nullptr; ++i)
         menu_controller_detail::TraceRoadScreen(m_pSlots[i].nameHash, "closes");
