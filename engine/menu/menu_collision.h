@@ -26,6 +26,8 @@ public:
 
     bool Create(uint8_t areaId, uint32_t capacity) { return m_list.Create(areaId, capacity, false); }
     void Release() { m_list.Release(); }
+    // Every entry gone; the storage stays.
+    void Clear() { m_list.Clear(); }
     uint32_t GetCount() const { return m_list.GetCount(); }
 
     // Nothing for a null layer or one whose name and instance are listed already.

@@ -831,6 +831,9 @@ void CMenuObject::CloseLayerOnEvent(uint32_t layerHash, uint32_t instance) {
     if (layer == nullptr || layer->m_activated == 0 || layer->IsClosed()) return;
     layer->RequestClose(0);
     menu_layer_object_detail::SendLayerModelEvent(*layer, m_menuId, menu_layer_object_detail::kCloseStartEvent);
+    // A control layer lets go of the input as its close starts: while it plays out, the keys go
+    // to the layers that stay (or to none), not to a page that is leaving.
+    if (instance == 0 && FindCtrlEntry(layerHash) != nullptr) SetCtrlLayerEnable(layerHash, false);
     OnCloseLayer(layerHash, instance);
 }
 
@@ -1284,6 +1287,11 @@ void ForEachMenuOfCategory(IMenuController& controller, uint16_t category, bool 
     for (uint32_t i = 0; i < controller.GetMenuCount(); ++i) {
         CMenuObject* menu = controller.GetMenuAt(i);
         if (menu == nullptr || !menu->IsInUse() || menu->m_category != category) continue;
+        if (eventId == kMevCloseMenu) {
+            if (direct) menu->CloseAllLayersNow();
+            else if (menu->IsMenuDataLoaded() && menu->m_eventCallback != nullptr) menu->m_eventCallback(eventId, menu, 0, 0, 0);
+            continue;
+        }
         if (direct || menu->GetMenuData() == nullptr) {
             // A screen without menu data drops its events, so it is told at once (as its queued
             // record would tell it) or a resume could never reach it.
@@ -1303,6 +1311,17 @@ void IMenuController::ResumeMenus(uint16_t category, bool direct) {
 
 void IMenuController::SuspendMenus(uint16_t category, bool direct) {
     menu_object_detail::ForEachMenuOfCategory(*this, category, direct, kMevSuspendMenu);
+}
+
+void IMenuController::CloseMenus(uint16_t category, bool direct) {
+    menu_object_detail::ForEachMenuOfCategory(*this, category, direct, kMevCloseMenu);
+}
+
+void IMenuController::CloseAllMenus() {
+    for (uint32_t i = 0; i < GetMenuCount(); ++i) {
+        CMenuObject* menu = GetMenuAt(i);
+        if (menu != nullptr && menu->IsInUse()) menu->CloseAllLayersNow();
+    }
 }
 
 IMenuController* GetCurrentMenuController() {

@@ -652,6 +652,11 @@ public:
     // events, is told at once with the flag 0.
     void ResumeMenus(uint16_t category, bool direct);
     void SuspendMenus(uint16_t category, bool direct);
+    // The same walk for a close: direct closes every layer of the screen at once
+    // (CloseAllLayersNow), otherwise "MEV_SYS_CLOSE_MENU" goes through the event callback.
+    void CloseMenus(uint16_t category, bool direct);
+    // Every screen's layers closed at once, whatever its category.
+    void CloseAllMenus();
 
 protected:
     CMenuCache m_menuCache;

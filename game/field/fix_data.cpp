@@ -80,13 +80,9 @@ bool IsFixDataLoading() {
 void ReleaseFixData() {
     using namespace fix_data_detail;
     ReleaseAutoGroups();
-    // The menus the controller made go with the resident data: the requests not applied yet,
-    // the open screens, then the records still queued for them.
-    if (CMenuController* menus = GetMenuController()) {
-        menus->DropPostedEvents();
-        menus->RemoveAllMenus();
-        menus->ClearEvents();
-    }
+    // The menus the controller made go with the resident data, and with them the requests and
+    // records still queued for them, the menus their cache entries hold open and their input.
+    if (CMenuController* menus = GetMenuController()) menus->DestroyAllMenus();
     if (CCharaNpcController* npcs = GetNpcController()) npcs->ReleaseNpcTemplate();
     varo::ReleaseEffectGroup(kFixGroup);
     g_held = false;

@@ -10,6 +10,7 @@
 #include "engine/foundation/bad_data.h"
 #include "engine/foundation/float_convert.h"
 #include "engine/foundation/hash.h"
+#include "engine/menu/menu_text_variables.h"
 #include "engine/menu/res_menu_data.h"
 #include "engine/object/object.h"
 #include "engine/script/res_script_kinds.h"
@@ -131,7 +132,10 @@ const varo::CResText* CLuaMenuObject::GetTextResource() const {
 
 const char* CLuaMenuObject::FindMenuText(uint32_t textId, uint32_t index) const {
     const varo::CResText* table = GetTextResource();
-    return table != nullptr ? table->FindText(textId, index) : nullptr;
+    const char* text = table != nullptr ? table->FindText(textId, index) : nullptr;
+    // A text a screen composed at run time is found by its variable's name from any screen.
+    if (text == nullptr && index == 0) text = varo::FindMenuTextVariableText(textId);
+    return text;
 }
 
 void CLuaMenuObject::Step() {

@@ -400,6 +400,50 @@ void ResumeMenuCategory(uint16_t category, bool instant) {
     if (CMenuController* controller = GetMenuController()) controller->ResumeMenus(category, instant);
 }
 
+void CloseMenuCategory(uint16_t category, bool instant) {
+    if (CMenuController* controller = GetMenuController()) controller->CloseMenus(category, instant);
+}
+
+void CloseAllMenus() {
+    if (CMenuController* controller = GetMenuController()) controller->CloseAllMenus();
+}
+
+void DestroyMenuObject(uint32_t menuId) {
+    CMenuController* controller = GetMenuController();
+    if (controller != nullptr && menuId != 0) controller->DestroyMenu(menuId);
+}
+
+void DestroyAllMenus() {
+    if (CMenuController* controller = GetMenuController()) controller->DestroyAllMenus();
+}
+
+bool IsMenuActive(uint32_t menuId) {
+    const varo::CMenuObject* menu = varo::GetMenuObject(menuId);
+    return menu != nullptr && menu->IsSettingUpLayers();
+}
+
+bool IsMenuLayerActive(uint32_t menuId, uint32_t layerHash) {
+    const varo::CMenuObject* menu = varo::GetMenuObject(menuId);
+    if (menu == nullptr || !menu->IsRunning() || layerHash == 0) return false;
+    const varo::CMenuLayerObject* layer = menu->FindLayerInstance(layerHash, 0);
+    return layer != nullptr && (layer->m_tracks[0].request != 0 || !layer->IsClosed());
+}
+
+bool IsMenuLayerFullyActive(uint32_t menuId, uint32_t layerHash) {
+    const varo::CMenuLayerObject* layer = FindMenuLayerObject(menuId, layerHash, 0);
+    return layer != nullptr && layer->m_tracks[1].state == varo::MENU_LAYER_TRACK::kIdle && layer->m_tracks[1].request == 0;
+}
+
+void SetMenuLayerFocus(uint32_t menuId, uint32_t layerHash, int32_t position) {
+    if (varo::CMenuLayerObject* layer = FindMenuLayerObject(menuId, layerHash, 0)) layer->SetFocusPos(position, true);
+}
+
+void SendMenuLayerUpdate(uint32_t menuId, uint32_t layerHash) {
+    varo::CMenuObject* menu = varo::GetMenuObject(menuId);
+    if (menu == nullptr || menu->FindLayerInstance(layerHash, 0) == nullptr) return;
+    menu->NotifyEvent(varo::kMevUpdateLayer, layerHash, layerHash, 0);
+}
+
 void HideAllMenus(bool hide) {
     const CMenuController* controller = GetMenuController();
     if (controller == nullptr) return;

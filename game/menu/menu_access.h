@@ -166,6 +166,26 @@ bool CreateMenu(uint32_t menuId, uint32_t screenId);
 // else through each screen's event queue (only screens whose menu data is loaded).
 void SuspendMenuCategory(uint16_t category, bool instant);
 void ResumeMenuCategory(uint16_t category, bool instant);
+// Closes every open menu of a category: instant closes their layers at once, else each screen
+// (its menu data loaded) is sent "MEV_SYS_CLOSE_MENU".
+void CloseMenuCategory(uint16_t category, bool instant);
+// Every screen's layers closed at once; each screen then ends unless it is kept when empty.
+void CloseAllMenus();
+// The controller's destroy of the screen registered under the id (nothing without it).
+void DestroyMenuObject(uint32_t menuId);
+// Every menu destroyed (CMenuController::DestroyAllMenus); nothing without the controller.
+void DestroyAllMenus();
+// The screen exists and is set up, not running yet.
+bool IsMenuActive(uint32_t menuId);
+// The screen is running and copy 0 of the layer exists with its open asked for or under way.
+bool IsMenuLayerActive(uint32_t menuId, uint32_t layerHash);
+// Copy 0 of the layer exists and is neither deactivated, deactivating nor asked to be.
+bool IsMenuLayerFullyActive(uint32_t menuId, uint32_t layerHash);
+// Copy 0's focus position set, wrapped over its focus table (at or past the end 0, below 0 the
+// last); a change sends the layer's focus preload at its next step. Nothing without a focus table.
+void SetMenuLayerFocus(uint32_t menuId, uint32_t layerHash, int32_t position);
+// "MEV_SYS_UPDATE_LAYER" for copy 0 of the layer, through the screen's event callback.
+void SendMenuLayerUpdate(uint32_t menuId, uint32_t layerHash);
 // Stops (or starts again) the update and the drawing of every open menu that is not exempt
 // from hiding: the field hidden behind a scene, the cut to a battle map.
 void HideAllMenus(bool hide);

@@ -27,6 +27,7 @@
 #include "game/menu/menu_ctrl_text.h"
 #include "game/menu/menu_screen_factory.h"
 #include "game/menu/menu_text_resolve.h"
+#include "engine/menu/menu_text_variables.h"
 #include "game/system/run_trace.h"
 
 namespace vesk {
@@ -158,6 +159,7 @@ bool CMenuController::Init(uint8_t areaId, uint8_t workAreaId, uint32_t controll
 
 void CMenuController::Shutdown() {
     RemoveAllMenus();
+    varo::ClearMenuTextVariables();
     m_menuCache.CloseRegisteredMenus(*this);
     m_menuCache.Release();
     m_collision.Release();
@@ -632,6 +634,17 @@ bool CMenuController::CloseScreen(uint32_t nameHash) {
     --m_openCount;
     m_pSlots[m_openCount] = {};
     return true;
+}
+
+void CMenuController::DestroyAllMenus() {
+    DropPostedEvents();
+    ClearEvents();
+    m_menuCache.CloseRegisteredMenus(*this);
+    RemoveAllMenus();
+    // A screen's reset may have queued its last records: they have no screen to reach.
+    ClearEvents();
+    m_input.UnregisterAll();
+    m_collision.Clear();
 }
 
 void CMenuController::RemoveAllMenus() {

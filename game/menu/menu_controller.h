@@ -124,6 +124,10 @@ public:
     bool CloseMenu(uint32_t menuId) override { return CloseScreen(menuId); }
     // Closes every open screen; their objects are destroyed at the next step.
     void RemoveAllMenus();
+    // Every menu gone with what refers to it: the posted requests and queued records dropped,
+    // the menu cache's entries closed, every screen removed, the input registrations and the
+    // pointer's layer list emptied.
+    void DestroyAllMenus();
     // Drops the open and close requests not applied yet.
     void DropPostedEvents() { m_eventCount = 0; }
     uint32_t GetOpenScreenCount() const { return m_openCount; }

@@ -305,6 +305,7 @@ bool CMenuOptionView::OnSetupEnd(varo::CMenuLayerObject& list) {
 
 void CMenuOptionView::Update(float frameTime) {
     CMenuListView::Update(frameTime);
+    UpdatePendingWindow();
     UpdateKeyCapture();
     UpdateTitleBgEffect();
 }

@@ -171,9 +171,19 @@ public:
     // One frame of the waiting cell with a given device state.
     void StepKeyCaptureFrame(const KeyCaptureFrame& frame);
     const KeyCaptureCell& GetCaptureCell() const { return m_capture; }
-    // The message naming the command that already has the input and the input itself.
+    // The message naming the command that already has the input and the input itself, kept as
+    // the text variable the message window is opened with (removed with the view).
+    static constexpr uint32_t kDuplicateTextVariable = varo::ConstCrc32("option_win_text_value");
+    static constexpr uint8_t kDuplicateTextVariableKind = 3;
     void ShowDuplicateMessage(const OptionKeyMappingRecord& row, uint8_t column);
     const char* GetDuplicateMessage() const { return m_message; }
+    // A message of the key rows in the general window (a refusal's with the refusal sound); opened
+    // on a later frame when the window's screen is not ready yet (given up after
+    // kPendingWindowFrames).
+    void OpenMessageWindow(uint32_t textId, uint8_t form, bool refusedSound = true);
+    void UpdatePendingWindow();
+    bool IsMessageWindowPending() const { return m_pendingWindow.framesLeft != 0; }
+    static constexpr uint16_t kPendingWindowFrames = 300;
     // The confirm/cancel pairs moved for the flip (or written again where it puts them).
     void ApplyConfirmFlip(bool flip, bool rewrite);
     KeyAssignment& GetKeyAssignment() { return m_keyAssign; }
@@ -264,6 +274,11 @@ private:
     uint8_t m_column = 0;
     char m_keyText[64] = {};
     char m_message[256] = {};
+    struct PendingWindow {
+        uint32_t textId = 0;
+        uint8_t form = 0;
+        uint16_t framesLeft = 0;
+    } m_pendingWindow;
 };
 
 // The display changed while the options screen is open (0 fell back to a window, 3 otherwise):

@@ -7,6 +7,7 @@
 #include "engine/app/app_main.h"
 #include "engine/app/screen_settings.h"
 #include "engine/file/class_path_resources.h"
+#include "engine/menu/menu_text_variables.h"
 #include "engine/effect/effect_manager.h"
 #include "engine/effect/effect_obj_component.h"
 #include "engine/foundation/hash.h"
@@ -131,6 +132,7 @@ CMenuOptionView::~CMenuOptionView() {
     if (CGameSoundManager* sound = GetGameSoundManager(); sound != nullptr && m_voiceSampleBank != 0)
         sound->UnloadSoundBank(m_voiceSampleBank, false);
     m_voiceSampleBank = 0;
+    varo::RemoveMenuTextVariable(kDuplicateTextVariable);
 }
 
 // ---- Values --------------------------------------------------------------------------------------

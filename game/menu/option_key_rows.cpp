@@ -14,6 +14,7 @@
 #include "engine/menu/menu_cursor.h"
 #include "engine/menu/menu_layer_parts.h"
 #include "engine/menu/menu_object.h"
+#include "engine/menu/menu_text_variables.h"
 #include "engine/object/system_global_param.h"
 #include "game/data/data_groups.h"
 #include "game/data/game_data_root.h"
@@ -49,14 +50,15 @@ void PlayKeyRowSound(uint32_t cue) {
 }
 
 // The general window's single-message form with an option menu text, owned by the options screen.
-void OpenKeyRowWindow(uint32_t textId, uint32_t form, uint32_t sound) {
-    if (sound != 0) PlayKeyRowSound(sound);
+// False while the window's screen is not there or not ready yet (it is asked for): the caller
+// tries again on a later frame.
+bool OpenKeyRowWindow(uint32_t textId, uint32_t form) {
     CMenuGeneralWindow* window = GetGeneralWindowMenu(true);
     if (window == nullptr) {
-        if (!OpenMenuScreen(kKeyRowWindowScreen, 1)) return;
-        window = GetGeneralWindowMenu(true);
-        if (window == nullptr) return;
+        OpenMenuScreen(kKeyRowWindowScreen, 1);
+        return false;
     }
+    if (!window->IsReadyForWindow()) return false;
     GENERAL_WINDOW_MSG message;
     message.head.textId = textId;
     message.head.values[0] = form;
@@ -64,6 +66,7 @@ void OpenKeyRowWindow(uint32_t textId, uint32_t form, uint32_t sound) {
     message.head.scriptNumber = 2.0f;
     message.backResult = 1;
     window->OpenSingle(message);
+    return true;
 }
 
 const GDSOptionConfig* KeyRowTable() {
@@ -98,7 +101,7 @@ void CMenuOptionView::KeyAssignUi::PlaySound(uint32_t cue) {
 }
 
 void CMenuOptionView::KeyAssignUi::ShowMessage(uint32_t textId) {
-    OpenKeyRowWindow(textId, 0, kKeyRowSoundRefused);
+    m_view->OpenMessageWindow(textId, 0);
 }
 
 void CMenuOptionView::KeyAssignUi::ShowDuplicate(const OptionKeyMappingRecord& row, uint8_t column) {
@@ -242,7 +245,7 @@ bool CMenuOptionView::OnDecide() {
     if (slot == nullptr) return CMenuListView::OnDecide();
     if (slot->flag9 != 0) {
         const bool bound = slot->text != nullptr || slot->value4 != 0;
-        OpenKeyRowWindow(bound ? "option_key_button_03"_h : "option_key_button_04"_h, 0, 0);
+        OpenMessageWindow(bound ? "option_key_button_03"_h : "option_key_button_04"_h, 0, false);
         return true;
     }
     m_capture.waiting = 1;
@@ -324,7 +327,22 @@ void CMenuOptionView::ShowDuplicateMessage(const OptionKeyMappingRecord& row, ui
     varo::DelimitedTagDesc desc;
     desc.callback = &ExpandDuplicateTag;
     varo::ReplaceDelimitedText(m_message, sizeof m_message, text, desc, &tags);
-    OpenKeyRowWindow("option_win_text_value"_h, kKeyRowDuplicateForm, kKeyRowSoundRefused);
+    varo::SetMenuTextVariable(kDuplicateTextVariable, kDuplicateTextVariableKind, 1, m_message);
+    OpenMessageWindow(kDuplicateTextVariable, kKeyRowDuplicateForm);
+}
+
+void CMenuOptionView::OpenMessageWindow(uint32_t textId, uint8_t form, bool refusedSound) {
+    if (refusedSound) PlayKeyRowSound(kKeyRowSoundRefused);
+    m_pendingWindow = {};
+    if (OpenKeyRowWindow(textId, form)) return;
+    // The window's screen is made on first use: the message opens as soon as it is ready.
+    m_pendingWindow = {textId, form, kPendingWindowFrames};
+}
+
+void CMenuOptionView::UpdatePendingWindow() {
+    if (m_pendingWindow.framesLeft == 0) return;
+    if (OpenKeyRowWindow(m_pendingWindow.textId, m_pendingWindow.form)) m_pendingWindow = {};
+    else --m_pendingWindow.framesLeft;  // a window screen that never comes gives up
 }
 
 void CMenuOptionView::ApplyConfirmFlip(bool flip, bool rewrite) {

@@ -268,6 +268,14 @@ TEST_F(MenuInputTest, AScreenOpensItsStartGroupMovesItsFocusDecidesAndGoesBack) 
     screen.OnDecideFocus("list"_h, 1);
     EXPECT_EQ(g_events.back().event, kMevChangeLayerGroup);
     EXPECT_EQ(g_events.back().value1, "sub"_h);
+    // A control layer asked to close lets go of the input as its close starts, while it is still
+    // there playing out; opened again, it takes the input back.
+    screen.CloseLayerOnEvent("side"_h, 0);
+    ASSERT_NE(screen.FindLayerInstance("side"_h, 0), nullptr);
+    EXPECT_FALSE(screen.IsCtrlTakingInput("side"_h));
+    EXPECT_TRUE(screen.IsCtrlTakingInput("list"_h));
+    screen.OpenLayerOnEvent("side"_h, 0);
+    EXPECT_TRUE(screen.IsCtrlTakingInput("side"_h));
     // Back with one group on the stack closes the screen: once its layers left it ends.
     g_events.clear();
     screen.OnBack("list"_h);

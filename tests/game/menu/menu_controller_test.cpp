@@ -3,6 +3,7 @@
 // dispatched to the screens in phase 0x2, and the start-up creation and teardown release in its
 // own memory area.
 #include "game/menu/menu_controller.h"
+#include "game/menu/menu_access.h"
 #include "game/menu/menu_ctrl_text.h"
 #include "game/menu/menu_slice_property.h"
 
@@ -390,6 +391,92 @@ TEST_F(MenuController, RecordsReachTheirScreenOneInputAFrame) {
     DestroyMenuController();
     data.Release();
     waiting.Release();
+}
+
+// The access functions by menu id: the set-up and running answers, focus by position with its
+// wrap, the layer's activity, the update event, a category's close and the destroy; each answers
+// false or does nothing for a menu or layer that is not there.
+TEST_F(MenuController, TheAccessFunctionsReachTheScreenAndItsLayerById) {
+    using varo::operator""_h;
+    const std::vector<uint8_t> image = ThreeFocusListMenuData();
+    varo::CResMenuData data;
+    ASSERT_TRUE(varo::CResMenuData::Parse(&data, 29, image.data(), static_cast<uint32_t>(image.size())));
+    ASSERT_TRUE(CreateMenuController(27, 29, 4, 16));
+    CMenuController& menus = *GetMenuController();
+    ASSERT_TRUE(menus.OpenScreen("menu"_h, 1));
+    CLuaMenuObject* screen = menus.FindScreen("menu"_h);
+    ASSERT_NE(screen, nullptr);
+    screen->SetMenuData(&data);
+    screen->m_category = 7;
+    for (int i = 0; i < 4; ++i) menus.UpdatePhase(0x1 | 0x2, 0.0f);
+    ASSERT_TRUE(screen->IsRunning());
+    EXPECT_FALSE(IsMenuActive("menu"_h)) << "a running screen";
+    screen->m_screenState = varo::CMenuObject::kSettingUpLayers;
+    EXPECT_TRUE(IsMenuActive("menu"_h)) << "set up, its layers not yet";
+    screen->m_screenState = varo::CMenuObject::kRunning;
+    EXPECT_TRUE(IsMenuLayerActive("menu"_h, "list"_h));
+    EXPECT_TRUE(IsMenuLayerFullyActive("menu"_h, "list"_h));
+    for (bool answer : {IsMenuActive("none"_h), IsMenuLayerActive("menu"_h, "none"_h), IsMenuLayerActive("menu"_h, 0),
+                        IsMenuLayerFullyActive("none"_h, "list"_h)})
+        EXPECT_FALSE(answer);
+
+    varo::CMenuLayerObject* list = screen->FindLayerInstance("list"_h, 0);
+    ASSERT_NE(list, nullptr);
+    const struct {
+        int32_t position;
+        uint32_t cursor;
+    } focus[] = {{2, 2}, {3, 0}, {-1, 2}, {1, 1}};
+    for (const auto& row : focus) {
+        SetMenuLayerFocus("menu"_h, "list"_h, row.position);
+        EXPECT_EQ(list->m_cursor, row.cursor) << row.position;
+    }
+    EXPECT_NE(list->m_preloadFocusPending, 0);
+    SetMenuLayerFocus("menu"_h, "none"_h, 0);
+
+    list->RequestDeactivate();
+    EXPECT_FALSE(IsMenuLayerFullyActive("menu"_h, "list"_h)) << "a deactivation asked for";
+    list->RequestActivate();
+    EXPECT_TRUE(IsMenuLayerFullyActive("menu"_h, "list"_h));
+
+    const uint32_t queued = menus.GetEventQueue().GetCount();
+    SendMenuLayerUpdate("menu"_h, "list"_h);
+    EXPECT_EQ(menus.GetEventQueue().GetCount(), queued + 1);
+    SendMenuLayerUpdate("menu"_h, "none"_h);
+    EXPECT_EQ(menus.GetEventQueue().GetCount(), queued + 1);
+    menus.UpdatePhase(0x1 | 0x2, 0.0f);
+
+    // Another category is left alone; the screen's own closes its layers at once and it ends.
+    CloseMenuCategory(3, true);
+    menus.UpdatePhase(0x1 | 0x2, 0.0f);
+    EXPECT_TRUE(menus.IsScreenOpen("menu"_h));
+    CloseMenuCategory(7, true);
+    for (int i = 0; i < 3; ++i) menus.UpdatePhase(0x1 | 0x2, 0.0f);
+    EXPECT_FALSE(menus.IsScreenOpen("menu"_h));
+
+    ASSERT_TRUE(menus.OpenScreen("other"_h, 1));
+    ASSERT_NE(menus.FindScreen("other"_h), nullptr);
+    DestroyMenuObject("none"_h);
+    DestroyMenuObject("other"_h);
+    EXPECT_EQ(menus.FindScreen("other"_h), nullptr);
+
+    // Destroying every menu leaves nothing that refers to one: screens, queued records, the
+    // pointer's layers.
+    ASSERT_TRUE(menus.OpenScreen("menu"_h, 1));
+    menus.FindScreen("menu"_h)->SetMenuData(&data);
+    for (int i = 0; i < 5; ++i) menus.UpdatePhase(0x1 | 0x2, 0.0f);
+    ASSERT_TRUE(menus.OpenScreen("other"_h, 1));
+    ASSERT_NE(menus.FindScreen("menu"_h)->FindLayerInstance("list"_h, 0), nullptr);
+    menus.GetMenuCollision().Add(menus.FindScreen("menu"_h)->FindLayerInstance("list"_h, 0), "menu"_h);
+    ASSERT_EQ(menus.GetMenuCollision().GetCount(), 1u);
+    ASSERT_TRUE(menus.QueueCommand("menu"_h, "list"_h, varo::kCmdFcsNext));
+    DestroyAllMenus();
+    EXPECT_FALSE(menus.IsScreenOpen("menu"_h));
+    EXPECT_FALSE(menus.IsScreenOpen("other"_h));
+    EXPECT_EQ(menus.GetEventQueue().GetCount(), 0u);
+    EXPECT_EQ(menus.GetMenuCollision().GetCount(), 0u);
+    menus.UpdatePhase(0x1 | 0x2, 0.0f);
+    DestroyMenuController();
+    data.Release();
 }
 
 // Records of the events no screen operation answers (and a command no handler takes) reach the

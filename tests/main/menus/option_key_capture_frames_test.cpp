@@ -2,12 +2,17 @@
 // player opens it from the main menu's options row: its list's view is made from the sample menu
 // data, sets up once the option tables are in and steps its row on decide, also when the screen
 // opens a second time; on the field key list's tab a decided key cell waits for the next key and
-// binds it to the row's action in the system save's field key map.
+// binds it to the row's action in the system save's field key map, and a key that another
+// command of the list already uses is refused with the message naming both.
 #include <gtest/gtest.h>
+
+#include <string>
 
 #include "engine/foundation/hash.h"
 #include "engine/menu/menu_object.h"
+#include "engine/menu/menu_text_variables.h"
 #include "game/menu/menu_access.h"
+#include "game/menu/menu_general_window.h"
 #include "game/menu/menu_option_view.h"
 #include "game/save/game_save_control.h"
 #include "game/save/system_save_data.h"
@@ -120,6 +125,65 @@ TEST_F(OptionKeyCaptureFrames, ADecidedKeyCellCapturesTheNextKeyIntoTheFieldKeyM
     Frames(2);  // the capture's input let go before the screen goes
     CloseOptions();
     EXPECT_EQ(KeyboardCodeOf(kCompass), -1);
+}
+
+TEST_F(OptionKeyCaptureFrames, AKeyAnotherCommandUsesIsRefusedWithTheMessageNamingIt) {
+    ASSERT_NE(EnterField(), nullptr);
+    const test::MainMenuKeys keys;
+    constexpr uint32_t kCompass = "CMD_MENU_COMPASS_ON_OFF"_h;
+    constexpr uint32_t kJump = "CMD_JUMP"_h;
+    constexpr uint32_t kVariable = vesk::CMenuOptionView::kDuplicateTextVariable;
+    // The player gave the jump the space bar earlier (the sample control set has no keyboard
+    // default for it); the test takes that away again at its end.
+    vesk::CSystemSaveData* save = vesk::GetSystemSaveDataPart();
+    ASSERT_EQ(KeyboardCodeOf(kJump), -1);
+    vesk::SYS_KEY_ASSIGNMENT jump;
+    jump.mapKind = 0;
+    jump.actionHash = kJump;
+    jump.secondId = "KEYBORD"_h;
+    jump.chain[0] = {36, 0, 1};
+    ASSERT_TRUE(save->StoreKeyAssignment(jump));
+    vesk::CMenuOptionView* view = OpenOptions();
+    ASSERT_NE(view, nullptr);
+    ASSERT_TRUE(view->ChangeTab(1));
+    Frames(2);
+    ASSERT_EQ(view->GetItemCount(), 1) << "the hidden jump row is not listed";
+
+    test::MainMenuKeys::Tap(0x0D);  // decide on the compass's keyboard cell
+    ASSERT_EQ(view->GetCaptureCell().waiting, 1);
+    Frames(2);
+    test::MainMenuKeys::Tap(0x20);  // space: the jump's key
+    RunUntil([view] { return view->GetCaptureCell().waiting == 0; }, "the key cell's input taken");
+    EXPECT_EQ(KeyboardCodeOf(kCompass), -1) << "the compass is not given the jump's key";
+    EXPECT_FALSE(view->IsDataChanged());
+    const std::string message = view->GetDuplicateMessage();
+    EXPECT_NE(message.find("is already used for Jump."), std::string::npos) << message;
+    EXPECT_EQ(message.find('<'), std::string::npos) << "both tags filled: " << message;
+    // The message window is opened with the variable's name, which any screen's text lookup finds.
+    const char* shown = vesk::FindMenuText("option_menu"_h, kVariable);
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(message, shown);
+
+    // The window's screen is made for the message, which opens once it is ready.
+    ASSERT_TRUE(RunUntil([] { return vesk::IsGeneralWindowOpen(); }, "the message window open", 300));
+    EXPECT_FALSE(view->IsMessageWindowPending());
+    vesk::CMenuGeneralWindow* window = vesk::GetGeneralWindowMenu(true);
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->GetWindowLayer(), "general_win_single"_h);
+    ASSERT_TRUE(RunUntil(
+        [window] {
+            const CMenuLayerObject* layer = window->FindLayerObject(window->GetWindowLayer(), 0);
+            return layer != nullptr && layer->IsOpened();
+        },
+        "the message open", 300));
+    test::MainMenuKeys::Tap(0x0D);  // the player reads it and decides
+    ASSERT_TRUE(RunUntil([] { return !vesk::IsGeneralWindowOpen(); }, "the message closed", 120));
+    Frames(2);
+    CloseOptions();
+    EXPECT_EQ(FindMenuTextVariable(kVariable), nullptr) << "gone with the options screen";
+    EXPECT_EQ(KeyboardCodeOf(kCompass), -1);
+    EXPECT_EQ(KeyboardCodeOf(kJump), 36);
+    save->ClearKeyAssignment(0, kJump, "KEYBORD"_h);
 }
 
 }  // namespace
