@@ -298,6 +298,10 @@ bool LoadFontStyles() {
     // "gaiji_ps4" set starts disabled.
     SetFontLayoutValue(language == kGameLanguageRussian ? kFontLayoutRussian : kFontLayoutCommon);
     EnableGaijiByName("gaiji_ps4"_h, false);
+    // The menu font setting's size offset of the language is what every font takes off its
+    // size and its vertical size before scaling (a positive offset draws smaller glyphs).
+    const int16_t sizeOffset = GetMenuFontColorSetting().SizeOffsetFor(language);
+    for (uint32_t i = 0; i < GetSystemFontCount(); ++i) GetSystemFont(i)->SetLanguageReduction(sizeOffset, sizeOffset);
     // World-space text steps its glyph texture's level of detail by this distance.
     SetFontLodDistance(GetMenuFontColorSetting().fMipmapChangeLength3D);
 

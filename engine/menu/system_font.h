@@ -344,6 +344,8 @@ public:
     // The language's size and height reductions (pixels taken off the size and the vertical size
     // before scaling).
     void SetLanguageReduction(int16_t size, int16_t height) { m_sizeReduction = size, m_heightReduction = height; }
+    int16_t GetSizeReduction() const { return m_sizeReduction; }
+    int16_t GetHeightReduction() const { return m_heightReduction; }
 
     int32_t CountCharacters(const char* text) const override;
     uint32_t CreateStringEx(float x, float y, float weight, const char* text, bool convert) override;

@@ -645,6 +645,83 @@ TEST_F(FontDrawTest, WorldTextGoesThroughItsMatrixAndFacesTheCameraWhenAsked) {
 }
 
 
+// The positions of the last bound vertex stream read as 40-byte icon vertices.
+std::vector<float> LastIconVertexPositions(const plat::gfx::CommandLog& log) {
+    constexpr uint64_t kIconStride = 40;
+    std::vector<float> positions;
+    for (const plat::gfx::Command& c : log) {
+        if (c.op != plat::gfx::CommandOp::kSetVertexBuffers) continue;
+        const std::span<const plat::gfx::LoggedObject> objects = log.Objects(c);
+        const auto* buffer = objects.empty() ? nullptr : static_cast<const plat::gfx::Resource*>(objects[0].object);
+        if (buffer == nullptr || buffer->GetBytes(0) == nullptr) continue;
+        positions.clear();
+        for (uint64_t v = 0; v + kIconStride <= buffer->GetByteSize(); v += kIconStride) {
+            float p[4];
+            std::memcpy(p, buffer->GetBytes(0) + v, sizeof p);
+            positions.insert(positions.end(), p, p + 4);
+        }
+    }
+    return positions;
+}
+
+// An inline icon of world-space text stands in the text's plane: it moves with the record's
+// world matrix as the glyphs do, scaled by the same world size of a pixel.
+TEST_F(FontDrawTest, AWorldTextsInlineIconMovesWithTheText) {
+    RenderTarget* target = MakeTarget(1920, 1080, 1, false);
+    test::TestAllocator alloc{"FONTWORLDICON"};
+    test::AllocatorTableScope areas{&alloc, {5, 7, 27}};
+    CResFont resource(1);
+    const std::vector<uint8_t> file = LayoutGlyphFile();
+    ASSERT_TRUE(resource.SetupFontResource(27, file.data(), static_cast<uint32_t>(file.size()), nullptr));
+    test::TexPackWriter writer;
+    writer.AddImage("gaiji_ic_gold", 16, 16);
+    CResTexture pack("gaiji_world.q7tx"_h);
+    ASSERT_TRUE(SetupIconPack(&pack, writer));
+    CSystemGaiji set;
+    set.SetTexture(&pack);
+    FontStyleRecord record{};
+    InitTextDrawSetting(&record.setting);
+    record.font = &resource;
+    record.codeFlag = 1;  // a world-space style
+    CSystemFont font;
+    ASSERT_TRUE(font.Setup(SystemGaijiTable{&set, 1}, &record));
+    m_context->PushRenderTarget(target, 1, false);
+    m_context->SetTechnique("main"_h, 1);
+    m_context->SetProgram(m_program);
+    TMatrix44 identity{};
+    for (int i = 0; i < 4; ++i) identity.m[i][i] = 1.0f;
+    m_context->SetTransform(0, identity);
+    m_context->SetTransform(1, identity);
+
+    CSystemFont::DATA data{};
+    CopyTextDrawSetting(&data.setting, font.GetStyle());
+    data.setting.depth = 0.5f;
+    data.setting.gaijiSizeX = 20;
+    data.setting.gaijiSizeY = 20;
+    data.showCount = -1;
+    data.glyphInfo = *font.GetGlyphInfo();
+    char text[] = "A[$gaiji_ic_gold]";
+    data.text = text;
+    const auto drawAt = [&](float x) {
+        const float place[16] = {1, 0, 0, x, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+        std::memcpy(data.matrix, place, sizeof place);
+        DrawSystemFontRecord(m_context.get(), &data, &font);
+        return LastIconVertexPositions(Log());
+    };
+    const std::vector<float> atOrigin = drawAt(0.0f);
+    ASSERT_EQ(atOrigin.size(), 4u * 4);  // one sprite: four vertices
+    const std::vector<float> moved = drawAt(10.0f);
+    ASSERT_EQ(moved.size(), atOrigin.size());
+    for (size_t v = 0; v < moved.size(); v += 4) {
+        EXPECT_FLOAT_EQ(moved[v], atOrigin[v] + 10.0f) << v;
+        EXPECT_FLOAT_EQ(moved[v + 1], atOrigin[v + 1]) << v;
+        EXPECT_FLOAT_EQ(moved[v + 3], 1.0f) << v;
+    }
+    // 20 pixels wide at half a unit a pixel: 10 units from its left to its right edge.
+    EXPECT_FLOAT_EQ(atOrigin[4] - atOrigin[0], 10.0f);
+    set.SetTexture(nullptr);
+}
+
 TEST_F(FontDrawTest, TheDrawSetsTheGlyphTexturesLevelOfDetailAndPutsItBack) {
     RenderTarget* target = MakeTarget(1920, 1080, 1, false);
     test::TestAllocator alloc{"FONTLOD"};
