@@ -542,21 +542,28 @@ uint32_t CSystemFont::MeasureText(const char* text, uint16_t* width, uint16_t* h
     return lines;
 }
 
-bool CSystemFont::Measure(const char* text, uint16_t* width, uint16_t* height, uint16_t sizeX, uint16_t sizeY,
-                          bool wrap, float areaWidth, float areaHeight) const {
+uint32_t CSystemFont::MeasureWith(const char* text, bool codePage, uint16_t* width, uint16_t* height, uint16_t size,
+                                  uint16_t verticalSize, float widthLimit, bool wordWrap, float wrapWidth,
+                                  float boxHeight) const {
     // The default style with the given values and the file style's icon size.
     TextDrawSetting style;
     InitTextDrawSetting(&style);
-    style.main.sizeX = sizeX;
-    style.main.sizeY = sizeY;
-    style.codeFlag1 = wrap ? 1 : 0;
-    style.drawAreaWidth = areaWidth;
-    style.drawAreaHeight = areaHeight;
+    style.main.sizeX = size;
+    style.main.sizeY = verticalSize;
+    style.codeFlag1 = wordWrap ? 1 : 0;
+    style.drawAreaWidth = wrapWidth;
+    style.drawAreaHeight = boxHeight;
     style.gaijiSizeX = m_defaultSetting.gaijiSizeX;
     style.gaijiSizeY = m_defaultSetting.gaijiSizeY;
-    style.codeValue = m_defaultSetting.codeValue;
+    style.codeValue = codePage ? 1u : 0u;
     if (height != nullptr) *height = 0;
-    return MeasureText(text, width, height, style, 0.0f) != 0;
+    return MeasureText(text, width, height, style, widthLimit);
+}
+
+bool CSystemFont::Measure(const char* text, uint16_t* width, uint16_t* height, uint16_t sizeX, uint16_t sizeY,
+                          bool wrap, float areaWidth, float areaHeight) const {
+    return MeasureWith(text, m_defaultSetting.codeValue != 0, width, height, sizeX, sizeY, 0.0f, wrap, areaWidth,
+                       areaHeight) != 0;
 }
 
 bool CSystemFont::MeasureWithSetting(const char* text, uint16_t* width, uint16_t* height,
