@@ -83,6 +83,33 @@ TEST_F(BootFiles, AListedPropertyFileThatIsMissingIsSkipped) {
     EXPECT_TRUE(errors.Errors().empty());
 }
 
+// A property file that holds a record under a global parameter set's class name gives that set
+// its values at start-up; the other sets keep theirs.
+TEST_F(BootFiles, AListedPropertyFileFillsTheGlobalParameterSetItNames) {
+    cfgw::Writer list;
+    list.Entry("PATH_BGN").Int(1);
+    list.Entry("PATH").Str("common/property/menu_font.cfg.bin").Int(0);
+    list.Entry("PATH_END");
+    ASSERT_TRUE(layer.folder.Write("data/common/property/property_file_list.cfg.bin", list.Build()));
+    cfgw::Writer values;
+    values.Entry("PROP_INFO_BGN").Str("CMenuFontColorSetting").Str("");
+    values.Entry("INFO_PARAM_BGN");
+    values.Entry("INFO_PARAM_END");
+    values.Entry("PROP_PARAM").Str("sizeOffsetOther").Int(3);
+    values.Entry("PROP_PARAM").Str("sizeOffsetRU").Int(-2);
+    values.Entry("PROP_INFO_END");
+    ASSERT_TRUE(layer.folder.Write("data/common/property/menu_font.cfg.bin", values.Build()));
+    CMenuFontColorSetting& colours = GetMenuFontColorSetting();
+    const CMenuFontColorSetting saved = colours;
+    colours.sizeOffsetJP = 9;
+    layer.Start(0);
+    ASSERT_TRUE(LoadPropertyFileList());
+    EXPECT_EQ(colours.SizeOffsetFor(kGameLanguageEnglish), 3);
+    EXPECT_EQ(colours.SizeOffsetFor(kGameLanguageRussian), -2);
+    EXPECT_EQ(colours.sizeOffsetJP, 9u);  // not in the file: kept
+    colours = saved;
+}
+
 cfgw::Writer ArchiveList() {
     cfgw::Writer w;
     w.Entry("CPK_ITEM_BEGIN").Int(4);

@@ -110,7 +110,7 @@ protected:
 
 // Every frame the menus' glyph set follows the pad family: with no PS4 pad the start-up's
 // "gaiji_xinput" stays and "gaiji_ps4" stays off; the keyboard glyph table the start-up loaded is
-// attached, so key glyphs can be printed; the fonts carry the language's size offset.
+// attached, so key glyphs can be printed; the menu font colours come from the sample data.
 TEST_F(MenuFrames, TheGlyphSetFollowsThePadFamilyEveryFrame) {
     Frames(1);
     EXPECT_EQ(vesk::GetInputGlyphSet(), 0u);
@@ -120,7 +120,10 @@ TEST_F(MenuFrames, TheGlyphSetFollowsThePadFamilyEveryFrame) {
     for (uint32_t name : {"gaiji_key"_h, "gaiji_ic"_h}) EXPECT_TRUE(FindSystemGaiji(name)->IsEnabled()) << name;
     EXPECT_TRUE(vesk::IsKeyboardGlyphTableAttached());
     EXPECT_STREQ(vesk::GetPadGlyphText(0), "[$gaiji_bt10]");
-    // The start-up gave every font the menu font setting's size offset of the game's language.
+    // The start-up filled the menu font setting from the sample's property file: the colour tags'
+    // colours (red is tag kind 2), and gave every font the size offset of the game's language.
+    EXPECT_EQ(GetMenuFontColor(2), (230u << 16) | (40u << 8) | 40u);
+    EXPECT_EQ(GetMenuFontColor(1), 0xFFFFFFu);
     const int16_t offset = GetMenuFontColorSetting().SizeOffsetFor(GetGameLanguage());
     ASSERT_GT(GetSystemFontCount(), 0u);
     for (uint32_t i = 0; i < GetSystemFontCount(); ++i) {
