@@ -19,6 +19,7 @@
 #include "engine/menu/res_font.h"
 #include "engine/menu/system_font.h"
 #include "engine/menu/text_tags.h"
+#include "engine/object/global_param.h"
 #include "engine/object/property_class_data.h"
 #include "engine/object/property_file.h"
 #include "engine/object/property_file_list.h"
@@ -159,7 +160,18 @@ bool LoadPropertyFileList() {
     const CDataFileScope file(buffer.name);
     LoadPropertyFileList(buffer.data, buffer.size);
     SetPropertyFilesLoader(previous);
+    ApplyStoredGlobalParams();
     return true;
+}
+
+void ApplyStoredGlobalParams() {
+    const CResPropertyManager* manager = GetResPropertyManager();
+    if (manager == nullptr) return;
+    // Only sets the files gave values: asking a set for its object may make it, and the sets made
+    // on first use are not wanted this early.
+    for (const GlobalParamRegistration* set = GetGlobalParams(); set != nullptr; set = set->m_pNext) {
+        if (set->m_nameHash != 0 && manager->FindData(set->m_nameHash) != nullptr) ApplyStoredParameters(set->m_nameHash);
+    }
 }
 
 void LoadPropertyFiles(const PropertyFileEntry* entries, uint32_t count) {
@@ -298,6 +310,10 @@ bool LoadFontStyles() {
     // "gaiji_ps4" set starts disabled.
     SetFontLayoutValue(language == kGameLanguageRussian ? kFontLayoutRussian : kFontLayoutCommon);
     EnableGaijiByName("gaiji_ps4"_h, false);
+    // The menu font setting's size offset of the language is what every font takes off its
+    // size and its vertical size before scaling (a positive offset draws smaller glyphs).
+    const int16_t sizeOffset = GetMenuFontColorSetting().SizeOffsetFor(language);
+    for (uint32_t i = 0; i < GetSystemFontCount(); ++i) GetSystemFont(i)->SetLanguageReduction(sizeOffset, sizeOffset);
     // World-space text steps its glyph texture's level of detail by this distance.
     SetFontLodDistance(GetMenuFontColorSetting().fMipmapChangeLength3D);
 

@@ -41,6 +41,10 @@ uint32_t GetFileSize(const char* path);
 // Prepares the property manager (allocator 7), reads "common/property/property_file_list.cfg.bin"
 // and loads every listed file. False when the manager cannot be prepared; a missing list is fatal.
 bool LoadPropertyFileList();
+// The global parameter sets that the loaded property files name (a record under the set's class
+// name) take the values stored for them, by value name; the other sets keep theirs. Run at the
+// end of LoadPropertyFileList.
+void ApplyStoredGlobalParams();
 // Loads each listed file (skipped when missing) and registers its classes, replacing registered
 // ones only where the entry asks for it.
 void LoadPropertyFiles(const PropertyFileEntry* entries, uint32_t count);

@@ -1,6 +1,7 @@
 // The menu font colour set, its property table and its registry binding.
 #include "engine/menu/menu_font_color.h"
 
+#include "engine/foundation/language_code.h"
 #include "engine/foundation/registration.h"
 #include "engine/object/global_param.h"
 
@@ -51,6 +52,13 @@ CMenuFontColorSetting& CMenuFontColorSetting::Reset() {
     *this = CMenuFontColorSetting{};
     fMipmapChangeLength3D = distance;
     return *this;
+}
+
+int16_t CMenuFontColorSetting::SizeOffsetFor(int32_t language) const {
+    const uint32_t value = language == kGameLanguageJapanese  ? sizeOffsetJP
+                           : language == kGameLanguageRussian ? sizeOffsetRU
+                                                              : sizeOffsetOther;
+    return static_cast<int16_t>(static_cast<uint16_t>(value & 0xFFFFu));
 }
 
 CMenuFontColorSetting& GetMenuFontColorSetting() {

@@ -37,6 +37,9 @@ struct CMenuFontColorSetting {
     uint32_t* Entry(uint32_t n);
     // Zeroes the colours and size offsets; the mip-map distance keeps its value.
     CMenuFontColorSetting& Reset();
+    // The size offset of a game language (Japanese, Russian, any other), as the signed value of
+    // its low 16 bits.
+    int16_t SizeOffsetFor(int32_t language) const;
 
     static const PropertyDescTable* PropertyTable();
 };

@@ -214,7 +214,8 @@ bool CMenuText::ApplyToFont() {
     m_font->SetStringClip(h, m_clipOn != 0);
     m_font->SetStringScreenAlign(h, m_screenAlign);
     m_font->SetStringScreenStretch(h, m_screenStretch);
-    m_font->SetDrawState(m_drawStateFlag);
+    // The draw takes the font's draw state: the text's own depth choice.
+    m_font->SetDrawState(m_depthTest);
     if (m_clipOn != 0) m_font->SetStringClipRect(h, m_clipRect[0], m_clipRect[1], m_clipRect[2], m_clipRect[3]);
     return m_font->DrawString(h);
 }

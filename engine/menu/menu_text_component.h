@@ -94,7 +94,6 @@ public:
     void SetScreenStretch(SCREEN_STRETCH stretch) { m_screenStretch = stretch; }
     void SetScale(float x, float y, float z) { m_scale[0] = x, m_scale[1] = y, m_scale[2] = z; }
     void SetDrawAreaOverride(float width, float height) { m_drawAreaWidthOverride = width, m_drawAreaHeightOverride = height; }
-    void SetDrawStateFlag(uint8_t flag) { m_drawStateFlag = flag; }
     void SetShowAnimation(bool on) { m_showAnimation = on ? 1 : 0; }
     void SetNameHash(uint32_t hash) { m_nameHash = hash; }
     // Binds a font without a lookup (the layer object that already holds it).
@@ -142,9 +141,8 @@ public:
     float m_offset[3] = {0.0f, 0.0f, 0.0f};
     uint8_t m_showAnimation = 1;
     uint8_t m_convertText = 1;
-    uint8_t m_drawStateFlag = 0;
-    // Whether the text is depth tested against the scene; scripts choose it, the 2-D menu pass
-    // draws without a depth buffer.
+    // Whether the text is depth tested against the scene (its string's depth-test state at each
+    // draw); scripts choose it, the 2-D menu pass draws without a depth buffer.
     uint8_t m_depthTest = 0;
     // A talk line's choice tag: the SystemText id whose variants are the choices (0: none), the
     // tag's data (all ones when reset), whether the choices were set up from it, and whether the

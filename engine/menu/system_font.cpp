@@ -5,6 +5,7 @@
 
 #include "engine/file/res_load_manager.h"
 #include "engine/menu/font_utility.h"
+#include "engine/menu/res_font.h"
 #include "engine/file/res_request.h"
 #include "engine/foundation/hash.h"
 #include "engine/render/res_texture.h"
@@ -216,7 +217,7 @@ uint32_t CSystemFont::CreateStringEx(float x, float y, float weight, const char*
     if (entry == nullptr) return 0;
     entry->owner = this;
     CopyTextDrawSetting(&entry->setting, m_style);
-    for (uint32_t i = 0; i < 16; ++i) entry->matrix[i] = i % 5 == 0 ? 1.0f : 0.0f;
+    std::memcpy(entry->matrix, m_matrix, sizeof entry->matrix);
     entry->posX = x;
     entry->posY = y;
     entry->posWeight = weight;
@@ -291,6 +292,58 @@ bool CSystemFont::SetStringText(uint32_t handle, const char* text) {
         return true;
     }
     return ReplaceFontStringText(handle, text);
+}
+
+void ApplyFontStyleEdit(TextDrawSetting& style, const FontStyleEdit& edit) {
+    const auto u16 = [](int32_t v) { return static_cast<uint16_t>(v); };
+    const auto flag = [](int32_t v) { return static_cast<uint8_t>(v != 0 ? 1 : 0); };
+    const auto colour = [](int32_t v) { return static_cast<uint32_t>(v); };
+    switch (edit.kind) {
+        case FontStyleEdit::kRubySize: style.ruby.sizeX = u16(edit.a), style.ruby.sizeY = u16(edit.b); break;
+        case FontStyleEdit::kRubyGap: style.rubyValue = static_cast<uint32_t>(edit.a); break;
+        case FontStyleEdit::kWordWrap: style.codeFlag1 = flag(edit.a); break;
+        case FontStyleEdit::kBalancedWrap: style.codeFlag2 = flag(edit.a); break;
+        case FontStyleEdit::kRubyLine: style.rubiFlag1 = flag(edit.a); break;
+        case FontStyleEdit::kKeepRubyAlignment: style.rubiFlag2 = flag(edit.a); break;
+        case FontStyleEdit::kDepthTest: style.drawState = flag(edit.a); break;
+        case FontStyleEdit::kAlignment: style.codeBits = static_cast<uint32_t>(edit.a); break;
+        case FontStyleEdit::kEdgeWidth: style.main.futiWidth = u16(edit.a); break;
+        case FontStyleEdit::kRubyEdgeWidth: style.ruby.futiWidth = u16(edit.a); break;
+        case FontStyleEdit::kEdgeColour: style.main.futiColour = style.ruby.futiColour = colour(edit.a); break;
+        case FontStyleEdit::kFillColour: style.main.colour = colour(edit.a); break;
+        case FontStyleEdit::kRubyFillColour: style.ruby.colour = colour(edit.a); break;
+        case FontStyleEdit::kScissor: style.clipOn = flag(edit.a); break;
+        case FontStyleEdit::kScissorRect:
+            style.clipX = edit.a, style.clipY = edit.b, style.clipWidth = edit.c, style.clipHeight = edit.d;
+            break;
+        case FontStyleEdit::kScreenAnchor: style.screenAlign = static_cast<uint8_t>(edit.a); break;
+        case FontStyleEdit::kFitMode: style.screenStretch = static_cast<uint32_t>(edit.a); break;
+        case FontStyleEdit::kDepth: style.depth = edit.value; break;
+        case FontStyleEdit::kSize: style.main.sizeX = u16(edit.a), style.main.sizeY = u16(edit.b); break;
+        case FontStyleEdit::kLetterSpacing: style.lineValue1 = u16(edit.a); break;
+        case FontStyleEdit::kLineSpacing: style.lineValue2 = u16(edit.a); break;
+    }
+}
+
+bool CSystemFont::EditStringStyle(uint32_t handle, const FontStyleEdit& edit) {
+    VARO_FONT_ENTRY_SETTER(ApplyFontStyleEdit(entry->setting, edit));
+}
+
+void CSystemFont::SetMatrix(const float* matrix) {
+    if (matrix != nullptr) std::memcpy(m_matrix, matrix, sizeof m_matrix);
+}
+
+const TextDrawSetting* CSystemFont::GetStringStyle(uint32_t handle) const {
+    const DATA* entry = FindString(handle);
+    return entry != nullptr ? &entry->setting : nullptr;
+}
+
+uint32_t CSystemFont::GetStringLinePitch(uint32_t handle) const {
+    const DATA* entry = FindString(handle);
+    if (entry == nullptr) return 0;
+    const int32_t lineHeight = m_resource != nullptr ? m_resource->GetGlyphSet(0).lineHeight : 0;
+    const auto scaled = static_cast<int32_t>(VerticalScale(entry->setting) * static_cast<float>(lineHeight));
+    return static_cast<uint32_t>(static_cast<int16_t>(entry->setting.lineValue2) + scaled);
 }
 
 uint32_t CSystemFont::GetStringTagLength(uint32_t handle) const {

@@ -323,6 +323,40 @@ struct FontTextLayout {
     uint32_t tagCalls = 0;  // "<...>" tags handed to the tag handler
 };
 
+// One value of a text style as the font's paired setters change it: on one string (by handle) or
+// on the current style that later strings and one-shot texts copy. Fields a kind does not use
+// are ignored.
+struct FontStyleEdit {
+    enum Kind : uint8_t {
+        kRubySize,  // a: size, b: vertical size of the ruby set
+        kRubyGap,  // a: pixels between ruby and base line
+        kWordWrap,  // a: on (non-zero) or off; the same for the four switches below
+        kBalancedWrap,
+        kRubyLine,  // a ruby line is kept above every line
+        kKeepRubyAlignment,  // a ruby wider than its base keeps the base's place
+        kDepthTest,
+        kAlignment,  // a: bits 0-3 horizontal, 4-7 vertical
+        kEdgeWidth,  // a: edge width of the main set
+        kRubyEdgeWidth,
+        kEdgeColour,  // a: 0xRRGGBBAA, main and ruby together
+        kFillColour,
+        kRubyFillColour,
+        kScissor,  // a: on or off
+        kScissorRect,  // a, b, c, d: x, y, width, height
+        kScreenAnchor,  // a: anchor code
+        kFitMode,  // a: fit mode
+        kDepth,  // value: z of screen text, world size of a pixel of world-space text
+        kSize,  // a: size, b: vertical size of the main set
+        kLetterSpacing,  // a
+        kLineSpacing,  // a
+    };
+    Kind kind;
+    int32_t a = 0, b = 0, c = 0, d = 0;
+    float value = 0.0f;
+};
+// Writes the edit into a style.
+void ApplyFontStyleEdit(TextDrawSetting& style, const FontStyleEdit& edit);
+
 class CSystemFont : public CFont {
 public:
     // One string of the shared string list.
@@ -344,6 +378,8 @@ public:
     // The language's size and height reductions (pixels taken off the size and the vertical size
     // before scaling).
     void SetLanguageReduction(int16_t size, int16_t height) { m_sizeReduction = size, m_heightReduction = height; }
+    int16_t GetSizeReduction() const { return m_sizeReduction; }
+    int16_t GetHeightReduction() const { return m_heightReduction; }
 
     int32_t CountCharacters(const char* text) const override;
     uint32_t CreateStringEx(float x, float y, float weight, const char* text, bool convert) override;
@@ -363,6 +399,31 @@ public:
     bool SetStringScreenStretch(uint32_t handle, uint32_t stretch) override;
     // Replaces the text: in place while it fits the entry's buffer, else stored anew.
     bool SetStringText(uint32_t handle, const char* text);
+    // The paired style setters: one value on the string (false for a handle that names no string
+    // of this font) or on the current style.
+    bool EditStringStyle(uint32_t handle, const FontStyleEdit& edit);
+    void EditStyle(const FontStyleEdit& edit) { ApplyFontStyleEdit(m_style, edit); }
+    bool SetStringSize(uint32_t handle, uint16_t size, uint16_t verticalSize) {
+        return EditStringStyle(handle, {FontStyleEdit::kSize, size, verticalSize});
+    }
+    bool SetStringSpacing(uint32_t handle, int16_t letter, int16_t line) {
+        return EditStringStyle(handle, {FontStyleEdit::kLetterSpacing, letter}) &&
+               EditStringStyle(handle, {FontStyleEdit::kLineSpacing, line});
+    }
+    void SetSize(uint16_t size, uint16_t verticalSize) { EditStyle({FontStyleEdit::kSize, size, verticalSize}); }
+    void SetLetterSpacing(int16_t spacing) { EditStyle({FontStyleEdit::kLetterSpacing, spacing}); }
+    void SetLineSpacing(int16_t spacing) { EditStyle({FontStyleEdit::kLineSpacing, spacing}); }
+    void SetFillColour(uint32_t colour) { EditStyle({FontStyleEdit::kFillColour, static_cast<int32_t>(colour)}); }
+    void SetRubyFillColour(uint32_t colour) { EditStyle({FontStyleEdit::kRubyFillColour, static_cast<int32_t>(colour)}); }
+    // The current matrix new strings copy (16 floats, rows of four).
+    void SetMatrix(const float* matrix);
+    // The current style back to the style of the file, and that style itself.
+    void ResetStyle() { m_style = m_defaultSetting; }
+    const TextDrawSetting& GetFileStyle() const { return m_defaultSetting; }
+    // The string's style, or null; its line spacing plus the whole pixels of one scaled line of
+    // the main set (the vertical size less the language's height reduction), 0 for no string.
+    const TextDrawSetting* GetStringStyle(uint32_t handle) const;
+    uint32_t GetStringLinePitch(uint32_t handle) const;
     // The "<...>" tag handler of the entry (null removes it).
     bool SetStringTagCallback(uint32_t handle, FontTagCallback callback, void* user);
     // The sum of the body lengths of the entry's "<...>" tags; 0 for a stale handle.
@@ -377,6 +438,11 @@ public:
     uint16_t GetSizeY() const override { return m_style.main.sizeY; }
     bool Measure(const char* text, uint16_t* width, uint16_t* height, uint16_t sizeX, uint16_t sizeY, bool wrap,
                  float areaWidth, float areaHeight) const override;
+    // The measurement with the default style carrying these values and the file style's icon
+    // size: code page text or UTF-8, the sizes, the width limit, word wrap and the box. The lines.
+    uint32_t MeasureWith(const char* text, bool codePage, uint16_t* width, uint16_t* height, uint16_t size,
+                         uint16_t verticalSize, float widthLimit, bool wordWrap, float wrapWidth,
+                         float boxHeight) const;
     bool MeasureWithSetting(const char* text, uint16_t* width, uint16_t* height, const TextDrawSetting& setting,
                             float widthLimit) const override;
     // The measurement: the widest line (or the measured line alone) and the sum of line pitches;
@@ -445,6 +511,7 @@ private:
     SystemGaijiTable m_gaiji;
     CResFont* m_resource = nullptr;
     TextDrawSetting m_style{};
+    float m_matrix[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
     uint32_t m_fontId = 0;
     uint16_t m_technique = 0;
     uint8_t m_setUp = 0;

@@ -542,21 +542,28 @@ uint32_t CSystemFont::MeasureText(const char* text, uint16_t* width, uint16_t* h
     return lines;
 }
 
-bool CSystemFont::Measure(const char* text, uint16_t* width, uint16_t* height, uint16_t sizeX, uint16_t sizeY,
-                          bool wrap, float areaWidth, float areaHeight) const {
+uint32_t CSystemFont::MeasureWith(const char* text, bool codePage, uint16_t* width, uint16_t* height, uint16_t size,
+                                  uint16_t verticalSize, float widthLimit, bool wordWrap, float wrapWidth,
+                                  float boxHeight) const {
     // The default style with the given values and the file style's icon size.
     TextDrawSetting style;
     InitTextDrawSetting(&style);
-    style.main.sizeX = sizeX;
-    style.main.sizeY = sizeY;
-    style.codeFlag1 = wrap ? 1 : 0;
-    style.drawAreaWidth = areaWidth;
-    style.drawAreaHeight = areaHeight;
+    style.main.sizeX = size;
+    style.main.sizeY = verticalSize;
+    style.codeFlag1 = wordWrap ? 1 : 0;
+    style.drawAreaWidth = wrapWidth;
+    style.drawAreaHeight = boxHeight;
     style.gaijiSizeX = m_defaultSetting.gaijiSizeX;
     style.gaijiSizeY = m_defaultSetting.gaijiSizeY;
-    style.codeValue = m_defaultSetting.codeValue;
+    style.codeValue = codePage ? 1u : 0u;
     if (height != nullptr) *height = 0;
-    return MeasureText(text, width, height, style, 0.0f) != 0;
+    return MeasureText(text, width, height, style, widthLimit);
+}
+
+bool CSystemFont::Measure(const char* text, uint16_t* width, uint16_t* height, uint16_t sizeX, uint16_t sizeY,
+                          bool wrap, float areaWidth, float areaHeight) const {
+    return MeasureWith(text, m_defaultSetting.codeValue != 0, width, height, sizeX, sizeY, 0.0f, wrap, areaWidth,
+                       areaHeight) != 0;
 }
 
 bool CSystemFont::MeasureWithSetting(const char* text, uint16_t* width, uint16_t* height,
@@ -795,6 +802,9 @@ std::atomic<FontDrawObserver> g_fontDrawObserver{nullptr};
 
 thread_local std::vector<FontGlyphQuad> t_fontQuads;
 thread_local std::vector<float> t_fontVertices;
+// While a world-space record's icons are handed to the glyph sets: the clip transform of the
+// record's text, so that its icons stand in the text's plane beside its glyphs.
+thread_local const TMatrix44* t_worldIconClip = nullptr;
 thread_local std::vector<uint32_t> t_fontIndices;
 
 // The glyphs a thread's text scratch holds from its first text on: a longer text later in a
@@ -1097,7 +1107,9 @@ void DrawSystemFontRecord(CDrawContext* context, CSystemFont::DATA* record, cons
             icon.y += static_cast<int32_t>(py + 0.0f);
             icon.worldSpace = world ? 1 : 0;
         }
+        t_worldIconClip = world ? &clipFromText : nullptr;
         DrawGaijiIconsWith(font->GetGaijiTable(), context, layout.icons, layout.iconCount);
+        t_worldIconClip = nullptr;
     }
 }
 
@@ -1190,14 +1202,26 @@ uint32_t CSystemGaiji::DrawIcons(CDrawContext* context, FONT_ICON_ENTRY* entries
         const uint32_t vertexCount = 6 * n - 2;
         t_gaijiVertices.assign(size_t{vertexCount} * 10, 0.0f);
         float* v = t_gaijiVertices.data();
+        // World-space icons of a text being drawn go through that text's transform, as its
+        // glyphs do; offered by another caller they keep the plain pixel-to-world mapping.
+        const TMatrix44* worldClip = first.worldSpace != 0 ? t_worldIconClip : nullptr;
         const auto put = [&](const GaijiSprite& s, float x, float y, float u, float tv) {
-            // Each sprite's own anchor places its edge terms (world-space sprites have none).
-            float gx = 0.0f, gy = 0.0f;
-            if (hasScreen) CalcAlignSquares(&gx, &gy, aspect, static_cast<uint8_t>(s.anchor));
-            *v++ = x * sx - 1.0f - gx;
-            *v++ = 1.0f + gy + y * sy;
-            *v++ = 0.0f;
-            *v++ = 1.0f;
+            if (worldClip != nullptr) {
+                const float local[4] = {x * sx, y * sy, 0.0f, 1.0f};
+                for (int r = 0; r < 4; ++r) {
+                    float sum = 0.0f;
+                    for (int k = 0; k < 4; ++k) sum += worldClip->m[r][k] * local[k];
+                    *v++ = sum;
+                }
+            } else {
+                // Each sprite's own anchor places its edge terms (world-space sprites have none).
+                float gx = 0.0f, gy = 0.0f;
+                if (hasScreen) CalcAlignSquares(&gx, &gy, aspect, static_cast<uint8_t>(s.anchor));
+                *v++ = x * sx - 1.0f - gx;
+                *v++ = 1.0f + gy + y * sy;
+                *v++ = 0.0f;
+                *v++ = 1.0f;
+            }
             for (float c : s.colour) *v++ = c;
             *v++ = u;
             *v++ = tv;

@@ -1,6 +1,6 @@
 // The army battle's answers to the condition predicates (condition_services.h): the running
-// mission, its groups and the HP of its units and gimmicks. The data block has no unit of its own,
-// so HP queries of kind 0 find no record.
+// mission, its groups and the HP of its units and gimmicks. The block's own unit (kind 0) is the
+// unit the player's figure leads: the unit of the leader soldier of the player's troop (slot 0).
 #include "game/army/army_condition_query.h"
 
 #include "game/army/army_battle_manager.h"
@@ -12,6 +12,13 @@
 namespace vesk {
 
 namespace army_condition_query_detail {
+
+// The unit of the player's troop's leader soldier; null before the troop or its leader exists.
+const ARMY_BTL_UNIT* PlayerOwnUnit(CArmyBattleData& data) {
+    const ARMY_BTL_GROUP& troop = data.groups[0];
+    const ARMY_BTL_SOLDIER* leader = troop.handle != 0 ? GetArmySoldier(data, troop.leaderSoldier) : nullptr;
+    return leader != nullptr ? GetArmyUnit(data, leader->unit) : nullptr;
+}
 
 class ArmyConditionQuery final : public IConditionArmyQuery {
 public:
@@ -25,15 +32,15 @@ public:
         return data != nullptr && ArmyExistGroup(*data, groupId, kArmyGroupDepth);
     }
 
-    // Kind 1: the live unit of that handle; kind 2: the gimmick of that id. Float HP taken by
-    // whole points.
+    // Kind 0: the player's own unit (the id is not read); kind 1: the live unit of that handle;
+    // kind 2: the gimmick of that id. Float HP taken by whole points.
     bool GetHp(uint32_t kind, uint32_t id, uint32_t* current, uint32_t* maximum) override {
         CArmyBattleData* data = GetArmyBattleManager().m_pData;
         if (data == nullptr || current == nullptr || maximum == nullptr) return false;
         float hp = 0.0f;
         float maxHp = 0.0f;
-        if (kind == 1) {
-            const ARMY_BTL_UNIT* unit = GetArmyUnit(*data, id);
+        if (kind == 0 || kind == 1) {
+            const ARMY_BTL_UNIT* unit = kind == 1 ? GetArmyUnit(*data, id) : PlayerOwnUnit(*data);
             if (unit == nullptr) return false;
             hp = unit->hp;
             maxHp = unit->maxHp;

@@ -76,8 +76,10 @@ struct CmdEffSpawnContext {
 // Hangs one hit volume on the object (engine handle) that carries a CBattleCmdEffParam, with the
 // parameter's command, hit block and owner: the avoid-area record of `expansionId` gives its
 // shape and its offset, turned by the object's yaw, from `position` (with `usePosition`) or the
-// object's own place; the volume follows the object. Nothing without a battle, the object, its
-// parameter, an enabled record or a free slot of the 32; the new command object's handle, else 0.
+// object's own place; the volume follows the object. Without an enabled record (or with id 0) the
+// volume takes the kind and shape values of the first part of the object's collision collection,
+// with no offset. Nothing without a battle, the object, its parameter, a record or a collision
+// part, or a free slot of the 32; the new command object's handle, else 0.
 uint32_t AttachCmdObjToObject(uint32_t objectHandle, uint32_t expansionId, bool usePosition,
                               const varo::TVector3& position);
 // Gives the object's command effect parameter (added when it has none) the request's hit block,

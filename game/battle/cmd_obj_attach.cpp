@@ -1,6 +1,7 @@
 // Hit volumes attached to objects: a command object spawned from an avoid-area record and bound
 // to an effect or model object that carries a command effect parameter, following it by the
-// record's offset and yaw. The parameter keeps the volumes in 32 slots.
+// record's offset and yaw, or, without an enabled record, shaped as the object's own collision.
+// The parameter keeps the volumes in 32 slots.
 #include <cmath>
 #include <numbers>
 
@@ -10,6 +11,7 @@
 #include "game/battle/battle_cmd_eff_param.h"
 #include "game/battle/battle_cmd_obj.h"
 #include "game/battle/battle_manager.h"
+#include "game/collision/col_collection.h"
 #include "game/data/battle_cmd_expansion.h"
 #include "game/data/loaded_table.h"
 
@@ -46,7 +48,16 @@ uint32_t AttachCmdObjToObject(uint32_t objectHandle, uint32_t expansionId, bool 
     const AvoidAreaRecord* record =
         table != nullptr && expansionId != 0 ? table->FindAvoidArea(expansionId) : nullptr;
     // A record whose first flag is set is switched off.
-    if (record == nullptr || record->flag11) return 0;
+    if (record != nullptr && record->flag11) record = nullptr;
+    // Without an enabled record the volume takes the shape of the object's own collision: the
+    // collection's first part, its kind and its four shape values, with no offset.
+    const COL_PART_INFO* ownShape = nullptr;
+    if (record == nullptr) {
+        const CColCollection* collection = FindColCollection(object);
+        if (collection == nullptr || collection->m_ColPartNum == 0 || collection->m_ColPartInfo[0].shapeType == 0)
+            return 0;
+        ownShape = &collection->m_ColPartInfo[0];
+    }
     const int32_t slot = FreeAttachedSlot(*battle, *param);
     if (slot < 0) return 0;
 
@@ -62,7 +73,7 @@ uint32_t AttachCmdObjToObject(uint32_t objectHandle, uint32_t expansionId, bool 
     const BtlCharaWork* owner = battle->GetChara(param->m_owner);
     request.sideFlags = owner != nullptr ? owner->sideFlags : 0u;
     const bool sided = (request.sideFlags & 0xFu) != 0;
-    const bool reverse = record->flag12;
+    const bool reverse = record != nullptr && record->flag12;
     if (!reverse) {
         request.mask = sided ? kCmdObjMaskPartySide : kCmdObjMaskEnemySide;
         request.requestFlagA = 1;
@@ -73,24 +84,30 @@ uint32_t AttachCmdObjToObject(uint32_t objectHandle, uint32_t expansionId, bool 
     BTL_CMD_OBJ_SHAPE& shape = request.shapes[0];
     request.shapeCount = 1;
     request.singleShape = 1;
-    if (record->value4 == 2) {
-        shape.kind = 3;
-        shape.size[0] = record->values5to7[0];
-        shape.size[1] = 3.0f;
-        shape.size[2] = record->values5to7[1];
+    float ox = 0.0f, oy = 0.0f, oz = 0.0f, yawOffset = 0.0f;
+    if (ownShape != nullptr) {
+        shape.kind = ownShape->shapeType;
+        for (uint32_t i = 0; i < 4; ++i) shape.size[i] = ownShape->params[i];
     } else {
-        shape.kind = 1;
-        shape.size[0] = record->values5to7[0];
+        if (record->value4 == 2) {
+            shape.kind = 3;
+            shape.size[0] = record->values5to7[0];
+            shape.size[1] = 3.0f;
+            shape.size[2] = record->values5to7[1];
+        } else {
+            shape.kind = 1;
+            shape.size[0] = record->values5to7[0];
+        }
+        ox = record->values8to10[0], oy = record->values8to10[1], oz = record->values8to10[2];
+        yawOffset = record->values5to7[2] * 0.017453292f;
     }
     const varo::TMatrix34& world = object->GetWorldMatrix();
     const varo::TVector3 base = usePosition ? position : varo::GetMatrixTranslation(world);
     const float yaw = object->m_yaw;
     const float c = std::cos(yaw), s = std::sin(yaw);
-    const float ox = record->values8to10[0], oy = record->values8to10[1], oz = record->values8to10[2];
     shape.x = base.x + (ox * c + oz * s);
     shape.y = base.y + oy;
     shape.z = base.z - (ox * s - oz * c);
-    const float yawOffset = record->values5to7[2] * 0.017453292f;
     shape.rotation = WrapAttachYaw(yaw + yawOffset);
     request.offsetX = ox;
     request.offsetY = oy;

@@ -6,6 +6,7 @@
 #include "engine/foundation/hash.h"
 #include "engine/runtime/random_channels.h"
 #include "game/chara/chara_action.h"
+#include "game/chara/chara_move_settings.h"
 #include "engine/object/object.h"
 #include "game/save/access/chara_skills.h"
 #include "game/save/access/content_queries.h"
@@ -342,11 +343,17 @@ void IsValidFieldMagic(ConditionValue* result, int8_t count, ConditionValue* con
     if (magic != 0) result->SetResult(IsSkillLearnConditionMet(magic));
 }
 
-// The controlled character stands in one of the actions that let a creature gimmick start.
+// The controlled character stands in one of the actions that let a creature gimmick start, and
+// its movement is not climbing over a wall (the movement's climb speed is exactly 0; a character
+// without a movement component cannot climb).
 void IsFunyaGimmickValid(ConditionValue* result, int8_t, ConditionValue* const*, uint32_t) {
+    using varo::operator""_h;
     CScnGameWorld* world = GetScnGameWorld();
-    const CCharaAction* action = world != nullptr ? FindCharaAction(ControlledObject(*world)) : nullptr;
+    varo::CObject* controlled = world != nullptr ? ControlledObject(*world) : nullptr;
+    const CCharaAction* action = FindCharaAction(controlled);
     if (action == nullptr) return;
+    const auto* move = dynamic_cast<const CCharaMoveCtrl*>(controlled->FindProperty("CCharaMoveCtrl"_h, false));
+    if (move != nullptr && move->GetClimbSpeed() != 0.0f) return;
     switch (action->GetCurrentPart().actionId) {
         case 1: case 2: case 4: case 7: case 9: case 10: case 11: case 18:
             result->SetResult(true);

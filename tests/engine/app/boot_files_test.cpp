@@ -10,6 +10,7 @@
 #include "engine/app/file_system_start.h"
 #include "engine/file/res_list.h"
 #include "engine/foundation/hash.h"
+#include "engine/foundation/language_code.h"
 #include "engine/foundation/registration.h"
 #include "engine/menu/font_utility.h"
 #include "engine/menu/menu_font_color.h"
@@ -80,6 +81,33 @@ TEST_F(BootFiles, AListedPropertyFileThatIsMissingIsSkipped) {
     layer.Start(0);
     EXPECT_TRUE(LoadPropertyFileList());
     EXPECT_TRUE(errors.Errors().empty());
+}
+
+// A property file that holds a record under a global parameter set's class name gives that set
+// its values at start-up; the other sets keep theirs.
+TEST_F(BootFiles, AListedPropertyFileFillsTheGlobalParameterSetItNames) {
+    cfgw::Writer list;
+    list.Entry("PATH_BGN").Int(1);
+    list.Entry("PATH").Str("common/property/menu_font.cfg.bin").Int(0);
+    list.Entry("PATH_END");
+    ASSERT_TRUE(layer.folder.Write("data/common/property/property_file_list.cfg.bin", list.Build()));
+    cfgw::Writer values;
+    values.Entry("PROP_INFO_BGN").Str("CMenuFontColorSetting").Str("");
+    values.Entry("INFO_PARAM_BGN");
+    values.Entry("INFO_PARAM_END");
+    values.Entry("PROP_PARAM").Str("sizeOffsetOther").Int(3);
+    values.Entry("PROP_PARAM").Str("sizeOffsetRU").Int(-2);
+    values.Entry("PROP_INFO_END");
+    ASSERT_TRUE(layer.folder.Write("data/common/property/menu_font.cfg.bin", values.Build()));
+    CMenuFontColorSetting& colours = GetMenuFontColorSetting();
+    const CMenuFontColorSetting saved = colours;
+    colours.sizeOffsetJP = 9;
+    layer.Start(0);
+    ASSERT_TRUE(LoadPropertyFileList());
+    EXPECT_EQ(colours.SizeOffsetFor(kGameLanguageEnglish), 3);
+    EXPECT_EQ(colours.SizeOffsetFor(kGameLanguageRussian), -2);
+    EXPECT_EQ(colours.sizeOffsetJP, 9u);  // not in the file: kept
+    colours = saved;
 }
 
 cfgw::Writer ArchiveList() {
@@ -193,6 +221,12 @@ TEST_F(BootFonts, StylesLoadTheirFontsWithTheJapaneseAndDefaultFallbacks) {
     WriteFont("g_def");  // no English variant of g
     WriteFont("f_def");
     layer.Start(0);
+    // Each language's size offset, its low 16 bits signed, is what the fonts take off their sizes.
+    CMenuFontColorSetting& colours = GetMenuFontColorSetting();
+    const CMenuFontColorSetting savedColours = colours;
+    colours.sizeOffsetJP = 4;
+    colours.sizeOffsetRU = 0x0001FFFEu;  // -2
+    colours.sizeOffsetOther = 3;
     ASSERT_TRUE(LoadFontStyles());
     EXPECT_TRUE(errors.Errors().empty());
     EXPECT_EQ(FontCount(), 2u);  // "f_<LG>" and "f_en" are one font
@@ -225,8 +259,12 @@ TEST_F(BootFonts, StylesLoadTheirFontsWithTheJapaneseAndDefaultFallbacks) {
         EXPECT_TRUE(FindSystemGaiji(name)->IsEnabled()) << name;
     }
     EXPECT_EQ(GetFontLayoutValue(), kFontLayoutCommon);
+    for (uint32_t i = 0; i < GetSystemFontCount(); ++i) {
+        EXPECT_EQ(GetSystemFont(i)->GetSizeReduction(), 3) << i;  // English: the other languages' offset
+        EXPECT_EQ(GetSystemFont(i)->GetHeightReduction(), 3) << i;
+    }
 
-    // Loading again replaces the font set; Russian takes its own layout value.
+    // Loading again replaces the font set; Russian takes its own layout value and size offset.
     SetGameLanguage(12, -1);
     SetGlyphCacheOverride(100);
     ASSERT_TRUE(LoadFontStyles());
@@ -236,6 +274,11 @@ TEST_F(BootFonts, StylesLoadTheirFontsWithTheJapaneseAndDefaultFallbacks) {
     EXPECT_EQ(Font("f_def")->GetRefCount(), 1u);
     EXPECT_EQ(GetGlyphCacheCapacity(), 100u);
     EXPECT_EQ(GetFontLayoutValue(), kFontLayoutRussian);
+    EXPECT_EQ(GetSystemFont(0)->GetSizeReduction(), -2);
+    EXPECT_EQ(GetSystemFont(0)->GetHeightReduction(), -2);
+    EXPECT_EQ(colours.SizeOffsetFor(kGameLanguageJapanese), 4);
+    EXPECT_EQ(colours.SizeOffsetFor(kGameLanguageGerman), 3);
+    colours = savedColours;
 }
 
 TEST_F(BootFonts, MissingFontFilesAreFatal) {

@@ -179,6 +179,13 @@ TEST_F(MenuTextTest, DrawPushesFadedColoursAlphaAreaPlacementAndClip) {
     EXPECT_EQ(entry->setting.clipX, 1);
     EXPECT_EQ(entry->setting.clipWidth, 30);
     EXPECT_EQ(entry->drawCount, 1u);
+    // The script's depth choice reaches the text's draw.
+    EXPECT_EQ(entry->setting.drawState, 0);
+    text.m_depthTest = 1;
+    text.Draw();
+    ASSERT_NE(Entry(text), nullptr);
+    EXPECT_EQ(Entry(text)->setting.drawState, 1);
+    text.m_depthTest = 0;
 
     text.SetFade(0.0f);
     EXPECT_EQ(text.FadeColor(0x80C0FF10u), 0x80C0FF10u);
@@ -210,7 +217,7 @@ TEST_F(MenuTextTest, DrawPushesFadedColoursAlphaAreaPlacementAndClip) {
     // An invisible text is not drawn.
     text.SetVisible(false);
     text.Draw();
-    EXPECT_EQ(Entry(text)->drawCount, 6u);
+    EXPECT_EQ(Entry(text)->drawCount, 7u);
 }
 
 TEST_F(MenuTextTest, VisibleTextsEnterTheRenderListWhileItHasRoom) {

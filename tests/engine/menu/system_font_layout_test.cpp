@@ -309,6 +309,79 @@ TEST_F(FontLayoutTest, StringsKeepTheirTagHandlerAndTagLength) {
     EXPECT_EQ(font.GetStringTagLength(handle), 0u);
 }
 
+// Each paired style setter writes its value on one string or on the current style; later
+// strings copy the current style and matrix, a reset takes the file's style back, and a string's
+// line pitch and a measurement with given values follow the glyph table.
+TEST_F(FontLayoutTest, StyleSettersChangeOneStringOrTheCurrentStyle) {
+    using E = FontStyleEdit;
+    struct Case {
+        FontStyleEdit edit;
+        bool (*holds)(const TextDrawSetting&);
+    };
+    const Case cases[] = {
+        {{E::kRubySize, 12, 14}, [](const TextDrawSetting& s) { return s.ruby.sizeX == 12 && s.ruby.sizeY == 14; }},
+        {{E::kRubyGap, 3}, [](const TextDrawSetting& s) { return s.rubyValue == 3u; }},
+        {{E::kWordWrap, 1}, [](const TextDrawSetting& s) { return s.codeFlag1 == 1; }},
+        {{E::kBalancedWrap, 5}, [](const TextDrawSetting& s) { return s.codeFlag2 == 1; }},
+        {{E::kRubyLine, 1}, [](const TextDrawSetting& s) { return s.rubiFlag1 == 1; }},
+        {{E::kKeepRubyAlignment, 1}, [](const TextDrawSetting& s) { return s.rubiFlag2 == 1; }},
+        {{E::kDepthTest, 1}, [](const TextDrawSetting& s) { return s.drawState == 1; }},
+        {{E::kAlignment, 0x12}, [](const TextDrawSetting& s) { return s.codeBits == 0x12u; }},
+        {{E::kEdgeWidth, 2}, [](const TextDrawSetting& s) { return s.main.futiWidth == 2; }},
+        {{E::kRubyEdgeWidth, 1}, [](const TextDrawSetting& s) { return s.ruby.futiWidth == 1; }},
+        {{E::kEdgeColour, 0x112233FF},
+         [](const TextDrawSetting& s) { return s.main.futiColour == 0x112233FFu && s.ruby.futiColour == 0x112233FFu; }},
+        {{E::kFillColour, 0x00FF00FF}, [](const TextDrawSetting& s) { return s.main.colour == 0x00FF00FFu; }},
+        {{E::kRubyFillColour, 0x0000FFFF}, [](const TextDrawSetting& s) { return s.ruby.colour == 0x0000FFFFu; }},
+        {{E::kScissor, 1}, [](const TextDrawSetting& s) { return s.clipOn == 1; }},
+        {{E::kScissorRect, 1, 2, 30, 40},
+         [](const TextDrawSetting& s) { return s.clipX == 1 && s.clipY == 2 && s.clipWidth == 30 && s.clipHeight == 40; }},
+        {{E::kScreenAnchor, 0x0A}, [](const TextDrawSetting& s) { return s.screenAlign == 0x0A; }},
+        {{E::kFitMode, 2}, [](const TextDrawSetting& s) { return s.screenStretch == 2u; }},
+        {{E::kDepth, 0, 0, 0, 0, 0.25f}, [](const TextDrawSetting& s) { return s.depth == 0.25f; }},
+        {{E::kSize, 30, 32}, [](const TextDrawSetting& s) { return s.main.sizeX == 30 && s.main.sizeY == 32; }},
+        {{E::kLetterSpacing, -2}, [](const TextDrawSetting& s) { return static_cast<int16_t>(s.lineValue1) == -2; }},
+        {{E::kLineSpacing, 6}, [](const TextDrawSetting& s) { return s.lineValue2 == 6; }},
+    };
+    const uint32_t handle = font.CreateString(0.0f, 0.0f, "AB", false);
+    ASSERT_NE(handle, 0u);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.edit.kind));
+        EXPECT_FALSE(c.holds(*font.GetStringStyle(handle)));
+        EXPECT_TRUE(font.EditStringStyle(handle, c.edit));
+        EXPECT_TRUE(c.holds(*font.GetStringStyle(handle)));
+        EXPECT_FALSE(c.holds(font.GetStyle()));  // the current style is another
+        font.EditStyle(c.edit);
+        EXPECT_TRUE(c.holds(font.GetStyle()));
+        EXPECT_FALSE(c.holds(font.GetFileStyle()));
+    }
+    // A later string copies the current style and matrix; a reset gives the file's style back.
+    const float place[16] = {1, 0, 0, 5, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    font.SetMatrix(place);
+    const uint32_t later = font.CreateString(0.0f, 0.0f, "A", false);
+    ASSERT_NE(later, 0u);
+    EXPECT_EQ(font.GetStringStyle(later)->main.sizeX, 30);
+    EXPECT_EQ(font.FindString(later)->matrix[3], 5.0f);
+    font.ResetStyle();
+    EXPECT_EQ(font.GetStyle().main.sizeX, font.GetFileStyle().main.sizeX);
+    // Pitch: line spacing 6 plus line height 24 at 32 / 20 of the base (38.4, whole pixels 38).
+    EXPECT_EQ(font.GetStringLinePitch(later), 6u + 38u);
+    EXPECT_EQ(font.GetStringLinePitch(0), 0u);
+    EXPECT_FALSE(font.EditStringStyle(0, {E::kSize, 1, 1}));
+    EXPECT_EQ(font.GetStringStyle(0), nullptr);
+    // The named forms go through the same edits.
+    EXPECT_TRUE(font.SetStringSpacing(later, 1, 2));
+    EXPECT_EQ(font.GetStringStyle(later)->lineValue1, 1);
+    EXPECT_EQ(font.GetStringStyle(later)->lineValue2, 2);
+    // Measuring with given values: "AB" is two advances of 10 at size 20; at size 40, and wrapped
+    // in a width of 25, two lines.
+    uint16_t width = 0, height = 0;
+    EXPECT_EQ(font.MeasureWith("AB", false, &width, &height, 20, 20, 0.0f, false, 0.0f, 0.0f), 1u);
+    EXPECT_EQ(width, 20);
+    EXPECT_EQ(font.MeasureWith("AB", false, &width, &height, 40, 40, 0.0f, true, 25.0f, 0.0f), 2u);
+    EXPECT_EQ(font.ReleaseString(handle) && font.ReleaseString(later), true);
+}
+
 TEST_F(FontLayoutTest, TheFontListAndGlyphSetListAnswerOnlyInsideThemselves) {
     ASSERT_TRUE(CreateSystemFonts(2));
     EXPECT_EQ(GetFontCount(), 2u);
@@ -644,6 +717,83 @@ TEST_F(FontDrawTest, WorldTextGoesThroughItsMatrixAndFacesTheCameraWhenAsked) {
     }
 }
 
+
+// The positions of the last bound vertex stream read as 40-byte icon vertices.
+std::vector<float> LastIconVertexPositions(const plat::gfx::CommandLog& log) {
+    constexpr uint64_t kIconStride = 40;
+    std::vector<float> positions;
+    for (const plat::gfx::Command& c : log) {
+        if (c.op != plat::gfx::CommandOp::kSetVertexBuffers) continue;
+        const std::span<const plat::gfx::LoggedObject> objects = log.Objects(c);
+        const auto* buffer = objects.empty() ? nullptr : static_cast<const plat::gfx::Resource*>(objects[0].object);
+        if (buffer == nullptr || buffer->GetBytes(0) == nullptr) continue;
+        positions.clear();
+        for (uint64_t v = 0; v + kIconStride <= buffer->GetByteSize(); v += kIconStride) {
+            float p[4];
+            std::memcpy(p, buffer->GetBytes(0) + v, sizeof p);
+            positions.insert(positions.end(), p, p + 4);
+        }
+    }
+    return positions;
+}
+
+// An inline icon of world-space text stands in the text's plane: it moves with the record's
+// world matrix as the glyphs do, scaled by the same world size of a pixel.
+TEST_F(FontDrawTest, AWorldTextsInlineIconMovesWithTheText) {
+    RenderTarget* target = MakeTarget(1920, 1080, 1, false);
+    test::TestAllocator alloc{"FONTWORLDICON"};
+    test::AllocatorTableScope areas{&alloc, {5, 7, 27}};
+    CResFont resource(1);
+    const std::vector<uint8_t> file = LayoutGlyphFile();
+    ASSERT_TRUE(resource.SetupFontResource(27, file.data(), static_cast<uint32_t>(file.size()), nullptr));
+    test::TexPackWriter writer;
+    writer.AddImage("gaiji_ic_gold", 16, 16);
+    CResTexture pack("gaiji_world.q7tx"_h);
+    ASSERT_TRUE(SetupIconPack(&pack, writer));
+    CSystemGaiji set;
+    set.SetTexture(&pack);
+    FontStyleRecord record{};
+    InitTextDrawSetting(&record.setting);
+    record.font = &resource;
+    record.codeFlag = 1;  // a world-space style
+    CSystemFont font;
+    ASSERT_TRUE(font.Setup(SystemGaijiTable{&set, 1}, &record));
+    m_context->PushRenderTarget(target, 1, false);
+    m_context->SetTechnique("main"_h, 1);
+    m_context->SetProgram(m_program);
+    TMatrix44 identity{};
+    for (int i = 0; i < 4; ++i) identity.m[i][i] = 1.0f;
+    m_context->SetTransform(0, identity);
+    m_context->SetTransform(1, identity);
+
+    CSystemFont::DATA data{};
+    CopyTextDrawSetting(&data.setting, font.GetStyle());
+    data.setting.depth = 0.5f;
+    data.setting.gaijiSizeX = 20;
+    data.setting.gaijiSizeY = 20;
+    data.showCount = -1;
+    data.glyphInfo = *font.GetGlyphInfo();
+    char text[] = "A[$gaiji_ic_gold]";
+    data.text = text;
+    const auto drawAt = [&](float x) {
+        const float place[16] = {1, 0, 0, x, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+        std::memcpy(data.matrix, place, sizeof place);
+        DrawSystemFontRecord(m_context.get(), &data, &font);
+        return LastIconVertexPositions(Log());
+    };
+    const std::vector<float> atOrigin = drawAt(0.0f);
+    ASSERT_EQ(atOrigin.size(), 4u * 4);  // one sprite: four vertices
+    const std::vector<float> moved = drawAt(10.0f);
+    ASSERT_EQ(moved.size(), atOrigin.size());
+    for (size_t v = 0; v < moved.size(); v += 4) {
+        EXPECT_FLOAT_EQ(moved[v], atOrigin[v] + 10.0f) << v;
+        EXPECT_FLOAT_EQ(moved[v + 1], atOrigin[v + 1]) << v;
+        EXPECT_FLOAT_EQ(moved[v + 3], 1.0f) << v;
+    }
+    // 20 pixels wide at half a unit a pixel: 10 units from its left to its right edge.
+    EXPECT_FLOAT_EQ(atOrigin[4] - atOrigin[0], 10.0f);
+    set.SetTexture(nullptr);
+}
 
 TEST_F(FontDrawTest, TheDrawSetsTheGlyphTexturesLevelOfDetailAndPutsItBack) {
     RenderTarget* target = MakeTarget(1920, 1080, 1, false);

@@ -382,7 +382,7 @@ TEST_F(ArmyMissionForcesTest, TheEventDrawSwitchReachesAMissionGroupsTroopsOrThe
     EXPECT_EQ(drawSet(varo::ParamValue::Text(outer), 1, 0), 1);
 }
 
-TEST_F(ArmyMissionForcesTest, TheConditionQueryReadsAUnitsHpByItsHandleAndKnowsNoOtherKind) {
+TEST_F(ArmyMissionForcesTest, TheConditionQueryReadsTheHpOfTheOwnUnitAUnitByHandleAndNoOtherKind) {
     IConditionArmyQuery* const before = GetConditionArmyQuery();
     InstallArmyConditionQuery();
     IConditionArmyQuery* query = GetConditionArmyQuery();
@@ -398,10 +398,28 @@ TEST_F(ArmyMissionForcesTest, TheConditionQueryReadsAUnitsHpByItsHandleAndKnowsN
     unit.hp = 0.0f;
     ASSERT_TRUE(query->GetHp(1, unit.handle, &current, &maximum));
     EXPECT_EQ(current, 0u);
-    // A stale handle, a gimmick and the block's own unit find nothing.
+    // A stale handle and a gimmick id that names none find nothing.
     EXPECT_FALSE(query->GetHp(1, unit.handle ^ 0x10000u, &current, &maximum));
     EXPECT_FALSE(query->GetHp(2, unit.handle, &current, &maximum));
+    EXPECT_FALSE(query->GetHp(3, unit.handle, &current, &maximum));
+    // Kind 0, the player's own unit: the unit of the player's troop's leader soldier, whatever
+    // the id; none while the troop has no leader.
+    ARMY_BTL_GROUP& troop = data->groups[0];
+    const ARMY_BTL_GROUP savedTroop = troop;
+    ARMY_BTL_SOLDIER& leader = data->unitTable.soldiers[kArmySoldierSlots - 1];
+    const ARMY_BTL_SOLDIER savedLeader = leader;
+    troop.handle = troop.handle != 0 ? troop.handle : 0x10000u;
+    troop.leaderSoldier = 0;
     EXPECT_FALSE(query->GetHp(0, 0, &current, &maximum));
+    leader.handle = 0x10000u | (kArmySoldierSlots - 1);
+    leader.unit = unit.handle;
+    troop.leaderSoldier = leader.handle;
+    unit.hp = 250.0f;
+    ASSERT_TRUE(query->GetHp(0, 12345, &current, &maximum));
+    EXPECT_EQ(current, 250u);
+    EXPECT_EQ(maximum, 1000u);
+    troop = savedTroop;
+    leader = savedLeader;
     SetConditionArmyQuery(before);
 }
 

@@ -38,6 +38,7 @@
 #include "game/battle/cmd_target_part.h"
 #include "game/battle/enemy_generate_manager.h"
 #include "game/collision/col_collection.h"
+#include "game/collision/col_info.h"
 #include "game/data/game_data_root.h"
 #include "game/effect/chr_always_eff.h"
 #include "game/effect/put_ground_component.h"
@@ -432,6 +433,43 @@ TEST_F(EffectCommands, AttachedHitVolumesTakeTheCommandsHitsAndFollowTheirObject
     const uint32_t count = battle->m_cmdObjList.GetCount();
     EXPECT_EQ(Run("CMND_EFF_SET_AVOID_AREA_COL", Obj(", 50, 1, 2, 3")), "true");
     EXPECT_EQ(battle->m_cmdObjList.GetCount(), count);
+    // Without an enabled record (id 0, an unknown id, a switched-off record) the volume takes the
+    // shape of the object's own first collision part, where the object stands, with no offset; an
+    // object without a collision part gets none.
+    varo::CObject* shaped = varo::CreateObjectInArea<varo::CObject>(7, "shaped", nullptr, 0);
+    ASSERT_NE(shaped, nullptr);
+    const std::string shapedObj = ", " + std::to_string(shaped->GetSearchHandle());
+    shaped->SetLocalPos({-3.0f, 1.0f, 2.0f});
+    EXPECT_EQ(Run("CMND_EFF_ATTACH_CMD_OBJ", shapedObj + cmdArg + ", false"), "true");
+    uint32_t before = battle->m_cmdObjList.GetCount();
+    EXPECT_EQ(Run("CMND_EFF_SET_AVOID_AREA_COL", shapedObj + ", 0, 0, 0, 0"), "true");
+    EXPECT_EQ(battle->m_cmdObjList.GetCount(), before);
+    auto* collection = dynamic_cast<CColCollection*>(shaped->FindProperty("CColCollection"_h, true));
+    ASSERT_NE(collection, nullptr);
+    collection->m_ColPartNum = 1;
+    collection->m_ColPartInfo[0].shapeType = kColCapsule;
+    const float capsule[4] = {0.5f, 0.0f, 2.0f, 0.0f};
+    for (int i = 0; i < 4; ++i) collection->m_ColPartInfo[0].params[i] = capsule[i];
+    ASSERT_TRUE(battle->m_colList.Create(7, 16));  // so that the volumes' shapes are registered
+    area.flag11 = 1;
+    for (const char* id : {", 0", ", 50", ", 77"}) {
+        SCOPED_TRACE(id);
+        before = battle->m_cmdObjList.GetCount();
+        EXPECT_EQ(Run("CMND_EFF_SET_AVOID_AREA_COL", shapedObj + id + ", 0, 0, 0"), "true");
+        EXPECT_EQ(battle->m_cmdObjList.GetCount(), before + 1);
+    }
+    area.flag11 = 0;
+    const CBattleCmdEffParam* shapedParam = FindOrAddCmdEffParam(shaped);
+    const BTL_CMD_OBJ* own = battle->m_cmdObjList.Get(shapedParam->m_attached[0].handle);
+    ASSERT_NE(own, nullptr);
+    EXPECT_EQ(own->model, shaped->GetSearchHandle());
+    EXPECT_EQ(own->offsetZ, 0.0f);
+    EXPECT_EQ(own->offsetYaw, 0.0f);
+    const COL_INFO* ownShape = battle->m_colList.FindEntry(own->hitColKey);
+    ASSERT_NE(ownShape, nullptr);
+    EXPECT_EQ(ownShape->shapeKind, kColCapsule);
+    EXPECT_EQ(ownShape->params[2], 2.0f);
+
     // No record for another id: nothing attached, the hits still taken.
     EXPECT_EQ(Run("CMND_EFF_ATTACH_BULLET_CMD_OBJ_BY_BULLET_DEF_ID", Obj(cmdArg + ", 99")), "false");
     EXPECT_EQ(Run("CMND_EFF_ATTACH_BULLET_CMD_OBJ_BY_BULLET_DEF_ID", Obj(cmdArg + ", 31")), "true");

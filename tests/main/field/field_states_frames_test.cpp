@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 #include <cstdio>
+#include <string>
 
 #include "engine/app/frame_loop.h"
 #include "engine/camera/camera.h"
@@ -48,6 +49,9 @@
 #include "game/camera/camera_ctrl_battle.h"
 #include "game/camera/field_cameras.h"
 #include "game/chara/move_points.h"
+#include "game/chara/chara_action.h"
+#include "game/chara/chara_move_settings.h"
+#include "game/data/event_condition.h"
 #include "game/data/act_cfg.h"
 #include "game/data/game_data_root.h"
 #include "game/data/map_config.h"
@@ -122,6 +126,7 @@
 #include "game/world/scene_state_trg.h"
 #include "platform/input/input_devices.h"
 #include "tests/support/program_fixture.h"
+#include "tests/support/condition_assembler.h"
 #include "tools/assetwriter/navi_mesh_writer.h"
 #include "tests/main/event_play_on.h"
 #include "tests/game/event/seq_command_harness.h"
@@ -732,6 +737,40 @@ TEST_F(FieldFrames, HidingTheFieldHidesItsNpcSlotsAndAnEventKeepsTheDropItemsPau
     for (int i = 0; i < 600 && machine.GetCurrentNumber() == vesk::kFieldStateEvent; ++i) Frames(1);
     drops->SetPaused(false);
     vesk::GetScnStateTrg().ResetSceneRequests();
+    SettleField(*field);
+}
+
+// A creature gimmick may start while the field's leader stands in free movement, and not while
+// its movement climbs over a wall; the condition rows ask it through the event registry.
+TEST_F(FieldFrames, ACreatureGimmickIsValidForTheStandingLeaderAndNotWhileItClimbs) {
+    vesk::CSceneRpg* field = EnterField();
+    ASSERT_NE(field, nullptr);
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    ASSERT_NE(world, nullptr);
+    ChangeFieldState(*field, vesk::kFieldStateMoveMain);
+    Frames(4);
+    const auto holds = [] {
+        const vesk::test::CondBytes code = vesk::test::CondCode(2, vesk::test::CondCallInts("IsFunyaGimmickValid", {}));
+        std::string text = vesk::test::CondText(code);
+        return vesk::EvaluateCondition(vesk::ReadRecordCondition(text.data(), text.data() + text.size() + 1, "test"));
+    };
+    vesk::CharaHandle hero;
+    uint8_t shipRiding = 0;
+    vesk::MapObject* leader = LeadWithTestHero(&hero, &shipRiding);
+    ASSERT_NE(leader, nullptr);
+    Frames(2);
+    varo::CObject* object = vesk::GetModelObject(leader->model);
+    ASSERT_NE(object, nullptr);
+    ASSERT_NE(vesk::FindCharaAction(object), nullptr);
+    auto* move = dynamic_cast<vesk::CCharaMoveCtrl*>(object->FindProperty("CCharaMoveCtrl"_h, false));
+    ASSERT_NE(move, nullptr);
+    EXPECT_TRUE(holds());
+    move->m_climbSpeed = 3.0f;
+    EXPECT_FALSE(holds());
+    move->m_climbSpeed = 0.0f;
+    EXPECT_TRUE(holds());
+    LeaveTestHero(hero);
+    world->GetSceneState().shipRiding = shipRiding;
     SettleField(*field);
 }
 

@@ -18,9 +18,12 @@
 #include "engine/foundation/allocator.h"
 #include "engine/foundation/hash.h"
 #include "engine/input/input_ctrl_list.h"
+#include "engine/app/app_init.h"
 #include "engine/app/frame_loop.h"
 #include "engine/app/time_scale_fade.h"
 #include "engine/menu/font_utility.h"
+#include "engine/menu/menu_font_color.h"
+#include "engine/menu/system_font.h"
 #include "engine/menu/menu_list_view.h"
 #include "engine/menu/menu_object.h"
 #include "engine/object/object.h"
@@ -107,7 +110,7 @@ protected:
 
 // Every frame the menus' glyph set follows the pad family: with no PS4 pad the start-up's
 // "gaiji_xinput" stays and "gaiji_ps4" stays off; the keyboard glyph table the start-up loaded is
-// attached, so key glyphs can be printed.
+// attached, so key glyphs can be printed; the menu font colours come from the sample data.
 TEST_F(MenuFrames, TheGlyphSetFollowsThePadFamilyEveryFrame) {
     Frames(1);
     EXPECT_EQ(vesk::GetInputGlyphSet(), 0u);
@@ -117,6 +120,16 @@ TEST_F(MenuFrames, TheGlyphSetFollowsThePadFamilyEveryFrame) {
     for (uint32_t name : {"gaiji_key"_h, "gaiji_ic"_h}) EXPECT_TRUE(FindSystemGaiji(name)->IsEnabled()) << name;
     EXPECT_TRUE(vesk::IsKeyboardGlyphTableAttached());
     EXPECT_STREQ(vesk::GetPadGlyphText(0), "[$gaiji_bt10]");
+    // The start-up filled the menu font setting from the sample's property file: the colour tags'
+    // colours (red is tag kind 2), and gave every font the size offset of the game's language.
+    EXPECT_EQ(GetMenuFontColor(2), (230u << 16) | (40u << 8) | 40u);
+    EXPECT_EQ(GetMenuFontColor(1), 0xFFFFFFu);
+    const int16_t offset = GetMenuFontColorSetting().SizeOffsetFor(GetGameLanguage());
+    ASSERT_GT(GetSystemFontCount(), 0u);
+    for (uint32_t i = 0; i < GetSystemFontCount(); ++i) {
+        EXPECT_EQ(GetSystemFont(i)->GetSizeReduction(), offset) << i;
+        EXPECT_EQ(GetSystemFont(i)->GetHeightReduction(), offset) << i;
+    }
 }
 
 // The field's map key in free movement: a short press opens the map on its release; held past the
