@@ -45,16 +45,6 @@ bool PrePhase(CComponentType*, uint32_t phase) {
     return true;
 }
 
-TVector3 ColumnLengths(const TMatrix34& m) {
-    TVector3 out;
-    float* axes[3] = {&out.x, &out.y, &out.z};
-    for (int c = 0; c < 3; ++c) {
-        float sum = 0.0f;
-        for (int r = 0; r < 3; ++r) sum += m.m[r][c] * m.m[r][c];
-        *axes[c] = std::sqrt(sum);
-    }
-    return out;
-}
 
 bool HasInstanceDrawPass(const PTL_NODE_DATA& node) {
     CShaderLibrary* library = GetShaderLibrary();
@@ -164,7 +154,7 @@ void CParticleObjComponent::UpdatePhase02() {
             m_prevMatrix = m_matrix;
             m_firstFrame = 0;
         }
-        m_scale = ColumnLengths(source->GetWorldMatrix());
+        m_scale = GetMatrixScale(source->GetWorldMatrix());
         m_pSourceAnimation = FindAnimation(source);
         m_pSourceFade = FindComponent<CEffectObjFadeProperty>(source);
         if (m_pSourceFade != nullptr && !m_pSourceFade->m_isDisableApplyParticle) {

@@ -648,6 +648,15 @@ TVector4 MatrixToQuat(const TMatrix34& mat) {
     return q;
 }
 
+float GetMatrixAxisLength(const TMatrix34& m, int column) {
+    const float x = m.m[0][column], y = m.m[1][column], z = m.m[2][column];
+    return std::sqrt(x * x + y * y + z * z);
+}
+
+TVector3 GetMatrixScale(const TMatrix34& m) {
+    return TVector3(GetMatrixAxisLength(m, 0), GetMatrixAxisLength(m, 1), GetMatrixAxisLength(m, 2));
+}
+
 TMatrix34 RotationToMatrix34(const TVector4& r) {
     if (r.w == kEulerRotationMarker) return EulerToMatrix34(TVector3(r.x, r.y, r.z));
     TMatrix34 m;

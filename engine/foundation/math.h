@@ -154,6 +154,11 @@ TVector3 MatrixToEuler(const TVector4& r);
 // with translation 0.
 TMatrix34 RotationToMatrix34(const TVector4& r);
 
+// The lengths of the matrix's three axes (its first three columns): the scale it applies along each.
+TVector3 GetMatrixScale(const TMatrix34& m);
+// The length of one axis (column 0, 1 or 2).
+float GetMatrixAxisLength(const TMatrix34& m, int column);
+
 // ---- view frustum ----
 
 // The six clip planes of a view-projection given as its four rows m0..m3 (column vectors), in

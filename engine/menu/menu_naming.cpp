@@ -6,6 +6,7 @@
 
 #include "engine/foundation/allocator.h"
 #include "engine/foundation/hash.h"
+#include "engine/foundation/math.h"
 #include "engine/foundation/registration.h"
 #include "engine/foundation/text_format.h"
 #include "engine/menu/menu_layer_parts.h"
@@ -102,11 +103,6 @@ void UpdateAttachWorld(gmdCObjModel& model) {
     if (skeleton != nullptr && model.GetBoneMatrices() != nullptr) {
         skeleton->UpdateAllWorldMatrices(model.GetBoneMatrices(), model.GetLocalPose());
     }
-}
-
-float AttachColumnLength(const TMatrix34& m, int column) {
-    const float x = m.m[0][column], y = m.m[1][column], z = m.m[2][column];
-    return std::sqrt(x * x + y * y + z * z);
 }
 
 }  // namespace menu_naming_detail
@@ -423,9 +419,9 @@ void CMenuAttachLocator::UpdateLinks(uint32_t depth) {
         if (link.kind == kLocalBone || link.kind == kLocalLayer) {
             source = {pose[bone].translation.x, pose[bone].translation.y, pose[bone].translation.z};
             if (m_applyWorldScale != 0 && world != nullptr) {
-                source.x *= AttachColumnLength(*world, 0);
-                source.y *= AttachColumnLength(*world, 1);
-                source.z *= AttachColumnLength(*world, 2);
+                source.x *= GetMatrixAxisLength(*world, 0);
+                source.y *= GetMatrixAxisLength(*world, 1);
+                source.z *= GetMatrixAxisLength(*world, 2);
             }
         } else if (link.kind == kGlobalBone || link.kind == kGlobalLayer) {
             if (world != nullptr) source = {world->m[0][3], world->m[1][3], world->m[2][3]};

@@ -64,11 +64,6 @@ bool ResolvePrimitiveShader(uint32_t nameHash, uint16_t* effectOut, uint16_t* pr
     return true;
 }
 
-float PrimitiveAxisLength(const TMatrix34& m, int column) {
-    return std::sqrt(m.m[0][column] * m.m[0][column] + m.m[1][column] * m.m[1][column] +
-                     m.m[2][column] * m.m[2][column]);
-}
-
 // The world transform of a node of the model object (the object's own without that node).
 TMatrix34 PrimitiveNodeWorld(CObject* object, gmdCObjModel* model, uint16_t node) {
     const TMatrix34& world = object->GetWorldMatrix();
@@ -180,7 +175,7 @@ bool CRefModelMenuPrimitive::FillPacket(MENU_PRIMITIVE_PACKET* packet, CObject* 
         // The node's position with its axis lengths as scale and no rotation, seen by the camera.
         TMatrix44 placed{};
         for (int axis = 0; axis < 3; ++axis) {
-            placed.m[axis][axis] = PrimitiveAxisLength(anchor, axis);
+            placed.m[axis][axis] = GetMatrixAxisLength(anchor, axis);
             placed.m[axis][3] = anchor.m[axis][3];
         }
         placed.m[3][3] = 1.0f;
@@ -369,8 +364,8 @@ bool CRefModelMenuCollision::HitTest(const PROBE& probe) {
         const TMatrix34 node = PrimitiveNodeWorld(layerModel, model, m_collisionIndex);
         float x = probe.offsetX + node.m[0][3];
         float y = probe.offsetY - node.m[1][3];
-        float halfW = PrimitiveAxisLength(node, 0) * 0.5f;
-        float halfH = PrimitiveAxisLength(node, 1) * 0.5f;
+        float halfW = GetMatrixAxisLength(node, 0) * 0.5f;
+        float halfH = GetMatrixAxisLength(node, 1) * 0.5f;
 
         // The layer model's screen placement.
         uint8_t align = 0, stretch = 0;

@@ -61,11 +61,6 @@ void RefTextTransform(const TMatrix34& m, const float p[3], float out[3]) {
     for (int r = 0; r < 3; ++r) out[r] = m.m[r][0] * p[0] + m.m[r][1] * p[1] + m.m[r][2] * p[2] + m.m[r][3];
 }
 
-float RefTextAxisLength(const TMatrix34& m, int column) {
-    return std::sqrt(m.m[0][column] * m.m[0][column] + m.m[1][column] * m.m[1][column] +
-                     m.m[2][column] * m.m[2][column]);
-}
-
 // Drawn here and up the parent chain (a root object does not look above itself), not pending deletion.
 bool RefTextModelDrawn(const CObject* object) {
     for (const CObject* o = object; o != nullptr; o = o->GetParent()) {
@@ -84,7 +79,7 @@ bool GetMenuLayoutModelView(CObject* object, MENU_LAYOUT_MODEL_VIEW* out) {
     if (skeleton == nullptr || out == nullptr) return false;
     *out = MENU_LAYOUT_MODEL_VIEW{};
     out->world = &object->GetWorldMatrix();
-    for (int axis = 0; axis < 3; ++axis) out->scale[axis] = RefTextAxisLength(*out->world, axis);
+    for (int axis = 0; axis < 3; ++axis) out->scale[axis] = GetMatrixAxisLength(*out->world, axis);
     uint16_t parts = 0;
     ForEachRefTextNode(*skeleton, [&](uint16_t, uint16_t) {
         ++parts;
@@ -227,13 +222,13 @@ bool CRefModelMenuText::PlaceFromPart(const MENU_LAYOUT_MODEL_VIEW& view, const 
     *l = part.boxHeight;
     if (IsWorldFont()) {
         SetPosition(p[0], p[1], p[2]);
-        SetScale(RefTextAxisLength(w, 0), RefTextAxisLength(w, 1), RefTextAxisLength(w, 2));
+        SetScale(GetMatrixAxisLength(w, 0), GetMatrixAxisLength(w, 1), GetMatrixAxisLength(w, 2));
         return true;
     }
     float x = p[0], y = -p[1];
     if (m_keepBox == 0) {
-        const float scaledWidth = RefTextAxisLength(w, 0) * *m;
-        const float scaledHeight = RefTextAxisLength(w, 1) * *l;
+        const float scaledWidth = GetMatrixAxisLength(w, 0) * *m;
+        const float scaledHeight = GetMatrixAxisLength(w, 1) * *l;
         const uint32_t align = GetFontAlign();
         const uint32_t horizontal = align & 0xF, vertical = (align >> 4) & 0xF;
         if (horizontal == 1) x -= (scaledWidth - *m) / 2.0f;

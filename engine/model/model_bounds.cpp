@@ -359,8 +359,8 @@ bool gmdCObjModel::GetSpriteSize(uint8_t partIndex, uint32_t primitive, float* o
         model_bounds_detail::PrimitiveBone(m_meshParts[partIndex], mesh->primitives[primitive]);
     if (bone >= m_boneCount || m_pBoneMatrices == nullptr) return false;
     const TMatrix34& m = m_pBoneMatrices[bone];
-    *outWidth = std::sqrt(m.m[0][0] * m.m[0][0] + m.m[1][0] * m.m[1][0] + m.m[2][0] * m.m[2][0]);
-    *outHeight = std::sqrt(m.m[0][1] * m.m[0][1] + m.m[1][1] * m.m[1][1] + m.m[2][1] * m.m[2][1]);
+    *outWidth = GetMatrixAxisLength(m, 0);
+    *outHeight = GetMatrixAxisLength(m, 1);
     return true;
 }
 

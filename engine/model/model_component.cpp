@@ -8,9 +8,11 @@
 
 #include "engine/file/res_pack.h"
 #include "engine/foundation/math.h"
+#include "engine/foundation/hash.h"
 #include "engine/model/mesh_slot_buffers.h"
 #include "engine/model/render_event.h"
 #include "engine/model/skinning.h"
+#include "engine/object/class_registry.h"
 #include "engine/object/component_type.h"
 #include "engine/object/fixed_names.h"
 #include "engine/object/matrix_cache.h"
@@ -655,6 +657,14 @@ uint32_t DrawModelComponent(CDrawContext& context, gmdCObjModelComponent& compon
         }
     }
     return drawnPrimitives;
+}
+
+gmdCObjModelComponent* AddModelComponent(CObject* object, uint8_t allocatorId) {
+    using varo::operator""_h;
+    if (object == nullptr) return nullptr;
+    CProperty* made = CreateRegisteredObject(object, allocatorId, "gmdCObjModelComponent"_h);
+    if (made != nullptr && made != GetNullLink()) return dynamic_cast<gmdCObjModelComponent*>(made);
+    return AddUnlistedProperty<gmdCObjModelComponent>(object, "gmdCObjModelComponent");
 }
 
 gmdCObjModelComponent* FindModelComponent(CObject* object) {

@@ -115,6 +115,10 @@ private:
 
 // The object's model component (first of that exact class in its property list), or null.
 gmdCObjModelComponent* FindModelComponent(CObject* object);
+// A new model component on the object from the memory area of `allocatorId`: made through the
+// class registry by its name, or by its own maker when the registry has no line for it. It does
+// not look for one the object already has. Null without an object or when nothing was made.
+gmdCObjModelComponent* AddModelComponent(CObject* object, uint8_t allocatorId);
 
 // The model pass: every registered model component, in list order (see the file comment).
 void UpdateModelComponents();

@@ -121,8 +121,7 @@ float BoxValue(const ParamValue& value, uint32_t index) {
 
 gmdCObjModelComponent* FindOrAddModelComponent(CObject* object) {
     if (gmdCObjModelComponent* existing = FindModelComponent(object)) return existing;
-    CProperty* made = CreateRegisteredObject(object, 0, "gmdCObjModelComponent"_h);
-    return made != nullptr && made != GetNullLink() ? FindModelComponent(object) : nullptr;
+    return AddModelComponent(object, 0);
 }
 
 }  // namespace model_setup_detail

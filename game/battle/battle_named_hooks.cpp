@@ -96,14 +96,13 @@ constexpr auto TriggerActionTable = Named(std::to_array<NamedHookRow<BtlTriggerC
     {varo::ConstCrc32("PlayMomoEvent"), {1, &PlayMomoEvent}},
 }), BtlTriggerCallDesc{kBtlTriggerCallRefused, nullptr});
 // The summon routines the summon data names; an unknown name has none.
-constexpr SummonHookFn kSummonNotBuilt = varo::kNotBuiltHandler<SummonHookFn>;
 constexpr auto kSummonRoutines = Named(std::to_array<NamedHookRow<SummonHookFn>>({
     {varo::ConstCrc32("ce00200_boss_spawn_first"), &SummonCe00200BossFirst},
     {varo::ConstCrc32("ce00200_boss_spawn"), &SummonCe00200Boss},
     {varo::ConstCrc32("guest_spawn"), &SummonGuestSpawn},
     {varo::ConstCrc32("guest_spawn_from_party"), &SummonGuestFromParty},
-    {varo::ConstCrc32("cb00020_summon"), kSummonNotBuilt},
-    {varo::ConstCrc32("cb00430_summon"), kSummonNotBuilt},
+    {varo::ConstCrc32("cb00020_summon"), &SummonCb00020},
+    {varo::ConstCrc32("cb00430_summon"), &SummonCb00430},
     {varo::ConstCrc32("cp00050_turret_summon"), &SummonCp00050Turret},
     {varo::ConstCrc32("cp00050_repair_kit_summon"), &SummonCp00050RepairKit},
     {varo::ConstCrc32("dodiv02_030_turret_summon"), &SummonDodiv030Turret},

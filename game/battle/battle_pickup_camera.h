@@ -29,8 +29,8 @@ struct BTL_PICKUP_CAMERA_BLOCK {
 // returns to 1 over `duration` (at once for 0 or less). The invalid handle when the list is full
 // or not built.
 TimerHandle StartPlaySlowTimer(CBattleManager& manager, float rate, float hold, float duration, float delay);
-// The defeat shot of `target` 0.4 s from now: 2.79 s of pick-up at zoom 0.7 with the world at 0.1,
-// held 2.5 s and back to 1 over 2 s.
+// The charge-break shot of `target` (its model name) 0.4 s from now: 2.79 s of pick-up at zoom 0.7 with
+// the world at 0.1, held 2.5 s and back to 1 over 2 s. The reaction of a broken boss starts it.
 TimerHandle StartPickUpCameraTimer(CBattleManager& manager, uint32_t target);
 // "PlayPickUpCamera" to camera 0 with {time, target, the seven parameters} (the seventh only
 // with `extra`), then the block's slow motion when its hold is above 0.

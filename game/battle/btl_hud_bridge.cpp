@@ -12,6 +12,7 @@
 #include "game/world/map_object_tables.h"
 #include "game/data/battle_global_param.h"
 #include "game/menu/battle_hud_link.h"
+#include "game/save/access/chara_skills.h"
 #include "game/system/seam.h"
 #include "game/world/field_party.h"
 #include "game/world/game_world.h"
@@ -260,7 +261,33 @@ uint32_t ShowBtlTargetCursor(const varo::TVector3& position, float size, uint32_
     return menu != nullptr ? menu->RequestTargetMarker(position, size, partId, kind, objectHandle) : 0;
 }
 
+namespace btl_hud_bridge_detail {
+
+// The pedigree style's dodiv charges on the command palettes, for the controlled character only:
+// while the battle menu is not there or has been prepared (opened or closed), each slot with a
+// charge interval shows how far its charge has run.
+void UpdateDodivPalletGauges(CBattleManager& manager) {
+    const CMenuBattle* menu = GetBattleMenu();
+    if (menu != nullptr && menu->prepared == 0) return;
+    CScnGameWorld* world = GetScnGameWorld();
+    const MapObject* member = world != nullptr ? FindControlledMember(*world) : nullptr;
+    const BtlCharaWork* chara = member != nullptr ? manager.FindCharaByObject(member->handle) : nullptr;
+    if (chara == nullptr || GetCharaDodivStyle(chara->charaHandle) != "dodiv_02_pedigree"_h) return;
+    const CBtlCharaDataTable* table = GetBtlCharaDataTable();
+    const BtlCharaData* data = table != nullptr ? table->GetBtlCharaData(chara->dataHandle) : nullptr;
+    if (data == nullptr) return;
+    for (uint32_t s = 0; s < kBtlSkillSlotCount; ++s) {
+        const float interval = data->dodiv[s].interval;
+        if (!(interval > 0.0f)) continue;
+        const float remaining = data->dodivState[s].timer > 0.0f ? data->dodivState[s].timer : 0.0f;
+        PlayBattleMenuCommand(interval - remaining, interval, s);
+    }
+}
+
+}  // namespace btl_hud_bridge_detail
+
 void UpdateBtlHudPass(CBattleManager& manager) {
+    btl_hud_bridge_detail::UpdateDodivPalletGauges(manager);
     UpdateBattleHudBridge(manager.m_hudBridge);
 }
 

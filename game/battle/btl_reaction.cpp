@@ -4,11 +4,14 @@
 #include "engine/foundation/hash.h"
 #include "game/battle/battle_chara_data.h"
 #include "game/battle/battle_manager.h"
+#include "game/battle/battle_pickup_camera.h"
 #include "game/battle/btl_add_status_table.h"
+#include "game/battle/btl_cmd_queries.h"
 #include "game/battle/btl_damage.h"
 #include "game/battle/btl_hit_effect.h"
 #include "game/battle/btl_hit_param.h"
 #include "game/menu/battle_popups.h"
+#include "game/world/map_object.h"
 
 namespace vesk {
 namespace btl_reaction_detail {
@@ -35,6 +38,17 @@ void StunPopup(const BtlCharaWork& target) {
     popup.bone = "c_head"_h;
     popup.displayTime = 1.0f;
     AddBattlePopup(kPopupChance, popup);
+}
+
+// The manager hears of a break: a boss or mid-rank enemy knocked out of its charge gets the
+// delayed pick-up shot, unless one is already on its way or its param forbids the shot.
+void NoteBtlChargeBreak(const BTL_REACTION_CONTEXT& c, const BtlCharaWork& target) {
+    if (c.manager == nullptr || (target.sideFlags & (kBtlSideBoss | kBtlSideMidRank)) == 0) return;
+    if (target.noDeathCamera != 0 || target.dead != 0) return;
+    if (c.manager->GetTimers().IsAnyRunning("PickUpCameraTimer"_h)) return;
+    const MapObject* object = GetBtlCharaMapObject(target);
+    if (object == nullptr || object->nameHash == 0) return;
+    StartPickUpCameraTimer(*c.manager, object->nameHash);
 }
 
 }  // namespace btl_reaction_detail
@@ -125,6 +139,7 @@ void BuildBtlReactionRequest(BTL_DAMAGE_RESULT& r, const BTL_REACTION_CONTEXT& c
         r.guarded = 0;
         AddStunStatus(c, *target);
         PlayBtlEffect("default_charge_break"_h, c.contact);
+        NoteBtlChargeBreak(c, *target);
         StunPopup(*target);
     }
     // 7. The break gauge emptied: a charge break.
@@ -135,6 +150,7 @@ void BuildBtlReactionRequest(BTL_DAMAGE_RESULT& r, const BTL_REACTION_CONTEXT& c
         r.guarded = 0;
         PlayBtlEffect(IsSummonChargeCmd(c.targetCmdHash) ? "summon_charge_break"_h : "default_charge_break"_h, c.contact);
         AddStunStatus(c, *target);
+        NoteBtlChargeBreak(c, *target);
     }
     // 8-9. Broken parts, downs, hits from behind.
     if (r.partBroken != 0 || r.down != 0) {

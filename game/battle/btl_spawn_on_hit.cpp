@@ -23,7 +23,7 @@
 namespace vesk {
 namespace btl_spawn_on_hit_detail {
 
-BtlSpawnTableSource g_spawnSource;
+constinit BtlSpawnTableSource g_spawnSource{&FindPlayDataSpawnEntry, &FindPlayDataSpawnList, &PlayDataSpawnCharaAt};
 // Makes every spawned slot id distinct, also for spawners that come and go.
 uint32_t g_spawnSerial = 0;
 
@@ -280,18 +280,15 @@ bool MakeSpawnRequest(const BTL_SPAWN_ENTRY& entry, const BtlCharaWork& spawner,
     return true;
 }
 
-namespace btl_spawn_on_hit_detail {
-
-// Hands the request to the generator as a new extra slot of the spawner's group; true when its
-// character was made.
-bool SubmitSpawnRequest(EnemyGenerateManager& generator, GENERATE_CHARA_INFO& record, const GENERATE_SPAWN_REQ& request) {
+uint32_t SubmitSpawnRequest(EnemyGenerateManager& generator, GENERATE_CHARA_INFO& record,
+                            const GENERATE_SPAWN_REQ& request) {
     char name[40];
     std::snprintf(name, sizeof name, "spawn_%08x_%u_%u", record.id, static_cast<unsigned>(request.index),
                   static_cast<unsigned>(++g_spawnSerial));
     const uint32_t slotId = varo::CalcNameHash(name);
     const uint32_t parentId = record.id;
     GENERATE_CHARA_INFO* slot = generator.AddGenerateChara(slotId, record.groupId);
-    if (slot == nullptr) return false;
+    if (slot == nullptr) return 0;
     slot->charaParamId = request.charaParamId;
     slot->charaBaseId = request.charaBaseId;
     slot->level = request.level;
@@ -307,20 +304,18 @@ bool SubmitSpawnRequest(EnemyGenerateManager& generator, GENERATE_CHARA_INFO& re
     const uint32_t object = generator.SpawnChara(slotId);
     if (object == 0) {
         generator.FreeGenerateChara(slotId);
-        return false;
+        return 0;
     }
     generator.MarkCharaSpawned(slotId, object);
     // The list may have moved records while adding: find the spawner again.
     if (GENERATE_CHARA_INFO* parent = generator.FindChara(parentId)) {
         if (parent->spawnChildren < 255) ++parent->spawnChildren;
     }
-    return true;
+    return slotId;
 }
 
-}  // namespace btl_spawn_on_hit_detail
-
 bool SpawnOnHit(CBattleManager& manager, BtlCharaWork& spawner, varo::CObject* model, const BTL_SPAWN_ENTRY& entry,
-                uint32_t attacker, uint32_t index) {
+                uint32_t attacker, uint32_t index, uint32_t total) {
     EnemyGenerateManager* generator = GetEnemyGenerateManager();
     if (generator == nullptr || manager.m_partyCount + manager.m_enemyCount >= kSpawnBattleCharaLimit) return false;
     GENERATE_CHARA_INFO* record = SpawnerRecord(spawner);
@@ -331,7 +326,7 @@ bool SpawnOnHit(CBattleManager& manager, BtlCharaWork& spawner, varo::CObject* m
     }
     if (spawner.dead != 0 || spawner.dying != 0) return false;
     if (entry.placeCallback != nullptr) {
-        return entry.placeCallback(entry, spawner, model, entry.callbackParams, entry.callbackArg, index, attacker);
+        return entry.placeCallback(entry, spawner, model, entry.callbackParams, entry.callbackArg, index, attacker, total);
     }
     if (record == nullptr || generator->FindEncounter(record->groupId) == nullptr) return false;
     const SPAWN_PLACE place = PlaceSpawn(entry, model, spawner, index);
@@ -341,18 +336,20 @@ bool SpawnOnHit(CBattleManager& manager, BtlCharaWork& spawner, varo::CObject* m
                           static_cast<uint8_t>(index), request)) {
         return false;
     }
-    return SubmitSpawnRequest(*generator, *record, request);
+    return SubmitSpawnRequest(*generator, *record, request) != 0;
 }
 
 uint32_t SpawnOnHitOfEntry(CBattleManager& manager, BtlCharaWork& spawner, uint32_t spawnId, uint32_t attacker) {
     if (g_spawnSource.findEntry == nullptr || spawnId == 0) return 0;
-    const BTL_SPAWN_ENTRY* entry = g_spawnSource.findEntry(spawnId);
-    if (entry == nullptr) return 0;
-    const uint32_t count = CountSpawnOnHit(manager, entry->count, spawner.inUse);
+    const BTL_SPAWN_ENTRY* found = g_spawnSource.findEntry(spawnId);
+    if (found == nullptr) return 0;
+    // A copy: the source's answer is only good until its next lookup.
+    const BTL_SPAWN_ENTRY entry = *found;
+    const uint32_t count = CountSpawnOnHit(manager, entry.count, spawner.inUse);
     varo::CObject* model = SpawnerModel(spawner);
     uint32_t made = 0;
     for (uint32_t i = 0; i < count; ++i) {
-        if (SpawnOnHit(manager, spawner, model, *entry, attacker, i)) ++made;
+        if (SpawnOnHit(manager, spawner, model, entry, attacker, i, count)) ++made;
     }
     return made;
 }

@@ -1,8 +1,8 @@
 // Spawning from hits: a hit whose effect entries name a spawn entry makes characters around the
 // struck character (its spawner) through the enemy generate manager. The entry's rules give how
 // many, which character, at what level and where; the limits keep the battle below its character
-// slots and a spawner's group at 20 members. The spawn table and the spawn chara lists come from a
-// source the play data installs (tests install their own); without one nothing spawns.
+// slots and a spawner's group at 20 members. The spawn table and the spawn chara lists are the
+// play data's summon records (tests may install their own source); without them nothing spawns.
 // Main thread only.
 #pragma once
 
@@ -15,8 +15,10 @@ class CObject;
 namespace vesk {
 
 class CBattleManager;
+class EnemyGenerateManager;
 struct BtlCharaWork;
 struct GENERATE_CHARA_INFO;
+struct SummonInfoRecord;
 
 // The battle may hold this many characters; a spawn needs a slot below it.
 inline constexpr uint32_t kSpawnBattleCharaLimit = 195;
@@ -36,8 +38,9 @@ struct BTL_SPAWN_RULE {
 };
 
 struct BTL_SPAWN_ENTRY;
+// `index` of `total` spawns of one hit.
 using BtlSpawnPlaceFn = bool (*)(const BTL_SPAWN_ENTRY& entry, BtlCharaWork& spawner, varo::CObject* model,
-                                 const void* params, uint8_t arg, uint32_t index, uint32_t attacker);
+                                 const void* params, uint8_t arg, uint32_t index, uint32_t attacker, uint32_t total);
 
 // A record of the battle spawn table.
 struct BTL_SPAWN_ENTRY {
@@ -70,9 +73,23 @@ struct BtlSpawnTableSource {
     const BTL_SPAWN_CHARA_LIST* (*findList)(uint32_t listId) = nullptr;
     const BTL_SPAWN_CHARA* (*charaAt)(uint32_t index) = nullptr;  // null beyond the table
 };
-// Installs the table source (all null: none); returns the previous one.
+// Installs the table source (all null: none); returns the previous one. The program's source is
+// the play data's, below.
 BtlSpawnTableSource SetBtlSpawnTableSource(const BtlSpawnTableSource& source);
 const BtlSpawnTableSource& GetBtlSpawnTableSource();
+
+// The play data's spawn table: the summon records of the command expansion table
+// ("SUMMON_INFO_DATA"). A record's values after its id are the count rule (kind, value), the
+// level rule (kind, value) and the chara choice (list id, mode); its spot line gives the placement
+// kind (none: the spawner's own place) and parameters; a record whose unique line names a summon
+// routine spawns through that routine. A chara list is a summon table ("SUMMON_TABLE_INFO"), its
+// entries the pairs (param id, base id) of "SUMMON_TABLE_DATA". Each answer stays valid until the
+// next call of the same lookup; null without the table or the record.
+const BTL_SPAWN_ENTRY* FindPlayDataSpawnEntry(uint32_t spawnId);
+// A summon record seen as a spawn entry (the placement callback keeps a pointer to the record).
+BTL_SPAWN_ENTRY SpawnEntryOfSummonRecord(const SummonInfoRecord& record);
+const BTL_SPAWN_CHARA_LIST* FindPlayDataSpawnList(uint32_t listId);
+const BTL_SPAWN_CHARA* PlayDataSpawnCharaAt(uint32_t index);
 
 // The generate request a spawn hands the generator.
 struct GENERATE_SPAWN_REQ {
@@ -111,9 +128,13 @@ SPAWN_PLACE PlaceSpawn(const BTL_SPAWN_ENTRY& entry, varo::CObject* model, const
 // list gives no character.
 bool MakeSpawnRequest(const BTL_SPAWN_ENTRY& entry, const BtlCharaWork& spawner, const GENERATE_CHARA_INFO& record,
                       const float (&position)[3], float yaw, uint8_t group, uint8_t index, GENERATE_SPAWN_REQ& out);
-// Spawn `index` of the entry around the spawner; true when a character was made.
+// Spawn `index` of `total` of the entry around the spawner; true when a character was made.
 bool SpawnOnHit(CBattleManager& manager, BtlCharaWork& spawner, varo::CObject* model, const BTL_SPAWN_ENTRY& entry,
-                uint32_t attacker, uint32_t index);
+                uint32_t attacker, uint32_t index, uint32_t total);
+// Hands a filled request to the generator as a new extra slot of the spawner's group (its child
+// count grows); the new slot's id when its character was made, else 0.
+uint32_t SubmitSpawnRequest(EnemyGenerateManager& generator, GENERATE_CHARA_INFO& record,
+                            const GENERATE_SPAWN_REQ& request);
 // The hit application's step: the spawns of spawn entry `spawnId` around the struck character.
 // Returns how many were made.
 uint32_t SpawnOnHitOfEntry(CBattleManager& manager, BtlCharaWork& spawner, uint32_t spawnId, uint32_t attacker);

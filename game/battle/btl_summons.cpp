@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "engine/foundation/hash.h"
+#include "engine/object/object.h"
 #include "engine/object/object_flags.h"
 #include "engine/object/param_value.h"
 #include "engine/runtime/random_channels.h"
@@ -20,6 +21,7 @@
 #include "game/data/battle_cmd_expansion.h"
 #include "game/data/loaded_table.h"
 #include "game/data/record_lookups.h"
+#include "game/model/model_controller.h"
 #include "game/world/game_world.h"
 #include "game/world/map_object.h"
 #include "game/world/map_object_manager.h"
@@ -55,18 +57,18 @@ CBattleManager* CheckTempSummoner(const SummonInfoRecord* record, const BtlChara
     return GetBattleManager();
 }
 
-uint8_t SummonerLevel(const BtlCharaWork& summoner) {
+// The summoner's level under the record's level rule (its values 4 and 5).
+uint8_t SummonerLevel(const BtlCharaWork& summoner, const SummonInfoRecord& record) {
     const CBtlCharaDataTable* table = GetBtlCharaDataTable();
     const BtlCharaData* data = table != nullptr ? table->GetBtlCharaData(summoner.dataHandle) : nullptr;
-    // The summon records carry no level rule of their own: the summon takes the summoner's level.
-    return GetSpawnLevel(summoner, BTL_SPAWN_RULE{}, data != nullptr ? data->level : 1);
+    return GetSpawnLevel(summoner, SpawnEntryOfSummonRecord(record).level, data != nullptr ? data->level : 1);
 }
 
 // The request for a temporary character `ahead` units in front of the summoner, facing its way.
-BTL_TEMP_CHARA_REQUEST MakeTempSummonRequest(const BtlCharaWork& summoner, const MapObject& object,
-                                             uint32_t paramId, float ahead, uint8_t third) {
+BTL_TEMP_CHARA_REQUEST MakeTempSummonRequest(const SummonInfoRecord& record, const BtlCharaWork& summoner,
+                                             const MapObject& object, uint32_t paramId, float ahead, uint8_t third) {
     BTL_TEMP_CHARA_REQUEST request;
-    request.level = SummonerLevel(summoner);
+    request.level = SummonerLevel(summoner, record);
     request.paramId = paramId;
     request.reserveEmergence = 0;  // the summon stands in its idle motion
     request.flags[0] = 1;
@@ -84,10 +86,10 @@ float DurationOrDefault(const varo::ParamValue* values, uint32_t count, uint32_t
 }
 
 // A turret-like summon: values {param id, distance ahead, duration, erase command}.
-uint32_t SummonTimedTurret(CBattleManager& manager, const BtlCharaWork& summoner, const MapObject& object,
-                           const varo::ParamValue* values, uint32_t count, TimerHandle& timer, bool readEraseCmd) {
+uint32_t SummonTimedTurret(CBattleManager& manager, const SummonInfoRecord& record, const BtlCharaWork& summoner,
+                           const MapObject& object, const varo::ParamValue* values, uint32_t count, TimerHandle& timer, bool readEraseCmd) {
     const BTL_TEMP_CHARA_REQUEST request = MakeTempSummonRequest(
-        summoner, object, static_cast<uint32_t>(values[0].GetInt()), values[1].GetFloat(), 1);
+        record, summoner, object, static_cast<uint32_t>(values[0].GetInt()), values[1].GetFloat(), 1);
     const uint32_t handle = manager.AddTempChara(request);
     timer = kInvalidTimerHandle;
     if (handle == 0) return 0;
@@ -101,7 +103,7 @@ bool SummonDodivTurret(const SummonInfoRecord* record, BtlCharaWork* summoner, M
     CBattleManager* manager = CheckTempSummoner(record, summoner, object);
     if (manager == nullptr || values == nullptr || count < 2) return false;
     TimerHandle timer;
-    const uint32_t handle = SummonTimedTurret(*manager, *summoner, *object, values, count, timer, true);
+    const uint32_t handle = SummonTimedTurret(*manager, *record, *summoner, *object, values, count, timer, true);
     if (handle == 0) return true;
     manager->GetChara(handle)->dodivTurretLevel = level;
     if (timer == kInvalidTimerHandle) return true;
@@ -288,7 +290,7 @@ bool SummonGuestSpawn(const SummonInfoRecord* record, BtlCharaWork* summoner, Ma
     CBattleManager* manager = btl_summons_detail::CheckTempSummoner(record, summoner, object);
     if (manager == nullptr || values == nullptr || count < 1) return false;
     BTL_TEMP_CHARA_REQUEST request = btl_summons_detail::MakeTempSummonRequest(
-        *summoner, *object, static_cast<uint32_t>(values[0].GetInt()), 0.0f, 0);
+        *record, *summoner, *object, static_cast<uint32_t>(values[0].GetInt()), 0.0f, 0);
     const uint32_t handle = manager->AddTempChara(request);
     if (handle != 0) {
         StartTempSummonTimer(*manager, handle, btl_summons_detail::DurationOrDefault(values, count, 1), 0);
@@ -301,7 +303,7 @@ bool SummonGuestFromParty(const SummonInfoRecord* record, BtlCharaWork* summoner
     CBattleManager* manager = btl_summons_detail::CheckTempSummoner(record, summoner, object);
     if (manager == nullptr || values == nullptr || count < 2) return false;
     manager->AddTempChara(btl_summons_detail::MakeTempSummonRequest(
-        *summoner, *object, static_cast<uint32_t>(values[0].GetInt()), values[1].GetFloat(), 1));
+        *record, *summoner, *object, static_cast<uint32_t>(values[0].GetInt()), values[1].GetFloat(), 1));
     return true;
 }
 
@@ -310,7 +312,7 @@ bool SummonCp00050Turret(const SummonInfoRecord* record, BtlCharaWork* summoner,
     CBattleManager* manager = btl_summons_detail::CheckTempSummoner(record, summoner, object);
     if (manager == nullptr || values == nullptr || count < 2) return false;
     TimerHandle timer;
-    const uint32_t handle = btl_summons_detail::SummonTimedTurret(*manager, *summoner, *object, values, count, timer, false);
+    const uint32_t handle = btl_summons_detail::SummonTimedTurret(*manager, *record, *summoner, *object, values, count, timer, false);
     if (handle != 0 && !(timer == kInvalidTimerHandle)) AddTurretSummon(*manager, handle, timer);
     return true;
 }
@@ -320,7 +322,7 @@ bool SummonCp00050RepairKit(const SummonInfoRecord* record, BtlCharaWork* summon
     CBattleManager* manager = btl_summons_detail::CheckTempSummoner(record, summoner, object);
     if (manager == nullptr || values == nullptr || count < 2) return false;
     TimerHandle timer;
-    const uint32_t handle = btl_summons_detail::SummonTimedTurret(*manager, *summoner, *object, values, count, timer, false);
+    const uint32_t handle = btl_summons_detail::SummonTimedTurret(*manager, *record, *summoner, *object, values, count, timer, false);
     if (handle != 0 && !(timer == kInvalidTimerHandle)) manager->SetSingleSummon(handle, timer);
     return true;
 }
@@ -364,6 +366,61 @@ bool SummonCe00200Boss(const SummonInfoRecord* record, BtlCharaWork* summoner, M
         if (groupId == 0) return false;
     }
     return btl_summons_detail::ActivateBossSpawnGroup(*generator, *parent, groupId);
+}
+
+namespace btl_summons_detail {
+
+// One monster of the summoner's own generate group at `angle` (world yaw) and distance `ahead`,
+// `height` above the summoner, made from the record's spawn rules; its generate slot id, or 0.
+uint32_t SummonGroupMonster(const SummonInfoRecord& record, const BtlCharaWork& summoner, const MapObject& object,
+                            float angle, float height, float ahead, uint32_t index) {
+    EnemyGenerateManager* generator = GetEnemyGenerateManager();
+    GENERATE_CHARA_INFO* slot =
+        generator != nullptr && summoner.generateId != 0 ? generator->FindChara(summoner.generateId) : nullptr;
+    if (slot == nullptr || generator->FindEncounter(slot->groupId) == nullptr) return 0;
+    if (!std::isfinite(angle) || !std::isfinite(height) || !std::isfinite(ahead)) return 0;
+    const float point[3] = {object.position.x + ahead * std::sin(angle), object.position.y + height,
+                            object.position.z + ahead * std::cos(angle)};
+    GENERATE_SPAWN_REQ request;
+    // The record's kind word (its value 11) goes in the request's group byte.
+    if (!MakeSpawnRequest(SpawnEntryOfSummonRecord(record), summoner, *slot, point, object.rotation.y,
+                          static_cast<uint8_t>(record.nameHash), static_cast<uint8_t>(index), request)) {
+        return 0;
+    }
+    return SubmitSpawnRequest(*generator, *slot, request);
+}
+
+}  // namespace btl_summons_detail
+
+bool SummonCb00020(const SummonInfoRecord* record, BtlCharaWork* summoner, MapObject* object,
+                   const varo::ParamValue* values, uint32_t count, uint32_t index, uint32_t) {
+    CBattleManager* manager = btl_summons_detail::CheckTempSummoner(record, summoner, object);
+    if (manager == nullptr || values == nullptr || count < 3) return false;
+    // The second and third of a request stand 30 degrees to either side.
+    constexpr float kSideTurn = 0.5235988f;
+    const float angle = object->rotation.y + (index == 1 ? kSideTurn : index == 2 ? -kSideTurn : 0.0f);
+    const uint32_t made = btl_summons_detail::SummonGroupMonster(*record, *summoner, *object, angle,
+                                                                 values[1].GetFloat(), values[2].GetFloat(), index);
+    if (made != 0) {
+        if (EnemyGenerateManager* generator = GetEnemyGenerateManager()) generator->SetCharaActive(made, true);
+    }
+    if (varo::CObject* model = object->HasModel() ? GetModelObject(object->model) : nullptr) {
+        uint8_t meshGroup = record->nameHash == 1 ? 1 : 2;
+        model->SendEvent("Update_meshGroup"_h, &meshGroup, 1);
+    }
+    return true;
+}
+
+bool SummonCb00430(const SummonInfoRecord* record, BtlCharaWork* summoner, MapObject* object,
+                   const varo::ParamValue* values, uint32_t count, uint32_t index, uint32_t total) {
+    CBattleManager* manager = btl_summons_detail::CheckTempSummoner(record, summoner, object);
+    if (manager == nullptr || values == nullptr || count < 3) return false;
+    // The summons of one request spread evenly around the summoner; without a total, ahead of it.
+    constexpr float kTurn = 6.2831853f;
+    const float spread = total != 0 ? kTurn * static_cast<float>(index) / static_cast<float>(total) : 0.0f;
+    btl_summons_detail::SummonGroupMonster(*record, *summoner, *object, object->rotation.y + spread,
+                                           values[1].GetFloat(), values[2].GetFloat(), index);
+    return true;
 }
 
 void ReleaseTempSummonObject(BtlCharaWork& chara) {

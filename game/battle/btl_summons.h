@@ -66,6 +66,16 @@ bool SummonCe00200BossFirst(const SummonInfoRecord*, BtlCharaWork*, MapObject*, 
                             uint32_t, uint32_t);
 bool SummonCe00200Boss(const SummonInfoRecord*, BtlCharaWork*, MapObject*, const varo::ParamValue*, uint32_t,
                        uint32_t, uint32_t);
+// A monster of the summoner's generate group made from the record's spawn rules (values 2-7):
+// cb00020 at distance values[2] and height values[1] ahead of the summoner (the second and third
+// of a request 30 degrees to either side), activated at once, and the summoner's model switches
+// its mesh group (1 when the record's kind word, value 11, is 1, else 2); cb00430 on a circle,
+// spread evenly over the request's total. False without three values or a live summoner; true
+// otherwise, also when the group or the generator gives no monster.
+bool SummonCb00020(const SummonInfoRecord*, BtlCharaWork*, MapObject*, const varo::ParamValue*, uint32_t, uint32_t,
+                   uint32_t);
+bool SummonCb00430(const SummonInfoRecord*, BtlCharaWork*, MapObject*, const varo::ParamValue*, uint32_t, uint32_t,
+                   uint32_t);
 // The turret of the second dodiv queue: as the first dodiv turret, level byte 0.
 bool TimedTurretSummonHook(const SummonInfoRecord*, BtlCharaWork*, MapObject*, const varo::ParamValue*, uint32_t,
                           uint32_t, uint32_t);

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "engine/foundation/registration.h"
+#include "engine/model/model_component.h"
 #include "engine/model/model_object_pool.h"
 #include "engine/object/component_type.h"
 #include "engine/object/object.h"
@@ -52,8 +53,7 @@ varo::CObject* CCharaFadeComponent::FindOrMakeFadeObject() {
     varo::CModelObject* object = varo::CreatePooledModelObject(kFadeObjectArea, name, owner, 0);
     if (object == nullptr) return nullptr;
     object->SetFlag(varo::kObjectRoot, true);
-    if (object->FindProperty("gmdCObjModelComponent"_h, false) == nullptr)
-        varo::CreateRegisteredObject(object, kFadeObjectArea, "gmdCObjModelComponent"_h);
+    if (varo::FindModelComponent(object) == nullptr) varo::AddModelComponent(object, kFadeObjectArea);
     if (object->GetSearchHandle() == 0) {
         object->RequestDelete();
         return nullptr;

@@ -19,7 +19,6 @@
 #include "game/chara/chara_ctrl_action.h"
 #include "game/chara/chara_queries.h"
 #include "game/chara/map_object_collision.h"
-#include "game/data/name_lists.h"
 #include "game/field/player_control_internal.h"
 #include "game/model/model_controller.h"
 #include "game/save/access/chara_skills.h"
@@ -203,7 +202,7 @@ void FieldPlayerCtrl::Update(CScnGameWorld& world, PlayerInputState& input, floa
         // The pedigree style turns palette pages with the change keys; without it there is no
         // second page. A newly controlled character starts on the first page.
         input.pedigreeStyle =
-            name_lists::GetFightingStyle(GetCharaDodivStyle(chara->charaHandle)) == "dodiv_02_pedigree"_h ? 1 : 0;
+            GetCharaDodivStyle(chara->charaHandle) == "dodiv_02_pedigree"_h ? 1 : 0;
         if (input.pedigreeStyle == 0) input.ResetPalletPage();
         if (chara->inUse != palletChara) {
             input.palletPage = 0;

@@ -28,7 +28,6 @@
 #include "game/data/battle_config.h"
 #include "game/data/loaded_table.h"
 #include "game/save/game_data_container.h"
-#include "game/data/name_lists.h"
 #include "game/effect/status_eff_visuals.h"
 #include "game/world/field_party.h"
 #include "game/world/game_world.h"
@@ -530,7 +529,7 @@ bool FieldPlayerCtrl::RequestAvoid(CScnGameWorld& world, const PlayerInputState&
     const float direction = hasInput ? std::atan2(v.x, v.z) : facing;
     // The maid style steps with its own avoid where its style names one.
     uint32_t cmd = "avoid_step_front"_h;
-    if (!forced && styleAvoidCmd != 0 && name_lists::GetFightingStyle(GetCharaDodivStyle(chara->charaHandle)) == "dodiv_01_maid"_h)
+    if (!forced && styleAvoidCmd != 0 && GetCharaDodivStyle(chara->charaHandle) == "dodiv_01_maid"_h)
         cmd = styleAvoidCmd;
     // An avoid still waiting to cut in is the one the press asked for: no second one queues up.
     if (FindBtlCmdOfCharaById(*battle, chara->inUse, cmd, true) != nullptr) return false;

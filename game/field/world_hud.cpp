@@ -233,10 +233,5 @@ void SetPlayerStatusShown(bool shown) {
     HidePlayerStatusHud(!shown);
 }
 
-void PlayBattleMenuCommand(float elapsed, float interval, uint32_t slot) {
-    CMenuBattle* menu = GetBattleMenu();
-    if (menu == nullptr || menu->m_visible == 0) return;
-    for (CMenuBattleCommandPallet& pallet : menu->pallets) pallet.SetDodivGauge(slot, elapsed, interval);
-}
 
 }  // namespace vesk

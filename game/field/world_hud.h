@@ -79,9 +79,5 @@ void UpdatePlayerStatusPanel(CScnGameWorld& world, float frameTime, bool forceCl
 // nothing without a battle manager.
 inline constexpr uint8_t kPanelHideBattle = kPlayerStatusHideBattle;
 void SetPlayerStatusShown(bool shown);
-// A dodiv slot's charge handed to the command palettes of "battle_menu" while its screen is open
-// and shown: the slot's gauge is 1 - elapsed / interval while the charge runs, and 0 with its
-// gauge bar reset once it is complete. Nothing otherwise.
-void PlayBattleMenuCommand(float elapsed, float interval, uint32_t slot);
 
 }  // namespace vesk

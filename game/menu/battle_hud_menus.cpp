@@ -1035,6 +1035,12 @@ void CMenuBattle::RefreshMemberData() {
     AssignFunyaStatusSlots();
 }
 
+void PlayBattleMenuCommand(float elapsed, float interval, uint32_t slot) {
+    CMenuBattle* menu = GetBattleMenu();
+    if (menu == nullptr || menu->m_visible == 0) return;
+    for (CMenuBattleCommandPallet& pallet : menu->pallets) pallet.SetDodivGauge(slot, elapsed, interval);
+}
+
 CMenuBattle* GetBattleMenu() {
     return FindHudScreen<CMenuBattle>(kBattleMenuName);
 }

@@ -602,6 +602,10 @@ private:
 
 // The open screens of the three, by their class (null when not open).
 CMenuBattle* GetBattleMenu();
+// A dodiv slot's charge handed to the command palettes of "battle_menu" while its screen is open
+// and shown: the slot's gauge is 1 - elapsed / interval while the charge runs, and 0 with its
+// gauge bar reset once it is complete. Nothing otherwise.
+void PlayBattleMenuCommand(float elapsed, float interval, uint32_t slot);
 CMenuPlayerStatus* GetPlayerStatusMenu();
 CMenuCharaStatus* GetCharaStatusMenu();
 

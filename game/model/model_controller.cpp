@@ -543,8 +543,7 @@ bool CModelController::RunRequest(ModelRequest& request, MDL_OBJECT& entry) {
             } else {
                 return false;
             }
-            if (varo::FindModelComponent(object) == nullptr &&
-                varo::CreateRegisteredObject(object, heaps[0], "gmdCObjModelComponent"_h) == nullptr)
+            if (varo::FindModelComponent(object) == nullptr && varo::AddModelComponent(object, heaps[0]) == nullptr)
                 return false;
             if (model->Create(heaps[0], heaps[2], 1, skeleton, pack, 8, nullptr) && pack != nullptr) {
                 if (varo::gmdCAnimation* animation = AddAnimation(object, heaps[0]))

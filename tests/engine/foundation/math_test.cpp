@@ -624,5 +624,22 @@ TEST(MathFrustum, PlanesInOrderAndSpheresAgainstThem) {
     EXPECT_EQ(planes[1].w, 0.0f);
 }
 
+// A turned and scaled matrix gives back its scale along each axis; translation does not count.
+TEST(MathMatrixScale, TheAxisLengthsOfATurnedScaledMatrix) {
+    TMatrix34 m = RotationToMatrix34(TVector4(0.0f, 0.38268343f, 0.0f, 0.9238795f));  // 45 degrees about y
+    const float scale[3] = {2.0f, 0.5f, 3.0f};
+    for (int r = 0; r < 3; ++r) {
+        for (int c = 0; c < 3; ++c) m.m[r][c] *= scale[c];
+        m.m[r][3] = 100.0f;
+    }
+    const TVector3 got = GetMatrixScale(m);
+    EXPECT_NEAR(got.x, 2.0f, 1e-5f);
+    EXPECT_NEAR(got.y, 0.5f, 1e-5f);
+    EXPECT_NEAR(got.z, 3.0f, 1e-5f);
+    EXPECT_NEAR(GetMatrixAxisLength(m, 2), 3.0f, 1e-5f);
+    const TVector3 none = GetMatrixScale(TMatrix34{});
+    EXPECT_EQ(none.x + none.y + none.z, 0.0f);
+}
+
 }  // namespace
 }  // namespace varo

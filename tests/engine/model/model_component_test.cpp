@@ -117,6 +117,20 @@ TEST_F(ModelComponentTest, PoseEventsRestoreTheBindPose) {
     EXPECT_FALSE(bare->SendEvent("SomethingElse"_h));
 }
 
+// The add makes a new component each time (it does not look for one first); the lookup answers
+// the first; no object gives none.
+TEST_F(ModelComponentTest, AnAddMakesANewComponentAndTheLookupFindsTheFirst) {
+    CModelObject* bare = CreateObjectInArea<CModelObject>(kArea, "bare_add", nullptr, 0);
+    ASSERT_EQ(FindModelComponent(bare), nullptr);
+    gmdCObjModelComponent* first = AddModelComponent(bare, 0);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(FindModelComponent(bare), first);
+    gmdCObjModelComponent* second = AddModelComponent(bare, 0);
+    ASSERT_NE(second, nullptr);
+    EXPECT_NE(second, first);
+    EXPECT_EQ(AddModelComponent(nullptr, 0), nullptr);
+}
+
 TEST_F(ModelComponentTest, SetUpIsAnnouncedOnceWhenTheLateSkeletonIsBound) {
     m_skeleton.SetLoadHandle(1);  // still loading
     CModelObject* obj = MakeModel("m");

@@ -10,8 +10,11 @@
 
 #include "engine/foundation/hash.h"
 #include "game/battle/battle_manager.h"
+#include "game/battle/btl_damage.h"
+#include "game/battle/btl_reaction.h"
 #include "game/camera/camera_ctrl_pickup.h"
 #include "game/world/game_world.h"
+#include "game/world/map_object_manager.h"
 #include "tests/game/camera/camera_target_fixture.h"
 
 namespace vesk {
@@ -109,6 +112,51 @@ TEST_F(BattlePickUpCameraTest, SlowMotionFiresOnlyWhenItsDelayPassesAndAFullList
     EXPECT_EQ(manager->GetTimers().CountById("PlaySlowTimer"_h), 4u);
     CBattleManager bare;
     EXPECT_EQ(StartPlaySlowTimer(bare, 0.5f, 0.0f, 0.0f, 1.0f), kInvalidTimerHandle);
+}
+
+// A boss or mid-rank enemy broken out of its charge (its break gauge emptied, or a trigger's stun)
+// gets the delayed shot on its model; a plain enemy, a boss whose param forbids the shot, and a
+// second break while the first shot waits start none.
+TEST_F(BattlePickUpCameraTest, ABrokenBossGetsTheDelayedShotOnItsModel) {
+    // A world of the test's own, whose object table goes with it before the fixture counts blocks.
+    auto bodies = std::make_unique<CScnGameWorld>();
+    bodies->GetTimeScaleFade().Init(1.0f);
+    SetScnGameWorld(bodies.get());
+    MAP_OBJECT_DESC info;
+    info.name = "boss";
+    const uint32_t body = bodies->GetMapObjects().CreateMapObject(info);
+    ASSERT_NE(body, 0u);
+    const uint32_t boss = manager->AddEnemyChara(body, 0);
+    BtlCharaWork* work = manager->GetChara(boss);
+    ASSERT_NE(work, nullptr);
+    BTL_REACTION_CONTEXT context;
+    context.manager = manager.get();
+    const auto breakOnce = [&](uint32_t side, uint8_t stun) {
+        work->sideFlags = side;
+        BTL_DAMAGE_RESULT r;
+        r.reactThreshold = stun != 0 ? 0 : 1;
+        BTL_TRIGGER_ACTION actions{};
+        actions.stun = stun;
+        context.actions = &actions;
+        BTL_REACTION_REQUEST q;
+        BuildBtlReactionRequest(r, context, q, work);
+        return manager->GetTimers().CountById("PickUpCameraTimer"_h);
+    };
+    EXPECT_EQ(breakOnce(kBtlSideStandard, 0), 0u);
+    work->noDeathCamera = 1;
+    EXPECT_EQ(breakOnce(kBtlSideBoss, 0), 0u);
+    work->noDeathCamera = 0;
+    EXPECT_EQ(breakOnce(kBtlSideBoss, 0), 1u);
+    EXPECT_EQ(breakOnce(kBtlSideMidRank, 1), 1u);  // one shot waits already
+    Tick(0.5f);
+    EXPECT_TRUE(pickUp->GetEnable());
+    EXPECT_EQ(pickUp->GetTargetNameCrc(), static_cast<uint32_t>("boss"_h));
+    EndPickUpCamera(manager.get(), 0);
+    EXPECT_EQ(breakOnce(kBtlSideMidRank, 1), 1u);  // a stun breaks too
+    EndPickUpCamera(manager.get(), 0);
+    manager->DeleteChara(boss);
+    SetScnGameWorld(&world);
+    bodies.reset();
 }
 
 }  // namespace

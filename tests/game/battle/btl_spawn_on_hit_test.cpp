@@ -5,14 +5,20 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include <vector>
 
+#include "engine/foundation/hash.h"
 #include "engine/runtime/random_channels.h"
 #include "game/battle/battle_chara_data.h"
 #include "game/battle/battle_manager.h"
+#include "game/battle/battle_named_hooks.h"
+#include "game/battle/btl_cmd_queries.h"
 #include "game/battle/enemy_generate_manager.h"
+#include "game/data/battle_cmd_expansion.h"
 #include "game/world/game_world.h"
 #include "game/world/map_object.h"
 #include "game/world/map_object_manager.h"
@@ -20,6 +26,8 @@
 
 namespace vesk {
 namespace {
+
+using varo::operator""_h;
 
 BTL_SPAWN_CHARA g_charas[3] = {{501, 601}, {502, 602}, {503, 603}};
 BTL_SPAWN_CHARA_LIST g_lists[2] = {{7, 0, 3}, {8, 2, 4}};  // list 8 runs past the table
@@ -274,9 +282,9 @@ TEST_F(BtlSpawnOnHitTest, AChosenCharaReplacesTheSpawnersPair) {
 // answer as the spawn's; the limits still hold before it.
 uint32_t g_callbackIndex = 99;
 bool CountingPlacement(const BTL_SPAWN_ENTRY& entry, BtlCharaWork&, varo::CObject*, const void* params, uint8_t arg,
-                       uint32_t index, uint32_t attacker) {
+                       uint32_t index, uint32_t attacker, uint32_t total) {
     g_callbackIndex = index;
-    return params == &g_entry && arg == 5 && attacker == 123 && entry.id == 90;
+    return params == &g_entry && arg == 5 && attacker == 123 && entry.id == 90 && total == 2;
 }
 
 TEST_F(BtlSpawnOnHitTest, APlacementCallbackSpawnsInsteadOfTheGenerator) {
@@ -291,6 +299,64 @@ TEST_F(BtlSpawnOnHitTest, APlacementCallbackSpawnsInsteadOfTheGenerator) {
     g_callbackIndex = 99;
     EXPECT_EQ(SpawnOnHitOfEntry(*battle, *Spawner(), 90, 123), 0u);
     EXPECT_EQ(g_callbackIndex, 99u);  // not called for a dead spawner
+}
+
+// A summon record whose unique line names a group-monster routine spawns through it, once per
+// spawn of its count rule: cb00430 on a circle spread over the request's total, cb00020 ahead
+// and 30 degrees to either side, its monsters active; both at the record's height and distance,
+// with the record's level rule.
+TEST_F(BtlSpawnOnHitTest, AGroupSummonRecordPlacesItsMonstersAroundTheSpawner) {
+    struct Case {
+        const char* routine;
+        float angles[3];  // each child's angle from the spawner's facing
+        uint8_t active;
+    } cases[] = {
+        {"cb00430_summon", {0.0f, 2.0943951f, 4.1887902f}, 0},
+        {"cb00020_summon", {0.0f, 0.5235988f, -0.5235988f}, 1},
+    };
+    const MapObject* body = GetBtlCharaMapObject(*Spawner());
+    ASSERT_NE(body, nullptr);
+    const float spawnerY = body->position.y;
+    std::vector<uint32_t> earlier;  // a removed slot stays listed
+    for (const Case& c : cases) {
+        SummonInfoRecord record{};
+        const int32_t values[7] = {90, 2, 3, 4, 2, 0, 0};  // three of them, level 10 - 2
+        for (uint32_t i = 0; i < 7; ++i) record.values[i] = values[i];
+        record.hook = FindSummonHook(varo::CalcNameHash(c.routine));
+        ASSERT_NE(record.hook, nullptr) << c.routine;
+        record.hookParamCount = 3;
+        record.hookParams[0] = BtlHookParam{{.i = 0}, 0, 1};
+        record.hookParams[1] = BtlHookParam{{.f = 0.5f}, 2, 1};  // height
+        record.hookParams[2] = BtlHookParam{{.f = 2.0f}, 2, 1};  // distance
+        g_entry = SpawnEntryOfSummonRecord(record);
+        EXPECT_EQ(SpawnOnHitOfEntry(*battle, *Spawner(), 90, 0), 3u) << c.routine;
+        EXPECT_EQ(Record().spawnChildren, 3) << c.routine;
+        std::vector<uint32_t> made;
+        for (uint32_t i = 0; i < generator->GetGenerateCharaCount(); ++i) {
+            const GENERATE_CHARA_INFO& slot = generator->GetGenerateChara(i);
+            if (slot.spawnParent != 41 || std::find(earlier.begin(), earlier.end(), slot.id) != earlier.end()) continue;
+            made.push_back(slot.id);
+            ASSERT_LT(slot.spawnBytes[1], 3) << c.routine;
+            const float a = 1.5707964f + c.angles[slot.spawnBytes[1]];
+            EXPECT_NEAR(slot.position[0], 4.0f + 2.0f * std::sin(a), 1e-4f) << c.routine << slot.spawnBytes[1];
+            EXPECT_NEAR(slot.position[2], -2.0f + 2.0f * std::cos(a), 1e-4f) << c.routine << slot.spawnBytes[1];
+            EXPECT_NEAR(slot.position[1], spawnerY + 0.5f, 1e-4f) << c.routine;
+            EXPECT_EQ(slot.level, 8) << c.routine;
+            EXPECT_EQ(slot.active, c.active) << c.routine;
+        }
+        EXPECT_EQ(made.size(), 3u) << c.routine;
+        for (uint32_t id : made) generator->RemoveChara(id);
+        earlier.insert(earlier.end(), made.begin(), made.end());
+        Record().spawnChildren = 0;
+    }
+    // Without its height and distance the routine refuses and nothing spawns.
+    SummonInfoRecord bare{};
+    bare.values[0] = 90;
+    bare.values[1] = 2;
+    bare.values[2] = 1;
+    bare.hook = FindSummonHook("cb00430_summon"_h);
+    g_entry = SpawnEntryOfSummonRecord(bare);
+    EXPECT_EQ(SpawnOnHitOfEntry(*battle, *Spawner(), 90, 0), 0u);
 }
 
 }  // namespace

@@ -30,6 +30,7 @@
 #include "game/effect/status_eff_visuals.h"
 #include "game/field/player_control.h"
 #include "game/funya/funya_manager.h"
+#include "game/save/access/chara_status_queries.h"
 #include "game/save/control_input_state.h"
 #include "game/save/funya_ctrl_flags.h"
 #include "game/save/party_status.h"
@@ -179,6 +180,29 @@ TEST_F(FieldPlayerCtrlTest, TheWalkKeyHalvesOnlyWithoutADeflectedStickAndTheFram
     Member().drive.moving = 0;
     ctrl.Update(*world, input, 0.03f);
     EXPECT_EQ(Member().drive.moving, 0);
+}
+
+// The pedigree fighting style, stored as its name, gives the controlled battle character the
+// palette's second page; another style none.
+TEST_F(FieldPlayerCtrlTest, ThePedigreeStyleGivesTheSecondPalettePage) {
+    auto battle = std::make_unique<CBattleManager>();
+    CBattleManager* before = SetBattleManager(battle.get());
+    const uint32_t chara = battle->AddEnemyChara(player, 0);
+    ASSERT_NE(chara, 0u);
+    world->GetSceneState().shipRiding = 1;  // a ride lets a member without control action through
+    ctrl.enabled = 1;
+    const CharaHandle status = CreateCharaStatus(0, 1, 1);
+    ASSERT_NE(status.value, 0u);
+    battle->GetChara(chara)->charaHandle = status;
+    for (const uint32_t style : {"dodiv_02_pedigree"_h, "dodiv_01_maid"_h}) {
+        SetCharaDodivStyle(status, style);
+        ctrl.Update(*world, input, 0.03f);
+        EXPECT_EQ(input.pedigreeStyle, style == "dodiv_02_pedigree"_h ? 1 : 0) << style;
+    }
+    FreeCharaStatus(status);
+    battle->DeleteChara(chara);
+    world->GetSceneState().shipRiding = 0;
+    SetBattleManager(before);
 }
 
 // A battle character held by its binding task blocks the palette and change inputs and takes no

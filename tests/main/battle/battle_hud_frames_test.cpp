@@ -33,6 +33,8 @@
 #include "engine/pipeline/render_pipeline.h"
 #include "engine/render/occlusion.h"
 #include "game/battle/battle_chara_data.h"
+#include "game/save/access/chara_skills.h"
+#include "game/save/access/chara_status_queries.h"
 #include "game/battle/battle_cmd_obj.h"
 #include "game/battle/battle_manager.h"
 #include "game/battle/battle_pickup_camera.h"
@@ -1194,6 +1196,52 @@ TEST_F(BattleHudFrames, AnEnemyPanelFollowsItsObjectItsFightAndItsMarksOverTheFr
     EXPECT_EQ(enemies->FindPanel(foe), nullptr);
     if (panelsOpened) vesk::CloseMenuScreen(vesk::kCharaStatusMenuName);
     Frames(1);
+}
+
+// The pedigree style's dodiv charges in the frames: while the battle screen is up, the controlled
+// character's charging slot shows on both command palettes how much of its charge is left to run;
+// another style leaves the palettes alone.
+TEST_F(BattleHudFrames, ThePedigreeStylesDodivChargesShowOnTheCommandPalettes) {
+    ASSERT_NE(EnterField(), nullptr);
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    vesk::CBattleManager* battle = vesk::GetBattleManager();
+    vesk::CBtlCharaDataTable* table = vesk::GetBtlCharaDataTable();
+    ASSERT_NE(world, nullptr);
+    ASSERT_NE(battle, nullptr);
+    ASSERT_NE(table, nullptr);
+    const vesk::MapObject* member = vesk::FindControlledMember(*world);
+    ASSERT_NE(member, nullptr);
+    vesk::BtlCharaWork* chara = battle->FindCharaByObject(member->handle);
+    ASSERT_NE(chara, nullptr);
+    vesk::BtlCharaData* data = table->GetBtlCharaData(chara->dataHandle);
+    ASSERT_NE(data, nullptr);
+    const vesk::BtlCharaData before = *data;
+    const uint32_t styleBefore = vesk::GetCharaDodivStyle(chara->charaHandle);
+    vesk::SetCharaDodivStyle(chara->charaHandle, "dodiv_02_pedigree"_h);
+    data->dodiv[1] = vesk::BTL_DODIV_SLOT{};
+    data->dodiv[1].interval = 4.0f;  // no command: its timer stands where it is put
+    data->dodivState[1] = vesk::BTL_SKILL_STATE{};
+    data->dodivState[1].timer = 1.0f;
+
+    vesk::BTL_HUD_BRIDGE& bridge = battle->m_hudBridge;
+    vesk::RequestBattleHud(bridge, 0, 1);
+    for (int i = 0; i < 120 && bridge.state != vesk::BTL_HUD_BRIDGE::kShown; ++i) Frames(1);
+    ASSERT_EQ(bridge.state, vesk::BTL_HUD_BRIDGE::kShown);
+    vesk::CMenuBattle* menu = vesk::GetBattleMenu();
+    ASSERT_NE(menu, nullptr);
+    Frames(2);
+    for (const vesk::CMenuBattleCommandPallet& pallet : menu->pallets) EXPECT_FLOAT_EQ(pallet.gauges[1], 0.25f);
+
+    vesk::SetCharaDodivStyle(chara->charaHandle, "dodiv_00_classic"_h);
+    for (vesk::CMenuBattleCommandPallet& pallet : menu->pallets) pallet.gauges[1] = 0.9f;
+    Frames(2);
+    for (const vesk::CMenuBattleCommandPallet& pallet : menu->pallets) EXPECT_FLOAT_EQ(pallet.gauges[1], 0.9f);
+    for (vesk::CMenuBattleCommandPallet& pallet : menu->pallets) pallet.gauges[1] = 0.0f;
+
+    vesk::RequestBattleHud(bridge, 1, 0);
+    for (int i = 0; i < 120 && bridge.state != vesk::BTL_HUD_BRIDGE::kClosed; ++i) Frames(1);
+    vesk::SetCharaDodivStyle(chara->charaHandle, styleBefore);
+    *data = before;
 }
 
 }  // namespace

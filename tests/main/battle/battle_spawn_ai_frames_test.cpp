@@ -430,19 +430,8 @@ TEST_F(BattleFrames, AnEnemySpawnedInTheFramesFightsThroughItsOwnBattleData) {
 
 // A hit of the battle frames whose effect entries name a spawn entry makes the struck enemy's
 // spawns through the field's generator: new slots of its group, each with its battle character,
-// around it, and the spawner's child count grows.
-const vesk::BTL_SPAWN_ENTRY* FramesSpawnEntry(uint32_t id) {
-    static const vesk::BTL_SPAWN_ENTRY entry = [] {
-        vesk::BTL_SPAWN_ENTRY e;
-        e.id = 77;
-        e.count = {2, 2};
-        e.level = {1, 0};
-        e.placeKind = 2;
-        return e;
-    }();
-    return id == entry.id ? &entry : nullptr;
-}
-
+// around it, and the spawner's child count grows. The spawn entry is the play data's summon
+// record 77 (two of the spawner's kind, 1.5 to 3 from it).
 vesk::StatusEffectHook FramesSpawnSteffLookup(uint32_t id) {
     if (id == 1000) return vesk::FindStatusEffectHook("BtlStEffHpDamage"_h);
     if (id == 1001) return vesk::FindStatusEffectHook("BtlStEffSpawn"_h);
@@ -468,7 +457,17 @@ TEST_F(BattleFrames, AnExecutedHitWhoseDataAsksForItSpawnsCharactersThroughTheGe
     ASSERT_NE(battle->GetChara(enemy), nullptr);
     Frames(1);  // its body joins the collision list
 
-    const vesk::BtlSpawnTableSource previousSource = vesk::SetBtlSpawnTableSource({&FramesSpawnEntry, nullptr, nullptr});
+    const vesk::BTL_SPAWN_ENTRY* summon = vesk::FindPlayDataSpawnEntry(77);
+    ASSERT_NE(summon, nullptr);
+    EXPECT_EQ(summon->placeKind, 2);
+    EXPECT_EQ(summon->placeCallback, nullptr);
+    const vesk::BTL_SPAWN_CHARA_LIST* list = vesk::FindPlayDataSpawnList(5);
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->count, 2u);
+    const vesk::BTL_SPAWN_CHARA* second = vesk::PlayDataSpawnCharaAt(list->offset + 1);
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(second->charaParamId, "para_sample_slime_big"_h);
+    EXPECT_EQ(second->charaBaseId, "sample_slime"_h);
     const vesk::BtlSteffLookupFn previousLookup = vesk::SetBtlSteffLookup(&FramesSpawnSteffLookup);
     vesk::GetBattleGlobalParam().damageRandomPercent = 0;
     const uint32_t attacker = battle->AddEnemyChara(0, 0);
@@ -521,7 +520,6 @@ TEST_F(BattleFrames, AnExecutedHitWhoseDataAsksForItSpawnsCharactersThroughTheGe
     EXPECT_EQ(children.size(), 2u);
 
     vesk::SetBtlSteffLookup(previousLookup);
-    vesk::SetBtlSpawnTableSource(previousSource);
     vesk::DeleteCmdObj(*battle, vesk::FindCmdObjByKey(*battle, "framesSpawnSwing"_h));
     for (uint32_t id : children) generator->RemoveChara(id);
     generator->RemoveChara("frames_spawner"_h);
