@@ -11,12 +11,20 @@
 #include <iterator>
 
 #include "engine/foundation/hash.h"
+#include "engine/physics/ray_query.h"
 #include "engine/runtime/random_channels.h"
 #include "game/battle/battle_manager.h"
+#include "game/battle/battle_player_orders.h"
+#include "game/battle/btl_hit_info.h"
 #include "game/battle/btl_orb_watch.h"
+#include "game/data/battle_cmd.h"
+#include "game/data/game_data_root.h"
 #include "game/data/battle_global_param.h"
 #include "game/funya/funya_manager.h"
+#include "game/funya/funya_support.h"
 #include "game/funya/funya_units.h"
+#include "game/save/game_data_container.h"
+#include "game/save/play_data.h"
 #include "game/system/run_trace.h"
 #include "game/world/field_party.h"
 #include "game/world/game_world.h"
@@ -461,6 +469,15 @@ void RunKnockOverEvent(FUNYA_CMD_CTX& context, const FUNYA_REQUEST& event) {
 
 void RunNoEvent(FUNYA_CMD_CTX& /*context*/, const FUNYA_REQUEST& /*event*/) {}
 
+// A present unit that neither leaves nor dies engages the event's battle character (none for a
+// target of another kind), or has its blow bytes refreshed when it fights that one already.
+void RunEngageEvent(FUNYA_CMD_CTX& /*context*/, const FUNYA_REQUEST& event) {
+    FUNYA_UNIT* unit = GetFunyaUnit(event.subjectId);
+    if (unit == nullptr || unit->present == 0 || unit->leaving != 0 || unit->dying != 0) return;
+    const auto on = [&event](uint32_t key) { return static_cast<uint8_t>(GetCmdParamInt(event.params, key) != 0); };
+    EngageFunyaUnit(*unit, EventBattleChara(event), on("FORCE"_h), on("TRANS"_h), on("SKILL"_h));
+}
+
 // The area blow's handling of one picked unit; false when the unit is passed over.
 bool AreaBlowUnit(FUNYA_CMD_CTX& context, const FUNYA_REQUEST& event, FUNYA_UNIT& unit, bool moveNearLeader) {
     const int32_t cmdHandle = GetCmdParamInt(event.params, "CMD_HDL"_h);
@@ -653,7 +670,7 @@ void RunSupportCommandsEvent(FUNYA_CMD_CTX& context, const FUNYA_REQUEST& event)
     }
 }
 
-// Kinds 0, 4, 5, 7, 9 and 12 are never posted; 10 (engage) waits for the funya's engagement.
+// Kinds 0, 4, 5, 7, 9 and 12 are never posted.
 constexpr EventHandler kEventHandlers[kFunyaEventKindCount] = {
     nullptr,                   // 0
     &RunKnockOverReportEvent,  // 1
@@ -665,7 +682,7 @@ constexpr EventHandler kEventHandlers[kFunyaEventKindCount] = {
     nullptr,                   // 7
     &RunNoEvent,               // 8
     nullptr,                   // 9
-    nullptr,                   // 10
+    &RunEngageEvent,           // 10
     &RunAreaBlowEvent,         // 11
     nullptr,                   // 12
     &RunElementBlowEvent,      // 13
@@ -1110,6 +1127,9 @@ int32_t RunLeapAttack(TaskSubject& subject, const FUNYA_TASK& task) {
 int32_t RunRangedOrLeapTask(FUNYA_CMD_CTX& context, FUNYA_TASK& task) {
     TaskSubject subject;
     if (!ResolveTask(context, task, subject)) return kFunyaTaskFinished;
+    if (const CFunyaManager* manager = GetFunyaManager(); manager != nullptr && manager->attackBlocked != 0) {
+        return kFunyaTaskFinished;
+    }
     const int32_t type = GetCmdParamInt(task.params, "ATK_TYPE"_h);
     if (type != subject.slot->lastAttackType) {
         subject.slot->lastAttackType = type;
@@ -1120,6 +1140,372 @@ int32_t RunRangedOrLeapTask(FUNYA_CMD_CTX& context, FUNYA_TASK& task) {
     else if (type == 3) result = RunLeapAttack(subject, task);
     if (result == kFunyaTaskFinished) subject.slot->lastAttackType = 0;
     return result;
+}
+
+// ---- task 3: battle movement ----
+
+// Approach and back-off distances {approach beyond, back off inside} by the last move: a standing
+// unit starts approaching beyond 5.5 and backing off inside 3; a moving one keeps approaching down
+// to 4 and backing off out to 5.
+constexpr float kBattleBands[2][2] = {{5.5f, 3.0f}, {4.0f, 5.0f}};
+constexpr float kBattleSideStrength = 5.0f;
+constexpr float kBattleObstacleRadius = 3.0f;
+constexpr float kBattleObstacleStrength = 3.0f;
+constexpr float kBattleObstacleReach = 10.0f;
+constexpr float kBattleStandSpeed = 0.2f;
+constexpr uint32_t kBattleWallFilter = 0x1;
+
+struct SteerSums {
+    float side[3] = {};
+    float repulse[3] = {};
+};
+
+// One obstacle's share of the steering along `ray` (its length the ray's): a sideways push away
+// from the ray's line where it passes the obstacle, and a push away from an obstacle nearer than
+// its radius (a radius below 0: no push).
+void AvoidFunyaObstacle(SteerSums& sums, const float (&from)[3], const float (&ray)[3], const varo::TVector3& at,
+                        float radius, float strength) {
+    const float o[3] = {at.x - from[0], at.y - from[1], at.z - from[2]};
+    const float length = std::sqrt(o[0] * o[0] + o[1] * o[1] + o[2] * o[2]);
+    if (o[1] > 1.0f || length > kBattleObstacleReach || length == 0.0f) return;
+    const float rayLength = std::sqrt(ray[0] * ray[0] + ray[1] * ray[1] + ray[2] * ray[2]);
+    const float c = rayLength > 0.0f ? (o[0] * ray[0] + o[1] * ray[1] + o[2] * ray[2]) / (rayLength * rayLength) : 0.0f;
+    if (c > 0.0f && c < 1.0f) {
+        const float p[3] = {c * ray[0] - o[0], c * ray[1] - o[1], c * ray[2] - o[2]};
+        const float pl = std::sqrt(p[0] * p[0] + p[1] * p[1] + p[2] * p[2]);
+        if (pl > 0.0f) {
+            for (uint32_t a = 0; a < 3; ++a) sums.side[a] += p[a] / pl * kBattleSideStrength / pl;
+        }
+    }
+    if (length < radius) {
+        for (uint32_t a = 0; a < 3; ++a) sums.repulse[a] -= o[a] / length * strength / length;
+    }
+}
+
+// A wall ray from `origin` along the horizontal (x, z); true with the hit point.
+bool CastFunyaWallRay(const float (&origin)[3], float x, float z, float length, float (&hit)[3]) {
+    varo::RAY_QUERY_INFO query;
+    const uint32_t filter[4] = {kBattleWallFilter, 0, 0, 0};
+    varo::InitRaycastQuery(query, varo::TVector4(origin[0], origin[1], origin[2], 1.0f), varo::TVector4(x, 0.0f, z, 0.0f),
+                           length, filter, varo::kRayOutDistance | varo::kRayOutPosition, 0.0f);
+    varo::RAY_HIT_RESULT result;
+    varo::InitHitResult(result);
+    if (!varo::RaycastAny(query, result)) return false;
+    hit[0] = result.position.x;
+    hit[1] = result.position.y;
+    hit[2] = result.position.z;
+    return true;
+}
+
+// The attack type a unit's attacks take from its first technique's value: 1 thrown, 2 magic,
+// anything else a leap (3).
+int32_t FunyaAttackTypeOf(const FUNYA_UNIT& unit) {
+    const int32_t value = unit.techniques[0].commandValue & 0xFF;
+    return value == 1 || value == 2 ? value : 3;
+}
+
+// Never finishes while it applies: the unit keeps its battle distance from what it fights,
+// steering round the other squads, its own squad and the battle's characters; a standing leader
+// orders its squad's attack or support on the target its attack choice picked.
+int32_t RunBattleMoveTask(FUNYA_CMD_CTX& context, FUNYA_TASK& task) {
+    TaskSubject subject;
+    if (!ResolveTask(context, task, subject)) return kFunyaTaskFinished;
+    FUNYA_UNIT& unit = *subject.unit;
+    CFunyaManager* manager = GetFunyaManager();
+    const bool battleSet = GetCmdParamInt(task.params, "BATTLE"_h) != 0;
+    if (battleSet && unit.hold == 0) return kFunyaTaskFinished;
+    const bool attacking =
+        GetCmdParamInt(task.params, "ATTACK"_h) != 0 && (manager == nullptr || manager->attackBlocked == 0);
+    FUNYA_TARGET target = task.target;
+    FUNYA_ATTACK_CHOICE choice;
+    bool chosen = false;
+    if (attacking) {
+        if (!ChooseFunyaAttack(choice, unit.unitHandle) || choice.target.kind == kFunyaTargetNone) {
+            return kFunyaTaskFinished;
+        }
+        target = choice.target;
+        chosen = true;
+        // An ally the choice took without a technique is one to keep up with.
+        if (choice.ally != 0 && choice.byTechnique == 0) {
+            FUNYA_TASK follow = task;
+            const MapObject* ally = ActiveBattleTargetObject(choice.target);
+            follow.target = ally != nullptr ? FUNYA_TARGET{ally->handle, kFunyaTargetFieldObject} : unit.followTarget;
+            RunFollowTask(context, follow);
+            return kFunyaTaskRunning;
+        }
+    }
+    const MapObject* self = FieldObjectOf(subject.chara->m_charaHandle);
+    if (self == nullptr) return kFunyaTaskFinished;
+    const MapObject* aimed = target.kind == kFunyaTargetBattleChara ? ActiveBattleTargetObject(target)
+                             : target.kind == kFunyaTargetFieldObject ? FieldObjectOf(static_cast<uint32_t>(target.value))
+                                                                      : nullptr;
+    const varo::TVector3 point = aimed != nullptr ? aimed->position : self->position;
+    const float radius = aimed != nullptr && aimed->charaSize.valid != 0 ? aimed->charaSize.radius : 0.0f;
+
+    // The distance band, with the slot's approach and back-off bytes as its memory.
+    float dx = point.x - self->position.x;
+    float dz = point.z - self->position.z;
+    const float horizontal = std::sqrt(dx * dx + dz * dz);
+    const float k = horizontal - radius;
+    const float(&band)[2] = kBattleBands[subject.chara->m_lastMoveMode == kFunyaMoveStop ? 0 : 1];
+    FUNYA_TASK_SLOT& slot = *subject.slot;
+    const bool wasApproaching = slot.approaching != 0;
+    const float ux = horizontal > 0.0f ? dx / horizontal : 0.0f;
+    const float uz = horizontal > 0.0f ? dz / horizontal : 0.0f;
+    float move[3] = {};
+    float ray[3] = {};
+    bool decided = false;
+    if (slot.backingOff == 0) {
+        if (k > band[0]) {
+            slot.approaching = 1;
+            move[0] = ux * (k - band[0]);
+            move[2] = uz * (k - band[0]);
+            ray[0] = ux * k;
+            ray[2] = uz * k;
+            decided = true;
+        } else {
+            slot.approaching = 0;
+        }
+    }
+    if (!decided && !wasApproaching) {
+        if (k >= band[1]) {
+            slot.backingOff = 0;
+        } else {
+            slot.backingOff = 1;
+            move[0] = -ux * (band[1] - k);
+            move[2] = -uz * (band[1] - k);
+            ray[0] = -ux * (band[1] - k);
+            ray[2] = -uz * (band[1] - k);
+        }
+    }
+
+    // Steering round what stands near.
+    SteerSums sums;
+    const float from[3] = {self->position.x, self->position.y, self->position.z};
+    const uint16_t ownSlot = FunyaMemberHandle{unit.memberHandle}.Slot();
+    for (uint32_t s = 1; manager != nullptr && s <= kFunyaSquadCount; ++s) {
+        const FUNYA_SQUAD* squad = manager->GetSquad(s);
+        if (squad == nullptr || squad->slot == 0) continue;
+        for (uint32_t i = 0; i < kFunyaSquadMemberCount; ++i) {
+            const FUNYA_UNIT* other = GetFunyaUnit(squad->members[i]);
+            if (other == nullptr || other == &unit) continue;
+            if (s != ownSlot && i != 0) continue;  // of the other squads, their leaders only
+            varo::TVector3 at;
+            if (!subject.charas->GetObjectPosition(other->charaHandle, at)) continue;
+            if (s == ownSlot) {
+                AvoidFunyaObstacle(sums, from, ray, at, -1.0f, 0.0f);
+            } else {
+                AvoidFunyaObstacle(sums, from, ray, at, kBattleObstacleRadius, kBattleObstacleStrength);
+            }
+        }
+    }
+    if (CBattleManager* battle = GetBattleManager()) {
+        // The character it fights is its distance band's business, not an obstacle.
+        for (const BtlCharaWork& chara : battle->m_charas) {
+            if (chara.inUse == 0 || chara.active == 0) continue;
+            if (target.kind == kFunyaTargetBattleChara && chara.inUse == target.value) continue;
+            const MapObject* body = FieldObjectOf(chara.objectHandle);
+            if (body == nullptr) continue;
+            const float bodyRadius = body->charaSize.valid != 0 ? body->charaSize.radius : 0.0f;
+            AvoidFunyaObstacle(sums, from, ray, body->position, bodyRadius + kBattleObstacleRadius, kBattleObstacleStrength);
+        }
+    }
+    for (uint32_t a = 0; a < 3; ++a) move[a] += sums.side[a] + sums.repulse[a];
+    move[1] = 0.0f;
+    float speed = std::sqrt(move[0] * move[0] + move[2] * move[2]);
+    int32_t mode = kFunyaMoveStop;
+    const bool standing = subject.chara->m_lastMoveMode == kFunyaMoveStop;
+    if (speed >= kBattleStandSpeed) {
+        if (speed > 1.0f) mode = kFunyaMoveRun;
+        else if ((!standing && speed > 0.0f) || (standing && speed > 0.25f)) mode = kFunyaMoveWalk;
+    }
+
+    // A leader feels for walls ahead; walls on both sides send it straight to the party's leader.
+    if (IsLeaderUnit(unit) && mode != kFunyaMoveStop) {
+        const float yaw = self->rotation.y;
+        const float fx = std::sin(yaw), fz = std::cos(yaw);
+        const float origin[3] = {self->position.x, self->position.y + 1.0f, self->position.z};
+        float hit[3] = {};
+        if (CastFunyaWallRay(origin, fx, fz, 1.0f, hit)) {
+            float right[3] = {}, left[3] = {};
+            const bool rightHit = CastFunyaWallRay(origin, fz, -fx, 1.5f, right);
+            const bool leftHit = CastFunyaWallRay(origin, -fz, fx, 1.5f, left);
+            const auto push = [&](const float (&at)[3]) {
+                const float ox = at[0] - origin[0], oz = at[2] - origin[2];
+                const float h = std::sqrt(ox * ox + oz * oz);
+                if (h > 0.0f) {
+                    move[0] -= 3.0f / h * (ox / h);
+                    move[2] -= 3.0f / h * (oz / h);
+                }
+            };
+            if (rightHit && leftHit) {
+                CScnGameWorld* world = GetScnGameWorld();
+                const MapObject* partyLeader = world != nullptr ? FieldObjectOf(GetControlledPartyHandle(*world)) : nullptr;
+                if (partyLeader != nullptr) {
+                    move[0] = partyLeader->position.x - self->position.x;
+                    move[2] = partyLeader->position.z - self->position.z;
+                }
+            } else if (rightHit) {
+                push(right);
+            } else if (leftHit) {
+                push(left);
+            }
+        }
+    }
+
+    // The heading eases toward the new one.
+    const float length = std::sqrt(move[0] * move[0] + move[2] * move[2]);
+    float heading[3] = {length > 0.0f ? move[0] / length : 0.0f, 0.0f, length > 0.0f ? move[2] / length : 0.0f};
+    if (task.firstRun == 0) {
+        const float* previous = slot.steerDirection;
+        const float pl = std::sqrt(previous[0] * previous[0] + previous[2] * previous[2]);
+        if (pl > 0.0f) {
+            heading[0] = 0.1f * heading[0] + 0.9f * previous[0] / pl;
+            heading[2] = 0.1f * heading[2] + 0.9f * previous[2] / pl;
+        }
+    }
+    for (uint32_t a = 0; a < 3; ++a) {
+        heading[a] *= speed;
+        slot.steerDirection[a] = heading[a];
+    }
+
+    // A standing leader hands its squad the attack, or gives the support its technique chose.
+    if (chosen && standing && mode == kFunyaMoveStop && IsLeaderUnit(unit)) {
+        FUNYA_CMD command = CommandFor(kFunyaCmdTechnique, unit.unitHandle);
+        command.target = target;
+        const bool support = choice.byTechnique != 0 && choice.commandId != 0;
+        SetKeyedSlot12(command.params, "ATTACK"_h, support ? 0 : 1);
+        SetKeyedSlot12(command.params, "SUPPORT"_h, support ? 1 : 0);
+        SetKeyedSlot12(command.params, "CMDID"_h, static_cast<int32_t>(choice.commandId));
+        SetKeyedSlot12(command.params, "ATK_TYPE"_h, FunyaAttackTypeOf(unit));
+        IssueFunyaCommand(context, command);
+    }
+    FUNYA_MOVE_REQ request;
+    request.m_pos[0] = self->position.x;
+    request.m_pos[1] = self->position.y;
+    request.m_pos[2] = self->position.z;
+    request.m_yaw = self->rotation.y;
+    request.m_dir[0] = heading[0];
+    request.m_dir[2] = heading[2];
+    request.m_targetYaw = std::atan2(heading[0], heading[2]);
+    request.m_speed = -1.0f;
+    request.m_mode = mode;
+    subject.charas->SetMoveRequest(unit.charaHandle, request);
+    return kFunyaTaskRunning;
+}
+
+// Task 2: while the unit is held it keeps a battle movement with attacks queued (a repeat only
+// refreshes the queued one's parameters).
+int32_t RunHeldAttackTask(FUNYA_CMD_CTX& context, FUNYA_TASK& task) {
+    FUNYA_UNIT* unit = GetFunyaUnit(task.unit);
+    if (unit == nullptr || unit->hold == 0) return kFunyaTaskFinished;
+    FUNYA_TASK_REQ request;
+    InitFunyaTaskReq(request);
+    request.task = kFunyaTaskBattleMove;
+    request.unit = unit->unitHandle;
+    SetKeyedSlot12(request.params, "ATTACK"_h, 1);
+    SetKeyedSlot12(request.params, "BATTLE"_h, 1);
+    IssueFunyaUnitTask(context, request);
+    return kFunyaTaskRunning;
+}
+
+// The engagement event a skill becomes.
+constexpr uint32_t kFunyaEngageEventKind = 10;
+// A battle command's recast time: the recast groups are not part of the command table as read,
+// so every command takes the time of one without a group.
+constexpr float kFunyaCmdRecastTime = 20.0f;
+// A command of this type is a skill, not a battle command.
+constexpr uint8_t kFunyaSkillCmdType = 28;
+
+const BtlCmdRecord* FindFunyaBattleCmd(uint32_t cmdId) {
+    const GameDataRoot* root = cmdId != 0 ? GetGameDataRoot() : nullptr;
+    const GDSBattleCmd* table = root != nullptr ? root->GetTable<GDSBattleCmd>(GameDataSlot::BattleCmd) : nullptr;
+    return table != nullptr && table->IsLoaded() ? table->FindBattleCmdRecord(cmdId) : nullptr;
+}
+
+// Tasks 5 and 6: the command a squad was ordered or chose for a battle character. Its cooldowns
+// and counters are taken, a battle command goes to the battle as the squad's, a skill becomes an
+// engagement of the unit, and an attack is handed to the squad's other members.
+int32_t RunOrderedCommandTask(FUNYA_CMD_CTX& context, FUNYA_TASK& task) {
+    TaskSubject subject;
+    if (!ResolveTask(context, task, subject)) return kFunyaTaskFinished;
+    FUNYA_UNIT& unit = *subject.unit;
+    const int32_t cmdId = GetCmdParamInt(task.params, "CMDID"_h);
+    const bool attack = GetCmdParamInt(task.params, "ATTACK"_h) != 0;
+    const bool support = GetCmdParamInt(task.params, "SUPPORT"_h) != 0;
+    const bool order = GetCmdParamInt(task.params, "ORDER"_h) != 0;
+    const bool mimic = GetCmdParamInt(task.params, "MIMIC"_h) != 0;
+    const bool passive = GetCmdParamInt(task.params, "PASSIVE"_h) != 0;
+    if (cmdId != 0 && order) {
+        unit.orderedCmdId = 0;
+        unit.orderTarget = FUNYA_TARGET{};
+        unit.triggerTarget = FUNYA_TARGET{};
+        unit.skillFlag = 0;
+    }
+    const MapObject* target = ActiveBattleTargetObject(task.target);
+    const MapObject* self = FieldObjectOf(subject.chara->m_charaHandle);
+    if (target == nullptr || self == nullptr) return kFunyaTaskFinished;
+    TurnTowardPoint(subject, *self, target->position.x, target->position.z);
+    const uint16_t squadSlot = FunyaMemberHandle{unit.memberHandle}.Slot();
+    CFunyaManager* manager = GetFunyaManager();
+    if (squadSlot != 0 && cmdId != 0) {
+        const uint32_t used = attack ? 0u : static_cast<uint32_t>(cmdId);
+        const BtlCmdRecord* record = FindFunyaBattleCmd(used);
+        const bool skill = record != nullptr && record->cmdType == kFunyaSkillCmdType;
+        if (support) {
+            SetFunyaUnitCooldown(unit.unitHandle, kFunyaCmdRecastTime, FunyaCooldownKind::Support);
+            if (GameDataTableSet* data = GetGameDataContainer()) {
+                IncSaturatedCount16(data->playData.m_Permanent.m_SupportFunyaCnt);
+            }
+        }
+        if (order) {
+            SetFunyaUnitCooldown(unit.unitHandle, kFunyaCmdRecastTime, FunyaCooldownKind::Order);
+            if (manager != nullptr) manager->ResetOrderStateForHold();
+        }
+        if (passive) unit.passiveSupportCooldown = unit.sums.pairC.value;
+        CBattleManager* battle = GetBattleManager();
+        if (record != nullptr && !skill && unit.motionOrderState == 0 && battle != nullptr) {
+            // The squad's own command: no battle character acts it, so the character checks of
+            // the request door do not apply; the funya's own cooldowns stand for them.
+            BtlCmdRequest request;
+            InitBtlCmdRequest(request);
+            request.cmdId = used;
+            request.forced = 1;
+            request.funyaSquad = static_cast<int8_t>(squadSlot);
+            request.funyaBytes[0] = mimic ? 1 : 0;
+            request.funyaBytes[1] = order ? 1 : 0;
+            if (order) request.flags |= kBtlCmdRequestPalette;
+            const int32_t trigger = GetCmdParamInt(task.params, "CMD_TRG"_h);
+            const uint32_t aimed = trigger != 0 ? static_cast<uint32_t>(trigger) : static_cast<uint32_t>(task.target.value);
+            request.target = BtlCmdTarget{kHitTargetChara, aimed, 0, 0};
+            uint32_t started = 0;
+            battle->CheckCmdRequest(&started, request);
+            return kFunyaTaskFinished;
+        }
+        if (skill) {
+            FUNYA_REQUEST event;
+            event.subjectId = unit.unitHandle;
+            event.otherId = static_cast<uint32_t>(task.target.value);
+            event.count = task.target.kind;
+            event.kind = kFunyaEngageEventKind;
+            SetKeyedSlot12(event.params, "SKILL"_h, 1);
+            GetFunyaRequestQueue().Push(event);
+        }
+    }
+    if (attack) {
+        const FUNYA_SQUAD* squad = manager != nullptr ? manager->GetSquad(squadSlot) : nullptr;
+        for (uint32_t i = 0; squad != nullptr && i < kFunyaSquadMemberCount; ++i) {
+            const uint32_t member = squad->members[i];
+            if (member == 0 || member == unit.unitHandle) continue;
+            FUNYA_CMD command = CommandFor(kFunyaCmdRangedOrLeap, member);
+            command.target = task.target;
+            CopyCmdParam(command.params, "POSITION"_h, task.params);
+            CopyCmdParam(command.params, "ATK_TYPE"_h, task.params);
+            IssueFunyaCommand(context, command);
+        }
+        PlayTaskAction(subject, "攻撃命令"_h);
+    }
+    return kFunyaTaskFinished;
 }
 
 // Task 24: the absorb shot leaves the funya's body (mode 1), the funya vanishes into the battle
@@ -1156,7 +1542,11 @@ int32_t RunAbsorbTask(FUNYA_CMD_CTX& context, FUNYA_TASK& task) {
 // The other tasks come with the rest of the funya's behaviour; until then they end at once.
 constexpr TaskHandler kTaskHandlers[kFunyaTaskNone] = {
     &RunFollowTask,                                                                   // 0
-    nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,                             // 1-6
+    nullptr,                                                                          // 1
+    &RunHeldAttackTask,                                                               // 2
+    &RunBattleMoveTask,                                                               // 3
+    nullptr,                                                                          // 4
+    &RunOrderedCommandTask, &RunOrderedCommandTask,                                   // 5-6
     &RunRangedOrLeapTask,                                                             // 7
     nullptr,                                                                          // 8
     nullptr, nullptr, nullptr,                                                        // 9-11
