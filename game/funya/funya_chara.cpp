@@ -551,6 +551,31 @@ uint32_t CFunyaCharaManager::FindByJumpHit(uint32_t nameHash) const {
     return 0;
 }
 
+uint32_t CFunyaCharaManager::PlayRequestAction(uint32_t handle, const EA_ACT_EX_INFO& request) {
+    FUNYA_CHARA* chara = GetChara(handle);
+    EA_ACT_PLAYER* player = chara != nullptr ? PlayerOf(*chara) : nullptr;
+    const uint32_t playId = player != nullptr ? StartEaActMain(player, request, 1, 0) : 0;
+    if (playId != 0) chara->m_playId = playId;
+    return playId;
+}
+
+uint32_t CFunyaCharaManager::PlaySideAction(uint32_t handle, const EA_ACT_EX_INFO& request) {
+    FUNYA_CHARA* chara = GetChara(handle);
+    EA_ACT_PLAYER* player = chara != nullptr ? PlayerOf(*chara) : nullptr;
+    const uint32_t playId = player != nullptr ? StartEaActMain(player, request, 1, 0) : 0;
+    if (playId != 0) chara->m_sidePlayId = playId;
+    return playId;
+}
+
+uint32_t CFunyaCharaManager::GetActionInfo(uint32_t handle, uint32_t actionId) {
+    FUNYA_CHARA* chara = GetChara(handle);
+    EA_ACT_PLAYER* player = chara != nullptr ? PlayerOf(*chara) : nullptr;
+    if (player == nullptr) return 0;
+    EaActRequest request;
+    request.setName = actionId;
+    return GetEaActInfo(player, request);
+}
+
 bool CFunyaCharaManager::HoldAction(uint32_t handle) {
     FUNYA_CHARA* chara = GetChara(handle);
     EA_ACT_PLAYER* player = chara != nullptr ? PlayerOf(*chara) : nullptr;

@@ -30,6 +30,7 @@
 #include "game/world/game_world.h"
 #include "game/world/map_object.h"
 #include "game/world/map_object_manager.h"
+#include "game/world/trigger_scripts.h"
 
 namespace vesk {
 using varo::operator""_h;
@@ -1409,6 +1410,15 @@ int32_t RunHeldAttackTask(FUNYA_CMD_CTX& context, FUNYA_TASK& task) {
     return kFunyaTaskRunning;
 }
 
+// The squad slots' state bits 1, 2 and 4 that pick the squad an attack request is for.
+constexpr uint32_t kFunyaAttackRequestBits = 22;
+// The trigger rows of a squad's attack request.
+constexpr uint8_t kFunyaAttackRequestTrigger = 177;
+// The names of the squad motion's two sets (the leader's, the members').
+constexpr uint32_t kFunyaSquadMotionSet = varo::ConstCrc32("funyaSquadMotion");
+constexpr uint32_t kFunyaSquadMotionSet2 = varo::ConstCrc32("funyaSquadMotion2");
+// The event that reports an order to the other squads.
+constexpr uint32_t kFunyaOrderReportEventKind = 15;
 // The engagement event a skill becomes.
 constexpr uint32_t kFunyaEngageEventKind = 10;
 // A battle command's recast time: the recast groups are not part of the command table as read,
@@ -1508,6 +1518,191 @@ int32_t RunOrderedCommandTask(FUNYA_CMD_CTX& context, FUNYA_TASK& task) {
     return kFunyaTaskFinished;
 }
 
+// ---- tasks 4 and 23: the squad together round its leader ----
+
+// Writes a turn in place to `yaw` unless the unit already faces it; true when facing.
+bool TurnTowardYaw(TaskSubject& subject, const MapObject& self, float yaw) {
+    if (std::fabs(WrapFunyaAngle(yaw - self.rotation.y)) <= kFacingTolerance) return true;
+    FUNYA_MOVE_REQ request;
+    request.m_pos[0] = self.position.x;
+    request.m_pos[1] = self.position.y;
+    request.m_pos[2] = self.position.z;
+    request.m_yaw = self.rotation.y;
+    request.m_targetYaw = yaw;
+    request.m_mode = kFunyaMoveTurn;
+    subject.charas->SetMoveRequest(subject.unit->charaHandle, request);
+    return false;
+}
+
+constexpr float kRingRadius = 1.0f;
+constexpr float kRingPlacedSq = 0.04f;
+constexpr float kRingLeaderNearSq = 9.0f;
+
+// Member entry `index` of a squad of `count` stands on a ring of radius 1 round its leader, at
+// index x 2 pi / (count - 1) from the world's +z axis.
+varo::TVector3 FunyaRingPlace(const varo::TVector3& leader, uint32_t index, uint32_t count) {
+    const float angle = count > 1 ? static_cast<float>(index) * 2.0f * kFunyaTaskPi / static_cast<float>(count - 1) : 0.0f;
+    return varo::TVector3(leader.x + std::sin(angle) * kRingRadius, leader.y, leader.z + std::cos(angle) * kRingRadius);
+}
+
+// A member keeps near its leader, then runs to its ring place; true once it stands there (and
+// the leader is near).
+bool GatherAtRingPlace(FUNYA_CMD_CTX& context, FUNYA_TASK& task, TaskSubject& subject, const FUNYA_UNIT& leader,
+                       const FUNYA_SQUAD& squad, const MapObject& self) {
+    FUNYA_TASK follow = task;
+    follow.target = FUNYA_TARGET{leader.unitHandle, kFunyaTargetUnit};
+    RunFollowTask(context, follow);
+    const FUNYA_CHARA* leaderChara = subject.charas->GetChara(leader.charaHandle);
+    const MapObject* leaderObject = leaderChara != nullptr ? FieldObjectOf(leaderChara->m_charaHandle) : nullptr;
+    if (leaderObject == nullptr || HorizontalDistanceSquared(self, *leaderObject) > kRingLeaderNearSq) return false;
+    const uint32_t index = FunyaMemberHandle{subject.unit->memberHandle}.Index();
+    const varo::TVector3 place = FunyaRingPlace(leaderObject->position, index, squad.count);
+    const float dx = place.x - self.position.x;
+    const float dz = place.z - self.position.z;
+    if (dx * dx + dz * dz < kRingPlacedSq) return true;
+    FUNYA_MOVE_REQ request;
+    request.m_pos[0] = self.position.x;
+    request.m_pos[1] = self.position.y;
+    request.m_pos[2] = self.position.z;
+    request.m_yaw = self.rotation.y;
+    request.m_dir[0] = dx;
+    request.m_dir[2] = dz;
+    request.m_targetYaw = std::atan2(dx, dz);
+    request.m_mode = kFunyaMoveRun;
+    request.m_reqFlags = kFunyaReqIgnoreAddMove;
+    subject.charas->SetMoveRequest(subject.unit->charaHandle, request);
+    return false;
+}
+
+// Commands `index` for every other member of the squad, with the task's target and parameters
+// and the member's entry as "IDX"; how many were listed.
+uint32_t CommandSquadMembers(FUNYA_CMD_CTX& context, const FUNYA_SQUAD& squad, const FUNYA_TASK& task, int32_t index) {
+    uint32_t listed = 0;
+    for (uint32_t i = 0; i < kFunyaSquadMemberCount; ++i) {
+        const uint32_t member = squad.members[i];
+        if (member == 0 || member == task.unit) continue;
+        FUNYA_CMD command = CommandFor(index, member);
+        command.target = task.target;
+        command.params = task.params;
+        SetKeyedSlot12(command.params, "IDX"_h, static_cast<int32_t>(i));
+        if (IssueFunyaCommand(context, command)) ++listed;
+    }
+    return listed;
+}
+
+// Task 4: a squad asked to attack a field object gathers round its leader and asks for it
+// together; only the squad the squad slots' state picks does.
+int32_t RunAttackRequestTask(FUNYA_CMD_CTX& context, FUNYA_TASK& task) {
+    TaskSubject subject;
+    if (!ResolveTask(context, task, subject)) return kFunyaTaskFinished;
+    CFunyaManager* manager = GetFunyaManager();
+    if (manager == nullptr || manager->attackBlocked != 0) return kFunyaTaskFinished;
+    FUNYA_UNIT& unit = *subject.unit;
+    const uint16_t squadSlot = FunyaMemberHandle{unit.memberHandle}.Slot();
+    if (squadSlot == 0 || manager->PickFunyaSquadSlotByBits(kFunyaAttackRequestBits) != squadSlot) return kFunyaTaskFinished;
+    const FUNYA_SQUAD* squad = manager->GetSquad(squadSlot);
+    const MapObject* self = FieldObjectOf(subject.chara->m_charaHandle);
+    const MapObject* aimed = task.target.kind == kFunyaTargetFieldObject ? FieldObjectOf(static_cast<uint32_t>(task.target.value))
+                                                                         : nullptr;
+    if (squad == nullptr || self == nullptr || aimed == nullptr) return kFunyaTaskFinished;
+    if (IsLeaderUnit(unit)) {
+        if (task.firstRun != 0 && CommandSquadMembers(context, *squad, task, kFunyaCmdAttackRequest) != 0) {
+            // The map's triggers hear of the squad's request.
+            if (CScnGameWorld* world = GetScnGameWorld()) QueueTriggerCommand(*world, kFunyaAttackRequestTrigger, unit.charaParamId, 0);
+        }
+        unit.attackRequested = 1;
+        if (TurnTowardPoint(subject, *self, aimed->position.x, aimed->position.z)) PlayTaskAction(subject, "攻撃要請"_h);
+        return kFunyaTaskRunning;
+    }
+    const FUNYA_UNIT* leader = GetFunyaUnit(squad->members[0]);
+    if (leader == nullptr || !GatherAtRingPlace(context, task, subject, *leader, *squad, *self)) return kFunyaTaskRunning;
+    if (TurnTowardPoint(subject, *self, aimed->position.x, aimed->position.z)) PlayTaskAction(subject, "攻撃要請"_h);
+    return kFunyaTaskRunning;
+}
+
+// Task 23: the squad's motion. The leader orders its members into a ring round it, faces its
+// target, plays the motion and reports the order; the members, once placed, play their own
+// motion with it and stop when the leader's motion order ends.
+int32_t RunSquadMotionTask(FUNYA_CMD_CTX& context, FUNYA_TASK& task) {
+    TaskSubject subject;
+    if (!ResolveTask(context, task, subject)) return kFunyaTaskFinished;
+    FUNYA_UNIT& unit = *subject.unit;
+    CFunyaManager* manager = GetFunyaManager();
+    const uint16_t squadSlot = FunyaMemberHandle{unit.memberHandle}.Slot();
+    const FUNYA_SQUAD* squad = manager != nullptr ? manager->GetSquad(squadSlot) : nullptr;
+    const bool leads = IsLeaderUnit(unit);
+    CBattleManager* battle = GetBattleManager();
+    const int32_t actorId = GetCmdParamInt(task.params, "ACTOR"_h);
+    const BtlCharaWork* actor = battle != nullptr && actorId != 0 ? battle->GetChara(static_cast<uint32_t>(actorId)) : nullptr;
+    if (task.firstRun != 0) {
+        if (squad == nullptr || squad->slot == 0) return kFunyaTaskFinished;
+        if (leads) {
+            unit.motionOrderState = 2;
+            CommandSquadMembers(context, *squad, task, kFunyaCmdSquadMotion);
+        }
+        if (actor != nullptr) return FieldObjectOf(actor->objectHandle) != nullptr ? kFunyaTaskRunning : kFunyaTaskFinished;
+        return kFunyaTaskRunning;
+    }
+    const MapObject* self = FieldObjectOf(subject.chara->m_charaHandle);
+    if (self == nullptr || squad == nullptr) return kFunyaTaskFinished;
+    const MapObject* targetObject = ActiveBattleTargetObject(task.target);
+    const MapObject* actorObject = actor != nullptr ? FieldObjectOf(actor->objectHandle) : nullptr;
+    const auto facing = [&] {
+        if (targetObject != nullptr) {
+            return std::atan2(targetObject->position.x - self->position.x, targetObject->position.z - self->position.z);
+        }
+        return actorObject != nullptr ? actorObject->rotation.y : self->rotation.y;
+    };
+    const auto motionSet = [&](uint32_t name, uint32_t enter, uint32_t loop, uint32_t end, float loopTime) {
+        EA_ACT_EX_INFO set;
+        set.nameHash = name;
+        set.names[0] = static_cast<uint32_t>(GetCmdParamInt(task.params, enter));
+        set.names[1] = static_cast<uint32_t>(GetCmdParamInt(task.params, loop));
+        set.names[2] = static_cast<uint32_t>(GetCmdParamInt(task.params, end));
+        set.loopTime = loopTime;
+        return set;
+    };
+    if (leads) {
+        // An order cancelled before its motion started starts none.
+        if (unit.motionOrderState != 2) return kFunyaTaskFinished;
+        if (subject.charas->IsAnyActionPlaying(unit.charaHandle)) return kFunyaTaskRunning;
+        if (!TurnTowardYaw(subject, *self, facing())) return kFunyaTaskRunning;
+        const float loopTime = HasCmdParam(task.params, "LOOP_TIME"_h) ? GetCmdParamFloat(task.params, "LOOP_TIME"_h) : -1.0f;
+        const uint32_t playId = subject.charas->PlayRequestAction(
+            unit.charaHandle, motionSet(kFunyaSquadMotionSet, "MOT_ENTER"_h, "MOT_LOOP"_h, "MOT_END"_h, loopTime));
+        if (playId == 0) {
+            unit.motionOrderState = 0;
+            return kFunyaTaskFinished;
+        }
+        subject.chara->m_sidePlayId = playId;
+        subject.slot->actionHandle = playId;
+        unit.motionOrderState = 3;
+        if (GetCmdParamInt(task.params, "ORDER"_h) != 0) SetFunyaSquadMotionTime(unit.unitHandle);
+        FUNYA_REQUEST report;
+        report.subjectId = unit.unitHandle;
+        report.otherId = static_cast<uint32_t>(task.target.value);
+        report.count = task.target.kind;
+        report.kind = kFunyaOrderReportEventKind;
+        CopyCmdParam(report.params, "ORDER"_h, task.params);
+        CopyCmdParam(report.params, "CMDID"_h, task.params);
+        CopyCmdParam(report.params, "MIMIC"_h, task.params);
+        GetFunyaRequestQueue().Push(report);
+        return kFunyaTaskFinished;
+    }
+    const FUNYA_UNIT* leader = GetFunyaUnit(squad->members[0]);
+    if (leader == nullptr || leader->motionOrderState == 0) {
+        subject.charas->StopSideAction(unit.charaHandle);
+        return kFunyaTaskFinished;
+    }
+    if (subject.chara->m_sidePlayId != 0) return kFunyaTaskRunning;
+    if (!GatherAtRingPlace(context, task, subject, *leader, *squad, *self)) return kFunyaTaskRunning;
+    if (TurnTowardYaw(subject, *self, facing()) && leader->motionOrderState == 3) {
+        subject.charas->PlaySideAction(unit.charaHandle,
+                                       motionSet(kFunyaSquadMotionSet2, "MOT_ENTER2"_h, "MOT_LOOP2"_h, "MOT_END2"_h, -1.0f));
+    }
+    return kFunyaTaskRunning;
+}
+
 // Task 24: the absorb shot leaves the funya's body (mode 1), the funya vanishes into the battle
 // character (mode 2), and it waits while the battle holds it.
 int32_t RunAbsorbTask(FUNYA_CMD_CTX& context, FUNYA_TASK& task) {
@@ -1545,7 +1740,7 @@ constexpr TaskHandler kTaskHandlers[kFunyaTaskNone] = {
     nullptr,                                                                          // 1
     &RunHeldAttackTask,                                                               // 2
     &RunBattleMoveTask,                                                               // 3
-    nullptr,                                                                          // 4
+    &RunAttackRequestTask,                                                            // 4
     &RunOrderedCommandTask, &RunOrderedCommandTask,                                   // 5-6
     &RunRangedOrLeapTask,                                                             // 7
     nullptr,                                                                          // 8
@@ -1560,7 +1755,7 @@ constexpr TaskHandler kTaskHandlers[kFunyaTaskNone] = {
     &RunDisappearTask,                                                                // 20
     &RunCallTask,                                                                     // 21
     &RunClearCallTask,                                                                // 22
-    nullptr,                                                                          // 23
+    &RunSquadMotionTask,                                                              // 23
     &RunAbsorbTask,                                                                   // 24
     nullptr,                                                                          // 25
     &RunPlayActTask,                                                                  // 26

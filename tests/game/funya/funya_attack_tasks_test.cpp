@@ -252,3 +252,82 @@ TEST_F(FunyaAttackTasksTest, ASupportCommandStartsAsTheSquadsAndASkillEngagesThe
 
 }  // namespace
 }  // namespace vesk
+
+namespace vesk {
+namespace {
+
+// The squad motion: the leader orders its members, faces its target and plays its motion (or,
+// when it cannot, ends the order and so releases its members); the members gather in a ring round
+// it: entry i of K at i x 2 pi / (K - 1) from +z, 1 from the leader.
+TEST_F(FunyaAttackTasksTest, ASquadMotionGathersTheMembersInARingRoundTheLeader) {
+    ObjectOf(leader).position = varo::TVector3(50.0f, 0.0f, 50.0f);
+    ObjectOf(leader).rotation.y = 0.0f;
+    Foe().position = varo::TVector3(50.0f, 0.0f, 60.0f);
+    ObjectOf(member).position = varo::TVector3(50.0f, 0.0f, 50.5f);
+    ObjectOf(other).position = varo::TVector3(50.0f, 0.0f, 51.0f);  // its place: entry 2 of 3, at +z
+    FUNYA_CMD_PARAMS params;
+    SetKeyedSlot12(params, "MOT_ENTER"_h, static_cast<int32_t>("funya_dance_in"_h));
+    Queue(kFunyaTaskSquadMotion, leader, FoeTarget(), params);
+    RunFunyaUnitTasks(Context(), 0.0f);
+    EXPECT_EQ(GetFunyaUnit(leader)->motionOrderState, 2u);
+    RunFunyaCommands(Context(), 0.0f);
+    for (uint32_t unit : {member, other}) {
+        const FUNYA_TASK* motion = Queued(unit, kFunyaTaskSquadMotion);
+        ASSERT_NE(motion, nullptr);
+        EXPECT_EQ(GetCmdParamInt(motion->params, "IDX"_h), unit == member ? 1 : 2);
+    }
+    // The members' first calls, then their second, while the leader's order stands: entry 1 runs
+    // to its place behind the leader, entry 2 stands on its own already.
+    FUNYA_TASK_SLOT& leaderSlot = *GetFunyaTaskSlot(Context(), leader);
+    const FUNYA_TASK_SLOT saved = leaderSlot;
+    ClearTasks(leader);
+    RunFunyaUnitTasks(Context(), 0.0f);
+    Chara(member)->m_reqFlags = 0;
+    Chara(other)->m_reqFlags = 0;
+    RunFunyaUnitTasks(Context(), 0.0f);
+    EXPECT_EQ(Chara(member)->m_mode, kFunyaMoveRun);
+    EXPECT_EQ(Chara(member)->m_reqFlags & kFunyaReqIgnoreAddMove, kFunyaReqIgnoreAddMove);
+    EXPECT_NEAR(Chara(member)->m_dir[0], 0.0f, 1e-4f);
+    EXPECT_NEAR(Chara(member)->m_dir[2], -1.5f, 1e-4f);
+    EXPECT_NE(Chara(other)->m_mode, kFunyaMoveRun);
+    EXPECT_EQ(GetFunyaUnit(leader)->motionOrderState, 2u);
+
+    // The leader, facing its target, cannot start its motion (the sample act data is not
+    // loaded): its order ends, and so the members' motions on their next call.
+    leaderSlot = saved;
+    RunFunyaUnitTasks(Context(), 0.0f);
+    EXPECT_EQ(GetFunyaUnit(leader)->motionOrderState, 0u);
+    EXPECT_EQ(Queued(leader, kFunyaTaskSquadMotion), nullptr);
+    RunFunyaUnitTasks(Context(), 0.0f);
+    EXPECT_EQ(Queued(member, kFunyaTaskSquadMotion), nullptr);
+    EXPECT_EQ(Queued(other, kFunyaTaskSquadMotion), nullptr);
+}
+
+
+// An attack request on a field object is for the squad the slot states pick: its leader hands it
+// to the members and marks it for the squad status; another squad's ends at once.
+TEST_F(FunyaAttackTasksTest, AnAttackRequestIsForThePickedSquadOnly) {
+    const FUNYA_TARGET rock{foeObject, kFunyaTargetFieldObject};
+    Queue(kFunyaTaskAttackRequest, leader, rock, FUNYA_CMD_PARAMS{});
+    RunFunyaUnitTasks(Context(), 0.0f);
+    EXPECT_EQ(Queued(leader, kFunyaTaskAttackRequest), nullptr);  // no slot state picks squad 1
+    EXPECT_EQ(GetFunyaUnit(leader)->attackRequested, 0);
+    funya->GetFunyaSquadSlot(1)->stateBits = 0x16;
+    Queue(kFunyaTaskAttackRequest, leader, rock, FUNYA_CMD_PARAMS{});
+    RunFunyaUnitTasks(Context(), 0.0f);
+    EXPECT_NE(Queued(leader, kFunyaTaskAttackRequest), nullptr);
+    EXPECT_EQ(GetFunyaUnit(leader)->attackRequested, 1);
+    RunFunyaCommands(Context(), 0.0f);
+    for (uint32_t unit : {member, other}) {
+        const FUNYA_TASK* request = Queued(unit, kFunyaTaskAttackRequest);
+        ASSERT_NE(request, nullptr);
+        EXPECT_EQ(request->target, rock);
+    }
+    funya->attackBlocked = 1;  // the field's block ends them all
+    RunFunyaUnitTasks(Context(), 0.0f);
+    for (uint32_t unit : {leader, member, other}) EXPECT_EQ(Queued(unit, kFunyaTaskAttackRequest), nullptr);
+    funya->attackBlocked = 0;
+}
+
+}  // namespace
+}  // namespace vesk
