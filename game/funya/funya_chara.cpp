@@ -487,8 +487,15 @@ uint32_t CFunyaCharaManager::PlayJumpAction(uint32_t handle, const FUNYA_ACTION_
         chara.m_jumpMotion = 0;
     }
     if (request.retargetId != 0) {
-        // The running action's linked sets follow the new one.
-        if (EA_ACT_PLAYER* player = PlayerOf(chara)) RenumberEaActSerial(player, request.retargetId, playId);
+        // The action named to follow is queued with its value (a time, as the float's bits), and
+        // what it queued hangs on the new action.
+        if (EA_ACT_PLAYER* player = PlayerOf(chara)) {
+            EaActRequest follow;
+            follow.setName = request.retargetId;
+            std::memcpy(&follow.loopTime, &request.retargetValue, sizeof follow.loopTime);
+            const uint32_t queued = GetEaActInfo(player, follow);
+            if (queued != 0) RenumberEaActSerial(player, queued, playId);
+        }
     }
     return playId;
 }

@@ -20,11 +20,14 @@
 #include "game/data/battle_cmd.h"
 #include "game/data/game_data_root.h"
 #include "game/data/battle_global_param.h"
+#include "game/effect/status_eff_component.h"
 #include "game/funya/funya_manager.h"
 #include "game/funya/funya_support.h"
 #include "game/funya/funya_units.h"
+#include "game/model/model_controller.h"
 #include "game/save/game_data_container.h"
 #include "game/save/play_data.h"
+#include "game/sound/game_sound_manager.h"
 #include "game/system/run_trace.h"
 #include "game/world/field_party.h"
 #include "game/world/game_world.h"
@@ -1419,6 +1422,8 @@ constexpr uint32_t kFunyaSquadMotionSet = varo::ConstCrc32("funyaSquadMotion");
 constexpr uint32_t kFunyaSquadMotionSet2 = varo::ConstCrc32("funyaSquadMotion2");
 // The event that reports an order to the other squads.
 constexpr uint32_t kFunyaOrderReportEventKind = 15;
+// The event that reports a unit's fall.
+constexpr uint32_t kFunyaKnockOverReportEventKind = 1;
 // The engagement event a skill becomes.
 constexpr uint32_t kFunyaEngageEventKind = 10;
 // A battle command's recast time: the recast groups are not part of the command table as read,
@@ -1515,6 +1520,174 @@ int32_t RunOrderedCommandTask(FUNYA_CMD_CTX& context, FUNYA_TASK& task) {
         }
         PlayTaskAction(subject, "攻撃命令"_h);
     }
+    return kFunyaTaskFinished;
+}
+
+// ---- tasks 11, 13, 18 and 25: blows, falls, motions and being hit away ----
+
+// The horizontal direction from `from` to the object, normalised ((0, 0, 1) at no distance), and
+// whether the object faces away from `from` (the blow comes from its front).
+void BlowDirection(const MapObject& self, const varo::TVector3& from, float& dx, float& dz, bool& front) {
+    dx = self.position.x - from.x;
+    dz = self.position.z - from.z;
+    const float length = std::sqrt(dx * dx + dz * dz);
+    if (length > 0.0f) {
+        dx /= length;
+        dz /= length;
+    } else {
+        dx = 0.0f;
+        dz = 1.0f;
+    }
+    front = dx * std::sin(self.rotation.y) + dz * std::cos(self.rotation.y) >= 0.0f;
+}
+
+// A jump action flung along `velocity` from where the object stands, the get-up action queued
+// after it for `getUpTime` seconds (-1: it stays down).
+uint32_t PlayFlungAction(TaskSubject& subject, const MapObject& self, uint32_t action, const float (&velocity)[3],
+                         float getUpTime) {
+    FUNYA_ACTION_REQ request = ActionNamed(action);
+    for (uint32_t a = 0; a < 3; ++a) request.vecA[a] = velocity[a];
+    request.vecB[0] = self.position.x;
+    request.vecB[1] = self.position.y;
+    request.vecB[2] = self.position.z;
+    request.flag = 1;
+    request.retargetId = "倒れ戻り"_h;
+    std::memcpy(&request.retargetValue, &getUpTime, sizeof getUpTime);
+    return subject.charas->PlayJumpAction(subject.unit->charaHandle, request);
+}
+
+// Speeds {horizontal base, vertical factor, vertical base} of a strong blow by its power 0-6
+// (horizontal 2r + base, vertical factor x r + base).
+constexpr float kStrongBlowSpeeds[7][3] = {
+    {3.0f, 2.0f, 8.0f}, {1.0f, 2.0f, 4.0f}, {1.5f, 2.0f, 5.0f}, {2.0f, 2.5f, 6.0f},
+    {2.5f, 2.5f, 8.0f}, {2.0f, 3.0f, 9.0f}, {4.0f, 3.0f, 10.0f},
+};
+
+// Task 11: the element's damage, then the unit is flung away from the blow by its power; a
+// member left without hit points stays down.
+int32_t RunStrongBlowTask(FUNYA_CMD_CTX& context, FUNYA_TASK& task) {
+    TaskSubject subject;
+    if (!ResolveTask(context, task, subject)) return kFunyaTaskFinished;
+    FUNYA_UNIT& unit = *subject.unit;
+    const MapObject* self = FieldObjectOf(subject.chara->m_charaHandle);
+    if (self == nullptr) return kFunyaTaskFinished;
+    const int32_t damage = GetCmdParamInt(task.params, "DAMAGE"_h);
+    ApplyFunyaElementDamage(unit, static_cast<uint16_t>(std::clamp(damage, 0, 0xFFFF)),
+                            static_cast<uint8_t>(GetCmdParamInt(task.params, "ELEMENT"_h)));
+    float dx = 0.0f, dz = 0.0f;
+    bool front = true;
+    BlowDirection(*self, GetCmdParamVector(task.params, "POS"_h), dx, dz, front);
+    const uint32_t power = static_cast<uint32_t>(GetCmdParamInt(task.params, "POW"_h)) & 0xFFu;
+    float h = 6.0f, v = 1.0f;
+    if (power < 7) {
+        h = 2.0f * CommandDraw5() + kStrongBlowSpeeds[power][0];
+        v = kStrongBlowSpeeds[power][1] * CommandDraw5() + kStrongBlowSpeeds[power][2];
+    }
+    const float velocity[3] = {dx * h, v, dz * h};
+    const bool staysDown = !IsLeaderUnit(unit) && unit.wild == 0 && unit.hitPoints == 0;
+    const float getUp = staysDown ? -1.0f : 2.0f * CommandDraw5() + 1.0f;
+    PlayFlungAction(subject, *self, front ? "吹っ飛び強前"_h : "吹っ飛び強後"_h, velocity, getUp);
+    return kFunyaTaskFinished;
+}
+
+// Task 13: the unit falls over: flung lightly ("NOT_SATICTION"), by itself ("SELF"), or tripped;
+// its fall is reported.
+int32_t RunKnockOverTask(FUNYA_CMD_CTX& context, FUNYA_TASK& task) {
+    TaskSubject subject;
+    if (!ResolveTask(context, task, subject)) return kFunyaTaskFinished;
+    const MapObject* self = FieldObjectOf(subject.chara->m_charaHandle);
+    if (self == nullptr) return kFunyaTaskFinished;
+    float dx = 0.0f, dz = 0.0f;
+    bool front = true;
+    BlowDirection(*self, GetCmdParamVector(task.params, "POS"_h), dx, dz, front);
+    float getUp = 1.5f * CommandDraw5() + 1.0f;
+    uint32_t action = front ? "こけ前"_h : "こけ後"_h;
+    float velocity[3] = {2.0f * dx, 0.0f, 2.0f * dz};
+    if (GetCmdParamInt(task.params, "NOT_SATICTION"_h) != 0) {
+        action = front ? "吹っ飛び弱前"_h : "吹っ飛び弱後"_h;
+        velocity[0] = 20.0f * dx;
+        velocity[1] = 0.35f;
+        velocity[2] = 20.0f * dz;
+    } else if (GetCmdParamInt(task.params, "SELF"_h) != 0) {
+        action = "転倒"_h;
+        velocity[0] = velocity[1] = velocity[2] = 0.0f;
+        getUp = 1.0f;
+    }
+    if (PlayFlungAction(subject, *self, action, velocity, getUp) == 0) return kFunyaTaskFinished;
+    FUNYA_REQUEST report;
+    report.subjectId = subject.unit->unitHandle;
+    report.kind = kFunyaKnockOverReportEventKind;
+    GetFunyaRequestQueue().Push(report);
+    return kFunyaTaskFinished;
+}
+
+// Task 18: a motion with its sound and status visual; with "WAIT" it waits for the running one.
+int32_t RunPlayMotionTask(FUNYA_CMD_CTX& context, FUNYA_TASK& task) {
+    TaskSubject subject;
+    if (!ResolveTask(context, task, subject) || IsCharaBusy(*subject.chara)) return kFunyaTaskFinished;
+    const uint32_t handle = subject.unit->charaHandle;
+    if (GetCmdParamInt(task.params, "WAIT"_h) != 0 && subject.charas->IsAnyActionPlaying(handle)) return kFunyaTaskRunning;
+    if (const uint32_t sound = static_cast<uint32_t>(GetCmdParamInt(task.params, "SE"_h)); sound != 0) {
+        PlayGameSoundCue(GetGameSoundManager(), nullptr, sound, nullptr);
+    }
+    if (const uint32_t visual = static_cast<uint32_t>(GetCmdParamInt(task.params, "EFF"_h)); visual != 0) {
+        const MapObject* self = FieldObjectOf(subject.chara->m_charaHandle);
+        varo::CObject* model = self != nullptr ? GetModelObject(self->model) : nullptr;
+        if (CStatusEffComponent* status = FindOrAddStatusEffComponent(model, false)) status->Start(nullptr, visual, 0);
+    }
+    PlayTaskAction(subject, static_cast<uint32_t>(GetCmdParamInt(task.params, "MOT"_h)));
+    return kFunyaTaskFinished;
+}
+
+// Task 25: a unit a blow hit away is placed at the hit (a little below it) and either appears
+// there or is flung on from it as a strong blow; a dead one is only marked for removal.
+int32_t RunHitAwayTask(FUNYA_CMD_CTX& context, FUNYA_TASK& task) {
+    TaskSubject subject;
+    if (!ResolveTask(context, task, subject)) return kFunyaTaskFinished;
+    FUNYA_UNIT& unit = *subject.unit;
+    if (GetCmdParamInt(task.params, "DEAD"_h) != 0) {
+        unit.remove = 1;
+        return kFunyaTaskFinished;
+    }
+    MapObject* self = FieldObjectOf(subject.chara->m_charaHandle);
+    if (self == nullptr) return kFunyaTaskFinished;
+    varo::TVector3 at = GetCmdParamVector(task.params, "POS"_h);
+    at.y -= 0.7f;
+    const varo::TVector3 push = GetCmdParamVector(task.params, "VEC"_h);
+    FUNYA_MOVE_REQ place;
+    place.m_pos[0] = self->position.x;
+    place.m_pos[1] = self->position.y;
+    place.m_pos[2] = self->position.z;
+    place.m_yaw = self->rotation.y;
+    place.m_dir[0] = at.x;
+    place.m_dir[1] = at.y;
+    place.m_dir[2] = at.z;
+    place.m_targetYaw = self->rotation.y;
+    place.m_mode = kFunyaMoveNone;
+    place.m_reqFlags = kFunyaReqTaken | kFunyaReqSnap | kFunyaReqPlace;
+    subject.charas->SetMoveRequest(unit.charaHandle, place);
+    self->position = at;
+    self->flags0 = static_cast<uint8_t>(self->flags0 | 1u);
+    subject.chara->m_active = 1;
+    varo::TVector3 source = at;
+    if (push.x == 0.0f && push.y == 0.0f && push.z == 0.0f) {
+        const float angle = 2.0f * kFunyaTaskPi * CommandDraw5();
+        source.x += std::cos(angle);
+        source.z += std::sin(angle);
+    } else {
+        source = varo::TVector3(at.x - push.x, at.y - push.y, at.z - push.z);
+    }
+    if (GetCmdParamInt(task.params, "DISABLE_BLOW"_h) != 0) {
+        PlayTaskAction(subject, GetCmdParamInt(task.params, "BTL"_h) != 0 ? "出現2"_h : "出現"_h);
+    } else {
+        FUNYA_TASK blow = task;
+        blow.params = FUNYA_CMD_PARAMS{};
+        CopyCmdParam(blow.params, "POW"_h, task.params);
+        SetCmdParamVector(blow.params, "POS"_h, source);
+        SetKeyedSlot12(blow.params, "DISABLE_PARTICLE"_h, 1);
+        RunStrongBlowTask(context, blow);
+    }
+    subject.charas->HoldAction(unit.charaHandle);
     return kFunyaTaskFinished;
 }
 
@@ -1744,20 +1917,21 @@ constexpr TaskHandler kTaskHandlers[kFunyaTaskNone] = {
     &RunOrderedCommandTask, &RunOrderedCommandTask,                                   // 5-6
     &RunRangedOrLeapTask,                                                             // 7
     nullptr,                                                                          // 8
-    nullptr, nullptr, nullptr,                                                        // 9-11
+    nullptr, nullptr,                                                                 // 9-10
+    &RunStrongBlowTask,                                                               // 11
     &RunDeathTask,                                                                    // 12
-    nullptr,                                                                          // 13
+    &RunKnockOverTask,                                                                // 13
     &RunSurpriseTask,                                                                 // 14
     nullptr, nullptr,                                                                 // 15-16
     &RunHeightTask,                                                                   // 17
-    nullptr,                                                                          // 18
+    &RunPlayMotionTask,                                                               // 18
     &RunAppearTask,                                                                   // 19
     &RunDisappearTask,                                                                // 20
     &RunCallTask,                                                                     // 21
     &RunClearCallTask,                                                                // 22
     &RunSquadMotionTask,                                                              // 23
     &RunAbsorbTask,                                                                   // 24
-    nullptr,                                                                          // 25
+    &RunHitAwayTask,                                                                  // 25
     &RunPlayActTask,                                                                  // 26
 };
 

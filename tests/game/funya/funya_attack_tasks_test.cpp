@@ -329,5 +329,47 @@ TEST_F(FunyaAttackTasksTest, AnAttackRequestIsForThePickedSquadOnly) {
     funya->attackBlocked = 0;
 }
 
+
+// A strong blow takes its element's damage off the unit; a unit hit away is set down a little
+// below the hit, shown and active, and one hit away dead is only marked for removal.
+TEST_F(FunyaAttackTasksTest, BlowsDamageTheUnitAndAHitAwayUnitIsSetDownAtTheHit) {
+    FUNYA_UNIT& unit = *GetFunyaUnit(member);
+    unit.hitPoints = 30;
+    unit.stats[11 + 2] = 50;  // half resistant to element 2
+    FUNYA_CMD_PARAMS blow;
+    SetKeyedSlot12(blow, "DAMAGE"_h, 20);
+    SetKeyedSlot12(blow, "ELEMENT"_h, 2);
+    SetKeyedSlot12(blow, "POW"_h, 6);
+    Queue(kFunyaTaskStrongBlow, member, FUNYA_TARGET{}, blow);
+    RunFunyaUnitTasks(Context(), 0.0f);
+    EXPECT_EQ(unit.hitPoints, 20);
+    EXPECT_EQ(Queued(member, kFunyaTaskStrongBlow), nullptr);
+
+    FUNYA_CMD_PARAMS away;
+    SetCmdParamVector(away, "POS"_h, varo::TVector3(3.0f, 2.0f, -4.0f));
+    SetKeyedSlot12(away, "DISABLE_BLOW"_h, 1);
+    FUNYA_CHARA& chara = *Chara(member);
+    chara.m_active = 0;
+    chara.m_reqFlags = 0;
+    Queue(kFunyaTaskHitAway, member, FUNYA_TARGET{}, away);
+    RunFunyaUnitTasks(Context(), 0.0f);
+    const MapObject& self = ObjectOf(member);
+    EXPECT_FLOAT_EQ(self.position.x, 3.0f);
+    EXPECT_FLOAT_EQ(self.position.y, 1.3f);
+    EXPECT_FLOAT_EQ(self.position.z, -4.0f);
+    EXPECT_EQ(self.flags0 & 1u, 1u);
+    EXPECT_EQ(chara.m_active, 1);
+    EXPECT_EQ(chara.m_mode, kFunyaMoveNone);
+    EXPECT_EQ(chara.m_reqFlags, kFunyaReqTaken | kFunyaReqSnap | kFunyaReqPlace);
+    EXPECT_FLOAT_EQ(chara.m_dir[1], 1.3f);
+    EXPECT_EQ(unit.remove, 0);
+
+    FUNYA_CMD_PARAMS dead;
+    SetKeyedSlot12(dead, "DEAD"_h, 1);
+    Queue(kFunyaTaskHitAway, member, FUNYA_TARGET{}, dead);
+    RunFunyaUnitTasks(Context(), 0.0f);
+    EXPECT_EQ(unit.remove, 1);
+}
+
 }  // namespace
 }  // namespace vesk
