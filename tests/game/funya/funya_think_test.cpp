@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/foundation/hash.h"
+#include "game/data/battle_config.h"
 #include "game/funya/funya_manager.h"
 #include "game/world/map_object.h"
 #include "game/world/map_object_manager.h"
@@ -132,6 +133,46 @@ TEST_F(FunyaThinkTest, ADyingMemberIsMarkedForRemovalTwoSecondsOnAndThenDismisse
     Think();
     EXPECT_EQ(GetFunyaUnit(units[1]), nullptr);
     EXPECT_EQ(funya->GetSquad(1)->count, 2u);
+}
+
+}  // namespace
+}  // namespace vesk
+
+namespace vesk {
+namespace {
+
+// In a fight: a member joins its leader's skill blow, a leader told to use a skill uses its
+// technique's command as an order.
+TEST_F(FunyaThinkTest, AMemberJoinsTheLeadersSkillBlowAndALeaderUsesItsSkill) {
+    FUNYA_UNIT& leader = *GetFunyaUnit(units[0]);
+    leader.blows[1] = 1;
+    leader.engagedChara = 0x77;
+    GetFunyaRequestQueue().Clear();
+    Think();
+    uint32_t joins = 0;
+    FUNYA_REQUEST event;
+    while (GetFunyaRequestQueue().Pop(&event)) {
+        if (event.kind == 10 && event.otherId == 0x77 && GetCmdParamInt(event.params, "SKILL"_h) == 1) ++joins;
+    }
+    EXPECT_EQ(joins, 2u);  // both members
+    GetFunyaRequestQueue().Clear();
+    leader.blows[1] = 0;
+
+    TechnicRecord technic{};
+    technic.id = 0x51;
+    technic.secondKey = 0x9001;
+    GDSBattleTechnic* technics = TableOf<GDSBattleTechnic>(GameDataSlot::BattleTechnic);
+    Install(technics, technics->m_technics, {technic});
+    leader.skillFlag = 0x51;
+    leader.orderTarget = FUNYA_TARGET{0x77, kFunyaTargetBattleChara};
+    Think();
+    const FUNYA_CMD* skill = Listed(kFunyaCmdTechnique, units[0]);
+    ASSERT_NE(skill, nullptr);
+    EXPECT_EQ(GetCmdParamInt(skill->params, "CMDID"_h), 0x9001);
+    EXPECT_EQ(GetCmdParamInt(skill->params, "ORDER"_h), 1);
+    EXPECT_EQ(skill->target, leader.orderTarget);
+    technics->m_technics.Clear();
+    leader.skillFlag = 0;
 }
 
 }  // namespace
