@@ -115,6 +115,61 @@ void CFunyaManager::ThinkFunyaUnit(FUNYA_UNIT& unit) {
         IssueFunyaCommand(m_context, ThinkCommand(kFunyaCmdDeath, unit.unitHandle));
         return;
     }
+    // Calls: the members of a called leader come to it and leave again when the call ends; a held
+    // leader is called and keeps its battle movement; a leader called but no longer held lets go.
+    // (The held leader's way back to the party from outside its mode's area is not taken: the
+    // play data keeps no mode value to find that area by.)
+    if (unit.hitPoints > 0 || isLeader || unit.wild != 0) {
+        if (isMember) {
+            if (leader.called != 0 && unit.called == 0 && unit.present == 0 && leader.leaving == 0) {
+                FUNYA_CMD come = ThinkCommand(kFunyaCmdAppear, unit.unitHandle);
+                come.target = FUNYA_TARGET{leader.unitHandle, kFunyaTargetUnit};
+                SetKeyedSlot12(come.params, "CALL"_h, 1);
+                IssueFunyaCommand(m_context, come);
+                return;
+            }
+            if (leader.called == 0 && unit.called != 0 && unit.present != 0) {
+                FUNYA_CMD leave = ThinkCommand(kFunyaCmdDisappear, unit.unitHandle);
+                SetKeyedSlot12(leave.params, "RECALL"_h, 1);
+                SetCmdParamFloat(leave.params, "DELAY"_h, 0.5f * ThinkDraw5());
+                IssueFunyaCommand(m_context, leave);
+                return;
+            }
+        } else if (isLeader && unit.hold != 0 && unit.called == 0) {
+            IssueFunyaCommand(m_context, ThinkCommand(kFunyaCmdCall, unit.unitHandle));
+            FUNYA_TASK_REQ held;
+            InitFunyaTaskReq(held);
+            held.task = kFunyaTaskHeldAttack;
+            held.unit = unit.unitHandle;
+            IssueFunyaUnitTask(m_context, held);
+        } else if (isLeader && unit.called != 0 && unit.hold == 0) {
+            IssueFunyaCommand(m_context, ThinkCommand(kFunyaCmdClearCall, unit.unitHandle));
+        }
+    }
+    // Away: a squad sent off (its leader for its squad motion time) comes back when its leader is
+    // back or the time has run out; its members follow their leader away.
+    if (unit.leaving != 0) {
+        if ((isMember && leader.leaving == 0) || (!isMember && unit.motionTime <= 0.0f)) {
+            FUNYA_CMD back = ThinkCommand(kFunyaCmdAppear, unit.unitHandle);
+            back.target = FUNYA_TARGET{leader.unitHandle, kFunyaTargetUnit};
+            SetKeyedSlot12(back.params, "AWAY"_h, 1);
+            IssueFunyaCommand(m_context, back);
+        }
+        return;
+    }
+    if (isMember && leader.leaving != 0) {
+        FUNYA_CMD leave = ThinkCommand(kFunyaCmdDisappear, unit.unitHandle);
+        SetKeyedSlot12(leave.params, "AWAY"_h, 1);
+        SetCmdParamFloat(leave.params, "DELAY"_h, 0.5f * ThinkDraw5());
+        IssueFunyaCommand(m_context, leave);
+        return;
+    }
+    if (!isMember && unit.motionTime > 0.0f) {
+        FUNYA_CMD leave = ThinkCommand(kFunyaCmdDisappear, unit.unitHandle);
+        SetKeyedSlot12(leave.params, "AWAY"_h, 1);
+        IssueFunyaCommand(m_context, leave);
+        return;
+    }
     if (unit.present == 0) return;
 
     // A member joins its leader's skill blow on the leader's battle character.
