@@ -780,6 +780,15 @@ void FillSpawnCreateInfo(MAP_OBJECT_DESC& desc, const GENERATE_CHARA_INFO& slot,
 
 }  // namespace
 
+namespace {
+// The slot's place and facing into the record, with the request that the model takes them.
+void RequestSpawnPlace(MapObject& object, const GENERATE_CHARA_INFO& slot) {
+    object.position = varo::TVector3(slot.position[0], slot.position[1], slot.position[2]);
+    object.rotation.y = slot.position[3];
+    object.applyPosition = 1;
+}
+}  // namespace
+
 uint32_t EnemyGenerateManager::SpawnChara(uint32_t slotId) {
     GENERATE_CHARA_INFO* slot = FindChara(slotId);
     CMapObjectManager* objects = GenerateObjects();
@@ -803,8 +812,7 @@ uint32_t EnemyGenerateManager::SpawnChara(uint32_t slotId) {
     const uint32_t handle = objects->CreateMapObject(desc);
     MapObject* object = objects->FindMapObjectByHandle(handle);
     if (object == nullptr) return 0;
-    object->position = varo::TVector3(slot->position[0], slot->position[1], slot->position[2]);
-    object->rotation.y = slot->position[3];
+    RequestSpawnPlace(*object, *slot);
     // The new enemy is handed to the character builder at once. Nothing else asks for a roaming
     // enemy's model, and without one it would stay unseen and every command it chose would wait
     // for its body for ever. (The callers' own request for extra slots finds it asked already.)
@@ -830,6 +838,11 @@ uint32_t EnemyGenerateManager::SpawnChara(uint32_t slotId) {
         SetupEnemyBattleData(*battle, chara, slot->charaParamId, slot->level);  // its stats and HP
         SetupBtlCharaCollision(*battle, chara);  // its body joins the battle collision list
         enemy_data::CopyGenerateOptions(*slot, group, *work);
+    }
+    // An extra enemy is placed again once it is registered, so its body stands where its slot says
+    // whatever the registration did to the record.
+    if (slot->extra != 0) {
+        if (MapObject* placed = objects->FindMapObjectByHandle(handle)) RequestSpawnPlace(*placed, *slot);
     }
     return handle;
 }

@@ -15,6 +15,7 @@
 #include "engine/model/model_component.h"
 #include "engine/model/model_object.h"
 #include "engine/object/matrix_cache.h"
+#include "engine/object/search_list.h"
 #include "engine/physics/ray_query.h"
 #include "engine/object/component_lookup.h"
 #include "engine/object/component_type.h"
@@ -32,7 +33,10 @@
 #include "game/chara/chara_action.h"
 #include "game/data/battle_config.h"
 #include "game/data/loaded_table.h"
+#include "game/battle/btl_hit_param.h"
+#include "game/battle/hit_cmd_objs.h"
 #include "game/effect/put_ground_component.h"
+#include "game/effect/status_eff_component.h"
 #include "game/world/map_object.h"
 
 namespace vesk {
@@ -254,6 +258,10 @@ constexpr uint32_t kEruptionCmdObjs[CEnemyUruderacon::kEruptionCount] = {"cmdObj
                                                                          "cmdObjMap_00004"_h};
 constexpr uint32_t kRoarAction = "cb00200_roar"_h;
 constexpr uint8_t kRoarActionCategory = 4;
+// An eruption hits as the roar does, through the eruption effect's common hit shapes.
+constexpr uint32_t kEruptionHitSet = "cmn_hit"_h;
+// The status visual the body shows for the whole battle.
+constexpr uint32_t kBattleVisual = "x30500000_battle"_h;
 
 }  // namespace enemy_special_components_detail
 
@@ -355,7 +363,35 @@ void CEnemyUruderacon::UpdatePhase02() {
     FOOT_SAMPLE samples[kFootCount];
     for (uint32_t i = 0; i < kFootCount; ++i) SampleFoot(i, samples[i]);
     StepFeet(samples);
+    RefreshBattleVisual();
     StepEruptions(GetDeltaTime());
+}
+
+void CEnemyUruderacon::RefreshBattleVisual() {
+    CStatusEffComponent* status = FindOrAddStatusEffComponent(GetObject(), false);
+    if (status == nullptr) return;
+    uint32_t handle = CStatusEffComponent::kNoHandle;
+    status->Start(&handle, kBattleVisual, 0);
+    status->KeepAlive(handle);
+}
+
+uint32_t CEnemyUruderacon::SpawnEruptionHit(CBattleManager& battle, uint32_t point) {
+    const BtlCharaWork* chara = battle.GetChara(m_identity.battleChara);
+    varo::CObject* effect = varo::FindObjectBySearchHandle(m_eruptions[point].eruption);
+    if (chara == nullptr || effect == nullptr) return 0;
+    BtlHitParam block;
+    InitBtlHitParam(block);
+    block.shooterId = chara->inUse;
+    CalcAttackerParams(kRoarAction, chara->inUse, block);
+    BuildBtlHitParam(kRoarAction, block, block);
+    const uint32_t key = MakeCmdObjKey("cmdObjEruption%08x_%u", chara->inUse, point);
+    BTL_CMD_OBJ* object =
+        key != 0 ? SpawnCmdObjForChara(battle, key, chara->inUse, block, effect, kEruptionHitSet) : nullptr;
+    if (object == nullptr) return 0;
+    // It hits while the eruption stands and goes with the effect's object.
+    object->pulsed = 0;
+    object->active = 1;
+    return object->handle;
 }
 
 void CEnemyUruderacon::StepEruptions(float dt) {
@@ -414,6 +450,7 @@ void CEnemyUruderacon::StepEruptions(float dt) {
             // A failed play leaves everything as it is: the next frame tries again.
             PlayEffectAtPoint(point.eruption, at, 1.0f, kEruptionEffect);
             if (point.eruption == 0) continue;
+            SpawnEruptionHit(*battle, i);
             if (point.opening == 0) point.time = UruderaconRandom() * 5.0f + 2.0f;
             point.warning = 0;
             point.opening = 0;

@@ -19,6 +19,7 @@ class IRand;
 
 namespace vesk {
 
+class CBattleManager;
 struct CmdEffPosKindDef;
 struct CmdEffSclKindDef;
 
@@ -116,6 +117,13 @@ public:
     // cycles: a cooldown, a warning in its last 5 s, an eruption that keeps the point's map
     // command object disabled while it lasts, then a new cooldown of 7 to 17 s.
     void StepEruptions(float dt);
+    // The body's battle status visual started, or kept when it shows already (nothing without a
+    // status component).
+    void RefreshBattleVisual();
+    // The hit volume of point `point`'s eruption: the roar's blow with the character's attack
+    // values, on the eruption effect's common hit shapes, following the effect and going with it.
+    // Its handle, 0 when none was made (no live character or effect, no such shapes, a full list).
+    uint32_t SpawnEruptionHit(CBattleManager& battle, uint32_t point);
     bool HasRoared() const { return m_roarStarted != 0; }
     const ENEMY_COMPONENT_IDENTITY& GetIdentity() const { return m_identity; }
     const ERUPTION& GetEruption(uint32_t i) const { return m_eruptions[i < kEruptionCount ? i : 0]; }

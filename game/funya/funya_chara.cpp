@@ -487,8 +487,15 @@ uint32_t CFunyaCharaManager::PlayJumpAction(uint32_t handle, const FUNYA_ACTION_
         chara.m_jumpMotion = 0;
     }
     if (request.retargetId != 0) {
-        // The running action's linked sets follow the new one.
-        if (EA_ACT_PLAYER* player = PlayerOf(chara)) RenumberEaActSerial(player, request.retargetId, playId);
+        // The action named to follow is queued with its value (a time, as the float's bits), and
+        // what it queued hangs on the new action.
+        if (EA_ACT_PLAYER* player = PlayerOf(chara)) {
+            EaActRequest follow;
+            follow.setName = request.retargetId;
+            std::memcpy(&follow.loopTime, &request.retargetValue, sizeof follow.loopTime);
+            const uint32_t queued = GetEaActInfo(player, follow);
+            if (queued != 0) RenumberEaActSerial(player, queued, playId);
+        }
     }
     return playId;
 }
@@ -549,6 +556,31 @@ uint32_t CFunyaCharaManager::FindByJumpHit(uint32_t nameHash) const {
         if (m_chara[i].m_handle != 0 && m_jumpHit[i].nameHash == nameHash) return m_chara[i].m_handle;
     }
     return 0;
+}
+
+uint32_t CFunyaCharaManager::PlayRequestAction(uint32_t handle, const EA_ACT_EX_INFO& request) {
+    FUNYA_CHARA* chara = GetChara(handle);
+    EA_ACT_PLAYER* player = chara != nullptr ? PlayerOf(*chara) : nullptr;
+    const uint32_t playId = player != nullptr ? StartEaActMain(player, request, 1, 0) : 0;
+    if (playId != 0) chara->m_playId = playId;
+    return playId;
+}
+
+uint32_t CFunyaCharaManager::PlaySideAction(uint32_t handle, const EA_ACT_EX_INFO& request) {
+    FUNYA_CHARA* chara = GetChara(handle);
+    EA_ACT_PLAYER* player = chara != nullptr ? PlayerOf(*chara) : nullptr;
+    const uint32_t playId = player != nullptr ? StartEaActMain(player, request, 1, 0) : 0;
+    if (playId != 0) chara->m_sidePlayId = playId;
+    return playId;
+}
+
+uint32_t CFunyaCharaManager::GetActionInfo(uint32_t handle, uint32_t actionId) {
+    FUNYA_CHARA* chara = GetChara(handle);
+    EA_ACT_PLAYER* player = chara != nullptr ? PlayerOf(*chara) : nullptr;
+    if (player == nullptr) return 0;
+    EaActRequest request;
+    request.setName = actionId;
+    return GetEaActInfo(player, request);
 }
 
 bool CFunyaCharaManager::HoldAction(uint32_t handle) {

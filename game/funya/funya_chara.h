@@ -222,6 +222,13 @@ public:
     // ---- operations of the behaviour code ----
     // Starts the action; its play id (kept in m_playId), 0 when none starts.
     uint32_t PlayAction(uint32_t handle, const FUNYA_ACTION_REQ& request);
+    // Starts an action the caller describes (its phase motions and loop time) as the character's
+    // main action, taking over from the one running; its play id, 0 when none starts. The first
+    // keeps the id in m_playId, the second in m_sidePlayId.
+    uint32_t PlayRequestAction(uint32_t handle, const EA_ACT_EX_INFO& request);
+    uint32_t PlaySideAction(uint32_t handle, const EA_ACT_EX_INFO& request);
+    // Queues the act data's action `actionId` with its own values: its play id, 0 when none.
+    uint32_t GetActionInfo(uint32_t handle, uint32_t actionId);
     // PlayAction kept as the jump's action; an action that carries its own jump vector (flag
     // set, upward speed above 0) starts the jump at once.
     uint32_t PlayJumpAction(uint32_t handle, const FUNYA_ACTION_REQ& request);

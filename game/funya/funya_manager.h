@@ -253,6 +253,10 @@ public:
     // ordered squad's support effect fades out.
     void CancelFunyaOrder(float timer, bool fade);
 
+    // The field's funya-attack block: while set the funya's attack tasks end at once and their
+    // battle movement attacks nothing.
+    uint8_t attackBlocked = 0;
+
 private:
     // The frame's later steps (the funya's behaviour): stand-ins in their places for now.
     // What one unit should be asked to do next, as commands (and a squad motion cancel request).

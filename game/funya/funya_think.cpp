@@ -6,6 +6,8 @@
 
 #include "engine/foundation/hash.h"
 #include "engine/runtime/random_channels.h"
+#include "game/data/battle_config.h"
+#include "game/data/loaded_table.h"
 #include "game/funya/funya_manager.h"
 #include "game/save/access/chara_status_queries.h"
 #include "game/sound/game_sound_manager.h"
@@ -39,6 +41,10 @@ FUNYA_CMD ThinkCommand(int32_t index, uint32_t unit) {
 
 // Farther than this (in three axes) a unit vanishes and shows up again by what it follows.
 constexpr float kCatchUpDistance = 15.0f;
+// The squad slots' state bits 1, 2 and 4 that pick the squad an attack request is for.
+constexpr uint32_t kAttackRequestSlotBits = 22;
+constexpr uint16_t kSummonedSquadSlot = 5;
+constexpr uint32_t kEngageEventKind = 10;
 constexpr float kFallenOutDepth = -1000.0f;
 
 }  // namespace funya_think_detail
@@ -109,8 +115,73 @@ void CFunyaManager::ThinkFunyaUnit(FUNYA_UNIT& unit) {
         IssueFunyaCommand(m_context, ThinkCommand(kFunyaCmdDeath, unit.unitHandle));
         return;
     }
+    // Calls: the members of a called leader come to it and leave again when the call ends; a held
+    // leader is called and keeps its battle movement; a leader called but no longer held lets go.
+    // (The held leader's way back to the party from outside its mode's area is not taken: the
+    // play data keeps no mode value to find that area by.)
+    if (unit.hitPoints > 0 || isLeader || unit.wild != 0) {
+        if (isMember) {
+            if (leader.called != 0 && unit.called == 0 && unit.present == 0 && leader.leaving == 0) {
+                FUNYA_CMD come = ThinkCommand(kFunyaCmdAppear, unit.unitHandle);
+                come.target = FUNYA_TARGET{leader.unitHandle, kFunyaTargetUnit};
+                SetKeyedSlot12(come.params, "CALL"_h, 1);
+                IssueFunyaCommand(m_context, come);
+                return;
+            }
+            if (leader.called == 0 && unit.called != 0 && unit.present != 0) {
+                FUNYA_CMD leave = ThinkCommand(kFunyaCmdDisappear, unit.unitHandle);
+                SetKeyedSlot12(leave.params, "RECALL"_h, 1);
+                SetCmdParamFloat(leave.params, "DELAY"_h, 0.5f * ThinkDraw5());
+                IssueFunyaCommand(m_context, leave);
+                return;
+            }
+        } else if (isLeader && unit.hold != 0 && unit.called == 0) {
+            IssueFunyaCommand(m_context, ThinkCommand(kFunyaCmdCall, unit.unitHandle));
+            FUNYA_TASK_REQ held;
+            InitFunyaTaskReq(held);
+            held.task = kFunyaTaskHeldAttack;
+            held.unit = unit.unitHandle;
+            IssueFunyaUnitTask(m_context, held);
+        } else if (isLeader && unit.called != 0 && unit.hold == 0) {
+            IssueFunyaCommand(m_context, ThinkCommand(kFunyaCmdClearCall, unit.unitHandle));
+        }
+    }
+    // Away: a squad sent off (its leader for its squad motion time) comes back when its leader is
+    // back or the time has run out; its members follow their leader away.
+    if (unit.leaving != 0) {
+        if ((isMember && leader.leaving == 0) || (!isMember && unit.motionTime <= 0.0f)) {
+            FUNYA_CMD back = ThinkCommand(kFunyaCmdAppear, unit.unitHandle);
+            back.target = FUNYA_TARGET{leader.unitHandle, kFunyaTargetUnit};
+            SetKeyedSlot12(back.params, "AWAY"_h, 1);
+            IssueFunyaCommand(m_context, back);
+        }
+        return;
+    }
+    if (isMember && leader.leaving != 0) {
+        FUNYA_CMD leave = ThinkCommand(kFunyaCmdDisappear, unit.unitHandle);
+        SetKeyedSlot12(leave.params, "AWAY"_h, 1);
+        SetCmdParamFloat(leave.params, "DELAY"_h, 0.5f * ThinkDraw5());
+        IssueFunyaCommand(m_context, leave);
+        return;
+    }
+    if (!isMember && unit.motionTime > 0.0f) {
+        FUNYA_CMD leave = ThinkCommand(kFunyaCmdDisappear, unit.unitHandle);
+        SetKeyedSlot12(leave.params, "AWAY"_h, 1);
+        IssueFunyaCommand(m_context, leave);
+        return;
+    }
     if (unit.present == 0) return;
 
+    // A member joins its leader's skill blow on the leader's battle character.
+    if (isMember && unit.leaving == 0 && leader.blows[1] != 0 && unit.blows[1] == 0) {
+        FUNYA_REQUEST join;
+        join.subjectId = unit.unitHandle;
+        join.otherId = leader.engagedChara;
+        join.count = kFunyaTargetBattleChara;
+        join.kind = kEngageEventKind;
+        SetKeyedSlot12(join.params, "SKILL"_h, 1);
+        GetFunyaRequestQueue().Push(join);
+    }
     // Engaged: it goes for the battle character as soon as it is free.
     if (unit.battleMode == 1 && (!m_chara.IsAnyActionPlaying(unit.charaHandle) || unit.battleCounter != 0)) {
         FUNYA_CMD absorb = ThinkCommand(kFunyaCmdAbsorb, unit.unitHandle);
@@ -139,6 +210,36 @@ void CFunyaManager::ThinkFunyaUnit(FUNYA_UNIT& unit) {
         answer.target = leader.orderTarget;
         SetKeyedSlot12(answer.params, "ORDER"_h, static_cast<int32_t>(leader.orderedCmdId));
         IssueFunyaCommand(m_context, answer);
+        return;
+    }
+    // A leader told to use a skill uses its technique's command on the order's target.
+    if (isLeader && unit.skillFlag != 0) {
+        const GDSBattleTechnic* technics = LoadedGameTable<GDSBattleTechnic>(GameDataSlot::BattleTechnic);
+        const TechnicRecord* technic = technics != nullptr ? technics->FindBattleTechnicRecord(unit.skillFlag) : nullptr;
+        if (technic != nullptr) {
+            FUNYA_CMD skill = ThinkCommand(kFunyaCmdTechnique, unit.unitHandle);
+            skill.target = unit.orderTarget;
+            if (unit.triggerTarget.kind == kFunyaTargetBattleChara) {
+                SetKeyedSlot12(skill.params, "CMD_TRG"_h, static_cast<int32_t>(unit.triggerTarget.value));
+            }
+            SetKeyedSlot12(skill.params, "CMDID"_h, static_cast<int32_t>(technic->secondKey));
+            SetKeyedSlot12(skill.params, "ORDER"_h, 1);
+            // The summoned squad answers as one: each of its units counts as ordered.
+            if (slot == kSummonedSquadSlot) {
+                for (uint32_t i = 0; i < kFunyaUnitCount; ++i) {
+                    FUNYA_UNIT& each = *GetFunyaUnitRecord(i);
+                    if (each.unitHandle != 0 && FunyaMemberHandle{each.memberHandle}.Slot() == kSummonedSquadSlot) each.ordered = 1;
+                }
+            }
+            IssueFunyaCommand(m_context, skill);
+            return;
+        }
+    }
+    // The squad the squad slots' state picks asks for its slot's target together.
+    if (isLeader && PickFunyaSquadSlotByBits(kAttackRequestSlotBits) == slot) {
+        FUNYA_CMD request = ThinkCommand(kFunyaCmdAttackRequest, unit.unitHandle);
+        request.target = m_slots[slot - 1].target;
+        IssueFunyaCommand(m_context, request);
         return;
     }
     // A wall ahead: it jumps up. The idle tick: it falls over by itself now and then.

@@ -21,6 +21,11 @@
 #include "game/data/game_data_slots.h"
 #include "game/battle/enemy_special_components.h"
 #include "game/chara/chara_action.h"
+#include "game/collision/col_collection.h"
+#include "game/data/battle_cmd.h"
+#include "game/data/effect_define_config.h"
+#include "game/data/effect_status_config.h"
+#include "game/effect/status_eff_component.h"
 #include "tests/game/field/field_world_fixture.h"
 
 namespace vesk {
@@ -37,12 +42,26 @@ public:
         plays.push_back(request.effectId);
         varo::CObject* object = varo::CreateObjectInArea<varo::CObject>(7, "eruption_fx", nullptr, 0);
         if (object == nullptr) return nullptr;
+        if (request.effectId == "x3050000031"_h && !AddCommonHitShape(object)) return nullptr;
         return dynamic_cast<varo::CEffectObjComponent*>(varo::CreateRegisteredObject(object, 7, "CEffectObjComponent"_h));
     }
     varo::CEffectObjComponent* GetEffectComponent(uint32_t handle) override {
         varo::CObject* object = varo::FindObjectBySearchHandle(handle);
         return object != nullptr ? dynamic_cast<varo::CEffectObjComponent*>(object->FindProperty("CEffectObjComponent"_h))
                                  : nullptr;
+    }
+    // The eruption's common hit set: one sphere.
+    static bool AddCommonHitShape(varo::CObject* object) {
+        auto* collection = dynamic_cast<CColCollection*>(varo::CreateRegisteredObject(object, 7, "CColCollection"_h));
+        if (collection == nullptr) return false;
+        COL_PART_INFO& part = collection->m_ColPartInfo[0];
+        part.partNameCrc = varo::hash32("blast"_h);
+        part.shapeType = kColSphere;
+        part.params[0] = 2.0f;
+        collection->m_aColGroup[0].groupNameCrc = varo::hash32("cmn_hit"_h);
+        collection->m_aColGroup[0].partNameCrc[0] = {varo::hash32("blast"_h), 0};
+        collection->SetUp();
+        return true;
     }
     static void Lapse(uint32_t handle) {
         if (varo::CObject* object = varo::FindObjectBySearchHandle(handle)) varo::CObject::Delete(object);
@@ -83,14 +102,32 @@ protected:
             cmdObj->active = 1;
         }
         this->bossObject = bossObject;
+        // The roar's blow, which the eruptions deal.
+        roar.cmdId = static_cast<int32_t>("cb00200_roar"_h);
+        GDSBattleCmd& table = *root.Root().GetTable<GDSBattleCmd>(GameDataSlot::BattleCmd);
+        table.m_commands.Init(&roar, 1);
+        table.m_commands.AttachBlock(&roarIndex, 1);
+        table.m_commands.SortIndexBlock();
+        table.MarkLoaded(nullptr, 0);
     }
     void TearDown() override {
+        root.Unload(GameDataSlot::BattleCmd);
         Object(bossObject).components.action = nullptr;
         CEnemyUruderacon::SetRandom(previousRandom);
         SetBattleManager(previousBattle);
         FieldWorldFixture::TearDown();
     }
     uint8_t CmdObjActive(uint32_t key) { return battle->m_cmdObjList.FindBtlCmdObj(key)->active; }
+    // The eruption hit volumes standing now.
+    std::vector<const BTL_CMD_OBJ*> EruptionHits() {
+        std::vector<const BTL_CMD_OBJ*> out;
+        for (BTL_CMD_OBJ* o = battle->m_cmdObjList.First(); o != nullptr; o = battle->m_cmdObjList.Next(o)) {
+            if (o->cmdId == "cb00200_roar"_h && o->deleted == 0) out.push_back(o);
+        }
+        return out;
+    }
+    BtlCmdRecord roar{};
+    uint16_t roarIndex = 0;
 
     EruptionEffects effects;
     EruptionRandom random;
@@ -118,6 +155,14 @@ TEST_F(EnemyEruptionsTest, TheRoarOpensThePointsAndEachEruptionDisablesItsComman
     boss->StepEruptions(0.1f);  // all three erupt at once, without warning
     ASSERT_EQ(effects.plays.size(), 3u);
     for (uint32_t effect : effects.plays) EXPECT_EQ(effect, "x3050000031"_h);
+    // Each eruption hits as the boss's roar, from its effect, while it stands.
+    ASSERT_EQ(EruptionHits().size(), 3u);
+    for (const BTL_CMD_OBJ* hit : EruptionHits()) {
+        EXPECT_EQ(hit->owner, chara);
+        EXPECT_EQ(hit->active, 1);
+        EXPECT_EQ(hit->colSetId, "cmn_hit"_h);
+    }
+    EXPECT_EQ(EruptionHits()[0]->model, boss->GetEruption(0).eruption);
     EXPECT_FLOAT_EQ(boss->GetEruption(0).time, 2.5f);  // the roar's time is kept
     boss->StepEruptions(0.5f);
     EXPECT_FLOAT_EQ(boss->GetEruption(0).time, 2.0f);
@@ -129,6 +174,9 @@ TEST_F(EnemyEruptionsTest, TheRoarOpensThePointsAndEachEruptionDisablesItsComman
     boss->StepEruptions(0.1f);
     EXPECT_EQ(boss->GetEruption(0).eruption, 0u);
     EXPECT_FLOAT_EQ(boss->GetEruption(0).cooldown, 12.0f);
+    UpdateAllCmdObjHitWindows(*battle);  // its hit volume goes with the effect
+    UpdateCmdObjs(*battle, 0.1f);
+    EXPECT_EQ(EruptionHits().size(), 2u);
     boss->StepEruptions(1.0f);
     EXPECT_EQ(CmdObjActive("cmdObjMap_00001"_h), 1);
     EXPECT_EQ(CmdObjActive("cmdObjMap_00002"_h), 0);  // still erupting
@@ -146,6 +194,40 @@ TEST_F(EnemyEruptionsTest, TheRoarOpensThePointsAndEachEruptionDisablesItsComman
     const float time = boss->GetEruption(0).time;
     boss->StepEruptions(1.0f);
     EXPECT_FLOAT_EQ(boss->GetEruption(0).time, time);
+}
+
+// The body's battle visual starts with its first frame and is kept on each later one.
+TEST_F(EnemyEruptionsTest, TheBodyKeepsItsBattleVisualEachFrame) {
+    boss->RefreshBattleVisual();  // no status component: nothing
+    CStatusEffComponent* status = FindOrAddStatusEffComponent(boss->GetObject(), true);
+    ASSERT_NE(status, nullptr);
+    GDSEffectStatusConfig* table = root.Root().GetTable<GDSEffectStatusConfig>(GameDataSlot::EffectStatusConfig);
+    EffStatusRecord visual{};
+    visual.name = "x30500000_battle";
+    visual.nameHash = "x30500000_battle"_h;
+    for (int32_t& track : visual.values2to6) track = 1;
+    visual.value7 = 1.0f;
+    table->m_statuses.Init(&visual, 1);
+    table->MarkLoaded(nullptr, 0);
+    EffectColorAnimRecord track{};
+    track.id = 1;
+    track.curve.inPlace = 1;
+    track.curve.count = 1;
+    GDSEffectConfig* tracks = root.Root().GetTable<GDSEffectConfig>(GameDataSlot::EffectConfig);
+    tracks->m_colorAnims.Init(&track, 1);
+    tracks->MarkLoaded(nullptr, 0);
+    boss->RefreshBattleVisual();
+    const uint32_t handle = status->Start(nullptr, "x30500000_battle"_h, 0);
+    STATUS_EFF_PARAM* entry = status->GetParam(handle);
+    ASSERT_NE(entry, nullptr);
+    entry->holdTime = 3.0f;
+    entry->keepFlag = 0;
+    boss->RefreshBattleVisual();  // the same entry, kept
+    EXPECT_EQ(status->Start(nullptr, "x30500000_battle"_h, 0), handle);
+    EXPECT_EQ(entry->keepFlag, 1);
+    EXPECT_FLOAT_EQ(entry->holdTime, 0.0f);
+    root.Unload(GameDataSlot::EffectStatusConfig);
+    root.Unload(GameDataSlot::EffectConfig);
 }
 
 // The drum boss: the seven played fires' position kinds stand at its object.

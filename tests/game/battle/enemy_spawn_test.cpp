@@ -58,6 +58,9 @@ protected:
         slot->charaBaseId = model;
         slot->extra = extra;
         slot->spawnBytes[0] = spawnByte;
+        slot->position[0] = 4.0f;
+        slot->position[2] = -2.0f;
+        slot->position[3] = 0.5f;
         return world->GetMapObjects().FindMapObjectByHandle(generator.SpawnChara(slotId));
     }
 
@@ -94,6 +97,11 @@ TEST_F(EnemySpawnTest, CreateValuesFollowMovementBodyAndSlot) {
         EXPECT_EQ(object->flags1, c.flags1) << c.model;
         EXPECT_EQ(object->createByte, c.byte3) << c.model;
         EXPECT_FLOAT_EQ(object->createValues[1], 1.0f);
+        // Placed at its slot's point and facing, with the request that the model takes them.
+        EXPECT_EQ(object->applyPosition, 1) << c.model;
+        EXPECT_FLOAT_EQ(object->position.x, 4.0f);
+        EXPECT_FLOAT_EQ(object->position.z, -2.0f);
+        EXPECT_FLOAT_EQ(object->rotation.y, 0.5f);
     }
     const MapObject* symbol = Spawn(30, 2, 700);
     ASSERT_NE(symbol, nullptr);

@@ -70,7 +70,8 @@ TEST_F(FunyaManagerTest, HoldStopsAndHidesEveryUnit) {
 
 // The squads' status step of the frame runs every squad unit's timers down and alternates each
 // present leader's support blink: set for its blink interval, clear for one second. A leaving unit
-// runs down only its squad motion time; the blink and refresh wait while a unit is not present.
+// runs down only its squad motion time (and comes back when it has run out); the blink and refresh
+// wait while a unit is not present.
 TEST_F(FunyaManagerTest, TheFrameRunsTheUnitsTimersDownAndBlinksEachPresentLeader) {
     MakeSquads();
     FUNYA_UNIT& leader = *GetFunyaUnit(LeaderOf(first));
@@ -109,8 +110,11 @@ TEST_F(FunyaManagerTest, TheFrameRunsTheUnitsTimersDownAndBlinksEachPresentLeade
     EXPECT_FLOAT_EQ(follower.refreshCooldown, 1.0f);  // not present
     EXPECT_FLOAT_EQ(follower.blinkTimer, 1.0f);
     EXPECT_LE(away.motionTime, 0.0f);
-    EXPECT_FLOAT_EQ(away.supportCooldown, 1.0f);  // leaving: only the motion time runs
-    EXPECT_FLOAT_EQ(away.blinkTimer, 1.0f);
+    // Leaving, only its motion time ran; once that ran out the think step brought it back, and its
+    // other timers have run since then only.
+    EXPECT_EQ(away.leaving, 0);
+    EXPECT_LT(away.supportCooldown, 1.0f);
+    EXPECT_GT(away.supportCooldown, 1.0f - (frames - 29) * dt);
 }
 
 // An order runs its time in the squads' status step; once past its duration it ends, and the

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/foundation/hash.h"
+#include "game/data/battle_config.h"
 #include "game/funya/funya_manager.h"
 #include "game/world/map_object.h"
 #include "game/world/map_object_manager.h"
@@ -132,6 +133,93 @@ TEST_F(FunyaThinkTest, ADyingMemberIsMarkedForRemovalTwoSecondsOnAndThenDismisse
     Think();
     EXPECT_EQ(GetFunyaUnit(units[1]), nullptr);
     EXPECT_EQ(funya->GetSquad(1)->count, 2u);
+}
+
+}  // namespace
+}  // namespace vesk
+
+namespace vesk {
+namespace {
+
+// In a fight: a member joins its leader's skill blow, a leader told to use a skill uses its
+// technique's command as an order.
+TEST_F(FunyaThinkTest, AMemberJoinsTheLeadersSkillBlowAndALeaderUsesItsSkill) {
+    FUNYA_UNIT& leader = *GetFunyaUnit(units[0]);
+    leader.blows[1] = 1;
+    leader.engagedChara = 0x77;
+    GetFunyaRequestQueue().Clear();
+    Think();
+    uint32_t joins = 0;
+    FUNYA_REQUEST event;
+    while (GetFunyaRequestQueue().Pop(&event)) {
+        if (event.kind == 10 && event.otherId == 0x77 && GetCmdParamInt(event.params, "SKILL"_h) == 1) ++joins;
+    }
+    EXPECT_EQ(joins, 2u);  // both members
+    GetFunyaRequestQueue().Clear();
+    leader.blows[1] = 0;
+
+    TechnicRecord technic{};
+    technic.id = 0x51;
+    technic.secondKey = 0x9001;
+    GDSBattleTechnic* technics = TableOf<GDSBattleTechnic>(GameDataSlot::BattleTechnic);
+    Install(technics, technics->m_technics, {technic});
+    leader.skillFlag = 0x51;
+    leader.orderTarget = FUNYA_TARGET{0x77, kFunyaTargetBattleChara};
+    Think();
+    const FUNYA_CMD* skill = Listed(kFunyaCmdTechnique, units[0]);
+    ASSERT_NE(skill, nullptr);
+    EXPECT_EQ(GetCmdParamInt(skill->params, "CMDID"_h), 0x9001);
+    EXPECT_EQ(GetCmdParamInt(skill->params, "ORDER"_h), 1);
+    EXPECT_EQ(skill->target, leader.orderTarget);
+    technics->m_technics.Clear();
+    leader.skillFlag = 0;
+}
+
+
+// Calls and errands: a held leader is called and keeps its battle movement, a called leader's
+// absent members come to it; a leader with a squad motion time goes away with its members and
+// comes back once the time has run out.
+TEST_F(FunyaThinkTest, AHeldLeaderIsCalledAndASquadSentAwayComesBackWhenItsTimeIsUp) {
+    FUNYA_UNIT& leader = *GetFunyaUnit(units[0]);
+    FUNYA_UNIT& member = *GetFunyaUnit(units[1]);
+    leader.hold = 1;
+    member.present = 0;
+    Think();
+    EXPECT_NE(Listed(kFunyaCmdCall, units[0]), nullptr);
+    EXPECT_TRUE(HasFunyaTask(funya->GetCommandContext(), units[0], kFunyaTaskHeldAttack));
+    EXPECT_EQ(Listed(kFunyaCmdAppear, units[1]), nullptr);  // the leader is not called yet
+    leader.called = 1;
+    Think();
+    const FUNYA_CMD* come = Listed(kFunyaCmdAppear, units[1]);
+    ASSERT_NE(come, nullptr);
+    EXPECT_EQ(GetCmdParamInt(come->params, "CALL"_h), 1);
+    EXPECT_EQ(come->target, (FUNYA_TARGET{units[0], kFunyaTargetUnit}));
+    leader.hold = 0;
+    Think();
+    EXPECT_NE(Listed(kFunyaCmdClearCall, units[0]), nullptr);  // no longer held: the call ends
+    leader.called = 0;
+    member.present = 1;
+
+    leader.motionTime = 2.0f;
+    Think();
+    const FUNYA_CMD* leave = Listed(kFunyaCmdDisappear, units[0]);
+    ASSERT_NE(leave, nullptr);
+    EXPECT_EQ(GetCmdParamInt(leave->params, "AWAY"_h), 1);
+    leader.leaving = 1;
+    Think();
+    EXPECT_EQ(Listed(kFunyaCmdDisappear, units[0]), nullptr);  // away while its time runs
+    ASSERT_NE(Listed(kFunyaCmdDisappear, units[1]), nullptr);   // its members follow it away
+    EXPECT_EQ(GetCmdParamInt(Listed(kFunyaCmdDisappear, units[1])->params, "AWAY"_h), 1);
+    leader.motionTime = 0.0f;
+    member.leaving = 1;
+    Think();
+    const FUNYA_CMD* back = Listed(kFunyaCmdAppear, units[0]);
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(GetCmdParamInt(back->params, "AWAY"_h), 1);
+    EXPECT_EQ(Listed(kFunyaCmdAppear, units[1]), nullptr);  // a member comes back after its leader
+    leader.leaving = 0;
+    Think();
+    EXPECT_NE(Listed(kFunyaCmdAppear, units[1]), nullptr);
 }
 
 }  // namespace

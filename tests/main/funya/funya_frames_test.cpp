@@ -101,7 +101,8 @@ TEST_F(FunyaFrames, APlacedSquadStandsOnAFunyaMapWithItsGameCharactersAndLeavesW
     ASSERT_TRUE(funya->GetRequests().Push(vesk::kFunyaRequestSquadOrder, leader, order));
     Frames(1);
     EXPECT_EQ(funya->GetRequests().GetCount(), 0u);
-    EXPECT_EQ(vesk::GetFunyaUnit(leader)->motionOrderState, 1u);
+    // The squad motion's task took the order up at once and sent the members to their places.
+    EXPECT_EQ(vesk::GetFunyaUnit(leader)->motionOrderState, 2u);
     EXPECT_EQ(vesk::GetFunyaUnit(leader)->motionOrderId, 7u);
     EXPECT_EQ(funya->GetSquadOrder(1)->order, 2);
     EXPECT_EQ(funya->GetSquadOrder(1)->first.value, 0x31u);
@@ -112,6 +113,9 @@ TEST_F(FunyaFrames, APlacedSquadStandsOnAFunyaMapWithItsGameCharactersAndLeavesW
     Frames(1);
     EXPECT_EQ(vesk::GetFunyaUnit(leader)->motionOrderState, 0u);
     EXPECT_EQ(funya->GetSquadOrder(1)->order, 0);
+    EXPECT_FALSE(vesk::HasFunyaTask(funya->GetCommandContext(), leader, vesk::kFunyaTaskSquadMotion));
+    Frames(1);  // the members let go of the cancelled motion
+    EXPECT_FALSE(vesk::HasFunyaTask(funya->GetCommandContext(), record.members[1], vesk::kFunyaTaskSquadMotion));
 
     // A command issued between frames becomes the unit's task in the next step: a follower
     // asked to hop up starts its jump.
