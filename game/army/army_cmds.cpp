@@ -9,6 +9,7 @@
 #include "engine/runtime/random_channels.h"
 #include "game/army/army_battle_manager.h"
 #include "game/army/army_charas.h"
+#include "game/army/army_cmd_effects.h"
 #include "game/army/army_cmd_objs.h"
 #include "game/army/army_groups.h"
 #include "game/army/army_mission_groups.h"
@@ -90,6 +91,14 @@ EA_ACT_PLAYER* SoldierPlayer(CArmyBattleData& data, uint32_t soldier) {
     return chara != nullptr ? data.charaActions.FindPlayer(chara->actionPlayer) : nullptr;
 }
 
+// The action player of a command's source: a soldier's army character's, a gimmick's own.
+EA_ACT_PLAYER* SourcePlayer(CArmyBattleData& data, const ARMY_CMD_ACTOR_REF& source) {
+    if (source.kind == kArmyActorSoldier) return SoldierPlayer(data, source.handle);
+    if (source.kind != kArmyActorGimmick) return nullptr;
+    const ARMY_BTL_GIMMICK* g = GetArmyGimmick(data.gimmicks, source.handle);
+    return g != nullptr ? data.gimmicks.actions.FindPlayer(g->actPlayer) : nullptr;
+}
+
 bool IsZero(const varo::TVector3& v) { return v.x == 0.0f && v.y == 0.0f && v.z == 0.0f; }
 
 // `v` turned about Y by `yaw`.
@@ -139,9 +148,12 @@ ARMY_BTL_UNIT* SourceUnit(CArmyBattleData& data, const ARMY_BTL_CMD& cmd) {
     return soldier != nullptr ? GetArmyUnit(data, soldier->unit) : nullptr;
 }
 
-// Whether the source still acts: a soldier with its army character; a gimmick source has no
-// record in this table and counts as gone.
+// Whether the source still acts: a soldier with its army character, a gimmick that stands.
 bool ArmyCmdSourceStands(CArmyBattleData& data, const ARMY_BTL_CMD& cmd) {
+    if (cmd.source.kind == kArmyActorGimmick) {
+        const ARMY_BTL_GIMMICK* g = GetArmyGimmick(data.gimmicks, cmd.source.handle);
+        return g != nullptr && g->destroyed == 0;
+    }
     if (cmd.source.kind != kArmyActorSoldier) return false;
     const ARMY_BTL_CHARA* chara = SoldierChara(data, cmd.source.handle);
     return chara != nullptr && chara->handle != 0;
@@ -176,7 +188,7 @@ void SpawnChildrenOnce(CArmyBattleData& data, ARMY_BTL_CMD& cmd, uint8_t phase, 
 }
 
 uint32_t PlayCmdAction(CArmyBattleData& data, const ARMY_BTL_CMD& cmd, uint32_t action, float time) {
-    EA_ACT_PLAYER* player = SoldierPlayer(data, cmd.source.handle);
+    EA_ACT_PLAYER* player = SourcePlayer(data, cmd.source);
     if (player == nullptr || action == 0) return 0;
     EaActRequest request;
     request.setName = action;
@@ -186,7 +198,7 @@ uint32_t PlayCmdAction(CArmyBattleData& data, const ARMY_BTL_CMD& cmd, uint32_t 
 }
 
 bool IsCmdActionPlaying(CArmyBattleData& data, const ARMY_BTL_CMD& cmd) {
-    const EA_ACT_PLAYER* player = SoldierPlayer(data, cmd.source.handle);
+    const EA_ACT_PLAYER* player = SourcePlayer(data, cmd.source);
     return player != nullptr && cmd.actionInstance != 0 && IsEaActPlaying(player, cmd.actionInstance);
 }
 
@@ -196,9 +208,11 @@ void EnterPrepare(CArmyBattleData& data, ARMY_BTL_CMD& cmd, int32_t* child) {
         cmd.prepareTimer = ArmyCmdDef::PrepareTime(def);
     } else {
         cmd.actionInstance = PlayCmdAction(data, cmd, ArmyCmdDef::PrepareAction(def), ArmyCmdDef::PrepareTime(def));
+        // A gimmick whose action did not start prepares for the record's time instead.
+        if (cmd.actionInstance == 0 && cmd.source.kind == kArmyActorGimmick) cmd.prepareTimer = ArmyCmdDef::PrepareTime(def);
         if (ArmyCmdDef::ExecAction(def) != 0) {
             // Queued to follow the prepare action on the same player.
-            if (EA_ACT_PLAYER* player = SoldierPlayer(data, cmd.source.handle)) {
+            if (EA_ACT_PLAYER* player = SourcePlayer(data, cmd.source)) {
                 EaActRequest request;
                 request.setName = ArmyCmdDef::ExecAction(def);
                 request.loopTime = ArmyCmdDef::ExecTime(def) > 0.0f ? ArmyCmdDef::ExecTime(def) : -1.0f;
@@ -335,6 +349,10 @@ uint32_t CreateArmyCmd(CArmyBattleData& data, uint32_t* outHandle, const ARMY_CM
     cmd->source = info.source;
     cmd->target = info.target;
     if (cmd->source.objHandle == 0) cmd->source.objHandle = GetArmyActorObject(data, cmd->source);
+    if (cmd->source.objHandle == 0 && cmd->source.kind == kArmyActorGimmick) {
+        const ARMY_BTL_GIMMICK* g = GetArmyGimmick(data.gimmicks, cmd->source.handle);
+        cmd->source.objHandle = g != nullptr ? g->mapObject : 0;
+    }
     // A heal without a target takes one of the player's units.
     if (cmd->target.kind == kArmyActorNone &&
         (ArmyCmdDef::TargetRule(*def) == 5 || ArmyCmdDef::HitKind(*def) == 4)) {
@@ -385,6 +403,7 @@ void UpdateArmyCmds(CArmyBattleData& data, float dt) {
                 if (entered == kArmyCmdExecute) EnterExecute(data, cmd, &child);
                 cmd.execDelay = std::max(cmd.execDelay - dt, 0.0f);
                 if (cmd.execDelay <= 0.0f) {
+                    ExecArmyCmdEffects(data, cmd);
                     // It fires: what hits is a command object of the command's place.
                     if (ArmyCmdDef::HitSide(*cmd.def) != 0) {
                         ARMY_CMD_OBJ_CREATE_INFO info;
@@ -405,7 +424,7 @@ void UpdateArmyCmds(CArmyBattleData& data, float dt) {
                 // An execute action that took over after a prepare cut short, queued without an
                 // execute time, loops with no end of its own: the command asks for its end rather
                 // than wait for ever (and keep its soldier from acting again).
-                if (IsEaActLoopOpen(SoldierPlayer(data, cmd.source.handle), cmd.actionInstance)) {
+                if (IsEaActLoopOpen(SourcePlayer(data, cmd.source), cmd.actionInstance)) {
                     if (const ARMY_BTL_SOLDIER* soldier = GetArmySoldier(data, cmd.source.handle))
                         CancelArmyCharaAction(data, soldier->chara);
                 }
@@ -457,6 +476,10 @@ void CancelArmyCmd(ArmyCmdPool& pool, uint32_t handle) {
 
 bool FireArmyCmdTriggers(CArmyBattleData& data, const ARMY_BTL_CMD& cmd, uint8_t phase) {
     CScnGameWorld* world = GetScnGameWorld();
+    if (world != nullptr && phase <= kArmyCmdPhaseEnd && cmd.source.kind == kArmyActorGimmick) {
+        const ARMY_BTL_GIMMICK* g = GetArmyGimmick(data.gimmicks, cmd.source.handle);
+        return g != nullptr && g->id != 0 && QueueTriggerCommand(*world, kArmyTriggerGroupCmd[phase], g->id, cmd.cmdId);
+    }
     const ARMY_BTL_UNIT* unit = SourceUnit(data, cmd);
     if (world == nullptr || unit == nullptr || phase > kArmyCmdPhaseEnd) return false;
     bool taken = false;

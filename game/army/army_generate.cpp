@@ -282,6 +282,7 @@ bool AddArmyGenerate(CArmyBattleData& data, const ARMY_GENERATE_ADD& add) {
         entry->directYaw = add.yaw;
         entry->directWord0 = add.words[0];
         entry->directWord1 = add.words[1];
+        entry->ownerUnit = add.ownerUnit;
     }
     RefreshArmyGenerateSummary(data);
     return true;

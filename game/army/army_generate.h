@@ -41,6 +41,7 @@ struct ARMY_GENERATE_ADD {
     float yaw = 0.0f;
     // A direct request's first word names the AI configuration of its troop.
     uint32_t words[2] = {};
+    uint32_t ownerUnit = 0;  // the unit that summons it (kept on the entry)
 };
 // True when an entry was added: a row's entry starts at once (mode 0), waits for a start (mode
 // 2) or runs its spawner's timer; a direct request needs both its unit id and its id. False when

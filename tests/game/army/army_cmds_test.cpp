@@ -164,6 +164,42 @@ TEST_F(ArmyCmdTest, ACancelInThePrepareFiresThePrepareAndTheEndOnly) {
     EXPECT_EQ(kinds, (std::vector<uint32_t>{233, 236, 235, 238}));
 }
 
+// A battlefield figure's command (a tower's shot) lives as a soldier's does: it prepares for its
+// time (the gimmick has no action set), fires its object from the gimmick and tells the triggers
+// of the gimmick's id at each phase; a destroyed gimmick's command ends at once with nothing fired.
+TEST_F(ArmyCmdTest, AGimmicksCommandRunsItsStatesFiresItsObjectAndItsGimmicksTriggers) {
+    ARMY_BTL_GIMMICK& tower = data->gimmicks.records[1];
+    tower.handle = ArmyGimmickHandle::Make(1, 1);
+    tower.id = 0x300;
+    tower.mapObject = 0x4242;
+    data->gimmicks.highWater = 2;
+    record.values.v24 = 0.15f;  // prepare time
+    record.values.v9 = 0.15f;  // execute delay
+    record.values.v7 = 1;  // hits the other side: a command object
+    record.values.v31 = 5.0f;
+    source = ARMY_CMD_ACTOR_REF{tower.handle, 0, kArmyActorGimmick, 8};
+    const uint32_t cmd = Create(&record);
+    ASSERT_NE(cmd, 0u);
+    EXPECT_EQ(ArmyCmdSlot(data->cmdPool, cmd)->source.objHandle, 0x4242u);
+    EXPECT_EQ(States(cmd, 6), (std::vector<uint32_t>{2, 3, 3, 4, 5, 0}));
+    const uint32_t id = "cmd_test"_h;
+    EXPECT_EQ(Fired(), (std::vector<std::vector<uint32_t>>{{233, 0x300, id}, {234, 0x300, id}, {235, 0x300, id}}));
+    uint32_t objects = 0;
+    for (const ARMY_CMD_OBJ& obj : data->cmdObjs.objs) {
+        if (obj.handle == 0) continue;
+        ++objects;
+        EXPECT_EQ(obj.source.handle, tower.handle);
+    }
+    EXPECT_EQ(objects, 1u);
+
+    tower.destroyed = 1;
+    const uint32_t late = Create(&record);
+    EXPECT_EQ(States(late, 2), (std::vector<uint32_t>{0, 0}));
+    std::vector<uint32_t> kinds;
+    for (const auto& f : Fired()) kinds.push_back(f[0]);
+    EXPECT_EQ(kinds, (std::vector<uint32_t>{235}));
+}
+
 TEST_F(ArmyCmdTest, AFullPoolRefusesAndAReusedSlotLeavesOldHandlesStale) {
     record.values.v24 = 1.0f;
     std::vector<uint32_t> handles;
