@@ -5,6 +5,9 @@
 #include <cmath>
 #include <algorithm>
 
+#include "engine/effect/effect_manager.h"
+#include "engine/effect/effect_obj_component.h"
+#include "engine/effect/effect_obj_fade.h"
 #include "engine/foundation/hash.h"
 #include "engine/runtime/random_channels.h"
 #include "game/army/army_battle_manager.h"
@@ -52,6 +55,8 @@ bool ArmyCmdDef::FaceAction(const ArmyCmdRecord& r) { return r.values.f56 != 0; 
 uint8_t ArmyCmdDef::WarnMode(const ArmyCmdRecord& r) { return r.values.v61; }
 bool ArmyCmdDef::PrepPosMode(const ArmyCmdRecord& r) { return r.values.f62 != 0; }
 uint8_t ArmyCmdDef::PrepEvent(const ArmyCmdRecord& r) { return r.values.v63; }
+float ArmyCmdDef::WarnTime(const ArmyCmdRecord& r) { return r.values.v26; }
+bool ArmyCmdDef::WarnAtTarget(const ArmyCmdRecord& r) { return r.values.v59 == 1; }
 uint8_t ArmyCmdDef::TargetPosKind(const ArmyCmdRecord& r) { return r.values.v47; }
 bool ArmyCmdDef::HitOnLanding(const ArmyCmdRecord& r) { return r.values.posB[2] != 0.0f; }
 bool ArmyCmdDef::AimPastLeader(const ArmyCmdRecord& r) { return r.values.f52 != 0; }
@@ -222,6 +227,7 @@ void EnterPrepare(CArmyBattleData& data, ARMY_BTL_CMD& cmd, int32_t* child) {
     }
     if (ArmyCmdDef::PrepPosMode(def) && ArmyCmdDef::PrepEvent(def) == 1) CalcArmyCmdActionPos(data, cmd, 1);
     if (cmd.posDone == 0) CalcArmyCmdSourcePos(data, cmd, 1);
+    if (ArmyCmdDef::WarnMode(def) == 1) ShowArmyCmdAreaWarning(data, cmd);
     SpawnChildrenOnce(data, cmd, kArmyCmdPhasePrepare, child);
     FireArmyCmdTriggers(data, cmd, kArmyCmdPhasePrepare);
 }
@@ -265,6 +271,7 @@ void EnterExecute(CArmyBattleData& data, ARMY_BTL_CMD& cmd, int32_t* child) {
     if (cmd.actionInstance == 0 && ArmyCmdDef::ExecAction(def) != 0 && cmd.noAction == 0)
         cmd.actionInstance = PlayCmdAction(data, cmd, ArmyCmdDef::ExecAction(def), ArmyCmdDef::ExecTime(def));
     if (cmd.posDone == 0) CalcArmyCmdSourcePos(data, cmd, 0);
+    if (ArmyCmdDef::WarnMode(def) == 0) ShowArmyCmdAreaWarning(data, cmd);
     SpawnChildrenOnce(data, cmd, kArmyCmdPhaseExecute, child);
     const bool taken = FireArmyCmdTriggers(data, cmd, kArmyCmdPhaseExecute);
     if (!taken && cmd.orderFlag != 0) {
@@ -488,6 +495,66 @@ bool FireArmyCmdTriggers(CArmyBattleData& data, const ARMY_BTL_CMD& cmd, uint8_t
         taken |= QueueTriggerCommand(*world, kArmyTriggerGroupCmd[phase], group->missionId, cmd.cmdId);
     if (unit->missionId != 0) taken |= QueueTriggerCommand(*world, kArmyTriggerUnitCmd[phase], unit->missionId, cmd.cmdId);
     return taken;
+}
+
+// ---- area warnings ------------------------------------------------------------------------------
+
+bool PickArmyAreaWarning(const ArmyCmdRecord& def, uint32_t cmdId, uint32_t* effectId, varo::TVector3* scale) {
+    uint32_t effect = 0;
+    varo::TVector3 size(1.0f, 1.0f, 1.0f);
+    const ArmyAreaShape& shape = def.values.areaA;
+    const float* p = shape.params;
+    if (cmdId == "cmd_cb00200_atk04_ball"_h) {
+        effect = "eb00800"_h;
+    } else if (shape.kind == 3) {
+        const float w = 2.0f * p[0], d = 2.0f * p[1];
+        if (d > 0.0f && w / d > 1.0f) {
+            effect = w > 15.0f ? "ea05300"_h : "ea05310"_h;
+            size = w > 15.0f ? varo::TVector3(w * 0.05f, 1.0f, d * 0.1f) : varo::TVector3(w * 0.1f, 1.0f, d * 0.2f);
+        } else {
+            effect = d > 17.0f ? "ea05200"_h : "ea05210"_h;
+            size = d > 17.0f ? varo::TVector3(w * 0.2f, 1.0f, d * 0.04f) : varo::TVector3(w / 3.0f, 1.0f, d / 12.0f);
+        }
+    } else if (shape.kind == 1 || shape.kind == 2) {
+        const float r = p[0];
+        const float s = r < 3.75f ? r * 0.4f : (r >= 8.5f ? r / 12.0f : r * 0.2f);
+        effect = r < 3.75f ? "ea05020"_h : (r >= 8.5f ? "ea05000"_h : "ea05010"_h);
+        size = varo::TVector3(s, 1.0f, s);
+    } else if (shape.kind == 5) {
+        const float r = p[0];
+        const bool wide = p[1] > 1.57079633f;
+        const bool large = r >= 11.5f;
+        effect = wide ? (large ? "ea05500"_h : "ea05510"_h) : (large ? "ea05400"_h : "ea05410"_h);
+        const float s = large ? r / 15.0f : r / 8.0f;
+        size = varo::TVector3(s, 1.0f, s);
+    }
+    if (effect == 0) return false;
+    if (effectId != nullptr) *effectId = effect;
+    if (scale != nullptr) *scale = size;
+    return true;
+}
+
+varo::CObject* ShowArmyCmdAreaWarning(CArmyBattleData& data, const ARMY_BTL_CMD& cmd) {
+    if (cmd.def == nullptr || !(ArmyCmdDef::WarnTime(*cmd.def) > 0.0f)) return nullptr;
+    if (cmd.source.kind == kArmyActorGimmick) {
+        // An allied cannon's aim needs no warning.
+        const ARMY_BTL_GIMMICK* g = GetArmyGimmick(data.gimmicks, cmd.source.handle);
+        if (g != nullptr && g->kind == 3 && (g->side & kArmySidePlayer) != 0) return nullptr;
+    }
+    varo::EFFECT_PLAY_PARAM request;
+    varo::InitEffectPlayParam(&request);
+    if (!PickArmyAreaWarning(*cmd.def, cmd.cmdId, &request.effectId, &request.scale)) return nullptr;
+    request.position = ArmyCmdDef::WarnAtTarget(*cmd.def) ? cmd.actionPos : cmd.sourcePos;
+    if (cmd.def->values.areaA.kind == 3 && cmd.cmdId != "cmd_cb00200_atk04_ball"_h) {
+        const float half = 0.5f * cmd.facing;
+        request.rotation = {0.0f, std::sin(half), 0.0f, std::cos(half)};
+    }
+    varo::CEffectObjComponent* component = varo::CreateEffect(request);
+    varo::CObject* effect = component != nullptr ? component->GetObject() : nullptr;
+    if (effect == nullptr) return nullptr;
+    varo::AddEffectObjFadeProperty(effect);
+    component->SetLife(ArmyCmdDef::WarnTime(*cmd.def));
+    return effect;
 }
 
 // ---- placement ----------------------------------------------------------------------------------

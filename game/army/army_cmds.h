@@ -14,6 +14,10 @@
 #include "engine/foundation/math_types.h"
 #include "game/army/army_lists.h"
 
+namespace varo {
+class CObject;
+}
+
 namespace vesk {
 
 struct ArmyCmdRecord;
@@ -71,6 +75,9 @@ struct ArmyCmdDef {
     static uint8_t WarnMode(const ArmyCmdRecord& r);
     static bool PrepPosMode(const ArmyCmdRecord& r);
     static uint8_t PrepEvent(const ArmyCmdRecord& r);
+    // The ground warning's life (value 26) and whether it stands at the action position (value 59).
+    static float WarnTime(const ArmyCmdRecord& r);
+    static bool WarnAtTarget(const ArmyCmdRecord& r);
     // How the target position follows the command's position (1 the same, 2 the target's, 5 the
     // same with the target's height).
     static uint8_t TargetPosKind(const ArmyCmdRecord& r);
@@ -175,6 +182,13 @@ varo::TVector3 GetArmyTargetPos(CArmyBattleData& data, const ARMY_CMD_ACTOR_REF&
 // `posDone`.
 void CalcArmyCmdSourcePos(CArmyBattleData& data, ARMY_BTL_CMD& cmd, uint8_t event);
 void CalcArmyCmdActionPos(CArmyBattleData& data, ARMY_BTL_CMD& cmd, uint8_t event);
+// The ground warning of a command's first hit shape: its effect (by name hash) and scale; false
+// (nothing written) for a shape that has none. A box's warning turns with the command's facing.
+bool PickArmyAreaWarning(const ArmyCmdRecord& def, uint32_t cmdId, uint32_t* effectId, varo::TVector3* scale);
+// The ground warning of the command at its action position (the record's warn-at-target byte)
+// or its source position, living the record's warning time; nothing for a time not above 0, a
+// shape without a warning, or an allied cannon's command. The warning effect's object, or null.
+varo::CObject* ShowArmyCmdAreaWarning(CArmyBattleData& data, const ARMY_BTL_CMD& cmd);
 // The child commands of one phase; the slot of a child whose entry asks to be reported goes to
 // `outChild` (left alone otherwise).
 void SpawnArmyChildCmds(CArmyBattleData& data, ARMY_BTL_CMD& cmd, uint8_t phase, int32_t* outChild);
