@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "engine/foundation/hash.h"
+#include "engine/object/search_list.h"
 #include "game/army/army_battle_manager.h"
 #include "game/army/army_charas.h"
 #include "game/army/army_cmds.h"
@@ -22,6 +23,7 @@
 #include "game/scene/scene_manager.h"
 #include "game/scene/scene_rpg.h"
 #include "tests/support/army_mission_frames.h"
+#include "tests/support/object_effects.h"
 #include "tests/support/program_fixture.h"
 
 namespace varo::test {
@@ -133,7 +135,7 @@ TEST_F(ArmyGenerateFrames, TheSampleMissionsEnemyTroopsStandWithTheirUnitsInTheF
 }
 
 // The raiders' leader calls for help with the sample's "cmd_army_sample_call": as the command
-// fires, its added effect asks for a troop of one raider unit where the raiders stand, the frames'
+// fires it shows its ground warning at the leader, and its added effect asks for a troop of one raider unit where the raiders stand, the frames'
 // generation list builds it on the raiders' side, and the raiders' summons job ends with the
 // effect's second.
 TEST_F(ArmyGenerateFrames, AUnitsCallForHelpSummonsATroopOfItsSide) {
@@ -155,11 +157,16 @@ TEST_F(ArmyGenerateFrames, AUnitsCallForHelpSummonsATroopOfItsSide) {
     const vesk::ArmyCmdRecord* call = vesk::FindArmyCmdRecord("cmd_army_sample_call"_h);
     ASSERT_NE(call, nullptr);
     ASSERT_EQ(call->values.addEffectCount, 1);
+    ObjectMakingEffects warnings("frames_army_warning", varo::GetEffectController(), "ea05010"_h);
+    EffectControllerScope effectScope(&warnings);
     vesk::ARMY_CMD_CREATE_INFO info;
     info.def = call;
     info.source = vesk::ARMY_CMD_ACTOR_REF{raider->soldiers[0], 0, vesk::kArmyActorSoldier, 8};
     const uint32_t cmd = vesk::CreateArmyCmd(*data, nullptr, info, 0);
     ASSERT_NE(cmd, 0u);
+    ASSERT_TRUE(RunUntil([&] { return warnings.made != 0; }, "the call's ground warning"));
+    EXPECT_EQ(warnings.made, 1);
+    const uint32_t warning = warnings.lastObject->GetSearchHandle();
     char name[32];
     std::snprintf(name, sizeof name, "add_gen%08x_%03u", cmd, 0u);
     const uint32_t summonId = CalcNameHash(name);
@@ -174,6 +181,8 @@ TEST_F(ArmyGenerateFrames, AUnitsCallForHelpSummonsATroopOfItsSide) {
     ASSERT_NE(vesk::FindPendingUnit(*data, raider->handle), nullptr);
     ASSERT_TRUE(RunUntil([&] { return raider->summoning == 0; }, "the end of the summons job", 120));
     EXPECT_EQ(vesk::FindPendingUnit(*data, raider->handle), nullptr);
+    // The warning lives its second and goes.
+    EXPECT_TRUE(RunUntil([&] { return varo::FindObjectBySearchHandle(warning) == nullptr; }, "the warning's end", 60));
 
     ASSERT_TRUE(LeaveSampleMissionFight(*field, *data, playerUnit));
 }
