@@ -25,6 +25,7 @@
 #include "game/world/map_object.h"
 #include "game/world/map_object_manager.h"
 #include "game/world/trigger_scripts.h"
+#include "game/event/event_host.h"
 
 namespace vesk {
 using varo::operator""_h;
@@ -268,6 +269,12 @@ void StepPrepare(CArmyBattleData& data, ARMY_BTL_CMD& cmd, float dt) {
 
 void EnterExecute(CArmyBattleData& data, ARMY_BTL_CMD& cmd, int32_t* child) {
     const ArmyCmdRecord& def = *cmd.def;
+    // The unit's AI script hears of its soldier's command.
+    if (const ARMY_BTL_UNIT* unit = SourceUnit(data, cmd); unit != nullptr && unit->scriptSlot != 0) {
+        const varo::ScriptValue args[4] = {varo::ScriptValue::Unsigned(cmd.handle), varo::ScriptValue::Unsigned(cmd.cmdId),
+                                           varo::ScriptValue::Unsigned(cmd.source.handle), varo::ScriptValue::None()};
+        CallArmyScriptExeCmnd(data.scripts, unit->scriptSlot, args);
+    }
     if (cmd.actionInstance == 0 && ArmyCmdDef::ExecAction(def) != 0 && cmd.noAction == 0)
         cmd.actionInstance = PlayCmdAction(data, cmd, ArmyCmdDef::ExecAction(def), ArmyCmdDef::ExecTime(def));
     if (cmd.posDone == 0) CalcArmyCmdSourcePos(data, cmd, 0);
@@ -495,6 +502,68 @@ bool FireArmyCmdTriggers(CArmyBattleData& data, const ARMY_BTL_CMD& cmd, uint8_t
         taken |= QueueTriggerCommand(*world, kArmyTriggerGroupCmd[phase], group->missionId, cmd.cmdId);
     if (unit->missionId != 0) taken |= QueueTriggerCommand(*world, kArmyTriggerUnitCmd[phase], unit->missionId, cmd.cmdId);
     return taken;
+}
+
+// ---- command scripts ----------------------------------------------------------------------------
+
+namespace {
+
+// The memory area the command scripts' states and files come from (the army battle's own).
+constexpr uint8_t kArmyCmdScriptArea = 36;
+
+ArmyScriptSlot* LiveArmyScript(ArmyScriptSlots& slots, uint32_t handle) {
+    const uint32_t slot = ArmySlotHandle{handle}.Slot();
+    if (handle == 0 || slot >= kArmyScriptSlotCount || slots.slots[slot].handle != handle) return nullptr;
+    return &slots.slots[slot];
+}
+
+}  // namespace
+
+uint32_t CreateArmyScript(ArmyScriptSlots& slots, uint32_t* outHandle, const char* path, uint32_t length) {
+    if (outHandle != nullptr) *outHandle = 0;
+    if (path == nullptr || path[0] == '\0') return 0;
+    for (uint32_t slot = 0; slot < kArmyScriptSlotCount; ++slot) {
+        ArmyScriptSlot& s = slots.slots[slot];
+        if (s.handle != 0) continue;
+        s.handle = ArmySlotHandle::Make(NextArmyGeneration(slots.generation), slot).value;
+        if (!s.scripts.IsSetUp()) {
+            varo::LuaScriptSetDesc desc;
+            desc.m_pPath = path;
+            desc.m_scriptAreaId = kArmyCmdScriptArea;
+            desc.m_resourceAreaId = kArmyCmdScriptArea;
+            s.scripts.Setup(desc);
+            // The scripts call the game's commands as every other script does.
+            if (IEventHost* host = GetEventHost()) s.scripts.SetStateHook(host->GetGeneralCommandRegistrar());
+        }
+        s.dataLength = length;
+        if (outHandle != nullptr) *outHandle = s.handle;
+        return s.handle;
+    }
+    return 0;
+}
+
+void ReleaseArmyScripts(ArmyScriptSlots& slots) {
+    for (ArmyScriptSlot& s : slots.slots) {
+        if (s.scripts.IsSetUp()) s.scripts.Term();
+        s.handle = 0;
+        s.dataLength = 0;
+    }
+}
+
+void UpdateArmyScripts(ArmyScriptSlots& slots) {
+    for (ArmyScriptSlot& s : slots.slots) {
+        if (s.handle == 0 || !s.scripts.IsSetUp()) continue;
+        if (!s.scripts.IsStarted()) {
+            if (!s.scripts.IsReady()) continue;
+            s.scripts.Start();
+        }
+        s.scripts.Update();
+    }
+}
+
+bool CallArmyScriptExeCmnd(ArmyScriptSlots& slots, uint32_t handle, const varo::ScriptValue* args) {
+    ArmyScriptSlot* s = LiveArmyScript(slots, handle);
+    return s != nullptr && static_cast<bool>(s->scripts.QueueCoroutine("ExeCmnd", args, true));
 }
 
 // ---- area warnings ------------------------------------------------------------------------------

@@ -12,6 +12,8 @@
 
 #include "engine/foundation/allocator_frame.h"
 #include "engine/foundation/math_types.h"
+#include "engine/foundation/script_value.h"
+#include "engine/script/lua_script_set.h"
 #include "game/army/army_lists.h"
 
 namespace varo {
@@ -140,6 +142,31 @@ struct ArmyCmdPool {
     varo::CMutualExclusive lock;  // guards the search for a free slot and its claim
     int32_t depth = 0;
 };
+
+// The army battle's four command script slots: a unit of a troop that loads its units' AI scripts
+// keeps the handle of the slot its script runs in (ARMY_BTL_UNIT::scriptSlot), and the commands
+// of its soldiers call its "ExeCmnd" as they execute. A slot's handle is generation << 16 | slot,
+// with the slots' own generation counter.
+inline constexpr uint32_t kArmyScriptSlotCount = 4;
+struct ArmyScriptSlot {
+    uint32_t handle = 0;  // 0: free
+    varo::LuaScriptSet scripts;
+    uint32_t dataLength = 0;
+};
+struct ArmyScriptSlots {
+    ArmyScriptSlot slots[kArmyScriptSlotCount];
+    uint16_t generation = 0;
+};
+// The script file `path` (`length` its name's length) in the first free slot: its set set up
+// (unless it already is) with the game's script commands; the new handle (also written to
+// `outHandle`), or 0 when all four are taken or the path is empty.
+uint32_t CreateArmyScript(ArmyScriptSlots& slots, uint32_t* outHandle, const char* path, uint32_t length);
+// Every slot's set released (its objects and queued calls) and the slot freed (battle end).
+void ReleaseArmyScripts(ArmyScriptSlots& slots);
+// Once a frame: a live slot's set starts once its script is loaded and then runs its calls.
+void UpdateArmyScripts(ArmyScriptSlots& slots);
+// "ExeCmnd" of the live slot `handle` queued as a coroutine with the three values.
+bool CallArmyScriptExeCmnd(ArmyScriptSlots& slots, uint32_t handle, const varo::ScriptValue* args);
 
 // Zero-fills the records (both references on the whole actor) and makes the lock.
 // The command table's record of `cmdId`; null for 0, an unknown id or no table.

@@ -5,7 +5,10 @@
 // unit's call for help (the sample's "cmd_army_sample_call") summons a troop through its effect.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
+#include <lua.hpp>
 #include <utility>
 
 #include "engine/foundation/hash.h"
@@ -134,11 +137,12 @@ TEST_F(ArmyGenerateFrames, TheSampleMissionsEnemyTroopsStandWithTheirUnitsInTheF
     SettleField(*field);
 }
 
-// The raiders' leader calls for help with the sample's "cmd_army_sample_call": as the command
-// fires it shows its ground warning at the leader, and its added effect asks for a troop of one raider unit where the raiders stand, the frames'
+// The raiders' leader calls for help with the sample's "cmd_army_sample_call": the raiders' AI
+// script (the sample's "army_sample", given to their unit) hears of the command as it executes;
+// as the command fires it shows its ground warning at the leader, and its added effect asks for a troop of one raider unit where the raiders stand, the frames'
 // generation list builds it on the raiders' side, and the raiders' summons job ends with the
 // effect's second.
-TEST_F(ArmyGenerateFrames, AUnitsCallForHelpSummonsATroopOfItsSide) {
+TEST_F(ArmyGenerateFrames, AUnitsCallForHelpTellsItsScriptAndSummonsATroopOfItsSide) {
     vesk::CSceneRpg* field = EnterField();
     ASSERT_NE(field, nullptr);
     ASSERT_NE(EnterSampleMissionScene(*field), nullptr);
@@ -154,6 +158,25 @@ TEST_F(ArmyGenerateFrames, AUnitsCallForHelpSummonsATroopOfItsSide) {
     ASSERT_TRUE(RunUntil([&] { return vesk::FindArmyChara(*data, vesk::GetArmySoldier(*data, raider->soldiers[0])->chara) != nullptr; },
                          "the raiders' leader's figure"));
 
+    const char* script = "common/script/lua/army_battle/army_sample.lua.bin";
+    const uint32_t slot = vesk::CreateArmyScript(data->scripts, &raider->scriptSlot, script,
+                                                 static_cast<uint32_t>(std::strlen(script)));
+    ASSERT_NE(slot, 0u);
+    varo::LuaScriptSet& scripts = data->scripts.slots[slot & 0xFFFFu].scripts;
+    ASSERT_TRUE(RunUntil([&] { return scripts.IsStarted(); }, "the raiders' script"));
+    // What the script's coroutines saw (each runs on a sub-object of its own).
+    auto seen = [&](const char* name) {
+        uint32_t best = 0;
+        for (uint32_t i = 0; i < varo::LuaScriptSet::kSubObjectCount; ++i) {
+            lua_State* L = scripts.GetSub(i).GetState();
+            if (L == nullptr) continue;
+            lua_getglobal(L, name);
+            if (lua_isnumber(L, -1)) best = std::max(best, static_cast<uint32_t>(lua_tonumber(L, -1)));
+            lua_pop(L, 1);
+        }
+        return best;
+    };
+
     const vesk::ArmyCmdRecord* call = vesk::FindArmyCmdRecord("cmd_army_sample_call"_h);
     ASSERT_NE(call, nullptr);
     ASSERT_EQ(call->values.addEffectCount, 1);
@@ -165,6 +188,9 @@ TEST_F(ArmyGenerateFrames, AUnitsCallForHelpSummonsATroopOfItsSide) {
     const uint32_t cmd = vesk::CreateArmyCmd(*data, nullptr, info, 0);
     ASSERT_NE(cmd, 0u);
     ASSERT_TRUE(RunUntil([&] { return warnings.made != 0; }, "the call's ground warning"));
+    ASSERT_TRUE(RunUntil([&] { return seen("exe_count") != 0; }, "the script's ExeCmnd", 10));
+    EXPECT_EQ(seen("exe_count"), 1u);
+    EXPECT_EQ(seen("exe_cmd"), static_cast<uint32_t>("cmd_army_sample_call"_h));
     EXPECT_EQ(warnings.made, 1);
     const uint32_t warning = warnings.lastObject->GetSearchHandle();
     char name[32];
