@@ -380,6 +380,7 @@ void TermArmyBattleData(CArmyBattleData& data) {
     StopArmyAiJobs(data.ai);
     TermArmyPurpose(data);
     TermArmyCmdPool(data.cmdPool);
+    ReleaseArmyScripts(data.scripts);
     ReleaseArmyCmdObjs(data);
     ClearArmyUnitArea(data);
     ResetArmyStatusTable(data.statuses);
@@ -769,6 +770,7 @@ void StepArmyBattleData(CArmyBattleData& data, float dt) {
         data.cmdObjs.running = data.m_battleRunning;
         FlushArmyCmdObjHits(data);  // follow-up hits due from the last frame start before anything moves
         RunArmyAiFrame(data.ai, dt, data.playerCmd);  // steps the command objects too
+        UpdateArmyScripts(data.scripts);
         UpdateArmyCmds(data, dt);
         UpdateArmyStatuses(data, dt);
         UpdateArmyTroops(data, dt);

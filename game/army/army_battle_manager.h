@@ -172,6 +172,9 @@ struct CArmyBattleData {
     TimerList m_timers;
     ArmyPurposeBlock purpose;
     uint8_t charactersReleased = 0;
+    // While set, "cmd_gather" calls nobody back.
+    uint8_t gatherLock = 0;
+    ArmyScriptSlots scripts;
     // The result table: three latches for each mission group of the mission enemy table (member
     // removed, member beaten, group beaten), zero-filled from area 36 once the mission is set up;
     // null without groups.

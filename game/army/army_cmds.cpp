@@ -5,10 +5,14 @@
 #include <cmath>
 #include <algorithm>
 
+#include "engine/effect/effect_manager.h"
+#include "engine/effect/effect_obj_component.h"
+#include "engine/effect/effect_obj_fade.h"
 #include "engine/foundation/hash.h"
 #include "engine/runtime/random_channels.h"
 #include "game/army/army_battle_manager.h"
 #include "game/army/army_charas.h"
+#include "game/army/army_cmd_effects.h"
 #include "game/army/army_cmd_objs.h"
 #include "game/army/army_groups.h"
 #include "game/army/army_mission_groups.h"
@@ -21,6 +25,7 @@
 #include "game/world/map_object.h"
 #include "game/world/map_object_manager.h"
 #include "game/world/trigger_scripts.h"
+#include "game/event/event_host.h"
 
 namespace vesk {
 using varo::operator""_h;
@@ -51,6 +56,8 @@ bool ArmyCmdDef::FaceAction(const ArmyCmdRecord& r) { return r.values.f56 != 0; 
 uint8_t ArmyCmdDef::WarnMode(const ArmyCmdRecord& r) { return r.values.v61; }
 bool ArmyCmdDef::PrepPosMode(const ArmyCmdRecord& r) { return r.values.f62 != 0; }
 uint8_t ArmyCmdDef::PrepEvent(const ArmyCmdRecord& r) { return r.values.v63; }
+float ArmyCmdDef::WarnTime(const ArmyCmdRecord& r) { return r.values.v26; }
+bool ArmyCmdDef::WarnAtTarget(const ArmyCmdRecord& r) { return r.values.v59 == 1; }
 uint8_t ArmyCmdDef::TargetPosKind(const ArmyCmdRecord& r) { return r.values.v47; }
 bool ArmyCmdDef::HitOnLanding(const ArmyCmdRecord& r) { return r.values.posB[2] != 0.0f; }
 bool ArmyCmdDef::AimPastLeader(const ArmyCmdRecord& r) { return r.values.f52 != 0; }
@@ -88,6 +95,14 @@ ARMY_BTL_CHARA* SoldierChara(CArmyBattleData& data, uint32_t soldier) {
 EA_ACT_PLAYER* SoldierPlayer(CArmyBattleData& data, uint32_t soldier) {
     const ARMY_BTL_CHARA* chara = SoldierChara(data, soldier);
     return chara != nullptr ? data.charaActions.FindPlayer(chara->actionPlayer) : nullptr;
+}
+
+// The action player of a command's source: a soldier's army character's, a gimmick's own.
+EA_ACT_PLAYER* SourcePlayer(CArmyBattleData& data, const ARMY_CMD_ACTOR_REF& source) {
+    if (source.kind == kArmyActorSoldier) return SoldierPlayer(data, source.handle);
+    if (source.kind != kArmyActorGimmick) return nullptr;
+    const ARMY_BTL_GIMMICK* g = GetArmyGimmick(data.gimmicks, source.handle);
+    return g != nullptr ? data.gimmicks.actions.FindPlayer(g->actPlayer) : nullptr;
 }
 
 bool IsZero(const varo::TVector3& v) { return v.x == 0.0f && v.y == 0.0f && v.z == 0.0f; }
@@ -139,9 +154,12 @@ ARMY_BTL_UNIT* SourceUnit(CArmyBattleData& data, const ARMY_BTL_CMD& cmd) {
     return soldier != nullptr ? GetArmyUnit(data, soldier->unit) : nullptr;
 }
 
-// Whether the source still acts: a soldier with its army character; a gimmick source has no
-// record in this table and counts as gone.
+// Whether the source still acts: a soldier with its army character, a gimmick that stands.
 bool ArmyCmdSourceStands(CArmyBattleData& data, const ARMY_BTL_CMD& cmd) {
+    if (cmd.source.kind == kArmyActorGimmick) {
+        const ARMY_BTL_GIMMICK* g = GetArmyGimmick(data.gimmicks, cmd.source.handle);
+        return g != nullptr && g->destroyed == 0;
+    }
     if (cmd.source.kind != kArmyActorSoldier) return false;
     const ARMY_BTL_CHARA* chara = SoldierChara(data, cmd.source.handle);
     return chara != nullptr && chara->handle != 0;
@@ -176,7 +194,7 @@ void SpawnChildrenOnce(CArmyBattleData& data, ARMY_BTL_CMD& cmd, uint8_t phase, 
 }
 
 uint32_t PlayCmdAction(CArmyBattleData& data, const ARMY_BTL_CMD& cmd, uint32_t action, float time) {
-    EA_ACT_PLAYER* player = SoldierPlayer(data, cmd.source.handle);
+    EA_ACT_PLAYER* player = SourcePlayer(data, cmd.source);
     if (player == nullptr || action == 0) return 0;
     EaActRequest request;
     request.setName = action;
@@ -186,7 +204,7 @@ uint32_t PlayCmdAction(CArmyBattleData& data, const ARMY_BTL_CMD& cmd, uint32_t 
 }
 
 bool IsCmdActionPlaying(CArmyBattleData& data, const ARMY_BTL_CMD& cmd) {
-    const EA_ACT_PLAYER* player = SoldierPlayer(data, cmd.source.handle);
+    const EA_ACT_PLAYER* player = SourcePlayer(data, cmd.source);
     return player != nullptr && cmd.actionInstance != 0 && IsEaActPlaying(player, cmd.actionInstance);
 }
 
@@ -196,9 +214,11 @@ void EnterPrepare(CArmyBattleData& data, ARMY_BTL_CMD& cmd, int32_t* child) {
         cmd.prepareTimer = ArmyCmdDef::PrepareTime(def);
     } else {
         cmd.actionInstance = PlayCmdAction(data, cmd, ArmyCmdDef::PrepareAction(def), ArmyCmdDef::PrepareTime(def));
+        // A gimmick whose action did not start prepares for the record's time instead.
+        if (cmd.actionInstance == 0 && cmd.source.kind == kArmyActorGimmick) cmd.prepareTimer = ArmyCmdDef::PrepareTime(def);
         if (ArmyCmdDef::ExecAction(def) != 0) {
             // Queued to follow the prepare action on the same player.
-            if (EA_ACT_PLAYER* player = SoldierPlayer(data, cmd.source.handle)) {
+            if (EA_ACT_PLAYER* player = SourcePlayer(data, cmd.source)) {
                 EaActRequest request;
                 request.setName = ArmyCmdDef::ExecAction(def);
                 request.loopTime = ArmyCmdDef::ExecTime(def) > 0.0f ? ArmyCmdDef::ExecTime(def) : -1.0f;
@@ -208,6 +228,7 @@ void EnterPrepare(CArmyBattleData& data, ARMY_BTL_CMD& cmd, int32_t* child) {
     }
     if (ArmyCmdDef::PrepPosMode(def) && ArmyCmdDef::PrepEvent(def) == 1) CalcArmyCmdActionPos(data, cmd, 1);
     if (cmd.posDone == 0) CalcArmyCmdSourcePos(data, cmd, 1);
+    if (ArmyCmdDef::WarnMode(def) == 1) ShowArmyCmdAreaWarning(data, cmd);
     SpawnChildrenOnce(data, cmd, kArmyCmdPhasePrepare, child);
     FireArmyCmdTriggers(data, cmd, kArmyCmdPhasePrepare);
 }
@@ -248,9 +269,16 @@ void StepPrepare(CArmyBattleData& data, ARMY_BTL_CMD& cmd, float dt) {
 
 void EnterExecute(CArmyBattleData& data, ARMY_BTL_CMD& cmd, int32_t* child) {
     const ArmyCmdRecord& def = *cmd.def;
+    // The unit's AI script hears of its soldier's command.
+    if (const ARMY_BTL_UNIT* unit = SourceUnit(data, cmd); unit != nullptr && unit->scriptSlot != 0) {
+        const varo::ScriptValue args[4] = {varo::ScriptValue::Unsigned(cmd.handle), varo::ScriptValue::Unsigned(cmd.cmdId),
+                                           varo::ScriptValue::Unsigned(cmd.source.handle), varo::ScriptValue::None()};
+        CallArmyScriptExeCmnd(data.scripts, unit->scriptSlot, args);
+    }
     if (cmd.actionInstance == 0 && ArmyCmdDef::ExecAction(def) != 0 && cmd.noAction == 0)
         cmd.actionInstance = PlayCmdAction(data, cmd, ArmyCmdDef::ExecAction(def), ArmyCmdDef::ExecTime(def));
     if (cmd.posDone == 0) CalcArmyCmdSourcePos(data, cmd, 0);
+    if (ArmyCmdDef::WarnMode(def) == 0) ShowArmyCmdAreaWarning(data, cmd);
     SpawnChildrenOnce(data, cmd, kArmyCmdPhaseExecute, child);
     const bool taken = FireArmyCmdTriggers(data, cmd, kArmyCmdPhaseExecute);
     if (!taken && cmd.orderFlag != 0) {
@@ -335,6 +363,10 @@ uint32_t CreateArmyCmd(CArmyBattleData& data, uint32_t* outHandle, const ARMY_CM
     cmd->source = info.source;
     cmd->target = info.target;
     if (cmd->source.objHandle == 0) cmd->source.objHandle = GetArmyActorObject(data, cmd->source);
+    if (cmd->source.objHandle == 0 && cmd->source.kind == kArmyActorGimmick) {
+        const ARMY_BTL_GIMMICK* g = GetArmyGimmick(data.gimmicks, cmd->source.handle);
+        cmd->source.objHandle = g != nullptr ? g->mapObject : 0;
+    }
     // A heal without a target takes one of the player's units.
     if (cmd->target.kind == kArmyActorNone &&
         (ArmyCmdDef::TargetRule(*def) == 5 || ArmyCmdDef::HitKind(*def) == 4)) {
@@ -385,6 +417,7 @@ void UpdateArmyCmds(CArmyBattleData& data, float dt) {
                 if (entered == kArmyCmdExecute) EnterExecute(data, cmd, &child);
                 cmd.execDelay = std::max(cmd.execDelay - dt, 0.0f);
                 if (cmd.execDelay <= 0.0f) {
+                    ExecArmyCmdEffects(data, cmd);
                     // It fires: what hits is a command object of the command's place.
                     if (ArmyCmdDef::HitSide(*cmd.def) != 0) {
                         ARMY_CMD_OBJ_CREATE_INFO info;
@@ -405,7 +438,7 @@ void UpdateArmyCmds(CArmyBattleData& data, float dt) {
                 // An execute action that took over after a prepare cut short, queued without an
                 // execute time, loops with no end of its own: the command asks for its end rather
                 // than wait for ever (and keep its soldier from acting again).
-                if (IsEaActLoopOpen(SoldierPlayer(data, cmd.source.handle), cmd.actionInstance)) {
+                if (IsEaActLoopOpen(SourcePlayer(data, cmd.source), cmd.actionInstance)) {
                     if (const ARMY_BTL_SOLDIER* soldier = GetArmySoldier(data, cmd.source.handle))
                         CancelArmyCharaAction(data, soldier->chara);
                 }
@@ -457,6 +490,10 @@ void CancelArmyCmd(ArmyCmdPool& pool, uint32_t handle) {
 
 bool FireArmyCmdTriggers(CArmyBattleData& data, const ARMY_BTL_CMD& cmd, uint8_t phase) {
     CScnGameWorld* world = GetScnGameWorld();
+    if (world != nullptr && phase <= kArmyCmdPhaseEnd && cmd.source.kind == kArmyActorGimmick) {
+        const ARMY_BTL_GIMMICK* g = GetArmyGimmick(data.gimmicks, cmd.source.handle);
+        return g != nullptr && g->id != 0 && QueueTriggerCommand(*world, kArmyTriggerGroupCmd[phase], g->id, cmd.cmdId);
+    }
     const ARMY_BTL_UNIT* unit = SourceUnit(data, cmd);
     if (world == nullptr || unit == nullptr || phase > kArmyCmdPhaseEnd) return false;
     bool taken = false;
@@ -465,6 +502,128 @@ bool FireArmyCmdTriggers(CArmyBattleData& data, const ARMY_BTL_CMD& cmd, uint8_t
         taken |= QueueTriggerCommand(*world, kArmyTriggerGroupCmd[phase], group->missionId, cmd.cmdId);
     if (unit->missionId != 0) taken |= QueueTriggerCommand(*world, kArmyTriggerUnitCmd[phase], unit->missionId, cmd.cmdId);
     return taken;
+}
+
+// ---- command scripts ----------------------------------------------------------------------------
+
+namespace {
+
+// The memory area the command scripts' states and files come from (the army battle's own).
+constexpr uint8_t kArmyCmdScriptArea = 36;
+
+ArmyScriptSlot* LiveArmyScript(ArmyScriptSlots& slots, uint32_t handle) {
+    const uint32_t slot = ArmySlotHandle{handle}.Slot();
+    if (handle == 0 || slot >= kArmyScriptSlotCount || slots.slots[slot].handle != handle) return nullptr;
+    return &slots.slots[slot];
+}
+
+}  // namespace
+
+uint32_t CreateArmyScript(ArmyScriptSlots& slots, uint32_t* outHandle, const char* path, uint32_t length) {
+    if (outHandle != nullptr) *outHandle = 0;
+    if (path == nullptr || path[0] == '\0') return 0;
+    for (uint32_t slot = 0; slot < kArmyScriptSlotCount; ++slot) {
+        ArmyScriptSlot& s = slots.slots[slot];
+        if (s.handle != 0) continue;
+        s.handle = ArmySlotHandle::Make(NextArmyGeneration(slots.generation), slot).value;
+        if (!s.scripts.IsSetUp()) {
+            varo::LuaScriptSetDesc desc;
+            desc.m_pPath = path;
+            desc.m_scriptAreaId = kArmyCmdScriptArea;
+            desc.m_resourceAreaId = kArmyCmdScriptArea;
+            s.scripts.Setup(desc);
+            // The scripts call the game's commands as every other script does.
+            if (IEventHost* host = GetEventHost()) s.scripts.SetStateHook(host->GetGeneralCommandRegistrar());
+        }
+        s.dataLength = length;
+        if (outHandle != nullptr) *outHandle = s.handle;
+        return s.handle;
+    }
+    return 0;
+}
+
+void ReleaseArmyScripts(ArmyScriptSlots& slots) {
+    for (ArmyScriptSlot& s : slots.slots) {
+        if (s.scripts.IsSetUp()) s.scripts.Term();
+        s.handle = 0;
+        s.dataLength = 0;
+    }
+}
+
+void UpdateArmyScripts(ArmyScriptSlots& slots) {
+    for (ArmyScriptSlot& s : slots.slots) {
+        if (s.handle == 0 || !s.scripts.IsSetUp()) continue;
+        if (!s.scripts.IsStarted()) {
+            if (!s.scripts.IsReady()) continue;
+            s.scripts.Start();
+        }
+        s.scripts.Update();
+    }
+}
+
+bool CallArmyScriptExeCmnd(ArmyScriptSlots& slots, uint32_t handle, const varo::ScriptValue* args) {
+    ArmyScriptSlot* s = LiveArmyScript(slots, handle);
+    return s != nullptr && static_cast<bool>(s->scripts.QueueCoroutine("ExeCmnd", args, true));
+}
+
+// ---- area warnings ------------------------------------------------------------------------------
+
+bool PickArmyAreaWarning(const ArmyCmdRecord& def, uint32_t cmdId, uint32_t* effectId, varo::TVector3* scale) {
+    uint32_t effect = 0;
+    varo::TVector3 size(1.0f, 1.0f, 1.0f);
+    const ArmyAreaShape& shape = def.values.areaA;
+    const float* p = shape.params;
+    if (cmdId == "cmd_cb00200_atk04_ball"_h) {
+        effect = "eb00800"_h;
+    } else if (shape.kind == 3) {
+        const float w = 2.0f * p[0], d = 2.0f * p[1];
+        if (d > 0.0f && w / d > 1.0f) {
+            effect = w > 15.0f ? "ea05300"_h : "ea05310"_h;
+            size = w > 15.0f ? varo::TVector3(w * 0.05f, 1.0f, d * 0.1f) : varo::TVector3(w * 0.1f, 1.0f, d * 0.2f);
+        } else {
+            effect = d > 17.0f ? "ea05200"_h : "ea05210"_h;
+            size = d > 17.0f ? varo::TVector3(w * 0.2f, 1.0f, d * 0.04f) : varo::TVector3(w / 3.0f, 1.0f, d / 12.0f);
+        }
+    } else if (shape.kind == 1 || shape.kind == 2) {
+        const float r = p[0];
+        const float s = r < 3.75f ? r * 0.4f : (r >= 8.5f ? r / 12.0f : r * 0.2f);
+        effect = r < 3.75f ? "ea05020"_h : (r >= 8.5f ? "ea05000"_h : "ea05010"_h);
+        size = varo::TVector3(s, 1.0f, s);
+    } else if (shape.kind == 5) {
+        const float r = p[0];
+        const bool wide = p[1] > 1.57079633f;
+        const bool large = r >= 11.5f;
+        effect = wide ? (large ? "ea05500"_h : "ea05510"_h) : (large ? "ea05400"_h : "ea05410"_h);
+        const float s = large ? r / 15.0f : r / 8.0f;
+        size = varo::TVector3(s, 1.0f, s);
+    }
+    if (effect == 0) return false;
+    if (effectId != nullptr) *effectId = effect;
+    if (scale != nullptr) *scale = size;
+    return true;
+}
+
+varo::CObject* ShowArmyCmdAreaWarning(CArmyBattleData& data, const ARMY_BTL_CMD& cmd) {
+    if (cmd.def == nullptr || !(ArmyCmdDef::WarnTime(*cmd.def) > 0.0f)) return nullptr;
+    if (cmd.source.kind == kArmyActorGimmick) {
+        // An allied cannon's aim needs no warning.
+        const ARMY_BTL_GIMMICK* g = GetArmyGimmick(data.gimmicks, cmd.source.handle);
+        if (g != nullptr && g->kind == 3 && (g->side & kArmySidePlayer) != 0) return nullptr;
+    }
+    varo::EFFECT_PLAY_PARAM request;
+    varo::InitEffectPlayParam(&request);
+    if (!PickArmyAreaWarning(*cmd.def, cmd.cmdId, &request.effectId, &request.scale)) return nullptr;
+    request.position = ArmyCmdDef::WarnAtTarget(*cmd.def) ? cmd.actionPos : cmd.sourcePos;
+    if (cmd.def->values.areaA.kind == 3 && cmd.cmdId != "cmd_cb00200_atk04_ball"_h) {
+        const float half = 0.5f * cmd.facing;
+        request.rotation = {0.0f, std::sin(half), 0.0f, std::cos(half)};
+    }
+    varo::CEffectObjComponent* component = varo::CreateEffect(request);
+    varo::CObject* effect = component != nullptr ? component->GetObject() : nullptr;
+    if (effect == nullptr) return nullptr;
+    varo::AddEffectObjFadeProperty(effect);
+    component->SetLife(ArmyCmdDef::WarnTime(*cmd.def));
+    return effect;
 }
 
 // ---- placement ----------------------------------------------------------------------------------

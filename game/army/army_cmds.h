@@ -12,7 +12,13 @@
 
 #include "engine/foundation/allocator_frame.h"
 #include "engine/foundation/math_types.h"
+#include "engine/foundation/script_value.h"
+#include "engine/script/lua_script_set.h"
 #include "game/army/army_lists.h"
+
+namespace varo {
+class CObject;
+}
 
 namespace vesk {
 
@@ -71,6 +77,9 @@ struct ArmyCmdDef {
     static uint8_t WarnMode(const ArmyCmdRecord& r);
     static bool PrepPosMode(const ArmyCmdRecord& r);
     static uint8_t PrepEvent(const ArmyCmdRecord& r);
+    // The ground warning's life (value 26) and whether it stands at the action position (value 59).
+    static float WarnTime(const ArmyCmdRecord& r);
+    static bool WarnAtTarget(const ArmyCmdRecord& r);
     // How the target position follows the command's position (1 the same, 2 the target's, 5 the
     // same with the target's height).
     static uint8_t TargetPosKind(const ArmyCmdRecord& r);
@@ -134,6 +143,31 @@ struct ArmyCmdPool {
     int32_t depth = 0;
 };
 
+// The army battle's four command script slots: a unit of a troop that loads its units' AI scripts
+// keeps the handle of the slot its script runs in (ARMY_BTL_UNIT::scriptSlot), and the commands
+// of its soldiers call its "ExeCmnd" as they execute. A slot's handle is generation << 16 | slot,
+// with the slots' own generation counter.
+inline constexpr uint32_t kArmyScriptSlotCount = 4;
+struct ArmyScriptSlot {
+    uint32_t handle = 0;  // 0: free
+    varo::LuaScriptSet scripts;
+    uint32_t dataLength = 0;
+};
+struct ArmyScriptSlots {
+    ArmyScriptSlot slots[kArmyScriptSlotCount];
+    uint16_t generation = 0;
+};
+// The script file `path` (`length` its name's length) in the first free slot: its set set up
+// (unless it already is) with the game's script commands; the new handle (also written to
+// `outHandle`), or 0 when all four are taken or the path is empty.
+uint32_t CreateArmyScript(ArmyScriptSlots& slots, uint32_t* outHandle, const char* path, uint32_t length);
+// Every slot's set released (its objects and queued calls) and the slot freed (battle end).
+void ReleaseArmyScripts(ArmyScriptSlots& slots);
+// Once a frame: a live slot's set starts once its script is loaded and then runs its calls.
+void UpdateArmyScripts(ArmyScriptSlots& slots);
+// "ExeCmnd" of the live slot `handle` queued as a coroutine with the three values.
+bool CallArmyScriptExeCmnd(ArmyScriptSlots& slots, uint32_t handle, const varo::ScriptValue* args);
+
 // Zero-fills the records (both references on the whole actor) and makes the lock.
 // The command table's record of `cmdId`; null for 0, an unknown id or no table.
 const ArmyCmdRecord* FindArmyCmdRecord(uint32_t cmdId);
@@ -175,6 +209,13 @@ varo::TVector3 GetArmyTargetPos(CArmyBattleData& data, const ARMY_CMD_ACTOR_REF&
 // `posDone`.
 void CalcArmyCmdSourcePos(CArmyBattleData& data, ARMY_BTL_CMD& cmd, uint8_t event);
 void CalcArmyCmdActionPos(CArmyBattleData& data, ARMY_BTL_CMD& cmd, uint8_t event);
+// The ground warning of a command's first hit shape: its effect (by name hash) and scale; false
+// (nothing written) for a shape that has none. A box's warning turns with the command's facing.
+bool PickArmyAreaWarning(const ArmyCmdRecord& def, uint32_t cmdId, uint32_t* effectId, varo::TVector3* scale);
+// The ground warning of the command at its action position (the record's warn-at-target byte)
+// or its source position, living the record's warning time; nothing for a time not above 0, a
+// shape without a warning, or an allied cannon's command. The warning effect's object, or null.
+varo::CObject* ShowArmyCmdAreaWarning(CArmyBattleData& data, const ARMY_BTL_CMD& cmd);
 // The child commands of one phase; the slot of a child whose entry asks to be reported goes to
 // `outChild` (left alone otherwise).
 void SpawnArmyChildCmds(CArmyBattleData& data, ARMY_BTL_CMD& cmd, uint8_t phase, int32_t* outChild);

@@ -1,11 +1,14 @@
 // The generation list of an army battle (see army_generate.h).
 #include "game/army/army_generate.h"
 
+#include <cstdio>
+
 #include "engine/foundation/hash.h"
 #include "engine/runtime/random_channels.h"
 #include "game/army/army_battle_hud.h"
 #include "game/army/army_battle_manager.h"
 #include "game/army/army_charas.h"
+#include "game/army/army_cmds.h"
 #include "game/army/army_progress.h"
 #include "game/army/army_gimmicks.h"
 #include "game/army/army_global_param.h"
@@ -172,9 +175,17 @@ bool IsArmyTroopBuildable(const ArmyGroupRecord& troop) {
 // One member of a generated group: its unit (a kept unit of the same generation and id comes back
 // with its hit points and statuses), its soldiers and their figures, and its place in the group.
 // False when the build must end: no unit slot, or a soldier or figure that could not be made.
-bool AddGeneratedArmyUnit(CArmyBattleData& data, ARMY_BTL_GROUP& group, const ARMY_MEMBER_UNIT& member, bool summon) {
+bool AddGeneratedArmyUnit(CArmyBattleData& data, ARMY_BTL_GROUP& group, const ARMY_MEMBER_UNIT& member, bool summon,
+                          bool loadScript) {
     ARMY_BTL_UNIT* unit = CreateArmyMemberUnit(data, group, member);
     if (unit == nullptr) return false;
+    if (loadScript && unit->charaBase != nullptr && unit->charaBase->nameString != nullptr) {
+        char path[255];
+        const int32_t length = std::snprintf(path, sizeof path, "common/script/lua/army_battle/army_%s.lua.bin",
+                                             unit->charaBase->nameString);
+        if (length > 0 && static_cast<uint32_t>(length) < sizeof path)
+            CreateArmyScript(data.scripts, &unit->scriptSlot, path, static_cast<uint32_t>(length));
+    }
     if (ARMY_BTL_KEPT_UNIT* kept = member.unitId != 0 ? FindKeptUnit(data, group.groupId, member.unitId) : nullptr) {
         unit->hp = kept->hp;
         const uint8_t steps = CalcSoldierSteps(*unit);
@@ -282,6 +293,7 @@ bool AddArmyGenerate(CArmyBattleData& data, const ARMY_GENERATE_ADD& add) {
         entry->directYaw = add.yaw;
         entry->directWord0 = add.words[0];
         entry->directWord1 = add.words[1];
+        entry->ownerUnit = add.ownerUnit;
     }
     RefreshArmyGenerateSummary(data);
     return true;
@@ -470,7 +482,7 @@ bool GenerateArmyGroup(CArmyBattleData& data, const ARMY_BTL_GENERATE_REQUEST& r
                                                 : nullptr;
             if (entry != nullptr) entry->charaId = member.charaParamId;
         }
-        if (!AddGeneratedArmyUnit(data, *group, member, summon)) {
+        if (!AddGeneratedArmyUnit(data, *group, member, summon, (request.flags & kArmyRequestLoadScripts) != 0)) {
             UpdateGroupTotals(data, *group);
             return false;
         }

@@ -27,6 +27,10 @@ inline constexpr uint32_t kArmySideMaskSpecial = 0x98;
 // over the field, one of the screen's 16 group entries). It is the bit of a kind-1 row's side, so
 // every enemy troop of that kind is announced.
 inline constexpr uint32_t kArmyRequestAnnounceGroup = 0x4;
+// A request flag: each unit of the troop runs its AI script "common/script/lua/army_battle/
+// army_<character base name>.lua.bin" in a command script slot (ARMY_BTL_UNIT::scriptSlot). It is
+// the bit of a kind-2 row's side, so every troop of that kind brings its scripts.
+inline constexpr uint32_t kArmyRequestLoadScripts = 0x8;
 
 // The side bit of a generate row's kind: 1 -> 4, 2 -> 8, 3 -> 2, 4 -> 16, else 0.
 uint32_t ArmyGenerateSideBit(uint8_t kind);
@@ -41,6 +45,7 @@ struct ARMY_GENERATE_ADD {
     float yaw = 0.0f;
     // A direct request's first word names the AI configuration of its troop.
     uint32_t words[2] = {};
+    uint32_t ownerUnit = 0;  // the unit that summons it (kept on the entry)
 };
 // True when an entry was added: a row's entry starts at once (mode 0), waits for a start (mode
 // 2) or runs its spawner's timer; a direct request needs both its unit id and its id. False when

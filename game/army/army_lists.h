@@ -52,6 +52,7 @@ struct ARMY_BTL_GENERATE_INFO {
     uint8_t state = 0;
     uint32_t side = 0;
     uint32_t owner = 0;  // the spawner gimmick's handle; 0 none (a stale handle counts as none)
+    uint32_t ownerUnit = 0;  // a summons: the unit whose command called it
     float timer = 0.0f;
     float interval = 0.0f;
     uint8_t alive = 0;

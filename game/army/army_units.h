@@ -236,6 +236,11 @@ struct ARMY_BTL_UNIT {
     uint8_t shownLeader = 0;
     uint32_t building = 0;  // non-zero while it builds or is being summoned
     uint32_t summoning = 0;
+    // Its first job byte: a summon or build job of its command runs (or a command's effect set it);
+    // the second is `mergeRequest`.
+    uint8_t summonJob = 0;
+    // The command script slot its AI script runs in (0 none): its soldiers' commands call it.
+    uint32_t scriptSlot = 0;
     // The target upkeep: the last target remembered for its keep time, the flags that hold the
     // reset timer up, block the sneak-attack search or keep the unit from engaging, the idle
     // flag of a unit not yet in the fight, and whether it may engage this frame.

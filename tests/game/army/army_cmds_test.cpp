@@ -50,6 +50,7 @@
 #include "tests/support/army_actions.h"
 #include "tests/support/army_fight.h"
 #include "tests/support/kingdom_tables.h"
+#include "tests/support/object_effects.h"
 
 namespace vesk {
 namespace {
@@ -162,6 +163,134 @@ TEST_F(ArmyCmdTest, ACancelInThePrepareFiresThePrepareAndTheEndOnly) {
     std::vector<uint32_t> kinds;
     for (const auto& f : Fired()) kinds.push_back(f[0]);
     EXPECT_EQ(kinds, (std::vector<uint32_t>{233, 236, 235, 238}));
+}
+
+// A battlefield figure's command (a tower's shot) lives as a soldier's does: it prepares for its
+// time (the gimmick has no action set), fires its object from the gimmick and tells the triggers
+// of the gimmick's id at each phase; a destroyed gimmick's command ends at once with nothing fired.
+TEST_F(ArmyCmdTest, AGimmicksCommandRunsItsStatesFiresItsObjectAndItsGimmicksTriggers) {
+    ARMY_BTL_GIMMICK& tower = data->gimmicks.records[1];
+    tower.handle = ArmyGimmickHandle::Make(1, 1);
+    tower.id = 0x300;
+    tower.mapObject = 0x4242;
+    data->gimmicks.highWater = 2;
+    record.values.v24 = 0.15f;  // prepare time
+    record.values.v9 = 0.15f;  // execute delay
+    record.values.v7 = 1;  // hits the other side: a command object
+    record.values.v31 = 5.0f;
+    source = ARMY_CMD_ACTOR_REF{tower.handle, 0, kArmyActorGimmick, 8};
+    const uint32_t cmd = Create(&record);
+    ASSERT_NE(cmd, 0u);
+    EXPECT_EQ(ArmyCmdSlot(data->cmdPool, cmd)->source.objHandle, 0x4242u);
+    EXPECT_EQ(States(cmd, 6), (std::vector<uint32_t>{2, 3, 3, 4, 5, 0}));
+    const uint32_t id = "cmd_test"_h;
+    EXPECT_EQ(Fired(), (std::vector<std::vector<uint32_t>>{{233, 0x300, id}, {234, 0x300, id}, {235, 0x300, id}}));
+    uint32_t objects = 0;
+    for (const ARMY_CMD_OBJ& obj : data->cmdObjs.objs) {
+        if (obj.handle == 0) continue;
+        ++objects;
+        EXPECT_EQ(obj.source.handle, tower.handle);
+    }
+    EXPECT_EQ(objects, 1u);
+
+    tower.destroyed = 1;
+    const uint32_t late = Create(&record);
+    EXPECT_EQ(States(late, 2), (std::vector<uint32_t>{0, 0}));
+    std::vector<uint32_t> kinds;
+    for (const auto& f : Fired()) kinds.push_back(f[0]);
+    EXPECT_EQ(kinds, (std::vector<uint32_t>{235}));
+}
+
+// The ground warning by the first hit shape: the effect and its scale at each bound.
+TEST(ArmyAreaWarning, TheShapePicksTheWarningAndItsScale) {
+    using varo::TVector3;
+    const struct {
+        uint8_t kind;
+        float p0, p1;
+        uint32_t cmdId;
+        uint32_t effect;
+        TVector3 scale;
+    } cases[] = {
+        {3, 10.0f, 5.0f, 0, "ea05300"_h, {1.0f, 1.0f, 1.0f}},  // 20 wide, 10 deep
+        {3, 5.0f, 2.0f, 0, "ea05310"_h, {1.0f, 1.0f, 0.8f}},
+        {3, 5.0f, 5.0f, 0, "ea05210"_h, {10.0f / 3.0f, 1.0f, 10.0f / 12.0f}},  // square
+        {3, 2.0f, 10.0f, 0, "ea05200"_h, {0.8f, 1.0f, 0.8f}},
+        {1, 3.74f, 0.0f, 0, "ea05020"_h, {3.74f * 0.4f, 1.0f, 3.74f * 0.4f}},
+        {1, 3.75f, 0.0f, 0, "ea05010"_h, {0.75f, 1.0f, 0.75f}},  // the lower bound is exclusive
+        {2, 8.5f, 0.0f, 0, "ea05000"_h, {8.5f / 12.0f, 1.0f, 8.5f / 12.0f}},
+        {5, 12.0f, 2.0f, 0, "ea05500"_h, {0.8f, 1.0f, 0.8f}},
+        {5, 8.0f, 2.0f, 0, "ea05510"_h, {1.0f, 1.0f, 1.0f}},
+        {5, 15.0f, 1.0f, 0, "ea05400"_h, {1.0f, 1.0f, 1.0f}},
+        {5, 4.0f, 1.0f, 0, "ea05410"_h, {0.5f, 1.0f, 0.5f}},
+        {1, 20.0f, 0.0f, "cmd_cb00200_atk04_ball"_h, "eb00800"_h, {1.0f, 1.0f, 1.0f}},
+    };
+    for (const auto& c : cases) {
+        ArmyCmdRecord def{};
+        def.values.areaA.kind = c.kind;
+        def.values.areaA.params[0] = c.p0;
+        def.values.areaA.params[1] = c.p1;
+        uint32_t effect = 0;
+        TVector3 scale;
+        ASSERT_TRUE(PickArmyAreaWarning(def, c.cmdId, &effect, &scale)) << int{c.kind} << " " << c.p0;
+        EXPECT_EQ(effect, c.effect) << int{c.kind} << " " << c.p0;
+        EXPECT_NEAR(scale.x, c.scale.x, 1e-5f) << int{c.kind} << " " << c.p0;
+        EXPECT_FLOAT_EQ(scale.y, 1.0f);
+        EXPECT_NEAR(scale.z, c.scale.z, 1e-5f) << int{c.kind} << " " << c.p0;
+    }
+    ArmyCmdRecord none{};
+    none.values.areaA.kind = 6;
+    uint32_t effect = 7;
+    EXPECT_FALSE(PickArmyAreaWarning(none, 0, &effect, nullptr));
+    EXPECT_EQ(effect, 7u);
+}
+
+// A command that warns while it prepares shows its warning once, as the prepare begins, at its
+// source position, living the warning time; one that warns as it executes shows it then; no
+// warning time, no warning; an allied cannon warns of nothing.
+TEST_F(ArmyCmdTest, ACommandsGroundWarningShowsAsItsPhaseBegins) {
+    varo::test::ObjectMakingEffects effects("army_warning");
+    varo::IEffectController* previous = varo::SetEffectController(&effects);
+    record.values.areaA.kind = 1;
+    record.values.areaA.params[0] = 5.0f;
+    record.values.v26 = 1.5f;  // the warning's life
+    record.values.v61 = 1;  // while preparing
+    record.values.v24 = 0.3f;
+    ASSERT_NE(Create(&record), 0u);
+    UpdateArmyCmds(*data, kCmdDt);
+    ASSERT_EQ(effects.made, 1);
+    EXPECT_EQ(effects.lastEffect, static_cast<uint32_t>("ea05010"_h));
+    auto* component = static_cast<varo::CEffectObjComponent*>(effects.lastObject->FindProperty("CEffectObjComponent"_h, true));
+    ASSERT_NE(component, nullptr);
+    EXPECT_FLOAT_EQ(component->GetLife(), 1.5f);
+    for (int i = 0; i < 6; ++i) UpdateArmyCmds(*data, kCmdDt);
+    EXPECT_EQ(effects.made, 1);  // once
+
+    record.values.v61 = 0;  // as it executes
+    record.values.v24 = 0.0f;
+    ASSERT_NE(Create(&record), 0u);
+    UpdateArmyCmds(*data, kCmdDt);
+    EXPECT_EQ(effects.made, 2);
+
+    record.values.v26 = 0.0f;
+    ASSERT_NE(Create(&record), 0u);
+    UpdateArmyCmds(*data, kCmdDt);
+    EXPECT_EQ(effects.made, 2);
+
+    record.values.v26 = 1.0f;
+    ARMY_BTL_GIMMICK& cannon = data->gimmicks.records[1];
+    cannon.handle = ArmyGimmickHandle::Make(1, 1);
+    cannon.kind = 3;
+    cannon.side = 0x20;
+    data->gimmicks.highWater = 2;
+    source = ARMY_CMD_ACTOR_REF{cannon.handle, 0, kArmyActorGimmick, 8};
+    ASSERT_NE(Create(&record), 0u);
+    UpdateArmyCmds(*data, kCmdDt);
+    EXPECT_EQ(effects.made, 2);
+    cannon.side = 0x40;  // an enemy's warns
+    ASSERT_NE(Create(&record), 0u);
+    UpdateArmyCmds(*data, kCmdDt);
+    EXPECT_EQ(effects.made, 3);
+    varo::SetEffectController(previous);
 }
 
 TEST_F(ArmyCmdTest, AFullPoolRefusesAndAReusedSlotLeavesOldHandlesStale) {

@@ -1,14 +1,21 @@
 // The sample mission's enemy forces over the program's frames: once the fight starts, each of
 // its two generations sends its troop with its one unit, whose soldiers stand on the field played
 // by figures of the mission's characters, and the battle counts them as the enemy units it had. A
-// soldier's own target holds it for its time; a troop released by hand ends its generation.
+// soldier's own target holds it for its time; a troop released by hand ends its generation. A
+// unit's call for help (the sample's "cmd_army_sample_call") summons a troop through its effect.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <lua.hpp>
 #include <utility>
 
 #include "engine/foundation/hash.h"
+#include "engine/object/search_list.h"
 #include "game/army/army_battle_manager.h"
 #include "game/army/army_charas.h"
+#include "game/army/army_cmds.h"
 #include "game/army/army_generate.h"
 #include "game/army/army_groups.h"
 #include "game/army/army_scene_host.h"
@@ -19,6 +26,7 @@
 #include "game/scene/scene_manager.h"
 #include "game/scene/scene_rpg.h"
 #include "tests/support/army_mission_frames.h"
+#include "tests/support/object_effects.h"
 #include "tests/support/program_fixture.h"
 
 namespace varo::test {
@@ -127,6 +135,82 @@ TEST_F(ArmyGenerateFrames, TheSampleMissionsEnemyTroopsStandWithTheirUnitsInTheF
                          "the field's free movement"));
     vesk::GetArmyBattleMenuRecord() = vesk::ArmyBattleMenuRecord{};
     SettleField(*field);
+}
+
+// The raiders' leader calls for help with the sample's "cmd_army_sample_call": the raiders' AI
+// script (the sample's "army_sample", given to their unit) hears of the command as it executes;
+// as the command fires it shows its ground warning at the leader, and its added effect asks for a troop of one raider unit where the raiders stand, the frames'
+// generation list builds it on the raiders' side, and the raiders' summons job ends with the
+// effect's second.
+TEST_F(ArmyGenerateFrames, AUnitsCallForHelpTellsItsScriptAndSummonsATroopOfItsSide) {
+    vesk::CSceneRpg* field = EnterField();
+    ASSERT_NE(field, nullptr);
+    ASSERT_NE(EnterSampleMissionScene(*field), nullptr);
+    vesk::CArmyBattleData* data = vesk::GetArmyBattleManager().m_pData;
+    ASSERT_NE(data, nullptr);
+    vesk::ARMY_BTL_UNIT& playerUnit = data->unitTable.units[0];
+    playerUnit.handle = vesk::ArmySlotHandle::Make(1, 0).value;
+    ASSERT_TRUE(StartMissionFight(*data, playerUnit.handle));
+    ASSERT_TRUE(RunUntil([&] { return vesk::FindArmyTroopById(*data, "gen_a"_h) != nullptr; }, "the raiders"));
+    const vesk::ARMY_BTL_GROUP* raiders = vesk::FindArmyTroopById(*data, "gen_a"_h);
+    vesk::ARMY_BTL_UNIT* raider = vesk::GetArmyUnit(*data, raiders->members[0]);
+    ASSERT_NE(raider, nullptr);
+    ASSERT_TRUE(RunUntil([&] { return vesk::FindArmyChara(*data, vesk::GetArmySoldier(*data, raider->soldiers[0])->chara) != nullptr; },
+                         "the raiders' leader's figure"));
+
+    const char* script = "common/script/lua/army_battle/army_sample.lua.bin";
+    const uint32_t slot = vesk::CreateArmyScript(data->scripts, &raider->scriptSlot, script,
+                                                 static_cast<uint32_t>(std::strlen(script)));
+    ASSERT_NE(slot, 0u);
+    varo::LuaScriptSet& scripts = data->scripts.slots[slot & 0xFFFFu].scripts;
+    ASSERT_TRUE(RunUntil([&] { return scripts.IsStarted(); }, "the raiders' script"));
+    // What the script's coroutines saw (each runs on a sub-object of its own).
+    auto seen = [&](const char* name) {
+        uint32_t best = 0;
+        for (uint32_t i = 0; i < varo::LuaScriptSet::kSubObjectCount; ++i) {
+            lua_State* L = scripts.GetSub(i).GetState();
+            if (L == nullptr) continue;
+            lua_getglobal(L, name);
+            if (lua_isnumber(L, -1)) best = std::max(best, static_cast<uint32_t>(lua_tonumber(L, -1)));
+            lua_pop(L, 1);
+        }
+        return best;
+    };
+
+    const vesk::ArmyCmdRecord* call = vesk::FindArmyCmdRecord("cmd_army_sample_call"_h);
+    ASSERT_NE(call, nullptr);
+    ASSERT_EQ(call->values.addEffectCount, 1);
+    ObjectMakingEffects warnings("frames_army_warning", varo::GetEffectController(), "ea05010"_h);
+    EffectControllerScope effectScope(&warnings);
+    vesk::ARMY_CMD_CREATE_INFO info;
+    info.def = call;
+    info.source = vesk::ARMY_CMD_ACTOR_REF{raider->soldiers[0], 0, vesk::kArmyActorSoldier, 8};
+    const uint32_t cmd = vesk::CreateArmyCmd(*data, nullptr, info, 0);
+    ASSERT_NE(cmd, 0u);
+    ASSERT_TRUE(RunUntil([&] { return warnings.made != 0; }, "the call's ground warning"));
+    ASSERT_TRUE(RunUntil([&] { return seen("exe_count") != 0; }, "the script's ExeCmnd", 10));
+    EXPECT_EQ(seen("exe_count"), 1u);
+    EXPECT_EQ(seen("exe_cmd"), static_cast<uint32_t>("cmd_army_sample_call"_h));
+    EXPECT_EQ(warnings.made, 1);
+    const uint32_t warning = warnings.lastObject->GetSearchHandle();
+    char name[32];
+    std::snprintf(name, sizeof name, "add_gen%08x_%03u", cmd, 0u);
+    const uint32_t summonId = CalcNameHash(name);
+    ASSERT_TRUE(RunUntil([&] { return vesk::FindArmyTroopById(*data, summonId) != nullptr; }, "the summoned troop"));
+    const vesk::ARMY_BTL_GROUP* summoned = vesk::FindArmyTroopById(*data, summonId);
+    EXPECT_EQ(summoned->side, raiders->side);
+    const vesk::ARMY_BTL_UNIT* helper = vesk::GetArmyUnit(*data, summoned->members[0]);
+    ASSERT_NE(helper, nullptr);
+    EXPECT_EQ(helper->charaParamId, static_cast<uint32_t>("para_test_raider"_h));
+    EXPECT_EQ(raider->summoning, summonId);
+    EXPECT_EQ(raider->summonJob, 1);
+    ASSERT_NE(vesk::FindPendingUnit(*data, raider->handle), nullptr);
+    ASSERT_TRUE(RunUntil([&] { return raider->summoning == 0; }, "the end of the summons job", 120));
+    EXPECT_EQ(vesk::FindPendingUnit(*data, raider->handle), nullptr);
+    // The warning lives its second and goes.
+    EXPECT_TRUE(RunUntil([&] { return varo::FindObjectBySearchHandle(warning) == nullptr; }, "the warning's end", 60));
+
+    ASSERT_TRUE(LeaveSampleMissionFight(*field, *data, playerUnit));
 }
 
 }  // namespace

@@ -38,6 +38,8 @@
 #include "game/data/random_dungeon_env_config.h"
 #include "game/data/random_dungeon_orb_mission_config.h"
 #include "game/data/random_map_config.h"
+#include "game/data/chara_tables.h"
+#include "game/data/record_lookups.h"
 #include "game/funya/funya_manager.h"
 #include "game/map/random_dungeon_state.h"
 #include "game/map/tbox_open.h"
@@ -659,64 +661,49 @@ TEST_F(DungeonFrames, ADungeonFloorsWayInReportsItsNumberAndRunsItsArrivalOnce) 
     }
 }
 
-// The army battle's set-up over the booted field: the program's frames run the mission's loads,
-// so its troop's model is preloaded and its path is registered with the battle's route list
-// before the fight starts; the mission's end lets the preload go with the data block.
+// The army battle's set-up over the booted field, on the sample mission "mi0100": the program's
+// frames run the mission's loads, so every member of its troops has its character and its figure's
+// part preloaded and the troops' path is registered with the battle's route list before the fight
+// starts; the mission's end lets the preloads go with the data block.
 TEST_F(DungeonFrames, TheArmyBattlesSetUpPreloadsItsTroopsAndRegistersItsPaths) {
     LeaveField();
     vesk::CSceneRpg* field = EnterField();
     ASSERT_NE(field, nullptr);
-    vesk::GameDataRoot* root = vesk::GetGameDataRoot();
-    ASSERT_NE(root, nullptr);
-    auto* missions = root->GetTable<vesk::GDSArmyBattleMissionInfo>(vesk::GameDataSlot::ArmyBattleMissionConfig);
-    auto* enemies = root->GetTable<vesk::GDSArmyBattleMissionEnemyInfo>(vesk::GameDataSlot::ArmyBattleMissionEnemyConfig);
-    ASSERT_NE(missions, nullptr);
-    ASSERT_NE(enemies, nullptr);
-    if (missions->IsLoaded() || enemies->IsLoaded()) GTEST_SKIP() << "the sample data brings its own army tables";
-    vesk::ArmyBattleMissionRecord mission[1] = {};
-    mission[0].v1 = "frames_mission"_h;
-    mission[0].number = 42;
-    missions->m_missions.Init(mission, 1);
-    missions->MarkLoaded(nullptr, 0);
-    vesk::ArmyGenerateGroup variants[1] = {};
-    variants[0].troopId = 7;
-    variants[0].pathName = "frames_army_path";
-    vesk::ArmyGenerateRecord generate[1] = {};
-    generate[0].id = 1;
-    generate[0].groups = variants;
-    generate[0].groupCount = 1;
-    vesk::ArmyGroupRecord troops[1] = {};
-    troops[0].id = 7;
-    troops[0].modelId = "frames_troop_model"_h;
-    enemies->m_generates.Init(generate, 1);
-    enemies->m_groups.Init(troops, 1);
-    enemies->MarkLoaded(nullptr, 0);
     const uint32_t requestsBefore = GetPreLoadManager().GetRequestCount(5);
-
-    vesk::GetArmyBattleManager().m_missionId = "frames_mission"_h;
+    vesk::GetArmyBattleManager().m_missionId = "mi0100"_h;
     ChangeFieldState(*field, vesk::kFieldStateArmyBattle);
     for (int i = 0; i < 30 && vesk::FindScene("SceneArmyBattle"_h) == nullptr; ++i) ASSERT_TRUE(RunFrame(kFirstFrameTime));
     const auto* scene = static_cast<const vesk::CSceneArmyBattle*>(vesk::FindScene("SceneArmyBattle"_h));
     ASSERT_NE(scene, nullptr);
-    for (int i = 0; i < 120 && scene->m_machine.GetCurrentNumber() != vesk::kArmySceneMain; ++i)
+    for (int i = 0; i < 240 && scene->m_machine.GetCurrentNumber() != vesk::kArmySceneMain; ++i)
         ASSERT_TRUE(RunFrame(kFirstFrameTime));
     ASSERT_EQ(scene->m_machine.GetCurrentNumber(), vesk::kArmySceneMain);
     vesk::CArmyBattleData* data = vesk::GetArmyBattleManager().m_pData;
     ASSERT_NE(data, nullptr);
-    EXPECT_NE(GetPreLoadManager().Find("frames_troop_model"_h, 5), nullptr);
-    EXPECT_EQ(GetPreLoadManager().GetRequestCount(5), requestsBefore + 1);
-    EXPECT_NE(data->routes.GetRegistry().FindByKey(CalcNameHash("frames_army_path")), nullptr);
+
+    // The sample's two troops are led by "para_test_raider" and "para_test_pikeman".
+    std::vector<uint32_t> preloaded;
+    for (const uint32_t paramId : {"para_test_raider"_h, "para_test_pikeman"_h}) {
+        const vesk::CHARA_PARAM_INFO* param = vesk::GetCharaParam(paramId);
+        ASSERT_NE(param, nullptr) << paramId;
+        const vesk::CHARA_BASE_INFO* base = vesk::GetCharaBase(param->charaBaseId);
+        ASSERT_NE(base, nullptr) << paramId;
+        for (const uint32_t id : {param->charaBaseId, static_cast<uint32_t>(base->partIds[1])}) {
+            if (id != 0 && std::find(preloaded.begin(), preloaded.end(), id) == preloaded.end()) preloaded.push_back(id);
+        }
+    }
+    ASSERT_FALSE(preloaded.empty());
+    for (const uint32_t id : preloaded) EXPECT_NE(GetPreLoadManager().Find(id, 5), nullptr) << id;
+    EXPECT_GE(GetPreLoadManager().GetRequestCount(5), requestsBefore + static_cast<uint32_t>(preloaded.size()));
+    EXPECT_NE(data->routes.GetRegistry().FindByKey(CalcNameHash("path_a")), nullptr);
 
     data->currentState = vesk::kArmyStateNone;  // the mission ends
     for (int i = 0; i < 600 && field->GetMachine().GetCurrentNumber() != vesk::kFieldStateMoveMain; ++i)
         ASSERT_TRUE(RunFrame(kFirstFrameTime));
     EXPECT_EQ(field->GetMachine().GetCurrentNumber(), vesk::kFieldStateMoveMain);
     EXPECT_EQ(vesk::GetArmyBattleManager().m_pData, nullptr);
-    EXPECT_EQ(GetPreLoadManager().Find("frames_troop_model"_h, 5), nullptr);
+    for (const uint32_t id : preloaded) EXPECT_EQ(GetPreLoadManager().Find(id, 5), nullptr) << id;
     EXPECT_EQ(GetPreLoadManager().GetRequestCount(5), requestsBefore);
-    missions->m_missions.Clear();
-    enemies->m_generates.Clear();
-    enemies->m_groups.Clear();
     vesk::GetArmyBattleManager().m_missionId = 0;
 }
 
