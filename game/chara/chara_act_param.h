@@ -397,6 +397,10 @@ public:
     uint8_t m_mapArea[2] = {};
     uint8_t m_summonIndex = 0;
     uint8_t m_summonCount = 0;
+    // A free action: the request asks the character's action to play the action named by its id
+    // (kFreeActionMode), once when its flags carry kFreeActionOnce, else looping.
+    static constexpr uint8_t kFreeActionMode = 5;
+    static constexpr uint32_t kFreeActionOnce = 16;
     struct FreeActionRequest {
         uint8_t request = 0;
         uint8_t actionMode = 0;

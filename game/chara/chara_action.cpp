@@ -826,6 +826,17 @@ bool ApplyMapObjectActionRequest(MapObject& object, varo::CObject* engineObject)
         object.rotation.y = action->m_publishedYaw;
         action->m_turnedThisFrame = 0;
     }
+    // A free action a script asked for plays on the action's next step; the request is taken
+    // once (a later request of another kind leaves it alone).
+    if (CCharaActParam* param = object.components.actParam; param != nullptr) {
+        CCharaActParam::FreeActionRequest& free = param->m_freeAction;
+        if (free.request != 0 && free.actionMode == CCharaActParam::kFreeActionMode) {
+            if (free.actionId != 0)
+                action->RequestNamedAction(free.actionId, (free.flags & CCharaActParam::kFreeActionOnce) != 0, true);
+            free.request = 0;
+            free.actionMode = 0;
+        }
+    }
     MAP_OBJECT_DRIVE& drive = object.drive;
     const ActionPart& current = action->GetCurrentPart();
     const bool namedPlays = current.category == kActCategoryNamed && current.actionId != 0 && current.cancelable == 0;

@@ -285,10 +285,10 @@ bool CMND_PLAY_FREE_ACTION(Context* context, uint32_t argumentCount) {
     CCharaActParam::FreeActionRequest& request = param->m_freeAction;
     request = {};
     request.request = 1;
-    request.actionMode = 5;
+    request.actionMode = CCharaActParam::kFreeActionMode;
     request.actionId = context->GetNumber(1);
     request.value = argumentCount >= 4 ? context->GetFloat(3) : 0.0f;
-    request.flags = loop ? 0u : 16u;
+    request.flags = loop ? 0u : CCharaActParam::kFreeActionOnce;
     return true;
 }
 

@@ -34,9 +34,6 @@ constexpr float kWarpScnYaw = 1.0f;
 // The controller filter words of a character's collision switched on and off.
 constexpr uint32_t kCharaColFilterOn = 257;
 constexpr uint32_t kCharaColFilterOff = 16;
-// A script's free action: request kind 5, played once.
-constexpr uint8_t kGimFreeActionMode = 5;
-constexpr uint32_t kGimFreeActionFlags = 16;
 // A gimmick's damage reaction: the blow-off level, from a given position.
 constexpr uint8_t kGimBlowOffLevel = 4;
 constexpr uint32_t kGimReactionFromPosition = 1;
@@ -189,9 +186,9 @@ bool GimPlayCharaFreeAction(varo::LuaCommandContext* context, uint32_t argc) {
     CCharaActParam::FreeActionRequest& request = param->m_freeAction;
     request = {};
     request.request = 1;
-    request.actionMode = kGimFreeActionMode;
+    request.actionMode = CCharaActParam::kFreeActionMode;
     request.actionId = GetLuaHashArg(context, 0);
-    request.flags = kGimFreeActionFlags;
+    request.flags = CCharaActParam::kFreeActionOnce;
     return true;
 }
 

@@ -20,7 +20,11 @@
 #include "game/command/lua_command_args.h"
 #include "game/command/lua_command_gimmick_handlers.h"
 #include "game/input/pad_vibration.h"
+#include "game/data/quest_config.h"
+#include "game/field/field_hud.h"
 #include "game/map/map_gimmick_manager.h"
+#include "game/menu/quest_info_display.h"
+#include "game/save/quest_status.h"
 #include "game/menu/field_menus.h"
 #include "game/save/control_input_state.h"
 #include "game/menu/menu_general_window.h"
@@ -77,7 +81,24 @@ bool GimSetTimer(varo::LuaCommandContext* context, uint32_t argc) {
     const TimerHandle handle = timers->Set(param, true);
     // A full list makes no timer: the script receives 0.
     if (timers->Get(handle) != nullptr) timers->Start(handle);
-    return context->PushUnsigned(handle.id);
+    context->PushUnsigned(handle.id);
+    // With a caption the countdown shows in the field info window, under the base text when one
+    // is given.
+    MapGimmickManager& manager = GetMapGimmickManager();
+    if (argc >= 3 && manager.gimmicks.IsCreated()) {
+        manager.infoTimer = handle;
+        manager.infoTimerList = timers;
+        manager.captionTextId = GetLuaHashArg(context, 2);
+        if (argc >= 4) manager.baseTextId = GetLuaHashArg(context, 3);
+    }
+    if (argc >= 4) {
+        const QuestDataRecord* navi = GetCurrentNaviQuest();
+        CGDDQuestStatus* status = GetQuestStatus();
+        if (navi != nullptr && status != nullptr) status->m_Permanent.QuestNaviId.value = navi->questId;
+        if (CScnGameWorld* world = GetScnGameWorld()) UpdateFieldHud(*world, 0, false);
+        ShowRpgInfoWindow();
+    }
+    return true;
 }
 
 bool GimGetTimer(varo::LuaCommandContext* context, uint32_t argc) {
@@ -105,6 +126,15 @@ bool GimDeleteTimer(varo::LuaCommandContext* context, uint32_t argc) {
     if (argc < 1) return false;
     TimerList* timers = WorldTimers();
     TIMER_INFO* timer = timers != nullptr ? timers->FindFirst(GetLuaHashArg(context, 0)) : nullptr;
+    const bool refresh = argc >= 2 && context->GetBool(1);
+    const MapGimmickManager& manager = GetMapGimmickManager();
+    if (manager.gimmicks.IsCreated()) {
+        if (timer == nullptr) {
+            if (refresh) DeleteGimmickInfoTimer(1);
+            return true;
+        }
+        if (timer->handle.id == manager.infoTimer.id) DeleteGimmickInfoTimer(refresh ? 1 : 0);
+    }
     if (timer == nullptr) return true;
     // Ended without its callback: the next update removes it and no trigger is queued.
     timer->flags = static_cast<uint8_t>((timer->flags & ~kTimerCallEnd) | kTimerFinished);

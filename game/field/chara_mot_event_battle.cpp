@@ -13,6 +13,8 @@
 #include "game/effect/chr_always_eff.h"
 #include "game/battle/btl_add_status_table.h"
 #include "game/battle/btl_chara_parts.h"
+#include "game/battle/enemy_generate_manager.h"
+#include "game/battle/footing_manager.h"
 #include "game/chara/chara_act_param.h"
 #include "game/chara/chara_param.h"
 #include "game/event/world_events.h"
@@ -219,6 +221,24 @@ bool OnMotEventBtlNoDeadNpcAttack(varo::CObject* owner, const varo::ParamValue* 
 
 bool OnMotEventBtlSetBindAbnormalResist(varo::CObject* owner, const varo::ParamValue* args, uint32_t count) {
     return SetBattleCharaSwitch(owner, args, count, &BtlCharaWork::bindAbnormalResist);
+}
+
+bool OnMotEventSetTarget(varo::CObject* owner, const varo::ParamValue* args, uint32_t count) {
+    const MotEventCall call = MakeMotEventCall(owner, args, count);
+    const BtlCharaWork* chara = FindMotEventBattleChara(owner);
+    EnemyGenerateManager* enemies = GetEnemyGenerateManager();
+    if (chara == nullptr || enemies == nullptr || !call.Has(0)) return false;
+    const uint32_t group = enemies->GetCharaGroupId(chara->generateId);
+    if (group == 0) return false;
+    enemies->SetGroupCharaFlag(group, call.Int(0) != 1, 0);
+    return true;
+}
+
+bool OnMotEventFootPlaceSetting(varo::CObject* owner, const varo::ParamValue* args, uint32_t count) {
+    const MotEventCall call = MakeMotEventCall(owner, args, count);
+    CBattleManager* battle = GetBattleManager();
+    if (battle == nullptr || !call.Has(0)) return false;
+    return battle->GetFootingManager().CreatePresetFooting(call.Hash(0));
 }
 
 bool OnMotEventDeleteBattleChara(varo::CObject* owner, const varo::ParamValue*, uint32_t) {

@@ -7,6 +7,9 @@
 
 #include "engine/effect/effect_manager.h"
 #include "engine/foundation/hash.h"
+#include "engine/foundation/math.h"
+#include "engine/foundation/text_format.h"
+#include "engine/object/component_lookup.h"
 #include "engine/model/animation.h"
 #include "engine/model/model.h"
 #include "engine/model/play_anime.h"
@@ -15,10 +18,12 @@
 #include "engine/object/object_flags.h"
 #include "engine/object/param_value.h"
 #include "engine/object/search_list.h"
+#include "game/battle/battle_cmd_eff_param.h"
 #include "game/battle/battle_manager.h"
 #include "game/chara/chara_act_param.h"
 #include "game/chara/chara_effect_always.h"
 #include "game/chara/chara_fade_component.h"
+#include "game/chara/chara_param.h"
 #include "game/effect/chr_always_eff.h"
 #include "game/effect/mot_ev_effect_component.h"
 #include "game/effect/status_eff_component.h"
@@ -26,6 +31,7 @@
 #include "game/field/chara_foot_effects.h"
 #include "game/field/chara_locus_spark.h"
 #include "game/field/chara_mot_event_handlers.h"
+#include "game/map/map_wind_manager.h"
 #include "game/model/model_controller.h"
 #include "game/save/access/chara_status_queries.h"
 #include "game/save/party_status.h"
@@ -41,6 +47,10 @@ namespace vesk {
 using varo::operator""_h;
 
 namespace chara_mot_event_effect_detail {
+
+// A motion's wind blows one fixed way (1); kind 5 is that kind with the way the character faces.
+constexpr uint8_t kWindKindFixed = 1;
+constexpr uint8_t kWindKindOwnerFacing = 5;
 
 // Held mesh visibility, arguments {the owner's search handle, then the key's parameters}: the
 // mesh (p0) shows as p1 says (shown without p1) while the key lasts.
@@ -423,6 +433,58 @@ bool OnMotEventSEPlay(varo::CObject* owner, const varo::ParamValue* args, uint32
     // The game sound layer plays without a placement yet: volume and pitch 1.
     PlayGameSoundCue(GetGameSoundManager(), nullptr, cue, nullptr);
     return true;
+}
+
+bool OnMotEventWindSet(varo::CObject* owner, const varo::ParamValue* args, uint32_t count) {
+    const MotEventCall call = MakeMotEventCall(owner, args, count);
+    if (owner == nullptr || call.paramCount < 8 || !CMapWindManager::GetList().IsCreated()) return false;
+    // The source is the character's (or the command effect's, or the object's) own: one key, so a
+    // key sent again moves it.
+    char name[32] = {};
+    if (FindCharaActParam(owner) != nullptr) {
+        const CCharaParam* param = FindCharaParam(owner);
+        if (param == nullptr) return false;
+        varo::FormatToBuffer(name, sizeof name, "wind_%08u", param->m_charaId);
+    } else if (const auto* command = varo::FindComponent<CBattleCmdEffParam>(owner)) {
+        varo::FormatToBuffer(name, sizeof name, "wind_%08u", command->m_cmdHandle);
+    } else {
+        varo::FormatToBuffer(name, sizeof name, "wind_status_%08u", owner->GetNameCrc());
+    }
+    const uint32_t key = name[0] != '\0' ? varo::CalcNameHash(name) : 0;
+    if (key == 0) return false;
+    const varo::TMatrix34& world = owner->GetWorldMatrix();
+    varo::TVector3 position = varo::GetMatrixTranslation(world);
+    if (call.Has(14)) {
+        const varo::TVector3 offset(call.Float(12), call.Float(13), call.Float(14));
+        position = varo::AddVec3(position, varo::RotateVectorByMatrix(world, offset));
+    }
+    const float rotation = owner->GetLocalRot().y;
+    if (CMapWindManager::FindWind(key) != nullptr) {
+        CMapWindManager::UpdateWind(key, position, rotation);
+        return true;
+    }
+    CMapWindManager::WIND_SETTING setting;
+    setting.strength = call.Float(0);
+    setting.kind = static_cast<uint8_t>(call.Int(1));
+    setting.extent[0] = call.Float(2);
+    setting.extent[1] = call.Float(3);
+    setting.extent[2] = call.Float(4);
+    const float life = call.Float(5);
+    setting.variation = call.Float(6);
+    setting.flags = static_cast<uint8_t>(call.Int(7));
+    varo::TVector3 direction(0.0f, 0.0f, 0.0f);
+    if (setting.flags == kWindKindOwnerFacing) {
+        setting.flags = kWindKindFixed;
+        direction = varo::RotateVectorByMatrix(varo::RotationToMatrix34(owner->GetLocalRot()), varo::TVector3(0.0f, 0.0f, 1.0f));
+    } else if (call.Has(10)) {
+        direction = varo::TVector3(call.Float(8), call.Float(9), call.Float(10));
+    }
+    if (call.Has(11)) setting.noMargin = call.Int(11) != 0 ? 1 : 0;
+    if (direction.x != 0.0f || direction.y != 0.0f || direction.z != 0.0f) direction = varo::NormalizeVec3(direction);
+    setting.direction[0] = direction.x;
+    setting.direction[1] = direction.y;
+    setting.direction[2] = direction.z;
+    return CMapWindManager::AddWind(setting, key, position, rotation, life);
 }
 
 bool OnMotEventRegistAlwaysEffState(varo::CObject* owner, const varo::ParamValue* args, uint32_t count) {

@@ -18,6 +18,7 @@
 #include "game/map/map_gimmick_manager.h"
 #include "game/save/flag_queries.h"
 #include "game/world/funya_request_queue.h"
+#include "game/world/map_object.h"
 
 namespace vesk {
 
@@ -162,6 +163,16 @@ bool OnMotEventArmyMotCancelEnable(varo::CObject* owner, const varo::ParamValue*
 
 bool OnMotEventArmyMotAtkNextEnable(varo::CObject* owner, const varo::ParamValue*, uint32_t) {
     return OpenArmyCharaMotionWindow(owner, ArmyMotionWindow::kAttackNext);
+}
+
+bool OnMotEventSetMiniMapDisp(varo::CObject* owner, const varo::ParamValue* args, uint32_t count) {
+    const MotEventCall call = MakeMotEventCall(owner, args, count);
+    MapObject* object = FindMotEventFieldObject(owner);
+    if (object == nullptr || !call.Has(0)) return false;
+    const bool hidden = call.Int(0) != 1;
+    object->mapFlags = hidden ? static_cast<uint8_t>(object->mapFlags | kMapObjectMinimapHidden)
+                              : static_cast<uint8_t>(object->mapFlags & ~kMapObjectMinimapHidden);
+    return true;
 }
 
 bool OnMotEventHideMenuIcon(varo::CObject* owner, const varo::ParamValue*, uint32_t) {

@@ -131,6 +131,12 @@ bool OnMotEventBtlNoDeath(varo::CObject*, const varo::ParamValue*, uint32_t);
 bool OnMotEventBtlNoDeadNpcAttack(varo::CObject*, const varo::ParamValue*, uint32_t);
 bool OnMotEventBtlSetBindAbnormalResist(varo::CObject*, const varo::ParamValue*, uint32_t);
 bool OnMotEventDeleteBattleChara(varo::CObject*, const varo::ParamValue*, uint32_t);
+// {mode}: every character of the owner's enemy generate group is untargetable unless the mode is
+// 1; false without the owner's battle character, its group, the generator or a mode.
+bool OnMotEventSetTarget(varo::CObject*, const varo::ParamValue*, uint32_t);
+// {preset id}: the footings of that preset placed in the battle (CreatePresetFooting's answer);
+// false without a battle or an id.
+bool OnMotEventFootPlaceSetting(varo::CObject*, const varo::ParamValue*, uint32_t);
 bool OnMotEventSettingHitFlag(varo::CObject*, const varo::ParamValue*, uint32_t);
 bool OnMotEventBattleActTrigger(varo::CObject*, const varo::ParamValue*, uint32_t);
 bool OnMotEventAddStatus(varo::CObject*, const varo::ParamValue*, uint32_t);
@@ -170,6 +176,12 @@ bool OnMotEventLandingEffect(varo::CObject*, const varo::ParamValue*, uint32_t);
 bool OnMotEventVisibleMesh(varo::CObject*, const varo::ParamValue*, uint32_t);
 bool OnMotEventUpdateMeshGroup(varo::CObject*, const varo::ParamValue*, uint32_t);
 bool OnMotEventSEPlay(varo::CObject*, const varo::ParamValue*, uint32_t);
+// {strength, area kind, extent x, y, z, life, variation, direction kind, [direction x, y, z],
+// [no-margin flag], [offset x, y, z]}: a wind source at the owner (plus the offset turned by its
+// world matrix), keyed by the character, the command effect or the object; sent again, the source
+// moves there and its age starts over. Direction kind 5 blows the way the owner faces (stored as
+// kind 1). False with fewer than 8 parameters, without the wind list or when it is full.
+bool OnMotEventWindSet(varo::CObject*, const varo::ParamValue*, uint32_t);
 // {slot, tag}: the character's always-effect tag property (made when missing) holds the tag in
 // the slot; a slot outside 0-3 is refused.
 bool OnMotEventRegistAlwaysEffState(varo::CObject*, const varo::ParamValue*, uint32_t);
@@ -243,6 +255,9 @@ bool OnMotEventArmyMotRotEnable(varo::CObject*, const varo::ParamValue*, uint32_
 bool OnMotEventArmyMotCancelEnable(varo::CObject*, const varo::ParamValue*, uint32_t);
 bool OnMotEventArmyMotAtkNextEnable(varo::CObject*, const varo::ParamValue*, uint32_t);
 bool OnMotEventHideMenuIcon(varo::CObject*, const varo::ParamValue*, uint32_t);
+// {mode}: the owner's field object is marked on the minimap when the mode is 1 and hidden from it
+// otherwise; false without the field object or a mode.
+bool OnMotEventSetMiniMapDisp(varo::CObject*, const varo::ParamValue*, uint32_t);
 bool OnMotEventCreateArmyCmdObj(varo::CObject*, const varo::ParamValue*, uint32_t);
 bool OnMotEventPlayArmyCmd(varo::CObject*, const varo::ParamValue*, uint32_t);
 

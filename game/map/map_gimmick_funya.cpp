@@ -31,6 +31,7 @@ constexpr float kFullTurn = 6.2831855f;
 constexpr float kHalfTurn = 3.1415927f;
 constexpr uint32_t kWarpMotion = "ワープ1戻"_h;
 constexpr float kWarpDoneRatio = 0.75f;
+constexpr int32_t kWarpFrames = 16;
 constexpr uint32_t kEndEffectTag = 7;
 
 float Random01() {
@@ -302,6 +303,9 @@ void CMapGimmickFunyaController::UpdateAction(MAP_GIM_FUNYA_INFO& action, float 
                 CMapObjectManager::MotionRequest request;
                 request.motion = kWarpMotion;
                 request.blend = -1.0f;
+                // The request's mode word carries the warp's 16 frames; a non-zero mode plays the
+                // warp once rather than looping it.
+                request.mode = kWarpFrames;
                 objects->SetMapObjectEntry(funya.objectHandle, request);
                 funya.state = kFunyaWarping;
             }

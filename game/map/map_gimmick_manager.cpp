@@ -10,6 +10,8 @@
 #include "engine/effect/effect_manager.h"
 #include "engine/foundation/allocator.h"
 #include "engine/foundation/hash.h"
+#include "engine/foundation/text_format.h"
+#include "engine/menu/noun_grammar.h"
 #include "engine/model/animation.h"
 #include "engine/model/play_anime.h"
 #include "engine/object/class_registry.h"
@@ -17,9 +19,11 @@
 #include "engine/object/search_list.h"
 #include "game/data/loaded_table.h"
 #include "game/data/map_gimmick_config.h"
+#include "game/data/text_queries.h"
 #include "game/map/map_gimmick_camera.h"
 #include "game/map/map_gimmick_ref.h"
 #include "game/map/map_object_properties.h"
+#include "game/menu/rpg_info_window.h"
 #include "game/save/flag_queries.h"
 #include "game/system/seam.h"
 #include "game/world/game_world.h"
@@ -31,6 +35,9 @@ using varo::operator""_h;
 
 constexpr uint8_t kGimmickListArea = 7;
 constexpr uint8_t kGimmickNameArea = 19;
+constexpr uint8_t kGimmickTextArea = 20;
+// The info window's text with the countdown line under it is put together in this many bytes.
+constexpr uint32_t kInfoLineCapacity = 256;
 constexpr uint32_t kMapInitOwner = "ExeMapInitScript"_h;
 constexpr uint32_t kMapLeaveOwner = "ExeMapLeaveScript"_h;
 // A reference standing on a gimmick's floor within this distance touches it.
@@ -41,17 +48,23 @@ const GDSMapGimmickConfig* GimmickConfig() {
 }
 
 // A copy of `text` on the name area (16-byte aligned); null when the area gives none.
-char* CopyGimmickName(const char* text) {
+char* CopyGimmickName(const char* text, uint8_t area = kGimmickNameArea) {
     const char* from = text != nullptr ? text : "";
     const size_t length = std::strlen(from);
-    auto* copy = static_cast<char*>(varo::AllocateFromAllocator(length + 1, kGimmickNameArea, {16}));
+    auto* copy = static_cast<char*>(varo::AllocateFromAllocator(length + 1, area, {16}));
     if (copy != nullptr) std::memcpy(copy, from, length + 1);
     return copy;
 }
 
-void FreeGimmickName(char*& name) {
-    if (name != nullptr) varo::FreeToAllocator(name, kGimmickNameArea);
+void FreeGimmickName(char*& name, uint8_t area = kGimmickNameArea) {
+    if (name != nullptr) varo::FreeToAllocator(name, area);
     name = nullptr;
+}
+
+void ForgetInfoTimer(MapGimmickManager& manager) {
+    manager.infoTimer = kInvalidTimerHandle;
+    manager.infoTimerList = nullptr;
+    manager.captionTextId = 0;
 }
 
 // The slot of the record, when it still runs for the record (or, for id 0, for anyone).
@@ -447,6 +460,7 @@ void UpdateMapGimmicks(float dt) {
     StepGimmickScriptPool(manager.scripts);
     manager.funya.UpdateFunyaActions(dt);
     UpdateMapGimmickIcons(manager);
+    UpdateGimmickInfoTimer(manager);
     StepMapGimmickRefs(manager);
     // Held effects never fade: their fade-out is renewed every frame.
     for (CMapGimmickEffectProperty* held = CMapGimmickEffectProperty::GetHead(); held != nullptr;
@@ -489,6 +503,41 @@ void UpdateMapGimmicks(float dt) {
         }
         if (gimmick->noPlayerLock == 0) manager.activated = 1;
     }
+}
+
+void UpdateGimmickInfoTimer(MapGimmickManager& manager) {
+    if (manager.infoTimer.id == 0) return;
+    const char* caption = TextOf(GetSystemTextById(manager.captionTextId));
+    RPG_INFO_WINDOW_DATA* window = GetRpgInfoWindowData();
+    if (window == nullptr) return;
+    if (manager.infoText == nullptr) {
+        const char* base = TextOf(GetSystemTextById(manager.baseTextId));
+        manager.infoText = CopyGimmickName(base != nullptr ? base : window->progressLine, kGimmickTextArea);
+        if (manager.infoText == nullptr) return;
+    }
+    TimerTextRequest request;
+    request.name = caption;
+    request.timers = manager.infoTimerList;
+    request.handle = &manager.infoTimer;
+    request.warningThreshold = -1.0f;  // no warning colour
+    const char* line = BuildTimerText(request);
+    if (line == nullptr) return;
+    char text[kInfoLineCapacity];
+    varo::FormatToBuffer(text, kInfoLineCapacity, "%s\n%s", manager.infoText, line);
+    varo::CopyWholeChars(window->progressLine, sizeof window->progressLine, text);
+    GetRpgInfoQuestButton(false);
+}
+
+void DeleteGimmickInfoTimer(uint32_t redraw) {
+    MapGimmickManager& manager = GetMapGimmickManager();
+    ForgetInfoTimer(manager);
+    if (manager.infoText == nullptr) return;
+    if (redraw == 1) {
+        if (const IGimmickInfoWindowLink* window = Seam<IGimmickInfoWindowLink>::Get()) window->RefreshFieldInfoWindow();
+        const RPG_INFO_WINDOW_DATA* data = GetRpgInfoWindowData();
+        if (data == nullptr || data->bannerPending == 0) UpdateRpgInfoQuestButton(false);
+    }
+    FreeGimmickName(manager.infoText, kGimmickTextArea);
 }
 
 void StartMapGimmickInits() {
@@ -580,6 +629,8 @@ void ClearMapGimmicks() {
          held = held->GetNextNode()) {
         held->ReleaseHeldEffect(true);
     }
+    ForgetInfoTimer(manager);
+    FreeGimmickName(manager.infoText, kGimmickTextArea);
     // A gimmick that switched the field's targets off gives them back with its map.
     if (CScnGameWorld* world = GetScnGameWorld()) world->SetTargetHold(CScnGameWorld::kTargetHoldGimmick, false);
 }

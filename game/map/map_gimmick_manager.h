@@ -12,6 +12,7 @@
 #include "engine/object/param_value.h"
 #include "game/map/gimmick_script_pool.h"
 #include "game/map/map_gimmick_funya.h"
+#include "game/timer/timer_list.h"
 #include "game/world/map_object_lists.h"
 
 namespace varo {
@@ -44,6 +45,15 @@ struct MapGimmickManager {
     uint8_t refreshRequested = 0;  // a map entry asks the gimmicks to refresh
     uint8_t gimmickCameraOn = 0;
     uint8_t waitingForSystemWindow = 0;
+    // The countdown the field info window shows under its text (id 0: none), the list that holds
+    // it, the caption put before the time and the text put above it. The timer commands set them.
+    TimerHandle infoTimer = kInvalidTimerHandle;
+    const TimerList* infoTimerList = nullptr;
+    uint32_t captionTextId = 0;
+    uint32_t baseTextId = 0;
+    // The window's text above the countdown, copied when the countdown is first shown (area 20);
+    // null while none is shown.
+    char* infoText = nullptr;
 };
 MapGimmickManager& GetMapGimmickManager();
 
@@ -145,6 +155,26 @@ bool IsMapGimmickLoading();
 // Clears the started mark and starts the map init script's "Finalize" (its slot released as soon
 // as it returns), then frees the name.
 void RunMapLeaveScript();
+// The update's info timer step: while an info timer is set and the field info window is open,
+// the window's purpose line shows its text (the base text, else what the line showed when the
+// countdown first appeared) over the countdown line ("caption mm:ss"), and the quest button is
+// asked to refresh itself.
+void UpdateGimmickInfoTimer(MapGimmickManager& manager);
+// The info timer forgotten. When its text was shown: with `redraw` 1 the field's heads-up display
+// and info window are refreshed and, unless a quest banner waits, the quest button is sent its
+// layer update; the text copy is freed either way.
+void DeleteGimmickInfoTimer(uint32_t redraw);
+
+// The field's heads-up display and info window refreshed; the field answers through this seam
+// (game/system/seam.h), without an answer nothing is refreshed.
+class IGimmickInfoWindowLink {
+public:
+    virtual void RefreshFieldInfoWindow() const = 0;
+
+protected:
+    ~IGimmickInfoWindowLink() = default;
+};
+
 // Before a map is left: every script slot released and every gimmick idle, every reference
 // finalized, the main camera's shake stopped, the funya acts removed and the gimmick camera mark
 // cleared.

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <functional>
 #include <vector>
@@ -18,6 +19,7 @@
 #include "game/chara/chara_mot_event.h"
 #include "game/effect/status_eff_component.h"
 #include "game/map/map_gimmick_manager.h"
+#include "game/map/map_wind_manager.h"
 #include "game/physics/col_dynamic.h"
 #include "tests/engine/object/object_fixture.h"
 #include "tests/support/test_allocator.h"
@@ -482,6 +484,59 @@ TEST_F(MotEventHandlerTest, DynamicBoxesTagsAndFadesTakeTheirParameters) {
     EXPECT_FALSE(Send("OnEventStatusEffect"_h, Delivery({I(0), ParamValue::Text("poison")})));
     ASSERT_NE(FindOrAddStatusEffComponent(owner, true), nullptr);
     EXPECT_FALSE(Send("OnEventStatusEffect"_h, Delivery({I(0), ParamValue::Text("no_such_visual")})));
+}
+
+// A wind key puts a source at its owner, keyed by the owner; the same key again moves it and
+// starts its age over instead of adding a second. Direction kind 5 blows the way the owner faces.
+// Fewer than eight parameters, or an owner with action parameters but no character parameters,
+// add nothing.
+TEST_F(MotEventHandlerTest, AWindKeyAddsOneSourceAtItsOwnerAndMovesItWhenSentAgain) {
+    ASSERT_TRUE(CMapWindManager::InitWindList());
+    struct Cleanup {
+        ~Cleanup() { CMapWindManager::ReleaseWinds(); }
+    } cleanup;
+    bare->SetLocalPos(varo::TVector3(2.0f, 1.0f, -3.0f));
+    bare->SetLocalRot(varo::TVector4(0.0f, 1.5707964f, 0.0f, varo::CObject::kEulerMarker));
+    // Strength 4, a cylinder 3 wide and 2 high, life 1.5, no variation, facing the owner's way.
+    const std::vector<ParamValue> facing = {F(4.0f), I(1), F(3.0f), F(2.0f), F(3.0f), F(1.5f), F(0.0f), I(5)};
+    EXPECT_FALSE(Send("OnEventWindSet"_h, Delivery({F(4.0f), I(1), F(3.0f)}), bare));
+    EXPECT_EQ(CMapWindManager::GetList().GetCount(), 0u);
+    EXPECT_FALSE(Send("OnEventWindSet"_h, Delivery(facing)));  // action parameters, no character
+    ASSERT_TRUE(Send("OnEventWindSet"_h, Delivery(facing), bare));
+    ASSERT_EQ(CMapWindManager::GetList().GetCount(), 1u);
+    char name[32];
+    std::snprintf(name, sizeof name, "wind_status_%08u", bare->GetNameCrc());
+    CMapWindManager::SETTING_WIND_INFO* wind = CMapWindManager::FindWind(varo::CalcNameHash(name));
+    ASSERT_NE(wind, nullptr);
+    EXPECT_FLOAT_EQ(wind->position[0], 2.0f);
+    EXPECT_FLOAT_EQ(wind->position[2], -3.0f);
+    EXPECT_FLOAT_EQ(wind->strength, 4.0f);
+    EXPECT_FLOAT_EQ(wind->life, 1.5f);
+    EXPECT_EQ(wind->kind, 1);
+    EXPECT_EQ(wind->flags, 1);  // kind 5 blows one fixed way
+    EXPECT_NEAR(wind->direction[0], 1.0f, 1e-5f);  // a quarter turn about y: +z becomes +x
+    EXPECT_NEAR(wind->direction[2], 0.0f, 1e-5f);
+
+    wind->age = 0.75f;
+    bare->SetLocalPos(varo::TVector3(5.0f, 1.0f, 0.0f));
+    ASSERT_TRUE(Send("OnEventWindSet"_h, Delivery(facing), bare));
+    EXPECT_EQ(CMapWindManager::GetList().GetCount(), 1u);
+    wind = CMapWindManager::FindWind(varo::CalcNameHash(name));
+    ASSERT_NE(wind, nullptr);
+    EXPECT_FLOAT_EQ(wind->position[0], 5.0f);
+    EXPECT_FLOAT_EQ(wind->age, 0.0f);
+
+    // Another owner with a direction of its own, normalised.
+    varo::CObject* vent = Make("vent");
+    ASSERT_TRUE(Send("OnEventWindSet"_h,
+                     Delivery({F(1.0f), I(0), F(1.0f), F(1.0f), F(1.0f), F(-1.0f), F(0.0f), I(1), F(0.0f), F(3.0f), F(4.0f)}),
+                     vent));
+    EXPECT_EQ(CMapWindManager::GetList().GetCount(), 2u);
+    std::snprintf(name, sizeof name, "wind_status_%08u", vent->GetNameCrc());
+    wind = CMapWindManager::FindWind(varo::CalcNameHash(name));
+    ASSERT_NE(wind, nullptr);
+    EXPECT_NEAR(wind->direction[1], 0.6f, 1e-5f);
+    EXPECT_NEAR(wind->direction[2], 0.8f, 1e-5f);
 }
 
 }  // namespace

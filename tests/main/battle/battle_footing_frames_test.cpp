@@ -25,6 +25,7 @@
 #include "engine/object/object.h"
 #include "engine/object/component_lookup.h"
 #include "engine/object/object_inline.h"
+#include "engine/object/param_value.h"
 #include "engine/object/search_list.h"
 #include "engine/pipeline/render_pipeline.h"
 #include "engine/render/occlusion.h"
@@ -51,6 +52,7 @@
 #include "game/battle/cmd_obj_contact.h"
 #include "game/battle/drop_items.h"
 #include "game/battle/enemy_generate_manager.h"
+#include "game/chara/chara_mot_event.h"
 #include "game/collision/col_info.h"
 #include "game/battle/battle_cmd_eff_param.h"
 #include "game/command/lua_command_battle.h"
@@ -374,6 +376,78 @@ TEST_F(BattleFootingFrames, AScriptPlaysAFootingsEffectCommandAtTheFootingInABat
     generator->FreeGenerateGroup("footing_cmd"_h);
     DropLeader(*world, leader);
     for (int i = 0; i < 600 && vesk::IsMenuScreenOpen("caption_menu"_h); ++i) Frames(1);
+}
+
+// Motion keys of a character in the program's battle state: a key names the sample data's footing
+// preset and its two stepping stones are listed with the battle's footings (an unknown preset
+// places nothing); a key makes every enemy of the character's generate group untargetable and
+// another gives them back; a key hides the character from the minimap and another shows it again.
+TEST_F(BattleFootingFrames, MotionKeysPlaceTheSamplePresetUntargetTheirGroupAndHideFromTheMinimap) {
+    ASSERT_NE(EnterField(), nullptr);
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    vesk::EnemyGenerateManager* generator = vesk::GetEnemyGenerateManager();
+    vesk::CBattleManager* battle = vesk::GetBattleManager();
+    ASSERT_NE(generator, nullptr);
+    ASSERT_NE(battle, nullptr);
+    const uint32_t leader = MakeLeader(*world, TVector3(0.0f, 0.0f, 0.0f));
+    ASSERT_NE(leader, 0u);
+    vesk::MapObject* record = world->GetMapObjects().FindMapObjectByHandle(leader);
+    ASSERT_NE(record, nullptr);
+    constexpr uint32_t kGroup = 0x5A5A01;
+    constexpr uint32_t kSlot = 0x5A5A10;
+    ASSERT_NE(generator->AddGenerateGroup(kGroup, vesk::kGenerateGroupField), nullptr);
+    ASSERT_NE(generator->AddGenerateChara(kSlot, kGroup), nullptr);
+    ASSERT_NE(generator->AddGenerateChara(kSlot + 1, kGroup), nullptr);
+    const uint32_t chara = battle->AddEnemyChara(leader, kSlot);
+    ASSERT_NE(chara, 0u);
+    // The character's model object: the motion keys reach its field record by its name.
+    CObject* owner = CreateObjectInArea<CObject>(7, "party_leader", nullptr, 0);
+    ASSERT_NE(owner, nullptr);
+    vesk::CCharaMotEvent events;
+    events.SetObject(owner);
+    auto key = [&events](const char* name, std::vector<ParamValue> params) {
+        float timing[5] = {0.5f, 1.0f, 0.0f, 1.0f, 0.4f};
+        ParamValue args[4];
+        args[0] = params.empty() ? ParamValue{0, kParamArray, 0}
+                                 : ParamValue::Values(params.data(), static_cast<uint32_t>(params.size()));
+        args[1] = ParamValue::UInt("attack01"_h);
+        args[2] = ParamValue::Array32(kParamFloat, timing, 5);
+        args[3] = ParamValue::UInt(0x00010001u);
+        return events.SendEvent(CalcNameHash(name), args, 4);
+    };
+
+    vesk::CFootingManager& footings = battle->GetFootingManager();
+    EXPECT_FALSE(key("OnEventFootPlaceSetting", {ParamValue::UInt("no_such_preset"_h)}));
+    EXPECT_EQ(footings.GetFootings().GetCount(), 0u);
+    EXPECT_TRUE(key("OnEventFootPlaceSetting", {ParamValue::UInt("sample_stones"_h)}));
+    EXPECT_EQ(footings.GetFootings().GetCount(), 2u);
+    ASSERT_NE(footings.Find("sample_stone_a"_h), nullptr);
+    ASSERT_NE(footings.Find("sample_stone_b"_h), nullptr);
+    EXPECT_FLOAT_EQ(footings.Find("sample_stone_b"_h)->position.x, -4.0f);
+    EXPECT_FALSE(key("OnEventFootPlaceSetting", {}));
+
+    EXPECT_TRUE(key("OnEventSetTarget", {ParamValue::Int(0)}));
+    EXPECT_EQ(generator->FindChara(kSlot)->noTarget, 1);
+    EXPECT_EQ(generator->FindChara(kSlot + 1)->noTarget, 1);
+    EXPECT_TRUE(key("OnEventSetTarget", {ParamValue::Int(1)}));
+    EXPECT_EQ(generator->FindChara(kSlot)->noTarget, 0);
+    EXPECT_EQ(generator->FindChara(kSlot + 1)->noTarget, 0);
+    EXPECT_FALSE(key("OnEventSetTarget", {}));
+
+    EXPECT_TRUE(key("OnEventSetMiniMapDisp", {ParamValue::Int(0)}));
+    EXPECT_NE(record->mapFlags & vesk::kMapObjectMinimapHidden, 0);
+    EXPECT_TRUE(key("OnEventSetMiniMapDisp", {ParamValue::Int(1)}));
+    EXPECT_EQ(record->mapFlags & vesk::kMapObjectMinimapHidden, 0);
+
+    events.SetObject(nullptr);
+    footings.DeleteAllFootings();
+    battle->DeleteChara(chara);
+    generator->FreeGenerateChara(kSlot);
+    generator->FreeGenerateChara(kSlot + 1);
+    generator->FreeGenerateGroup(kGroup);
+    CObject::Delete(owner);
+    DropLeader(*world, leader);
+    Frames(1);
 }
 
 }  // namespace

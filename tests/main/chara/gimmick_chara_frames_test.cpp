@@ -18,6 +18,7 @@
 #include "engine/model/play_anime.h"
 #include "game/chara/chara_act_param.h"
 #include "game/chara/chara_action.h"
+#include "game/data/action_kind.h"
 #include "game/model/model_controller.h"
 #include "game/chara/chara_collision.h"
 #include "game/chara/chara_move_nanim.h"
@@ -161,6 +162,23 @@ TEST_F(GimmickCharaFrames, AScriptHoldsACharactersActionAndGravity) {
     Run("GimEndCharaMotion", h);
     EXPECT_EQ(param->m_scriptAction, 0u);
     EXPECT_EQ(param->m_freeAction.actionId, CalcNameHash("gim_swing"));  // only the hold ends
+    // The character's action takes the request on its next step and plays the named action (a
+    // standard name as its own action); a cancel asked for later replays nothing.
+    Frames(1);
+    EXPECT_EQ(param->m_freeAction.request, 0u);
+    vesk::CCharaAction* action = chara->components.action;
+    ASSERT_NE(action, nullptr);
+    EXPECT_EQ(Run("GimPlayCharaFreeAction", ", 'WALK'" + h), 1.0);
+    Frames(2);
+    EXPECT_EQ(param->m_freeAction.request, 0u);
+    EXPECT_EQ(action->GetCurrentPart().category, vesk::kActCategoryNamed);
+    EXPECT_EQ(action->GetCurrentPart().actionId, vesk::ActNameToId(CalcNameHash("WALK")));
+    EXPECT_NE(action->GetCurrentPart().actionId, 0);
+    Run("GimForceCancelAction", h);
+    Frames(1);
+    EXPECT_EQ(param->m_freeAction.request, 1u);  // a cancel's request, not a free action's
+    param->m_freeAction.request = 0;
+    Run("GimEndCharaMotion", h);
 
     Run("GimSetCharaGravity", ", false" + h);
     EXPECT_EQ(param->m_gravityOff, 1u);

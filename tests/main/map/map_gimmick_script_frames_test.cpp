@@ -80,6 +80,7 @@
 #include "game/map/map_arrangement.h"
 #include "game/map/map_controller.h"
 #include "game/map/map_gimmick_manager.h"
+#include "game/menu/rpg_info_window.h"
 #include "game/map/map_gimmick_ref.h"
 #include "game/map/map_instance_overrides.h"
 #include "game/map/map_object_properties.h"
@@ -218,9 +219,28 @@ TEST_F(MapGimmickScriptFrames, AGimmickScriptCountsDownThroughTheFieldsTimers) {
     for (int i = 0; i < 600 && script->runState != vesk::kGimmickScriptFinished; ++i) Frames(1);
     EXPECT_EQ(script->script.GetGlobal("owner").value.u, id);
 
+    // The countdown shows in the field info window's purpose line under its base text while it
+    // runs; the gimmick's end takes it off and the window shows its own line again.
+    vesk::RPG_INFO_WINDOW_DATA* window = vesk::GetRpgInfoWindowData();
+    ASSERT_NE(window, nullptr);
+    const std::string before = window->progressLine;
+    const vesk::MapGimmickManager& manager = vesk::GetMapGimmickManager();
+    bool shown = false;
     vesk::SetMapGimmickState(id, vesk::kGimmickActionRequested);
-    for (int i = 0; i < 600 && vesk::GetMapGimmickState(id) != vesk::kGimmickDone; ++i) Frames(1);
+    for (int i = 0; i < 600 && vesk::GetMapGimmickState(id) != vesk::kGimmickDone; ++i) {
+        Frames(1);
+        if (manager.infoTimer.id == "sample_countdown"_h) {
+            EXPECT_EQ(manager.captionTextId, "gim_sample_countdown"_h);
+            const std::string line = window->progressLine;
+            shown = shown || line.rfind("Beat the clock\nCountdown 00:0", 0) == 0;
+        }
+    }
     ASSERT_EQ(vesk::GetMapGimmickState(id), vesk::kGimmickDone);
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(manager.infoTimer.id, 0u);
+    EXPECT_EQ(manager.infoText, nullptr);
+    EXPECT_EQ(std::string(window->progressLine).find("Countdown"), std::string::npos);
+    EXPECT_EQ(window->progressLine, before);
     EXPECT_EQ(script->script.GetGlobal("timerId").value.u, "sample_countdown"_h);
     EXPECT_EQ(script->script.GetGlobal("started").value.i, 1);
     EXPECT_EQ(script->script.GetGlobal("length").value.f, 13.0f);
@@ -823,6 +843,11 @@ TEST_F(MapGimmickScriptFrames, AFunyaActPlacesItsFunyaAndFliesTheirEffectsInTheG
     for (const auto& funya : act->funya) {
         if (funya.objectHandle != 0) EXPECT_EQ(funya.state, vesk::CMapGimmickFunyaController::kFunyaDone);
     }
+    // Each warped in once with its warp motion over 16 frames.
+    vesk::MapObject* warped = objects->FindMapObjectByHandle(act->funya[0].objectHandle);
+    ASSERT_NE(warped, nullptr);
+    EXPECT_EQ(warped->motions.GetEntries()[0].halves[0].motion, "ワープ1戻"_h);
+    EXPECT_EQ(warped->motions.GetEntries()[0].halves[0].mode, 16);
 
     // Played again, a flight starts from its beginning.
     controller.PlayFunyaAction(0);
