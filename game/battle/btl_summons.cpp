@@ -27,9 +27,8 @@
 #include "game/world/map_object_manager.h"
 
 namespace vesk {
-namespace btl_summons_detail {
-
 using varo::operator""_h;
+namespace btl_summons_detail {
 
 constexpr uint32_t kSummonTimerId = "SummonTemporaryTimer"_h;
 constexpr uint32_t kEraseCmd = "temporary_erase"_h;
