@@ -247,6 +247,7 @@ bool CMenuMap::OnMessage(uint32_t hash, void* argument, int32_t count, const voi
 }
 
 void CMenuMap::Detach() {
+    ResetFloorButtons();
     ResetFloorList();
     m_mapState = kStateIdle;
     m_teleState = kStateIdle;
@@ -836,6 +837,18 @@ bool CMenuMap::LayoutFloorButtons() {
     }
     menu->ChangeFocus("map_floorbtn"_h);
     return true;
+}
+
+void CMenuMap::ResetFloorButtons() {
+    varo::CMenuObject* menu = varo::GetMenuObject(m_menuId);
+    if (menu == nullptr) return;
+    const uint32_t count = std::min(m_floorCount, m_floorBtnLayerNum);
+    for (uint32_t n = 0; n < count; ++n) {
+        varo::CMenuLayerObject* copy = menu->FindLayerInstance("map_floorbtn"_h, n);
+        if (copy == nullptr || copy->GetMenuAnimation() == nullptr) continue;
+        if (!copy->IsAnimationEnd(2, 0, "Default"_h) || !copy->IsAnimationEnd(2, 1, "Default"_h))
+            copy->PlayAnimationByIndex(2, 2, "Default"_h);
+    }
 }
 
 }  // namespace vesk

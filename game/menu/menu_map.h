@@ -170,6 +170,9 @@ public:
     // bone their count names (FloorButtonSlotName) and shown, and the focus on the buttons. False
     // (to be tried again) while a copy it needs has no model yet; true without the screen.
     bool LayoutFloorButtons();
+    // Every button (up to the floor count) still playing its "Default" animation 2 on track 0 or
+    // 1 plays it out on track 2.
+    void ResetFloorButtons();
     uint32_t GetListedFloorCount() const { return m_floorListCount; }
     const FloorSlot& GetFloorSlot(uint32_t i) const { return m_floorList[i]; }
 
