@@ -7,14 +7,21 @@
 
 #include "engine/foundation/registration.h"
 #include "engine/menu/menu_icon_draw.h"
+#include "engine/menu/menu_layer_parts.h"
 #include "engine/menu/menu_object.h"
+#include "engine/object/object.h"
 #include "engine/object/component_lookup.h"
 #include "engine/object/component_type.h"
 #include "engine/pipeline/render_pipeline.h"
 #include "engine/render/main_render_target.h"
 #include "engine/render/screen_layout.h"
 #include "engine/runtime/frame_clock.h"
+#include "engine/menu/grammar_text.h"
+#include "engine/menu/menu_naming.h"
 #include "game/data/event_condition.h"
+#include "game/data/text_queries.h"
+#include "game/menu/lua_menu_object.h"
+#include "game/menu/menu_panel_parts.h"
 #include "game/data/loaded_table.h"
 #include "game/data/menu_tables.h"
 #include "game/menu/field_hud_menus.h"
@@ -240,6 +247,7 @@ bool CMenuMap::OnMessage(uint32_t hash, void* argument, int32_t count, const voi
 }
 
 void CMenuMap::Detach() {
+    ResetFloorButtons();
     ResetFloorList();
     m_mapState = kStateIdle;
     m_teleState = kStateIdle;
@@ -323,8 +331,10 @@ void CMenuMap::StepModeMachine() {
     uint8_t& state = tele ? m_teleState : m_mapState;
     switch (state) {
     case kStateSetup:
+        if (mode != Mode::kArmy && !LayoutFloorButtons()) break;
         if (!SetupImage()) break;
         if (tele) {
+            if (HasOpenAreaInfo() && !UpdateAreaInfo()) break;
             m_scrollX = m_scrollY = 0.0f;
             m_levelZoom[0] = m_zoom = 1.0f;
             m_boundsMinX = m_boundsMinY = 0.0f;
@@ -347,6 +357,8 @@ void CMenuMap::StepModeMachine() {
         // The map picture is not streamed here: the floor and its start point apply at once.
         if (mode == Mode::kMapView) {
             ApplyFloorSettings();
+            // An open area info panel must take the map's names first (tried again next frame).
+            if (m_group == "map_main"_h && HasOpenAreaInfo() && !UpdateAreaInfo()) break;
             m_scrollX = -m_startX;
             m_scrollY = -m_startZ;
         }
@@ -753,6 +765,90 @@ bool CMenuMap::OpenMapList() {
 
 void CMenuMap::PlayCue(uint32_t cue) const {
     PlayUiSound(cue);
+}
+
+bool CMenuMap::HasOpenAreaInfo() const {
+    const varo::CMenuObject* menu = varo::GetMenuObject(m_menuId);
+    const varo::CMenuLayerObject* info = menu != nullptr ? menu->FindLayerInstance("map_areainfo"_h, 0) : nullptr;
+    return info != nullptr && info->m_open != 0 && !info->IsClosed();
+}
+
+bool CMenuMap::UpdateAreaInfo() {
+    varo::CMenuObject* menu = varo::GetMenuObject(m_menuId);
+    varo::CMenuLayerObject* info = menu != nullptr ? menu->FindLayerInstance("map_areainfo"_h, 0) : nullptr;
+    if (info == nullptr || !HasFillablePanelModel(*info) || !info->IsShown()) return false;
+    const varo::CMenuNamingSetting* naming = varo::FindLayerNamingSetting(*info);
+    if (naming == nullptr || naming->GetGroupCount() == 0) return false;
+    const MenuPanelParts parts{*info, naming};
+    const bool tele = GetMode() == Mode::kTeleSpot;
+    char name[256] = "";
+    char floorName[256] = "";
+    if (!tele) {
+        const MapFloorGroup* group = ShownFloorGroup();
+        const MAP_DATA_INFO* record = m_shownMap != 0 ? FindMapConfigData(m_shownMap) : nullptr;
+        if (group == nullptr || record == nullptr) return false;
+        const char* code = record->code != nullptr ? record->code : "";
+        char id[96];
+        if (m_worldMap && std::string_view(code) != "w21") std::snprintf(id, sizeof id, "map_name_worldmap");
+        else std::snprintf(id, sizeof id, "map_name_%s", code);
+        if (const WordEntry word = GetSystemText(varo::CalcNameHash(id))) varo::FormatNameByGrammar(name, sizeof name, word, nullptr);
+        if (m_floorCount != 1 && m_currentFloor != nullptr && static_cast<uint32_t>(m_currentFloor->value1) == m_shownFloor) {
+            const bool revealed = m_currentFloor->condition == nullptr || EvaluateCondition(m_currentFloor->condition);
+            const std::string floorId = FloorNameTextId(code, m_shownFloor, revealed);
+            if (const WordEntry word = GetSystemText(varo::CalcNameHash(floorId.c_str())))
+                varo::FormatNameByGrammar(floorName, sizeof floorName, word, nullptr);
+        }
+    } else if (const auto* lua = dynamic_cast<const CLuaMenuObject*>(menu)) {
+        if (const char* title = lua->FindMenuText("map_teleport_title"_h, 0)) std::snprintf(name, sizeof name, "%s", title);
+    }
+    parts.Text("text_areainfo_name"_h, name, 0);
+    parts.Text("text_areainfo_name"_h, floorName, 1);
+    const bool floors = m_floorCount != 1 && !tele;
+    parts.TextVisible("text_head_l_btn"_h, floors);
+    parts.TextVisible("text_head_r_btn"_h, floors);
+    parts.Node("mesh_floorname_bg"_h, floors);
+    return true;
+}
+
+bool CMenuMap::LayoutFloorButtons() {
+    varo::CMenuObject* menu = varo::GetMenuObject(m_menuId);
+    if (menu == nullptr) return true;
+    constexpr uint32_t kHideBit = varo::CMenuLayerObject::kBitListHidden;
+    for (uint32_t n = 0; n < m_floorBtnLayerNum; ++n) {
+        if (varo::CMenuLayerObject* copy = menu->FindLayerInstance("map_floorbtn"_h, n)) copy->SetHidden(false, kHideBit);
+    }
+    if (m_group != "map_main"_h || m_floorCount < 2) return true;
+    BuildFloorList();
+    const MapFloorGroup* group = ShownFloorGroup();
+    const uint32_t listed = m_floorListCount;
+    for (uint32_t j = 0; j < listed; ++j) {
+        const MapFloorEntry* record = FloorRecord(group, m_floorList[j].index);
+        if (record == nullptr || (record->condition != nullptr && !EvaluateCondition(record->condition))) continue;
+        // The buttons stop at the last copy the screen holds.
+        if (j >= m_floorBtnLayerNum) break;
+        varo::CMenuLayerObject* copy = menu->FindLayerInstance("map_floorbtn"_h, j);
+        if (copy == nullptr) break;
+        if (copy->m_model == nullptr || !varo::IsMenuLayerModelReady(*copy)) return false;
+        const std::string slot = FloorButtonSlotName(j, listed);
+        const uint16_t bone = varo::FindMenuLayerBone(*copy, varo::CalcNameHash(slot.c_str()));
+        if (const varo::BONE_POSE* pose = bone != 0xFFFF ? varo::GetMenuLayerBonePose(*copy, bone) : nullptr)
+            copy->m_model->SetLocalPos(varo::TVector3(pose->translation.x, pose->translation.y, pose->translation.z));
+        copy->SetHidden(true, kHideBit);
+    }
+    menu->ChangeFocus("map_floorbtn"_h);
+    return true;
+}
+
+void CMenuMap::ResetFloorButtons() {
+    varo::CMenuObject* menu = varo::GetMenuObject(m_menuId);
+    if (menu == nullptr) return;
+    const uint32_t count = std::min(m_floorCount, m_floorBtnLayerNum);
+    for (uint32_t n = 0; n < count; ++n) {
+        varo::CMenuLayerObject* copy = menu->FindLayerInstance("map_floorbtn"_h, n);
+        if (copy == nullptr || copy->GetMenuAnimation() == nullptr) continue;
+        if (!copy->IsAnimationEnd(2, 0, "Default"_h) || !copy->IsAnimationEnd(2, 1, "Default"_h))
+            copy->PlayAnimationByIndex(2, 2, "Default"_h);
+    }
 }
 
 }  // namespace vesk

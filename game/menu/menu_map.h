@@ -165,6 +165,14 @@ public:
     uint32_t ChangeFloor(bool up);
     void ApplyFloorSettings();
     bool RecentreOnPlayer(float playerX, float playerZ);
+    // The floor buttons (copies of "map_floorbtn"): every copy hidden, then in "map_main" with two
+    // or more floors the listed floors whose condition holds each on its copy, moved to the slot
+    // bone their count names (FloorButtonSlotName) and shown, and the focus on the buttons. False
+    // (to be tried again) while a copy it needs has no model yet; true without the screen.
+    bool LayoutFloorButtons();
+    // Every button (up to the floor count) still playing its "Default" animation 2 on track 0 or
+    // 1 plays it out on track 2.
+    void ResetFloorButtons();
     uint32_t GetListedFloorCount() const { return m_floorListCount; }
     const FloorSlot& GetFloorSlot(uint32_t i) const { return m_floorList[i]; }
 
@@ -173,6 +181,14 @@ public:
     // shows "w21". Sets the shown and player map keys and the move speed.
     void ApplyShownMap(uint32_t fieldMap, uint8_t kind);
 
+    // The area info panel ("map_areainfo", shown and named): the shown map's name and floor name
+    // in the map view groups, the screen's teleport title in the teleport groups; the shoulder
+    // button hints and the floor name's backdrop only for several floors outside the teleport
+    // groups. False (to be tried again) without the layer, its naming, the shown map's floor
+    // group or its map record.
+    bool UpdateAreaInfo();
+    // Whether the screen has the area info panel open (the map view's set-up then needs it filled).
+    bool HasOpenAreaInfo() const;
     // ---- Group switches ----
     bool OpenMapList();
     // Hands over to the teleport map (refused while a scroll or zoom is busy) and back.

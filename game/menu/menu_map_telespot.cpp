@@ -320,6 +320,7 @@ bool CMenuMap::OpenTeleSpotMap() {
         menu->SetCtrlLayerEnable("map_areainfo"_h, false);
         menu->SetCtrlLayerEnable("map_floorbtn"_h, false);
     }
+    ResetFloorButtons();
     m_group = "map_telespot"_h;
     PlayCue("sy0040"_h);
     m_mapState = kStateIdle;

@@ -191,7 +191,7 @@ bool CMenuQuestListView::SetupData() {
         if (!IsNamedQuestLayer(info) || !IsNamedQuestLayer(head)) return false;
     }
     RefreshGuideIcons();
-    Refresh(true, true, nullptr, false);
+    Refresh(true, true, nullptr, true);
     return true;
 }
 
@@ -482,8 +482,9 @@ void CMenuQuestListView::Refresh(bool rebuildLayers, bool resetCursor, varo::CMe
         if (!board) {
             for (varo::CMenuLayerObject* layer : {normal, request, background, clearMark}) OpenQuestLayer(*screen, layer);
         }
-        ShowQuestLayer(normal, showInfo);
-        ShowQuestLayer(request, false);
+        // The info layer the list fills now follows the show-info flag; the other kind is hidden.
+        ShowQuestLayer(normal, showInfo && normal != nullptr && normal->m_nameHash == m_names.info);
+        ShowQuestLayer(request, showInfo && request != nullptr && request->m_nameHash == m_names.info);
         ShowQuestLayer(background, true);
         if (background != nullptr) {
             background->SetNodeVisible("_245_qst_win01_01"_h, m_page == 0);
@@ -732,7 +733,7 @@ bool CMenuQuestListView::OnDecide() {
 
 bool CMenuQuestListView::OnUpdate(varo::CMenuLayerObject& list) {
     // A list layer put out of sight comes back built afresh.
-    if (HasFillablePanelModel(list) && !list.IsShown()) Refresh(true, true, &list, false);
+    if (HasFillablePanelModel(list) && !list.IsShown()) Refresh(true, true, &list, true);
     PollConfirmation();
     return false;
 }
@@ -907,7 +908,7 @@ void CMenuQuestListView::CarryOut(Confirm what) {
                 RestoreDefaultGuide();
             }
             RefreshGuideIcons();
-            Refresh(true, false, nullptr, false);
+            Refresh(true, false, nullptr, true);
             ForceRedraw();
             CallLayerScript("UpdateQuestButtonItemGuide", m_slotType);
             break;
@@ -951,7 +952,7 @@ void CMenuQuestListView::CarryOut(Confirm what) {
 
 void CMenuQuestListView::OnOrderMessageClosed() {
     m_messagePending = false;
-    Refresh(true, false, nullptr, false);
+    Refresh(true, false, nullptr, true);
     ForceRedraw();
     RebuildAndCheckEmpty();
 }

@@ -20,7 +20,9 @@
 #include "game/data/menu_tables.h"
 #include "game/menu/field_hud_menus.h"
 #include "game/menu/menu_global_params.h"
+#include "engine/menu/menu_object.h"
 #include "tests/support/condition_text.h"
+#include "tests/support/single_screen_controller.h"
 #include "tests/support/test_allocator.h"
 #include "tools/cfgwriter/writer.h"
 
@@ -437,6 +439,35 @@ TEST_F(MenuMapFloorsTest, FloorSettingsAndRecentreOnAnotherFloor) {
     EXPECT_TRUE(m_map.RecentreOnPlayer(500.0f, 500.0f));
     EXPECT_TRUE(m_map.m_scrollAnimating);
     EXPECT_FLOAT_EQ(m_map.m_startX, 500.0f);
+}
+
+// The floor buttons: every copy is hidden first; one floor (or another group) shows none and is
+// done; two floors need their copies' models, so the layout waits while they have none. Without
+// its screen the layout has nothing to do.
+TEST_F(MenuMapFloorsTest, FloorButtonsHideEveryCopyAndWaitForTheirModels) {
+    constexpr uint32_t kBit = varo::CMenuLayerObject::kBitListHidden;
+    EXPECT_TRUE(m_map.LayoutFloorButtons()) << "no screen";
+    test::SingleScreenScope scope("map_menu"_h);
+    m_map.m_menuId = "map_menu"_h;
+    varo::CMenuLayerObject* copies[3];
+    for (uint16_t i = 0; i < 3; ++i) {
+        copies[i] = scope.Screen().AddLayerObject("map_floorbtn"_h);
+        ASSERT_NE(copies[i], nullptr);
+        copies[i]->m_instance = i;
+        copies[i]->SetHidden(true, kBit);
+    }
+    Load({{1, true}, {2, true}}, 0);
+    m_map.m_floorCount = m_map.CountFloors();
+    EXPECT_TRUE(m_map.LayoutFloorButtons());
+    for (const varo::CMenuLayerObject* copy : copies) EXPECT_NE(copy->m_drawOffBits & kBit, 0u);
+    m_table.Release();
+    Load({{1, true}, {2, true}});
+    m_map.m_floorCount = m_map.CountFloors();
+    ASSERT_EQ(m_map.m_floorCount, 2u);
+    EXPECT_FALSE(m_map.LayoutFloorButtons()) << "the first copy has no model yet";
+    m_map.SetGroup("map_telespot"_h);
+    EXPECT_TRUE(m_map.LayoutFloorButtons());
+    m_map.m_menuId = 0;
 }
 
 // A map that moves and zooms freely, at the given zoom level, with a frame time of 1/60 s.

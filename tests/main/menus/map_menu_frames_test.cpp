@@ -8,11 +8,13 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "engine/foundation/allocator.h"
 #include "engine/foundation/hash.h"
 #include "engine/menu/menu_icon_draw.h"
+#include "engine/menu/menu_layer_parts.h"
 #include "engine/menu/menu_render.h"
 #include "engine/object/class_registry.h"
 #include "engine/model/model.h"
@@ -148,7 +150,7 @@ TEST_F(MapMenuFrames, TheMapComponentRunsAndCollectsTheInfoWindowsMarkersEachFra
 
 // The main menu's map row opens "map_menu" at its page "map_main": the title layer's model carries
 // the map component, set up for that screen and started by the layer's opening in the map view's
-// mode; cancel closes the screen.
+// mode, its area panel naming the sample map; cancel closes the screen.
 TEST_F(MapMenuFrames, TheMainMenusMapRowOpensTheMapScreenWithItsComponentAtTheCurrentMap) {
     ASSERT_NE(EnterField(), nullptr);
     const test::MainMenuKeys keys;
@@ -159,6 +161,16 @@ TEST_F(MapMenuFrames, TheMainMenusMapRowOpensTheMapScreenWithItsComponentAtTheCu
     EXPECT_EQ(map->GetGroup(), "map_main"_h);
     EXPECT_NE(map->m_mapState, vesk::CMenuMap::kStateIdle) << "the map view's machine started";
     EXPECT_EQ(map->m_teleState, vesk::CMenuMap::kStateIdle);
+    // The area panel names the sample map; its one floor has no floor name.
+    auto areaText = [](const char* node) {
+        const CMenuLayerObject* panel = vesk::FindMenuLayerObject("map_menu"_h, "map_areainfo"_h, 0);
+        const MENU_LAYER_TEXT* entry = panel != nullptr ? FindMenuLayerText(*panel, CalcNameHash(node)) : nullptr;
+        const CMenuTextObject* text = entry != nullptr ? GetMenuText(entry->text) : nullptr;
+        return text != nullptr && text->text != nullptr ? std::string(text->text) : std::string();
+    };
+    EXPECT_TRUE(RunUntil([&] { return areaText("_text_head_tabname00") == "Green Fields"; }, "the area panel's map name"));
+    EXPECT_TRUE(RunUntil([&] { return map->m_mapState == vesk::CMenuMap::kStateRunning; }, "the map view running"));
+    EXPECT_EQ(areaText("_text_head_tabname01"), "");
     EXPECT_TRUE(test::MainMenuKeys::CloseRow("map_menu"_h));
 }
 

@@ -130,6 +130,9 @@ TEST_F(QuestInfoFrames, TheListsOwnPanelIsFilledAgainOnTabAndPageKeys) {
         ASSERT_TRUE(OpenQuestLog());
         ASSERT_TRUE(RunUntil([&] { return listed("_text_qstno") == "000"; }, "the panel shows the story quest"));
         EXPECT_EQ(listed("_text_qstname"), "");
+        const CMenuLayerObject* panel = vesk::FindMenuLayerObject("main_menu"_h, "quest_info_normal"_h, 0);
+        ASSERT_NE(panel, nullptr);
+        EXPECT_EQ(panel->m_drawOffBits & CMenuLayerObject::kBitListHidden, 0u) << "the list's panel is shown";
         Frames(30);
         test::MainMenuKeys::Tap(0x27);  // right: the sub quests
         ASSERT_TRUE(RunUntil([&] { return listed("_text_qstno") == "007"; }, "the panel shows the sub quest"));
@@ -247,6 +250,9 @@ TEST_F(QuestInfoFrames, TheBoardsOrderPageTakesTheOfferedOrder) {
                 return text != nullptr && text->text != nullptr && std::string(text->text) == "Orders on the board";
             },
             "the head names the order board"));
+        const CMenuLayerObject* panel = vesk::FindMenuLayerObject("zaduzorav_quest_menu"_h, "quest_info_zaduzorav_t"_h, 0);
+        ASSERT_NE(panel, nullptr);
+        EXPECT_EQ(panel->m_drawOffBits & CMenuLayerObject::kBitListHidden, 0u) << "the order panel is shown";
         Frames(20);
         test::MainMenuKeys::Tap(0x0D);  // decide: the order question
         ASSERT_TRUE(RunUntil([&] { return view->IsConfirmPending(); }, "the order question"));
