@@ -2,7 +2,8 @@
 // the sample's play record table, their titles from the main menu's own texts, their values from
 // the play data), the new mark of a record not yet seen, the play time row that keeps counting
 // while the page is up, and the way back; the funya book (its kinds by book number, the held kind
-// known with its name and profile, the other shown by its placeholders, the share and count).
+// known with its name and profile, the other shown by its placeholders, the share and count) and
+// the people book (the kingdom's smith recruited).
 #include <gtest/gtest.h>
 
 #include <regex>
@@ -15,6 +16,7 @@
 #include "game/menu/menu_access.h"
 #include "game/menu/menu_pictorial_books.h"
 #include "game/menu/menu_play_data_view.h"
+#include "game/save/access/chara_status_queries.h"
 #include "game/save/access/party_phase_operations.h"
 #include "game/save/access/play_counters.h"
 #include "game/save/flag_queries.h"
@@ -53,6 +55,10 @@ protected:
     static vesk::CMenuFunyaPictorialBook* FunyaBook() {
         CMenuLayerObject* list = vesk::FindMenuLayerObject("main_menu"_h, "funya_pictorial_book_list"_h, 0);
         return list != nullptr ? dynamic_cast<vesk::CMenuFunyaPictorialBook*>(list->m_listView) : nullptr;
+    }
+    static vesk::CMenuTalentPictorialBook* PeopleBook() {
+        CMenuLayerObject* list = vesk::FindMenuLayerObject("main_menu"_h, "talent_pictorial_book_list"_h, 0);
+        return list != nullptr ? dynamic_cast<vesk::CMenuTalentPictorialBook*>(list->m_listView) : nullptr;
     }
     static bool NewMarkShown(uint32_t slot) {
         vesk::CCommonMenu* common = vesk::GetCommonMenu();
@@ -169,6 +175,51 @@ TEST_F(DatabaseFrames, TheFunyaBookListsTheKindsAndKnowsTheHeldOne) {
         ASSERT_TRUE(RunUntil([] { return vesk::FindScene("SceneMenu"_h) == nullptr; }, "the main menu's scene ended"));
     }
     vesk::RemoveFunyaFromParty(mofu, true);
+    newFlags = newFlagsBefore;
+    SettleField(*field);
+}
+
+// The kingdom's smith lives in the kingdom: a menu request opens the main menu on the people book,
+// whose one entry (the smith, 001) is recruited: its row and the profile panel show its name and
+// profile, the head 100 %, the background 1 / 1, and the profile counts as seen. Cancel closes the
+// menu; the smith leaves and the seen marks are put back.
+TEST_F(DatabaseFrames, ThePeopleBookShowsTheRecruitedSmith) {
+    vesk::CSceneRpg* field = EnterField();
+    ASSERT_NE(field, nullptr);
+    auto& newFlags = vesk::GetGameDataContainer()->flagStatus.m_Permanent.m_globalNewFlag;
+    const auto newFlagsBefore = newFlags;
+    const vesk::CharaHandle smith = vesk::CreateCharaStatus(3, "para_kingdom_smith"_h, 1);
+    ASSERT_TRUE(smith);
+    const uint32_t seen = "people_book_new_112"_h;
+    ASSERT_FALSE(vesk::GetGlobalNewFlag(&seen));
+    {
+        const test::MainMenuKeys keys;
+        vesk::MenuRequest request;
+        request.words[0] = "main_menu"_h;
+        request.words[1] = "talent_pictorial_book_top"_h;
+        request.words[2] = "main_bg"_h;
+        request.words[4] = 1;
+        ASSERT_TRUE(vesk::GetScnStateTrg().RequestMenuScene(request));
+        ASSERT_TRUE(RunUntil(
+            [] {
+                return PeopleBook() != nullptr && PeopleBook()->GetItemCount() == 1 &&
+                       !LayerText("talent_pictorial_book_prof"_h, 0, "_text_info").empty();
+            },
+            "the people book listed", 400));
+        EXPECT_EQ(LayerText("talent_pictorial_book_list_item"_h, 0, "_text_id"), "001");
+        EXPECT_EQ(LayerText("talent_pictorial_book_list_item"_h, 0, "_text_name"), "Brann");
+        EXPECT_EQ(LayerText("talent_pictorial_book_prof"_h, 0, "_text_name"), "Brann");
+        EXPECT_EQ(LayerText("talent_pictorial_book_prof"_h, 0, "_text_info"), "The kingdom's smith, from Riverside.");
+        EXPECT_EQ(LayerText("talent_pictorial_book_list_head"_h, 0, "_text_count00"), "100");
+        EXPECT_EQ(LayerText("talent_pictorial_book_list_bg"_h, 0, "_text_count00"), "1");
+        EXPECT_EQ(LayerText("talent_pictorial_book_list_bg"_h, 0, "_text_count02"), "1");
+        EXPECT_TRUE(vesk::GetGlobalNewFlag(&seen)) << "the recruited person's profile was shown";
+
+        Frames(30);
+        test::MainMenuKeys::Tap(0x1B);
+        ASSERT_TRUE(RunUntil([] { return vesk::FindScene("SceneMenu"_h) == nullptr; }, "the main menu's scene ended"));
+    }
+    vesk::FreeCharaStatus(smith);
     newFlags = newFlagsBefore;
     SettleField(*field);
 }
