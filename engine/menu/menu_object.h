@@ -338,7 +338,9 @@ public:
     // layers while a page with panels of its own opens over it.
     static constexpr uint32_t kLayerCapacity = 48;
     static constexpr uint32_t kGroupCapacity = 16;
-    static constexpr uint32_t kCtrlEntryCapacity = 8;
+    // One control entry per focus group of the menu data: a main menu with a page per command
+    // has more than eight.
+    static constexpr uint32_t kCtrlEntryCapacity = 32;
     static constexpr uint32_t kGroupStackCapacity = 20;
     enum ScreenState : uint8_t {
         kWaitingData = 0,

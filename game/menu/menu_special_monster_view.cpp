@@ -27,6 +27,7 @@
 #include "game/menu/menu_general_window.h"
 #include "game/menu/menu_icon_manager.h"
 #include "game/menu/menu_icon_swap.h"
+#include "game/menu/menu_text_resolve.h"
 #include "game/save/access/item_queries.h"
 #include "game/save/access/play_counters.h"
 #include "game/save/flag_queries.h"
@@ -111,6 +112,7 @@ CMenuSpecialMonsterView::CMenuSpecialMonsterView() {
 CMenuSpecialMonsterView::~CMenuSpecialMonsterView() {
     varo::ReleaseResourceGroup(varo::GetResourceGroupRef(), kMonsterGroup);
     if (m_digits != nullptr) m_digits->DecRef();
+    ReleaseNumberPrimitive(m_completedDigits);
 }
 
 void CMenuSpecialMonsterView::Detach() {
@@ -148,6 +150,12 @@ bool CMenuSpecialMonsterView::SetupData() {
         SetMonsterNumber(*head, "_text_count02"_h, m_entryCount);
     }
     FillSpecialMonsterRewards();
+    // The completed count in the digit primitive of the second info panel.
+    if (varo::CMenuLayerObject* info = screen->FindLayerObject(kMonsterInfo2, 0)) {
+        const varo::CMenuNamingSetting* naming = GetNamingSetting(*info);
+        if (CreateNumberPrimitive(*info, m_completedDigits, screen->m_layerHeapId, naming))
+            ShowPrimitiveNumber(*info, m_completedDigits, m_completedCount, naming);
+    }
     return true;
 }
 
@@ -178,7 +186,11 @@ bool CMenuSpecialMonsterView::BuildSpecialMonsterList() {
             varo::FormatNameByGrammar(entry.name, sizeof entry.name, word, nullptr);
             entry.nameSort = word != nullptr ? word->number : 0xFFFF;
             entry.rankIcons = record.value3;
-            CopyMonsterText(entry.witness, TextOf(GetSystemTextById(record.hash5)));
+            // The witness line in the language's base-form pattern (its noun tags resolved).
+            const char* witness = TextOf(GetSystemTextById(record.hash5));
+            if (witness == nullptr || !ExpandLanguageNounText(entry.witness, sizeof entry.witness, witness))
+                CopyMonsterText(entry.witness, witness);
+            entry.witness[sizeof entry.witness - 1] = '\0';
             const ItemHeader* item = GetItemRecord(record.hash7);
             if (item != nullptr) varo::FormatNameByGrammar(entry.rewardName, sizeof entry.rewardName, item->nameText, nullptr);
             entry.level = record.value4;

@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "engine/menu/menu_list_view.h"
+#include "game/menu/equip_status_panel.h"
 
 namespace varo {
 class CResTexture;
@@ -95,6 +96,10 @@ private:
     uint8_t m_sort = 0;
     uint8_t m_completedLast = 0;
     varo::CResTexture* m_digits = nullptr;
+    NUMBER_PRIMITIVE_INFO m_completedDigits{};  // the completed count on the second info panel
+
+public:
+    const NUMBER_PRIMITIVE_INFO& GetCompletedDigits() const { return m_completedDigits; }
 };
 
 }  // namespace vesk

@@ -115,7 +115,9 @@ TEST_F(SpecialMonsterViewTest, ListedMonstersSortWithUnrevealedAndCompletedPlace
     EXPECT_EQ(a->completed, 1);
     EXPECT_EQ(a->experience, 4225u);
     EXPECT_EQ(a->money, 500u);
-    EXPECT_STREQ(a->witness, "seen by the lake");
+    // The witness line went through the language's base-form noun pattern ("<*>" in English):
+    // its capitalisation is left to the font.
+    EXPECT_STREQ(a->witness, "<Cap>seen by the lake</Cap>");
     const SPECIAL_MONSTER_ENTRY* hidden = view->GetEntry(1);
     EXPECT_EQ(hidden->known, 0);
     EXPECT_EQ(hidden->level, 255);

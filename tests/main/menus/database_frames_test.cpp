@@ -1,7 +1,9 @@
-// The main menu's database page over the program's frames: its play records list (the records of
+// The main menu's database pages over the program's frames: the play records list (the records of
 // the sample's play record table, their titles from the main menu's own texts, their values from
 // the play data), the new mark of a record not yet seen, the play time row that keeps counting
-// while the page is up, and the way back.
+// while the page is up, and the way back; the funya book (its kinds by book number, the held kind
+// known with its name and profile, the other shown by its placeholders, the share and count) and
+// the people book (the kingdom's smith recruited).
 #include <gtest/gtest.h>
 
 #include <regex>
@@ -12,12 +14,16 @@
 #include "engine/menu/menu_object.h"
 #include "game/menu/common_menu.h"
 #include "game/menu/menu_access.h"
+#include "game/menu/menu_pictorial_books.h"
 #include "game/menu/menu_play_data_view.h"
+#include "game/save/access/chara_status_queries.h"
+#include "game/save/access/party_phase_operations.h"
 #include "game/save/access/play_counters.h"
 #include "game/save/flag_queries.h"
 #include "game/save/game_data_container.h"
 #include "game/save/play_data.h"
 #include "game/scene/scene_manager.h"
+#include "game/world/scene_state_trg.h"
 #include "tests/main/menus/main_menu_keys.h"
 #include "tests/support/program_fixture.h"
 
@@ -39,6 +45,20 @@ protected:
     static vesk::CMenuPlayDataMemoryListView* List() {
         CMenuLayerObject* list = vesk::FindMenuLayerObject("main_menu"_h, "play_data_memory_list"_h, 0);
         return list != nullptr ? dynamic_cast<vesk::CMenuPlayDataMemoryListView*>(list->m_listView) : nullptr;
+    }
+    static std::string LayerText(uint32_t layer, uint32_t copy, const char* node) {
+        const CMenuLayerObject* panel = vesk::FindMenuLayerObject("main_menu"_h, layer, copy);
+        const MENU_LAYER_TEXT* entry = panel != nullptr ? FindMenuLayerText(*panel, CalcNameHash(node)) : nullptr;
+        const CMenuTextObject* text = entry != nullptr ? GetMenuText(entry->text) : nullptr;
+        return text != nullptr && text->text != nullptr ? std::string(text->text) : std::string();
+    }
+    static vesk::CMenuFunyaPictorialBook* FunyaBook() {
+        CMenuLayerObject* list = vesk::FindMenuLayerObject("main_menu"_h, "funya_pictorial_book_list"_h, 0);
+        return list != nullptr ? dynamic_cast<vesk::CMenuFunyaPictorialBook*>(list->m_listView) : nullptr;
+    }
+    static vesk::CMenuTalentPictorialBook* PeopleBook() {
+        CMenuLayerObject* list = vesk::FindMenuLayerObject("main_menu"_h, "talent_pictorial_book_list"_h, 0);
+        return list != nullptr ? dynamic_cast<vesk::CMenuTalentPictorialBook*>(list->m_listView) : nullptr;
     }
     static bool NewMarkShown(uint32_t slot) {
         vesk::CCommonMenu* common = vesk::GetCommonMenu();
@@ -98,6 +118,108 @@ TEST_F(DatabaseFrames, TheDatabasePageListsThePlayRecordsWithTheirValues) {
     }
     play->m_playTimeBase = baseBefore;
     play->UpdatePlayTime();
+    newFlags = newFlagsBefore;
+    SettleField(*field);
+}
+
+// The party holds a Mofu: a menu request opens the main menu on the funya book, which lists the
+// two kinds by book number (Mofu 001, Pikku 002). Mofu is known: its row shows its name, the
+// profile panel its name and profile, and its profile counts as seen; Pikku shows the name
+// placeholder. The head shows 50 %, the background 1 / 2. Cancel closes the menu; the Mofu leaves
+// and the seen marks are put back.
+TEST_F(DatabaseFrames, TheFunyaBookListsTheKindsAndKnowsTheHeldOne) {
+    vesk::CSceneRpg* field = EnterField();
+    ASSERT_NE(field, nullptr);
+    auto& newFlags = vesk::GetGameDataContainer()->flagStatus.m_Permanent.m_globalNewFlag;
+    const auto newFlagsBefore = newFlags;
+    vesk::CharaHandle mofu;
+    ASSERT_TRUE(vesk::AddFunyaToParty(&mofu, "para_test_funya_info"_h, nullptr));
+    const uint32_t mofuSeen = "funya_book_new_110"_h;
+    ASSERT_FALSE(vesk::GetGlobalNewFlag(&mofuSeen));
+    {
+        const test::MainMenuKeys keys;
+        vesk::MenuRequest request;
+        request.words[0] = "main_menu"_h;
+        request.words[1] = "funya_pictorial_book_top"_h;
+        request.words[2] = "main_bg"_h;
+        request.words[4] = 1;
+        ASSERT_TRUE(vesk::GetScnStateTrg().RequestMenuScene(request));
+        ASSERT_TRUE(RunUntil(
+            [] {
+                return FunyaBook() != nullptr && FunyaBook()->GetItemCount() == 2 &&
+                       LayerText("funya_pictorial_book_list_item"_h, 1, "_text_id") == "002" &&
+                       !LayerText("funya_pictorial_book_prof"_h, 0, "_text_info").empty();
+            },
+            "the funya book listed", 400))
+            << "book " << (FunyaBook() != nullptr) << " items " << (FunyaBook() != nullptr ? FunyaBook()->GetItemCount() : -1);
+        EXPECT_EQ(FunyaBook()->GetKnownCount(), 1);
+        EXPECT_EQ(LayerText("funya_pictorial_book_list_item"_h, 0, "_text_id"), "001");
+        EXPECT_EQ(LayerText("funya_pictorial_book_list_item"_h, 0, "_text_name"), "Mofu");
+        EXPECT_EQ(LayerText("funya_pictorial_book_list_item"_h, 1, "_text_name"), "???");
+        EXPECT_EQ(LayerText("funya_pictorial_book_prof"_h, 0, "_text_name"), "Mofu");
+        EXPECT_EQ(LayerText("funya_pictorial_book_prof"_h, 0, "_text_info"), "A soft funya that naps in the sun.");
+        EXPECT_EQ(LayerText("funya_pictorial_book_list_head"_h, 0, "_text_count00"), "50");
+        EXPECT_EQ(LayerText("funya_pictorial_book_list_head"_h, 0, "_text_count01"), "%");
+        EXPECT_EQ(LayerText("funya_pictorial_book_list_bg"_h, 0, "_text_count00"), "1");
+        EXPECT_EQ(LayerText("funya_pictorial_book_list_bg"_h, 0, "_text_count01"), "/");
+        EXPECT_EQ(LayerText("funya_pictorial_book_list_bg"_h, 0, "_text_count02"), "2");
+        EXPECT_TRUE(vesk::GetGlobalNewFlag(&mofuSeen)) << "the known kind's profile was shown";
+
+        Frames(30);
+        // The book's list is the main menu's tenth focus group: it has its control entry and takes
+        // the cancel.
+        const CMenuObject* menu = GetMenuObject("main_menu"_h);
+        const MENU_CTRL_ENTRY* ctrl = menu != nullptr ? menu->FindCtrlEntry("funya_pictorial_book_list"_h) : nullptr;
+        EXPECT_TRUE(ctrl != nullptr && ctrl->takesInput != 0);
+        test::MainMenuKeys::Tap(0x1B);
+        ASSERT_TRUE(RunUntil([] { return vesk::FindScene("SceneMenu"_h) == nullptr; }, "the main menu's scene ended"));
+    }
+    vesk::RemoveFunyaFromParty(mofu, true);
+    newFlags = newFlagsBefore;
+    SettleField(*field);
+}
+
+// The kingdom's smith lives in the kingdom: a menu request opens the main menu on the people book,
+// whose one entry (the smith, 001) is recruited: its row and the profile panel show its name and
+// profile, the head 100 %, the background 1 / 1, and the profile counts as seen. Cancel closes the
+// menu; the smith leaves and the seen marks are put back.
+TEST_F(DatabaseFrames, ThePeopleBookShowsTheRecruitedSmith) {
+    vesk::CSceneRpg* field = EnterField();
+    ASSERT_NE(field, nullptr);
+    auto& newFlags = vesk::GetGameDataContainer()->flagStatus.m_Permanent.m_globalNewFlag;
+    const auto newFlagsBefore = newFlags;
+    const vesk::CharaHandle smith = vesk::CreateCharaStatus(3, "para_kingdom_smith"_h, 1);
+    ASSERT_TRUE(smith);
+    const uint32_t seen = "people_book_new_112"_h;
+    ASSERT_FALSE(vesk::GetGlobalNewFlag(&seen));
+    {
+        const test::MainMenuKeys keys;
+        vesk::MenuRequest request;
+        request.words[0] = "main_menu"_h;
+        request.words[1] = "talent_pictorial_book_top"_h;
+        request.words[2] = "main_bg"_h;
+        request.words[4] = 1;
+        ASSERT_TRUE(vesk::GetScnStateTrg().RequestMenuScene(request));
+        ASSERT_TRUE(RunUntil(
+            [] {
+                return PeopleBook() != nullptr && PeopleBook()->GetItemCount() == 1 &&
+                       !LayerText("talent_pictorial_book_prof"_h, 0, "_text_info").empty();
+            },
+            "the people book listed", 400));
+        EXPECT_EQ(LayerText("talent_pictorial_book_list_item"_h, 0, "_text_id"), "001");
+        EXPECT_EQ(LayerText("talent_pictorial_book_list_item"_h, 0, "_text_name"), "Brann");
+        EXPECT_EQ(LayerText("talent_pictorial_book_prof"_h, 0, "_text_name"), "Brann");
+        EXPECT_EQ(LayerText("talent_pictorial_book_prof"_h, 0, "_text_info"), "The kingdom's smith, from Riverside.");
+        EXPECT_EQ(LayerText("talent_pictorial_book_list_head"_h, 0, "_text_count00"), "100");
+        EXPECT_EQ(LayerText("talent_pictorial_book_list_bg"_h, 0, "_text_count00"), "1");
+        EXPECT_EQ(LayerText("talent_pictorial_book_list_bg"_h, 0, "_text_count02"), "1");
+        EXPECT_TRUE(vesk::GetGlobalNewFlag(&seen)) << "the recruited person's profile was shown";
+
+        Frames(30);
+        test::MainMenuKeys::Tap(0x1B);
+        ASSERT_TRUE(RunUntil([] { return vesk::FindScene("SceneMenu"_h) == nullptr; }, "the main menu's scene ended"));
+    }
+    vesk::FreeCharaStatus(smith);
     newFlags = newFlagsBefore;
     SettleField(*field);
 }
