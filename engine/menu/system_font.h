@@ -415,7 +415,7 @@ public:
     void SetLineSpacing(int16_t spacing) { EditStyle({FontStyleEdit::kLineSpacing, spacing}); }
     void SetFillColour(uint32_t colour) { EditStyle({FontStyleEdit::kFillColour, static_cast<int32_t>(colour)}); }
     void SetRubyFillColour(uint32_t colour) { EditStyle({FontStyleEdit::kRubyFillColour, static_cast<int32_t>(colour)}); }
-    // The current matrix new strings copy (16 floats, rows of four).
+    // The current matrix new strings and one-shot texts copy (16 floats, rows of four).
     void SetMatrix(const float* matrix);
     // The current style back to the style of the file, and that style itself.
     void ResetStyle() { m_style = m_defaultSetting; }
@@ -497,7 +497,7 @@ public:
 
 private:
     const DATA* QueueRecordCopy(const DATA& record, const char* text);
-    // A one-off screen text's record at (x, y): the font's style, an identity matrix, every glyph
+    // A one-off screen text's record at (x, y): the font's current style and matrix, every glyph
     // shown, measured as one line.
     DATA MakeScreenTextRecord(float x, float y) const;
 

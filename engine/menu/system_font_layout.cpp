@@ -844,7 +844,7 @@ bool CSystemFont::DrawString(uint32_t handle) {
 CSystemFont::DATA CSystemFont::MakeScreenTextRecord(float x, float y) const {
     DATA record{};
     CopyTextDrawSetting(&record.setting, m_style);
-    for (uint32_t i = 0; i < 16; ++i) record.matrix[i] = i % 5 == 0 ? 1.0f : 0.0f;
+    std::memcpy(record.matrix, m_matrix, sizeof record.matrix);
     record.owner = this;
     record.posX = x;
     record.posY = y;

@@ -310,8 +310,8 @@ TEST_F(FontLayoutTest, StringsKeepTheirTagHandlerAndTagLength) {
 }
 
 // Each paired style setter writes its value on one string or on the current style; later
-// strings copy the current style and matrix, a reset takes the file's style back, and a string's
-// line pitch and a measurement with given values follow the glyph table.
+// strings and one-shot texts copy the current style and matrix, a reset takes the file's style
+// back, and a string's line pitch and a measurement with given values follow the glyph table.
 TEST_F(FontLayoutTest, StyleSettersChangeOneStringOrTheCurrentStyle) {
     using E = FontStyleEdit;
     struct Case {
@@ -362,6 +362,9 @@ TEST_F(FontLayoutTest, StyleSettersChangeOneStringOrTheCurrentStyle) {
     ASSERT_NE(later, 0u);
     EXPECT_EQ(font.GetStringStyle(later)->main.sizeX, 30);
     EXPECT_EQ(font.FindString(later)->matrix[3], 5.0f);
+    const CSystemFont::DATA* oneShot = font.DrawText(0.0f, 0.0f, "A", 0.0f, 0.0f);
+    ASSERT_NE(oneShot, nullptr);
+    EXPECT_EQ(oneShot->matrix[3], 5.0f);
     font.ResetStyle();
     EXPECT_EQ(font.GetStyle().main.sizeX, font.GetFileStyle().main.sizeX);
     // Pitch: line spacing 6 plus line height 24 at 32 / 20 of the base (38.4, whole pixels 38).
@@ -629,8 +632,9 @@ TEST(FontTextureLod, FollowsTheGlyphScaleTheViewportAndTheCameraDistance) {
     SetFontLodDistance(before);
 }
 
-// The vertex positions of the font's last draw: the last bound stream of 80-byte vertices.
-std::vector<float> LastFontVertexPositions(const plat::gfx::CommandLog& log) {
+// The positions (x, y, z, w) of the last bound vertex stream read as vertices of `stride` bytes;
+// `quadBytes` (when not 0) skips streams whose size is not a whole number of such quads.
+std::vector<float> LastVertexPositions(const plat::gfx::CommandLog& log, uint64_t stride, uint64_t quadBytes) {
     std::vector<float> positions;
     for (const plat::gfx::Command& c : log) {
         if (c.op != plat::gfx::CommandOp::kSetVertexBuffers) continue;
@@ -638,15 +642,19 @@ std::vector<float> LastFontVertexPositions(const plat::gfx::CommandLog& log) {
         const auto* buffer = objects.empty() ? nullptr : static_cast<const plat::gfx::Resource*>(objects[0].object);
         if (buffer == nullptr || buffer->GetBytes(0) == nullptr) continue;
         const uint64_t size = buffer->GetByteSize();
-        if (size == 0 || size % (4 * CSystemFont::kVertexStride) != 0) continue;
+        if (quadBytes != 0 && (size == 0 || size % quadBytes != 0)) continue;
         positions.clear();
-        for (uint64_t v = 0; v + CSystemFont::kVertexStride <= size; v += CSystemFont::kVertexStride) {
+        for (uint64_t v = 0; v + stride <= size; v += stride) {
             float p[4];
             std::memcpy(p, buffer->GetBytes(0) + v, sizeof p);
             positions.insert(positions.end(), p, p + 4);
         }
     }
     return positions;
+}
+// The font's last draw: the last stream of 80-byte glyph vertices.
+std::vector<float> LastFontVertexPositions(const plat::gfx::CommandLog& log) {
+    return LastVertexPositions(log, CSystemFont::kVertexStride, 4 * CSystemFont::kVertexStride);
 }
 
 TEST_F(FontDrawTest, WorldTextGoesThroughItsMatrixAndFacesTheCameraWhenAsked) {
@@ -718,23 +726,9 @@ TEST_F(FontDrawTest, WorldTextGoesThroughItsMatrixAndFacesTheCameraWhenAsked) {
 }
 
 
-// The positions of the last bound vertex stream read as 40-byte icon vertices.
+// The glyph sets' last strip: the last stream, read as 40-byte icon vertices.
 std::vector<float> LastIconVertexPositions(const plat::gfx::CommandLog& log) {
-    constexpr uint64_t kIconStride = 40;
-    std::vector<float> positions;
-    for (const plat::gfx::Command& c : log) {
-        if (c.op != plat::gfx::CommandOp::kSetVertexBuffers) continue;
-        const std::span<const plat::gfx::LoggedObject> objects = log.Objects(c);
-        const auto* buffer = objects.empty() ? nullptr : static_cast<const plat::gfx::Resource*>(objects[0].object);
-        if (buffer == nullptr || buffer->GetBytes(0) == nullptr) continue;
-        positions.clear();
-        for (uint64_t v = 0; v + kIconStride <= buffer->GetByteSize(); v += kIconStride) {
-            float p[4];
-            std::memcpy(p, buffer->GetBytes(0) + v, sizeof p);
-            positions.insert(positions.end(), p, p + 4);
-        }
-    }
-    return positions;
+    return LastVertexPositions(log, 40, 0);
 }
 
 // An inline icon of world-space text stands in the text's plane: it moves with the record's
