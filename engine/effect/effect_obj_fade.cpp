@@ -53,8 +53,17 @@ void CEffectObjFadeProperty::Step(float frameTime) {
 
 CEffectObjFadeProperty* AddEffectObjFadeProperty(CObject* object) {
     using varo::operator""_h;
-    return object != nullptr ? dynamic_cast<CEffectObjFadeProperty*>(object->FindProperty("CEffectObjFadeProperty"_h, true))
-                             : nullptr;
+    if (object == nullptr) return nullptr;
+    CProperty* made = CreateRegisteredObject(object, 0, "CEffectObjFadeProperty"_h);
+    return made != nullptr && made != GetNullLink() ? dynamic_cast<CEffectObjFadeProperty*>(made) : nullptr;
+}
+
+CEffectObjFadeProperty* FindOrAddEffectObjFadeProperty(CObject* object, bool add) {
+    if (object == nullptr) return nullptr;
+    for (CObjectLink* link = object->GetFirstProperty(); link != nullptr; link = link->GetNextLink()) {
+        if (auto* fade = dynamic_cast<CEffectObjFadeProperty*>(link)) return fade;
+    }
+    return add ? AddEffectObjFadeProperty(object) : nullptr;
 }
 
 void StartEffectFade(CEffectObjFadeProperty& fade) {

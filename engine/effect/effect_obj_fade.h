@@ -43,8 +43,12 @@ private:
     uint8_t m_finished = 0;
 };
 
-// The object's fade property, added (by class name) when it has none; null without an object.
+// A new fade property on the object, made through the class registry by its name (it does not
+// look for one first); null without an object or when nothing was made.
 CEffectObjFadeProperty* AddEffectObjFadeProperty(CObject* object);
+// The object's fade property (the first of that exact class); when it has none and `add` is set,
+// a new one as above; null otherwise.
+CEffectObjFadeProperty* FindOrAddEffectObjFadeProperty(CObject* object, bool add);
 // Only the first call acts: started, time left = the fade time, finished when that is 0 or less;
 // unless "m_isDisableApplyParticle" is set, the particle set the owner's monitor watches stops
 // emitting.

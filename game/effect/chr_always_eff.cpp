@@ -108,7 +108,7 @@ void CChrAlwaysEffComponent::EndEffect(varo::ListNode* node) {
         if (CChrAlwaysEff_CallbackComponent* callback = FindAlwaysEffCallback(object))
             callback->SendEntryEvent(CChrAlwaysEff_CallbackComponent::kEventStop);
         if (info->fadeOutOnStop != 0) {
-            if (varo::CEffectObjFadeProperty* fade = varo::AddEffectObjFadeProperty(object)) varo::StartEffectFade(*fade);
+            if (varo::CEffectObjFadeProperty* fade = varo::FindOrAddEffectObjFadeProperty(object, true)) varo::StartEffectFade(*fade);
         } else {
             effects->SetFadeOut(info->effectHandle, 0.0f);
         }

@@ -596,7 +596,7 @@ bool CStatusEffComponent::PlaceEffect(varo::CObject& owner, STATUS_EFF_PARAM& e)
         varo::CObject* object = create();
         if (object == nullptr) return false;
         if (a.fadeTime >= 0.0f) {
-            if (varo::CEffectObjFadeProperty* fade = varo::AddEffectObjFadeProperty(object)) fade->m_fadeOutTime = a.fadeTime;
+            if (varo::CEffectObjFadeProperty* fade = varo::FindOrAddEffectObjFadeProperty(object, true)) fade->m_fadeOutTime = a.fadeTime;
         }
         if (m_pSecondary != nullptr && m_pSecondary->state != STATUS_EFF_PARAM::kFinished)
             StatusEffFadeOut(effects->GetEffectObject(m_prevEffectHandle));

@@ -308,7 +308,7 @@ void FieldEnvEffects::UpdateAreaSlot(FieldEnvSlot& slot, const FieldEnvReference
         slot.fadeValue = static_cast<float>(slot.fade.progress) / 65535.0f;
         slot.effect->SetAlpha(slot.fadeValue);
     } else if (slot.state == kFieldEnvFadingOut) {
-        const varo::CEffectObjFadeProperty* fade = varo::AddEffectObjFadeProperty(particle);
+        const varo::CEffectObjFadeProperty* fade = varo::FindOrAddEffectObjFadeProperty(particle, true);
         if (fade != nullptr && fade->IsFinished() && slot.effectId != 0) slot.Free();
     }
 }
@@ -376,7 +376,7 @@ void FieldEnvEffects::StopFieldEnvEffects() {
     for (FieldEnvSlot& slot : m_area) {
         varo::CObject* particle = varo::FindObjectBySearchHandle(slot.particleObject);
         if (slot.effect != nullptr && slot.effectId != 0 && particle != nullptr) {
-            if (varo::CEffectObjFadeProperty* fade = varo::AddEffectObjFadeProperty(particle)) {
+            if (varo::CEffectObjFadeProperty* fade = varo::FindOrAddEffectObjFadeProperty(particle, true)) {
                 fade->m_fadeOutTime = fadeTime;
                 varo::StartEffectFade(*fade);
             }

@@ -23,7 +23,9 @@ protected:
         ASSERT_EQ(RunStartupRegistration().status, StartupStatus::kOk);
         m_object = CreateObjectInArea<CModelObject>(kArea, "eff", nullptr, 0);
         m_effect = static_cast<CEffectObjComponent*>(CreateRegisteredObject(m_object, kArea, "CEffectObjComponent"_h));
-        m_fade = AddEffectObjFadeProperty(m_object);
+        EXPECT_EQ(FindOrAddEffectObjFadeProperty(m_object, false), nullptr);  // none yet, none added
+        EXPECT_EQ(FindOrAddEffectObjFadeProperty(m_object, false), nullptr);
+        m_fade = FindOrAddEffectObjFadeProperty(m_object, true);
     }
 
     CModelObject* m_object = nullptr;
@@ -34,7 +36,8 @@ protected:
 TEST_F(EffectObjFadeTest, TheAlphaFallsWithTheTimeLeftThenTheEffectEnds) {
     ASSERT_NE(m_effect, nullptr);
     ASSERT_NE(m_fade, nullptr);
-    EXPECT_EQ(AddEffectObjFadeProperty(m_object), m_fade);  // found, not added again
+    EXPECT_EQ(FindOrAddEffectObjFadeProperty(m_object, true), m_fade);  // found, not added again
+    EXPECT_EQ(FindOrAddEffectObjFadeProperty(m_object, false), m_fade);
     m_fade->m_fadeOutTime = 0.5f;
     m_fade->Step(0.25f);
     EXPECT_EQ(m_object->GetModel().m_alpha, 1.0f);  // not started: nothing

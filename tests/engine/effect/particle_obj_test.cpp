@@ -303,7 +303,7 @@ TEST_F(ParticleObjTest, AHeldSourceAnimationStopsTheParticlesTime) {
     EXPECT_GT(p->m_stepInput.dt, 0.0f);
     EXPECT_GT(p->m_work.time, age);
     // A fade started on the source stops the emission of the set its monitor watches.
-    CEffectObjFadeProperty* fade = AddEffectObjFadeProperty(source);
+    CEffectObjFadeProperty* fade = FindOrAddEffectObjFadeProperty(source, true);
     ASSERT_NE(fade, nullptr);
     EXPECT_EQ(p->m_stop, 0);
     StartEffectFade(*fade);

@@ -253,7 +253,7 @@ TEST_F(CmdEffChargeTest, ReleasingEndsTheChosenEffectsByTheReleaseLifeAndCancell
     // takes no more changes.
     const uint32_t handle = Start();
     CMD_EFF_INSTANCE& r = Instance(handle);
-    auto* fade = varo::AddEffectObjFadeProperty(effects.GetEffectObject(r.effects[0]));
+    auto* fade = varo::FindOrAddEffectObjFadeProperty(effects.GetEffectObject(r.effects[0]), true);
     ASSERT_NE(fade, nullptr);
     fade->m_fadeOutTime = 1.0f;
     TerminateChargeEffects(handle, true, 1);  // the index does not matter
@@ -291,7 +291,7 @@ TEST_F(CmdEffChargeTest, ACancelStopsTheEffectsMotionSoundsWithTheirFade) {
         sounds->PlayMotionSounds("grow"_h, 0.0f, false, 0, 0);
     }
     manager.Update(0.0f);
-    auto* fade = varo::AddEffectObjFadeProperty(effects.GetEffectObject(r.effects[0]));
+    auto* fade = varo::FindOrAddEffectObjFadeProperty(effects.GetEffectObject(r.effects[0]), true);
     ASSERT_NE(fade, nullptr);
     fade->m_fadeOutTime = 1.5f;  // the second effect has no fade: the least applies
     const uint32_t stopsBefore = sound.controller.stops;

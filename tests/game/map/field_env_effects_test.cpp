@@ -267,7 +267,7 @@ TEST_F(FieldEnvEffectsTest, AreaEffectsFollowTheLeaderAndTheCameraAndFadeOutWhen
     EXPECT_EQ(varo::FindObjectBySearchHandle(slot.particleObject)->GetLocalPos().x, 11.0f);
     m_effects.StopFieldEnvEffects();
     EXPECT_EQ(slot.state, kFieldEnvFadingOut);
-    varo::CEffectObjFadeProperty* fade = varo::AddEffectObjFadeProperty(varo::FindObjectBySearchHandle(slot.particleObject));
+    varo::CEffectObjFadeProperty* fade = varo::FindOrAddEffectObjFadeProperty(varo::FindObjectBySearchHandle(slot.particleObject), true);
     ASSERT_NE(fade, nullptr);
     EXPECT_TRUE(fade->IsStarted());
     EXPECT_EQ(fade->m_fadeOutTime, 0.5f);

@@ -152,7 +152,7 @@ TEST_F(OnePlaceStepTest, ATeleportSpotShowsItsEffectNearAndLetsItFadeFar) {
     EXPECT_TRUE(Held(shown));
 
     // Far: the effect's fade starts and the effect is held for it, then let go.
-    varo::CEffectObjFadeProperty* fade = varo::AddEffectObjFadeProperty(effects.GetEffectObject(shown));
+    varo::CEffectObjFadeProperty* fade = varo::FindOrAddEffectObjFadeProperty(effects.GetEffectObject(shown), true);
     ASSERT_NE(fade, nullptr);
     fade->m_fadeOutTime = 0.5f;
     effects.fadedOut.clear();
