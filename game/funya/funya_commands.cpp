@@ -1124,6 +1124,8 @@ int32_t RunLeapAttack(TaskSubject& subject, const FUNYA_TASK& task) {
     }
     const float vector[3] = {1.5f * dx, t / 45.0f, 1.5f * dz};
     subject.charas->RequestJump(subject.unit->charaHandle, vector);
+    // Its element trails it while it flies.
+    if (CFunyaManager* manager = GetFunyaManager()) manager->SpawnFunyaUnitEffect(subject.unit->unitHandle, 0, false);
     return kFunyaTaskFinished;
 }
 
@@ -1587,6 +1589,11 @@ int32_t RunStrongBlowTask(FUNYA_CMD_CTX& context, FUNYA_TASK& task) {
     const bool staysDown = !IsLeaderUnit(unit) && unit.wild == 0 && unit.hitPoints == 0;
     const float getUp = staysDown ? -1.0f : 2.0f * CommandDraw5() + 1.0f;
     PlayFlungAction(subject, *self, front ? "吹っ飛び強前"_h : "吹っ飛び強後"_h, velocity, getUp);
+    // A hard blow leaves a trail behind the flung unit.
+    CFunyaManager* manager = GetFunyaManager();
+    if (power > 3 && manager != nullptr) {
+        manager->SpawnFunyaUnitEffect(unit.unitHandle, 1, GetCmdParamInt(task.params, "DISABLE_PARTICLE"_h) != 0);
+    }
     return kFunyaTaskFinished;
 }
 

@@ -112,8 +112,9 @@ bool CFunyaManager::SetUp() {
 }
 
 void CFunyaManager::Reset() {
-    m_weapons.Clear();
     TermFunyaAbsorbs(m_absorbs);
+    m_weapons.Clear();
+    ReleaseAllFunyaUnitEffects();
     m_bursts.Clear();
     ResetFunyaCommandContext(m_context);
     m_chara.Clear();
@@ -127,6 +128,7 @@ void CFunyaManager::Reset() {
 }
 
 void CFunyaManager::TearDown() {
+    ReleaseAllFunyaUnitEffects();
     m_weapons.Term();
     TermFunyaAbsorbs(m_absorbs);
     m_bursts.Term();
@@ -336,7 +338,6 @@ FUNYA_UNIT* CFunyaManager::FindFunyaUnitByWorldChara(uint32_t objectHandle) {
     const FUNYA_CHARA* chara = objectHandle != 0 ? m_chara.FindByCharaHandle(objectHandle) : nullptr;
     return chara != nullptr ? GetFunyaUnit(chara->m_unitHandle) : nullptr;
 }
-void CFunyaManager::UpdateFunyaUnitEffects(float /*dt*/) {}
 void CFunyaManager::UpdateFunyaBursts(float dt) {
     m_bursts.Update(dt);
 }
@@ -420,6 +421,7 @@ void CFunyaManager::ClearFunyaUnitTasks() {
 
 void CFunyaManager::ClearFunyaCombatState() {
     TermFunyaAbsorbs(m_absorbs);
+    ReleaseAllFunyaUnitEffects();
     m_weapons.Clear();
 }
 

@@ -12,6 +12,7 @@
 #include "engine/menu/menu_naming.h"
 #include "engine/menu/menu_rate_anime.h"
 #include "engine/menu/resource_group.h"
+#include "engine/model/model.h"
 #include "engine/model/model_requests.h"
 #include "engine/object/object.h"
 #include "engine/render/res_texture.h"
