@@ -1015,9 +1015,8 @@ float WrapFunyaAngle(float angle) {
     return angle;
 }
 
-// Writes a turn in place toward (x, z) unless the unit already faces it; true when facing.
-bool TurnTowardPoint(TaskSubject& subject, const MapObject& self, float x, float z) {
-    const float yaw = std::atan2(x - self.position.x, z - self.position.z);
+// Writes a turn in place to `yaw` unless the unit already faces it; true when facing.
+bool TurnTowardYaw(TaskSubject& subject, const MapObject& self, float yaw) {
     if (std::fabs(WrapFunyaAngle(yaw - self.rotation.y)) <= kFacingTolerance) return true;
     FUNYA_MOVE_REQ request;
     request.m_pos[0] = self.position.x;
@@ -1028,6 +1027,11 @@ bool TurnTowardPoint(TaskSubject& subject, const MapObject& self, float x, float
     request.m_mode = kFunyaMoveTurn;
     subject.charas->SetMoveRequest(subject.unit->charaHandle, request);
     return false;
+}
+
+// Writes a turn in place toward (x, z) unless the unit already faces it; true when facing.
+bool TurnTowardPoint(TaskSubject& subject, const MapObject& self, float x, float z) {
+    return TurnTowardYaw(subject, self, std::atan2(x - self.position.x, z - self.position.z));
 }
 
 // The field object of a task's battle-character target while that character is active; null
@@ -1699,20 +1703,6 @@ int32_t RunHitAwayTask(FUNYA_CMD_CTX& context, FUNYA_TASK& task) {
 }
 
 // ---- tasks 4 and 23: the squad together round its leader ----
-
-// Writes a turn in place to `yaw` unless the unit already faces it; true when facing.
-bool TurnTowardYaw(TaskSubject& subject, const MapObject& self, float yaw) {
-    if (std::fabs(WrapFunyaAngle(yaw - self.rotation.y)) <= kFacingTolerance) return true;
-    FUNYA_MOVE_REQ request;
-    request.m_pos[0] = self.position.x;
-    request.m_pos[1] = self.position.y;
-    request.m_pos[2] = self.position.z;
-    request.m_yaw = self.rotation.y;
-    request.m_targetYaw = yaw;
-    request.m_mode = kFunyaMoveTurn;
-    subject.charas->SetMoveRequest(subject.unit->charaHandle, request);
-    return false;
-}
 
 constexpr float kRingRadius = 1.0f;
 constexpr float kRingPlacedSq = 0.04f;
