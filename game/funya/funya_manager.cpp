@@ -121,6 +121,7 @@ void CFunyaManager::Reset() {
     ClearFunyaUnits();
     EmptySquadRecords();
     for (uint32_t& effect : m_supportEffects) effect = 0;
+    for (uint32_t& marker : m_squadMarkers) marker = 0;
     EmptyOrders();
     // Nothing the ended visit asked for reaches the next one.
     m_requests.Clear();
@@ -341,7 +342,6 @@ FUNYA_UNIT* CFunyaManager::FindFunyaUnitByWorldChara(uint32_t objectHandle) {
 void CFunyaManager::UpdateFunyaBursts(float dt) {
     m_bursts.Update(dt);
 }
-void CFunyaManager::UpdateFunyaSquadMarkers(float /*dt*/) {}
 
 // ---- scene hooks ----
 

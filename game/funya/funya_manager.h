@@ -271,6 +271,10 @@ public:
     void ReleaseAllFunyaUnitEffects();
     const FUNYA_UNIT_EFFECT& GetUnitEffect(uint32_t i) const { return m_unitEffects[i < kFunyaUnitEffectCount ? i : 0]; }
     uint32_t GetUnitEffectCount() const { return m_unitEffectCount; }
+    // The marker effect slot 1-5 keeps, 0 when none.
+    uint32_t GetSquadMarker(uint32_t slot) const {
+        return slot >= 1 && slot <= kFunyaSquadCount ? m_squadMarkers[slot - 1] : 0;
+    }
 
     // The field's funya-attack block: while set the funya's attack tasks end at once and their
     // battle movement attacks nothing.
@@ -316,6 +320,7 @@ private:
     FUNYA_SQUAD_SLOT m_slots[kFunyaSquadCount];
     FUNYA_ORDER_STATE m_orderState;
     uint32_t m_supportEffects[kFunyaSquadCount] = {};
+    uint32_t m_squadMarkers[kFunyaSquadCount] = {};  // the squad marker effect of each slot, 0 none
     uint32_t m_mapPassiveSetId = 0;
     uint32_t m_mapPassiveEntryId = 0;
     FUNYA_PASSIVE_REF m_bonusPassives[kBonusEntries];

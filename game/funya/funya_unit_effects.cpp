@@ -1,5 +1,6 @@
 // The funya's unit effects: an element trail while a unit's jump attack flies and a blow trail
-// while a strong blow carries it, each on the unit's character and kept one frame at a time.
+// while a strong blow carries it, each on the unit's character and kept one frame at a time; and
+// the marker over the squad whose attack request stands in this frame's input.
 #include <cstdint>
 
 #include "engine/effect/effect_manager.h"
@@ -24,6 +25,10 @@ constexpr uint32_t kElementEffects[7] = {"eb05800"_h, "eb05810"_h, "eb05820"_h, 
 constexpr uint8_t kElementTrail = 0;
 constexpr uint8_t kBlowTrail = 1;
 constexpr float kEffectHeight = 0.21f;
+// The squad slot state bits 3 and 4 (an attack request in this frame's input) that a marker shows.
+constexpr uint32_t kMarkedSlotBits = 24;
+// The order flag of a support order, whose squad takes the other marker.
+constexpr uint8_t kSupportOrderFlag = 20;
 
 uint32_t UnitEffectId(uint8_t element) {
     return kElementEffects[element < 7 ? element : 0];
@@ -101,6 +106,37 @@ void CFunyaManager::UpdateFunyaUnitEffects(float /*dt*/) {
         }
         --seen;  // the count falls with the release
         ReleaseUnitEffect(entry, m_unitEffectCount);
+    }
+}
+
+void CFunyaManager::UpdateFunyaSquadMarkers(float /*dt*/) {
+    const uint16_t picked = PickFunyaSquadSlotByBits(kMarkedSlotBits);
+    for (uint16_t slot = 1; slot <= kFunyaSquadCount; ++slot) {
+        uint32_t& marker = m_squadMarkers[slot - 1];
+        varo::CEffectObjComponent* kept = marker != 0 ? varo::GetEffectComponent(marker) : nullptr;
+        if (kept != nullptr && slot == picked) {
+            kept->SetHold(0.0f);
+            continue;
+        }
+        marker = 0;  // not kept: it lapses by itself
+        if (slot != picked) continue;
+        const FUNYA_SQUAD_SLOT& record = m_slots[slot - 1];
+        CScnGameWorld* world = GetScnGameWorld();
+        const MapObject* over = world != nullptr && record.attachValue != 0
+                                    ? world->GetMapObjects().FindMapObjectByHandle(static_cast<uint32_t>(record.attachValue))
+                                    : nullptr;
+        if (over == nullptr) continue;
+        varo::EFFECT_PLAY_PARAM play;
+        varo::InitEffectPlayParam(&play);
+        play.effectId = record.orderFlag == kSupportOrderFlag ? "eb00910"_h : "eb00900"_h;
+        play.attachTarget = over->model.serial;
+        play.stages[0].motionHash = "in"_h;
+        play.stages[1].motionHash = "loop"_h;
+        play.stages[2].motionHash = "out"_h;
+        play.flagA = 5;
+        varo::CEffectObjComponent* effect = varo::CreateEffect(play);
+        const varo::CObject* made = effect != nullptr ? effect->GetObject() : nullptr;
+        marker = made != nullptr ? made->GetSearchHandle() : 0;
     }
 }
 

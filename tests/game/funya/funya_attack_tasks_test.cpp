@@ -3,6 +3,7 @@
 // a battle command of the squad, a skill's engagement, or an attack handed to the members.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -404,6 +405,21 @@ TEST_F(FunyaAttackTasksTest, AUnitEffectIsItsElementsAndTakesAnEntryOnlyWhenMade
     funya->UpdateFunyaManager(FUNYA_FRAME_CTX{0, 0.0f});
     funya->ClearFunyaCombatState();
     EXPECT_EQ(funya->GetUnitEffectCount(), 0u);
+
+    // A held leader that started an attack request in a frame with the step's flag gets its
+    // squad's marker over its own body.
+    world->GetFieldPartySlot(0).objectHandle = foeObject;
+    FUNYA_UNIT& head = *GetFunyaUnit(leader);
+    head.hold = 1;
+    head.attackRequested = 1;
+    effects.plays.clear();
+    funya->UpdateFunyaManager(FUNYA_FRAME_CTX{1, 0.0f});
+    ASSERT_EQ(std::count(effects.plays.begin(), effects.plays.end(), "eb00900"_h), 1);
+    EXPECT_EQ(funya->GetSquadMarker(1), 0u);  // refused here: none kept
+    effects.plays.clear();
+    funya->UpdateFunyaManager(FUNYA_FRAME_CTX{1, 0.0f});  // the request mark was taken
+    EXPECT_EQ(std::count(effects.plays.begin(), effects.plays.end(), "eb00900"_h), 0);
+    head.hold = 0;
 }
 
 }  // namespace
