@@ -112,14 +112,16 @@ bool CFunyaManager::SetUp() {
 }
 
 void CFunyaManager::Reset() {
-    m_weapons.Clear();
     TermFunyaAbsorbs(m_absorbs);
+    m_weapons.Clear();
+    ReleaseAllFunyaUnitEffects();
     m_bursts.Clear();
     ResetFunyaCommandContext(m_context);
     m_chara.Clear();
     ClearFunyaUnits();
     EmptySquadRecords();
     for (uint32_t& effect : m_supportEffects) effect = 0;
+    for (uint32_t& marker : m_squadMarkers) marker = 0;
     EmptyOrders();
     // Nothing the ended visit asked for reaches the next one.
     m_requests.Clear();
@@ -127,6 +129,7 @@ void CFunyaManager::Reset() {
 }
 
 void CFunyaManager::TearDown() {
+    ReleaseAllFunyaUnitEffects();
     m_weapons.Term();
     TermFunyaAbsorbs(m_absorbs);
     m_bursts.Term();
@@ -336,11 +339,9 @@ FUNYA_UNIT* CFunyaManager::FindFunyaUnitByWorldChara(uint32_t objectHandle) {
     const FUNYA_CHARA* chara = objectHandle != 0 ? m_chara.FindByCharaHandle(objectHandle) : nullptr;
     return chara != nullptr ? GetFunyaUnit(chara->m_unitHandle) : nullptr;
 }
-void CFunyaManager::UpdateFunyaUnitEffects(float /*dt*/) {}
 void CFunyaManager::UpdateFunyaBursts(float dt) {
     m_bursts.Update(dt);
 }
-void CFunyaManager::UpdateFunyaSquadMarkers(float /*dt*/) {}
 
 // ---- scene hooks ----
 
@@ -420,6 +421,7 @@ void CFunyaManager::ClearFunyaUnitTasks() {
 
 void CFunyaManager::ClearFunyaCombatState() {
     TermFunyaAbsorbs(m_absorbs);
+    ReleaseAllFunyaUnitEffects();
     m_weapons.Clear();
 }
 

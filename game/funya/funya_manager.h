@@ -46,6 +46,16 @@ struct FUNYA_SQUAD_SLOT {
     uint8_t orderFlag = 0;
 };
 
+// An effect shown on a unit's character while the unit's jump lasts: kind 0 its element's trail
+// in a jump attack, kind 1 the trail of a strong blow.
+struct FUNYA_UNIT_EFFECT {
+    uint32_t unitHandle = 0;
+    uint32_t effect = 0;  // the effect object's search handle
+    uint8_t kind = 0;
+    uint8_t inUse = 0;
+};
+inline constexpr uint32_t kFunyaUnitEffectCount = 420;
+
 struct FUNYA_ORDER_STATE {
     uint16_t orderedSlot = 0;  // 0: no order
     float orderTime = 0.0f;
@@ -253,6 +263,19 @@ public:
     // ordered squad's support effect fades out.
     void CancelFunyaOrder(float timer, bool fade);
 
+    // ---- unit effects (funya_unit_effects.cpp) ----
+    // The unit's element effect (kind 0) or blow effect (kind 1) on its character, in the first
+    // free entry; its effect handle, 0 for a stale unit or a full list.
+    uint32_t SpawnFunyaUnitEffect(uint32_t unitHandle, uint8_t kind, bool particlesOff);
+    // Every entry's effect deleted and the list emptied.
+    void ReleaseAllFunyaUnitEffects();
+    const FUNYA_UNIT_EFFECT& GetUnitEffect(uint32_t i) const { return m_unitEffects[i < kFunyaUnitEffectCount ? i : 0]; }
+    uint32_t GetUnitEffectCount() const { return m_unitEffectCount; }
+    // The marker effect slot 1-5 keeps, 0 when none.
+    uint32_t GetSquadMarker(uint32_t slot) const {
+        return slot >= 1 && slot <= kFunyaSquadCount ? m_squadMarkers[slot - 1] : 0;
+    }
+
     // The field's funya-attack block: while set the funya's attack tasks end at once and their
     // battle movement attacks nothing.
     uint8_t attackBlocked = 0;
@@ -289,12 +312,15 @@ private:
     FunyaRequestList m_requests;
     FUNYA_CMD_CTX m_context;
     CFunyaWeaponList m_weapons;
+    FUNYA_UNIT_EFFECT m_unitEffects[kFunyaUnitEffectCount];
+    uint16_t m_unitEffectCount = 0;
     CFunyaAbsorbTable m_absorbs;
     CFunyaBurstManager m_bursts;
     FUNYA_SQUAD_ORDER m_orders[kFunyaSquadCount];
     FUNYA_SQUAD_SLOT m_slots[kFunyaSquadCount];
     FUNYA_ORDER_STATE m_orderState;
     uint32_t m_supportEffects[kFunyaSquadCount] = {};
+    uint32_t m_squadMarkers[kFunyaSquadCount] = {};  // the squad marker effect of each slot, 0 none
     uint32_t m_mapPassiveSetId = 0;
     uint32_t m_mapPassiveEntryId = 0;
     FUNYA_PASSIVE_REF m_bonusPassives[kBonusEntries];

@@ -63,8 +63,9 @@ TEST_F(BattleRoad, TheAmbushsBattleIsWonAndTheFieldComesBack) {
         "scene SceneMenu ends",
         "funya squad 1 supports with technique 152574442",
         "funya squad 1 ordered to go at character 0x4085266C",
+        // The order's command restarts the automatic support's 10 s, so no second support comes
+        // before the battle scene ends.
         "battle ends won",
-        "funya squad 1 supports with technique 152574442",
         "scene SceneBattle ends",
         "field state 3 (MoveMain)",    "field state 4 (PreMapJump)",  "field state 5 (MapJump)",
         "field state 2 (MapInit)",     "funya squad 1 leaves",        "funya squad 2 leaves",

@@ -3,9 +3,11 @@
 // a battle command of the squad, a skill's engagement, or an attack handed to the members.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
+#include "engine/effect/effect_manager.h"
 #include "engine/foundation/hash.h"
 #include "game/battle/battle_manager.h"
 #include "game/data/battle_cmd.h"
@@ -369,6 +371,55 @@ TEST_F(FunyaAttackTasksTest, BlowsDamageTheUnitAndAHitAwayUnitIsSetDownAtTheHit)
     Queue(kFunyaTaskHitAway, member, FUNYA_TARGET{}, dead);
     RunFunyaUnitTasks(Context(), 0.0f);
     EXPECT_EQ(unit.remove, 1);
+}
+
+
+// Plays are counted and refused: the unit effect list takes an entry only for an effect made.
+class RefusedEffectPlays final : public varo::IEffectController {
+public:
+    RefusedEffectPlays() { m_previous = varo::SetEffectController(this); }
+    ~RefusedEffectPlays() override { varo::SetEffectController(m_previous); }
+    varo::CEffectObjComponent* CreateEffect(const varo::EFFECT_PLAY_PARAM& request) override {
+        plays.push_back(request.effectId);
+        return nullptr;
+    }
+    std::vector<uint32_t> plays;
+
+private:
+    varo::IEffectController* m_previous = nullptr;
+};
+
+// A unit's trail is its element's effect on its character; an effect that does not play takes no
+// entry, and a stale unit plays none.
+TEST_F(FunyaAttackTasksTest, AUnitEffectIsItsElementsAndTakesAnEntryOnlyWhenMade) {
+    RefusedEffectPlays effects;
+    GetFunyaUnit(member)->element = 2;
+    EXPECT_EQ(funya->SpawnFunyaUnitEffect(member, 0, false), 0u);
+    ASSERT_EQ(effects.plays.size(), 1u);
+    EXPECT_EQ(effects.plays[0], "eb05820"_h);
+    GetFunyaUnit(member)->element = 6;  // element 6 has no trail
+    EXPECT_EQ(funya->SpawnFunyaUnitEffect(member, 0, false), 0u);
+    EXPECT_EQ(funya->SpawnFunyaUnitEffect(0xDEAD, 0, false), 0u);
+    EXPECT_EQ(effects.plays.size(), 1u);
+    EXPECT_EQ(funya->GetUnitEffectCount(), 0u);
+    funya->UpdateFunyaManager(FUNYA_FRAME_CTX{0, 0.0f});
+    funya->ClearFunyaCombatState();
+    EXPECT_EQ(funya->GetUnitEffectCount(), 0u);
+
+    // A held leader that started an attack request in a frame with the step's flag gets its
+    // squad's marker over its own body.
+    world->GetFieldPartySlot(0).objectHandle = foeObject;
+    FUNYA_UNIT& head = *GetFunyaUnit(leader);
+    head.hold = 1;
+    head.attackRequested = 1;
+    effects.plays.clear();
+    funya->UpdateFunyaManager(FUNYA_FRAME_CTX{1, 0.0f});
+    ASSERT_EQ(std::count(effects.plays.begin(), effects.plays.end(), "eb00900"_h), 1);
+    EXPECT_EQ(funya->GetSquadMarker(1), 0u);  // refused here: none kept
+    effects.plays.clear();
+    funya->UpdateFunyaManager(FUNYA_FRAME_CTX{1, 0.0f});  // the request mark was taken
+    EXPECT_EQ(std::count(effects.plays.begin(), effects.plays.end(), "eb00900"_h), 0);
+    head.hold = 0;
 }
 
 }  // namespace
