@@ -197,10 +197,10 @@ bool IsArmyCoreHit(const ARMY_BTL_SOLDIER* touched, uint32_t part) {
 // the cooldown. A hit on the player's own unit pushes the player's figure as well when the
 // command has a push time. The player's units are knocked back only by special figures.
 void KnockArmyUnitBack(CArmyBattleData& data, const ArmyCmdRecord& record, ARMY_BTL_UNIT& target,
-                       const ARMY_BTL_SOLDIER& attacker, const varo::TVector3& attackPos) {
+                       const ARMY_BTL_SOLDIER* attacker, const varo::TVector3& attackPos) {
     const uint8_t level = ArmyCmdDef::KnockBackLevel(record);
     if (level == 0 || (target.sideFlags & kArmyGroupSpecial) != 0 || target.knockBackCool > 0.0f) return;
-    if ((target.sideFlags & 0x01u) != 0 && (attacker.flags & kArmyGroupSpecial) == 0) return;
+    if ((target.sideFlags & 0x01u) != 0 && (attacker == nullptr || (attacker->flags & kArmyGroupSpecial) == 0)) return;
     const CArmyBattleGlobalParam& tuning = GetArmyBattleGlobalParam();
     const float power = level == 2   ? tuning.nockBackPowerLv2
                         : level == 3 ? tuning.nockBackPowerLv3
@@ -246,6 +246,47 @@ void ShowArmyCoreHit(CArmyBattleData& data, const ARMY_BTL_SOLDIER& touched) {
     varo::CObject* model = object != nullptr ? GetModelObject(object->model) : nullptr;
     if (auto* status = model != nullptr ? varo::FindComponent<CStatusEffComponent>(model) : nullptr)
         status->Start(nullptr, varo::ConstCrc32("army_gora_hit_effect"), 0);
+}
+
+// The damage formula before the type bonus and the guard: the attacker's attack (a unit's
+// computed attack, else the gimmick's) and level, its soldiers (1 without a unit), the target's
+// soldiers `nt` and defence `defence`, and the roll of the damage channel.
+float ArmyFormulaDamage(CArmyBattleData& data, float power, ARMY_BTL_UNIT* attackUnit,
+                        const ARMY_BTL_GIMMICK* attackGimmick, float nt, float defence) {
+    const CArmyBattleGlobalParam& tuning = GetArmyBattleGlobalParam();
+    const float na = attackUnit != nullptr ? SoldierCount(*attackUnit) : 1.0f;
+    const float f1 = (tuning.damageFactor04 * na + tuning.damageFactor05) / na;
+    const float f2 = tuning.damageFactor06 * nt + tuning.damageFactor07;
+    const float level = attackUnit != nullptr       ? static_cast<float>(attackUnit->level)
+                        : attackGimmick != nullptr ? static_cast<float>(attackGimmick->effectiveLevel)
+                                                   : 0.0f;
+    const bool hasLevel = attackUnit != nullptr || attackGimmick != nullptr;
+    const float f3 = hasLevel && tuning.damageFactor01 != 0.0f ? level / tuning.damageFactor01 + 1.0f : 1.0f;
+    const float attack = attackUnit != nullptr       ? GetUnitAttack(data, *attackUnit)
+                         : attackGimmick != nullptr ? attackGimmick->attack
+                                                    : 0.0f;
+    const float r = tuning.damageFactor02 / (std::max(defence, 1.0f) + tuning.damageFactor02) * f2;
+    const float roll = 0.95f + 0.1f * (static_cast<float>(varo::NextInt(kArmyDamageRandomChannel, 0)) * 2.3283064e-10f);
+    return std::max(attack, 1.0f) * power * f3 * f1 * r * tuning.damageFactor03 * roll;
+}
+
+// A damage hit on a gimmick (a base, a gate, a tower): the damage by the command's value mode,
+// taken through the gimmick table, with the hit's effect; the player's attacks fill the special
+// gauge as they do on units.
+void HitArmyGimmickTarget(CArmyBattleData& data, const ARMY_BTL_HIT_RESULT_INFO& hit, const ArmyCmdRecord& record,
+                          ARMY_BTL_UNIT* attackUnit, const ARMY_BTL_GIMMICK* attackGimmick,
+                          const varo::TVector3& attackPos) {
+    const ARMY_BTL_GIMMICK* target = GetArmyGimmick(data.gimmicks, hit.target.handle);
+    if (target == nullptr || target->destroyed != 0 || EffectKind(record) != kArmyHitDamage) return;
+    const uint8_t mode = ValueMode(record);
+    const float damage = mode == 0   ? ArmyFormulaDamage(data, hit.power, attackUnit, attackGimmick, 1.0f, target->defence)
+                         : mode == 1 ? target->maxHp * hit.power * 0.01f
+                                     : hit.power;
+    const CArmyBattleGlobalParam& tuning = GetArmyBattleGlobalParam();
+    if (attackUnit != nullptr && (attackUnit->sideFlags & 1u) != 0 && data.m_features[2] != 0)
+        AddSpecialGauge(data, (100.0f + GetArmyGaugeRateResearchBonus()) * tuning.armySpGaugeIncVal * 0.01f);
+    PlayArmyHitResultEffect(data, hit, record, attackUnit, attackPos, false, false);
+    if (damage > 0.0f) DamageArmyGimmick(data, target->handle, ARMY_GIMMICK_HIT{damage, 0});
 }
 
 }  // namespace
@@ -328,13 +369,18 @@ void SetSpecialGauge(CArmyBattleData& data, float value) {
 void AddSpecialGauge(CArmyBattleData& data, float amount) { SetSpecialGauge(data, data.m_specialGauge + amount); }
 
 void ApplyArmyHitResult(CArmyBattleData& data, const ARMY_BTL_HIT_RESULT_INFO& hit) {
-    // The attacker: a soldier whose army character stands (gimmicks come with their table).
+    // The attacker: a soldier whose army character stands, or a standing gimmick (a tower's or a
+    // cannon's shot), which has no unit.
     const ARMY_BTL_SOLDIER* soldier =
         hit.attacker.kind == kArmyActorSoldier ? GetArmySoldier(data, hit.attacker.handle) : nullptr;
-    if (soldier == nullptr || FindArmyChara(data, soldier->chara) == nullptr) return;
-    varo::TVector3 attackPos;
-    GetArmyActorPlace(data, hit.attacker, &attackPos, nullptr);
-    ARMY_BTL_UNIT* attackUnit = GetArmyUnit(data, soldier->unit);
+    if (soldier != nullptr && FindArmyChara(data, soldier->chara) == nullptr) soldier = nullptr;
+    const ARMY_BTL_GIMMICK* attackGimmick =
+        hit.attacker.kind == kArmyActorGimmick ? GetArmyGimmick(data.gimmicks, hit.attacker.handle) : nullptr;
+    if (attackGimmick != nullptr && attackGimmick->destroyed != 0) attackGimmick = nullptr;
+    if (soldier == nullptr && attackGimmick == nullptr) return;
+    varo::TVector3 attackPos = attackGimmick != nullptr ? attackGimmick->position : varo::TVector3();
+    if (soldier != nullptr) GetArmyActorPlace(data, hit.attacker, &attackPos, nullptr);
+    ARMY_BTL_UNIT* attackUnit = soldier != nullptr ? GetArmyUnit(data, soldier->unit) : nullptr;
     const ArmyCmdRecord* record = HitRecord(static_cast<const ArmyCmdRecord*>(hit.cmdRecord), hit.cmdId);
     if (record == nullptr) return;
     ARMY_BTL_UNIT* targetUnit = UnitOfActor(data, hit.target);
@@ -370,7 +416,10 @@ void ApplyArmyHitResult(CArmyBattleData& data, const ARMY_BTL_HIT_RESULT_INFO& h
         default:
             return;  // the military force comes with the player's command; other kinds do nothing
     }
-    if (targetUnit == nullptr) return;  // gimmick targets come with the gimmick table
+    if (targetUnit == nullptr) {
+        if (hit.target.kind == kArmyActorGimmick) HitArmyGimmickTarget(data, hit, *record, attackUnit, attackGimmick, attackPos);
+        return;
+    }
     ARMY_BTL_UNIT* guard =
         hit.cmdId != varo::ConstCrc32("cmd_interval_poison") ? FindArmyHitGuard(data, *targetUnit, attackPos) : nullptr;
     const bool guarded = guard != nullptr;
@@ -381,19 +430,10 @@ void ApplyArmyHitResult(CArmyBattleData& data, const ARMY_BTL_HIT_RESULT_INFO& h
     float damage = 0.0f;
     if (kind == kArmyHitDamage) {
         if (mode == 0) {
-            const float na = attackUnit != nullptr ? SoldierCount(*attackUnit) : 1.0f;
             const float nt = SoldierCount(*targetUnit);
-            const float f1 = (tuning.damageFactor04 * na + tuning.damageFactor05) / na;
-            const float f2 = tuning.damageFactor06 * nt + tuning.damageFactor07;
-            const float f3 = attackUnit != nullptr && tuning.damageFactor01 != 0.0f
-                                 ? static_cast<float>(attackUnit->level) / tuning.damageFactor01 + 1.0f
-                                 : 1.0f;
-            const float attack = attackUnit != nullptr ? GetUnitAttack(data, *attackUnit) : 0.0f;
-            const float r = tuning.damageFactor02 / (GetUnitDefence(data, *targetUnit) + tuning.damageFactor02) * f2;
-            const float roll = 0.95f + 0.1f * (static_cast<float>(varo::NextInt(kArmyDamageRandomChannel, 0)) * 2.3283064e-10f);
             const float typeBonus = advantage ? tuning.bonusDamageFactor : 1.0f;
-            damage = std::max(attack, 1.0f) * hit.power * f3 * f1 * r * tuning.damageFactor03 * roll * typeBonus *
-                     (guarded ? tuning.damageCutFactor : 1.0f);
+            damage = ArmyFormulaDamage(data, hit.power, attackUnit, attackGimmick, nt, GetUnitDefence(data, *targetUnit)) *
+                     typeBonus * (guarded ? tuning.damageCutFactor : 1.0f);
         } else {
             damage = mode == 1 ? targetUnit->maxHp * hit.power * 0.01f : hit.power;
             if (guarded) damage *= tuning.damageCutFactor;
@@ -409,7 +449,7 @@ void ApplyArmyHitResult(CArmyBattleData& data, const ARMY_BTL_HIT_RESULT_INFO& h
     // The special gauge of the player's attacks.
     if (attackUnit != nullptr && (attackUnit->sideFlags & 1u) != 0 && data.m_features[2] != 0)
         AddSpecialGauge(data, (100.0f + GetArmyGaugeRateResearchBonus()) * tuning.armySpGaugeIncVal * 0.01f);
-    KnockArmyUnitBack(data, *record, *targetUnit, *soldier, attackPos);
+    KnockArmyUnitBack(data, *record, *targetUnit, soldier, attackPos);
     PlayArmyHitResultEffect(data, hit, *record, attackUnit, attackPos, advantage || onCore, guarded || offCore);
     // The damage taken, its soldiers blown away step by step. A unit of a troop falls in the
     // troops' frame once its last soldier is gone; one in no troop has no such frame, so a hit

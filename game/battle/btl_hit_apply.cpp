@@ -1,4 +1,8 @@
 // ApplyBtlHitEvent and the small rules it is built from.
+#include "game/map/hitable_objects.h"
+#include "game/save/access/kingdom_research.h"
+#include "game/battle/drop_items.h"
+#include "game/world/game_world.h"
 #include "game/input/pad_vibration.h"
 #include "game/battle/btl_hit_apply.h"
 
@@ -174,15 +178,45 @@ void PostFunyaHitEvent(uint32_t funya, const BtlHitParam& block, const float (&c
     GetFunyaRequestQueue().Push(request);
 }
 
-// A hitable object the battle knows counts the hit and plays its hit effect at the contact.
+// The loot of a prop that broke, thrown from where it stood: money raised by the two researched
+// loot technologies, or its item.
+void DropHitableLoot(const HITABLE_BREAK& loot) {
+    CDropItemManager* drops = GetDropItemManager();
+    if (drops == nullptr) return;
+    DROP_ITEM_SPAWN_INFO request;
+    request.position = loot.position;
+    request.ignoreOwner = 1;
+    if (loot.money != 0) {
+        int32_t bonus = 0;
+        for (const uint32_t tech : {"ktech3301_01"_h, "ktech3301_02"_h})
+            if (IsTechnologyResearched(tech)) bonus += GetResearchedValue(tech);
+        const float scaled = static_cast<float>(loot.count) * (1.0f + static_cast<float>(bonus) / 100.0f);
+        const uint32_t amount = scaled >= 4294967040.0f ? 4294967040u : scaled > 0.0f ? static_cast<uint32_t>(scaled) : 0u;
+        if (amount == 0) return;
+        request.kind = DROP_KIND_MONEY;
+        request.itemId = amount;
+    } else {
+        if (loot.itemId == 0) return;
+        request.kind = DROP_KIND_ITEM;
+        request.itemId = loot.itemId;
+        ClassifyDropItem(&request.kind, &request.itemId, &request.value, loot.itemId, 0);
+    }
+    drops->SpawnDropItem(request);
+}
+
+// A hit on a breakable prop of the map: its hit effect (when the battle knows one) at the
+// contact, the prop's count and stages, and its loot once it breaks.
 void StrikeHitableObject(CBattleManager& manager, uint32_t id, const float (&contact)[3]) {
     if (id == 0) return;
     for (BTL_HITABLE_OBJ& entry : manager.m_hitables) {
         if (entry.id != id) continue;
         ++entry.hits;
         if (entry.hitEffect != 0) PlayBtlEffect(entry.hitEffect, contact);
-        return;
+        break;
     }
+    HITABLE_BREAK loot;
+    CScnGameWorld* world = GetScnGameWorld();
+    if (world != nullptr && HitHitableObject(*world, id, &loot)) DropHitableLoot(loot);
 }
 
 }  // namespace btl_hit_apply_detail

@@ -4,6 +4,7 @@
 #include <lua.hpp>
 
 #include "engine/foundation/hash.h"
+#include "engine/object/search_list.h"
 #include "game/world/map_object_manager.h"
 
 namespace vesk {
@@ -22,6 +23,14 @@ MapObject* GetLuaCharaHandleArg(const varo::LuaCommandContext* context, uint32_t
     const uint32_t handle = argc > static_cast<uint32_t>(position) ? context->GetNumber(position)
                                                                    : ReadLuaHandleGlobal(context, "thisCharaHdl");
     return table.FindMapObjectByHandle(handle);
+}
+
+varo::CObject* GetLuaObjectHandleArg(const varo::LuaCommandContext* context, uint32_t argc, int32_t position) {
+    if (context == nullptr || context->L == nullptr || position < 0) return nullptr;
+    const uint32_t handle = argc > static_cast<uint32_t>(position) ? context->GetNumber(position)
+                                                                   : ReadLuaHandleGlobal(context, "thisObjHdl");
+    varo::IObjectSearch* search = varo::GetObjectSearch();
+    return search != nullptr && handle != 0 ? search->Get(handle) : nullptr;
 }
 
 uint32_t GetLuaHashArg(const varo::LuaCommandContext* context, int32_t position) {

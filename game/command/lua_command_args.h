@@ -7,6 +7,10 @@
 
 #include "engine/script/command_table.h"
 
+namespace varo {
+class CObject;
+}
+
 namespace vesk {
 
 class CMapObjectManager;
@@ -22,6 +26,11 @@ uint32_t ReadLuaHandleGlobal(const varo::LuaCommandContext* context, const char*
 // more, or a handle its slot no longer stores.
 MapObject* GetLuaCharaHandleArg(const varo::LuaCommandContext* context, uint32_t argc, CMapObjectManager& table,
                                 int32_t position);
+
+// The engine object named by argument `position` (from 0) as a search handle, or by the gimmick's
+// own "thisObjHdl" when the call has no such argument; null for a handle of 0 or one the object
+// search list does not know.
+varo::CObject* GetLuaObjectHandleArg(const varo::LuaCommandContext* context, uint32_t argc, int32_t position);
 
 // Argument `position` (from 0) as a name hash: a number gives its low 32 bits (truncated through
 // 64 bits), a string the CRC-32 of its bytes (the empty string gives 0), anything else 0. The

@@ -37,10 +37,7 @@ varo::gmdCAnimation* AnimationOf(varo::CObject* object) {
 }
 
 varo::gmdCAnimation* ObjectAnimation(const varo::LuaCommandContext* context, uint32_t argc, uint32_t position) {
-    const uint32_t handle = argc > position ? context->GetNumber(static_cast<int32_t>(position))
-                                            : ReadLuaHandleGlobal(context, "thisObjHdl");
-    varo::IObjectSearch* search = varo::GetObjectSearch();
-    return AnimationOf(search != nullptr && handle != 0 ? search->Get(handle) : nullptr);
+    return AnimationOf(GetLuaObjectHandleArg(context, argc, static_cast<int32_t>(position)));
 }
 
 // The play entry of the handle at argument 1 on the animation of the object at `position`.
@@ -54,10 +51,7 @@ varo::PLAY_MANAGE_INFO* PlayEntryArg(const varo::LuaCommandContext* context, uin
 constexpr float kNodePathPlayRate = 0.2f;
 
 varo::CObject* AnimCommandObject(const varo::LuaCommandContext* context, uint32_t argc, uint32_t position) {
-    const uint32_t handle = argc > position ? context->GetNumber(static_cast<int32_t>(position))
-                                            : ReadLuaHandleGlobal(context, "thisObjHdl");
-    varo::IObjectSearch* search = varo::GetObjectSearch();
-    return search != nullptr && handle != 0 ? search->Get(handle) : nullptr;
+    return GetLuaObjectHandleArg(context, argc, static_cast<int32_t>(position));
 }
 
 CCharaMoveNAnimComp* NodePathOf(const varo::LuaCommandContext* context, uint32_t argc, uint32_t position) {

@@ -39,10 +39,7 @@ constexpr uint32_t kGimNoCharaCmdObjMask = 11;
 
 // The object of argument `position` (a search handle), else the gimmick's own object.
 varo::CObject* HitObject(const varo::LuaCommandContext* context, uint32_t argc, int32_t position = 0) {
-    const uint32_t handle = argc > static_cast<uint32_t>(position) ? context->GetNumber(position)
-                                                                   : ReadLuaHandleGlobal(context, "thisObjHdl");
-    varo::IObjectSearch* search = varo::GetObjectSearch();
-    return search != nullptr && handle != 0 ? search->Get(handle) : nullptr;
+    return GetLuaObjectHandleArg(context, argc, position);
 }
 
 uint32_t ArgNumber(const varo::LuaCommandContext* context, uint32_t argc, int32_t position) {

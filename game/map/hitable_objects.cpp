@@ -18,6 +18,11 @@
 #include "game/world/map_object.h"
 #include "game/world/map_object_manager.h"
 #include "game/world/map_object_tables.h"
+#include "game/world/game_world.h"
+#include "game/world/trigger_scripts.h"
+#include "game/model/model_controller.h"
+#include "game/sound/game_sound_manager.h"
+#include "engine/object/object.h"
 
 namespace vesk {
 
@@ -28,6 +33,9 @@ namespace hitable_objects_detail {
 constexpr uint32_t kHitableKind = 0x4000;
 constexpr uint32_t kMoneyItem = "money"_h;
 constexpr uint32_t kLootBonusTech = "ktech3301_03"_h;
+// The triggers a prop's hits queue: every hit (with the count), a new damage stage (with it).
+constexpr uint8_t kHitableTriggerHit = 28;
+constexpr uint8_t kHitableTriggerStage = 29;
 
 const char* NameFormatOf(uint8_t kind) {
     switch (kind) {
@@ -86,6 +94,62 @@ HitableObjInfo* FindHitableObject(MapObjectTables& tables, uint32_t id) {
         if (slot.id == id) return &slot;
     }
     return nullptr;
+}
+
+uint8_t StepHitableHit(HitableObjInfo& slot) {
+    if (slot.broken != 0) return 0;
+    const uint32_t n = slot.stageCount < HitableObjInfo::kStageCapacity ? slot.stageCount : HitableObjInfo::kStageCapacity;
+    const uint32_t old = slot.hitCount;
+    if (slot.hitCount < 0xFFFFu) ++slot.hitCount;
+    uint8_t before = 0, after = 0;
+    uint32_t sum = 0;
+    for (uint32_t k = 0; k < n; ++k) {
+        sum += slot.stages[k].hits;
+        if (sum <= old) before = slot.stages[k].value;
+        if (sum <= old + 1) after = slot.stages[k].value;
+    }
+    if (before == after) return 0;
+    if (after == HitableObjInfo::kBreakStage) slot.broken = 1;
+    return after;
+}
+
+bool HitHitableObject(CScnGameWorld& world, uint32_t id, HITABLE_BREAK* out) {
+    CMapObjectManager& objects = world.GetMapObjects();
+    MapObjectTables* tables = objects.IsCreated() ? objects.GetTables() : nullptr;
+    HitableObjInfo* slot = tables != nullptr ? FindHitableObject(*tables, id) : nullptr;
+    if (slot == nullptr || slot->broken != 0) return false;
+    const uint8_t stage = StepHitableHit(*slot);
+    QueueTriggerCommand(world, kHitableTriggerHit, id, slot->hitCount);
+    if (stage != 0) QueueTriggerCommand(world, kHitableTriggerStage, id, stage);
+    if (slot->broken == 0) return false;
+    slot->value = HitableObjInfo::kBrokenValue;
+    varo::TVector3 at;
+    if (const MapObject* whole = objects.FindMapObjectByHandle(slot->intactHandle)) at = whole->position;
+    if (out != nullptr) {
+        out->itemId = slot->rewardItemId;
+        out->count = slot->rewardCount;
+        out->money = slot->money;
+        out->position = at;
+    }
+    if (slot->intactHandle != 0) objects.DeleteMapObject(slot->intactHandle);
+    slot->intactHandle = 0;
+    DropHitableCollision(*slot);
+    if (MapObject* pieces = objects.FindMapObjectByHandle(slot->brokenHandle)) {
+        pieces->flags0 |= kMapObjectVisible;
+        varo::CObject* model = GetModelObject(pieces->model);
+        if (model == nullptr) return true;
+        model->SendEvent("addPhsxScene"_h);
+    }
+    const uint32_t sound = slot->propKind == 1 ? "obj001"_h : slot->propKind == 2 ? "obj003"_h : slot->propKind == 3 ? "obj002"_h : 0u;
+    if (CGameSoundManager* manager = sound != 0 ? GetGameSoundManager() : nullptr) {
+        GAME_SOUND_PARAM params;
+        varo::SOUND_POINT point{};
+        point.position = varo::TVector4(at.x, at.y, at.z, 0.0f);
+        params.points = &point;
+        params.pointCount = 1;
+        PlayGameSoundCue(manager, nullptr, sound, &params);
+    }
+    return true;
 }
 
 void SetupHitableObjects(CMapObjectManager& objects, MapObjectTables& tables) {

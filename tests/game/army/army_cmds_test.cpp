@@ -555,6 +555,58 @@ private:
     std::vector<std::unique_ptr<varo::CEffectObjComponent>> m_components;
 };
 
+// Hits between soldiers and battlefield figures: a soldier's hit on an enemy gate takes its
+// points through the gimmick table (the power itself, then a share of its maximum), a destroyed
+// gate takes none; a tower's shot damages an enemy unit as a unit's would, and a fallen tower's
+// shot does nothing.
+TEST_F(ArmyCmdTest, GimmicksTakeAndDealTheDamageOfHits) {
+    unit->sideFlags = 0x01;
+    data->run.hitResults = 1;
+    record.values.v5 = 1;  // damage
+    record.values.v6 = 2;  // of the power itself
+    ARMY_BTL_GIMMICK& gate = data->gimmicks.records[2];
+    gate.handle = ArmyGimmickHandle::Make(1, 2);
+    gate.side = 0x40;
+    gate.hp = gate.maxHp = 200.0f;
+    ARMY_BTL_GIMMICK& tower = data->gimmicks.records[1];
+    tower.handle = ArmyGimmickHandle::Make(1, 1);
+    tower.side = 0x20;
+    data->gimmicks.highWater = 3;
+    auto hit = [&](const ARMY_CMD_ACTOR_REF& attacker, const ARMY_CMD_ACTOR_REF& target, float power) {
+        ARMY_HIT_REPORT report;
+        report.hitId = 0x30001;
+        report.attacker = attacker;
+        report.cmdRecord = &record;
+        report.power = power;
+        report.target = target;
+        EXPECT_NE(AddArmyHitResult(*data, report), 0u);
+        UpdateArmyHitResults(*data);
+    };
+    const ARMY_CMD_ACTOR_REF gateRef{gate.handle, 0, kArmyActorGimmick, 8};
+    hit(source, gateRef, 30.0f);
+    EXPECT_FLOAT_EQ(gate.hp, 170.0f);
+    record.values.v6 = 1;  // a share of the maximum
+    hit(source, gateRef, 10.0f);
+    EXPECT_FLOAT_EQ(gate.hp, 150.0f);
+    record.values.v5 = 6;  // a hit without damage
+    hit(source, gateRef, 10.0f);
+    EXPECT_FLOAT_EQ(gate.hp, 150.0f);
+    record.values.v5 = 1;
+    gate.destroyed = 1;
+    hit(source, gateRef, 10.0f);
+    EXPECT_FLOAT_EQ(gate.hp, 150.0f);
+
+    ARMY_BTL_UNIT& enemy = MakeEnemyUnit(*data, 2);
+    enemy.hp = enemy.maxHp = 100.0f;
+    record.values.v6 = 2;
+    const ARMY_CMD_ACTOR_REF towerRef{tower.handle, 0, kArmyActorGimmick, 8};
+    hit(towerRef, ARMY_CMD_ACTOR_REF{enemy.handle, 0, kArmyActorUnit, 8}, 25.0f);
+    EXPECT_FLOAT_EQ(enemy.hp, 75.0f);
+    tower.destroyed = 1;
+    hit(towerRef, ARMY_CMD_ACTOR_REF{enemy.handle, 0, kArmyActorUnit, 8}, 25.0f);
+    EXPECT_FLOAT_EQ(enemy.hp, 75.0f);
+}
+
 TEST_F(ArmyCmdTest, AShieldOfTheTargetsGroupFacingTheAttackerCutsTheDamage) {
     unit->sideFlags = 0x01;
     data->run.hitResults = 1;

@@ -26,6 +26,10 @@
 #include "game/event/event_command_protocol.h"
 #include "game/world/map_object_manager.h"
 #include "tests/support/test_allocator.h"
+#include "tests/support/play_data_root.h"
+#include "engine/foundation/registration.h"
+#include "engine/object/object.h"
+#include "engine/object/search_list.h"
 
 namespace vesk {
 namespace {
@@ -307,6 +311,43 @@ TEST_F(CommandTables, CharacterArgumentsFallBackOnThePublishedHandle) {
     lua_setglobal(L, "thisCharaHdl");
     EXPECT_EQ(GetLuaCharaHandleArg(&c, 0, table, 0), nullptr);  // 0xFFFF names no live object
     lua_settop(L, 0);
+}
+
+// An object argument (a search handle) wins over the gimmick's own object; absent, the published
+// "thisObjHdl" stands in; 0, unknown handles and a missing global find nothing.
+TEST_F(CommandTables, ObjectArgumentsFallBackOnThePublishedHandle) {
+    test::PlayDataRootFixture data;
+    ASSERT_EQ(varo::RunStartupRegistration().status, varo::StartupStatus::kOk);
+    ASSERT_TRUE(varo::InitObjectSystem(256, 64, 64));
+    varo::CreateObjectInArea<varo::CObject>(7, "world", nullptr, 0);
+    varo::CObject* own = varo::CreateObjectInArea<varo::CObject>(7, "obj_arg_own", nullptr, 0);
+    varo::CObject* other = varo::CreateObjectInArea<varo::CObject>(7, "obj_arg_other", nullptr, 0);
+    ASSERT_NE(own, nullptr);
+    ASSERT_NE(other, nullptr);
+    uint32_t published = own->GetSearchHandle();
+    lua_pushlightuserdata(L, &published);
+    lua_setglobal(L, "thisObjHdl");
+    lua_settop(L, 0);
+    lua_pushnumber(L, 0);  // the command hash slot
+    lua_pushnumber(L, static_cast<double>(other->GetSearchHandle()));
+    lua_pushnumber(L, 0);
+    lua_pushnumber(L, static_cast<double>(other->GetSearchHandle() + 0x10000u));  // no such object
+    varo::LuaCommandContext c;
+    c.L = L;
+    c.base = 1;
+    c.argumentCount = 3;
+    EXPECT_EQ(GetLuaObjectHandleArg(&c, 3, 0), other);
+    EXPECT_EQ(GetLuaObjectHandleArg(&c, 3, 1), nullptr);
+    EXPECT_EQ(GetLuaObjectHandleArg(&c, 3, 2), nullptr);
+    EXPECT_EQ(GetLuaObjectHandleArg(&c, 0, 0), own);  // short: the gimmick's own
+    lua_pushnil(L);
+    lua_setglobal(L, "thisObjHdl");
+    EXPECT_EQ(GetLuaObjectHandleArg(&c, 0, 0), nullptr);
+    lua_settop(L, 0);
+    if (varo::CObject* root = varo::GetRootObject()) varo::CObject::Delete(root);
+    varo::FlushPendingDeletes();
+    varo::TermObjectSystem();
+    varo::ResetObjectRoots();
 }
 
 TEST(EventCommandTables, RecordsFallThroughToTheSecondTable) {

@@ -231,6 +231,36 @@ TEST_F(PlacedBuildersTest, BreakablePropsKeepFiveStagesAndAHiddenBrokenObject) {
     EXPECT_EQ(pieces->flags0 & kMapObjectVisible, 0);
     EXPECT_EQ(whole->loadState, kMapObjectLoadNone);  // the range update asks for the models
 
+    // The other pot's hits: stage values 1 (2 hits), 2 (2), 3, 4, then the break; each hit of
+    // the same stage reports none, and the hit that breaks it takes the whole pot away, shows the
+    // pieces and hands back the loot at its place. A broken pot takes no more hits.
+    HitableObjInfo* other = FindHitableObject(*tables, 0x92);
+    other->rewardItemId = 0x3101;
+    other->rewardCount = 1;
+    const uint32_t otherWhole = other->intactHandle;
+    const varo::TVector3 otherAt = Object(otherWhole)->position;
+    HitableObjInfo copy = *other;
+    std::vector<uint32_t> seen;
+    for (int i = 0; i < 8; ++i) seen.push_back(StepHitableHit(copy));
+    EXPECT_EQ(seen, (std::vector<uint32_t>{0, 1, 0, 2, 3, 4, 255, 0}));
+    HITABLE_BREAK loot;
+    for (int i = 0; i < 6; ++i) EXPECT_FALSE(HitHitableObject(world, 0x92, &loot)) << i;
+    EXPECT_NE(Object(otherWhole), nullptr);
+    EXPECT_TRUE(HitHitableObject(world, 0x92, &loot));
+    EXPECT_EQ(other->broken, 1);
+    EXPECT_EQ(other->hitCount, 7);
+    EXPECT_FLOAT_EQ(other->value, HitableObjInfo::kBrokenValue);
+    EXPECT_EQ(Object(otherWhole), nullptr);
+    EXPECT_NE(Object(other->brokenHandle)->flags0 & kMapObjectVisible, 0);
+    EXPECT_EQ(loot.itemId, 0x3101u);
+    EXPECT_EQ(loot.count, 1u);
+    EXPECT_EQ(loot.money, 0);
+    EXPECT_FLOAT_EQ(loot.position.x, otherAt.x);
+    EXPECT_FALSE(HitHitableObject(world, 0x92, &loot));
+    EXPECT_EQ(other->hitCount, 7);
+    EXPECT_FALSE(HitHitableObject(world, 0, &loot));
+    EXPECT_FALSE(HitHitableObject(world, 0x1234, &loot));
+
     // With the table full but for the placed ones a new record is skipped and the pass goes on.
     for (HitableObjInfo& slot : tables->hitables.records) {
         if (slot.id == 0) slot.id = 0xFFFF;

@@ -44,6 +44,9 @@
 #include "engine/physics/physx_manager.h"
 #include "engine/pipeline/render_pipeline.h"
 #include "engine/pipeline/screen_effect.h"
+#include "game/battle/btl_hit_apply.h"
+#include "game/battle/btl_hit_info.h"
+#include "game/battle/drop_items.h"
 #include "engine/render/occlusion.h"
 #include "engine/runtime/frame_clock.h"
 #include "game/app/main_component.h"
@@ -632,6 +635,32 @@ TEST_F(MapFrames, TheRangePassRegistersANearPropsCollisionAndShowsAStandingFlags
     Frames(1);
     EXPECT_EQ(prop.collisionId, 0u);
     EXPECT_EQ(battle->m_colList.FindEntry(static_cast<uint32_t>(registered)), nullptr);
+
+    // Near again, a battle hit on the prop's shape breaks a prop of one stage: its collision
+    // goes and its money is thrown where it stood.
+    world->GetMapObjects().FindMapObjectByHandle(leader)->position = TVector3(-150.0f, 0.0f, 152.0f);
+    Frames(1);
+    ASSERT_NE(prop.collisionId, 0u);
+    const uint64_t again = prop.collisionId;
+    prop.stages[0] = vesk::HitableObjInfo::Stage{vesk::HitableObjInfo::kBreakStage, 1};
+    prop.stageCount = 1;
+    prop.money = 1;
+    prop.rewardCount = 50;
+    vesk::CDropItemManager* drops = vesk::GetDropItemManager();
+    ASSERT_NE(drops, nullptr);
+    const int32_t moneyBefore = drops->GetDropCountOfKind(vesk::DROP_KIND_MONEY);
+    vesk::BTL_HIT_INFO_EXE hit{};
+    hit.targetKind = vesk::kHitTargetHitable;
+    hit.targetId = prop.id;
+    hit.contactPoint[0] = -150.0f;
+    hit.contactPoint[2] = 150.0f;
+    vesk::ApplyBtlHitEvent(hit, battle);
+    EXPECT_EQ(prop.broken, 1);
+    EXPECT_EQ(prop.hitCount, 1);
+    EXPECT_EQ(prop.collisionId, 0u);
+    EXPECT_EQ(battle->m_colList.FindEntry(static_cast<uint32_t>(again)), nullptr);
+    EXPECT_EQ(drops->GetDropCountOfKind(vesk::DROP_KIND_MONEY), moneyBefore + 1);
+    if (moneyBefore == 0) drops->ClearAll(true);
 
     DropLeader(*world, leader);
     world->GetMapObjects().DeleteMapObject(standing.objectHandle);
