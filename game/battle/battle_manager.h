@@ -312,6 +312,15 @@ struct BtlCharaWork {
     uint8_t avoidArea[2] = {};
     uint8_t absorbedFunya[2] = {};
     uint32_t funyaHangState = 0;
+    // ---- What the motion keys of a command write of the funya it absorbs: the absorption has
+    // begun, and the absorb request {asked for, first value, second value}.
+    uint8_t absorbStarted = 0;
+    struct AbsorbRequest {
+        uint8_t requested = 0;
+        float first = 0.0f;
+        float second = 0.0f;
+    };
+    AbsorbRequest absorbRequest;
     // ---- The funya engaged with the character this frame, per element 0-5 and in total, and
     // the elements marked by their blows and by their leaders' passive 63; the funya squad status
     // clears and counts them every frame.

@@ -13,15 +13,15 @@ namespace vesk {
 using varo::operator""_h;
 
 void CCharaColHitReport::ResetHits() {
-    for (CharaColHit& hit : m_hits) hit = CharaColHit{};
+    for (CHARA_HIT_INFO& hit : m_hits) hit = CHARA_HIT_INFO{};
     m_hitCount = 0;
     m_groundHit = nullptr;
     m_useShapeRadius = 0;
 }
 
-CharaColHit* CCharaColHitReport::AllocHit(double distanceSq, double reachSq) {
+CHARA_HIT_INFO* CCharaColHitReport::AllocHit(double distanceSq, double reachSq) {
     if (m_hitCount < kHitCapacity) {
-        CharaColHit* slot = &m_hits[m_hitCount++];
+        CHARA_HIT_INFO* slot = &m_hits[m_hitCount++];
         if (m_groundHit != nullptr ? distanceSq < m_groundHit->distanceSq : distanceSq < reachSq) m_groundHit = slot;
         return slot;
     }
@@ -37,9 +37,9 @@ void CCharaColHitReport::AddHit(const varo::TVector3& foot, const varo::TVector3
     const double dy = static_cast<double>(position.y) - foot.y;
     const double dz = static_cast<double>(position.z) - foot.z;
     const double distanceSq = dx * dx + dy * dy + dz * dz;
-    CharaColHit* slot = AllocHit(distanceSq, reachSq);
+    CHARA_HIT_INFO* slot = AllocHit(distanceSq, reachSq);
     if (slot == nullptr) return;
-    *slot = CharaColHit{};
+    *slot = CHARA_HIT_INFO{};
     slot->position = position;
     slot->normal = normal;
     slot->distanceSq = distanceSq;

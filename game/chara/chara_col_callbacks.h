@@ -18,7 +18,7 @@ namespace vesk {
 inline constexpr uint32_t kCharaMovingFloorBit = 0x4000;
 
 // One touched shape.
-struct CharaColHit {
+struct CHARA_HIT_INFO {
     varo::TVector3 position;
     varo::TVector3 normal{0.0f, 1.0f, 0.0f};
     double distanceSq = -1.0;  // from the controller's foot to the hit
@@ -43,10 +43,10 @@ public:
     void ResetHits();
     void SetUseShapeRadius(bool on) { m_useShapeRadius = on ? 1 : 0; }
     bool GetUseShapeRadius() const { return m_useShapeRadius != 0; }
-    const CharaColHit* GetGroundHit() const { return m_groundHit; }
+    const CHARA_HIT_INFO* GetGroundHit() const { return m_groundHit; }
     bool HasHits() const { return m_hitCount > 0; }
     uint32_t GetHitCount() const { return m_hitCount; }
-    const CharaColHit& GetHit(uint32_t i) const { return m_hits[i < kHitCapacity ? i : 0]; }
+    const CHARA_HIT_INFO& GetHit(uint32_t i) const { return m_hits[i < kHitCapacity ? i : 0]; }
 
     // A hit the controller met, seen from the controller's foot: a free slot takes it (it becomes
     // the ground hit when it is nearer than the ground hit, or nearer than the reach when there is
@@ -62,11 +62,11 @@ public:
     void OnObstacleHit() override {}
 
 private:
-    CharaColHit* AllocHit(double distanceSq, double reachSq);
+    CHARA_HIT_INFO* AllocHit(double distanceSq, double reachSq);
 
-    CharaColHit m_hits[kHitCapacity];
+    CHARA_HIT_INFO m_hits[kHitCapacity];
     uint32_t m_hitCount = 0;
-    CharaColHit* m_groundHit = nullptr;
+    CHARA_HIT_INFO* m_groundHit = nullptr;
     uint8_t m_useShapeRadius = 0;
 };
 

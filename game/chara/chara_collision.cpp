@@ -611,12 +611,12 @@ void CCharaCollision::PostMove() {
     // 2.
     const bool hits = m_hitReport.HasHits();
     if (hits) {
-        if (const CharaColHit* nearest = m_hitReport.GetGroundHit()) {
+        if (const CHARA_HIT_INFO* nearest = m_hitReport.GetGroundHit()) {
             m_groundNormal = nearest->normal;
             m_nearestHitValid = 1;
         }
         for (uint32_t i = 0; i < m_hitReport.GetHitCount(); ++i) {
-            const CharaColHit& hit = m_hitReport.GetHit(i);
+            const CHARA_HIT_INFO& hit = m_hitReport.GetHit(i);
             if ((hit.filterWords[0] & kCharaMovingFloorBit) != 0) m_platform.ConsiderContact(hit.actor);
         }
     }
@@ -678,7 +678,7 @@ void CCharaCollision::PostMove() {
     if (grounded) {
         bool sliding = false;
         for (uint32_t i = 0; i < m_hitReport.GetHitCount(); ++i) {
-            const CharaColHit& hit = m_hitReport.GetHit(i);
+            const CHARA_HIT_INFO& hit = m_hitReport.GetHit(i);
             if (hit.position.y - f.y > 0.3f || (hit.filterWords[2] & kCharaSlideOffBit) == 0) continue;
             if (oldState == kCharaColStateGrounded && !oldOver && m_slideSurfaceTime <= kCharaColSlideSurfaceHold) {
                 m_slideSurfaceTimerRunning = 1;

@@ -33,6 +33,9 @@ constexpr uint32_t kFunyaReqCodeSurprise = 2;
 constexpr uint32_t kFunyaReqKindBattle = 3;
 constexpr uint32_t kFunyaReqCodeAbsorbEnd = 14;
 constexpr int32_t kAbsorbStatusId = 29;
+// The absorb request's values when the key gives none.
+constexpr float kAbsorbFirstValue = 3.0f;
+constexpr float kAbsorbSecondValue = 5.0f;
 
 // Posts a request with an empty payload; a full queue drops it.
 void PostMotEventFunyaRequest(uint32_t about, uint32_t kind, uint32_t code) {
@@ -91,11 +94,30 @@ bool OnMotEventSupriseFunya(varo::CObject* owner, const varo::ParamValue*, uint3
     return true;
 }
 
+bool OnMotEventAbsorbFunya(varo::CObject* owner, const varo::ParamValue* args, uint32_t count) {
+    const MotEventCall call = MakeMotEventCall(owner, args, count);
+    BtlCharaWork* chara = FindMotEventCommandChara(owner);
+    if (chara == nullptr) return false;
+    chara->absorbRequest.requested = 1;
+    chara->absorbRequest.first = call.Float(0, kAbsorbFirstValue);
+    chara->absorbRequest.second = kAbsorbSecondValue;
+    return true;
+}
+
+bool OnMotEventStaratAbsorpFunya(varo::CObject* owner, const varo::ParamValue*, uint32_t) {
+    if (FindCharaParam(owner) == nullptr || FindCharaActParam(owner) == nullptr) return false;
+    BtlCharaWork* chara = FindMotEventCommandChara(owner);
+    if (chara == nullptr) return false;
+    chara->absorbStarted = 1;
+    return true;
+}
+
 bool OnMotEventDeleteAbsorbFunya(varo::CObject* owner, const varo::ParamValue*, uint32_t) {
     if (FindCharaParam(owner) == nullptr || FindCharaActParam(owner) == nullptr) return false;
-    const BtlCharaWork* chara = FindMotEventCommandChara(owner);
+    BtlCharaWork* chara = FindMotEventCommandChara(owner);
     if (chara == nullptr) return false;
     PostMotEventFunyaRequest(chara->inUse, kFunyaReqKindBattle, kFunyaReqCodeAbsorbEnd);
+    chara->absorbStarted = 0;
     // The absorb status ends with the absorption.
     CBtlCharaDataTable* data = GetBtlCharaDataTable();
     const BtlCharaData* slot = data != nullptr ? data->GetBtlCharaData(chara->dataHandle) : nullptr;

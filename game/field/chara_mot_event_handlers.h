@@ -248,6 +248,12 @@ bool OnMotEventPlayFunyaEffect(varo::CObject*, const varo::ParamValue*, uint32_t
 bool OnMotEventBurstFunya(varo::CObject*, const varo::ParamValue*, uint32_t);
 bool OnMotEventEmitFunya(varo::CObject*, const varo::ParamValue*, uint32_t);
 bool OnMotEventDeleteAbsorbFunya(varo::CObject*, const varo::ParamValue*, uint32_t);
+// {[first value]}: the command's battle character asks to absorb (values 3.0, or p0, and 5.0);
+// false without the command's character.
+bool OnMotEventAbsorbFunya(varo::CObject*, const varo::ParamValue*, uint32_t);
+// The command's battle character has begun absorbing (DeleteAbsorbFunya ends it); false without
+// character and action parameters or the command's character.
+bool OnMotEventStaratAbsorpFunya(varo::CObject*, const varo::ParamValue*, uint32_t);
 bool OnMotEventChangeTempMapBitFlg(varo::CObject*, const varo::ParamValue*, uint32_t);
 bool OnMotEventMapGimickStart(varo::CObject*, const varo::ParamValue*, uint32_t);
 bool OnMotEventArmyMotMoveEnable(varo::CObject*, const varo::ParamValue*, uint32_t);

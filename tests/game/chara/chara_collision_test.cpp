@@ -494,7 +494,7 @@ TEST(CharaColHitReport, ResetRecordsAndTheGroundHitOfAFullList) {
     EXPECT_EQ(report.GetHitCount(), 0u);
     EXPECT_EQ(report.GetGroundHit(), nullptr);
     for (uint32_t i = 0; i < 16; ++i) {
-        const CharaColHit& h = report.GetHit(i);
+        const CHARA_HIT_INFO& h = report.GetHit(i);
         EXPECT_EQ(h.position.x, 0.0f);
         EXPECT_EQ(h.normal.y, 1.0f);
         EXPECT_EQ(h.distanceSq, -1.0);

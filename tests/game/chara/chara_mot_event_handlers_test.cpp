@@ -400,6 +400,8 @@ TEST_F(MotEventHandlerTest, EffectPartAndFunyaEventsWithoutWhatTheyNeedRefuse) {
         {"OnEventBreakParts", {I(1), I(0), I(2), I(0)}},
         {"OnEventSupriseFunya", {}},
         {"OnEventDeleteAbsorbFunya", {}},
+        {"OnEventAbsorbFunya", {F(2.0f)}},  // no running command
+        {"OnEventStaratAbsorpFunya", {}},
     };
     for (const Case& c : refused) {
         EXPECT_FALSE(Send(varo::CalcNameHash(c.event), Delivery(c.params))) << c.event << " " << c.params.size();

@@ -600,7 +600,22 @@ TEST_F(CharaFrames, AFunyaEventOfACommandsMotionPostsItsRequestForTheFunyaFrameS
     EXPECT_EQ(posted.count, 1u);
     EXPECT_EQ(posted.kind, 2u);
     ASSERT_NE(vesk::FindCharaParam(model), nullptr);
+    // The absorb keys mark the command's character: its request with the default values (the
+    // key's value first when it has one), the absorption begun, and ended with the delete key.
+    vesk::BtlCharaWork* absorber = battle->GetChara(battleChara);
+    ASSERT_NE(absorber, nullptr);
+    ASSERT_TRUE(events->SendEvent("OnEventAbsorbFunya"_h, args, 4));
+    EXPECT_EQ(absorber->absorbRequest.requested, 1);
+    EXPECT_FLOAT_EQ(absorber->absorbRequest.first, 3.0f);
+    EXPECT_FLOAT_EQ(absorber->absorbRequest.second, 5.0f);
+    ParamValue first = ParamValue::Float(1.25f);
+    ParamValue withValue[4] = {ParamValue::Values(&first, 1), args[1], args[2], args[3]};
+    ASSERT_TRUE(events->SendEvent("OnEventAbsorbFunya"_h, withValue, 4));
+    EXPECT_FLOAT_EQ(absorber->absorbRequest.first, 1.25f);
+    ASSERT_TRUE(events->SendEvent("OnEventStaratAbsorpFunya"_h, args, 4));
+    EXPECT_EQ(absorber->absorbStarted, 1);
     ASSERT_TRUE(events->SendEvent("OnEventDeleteAbsorbFunya"_h, args, 4));
+    EXPECT_EQ(absorber->absorbStarted, 0);
     ASSERT_EQ(queue.GetCount(), 1u);
     Frames(1);  // the Funya step takes it
     EXPECT_EQ(queue.GetCount(), 0u);

@@ -252,6 +252,31 @@ TEST_F(MapGimmickScriptFrames, AGimmickScriptCountsDownThroughTheFieldsTimers) {
     EXPECT_EQ(world->GetTimers().FindFirst("sample_countdown"_h), nullptr);
     EXPECT_TRUE(vesk::RemoveMapGimmick(id));
     Frames(1);
+
+    // A countdown still shown when the map is left goes with the map's gimmicks, its text too.
+    lua_State* L = luaL_newstate();
+    ASSERT_NE(L, nullptr);
+    vesk::funcLuaMapGimmickCommand(L);
+    const std::string set = "return funcLuaMapGimmickCommand(" + std::to_string(CalcNameHash("GimSetTimer")) +
+                            ", 30.0, 'leave_countdown', 'gim_sample_countdown')";
+    ASSERT_EQ(luaL_dostring(L, set.c_str()), 0) << lua_tostring(L, -1);
+    EXPECT_EQ(manager.infoTimer.id, "leave_countdown"_h);
+    Frames(1);
+    EXPECT_NE(manager.infoText, nullptr);
+    vesk::CSceneRpg* field = vesk::CurrentFieldScene();
+    ASSERT_NE(field, nullptr);
+    StartSampleMapJump(*field);
+    ASSERT_FALSE(RunFieldStates(*field).empty());
+    EXPECT_EQ(manager.infoTimer.id, 0u);
+    EXPECT_EQ(manager.infoTimerList, nullptr);
+    EXPECT_EQ(manager.infoText, nullptr);
+    // The countdown itself is the world's: it is taken off again.
+    const std::string drop =
+        "funcLuaMapGimmickCommand(" + std::to_string(CalcNameHash("GimDeleteTimer")) + ", 'leave_countdown')";
+    EXPECT_EQ(luaL_dostring(L, drop.c_str()), 0) << lua_tostring(L, -1);
+    lua_close(L);
+    Frames(1);
+    EXPECT_EQ(vesk::GetScnGameWorld()->GetTimers().FindFirst("leave_countdown"_h), nullptr);
 }
 
 // The effect commands over an effect object of the field: its handle, its stage, the wait list
