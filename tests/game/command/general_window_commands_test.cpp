@@ -292,5 +292,23 @@ TEST_F(GeneralWindowCommands, TheAppendFormsAttachTheOwnersLayers) {
     EXPECT_EQ(Run("CMND_GENERAL_NUM_SELECT_WINDOW_OPEN_APPEND", ", 0, 8, 1, 2, 3, 4, 1, 9, " + layer + ", 31"), "false");
 }
 
+// The locator form finds its layer in the menu of argument 5, else in the script's owner; too few
+// arguments, no menu or no such layer is refused. (Where the window goes is the menu's own test.)
+TEST_F(GeneralWindowCommands, TheLocatorFormFindsItsLayerInTheNamedMenuOrTheOwner) {
+    OpenScreens();
+    ASSERT_NE(owner->AddLayerObject("owner_layer"_h), nullptr);
+    const std::string layer = std::to_string("owner_layer"_h);
+    const std::string menuId = std::to_string("owner_menu"_h);
+    EXPECT_EQ(Run("CMND_GENERAL_WINDOW_SET_POS_LOCATOR", ", " + layer + ", 0, 3"), "false") << "three arguments";
+    EXPECT_EQ(Run("CMND_GENERAL_WINDOW_SET_POS_LOCATOR", ", " + layer + ", 0, 3, 4"), "false") << "no owner";
+    EXPECT_EQ(Run("CMND_GENERAL_WINDOW_SET_POS_LOCATOR", ", " + layer + ", 0, 3, 4, 12345"), "false") << "no such menu";
+    EXPECT_EQ(Run("CMND_GENERAL_WINDOW_SET_POS_LOCATOR", ", " + layer + ", 0, 3, 4, " + menuId), "true");
+    EXPECT_EQ(Run("CMND_GENERAL_WINDOW_SET_POS_LOCATOR", ", " + layer + ", 1, 3, 4, " + menuId), "false") << "offset 1";
+    SetOwnerGlobal();
+    EXPECT_EQ(Run("CMND_GENERAL_WINDOW_SET_POS_LOCATOR", ", " + layer + ", 0, 3, 4"), "true");
+    EXPECT_EQ(Run("CMND_GENERAL_WINDOW_SET_POS_LOCATOR", ", 999, 0, 3, 4"), "false") << "no such layer";
+    EXPECT_FALSE(window->IsWindowOpen());
+}
+
 }  // namespace
 }  // namespace vesk
