@@ -310,5 +310,28 @@ TEST_F(GeneralWindowCommands, TheLocatorFormFindsItsLayerInTheNamedMenuOrTheOwne
     EXPECT_FALSE(window->IsWindowOpen());
 }
 
+// The end window is asked for once with the first call's mode (false without an argument); a
+// second call while it is asked for changes nothing, and both answer true.
+TEST_F(GeneralWindowCommands, TheEndWindowIsAskedForOnceWithTheFirstCallsMode) {
+    const auto endWindows = [] {
+        uint32_t count = 0;
+        int32_t mode = -1;
+        for (uint32_t i = 0; i < GetMenuOpenRequestCount(); ++i) {
+            if (GetMenuOpenRequests()[i].nameHash != "end_window"_h) continue;
+            ++count;
+            mode = GetMenuOpenRequests()[i].value;
+        }
+        return std::to_string(count) + " " + std::to_string(mode);
+    };
+    ResetMenuOpenRequests();
+    EXPECT_EQ(Run("CMND_END_WINDOW_OPEN", ", true"), "true");
+    EXPECT_EQ(Run("CMND_END_WINDOW_OPEN", ", false"), "true");
+    EXPECT_EQ(endWindows(), "1 1");
+    ResetMenuOpenRequests();
+    EXPECT_EQ(Run("CMND_END_WINDOW_OPEN", ""), "true");
+    EXPECT_EQ(endWindows(), "1 0");
+    ResetMenuOpenRequests();
+}
+
 }  // namespace
 }  // namespace vesk
