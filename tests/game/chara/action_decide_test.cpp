@@ -2,7 +2,8 @@
 // a small action set, without an owner or animation: which action a movement request, a named
 // request or a hit record asks for; which of two hit records wins; the knock-back of a heavy hit
 // and its displacement; the default move speeds, the goal that is never passed, a forced move's
-// arc and a forced turn side; the adjusted speed; and a script action's parameters and failure.
+// arc and a forced turn side; the adjusted speed; a script action's parameters and failure; and
+// the action script file's refusals.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -13,7 +14,10 @@
 
 #include "engine/foundation/hash.h"
 #include "engine/foundation/math.h"
+#include "engine/file/res_list.h"
 #include "engine/script/lua_script.h"
+#include "engine/script/obj_lua.h"
+#include "engine/script/res_script_kinds.h"
 #include "game/chara/chara_action.h"
 #include "tests/support/test_allocator.h"
 #include "tools/cfgwriter/writer.h"
@@ -442,6 +446,29 @@ TEST_F(ActionDecideTest, AScriptActionSetsItsParametersAndAMissingFunctionFails)
         EXPECT_TRUE(action->BindActionScript());
     }
     script.Release();
+}
+
+// The character's action script file: a missing path, an empty one, or no script object manager
+// to register with is refused, and the component then runs without a script; with a manager and a
+// script resource list the file is requested and the load accepted.
+TEST_F(ActionDecideTest, TheActionScriptFileIsRefusedWithoutAPathOrAManager) {
+    std::unique_ptr<CCharaAction> action = Make();
+    EXPECT_FALSE(action->LoadActionScript(nullptr));
+    EXPECT_FALSE(action->LoadActionScript(""));
+    varo::CObjLuaManager* previousManager = varo::CObjLuaManager::SetInstance(nullptr);
+    EXPECT_FALSE(action->LoadActionScript("chara/act.lua")) << "no manager";
+    EXPECT_TRUE(action->BindActionScript()) << "no script holds nothing up";
+
+    varo::TResList<varo::CResLua> list;
+    ASSERT_TRUE(list.CreateResourceList(kDecideTestArea, 4));
+    varo::TResList<varo::CResLua>* previousList = varo::TResListRegistry<varo::CResLua>::SetCurrentList(&list);
+    varo::CObjLuaManager manager;
+    varo::CObjLuaManager::SetInstance(&manager);
+    EXPECT_TRUE(action->LoadActionScript("chara/act.lua"));
+    action.reset();
+    varo::CObjLuaManager::SetInstance(previousManager);
+    varo::TResListRegistry<varo::CResLua>::SetCurrentList(previousList);
+    list.Release();
 }
 
 TEST_F(ActionDecideTest, StartingAnActionInAPartTakesItsAttributesAndSpeeds) {

@@ -292,5 +292,46 @@ TEST_F(GeneralWindowCommands, TheAppendFormsAttachTheOwnersLayers) {
     EXPECT_EQ(Run("CMND_GENERAL_NUM_SELECT_WINDOW_OPEN_APPEND", ", 0, 8, 1, 2, 3, 4, 1, 9, " + layer + ", 31"), "false");
 }
 
+// The locator form finds its layer in the menu of argument 5, else in the script's owner; too few
+// arguments, no menu or no such layer is refused. (Where the window goes is the menu's own test.)
+TEST_F(GeneralWindowCommands, TheLocatorFormFindsItsLayerInTheNamedMenuOrTheOwner) {
+    OpenScreens();
+    ASSERT_NE(owner->AddLayerObject("owner_layer"_h), nullptr);
+    const std::string layer = std::to_string("owner_layer"_h);
+    const std::string menuId = std::to_string("owner_menu"_h);
+    EXPECT_EQ(Run("CMND_GENERAL_WINDOW_SET_POS_LOCATOR", ", " + layer + ", 0, 3"), "false") << "three arguments";
+    EXPECT_EQ(Run("CMND_GENERAL_WINDOW_SET_POS_LOCATOR", ", " + layer + ", 0, 3, 4"), "false") << "no owner";
+    EXPECT_EQ(Run("CMND_GENERAL_WINDOW_SET_POS_LOCATOR", ", " + layer + ", 0, 3, 4, 12345"), "false") << "no such menu";
+    EXPECT_EQ(Run("CMND_GENERAL_WINDOW_SET_POS_LOCATOR", ", " + layer + ", 0, 3, 4, " + menuId), "true");
+    EXPECT_EQ(Run("CMND_GENERAL_WINDOW_SET_POS_LOCATOR", ", " + layer + ", 1, 3, 4, " + menuId), "false") << "offset 1";
+    SetOwnerGlobal();
+    EXPECT_EQ(Run("CMND_GENERAL_WINDOW_SET_POS_LOCATOR", ", " + layer + ", 0, 3, 4"), "true");
+    EXPECT_EQ(Run("CMND_GENERAL_WINDOW_SET_POS_LOCATOR", ", 999, 0, 3, 4"), "false") << "no such layer";
+    EXPECT_FALSE(window->IsWindowOpen());
+}
+
+// The end window is asked for once with the first call's mode (false without an argument); a
+// second call while it is asked for changes nothing, and both answer true.
+TEST_F(GeneralWindowCommands, TheEndWindowIsAskedForOnceWithTheFirstCallsMode) {
+    const auto endWindows = [] {
+        uint32_t count = 0;
+        int32_t mode = -1;
+        for (uint32_t i = 0; i < GetMenuOpenRequestCount(); ++i) {
+            if (GetMenuOpenRequests()[i].nameHash != "end_window"_h) continue;
+            ++count;
+            mode = GetMenuOpenRequests()[i].value;
+        }
+        return std::to_string(count) + " " + std::to_string(mode);
+    };
+    ResetMenuOpenRequests();
+    EXPECT_EQ(Run("CMND_END_WINDOW_OPEN", ", true"), "true");
+    EXPECT_EQ(Run("CMND_END_WINDOW_OPEN", ", false"), "true");
+    EXPECT_EQ(endWindows(), "1 1");
+    ResetMenuOpenRequests();
+    EXPECT_EQ(Run("CMND_END_WINDOW_OPEN", ""), "true");
+    EXPECT_EQ(endWindows(), "1 0");
+    ResetMenuOpenRequests();
+}
+
 }  // namespace
 }  // namespace vesk

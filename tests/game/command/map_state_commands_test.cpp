@@ -1,7 +1,8 @@
 // The script commands that ask about the current map and whether the main menu may save: each map
 // kind against the field, battle and army sets, no field at all, the common limit that closes
 // saving and the application's state bit; the battle mode, the saves a script leaves to the next
-// map entry, and the layout positions of the game data.
+// map entry, the system-data save and the return to the title, and the layout positions of the
+// game data.
 #include <gtest/gtest.h>
 #include <lua.hpp>
 
@@ -12,6 +13,7 @@
 #include "engine/app/global_state_flags.h"
 #include "engine/foundation/hash.h"
 #include "game/command/lua_command_general.h"
+#include "game/command/seq_command_services.h"
 #include "game/data/limit_config.h"
 #include "game/data/map_config.h"
 #include "game/save/game_save_control.h"
@@ -155,6 +157,28 @@ TEST_F(MapStateCommands, BattleModeAndTheSavesLeftToTheNextMapEntry) {
     TermGameSaveControl(save);
     SetSaveFieldSource(nullptr);
     EXPECT_FALSE(Run("CMND_SYSTEM_IS_CONTINUE_SAVE"));
+}
+
+// The return to the title goes through the scene's service once a scene installs it, and the
+// system-data save answers true even when it cannot start; the save itself is the save control's test.
+TEST_F(MapStateCommands, TheSystemSaveAndTheReturnToTitleAnswerTrueWithOrWithoutTheirOwners) {
+    EXPECT_TRUE(Run("CMND_SYSTEM_BACK_TITLE")) << "no scene service";
+    static uint32_t returns = 0;
+    returns = 0;
+    SeqSceneServices services;
+    services.returnToTitle = [] { ++returns; };
+    const SeqSceneServices previous = SetSeqSceneServices(services);
+    EXPECT_TRUE(Run("CMND_SYSTEM_BACK_TITLE"));
+    EXPECT_EQ(returns, 1u);
+    SetSeqSceneServices(previous);
+
+    // No settings part to write here: the save cannot start, and the script is still answered true
+    // and nothing is left busy.
+    GameSaveControl& save = GetGameSaveControl();
+    ASSERT_TRUE(InitGameSaveControl(save));
+    EXPECT_TRUE(Run("CMND_SYSTEM_DATA_SAVE"));
+    EXPECT_FALSE(IsAnySaveSlotBusy(save));
+    TermGameSaveControl(save);
 }
 
 TEST_F(MapStateCommands, LayoutPositionsThroughTheirLayoutsPositionList) {

@@ -378,6 +378,19 @@ TEST_F(RandomDungeonTBoxCommandsTest, ALockedBoxOnlyTellsAndABoxThatDoesNotFitSt
     EXPECT_EQ(RunAll("CMND_RD_OPEN_TBOX"), "false");
 }
 
+// The orb event of a box through the dispatch: an unknown box, or a box outside a dungeon floor,
+// starts nothing and answers 0; an event id of 0 is never playing and stopping it is harmless.
+TEST_F(RandomDungeonTBoxCommandsTest, TheOrbEventOfABoxStartsNothingWithoutABoxOrAFloor) {
+    Box(0, "box_a"_h, 1);
+    EXPECT_EQ(RunAll("CMND_RD_ALL_ORB_TBOX_EV_RUN"), "false");
+    EXPECT_EQ(RunAll("CMND_RD_ALL_ORB_TBOX_EV_RUN", Id("no_box"_h)), "0");
+    EXPECT_EQ(RunAll("CMND_RD_ALL_ORB_TBOX_EV_RUN", Id("box_a"_h)), "0") << "no floor";
+    EXPECT_EQ(RunAll("CMND_RD_ALL_ORB_TBOX_EV_IS_PLAYING"), "false");
+    EXPECT_EQ(RunAll("CMND_RD_ALL_ORB_TBOX_EV_IS_PLAYING", ", 0"), "false");
+    EXPECT_EQ(RunAll("CMND_RD_ALL_ORB_TBOX_EV_STOP"), "false");
+    EXPECT_EQ(RunAll("CMND_RD_ALL_ORB_TBOX_EV_STOP", ", 0"), "true");
+}
+
 TEST_F(RandomDungeonTBoxCommandsTest, OpenedBoxesCountAndAreRememberedOnTheMap) {
     world.GetMapTables().activeMap = 1;
     world.GetMapTables().entries[1].dataId = "f01"_h;

@@ -1,6 +1,7 @@
 // The added-status commands through the script dispatch: a status put on a running battle's
 // character by its handle, a group taken off it, and the party's harmful statuses taken off every
-// member through its battle data record; a handle that names no battle character is refused.
+// member through its battle data record; a handle that names no battle character is refused. The
+// party's HP refill answers through the same dispatch.
 #include <gtest/gtest.h>
 #include <lua.hpp>
 
@@ -120,6 +121,15 @@ TEST_F(StatusCommands, ThePartysHarmIsTakenOffInTheFieldToo) {
     EXPECT_EQ(Run("CMND_RECOVERY_ALL_PARTY_STATUS"), "true");
     table->Update(1.0f);
     EXPECT_FALSE(Poisoned());
+}
+
+TEST_F(StatusCommands, TheScriptsHpRefillFillsAHurtMemberAndAnswersTrue) {
+    BtlCharaData& slot = data->m_slots[kStatusCmdData];
+    slot.curHp = 7;
+    EXPECT_EQ(Run("CMND_RECOVERY_ALL_PARTY_HP"), "true");
+    EXPECT_EQ(slot.curHp, 100u);
+    EXPECT_EQ(Run("CMND_RECOVERY_ALL_PARTY_HP", "1,2"), "true") << "arguments are not read";
+    EXPECT_EQ(slot.curHp, 100u);
 }
 
 }  // namespace

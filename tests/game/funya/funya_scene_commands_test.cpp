@@ -1,10 +1,12 @@
 // The general script commands over the party's funya squads as scene characters: the team of the
 // squad holding the unit whose character a script names, and the party's field objects and the
-// squad leaders' characters shown or hidden together (the followers keep their own shown bit).
+// squad leaders' characters shown or hidden together (the followers keep their own shown bit), and
+// the funya expressions played on such a character.
 #include <gtest/gtest.h>
 
 #include <string>
 
+#include "engine/foundation/hash.h"
 #include "game/command/lua_command_general.h"
 #include "game/world/map_object.h"
 #include "tests/game/funya/funya_fixture.h"
@@ -64,6 +66,25 @@ TEST_F(FunyaSceneCommands, ThePartyAndTheSquadLeadersAreShownAndHiddenTogether) 
     EXPECT_TRUE(Shown(member));
     EXPECT_TRUE(Shown(leader));
     world->SetPartyHandle(0, 0);
+}
+
+// The expression commands answer true whatever they are given; on a squad leader's character the
+// funya's own expression goes on (no facial record here: its default position, after the base).
+TEST_F(FunyaSceneCommands, TheExpressionCommandsPlayOnAFunyasCharacterAndNeverFail) {
+    using varo::operator""_h;
+    PlaceSquad(1, 1);
+    funya->UpdatePartyFunyaSquads(false);
+    const uint32_t leader = SceneCharaOf(funya->GetSquad(1)->members[0]);
+    ASSERT_NE(leader, 0u);
+    for (const char* args : {"", ", 12345"}) {
+        EXPECT_EQ(Run("CMND_FUNYA_PLAY_FACAIL_MOTION_AUTO", args), "true") << args;
+        EXPECT_EQ(Run("CMND_FUNYA_PLAY_FACAIL_MOTION", args + std::string(args[0] ? ", 7" : "")), "true") << args;
+    }
+    EXPECT_EQ(Run("CMND_FUNYA_PLAY_FACAIL_MOTION", ", " + std::to_string(leader)), "true") << "no face";
+    EXPECT_EQ(Run("CMND_FUNYA_PLAY_FACAIL_MOTION_AUTO", ", " + std::to_string(leader)), "true");
+    MapObject* object = world->GetMapObjects().FindMapObjectByHandle(leader);
+    ASSERT_NE(object, nullptr);
+    EXPECT_EQ(object->motions.GetEntries()[3].halves[0].motion, static_cast<uint32_t>("表情位置1L"_h));
 }
 
 }  // namespace
