@@ -18,6 +18,7 @@
 #include "engine/menu/menu_render.h"
 #include "engine/object/class_registry.h"
 #include "engine/model/model.h"
+#include "engine/model/model_requests.h"
 #include "engine/model/model_object.h"
 #include "engine/object/object.h"
 #include "engine/pipeline/frame_stage.h"
@@ -28,6 +29,7 @@
 #include "engine/render/res_texture.h"
 #include "game/data/menu_tables.h"
 #include "game/menu/field_hud_menus.h"
+#include "game/menu/menu_localize_texture_swap.h"
 #include "game/menu/menu_map.h"
 #include "tests/main/menus/main_menu_keys.h"
 #include "tests/support/program_fixture.h"
@@ -290,6 +292,34 @@ TEST_F(MapMenuFrames, TheMapKeyOpensTheMainMenuAtItsMapPage) {
     FinishKickedDraws();
     ASSERT_NE(drawer->GetQueuedRecord(), nullptr);
     EXPECT_EQ(drawer->GetQueuedRecord()->drawnQuads, 0u);
+    Frames(30);
+    test::MainMenuKeys::Tap(0x1B);
+    EXPECT_TRUE(RunUntil([] { return vesk::FindScene("SceneMenu"_h) == nullptr; }, "the menu's scene ended"));
+}
+
+// The map page's title layout carries a language texture swap: the layer's model makes it from the
+// layout, it loads the pack of its path with the language tag expanded ("en" in the sample), and
+// once the pack is in and applied it removes itself from the model. The sample plate's material
+// samples no texture, so its placeholder keeps no override.
+TEST_F(MapMenuFrames, TheTitleLayoutsLanguageSwapLoadsTheLanguagesPackAndRemovesItself) {
+    ASSERT_NE(EnterField(), nullptr);
+    const test::MainMenuKeys keys;
+    test::MainMenuKeys::Tap(0x4D);  // M
+    uint32_t loadedPack = 0;  // the name key of the pack a configured swap held once it was in
+    CObject* title = nullptr;
+    auto swapGone = [&] {
+        const CMenuLayerObject* layer = vesk::FindMenuLayerObject("main_menu"_h, "map_title"_h, 0);
+        title = layer != nullptr ? layer->m_model : nullptr;
+        if (title == nullptr) return false;
+        const auto* swap = FindComponent<vesk::CMenuLocalizeTextureSwap>(title);
+        if (swap != nullptr && swap->m_swapTextureName == "title02_01"_h && swap->GetPack() != nullptr &&
+            swap->GetPack()->IsLoaded())
+            loadedPack = swap->GetPack()->GetNameHash();
+        return swap == nullptr && loadedPack != 0;
+    };
+    ASSERT_TRUE(RunUntil(swapGone, "the title's swap done and removed"));
+    EXPECT_EQ(loadedPack, FileNameKey("#/menu/title02/title02_01/title02_01_en.q7tx"));
+    EXPECT_EQ(GetObjectModel(title)->FindMaterialTextureOverride(0, 0), nullptr);
     Frames(30);
     test::MainMenuKeys::Tap(0x1B);
     EXPECT_TRUE(RunUntil([] { return vesk::FindScene("SceneMenu"_h) == nullptr; }, "the menu's scene ended"));
