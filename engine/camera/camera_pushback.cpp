@@ -26,27 +26,9 @@ RAY_QUERY_INFO MakeQuery(const TVector3& origin, const TVector3& u, float distan
     return q;
 }
 
-// The nearest hit on a shape of the query's groups. The scene query also reports the shapes of
-// other groups (as touches, in order of distance), so the hits are read with their shape words.
+// The nearest hit on a shape of the query's groups.
 bool Cast(const RAY_QUERY_INFO& query, RAY_HIT_RESULT* hit) {
-    InitHitResult(*hit);
-    if (!(query.distance > 0.0f)) return false;
-    RAY_QUERY_INFO q = query;
-    q.outputFlags |= kRayOutShapeWords;
-    RAY_HIT_RESULT results[kRayQueryMaxResults];
-    RAY_HIT_SHAPE_INFO shapes[kRayQueryMaxResults];
-    for (uint32_t i = 0; i < kRayQueryMaxResults; ++i) {
-        InitHitResult(results[i]);
-        results[i].shapeInfo = &shapes[i];
-    }
-    const uint32_t count = std::min(RaycastQuery(q, results, kRayQueryMaxResults), kRayQueryMaxResults);
-    for (uint32_t i = 0; i < count; ++i) {
-        if ((shapes[i].words[0] & query.filterWords[0]) == 0) continue;
-        *hit = results[i];
-        hit->shapeInfo = nullptr;
-        return true;
-    }
-    return false;
+    return RaycastNearestBlock(query, hit);
 }
 
 float Dot(const TVector4& a, const TVector3& b) {

@@ -62,7 +62,9 @@ EntryOutcome CreateResObjectEntryInstance(CObject* object, ResObjectEntry& entry
     if (registration != nullptr && registration->m_objectSize == 0 && GetCreateOverride() == nullptr) {
         return HandResObjectEntry(object, entry, registration);
     }
-    CProperty* instance = CreateRegisteredObject(object, object->GetMemHandle(), entry.classHash);
+    // Made unstarted: a class that starts by what its values say (a texture swap loading the
+    // path it was given) must not start once without them and then again with them.
+    CProperty* instance = CreateRegisteredObjectUnstarted(object, object->GetMemHandle(), entry.classHash);
     if (instance == nullptr) {
         // The override had nothing for it either: a setting as above.
         return FindClassRegistration(entry.classHash) == nullptr ? EntryOutcome::kSettingOnly

@@ -86,6 +86,18 @@ const TVector4& GetOriginPoint() {
     return GetIdentityQuat();
 }
 
+float NormalizePlanarOrForward(float& x, float& z) {
+    const float length = std::sqrt(x * x + z * z);
+    if (length > 0.0f) {
+        x /= length;
+        z /= length;
+    } else {
+        x = 0.0f;
+        z = 1.0f;
+    }
+    return length;
+}
+
 float WrapAnglePi(float x) {
     const float s = (x >= 0.0f) ? kPi : -kPi;  // NaN takes -pi
     const float c = x + s;

@@ -35,6 +35,9 @@ float WrapAnglePi(float angle);
 TVector3& NormalizeVec3(TVector3& out, const TVector3& v);
 // Value form: the fourth float follows v when the length is usable, else 0.
 TVector3 NormalizeVec3(const TVector3& v);
+// The ground-plane direction (x, z) scaled to length 1; (0, 1), straight ahead, when it has no
+// length. Returns the length it had.
+float NormalizePlanarOrForward(float& x, float& z);
 
 float DotVec3(const TVector3& a, const TVector3& b);
 TVector3 CrossVec3(const TVector3& a, const TVector3& b);

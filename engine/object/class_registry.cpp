@@ -103,28 +103,46 @@ CResProperty* AskCreateOverride(uint32_t classHash, uint8_t allocatorId) {
     return override != nullptr ? override(classHash, allocatorId) : nullptr;
 }
 
-CProperty* CreateRegisteredObject(const ClassRegistryList& list, CObject* owner, uint8_t allocatorId,
-                                  uint32_t classHash) {
-    if (CResProperty* resProperty = AskCreateOverride(classHash, allocatorId)) {
-        return CreateFromResProperty(owner, allocatorId, resProperty);
-    }
+namespace class_registry_detail {
+CProperty* CreateByName(const ClassRegistryList& list, CObject* owner, uint8_t allocatorId, uint32_t classHash,
+                        bool start) {
+    CResProperty* source = AskCreateOverride(classHash, allocatorId);
     // A named component preset: stored values under a name of their own over a registered class
     // ("CColCollection_Human" over "CColCollection"); the class is made with those values. A
     // class's own stored defaults are not a preset: a plain class name keeps the path below.
-    if (const CResPropertyManager* manager = GetResPropertyManager()) {
-        CResProperty* preset = manager->FindData(classHash);
-        if (preset != nullptr && preset->m_pRegistration != nullptr && preset->m_pRegistration->m_nameHash != classHash)
-            return CreateFromResProperty(owner, allocatorId, preset);
+    if (source == nullptr) {
+        if (const CResPropertyManager* manager = GetResPropertyManager()) {
+            CResProperty* preset = manager->FindData(classHash);
+            if (preset != nullptr && preset->m_pRegistration != nullptr &&
+                preset->m_pRegistration->m_nameHash != classHash)
+                source = preset;
+        }
     }
-    ClassRegistration* r = FindClassRegistration(list, classHash);
-    if (r == nullptr) return nullptr;
-    CProperty* link = CreateFromClassPool(owner, allocatorId, r, false, nullptr);
-    if (link != nullptr && link != GetNullLink()) link->Register();
+    CProperty* link = nullptr;
+    if (source != nullptr) {
+        if (source->m_pRegistration == nullptr) return nullptr;
+        link = CreateFromClassPool(owner, allocatorId, source->m_pRegistration, false, source);
+    } else {
+        ClassRegistration* r = FindClassRegistration(list, classHash);
+        if (r == nullptr) return nullptr;
+        link = CreateFromClassPool(owner, allocatorId, r, false, nullptr);
+    }
+    if (start && link != nullptr && link != GetNullLink()) link->Register();
     return link;
+}
+}  // namespace class_registry_detail
+
+CProperty* CreateRegisteredObject(const ClassRegistryList& list, CObject* owner, uint8_t allocatorId,
+                                  uint32_t classHash) {
+    return class_registry_detail::CreateByName(list, owner, allocatorId, classHash, true);
 }
 
 CProperty* CreateRegisteredObject(CObject* owner, uint8_t allocatorId, uint32_t classHash) {
     return CreateRegisteredObject(ClassRegistry, owner, allocatorId, classHash);
+}
+
+CProperty* CreateRegisteredObjectUnstarted(CObject* owner, uint8_t allocatorId, uint32_t classHash) {
+    return class_registry_detail::CreateByName(ClassRegistry, owner, allocatorId, classHash, false);
 }
 
 CProperty* CreateFromClassPool(CObject* owner, uint8_t allocatorId, ClassRegistration* registration,

@@ -92,6 +92,10 @@ CProperty* GetNullLink();
 CProperty* CreateRegisteredObject(CObject* owner, uint8_t allocatorId, uint32_t classHash);
 CProperty* CreateRegisteredObject(const ClassRegistryList& list, CObject* owner, uint8_t allocatorId,
                                   uint32_t classHash);
+// The same creation, the link made and joined to its owner but not yet registered with its type:
+// for a caller that gives it its values first and then registers it (Register), so that the link
+// starts once, with them.
+CProperty* CreateRegisteredObjectUnstarted(CObject* owner, uint8_t allocatorId, uint32_t classHash);
 CProperty* CreateFromClassPool(CObject* owner, uint8_t allocatorId, ClassRegistration* registration,
                                bool registerNow, CResProperty* resProperty);
 CProperty* CreateFromResProperty(CObject* owner, uint8_t allocatorId, CResProperty* resProperty);

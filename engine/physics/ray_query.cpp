@@ -188,6 +188,45 @@ bool RaycastAny(const RAY_QUERY_INFO& query, RAY_HIT_RESULT& result) {
     return query.distance > 0.0f && RaycastQuery(query, &result, 1) != 0;
 }
 
+bool RaycastNearestBlock(const RAY_QUERY_INFO& query, RAY_HIT_RESULT* hit, RAY_HIT_SHAPE_INFO* shape) {
+    if (hit == nullptr) return false;
+    InitHitResult(*hit);
+    if (!(query.distance > 0.0f)) return false;
+    RAY_QUERY_INFO q = query;
+    q.outputFlags |= kRayOutShapeWords;
+    RAY_HIT_RESULT results[kRayQueryMaxResults];
+    RAY_HIT_SHAPE_INFO shapes[kRayQueryMaxResults];
+    for (uint32_t i = 0; i < kRayQueryMaxResults; ++i) {
+        InitHitResult(results[i]);
+        results[i].shapeInfo = &shapes[i];
+    }
+    const uint32_t count = std::min(RaycastQuery(q, results, kRayQueryMaxResults), kRayQueryMaxResults);
+    for (uint32_t i = 0; i < count; ++i) {
+        if ((shapes[i].words[0] & query.filterWords[0]) == 0) continue;
+        *hit = results[i];
+        hit->shapeInfo = nullptr;
+        if (shape != nullptr) *shape = shapes[i];
+        return true;
+    }
+    return false;
+}
+
+bool RaycastHitPoint(const float (&origin)[3], const float (&direction)[3], float length, uint32_t filterWord0,
+                     float (&hit)[3]) {
+    RAY_QUERY_INFO query;
+    const uint32_t filter[4] = {filterWord0, 0, 0, 0};
+    InitRaycastQuery(query, TVector4(origin[0], origin[1], origin[2], 1.0f),
+                     TVector4(direction[0], direction[1], direction[2], 0.0f), length, filter,
+                     kRayOutDistance | kRayOutPosition, 0.0f);
+    RAY_HIT_RESULT result;
+    InitHitResult(result);
+    if (!RaycastAny(query, result)) return false;
+    hit[0] = result.position.x;
+    hit[1] = result.position.y;
+    hit[2] = result.position.z;
+    return true;
+}
+
 // ---- filters ----
 
 QueryHitType CDefaultQueryFilter::PreFilter(const FilterData& q, const Shape& shape, const RigidActor&, uint32_t*) {

@@ -153,20 +153,10 @@ bool FindArmyGround(varo::TVector3* out, const varo::TVector3& position, const u
     for (const auto& start : kStarts) {
         varo::RAY_QUERY_INFO query;
         varo::InitRaycastQuery(query, varo::TVector4(position.x, position.y + start[0], position.z, 1.0f),
-                               varo::TVector4(0.0f, -1.0f, 0.0f, 0.0f), start[1], filter,
-                               varo::kRayOutPosition | varo::kRayOutShapeWords, 0.0f);
-        varo::RAY_HIT_SHAPE_INFO shapes[varo::kRayQueryMaxResults];
-        varo::RAY_HIT_RESULT hits[varo::kRayQueryMaxResults];
-        for (uint32_t i = 0; i < varo::kRayQueryMaxResults; ++i) {
-            hits[i].shapeInfo = &shapes[i];
-            hits[i].triangle = nullptr;
-            varo::ClearHitResult(hits[i]);
-        }
-        const uint32_t found =
-            std::min(varo::RaycastQuery(query, hits, varo::kRayQueryMaxResults), varo::kRayQueryMaxResults);
-        for (uint32_t i = 0; i < found; ++i) {
-            if (filter != nullptr && (shapes[i].words[0] & filter[0]) == 0) continue;
-            *out = varo::TVector3(hits[i].position.x, hits[i].position.y, hits[i].position.z);
+                               varo::TVector4(0.0f, -1.0f, 0.0f, 0.0f), start[1], filter, varo::kRayOutPosition, 0.0f);
+        varo::RAY_HIT_RESULT hit;
+        if (varo::RaycastNearestBlock(query, &hit)) {
+            *out = varo::TVector3(hit.position.x, hit.position.y, hit.position.z);
             return true;
         }
     }

@@ -64,22 +64,12 @@ bool FindBlock(const varo::TVector3& from, const varo::TVector3& to, varo::TVect
     varo::RAY_QUERY_INFO query;
     varo::InitRaycastQuery(query, varo::TVector4(from.x, from.y, from.z, 1.0f),
                            varo::TVector4(d.x / length, d.y / length, d.z / length, 0.0f), length,
-                           kSummonGroundFilter, varo::kRayOutPosition | varo::kRayOutShapeWords, 0.0f);
-    varo::RAY_HIT_SHAPE_INFO shapes[varo::kRayQueryMaxResults];
-    varo::RAY_HIT_RESULT hits[varo::kRayQueryMaxResults];
-    for (uint32_t i = 0; i < varo::kRayQueryMaxResults; ++i) {
-        hits[i].shapeInfo = &shapes[i];
-        hits[i].triangle = nullptr;
-        varo::ClearHitResult(hits[i]);
-    }
-    const uint32_t found = varo::RaycastQuery(query, hits, varo::kRayQueryMaxResults);
-    for (uint32_t i = 0; i < found && i < varo::kRayQueryMaxResults; ++i) {
-        // A body on the way only touches the ray; what blocks shares the filter's first word.
-        if ((shapes[i].words[0] & kSummonGroundFilter[0]) == 0) continue;
-        *point = varo::TVector3(hits[i].position.x, hits[i].position.y, hits[i].position.z);
-        return true;
-    }
-    return false;
+                           kSummonGroundFilter, varo::kRayOutPosition, 0.0f);
+    // A body on the way only touches the ray; what blocks shares the filter's first word.
+    varo::RAY_HIT_RESULT hit;
+    if (!varo::RaycastNearestBlock(query, &hit)) return false;
+    *point = varo::TVector3(hit.position.x, hit.position.y, hit.position.z);
+    return true;
 }
 
 // A place on the navigation mesh with no standing gimmick within the safe distance.

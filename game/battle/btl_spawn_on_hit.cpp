@@ -9,6 +9,7 @@
 
 #include "engine/foundation/bad_data.h"
 #include "engine/foundation/hash.h"
+#include "engine/foundation/math.h"
 #include "engine/runtime/random_channels.h"
 #include "engine/object/object.h"
 #include "engine/physics/ray_query.h"
@@ -210,9 +211,7 @@ SPAWN_PLACE PlaceSpawn(const BTL_SPAWN_ENTRY& entry, varo::CObject* model, const
             const float maxDistance = SpawnParamOr(entry.placeParams[0], 3.0f);
             const float minDistance = SpawnParamOr(entry.placeParams[1], 1.5f);
             float dx = SpawnRandUnit() - 0.5f, dz = SpawnRandUnit() - 0.5f;
-            const float length = std::sqrt(dx * dx + dz * dz);
-            if (length > 0.0f) dx /= length, dz /= length;
-            else dx = 0.0f, dz = 1.0f;
+            varo::NormalizePlanarOrForward(dx, dz);
             const float distance = minDistance + (maxDistance - minDistance) * SpawnRandUnit();
             at[0] += dx * distance;
             at[2] += dz * distance;

@@ -14,7 +14,6 @@
 #include "game/battle/battle_manager.h"
 #include "game/battle/btl_cmd_obj_target.h"
 #include "game/battle/btl_hud_bridge.h"
-#include "game/chara/chara_group_query.h"
 #include "game/data/battle_global_param.h"
 #include "game/world/game_world.h"
 #include "game/world/map_object.h"
@@ -448,7 +447,7 @@ bool CBattleTargetManager::IsBtlTargetCandidate(const CTargetObjectBtlBase& targ
     // touch (a character's body, the target's own or the player's standing at the cursor), and
     // those do not count. A hit at distance 0 is the eye standing inside a shape (the player's
     // own body while the camera closes in), not something between the eye and the target.
-    return !(CastGroupQuery(query, &hit) && hit.distance > 0.0f && hit.distance < length);
+    return !(varo::RaycastNearestBlock(query, &hit) && hit.distance > 0.0f && hit.distance < length);
 }
 
 void CBattleTargetManager::Update(float dt) {

@@ -280,11 +280,8 @@ varo::TVector4 AlignCmdObjModelToNormal(const varo::TVector3& direction, const v
     // Heading: the tilted forward axis against the wanted direction, both on the ground plane.
     const varo::TVector3 forward = CmoRotated(varo::TVector3(0.0f, 0.0f, 1.0f), tilt);
     float fx = forward.x, fz = forward.z, dx = direction.x, dz = direction.z;
-    const float fl = std::sqrt(fx * fx + fz * fz), dl = std::sqrt(dx * dx + dz * dz);
-    if (fl > 0.0f) fx /= fl, fz /= fl;
-    else fx = 0.0f, fz = 1.0f;
-    if (dl > 0.0f) dx /= dl, dz /= dl;
-    else dx = 0.0f, dz = 1.0f;
+    varo::NormalizePlanarOrForward(fx, fz);
+    varo::NormalizePlanarOrForward(dx, dz);
     float dot = fx * dx + fz * dz;
     dot = dot > 1.0f ? 1.0f : dot < -1.0f ? -1.0f : dot;
     float angle = std::acos(dot);

@@ -8,6 +8,7 @@
 #include "engine/effect/effect_obj_component.h"
 #include "engine/foundation/hash.h"
 #include "engine/foundation/euler.h"
+#include "engine/foundation/math.h"
 #include "engine/foundation/random.h"
 #include "engine/foundation/registration.h"
 #include "engine/model/bone_pose.h"
@@ -325,14 +326,7 @@ void CEnemyUruderacon::StepFeet(const FOOT_SAMPLE (&samples)[kFootCount]) {
                 // Debris thrown outwards from the body, each turned by up to 135 degrees.
                 float dx = sample.bone[0] - ownerX;
                 float dz = sample.bone[2] - ownerZ;
-                const float length = std::sqrt(dx * dx + dz * dz);
-                if (length > 0.0f) {
-                    dx /= length;
-                    dz /= length;
-                } else {
-                    dx = 0.0f;
-                    dz = 1.0f;
-                }
+                varo::NormalizePlanarOrForward(dx, dz);
                 for (uint32_t& debris : foot.debris) {
                     const float reach = 1.5f + 0.5f * UruderaconRandom();
                     const float half = (UruderaconRandom() * 2.0f - 1.0f) * 0.75f * kPi;

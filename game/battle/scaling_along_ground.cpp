@@ -25,7 +25,6 @@
 #include "game/battle/cmd_eff_place.h"
 #include "game/battle/cmd_effect_seq.h"
 #include "game/chara/army_hit_cmd_obj.h"
-#include "game/chara/chara_group_query.h"
 #include "game/data/effect_define_config.h"
 #include "game/data/loaded_table.h"
 #include "game/data/map_sound_config.h"
@@ -224,7 +223,7 @@ bool CastScalingAlongGroundRay(const SCALING_ALONG_GROUND_RAY& ray, const varo::
     varo::ClearHitResult(hit);
     varo::RAY_HIT_SHAPE_INFO shape{};
     // The nearest shape that blocks on the beam's word 0; the ones it only touches do not stop it.
-    if (!CastGroupQuery(query, &hit, &shape)) return false;
+    if (!varo::RaycastNearestBlock(query, &hit, &shape)) return false;
     ray.hitPos = varo::TVector3(hit.position.x, hit.position.y, hit.position.z);
     ray.hitNormal = varo::TVector3(hit.normal.x, hit.normal.y, hit.normal.z);
     // Shapes marked 0x40 in word 0 stand for one ground kind whatever their own attribute says.

@@ -18,7 +18,6 @@
 #include "engine/physics/ray_query.h"
 #include "engine/runtime/random_channels.h"
 #include "game/chara/chara_act_param.h"
-#include "game/chara/chara_group_query.h"
 #include "game/chara/chara_param.h"
 #include "game/data/battle_config.h"
 #include "game/data/game_data_root.h"
@@ -85,7 +84,7 @@ bool QueryWater(const varo::TVector3& from, const varo::TVector3& direction, flo
                            varo::TVector4(direction.x, direction.y, direction.z, 0.0f), length, filter,
                            varo::kRayOutDistance | varo::kRayOutPosition | varo::kRayOutNormal,
                            radius > 0.0f ? radius : 0.0f);
-    return CastGroupQuery(query, &hit);
+    return varo::RaycastNearestBlock(query, &hit);
 }
 
 // The rotation carrying up onto the normal (identity when they are parallel), turned about up by

@@ -11,7 +11,6 @@
 #include "engine/render/render_buffer.h"
 #include "engine/runtime/frame_clock.h"
 #include "game/chara/chara_act_param.h"
-#include "game/chara/chara_group_query.h"
 #include "game/chara/chara_param.h"
 
 namespace vesk {
@@ -174,7 +173,7 @@ void CCharaWaterWetComponent::UpdatePhase02() {
                                varo::TVector4(0.0f, -1.0f, 0.0f, 0.0f), h + f, filter,
                                varo::kRayOutDistance | varo::kRayOutPosition, 0.0f);
         varo::RAY_HIT_RESULT hit;
-        if (CastGroupQuery(query, &hit)) {
+        if (varo::RaycastNearestBlock(query, &hit)) {
             act->m_waterDepth = hit.position.y - position.y;
             m_measuredLevel = act->m_waterDepth + f;
         }

@@ -41,22 +41,26 @@ bool CMND_RELEASE_INPUT_CTRL(varo::LuaCommandContext* context, uint32_t argument
 }
 
 namespace {
-// The trigger that started the running script of a runner: id, argument and kind.
-bool PushCurrentTrigger(varo::LuaCommandContext* context, const CTriggerScriptRunner& runner) {
+// The trigger that started the running script of a runner: the row's kind, the id and the
+// argument it was queued with, then true. Without a field: false.
+bool PushCurrentTrigger(varo::LuaCommandContext* context, CScnGameWorld* world, bool quest) {
+    if (world == nullptr) {
+        context->PushBool(false);
+        return false;
+    }
+    const CTriggerScriptRunner& runner = quest ? world->GetQuestTriggerRunner() : world->GetGeneralTriggerRunner();
     const CURRENT_TRIGGER& trigger = runner.GetCurrentTrigger();
-    return context->PushUnsigned(trigger.id) && context->PushUnsigned(trigger.argument) &&
-           context->PushUnsigned(trigger.kind);
+    return context->ReserveResults(4) && context->PushUnsigned(trigger.kind) && context->PushUnsigned(trigger.id) &&
+           context->PushUnsigned(trigger.argument) && context->PushBool(true);
 }
 }  // namespace
 
 bool CMND_GET_CURRENT_TRIGGER_INFO(varo::LuaCommandContext* context, uint32_t) {
-    CScnGameWorld* world = GetScnGameWorld();
-    return world != nullptr && PushCurrentTrigger(context, world->GetGeneralTriggerRunner());
+    return PushCurrentTrigger(context, GetScnGameWorld(), false);
 }
 
 bool CMND_GET_CURRENT_QUEST_TRIGGER_INFO(varo::LuaCommandContext* context, uint32_t) {
-    CScnGameWorld* world = GetScnGameWorld();
-    return world != nullptr && PushCurrentTrigger(context, world->GetQuestTriggerRunner());
+    return PushCurrentTrigger(context, GetScnGameWorld(), true);
 }
 
 // The save screen: the optional save mode and shown map go to the screen (a menu that could not

@@ -93,7 +93,7 @@ bool CMND_GENERAL_WINDOW_OPEN(varo::LuaCommandContext* context, uint32_t argumen
     head.values[3] = HashArg(context, n, 9, 0);
     const bool callBack = BoolArg(context, n, 10, true);
     message.scriptByteA = static_cast<int8_t>(IntArg(context, n, 11, 0));
-    (void)BoolArg(context, n, 12, false);  // the common menu's background: no common menu here
+    const bool background = BoolArg(context, n, 12, false);
     head.posX = FloatArg(context, n, 13, 0.0f);
     head.posY = FloatArg(context, n, 14, 0.0f);
     head.scriptName = HashArg(context, n, 15, 0);
@@ -108,8 +108,8 @@ bool CMND_GENERAL_WINDOW_OPEN(varo::LuaCommandContext* context, uint32_t argumen
         head.user = OwnerToken(owner);
     }
     // Opened directly: a waiting window refuses it.
-    if (yesNo) window->OpenYesNo(message);
-    else window->OpenSingle(message);
+    const bool opened = yesNo ? window->OpenYesNo(message) : window->OpenSingle(message);
+    if (opened && background) RequestGeneralWindowBackground();
     return true;
 }
 
@@ -169,7 +169,7 @@ bool CMND_GENERAL_WINDOW_OPEN_APPEND(varo::LuaCommandContext* context, uint32_t 
     message.scriptByteA = static_cast<int8_t>(context->GetInt(3));
     head.windowNode1 = context->GetNumber(4);
     head.attachedNode1 = context->GetNumber(5);
-    (void)BoolArg(context, n, 7, false);  // the common menu's background: no common menu here
+    const bool background = BoolArg(context, n, 7, false);
     const uint32_t layer2 = HashArg(context, n, 8, 0);
     if (layer2 != 0) head.attached2 = owner->FindLayerObject(layer2, HashArg(context, n, 9, 0));
     head.windowNode2 = HashArg(context, n, 10, 0);
@@ -183,8 +183,8 @@ bool CMND_GENERAL_WINDOW_OPEN_APPEND(varo::LuaCommandContext* context, uint32_t 
         head.closeCallback = &OnGeneralWindowEnter;
         head.user = OwnerToken(owner);
     }
-    if (yesNo) window->OpenYesNo(message);
-    else window->OpenSingle(message);
+    const bool opened = yesNo ? window->OpenYesNo(message) : window->OpenSingle(message);
+    if (opened && background) RequestGeneralWindowBackground();
     return true;
 }
 

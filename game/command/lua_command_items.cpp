@@ -360,11 +360,13 @@ bool CMND_GET_CHANGE_WEAPON_TYPE(varo::LuaCommandContext* context, uint32_t) {
     return context->PushInt(data != nullptr ? data->playData.m_Permanent.m_changeWeaponType : 3);
 }
 
-// (character, index) -> the entry index of the weapon-type list of the character's parameter
-// record. The parameter records carry no weapon-type list, so every character answers as one
-// without it.
-bool CMND_GET_WEAPON_EQUIP_TYPE(varo::LuaCommandContext* context, uint32_t) {
-    return context->PushUnsigned(0);
+// (character, index) -> the weapon type code at that index of the character's parameter record
+// (0 the main weapon's kind, 1 the second weapon's); 0 for any other index, no record or a slot
+// without a kind.
+bool CMND_GET_WEAPON_EQUIP_TYPE(varo::LuaCommandContext* context, uint32_t argumentCount) {
+    const CHARA_PARAM_INFO* param = argumentCount >= 1 ? GetCharaStatusParam(CharaArg(context, 0)) : nullptr;
+    const uint32_t index = argumentCount >= 2 ? context->GetNumber(1) & 0xFFu : 0u;
+    return context->PushUnsigned(param != nullptr && index < 2 ? param->weaponKinds[index] : 0u);
 }
 
 // ---- Skills, dodiv and characters ------------------------------------------------------------------

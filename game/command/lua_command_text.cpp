@@ -198,7 +198,6 @@ bool CMND_GAMEDATA_NOUN_TYPE_CONVERT(varo::LuaCommandContext* context, uint32_t 
     return context->PushString(out);
 }
 
-// A number text in the language's decimal mark: a comma except in Japanese and English.
 // The text with the word of a system text entry (id and variant) under the noun tag: the optional
 // tag name chooses the grammar blocks, the count (default 1) fills the count tag, the number is the
 // capitalisation and the further text names the count tag.
@@ -227,6 +226,7 @@ bool CMND_NOUN_INFO_CONVERT(varo::LuaCommandContext* context, uint32_t argumentC
     return context->PushString(out);
 }
 
+// A number text in the language's decimal mark: a comma except in Japanese and English.
 bool CMND_RESOLVE_NUMBER_TEXT_DECIMAL_COMMA(varo::LuaCommandContext* context, uint32_t argumentCount) {
     if (argumentCount < 1 || !context->IsString(0)) return false;
     const char* text = context->GetString(0);

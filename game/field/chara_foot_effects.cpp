@@ -14,7 +14,6 @@
 #include "game/army/army_battle_manager.h"
 #include "game/chara/chara_act_param.h"
 #include "game/chara/chara_action.h"
-#include "game/chara/chara_group_query.h"
 #include "game/chara/chara_param.h"
 #include "game/chara/chara_water_effect.h"
 #include "game/data/battle_config.h"
@@ -257,7 +256,7 @@ varo::CObject* PlayFootprintEffect(varo::CObject* chara, const FootNodes& nodes,
                            0.0f);
     varo::RAY_HIT_SHAPE_INFO shape;
     varo::RAY_HIT_RESULT hit;
-    if (CastGroupQuery(query, &hit, &shape)) {
+    if (varo::RaycastNearestBlock(query, &hit, &shape)) {
         position = varo::TVector3(hit.position.x, hit.position.y, hit.position.z);
         ground = varo::TVector3(hit.normal.x, hit.normal.y, hit.normal.z);
         // The surface record's first word carries the ground's material bits.

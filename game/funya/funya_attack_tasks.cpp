@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "engine/foundation/hash.h"
+#include "engine/foundation/math.h"
 #include "engine/physics/ray_query.h"
 #include "game/battle/battle_manager.h"
 #include "game/battle/battle_player_orders.h"
@@ -74,17 +75,8 @@ void AvoidFunyaObstacle(SteerSums& sums, const float (&from)[3], const float (&r
 
 // A wall ray from `origin` along the horizontal (x, z); true with the hit point.
 bool CastFunyaWallRay(const float (&origin)[3], float x, float z, float length, float (&hit)[3]) {
-    varo::RAY_QUERY_INFO query;
-    const uint32_t filter[4] = {kBattleWallFilter, 0, 0, 0};
-    varo::InitRaycastQuery(query, varo::TVector4(origin[0], origin[1], origin[2], 1.0f), varo::TVector4(x, 0.0f, z, 0.0f),
-                           length, filter, varo::kRayOutDistance | varo::kRayOutPosition, 0.0f);
-    varo::RAY_HIT_RESULT result;
-    varo::InitHitResult(result);
-    if (!varo::RaycastAny(query, result)) return false;
-    hit[0] = result.position.x;
-    hit[1] = result.position.y;
-    hit[2] = result.position.z;
-    return true;
+    const float direction[3] = {x, 0.0f, z};
+    return varo::RaycastHitPoint(origin, direction, length, kBattleWallFilter, hit);
 }
 
 // The attack type a unit's attacks take from its first technique's value: 1 thrown, 2 magic,
@@ -416,14 +408,7 @@ int32_t RunOrderedCommandTask(FUNYA_CMD_CTX& context, FUNYA_TASK& task) {
 void BlowDirection(const MapObject& self, const varo::TVector3& from, float& dx, float& dz, bool& front) {
     dx = self.position.x - from.x;
     dz = self.position.z - from.z;
-    const float length = std::sqrt(dx * dx + dz * dz);
-    if (length > 0.0f) {
-        dx /= length;
-        dz /= length;
-    } else {
-        dx = 0.0f;
-        dz = 1.0f;
-    }
+    varo::NormalizePlanarOrForward(dx, dz);
     front = dx * std::sin(self.rotation.y) + dz * std::cos(self.rotation.y) >= 0.0f;
 }
 

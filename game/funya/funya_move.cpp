@@ -46,18 +46,7 @@ float TurnedYaw(const float (&v)[3], float angle) {
 
 // A ray against the scene; true with the hit point on a hit.
 bool ProbeRay(const float (&origin)[3], const float (&dir)[3], float length, float (&hit)[3]) {
-    varo::RAY_QUERY_INFO query;
-    const uint32_t filter[4] = {kProbeFilter, 0, 0, 0};
-    varo::InitRaycastQuery(query, varo::TVector4(origin[0], origin[1], origin[2], 1.0f),
-                           varo::TVector4(dir[0], dir[1], dir[2], 0.0f), length, filter,
-                           varo::kRayOutDistance | varo::kRayOutPosition, 0.0f);
-    varo::RAY_HIT_RESULT result;
-    varo::InitHitResult(result);
-    if (!varo::RaycastAny(query, result)) return false;
-    hit[0] = result.position.x;
-    hit[1] = result.position.y;
-    hit[2] = result.position.z;
-    return true;
+    return varo::RaycastHitPoint(origin, dir, length, kProbeFilter, hit);
 }
 
 // The step ahead: a ray down at the reach ahead, from the step's highest allowed top. True with

@@ -652,12 +652,16 @@ bool OpenGeneralWindow(const GENERAL_WINDOW_REQUEST& request) {
     } else if (request.sort != nullptr) {
         opened = screen->OpenSort(*request.sort);
     }
-    // The common menu's background sits just behind the window and goes when its layer does.
-    if (opened && request.withBackground) {
-        if (const varo::CMenuLayerObject* layer = screen->FindLayerObject(screen->GetWindowLayer(), 0))
-            RequestCommonMenu(screen->m_menuId, layer->m_nameHash, static_cast<int32_t>(layer->GetRenderDrawPriority()) - 1);
-    }
+    if (opened && request.withBackground) RequestGeneralWindowBackground();
     return opened;
+}
+
+// The background sits one draw priority behind the window's layer and goes when that layer does.
+void RequestGeneralWindowBackground() {
+    CMenuGeneralWindow* screen = GetGeneralWindowMenu(true);
+    if (screen == nullptr || !screen->IsWindowOpen()) return;
+    if (const varo::CMenuLayerObject* layer = screen->FindLayerObject(screen->GetWindowLayer(), 0))
+        RequestCommonMenu(screen->m_menuId, layer->m_nameHash, static_cast<int32_t>(layer->GetRenderDrawPriority()) - 1);
 }
 
 bool AlignGeneralWindowToLayer(varo::CMenuLayerObject& layer, uint32_t layerNode, uint32_t windowNode) {

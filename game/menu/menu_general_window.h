@@ -218,6 +218,9 @@ struct GENERAL_WINDOW_REQUEST {
 // that screen is not open, a window is open and the request may not replace it, or the open
 // failed. A replaced window is forgotten with its callback called as cancelled.
 bool OpenGeneralWindow(const GENERAL_WINDOW_REQUEST& request);
+// The common menu's background just behind the open window of "general_window_ctrl", going
+// when the window's layer does; nothing while no window is open there.
+void RequestGeneralWindowBackground();
 
 // A list view's sort or refine choice on `window`: the title text (also its script name), the
 // entry texts (2 to 9), the cursor's start, the cursor and close callbacks with their user.

@@ -1,6 +1,7 @@
 // The text form of the sample assets: a line reader over the three writers.
 #include "tools/assetwriter/asset_text.h"
 
+#include <algorithm>
 #include <array>
 #include <sstream>
 
@@ -185,6 +186,19 @@ struct Parser {
         if (t.size() == 2 && t[0] == "texture") return spec->textures.push_back(t[1]), true;
         if (t.size() == 2 && t[0] == "technique") return spec->techniques.push_back(t[1]), true;
         if (t.size() == 2 && t[0] == "material") return spec->materials.push_back({.name = t[1]}), true;
+        if (t.size() == 2 && t[0] == "sampler") {
+            // A sampler group of the last material: its first texture slot is the named texture.
+            if (spec->materials.empty()) return Fail("a sampler needs a material before it");
+            const auto slot = std::find(spec->textures.begin(), spec->textures.end(), t[1]);
+            if (slot == spec->textures.end()) return Fail("the sampler's texture " + t[1] + " is not there");
+            MeshMaterial& material = spec->materials.back();
+            if (material.samplerGroupCount == 0) material.firstSamplerGroup = static_cast<uint16_t>(spec->samplerGroups.size());
+            else if (material.firstSamplerGroup + material.samplerGroupCount != spec->samplerGroups.size())
+                return Fail("a material's samplers must follow one another");
+            spec->samplerGroups.push_back({.textureSlot = static_cast<uint8_t>(slot - spec->textures.begin())});
+            ++material.samplerGroupCount;
+            return true;
+        }
         if (t.size() == 2 && t[0] == "node" && Number(t[1], &v)) {
             (primitives->empty() ? *node : primitives->back().node) = static_cast<uint16_t>(v);
             return true;

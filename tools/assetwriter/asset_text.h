@@ -6,6 +6,7 @@
 //              target <name> | motion <name> <start> <end> [rate n] [additive] [mask name] |
 //              track <target> | curve <kind> [enc n] [width n] [comps n] [step] [scale n] keys t:v[,v...] ...
 //   mesh:      bone <name> | texture <name> | technique <name> | material <name> |
+//              sampler <texture name> (the last material samples that texture slot) |
 //              vertex x y z (positions, float) | triangle a b c (16-bit indices) | node <bone index> |
 //              primitive <name> [node <bone index>] [material <index>]
 // A mesh file makes one primitive "body" of its vertices and triangles, or, with primitive

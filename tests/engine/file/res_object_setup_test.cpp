@@ -40,10 +40,14 @@ public:
         CProperty::ApplyResProperty(resProperty);
         m_setUpParts = m_parts;  // what the set-up saw
     }
-    void Register() override { m_partsAtRegister = m_setUpParts; }
+    void Register() override {
+        m_partsAtRegister = m_setUpParts;
+        ++m_registers;
+    }
     int32_t m_parts = 0;
     int32_t m_setUpParts = -1;
     int32_t m_partsAtRegister = -1;
+    int32_t m_registers = 0;
 };
 // clang-format off
 VARO_PROPERTY_TABLE(CSetupFromValuesProp, CProperty::PropertyTable()){
@@ -146,8 +150,8 @@ TEST_F(ResObjectSetupTest, EntriesCreateInstancesAndTheLastStepDecides) {
     EXPECT_EQ(Links(), 2u);
 }
 
-// An entry's values reach the instance through its apply step, before it starts, and the instance
-// keeps no pointer to the passing view of them.
+// An entry's values reach the instance through its apply step, before it starts (once, with
+// them: never first without them), and the instance keeps no pointer to the passing view of them.
 TEST_F(ResObjectSetupTest, AnEntrysValuesGoThroughTheInstancesOwnApplyStep) {
     const uint32_t classes[] = {"CSetupFromValuesProp"_h};
     Load(classes, 1, 0, 0);
@@ -162,6 +166,7 @@ TEST_F(ResObjectSetupTest, AnEntrysValuesGoThroughTheInstancesOwnApplyStep) {
     EXPECT_EQ(made->m_parts, 3);
     EXPECT_EQ(made->m_setUpParts, 3);
     EXPECT_EQ(made->m_partsAtRegister, 3);
+    EXPECT_EQ(made->m_registers, 1);
     EXPECT_EQ(made->GetResProperty(), nullptr);
 }
 

@@ -15,6 +15,7 @@
 #include "engine/script/obj_lua.h"
 #include "engine/script/res_script_kinds.h"
 #include "game/command/lua_command_general.h"
+#include "game/menu/common_menu.h"
 #include "game/menu/lua_menu_object.h"
 #include "game/menu/menu_access.h"
 #include "game/menu/menu_controller.h"
@@ -290,6 +291,40 @@ TEST_F(GeneralWindowCommands, TheAppendFormsAttachTheOwnersLayers) {
     // On "window_ctrl", which is not open here: nothing opens and the command succeeds.
     EXPECT_EQ(Run("CMND_GENERAL_NUM_SELECT_WINDOW_OPEN_APPEND", ", 0, 8, 1, 2, 3, 4, 1, 9, " + layer + ", 31, 32"), "true");
     EXPECT_EQ(Run("CMND_GENERAL_NUM_SELECT_WINDOW_OPEN_APPEND", ", 0, 8, 1, 2, 3, 4, 1, 9, " + layer + ", 31"), "false");
+}
+
+// The common-menu argument (12th of the plain form, 7th of the append form) puts the common
+// menu's background behind the window that opened; false, or a refused open, asks for none.
+TEST_F(GeneralWindowCommands, TheCommonMenuArgumentPutsTheBackgroundBehindTheOpenedWindow) {
+    OpenScreens();
+    ASSERT_TRUE(OpenMenuScreen("common_menu"_h, 1));
+    ASSERT_NE(GetCommonMenu(), nullptr);
+    ASSERT_NE(GetCommonMenu()->AddLayerObject("cmn_bg"_h), nullptr);
+    const std::string head = ", false, 5, 6, 0, 0, 0, 1, 0, 0, true, 0, ";
+    EXPECT_EQ(Run("CMND_GENERAL_WINDOW_OPEN", head + "false"), "true");
+    Frames(3);
+    EXPECT_FALSE(IsCommonMenuBackgroundOpen());
+    EXPECT_EQ(Run("CMND_GENERAL_WINDOW_OPEN", head + "true"), "true");  // refused: one is waiting
+    EXPECT_FALSE(IsCommonMenuBackgroundOpen());
+    FinishClose();
+    ASSERT_FALSE(window->IsWindowOpen());
+    EXPECT_EQ(GetCommonMenu()->GetBackgroundCount(), 0u);
+    EXPECT_EQ(Run("CMND_GENERAL_WINDOW_OPEN", head + "true"), "true");
+    ASSERT_TRUE(window->IsWindowOpen());
+    EXPECT_TRUE(IsCommonMenuBackgroundOpen());
+    EXPECT_EQ(GetCommonMenu()->GetBackground(GetCommonMenu()->GetBackgroundCount() - 1).drawPriority,
+              static_cast<int32_t>(window->FindLayerObject(window->GetWindowLayer(), 0)->GetRenderDrawPriority()) - 1);
+    EXPECT_EQ(GetCommonMenu()->GetBackgroundCount(), 1u);
+    Frames(3);
+    FinishClose();
+    ASSERT_FALSE(window->IsWindowOpen());
+
+    ASSERT_NE(owner->AddLayerObject("owner_layer"_h), nullptr);
+    SetOwnerGlobal();
+    const std::string layer = std::to_string("owner_layer"_h);
+    EXPECT_EQ(Run("CMND_GENERAL_WINDOW_OPEN_APPEND", ", true, " + layer + ", 0, 3, 11, 12, true"), "true");
+    ASSERT_TRUE(window->IsWindowOpen());
+    EXPECT_EQ(GetCommonMenu()->GetBackgroundCount(), 2u) << "the append form asks for it too";
 }
 
 // The locator form finds its layer in the menu of argument 5, else in the script's owner; too few

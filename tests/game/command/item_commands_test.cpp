@@ -63,7 +63,7 @@ protected:
 
         m_battle.level1[0] = m_battle.level99[0] = 100;
         m_enemy.monsterTypeFlags = 0x20 | 0x80;
-        m_data.SetCharaParams({{kItemCmdHero, 0x6001, &m_battle, nullptr, &m_enemy, nullptr, nullptr},
+        m_data.SetCharaParams({{kItemCmdHero, 0x6001, &m_battle, nullptr, &m_enemy, nullptr, nullptr, nullptr, {'<', '?'}},
                                {0x7002, 0x6001, &m_battle, nullptr, nullptr, nullptr, nullptr}});
         m_data.SetCharaBases({0x6001});
         m_hero = CreateCharaStatus(0, kItemCmdHero, 1);
@@ -278,7 +278,12 @@ TEST_F(ItemCommands, RegisteredWeaponsAndSwitching) {
     EXPECT_EQ(Run("CMND_EQUIP_ITEM", hero + "," + N(ring.value) + ",-1"), "true");
     EXPECT_EQ(Hero().equip_hadle[4], ring);
     EXPECT_EQ(Run("CMND_GET_CHANGE_WEAPON_TYPE"), "0");
-    EXPECT_EQ(Run("CMND_GET_WEAPON_EQUIP_TYPE", hero + ",1"), "0") << "parameter records list no weapon types";
+    // The hero's record holds the weapon kinds '<' (60) and '?' (63): index 0, 1, the low 8 bits.
+    EXPECT_EQ(Run("CMND_GET_WEAPON_EQUIP_TYPE", hero + ",0"), "60");
+    EXPECT_EQ(Run("CMND_GET_WEAPON_EQUIP_TYPE", hero + ",1"), "63");
+    EXPECT_EQ(Run("CMND_GET_WEAPON_EQUIP_TYPE", hero + ",257"), "63");
+    EXPECT_EQ(Run("CMND_GET_WEAPON_EQUIP_TYPE", hero + ",2"), "0");
+    EXPECT_EQ(Run("CMND_GET_WEAPON_EQUIP_TYPE", "77,0"), "0") << "no character";
 
     // A deleted piece leaves its wearer: the next piece in its slot gets the same handle.
     EXPECT_EQ(Run("CMND_DELETE_ITEM_EQUIP", N(a.value)), "true");

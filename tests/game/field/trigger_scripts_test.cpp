@@ -341,8 +341,9 @@ TEST_F(TriggerScriptsTest, AnActiveQuestsRowGoesToTheQuestRunner) {
     ASSERT_EQ(g_seen.size(), 2u);  // the rapid "RunCmdRpd_qsa004_2", then the normal one
 }
 
-// Scripts read back the trigger that started them: id, argument and kind of each runner.
-TEST_F(TriggerScriptsTest, TheCurrentTriggerCommandsPushIdArgumentAndKind) {
+// Scripts read back the trigger that started them: the row's kind, the id and the argument of
+// each runner, then true; without a field, false.
+TEST_F(TriggerScriptsTest, TheCurrentTriggerCommandsPushKindIdArgumentThenTrue) {
     Quest().PushTriggerScript({"RunCmdRpd_qsa004_2"_h, 31, 32, 33, 0});
     lua_State* L = luaL_newstate();
     ASSERT_NE(L, nullptr);
@@ -350,13 +351,16 @@ TEST_F(TriggerScriptsTest, TheCurrentTriggerCommandsPushIdArgumentAndKind) {
     c.L = L;
     c.base = 0;
     EXPECT_FALSE(cmd_general::CMND_GET_CURRENT_TRIGGER_INFO(&c, 0));  // no world installed
-    EXPECT_EQ(lua_gettop(L), 0);
+    ASSERT_EQ(lua_gettop(L), 1);
+    EXPECT_FALSE(lua_toboolean(L, 1));
+    lua_settop(L, 0);
     CScnGameWorld* previous = SetScnGameWorld(world.get());
     ASSERT_TRUE(cmd_general::CMND_GET_CURRENT_QUEST_TRIGGER_INFO(&c, 0));
-    ASSERT_EQ(lua_gettop(L), 3);
-    EXPECT_EQ(lua_tounsigned(L, 1), 31u);
-    EXPECT_EQ(lua_tounsigned(L, 2), 32u);
-    EXPECT_EQ(lua_tounsigned(L, 3), 33u);
+    ASSERT_EQ(lua_gettop(L), 4);
+    EXPECT_EQ(lua_tounsigned(L, 1), 33u);  // kind
+    EXPECT_EQ(lua_tounsigned(L, 2), 31u);  // id
+    EXPECT_EQ(lua_tounsigned(L, 3), 32u);  // argument
+    EXPECT_TRUE(lua_toboolean(L, 4));
     SetScnGameWorld(previous);
     lua_close(L);
 }

@@ -299,13 +299,14 @@ TEST_F(MapMenuFrames, TheMapKeyOpensTheMainMenuAtItsMapPage) {
 
 // The map page's title layout carries a language texture swap: the layer's model makes it from the
 // layout, it loads the pack of its path with the language tag expanded ("en" in the sample), and
-// once the pack is in and applied it removes itself from the model. The sample plate's material
-// samples no texture, so its placeholder keeps no override.
+// once the pack is in and applied it removes itself from the model, leaving the plate's material
+// (which samples the placeholder) drawing the language's picture.
 TEST_F(MapMenuFrames, TheTitleLayoutsLanguageSwapLoadsTheLanguagesPackAndRemovesItself) {
     ASSERT_NE(EnterField(), nullptr);
     const test::MainMenuKeys keys;
     test::MainMenuKeys::Tap(0x4D);  // M
     uint32_t loadedPack = 0;  // the name key of the pack a configured swap held once it was in
+    const CResTexture* pack = nullptr;
     CObject* title = nullptr;
     auto swapGone = [&] {
         const CMenuLayerObject* layer = vesk::FindMenuLayerObject("main_menu"_h, "map_title"_h, 0);
@@ -314,12 +315,16 @@ TEST_F(MapMenuFrames, TheTitleLayoutsLanguageSwapLoadsTheLanguagesPackAndRemoves
         const auto* swap = FindComponent<vesk::CMenuLocalizeTextureSwap>(title);
         if (swap != nullptr && swap->m_swapTextureName == "title02_01"_h && swap->GetPack() != nullptr &&
             swap->GetPack()->IsLoaded())
-            loadedPack = swap->GetPack()->GetNameHash();
+            loadedPack = swap->GetPack()->GetNameHash(), pack = swap->GetPack();
         return swap == nullptr && loadedPack != 0;
     };
     ASSERT_TRUE(RunUntil(swapGone, "the title's swap done and removed"));
     EXPECT_EQ(loadedPack, FileNameKey("#/menu/title02/title02_01/title02_01_en.q7tx"));
-    EXPECT_EQ(GetObjectModel(title)->FindMaterialTextureOverride(0, 0), nullptr);
+    // The plate's material samples the placeholder: it now draws the language's picture.
+    ASSERT_TRUE(pack->IsLoaded()) << "the override keeps the pack";
+    const CTextureView* drawn = GetObjectModel(title)->FindMaterialTextureOverride(0, 0);
+    ASSERT_NE(drawn, nullptr);
+    EXPECT_EQ(drawn, pack->GetTexture(pack->FindTextureIndex("title02_01"_h)));
     Frames(30);
     test::MainMenuKeys::Tap(0x1B);
     EXPECT_TRUE(RunUntil([] { return vesk::FindScene("SceneMenu"_h) == nullptr; }, "the menu's scene ended"));

@@ -132,6 +132,27 @@ TEST(AssetTextTest, NamedPrimitivesFollowTheBody) {
               "the node bone is not there");
 }
 
+// A sampler statement gives the last material a sampler group on the named texture's slot, which
+// is how a model finds the materials that sample a texture it replaces.
+TEST(AssetTextTest, ASamplerStatementPointsTheLastMaterialAtItsTexture) {
+    const char* text =
+        "mesh\nbone root\ntexture plate\ntexture sample_tex\nmaterial frame\nmaterial picture\nsampler sample_tex\n"
+        "vertex 0 0 0\nvertex 1 0 0\nvertex 0 1 0\ntriangle 0 1 2\n";
+    assetwriter::TextAsset file = CompileAssetText(text, false);
+    ASSERT_EQ(file.error, "");
+    TestAllocator alloc;
+    AllocatorTableScope scope(&alloc, {3});
+    CResMesh mesh;
+    ASSERT_TRUE(mesh.Setup(kAreaNotOwned | 3, file.file.data(), static_cast<uint32_t>(file.file.size())));
+    ASSERT_EQ(mesh.GetMaterialCount(), 2u);
+    EXPECT_EQ(mesh.GetMaterial(0).uvTransformCount, 0u);
+    ASSERT_EQ(mesh.GetMaterial(1).uvTransformCount, 1u);
+    EXPECT_EQ(mesh.GetSamplerGroup(mesh.GetMaterial(1).firstSamplerGroup)[0], 1u);  // "sample_tex"
+    EXPECT_EQ(mesh.GetTextureSlotName(1), "sample_tex"_h);
+    mesh.Release();
+    EXPECT_EQ(alloc.LiveBlocks(), 0u);
+}
+
 TEST(AssetTextTest, BadStatementsNameTheirLine) {
     struct Case {
         const char* text;
@@ -154,6 +175,8 @@ TEST(AssetTextTest, BadStatementsNameTheirLine) {
         {"mesh\nbone a\nprimitive p node 1\nvertex 0 0 0\n", "the node bone is not there"},
         {"mesh\nbone a\nprimitive p\nprimitive q\nvertex 0 0 0\n", "primitive p has no vertices"},
         {"mesh\nbone a\nprimitive p node\n", "line 3: bad primitive field node"},
+        {"mesh\nbone a\ntexture t\nsampler t\n", "line 4: a sampler needs a material before it"},
+        {"mesh\nbone a\nmaterial m\nsampler t\n", "line 4: the sampler's texture t is not there"},
     };
     for (const Case& c : cases) EXPECT_EQ(CompileAssetText(c.text, false).error, c.error) << c.text;
 }
