@@ -320,7 +320,7 @@ bool CScalingAlongGround::ForceHitPos(varo::CObject* owner, const varo::TVector3
 
 uint32_t CPutEffectEqualInterval::NextPutBullet(bool icePillar) {
     using varo::operator""_h;
-    if (putCmdChangeBullet.value != 0 && nextChangeCount != 0 && nextChangeCount == putCount) {
+    if (putCmdChangeBullet.value != 0 && changeBulletReady && nextChangeCount != 0 && nextChangeCount == putCount) {
         nextChangeCount += posChangeRandMin;
         if (posChangeRandMin < posChangeRandMax)
             nextChangeCount += static_cast<uint32_t>(varo::GetRandomIntRange(
@@ -400,6 +400,18 @@ void CPutEffectEqualInterval::PreBuild() {
                        ? static_cast<uint32_t>(define->phases[0].value2)
                        : 0;
     PreBuildEffect(putCmdEffect);
+    // A put command's bullet: what flies and what plays as it sets out.
+    const auto preBuildBullet = [](uint32_t command, uint32_t* effects) {
+        const CmdEffDefineInfo* record = command != 0 ? FindCmdEffectData(command) : nullptr;
+        const CmdEffBulletInfo* bullet = record != nullptr ? record->bullet : nullptr;
+        effects[0] = bullet != nullptr && bullet->value3 > 0 ? static_cast<uint32_t>(bullet->value3) : 0;
+        effects[1] = bullet != nullptr && bullet->flag54 == 0 && bullet->ints[1] > 0 ? static_cast<uint32_t>(bullet->ints[1]) : 0;
+        PreBuildEffect(effects[0]);
+        PreBuildEffect(effects[1]);
+        return bullet != nullptr;
+    };
+    preBuildBullet(putCmdBullet.value, bulletEffects);
+    changeBulletReady = preBuildBullet(putCmdChangeBullet.value, changeBulletEffects);
     nextChangeCount = posChangeRandMin;
     if (posChangeRandMin < posChangeRandMax)
         nextChangeCount += static_cast<uint32_t>(
@@ -412,6 +424,12 @@ void CPutEffectEqualInterval::Release() {
     ReleaseEffect(putChangeEffect.value);
     ReleaseEffect(putCmdEffect);
     putCmdEffect = 0;
+    for (uint32_t* effects : {bulletEffects, changeBulletEffects}) {
+        ReleaseEffect(effects[0]);
+        ReleaseEffect(effects[1]);
+        effects[0] = effects[1] = 0;
+    }
+    changeBulletReady = false;
 }
 
 void CPutEffectEqualInterval::Update(uint32_t groundMaterial, const varo::TVector3& hit,

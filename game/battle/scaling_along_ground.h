@@ -106,6 +106,11 @@ struct CPutEffectEqualInterval {
     uint32_t posChangeRandMin = 0;
     uint32_t posChangeRandMax = 0;
     uint32_t putCmdEffect = 0;  // the effect of "PutCmd"'s record, pre-built while registered
+    // The flying and the start effect of "PutCmdBullet"'s and "PutCmdChangeBullet"'s bullets,
+    // pre-built while registered; a command whose record has no bullet keeps both 0.
+    uint32_t bulletEffects[2] = {0, 0};
+    uint32_t changeBulletEffects[2] = {0, 0};
+    bool changeBulletReady = false;  // the change command has a bullet to put
     varo::TVector3 lastPutPos{0.0f, 0.0f, 0.0f};
     uint8_t started = 0;
     uint32_t nextChangeCount = 0;

@@ -144,6 +144,13 @@ CCmdBulletShotComponent* BulletCmdShot(uint32_t handle) {
     return dynamic_cast<CCmdBulletShotComponent*>(FindCmdBulletComponent(BulletCmdObject(handle)));
 }
 
+// The selector picks one of the bullet effect's variants (1 to 5); the builder matches it against
+// the record's effect name, and 0, a larger number or an effect without variants plays the
+// record's own.
+uint8_t BulletEffectVariantOf(int32_t selector) {
+    return selector > 0 && selector <= 5 ? static_cast<uint8_t>(selector) : 0;
+}
+
 }  // namespace effect_bullet_detail
 
 using namespace effect_bullet_detail;
@@ -217,12 +224,11 @@ bool CMND_EFF_PLAY_BULLET_EFFECT_FORCE_SCALE(Context* context, uint32_t argument
     return PushBulletOf(context, param);
 }
 
-// Argument 4 selects among a bullet's effect variants; the record's own choice is what the
-// builder plays today, so it is read and not used.
 bool CMND_EFF_PLAY_BULLET_TURN_USE_EFF(Context* context, uint32_t argumentCount) {
     if (argumentCount < 4) return false;
     CMD_BULLET_PARAM param;
     if (!StartBulletParam(param, context->GetNumber(0), context->GetNumber(2), 0)) return context->PushUnsigned(0);
+    param.effectVariant = BulletEffectVariantOf(context->GetInt(3));
     BulletArgGroups groups(context, argumentCount, 4);
     ReadTargetPoint(groups, param, false);
     ReadRotation(groups, param);
@@ -246,6 +252,7 @@ bool CMND_EFF_PLAY_BULLET_BY_BULLET_DEF_ID(Context* context, uint32_t argumentCo
     CMD_BULLET_PARAM param;
     InitCmdBulletParam(param);
     param.bulletDef = bullet;
+    param.effectVariant = BulletEffectVariantOf(context->GetInt(0));
     param.ownChara = context->GetNumber(2);
     param.targetChara = context->GetNumber(3);
     BulletArgGroups groups(context, argumentCount, 4);

@@ -42,8 +42,10 @@ float LowestSpeedSquared(const CEffectGlobalParam& p) {
 }  // namespace wind_move_detail
 
 // clang-format off
+// Mass names "__numBpName" as the entry it hangs from (no such property, so the count stays the
+// float's own one); the tools list it under that name.
 VARO_PROPERTY_TABLE(CWindMoveComponent, varo::CComponent::PropertyTable()){
-    VARO_PROP(Mass),
+    VARO_PROP_COUNTED(Mass, "__numBpName"),
 } VARO_PROPERTY_TABLE_END;
 // clang-format on
 

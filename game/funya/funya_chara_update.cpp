@@ -11,6 +11,7 @@
 #include "game/battle/battle_manager.h"
 #include "game/battle/btl_hit_param.h"
 #include "game/battle/btl_chara_setup.h"
+#include "game/chara/chara_collision.h"
 #include "game/chara/easy_action_player.h"
 #include "game/collision/col_info.h"
 #include "game/data/chara_tables.h"
@@ -33,6 +34,7 @@ constexpr uint32_t kJumpUp = "ジャンプ上"_h;
 constexpr uint32_t kJumpDown = "ジャンプ下"_h;
 constexpr uint32_t kIdleMotions[4] = {"アイドリング1"_h, "アイドリング2"_h, "アイドリング3"_h, "アイドリング4"_h};
 constexpr uint32_t kDefaultFace = "楽01"_h;
+constexpr uint32_t kHoldAction = "つかまり"_h;
 constexpr uint32_t kDefaultFacePosition = "表情位置1L"_h;
 // Display bits of the game character's flag byte the update keeps in step.
 constexpr uint8_t kDisplayActive = 0x02;
@@ -183,7 +185,18 @@ void CFunyaCharaManager::UpdateJump(FUNYA_CHARA& chara, float dt) {
     const MapObject* object = ObjectOf(chara);
     EA_ACT_PLAYER* player = PlayerOf(chara);
     if (object == nullptr || !IsBuiltObject(*object)) return;
-    const bool airborne = object->drive.airborne != 0;
+    // The character controller says whether the funya is off the ground and what it stands on;
+    // without one (a character not yet given its collision) the drive's written-back flag stands.
+    const CCharaCollision* collision = object->components.collision;
+    bool airborne = object->drive.airborne != 0;
+    if (collision != nullptr) {
+        airborne = collision->GetCharaColState() == kCharaColStateAirborne;
+        chara.m_sliding = collision->IsSlopeLimitOver() ? 1 : 0;
+        const varo::TVector3& normal = collision->GetGroundNormal();
+        chara.m_groundNormal[0] = normal.x;
+        chara.m_groundNormal[1] = normal.y;
+        chara.m_groundNormal[2] = normal.z;
+    }
     if (!airborne) chara.m_fallTime = -1.0f;
     const bool jumpPlaying = chara.m_jumpPlayId != 0 && IsEaActPlaying(player, chara.m_jumpPlayId);
     if (!jumpPlaying) chara.m_jumpPlayId = 0;
@@ -389,6 +402,12 @@ void CFunyaCharaManager::MoveChara(FUNYA_CHARA& chara, float dt) {
     chara.m_reqFlags = 0;
     if (chara.m_followRequested != 0) out.flags2 |= kFunyaOut2SquadMoves;
     ApplyFunyaMove(dt, chara.m_charaHandle, out);
+    if (player == nullptr) return;
+    // The move mode picks which of the base action's motions plays; a change asks the player to
+    // play its base action again.
+    SetEaActVariant(player, out.mode);
+    // A hold lasts one frame: its entry leaves the priority list (a new head is played again).
+    RemoveEaAction(player, kHoldAction);
 }
 
 }  // namespace vesk

@@ -340,6 +340,33 @@ TEST_F(GroundBeamTest, AForcedHitLastsOneUpdateAndRegistrationPreBuilds) {
 TEST_F(GroundBeamTest, ChangeBulletsComeEveryThreeToFiveBulletsAndNeverWithoutARange) {
     using varo::operator""_h;
     constexpr uint32_t kBullet = "put_bullet"_h, kChange = "put_change_bullet"_h;
+    // Both commands have bullets: the put one flies 0x5006 and starts with 0x5007, the change
+    // one flies 0x5008 and plays no start effect (its switch is off).
+    CmdEffBulletInfo bullets[2]{};
+    bullets[0].value3 = 0x5006;
+    bullets[0].ints[1] = 0x5007;
+    bullets[1].value3 = 0x5008;
+    bullets[1].ints[1] = 0x5009;
+    bullets[1].flag54 = 1;
+    std::vector<CmdEffDefineInfo> defines(2);
+    defines[0].id = kBullet;
+    defines[0].bullet = &bullets[0];
+    defines[1].id = kChange;
+    defines[1].bullet = &bullets[1];
+    if (defines[1].id < defines[0].id) std::swap(defines[0], defines[1]);
+    auto* table = data.Root().GetTable<GDSCmdEffConfig>(GameDataSlot::CmdEffConfig);
+    table->m_effectDefines.Init(defines.data(), 2);
+    table->MarkLoaded(nullptr, 0);
+    {
+        BeamEffects effects;
+        CPutEffectEqualInterval put;
+        put.putCmdBullet = varo::hash32{kBullet};
+        put.putCmdChangeBullet = varo::hash32{kChange};
+        put.PreBuild();
+        EXPECT_EQ(effects.prebuilt, (std::vector<uint32_t>{0x5006, 0x5007, 0x5008}));
+        put.Release();
+        EXPECT_EQ(effects.released, (std::vector<uint32_t>{0x5006, 0x5007, 0x5008}));
+    }
     for (int run = 0; run < 8; ++run) {
         SCOPED_TRACE(run);
         CPutEffectEqualInterval put;
@@ -370,6 +397,19 @@ TEST_F(GroundBeamTest, ChangeBulletsComeEveryThreeToFiveBulletsAndNeverWithoutAR
     // No command parameter on the owner (or no battle): no bullet, nothing counted.
     EXPECT_FALSE(plain.PutCmdBulletAt(varo::TVector3(0.0f, 0.0f, 0.0f), wand));
     EXPECT_EQ(plain.putCount, 10u);
+    // A change command whose record has no bullet never takes the change point.
+    bullets[0].value3 = 0;
+    for (CmdEffDefineInfo& define : defines) {
+        if (define.id == kChange) define.bullet = nullptr;
+    }
+    CPutEffectEqualInterval bare;
+    bare.putCmdBullet = varo::hash32{kBullet};
+    bare.putCmdChangeBullet = varo::hash32{kChange};
+    bare.posChangeRandMin = bare.posChangeRandMax = 1;
+    bare.PreBuild();
+    for (uint32_t made = 0; made < 6; ++made, ++bare.putCount) EXPECT_EQ(bare.NextPutBullet(false), kBullet);
+    table->m_effectDefines.Reset();
+    table->ClearLoaded();
 }
 
 // "PutCmd" at each put: its record's effect where the put lands carries the command's hit for

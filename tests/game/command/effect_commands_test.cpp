@@ -258,6 +258,20 @@ TEST_F(EffectCommands, DefinitionsPhasesAndBulletsWithTheirOptionalGroups) {
     EXPECT_EQ(shotObject->GetLocalScale().x, 2.0f);
     EXPECT_EQ(Run("CMND_EFF_PLAY_BULLET_BY_BULLET_DEF_ID", ", 0, 99, 0, 0"), "false");
     EXPECT_NE(Run("CMND_EFF_PLAY_BULLET_BY_BULLET_DEF_ID", ", 0, 31, 0, 0"), "0");
+    // The selector picks the variant of an effect that has them; others play as named.
+    EXPECT_NE(Run("CMND_EFF_PLAY_BULLET_BY_BULLET_DEF_ID", ", 3, 31, 0, 0"), "0");
+    EXPECT_EQ(effects.requests.back().effectId, "eff_bullet"_h);
+    const int32_t kept = bullet.value3;
+    bullet.value3 = static_cast<int32_t>("ew31010"_h);
+    const struct {
+        int32_t selector;
+        uint32_t effect;
+    } variants[] = {{0, "ew31010"_h}, {3, "ew31310"_h}, {5, "ew31510"_h}, {6, "ew31010"_h}, {-1, "ew31010"_h}};
+    for (const auto& v : variants) {
+        EXPECT_NE(Run("CMND_EFF_PLAY_BULLET_BY_BULLET_DEF_ID", ", " + std::to_string(v.selector) + ", 31, 0, 0"), "0");
+        EXPECT_EQ(effects.requests.back().effectId, v.effect) << v.selector;
+    }
+    bullet.value3 = kept;
 
     // End checks: a handle naming nothing counts as ended.
     EXPECT_EQ(Run("CMND_EFF_BULLET_IS_TERMINATE"), "false");

@@ -49,6 +49,14 @@ TEST_F(EffectGlobalParamTest, TheTableListsFortyTwoValuesInItsOwnOrder) {
         ASSERT_STREQ(table->GetAt(p.index)->m_name, p.name);
         EXPECT_EQ(table->GetAt(p.index)->m_size, p.size) << p.name;
     }
+    // Every entry is plain: it hangs from no other entry, and floats carry no range.
+    for (uint32_t i = 0; i < table->CountAll(); ++i) {
+        const varo::PropertyDesc* entry = table->GetAt(i);
+        EXPECT_EQ(entry->m_countSourceHash, 0u) << entry->m_name;
+        if (entry->m_type->Has(varo::kTypeFloat)) {
+            EXPECT_EQ(entry->m_type->m_lowerBound, static_cast<int32_t>(entry->m_type->m_upperBound)) << entry->m_name;
+        }
+    }
     void* object = nullptr;
     ASSERT_NE(varo::FindGlobalParamValue("CEffectGlobalParam"_h, "beam_reduce_time"_h, &object), nullptr);
     EXPECT_EQ(object, &GetEffectGlobalParam());

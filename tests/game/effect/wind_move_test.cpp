@@ -13,6 +13,8 @@
 #include "engine/light/light_manager.h"
 #include "engine/object/object.h"
 #include "engine/object/object_flags.h"
+#include "engine/object/param_value.h"
+#include "engine/object/property.h"
 #include "game/effect/effect_global_param.h"
 #include "tests/engine/object/object_fixture.h"
 #include "tests/support/one_map_actors.h"
@@ -119,6 +121,20 @@ TEST_F(WindMoveTest, AMassOfZeroOrLessIsTheSmallestNormalFloat) {
     const varo::TVector3 v = drift->WindVelocity(varo::TVector3());
     EXPECT_GT(drift->Mass, 0.0f);
     EXPECT_TRUE(std::isinf(v.x) || v.x > 1e30f);
+}
+
+// "Mass" hangs from the name "__numBpName", which is no property: it stays one float, set by name.
+TEST_F(WindMoveTest, TheMassEntryHangsFromItsOwnNameAndStaysOneFloat) {
+    varo::CObject* leaf = Make("leaf_heavy");
+    CWindMoveComponent* drift = Drift(leaf);
+    ASSERT_NE(drift, nullptr);
+    const varo::PropertyDesc* mass = drift->GetPropertyTable()->Find("Mass"_h);
+    ASSERT_NE(mass, nullptr);
+    EXPECT_EQ(mass->m_countSourceHash, "__numBpName"_h);
+    EXPECT_EQ(mass->m_pCountSource, nullptr);
+    EXPECT_EQ(mass->GetCount(drift), 1u);
+    EXPECT_TRUE(mass->SetValue(drift, varo::ParamValue::Float(2.5f), 0));
+    EXPECT_FLOAT_EQ(drift->Mass, 2.5f);
 }
 
 }  // namespace

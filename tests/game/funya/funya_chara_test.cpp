@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "engine/foundation/hash.h"
+#include "game/chara/chara_collision.h"
 #include "game/funya/funya_facial.h"
 #include "game/funya/funya_manager.h"
 #include "game/menu/kingdom_menu_chara3d.h"
@@ -224,6 +225,33 @@ TEST_F(FunyaCharaTest, RequestsAreTakenOnceAndTheFrameHandsThemToTheGameCharacte
     EXPECT_EQ(object.placedYaw, 0.25f);
     EXPECT_EQ(Charas().GetChara(handle)->m_reqFlags, 0);  // consumed by the frame
     EXPECT_EQ(Charas().GetChara(handle)->m_mode, kFunyaMoveNone);
+}
+
+// The jump reads the ground from the character's controller when it has one: its state, slide
+// flag and ground normal; the drive's flag stands only for a character without a controller.
+TEST_F(FunyaCharaTest, TheJumpReadsTheGroundFromTheCharactersController) {
+    const uint32_t handle = Make(0);
+    FUNYA_CHARA& chara = *Charas().GetChara(handle);
+    MapObject& object = *ObjectOf(handle);
+    object.loadState = kMapObjectLoadReady;
+    chara.m_active = 1;
+    object.drive.airborne = 1;
+    chara.m_jumpState = kFunyaJumpFalling;
+    chara.m_fallTime = 0.5f;
+    Charas().Update(1.0f / 30.0f);
+    EXPECT_EQ(chara.m_jumpState, kFunyaJumpFalling);  // still in the air by the drive's word
+
+    CCharaCollision body;  // a controller that stands on nothing yet: not airborne
+    object.components.collision = &body;
+    chara.m_sliding = 1;
+    chara.m_groundNormal[0] = 0.5f;
+    Charas().Update(1.0f / 30.0f);
+    EXPECT_EQ(chara.m_jumpState, kFunyaJumpNone);  // landed, as the controller says
+    EXPECT_EQ(chara.m_jumpActive, 0);
+    EXPECT_EQ(chara.m_sliding, 0);
+    EXPECT_EQ(chara.m_groundNormal[0], body.GetGroundNormal().x);
+    EXPECT_EQ(chara.m_fallTime, -1.0f);
+    object.components.collision = nullptr;
 }
 
 TEST_F(FunyaCharaTest, AnExpressionPlaysTheBaseMotionAndItsPositionsInTheFollowingSlots) {

@@ -11,6 +11,7 @@
 #include "engine/foundation/hash.h"
 #include "game/battle/battle_manager.h"
 #include "game/data/game_data_root.h"
+#include "game/data/easy_action.h"
 #include "game/data/map_config.h"
 #include "game/funya/funya_manager.h"
 #include "game/save/access/chara_status_queries.h"
@@ -83,6 +84,24 @@ TEST_F(FunyaFrames, APlacedSquadStandsOnAFunyaMapWithItsGameCharactersAndLeavesW
     const uint8_t phase = funya->GetCharaManager().GetFramePhase();
     Frames(3);
     EXPECT_EQ(funya->GetCharaManager().GetFramePhase(), (phase + 3) & 3);
+    // Each character's easy-action player plays the base motion of the frame's move mode; a hold
+    // put on the list lasts one frame.
+    {
+        vesk::CFunyaCharaManager& charas = funya->GetCharaManager();
+        const vesk::FUNYA_CHARA& first = *charas.GetChara(vesk::GetFunyaUnit(record.members[0])->charaHandle);
+        vesk::EA_ACT_PLAYER* player = charas.GetEaSet().FindPlayer(first.m_eaObject);
+        ASSERT_NE(player, nullptr);
+        EXPECT_EQ(player->variant, first.m_lastMoveMode);
+        ASSERT_NE(player->priority, nullptr);
+        const uint32_t head = player->priority[0].typeId;
+        vesk::EA_ACT_INFO hold{};
+        for (uint32_t i = vesk::kEaActPriorityEntries - 1; i > 0; --i) player->priority[i] = player->priority[i - 1];
+        player->priority[0] = vesk::EA_ACT_PRIORITY{"つかまり"_h, &hold};
+        player->priority[vesk::kEaActPriorityEntries - 1] = vesk::EA_ACT_PRIORITY{};
+        Frames(1);
+        EXPECT_EQ(player->priority[0].typeId, head);
+        EXPECT_NE(player->priority[0].info, &hold);
+    }
 
     // Requests left between frames are worked off by the next funya step: the squad's leader
     // takes the squad motion order, the player's order reaches the squad's order record.
