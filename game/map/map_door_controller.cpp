@@ -253,6 +253,8 @@ void SetPassingDoor(bool on) {
 
 void EndDoorPassage() {
     MapDoorPassage& passage = GetMapDoorManager().passage;
+    // The character's control is given back.
+    if (MapObject* character = PassageCharacter(passage)) character->control = MAP_OBJECT_CONTROL{};
     passage.state = 6;
     passage.door = 0;
     passage.character = 0;
@@ -304,6 +306,7 @@ void UpdateDoorPassage(float dt) {
             // The character faces the door once it is at the approach point (the walk there is
             // the character control's; the passage places no walk, so it has arrived at once).
             passage.walkElapsed += dt;
+            character->control.arrived = 1;
             if (props.m_distanceOpenMotion != 0.0f) character->rotation.y = passage.doorYaw;
             const bool back = passage.backSide != 0;
             if (passage.locked == 0) {
@@ -752,6 +755,11 @@ bool StartDoorPassage(uint32_t objectNameHash, bool locked, bool* outBackSide) {
     const auto* types = LoadedGameTable<GDSMapDoorTypeConfig>(GameDataSlot::MapDoorTypeConfig);
     const MapDoorTypeRecord* type = types != nullptr ? types->FindMapDoorTypeOrDefault(props.m_doorTypeName) : nullptr;
     passage.waitTimer = type != nullptr ? type->useTime : 0.0f;
+    // The passage takes the character's control over until it ends.
+    if (MapObject* walker = PassageCharacter(passage)) {
+        walker->control.takeOver = 1;
+        walker->control.arrived = 0;
+    }
     SetPassingDoor(true);
     return true;
 }

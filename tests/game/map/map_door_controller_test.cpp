@@ -345,6 +345,8 @@ TEST_F(MapDoorPassageTest, ThePassageOpensTheDoorFromTheSideTheLeaderStandsOn) {
         EXPECT_NEAR(std::sin(passage.doorYaw), std::sin(c.faceYaw), 1e-4f);
         EXPECT_NEAR(std::cos(passage.doorYaw), std::cos(c.faceYaw), 1e-4f);
         EXPECT_EQ(world->GetSceneState().passingDoor, 1);
+        EXPECT_EQ(Object(player).control.takeOver, 1);  // the player's input no longer moves it
+        EXPECT_EQ(Object(player).control.arrived, 0);
         EXPECT_FALSE(StartDoorPassage("door"_h, false, nullptr) && IsDoorPassageActive());
         UpdateMapDoors(kDt);  // 0 -> 1
         EXPECT_TRUE(IsDoorPassageActive());
@@ -352,8 +354,11 @@ TEST_F(MapDoorPassageTest, ThePassageOpensTheDoorFromTheSideTheLeaderStandsOn) {
         UpdateMapDoors(kDt);  // arrived: the door motion plays, then the wait
         EXPECT_EQ(Object(player).drive.motionHash,
                   c.backSide ? static_cast<uint32_t>("open_back"_h) : static_cast<uint32_t>("扉開3"_h));
+        EXPECT_EQ(Object(player).control.arrived, 1);
         for (int i = 0; i < 4 && IsDoorPassageActive(); ++i) UpdateMapDoors(kDt);
         EXPECT_FALSE(IsDoorPassageActive());
+        EXPECT_EQ(Object(player).control.takeOver, 0);
+        EXPECT_EQ(Object(player).control.arrived, 0);
         EXPECT_EQ(Door().state, kMapDoorOpen);
         EXPECT_EQ(Door().reverse, c.backSide ? 1 : 0);
         EXPECT_EQ(world->GetSceneState().passingDoor, 0);
