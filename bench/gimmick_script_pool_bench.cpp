@@ -1,7 +1,8 @@
 // The gimmick script pool's frame: all 256 slots running a function that yields every frame,
-// stepped once a frame by StepGimmickScriptPool, against a bare loop that resumes as many
-// coroutines of the same function with lua_resume. Reported per frame, with the heap allocations a
-// frame makes (the target: the pool's frame within 1.5 times the bare loop's, and no allocation).
+// stepped once a frame by StepGimmickScriptPool, against bare loops that resume as many
+// coroutines of the same function with lua_resume: in one state, and one in each of 256 states as
+// the slots hold them. Reported per frame, with the heap allocations a frame makes (the target:
+// the pool's frame within 1.5 times the bare loop's, and no allocation).
 #include <benchmark/benchmark.h>
 #include <lua.hpp>
 
@@ -134,5 +135,39 @@ void BM_BareLuaResumeFrame(benchmark::State& state) {
     lua_close(L);
 }
 BENCHMARK(BM_BareLuaResumeFrame);
+
+// The pool's own layout without the pool: each slot owns its script state (as each gimmick slot's
+// script object does, so that every type's chunk defines its functions in globals of its own), and
+// one coroutine of the function is resumed in each state once a frame. Against the one-state loop
+// above this shows what the separate states cost by themselves.
+void BM_BareLuaResumeSeparateStatesFrame(benchmark::State& state) {
+    std::vector<lua_State*> states;
+    std::vector<lua_State*> threads;
+    for (uint32_t i = 0; i < kSlots; ++i) {
+        lua_State* L = luaL_newstate();
+        luaL_openlibs(L);
+        luaL_dostring(L, kLoopChunk);
+        lua_State* thread = lua_newthread(L);
+        luaL_ref(L, LUA_REGISTRYINDEX);
+        lua_getglobal(thread, "Loop");
+        states.push_back(L);
+        threads.push_back(thread);
+    }
+    auto frame = [&threads] {
+        for (lua_State* thread : threads) {
+            lua_resume(thread, nullptr, 0);
+            lua_settop(thread, 0);
+        }
+    };
+    frame();
+    varo::bench::HeapCountScope heap;
+    for (auto _ : state) frame();
+    const double frames = static_cast<double>(state.iterations());
+    state.counters["heap_allocations_per_frame"] = varo::bench::HeapPer(heap.Stop(), frames);
+    state.counters["per_slot"] =
+        benchmark::Counter(frames * kSlots, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    for (lua_State* L : states) lua_close(L);
+}
+BENCHMARK(BM_BareLuaResumeSeparateStatesFrame);
 
 }  // namespace
