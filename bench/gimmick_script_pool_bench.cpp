@@ -107,18 +107,24 @@ void BM_GimmickScriptPoolFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_GimmickScriptPoolFrame);
 
-// The anchor: the same function as 256 coroutines of one state, each resumed once a frame.
-void BM_BareLuaResumeFrame(benchmark::State& state) {
+// A coroutine of the loop function on a new thread of `L`, kept alive by the registry.
+lua_State* NewLoopThread(lua_State* L) {
+    lua_State* thread = lua_newthread(L);
+    luaL_ref(L, LUA_REGISTRYINDEX);
+    lua_getglobal(thread, "Loop");
+    return thread;
+}
+
+lua_State* NewLoopState() {
     lua_State* L = luaL_newstate();
     luaL_openlibs(L);
     luaL_dostring(L, kLoopChunk);
-    std::vector<lua_State*> threads;
-    for (uint32_t i = 0; i < kSlots; ++i) {
-        lua_State* thread = lua_newthread(L);
-        luaL_ref(L, LUA_REGISTRYINDEX);  // kept alive by the registry
-        lua_getglobal(thread, "Loop");
-        threads.push_back(thread);
-    }
+    return L;
+}
+
+// Resumes every thread once a frame (the first frame before the timing) and reports as the pool's
+// benchmark does.
+void RunResumeFrames(benchmark::State& state, const std::vector<lua_State*>& threads) {
     auto frame = [&threads] {
         for (lua_State* thread : threads) {
             lua_resume(thread, nullptr, 0);
@@ -132,6 +138,14 @@ void BM_BareLuaResumeFrame(benchmark::State& state) {
     state.counters["heap_allocations_per_frame"] = varo::bench::HeapPer(heap.Stop(), frames);
     state.counters["per_slot"] =
         benchmark::Counter(frames * kSlots, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+// The anchor: the same function as 256 coroutines of one state, each resumed once a frame.
+void BM_BareLuaResumeFrame(benchmark::State& state) {
+    lua_State* L = NewLoopState();
+    std::vector<lua_State*> threads;
+    for (uint32_t i = 0; i < kSlots; ++i) threads.push_back(NewLoopThread(L));
+    RunResumeFrames(state, threads);
     lua_close(L);
 }
 BENCHMARK(BM_BareLuaResumeFrame);
@@ -144,28 +158,10 @@ void BM_BareLuaResumeSeparateStatesFrame(benchmark::State& state) {
     std::vector<lua_State*> states;
     std::vector<lua_State*> threads;
     for (uint32_t i = 0; i < kSlots; ++i) {
-        lua_State* L = luaL_newstate();
-        luaL_openlibs(L);
-        luaL_dostring(L, kLoopChunk);
-        lua_State* thread = lua_newthread(L);
-        luaL_ref(L, LUA_REGISTRYINDEX);
-        lua_getglobal(thread, "Loop");
-        states.push_back(L);
-        threads.push_back(thread);
+        states.push_back(NewLoopState());
+        threads.push_back(NewLoopThread(states.back()));
     }
-    auto frame = [&threads] {
-        for (lua_State* thread : threads) {
-            lua_resume(thread, nullptr, 0);
-            lua_settop(thread, 0);
-        }
-    };
-    frame();
-    varo::bench::HeapCountScope heap;
-    for (auto _ : state) frame();
-    const double frames = static_cast<double>(state.iterations());
-    state.counters["heap_allocations_per_frame"] = varo::bench::HeapPer(heap.Stop(), frames);
-    state.counters["per_slot"] =
-        benchmark::Counter(frames * kSlots, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    RunResumeFrames(state, threads);
     for (lua_State* L : states) lua_close(L);
 }
 BENCHMARK(BM_BareLuaResumeSeparateStatesFrame);
