@@ -1,7 +1,8 @@
 // The gimmick script pool's frame: all 256 slots running a function that yields every frame,
-// stepped once a frame by StepGimmickScriptPool, against a bare loop that resumes as many
-// coroutines of the same function with lua_resume. Reported per frame, with the heap allocations a
-// frame makes (the target: the pool's frame within 1.5 times the bare loop's, and no allocation).
+// stepped once a frame by StepGimmickScriptPool, against bare loops that resume as many
+// coroutines of the same function with lua_resume: in one state, and one in each of 256 states as
+// the slots hold them. Reported per frame, with the heap allocations a frame makes (the target:
+// the pool's frame within 1.5 times the bare loop's, and no allocation).
 #include <benchmark/benchmark.h>
 #include <lua.hpp>
 
@@ -106,18 +107,24 @@ void BM_GimmickScriptPoolFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_GimmickScriptPoolFrame);
 
-// The anchor: the same function as 256 coroutines of one state, each resumed once a frame.
-void BM_BareLuaResumeFrame(benchmark::State& state) {
+// A coroutine of the loop function on a new thread of `L`, kept alive by the registry.
+lua_State* NewLoopThread(lua_State* L) {
+    lua_State* thread = lua_newthread(L);
+    luaL_ref(L, LUA_REGISTRYINDEX);
+    lua_getglobal(thread, "Loop");
+    return thread;
+}
+
+lua_State* NewLoopState() {
     lua_State* L = luaL_newstate();
     luaL_openlibs(L);
     luaL_dostring(L, kLoopChunk);
-    std::vector<lua_State*> threads;
-    for (uint32_t i = 0; i < kSlots; ++i) {
-        lua_State* thread = lua_newthread(L);
-        luaL_ref(L, LUA_REGISTRYINDEX);  // kept alive by the registry
-        lua_getglobal(thread, "Loop");
-        threads.push_back(thread);
-    }
+    return L;
+}
+
+// Resumes every thread once a frame (the first frame before the timing) and reports as the pool's
+// benchmark does.
+void RunResumeFrames(benchmark::State& state, const std::vector<lua_State*>& threads) {
     auto frame = [&threads] {
         for (lua_State* thread : threads) {
             lua_resume(thread, nullptr, 0);
@@ -131,8 +138,32 @@ void BM_BareLuaResumeFrame(benchmark::State& state) {
     state.counters["heap_allocations_per_frame"] = varo::bench::HeapPer(heap.Stop(), frames);
     state.counters["per_slot"] =
         benchmark::Counter(frames * kSlots, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+// The anchor: the same function as 256 coroutines of one state, each resumed once a frame.
+void BM_BareLuaResumeFrame(benchmark::State& state) {
+    lua_State* L = NewLoopState();
+    std::vector<lua_State*> threads;
+    for (uint32_t i = 0; i < kSlots; ++i) threads.push_back(NewLoopThread(L));
+    RunResumeFrames(state, threads);
     lua_close(L);
 }
 BENCHMARK(BM_BareLuaResumeFrame);
+
+// The pool's own layout without the pool: each slot owns its script state (as each gimmick slot's
+// script object does, so that every type's chunk defines its functions in globals of its own), and
+// one coroutine of the function is resumed in each state once a frame. Against the one-state loop
+// above this shows what the separate states cost by themselves.
+void BM_BareLuaResumeSeparateStatesFrame(benchmark::State& state) {
+    std::vector<lua_State*> states;
+    std::vector<lua_State*> threads;
+    for (uint32_t i = 0; i < kSlots; ++i) {
+        states.push_back(NewLoopState());
+        threads.push_back(NewLoopThread(states.back()));
+    }
+    RunResumeFrames(state, threads);
+    for (lua_State* L : states) lua_close(L);
+}
+BENCHMARK(BM_BareLuaResumeSeparateStatesFrame);
 
 }  // namespace

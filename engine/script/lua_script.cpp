@@ -615,7 +615,9 @@ bool ResumeLuaThread(lua_State* thread, const ScriptValue* args, int32_t argCoun
                      int32_t resultCount) {
     if (thread == nullptr || argCount < 0 || (argCount > 0 && args == nullptr)) return false;
     const int32_t top = lua_gettop(thread);
-    lua_State* main = MainThreadOf(thread);
+    // The main state is looked up only when the arguments or an error need it (a plain resume is
+    // the hot path of every per-frame coroutine).
+    lua_State* main = argCount > 0 ? MainThreadOf(thread) : nullptr;
     if (argCount > 0) {
         // The arguments are made on the main state under protection, then moved over.
         if (main == nullptr || main == thread || !lua_checkstack(thread, argCount)) return false;
@@ -629,6 +631,7 @@ bool ResumeLuaThread(lua_State* thread, const ScriptValue* args, int32_t argCoun
     if (status != LUA_OK && status != LUA_YIELD) {
         RecordScriptError(thread, -1);
         lua_pop(thread, 1);
+        if (main == nullptr) main = MainThreadOf(thread);
         if (main != nullptr && main != thread) {
             const int32_t mainTop = lua_gettop(main);
             CollectProtected(main);

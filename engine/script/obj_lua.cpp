@@ -181,6 +181,11 @@ bool CObjLua::Resume(const char* name, const ScriptValue* args, int32_t argCount
     return m_pScript->Resume(name, args, argCount, results, resultCount);
 }
 
+bool CObjLua::ResumeCurrent(const ScriptValue* args, int32_t argCount, ScriptValue* results, int32_t resultCount) {
+    if (GetState() == nullptr) return false;
+    return m_pScript->ResumeCurrent(args, argCount, results, resultCount);
+}
+
 bool CObjLua::IsSuspended(uint32_t nameHash) const {
     return m_pScript != nullptr && m_pScript->IsSuspended(nameHash);
 }

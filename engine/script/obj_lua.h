@@ -92,6 +92,9 @@ public:
     // script.
     bool Resume(const char* name, const ScriptValue* args, int32_t argCount, ScriptValue* results,
                 int32_t resultCount);
+    // Resumes the coroutine that runs now, whatever its function; true while it stays suspended.
+    // False without a script or a coroutine.
+    bool ResumeCurrent(const ScriptValue* args, int32_t argCount, ScriptValue* results, int32_t resultCount);
     // With name hash 0 or the coroutine's: whether it exists and is suspended. False without a
     // script.
     bool IsSuspended(uint32_t nameHash) const;

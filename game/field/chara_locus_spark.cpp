@@ -6,6 +6,7 @@
 
 #include "engine/effect/effect_manager.h"
 #include "engine/effect/effect_obj_component.h"
+#include "engine/foundation/math.h"
 #include "engine/model/animation.h"
 #include "engine/model/play_anime.h"
 #include "engine/object/class_registry.h"

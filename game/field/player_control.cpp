@@ -221,7 +221,9 @@ void FieldPlayerCtrl::Update(CScnGameWorld& world, PlayerInputState& input, floa
             return;
         }
     }
-    if ((enabled == 0 && input.overrideMove == 0) || suspended != 0 || controlOff != 0 || input.cursorMode != 0) {
+    // A door passage walking the member holds its control until the member is given back.
+    if ((enabled == 0 && input.overrideMove == 0) || suspended != 0 || controlOff != 0 || input.cursorMode != 0 ||
+        member->control.takeOver != 0) {
         moving = 0;
         return;
     }

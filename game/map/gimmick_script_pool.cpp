@@ -29,6 +29,7 @@ bool FitsGimmickFunction(const char* function) {
 
 void StoreGimmickFunction(GimmickScriptSlot& slot, const char* function) {
     std::snprintf(slot.function, sizeof slot.function, "%s", function);
+    slot.functionHash = varo::CalcNameHash(slot.function);
     if (slot.runState == kGimmickScriptFinished) slot.runState = kGimmickScriptRunning;
 }
 
@@ -42,6 +43,7 @@ void ClearGimmickSlot(GimmickScriptSlot& slot) {
     slot.charaHandle = 0;
     slot.releaseRequest = 0;
     std::snprintf(slot.function, sizeof slot.function, "%s", "Step");
+    slot.functionHash = 0;
 }
 
 void RegisterGimmickCommands(lua_State* L) {
@@ -148,7 +150,12 @@ bool StepGimmickScriptSlot(GimmickScriptSlot& slot) {
         slot.runState = kGimmickScriptRunning;
     }
     if (slot.runState == kGimmickScriptRunning && slot.script.IsSourceReady()) {
-        if (slot.script.GetState() != nullptr && slot.script.HasFunction(slot.function)) {
+        // The function's suspended coroutine goes on as it stands: its handle globals were written
+        // when it started and point at this slot's fields, which never move.
+        const uint32_t hash = slot.functionHash != 0 ? slot.functionHash : varo::CalcNameHash(slot.function);
+        if (slot.script.IsSuspended(hash)) {
+            if (slot.script.ResumeCurrent(nullptr, 0, nullptr, 0)) return true;
+        } else if (slot.script.GetState() != nullptr && slot.script.HasFunction(slot.function)) {
             PublishGimmickHandles(slot);
             if (slot.script.HasScript() && slot.script.Resume(slot.function, nullptr, 0, nullptr, 0)) return true;
         }

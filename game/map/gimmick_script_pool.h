@@ -24,6 +24,7 @@ struct GimmickScriptSlot {
     uint8_t runState = kGimmickScriptNotStarted;
     uint8_t inUse = 0;
     char function[kFunctionCapacity] = "Step";
+    uint32_t functionHash = 0;  // hash of `function`, kept with it (0 until a function is named)
     uint32_t ownerId = 0;  // published to the script as "thisGimName"
     uint32_t objectHandle = 0;  // "thisObjHdl"
     uint32_t charaHandle = 0;  // "thisCharaHdl"
@@ -68,8 +69,9 @@ uint32_t StartGimmickScript(GimmickScriptPool& pool, uint32_t ownerId, const cha
 // mark in use, clear the release request (counted in when it was free).
 void SetupGimmickScriptSlot(GimmickScriptPool& pool, uint32_t slot, const GimmickScriptDesc& desc, uint32_t ownerId,
                             uint32_t objectHandle, uint32_t charaHandle, uint32_t scriptNameHash);
-// One step of the slot: start, wait for the source, then resume its function with the handle
-// globals written first. False when the slot is not in use.
+// One step of the slot: start, wait for the source, then run its function: a coroutine of that
+// function that is suspended resumes; otherwise, when the script has the function, the handle
+// globals are written and its coroutine starts. False when the slot is not in use.
 bool StepGimmickScriptSlot(GimmickScriptSlot& slot);
 // Once per frame: every slot in use is stepped; a finished slot whose release was requested is
 // reset.

@@ -5,6 +5,7 @@
 // animation ends or when there is none. Main thread only.
 #include "game/map/map_door_controller.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/foundation/euler.h"
@@ -50,6 +51,8 @@ constexpr uint8_t kDoorScriptResourceArea = 20;
 constexpr float kDoorPi = 3.14159265358979f;
 constexpr float kPassageWalkSpeed = 5.7f;
 constexpr float kPassageLockedHold = 0.75f;
+constexpr float kPassageArrived = 0.02f;  // this close to the approach point the walk has arrived
+constexpr float kPassageTurnTime = 0.6f;  // the turn to face the door takes the walk's first 0.6 s
 // A locked passage waits for the character's check motion to end; a character whose motion
 // never reports its end gives the passage up after this long, so the doors stay usable.
 constexpr float kPassageMotionLimit = 10.0f;
@@ -253,6 +256,8 @@ void SetPassingDoor(bool on) {
 
 void EndDoorPassage() {
     MapDoorPassage& passage = GetMapDoorManager().passage;
+    // The character's control is given back.
+    if (MapObject* character = PassageCharacter(passage)) character->control = MAP_OBJECT_CONTROL{};
     passage.state = 6;
     passage.door = 0;
     passage.character = 0;
@@ -301,9 +306,34 @@ void UpdateDoorPassage(float dt) {
             }
             break;
         case 1: {
-            // The character faces the door once it is at the approach point (the walk there is
-            // the character control's; the passage places no walk, so it has arrived at once).
+            // The walk to the approach point (when there is one): at most kPassageWalkSpeed a
+            // second, turning from the start yaw to face the door over its first 0.6 s, until the
+            // character stands within 0.02 of the point or the walk's time limit is over.
             passage.walkElapsed += dt;
+            if (passage.walkLimit > 0.0f && passage.walkElapsed < passage.walkLimit) {
+                const float dx = passage.approachPoint.x - character->position.x;
+                const float dz = passage.approachPoint.z - character->position.z;
+                const float left = std::sqrt(dx * dx + dz * dz);
+                if (left > kPassageArrived) {
+                    float yaw = passage.doorYaw;
+                    if (passage.walkElapsed < kPassageTurnTime && props.m_distanceOpenMotion != 0.0f) {
+                        const float t = passage.walkElapsed / kPassageTurnTime;
+                        const float eased = 1.0f - (1.0f - t) * (1.0f - t);
+                        const float turn = varo::WrapAngleHalfOpen(passage.doorYaw - passage.startYaw);
+                        yaw = varo::WrapAngleHalfOpen(passage.startYaw + turn * eased);
+                    }
+                    const float step = std::min(left, kPassageWalkSpeed * dt);
+                    character->moveRequest = 1;
+                    character->moveIsAbsolute = 1;
+                    character->moveKeepFacing = 1;
+                    character->moveDelta = varo::TVector3(dx / left * step, 0.0f, dz / left * step);
+                    character->moveTargetYaw = yaw;
+                    break;
+                }
+            }
+            // At the door: it faces the door and plays its door motion.
+            character->control.arrived = 1;
+            passage.walkLimit = 0.0f;
             if (props.m_distanceOpenMotion != 0.0f) character->rotation.y = passage.doorYaw;
             const bool back = passage.backSide != 0;
             if (passage.locked == 0) {
@@ -752,6 +782,11 @@ bool StartDoorPassage(uint32_t objectNameHash, bool locked, bool* outBackSide) {
     const auto* types = LoadedGameTable<GDSMapDoorTypeConfig>(GameDataSlot::MapDoorTypeConfig);
     const MapDoorTypeRecord* type = types != nullptr ? types->FindMapDoorTypeOrDefault(props.m_doorTypeName) : nullptr;
     passage.waitTimer = type != nullptr ? type->useTime : 0.0f;
+    // The passage takes the character's control over until it ends.
+    if (MapObject* walker = PassageCharacter(passage)) {
+        walker->control.takeOver = 1;
+        walker->control.arrived = 0;
+    }
     SetPassingDoor(true);
     return true;
 }

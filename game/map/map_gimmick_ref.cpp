@@ -273,14 +273,20 @@ void FinalizeGimmickRef(CMapGimmickRef& ref) {
     varo::CObject* object = character != nullptr ? FindMapObjectCharaObject(*character) : nullptr;
     if (object == nullptr) return;
     ReleaseMapObjectGimmick(*character);
+    character->control.takeOver = 0;
+    character->control.arrived = 0;
     const IGimmickCharaRelease* chara = Seam<IGimmickCharaRelease>::Get();
-    if (chara != nullptr) chara->RestoreBody(object, kFieldBodyFilter);
+    if (chara != nullptr) {
+        chara->RestoreBody(*character, object, kFieldBodyFilter);
+        chara->EnableMoveControl(*character);
+    }
     // The party leader no longer passes a door on the gimmick's behalf.
     CScnGameWorld* world = GetScnGameWorld();
     if (world != nullptr && FindControlledMember(*world) == character) world->GetSceneState().passingDoor = 0;
     for (varo::CObjectLink* link = object->GetFirstProperty(); link != nullptr; link = link->GetNextLink()) {
         if (auto* accel = dynamic_cast<CCharaAccelVec*>(link)) ResetCharaAccel(*accel);
     }
+    if (const IGimmickBattleRelease* battle = Seam<IGimmickBattleRelease>::Get()) battle->ClearGimmickMark(ref.m_charaHdl);
     if (chara != nullptr) chara->StopMovers(object);
     if (ref.m_boneOffsetHandle != 0) {
         if (const varo::CObject* owner = ref.GetObject()) varo::GetBoneOffsetManager().RemoveAll(owner->GetNameCrc());

@@ -67,17 +67,32 @@ void StepGimmickRef(CMapGimmickRef& ref);
 // answer through a seam (game/system/seam.h); without an answer the components stay as they are.
 class IGimmickCharaRelease {
 public:
-    virtual void RestoreBody(varo::CObject* object, uint32_t fieldFilter) const = 0;
+    // The body switched on with the field's filter (moved to the object when the filter had to
+    // change); a record with a body also asks its update for a collision reset.
+    virtual void RestoreBody(MapObject& record, varo::CObject* object, uint32_t fieldFilter) const = 0;
     virtual void StopMovers(varo::CObject* object) const = 0;
+    // The record's move control switched on again (a gimmick may have switched it off).
+    virtual void EnableMoveControl(MapObject& record) const = 0;
 
 protected:
     ~IGimmickCharaRelease() = default;
 };
 
+// The battle's side of letting a character go: the battle character of the map object loses the
+// no-damage mark a gimmick gave it. Answered by the battle; without an answer nothing changes.
+class IGimmickBattleRelease {
+public:
+    virtual void ClearGimmickMark(uint32_t mapObjectHandle) const = 0;
+
+protected:
+    ~IGimmickBattleRelease() = default;
+};
+
 // Gives the character back: its arguments become 0, and when the character still exists its
-// record is let go, its body switched on again with the field's filter, its acceleration and
-// null-animation mover stopped and its bone offsets removed; "FinalizeRef" runs and the reference
-// stops executing.
+// record is let go (its take-over control given back), its body switched on again with the
+// field's filter, its move control on, its battle character's no-damage mark off, its
+// acceleration and null-animation mover stopped and its bone offsets removed; "FinalizeRef" runs
+// and the reference stops executing.
 void FinalizeGimmickRef(CMapGimmickRef& ref);
 // Every reference, oldest first: the map's exit gives every character back.
 void FinalizeAllGimmickRefs();

@@ -23,15 +23,44 @@ uint32_t AddPLBlock(uint32_t blockHandle) {
     return uint32_t{list.GetSlot(node)} + 1u;
 }
 
+namespace map_point_light_fade_detail {
+
+void StartEntryFade(PL_BLOCK_INFO& entry, float target, float duration) {
+    entry.duration = duration > 0.0f ? duration : 0.0f;
+    entry.targetRate = target;
+    entry.elapsed = 0.0f;
+    entry.active = 1;
+}
+
+}  // namespace map_point_light_fade_detail
+
+using namespace map_point_light_fade_detail;
+
 bool StartPLBlockFade(uint32_t blockHandle, float target, float duration) {
     PlBlockList& list = GetPlBlockList();
     PL_BLOCK_INFO* entry = list.IsCreated() && blockHandle != 0 ? list.FindByKey(blockHandle) : nullptr;
     if (entry == nullptr) return false;
-    entry->duration = duration > 0.0f ? duration : 0.0f;
-    entry->targetRate = target;
-    entry->elapsed = 0.0f;
-    entry->active = 1;
+    StartEntryFade(*entry, target, duration);
     return true;
+}
+
+uint32_t StartPLBlockGroupFade(uint32_t group, float target, float duration) {
+    PlBlockList& list = GetPlBlockList();
+    if (!list.IsCreated()) return 0;
+    uint32_t started = 0;
+    for (PL_BLOCK_INFO& entry : list) {
+        if (entry.group != group) continue;
+        StartEntryFade(entry, target, duration);
+        ++started;
+    }
+    return started;
+}
+
+bool RemovePLBlockAt(uint32_t position) {
+    PlBlockList& list = GetPlBlockList();
+    if (!list.IsCreated() || position >= kPlBlockCapacity) return false;
+    varo::ListNode* node = list.GetNodeAt(static_cast<uint16_t>(position));
+    return node != nullptr && list.IsUsedNode(node) && list.Remove(node);
 }
 
 void RemovePLBlocks(uint32_t blockHandle, uint32_t group) {
@@ -61,12 +90,13 @@ void UpdatePLBlockFades(float dt) {
     if (pool == nullptr || !list.IsCreated()) return;
     uint32_t gone[kPlBlockCapacity];
     uint32_t goneCount = 0;
-    for (PL_BLOCK_INFO& entry : list) {
+    for (auto it = list.begin(); it != list.end(); ++it) {
+        PL_BLOCK_INFO& entry = *it;
         if (entry.active == 0) continue;
         varo::CObject* block = varo::FindObjectBySearchHandle(entry.key);
         if (block == nullptr) {
             // Its block was released: the fade would otherwise hold its entry for good.
-            if (goneCount < kPlBlockCapacity) gone[goneCount++] = entry.key;
+            if (goneCount < kPlBlockCapacity) gone[goneCount++] = list.GetSlot(it.Node());
             continue;
         }
         auto* fade = dynamic_cast<CFadeMapPointLight*>(block->FindProperty("CFadeMapPointLight"_h));
@@ -80,7 +110,8 @@ void UpdatePLBlockFades(float dt) {
         }
         fade->ApplyFadeRate(entry.startRate + (entry.targetRate - entry.startRate) * progress, *pool);
     }
-    for (uint32_t i = 0; i < goneCount; ++i) RemovePLBlocks(gone[i], 0);
+    // Slots stay where they are as others are removed.
+    for (uint32_t i = 0; i < goneCount; ++i) RemovePLBlockAt(gone[i]);
 }
 
 }  // namespace vesk

@@ -16,6 +16,11 @@ uint32_t AddPLBlock(uint32_t blockHandle);
 // A fade of the listed block to `target` over `duration` seconds (negative counts as 0), from the
 // rate in force at its next update; false when the block is not listed.
 bool StartPLBlockFade(uint32_t blockHandle, float target, float duration);
+// The same fade for every listed block of the group; the number of blocks it started.
+uint32_t StartPLBlockGroupFade(uint32_t group, float target, float duration);
+// The entry at the list position (AddPLBlock's answer - 1) leaves the list; false when that
+// position holds none.
+bool RemovePLBlockAt(uint32_t position);
 // Every entry of the block (with a non-zero group only those of the group) leaves the list.
 void RemovePLBlocks(uint32_t blockHandle, uint32_t group);
 void ClearPLBlocks();

@@ -160,6 +160,7 @@ void ResetMapObject(MapObject& o) {
     o.stateWord = 0;
     o.status = 0;
     o.drive = MAP_OBJECT_DRIVE{};
+    o.control = MAP_OBJECT_CONTROL{};
     o.gimmickHeld = 0;
     o.gimmickNameHash = 0;
     o.carriedObject = 0;

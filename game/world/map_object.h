@@ -195,6 +195,15 @@ inline constexpr uint8_t kCharaLookAtNone = 0;
 inline constexpr uint8_t kCharaLookAtObject = 1;  // a field object (by handle) and a bone
 inline constexpr uint8_t kCharaLookAtPoint = 2;
 
+// A scripted control of the character that the player's input must not fight: `takeOver` while a
+// door passage walks the leader up to a door and plays its door motion (the player's move input
+// is ignored meanwhile), `arrived` once it stands at the door. Both are given back when the
+// passage ends, and by a gimmick that lets the character go.
+struct MAP_OBJECT_CONTROL {
+    uint8_t takeOver = 0;
+    uint8_t arrived = 0;
+};
+
 // Written each frame by the character's driver (the NPC step, the leader's look-ahead) and read
 // by the character's movement and action code; the read-back half is written by that code.
 struct MAP_OBJECT_DRIVE {
@@ -471,6 +480,7 @@ struct MapObject {
     // as it files a pending encounter's battle.
     uint8_t status;
     MAP_OBJECT_DRIVE drive;
+    MAP_OBJECT_CONTROL control;
     // The character's gimmick binding: `gimmickHeld` while a gimmick holds it in its action, with
     // the name hash of the object whose gimmick reference names that gimmick's type.
     uint8_t gimmickHeld;

@@ -166,6 +166,10 @@ TEST_F(FieldPlayerCtrlTest, TheWalkKeyHalvesOnlyWithoutADeflectedStickAndTheFram
     ctrl.Update(*world, input, 0.03f);
     EXPECT_EQ(ctrl.moving, 0);
     ctrl.controlOff = 0;
+    Member().control.takeOver = 1;  // a door passage walks the member
+    ctrl.Update(*world, input, 0.03f);
+    EXPECT_EQ(ctrl.moving, 0);
+    Member().control.takeOver = 0;
     input.moveStickActive = 1;
     ctrl.Update(*world, input, 0.03f);
     EXPECT_EQ(ctrl.walk, 0);

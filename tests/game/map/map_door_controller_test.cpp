@@ -320,6 +320,23 @@ protected:
         m_object->SetLocalRot(varo::TVector4(0.0f, yaw, 0.0f, 10.0f));
         m_door->m_distanceOpenMotion = 1.0f;
     }
+    // One door frame, the leader's record carrying out the move the passage asked of it (as its
+    // update does); the number of frames it walked.
+    uint32_t WalkToTheDoor(uint32_t limit) {
+        uint32_t walked = 0;
+        for (uint32_t i = 0; i < limit && GetMapDoorManager().passage.state == 1; ++i) {
+            UpdateMapDoors(kDt);
+            MapObject& leader = Object(player);
+            if (leader.moveRequest != 0) {
+                leader.position.x += leader.moveDelta.x;
+                leader.position.z += leader.moveDelta.z;
+                leader.rotation.y = leader.moveTargetYaw;
+                leader.moveRequest = 0;
+                ++walked;
+            }
+        }
+        return walked;
+    }
 };
 
 TEST_F(MapDoorPassageTest, ThePassageOpensTheDoorFromTheSideTheLeaderStandsOn) {
@@ -345,15 +362,24 @@ TEST_F(MapDoorPassageTest, ThePassageOpensTheDoorFromTheSideTheLeaderStandsOn) {
         EXPECT_NEAR(std::sin(passage.doorYaw), std::sin(c.faceYaw), 1e-4f);
         EXPECT_NEAR(std::cos(passage.doorYaw), std::cos(c.faceYaw), 1e-4f);
         EXPECT_EQ(world->GetSceneState().passingDoor, 1);
+        EXPECT_EQ(Object(player).control.takeOver, 1);  // the player's input no longer moves it
+        EXPECT_EQ(Object(player).control.arrived, 0);
         EXPECT_FALSE(StartDoorPassage("door"_h, false, nullptr) && IsDoorPassageActive());
         UpdateMapDoors(kDt);  // 0 -> 1
         EXPECT_TRUE(IsDoorPassageActive());
         EXPECT_FALSE(StartDoorPassage("door"_h, false, &back));  // one passage at a time
-        UpdateMapDoors(kDt);  // arrived: the door motion plays, then the wait
+        // 4 units at 5.7 a second: seven frames of walking, then it has arrived, faces the door
+        // and its door motion plays, then the wait.
+        EXPECT_EQ(WalkToTheDoor(20), 7u);
+        EXPECT_NEAR(Object(player).position.z, c.approachZ, 0.02f);
+        EXPECT_NEAR(std::cos(Object(player).rotation.y), std::cos(c.faceYaw), 1e-4f);
         EXPECT_EQ(Object(player).drive.motionHash,
                   c.backSide ? static_cast<uint32_t>("open_back"_h) : static_cast<uint32_t>("扉開3"_h));
+        EXPECT_EQ(Object(player).control.arrived, 1);
         for (int i = 0; i < 4 && IsDoorPassageActive(); ++i) UpdateMapDoors(kDt);
         EXPECT_FALSE(IsDoorPassageActive());
+        EXPECT_EQ(Object(player).control.takeOver, 0);
+        EXPECT_EQ(Object(player).control.arrived, 0);
         EXPECT_EQ(Door().state, kMapDoorOpen);
         EXPECT_EQ(Door().reverse, c.backSide ? 1 : 0);
         EXPECT_EQ(world->GetSceneState().passingDoor, 0);
@@ -361,7 +387,35 @@ TEST_F(MapDoorPassageTest, ThePassageOpensTheDoorFromTheSideTheLeaderStandsOn) {
         TermMapGimmickManager();
         TermMapDoorController();
         ASSERT_TRUE(InitMapDoorController() && InitMapGimmickManager());
+        Object(player).position = varo::TVector3();
     }
+}
+
+// A leader who cannot get to the door (its moves are never carried out) stops walking at the
+// walk's time limit, (4 / 5.7 + 0.1) * 1.3 s, and the passage goes on; turned towards the door
+// from its start yaw in the walk's first 0.6 s, eased, never past the door-facing yaw.
+TEST_F(MapDoorPassageTest, AWalkThatCannotArriveEndsAtItsTimeLimitAndTurnsTowardsTheDoor) {
+    AddPassageDoor(3.14159265f);
+    Object(player).rotation.y = 1.5f;
+    ASSERT_TRUE(StartDoorPassage("door"_h, false, nullptr));
+    UpdateMapDoors(kDt);  // 0 -> 1: the start yaw taken
+    float last = 1.5f;
+    uint32_t frames = 0;
+    while (GetMapDoorManager().passage.state == 1 && frames < 30) {
+        UpdateMapDoors(kDt);
+        ++frames;
+        MapObject& leader = Object(player);
+        if (leader.moveRequest == 0) break;
+        EXPECT_NEAR(varo::LengthVec3(leader.moveDelta), 5.7f * kDt, 1e-4f);
+        EXPECT_LE(leader.moveTargetYaw, last + 1e-5f);  // towards 0, the door-facing yaw
+        EXPECT_GE(leader.moveTargetYaw, -1e-5f);
+        last = leader.moveTargetYaw;
+        leader.moveRequest = 0;
+    }
+    EXPECT_EQ(frames, 11u);  // ten walking frames within 1.0424 s, the eleventh arrives
+    EXPECT_NEAR(last, 0.0f, 1e-5f);
+    EXPECT_EQ(Object(player).control.arrived, 1);
+    EXPECT_NE(GetMapDoorManager().passage.state, 1u);
 }
 
 TEST_F(MapDoorPassageTest, ALockedDoorPlaysTheCheckMotionAndNeverOpens) {
@@ -369,7 +423,7 @@ TEST_F(MapDoorPassageTest, ALockedDoorPlaysTheCheckMotionAndNeverOpens) {
     m_door->m_charAnimeCheckNameCrc = "check"_h;
     ASSERT_TRUE(StartDoorPassage("door"_h, true, nullptr));
     UpdateMapDoors(kDt);
-    UpdateMapDoors(kDt);
+    WalkToTheDoor(20);
     EXPECT_EQ(Object(player).drive.motionHash, static_cast<uint32_t>("check"_h));
     EXPECT_EQ(GetMapDoorManager().passage.state, 5u);
     for (int i = 0; i < 10; ++i) UpdateMapDoors(kDt);
@@ -463,6 +517,7 @@ TEST_F(MapDoorCommandsTest, TheCommandsFindTheDoorByIdOrNameAndKeepItsFlags) {
     SetMapDoorFlags(flag, false, false);
     EXPECT_EQ(Run("CMND_MAP_DOOR_OPEN", "7"), (Values{"true"}));
     EXPECT_FALSE(GetMapDoorFlag(&flag));
+    WalkToTheDoor(20);
     for (int i = 0; i < 5; ++i) UpdateMapDoors(kDt);
     EXPECT_EQ(Run("CMND_GET_MAP_DOOR_CHARA_STATUS"), (Values{"false"}));
 

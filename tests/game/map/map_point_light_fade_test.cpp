@@ -100,6 +100,36 @@ TEST_F(PointLightFadeTest, AFadeWhoseBlockIsGoneLeavesTheList) {
     EXPECT_NE(AddPLBlock(m_key + 1), 0u);  // its room is free again
 }
 
+// A group fade starts every entry of its group alone; removal by list position takes just that
+// entry (its neighbours keep their positions) and refuses a position holding none.
+TEST_F(PointLightFadeTest, AGroupFadeStartsItsGroupAndAPositionRemovesOneEntry) {
+    PlBlockList& list = GetPlBlockList();
+    const uint32_t second = AddPLBlock(m_key + 7);
+    const uint32_t third = AddPLBlock(m_key + 9);
+    ASSERT_NE(second, 0u);
+    ASSERT_NE(third, 0u);
+    list.FindByKey(m_key)->group = 3;
+    list.FindByKey(m_key + 9)->group = 3;
+    EXPECT_EQ(StartPLBlockGroupFade(3, 0.5f, -1.0f), 2u);
+    EXPECT_EQ(list.FindByKey(m_key + 7)->active, 0);
+    EXPECT_EQ(list.FindByKey(m_key + 9)->duration, 0.0f);
+    EXPECT_EQ(StartPLBlockGroupFade(8, 0.5f, 1.0f), 0u);
+    // The real block fades; the third, whose block object does not exist, is dropped by its
+    // position; the second runs no fade and stays.
+    UpdatePLBlockFades(0.016f);
+    EXPECT_FLOAT_EQ(m_fade->GetCurrentValue(), 0.5f);
+    EXPECT_EQ(list.FindByKey(m_key + 9), nullptr);
+    EXPECT_FALSE(RemovePLBlockAt(third - 1));
+    ASSERT_NE(list.FindByKey(m_key + 7), nullptr);
+
+    EXPECT_TRUE(RemovePLBlockAt(second - 1));
+    EXPECT_FALSE(RemovePLBlockAt(second - 1));
+    EXPECT_FALSE(RemovePLBlockAt(kPlBlockCapacity));
+    EXPECT_EQ(list.FindByKey(m_key + 7), nullptr);
+    EXPECT_EQ(list.GetCount(), 1u);
+    EXPECT_NE(list.FindByKey(m_key), nullptr);
+}
+
 TEST_F(PointLightFadeTest, ReusedSlotsAndAMissingPoolAreLeftAlone) {
     m_pool.Free(m_handles[0]);
     varo::POINT_LIGHT_DESC other;

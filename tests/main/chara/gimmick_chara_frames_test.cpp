@@ -23,11 +23,15 @@
 #include "game/chara/chara_collision.h"
 #include "game/chara/chara_move_nanim.h"
 #include "game/chara/model_ik.h"
+#include "game/battle/battle_manager.h"
 #include "game/battle/cmd_eff_place.h"
+#include "game/chara/chara_move_settings.h"
+#include "game/map/map_gimmick_manager.h"
 #include "game/command/lua_command_gimmick.h"
 #include "game/data/battle_config.h"
 #include "game/data/cmd_eff_config.h"
 #include "game/map/map_gimmick_ref.h"
+#include "game/map/map_object_properties.h"
 #include "game/world/game_world.h"
 #include "game/world/map_object.h"
 #include "game/world/map_object_manager.h"
@@ -316,6 +320,67 @@ TEST_F(GimmickCharaFrames, PlayerControlAndTargetsStayAsAGimmickSetThem) {
     EXPECT_TRUE(world->IsTargetHeld());
     Run("GimSetEnableTarget", ", true");
     EXPECT_FALSE(world->IsTargetHeld());
+    Frames(1);
+}
+
+// Finalizing a built character's reference gives back what its gimmick took, through the frames:
+// the body switched off by the script comes back with the field's filter (its record's collision
+// reset taken by the next frame), the move control the script switched off is on, the take-over
+// control and the battle character's no-damage mark are cleared; "FinalizeRef" runs and the
+// reference stops.
+TEST_F(GimmickCharaFrames, FinalizingAReferenceGivesTheCharacterBackWhatItsGimmickTook) {
+    ASSERT_NE(EnterField(), nullptr);
+    vesk::CMapObjectManager& objects = vesk::GetScnGameWorld()->GetMapObjects();
+    vesk::MapObject* chara = BuildActingCharacter(objects, "gimmick_finalize_rider");
+    ASSERT_NE(chara, nullptr);
+    const uint32_t handle = chara->handle;
+    CObject* body = vesk::FindMapObjectCharaObject(*chara);
+    vesk::CCharaCollision* collision = chara->components.collision;
+    vesk::CBattleManager* battle = vesk::GetBattleManager();
+    ASSERT_NE(body, nullptr);
+    ASSERT_NE(collision, nullptr);
+    ASSERT_NE(battle, nullptr);
+    const uint32_t fighter = battle->AddEnemyChara(handle, 0);
+    vesk::BtlCharaWork* slot = battle->GetChara(fighter);
+    ASSERT_NE(slot, nullptr);
+    const uint32_t lift = CalcNameHash("gimmick_finalize_lift");
+    ASSERT_NE(vesk::AddMapGimmick(lift, 0, "lift"), 0u);
+    vesk::AttachMapGimmickRefById(vesk::GetMapGimmickManager(), handle, body, lift, false);
+    vesk::CMapGimmickRef* ref = vesk::FindMapGimmickRef(body);
+    ASSERT_NE(ref, nullptr);
+    ASSERT_EQ(ref->m_executing, 1);
+
+    // What the gimmick takes while it holds the character.
+    const std::string h = ", " + std::to_string(handle);
+    Run("GimSetCharaCol", ", false" + h);
+    EXPECT_EQ(collision->GetMaskWord(), 16u);
+    ASSERT_NE(chara->components.moveCtrl, nullptr);
+    Run("GimEnableCharaAct", ", false" + h);
+    EXPECT_FALSE(chara->components.moveCtrl->GetEnable());
+    chara->control.takeOver = 1;
+    chara->control.arrived = 1;
+    slot->invincible = 1;
+    Frames(1);
+    chara->stateFlags = static_cast<uint8_t>(chara->stateFlags & ~0x10);
+
+    vesk::FinalizeGimmickRef(*ref);
+    EXPECT_EQ(chara->control.takeOver, 0);
+    EXPECT_EQ(chara->control.arrived, 0);
+    EXPECT_TRUE(collision->GetEnable());
+    EXPECT_EQ(collision->GetMaskWord(), 257u);
+    EXPECT_NE(chara->stateFlags & 0x10, 0);  // the record's update resets its collision
+    EXPECT_TRUE(chara->components.moveCtrl->GetEnable());
+    EXPECT_EQ(slot->invincible, 0);
+    EXPECT_EQ(chara->gimmickHeld, 0);
+    EXPECT_EQ(ref->m_executing, 0);
+    EXPECT_EQ(ref->m_state, vesk::CMapGimmickRef::kStateEnd);
+    Frames(1);
+    EXPECT_EQ(chara->stateFlags & 0x10, 0);  // taken by the frame
+
+    body->RemoveProperty(ref);
+    EXPECT_TRUE(vesk::RemoveMapGimmick(lift));
+    EXPECT_TRUE(battle->DeleteChara(fighter));
+    objects.DeleteMapObject(handle);
     Frames(1);
 }
 
