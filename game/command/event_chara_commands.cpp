@@ -265,9 +265,11 @@ uint8_t CMND_EV_CREATE_CHARA(const varo::EventCommandRecord* record, varo::Event
 
 // (name, target, source = 0, keep, a, b): a character already in the field taken over as the
 // part's character of that name, its state kept for the part's end: "操作キャラ" is the party
-// leader; else source 0 the first field object of the target's name, 1 the NPC of that id, 4 party
-// member a, 5 the leading funya of the party's squad a. A party member's weapons come with it as event objects. Refused in
-// parts without an environment or of kinds 5 and 6, for other sources and when nothing is found.
+// leader; else source 0 the first field object of the target's name, 1 the NPC of that id (its own
+// steps wait for the event's end), 4 party member a, 5 the leading funya of the party's squad a.
+// The character is marked as the event's and stops where it stands; a party member's weapons come
+// with it as event objects. Refused in parts without an environment or of kinds 5 and 6, for
+// other sources and when nothing is found.
 uint8_t CMND_EV_ASSIGN_CHARA(const varo::EventCommandRecord* record, varo::EventCommandContext* context) {
     const EventCommand& command = AsEventCommand(record);
     CEventPlayer* player = GetContextPlayer(context);
@@ -294,8 +296,12 @@ uint8_t CMND_EV_ASSIGN_CHARA(const varo::EventCommandRecord* record, varo::Event
                 break;
             case 1:
                 // The NPC of that name: its field character, its own steps stopped below.
-                if (const CCharaNpcController* npcs = GetNpcController()) {
-                    if (const CNpcData* npc = npcs->FindNpcData(targetName)) target = npc->mapObjectHandle;
+                if (CCharaNpcController* npcs = GetNpcController()) {
+                    CNpcData* npc = npcs->FindNpcData(targetName);
+                    if (npc != nullptr && objects.FindMapObjectByHandle(npc->mapObjectHandle) != nullptr) {
+                        target = npc->mapObjectHandle;
+                        npc->inEvent = 1;  // its route and turns wait for the event's end
+                    }
                 }
                 break;
             case 4: {
@@ -323,7 +329,11 @@ uint8_t CMND_EV_ASSIGN_CHARA(const varo::EventCommandRecord* record, varo::Event
     const uint32_t handle = RegisterEventObject(*player, GetEventString(command, 1), kEventObjectChara, target, 1);
     EvObjInfo* info = GetEventObject(*player, handle);
     if (info == nullptr) return kEventResultRefused;
-    ResetCharaActionState(*object);  // its field behaviour stops where it stands
+    // Its field behaviour stops where it stands: its driver's last walk or turn is not kept on.
+    ResetCharaActionState(*object);
+    object->drive.moving = 0;
+    object->drive.turning = 0;
+    object->drive.moveVector = varo::TVector3();
     EV_OBJ_SAVED_CHARA& saved = info->saved;
     saved.position[0] = object->position.x;
     saved.position[1] = object->position.y;
@@ -334,13 +344,19 @@ uint8_t CMND_EV_ASSIGN_CHARA(const varo::EventCommandRecord* record, varo::Event
     saved.scale[2] = object->scale.z;
     saved.alpha = object->fade.alpha;
     saved.positionSaved = 1;
+    saved.keep = command.argumentCount >= 4 && GetEventBool(command, 4) ? 1 : 0;
+    if (varo::CObject* model = GetEventCharaModel(*object))
+        saved.ikBits = static_cast<uint8_t>(GetEventCharaIk(*model) | kEventSavedIkMark);
+    object->eventControlled = 1;
     // A party member's two weapons become the event's objects "chr<entry name hash>_wpn_<n>", so
     // the event's commands can show, hide or move them; they stay the member's (taken over, not
     // deleted at the end).
     uint32_t weapons[2] = {};
     if (GetPartyWeaponObjects(*world, target, weapons)) {
         for (uint32_t n = 0; n < 2; ++n) {
-            if (weapons[n] == 0) continue;
+            MapObject* weapon = objects.FindMapObjectByHandle(weapons[n]);
+            if (weapon == nullptr) continue;
+            weapon->eventControlled = 1;
             char name[kEventObjectNameSize];
             const int length = std::snprintf(name, sizeof(name), "chr%u_wpn_%u", info->nameHash, n);
             if (length > 0 && static_cast<uint32_t>(length) < sizeof(name))

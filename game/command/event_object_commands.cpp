@@ -69,6 +69,30 @@ uint32_t GetEventPartyLeader() {
     return world != nullptr ? world->GetControlledPartySlot().objectHandle : 0;
 }
 
+namespace {
+using varo::operator""_h;
+constexpr uint32_t kEventIkComponents[2] = {"gmdCObjModelIK"_h, "CLittleModelWaistIkComp"_h};
+varo::CComponent* EventIkComponent(varo::CObject& model, uint32_t n) {
+    return dynamic_cast<varo::CComponent*>(model.FindProperty(kEventIkComponents[n], false));
+}
+}  // namespace
+
+void SetEventCharaIk(varo::CObject& model, uint8_t bits, uint8_t mask) {
+    for (uint32_t n = 0; n < 2; ++n) {
+        varo::CComponent* component = (mask & (1u << n)) != 0 ? EventIkComponent(model, n) : nullptr;
+        if (component != nullptr) component->SetEnable((bits & (1u << n)) != 0);
+    }
+}
+
+uint8_t GetEventCharaIk(varo::CObject& model) {
+    uint8_t bits = 0;
+    for (uint32_t n = 0; n < 2; ++n) {
+        const varo::CComponent* component = EventIkComponent(model, n);
+        if (component != nullptr && component->GetEnable()) bits = static_cast<uint8_t>(bits | (1u << n));
+    }
+    return bits;
+}
+
 }  // namespace vesk
 
 namespace vesk::cmd_event {

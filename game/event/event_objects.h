@@ -42,7 +42,15 @@ struct EV_OBJ_SAVED_CHARA {
     // byte), which the event's ground and action commands change.
     uint8_t movementFlags = 0;
     uint8_t movementSaved = 0;
+    // Its IK switches (the model IK and the small model's waist IK: bit 0 and bit 1 on, bit 7
+    // saved), which the event's IK command changes.
+    uint8_t ikBits = 0;
+    // Argument 4 of the take-over: the character is to keep the event's state when it ends.
+    uint8_t keep = 0;
 };
+inline constexpr uint8_t kEventSavedIkModel = 0x01;
+inline constexpr uint8_t kEventSavedIkWaist = 0x02;
+inline constexpr uint8_t kEventSavedIkMark = 0x80;
 // The movement switches an event may change on a character and gives back at its end.
 inline constexpr uint8_t kEventSavedMovementBits = 0x01 | 0x04 | 0x08 | 0x10;
 

@@ -255,8 +255,13 @@ TEST_F(EventCharaCmds, AFieldCharacterTakenOverKeepsItsStateForThePartsEnd) {
     CNpcData* npc = npcs.AddNpcData(npcInfo);
     ASSERT_NE(npc, nullptr);
     EXPECT_EQ(Run(npcTake), kEventResultRefused);  // its character not made yet
+    EXPECT_EQ(npc->inEvent, 0);
     npc->mapObjectHandle = hero;
     EXPECT_EQ(Run(npcTake), kEventResultDone);
+    EXPECT_EQ(npc->inEvent, 1);  // its own steps wait for the event
+    EXPECT_EQ(world->GetMapObjects().FindMapObjectByHandle(hero)->eventControlled, 1);
+    npcs.ClearNpcEventMarks();
+    EXPECT_EQ(npc->inEvent, 0);
     EXPECT_EQ(FindEventObjectByKey(player, "npc"_h)->target, hero);
     EXPECT_EQ(Run(Cmd("CMND_EV_ASSIGN_CHARA"_h, {T("other"), T("n002"), I(1)})), kEventResultRefused);
     npcs.TermNpcController();
