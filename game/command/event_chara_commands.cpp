@@ -15,6 +15,7 @@
 #include "engine/object/map_controller.h"
 #include "engine/object/object.h"
 #include "engine/physbody/bone_offset_manager.h"
+#include "game/battle/battle_manager.h"
 #include "game/chara/chara_action.h"
 #include "game/chara/chara_action_state.h"
 #include "game/chara/event_action_sets.h"
@@ -266,7 +267,8 @@ uint8_t CMND_EV_CREATE_CHARA(const varo::EventCommandRecord* record, varo::Event
 // (name, target, source = 0, keep, a, b): a character already in the field taken over as the
 // part's character of that name, its state kept for the part's end: "操作キャラ" is the party
 // leader; else source 0 the first field object of the target's name, 1 the NPC of that id (its own
-// steps wait for the event's end), 4 party member a, 5 the leading funya of the party's squad a.
+// steps wait for the event's end), 3 the battle character of that character id, 4 party member a,
+// 5 the leading funya of the party's squad a.
 // The character is marked as the event's and stops where it stands; a party member's weapons come
 // with it as event objects. Refused in parts without an environment or of kinds 5 and 6, for
 // other sources and when nothing is found.
@@ -301,6 +303,15 @@ uint8_t CMND_EV_ASSIGN_CHARA(const varo::EventCommandRecord* record, varo::Event
                     if (npc != nullptr && objects.FindMapObjectByHandle(npc->mapObjectHandle) != nullptr) {
                         target = npc->mapObjectHandle;
                         npc->inEvent = 1;  // its route and turns wait for the event's end
+                    }
+                }
+                break;
+            case 3:
+                // The battle character of that character id: its field object.
+                if (CBattleManager* battle = targetName != 0 ? GetBattleManager() : nullptr) {
+                    for (uint32_t i = 0; i < CBattleManager::kCharaCount && target == 0; ++i) {
+                        const BtlCharaWork* chara = battle->GetCharaByIndex(i);
+                        if (chara != nullptr && chara->charaId == targetName) target = chara->objectHandle;
                     }
                 }
                 break;
@@ -671,13 +682,15 @@ uint8_t CMND_EV_STOP_MOTION(const varo::EventCommandRecord* record, varo::EventC
     return kEventResultDone;
 }
 
-// (character, on): the character's own action control on or off, stopped where it stands.
+// (character, on): the character's own action control on or off, stopped where it stands. Off,
+// the character no longer moves by the event's actions either: its motions play as they are.
 uint8_t CMND_EV_SET_CHARA_ACT_ENABLE(const varo::EventCommandRecord* record, varo::EventCommandContext* context) {
     const EventCommand& command = AsEventCommand(record);
     EventChara chara;
     if (!ResolveEventChara(command, context, chara)) return kEventResultRefused;
     const bool on = GetEventBool(command, 2);
     SwitchAction(*chara.object, on);
+    if (!on) chara.info->actionMotion = 0;
     SetActionEnabledBit(*chara.object, on);
     return kEventResultDone;
 }

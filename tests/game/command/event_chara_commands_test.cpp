@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/foundation/hash.h"
+#include "game/battle/battle_manager.h"
 #include "game/chara/easy_action_manager.h"
 #include "game/chara/easy_action_player.h"
 #include "game/chara/event_action_sets.h"
@@ -267,6 +268,24 @@ TEST_F(EventCharaCmds, AFieldCharacterTakenOverKeepsItsStateForThePartsEnd) {
     npcs.TermNpcController();
     SetNpcController(previousNpcs);
     EXPECT_EQ(Run(Cmd("CMND_EV_ASSIGN_CHARA"_h, {T("army"), T("hero"), I(2)})), kEventResultRefused);
+    // Source 3: the battle character of that character id, only while a battle runs.
+    const EventCommand battleTake = Cmd("CMND_EV_ASSIGN_CHARA"_h, {T("foe"), T("chr_foe"), I(3)});
+    EXPECT_EQ(Run(battleTake), kEventResultRefused);
+    auto battle = std::make_unique<CBattleManager>();
+    CBattleManager* previousBattle = SetBattleManager(battle.get());
+    MAP_OBJECT_DESC foeDesc;
+    foeDesc.name = "foe_body";
+    const uint32_t foe = world->GetMapObjects().CreateMapObject(foeDesc);
+    battle->m_charas[3].inUse = 3;
+    battle->m_charas[3].charaId = "chr_other"_h;
+    battle->m_charas[3].objectHandle = foe;
+    EXPECT_EQ(Run(battleTake), kEventResultRefused);
+    battle->m_charas[3].charaId = "chr_foe"_h;
+    EXPECT_EQ(Run(battleTake), kEventResultDone);
+    SetBattleManager(previousBattle);
+    const EvObjInfo* foeInfo = FindEventObjectByKey(player, "foe"_h);
+    ASSERT_NE(foeInfo, nullptr);
+    EXPECT_EQ(foeInfo->target, foe);
     player.GetCurrentPart().environment = nullptr;
 }
 
@@ -429,9 +448,15 @@ TEST_F(EventCharaCmds, ATakenOverCharacterGetsItsMovementSwitchesBack) {
     MapObject& leader = *world->GetMapObjects().FindMapObjectByHandle(handle);
     const uint8_t before = static_cast<uint8_t>(kBuildDCollisionEnabled | kBuildDGroundSnap | kBuildDMoveEnabled | kBuildDLookAtEnabled);
     leader.buildFlags[3] = before;
-    ASSERT_NE(RegisterEventObject(player, "lead", kEventObjectChara, handle, 1), 0u);
+    const uint32_t entry = RegisterEventObject(player, "lead", kEventObjectChara, handle, 1);
+    ASSERT_NE(entry, 0u);
+    // Switched on, a character moving by the event's actions keeps doing so; off, it stops.
+    GetEventObject(player, entry)->actionMotion = 1;
+    ASSERT_EQ(Run(Cmd("CMND_EV_SET_CHARA_ACT_ENABLE"_h, {T("lead"), I(1)})), kEventResultDone);
+    EXPECT_EQ(GetEventObject(player, entry)->actionMotion, 1);
     ASSERT_EQ(Run(Cmd("CMND_EV_SET_CHARA_ACT_ENABLE"_h, {T("lead"), I(0)})), kEventResultDone);
     EXPECT_EQ(leader.buildFlags[3] & kBuildDMoveEnabled, 0);
+    EXPECT_EQ(GetEventObject(player, entry)->actionMotion, 0);
     ASSERT_EQ(Run(Cmd("CMND_EV_SET_CHARA_ACT_ENABLE"_h, {T("lead"), I(1)})), kEventResultDone);
     EXPECT_NE(leader.buildFlags[3] & kBuildDMoveEnabled, 0);
     ASSERT_EQ(Run(Cmd("CMND_EV_SET_GROUND"_h, {T("lead"), I(0)})), kEventResultDone);
