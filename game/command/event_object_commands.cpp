@@ -152,6 +152,10 @@ bool IsNumber(const varo::ParamValue& value) {
     return value.m_type == varo::kParamInt || value.m_type == varo::kParamUInt || value.m_type == varo::kParamFloat;
 }
 
+// Defined with the map commands below.
+CMapAnnotateParam* FindMapAnnotation(uint32_t mapIndex);
+bool SetMapObjectClipByName(CEventPlayer& player, const char* name, bool setClip, bool setCulling, uint8_t value);
+
 }  // namespace event_object_cmd_detail
 
 using namespace event_object_cmd_detail;
@@ -295,12 +299,39 @@ uint8_t CMND_EV_WAIT_MOVE_OBJ(const varo::EventCommandRecord* record, varo::Even
 
 // ---- Appearance ----------------------------------------------------------------------------------
 
-// (character, on): shown or not (the record's shown bit).
+// (object, on): a character shown or not (the record's shown bit); a map object of the event
+// clipped or not and shown or not; a name that is no event object: the map of that name (kept for
+// the event's end) clipped or not. A stale entry changes nothing.
 uint8_t CMND_EV_SET_ENABLE(const varo::EventCommandRecord* record, varo::EventCommandContext* context) {
     const EventCommand& command = AsEventCommand(record);
+    CEventPlayer* player = GetContextPlayer(context);
+    if (player == nullptr || command.argumentCount < 1) return kEventResultDone;
+    const bool on = GetEventBool(command, 2);
+    EvObjInfo* info = GetEventObject(*player, ResolveEventObject(*player, command.arguments[0]));
+    if (info == nullptr) {
+        SetMapObjectClipByName(*player, GetEventString(command, 1), true, false, on ? 1 : 0);
+        return kEventResultDone;
+    }
+    if (info->kind == kEventObjectMap) {
+        varo::IMapController* maps = varo::GetMapController();
+        MapTables* tables = GetMapTables();
+        if (maps == nullptr || tables == nullptr || info->target >= kMapEntryCount) return kEventResultDone;
+        MapEntry& entry = tables->entries[info->target];
+        // A map of the field is shown again as it was at the event's end.
+        if (info->registered != 0 && info->savedActiveMark == 0) {
+            info->savedActive = entry.enable;
+            info->savedActiveMark = 1;
+        }
+        uint8_t value = on ? 1 : 0;
+        void* args[1] = {&value};
+        maps->SendMapEvent(info->target, &map_event::kOnSetClipEnable, args, 1, 0);
+        entry.enable = value;
+        if (varo::CObject* model = maps->GetMapObject(info->target)) model->SetFlag(varo::kObjectDisplay, on);
+        return kEventResultDone;
+    }
     EventChara chara;
     if (!ResolveEventChara(command, context, chara)) return kEventResultDone;
-    if (GetEventBool(command, 2)) {
+    if (on) {
         chara.object->flags0 |= kMapObjectShown;
     } else {
         chara.object->flags0 &= static_cast<uint8_t>(~kMapObjectShown);
@@ -388,9 +419,33 @@ uint8_t CMND_EV_ATTACH_CHARA(const varo::EventCommandRecord* record, varo::Event
     return kEventResultDone;
 }
 
-// (character, mesh, visible): the mesh of the character's model shown or hidden.
+// (object, mesh, visible): the mesh of a character's model shown or hidden; on a map object of
+// the event, its mesh, which the event's end shows again (up to eight meshes are kept for that).
 uint8_t CMND_EV_SET_MESH_VISIBLE(const varo::EventCommandRecord* record, varo::EventCommandContext* context) {
     const EventCommand& command = AsEventCommand(record);
+    CEventPlayer* player = GetContextPlayer(context);
+    EvObjInfo* info = player != nullptr && command.argumentCount >= 1
+                          ? GetEventObject(*player, ResolveEventObject(*player, command.arguments[0]))
+                          : nullptr;
+    if (info != nullptr && info->kind == kEventObjectMap) {
+        varo::IMapController* maps = varo::GetMapController();
+        if (maps == nullptr || info->target >= kMapEntryCount) return kEventResultRefused;
+        uint32_t model = 0;
+        uint32_t mesh = GetEventNameHash(command, 2);
+        uint8_t visible = GetEventBool(command, 3) ? 1 : 0;
+        void* args[3] = {&model, &mesh, &visible};
+        maps->SendMapEvent(info->target, &map_event::kOnSetMeshVisible, args, 3, 0);
+        bool kept = mesh == 0;
+        for (uint32_t& slot : info->meshHashes) kept = kept || slot == mesh;
+        for (uint32_t& slot : info->meshHashes) {
+            if (kept) break;
+            if (slot == 0) {
+                slot = mesh;
+                kept = true;
+            }
+        }
+        return kEventResultDone;
+    }
     EventChara chara;
     if (!ResolveEventChara(command, context, chara)) return kEventResultRefused;
     if (varo::gmdCObjModel* model = varo::GetObjectModel(GetEventCharaModel(*chara.object)))
@@ -491,6 +546,44 @@ CMapAnnotateParam* FindMapAnnotation(uint32_t mapIndex) {
                              : nullptr;
 }
 
+// The map of that name registered as the part's map object from the field, its shown state, and
+// its clipping and culling before the first change, kept for the event's end; then its clipping
+// (`setClip`) and its culling (`setCulling`) set to `value`. False for no name, no map of that
+// name, or a name the part holds for something else.
+bool SetMapObjectClipByName(CEventPlayer& player, const char* name, bool setClip, bool setCulling, uint8_t value) {
+    varo::IMapController* maps = varo::GetMapController();
+    MapTables* tables = GetMapTables();
+    if (name == nullptr || name[0] == '\0' || maps == nullptr || tables == nullptr) return false;
+    const uint32_t hash = varo::CalcNameHash(name);
+    const uint32_t index = maps->FindMapByName(&hash);
+    if (index >= kMapEntryCount || !tables->entries[index].IsUsed()) return false;
+    EvObjInfo* info = FindEventObjectByKey(player, hash);
+    if (info == nullptr) info = GetEventObject(player, RegisterEventObject(player, name, kEventObjectMap, index, 1));
+    if (info == nullptr || info->kind != kEventObjectMap || info->target != index) return false;
+    if (info->savedActiveMark == 0) {
+        info->savedActive = tables->entries[index].enable;
+        info->savedActiveMark = 1;
+    }
+    CMapAnnotateParam* annotation = FindMapAnnotation(index);
+    uint8_t sent = value;
+    void* args[1] = {&sent};
+    if (setClip) {
+        if (info->savedClipMark == 0 && annotation != nullptr) {
+            info->savedClip = annotation->m_isEnableClip ? 1 : 0;
+            info->savedClipMark = 1;
+        }
+        maps->SendMapEvent(index, &map_event::kOnSetClipEnable, args, 1, 0);
+    }
+    if (setCulling) {
+        if (info->savedCullingMark == 0 && annotation != nullptr) {
+            info->savedCulling = annotation->GetCulling();
+            info->savedCullingMark = 1;
+        }
+        maps->SendMapEvent(index, &map_event::kCtrlOnSetCulling, args, 1, 0);
+    }
+    return true;
+}
+
 }  // namespace event_object_cmd_detail
 
 // (object or map name, on): a character's model may be skipped outside the view or not; a map the
@@ -501,7 +594,11 @@ uint8_t CMND_EV_SET_CULLING(const varo::EventCommandRecord* record, varo::EventC
     if (player == nullptr || command.argumentCount < 1) return kEventResultRefused;
     const uint8_t on = GetEventBool(command, 2) ? 1 : 0;
     EvObjInfo* info = GetEventObject(*player, ResolveEventObject(*player, command.arguments[0]));
-    if (info == nullptr) return kEventResultDone;  // no event object: nothing of ours to cull
+    if (info == nullptr) {
+        // A map of the field by name, its culling kept for the event's end.
+        SetMapObjectClipByName(*player, GetEventString(command, 1), false, true, on);
+        return kEventResultDone;
+    }
     if (info->kind == kEventObjectChara) {
         EventChara chara;
         if (!ResolveEventChara(command, context, chara)) return kEventResultRefused;
