@@ -393,8 +393,9 @@ uint8_t CMND_EV_SET_DRAW_WEAPON(const varo::EventCommandRecord* record, varo::Ev
 
 // ---- Attachment, cloth, physics, wind ------------------------------------------------------------
 
-// (character, parent, bone, x, y, z): hung on a camera controller's camera (turned to face it), or
-// on another cutscene character at the bone; a parent that is neither refuses.
+// (character, parent, bone, x, y, z): hung on a camera controller's camera (turned to face it), on
+// the model of a map of that name or on another cutscene character at the bone; a parent that is
+// none of them refuses. The part's end takes a character of the field off what it hangs on.
 uint8_t CMND_EV_ATTACH_CHARA(const varo::EventCommandRecord* record, varo::EventCommandContext* context) {
     const EventCommand& command = AsEventCommand(record);
     EventChara chara;
@@ -412,9 +413,19 @@ uint8_t CMND_EV_ATTACH_CHARA(const varo::EventCommandRecord* record, varo::Event
         }
         return kEventResultDone;
     }
+    // A map by that name: hung on its model at the bone.
+    varo::IMapController* maps = varo::GetMapController();
+    MapTables* tables = GetMapTables();
+    const uint32_t mapIndex = maps != nullptr && parentName != 0 ? maps->FindMapByName(&parentName) : varo::kInvalidMapIndex;
+    if (tables != nullptr && mapIndex < kMapEntryCount && tables->entries[mapIndex].IsUsed()) {
+        AttachMapObjectToMap(object, mapIndex, bone, true);
+        chara.info->attached = 1;
+        return kEventResultDone;
+    }
     const EvObjInfo* parent = GetEventObject(*chara.player, ResolveEventObject(*chara.player, command.arguments[1]));
     if (parent == nullptr || parent->kind != kEventObjectChara) return kEventResultRefused;
-    if (CMapObjectManager* manager = GetMapObjectManager()) manager->AttachMapObject(object.handle, parent->target, bone);
+    CMapObjectManager* manager = GetMapObjectManager();
+    if (manager != nullptr && manager->AttachMapObject(object.handle, parent->target, bone)) chara.info->attached = 1;
     if (count > 5) WritePose(object, GetEventFloat(command, 4), GetEventFloat(command, 5), GetEventFloat(command, 6), object.rotation.y);
     return kEventResultDone;
 }

@@ -15,6 +15,7 @@
 #include "game/world/map_entry_table.h"
 #include "game/world/map_events.h"
 #include "game/world/map_object.h"
+#include "game/world/map_object_attach_state.h"
 #include "game/movie/movie_controller.h"
 #include "game/save/access/sound_queries.h"
 #include "game/sound/game_sound_manager.h"
@@ -235,6 +236,8 @@ void Release(CEventPlayer& player, uint32_t part) {
                     if (world != nullptr) world->GetMapObjects().DeleteMapObject(info.target);
                     break;
                 }
+                // Off what the event hung it on, where it stands (or where it stood before).
+                if (info.attached != 0 && IsMapObjectAttached(*object)) DetachMapObject(*object);
                 if (info.saved.positionSaved != 0) {
                     object->position = {info.saved.position[0], info.saved.position[1], info.saved.position[2]};
                     object->rotation.y = info.saved.yaw;

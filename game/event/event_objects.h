@@ -85,6 +85,7 @@ struct EvObjInfo {
     uint8_t variantNumber = 0;
     uint8_t variantFlag = 0;
     EV_OBJ_SAVED_CHARA saved;
+    uint8_t attached = 0;  // the event hung the character on a map or another character
     // Maps and map objects.
     uint8_t registered = 0;  // registered from the field (0: loaded for the event)
     uint32_t meshHashes[kEventMeshHashCount] = {};

@@ -38,6 +38,7 @@
 #include "game/world/behavior_geometry.h"
 #include "game/world/game_world.h"
 #include "game/world/map_object.h"
+#include "game/world/map_object_attach_state.h"
 #include "game/world/map_object_manager.h"
 #include "game/sound/motion_sound_component.h"
 #include "tests/support/test_allocator.h"
@@ -453,9 +454,27 @@ TEST_F(EventObjectModelCmds, AFieldMapTheEventHidesOrChangesIsGivenBackAtTheEnd)
     EXPECT_TRUE(maps.events.empty());
     EXPECT_EQ(FindEventObjectByKey(player, "nowhere"_h), nullptr);
 
+    // A character of the field hung on the map's model at a bone, or on another character; a
+    // parent that is none of them refuses.
+    MAP_OBJECT_DESC desc;
+    desc.name = "guest";
+    const uint32_t guest = world->GetMapObjects().CreateMapObject(desc);
+    ASSERT_NE(RegisterEventObject(player, "guest", kEventObjectChara, guest, 1), 0u);
+    ASSERT_EQ(Run(Cmd("CMND_EV_ATTACH_CHARA"_h, {T("guest"), T("house"), T("seat")})), kEventResultDone);
+    EXPECT_EQ(Object(guest).attachKind, kMapObjectAttachToMap);
+    EXPECT_EQ(Object(guest).attachParent, 3u);
+    EXPECT_EQ(Object(guest).attachBone, "seat"_h);
+    EXPECT_EQ(FindEventObjectByKey(player, "guest"_h)->attached, 1);
+    EXPECT_EQ(Run(Cmd("CMND_EV_ATTACH_CHARA"_h, {T("guest"), T("nowhere"), T("seat")})), kEventResultRefused);
+    ASSERT_EQ(Run(Cmd("CMND_EV_ATTACH_CHARA"_h, {T("hero"), T("guest"), T("hand")})), kEventResultDone);
+    EXPECT_EQ(Object(hero).attachParent, guest);
+
     EventObjects::Release(player, player.GetPartIndex());
     EXPECT_EQ(tables.entries[3].enable, 1);
     EXPECT_EQ(sentTo3(map_event::kOnSetMeshVisible), (std::vector<std::vector<float>>{{0, 1, 1}}));
+    ASSERT_NE(world->GetMapObjects().FindMapObjectByHandle(guest), nullptr);  // the field's, kept
+    EXPECT_FALSE(IsMapObjectAttached(Object(guest)));
+    world->GetMapObjects().DeleteMapObject(guest);
 }
 
 TEST_F(EventObjectModelCmds, GroundShadowAndTheWalkersPace) {
