@@ -92,7 +92,7 @@ public:
         }
         model->SendEvent("ResetIK"_h, nullptr, 0);
     }
-    void RestoreAssignedChara(MapObject& object, const EV_OBJ_SAVED_CHARA& saved) override {
+    void RestoreAssignedChara(MapObject& object, const EvObjInfo& info) override {
         // It looks where the field has it look again (nowhere until the field asks).
         object.lookAt = MAP_OBJECT_LOOK_AT_REQUEST{};
         object.lookAtEnabled = 0;
@@ -100,9 +100,16 @@ public:
         // switched it off).
         if (object.components.action != nullptr) object.components.action->SetEnable(true);
         ResetCharaActionState(object);
-        if ((saved.ikBits & kEventSavedIkMark) != 0) {
-            if (varo::CObject* model = ModelOf(object))
-                SetEventCharaIk(*model, saved.ikBits, kEventSavedIkModel | kEventSavedIkWaist);
+        if (varo::CObject* model = ModelOf(object)) {
+            RestoreEventCharaModelSwitches(*model, info.saved.ikBits);
+            if (info.clothScaled != 0) {
+                float reach[2] = {1.0f, 0.0f};
+                model->SendEvent("SetMaxDistanceScale"_h, reach, 2);
+            }
+            if (info.omniShadowAdded != 0) {
+                if (varo::CObjectLink* caster = model->FindProperty("COmnidirectionalShadow"_h, false))
+                    model->RemoveProperty(caster);
+            }
         }
         object.eventControlled = 0;
     }

@@ -39,5 +39,9 @@ uint32_t GetEventPartyLeader();
 // each component present takes `bits`; the read answers the bits of the components that are on.
 void SetEventCharaIk(varo::CObject& model, uint8_t bits, uint8_t mask);
 uint8_t GetEventCharaIk(varo::CObject& model);
+// The model's switches an event may change, as EV_OBJ_SAVED_CHARA keeps them (IK, dynamic
+// animation, box culling; the saved mark set), and their restore from those bits.
+uint8_t SaveEventCharaModelSwitches(varo::CObject& model);
+void RestoreEventCharaModelSwitches(varo::CObject& model, uint8_t bits);
 
 }  // namespace vesk

@@ -356,8 +356,7 @@ uint8_t CMND_EV_ASSIGN_CHARA(const varo::EventCommandRecord* record, varo::Event
     saved.alpha = object->fade.alpha;
     saved.positionSaved = 1;
     saved.keep = command.argumentCount >= 4 && GetEventBool(command, 4) ? 1 : 0;
-    if (varo::CObject* model = GetEventCharaModel(*object))
-        saved.ikBits = static_cast<uint8_t>(GetEventCharaIk(*model) | kEventSavedIkMark);
+    if (varo::CObject* model = GetEventCharaModel(*object)) saved.ikBits = SaveEventCharaModelSwitches(*model);
     object->eventControlled = 1;
     // A party member's two weapons become the event's objects "chr<entry name hash>_wpn_<n>", so
     // the event's commands can show, hide or move them; they stay the member's (taken over, not

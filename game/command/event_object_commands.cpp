@@ -84,6 +84,24 @@ void SetEventCharaIk(varo::CObject& model, uint8_t bits, uint8_t mask) {
     }
 }
 
+uint8_t SaveEventCharaModelSwitches(varo::CObject& model) {
+    uint8_t bits = static_cast<uint8_t>(GetEventCharaIk(model) | kEventSavedIkMark);
+    const auto* dynamic = dynamic_cast<const varo::CComponent*>(model.FindProperty("CDynamicAnimeComponent"_h, false));
+    if (dynamic != nullptr && dynamic->GetEnable()) bits = static_cast<uint8_t>(bits | kEventSavedDynamicAnime);
+    const varo::gmdCObjModel* drawn = varo::GetObjectModel(&model);
+    if (drawn != nullptr && drawn->m_boxCulling != 0) bits = static_cast<uint8_t>(bits | kEventSavedBoxCulling);
+    return bits;
+}
+
+void RestoreEventCharaModelSwitches(varo::CObject& model, uint8_t bits) {
+    if ((bits & kEventSavedIkMark) == 0) return;
+    SetEventCharaIk(model, bits, kEventSavedIkModel | kEventSavedIkWaist);
+    if (auto* dynamic = dynamic_cast<varo::CComponent*>(model.FindProperty("CDynamicAnimeComponent"_h, false)))
+        dynamic->SetEnable((bits & kEventSavedDynamicAnime) != 0);
+    if (varo::gmdCObjModel* drawn = varo::GetObjectModel(&model))
+        drawn->m_boxCulling = (bits & kEventSavedBoxCulling) != 0 ? 1 : 0;
+}
+
 uint8_t GetEventCharaIk(varo::CObject& model) {
     uint8_t bits = 0;
     for (uint32_t n = 0; n < 2; ++n) {
@@ -485,6 +503,7 @@ uint8_t CMND_EV_SET_CLOTH_SCALE(const varo::EventCommandRecord* record, varo::Ev
     if (command.argumentCount < 2 || !ResolveEventChara(command, context, chara)) return kEventResultRefused;
     float values[2] = {GetEventFloat(command, 2), command.argumentCount >= 3 ? GetEventFloat(command, 3) : 0.0f};
     SendToModel(*chara.object, "SetMaxDistanceScale"_h, values, 2);
+    chara.info->clothScaled = 1;  // its own reach again at the part's end
     return kEventResultDone;
 }
 

@@ -250,7 +250,7 @@ void Release(CEventPlayer& player, uint32_t part) {
                 FadeMapObject(*object, 1.0f, 0.0f);
                 if (host != nullptr) {
                     host->ResetFacialMotion(*object, 0.3f);
-                    host->RestoreAssignedChara(*object, info.saved);
+                    host->RestoreAssignedChara(*object, info);
                 }
                 break;
             }

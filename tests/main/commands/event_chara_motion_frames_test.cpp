@@ -269,8 +269,9 @@ TEST_F(EventMotionFrames, ALeaderTakenOverBringsItsWeaponsAsEventObjects) {
 }
 
 // A field character with actions taken over is the event's while it runs: its motion switches
-// its action off and its IK is switched off. The event's end gives both back.
-TEST_F(EventMotionFrames, ACharacterTakenOverGetsItsActionAndIkBackAtTheEnd) {
+// its action off, its IK and culling are switched, it gets a shadow caster. The event's end gives
+// back what it had.
+TEST_F(EventMotionFrames, ACharacterTakenOverGetsItsActionIkCullingAndShadowBackAtTheEnd) {
     vesk::CSceneRpg* field = EnterField();
     ASSERT_NE(field, nullptr);
     vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
@@ -306,8 +307,23 @@ TEST_F(EventMotionFrames, ACharacterTakenOverGetsItsActionAndIkBackAtTheEnd) {
                                           nullptr, 0),
               vesk::kEventResultDone);
     EXPECT_EQ(vesk::GetEventCharaIk(*model), 0);
+    // Its culling off, a shadow caster given, its cloth's reach scaled.
+    gmdCObjModel* drawn = GetObjectModel(model);
+    ASSERT_NE(drawn, nullptr);
+    const uint8_t culling = drawn->m_boxCulling;
+    const bool hadCaster = model->FindProperty("COmnidirectionalShadow"_h, false) != nullptr;
+    const auto run = [](const char* name, std::initializer_list<ParamValue> args) {
+        return vesk::DispatchEventCommands(Cmd(name, 0.0f, args), nullptr, 0);
+    };
+    EXPECT_EQ(run("CMND_EV_SET_CULLING", {ParamValue::Text("lead"), ParamValue::Int(culling != 0 ? 0 : 1)}), vesk::kEventResultDone);
+    EXPECT_NE(drawn->m_boxCulling, culling);
+    EXPECT_EQ(run("CMND_EV_SET_ENABLE_OMNIDIC_SHADOW", {ParamValue::Text("lead"), ParamValue::Int(1)}), vesk::kEventResultDone);
+    EXPECT_NE(model->FindProperty("COmnidirectionalShadow"_h, false), nullptr);
+    EXPECT_EQ(run("CMND_EV_SET_CLOTH_SCALE", {ParamValue::Text("lead"), ParamValue::Float(0.5f)}), vesk::kEventResultDone);
     Frames(2);
     EndSampleEvent(*field);
+    EXPECT_EQ(drawn->m_boxCulling, culling);
+    EXPECT_EQ(model->FindProperty("COmnidirectionalShadow"_h, false) != nullptr, hadCaster);
     EXPECT_TRUE(leader->components.action->GetEnable());
     EXPECT_EQ(vesk::GetEventCharaIk(*model), ik);
     EXPECT_EQ(leader->eventControlled, 0);
