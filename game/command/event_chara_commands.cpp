@@ -303,6 +303,10 @@ uint8_t CMND_EV_ASSIGN_CHARA(const varo::EventCommandRecord* record, varo::Event
                     if (npc != nullptr && objects.FindMapObjectByHandle(npc->mapObjectHandle) != nullptr) {
                         target = npc->mapObjectHandle;
                         npc->inEvent = 1;  // its route and turns wait for the event's end
+                        // An NPC that fights too thinks its battle move again after the event.
+                        CBattleManager* battle = GetBattleManager();
+                        if (BtlCharaWork* fighter = battle != nullptr ? battle->FindCharaByObject(target) : nullptr)
+                            battle->ResetCharaAiThink(fighter->inUse);
                     }
                 }
                 break;

@@ -258,7 +258,16 @@ TEST_F(EventCharaCmds, AFieldCharacterTakenOverKeepsItsStateForThePartsEnd) {
     EXPECT_EQ(Run(npcTake), kEventResultRefused);  // its character not made yet
     EXPECT_EQ(npc->inEvent, 0);
     npc->mapObjectHandle = hero;
-    EXPECT_EQ(Run(npcTake), kEventResultDone);
+    {
+        // An NPC that is also a battle character (here without an AI record) is taken all the same.
+        auto fighting = std::make_unique<CBattleManager>();
+        CBattleManager* previous = SetBattleManager(fighting.get());
+        fighting->m_charas[2].inUse = 2;
+        fighting->m_charas[2].objectHandle = hero;
+        EXPECT_EQ(Run(npcTake), kEventResultDone);
+        SetBattleManager(previous);
+        EXPECT_EQ(Run(npcTake), kEventResultRefused);  // the name is taken now
+    }
     EXPECT_EQ(npc->inEvent, 1);  // its own steps wait for the event
     EXPECT_EQ(world->GetMapObjects().FindMapObjectByHandle(hero)->eventControlled, 1);
     npcs.ClearNpcEventMarks();
