@@ -15,6 +15,10 @@
 #include "engine/object/map_controller.h"
 #include "engine/object/object.h"
 #include "engine/physbody/bone_offset_manager.h"
+#include "game/army/army_battle_manager.h"
+#include "game/army/army_charas.h"
+#include "game/army/army_groups.h"
+#include "game/army/army_units.h"
 #include "game/battle/battle_manager.h"
 #include "game/chara/chara_action.h"
 #include "game/chara/chara_action_state.h"
@@ -189,6 +193,27 @@ constexpr int32_t kCreateCharaEventItem = 32;
 // The object kind bits of a funya's game character.
 constexpr uint32_t kEventFunyaKindBits = 0x60;
 
+// An army soldier's field object: the soldier of the army group whose id is `group` among the
+// battle's groups, its leading soldier (`a` 1) or soldier `b` of its first unit (`a` 0); 0 without
+// an army battle or when there is none.
+uint32_t FindArmySoldierObject(uint32_t group, int32_t a, int32_t b) {
+    CArmyBattleData* army = GetArmyBattleManager().m_pData;
+    if (army == nullptr || group == 0) return 0;
+    for (const ARMY_BTL_GROUP& candidate : army->groups) {
+        if (candidate.handle == 0 || candidate.groupId != group) continue;
+        const ARMY_BTL_SOLDIER* soldier = nullptr;
+        if (a == 1) {
+            soldier = GetArmySoldier(*army, candidate.leaderSoldier);
+        } else if (a == 0 && b >= 0 && candidate.memberCount > 0) {
+            const ARMY_BTL_UNIT* unit = GetArmyUnit(*army, candidate.members[0]);
+            soldier = unit != nullptr ? GetUnitSoldier(*army, *unit, static_cast<uint32_t>(b)) : nullptr;
+        }
+        const ARMY_BTL_CHARA* chara = soldier != nullptr ? GetArmyUnitChara(*army, *soldier) : nullptr;
+        return chara != nullptr ? chara->objHandle : 0;
+    }
+    return 0;
+}
+
 }  // namespace event_chara_cmd_detail
 
 using namespace event_chara_cmd_detail;
@@ -267,7 +292,8 @@ uint8_t CMND_EV_CREATE_CHARA(const varo::EventCommandRecord* record, varo::Event
 // (name, target, source = 0, keep, a, b): a character already in the field taken over as the
 // part's character of that name, its state kept for the part's end: "操作キャラ" is the party
 // leader; else source 0 the first field object of the target's name, 1 the NPC of that id (its own
-// steps wait for the event's end), 3 the battle character of that character id, 4 party member a,
+// steps wait for the event's end), 2 a soldier of the army group of that id (its leader for a = 1,
+// soldier b of its first unit for a = 0), 3 the battle character of that character id, 4 party member a,
 // 5 the leading funya of the party's squad a.
 // The character is marked as the event's and stops where it stands; a party member's weapons come
 // with it as event objects. Refused in parts without an environment or of kinds 5 and 6, for
@@ -309,6 +335,9 @@ uint8_t CMND_EV_ASSIGN_CHARA(const varo::EventCommandRecord* record, varo::Event
                             battle->ResetCharaAiThink(fighter->inUse);
                     }
                 }
+                break;
+            case 2:
+                target = FindArmySoldierObject(targetName, GetEventInt(command, 5), GetEventInt(command, 6));
                 break;
             case 3:
                 // The battle character of that character id: its field object.

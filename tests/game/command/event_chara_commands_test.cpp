@@ -10,6 +10,9 @@
 #include <vector>
 
 #include "engine/foundation/hash.h"
+#include "game/army/army_battle_manager.h"
+#include "game/army/army_groups.h"
+#include "game/army/army_units.h"
 #include "game/battle/battle_manager.h"
 #include "game/chara/easy_action_manager.h"
 #include "game/chara/easy_action_player.h"
@@ -277,6 +280,50 @@ TEST_F(EventCharaCmds, AFieldCharacterTakenOverKeepsItsStateForThePartsEnd) {
     npcs.TermNpcController();
     SetNpcController(previousNpcs);
     EXPECT_EQ(Run(Cmd("CMND_EV_ASSIGN_CHARA"_h, {T("army"), T("hero"), I(2)})), kEventResultRefused);
+    {
+        // Source 2: a soldier of the army group of that id, its leader (a = 1) or soldier b of its
+        // first unit (a = 0), only while an army battle runs.
+        MAP_OBJECT_DESC bodies;
+        bodies.name = "captain_body";
+        const uint32_t captain = world->GetMapObjects().CreateMapObject(bodies);
+        bodies.name = "private_body";
+        const uint32_t soldierBody = world->GetMapObjects().CreateMapObject(bodies);
+        auto army = std::make_unique<CArmyBattleData>();
+        const auto handle = [](uint32_t slot) { return ArmySlotHandle::Make(1, slot).value; };
+        army->charas[4].handle = handle(4);
+        army->charas[4].objHandle = captain;
+        army->charas[5].handle = handle(5);
+        army->charas[5].objHandle = soldierBody;
+        army->unitTable.soldiers[10].handle = handle(10);
+        army->unitTable.soldiers[10].chara = handle(4);
+        army->unitTable.soldiers[11].handle = handle(11);
+        army->unitTable.soldiers[11].chara = handle(5);
+        army->unitTable.units[2].handle = handle(2);
+        army->unitTable.units[2].soldiers[0] = handle(10);
+        army->unitTable.units[2].soldiers[3] = handle(11);
+        ARMY_BTL_GROUP& group = army->groups[7];
+        group.handle = handle(7);
+        group.groupId = "troop_a"_h;
+        group.leaderSoldier = handle(10);
+        group.members[0] = handle(2);
+        group.memberCount = 1;
+        const auto take = [&](const char* name, int32_t a, int32_t b) {
+            return Run(Cmd("CMND_EV_ASSIGN_CHARA"_h, {T(name), T("troop_a"), I(2), I(0), I(a), I(b)}));
+        };
+        EXPECT_EQ(take("s_none", 1, 0), kEventResultRefused);  // no army battle
+        CArmyBattleData* previousArmy = GetArmyBattleManager().m_pData;
+        GetArmyBattleManager().m_pData = army.get();
+        EXPECT_EQ(take("s_lead", 1, 0), kEventResultDone);
+        EXPECT_EQ(take("s_third", 0, 3), kEventResultDone);
+        EXPECT_EQ(take("s_empty", 0, 4), kEventResultRefused);
+        EXPECT_EQ(take("s_bad", 2, 0), kEventResultRefused);
+        EXPECT_EQ(Run(Cmd("CMND_EV_ASSIGN_CHARA"_h, {T("s_other"), T("troop_b"), I(2), I(0), I(1)})), kEventResultRefused);
+        GetArmyBattleManager().m_pData = previousArmy;
+        ASSERT_NE(FindEventObjectByKey(player, "s_lead"_h), nullptr);
+        EXPECT_EQ(FindEventObjectByKey(player, "s_lead"_h)->target, captain);
+        ASSERT_NE(FindEventObjectByKey(player, "s_third"_h), nullptr);
+        EXPECT_EQ(FindEventObjectByKey(player, "s_third"_h)->target, soldierBody);
+    }
     // Source 3: the battle character of that character id, only while a battle runs.
     const EventCommand battleTake = Cmd("CMND_EV_ASSIGN_CHARA"_h, {T("foe"), T("chr_foe"), I(3)});
     EXPECT_EQ(Run(battleTake), kEventResultRefused);
