@@ -10,11 +10,14 @@
 #include "engine/object/object.h"
 #include "game/camera/camera_ctrl_event.h"
 #include "game/chara/chara_action.h"
+#include "game/chara/chara_action_state.h"
 #include "game/chara/chara_facial.h"
 #include "game/camera/event_play_cameras.h"
+#include "game/command/event_chara_access.h"
 #include "game/command/lua_command_general.h"
 #include "game/event/event_host.h"
 #include "game/event/event_moves.h"
+#include "game/event/event_objects.h"
 #include "game/event/event_talk_chara.h"
 #include "game/world/game_world.h"
 #include "game/world/map_object.h"
@@ -89,7 +92,27 @@ public:
         }
         model->SendEvent("ResetIK"_h, nullptr, 0);
     }
-    void RestoreAssignedChara(MapObject&) override {}
+    void RestoreAssignedChara(MapObject& object, const EvObjInfo& info) override {
+        // It looks where the field has it look again (nowhere until the field asks).
+        object.lookAt = MAP_OBJECT_LOOK_AT_REQUEST{};
+        object.lookAtEnabled = 0;
+        // Its own action control comes back on, from a clean state (the event's motions may have
+        // switched it off).
+        if (object.components.action != nullptr) object.components.action->SetEnable(true);
+        ResetCharaActionState(object);
+        if (varo::CObject* model = ModelOf(object)) {
+            RestoreEventCharaModelSwitches(*model, info.saved.ikBits);
+            if (info.clothScaled != 0) {
+                float reach[2] = {1.0f, 0.0f};
+                model->SendEvent("SetMaxDistanceScale"_h, reach, 2);
+            }
+            if (info.omniShadowAdded != 0) {
+                if (varo::CObjectLink* caster = model->FindProperty("COmnidirectionalShadow"_h, false))
+                    model->RemoveProperty(caster);
+            }
+        }
+        object.eventControlled = 0;
+    }
     bool ApplyCharaWind(MapObject& object, bool) override {
         varo::CObject* model = ModelOf(object);
         if (model == nullptr) return false;
@@ -162,7 +185,9 @@ public:
         }
         return 0;
     }
-    void ClearNpcEventMarks() override {}
+    void ClearNpcEventMarks() override {
+        if (CCharaNpcController* npcs = GetNpcController()) npcs->ClearNpcEventMarks();
+    }
     void RestoreLeader(const float (&position)[4], bool) override {
         CScnGameWorld* world = GetScnGameWorld();
         if (world == nullptr) return;

@@ -35,5 +35,13 @@ varo::CObject* GetEventCharaModel(const MapObject& object);
 varo::gmdCAnimation* FindEventChildAnimation(const EventCommand& command, varo::EventCommandContext* context);
 // The handle of the party member the player controls (0 without a field world).
 uint32_t GetEventPartyLeader();
+// The character model's two IK switches (the model IK, bit 0; the small model's waist IK, bit 1):
+// each component present takes `bits`; the read answers the bits of the components that are on.
+void SetEventCharaIk(varo::CObject& model, uint8_t bits, uint8_t mask);
+uint8_t GetEventCharaIk(varo::CObject& model);
+// The model's switches an event may change, as EV_OBJ_SAVED_CHARA keeps them (IK, dynamic
+// animation, box culling; the saved mark set), and their restore from those bits.
+uint8_t SaveEventCharaModelSwitches(varo::CObject& model);
+void RestoreEventCharaModelSwitches(varo::CObject& model, uint8_t bits);
 
 }  // namespace vesk

@@ -15,6 +15,11 @@
 #include "engine/object/map_controller.h"
 #include "engine/object/object.h"
 #include "engine/physbody/bone_offset_manager.h"
+#include "game/army/army_battle_manager.h"
+#include "game/army/army_charas.h"
+#include "game/army/army_groups.h"
+#include "game/army/army_units.h"
+#include "game/battle/battle_manager.h"
 #include "game/chara/chara_action.h"
 #include "game/chara/chara_action_state.h"
 #include "game/chara/event_action_sets.h"
@@ -188,6 +193,27 @@ constexpr int32_t kCreateCharaEventItem = 32;
 // The object kind bits of a funya's game character.
 constexpr uint32_t kEventFunyaKindBits = 0x60;
 
+// An army soldier's field object: the soldier of the army group whose id is `group` among the
+// battle's groups, its leading soldier (`a` 1) or soldier `b` of its first unit (`a` 0); 0 without
+// an army battle or when there is none.
+uint32_t FindArmySoldierObject(uint32_t group, int32_t a, int32_t b) {
+    CArmyBattleData* army = GetArmyBattleManager().m_pData;
+    if (army == nullptr || group == 0) return 0;
+    for (const ARMY_BTL_GROUP& candidate : army->groups) {
+        if (candidate.handle == 0 || candidate.groupId != group) continue;
+        const ARMY_BTL_SOLDIER* soldier = nullptr;
+        if (a == 1) {
+            soldier = GetArmySoldier(*army, candidate.leaderSoldier);
+        } else if (a == 0 && b >= 0 && candidate.memberCount > 0) {
+            const ARMY_BTL_UNIT* unit = GetArmyUnit(*army, candidate.members[0]);
+            soldier = unit != nullptr ? GetUnitSoldier(*army, *unit, static_cast<uint32_t>(b)) : nullptr;
+        }
+        const ARMY_BTL_CHARA* chara = soldier != nullptr ? GetArmyUnitChara(*army, *soldier) : nullptr;
+        return chara != nullptr ? chara->objHandle : 0;
+    }
+    return 0;
+}
+
 }  // namespace event_chara_cmd_detail
 
 using namespace event_chara_cmd_detail;
@@ -265,9 +291,13 @@ uint8_t CMND_EV_CREATE_CHARA(const varo::EventCommandRecord* record, varo::Event
 
 // (name, target, source = 0, keep, a, b): a character already in the field taken over as the
 // part's character of that name, its state kept for the part's end: "操作キャラ" is the party
-// leader; else source 0 the first field object of the target's name, 1 the NPC of that id, 4 party
-// member a, 5 the leading funya of the party's squad a. A party member's weapons come with it as event objects. Refused in
-// parts without an environment or of kinds 5 and 6, for other sources and when nothing is found.
+// leader; else source 0 the first field object of the target's name, 1 the NPC of that id (its own
+// steps wait for the event's end), 2 a soldier of the army group of that id (its leader for a = 1,
+// soldier b of its first unit for a = 0), 3 the battle character of that character id, 4 party member a,
+// 5 the leading funya of the party's squad a.
+// The character is marked as the event's and stops where it stands; a party member's weapons come
+// with it as event objects. Refused in parts without an environment or of kinds 5 and 6, for
+// other sources and when nothing is found.
 uint8_t CMND_EV_ASSIGN_CHARA(const varo::EventCommandRecord* record, varo::EventCommandContext* context) {
     const EventCommand& command = AsEventCommand(record);
     CEventPlayer* player = GetContextPlayer(context);
@@ -294,8 +324,28 @@ uint8_t CMND_EV_ASSIGN_CHARA(const varo::EventCommandRecord* record, varo::Event
                 break;
             case 1:
                 // The NPC of that name: its field character, its own steps stopped below.
-                if (const CCharaNpcController* npcs = GetNpcController()) {
-                    if (const CNpcData* npc = npcs->FindNpcData(targetName)) target = npc->mapObjectHandle;
+                if (CCharaNpcController* npcs = GetNpcController()) {
+                    CNpcData* npc = npcs->FindNpcData(targetName);
+                    if (npc != nullptr && objects.FindMapObjectByHandle(npc->mapObjectHandle) != nullptr) {
+                        target = npc->mapObjectHandle;
+                        npc->inEvent = 1;  // its route and turns wait for the event's end
+                        // An NPC that fights too thinks its battle move again after the event.
+                        CBattleManager* battle = GetBattleManager();
+                        if (BtlCharaWork* fighter = battle != nullptr ? battle->FindCharaByObject(target) : nullptr)
+                            battle->ResetCharaAiThink(fighter->inUse);
+                    }
+                }
+                break;
+            case 2:
+                target = FindArmySoldierObject(targetName, GetEventInt(command, 5), GetEventInt(command, 6));
+                break;
+            case 3:
+                // The battle character of that character id: its field object.
+                if (CBattleManager* battle = targetName != 0 ? GetBattleManager() : nullptr) {
+                    for (uint32_t i = 0; i < CBattleManager::kCharaCount && target == 0; ++i) {
+                        const BtlCharaWork* chara = battle->GetCharaByIndex(i);
+                        if (chara != nullptr && chara->charaId == targetName) target = chara->objectHandle;
+                    }
                 }
                 break;
             case 4: {
@@ -323,7 +373,11 @@ uint8_t CMND_EV_ASSIGN_CHARA(const varo::EventCommandRecord* record, varo::Event
     const uint32_t handle = RegisterEventObject(*player, GetEventString(command, 1), kEventObjectChara, target, 1);
     EvObjInfo* info = GetEventObject(*player, handle);
     if (info == nullptr) return kEventResultRefused;
-    ResetCharaActionState(*object);  // its field behaviour stops where it stands
+    // Its field behaviour stops where it stands: its driver's last walk or turn is not kept on.
+    ResetCharaActionState(*object);
+    object->drive.moving = 0;
+    object->drive.turning = 0;
+    object->drive.moveVector = varo::TVector3();
     EV_OBJ_SAVED_CHARA& saved = info->saved;
     saved.position[0] = object->position.x;
     saved.position[1] = object->position.y;
@@ -334,13 +388,18 @@ uint8_t CMND_EV_ASSIGN_CHARA(const varo::EventCommandRecord* record, varo::Event
     saved.scale[2] = object->scale.z;
     saved.alpha = object->fade.alpha;
     saved.positionSaved = 1;
+    saved.keep = command.argumentCount >= 4 && GetEventBool(command, 4) ? 1 : 0;
+    if (varo::CObject* model = GetEventCharaModel(*object)) saved.ikBits = SaveEventCharaModelSwitches(*model);
+    object->eventControlled = 1;
     // A party member's two weapons become the event's objects "chr<entry name hash>_wpn_<n>", so
     // the event's commands can show, hide or move them; they stay the member's (taken over, not
     // deleted at the end).
     uint32_t weapons[2] = {};
     if (GetPartyWeaponObjects(*world, target, weapons)) {
         for (uint32_t n = 0; n < 2; ++n) {
-            if (weapons[n] == 0) continue;
+            MapObject* weapon = objects.FindMapObjectByHandle(weapons[n]);
+            if (weapon == nullptr) continue;
+            weapon->eventControlled = 1;
             char name[kEventObjectNameSize];
             const int length = std::snprintf(name, sizeof(name), "chr%u_wpn_%u", info->nameHash, n);
             if (length > 0 && static_cast<uint32_t>(length) < sizeof(name))
@@ -655,13 +714,15 @@ uint8_t CMND_EV_STOP_MOTION(const varo::EventCommandRecord* record, varo::EventC
     return kEventResultDone;
 }
 
-// (character, on): the character's own action control on or off, stopped where it stands.
+// (character, on): the character's own action control on or off, stopped where it stands. Off,
+// the character no longer moves by the event's actions either: its motions play as they are.
 uint8_t CMND_EV_SET_CHARA_ACT_ENABLE(const varo::EventCommandRecord* record, varo::EventCommandContext* context) {
     const EventCommand& command = AsEventCommand(record);
     EventChara chara;
     if (!ResolveEventChara(command, context, chara)) return kEventResultRefused;
     const bool on = GetEventBool(command, 2);
     SwitchAction(*chara.object, on);
+    if (!on) chara.info->actionMotion = 0;
     SetActionEnabledBit(*chara.object, on);
     return kEventResultDone;
 }

@@ -3,6 +3,7 @@
 #include "engine/foundation/hash.h"
 #include "engine/object/component.h"
 #include "engine/object/object.h"
+#include "game/command/event_chara_access.h"
 #include "game/command/event_command_handlers.h"
 #include "game/event/event_command.h"
 #include "game/event/event_command_protocol.h"
@@ -13,17 +14,6 @@
 #include "game/world/map_object_manager.h"
 
 namespace vesk::cmd_event {
-
-using varo::operator""_h;
-
-namespace event_ik_detail {
-
-void EnableComponentOf(varo::CObject* object, uint32_t classHash, bool on) {
-    if (auto* component = dynamic_cast<varo::CComponent*>(object->FindProperty(classHash, false)))
-        component->SetEnable(on);
-}
-
-}  // namespace event_ik_detail
 
 // (character, on): a name or handle that is no live character answers 0; a character without a
 // model is done with nothing changed.
@@ -38,9 +28,7 @@ uint8_t CMND_EV_SET_ENABLE_IK(const varo::EventCommandRecord* record, varo::Even
     if (character == nullptr) return kEventResultRefused;
     varo::CObject* object = character->HasModel() ? GetModelObject(character->model) : nullptr;
     if (object == nullptr) return kEventResultDone;
-    const bool on = GetEventBool(command, 2);
-    event_ik_detail::EnableComponentOf(object, "gmdCObjModelIK"_h, on);
-    event_ik_detail::EnableComponentOf(object, "CLittleModelWaistIkComp"_h, on);
+    SetEventCharaIk(*object, GetEventBool(command, 2) ? 0x3 : 0x0, 0x3);
     return kEventResultDone;
 }
 

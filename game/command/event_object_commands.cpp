@@ -69,6 +69,48 @@ uint32_t GetEventPartyLeader() {
     return world != nullptr ? world->GetControlledPartySlot().objectHandle : 0;
 }
 
+namespace {
+using varo::operator""_h;
+constexpr uint32_t kEventIkComponents[2] = {"gmdCObjModelIK"_h, "CLittleModelWaistIkComp"_h};
+varo::CComponent* EventIkComponent(varo::CObject& model, uint32_t n) {
+    return dynamic_cast<varo::CComponent*>(model.FindProperty(kEventIkComponents[n], false));
+}
+}  // namespace
+
+void SetEventCharaIk(varo::CObject& model, uint8_t bits, uint8_t mask) {
+    for (uint32_t n = 0; n < 2; ++n) {
+        varo::CComponent* component = (mask & (1u << n)) != 0 ? EventIkComponent(model, n) : nullptr;
+        if (component != nullptr) component->SetEnable((bits & (1u << n)) != 0);
+    }
+}
+
+uint8_t SaveEventCharaModelSwitches(varo::CObject& model) {
+    uint8_t bits = static_cast<uint8_t>(GetEventCharaIk(model) | kEventSavedIkMark);
+    const auto* dynamic = dynamic_cast<const varo::CComponent*>(model.FindProperty("CDynamicAnimeComponent"_h, false));
+    if (dynamic != nullptr && dynamic->GetEnable()) bits = static_cast<uint8_t>(bits | kEventSavedDynamicAnime);
+    const varo::gmdCObjModel* drawn = varo::GetObjectModel(&model);
+    if (drawn != nullptr && drawn->m_boxCulling != 0) bits = static_cast<uint8_t>(bits | kEventSavedBoxCulling);
+    return bits;
+}
+
+void RestoreEventCharaModelSwitches(varo::CObject& model, uint8_t bits) {
+    if ((bits & kEventSavedIkMark) == 0) return;
+    SetEventCharaIk(model, bits, kEventSavedIkModel | kEventSavedIkWaist);
+    if (auto* dynamic = dynamic_cast<varo::CComponent*>(model.FindProperty("CDynamicAnimeComponent"_h, false)))
+        dynamic->SetEnable((bits & kEventSavedDynamicAnime) != 0);
+    if (varo::gmdCObjModel* drawn = varo::GetObjectModel(&model))
+        drawn->m_boxCulling = (bits & kEventSavedBoxCulling) != 0 ? 1 : 0;
+}
+
+uint8_t GetEventCharaIk(varo::CObject& model) {
+    uint8_t bits = 0;
+    for (uint32_t n = 0; n < 2; ++n) {
+        const varo::CComponent* component = EventIkComponent(model, n);
+        if (component != nullptr && component->GetEnable()) bits = static_cast<uint8_t>(bits | (1u << n));
+    }
+    return bits;
+}
+
 }  // namespace vesk
 
 namespace vesk::cmd_event {
@@ -127,6 +169,10 @@ bool SendToModel(const MapObject& object, uint32_t hash, void* argument = nullpt
 bool IsNumber(const varo::ParamValue& value) {
     return value.m_type == varo::kParamInt || value.m_type == varo::kParamUInt || value.m_type == varo::kParamFloat;
 }
+
+// Defined with the map commands below.
+CMapAnnotateParam* FindMapAnnotation(uint32_t mapIndex);
+bool SetMapObjectClipByName(CEventPlayer& player, const char* name, bool setClip, bool setCulling, uint8_t value);
 
 }  // namespace event_object_cmd_detail
 
@@ -271,12 +317,39 @@ uint8_t CMND_EV_WAIT_MOVE_OBJ(const varo::EventCommandRecord* record, varo::Even
 
 // ---- Appearance ----------------------------------------------------------------------------------
 
-// (character, on): shown or not (the record's shown bit).
+// (object, on): a character shown or not (the record's shown bit); a map object of the event
+// clipped or not and shown or not; a name that is no event object: the map of that name (kept for
+// the event's end) clipped or not. A stale entry changes nothing.
 uint8_t CMND_EV_SET_ENABLE(const varo::EventCommandRecord* record, varo::EventCommandContext* context) {
     const EventCommand& command = AsEventCommand(record);
+    CEventPlayer* player = GetContextPlayer(context);
+    if (player == nullptr || command.argumentCount < 1) return kEventResultDone;
+    const bool on = GetEventBool(command, 2);
+    EvObjInfo* info = GetEventObject(*player, ResolveEventObject(*player, command.arguments[0]));
+    if (info == nullptr) {
+        SetMapObjectClipByName(*player, GetEventString(command, 1), true, false, on ? 1 : 0);
+        return kEventResultDone;
+    }
+    if (info->kind == kEventObjectMap) {
+        varo::IMapController* maps = varo::GetMapController();
+        MapTables* tables = GetMapTables();
+        if (maps == nullptr || tables == nullptr || info->target >= kMapEntryCount) return kEventResultDone;
+        MapEntry& entry = tables->entries[info->target];
+        // A map of the field is shown again as it was at the event's end.
+        if (info->registered != 0 && info->savedActiveMark == 0) {
+            info->savedActive = entry.enable;
+            info->savedActiveMark = 1;
+        }
+        uint8_t value = on ? 1 : 0;
+        void* args[1] = {&value};
+        maps->SendMapEvent(info->target, &map_event::kOnSetClipEnable, args, 1, 0);
+        entry.enable = value;
+        if (varo::CObject* model = maps->GetMapObject(info->target)) model->SetFlag(varo::kObjectDisplay, on);
+        return kEventResultDone;
+    }
     EventChara chara;
     if (!ResolveEventChara(command, context, chara)) return kEventResultDone;
-    if (GetEventBool(command, 2)) {
+    if (on) {
         chara.object->flags0 |= kMapObjectShown;
     } else {
         chara.object->flags0 &= static_cast<uint8_t>(~kMapObjectShown);
@@ -338,8 +411,9 @@ uint8_t CMND_EV_SET_DRAW_WEAPON(const varo::EventCommandRecord* record, varo::Ev
 
 // ---- Attachment, cloth, physics, wind ------------------------------------------------------------
 
-// (character, parent, bone, x, y, z): hung on a camera controller's camera (turned to face it), or
-// on another cutscene character at the bone; a parent that is neither refuses.
+// (character, parent, bone, x, y, z): hung on a camera controller's camera (turned to face it), on
+// the model of a map of that name or on another cutscene character at the bone; a parent that is
+// none of them refuses. The part's end takes a character of the field off what it hangs on.
 uint8_t CMND_EV_ATTACH_CHARA(const varo::EventCommandRecord* record, varo::EventCommandContext* context) {
     const EventCommand& command = AsEventCommand(record);
     EventChara chara;
@@ -357,16 +431,50 @@ uint8_t CMND_EV_ATTACH_CHARA(const varo::EventCommandRecord* record, varo::Event
         }
         return kEventResultDone;
     }
+    // A map by that name: hung on its model at the bone.
+    varo::IMapController* maps = varo::GetMapController();
+    MapTables* tables = GetMapTables();
+    const uint32_t mapIndex = maps != nullptr && parentName != 0 ? maps->FindMapByName(&parentName) : varo::kInvalidMapIndex;
+    if (tables != nullptr && mapIndex < kMapEntryCount && tables->entries[mapIndex].IsUsed()) {
+        AttachMapObjectToMap(object, mapIndex, bone, true);
+        chara.info->attached = 1;
+        return kEventResultDone;
+    }
     const EvObjInfo* parent = GetEventObject(*chara.player, ResolveEventObject(*chara.player, command.arguments[1]));
     if (parent == nullptr || parent->kind != kEventObjectChara) return kEventResultRefused;
-    if (CMapObjectManager* manager = GetMapObjectManager()) manager->AttachMapObject(object.handle, parent->target, bone);
+    CMapObjectManager* manager = GetMapObjectManager();
+    if (manager != nullptr && manager->AttachMapObject(object.handle, parent->target, bone)) chara.info->attached = 1;
     if (count > 5) WritePose(object, GetEventFloat(command, 4), GetEventFloat(command, 5), GetEventFloat(command, 6), object.rotation.y);
     return kEventResultDone;
 }
 
-// (character, mesh, visible): the mesh of the character's model shown or hidden.
+// (object, mesh, visible): the mesh of a character's model shown or hidden; on a map object of
+// the event, its mesh, which the event's end shows again (up to eight meshes are kept for that).
 uint8_t CMND_EV_SET_MESH_VISIBLE(const varo::EventCommandRecord* record, varo::EventCommandContext* context) {
     const EventCommand& command = AsEventCommand(record);
+    CEventPlayer* player = GetContextPlayer(context);
+    EvObjInfo* info = player != nullptr && command.argumentCount >= 1
+                          ? GetEventObject(*player, ResolveEventObject(*player, command.arguments[0]))
+                          : nullptr;
+    if (info != nullptr && info->kind == kEventObjectMap) {
+        varo::IMapController* maps = varo::GetMapController();
+        if (maps == nullptr || info->target >= kMapEntryCount) return kEventResultRefused;
+        uint32_t model = 0;
+        uint32_t mesh = GetEventNameHash(command, 2);
+        uint8_t visible = GetEventBool(command, 3) ? 1 : 0;
+        void* args[3] = {&model, &mesh, &visible};
+        maps->SendMapEvent(info->target, &map_event::kOnSetMeshVisible, args, 3, 0);
+        bool kept = mesh == 0;
+        for (uint32_t& slot : info->meshHashes) kept = kept || slot == mesh;
+        for (uint32_t& slot : info->meshHashes) {
+            if (kept) break;
+            if (slot == 0) {
+                slot = mesh;
+                kept = true;
+            }
+        }
+        return kEventResultDone;
+    }
     EventChara chara;
     if (!ResolveEventChara(command, context, chara)) return kEventResultRefused;
     if (varo::gmdCObjModel* model = varo::GetObjectModel(GetEventCharaModel(*chara.object)))
@@ -395,6 +503,7 @@ uint8_t CMND_EV_SET_CLOTH_SCALE(const varo::EventCommandRecord* record, varo::Ev
     if (command.argumentCount < 2 || !ResolveEventChara(command, context, chara)) return kEventResultRefused;
     float values[2] = {GetEventFloat(command, 2), command.argumentCount >= 3 ? GetEventFloat(command, 3) : 0.0f};
     SendToModel(*chara.object, "SetMaxDistanceScale"_h, values, 2);
+    chara.info->clothScaled = 1;  // its own reach again at the part's end
     return kEventResultDone;
 }
 
@@ -467,6 +576,44 @@ CMapAnnotateParam* FindMapAnnotation(uint32_t mapIndex) {
                              : nullptr;
 }
 
+// The map of that name registered as the part's map object from the field, its shown state, and
+// its clipping and culling before the first change, kept for the event's end; then its clipping
+// (`setClip`) and its culling (`setCulling`) set to `value`. False for no name, no map of that
+// name, or a name the part holds for something else.
+bool SetMapObjectClipByName(CEventPlayer& player, const char* name, bool setClip, bool setCulling, uint8_t value) {
+    varo::IMapController* maps = varo::GetMapController();
+    MapTables* tables = GetMapTables();
+    if (name == nullptr || name[0] == '\0' || maps == nullptr || tables == nullptr) return false;
+    const uint32_t hash = varo::CalcNameHash(name);
+    const uint32_t index = maps->FindMapByName(&hash);
+    if (index >= kMapEntryCount || !tables->entries[index].IsUsed()) return false;
+    EvObjInfo* info = FindEventObjectByKey(player, hash);
+    if (info == nullptr) info = GetEventObject(player, RegisterEventObject(player, name, kEventObjectMap, index, 1));
+    if (info == nullptr || info->kind != kEventObjectMap || info->target != index) return false;
+    if (info->savedActiveMark == 0) {
+        info->savedActive = tables->entries[index].enable;
+        info->savedActiveMark = 1;
+    }
+    CMapAnnotateParam* annotation = FindMapAnnotation(index);
+    uint8_t sent = value;
+    void* args[1] = {&sent};
+    if (setClip) {
+        if (info->savedClipMark == 0 && annotation != nullptr) {
+            info->savedClip = annotation->m_isEnableClip ? 1 : 0;
+            info->savedClipMark = 1;
+        }
+        maps->SendMapEvent(index, &map_event::kOnSetClipEnable, args, 1, 0);
+    }
+    if (setCulling) {
+        if (info->savedCullingMark == 0 && annotation != nullptr) {
+            info->savedCulling = annotation->GetCulling();
+            info->savedCullingMark = 1;
+        }
+        maps->SendMapEvent(index, &map_event::kCtrlOnSetCulling, args, 1, 0);
+    }
+    return true;
+}
+
 }  // namespace event_object_cmd_detail
 
 // (object or map name, on): a character's model may be skipped outside the view or not; a map the
@@ -477,7 +624,11 @@ uint8_t CMND_EV_SET_CULLING(const varo::EventCommandRecord* record, varo::EventC
     if (player == nullptr || command.argumentCount < 1) return kEventResultRefused;
     const uint8_t on = GetEventBool(command, 2) ? 1 : 0;
     EvObjInfo* info = GetEventObject(*player, ResolveEventObject(*player, command.arguments[0]));
-    if (info == nullptr) return kEventResultDone;  // no event object: nothing of ours to cull
+    if (info == nullptr) {
+        // A map of the field by name, its culling kept for the event's end.
+        SetMapObjectClipByName(*player, GetEventString(command, 1), false, true, on);
+        return kEventResultDone;
+    }
     if (info->kind == kEventObjectChara) {
         EventChara chara;
         if (!ResolveEventChara(command, context, chara)) return kEventResultRefused;

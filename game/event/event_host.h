@@ -18,6 +18,7 @@ namespace vesk {
 
 struct MapObject;
 struct EV_TALK_MOTION_REQUEST;
+struct EvObjInfo;
 
 // What sequences asked to happen once the running event is over; each part that is set is
 // applied once when the event ends, then all is cleared.
@@ -56,9 +57,10 @@ public:
     virtual bool IsCharaActionBusy(MapObject& object) = 0;
     // The character light and water-wet state of a character cut back to their start.
     virtual void ResetCharaForCut(MapObject& object, uint8_t environmentKind) = 0;
-    // An assigned character gets its components back to their field state (look-at, statuses,
-    // action, shadow, IK, light); a party member is handed back to the field party.
-    virtual void RestoreAssignedChara(MapObject& object) = 0;
+    // An assigned character gets its components back to their field state (look-at, action, the
+    // model switches the entry saved, its cloth's reach, no shadow caster the event added) and is
+    // no longer the event's.
+    virtual void RestoreAssignedChara(MapObject& object, const EvObjInfo& info) = 0;
     // Sends "SetWind" with the vector to the character; false without a character light to take
     // the wind from when `fromLight` is set.
     virtual bool ApplyCharaWind(MapObject& object, bool fromLight) = 0;

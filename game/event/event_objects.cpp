@@ -15,6 +15,7 @@
 #include "game/world/map_entry_table.h"
 #include "game/world/map_events.h"
 #include "game/world/map_object.h"
+#include "game/world/map_object_attach_state.h"
 #include "game/movie/movie_controller.h"
 #include "game/save/access/sound_queries.h"
 #include "game/sound/game_sound_manager.h"
@@ -235,6 +236,8 @@ void Release(CEventPlayer& player, uint32_t part) {
                     if (world != nullptr) world->GetMapObjects().DeleteMapObject(info.target);
                     break;
                 }
+                // Off what the event hung it on, where it stands (or where it stood before).
+                if (info.attached != 0 && IsMapObjectAttached(*object)) DetachMapObject(*object);
                 if (info.saved.positionSaved != 0) {
                     object->position = {info.saved.position[0], info.saved.position[1], info.saved.position[2]};
                     object->rotation.y = info.saved.yaw;
@@ -247,7 +250,7 @@ void Release(CEventPlayer& player, uint32_t part) {
                 FadeMapObject(*object, 1.0f, 0.0f);
                 if (host != nullptr) {
                     host->ResetFacialMotion(*object, 0.3f);
-                    host->RestoreAssignedChara(*object);
+                    host->RestoreAssignedChara(*object, info);
                 }
                 break;
             }
@@ -256,9 +259,17 @@ void Release(CEventPlayer& player, uint32_t part) {
                 if (info.registered != 0) {
                     // A sub-map the event showed gets its own visibility back.
                     MapTables* tables = GetMapTables();
-                    if (info.savedActiveMark != 0 && tables != nullptr && info.target < kMapEntryCount)
+                    if (info.savedActiveMark != 0 && tables != nullptr && info.target < kMapEntryCount) {
                         tables->entries[info.target].enable = info.savedActive;
-                    // Culling and a block's point-light fade go back to what they were.
+                        if (varo::CObject* model = maps->GetMapObject(info.target))
+                            model->SetFlag(varo::kObjectDisplay, info.savedActive != 0);
+                    }
+                    // Clipping, culling and a block's point-light fade go back to what they were.
+                    if (info.savedClipMark != 0) {
+                        uint8_t clip = info.savedClip;
+                        void* args[1] = {&clip};
+                        maps->SendMapEvent(info.target, &map_event::kOnSetClipEnable, args, 1, 0);
+                    }
                     if (info.savedCullingMark != 0) {
                         uint8_t culling = info.savedCulling;
                         void* args[1] = {&culling};
@@ -271,12 +282,13 @@ void Release(CEventPlayer& player, uint32_t part) {
                         void* args[3] = {&id, &value, &time};
                         maps->SendMapEvent(info.target, &map_event::kOnFadeBlockPointLight, args, 3, 0);
                     }
+                    // The meshes the event hid show again ({any model, mesh, shown}, as the maps read it).
                     for (uint32_t mesh : info.meshHashes) {
                         if (mesh == 0) continue;
+                        uint32_t model = 0;
                         uint8_t on = 1;
-                        void* args[2] = {&mesh, &on};
-                        const uint32_t hash = "OnSetMeshVisible"_h;
-                        maps->SendMapEvent(info.target, &hash, args, 2, 0);
+                        void* args[3] = {&model, &mesh, &on};
+                        maps->SendMapEvent(info.target, &map_event::kOnSetMeshVisible, args, 3, 0);
                     }
                 } else if (info.target != maps->GetCurrentMap()) {
                     maps->ReleaseMap(info.target);

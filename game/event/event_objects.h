@@ -42,7 +42,17 @@ struct EV_OBJ_SAVED_CHARA {
     // byte), which the event's ground and action commands change.
     uint8_t movementFlags = 0;
     uint8_t movementSaved = 0;
+    // Its model's switches the event's commands change: the model IK and the small model's waist
+    // IK (bits 0 and 1), the dynamic animation (bit 2) and the box culling (bit 3); bit 7: saved.
+    uint8_t ikBits = 0;
+    // Argument 4 of the take-over: the character is to keep the event's state when it ends.
+    uint8_t keep = 0;
 };
+inline constexpr uint8_t kEventSavedIkModel = 0x01;
+inline constexpr uint8_t kEventSavedIkWaist = 0x02;
+inline constexpr uint8_t kEventSavedDynamicAnime = 0x04;
+inline constexpr uint8_t kEventSavedBoxCulling = 0x08;
+inline constexpr uint8_t kEventSavedIkMark = 0x80;
 // The movement switches an event may change on a character and gives back at its end.
 inline constexpr uint8_t kEventSavedMovementBits = 0x01 | 0x04 | 0x08 | 0x10;
 
@@ -68,6 +78,7 @@ struct EvObjInfo {
     uint32_t lightId = 0;  // the event character light applied to it (its entry's key)
     uint8_t lightApplied = 0;
     uint8_t omniShadowAdded = 0;  // the event gave its model a point-light shadow caster
+    uint8_t clothScaled = 0;  // the event scaled its cloth's reach
     // The field walker (behaviour world entity) the event leads along way-points (0: none yet).
     uint32_t behaviorHandle = 0;
     // Made by the event: it moves by event actions; an effect object's file name hash (0: none).
@@ -77,6 +88,7 @@ struct EvObjInfo {
     uint8_t variantNumber = 0;
     uint8_t variantFlag = 0;
     EV_OBJ_SAVED_CHARA saved;
+    uint8_t attached = 0;  // the event hung the character on a map or another character
     // Maps and map objects.
     uint8_t registered = 0;  // registered from the field (0: loaded for the event)
     uint32_t meshHashes[kEventMeshHashCount] = {};

@@ -229,6 +229,8 @@ public:
     bool SetNpcMoveTiming(uint32_t npcId, const NpcMoveTiming& request);
     void HoldNpc();
     void ReleaseAllNpcs();
+    // Every NPC an event took over goes back to its own steps (the event's end).
+    void ClearNpcEventMarks();
     bool MarkNpcWaitForModel(uint32_t npcId);
     bool IsNpcGuideActive(uint32_t npcId) const;
     // A sequence's control of one NPC (false for an unknown id). Control1 and Control2: an NPC

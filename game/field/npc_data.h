@@ -287,6 +287,9 @@ public:
     uint8_t allocatorId = kNpcArrayAreaId;
     uint8_t conditionMet = 0;  // the talk flag, set at creation
     uint8_t held = 0;  // non-zero suspends the behaviour step
+    // Taken over by an event (its character is the event's): the behaviour step waits until the
+    // event ends and clears the mark.
+    uint8_t inEvent = 0;
     uint8_t tableByte = 0;
     uint32_t tableValue = 0;
     // 7. Links.

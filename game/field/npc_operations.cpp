@@ -210,6 +210,11 @@ void CCharaNpcController::ReleaseAllNpcs() {
     for (CNpcData& npc : m_npcs) npc.held = 0;
 }
 
+void CCharaNpcController::ClearNpcEventMarks() {
+    if (!m_npcs.IsCreated()) return;
+    for (CNpcData& npc : m_npcs) npc.inEvent = 0;
+}
+
 bool CCharaNpcController::MarkNpcWaitForModel(uint32_t npcId) {
     CNpcData* npc = FindNpcData(npcId);
     if (npc == nullptr) return false;

@@ -276,7 +276,7 @@ void StepNpc(CCharaNpcController& controller, CNpcData& npc, const NpcUpdateCont
     }
     if ((npc.stateByte & kNpcEnabled) == 0 || context.behaviourPaused) return;
     controller.RaiseRangeEvents(npc);
-    if (npc.held != 0) return;
+    if (npc.held != 0 || npc.inEvent != 0) return;
     // 8. The kind's handler.
     info.target = info.position;
     info.targetYaw = info.yaw;

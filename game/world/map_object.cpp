@@ -156,6 +156,7 @@ void ResetMapObject(MapObject& o) {
     o.onSpecialMap = 0;
     o.lightFlags = 0;
     o.inTalk = 0;
+    o.eventControlled = 0;
     o.mapFlags = 0;
     o.stateWord = 0;
     o.status = 0;

@@ -471,6 +471,9 @@ struct MapObject {
     uint8_t lightFlags;
     // Set while the character talks in an event's talk window (the player's talk).
     uint8_t inTalk;
+    // Set while an event has taken the character over (it and a party member's weapons): cleared
+    // when the event gives it back.
+    uint8_t eventControlled;
     // kMapObjectMinimapHidden: the minimap and the map screen mark nothing for the character.
     uint8_t mapFlags;
     // The character state word the state rules are matched against; bit 0: riding (the airship

@@ -78,54 +78,12 @@ TEST(CameraMath, AngleHelpers) {
     EXPECT_NEAR(AddAngle(3.0f, 1.0f), 4.0f - kTwoPi, 1e-5f);
 }
 
-// A camera animation set: two animations ("pan" frames 10..20 at 30 fps, "zoom" 0..5) with the
-// table the controller reads, evaluated linearly: eye (frame, 0, 5), reference (frame, 1, 0),
-// and "zoom" also sets the field of view to 0.5.
-class AnimeSet : public CResBase {
-public:
-    AnimeSet() {
-        data.assign(108, 0);
-        Put16(10, 16);  // table at byte 64
-        Put16(32, 2);
-        Put16(42, 8);  // hashes at 64 + 32
-        Put16(46, 10);  // index at 64 + 40
-        Put16(64, 10), Put16(66, 20), data[64 + 9] = 30;
-        Put16(80, 0), Put16(82, 5), data[80 + 9] = 60;
-        const uint32_t pan = "pan"_h, zoom = "zoom"_h;
-        Put32(96, pan), Put32(100, zoom);
-        const bool panFirst = pan < zoom;
-        Put16(104, panFirst ? 0 : 1), Put16(106, panFirst ? 1 : 0);
-    }
-    void Release() override { loaded = false; }
-    bool IsLoaded() const override { return loaded; }
-    uint32_t GetHeaderWord() const override { return 0; }
-    uint32_t GetDataSize() const override { return static_cast<uint32_t>(data.size()); }
-    void Put16(size_t at, uint16_t v) { std::memcpy(&data[at], &v, 2); }
-    void Put32(size_t at, uint32_t v) { std::memcpy(&data[at], &v, 4); }
-
-    std::vector<uint8_t> data;
-    bool loaded = true;
-};
-
-const uint8_t* SetData(const CResBase* set, uint32_t* size) {
-    const auto* s = static_cast<const AnimeSet*>(set);
-    if (!s->loaded) return nullptr;
-    *size = static_cast<uint32_t>(s->data.size());
-    return s->data.data();
-}
-
-void SetEvaluate(const CResBase*, CAMERA_ANIME_RECORD* record, uint16_t anime, float frame) {
-    record->eye = TVector4(frame, 0.0f, 5.0f, 0.0f);
-    record->ref = TVector4(frame, 1.0f, 0.0f, 0.0f);
-    if (anime == 1) record->fov = 0.5f;
-}
-
 class CameraAnimeTest : public CameraTest {
 protected:
     void SetUp() override {
         CameraTest::SetUp();
         m_previous = GetCameraAnimeAccess();
-        SetCameraAnimeAccess(CameraAnimeAccess{&SetData, &SetEvaluate});
+        SetCameraAnimeAccess(test::CameraAnimeSet::Access());
         m_ctrl = AddCtrl<CCameraAnimeCtrl>(m_cameras[0]);
         m_ctrl->SetResource(&m_set);
     }
@@ -134,7 +92,7 @@ protected:
         CameraTest::TearDown();
     }
     CameraAnimeAccess m_previous;
-    AnimeSet m_set;
+    test::CameraAnimeSet m_set;
     CCameraAnimeCtrl* m_ctrl = nullptr;
 };
 

@@ -7,8 +7,10 @@
 
 #include <cmath>
 #include <memory>
+#include <string>
 #include <vector>
 
+#include "engine/camera/camera_anime_ctrl.h"
 #include "engine/foundation/hash.h"
 #include "engine/foundation/registration.h"
 #include "engine/pipeline/camera_cut.h"
@@ -262,6 +264,37 @@ TEST_F(EventCameraCmds, APresetAnimationGlidesAlongItsCurveFromWhereTheCameraSta
     EXPECT_NEAR(at[2], 2.0f, 1e-4f);
     EXPECT_EQ(Move(kEventMoveCameraFov), nullptr);
     EXPECT_FALSE(varo::TakeCameraCutFlag());
+}
+
+// The camera animation: a path too long for its buffer is refused rather than cut; the animation
+// is found by name in the loaded set and starts at its first frame with the command's attribute,
+// a name the set lacks leaves the one playing, and in skip mode nothing is played.
+TEST_F(EventCameraCmds, TheCameraAnimationIsPlayedByNameFromItsSet) {
+    const varo::CameraAnimeAccess previousAccess = varo::GetCameraAnimeAccess();
+    varo::SetCameraAnimeAccess(varo::test::CameraAnimeSet::Access());
+    AddCameras();
+    auto* anime = dynamic_cast<varo::CCameraAnimeCtrl*>(varo::AddMainCameraComponent("CCameraAnimeCtrl"_h));
+    ASSERT_NE(anime, nullptr);
+    const std::string longPath(300, 'a');
+    EXPECT_EQ(Run(Cmd("CMND_EV_LOAD_CAMERA_ANIME"_h, {T(longPath.c_str())})), kEventResultRefused);
+    EXPECT_EQ(anime->GetResource(), nullptr);
+    EXPECT_EQ(Run(Cmd("CMND_EV_SET_CAMERA_ANIME"_h, {T("pan"), I(1)})), kEventResultDone);  // no set yet
+
+    varo::test::CameraAnimeSet set;
+    anime->SetResource(&set);
+    anime->SetEnable(false);
+    EXPECT_EQ(Run(Cmd("CMND_EV_SET_CAMERA_ANIME"_h, {T("zoom"), I(1)}), 1), kEventResultSkipped);
+    EXPECT_FALSE(anime->GetEnable());
+    ASSERT_EQ(Run(Cmd("CMND_EV_SET_CAMERA_ANIME"_h, {T("pan"), I(1)})), kEventResultDone);
+    EXPECT_TRUE(anime->GetEnable());
+    EXPECT_EQ(anime->GetAnimeIndex(), anime->FindAnime("pan"_h));
+    EXPECT_EQ(anime->GetAttr(), 1);
+    EXPECT_FLOAT_EQ(anime->GetFrame(), 10.0f);
+    ASSERT_EQ(Run(Cmd("CMND_EV_SET_CAMERA_ANIME"_h, {T("tilt"), I(0)})), kEventResultDone);
+    EXPECT_EQ(anime->GetAnimeIndex(), anime->FindAnime("pan"_h));
+    EXPECT_EQ(anime->GetAttr(), 1);
+    anime->SetResource(nullptr);
+    varo::SetCameraAnimeAccess(previousAccess);
 }
 
 TEST_F(EventCameraCmds, TheFixedChaseAndShakeControllersTakeTheirValues) {

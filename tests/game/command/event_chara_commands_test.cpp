@@ -10,6 +10,10 @@
 #include <vector>
 
 #include "engine/foundation/hash.h"
+#include "game/army/army_battle_manager.h"
+#include "game/army/army_groups.h"
+#include "game/army/army_units.h"
+#include "game/battle/battle_manager.h"
 #include "game/chara/easy_action_manager.h"
 #include "game/chara/easy_action_player.h"
 #include "game/chara/event_action_sets.h"
@@ -255,13 +259,89 @@ TEST_F(EventCharaCmds, AFieldCharacterTakenOverKeepsItsStateForThePartsEnd) {
     CNpcData* npc = npcs.AddNpcData(npcInfo);
     ASSERT_NE(npc, nullptr);
     EXPECT_EQ(Run(npcTake), kEventResultRefused);  // its character not made yet
+    EXPECT_EQ(npc->inEvent, 0);
     npc->mapObjectHandle = hero;
-    EXPECT_EQ(Run(npcTake), kEventResultDone);
+    {
+        // An NPC that is also a battle character (here without an AI record) is taken all the same.
+        auto fighting = std::make_unique<CBattleManager>();
+        CBattleManager* previous = SetBattleManager(fighting.get());
+        fighting->m_charas[2].inUse = 2;
+        fighting->m_charas[2].objectHandle = hero;
+        EXPECT_EQ(Run(npcTake), kEventResultDone);
+        SetBattleManager(previous);
+        EXPECT_EQ(Run(npcTake), kEventResultRefused);  // the name is taken now
+    }
+    EXPECT_EQ(npc->inEvent, 1);  // its own steps wait for the event
+    EXPECT_EQ(world->GetMapObjects().FindMapObjectByHandle(hero)->eventControlled, 1);
+    npcs.ClearNpcEventMarks();
+    EXPECT_EQ(npc->inEvent, 0);
     EXPECT_EQ(FindEventObjectByKey(player, "npc"_h)->target, hero);
     EXPECT_EQ(Run(Cmd("CMND_EV_ASSIGN_CHARA"_h, {T("other"), T("n002"), I(1)})), kEventResultRefused);
     npcs.TermNpcController();
     SetNpcController(previousNpcs);
     EXPECT_EQ(Run(Cmd("CMND_EV_ASSIGN_CHARA"_h, {T("army"), T("hero"), I(2)})), kEventResultRefused);
+    {
+        // Source 2: a soldier of the army group of that id, its leader (a = 1) or soldier b of its
+        // first unit (a = 0), only while an army battle runs.
+        MAP_OBJECT_DESC bodies;
+        bodies.name = "captain_body";
+        const uint32_t captain = world->GetMapObjects().CreateMapObject(bodies);
+        bodies.name = "private_body";
+        const uint32_t soldierBody = world->GetMapObjects().CreateMapObject(bodies);
+        auto army = std::make_unique<CArmyBattleData>();
+        const auto handle = [](uint32_t slot) { return ArmySlotHandle::Make(1, slot).value; };
+        army->charas[4].handle = handle(4);
+        army->charas[4].objHandle = captain;
+        army->charas[5].handle = handle(5);
+        army->charas[5].objHandle = soldierBody;
+        army->unitTable.soldiers[10].handle = handle(10);
+        army->unitTable.soldiers[10].chara = handle(4);
+        army->unitTable.soldiers[11].handle = handle(11);
+        army->unitTable.soldiers[11].chara = handle(5);
+        army->unitTable.units[2].handle = handle(2);
+        army->unitTable.units[2].soldiers[0] = handle(10);
+        army->unitTable.units[2].soldiers[3] = handle(11);
+        ARMY_BTL_GROUP& group = army->groups[7];
+        group.handle = handle(7);
+        group.groupId = "troop_a"_h;
+        group.leaderSoldier = handle(10);
+        group.members[0] = handle(2);
+        group.memberCount = 1;
+        const auto take = [&](const char* name, int32_t a, int32_t b) {
+            return Run(Cmd("CMND_EV_ASSIGN_CHARA"_h, {T(name), T("troop_a"), I(2), I(0), I(a), I(b)}));
+        };
+        EXPECT_EQ(take("s_none", 1, 0), kEventResultRefused);  // no army battle
+        CArmyBattleData* previousArmy = GetArmyBattleManager().m_pData;
+        GetArmyBattleManager().m_pData = army.get();
+        EXPECT_EQ(take("s_lead", 1, 0), kEventResultDone);
+        EXPECT_EQ(take("s_third", 0, 3), kEventResultDone);
+        EXPECT_EQ(take("s_empty", 0, 4), kEventResultRefused);
+        EXPECT_EQ(take("s_bad", 2, 0), kEventResultRefused);
+        EXPECT_EQ(Run(Cmd("CMND_EV_ASSIGN_CHARA"_h, {T("s_other"), T("troop_b"), I(2), I(0), I(1)})), kEventResultRefused);
+        GetArmyBattleManager().m_pData = previousArmy;
+        ASSERT_NE(FindEventObjectByKey(player, "s_lead"_h), nullptr);
+        EXPECT_EQ(FindEventObjectByKey(player, "s_lead"_h)->target, captain);
+        ASSERT_NE(FindEventObjectByKey(player, "s_third"_h), nullptr);
+        EXPECT_EQ(FindEventObjectByKey(player, "s_third"_h)->target, soldierBody);
+    }
+    // Source 3: the battle character of that character id, only while a battle runs.
+    const EventCommand battleTake = Cmd("CMND_EV_ASSIGN_CHARA"_h, {T("foe"), T("chr_foe"), I(3)});
+    EXPECT_EQ(Run(battleTake), kEventResultRefused);
+    auto battle = std::make_unique<CBattleManager>();
+    CBattleManager* previousBattle = SetBattleManager(battle.get());
+    MAP_OBJECT_DESC foeDesc;
+    foeDesc.name = "foe_body";
+    const uint32_t foe = world->GetMapObjects().CreateMapObject(foeDesc);
+    battle->m_charas[3].inUse = 3;
+    battle->m_charas[3].charaId = "chr_other"_h;
+    battle->m_charas[3].objectHandle = foe;
+    EXPECT_EQ(Run(battleTake), kEventResultRefused);
+    battle->m_charas[3].charaId = "chr_foe"_h;
+    EXPECT_EQ(Run(battleTake), kEventResultDone);
+    SetBattleManager(previousBattle);
+    const EvObjInfo* foeInfo = FindEventObjectByKey(player, "foe"_h);
+    ASSERT_NE(foeInfo, nullptr);
+    EXPECT_EQ(foeInfo->target, foe);
     player.GetCurrentPart().environment = nullptr;
 }
 
@@ -424,9 +504,15 @@ TEST_F(EventCharaCmds, ATakenOverCharacterGetsItsMovementSwitchesBack) {
     MapObject& leader = *world->GetMapObjects().FindMapObjectByHandle(handle);
     const uint8_t before = static_cast<uint8_t>(kBuildDCollisionEnabled | kBuildDGroundSnap | kBuildDMoveEnabled | kBuildDLookAtEnabled);
     leader.buildFlags[3] = before;
-    ASSERT_NE(RegisterEventObject(player, "lead", kEventObjectChara, handle, 1), 0u);
+    const uint32_t entry = RegisterEventObject(player, "lead", kEventObjectChara, handle, 1);
+    ASSERT_NE(entry, 0u);
+    // Switched on, a character moving by the event's actions keeps doing so; off, it stops.
+    GetEventObject(player, entry)->actionMotion = 1;
+    ASSERT_EQ(Run(Cmd("CMND_EV_SET_CHARA_ACT_ENABLE"_h, {T("lead"), I(1)})), kEventResultDone);
+    EXPECT_EQ(GetEventObject(player, entry)->actionMotion, 1);
     ASSERT_EQ(Run(Cmd("CMND_EV_SET_CHARA_ACT_ENABLE"_h, {T("lead"), I(0)})), kEventResultDone);
     EXPECT_EQ(leader.buildFlags[3] & kBuildDMoveEnabled, 0);
+    EXPECT_EQ(GetEventObject(player, entry)->actionMotion, 0);
     ASSERT_EQ(Run(Cmd("CMND_EV_SET_CHARA_ACT_ENABLE"_h, {T("lead"), I(1)})), kEventResultDone);
     EXPECT_NE(leader.buildFlags[3] & kBuildDMoveEnabled, 0);
     ASSERT_EQ(Run(Cmd("CMND_EV_SET_GROUND"_h, {T("lead"), I(0)})), kEventResultDone);

@@ -38,6 +38,7 @@
 #include "game/world/behavior_geometry.h"
 #include "game/world/game_world.h"
 #include "game/world/map_object.h"
+#include "game/world/map_object_attach_state.h"
 #include "game/world/map_object_manager.h"
 #include "game/sound/motion_sound_component.h"
 #include "tests/support/test_allocator.h"
@@ -230,13 +231,20 @@ public:
     bool ReleaseAllMaps() override { return false; }
     bool CollectReleasedMaps() override { return false; }
     varo::CObject* GetMapObject(uint32_t) override { return nullptr; }
-    uint32_t FindMapByName(const uint32_t*) override { return varo::kInvalidMapIndex; }
+    uint32_t FindMapByName(const uint32_t* name) override {
+        MapTables* tables = GetMapTables();
+        for (uint32_t i = 0; tables != nullptr && i < kMapEntryCount; ++i) {
+            if (tables->entries[i].IsUsed() && tables->entries[i].nameHash == *name) return i;
+        }
+        return varo::kInvalidMapIndex;
+    }
     uint8_t SendEventToCurrentMap(const uint32_t*, void**, uint32_t, uint8_t) override { return 0; }
     uint8_t SendMapMessage(uint32_t, varo::MapMessageBatch*, uint8_t) override { return 0; }
     uint8_t SendMapEvent(uint32_t index, const uint32_t* hash, void** args, uint32_t count, uint8_t) override {
         ObjCmdMapEvent sent{index, *hash, {}};
         for (uint32_t i = 0; i < count; ++i) {
-            const bool byte = *hash == map_event::kCtrlOnSetCulling || (*hash == map_event::kOnSetMeshVisible && i == 2);
+            const bool byte = *hash == map_event::kCtrlOnSetCulling || *hash == map_event::kOnSetClipEnable ||
+                              (*hash == map_event::kOnSetMeshVisible && i == 2);
             const bool real = *hash == map_event::kOnFadeBlockPointLight && i > 0;
             sent.values.push_back(byte ? *static_cast<const uint8_t*>(args[i])
                                   : real ? *static_cast<const float*>(args[i])
@@ -402,6 +410,71 @@ TEST_F(EventObjectModelCmds, MapMeshesCullingAndABlocksLightFadeReachTheirMaps) 
         }
     }
     EXPECT_TRUE(restoredLight);
+}
+
+// A map of the field named by an event: clipped and culled by name (registered as the part's map
+// from the field), hidden as the part's map object and a mesh of it hidden; the part's end shows
+// it and its mesh again.
+TEST_F(EventObjectModelCmds, AFieldMapTheEventHidesOrChangesIsGivenBackAtTheEnd) {
+    MapTables& tables = world->GetMapTables();
+    tables.entries[3].dataId = 1;
+    tables.entries[3].nameHash = "house"_h;
+    tables.entries[3].enable = 1;
+    const auto sentTo3 = [&](uint32_t hash) {
+        std::vector<std::vector<float>> values;
+        for (const ObjCmdMapEvent& e : maps.events) {
+            if (e.index == 3u && e.hash == hash) values.push_back(e.values);
+        }
+        return values;
+    };
+    // By name: no event object of that name yet.
+    ASSERT_EQ(Run(Cmd("CMND_EV_SET_ENABLE"_h, {T("house"), I(0)})), kEventResultDone);
+    EXPECT_EQ(sentTo3(map_event::kOnSetClipEnable), (std::vector<std::vector<float>>{{0}}));
+    const EvObjInfo* house = FindEventObjectByKey(player, "house"_h);
+    ASSERT_NE(house, nullptr);
+    EXPECT_EQ(house->kind, kEventObjectMap);
+    EXPECT_EQ(house->target, 3u);
+    EXPECT_EQ(house->registered, 1);
+    EXPECT_EQ(house->savedActiveMark, 1);
+    EXPECT_EQ(tables.entries[3].enable, 1);  // clipping only
+    // Now the part's map object: culled, hidden, a mesh hidden (kept once).
+    maps.events.clear();
+    ASSERT_EQ(Run(Cmd("CMND_EV_SET_CULLING"_h, {T("house"), I(0)})), kEventResultDone);
+    EXPECT_EQ(sentTo3(map_event::kCtrlOnSetCulling), (std::vector<std::vector<float>>{{0}}));
+    ASSERT_EQ(Run(Cmd("CMND_EV_SET_ENABLE"_h, {T("house"), I(0)})), kEventResultDone);
+    EXPECT_EQ(tables.entries[3].enable, 0);
+    for (int i = 0; i < 2; ++i)
+        ASSERT_EQ(Run(Cmd("CMND_EV_SET_MESH_VISIBLE"_h, {T("house"), T("roof"), I(0)})), kEventResultDone);
+    EXPECT_EQ(sentTo3(map_event::kOnSetMeshVisible), (std::vector<std::vector<float>>{{0, 1, 0}, {0, 1, 0}}));
+    EXPECT_EQ(house->meshHashes[0], "roof"_h);
+    EXPECT_EQ(house->meshHashes[1], 0u);
+    // A name that is neither an event object nor a map changes nothing.
+    maps.events.clear();
+    ASSERT_EQ(Run(Cmd("CMND_EV_SET_ENABLE"_h, {T("nowhere"), I(0)})), kEventResultDone);
+    EXPECT_TRUE(maps.events.empty());
+    EXPECT_EQ(FindEventObjectByKey(player, "nowhere"_h), nullptr);
+
+    // A character of the field hung on the map's model at a bone, or on another character; a
+    // parent that is none of them refuses.
+    MAP_OBJECT_DESC desc;
+    desc.name = "guest";
+    const uint32_t guest = world->GetMapObjects().CreateMapObject(desc);
+    ASSERT_NE(RegisterEventObject(player, "guest", kEventObjectChara, guest, 1), 0u);
+    ASSERT_EQ(Run(Cmd("CMND_EV_ATTACH_CHARA"_h, {T("guest"), T("house"), T("seat")})), kEventResultDone);
+    EXPECT_EQ(Object(guest).attachKind, kMapObjectAttachToMap);
+    EXPECT_EQ(Object(guest).attachParent, 3u);
+    EXPECT_EQ(Object(guest).attachBone, "seat"_h);
+    EXPECT_EQ(FindEventObjectByKey(player, "guest"_h)->attached, 1);
+    EXPECT_EQ(Run(Cmd("CMND_EV_ATTACH_CHARA"_h, {T("guest"), T("nowhere"), T("seat")})), kEventResultRefused);
+    ASSERT_EQ(Run(Cmd("CMND_EV_ATTACH_CHARA"_h, {T("hero"), T("guest"), T("hand")})), kEventResultDone);
+    EXPECT_EQ(Object(hero).attachParent, guest);
+
+    EventObjects::Release(player, player.GetPartIndex());
+    EXPECT_EQ(tables.entries[3].enable, 1);
+    EXPECT_EQ(sentTo3(map_event::kOnSetMeshVisible), (std::vector<std::vector<float>>{{0, 1, 1}}));
+    ASSERT_NE(world->GetMapObjects().FindMapObjectByHandle(guest), nullptr);  // the field's, kept
+    EXPECT_FALSE(IsMapObjectAttached(Object(guest)));
+    world->GetMapObjects().DeleteMapObject(guest);
 }
 
 TEST_F(EventObjectModelCmds, GroundShadowAndTheWalkersPace) {

@@ -202,7 +202,13 @@ TEST_F(SceneCharaCommands, RequestsGoToTheRecordAndTheControlledCharacter) {
 
     Run("CMND_PLAY_MOTION_TO_CTRL_CHARA", ", 99");
     EXPECT_FALSE(Bool(1));  // nobody is controlled
+    ASSERT_EQ(Run("CMND_GET_CTRL_CHARA_POS"), 1);
+    EXPECT_FALSE(Bool(1));
     world->GetControlledPartySlot().objectHandle = handle;
+    Object(handle).position = varo::TVector3(1.0f, 2.0f, 3.0f);
+    ASSERT_EQ(Run("CMND_GET_CTRL_CHARA_POS"), 3);  // x, y, z only
+    EXPECT_EQ(Num(1), 1.0);
+    EXPECT_EQ(Num(3), 3.0);
     ASSERT_EQ(Run("CMND_PLAY_MOTION_TO_CTRL_CHARA", ", 99"), 1);
     EXPECT_TRUE(Bool(1));
     EXPECT_EQ(Object(handle).drive.motionHash, 99u);

@@ -159,6 +159,7 @@ TEST_F(ObjectCommandsTest, LocalTransformReadsAndChangedWritesOnly) {
 
     lua.First("CMND_SET_OBJ_LOCAL_SCALE_FROM_HDL", h + ", 2, 2, 2");
     ExpectFloats(lua.Numbers("CMND_GET_OBJ_LOCAL_SCALE_FROM_HDL", h), {1.0f, 2.0f, 2.0f, 2.0f});
+    ExpectFloats(lua.Numbers("CMND_GET_OBJ_LOCAL_SCL", h), {1.0f, 2.0f, 2.0f, 2.0f});
     const std::vector<double> name = lua.Numbers("CMND_GET_OBJ_NAME_CRC", h);
     ASSERT_EQ(name.size(), 2u);
     EXPECT_EQ(static_cast<uint32_t>(name[1]), varo::CalcNameHash("alpha"));
@@ -181,6 +182,7 @@ TEST_F(ObjectCommandsTest, StaleOrZeroHandlesFindNoObject) {
         EXPECT_EQ(lua.Count(), 1);
         EXPECT_EQ(lua.First("CMND_GET_OBJ_LOCAL_ROTATE_FROM_HDL", h), "false");
         EXPECT_EQ(lua.First("CMND_GET_OBJ_NAME_CRC", h), "false");
+        EXPECT_EQ(lua.First("CMND_GET_OBJ_LOCAL_SCL", h), "false");
         EXPECT_EQ(lua.First("CMND_SET_OBJ_LOCAL_POS_FROM_HDL", h + ", 1, 1, 1"), "true");  // nothing to do
         EXPECT_EQ(lua.First("CMND_DELETE_OBJ", h), "false");
         EXPECT_EQ(lua.First("CMND_ATTACH_MTX", h + Handle(root)), "false");

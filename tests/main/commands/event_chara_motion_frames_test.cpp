@@ -1,7 +1,8 @@
 // An event's characters in the program's frames: a lip name makes the character's animation take
 // the motion from the lip resource of that name only (a motion the character has elsewhere is not
 // played for a lip it has not loaded); talk layers and reserved motions follow the motion playing
-// on the model; a party leader taken over brings its weapons as event objects.
+// on the model; a party leader taken over brings its weapons as event objects; a character taken over gets
+// its action and IK back at the end; an NPC taken over stands for the event and walks on after it.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -24,6 +25,10 @@
 #include "game/event/event_talk_chara.h"
 #include "game/event/event_track.h"
 #include "game/field/field_party_dress.h"
+#include "game/field/npc_controller.h"
+#include "game/field/npc_data.h"
+#include "game/scene/field_steps.h"
+#include "game/world/map_object_manager.h"
 #include "game/save/access/chara_status_queries.h"
 #include "game/save/chara_status.h"
 #include "game/save/party_status.h"
@@ -260,6 +265,124 @@ TEST_F(EventMotionFrames, ALeaderTakenOverBringsItsWeaponsAsEventObjects) {
     work->pairs[0] = savedPair;
     equipped = savedEquip;
     world->GetMapObjects().DeleteMapObject(object);
+    Frames(1);
+}
+
+// A field character with actions taken over is the event's while it runs: its motion switches
+// its action off, its IK and culling are switched, it gets a shadow caster. The event's end gives
+// back what it had.
+TEST_F(EventMotionFrames, ACharacterTakenOverGetsItsActionIkCullingAndShadowBackAtTheEnd) {
+    vesk::CSceneRpg* field = EnterField();
+    ASSERT_NE(field, nullptr);
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    vesk::CMapObjectManager& objects = world->GetMapObjects();
+    const uint32_t handle = RequestSampleCharacter(objects, "ev_taken_actor");
+    vesk::MapObject* leader = objects.FindMapObjectByHandle(handle);
+    ASSERT_NE(leader, nullptr);
+    leader->buildFlags[0] |= 0x02 | 0x04;
+    leader->modelFile[0] = '\0';
+    leader->modelId = 102;  // the sample figure with its motions and actions
+    for (int i = 0; i < 600 && leader->loadState != vesk::kMapObjectLoadReady; ++i) Frames(1);
+    for (int i = 0; i < 120 && leader->components.action == nullptr; ++i) Frames(1);
+    ASSERT_NE(leader->components.action, nullptr);
+    CObject* model = vesk::GetEventCharaModel(*leader);
+    ASSERT_NE(model, nullptr);
+    const uint8_t ik = vesk::GetEventCharaIk(*model);
+    vesk::CEventPlayer* player = StartSampleEvent(*field);
+    ASSERT_NE(player, nullptr);
+    vesk::EventEnvRecord environment{};
+    vesk::EVENT_PART& part = player->GetCurrentPart();
+    const vesk::EventEnvRecord* previousEnvironment = part.environment;
+    if (part.environment == nullptr) part.environment = &environment;
+    ASSERT_EQ(vesk::DispatchEventCommands(Cmd("CMND_EV_ASSIGN_CHARA", 0.0f, {ParamValue::Text("lead"), ParamValue::Text("ev_taken_actor")}),
+                                          nullptr, 0),
+              vesk::kEventResultDone);
+    part.environment = previousEnvironment;
+    EXPECT_EQ(leader->eventControlled, 1);
+    EXPECT_EQ(vesk::DispatchEventCommands(Cmd("CMND_EV_SET_MOTION", 0.0f, {ParamValue::Text("lead"), ParamValue::Text("stand")}),
+                                          nullptr, 0),
+              vesk::kEventResultDone);
+    EXPECT_FALSE(leader->components.action->GetEnable());
+    EXPECT_EQ(vesk::DispatchEventCommands(Cmd("CMND_EV_SET_ENABLE_IK", 0.0f, {ParamValue::Text("lead"), ParamValue::Int(0)}),
+                                          nullptr, 0),
+              vesk::kEventResultDone);
+    EXPECT_EQ(vesk::GetEventCharaIk(*model), 0);
+    // Its culling off, a shadow caster given, its cloth's reach scaled.
+    gmdCObjModel* drawn = GetObjectModel(model);
+    ASSERT_NE(drawn, nullptr);
+    const uint8_t culling = drawn->m_boxCulling;
+    const bool hadCaster = model->FindProperty("COmnidirectionalShadow"_h, false) != nullptr;
+    const auto run = [](const char* name, std::initializer_list<ParamValue> args) {
+        return vesk::DispatchEventCommands(Cmd(name, 0.0f, args), nullptr, 0);
+    };
+    EXPECT_EQ(run("CMND_EV_SET_CULLING", {ParamValue::Text("lead"), ParamValue::Int(culling != 0 ? 0 : 1)}), vesk::kEventResultDone);
+    EXPECT_NE(drawn->m_boxCulling, culling);
+    EXPECT_EQ(run("CMND_EV_SET_ENABLE_OMNIDIC_SHADOW", {ParamValue::Text("lead"), ParamValue::Int(1)}), vesk::kEventResultDone);
+    EXPECT_NE(model->FindProperty("COmnidirectionalShadow"_h, false), nullptr);
+    EXPECT_EQ(run("CMND_EV_SET_CLOTH_SCALE", {ParamValue::Text("lead"), ParamValue::Float(0.5f)}), vesk::kEventResultDone);
+    Frames(2);
+    EndSampleEvent(*field);
+    EXPECT_EQ(drawn->m_boxCulling, culling);
+    EXPECT_EQ(model->FindProperty("COmnidirectionalShadow"_h, false) != nullptr, hadCaster);
+    EXPECT_TRUE(leader->components.action->GetEnable());
+    EXPECT_EQ(vesk::GetEventCharaIk(*model), ik);
+    EXPECT_EQ(leader->eventControlled, 0);
+    objects.DeleteMapObject(handle);
+    Frames(2);
+}
+
+// An NPC walking its route near the leader, taken over by the event: it stands where it is while
+// the event runs, though the field's NPC step goes on; the event's end gives it back.
+TEST_F(EventMotionFrames, AnNpcTakenOverStandsWhileTheEventRuns) {
+    vesk::CSceneRpg* field = EnterField();
+    ASSERT_NE(field, nullptr);
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    vesk::CCharaNpcController* npcs = vesk::GetNpcController();
+    ASSERT_NE(npcs, nullptr);
+    const vesk::MapObject* leader = world->GetMapObjects().FindMapObjectByHandle(world->GetControlledPartySlot().objectHandle);
+    ASSERT_NE(leader, nullptr);
+    vesk::NpcRoutePoint points[2];
+    points[0].x = leader->position.x;
+    points[0].y = leader->position.y;
+    points[0].z = leader->position.z + 2.0f;
+    points[1] = points[0];
+    points[1].x += 4.0f;
+    vesk::NpcPlacement placement;
+    placement.npcId = "ev_taken_villager"_h;
+    placement.record.points = points;
+    placement.record.pointCount = 2;
+    ASSERT_TRUE(npcs->CreateNpcFromPlacement(placement));
+    const vesk::CNpcData* npc = npcs->FindNpcData(placement.npcId);
+    ASSERT_NE(npc, nullptr);
+    CComponentType& step = vesk::GetFieldStepTypes()[4];
+    const uint32_t mask = step.GetPhaseMask();
+    step.SetActivePhaseMask(step.GetRegisteredPhaseMask());
+    Frames(3);
+    const vesk::MapObject* character = world->GetMapObjects().FindMapObjectByHandle(npc->mapObjectHandle);
+    ASSERT_NE(character, nullptr);
+    ASSERT_EQ(character->drive.moving, 1);
+
+    vesk::CEventPlayer* player = StartSampleEvent(*field);
+    ASSERT_NE(player, nullptr);
+    step.SetActivePhaseMask(step.GetRegisteredPhaseMask());
+    vesk::EventEnvRecord environment{};
+    vesk::EVENT_PART& part = player->GetCurrentPart();
+    const vesk::EventEnvRecord* previousEnvironment = part.environment;
+    if (part.environment == nullptr) part.environment = &environment;
+    ASSERT_EQ(vesk::DispatchEventCommands(Cmd("CMND_EV_ASSIGN_CHARA", 0.0f,
+                                              {ParamValue::Text("villager"), ParamValue::Text("ev_taken_villager"), ParamValue::Int(1)}),
+                                          nullptr, 0),
+              vesk::kEventResultDone);
+    part.environment = previousEnvironment;
+    EXPECT_EQ(npc->inEvent, 1);
+    Frames(3);
+    EXPECT_EQ(character->drive.moving, 0);
+    EXPECT_EQ(character->eventControlled, 1);
+    EndSampleEvent(*field);
+    // The event's end gives every NPC it took back to its own steps.
+    for (const vesk::CNpcData& each : npcs->GetNpcs()) EXPECT_EQ(each.inEvent, 0);
+    step.SetActivePhaseMask(mask);
+    npcs->RemoveNpc(placement.npcId);
     Frames(1);
 }
 

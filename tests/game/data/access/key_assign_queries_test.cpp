@@ -355,6 +355,13 @@ TEST_F(KeyAssignInstallTest, ScriptCommandsChangeResetAndReleaseControls) {
     EXPECT_EQ(m_control->GetOverride(), nullptr);
     EXPECT_TRUE(run("CMND_CHANGE_KEY_ASSIGN", ", 10"));
     EXPECT_EQ(Installed("jump"_h)->padPressed, 1u << 12);
+    // The system data's scheme for that set has nothing stored: the set goes back to its default.
+    GetKeyConfigMap(0)->inputCtrlSetId = kFieldSet;
+    EXPECT_FALSE(run("CMND_SET_KEY_ASSIGN_SYSTEM_DATA_SAFE", ""));
+    EXPECT_NE(m_control->GetOverride(), nullptr);
+    EXPECT_TRUE(run("CMND_SET_KEY_ASSIGN_SYSTEM_DATA_SAFE", ", 0"));
+    EXPECT_EQ(m_control->GetOverride(), nullptr);
+    EXPECT_TRUE(run("CMND_CHANGE_KEY_ASSIGN", ", 10"));
     EXPECT_TRUE(run("CMND_RESET_KEY_ASSIGN", set));
     EXPECT_EQ(m_control->GetOverride(), nullptr);
 
