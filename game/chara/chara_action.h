@@ -180,6 +180,7 @@ bool HitSameClass(const HitReactionRequest& pending, const HitReactionRequest& n
 bool HitOutranks(const HitReactionRequest& pending, const HitReactionRequest& next);
 
 struct ActionPart;
+struct CharaBattleActionRecord;
 // An end check of a sequence step: true when the step is over.
 using SeqEndCheckFn = bool (*)(CCharaAction& action, ActionPart& part, const ActionFrameState& frame, float dt);
 using SeqStepHookFn = void (*)(varo::CObject* owner, ActionPart& part, float dt);
@@ -213,6 +214,7 @@ struct ActionPart {
     uint32_t attackPhaseActions[8] = {};
     float attackPhaseTimes[7] = {};
     SeqEndCheckFn attackMoveEndCheck = nullptr;
+    float nearDistance = 0.5f;  // the extra reach of the near-target end checks
     ActCondition condition{};
     varo::TVector3 moveDir;
     float moveSpeed = 0.0f;
@@ -497,6 +499,13 @@ public:
     bool DecideAction();
     // Whether the action data for the name (or the id) names a motion the model has.
     bool HasActionMotion(uint8_t actionId, uint32_t name) const;
+    // The motion record of the battle command of that name hash: the battle action its command
+    // record names (game/data/chara_battle_action.h); null for an unknown command, a command
+    // without one or while either table is not loaded.
+    static const CharaBattleActionRecord* GetBattleCmdMotion(uint32_t commandNameHash);
+    // A battle command's request takes its motion record: the attack phase actions and times,
+    // the end check of the moving phase, the near distance, the rotation and the target rules.
+    void DecideBattleCommand(ActionPart& request);
     // Turns an action id and optional name into a fully described request.
     void SetupRequestAction(ActionPart& part, uint8_t actionId, uint32_t name);
     // True when the request replaced the current action.
