@@ -49,6 +49,12 @@ inline constexpr float kActJumpMapFactor = 1.0f / (0.7f * 2.0f);
 inline constexpr float kActJumpMapFactor248 = 0.5f;
 // The factor for the current map.
 float GetActJumpMapFactor();
+// The factor a controlled character's walk and run take on the current map: on maps of kind 3
+// (value + 100) / 100 of the kingdom's speed ability "ktech3201_01" while it is learned, on maps
+// of kind 7 the kingdom map's factor; 1 elsewhere and without a world.
+inline constexpr uint32_t kActKingdomSpeedAbility = varo::ConstCrc32("ktech3201_01");
+inline constexpr float kActMap7SpeedFactor = 1.0f;
+float GetActMapMoveSpeedFactor();
 
 // What asked for an action.
 inline constexpr uint8_t kActCategoryMove = 1, kActCategoryMove2 = 2, kActCategoryBattle = 3,
