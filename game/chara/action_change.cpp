@@ -398,6 +398,8 @@ void CCharaAction::ApplyChangeSetup(bool) {
             kind = interp->mode;
             if (interp->via != 0 && cur.mode == kActModePlain) cur.betweenMotion = interp->via;
         }
+        // An interpolation's flag holds the character still while it blends.
+        cur.blendStopsMove = interp != nullptr && interp->flag != 0 ? 1 : 0;
         if (cur.standFlags & 1) blend = cur.blendFrames;
     }
     if (cur.actionId == kActIdStatusIn && ((cur.condition.state[0] & 0x400) != 0 || (cur.condition.state[0] & (1ull << 56)) != 0)) {

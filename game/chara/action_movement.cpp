@@ -299,7 +299,7 @@ void CCharaAction::UpdateActionMovement(float dt) {
     } else if (config != nullptr && config->m_settings.defaultMoveTurnSpeed > 0.0f) {
         rotationSpeed = config->m_settings.defaultMoveTurnSpeed;
     }
-    if (m_frame.blending != 0 && (cfgFlags & kMoveCfgNoMoveWhileBlending) != 0) {
+    if (m_frame.blending != 0 && ((cfgFlags & kMoveCfgNoMoveWhileBlending) != 0 || part.blendStopsMove != 0)) {
         m_MoveSpeed = 0.0f;
         m_MoveLevel = 0;
         rotationSpeed = 0.0f;
@@ -309,7 +309,7 @@ void CCharaAction::UpdateActionMovement(float dt) {
         m_turning = 1;
         m_turnGoal = facing;
     }
-    if (part.rotMotTurn != 0 || m_frame.stopTurning != 0) {
+    if (part.rotMotTurn != 0 || part.noAttackTurn != 0 || m_frame.stopTurning != 0) {
         facing = rotation.y;
         m_turning = 0;
     }

@@ -292,6 +292,8 @@ struct ActionPart {
     uint8_t motionDirFromRotation = 0;
     uint8_t rotMotTurn = 0;
     uint8_t interpForceMove = 0;
+    uint8_t blendStopsMove = 0;  // the interpolation the action blends in with holds it still
+    uint8_t noAttackTurn = 0;  // a battle command's action that keeps its facing
     uint8_t motMoveY = 0;
     uint8_t jumpStart = 0;
     uint8_t forceTurnSide = 0;  // 1 left, 2 right
