@@ -1,4 +1,5 @@
-// A battle command over the program's field frames: the command a character's control action
+// The action player over the program's field frames. A battle command: the command a character's
+// control action
 // receives becomes its attack, which takes the command's motion record from the sample battle
 // actions (attack phase actions, the run-up's time, speed and end check, the near distance, the
 // target rules with the target's distance and side) and plays its sequence's phases through the
@@ -11,8 +12,11 @@
 #include <memory>
 #include <vector>
 
+#include <lua.hpp>
+
 #include "engine/foundation/hash.h"
 #include "engine/object/object.h"
+#include "engine/script/lua_script.h"
 #include "game/chara/chara_action.h"
 #include "game/chara/chara_ctrl_action.h"
 #include "game/data/act_cfg.h"
@@ -23,6 +27,7 @@
 #include "game/world/map_object.h"
 #include "game/world/map_object_manager.h"
 #include "tests/support/program_fixture.h"
+#include "tests/support/test_allocator.h"
 #include "tools/cfgwriter/writer.h"
 
 namespace varo {
@@ -30,9 +35,9 @@ namespace {
 
 using varo::operator""_h;
 
-class BattleCommandFrames : public test::ProgramFrames {
+class ActionFrames : public test::ProgramFrames {
 protected:
-    BattleCommandFrames() : ProgramFrames(test::ProgramRest::kField) {}
+    ActionFrames() : ProgramFrames(test::ProgramRest::kField) {}
 
     // A set whose attack is a sequence of the three phases the sample's normal attack names
     // (the run-up is not in it), each an action of one of the sample figure's motions.
@@ -58,9 +63,35 @@ protected:
         w.Entry("ACT_SEQ_LIST_END");
         return w.Build();
     }
+    // A set whose "STEP_SCRIPT" and "BAD_SCRIPT" actions run script functions.
+    static std::vector<uint8_t> ScriptSet() {
+        cfgw::Writer w;
+        w.Entry("ACT_LIST_BEGIN").Int(1);
+        w.Entry("SET_ACT_BEGIN").Str("STAND");
+        w.Entry("MOT_NAME").Str("idle");
+        w.Entry("IS_LOOP").Int(1);
+        w.Entry("SET_ACT_END");
+        w.Entry("ACT_LIST_END");
+        w.Entry("ACT_SCRIPT_INFO_LIST_BEGIN").Int(2);
+        w.Entry("SET_SCRIPT_NAME").Str("STEP_SCRIPT").Str("FrameStep").Float(2.5f).Int(7);
+        w.Entry("SET_SCRIPT_NAME").Str("BAD_SCRIPT").Str("RaiseStep");
+        w.Entry("ACT_SCRIPT_INFO_LIST_END");
+        return w.Build();
+    }
+    // A shown character with actions made by the field's frames; null when it does not build.
+    vesk::MapObject* BuildActor(vesk::CMapObjectManager& objects, const char* name, uint8_t flags) {
+        const uint32_t handle = RequestSampleCharacter(objects, name);
+        vesk::MapObject* chara = handle != 0 ? objects.FindMapObjectByHandle(handle) : nullptr;
+        if (chara == nullptr) return nullptr;
+        chara->buildFlags[0] |= flags;
+        chara->modelFile[0] = '\0';
+        chara->modelId = 102;
+        for (int i = 0; i < 600 && chara->loadState != vesk::kMapObjectLoadReady; ++i) Frames(1);
+        return chara->loadState == vesk::kMapObjectLoadReady ? chara : nullptr;
+    }
 };
 
-TEST_F(BattleCommandFrames, AControlCommandPlaysTheAttackPhasesOfItsMotionRecord) {
+TEST_F(ActionFrames, AControlCommandPlaysTheAttackPhasesOfItsMotionRecord) {
     // The sample data's motion record of the normal attack; other commands have none.
     const vesk::CharaBattleActionRecord* record = vesk::CCharaAction::GetBattleCmdMotion("normal_attack"_h);
     ASSERT_NE(record, nullptr);
@@ -181,6 +212,75 @@ TEST_F(BattleCommandFrames, AControlCommandPlaysTheAttackPhasesOfItsMotionRecord
     Frames(2);
     EXPECT_EQ(set->GetRefCount(), 0u);
     set->Release();
+}
+
+TEST_F(ActionFrames, AScriptActionRunsItsFunctionEachFrameAndAnErrorEndsIt) {
+    ASSERT_NE(EnterField(), nullptr);
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    ASSERT_NE(world, nullptr);
+    vesk::CMapObjectManager& objects = world->GetMapObjects();
+    vesk::MapObject* chara = BuildActor(objects, "script_actor", 0x02);
+    ASSERT_NE(chara, nullptr);
+    const uint32_t handle = chara->handle;
+    vesk::CCharaAction* action = vesk::FindCharaAction(vesk::GetModelObject(chara->model));
+    ASSERT_NE(action, nullptr);
+
+    test::TestAllocator alloc;
+    CLuaScript script;
+    script.CreateState(&alloc);
+    ASSERT_TRUE(script.RunString("calls = 0 seen = 0 "
+                                 "function FrameStep() calls = calls + 1 seen = g_ext_param_00 + g_ext_param_01 end "
+                                 "function RaiseStep() error('no step') end"));
+    const std::vector<uint8_t> image = ScriptSet();
+    auto set = std::make_unique<vesk::CActCfg>("frames_script_act"_h);
+    set->SetAreaId(vesk::CSceneRpg::kActionAreaId);
+    ASSERT_TRUE(vesk::LoadActCfg(set.get(), 0, image.data(), static_cast<uint32_t>(image.size())));
+    set->m_loaded = 1;
+    ASSERT_TRUE(action->SetActCfg(set.get()));
+    action->SetActionScript(&script, true);
+    for (int i = 0; i < 120 && action->GetCurrentPart().actionId != vesk::kActIdStand; ++i) Frames(1);
+    ASSERT_EQ(action->GetCurrentPart().actionId, vesk::kActIdStand);
+    lua_State* L = script.GetState();
+    auto global = [&](const char* name) {
+        lua_getglobal(L, name);
+        const double value = lua_tonumber(L, -1);
+        lua_pop(L, 1);
+        return value;
+    };
+
+    // The script action runs its function in each of the frames it plays, with its arguments.
+    action->RequestNamedAction("STEP_SCRIPT"_h, false, false);
+    Frames(1);
+    ASSERT_EQ(action->GetCurrentPart().mode, vesk::kActModeScript);
+    const double first = global("calls");
+    EXPECT_GE(first, 1.0);
+    Frames(5);
+    EXPECT_EQ(action->GetCurrentPart().mode, vesk::kActModeScript);
+    EXPECT_DOUBLE_EQ(global("calls"), first + 5.0);
+    EXPECT_DOUBLE_EQ(global("seen"), 9.5);  // 2.5 + 7
+    const int top = lua_gettop(L);
+
+    // A function that raises an error fails the action, which ends; the stack is as it was.
+    action->RequestNamedAction("BAD_SCRIPT"_h, false, false);
+    bool failed = false;
+    for (int i = 0; i < 4 && !failed; ++i) {
+        Frames(1);
+        failed = action->GetCurrentPart().scriptFailed != 0 || action->GetCurrentPart().actionId == vesk::kActIdStand;
+    }
+    EXPECT_TRUE(failed);
+    for (int i = 0; i < 120 && action->GetCurrentPart().actionId != vesk::kActIdStand; ++i) Frames(1);
+    EXPECT_EQ(action->GetCurrentPart().actionId, vesk::kActIdStand);
+    EXPECT_EQ(lua_gettop(L), top);
+    const double after = global("calls");
+    Frames(3);
+    EXPECT_DOUBLE_EQ(global("calls"), after);  // standing runs no script
+
+    action->SetActionScript(nullptr, false);
+    objects.DeleteMapObject(handle);
+    Frames(2);
+    EXPECT_EQ(set->GetRefCount(), 0u);
+    set->Release();
+    script.Release();
 }
 
 }  // namespace
