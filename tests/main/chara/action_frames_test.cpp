@@ -191,6 +191,31 @@ TEST_F(ActionFrames, AControlCommandPlaysTheAttackPhasesOfItsMotionRecord) {
     for (int i = 0; i < 120 && action->GetCurrentPart().actionId != vesk::kActIdStand; ++i) Frames(1);
     EXPECT_EQ(action->GetCurrentPart().actionId, vesk::kActIdStand);
 
+    // The target's side: to the left (a positive cross product of facing and direction, as the
+    // hit directions read it), behind, to the right.
+    const struct {
+        float angle;
+        uint8_t dir;
+        float rot;
+    } sides[] = {{1.5707964f, 2, 1.5707964f}, {3.1415927f, 3, 3.1415927f}, {-1.5707964f, 4, 1.5707964f}};
+    for (const auto& side : sides) {
+        SCOPED_TRACE(static_cast<int>(side.dir));
+        const float facing = attacker.rotation.y;
+        target.position = attacker.position;
+        target.position.x += 5.0f * std::sin(facing + side.angle);
+        target.position.z += 5.0f * std::cos(facing + side.angle);
+        targetModel->SetLocalPos(target.position);  // the built model itself moves
+        Frames(1);
+        EXPECT_NE(control->RequestCommand(command), 0u);
+        for (int i = 0; i < 4 && !(part.category == vesk::kActCategoryBattle && part.stepIndex == 0); ++i) Frames(1);
+        ASSERT_EQ(part.category, vesk::kActCategoryBattle);
+        EXPECT_EQ(part.condition.targetDir, side.dir);
+        EXPECT_NEAR(part.condition.targetDirRot, side.rot, 0.05f);
+        EXPECT_NEAR(part.condition.targetLength, 5.0f, 0.05f);
+        for (int i = 0; i < 600 && action->GetCurrentPart().category == vesk::kActCategoryBattle; ++i) Frames(1);
+    }
+    for (int i = 0; i < 120 && action->GetCurrentPart().actionId != vesk::kActIdStand; ++i) Frames(1);
+
     // A command without a motion record has no phase to play.
     command.commandId = "ogre_smash"_h;
     command.targetLookupKind = 0;
