@@ -15,6 +15,9 @@
 #include <lua.hpp>
 
 #include "engine/foundation/hash.h"
+#include "game/battle/attach_player_component.h"
+#include "engine/foundation/math.h"
+#include "engine/camera/camera.h"
 #include "engine/object/object.h"
 #include "engine/script/lua_script.h"
 #include "game/chara/chara_action.h"
@@ -306,6 +309,52 @@ TEST_F(ActionFrames, AScriptActionRunsItsFunctionEachFrameAndAnErrorEndsIt) {
     EXPECT_EQ(set->GetRefCount(), 0u);
     set->Release();
     script.Release();
+}
+
+TEST_F(ActionFrames, ATurretBesideThePlayerAimsWhereTheCameraLooksAndDriftsTowardItsHoverPoint) {
+    vesk::CSceneRpg* field = EnterField();
+    ASSERT_NE(field, nullptr);
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    ASSERT_NE(world, nullptr);
+    vesk::CharaHandle hero;
+    uint8_t shipRiding = 0;
+    vesk::MapObject* leader = LeadWithTestHero(&hero, &shipRiding);
+    ASSERT_NE(leader, nullptr);
+    vesk::CMapObjectManager& objects = world->GetMapObjects();
+    vesk::MapObject* turretRecord = BuildActor(objects, "frames_turret", 0x02);  // actions: a motion plays
+    ASSERT_NE(turretRecord, nullptr);
+    const uint32_t turretHandle = turretRecord->handle;
+    CObject* turret = vesk::GetModelObject(turretRecord->model);
+    ASSERT_NE(turret, nullptr);
+    auto* attach = dynamic_cast<vesk::CAttachPlayerComponent*>(
+        CreateRegisteredObject(turret, 0, "CAttachPlayerComponent"_h));
+    ASSERT_NE(attach, nullptr);
+    CObject* player = vesk::GetModelObject(leader->model);
+    ASSERT_NE(player, nullptr);
+    // Far from the player to begin with.
+    turret->SetLocalPos(AddVec3(player->GetLocalPos(), TVector3(20.0f, 0.0f, 20.0f)));
+    auto away = [&] { return LengthVec3(SubVec3(turret->GetLocalPos(), player->GetLocalPos())); };
+    const float start = away();
+    Frames(2);
+    const uint32_t counted = attach->GetFrameCounter();
+    EXPECT_GE(counted, 1u);
+    // No battle target: the aim is the shot length (30) along the camera's view.
+    CCamera* camera = GetCurrentCamera();
+    ASSERT_NE(camera, nullptr);
+    const TVector3 eye = camera->GetGlobalPos();
+    const TVector3 view = NormalizeVec3(SubVec3(camera->GetGlobalRef(), eye));
+    const TVector3 aim = AddVec3(eye, ScaleVec3(view, 30.0f));
+    EXPECT_NEAR(attach->GetAimPoint().x, aim.x, 0.05f);
+    EXPECT_NEAR(attach->GetAimPoint().z, aim.z, 0.05f);
+    Frames(30);
+    EXPECT_EQ(attach->GetFrameCounter(), counted + 30u);  // one step a frame
+    EXPECT_LT(away(), start - 1.0f);  // it closes on its place beside the player
+
+    objects.DeleteMapObject(turretHandle);
+    Frames(2);
+    LeaveTestHero(hero);
+    world->GetSceneState().shipRiding = shipRiding;
+    Frames(1);
 }
 
 }  // namespace
