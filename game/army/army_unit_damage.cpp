@@ -16,6 +16,7 @@
 #include "game/army/army_mission_groups.h"
 #include "game/army/army_passive.h"
 #include "game/army/army_unit_services.h"
+#include "game/chara/chara_queries.h"
 #include "game/data/army_cmd_data.h"
 #include "game/data/game_data_root.h"
 #include "game/event/world_events.h"
@@ -195,7 +196,7 @@ void KillArmySoldier(CArmyBattleData& data, ARMY_BTL_SOLDIER& soldier, const flo
         CMapObjectManager* objects = GetMapObjectManager();
         if (MapObject* object = objects != nullptr ? objects->FindMapObjectByHandle(chara->objHandle) : nullptr) {
             varo::CObject* model = GetModelObject(object->model);
-            if (model != nullptr) model->SendEvent("CancelMotSyncPerfect"_h);
+            SendCancelMotSyncPerfect(chara->objHandle, 1);
             // A boss figure's fall is shown: the pick-up shot in slow motion, then the white
             // flashes of the manager.
             if ((soldier.flags & kArmyBossSideBit) != 0) {

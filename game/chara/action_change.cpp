@@ -187,6 +187,9 @@ bool CCharaAction::ChangeAction() {
     if (config == nullptr) return false;
     ActionPart& cur = m_current;
     ActionPart& req = m_request;
+    // A request of the current serial whose action has played out (a decision of an earlier
+    // frame) does not start it again; the next snapshot turns the incoming request into movement.
+    if (req.serial != 0 && req.serial == cur.serial && cur.cancelable != 0 && cur.endOnFinish != 0) return false;
     const bool turnWalk = (config->m_settings.flags & kChangeCfgTurnWalk) != 0;
     const bool endedFrame = m_frame.motionLoopEnd != 0 || m_frame.motionWrapped != 0;
     enum { kNothing, kChange, kSecond } outcome = kNothing;
@@ -395,6 +398,8 @@ void CCharaAction::ApplyChangeSetup(bool) {
             kind = interp->mode;
             if (interp->via != 0 && cur.mode == kActModePlain) cur.betweenMotion = interp->via;
         }
+        // An interpolation's flag holds the character still while it blends.
+        cur.blendStopsMove = interp != nullptr && interp->flag != 0 ? 1 : 0;
         if (cur.standFlags & 1) blend = cur.blendFrames;
     }
     if (cur.actionId == kActIdStatusIn && ((cur.condition.state[0] & 0x400) != 0 || (cur.condition.state[0] & (1ull << 56)) != 0)) {

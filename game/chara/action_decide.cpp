@@ -2,6 +2,7 @@
 // its knock-back), and the incoming request, by category, becomes one action id with its request
 // part filled for SetupRequestAction. The decision never plays anything itself: it only writes the
 // request part and the component's turn and down state.
+#include <algorithm>
 #include <cmath>
 
 #include "engine/foundation/hash.h"
@@ -11,6 +12,10 @@
 #include "engine/object/search_list.h"
 #include "game/chara/chara_act_param.h"
 #include "game/data/action_kind.h"
+#include "game/data/battle_cmd.h"
+#include "game/data/chara_battle_action.h"
+#include "game/data/game_data_slots.h"
+#include "game/data/loaded_table.h"
 #include "game/chara/chara_action.h"
 #include "game/chara/chara_collision.h"
 #include "game/chara/chara_param.h"
@@ -460,6 +465,61 @@ void CCharaAction::DecideMovementAction(uint8_t& id, uint32_t& name) {
     id = kActIdStand;
 }
 
+const CharaBattleActionRecord* CCharaAction::GetBattleCmdMotion(uint32_t commandNameHash) {
+    const GDSBattleCmd* commands = LoadedGameTable<GDSBattleCmd>(GameDataSlot::BattleCmd);
+    const GDSCharaBattleAction* actions = LoadedGameTable<GDSCharaBattleAction>(GameDataSlot::CharaBattleAction);
+    const BtlCmdRecord* command = commands != nullptr && commandNameHash != 0 ? commands->FindBattleCmdRecord(commandNameHash) : nullptr;
+    if (command == nullptr || actions == nullptr) return nullptr;
+    const auto motionId = static_cast<uint32_t>(command->secondId != 0 ? command->secondId : command->cmdId);
+    return actions->FindBattleAction(motionId);
+}
+
+void CCharaAction::DecideBattleCommand(ActionPart& r) {
+    ActCondition& c = m_frame.condition;
+    const CharaBattleActionRecord* motion = GetBattleCmdMotion(r.battleCommandName);
+    for (uint32_t phase = 0; phase < 8; ++phase)
+        r.attackPhaseActions[phase] = motion != nullptr ? GetBattleActionPhaseAction(*motion, phase) : 0;
+    for (float& time : r.attackPhaseTimes) time = 0.0f;
+    r.attackMoveEndCheck = nullptr;
+    r.nearDistance = kBattleActionNearDistance;
+    r.endsAtFlyTopAndGround = 0;
+    if (motion == nullptr) return;
+    // The loop phases last as long as the command asks, at the request's pace.
+    for (uint32_t i = 0; i < 3; ++i) r.attackPhaseTimes[i] = motion->values10to13[i] * m_incoming.timeScale;
+    r.attackPhaseTimes[6] = motion->values10to13[3];
+    const uint32_t endCheck = GetBattleActionEndCheck(*motion);
+    r.attackMoveEndCheck = FindSeqEndCheck(endCheck);
+    r.endsAtFlyTopAndGround = endCheck == "CheckEndSeqFlyTopYAndColGround"_h ? 1 : 0;
+    r.nearDistance = GetBattleActionNearDistance(*motion);
+    if (motion->value22 >= 0.0f) r.rotationSpeed = motion->value22;
+    r.forceRotationSpeed = motion->value14 != 0 ? 1 : 0;
+    if (r.target == 0) return;
+    r.turnToTarget = motion->flags[0] ? 1 : 0;
+    r.moveToTarget = motion->flags[1] ? 1 : 0;
+    r.lookAt[0] = 1;
+    varo::TVector3 at;
+    float radius = 0.0f;
+    if (!GetPartTargetPosition(r, &at, &radius)) return;
+    const varo::TVector3& from = m_frame.position;
+    const float dx = at.x - from.x, dz = at.z - from.z, dy = at.y - from.y;
+    const float distance = std::sqrt(dx * dx + dy * dy + dz * dz);
+    c.targetLength = c.targetLengthMin = distance;
+    const float flat = std::sqrt(dx * dx + dz * dz);
+    if (flat <= 0.0f) {
+        c.targetDirRot = 0.0f;
+        c.targetDir = 1;
+        return;
+    }
+    // The facing against the direction to the target: ahead, behind, or to one side.
+    const float yaw = m_frame.rotation.y;
+    const float fx = std::sin(yaw), fz = std::cos(yaw);
+    const float cosine = std::clamp((fx * dx + fz * dz) / flat, -1.0f, 1.0f);
+    c.targetDirRot = std::acos(cosine);
+    // The side as the hit directions read it: a positive cross product is the left (2).
+    const float side = fz * dx - fx * dz;
+    c.targetDir = cosine > 0.7f ? 1 : cosine < -0.8f ? 3 : side > 0.0f ? 2 : 4;
+}
+
 bool CCharaAction::DecideAction() {
     ActionIncoming& in = m_incoming;
     const uint32_t current = m_current.serial;
@@ -537,6 +597,7 @@ bool CCharaAction::DecideAction() {
             c.cmdId = in.commandName;
             r.cancelable = 0;
             r.chainStartTime = in.chain != 0 ? 0.0f : -1.0f;
+            DecideBattleCommand(r);
             id = kActIdAttack;
             break;
         case kActCategoryHit: {

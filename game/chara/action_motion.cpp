@@ -27,6 +27,8 @@ namespace action_motion_detail {
 constexpr uint8_t kActMotTrackMain = 0;
 constexpr uint8_t kActMotTrackSecond = 1;
 constexpr uint8_t kActMotTrackExtra = 20;
+// The set flag ("NO_ATTACK_TURN") under which a command action's own NO_ATTACK_TURN is not taken.
+constexpr uint32_t kActCfgNoAttackTurn = 0x10;
 
 // The main track's entry of a handle, or null.
 varo::PLAY_MANAGE_INFO* ActMotEntry(varo::gmdCAnimation* animation, uint32_t handle) {
@@ -284,6 +286,11 @@ bool CCharaAction::PlayActionInPart(ActionPart& part, uint32_t nameHash, float b
         part.adjustMoveLength = (attr & kActAttrAdjustMoveLength) != 0 ? 1 : 0;
         part.motionDirFromRotation = (attr & kActAttrMotDirNowRot) != 0 ? 1 : 0;
         if ((attr & kActAttrEndTurnTarget) != 0) part.turnToTarget = 0;
+        // 8. A battle command's NO_ATTACK_TURN keeps the facing unless the set lets attacks turn.
+        if (part.category == kActCategoryBattle && (attr & kActAttrNoAttackTurn) != 0) {
+            const CActCfg* set = GetReadyActCfg();
+            part.noAttackTurn = set == nullptr || (set->m_settings.flags & kActCfgNoAttackTurn) == 0 ? 1 : 0;
+        }
         part.motMoveY = (attr & kActAttrMotMoveY) != 0 ? 1 : 0;
         part.forceTurnSide = data->forcedTurn == 1 || data->forcedTurn == 2 ? static_cast<uint8_t>(data->forcedTurn) : 0;
         if (m_pActParam != nullptr) {
@@ -316,10 +323,12 @@ bool CCharaAction::PlayActionInPart(ActionPart& part, uint32_t nameHash, float b
         ActionPart target = part;
         target.motion = data->motions[0].nameHash;
         target.actionData = data;
-        if (const CActInterpData* interp = FindActionInterp(from, target)) {
+        const CActInterpData* interp = FindActionInterp(from, target);
+        if (interp != nullptr) {
             if (interp->frames > 0.0f) blend = interp->frames;
             if (interp->via != 0) part.betweenMotion = interp->via;
         }
+        part.blendStopsMove = interp != nullptr && interp->flag != 0 ? 1 : 0;
         uint32_t flags = (attr & kActAttrLoop) != 0 ? 0 : kActPlayOnce;
         if ((attr & kActAttrRestart) != 0 || part.restart != 0) flags |= kActPlayRestart;
         const uint32_t count = data->motionCount < CBasicActData::kMotionCapacity ? data->motionCount : CBasicActData::kMotionCapacity;

@@ -14,6 +14,7 @@
 #include "game/chara/chara_collision.h"
 #include "game/chara/chara_param.h"
 #include "game/data/route_table.h"
+#include "game/save/kingdom_status.h"
 #include "game/world/game_world.h"
 #include "game/world/map_queries.h"
 
@@ -45,6 +46,17 @@ using namespace action_movement_detail;
 float GetActJumpMapFactor() {
     CScnGameWorld* world = GetScnGameWorld();
     return world != nullptr && IsMapKindOf248(world->GetWorldMapId()) ? kActJumpMapFactor248 : kActJumpMapFactor;
+}
+
+float GetActMapMoveSpeedFactor() {
+    CScnGameWorld* world = GetScnGameWorld();
+    const uint8_t kind = world != nullptr ? GetMapKind(world->GetWorldMapId()) : 0;
+    if (kind == 3) {
+        // The ability's value counts only while it is learned (0 otherwise).
+        const int32_t value = SumKingdomTechEffects(&kActKingdomSpeedAbility, 1);
+        return static_cast<float>(value + 100) * 0.01f;
+    }
+    return kind == 7 ? kActMap7SpeedFactor : 1.0f;
 }
 
 varo::TVector3 CCharaAction::RotateTowards(const varo::TVector3& goal, float speed, float dt) const {
@@ -247,6 +259,9 @@ void CCharaAction::UpdateActionMovement(float dt) {
     } else if (m_frame.moveSpeedOverride > 0.0f) {
         speed = m_frame.moveSpeedOverride;
     }
+    // 11. A controlled character walks and runs at its map's pace.
+    if ((part.actionId == kActIdWalk || part.actionId == kActIdRun) && p != nullptr && p->m_ctrlFlag != 0)
+        speed *= GetActMapMoveSpeedFactor();
     // 12. The goal is not passed; a forced move covers this frame's step of its path.
     if (forcedDone) speed = dt > 0.0f ? length / dt : 0.0f;
     else if (hasDirection && dt > 0.0f && length < speed * dt) speed = length / dt;
@@ -284,7 +299,7 @@ void CCharaAction::UpdateActionMovement(float dt) {
     } else if (config != nullptr && config->m_settings.defaultMoveTurnSpeed > 0.0f) {
         rotationSpeed = config->m_settings.defaultMoveTurnSpeed;
     }
-    if (m_frame.blending != 0 && (cfgFlags & kMoveCfgNoMoveWhileBlending) != 0) {
+    if (m_frame.blending != 0 && ((cfgFlags & kMoveCfgNoMoveWhileBlending) != 0 || part.blendStopsMove != 0)) {
         m_MoveSpeed = 0.0f;
         m_MoveLevel = 0;
         rotationSpeed = 0.0f;
@@ -294,7 +309,7 @@ void CCharaAction::UpdateActionMovement(float dt) {
         m_turning = 1;
         m_turnGoal = facing;
     }
-    if (part.rotMotTurn != 0 || m_frame.stopTurning != 0) {
+    if (part.rotMotTurn != 0 || part.noAttackTurn != 0 || m_frame.stopTurning != 0) {
         facing = rotation.y;
         m_turning = 0;
     }

@@ -8,6 +8,7 @@
 #include "engine/foundation/hash.h"
 #include "engine/foundation/math.h"
 #include "engine/model/animation.h"
+#include "engine/model/model_component.h"
 #include "engine/model/play_anime.h"
 #include "engine/object/object.h"
 #include "game/chara/action_layer_weights.h"
@@ -133,6 +134,10 @@ void CCharaAction::ApplyMultiMotionRule(const ACT_MULTI_MOT_INFO& info, varo::gm
         rule == "MANTICORE_TURN_TAIL"_h) {
         set(0, 1.0f);
         set(1, 1.0f);
+        // The bomber's extra motions pose the model every frame: its pose counts as changed.
+        if (rule == "CHUDAIN_BOMBER"_h) {
+            if (varo::gmdCObjModelComponent* model = varo::FindModelComponent(GetObject())) model->m_changed = 1;
+        }
         if (rule == "MANTICORE_TURN_TAIL"_h && count > 1 && entries[1] != nullptr) entries[1]->m_speed = 3.5f;
     } else if (rule == "LONG_LANGE_CHARGE"_h) {
         CCharaActParam* p = m_pActParam;

@@ -43,7 +43,7 @@ const std::array<SeqPhaseRow, 8>& SeqPhaseTable() {
 }
 
 // Whether the character is within reach of its part's target: own radius + the target's radius
-// + the near distance (0.5) from the target's point; false when the target is not found.
+// + the part's near distance from the target's point; false when the target is not found.
 bool SeqNearTarget(CCharaAction& action, const ActionPart& part) {
     varo::CObject* owner = action.GetObject();
     if (owner == nullptr || part.target == 0) return false;
@@ -52,7 +52,7 @@ bool SeqNearTarget(CCharaAction& action, const ActionPart& part) {
     if (!GetActTargetPoint(part.target, part.targetPart, part.targetMode != 0, at, owner->GetLocalRot().y, &target))
         return false;
     const CCharaParam* own = FindCharaParam(owner);
-    const float reach = (own != nullptr ? own->m_width : 0.0f) + target.radius + 0.5f;
+    const float reach = (own != nullptr ? own->m_width : 0.0f) + target.radius + part.nearDistance;
     const float dx = target.position.x - at.x, dy = target.position.y - at.y, dz = target.position.z - at.z;
     return dx * dx + dy * dy + dz * dz <= reach * reach;
 }

@@ -381,15 +381,27 @@ void CCharaAction::TakeSnapshot(float dt) {
             c.deleteState[i] = f.lastState[i] & ~state[i];
             c.state[i] = state[i];
         }
-        // 6. A command of the control action is a named request of its own serial.
+        // 6. A command of the control action is a request of its own serial: a named action
+        // when it names one, else the battle command itself (its value is the running command's
+        // handle), which a character plays only when its set has the attack action.
         if (p->m_ctrlMode == kCharaCtrlByCommand && p->m_cmdSerial != 0 && p->m_cmdSerial != m_lastCommandSerial) {
             m_lastCommandSerial = p->m_cmdSerial;
-            if (p->m_ctrlCommand.actionId != 0) {
+            const CHARA_CTRL_COMMAND& command = p->m_ctrlCommand;
+            if (command.actionId != 0) {
                 m_incoming = ActionIncoming{};
                 m_incoming.serial = NextActionSerial();
                 m_incoming.category = kActCategoryNamed;
-                m_incoming.name = p->m_ctrlCommand.actionId;
+                m_incoming.name = command.actionId;
                 m_incoming.once = 1;
+            } else if (command.id != 0 && FindActionData(kActIdAttack) != nullptr) {
+                m_incoming = ActionIncoming{};
+                m_incoming.serial = NextActionSerial();
+                m_incoming.category = kActCategoryBattle;
+                m_incoming.commandName = command.id;
+                m_incoming.commandHandle = command.value;
+                m_incoming.target = command.target;
+                m_incoming.targetPart = command.targetValue;
+                m_incoming.targetMode = command.targetOption;
             }
         }
         // The jump the control asked for this frame.

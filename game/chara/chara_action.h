@@ -49,6 +49,12 @@ inline constexpr float kActJumpMapFactor = 1.0f / (0.7f * 2.0f);
 inline constexpr float kActJumpMapFactor248 = 0.5f;
 // The factor for the current map.
 float GetActJumpMapFactor();
+// The factor a controlled character's walk and run take on the current map: on maps of kind 3
+// (value + 100) / 100 of the kingdom's speed ability "ktech3201_01" while it is learned, on maps
+// of kind 7 the kingdom map's factor; 1 elsewhere and without a world.
+inline constexpr uint32_t kActKingdomSpeedAbility = varo::ConstCrc32("ktech3201_01");
+inline constexpr float kActMap7SpeedFactor = 1.0f;
+float GetActMapMoveSpeedFactor();
 
 // What asked for an action.
 inline constexpr uint8_t kActCategoryMove = 1, kActCategoryMove2 = 2, kActCategoryBattle = 3,
@@ -180,6 +186,7 @@ bool HitSameClass(const HitReactionRequest& pending, const HitReactionRequest& n
 bool HitOutranks(const HitReactionRequest& pending, const HitReactionRequest& next);
 
 struct ActionPart;
+struct CharaBattleActionRecord;
 // An end check of a sequence step: true when the step is over.
 using SeqEndCheckFn = bool (*)(CCharaAction& action, ActionPart& part, const ActionFrameState& frame, float dt);
 using SeqStepHookFn = void (*)(varo::CObject* owner, ActionPart& part, float dt);
@@ -213,6 +220,7 @@ struct ActionPart {
     uint32_t attackPhaseActions[8] = {};
     float attackPhaseTimes[7] = {};
     SeqEndCheckFn attackMoveEndCheck = nullptr;
+    float nearDistance = 0.5f;  // the extra reach of the near-target end checks
     ActCondition condition{};
     varo::TVector3 moveDir;
     float moveSpeed = 0.0f;
@@ -284,6 +292,8 @@ struct ActionPart {
     uint8_t motionDirFromRotation = 0;
     uint8_t rotMotTurn = 0;
     uint8_t interpForceMove = 0;
+    uint8_t blendStopsMove = 0;  // the interpolation the action blends in with holds it still
+    uint8_t noAttackTurn = 0;  // a battle command's action that keeps its facing
     uint8_t motMoveY = 0;
     uint8_t jumpStart = 0;
     uint8_t forceTurnSide = 0;  // 1 left, 2 right
@@ -497,6 +507,13 @@ public:
     bool DecideAction();
     // Whether the action data for the name (or the id) names a motion the model has.
     bool HasActionMotion(uint8_t actionId, uint32_t name) const;
+    // The motion record of the battle command of that name hash: the battle action its command
+    // record names (game/data/chara_battle_action.h); null for an unknown command, a command
+    // without one or while either table is not loaded.
+    static const CharaBattleActionRecord* GetBattleCmdMotion(uint32_t commandNameHash);
+    // A battle command's request takes its motion record: the attack phase actions and times,
+    // the end check of the moving phase, the near distance, the rotation and the target rules.
+    void DecideBattleCommand(ActionPart& request);
     // Turns an action id and optional name into a fully described request.
     void SetupRequestAction(ActionPart& part, uint8_t actionId, uint32_t name);
     // True when the request replaced the current action.

@@ -1,6 +1,7 @@
 // Motion and party queries (see chara_queries.h).
 #include "game/chara/chara_queries.h"
 
+#include "engine/foundation/hash.h"
 #include "engine/model/animation.h"
 #include "engine/model/play_anime.h"
 #include "engine/model/share_anime_list.h"
@@ -47,6 +48,7 @@ uint32_t FindLoadedMotion(uint32_t motionHash, varo::CObject* model, const varo:
 }  // namespace chara_queries_detail
 
 using namespace chara_queries_detail;
+using varo::operator""_h;
 
 bool IsMotionPlayFinished(uint32_t playHandle, varo::CObject* model) {
     const varo::PLAY_MANAGE_INFO* entry = FindPlayEntryOfModel(playHandle, model);
@@ -151,6 +153,16 @@ bool RequestEndBattleAction(uint32_t objectHandle) {
     ClearActCondition(cleared);
     if (action->FindActionData(kActIdEndBattle, &cleared) == nullptr) return false;
     param->m_endBattleRequest = 1;
+    return true;
+}
+
+bool SendCancelMotSyncPerfect(uint32_t objectHandle, uint32_t mode) {
+    if (mode != 1) return false;
+    CMapObjectManager* objects = GetMapObjectManager();
+    const MapObject* object = objects != nullptr ? objects->FindMapObjectByHandle(objectHandle) : nullptr;
+    varo::CObject* model = object != nullptr ? GetModelObject(object->model) : nullptr;
+    if (model == nullptr) return false;
+    model->SendEvent("CancelMotSyncPerfect"_h);
     return true;
 }
 

@@ -50,5 +50,9 @@ void SetFieldObjectHidden(uint32_t key, bool hidden);
 // cleared state; when it can, the object's action parameters get the end-of-battle request (true).
 // False for a stale handle, an object without both, or no such action.
 bool RequestEndBattleAction(uint32_t objectHandle);
+// Stops the synchronised motion of the field object's effects: with request mode 1 the object's
+// model gets the named event "CancelMotSyncPerfect" (its motion-event effects stop following the
+// motion's frame). False for another mode, a stale handle or an object without a live model.
+bool SendCancelMotSyncPerfect(uint32_t objectHandle, uint32_t mode);
 
 }  // namespace vesk

@@ -44,6 +44,25 @@ struct CharaBattleActionRecord {
     static uint64_t GetKey(const CharaBattleActionRecord& r) { return r.actionId; }
 };
 
+// A battle action is the motion record of the battle commands that name it (a command names the
+// action of its second id, which is its own id unless the data gives another): the movement
+// function is the end check of its ATTACK_MOVE_LOOP phase (a name hash) and its first argument
+// the near distance of the near-target checks; values 2 to 9 are the actions (name hashes) of the
+// eight attack phases; values 10 to 12 the times of the three loop phases (ATTACK_CHARGE_LOOP,
+// ATTACK_MOVE_LOOP, ATTACK_LOOP) and value 13 the forced-move speed of ATTACK_MOVE_LOOP; value 17
+// a time value; value 22 the rotation speed (-1.0: the action's own) and value 14 whether it is
+// forced; values 15 and 16 turn to the target and move to it.
+inline constexpr float kBattleActionNearDistance = 0.5f;  // without a first movement argument
+inline float GetBattleActionNearDistance(const CharaBattleActionRecord& r) {
+    return r.moveArgCount > 0 && r.moveArgs[0].type == 2 ? r.moveArgs[0].value : kBattleActionNearDistance;
+}
+inline uint32_t GetBattleActionPhaseAction(const CharaBattleActionRecord& r, uint32_t phase) {
+    return phase < 8 ? static_cast<uint32_t>(r.values2to9[phase]) : 0;
+}
+inline uint32_t GetBattleActionEndCheck(const CharaBattleActionRecord& r) {
+    return static_cast<uint32_t>(r.moveFuncId);
+}
+
 class GDSCharaBattleAction final : public varo::CResData {
 public:
     static constexpr const char* kClassName = "vesk::GDSCharaBattleAction";

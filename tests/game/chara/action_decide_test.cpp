@@ -49,7 +49,7 @@ protected:
             if (std::string(a.name) == "RUN") w.Entry("ACT_MOVE_ACCEL").Float(0.0f).Float(1.0f).Float(0.5f);
             if (std::string(a.name) == "ATTRS") {
                 w.Entry("ACT_ATTR").Str("FORCE_MOVE_SPEED").Str("QUICK_TURN").Str("TURN_TARGET").Str("END_TURN_TARGET")
-                    .Str("DISABLE_MOT_MOVE").Str("MOT_MOVE_Y").Str("ADD_MOT_MOVE");
+                    .Str("DISABLE_MOT_MOVE").Str("MOT_MOVE_Y").Str("ADD_MOT_MOVE").Str("NO_ATTACK_TURN");
                 w.Entry("MOVE_SPEED").Float(2.5f);
             }
             w.Entry("SET_ACT_END");
@@ -315,6 +315,28 @@ TEST_F(ActionDecideTest, MovementTakesTheLevelsSpeedsAndNeverPassesItsGoal) {
     }
 }
 
+// An action whose interpolation holds it still stands while it blends in, then runs.
+TEST_F(ActionDecideTest, AnInterpolationThatHoldsTheCharacterStopsItWhileItBlends) {
+    std::unique_ptr<CCharaAction> action = Make();
+    Current(*action, kActIdRun);
+    action->CurrentPart().moveSpeed = -1.0f;
+    action->CurrentPart().rotationSpeed = 4.0f;
+    ActionFrameState& frame = action->FrameState();
+    frame.condition.moveLv = 3;
+    frame.goalPosition = varo::TVector3(0.0f, 0.0f, 10.0f);
+    const struct {
+        uint8_t holds, blending;
+        float speed;
+    } cases[] = {{1, 1, 0.0f}, {1, 0, 5.7f}, {0, 1, 5.7f}};
+    for (const auto& c : cases) {
+        action->CurrentPart().blendStopsMove = c.holds;
+        frame.blending = c.blending;
+        action->UpdateActionMovement(0.1f);
+        EXPECT_NEAR(action->m_MoveSpeed, c.speed, 1e-4f) << int(c.holds) << int(c.blending);
+        EXPECT_EQ(action->m_MoveLevel, c.speed > 0.0f ? 2 : 0);
+    }
+}
+
 TEST_F(ActionDecideTest, AForcedMovePassesItsArcHeightAtTheMidpoint) {
     std::unique_ptr<CCharaAction> action = Make();
     Current(*action, kActIdRun);
@@ -490,6 +512,15 @@ TEST_F(ActionDecideTest, StartingAnActionInAPartTakesItsAttributesAndSpeeds) {
     EXPECT_FLOAT_EQ(action->GetTurnGoal(), 1.0f);
     EXPECT_EQ(part.playingMotion, "attrs"_h);
     EXPECT_EQ(part.started, 1);
+    EXPECT_EQ(part.noAttackTurn, 0);  // not a battle command
+    // In a battle command NO_ATTACK_TURN keeps the facing: the quick turn it asked for stops.
+    InitActionPart(part);
+    part.category = kActCategoryBattle;
+    action->PlayActionInPart(part, "ATTRS"_h, 0.0f, false);
+    EXPECT_EQ(part.noAttackTurn, 1);
+    EXPECT_TRUE(action->IsTurning());
+    action->UpdateActionMovement(0.1f);
+    EXPECT_FALSE(action->IsTurning());
     // An action without those attributes takes none of them.
     InitActionPart(part);
     action->PlayActionInPart(part, "WALK"_h, 0.0f, false);

@@ -1,7 +1,8 @@
 // The movement of the action component on a small action set, without an owner: a move to a target
 // that stops short of both radii and never passes the character, a fixed target and the drivers'
 // target point, a turn that ends within 3 degrees, the approach value, a forced move that waits on
-// its arrival check, and a route walked leg by leg from points placed by the route's origin.
+// its arrival check, and a route walked leg by leg from points placed by the route's origin; the
+// map's pace of a controlled character's walk and run.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -12,9 +13,14 @@
 #include "engine/foundation/math.h"
 #include "game/chara/chara_act_param.h"
 #include "game/chara/chara_action.h"
+#include "game/data/map_config.h"
 #include "game/data/route_table.h"
+#include "game/save/flag_queries.h"
+#include "game/world/game_world.h"
 #include "engine/object/object.h"
 #include "tests/engine/object/object_fixture.h"
+#include "tests/support/kingdom_tables.h"
+#include "tests/support/play_data_root.h"
 #include "tests/support/test_allocator.h"
 #include "tools/cfgwriter/writer.h"
 
@@ -227,6 +233,68 @@ TEST(RouteTable, LookupsStayWithinTheInstalledRows) {
     EXPECT_FALSE(GetRoutePointPosition(4, 0, &p));  // an unknown route
     SetRouteTable(nullptr, 5, nullptr, 5);
     EXPECT_EQ(FindRouteRecord(3), nullptr);
+}
+
+// The map's pace of a controlled character's walk and run: the kingdom's speed ability on maps of
+// kind 3 while it is learned, the kingdom map's factor on kind 7, 1 elsewhere and without a world.
+class ActionMapSpeedTest : public ::testing::Test, public test::PlayDataRootFixture {
+protected:
+    void SetUp() override {
+        SetFlags(GameDataSlot::FlagConfig, kFlagListGlobalBit, {{"speed_learned", 2}});
+        tables.AddAbility("ktech3201_01", nullptr, "speed_learned", 25);
+        tables.Install();
+        const uint8_t kinds[3] = {1, 3, 7};
+        const char* codes[3] = {"w01", "t01", "k01"};
+        for (uint32_t i = 0; i < 3; ++i) {
+            MAP_DATA_INFO map{};
+            map.mapId = varo::CalcNameHash(codes[i]);
+            map.code = codes[i];
+            map.kind = kinds[i];
+            maps.push_back(map);
+        }
+        index.resize(maps.size());
+        GDSMapConfig& table = *Root().GetTable<GDSMapConfig>(GameDataSlot::MapConfig);
+        table.m_maps.Init(maps.data(), static_cast<uint32_t>(maps.size()));
+        table.m_maps.AttachBlock(index.data(), 1);
+        table.m_maps.SortIndexBlock();
+        table.MarkLoaded(nullptr, 0);
+    }
+    void TearDown() override {
+        SetScnGameWorld(nullptr);
+        Root().GetTable<GDSMapConfig>(GameDataSlot::MapConfig)->m_maps.Clear();
+    }
+    void OnMap(uint32_t id) {
+        MapTables& t = world.GetMapTables();
+        t.activeMap = 1;
+        t.entries[1].dataId = id;
+    }
+
+    test::KingdomTables tables{*this};
+    std::vector<MAP_DATA_INFO> maps;
+    std::vector<uint16_t> index;
+    CScnGameWorld world;
+};
+
+TEST_F(ActionMapSpeedTest, TheKingdomsSpeedAbilityPacesAControlledCharacterOnKindThreeMapsOnly) {
+    EXPECT_FLOAT_EQ(GetActMapMoveSpeedFactor(), 1.0f);  // no world
+    SetScnGameWorld(&world);
+    const uint32_t learned = "speed_learned"_h;
+    const struct {
+        const char* map;
+        bool learned;
+        float factor;
+    } cases[] = {
+        {"w01", true, 1.0f},    // an ordinary map
+        {"t01", false, 1.0f},   // kind 3, the ability not learned
+        {"t01", true, 1.25f},   // kind 3: (25 + 100) / 100
+        {"k01", true, kActMap7SpeedFactor},
+        {"nowhere", true, 1.0f},  // a map the table lacks
+    };
+    for (const auto& c : cases) {
+        SetGlobalBitFlag(&learned, c.learned ? 1 : 0);
+        OnMap(varo::CalcNameHash(c.map));
+        EXPECT_FLOAT_EQ(GetActMapMoveSpeedFactor(), c.factor) << c.map << " " << c.learned;
+    }
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "engine/foundation/hash.h"
 #include "engine/foundation/math.h"
 #include "engine/model/animation.h"
+#include "engine/model/model_component.h"
 #include "engine/model/anime_context.h"
 #include "engine/model/play_anime.h"
 #include "engine/model/res_anime.h"
@@ -195,6 +196,20 @@ TEST_F(ActionMultiMotionTest, ASliderBalanceLeansAcrossTheAxis) {
     EXPECT_FLOAT_EQ(WeightOn(20), 0.0f);
     EXPECT_FLOAT_EQ(WeightOn(21), 0.0f);
     EXPECT_FLOAT_EQ(WeightOn(22), 1.0f);
+}
+
+// The bomber's two extra motions play at full weight and mark the model's pose changed each frame.
+TEST_F(ActionMultiMotionTest, TheBombersExtraMotionsPlayFullAndMarkTheModelChanged) {
+    CCharaAction* action = Make("CHUDAIN_BOMBER", 2, {-1.0f, -1.0f, -1.0f, -1.0f, -1.0f});
+    ASSERT_NE(action, nullptr);
+    action->UpdateMultiMotionWeights(1.0f / 32.0f);  // no model component: the weights alone
+    EXPECT_FLOAT_EQ(WeightOn(20), 1.0f);
+    EXPECT_FLOAT_EQ(WeightOn(21), 1.0f);
+    gmdCObjModelComponent* model = AddModelComponent(m_chara, kArea);
+    ASSERT_NE(model, nullptr);
+    model->m_changed = 0;
+    action->UpdateMultiMotionWeights(1.0f / 32.0f);
+    EXPECT_EQ(model->m_changed, 1);
 }
 
 TEST_F(ActionMultiMotionTest, ThePermanentExtraMotionStartsOnceWithItsLayersAndTheirCount) {

@@ -11,6 +11,9 @@
 #include "engine/model/anime_context.h"
 #include "engine/model/model_object.h"
 #include "engine/model/play_anime.h"
+#include "game/chara/map_object_build.h"
+#include "game/effect/mot_ev_effect_component.h"
+#include "game/model/model_controller.h"
 #include "game/save/party_status.h"
 #include "game/world/field_party.h"
 #include "tests/game/field/field_world_fixture.h"
@@ -85,6 +88,39 @@ TEST_F(CharaQueriesTest, TheHiddenSwitchChangesTheFirstMatchingObjectOnly) {
     SetFieldObjectHidden(0, false);
     SetFieldObjectHidden("nobody"_h, false);
     EXPECT_EQ(Object(second).modelHidden, 1);
+}
+
+// The motion-sync cancel reaches the effects of the object's model only for request mode 1.
+TEST_F(CharaQueriesTest, TheMotionSyncCancelStopsTheModelsSyncedEffectsForModeOneOnly) {
+    ASSERT_TRUE(world->GetModelController().Init(7, 8, 8));
+    CModelController* previous = SetModelController(&world->GetModelController());
+    const uint32_t handle = AddObject("synced_chara", varo::TVector3());
+    MDL_CREATE_INFO info;
+    info.name = Object(handle).name;
+    info.path = "chr/figure.q7sk";
+    info.loadKind = 1;
+    info.memoryArea = kMapObjectModelArea;
+    Object(handle).model = *world->GetModelController().AddModel(info);
+    world->GetModelController().ProcessRequests();
+    varo::CObject* model = GetModelObject(Object(handle).model);
+    ASSERT_NE(model, nullptr);
+    CMotEvEffectComponent* effects = FindOrAddMotEvEffectComponent(model, true);
+    ASSERT_NE(effects, nullptr);
+    MOTEV_EFFECT_INFO synced;
+    synced.effectId = synced.effectNameHash = 7;
+    synced.motionSync = 1;
+    varo::CObject* effect = varo::CreateObjectInArea<varo::CObject>(7, "sync_fx", varo::GetRootObject(), 0);
+    ASSERT_TRUE(effects->AddEffect(synced, effect->GetSearchHandle(), 0.0f));
+
+    EXPECT_FALSE(SendCancelMotSyncPerfect(handle, 0));
+    EXPECT_FALSE(SendCancelMotSyncPerfect(handle + 0x10000u, 1));  // a stale handle of the slot
+    EXPECT_EQ(effects->GetRecord(0).motionSync, 1);
+    EXPECT_TRUE(SendCancelMotSyncPerfect(handle, 1));
+    EXPECT_EQ(effects->GetRecord(0).motionSync, 0);
+
+    world->GetMapObjects().Reset();
+    world->GetModelController().Term();
+    SetModelController(previous);
 }
 
 }  // namespace

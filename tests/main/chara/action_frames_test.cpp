@@ -1,0 +1,361 @@
+// The action player over the program's field frames. A battle command: the command a character's
+// control action
+// receives becomes its attack, which takes the command's motion record from the sample battle
+// actions (attack phase actions, the run-up's time, speed and end check, the near distance, the
+// target rules with the target's distance and side) and plays its sequence's phases through the
+// frames once; a command without a motion record plays no
+// phase and the character stands again.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include <lua.hpp>
+
+#include "engine/foundation/hash.h"
+#include "game/battle/attach_player_component.h"
+#include "engine/foundation/math.h"
+#include "engine/camera/camera.h"
+#include "engine/object/object.h"
+#include "engine/script/lua_script.h"
+#include "game/chara/chara_action.h"
+#include "game/chara/chara_ctrl_action.h"
+#include "game/data/act_cfg.h"
+#include "game/data/chara_battle_action.h"
+#include "game/model/model_controller.h"
+#include "game/scene/scene_rpg.h"
+#include "game/world/game_world.h"
+#include "game/world/map_object.h"
+#include "game/world/map_object_manager.h"
+#include "tests/support/program_fixture.h"
+#include "tests/support/test_allocator.h"
+#include "tools/cfgwriter/writer.h"
+
+namespace varo {
+namespace {
+
+using varo::operator""_h;
+
+class ActionFrames : public test::ProgramFrames {
+protected:
+    ActionFrames() : ProgramFrames(test::ProgramRest::kField) {}
+
+    // A set whose attack is a sequence of the three phases the sample's normal attack names
+    // (the run-up is not in it), each an action of one of the sample figure's motions.
+    static std::vector<uint8_t> AttackSet() {
+        cfgw::Writer w;
+        w.Entry("ACT_LIST_BEGIN").Int(4);
+        const struct {
+            const char* name;
+            const char* motion;
+        } actions[] = {{"STAND", "idle"}, {"ATTACK", "ATTACK_SEQ"}, {"attack_in", "wave"}, {"attack", "step"}};
+        for (const auto& a : actions) {
+            w.Entry("SET_ACT_BEGIN").Str(a.name);
+            w.Entry("MOT_NAME").Str(a.motion);
+            if (a.name[0] == 'S') w.Entry("IS_LOOP").Int(1);
+            w.Entry("SET_ACT_END");
+        }
+        w.Entry("ACT_LIST_END");
+        w.Entry("ACT_SEQ_LIST_BEGIN").Int(1);
+        w.Entry("ACT_SEQ_BEGIN").Int(static_cast<int32_t>("ATTACK_SEQ"_h));
+        for (const char* step : {"ATTACK_IN", "ATTACK", "ATTACK_END"})
+            w.Entry("PLAY_ACT").Int(static_cast<int32_t>(CalcNameHash(step))).Float(0.0f).Int(0).Float(0.0f);
+        w.Entry("ACT_SEQ_END");
+        w.Entry("ACT_SEQ_LIST_END");
+        return w.Build();
+    }
+    // A set whose "STEP_SCRIPT" and "BAD_SCRIPT" actions run script functions.
+    static std::vector<uint8_t> ScriptSet() {
+        cfgw::Writer w;
+        w.Entry("ACT_LIST_BEGIN").Int(1);
+        w.Entry("SET_ACT_BEGIN").Str("STAND");
+        w.Entry("MOT_NAME").Str("idle");
+        w.Entry("IS_LOOP").Int(1);
+        w.Entry("SET_ACT_END");
+        w.Entry("ACT_LIST_END");
+        w.Entry("ACT_SCRIPT_INFO_LIST_BEGIN").Int(2);
+        w.Entry("SET_SCRIPT_NAME").Str("STEP_SCRIPT").Str("FrameStep").Float(2.5f).Int(7);
+        w.Entry("SET_SCRIPT_NAME").Str("BAD_SCRIPT").Str("RaiseStep");
+        w.Entry("ACT_SCRIPT_INFO_LIST_END");
+        return w.Build();
+    }
+    // A shown character with actions made by the field's frames; null when it does not build.
+    vesk::MapObject* BuildActor(vesk::CMapObjectManager& objects, const char* name, uint8_t flags) {
+        const uint32_t handle = RequestSampleCharacter(objects, name);
+        vesk::MapObject* chara = handle != 0 ? objects.FindMapObjectByHandle(handle) : nullptr;
+        if (chara == nullptr) return nullptr;
+        chara->buildFlags[0] |= flags;
+        chara->modelFile[0] = '\0';
+        chara->modelId = 102;
+        for (int i = 0; i < 600 && chara->loadState != vesk::kMapObjectLoadReady; ++i) Frames(1);
+        return chara->loadState == vesk::kMapObjectLoadReady ? chara : nullptr;
+    }
+};
+
+TEST_F(ActionFrames, AControlCommandPlaysTheAttackPhasesOfItsMotionRecord) {
+    // The sample data's motion record of the normal attack; other commands have none.
+    const vesk::CharaBattleActionRecord* record = vesk::CCharaAction::GetBattleCmdMotion("normal_attack"_h);
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ(vesk::CCharaAction::GetBattleCmdMotion("ogre_smash"_h), nullptr);
+    EXPECT_EQ(vesk::CCharaAction::GetBattleCmdMotion("no_such_command"_h), nullptr);
+    EXPECT_EQ(vesk::CCharaAction::GetBattleCmdMotion(0), nullptr);
+
+    ASSERT_NE(EnterField(), nullptr);
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    ASSERT_NE(world, nullptr);
+    vesk::CMapObjectManager& objects = world->GetMapObjects();
+    const uint32_t handle = RequestSampleCharacter(objects, "command_attacker");
+    ASSERT_NE(handle, 0u);
+    vesk::MapObject& chara = *objects.FindMapObjectByHandle(handle);
+    chara.buildFlags[0] |= 0x03;  // a controlled character with actions
+    chara.modelFile[0] = '\0';
+    chara.modelId = 102;
+    for (int i = 0; i < 600 && chara.loadState != vesk::kMapObjectLoadReady; ++i) Frames(1);
+    ASSERT_EQ(chara.loadState, vesk::kMapObjectLoadReady);
+    CObject* model = vesk::GetModelObject(chara.model);
+    vesk::CCharaAction* action = vesk::FindCharaAction(model);
+    vesk::CCharaCtrlAction* control = vesk::FindCharaCtrlAction(model);
+    ASSERT_NE(action, nullptr);
+    ASSERT_NE(control, nullptr);
+
+    // With the field's base set (no attack) a command leaves the character standing.
+    for (int i = 0; i < 120 && action->GetCurrentPart().actionId != vesk::kActIdStand; ++i) Frames(1);
+    ASSERT_EQ(action->GetCurrentPart().actionId, vesk::kActIdStand);
+    vesk::CtrlActCommandRequest command;
+    command.commandId = "normal_attack"_h;
+    command.commandValue = 0x00770001u;  // the running command's handle
+    EXPECT_NE(control->RequestCommand(command), 0u);
+    Frames(3);
+    EXPECT_EQ(action->GetCurrentPart().category, vesk::kActCategoryMove);
+
+    const std::vector<uint8_t> image = AttackSet();
+    auto set = std::make_unique<vesk::CActCfg>("frames_attack_act"_h);
+    set->SetAreaId(vesk::CSceneRpg::kActionAreaId);
+    ASSERT_TRUE(vesk::LoadActCfg(set.get(), 0, image.data(), static_cast<uint32_t>(image.size())));
+    set->m_loaded = 1;
+    ASSERT_TRUE(action->SetActCfg(set.get()));
+    for (int i = 0; i < 120 && action->GetCurrentPart().actionId != vesk::kActIdStand; ++i) Frames(1);
+    ASSERT_EQ(action->GetCurrentPart().actionId, vesk::kActIdStand);
+
+    // Aimed at a character five ahead of it.
+    const uint32_t targetHandle = RequestSampleCharacter(objects, "command_target");
+    ASSERT_NE(targetHandle, 0u);
+    vesk::MapObject& target = *objects.FindMapObjectByHandle(targetHandle);
+    target.modelFile[0] = '\0';
+    target.modelId = 102;
+    const vesk::MapObject& attacker = *objects.FindMapObjectByHandle(handle);
+    const float yaw = attacker.rotation.y;
+    target.position = attacker.position;
+    target.position.x += 5.0f * std::sin(yaw);
+    target.position.z += 5.0f * std::cos(yaw);
+    for (int i = 0; i < 600 && target.loadState != vesk::kMapObjectLoadReady; ++i) Frames(1);
+    ASSERT_EQ(target.loadState, vesk::kMapObjectLoadReady);
+    Frames(1);
+    CObject* targetModel = vesk::GetModelObject(target.model);
+    ASSERT_NE(targetModel, nullptr);
+    command.targetLookupKind = 5;  // by name
+    command.targetKey = targetModel->GetNameCrc();
+    EXPECT_NE(control->RequestCommand(command), 0u);
+    const vesk::ActionPart& part = action->GetCurrentPart();
+    for (int i = 0; i < 4 && part.category != vesk::kActCategoryBattle; ++i) Frames(1);
+    ASSERT_EQ(part.category, vesk::kActCategoryBattle);
+    EXPECT_EQ(part.actionId, vesk::kActIdAttack);
+    EXPECT_EQ(part.battleCommandName, "normal_attack"_h);
+    EXPECT_EQ(part.commandHandle, 0x00770001u);
+    const uint32_t phases[8] = {"attack_in"_h, 0, 0, 0, "attack_move"_h, "attack"_h, 0, "attack_end"_h};
+    for (uint32_t i = 0; i < 8; ++i) EXPECT_EQ(part.attackPhaseActions[i], phases[i]) << i;
+    EXPECT_FLOAT_EQ(part.attackPhaseTimes[1], 1.5f);  // the run-up at the request's pace (1)
+    EXPECT_FLOAT_EQ(part.attackPhaseTimes[6], 4.0f);  // its speed
+    EXPECT_EQ(part.attackMoveEndCheck, vesk::FindSeqEndCheck("CheckEndSeqNearTrg"_h));
+    EXPECT_FLOAT_EQ(part.nearDistance, 0.75f);
+    EXPECT_EQ(part.mode, vesk::kActModeSequence);
+    EXPECT_EQ(part.playingMotion, "wave"_h);  // ATTACK_IN plays the record's "attack_in"
+    // The record turns it to its target and moves it there; the target lies straight ahead.
+    EXPECT_EQ(part.target, targetModel->GetSearchHandle());
+    EXPECT_EQ(part.turnToTarget, 1);
+    EXPECT_EQ(part.moveToTarget, 1);
+    EXPECT_EQ(part.lookAt[0], 1);
+    EXPECT_NEAR(part.condition.targetLength, 5.0f, 0.05f);
+    EXPECT_FLOAT_EQ(part.condition.targetLengthMin, part.condition.targetLength);
+    EXPECT_EQ(part.condition.targetDir, 1);
+    EXPECT_NEAR(part.condition.targetDirRot, 0.0f, 0.05f);
+
+    // The phases follow one another: ATTACK plays "attack", the set has no "attack_end", and the
+    // command's action is over, once: it does not start again from its own request.
+    std::vector<uint32_t> played;
+    for (int i = 0; i < 600 && action->GetCurrentPart().category == vesk::kActCategoryBattle; ++i) {
+        Frames(1);
+        if (played.empty() || played.back() != part.playingMotion) played.push_back(part.playingMotion);
+    }
+    EXPECT_NE(std::find(played.begin(), played.end(), "step"_h), played.end());
+    EXPECT_EQ(std::count(played.begin(), played.end(), "wave"_h), 1);
+    for (int i = 0; i < 120 && action->GetCurrentPart().actionId != vesk::kActIdStand; ++i) Frames(1);
+    EXPECT_EQ(action->GetCurrentPart().actionId, vesk::kActIdStand);
+
+    // The target's side: to the left (a positive cross product of facing and direction, as the
+    // hit directions read it), behind, to the right.
+    const struct {
+        float angle;
+        uint8_t dir;
+        float rot;
+    } sides[] = {{1.5707964f, 2, 1.5707964f}, {3.1415927f, 3, 3.1415927f}, {-1.5707964f, 4, 1.5707964f}};
+    for (const auto& side : sides) {
+        SCOPED_TRACE(static_cast<int>(side.dir));
+        const float facing = attacker.rotation.y;
+        target.position = attacker.position;
+        target.position.x += 5.0f * std::sin(facing + side.angle);
+        target.position.z += 5.0f * std::cos(facing + side.angle);
+        targetModel->SetLocalPos(target.position);  // the built model itself moves
+        Frames(1);
+        EXPECT_NE(control->RequestCommand(command), 0u);
+        for (int i = 0; i < 4 && !(part.category == vesk::kActCategoryBattle && part.stepIndex == 0); ++i) Frames(1);
+        ASSERT_EQ(part.category, vesk::kActCategoryBattle);
+        EXPECT_EQ(part.condition.targetDir, side.dir);
+        EXPECT_NEAR(part.condition.targetDirRot, side.rot, 0.05f);
+        EXPECT_NEAR(part.condition.targetLength, 5.0f, 0.05f);
+        for (int i = 0; i < 600 && action->GetCurrentPart().category == vesk::kActCategoryBattle; ++i) Frames(1);
+    }
+    for (int i = 0; i < 120 && action->GetCurrentPart().actionId != vesk::kActIdStand; ++i) Frames(1);
+
+    // A command without a motion record has no phase to play.
+    command.commandId = "ogre_smash"_h;
+    command.targetLookupKind = 0;
+    EXPECT_NE(control->RequestCommand(command), 0u);
+    bool attacked = false;
+    for (int i = 0; i < 4 && !attacked; ++i) {
+        Frames(1);
+        attacked = part.category == vesk::kActCategoryBattle;
+        if (attacked) {
+            for (uint32_t phase : part.attackPhaseActions) EXPECT_EQ(phase, 0u);
+        }
+    }
+    EXPECT_TRUE(attacked);
+    for (int i = 0; i < 120 && action->GetCurrentPart().actionId != vesk::kActIdStand; ++i) Frames(1);
+    EXPECT_EQ(action->GetCurrentPart().actionId, vesk::kActIdStand);
+
+    objects.DeleteMapObject(handle);
+    objects.DeleteMapObject(targetHandle);
+    Frames(2);
+    EXPECT_EQ(set->GetRefCount(), 0u);
+    set->Release();
+}
+
+TEST_F(ActionFrames, AScriptActionRunsItsFunctionEachFrameAndAnErrorEndsIt) {
+    ASSERT_NE(EnterField(), nullptr);
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    ASSERT_NE(world, nullptr);
+    vesk::CMapObjectManager& objects = world->GetMapObjects();
+    vesk::MapObject* chara = BuildActor(objects, "script_actor", 0x02);
+    ASSERT_NE(chara, nullptr);
+    const uint32_t handle = chara->handle;
+    vesk::CCharaAction* action = vesk::FindCharaAction(vesk::GetModelObject(chara->model));
+    ASSERT_NE(action, nullptr);
+
+    test::TestAllocator alloc;
+    CLuaScript script;
+    script.CreateState(&alloc);
+    ASSERT_TRUE(script.RunString("calls = 0 seen = 0 "
+                                 "function FrameStep() calls = calls + 1 seen = g_ext_param_00 + g_ext_param_01 end "
+                                 "function RaiseStep() error('no step') end"));
+    const std::vector<uint8_t> image = ScriptSet();
+    auto set = std::make_unique<vesk::CActCfg>("frames_script_act"_h);
+    set->SetAreaId(vesk::CSceneRpg::kActionAreaId);
+    ASSERT_TRUE(vesk::LoadActCfg(set.get(), 0, image.data(), static_cast<uint32_t>(image.size())));
+    set->m_loaded = 1;
+    ASSERT_TRUE(action->SetActCfg(set.get()));
+    action->SetActionScript(&script, true);
+    for (int i = 0; i < 120 && action->GetCurrentPart().actionId != vesk::kActIdStand; ++i) Frames(1);
+    ASSERT_EQ(action->GetCurrentPart().actionId, vesk::kActIdStand);
+    lua_State* L = script.GetState();
+    auto global = [&](const char* name) {
+        lua_getglobal(L, name);
+        const double value = lua_tonumber(L, -1);
+        lua_pop(L, 1);
+        return value;
+    };
+
+    // The script action runs its function in each of the frames it plays, with its arguments.
+    action->RequestNamedAction("STEP_SCRIPT"_h, false, false);
+    Frames(1);
+    ASSERT_EQ(action->GetCurrentPart().mode, vesk::kActModeScript);
+    const double first = global("calls");
+    EXPECT_GE(first, 1.0);
+    Frames(5);
+    EXPECT_EQ(action->GetCurrentPart().mode, vesk::kActModeScript);
+    EXPECT_DOUBLE_EQ(global("calls"), first + 5.0);
+    EXPECT_DOUBLE_EQ(global("seen"), 9.5);  // 2.5 + 7
+    const int top = lua_gettop(L);
+
+    // A function that raises an error fails the action, which ends; the stack is as it was.
+    action->RequestNamedAction("BAD_SCRIPT"_h, false, false);
+    bool failed = false;
+    for (int i = 0; i < 4 && !failed; ++i) {
+        Frames(1);
+        failed = action->GetCurrentPart().scriptFailed != 0 || action->GetCurrentPart().actionId == vesk::kActIdStand;
+    }
+    EXPECT_TRUE(failed);
+    for (int i = 0; i < 120 && action->GetCurrentPart().actionId != vesk::kActIdStand; ++i) Frames(1);
+    EXPECT_EQ(action->GetCurrentPart().actionId, vesk::kActIdStand);
+    EXPECT_EQ(lua_gettop(L), top);
+    const double after = global("calls");
+    Frames(3);
+    EXPECT_DOUBLE_EQ(global("calls"), after);  // standing runs no script
+
+    action->SetActionScript(nullptr, false);
+    objects.DeleteMapObject(handle);
+    Frames(2);
+    EXPECT_EQ(set->GetRefCount(), 0u);
+    set->Release();
+    script.Release();
+}
+
+TEST_F(ActionFrames, ATurretBesideThePlayerAimsWhereTheCameraLooksAndDriftsTowardItsHoverPoint) {
+    vesk::CSceneRpg* field = EnterField();
+    ASSERT_NE(field, nullptr);
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    ASSERT_NE(world, nullptr);
+    vesk::CharaHandle hero;
+    uint8_t shipRiding = 0;
+    vesk::MapObject* leader = LeadWithTestHero(&hero, &shipRiding);
+    ASSERT_NE(leader, nullptr);
+    vesk::CMapObjectManager& objects = world->GetMapObjects();
+    vesk::MapObject* turretRecord = BuildActor(objects, "frames_turret", 0x02);  // actions: a motion plays
+    ASSERT_NE(turretRecord, nullptr);
+    const uint32_t turretHandle = turretRecord->handle;
+    CObject* turret = vesk::GetModelObject(turretRecord->model);
+    ASSERT_NE(turret, nullptr);
+    auto* attach = dynamic_cast<vesk::CAttachPlayerComponent*>(
+        CreateRegisteredObject(turret, 0, "CAttachPlayerComponent"_h));
+    ASSERT_NE(attach, nullptr);
+    CObject* player = vesk::GetModelObject(leader->model);
+    ASSERT_NE(player, nullptr);
+    // Far from the player to begin with.
+    turret->SetLocalPos(AddVec3(player->GetLocalPos(), TVector3(20.0f, 0.0f, 20.0f)));
+    auto away = [&] { return LengthVec3(SubVec3(turret->GetLocalPos(), player->GetLocalPos())); };
+    const float start = away();
+    Frames(2);
+    const uint32_t counted = attach->GetFrameCounter();
+    EXPECT_GE(counted, 1u);
+    // No battle target: the aim is the shot length (30) along the camera's view.
+    CCamera* camera = GetCurrentCamera();
+    ASSERT_NE(camera, nullptr);
+    const TVector3 eye = camera->GetGlobalPos();
+    const TVector3 view = NormalizeVec3(SubVec3(camera->GetGlobalRef(), eye));
+    const TVector3 aim = AddVec3(eye, ScaleVec3(view, 30.0f));
+    EXPECT_NEAR(attach->GetAimPoint().x, aim.x, 0.05f);
+    EXPECT_NEAR(attach->GetAimPoint().z, aim.z, 0.05f);
+    Frames(30);
+    EXPECT_EQ(attach->GetFrameCounter(), counted + 30u);  // one step a frame
+    EXPECT_LT(away(), start - 1.0f);  // it closes on its place beside the player
+
+    objects.DeleteMapObject(turretHandle);
+    Frames(2);
+    LeaveTestHero(hero);
+    world->GetSceneState().shipRiding = shipRiding;
+    Frames(1);
+}
+
+}  // namespace
+}  // namespace varo
