@@ -142,6 +142,9 @@ struct CHARA_PARAM_INFO {
     // Values 3 and 4, each optional: the weapon kind the character may hold in equipment slot 0
     // and the one for the other weapon slot (item kinds 60-65, written '<' to 'A'); 0: none.
     uint8_t weaponKinds[2];
+    // Value 5, optional: non-zero when the character's attacks raise shock waves (battle triggers
+    // on its commands ask for it); 0 when absent.
+    uint8_t shockWaveAttacks;
     static uint64_t GetKey(const CHARA_PARAM_INFO& r) { return r.paramId; }
 };
 // "SOLDIER_FUNYA_INFO".
