@@ -12,6 +12,7 @@
 #include "game/battle/battle_manager.h"
 #include "game/battle/btl_add_status_table.h"
 #include "game/battle/btl_cmd_list.h"
+#include "game/system/seam.h"
 #include "game/battle/btl_cmd_queries.h"
 #include "game/battle/cmd_effect_seq.h"
 #include "game/chara/chara_act_param.h"
@@ -184,6 +185,10 @@ bool BtlCmdInfoList::StartCmd(BTL_CMD_INFO& cmd) {
 
         // The start.
         owner->lastCmd = cmd.handle;
+        // A command with effects of its own bursts its character's element points.
+        if (cmd.effectDefine != nullptr) {
+            if (const IFunyaCmdBursts* bursts = Seam<IFunyaCmdBursts>::Get()) bursts->OnCmdStarted(*owner, cmd.cmdId);
+        }
         if (cmd.subRecord != nullptr) owner->chargeCmd = cmd.handle;
         BTL_CMD_START_PARAM param;
         param.owner = cmd.owner;
