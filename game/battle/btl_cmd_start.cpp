@@ -185,10 +185,6 @@ bool BtlCmdInfoList::StartCmd(BTL_CMD_INFO& cmd) {
 
         // The start.
         owner->lastCmd = cmd.handle;
-        // A command with effects of its own bursts its character's element points.
-        if (cmd.effectDefine != nullptr) {
-            if (const IFunyaCmdBursts* bursts = Seam<IFunyaCmdBursts>::Get()) bursts->OnCmdStarted(*owner, cmd.cmdId);
-        }
         if (cmd.subRecord != nullptr) owner->chargeCmd = cmd.handle;
         BTL_CMD_START_PARAM param;
         param.owner = cmd.owner;
@@ -260,6 +256,10 @@ bool BtlCmdInfoList::StartCmd(BTL_CMD_INFO& cmd) {
     }
     if (cmd.funyaSquad != 0) CmdReadAvoidDefinition(cmd);
     cmd.effectDefine = FindCmdEffectData(cmd.cmdId);
+    // A character's command with effects of its own bursts the character's element points.
+    if (owner != nullptr && cmd.effectDefine != nullptr) {
+        if (const IFunyaCmdBursts* bursts = Seam<IFunyaCmdBursts>::Get()) bursts->OnCmdStarted(*owner, cmd.cmdId);
+    }
     return true;
 }
 

@@ -3,16 +3,23 @@
 #include <gtest/gtest.h>
 
 #include "engine/foundation/hash.h"
+#include "engine/object/component_lookup.h"
+#include "engine/object/object.h"
 #include "game/battle/battle_manager.h"
 #include "game/battle/btl_ai_records.h"
 #include "game/battle/btl_cmd_list.h"
 #include "game/battle/btl_trigger.h"
+#include "game/battle/cmd_effect_seq.h"
+#include "game/funya/funya_bursts.h"
+#include "game/funya/funya_manager.h"
 #include "game/data/battle_trigger.h"
 #include "game/data/game_data_root.h"
 #include "game/battle/enemy_generate_manager.h"
 #include "game/world/game_world.h"
 #include "game/world/map_object.h"
 #include "game/world/map_object_manager.h"
+#include "tests/support/cmd_effect_loan.h"
+#include "tests/support/object_effects.h"
 #include "tests/support/program_fixture.h"
 #include "tools/cfgwriter/writer.h"
 
@@ -151,6 +158,48 @@ TEST_F(BattleAiFrames, ACommandRuleOfTheTriggerTableChangesTheCommandTheAiReques
     EXPECT_FALSE(triggers->IsLoaded());
 }
 
+
+// A command with effects of its own, started in the battle frames by a foe carrying element
+// points, makes the foe's funya burst record; the effect object of its hit phase carries the
+// record's marker, which keeps the record through the frames after the command.
+TEST_F(BattleAiFrames, ACommandWithEffectsBurstsItsCharactersElementPointsAndItsEffectHoldsTheRecord) {
+    ASSERT_NE(EnterField(), nullptr);
+    vesk::CFunyaManager* funya = vesk::GetFunyaManager();
+    ASSERT_NE(funya, nullptr);
+    test::OwnerCmdEffectRecord record("slime_bump"_h, vesk::kCmdEffHitPhase, "frames_burst_fx"_h);
+    test::CmdEffectDefineLoan loan(&record.define, 1);
+    ASSERT_TRUE(loan.IsLent());
+    const uint32_t foe = SpawnFoeWithATarget("frames_burst_group"_h, "frames_burst_foe"_h);
+    ASSERT_NE(foe, 0u);
+    vesk::CBattleManager* battle = vesk::GetBattleManager();
+    battle->GetChara(foe)->elementPoints[0][1] = 3;
+    vesk::BTL_CMD_INFO* started =
+        const_cast<vesk::BTL_CMD_INFO*>(ChooseAndRun(foe, "slime_bump"_h.value, "slime_bump"_h.value));
+    ASSERT_NE(started, nullptr);
+    const vesk::FUNYA_BURST_DATA* burst = funya->GetBursts().FindBurstByCmd(started->handle);
+    ASSERT_NE(burst, nullptr);
+    const uint32_t id = burst->burstId;
+    EXPECT_EQ(battle->GetChara(foe)->funyaBurstId, id);
+
+    test::ObjectMakingEffects effects("frames_burst_fx", GetEffectController(), "frames_burst_fx"_h);
+    {
+        test::EffectControllerScope scope(&effects);
+        uint32_t made = 0;
+        started->phaseEffectStarted[vesk::kCmdEffHitPhase] = 0;
+        ASSERT_TRUE(vesk::StartCmdPhaseEffect(*battle, *started, vesk::kCmdEffHitPhase, nullptr, &made, 1.0f));
+    }
+    ASSERT_NE(effects.lastObject, nullptr);
+    const auto* marker = FindComponent<vesk::CFunyaBurstProperty>(effects.lastObject);
+    ASSERT_NE(marker, nullptr);
+    EXPECT_EQ(marker->m_key, id);
+    battle->GetChara(foe)->elementPoints[0][1] = 0;
+    RemoveFoe();  // the command goes with its character
+    Frames(30);
+    EXPECT_NE(funya->GetBursts().FindBurst(id), nullptr);  // the effect still holds it
+    for (CObject* object : effects.objects) object->RequestDelete();
+    Frames(3);
+    EXPECT_EQ(funya->GetBursts().FindBurst(id), nullptr);
+}
 
 }  // namespace
 }  // namespace varo
