@@ -190,6 +190,9 @@ struct CHARA_BASE_INFO {
     uint8_t value14;
     float scales[2];  // values 20 and 21, 1.0 when absent
     bool flag;  // value 22
+    // Value 23, optional: how solid the character is to beams that pass through characters (a
+    // beam passes every character whose rank is at most its through type); 0 when absent.
+    uint8_t throughRank;
     const char* iconFolder;  // value 12
     const char* nameString;  // value 16: the name when the text table has no text, null when absent
     const char* voiceNames[2];  // values 18 and 19
