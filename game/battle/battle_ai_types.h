@@ -90,6 +90,11 @@ struct BtlAiSlot {
     uint8_t noReplacement = 0;
     uint8_t countdown = 0;
     uint8_t sequenceStep = 0;
+    // What a choice reads of the slot's action once it was found to name a command (its first
+    // command step and that step's target class), so the tables are asked once per slot load;
+    // factsFirstCmd 0 until then.
+    uint32_t factsFirstCmd = 0;
+    uint8_t factsTargetClass = 0;
 };
 
 // What one choice reads: the actor, its values, the fixed target and the slot being scanned.

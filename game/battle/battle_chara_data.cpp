@@ -266,6 +266,10 @@ const CGameSystemRegistrar g_registrar(kBattleCharaData);
 
 void ClearBtlCharaData(BtlCharaData& data) { data = BtlCharaData{}; }
 
+float GetBtlCharaDataRatio(const BtlCharaData& data) {
+    return data.maxHp != 0 ? static_cast<float>(data.curHp) / static_cast<float>(data.maxHp) : 1.0f;
+}
+
 void CBtlCharaDataTable::Clear() {
     for (BtlCharaData& slot : m_slots) {
         ReleaseEffectResourceList(slot.resList);

@@ -209,6 +209,9 @@ struct BtlCharaData {
 // and every other field at its default. The table writes this state when it releases, allocates
 // and clears records.
 void ClearBtlCharaData(BtlCharaData& data);
+// The share of its hit points the record holds (current over maximum, as floats); 1.0 for a
+// record without a maximum.
+float GetBtlCharaDataRatio(const BtlCharaData& data);
 
 // Effective stats 2-6 (attack 2-4, defence 5-6): (base + add) x rate x status rate / 10000,
 // multiplied in 64 bits and truncated, clamped to the 32-bit range; 0 for another stat.

@@ -83,6 +83,17 @@ bool CmdObjModelRunning(const BTL_CMD_OBJ& object) {
 
 // The hit and guard shapes follow the model: a shape set's parts by their world matrices, a single
 // shape by the model's place, offsets and yaw.
+// A request naming more shapes than an object's slots hold keeps the first ones; the first such
+// request of each kind is reported (a command's data repeats it on every use).
+void ReportShapeOverflowOnce(const char* kind, uint32_t count, uint32_t capacity) {
+    static bool s_hitReported = false;
+    static bool s_guardReported = false;
+    bool& reported = kind[0] == 'h' ? s_hitReported : s_guardReported;
+    if (reported) return;
+    reported = true;
+    varo::ReportBadData(varo::DataPlace{"command object shapes"}, "%u %s shapes, %u kept", count, kind, capacity);
+}
+
 void UpdateCmdObjCollision(CBattleManager& manager, BTL_CMD_OBJ& object) {
     if (object.hasModel == 0 || CmdObjModelRunning(object)) return;
     varo::CObject* model = CmdObjEngineModel(object);
@@ -383,6 +394,7 @@ BTL_CMD_OBJ* SpawnBtlCmdObj(CBattleManager& manager, const BTL_CMD_OBJ_REQ& requ
     }
     if (o.immediate == 0) {
         const uint32_t count = request.shapeCount < kCmdObjHitShapeMax ? request.shapeCount : kCmdObjHitShapeMax;
+        if (request.shapeCount > kCmdObjHitShapeMax) ReportShapeOverflowOnce("hit", request.shapeCount, kCmdObjHitShapeMax);
         // Area objects report no contact of their own; the others take the request's or the
         // default one.
         const ColHitFn contact = o.areaA != 0 || o.areaB != 0 ? nullptr
@@ -402,6 +414,9 @@ BTL_CMD_OBJ* SpawnBtlCmdObj(CBattleManager& manager, const BTL_CMD_OBJ_REQ& requ
     if (request.guardShapeCount != 0) {
         const uint32_t count =
             request.guardShapeCount < kCmdObjGuardShapeMax ? request.guardShapeCount : kCmdObjGuardShapeMax;
+        if (request.guardShapeCount > kCmdObjGuardShapeMax) {
+            ReportShapeOverflowOnce("guard", request.guardShapeCount, kCmdObjGuardShapeMax);
+        }
         o.guardColKey = RegisterCmdObjShapes(manager, o, request.guardShapes, count, request.guardSideFlags, 0, 1,
                                              nullptr);
         o.guardShapeCount = o.guardColKey != 0 ? count : 0;

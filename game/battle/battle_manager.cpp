@@ -462,7 +462,7 @@ void CBattleManager::UpdateNaturalRecovery(float dt) {
         data->curHp += gain < room ? gain : room;
         // The party panel's gauge shows the new share (at least the least share while alive).
         if (data->maxHp != 0) {
-            float rate = static_cast<float>(data->curHp) / static_cast<float>(data->maxHp);
+            float rate = GetBtlCharaDataRatio(*data);
             const float least = GetBattleGlobalParam().hpBarViewMinRate;
             if (data->curHp != 0 && rate < least) rate = least;
             UpdateHpGauge(rate, rate, chara.inUse);

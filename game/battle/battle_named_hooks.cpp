@@ -30,9 +30,6 @@ int32_t DefaultHook(void*, void*, const void*) {
     return 0;
 }
 
-constexpr BtlTriggerCheckFn kCheckNotBuilt = varo::kNotBuiltHandler<BtlTriggerCheckFn>;
-constexpr BtlTriggerCallFn kCallNotBuilt = varo::kNotBuiltHandler<BtlTriggerCallFn>;
-
 constexpr auto TriggerCheckTable = Named(std::to_array<NamedHookRow<BtlTriggerCheckFn>>({
     {varo::ConstCrc32("CheckEventInputCmd"), &CheckEventInputCmd},
     {varo::ConstCrc32("CheckEventJustGuard"), &CheckEventJustGuard},
@@ -60,7 +57,7 @@ constexpr auto TriggerCheckTable = Named(std::to_array<NamedHookRow<BtlTriggerCh
     {varo::ConstCrc32("CheckExecuteInSameCommand"), &CheckExecuteInSameCommand},
     {varo::ConstCrc32("CheckEventTrgFunyaTrim"), &CheckEventTrgFunyaTrim},
     {varo::ConstCrc32("CheckEventTrgWaitFunyaTrim"), &CheckEventTrgWaitFunyaTrim},
-    {varo::ConstCrc32("CheckEventShockWaveAttack"), kCheckNotBuilt},
+    {varo::ConstCrc32("CheckEventShockWaveAttack"), &CheckEventShockWaveAttack},
     {varo::ConstCrc32("CheckEventHP"), &CheckEventHP},
     {varo::ConstCrc32("CheckNowFpMode"), &CheckNowFpMode},
     {varo::ConstCrc32("CheckFlyModeReaction"), &CheckFlyModeReaction},

@@ -550,13 +550,24 @@ bool BtlAiChara::ChooseAction(BtlAiAction* out, uint32_t previousChoice, uint8_t
     bool anyPriority = false;
     int32_t pickedAtOnce = -1;
     for (uint32_t i = 0; i < count && candidateCount < kBtlAiThinkSlotCount; ++i) {
-        const BtlAiSlot& slot = slotList[i];
+        BtlAiSlot& slot = slotList[i];
         if (slot.id == 0) continue;
         if (sequence && slot.sequenceStep != think.sequenceCounter + 1) continue;
         context.onCooldown = slot.timer != nullptr && slot.timer->elapsed < slot.timer->interval ? 1 : 0;
         if (slot.weight <= 0) continue;
         BtlAiTarget target;
-        const AiActionFacts facts = AiActionFactsOf(context.configHandle, slot.id);
+        AiActionFacts facts;
+        if (slot.factsFirstCmd != 0) {
+            facts.isCommand = true;
+            facts.firstCmd = slot.factsFirstCmd;
+            facts.targetClass = slot.factsTargetClass;
+        } else {
+            facts = AiActionFactsOf(context.configHandle, slot.id);
+            if (facts.isCommand && facts.firstCmd != 0) {
+                slot.factsFirstCmd = facts.firstCmd;
+                slot.factsTargetClass = facts.targetClass;
+            }
+        }
         AiSelectTarget(&target, facts.targetClass, slot.condition, context, snapshot);
         if (!AiCheckSlot(slot.id, slot.condition, context, target, snapshot.actor, facts, stack) || target.kind == 0)
             continue;

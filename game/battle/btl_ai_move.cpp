@@ -219,6 +219,7 @@ void BtlAiMove::Setup(uint32_t ai, uint32_t chara, uint64_t config, uint32_t mov
         const BattleAiMoveData& entry = set->data[i];
         BtlAiSlot& slot = slots[i];
         slot.id = entry.value1;
+        slot.factsFirstCmd = 0;  // a new action: its facts are asked again
         slot.condition = entry.condition;
         slot.rate = BtlAiRatePart{entry.value3, entry.value4, entry.rateCount, entry.rates};
         slot.weight = entry.value4;

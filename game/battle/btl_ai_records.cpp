@@ -17,6 +17,8 @@
 #include "game/battle/btl_chara_slots.h"
 #include "game/battle/btl_cmd_queries.h"
 #include "game/battle/btl_hit_param.h"
+#include "game/battle/btl_reaction.h"
+#include "game/battle/btl_trigger.h"
 #include "game/battle/enemy_generate_manager.h"
 #include "game/data/map_config.h"
 #include "game/data/battle_ai_table.h"
@@ -1023,6 +1025,17 @@ uint32_t CBattleManager::IssueAiCommand(const BtlAiCmdRequestBlock* block) {
     // from now on (the list would name it only at its next update), so the think cycle holds its
     // decisions until the approach ends and starts it.
     request.startHeld = block->approach;
+    // The battle trigger table's command rules see the request first: a rule that names another
+    // command (PlayChangeCmd) has that one requested in its place.
+    BTL_TRIGGER_EVENT event;
+    event.kind = kBtlTriggerEventCommand;
+    event.owner = block->charaHandle;
+    event.value = static_cast<int32_t>(block->cmdId);
+    event.targetId = block->targetHandle;
+    event.targetKind = block->targetKind;
+    event.partId = block->targetPart;
+    BTL_TRIGGER_ACTION actions;
+    if (ExecBtlTriggerRules(battle, event, &actions) && actions.actionCmd != 0) request.cmdId = actions.actionCmd;
     uint32_t cmd = 0;
     if (!battle->CheckCmdRequest(&cmd, request)) return 0;
     if (cmd != 0 && block->approach != 0) battle->GetChara(block->charaHandle)->heldCmd = cmd;

@@ -12,6 +12,7 @@
 #include "game/battle/battle_manager.h"
 #include "game/battle/btl_add_status_table.h"
 #include "game/battle/btl_cmd_list.h"
+#include "game/system/seam.h"
 #include "game/battle/btl_cmd_queries.h"
 #include "game/battle/cmd_effect_seq.h"
 #include "game/chara/chara_act_param.h"
@@ -255,6 +256,10 @@ bool BtlCmdInfoList::StartCmd(BTL_CMD_INFO& cmd) {
     }
     if (cmd.funyaSquad != 0) CmdReadAvoidDefinition(cmd);
     cmd.effectDefine = FindCmdEffectData(cmd.cmdId);
+    // A character's command with effects of its own bursts the character's element points.
+    if (owner != nullptr && cmd.effectDefine != nullptr) {
+        if (const IFunyaCmdBursts* bursts = Seam<IFunyaCmdBursts>::Get()) bursts->OnCmdStarted(*owner, cmd.cmdId);
+    }
     return true;
 }
 

@@ -11,6 +11,8 @@
 #include "game/battle/btl_hit_param.h"
 #include "game/battle/btl_shake.h"
 #include "game/battle/cmd_eff_place.h"
+#include "game/battle/cmd_effect_seq.h"
+#include "game/data/cmd_eff_config.h"
 #include "game/chara/chara_param.h"
 #include "game/data/battle_global_param.h"
 #include "game/effect/effect_global_param.h"
@@ -55,6 +57,35 @@ constexpr uint32_t kCriticalSet[7] = {"default_critical"_h, "default_hit_fire_cr
                                       "default_hit_water_critical"_h, "default_hit_wind_critical"_h,
                                       "default_hit_shine_critical"_h, "default_hit_dark_critical"_h,
                                       "default_critical"_h};
+
+// The command-effect record's hit phase at the contact. Its effect id is logged and handed out
+// (0 for a phase that runs a script or names none); the started effect's object search handle,
+// 0 when nothing started.
+uint32_t PlayRecordHitPhase(const CmdEffDefineInfo& record, const float (&at)[3], uint32_t* effectId) {
+    const CmdEffPhase& phase = record.phases[kCmdEffHitPhase];
+    const uint32_t id = phase.scriptId == 0 ? static_cast<uint32_t>(phase.value2) : 0;
+    if (effectId != nullptr) *effectId = id;
+    if (id != 0) RecordBtlEffect(id);
+    varo::CEffectObjComponent* effect = PlayCmdEffectPhaseAt(varo::TVector3(at[0], at[1], at[2]), &record, kCmdEffHitPhase);
+    return effect != nullptr && effect->GetObject() != nullptr ? effect->GetObject()->GetSearchHandle() : 0;
+}
+// The same phase between the attacker and the character it struck.
+void PlayRecordOnTarget(const CmdEffDefineInfo& record, const BtlCharaWork& attacker, const BtlCharaWork& target) {
+    const CmdEffPhase& phase = record.phases[kCmdEffHitPhase];
+    if (phase.scriptId == 0 && phase.value2 != 0) RecordBtlEffect(static_cast<uint32_t>(phase.value2));
+    PlayCmdEffectPhaseForCharas(attacker.inUse, target.inUse, &record, kCmdEffHitPhase);
+}
+// Whether an effect id is one of the six listed spark effects: 1 the normal-hit list, 2 the
+// critical list, 0 neither.
+int32_t ListedHitEffect(uint32_t effectId) {
+    constexpr uint32_t kNormalList[3] = {"eb00000"_h, "eb00001"_h, "eb00010"_h};
+    constexpr uint32_t kCriticalList[3] = {"eb00100"_h, "eb00101"_h, "eb00110"_h};
+    for (uint32_t i = 0; i < 3; ++i) {
+        if (effectId == kNormalList[i]) return 1;
+        if (effectId == kCriticalList[i]) return 2;
+    }
+    return 0;
+}
 
 // A uniform draw in [0, 1) of random channel 2.
 float HitPlaceDraw() {
@@ -150,24 +181,38 @@ void PlayBtlHitEffect(const BTL_HIT_EFFECT_CONTEXT& c, uint32_t* effectId) {
     // 3. Shown or not.
     const bool hard = c.hardHit != 0;  // the caller sets it only when a damage handler ran
     const bool keeps = target != nullptr && target->immuneKeepsResult != 0 && r.hpComputed != 0;
-    bool shown = ((r.hpDamage != 0 || r.partDamage != 0 || keeps) && r.guarded == 0 && !hard) || c.forceShown != 0;
+    // A heal (negative damage) is no blow: it shows no spark.
+    bool shown = ((r.hpDamage > 0 || r.partDamage > 0 || keeps) && r.guarded == 0 && !hard) || c.forceShown != 0;
     const bool alive = target == nullptr || (target->dead == 0 && target->dying == 0);
     if ((c.cmdHash == "cb00200_damage_floor"_h && alive) || (r.stealTried != 0 && r.stealHit != 0)) shown = true;
-    // 4. The command's own hit effect (no command-effect records are carried yet: the command
-    // plays "no_define_hit", which is followed by the default hit).
+    // 4. The command's own hit effect, from its command-effect record ("no_define_hit" for a
+    // command without one, which the default hit always follows).
+    const CmdEffDefineInfo* record = FindCmdEffectData(c.cmdHash);
     uint32_t last = 0;
     bool followDefault = false;
     bool critical = r.critical != 0;
     if (shown) {
-        last = PlayBtlEffect("no_define_hit"_h, c.contact);
-        followDefault = true;
-        if (c.block != nullptr && c.block->scaleEnabled != 0 && c.block->keepReaction != 0) followDefault = last == 0;
+        if (record != nullptr) {
+            uint32_t startedId = 0;
+            last = PlayRecordHitPhase(*record, c.contact, &startedId);
+            followDefault = ShowsDefaultHit(*record);
+            if (c.block != nullptr && c.block->scaleEnabled != 0 && c.block->keepReaction != 0) {
+                const int32_t listed = last != 0 ? ListedHitEffect(startedId) : 0;
+                followDefault = last == 0 || listed != 0;
+                if (listed == 2) critical = true;
+            }
+        } else {
+            last = PlayBtlEffect("no_define_hit"_h, c.contact);
+            followDefault = true;
+        }
     }
     // 5. The default hit by source, critical and element.
     if (followDefault) {
         const bool partySource = c.attacker != nullptr && (c.attacker->sideFlags & kBtlSidePartyMask) != 0;
-        const uint32_t base = partySource ? (critical ? "default_critical"_h : "default_hit"_h)
-                                          : (critical ? "default_enemy_critical"_h : "default_enemy_hit"_h);
+        const bool skill = record != nullptr && IsSkillCmdEffect(*record);
+        const uint32_t base = !partySource ? (critical ? "default_enemy_critical"_h : "default_enemy_hit"_h)
+                              : skill      ? (critical ? "default_skill_critical"_h : "default_skill_hit"_h)
+                                           : (critical ? "default_critical"_h : "default_hit"_h);
         const uint32_t started = PlayBtlEffect(base, c.contact);
         if (started != 0) last = started;
         uint8_t element = r.element;
@@ -200,8 +245,19 @@ void PlayBtlHitEffect(const BTL_HIT_EFFECT_CONTEXT& c, uint32_t* effectId) {
     }
     // 7. A hit the target is hard against.
     if (hard) PlayBtlEffect("default_status_hard_hit"_h, c.contact);
-    // 8. Heals and removals.
-    if (r.heal != 0 || r.delStatusId != 0) PlayBtlEffect("default_heal_small"_h, c.contact);
+    // 8. Heals and removals: the command's own effect (a healing command's hit is its heal).
+    if (r.heal != 0 || r.delStatusId != 0) {
+        if (record != nullptr) {
+            PlayRecordHitPhase(*record, c.contact, nullptr);
+        } else {
+            PlayBtlEffect("default_heal_small"_h, c.contact);
+        }
+    }
+    // 9. A status the player's side added shows the command's effect on the target once more.
+    if (r.addStatusId != 0 && record != nullptr && c.attacker != nullptr &&
+        (c.attacker->sideFlags & kBtlSidePartyMask) != 0 && c.target != nullptr) {
+        PlayRecordOnTarget(*record, *c.attacker, *c.target);
+    }
     // 10. A barrier that took the hit.
     if (r.specialState != 0 && r.hpDamage == 0 && r.partDamage == 0) PlayBtlEffect("water_barrier_guard"_h, c.contact);
     if (effectId != nullptr) *effectId = last;

@@ -21,6 +21,9 @@
 #include "game/chara/chara_action.h"
 #include "game/effect/chr_always_eff.h"
 #include "game/data/battle_cmd.h"
+#include "game/data/battle_config.h"
+#include "game/data/chara_tables.h"
+#include "game/data/record_lookups.h"
 #include "game/data/battle_trigger.h"
 #include "game/data/loaded_table.h"
 #include "game/save/game_data_container.h"
@@ -346,11 +349,24 @@ bool CheckTechnicType(void* context, const void* check) {
     if (e == nullptr || TrgArgCount(check) < 1 || e->cmdId == 0 || e->targetKind != kHitTargetChara) return false;
     const int32_t pair = TrgArgInt(check, 0);
     const bool inverted = TrgArgInt(check, 1) == 1;
-    // Pairs 0-3 compare the two kind bytes of the attacking command's technique, which the
-    // technique records do not name yet: those never match. Any other pair asks only whether the
-    // answer is inverted.
-    if (pair >= 0 && pair <= 3) return false;
-    return inverted;
+    // The four technic classes by the technique's (first, second) kind bytes; any other pair asks
+    // only whether the answer is inverted.
+    constexpr uint8_t kPairs[4][2] = {{1, 1}, {2, 1}, {1, 2}, {2, 2}};
+    if (pair < 0 || pair > 3) return inverted;
+    const GDSBattleTechnic* technics = LoadedGameTable<GDSBattleTechnic>(GameDataSlot::BattleTechnic);
+    const TechnicRecord* technic = technics != nullptr ? technics->FindTechnicBySecondKey(e->cmdId) : nullptr;
+    if (technic == nullptr) return false;
+    const bool matches = technic->kinds[0] == kPairs[pair][0] && technic->kinds[1] == kPairs[pair][1];
+    return matches != inverted;
+}
+
+bool CheckEventShockWaveAttack(void* context, const void* check) {
+    const BTL_TRIGGER_EVENT* e = TrgEvent(context);
+    if (e == nullptr || e->kind != kBtlTriggerEventCommand) return false;
+    const BtlCharaWork* owner = TrgChara(context, e->owner);
+    const BtlCharaData* data = IsLive(owner) ? TrgDataOf(owner) : nullptr;
+    const CHARA_PARAM_INFO* param = data != nullptr && data->paramHash != 0 ? GetCharaParam(data->paramHash) : nullptr;
+    return param != nullptr && param->shockWaveAttacks != 0 && e->value == TrgArgInt(check, 0);
 }
 
 bool CheckEventFunyaNum(void*, const void* check) {

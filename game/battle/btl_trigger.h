@@ -80,6 +80,7 @@ bool CheckNowFpMode(void* context, const void* check);
 bool CheckOwnFpMode(void* context, const void* check);
 bool CheckFlyModeReaction(void* context, const void* check);
 bool CheckTechnicType(void* context, const void* check);
+bool CheckEventShockWaveAttack(void* context, const void* check);
 bool CheckEventChargeBreak(void* context, const void* check);
 bool CheckEventActionAfterDelStatus(void* context, const void* check);
 bool CheckEventTrgActionCmd(void* context, const void* check);

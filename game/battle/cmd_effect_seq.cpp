@@ -1,6 +1,8 @@
 // Command effect starts, the record lookup and the phase effects of running commands.
 #include "game/battle/cmd_effect_seq.h"
 
+#include "game/system/seam.h"
+
 #include "engine/effect/effect_obj_component.h"
 #include "engine/foundation/hash.h"
 #include "engine/model/animation.h"
@@ -279,7 +281,10 @@ bool StartCmdPhaseEffect(CBattleManager& manager, BTL_CMD_INFO& cmd, uint8_t pha
         }
         varo::CEffectObjComponent* effect = PlayCmdEffectPhase(record);
         object = effect != nullptr ? effect->GetObject() : nullptr;
-        if (object != nullptr) cmd.phaseEffect[phase] = object->GetSearchHandle();
+        if (object != nullptr) {
+            cmd.phaseEffect[phase] = object->GetSearchHandle();
+            if (const IFunyaCmdBursts* bursts = Seam<IFunyaCmdBursts>::Get()) bursts->MarkCmdEffect(object, cmd.handle);
+        }
     }
     if (phase == 4 && object != nullptr) {
         const uint32_t handle = cmd.handle;

@@ -20,6 +20,18 @@ struct BTL_CMD_INFO;
 struct BtlCharaWork;
 struct CmdEffDefineInfo;
 
+// The funya side of a command's bursts: a command whose character carries element points makes
+// a burst record as it starts, and every effect object its phases make names that record, which
+// keeps it alive while the object lives.
+class IFunyaCmdBursts {
+public:
+    virtual void OnCmdStarted(BtlCharaWork& owner, uint32_t cmdId) const = 0;
+    virtual void MarkCmdEffect(varo::CObject* effect, uint32_t cmdHandle) const = 0;
+
+protected:
+    ~IFunyaCmdBursts() = default;
+};
+
 struct CMD_EFFECT_START {
     const CmdEffDefineInfo* effect = nullptr;
     uint32_t owner = 0;  // map object handle of the owner (0: none)

@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "engine/foundation/hash.h"
+#include "engine/object/component_lookup.h"
 #include "engine/object/object.h"
 #include "engine/object/param_value.h"
 #include "engine/object/search_list.h"
@@ -21,6 +22,7 @@
 #include "game/data/chara_tables.h"
 #include "game/data/record_lookups.h"
 #include "game/battle/cmd_obj_model.h"
+#include "game/battle/scaling_along_ground.h"
 #include "game/world/game_world.h"
 #include "game/world/map_object.h"
 
@@ -303,6 +305,11 @@ void OnBeamEnd(COL_INFO* own) {
     }
     const float rayDist2 = BeamDistance2(origin, rayPoint);
     const uint8_t pierce = object != nullptr ? object->beamPierce : 255;
+    // A beam model that stretches along the ground passes characters by its through type; any
+    // other beam by its pierce level against their size class.
+    varo::CObject* beamModel = object != nullptr ? ContactModel(*object) : nullptr;
+    const CScalingAlongGroundComponent* stretch =
+        beamModel != nullptr ? varo::FindComponent<CScalingAlongGroundComponent>(beamModel) : nullptr;
 
     // Contacts are ordered along the beam by their contact points (every contact of one shape
     // shares the shape's own position).
@@ -312,7 +319,8 @@ void OnBeamEnd(COL_INFO* own) {
         const BTL_HIT_INFO& c = beam.contacts[i];
         if (c.targetKind != kHitTargetChara) continue;
         const BtlCharaWork* target = manager->GetChara(c.targetId);
-        if (target == nullptr || BeamSizeClass(*target) <= pierce) continue;
+        if (target == nullptr) continue;
+        if (stretch != nullptr ? stretch->PassesThrough(target->inUse) : BeamSizeClass(*target) <= pierce) continue;
         const float d2 = BeamDistance2(origin, c.contactPoint);
         if (blocker < 0 || d2 < blockerDist2) {
             blocker = static_cast<int32_t>(i);
@@ -328,7 +336,7 @@ void OnBeamEnd(COL_INFO* own) {
     if (blocker >= 0) {
         const bool wallFirst = rayHit && rayDist2 < blockerDist2;
         const float* end = wallFirst ? rayPoint : beam.contacts[blocker].contactPoint;
-        if (varo::CObject* model = object != nullptr ? ContactModel(*object) : nullptr) {
+        if (varo::CObject* model = beamModel) {
             varo::ParamValue args[4] = {varo::ParamValue::Float(end[0]), varo::ParamValue::Float(end[1]),
                                         varo::ParamValue::Float(end[2]), varo::ParamValue::Int(wallFirst ? 0 : 1)};
             model->SendEvent("ForceBeamHitPos"_h, args, 4);

@@ -22,6 +22,9 @@
 #include "game/battle/battle_manager.h"
 #include "game/battle/btl_cmd_list.h"
 #include "game/battle/btl_cmd_queries.h"
+#include "game/data/chara_tables.h"
+#include "game/data/record_lookups.h"
+#include "game/world/map_object.h"
 #include "game/battle/cmd_eff_place.h"
 #include "game/battle/cmd_effect_seq.h"
 #include "game/chara/army_hit_cmd_obj.h"
@@ -494,6 +497,18 @@ void CPutEffectEqualInterval::Update(uint32_t groundMaterial, const varo::TVecto
     }
     started = 1;
     lastPutPos = hit;
+}
+
+uint8_t GetBtlCharaThroughRank(uint32_t battleChara) {
+    CBattleManager* battle = GetBattleManager();
+    const BtlCharaWork* chara = battle != nullptr ? battle->GetChara(battleChara) : nullptr;
+    const MapObject* object = chara != nullptr ? GetBtlCharaMapObject(*chara) : nullptr;
+    const CHARA_BASE_INFO* base = object != nullptr ? GetCharaBase(object->charaId) : nullptr;
+    return base != nullptr ? base->throughRank : uint8_t{0};
+}
+
+bool CScalingAlongGroundComponent::PassesThrough(uint32_t battleChara) const {
+    return GetBtlCharaThroughRank(battleChara) <= m_throughType;
 }
 
 void CScalingAlongGroundComponent::Register() {

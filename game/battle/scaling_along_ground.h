@@ -157,6 +157,10 @@ struct CPutEffectEqualInterval {
     static const varo::PropertyDescTable* PropertyTable();
 };
 
+// The through rank of a battle character: its base record's (the character id its field object
+// holds), 0 when the handle, the field object or the record is missing.
+uint8_t GetBtlCharaThroughRank(uint32_t battleChara);
+
 class CScalingAlongGroundComponent
     : public varo::TAddPropertyCreator<CScalingAlongGroundComponent, varo::TComponent<CScalingAlongGroundComponent>> {
 public:
@@ -181,6 +185,11 @@ public:
 
     CScalingAlongGround& GetBoneInfo() { return m_boneInfo; }
     CPutEffectEqualInterval& GetEffectInfo() { return m_effectInfo; }
+    THROUGH_TYPE GetThroughType() const { return m_throughType; }
+    void SetThroughType(uint8_t type) { m_throughType = static_cast<THROUGH_TYPE>(type); }
+    // Whether the beam passes through the battle character: its through rank is at most the
+    // beam's through type.
+    bool PassesThrough(uint32_t battleChara) const;
 
 private:
     CScalingAlongGround m_boneInfo;

@@ -200,6 +200,9 @@ struct TechnicRecord {
     uint32_t value3;
     uint32_t value4;
     uint32_t value5;
+    // Values 6 and 7, each optional: the technique's two kind bytes (1 or 2 each), whose pair is
+    // the technic class battle triggers ask for; 0 when the entry leaves them out.
+    uint8_t kinds[2];
     static uint64_t GetKey(const TechnicRecord& r) { return r.id; }
 };
 // A technic's values after its battle command: the icon id (its index in the skill texture pack),

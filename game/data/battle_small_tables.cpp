@@ -138,6 +138,9 @@ int32_t ReadBattleTechnic_BTL_TECHNIC_INFO(varo::CParamCursor& cursor) {
         r.value3 = static_cast<uint32_t>(cursor.GetInt());
         if (cursor.GetCount() > 3) r.value4 = static_cast<uint32_t>(cursor.GetInt());
         if (cursor.GetCount() > 4) r.value5 = static_cast<uint32_t>(cursor.GetInt());
+        for (uint32_t k = 0; k < 2; ++k) {
+            r.kinds[k] = cursor.GetCount() > 5 + k ? static_cast<uint8_t>(cursor.GetInt()) : 0;
+        }
     });
 }
 

@@ -142,6 +142,9 @@ struct CHARA_PARAM_INFO {
     // Values 3 and 4, each optional: the weapon kind the character may hold in equipment slot 0
     // and the one for the other weapon slot (item kinds 60-65, written '<' to 'A'); 0: none.
     uint8_t weaponKinds[2];
+    // Value 5, optional: non-zero when the character's attacks raise shock waves (battle triggers
+    // on its commands ask for it); 0 when absent.
+    uint8_t shockWaveAttacks;
     static uint64_t GetKey(const CHARA_PARAM_INFO& r) { return r.paramId; }
 };
 // "SOLDIER_FUNYA_INFO".
@@ -187,6 +190,9 @@ struct CHARA_BASE_INFO {
     uint8_t value14;
     float scales[2];  // values 20 and 21, 1.0 when absent
     bool flag;  // value 22
+    // Value 23, optional: how solid the character is to beams that pass through characters (a
+    // beam passes every character whose rank is at most its through type); 0 when absent.
+    uint8_t throughRank;
     const char* iconFolder;  // value 12
     const char* nameString;  // value 16: the name when the text table has no text, null when absent
     const char* voiceNames[2];  // values 18 and 19

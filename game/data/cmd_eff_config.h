@@ -181,6 +181,16 @@ struct CmdEffDefineInfo {
     uint8_t flag7;
     static uint64_t GetKey(const CmdEffDefineInfo& r) { return r.id; }
 };
+// The phase a command's hit plays (its effect at the contact, or on the struck character).
+inline constexpr uint8_t kCmdEffHitPhase = 4;
+// Value 6: the default hit spark follows the record's own hit effect; value 3: the record is a
+// skill's, whose default spark is the skill one.
+inline bool ShowsDefaultHit(const CmdEffDefineInfo& r) {
+    return r.flag6 != 0;
+}
+inline bool IsSkillCmdEffect(const CmdEffDefineInfo& r) {
+    return r.flag3 != 0;
+}
 
 // "CMD_EFF_SCRIPT_DEF", "CMD_EFF_BULLET_SCRIPT_DEF": kept in file order behind an index block.
 struct CmdEffScriptDef {

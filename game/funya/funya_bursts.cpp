@@ -7,11 +7,15 @@
 
 #include "engine/foundation/hash.h"
 #include "engine/foundation/registration.h"
+#include "engine/object/component_type.h"
 #include "engine/object/object.h"
 #include "engine/object/param_value.h"
 #include "engine/runtime/random_channels.h"
 #include "game/battle/battle_manager.h"
 #include "game/battle/btl_avoid_counter.h"
+#include "game/battle/cmd_effect_seq.h"
+#include "game/effect/add_component.h"
+#include "game/system/seam.h"
 #include "game/funya/funya_manager.h"
 #include "game/funya/funya_units.h"
 #include "game/world/field_party.h"
@@ -129,9 +133,40 @@ void CompleteFunyaBurstPropertyAtStartup() {
 VARO_STARTUP_RECORD(kFunyaBurstPropertyRecord, varo::StartupKind::kClassRegistration, varo::kStartupRankGame,
                     &CompleteFunyaBurstPropertyAtStartup, nullptr, nullptr);
 
+// A command that starts with effects of its own makes its character's burst record; its effect
+// objects carry the record's marker.
+class CFunyaCmdBursts final : public IFunyaCmdBursts {
+public:
+    void OnCmdStarted(BtlCharaWork& owner, uint32_t cmdId) const override {
+        CFunyaManager* funya = GetFunyaManager();
+        if (funya != nullptr) funya->GetBursts().CreateBurstForCmd(owner, cmdId);
+    }
+    void MarkCmdEffect(varo::CObject* effect, uint32_t cmdHandle) const override {
+        CFunyaManager* funya = GetFunyaManager();
+        const FUNYA_BURST_DATA* burst = funya != nullptr && effect != nullptr ? funya->GetBursts().FindBurstByCmd(cmdHandle)
+                                                                              : nullptr;
+        if (burst == nullptr) return;
+        if (CFunyaBurstProperty* marker = AddComponentByName<CFunyaBurstProperty>(effect)) marker->m_key = burst->burstId;
+    }
+};
+const CFunyaCmdBursts g_funyaCmdBursts;
+const SeamLink<IFunyaCmdBursts> g_funyaCmdBurstsLink(g_funyaCmdBursts);
+
 }  // namespace funya_bursts_detail
 
 using namespace funya_bursts_detail;
+
+varo::CComponentType* CFunyaBurstProperty::StaticComponentType() {
+    static varo::CComponentType s_type("CFunyaBurstProperty", varo::kPhase02);
+    return &s_type;
+}
+
+void CFunyaBurstProperty::KeepAlive() {
+    CFunyaManager* funya = GetFunyaManager();
+    if (FUNYA_BURST_DATA* burst = funya != nullptr && m_key != 0 ? funya->GetBursts().FindBurst(m_key) : nullptr) {
+        burst->held = 1;
+    }
+}
 
 uint32_t FunyaBurstDueCount(uint32_t target, const FUNYA_BURST_EMIT& request) {
     if (target == 0) return 0;

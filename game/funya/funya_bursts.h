@@ -13,6 +13,7 @@
 #include "engine/foundation/list_memory.h"
 #include "engine/foundation/math_types.h"
 #include "engine/object/class_registry.h"
+#include "engine/object/component.h"
 #include "engine/object/object_link.h"
 
 namespace varo {
@@ -136,9 +137,16 @@ private:
 };
 
 // Names the burst record of the command whose effect object carries it.
-class CFunyaBurstProperty : public varo::TAddPropertyCreator<CFunyaBurstProperty, varo::CProperty> {
+// Each update it keeps its record held (a record gone, or never made, changes nothing).
+class CFunyaBurstProperty
+    : public varo::TAddPropertyCreator<CFunyaBurstProperty, varo::TComponent<CFunyaBurstProperty>> {
 public:
+    static constexpr const char* kClassName = "CFunyaBurstProperty";
+    static varo::CComponentType* StaticComponentType();
+
     bool OnMessage(uint32_t, void*, int32_t, const void*) override { return true; }
+    void UpdatePhase02() override { KeepAlive(); }
+    void KeepAlive();
 
     uint32_t m_key = 0;  // the record's burst id
 };

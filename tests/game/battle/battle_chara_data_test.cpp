@@ -49,6 +49,16 @@ protected:
     CBtlCharaDataTable m_table;
 };
 
+TEST(BattleCharaDataRatio, CurrentOverMaximumAndWholeWithoutAMaximum) {
+    BtlCharaData data;
+    EXPECT_FLOAT_EQ(GetBtlCharaDataRatio(data), 1.0f);  // both 0
+    data.maxHp = 1000;
+    data.curHp = 250;
+    EXPECT_FLOAT_EQ(GetBtlCharaDataRatio(data), 0.25f);
+    data.curHp = 0;
+    EXPECT_FLOAT_EQ(GetBtlCharaDataRatio(data), 0.0f);
+}
+
 TEST_F(BattleCharaDataTest, SlotsMirrorTheStatusBothWays) {
     EXPECT_FALSE(m_table.BindBtlCharaData(0, m_hero));
     EXPECT_FALSE(m_table.BindBtlCharaData(256, m_hero));

@@ -131,6 +131,18 @@ TEST_F(BattleCmdObjTest, SpawnGivesHandlesRegistersShapesAndRefusesAFullList) {
     EXPECT_EQ(SpawnBtlCmdObj(*manager, modelObj), nullptr);
     EXPECT_EQ(manager->m_cmdObjList.GetCount(), 3u);
 
+    // A request counting more shapes than the slots keeps the slots' worth and is reported once.
+    BTL_CMD_OBJ_REQ many = Sphere("n"_h);
+    for (BTL_CMD_OBJ_SHAPE& shape : many.shapes) shape = many.shapes[0];
+    many.shapeCount = kCmdObjHitShapeMax + 3;
+    const uint32_t reportsBefore = varo::GetBadDataReportCount();
+    BTL_CMD_OBJ* clamped = SpawnBtlCmdObj(*manager, many);
+    ASSERT_NE(clamped, nullptr);
+    EXPECT_EQ(clamped->hitShapeCount, kCmdObjHitShapeMax);
+    EXPECT_LE(varo::GetBadDataReportCount(), reportsBefore + 1);
+    EXPECT_NE(SpawnBtlCmdObj(*manager, many), nullptr);
+    EXPECT_LE(varo::GetBadDataReportCount(), reportsBefore + 1);  // not again
+
     BTL_CMD_OBJ_REQ plain;
     InitBtlCmdObjReq(plain);
     while (!manager->m_cmdObjList.IsFull()) ASSERT_NE(SpawnBtlCmdObj(*manager, plain), nullptr);

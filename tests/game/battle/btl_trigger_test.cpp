@@ -14,6 +14,7 @@
 #include "engine/foundation/bad_data.h"
 #include "engine/foundation/hash.h"
 #include "engine/foundation/managed_heap.h"
+#include "game/battle/battle_chara_data.h"
 #include "game/battle/battle_manager.h"
 #include "game/battle/battle_named_hooks.h"
 #include "game/battle/btl_add_status_table.h"
@@ -21,6 +22,8 @@
 #include "game/battle/btl_damage.h"
 #include "game/chara/chara_action.h"
 #include "game/data/battle_cmd.h"
+#include "game/data/battle_config.h"
+#include "game/data/chara_tables.h"
 #include "game/data/battle_trigger.h"
 #include "game/data/game_data_root.h"
 #include "game/world/funya_request_queue.h"
@@ -226,8 +229,74 @@ TEST_F(BtlTriggerStatusCheckTest, CommandAndModeChecksReadTheRunningCommandAndTh
     EXPECT_TRUE(Check(&CheckTechnicType, {5, 1}));
     EXPECT_FALSE(Check(&CheckTechnicType, {5, 0}));
     EXPECT_FALSE(Check(&CheckTechnicType, {}));
+    EXPECT_FALSE(Check(&CheckTechnicType, {1, 0}));  // no technique table loaded
     event.cmdId = 0;  // no attacking command
     EXPECT_FALSE(Check(&CheckTechnicType, {5, 1}));
+}
+
+// The technic class of a hit's command is the (first, second) kind pair of the technique whose
+// command it is; the shock-wave check asks the owner's parameters and a command event's value.
+TEST_F(BtlTriggerStatusCheckTest, TheTechnicClassAndTheShockWaveChecksReadTheirRecords) {
+    test::PlayDataRootFixture data;
+    std::vector<TechnicRecord> technics(2);
+    technics[0] = TechnicRecord{};
+    technics[0].id = 90;
+    technics[0].secondKey = 321;
+    technics[0].kinds[0] = 2;
+    technics[0].kinds[1] = 1;  // class 1
+    technics[1] = TechnicRecord{};
+    technics[1].id = 91;
+    technics[1].secondKey = 322;  // kinds left out: no class
+    GDSBattleTechnic& table = *data.Root().GetTable<GDSBattleTechnic>(GameDataSlot::BattleTechnic);
+    table.m_technics.Init(technics.data(), 2);
+    table.MarkLoaded(nullptr, 0);
+    struct Case {
+        uint32_t cmdId;
+        int32_t pair;
+        int32_t invert;
+        bool want;
+    };
+    const Case cases[] = {
+        {321, 1, 0, true},  {321, 0, 0, false}, {321, 2, 0, false}, {321, 3, 0, false},
+        {321, 1, 1, false}, {321, 0, 1, true},  {322, 0, 0, false}, {322, 0, 1, true},
+        {399, 1, 0, false},  // no technique record: no answer, inverted or not
+        {399, 1, 1, false},  {399, 7, 1, true},  // outside the four classes: the inversion alone
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.cmdId << " pair " << c.pair << " invert " << c.invert);
+        event.cmdId = c.cmdId;
+        EXPECT_EQ(Check(&CheckTechnicType, {c.pair, c.invert}), c.want);
+    }
+    event.targetKind = 0;  // not a character struck
+    EXPECT_FALSE(Check(&CheckTechnicType, {1, 0}));
+    table.ClearLists();
+    table.ClearLoaded();
+
+    CBtlCharaDataTable charaData;
+    CBtlCharaDataTable* previousData = SetBtlCharaDataTable(&charaData);
+    data.SetCharaParams({CHARA_PARAM_INFO{0x51, 0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, {}, 1},
+                         CHARA_PARAM_INFO{0x52, 0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, {}, 0}});
+    BtlCharaWork& owner = battle->m_charas[1];
+    owner.inUse = 0x10001;
+    owner.dataHandle = 6;
+    charaData.m_slots[6].number = 6;
+    charaData.m_slots[6].paramHash = 0x51;
+    event = BTL_TRIGGER_EVENT{};
+    event.kind = kBtlTriggerEventCommand;
+    event.owner = owner.inUse;
+    event.value = 700;
+    EXPECT_TRUE(Check(&CheckEventShockWaveAttack, {700}));
+    EXPECT_FALSE(Check(&CheckEventShockWaveAttack, {701}));
+    event.kind = kBtlTriggerEventHit;  // a hit is not a command event
+    event.result = &result;
+    EXPECT_FALSE(Check(&CheckEventShockWaveAttack, {700}));
+    event.kind = kBtlTriggerEventCommand;
+    charaData.m_slots[6].paramHash = 0x52;  // its parameters raise no shock waves
+    EXPECT_FALSE(Check(&CheckEventShockWaveAttack, {700}));
+    charaData.m_slots[6].paramHash = 0x51;
+    owner.dying = 1;
+    EXPECT_FALSE(Check(&CheckEventShockWaveAttack, {700}));
+    SetBtlCharaDataTable(previousData);
 }
 
 // A rule may fire once per running command of its owner; the funya trim checks read the event

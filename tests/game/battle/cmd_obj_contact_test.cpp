@@ -14,6 +14,8 @@
 #include "engine/foundation/hash.h"
 #include "game/battle/battle_chara_data.h"
 #include "game/battle/battle_manager.h"
+#include "game/battle/scaling_along_ground.h"
+#include "game/data/game_data_root.h"
 #include "game/data/chara_tables.h"
 #include "game/data/record_lookups.h"
 #include "game/world/game_world.h"
@@ -319,6 +321,53 @@ TEST_F(CmdObjWallTest, AnEnemyWallPushesThePartyOutOfItsShapeAndLeavesEnemiesAlo
     BtlCharaWork lost = member;
     lost.objectHandle = 0;
     EXPECT_FALSE(PushOutOfCmdObjWalls(*manager, lost, {0.2f, 0.0f, 1.0f}, still, out));
+}
+
+// A beam stretching along the ground passes a character whose base record's through rank is at
+// most its through type; a character without a field object or record has rank 0.
+TEST(CmdObjBeamThroughTest, AGroundBeamPassesCharactersUpToItsThroughType) {
+    test::PlayDataRootFixture data;
+    std::vector<CHARA_BASE_INFO> bases(2);
+    for (CHARA_BASE_INFO& b : bases) b = CHARA_BASE_INFO{};
+    bases[0].charaId = 601;
+    bases[0].throughRank = 5;
+    bases[1].charaId = 602;
+    bases[1].throughRank = 6;
+    GDSCharaBase* table = data.Root().GetTable<GDSCharaBase>(GameDataSlot::CharaBase);
+    table->m_records.Init(bases.data(), 2);
+    table->MarkLoaded(nullptr, 0);
+    {
+        auto world = std::make_unique<CScnGameWorld>();
+        CScnGameWorld* previousWorld = SetScnGameWorld(world.get());
+        auto manager = std::make_unique<CBattleManager>();
+        CBattleManager* previousBattle = SetBattleManager(manager.get());
+        uint32_t charas[3] = {};
+        const uint32_t ids[3] = {601, 602, 0};
+        for (uint32_t i = 0; i < 3; ++i) {
+            MAP_OBJECT_DESC info;
+            info.name = i == 0 ? "beam_light" : i == 1 ? "beam_heavy" : "beam_plain";
+            const uint32_t object = world->GetMapObjects().CreateMapObject(info);
+            ASSERT_NE(object, 0u);
+            world->GetMapObjects().FindMapObjectByHandle(object)->charaId = ids[i];
+            charas[i] = manager->AddEnemyChara(object, 0);
+        }
+        EXPECT_EQ(GetBtlCharaThroughRank(charas[0]), 5);
+        EXPECT_EQ(GetBtlCharaThroughRank(charas[1]), 6);
+        EXPECT_EQ(GetBtlCharaThroughRank(charas[2]), 0);  // no base record
+        EXPECT_EQ(GetBtlCharaThroughRank(0x7FFF0001u), 0);  // no character
+        CScalingAlongGroundComponent beam;
+        EXPECT_EQ(beam.GetThroughType(), CScalingAlongGroundComponent::kThroughDefault);
+        EXPECT_TRUE(beam.PassesThrough(charas[0]));
+        EXPECT_FALSE(beam.PassesThrough(charas[1]));
+        EXPECT_TRUE(beam.PassesThrough(charas[2]));
+        beam.SetThroughType(6);
+        EXPECT_TRUE(beam.PassesThrough(charas[1]));
+        SetBattleManager(previousBattle);
+        manager.reset();
+        SetScnGameWorld(previousWorld);
+    }
+    table->m_records.Reset();
+    table->ClearLoaded();
 }
 
 TEST_F(CmdObjWallTest, ReachIsDistanceAndWithABodyTheProbeTouchingIt) {

@@ -93,10 +93,11 @@ TEST_F(BattleSteffFile, HandlersAreBoundAfterTheLoad) {
 
 TEST_F(BattleTechnicFile, TechnicsRandomEffectsAndTheirDataLinks) {
     cfgw::Writer w;
-    w.Entry("BTL_TECHNIC_INFO_LIST_BEG").Int(3);
+    w.Entry("BTL_TECHNIC_INFO_LIST_BEG").Int(4);
     w.Entry("BTL_TECHNIC_INFO").Int(1).Int(2).Int(3);
     w.Entry("BTL_TECHNIC_INFO").Int(4).Int(5).Int(6).Int(7);
     w.Entry("BTL_TECHNIC_INFO").Int(8).Int(9).Int(10).Int(11).Int(12);
+    w.Entry("BTL_TECHNIC_INFO").Int(13).Int(14).Int(0).Int(0).Int(0).Int(2).Int(0x101);  // the kind bytes
     w.Entry("BTL_RANDOM_EFF_INFO_LIST_BEG").Int(3);
     w.Entry("BTL_RANDOM_EFF_INFO").Int(1).Int(2);
     w.Entry("BTL_RANDOM_EFF_INFO").Int(1).Int(2).Int(3).Int(4).Int(1).Int(0);
@@ -114,6 +115,9 @@ TEST_F(BattleTechnicFile, TechnicsRandomEffectsAndTheirDataLinks) {
     EXPECT_EQ(t[1].value5, 0u);
     EXPECT_EQ(t[2].value5, 12u);
     EXPECT_EQ(table.FindTechnicBySecondKey(9), &t[2]);
+    EXPECT_EQ(t[2].kinds[0], 0);  // left out
+    EXPECT_EQ(t[3].kinds[0], 2);
+    EXPECT_EQ(t[3].kinds[1], 1);  // in 8 bits
     const RandomEffectRecord* e = table.m_randomEffectInfos.Data();
     EXPECT_EQ(e[0].value3, 0);
     EXPECT_EQ(e[0].condition, nullptr);

@@ -50,7 +50,7 @@ cfgw::Writer EveryTagFile() {
     cfgw::Writer w;
     w.Entry("CHARA_BASE_INFO_LIST_BEG").Int(4);
     BaseEntry(w, 30, 300).Int(13).Int(14).Int(15).Str("Name").Int(17).Str("ja").Str("en").Float(0.5f).Float(2.0f)
-        .Int(3);
+        .Int(3).Int(6);  // flag, through rank
     BaseEntry(w, 10, 100);  // the shortest form
     BaseEntry(w, 20, 0).Int(0).Int(0).Int(0).Str("N").Int(0).Str("ja_only");  // the fourth takes the third
     BaseEntry(w, 40, 999);  // a text id "CharaText" does not hold
@@ -111,6 +111,7 @@ TEST_F(CharaBaseFileTest, RecordsHoldEveryValueAndResolveTheirNames) {
     EXPECT_EQ(full->scales[0], 0.5f);
     EXPECT_EQ(full->scales[1], 2.0f);
     EXPECT_TRUE(full->flag);
+    EXPECT_EQ(full->throughRank, 6);
 
     const CHARA_BASE_INFO* shortest = table.FindById(10);
     EXPECT_NE(shortest->nameText, nullptr);
@@ -123,6 +124,7 @@ TEST_F(CharaBaseFileTest, RecordsHoldEveryValueAndResolveTheirNames) {
     EXPECT_EQ(shortest->scales[0], 1.0f);
     EXPECT_EQ(shortest->scales[1], 1.0f);
     EXPECT_FALSE(shortest->flag);
+    EXPECT_EQ(shortest->throughRank, 0);
 
     const CHARA_BASE_INFO* thirdOnly = table.FindById(20);
     EXPECT_EQ(thirdOnly->nameText, nullptr);  // text id 0

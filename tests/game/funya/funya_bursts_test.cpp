@@ -8,7 +8,11 @@
 #include "engine/foundation/allocator.h"
 #include "engine/object/param_value.h"
 #include "game/battle/battle_manager.h"
+#include "engine/object/component_lookup.h"
+#include "engine/object/object.h"
+#include "game/battle/cmd_effect_seq.h"
 #include "game/funya/funya_bursts.h"
+#include "game/system/seam.h"
 #include "game/funya/funya_manager.h"
 #include "game/world/funya_request_queue.h"
 #include "game/world/map_object_manager.h"
@@ -184,6 +188,47 @@ TEST_F(FunyaBurstsTest, PoolsSaturateAndRecordsNeedPointsAndEndWithTheirLife) {
     ASSERT_NE(Bursts().FindBurst(timedId), nullptr);
     Bursts().Update(0.1f);
     EXPECT_EQ(Bursts().FindBurst(timedId), nullptr);
+}
+
+// A command starting with effects makes its character's record through the battle's seam; an
+// effect object of the command gets the record's marker, which holds the record each update
+// after the command and the record's own life are over. A marker naming no record does nothing.
+TEST_F(FunyaBurstsTest, ACommandsEffectObjectCarriesTheMarkerThatKeepsItsRecordAlive) {
+    const IFunyaCmdBursts* seam = Seam<IFunyaCmdBursts>::Get();
+    ASSERT_NE(seam, nullptr);
+    BTL_CMD_INFO& cmd = battle->m_cmds[3];
+    cmd.handle = 0x30003;
+    cmd.owner = chara;
+    seam->OnCmdStarted(Chara(), varo::CalcNameHash("plain_burst_cmd"));
+    EXPECT_EQ(Bursts().FindBurstByCmd(cmd.handle), nullptr);  // no element points: no burst
+    Chara().elementPoints[0][2] = 4;
+    seam->OnCmdStarted(Chara(), varo::CalcNameHash("plain_burst_cmd"));
+    FUNYA_BURST_DATA* burst = Bursts().FindBurstByCmd(cmd.handle);
+    ASSERT_NE(burst, nullptr);
+    const uint32_t id = burst->burstId;
+    EXPECT_EQ(Chara().funyaBurstId, id);
+
+    varo::CObject* effect = varo::CreateObjectInArea<varo::CObject>(7, "burst_fx", nullptr, 0);
+    ASSERT_NE(effect, nullptr);
+    seam->MarkCmdEffect(effect, 0x40004);  // another command's effect: unmarked
+    EXPECT_EQ(varo::FindComponent<CFunyaBurstProperty>(effect), nullptr);
+    seam->MarkCmdEffect(effect, cmd.handle);
+    CFunyaBurstProperty* marker = varo::FindComponent<CFunyaBurstProperty>(effect);
+    ASSERT_NE(marker, nullptr);
+    EXPECT_EQ(marker->m_key, id);
+
+    cmd = BTL_CMD_INFO{};  // the command is over and the record has no life of its own
+    for (int frame = 0; frame < 3; ++frame) {
+        marker->UpdatePhase02();
+        Bursts().Update(1.0f / 60.0f);
+        ASSERT_NE(Bursts().FindBurst(id), nullptr) << frame;
+    }
+    CFunyaBurstProperty stray;
+    stray.m_key = id + 0x10000;
+    stray.UpdatePhase02();  // names no record: nothing
+    Bursts().Update(1.0f / 60.0f);  // the marker did not hold it this time
+    EXPECT_EQ(Bursts().FindBurst(id), nullptr);
+    varo::CObject::Delete(effect);
 }
 
 TEST_F(FunyaBurstsTest, ABombBurstSetsOffAtMostSixBitsOverItsDelayOnce) {

@@ -38,6 +38,7 @@
 #include "game/battle/btl_add_status_table.h"
 #include "game/battle/btl_ai_config_list.h"
 #include "game/battle/btl_ai_move.h"
+#include "game/battle/btl_hit_effect.h"
 #include "game/battle/btl_ai_records.h"
 #include "game/battle/btl_chara_setup.h"
 #include "game/battle/btl_chara_slots.h"
@@ -123,6 +124,7 @@
 #include "tests/support/condition_assembler.h"
 #include "tests/support/hero_ai_settings.h"
 #include "tests/support/item_table_loan.h"
+#include "tests/support/cmd_effect_loan.h"
 #include "tests/support/program_fixture.h"
 #include "tests/support/road_trace_capture.h"
 #include "tests/main/battle/battle_frames.h"
@@ -1051,6 +1053,63 @@ TEST_F(BattleFrames, ABlowOnAnEnemyFlashesItsModelsStatusVisualInTheBattleFrame)
     EXPECT_EQ(status->GetList(0).FindByKey("default_hit_effect_party01"_h), nullptr);
     for (int i = 0; i < 60 && status->GetList(0).GetCount() != 0; ++i) Frames(1);
     EXPECT_EQ(status->GetList(0).GetCount(), 0);
+
+    battle->DeleteChara(attacker);
+    battle->DeleteChara(target);
+    table->m_slots[250] = vesk::BtlCharaData{};
+    table->m_slots[251] = vesk::BtlCharaData{};
+    vesk::SetBattleGlobalParamDefaults();
+    vesk::SetBtlSteffLookup(previousLookup);
+    objects.DeleteMapObject(handle);
+    Frames(1);
+}
+
+// A blow of a command with a command-effect record shows the record's hit phase in the battle
+// frame, and no default spark when the record does not ask for one.
+TEST_F(BattleFrames, ABlowShowsItsCommandsOwnHitEffectFromItsRecord) {
+    ASSERT_NE(EnterField(), nullptr);
+    test::OwnerCmdEffectRecord record("frames_spark_cmd"_h, vesk::kCmdEffHitPhase, "frames_own_spark"_h);
+    test::CmdEffectDefineLoan loan(&record.define, 1);
+    ASSERT_TRUE(loan.IsLent());
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    vesk::CBattleManager* battle = vesk::GetBattleManager();
+    ASSERT_TRUE(world != nullptr && battle != nullptr);
+    vesk::CMapObjectManager& objects = world->GetMapObjects();
+    const uint32_t handle = RequestSampleCharacter(objects, "spark_foe");
+    vesk::MapObject* foe = objects.FindMapObjectByHandle(handle);
+    ASSERT_NE(foe, nullptr);
+    foe->position = TVector3(40.0f, 30.0f, 40.0f);
+    for (int i = 0; i < 600 && foe->loadState != vesk::kMapObjectLoadReady; ++i) Frames(1);
+    ASSERT_EQ(foe->loadState, vesk::kMapObjectLoadReady);
+
+    vesk::CBtlCharaDataTable* table = vesk::GetBtlCharaDataTable();
+    const vesk::BtlSteffLookupFn previousLookup = vesk::SetBtlSteffLookup(&FramesTestSteffLookup);
+    vesk::GetBattleGlobalParam().damageRandomPercent = 0;
+    const uint32_t attacker = battle->AddEnemyChara(0, 0);
+    const uint32_t target = battle->AddEnemyChara(handle, 0);
+    ASSERT_TRUE(attacker != 0 && target != 0);
+    battle->GetChara(attacker)->sideFlags = vesk::kBtlSideParty;
+    battle->GetChara(attacker)->dataHandle = 250;
+    battle->GetChara(target)->sideFlags = vesk::kBtlSideStandard;
+    battle->GetChara(target)->dataHandle = 251;
+    ResetDuelSlots(*table);
+    const vesk::BtlCmdSteffRecord entry = DamageSteffOnEnemies();
+    vesk::BTL_HIT_INFO hit;
+    hit.hitParam.steffs = &entry;
+    hit.hitParam.steffCount = 1;
+    hit.hitParam.physPower = 1;
+    hit.hitParam.level = 1;
+    hit.attacker = attacker;
+    hit.targetId = target;
+    hit.targetKind = vesk::kHitTargetChara;
+    hit.cmdId = "frames_spark_cmd"_h;
+    vesk::GetBtlEffectLog() = vesk::BTL_EFFECT_LOG{};
+    ASSERT_TRUE(battle->m_hitManager.RegisterBtlHit(hit));
+    Frames(3);
+    EXPECT_LT(table->m_slots[251].curHp, 1000u);
+    EXPECT_TRUE(vesk::BtlEffectLogHas("frames_own_spark"_h));
+    EXPECT_FALSE(vesk::BtlEffectLogHas("default_hit"_h));
+    EXPECT_FALSE(vesk::BtlEffectLogHas("no_define_hit"_h));
 
     battle->DeleteChara(attacker);
     battle->DeleteChara(target);
