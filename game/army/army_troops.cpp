@@ -315,6 +315,8 @@ void ReleaseArmyTroop(CArmyBattleData& data, ARMY_BTL_GROUP& troop) {
         member = 0;
     }
     if (ARMY_BTL_SOLDIER* leader = GetArmySoldier(data, troop.leaderSoldier)) ReleaseArmySoldierAndFigure(data, *leader);
+    // Its countdowns end with it, without their end calls.
+    if (troop.timed != 0 && troop.missionId != 0 && data.m_timers.IsCreated()) data.m_timers.EndById(troop.missionId, false);
     // However it goes (beaten, a script's release), the generation that sent it counts it off:
     // a used-up entry then ends, a spawner's may send the next.
     OnArmyGroupLost(data, troop.generateKey, false);
