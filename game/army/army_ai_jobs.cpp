@@ -122,6 +122,10 @@ void StartArmyAiCmdRequests(CArmyBattleData& data, ArmyAiJobBlock& block) {
             ARMY_BTL_SOLDIER* soldier = GetArmySoldier(data, request.soldier);
             const ARMY_BTL_UNIT* unit = soldier != nullptr ? GetArmyUnit(data, soldier->unit) : nullptr;
             if (unit == nullptr) continue;
+            if (request.cancel != 0) {
+                if (soldier->runningCmd == request.cmdId) CancelArmyCmd(data.cmdPool, request.cmdId);
+                continue;
+            }
             if (request.secondary != 0) {
                 ARMY_CMD_CREATE_INFO info;
                 info.cmdId = request.cmdId;

@@ -57,6 +57,9 @@ struct ArmyAiCmdRequest {
     uint32_t cmdId = 0;
     // Its secondary command, at the soldier it named: made without becoming its running command.
     uint8_t secondary = 0;
+    // Instead the soldier's running command (`cmdId` holds its handle) is cut short in its
+    // action's cancel window, so its follow-up comes at once.
+    uint8_t cancel = 0;
 };
 inline constexpr uint32_t kArmyAiCmdRequestCapacity = 64;
 

@@ -2,6 +2,7 @@
 #include "game/army/army_battle_hud.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -23,9 +24,11 @@
 #include "engine/menu/menu_rate_anime.h"
 #include "engine/menu/menu_text_component.h"
 #include "engine/menu/resource_group.h"
+#include "engine/object/component_lookup.h"
 #include "engine/object/object.h"
 #include "engine/object/object_flags.h"
 #include "game/army/army_battle_manager.h"
+#include "game/army/army_briefing_list_view.h"
 #include "game/army/army_charas.h"
 #include "game/army/army_gimmicks.h"
 #include "game/army/army_global_param.h"
@@ -38,6 +41,7 @@
 #include "game/data/text_queries.h"
 #include "game/menu/battle_popups.h"
 #include "game/menu/field_hud_menus.h"
+#include "game/menu/menu_map.h"
 #include "game/menu/menu_minimap.h"
 #include "game/menu/game_screens.h"
 #include "game/menu/menu_controller.h"
@@ -45,6 +49,7 @@
 #include "game/menu/menu_input_glyphs.h"
 #include "game/menu/menu_screen_factory.h"
 #include "game/save/game_data_container.h"
+#include "game/system/seam.h"
 #include "game/world/game_world.h"
 #include "game/world/info_queue.h"
 #include "game/world/map_object.h"
@@ -1294,7 +1299,7 @@ uint32_t ArmyTroopMapIcon(CArmyBattleData& data, const ARMY_BTL_GROUP& troop) {
     return 0;
 }
 
-uint32_t ArmyGimmickMapIcon(const ARMY_BTL_GIMMICK& g) {
+uint32_t ArmyGimmickMapIcon(const ARMY_BTL_GIMMICK& g, bool onMinimap) {
     if (g.objectiveMarker != 0) return "mm_quest_main"_h;
     const bool ally = (g.side & kArmyMarkerFriendSide) != 0;
     const bool enemy = !ally && (g.side & kArmyMarkerEnemySide) != 0;
@@ -1303,9 +1308,40 @@ uint32_t ArmyGimmickMapIcon(const ARMY_BTL_GIMMICK& g) {
         case kArmyGimmickCannon: return ally ? "mm_cannon_friend"_h : enemy ? "mm_cannon_enemy"_h : "mm_cannon"_h;
         case kArmyGimmickOar: return ally ? "mm_oar_friend"_h : enemy ? "mm_oar_enemy"_h : "mm_oar"_h;
         case kArmyGimmickGate: return g.active != 0 ? "mm_gate"_h : "mm_gate_open"_h;
-        case kArmyGimmickWall: return 0u;  // walls show on the briefing map only
+        case kArmyGimmickWall:  // walls show on the briefing map only
+            return onMinimap ? 0u : IsBreakableWall(g) ? "mm_breakable_fence"_h : "mm_strong_fence"_h;
         default: return ally ? "mm_npc"_h : enemy ? "mm_enemy_m"_h : 0u;
     }
+}
+
+uint32_t ArmyUnitTypeMapIcon(uint8_t type) {
+    switch (type) {
+        case kArmyUnitNone: return "mm_army_type_none"_h;
+        case kArmyUnitSword: return "mm_army_type_sword"_h;
+        case kArmyUnitSpear: return "mm_army_type_spear"_h;
+        case kArmyUnitHammer: return "mm_army_type_hammer"_h;
+        case kArmyUnitArcher: return "mm_army_type_archer"_h;
+        case kArmyUnitRifle: return "mm_army_type_rifle"_h;
+        case kArmyUnitWand: return "mm_army_type_wand"_h;
+        case kArmyUnitShield: return "mm_army_type_shield"_h;
+        default: return 0u;
+    }
+}
+
+void GetArmyMapMarkOffset(uint32_t memberCount, uint32_t memberIndex, float* x, float* y) {
+    // Rows of two above the troop's mark, the lone or odd unit on top in the middle.
+    struct Offset {
+        float x, y;
+    };
+    static constexpr Offset kOffsets[4][4] = {
+        {{0.0f, 32.0f}},
+        {{-16.0f, 32.0f}, {16.0f, 32.0f}},
+        {{0.0f, 64.0f}, {-16.0f, 32.0f}, {16.0f, 32.0f}},
+        {{-16.0f, 64.0f}, {16.0f, 64.0f}, {-16.0f, 32.0f}, {16.0f, 32.0f}},
+    };
+    if (memberCount < 1 || memberCount > 4 || memberIndex >= memberCount) return;
+    *x = kOffsets[memberCount - 1][memberIndex].x;
+    *y = kOffsets[memberCount - 1][memberIndex].y;
 }
 
 namespace army_battle_hud_detail {
@@ -1313,12 +1349,12 @@ namespace army_battle_hud_detail {
 // puts its own, so marks the minimap did not draw never pile up.
 constexpr uint32_t kArmyMapMarkTag = "army_battle_map_mark"_h;
 
-void AddArmyMinimapMark(MinimapMarkTable& minimap, const varo::TVector3& at, uint32_t icon) {
+void AddArmyMinimapMark(MinimapMarkTable& minimap, const varo::TVector3& at, uint32_t icon, float rotation) {
     if (icon == 0) return;
     MINIMAP_MARK mark;
     const bool quest = icon == "mm_quest_main"_h;
-    // The quest mark points on the minimap (its arrow turned half round) and keeps to the rim.
-    mark.position = varo::TVector4(at.x, at.y, at.z, quest ? -3.14159265f : 0.0f);
+    // The quest mark shows its arrow and keeps to the rim.
+    mark.position = varo::TVector4(at.x, at.y, at.z, rotation);
     mark.iconHash = icon;
     mark.arrowHash = quest ? "mm_quest_main_arrow"_h : 0u;
     mark.clampToRim = quest ? 1 : 0;
@@ -1341,21 +1377,111 @@ bool IsArmyMinimapShown() {
 }
 }  // namespace army_battle_hud_detail
 
-void UpdateArmyMapMarks(bool onMinimap, bool /*withFormation*/) {
-    CArmyBattleData* data = GetArmyBattleManager().m_pData;
-    if (data == nullptr || !onMinimap || !IsArmyMinimapShown()) return;
-    MinimapMarkTable* minimap = GetFieldMinimap();
-    if (minimap == nullptr) return;
-    RemoveArmyMinimapMarks();
+namespace army_battle_hud_detail {
+// Where one frame's marks go: the minimap, or a briefing map with the briefing list's selection.
+struct ArmyMapMarkSink {
+    MinimapMarkTable* minimap = nullptr;
+    CMenuMap* map = nullptr;
+    CMenuArmyBriefingChrListView* list = nullptr;
+};
+
+void AddArmyMapMark(ArmyMapMarkSink& sink, const varo::TVector3& at, uint32_t icon, float rotation, float offsetX = 0.0f,
+                    float offsetY = 0.0f, int32_t drawValue = 0, float size = 1.0f) {
+    if (icon == 0) return;
+    if (sink.minimap != nullptr) {
+        AddArmyMinimapMark(*sink.minimap, at, icon, rotation);
+    } else if (sink.map != nullptr) {
+        sink.map->AddMark(icon, at.x, at.z, rotation, offsetX, offsetY, drawValue, size);
+    }
+}
+
+// The type marks of a troop's units round its mark on the briefing map, the unit chosen in the
+// briefing list drawn over a light that swells and shrinks.
+void AddArmyFormationMarks(CArmyBattleData& data, ArmyMapMarkSink& sink, const ARMY_BTL_GROUP& troop) {
+    const ARMY_BTL_UNIT* selected = sink.list != nullptr ? sink.list->m_selectedUnit : nullptr;
+    for (uint32_t k = 0; k < 4; ++k) {
+        const ARMY_BTL_UNIT* unit = GetArmyUnit(data, troop.members[k]);
+        if (unit == nullptr) continue;
+        float x = 0.0f, y = 0.0f;
+        GetArmyMapMarkOffset(troop.memberCount, k, &x, &y);
+        AddArmyMapMark(sink, troop.position, ArmyUnitTypeMapIcon(unit->type), 0.0f, x, y, unit == selected ? 30 : 0);
+        if (unit != selected) continue;
+        CMenuArmyBriefingChrListView& list = *sink.list;
+        const uint32_t period = list.m_pulsePeriod;
+        const uint32_t c = list.m_pulseCounter;
+        const float phase = period != 0 ? 3.14159265f * static_cast<float>(c) / static_cast<float>(period) : 0.0f;
+        list.m_pulseCounter = period != 0 && c + 1 < 2 * period ? c + 1 : 0;
+        AddArmyMapMark(sink, troop.position, unit->type != kArmyUnitNone ? "mm_army_type_light01"_h : "mm_army_type_light02"_h,
+                       0.0f, x, y, 29, 1.75f + 0.75f * std::sin(phase));
+    }
+}
+
+CMenuArmyBriefingChrListView* FindArmyBriefingList() {
+    CLuaMenuObject* menu = FindMenuScreen("main_menu"_h);
+    varo::CMenuLayerObject* layer = menu != nullptr ? menu->FindLayerObject("army_briefing_ch_list"_h, 0) : nullptr;
+    return layer != nullptr ? varo::FindComponent<CMenuArmyBriefingChrListView>(layer->GetModelObject()) : nullptr;
+}
+
+CMenuMap* FindArmyBriefingMap() {
+    CLuaMenuObject* menu = FindMenuScreen("main_menu"_h);
+    varo::CMenuLayerObject* layer = menu != nullptr ? menu->FindLayerObject("army_briefing_title"_h, 0) : nullptr;
+    return layer != nullptr ? varo::FindComponent<CMenuMap>(layer->GetModelObject()) : nullptr;
+}
+
+void PutArmyMapMarks(CArmyBattleData& data, ArmyMapMarkSink& sink, bool withFormation) {
+    const bool onMinimap = sink.minimap != nullptr;
+    // The quest mark's arrow is turned half round on the minimap.
+    const float questRotation = onMinimap ? -3.14159265f : 0.0f;
     for (uint32_t slot = 0; slot < kArmyGroupSlots; ++slot) {
-        const ARMY_BTL_GROUP& troop = data->groups[slot];
+        const ARMY_BTL_GROUP& troop = data.groups[slot];
         if (troop.handle == 0 || (troop.side & 0x01) != 0 || (troop.displayFlags & 0x01) != 0) continue;
-        AddArmyMinimapMark(*minimap, troop.position, ArmyTroopMapIcon(*data, troop));
+        const uint32_t icon = ArmyTroopMapIcon(data, troop);
+        // A solo troop whose figure fell has no mark, nor its units.
+        if (icon == 0 && (troop.side & kArmyMarkerSoloSide) != 0) continue;
+        AddArmyMapMark(sink, troop.position, icon, icon == "mm_quest_main"_h ? questRotation : 0.0f);
+        if (withFormation && !onMinimap && troop.leaderCharaId != "cb00000"_h) AddArmyFormationMarks(data, sink, troop);
     }
-    for (const ARMY_BTL_GIMMICK& g : data->gimmicks.records) {
+    for (const ARMY_BTL_GIMMICK& g : data.gimmicks.records) {
         if (g.handle == 0 || (g.side & 0x01) != 0 || g.noModel != 0 || g.rebuildFlag != 0 || g.kind == kArmyGimmickCharaLike) continue;
-        AddArmyMinimapMark(*minimap, g.position, ArmyGimmickMapIcon(g));
+        const uint32_t icon = ArmyGimmickMapIcon(g, onMinimap);
+        AddArmyMapMark(sink, g.position, icon, icon == "mm_quest_main"_h ? questRotation : 0.0f);
     }
+    // The targets the mission's scripts mark (their positions kept as the floats' bits).
+    for (const ARMY_BTL_MARKER& marker : data.m_markers) {
+        if (marker.key == 0) continue;
+        const varo::TVector3 at(std::bit_cast<float>(marker.position[0]), std::bit_cast<float>(marker.position[1]),
+                                std::bit_cast<float>(marker.position[2]));
+        AddArmyMapMark(sink, at, "mm_quest_main"_h, 0.0f);
+    }
+}
+
+// The briefing map of the main menu's army page asks for the battle's marks as it collects its
+// icons.
+class ArmyBriefingMapMarks final : public IMenuMapArmyMarks {
+public:
+    void AddArmyMarks(CMenuMap& map, bool withFormation) const override {
+        UpdateArmyMapMarks(false, withFormation, &map);
+    }
+};
+const ArmyBriefingMapMarks kArmyBriefingMapMarks;
+const SeamLink<IMenuMapArmyMarks> kArmyBriefingMapMarksSeam{kArmyBriefingMapMarks};
+}  // namespace army_battle_hud_detail
+
+void UpdateArmyMapMarks(bool onMinimap, bool withFormation, CMenuMap* map, CMenuArmyBriefingChrListView* list) {
+    CArmyBattleData* data = GetArmyBattleManager().m_pData;
+    if (data == nullptr) return;
+    ArmyMapMarkSink sink;
+    if (onMinimap) {
+        if (!IsArmyMinimapShown()) return;
+        sink.minimap = GetFieldMinimap();
+        if (sink.minimap == nullptr) return;
+        RemoveArmyMinimapMarks();
+    } else {
+        sink.map = map != nullptr ? map : FindArmyBriefingMap();
+        if (sink.map == nullptr) return;
+        sink.list = list != nullptr ? list : FindArmyBriefingList();
+    }
+    PutArmyMapMarks(*data, sink, withFormation);
 }
 
 }  // namespace vesk

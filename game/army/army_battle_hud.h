@@ -34,6 +34,8 @@ struct MenuRequest;
 struct CArmyBattleData;
 struct ICON_SWAP_REQUEST;
 struct CHARA_BASE_INFO;
+class CMenuMap;
+class CMenuArmyBriefingChrListView;
 
 // The skill command panel's slot of a formation slot: 0 is shown in 3, 1 in 0, 2 in 2, 3 in 1;
 // any other value in 0.
@@ -341,14 +343,23 @@ void ShowArmyGimmickPopup(const ARMY_BTL_GIMMICK& gimmick, int32_t value);
 void ShowArmyGimmickHitPopup(const ARMY_BTL_GIMMICK& gimmick);
 void ShowArmyTroopHitPopup(const ARMY_BTL_GROUP& troop);
 
-// The battle's marks on the field minimap, put again every frame in place of the last frame's:
-// every troop and gimmick the map shows, by side and kind, the objective's quest mark and arrow in
-// place of a marked one's. Nothing without the battle, the minimap part of "rpg_info_window"
-// open or its minimap; a full minimap drops the rest. The briefing map's marks (`onMinimap`
-// false) have no map component to take them yet and are not made.
-void UpdateArmyMapMarks(bool onMinimap, bool withFormation);
-// The minimap icon of a troop and of a gimmick (0: no mark; walls show on the briefing map only).
+// The battle's marks: every troop and gimmick the map shows, by side and kind, the objective's
+// quest mark and arrow in place of a marked one's, and a quest mark on each target the mission's
+// scripts marked. On the field minimap (`onMinimap`) they are put again every frame in place of
+// the last frame's, with nothing unless the minimap part of "rpg_info_window" is open; a full
+// minimap drops the rest. Else they go to `map` (null: the main menu's army briefing map,
+// "army_briefing_title"), walls included, and with `withFormation` the type marks of each troop's
+// units (not the player's own troop) round its mark, the unit chosen in the briefing list
+// ("army_briefing_ch_list", or `list`) over a pulsing light. Nothing without the battle.
+void UpdateArmyMapMarks(bool onMinimap, bool withFormation, CMenuMap* map = nullptr,
+                        CMenuArmyBriefingChrListView* list = nullptr);
+// The map icon of a troop and of a gimmick (0: no mark; walls show on the briefing map only).
 uint32_t ArmyTroopMapIcon(CArmyBattleData& data, const ARMY_BTL_GROUP& troop);
-uint32_t ArmyGimmickMapIcon(const ARMY_BTL_GIMMICK& gimmick);
+uint32_t ArmyGimmickMapIcon(const ARMY_BTL_GIMMICK& gimmick, bool onMinimap = true);
+// The type mark of a unit type on the briefing map (0 for types without one).
+uint32_t ArmyUnitTypeMapIcon(uint8_t type);
+// Where the `memberIndex`-th of a troop's `memberCount` units shows its type mark from the troop's
+// mark, in image pixels (y up); the outputs stay as they were for combinations outside 1-4.
+void GetArmyMapMarkOffset(uint32_t memberCount, uint32_t memberIndex, float* x, float* y);
 
 }  // namespace vesk

@@ -251,6 +251,23 @@ void PlaceArmyCharaOnGround(MapObject& object) {
     if (varo::CObject* engineObject = GetModelObject(object.model)) engineObject->SetLocalPos(grounded);
 }
 
+uint32_t PlayArmyCharaEffect(const ARMY_BTL_CHARA& chara, uint32_t effectId) {
+    if (effectId == 0 || IsArmyCharaPending(chara)) return 0;
+    const MapObject* object = ArmyEventFieldObject(chara.objHandle);
+    varo::CObject* model = object != nullptr ? GetModelObject(object->model) : nullptr;
+    if (model == nullptr) return 0;
+    varo::EFFECT_PLAY_PARAM request;
+    varo::InitEffectPlayParam(&request);
+    request.effectId = effectId;
+    request.attachTarget = model->GetNameCrc();
+    request.position = {object->position.x, object->position.y, object->position.z};
+    varo::CEffectObjComponent* component = varo::CreateEffect(request);
+    varo::CObject* effect = component != nullptr ? component->GetObject() : nullptr;
+    const uint32_t handle = effect != nullptr ? effect->GetSearchHandle() : 0;
+    SyncArmyCharaEffect(chara, handle);
+    return handle;
+}
+
 void SyncArmyCharaEffect(const ARMY_BTL_CHARA& chara, uint32_t effectHandle) {
     if (effectHandle == 0 || varo::GetEffectComponent(effectHandle) == nullptr) return;
     varo::CObject* effect = varo::GetEffectObject(effectHandle);

@@ -61,6 +61,9 @@ void PlaceArmyCharaOnGround(MapObject& object);
 // Shows the character's aura ("ea03020" at its model's "c_c2") or takes it away: at once with
 // `stop`, else left to end by itself. Nothing for a null character or one still loading.
 void SetArmyCharaAura(bool show, ARMY_BTL_CHARA* chara, bool stop);
+// The effect `effectId` on the character's model, following it; its handle, 0 when the character
+// has no model yet or the effect could not be made.
+uint32_t PlayArmyCharaEffect(const ARMY_BTL_CHARA& chara, uint32_t effectId);
 // The effect shows while the character does, its motion sounds with it.
 void SyncArmyCharaEffect(const ARMY_BTL_CHARA& chara, uint32_t effectHandle);
 // The shield effect ("ea02600") on the unit, at most once per the tuning's interval.

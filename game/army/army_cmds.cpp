@@ -484,6 +484,14 @@ bool IsArmyCmdRunning(const ArmyCmdPool& pool, uint32_t handle) {
     return state != kArmyCmdFree && state != kArmyCmdFinish;
 }
 
+bool ArmyCmdHasEndFollowUp(const ArmyCmdRecord& def) {
+    const ArmyLinkCmdRecord* list = def.link;
+    if (list == nullptr || list->data == nullptr) return false;
+    for (uint32_t i = 0; i < list->dataCount; ++i)
+        if (list->data[i].v3 == kArmyCmdPhaseEnd) return true;
+    return false;
+}
+
 void CancelArmyCmd(ArmyCmdPool& pool, uint32_t handle) {
     if (GetArmyCmdState(pool, handle) != kArmyCmdFree) pool.cmds[ArmySlotHandle{handle}.Slot()].state = kArmyCmdFinish;
 }

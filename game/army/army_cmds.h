@@ -184,6 +184,9 @@ uint32_t CreateArmyCmd(CArmyBattleData& data, uint32_t* outHandle, const ARMY_CM
 void UpdateArmyCmds(CArmyBattleData& data, float dt);
 // The command jumps to its finish; nothing for a stale handle.
 void CancelArmyCmd(ArmyCmdPool& pool, uint32_t handle);
+// The definition's child list has an entry for the command's end (phase 2): cancelling the command
+// runs that follow-up.
+bool ArmyCmdHasEndFollowUp(const ArmyCmdRecord& def);
 // The command's state; 0 for 0, a slot out of range or a handle whose slot holds another.
 uint8_t GetArmyCmdState(const ArmyCmdPool& pool, uint32_t handle);
 // State neither 0 nor finish.

@@ -46,6 +46,9 @@ struct ARMY_BTL_GROUP {
     uint32_t generationId = 0;
     uint32_t generateKey = 0;  // the key of the generation entry that made it (0: none)
     uint32_t missionId = 0;  // the id the mission's triggers know the group by; 0 none
+    // A battle timer runs under its mission id (a script's countdown against this group): the
+    // group's release ends it, so it never runs out once the group is gone.
+    uint8_t timed = 0;
     uint32_t leaderCharaId = 0;
     uint32_t members[4] = {};
     uint8_t memberCount = 0;

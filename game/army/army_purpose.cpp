@@ -155,6 +155,11 @@ TimerHandle StartBattleTimer(CArmyBattleData& data, uint32_t timerId, float seco
     const TimerHandle handle = data.m_timers.Set(param, false);
     if (handle == kInvalidTimerHandle) return handle;
     data.m_timers.Start(handle);
+    // A countdown under a group's mission id belongs to that group.
+    if (timerId != 0) {
+        for (ARMY_BTL_GROUP& group : data.groups)
+            if (group.handle != 0 && group.missionId == timerId) group.timed = 1;
+    }
     return handle;
 }
 

@@ -166,6 +166,16 @@ ArmySoldierCmdPass StepArmySoldierCmds(CArmyBattleData& data, const ARMY_SOLDIER
                             ArmyCmdDef::RouteCheck(*cmd->def) && chara.dataFlag2 != 0;
         out.held = !out.toTargetPoint &&
                    !(cmd != nullptr && cmd->state == kArmyCmdWaitEnd && !special && !IsArmySoldierRangedType(unit.type));
+        // In its action's cancel window a command with a follow-up for its end is cut short: the
+        // end comes at once and brings the follow-up with it.
+        if (cmd != nullptr && chara.cancelWindow != 0 && cmd->def != nullptr && ArmyCmdHasEndFollowUp(*cmd->def) &&
+            pass.scratch != nullptr && pass.scratch->cmdRequestCount < kArmyAiCmdRequestCapacity) {
+            ArmyAiCmdRequest cancel;
+            cancel.soldier = soldier.handle;
+            cancel.cmdId = soldier.runningCmd;
+            cancel.cancel = 1;
+            pass.scratch->cmdRequests[pass.scratch->cmdRequestCount++] = cancel;
+        }
     }
 
     const bool canAct = data.m_battleRunning != 0 && soldier.warpRequest[0] == 0 && !IsArmyUnitStatusHold(data, unit);

@@ -5,14 +5,21 @@
 #include <cassert>
 #include <cstdio>
 
+#include "engine/effect/effect_manager.h"
 #include "engine/foundation/hash.h"
+#include "engine/object/object.h"
+#include "engine/object/object_flags.h"
 #include "game/army/army_actor_services.h"
 #include "game/army/army_battle_manager.h"
+#include "game/army/army_chara_events.h"
+#include "game/army/army_charas.h"
 #include "game/army/army_cmds.h"
 #include "game/army/army_groups.h"
 #include "game/army/army_unit_services.h"
 #include "game/battle/named_hook_table.h"
 #include "game/data/army_add_status.h"
+#include "game/data/battle_config.h"
+#include "game/data/loaded_table.h"
 #include "game/data/game_data_root.h"
 
 namespace vesk {
@@ -35,6 +42,37 @@ uint32_t StatusEndHook(const ArmyAddStatusRecord& r) { return r.value5; }
 uint32_t StatusIntervalHook(const ArmyAddStatusRecord& r) { return r.value6; }
 uint8_t StatusFlagA(const ArmyAddStatusRecord& r) { return r.flag3; }
 uint8_t StatusFlagB(const ArmyAddStatusRecord& r) { return r.flag2; }
+// The state label its owner's soldiers' characters carry while it runs (the value after its
+// two hooks; 0 none).
+uint32_t StatusStateLabel(const ArmyAddStatusRecord& r) { return r.value7; }
+
+// The command effect record of a status kind: its start effect (phase 0), its loop effect
+// (phase 1) and the loop's priority.
+const ArmyStatusEffectDefine* StatusKindEffects(int32_t kind) {
+    const auto* effects = LoadedGameTable<GDSCmdEffConfig>(GameDataSlot::CmdEffConfig);
+    return effects != nullptr && kind >= 0 ? effects->FindArmyStatusEffectDefine(static_cast<uint32_t>(kind)) : nullptr;
+}
+uint32_t StatusStartEffect(const ArmyStatusEffectDefine& d) { return static_cast<uint32_t>(d.phases[0].value); }
+uint32_t StatusLoopEffect(const ArmyStatusEffectDefine& d) { return static_cast<uint32_t>(d.phases[1].value); }
+int8_t StatusLoopPriority(const ArmyStatusEffectDefine& d) { return static_cast<int8_t>(d.value2); }
+
+// The label pushed onto (or taken off) every soldier's character of the unit.
+void SetOwnerStateLabel(CArmyBattleData& data, const ARMY_BTL_UNIT& owner, uint32_t label, bool on) {
+    for (const uint32_t handle : owner.soldiers) {
+        const ARMY_BTL_SOLDIER* soldier = GetArmySoldier(data, handle);
+        if (soldier == nullptr) continue;
+        if (on) {
+            PushArmyCharaAction(data, soldier->chara, label);
+        } else {
+            RemoveArmyCharaAction(data, soldier->chara, label);
+        }
+    }
+}
+
+void DropStatusEffect(uint32_t& effect) {
+    if (effect != 0) varo::SetEffectFadeOut(effect, 0.0f);
+    effect = 0;
+}
 
 const ArmyAddStatusRecord* FindAddStatusRecord(uint32_t id) {
     GameDataRoot* root = GetGameDataRoot();
@@ -238,6 +276,8 @@ void RebuildUnitStatus(CArmyBattleData& data, ARMY_BTL_UNIT_STATUS& record) {
                 if (ArmyStatusHook hook = kArmyStatusEndHooks.Find(StatusEndHook(*entry.record)))
                     hook(data, record.owner, entry);
             }
+            if (entry.record != nullptr && StatusStateLabel(*entry.record) != 0 && owner != nullptr)
+                SetOwnerStateLabel(data, *owner, StatusStateLabel(*entry.record), false);
             if (entry.statusId == kArmyRushStatusId && owner != nullptr) {
                 owner->mergeRequest = 1;
                 if (rushTroop) troop->speed = troop->baseSpeed;
@@ -257,6 +297,16 @@ void RebuildUnitStatus(CArmyBattleData& data, ARMY_BTL_UNIT_STATUS& record) {
                 const uint8_t mirrored = OppositeArmySideFlags(static_cast<uint8_t>(owner->startSide));
                 if (troop->side != mirrored) ChangeArmyGroupSide(data, *troop, mirrored, false);
             }
+            if (owner != nullptr && entry.startPending != 0) {
+                if (entry.firstOfRequest != 0 && entry.record != nullptr && StatusStateLabel(*entry.record) != 0)
+                    SetOwnerStateLabel(data, *owner, StatusStateLabel(*entry.record), true);
+                // Its kind's start effect, once, on the owner's first soldier.
+                const ArmyStatusEffectDefine* effects = StatusKindEffects(entry.kind);
+                const ARMY_BTL_SOLDIER* first = GetArmySoldier(data, owner->soldiers[0]);
+                const ARMY_BTL_CHARA* chara = first != nullptr ? FindArmyChara(data, first->chara) : nullptr;
+                if (effects != nullptr && StatusStartEffect(*effects) != 0 && chara != nullptr)
+                    PlayArmyCharaEffect(*chara, StatusStartEffect(*effects));
+            }
             if (entry.resumed == 0 && entry.param != nullptr) StartStatusTimer(data, record, entry);
             entry.isNew = 0;
             entry.startPending = 0;
@@ -273,6 +323,63 @@ void RebuildUnitStatus(CArmyBattleData& data, ARMY_BTL_UNIT_STATUS& record) {
         troop->moveState = 0;
         const float change = record.totals[kArmyStatusSpeed];
         troop->speed = change != 0.0f ? troop->baseSpeed * (1.0f + change * 0.01f) : troop->baseSpeed;
+    }
+}
+
+// The loop effect of the unit's strongest running status kind on each of its soldiers shown in
+// the field; while the statuses stand still (no running, a zero frame) the effects pause and
+// keep to their characters.
+void UpdateUnitStatusEffects(CArmyBattleData& data, ARMY_BTL_UNIT_STATUS& record, bool running) {
+    const ARMY_BTL_UNIT* owner = GetArmyUnit(data, record.owner);
+    constexpr uint32_t kSlots = sizeof record.effects / sizeof record.effects[0];
+    if (!running) {
+        for (uint32_t slot = 0; slot < kSlots; ++slot) {
+            const ARMY_BTL_SOLDIER* soldier = owner != nullptr ? GetArmySoldier(data, owner->soldiers[slot]) : nullptr;
+            const ARMY_BTL_CHARA* chara = soldier != nullptr ? FindArmyChara(data, soldier->chara) : nullptr;
+            varo::CObject* effect = record.effects[slot] != 0 ? varo::GetEffectObject(record.effects[slot]) : nullptr;
+            if (chara == nullptr || effect == nullptr) continue;
+            effect->SetFlag(varo::kObjectEnable2, false);
+            SyncArmyCharaEffect(*chara, record.effects[slot]);
+        }
+        return;
+    }
+    bool changed = false;
+    const auto inMask = [&record](int32_t kind) { return (record.kindMask[kind / 32] & (1u << (kind % 32))) != 0; };
+    if (record.effectKind >= 0 && !inMask(record.effectKind)) {
+        record.effectKind = -1;
+        changed = true;
+    }
+    int32_t best = -1;
+    int32_t bestPriority = 0;
+    for (int32_t kind = 0; kind < static_cast<int32_t>(kArmyStatusKinds); ++kind) {
+        if (!inMask(kind)) continue;
+        const ArmyStatusEffectDefine* effects = StatusKindEffects(kind);
+        if (effects == nullptr || StatusLoopEffect(*effects) == 0) continue;
+        if (best < 0 || StatusLoopPriority(*effects) > bestPriority) {
+            best = kind;
+            bestPriority = StatusLoopPriority(*effects);
+        }
+    }
+    if (best >= 0 && best != record.effectKind) {
+        record.effectKind = best;
+        changed = true;
+    }
+    const ArmyStatusEffectDefine* loop = record.effectKind >= 0 ? StatusKindEffects(record.effectKind) : nullptr;
+    for (uint32_t slot = 0; slot < kSlots; ++slot) {
+        const ARMY_BTL_SOLDIER* soldier = owner != nullptr ? GetArmySoldier(data, owner->soldiers[slot]) : nullptr;
+        const ARMY_BTL_CHARA* chara = soldier != nullptr ? FindArmyChara(data, soldier->chara) : nullptr;
+        uint32_t& effect = record.effects[slot];
+        if (effect != 0 && varo::GetEffectObject(effect) == nullptr) effect = 0;  // it ended by itself
+        const bool shown = chara != nullptr && chara->visible != 0 && chara->loaded != 0 && chara->leaving == 0;
+        if (!shown) {
+            DropStatusEffect(effect);
+            continue;
+        }
+        if (changed) DropStatusEffect(effect);  // made anew for the new kind
+        if (loop != nullptr && effect == 0) effect = PlayArmyCharaEffect(*chara, StatusLoopEffect(*loop));
+        if (varo::CObject* object = effect != 0 ? varo::GetEffectObject(effect) : nullptr)
+            object->SetFlag(varo::kObjectEnable2, true);
+        SyncArmyCharaEffect(*chara, effect);
     }
 }
 
@@ -300,7 +407,10 @@ void InitArmyStatusTable(ArmyStatusTable& table) {
 }
 
 void ResetArmyStatusTable(ArmyStatusTable& table) {
-    for (ARMY_BTL_UNIT_STATUS& record : table.records) record = ARMY_BTL_UNIT_STATUS{};
+    for (ARMY_BTL_UNIT_STATUS& record : table.records) {
+        for (uint32_t& effect : record.effects) DropStatusEffect(effect);
+        record = ARMY_BTL_UNIT_STATUS{};
+    }
     table.timers.Release();
     table.timersCreated = 0;
     table.timersActive = 0;
@@ -326,6 +436,8 @@ uint32_t CreateUnitStatus(ArmyStatusTable& table, uint32_t owner) {
 
 void ClearUnitStatus(ArmyStatusTable& table, ARMY_BTL_UNIT_STATUS& record) {
     for (ARMY_BTL_STATUS_ENTRY& entry : record.entries) EmptyStatusEntry(table, entry);
+    // Its soldiers' loop effects end with it.
+    for (uint32_t& effect : record.effects) DropStatusEffect(effect);
     record = ARMY_BTL_UNIT_STATUS{};
     record.effectKind = -1;
 }
@@ -428,13 +540,18 @@ void UpdateArmyStatuses(CArmyBattleData& data, float dt) {
     assert(data.ai.jobsRunning == 0 && "the army tables change only while no AI job runs");
     ArmyStatusTable& table = data.statuses;
     const bool running = data.run.skillTable != 0 && dt != 0.0f;
-    if (!running) return;
+    if (!running) {
+        for (ARMY_BTL_UNIT_STATUS& record : table.records)
+            if (record.handle != 0) UpdateUnitStatusEffects(data, record, false);
+        return;
+    }
     if (table.timersActive != 0) table.timers.UpdateTimers(dt);
     for (ARMY_BTL_UNIT_STATUS& record : table.records) {
         if (record.handle == 0) continue;
         ClearStatusSums(record);
         if (record.paused != 0 || GetArmyUnit(data, record.owner) == nullptr) continue;
         RebuildUnitStatus(data, record);
+        UpdateUnitStatusEffects(data, record, true);
     }
 }
 

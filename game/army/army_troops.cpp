@@ -284,6 +284,46 @@ void EndUnitBuildState(CArmyBattleData& data, uint32_t handle, bool clearFlags) 
     unit->mergeRequest = 1;
 }
 
+bool EndUnitAssignment(CArmyBattleData& data, ARMY_BTL_UNIT& unit, bool clearOccupant, bool mark, bool clearLink) {
+    if ((unit.sideFlags & 0x01u) == 0) return false;
+    bool assigned = false;
+    const uint32_t modeAction = unit.building != 0 ? "建築中"_h : "召喚中"_h;
+    const bool inMode = unit.building != 0 || unit.summoning != 0;
+    ARMY_BTL_GIMMICK* structure = unit.building != 0 ? GetArmyGimmick(data.gimmicks, unit.building) : nullptr;
+    if (structure != nullptr && structure->destroyed == 0) {
+        assigned = true;
+        if (clearOccupant && structure->builder == unit.handle) structure->builder = 0;
+        if (mark) structure->builderReleased = 1;
+        if (clearLink) unit.building = 0;
+    }
+    if (unit.summoning != 0) {
+        for (ARMY_BTL_GROUP& troop : data.groups) {
+            if (troop.handle == 0 || troop.generationId != unit.summoning) continue;
+            const ARMY_BTL_UNIT* first = GetArmyUnit(data, troop.members[0]);
+            if (first == nullptr || first->dead != 0) continue;
+            assigned = true;
+            if (clearOccupant && troop.summonUnit == unit.handle) troop.summonUnit = 0;
+            if (mark) unit.mergeRequest = 1;
+        }
+        if (assigned && clearLink) unit.summoning = 0;
+    }
+    if (!assigned) return false;
+    if (clearLink && inMode && unit.building == 0 && unit.summoning == 0) {
+        for (uint32_t soldierHandle : unit.soldiers) {
+            if (const ARMY_BTL_SOLDIER* soldier = GetArmySoldier(data, soldierHandle))
+                RemoveArmyCharaAction(data, soldier->chara, modeAction);
+        }
+    }
+    // The player hears that the job is over.
+    const uint32_t leader = data.groups[0].handle != 0 ? data.groups[0].leaderSoldier : 0;
+    if (GetArmySoldier(data, leader) == nullptr) return false;
+    ARMY_CMD_CREATE_INFO info;
+    info.cmdId = "cmd_build_summon_end"_h;
+    info.source = ARMY_CMD_ACTOR_REF{leader, 0, kArmyActorSoldier, 8};
+    info.target = info.source;
+    return CreateArmyCmd(data, nullptr, info, 0) != 0;
+}
+
 void MoveUnitToMergeTroop(CArmyBattleData& data, ARMY_BTL_UNIT& unit) {
     ARMY_BTL_TROOP* from = GetArmyTroop(data, unit.group);
     ARMY_BTL_TROOP* to = from != nullptr ? GetArmyTroop(data, from->mergeTarget) : nullptr;
@@ -295,6 +335,8 @@ void MoveUnitToMergeTroop(CArmyBattleData& data, ARMY_BTL_UNIT& unit) {
 void PlayerArmyUnitFalls(CArmyBattleData& data, ARMY_BTL_UNIT& unit) {
     unit.dead = 1;
     unit.target = ARMY_CMD_ACTOR_REF{};
+    // A fallen unit leaves the structure it built and the troops it summoned.
+    EndUnitAssignment(data, unit, true, false, true);
     RemoveAllStatusEntries(data.statuses, unit.statusRecord);
     QueueArmyTroopTrigger(kArmyTriggerPlayerUnitFell, unit.missionId);
     unit.reviveTimer = GetArmyBattleGlobalParam().unitReviveTime;
@@ -315,6 +357,8 @@ void ReleaseArmyTroop(CArmyBattleData& data, ARMY_BTL_GROUP& troop) {
         member = 0;
     }
     if (ARMY_BTL_SOLDIER* leader = GetArmySoldier(data, troop.leaderSoldier)) ReleaseArmySoldierAndFigure(data, *leader);
+    // Its countdowns end with it, without their end calls.
+    if (troop.timed != 0 && troop.missionId != 0 && data.m_timers.IsCreated()) data.m_timers.EndById(troop.missionId, false);
     // However it goes (beaten, a script's release), the generation that sent it counts it off:
     // a used-up entry then ends, a spawner's may send the next.
     OnArmyGroupLost(data, troop.generateKey, false);

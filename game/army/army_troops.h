@@ -30,6 +30,14 @@ void ReleaseArmyUnit(CArmyBattleData& data, ARMY_BTL_UNIT& unit, bool keep);
 // A standing unit that builds or is being summoned ends that state (with `clearFlags` both flags
 // cleared and its pending entry emptied) and asks to merge; nothing for any other unit.
 void EndUnitBuildState(CArmyBattleData& data, uint32_t unit, bool clearFlags);
+// A player unit's assignment ended: to the structure it builds (its `building` gimmick, while that
+// stands: with `clearOccupant` the gimmick forgets its builder, with `mark` it counts as released)
+// and to the troops it summons (its `summoning` generation, each troop of it with a standing
+// first unit: with `clearOccupant` the troop stops waiting on it, with `mark` the unit asks to
+// come back); with `clearLink` the unit forgets them and its soldiers drop the mode's action.
+// With any of them, "cmd_build_summon_end" at the player's leader soldier; true when that
+// command was made. Nothing for other units.
+bool EndUnitAssignment(CArmyBattleData& data, ARMY_BTL_UNIT& unit, bool clearOccupant, bool mark, bool clearLink);
 // The unit moved out of its troop into the troop's merge target (nothing without one).
 void MoveUnitToMergeTroop(CArmyBattleData& data, ARMY_BTL_UNIT& unit);
 // A player unit falls: defeated, its target dropped, its statuses removed, trigger 216, the revive

@@ -40,6 +40,17 @@ public:
     virtual void ForEachArmyFlagIcon(Visit visit, void* context) const = 0;
 };
 
+class CMenuMap;
+
+// The running army battle's marks on an army briefing map (the army installs it through Seam):
+// its troops, structures and targets, and with `withFormation` the type marks of each troop's
+// units. Each mark goes in through the map's AddMark.
+class IMenuMapArmyMarks {
+public:
+    virtual ~IMenuMapArmyMarks() = default;
+    virtual void AddArmyMarks(CMenuMap& map, bool withFormation) const = 0;
+};
+
 // A town map: its "MapConfig" name is not empty and does not begin with "s".
 bool IsTownMapKey(uint32_t mapKey);
 // A pointer position in window pixels as layout pixels: the layout is fitted into the window and
@@ -217,6 +228,12 @@ public:
     // false when the type is unknown, the icon lies outside the draw range or the drawer is full.
     bool AddMapIcon(varo::CMenuIconDraw& drawer, const varo::IconDrawEntry& base, uint32_t iconType, float x, float y,
                     float angle, bool imagePixels);
+    // One mark at a world (x, z), turned by `rotation`, moved by `offsetX`, `offsetY` image pixels
+    // (y up), drawn at `drawValue` (0: its icon type's priority) and `size` times its type's
+    // size, into the icons being collected (else the bound drawer); false as AddMapIcon, or with
+    // no drawer.
+    bool AddMark(uint32_t icon, float x, float z, float rotation, float offsetX, float offsetY, int32_t drawValue,
+                 float size);
     // The image position of a map's icon on the world map (none for "w01").
     bool FindMapIconPosition(uint32_t mapKey, float* x, float* y) const;
     // Whether the unexplored-area mask shows the cell of a world position; floor 0 and an empty
@@ -267,6 +284,8 @@ public:
     uint32_t m_masyokiIconVisibleScale = 0;
     uint32_t m_armyFlagVisibleScale = 0;
     bool m_armyTypeIconView = false;
+    // The drawer CollectMarkers is filling, for the marks others add meanwhile (AddMark).
+    varo::CMenuIconDraw* m_markDrawer = nullptr;
 
     // Properties (menu data).
     float m_interpWeight = 8.0f;

@@ -122,6 +122,18 @@ bool CMenuMap::AddMapIcon(varo::CMenuIconDraw& drawer, const varo::IconDrawEntry
     return true;
 }
 
+bool CMenuMap::AddMark(uint32_t icon, float x, float z, float rotation, float offsetX, float offsetY,
+                       int32_t drawValue, float size) {
+    varo::CMenuIconDraw* drawer = m_markDrawer != nullptr ? m_markDrawer : m_iconDraw;
+    if (drawer == nullptr) return false;
+    varo::IconDrawEntry base;
+    base.x = offsetX;
+    base.y = offsetY;
+    base.priority = drawValue;
+    base.scale = size;
+    return AddMapIcon(*drawer, base, icon, x, z, rotation, false);
+}
+
 bool CMenuMap::FindMapIconPosition(uint32_t mapKey, float* x, float* y) const {
     if (mapKey == "w01"_h || m_table == nullptr || !m_table->IsLoaded()) return false;
     for (uint32_t i = 0; i < m_table->m_listEntries.GetCount(); ++i) {
@@ -198,6 +210,15 @@ uint32_t CMenuMap::CollectMarkers(varo::CMenuIconDraw& drawer) {
         if (const MapObject* player = FindControlledMember(*world))
             AddMapIcon(drawer, varo::IconDrawEntry{}, "mm_player"_h, player->position.x, player->position.z,
                        player->GetYaw() + kMenuMapPi, false);
+    }
+    // The army battle's briefing icons, with the formation's type marks while the briefing script
+    // shows them.
+    if ((mask & kMarkArmyBriefing) != 0 && !full()) {
+        if (const IMenuMapArmyMarks* army = Seam<IMenuMapArmyMarks>::Get()) {
+            m_markDrawer = &drawer;
+            army->AddArmyMarks(*this, m_armyTypeIconView);
+            m_markDrawer = nullptr;
+        }
     }
     if ((mask & kMarkTeleSpot) != 0 && m_table != nullptr && m_table->IsLoaded()) {
         for (uint32_t i = 0; i < m_table->m_listEntries.GetCount() && !full(); ++i) {

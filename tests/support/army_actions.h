@@ -1,5 +1,5 @@
 // Action data for the army characters' players made in memory and registered under a data id, as
-// if its file had loaded: one idle type and the named sets, each with its start, loop and end
+// if its file had loaded: one idle type (and the further named types), and the named sets, each with its start, loop and end
 // motions and its loop time. The caller keeps `acts` until the battle's block has
 // let go of it, then releases it.
 #pragma once
@@ -24,12 +24,17 @@ struct ArmyActionSet {
 };
 
 inline bool InstallArmyActionData(CArmyBattleData& data, uint32_t dataId, const std::vector<ArmyActionSet>& sets,
-                                  RES_EA_ACT_DATA& acts) {
+                                  RES_EA_ACT_DATA& acts, const std::vector<std::string>& types = {}) {
     cfgw::Writer w;
-    w.Entry("ACT_TYPE_NUM").Int(1);
+    w.Entry("ACT_TYPE_NUM").Int(static_cast<int32_t>(1 + types.size()));
     w.Entry("ACT_TYPE_BEGIN").Str("idle");
     w.Entry("ACT_TYPE").Int(0).Str("idle0");
     w.Entry("ACT_TYPE_END");
+    for (const std::string& type : types) {
+        w.Entry("ACT_TYPE_BEGIN").Str(type.c_str());
+        w.Entry("ACT_TYPE").Int(0).Str((type + "0").c_str());
+        w.Entry("ACT_TYPE_END");
+    }
     w.Entry("ACT_SET_BEGIN").Int(static_cast<int32_t>(sets.size()));
     for (const ArmyActionSet& set : sets) {
         w.Entry("ACT_SET")

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
+#include <cmath>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -26,6 +28,12 @@
 #include "game/save/party_status.h"
 #include "game/world/scene_state_trg.h"
 #include "tests/engine/object/custom_param_fixture.h"
+#include "tests/support/test_allocator.h"
+#include "tools/cfgwriter/writer.h"
+#include "engine/menu/menu_icon_draw.h"
+#include "game/data/menu_tables.h"
+#include "game/menu/menu_map.h"
+#include "game/army/army_briefing_list_view.h"
 #include "tests/support/play_data_root.h"
 
 namespace vesk {
@@ -621,6 +629,155 @@ TEST_F(ArmyBattleHudTest, MapMarksNameTroopsBySideAndLeaderAndGimmicksByKind) {
         g.active = c.active;
         EXPECT_EQ(ArmyGimmickMapIcon(g), c.icon) << int{c.kind} << " " << c.side;
     }
+}
+
+TEST(ArmyBattleHudText, FormationMarksStandInRowsOfTwoAboveTheTroopsMark) {
+    struct OffsetCase {
+        uint32_t count, index;
+        float x, y;
+    };
+    const OffsetCase cases[] = {
+        {1, 0, 0, 32},   {2, 0, -16, 32}, {2, 1, 16, 32},  {3, 0, 0, 64},   {3, 1, -16, 32},
+        {3, 2, 16, 32},  {4, 0, -16, 64}, {4, 1, 16, 64},  {4, 2, -16, 32}, {4, 3, 16, 32},
+        {0, 0, 7, 7},    {5, 0, 7, 7},    {2, 2, 7, 7},  // not listed: left as they were
+    };
+    for (const OffsetCase& c : cases) {
+        float x = 7.0f, y = 7.0f;
+        GetArmyMapMarkOffset(c.count, c.index, &x, &y);
+        EXPECT_EQ(x, c.x) << c.count << " " << c.index;
+        EXPECT_EQ(y, c.y) << c.count << " " << c.index;
+    }
+    EXPECT_EQ(ArmyUnitTypeMapIcon(kArmyUnitNone), "mm_army_type_none"_h);
+    EXPECT_EQ(ArmyUnitTypeMapIcon(kArmyUnitShield), "mm_army_type_shield"_h);
+    EXPECT_EQ(ArmyUnitTypeMapIcon(8), 0u);
+    ARMY_BTL_GIMMICK wall;
+    wall.kind = kArmyGimmickWall;
+    EXPECT_EQ(ArmyGimmickMapIcon(wall, true), 0u);
+    EXPECT_EQ(ArmyGimmickMapIcon(wall, false), "mm_strong_fence"_h);
+}
+
+// The briefing map's marks read only the battle's records (the icon table's reader keeps a cache
+// of its own, so this test runs outside the play-data fixture's leak check).
+TEST(ArmyBattleHudMap, TheBriefingMapShowsTroopsWallsTargetsAndTheFormationRoundTheChosenUnit) {
+    varo::test::TestAllocator alloc;
+    varo::test::AllocatorTableScope scope{&alloc, {12}};
+    auto data = std::make_unique<CArmyBattleData>();
+    struct ManagerScope {
+        CArmyBattleData* previous = GetArmyBattleManager().m_pData;
+        ~ManagerScope() { GetArmyBattleManager().m_pData = previous; }
+    } manager;
+    GetArmyBattleManager().m_pData = data.get();
+    const char* icons[] = {"mm_army_enemy", "mm_army_gola", "mm_army_type_sword", "mm_army_type_spear",
+                           "mm_army_type_archer", "mm_army_type_light01", "mm_strong_fence", "mm_quest_main"};
+    cfgw::Writer t;
+    t.Entry("MENU_MINIMAP_ICON_LIST_BEG").Int(8);
+    for (const char* icon : icons) {
+        t.Entry("MENU_MINIMAP_ICON").Int(static_cast<int32_t>(varo::CalcNameHash(icon)))
+            .Int(static_cast<int32_t>(varo::CalcNameHash(icon))).Int(0).Int(0).Int(0).Int(0).Str("")
+            .Float(10).Float(10).Int(0).Int(5);
+    }
+    t.Entry("MENU_MINIMAP_ICON_LIST_END");
+    std::vector<uint8_t> image = t.Build();
+    GDSMinimapTypeConfig types;
+    ASSERT_TRUE(GDSMinimapTypeConfig::GetLoadCallback()(12, &types, image.data(), static_cast<uint32_t>(image.size())));
+    CMenuMap map;
+    map.SetIconTypes(&types);
+    map.SetGroup("army_briefing_in_mission"_h);
+    map.m_imageW = map.m_screenW = 1920.0f;
+    map.m_imageH = map.m_screenH = 1080.0f;
+    map.m_textureW = 2048.0f, map.m_textureH = 1024.0f;
+    map.m_mapScale = 1.0f, map.m_zoom = 1.0f;
+    map.UpdateAspect();
+
+    // An enemy troop of three units (the spear chosen in the briefing list), the player's own
+    // troop, a wall and a target a script marked.
+    const uint8_t kinds[3] = {kArmyUnitSword, kArmyUnitSpear, kArmyUnitArcher};
+    ARMY_BTL_GROUP& enemy = data->groups[3];
+    enemy.handle = ArmySlotHandle::Make(1, 3).value;
+    enemy.side = 0x04;
+    enemy.position = varo::TVector3(10.0f, 0.0f, 20.0f);
+    enemy.memberCount = 3;
+    for (uint32_t k = 0; k < 3; ++k) {
+        ARMY_BTL_UNIT& unit = data->unitTable.units[20 + k];
+        unit.handle = ArmySlotHandle::Make(2, 20 + k).value;
+        unit.type = kinds[k];
+        enemy.members[k] = unit.handle;
+    }
+    ARMY_BTL_GROUP& own = data->groups[4];
+    own.handle = ArmySlotHandle::Make(1, 4).value;
+    own.side = 0x02;
+    own.leaderCharaId = "cb00000"_h;
+    own.position = varo::TVector3(-10.0f, 0.0f, -20.0f);
+    own.memberCount = 1;
+    own.members[0] = data->unitTable.units[20].handle;
+    ARMY_BTL_GIMMICK& wall = data->gimmicks.records[0];
+    wall.handle = 1;
+    wall.kind = kArmyGimmickWall;
+    wall.side = 0x04;
+    wall.position = varo::TVector3(5.0f, 0.0f, 5.0f);
+    data->m_markers[2].key = "default"_h;
+    const float target[3] = {30.0f, 0.0f, 40.0f};
+    for (uint32_t i = 0; i < 3; ++i) data->m_markers[2].position[i] = std::bit_cast<uint32_t>(target[i]);
+    CMenuArmyBriefingChrListView list;
+    list.m_pulsePeriod = 60;
+    list.m_pulseCounter = 30;
+    list.m_selectedUnit = &data->unitTable.units[21];
+
+    varo::CMenuIconDraw drawer;
+    map.SetIconDrawer(&drawer);
+    map.m_armyTypeIconView = true;
+    UpdateArmyMapMarks(false, true, &map, &list);
+    const auto at = [&map](const varo::TVector3& p, float dx, float dy) {
+        float x = 0.0f, y = 0.0f;
+        map.WorldToImage(p.x, p.z, &x, &y);
+        return std::pair<float, float>(x + dx, y + dy);
+    };
+    struct Drawn {
+        uint32_t icon;
+        std::pair<float, float> at;
+        int32_t priority;
+        float scale;
+    };
+    const Drawn expected[] = {
+        {"mm_army_enemy"_h, at(enemy.position, 0, 0), 5, 1.0f},
+        {"mm_army_type_sword"_h, at(enemy.position, 0, 64), 5, 1.0f},
+        {"mm_army_type_spear"_h, at(enemy.position, -16, 32), 30, 1.0f},
+        {"mm_army_type_light01"_h, at(enemy.position, -16, 32), 29, 1.75f + 0.75f * std::sin(3.14159265f * 0.5f)},
+        {"mm_army_type_archer"_h, at(enemy.position, 16, 32), 5, 1.0f},
+        {"mm_army_gola"_h, at(own.position, 0, 0), 5, 1.0f},  // the player's own troop: no type marks
+        {"mm_strong_fence"_h, at(wall.position, 0, 0), 5, 1.0f},
+        {"mm_quest_main"_h, at(varo::TVector3(30.0f, 0.0f, 40.0f), 0, 0), 5, 1.0f},
+    };
+    ASSERT_EQ(drawer.GetIconCount(), std::size(expected));
+    for (uint32_t i = 0; i < std::size(expected); ++i) {
+        const varo::IconDrawEntry& icon = drawer.GetIcon(i);
+        EXPECT_EQ(icon.textureEntry, expected[i].icon) << i;
+        EXPECT_NEAR(icon.x, expected[i].at.first, 1e-3f) << i;
+        EXPECT_NEAR(icon.y, expected[i].at.second, 1e-3f) << i;
+        EXPECT_EQ(icon.priority, expected[i].priority) << i;
+        EXPECT_NEAR(icon.scale, expected[i].scale, 1e-5f) << i;
+    }
+    EXPECT_EQ(list.m_pulseCounter, 31u);  // one step a drawing, back to 0 after 2P - 1
+    list.m_pulseCounter = 119;
+    drawer.ClearIcons();
+    UpdateArmyMapMarks(false, true, &map, &list);
+    EXPECT_EQ(list.m_pulseCounter, 0u);
+
+    // The army map's own collection asks for the same marks, the type marks only while the
+    // briefing shows them; the minimap shows no wall and the target without turning it.
+    drawer.ClearIcons();
+    map.m_active = true;
+    map.m_armyTypeIconView = false;
+    map.CollectMarkers(drawer);
+    uint32_t typeMarks = 0, enemies = 0;
+    for (uint32_t i = 0; i < drawer.GetIconCount(); ++i) {
+        typeMarks += drawer.GetIcon(i).textureEntry == "mm_army_type_sword"_h;
+        enemies += drawer.GetIcon(i).textureEntry == "mm_army_enemy"_h;
+    }
+    EXPECT_EQ(enemies, 1u);
+    EXPECT_EQ(typeMarks, 0u);
+    map.SetIconDrawer(nullptr);
+    types.Release();
 }
 
 TEST(ArmyBattleHudText, AMarkerStandsOverItsFigureByItsHeightAtTheBaseScale) {

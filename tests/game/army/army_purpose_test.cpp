@@ -11,6 +11,8 @@
 #include "engine/foundation/hash.h"
 #include "game/army/army_battle_manager.h"
 #include "game/army/army_battle_states.h"
+#include "game/army/army_groups.h"
+#include "game/army/army_troops.h"
 #include "game/command/seq_command_handlers.h"
 #include "game/data/trigger_config.h"
 #include "game/menu/menu_access.h"
@@ -94,6 +96,24 @@ TEST_F(ArmyPurposeTest, TimersRunOutIntoTheirTriggerOnlyInTheFightAndWhileUndeci
     EXPECT_TRUE(Fired().empty());
     for (uint32_t i = 0; i < kArmyTimerCapacity; ++i) StartBattleTimer(*data, 1000 + i, 10.0f);
     EXPECT_EQ(StartBattleTimer(*data, 5000, 10.0f), kInvalidTimerHandle);  // full
+}
+
+// A countdown under a troop's mission id belongs to the troop: releasing the troop ends it
+// unfired; a countdown of another id runs on and a troop that was never timed ends nothing.
+TEST_F(ArmyPurposeTest, ATroopsCountdownEndsUnfiredWhenTheTroopIsReleased) {
+    ARMY_BTL_GROUP& timed = *GetArmyTroop(*data, AddArmyGroup(*data, 1, varo::TVector3{}, 0.0f));
+    timed.missionId = "troop_a"_h;
+    ARMY_BTL_GROUP& other = *GetArmyTroop(*data, AddArmyGroup(*data, 2, varo::TVector3{}, 0.0f));
+    other.missionId = "troop_b"_h;
+    ASSERT_NE(StartBattleTimer(*data, "troop_a"_h, 0.5f), kInvalidTimerHandle);
+    ASSERT_NE(StartBattleTimer(*data, "t_other"_h, 0.5f), kInvalidTimerHandle);
+    EXPECT_EQ(timed.timed, 1);
+    EXPECT_EQ(other.timed, 0);
+    ReleaseArmyTroop(*data, other);
+    ReleaseArmyTroop(*data, timed);
+    for (int i = 0; i < 3; ++i) StepArmyBattleData(*data, kPurposeDt);
+    EXPECT_EQ(Fired(), (std::vector<std::pair<uint32_t, uint32_t>>{{kArmyTriggerTimerEnd, "t_other"_h}}));
+    EXPECT_EQ(GetBattleTimer(*data, "troop_a"_h), kInvalidTimerHandle);
 }
 
 TEST_F(ArmyPurposeTest, TheGuideFillsTheInfoWindowCutAndItsCountdownEndsWithItsTimer) {

@@ -255,6 +255,51 @@ TEST_F(ArmySoldierAiTest, APreparingCommandWithItsRouteCheckWalksTheSoldierToIts
     }
 }
 
+// In its action's cancel window a soldier cuts short a running command whose definition has a
+// follow-up for its end: the request goes through the frame's list and the command finishes
+// after the join. Without the window, or with follow-ups for other phases only, it runs on.
+TEST_F(ArmySoldierAiTest, TheCancelWindowCutsShortACommandWithAnEndFollowUp) {
+    ARMY_BTL_GROUP& group = AddGroup(9, 0x04);
+    ARMY_BTL_UNIT& unit = AddUnit(10, group, kArmyUnitSword);
+    ARMY_BTL_SOLDIER& soldier = data->unitTable.soldiers[10];
+    soldier.leader = 1;
+    ArmyLinkCmdData followUp{};
+    followUp.v1 = 0xF011u;
+    ArmyLinkCmdRecord link{};
+    link.data = &followUp;
+    link.dataCount = 1;
+    ArmyCmdRecord combo{};
+    combo.link = &link;
+    ARMY_BTL_CHARA& chara = data->charas[10];
+    struct Case {
+        uint8_t window, phase;
+        bool cancelled;
+    };
+    for (const Case& c : {Case{1, kArmyCmdPhaseEnd, true}, Case{0, kArmyCmdPhaseEnd, false},
+                          Case{1, kArmyCmdPhaseExecute, false}, Case{1, kArmyCmdPhasePrepare, false}}) {
+        followUp.v3 = c.phase;
+        ARMY_BTL_CMD& cmd = data->cmdPool.cmds[3];
+        cmd = ARMY_BTL_CMD{};
+        cmd.handle = ArmySlotHandle::Make(1, 3).value;
+        cmd.def = &combo;
+        cmd.state = kArmyCmdExecute;
+        soldier.runningCmd = cmd.handle;
+        chara.cancelWindow = c.window;
+        scratch.cmdRequestCount = 0;
+        ThinkArmySoldier(*data, Pass(), soldier, group, unit);
+        const bool asked = scratch.cmdRequestCount == 1 && scratch.cmdRequests[0].cancel != 0 &&
+                           scratch.cmdRequests[0].cmdId == cmd.handle;
+        EXPECT_EQ(asked, c.cancelled) << int{c.window} << " " << int{c.phase};
+        // The frame's own pass (the jobs run inline here) asks the same and drains it after the join.
+        data->ai.enabled = 1;
+        RunArmyAiFrame(data->ai, 0.0f, ARMY_PLAYER_CMD{});
+        data->ai.enabled = 0;
+        EXPECT_EQ(cmd.state == kArmyCmdFinish, c.cancelled) << int{c.window} << " " << int{c.phase};
+    }
+    soldier.runningCmd = 0;
+    data->cmdPool.cmds[3] = ARMY_BTL_CMD{};
+}
+
 // A contact that raises the secondary trigger asks for the unit's secondary command at the soldier
 // it named, once per the command's recast time (counted down with the other cool-downs).
 TEST_F(ArmySoldierAiTest, TheSecondaryTriggerAsksForTheSecondaryCommandOncePerItsRecast) {

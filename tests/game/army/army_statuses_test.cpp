@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <vector>
@@ -13,6 +14,9 @@
 #include "game/army/army_battle_manager.h"
 #include "game/army/army_groups.h"
 #include "game/data/army_add_status.h"
+#include "game/data/battle_config.h"
+#include "game/data/cmd_eff_config.h"
+#include "tests/support/army_actions.h"
 #include "tests/game/field/field_world_fixture.h"
 #include "tests/support/army_ai_table.h"
 #include "tests/support/army_fight.h"
@@ -162,6 +166,69 @@ TEST_F(ArmyStatusTest, ARushRunsTheUnitsOwnTroopFasterUntilItEnds) {
     UpdateArmyStatuses(*data, 0.1f);
     EXPECT_EQ(data->unitTable.units[0].mergeRequest, 1);
     EXPECT_FLOAT_EQ(own.speed, 4.0f);
+}
+
+// A status that names a state label puts it on its owner's soldiers' characters while it runs
+// and takes it off when it ends; the loop effect shown is the strongest running kind's (the
+// higher priority, a tie keeps the lower kind) and is let go once no running kind has one.
+TEST_F(ArmyStatusTest, AStatusCarriesItsStateLabelAndTheStrongestKindsLoopEffect) {
+    RES_EA_ACT_DATA acts;
+    ASSERT_TRUE(test::InstallArmyActionData(*data, "armyCommonAct"_h, {}, acts, {"poisoned"}));
+    EaActStartDesc desc;
+    desc.dataId = "armyCommonAct"_h;
+    ARMY_BTL_CHARA& chara = data->charas[0];
+    chara.handle = ArmySlotHandle::Make(1, 0).value;
+    chara.actionPlayer = data->charaActions.FindOrAddEaActData(desc);
+    ASSERT_NE(chara.actionPlayer, 0u);
+    data->unitTable.soldiers[0].chara = chara.handle;
+    const auto labelled = [&] {
+        const EA_ACT_PLAYER* player = data->charaActions.FindPlayer(chara.actionPlayer);
+        for (uint32_t i = 0; player != nullptr && i < kEaActPriorityEntries; ++i)
+            if (player->priority[i].typeId == "poisoned"_h) return true;
+        return false;
+    };
+    AddRecord(1, kArmyStatusAttackUp, 1.0f, 0.0f, 0.0f, 0, 1);
+    AddRecord(2, kArmyStatusDefenceUp, 1.0f, 0.0f, 0.0f, 0, 1);
+    AddRecord(3, kArmyStatusAttackDown, 1.0f, 0.0f, 0.0f, 0, 1);
+    for (ArmyAddStatusRecord& r : records) r.value7 = r.id == 1 ? "poisoned"_h : 0u;
+    // Loop effects: attack up priority 3, defence up 5, attack down 5 (a tie with defence up).
+    GDSCmdEffConfig* effects = root.Root().GetTable<GDSCmdEffConfig>(GameDataSlot::CmdEffConfig);
+    ASSERT_NE(effects, nullptr);
+    std::vector<ArmyStatusEffectDefine> defines;
+    for (const auto& [kind, priority] : std::vector<std::pair<int32_t, uint8_t>>{
+             {kArmyStatusAttackUp, 3}, {kArmyStatusDefenceUp, 5}, {kArmyStatusAttackDown, 5}}) {
+        ArmyStatusEffectDefine d{};
+        d.id = static_cast<uint32_t>(kind);
+        d.value2 = priority;
+        d.phases[1].value = 0x100 + kind;
+        defines.push_back(d);
+    }
+    std::sort(defines.begin(), defines.end(), [](const auto& a, const auto& b) { return a.id < b.id; });
+    effects->m_armyStatusDefines.Init(defines.data(), static_cast<uint32_t>(defines.size()));
+    effects->MarkLoaded(nullptr, 0);
+
+    ASSERT_TRUE(Add(1));
+    UpdateArmyStatuses(*data, 0.1f);
+    EXPECT_TRUE(labelled());
+    EXPECT_EQ(Record().effectKind, kArmyStatusAttackUp);
+    ASSERT_TRUE(Add(3));
+    ASSERT_TRUE(Add(2));
+    UpdateArmyStatuses(*data, 0.1f);
+    EXPECT_EQ(Record().effectKind, std::min(kArmyStatusDefenceUp, kArmyStatusAttackDown));
+    EndStatusById(data->statuses, record, 1);
+    EndStatusById(data->statuses, record, 2);
+    EndStatusById(data->statuses, record, 3);
+    UpdateArmyStatuses(*data, 0.1f);
+    UpdateArmyStatuses(*data, 0.1f);
+    EXPECT_FALSE(labelled());
+    EXPECT_EQ(Record().effectKind, -1);
+
+    effects->m_armyStatusDefines.Clear();
+    effects->ClearLoaded();
+    ReleaseArmyBattleData();
+    acts.Release();
+    ASSERT_TRUE(CreateArmyBattleData());
+    data = GetArmyBattleManager().m_pData;
 }
 
 // A confusion turns the owner's enemy troop to the other side while it runs and back when it

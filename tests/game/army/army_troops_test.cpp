@@ -14,6 +14,7 @@
 #include "engine/foundation/bad_data.h"
 #include "engine/foundation/hash.h"
 #include "game/army/army_battle_manager.h"
+#include "game/army/army_gimmicks.h"
 #include "game/army/army_global_param.h"
 #include "game/army/army_unit_damage.h"
 #include "game/data/army_common_info.h"
@@ -21,6 +22,7 @@
 #include "game/menu/battle_popups.h"
 #include "game/world/info_queue.h"
 #include "tests/game/field/field_world_fixture.h"
+#include "tests/support/army_ai_table.h"
 #include "tests/support/army_fight.h"
 
 namespace vesk {
@@ -197,6 +199,57 @@ TEST_F(ArmyTroopTest, APlayerUnitWithoutSoldiersFallsInItsTroopAndIsAnnouncedOnc
     const std::vector<uint32_t> fired = FiredKinds();
     EXPECT_EQ(std::count(fired.begin(), fired.end(), kArmyTriggerPlayerUnitFell), 2);
     EXPECT_NE(GetArmyTroop(*data, playerTroop), nullptr);  // the player's troop stays
+}
+
+// A player unit that falls while it builds a structure or summons a troop leaves them: the
+// structure forgets its builder, the summoned troop stops waiting on it, the unit forgets both
+// and its soldiers drop the mode's action, and the player's leader hears it through
+// "cmd_build_summon_end". An enemy unit has no assignment to end; a broken structure is none.
+TEST_F(ArmyTroopTest, AFallenPlayerUnitLeavesTheStructureItBuildsAndTheTroopItSummons) {
+    test::ArmyAiTableScope cmds(root.Root());
+    cmds.AddSequence("end_seq"_h, {"cmd_build_summon_end"_h});
+    cmds.Install();
+    GetArmyTroop(*data, playerTroop)->kind = 2;  // four member slots
+    ARMY_BTL_UNIT& leaderUnit = MakeUnit(3, playerTroop, 0x01, 1);
+    GetArmyTroop(*data, playerTroop)->leaderSoldier = leaderUnit.soldiers[0];
+    ARMY_BTL_GIMMICK& structure = data->gimmicks.records[2];
+    structure.handle = ArmySlotHandle::Make(1, 2).value;
+    ARMY_BTL_UNIT& builder = MakeUnit(0, playerTroop, 0x01, 2);
+    structure.builder = builder.handle;
+    builder.building = structure.handle;
+    const uint32_t summoned = AddTroop(0x61, 0x02);
+    ARMY_BTL_UNIT& summonedUnit = MakeUnit(12, summoned, 0x02, 1);
+    (void)summonedUnit;
+    GetArmyTroop(*data, summoned)->generationId = "add_gen"_h;
+    GetArmyTroop(*data, summoned)->summonUnit = ArmySlotHandle::Make(4, 1).value;
+    ARMY_BTL_UNIT& summoner = MakeUnit(1, playerTroop, 0x01, 2);
+    summoner.summoning = "add_gen"_h;
+    ARMY_BTL_UNIT& enemy = MakeUnit(20, AddTroop(0x62, 0x04), 0x04, 1);
+    enemy.building = structure.handle;
+    UpdateArmyTroops(*data, kTroopDt);
+    const auto endCmds = [this] {
+        uint32_t n = 0;
+        for (const ARMY_BTL_CMD& cmd : data->cmdPool.cmds) n += cmd.handle != 0 && cmd.cmdId == "cmd_build_summon_end"_h;
+        return n;
+    };
+    KillAll(builder);
+    KillAll(summoner);
+    UpdateArmyTroops(*data, kTroopDt);
+    UpdateArmyTroops(*data, kTroopDt);
+    EXPECT_EQ(builder.dead, 1);
+    EXPECT_EQ(structure.builder, 0u);
+    EXPECT_EQ(builder.building, 0u);
+    EXPECT_EQ(summoner.summoning, 0u);
+    EXPECT_EQ(GetArmyTroop(*data, summoned)->summonUnit, 0u);
+    EXPECT_EQ(endCmds(), 2u);
+    EXPECT_FALSE(EndUnitAssignment(*data, enemy, true, true, true));  // not the player's
+    EXPECT_EQ(enemy.building, structure.handle);
+    // A structure already broken holds nobody.
+    ARMY_BTL_UNIT& late = MakeUnit(2, playerTroop, 0x01, 1);
+    structure.destroyed = 1;
+    late.building = structure.handle;
+    EXPECT_FALSE(EndUnitAssignment(*data, late, true, true, true));
+    EXPECT_EQ(late.building, structure.handle);
 }
 
 TEST_F(ArmyTroopTest, HitPointChangesFireTheTroopTriggersAndFrameTimeZeroChangesNothing) {

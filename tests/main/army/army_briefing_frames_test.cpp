@@ -1,11 +1,21 @@
 // The army briefing driven by its script commands over the program's frames: the sample mission
 // "mi0100" reaches its briefing, the briefing's commands choose hard mode, spend and pay kingdom
 // points and take the start, and the battle goes from the briefing to its fight with that choice.
+// The briefing page's map (its title layer's map component, drawing on the map picture) runs
+// while the briefing is up and draws the target a mission script marked among its icons.
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "engine/foundation/hash.h"
+#include "engine/menu/menu_icon_draw.h"
+#include "engine/menu/menu_layer_parts.h"
+#include "engine/object/component_lookup.h"
+#include "game/data/menu_tables.h"
+#include "game/menu/menu_access.h"
+#include "game/menu/menu_map.h"
+#include "tools/cfgwriter/writer.h"
 #include "game/army/army_battle_manager.h"
 #include "game/army/army_scene_host.h"
 #include "game/command/lua_command_menu.h"
@@ -62,6 +72,40 @@ TEST_F(ArmyBriefingFrames, TheBriefingsCommandsChooseHardModeAndStartTheFight) {
             return menus != nullptr && menus->FindScreen("main_menu"_h) != nullptr;
         },
         "the briefing's menu"));
+    // The briefing page's map runs in its army mode and draws a target a script marked.
+    {
+        cfgw::Writer t;
+        t.Entry("MENU_MINIMAP_ICON_LIST_BEG").Int(1);
+        t.Entry("MENU_MINIMAP_ICON").Int(static_cast<int32_t>("mm_quest_main"_h)).Int(static_cast<int32_t>("mm_quest_main"_h))
+            .Int(0).Int(0).Int(0).Int(0).Str("").Float(16).Float(16).Int(0).Int(5);
+        t.Entry("MENU_MINIMAP_ICON_LIST_END");
+        std::vector<uint8_t> image = t.Build();
+        vesk::GDSMinimapTypeConfig types;
+        ASSERT_TRUE(vesk::GDSMinimapTypeConfig::GetLoadCallback()(12, &types, image.data(), static_cast<uint32_t>(image.size())));
+        vesk::CMenuMap* map = nullptr;
+        ASSERT_TRUE(RunUntil(
+            [&map] {
+                const CMenuLayerObject* title = vesk::FindMenuLayerObject("main_menu"_h, "army_briefing_title"_h, 0);
+                map = title != nullptr && title->m_model != nullptr ? FindComponent<vesk::CMenuMap>(title->m_model) : nullptr;
+                return map != nullptr && map->m_active && map->IsArmyBriefing() &&
+                       map->m_mapState == vesk::CMenuMap::kStateRunning;
+            },
+            "the briefing map running"));
+        data->m_markers[0].key = "briefing_target"_h;
+        for (uint32_t i = 0; i < 3; ++i) data->m_markers[0].position[i] = 0;
+        map->SetIconTypes(&types);
+        Frames(1);
+        // The frame's own collection went to the picture's drawer and its draw; the same
+        // collection again, into a drawer of the test's.
+        CMenuIconDraw drawer;
+        map->CollectMarkers(drawer);
+        bool drawn = false;
+        for (uint32_t i = 0; i < drawer.GetIconCount(); ++i) drawn |= drawer.GetIcon(i).textureEntry == "mm_quest_main"_h;
+        EXPECT_TRUE(drawn);
+        map->SetIconTypes(nullptr);
+        data->m_markers[0] = vesk::ARMY_BTL_MARKER{};
+        types.Release();
+    }
     EXPECT_EQ(lua.Run("CMND_ARMY_SET_BRIEFING_END", ", true"), "true");
     EXPECT_EQ(vesk::GetArmyBattleMenuRecord().briefingEnded, 1);
     vesk::ARMY_BTL_UNIT& playerUnit = data->unitTable.units[0];

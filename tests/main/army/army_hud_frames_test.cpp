@@ -1,10 +1,17 @@
 // The army battle's heads-up screen over the program's frames: made with the sample mission's
 // battle, waiting through the briefing, running (its type chart opened) once the fight starts, a
 // unit skill's recast running down with the fight, the enemy troops on the minimap, hidden while
-// an army event plays and back after it, and gone with the battle (its minimap marks too).
+// an army event plays and back after it, and gone with the battle (its minimap marks too). An army
+// briefing map made during the fight draws the battle's troops among its icons on its own frames.
 #include <gtest/gtest.h>
 
 #include "engine/foundation/hash.h"
+#include "engine/menu/menu_icon_draw.h"
+#include "engine/object/class_registry.h"
+#include "engine/object/object.h"
+#include "game/data/menu_tables.h"
+#include "game/menu/menu_map.h"
+#include "tools/cfgwriter/writer.h"
 #include "game/army/army_battle_hud.h"
 #include "game/army/army_battle_manager.h"
 #include "game/menu/field_hud_menus.h"
@@ -82,6 +89,43 @@ TEST_F(ArmyHudFrames, TheScreenComesWithTheBattleRunsWithTheFightStepsAsideForEv
     const uint32_t marks = minimap->count;
     Frames(4);
     EXPECT_EQ(minimap->count, marks);
+
+    // A briefing map made now draws the enemy troops on its own running frames.
+    {
+        cfgw::Writer t;
+        t.Entry("MENU_MINIMAP_ICON_LIST_BEG").Int(2);
+        for (const char* icon : {"mm_army_enemy", "mm_army_enemy_leader"}) {
+            t.Entry("MENU_MINIMAP_ICON").Int(static_cast<int32_t>(CalcNameHash(icon)))
+                .Int(static_cast<int32_t>(CalcNameHash(icon))).Int(0).Int(0).Int(0).Int(0).Str("").Float(16).Float(16)
+                .Int(0).Int(5);
+        }
+        t.Entry("MENU_MINIMAP_ICON_LIST_END");
+        std::vector<uint8_t> image = t.Build();
+        vesk::GDSMinimapTypeConfig types;
+        ASSERT_TRUE(vesk::GDSMinimapTypeConfig::GetLoadCallback()(12, &types, image.data(), static_cast<uint32_t>(image.size())));
+        CObject* object = CreateObjectInArea<CObject>(kAreaMenuObj, "pf_army_briefing_title", nullptr, 0);
+        ASSERT_NE(object, nullptr);
+        auto* map = dynamic_cast<vesk::CMenuMap*>(CreateRegisteredObject(object, kAreaMenuObj, "CMenuMap"_h));
+        ASSERT_NE(map, nullptr);
+        CMenuIconDraw drawer;
+        map->SetIconTypes(&types);
+        map->SetIconDrawer(&drawer);
+        map->SetGroup("army_briefing_in_mission"_h);
+        map->m_active = true;
+        map->m_mapState = vesk::CMenuMap::kStateSetup;
+        const auto enemyIcons = [&drawer] {
+            uint32_t n = 0;
+            for (uint32_t i = 0; i < drawer.GetIconCount(); ++i)
+                n += drawer.GetIcon(i).textureEntry == "mm_army_enemy"_h || drawer.GetIcon(i).textureEntry == "mm_army_enemy_leader"_h;
+            return n;
+        };
+        EXPECT_TRUE(RunUntil([&] { return map->m_mapState == vesk::CMenuMap::kStateRunning && enemyIcons() > 0; },
+                             "the briefing map's troop marks"));
+        map->SetIconDrawer(nullptr);
+        CObject::Delete(object);
+        Frames(1);
+        types.Release();
+    }
 
     // The fight's frames keep the markers: an enemy unit's bar and icon are freed once the unit
     // is gone.
