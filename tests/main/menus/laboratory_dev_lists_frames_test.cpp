@@ -4,7 +4,9 @@
 // stage characters when it is detached. The magic list lays its item out on the frames and fills
 // its skill pane with the row's skill, named from the sample's skill texts. The equipment list
 // waits on the frames for its side panels, lists the design of the sample armour, and the
-// laboratory script's commands read its entry and make the piece into the inventory.
+// laboratory script's commands read its entry and make the piece into the inventory. The funya
+// growth list lists the party's funya whose favourite items the kingdom texts name, shows the one
+// under the cursor as its 3D funya and feeds it an item over the frames.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -30,6 +32,7 @@
 #include "game/save/game_data_container.h"
 #include "game/save/party_status.h"
 #include "game/menu/equip_dev_list_view.h"
+#include "game/menu/funya_grow_lists.h"
 #include "game/menu/kingdom_menu_chara3d.h"
 #include "game/menu/menu_access.h"
 #include "game/menu/skill_dev_lists.h"
@@ -347,6 +350,79 @@ TEST_F(LaboratoryDevListFrames, TheEquipmentListWaitsForItsPanelsListsTheDesignA
     for (CMenuLayerObject* panel : panels) panel->m_model = nullptr;
     for (CObject* model : models) model->RequestDelete();
     holder->RequestDelete();
+    ASSERT_TRUE(vesk::CloseMenuScreen(kLaboratory));
+    Frames(2);
+}
+
+TEST_F(LaboratoryDevListFrames, TheFunyaGrowthListShowsTheFunyaWhoseFavouriteIsNamedAndFeedsItOnTheFrames) {
+    ASSERT_NE(EnterField(), nullptr);
+    vesk::GameDataTableSet* data = vesk::GetGameDataContainer();
+    ASSERT_NE(data, nullptr);
+    // The sample's panel funya likes the items the kingdom texts call "Sweets".
+    const vesk::CharaHandle funya = vesk::CreateCharaStatus(1, "para_test_funya_info"_h, 1);
+    ASSERT_TRUE(funya);
+    auto& collection = data->partyStatus.m_FunyaCollection;
+    const auto before = collection;
+    uint32_t slot = 0;
+    while (slot < std::size(collection.handles) && collection.handles[slot]) ++slot;
+    ASSERT_LT(slot, std::size(collection.handles));
+    collection.handles[slot] = funya;
+    struct Restore {
+        vesk::CCollectionBase<110>& collection;
+        const vesk::CCollectionBase<110> before;
+        vesk::CharaHandle funya;
+        ~Restore() {
+            collection = before;
+            vesk::FreeCharaStatus(funya);
+        }
+    } restore{collection, before, funya};
+
+    constexpr uint32_t kLaboratory = "kingdom_laboratory"_h;
+    ASSERT_TRUE(vesk::OpenMenuScreen(kLaboratory, 0));
+    Frames(3);
+    CMenuObject* laboratory = GetMenuObject(kLaboratory);
+    ASSERT_NE(laboratory, nullptr);
+    CMenuLayerObject* listLayer = laboratory->AddLayerObject("funya_grow_list"_h);
+    CMenuLayerObject* item = laboratory->AddLayerObject("funya_grow_listitem"_h);
+    ASSERT_TRUE(listLayer != nullptr && item != nullptr);
+    laboratory->OpenLayerOnEvent("funya_grow_list"_h, 0);
+    Frames(2);
+
+    CObject* holder = CreatePooledObject(laboratory->m_layerModelHeapId, "funya_grow_list_holder", nullptr, 0);
+    ASSERT_NE(holder, nullptr);
+    auto* list = dynamic_cast<vesk::CMenuFunyaGrowListView*>(CreateRegisteredObject(holder, 0, "CMenuFunyaGrowListView"_h));
+    ASSERT_NE(list, nullptr) << "made by its class name";
+    list->m_scroll.locatorNum = 1;
+    list->m_listItemName = "funya_grow_listitem"_h;
+    list->OnEvent(CMenuListView::kEventSetupDone, kLaboratory, "funya_grow_list"_h, 0);
+    listLayer->m_listView = list;
+    // Only funya whose favourite a text names are raised here: the program's own have none.
+    ASSERT_EQ(list->m_entries.size(), 1u);
+    EXPECT_EQ(list->m_entries[0].charaHandle, funya.value);
+    EXPECT_EQ(list->m_entries[0].favoCategory, 103u);
+    EXPECT_STREQ(list->m_entries[0].favoText, "Sweets");
+    EXPECT_NE(list->m_charaObject, 0u) << "the 3D funya made in the laboratory";
+
+    // The frames lay the cursor's entry out: its experience in the panel, the 3D funya its own.
+    Frames(3);
+    EXPECT_EQ(list->m_lastFocused, 0);
+    EXPECT_EQ(list->m_panel.level, 1u);
+    const vesk::CKingdomMenuChara3D* chara = list->GetMenuChara();
+    ASSERT_NE(chara, nullptr);
+    EXPECT_TRUE(chara->m_request.model == list->m_entries[0].modelHash || chara->m_current.model == list->m_entries[0].modelHash)
+        << "the 3D funya asked for the entry's model";
+
+    // A fed item's bar runs over the frames and ends after its duration.
+    ASSERT_TRUE(list->DecideItem(3, 1001, 0.1f));
+    EXPECT_FALSE(list->DecideItem(3, 1001, 0.1f)) << "one feed at a time";
+    ASSERT_TRUE(RunUntil([&] { return !list->m_giveItem.pending; }, "the feed ended", 60));
+    EXPECT_EQ(list->m_anim.animating, 0);
+
+    const uint32_t chara3d = list->m_charaObject;
+    listLayer->m_listView = nullptr;
+    holder->RequestDelete();
+    Frames(1);
+    EXPECT_EQ(FindObjectBySearchHandle(chara3d), nullptr) << "the 3D funya went with the list";
     ASSERT_TRUE(vesk::CloseMenuScreen(kLaboratory));
     Frames(2);
 }
