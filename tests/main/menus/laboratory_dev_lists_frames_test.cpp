@@ -415,7 +415,7 @@ TEST_F(LaboratoryDevListFrames, TheFunyaGrowthListShowsTheFunyaWhoseFavouriteIsN
     // A fed item's bar runs over the frames and ends after its duration.
     ASSERT_TRUE(list->DecideItem(3, 1001, 0.1f));
     EXPECT_FALSE(list->DecideItem(3, 1001, 0.1f)) << "one feed at a time";
-    ASSERT_TRUE(RunUntil([&] { return !list->m_giveItem.pending; }, "the feed ended", 60));
+    ASSERT_TRUE(RunUntil([&] { return !list->m_giveItem.pending; }, "the feed ended"));
     EXPECT_EQ(list->m_anim.animating, 0);
 
     const uint32_t chara3d = list->m_charaObject;
