@@ -1,7 +1,9 @@
-// The item list of a full inventory: gathering 2,510 rows by category mask and sorting them by a
-// stat key, against std::stable_sort of 2,510 pointers by precomputed keys with the same tie rule
-// (equal keys keep their order). Target: within 3x of the reference. The counters report the
-// heap allocations of one rebuild (0 expected).
+// The item list of a full inventory: gathering 2,510 rows by category mask and sorting them by
+// each of the view's sort keys, against the same gathering and the same keys ordered by
+// std::stable_sort (equal keys keep their order, the same tie rule). Target: within 3x of that
+// reference for every key. A second reference, std::stable_sort of 2,510 pointers by keys computed
+// beforehand, shows what the gathering and the keys themselves cost. The counters report the heap
+// allocations of one rebuild (0 expected).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -107,18 +109,29 @@ Inventory& GetInventory() {
     return inventory;
 }
 
+// The view's direction for a key: the table order and name keys ascending, the values descending.
+bool Descending(uint32_t key) {
+    return !(key == 1 || key == 2 || key == 3 || key == 5 || key == 7 || key == 19 || key == 22);
+}
+
+// The keys the view sorts by (with the kind and sub-kind keys of the other lists).
+void SortKeys(benchmark::internal::Benchmark* b) {
+    for (int64_t key : {1, 2, 3, 5, 8, 9, 10, 11, 12, 13, 14, 19, 20, 21, 22}) b->Arg(key);
+}
+
 void BM_InventoryCollectAndSort(benchmark::State& state) {
     Inventory& inv = GetInventory();
     if (!inv.ok) {
         state.SkipWithError("the inventory could not be set up");
         return;
     }
+    const auto key = static_cast<uint32_t>(state.range(0));
     uint64_t heap = 0;
     for (auto _ : state) {
         varo::bench::HeapCountScope count;
         inv.list->ClearCount();
         inv.list->Collect(0x70 | 0x380 | 0x8 | 0x2, nullptr);
-        inv.list->Sort(11, true);
+        inv.list->Sort(key, Descending(key));
         heap += count.Stop();
         benchmark::DoNotOptimize(inv.list->At(0));
     }
@@ -126,7 +139,27 @@ void BM_InventoryCollectAndSort(benchmark::State& state) {
     state.counters["heap_allocs_per_rebuild"] =
         benchmark::Counter(static_cast<double>(heap), benchmark::Counter::kAvgIterations);
 }
-BENCHMARK(BM_InventoryCollectAndSort);
+BENCHMARK(BM_InventoryCollectAndSort)->Apply(SortKeys);
+
+// The reference: the same gathering and the same keys, ordered by std::stable_sort.
+void BM_InventoryCollectAndStdStableSort(benchmark::State& state) {
+    Inventory& inv = GetInventory();
+    if (!inv.ok) {
+        state.SkipWithError("the inventory could not be set up");
+        return;
+    }
+    using Row = vesk::InventoryAggregate::SORT_ROW;
+    const auto key = static_cast<uint32_t>(state.range(0));
+    for (auto _ : state) {
+        inv.list->ClearCount();
+        inv.list->Collect(0x70 | 0x380 | 0x8 | 0x2, nullptr);
+        inv.list->SortBy(key, Descending(key), [](Row* first, Row* last) {
+            std::stable_sort(first, last, [](const Row& a, const Row& b) { return a.key < b.key; });
+        });
+        benchmark::DoNotOptimize(inv.list->At(0));
+    }
+}
+BENCHMARK(BM_InventoryCollectAndStdStableSort)->Apply(SortKeys);
 
 // The sort alone over the gathered rows (their keys read from the item table and the pieces), for
 // a key with no value (0), the item kind (3), a stat (11) and the table order (19). From the
@@ -144,7 +177,7 @@ void BM_InventorySortOnly(benchmark::State& state) {
 }
 BENCHMARK(BM_InventorySortOnly)->Arg(0)->Arg(3)->Arg(11)->Arg(19);
 
-// The reference: the same number of pointers sorted by keys computed beforehand.
+// The bare reference: the same number of pointers sorted by keys computed beforehand.
 void BM_StableSortOfPointers(benchmark::State& state) {
     struct Row {
         uint32_t key;

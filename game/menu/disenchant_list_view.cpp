@@ -247,6 +247,8 @@ bool CMenuDisenchantListView::OnSetupEnd(varo::CMenuLayerObject&) {
     varo::CMenuObject* screen = GetOwnerScreen();
     varo::CMenuLayerObject* info = screen != nullptr ? screen->FindLayerInstance(kDisenchantInfoLayer, 0) : nullptr;
     if (info == nullptr || info->IsSetupPending() || info->m_model == nullptr) return false;
+    // The panel's digits are made once their pack is there (not waited for past the loading).
+    if (IsEquipPanelDigitPackPending(*info, nullptr, info->IsLoading() || screen->IsAnyLayerLoading())) return false;
     if (m_equipPanelDigits.primitiveHash == 0) {
         PrepareEquipStatusPanel(*info, m_equipPanelDigits, screen->m_layerHeapId, nullptr);
         m_equipPanelDigits.startX = 33.0f;

@@ -860,6 +860,22 @@ bool CMenuEquipDevListView::ToggleCompareView() {
     return true;
 }
 
+// The material add list and its rows brought to the front and open to the pointer (layer state
+// 3 without the lock), or put back and locked out of it (state 0 with the lock). Only where the
+// add list serves: making on the weapon and armour tabs, and enhancing.
+void SetEquipDevAddListState(varo::CMenuObject& screen, const CMenuEquipDevListView& view, bool front) {
+    const bool serves = (view.m_mode == CMenuEquipDevListView::kMake && view.m_currentTab <= 1) ||
+                        view.m_mode == CMenuEquipDevListView::kEnhance;
+    if (!serves) return;
+    if (!front) screen.SetCtrlLayerEnable("equip_dev_material_add_list"_h, false);
+    for (const uint32_t name : {"equip_dev_material_add_list"_h, "equip_dev_material_add_listitem"_h}) {
+        for (uint32_t i = 0; varo::CMenuLayerObject* layer = screen.FindLayerInstance(name, i); ++i) {
+            layer->m_drawPriority = front ? 3 : 0;
+            layer->m_pointerEnabled = front ? 1 : 0;
+        }
+    }
+}
+
 bool CMenuEquipDevListView::EnterMaterialPanel(int32_t position, bool fromAddList) {
     varo::CMenuObject* screen = GetOwnerScreen();
     if (screen == nullptr) return false;
@@ -881,6 +897,7 @@ bool CMenuEquipDevListView::EnterMaterialPanel(int32_t position, bool fromAddLis
     }
     CallScript("UpdateEquipDevAllGuideText", nullptr, 0);
     CallScript("ChangeMouseEventMatList", nullptr, 0);
+    SetEquipDevAddListState(*screen, *this, true);
     if (fromAddList) {
         SetMaterialAddMode(true, true);
         ShowMaterialProduction(GetOwnerMenu(), kEquipDevMaterialLayers.production, entry->addMaterial);
@@ -890,7 +907,8 @@ bool CMenuEquipDevListView::EnterMaterialPanel(int32_t position, bool fromAddLis
 }
 
 bool CMenuEquipDevListView::LeaveMaterialPanel() {
-    if (GetOwnerScreen() == nullptr) return false;
+    varo::CMenuObject* screen = GetOwnerScreen();
+    if (screen == nullptr) return false;
     const bool reopen = m_compareViewWasOpen && !IsCompareViewOpen();
     if (reopen) ToggleCompareView();
     m_compareViewWasOpen = false;
@@ -898,6 +916,7 @@ bool CMenuEquipDevListView::LeaveMaterialPanel() {
     SetMaterialViewMode(GetOwnerMenu(), kEquipDevMaterialLayers, 0, false);
     if (!reopen) CallScript("UpdateEquipDevAllGuideText", nullptr, 0);
     CallScript("ChangeMouseEventDevList", nullptr, 0);
+    SetEquipDevAddListState(*screen, *this, false);
     PlayUiSound("sy0006"_h);
     return true;
 }

@@ -696,6 +696,15 @@ bool PrepareRareNameNode(varo::CMenuLayerObject& layer, uint8_t, const varo::CMe
     return node != 0 && varo::FindMenuLayerBone(layer, node) != 0xFFFF;
 }
 
+bool IsEquipPanelDigitPackPending(const varo::CMenuLayerObject& layer, const varo::CMenuNamingSetting* givenNaming,
+                                  bool loading) {
+    if (!loading) return false;
+    const varo::CMenuNamingSetting* naming = ResolvePanelNaming(layer, givenNaming);
+    if (naming == nullptr || naming->GetName("prim_num_texname"_h, 0) == 0) return false;
+    const varo::CResTexture* pack = PrimitiveDigitPack(naming);
+    return pack == nullptr || pack->GetTextureCount() == 0;
+}
+
 bool CreateNumberPrimitiveAndRareName(varo::CMenuLayerObject& layer, NUMBER_PRIMITIVE_INFO& handle,
                                       uint8_t allocatorId, const varo::CMenuNamingSetting* naming) {
     const bool digits = CreateNumberPrimitive(layer, handle, allocatorId, naming);

@@ -113,6 +113,12 @@ bool PrepareRareNameNode(varo::CMenuLayerObject& layer, uint8_t allocatorId, con
 // Both; true when both succeed.
 bool CreateNumberPrimitiveAndRareName(varo::CMenuLayerObject& layer, NUMBER_PRIMITIVE_INFO& handle,
                                       uint8_t allocatorId, const varo::CMenuNamingSetting* naming);
+// Whether the panel's digits still wait for their pack: its layout names a digit pack
+// ("prim_num_texname") that is not among the loaded packs while its screen is `loading`. A layout
+// naming none does not wait, nor one whose pack is still missing once loading is over (the panel
+// then shows no digits): a screen's readiness never hangs on a pack that will not come.
+bool IsEquipPanelDigitPackPending(const varo::CMenuLayerObject& layer, const varo::CMenuNamingSetting* naming,
+                                  bool loading);
 // What a screen calls to make its panel's digits ready (the two steps above).
 inline bool PrepareEquipStatusPanel(varo::CMenuLayerObject& layer, NUMBER_PRIMITIVE_INFO& handle, uint8_t allocatorId,
                                     const varo::CMenuNamingSetting* naming) {

@@ -302,6 +302,11 @@ bool CMenuGeneralReception::PlayHostAction(uint32_t actionId) const {
     return host != nullptr && host->SetChara(actionId);
 }
 
+bool PlayReceptionHostAction(uint32_t actionId) {
+    const auto* desk = dynamic_cast<const CMenuGeneralReception*>(varo::GetMenuObject(CMenuGeneralReception::kName));
+    return desk != nullptr && desk->PlayHostAction(actionId);
+}
+
 bool CMenuGeneralReception::PlayHostTextAction(uint32_t textId, int32_t variant) const {
     CKingdomMenuChara3D* host = GetHost();
     return host != nullptr && host->SetCharaBySelectors(textId, variant);

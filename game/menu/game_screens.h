@@ -207,6 +207,9 @@ private:
     float m_hostPlace[4] = {};  // x, y, z and yaw
 };
 
+// The reception desk's host plays the action; false while the desk or its host is missing.
+bool PlayReceptionHostAction(uint32_t actionId);
+
 // "kingdom_laboratory": the development type its layer script reports at the set-up.
 class CMenuKingdomLaboratory final : public CMenuFacilityScreen {
 public:

@@ -14,6 +14,7 @@
 #include "game/data/loaded_table.h"
 #include "game/data/request_config.h"
 #include "game/menu/equip_status_panel.h"
+#include "game/menu/field_hud_menus.h"
 #include "game/menu/main/main_menu_status.h"
 #include "game/menu/material_panel.h"
 #include "game/menu/menu_access.h"
@@ -851,6 +852,10 @@ void CMenuInventoryEquipView::ToggleLock() {
     if (inventory->GetEquipmentRecordOfHandle(record->handle) == nullptr) return;
     const bool locked = !inventory->GetItemLock(record->handle);
     inventory->SetItemLock(record->handle, locked);
+    // A lock queues no item line (those are the notices of items and equipment); the field info
+    // window only hears that its contents may have changed, through its refresh flag, which its
+    // script reads back.
+    if (RPG_INFO_WINDOW_STATE* window = GetRpgInfoWindowState()) window->refresh = 1;
     const uint32_t itemId = GetRecordItemId(*record);
     UpdateQuestItemProgress(3, itemId, 0);
     PlaySound(locked ? "sy0041"_h : "sy0039"_h);

@@ -17,7 +17,9 @@
 #include "game/data/chara_skill_learn.h"
 #include "game/data/chara_tables.h"
 #include "game/data/kingdom_fields.h"
+#include "game/data/event_condition.h"
 #include "game/data/kingdom_mode_config.h"
+#include "game/data/kingdom_tables.h"
 #include "game/data/loaded_table.h"
 #include "game/save/access/chara_status_queries.h"
 #include "game/save/access/item_grants.h"
@@ -36,6 +38,7 @@
 #include "game/menu/menu_general_window.h"
 #include "game/menu/menu_icon_swap.h"
 #include "game/menu/menu_text_resolve.h"
+#include "game/menu/game_screens.h"
 #include "game/menu/inventory_view.h"
 #include "engine/menu/grammar_text.h"
 #include "engine/menu/menu_input.h"
@@ -647,6 +650,99 @@ bool CMenuKingdomAbilityListView::SetupItem(varo::CMenuLayerObject&, int32_t ind
 varo::CHandle CMenuKingdomAbilityListView::GetSelectedAbilityBuilding() const {
     const KINGDOM_BUILDING_DATA_P* building = m_selectedAbilityId != 0 ? GetAbilityBuildingRecord(m_selectedAbilityId) : nullptr;
     return building != nullptr ? building->hdl : varo::CHandle{};
+}
+
+// ---- Cooking list ------------------------------------------------------------------------------
+
+bool CMenuCookListView::OnSetup(varo::CMenuLayerObject&) {
+    m_visibleCount = 0;
+    m_detailIndex = 0;
+    if (GetOwnerScreen() == nullptr) return false;
+    const auto* cook = LoadedGameTable<GDSCookDevConfig>(GameDataSlot::CookDevConfig);
+    const uint32_t records = cook != nullptr ? cook->m_list.GetCount() : 0u;
+    // The array follows the visible count, so a later set-up with more recipes never writes past it.
+    m_recipeIndices.clear();
+    for (uint32_t i = 0; i < records; ++i) {
+        const CookListRecord* record = cook->m_list.At(static_cast<int32_t>(i));
+        const CookListRecord* again = record != nullptr ? FindTableRecord(*cook, cook->m_list, record->nameHash) : nullptr;
+        if (again == nullptr || (again->condition != nullptr && !EvaluateCondition(again->condition))) continue;
+        m_recipeIndices.push_back(static_cast<int32_t>(i));
+    }
+    m_visibleCount = static_cast<uint32_t>(m_recipeIndices.size());
+    // A value no cursor index takes: the first item the cursor rests on is detailed.
+    m_detailIndex = static_cast<int32_t>(m_visibleCount);
+    return true;
+}
+
+uint32_t CMenuCookListView::GetDishId(int32_t index) const {
+    const auto* cook = LoadedGameTable<GDSCookDevConfig>(GameDataSlot::CookDevConfig);
+    if (cook == nullptr || index < 0 || static_cast<uint32_t>(index) >= m_visibleCount) return 0;
+    const CookListRecord* record = cook->m_list.At(m_recipeIndices[static_cast<size_t>(index)]);
+    return record != nullptr ? record->nameHash : 0u;
+}
+
+bool CMenuCookListView::SetupItem(varo::CMenuLayerObject&, int32_t index, bool) {
+    if (index >= 0 && index == GetCursorIndex() && index != m_detailIndex) m_detailIndex = index;
+    return true;
+}
+
+namespace {
+
+// Whether one more of the dish can be cooked now: its level reached, its materials held and room
+// for it in the inventory.
+bool CanCookOneNow(uint32_t dish) {
+    return dish != 0 && IsCookRecipeLevelReached(dish) && GetCookableCount(dish) != 0 && CanAddItemToInventory(dish, 1);
+}
+
+}  // namespace
+
+bool CMenuCookListView::Decide() {
+    const uint32_t dish = IsTelopBusy() ? 0u : GetDishId(m_detailIndex);
+    if (dish != 0) PlayUiSound(CanCookOneNow(dish) ? "sy0001"_h : "sy0003"_h);
+    return varo::CMenuListView::Decide();
+}
+
+bool CMenuCookListView::OnDecide() {
+    if (IsTelopBusy()) return false;
+    const uint32_t dish = GetDishId(m_detailIndex);
+    if (dish == 0) return false;
+    uint32_t refusal = 0;
+    if (!IsCookRecipeLevelReached(dish)) {
+        refusal = "kgcook_cant_cook_level_txt_01"_h;  // the level is told first, materials or not
+    } else if (GetCookableCount(dish) == 0) {
+        refusal = "kgcook_cant_material_txt_01"_h;
+    } else if (!CanAddItemToInventory(dish, 1)) {
+        refusal = "sysmes_shop_cant_buy_over_num"_h;
+    }
+    if (refusal != 0) {
+        if (!OpenCookMessage(refusal)) return false;
+        PlayReceptionHostAction("wirrow_05_not_enough"_h);
+        return true;
+    }
+    const CGDDInventoryStatus* inventory = GetInventory();
+    const uint32_t room = inventory != nullptr ? inventory->GetItemFreeSpace(dish) : 0u;
+    const uint32_t most = std::min(GetCookableCount(dish), room);
+    const int32_t args[2] = {static_cast<int32_t>(dish), static_cast<int32_t>(std::min<uint32_t>(most, 0x7FFFFFFF))};
+    CallScript("RunCreateCookItemWithGeneralNumWindow", args, 2);
+    return true;
+}
+
+void CMenuCookListView::CallScript(const char* name, const int32_t* args, int32_t count) {
+    CMenuController* controller = GetMenuController();
+    CLuaMenuObject* screen = controller != nullptr ? controller->FindScreen(GetOwnerMenu()) : nullptr;
+    if (screen == nullptr || !screen->HasLayerScript()) return;
+    varo::ScriptValue values[4] = {};
+    for (int32_t i = 0; i < count && i < 4; ++i) values[i] = CLuaMenuObject::Integer(args[i]);
+    screen->CallLayerFunction(name, values, std::min(count, 4));
+}
+
+bool CMenuCookListView::OpenCookMessage(uint32_t textId) {
+    if (varo::GetMenuObject("general_window_ctrl"_h) == nullptr) return false;
+    GENERAL_WINDOW_MSG message;
+    message.head.textId = textId;
+    GENERAL_WINDOW_REQUEST request;
+    request.message = &message;
+    return OpenGeneralWindow(request);
 }
 
 bool CMenuCookListView::CreateCookItem(uint32_t dishId, uint32_t count) {

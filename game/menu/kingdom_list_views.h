@@ -215,6 +215,26 @@ public:
     static constexpr uint32_t kCookedTotalMax = 999999999;
     static constexpr uint32_t kCookTrophyKind = 18;
 
+    // The visible recipes gathered again: the cooking list's records whose condition holds, in
+    // table order (the index array grows with them); the detail index set past them, so the
+    // first item the cursor rests on is detailed.
+    bool OnSetup(varo::CMenuLayerObject& list) override;
+    int32_t GetItemCount() override { return static_cast<int32_t>(m_visibleCount); }
+    // The cursor's item becomes the detailed one.
+    bool SetupItem(varo::CMenuLayerObject& item, int32_t index, bool changed) override;
+    // Unless a telop waits or runs, with a detailed entry: "sy0001" when its dish can be cooked
+    // now (level, materials, room for one more), else "sy0003"; then the base's decide (whose
+    // decision OnDecide refuses while a telop is up).
+    bool Decide() override;
+    // The decision's checks in order (level, materials, room for one): the first that fails says
+    // so in a single message and the desk's host reacts; when all pass the screen's script opens
+    // the number window, its maximum what the materials and the inventory's room allow. False,
+    // nothing done, while a telop waits or runs or without a detailed entry.
+    bool OnDecide() override;
+    // The dish of a visible recipe; 0 past them.
+    uint32_t GetDishId(int32_t index) const;
+    bool IsTelopBusy() const { return m_completeTelop.pending != 0 || m_levelUpTelop.pending != 0 || m_telopState != 0; }
+
     // Cooks `count` of the dish: its materials are taken and the dishes given only when every
     // material suffices and the inventory has room for them all (false, nothing changed,
     // otherwise). Then the dish counts as cooked, the list is redrawn, the complete telop (and,
@@ -225,6 +245,16 @@ public:
     uint8_t m_kingdomCookMode = 0;  // cooking in the kingdom rather than at a camp
     COOK_TELOP_REQUEST m_completeTelop;
     COOK_TELOP_REQUEST m_levelUpTelop;
+    uint8_t m_telopState = 0;  // 0 none, 1 level-up, 2 complete, 3 ending
+    std::vector<int32_t> m_recipeIndices;  // each visible recipe's place in the cooking list
+    uint32_t m_visibleCount = 0;
+    int32_t m_detailIndex = 0;
+
+protected:
+    // The screen's current layer script (skipped without it or the function); tests stand in.
+    virtual void CallScript(const char* name, const int32_t* args, int32_t count);
+    // A single message on "general_window_ctrl"; false without that screen.
+    virtual bool OpenCookMessage(uint32_t textId);
 };
 
 }  // namespace vesk

@@ -62,52 +62,100 @@ uint32_t NameSortValue(const varo::NounInfoRecord* name) {
 
 }  // namespace inventory_menu_list_detail
 
-bool InventoryAggregate::AddEquipment(uint32_t flags, const INVENTORY_LIST_FILTER* filter) {
+const ItemEquipmentRecord* InventoryAggregate::AcceptPiece(const GDSItemConfig& items, const VS_INVINFO_EQUIPMENT_P& piece,
+                                                            uint32_t flags, const INVENTORY_LIST_FILTER* filter,
+                                                            bool ownWeaponGroupOnly, uint8_t* categoryOut) {
     using namespace inventory_menu_list_detail;
+    const ItemEquipmentRecord* item = MemoEquipment(items, MemoOfItem(items, piece.item_id_crc));
+    if (item == nullptr) return nullptr;
+    const ItemUniqueRecord* unique = piece.status.uniqItemId != 0 ? items.FindKind40Item(piece.status.uniqItemId) : nullptr;
+    const bool hidden = unique != nullptr ? item_fields::IsHidden(unique->header) : item_fields::IsHidden(item->header);
+    if (filter != nullptr && filter->disposableOnly != 0) {
+        if (m_inventory->IsEquipItemHeld(piece.handle) || piece.is_lock) return nullptr;
+        if (unique != nullptr && item_fields::IsKeepFlagged(*unique)) return nullptr;
+    }
+    if (!InIdList(filter, item->header.itemId)) return nullptr;
+    if (hidden && (flags & kInvListHidden) == 0) return nullptr;
+    if (filter != nullptr) {
+        const int64_t total = GetItemQualityTotal(piece.status);
+        if (filter->minQualityTotal != -1 && total < filter->minQualityTotal) return nullptr;
+        if (filter->maxQualityTotal != -1 && total > filter->maxQualityTotal) return nullptr;
+        const bool cursed = piece.status.bCurce || piece.status.bDLCCurce;
+        const uint32_t slot0 = cursed ? GetItemPassiveCurse(piece.status) : piece.status.skillId[0];
+        const uint32_t slot1 = !cursed && piece.status.releaseSkill ? piece.status.skillId[1] : 0u;
+        if (filter->passiveFreeOnly != 0 && (cursed || slot0 != 0 || slot1 != 0)) return nullptr;
+        if (filter->passiveId != 0 && slot0 != filter->passiveId && slot1 != filter->passiveId) return nullptr;
+    }
+    const uint8_t subKind = item_fields::SubKind(item->header);
+    static constexpr uint32_t kCategoryBits[7] = {0, 0x70, 0x380, 0x800, 0x1000, 0x2000, 0x4000};
+    const uint8_t category = GetItemCategory(subKind);
+    if (category == 0 || (flags & kCategoryBits[category]) == 0) return nullptr;
+    const bool firstGroup = WeaponGroupAllows(flags, 0x10, 60, subKind);
+    const bool secondGroup = WeaponGroupAllows(flags, 0x80, 63, subKind);
+    const bool allowed = !ownWeaponGroupOnly ? firstGroup && secondGroup
+                         : category == 1     ? firstGroup
+                         : category == 2     ? secondGroup
+                                             : true;
+    if (!allowed) return nullptr;
+    if (categoryOut != nullptr) *categoryOut = category;
+    return item;
+}
+
+void InventoryAggregate::AppendPiece(const VS_INVINFO_EQUIPMENT_P& piece, const ItemEquipmentRecord& item) {
+    VS_INVINFO_MENU record{};
+    record.handle = piece.handle;
+    record.name = GDSItemConfig::GetItemName(item.header);
+    record.description = GDSItemConfig::GetItemDescription(item.header);
+    record.count = static_cast<uint16_t>(piece.equipment_num == 0 ? 1 : 0);
+    record.held = piece.equipment_num;
+    record.isNew = piece.is_new ? 1 : 0;
+    Append(record);
+}
+
+bool InventoryAggregate::AddEquipment(uint32_t flags, const INVENTORY_LIST_FILTER* filter) {
     const GDSItemConfig* items = item_fields::Items();
     if (IsFull() || items == nullptr || m_inventory == nullptr || (flags & 0x7BF0u) == 0) return false;
     bool added = false;
     ForgetItemMemos();
     for (const VS_INVINFO_EQUIPMENT_P& piece : m_inventory->invEquip) {
         if (!piece.handle) continue;
-        const ItemEquipmentRecord* item = MemoEquipment(*items, MemoOfItem(*items, piece.item_id_crc));
+        const ItemEquipmentRecord* item = AcceptPiece(*items, piece, flags, filter, false, nullptr);
         if (item == nullptr) continue;
-        const ItemUniqueRecord* unique =
-            piece.status.uniqItemId != 0 ? items->FindKind40Item(piece.status.uniqItemId) : nullptr;
-        const bool hidden = unique != nullptr ? item_fields::IsHidden(unique->header) : item_fields::IsHidden(item->header);
-        if (filter != nullptr && filter->disposableOnly != 0) {
-            if (m_inventory->IsEquipItemHeld(piece.handle) || piece.is_lock) continue;
-            if (unique != nullptr && item_fields::IsKeepFlagged(*unique)) continue;
-        }
-        if (!InIdList(filter, item->header.itemId)) continue;
-        if (hidden && (flags & kInvListHidden) == 0) continue;
-        if (filter != nullptr) {
-            const int64_t total = GetItemQualityTotal(piece.status);
-            if (filter->minQualityTotal != -1 && total < filter->minQualityTotal) continue;
-            if (filter->maxQualityTotal != -1 && total > filter->maxQualityTotal) continue;
-            const bool cursed = piece.status.bCurce || piece.status.bDLCCurce;
-            const uint32_t slot0 = cursed ? GetItemPassiveCurse(piece.status) : piece.status.skillId[0];
-            const uint32_t slot1 = !cursed && piece.status.releaseSkill ? piece.status.skillId[1] : 0u;
-            if (filter->passiveFreeOnly != 0 && (cursed || slot0 != 0 || slot1 != 0)) continue;
-            if (filter->passiveId != 0 && slot0 != filter->passiveId && slot1 != filter->passiveId) continue;
-        }
-        const uint8_t subKind = item_fields::SubKind(item->header);
-        static constexpr uint32_t kCategoryBits[7] = {0, 0x70, 0x380, 0x800, 0x1000, 0x2000, 0x4000};
-        const uint8_t category = GetItemCategory(subKind);
-        if (category == 0 || (flags & kCategoryBits[category]) == 0) continue;
-        if (!WeaponGroupAllows(flags, 0x10, 60, subKind) || !WeaponGroupAllows(flags, 0x80, 63, subKind)) continue;
-        VS_INVINFO_MENU record{};
-        record.handle = piece.handle;
-        record.name = GDSItemConfig::GetItemName(item->header);
-        record.description = GDSItemConfig::GetItemDescription(item->header);
-        record.count = static_cast<uint16_t>(piece.equipment_num == 0 ? 1 : 0);
-        record.held = piece.equipment_num;
-        record.isNew = piece.is_new ? 1 : 0;
-        Append(record);
+        AppendPiece(piece, *item);
         added = true;
         if (IsFull()) break;
     }
     return added;
+}
+
+uint32_t InventoryAggregate::CollectEquipment(uint32_t flags, const INVENTORY_LIST_FILTER* filter) {
+    const GDSItemConfig* items = item_fields::Items();
+    static_assert(CGDDInventoryStatus::kEquipCapacity <= kPieceCapacity, "a taken-piece place for each equipment place");
+    flags &= kInvCollectEquip1 | kInvCollectEquip2 | 0x7800u;
+    if (items == nullptr || m_inventory == nullptr || flags == 0) return 0;
+    // One walk over the pieces finds every piece a category asks for (a piece has one category,
+    // so it belongs to one group); the groups are then appended in their order, as one walk per
+    // group would append them.
+    ForgetItemMemos();
+    uint32_t taken = 0;
+    for (uint32_t i = 0; i < CGDDInventoryStatus::kEquipCapacity; ++i) {
+        const VS_INVINFO_EQUIPMENT_P& piece = m_inventory->invEquip[i];
+        if (!piece.handle) continue;
+        uint8_t category = 0;
+        const ItemEquipmentRecord* item = AcceptPiece(*items, piece, flags, filter, true, &category);
+        if (item != nullptr) m_takenPieces[taken++] = {item, static_cast<uint16_t>(i), category};
+    }
+    static constexpr uint32_t kGroupBits[7] = {0, kInvCollectEquip1, kInvCollectEquip2, 0x800, 0x1000, 0x2000, 0x4000};
+    uint32_t result = 0;
+    for (uint8_t category = 1; category <= 6; ++category) {
+        if ((flags & kGroupBits[category]) == 0) continue;
+        for (uint32_t t = 0; t < taken && !IsFull(); ++t) {
+            if (m_takenPieces[t].category != category) continue;
+            AppendPiece(m_inventory->invEquip[m_takenPieces[t].index], *m_takenPieces[t].item);
+            result |= kGroupBits[category];
+        }
+    }
+    return result;
 }
 
 bool InventoryAggregate::AddConsumables(uint32_t flags, const INVENTORY_LIST_FILTER* filter) {
@@ -213,7 +261,7 @@ const ItemEquipmentRecord* InventoryAggregate::MemoEquipment(const GDSItemConfig
     return memo->equipment;
 }
 
-void InventoryAggregate::Sort(uint32_t key, bool descending) {
+void InventoryAggregate::BuildSortKeys(uint32_t key, bool descending) {
     using namespace inventory_menu_list_detail;
     const GDSItemConfig* items = item_fields::Items();
     const bool ascending = !descending;
@@ -292,40 +340,37 @@ void InventoryAggregate::Sort(uint32_t key, bool descending) {
         const uint32_t directed = ascending ? primary : ~primary;
         m_sortRows[i].key = uint64_t{directed} << 32 | secondary;
     }
-    // Runs of 16 by insertion, then bottom-up merges through the scratch rows: a row moves ahead
-    // of an earlier one only when its key is strictly smaller, so equal rows keep their order.
-    constexpr uint32_t kRun = 16;
-    for (uint32_t lo = 0; lo < m_count; lo += kRun) {
-        const uint32_t hi = std::min(lo + kRun, m_count);
-        for (uint32_t k = lo + 1; k < hi; ++k) {
-            const SORT_ROW row = m_sortRows[k];
-            uint32_t at = k;
-            for (; at > lo && row.key < m_sortRows[at - 1].key; --at) m_sortRows[at] = m_sortRows[at - 1];
-            m_sortRows[at] = row;
-        }
+}
+
+void InventoryAggregate::Sort(uint32_t key, bool descending) {
+    BuildSortKeys(key, descending);
+    // A list already in order (sorted again by the same key) moves nothing.
+    bool ordered = true;
+    for (uint32_t i = 1; i < m_count && ordered; ++i) ordered = !(m_sortRows[i].key < m_sortRows[i - 1].key);
+    if (ordered) return;
+    // Least significant byte first, each pass a stable counting scatter through the scratch
+    // rows, so rows of equal keys keep their order. Only the bytes in which some keys differ are
+    // counted and passed over: a list's keys differ in a few of their eight bytes.
+    uint64_t any = 0;
+    uint64_t all = ~uint64_t{0};
+    for (uint32_t i = 0; i < m_count; ++i) {
+        any |= m_sortRows[i].key;
+        all &= m_sortRows[i].key;
     }
+    const uint64_t differ = any ^ all;
     SORT_ROW* from = m_sortRows;
     SORT_ROW* to = m_sortScratch;
-    for (uint32_t width = kRun; width < m_count; width *= 2) {
-        for (uint32_t lo = 0; lo < m_count; lo += 2 * width) {
-            const uint32_t mid = std::min(lo + width, m_count);
-            const uint32_t hi = std::min(lo + 2 * width, m_count);
-            uint32_t a = lo, b = mid, out = lo;
-            if (mid < hi && !(from[mid].key < from[mid - 1].key)) a = mid;  // already in order
-            if (a == mid) {
-                std::copy(from + lo, from + mid, to + lo);
-                out = mid;
-            }
-            // Branch-free: which side gives the next row is data, not a guess to mispredict.
-            while (a < mid && b < hi) {
-                const bool takeLater = from[b].key < from[a].key;
-                to[out++] = takeLater ? from[b] : from[a];
-                b += takeLater ? 1u : 0u;
-                a += takeLater ? 0u : 1u;
-            }
-            while (a < mid) to[out++] = from[a++];
-            while (b < hi) to[out++] = from[b++];
+    for (uint32_t shift = 0; shift < 64; shift += 8) {
+        if (((differ >> shift) & 0xFFu) == 0) continue;
+        uint32_t count[256] = {};
+        for (uint32_t i = 0; i < m_count; ++i) ++count[(from[i].key >> shift) & 0xFFu];
+        uint32_t sum = 0;
+        for (uint32_t v = 0; v < 256; ++v) {
+            const uint32_t c = count[v];
+            count[v] = sum;
+            sum += c;
         }
+        for (uint32_t i = 0; i < m_count; ++i) to[count[(from[i].key >> shift) & 0xFFu]++] = from[i];
         std::swap(from, to);
     }
     for (uint32_t i = 0; i < m_count; ++i) m_order[i] = from[i].row;
@@ -343,12 +388,7 @@ uint32_t InventoryAggregate::Collect(uint32_t flags, const INVENTORY_LIST_FILTER
         result = 0x60004;
     }
     if (AddTableItems(flags, filter)) result |= kInvListKeyItems;
-    if ((flags & kInvCollectEquip1) != 0 && AddEquipment(flags & kInvCollectEquip1, filter)) result |= kInvCollectEquip1;
-    if ((flags & kInvCollectEquip2) != 0 && AddEquipment(flags & kInvCollectEquip2, filter)) result |= kInvCollectEquip2;
-    for (uint32_t bit : kInvCollectEquipSingles) {
-        if ((flags & bit) != 0 && AddEquipment(bit, filter)) result |= bit;
-    }
-    return result;
+    return result | CollectEquipment(flags, filter);
 }
 
 void InventoryAggregate::OrderByIds(const uint32_t* ids, uint32_t count) {

@@ -17,6 +17,7 @@ namespace vesk {
 class CGDDInventoryStatus;
 class GDSItemConfig;
 struct ItemEquipmentRecord;
+struct VS_INVINFO_EQUIPMENT_P;
 struct ItemHeader;
 struct ItemIndexRecord;
 
@@ -153,16 +154,36 @@ public:
     // Stable sort by the key's packed values (then its second value); rows of equal values keep
     // their order. Sorting moves only the list's pointers and allocates nothing.
     void Sort(uint32_t key, bool descending);
-    // Every record of ids[0], then of ids[1], ... moved to the front in that order.
-    void OrderByIds(const uint32_t* ids, uint32_t count);
-
-private:
     // A row's key as one number: the primary value (inverted for a descending sort) above the
     // second value, so one comparison orders two rows.
     struct SORT_ROW {
         uint64_t key;
         VS_INVINFO_MENU* row;
     };
+    // The same keys as Sort's, ordered by `order`(first, last) over the rows in list order: a
+    // library sort measured against Sort's own on identical work.
+    template <class Order>
+    void SortBy(uint32_t key, bool descending, Order&& order) {
+        BuildSortKeys(key, descending);
+        order(m_sortRows, m_sortRows + m_count);
+        for (uint32_t i = 0; i < m_count; ++i) m_order[i] = m_sortRows[i].row;
+    }
+    // Every record of ids[0], then of ids[1], ... moved to the front in that order.
+    void OrderByIds(const uint32_t* ids, uint32_t count);
+
+private:
+    // Each row's SORT_ROW in m_sortRows, in list order.
+    void BuildSortKeys(uint32_t key, bool descending);
+    // The piece's equipment record when the fill takes it under `flags` (its category in
+    // *categoryOut), else null. With ownWeaponGroupOnly a weapon answers only to the sub-kind bits
+    // of its own group, as when each group is filled on its own.
+    const ItemEquipmentRecord* AcceptPiece(const GDSItemConfig& items, const VS_INVINFO_EQUIPMENT_P& piece, uint32_t flags,
+                                           const INVENTORY_LIST_FILTER* filter, bool ownWeaponGroupOnly,
+                                           uint8_t* categoryOut);
+    void AppendPiece(const VS_INVINFO_EQUIPMENT_P& piece, const ItemEquipmentRecord& item);
+    // Collect's equipment: the two weapon groups, then the four other categories, each asked-for
+    // group in turn; the mask of the groups that gave a row.
+    uint32_t CollectEquipment(uint32_t flags, const INVENTORY_LIST_FILTER* filter);
 
     // What one fill or sort learns of an item id from the item table, kept for the other rows of
     // the same item: most of a full list's rows share a few items, and the table searches are the
@@ -181,8 +202,17 @@ private:
     ITEM_MEMO* MemoOfItem(const GDSItemConfig& items, uint32_t id);
     const ItemEquipmentRecord* MemoEquipment(const GDSItemConfig& items, ITEM_MEMO* memo);
 
+    // A piece one equipment walk took, for the group appends after it.
+    struct TAKEN_PIECE {
+        const ItemEquipmentRecord* item;
+        uint16_t index;
+        uint8_t category;
+    };
+
     CGDDInventoryStatus* m_inventory;
     ITEM_MEMO m_itemMemo[kItemMemoSize] = {};
+    static constexpr uint32_t kPieceCapacity = 1810;  // the inventory's equipment places
+    TAKEN_PIECE m_takenPieces[kPieceCapacity] = {};
     SORT_ROW m_sortRows[kCapacity] = {};
     SORT_ROW m_sortScratch[kCapacity] = {};
 };

@@ -626,6 +626,30 @@ TEST_F(EquipDevListTest, TheMaterialPanelFocusesAMaterialAndTheProductionPaneSta
     ASSERT_TRUE(view.OnListEvent("mat_info_ctrl_end"_h, 0));
     EXPECT_EQ(production->m_visible, 0);
     EXPECT_EQ(guide->m_visible, 1);
+
+    // On the making tabs the add list and its rows come forward and take the pointer while the
+    // panel is entered, and go back locked when it is left; an accessory tab leaves them alone.
+    varo::CMenuLayerObject* add[3] = {screen.AddLayerObject("equip_dev_material_add_list"_h),
+                                      screen.AddLayerObject("equip_dev_material_add_listitem"_h),
+                                      screen.AddLayerObject("equip_dev_material_add_listitem"_h)};
+    for (varo::CMenuLayerObject* layer : add) ASSERT_NE(layer, nullptr);
+    add[2]->m_instance = 1;
+    for (varo::CMenuLayerObject* layer : add) layer->m_pointerEnabled = 0;
+    ASSERT_TRUE(view.OnListEvent("mat_info_ctrl_start"_h, 0));
+    for (varo::CMenuLayerObject* layer : add) {
+        EXPECT_EQ(layer->m_drawPriority, 3);
+        EXPECT_EQ(layer->m_pointerEnabled, 1);
+    }
+    ASSERT_TRUE(view.OnListEvent("mat_info_ctrl_end"_h, 0));
+    for (varo::CMenuLayerObject* layer : add) {
+        EXPECT_EQ(layer->m_drawPriority, 0);
+        EXPECT_EQ(layer->m_pointerEnabled, 0);
+    }
+    view.m_currentTab = 2;
+    ASSERT_TRUE(view.OnListEvent("mat_info_ctrl_start"_h, 0));
+    EXPECT_EQ(add[1]->m_drawPriority, 0) << "the accessory tabs have no add list";
+    EXPECT_EQ(add[1]->m_pointerEnabled, 0);
+    view.m_currentTab = 0;
     view.OwnBy(0);
 }
 

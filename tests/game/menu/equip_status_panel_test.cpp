@@ -285,6 +285,18 @@ TEST_F(EquipStatusPanelFill, AWeaponShowsCappedParametersItsDifferencesAndCritic
 }
 
 // An item not owned shows as a fresh piece of it; an id that names no equipment fills nothing.
+// The digits wait for the pack the layout names only while the screen is loading; a layout naming
+// none never waits.
+TEST_F(EquipStatusPanelFill, TheDigitsWaitForTheirNamedPackOnlyWhileTheScreenLoads) {
+    EXPECT_FALSE(IsEquipPanelDigitPackPending(*layer, naming, true)) << "no pack named";
+    auto* table = dynamic_cast<varo::CMenuNamingSetting*>(layer->m_model->FindProperty("CMenuNamingSetting"_h, true));
+    ASSERT_NE(table, nullptr);
+    ASSERT_TRUE(table->AddGroup("prim_num_texname"_h, "panel_digits_not_loaded", 0, 0));
+    table->Sort();
+    EXPECT_TRUE(IsEquipPanelDigitPackPending(*layer, naming, true)) << "named, not there, still loading";
+    EXPECT_FALSE(IsEquipPanelDigitPackPending(*layer, naming, false)) << "loading over: no digits, no wait";
+}
+
 TEST_F(EquipStatusPanelFill, AnItemNotOwnedShowsAsAFreshPiece) {
     ASSERT_TRUE(FillEquipStatusPanelById(*layer, "sword"_h, naming));
     EXPECT_EQ(Message("text_para01"), "999");

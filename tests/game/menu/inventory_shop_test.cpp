@@ -17,6 +17,7 @@
 #include "game/data/event_condition.h"
 #include "game/data/item_config.h"
 #include "game/data/shop_config.h"
+#include "game/menu/field_hud_menus.h"
 #include "game/object/property_values.h"
 #include "game/save/access/chara_status_queries.h"
 #include "game/save/access/money_queries.h"
@@ -257,11 +258,17 @@ TEST_F(InventoryShopTest, ThrowingAwayAsksAndDeletesOnlyWhenTheNoticeCloses) {
     EXPECT_EQ(view->GetLastWindow().kind, INVENTORY_VIEW_WINDOW::kYesNo);
     EXPECT_EQ(view->GetLastWindow().form, 110u);
     EXPECT_EQ(view->GetLastWindow().args[0], sword.value);
+    // The open field info window hears of each lock change through its refresh flag.
+    SetRpgInfoWindowOpen(true);
+    ASSERT_NE(GetRpgInfoWindowState(), nullptr);
+    EXPECT_EQ(GetRpgInfoWindowState()->refresh, 0);
     view->ToggleLock();
     EXPECT_TRUE(Inventory().GetItemLock(sword));
+    EXPECT_EQ(GetRpgInfoWindowState()->refresh, 1);
     view->BeginThrowAway();
     EXPECT_EQ(view->GetLastWindow().text, "inventory_window_msg_06"_h);
-    view->ToggleLock();
+    SetRpgInfoWindowOpen(false);
+    view->ToggleLock();  // without the window the lock still flips
     EXPECT_FALSE(Inventory().GetItemLock(sword));
 }
 

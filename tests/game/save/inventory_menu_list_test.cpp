@@ -218,6 +218,20 @@ TEST_F(InventoryMenuListTest, CollectAnswersTheCategoriesThatGaveRows) {
     EXPECT_EQ(noPlayData.Collect(0x70 | 0x8, nullptr), 0u);
 }
 
+TEST_F(InventoryMenuListTest, CollectFillsEachWeaponGroupUnderItsOwnSubKindBitsAndInGroupOrder) {
+    Add("w63");
+    Add("w61");
+    Add("w60");
+    // Each group hears only its own bits: 0x10 picks sub-kind 60 of the first, 0x80 sub-kind 63
+    // of the second (one AddEquipment call with both finds nothing, see above); the first group's
+    // rows come first whatever the pieces' places.
+    EXPECT_EQ(m_list->Collect(0x10 | 0x80, nullptr), 0x70u | 0x380u);
+    EXPECT_EQ(Ids(), (std::vector<uint32_t>{"w60"_h, "w63"_h}));
+    m_list->ClearCount();
+    EXPECT_EQ(m_list->Collect(0x70 | 0x380, nullptr), 0x70u | 0x380u);
+    EXPECT_EQ(Ids(), (std::vector<uint32_t>{"w61"_h, "w60"_h, "w63"_h}));
+}
+
 TEST_F(InventoryMenuListTest, IteratorsWalkTheEntriesUpToTheCount) {
     EXPECT_TRUE(m_list->begin() == m_list->end());
     Add("w60");
@@ -256,6 +270,41 @@ TEST_F(InventoryMenuListTest, EqualSortValuesKeepTheirOrderOverAFullList) {
     std::vector<const VS_INVINFO_MENU*> sorted;
     for (const VS_INVINFO_MENU* row : *m_list) sorted.push_back(row);
     EXPECT_EQ(sorted, expected);
+}
+
+TEST_F(InventoryMenuListTest, EveryKeyInBothDirectionsOrdersAFullListAsALibraryStableSortOfItsKeys) {
+    CGDDInventoryStatus& inv = m_data.Data().inventoryStatus;
+    const char* const ids[] = {"w63", "w61", "w60"};
+    for (uint32_t i = 0; i < 1810; ++i) {
+        inv.invEquip[i].handle = ItemHandle::Make(i, 1);
+        inv.invEquip[i].item_id_crc = varo::CalcNameHash(ids[(i * 7) % 3]);
+        inv.invEquip[i].status.itemId = inv.invEquip[i].item_id_crc;
+        inv.invEquip[i].status.quality[1] = static_cast<uint8_t>(i % 5);
+        inv.invEquip[i].is_over = i % 11 == 0;
+    }
+    Add("herb");
+    using Row = InventoryAggregate::SORT_ROW;
+    auto rows = [&] {
+        std::vector<const VS_INVINFO_MENU*> out;
+        for (const VS_INVINFO_MENU* row : *m_list) out.push_back(row);
+        return out;
+    };
+    for (uint32_t key = 0; key <= 22; ++key) {
+        for (const bool descending : {false, true}) {
+            m_list->ClearCount();
+            ASSERT_NE(m_list->Collect(0x70 | 0x380 | 0x8 | 0x2, nullptr), 0u);
+            m_list->SortBy(key, descending, [](Row* first, Row* last) {
+                std::stable_sort(first, last, [](const Row& a, const Row& b) { return a.key < b.key; });
+            });
+            const std::vector<const VS_INVINFO_MENU*> expected = rows();
+            m_list->ClearCount();
+            m_list->Collect(0x70 | 0x380 | 0x8 | 0x2, nullptr);
+            m_list->Sort(key, descending);
+            EXPECT_EQ(rows(), expected) << key << descending;
+            m_list->Sort(key, descending);  // sorted again: unchanged
+            EXPECT_EQ(rows(), expected) << key << descending;
+        }
+    }
 }
 
 }  // namespace

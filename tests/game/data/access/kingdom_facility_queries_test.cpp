@@ -18,6 +18,8 @@
 #include "game/save/access/kingdom_queries.h"
 #include "game/save/flag_queries.h"
 #include "game/save/inventory_status.h"
+#include "game/data/event_condition.h"
+#include "tests/support/condition_text.h"
 #include "tests/support/play_data_root.h"
 #include "tests/support/single_screen_controller.h"
 
@@ -245,6 +247,80 @@ TEST_F(KingdomFacilityTest, DevelopedDesignsCountByKind) {
     for (const auto& c : cases) EXPECT_EQ(GetEquipCreateTypeNum(c.kind), c.count) << c.kind;
     EXPECT_EQ(GetDodivDevValue(1), 0u);  // table not loaded
     EXPECT_EQ(GetMagicDevValue(0), 0u);
+}
+
+// The cooking list with its script and message window recorded.
+class CookListUnderTest final : public CMenuCookListView {
+public:
+    void OwnBy(uint32_t menu) { m_owner = menu; }
+    std::vector<int32_t> scriptArgs;
+    uint32_t message = 0;
+
+protected:
+    void CallScript(const char* name, const int32_t* args, int32_t count) override {
+        if (std::string(name) == "RunCreateCookItemWithGeneralNumWindow") scriptArgs.assign(args, args + count);
+    }
+    bool OpenCookMessage(uint32_t textId) override {
+        message = textId;
+        return true;
+    }
+};
+
+// The recipes whose condition holds are listed in table order; a decision tells the level first,
+// then the materials, then the room for one more, and otherwise asks for a count up to what the
+// materials and the inventory's room both allow.
+TEST_F(KingdomFacilityTest, TheCookingListListsOpenRecipesAndADecisionChecksLevelMaterialsAndRoom) {
+    std::string never = test::ConditionTextPushing(0);
+    std::string always = test::ConditionTextPushing(1);
+    m_dishes[1].condition = DecodeConditionText(never.data(), never.data());
+    test::SingleScreenScope scope("cook_menu"_h);
+    CookListUnderTest list;
+    list.OwnBy("cook_menu"_h);
+    varo::CMenuLayerObject* layer = scope.Screen().AddLayerObject("cook_list"_h);
+    ASSERT_NE(layer, nullptr);
+    ASSERT_TRUE(list.OnSetup(*layer));
+    EXPECT_EQ(list.GetItemCount(), 1) << "the cake's condition does not hold";
+    EXPECT_EQ(list.GetDishId(0), static_cast<uint32_t>("stew"_h));
+    m_dishes[1].condition = DecodeConditionText(always.data(), always.data());
+    ASSERT_TRUE(list.OnSetup(*layer));
+    ASSERT_EQ(list.GetItemCount(), 2) << "listed from the next set-up on, the array grown with it";
+    EXPECT_EQ(list.GetDishId(1), static_cast<uint32_t>("cake"_h));
+    EXPECT_EQ(list.GetDishId(2), 0u);
+    EXPECT_FALSE(list.OnDecide()) << "nothing detailed yet";
+
+    // No dish learned: cooking level 0, the stew needs 1 and the cake 2.
+    list.m_detailIndex = 1;
+    EXPECT_TRUE(list.OnDecide());
+    EXPECT_EQ(list.message, static_cast<uint32_t>("kgcook_cant_cook_level_txt_01"_h)) << "the level before the materials";
+    Set("learn_cake");  // one dish learned: level 1
+    list.m_detailIndex = 0;
+    list.message = 0;
+    EXPECT_TRUE(list.OnDecide());
+    EXPECT_EQ(list.message, static_cast<uint32_t>("kgcook_cant_material_txt_01"_h));
+
+    // Meat for 7 stews, herbs for 10: with 3 stews held the window goes to 7, with 97 to 2.
+    Hold("meat", 21);
+    Hold("herb", 10);
+    Hold("stew", 3);
+    list.message = 0;
+    EXPECT_TRUE(list.OnDecide());
+    EXPECT_EQ(list.message, 0u);
+    EXPECT_EQ(list.scriptArgs, (std::vector<int32_t>{static_cast<int32_t>("stew"_h), 7}));
+    Hold("stew", 94);
+    EXPECT_TRUE(list.OnDecide());
+    EXPECT_EQ(list.scriptArgs, (std::vector<int32_t>{static_cast<int32_t>("stew"_h), 2}));
+    Hold("stew", 2);
+    list.scriptArgs.clear();
+    EXPECT_TRUE(list.OnDecide());
+    EXPECT_EQ(list.message, static_cast<uint32_t>("sysmes_shop_cant_buy_over_num"_h)) << "99 held: no room for one";
+    EXPECT_TRUE(list.scriptArgs.empty());
+
+    // While a telop waits, a decision does nothing.
+    list.m_completeTelop.pending = 1;
+    list.message = 0;
+    EXPECT_FALSE(list.OnDecide());
+    EXPECT_EQ(list.message, 0u);
+    m_dishes[1].condition = nullptr;
 }
 
 // Cooking on the cooking list: the materials go and the dishes come only when both can; the
