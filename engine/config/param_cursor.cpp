@@ -16,6 +16,7 @@ CfgBinReader g_cursorWithoutReader;
 hash32 CParamCursor::HashOf(uint8_t type, uint32_t word) const {
     if (type == kCfgInt) return hash32(word);
     if (type == kCfgFloat) return hash32(0);
+    if (type == kCfgString) return hash32(m_reader->GetStringHash(word));
     const char* s = ResolveString(type, word);
     return hash32(s ? CalcNameHash(s) : 0u);
 }

@@ -53,6 +53,9 @@ public:
     virtual bool Resize(uint16_t& capacity);
     virtual uint64_t CalcBufferSize(uint16_t capacity, bool keyed) const = 0;
     virtual void ClearElement(uint16_t slot) = 0;
+    // True when ClearElement writes nothing but zero bytes, so a zero-filled buffer already holds
+    // cleared elements.
+    virtual bool ElementsStartAsZeros() const { return false; }
     virtual void DestroyElement(uint16_t slot) = 0;
     virtual uint16_t KeyPosition(const ListNode* node) = 0;
     virtual IListDataMemory* GetMemory() = 0;
@@ -147,6 +150,9 @@ protected:
     uint32_t m_keyIndexOffset = 0;
     uint16_t m_capacity = 0;
     uint16_t m_peakCount = 0;
+    // Index position of the latest key-index insertion: files list records of one key one after
+    // the other, so the next insertion usually lands beside it (a hint, checked before use).
+    uint16_t m_lastKeyPos = kListNone;
 };
 
 }  // namespace varo

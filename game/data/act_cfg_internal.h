@@ -2,7 +2,10 @@
 // lookup over constant tables.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
+#include <utility>
 
 namespace vesk::act_cfg_detail {
 
@@ -22,6 +25,34 @@ constexpr V FindActName(const Table& table, uint32_t hash, V defaultValue) {
         if (entry.hash == hash) return entry.value;
     }
     return defaultValue;
+}
+
+// A longer table sorted by hash when the program is compiled (equal hashes keep their order), so
+// that a look-up bisects instead of stepping through every name.
+template <class V, std::size_t N>
+struct SortedActNames : std::array<ActNameValue<V>, N> {};
+
+template <class V, std::size_t N>
+consteval SortedActNames<V, N> SortActNames(std::array<ActNameValue<V>, N> table) {
+    for (std::size_t i = 1; i < N; ++i) {
+        for (std::size_t j = i; j > 0 && table[j - 1].hash > table[j].hash; --j) std::swap(table[j - 1], table[j]);
+    }
+    return SortedActNames<V, N>{table};
+}
+
+// The value of the first entry with the name hash in a sorted table, or the default.
+template <class V, std::size_t N, class D>
+constexpr V FindActName(const SortedActNames<V, N>& table, uint32_t hash, D defaultValue) {
+    std::size_t low = 0, high = N;
+    while (low < high) {
+        const std::size_t mid = (low + high) / 2;
+        if (table[mid].hash < hash) {
+            low = mid + 1;
+        } else {
+            high = mid;
+        }
+    }
+    return low < N && table[low].hash == hash ? table[low].value : static_cast<V>(defaultValue);
 }
 
 }  // namespace vesk::act_cfg_detail
