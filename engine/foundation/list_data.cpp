@@ -109,26 +109,6 @@ bool CListDataBase::CreateBuffer(uint16_t capacity, bool keyed) {
     return true;
 }
 
-uint16_t CListDataBase::GetSlot(const ListNode* node) const {
-    const ListNode* links = GetLinks();
-    if (node == nullptr || links == nullptr) return kListNone;
-    const auto address = reinterpret_cast<uintptr_t>(node);
-    const auto first = reinterpret_cast<uintptr_t>(links);
-    if (address < first) return kListNone;
-    const uintptr_t offset = address - first;
-    if (offset % sizeof(ListNode) != 0 || offset / sizeof(ListNode) >= m_capacity) return kListNone;
-    return static_cast<uint16_t>(offset / sizeof(ListNode));
-}
-
-bool CListDataBase::IsUsedNode(const ListNode* node) const {
-    const uint16_t slot = GetSlot(node);
-    if (slot == kListNone) return false;
-    // Free nodes always hold 0xFFFF; a used node of a keyed list holds a position hint below
-    // the capacity (at most 0xFFFE).
-    if (IsKeyed()) return node->keyPos != kListNone;
-    return node->keyPos == kListNodeUsed;
-}
-
 uint16_t CListDataBase::GetKeyPos(const ListNode* node) const {
     const uint16_t* index = GetKeyIndex();
     const uint16_t slot = GetSlot(node);

@@ -17,7 +17,7 @@ using varo::CParamCursor;
 using varo::operator""_h;
 using act_cfg_detail::ActNameValue;
 using act_cfg_detail::FindActName;
-using act_cfg_detail::SortActNames;
+using act_cfg_detail::HashActNames;
 
 namespace {
 
@@ -25,7 +25,7 @@ constexpr float kDegToRad = 0.017453292f;
 
 // ---- Name tables --------------------------------------------------------------------------------
 
-constexpr auto kActAttributes = SortActNames(std::array<ActNameValue<uint64_t>, 31>{{
+constexpr auto kActAttributes = HashActNames(std::array<ActNameValue<uint64_t>, 31>{{
     {"LOOP"_h, 0x1},
     {"RESTART"_h, 0x2},
     {"LOCK_MOVE"_h, 0x4},
@@ -59,7 +59,7 @@ constexpr auto kActAttributes = SortActNames(std::array<ActNameValue<uint64_t>, 
     {"END_TURN_TARGET"_h, 0x400000000},
 }});
 
-constexpr auto kStatuses = SortActNames(std::array<ActNameValue<uint64_t>, 13>{{
+constexpr auto kStatuses = HashActNames(std::array<ActNameValue<uint64_t>, 13>{{
     {"PIYORI"_h, 0x1},
     {"WET"_h, 0x4},
     {"SLEEP"_h, 0x200},
@@ -75,7 +75,7 @@ constexpr auto kStatuses = SortActNames(std::array<ActNameValue<uint64_t>, 13>{{
     {"SP_FUNYA_TURRET_LIFE_TIME"_h, 0x1000000000000000},
 }});
 
-constexpr auto kSetFlags = SortActNames(std::array<ActNameValue<uint32_t>, 16>{{
+constexpr auto kSetFlags = HashActNames(std::array<ActNameValue<uint32_t>, 16>{{
     {"NO_TURN"_h, 0x1},
     {"NO_U_TURN"_h, 0x2},
     {"MOVE_PRIORITY_TURN"_h, 0x4},
@@ -94,7 +94,7 @@ constexpr auto kSetFlags = SortActNames(std::array<ActNameValue<uint32_t>, 16>{{
     {"NO_MOVE"_h, 0x100000},
 }});
 
-constexpr auto kSeqAttributes = SortActNames(std::array<ActNameValue<uint16_t>, 11>{{
+constexpr auto kSeqAttributes = HashActNames(std::array<ActNameValue<uint16_t>, 11>{{
     {"CHECK_HIT"_h, 0x1},
     {"CENTER_TURN"_h, 0x2},
     {"MOVE_FRONT"_h, 0x4},
@@ -132,7 +132,7 @@ constexpr std::array<ActNameValue<uint8_t>, 3> kColStates = {
 constexpr std::array<ActNameValue<uint8_t>, 3> kInterpModes = {
     {{"BLEND"_h, 1}, {"STEP_INTERP"_h, 2}, {"STEP_CONTINUE"_h, 3}}};
 
-constexpr auto kActConditionFlags = SortActNames(std::array<ActNameValue<uint8_t>, 27>{{
+constexpr auto kActConditionFlags = HashActNames(std::array<ActNameValue<uint8_t>, 27>{{
     {"BATTLE"_h, kActFlagBattle},
     {"LOCK"_h, kActFlagLock},
     {"DEATH"_h, kActFlagDeath},
@@ -303,7 +303,7 @@ int32_t Condition_FLAG(CParamCursor& cursor, ActCondition& c) {
     return 1;
 }
 
-constexpr auto kActConditions = SortActNames(std::array<ActNameValue<ActConditionReader>, 36>{{
+constexpr auto kActConditions = HashActNames(std::array<ActNameValue<ActConditionReader>, 36>{{
     {"RES_ID"_h, &Condition_RES_ID},
     {"CMD_ID"_h, &Condition_CMD_ID},
     {"CHR_TYPE"_h, &Condition_CHR_TYPE},
@@ -588,8 +588,9 @@ int32_t ReadActCfg_CONDITION(CParamCursor& cursor) {
     const ActConditionReader reader =
         FindActName(kActConditions, NameHash(cursor), ActConditionReader{nullptr});
     if (reader == nullptr) return 0;
-    CParamCursor values = cursor;
-    return reader(values, c->work.condition);
+    // The walk's own cursor, not a copy: copying it right after the walk wrote it costs more
+    // than the condition's read, and the walk makes a new one for the next entry.
+    return reader(cursor, c->work.condition);
 }
 
 // The action goes before the first action of a smaller id, or of the same id whose conditions do
