@@ -132,6 +132,7 @@ void CfgBinReader::ResetFileState() {
     m_entriesEnd = 0;
     m_stringLimit = 0;
     m_stringBase = nullptr;
+    ClearStringHashes();
     m_current = nullptr;
     m_previous = nullptr;
     m_entriesRead = 0;
@@ -417,7 +418,21 @@ char* CfgBinReader::CopyStringTable(void* buffer, uint32_t capacity, uint32_t* s
     std::memcpy(buffer, m_stringTable, size);
     m_stringCopy = static_cast<const char*>(buffer);
     m_stringBase = m_stringCopy;
+    ClearStringHashes();
     return static_cast<char*>(buffer);
+}
+
+void CfgBinReader::ClearStringHashes() {
+    for (StringHashSlot& slot : m_stringHashes) slot = {};
+}
+
+uint32_t CfgBinReader::GetStringHashUncached(uint32_t offset) const {
+    const char* text = GetString(offset);
+    const uint32_t hash = text != nullptr ? CalcNameHash(text) : 0u;
+    // Only a reader with a table remembers: the shared reader of cursors made without one has
+    // none and may be asked from any thread.
+    if (text != nullptr && m_stringBase != nullptr) m_stringHashes[StringHashIndex(offset)] = {offset, hash};
+    return hash;
 }
 
 const TagDispatchRow* CfgBinReader::FindTagReaderUncached(uint32_t tagHash) {

@@ -71,6 +71,14 @@ public:
         if (offset == kCfgEmptyString && m_stringBase != nullptr) return "";
         return nullptr;
     }
+    // The name hash of GetString(offset) (0 where that is null or empty), through a cache by
+    // offset: a file names the same motions, states and conditions entry after entry, and most
+    // values are hashed, not read as text. Emptied whenever the table or its copy changes.
+    uint32_t GetStringHash(uint32_t offset) const {
+        const StringHashSlot& slot = m_stringHashes[StringHashIndex(offset)];
+        if (slot.offset == offset) return slot.hash;
+        return GetStringHashUncached(offset);
+    }
     // String of the text parser's current statement; null unless the offset is inside it.
     const char* GetTextString(uint32_t offset) const {
         if (m_binary || m_image == nullptr || m_size == 0 || m_textStrings == nullptr) return nullptr;
@@ -268,6 +276,19 @@ private:
     TagReaderFn m_tagCacheReaders[kTagCacheSize]{};
     // The low bits of a name hash (a CRC-32) are as mixed as any.
     static uint32_t TagCacheIndex(uint32_t hash) { return hash & (kTagCacheSize - 1); }
+    // String hashes by string-table offset. An empty slot holds the empty-string offset with
+    // hash 0, which is that offset's true answer, so a look needs no separate "used" test.
+    struct StringHashSlot {
+        uint32_t offset = kCfgEmptyString;
+        uint32_t hash = 0;
+    };
+    static constexpr uint32_t kStringHashSlots = 128;
+    // Offsets of neighbouring strings differ by a few bytes: a multiplicative spread.
+    static uint32_t StringHashIndex(uint32_t offset) { return (offset * 0x9E3779B1u) >> 25; }
+    static_assert(kStringHashSlots == 1u << (32 - 25));
+    uint32_t GetStringHashUncached(uint32_t offset) const;
+    void ClearStringHashes();
+    mutable StringHashSlot m_stringHashes[kStringHashSlots]{};
     // Text parser.
     CfgTextState m_text{};
     TextErrorHook m_textErrorHook = nullptr;

@@ -1,4 +1,5 @@
-// CParamCursor: the out-of-line parts (hashing a string value, the load context).
+// CParamCursor: the out-of-line parts (hashing values other than numbers and table strings, the
+// bad-entry report).
 #include "engine/config/param_cursor.h"
 
 #include <cstdarg>
@@ -13,16 +14,12 @@ namespace varo {
 // either state.
 CfgBinReader g_cursorWithoutReader;
 
-hash32 CParamCursor::HashOf(uint8_t type, uint32_t word) const {
-    if (type == kCfgInt) return hash32(word);
+// Floats hash to 0; text-form strings are hashed as they are met (the text parser's buffer is
+// reused by every statement).
+hash32 CParamCursor::HashOfOther(uint8_t type, uint32_t word) const {
     if (type == kCfgFloat) return hash32(0);
     const char* s = ResolveString(type, word);
     return hash32(s ? CalcNameHash(s) : 0u);
-}
-
-CfgLoadContext* CParamCursor::GetLoadContext() const {
-    if (!m_reader->UserDataIsLoadContext()) return nullptr;
-    return static_cast<CfgLoadContext*>(m_userData);
 }
 
 void ReportBadEntry(const CParamCursor& cursor, const char* format, ...) {

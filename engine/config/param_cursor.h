@@ -135,7 +135,9 @@ public:
     CfgBinReader* GetReader() const { return m_reader != &g_cursorWithoutReader ? m_reader : nullptr; }
     void* GetUserData() const { return m_userData; }
     // The loader context when the loader installed one with CfgBinReader::SetLoadContext.
-    CfgLoadContext* GetLoadContext() const;
+    CfgLoadContext* GetLoadContext() const {
+        return m_reader->UserDataIsLoadContext() ? static_cast<CfgLoadContext*>(m_userData) : nullptr;
+    }
 
 private:
     // Type code and raw word of the value at the index; false past the entry's values.
@@ -153,7 +155,12 @@ private:
         if (type == kCfgTextString) return m_reader->GetTextString(word);
         return nullptr;
     }
-    hash32 HashOf(uint8_t type, uint32_t word) const;
+    hash32 HashOf(uint8_t type, uint32_t word) const {
+        if (type == kCfgInt) return hash32(word);
+        if (type == kCfgString) return hash32(m_reader->GetStringHash(word));
+        return HashOfOther(type, word);
+    }
+    hash32 HashOfOther(uint8_t type, uint32_t word) const;
 
     // The entry's fields are kept in the cursor: a reader's loop then reads them beside the
     // index it writes, and the compiler need not reload them through a pointer after every step.

@@ -48,6 +48,7 @@ void CListDataBase::ResetHeader() {
     m_freeHead = m_freeTail = m_freeCount = 0;
     m_linkOffset = m_keyIndexOffset = 0;
     m_capacity = 0;
+    m_lastKeyPos = kListNone;
 }
 
 void CListDataBase::Release() {
@@ -92,11 +93,13 @@ bool CListDataBase::CreateBuffer(uint16_t capacity, bool keyed) {
     std::memset(buffer + m_linkOffset, 0xFF, total - m_linkOffset);
 
     ListNode* links = GetLinks();
+    // Elements whose construction writes zeros are made by the fill above.
+    const bool constructed = ElementsStartAsZeros();
     for (uint32_t i = 0; i < capacity; ++i) {
         links[i].prev = i == 0 ? kListNone : static_cast<uint16_t>(i - 1);
         links[i].next = i + 1 == capacity ? kListNone : static_cast<uint16_t>(i + 1);
         links[i].keyPos = kListNone;
-        ClearElement(static_cast<uint16_t>(i));
+        if (!constructed) ClearElement(static_cast<uint16_t>(i));
     }
     m_freeHead = 0;
     m_freeTail = static_cast<uint16_t>(capacity - 1);
@@ -104,26 +107,6 @@ bool CListDataBase::CreateBuffer(uint16_t capacity, bool keyed) {
     m_usedHead = m_usedTail = kListNone;
     m_usedCount = 0;
     return true;
-}
-
-uint16_t CListDataBase::GetSlot(const ListNode* node) const {
-    const ListNode* links = GetLinks();
-    if (node == nullptr || links == nullptr) return kListNone;
-    const auto address = reinterpret_cast<uintptr_t>(node);
-    const auto first = reinterpret_cast<uintptr_t>(links);
-    if (address < first) return kListNone;
-    const uintptr_t offset = address - first;
-    if (offset % sizeof(ListNode) != 0 || offset / sizeof(ListNode) >= m_capacity) return kListNone;
-    return static_cast<uint16_t>(offset / sizeof(ListNode));
-}
-
-bool CListDataBase::IsUsedNode(const ListNode* node) const {
-    const uint16_t slot = GetSlot(node);
-    if (slot == kListNone) return false;
-    // Free nodes always hold 0xFFFF; a used node of a keyed list holds a position hint below
-    // the capacity (at most 0xFFFE).
-    if (IsKeyed()) return node->keyPos != kListNone;
-    return node->keyPos == kListNodeUsed;
 }
 
 uint16_t CListDataBase::GetKeyPos(const ListNode* node) const {
@@ -311,6 +294,7 @@ void CListDataBase::InsertKeyIndex(ListNode* node) {
     if (position > count || count >= m_capacity) return;
     std::memmove(index + position + 1, index + position, sizeof(uint16_t) * (count - position));
     index[position] = slot;
+    m_lastKeyPos = position;
     ListNode* links = GetLinks();
     links[slot].keyPos = position;
     if (uint32_t{count} - position <= list_data_detail::kEagerRenumber) {

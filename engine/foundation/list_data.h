@@ -182,6 +182,13 @@ public:
         return elements + uint64_t{capacity} * (keyed ? 8u : 6u);
     }
     void ClearElement(uint16_t slot) override { IF::Construct(ElementAt(slot)); }
+    bool ElementsStartAsZeros() const override {
+        if constexpr (requires { IF::kConstructsZeros; }) {
+            return IF::kConstructsZeros;
+        } else {
+            return false;
+        }
+    }
     void DestroyElement(uint16_t slot) override { IF::Destroy(ElementAt(slot)); }
     uint16_t KeyPosition(const ListNode* node) override;
     IListDataMemory* GetMemory() override { return &m_memory; }
@@ -329,7 +336,20 @@ uint16_t CListData<T, Key, Mem, IF>::KeyPosition(const ListNode* node) {
     if (m_usedCount == 0) return 0;
     const T* element = GetElement(node);
     if (element == nullptr || GetKeyIndex() == nullptr) return kListNone;
-    return static_cast<uint16_t>(KeyBound(ListKeyBits(IF::GetKey(*element)), !m_equalKeyFirst));
+    const auto k = ListKeyBits(IF::GetKey(*element));
+    const bool upper = !m_equalKeyFirst;
+    // Beside the latest insertion (after it, or before it when equal keys go first): the answer
+    // when the neighbours there bound the key as the bisection would.
+    if (m_lastKeyPos != kListNone) {
+        const uint32_t p = upper ? m_lastKeyPos + 1u : m_lastKeyPos;
+        const uint32_t n = m_usedCount;
+        if (p <= n) {
+            const bool lowOk = p == 0 || (upper ? KeyBitsAtPos(p - 1) <= k : KeyBitsAtPos(p - 1) < k);
+            const bool highOk = p == n || (upper ? KeyBitsAtPos(p) > k : KeyBitsAtPos(p) >= k);
+            if (lowOk && highOk) return static_cast<uint16_t>(p);
+        }
+    }
+    return static_cast<uint16_t>(KeyBound(k, upper));
 }
 
 template <class T, class Key, class Mem, class IF>

@@ -53,6 +53,9 @@ public:
     virtual bool Resize(uint16_t& capacity);
     virtual uint64_t CalcBufferSize(uint16_t capacity, bool keyed) const = 0;
     virtual void ClearElement(uint16_t slot) = 0;
+    // True when ClearElement writes nothing but zero bytes, so a zero-filled buffer already holds
+    // cleared elements.
+    virtual bool ElementsStartAsZeros() const { return false; }
     virtual void DestroyElement(uint16_t slot) = 0;
     virtual uint16_t KeyPosition(const ListNode* node) = 0;
     virtual IListDataMemory* GetMemory() = 0;
@@ -98,9 +101,25 @@ public:
     bool IsValidSlot(uint16_t slot) const { return slot < m_capacity; }
     ListNode* GetNodeAt(uint16_t slot) const { return slot < m_capacity ? GetLinks() + slot : nullptr; }
     // Slot of a node of this list, or 0xFFFF for null or an address that is not a link record.
-    uint16_t GetSlot(const ListNode* node) const;
+    // Inline: every element access by node goes through it.
+    uint16_t GetSlot(const ListNode* node) const {
+        const ListNode* links = GetLinks();
+        if (node == nullptr || links == nullptr) return kListNone;
+        const auto address = reinterpret_cast<uintptr_t>(node);
+        const auto first = reinterpret_cast<uintptr_t>(links);
+        if (address < first) return kListNone;
+        const uintptr_t offset = address - first;
+        if (offset % sizeof(ListNode) != 0 || offset / sizeof(ListNode) >= m_capacity) return kListNone;
+        return static_cast<uint16_t>(offset / sizeof(ListNode));
+    }
     // True for a node of this list that is on the used chain.
-    bool IsUsedNode(const ListNode* node) const;
+    bool IsUsedNode(const ListNode* node) const {
+        if (GetSlot(node) == kListNone) return false;
+        // Free nodes always hold 0xFFFF; a used node of a keyed list holds a position hint below
+        // the capacity (at most 0xFFFE).
+        if (IsKeyed()) return node->keyPos != kListNone;
+        return node->keyPos == kListNodeUsed;
+    }
     ListNode* GetHeadNode() const { return GetNodeAt(m_usedHead); }
     ListNode* GetTailNode() const { return GetNodeAt(m_usedTail); }
     ListNode* GetNextNode(const ListNode* node) const { return node ? GetNodeAt(node->next) : nullptr; }
@@ -147,6 +166,9 @@ protected:
     uint32_t m_keyIndexOffset = 0;
     uint16_t m_capacity = 0;
     uint16_t m_peakCount = 0;
+    // Index position of the latest key-index insertion: files list records of one key one after
+    // the other, so the next insertion usually lands beside it (a hint, checked before use).
+    uint16_t m_lastKeyPos = kListNone;
 };
 
 }  // namespace varo

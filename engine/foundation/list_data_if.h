@@ -86,6 +86,9 @@ struct PointeeKey {
 template <class T, class Key = uint32_t, int N = 1>
 struct CListDataDataIF : list_if_detail::MemberKey<T, Key> {
     static void Construct(T* element) { ::new (static_cast<void*>(element)) T(); }
+    // Value-initialising a trivially default-constructible record zero-fills it (list records
+    // hold numbers and plain pointers, never pointers to members, whose null is not zero bytes).
+    static constexpr bool kConstructsZeros = std::is_trivially_default_constructible_v<T>;
     static void Destroy(T*) {}
 };
 

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <utility>
 
 #include "engine/config/cfg_reader.h"
 #include "engine/file/file_load_manager.h"
@@ -107,6 +108,15 @@ constexpr ActConditionCompareFn kConditionOrder[] = {
 };
 static_assert(std::size(kConditionOrder) == 60);
 
+// The steps of the order called in turn, each a direct (inlinable) call: the first that tells the
+// two apart decides.
+template <std::size_t... I>
+int32_t CompareInOrder(const ActCondition& a, const ActCondition& b, std::index_sequence<I...>) {
+    int32_t order = 0;
+    static_cast<void>((((order = kConditionOrder[I](a, b)) != 0) || ...));
+    return order;
+}
+
 }  // namespace
 
 uint8_t GetActionNumber(uint32_t nameHash) {
@@ -119,10 +129,7 @@ void ClearActCondition(ActCondition& condition) {
 }
 
 int32_t CompareActCondition(const ActCondition& a, const ActCondition& b) {
-    for (ActConditionCompareFn step : kConditionOrder) {
-        if (const int32_t order = step(a, b); order != 0) return order;
-    }
-    return 0;
+    return CompareInOrder(a, b, std::make_index_sequence<std::size(kConditionOrder)>{});
 }
 
 void ResetActWorkRecord(CBasicActData& record) {

@@ -17,6 +17,7 @@ using varo::CParamCursor;
 using varo::operator""_h;
 using act_cfg_detail::ActNameValue;
 using act_cfg_detail::FindActName;
+using act_cfg_detail::HashActNames;
 
 namespace {
 
@@ -24,7 +25,7 @@ constexpr float kDegToRad = 0.017453292f;
 
 // ---- Name tables --------------------------------------------------------------------------------
 
-constexpr std::array<ActNameValue<uint64_t>, 31> kActAttributes = {{
+constexpr auto kActAttributes = HashActNames(std::array<ActNameValue<uint64_t>, 31>{{
     {"LOOP"_h, 0x1},
     {"RESTART"_h, 0x2},
     {"LOCK_MOVE"_h, 0x4},
@@ -56,9 +57,9 @@ constexpr std::array<ActNameValue<uint64_t>, 31> kActAttributes = {{
     {"ADD_MOT_MOVE"_h, 0x100000000},
     {"INTERP_FORCE_MOVE"_h, 0x200000000},
     {"END_TURN_TARGET"_h, 0x400000000},
-}};
+}});
 
-constexpr std::array<ActNameValue<uint64_t>, 13> kStatuses = {{
+constexpr auto kStatuses = HashActNames(std::array<ActNameValue<uint64_t>, 13>{{
     {"PIYORI"_h, 0x1},
     {"WET"_h, 0x4},
     {"SLEEP"_h, 0x200},
@@ -72,9 +73,9 @@ constexpr std::array<ActNameValue<uint64_t>, 13> kStatuses = {{
     {"PETRIF"_h, 0x100000000000000},
     {"INVALID_EXCEPT_SPECIFIC_CMD"_h, 0x800000000000000},
     {"SP_FUNYA_TURRET_LIFE_TIME"_h, 0x1000000000000000},
-}};
+}});
 
-constexpr std::array<ActNameValue<uint32_t>, 16> kSetFlags = {{
+constexpr auto kSetFlags = HashActNames(std::array<ActNameValue<uint32_t>, 16>{{
     {"NO_TURN"_h, 0x1},
     {"NO_U_TURN"_h, 0x2},
     {"MOVE_PRIORITY_TURN"_h, 0x4},
@@ -91,9 +92,9 @@ constexpr std::array<ActNameValue<uint32_t>, 16> kSetFlags = {{
     {"NO_DOWN"_h, 0x40000},
     {"ENABLE_REACT_TURN"_h, 0x80000},
     {"NO_MOVE"_h, 0x100000},
-}};
+}});
 
-constexpr std::array<ActNameValue<uint16_t>, 11> kSeqAttributes = {{
+constexpr auto kSeqAttributes = HashActNames(std::array<ActNameValue<uint16_t>, 11>{{
     {"CHECK_HIT"_h, 0x1},
     {"CENTER_TURN"_h, 0x2},
     {"MOVE_FRONT"_h, 0x4},
@@ -105,7 +106,7 @@ constexpr std::array<ActNameValue<uint16_t>, 11> kSeqAttributes = {{
     {"UPDATE_ACTION"_h, 0x100},
     {"NEUTRAL"_h, 0x200},
     {"FLY_TOP_Y"_h, 0x400},
-}};
+}});
 
 constexpr std::array<ActNameValue<uint8_t>, 4> kCharaTypes = {
     {{"PARTY"_h, 0x1}, {"ENEMY"_h, 0x2}, {"BOSS"_h, 0x4}, {"NPC"_h, 0x8}}};
@@ -131,7 +132,7 @@ constexpr std::array<ActNameValue<uint8_t>, 3> kColStates = {
 constexpr std::array<ActNameValue<uint8_t>, 3> kInterpModes = {
     {{"BLEND"_h, 1}, {"STEP_INTERP"_h, 2}, {"STEP_CONTINUE"_h, 3}}};
 
-constexpr std::array<ActNameValue<uint8_t>, 27> kActConditionFlags = {{
+constexpr auto kActConditionFlags = HashActNames(std::array<ActNameValue<uint8_t>, 27>{{
     {"BATTLE"_h, kActFlagBattle},
     {"LOCK"_h, kActFlagLock},
     {"DEATH"_h, kActFlagDeath},
@@ -159,7 +160,7 @@ constexpr std::array<ActNameValue<uint8_t>, 27> kActConditionFlags = {{
     {"NPC_CHARA"_h, kActFlagNpcChara},
     {"REQ_END_BATTLE_ACT"_h, kActFlagReqEndBattleAct},
     {"HIT_SKILL"_h, kActFlagHitSkill},
-}};
+}});
 constexpr uint8_t kNoFlag = 0xFF;
 
 // ---- Cursor and context helpers -----------------------------------------------------------------
@@ -302,7 +303,7 @@ int32_t Condition_FLAG(CParamCursor& cursor, ActCondition& c) {
     return 1;
 }
 
-constexpr std::array<ActNameValue<ActConditionReader>, 36> kActConditions = {{
+constexpr auto kActConditions = HashActNames(std::array<ActNameValue<ActConditionReader>, 36>{{
     {"RES_ID"_h, &Condition_RES_ID},
     {"CMD_ID"_h, &Condition_CMD_ID},
     {"CHR_TYPE"_h, &Condition_CHR_TYPE},
@@ -339,7 +340,7 @@ constexpr std::array<ActNameValue<ActConditionReader>, 36> kActConditions = {{
     {"FOOT_TYPE"_h, &Condition_FOOT_TYPE},
     {"FUNYA_ABSORB"_h, &Condition_FUNYA_ABSORB},
     {"PARAM_ID"_h, &Condition_PARAM_ID},
-}};
+}});
 
 // ---- Interpolation entries ----------------------------------------------------------------------
 
@@ -587,8 +588,9 @@ int32_t ReadActCfg_CONDITION(CParamCursor& cursor) {
     const ActConditionReader reader =
         FindActName(kActConditions, NameHash(cursor), ActConditionReader{nullptr});
     if (reader == nullptr) return 0;
-    CParamCursor values = cursor;
-    return reader(values, c->work.condition);
+    // The walk's own cursor, not a copy: copying it right after the walk wrote it costs more
+    // than the condition's read, and the walk makes a new one for the next entry.
+    return reader(cursor, c->work.condition);
 }
 
 // The action goes before the first action of a smaller id, or of the same id whose conditions do

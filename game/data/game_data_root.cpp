@@ -92,10 +92,6 @@ varo::CResData* GetEventResource(GameDataRoot& root, uint32_t kind, uint32_t slo
     }
 }
 
-GameDataRoot* GetGameDataRoot() {
-    return game_data_root_detail::g_root;
-}
-
 void SetGameDataRoot(GameDataRoot* root) {
     game_data_root_detail::g_root = root;
 }

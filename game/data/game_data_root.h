@@ -86,8 +86,14 @@ uint32_t GetEventResourceHash(uint32_t kind, uint32_t slot);
 // The event slot's resource of a kind (0 data, 1 text, 2 text map, 3 subtitles, 4 motions).
 varo::CResData* GetEventResource(GameDataRoot& root, uint32_t kind, uint32_t slot);
 
-// The global root reference (null before SetupGameData and after ShutdownGameData).
-GameDataRoot* GetGameDataRoot();
+namespace game_data_root_detail {
+extern GameDataRoot* g_root;
+}  // namespace game_data_root_detail
+// The global root reference (null before SetupGameData and after ShutdownGameData). Inline: the
+// per-frame and per-request look-ups of the tables all start here.
+inline GameDataRoot* GetGameDataRoot() {
+    return game_data_root_detail::g_root;
+}
 // Publishes the root (null: none); the game-data set-up and shutdown call it.
 void SetGameDataRoot(GameDataRoot* root);
 

@@ -734,10 +734,6 @@ bool UpdateMenuController(uint32_t phase, float stepTime) {
     return controller != nullptr && controller->UpdatePhase(phase, stepTime);
 }
 
-CMenuController* GetMenuController() {
-    return menu_controller_detail::g_menuController;
-}
-
 CLuaMenuObject* FindMenuScreen(uint32_t menuId) {
     CMenuController* controller = GetMenuController();
     return controller != nullptr ? controller->FindScreen(menuId) : nullptr;

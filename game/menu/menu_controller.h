@@ -227,8 +227,13 @@ bool UpdateMenuController(uint32_t phase, float stepTime);
 // The menu display switch (shown until switched off); it outlives the controller.
 bool AreMenusDisplayed();
 
+namespace menu_controller_detail {
+extern CMenuController* g_menuController;
+}  // namespace menu_controller_detail
 // The published controller (null before the start-up made it and after the teardown).
-CMenuController* GetMenuController();
+inline CMenuController* GetMenuController() {
+    return menu_controller_detail::g_menuController;
+}
 void SetMenuController(CMenuController* controller);
 // The published controller's screen of that menu id, or null.
 CLuaMenuObject* FindMenuScreen(uint32_t menuId);

@@ -236,10 +236,6 @@ void CScnGameWorld::StepCollision(float stepTime) {
 
 // ---- The global world
 
-CScnGameWorld* GetScnGameWorld() {
-    return g_world;
-}
-
 CScnGameWorld* SetScnGameWorld(CScnGameWorld* world) {
     CScnGameWorld* const previous = g_world;
     g_world = world;

@@ -610,7 +610,13 @@ protected:
     ~IFieldWorldSteps() = default;
 };
 
-CScnGameWorld* GetScnGameWorld();
+namespace game_world_detail {
+extern CScnGameWorld* g_world;
+}  // namespace game_world_detail
+// The global world (null: none); inline, as per-request code asks for it at every step.
+inline CScnGameWorld* GetScnGameWorld() {
+    return game_world_detail::g_world;
+}
 // The new menu light slot recorded; the slot recorded before, when there was one, is marked for
 // release in the light manager (a slot recorded again is kept).
 void SetFieldMenuLight(CScnGameWorld& world, uint16_t slot);

@@ -2,6 +2,8 @@
 // unlock marks of the tutorial queue.
 #include "game/world/tutorial_queue.h"
 
+#include <bit>
+
 #include "engine/foundation/assertion.h"
 #include "engine/foundation/hash.h"
 #include "engine/runtime/thread_utility.h"
@@ -48,29 +50,36 @@ void AssertTutorialThread() {
     VARO_ASSERT(!varo::IsThreadSystemActive() || varo::IsMainThread(), "the tutorial queue runs on the main thread");
 }
 
+// GetInfoId over a table that exists; kept out of line so that the common push without a table
+// stays short.
+[[gnu::noinline]] uint32_t GetInfoIdIn(const GDSTutorialSettingConfig& table, uint32_t tutorialId, uint8_t kind);
+
 }  // namespace tutorial_queue_detail
 
 using namespace tutorial_queue_detail;
 
 SlotHandle TutorialQueue::Push(uint32_t tutorialId, uint8_t kind, uint16_t priority) {
     AssertTutorialThread();
-    for (uint16_t i = 0; i < kSlotCount; ++i) {
-        Slot& slot = m_slots[i];
-        if (slot.handle) continue;
-        m_generation = NextSlotGeneration(m_generation);
-        const uint32_t infoId = GetInfoId(tutorialId, kind);
-        slot = {SlotHandle::Make(i, m_generation), tutorialId, kind, priority, infoId};
-        PendingElement& element = m_pending[i];
-        element = {nullptr, slot.handle, tutorialId, kind, priority, infoId};
-        // Behind every waiting request of equal or smaller priority.
-        PendingElement** link = &m_pendingHead;
-        while (*link != nullptr && (*link)->priority <= priority) link = &(*link)->next;
-        element.next = *link;
-        *link = &element;
-        MarkTutorialUnlocked(infoId);
-        return slot.handle;
-    }
-    return {};
+    const uint32_t freeMask = ~uint32_t{m_usedMask} & 0xFFFFu;
+    if (freeMask == 0) return {};
+    const auto index = static_cast<uint16_t>(std::countr_zero(freeMask));
+    // The handle is made in locals before the table look-up, so nothing the call might touch
+    // makes the compiler read the generation back from memory.
+    const uint16_t generation = NextSlotGeneration(m_generation);
+    m_generation = generation;
+    const SlotHandle handle = SlotHandle::Make(index, generation);
+    const GDSTutorialSettingConfig* table = GetTutorialSettingConfig();
+    const uint32_t infoId = table != nullptr ? GetInfoIdIn(*table, tutorialId, kind) : 0;
+    m_slots[index] = {handle, tutorialId, kind, priority, infoId};
+    m_usedMask = static_cast<uint16_t>(m_usedMask | 1u << index);
+    PendingElement& element = m_pending[index];
+    // Behind every waiting request of equal or smaller priority.
+    PendingElement** link = &m_pendingHead;
+    while (*link != nullptr && (*link)->priority <= priority) link = &(*link)->next;
+    element = {*link, handle, tutorialId, kind, priority, infoId};
+    *link = &element;
+    if (infoId != 0) MarkTutorialUnlocked(infoId);
+    return handle;
 }
 
 void TutorialQueue::Clear() {
@@ -80,6 +89,7 @@ void TutorialQueue::Clear() {
     m_current = {};
     m_check = {};
     m_pendingId = 0;
+    m_usedMask = 0;
 }
 
 void TutorialQueue::Reset(bool flush) {
@@ -89,7 +99,10 @@ void TutorialQueue::Reset(bool flush) {
     for (PendingElement* element = m_pendingHead; element != nullptr;) {
         PendingElement* next = element->next;
         MarkTutorialUnlocked(element->infoId);
-        if (element->handle.Slot() < kSlotCount) m_slots[element->handle.Slot()] = {};
+        if (const uint16_t index = element->handle.Slot(); index < kSlotCount) {
+            m_slots[index] = {};
+            m_usedMask = static_cast<uint16_t>(m_usedMask & ~(1u << index));
+        }
         *element = {};
         element = next;
     }
@@ -115,11 +128,27 @@ TutorialQueue::PendingElement* TutorialQueue::Unlink(SlotHandle handle) {
         } else {
             previous->next = element->next;
         }
-        if (Slot* slot = FindSlot(handle)) *slot = {};
+        if (Slot* slot = FindSlot(handle)) {
+            *slot = {};
+            m_usedMask = static_cast<uint16_t>(m_usedMask & ~(1u << handle.Slot()));
+        }
         *element = {};
         return element;
     }
     return nullptr;
+}
+
+void TutorialQueue::UnlinkSlot(uint16_t index) {
+    PendingElement* const element = &m_pending[index];
+    PendingElement** link = &m_pendingHead;
+    while (*link != nullptr && *link != element) link = &(*link)->next;
+    if (*link != nullptr) *link = element->next;
+    // Neither is reachable any more: a free slot is known by its zero handle, and a free
+    // element is rewritten whole by the next push.
+    element->next = nullptr;
+    element->handle = {};
+    m_slots[index].handle = {};
+    m_usedMask = static_cast<uint16_t>(m_usedMask & ~(1u << index));
 }
 
 bool TutorialQueue::IsHeadWindow() const {
@@ -161,10 +190,12 @@ bool TutorialQueue::UpdateCurrent() {
 }
 
 bool TutorialQueue::UpdateCurrentWith(const ITutorialScreens* screens) {
-    if (m_current.tutorialId != 0 && IsMenuRunningWith(screens, m_current.kind)) return true;
+    // Without the screens no menu runs and none can be closed.
+    if (m_current.tutorialId != 0 && screens != nullptr && IsMenuRunningWith(screens, m_current.kind)) return true;
     const uint8_t finishedKind = m_current.kind;
     m_current = {};
     m_check = {};
+    if (screens == nullptr) return false;
     uint8_t nextKind = 0;
     if (m_pendingHead != nullptr) {
         if (const Slot* slot = FindSlot(m_pendingHead->handle)) nextKind = slot->kind;
@@ -216,7 +247,7 @@ bool TutorialQueue::Start(SlotHandle handle, bool throughMenuScene) {
     if (screens != nullptr && screens->MenuExists(kTutorialRealtimeMenu)) screens->SetRealtimeTutorialIconType(0);
     const Slot* slot = FindSlot(handle);
     if (slot == nullptr) return false;
-    EnsureMenuWith(screens, slot->kind);
+    if (screens != nullptr) EnsureMenuWith(screens, slot->kind);
     const GDSTutorialSettingConfig* table = GetTutorialSettingConfig();
     uint32_t infoId = 0;
     if (slot->kind == kTutorialPage) {
@@ -252,9 +283,10 @@ bool TutorialQueue::Start(SlotHandle handle, bool throughMenuScene) {
                 m_check.talked = screens->PlayRandomTalk(kTutorialHintTalk, slot->tutorialId);
         }
     }
-    MarkTutorialUnlocked(infoId);
+    if (infoId != 0) MarkTutorialUnlocked(infoId);
     m_current = *slot;
-    Unlink(handle);
+    // The slot was found live above, so its element is in the chain.
+    UnlinkSlot(handle.Slot());
     return true;
 }
 
@@ -298,14 +330,17 @@ void TutorialQueue::CountActionWithArgs(uint32_t commandId, uint32_t argB, uint3
 
 uint32_t GetInfoId(uint32_t tutorialId, uint8_t kind) {
     const GDSTutorialSettingConfig* table = GetTutorialSettingConfig();
-    if (table == nullptr) return 0;
+    return table != nullptr ? GetInfoIdIn(*table, tutorialId, kind) : 0;
+}
+
+uint32_t tutorial_queue_detail::GetInfoIdIn(const GDSTutorialSettingConfig& table, uint32_t tutorialId, uint8_t kind) {
     if (kind == kTutorialPage) {
         // The window record's second hash names its library entry.
-        const GDSTutorialSettingConfig::WindowRecord* record = table->FindWindow(tutorialId);
+        const GDSTutorialSettingConfig::WindowRecord* record = table.FindWindow(tutorialId);
         return record != nullptr ? record->hashes[1] : 0;
     }
     if (kind == kTutorialRealtimeHint) {
-        const GDSTutorialSettingConfig::RealtimeRecord* record = table->FindTutorialTitle(tutorialId);
+        const GDSTutorialSettingConfig::RealtimeRecord* record = table.FindTutorialTitle(tutorialId);
         return record != nullptr ? record->seenFlag : 0;
     }
     return 0;

@@ -148,6 +148,8 @@ private:
     static bool IsMenuRunningWith(const ITutorialScreens* screens, uint8_t kind);
     static void CloseOtherMenusWith(const ITutorialScreens* screens, uint8_t nextKind);
     static void EnsureMenuWith(const ITutorialScreens* screens, uint8_t kind);
+    // Unlinks the pending element of the live slot `index` and frees the slot.
+    void UnlinkSlot(uint16_t index);
 
     Slot m_slots[kSlotCount];
     PendingElement m_pending[kSlotCount];
@@ -156,6 +158,8 @@ private:
     ActionCheck m_check;
     uint32_t m_pendingId = 0;
     uint16_t m_generation = 0;
+    // Bit i set while slot i holds a request, so a push finds the lowest free slot at once.
+    uint16_t m_usedMask = 0;
 };
 
 // The info id of a tutorial: the id of its library base record, taken from its window record for

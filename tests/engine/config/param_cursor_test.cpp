@@ -4,6 +4,7 @@
 #include <bit>
 #include <cmath>
 #include <limits>
+#include <vector>
 
 #include "engine/config/config.h"
 #include "tests/engine/config/cfg_test_util.h"
@@ -127,6 +128,39 @@ TEST(ParamCursor, StringOffsetsAreCheckedAgainstTheTable) {
     EXPECT_EQ(c.GetString(), nullptr);  // offset == size
     EXPECT_EQ(c.GetString(), nullptr);  // negative
     EXPECT_STREQ(c.GetString(), "B");  // inside a string is still a string
+}
+
+// String hashes are remembered by offset: a second read of an offset, a reader opened again on
+// another image (the same offsets naming other strings), the string table's copy and offsets
+// outside the table all answer what hashing the string itself gives.
+TEST(ParamCursor, StringHashesStayTrueAcrossReopensAndTheTableCopy) {
+    cfgw::Writer first;
+    first.Entry("E").Str("STAND").Str("WALK").Str("STAND").Raw(kCfgString, 0x7FFFFFF0u).Str("");
+    cfgw::Writer second;
+    second.Entry("E").Str("GUARD").Str("JUMP").Str("GUARD").Raw(kCfgString, 0x7FFFFFF0u).Str("");
+    const ExactImage a(first.Build());
+    const ExactImage b(second.Build());
+    const auto hashes = [](CfgBinReader& reader) {
+        const uint8_t* entry = reader.ReadNext(false);
+        const uint32_t n = entry[4];
+        const CfgEntryView view{&reader, entry + 5, entry + CfgEntryValueOffset(n), n, nullptr};
+        std::vector<uint32_t> out;
+        for (CParamCursor c(&view); c.HasValue();) out.push_back(static_cast<uint32_t>(c.GetHash()));
+        return out;
+    };
+    const uint32_t stand = CalcNameHash("STAND"), walk = CalcNameHash("WALK");
+    const uint32_t guard = CalcNameHash("GUARD"), jump = CalcNameHash("JUMP");
+    CfgBinReader reader;
+    reader.Open(a.data(), a.size);
+    EXPECT_EQ(hashes(reader), (std::vector<uint32_t>{stand, walk, stand, 0, 0}));
+    reader.Open(b.data(), b.size);  // same offsets, other strings
+    EXPECT_EQ(hashes(reader), (std::vector<uint32_t>{guard, jump, guard, 0, 0}));
+    reader.Open(a.data(), a.size);
+    std::vector<char> copy(reader.GetStringTableSize());
+    ASSERT_NE(reader.CopyStringTable(copy.data(), static_cast<uint32_t>(copy.size()), nullptr), nullptr);
+    EXPECT_EQ(hashes(reader), (std::vector<uint32_t>{stand, walk, stand, 0, 0}));
+    // A cursor without a reader hashes nothing and remembers nothing.
+    EXPECT_EQ(static_cast<uint32_t>(CParamCursor().GetHash()), 0u);
 }
 
 TEST(ParamCursor, FloatToIntEdges) {

@@ -167,6 +167,34 @@ TEST_F(ListDataTest, CreateLaysOutTheBufferAndFreeChain) {
     odd.Release();
 }
 
+// A fresh list holds constructed elements in every slot: records whose construction only writes
+// zeros come from the zero fill, the others are constructed one by one.
+struct Plain {
+    uint32_t key;
+    float weight;
+    static constexpr auto kListKey = &Plain::key;
+};
+struct Seven {
+    uint32_t key = 0;
+    uint32_t value = 7;
+    static constexpr auto kListKey = &Seven::key;
+};
+TEST_F(ListDataTest, CreateConstructsEverySlotsElement) {
+    static_assert(CListDataDataIF<Plain, uint32_t>::kConstructsZeros);
+    static_assert(!CListDataDataIF<Seven, uint32_t>::kConstructsZeros);
+    CListData<Plain, uint32_t, CListDataMemory<1>, CListDataDataIF<Plain, uint32_t>> plain;
+    CListData<Seven, uint32_t, CListDataMemory<1>, CListDataDataIF<Seven, uint32_t>> seven;
+    ASSERT_TRUE(plain.Create(kAreaConstant, 6, true));
+    ASSERT_TRUE(seven.Create(kAreaConstant, 6, false));
+    for (uint16_t slot = 0; slot < 6; ++slot) {
+        EXPECT_EQ(plain.GetElementAt(slot)->key, 0u);
+        EXPECT_EQ(plain.GetElementAt(slot)->weight, 0.0f);
+        EXPECT_EQ(seven.GetElementAt(slot)->value, 7u);
+    }
+    plain.Release();
+    seven.Release();
+}
+
 TEST_F(ListDataTest, FailedCreateLeavesTheHeaderUnchanged) {
     List list;
     allocator.SetFailing(true);
@@ -498,11 +526,12 @@ TEST_F(ListDataTest, NoAllocationAfterCreate) {
 // for key streams that stress the ends and the middle of the index.
 TEST_F(ListDataTest, KeyedOperationsMatchAReferenceModel) {
     // Lists longer than a short run keep stale position hints; removal by node, the next of the
-    // same key and the positions must not notice.
-    enum class Keys { kAscending, kDescending, kRandom, kFewDistinct };
-    for (int variant = 0; variant < 5; ++variant) {
-        const Keys pattern = variant < 4 ? static_cast<Keys>(variant) : Keys::kFewDistinct;
-        const bool equalFirst = variant == 4;
+    // same key and the positions must not notice. Runs of one key (as files list the variants
+    // of a record) land beside the latest insertion, which is tried before a bisection.
+    enum class Keys { kAscending, kDescending, kRandom, kFewDistinct, kRuns };
+    for (int variant = 0; variant < 7; ++variant) {
+        const Keys pattern = variant < 5 ? static_cast<Keys>(variant) : variant == 5 ? Keys::kFewDistinct : Keys::kRuns;
+        const bool equalFirst = variant >= 5;
         SCOPED_TRACE(variant);
         List list;
         ASSERT_TRUE(list.Create(kAreaConstant, 300, true));
@@ -520,6 +549,8 @@ TEST_F(ListDataTest, KeyedOperationsMatchAReferenceModel) {
                     return static_cast<uint32_t>(random());
                 case Keys::kFewDistinct:
                     return random() % 7 == 0 ? 0xFFFFFFFFu : random() % 5;
+                case Keys::kRuns:
+                    return (serial / 5) % 13 * 17;  // runs of five, keys coming back
             }
             return 0;
         };

@@ -33,6 +33,33 @@ TEST(TutorialQueueTest, FindSlotChecksTheWholeHandle) {
     EXPECT_FALSE(queue.Push(99, kTutorialPage, 0));  // 16 requests at most
 }
 
+// A push takes the lowest free slot, whichever way slots were freed: an unlink, a start, a
+// flushing reset, a clear.
+TEST(TutorialQueueTest, APushTakesTheLowestFreedSlot) {
+    TutorialQueue queue;
+    SlotHandle handles[TutorialQueue::kSlotCount];
+    for (uint16_t i = 0; i < TutorialQueue::kSlotCount; ++i) {
+        handles[i] = queue.Push(0x200 + i, kTutorialRealtimeHint, static_cast<uint16_t>(20 - i));
+        ASSERT_EQ(handles[i].Slot(), i);
+    }
+    ASSERT_NE(queue.Unlink(handles[9]), nullptr);
+    ASSERT_NE(queue.Unlink(handles[4]), nullptr);
+    EXPECT_EQ(queue.Push(0x300, kTutorialRealtimeHint, 1).Slot(), 4);
+    EXPECT_EQ(queue.Push(0x301, kTutorialRealtimeHint, 1).Slot(), 9);
+    EXPECT_FALSE(queue.Push(0x302, kTutorialRealtimeHint, 1));
+    // Without screens a start succeeds at once: the head (the first pushed of the lowest
+    // priority, slot 4 here) becomes current and its slot is free again.
+    const uint16_t headSlot = queue.GetPendingHead()->handle.Slot();
+    ASSERT_TRUE(queue.StartHead());
+    EXPECT_EQ(queue.Push(0x303, kTutorialRealtimeHint, 30).Slot(), headSlot);
+    queue.Reset(true);
+    EXPECT_EQ(queue.GetPendingHead(), nullptr);
+    EXPECT_EQ(queue.Push(0x304, kTutorialPage, 0).Slot(), 0);
+    EXPECT_EQ(queue.Push(0x305, kTutorialPage, 0).Slot(), 1);
+    queue.Clear();
+    EXPECT_EQ(queue.Push(0x306, kTutorialPage, 0).Slot(), 0);
+}
+
 TEST(TutorialQueueTest, UnlinkUnlinksAnywhereInTheChain) {
     TutorialQueue queue;
     const SlotHandle a = queue.Push(1, kTutorialPage, 0);
