@@ -83,6 +83,11 @@ bool PushBuildingInfo(varo::LuaCommandContext* context, const KingdomBuildingArg
         case 101: return context->PushUnsigned(b.kingdom->GetDevPower(b.handle));
         case 102: return context->PushUnsigned(GetDevAbilityDevParam(b.handle));
         case 103: return context->PushUnsigned(std::min(GetDevGoal(b.handle), GetDevProgressPoints(b.handle)));
+        // The config's three small numbers in file order: the value buildings are counted by,
+        // the function and the castle level needed.
+        case 200: return context->PushUnsigned(config.value3);
+        case 201: return context->PushUnsigned(config.kind);
+        case 202: return context->PushUnsigned(config.castleLevel);
         case 203: return context->PushString(GetVacantLandTitle());
         case 204: {
             char text[kKingdomTextCapacity];
@@ -94,6 +99,8 @@ bool PushBuildingInfo(varo::LuaCommandContext* context, const KingdomBuildingArg
             const char* name = developing ? GetAbilityName(record.devAbilityID) : nullptr;
             return context->PushString(name != nullptr ? name : "");
         }
+        // The building's link into its item rows (what it produces): {first row, row count}.
+        case 206: return context->PushUnsigned(config.itemCfg != nullptr ? config.itemCfg->count : 0u);
         case 300: return context->PushUnsigned(CountLearnedBuildingAbilities(record.buildingID));
         case 301: return context->PushUnsigned(CountBuildingAbilities(record.buildingID));
         case 302: return context->PushInt(developing ? 1 : 0);
@@ -113,8 +120,10 @@ bool PushBuildingInfo(varo::LuaCommandContext* context, const KingdomBuildingArg
         case 406: return context->PushUnsigned(kingdom::LevelPower(config, 1));
         case 407:
         case 410: return context->PushUnsigned(GetBuildingLevelCost(b.handle));
+        case 408: return context->PushBool(config.itemCfg != nullptr);
         case 409: return context->PushBool(record.placement);
         case 411: return context->PushUnsigned(level >= 1 && level <= 3 ? kingdom::LevelPower(config, level + 1) : 0u);
+        case 412: return context->PushUnsigned(config.itemCfg != nullptr ? config.itemCfg->first : 0u);
         case 413: return context->PushUnsigned(record.buildingID);
         case 414: return context->PushBool(record.level == 0);
         case 415: {

@@ -24,6 +24,11 @@
 namespace vesk::cmd_kingdom {
 namespace {
 
+// The candidate's fifth value as one 32-bit number (item info kinds 1 and 5 read its halves).
+uint32_t EquipDevFifthValue(const EquipDevEntry& entry) {
+    return uint32_t{entry.levelStep} | (uint32_t{entry.gradeBonus} << 16);
+}
+
 bool PushTechLine(varo::LuaCommandContext* context, bool (*line)(int32_t*)) {
     int32_t sum = 0;
     const bool any = line(&sum);
@@ -181,7 +186,8 @@ bool CMND_KG_DEV_EQUIP_MATERIAL_VALUE_UPDATE(varo::LuaCommandContext* context, u
             icons->SetIcon(request);
         }
         if (CMenuCreatePrimitiveComponent* digits = GetOrAddCreatePrimitiveComponent(*window)) {
-            digits->SetNumber(0, entry->levelStep);
+            // The whole fifth value: its number in the low half, the grade bonus in the high half.
+            digits->SetNumber(0, EquipDevFifthValue(*entry));
         }
     }
     return context->PushBool(true);

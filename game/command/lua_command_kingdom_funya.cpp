@@ -82,11 +82,18 @@ bool CMND_KG_FUNYA_GROW_GET_SELECT_ITEM_PARAM(varo::LuaCommandContext* context, 
     if (kind > 3 || !view->m_focused.handle) return true;
     const ItemHeader* record = GetItemRecordOfHandle(view->m_focused.handle);
     if (record == nullptr) return kind == 1 ? context->PushInt(0) : true;
+    // An item's growth key is its record's rarity byte; the funya configuration's rarity rows give
+    // the experience feeding it grants.
+    const uint32_t growthKey = record->headByte;
     switch (kind) {
     case 0: return context->PushUnsigned(view->m_focusedItemId);
-    case 1: return context->PushInt(0);  // no item table gives a feeding experience yet
+    case 1: {
+        const auto* config = LoadedGameTable<GDSFunyaDevelopConfig>(GameDataSlot::FunyaDevelopConfig);
+        const FunyaRarityExpRecord* row = config != nullptr ? config->FindRarityExp(growthKey) : nullptr;
+        return context->PushInt(row != nullptr ? row->exp : 0);
+    }
     case 2: return context->PushInt(view->m_focused.count);
-    default: return true;  // no item table gives a growth kind yet
+    default: return context->PushInt(static_cast<int32_t>(growthKey));
     }
 }
 

@@ -41,6 +41,9 @@ protected:
         p.paramId = 3;  // suits nothing
         p.skill = nullptr;
         tables.AddPerson(p);
+        tables.AddItemRow("lab", 501, 0, 1);  // the hall's item rows start at row 1
+        tables.AddItemRow("hall", 502, 0, 1);
+        tables.AddItemRow("hall", 503, 2, 1);
         tables.Install();
         lab = K().CreateBuilding("lab"_h);
         hall = K().CreateBuilding("hall"_h);
@@ -123,8 +126,18 @@ TEST_F(KingdomBuildingCommandsTest, BuildingInfoAnswersByKind) {
         {", 403, 2", "true"},
         {", 404, 1", "true true 0"},
         {", 999", "true 0"},
+        {", 200", "true 2"},
+        {", 201", "true 3"},
+        {", 202", "true 0"},
+        {", 408", "true true"},
+        {", 206", "true 1"},
+        {", 412", "true 0"},
     };
     for (const auto& c : cases) EXPECT_EQ(Run("CMND_KG_GET_BUILDING_INFO", Arg(lab) + c.args), c.result) << c.args;
+    // The hall's item rows: two of them, from row 1.
+    EXPECT_EQ(Run("CMND_KG_GET_BUILDING_INFO", Arg(hall) + ", 206"), "true 2");
+    EXPECT_EQ(Run("CMND_KG_GET_BUILDING_INFO", Arg(hall) + ", 412"), "true 1");
+    EXPECT_EQ(Run("CMND_KG_GET_BUILDING_INFO", Arg(hall) + ", 201"), "true 2");
     EXPECT_EQ(Run("CMND_KG_GET_BUILDING_INFO", ", 12345, 0"), "false 0");
     EXPECT_EQ(Run("CMND_KG_GET_BUILDING_INFO", Arg(lab)), "false 0");
 }

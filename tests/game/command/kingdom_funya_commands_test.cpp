@@ -9,9 +9,11 @@
 #include "engine/menu/menu_object.h"
 #include "game/command/lua_command_kingdom.h"
 #include "game/data/funya_develop_config.h"
+#include "game/data/item_config.h"
 #include "game/menu/funya_grow_lists.h"
 #include "game/save/access/chara_status_queries.h"
 #include "game/save/game_data_container.h"
+#include "game/save/inventory_status.h"
 #include "tests/support/lua_command_runner.h"
 #include "tests/support/play_data_root.h"
 
@@ -144,6 +146,37 @@ TEST_F(KingdomFunyaCommands, TheItemListFilterReservationAndFocusedItem) {
     items.m_focused.handle = ItemHandle{0x4242};  // names no inventory record
     EXPECT_EQ(runner.Run("CMND_KG_FUNYA_GROW_GET_SELECT_ITEM_PARAM", list + ", 1"), "0");
     EXPECT_EQ(runner.Run("CMND_KG_FUNYA_GROW_GET_SELECT_ITEM_PARAM", list + ", 0"), "true");
+
+    // A fed item of rarity 3: the funya configuration's rarity rows give its experience.
+    ItemConsumeRecord berry{};
+    berry.header.itemId = "berry"_h;
+    berry.header.kind = kItemConsume;
+    berry.header.headByte = 3;
+    berry.header.stackMax = 99;
+    ItemIndexRecord index{"berry"_h, 0, kItemConsume};
+    GDSItemConfig& itemTable = *data.Root().GetTable<GDSItemConfig>(GameDataSlot::ItemConfig);
+    itemTable.m_lists.consume.Init(&berry, 1);
+    itemTable.m_lists.index.Init(&index, 1);
+    itemTable.MarkLoaded(nullptr, 0);
+    items.m_focused.handle = data.Data().inventoryStatus.AddItem("berry"_h, 4, nullptr);
+    items.m_focused.count = 4;
+    items.m_focusedItemId = "berry"_h;
+    ASSERT_TRUE(items.m_focused.handle);
+    EXPECT_EQ(runner.Run("CMND_KG_FUNYA_GROW_GET_SELECT_ITEM_PARAM", list + ", 1"), "0") << "no rarity rows";
+    FunyaRarityExpRecord rarity[] = {{1, 10}, {3, 120}};
+    GDSFunyaDevelopConfig& funya = *data.Root().GetTable<GDSFunyaDevelopConfig>(GameDataSlot::FunyaDevelopConfig);
+    funya.m_rarityExps.Init(rarity, 2);
+    funya.m_rarityExps.SortOnce();
+    funya.MarkLoaded(nullptr, 0);
+    const struct {
+        const char* kind;
+        std::string result;
+    } cases[] = {{", 0", std::to_string("berry"_h)}, {", 1", "120"}, {", 2", "4"}, {", 3", "3"}, {", 9", "true"}};
+    for (const auto& c : cases)
+        EXPECT_EQ(runner.Run("CMND_KG_FUNYA_GROW_GET_SELECT_ITEM_PARAM", list + c.kind), c.result) << c.kind;
+    funya.m_rarityExps.Reset();
+    funya.ClearLoaded();
+    itemTable.ClearLists();
 }
 
 TEST_F(KingdomFunyaCommands, MotionsFeedingAndTheExperiencePanel) {
