@@ -185,8 +185,6 @@ public:
 
     CScalingAlongGround& GetBoneInfo() { return m_boneInfo; }
     CPutEffectEqualInterval& GetEffectInfo() { return m_effectInfo; }
-    THROUGH_TYPE GetThroughType() const { return m_throughType; }
-    void SetThroughType(uint8_t type) { m_throughType = static_cast<THROUGH_TYPE>(type); }
     // Whether the beam passes through the battle character: its through rank is at most the
     // beam's through type.
     bool PassesThrough(uint32_t battleChara) const;

@@ -356,11 +356,16 @@ TEST(CmdObjBeamThroughTest, AGroundBeamPassesCharactersUpToItsThroughType) {
         EXPECT_EQ(GetBtlCharaThroughRank(charas[2]), 0);  // no base record
         EXPECT_EQ(GetBtlCharaThroughRank(0x7FFF0001u), 0);  // no character
         CScalingAlongGroundComponent beam;
-        EXPECT_EQ(beam.GetThroughType(), CScalingAlongGroundComponent::kThroughDefault);
+        // The through type is what data sets by name.
+        const varo::PropertyDescTable* props = beam.GetPropertyTable();
+        uint8_t through = 0;
+        ASSERT_TRUE(props->GetRawByHash("ThroughType"_h, &beam, &through, sizeof through));
+        EXPECT_EQ(through, CScalingAlongGroundComponent::kThroughDefault);
         EXPECT_TRUE(beam.PassesThrough(charas[0]));
         EXPECT_FALSE(beam.PassesThrough(charas[1]));
         EXPECT_TRUE(beam.PassesThrough(charas[2]));
-        beam.SetThroughType(6);
+        through = 6;
+        ASSERT_TRUE(props->SetRawByHash("ThroughType"_h, &beam, &through, sizeof through));
         EXPECT_TRUE(beam.PassesThrough(charas[1]));
         SetBattleManager(previousBattle);
         manager.reset();
