@@ -71,8 +71,8 @@ void SwapTexturePackTablesInPlace(uint8_t* copy) {
                 kDesc32, 3);
     static constexpr uint8_t kAnim16[1] = {2};
     SwapRecords(copy + TableStart(h, h.animTablePos), h.animCount, 16, kAnim16, 1, nullptr, 0);
-    static constexpr uint8_t kRect16[6] = {0, 2, 4, 6, 8, 10};
-    SwapRecords(copy + TableStart(h, h.subRectPos), SubRectCount(h), 24, kRect16, 6, nullptr, 0);
+    static constexpr uint8_t kRect16[10] = {0, 2, 4, 6, 8, 10, 12, 14, 16, 18};
+    SwapRecords(copy + TableStart(h, h.subRectPos), SubRectCount(h), 24, kRect16, 10, nullptr, 0);
     static constexpr uint8_t kKey16[1] = {0};
     static constexpr uint8_t kKey32[10] = {16, 20, 24, 28, 32, 36, 40, 44, 48, 52};
     SwapRecords(copy + TableStart(h, h.animKeyPos), h.animKeyCount, 80, kKey16, 1, kKey32, 10);

@@ -61,14 +61,22 @@ struct TEXTURE_ANIME_DESC {
 };
 static_assert(sizeof(TEXTURE_ANIME_DESC) == 16);
 
+// An atlas entry: a rectangle of one of the pack's images, with its slice information (how a
+// frame drawn from it stretches without distorting its borders): flags bit 0 sliced, bit 1
+// sliced horizontally, bit 2 vertically; the horizontal band from sliceLeft to sliceRight and the
+// vertical band from sliceTop to sliceBottom, in texels of the entry.
 struct TEXTURE_SUB_RECT {
     uint16_t image;  // the image or render target (index below A + T) it lies in
-    uint16_t word2;
+    uint16_t sliceFlags;
     uint16_t x;
     uint16_t y;
     uint16_t width;
     uint16_t height;
-    uint8_t unread12[12];
+    uint16_t sliceLeft;
+    uint16_t sliceRight;
+    uint16_t sliceTop;
+    uint16_t sliceBottom;
+    uint8_t unread4[4];
 };
 static_assert(sizeof(TEXTURE_SUB_RECT) == 24);
 

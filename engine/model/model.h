@@ -41,6 +41,7 @@ inline constexpr uint8_t kMaxMeshParts = 8;
 class CDrawContext;
 class CResPack;
 class CResTexture;
+struct TEXTURE_SLICE_INFO;
 class CTextureView;
 
 // A draw callback of a mesh slot: drawn in place of the primitive its key names (low 16 bits);
@@ -213,6 +214,15 @@ public:
     uint32_t ReplaceTextureByName(uint32_t textureName, CResTexture* pack, uint16_t index);
     // The texture that replaces the material's for primitive `primitive` of part `part`, or null.
     const CTextureView* FindMaterialTextureOverride(uint8_t part, uint32_t primitive) const;
+    // The slice information of the texture a node is drawn with: the first primitive of the part
+    // placed on mesh bone `node`, its material's first sampled texture slot (or the material's
+    // texture override), that texture's atlas entry. False when the part is not ready, no
+    // primitive sits on the node, or its texture carries no slice information.
+    bool GetNodeSliceInfo(uint8_t part, uint16_t node, TEXTURE_SLICE_INFO* out) const;
+    // The node's current x and y scale: the scale of the model bone mesh bone `node` places, from
+    // the model's local pose (the skeleton's bind pose before the model has one). False, with
+    // nothing written, when the part is not ready or the node has no model bone.
+    bool GetNodeScale(uint8_t part, float* x, float* y, uint16_t node) const;
     // Binds the slot's mesh without building it (its visibility bits only); a null mesh empties
     // the slot. The render-side building (BindMeshPart) calls it.
     bool AttachMesh(uint8_t part, CResMesh* mesh);

@@ -402,6 +402,49 @@ uint32_t gmdCObjModel::ReplaceTextureByName(uint32_t textureName, CResTexture* p
     return changed;
 }
 
+bool gmdCObjModel::GetNodeSliceInfo(uint8_t part, uint16_t node, TEXTURE_SLICE_INFO* out) const {
+    if (out == nullptr || part >= m_meshPartCount) return false;
+    const CResMesh* mesh = m_meshParts[part].m_pMesh;
+    if (mesh == nullptr || !mesh->IsLoaded()) return false;
+    for (uint32_t p = 0; p < mesh->GetPrimitiveCount(); ++p) {
+        const MESH_FILE_PRIMITIVE& primitive = mesh->GetPrimitive(p);
+        if (primitive.nodeBone != node) continue;
+        // A replaced texture is the one drawn.
+        for (uint32_t i = 0; i < m_textureOverrideCount; ++i) {
+            const MATERIAL_TEXTURE_OVERRIDE& entry = m_textureOverrides[i];
+            if (entry.part == part && entry.material == primitive.material && entry.pack != nullptr)
+                return entry.pack->GetSliceInfo(entry.index, out);
+        }
+        if (primitive.material >= mesh->GetMaterialCount()) return false;
+        const MESH_MATERIAL_INFO& material = mesh->GetMaterial(primitive.material);
+        if (material.uvTransformCount == 0) return false;
+        const uint8_t slot = mesh->GetSamplerGroup(material.firstSamplerGroup)[0];
+        if (slot >= mesh->GetTextureSlotCount()) return false;
+        const MESH_TEXTURE_SLOT& bound = mesh->GetTextureSlot(slot);
+        return bound.texture != nullptr && bound.texture->GetSliceInfo(bound.lookup, out);
+    }
+    return false;
+}
+
+bool gmdCObjModel::GetNodeScale(uint8_t part, float* x, float* y, uint16_t node) const {
+    if (part >= m_meshPartCount) return false;
+    const MESH_PART_INFO& info = m_meshParts[part];
+    if (info.m_pMesh == nullptr || !info.m_pMesh->IsLoaded()) return false;
+    const uint16_t bone = info.m_pBoneRemap != nullptr && node < info.m_remapCount ? info.m_pBoneRemap[node] : node;
+    if (bone >= m_boneCount) return false;
+    TVector4 scale;
+    if (m_pLocalPose != nullptr) {
+        scale = m_pLocalPose[bone].scale;
+    } else if (model_instance_detail::IsResourceReady(m_pSkeleton) && bone < m_pSkeleton->GetBoneCount()) {
+        scale = m_pSkeleton->GetBindPose(bone).scale;
+    } else {
+        return false;
+    }
+    if (x != nullptr) *x = scale.x;
+    if (y != nullptr) *y = scale.y;
+    return true;
+}
+
 const CTextureView* gmdCObjModel::FindMaterialTextureOverride(uint8_t part, uint32_t primitive) const {
     if (m_textureOverrideCount == 0 || part >= m_meshPartCount) return nullptr;
     const CResMesh* mesh = m_meshParts[part].m_pMesh;

@@ -18,8 +18,10 @@ namespace {
 
 CComputeShaderManager* g_computeShaderManager = nullptr;
 
-// The last component of a path (after the last '/' or '\'), extension included.
+// The last component of a path (after the last '/' or '\'), extension included; a path shorter
+// than 3 characters is the name as it stands.
 const char* ComputeShaderFileName(const char* path) {
+    if (std::strlen(path) < 3) return path;
     const char* name = path;
     for (const char* p = path; *p != '\0'; ++p) {
         if (*p == '/' || *p == '\\') name = p + 1;
@@ -27,9 +29,9 @@ const char* ComputeShaderFileName(const char* path) {
     return name;
 }
 
-bool ComputeShaderLoadPending(uint32_t nameHash) {
-    CResLoadManager* manager = CResLoadManager::GetCurrent();
-    return manager != nullptr && manager->Find(nameHash) != nullptr;
+// The start-up pair's list goes back to the constant area it came from.
+void FreeStartupShaderList(CResComputeShader** list, uint32_t) {
+    FreeToAllocator(list, kAreaConstant);
 }
 
 // The set-up of a loaded file: the whole file is the bytecode. The bytes are not kept.
@@ -103,11 +105,30 @@ CResComputeShader* RequestComputeShader(const char* path) {
 
 CComputeShaderManager::~CComputeShaderManager() = default;
 
-void CComputeShaderManager::SetEntries(PendingCheckFn pendingCheck, CResComputeShader** entries,
-                                       uint32_t count) {
-    m_pendingCheck = pendingCheck;
-    m_ppEntries = entries;
-    m_count = count;
+void CComputeShaderManager::SetComputeShaders(CResComputeShader** list, ReleaseFn release) {
+    m_ppEntries = list;
+    m_release = release;
+    m_count = kStartupShaderCount;
+}
+
+void CComputeShaderManager::ReleaseComputeShaders() {
+    if (m_ppEntries == nullptr) return;
+    for (uint32_t i = 0; i < m_count; ++i) {
+        if (m_ppEntries[i] != nullptr) m_ppEntries[i]->DecRef();
+        m_ppEntries[i] = nullptr;
+    }
+    if (m_release != nullptr) m_release(m_ppEntries, m_count);
+    m_ppEntries = nullptr;
+    m_count = 0;
+}
+
+bool LoadComputeShaderPair(CResComputeShader* out[2], const char* const paths[2]) {
+    bool both = true;
+    for (uint32_t i = 0; i < 2; ++i) {
+        out[i] = RequestComputeShader(paths[i]);
+        both = both && out[i] != nullptr;
+    }
+    return both;
 }
 
 bool CComputeShaderManager::IsLoading() const {
@@ -133,8 +154,9 @@ CComputeShaderManager* CreateComputeShaderManager() {
         return nullptr;
     }
     CResComputeShader** entries = static_cast<CResComputeShader**>(array);
-    for (uint32_t i = 0; i < count; ++i) entries[i] = RequestComputeShader(kStartupComputeShaderPaths[i]);
-    manager->SetEntries(&ComputeShaderLoadPending, entries, count);
+    // A shader that cannot be had leaves its slot null; the compute device skips it.
+    LoadComputeShaderPair(entries, kStartupComputeShaderPaths);
+    manager->SetComputeShaders(entries, &FreeStartupShaderList);
     g_computeShaderManager = manager;
     return manager;
 }
@@ -143,10 +165,7 @@ void DestroyComputeShaderManager() {
     CComputeShaderManager* manager = g_computeShaderManager;
     if (manager == nullptr) return;
     g_computeShaderManager = nullptr;
-    for (uint32_t i = 0; i < manager->GetCount(); ++i) {
-        if (CResComputeShader* entry = manager->GetEntry(i)) entry->DecRef();
-    }
-    if (CResComputeShader** entries = manager->GetEntryArray()) FreeToAllocator(entries, kAreaConstant);
+    manager->ReleaseComputeShaders();
     manager->~CComputeShaderManager();
     FreeToAllocator(manager, kAreaConstant);
 }

@@ -1,6 +1,7 @@
 // Compute shader resources: CResComputeShader (one compiled compute shader loaded from its own
 // file and turned into a device shader when the file arrives) and CComputeShaderManager (the
-// shaders the game needs from start-up, and whether any is still loading). Invariant: a
+// pair of instance-occlusion shaders the program loads at start-up and releases at teardown,
+// and whether either is still loading). Invariant: a
 // resource is pending, loaded (shader present) or failed (neither); a failed one is never
 // dispatched. Main thread only.
 #pragma once
@@ -47,7 +48,8 @@ private:
 
 class CComputeShaderManager {
 public:
-    using PendingCheckFn = bool (*)(uint32_t nameHash);
+    // Called with the shader list and its count when the shaders are released.
+    using ReleaseFn = void (*)(CResComputeShader** list, uint32_t count);
     static constexpr uint32_t kStartupShaderCount = 2;
 
     CComputeShaderManager() = default;
@@ -55,7 +57,11 @@ public:
 
     // False without entries or array; else true as soon as one entry is loading.
     bool IsLoading() const;
-    void SetEntries(PendingCheckFn pendingCheck, CResComputeShader** entries, uint32_t count);
+    // Holds the pair: the list, the callback that takes the list back, and the count 2.
+    void SetComputeShaders(CResComputeShader** list, ReleaseFn release);
+    // With shaders held: drops one reference of each and clears its slot, hands the list and its
+    // count to the release callback, then holds none. Nothing at all while none is held.
+    void ReleaseComputeShaders();
     uint32_t GetCount() const { return m_count; }
     CResComputeShader** GetEntryArray() const { return m_ppEntries; }
     CResComputeShader* GetEntry(uint32_t i) const {
@@ -63,7 +69,7 @@ public:
     }
 
 private:
-    PendingCheckFn m_pendingCheck = nullptr;
+    ReleaseFn m_release = nullptr;
     CResComputeShader** m_ppEntries = nullptr;
     uint32_t m_count = 0;
 };
@@ -72,10 +78,13 @@ private:
 inline constexpr const char* kStartupComputeShaderPaths[CComputeShaderManager::kStartupShaderCount] = {
     "#/shader/cs_instance_pre_occlude.cfxo", "#/shader/cs_instance_occlude.cfxo"};
 
-// Gets or creates the resource of the path's last component (extension included) and queues
-// its load when it is new and nothing is pending for it; the caller's entry takes one more
-// reference. Null for an empty name or a full list.
+// Gets or creates the resource of the path's last component (extension included; the whole path
+// when it is shorter than 3 characters) and queues its load when it is new and nothing is pending
+// for it; the caller's entry takes one more reference. Null for an empty name or a full list.
 CResComputeShader* RequestComputeShader(const char* path);
+// Requests the two shaders of `paths` into `out`, each with a reference; false when either could
+// not be had (its slot null).
+bool LoadComputeShaderPair(CResComputeShader* out[2], const char* const paths[2]);
 // The completion of a compute shader load (file load manager callback shape).
 bool ComputeShaderLoadDone(uint32_t requestId, void* buffer, uint32_t size, void* user);
 

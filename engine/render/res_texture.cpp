@@ -301,6 +301,19 @@ const TEXTURE_SUB_RECT* CResTexture::GetSubRect(uint32_t index) const {
     return res_texture_detail::TableAt<TEXTURE_SUB_RECT>(m_pHeader, m_pHeader->subRectPos) + (index - own);
 }
 
+bool CResTexture::GetSliceInfo(uint32_t index, TEXTURE_SLICE_INFO* out) const {
+    const TEXTURE_SUB_RECT* rect = GetSubRect(index);
+    if (rect == nullptr || out == nullptr) return false;
+    out->flags = static_cast<uint8_t>(rect->sliceFlags);
+    out->width = rect->width;
+    out->height = rect->height;
+    out->left = rect->sliceLeft;
+    out->right = rect->sliceRight;
+    out->top = rect->sliceTop;
+    out->bottom = rect->sliceBottom;
+    return true;
+}
+
 const TEXTURE_ANIME_DESC* CResTexture::GetAnimDesc(uint32_t index) const {
     if (index >= m_pHeader->animCount) return nullptr;
     return res_texture_detail::TableAt<TEXTURE_ANIME_DESC>(m_pHeader, m_pHeader->animTablePos) + index;

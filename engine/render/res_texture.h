@@ -42,6 +42,21 @@ struct TexUvRect {
     float height;
 };
 
+// The slice information of an atlas entry (nine-slice scaling): flags (kSliced, kHorizontal,
+// kVertical), the entry's size and its two stretchable bands, in texels.
+struct TEXTURE_SLICE_INFO {
+    static constexpr uint8_t kSliced = 0x1;
+    static constexpr uint8_t kHorizontal = 0x2;
+    static constexpr uint8_t kVertical = 0x4;
+    uint8_t flags = 0;
+    uint16_t width = 0;
+    uint16_t height = 0;
+    uint16_t left = 0;
+    uint16_t right = 0;
+    uint16_t top = 0;
+    uint16_t bottom = 0;
+};
+
 // Bytes GetDataSize counts for each texture entry and each render target of a pack.
 inline constexpr uint32_t kTextureEntryAccountBytes = 24;
 inline constexpr uint32_t kRenderTargetAccountBytes = 80;
@@ -116,6 +131,9 @@ public:
     uint32_t GetWidth(uint32_t index) const;
     uint32_t GetHeight(uint32_t index) const;
     const TEXTURE_SUB_RECT* GetSubRect(uint32_t index) const;
+    // The slice information of an atlas entry; false (nothing written) for whole textures and
+    // absent names, which carry none.
+    bool GetSliceInfo(uint32_t index, TEXTURE_SLICE_INFO* out) const;
     const TEXTURE_IMAGE_DESC* GetImageDesc(uint32_t index) const;
     const TEXTURE_ANIME_DESC* GetAnimDesc(uint32_t index) const;
     const TEXTURE_ANIME_KEY* GetAnimKey(uint32_t index) const;

@@ -613,7 +613,7 @@ void CBattleManager::Update(float dt) {
     // Reaction requests are pending for one frame: the frame's hits queue them anew.
     for (BTL_REACTION_QUEUE& queue : m_reactionQueues) queue.count = 0;
     // The sixteen passes in their fixed order; later passes see what earlier ones wrote this
-    // frame. Passes whose owners are not built yet hold their place as comments.
+    // frame.
     UpdateSuperModeCameraPass(*this);  // 1 super-mode camera
     m_aiTable.UpdateTokens(dt);  // the attack tokens pass on before the characters move
     UpdateCharaUpkeepPass(*this, dt);  // 2 character upkeep, then the AI of every character

@@ -153,7 +153,7 @@ varo::CProperty* CreateByName(varo::CObject* object, uint32_t createHash) {
 }
 
 // The object's link of the class, else one made by name (a class or a component preset); null
-// when neither exists or the class is not built yet.
+// when neither exists or the registry cannot make the class.
 varo::CObjectLink* FindOrAddByName(varo::CObject* object, uint32_t classHash, uint32_t createHash) {
     if (varo::CObjectLink* found = object->FindProperty(classHash, false)) return found;
     return CreateByName(object, createHash);
@@ -412,7 +412,7 @@ void StepComponents(MapObject& object) {
         if (CScnGameWorld* world = GetScnGameWorld())
             object.effectFlagEntry = world->GetObjectFlagPulses().Add(engineObject->GetNameCrc());
     }
-    // 3.12: water, shadow and point light (classes not built yet make nothing).
+    // 3.12: water, shadow and point light (a class the registry cannot make makes nothing).
     if ((object.buildFlags[1] & kBuildBWaterEffect) != 0)
         FindOrAddByName(engineObject, "CCharaWaterEffectComponent"_h, "CCharaWaterEffectComponent_Human"_h);
     if ((object.buildFlags[2] & kBuildCShadow) != 0)
@@ -438,7 +438,7 @@ bool HasLittleModelWaistIk(varo::CObject* engineObject) {
     return engineObject->FindProperty("CLittleModelWaistIkComp"_h, false) != nullptr;
 }
 
-// 4.4: the human or the Zozoz IK (a class not built yet makes nothing).
+// 4.4: the human or the Zozoz IK (a class the registry cannot make makes nothing).
 void AddIk(MapObject& object, varo::CObject* engineObject) {
     const bool zozoz = object.kind == kKindEnemy;
     varo::CObjectLink* ik = engineObject->FindProperty("gmdCObjModelIK"_h, false);

@@ -1,8 +1,9 @@
 // The field handler table of the object world records: {unsigned id, handler} rows for ids 1 to 3
 // and 5 to 7 with a default handler, constant data sorted by unsigned id at compile time and
 // searched with FindSortedTableValue. A handler takes the record and returns a number the caller
-// interprets; the rows come from the handler list, where a handler not built yet answers
-// kFieldNotHandled through the shared not-built handler.
+// interprets. The rows are the NPC behaviour kinds' handlers (the record is the NPC step's, the
+// number the kind to change to, 0 to keep it); an absent id gets the default, which answers
+// kFieldNotHandled (0).
 #pragma once
 
 #include <cstdint>

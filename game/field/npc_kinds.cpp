@@ -1,12 +1,13 @@
 // The behaviour kinds of an NPC other than the route walk and the guided kind: facing a target,
-// standing at a point, wandering around the first point and the scripted move; and the table
-// the step finds them in.
+// standing at a point, wandering around the first point and the scripted move; and the field
+// handler rows that give every kind's handler to the step.
 #include <algorithm>
 #include <cmath>
 
 #include "engine/foundation/hash.h"
 #include "engine/foundation/math.h"
 #include "engine/runtime/random_channels.h"
+#include "game/field/field_handlers.h"
 #include "game/field/npc_controller.h"
 #include "game/field/npc_route.h"
 #include "game/field/npc_step.h"
@@ -22,31 +23,6 @@ namespace npc_kinds_detail {
 
 constexpr uint8_t kTriggerNpcMove = 99;
 constexpr uint32_t kMovementStateTurning = 10;
-
-struct KindEntry {
-    uint32_t kind;
-    NpcKindHandler handler;
-};
-
-}  // namespace npc_kinds_detail
-
-using namespace npc_kinds_detail;
-
-// The handlers of the behaviour kinds (states 0 and 4 have none), sorted by kind once.
-struct NpcStateHandlerTable {
-    KindEntry entries[6] = {{1, &RunNpcRouteWalk}, {3, &RunNpcStand}, {2, &RunNpcFace},
-                            {5, &RunNpcWander},    {6, &RunNpcGuided}, {7, &RunNpcScriptedMove}};
-    uint32_t count = 6;
-    NpcKindHandler defaultHandler = nullptr;
-    NpcStateHandlerTable() { SortNpcStateHandlers(*this); }
-};
-
-namespace npc_kinds_detail {
-
-const NpcStateHandlerTable& Kinds() {
-    static const NpcStateHandlerTable table;  // sorted once, at the first step
-    return table;
-}
 
 void FireMoveTrigger(const CNpcData& npc, uint32_t what) {
     if (CScnGameWorld* world = GetScnGameWorld()) QueueTriggerCommand(*world, kTriggerNpcMove, npc.npcId, what);
@@ -77,27 +53,33 @@ float NpcAngleDifference(float a, float b) {
     return std::fabs(varo::WrapAnglePi(a - b));
 }
 
-void SortNpcStateHandlers(NpcStateHandlerTable& table) {
-    for (uint32_t i = 0; i + 1 < table.count; ++i) {
-        for (uint32_t j = i + 1; j < table.count; ++j) {
-            if (table.entries[j].kind < table.entries[i].kind) std::swap(table.entries[i], table.entries[j]);
-        }
-    }
+// The field handler rows of the behaviour kinds: the record is the NPC's step record.
+namespace field_handler {
+namespace {
+int32_t RunKind(void* record, NpcKindHandler handler) {
+    if (record == nullptr) return kFieldNotHandled;
+    return static_cast<int32_t>(handler(*static_cast<NpcStepInfo*>(record)));
 }
-
-NpcKindHandler FindNpcStateHandler(uint32_t kind) {
-    const NpcStateHandlerTable& table = Kinds();
-    int32_t lo = 0;
-    int32_t hi = static_cast<int32_t>(table.count) - 1;
-    while (lo <= hi) {
-        const int32_t mid = lo + (hi - lo) / 2;
-        const uint32_t at = table.entries[mid].kind;
-        if (at == kind) return table.entries[mid].handler;
-        if (at < kind) lo = mid + 1;
-        else hi = mid - 1;
-    }
-    return table.defaultHandler;
+}  // namespace
+int32_t NpcRouteWalk(void* record) {
+    return RunKind(record, &RunNpcRouteWalk);
 }
+int32_t NpcFace(void* record) {
+    return RunKind(record, &RunNpcFace);
+}
+int32_t NpcStand(void* record) {
+    return RunKind(record, &RunNpcStand);
+}
+int32_t NpcWander(void* record) {
+    return RunKind(record, &RunNpcWander);
+}
+int32_t NpcGuided(void* record) {
+    return RunKind(record, &RunNpcGuided);
+}
+int32_t NpcScriptedMove(void* record) {
+    return RunKind(record, &RunNpcScriptedMove);
+}
+}  // namespace field_handler
 
 // ---- kind 2: face a target, then return ----
 

@@ -9,6 +9,7 @@
 #include "engine/foundation/math.h"
 #include "engine/runtime/random_channels.h"
 #include "game/field/behavior_world.h"
+#include "game/field/field_handlers.h"
 #include "game/field/npc_controller.h"
 #include "game/field/npc_internal.h"
 #include "game/field/npc_motion.h"
@@ -285,8 +286,7 @@ void StepNpc(CCharaNpcController& controller, CNpcData& npc, const NpcUpdateCont
     info.kindChanged = (npc.stateByte & kNpcKindChanged) != 0 ? 1 : 0;
     info.turnLimit = npc.turnLimit;
     const uint32_t kindBefore = npc.CurrentKind();
-    NpcKindHandler handler = FindNpcStateHandler(kindBefore);
-    const uint32_t result = handler != nullptr ? handler(info) : 0;
+    const uint32_t result = static_cast<uint32_t>(FindFieldHandler(kindBefore)(&info));
     // 9-11. Timers.
     RunTimers(info, npc);
     // 12. The kind and slot in force.

@@ -68,12 +68,9 @@ struct NpcStepInfo {
 
 using NpcKindHandler = uint32_t (*)(NpcStepInfo& info);
 
-// The handler of a behaviour kind (bisection of the sorted table), null for kind 4 and unknown
-// kinds.
-NpcKindHandler FindNpcStateHandler(uint32_t kind);
-struct NpcStateHandlerTable;
-// Orders the table's entries by kind (an exchange sort over its six entries).
-void SortNpcStateHandlers(NpcStateHandlerTable& table);
+// A behaviour kind's handler is the field handler table's row of that kind (game/field/
+// field_handlers.h), called with the step record; kinds 0 and 4 and unknown kinds get the
+// table's default, which keeps the kind.
 
 // The handlers (npc_route.cpp for kind 1, npc_kinds.cpp and npc_guided.cpp for the others).
 uint32_t RunNpcRouteWalk(NpcStepInfo& info);

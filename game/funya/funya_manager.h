@@ -281,7 +281,7 @@ public:
     uint8_t attackBlocked = 0;
 
 private:
-    // The frame's later steps (the funya's behaviour): stand-ins in their places for now.
+    // The frame's later steps (the funya's behaviour).
     // What one unit should be asked to do next, as commands (and a squad motion cancel request).
     void ThinkFunyaUnit(FUNYA_UNIT& unit);
     void UpdateFunyaWeapons(float dt);

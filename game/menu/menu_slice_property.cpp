@@ -10,6 +10,7 @@
 #include "engine/model/mesh_data.h"
 #include "engine/model/model.h"
 #include "engine/model/render_event.h"
+#include "engine/model/res_mesh.h"
 #include "engine/render/draw_context.h"
 #include "engine/render/main_render_target.h"
 #include "engine/render/render_buffer.h"
@@ -36,6 +37,14 @@ bool IsNodeSliced(varo::gmdCObjModel& model, uint16_t node, MENU_SLICE_INFO* inf
 }  // namespace menu_slice_detail
 
 using varo::operator""_h;
+
+// The model's own readers: the node's texture's atlas entry and the node bone's scale, part 0.
+bool ReadModelNodeSlice(varo::gmdCObjModel& model, uint16_t node, MENU_SLICE_INFO* out) {
+    return model.GetNodeSliceInfo(0, node, out);
+}
+bool ReadModelNodeSize(varo::gmdCObjModel& model, uint16_t node, float* x, float* y) {
+    return model.GetNodeScale(0, x, y, node);
+}
 
 void SetMenuSliceSource(const MenuSliceSource& source) {
     menu_slice_detail::g_sliceSource = source;
@@ -136,7 +145,9 @@ void CMenuSliceProperty::UploadDefault() {
 bool CMenuSliceProperty::RebuildSlices(varo::gmdCObjModel& model) {
     uint32_t count = 0;
     MENU_SLICE_INFO info;
-    const uint16_t nodes = model.GetBoneCount();
+    // The nodes are the bones that place the first part's primitives (what a draw names).
+    const varo::MESH_GEOMETRY* geometry = model.GetPartGeometry(0);
+    const uint16_t nodes = geometry != nullptr && geometry->boneCount != 0 ? geometry->boneCount : model.GetBoneCount();
     for (uint16_t n = 0; n < nodes; ++n) {
         if (menu_slice_detail::IsNodeSliced(model, n, &info)) ++count;
     }
@@ -159,7 +170,15 @@ void CMenuSliceProperty::Update() {
     varo::gmdCObjModel* model = owner != nullptr ? &owner->GetModel() : nullptr;
     if (m_rebuildPending && model != nullptr && model->GetMeshPartCount() > 0) {
         const varo::MESH_PART_INFO* first = model->GetPart(0);
-        if (first != nullptr && first->m_pMesh != nullptr && RebuildSlices(*model)) m_rebuildPending = false;
+        // A part without its geometry yet, a texture pack still loading or a loaded mesh whose
+        // textures are not bound yet would read as "no slices": the rebuild waits for them.
+        const varo::CResMesh* mesh = first != nullptr ? first->m_pMesh : nullptr;
+        const varo::CResTexture* pack = model->GetTexture();
+        const bool waiting = mesh == nullptr || model->GetPartGeometry(0) == nullptr ||
+                             (pack != nullptr && pack->IsLoadPending()) ||
+                             (mesh->IsLoaded() && mesh->GetTextureSlotCount() != 0 && !mesh->AreTexturesBound());
+        if (!waiting && RebuildSlices(*model))
+            m_rebuildPending = false;
     }
     for (uint16_t i = 0; i < m_sliceCount && model != nullptr; ++i) {
         SLICE_RECORD& record = m_pSlices[i];

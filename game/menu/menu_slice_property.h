@@ -12,6 +12,7 @@
 #include "engine/object/class_registry.h"
 #include "engine/object/object_interface.h"
 #include "engine/object/object_link.h"
+#include "engine/render/res_texture.h"
 #include "engine/render/uniform_block.h"
 
 namespace varo {
@@ -46,18 +47,8 @@ struct SLICE_RECORD {
 };
 
 // The slice information a texture carries, in texels.
-struct MENU_SLICE_INFO {
-    static constexpr uint8_t kSliced = 0x1;
-    static constexpr uint8_t kHorizontal = 0x2;
-    static constexpr uint8_t kVertical = 0x4;
-    uint8_t flags = 0;
-    uint16_t width = 0;
-    uint16_t height = 0;
-    uint16_t left = 0;
-    uint16_t right = 0;
-    uint16_t top = 0;
-    uint16_t bottom = 0;
-};
+// The slice information of a node's texture (its atlas entry's; see engine/render/res_texture.h).
+using MENU_SLICE_INFO = varo::TEXTURE_SLICE_INFO;
 
 // One axis of the constants: band edges lo/hi (texels) on a texture `size` texels long, drawn on
 // a node `nodeSize` long. Outputs the edges, the inward edges and the scale.
@@ -73,12 +64,15 @@ SLICE_AXIS ComputeSliceAxis(uint16_t size, uint16_t lo, uint16_t hi, float nodeS
 // clear keeps zero edges and scale 1.0. The last value is left as it was.
 void ComputeSliceConstants(const MENU_SLICE_INFO& info, float sizeX, float sizeY, SLICE_CONSTANTS* out);
 
-// Where the property reads a node's slice information and current size. Texture packs do not
-// carry slice information yet, so by default no node is sliced and every model gets the default
-// block; a loader that reads it installs its readers here. Null members read as "none".
+// Where the property reads a node's slice information and current size. A default-made source
+// reads the model's own (the atlas entry of the texture the node is drawn with, and the node
+// bone's scale, both of part 0); tests may install readers of their own; a null member reads as
+// "none".
+bool ReadModelNodeSlice(varo::gmdCObjModel& model, uint16_t node, MENU_SLICE_INFO* out);
+bool ReadModelNodeSize(varo::gmdCObjModel& model, uint16_t node, float* x, float* y);
 struct MenuSliceSource {
-    bool (*nodeInfo)(varo::gmdCObjModel& model, uint16_t node, MENU_SLICE_INFO* out) = nullptr;
-    bool (*nodeSize)(varo::gmdCObjModel& model, uint16_t node, float* x, float* y) = nullptr;
+    bool (*nodeInfo)(varo::gmdCObjModel& model, uint16_t node, MENU_SLICE_INFO* out) = &ReadModelNodeSlice;
+    bool (*nodeSize)(varo::gmdCObjModel& model, uint16_t node, float* x, float* y) = &ReadModelNodeSize;
 };
 void SetMenuSliceSource(const MenuSliceSource& source);
 const MenuSliceSource& GetMenuSliceSource();

@@ -9,6 +9,7 @@
 #include "engine/app/app_init.h"
 #include "engine/app/screen_settings.h"
 #include "engine/foundation/allocator.h"
+#include "engine/foundation/hash.h"
 #include "engine/foundation/registration.h"
 #include "engine/object/fixed_names.h"
 #include "engine/object/global_param.h"
@@ -138,6 +139,24 @@ void Bind() {
 VARO_STARTUP_RECORD(kSystemSaveParamRecord, varo::StartupKind::kGlobalParams, varo::kStartupRankGame, &Bind, nullptr,
                     nullptr);
 }  // namespace system_save_param_detail
+
+// The property set "CPlayData_PERMANENT" is the live play record (its lifetime counters and
+// settings), reached by field name the same way; none without a game-data root.
+namespace play_data_param_detail {
+using varo::operator""_h;
+void* Instance() {
+    GameDataTableSet* c = GetGameDataContainer();
+    return c != nullptr ? &c->playData.m_Permanent : nullptr;
+}
+const varo::PropertyDescTable* Table(void* instance) {
+    return instance != nullptr ? CPlayData::PERMANENT::PropertyTable() : nullptr;
+}
+void Bind() {
+    varo::BindGlobalParam("CPlayData_PERMANENT"_h, &Instance, &Table);
+}
+VARO_STARTUP_RECORD(kPlayDataParamRecord, varo::StartupKind::kGlobalParams, varo::kStartupRankGame, &Bind, nullptr,
+                    nullptr);
+}  // namespace play_data_param_detail
 
 bool InitGameSaveControl(GameSaveControl& control) {
     TermGameSaveControl(control);

@@ -414,8 +414,6 @@ bool MoveMainState::UpdateFreeFrame(FieldStateContext& context, CScnGameWorld& w
             return false;
         }
         if (code == kCheckAreaStay) return false;
-        // An item spot underfoot is picked up; its trigger's script takes the frame.
-        if (PickUpItemSpots(world)) return false;
     }
 
     CRpgTargetManager& targets = world.GetTargetManager();
@@ -424,6 +422,9 @@ bool MoveMainState::UpdateFreeFrame(FieldStateContext& context, CScnGameWorld& w
         bytes.freeControl = 0;
         return false;
     }
+    // The automatic pick-up: an item spot underfoot is picked up; its trigger's script takes the
+    // frame.
+    if (player != nullptr && PickUpItemSpots(world)) return false;
 
     bytes.postBattleCooldown -= dt;
     if (!(bytes.postBattleCooldown > 0.0f)) bytes.postBattleCooldown = 0.0f;

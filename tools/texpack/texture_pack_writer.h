@@ -67,6 +67,8 @@ public:
     struct Rect {
         std::string name;
         uint16_t image, x, y, w, h;
+        // Slice information: flags (bit 0 sliced, 1 horizontal, 2 vertical), the two bands.
+        uint16_t sliceFlags = 0, sliceLeft = 0, sliceRight = 0, sliceTop = 0, sliceBottom = 0;
     };
     struct Anim {
         std::string name;
@@ -94,6 +96,12 @@ public:
     TexPackWriter& AddRect(const std::string& name, uint16_t image, uint16_t x, uint16_t y, uint16_t w,
                            uint16_t h) {
         rects.push_back({name, image, x, y, w, h});
+        return *this;
+    }
+    TexPackWriter& AddSlicedRect(const std::string& name, uint16_t image, uint16_t x, uint16_t y, uint16_t w,
+                                 uint16_t h, uint16_t flags, uint16_t left, uint16_t right, uint16_t top,
+                                 uint16_t bottom) {
+        rects.push_back({name, image, x, y, w, h, flags, left, right, top, bottom});
         return *this;
     }
     TexPackWriter& AddAnim(const std::string& name, std::vector<TexPackKey> keys) {
@@ -212,6 +220,11 @@ public:
             Put16(r + 6, rects[i].y);
             Put16(r + 8, rects[i].w);
             Put16(r + 10, rects[i].h);
+            Put16(r + 2, rects[i].sliceFlags);
+            Put16(r + 12, rects[i].sliceLeft);
+            Put16(r + 14, rects[i].sliceRight);
+            Put16(r + 16, rects[i].sliceTop);
+            Put16(r + 18, rects[i].sliceBottom);
         }
         uint32_t first = 0;
         for (uint32_t i = 0; i < m; ++i) {

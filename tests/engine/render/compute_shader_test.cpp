@@ -113,12 +113,47 @@ TEST_F(ComputeShaderLoad, ManagerWaitsForEveryShaderAndFailuresEndTheWait) {
     EXPECT_TRUE(manager->GetEntry(1)->IsLoaded());
 }
 
-TEST(ComputeShaderManager, NoEntriesIsNotLoading) {
+// Releasing the pair drops the reference each slot holds, clears the slots and hands the list
+// back once; with nothing held, a release does nothing and calls no one.
+TEST_F(ComputeShaderLoad, ReleasingThePairDropsItsReferencesAndHandsTheListBackOnce) {
+    static CResComputeShader** s_returned = nullptr;
+    static uint32_t s_returnedCount = 0;
+    static uint32_t s_calls = 0;
+    s_returned = nullptr;
+    s_returnedCount = 0;
+    s_calls = 0;
+    const auto give = [](CResComputeShader** list, uint32_t count) {
+        s_returned = list;
+        s_returnedCount = count;
+        ++s_calls;
+    };
     CComputeShaderManager manager;
     EXPECT_FALSE(manager.IsLoading());
-    CResComputeShader* none[1] = {nullptr};
-    manager.SetEntries(nullptr, none, 0);
-    EXPECT_FALSE(manager.IsLoading());
+    manager.ReleaseComputeShaders();
+    EXPECT_EQ(s_calls, 0u);
+
+    CResComputeShader* pair[2] = {};
+    ASSERT_TRUE(LoadComputeShaderPair(pair, kStartupComputeShaderPaths));
+    ASSERT_NE(pair[0], nullptr);
+    ASSERT_NE(pair[1], nullptr);
+    EXPECT_STREQ(pair[0]->GetName(), "cs_instance_pre_occlude.cfxo");
+    for (int i = 0; i < 8 && (pair[0]->IsLoading() || pair[1]->IsLoading()); ++i) Frame();
+    CResComputeShader* second = pair[1];
+    second->AddRef();  // the test's own hold, to see the manager's go
+    const uint32_t held = second->GetRefCount();
+    manager.SetComputeShaders(pair, give);
+    EXPECT_EQ(manager.GetCount(), 2u);
+    manager.ReleaseComputeShaders();
+    EXPECT_EQ(s_calls, 1u);
+    EXPECT_EQ(s_returned, pair);
+    EXPECT_EQ(s_returnedCount, 2u);
+    EXPECT_EQ(pair[0], nullptr);
+    EXPECT_EQ(pair[1], nullptr);
+    EXPECT_EQ(second->GetRefCount(), held - 1);
+    EXPECT_EQ(manager.GetCount(), 0u);
+    manager.ReleaseComputeShaders();
+    EXPECT_EQ(s_calls, 1u);
+    second->DecRef();
 }
 
 TEST(ComputeShaderResource, RejectedBytecodeLeavesNoShader) {

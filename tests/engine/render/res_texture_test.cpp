@@ -137,6 +137,35 @@ INSTANTIATE_TEST_SUITE_P(Layouts, ResTextureLayoutTest,
                          ::testing::Values(LayoutCase{100, false}, LayoutCase{100, true},
                                            LayoutCase{101, false}, LayoutCase{101, true}));
 
+// An atlas entry carries its slice information (flags and the two bands, in texels, with the
+// entry's own size); whole textures and absent names carry none and write nothing.
+TEST_P(ResTextureLayoutTest, AtlasEntriesCarryTheirSliceInformation) {
+    TexPackWriter w;
+    w.version = GetParam().version;
+    w.otherOrder = GetParam().otherOrder;
+    w.AddImage("sheet", 64, 64);
+    w.AddSlicedRect("frame", 0, 0, 0, 32, 16, 7, 8, 24, 4, 12).AddRect("plain", 0, 32, 0, 8, 8);
+    CResTexture tex;
+    ASSERT_TRUE(SetupFrom(tex, w.Build()));
+    TEXTURE_SLICE_INFO info;
+    ASSERT_TRUE(tex.GetSliceInfo(tex.FindTextureIndex(CalcNameHash("frame")), &info));
+    EXPECT_EQ(info.flags, 7u);
+    EXPECT_EQ(info.width, 32u);
+    EXPECT_EQ(info.height, 16u);
+    EXPECT_EQ(info.left, 8u);
+    EXPECT_EQ(info.right, 24u);
+    EXPECT_EQ(info.top, 4u);
+    EXPECT_EQ(info.bottom, 12u);
+    ASSERT_TRUE(tex.GetSliceInfo(tex.FindTextureIndex(CalcNameHash("plain")), &info));
+    EXPECT_EQ(info.flags, 0u);  // an entry that is not sliced says so
+    TEXTURE_SLICE_INFO untouched;
+    untouched.width = 99;
+    EXPECT_FALSE(tex.GetSliceInfo(tex.FindTextureIndex(CalcNameHash("sheet")), &untouched));
+    EXPECT_FALSE(tex.GetSliceInfo(tex.GetTextureCount(), &untouched));
+    EXPECT_EQ(untouched.width, 99u);
+    EXPECT_FALSE(tex.GetSliceInfo(0, nullptr));
+}
+
 // Atlas sprites: each pixel field over its image's width or height; a sprite naming no image of
 // the pack, or an image of size 0, gives the empty rectangle.
 TEST_P(ResTextureLayoutTest, SpriteUvRectangles) {
@@ -154,7 +183,7 @@ TEST_P(ResTextureLayoutTest, SpriteUvRectangles) {
     const Case cases[] = {
         {{0, 0, 0, 0, 64, 128, {}}, {0.0f, 0.0f, 1.0f, 1.0f}},
         {{0, 0, 16, 32, 48, 64, {}}, {0.25f, 0.25f, 0.75f, 0.5f}},
-        {{0, 7, 64, 0, 0, 128, {}}, {1.0f, 0.0f, 0.0f, 1.0f}},  // the word at 2 is not read
+        {{0, 7, 64, 0, 0, 128, {}}, {1.0f, 0.0f, 0.0f, 1.0f}},  // the slice flags do not move it
         {{1, 0, 16, 32, 48, 64, {}}, {0.0f, 0.0f, 0.0f, 0.0f}},  // an image of size 0
         {{2, 0, 16, 32, 48, 64, {}}, {0.0f, 0.0f, 0.0f, 0.0f}},  // past the images and targets
         {{0xFFFF, 0, 16, 32, 48, 64, {}}, {0.0f, 0.0f, 0.0f, 0.0f}},

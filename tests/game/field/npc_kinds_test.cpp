@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "engine/foundation/hash.h"
+#include "game/field/field_handlers.h"
 #include "game/field/npc_controller.h"
 #include "game/field/npc_step.h"
 #include "tests/game/field/field_world_fixture.h"
@@ -198,23 +199,28 @@ TEST_F(NpcKindsTest, TheStepWritesItsMoveAndLookAtToTheCharacter) {
     EXPECT_EQ(drive.lookAtBone, "c_head"_h);
 }
 
-// Every behaviour kind finds its own handler through the sorted table; kinds 0 and 4 and kinds
-// past the last have none.
+// Every behaviour kind finds its own handler among the field handler rows; kinds 0 and 4 and
+// kinds past the last get the table's default, which keeps the kind, and a row given no record
+// does nothing.
 TEST(NpcStateHandlerTest, EachKindFindsItsHandler) {
+    const FieldRecordHandler keep = GetFieldHandlerTable().defaultValue;
     const struct {
         uint32_t kind;
-        NpcKindHandler handler;
-    } cases[] = {{0, nullptr},
-                 {1, &RunNpcRouteWalk},
-                 {2, &RunNpcFace},
-                 {3, &RunNpcStand},
-                 {4, nullptr},
-                 {5, &RunNpcWander},
-                 {6, &RunNpcGuided},
-                 {7, &RunNpcScriptedMove},
-                 {8, nullptr},
-                 {63, nullptr}};
-    for (const auto& c : cases) EXPECT_EQ(FindNpcStateHandler(c.kind), c.handler) << c.kind;
+        FieldRecordHandler handler;
+    } cases[] = {{0, keep},
+                 {1, &field_handler::NpcRouteWalk},
+                 {2, &field_handler::NpcFace},
+                 {3, &field_handler::NpcStand},
+                 {4, keep},
+                 {5, &field_handler::NpcWander},
+                 {6, &field_handler::NpcGuided},
+                 {7, &field_handler::NpcScriptedMove},
+                 {8, keep},
+                 {63, keep}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(FindFieldHandler(c.kind), c.handler) << c.kind;
+        EXPECT_EQ(FindFieldHandler(c.kind)(nullptr), kFieldNotHandled) << c.kind;
+    }
 }
 
 }  // namespace

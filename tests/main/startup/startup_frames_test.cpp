@@ -155,6 +155,20 @@ TEST_F(StartupFrames, TheSystemSaveDataTakesOptionValuesByPropertyName) {
     save->m_SEVol = saved;
 }
 
+// The play record is the property set "CPlayData_PERMANENT": a lifetime counter is read and
+// written by its field name in the live record.
+TEST_F(StartupFrames, ThePlayRecordTakesItsCountersByFieldName) {
+    vesk::GameDataTableSet* data = vesk::GetGameDataContainer();
+    ASSERT_NE(data, nullptr);
+    EXPECT_FALSE(IsGlobalParamPlaceholder(FindGlobalParam("CPlayData_PERMANENT"_h)));
+    uint32_t& jumps = data->playData.m_Permanent.m_jumpNum;
+    const uint32_t saved = jumps;
+    EXPECT_TRUE(SetGlobalParamValue("CPlayData_PERMANENT"_h, "m_jumpNum"_h, ParamValue::Int(41)));
+    EXPECT_EQ(jumps, 41u);
+    EXPECT_FALSE(SetGlobalParamValue("CPlayData_PERMANENT"_h, "m_noSuchCounter"_h, ParamValue::Int(1)));
+    jumps = saved;
+}
+
 // The game's event controller is bound at start-up and every frame's "CEventUtility" phases step
 // whatever is bound: the update at 60 frames per second, then the late update.
 TEST_F(StartupFrames, TheFramesStepTheBoundEventController) {

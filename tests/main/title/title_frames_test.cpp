@@ -786,11 +786,23 @@ TEST_F(TitleFrames, TheAgreementLayerIsQueuedForTheMenuRendererAndItsCursorBlink
     EXPECT_EQ(render->GetRequest().m_pass, 2u);
     EXPECT_EQ(render->GetRequest().m_sortValue, 20u);
     // A menu model set-up gives the layer model the nine-slice property; the frames' updates have
-    // built its (empty) slice list from the ready model, so its draws read the default block.
+    // built its slice list from the ready model.
     const auto* slice = dynamic_cast<const vesk::CMenuSliceProperty*>(model->FindProperty("CMenuSliceProperty"_h));
     ASSERT_NE(slice, nullptr);
     EXPECT_FALSE(slice->IsRebuildPending());
-    EXPECT_EQ(slice->GetSliceCount(), 0u);
+    // The agree button's frame samples a sliced atlas entry of the layer's own pack (32 texels,
+    // both bands 8 to 24): the rebuild made its record from the node's texture, and each frame
+    // fills its constants from the node's size, 200 by 40: the bands stretch 23 and 3 times.
+    ASSERT_EQ(slice->GetSliceCount(), 1u);
+    const vesk::SLICE_RECORD* record = slice->GetSlice(0);
+    EXPECT_EQ(record->node, 0u);
+    EXPECT_EQ(record->textureWidth, 32u);
+    EXPECT_EQ(record->textureHeight, 32u);
+    EXPECT_FLOAT_EQ(record->constants.uL, 8.0f / 32.0f);
+    EXPECT_FLOAT_EQ(record->constants.uR, 24.0f / 32.0f);
+    EXPECT_FLOAT_EQ(record->constants.vBInner, 23.5f / 32.0f);
+    EXPECT_FLOAT_EQ(record->constants.scaleX, 23.0f);
+    EXPECT_FLOAT_EQ(record->constants.scaleY, 3.0f);
     const gmdCObjModelComponent* component = FindModelComponent(model);
     ASSERT_NE(component, nullptr);
     EXPECT_EQ(component->m_joinRenderList, 0);

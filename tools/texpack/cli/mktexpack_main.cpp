@@ -1,6 +1,8 @@
 // mktexpack: writes a small texture pack (".q7tx") for the sample data: one tiny RGBA8 DDS image
-// per name given, in the host byte order.
-//   mktexpack OUT [--size N] NAME...
+// per name given, in the host byte order, and atlas entries over them.
+//   mktexpack OUT [--size N] NAME... [--rect NAME IMAGE X Y W H [FLAGS LEFT RIGHT TOP BOTTOM]]...
+// A rect names its image by its place among the names (0 first); the five optional values are its
+// slice information (flags bit 0 sliced, bit 1 horizontal, bit 2 vertical; the bands in texels).
 // The pack layout is the tested writer's (tools/texpack/texture_pack_writer.h), so the sample
 // data and the reader's tests agree on one hand-written layout.
 #include <cstdio>
@@ -13,7 +15,7 @@
 
 int main(int argc, char** argv) {
     if (argc < 3) {
-        std::fprintf(stderr, "usage: mktexpack OUT [--size N] NAME...\n");
+        std::fprintf(stderr, "usage: mktexpack OUT [--size N] NAME... [--rect NAME IMAGE X Y W H [FLAGS L R T B]]...\n");
         return 2;
     }
     uint16_t size = 4;
@@ -27,6 +29,29 @@ int main(int argc, char** argv) {
                 return 2;
             }
             size = static_cast<uint16_t>(value);
+            continue;
+        }
+        if (std::strcmp(argv[i], "--rect") == 0) {
+            // NAME and six or eleven numbers, each 0..65535.
+            uint16_t v[10] = {};
+            int count = 0;
+            if (i + 1 >= argc) break;
+            const char* name = argv[++i];
+            while (count < 10 && i + 1 < argc && argv[i + 1][0] >= '0' && argv[i + 1][0] <= '9') {
+                char* end = nullptr;
+                const long value = std::strtol(argv[++i], &end, 10);
+                if (*end != '\0' || value < 0 || value > 65535) {
+                    std::fprintf(stderr, "mktexpack: rect %s: bad value %s\n", name, argv[i]);
+                    return 2;
+                }
+                v[count++] = static_cast<uint16_t>(value);
+            }
+            if ((count != 5 && count != 10) || v[0] >= images) {
+                std::fprintf(stderr, "mktexpack: rect %s needs an image index below %u and 4 or 9 more values\n",
+                             name, images);
+                return 2;
+            }
+            writer.AddSlicedRect(name, v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7], v[8], v[9]);
             continue;
         }
         writer.AddImage(argv[i], size, size);
