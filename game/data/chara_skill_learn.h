@@ -35,7 +35,7 @@ struct SkillLearnCfgRecord {
     int32_t value5;
     uint8_t value4;
     bool value6;
-    bool value7;  // true when absent
+    bool value7 = true;  // true when absent
     const ConditionBuffer* condition;  // value 2; null: always
 };
 // "FIELD_MGC_CFG": a field magic, available while its condition holds (null: always).

@@ -819,9 +819,13 @@ void CMenuKingdomLaboratory::ShowDodivPointTelops() {
         ++m_dodivTelopStep;
         return;
     }
-    // A missing key item holds the sequence at this school until a later call finds it.
+    // A tree whose key item the table lacks is passed like a closed one, so the sequence always
+    // reaches its end and gives the background back.
     const ItemImportantRecord* item = FindDodivKeyItem(tree.keyItemNumber);
-    if (item == nullptr) return;
+    if (item == nullptr) {
+        ++m_dodivTelopStep;
+        return;
+    }
     if (m_backgroundPushed == 0) {
         if (CCommonMenu* common = GetCommonMenu()) {
             for (varo::CMenuLayerObject& layer : common->m_layers) {

@@ -10,6 +10,7 @@
 #include "engine/object/object.h"
 #include "game/data/item_config.h"
 #include "game/data/text_queries.h"
+#include "game/menu/kingdom_menus.h"
 #include "game/menu/material_panel.h"
 #include "game/menu/menu_item_name.h"
 #include "game/save/inventory_status.h"
@@ -163,7 +164,8 @@ bool CMenuKingdomPeopleListView::OnSetup(varo::CMenuLayerObject& list) {
     }
     m_selection.buildingId = m_selection.iconHash = m_selection.function = 0;
     m_contextKind = 0;
-    const varo::CHandle selected = kingdom != nullptr ? kingdom->GetSelectedBuilding() : varo::CHandle{};
+    // The building the kingdom screen is showing gives the list its context.
+    const varo::CHandle selected{GetSelectingBuilding()};
     const KINGDOM_BUILDING_DATA_P* building = kingdom != nullptr ? kingdom->GetBuilding(selected) : nullptr;
     const KingdomBuildingRecord* record = CGDDKingdomStatus::FindBuildingConfigOf(building);
     if (record != nullptr) {

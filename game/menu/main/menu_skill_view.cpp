@@ -15,6 +15,8 @@
 #include "game/menu/main/skill_info_panel.h"
 #include "game/menu/menu_access.h"
 #include "game/save/access/chara_skills.h"
+#include "game/save/access/party_operations.h"
+#include "game/save/party_battle_data.h"
 #include "game/save/game_data_container.h"
 #include "game/sound/game_sound_manager.h"
 #include "game/save/access/chara_status_queries.h"
@@ -27,8 +29,14 @@ bool CMenuSkillView::BuildSkillList() {
     const CharaHandle chara{m_charaHandle};
     if (m_charaHandle == 0 || GetCharaStatus(chara) == nullptr) return false;
     if (m_viewType == kTypeSlots) {
-        for (uint8_t slot = 0; slot < 4; ++slot) {
-            if (GetCharaStatusColumn(chara, slot) != 0) m_skillIds[m_skillCount++] = slot;
+        // The member's battle data: the numbers of the filled entries of its 32-entry passive
+        // list (an entry's skill id above 0).
+        const IPartyBattleData* battle = GetPartyBattleData();
+        const uint32_t slot = GetMemberBattleSlot(chara);
+        PartyBattleValues values;
+        if (battle == nullptr || slot == 0 || !battle->Read(slot, values)) return true;
+        for (uint32_t entry = 0; entry < 32; ++entry) {
+            if (values.passiveIds[entry] > 0) m_skillIds[m_skillCount++] = entry;
         }
         return true;
     }

@@ -1,5 +1,5 @@
 // CMenuSkillView: the main menu's skill list of one character: either the skills it has learned
-// (type 0) or the positions of its filled skill slots (type 1). The type takes effect at the next
+// (type 0) or the positions of the filled entries of its battle data's 32 passive slots (type 1). The type takes effect at the next
 // rebuild. Main thread only.
 #pragma once
 

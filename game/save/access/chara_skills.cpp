@@ -66,6 +66,11 @@ bool AutoSlot(const SkillLearnCfgRecord& cfg) {
 bool Notifies(const SkillLearnCfgRecord& cfg) {
     return cfg.value7;
 }
+// A skill the player is told of on learning is one the skill list shows; a record may keep an
+// inner skill out of both (the flag is set when the file leaves it out).
+bool Listed(const SkillLearnCfgRecord& cfg) {
+    return Notifies(cfg);
+}
 
 bool IsLearnt(const SkillLearnCfgRecord& cfg) {
     const uint32_t id = LearnId(cfg);
@@ -251,7 +256,7 @@ uint32_t ListLearntCharaSkills(CharaHandle handle, uint32_t* out, uint32_t capac
     for (uint32_t i = 0; i < run.info->count && count < capacity; ++i) {
         const SkillLearnCfgRecord* cfg = run.At(i);
         if (cfg == nullptr) break;
-        if (IsLearnt(*cfg)) out[count++] = static_cast<uint32_t>(cfg->skillId);
+        if (Listed(*cfg) && IsLearnt(*cfg)) out[count++] = static_cast<uint32_t>(cfg->skillId);
     }
     return count;
 }
@@ -264,7 +269,7 @@ uint32_t CountLearnableSkills(CharaHandle handle) {
     for (uint32_t i = 0; i < run.info->count; ++i) {
         const SkillLearnCfgRecord* cfg = run.At(i);
         if (cfg == nullptr) break;
-        count += IsLearnt(*cfg) ? 1u : 0u;
+        count += Listed(*cfg) && IsLearnt(*cfg) ? 1u : 0u;
     }
     return count;
 }

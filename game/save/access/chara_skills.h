@@ -27,10 +27,11 @@ bool IsSkillLearnConditionMet(const uint32_t& fieldMagicId);
 bool LearnSkillsByLevel(CharaHandle handle, uint32_t* out, uint8_t* notify);
 // Learns by level and queues a message for each listed skill that notifies.
 void NotifyLearntSkills(CharaHandle handle);
-// The skill ids of the character's run whose learnt flag is set, in run order, at most
-// `capacity` of them; the number written (0 without a run).
+// The skill ids of the character's run that are listed (the record's listed flag, which also makes
+// learning the skill announced) and whose learnt flag is set, in run order, at most `capacity` of
+// them; the number written (0 without a run).
 uint32_t ListLearntCharaSkills(CharaHandle handle, uint32_t* out, uint32_t capacity);
-// How many skills of the character's run it has learnt (their learnt flag set), counted until
+// How many listed skills of the character's run it has learnt (their learnt flag set), counted until
 // the first record outside the table; 0 for an unresolvable handle or a character without a run.
 uint32_t CountLearnableSkills(CharaHandle handle);
 // Learns one skill of the character's run without testing level or condition; true when it is

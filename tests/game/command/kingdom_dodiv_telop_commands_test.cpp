@@ -1,6 +1,6 @@
 // The laboratory's dodiv point telops, one tree a call: a closed tree and one whose item count
-// was shown already are passed; a tree whose key item is missing holds the sequence; a changed
-// count is recorded as shown and waits for its telop's end before the next tree. Only from the
+// was shown already are passed, and so is one whose key item the table lacks; a changed count is
+// recorded as shown and waits for its telop's end before the next tree. Only from the
 // laboratory's script.
 #include <gtest/gtest.h>
 
@@ -35,9 +35,10 @@ protected:
         varo::SetCurrentMenuController(&controller);
         laboratory.m_menuId = CMenuKingdomLaboratory::kName;
         controller.screen = &laboratory;
-        root.SetFlags(GameDataSlot::FlagConfig, kFlagListGlobalBit, {{"flg_dodiv_01_open", 1}});
+        root.SetFlags(GameDataSlot::FlagConfig, kFlagListGlobalBit, {{"flg_dodiv_01_open", 1}, {"flg_dodiv_02_open", 2}});
         root.SetFlags(GameDataSlot::FlagConfig, kFlagListGlobalByte,
-                      {{"flg_changed_gokuipoint_ouke", 1}, {"flg_itemcount_ouke", 2}});
+                      {{"flg_changed_gokuipoint_ouke", 1}, {"flg_itemcount_ouke", 2},
+                       {"flg_changed_gokuipoint_eichi", 3}, {"flg_itemcount_eichi", 4}});
         m_key.header.itemId = "key_ouke"_h;
         m_key.header.kind = kItemImportant;
         m_key.header.headWord2 = 2240;
@@ -64,32 +65,31 @@ protected:
     test::LuaCommandRunner lua{&funcLuaMenuCommand, "funcLuaMenuCommand"};
 };
 
-TEST_F(KingdomDodivTelopTest, TreesArePassedHeldOrShownInTurn) {
+TEST_F(KingdomDodivTelopTest, TreesArePassedOrShownInTurn) {
     EXPECT_EQ(lua.Run("CMND_OPEN_DODIV_DEV_DODIV_POINT_GET"), "false");  // not from the laboratory
     const uint32_t open = "flg_dodiv_01_open"_h;
     SetGlobalBitFlag(&open, 1);
+    const uint32_t open2 = "flg_dodiv_02_open"_h;
+    SetGlobalBitFlag(&open2, 1);
     const uint32_t count = "flg_itemcount_ouke"_h;
     SetGlobalByteFlag(&count, 3);
+    const uint32_t count2 = "flg_itemcount_eichi"_h;
+    SetGlobalByteFlag(&count2, 1);
     EXPECT_EQ(Run(), "true");  // the item table is not ready: nothing changes
     EXPECT_EQ(laboratory.GetDodivTelopStep(), 0);
-    m_key.header.headWord2 = 1;  // the table holds no key item of the school
-    Items().m_lists.important.Init(&m_key, 1);
+    Items().m_lists.important.Init(&m_key, 1);  // school 1's key item only
     Items().MarkLoaded(nullptr, 0);
     EXPECT_EQ(Run(), "true");  // school 0 is closed: passed
     EXPECT_EQ(laboratory.GetDodivTelopStep(), 1);
-    EXPECT_EQ(Run(), "true");  // school 1 changed, but its key item is not in the table: held
-    EXPECT_EQ(laboratory.GetDodivTelopStep(), 1);
-    EXPECT_EQ(Byte("flg_changed_gokuipoint_ouke"), 0);
-    EXPECT_FALSE(laboratory.IsBackgroundPushed());
-    m_key.header.headWord2 = 2240;
     EXPECT_EQ(Run(), "true");  // its telop is asked for; the school waits for the telop's end
     EXPECT_EQ(Byte("flg_changed_gokuipoint_ouke"), 3);
     EXPECT_EQ(laboratory.GetDodivTelopStep(), 1);
     EXPECT_TRUE(laboratory.IsBackgroundPushed());
     EXPECT_EQ(Run(), "true");  // shown already: passed
     EXPECT_EQ(laboratory.GetDodivTelopStep(), 2);
-    EXPECT_EQ(Run(), "true");  // school 2 is closed
+    EXPECT_EQ(Run(), "true");  // school 2 changed, but the table has no key item of it: passed
     EXPECT_EQ(laboratory.GetDodivTelopStep(), 3);
+    EXPECT_EQ(Byte("flg_changed_gokuipoint_eichi"), 0);  // nothing shown, nothing recorded
     EXPECT_TRUE(laboratory.IsBackgroundPushed());
     EXPECT_EQ(Run(), "true");  // the sequence is over: the background goes, and it stays over
     EXPECT_FALSE(laboratory.IsBackgroundPushed());

@@ -376,11 +376,6 @@ TEST(MenuDodivStyleCommands, StyleIndexAndLearnedCountOfACharacter) {
     ASSERT_EQ(skillView.m_skillCount, 2u);
     EXPECT_EQ(skillView.m_skillIds[0], 40u);
     EXPECT_EQ(skillView.m_skillIds[1], 42u);
-    SetCharaSkillSlot(hero, 77, 2);
-    skillView.m_viewType = CMenuSkillView::kTypeSlots;
-    ASSERT_TRUE(skillView.BuildSkillList());
-    ASSERT_EQ(skillView.m_skillCount, 1u);
-    EXPECT_EQ(skillView.m_skillIds[0], 2u) << "the slot's position";
     skillView.m_charaHandle = 0x99;
     EXPECT_FALSE(skillView.BuildSkillList());
     EXPECT_EQ(skillView.m_skillCount, 0u);

@@ -17,6 +17,8 @@
 #include "engine/object/component_lookup.h"
 #include "engine/render/res_texture.h"
 #include "game/command/lua_command_general.h"
+#include "game/command/lua_command_kingdom.h"
+#include "game/menu/equip_dev_list_view.h"
 #include "tests/engine/object/custom_param_fixture.h"
 #include "tests/support/lua_command_runner.h"
 #include "tools/texpack/texture_pack_writer.h"
@@ -30,8 +32,12 @@ using varo::test::StoredValue;
 
 class NumberScreens final : public varo::IMenuController {
 public:
-    varo::CMenuObject* GetMenuObject(uint32_t menuId) override { return menuId == screen.m_menuId ? &screen : nullptr; }
+    varo::CMenuObject* GetMenuObject(uint32_t menuId) override {
+        if (menuId == screen.m_menuId) return &screen;
+        return laboratory.IsInUse() && menuId == laboratory.m_menuId ? &laboratory : nullptr;
+    }
     varo::CMenuObject screen;
+    varo::CMenuObject laboratory;  // in use only where a test opens it
 };
 
 class MenuCreatePrimitiveTest : public varo::test::CustomParamTest {
@@ -40,7 +46,7 @@ protected:
         CustomParamTest::SetUp();
         m_previousController = varo::GetCurrentMenuController();
         varo::SetCurrentMenuController(&m_screens);
-        m_screens.screen.Reset("number_menu"_h);
+        m_screens.screen.Reset("window_ctrl"_h);  // the number window screen
         m_screens.screen.m_layerHeapId = kArea;
         m_layer = m_screens.screen.AddLayerObject("number_layer"_h);
         ASSERT_NE(m_layer, nullptr);
@@ -71,6 +77,7 @@ protected:
         varo::TResListRegistry<varo::CResTexture>::ReleaseList();
         // The list current before the test is current again (none only when none was).
         varo::TResListRegistry<varo::CResTexture>::SetCurrentList(m_previousTextures);
+        m_screens.laboratory.Reset(0);
         varo::SetCurrentMenuController(m_previousController);
         CustomParamTest::TearDown();
     }
@@ -210,6 +217,54 @@ TEST_F(MenuCreatePrimitiveTest, TheRankNumberCommandShowsItsNumberOnTheCallingLa
     EXPECT_EQ(runner.Run("CMND_UPDATE_ORB_MISSION_RANK_NUM_TEX", bareLayer), "true");
     EXPECT_EQ(varo::FindComponent<CMenuCreatePrimitiveComponent>(bareModel), added);
     bare->m_model = nullptr;  // the fixture's object tree owns the model
+}
+
+// The laboratory's development list with a candidate of the test's own.
+class EquipCandidateList final : public CMenuEquipDevListView {
+public:
+    void Hold(const EquipDevEntry& entry) {
+        m_mode = kEnhance;
+        m_tabEntries[0] = {entry};
+        m_tabCounts[0] = 1;
+        m_currentIndex = 0;
+    }
+};
+
+// The equipment number window shows its candidate's fifth value whole: the number in the low
+// half and the grade bonus in the high half make one 32-bit value, drawn digit by digit.
+TEST_F(MenuCreatePrimitiveTest, TheEquipmentNumberWindowDrawsTheCandidatesWholeFifthValue) {
+    std::vector<ParamValue> only;
+    CMenuCreatePrimitiveComponent* numbers = MakeDisplays({Display("value", only, 10, 0, 0, 0, 0)});
+    ASSERT_NE(numbers, nullptr);
+    ASSERT_NE(numbers->FindNumberPrimitive(), nullptr);
+    m_screens.laboratory.Reset("kingdom_laboratory"_h);
+    varo::CMenuLayerObject* listLayer = m_screens.laboratory.AddLayerObject("equip_dev_list"_h);
+    ASSERT_NE(listLayer, nullptr);
+    EquipCandidateList list;
+    listLayer->m_listView = &list;
+    test::LuaCommandRunner runner{&funcLuaKingdomCommand, "funcLuaKingdomCommand"};
+    const std::string args =
+        ", " + std::to_string("equip_dev_list"_h) + ", " + std::to_string("number_layer"_h) + ", 1, 2";
+    const auto digits = [&] {
+        std::string out;
+        for (const auto& quad : Shown(*numbers, 0)) out += quad.second.substr(6);  // "inv_noNN" -> "NN"
+        return out;
+    };
+    struct Case {
+        uint16_t levelStep;
+        uint16_t gradeBonus;
+        const char* shown;  // two characters a digit
+    };
+    // 3 | 2 << 16 = 131075; 0xFFFF | 0xFFFF << 16 = 4294967295 (no digit 7 in the pack: its first).
+    for (const Case& c : {Case{12, 0, "0102"}, Case{3, 2, "010301000505"}, Case{0xFFFF, 0xFFFF, "04020904090605020905"}}) {
+        EquipDevEntry entry;
+        entry.levelStep = c.levelStep;
+        entry.gradeBonus = c.gradeBonus;
+        list.Hold(entry);
+        EXPECT_EQ(runner.Run("CMND_KG_DEV_EQUIP_MATERIAL_VALUE_UPDATE", args), "true");
+        EXPECT_EQ(digits(), c.shown) << c.levelStep << " " << c.gradeBonus;
+    }
+    listLayer->m_listView = nullptr;
 }
 
 }  // namespace

@@ -422,7 +422,7 @@ TEST_F(SkillInfoPanelTest, WithoutACharacterOrARecordOrTheTexts) {
     EXPECT_EQ(Text(item, "text_skill0"), Named("sk_quake")) << "nothing changed";
 }
 
-TEST_F(SkillInfoPanelTest, TheShortcutHintNamesTheFirstShortcutHoldingTheSkill) {
+TEST_F(SkillInfoPanelTest, TheShortcutHintAndTheBattleSlotListReadTheMembersBattleData) {
     CBtlCharaDataTable battle;
     CBtlCharaDataTable* previous = SetBtlCharaDataTable(&battle);
     CGDDPartyStatus& party = data.Data().partyStatus;
@@ -450,6 +450,20 @@ TEST_F(SkillInfoPanelTest, TheShortcutHintNamesTheFirstShortcutHoldingTheSkill) 
     EXPECT_FALSE(Drawn(item, "text_button")) << "on no shortcut";
     SetupSkillButtonHint(screens.screen, item, kFire, CharaHandle{});
     EXPECT_FALSE(Drawn(item, "text_button")) << "no member";
+
+    // A battle-slot list holds the numbers of the member's filled passive entries.
+    CMenuSkillView slots;
+    slots.m_viewType = CMenuSkillView::kTypeSlots;
+    slots.m_charaHandle = hero.value;
+    battle.m_slots[12].passive[5].passiveId = 0x51;
+    battle.m_slots[12].passive[31].passiveId = 0x52;
+    ASSERT_TRUE(slots.BuildSkillList());
+    ASSERT_EQ(slots.GetItemCount(), 2);
+    EXPECT_EQ(slots.m_skillIds[0], 5u);
+    EXPECT_EQ(slots.m_skillIds[1], 31u);
+    party.work.members[0].battleDataId = 0;
+    ASSERT_TRUE(slots.BuildSkillList());
+    EXPECT_EQ(slots.GetItemCount(), 0) << "a member without battle data lists nothing";
     SetBtlCharaDataTable(previous);
 }
 
@@ -484,6 +498,14 @@ TEST_F(SkillInfoPanelTest, TheSkillListFillsItsItemsAndTheMainMenuCommandFillsOn
     CopyMenuLayerText(first, "text_skill0"_h, "kept");
     EXPECT_TRUE(view.SetupItem(first, 1, true));
     EXPECT_EQ(Text(first, "text_skill0"), "kept");
+
+    // A learned skill its record keeps out of the list is not listed.
+    learnable[2].value7 = false;  // Inferno
+    view.m_viewType = CMenuSkillView::kTypeLearned;
+    ASSERT_TRUE(view.BuildSkillList());
+    ASSERT_EQ(view.GetItemCount(), 1);
+    EXPECT_EQ(view.m_skillIds[0], kFire);
+    learnable[2].value7 = true;
 
     // A learn run longer than the list keeps the first 128 learned skills.
     std::vector<SkillLearnCfgRecord> many(130, Learnable(kFire, "lrn_fire", nullptr));

@@ -13,6 +13,9 @@
 #include "engine/menu/menu_layer_parts.h"
 #include "engine/menu/menu_object.h"
 #include "game/menu/common_menu.h"
+#include "game/menu/main/main_menu.h"
+#include "game/menu/main/menu_dodiv_views.h"
+#include "game/menu/main/menu_skill_view.h"
 #include "game/menu/menu_access.h"
 #include "game/menu/menu_pictorial_books.h"
 #include "game/menu/menu_play_data_view.h"
@@ -221,6 +224,83 @@ TEST_F(DatabaseFrames, ThePeopleBookShowsTheRecruitedSmith) {
     }
     vesk::FreeCharaStatus(smith);
     newFlags = newFlagsBefore;
+    SettleField(*field);
+}
+
+// The party's equalizer has a pick on the left of entry 13 (value 2) and one on the right of
+// entry 16 (value 3), which give the same effect: a menu request opens the main menu on the
+// equalizer page, whose list holds that one effect with the summed value, its line drawn from the
+// menu's text table on the first row and the other rows empty. Cancel closes the menu; the picks
+// are put back.
+TEST_F(DatabaseFrames, TheEqualizerPageListsThePicksEffectsSummed) {
+    vesk::CSceneRpg* field = EnterField();
+    ASSERT_NE(field, nullptr);
+    vesk::EQUALIZER_PICK& picks = vesk::GetGameDataContainer()->partyStatus.m_InfoPermanent.equalizer;
+    const vesk::EQUALIZER_PICK picksBefore = picks;
+    picks = {};
+    picks.pick[13].left = 2;
+    picks.pick[16].right = 3;
+    {
+        const test::MainMenuKeys keys;
+        vesk::MenuRequest request;
+        request.words[0] = "main_menu"_h;
+        request.words[1] = "skill_effect_top"_h;
+        request.words[2] = "main_bg"_h;
+        request.words[4] = 1;
+        ASSERT_TRUE(vesk::GetScnStateTrg().RequestMenuScene(request));
+        const auto effects = [] {
+            CMenuLayerObject* list = vesk::FindMenuLayerObject("main_menu"_h, "skill_effect_list"_h, 0);
+            return list != nullptr ? dynamic_cast<vesk::CMenuSkillEffectView*>(list->m_listView) : nullptr;
+        };
+        ASSERT_TRUE(RunUntil(
+            [&] { return effects() != nullptr && LayerText("skill_effect_listitem"_h, 0, "_text_fram01") != ""; },
+            "the equalizer page listed", 400));
+        ASSERT_EQ(effects()->GetEffectCount(), 1u);
+        EXPECT_EQ(effects()->GetEffect(0)->value, 5);
+        EXPECT_EQ(effects()->GetEffect(0)->messageId, "equalizer_select_msg_15"_h);
+        EXPECT_EQ(LayerText("skill_effect_listitem"_h, 0, "_text_fram01"), "Guard up by 5");
+        Frames(30);
+        test::MainMenuKeys::Tap(0x1B);
+        ASSERT_TRUE(RunUntil([] { return vesk::FindScene("SceneMenu"_h) == nullptr; }, "the main menu's scene ended"));
+    }
+    picks = picksBefore;
+    SettleField(*field);
+}
+
+// The second fighting style is open: a menu request opens the main menu on the dodiv page, whose
+// script puts the list in the style mode and gives it the selected member as it opens; the list
+// then holds that one style. Cancel closes the menu; the flag is put back.
+TEST_F(DatabaseFrames, TheDodivPageListsTheOpenFightingStyles) {
+    vesk::CSceneRpg* field = EnterField();
+    ASSERT_NE(field, nullptr);
+    const uint32_t open = "flg_dodiv_01_open"_h;
+    const bool openBefore = vesk::GetGlobalBitFlag(&open);
+    vesk::SetGlobalBitFlag(&open, 1);
+    ASSERT_TRUE(vesk::GetGlobalBitFlag(&open)) << "the sample's flag table holds the style's flag";
+    {
+        const test::MainMenuKeys keys;
+        vesk::MenuRequest request;
+        request.words[0] = "main_menu"_h;
+        request.words[1] = "dodiv_top"_h;
+        request.words[2] = "main_bg"_h;
+        request.words[4] = 1;
+        ASSERT_TRUE(vesk::GetScnStateTrg().RequestMenuScene(request));
+        const auto dodiv = [] {
+            CMenuLayerObject* list = vesk::FindMenuLayerObject("main_menu"_h, "dodiv_list"_h, 0);
+            return list != nullptr ? dynamic_cast<vesk::CMenuDodivView*>(list->m_listView) : nullptr;
+        };
+        ASSERT_TRUE(RunUntil([&] { return dodiv() != nullptr && dodiv()->GetItemCount() == 1; }, "the styles listed", 400))
+            << "view " << (dodiv() != nullptr) << " count " << (dodiv() != nullptr ? dodiv()->GetItemCount() : -1);
+        const auto* menu = dynamic_cast<const vesk::CMainMenu*>(GetMenuObject("main_menu"_h));
+        ASSERT_NE(menu, nullptr);
+        EXPECT_EQ(menu->m_dodiv02List, 1) << "the style mode";
+        EXPECT_EQ(dodiv()->m_charaHandle, menu->GetSelectedMemberHandle());
+        EXPECT_NE(dodiv()->m_charaHandle, 0u);
+        Frames(30);
+        test::MainMenuKeys::Tap(0x1B);
+        ASSERT_TRUE(RunUntil([] { return vesk::FindScene("SceneMenu"_h) == nullptr; }, "the main menu's scene ended"));
+    }
+    vesk::SetGlobalBitFlag(&open, openBefore ? 1 : 0);
     SettleField(*field);
 }
 

@@ -59,6 +59,47 @@ protected:
         const CMenuLayerObject* mark = common != nullptr ? common->FindLayerInstance("cmn_new_icon"_h, slot) : nullptr;
         return mark != nullptr && mark->m_visible != 0;
     }
+    // The kingdom's tables loaded, the kingdom screen up on its top menu (`building` selected in
+    // the kingdom status then, as the screen's building mode selects the building it shows), and
+    // its fourth command decided: the people list set up with a resident under its cursor. Null
+    // on a failure.
+    vesk::CMenuKingdom* OpenPeopleList(CHandle building = CHandle{}) {
+        if (!vesk::RequestGameDataKingdomMode()) return nullptr;
+        if (!RunUntil([] { return !vesk::IsGameDataKingdomModeLoading(); }, "the kingdom's tables loaded", 300)) return nullptr;
+        if (!vesk::OpenMenuScreen(vesk::CMenuKingdom::kName, 0)) return nullptr;
+        vesk::CMenuKingdom* screen = nullptr;
+        const bool up = RunUntil(
+            [&] {
+                screen = dynamic_cast<vesk::CMenuKingdom*>(GetMenuObject(vesk::CMenuKingdom::kName));
+                const CMenuLayerObject* commands =
+                    screen != nullptr ? screen->FindLayerInstance("kingdom_top_cmd"_h, 0) : nullptr;
+                return commands != nullptr && commands->IsFullyOpen() && screen->GetTopGroup() == "kingdom_menu"_h;
+            },
+            "the kingdom screen's top menu up", 300);
+        if (!up) return nullptr;
+        if (building) vesk::GetGameDataContainer()->kingdomStatus.SetSelectedBuilding(building);
+        Frames(30);
+        for (int i = 0; i < 3; ++i) test::MainMenuKeys::Tap(0x28);  // down
+        test::MainMenuKeys::Tap(0x0D);  // decide
+        const bool open = RunUntil(
+            [] {
+                const CMenuLayerObject* list = Layer("kingdom_people_list"_h);
+                return list != nullptr && list->IsFullyOpen() && List() != nullptr && List()->IsSetUp() &&
+                       List()->GetSelectedResident();
+            },
+            "the people list set up, a resident under its cursor", 400);
+        return open ? screen : nullptr;
+    }
+    // The lists closed by their back, the kingdom screen back on its top menu and closed.
+    bool ClosePeopleList(vesk::CMenuKingdom& screen) {
+        GetMenuObject("kingdom_menu_list"_h)->OnBack("kingdom_people_list"_h);
+        if (!RunUntil([] { return !vesk::IsMenuScreenOpen("kingdom_menu_list"_h); }, "the lists closed", 200)) return false;
+        if (!RunUntil([&] { return screen.GetMode() == vesk::CMenuKingdom::kModeTop && screen.GetTopGroup() == "kingdom_menu"_h; },
+                      "the top menu back", 200))
+            return false;
+        screen.RequestEnd();
+        return RunUntil([] { return !vesk::IsMenuScreenOpen(vesk::CMenuKingdom::kName); }, "the kingdom screen closed", 200);
+    }
     static vesk::CMenuKingdomPeopleListView* List() {
         CMenuLayerObject* list = Layer("kingdom_people_list"_h);
         return list != nullptr ? dynamic_cast<vesk::CMenuKingdomPeopleListView*>(list->m_listView) : nullptr;
@@ -67,7 +108,8 @@ protected:
 
 // The smith and a soldier live in the kingdom. On the kingdom screen's top menu, down three
 // times and decide opens the lists: the people list holds both, the soldier first (the sort
-// order), the cursor on it; the smith's row carries the new mark (never seen). Down puts the
+// order), the cursor on it, the chart naming the army unit the soldier leads; the smith's row
+// carries the new mark (never seen). Down puts the
 // cursor on the smith, and the chart shows the smith's name (as the list row does), rank, race,
 // hometown, job, talent and its description, the four kingdom parameters of the rank (text n
 // value {0, 1, 3, 2}[n], icons asked for in the order {0, 2, 3, 1}) under the scout headers, the
@@ -93,33 +135,11 @@ TEST_F(KingdomPeopleFrames, TheTopMenuOpensThePeopleListWhoseChartShowsTheReside
     const auto newFlagsBefore = newFlags;
     const uint32_t smithParam = "para_kingdom_smith"_h;
     ASSERT_FALSE(vesk::GetGlobalNewFlag(&smithParam));
-    // The kingdom's tables, as a kingdom map loads them (the jobs and talents of its people).
-    ASSERT_TRUE(vesk::RequestGameDataKingdomMode());
-    ASSERT_TRUE(RunUntil([] { return !vesk::IsGameDataKingdomModeLoading(); }, "the kingdom's tables loaded", 300));
     {
         const test::MainMenuKeys keys;
-        ASSERT_TRUE(vesk::OpenMenuScreen(vesk::CMenuKingdom::kName, 0));
-        auto* screen = static_cast<vesk::CMenuKingdom*>(nullptr);
-        ASSERT_TRUE(RunUntil(
-            [&] {
-                screen = dynamic_cast<vesk::CMenuKingdom*>(GetMenuObject(vesk::CMenuKingdom::kName));
-                const CMenuLayerObject* commands =
-                    screen != nullptr ? screen->FindLayerInstance("kingdom_top_cmd"_h, 0) : nullptr;
-                return commands != nullptr && commands->IsFullyOpen() && screen->GetTopGroup() == "kingdom_menu"_h;
-            },
-            "the kingdom screen's top menu up", 300));
-        Frames(30);
-        for (int i = 0; i < 3; ++i) test::MainMenuKeys::Tap(0x28);  // down
-        test::MainMenuKeys::Tap(0x0D);  // decide
-        ASSERT_TRUE(RunUntil(
-            [] {
-                const CMenuLayerObject* list = Layer("kingdom_people_list"_h);
-                return list != nullptr && list->IsFullyOpen() && List() != nullptr && List()->IsSetUp() &&
-                       List()->GetSelectedResident();
-            },
-            "the people list set up, a resident under its cursor", 400))
-            << "kingdom mode " << static_cast<int>(screen->GetMode()) << ", lists open "
-            << vesk::IsMenuScreenOpen("kingdom_menu_list"_h);
+        // The kingdom's tables, as a kingdom map loads them (the jobs and talents of its people).
+        vesk::CMenuKingdom* screen = OpenPeopleList();
+        ASSERT_NE(screen, nullptr);
         vesk::CMenuKingdomPeopleListView& list = *List();
         ASSERT_EQ(list.GetItemCount(), 2);
         // The sort order first: the soldier (0), then the smith (1).
@@ -128,6 +148,9 @@ TEST_F(KingdomPeopleFrames, TheTopMenuOpensThePeopleListWhoseChartShowsTheReside
         Frames(30);
         EXPECT_TRUE(NewMarkShown(1)) << "the smith's row, not yet seen";
         EXPECT_EQ(Text("kingdom_people_listbody"_h, 0, "_text_guide"), "Your kingdom's residents.");
+        // The soldier under the cursor serves in the army: the chart names the unit it leads.
+        EXPECT_TRUE(RunUntil([] { return Text("kingdom_people_chart_data"_h, 0, "_text_unit") == "Sword Unit"; },
+                             "the soldier's unit named", 100));
         test::MainMenuKeys::Tap(0x28);  // down: the smith
         ASSERT_TRUE(RunUntil(
             [&] {
@@ -145,7 +168,7 @@ TEST_F(KingdomPeopleFrames, TheTopMenuOpensThePeopleListWhoseChartShowsTheReside
         EXPECT_EQ(Text("kingdom_people_chart_data"_h, 0, "_text_hometown"), "Riverside");
         EXPECT_EQ(Text("kingdom_people_chart_data"_h, 0, "_text_head_job"), "Job");
         EXPECT_EQ(Text("kingdom_people_chart_data"_h, 0, "_text_talent_head"), "Talent");
-        EXPECT_EQ(Text("kingdom_people_chart_data"_h, 0, "_text_unit"), "");
+        EXPECT_EQ(Text("kingdom_people_chart_data"_h, 0, "_text_unit"), "") << "the smith serves in no army";
         EXPECT_EQ(Text("kingdom_people_chart_data"_h, 0, "_text_rank"), "Apprentice");
         EXPECT_EQ(Text("kingdom_people_chart_data"_h, 0, "_text_type"), "Human");
         EXPECT_EQ(Text("kingdom_people_chart_data"_h, 0, "_text_job"), "Smith");
@@ -202,17 +225,48 @@ TEST_F(KingdomPeopleFrames, TheTopMenuOpensThePeopleListWhoseChartShowsTheReside
 
         // The back the list's cancel gives (a key here would reach the field too: without the
         // kingdom scene nothing holds the field's own keys).
-        GetMenuObject("kingdom_menu_list"_h)->OnBack("kingdom_people_list"_h);
-        ASSERT_TRUE(RunUntil([] { return !vesk::IsMenuScreenOpen("kingdom_menu_list"_h); }, "the lists closed", 200));
-        ASSERT_TRUE(RunUntil([&] { return screen->GetMode() == vesk::CMenuKingdom::kModeTop && screen->GetTopGroup() == "kingdom_menu"_h; },
-                             "the top menu back", 200));
-        screen->RequestEnd();
-        ASSERT_TRUE(RunUntil([] { return !vesk::IsMenuScreenOpen(vesk::CMenuKingdom::kName); }, "the kingdom screen closed", 200));
+        ASSERT_TRUE(ClosePeopleList(*screen));
     }
     for (const vesk::CharaHandle chara : {smith, soldier}) {
         *kingdom.FindResidentByChara(chara) = vesk::KINGDOM_CHARA_DATA_P{};
         vesk::FreeCharaStatus(chara);
     }
+    newFlags = newFlagsBefore;
+    EXPECT_TRUE(vesk::ReleaseGameDataKingdomMode());
+}
+
+// With a building selected in the kingdom status (as the kingdom screen's building mode selects
+// the one it shows), the people list opens in that building's context: the laboratory is a
+// building of kind 2, so the list offers that kind's three keys and starts on its default, and
+// the smith's power for it is the technology value of its rank.
+TEST_F(KingdomPeopleFrames, WithABuildingSelectedThePeopleListOpensInItsContext) {
+    ASSERT_NE(EnterField(), nullptr);
+    vesk::CGDDKingdomStatus& kingdom = vesk::GetGameDataContainer()->kingdomStatus;
+    const vesk::CharaHandle smith = vesk::CreateCharaStatus(3, "para_kingdom_smith"_h, 1);
+    ASSERT_TRUE(smith);
+    ASSERT_TRUE(kingdom.AddResident(smith, 0));
+    const CHandle residentHandle = kingdom.FindResidentByChara(smith)->hdl;
+    const vesk::KINGDOM_BUILDING_DATA_P* existing = kingdom.FindBuildingById("kbd_lab"_h);
+    const CHandle lab = existing != nullptr ? existing->hdl : kingdom.CreateBuilding("kbd_lab"_h);
+    ASSERT_TRUE(lab);
+    const CHandle selectedBefore = kingdom.GetSelectedBuilding();
+    auto& newFlags = vesk::GetGameDataContainer()->flagStatus.m_Permanent.m_globalNewFlag;
+    const auto newFlagsBefore = newFlags;
+    {
+        const test::MainMenuKeys keys;
+        vesk::CMenuKingdom* screen = OpenPeopleList(lab);
+        ASSERT_NE(screen, nullptr);
+        vesk::CMenuKingdomPeopleListView& list = *List();
+        EXPECT_EQ(list.GetAvailableKeyCount(), 3u) << "a building of kind 2: its three keys";
+        EXPECT_EQ(list.GetSortIndex(), 2) << "and its default key";
+        EXPECT_EQ(list.GetWorkValue(residentHandle), 20u) << "the technology value of the smith's rank";
+        kingdom.SetSelectedBuilding(CHandle{});
+        ASSERT_TRUE(ClosePeopleList(*screen));
+    }
+    kingdom.SetSelectedBuilding(selectedBefore);
+    *kingdom.FindResidentByChara(smith) = vesk::KINGDOM_CHARA_DATA_P{};
+    vesk::FreeCharaStatus(smith);
+    if (existing == nullptr) kingdom.RemoveBuildingAt(lab.Slot());
     newFlags = newFlagsBefore;
     EXPECT_TRUE(vesk::ReleaseGameDataKingdomMode());
 }
