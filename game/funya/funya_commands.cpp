@@ -1165,7 +1165,7 @@ int32_t RunAbsorbTask(FUNYA_CMD_CTX& context, FUNYA_TASK& task) {
 // The other tasks come with the rest of the funya's behaviour; until then they end at once.
 constexpr TaskHandler kTaskHandlers[kFunyaTaskNone] = {
     &RunFollowTask,                                                                   // 0
-    nullptr,                                                                          // 1
+    &RunWalkAndFaceTask,                                                              // 1
     &RunHeldAttackTask,                                                               // 2
     &RunBattleMoveTask,                                                               // 3
     &RunAttackRequestTask,                                                            // 4

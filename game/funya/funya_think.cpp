@@ -6,6 +6,7 @@
 
 #include "engine/foundation/hash.h"
 #include "engine/runtime/random_channels.h"
+#include "game/battle/enemy_generate_manager.h"
 #include "game/data/battle_config.h"
 #include "game/data/loaded_table.h"
 #include "game/funya/funya_manager.h"
@@ -46,6 +47,15 @@ constexpr uint32_t kAttackRequestSlotBits = 22;
 constexpr uint16_t kSummonedSquadSlot = 5;
 constexpr uint32_t kEngageEventKind = 10;
 constexpr float kFallenOutDepth = -1000.0f;
+
+// Whether a position lies outside the area of the play state's mode value: the area of the
+// battle it names, when that battle has one with an extent (none: not outside).
+bool IsOutsidePlayModeArea(uint32_t mode, const varo::TVector3& position) {
+    if (mode == 0) return false;
+    const auto* group = GetEnemyGenerateManagerInstance().FindEncounter(mode);
+    if (group == nullptr || group->areaB.a <= 0.0f) return false;
+    return !AreaShape::ContainsPoint(group->areaB, position, 0.0f);
+}
 
 }  // namespace funya_think_detail
 
@@ -116,9 +126,8 @@ void CFunyaManager::ThinkFunyaUnit(FUNYA_UNIT& unit) {
         return;
     }
     // Calls: the members of a called leader come to it and leave again when the call ends; a held
-    // leader is called and keeps its battle movement; a leader called but no longer held lets go.
-    // (The held leader's way back to the party from outside its mode's area is not taken: the
-    // play data keeps no mode value to find that area by.)
+    // leader is called and keeps its battle movement (one standing outside the battle's area is
+    // first brought to the party's leader); a leader called but no longer held lets go.
     if (unit.hitPoints > 0 || isLeader || unit.wild != 0) {
         if (isMember) {
             if (leader.called != 0 && unit.called == 0 && unit.present == 0 && leader.leaving == 0) {
@@ -136,6 +145,11 @@ void CFunyaManager::ThinkFunyaUnit(FUNYA_UNIT& unit) {
                 return;
             }
         } else if (isLeader && unit.hold != 0 && unit.called == 0) {
+            if (IsOutsidePlayModeArea(GetPlayModeValue(), object->position)) {
+                FUNYA_CMD back = ThinkCommand(kFunyaCmdLeaveAndReturn, unit.unitHandle);
+                back.target = GetPartyLeaderTarget();
+                IssueFunyaCommand(m_context, back);
+            }
             IssueFunyaCommand(m_context, ThinkCommand(kFunyaCmdCall, unit.unitHandle));
             FUNYA_TASK_REQ held;
             InitFunyaTaskReq(held);

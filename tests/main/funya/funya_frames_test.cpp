@@ -22,6 +22,11 @@
 #include "game/world/map_object.h"
 #include "game/world/map_object_manager.h"
 #include "game/command/seq_command_handlers.h"
+#include "game/event/event_controller.h"
+#include "game/field/field_party_dress.h"
+#include "game/scene/field_state_machine.h"
+#include "game/world/scene_state_trg.h"
+#include "tests/main/event_play_on.h"
 #include "tests/game/event/seq_command_harness.h"
 #include "tests/support/program_fixture.h"
 
@@ -240,6 +245,64 @@ TEST_F(FunyaFrames, ASummonedSquadJoinsBetweenFramesAppearsInTheNextStepAndIsDis
     EXPECT_EQ(vesk::GetGameDataContainer()->partyStatus.FindPartyFunyaByTeam(vesk::kFunyaSummonSlot), nullptr);
     Frames(1);
     EXPECT_EQ(world->GetMapObjects().FindMapObjectByHandle(characterHandle), nullptr);
+    SetMapKind(mapId, oldKind);
+    ASSERT_TRUE(StartSampleMapJump(*field));
+    RunFieldStates(*field);
+}
+
+// While the party fights (its battle mode, which a battle area starts), a squad summoned joins
+// the battle held with its battle movement, and a hold meant for the battle reaches the leaders;
+// outside battle that hold does nothing. An event blocks the funya's attacks while it plays.
+TEST_F(FunyaFrames, ASquadSummonedInBattleIsHeldForItAndAnEventBlocksTheFunyasAttacks) {
+    vesk::CSceneRpg* field = EnterField();
+    ASSERT_NE(field, nullptr);
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    vesk::CFunyaManager* funya = vesk::GetFunyaManager();
+    ASSERT_NE(world, nullptr);
+    ASSERT_NE(funya, nullptr);
+    const uint32_t mapId = world->GetWorldMapId();
+    const uint8_t oldKind = SetMapKind(mapId, 2);
+    ASSERT_TRUE(StartSampleMapJump(*field));
+    RunFieldStates(*field);
+
+    ASSERT_TRUE(vesk::SetPartyBattleMode(*world, true, false, 0, 0));
+    EXPECT_NE(funya->GetPlayModeValue(), 0u);
+    vesk::test::SeqCommandHarness seq;
+    EXPECT_EQ(seq.Run(vesk::seq_cmd::CallFunyaSquadCmd, {vesk::test::SeqUInt("para_test_hero"_h), vesk::test::SeqInt(1)}), 1);
+    vesk::FUNYA_UNIT* leader = vesk::GetFunyaUnit(funya->GetSquad(vesk::kFunyaSummonSlot)->members[0]);
+    ASSERT_NE(leader, nullptr);
+    EXPECT_EQ(leader->hold, 1);
+    EXPECT_TRUE(vesk::HasFunyaTask(funya->GetCommandContext(), leader->unitHandle, vesk::kFunyaTaskHeldAttack));
+    ASSERT_TRUE(funya->QueueFunyaSceneRequest(0, 0));
+    Frames(1);
+    EXPECT_EQ(leader->hold, 0);
+    ASSERT_TRUE(funya->QueueFunyaSceneRequest(1, vesk::kFunyaSummonSlot));
+    Frames(1);
+    EXPECT_EQ(leader->hold, 1);
+    ASSERT_TRUE(funya->QueueFunyaSceneRequest(0, 0));
+    ASSERT_TRUE(vesk::SetPartyBattleMode(*world, false, false, 0, 0));
+    EXPECT_EQ(funya->GetPlayModeValue(), 0u);
+    Frames(1);
+    ASSERT_TRUE(funya->QueueFunyaSceneRequest(1, vesk::kFunyaSummonSlot));
+    Frames(1);
+    EXPECT_EQ(leader->hold, 0);
+    EXPECT_EQ(seq.Run(vesk::seq_cmd::DisbandFunyaSquadCmd, {vesk::test::SeqInt(0)}), 1);
+
+    vesk::CRpgStateMachine& machine = field->GetMachine();
+    EXPECT_EQ(funya->attackBlocked, 0);
+    ChangeFieldState(*field, vesk::kFieldStateMoveMain);
+    vesk::GetScnStateTrg().RequestEvent("ev_sample"_h);
+    ChangeFieldState(*field, vesk::kFieldStateEvent);
+    EXPECT_EQ(funya->attackBlocked, 1);
+    ASSERT_TRUE(vesk::test::KeepEventPlaying([&](int n) { Frames(static_cast<uint32_t>(n)); }));
+    Frames(5);
+    EXPECT_EQ(machine.GetCurrentNumber(), vesk::kFieldStateEvent);
+    EXPECT_EQ(funya->attackBlocked, 1);
+    vesk::GetEventController().End();
+    for (int i = 0; i < 600 && machine.GetCurrentNumber() == vesk::kFieldStateEvent; ++i) Frames(1);
+    EXPECT_NE(machine.GetCurrentNumber(), vesk::kFieldStateEvent);
+    EXPECT_EQ(funya->attackBlocked, 0);
+    vesk::GetScnStateTrg().ResetSceneRequests();
     SetMapKind(mapId, oldKind);
     ASSERT_TRUE(StartSampleMapJump(*field));
     RunFieldStates(*field);
