@@ -102,9 +102,9 @@ int32_t RunWalkAndFaceTask(FUNYA_CMD_CTX& context, FUNYA_TASK& task) {
     const float goalAt[3] = {goal.x, goal.y, goal.z};
     const float e = Horizontal(self->position, goalAt);
 
-    // A new walk starts its route afresh.
+    // The ring keeps what the guide put in it; a new walk waits afresh once there.
     BEHAVIOR_ROUTE* ring = GetOrAddFunyaObjectPart<BEHAVIOR_ROUTE>(subject.unit->worldObject, kBehaviorRoute);
-    if (ring != nullptr && task.firstRun != 0) *ring = BEHAVIOR_ROUTE();
+    if (task.firstRun != 0) subject.slot->faced = 0;
     const uint8_t countBefore = ring != nullptr ? ring->count : 0;
     if (ring != nullptr && ring->count == 1) {
         varo::TVector3 point;
@@ -161,7 +161,7 @@ int32_t RunWalkAndFaceTask(FUNYA_CMD_CTX& context, FUNYA_TASK& task) {
                 request.m_mode = kFunyaMoveWalk;
                 request.m_speed = e >= 1.0f ? 0.5f : -1.0f;
             }
-            subject.slot->approaching = 0;
+            subject.slot->faced = 0;
             if (head.waitTime > kStuckGiveUp) PopWaypoint(*ring);
         }
     }
@@ -179,8 +179,8 @@ int32_t RunWalkAndFaceTask(FUNYA_CMD_CTX& context, FUNYA_TASK& task) {
             request.m_mode = kFunyaMoveTurn;
             // Facing its yaw, it waits: idling with nowhere left to go, else calling the party on
             // from the side the goal lies on.
-            if (std::cos(self->rotation.y - faceYaw) >= 0.99f && subject.slot->approaching == 0) {
-                subject.slot->approaching = 1;
+            if (std::cos(self->rotation.y - faceYaw) >= 0.99f && subject.slot->faced == 0) {
+                subject.slot->faced = 1;
                 uint32_t action = "アイドリング3"_h;
                 if (!emptyRing) {
                     const float rx = std::cos(self->rotation.y);

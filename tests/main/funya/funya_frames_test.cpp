@@ -12,7 +12,9 @@
 #include "game/battle/battle_manager.h"
 #include "game/data/game_data_root.h"
 #include "game/data/easy_action.h"
+#include "game/data/guide_guardian_sound_config.h"
 #include "game/data/map_config.h"
+#include "game/field/behavior_world.h"
 #include "game/funya/funya_manager.h"
 #include "game/save/access/chara_status_queries.h"
 #include "game/save/game_data_container.h"
@@ -200,12 +202,58 @@ TEST_F(FunyaFrames, APlacedSquadStandsOnAFunyaMapWithItsGameCharactersAndLeavesW
     Frames(2);
     EXPECT_TRUE(vesk::HasFunyaTask(funya->GetCommandContext(), straggler.unitHandle, vesk::kFunyaTaskAppear));
 
+    // The squad's leader stands in the behaviour world as a body that follows it; the squad made
+    // the party's guide by the sequence command walks off, and stops when the guide is cleared.
+    {
+        const uint32_t lead = record.members[0];
+        const uint32_t body = vesk::GetFunyaUnit(lead)->worldObject;
+        vesk::CBehaviorWorld* behavior = vesk::GetBehaviorWorld();
+        ASSERT_NE(behavior, nullptr);
+        ASSERT_NE(behavior->FindBody(body), nullptr);
+        Frames(1);
+        EXPECT_FLOAT_EQ(behavior->FindBody(body)->position.x, funya->GetCharaManager().GetChara(vesk::GetFunyaUnit(lead)->charaHandle)->m_pos[0]);
+        auto* guides = vesk::GetGameDataRoot()->GetTable<vesk::GDSGuideInfo>(vesk::GameDataSlot::GuideInfo);
+        ASSERT_NE(guides, nullptr);
+        ASSERT_FALSE(guides->IsLoaded());
+        vesk::GuideInfoRecord row{};
+        row.nameHash = varo::CalcNameHash("guide_funya");
+        row.value3 = "para_test_funya"_h;
+        guides->m_guides.Init(&row, 1);
+        guides->MarkLoaded(nullptr, 0);
+        // A second squad, a held funya the guide row names.
+        const vesk::CharaHandle guideSquad = vesk::CreateCharaStatus(1, "para_test_funya"_h, 1);
+        ASSERT_TRUE(guideSquad);
+        ASSERT_TRUE(party.m_FunyaCollection.Add(guideSquad));
+        ASSERT_TRUE(party.SetPartyFunya(guideSquad, 2));
+        funya->UpdatePartyFunyaSquads(false);
+        const uint32_t guide = funya->GetSquad(2)->members[0];
+        ASSERT_NE(vesk::GetFunyaUnit(guide), nullptr);
+        vesk::test::SeqCommandHarness seq;
+        EXPECT_EQ(seq.Run(vesk::seq_cmd::SetPartyCompanionCmd,
+                          {vesk::test::SeqText("guide_funya"), vesk::test::SeqUInt(mapId), vesk::test::SeqInt(0), vesk::test::SeqInt(1)}),
+                  1);
+        Frames(1);
+        EXPECT_TRUE(vesk::HasFunyaTask(funya->GetCommandContext(), guide, vesk::kFunyaTaskWalk));
+        EXPECT_EQ(seq.Run(vesk::seq_cmd::ClearPartyCompanionCmd, {vesk::test::SeqInt(1)}), 1);
+        Frames(1);
+        EXPECT_FALSE(vesk::HasFunyaTask(funya->GetCommandContext(), guide, vesk::kFunyaTaskWalk));
+        guides->ClearLists();
+        guides->ClearLoaded();
+        party.RemovePartyFunya(guideSquad);
+        party.m_FunyaCollection.Remove(guideSquad, -1);
+        funya->UpdatePartyFunyaSquads(false);
+        EXPECT_EQ(funya->GetSquad(2)->count, 0u);
+        vesk::FreeCharaStatus(guideSquad);
+        characters[vesk::kFunyaSquadMemberCount - 1] = body;
+    }
+
     // Back to the sample map as it is: no funya there, the units and their characters go.
     SetMapKind(mapId, oldKind);
     ASSERT_TRUE(StartSampleMapJump(*field));
     RunFieldStates(*field);
     EXPECT_EQ(funya->GetSquad(1)->count, 0u);
     for (uint32_t i = 0; i < 3; ++i) EXPECT_EQ(objects.FindMapObjectByHandle(characters[i]), nullptr) << i;
+    EXPECT_EQ(vesk::GetBehaviorWorld()->FindEntity(characters[vesk::kFunyaSquadMemberCount - 1]), nullptr);
     party.RemovePartyFunya(squad);
     funya->UpdatePartyFunyaSquads(false);
     vesk::FreeCharaStatus(squad);
