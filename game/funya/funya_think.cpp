@@ -11,6 +11,8 @@
 #include "game/data/loaded_table.h"
 #include "game/funya/funya_manager.h"
 #include "game/save/access/chara_status_queries.h"
+#include "game/effect/status_eff_component.h"
+#include "game/model/model_controller.h"
 #include "game/sound/game_sound_manager.h"
 #include "game/world/field_party.h"
 #include "game/world/game_world.h"
@@ -298,11 +300,25 @@ void CFunyaManager::ThinkFunyaUnit(FUNYA_UNIT& unit) {
 }
 
 void CFunyaManager::RunFunyaSquadOrders(float /*dt*/) {
+    // A squad ordered back or forward shows it on every unit of the squad.
     bool anyPending = false;
-    for (const FUNYA_SQUAD_ORDER& order : m_orders) anyPending = anyPending || order.pending != 0;
+    uint32_t visuals[kFunyaSquadCount] = {};
+    for (uint32_t k = 0; k < kFunyaSquadCount; ++k) {
+        const FUNYA_SQUAD_ORDER& order = m_orders[k];
+        if (order.pending == 0) continue;
+        anyPending = true;
+        visuals[k] = order.order == 1 ? "funyaReturn"_h : (order.order == 2 ? "funyaGo"_h : 0u);
+    }
     for (uint32_t i = 0; i < kFunyaUnitCount; ++i) {
         FUNYA_UNIT& unit = *GetFunyaUnitRecord(i);
-        if (unit.unitHandle != 0) ThinkFunyaUnit(unit);
+        if (unit.unitHandle == 0) continue;
+        ThinkFunyaUnit(unit);
+        const uint16_t slot = FunyaMemberHandle{unit.memberHandle}.Slot();
+        const uint32_t visual = unit.unitHandle != 0 && slot >= 1 && slot <= kFunyaSquadCount ? visuals[slot - 1] : 0;
+        const FUNYA_CHARA* chara = visual != 0 ? m_chara.GetChara(unit.charaHandle) : nullptr;
+        const MapObject* object = chara != nullptr ? ThinkObjectOf(chara->m_charaHandle) : nullptr;
+        varo::CObject* model = object != nullptr ? GetModelObject(object->model) : nullptr;
+        if (CStatusEffComponent* status = FindOrAddStatusEffComponent(model, false)) status->Start(nullptr, visual, 0);
     }
     if (anyPending) PlayGameSoundCue(GetGameSoundManager(), nullptr, "bt0037"_h, nullptr);
     for (FUNYA_SQUAD_ORDER& order : m_orders) order.pending = 0;
