@@ -49,6 +49,8 @@ constexpr uint32_t kAttackRequestSlotBits = 22;
 constexpr uint16_t kSummonedSquadSlot = 5;
 constexpr uint32_t kEngageEventKind = 10;
 constexpr float kFallenOutDepth = -1000.0f;
+constexpr float kDroppedDepth = -4.0f;
+constexpr uint32_t kDropMapId = varo::ConstCrc32("b50");
 
 // Whether a position lies outside the area of the play state's mode value: the area of the
 // battle it names, when that battle has one with an extent (none: not outside).
@@ -289,11 +291,15 @@ void CFunyaManager::ThinkFunyaUnit(FUNYA_UNIT& unit) {
     const float dy = object->position.y - followed->position.y;
     const float dz = object->position.z - followed->position.z;
     const bool fallenOut = dy < kFallenOutDepth;
-    if (isLeader && unit.hold != 0 && !fallenOut) return;
+    // On the map "b50" a unit a few metres below what it follows has dropped off a ledge it
+    // cannot climb back: it comes back however near it is.
+    const CScnGameWorld* world = GetScnGameWorld();
+    const bool dropped = dy < kDroppedDepth && world != nullptr && world->GetWorldMapId() == kDropMapId;
+    if (isLeader && unit.hold != 0 && !fallenOut && !dropped) return;
     if (!fallenOut && (m_chara.IsAnyActionPlaying(unit.charaHandle) || HasFunyaTask(m_context, unit.unitHandle, kFunyaTaskRangedOrLeap))) {
         return;
     }
-    if (!fallenOut && dx * dx + dy * dy + dz * dz <= kCatchUpDistance * kCatchUpDistance) return;
+    if (!dropped && dx * dx + dy * dy + dz * dz <= kCatchUpDistance * kCatchUpDistance) return;
     FUNYA_CMD catchUp = ThinkCommand(kFunyaCmdLeaveAndReturn, unit.unitHandle);
     catchUp.target = FUNYA_TARGET{followed->handle, kFunyaTargetFieldObject};
     IssueFunyaCommand(m_context, catchUp);

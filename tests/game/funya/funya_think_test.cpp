@@ -110,6 +110,19 @@ TEST_F(FunyaThinkTest, AUnitLeftFarBehindComesBackAndAWallAheadMakesItHop) {
     const FUNYA_CMD* hop = Listed(kFunyaCmdHeight, units[0]);
     ASSERT_NE(hop, nullptr);
     EXPECT_FLOAT_EQ(GetCmdParamFloat(hop->params, "HEIGHT"_h), 12.0f);
+    chara.m_stepBlocked = 0;
+
+    // Five metres below its leader and near: it stays, except on the map "b50", where it has
+    // dropped off and comes back.
+    constexpr uint32_t kDropMap = varo::ConstCrc32("b50");
+    InstallMaps({Map(kFunyaMap, 2), Map(kTownMap, 1), Map(kDropMap, 2)});
+    Object(units[2])->position = varo::TVector3(0.0f, -5.0f, 0.0f);
+    Think();
+    EXPECT_EQ(Listed(kFunyaCmdLeaveAndReturn, units[2]), nullptr);
+    EnterMap(kDropMap);
+    Think();
+    EXPECT_NE(Listed(kFunyaCmdLeaveAndReturn, units[2]), nullptr);
+    EnterMap(kFunyaMap);
 }
 
 TEST_F(FunyaThinkTest, AUnitMarkedForRemovalIsDismissedFromItsSquad) {
