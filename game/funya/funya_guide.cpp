@@ -40,6 +40,19 @@ const LayoutPoint* GroupPointAt(const GDSOneplaceConfig& groups, uint64_t positi
     return entry != nullptr && layouts != nullptr ? layouts->FindLayoutRecord(entry->id) : nullptr;
 }
 
+// The route's only point so far: the layout point, to be reached within the route radius.
+void SetRoutePoint(BEHAVIOR_ROUTE* route, const LayoutPoint* at) {
+    if (route == nullptr || at == nullptr) return;
+    BEHAVIOR_WAYPOINT& point = route->waypoints[route->start];
+    point = BEHAVIOR_WAYPOINT();
+    point.position = varo::TVector3(at->x, at->y, at->z);
+    point.arrivalRadius = kRouteRadius;
+    point.facing = at->yaw;
+    point.faceFlag = 1;
+    point.run = 1;
+    route->count = 1;
+}
+
 }  // namespace funya_guide_detail
 
 using namespace funya_guide_detail;
@@ -129,29 +142,12 @@ void CFunyaManager::StartFunyaGuide(uint32_t unitHandle) {
                                                ? groups->m_groupInfos.At(static_cast<int32_t>(guide.layoutIdx))
                                                : nullptr;
             if (range != nullptr && range->count != 0) {
-                const LayoutPoint* first = GroupPointAt(*groups, range->first);
-                if (first != nullptr && route != nullptr) {
-                    BEHAVIOR_WAYPOINT& point = route->waypoints[0];
-                    point.position = varo::TVector3(first->x, first->y, first->z);
-                    point.arrivalRadius = kRouteRadius;
-                    point.facing = first->yaw;
-                    point.faceFlag = 1;
-                    point.run = 1;
-                    route->count = 1;
-                }
+                SetRoutePoint(route, GroupPointAt(*groups, range->first));
                 target = GroupPointAt(*groups, uint64_t{range->first} + range->count - 1);
             }
         } else if (record != nullptr) {
             target = LayoutPointAt(kind == 0 ? guide.layoutIdx : guide.groupLayoutIdx);
-            if (target != nullptr && route != nullptr) {
-                BEHAVIOR_WAYPOINT& point = route->waypoints[0];
-                point.position = varo::TVector3(target->x, target->y, target->z);
-                point.arrivalRadius = kRouteRadius;
-                point.facing = target->yaw;
-                point.faceFlag = 1;
-                point.run = 1;
-                route->count = 1;
-            }
+            SetRoutePoint(route, target);
         }
         if (target != nullptr) {
             walk.position[0] = target->x;
