@@ -10,6 +10,7 @@
 #include "game/data/guide_guardian_sound_config.h"
 #include "game/field/behavior_world.h"
 #include "game/funya/funya_manager.h"
+#include "game/world/funya_request_queue.h"
 #include "game/world/map_object.h"
 #include "game/world/map_object_manager.h"
 #include "tests/game/funya/funya_fixture.h"
@@ -142,6 +143,32 @@ TEST_F(FunyaWalkGuideTest, ASquadBecomingTheGuideGetsItsBandsAndAWalkAndStopsWhe
     EXPECT_FALSE(HasFunyaTask(funya->GetCommandContext(), leader, kFunyaTaskWalk));
     guides->ClearLists();
     Party().m_InfoPermanent.guideInfo = GUIDE_INFO{};
+}
+
+// Moving a unit by command sends it off to show up at the place; by hand its move request takes
+// the place, unless a request is already taken this frame; it follows again either way.
+TEST_F(FunyaWalkGuideTest, AUnitMovedByCommandLeavesAndByHandTakesTheMoveRequestUnlessOneIsTaken) {
+    const float place[4] = {4.0f, 0.0f, 2.0f, 0.5f};
+    funya->MoveFunyaUnit(follower, true, place);
+    const FUNYA_CMD* moved = FindFunyaCommand(funya->GetCommandContext(), kFunyaCmdLeaveAndReturn, follower);
+    ASSERT_NE(moved, nullptr);
+    EXPECT_EQ(moved->flag, 1);
+    EXPECT_FLOAT_EQ(GetCmdParamVector(moved->params, "POS"_h).x, 4.0f);
+    EXPECT_FLOAT_EQ(GetCmdParamFloat(moved->params, "ROT"_h), 0.5f);
+
+    FUNYA_CHARA& chara = Chara(follower);
+    chara.m_reqFlags = kFunyaReqTaken;
+    chara.m_dir[0] = 9.0f;
+    chara.m_followRequested = 0;
+    funya->MoveFunyaUnit(follower, false, place);
+    EXPECT_FLOAT_EQ(chara.m_dir[0], 9.0f);
+    EXPECT_EQ(chara.m_followRequested, 1);
+    chara.m_reqFlags = 0;
+    funya->MoveFunyaUnit(follower, false, place);
+    EXPECT_FLOAT_EQ(chara.m_dir[0], 4.0f);
+    EXPECT_FLOAT_EQ(chara.m_targetYaw, 0.5f);
+    EXPECT_EQ(chara.m_reqFlags, kFunyaReqTaken | kFunyaReqPlace);
+    funya->MoveFunyaUnit(0x12345678u, false, place);  // a stale unit: nothing
 }
 
 }  // namespace
