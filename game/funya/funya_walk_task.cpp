@@ -109,7 +109,10 @@ int32_t RunWalkAndFaceTask(FUNYA_CMD_CTX& context, FUNYA_TASK& task) {
     if (ring != nullptr && ring->count == 1) {
         varo::TVector3 point;
         float yaw = 0.0f;
-        if (NextAreaPathPoint(self->position, goal, point, yaw) && Horizontal(point, goalAt) < e) {
+        // Only a point still ahead counts: one it stands at would be passed and taken again.
+        const float selfAt[3] = {self->position.x, self->position.y, self->position.z};
+        if (NextAreaPathPoint(self->position, goal, point, yaw) && Horizontal(point, goalAt) < e &&
+            Horizontal(point, selfAt) > kPathPointRadius) {
             // The path point goes before the goal.
             const BEHAVIOR_WAYPOINT last = RingAt(*ring, 0);
             ring->count = 0;
