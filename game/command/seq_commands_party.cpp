@@ -229,9 +229,15 @@ int32_t PlacePartyCmd(varo::ExprValue* result, varo::ExprContext& frame, const v
     return ResultInt(result, 1);
 }
 
-// The saved companion (the guide) taken as the placed one when the world shows its map.
+// The saved companion (the guide) taken as the placed one when the world shows its map; a funya
+// squad that guided stops guiding and one that guides now starts.
 void ApplyPartyCompanion() {
-    if (CScnGameWorld* world = GetScnGameWorld()) SyncPartyGuide(varo::hash32{world->GetWorldMapId()});
+    CScnGameWorld* world = GetScnGameWorld();
+    GameDataTableSet* data = GetGameDataContainer();
+    if (world == nullptr || data == nullptr) return;
+    const GUIDE_INFO before = data->partyStatus.work.placedGuide;
+    if (!SyncPartyGuide(varo::hash32{world->GetWorldMapId()})) return;
+    if (CFunyaManager* funya = GetFunyaManager()) funya->OnPartyGuideChanged(before, data->partyStatus.work.placedGuide);
 }
 
 // 10685 (guide id, map id, layout id = 0, apply): the companion the guide row names is saved for

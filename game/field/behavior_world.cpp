@@ -29,6 +29,7 @@ uint32_t PartSize(uint32_t type) {
         case kBehaviorRoute: return sizeof(BEHAVIOR_ROUTE);
         case kBehaviorAvoid: return sizeof(BEHAVIOR_AVOID);
         case kBehaviorHome: return sizeof(BEHAVIOR_HOME);
+        case kBehaviorGuide: return sizeof(BEHAVIOR_GUIDE);
         default: return 0;
     }
 }

@@ -18,11 +18,14 @@
 #include "game/data/battle_global_param.h"
 #include "game/funya/funya_manager.h"
 #include "game/funya/funya_units.h"
+#include "game/save/game_data_container.h"
+#include "game/save/play_data.h"
 #include "game/system/run_trace.h"
 #include "game/world/field_party.h"
 #include "game/world/game_world.h"
 #include "game/world/map_object.h"
 #include "game/world/map_object_manager.h"
+#include "game/world/trigger_scripts.h"
 
 namespace vesk {
 using varo::operator""_h;
@@ -631,9 +634,18 @@ void StartAutomaticFunyaSupport(const FUNYA_UNIT& unit, CFunyaManager& manager) 
     }
 }
 
+constexpr uint8_t kFunyaOrderReportTrigger = 175;
+
 void RunOrderReportEvent(FUNYA_CMD_CTX& context, const FUNYA_REQUEST& event) {
     const FUNYA_UNIT* unit = GetFunyaUnit(event.subjectId);
     if (unit == nullptr || GetCmdParamInt(event.params, "ORDER"_h) == 0) return;
+    // The order is reported to the trigger scripts by the funya and its command; the big orders
+    // ("fac_9900" to "fac_9903") are counted in the play data.
+    const uint32_t commandId = static_cast<uint32_t>(GetCmdParamInt(event.params, "CMDID"_h));
+    if (CScnGameWorld* world = GetScnGameWorld()) QueueTriggerCommand(*world, kFunyaOrderReportTrigger, unit->charaParamId, commandId);
+    if (commandId == "fac_9900"_h || commandId == "fac_9901"_h || commandId == "fac_9902"_h || commandId == "fac_9903"_h) {
+        if (GameDataTableSet* data = GetGameDataContainer()) IncSaturatedCount32(data->playData.m_Permanent.m_useBigOrderNum);
+    }
     // The battle's missions count the funya's orders.
     if (CBattleManager* battle = GetBattleManager()) CountOrbFunyaRun(*battle);
     CFunyaManager* manager = GetFunyaManager();
@@ -1165,7 +1177,7 @@ int32_t RunAbsorbTask(FUNYA_CMD_CTX& context, FUNYA_TASK& task) {
 // The other tasks come with the rest of the funya's behaviour; until then they end at once.
 constexpr TaskHandler kTaskHandlers[kFunyaTaskNone] = {
     &RunFollowTask,                                                                   // 0
-    nullptr,                                                                          // 1
+    &RunWalkAndFaceTask,                                                              // 1
     &RunHeldAttackTask,                                                               // 2
     &RunBattleMoveTask,                                                               // 3
     &RunAttackRequestTask,                                                            // 4

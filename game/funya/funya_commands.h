@@ -232,6 +232,7 @@ struct FUNYA_TASK_SLOT {
     int32_t lastAttackType = 0;
     uint8_t approaching = 0;
     uint8_t backingOff = 0;
+    uint8_t faced = 0;  // the walk's goal reached and faced: its wait action started
     uint8_t tasksEnabled = 0;  // from the unit's creation to its release
     FUNYA_TASK tasks[kFunyaTasksPerUnit];
     uint8_t head = kFunyaTaskEnd;

@@ -120,6 +120,7 @@ void CFunyaManager::Reset() {
     m_chara.Clear();
     ClearFunyaUnits();
     EmptySquadRecords();
+    attackBlocked = 0;
     for (uint32_t& effect : m_supportEffects) effect = 0;
     for (uint32_t& marker : m_squadMarkers) marker = 0;
     EmptyOrders();
@@ -153,12 +154,23 @@ void CFunyaManager::UpdateFunyaManager(const FUNYA_FRAME_CTX& frame) {
     SeparateFunyaUnits(frame.dt);
     UpdateFunyaWeapons(frame.dt);
     m_chara.Update(frame.dt);
+    SyncFunyaWorldObjects();
     UpdateFunyaSquadStatus(frame);
     RunFunyaSquadOrders(frame.dt);
     UpdateFunyaAbsorbs(frame.dt);
     UpdateFunyaUnitEffects(frame.dt);
     UpdateFunyaBursts(frame.dt);
     UpdateFunyaSquadMarkers(frame.dt);
+}
+
+// The leaders' object-world records follow their characters each frame, so the field's walkers
+// keep their distance to where a leader stands; a walking leader's task brings its own up.
+void CFunyaManager::SyncFunyaWorldObjects() {
+    for (uint32_t i = 0; i < kFunyaUnitCount; ++i) {
+        const FUNYA_UNIT& unit = *GetFunyaUnitRecord(i);
+        if (unit.unitHandle == 0 || unit.worldObject == 0 || HasFunyaTask(m_context, unit.unitHandle, kFunyaTaskWalk)) continue;
+        SyncFunyaUnitWorldObject(unit.unitHandle);
+    }
 }
 
 void CFunyaManager::UpdateFunyaWeapons(float dt) {
@@ -379,6 +391,11 @@ FUNYA_TARGET CFunyaManager::GetPartyLeaderTarget() const {
     target.kind = kFunyaTargetFieldObject;
     target.value = world != nullptr ? GetControlledPartyHandle(*world) : 0;
     return target;
+}
+
+uint32_t CFunyaManager::GetPlayModeValue() const {
+    const GameDataTableSet* data = GetGameDataContainer();
+    return data != nullptr ? data->phaseStatus.m_battleWord : 0;
 }
 
 bool CFunyaManager::QueueFunyaFollowTask(uint32_t unitHandle, const FUNYA_TARGET& target) {

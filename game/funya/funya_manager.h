@@ -22,6 +22,8 @@
 
 namespace vesk {
 
+struct GUIDE_INFO;
+
 struct FUNYA_SQUAD {
     uint16_t slot = 0;  // party squad slot 1-5 while in use; 0: free
     uint32_t members[kFunyaSquadMemberCount] = {};  // unit handles; member 0 leads
@@ -149,6 +151,9 @@ public:
     uint32_t CreateFunyaUnit(const FUNYA_UNIT_CREATE_INFO& info);
     // The unit record alone (CreateFunyaUnit adds its character): set up from the info's data.
     uint32_t AllocFunyaUnit(const FUNYA_UNIT_CREATE_INFO& info);
+    // The leader's object-world record brought up to its funya character: the body's previous
+    // and current positions, its facing and its smoothed speed and step.
+    void SyncFunyaUnitWorldObject(uint32_t unitHandle);
     // 0 when released, else the low 16 bits of the handle.
     uint32_t ReleaseFunyaUnit(uint32_t unitHandle);
     bool ReleaseFunyaFollower(uint32_t unitHandle);
@@ -221,6 +226,16 @@ public:
     // Every leader standing at least `distance` from the party's leading member leaves and comes
     // back at that member.
     void CallFunyaSquadsBack(float distance);
+    // The unit moved to (x, y, z, yaw): by command it vanishes and shows up there; otherwise its
+    // move request is written (unless one is already taken this frame) and it follows again.
+    void MoveFunyaUnit(uint32_t unitHandle, bool byCommand, const float (&posRot)[4]);
+    // A leader guiding the party: the guide's bands and speeds in its object-world record, its
+    // route's first point in its waypoint ring, and a walk to the guide's target; a member only
+    // walks (to nowhere). Stopping ends the walk.
+    void StartFunyaGuide(uint32_t unitHandle);
+    void StopFunyaGuide(uint32_t unitHandle);
+    // The party's placed guide changed: a funya squad that guided stops, one that guides now starts.
+    void OnPartyGuideChanged(const GUIDE_INFO& before, const GUIDE_INFO& after);
     void SetSquadOrder(uint32_t slot, const FUNYA_SQUAD_ORDER& order);
     const FUNYA_SQUAD_ORDER* GetSquadOrder(uint32_t slot) const;
 
@@ -238,8 +253,11 @@ public:
     uint16_t PickFunyaSquadSlotByBits(uint32_t bits) const;
     // {the controlled party member's field object, kind 1}.
     FUNYA_TARGET GetPartyLeaderTarget() const;
-    // The play state's mode value that hold requests for one mode test (none is kept yet: 0).
-    uint32_t GetPlayModeValue() const { return 0; }
+    // The play state's mode value: the battle the party fights in (its battle area or encounter,
+    // 1 for a battle without one; the phase status's battle word), 0 outside battle. Hold requests
+    // for one mode do nothing outside it, and a held leader is brought back from outside the
+    // battle area it names.
+    uint32_t GetPlayModeValue() const;
     void ResetOrderStateForHold();
 
     CFunyaCharaManager& GetCharaManager() { return m_chara; }
@@ -277,14 +295,16 @@ public:
     }
 
     // The field's funya-attack block: while set the funya's attack tasks end at once and their
-    // battle movement attacks nothing.
+    // battle movement attacks nothing. The field's event state sets it for the event's length.
     uint8_t attackBlocked = 0;
+    void SetFunyaAttackBlocked(bool blocked) { attackBlocked = blocked ? 1 : 0; }
 
 private:
     // The frame's later steps (the funya's behaviour).
     // What one unit should be asked to do next, as commands (and a squad motion cancel request).
     void ThinkFunyaUnit(FUNYA_UNIT& unit);
     void UpdateFunyaWeapons(float dt);
+    void SyncFunyaWorldObjects();
     void UpdateFunyaSquadStatus(const FUNYA_FRAME_CTX& frame);
     // The squad status step's parts: a held leader's slot record, the automatic support and one
     // unit's battle mode timers and counters.

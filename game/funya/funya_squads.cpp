@@ -4,7 +4,10 @@
 // released at once, and a squad's units are released whole, so no funya character is lost.
 #include "game/funya/funya_manager.h"
 
+#include <cmath>
+
 #include "engine/file/preload_manager.h"
+#include "game/funya/funya_object_world.h"
 #include "game/menu/battle_hud_menus.h"
 #include "game/system/run_trace.h"
 #include "game/system/seam.h"
@@ -15,6 +18,7 @@
 #include "game/save/game_data_container.h"
 #include "game/data/record_lookups.h"
 #include "game/world/game_world.h"
+#include "game/world/trigger_scripts.h"
 #include "game/save/party_status.h"
 
 namespace vesk {
@@ -22,6 +26,11 @@ namespace vesk {
 namespace funya_squads_detail {
 
 constexpr uint32_t kPreloadCategory = 1;
+// A leader's body in the object world: its radius, the spacing the walkers keep and its yield.
+constexpr float kWorldBodyRadius = 0.2f;
+constexpr float kWorldBodySpacing = 0.5f;
+constexpr float kWorldBodyYield = 1.0f;
+constexpr uint8_t kFunyaSummonTrigger = 178;  // a squad summoned in battle, by its funya id
 
 CGDDPartyStatus* Party() {
     GameDataTableSet* data = GetGameDataContainer();
@@ -54,10 +63,11 @@ uint32_t SquadPreloadKey(CharaHandle squad) {
     return base != nullptr ? base->charaId : 0;
 }
 
-// The phase status's funya flag (a squad made while it is set is held); the phase status keeps
-// none yet.
+// The phase status's funya flag: the battle the party fights in (its battle word, 0 outside
+// battle). A squad made or summoned during a battle is held for it.
 uint32_t PhaseFunyaFlag() {
-    return 0;
+    const GameDataTableSet* data = GetGameDataContainer();
+    return data != nullptr ? data->phaseStatus.m_battleWord : 0;
 }
 
 int16_t ClampHitPoints(uint32_t value) {
@@ -65,6 +75,10 @@ int16_t ClampHitPoints(uint32_t value) {
 }
 
 }  // namespace funya_squads_detail
+
+const IFunyaObjectWorld* GetFunyaObjectWorld() {
+    return Seam<IFunyaObjectWorld>::Get();
+}
 
 using namespace funya_squads_detail;
 
@@ -110,12 +124,44 @@ uint32_t CFunyaManager::CreateFunyaUnit(const FUNYA_UNIT_CREATE_INFO& info) {
     if (info.followRequested != 0) {
         if (FUNYA_CHARA* created = m_chara.GetChara(unit->charaHandle)) created->m_followRequested = 1;
     }
+    // A leader stands in the object world too, keyed by its funya character.
+    if (info.large != 0) {
+        const IFunyaObjectWorld* world = GetFunyaObjectWorld();
+        const uint32_t object = world != nullptr ? world->AddObject(unit->charaHandle) : 0;
+        if (object != 0) {
+            unit->worldObject = object;
+            SyncFunyaUnitWorldObject(unit->unitHandle);
+        }
+    }
     return unit->unitHandle;
+}
+
+void CFunyaManager::SyncFunyaUnitWorldObject(uint32_t unitHandle) {
+    const FUNYA_UNIT* unit = GetFunyaUnit(unitHandle);
+    const FUNYA_CHARA* chara = unit != nullptr ? m_chara.GetChara(unit->charaHandle) : nullptr;
+    BEHAVIOR_BODY* body =
+        chara != nullptr ? GetOrAddFunyaObjectPart<BEHAVIOR_BODY>(unit->worldObject, kBehaviorBody) : nullptr;
+    if (body == nullptr) return;
+    body->previousPosition = body->position;
+    body->position = varo::TVector3(chara->m_pos[0], chara->m_pos[1], chara->m_pos[2]);
+    body->facing = chara->m_yaw;
+    body->radius = kWorldBodyRadius;
+    body->spacing = kWorldBodySpacing;
+    body->yieldWeight = kWorldBodyYield;
+    body->smoothedSpeed = 0.9f * body->smoothedSpeed + 0.1f * chara->m_moveSpeed;
+    const float dx = body->position.x - body->previousPosition.x;
+    const float dy = body->position.y - body->previousPosition.y;
+    const float dz = body->position.z - body->previousPosition.z;
+    body->smoothedDistance = 0.9f * body->smoothedDistance + 0.1f * std::sqrt(dx * dx + dy * dy + dz * dz);
 }
 
 uint32_t CFunyaManager::ReleaseFunyaUnit(uint32_t unitHandle) {
     FUNYA_UNIT* unit = GetFunyaUnit(unitHandle);
     if (unit == nullptr) return unitHandle & 0xFFFFu;
+    if (unit->worldObject != 0) {
+        if (const IFunyaObjectWorld* world = GetFunyaObjectWorld()) world->ReleaseObject(unit->worldObject);
+        unit->worldObject = 0;
+    }
     m_chara.DeleteChara(unit->charaHandle);
     m_context.slots[unitHandle & 0xFFFFu].tasksEnabled = 0;
     FreeFunyaUnit(unitHandle);
@@ -518,8 +564,17 @@ bool CFunyaManager::SummonFunyaSquad(bool flag, uint32_t funyaId, uint8_t direct
         }
         request.direct = direct;
         m_requests.Push(kFunyaRequestAppear, member, request);
-        // The phase status's two funya flags (a held leader with its held attack and trigger
-        // row) are not kept by the phase status: a summoned leader is never held here.
+        // A leader summoned during a battle is held for it with its battle movement, and the
+        // funya's trigger row runs.
+        if (member == leader && PhaseFunyaFlag() != 0) {
+            unit->hold = 1;
+            FUNYA_TASK_REQ held;
+            InitFunyaTaskReq(held);
+            held.task = kFunyaTaskHeldAttack;
+            held.unit = member;
+            IssueFunyaUnitTask(m_context, held);
+            if (CScnGameWorld* world = GetScnGameWorld()) QueueTriggerCommand(*world, kFunyaSummonTrigger, funyaId, 0);
+        }
     }
     return true;
 }

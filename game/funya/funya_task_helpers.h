@@ -47,6 +47,9 @@ MapObject* ActiveBattleTargetObject(const FUNYA_TARGET& target);
 float HorizontalDistanceSquared(const MapObject& a, const MapObject& b);
 bool HasCmdParam(const FUNYA_CMD_PARAMS& params, uint32_t nameHash);
 
+// ---- funya_walk_task.cpp ----
+int32_t RunWalkAndFaceTask(FUNYA_CMD_CTX& context, FUNYA_TASK& task);      // 1
+
 // ---- funya_attack_tasks.cpp ----
 int32_t RunHeldAttackTask(FUNYA_CMD_CTX& context, FUNYA_TASK& task);       // 2
 int32_t RunBattleMoveTask(FUNYA_CMD_CTX& context, FUNYA_TASK& task);       // 3

@@ -6,10 +6,13 @@
 
 #include "engine/foundation/hash.h"
 #include "engine/runtime/random_channels.h"
+#include "game/battle/enemy_generate_manager.h"
 #include "game/data/battle_config.h"
 #include "game/data/loaded_table.h"
 #include "game/funya/funya_manager.h"
 #include "game/save/access/chara_status_queries.h"
+#include "game/effect/status_eff_component.h"
+#include "game/model/model_controller.h"
 #include "game/sound/game_sound_manager.h"
 #include "game/world/field_party.h"
 #include "game/world/game_world.h"
@@ -46,6 +49,17 @@ constexpr uint32_t kAttackRequestSlotBits = 22;
 constexpr uint16_t kSummonedSquadSlot = 5;
 constexpr uint32_t kEngageEventKind = 10;
 constexpr float kFallenOutDepth = -1000.0f;
+constexpr float kDroppedDepth = -4.0f;
+constexpr uint32_t kDropMapId = varo::ConstCrc32("b50");
+
+// Whether a position lies outside the area of the play state's mode value: the area of the
+// battle it names, when that battle has one with an extent (none: not outside).
+bool IsOutsidePlayModeArea(uint32_t mode, const varo::TVector3& position) {
+    if (mode == 0) return false;
+    const auto* group = GetEnemyGenerateManagerInstance().FindEncounter(mode);
+    if (group == nullptr || group->areaB.a <= 0.0f) return false;
+    return !AreaShape::ContainsPoint(group->areaB, position, 0.0f);
+}
 
 }  // namespace funya_think_detail
 
@@ -116,9 +130,8 @@ void CFunyaManager::ThinkFunyaUnit(FUNYA_UNIT& unit) {
         return;
     }
     // Calls: the members of a called leader come to it and leave again when the call ends; a held
-    // leader is called and keeps its battle movement; a leader called but no longer held lets go.
-    // (The held leader's way back to the party from outside its mode's area is not taken: the
-    // play data keeps no mode value to find that area by.)
+    // leader is called and keeps its battle movement (one standing outside the battle's area is
+    // first brought to the party's leader); a leader called but no longer held lets go.
     if (unit.hitPoints > 0 || isLeader || unit.wild != 0) {
         if (isMember) {
             if (leader.called != 0 && unit.called == 0 && unit.present == 0 && leader.leaving == 0) {
@@ -136,6 +149,11 @@ void CFunyaManager::ThinkFunyaUnit(FUNYA_UNIT& unit) {
                 return;
             }
         } else if (isLeader && unit.hold != 0 && unit.called == 0) {
+            if (IsOutsidePlayModeArea(GetPlayModeValue(), object->position)) {
+                FUNYA_CMD back = ThinkCommand(kFunyaCmdLeaveAndReturn, unit.unitHandle);
+                back.target = GetPartyLeaderTarget();
+                IssueFunyaCommand(m_context, back);
+            }
             IssueFunyaCommand(m_context, ThinkCommand(kFunyaCmdCall, unit.unitHandle));
             FUNYA_TASK_REQ held;
             InitFunyaTaskReq(held);
@@ -273,22 +291,40 @@ void CFunyaManager::ThinkFunyaUnit(FUNYA_UNIT& unit) {
     const float dy = object->position.y - followed->position.y;
     const float dz = object->position.z - followed->position.z;
     const bool fallenOut = dy < kFallenOutDepth;
-    if (isLeader && unit.hold != 0 && !fallenOut) return;
+    // On the map "b50" a unit a few metres below what it follows has dropped off a ledge it
+    // cannot climb back: it comes back however near it is.
+    const CScnGameWorld* world = GetScnGameWorld();
+    const bool dropped = dy < kDroppedDepth && world != nullptr && world->GetWorldMapId() == kDropMapId;
+    if (isLeader && unit.hold != 0 && !fallenOut && !dropped) return;
     if (!fallenOut && (m_chara.IsAnyActionPlaying(unit.charaHandle) || HasFunyaTask(m_context, unit.unitHandle, kFunyaTaskRangedOrLeap))) {
         return;
     }
-    if (!fallenOut && dx * dx + dy * dy + dz * dz <= kCatchUpDistance * kCatchUpDistance) return;
+    if (!dropped && dx * dx + dy * dy + dz * dz <= kCatchUpDistance * kCatchUpDistance) return;
     FUNYA_CMD catchUp = ThinkCommand(kFunyaCmdLeaveAndReturn, unit.unitHandle);
     catchUp.target = FUNYA_TARGET{followed->handle, kFunyaTargetFieldObject};
     IssueFunyaCommand(m_context, catchUp);
 }
 
 void CFunyaManager::RunFunyaSquadOrders(float /*dt*/) {
+    // A squad ordered back or forward shows it on every unit of the squad.
     bool anyPending = false;
-    for (const FUNYA_SQUAD_ORDER& order : m_orders) anyPending = anyPending || order.pending != 0;
+    uint32_t visuals[kFunyaSquadCount] = {};
+    for (uint32_t k = 0; k < kFunyaSquadCount; ++k) {
+        const FUNYA_SQUAD_ORDER& order = m_orders[k];
+        if (order.pending == 0) continue;
+        anyPending = true;
+        visuals[k] = order.order == 1 ? "funyaReturn"_h : (order.order == 2 ? "funyaGo"_h : 0u);
+    }
     for (uint32_t i = 0; i < kFunyaUnitCount; ++i) {
         FUNYA_UNIT& unit = *GetFunyaUnitRecord(i);
-        if (unit.unitHandle != 0) ThinkFunyaUnit(unit);
+        if (unit.unitHandle == 0) continue;
+        ThinkFunyaUnit(unit);
+        const uint16_t slot = FunyaMemberHandle{unit.memberHandle}.Slot();
+        const uint32_t visual = unit.unitHandle != 0 && slot >= 1 && slot <= kFunyaSquadCount ? visuals[slot - 1] : 0;
+        const FUNYA_CHARA* chara = visual != 0 ? m_chara.GetChara(unit.charaHandle) : nullptr;
+        const MapObject* object = chara != nullptr ? ThinkObjectOf(chara->m_charaHandle) : nullptr;
+        varo::CObject* model = object != nullptr ? GetModelObject(object->model) : nullptr;
+        if (CStatusEffComponent* status = FindOrAddStatusEffComponent(model, false)) status->Start(nullptr, visual, 0);
     }
     if (anyPending) PlayGameSoundCue(GetGameSoundManager(), nullptr, "bt0037"_h, nullptr);
     for (FUNYA_SQUAD_ORDER& order : m_orders) order.pending = 0;

@@ -1,6 +1,8 @@
 // The funya unit records and their shared generation counter.
 #include "game/funya/funya_units.h"
 
+#include "game/funya/funya_object_world.h"
+
 #include <initializer_list>
 
 namespace vesk {
@@ -81,7 +83,12 @@ void ResetFunyaUnitBattle(FUNYA_UNIT& unit) {
 }
 
 void ClearFunyaUnits() {
-    for (FUNYA_UNIT& unit : funya_units_detail::g_units) ResetFunyaUnit(unit);
+    // A leader's object-world record goes with it, or the world's slots would run out over scenes.
+    const IFunyaObjectWorld* world = GetFunyaObjectWorld();
+    for (FUNYA_UNIT& unit : funya_units_detail::g_units) {
+        if (world != nullptr && unit.unitHandle != 0 && unit.worldObject != 0) world->ReleaseObject(unit.worldObject);
+        ResetFunyaUnit(unit);
+    }
 }
 
 uint16_t GetFunyaUnitGeneration() {

@@ -206,6 +206,8 @@ void EventState::Enter(FieldStateContext&) {
         0;
     SetMenuVisible("loading_menu"_h, false);
     if (CGameSoundManager* sound = GetGameSoundManager()) sound->SetEventMarks(true);
+    // The funya attack nothing while the event plays.
+    if (CFunyaManager* funya = GetFunyaManager()) funya->SetFunyaAttackBlocked(true);
     if (CBattleManager* battle = GetBattleManager()) {
         battle->resultFields[0] = 0;
         battle->resultFields[1] = 1;
@@ -414,6 +416,7 @@ bool EventState::Update(FieldStateContext& context) {
 
 void EventState::Leave(FieldStateContext& context) {
     if (CGameSoundManager* sound = GetGameSoundManager()) sound->ClearEventMark();
+    if (CFunyaManager* funya = GetFunyaManager()) funya->SetFunyaAttackBlocked(false);
     if (m_env.resetCamera != 0) {
         if (CScnGameWorld* world = GetScnGameWorld()) world->GetCameraValues().cameraReset = 1;
     }

@@ -23,6 +23,7 @@ inline constexpr uint32_t kBehaviorWatch = 0x40;
 inline constexpr uint32_t kBehaviorRoute = 0x80;
 inline constexpr uint32_t kBehaviorAvoid = 0x100;
 inline constexpr uint32_t kBehaviorHome = 0x200;
+inline constexpr uint32_t kBehaviorGuide = 0x400;  // a funya leader guiding the party (the world keeps it)
 
 // What a trigger names: class 1 an entity (id = its handle), class 2 an interest point (id = the
 // interest object's id), class 0 with id 0 for the resume instruction.
@@ -52,7 +53,8 @@ struct BEHAVIOR_BODY {
     float footOffset = 0.0f;  // height of the position above the feet
     float naviRadius = 0.0f;  // 0: the radius
     float smoothedTime = 0.0f;
-    float smoothedDistance = 0.0f;
+    float smoothedDistance = 0.0f;  // a funya leader's: its smoothed step
+    float smoothedSpeed = 0.0f;  // a funya leader's: its smoothed speed
     float spacingFactor = 0.0f;  // 1.0, or 0.3 on navigation polygons with flag bit 0 (each frame)
     uint16_t neighbourCount = 0;
     uint8_t player = 0;
@@ -255,6 +257,18 @@ struct BEHAVIOR_HOME {
     // A crowd re-plan: the wander goes back to this passed waypoint.
     uint8_t crowdReplan = 0;
     BEHAVIOR_WAYPOINT replanWaypoint;
+};
+
+// A funya squad leader's guide work: its distance bands to the party (squared), their two
+// values and word, its tuning value and its two speed values with their flag.
+struct BEHAVIOR_GUIDE {
+    float bandsSq[6] = {};
+    float bandStep = 0.0f;
+    float bandScale = 0.0f;
+    uint16_t bandWord = 0;
+    float tuning = 0.0f;
+    float speeds[2] = {};
+    uint8_t speedFlag = 0;
 };
 
 // ---- containers ----

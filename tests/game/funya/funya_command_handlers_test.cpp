@@ -10,6 +10,8 @@
 #include "engine/foundation/hash.h"
 #include "game/data/battle_global_param.h"
 #include "game/funya/funya_manager.h"
+#include "game/save/game_data_container.h"
+#include "game/save/play_data.h"
 #include "game/world/map_object.h"
 #include "game/world/map_object_manager.h"
 #include "tests/game/event/seq_command_harness.h"
@@ -449,6 +451,32 @@ TEST_F(FunyaEventsTest, AnOrderIsMimickedByAtMostOneOtherReadyLeader) {
     SetKeyedSlot12(params, "MIMIC"_h, 1);
     Post(15, params, leaders[0]);
     EXPECT_EQ(Queued(leaders[2], kFunyaTaskOrderedCmd), nullptr);
+}
+
+// The play data counts the big orders ("fac_9900" to "fac_9903"), up to its cap; other orders
+// and reports without an order count nothing.
+TEST_F(FunyaEventsTest, TheBigOrdersAreCountedInThePlayDataUpToTheCap) {
+    uint32_t& count = GetGameDataContainer()->playData.m_Permanent.m_useBigOrderNum;
+    count = 0;
+    struct Case {
+        uint32_t command;
+        int32_t order;
+        uint32_t before;
+        uint32_t after;
+    };
+    const Case cases[] = {{"fac_9900"_h, 1, 0, 1},         {"fac_9903"_h, 1, 1, 2},
+                          {0x515, 1, 2, 2},                 {"fac_9901"_h, 0, 2, 2},
+                          {"fac_9902"_h, 1, 999999999, 999999999}};
+    for (const Case& c : cases) {
+        count = c.before;
+        FUNYA_CMD_PARAMS params;
+        SetKeyedSlot12(params, "ORDER"_h, c.order);
+        SetKeyedSlot12(params, "MIMIC"_h, 1);
+        SetKeyedSlot12(params, "CMDID"_h, static_cast<int32_t>(c.command));
+        Post(15, params, units[0]);
+        EXPECT_EQ(count, c.after) << c.command;
+    }
+    count = 0;
 }
 
 TEST_F(FunyaEventsTest, AnOrderNotMimickedStartsAnAutomaticSupportWhileNoOrderStands) {

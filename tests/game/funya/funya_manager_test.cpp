@@ -203,9 +203,20 @@ TEST_F(FunyaManagerTest, HoldAndReleaseRequestsReachEveryLeaderInTheNextStepInPu
     Step();
     EXPECT_EQ(GetFunyaUnit(leader)->hold, 0);
 
-    // A request for one mode waits for a play mode, which is not kept yet: it holds nobody.
+    // A request for one mode holds nobody outside battle, and every leader while the party fights
+    // (the phase status's battle word).
     ASSERT_TRUE(funya->QueueFunyaSceneRequest(1, 2));
     Step();
+    EXPECT_EQ(GetFunyaUnit(leader)->hold, 0);
+    uint32_t& battleWord = GetGameDataContainer()->phaseStatus.m_battleWord;
+    battleWord = 0x51;
+    EXPECT_EQ(funya->GetPlayModeValue(), 0x51u);
+    ASSERT_TRUE(funya->QueueFunyaSceneRequest(1, 2));
+    Step();
+    EXPECT_EQ(GetFunyaUnit(leader)->hold, 1);
+    ASSERT_TRUE(funya->QueueFunyaSceneRequest(0, 0));
+    Step();
+    battleWord = 0;
     EXPECT_EQ(GetFunyaUnit(leader)->hold, 0);
     // A request naming a unit that has gone holds nobody either (not every leader).
     FUNYA_HOLD_REQ hold;
@@ -292,11 +303,11 @@ TEST_F(FunyaManagerTest, UnitTasksQueueByPriorityEightPerUnitAndEndOnSuspension)
     // A delay counts down only while its task is the head; suspension empties every queue.
     context.slots[unit & 0xFFFFu] = FUNYA_TASK_SLOT{};
     context.slots[unit & 0xFFFFu].tasksEnabled = 1;
-    EXPECT_TRUE(issue(1, 0, 0.5f));
+    EXPECT_TRUE(issue(8, 0, 0.5f));
     RunFunyaUnitTasks(context, 0.3f);
-    EXPECT_TRUE(HasFunyaTask(context, unit, 1));
+    EXPECT_TRUE(HasFunyaTask(context, unit, 8));
     RunFunyaUnitTasks(context, 0.3f);
-    EXPECT_FALSE(HasFunyaTask(context, unit, 1));  // started and, without behaviour, done
+    EXPECT_FALSE(HasFunyaTask(context, unit, 8));  // started and, without behaviour, done
     EXPECT_TRUE(issue(1, 0, 0.5f));
     funya->SetTasksSuspended(true);
     RunFunyaUnitTasks(context, 0.0f);

@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include "engine/foundation/hash.h"
+#include "game/battle/enemy_generate_manager.h"
 #include "game/data/battle_config.h"
+#include "game/save/game_data_container.h"
 #include "game/funya/funya_manager.h"
 #include "game/world/map_object.h"
 #include "game/world/map_object_manager.h"
@@ -108,6 +110,19 @@ TEST_F(FunyaThinkTest, AUnitLeftFarBehindComesBackAndAWallAheadMakesItHop) {
     const FUNYA_CMD* hop = Listed(kFunyaCmdHeight, units[0]);
     ASSERT_NE(hop, nullptr);
     EXPECT_FLOAT_EQ(GetCmdParamFloat(hop->params, "HEIGHT"_h), 12.0f);
+    chara.m_stepBlocked = 0;
+
+    // Five metres below its leader and near: it stays, except on the map "b50", where it has
+    // dropped off and comes back.
+    constexpr uint32_t kDropMap = varo::ConstCrc32("b50");
+    InstallMaps({Map(kFunyaMap, 2), Map(kTownMap, 1), Map(kDropMap, 2)});
+    Object(units[2])->position = varo::TVector3(0.0f, -5.0f, 0.0f);
+    Think();
+    EXPECT_EQ(Listed(kFunyaCmdLeaveAndReturn, units[2]), nullptr);
+    EnterMap(kDropMap);
+    Think();
+    EXPECT_NE(Listed(kFunyaCmdLeaveAndReturn, units[2]), nullptr);
+    EnterMap(kFunyaMap);
 }
 
 TEST_F(FunyaThinkTest, AUnitMarkedForRemovalIsDismissedFromItsSquad) {
@@ -220,6 +235,38 @@ TEST_F(FunyaThinkTest, AHeldLeaderIsCalledAndASquadSentAwayComesBackWhenItsTimeI
     leader.leaving = 0;
     Think();
     EXPECT_NE(Listed(kFunyaCmdAppear, units[1]), nullptr);
+}
+
+// While the party fights in a battle area, a held leader standing outside it is first brought to
+// the party's leader, then called; inside the area, or in a battle without an area, it is only
+// called.
+TEST_F(FunyaThinkTest, AHeldLeaderOutsideTheBattlesAreaIsBroughtToThePartysLeaderFirst) {
+    FUNYA_UNIT& leader = *GetFunyaUnit(units[0]);
+    leader.hold = 1;
+    Object(units[0])->position = varo::TVector3(20.0f, 0.0f, 0.0f);
+    EnemyGenerateManager& enemies = GetEnemyGenerateManagerInstance();
+    GENERATE_GROUP_INFO* group = enemies.AddGenerateGroup(0x61, kGenerateGroupField);
+    ASSERT_NE(group, nullptr);
+    group->areaB.kind = AreaShape::kCylinder;
+    group->areaB.a = 5.0f;
+    uint32_t& battleWord = GetGameDataContainer()->phaseStatus.m_battleWord;
+    struct Case {
+        uint32_t battle;
+        float x;
+        bool brought;
+    };
+    const Case cases[] = {{0x61, 20.0f, true}, {0x61, 4.0f, false}, {0, 20.0f, false}, {1, 20.0f, false}};
+    for (const Case& c : cases) {
+        battleWord = c.battle;
+        Object(units[0])->position = varo::TVector3(c.x, 0.0f, 0.0f);
+        Think();
+        const FUNYA_CMD* back = Listed(kFunyaCmdLeaveAndReturn, units[0]);
+        EXPECT_EQ(back != nullptr, c.brought) << c.battle << " " << c.x;
+        if (back != nullptr) EXPECT_EQ(back->target, funya->GetPartyLeaderTarget());
+        EXPECT_NE(Listed(kFunyaCmdCall, units[0]), nullptr) << c.battle << " " << c.x;
+    }
+    battleWord = 0;
+    enemies.Reset();
 }
 
 }  // namespace

@@ -12,7 +12,9 @@
 #include "game/battle/battle_manager.h"
 #include "game/data/game_data_root.h"
 #include "game/data/easy_action.h"
+#include "game/data/guide_guardian_sound_config.h"
 #include "game/data/map_config.h"
+#include "game/field/behavior_world.h"
 #include "game/funya/funya_manager.h"
 #include "game/save/access/chara_status_queries.h"
 #include "game/save/game_data_container.h"
@@ -22,6 +24,11 @@
 #include "game/world/map_object.h"
 #include "game/world/map_object_manager.h"
 #include "game/command/seq_command_handlers.h"
+#include "game/event/event_controller.h"
+#include "game/field/field_party_dress.h"
+#include "game/scene/field_state_machine.h"
+#include "game/world/scene_state_trg.h"
+#include "tests/main/event_play_on.h"
 #include "tests/game/event/seq_command_harness.h"
 #include "tests/support/program_fixture.h"
 
@@ -195,12 +202,58 @@ TEST_F(FunyaFrames, APlacedSquadStandsOnAFunyaMapWithItsGameCharactersAndLeavesW
     Frames(2);
     EXPECT_TRUE(vesk::HasFunyaTask(funya->GetCommandContext(), straggler.unitHandle, vesk::kFunyaTaskAppear));
 
+    // The squad's leader stands in the behaviour world as a body that follows it; the squad made
+    // the party's guide by the sequence command walks off, and stops when the guide is cleared.
+    {
+        const uint32_t lead = record.members[0];
+        const uint32_t body = vesk::GetFunyaUnit(lead)->worldObject;
+        vesk::CBehaviorWorld* behavior = vesk::GetBehaviorWorld();
+        ASSERT_NE(behavior, nullptr);
+        ASSERT_NE(behavior->FindBody(body), nullptr);
+        Frames(1);
+        EXPECT_FLOAT_EQ(behavior->FindBody(body)->position.x, funya->GetCharaManager().GetChara(vesk::GetFunyaUnit(lead)->charaHandle)->m_pos[0]);
+        auto* guides = vesk::GetGameDataRoot()->GetTable<vesk::GDSGuideInfo>(vesk::GameDataSlot::GuideInfo);
+        ASSERT_NE(guides, nullptr);
+        ASSERT_FALSE(guides->IsLoaded());
+        vesk::GuideInfoRecord row{};
+        row.nameHash = varo::CalcNameHash("guide_funya");
+        row.value3 = "para_test_funya"_h;
+        guides->m_guides.Init(&row, 1);
+        guides->MarkLoaded(nullptr, 0);
+        // A second squad, a held funya the guide row names.
+        const vesk::CharaHandle guideSquad = vesk::CreateCharaStatus(1, "para_test_funya"_h, 1);
+        ASSERT_TRUE(guideSquad);
+        ASSERT_TRUE(party.m_FunyaCollection.Add(guideSquad));
+        ASSERT_TRUE(party.SetPartyFunya(guideSquad, 2));
+        funya->UpdatePartyFunyaSquads(false);
+        const uint32_t guide = funya->GetSquad(2)->members[0];
+        ASSERT_NE(vesk::GetFunyaUnit(guide), nullptr);
+        vesk::test::SeqCommandHarness seq;
+        EXPECT_EQ(seq.Run(vesk::seq_cmd::SetPartyCompanionCmd,
+                          {vesk::test::SeqText("guide_funya"), vesk::test::SeqUInt(mapId), vesk::test::SeqInt(0), vesk::test::SeqInt(1)}),
+                  1);
+        Frames(1);
+        EXPECT_TRUE(vesk::HasFunyaTask(funya->GetCommandContext(), guide, vesk::kFunyaTaskWalk));
+        EXPECT_EQ(seq.Run(vesk::seq_cmd::ClearPartyCompanionCmd, {vesk::test::SeqInt(1)}), 1);
+        Frames(1);
+        EXPECT_FALSE(vesk::HasFunyaTask(funya->GetCommandContext(), guide, vesk::kFunyaTaskWalk));
+        guides->ClearLists();
+        guides->ClearLoaded();
+        party.RemovePartyFunya(guideSquad);
+        party.m_FunyaCollection.Remove(guideSquad, -1);
+        funya->UpdatePartyFunyaSquads(false);
+        EXPECT_EQ(funya->GetSquad(2)->count, 0u);
+        vesk::FreeCharaStatus(guideSquad);
+        characters[vesk::kFunyaSquadMemberCount - 1] = body;
+    }
+
     // Back to the sample map as it is: no funya there, the units and their characters go.
     SetMapKind(mapId, oldKind);
     ASSERT_TRUE(StartSampleMapJump(*field));
     RunFieldStates(*field);
     EXPECT_EQ(funya->GetSquad(1)->count, 0u);
     for (uint32_t i = 0; i < 3; ++i) EXPECT_EQ(objects.FindMapObjectByHandle(characters[i]), nullptr) << i;
+    EXPECT_EQ(vesk::GetBehaviorWorld()->FindEntity(characters[vesk::kFunyaSquadMemberCount - 1]), nullptr);
     party.RemovePartyFunya(squad);
     funya->UpdatePartyFunyaSquads(false);
     vesk::FreeCharaStatus(squad);
@@ -240,6 +293,64 @@ TEST_F(FunyaFrames, ASummonedSquadJoinsBetweenFramesAppearsInTheNextStepAndIsDis
     EXPECT_EQ(vesk::GetGameDataContainer()->partyStatus.FindPartyFunyaByTeam(vesk::kFunyaSummonSlot), nullptr);
     Frames(1);
     EXPECT_EQ(world->GetMapObjects().FindMapObjectByHandle(characterHandle), nullptr);
+    SetMapKind(mapId, oldKind);
+    ASSERT_TRUE(StartSampleMapJump(*field));
+    RunFieldStates(*field);
+}
+
+// While the party fights (its battle mode, which a battle area starts), a squad summoned joins
+// the battle held with its battle movement, and a hold meant for the battle reaches the leaders;
+// outside battle that hold does nothing. An event blocks the funya's attacks while it plays.
+TEST_F(FunyaFrames, ASquadSummonedInBattleIsHeldForItAndAnEventBlocksTheFunyasAttacks) {
+    vesk::CSceneRpg* field = EnterField();
+    ASSERT_NE(field, nullptr);
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    vesk::CFunyaManager* funya = vesk::GetFunyaManager();
+    ASSERT_NE(world, nullptr);
+    ASSERT_NE(funya, nullptr);
+    const uint32_t mapId = world->GetWorldMapId();
+    const uint8_t oldKind = SetMapKind(mapId, 2);
+    ASSERT_TRUE(StartSampleMapJump(*field));
+    RunFieldStates(*field);
+
+    ASSERT_TRUE(vesk::SetPartyBattleMode(*world, true, false, 0, 0));
+    EXPECT_NE(funya->GetPlayModeValue(), 0u);
+    vesk::test::SeqCommandHarness seq;
+    EXPECT_EQ(seq.Run(vesk::seq_cmd::CallFunyaSquadCmd, {vesk::test::SeqUInt("para_test_hero"_h), vesk::test::SeqInt(1)}), 1);
+    vesk::FUNYA_UNIT* leader = vesk::GetFunyaUnit(funya->GetSquad(vesk::kFunyaSummonSlot)->members[0]);
+    ASSERT_NE(leader, nullptr);
+    EXPECT_EQ(leader->hold, 1);
+    EXPECT_TRUE(vesk::HasFunyaTask(funya->GetCommandContext(), leader->unitHandle, vesk::kFunyaTaskHeldAttack));
+    ASSERT_TRUE(funya->QueueFunyaSceneRequest(0, 0));
+    Frames(1);
+    EXPECT_EQ(leader->hold, 0);
+    ASSERT_TRUE(funya->QueueFunyaSceneRequest(1, vesk::kFunyaSummonSlot));
+    Frames(1);
+    EXPECT_EQ(leader->hold, 1);
+    ASSERT_TRUE(funya->QueueFunyaSceneRequest(0, 0));
+    ASSERT_TRUE(vesk::SetPartyBattleMode(*world, false, false, 0, 0));
+    EXPECT_EQ(funya->GetPlayModeValue(), 0u);
+    Frames(1);
+    ASSERT_TRUE(funya->QueueFunyaSceneRequest(1, vesk::kFunyaSummonSlot));
+    Frames(1);
+    EXPECT_EQ(leader->hold, 0);
+    EXPECT_EQ(seq.Run(vesk::seq_cmd::DisbandFunyaSquadCmd, {vesk::test::SeqInt(0)}), 1);
+
+    vesk::CRpgStateMachine& machine = field->GetMachine();
+    EXPECT_EQ(funya->attackBlocked, 0);
+    ChangeFieldState(*field, vesk::kFieldStateMoveMain);
+    vesk::GetScnStateTrg().RequestEvent("ev_sample"_h);
+    ChangeFieldState(*field, vesk::kFieldStateEvent);
+    EXPECT_EQ(funya->attackBlocked, 1);
+    ASSERT_TRUE(vesk::test::KeepEventPlaying([&](int n) { Frames(static_cast<uint32_t>(n)); }));
+    Frames(5);
+    EXPECT_EQ(machine.GetCurrentNumber(), vesk::kFieldStateEvent);
+    EXPECT_EQ(funya->attackBlocked, 1);
+    vesk::GetEventController().End();
+    for (int i = 0; i < 600 && machine.GetCurrentNumber() == vesk::kFieldStateEvent; ++i) Frames(1);
+    EXPECT_NE(machine.GetCurrentNumber(), vesk::kFieldStateEvent);
+    EXPECT_EQ(funya->attackBlocked, 0);
+    vesk::GetScnStateTrg().ResetSceneRequests();
     SetMapKind(mapId, oldKind);
     ASSERT_TRUE(StartSampleMapJump(*field));
     RunFieldStates(*field);
