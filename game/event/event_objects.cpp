@@ -9,6 +9,7 @@
 #include "engine/object/map_controller.h"
 #include "engine/object/object.h"
 #include "engine/effect/effect_manager.h"
+#include "engine/physbody/bone_offset_manager.h"
 #include "game/event/event_host.h"
 #include "game/event/event_player.h"
 #include "game/world/game_world.h"
@@ -230,6 +231,13 @@ void Release(CEventPlayer& player, uint32_t part) {
     for (EvObjInfo& info : p.objects) {
         switch (info.kind) {
             case kEventObjectChara: {
+                // The eyes the event turned look ahead again (an offset its model took away
+                // with it is gone already).
+                varo::CBoneOffsetManager& offsets = varo::GetBoneOffsetManager();
+                for (uint32_t& eye : info.eyeOffsets) {
+                    if (eye != 0 && offsets.IsCreated() && offsets.GetBoneOffset(eye) != nullptr) offsets.RemoveBoneOffset(eye);
+                    eye = 0;
+                }
                 MapObject* object = FindFieldObject(info.target);
                 if (object == nullptr) break;
                 if (info.assigned == 0) {

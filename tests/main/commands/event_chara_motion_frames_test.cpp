@@ -15,7 +15,10 @@
 #include "engine/model/res_anime.h"
 #include "game/model/model_controller.h"
 #include "engine/object/object.h"
+#include "engine/physbody/bone_offset_manager.h"
+#include "engine/physbody/physics_cloth_component.h"
 #include "game/command/event_chara_access.h"
+#include "game/effect/status_eff_component.h"
 #include "game/event/event_command.h"
 #include "game/event/event_command_protocol.h"
 #include "game/data/event_data_config.h"
@@ -327,6 +330,61 @@ TEST_F(EventMotionFrames, ACharacterTakenOverGetsItsActionIkCullingAndShadowBack
     EXPECT_TRUE(leader->components.action->GetEnable());
     EXPECT_EQ(vesk::GetEventCharaIk(*model), ik);
     EXPECT_EQ(leader->eventControlled, 0);
+    objects.DeleteMapObject(handle);
+    Frames(2);
+}
+
+// A character taken over whose eyes the event turned, whose cloth reach it changed, whose status
+// visual it held and to which it gave an event light: at the end its eyes look ahead, its cloth
+// reaches as far as before, its status shows again and its light follows the map place again.
+TEST_F(EventMotionFrames, ACharacterTakenOverGetsItsEyesClothStatusAndLightBackAtTheEnd) {
+    vesk::CSceneRpg* field = EnterField();
+    ASSERT_NE(field, nullptr);
+    vesk::CMapObjectManager& objects = vesk::GetScnGameWorld()->GetMapObjects();
+    const uint32_t handle = RequestSampleCharacter(objects, "ev_taken_eyes");
+    vesk::MapObject* chara = objects.FindMapObjectByHandle(handle);
+    ASSERT_NE(chara, nullptr);
+    chara->modelFile[0] = '\0';
+    chara->modelId = 102;
+    for (int i = 0; i < 600 && chara->loadState != vesk::kMapObjectLoadReady; ++i) Frames(1);
+    CObject* model = vesk::GetEventCharaModel(*chara);
+    ASSERT_NE(model, nullptr);
+    auto* cloth = dynamic_cast<CPhysicsClothComponent*>(model->FindProperty("CPhysicsClothComponent"_h, true));
+    vesk::CStatusEffComponent* status = vesk::FindOrAddStatusEffComponent(model, true);
+    ASSERT_TRUE(cloth != nullptr && status != nullptr);
+    float own[2] = {0.7f, 0.0f};
+    model->SendEvent("SetMaxDistanceScale"_h, own, 2);
+    chara->lightFlags |= vesk::kMapObjectLightFollow;  // as a field character's builder sets it
+
+    vesk::CEventPlayer* player = StartSampleEvent(*field);
+    ASSERT_NE(player, nullptr);
+    vesk::EventEnvRecord environment{};
+    vesk::EVENT_PART& part = player->GetCurrentPart();
+    const vesk::EventEnvRecord* previousEnvironment = part.environment;
+    if (part.environment == nullptr) part.environment = &environment;
+    const auto run = [](const char* name, std::initializer_list<ParamValue> args) {
+        return vesk::DispatchEventCommands(Cmd(name, 0.0f, args), nullptr, 0);
+    };
+    ASSERT_EQ(run("CMND_EV_ASSIGN_CHARA", {ParamValue::Text("eyes"), ParamValue::Text("ev_taken_eyes")}), vesk::kEventResultDone);
+    part.environment = previousEnvironment;
+    EXPECT_TRUE(status->IsEventHeld());
+    vesk::EvObjInfo* info = vesk::FindEventObjectByKey(*player, "eyes"_h);
+    ASSERT_NE(info, nullptr);
+    // The sample figure has no eye bones: its head stands in for the eye the event turns.
+    CBoneOffsetManager& offsets = GetBoneOffsetManager();
+    info->eyeOffsets[0] = offsets.AddBoneOffset(model, "head"_h, true);
+    ASSERT_NE(offsets.GetBoneOffset(info->eyeOffsets[0]), nullptr);
+    const uint32_t eye = info->eyeOffsets[0];
+    EXPECT_EQ(run("CMND_EV_SET_CLOTH_SCALE", {ParamValue::Text("eyes"), ParamValue::Float(0.2f)}), vesk::kEventResultDone);
+    // The event's light taken as its light commands take one.
+    info->lightApplied = 1;
+    chara->lightFlags = static_cast<uint8_t>(chara->lightFlags & ~vesk::kMapObjectLightFollow);
+    Frames(2);
+    EndSampleEvent(*field);
+    EXPECT_EQ(offsets.GetBoneOffset(eye), nullptr);
+    EXPECT_FLOAT_EQ(cloth->m_maxDistanceTarget, 0.7f);
+    EXPECT_FALSE(status->IsEventHeld());
+    EXPECT_NE(chara->lightFlags & vesk::kMapObjectLightFollow, 0);
     objects.DeleteMapObject(handle);
     Frames(2);
 }
