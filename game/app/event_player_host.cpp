@@ -12,6 +12,7 @@
 #include "game/chara/chara_action.h"
 #include "game/chara/chara_action_state.h"
 #include "game/chara/chara_facial.h"
+#include "game/chara/chara_water_wet.h"
 #include "game/camera/event_play_cameras.h"
 #include "game/command/event_chara_access.h"
 #include "game/command/lua_command_general.h"
@@ -92,6 +93,9 @@ public:
             model->SendEvent("ResetCloth"_h, nullptr, 0);
         }
         model->SendEvent("ResetIK"_h, nullptr, 0);
+        // Water the character waded through in the last cut does not follow it into this one.
+        if (auto* wet = dynamic_cast<CCharaWaterWetComponent*>(model->FindProperty("CCharaWaterWetComponent"_h, false)))
+            wet->ClearState();
     }
     void RestoreAssignedChara(MapObject& object, const EvObjInfo& info) override {
         // It looks where the field has it look again (nowhere until the field asks).

@@ -218,6 +218,10 @@ void ResetCharacters(CEventPlayer& player) {
         MapObject* object = FindFieldObject(info.target);
         if (object == nullptr) continue;
         info.windApplied = 0;
+        // Its light lands on the light of the place it stands in at once rather than blending
+        // over from the last cut (a light the event gave it stays).
+        if (info.lightApplied == 0 && (object->lightFlags & kMapObjectLightFollow) != 0)
+            object->lightFlags = static_cast<uint8_t>(object->lightFlags | kMapObjectLightSnap);
         if (host != nullptr) host->ResetCharaForCut(*object, kind);
     }
 }

@@ -17,6 +17,7 @@
 #include "engine/object/object.h"
 #include "engine/physbody/bone_offset_manager.h"
 #include "engine/physbody/physics_cloth_component.h"
+#include "game/chara/chara_water_wet.h"
 #include "game/command/event_chara_access.h"
 #include "game/effect/status_eff_component.h"
 #include "game/event/event_command.h"
@@ -385,6 +386,48 @@ TEST_F(EventMotionFrames, ACharacterTakenOverGetsItsEyesClothStatusAndLightBackA
     EXPECT_FLOAT_EQ(cloth->m_maxDistanceTarget, 0.7f);
     EXPECT_FALSE(status->IsEventHeld());
     EXPECT_NE(chara->lightFlags & vesk::kMapObjectLightFollow, 0);
+    objects.DeleteMapObject(handle);
+    Frames(2);
+}
+
+// A cut starts the event's characters clean: one wet from the last cut is dry, and its light
+// lands on the light of its place at once.
+TEST_F(EventMotionFrames, ACutDriesTheEventsCharactersAndLandsTheirLightAtOnce) {
+    vesk::CSceneRpg* field = EnterField();
+    ASSERT_NE(field, nullptr);
+    vesk::CMapObjectManager& objects = vesk::GetScnGameWorld()->GetMapObjects();
+    const uint32_t handle = RequestSampleCharacter(objects, "ev_cut_wet");
+    vesk::MapObject* chara = objects.FindMapObjectByHandle(handle);
+    ASSERT_NE(chara, nullptr);
+    chara->modelFile[0] = '\0';
+    chara->modelId = 102;
+    for (int i = 0; i < 600 && chara->loadState != vesk::kMapObjectLoadReady; ++i) Frames(1);
+    CObject* model = vesk::GetEventCharaModel(*chara);
+    ASSERT_NE(model, nullptr);
+    auto* wet = dynamic_cast<vesk::CCharaWaterWetComponent*>(model->FindProperty("CCharaWaterWetComponent"_h, true));
+    ASSERT_NE(wet, nullptr);
+    vesk::CEventPlayer* player = StartSampleEvent(*field);
+    ASSERT_NE(player, nullptr);
+    vesk::EventEnvRecord environment{};
+    vesk::EVENT_PART& part = player->GetCurrentPart();
+    const vesk::EventEnvRecord* previousEnvironment = part.environment;
+    if (part.environment == nullptr) part.environment = &environment;
+    const auto run = [](const char* name, std::initializer_list<ParamValue> args) {
+        return vesk::DispatchEventCommands(Cmd(name, 0.0f, args), nullptr, 0);
+    };
+    ASSERT_EQ(run("CMND_EV_ASSIGN_CHARA", {ParamValue::Text("wet"), ParamValue::Text("ev_cut_wet")}), vesk::kEventResultDone);
+    part.environment = previousEnvironment;
+    wet->SetWet(5.0f, 1.0f);
+    Frames(2);
+    ASSERT_TRUE(wet->IsStillWet());
+    chara->lightFlags = static_cast<uint8_t>((chara->lightFlags | vesk::kMapObjectLightFollow) & ~vesk::kMapObjectLightSnap);
+    EXPECT_EQ(run("CMND_EV_CUT_SET", {}), vesk::kEventResultDone);
+    EXPECT_FALSE(wet->IsStillWet());
+    EXPECT_EQ(wet->GetCurrentLevel(), 0.0f);
+    EXPECT_NE(chara->lightFlags & vesk::kMapObjectLightSnap, 0);
+    Frames(2);
+    EXPECT_FALSE(wet->IsStillWet());  // the forced wetting went with the cut
+    EndSampleEvent(*field);
     objects.DeleteMapObject(handle);
     Frames(2);
 }
