@@ -498,7 +498,14 @@ TEST_F(EventCommandFrames, AnEventsMapLightIsLitByItsCopyUntilTheEventEnds) {
     ASSERT_NE(copy, nullptr);
     EXPECT_NE(copy, own);
     ASSERT_NE(copy->GetObject(), nullptr);
-    EXPECT_EQ(copy->GetObject()->GetNameCrc(), "light_sample"_h);
+    // The part's own light object, under its light data object, named after the event.
+    char copyName[64];
+    std::snprintf(copyName, sizeof copyName, "light_sample_%08x", part.eventId);
+    if (part.environment == nullptr) copyName[0] = '\0';
+    EXPECT_EQ(copy->GetObject()->GetNameCrc(), CalcNameHash(copyName));
+    ASSERT_NE(part.lightDataObject, nullptr);
+    EXPECT_EQ(part.lightDataObject->GetNameCrc(), "LightDataObj0"_h);
+    EXPECT_EQ(copy->GetObject()->GetParent(), part.lightDataObject);
     EXPECT_EQ(lights->GetLight(slot)->m_kind, vesk::kLightKindCopy);
     EXPECT_EQ(lights->GetLight(slot)->m_flags & vesk::kLightFlagKeepsOwn, vesk::kLightFlagKeepsOwn);
     EXPECT_FLOAT_EQ(copy->m_params.dofFocusNearZ, 7.5f);
@@ -516,6 +523,7 @@ TEST_F(EventCommandFrames, AnEventsMapLightIsLitByItsCopyUntilTheEventEnds) {
     EXPECT_EQ(lights->GetLight(after)->m_kind, kind);
     EXPECT_EQ(lights->GetLight(after)->m_flags, slotFlags);
     EXPECT_EQ(part.lightCopies.count, 0u);
+    EXPECT_EQ(part.lightDataObject, nullptr);
     // The map's own lights that are still the map's get back what the "fix" file changed.
     for (auto& [data, params] : kept) {
         for (uint32_t i = 0; i < vesk::GetMapLightCount(); ++i) {
