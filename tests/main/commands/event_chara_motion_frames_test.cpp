@@ -264,6 +264,21 @@ TEST_F(EventMotionFrames, ALeaderTakenOverBringsItsWeaponsAsEventObjects) {
     ASSERT_NE(weapon, nullptr);
     EXPECT_EQ(weapon->target, weapons[0]);
     EXPECT_EQ(weapon->assigned, 1);
+    // The event sheathes and draws its weapon at once, even for a member who always shows it.
+    vesk::PARTY_CHARA_INFO_P* member = nullptr;
+    vesk::field_party_detail::FindMemberOfObject(leader, &member);
+    ASSERT_NE(member, nullptr);
+    const auto savedKeep = member->subInfo_isAlwaysDrawWeapon;
+    member->subInfo_isAlwaysDrawWeapon = 1;
+    vesk::MapObject* drawn = world->GetMapObjects().FindMapObjectByHandle(object);
+    ASSERT_NE(drawn, nullptr);
+    EXPECT_EQ(vesk::DispatchEventCommands(Cmd("CMND_EV_SET_DRAW_WEAPON", 0.0f, {ParamValue::Text("lead"), ParamValue::Int(0)}), nullptr, 0),
+              vesk::kEventResultDone);
+    EXPECT_EQ(drawn->flags0 & vesk::kMapObjectShown, 0);
+    EXPECT_EQ(vesk::DispatchEventCommands(Cmd("CMND_EV_SET_DRAW_WEAPON", 0.0f, {ParamValue::Text("lead"), ParamValue::Int(1)}), nullptr, 0),
+              vesk::kEventResultDone);
+    EXPECT_NE(drawn->flags0 & vesk::kMapObjectShown, 0);
+    member->subInfo_isAlwaysDrawWeapon = savedKeep;
     EndSampleEvent(*field);
     EXPECT_NE(world->GetMapObjects().FindMapObjectByHandle(object), nullptr);  // still the party's
     work->pairs[0] = savedPair;
