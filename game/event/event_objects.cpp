@@ -184,6 +184,10 @@ bool IsBuilding(CEventPlayer& player) {
             }
         }
     }
+    // The part's lights and the event's camera animation still loading.
+    const EventLightSet& lights = player.GetCurrentPart().lights;
+    if (lights.IsInUse() && lights.HasPendingLoads()) return true;
+    if (player.IsCameraAnimeLoading()) return true;
     // The sounds still starting: the music's and the ambient sound's, and the part's two cues.
     const EventSoundPlayer& sound = player.GetCurrentPart().sound;
     for (uint32_t i = 0; i < 2; ++i) {

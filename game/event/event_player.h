@@ -249,6 +249,8 @@ public:
     bool IsEventCameraInUse() const { return m_eventCameraInUse != 0; }
     // The camera animation the event loaded (one reference held; null gives it back).
     void SetCameraAnime(varo::CResBase* anime);
+    // The event's camera animation resource is still loading.
+    bool IsCameraAnimeLoading() const;
 
     // The event script set (its entries run with the general commands).
     varo::LuaScriptSet& GetScriptSet() { return m_scriptSet; }

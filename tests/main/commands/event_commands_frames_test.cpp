@@ -71,6 +71,7 @@
 #include "game/event/event_action_lists.h"
 #include "game/event/event_command.h"
 #include "game/event/event_controller.h"
+#include "game/event/event_objects.h"
 #include "game/event/event_player.h"
 #include "engine/light/light_data.h"
 #include "engine/light/light_manager.h"
@@ -112,6 +113,7 @@
 #include "tools/texpack/texture_pack_writer.h"
 #include "game/data/map_point_light_config.h"
 #include "game/event/event_command_protocol.h"
+#include "game/event/event_objects.h"
 #include "game/event/event_player.h"
 
 namespace varo {
@@ -434,8 +436,11 @@ TEST_F(EventLightFrames, AnEventsLightListAndItsPointLightFileLoadOverTheFieldFr
     vesk::EventLightSet& lights = part.lights;
     EXPECT_TRUE(lights.IsInUse());
     EXPECT_EQ(world->GetSceneState().eventLightRequest, 1);
+    EXPECT_TRUE(vesk::EventObjects::IsBuilding(*player)) << "the event waits for its lights";
     EXPECT_TRUE(RunUntil([&] { return world->GetSceneState().eventLightRequest == 0; }, "the event lights loaded", 120));
     ASSERT_TRUE(lights.IsConfigLoaded());
+    EXPECT_TRUE(RunUntil([&] { return !lights.HasPendingLoads(); }, "the light files loaded", 120));
+    EXPECT_FALSE(vesk::EventObjects::IsBuilding(*player));
     const vesk::EV_PT_LIGHT* points = lights.FindPointLight("point_light_sample"_h);
     ASSERT_NE(points, nullptr);
     ASSERT_NE(points->pointLightConfig, nullptr);
