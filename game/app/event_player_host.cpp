@@ -12,6 +12,7 @@
 #include "game/chara/chara_action.h"
 #include "game/chara/chara_action_state.h"
 #include "game/chara/chara_facial.h"
+#include "game/chara/chara_water_wet.h"
 #include "game/camera/event_play_cameras.h"
 #include "game/command/event_chara_access.h"
 #include "game/command/lua_command_general.h"
@@ -27,6 +28,7 @@
 #include "game/world/field_party.h"
 #include "game/world/map_queries.h"
 #include "game/light/chara_light_data.h"
+#include "game/effect/status_eff_component.h"
 #include "game/map/map_wind_manager.h"
 #include "game/scene/field_backdrop.h"
 #include "game/menu/menu_access.h"
@@ -91,6 +93,9 @@ public:
             model->SendEvent("ResetCloth"_h, nullptr, 0);
         }
         model->SendEvent("ResetIK"_h, nullptr, 0);
+        // Water the character waded through in the last cut does not follow it into this one.
+        if (auto* wet = dynamic_cast<CCharaWaterWetComponent*>(model->FindProperty("CCharaWaterWetComponent"_h, false)))
+            wet->ClearState();
     }
     void RestoreAssignedChara(MapObject& object, const EvObjInfo& info) override {
         // It looks where the field has it look again (nowhere until the field asks).
@@ -102,15 +107,22 @@ public:
         ResetCharaActionState(object);
         if (varo::CObject* model = ModelOf(object)) {
             RestoreEventCharaModelSwitches(*model, info.saved.ikBits);
-            if (info.clothScaled != 0) {
-                float reach[2] = {1.0f, 0.0f};
+            // Its cloth's reach as it was when the event took it (its own 1.0 when it had no
+            // cloth then but the event scaled one).
+            if (info.saved.clothSaved != 0 || info.clothScaled != 0) {
+                float reach[2] = {info.saved.clothSaved != 0 ? info.saved.clothScale : 1.0f, 0.0f};
                 model->SendEvent("SetMaxDistanceScale"_h, reach, 2);
             }
+            if (CStatusEffComponent* status = FindOrAddStatusEffComponent(model, false)) status->SetEventHold(false);
             if (info.omniShadowAdded != 0) {
                 if (varo::CObjectLink* caster = model->FindProperty("COmnidirectionalShadow"_h, false))
                     model->RemoveProperty(caster);
             }
         }
+        // An event light it took goes: it follows the light of the place it stands in again,
+        // landing on it at once.
+        if (info.lightApplied != 0 && (info.saved.lightFlags & kMapObjectLightFollow) != 0)
+            object.lightFlags = static_cast<uint8_t>(object.lightFlags | kMapObjectLightFollow | kMapObjectLightSnap);
         object.eventControlled = 0;
     }
     bool ApplyCharaWind(MapObject& object, bool) override {

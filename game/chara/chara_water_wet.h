@@ -64,6 +64,14 @@ public:
         m_forcedRatio = ratio;
     }
 
+    // Dry at once: no level, no forced wetting, an empty profile (a cut starts its characters
+    // from a clean state).
+    void ClearState() {
+        m_currentLevel = m_measuredLevel = m_forcedTime = m_forcedRatio = 0.0f;
+        for (float& band : m_profile) band = 0.0f;
+        m_stillWet = 0;
+    }
+
     const varo::CUniformBlock* GetCurrentWetBuffer() const override { return m_buffers.current; }
     const float* GetProfile() const { return m_profile; }
     float GetCurrentLevel() const { return m_currentLevel; }

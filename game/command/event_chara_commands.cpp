@@ -15,6 +15,7 @@
 #include "engine/object/map_controller.h"
 #include "engine/object/object.h"
 #include "engine/physbody/bone_offset_manager.h"
+#include "engine/physbody/physics_cloth_component.h"
 #include "game/army/army_battle_manager.h"
 #include "game/army/army_charas.h"
 #include "game/army/army_groups.h"
@@ -24,6 +25,7 @@
 #include "game/chara/chara_action_state.h"
 #include "game/chara/event_action_sets.h"
 #include "game/chara/map_object_build.h"
+#include "game/effect/status_eff_component.h"
 #include "game/command/event_chara_access.h"
 #include "game/command/event_command_handlers.h"
 #include "game/event/event_command.h"
@@ -389,7 +391,18 @@ uint8_t CMND_EV_ASSIGN_CHARA(const varo::EventCommandRecord* record, varo::Event
     saved.alpha = object->fade.alpha;
     saved.positionSaved = 1;
     saved.keep = command.argumentCount >= 4 && GetEventBool(command, 4) ? 1 : 0;
-    if (varo::CObject* model = GetEventCharaModel(*object)) saved.ikBits = SaveEventCharaModelSwitches(*model);
+    saved.lightFlags = object->lightFlags;
+    if (varo::CObject* model = GetEventCharaModel(*object)) {
+        saved.ikBits = SaveEventCharaModelSwitches(*model);
+        // Its cloth's reach as the field had it, for the part's end.
+        if (const auto* cloth = dynamic_cast<const varo::CPhysicsClothComponent*>(
+                model->FindProperty("CPhysicsClothComponent"_h, false))) {
+            saved.clothScale = cloth->m_maxDistanceTarget;
+            saved.clothSaved = 1;
+        }
+        // Its status visuals wait while the event plays it.
+        if (CStatusEffComponent* status = FindOrAddStatusEffComponent(model, false)) status->SetEventHold(true);
+    }
     object->eventControlled = 1;
     // A party member's two weapons become the event's objects "chr<entry name hash>_wpn_<n>", so
     // the event's commands can show, hide or move them; they stay the member's (taken over, not

@@ -199,8 +199,9 @@ void CopyMapLights(CEventPlayer& player, EventLightSet& lights, const char* name
         if (!GetMapLightRecord(i, &record) || record.nameHash != mapKey) continue;
         const MapLightSlot base = MapLightSlotOf(record.nameHash);
         if (base.data == nullptr) continue;
-        varo::CLightData* copy = CreateEventLightData(player, eventLight);
-        if (copy == nullptr) continue;
+        // One copy of a light a part: a second map light of the name keeps its own.
+        varo::CLightData* copy = EventLights::GetLightObject(player, eventLight);
+        if (copy == nullptr || IsEventLightCopyPlaced(player, copy)) continue;
         varo::CopyObjectParamBlock(base.data, copy);
         ApplyLightProperties(copy->GetObject(), props);
         PlaceEventLightCopy(player, copy, base.slot);

@@ -403,9 +403,11 @@ uint8_t CMND_EV_SET_DRAW_WEAPON(const varo::EventCommandRecord* record, varo::Ev
     EventChara chara;
     CScnGameWorld* world = GetScnGameWorld();
     if (world == nullptr || !ResolveEventChara(command, context, chara)) return kEventResultRefused;
-    const bool show = command.argumentCount >= 3 ? GetEventBool(command, 3) : true;
+    // Argument 3 (default on): the weapons change at once, else they fade. The event's choice
+    // holds even for a member who always shows its weapon.
+    const bool atOnce = command.argumentCount >= 3 ? GetEventBool(command, 3) : true;
     const uint32_t stance = GetEventInt(command, 4) == 1 ? 2u : 1u;
-    ApplyPartyWeaponStance(*world, chara.object->handle, GetEventBool(command, 2), stance, !show, false, 0, false);
+    ApplyPartyWeaponStance(*world, chara.object->handle, GetEventBool(command, 2), stance, atOnce, true, 0, false);
     return kEventResultDone;
 }
 

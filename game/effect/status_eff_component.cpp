@@ -612,10 +612,28 @@ bool CStatusEffComponent::PlaceEffect(varo::CObject& owner, STATUS_EFF_PARAM& e)
     return true;
 }
 
+void CStatusEffComponent::SetEventHold(bool hold) {
+    const uint8_t value = hold ? 1 : 0;
+    if (value == m_eventHold) return;
+    m_eventHold = value;
+    if (m_pPrimary == nullptr) return;
+    if (hold) {
+        PauseStatusSounds(*m_pPrimary);
+        // The shown effect object goes; the next shown frame places it again.
+        if (varo::IEffectController* effects = varo::GetEffectController()) {
+            if (varo::CObject* effect = m_effectHandle != 0 ? effects->GetEffectObject(m_effectHandle) : nullptr)
+                effect->RequestDelete();
+        }
+        m_effectHandle = 0;
+    } else {
+        ResumeStatusSounds(*m_pPrimary);
+    }
+}
+
 void CStatusEffComponent::UpdatePhase02() {
     varo::CObject* owner = GetObject();
     STATUS_EFF_PARAM* e = m_pPrimary;
-    if (owner == nullptr || e == nullptr) return;
+    if (owner == nullptr || e == nullptr || m_eventHold != 0) return;
     if (e->attach.valid != 0 && !PlaceEffect(*owner, *e)) return;
     if (m_changed != 0) {
         StartStatusSounds(*e, owner);
@@ -634,6 +652,10 @@ void CStatusEffComponent::OnEnableChanged(bool active) {
 }
 
 void CStatusEffComponent::UpdatePhase04() {
+    if (m_eventHold != 0) {
+        m_freeze = 0;
+        return;
+    }
     const float dt = m_freeze != 0 ? varo::GetFrameTime() : GetDeltaTime();
     for (List& list : m_lists) {
         if (!list.IsCreated()) continue;
@@ -691,6 +713,13 @@ void CStatusEffComponent::UpdatePhase08() {
     varo::CObject* owner = GetObject();
     const IStatusEffLightWriter* writer = Seam<IStatusEffLightWriter>::Get();
     if (owner == nullptr || writer == nullptr || !writer->HasLightData(owner)) return;
+    if (m_eventHold != 0) {
+        // Drawn without its status: the light data's status fields get the plain shading.
+        if (m_active != 0) writer->WriteStatus(owner, STATUS_EFF_SHADING{});
+        m_active = 0;
+        m_render = RenderCopy{};
+        return;
+    }
     STATUS_EFF_SHADING shading;
     uint32_t cell = 0;
     const varo::TMatrix34* centre = owner->FindNode(m_uvCenterNullNameCrc) != 0

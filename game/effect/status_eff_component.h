@@ -293,6 +293,10 @@ public:
     const STATUS_EFF_PARAM* GetSecondary() const { return m_pSecondary; }
     bool IsShadingActive() const { return m_active != 0; }
     bool IsPrimaryChanged() const { return m_changed != 0; }
+    // While an event holds the character its visuals are not shown (no shading, effect object or
+    // sounds) and their timers stand still; released, they go on where they were.
+    void SetEventHold(bool hold);
+    bool IsEventHeld() const { return m_eventHold != 0; }
     uint32_t GetEffectHandle() const { return m_effectHandle; }
     uint32_t GetPrevEffectHandle() const { return m_prevEffectHandle; }
     uint32_t GetGroup() const { return m_group; }
@@ -322,6 +326,7 @@ private:
     uint8_t m_active = 0;
     uint8_t m_changed = 0;
     uint8_t m_freeze = 0;
+    uint8_t m_eventHold = 0;
     uint32_t m_effectHandle = 0;
     uint32_t m_prevEffectHandle = 0;
     List m_lists[2];

@@ -88,6 +88,10 @@ void CEventPlayer::SetCameraAnime(varo::CResBase* anime) {
     m_cameraAnime = anime;
 }
 
+bool CEventPlayer::IsCameraAnimeLoading() const {
+    return m_cameraAnime != nullptr && !m_cameraAnime->IsLoaded() && m_cameraAnime->IsLoadPending();
+}
+
 void CEventPlayer::ReleaseCameras() {
     SetCameraAnime(nullptr);
     for (uint32_t hash : {kEventCamera, kFixCamera, kAnimeCamera}) Enable(hash, false);

@@ -3,6 +3,7 @@
 // so that a slot relit twice gets back the first copy and then its own light.
 #include "game/event/event_light_copies.h"
 
+#include <cstdio>
 #include <cstring>
 
 #include "engine/foundation/hash.h"
@@ -10,6 +11,7 @@
 #include "engine/light/light_manager.h"
 #include "engine/object/class_registry.h"
 #include "engine/object/object.h"
+#include "engine/object/search_list.h"
 #include "game/event/event_player.h"
 #include "game/light/light_globals.h"
 
@@ -27,15 +29,40 @@ EVENT_LIGHT_COPY* FindCopyOfData(EventLightCopies& copies, const varo::CLightDat
 
 using namespace event_light_copies_detail;
 
-varo::CLightData* CreateEventLightData(CEventPlayer& player, const char* name) {
-    if (name == nullptr || name[0] == '\0') return nullptr;
-    EventLightCopies& copies = player.GetCurrentPart().lightCopies;
-    if (copies.count >= kEventLightCopyCapacity) return nullptr;
-    const uint32_t nameHash = varo::CalcNameHash(name);
-    for (uint32_t i = 0; i < copies.count; ++i) {
-        if (copies.items[i].nameHash == nameHash) return nullptr;
+namespace EventLights {
+
+varo::CLightData* GetLightObject(CEventPlayer& player, const char* name) {
+    EVENT_PART& part = player.GetCurrentPart();
+    EventLightCopies& copies = part.lightCopies;
+    char candidate[128] = {};
+    uint32_t key = 0;
+    if (name != nullptr && part.environment != nullptr) {
+        // A candidate that does not fit would stand for another light: none.
+        int length = std::snprintf(candidate, sizeof candidate, "%s_%08x", name, part.eventId);
+        if (length < 0 || static_cast<size_t>(length) >= sizeof candidate) return nullptr;
+        varo::IObjectSearch* search = varo::GetObjectSearch();
+        if (search != nullptr && search->FindByName(varo::CalcNameHash(candidate), 1) != 0) {
+            length = std::snprintf(candidate, sizeof candidate, "%s_%.*s", name, static_cast<int>(kEventNameSize), part.name);
+            if (length < 0 || static_cast<size_t>(length) >= sizeof candidate) return nullptr;
+            if (search->FindByName(varo::CalcNameHash(candidate), 1) != 0) return nullptr;
+        }
+        key = varo::CalcNameHash(candidate);
     }
-    varo::CObject* object = varo::CreatePooledObject(kEventAreaId, name, nullptr, 0);
+    varo::CObject* parent = part.lightDataObject;
+    if (parent == nullptr) {
+        char parentName[32];
+        std::snprintf(parentName, sizeof parentName, "LightDataObj%u", player.GetPartIndex());
+        parent = part.lightDataObject = varo::CreatePooledObject(kEventAreaId, parentName, nullptr, 0);
+        if (parent == nullptr) return nullptr;
+    }
+    if (key != 0) {
+        for (uint32_t i = 0; i < copies.count; ++i) {
+            if (copies.items[i].nameHash == key) return copies.items[i].data;
+        }
+    }
+    if (copies.count >= kEventLightCopyCapacity) return nullptr;
+    if (name == nullptr) std::snprintf(candidate, sizeof candidate, "__ev_light_%2u", copies.count);
+    varo::CObject* object = varo::CreatePooledObject(kEventAreaId, candidate, parent, 0);
     varo::CLightData* data = object != nullptr ? varo::GetOrAddLightData(object) : nullptr;
     if (data == nullptr) {
         if (object != nullptr) varo::CObject::Delete(object);
@@ -45,8 +72,16 @@ varo::CLightData* CreateEventLightData(CEventPlayer& player, const char* name) {
     copy = EVENT_LIGHT_COPY{};
     copy.object = object;
     copy.data = data;
-    copy.nameHash = nameHash;
+    // The whole candidate's hash: an object keeps only the first 31 characters of its name.
+    copy.nameHash = key != 0 ? key : object->GetNameCrc();
     return data;
+}
+
+}  // namespace EventLights
+
+bool IsEventLightCopyPlaced(CEventPlayer& player, const varo::CLightData* data) {
+    const EVENT_LIGHT_COPY* copy = FindCopyOfData(player.GetCurrentPart().lightCopies, data);
+    return copy != nullptr && copy->slot != varo::kLightIndexNone;
 }
 
 bool PlaceEventLightCopy(CEventPlayer& player, varo::CLightData* data, varo::LightIndex slot) {
@@ -83,6 +118,10 @@ void ReleaseEventLightCopies(EVENT_PART& part) {
         }
         if (copy.object != nullptr) varo::CObject::Delete(copy.object);
         copy = EVENT_LIGHT_COPY{};
+    }
+    if (part.lightDataObject != nullptr) {
+        varo::CObject::Delete(part.lightDataObject);
+        part.lightDataObject = nullptr;
     }
     if (changed) GetFieldLightGlobals().flags.lightsDirty = 1;
 }

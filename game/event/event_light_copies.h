@@ -41,10 +41,17 @@ struct EventLightCopies {
     uint32_t count = 0;
 };
 
-// A new light data on an object of its own named `name`, kept by the player's current part; null
-// for a null or empty name, when the part holds 64 copies or one of that name, or when the object
-// cannot be made.
-varo::CLightData* CreateEventLightData(CEventPlayer& player, const char* name);
+namespace EventLights {
+// The current part's light object of `name`, made on first use: an object under the part's light
+// data object ("LightDataObj<part>", made when missing) named "<name>_<event id, 8 hex digits>",
+// or "<name>_<event name>" when an instance object of the first name already exists (null when
+// both do), with a light data component; an existing one of that name is found again. Without a
+// name each call makes a new "__ev_light_<n>" (n the part's count, two places). Null when the
+// part holds 64 light objects, a name does not fit the 128-byte candidate or nothing can be made.
+varo::CLightData* GetLightObject(CEventPlayer& player, const char* name);
+}  // namespace EventLights
+// Whether the part's light object has been placed in a light-manager slot.
+bool IsEventLightCopyPlaced(CEventPlayer& player, const varo::CLightData* data);
 // Makes the copy the light of `slot`: the slot's light data is now the copy's, its kind 1 and its
 // flag bit 0 set, and what it held is remembered for the part's end. False (nothing changed) for a
 // copy the part does not hold, a slot not in use, or a copy already placed.

@@ -9,6 +9,7 @@
 #include "engine/object/map_controller.h"
 #include "engine/object/object.h"
 #include "engine/effect/effect_manager.h"
+#include "engine/physbody/bone_offset_manager.h"
 #include "game/event/event_host.h"
 #include "game/event/event_player.h"
 #include "game/world/game_world.h"
@@ -183,6 +184,10 @@ bool IsBuilding(CEventPlayer& player) {
             }
         }
     }
+    // The part's lights and the event's camera animation still loading.
+    const EventLightSet& lights = player.GetCurrentPart().lights;
+    if (lights.IsInUse() && lights.HasPendingLoads()) return true;
+    if (player.IsCameraAnimeLoading()) return true;
     // The sounds still starting: the music's and the ambient sound's, and the part's two cues.
     const EventSoundPlayer& sound = player.GetCurrentPart().sound;
     for (uint32_t i = 0; i < 2; ++i) {
@@ -217,6 +222,10 @@ void ResetCharacters(CEventPlayer& player) {
         MapObject* object = FindFieldObject(info.target);
         if (object == nullptr) continue;
         info.windApplied = 0;
+        // Its light lands on the light of the place it stands in at once rather than blending
+        // over from the last cut (a light the event gave it stays).
+        if (info.lightApplied == 0 && (object->lightFlags & kMapObjectLightFollow) != 0)
+            object->lightFlags = static_cast<uint8_t>(object->lightFlags | kMapObjectLightSnap);
         if (host != nullptr) host->ResetCharaForCut(*object, kind);
     }
 }
@@ -230,6 +239,13 @@ void Release(CEventPlayer& player, uint32_t part) {
     for (EvObjInfo& info : p.objects) {
         switch (info.kind) {
             case kEventObjectChara: {
+                // The eyes the event turned look ahead again (an offset its model took away
+                // with it is gone already).
+                varo::CBoneOffsetManager& offsets = varo::GetBoneOffsetManager();
+                for (uint32_t& eye : info.eyeOffsets) {
+                    if (eye != 0 && offsets.IsCreated() && offsets.GetBoneOffset(eye) != nullptr) offsets.RemoveBoneOffset(eye);
+                    eye = 0;
+                }
                 MapObject* object = FindFieldObject(info.target);
                 if (object == nullptr) break;
                 if (info.assigned == 0) {

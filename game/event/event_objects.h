@@ -47,6 +47,11 @@ struct EV_OBJ_SAVED_CHARA {
     uint8_t ikBits = 0;
     // Argument 4 of the take-over: the character is to keep the event's state when it ends.
     uint8_t keep = 0;
+    // Its cloth's maximum-distance scale (the value the cloth eases to) when it had a cloth.
+    float clothScale = 1.0f;
+    uint8_t clothSaved = 0;
+    // Its light flags (whether its light follows the map place it stands in).
+    uint8_t lightFlags = 0;
 };
 inline constexpr uint8_t kEventSavedIkModel = 0x01;
 inline constexpr uint8_t kEventSavedIkWaist = 0x02;

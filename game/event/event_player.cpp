@@ -12,6 +12,7 @@
 #include "engine/foundation/hash.h"
 #include "engine/foundation/text_format.h"
 #include "engine/menu/menu_object.h"
+#include "engine/object/class_registry.h"
 #include "engine/object/component.h"
 #include "engine/object/map_controller.h"
 #include "engine/pipeline/screen_fade.h"
@@ -461,6 +462,12 @@ void CEventPlayer::BeginPlay(bool continuation) {
     if (track != nullptr) track->Start();
     m_moveOwner = track;
     SetupCameraControllers();
+    // The part's light data object, the parent of the light objects its lights make.
+    if (m_parts[m_part].lightDataObject == nullptr) {
+        char name[32];
+        std::snprintf(name, sizeof name, "LightDataObj%u", m_part);
+        m_parts[m_part].lightDataObject = varo::CreatePooledObject(kEventAreaId, name, nullptr, 0);
+    }
     if (track == nullptr || !track->HasAttribute(kEventAttrCutStart)) {
         m_state = kEventPlayerHeld;
         m_cutStarted = 1;

@@ -22,6 +22,7 @@
 #include "game/event/event_track.h"
 
 namespace varo {
+class CObject;
 class CResBase;
 }
 
@@ -103,7 +104,8 @@ struct EVENT_PART {
     EventSoundPlayer sound;
     EventCutTable cuts;
     EventLightSet lights;
-    EventLightCopies lightCopies;  // the part's copies of the map lights it relit
+    EventLightCopies lightCopies;  // the part's light objects (copies of the map lights it relit)
+    varo::CObject* lightDataObject = nullptr;  // "LightDataObj<part>": the light objects' parent
     EVENT_CAMERA_PLACEMENT cameraPlacement;
 };
 
@@ -247,6 +249,8 @@ public:
     bool IsEventCameraInUse() const { return m_eventCameraInUse != 0; }
     // The camera animation the event loaded (one reference held; null gives it back).
     void SetCameraAnime(varo::CResBase* anime);
+    // The event's camera animation resource is still loading.
+    bool IsCameraAnimeLoading() const;
 
     // The event script set (its entries run with the general commands).
     varo::LuaScriptSet& GetScriptSet() { return m_scriptSet; }

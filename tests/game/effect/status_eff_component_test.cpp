@@ -577,4 +577,27 @@ TEST(StatusSoundConditionTest, FiveKindsHaveAConditionAndAnyOtherIsAnEmptySlot) 
 }
 
 }  // namespace
+// A character an event holds shows no status and its visuals' time stands still; released, the
+// visual goes on where it was.
+TEST_F(StatusEffComponentTest, AnEventHoldHidesTheVisualsAndStopsTheirTimeUntilReleased) {
+    Status({.name = "poison", .kind = 1, .loop = 0, .fadeIn = 0.1f, .fadeOut = 0.1f, .tracks = {2, 1, 1, 1, 1}});
+    const uint32_t visual = Start("poison");
+    Frame();
+    Frame();
+    ASSERT_TRUE(status->IsShadingActive());
+    const float shownRed = light->m_params.charaStatusColor.x;
+    const float time = status->GetParam(visual)->localTime;
+    status->SetEventHold(true);
+    for (int i = 0; i < 20; ++i) Frame();
+    EXPECT_TRUE(status->IsEventHeld());
+    EXPECT_FALSE(status->IsShadingActive());
+    EXPECT_FLOAT_EQ(status->GetParam(visual)->localTime, time);
+    EXPECT_FLOAT_EQ(light->m_params.charaStatusColor.x, STATUS_EFF_SHADING{}.color[0]);
+    status->SetEventHold(false);
+    Frame();
+    EXPECT_TRUE(status->IsShadingActive());
+    EXPECT_GT(status->GetParam(visual)->localTime, time);
+    EXPECT_NEAR(light->m_params.charaStatusColor.x, shownRed, 0.2f);
+}
+
 }  // namespace vesk

@@ -15,7 +15,11 @@
 #include "engine/model/res_anime.h"
 #include "game/model/model_controller.h"
 #include "engine/object/object.h"
+#include "engine/physbody/bone_offset_manager.h"
+#include "engine/physbody/physics_cloth_component.h"
+#include "game/chara/chara_water_wet.h"
 #include "game/command/event_chara_access.h"
+#include "game/effect/status_eff_component.h"
 #include "game/event/event_command.h"
 #include "game/event/event_command_protocol.h"
 #include "game/data/event_data_config.h"
@@ -260,6 +264,21 @@ TEST_F(EventMotionFrames, ALeaderTakenOverBringsItsWeaponsAsEventObjects) {
     ASSERT_NE(weapon, nullptr);
     EXPECT_EQ(weapon->target, weapons[0]);
     EXPECT_EQ(weapon->assigned, 1);
+    // The event sheathes and draws its weapon at once, even for a member who always shows it.
+    vesk::PARTY_CHARA_INFO_P* member = nullptr;
+    vesk::field_party_detail::FindMemberOfObject(leader, &member);
+    ASSERT_NE(member, nullptr);
+    const auto savedKeep = member->subInfo_isAlwaysDrawWeapon;
+    member->subInfo_isAlwaysDrawWeapon = 1;
+    vesk::MapObject* drawn = world->GetMapObjects().FindMapObjectByHandle(object);
+    ASSERT_NE(drawn, nullptr);
+    EXPECT_EQ(vesk::DispatchEventCommands(Cmd("CMND_EV_SET_DRAW_WEAPON", 0.0f, {ParamValue::Text("lead"), ParamValue::Int(0)}), nullptr, 0),
+              vesk::kEventResultDone);
+    EXPECT_EQ(drawn->flags0 & vesk::kMapObjectShown, 0);
+    EXPECT_EQ(vesk::DispatchEventCommands(Cmd("CMND_EV_SET_DRAW_WEAPON", 0.0f, {ParamValue::Text("lead"), ParamValue::Int(1)}), nullptr, 0),
+              vesk::kEventResultDone);
+    EXPECT_NE(drawn->flags0 & vesk::kMapObjectShown, 0);
+    member->subInfo_isAlwaysDrawWeapon = savedKeep;
     EndSampleEvent(*field);
     EXPECT_NE(world->GetMapObjects().FindMapObjectByHandle(object), nullptr);  // still the party's
     work->pairs[0] = savedPair;
@@ -327,6 +346,103 @@ TEST_F(EventMotionFrames, ACharacterTakenOverGetsItsActionIkCullingAndShadowBack
     EXPECT_TRUE(leader->components.action->GetEnable());
     EXPECT_EQ(vesk::GetEventCharaIk(*model), ik);
     EXPECT_EQ(leader->eventControlled, 0);
+    objects.DeleteMapObject(handle);
+    Frames(2);
+}
+
+// A character taken over whose eyes the event turned, whose cloth reach it changed, whose status
+// visual it held and to which it gave an event light: at the end its eyes look ahead, its cloth
+// reaches as far as before, its status shows again and its light follows the map place again.
+TEST_F(EventMotionFrames, ACharacterTakenOverGetsItsEyesClothStatusAndLightBackAtTheEnd) {
+    vesk::CSceneRpg* field = EnterField();
+    ASSERT_NE(field, nullptr);
+    vesk::CMapObjectManager& objects = vesk::GetScnGameWorld()->GetMapObjects();
+    const uint32_t handle = RequestSampleCharacter(objects, "ev_taken_eyes");
+    vesk::MapObject* chara = objects.FindMapObjectByHandle(handle);
+    ASSERT_NE(chara, nullptr);
+    chara->modelFile[0] = '\0';
+    chara->modelId = 102;
+    for (int i = 0; i < 600 && chara->loadState != vesk::kMapObjectLoadReady; ++i) Frames(1);
+    CObject* model = vesk::GetEventCharaModel(*chara);
+    ASSERT_NE(model, nullptr);
+    auto* cloth = dynamic_cast<CPhysicsClothComponent*>(model->FindProperty("CPhysicsClothComponent"_h, true));
+    vesk::CStatusEffComponent* status = vesk::FindOrAddStatusEffComponent(model, true);
+    ASSERT_TRUE(cloth != nullptr && status != nullptr);
+    float own[2] = {0.7f, 0.0f};
+    model->SendEvent("SetMaxDistanceScale"_h, own, 2);
+    chara->lightFlags |= vesk::kMapObjectLightFollow;  // as a field character's builder sets it
+
+    vesk::CEventPlayer* player = StartSampleEvent(*field);
+    ASSERT_NE(player, nullptr);
+    vesk::EventEnvRecord environment{};
+    vesk::EVENT_PART& part = player->GetCurrentPart();
+    const vesk::EventEnvRecord* previousEnvironment = part.environment;
+    if (part.environment == nullptr) part.environment = &environment;
+    const auto run = [](const char* name, std::initializer_list<ParamValue> args) {
+        return vesk::DispatchEventCommands(Cmd(name, 0.0f, args), nullptr, 0);
+    };
+    ASSERT_EQ(run("CMND_EV_ASSIGN_CHARA", {ParamValue::Text("eyes"), ParamValue::Text("ev_taken_eyes")}), vesk::kEventResultDone);
+    part.environment = previousEnvironment;
+    EXPECT_TRUE(status->IsEventHeld());
+    vesk::EvObjInfo* info = vesk::FindEventObjectByKey(*player, "eyes"_h);
+    ASSERT_NE(info, nullptr);
+    // The sample figure has no eye bones: its head stands in for the eye the event turns.
+    CBoneOffsetManager& offsets = GetBoneOffsetManager();
+    info->eyeOffsets[0] = offsets.AddBoneOffset(model, "head"_h, true);
+    ASSERT_NE(offsets.GetBoneOffset(info->eyeOffsets[0]), nullptr);
+    const uint32_t eye = info->eyeOffsets[0];
+    EXPECT_EQ(run("CMND_EV_SET_CLOTH_SCALE", {ParamValue::Text("eyes"), ParamValue::Float(0.2f)}), vesk::kEventResultDone);
+    // The event's light taken as its light commands take one.
+    info->lightApplied = 1;
+    chara->lightFlags = static_cast<uint8_t>(chara->lightFlags & ~vesk::kMapObjectLightFollow);
+    Frames(2);
+    EndSampleEvent(*field);
+    EXPECT_EQ(offsets.GetBoneOffset(eye), nullptr);
+    EXPECT_FLOAT_EQ(cloth->m_maxDistanceTarget, 0.7f);
+    EXPECT_FALSE(status->IsEventHeld());
+    EXPECT_NE(chara->lightFlags & vesk::kMapObjectLightFollow, 0);
+    objects.DeleteMapObject(handle);
+    Frames(2);
+}
+
+// A cut starts the event's characters clean: one wet from the last cut is dry, and its light
+// lands on the light of its place at once.
+TEST_F(EventMotionFrames, ACutDriesTheEventsCharactersAndLandsTheirLightAtOnce) {
+    vesk::CSceneRpg* field = EnterField();
+    ASSERT_NE(field, nullptr);
+    vesk::CMapObjectManager& objects = vesk::GetScnGameWorld()->GetMapObjects();
+    const uint32_t handle = RequestSampleCharacter(objects, "ev_cut_wet");
+    vesk::MapObject* chara = objects.FindMapObjectByHandle(handle);
+    ASSERT_NE(chara, nullptr);
+    chara->modelFile[0] = '\0';
+    chara->modelId = 102;
+    for (int i = 0; i < 600 && chara->loadState != vesk::kMapObjectLoadReady; ++i) Frames(1);
+    CObject* model = vesk::GetEventCharaModel(*chara);
+    ASSERT_NE(model, nullptr);
+    auto* wet = dynamic_cast<vesk::CCharaWaterWetComponent*>(model->FindProperty("CCharaWaterWetComponent"_h, true));
+    ASSERT_NE(wet, nullptr);
+    vesk::CEventPlayer* player = StartSampleEvent(*field);
+    ASSERT_NE(player, nullptr);
+    vesk::EventEnvRecord environment{};
+    vesk::EVENT_PART& part = player->GetCurrentPart();
+    const vesk::EventEnvRecord* previousEnvironment = part.environment;
+    if (part.environment == nullptr) part.environment = &environment;
+    const auto run = [](const char* name, std::initializer_list<ParamValue> args) {
+        return vesk::DispatchEventCommands(Cmd(name, 0.0f, args), nullptr, 0);
+    };
+    ASSERT_EQ(run("CMND_EV_ASSIGN_CHARA", {ParamValue::Text("wet"), ParamValue::Text("ev_cut_wet")}), vesk::kEventResultDone);
+    part.environment = previousEnvironment;
+    wet->SetWet(5.0f, 1.0f);
+    Frames(2);
+    ASSERT_TRUE(wet->IsStillWet());
+    chara->lightFlags = static_cast<uint8_t>((chara->lightFlags | vesk::kMapObjectLightFollow) & ~vesk::kMapObjectLightSnap);
+    EXPECT_EQ(run("CMND_EV_CUT_SET", {}), vesk::kEventResultDone);
+    EXPECT_FALSE(wet->IsStillWet());
+    EXPECT_EQ(wet->GetCurrentLevel(), 0.0f);
+    EXPECT_NE(chara->lightFlags & vesk::kMapObjectLightSnap, 0);
+    Frames(2);
+    EXPECT_FALSE(wet->IsStillWet());  // the forced wetting went with the cut
+    EndSampleEvent(*field);
     objects.DeleteMapObject(handle);
     Frames(2);
 }

@@ -71,6 +71,7 @@
 #include "game/event/event_action_lists.h"
 #include "game/event/event_command.h"
 #include "game/event/event_controller.h"
+#include "game/event/event_objects.h"
 #include "game/event/event_player.h"
 #include "engine/light/light_data.h"
 #include "engine/light/light_manager.h"
@@ -112,6 +113,7 @@
 #include "tools/texpack/texture_pack_writer.h"
 #include "game/data/map_point_light_config.h"
 #include "game/event/event_command_protocol.h"
+#include "game/event/event_objects.h"
 #include "game/event/event_player.h"
 
 namespace varo {
@@ -434,8 +436,11 @@ TEST_F(EventLightFrames, AnEventsLightListAndItsPointLightFileLoadOverTheFieldFr
     vesk::EventLightSet& lights = part.lights;
     EXPECT_TRUE(lights.IsInUse());
     EXPECT_EQ(world->GetSceneState().eventLightRequest, 1);
+    EXPECT_TRUE(vesk::EventObjects::IsBuilding(*player)) << "the event waits for its lights";
     EXPECT_TRUE(RunUntil([&] { return world->GetSceneState().eventLightRequest == 0; }, "the event lights loaded", 120));
     ASSERT_TRUE(lights.IsConfigLoaded());
+    EXPECT_TRUE(RunUntil([&] { return !lights.HasPendingLoads(); }, "the light files loaded", 120));
+    EXPECT_FALSE(vesk::EventObjects::IsBuilding(*player));
     const vesk::EV_PT_LIGHT* points = lights.FindPointLight("point_light_sample"_h);
     ASSERT_NE(points, nullptr);
     ASSERT_NE(points->pointLightConfig, nullptr);
@@ -498,7 +503,14 @@ TEST_F(EventCommandFrames, AnEventsMapLightIsLitByItsCopyUntilTheEventEnds) {
     ASSERT_NE(copy, nullptr);
     EXPECT_NE(copy, own);
     ASSERT_NE(copy->GetObject(), nullptr);
-    EXPECT_EQ(copy->GetObject()->GetNameCrc(), "light_sample"_h);
+    // The part's own light object, under its light data object, named after the event.
+    char copyName[64];
+    std::snprintf(copyName, sizeof copyName, "light_sample_%08x", part.eventId);
+    if (part.environment == nullptr) copyName[0] = '\0';
+    EXPECT_EQ(copy->GetObject()->GetNameCrc(), CalcNameHash(copyName));
+    ASSERT_NE(part.lightDataObject, nullptr);
+    EXPECT_EQ(part.lightDataObject->GetNameCrc(), "LightDataObj0"_h);
+    EXPECT_EQ(copy->GetObject()->GetParent(), part.lightDataObject);
     EXPECT_EQ(lights->GetLight(slot)->m_kind, vesk::kLightKindCopy);
     EXPECT_EQ(lights->GetLight(slot)->m_flags & vesk::kLightFlagKeepsOwn, vesk::kLightFlagKeepsOwn);
     EXPECT_FLOAT_EQ(copy->m_params.dofFocusNearZ, 7.5f);
@@ -516,6 +528,7 @@ TEST_F(EventCommandFrames, AnEventsMapLightIsLitByItsCopyUntilTheEventEnds) {
     EXPECT_EQ(lights->GetLight(after)->m_kind, kind);
     EXPECT_EQ(lights->GetLight(after)->m_flags, slotFlags);
     EXPECT_EQ(part.lightCopies.count, 0u);
+    EXPECT_EQ(part.lightDataObject, nullptr);
     // The map's own lights that are still the map's get back what the "fix" file changed.
     for (auto& [data, params] : kept) {
         for (uint32_t i = 0; i < vesk::GetMapLightCount(); ++i) {
