@@ -477,8 +477,9 @@ struct ArmyPickUpCameraSettings {
 // or nine words); with a hold time above 0 the time scale drops to the slow scale at once and
 // returns to 1.0 over the fade time once the hold time has passed.
 void PlayArmyPickUpCamera(uint32_t target, const ArmyPickUpCameraSettings& settings);
-// A unit's building or summoning ends without clearing its mode words (EndUnitBuildState); a unit
-// in neither mode only has its mode-end (merge) byte set.
+// A unit's building or summoning ends (EndUnitBuildState): the mode's action leaves its soldiers,
+// its mode words are cleared and it asks to merge; a unit in neither mode only has its mode-end
+// (merge) byte set.
 void EndArmyUnitMode(CArmyBattleData& data, ARMY_BTL_UNIT& unit);
 // A won mission's result applied (the field records the clear once the scene is gone).
 void ApplyArmyMissionResult(CArmyBattleData& data);

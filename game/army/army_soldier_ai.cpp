@@ -366,6 +366,39 @@ void ClearArmySoldierTarget(ARMY_BTL_SOLDIER& soldier) {
     soldier.hasTarget = 0;
 }
 
+void ResetArmySoldierAiState(ArmyAiJobBlock& block, ARMY_BTL_SOLDIER& soldier) {
+    if (soldier.routeHandle != 0) ReleaseArmyRoute(block, soldier.routeHandle);
+    soldier.routeHandle = 0;
+    soldier.passFlags = 0;
+    soldier.choice = ArmySoldierChoice{};
+    soldier.runningCmd = 0;
+    soldier.inSlot = 0;
+    soldier.contact = 0;
+    soldier.cmdContact = 0;
+    soldier.secondaryTrigger = 0;
+    soldier.fixedSpeedMove = 0;
+    soldier.warpRequest[0] = soldier.warpRequest[1] = 0;
+    soldier.speedUpEffect = 0;
+    soldier.speedUpEffectCooldown = 0.0f;
+    soldier.advance[0] = soldier.advance[1] = 0;
+    soldier.independent = 0;
+    soldier.cooldownA = soldier.cooldownB = 0.0f;
+    soldier.spreadDistance = soldier.spreadAngle = 0.0f;
+    soldier.slotOffset = varo::TVector3();
+    soldier.lineSlot = 0;
+    soldier.startDelay = 0.0f;
+    soldier.wasMoving = 0;
+    soldier.prevPosition = varo::TVector3();
+    soldier.stuckTimer = soldier.advanceTimer = soldier.avoidTimer = 0.0f;
+    soldier.cmdTargetPoint = varo::TVector3();
+    soldier.secondaryCmdId = 0;
+    soldier.secondaryCmdDef = nullptr;
+    soldier.secondaryTarget = 0;
+    soldier.secondaryCooldown = 0.0f;
+    soldier.freeLastPass = soldier.advancedLastPass = 0;
+    ClearArmySoldierTarget(soldier);
+}
+
 bool ArmyBattleLineSlot(uint32_t soldierCount, uint32_t slot, varo::TVector3* offset) {
     const uint32_t n = soldierCount > 0 ? soldierCount - 1 : 0;
     const uint32_t first = std::min(n, 5u);
