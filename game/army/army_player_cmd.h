@@ -126,8 +126,11 @@ bool IsHealingState(const CArmyBattleData& data);
 // group; once the pool takes it, the unit's recast starts and its cost is paid. False when the
 // unit is not the chosen one, not the player's, has no skill command or the pool is full.
 bool ExecuteUnitSkill(CArmyBattleData& data, const ARMY_BTL_GROUP& group, ARMY_BTL_UNIT& unit);
-// The target rule of a skill aimed ahead of the player's group.
+// The target rule of a skill aimed ahead of the player's group, and of one that heals the
+// weakest member of its own side.
 inline constexpr uint8_t kArmySkillTargetAhead = 4;
+inline constexpr uint8_t kArmySkillTargetWeakest = 5;
+inline constexpr uint8_t kArmyHitKindHeal = 4;  // a command record hit kind that heals
 // The target of a skill aimed ahead: the nearest group of the side the skill hits (the player's
 // when its hit side is 2, else the enemy's) within 45 degrees of the group's heading and nearer
 // than the skill check range and a unit's size (measured to a troop's own leader, else to its

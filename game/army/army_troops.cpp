@@ -199,6 +199,7 @@ void UpdateArmyTroops(CArmyBattleData& data, float dt) {
     assert(data.ai.jobsRunning == 0 && "the army tables change only while no AI job runs");
     if (data.unitTable.running == 0 || dt == 0.0f) return;
     CountDownArmyUnitSkills(data, dt);
+    RespawnArmySummonedUnits(data);
     for (ARMY_BTL_UNIT& unit : data.unitTable.units) {
         if (unit.handle == 0 || unit.dead != 0 || unit.mergeRequest == 0) continue;
         MoveUnitToMergeTroop(data, unit);
@@ -308,6 +309,17 @@ bool EndUnitAssignment(CArmyBattleData& data, ARMY_BTL_UNIT& unit, bool clearOcc
         if (assigned && clearLink) unit.summoning = 0;
     }
     if (!assigned) return false;
+    // Whatever the player's troop and its units still aim at the unit (their targets) is dropped.
+    ARMY_BTL_GROUP& own = data.groups[0];
+    const auto forget = [&](ARMY_CMD_ACTOR_REF& ref) {
+        if (ref.kind == kArmyActorUnit && ref.handle == unit.handle) ref = ARMY_CMD_ACTOR_REF{};
+    };
+    if (own.handle != 0) {
+        forget(own.target);
+        for (const uint32_t member : own.members) {
+            if (ARMY_BTL_UNIT* other = GetArmyUnit(data, member)) forget(other->target);
+        }
+    }
     if (clearLink && inMode && unit.building == 0 && unit.summoning == 0) {
         for (uint32_t soldierHandle : unit.soldiers) {
             if (const ARMY_BTL_SOLDIER* soldier = GetArmySoldier(data, soldierHandle))
@@ -322,6 +334,32 @@ bool EndUnitAssignment(CArmyBattleData& data, ARMY_BTL_UNIT& unit, bool clearOcc
     info.source = ARMY_CMD_ACTOR_REF{leader, 0, kArmyActorSoldier, 8};
     info.target = info.source;
     return CreateArmyCmd(data, nullptr, info, 0) != 0;
+}
+
+bool EndAssignmentsOfGeneration(CArmyBattleData& data, uint32_t genId) {
+    const ARMY_BTL_GENERATE_INFO* entry = genId != 0 ? FindArmyGenerate(data, genId) : nullptr;
+    ARMY_BTL_UNIT* owner = entry != nullptr ? GetArmyUnit(data, entry->ownerUnit) : nullptr;
+    return owner != nullptr && EndUnitAssignment(data, *owner, true, true, true);
+}
+
+bool EndAssignmentsOfGimmick(CArmyBattleData& data, uint32_t gimmickId) {
+    if (gimmickId == 0) return false;
+    bool ended = false;
+    for (uint32_t slot = 0; slot < data.gimmicks.highWater && slot < kArmyGimmickSlots; ++slot) {
+        const ARMY_BTL_GIMMICK& g = data.gimmicks.records[slot];
+        if (g.handle == 0 || g.id != gimmickId) continue;
+        if (ARMY_BTL_UNIT* builder = GetArmyUnit(data, g.builder))
+            ended = EndUnitAssignment(data, *builder, true, true, true) || ended;
+    }
+    return ended;
+}
+
+void RespawnArmySummonedUnits(CArmyBattleData& data) {
+    for (ARMY_BTL_PENDING_UNIT& entry : data.unitTable.pendingUnits) {
+        if (entry.unit == 0 || entry.pending == 0) continue;
+        ARMY_BTL_UNIT* unit = GetArmyUnit(data, entry.unit);
+        if (unit != nullptr && EndUnitAssignment(data, *unit, false, true, false)) entry.pending = 0;
+    }
 }
 
 void MoveUnitToMergeTroop(CArmyBattleData& data, ARMY_BTL_UNIT& unit) {

@@ -38,6 +38,13 @@ void EndUnitBuildState(CArmyBattleData& data, uint32_t unit, bool clearFlags);
 // With any of them, "cmd_build_summon_end" at the player's leader soldier; true when that
 // command was made. Nothing for other units.
 bool EndUnitAssignment(CArmyBattleData& data, ARMY_BTL_UNIT& unit, bool clearOccupant, bool mark, bool clearLink);
+// Every assignment ended, with all three flags: of the unit that owns the generation entry of
+// `genId`, and of the builders of the gimmicks of `gimmickId`. True when any of them ended one.
+bool EndAssignmentsOfGeneration(CArmyBattleData& data, uint32_t genId);
+bool EndAssignmentsOfGimmick(CArmyBattleData& data, uint32_t gimmickId);
+// The summon table's pending entries: a unit whose assignment a mark ends (EndUnitAssignment with
+// only `mark`) is no longer pending. Run by the unit table's frame.
+void RespawnArmySummonedUnits(CArmyBattleData& data);
 // The unit moved out of its troop into the troop's merge target (nothing without one).
 void MoveUnitToMergeTroop(CArmyBattleData& data, ARMY_BTL_UNIT& unit);
 // A player unit falls: defeated, its target dropped, its statuses removed, trigger 216, the revive

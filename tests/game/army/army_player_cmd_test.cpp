@@ -396,6 +396,66 @@ TEST_F(ArmyPlayerCmdTest, AUnitSkillFiresOnlyWhenReadyAndPaidThenRecasts) {
     EXPECT_FLOAT_EQ(unit.skillState.recastLeft, 0.0f);
 }
 
+// A heal skill is refused while no unit of the player's side has lost hit points; a skill fired
+// while the leader's special command holds the player fires once that hold is over, any other
+// after its record's own delay.
+TEST_F(ArmyPlayerCmdTest, AHealSkillNeedsAHurtFriendAndASkillDuringTheSpecialCommandWaitsForIt) {
+    data->run.commandPool = 1;
+    ArmyCmdRecord heal{};
+    heal.cmdId = "cmd_unit_heal"_h;
+    heal.values.v3 = kArmySkillTargetWeakest;
+    heal.values.v9 = 0.25f;  // its own delay
+    ARMY_BTL_UNIT& unit = data->unitTable.units[1];
+    unit.handle = ArmySlotHandle::Make(1, 1).value;
+    unit.sideFlags = 0x01;
+    unit.hp = unit.maxHp = 100.0f;
+    unit.skill = unit.cmdId = heal.cmdId;
+    unit.cmdRecord = &heal;
+    unit.soldiers[0] = data->groups[0].leaderSoldier;
+    unit.skillState = {"icon"_h, 0.0f, 0.0f, 8.0f};
+    data->m_playerUnit[0] = unit.handle;
+    ArmyPlayerInput held;
+    held.bits = kArmyBitSkillHeld;
+    ArmyPlayerInput press;
+    press.bits = kArmyBitSkillPressed | kArmyBitSkillHeld;
+    ArmyPlayerInput fire = held;
+    fire.bits |= kArmyBitSkillSlot3 << 3;  // player slot 0
+    const auto made = [&]() -> ARMY_BTL_CMD* {
+        for (ARMY_BTL_CMD& cmd : data->cmdPool.cmds)
+            if (cmd.handle != 0 && cmd.cmdId == heal.cmdId) return &cmd;
+        return nullptr;
+    };
+
+    Step(press);
+    Step(held, 0.0f);
+    Step(fire);
+    EXPECT_EQ(data->player.skillRejects, 1u) << "everyone is whole";
+    EXPECT_EQ(made(), nullptr);
+    unit.hp = 60.0f;
+    Step(fire);
+    EXPECT_EQ(data->player.skillRejects, 1u);
+    ASSERT_NE(made(), nullptr);
+    EXPECT_FLOAT_EQ(made()->execDelay, 0.25f);
+
+    // Fired again while the special command holds the player.
+    *made() = ARMY_BTL_CMD{};
+    unit.skillState.recastLeft = 0.0f;
+    ARMY_CMD_CREATE_INFO special;
+    special.cmdId = "cmd_player_sp_hold"_h;
+    static ArmyCmdRecord hold{};
+    hold.cmdId = special.cmdId;
+    hold.values.v24 = 5.0f;  // it prepares for a while: still running below
+    special.def = &hold;
+    special.source = ARMY_CMD_ACTOR_REF{data->groups[0].leaderSoldier, 0, kArmyActorSoldier, 8};
+    special.target = special.source;
+    ASSERT_NE(CreateArmyCmd(*data, &data->player.m_specialCmd, special, 0), 0u);
+    data->player.m_specialTime = 0.5f;
+    data->player.m_selectedSkillUnit = unit.handle;
+    ASSERT_TRUE(ExecuteUnitSkill(*data, data->groups[0], unit));
+    ASSERT_NE(made(), nullptr);
+    EXPECT_FLOAT_EQ(made()->execDelay, GetArmyBattleGlobalParam().playerSpActionTime);
+}
+
 // Opening the skill mode puts the cursor's effect at the player's group along the heading; while
 // the mode is open the stick turns it (relative to the camera) and it follows the group; closing
 // the mode ends it.
