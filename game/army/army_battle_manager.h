@@ -259,6 +259,18 @@ struct CArmyBattleData {
     ArmyPlayerControl player;
     uint8_t m_skillMusicLowered = 0;
     uint8_t m_bossCamActive = 0;  // the giant's great attack holds the boss camera
+    // The giant battle's boss camera: its blend toward the great-attack values (seconds, up to
+    // meteor_proj_change_time), whether its first values went to the camera, a hold on it, the
+    // giant's shadow projection values of this frame (near, far, reference far, lowest and highest
+    // height, light distance, resolution scale), and the chase camera's own values it replaced.
+    float m_bossCamBlend = 0.0f;
+    uint8_t m_bossCamRecalced = 0;
+    uint8_t m_skillCamBlock = 0;
+    float m_bossProj[7] = {};
+    struct {
+        varo::TVector3 posOffset, refOffset;
+        float length = 0.0f, rotBase = 0.0f, rotMin = 0.0f, rotMax = 0.0f, yawMin = 0.0f, yawMax = 0.0f;
+    } m_chaseSaved;
     // The boss map's own light animation, added once its loads are done; removed at the end.
     uint32_t lightAnimId = 0;
     uint8_t lightOwned = 0;
