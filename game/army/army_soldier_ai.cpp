@@ -539,6 +539,15 @@ void ThinkArmySoldier(CArmyBattleData& data, const ARMY_SOLDIER_PASS& pass, ARMY
         HoldArmyGiantSoldier(*chara, group.homePoint);
     }
 
+    // During an army event a figure the event has taken over stays where the event puts it.
+    bool eventHeld = false;
+    if (data.ai.holdFlagActive != 0) {
+        CMapObjectManager* objects = GetMapObjectManager();
+        const MapObject* figure = objects != nullptr ? objects->FindMapObjectByHandle(chara->objHandle) : nullptr;
+        eventHeld = figure != nullptr && figure->eventControlled != 0;
+    }
+    if (eventHeld) move = varo::TVector3();
+
     // The motion request, unless something of a higher kind asked this frame.
     const uint32_t kind = warping || advancing ? kArmyMotionPlace : kArmyMotionMove;
     if (chara->request.kind <= kind) {
@@ -559,7 +568,7 @@ void ThinkArmySoldier(CArmyBattleData& data, const ARMY_SOLDIER_PASS& pass, ARMY
         if (soldier.fixedSpeedMove != 0) request.speedOverride = 7.0f;
         const bool actionPlays = chara->actionInstance != 0 && IsArmyCharaActionPlaying(data, chara->handle, chara->actionInstance);
         const bool free =
-            !(IsArmyUnitStatusHold(data, unit) || unit.unitCommand != 0 || cmds.held || actionPlays || delaying);
+            !(IsArmyUnitStatusHold(data, unit) || unit.unitCommand != 0 || cmds.held || actionPlays || delaying || eventHeld);
         request.flags[kArmyMoveFreeTurn] = free ? 1 : 0;
         request.flags[kArmyMoveNoSpeedUp] = soldier.fixedSpeedMove;
         request.flags[kArmyMoveKeepAccel] = unit.target.kind != kArmyActorNone || unit.passRequests[1] != 0 ||
