@@ -199,6 +199,12 @@ struct CArmyBattleData {
     EaRouteManager routes;  // the route list: 48 routes and followers
     EaActManager charaActions;  // the army characters' easy-action block
     ArmyGimmickArea gimmicks;
+    // The link list: which troop a base gimmick (by its id) sent; when the base falls or is
+    // switched off, the troops tied to it go with it (ReleaseArmyBaseLinks).
+    struct ArmyBaseLink {
+        uint32_t baseId = 0;  // 0: free
+        uint32_t troop = 0;
+    } baseLinks[kArmyGroupSlots];
     // The two hit-collision lists the gimmicks (and the units' attacks and bodies) meet in.
     CColInfoList hitListA;
     CColInfoList hitListB;

@@ -423,6 +423,13 @@ bool GenerateArmyGroup(CArmyBattleData& data, const ARMY_BTL_GENERATE_REQUEST& r
     ARMY_BTL_GROUP* group = GetArmyTroop(data, CreateArmyTroop(data, setup));
     if (group == nullptr) return false;
     group->objectiveMarker = request.marker != 0 ? 1 : 0;
+    // A troop a base sends is tied to it: it goes when the base falls or is switched off.
+    if (const ARMY_BTL_GENERATE_INFO* entry = data.generations.created != 0 && request.entryKey != 0
+                                                  ? data.generations.list.FindByKey(request.entryKey)
+                                                  : nullptr) {
+        const ARMY_BTL_GIMMICK* base = GetArmyGimmick(data.gimmicks, entry->owner);
+        if (base != nullptr && base->kind == kArmyGimmickBase) LinkArmyTroopToBase(data, *group, base->id);
+    }
     // The turn rate of a pass in radians: the player's own is tuned apart from the AI's.
     const CArmyBattleGlobalParam& tuning = GetArmyBattleGlobalParam();
     group->turnStep = (player ? tuning.playerRotSpeed : tuning.aiRotSpeed) * (3.14159265f / 180.0f);

@@ -395,6 +395,11 @@ void ReleaseArmyTroop(CArmyBattleData& data, ARMY_BTL_GROUP& troop) {
         member = 0;
     }
     if (ARMY_BTL_SOLDIER* leader = GetArmySoldier(data, troop.leaderSoldier)) ReleaseArmySoldierAndFigure(data, *leader);
+    // Its link to the base that sent it goes.
+    if (troop.linkEntry != 0 && troop.linkEntry <= kArmyGroupSlots) {
+        CArmyBattleData::ArmyBaseLink& link = data.baseLinks[troop.linkEntry - 1];
+        if (link.troop == troop.handle) link = CArmyBattleData::ArmyBaseLink{};
+    }
     // Its countdowns end with it, without their end calls.
     if (troop.timed != 0 && troop.missionId != 0 && data.m_timers.IsCreated()) data.m_timers.EndById(troop.missionId, false);
     // However it goes (beaten, a script's release), the generation that sent it counts it off:
@@ -408,6 +413,30 @@ void ReleaseArmyTroop(CArmyBattleData& data, ARMY_BTL_GROUP& troop) {
         if (data.groups[slot].handle != 0) highest = slot + 1;
     }
     data.groupHighWater = highest;
+}
+
+bool LinkArmyTroopToBase(CArmyBattleData& data, ARMY_BTL_GROUP& troop, uint32_t baseId) {
+    if (baseId == 0 || troop.handle == 0 || troop.linkEntry != 0) return false;
+    for (uint32_t i = 0; i < kArmyGroupSlots; ++i) {
+        CArmyBattleData::ArmyBaseLink& link = data.baseLinks[i];
+        // A link whose troop has gone (a build given up) is free again.
+        if (link.baseId != 0 && GetArmyTroop(data, link.troop) != nullptr) continue;
+        link = CArmyBattleData::ArmyBaseLink{baseId, troop.handle};
+        troop.linkEntry = static_cast<uint8_t>(i + 1);
+        return true;
+    }
+    return false;
+}
+
+void ReleaseArmyBaseLinks(CArmyBattleData& data, uint32_t baseId) {
+    assert(data.ai.jobsRunning == 0 && "the army tables change only while no AI job runs");
+    if (baseId == 0) return;
+    for (CArmyBattleData::ArmyBaseLink& link : data.baseLinks) {
+        if (link.baseId != baseId) continue;
+        const uint32_t handle = link.troop;
+        link = CArmyBattleData::ArmyBaseLink{};
+        if (ARMY_BTL_GROUP* troop = GetArmyTroop(data, handle)) ReleaseArmyTroop(data, *troop);
+    }
 }
 
 void ClearArmyUnitArea(CArmyBattleData& data) {

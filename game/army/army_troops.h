@@ -54,6 +54,11 @@ void PlayerArmyUnitFalls(CArmyBattleData& data, ARMY_BTL_UNIT& unit);
 // kept by the troop's keep flag) and its leader soldier and figure; its generation entry counts it
 // off (OnArmyGroupLost); the high-water count drops to one above the highest troop still used.
 void ReleaseArmyTroop(CArmyBattleData& data, ARMY_BTL_GROUP& troop);
+// The troop tied to the base gimmick of `baseId` in the link list (the troop's link entry); false
+// when the list is full, the id is 0 or the troop already has one.
+bool LinkArmyTroopToBase(CArmyBattleData& data, ARMY_BTL_GROUP& troop, uint32_t baseId);
+// Every link to the base of `baseId` dropped, and the troops tied by them released.
+void ReleaseArmyBaseLinks(CArmyBattleData& data, uint32_t baseId);
 // Battle end: every unit, soldier and troop reset, each kept unit's status record cleared and
 // the kept entries emptied.
 void ClearArmyUnitArea(CArmyBattleData& data);
