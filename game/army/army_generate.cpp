@@ -307,6 +307,17 @@ ARMY_BTL_GENERATE_INFO* FindArmyGenerate(CArmyBattleData& data, uint32_t genId) 
     return nullptr;
 }
 
+bool IsArmyGenerateDone(CArmyBattleData& data, uint32_t genId) {
+    const ARMY_BTL_GENERATE_INFO* entry = FindArmyGenerate(data, genId);
+    return entry != nullptr && entry->state != kArmyGenerateIdle && entry->state != kArmyGenerateTimer;
+}
+
+void SetArmyGenerateAnnounce(CArmyBattleData& data, uint32_t entryKey) {
+    ARMY_BTL_GENERATE_INFO* entry =
+        entryKey != 0 && data.generations.created != 0 ? data.generations.list.FindByKey(entryKey) : nullptr;
+    if (entry != nullptr) entry->announce = 1;
+}
+
 void OnArmyGroupLost(CArmyBattleData& data, uint32_t entryKey, bool backToIdle) {
     if (entryKey == 0 || data.generations.created == 0) return;
     ARMY_BTL_GENERATE_INFO* entry = data.generations.list.FindByKey(entryKey);
@@ -472,8 +483,12 @@ bool GenerateArmyGroup(CArmyBattleData& data, const ARMY_BTL_GENERATE_REQUEST& r
             ReleaseUnbuiltArmyGroup(data, *group);
             return false;
         }
-        // An announced troop's leader carries its name over the field.
-        if ((request.flags & kArmyRequestAnnounceGroup) != 0) AddArmyLeaderName(group->handle);
+        // An announced troop's leader carries its name over the field, and its force's end is
+        // announced too.
+        if ((request.flags & kArmyRequestAnnounceGroup) != 0) {
+            AddArmyLeaderName(group->handle);
+            SetArmyGenerateAnnounce(data, request.entryKey);
+        }
     }
     const bool summon = request.summon != 0;
     for (uint32_t i = 0; i < count; ++i) {

@@ -178,8 +178,12 @@ void StepArmyTroop(CArmyBattleData& data, ARMY_BTL_TROOP& troop, float dt) {
         }
         return;
     }
-    // A troop goes once its last unit is gone; one still waiting for its first stays.
+    // A troop goes once its last unit is gone; one still waiting for its first stays, and so does
+    // one whose unit is away on a job in a troop of its own (it comes back into this one).
     if (player || troop.manned == 0) return;
+    for (uint32_t slot = 0; slot < data.groupHighWater && slot < kArmyGroupSlots; ++slot) {
+        if (data.groups[slot].handle != 0 && data.groups[slot].mergeTarget == troop.handle) return;
+    }
     if (ARMY_BTL_SOLDIER* leader = GetArmySoldier(data, troop.leaderSoldier)) {
         const float blow[3] = {0.0f, GetArmyBattleGlobalParam().deadBlowPowerY, 0.0f};
         KillArmySoldier(data, *leader, blow, 0, 0);
@@ -201,9 +205,14 @@ void UpdateArmyTroops(CArmyBattleData& data, float dt) {
     CountDownArmyUnitSkills(data, dt);
     RespawnArmySummonedUnits(data);
     for (ARMY_BTL_UNIT& unit : data.unitTable.units) {
-        if (unit.handle == 0 || unit.dead != 0 || unit.mergeRequest == 0) continue;
-        MoveUnitToMergeTroop(data, unit);
-        unit.mergeRequest = 0;
+        if (unit.handle == 0 || unit.dead != 0) continue;
+        if (unit.summonJob != 0) {
+            SplitArmyUnitGroup(data, unit);
+            unit.summonJob = 0;
+        } else if (unit.mergeRequest != 0) {
+            MoveUnitToMergeTroop(data, unit);
+            unit.mergeRequest = 0;
+        }
     }
     uint32_t enemyUnits = 0;
     for (uint32_t slot = 0; slot < data.groupHighWater && slot < kArmyGroupSlots; ++slot) {
@@ -362,12 +371,57 @@ void RespawnArmySummonedUnits(CArmyBattleData& data) {
     }
 }
 
+namespace {
+void MoveUnitSoldiersTo(CArmyBattleData& data, ARMY_BTL_UNIT& unit, uint32_t troop) {
+    unit.group = troop;
+    for (const uint32_t handle : unit.soldiers) {
+        if (ARMY_BTL_SOLDIER* soldier = GetArmySoldier(data, handle)) soldier->group = troop;
+    }
+}
+}  // namespace
+
 void MoveUnitToMergeTroop(CArmyBattleData& data, ARMY_BTL_UNIT& unit) {
     ARMY_BTL_TROOP* from = GetArmyTroop(data, unit.group);
     ARMY_BTL_TROOP* to = from != nullptr ? GetArmyTroop(data, from->mergeTarget) : nullptr;
     if (to == nullptr || !AddTroopUnit(*to, unit.handle)) return;
     RemoveTroopUnit(*from, unit.handle);
-    unit.group = to->handle;
+    from->mergeTarget = 0;
+    MoveUnitSoldiersTo(data, unit, to->handle);
+    // The troop only carried the unit on its job: emptied, it goes (not beaten).
+    if (from->memberCount == 0 && from->leaderSoldier == 0) ReleaseArmyTroop(data, *from);
+}
+
+bool SplitArmyUnitGroup(CArmyBattleData& data, ARMY_BTL_UNIT& unit) {
+    ARMY_BTL_TROOP* from = GetArmyTroop(data, unit.group);
+    if (from == nullptr || from->mergeTarget != 0) return false;
+    ARMY_BTL_TROOP_SETUP setup;
+    setup.secondValue = from->secondValue;
+    setup.flags = (from->side & kArmySideBitPlayerGroup) != 0 ? 0x02u : 0x04u;
+    setup.type = 1;
+    setup.position = unit.position;
+    setup.angle = unit.yaw;
+    setup.aiConfigId = from->aiRecord != nullptr ? from->aiRecord->id
+                                                  : (from->bossAiRecord != nullptr ? from->bossAiRecord->id : 0u);
+    const uint32_t fromHandle = from->handle;
+    ARMY_BTL_TROOP* own = GetArmyTroop(data, CreateArmyTroop(data, setup));
+    from = GetArmyTroop(data, fromHandle);
+    if (own == nullptr || from == nullptr) return false;
+    RemoveTroopUnit(*from, unit.handle);
+    AddTroopUnit(*own, unit.handle);
+    own->mergeTarget = from->handle;
+    own->buildOrder = unit.building != 0 ? 1 : 0;
+    own->summonOrder = unit.building == 0 && unit.summoning != 0 ? 1 : 0;
+    MoveUnitSoldiersTo(data, unit, own->handle);
+    // Where its job is: just ahead of the old troop for a summons, else a little ahead of the unit.
+    const varo::TVector3 forward(std::sin(unit.yaw), 0.0f, std::cos(unit.yaw));
+    const varo::TVector3 base = own->summonOrder != 0 ? from->position : unit.position;
+    const float ahead = own->summonOrder != 0 ? 1.0f : 3.0f;
+    const varo::TVector3 point(base.x + forward.x * ahead, base.y, base.z + forward.z * ahead);
+    own->relocationPoint = own->homePoint = own->movePoint = point;
+    own->relocatingForSummon = 1;
+    own->relocationTimer = 2.5f;
+    own->holdPosition = 1;
+    return true;
 }
 
 void PlayerArmyUnitFalls(CArmyBattleData& data, ARMY_BTL_UNIT& unit) {

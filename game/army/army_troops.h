@@ -45,8 +45,15 @@ bool EndAssignmentsOfGimmick(CArmyBattleData& data, uint32_t gimmickId);
 // The summon table's pending entries: a unit whose assignment a mark ends (EndUnitAssignment with
 // only `mark`) is no longer pending. Run by the unit table's frame.
 void RespawnArmySummonedUnits(CArmyBattleData& data);
-// The unit moved out of its troop into the troop's merge target (nothing without one).
+// The unit moved out of its troop into the troop's merge target (nothing without one): it and
+// its soldiers belong to the target, and the troop it leaves merges nowhere any more.
 void MoveUnitToMergeTroop(CArmyBattleData& data, ARMY_BTL_UNIT& unit);
+// A unit sent off on its own job (its split byte, set when it builds or summons) leaves its troop
+// for a new one of its own (an ally's side when it left the player's troop, else the enemy's; the
+// old troop's AI), which merges back into the old one when the job is over. The new troop walks
+// to its job's place: 1 ahead of the old troop for a summons, else 3 ahead of the unit. Nothing
+// for a unit whose troop already merges elsewhere or when no troop slot is free.
+bool SplitArmyUnitGroup(CArmyBattleData& data, ARMY_BTL_UNIT& unit);
 // A player unit falls: defeated, its target dropped, its statuses removed, trigger 216, the revive
 // timer started.
 void PlayerArmyUnitFalls(CArmyBattleData& data, ARMY_BTL_UNIT& unit);

@@ -282,6 +282,28 @@ TEST_F(ArmyGenerateBuildTest, ATroopABaseSentGoesWhenTheBaseIsSwitchedOff) {
     for (const auto& link : data->baseLinks) EXPECT_EQ(link.baseId, 0u);
 }
 
+// A character-led troop sent with the announce flag marks its entry so that the force's end is
+// announced too; the entry counts as done once it is past waiting.
+TEST_F(ArmyGenerateBuildTest, AnAnnouncedTroopMarksItsEntryAndAnEntryIsDoneOncePastWaiting) {
+    ARMY_BTL_GENERATE_INFO* entry = data->generations.Add();
+    ASSERT_NE(entry, nullptr);
+    entry->genId = 0x39;
+    ARMY_BTL_GENERATE_REQUEST request = Request(0x39, 1);
+    request.entryKey = entry->key;
+    request.flags = 0;
+    ASSERT_TRUE(GenerateArmyGroup(*data, request));
+    EXPECT_EQ(entry->announce, 0);
+    ReleaseArmyTroop(*data, *FindArmyTroopById(*data, 0x39));
+    request.flags = kArmyRequestAnnounceGroup;
+    ASSERT_TRUE(GenerateArmyGroup(*data, request));
+    EXPECT_EQ(entry->announce, 1);
+    for (const uint8_t state : {kArmyGenerateIdle, kArmyGenerateTimer, kArmyGenerateNow, kArmyGenerateDone}) {
+        entry->state = state;
+        EXPECT_EQ(IsArmyGenerateDone(*data, 0x39), state >= kArmyGenerateNow) << int{state};
+    }
+    EXPECT_FALSE(IsArmyGenerateDone(*data, 0x3A));
+}
+
 // Slot 0 is the player's own group's. An enemy group generated while the player has none (a party
 // without army members) keeps off it, so the player's group still finds it free later; a second
 // player's group is not made.

@@ -312,6 +312,47 @@ TEST_F(ArmyTroopTest, AssignmentsEndByGimmickAndGenerationAndPendingSummonsSettl
     EXPECT_EQ(summoner.summoning, static_cast<uint32_t>("add_gen"_h));  // a mark only
 }
 
+// A player's unit sent off to build leaves the player's troop for an ally troop of its own (the
+// old troop's AI) that walks to a place 3 ahead of it and merges back into the player's troop;
+// asked to merge, the unit and its soldiers are back and the carrying troop goes, unbeaten.
+TEST_F(ArmyTroopTest, AUnitSentOffToBuildRunsInATroopOfItsOwnAndMergesBack) {
+    test::ArmyAiConfigScope ai(root.Root(), {0x5A1u});
+    ARMY_BTL_GROUP& own = *GetArmyTroop(*data, playerTroop);
+    own.aiRecord = root.Root().GetTable<GDSArmyBattleAiData>(GameDataSlot::ArmyBattleAiConfig)->FindArmyAi(0x5A1u);
+    ASSERT_NE(own.aiRecord, nullptr);
+    own.kind = 2;
+    MakeUnit(3, playerTroop, 0x01, 1);
+    ARMY_BTL_UNIT& builder = MakeUnit(0, playerTroop, 0x01, 2);
+    builder.position = varo::TVector3(1.0f, 0.0f, 2.0f);
+    builder.yaw = 0.0f;
+    builder.building = ArmySlotHandle::Make(1, 2).value;
+    builder.summonJob = 1;
+    UpdateArmyTroops(*data, kTroopDt);
+    EXPECT_EQ(builder.summonJob, 0);
+    ARMY_BTL_GROUP* away = GetArmyTroop(*data, builder.group);
+    ASSERT_NE(away, nullptr);
+    ASSERT_NE(away->handle, playerTroop);
+    EXPECT_EQ(away->mergeTarget, playerTroop);
+    EXPECT_EQ(away->side, 0x02);
+    EXPECT_EQ(away->aiRecord, own.aiRecord);
+    EXPECT_EQ(away->buildOrder, 1);
+    EXPECT_EQ(away->relocatingForSummon, 1);
+    EXPECT_FLOAT_EQ(away->relocationPoint.z, 5.0f);
+    EXPECT_EQ(GetArmySoldier(*data, builder.soldiers[1])->group, away->handle);
+    for (const uint32_t member : own.members) EXPECT_NE(member, builder.handle);
+    // Split again while away: nothing (its troop already merges elsewhere).
+    EXPECT_FALSE(SplitArmyUnitGroup(*data, builder));
+
+    const uint32_t awayHandle = away->handle;
+    const uint32_t beaten = GetArmyBattleManager().m_enemyTroopsBeaten;
+    builder.mergeRequest = 1;
+    UpdateArmyTroops(*data, kTroopDt);
+    EXPECT_EQ(builder.group, playerTroop);
+    EXPECT_EQ(GetArmySoldier(*data, builder.soldiers[1])->group, playerTroop);
+    EXPECT_EQ(GetArmyTroop(*data, awayHandle), nullptr);
+    EXPECT_EQ(GetArmyBattleManager().m_enemyTroopsBeaten, beaten);
+}
+
 TEST_F(ArmyTroopTest, HitPointChangesFireTheTroopTriggersAndFrameTimeZeroChangesNothing) {
     const uint32_t troop = AddTroop(0x51, 0x04);
     ARMY_BTL_UNIT& enemy = MakeUnit(10, troop, 0x04, 2);
