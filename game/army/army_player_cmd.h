@@ -103,10 +103,22 @@ struct ArmyPlayerControl {
     float m_rebuildPaid = 0.0f;
     float m_rebuildCost = 0.0f;
     uint8_t m_rebuilding = 0;
+    // Healing and reviving by military force (the support button away from a flag): whether it is
+    // held on, the heal command running, and whether this press was told the force is short for
+    // a heal and for a revive.
+    uint8_t m_healing = 0;
+    uint32_t m_healCmd = 0;
+    uint8_t m_healShortTold = 0;
+    uint8_t m_reviveShortTold = 0;
 };
 
-// The talk that tells the player the military force is short (argument 4: for a rebuild).
+// The talk that tells the player the military force is short (argument 1: for a heal, 2: for a
+// revive, 4: for a rebuild).
 inline constexpr uint8_t kArmyTalkForceShort = 207;
+// The military force a command costs: its menu command's value (0 without one).
+float GetArmyCommandCost(uint32_t cmdId);
+// The command's cost times `count` paid out of the military force; a force too small becomes 0.
+void PayCommandCost(CArmyBattleData& data, uint32_t cmdId, uint32_t count);
 
 // The heading turn limit: 600 degrees a second.
 inline constexpr float kArmyPlayerTurnRate = 10.471975f;
