@@ -255,8 +255,7 @@ void UpdateSkillDepthOfField(CArmyBattleData& data) {
     pipeline.UpsertEffectSource(varo::EFFECT_SOURCE::Float1("dofFocusOut"_h, v[5]));
 }
 
-void ReleaseArmyCamera(CArmyBattleData& data) {
-    SetArmySkillTime(data, false);
+void EndArmyBossCamera(CArmyBattleData& data) {
     CCameraCtrlChase* chase = FindChaseCamera();
     if (chase != nullptr && data.m_bossCamRecalced != 0) {
         // The boss camera's values go, the field's own come back.
@@ -265,10 +264,16 @@ void ReleaseArmyCamera(CArmyBattleData& data) {
                                     saved.rotMax);
         chase->SetYawLimits(saved.yawMin, saved.yawMax);
         chase->ClearBattleRefTarget();
-        data.m_bossCamRecalced = 0;
-        data.m_bossCamActive = 0;
-        data.m_bossCamBlend = 0.0f;
     }
+    data.m_bossCamRecalced = 0;
+    data.m_bossCamActive = 0;
+}
+
+void ReleaseArmyCamera(CArmyBattleData& data) {
+    SetArmySkillTime(data, false);
+    EndArmyBossCamera(data);
+    data.m_bossCamBlend = 0.0f;
+    CCameraCtrlChase* chase = FindChaseCamera();
     if (chase == nullptr || !chase->HasFovOverride()) return;
     chase->ClearFovOverride();
     if (varo::CCamera* camera = chase->GetCamera()) camera->SetFov(data.m_chaseFov);

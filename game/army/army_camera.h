@@ -32,6 +32,10 @@ void SetChaseFreeRotation(bool on);
 // Skill time begun or ended: the time scale's fade (when the tuning asks for it), the music and
 // the chase camera's free rotation. Ending it when it is not on does nothing.
 void SetArmySkillTime(CArmyBattleData& data, bool on);
+// The boss camera's hold on the chase camera given back (its distance, offsets and turn limits as
+// the field had them, no reference target) and its two bytes cleared: the fight's end, a cutscene
+// or a menu; the next fight frame takes it up afresh.
+void EndArmyBossCamera(CArmyBattleData& data);
 // The battle's hold on the chase camera given back (its tear-down): skill time ended, the field of
 // view override cleared and the field of view the battle started with put back.
 void ReleaseArmyCamera(CArmyBattleData& data);

@@ -156,14 +156,20 @@ TEST_F(ArmyCameraTest, TheGiantsGreatAttackSwingsTheBossCameraAndItsBlendStaysIn
     EXPECT_FLOAT_EQ(data->m_bossCamBlend, 0.0f);
     EXPECT_FLOAT_EQ(data->m_bossProj[0], t.proj_boss_cam_zn);
 
-    // The end state leaves it; the release gives the field's camera back.
+    // The fight's end (a cutscene, a menu) gives the field's camera back; the next fight frame
+    // takes it up afresh. The end state leaves the camera alone.
+    EndArmyBossCamera(*data);
+    EXPECT_FLOAT_EQ(chase->GetCamLength(), fieldLength);
+    EXPECT_FALSE(chase->HasBattleRefTarget());
+    EXPECT_EQ(data->m_bossCamRecalced, 0);
+    UpdateArmyCamera(*data, 0.5f);
+    EXPECT_EQ(data->m_bossCamRecalced, 1);
     data->currentState = kArmyStateEnd;
     chase->SetCamLength(2.0f);
     UpdateArmyCamera(*data, 0.5f);
     EXPECT_FLOAT_EQ(chase->GetCamLength(), 2.0f);
     ReleaseArmyCamera(*data);
     EXPECT_FLOAT_EQ(chase->GetCamLength(), fieldLength);
-    EXPECT_FALSE(chase->HasBattleRefTarget());
     EXPECT_EQ(data->m_bossCamRecalced, 0);
     manager.m_missionId = 0;
     SetScnGameWorld(nullptr);
