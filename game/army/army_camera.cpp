@@ -11,16 +11,16 @@
 #include "game/army/army_battle_manager.h"
 #include "game/army/army_charas.h"
 #include "game/army/army_cmds.h"
-#include "game/army/army_groups.h"
-#include "game/army/army_units.h"
 #include "game/army/army_global_param.h"
+#include "game/army/army_groups.h"
 #include "game/army/army_player_cmd.h"
+#include "game/army/army_units.h"
 #include "game/camera/camera_ctrl_chase.h"
 #include "game/camera/field_cameras.h"
 #include "game/map/light_anime_list.h"
+#include "game/sound/game_sound_manager.h"
 #include "game/world/map_object.h"
 #include "game/world/map_object_manager.h"
-#include "game/sound/game_sound_manager.h"
 
 namespace vesk {
 
@@ -58,7 +58,8 @@ ArmyGiant FindArmyGiant(CArmyBattleData& data) {
 // The giant winds up or runs its diffuse beam or its dark-ball radiation.
 bool IsArmyGiantAttacking(CArmyBattleData& data, const ARMY_BTL_SOLDIER& leader) {
     static constexpr uint32_t kCmds[2] = {"cmd_cb00000_diffuse_beam"_h, "cmd_cb00000_dark_ball_radiation"_h};
-    static constexpr uint32_t kActions[4] = {"拡散ビーム予備動作"_h, "拡散ビーム"_h, "闇玉全放射予備動作"_h, "闇玉全放射"_h};
+    static constexpr uint32_t kActions[4] = {"拡散ビーム予備動作"_h, "拡散ビーム"_h, "闇玉全放射予備動作"_h,
+                                             "闇玉全放射"_h};
     if (leader.runningCmd != 0) {
         const ARMY_BTL_CMD& cmd = data.cmdPool.cmds[(leader.runningCmd & 0xFFFFu) % kArmyCmdSlots];
         if (cmd.handle == leader.runningCmd && (cmd.cmdId == kCmds[0] || cmd.cmdId == kCmds[1])) return true;
@@ -70,20 +71,22 @@ bool IsArmyGiantAttacking(CArmyBattleData& data, const ARMY_BTL_SOLDIER& leader)
 }
 
 struct ArmyBossCamValues {
-    float length, refOffset[3], localOffset[3], fov, rotX[2], rotY[2], playerPer, targetY, targetOffsetZ, skillFov;
+    float length, refOffset[3], localOffset[3], fov, rotX[2], rotY[2], playerPer, targetY, targetOffsetZ,
+        skillFov;
 };
 ArmyBossCamValues BossCamValues(const CArmyBattleGlobalParam& t, bool meteor) {
     if (meteor) {
-        return {t.bossMeteorCamLength,
-                {t.bossMeteorCamRefOffsetX, t.bossMeteorCamRefOffsetY, t.bossMeteorCamRefOffsetZ},
-                {t.bossMeteorCamLocalPosOffsetX, t.bossMeteorCamLocalPosOffsetY, t.bossMeteorCamLocalPosOffsetZ},
-                t.bossMeteorCamFov,
-                {t.bossMeteorCamMinRotX, t.bossMeteorCamMaxRotX},
-                {t.bossMeteorCamMinRotY, t.bossMeteorCamMaxRotY},
-                t.bossMeteorCamRefPlayerPosPer,
-                t.bossMeteorCamRefTargetY,
-                t.bossMeteorCamRefTargetOffsetZ,
-                t.bossMeteorSkillFovy};
+        return {
+            t.bossMeteorCamLength,
+            {t.bossMeteorCamRefOffsetX, t.bossMeteorCamRefOffsetY, t.bossMeteorCamRefOffsetZ},
+            {t.bossMeteorCamLocalPosOffsetX, t.bossMeteorCamLocalPosOffsetY, t.bossMeteorCamLocalPosOffsetZ},
+            t.bossMeteorCamFov,
+            {t.bossMeteorCamMinRotX, t.bossMeteorCamMaxRotX},
+            {t.bossMeteorCamMinRotY, t.bossMeteorCamMaxRotY},
+            t.bossMeteorCamRefPlayerPosPer,
+            t.bossMeteorCamRefTargetY,
+            t.bossMeteorCamRefTargetOffsetZ,
+            t.bossMeteorSkillFovy};
     }
     return {t.bossCamLength,
             {t.bossCamRefOffsetX, t.bossCamRefOffsetY, t.bossCamRefOffsetZ},
@@ -97,9 +100,11 @@ ArmyBossCamValues BossCamValues(const CArmyBattleGlobalParam& t, bool meteor) {
             t.bossSkillFovy};
 }
 
-void UpdateArmyBossCamera(CArmyBattleData& data, CCameraCtrlChase& chase, varo::CCamera& camera, float c, float dt) {
+void UpdateArmyBossCamera(CArmyBattleData& data, CCameraCtrlChase& chase, varo::CCamera& camera, float c,
+                          float dt) {
     const int32_t state = data.currentState;
-    if (state == kArmyStateEndEvent || state == kArmyStateEnd || data.m_skillCamBlock != 0 || data.groups[0].handle == 0)
+    if (state == kArmyStateEndEvent || state == kArmyStateEnd || data.m_skillCamBlock != 0 ||
+        data.groups[0].handle == 0)
         return;
     const uint32_t playerHandle = GetArmyPlayerChara(data);
     CMapObjectManager* objects = playerHandle != 0 ? GetMapObjectManager() : nullptr;
@@ -122,8 +127,8 @@ void UpdateArmyBossCamera(CArmyBattleData& data, CCameraCtrlChase& chase, varo::
     const float change = t.meteor_proj_change_time > 0.0f ? t.meteor_proj_change_time : 0.0f;
     data.m_bossCamBlend = std::clamp(data.m_bossCamBlend, 0.0f, change);
     const float k = change > 0.0f ? data.m_bossCamBlend / change : (data.m_bossCamActive != 0 ? 1.0f : 0.0f);
-    const float from[7] = {t.proj_boss_cam_zn, t.proj_boss_cam_zf, t.proj_boss_cam_ref_zf, t.proj_boss_y_min,
-                           t.proj_boss_y_max, t.proj_boss_lgt_pos, t.proj_boss_res_scl};
+    const float from[7] = {t.proj_boss_cam_zn, t.proj_boss_cam_zf,  t.proj_boss_cam_ref_zf, t.proj_boss_y_min,
+                           t.proj_boss_y_max,  t.proj_boss_lgt_pos, t.proj_boss_res_scl};
     const float to[7] = {t.meteor_proj_boss_cam_zn, t.meteor_proj_boss_cam_zf, t.meteor_proj_boss_cam_ref_zf,
                          t.meteor_proj_boss_y_min,  t.meteor_proj_boss_y_max,  t.meteor_proj_boss_lgt_pos,
                          t.meteor_proj_boss_res_scl};
@@ -155,7 +160,8 @@ void UpdateArmyBossCamera(CArmyBattleData& data, CCameraCtrlChase& chase, varo::
         const varo::TVector3 from3 = giant.group->position;
         const varo::TVector3 at = player->position;
         const float per = v.playerPer * 0.01f;
-        varo::TVector3 target(from3.x + (at.x - from3.x) * per, from3.y + v.targetY, from3.z + (at.z - from3.z) * per);
+        varo::TVector3 target(from3.x + (at.x - from3.x) * per, from3.y + v.targetY,
+                              from3.z + (at.z - from3.z) * per);
         const float dx = at.x - from3.x, dz = at.z - from3.z;
         const float d = std::sqrt(dx * dx + dz * dz);
         if (d > 0.0f) {
@@ -210,8 +216,8 @@ void SetArmySkillTime(CArmyBattleData& data, bool on) {
 void ResetChaseCamera() {
     CCameraCtrlChase* chase = FindChaseCamera();
     if (chase == nullptr) return;
-    chase->ApplyMapCameraParams(varo::TVector3(), varo::TVector3(0.0f, 3.0f, 0.0f), 13.0f, chase->GetRotBaseX(),
-                                chase->GetRotMinX(), chase->GetRotMaxX());
+    chase->ApplyMapCameraParams(varo::TVector3(), varo::TVector3(0.0f, 3.0f, 0.0f), 13.0f,
+                                chase->GetRotBaseX(), chase->GetRotMinX(), chase->GetRotMaxX());
     chase->SetFovOverride(1.0471976f);
     if (varo::CCamera* camera = chase->GetCamera()) camera->SetFov(1.0471976f);
 }
@@ -260,8 +266,8 @@ void EndArmyBossCamera(CArmyBattleData& data) {
     if (chase != nullptr && data.m_bossCamRecalced != 0) {
         // The boss camera's values go, the field's own come back.
         const auto& saved = data.m_chaseSaved;
-        chase->ApplyMapCameraParams(saved.posOffset, saved.refOffset, saved.length, saved.rotBase, saved.rotMin,
-                                    saved.rotMax);
+        chase->ApplyMapCameraParams(saved.posOffset, saved.refOffset, saved.length, saved.rotBase,
+                                    saved.rotMin, saved.rotMax);
         chase->SetYawLimits(saved.yawMin, saved.yawMax);
         chase->ClearBattleRefTarget();
     }

@@ -90,13 +90,14 @@ void ClearPlayerControl(CArmyBattleData& data, MapObject& player, const ARMY_BTL
     control.heading = player.GetYaw();
 }
 
-// A skill that heals (the weakest of its own side, or by its hit kind) needs one to take it: a live unit of the skill
-// unit's side (the player's, 0xA3, unless the unit is of the enemy side only) that has lost hit
-// points. Every other skill needs no friendly target.
+// A skill that heals (the weakest of its own side, or by its hit kind) needs one to take it: a
+// live unit of the skill unit's side (the player's, 0xA3, unless the unit is of the enemy side
+// only) that has lost hit points. Every other skill needs no friendly target.
 bool HasFriendlySkillTarget(CArmyBattleData& data, const ARMY_BTL_UNIT& unit) {
     if (unit.cmdRecord == nullptr) return true;
     const ArmyCmdRecord& def = *unit.cmdRecord;
-    if (ArmyCmdDef::TargetRule(def) != kArmySkillTargetWeakest && ArmyCmdDef::HitKind(def) != kArmyHitKindHeal)
+    if (ArmyCmdDef::TargetRule(def) != kArmySkillTargetWeakest &&
+        ArmyCmdDef::HitKind(def) != kArmyHitKindHeal)
         return true;
     const uint32_t side = (unit.sideFlags & 0x5Cu) != 0 && (unit.sideFlags & 0xA3u) == 0 ? 0x5Cu : 0xA3u;
     for (const ARMY_BTL_UNIT& other : data.unitTable.units) {
@@ -111,8 +112,9 @@ bool HasFriendlySkillTarget(CArmyBattleData& data, const ARMY_BTL_UNIT& unit) {
 // sound.
 bool TryPlayerSkillSlot(CArmyBattleData& data, uint32_t slot) {
     ARMY_BTL_UNIT* unit = GetArmyUnit(data, data.m_playerUnit[slot]);
-    const bool ready = unit != nullptr && unit->dead == 0 && unit->skill != 0 && !(unit->skillState.recastLeft > 0.0f) &&
-                       CanPayMilitaryForce(data, unit->skillState.powerCost) && HasFriendlySkillTarget(data, *unit);
+    const bool ready =
+        unit != nullptr && unit->dead == 0 && unit->skill != 0 && !(unit->skillState.recastLeft > 0.0f) &&
+        CanPayMilitaryForce(data, unit->skillState.powerCost) && HasFriendlySkillTarget(data, *unit);
     if (!ready) {
         PlayArmySound("sy0003"_h);
         ++data.player.skillRejects;
@@ -289,8 +291,9 @@ void SubMilitaryForce(CArmyBattleData& data, float amount) {
 
 float GetArmyCommandCost(uint32_t cmdId) {
     GameDataRoot* root = GetGameDataRoot();
-    const auto* menu = root != nullptr ? root->GetTable<GDSArmyBattleMenuCmdData>(GameDataSlot::ArmyBattleMenuCmdConfig)
-                                       : nullptr;
+    const auto* menu = root != nullptr
+                           ? root->GetTable<GDSArmyBattleMenuCmdData>(GameDataSlot::ArmyBattleMenuCmdConfig)
+                           : nullptr;
     const ArmyBattleMenuCmdRecord* record = menu != nullptr ? menu->FindMenuCommand(cmdId) : nullptr;
     return record != nullptr && record->value > 0.0f ? record->value : 0.0f;
 }
@@ -378,7 +381,8 @@ bool ExecuteUnitSkill(CArmyBattleData& data, const ARMY_BTL_GROUP& group, ARMY_B
         info.target = ARMY_CMD_ACTOR_REF{group.leaderSoldier, 0, kArmyActorSoldier, 8};
     // While the leader's special command holds the player, the skill fires once that hold is over;
     // otherwise after its record's own delay.
-    if (control.m_specialCmd != 0 && control.m_specialTime > 0.0f && IsArmyCmdRunning(data.cmdPool, control.m_specialCmd))
+    if (control.m_specialCmd != 0 && control.m_specialTime > 0.0f &&
+        IsArmyCmdRunning(data.cmdPool, control.m_specialCmd))
         info.execDelay = GetArmyBattleGlobalParam().playerSpActionTime;
     uint32_t handle = 0;
     // A command the pool refuses costs nothing and starts no recast.

@@ -543,7 +543,8 @@ void ThinkArmySoldier(CArmyBattleData& data, const ARMY_SOLDIER_PASS& pass, ARMY
     bool eventHeld = false;
     if (data.ai.holdFlagActive != 0) {
         CMapObjectManager* objects = GetMapObjectManager();
-        const MapObject* figure = objects != nullptr ? objects->FindMapObjectByHandle(chara->objHandle) : nullptr;
+        const MapObject* figure =
+            objects != nullptr ? objects->FindMapObjectByHandle(chara->objHandle) : nullptr;
         eventHeld = figure != nullptr && figure->eventControlled != 0;
     }
     if (eventHeld) move = varo::TVector3();
@@ -567,8 +568,8 @@ void ThinkArmySoldier(CArmyBattleData& data, const ARMY_SOLDIER_PASS& pass, ARMY
         request.targetSpeed = speed;
         if (soldier.fixedSpeedMove != 0) request.speedOverride = 7.0f;
         const bool actionPlays = chara->actionInstance != 0 && IsArmyCharaActionPlaying(data, chara->handle, chara->actionInstance);
-        const bool free =
-            !(IsArmyUnitStatusHold(data, unit) || unit.unitCommand != 0 || cmds.held || actionPlays || delaying || eventHeld);
+        const bool free = !(IsArmyUnitStatusHold(data, unit) || unit.unitCommand != 0 || cmds.held ||
+                            actionPlays || delaying || eventHeld);
         request.flags[kArmyMoveFreeTurn] = free ? 1 : 0;
         request.flags[kArmyMoveNoSpeedUp] = soldier.fixedSpeedMove;
         request.flags[kArmyMoveKeepAccel] = unit.target.kind != kArmyActorNone || unit.passRequests[1] != 0 ||

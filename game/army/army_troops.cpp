@@ -400,8 +400,9 @@ bool SplitArmyUnitGroup(CArmyBattleData& data, ARMY_BTL_UNIT& unit) {
     setup.type = 1;
     setup.position = unit.position;
     setup.angle = unit.yaw;
-    setup.aiConfigId = from->aiRecord != nullptr ? from->aiRecord->id
-                                                  : (from->bossAiRecord != nullptr ? from->bossAiRecord->id : 0u);
+    setup.aiConfigId = from->aiRecord != nullptr
+                           ? from->aiRecord->id
+                           : (from->bossAiRecord != nullptr ? from->bossAiRecord->id : 0u);
     const uint32_t fromHandle = from->handle;
     ARMY_BTL_TROOP* own = GetArmyTroop(data, CreateArmyTroop(data, setup));
     from = GetArmyTroop(data, fromHandle);

@@ -8,9 +8,9 @@
 #include "engine/app/time_scale_fade.h"
 #include "game/army/army_battle_manager.h"
 #include "game/army/army_camera.h"
-#include "game/army/army_global_param.h"
 #include "game/army/army_charas.h"
 #include "game/army/army_cmds.h"
+#include "game/army/army_global_param.h"
 #include "game/army/army_groups.h"
 #include "game/army/army_units.h"
 #include "game/camera/camera_ctrl_chase.h"
@@ -137,7 +137,8 @@ TEST_F(ArmyCameraTest, TheGiantsGreatAttackSwingsTheBossCameraAndItsBlendStaysIn
     EXPECT_FLOAT_EQ(chase->GetCamLength(), t.bossMeteorCamLength);
     EXPECT_FLOAT_EQ(chase->GetRotMinX(), t.bossMeteorCamMinRotX * kRad);
     EXPECT_FLOAT_EQ(m_cameras[0]->GetFov(), t.bossMeteorSkillFovy * kRad);  // normal speed
-    EXPECT_FLOAT_EQ(data->m_bossProj[0], t.proj_boss_cam_zn + (t.meteor_proj_boss_cam_zn - t.proj_boss_cam_zn) * 0.5f);
+    EXPECT_FLOAT_EQ(data->m_bossProj[0],
+                    t.proj_boss_cam_zn + (t.meteor_proj_boss_cam_zn - t.proj_boss_cam_zn) * 0.5f);
     ASSERT_TRUE(chase->HasBattleRefTarget());
     // All the way to the player (100 %), then 50 on past it, away from the giant.
     EXPECT_NEAR(chase->GetBattleRefTarget().z, -t.bossMeteorCamRefTargetOffsetZ, 1e-4f);

@@ -214,12 +214,14 @@ TEST_F(ArmyCmdEffectsTest, AFiredBuildPutsUpItsGimmickAndItsTimerEndsTheJob) {
 
     // A unit that builds again while its last structure stands leaves that one first.
     ExecArmyCmdEffects(*data, cmd);
-    const ARMY_BTL_GIMMICK* first = FindArmyGimmick(data->gimmicks, NameOf("add_gim%08x_%03u", cmd.handle, 0));
+    const ARMY_BTL_GIMMICK* first =
+        FindArmyGimmick(data->gimmicks, NameOf("add_gim%08x_%03u", cmd.handle, 0));
     ASSERT_NE(first, nullptr);
     ASSERT_EQ(unit->building, first->handle);
     cmd.handle = ArmySlotHandle::Make(7, cmd.handle & 0xFFFFu).value;
     ExecArmyCmdEffects(*data, cmd);
-    const ARMY_BTL_GIMMICK* second = FindArmyGimmick(data->gimmicks, NameOf("add_gim%08x_%03u", cmd.handle, 0));
+    const ARMY_BTL_GIMMICK* second =
+        FindArmyGimmick(data->gimmicks, NameOf("add_gim%08x_%03u", cmd.handle, 0));
     ASSERT_NE(second, nullptr);
     EXPECT_EQ(unit->building, second->handle);
     EXPECT_EQ(first->builder, 0u);

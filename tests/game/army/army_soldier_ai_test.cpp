@@ -476,7 +476,8 @@ TEST_F(ArmySoldierAvoidTest, AFigureAnEventHasTakenOverHoldsStillOnlyDuringTheEv
         ThinkArmySoldier(*data, pass, soldier, *group, unit);
         const float moved = std::fabs(chara.request.vector[0]) + std::fabs(chara.request.vector[2]);
         EXPECT_EQ(moved == 0.0f, c.held) << int{c.holdActive} << int{c.taken};
-        EXPECT_EQ(chara.request.flags[kArmyMoveFreeTurn], c.held ? 0 : 1) << int{c.holdActive} << int{c.taken};
+        EXPECT_EQ(chara.request.flags[kArmyMoveFreeTurn], c.held ? 0 : 1)
+            << int{c.holdActive} << int{c.taken};
     }
     data->ai.holdFlagActive = 0;
     object.eventControlled = 0;

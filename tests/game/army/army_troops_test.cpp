@@ -318,7 +318,8 @@ TEST_F(ArmyTroopTest, AssignmentsEndByGimmickAndGenerationAndPendingSummonsSettl
 TEST_F(ArmyTroopTest, AUnitSentOffToBuildRunsInATroopOfItsOwnAndMergesBack) {
     test::ArmyAiConfigScope ai(root.Root(), {0x5A1u});
     ARMY_BTL_GROUP& own = *GetArmyTroop(*data, playerTroop);
-    own.aiRecord = root.Root().GetTable<GDSArmyBattleAiData>(GameDataSlot::ArmyBattleAiConfig)->FindArmyAi(0x5A1u);
+    own.aiRecord =
+        root.Root().GetTable<GDSArmyBattleAiData>(GameDataSlot::ArmyBattleAiConfig)->FindArmyAi(0x5A1u);
     ASSERT_NE(own.aiRecord, nullptr);
     own.kind = 2;
     MakeUnit(3, playerTroop, 0x01, 1);
