@@ -896,7 +896,10 @@ void PlayArmyPickUpCamera(uint32_t target, const ArmyPickUpCameraSettings& setti
 
 void EndArmyUnitMode(CArmyBattleData& data, ARMY_BTL_UNIT& unit) {
     if (unit.building != 0 || unit.summoning != 0) {
-        EndUnitBuildState(data, unit.handle, false);
+        // The mode's action leaves the soldiers and the unit asks to merge back; its mode words go
+        // too, or a unit merged back into the player's group would start no command again until
+        // a build it has left behind ended.
+        EndUnitBuildState(data, unit.handle, true);
     } else {
         unit.mergeRequest = 1;
     }

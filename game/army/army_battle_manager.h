@@ -199,6 +199,12 @@ struct CArmyBattleData {
     EaRouteManager routes;  // the route list: 48 routes and followers
     EaActManager charaActions;  // the army characters' easy-action block
     ArmyGimmickArea gimmicks;
+    // The link list: which troop a base gimmick (by its id) sent; when the base falls or is
+    // switched off, the troops tied to it go with it (ReleaseArmyBaseLinks).
+    struct ArmyBaseLink {
+        uint32_t baseId = 0;  // 0: free
+        uint32_t troop = 0;
+    } baseLinks[kArmyGroupSlots];
     // The two hit-collision lists the gimmicks (and the units' attacks and bodies) meet in.
     CColInfoList hitListA;
     CColInfoList hitListB;
@@ -259,6 +265,18 @@ struct CArmyBattleData {
     ArmyPlayerControl player;
     uint8_t m_skillMusicLowered = 0;
     uint8_t m_bossCamActive = 0;  // the giant's great attack holds the boss camera
+    // The giant battle's boss camera: its blend toward the great-attack values (seconds, up to
+    // meteor_proj_change_time), whether its first values went to the camera, a hold on it, the
+    // giant's shadow projection values of this frame (near, far, reference far, lowest and highest
+    // height, light distance, resolution scale), and the chase camera's own values it replaced.
+    float m_bossCamBlend = 0.0f;
+    uint8_t m_bossCamRecalced = 0;
+    uint8_t m_skillCamBlock = 0;
+    float m_bossProj[7] = {};
+    struct {
+        varo::TVector3 posOffset, refOffset;
+        float length = 0.0f, rotBase = 0.0f, rotMin = 0.0f, rotMax = 0.0f, yawMin = 0.0f, yawMax = 0.0f;
+    } m_chaseSaved;
     // The boss map's own light animation, added once its loads are done; removed at the end.
     uint32_t lightAnimId = 0;
     uint8_t lightOwned = 0;
@@ -477,8 +495,9 @@ struct ArmyPickUpCameraSettings {
 // or nine words); with a hold time above 0 the time scale drops to the slow scale at once and
 // returns to 1.0 over the fade time once the hold time has passed.
 void PlayArmyPickUpCamera(uint32_t target, const ArmyPickUpCameraSettings& settings);
-// A unit's building or summoning ends without clearing its mode words (EndUnitBuildState); a unit
-// in neither mode only has its mode-end (merge) byte set.
+// A unit's building or summoning ends (EndUnitBuildState): the mode's action leaves its soldiers,
+// its mode words are cleared and it asks to merge; a unit in neither mode only has its mode-end
+// (merge) byte set.
 void EndArmyUnitMode(CArmyBattleData& data, ARMY_BTL_UNIT& unit);
 // A won mission's result applied (the field records the clear once the scene is gone).
 void ApplyArmyMissionResult(CArmyBattleData& data);

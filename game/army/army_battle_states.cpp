@@ -339,7 +339,7 @@ public:
         SetChaseFreeRotation(true);
         SetArmySkillTime(data, false);
         UpdateArmyCamera(data, 0.0f);
-        data.m_bossCamActive = 0;
+        EndArmyBossCamera(data);
     }
 
 private:

@@ -1,6 +1,7 @@
 #include "game/army/army_camera.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/app/time_scale_fade.h"
 #include "engine/camera/camera.h"
@@ -8,11 +9,18 @@
 #include "engine/pipeline/render_pipeline.h"
 #include "engine/sound/sound_manager.h"
 #include "game/army/army_battle_manager.h"
+#include "game/army/army_charas.h"
+#include "game/army/army_cmds.h"
 #include "game/army/army_global_param.h"
+#include "game/army/army_groups.h"
 #include "game/army/army_player_cmd.h"
+#include "game/army/army_units.h"
 #include "game/camera/camera_ctrl_chase.h"
 #include "game/camera/field_cameras.h"
+#include "game/map/light_anime_list.h"
 #include "game/sound/game_sound_manager.h"
+#include "game/world/map_object.h"
+#include "game/world/map_object_manager.h"
 
 namespace vesk {
 
@@ -28,6 +36,145 @@ void SetArmyMusicVolume(float volume, float fade) {
     varo::CSoundManager& sounds = varo::GetSoundManager();
     for (const uint32_t handle : {manager->GetBgmHandle(), manager->GetAmbientHandle()}) {
         if (handle != 0 && sounds.IsPlaying(handle)) sounds.SetVolume(handle, volume, fade);
+    }
+}
+
+// The giant: the first group of side bit 0x08 whose first unit and its leader soldier stand.
+struct ArmyGiant {
+    const ARMY_BTL_GROUP* group = nullptr;
+    const ARMY_BTL_SOLDIER* leader = nullptr;
+};
+ArmyGiant FindArmyGiant(CArmyBattleData& data) {
+    for (uint32_t slot = 0; slot < data.groupHighWater && slot < kArmyGroupSlots; ++slot) {
+        const ARMY_BTL_GROUP& group = data.groups[slot];
+        if (group.handle == 0 || (group.side & 0x08u) == 0) continue;
+        const ARMY_BTL_UNIT* unit = GetArmyUnit(data, group.members[0]);
+        const ARMY_BTL_SOLDIER* leader = unit != nullptr ? GetArmySoldier(data, unit->soldiers[0]) : nullptr;
+        if (leader != nullptr) return ArmyGiant{&group, leader};
+    }
+    return ArmyGiant{};
+}
+
+// The giant winds up or runs its diffuse beam or its dark-ball radiation.
+bool IsArmyGiantAttacking(CArmyBattleData& data, const ARMY_BTL_SOLDIER& leader) {
+    static constexpr uint32_t kCmds[2] = {"cmd_cb00000_diffuse_beam"_h, "cmd_cb00000_dark_ball_radiation"_h};
+    static constexpr uint32_t kActions[4] = {"拡散ビーム予備動作"_h, "拡散ビーム"_h, "闇玉全放射予備動作"_h,
+                                             "闇玉全放射"_h};
+    if (leader.runningCmd != 0) {
+        const ARMY_BTL_CMD& cmd = data.cmdPool.cmds[(leader.runningCmd & 0xFFFFu) % kArmyCmdSlots];
+        if (cmd.handle == leader.runningCmd && (cmd.cmdId == kCmds[0] || cmd.cmdId == kCmds[1])) return true;
+    }
+    for (const uint32_t action : kActions) {
+        if (IsArmyCharaActionCurrent(data, leader.chara, action)) return true;
+    }
+    return false;
+}
+
+struct ArmyBossCamValues {
+    float length, refOffset[3], localOffset[3], fov, rotX[2], rotY[2], playerPer, targetY, targetOffsetZ,
+        skillFov;
+};
+ArmyBossCamValues BossCamValues(const CArmyBattleGlobalParam& t, bool meteor) {
+    if (meteor) {
+        return {
+            t.bossMeteorCamLength,
+            {t.bossMeteorCamRefOffsetX, t.bossMeteorCamRefOffsetY, t.bossMeteorCamRefOffsetZ},
+            {t.bossMeteorCamLocalPosOffsetX, t.bossMeteorCamLocalPosOffsetY, t.bossMeteorCamLocalPosOffsetZ},
+            t.bossMeteorCamFov,
+            {t.bossMeteorCamMinRotX, t.bossMeteorCamMaxRotX},
+            {t.bossMeteorCamMinRotY, t.bossMeteorCamMaxRotY},
+            t.bossMeteorCamRefPlayerPosPer,
+            t.bossMeteorCamRefTargetY,
+            t.bossMeteorCamRefTargetOffsetZ,
+            t.bossMeteorSkillFovy};
+    }
+    return {t.bossCamLength,
+            {t.bossCamRefOffsetX, t.bossCamRefOffsetY, t.bossCamRefOffsetZ},
+            {t.bossCamLocalPosOffsetX, t.bossCamLocalPosOffsetY, t.bossCamLocalPosOffsetZ},
+            t.bossCamFov,
+            {t.bossCamMinRotX, t.bossCamMaxRotX},
+            {t.bossCamMinRotY, t.bossCamMaxRotY},
+            t.bossCamRefPlayerPosPer,
+            t.bossCamRefTargetY,
+            t.bossCamRefTargetOffsetZ,
+            t.bossSkillFovy};
+}
+
+void UpdateArmyBossCamera(CArmyBattleData& data, CCameraCtrlChase& chase, varo::CCamera& camera, float c,
+                          float dt) {
+    const int32_t state = data.currentState;
+    if (state == kArmyStateEndEvent || state == kArmyStateEnd || data.m_skillCamBlock != 0 ||
+        data.groups[0].handle == 0)
+        return;
+    const uint32_t playerHandle = GetArmyPlayerChara(data);
+    CMapObjectManager* objects = playerHandle != 0 ? GetMapObjectManager() : nullptr;
+    const MapObject* player = objects != nullptr ? objects->FindMapObjectByHandle(playerHandle) : nullptr;
+    if (player == nullptr) return;
+    const CArmyBattleGlobalParam& t = GetArmyBattleGlobalParam();
+    const ArmyGiant giant = FindArmyGiant(data);
+    const bool attacking = giant.leader != nullptr && IsArmyGiantAttacking(data, *giant.leader);
+    LightAnimeList* lights = data.lightOwned != 0 ? GetLightAnimeList() : nullptr;
+    if (attacking) {
+        if (data.m_bossCamActive == 0 && lights != nullptr) lights->Play(data.lightAnimId, "start"_h);
+        data.m_bossCamActive = 1;
+        data.m_bossCamBlend += dt;
+    } else {
+        if (data.m_bossCamActive != 0 && lights != nullptr) lights->Play(data.lightAnimId, "end"_h);
+        data.m_bossCamActive = 0;
+        data.m_bossCamBlend -= dt;
+    }
+    // A change time tuned to 0 or below (or not a number) switches at once.
+    const float change = t.meteor_proj_change_time > 0.0f ? t.meteor_proj_change_time : 0.0f;
+    data.m_bossCamBlend = std::clamp(data.m_bossCamBlend, 0.0f, change);
+    const float k = change > 0.0f ? data.m_bossCamBlend / change : (data.m_bossCamActive != 0 ? 1.0f : 0.0f);
+    const float from[7] = {t.proj_boss_cam_zn, t.proj_boss_cam_zf,  t.proj_boss_cam_ref_zf, t.proj_boss_y_min,
+                           t.proj_boss_y_max,  t.proj_boss_lgt_pos, t.proj_boss_res_scl};
+    const float to[7] = {t.meteor_proj_boss_cam_zn, t.meteor_proj_boss_cam_zf, t.meteor_proj_boss_cam_ref_zf,
+                         t.meteor_proj_boss_y_min,  t.meteor_proj_boss_y_max,  t.meteor_proj_boss_lgt_pos,
+                         t.meteor_proj_boss_res_scl};
+    for (uint32_t i = 0; i < 7; ++i) data.m_bossProj[i] = from[i] + (to[i] - from[i]) * k;
+
+    if (data.m_bossCamRecalced == 0) {
+        // What the battle replaces on the field's camera, so that its end can give it back.
+        data.m_chaseSaved.posOffset = chase.GetLocalPosOffset();
+        data.m_chaseSaved.refOffset = chase.GetCameraRefOffset();
+        data.m_chaseSaved.length = chase.GetCamLength();
+        data.m_chaseSaved.rotBase = chase.GetRotBaseX();
+        data.m_chaseSaved.rotMin = chase.GetRotMinX();
+        data.m_chaseSaved.rotMax = chase.GetRotMaxX();
+        data.m_chaseSaved.yawMin = chase.GetYawLimit(0);
+        data.m_chaseSaved.yawMax = chase.GetYawLimit(1);
+        ResetChaseCamera();
+    }
+    const ArmyBossCamValues v = BossCamValues(t, data.m_bossCamActive != 0);
+    chase.ApplyMapCameraParams(varo::TVector3(v.localOffset[0], v.localOffset[1], v.localOffset[2]),
+                               varo::TVector3(v.refOffset[0], v.refOffset[1], v.refOffset[2]), v.length,
+                               chase.GetRotBaseX(), v.rotX[0] * kArmyDegToRad, v.rotX[1] * kArmyDegToRad);
+    chase.SetYawLimits(v.rotY[0] * kArmyDegToRad, v.rotY[1] * kArmyDegToRad);
+    const float fov = ((1.0f - c) * v.fov + c * v.skillFov) * kArmyDegToRad;
+    chase.SetFovOverride(fov);
+    camera.SetFov(fov);
+    // The reference leans toward a point part of the way from the giant to the player, raised,
+    // and moved on along that line.
+    if (giant.group != nullptr) {
+        const varo::TVector3 from3 = giant.group->position;
+        const varo::TVector3 at = player->position;
+        const float per = v.playerPer * 0.01f;
+        varo::TVector3 target(from3.x + (at.x - from3.x) * per, from3.y + v.targetY,
+                              from3.z + (at.z - from3.z) * per);
+        const float dx = at.x - from3.x, dz = at.z - from3.z;
+        const float d = std::sqrt(dx * dx + dz * dz);
+        if (d > 0.0f) {
+            target.x += dx / d * v.targetOffsetZ;
+            target.z += dz / d * v.targetOffsetZ;
+        }
+        chase.SetBattleRefTarget(target);
+    } else {
+        chase.ClearBattleRefTarget();
+    }
+    if (data.m_bossCamRecalced == 0) {
+        camera.SendRecalcCamera(true, false);
+        data.m_bossCamRecalced = 1;
     }
 }
 
@@ -66,12 +213,24 @@ void SetArmySkillTime(CArmyBattleData& data, bool on) {
     SetChaseFreeRotation(!on);
 }
 
-void UpdateArmyCamera(CArmyBattleData& data, float) {
+void ResetChaseCamera() {
+    CCameraCtrlChase* chase = FindChaseCamera();
+    if (chase == nullptr) return;
+    chase->ApplyMapCameraParams(varo::TVector3(), varo::TVector3(0.0f, 3.0f, 0.0f), 13.0f,
+                                chase->GetRotBaseX(), chase->GetRotMinX(), chase->GetRotMaxX());
+    chase->SetFovOverride(1.0471976f);
+    if (varo::CCamera* camera = chase->GetCamera()) camera->SetFov(1.0471976f);
+}
+
+void UpdateArmyCamera(CArmyBattleData& data, float dt) {
     CCameraCtrlChase* chase = FindChaseCamera();
     varo::CCamera* camera = chase != nullptr ? chase->GetCamera() : nullptr;
     if (camera == nullptr) return;
     const float c = std::clamp(varo::GetTimeScale(), 0.0f, 1.0f);
-    if (GetArmyBattleManager().IsArmyMission9600()) return;  // the giant battle's boss camera
+    if (GetArmyBattleManager().IsArmyMission9600()) {
+        UpdateArmyBossCamera(data, *chase, *camera, c, dt);
+        return;
+    }
     const uint32_t state = data.currentState;
     if (state == kArmyStateEvent || state == kArmyStateEndEvent || state == kArmyStateEnd) return;
     const float fov = GetArmyBattleGlobalParam().normalSkillFovy * kArmyDegToRad * (1.0f - c) + data.m_chaseFov * c;
@@ -102,8 +261,24 @@ void UpdateSkillDepthOfField(CArmyBattleData& data) {
     pipeline.UpsertEffectSource(varo::EFFECT_SOURCE::Float1("dofFocusOut"_h, v[5]));
 }
 
+void EndArmyBossCamera(CArmyBattleData& data) {
+    CCameraCtrlChase* chase = FindChaseCamera();
+    if (chase != nullptr && data.m_bossCamRecalced != 0) {
+        // The boss camera's values go, the field's own come back.
+        const auto& saved = data.m_chaseSaved;
+        chase->ApplyMapCameraParams(saved.posOffset, saved.refOffset, saved.length, saved.rotBase,
+                                    saved.rotMin, saved.rotMax);
+        chase->SetYawLimits(saved.yawMin, saved.yawMax);
+        chase->ClearBattleRefTarget();
+    }
+    data.m_bossCamRecalced = 0;
+    data.m_bossCamActive = 0;
+}
+
 void ReleaseArmyCamera(CArmyBattleData& data) {
     SetArmySkillTime(data, false);
+    EndArmyBossCamera(data);
+    data.m_bossCamBlend = 0.0f;
     CCameraCtrlChase* chase = FindChaseCamera();
     if (chase == nullptr || !chase->HasFovOverride()) return;
     chase->ClearFovOverride();

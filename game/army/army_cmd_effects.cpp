@@ -96,7 +96,17 @@ int32_t OnArmySummonTimerEnd(uint32_t* args, uintptr_t userData) {
     } else if (const ARMY_BTL_GENERATE_INFO* entry = FindArmyGenerate(*data, args[0])) {
         owner = entry->ownerUnit;
     }
-    if (owner != 0) EndUnitBuildState(*data, owner, true);
+    ARMY_BTL_UNIT* unit = GetArmyUnit(*data, owner);
+    const bool inMode = unit != nullptr && unit->dead == 0 && (unit->building != 0 || unit->summoning != 0);
+    // A player's unit is told its job is over; any unit leaves its mode and comes back.
+    if (args[1] == kArmyCmdEffBuild)
+        EndAssignmentsOfGimmick(*data, args[0]);
+    else
+        EndAssignmentsOfGeneration(*data, args[0]);
+    if (inMode) {
+        EndUnitBuildState(*data, owner, true);
+        unit->mergeRequest = 1;
+    }
     return kTimerEndRemove;
 }
 
@@ -148,6 +158,8 @@ void Summon(CArmyBattleData& data, const ARMY_BTL_CMD& cmd, ARMY_BTL_UNIT& unit,
     const uint32_t kind = effect.values[0], effId = effect.values[1], effArg = effect.values[2];
     float yaw = 0.0f;
     const varo::TVector3 place = ChooseArmySummonPlace(data, cmd, unit, &yaw);
+    // A new job ends the one before it (the structure it built, the troop it summoned).
+    EndUnitAssignment(data, unit, true, true, true);
     if (kind == kArmyCmdEffBuild) {
         const ARMY_BTL_SOLDIER* soldier = GetArmySoldier(data, cmd.source.handle);
         ARMY_BTL_GIMMICK_SETUP setup;

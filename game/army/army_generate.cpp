@@ -307,6 +307,17 @@ ARMY_BTL_GENERATE_INFO* FindArmyGenerate(CArmyBattleData& data, uint32_t genId) 
     return nullptr;
 }
 
+bool IsArmyGenerateDone(CArmyBattleData& data, uint32_t genId) {
+    const ARMY_BTL_GENERATE_INFO* entry = FindArmyGenerate(data, genId);
+    return entry != nullptr && entry->state != kArmyGenerateIdle && entry->state != kArmyGenerateTimer;
+}
+
+void SetArmyGenerateAnnounce(CArmyBattleData& data, uint32_t entryKey) {
+    ARMY_BTL_GENERATE_INFO* entry =
+        entryKey != 0 && data.generations.created != 0 ? data.generations.list.FindByKey(entryKey) : nullptr;
+    if (entry != nullptr) entry->announce = 1;
+}
+
 void OnArmyGroupLost(CArmyBattleData& data, uint32_t entryKey, bool backToIdle) {
     if (entryKey == 0 || data.generations.created == 0) return;
     ARMY_BTL_GENERATE_INFO* entry = data.generations.list.FindByKey(entryKey);
@@ -423,6 +434,13 @@ bool GenerateArmyGroup(CArmyBattleData& data, const ARMY_BTL_GENERATE_REQUEST& r
     ARMY_BTL_GROUP* group = GetArmyTroop(data, CreateArmyTroop(data, setup));
     if (group == nullptr) return false;
     group->objectiveMarker = request.marker != 0 ? 1 : 0;
+    // A troop a base sends is tied to it: it goes when the base falls or is switched off.
+    if (const ARMY_BTL_GENERATE_INFO* entry = data.generations.created != 0 && request.entryKey != 0
+                                                  ? data.generations.list.FindByKey(request.entryKey)
+                                                  : nullptr) {
+        const ARMY_BTL_GIMMICK* base = GetArmyGimmick(data.gimmicks, entry->owner);
+        if (base != nullptr && base->kind == kArmyGimmickBase) LinkArmyTroopToBase(data, *group, base->id);
+    }
     // The turn rate of a pass in radians: the player's own is tuned apart from the AI's.
     const CArmyBattleGlobalParam& tuning = GetArmyBattleGlobalParam();
     group->turnStep = (player ? tuning.playerRotSpeed : tuning.aiRotSpeed) * (3.14159265f / 180.0f);
@@ -465,8 +483,12 @@ bool GenerateArmyGroup(CArmyBattleData& data, const ARMY_BTL_GENERATE_REQUEST& r
             ReleaseUnbuiltArmyGroup(data, *group);
             return false;
         }
-        // An announced troop's leader carries its name over the field.
-        if ((request.flags & kArmyRequestAnnounceGroup) != 0) AddArmyLeaderName(group->handle);
+        // An announced troop's leader carries its name over the field, and its force's end is
+        // announced too.
+        if ((request.flags & kArmyRequestAnnounceGroup) != 0) {
+            AddArmyLeaderName(group->handle);
+            SetArmyGenerateAnnounce(data, request.entryKey);
+        }
     }
     const bool summon = request.summon != 0;
     for (uint32_t i = 0; i < count; ++i) {

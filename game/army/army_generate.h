@@ -55,6 +55,10 @@ bool AddArmyGenerate(CArmyBattleData& data, const ARMY_GENERATE_ADD& add);
 bool StartArmyGenerate(CArmyBattleData& data, uint32_t genId, uint32_t value);
 // The first entry of the id, or null.
 ARMY_BTL_GENERATE_INFO* FindArmyGenerate(CArmyBattleData& data, uint32_t genId);
+// The first entry of the id exists and is past waiting (neither idle nor on its timer).
+bool IsArmyGenerateDone(CArmyBattleData& data, uint32_t genId);
+// The entry of the key announces its force's end (nothing for an unknown key).
+void SetArmyGenerateAnnounce(CArmyBattleData& data, uint32_t entryKey);
 
 // A group of the entry (by its key) has gone from the field: one fewer stands, and an entry
 // without a spawner, or one whose spawner reached its limit, is used up (or, with `backToIdle`,

@@ -604,6 +604,7 @@ void StartGimmickDestruction(CArmyBattleData& data, ARMY_BTL_GIMMICK& g) {
     g.destroyed = 1;
     g.linksReleased = 1;
     UpdateGimmickPresenceFlags(data);
+    if (g.kind == kArmyGimmickBase) ReleaseArmyBaseLinks(data, g.id);
     // The generations it spawned lose it; the mission hears of it through the mission groups
     // that hold the gimmick.
     OnArmyGimmickLost(data, g.id);
@@ -900,7 +901,10 @@ void UpdateArmyGimmicks(CArmyBattleData& data, float dt) {
             continue;
         }
         if (g.destroyed == 0 && ((g.hp <= 0.0f && g.objective != 0) || g.removal != 0)) StartGimmickDestruction(data, g);
-        if (g.baseDeactivated != 0 && g.linksReleased == 0) g.linksReleased = 1;
+        if (g.baseDeactivated != 0 && g.linksReleased == 0) {
+            g.linksReleased = 1;
+            ReleaseArmyBaseLinks(data, g.id);
+        }
         if (g.appearing != 0 && g.wasActive != 0) {
             UpdateGimmickAppear(data, dt, g);
         } else {

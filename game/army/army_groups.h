@@ -49,6 +49,8 @@ struct ARMY_BTL_GROUP {
     // A battle timer runs under its mission id (a script's countdown against this group): the
     // group's release ends it, so it never runs out once the group is gone.
     uint8_t timed = 0;
+    // Its entry in the battle's link list (index + 1; 0 none): the base that sent it.
+    uint8_t linkEntry = 0;
     uint32_t leaderCharaId = 0;
     uint32_t members[4] = {};
     uint8_t memberCount = 0;

@@ -267,8 +267,7 @@ uint32_t ArmyAppearanceBits(CArmyBattleData& data, uint32_t id, uint32_t depth) 
     const GDSArmyBattleMissionEnemyInfo* enemies = MissionEnemies();
     const ArmyGenerateRecord* row = enemies != nullptr ? enemies->FindMissionGenerate(id) : nullptr;
     if (row == nullptr) return 0;
-    const ARMY_BTL_GENERATE_INFO* entry = FindArmyGenerate(data, id);
-    if (entry != nullptr && entry->state != kArmyGenerateIdle && entry->state != kArmyGenerateTimer) return 0;
+    if (IsArmyGenerateDone(data, id)) return 0;
     return row->v2 == 3 ? kArmyAnnounceAlly : kArmyAnnounceEnemy;
 }
 }  // namespace

@@ -24,6 +24,9 @@
 #include "game/army/army_mission_groups.h"
 #include "game/army/army_player_units.h"
 #include "game/army/army_progress.h"
+#include "game/army/army_unit_damage.h"
+#include "game/data/army_config.h"
+#include "game/data/game_data_root.h"
 #include "game/save/control_input_state.h"
 #include "game/save/flag_queries.h"
 #include "game/world/map_object.h"
@@ -38,6 +41,7 @@ namespace army_player_cmd_detail {
 constexpr uint32_t kActionBasic = "基本アクション"_h;
 constexpr uint32_t kActionCombat = "交戦中"_h;
 constexpr uint32_t kActionHeal = "軍力消費回復"_h;
+constexpr uint32_t kArmyCmdForceRevive = "cmd_millitary_force_revive"_h;
 constexpr uint32_t kFeatureFlagIds[5] = {"ab_open_skill"_h, "ab_open_shingun_gauge"_h, "ab_open_shock_command"_h,
                                          "ab_open_rebuild"_h, "ab_open_come_back"_h};
 // Below this squared length the stick counts as idle.
@@ -65,8 +69,11 @@ void EndArmySkillCursor(ArmyPlayerControl& control) {
     control.m_cursorEffect = 0;
 }
 
-void ClearPlayerControl(CArmyBattleData& data, MapObject& player) {
+void ClearPlayerControl(CArmyBattleData& data, MapObject& player, const ARMY_BTL_CHARA& figure) {
     ArmyPlayerControl& control = data.player;
+    RemoveArmyCharaAction(data, figure.handle, kActionHeal);
+    RemoveArmyCharaAction(data, figure.handle, kActionCombat);
+    control.m_healing = 0;
     control.m_actionState = kActionBasic;
     control.moveState = kArmyMoveStand;
     control.m_moveHold = 0.0f;
@@ -83,12 +90,31 @@ void ClearPlayerControl(CArmyBattleData& data, MapObject& player) {
     control.heading = player.GetYaw();
 }
 
+// A skill that heals (the weakest of its own side, or by its hit kind) needs one to take it: a
+// live unit of the skill unit's side (the player's, 0xA3, unless the unit is of the enemy side
+// only) that has lost hit points. Every other skill needs no friendly target.
+bool HasFriendlySkillTarget(CArmyBattleData& data, const ARMY_BTL_UNIT& unit) {
+    if (unit.cmdRecord == nullptr) return true;
+    const ArmyCmdRecord& def = *unit.cmdRecord;
+    if (ArmyCmdDef::TargetRule(def) != kArmySkillTargetWeakest &&
+        ArmyCmdDef::HitKind(def) != kArmyHitKindHeal)
+        return true;
+    const uint32_t side = (unit.sideFlags & 0x5Cu) != 0 && (unit.sideFlags & 0xA3u) == 0 ? 0x5Cu : 0xA3u;
+    for (const ARMY_BTL_UNIT& other : data.unitTable.units) {
+        if (other.handle == 0 || other.dead != 0 || (other.sideFlags & side) == 0) continue;
+        if (other.hp < other.maxHp) return true;
+    }
+    return false;
+}
+
 // A skill button of the open mode: the unit in that player slot fires when it stands, its recast
-// is over and the military force covers its cost; else the refusal sound.
+// is over, the military force covers its cost and a heal finds someone to heal; else the refusal
+// sound.
 bool TryPlayerSkillSlot(CArmyBattleData& data, uint32_t slot) {
     ARMY_BTL_UNIT* unit = GetArmyUnit(data, data.m_playerUnit[slot]);
-    const bool ready = unit != nullptr && unit->dead == 0 && unit->skill != 0 && !(unit->skillState.recastLeft > 0.0f) &&
-                       CanPayMilitaryForce(data, unit->skillState.powerCost);
+    const bool ready =
+        unit != nullptr && unit->dead == 0 && unit->skill != 0 && !(unit->skillState.recastLeft > 0.0f) &&
+        CanPayMilitaryForce(data, unit->skillState.powerCost) && HasFriendlySkillTarget(data, *unit);
     if (!ready) {
         PlayArmySound("sy0003"_h);
         ++data.player.skillRejects;
@@ -263,6 +289,24 @@ void SubMilitaryForce(CArmyBattleData& data, float amount) {
     data.m_militaryForce = std::max(data.m_militaryForce - amount, 0.0f);
 }
 
+float GetArmyCommandCost(uint32_t cmdId) {
+    GameDataRoot* root = GetGameDataRoot();
+    const auto* menu = root != nullptr
+                           ? root->GetTable<GDSArmyBattleMenuCmdData>(GameDataSlot::ArmyBattleMenuCmdConfig)
+                           : nullptr;
+    const ArmyBattleMenuCmdRecord* record = menu != nullptr ? menu->FindMenuCommand(cmdId) : nullptr;
+    return record != nullptr && record->value > 0.0f ? record->value : 0.0f;
+}
+
+void PayCommandCost(CArmyBattleData& data, uint32_t cmdId, uint32_t count) {
+    const float total = GetArmyCommandCost(cmdId) * static_cast<float>(count);
+    if (total > data.m_militaryForce) {
+        data.m_militaryForce = 0.0f;
+        return;
+    }
+    SubMilitaryForce(data, total);
+}
+
 void DrainGauge(CArmyBattleData& data, float amount) {
     if (!(amount > 0.0f)) return;
     float reduction = 0.0f;
@@ -335,6 +379,11 @@ bool ExecuteUnitSkill(CArmyBattleData& data, const ARMY_BTL_GROUP& group, ARMY_B
         info.target = FindArmySkillTarget(data, group, *unit.cmdRecord);
     else
         info.target = ARMY_CMD_ACTOR_REF{group.leaderSoldier, 0, kArmyActorSoldier, 8};
+    // While the leader's special command holds the player, the skill fires once that hold is over;
+    // otherwise after its record's own delay.
+    if (control.m_specialCmd != 0 && control.m_specialTime > 0.0f &&
+        IsArmyCmdRunning(data.cmdPool, control.m_specialCmd))
+        info.execDelay = GetArmyBattleGlobalParam().playerSpActionTime;
     uint32_t handle = 0;
     // A command the pool refuses costs nothing and starts no recast.
     if (CreateArmyCmd(data, &handle, info, 0) == 0) return false;
@@ -419,6 +468,107 @@ bool PushArmyPlayer(CArmyBattleData& data, const varo::TVector3& direction, floa
     return true;
 }
 
+// Healing and reviving by military force, while the support button holds it on away from a flag
+// to rebuild: the units of the player that stand hurt are healed by one heal command (its cost
+// paid once for each of them) while none runs; a fallen unit's revive time runs, and once over
+// (with the revive feature) a revive command brings it back when the force covers its cost. A
+// force too short is told once a press, for the heal and for a revive. True when the heal or a
+// revive is under way this frame.
+bool StepPlayerHealAndRevive(CArmyBattleData& data, float dt, uint64_t bits, const ARMY_BTL_GROUP& group) {
+    ArmyPlayerControl& control = data.player;
+    const bool atFlag = data.gimmicks.rebuildOfferId != 0;
+    if (!atFlag && (bits & kArmyBitSupportOn) != 0 && control.m_healing == 0) {
+        control.m_healing = 1;
+        control.m_healShortTold = control.m_reviveShortTold = 0;
+    }
+    if ((bits & kArmyBitSupportOff) != 0 || atFlag || control.m_rebuilding != 0 ||
+        control.m_skillMode != kArmySkillModeOff)
+        control.m_healing = 0;
+    if (control.m_healing == 0) return false;
+    const ARMY_CMD_ACTOR_REF leader{group.leaderSoldier, 0, kArmyActorSoldier, 8};
+    bool issued = false;
+    uint32_t hurt = 0;
+    for (const uint32_t handle : data.m_playerUnit) {
+        ARMY_BTL_UNIT* unit = GetArmyUnit(data, handle);
+        if (unit == nullptr) continue;
+        if (unit->dead == 0) {
+            if (unit->hp < unit->maxHp) ++hurt;
+            continue;
+        }
+        if (unit->reviving != 0) continue;
+        unit->reviveTimer = std::max(unit->reviveTimer - dt, 0.0f);
+        if (unit->reviveTimer > 0.0f || data.m_features[kArmyFeatureComeBack] == 0) continue;
+        const float cost = GetArmyCommandCost(kArmyCmdForceRevive);
+        if (!CanPayMilitaryForce(data, cost)) {
+            if (control.m_reviveShortTold == 0) PlayArmyTalk(kArmyTalkForceShort, 0, 2, 0);
+            control.m_reviveShortTold = 1;
+            continue;
+        }
+        ARMY_CMD_CREATE_INFO info;
+        info.cmdId = kArmyCmdForceRevive;
+        info.source = leader;
+        info.target = ARMY_CMD_ACTOR_REF{unit->handle, 0, kArmyActorUnit, 8};
+        if (CreateArmyCmd(data, nullptr, info, 0) == 0) continue;
+        unit->reviving = 1;
+        PayCommandCost(data, kArmyCmdForceRevive, 1);
+        issued = true;
+    }
+    if (control.m_healCmd != 0 && IsArmyCmdRunning(data.cmdPool, control.m_healCmd)) return true;
+    control.m_healCmd = 0;
+    if (hurt == 0) return issued;
+    if (!CanPayMilitaryForce(data, GetArmyCommandCost(kArmyCmdForceHeal) * static_cast<float>(hurt))) {
+        if (control.m_healShortTold == 0) PlayArmyTalk(kArmyTalkForceShort, 0, 1, 0);
+        control.m_healShortTold = 1;
+        return issued;
+    }
+    ARMY_CMD_CREATE_INFO info;
+    info.cmdId = kArmyCmdForceHeal;
+    info.source = leader;
+    info.target = leader;
+    if (CreateArmyCmd(data, &control.m_healCmd, info, 0) == 0) return issued;
+    PayCommandCost(data, kArmyCmdForceHeal, hurt);
+    return true;
+}
+
+// The player's action state: healing while an order of the heal step runs, in combat while a
+// unit of the player's group fights, else the basic action; the player's units' soldiers take the
+// healing action along. Turning to healing or combat restarts the attack recast.
+void StepPlayerActionState(CArmyBattleData& data, ARMY_BTL_CHARA& figure, bool healing) {
+    ArmyPlayerControl& control = data.player;
+    bool engaged = false;
+    for (const uint32_t handle : data.m_playerUnit) {
+        const ARMY_BTL_UNIT* unit = GetArmyUnit(data, handle);
+        engaged = engaged || (unit != nullptr && unit->dead == 0 && unit->engaged != 0);
+    }
+    const uint32_t state = healing ? kActionHeal : (engaged ? kActionCombat : kActionBasic);
+    if (state != control.m_actionState) {
+        RemoveArmyCharaAction(data, figure.handle, kActionHeal);
+        RemoveArmyCharaAction(data, figure.handle, kActionCombat);
+        if (state != kActionBasic) {
+            PushArmyCharaAction(data, figure.handle, state);
+            control.m_actionRecast = GetArmyBattleGlobalParam().afterHealAtkRecast;
+        }
+        if (state == kActionHeal) PlayArmySound("voice_heal"_h);
+        const bool wasHealing = control.m_actionState == kActionHeal;
+        if (healing != wasHealing) {
+            for (const uint32_t handle : data.m_playerUnit) {
+                const ARMY_BTL_UNIT* unit = GetArmyUnit(data, handle);
+                if (unit == nullptr || (unit->sideFlags & 0x01u) == 0) continue;
+                for (const uint32_t soldierHandle : unit->soldiers) {
+                    const ARMY_BTL_SOLDIER* soldier = GetArmySoldier(data, soldierHandle);
+                    if (soldier == nullptr) continue;
+                    if (healing)
+                        PushArmyCharaAction(data, soldier->chara, kActionHeal);
+                    else
+                        RemoveArmyCharaAction(data, soldier->chara, kActionHeal);
+                }
+            }
+        }
+        control.m_actionState = state;
+    }
+    control.m_actionRecast = std::max(control.m_actionRecast, 0.0f);
+}
+
 void StepPlayerCommandWith(CArmyBattleData& data, float dt, const ArmyPlayerInput& input, ARMY_PLAYER_CMD& out) {
     out = ARMY_PLAYER_CMD{};
     ARMY_BTL_CHARA* figure = nullptr;
@@ -427,7 +577,7 @@ void StepPlayerCommandWith(CArmyBattleData& data, float dt, const ArmyPlayerInpu
     ArmyPlayerControl& control = data.player;
     if (control.m_actionState == 0) control.heading = player->GetYaw();
     if (data.m_commandEnabled == 0) {
-        ClearPlayerControl(data, *player);
+        ClearPlayerControl(data, *player, *figure);
         return;
     }
     for (uint32_t i = 0; i < 5; ++i) {
@@ -457,6 +607,7 @@ void StepPlayerCommandWith(CArmyBattleData& data, float dt, const ArmyPlayerInpu
     }
     if (data.m_features[kArmyFeatureSpecial] != 0) StepSpecialCommand(data, input.bits);
     if (data.m_features[kArmyFeatureRebuild] != 0) StepPlayerRebuild(data, dt, input.bits);
+    const bool healing = StepPlayerHealAndRevive(data, dt, input.bits, data.groups[0]);
 
     bool held = false;
     if (control.m_specialCmd != 0 && IsArmyCmdRunning(data.cmdPool, control.m_specialCmd) && control.m_specialTime > 0.0f) {
@@ -487,7 +638,7 @@ void StepPlayerCommandWith(CArmyBattleData& data, float dt, const ArmyPlayerInpu
         WriteArmyMoveOutput(*player, control.velocity, control.heading);
         SetArmyCharaActionState(data, figure->handle, control.moveState);
     }
-    control.m_actionState = kActionBasic;
+    StepPlayerActionState(data, *figure, healing);
 
     out.bytes[0] = control.moveState != kArmyMoveStand ? 1 : 0;
     out.bytes[1] = turning ? 1 : 0;

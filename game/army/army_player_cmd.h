@@ -103,10 +103,22 @@ struct ArmyPlayerControl {
     float m_rebuildPaid = 0.0f;
     float m_rebuildCost = 0.0f;
     uint8_t m_rebuilding = 0;
+    // Healing and reviving by military force (the support button away from a flag): whether it is
+    // held on, the heal command running, and whether this press was told the force is short for
+    // a heal and for a revive.
+    uint8_t m_healing = 0;
+    uint32_t m_healCmd = 0;
+    uint8_t m_healShortTold = 0;
+    uint8_t m_reviveShortTold = 0;
 };
 
-// The talk that tells the player the military force is short (argument 4: for a rebuild).
+// The talk that tells the player the military force is short (argument 1: for a heal, 2: for a
+// revive, 4: for a rebuild).
 inline constexpr uint8_t kArmyTalkForceShort = 207;
+// The military force a command costs: its menu command's value (0 without one).
+float GetArmyCommandCost(uint32_t cmdId);
+// The command's cost times `count` paid out of the military force; a force too small becomes 0.
+void PayCommandCost(CArmyBattleData& data, uint32_t cmdId, uint32_t count);
 
 // The heading turn limit: 600 degrees a second.
 inline constexpr float kArmyPlayerTurnRate = 10.471975f;
@@ -126,8 +138,11 @@ bool IsHealingState(const CArmyBattleData& data);
 // group; once the pool takes it, the unit's recast starts and its cost is paid. False when the
 // unit is not the chosen one, not the player's, has no skill command or the pool is full.
 bool ExecuteUnitSkill(CArmyBattleData& data, const ARMY_BTL_GROUP& group, ARMY_BTL_UNIT& unit);
-// The target rule of a skill aimed ahead of the player's group.
+// The target rule of a skill aimed ahead of the player's group, and of one that heals the
+// weakest member of its own side.
 inline constexpr uint8_t kArmySkillTargetAhead = 4;
+inline constexpr uint8_t kArmySkillTargetWeakest = 5;
+inline constexpr uint8_t kArmyHitKindHeal = 4;  // a command record hit kind that heals
 // The target of a skill aimed ahead: the nearest group of the side the skill hits (the player's
 // when its hit side is 2, else the enemy's) within 45 degrees of the group's heading and nearer
 // than the skill check range and a unit's size (measured to a troop's own leader, else to its

@@ -266,7 +266,7 @@ bool ApplyPlayerWarp(CArmyBattleData& data, bool resettle) {
         EndStatusById(data.statuses, unit->statusRecord, "skill_rush_01"_h);
         // A unit out on its own (a rush, a build) comes back to the player's group with the player.
         if (troop->mergeTarget != 0) {
-            EndUnitBuildState(data, unit->handle, true);
+            EndArmyUnitMode(data, *unit);
             MoveUnitToMergeTroop(data, *unit);
             unit->mergeRequest = 0;
             unit->unitCommand = 0;

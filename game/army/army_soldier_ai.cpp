@@ -366,6 +366,39 @@ void ClearArmySoldierTarget(ARMY_BTL_SOLDIER& soldier) {
     soldier.hasTarget = 0;
 }
 
+void ResetArmySoldierAiState(ArmyAiJobBlock& block, ARMY_BTL_SOLDIER& soldier) {
+    if (soldier.routeHandle != 0) ReleaseArmyRoute(block, soldier.routeHandle);
+    soldier.routeHandle = 0;
+    soldier.passFlags = 0;
+    soldier.choice = ArmySoldierChoice{};
+    soldier.runningCmd = 0;
+    soldier.inSlot = 0;
+    soldier.contact = 0;
+    soldier.cmdContact = 0;
+    soldier.secondaryTrigger = 0;
+    soldier.fixedSpeedMove = 0;
+    soldier.warpRequest[0] = soldier.warpRequest[1] = 0;
+    soldier.speedUpEffect = 0;
+    soldier.speedUpEffectCooldown = 0.0f;
+    soldier.advance[0] = soldier.advance[1] = 0;
+    soldier.independent = 0;
+    soldier.cooldownA = soldier.cooldownB = 0.0f;
+    soldier.spreadDistance = soldier.spreadAngle = 0.0f;
+    soldier.slotOffset = varo::TVector3();
+    soldier.lineSlot = 0;
+    soldier.startDelay = 0.0f;
+    soldier.wasMoving = 0;
+    soldier.prevPosition = varo::TVector3();
+    soldier.stuckTimer = soldier.advanceTimer = soldier.avoidTimer = 0.0f;
+    soldier.cmdTargetPoint = varo::TVector3();
+    soldier.secondaryCmdId = 0;
+    soldier.secondaryCmdDef = nullptr;
+    soldier.secondaryTarget = 0;
+    soldier.secondaryCooldown = 0.0f;
+    soldier.freeLastPass = soldier.advancedLastPass = 0;
+    ClearArmySoldierTarget(soldier);
+}
+
 bool ArmyBattleLineSlot(uint32_t soldierCount, uint32_t slot, varo::TVector3* offset) {
     const uint32_t n = soldierCount > 0 ? soldierCount - 1 : 0;
     const uint32_t first = std::min(n, 5u);
@@ -506,6 +539,16 @@ void ThinkArmySoldier(CArmyBattleData& data, const ARMY_SOLDIER_PASS& pass, ARMY
         HoldArmyGiantSoldier(*chara, group.homePoint);
     }
 
+    // During an army event a figure the event has taken over stays where the event puts it.
+    bool eventHeld = false;
+    if (data.ai.holdFlagActive != 0) {
+        CMapObjectManager* objects = GetMapObjectManager();
+        const MapObject* figure =
+            objects != nullptr ? objects->FindMapObjectByHandle(chara->objHandle) : nullptr;
+        eventHeld = figure != nullptr && figure->eventControlled != 0;
+    }
+    if (eventHeld) move = varo::TVector3();
+
     // The motion request, unless something of a higher kind asked this frame.
     const uint32_t kind = warping || advancing ? kArmyMotionPlace : kArmyMotionMove;
     if (chara->request.kind <= kind) {
@@ -525,8 +568,8 @@ void ThinkArmySoldier(CArmyBattleData& data, const ARMY_SOLDIER_PASS& pass, ARMY
         request.targetSpeed = speed;
         if (soldier.fixedSpeedMove != 0) request.speedOverride = 7.0f;
         const bool actionPlays = chara->actionInstance != 0 && IsArmyCharaActionPlaying(data, chara->handle, chara->actionInstance);
-        const bool free =
-            !(IsArmyUnitStatusHold(data, unit) || unit.unitCommand != 0 || cmds.held || actionPlays || delaying);
+        const bool free = !(IsArmyUnitStatusHold(data, unit) || unit.unitCommand != 0 || cmds.held ||
+                            actionPlays || delaying || eventHeld);
         request.flags[kArmyMoveFreeTurn] = free ? 1 : 0;
         request.flags[kArmyMoveNoSpeedUp] = soldier.fixedSpeedMove;
         request.flags[kArmyMoveKeepAccel] = unit.target.kind != kArmyActorNone || unit.passRequests[1] != 0 ||

@@ -16,6 +16,7 @@ struct CArmyBattleData;
 struct ARMY_BTL_GROUP;
 struct ARMY_BTL_UNIT;
 struct ARMY_BTL_SOLDIER;
+struct ArmyAiJobBlock;
 struct ArmyAiJobScratch;
 struct ArmyAiSnapshot;
 
@@ -36,6 +37,10 @@ void ThinkArmySoldier(CArmyBattleData& data, const ARMY_SOLDIER_PASS& pass, ARMY
 
 // The soldier's own target dropped (handle 0, kind 0, part 8), its time and its flag with it.
 void ClearArmySoldierTarget(ARMY_BTL_SOLDIER& soldier);
+// What the AI keeps on the soldier (its route to its own target and action choice) starts afresh:
+// a held route goes back to the path-search queue, the rest is cleared and the target dropped.
+// Who the soldier is (handle, unit, group, figure, shapes) stays.
+void ResetArmySoldierAiState(ArmyAiJobBlock& block, ARMY_BTL_SOLDIER& soldier);
 
 // Where a follower stands in the ranks of formation `formation` (unit-local: x to the side, z
 // forward) for a unit of `soldierCount` soldiers (leader included) and the follower index.

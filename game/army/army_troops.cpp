@@ -178,8 +178,12 @@ void StepArmyTroop(CArmyBattleData& data, ARMY_BTL_TROOP& troop, float dt) {
         }
         return;
     }
-    // A troop goes once its last unit is gone; one still waiting for its first stays.
+    // A troop goes once its last unit is gone; one still waiting for its first stays, and so does
+    // one whose unit is away on a job in a troop of its own (it comes back into this one).
     if (player || troop.manned == 0) return;
+    for (uint32_t slot = 0; slot < data.groupHighWater && slot < kArmyGroupSlots; ++slot) {
+        if (data.groups[slot].handle != 0 && data.groups[slot].mergeTarget == troop.handle) return;
+    }
     if (ARMY_BTL_SOLDIER* leader = GetArmySoldier(data, troop.leaderSoldier)) {
         const float blow[3] = {0.0f, GetArmyBattleGlobalParam().deadBlowPowerY, 0.0f};
         KillArmySoldier(data, *leader, blow, 0, 0);
@@ -199,10 +203,16 @@ void UpdateArmyTroops(CArmyBattleData& data, float dt) {
     assert(data.ai.jobsRunning == 0 && "the army tables change only while no AI job runs");
     if (data.unitTable.running == 0 || dt == 0.0f) return;
     CountDownArmyUnitSkills(data, dt);
+    RespawnArmySummonedUnits(data);
     for (ARMY_BTL_UNIT& unit : data.unitTable.units) {
-        if (unit.handle == 0 || unit.dead != 0 || unit.mergeRequest == 0) continue;
-        MoveUnitToMergeTroop(data, unit);
-        unit.mergeRequest = 0;
+        if (unit.handle == 0 || unit.dead != 0) continue;
+        if (unit.summonJob != 0) {
+            SplitArmyUnitGroup(data, unit);
+            unit.summonJob = 0;
+        } else if (unit.mergeRequest != 0) {
+            MoveUnitToMergeTroop(data, unit);
+            unit.mergeRequest = 0;
+        }
     }
     uint32_t enemyUnits = 0;
     for (uint32_t slot = 0; slot < data.groupHighWater && slot < kArmyGroupSlots; ++slot) {
@@ -308,6 +318,17 @@ bool EndUnitAssignment(CArmyBattleData& data, ARMY_BTL_UNIT& unit, bool clearOcc
         if (assigned && clearLink) unit.summoning = 0;
     }
     if (!assigned) return false;
+    // Whatever the player's troop and its units still aim at the unit (their targets) is dropped.
+    ARMY_BTL_GROUP& own = data.groups[0];
+    const auto forget = [&](ARMY_CMD_ACTOR_REF& ref) {
+        if (ref.kind == kArmyActorUnit && ref.handle == unit.handle) ref = ARMY_CMD_ACTOR_REF{};
+    };
+    if (own.handle != 0) {
+        forget(own.target);
+        for (const uint32_t member : own.members) {
+            if (ARMY_BTL_UNIT* other = GetArmyUnit(data, member)) forget(other->target);
+        }
+    }
     if (clearLink && inMode && unit.building == 0 && unit.summoning == 0) {
         for (uint32_t soldierHandle : unit.soldiers) {
             if (const ARMY_BTL_SOLDIER* soldier = GetArmySoldier(data, soldierHandle))
@@ -324,12 +345,84 @@ bool EndUnitAssignment(CArmyBattleData& data, ARMY_BTL_UNIT& unit, bool clearOcc
     return CreateArmyCmd(data, nullptr, info, 0) != 0;
 }
 
+bool EndAssignmentsOfGeneration(CArmyBattleData& data, uint32_t genId) {
+    const ARMY_BTL_GENERATE_INFO* entry = genId != 0 ? FindArmyGenerate(data, genId) : nullptr;
+    ARMY_BTL_UNIT* owner = entry != nullptr ? GetArmyUnit(data, entry->ownerUnit) : nullptr;
+    return owner != nullptr && EndUnitAssignment(data, *owner, true, true, true);
+}
+
+bool EndAssignmentsOfGimmick(CArmyBattleData& data, uint32_t gimmickId) {
+    if (gimmickId == 0) return false;
+    bool ended = false;
+    for (uint32_t slot = 0; slot < data.gimmicks.highWater && slot < kArmyGimmickSlots; ++slot) {
+        const ARMY_BTL_GIMMICK& g = data.gimmicks.records[slot];
+        if (g.handle == 0 || g.id != gimmickId) continue;
+        if (ARMY_BTL_UNIT* builder = GetArmyUnit(data, g.builder))
+            ended = EndUnitAssignment(data, *builder, true, true, true) || ended;
+    }
+    return ended;
+}
+
+void RespawnArmySummonedUnits(CArmyBattleData& data) {
+    for (ARMY_BTL_PENDING_UNIT& entry : data.unitTable.pendingUnits) {
+        if (entry.unit == 0 || entry.pending == 0) continue;
+        ARMY_BTL_UNIT* unit = GetArmyUnit(data, entry.unit);
+        if (unit != nullptr && EndUnitAssignment(data, *unit, false, true, false)) entry.pending = 0;
+    }
+}
+
+namespace {
+void MoveUnitSoldiersTo(CArmyBattleData& data, ARMY_BTL_UNIT& unit, uint32_t troop) {
+    unit.group = troop;
+    for (const uint32_t handle : unit.soldiers) {
+        if (ARMY_BTL_SOLDIER* soldier = GetArmySoldier(data, handle)) soldier->group = troop;
+    }
+}
+}  // namespace
+
 void MoveUnitToMergeTroop(CArmyBattleData& data, ARMY_BTL_UNIT& unit) {
     ARMY_BTL_TROOP* from = GetArmyTroop(data, unit.group);
     ARMY_BTL_TROOP* to = from != nullptr ? GetArmyTroop(data, from->mergeTarget) : nullptr;
     if (to == nullptr || !AddTroopUnit(*to, unit.handle)) return;
     RemoveTroopUnit(*from, unit.handle);
-    unit.group = to->handle;
+    from->mergeTarget = 0;
+    MoveUnitSoldiersTo(data, unit, to->handle);
+    // The troop only carried the unit on its job: emptied, it goes (not beaten).
+    if (from->memberCount == 0 && from->leaderSoldier == 0) ReleaseArmyTroop(data, *from);
+}
+
+bool SplitArmyUnitGroup(CArmyBattleData& data, ARMY_BTL_UNIT& unit) {
+    ARMY_BTL_TROOP* from = GetArmyTroop(data, unit.group);
+    if (from == nullptr || from->mergeTarget != 0) return false;
+    ARMY_BTL_TROOP_SETUP setup;
+    setup.secondValue = from->secondValue;
+    setup.flags = (from->side & kArmySideBitPlayerGroup) != 0 ? 0x02u : 0x04u;
+    setup.type = 1;
+    setup.position = unit.position;
+    setup.angle = unit.yaw;
+    setup.aiConfigId = from->aiRecord != nullptr
+                           ? from->aiRecord->id
+                           : (from->bossAiRecord != nullptr ? from->bossAiRecord->id : 0u);
+    const uint32_t fromHandle = from->handle;
+    ARMY_BTL_TROOP* own = GetArmyTroop(data, CreateArmyTroop(data, setup));
+    from = GetArmyTroop(data, fromHandle);
+    if (own == nullptr || from == nullptr) return false;
+    RemoveTroopUnit(*from, unit.handle);
+    AddTroopUnit(*own, unit.handle);
+    own->mergeTarget = from->handle;
+    own->buildOrder = unit.building != 0 ? 1 : 0;
+    own->summonOrder = unit.building == 0 && unit.summoning != 0 ? 1 : 0;
+    MoveUnitSoldiersTo(data, unit, own->handle);
+    // Where its job is: just ahead of the old troop for a summons, else a little ahead of the unit.
+    const varo::TVector3 forward(std::sin(unit.yaw), 0.0f, std::cos(unit.yaw));
+    const varo::TVector3 base = own->summonOrder != 0 ? from->position : unit.position;
+    const float ahead = own->summonOrder != 0 ? 1.0f : 3.0f;
+    const varo::TVector3 point(base.x + forward.x * ahead, base.y, base.z + forward.z * ahead);
+    own->relocationPoint = own->homePoint = own->movePoint = point;
+    own->relocatingForSummon = 1;
+    own->relocationTimer = 2.5f;
+    own->holdPosition = 1;
+    return true;
 }
 
 void PlayerArmyUnitFalls(CArmyBattleData& data, ARMY_BTL_UNIT& unit) {
@@ -357,6 +450,11 @@ void ReleaseArmyTroop(CArmyBattleData& data, ARMY_BTL_GROUP& troop) {
         member = 0;
     }
     if (ARMY_BTL_SOLDIER* leader = GetArmySoldier(data, troop.leaderSoldier)) ReleaseArmySoldierAndFigure(data, *leader);
+    // Its link to the base that sent it goes.
+    if (troop.linkEntry != 0 && troop.linkEntry <= kArmyGroupSlots) {
+        CArmyBattleData::ArmyBaseLink& link = data.baseLinks[troop.linkEntry - 1];
+        if (link.troop == troop.handle) link = CArmyBattleData::ArmyBaseLink{};
+    }
     // Its countdowns end with it, without their end calls.
     if (troop.timed != 0 && troop.missionId != 0 && data.m_timers.IsCreated()) data.m_timers.EndById(troop.missionId, false);
     // However it goes (beaten, a script's release), the generation that sent it counts it off:
@@ -370,6 +468,30 @@ void ReleaseArmyTroop(CArmyBattleData& data, ARMY_BTL_GROUP& troop) {
         if (data.groups[slot].handle != 0) highest = slot + 1;
     }
     data.groupHighWater = highest;
+}
+
+bool LinkArmyTroopToBase(CArmyBattleData& data, ARMY_BTL_GROUP& troop, uint32_t baseId) {
+    if (baseId == 0 || troop.handle == 0 || troop.linkEntry != 0) return false;
+    for (uint32_t i = 0; i < kArmyGroupSlots; ++i) {
+        CArmyBattleData::ArmyBaseLink& link = data.baseLinks[i];
+        // A link whose troop has gone (a build given up) is free again.
+        if (link.baseId != 0 && GetArmyTroop(data, link.troop) != nullptr) continue;
+        link = CArmyBattleData::ArmyBaseLink{baseId, troop.handle};
+        troop.linkEntry = static_cast<uint8_t>(i + 1);
+        return true;
+    }
+    return false;
+}
+
+void ReleaseArmyBaseLinks(CArmyBattleData& data, uint32_t baseId) {
+    assert(data.ai.jobsRunning == 0 && "the army tables change only while no AI job runs");
+    if (baseId == 0) return;
+    for (CArmyBattleData::ArmyBaseLink& link : data.baseLinks) {
+        if (link.baseId != baseId) continue;
+        const uint32_t handle = link.troop;
+        link = CArmyBattleData::ArmyBaseLink{};
+        if (ARMY_BTL_GROUP* troop = GetArmyTroop(data, handle)) ReleaseArmyTroop(data, *troop);
+    }
 }
 
 void ClearArmyUnitArea(CArmyBattleData& data) {

@@ -38,8 +38,22 @@ void EndUnitBuildState(CArmyBattleData& data, uint32_t unit, bool clearFlags);
 // With any of them, "cmd_build_summon_end" at the player's leader soldier; true when that
 // command was made. Nothing for other units.
 bool EndUnitAssignment(CArmyBattleData& data, ARMY_BTL_UNIT& unit, bool clearOccupant, bool mark, bool clearLink);
-// The unit moved out of its troop into the troop's merge target (nothing without one).
+// Every assignment ended, with all three flags: of the unit that owns the generation entry of
+// `genId`, and of the builders of the gimmicks of `gimmickId`. True when any of them ended one.
+bool EndAssignmentsOfGeneration(CArmyBattleData& data, uint32_t genId);
+bool EndAssignmentsOfGimmick(CArmyBattleData& data, uint32_t gimmickId);
+// The summon table's pending entries: a unit whose assignment a mark ends (EndUnitAssignment with
+// only `mark`) is no longer pending. Run by the unit table's frame.
+void RespawnArmySummonedUnits(CArmyBattleData& data);
+// The unit moved out of its troop into the troop's merge target (nothing without one): it and
+// its soldiers belong to the target, and the troop it leaves merges nowhere any more.
 void MoveUnitToMergeTroop(CArmyBattleData& data, ARMY_BTL_UNIT& unit);
+// A unit sent off on its own job (its split byte, set when it builds or summons) leaves its troop
+// for a new one of its own (an ally's side when it left the player's troop, else the enemy's; the
+// old troop's AI), which merges back into the old one when the job is over. The new troop walks
+// to its job's place: 1 ahead of the old troop for a summons, else 3 ahead of the unit. Nothing
+// for a unit whose troop already merges elsewhere or when no troop slot is free.
+bool SplitArmyUnitGroup(CArmyBattleData& data, ARMY_BTL_UNIT& unit);
 // A player unit falls: defeated, its target dropped, its statuses removed, trigger 216, the revive
 // timer started.
 void PlayerArmyUnitFalls(CArmyBattleData& data, ARMY_BTL_UNIT& unit);
@@ -47,6 +61,11 @@ void PlayerArmyUnitFalls(CArmyBattleData& data, ARMY_BTL_UNIT& unit);
 // kept by the troop's keep flag) and its leader soldier and figure; its generation entry counts it
 // off (OnArmyGroupLost); the high-water count drops to one above the highest troop still used.
 void ReleaseArmyTroop(CArmyBattleData& data, ARMY_BTL_GROUP& troop);
+// The troop tied to the base gimmick of `baseId` in the link list (the troop's link entry); false
+// when the list is full, the id is 0 or the troop already has one.
+bool LinkArmyTroopToBase(CArmyBattleData& data, ARMY_BTL_GROUP& troop, uint32_t baseId);
+// Every link to the base of `baseId` dropped, and the troops tied by them released.
+void ReleaseArmyBaseLinks(CArmyBattleData& data, uint32_t baseId);
 // Battle end: every unit, soldier and troop reset, each kept unit's status record cleared and
 // the kept entries emptied.
 void ClearArmyUnitArea(CArmyBattleData& data);

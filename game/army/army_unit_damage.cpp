@@ -15,6 +15,7 @@
 #include "game/army/army_global_param.h"
 #include "game/army/army_mission_groups.h"
 #include "game/army/army_passive.h"
+#include "game/army/army_soldier_ai.h"
 #include "game/army/army_unit_services.h"
 #include "game/chara/chara_queries.h"
 #include "game/data/army_cmd_data.h"
@@ -128,6 +129,7 @@ uint32_t CreateArmySoldier(CArmyBattleData& data, const ARMY_BTL_SOLDIER_SETUP& 
     for (uint32_t slot = 0; slot < kArmySoldierSlots; ++slot) {
         ARMY_BTL_SOLDIER& soldier = data.unitTable.soldiers[slot];
         if (soldier.handle != 0) continue;
+        ResetArmySoldierAiState(data.ai, soldier);  // a route the free slot still held goes back
         soldier = ARMY_BTL_SOLDIER{};
         soldier.handle = ArmySlotHandle::Make(NextArmyGeneration(data.unitTable.soldierGeneration), slot).value;
         soldier.unit = setup.unit;

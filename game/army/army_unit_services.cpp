@@ -97,7 +97,6 @@ void CreateArmySoldierPartCols(CArmyBattleData& data, ARMY_BTL_SOLDIER& soldier,
     const bool player = (soldier.flags & kArmySidePlayer) != 0;
     if (count == 0 || !AddArmyColShapes(data, &soldier.partKeys, records, count, player ? kArmyHitListA : kArmyHitListB))
         return;
-    soldier.partCount = count;
     if (multiPart) {
         std::copy(std::begin(parts), std::end(parts), std::begin(soldier.parts));
         soldier.hasParts = 1;
@@ -112,8 +111,11 @@ void MoveArmySoldierPartCols(CArmyBattleData& data, ARMY_BTL_SOLDIER& soldier, C
     static ARMY_HIT_SHAPE shapes[kColGroupMemberMax];
     const uint32_t total = set != nullptr ? std::min(set->colInfoNum, kColGroupMemberMax) : 0u;
     const uint8_t enabled = data.m_battleRunning != 0 && data.m_paused == 0 ? 1 : 0;
+    // The chain the hit list keeps for the soldier says how many shapes it was made with.
+    const COL_INFO* first = FindArmyColShape(data, soldier.partKeys);
+    const uint32_t made = first != nullptr ? first->chainCount : 0u;
     uint32_t count = 0;
-    for (uint32_t i = 0; i < total && count < soldier.partCount; ++i) {
+    for (uint32_t i = 0; i < total && count < made; ++i) {
         const COL_GROUP_MEMBER* member = set->GetMember(i);
         const COL_PART_WORLD* world = set->GetWorldShape(i);
         if (member == nullptr || member->part == nullptr || world == nullptr) continue;
@@ -125,7 +127,7 @@ void MoveArmySoldierPartCols(CArmyBattleData& data, ARMY_BTL_SOLDIER& soldier, C
         s.flags[1] = enabled;
         if (soldier.hasParts != 0 && i < kArmySoldierPartSlots) soldier.parts[i].position = s.position;
     }
-    if (count != soldier.partCount) {
+    if (made == 0 || count != made) {
         // The model's set is not the one the shapes were made from.
         RemoveArmySoldierPartCols(data, soldier);
         return;
@@ -138,7 +140,6 @@ void MoveArmySoldierPartCols(CArmyBattleData& data, ARMY_BTL_SOLDIER& soldier, C
 void RemoveArmySoldierPartCols(CArmyBattleData& data, ARMY_BTL_SOLDIER& soldier) {
     RemoveArmyColShapes(data, soldier.partKeys);
     soldier.partKeys = ArmyHitKeySet{};
-    soldier.partCount = 0;
     for (ARMY_SOLDIER_PART& part : soldier.parts) part = ARMY_SOLDIER_PART{};
     soldier.hasParts = 0;
 }

@@ -384,9 +384,8 @@ struct ARMY_BTL_SOLDIER {
     // The shapes it is hit on, one per part of its model's army hit set (list by its side), and
     // for a model of several parts the table of parts 0-7: a part that is not active takes no
     // hits. `hasParts` marks that the table is in use. While `noCollision` is set the shapes
-    // are neither made nor moved.
+    // are neither made nor moved. (The hit list's chain says how many shapes there are.)
     ArmyHitKeySet partKeys;
-    uint32_t partCount = 0;
     ARMY_SOLDIER_PART parts[kArmySoldierPartSlots];
     uint8_t hasParts = 0;
     uint8_t noCollision = 0;

@@ -238,10 +238,11 @@ void CCameraCtrlChase::Update(CCamera& camera) {
     if (!m_bLockMove) {
         TVector3 base = FollowedPoint();
         base.y += m_followedHeight * 0.5f;
-        if (m_secondPointActive) {
-            base.x += (m_secondPoint.x - base.x) * m_fCameraRefCenterRate;
-            base.z += (m_secondPoint.z - base.z) * m_fCameraRefCenterRate;
-            base.y += (m_secondPoint.y - base.y) * m_fCameraRefCenterRateY;
+        if (m_secondPointActive || m_battleRefTargetSet) {
+            const TVector3& second = m_battleRefTargetSet ? m_battleRefTarget : m_secondPoint;
+            base.x += (second.x - base.x) * m_fCameraRefCenterRate;
+            base.z += (second.z - base.z) * m_fCameraRefCenterRate;
+            base.y += (second.y - base.y) * m_fCameraRefCenterRateY;
         }
         base = AddVec3(base, m_vCameraRefOffset);
         base = AddVec3(base, m_fieldExtras.offset);

@@ -150,6 +150,15 @@ public:
         m_yawLimits[1] = upper;
     }
     float GetYawLimit(uint32_t upper) const { return m_yawLimits[upper != 0 ? 1 : 0]; }
+    // A point the reference leans toward (as a follow set's focus does) that a battle holds over
+    // whatever the follow sets give, until cleared.
+    void SetBattleRefTarget(const varo::TVector3& point) {
+        m_battleRefTarget = point;
+        m_battleRefTargetSet = true;
+    }
+    void ClearBattleRefTarget() { m_battleRefTargetSet = false; }
+    bool HasBattleRefTarget() const { return m_battleRefTargetSet; }
+    const varo::TVector3& GetBattleRefTarget() const { return m_battleRefTarget; }
 
     // The pitch-over fraction of a goal pitch (0 above the threshold elevation).
     float PitchOverFraction(float pitch) const;
@@ -170,6 +179,8 @@ private:
     float m_followedRadius = 0.5f;
     float m_followedHeight = 1.5f;
     bool m_secondPointActive = false;
+    varo::TVector3 m_battleRefTarget;
+    bool m_battleRefTargetSet = false;
     bool m_autoRotation = true;
     int32_t m_applyCounter = 0;
     CHASE_FIELD_EXTRAS m_fieldExtras;

@@ -18,6 +18,7 @@
 #include "game/army/army_battle_states.h"
 #include "game/army/army_charas.h"
 #include "game/army/army_groups.h"
+#include "game/army/army_soldier_ai.h"
 #include "game/army/army_troops.h"
 #include "game/army/army_unit_damage.h"
 #include "game/chara/easy_action_player.h"
@@ -576,6 +577,56 @@ TEST_F(ArmyPathRouteTest, TheBattleFrameAppliesTheRouteRequestsOfGroupsUnitsAndW
     ASSERT_NE(soldierRoute, 0u);
     ReleaseArmySoldier(*data, follower);
     EXPECT_FALSE(Queue().IsValid(soldierRoute));
+}
+
+// A soldier's AI state starts afresh as one block: its route goes back to the queue, its choice,
+// cool-downs and own target are cleared; who it is stays. A soldier made in a slot goes through
+// the same reset.
+TEST_F(ArmyPathRouteTest, ASoldiersAiStateIsResetAsOneBlockAndItsRouteGoesBack) {
+    AddGroupWithUnit(0x04, 2);
+    ARMY_BTL_SOLDIER& soldier = data->unitTable.soldiers[21];
+    ApplyArmyRouteRequest(data->ai, soldier.routeHandle, Request(kArmyRouteEnsure));
+    const uint32_t route = soldier.routeHandle;
+    ASSERT_NE(route, 0u);
+    soldier.choice.cmdId = 0xC0DEu;
+    soldier.choice.recastTimers[0] = 3.0f;
+    soldier.runningCmd = 7;
+    soldier.cooldownA = soldier.stuckTimer = 1.5f;
+    soldier.warpRequest[0] = soldier.advance[1] = 1;
+    soldier.target = ARMY_CMD_ACTOR_REF{0x10001u, 0, kArmyActorUnit, 2};
+    soldier.hasTarget = 1;
+    soldier.targetTimer = 2.0f;
+    const ARMY_BTL_SOLDIER before = soldier;
+    ResetArmySoldierAiState(data->ai, soldier);
+    EXPECT_EQ(soldier.routeHandle, 0u);
+    EXPECT_FALSE(Queue().IsValid(route));
+    EXPECT_EQ(soldier.choice.cmdId, 0u);
+    EXPECT_EQ(soldier.choice.recastTimers[0], 0.0f);
+    EXPECT_EQ(soldier.runningCmd, 0u);
+    EXPECT_EQ(soldier.cooldownA + soldier.stuckTimer + soldier.targetTimer, 0.0f);
+    EXPECT_EQ(soldier.warpRequest[0] + soldier.advance[1] + soldier.hasTarget, 0);
+    EXPECT_EQ(soldier.target.handle, 0u);
+    EXPECT_EQ(soldier.target.kind, 0);
+    EXPECT_EQ(soldier.target.part, 8u);
+    EXPECT_EQ(soldier.handle, before.handle);
+    EXPECT_EQ(soldier.unit, before.unit);
+    EXPECT_EQ(soldier.group, before.group);
+    EXPECT_EQ(soldier.chara, before.chara);
+
+    // A free slot that still held a route (nothing else would give it back) loses it to the new
+    // soldier's set-up.
+    ARMY_BTL_SOLDIER& stale = data->unitTable.soldiers[0];
+    ApplyArmyRouteRequest(data->ai, stale.routeHandle, Request(kArmyRouteEnsure));
+    const uint32_t staleRoute = stale.routeHandle;
+    ASSERT_NE(staleRoute, 0u);
+    ARMY_BTL_SOLDIER_SETUP setup;
+    setup.unit = data->unitTable.units[2].handle;
+    setup.sideFlags = 0x98;
+    const uint32_t made = CreateArmySoldier(*data, setup);
+    ASSERT_EQ(ArmySlotHandle{made}.Slot(), 0u);
+    EXPECT_EQ(stale.routeHandle, 0u);
+    EXPECT_FALSE(Queue().IsValid(staleRoute));
+    ReleaseArmySoldier(*data, stale);
 }
 
 TEST_F(ArmyPathRouteTest, ThePlayersGroupIsResettledAtOnceAfterAWarp) {

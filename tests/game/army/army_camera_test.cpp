@@ -8,8 +8,14 @@
 #include "engine/app/time_scale_fade.h"
 #include "game/army/army_battle_manager.h"
 #include "game/army/army_camera.h"
+#include "game/army/army_charas.h"
+#include "game/army/army_cmds.h"
 #include "game/army/army_global_param.h"
+#include "game/army/army_groups.h"
+#include "game/army/army_units.h"
 #include "game/camera/camera_ctrl_chase.h"
+#include "game/world/game_world.h"
+#include "game/world/map_object_manager.h"
 #include "tests/engine/camera/camera_fixture.h"
 
 namespace vesk {
@@ -80,6 +86,94 @@ TEST_F(ArmyCameraTest, SkillTimeHoldsTheFreeRotationUntilItEnds) {
     EXPECT_EQ(chase->GetChaseFlags() & CCameraCtrlChase::kFlagNoFreeRotation, 0u);
     EXPECT_EQ(data->player.skillTimeOn, 0);
     EXPECT_EQ(data->m_skillMusicLowered, 0);
+}
+
+// The giant battle's boss camera: while the giant runs a great attack the chase camera takes the
+// great-attack values and the blend rises to the change time (the shadow projection values with
+// it); after it the boss values, the blend falling to 0; the end state leaves the camera alone and
+// the camera's release gives the field's values back.
+TEST_F(ArmyCameraTest, TheGiantsGreatAttackSwingsTheBossCameraAndItsBlendStaysInRange) {
+    using varo::operator""_h;
+    CScnGameWorld world;
+    SetScnGameWorld(&world);
+    CArmyBattleManager& manager = GetArmyBattleManager();
+    manager.m_missionId = "mi9600"_h;
+    MAP_OBJECT_DESC desc;
+    desc.name = "player";
+    const uint32_t figure = world.GetMapObjects().CreateMapObject(desc);
+    ASSERT_NE(figure, 0u);
+    // The player's group and its leader's figure; the giant 40 ahead, running its beam.
+    ARMY_BTL_GROUP& own = data->groups[0];
+    own.handle = ArmySlotHandle::Make(1, 0).value;
+    ARMY_BTL_SOLDIER& leader = data->unitTable.soldiers[0];
+    leader.handle = ArmySlotHandle::Make(1, 0).value;
+    leader.chara = ArmySlotHandle::Make(1, 0).value;
+    data->charas[0].handle = leader.chara;
+    data->charas[0].objHandle = figure;
+    own.leaderSoldier = leader.handle;
+    ARMY_BTL_GROUP& giant = data->groups[1];
+    giant.handle = ArmySlotHandle::Make(1, 1).value;
+    giant.side = 0x08;
+    giant.position = varo::TVector3(0.0f, 0.0f, 40.0f);
+    ARMY_BTL_UNIT& body = data->unitTable.units[1];
+    body.handle = ArmySlotHandle::Make(1, 1).value;
+    giant.members[0] = body.handle;
+    ARMY_BTL_SOLDIER& giantLeader = data->unitTable.soldiers[1];
+    giantLeader.handle = ArmySlotHandle::Make(1, 1).value;
+    body.soldiers[0] = giantLeader.handle;
+    ARMY_BTL_CMD& beam = data->cmdPool.cmds[3];
+    beam.handle = ArmySlotHandle::Make(1, 3).value;
+    beam.cmdId = "cmd_cb00000_diffuse_beam"_h;
+    giantLeader.runningCmd = beam.handle;
+    data->groupHighWater = 2;
+    const float fieldLength = chase->GetCamLength();
+    const CArmyBattleGlobalParam& t = GetArmyBattleGlobalParam();
+    constexpr float kRad = 0.017453292f;
+
+    UpdateArmyCamera(*data, 0.5f);
+    EXPECT_EQ(data->m_bossCamActive, 1);
+    EXPECT_EQ(data->m_bossCamRecalced, 1);
+    EXPECT_FLOAT_EQ(data->m_bossCamBlend, 0.5f);
+    EXPECT_FLOAT_EQ(chase->GetCamLength(), t.bossMeteorCamLength);
+    EXPECT_FLOAT_EQ(chase->GetRotMinX(), t.bossMeteorCamMinRotX * kRad);
+    EXPECT_FLOAT_EQ(m_cameras[0]->GetFov(), t.bossMeteorSkillFovy * kRad);  // normal speed
+    EXPECT_FLOAT_EQ(data->m_bossProj[0],
+                    t.proj_boss_cam_zn + (t.meteor_proj_boss_cam_zn - t.proj_boss_cam_zn) * 0.5f);
+    ASSERT_TRUE(chase->HasBattleRefTarget());
+    // All the way to the player (100 %), then 50 on past it, away from the giant.
+    EXPECT_NEAR(chase->GetBattleRefTarget().z, -t.bossMeteorCamRefTargetOffsetZ, 1e-4f);
+    UpdateArmyCamera(*data, 5.0f);
+    EXPECT_FLOAT_EQ(data->m_bossCamBlend, t.meteor_proj_change_time);
+    EXPECT_FLOAT_EQ(data->m_bossProj[1], t.meteor_proj_boss_cam_zf);
+
+    // The beam is over: the boss values, the blend falling, never below 0.
+    beam = ARMY_BTL_CMD{};
+    UpdateArmyCamera(*data, 0.25f);
+    EXPECT_EQ(data->m_bossCamActive, 0);
+    EXPECT_FLOAT_EQ(data->m_bossCamBlend, t.meteor_proj_change_time - 0.25f);
+    EXPECT_FLOAT_EQ(chase->GetRotMaxX(), t.bossCamMaxRotX * kRad);
+    EXPECT_FLOAT_EQ(chase->GetYawLimit(1), t.bossCamMaxRotY * kRad);
+    UpdateArmyCamera(*data, 5.0f);
+    EXPECT_FLOAT_EQ(data->m_bossCamBlend, 0.0f);
+    EXPECT_FLOAT_EQ(data->m_bossProj[0], t.proj_boss_cam_zn);
+
+    // The fight's end (a cutscene, a menu) gives the field's camera back; the next fight frame
+    // takes it up afresh. The end state leaves the camera alone.
+    EndArmyBossCamera(*data);
+    EXPECT_FLOAT_EQ(chase->GetCamLength(), fieldLength);
+    EXPECT_FALSE(chase->HasBattleRefTarget());
+    EXPECT_EQ(data->m_bossCamRecalced, 0);
+    UpdateArmyCamera(*data, 0.5f);
+    EXPECT_EQ(data->m_bossCamRecalced, 1);
+    data->currentState = kArmyStateEnd;
+    chase->SetCamLength(2.0f);
+    UpdateArmyCamera(*data, 0.5f);
+    EXPECT_FLOAT_EQ(chase->GetCamLength(), 2.0f);
+    ReleaseArmyCamera(*data);
+    EXPECT_FLOAT_EQ(chase->GetCamLength(), fieldLength);
+    EXPECT_EQ(data->m_bossCamRecalced, 0);
+    manager.m_missionId = 0;
+    SetScnGameWorld(nullptr);
 }
 
 }  // namespace

@@ -211,6 +211,21 @@ TEST_F(ArmyCmdEffectsTest, AFiredBuildPutsUpItsGimmickAndItsTimerEndsTheJob) {
     RunTimers(1.0f);
     EXPECT_EQ(unit->building, 0u);
     EXPECT_EQ(unit->mergeRequest, 1);
+
+    // A unit that builds again while its last structure stands leaves that one first.
+    ExecArmyCmdEffects(*data, cmd);
+    const ARMY_BTL_GIMMICK* first =
+        FindArmyGimmick(data->gimmicks, NameOf("add_gim%08x_%03u", cmd.handle, 0));
+    ASSERT_NE(first, nullptr);
+    ASSERT_EQ(unit->building, first->handle);
+    cmd.handle = ArmySlotHandle::Make(7, cmd.handle & 0xFFFFu).value;
+    ExecArmyCmdEffects(*data, cmd);
+    const ARMY_BTL_GIMMICK* second =
+        FindArmyGimmick(data->gimmicks, NameOf("add_gim%08x_%03u", cmd.handle, 0));
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(unit->building, second->handle);
+    EXPECT_EQ(first->builder, 0u);
+    EXPECT_EQ(first->builderReleased, 1);
 }
 
 // A summons adds a direct generation entry owned by the unit and notes the unit in the summon

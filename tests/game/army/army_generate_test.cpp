@@ -247,6 +247,63 @@ TEST_F(ArmyGenerateBuildTest, AReleasedTroopTakesItsLeaderAndItsUnitsWithIt) {
     }
 }
 
+// A troop a base sends is tied to the base in the link list; when the base is switched off its
+// troops go with it, once. A troop of an entry without a base, or of another gimmick, is not tied.
+TEST_F(ArmyGenerateBuildTest, ATroopABaseSentGoesWhenTheBaseIsSwitchedOff) {
+    ARMY_BTL_GIMMICK& base = data->gimmicks.records[3];
+    base.handle = ArmySlotHandle::Make(1, 3).value;
+    base.id = "gim_base"_h;
+    base.kind = kArmyGimmickBase;
+    data->gimmicks.highWater = 4;
+    data->gimmicks.running = 1;
+    ARMY_BTL_GENERATE_INFO* entry = data->generations.Add();
+    ASSERT_NE(entry, nullptr);
+    entry->genId = 0x36;
+    entry->owner = base.handle;
+    entry->state = kArmyGenerateDone;
+    ARMY_BTL_GENERATE_REQUEST request = Request(0x36, 2);
+    request.entryKey = entry->key;
+    ASSERT_TRUE(GenerateArmyGroup(*data, request));
+    ASSERT_TRUE(GenerateArmyGroup(*data, Request(0x37, 2)));  // no entry: not tied
+    ARMY_BTL_GROUP* sent = FindArmyTroopById(*data, 0x36);
+    ASSERT_NE(sent, nullptr);
+    ASSERT_NE(sent->linkEntry, 0);
+    EXPECT_EQ(FindArmyTroopById(*data, 0x37)->linkEntry, 0);
+    const uint32_t unit = sent->members[0];
+    ReleaseArmyBaseLinks(*data, "other_base"_h);
+    ASSERT_NE(FindArmyTroopById(*data, 0x36), nullptr);
+
+    base.baseDeactivated = 1;
+    UpdateArmyGimmicks(*data, 1.0f / 60.0f);
+    EXPECT_EQ(base.linksReleased, 1);
+    EXPECT_EQ(FindArmyTroopById(*data, 0x36), nullptr);
+    EXPECT_EQ(GetArmyUnit(*data, unit), nullptr);
+    EXPECT_NE(FindArmyTroopById(*data, 0x37), nullptr);
+    for (const auto& link : data->baseLinks) EXPECT_EQ(link.baseId, 0u);
+}
+
+// A character-led troop sent with the announce flag marks its entry so that the force's end is
+// announced too; the entry counts as done once it is past waiting.
+TEST_F(ArmyGenerateBuildTest, AnAnnouncedTroopMarksItsEntryAndAnEntryIsDoneOncePastWaiting) {
+    ARMY_BTL_GENERATE_INFO* entry = data->generations.Add();
+    ASSERT_NE(entry, nullptr);
+    entry->genId = 0x39;
+    ARMY_BTL_GENERATE_REQUEST request = Request(0x39, 1);
+    request.entryKey = entry->key;
+    request.flags = 0;
+    ASSERT_TRUE(GenerateArmyGroup(*data, request));
+    EXPECT_EQ(entry->announce, 0);
+    ReleaseArmyTroop(*data, *FindArmyTroopById(*data, 0x39));
+    request.flags = kArmyRequestAnnounceGroup;
+    ASSERT_TRUE(GenerateArmyGroup(*data, request));
+    EXPECT_EQ(entry->announce, 1);
+    for (const uint8_t state : {kArmyGenerateIdle, kArmyGenerateTimer, kArmyGenerateNow, kArmyGenerateDone}) {
+        entry->state = state;
+        EXPECT_EQ(IsArmyGenerateDone(*data, 0x39), state >= kArmyGenerateNow) << int{state};
+    }
+    EXPECT_FALSE(IsArmyGenerateDone(*data, 0x3A));
+}
+
 // Slot 0 is the player's own group's. An enemy group generated while the player has none (a party
 // without army members) keeps off it, so the player's group still finds it free later; a second
 // player's group is not made.

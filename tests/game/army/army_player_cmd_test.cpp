@@ -14,7 +14,10 @@
 #include "game/army/army_global_param.h"
 #include "game/army/army_player_cmd.h"
 #include "game/army/army_player_units.h"
+#include "game/army/army_unit_damage.h"
 #include "game/data/army_cmd_data.h"
+#include "game/data/army_config.h"
+#include "game/data/game_data_root.h"
 #include "game/world/map_object_manager.h"
 #include "tests/game/field/field_world_fixture.h"
 #include "tests/support/always_effect_recorder.h"
@@ -314,6 +317,85 @@ TEST_F(ArmyPlayerCmdTest, TheSpecialCommandNeedsAFullGaugeAndAMadeCommand) {
     EXPECT_EQ(data->m_specialGauge, 100.0f);
 }
 
+// The support button away from a flag heals the player's hurt units with one heal command (its cost
+// paid once for each hurt unit) while none runs, and lets a fallen unit's revive time run; once
+// over, the revive command brings it back when the force covers it. The player takes the healing
+// action while an order runs, its units' soldiers with it; a short force is told once a press.
+TEST_F(ArmyPlayerCmdTest, TheSupportButtonHealsTheHurtAndRevivesTheFallenForTheirCost) {
+    auto* cmds = root.Root().GetTable<GDSArmyBattleCmdData>(GameDataSlot::ArmyBattleCmdConfig);
+    ArmyCmdRecord records[2] = {};
+    records[0].cmdId = kArmyCmdForceHeal;
+    records[0].values.v24 = 5.0f;  // it prepares a while: still running over the frames below
+    records[1].cmdId = "cmd_millitary_force_revive"_h;
+    cmds->m_commands.Init(records, 2);
+    cmds->MarkLoaded(nullptr, 0);
+    ArmyBattleMenuCmdRecord costs[2] = {{kArmyCmdForceHeal, 0, 0, 0, 10.0f},
+                                        {"cmd_millitary_force_revive"_h, 0, 0, 0, 30.0f}};
+    auto* menus = root.Root().GetTable<GDSArmyBattleMenuCmdData>(GameDataSlot::ArmyBattleMenuCmdConfig);
+    menus->m_commands.Init(costs, 2);
+    menus->MarkLoaded(nullptr, 0);
+    data->run.commandPool = 1;
+    data->m_militaryForceCap = 1000.0f;
+    data->m_militaryForce = 100.0f;
+    ARMY_BTL_UNIT* units[3] = {};
+    for (uint32_t i = 0; i < 3; ++i) {
+        ARMY_BTL_UNIT& unit = data->unitTable.units[i + 1];
+        unit.handle = ArmySlotHandle::Make(1, i + 1).value;
+        unit.sideFlags = 0x01;
+        unit.hp = 50.0f;
+        unit.maxHp = 100.0f;
+        data->m_playerUnit[i] = unit.handle;
+        units[i] = &unit;
+    }
+    units[2]->dead = 1;
+    units[2]->reviveTimer = 1.5f * kPlayerCmdDt;  // over on the second frame
+    ARMY_BTL_SOLDIER& soldier = data->unitTable.soldiers[9];
+    soldier.handle = ArmySlotHandle::Make(1, 9).value;
+    soldier.chara = ArmySlotHandle::Make(1, 9).value;
+    data->charas[9].handle = soldier.chara;
+    units[0]->soldiers[0] = soldier.handle;
+    const auto running = [&](uint32_t id) {
+        uint32_t n = 0;
+        for (const ARMY_BTL_CMD& cmd : data->cmdPool.cmds) n += cmd.handle != 0 && cmd.cmdId == id ? 1u : 0u;
+        return n;
+    };
+    ArmyPlayerInput press;
+    press.bits = kArmyBitSupportOn;
+    Step(press);
+    EXPECT_EQ(data->player.m_healing, 1);
+    EXPECT_EQ(running(kArmyCmdForceHeal), 1u);
+    EXPECT_FLOAT_EQ(data->m_militaryForce, 80.0f);  // two hurt units
+    EXPECT_EQ(data->player.m_actionState, static_cast<uint32_t>("軍力消費回復"_h));
+    EXPECT_TRUE(IsHealingState(*data));
+    EXPECT_EQ(units[2]->reviving, 0);
+    Step(ArmyPlayerInput{});  // still held on: the heal runs, the revive time is over
+    EXPECT_EQ(running(kArmyCmdForceHeal), 1u);
+    EXPECT_EQ(running("cmd_millitary_force_revive"_h), 1u);
+    EXPECT_EQ(units[2]->reviving, 1);
+    EXPECT_FLOAT_EQ(data->m_militaryForce, 50.0f);
+    // Let go: the basic action again.
+    ArmyPlayerInput release;
+    release.bits = kArmyBitSupportOff;
+    Step(release);
+    EXPECT_EQ(data->player.m_healing, 0);
+    EXPECT_EQ(data->player.m_actionState, static_cast<uint32_t>("基本アクション"_h));
+
+    // Too little force for the heal: nothing made, nothing paid.
+    for (ARMY_BTL_CMD& cmd : data->cmdPool.cmds) cmd = ARMY_BTL_CMD{};
+    data->m_militaryForce = 15.0f;
+    Step(press);
+    EXPECT_EQ(running(kArmyCmdForceHeal), 0u);
+    EXPECT_FLOAT_EQ(data->m_militaryForce, 15.0f);
+    EXPECT_EQ(data->player.m_healShortTold, 1);
+    // A cost beyond the force empties it.
+    PayCommandCost(*data, "cmd_millitary_force_revive"_h, 1);
+    EXPECT_FLOAT_EQ(data->m_militaryForce, 0.0f);
+    menus->m_commands.Clear();
+    menus->ClearLoaded();
+    cmds->m_commands.Clear();
+    cmds->ClearLoaded();
+}
+
 // The force never goes above its cap or below 0; costs of 0 or below are always paid, and a
 // NaN amount changes nothing.
 TEST_F(ArmyPlayerCmdTest, TheMilitaryForceKeepsWithinItsBounds) {
@@ -394,6 +476,66 @@ TEST_F(ArmyPlayerCmdTest, AUnitSkillFiresOnlyWhenReadyAndPaidThenRecasts) {
     EXPECT_FALSE(ExecuteUnitSkill(*data, data->groups[0], unit));
     EXPECT_FLOAT_EQ(data->m_militaryForce, 50.0f);
     EXPECT_FLOAT_EQ(unit.skillState.recastLeft, 0.0f);
+}
+
+// A heal skill is refused while no unit of the player's side has lost hit points; a skill fired
+// while the leader's special command holds the player fires once that hold is over, any other
+// after its record's own delay.
+TEST_F(ArmyPlayerCmdTest, AHealSkillNeedsAHurtFriendAndASkillDuringTheSpecialCommandWaitsForIt) {
+    data->run.commandPool = 1;
+    ArmyCmdRecord heal{};
+    heal.cmdId = "cmd_unit_heal"_h;
+    heal.values.v3 = kArmySkillTargetWeakest;
+    heal.values.v9 = 0.25f;  // its own delay
+    ARMY_BTL_UNIT& unit = data->unitTable.units[1];
+    unit.handle = ArmySlotHandle::Make(1, 1).value;
+    unit.sideFlags = 0x01;
+    unit.hp = unit.maxHp = 100.0f;
+    unit.skill = unit.cmdId = heal.cmdId;
+    unit.cmdRecord = &heal;
+    unit.soldiers[0] = data->groups[0].leaderSoldier;
+    unit.skillState = {"icon"_h, 0.0f, 0.0f, 8.0f};
+    data->m_playerUnit[0] = unit.handle;
+    ArmyPlayerInput held;
+    held.bits = kArmyBitSkillHeld;
+    ArmyPlayerInput press;
+    press.bits = kArmyBitSkillPressed | kArmyBitSkillHeld;
+    ArmyPlayerInput fire = held;
+    fire.bits |= kArmyBitSkillSlot3 << 3;  // player slot 0
+    const auto made = [&]() -> ARMY_BTL_CMD* {
+        for (ARMY_BTL_CMD& cmd : data->cmdPool.cmds)
+            if (cmd.handle != 0 && cmd.cmdId == heal.cmdId) return &cmd;
+        return nullptr;
+    };
+
+    Step(press);
+    Step(held, 0.0f);
+    Step(fire);
+    EXPECT_EQ(data->player.skillRejects, 1u) << "everyone is whole";
+    EXPECT_EQ(made(), nullptr);
+    unit.hp = 60.0f;
+    Step(fire);
+    EXPECT_EQ(data->player.skillRejects, 1u);
+    ASSERT_NE(made(), nullptr);
+    EXPECT_FLOAT_EQ(made()->execDelay, 0.25f);
+
+    // Fired again while the special command holds the player.
+    *made() = ARMY_BTL_CMD{};
+    unit.skillState.recastLeft = 0.0f;
+    ARMY_CMD_CREATE_INFO special;
+    special.cmdId = "cmd_player_sp_hold"_h;
+    static ArmyCmdRecord hold{};
+    hold.cmdId = special.cmdId;
+    hold.values.v24 = 5.0f;  // it prepares for a while: still running below
+    special.def = &hold;
+    special.source = ARMY_CMD_ACTOR_REF{data->groups[0].leaderSoldier, 0, kArmyActorSoldier, 8};
+    special.target = special.source;
+    ASSERT_NE(CreateArmyCmd(*data, &data->player.m_specialCmd, special, 0), 0u);
+    data->player.m_specialTime = 0.5f;
+    data->player.m_selectedSkillUnit = unit.handle;
+    ASSERT_TRUE(ExecuteUnitSkill(*data, data->groups[0], unit));
+    ASSERT_NE(made(), nullptr);
+    EXPECT_FLOAT_EQ(made()->execDelay, GetArmyBattleGlobalParam().playerSpActionTime);
 }
 
 // Opening the skill mode puts the cursor's effect at the player's group along the heading; while

@@ -454,6 +454,35 @@ TEST_F(ArmySoldierAvoidTest, ASoldierOfThePlayersUnitSteersRoundThePlayer) {
     }
 }
 
+// During an army event (the AI's hold switch on) a soldier whose figure the event has taken over
+// asks for no move and does not move freely; outside events, or with its figure its own, it walks.
+TEST_F(ArmySoldierAvoidTest, AFigureAnEventHasTakenOverHoldsStillOnlyDuringTheEvent) {
+    ARMY_BTL_UNIT& unit = data->unitTable.units[2];
+    ARMY_BTL_SOLDIER& soldier = data->unitTable.soldiers[2];
+    ARMY_BTL_CHARA& chara = data->charas[2];
+    MapObject& object = *world->GetMapObjects().FindMapObjectByHandle(chara.objHandle);
+    Place(2, TVector3(20.0f, 0.0f, 20.0f));  // far from the player
+    ARMY_SOLDIER_PASS pass;
+    pass.dt = 1.0f / 60.0f;
+    struct Case {
+        uint8_t holdActive, taken;
+        bool held;
+    };
+    for (const Case& c : {Case{1, 1, true}, Case{0, 1, false}, Case{1, 0, false}}) {
+        data->ai.holdFlagActive = c.holdActive;
+        object.eventControlled = c.taken;
+        unit.movePoint = TVector3(25.0f, 0.0f, 24.0f);
+        chara.request = ARMY_CHARA_MOTION_REQUEST{};
+        ThinkArmySoldier(*data, pass, soldier, *group, unit);
+        const float moved = std::fabs(chara.request.vector[0]) + std::fabs(chara.request.vector[2]);
+        EXPECT_EQ(moved == 0.0f, c.held) << int{c.holdActive} << int{c.taken};
+        EXPECT_EQ(chara.request.flags[kArmyMoveFreeTurn], c.held ? 0 : 1)
+            << int{c.holdActive} << int{c.taken};
+    }
+    data->ai.holdFlagActive = 0;
+    object.eventControlled = 0;
+}
+
 // The giant's soldier, while its action data holds it, stands on its group's home point with no
 // move of its own and its yaw within the tuned limits; advancing, it is placed as any other.
 TEST_F(ArmySoldierAvoidTest, TheGiantHoldsItsGroundAtItsGroupsHomeWithinItsTurnLimits) {

@@ -14,6 +14,7 @@
 #include "engine/foundation/bad_data.h"
 #include "engine/foundation/hash.h"
 #include "game/army/army_battle_manager.h"
+#include "game/army/army_generate.h"
 #include "game/army/army_gimmicks.h"
 #include "game/army/army_global_param.h"
 #include "game/army/army_unit_damage.h"
@@ -250,6 +251,107 @@ TEST_F(ArmyTroopTest, AFallenPlayerUnitLeavesTheStructureItBuildsAndTheTroopItSu
     late.building = structure.handle;
     EXPECT_FALSE(EndUnitAssignment(*data, late, true, true, true));
     EXPECT_EQ(late.building, structure.handle);
+}
+
+// The assignments of a gimmick id end at its builders, of a generation id at the unit that owns
+// its entry, with all three flags; what the player's troop and its units aim at the unit goes.
+// A pending summon-table entry is settled by the unit table's frame once a mark ends its unit's
+// assignment.
+TEST_F(ArmyTroopTest, AssignmentsEndByGimmickAndGenerationAndPendingSummonsSettleOnTheFrame) {
+    test::ArmyAiTableScope cmds(root.Root());
+    cmds.AddSequence("end_seq"_h, {"cmd_build_summon_end"_h});
+    cmds.Install();
+    ARMY_BTL_GROUP& own = *GetArmyTroop(*data, playerTroop);
+    own.kind = 2;
+    ARMY_BTL_UNIT& leaderUnit = MakeUnit(3, playerTroop, 0x01, 1);
+    own.leaderSoldier = leaderUnit.soldiers[0];
+    ARMY_BTL_GIMMICK& structure = data->gimmicks.records[2];
+    structure.handle = ArmySlotHandle::Make(1, 2).value;
+    structure.id = "add_gim"_h;
+    data->gimmicks.highWater = 3;
+    ARMY_BTL_UNIT& builder = MakeUnit(0, playerTroop, 0x01, 2);
+    structure.builder = builder.handle;
+    builder.building = structure.handle;
+    const ARMY_CMD_ACTOR_REF aimed{builder.handle, 0, kArmyActorUnit, 8};
+    own.target = aimed;
+    leaderUnit.target = aimed;
+    EXPECT_FALSE(EndAssignmentsOfGimmick(*data, 0));
+    EXPECT_FALSE(EndAssignmentsOfGimmick(*data, "other"_h));
+    EXPECT_EQ(builder.building, structure.handle);
+    EXPECT_TRUE(EndAssignmentsOfGimmick(*data, "add_gim"_h));
+    EXPECT_EQ(builder.building, 0u);
+    EXPECT_EQ(structure.builder, 0u);
+    EXPECT_EQ(structure.builderReleased, 1);
+    EXPECT_EQ(own.target.handle, 0u);
+    EXPECT_EQ(leaderUnit.target.handle, 0u);
+
+    // A summoner whose troop stands: its generation entry names it.
+    ARMY_BTL_UNIT& summoner = MakeUnit(1, playerTroop, 0x01, 2);
+    ARMY_GENERATE_ADD entry;
+    entry.id = "add_gen"_h;
+    entry.unitId = 0x51;
+    entry.ownerUnit = summoner.handle;
+    ASSERT_TRUE(AddArmyGenerate(*data, entry));
+    const uint32_t summoned = AddTroop(0x61, 0x02);
+    MakeUnit(12, summoned, 0x02, 1);
+    GetArmyTroop(*data, summoned)->generationId = "add_gen"_h;
+    GetArmyTroop(*data, summoned)->summonUnit = summoner.handle;
+    summoner.summoning = "add_gen"_h;
+    EXPECT_FALSE(EndAssignmentsOfGeneration(*data, "none"_h));
+    EXPECT_TRUE(EndAssignmentsOfGeneration(*data, "add_gen"_h));
+    EXPECT_EQ(summoner.summoning, 0u);
+    EXPECT_EQ(GetArmyTroop(*data, summoned)->summonUnit, 0u);
+
+    // Pending in the summon table while it still summons: the frame's mark settles it.
+    summoner.summoning = "add_gen"_h;
+    summoner.mergeRequest = 0;
+    ASSERT_TRUE(AddPendingUnit(*data, ARMY_BTL_PENDING_UNIT{summoner.handle, "add_gen"_h, 1}));
+    UpdateArmyTroops(*data, kTroopDt);
+    ASSERT_NE(FindPendingUnit(*data, summoner.handle), nullptr);
+    EXPECT_EQ(FindPendingUnit(*data, summoner.handle)->pending, 0);
+    EXPECT_EQ(summoner.summoning, static_cast<uint32_t>("add_gen"_h));  // a mark only
+}
+
+// A player's unit sent off to build leaves the player's troop for an ally troop of its own (the
+// old troop's AI) that walks to a place 3 ahead of it and merges back into the player's troop;
+// asked to merge, the unit and its soldiers are back and the carrying troop goes, unbeaten.
+TEST_F(ArmyTroopTest, AUnitSentOffToBuildRunsInATroopOfItsOwnAndMergesBack) {
+    test::ArmyAiConfigScope ai(root.Root(), {0x5A1u});
+    ARMY_BTL_GROUP& own = *GetArmyTroop(*data, playerTroop);
+    own.aiRecord =
+        root.Root().GetTable<GDSArmyBattleAiData>(GameDataSlot::ArmyBattleAiConfig)->FindArmyAi(0x5A1u);
+    ASSERT_NE(own.aiRecord, nullptr);
+    own.kind = 2;
+    MakeUnit(3, playerTroop, 0x01, 1);
+    ARMY_BTL_UNIT& builder = MakeUnit(0, playerTroop, 0x01, 2);
+    builder.position = varo::TVector3(1.0f, 0.0f, 2.0f);
+    builder.yaw = 0.0f;
+    builder.building = ArmySlotHandle::Make(1, 2).value;
+    builder.summonJob = 1;
+    UpdateArmyTroops(*data, kTroopDt);
+    EXPECT_EQ(builder.summonJob, 0);
+    ARMY_BTL_GROUP* away = GetArmyTroop(*data, builder.group);
+    ASSERT_NE(away, nullptr);
+    ASSERT_NE(away->handle, playerTroop);
+    EXPECT_EQ(away->mergeTarget, playerTroop);
+    EXPECT_EQ(away->side, 0x02);
+    EXPECT_EQ(away->aiRecord, own.aiRecord);
+    EXPECT_EQ(away->buildOrder, 1);
+    EXPECT_EQ(away->relocatingForSummon, 1);
+    EXPECT_FLOAT_EQ(away->relocationPoint.z, 5.0f);
+    EXPECT_EQ(GetArmySoldier(*data, builder.soldiers[1])->group, away->handle);
+    for (const uint32_t member : own.members) EXPECT_NE(member, builder.handle);
+    // Split again while away: nothing (its troop already merges elsewhere).
+    EXPECT_FALSE(SplitArmyUnitGroup(*data, builder));
+
+    const uint32_t awayHandle = away->handle;
+    const uint32_t beaten = GetArmyBattleManager().m_enemyTroopsBeaten;
+    builder.mergeRequest = 1;
+    UpdateArmyTroops(*data, kTroopDt);
+    EXPECT_EQ(builder.group, playerTroop);
+    EXPECT_EQ(GetArmySoldier(*data, builder.soldiers[1])->group, playerTroop);
+    EXPECT_EQ(GetArmyTroop(*data, awayHandle), nullptr);
+    EXPECT_EQ(GetArmyBattleManager().m_enemyTroopsBeaten, beaten);
 }
 
 TEST_F(ArmyTroopTest, HitPointChangesFireTheTroopTriggersAndFrameTimeZeroChangesNothing) {

@@ -132,7 +132,8 @@ TEST_F(ArmyUnitDamageTest, ABossFiguresFallStartsTheFinishingFlashes) {
     varo::SetGlobalTimeScale(1.0f);
 }
 
-// A unit's mode ends without clearing its mode words; a unit in neither mode only asks to merge.
+// A unit's mode ends with its mode words, so it commands again once merged; a unit in neither
+// mode only asks to merge.
 TEST_F(ArmyUnitDamageTest, EndingAUnitsModeAsksItToMergeEitherWay) {
     ARMY_BTL_UNIT& building = MakeUnit(30, 0x04, 100.0f, 1);
     building.building = 1;
@@ -140,7 +141,7 @@ TEST_F(ArmyUnitDamageTest, EndingAUnitsModeAsksItToMergeEitherWay) {
     EndArmyUnitMode(*data, building);
     EndArmyUnitMode(*data, idle);
     EXPECT_EQ(building.mergeRequest, 1);
-    EXPECT_EQ(building.building, 1u);
+    EXPECT_EQ(building.building, 0u);
     EXPECT_EQ(idle.mergeRequest, 1);
 }
 

@@ -116,7 +116,6 @@ TEST_F(ArmySideTest, SensorShapesStandInTheirSidesListWithoutASizeAndFollowASide
     part.ownerId = handle;
     part.group = 0x04;
     ASSERT_TRUE(AddArmyColShapes(*data, &soldier.partKeys, &part, 1, kArmyHitListB));
-    soldier.partCount = 1;
     const uint32_t inA = data->hitListA.GetCount();
     const uint32_t inB = data->hitListB.GetCount() - 1;
 

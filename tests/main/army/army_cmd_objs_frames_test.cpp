@@ -122,7 +122,9 @@ TEST_F(ArmyCmdObjFrames, AFiredCommandsShapeHitsAnEnemyBodyThroughTheCollisionPa
     EXPECT_EQ(target.partKeys.lists, vesk::kArmyHitListB);
     // (The mission's own soldiers carry their figures' hit part too, so the list is not counted
     // here: the soldier's own shapes are.)
-    EXPECT_EQ(target.partCount, 2u);
+    const vesk::COL_INFO* chain = vesk::FindArmyColShape(*data, target.partKeys);
+    ASSERT_NE(chain, nullptr);
+    EXPECT_EQ(chain->chainCount, 2u);
     EXPECT_EQ(target.hasParts, 1);
 
     // A command without a target: only its object's shape can hit.

@@ -203,10 +203,18 @@ TEST_F(ArmyGenerateFrames, AUnitsCallForHelpTellsItsScriptAndSummonsATroopOfItsS
     ASSERT_NE(helper, nullptr);
     EXPECT_EQ(helper->charaParamId, static_cast<uint32_t>("para_test_raider"_h));
     EXPECT_EQ(raider->summoning, summonId);
-    EXPECT_EQ(raider->summonJob, 1);
     ASSERT_NE(vesk::FindPendingUnit(*data, raider->handle), nullptr);
+    // The raider runs its job in a troop of its own, which merges back into the raiders.
+    const uint32_t raidersHandle = raiders->handle;
+    ASSERT_TRUE(RunUntil([&] { return raider->group != raidersHandle; }, "the raider off on its job"));
+    const vesk::ARMY_BTL_GROUP* away = vesk::GetArmyTroop(*data, raider->group);
+    ASSERT_NE(away, nullptr);
+    EXPECT_EQ(away->mergeTarget, raidersHandle);
+    EXPECT_EQ(away->summonOrder, 1);
     ASSERT_TRUE(RunUntil([&] { return raider->summoning == 0; }, "the end of the summons job", 120));
     EXPECT_EQ(vesk::FindPendingUnit(*data, raider->handle), nullptr);
+    ASSERT_TRUE(RunUntil([&] { return raider->group == raidersHandle; }, "the raider back with the raiders"));
+    EXPECT_NE(vesk::GetArmyTroop(*data, raidersHandle), nullptr);
     // The warning lives its second and goes.
     EXPECT_TRUE(RunUntil([&] { return varo::FindObjectBySearchHandle(warning) == nullptr; }, "the warning's end", 60));
 

@@ -11,6 +11,7 @@
 #include "game/army/army_battle_manager.h"
 #include "game/army/army_charas.h"
 #include "game/army/army_generate.h"
+#include "game/army/army_groups.h"
 #include "game/army/army_player_cmd.h"
 #include "game/army/army_player_units.h"
 #include "game/army/army_scene_host.h"
@@ -102,7 +103,8 @@ TEST_F(ArmyPlayerFrames, TheFightStepsThePlayersGaugeAndTheChaseCameraIsGivenBac
 // where the stick pushes it (W held: forward from the camera) and the troop goes with it; let go,
 // it stands. The start places the figure where the troop stands (a warp asked for before it
 // dropped). A push carries the figure over the next frames, and a warp asked for is made by the
-// next frame's player step: figure and troop stand at the point.
+// next frame's player step: figure and troop stand at the point, and a unit out on its own comes
+// back into the troop.
 TEST_F(ArmyPlayerFrames, ThePlayersTroopWalksWhereTheStickPushesItIsPushedAndWarps) {
     vesk::CSceneRpg* field = EnterField();
     ASSERT_NE(field, nullptr);
@@ -160,9 +162,29 @@ TEST_F(ArmyPlayerFrames, ThePlayersTroopWalksWhereTheStickPushesItIsPushedAndWar
     EXPECT_GT(object->position.x - to.x, 1.0f);
     EXPECT_NEAR(object->position.z, to.z, 0.2f);
 
+    // A unit of the player's out building on its own (a troop of its own that merges into the
+    // player's) comes back with the warp: its build is over, it stands in the player's troop
+    // again and its command word is cleared, so it takes the player's commands at once.
+    const uint32_t away = vesk::AddArmyGroup(*data, "player_away"_h, object->position, 0.0f, 1);
+    vesk::ARMY_BTL_GROUP* own = vesk::GetArmyTroop(*data, away);
+    ASSERT_NE(own, nullptr);
+    own->mergeTarget = group.handle;
+    ASSERT_TRUE(vesk::AddTroopUnit(*own, playerUnit.handle));
+    playerUnit.group = away;
+    playerUnit.building = vesk::ArmySlotHandle::Make(1, 5).value;
+    playerUnit.unitCommand = 3;
+    vesk::ARMY_BTL_SOLDIER& builder = data->unitTable.soldiers[451];
+    builder.handle = vesk::ArmySlotHandle::Make(1, 451).value;
+    playerUnit.soldiers[0] = builder.handle;
+
     const TVector3 there(object->position.x - 3.0f, object->position.y, object->position.z + 2.0f);
     vesk::RequestPlayerWarp(*data, there, 0.5f, false);
     Frames(3);
+    EXPECT_EQ(playerUnit.building, 0u);
+    EXPECT_EQ(playerUnit.unitCommand, 0u);
+    EXPECT_EQ(playerUnit.group, group.handle);
+    EXPECT_EQ(playerUnit.mergeRequest, 0);
+    EXPECT_EQ(own->memberCount, 0);
     EXPECT_EQ(data->m_warpPending, 0);
     EXPECT_NEAR(object->position.x, there.x, 0.05f);
     EXPECT_NEAR(object->position.z, there.z, 0.05f);
