@@ -307,6 +307,8 @@ bool CreateArmyBattleData() {
 }
 
 void InitArmyBattleData(CArmyBattleData& data) {
+    ConstructArmyUnitArea(data);
+    ConstructArmyItemArea(data.items);
     ResetArmyUnitArea(data);
     InitArmyStatusTable(data.statuses);
     InitArmyCharaTable(data);
@@ -385,6 +387,7 @@ void TermArmyBattleData(CArmyBattleData& data) {
     ClearArmyUnitArea(data);
     ResetArmyStatusTable(data.statuses);
     ReleaseArmyItems(data.items);
+    ClearArmyItemArea(data.items);
     data.hitResults.list.Release();
     data.hitResults.created = 0;
     data.generations.list.Release();

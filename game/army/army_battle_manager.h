@@ -191,7 +191,7 @@ struct CArmyBattleData {
     // ---- the tables: units and soldiers, groups, army characters, gimmicks ----
     ArmyUnitTable unitTable;
     ArmyStatusTable statuses;
-    ArmyItemArea items;
+    ARMY_BTL_ITEM_AREA items;
     ARMY_BTL_GROUP groups[kArmyGroupSlots];
     uint32_t groupHighWater = 0;  // one past the highest group slot ever filled
     uint16_t groupGeneration = 0;

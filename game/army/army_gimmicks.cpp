@@ -651,7 +651,7 @@ void StartGimmickDestruction(CArmyBattleData& data, ARMY_BTL_GIMMICK& g) {
             item = g.def->v13;
             rate = g.def->v14;
         }
-        const uint32_t dropped = RollArmyItemDrop(item, rate, bonus > 0.0f ? static_cast<uint32_t>(bonus) : 0u);
+        const uint32_t dropped = CalcArmyDropItem(item, rate, bonus > 0.0f ? static_cast<uint32_t>(bonus) : 0u);
         if (dropped != 0) {
             varo::TVector3 at = g.position;
             if (values.dropOffset != 0.0f) {

@@ -162,7 +162,7 @@ bool ArmyItemPickupsWaiting() {
     return manager.m_cleared != 0 && manager.m_itemsGranted == 0;
 }
 
-uint32_t PickArmyLotEntry(const ArmyItemTableRecord* lottery) {
+uint32_t PickArmyDropItem(const ArmyItemTableRecord* lottery) {
     if (lottery == nullptr || lottery->weightTotal == 0 || lottery->entries == nullptr) return 0;
     const uint32_t r = varo::NextInt(kArmyRewardRandomChannel, lottery->weightTotal);
     uint64_t sum = 0;
@@ -176,10 +176,10 @@ uint32_t PickArmyLotEntry(const ArmyItemTableRecord* lottery) {
 
 uint32_t PickFromArmyLot(uint32_t lotteryId) {
     const GDSArmyBattleCommonInfo* common = lotteryId != 0 ? ArmyCommonTable() : nullptr;
-    return common != nullptr ? PickArmyLotEntry(common->FindArmyItemTable(lotteryId)) : 0;
+    return common != nullptr ? PickArmyDropItem(common->FindArmyItemTable(lotteryId)) : 0;
 }
 
-uint32_t RollArmyItemDrop(uint32_t lotteryId, uint32_t rate, uint32_t bonus) {
+uint32_t CalcArmyDropItem(uint32_t lotteryId, uint32_t rate, uint32_t bonus) {
     const uint32_t draw = varo::NextInt(kArmyRewardRandomChannel, 10000);
     if (lotteryId == 0) return 0;
     if (static_cast<uint64_t>(draw) >= static_cast<uint64_t>(rate) * 100u + bonus) return 0;
@@ -227,7 +227,7 @@ void RollArmyBattleRewards() {
 
     for (uint32_t i = 0; i < draws; ++i) {
         // A lottery whose total weight is 0 gives nothing.
-        const uint32_t item = PickArmyLotEntry(lottery);
+        const uint32_t item = PickArmyDropItem(lottery);
         if (item != 0) RecordArmyItemPickup(item);
     }
 }

@@ -47,6 +47,9 @@ void PlayerArmyUnitFalls(CArmyBattleData& data, ARMY_BTL_UNIT& unit);
 // kept by the troop's keep flag) and its leader soldier and figure; its generation entry counts it
 // off (OnArmyGroupLost); the high-water count drops to one above the highest troop still used.
 void ReleaseArmyTroop(CArmyBattleData& data, ARMY_BTL_GROUP& troop);
+// With the data block: the 44 units, 452 soldiers and 48 troops as new, the kept-unit and
+// pending-unit lists empty and no scratch buffer (one still held is given back first).
+void ConstructArmyUnitArea(CArmyBattleData& data);
 // Battle end: every unit, soldier and troop reset, each kept unit's status record cleared and
 // the kept entries emptied.
 void ClearArmyUnitArea(CArmyBattleData& data);

@@ -20,9 +20,11 @@
 #include "game/army/army_rewards.h"
 #include "game/army/army_statuses.h"
 #include "game/data/army_config.h"
+#include "game/data/army_common_info.h"
 #include "game/data/chara_tables.h"
 #include "game/data/game_data_root.h"
 #include "game/save/access/chara_status_queries.h"
+#include "game/sound/game_sound_manager.h"
 
 namespace vesk {
 
@@ -268,7 +270,13 @@ uint32_t CreateArmyUnit(CArmyBattleData& data, const ARMY_BTL_UNIT_SETUP& setup)
     if ((unit.sideFlags & 0x90u) != 0) AddArmyUnitHpBar(unit.handle);
     AddArmySoldierIcon(unit.handle);
 
-    if (unit.charaBase != nullptr) MakeArmyUnitVoices(unit.charaBase->nameString, unit.charaBase->charaId, unit.voices);
+    if (unit.charaBase != nullptr) {
+        const auto* common = ArmyUnitLoadedTable<GDSArmyBattleCommonInfo>(GameDataSlot::ArmyBattleCommonConfig);
+        const ArmyCharaVoiceRecord* voice =
+            common != nullptr ? common->FindArmyCharaVoice(unit.charaBase->charaId) : nullptr;
+        unit.voiceBank = voice != nullptr ? voice->v2 : 0u;
+        MakeArmyUnitVoices(unit.charaBase->nameString, unit.charaBase->charaId, unit.voices);
+    }
 
     RegisterArmyUnitArea(data, unit);
     if (!IsSoloUnit(unit) && cmds != nullptr) {
@@ -282,6 +290,10 @@ uint32_t CreateArmyUnit(CArmyBattleData& data, const ARMY_BTL_UNIT_SETUP& setup)
     TellTroopOfArmyUnit(data, unit, info->solo);
     PlaceArmyUnitMapActor(unit);
     RegisterArmyUnitBodyCol(data, unit);
+    uint8_t typeKind = 0;
+    float typeShape[4] = {};
+    unit.typeReach =
+        cmds != nullptr && cmds->GetUnitTypeCmdShape(unit.type, 0, &typeKind, typeShape) ? typeShape[0] : 0.0f;
     return unit.handle;
 }
 
@@ -329,10 +341,20 @@ void RequestUnitVoice(ARMY_BTL_UNIT& unit, uint8_t kind) {
     }
 }
 
+void PlayArmyUnitVoice(const ARMY_BTL_UNIT& unit, uint32_t slot) {
+    const uint32_t cue = slot < kArmyUnitVoiceCount ? unit.voices[slot] : 0u;
+    if (cue == 0) return;
+    if (unit.voiceBank == 0) {
+        PlayArmySound(cue);
+        return;
+    }
+    PlayGameSoundInBank(GetGameSoundManager(), nullptr, cue, unit.voiceBank, nullptr);
+}
+
 void PlayUnitVoices(CArmyBattleData& data) {
     for (ARMY_BTL_UNIT& unit : data.unitTable.units) {
         if (unit.handle == 0 || unit.dead != 0 || unit.voiceRequest == 0) continue;
-        if (unit.voiceKind < 3) PlayArmySound(unit.voices[kArmyVoiceRequest0 + unit.voiceKind]);
+        if (unit.voiceKind < 3) PlayArmyUnitVoice(unit, kArmyVoiceRequest0 + unit.voiceKind);
         unit.voiceRequest = 0;
     }
 }

@@ -217,6 +217,11 @@ struct ARMY_BTL_UNIT {
     uint8_t voiceRequest = 0;
     uint8_t voiceKind = 0;
     uint32_t voices[kArmyUnitVoiceCount] = {};
+    // The sound bank its character's voices lie in (the army's character voice list, by the
+    // character base); 0: whichever loaded bank holds the cue.
+    uint32_t voiceBank = 0;
+    // Its unit type's reach: the first size of the type's engagement shape (0 without the type).
+    float typeReach = 0.0f;
     // What its damage and healing keep: a fall into its troop's merge target, the revive timer
     // and the passive revives each used once.
     uint8_t mergeRequest = 0;
@@ -511,6 +516,8 @@ uint32_t ArmyLevelValue(int32_t value1, int32_t value99, uint8_t level);
 // A voice of kind 0-2 for the unit: taken when none is pending, when the pending one is not kind
 // 0, or when the new one is kind 0 (kind 0 wins).
 void RequestUnitVoice(ARMY_BTL_UNIT& unit, uint8_t kind);
+// One of the unit's seven voice cues (kArmyVoice*), played in its character's voice bank.
+void PlayArmyUnitVoice(const ARMY_BTL_UNIT& unit, uint32_t slot);
 // Once a frame: each standing unit's requested voice played and the request cleared.
 void PlayUnitVoices(CArmyBattleData& data);
 
