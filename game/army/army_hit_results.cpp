@@ -188,8 +188,8 @@ ARMY_BTL_UNIT* FindArmyHitGuard(CArmyBattleData& data, const ARMY_BTL_UNIT& targ
 
 // The hit lands on the touched soldier's core: its named body part, still active.
 bool IsArmyCoreHit(const ARMY_BTL_SOLDIER* touched, uint32_t part) {
-    return touched != nullptr && part < kArmySoldierPartSlots && touched->parts[part].active != 0 &&
-           touched->parts[part].partId == kArmyCorePartId;
+    const ARMY_SOLDIER_PART* slot = touched != nullptr ? GetSoldierPart(*touched, part) : nullptr;
+    return slot != nullptr && slot->partId == kArmyCorePartId;
 }
 
 // The knock-back of a hit on a unit: its soldiers' figures blown away from the attack position,

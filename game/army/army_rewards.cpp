@@ -100,7 +100,7 @@ void GrantArmyReward(float experience, float gold) {
     if (expAmount != 0) DistributeArmyExp(static_cast<int32_t>(expAmount));
 }
 
-void RefreshArmyUnitStats(ARMY_BTL_UNIT& unit) {
+void SetUnitStatsFromParty(ARMY_BTL_UNIT& unit) {
     const CharaListEntry* entry = GetCharaStatus(CharaHandle{unit.charaStatus});
     if (entry == nullptr || entry->status == nullptr || entry->work == nullptr) return;
     unit.level = static_cast<uint8_t>(entry->status->nowLv & 0xFFu);
@@ -120,7 +120,7 @@ void DistributeArmyExp(int32_t experience) {
         const CharaHandle chara{unit->charaStatus};
         if (GetCharaStatus(chara) == nullptr) continue;
         if (!AddCharaExpWithCost(chara, static_cast<uint32_t>(experience), ArmyExpCost, kArmyLevelCap)) continue;
-        RefreshArmyUnitStats(*unit);
+        SetUnitStatsFromParty(*unit);
         PushArmyAnnounce(kArmyInfoLevelUp, "announce_log_unit_lv_up"_h, unit->missionId, unit->level);
         levelled[levelledCount++] = unit;
     }

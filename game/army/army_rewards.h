@@ -41,7 +41,7 @@ void GrantArmyReward(float experience, float gold);
 // level-up reaction. Nothing for 0 or less, without a running battle.
 void DistributeArmyExp(int32_t experience);
 // The unit's level, attack and defence sums (each at least 1) from its leading character.
-void RefreshArmyUnitStats(ARMY_BTL_UNIT& unit);
+void SetUnitStatsFromParty(ARMY_BTL_UNIT& unit);
 
 // One picked-up item into the manager's list: its entry counts one more, else the first free
 // entry takes it. False, nothing changed, with the 128 entries held by other items.

@@ -28,6 +28,10 @@
 
 namespace vesk {
 
+const ARMY_SOLDIER_PART* GetSoldierPart(const ARMY_BTL_SOLDIER& soldier, uint32_t part) {
+    return part < kArmySoldierPartSlots && soldier.parts[part].active != 0 ? &soldier.parts[part] : nullptr;
+}
+
 ARMY_BTL_SOLDIER* GetUnitSoldier(CArmyBattleData& data, const ARMY_BTL_UNIT& unit, uint32_t slot) {
     return slot < kArmyUnitSoldiers ? GetArmySoldier(data, unit.soldiers[slot]) : nullptr;
 }
@@ -325,7 +329,7 @@ void CalcArmyUnitStats(CArmyBattleData& data, ARMY_BTL_UNIT& unit) {
         // The party character's attack and defence, each at least 1; the level stays the one
         // worked out above.
         const uint8_t level = unit.level;
-        RefreshArmyUnitStats(unit);
+        SetUnitStatsFromParty(unit);
         unit.level = level;
         return;
     }

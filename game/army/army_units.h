@@ -437,6 +437,8 @@ inline constexpr uint32_t kArmyUnitWorkBufferSize = 13312;
 // soldier they touch.
 // The soldier in slot 0-9 of the unit; null for slot 10 or more or an empty slot.
 ARMY_BTL_SOLDIER* GetUnitSoldier(CArmyBattleData& data, const ARMY_BTL_UNIT& unit, uint32_t slot);
+// The soldier's part 0-7 while that slot of its part table is in use; null otherwise.
+const ARMY_SOLDIER_PART* GetSoldierPart(const ARMY_BTL_SOLDIER& soldier, uint32_t part);
 // The slots by index, whatever their state; null at or beyond the capacity.
 ARMY_BTL_UNIT* GetArmyUnitSlot(CArmyBattleData& data, uint32_t index);
 ARMY_BTL_SOLDIER* GetArmySoldierSlot(CArmyBattleData& data, uint32_t index);
