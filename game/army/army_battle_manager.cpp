@@ -309,6 +309,7 @@ bool CreateArmyBattleData() {
 void InitArmyBattleData(CArmyBattleData& data) {
     ConstructArmyUnitArea(data);
     ConstructArmyItemArea(data.items);
+    ConstructArmyGimmickArea(data.gimmicks);
     ResetArmyUnitArea(data);
     InitArmyStatusTable(data.statuses);
     InitArmyCharaTable(data);
@@ -418,6 +419,7 @@ void ReleaseArmyBattleData() {
     DestroyArmyBattleHud();
     TermArmyBattleData(*manager.m_pData);
     DestroyArmyUnitArea(*manager.m_pData);
+    DestroyArmyGimmickArea(manager.m_pData->gimmicks);
     manager.m_pData->~CArmyBattleData();
     varo::FreeToAllocator(manager.m_pData, kArmyDataAreaId);
     manager.m_pData = nullptr;

@@ -198,7 +198,7 @@ struct CArmyBattleData {
     ARMY_BTL_CHARA charas[kArmyCharaSlots];
     EaRouteManager routes;  // the route list: 48 routes and followers
     EaActManager charaActions;  // the army characters' easy-action block
-    ArmyGimmickArea gimmicks;
+    ARMY_BTL_GIMMICK_AREA gimmicks;
     // The two hit-collision lists the gimmicks (and the units' attacks and bodies) meet in.
     CColInfoList hitListA;
     CColInfoList hitListB;

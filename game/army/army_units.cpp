@@ -90,7 +90,7 @@ uint32_t CalcArmyEnemyWarPotential() {
     if (data == nullptr) return 0;
     const float factor = GetArmyBattleGlobalParam().enemyMillitaryForceFactor;
     uint32_t sum = 0;
-    const ArmyGimmickArea& gimmicks = data->gimmicks;
+    const ARMY_BTL_GIMMICK_AREA& gimmicks = data->gimmicks;
     for (uint32_t i = 0; i < gimmicks.highWater && i < kArmyGimmickSlots; ++i) {
         const ARMY_BTL_GIMMICK& g = gimmicks.records[i];
         if (g.handle == 0 || g.destroyed != 0 || (g.side & kArmyGimmickEnemyMask) == 0 || g.active == 0) continue;
