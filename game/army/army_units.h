@@ -45,8 +45,9 @@ inline uint16_t NextArmyGeneration(uint16_t& counter) {
 template <class Record>
 Record* ResolveArmySlot(Record* records, uint32_t count, uint32_t handle) {
     const uint32_t slot = ArmySlotHandle{handle}.Slot();
-    if (handle == 0 || slot >= count) return nullptr;
-    return records[slot].handle == handle ? &records[slot] : nullptr;
+    if (slot < count && records[slot].handle == handle && handle != 0) [[likely]]
+        return &records[slot];
+    return nullptr;
 }
 
 // Unit types.
