@@ -483,7 +483,7 @@ void CMenuArmyBattle::UpdateMilitaryForce(CArmyBattleData& data) {
 void CMenuArmyBattle::UpdateRebuildGauge(CArmyBattleData& data) {
     varo::CMenuLayerObject* layer = UsableLayer(kRebuildLayer);
     if (layer == nullptr) return;
-    const ArmyGimmickArea& area = data.gimmicks;
+    const ARMY_BTL_GIMMICK_AREA& area = data.gimmicks;
     if (area.rebuildOfferId == 0 || !(area.rebuildTotal > 0.0f)) {
         if (!IsLayerClosed(*layer)) CloseLayer(*layer);
         return;

@@ -307,6 +307,9 @@ bool CreateArmyBattleData() {
 }
 
 void InitArmyBattleData(CArmyBattleData& data) {
+    ConstructArmyUnitArea(data);
+    ConstructArmyItemArea(data.items);
+    ConstructArmyGimmickArea(data.gimmicks);
     ResetArmyUnitArea(data);
     InitArmyStatusTable(data.statuses);
     InitArmyCharaTable(data);
@@ -385,6 +388,7 @@ void TermArmyBattleData(CArmyBattleData& data) {
     ClearArmyUnitArea(data);
     ResetArmyStatusTable(data.statuses);
     ReleaseArmyItems(data.items);
+    ClearArmyItemArea(data.items);
     data.hitResults.list.Release();
     data.hitResults.created = 0;
     data.generations.list.Release();
@@ -415,6 +419,7 @@ void ReleaseArmyBattleData() {
     DestroyArmyBattleHud();
     TermArmyBattleData(*manager.m_pData);
     DestroyArmyUnitArea(*manager.m_pData);
+    DestroyArmyGimmickArea(manager.m_pData->gimmicks);
     manager.m_pData->~CArmyBattleData();
     varo::FreeToAllocator(manager.m_pData, kArmyDataAreaId);
     manager.m_pData = nullptr;

@@ -191,14 +191,14 @@ struct CArmyBattleData {
     // ---- the tables: units and soldiers, groups, army characters, gimmicks ----
     ArmyUnitTable unitTable;
     ArmyStatusTable statuses;
-    ArmyItemArea items;
+    ARMY_BTL_ITEM_AREA items;
     ARMY_BTL_GROUP groups[kArmyGroupSlots];
     uint32_t groupHighWater = 0;  // one past the highest group slot ever filled
     uint16_t groupGeneration = 0;
     ARMY_BTL_CHARA charas[kArmyCharaSlots];
     EaRouteManager routes;  // the route list: 48 routes and followers
     EaActManager charaActions;  // the army characters' easy-action block
-    ArmyGimmickArea gimmicks;
+    ARMY_BTL_GIMMICK_AREA gimmicks;
     // The link list: which troop a base gimmick (by its id) sent; when the base falls or is
     // switched off, the troops tied to it go with it (ReleaseArmyBaseLinks).
     struct ArmyBaseLink {

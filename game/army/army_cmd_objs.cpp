@@ -473,8 +473,7 @@ void OnArmyCmdObjContact(CArmyBattleData& data, uint32_t objHandle, const ArmyCo
         const ARMY_BTL_SOLDIER* soldier = GetArmySoldier(data, other.owner);
         const ARMY_BTL_UNIT* unit = soldier != nullptr ? GetArmyUnit(data, soldier->unit) : nullptr;
         if (soldier == nullptr) return;
-        if (partShape && (other.partIndex >= kArmySoldierPartSlots || soldier->parts[other.partIndex].active == 0))
-            return;
+        if (partShape && GetSoldierPart(*soldier, other.partIndex) == nullptr) return;
         const uint32_t groupHandle = soldier->group != 0 ? soldier->group : (unit != nullptr ? unit->group : 0u);
         const ARMY_BTL_GROUP* group = GetArmyTroop(data, groupHandle);
         // A giant is its troop's shield until the troop's units are gone.

@@ -194,6 +194,8 @@ void SpawnChildrenOnce(CArmyBattleData& data, ARMY_BTL_CMD& cmd, uint8_t phase, 
 }
 
 uint32_t PlayCmdAction(CArmyBattleData& data, const ARMY_BTL_CMD& cmd, uint32_t action, float time) {
+    if (cmd.source.kind == kArmyActorGimmick)
+        return PlayGimmickEaAct(data.gimmicks, cmd.source.handle, ARMY_GIMMICK_ACT{action, time, 0});
     EA_ACT_PLAYER* player = SourcePlayer(data, cmd.source);
     if (player == nullptr || action == 0) return 0;
     EaActRequest request;
@@ -204,6 +206,8 @@ uint32_t PlayCmdAction(CArmyBattleData& data, const ARMY_BTL_CMD& cmd, uint32_t 
 }
 
 bool IsCmdActionPlaying(CArmyBattleData& data, const ARMY_BTL_CMD& cmd) {
+    if (cmd.source.kind == kArmyActorGimmick)
+        return cmd.actionInstance != 0 && IsGimmickEaActPlaying(data.gimmicks, cmd.source.handle, cmd.actionInstance);
     const EA_ACT_PLAYER* player = SourcePlayer(data, cmd.source);
     return player != nullptr && cmd.actionInstance != 0 && IsEaActPlaying(player, cmd.actionInstance);
 }

@@ -182,7 +182,7 @@ void StepArmyUnitLink(CArmyBattleData& data, ARMY_BTL_UNIT& unit, const ARMY_BTL
         unit.linkEffect = effect != nullptr ? effect->GetSearchHandle() : 0;
         unit.linkSearchTimer = 1.0f;
         if (varo::NextInt(8, 100) < GetArmyBattleGlobalParam().effectiveUnitVoicePer)
-            PlayArmySound(unit.voices[kArmyVoiceRequest0]);
+            PlayArmyUnitVoice(unit, kArmyVoiceRequest0);
     }
     if (unit.linkEffect == 0) return;
     if (linked == nullptr) {

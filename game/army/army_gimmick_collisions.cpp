@@ -33,7 +33,7 @@ uint32_t GimmickCollisionName(const ARMY_BTL_GIMMICK& g, uint32_t index) {
     return varo::CalcNameHash(name);
 }
 
-bool RegisterGimmickCollision(ArmyGimmickArea&, const MapObject& object, ARMY_BTL_GIMMICK& g,
+bool RegisterGimmickCollision(ARMY_BTL_GIMMICK_AREA&, const MapObject& object, ARMY_BTL_GIMMICK& g,
                               const COL_PART_INFO& part, uint32_t index) {
     COL_PART_WORLD world;
     UpdateColShapeWorld(&world, nullptr, part);
@@ -61,11 +61,11 @@ bool RegisterGimmickCollision(ArmyGimmickArea&, const MapObject& object, ARMY_BT
     return RegisterGimmickEffect(entry);
 }
 
-void UnregisterGimmickCollision(ArmyGimmickArea&, ARMY_BTL_GIMMICK& g, uint32_t index) {
+void UnregisterGimmickCollision(ARMY_BTL_GIMMICK_AREA&, ARMY_BTL_GIMMICK& g, uint32_t index) {
     UnregisterGimmickEffect(GimmickCollisionName(g, index));
 }
 
-void RegisterGimmickCollisions(ArmyGimmickArea& area, const MapObject& object, ARMY_BTL_GIMMICK& g) {
+void RegisterGimmickCollisions(ARMY_BTL_GIMMICK_AREA& area, const MapObject& object, ARMY_BTL_GIMMICK& g) {
     if (COL_GROUP_INFO* set = GimmickSolidSet(g)) {
         for (uint32_t i = 0; i < set->colInfoNum; ++i) {
             const COL_GROUP_MEMBER* member = set->GetMember(i);
@@ -76,7 +76,7 @@ void RegisterGimmickCollisions(ArmyGimmickArea& area, const MapObject& object, A
     g.collisionsRegistered = 1;
 }
 
-void UnregisterGimmickCollisions(ArmyGimmickArea& area, const MapObject&, ARMY_BTL_GIMMICK& g) {
+void UnregisterGimmickCollisions(ARMY_BTL_GIMMICK_AREA& area, const MapObject&, ARMY_BTL_GIMMICK& g) {
     if (const COL_GROUP_INFO* set = GetArmyGimmickColSet(g, nullptr)) {
         for (uint32_t i = 0; i < set->colInfoNum; ++i) UnregisterGimmickCollision(area, g, i);
     }
@@ -84,13 +84,13 @@ void UnregisterGimmickCollisions(ArmyGimmickArea& area, const MapObject&, ARMY_B
     g.collisionsRegistered = 0;
 }
 
-void OpenGateCollision(ArmyGimmickArea& area, const MapObject&, ARMY_BTL_GIMMICK& g) {
+void OpenGateCollision(ARMY_BTL_GIMMICK_AREA& area, const MapObject&, ARMY_BTL_GIMMICK& g) {
     if (GetArmyGimmickColSet(g, nullptr) == nullptr) return;
     UnregisterGimmickCollision(area, g, 0);
     SyncGimmickCollisions();
 }
 
-void CloseGateCollision(ArmyGimmickArea& area, const MapObject& object, ARMY_BTL_GIMMICK& g) {
+void CloseGateCollision(ARMY_BTL_GIMMICK_AREA& area, const MapObject& object, ARMY_BTL_GIMMICK& g) {
     const COL_GROUP_INFO* set = GetArmyGimmickColSet(g, nullptr);
     const COL_GROUP_MEMBER* member = set != nullptr ? set->GetMember(0) : nullptr;
     if (member == nullptr || member->part == nullptr) return;

@@ -5,11 +5,14 @@
 #include <cassert>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
 #include "engine/effect/effect_manager.h"
 #include "engine/foundation/float_convert.h"
 #include "engine/foundation/math.h"
 #include "engine/foundation/hash.h"
+#include "engine/model/animation.h"
+#include "engine/model/play_anime.h"
 #include "engine/runtime/random_channels.h"
 #include "game/army/army_battle_hud.h"
 #include "game/army/army_battle_manager.h"
@@ -117,10 +120,6 @@ void QueueArmyGimmickTrigger(uint8_t kind, uint32_t id, bool* taken = nullptr) {
     if (taken != nullptr) *taken = took;
 }
 
-void ResetArmyGimmickRecord(ARMY_BTL_GIMMICK& record) {
-    delete[] record.missionEnemies;
-    record = ARMY_BTL_GIMMICK{};  // every target empty (part 8), best distance -1
-}
 
 bool IsEaPlayerBusy(const EA_ACT_PLAYER* player) {
     if (player == nullptr) return true;
@@ -159,7 +158,7 @@ float RebuildRadius(uint8_t kind) {
 
 // The gimmick's object stands: the collisions and the opening come with it; an appearing one
 // starts invisible.
-void OnGimmickObjectBuilt(ArmyGimmickArea& area, MapObject& object, ARMY_BTL_GIMMICK& record) {
+void OnGimmickObjectBuilt(ARMY_BTL_GIMMICK_AREA& area, MapObject& object, ARMY_BTL_GIMMICK& record) {
     record.loading = 0;
     object.flags0 = static_cast<uint8_t>(object.flags0 & ~0x02u);
     // An appearing gimmick becomes solid only once it has come.
@@ -173,7 +172,7 @@ void OnGimmickObjectBuilt(ArmyGimmickArea& area, MapObject& object, ARMY_BTL_GIM
 }
 
 // A model's gimmick: its object and easy-action player. False when the object cannot be made.
-bool CreateGimmickModel(ArmyGimmickArea& area, ARMY_BTL_GIMMICK& record, uint32_t modelId) {
+bool CreateGimmickModel(ARMY_BTL_GIMMICK_AREA& area, ARMY_BTL_GIMMICK& record, uint32_t modelId) {
     CMapObjectManager* objects = GetMapObjectManager();
     if (objects == nullptr) return false;
     char name[MapObject::kNameSize];
@@ -200,6 +199,11 @@ bool CreateGimmickModel(ArmyGimmickArea& area, ARMY_BTL_GIMMICK& record, uint32_
     start.owner = record.handle;
     start.dataId = kArmyGimmickActName;
     start.userData = &area;
+    uint8_t param[16] = {};
+    std::memcpy(param, &record.handle, sizeof record.handle);
+    start.userParam = param;
+    start.play = &PlayGimmickAnimation;
+    start.query = &OnGimmickActQuery;
     record.actPlayer = area.actions.FindOrAddEaActData(start);
     record.loading = 1;
     if (EA_ACT_PLAYER* player = area.actions.FindPlayer(record.actPlayer)) {
@@ -215,6 +219,74 @@ bool CreateGimmickModel(ArmyGimmickArea& area, ARMY_BTL_GIMMICK& record, uint32_
 
 }  // namespace
 
+namespace {
+// The gimmick a callback of its action player names, and its model's animation.
+ARMY_BTL_GIMMICK* GimmickOfCallback(void* userData, void* userParam, varo::gmdCAnimation** animation) {
+    if (userData == nullptr || userParam == nullptr) return nullptr;
+    uint32_t handle = 0;
+    std::memcpy(&handle, userParam, sizeof handle);
+    ARMY_BTL_GIMMICK* g = GetArmyGimmick(*static_cast<ARMY_BTL_GIMMICK_AREA*>(userData), handle);
+    varo::CObject* model = g != nullptr ? GetArmyGimmickModel(*g) : nullptr;
+    *animation = model != nullptr ? varo::FindAnimation(model) : nullptr;
+    return *animation != nullptr ? g : nullptr;
+}
+constexpr uint32_t kGimmickPlayOnce = 0x10;
+constexpr uint32_t kGimmickPlayRestart = 0x20;
+}  // namespace
+
+int32_t PlayGimmickAnimation(EaActPlayDesc* desc, EaActQueryState*, void* userData, void* userParam) {
+    varo::gmdCAnimation* animation = nullptr;
+    ARMY_BTL_GIMMICK* g = GimmickOfCallback(userData, userParam, &animation);
+    if (g == nullptr || desc == nullptr) return 0;
+    const uint32_t flags =
+        (desc->looping != 0 ? 0u : kGimmickPlayOnce) | (desc->previousAttr4 != 0 ? kGimmickPlayRestart : 0u);
+    uint32_t play = 0;
+    animation->PlayAnime(&play, desc->motion, flags, 0, 0, 0);
+    g->motionPlay = play;
+    varo::gmdCObjPlayAnime* player = animation->GetPlayer();
+    if (varo::PLAY_MANAGE_INFO* entry = player != nullptr ? player->GetEntry(play) : nullptr) {
+        // The same motion asked for again plays on in its entry: the request's flags hold.
+        entry->m_playFlags = (entry->m_playFlags & ~(kGimmickPlayOnce | kGimmickPlayRestart)) | flags;
+        entry->m_speed = desc->rate < 0.0f ? 0.1f : desc->rate;
+        entry->m_active = 1;
+    }
+    return 1;
+}
+
+int32_t OnGimmickActQuery(EaActPlayDesc*, EaActQueryState* state, void* userData, void* userParam) {
+    varo::gmdCAnimation* animation = nullptr;
+    ARMY_BTL_GIMMICK* g = GimmickOfCallback(userData, userParam, &animation);
+    if (g == nullptr) return 0;
+    varo::gmdCObjPlayAnime* player = animation->GetPlayer();
+    const varo::PLAY_MANAGE_INFO* entry =
+        player != nullptr && g->motionPlay != 0 ? player->GetEntry(g->motionPlay) : nullptr;
+    if (entry != nullptr && entry->m_active != 0 && entry->m_motionHash != 0 && entry->m_reachedEnd == 0 &&
+        state != nullptr) {
+        state->currentMotion = entry->m_motionHash;
+        state->value = entry->GetNormalizedPosition();
+        state->phaseMotionFinished = state->endRequested = state->loopMayEnd = entry->m_reachedEnd;
+    }
+    return 1;
+}
+
+bool IsGimmickEaActPlaying(const ARMY_BTL_GIMMICK_AREA& area, uint32_t handle, uint32_t serial) {
+    const ARMY_BTL_GIMMICK* g = GetArmyGimmick(area, handle);
+    const EA_ACT_PLAYER* player = g != nullptr ? area.actions.FindPlayer(g->actPlayer) : nullptr;
+    return player != nullptr && IsEaActPlaying(player, serial);
+}
+
+uint32_t PlayGimmickEaAct(ARMY_BTL_GIMMICK_AREA& area, uint32_t handle, const ARMY_GIMMICK_ACT& act) {
+    const ARMY_BTL_GIMMICK* g = GetArmyGimmick(area, handle);
+    EA_ACT_PLAYER* player = g != nullptr ? area.actions.FindPlayer(g->actPlayer) : nullptr;
+    if (player == nullptr || act.actionId == 0) return 0;
+    EaActRequest request;
+    request.setName = act.actionId;
+    request.loopTime = act.time > 0.0f ? act.time : -1.0f;
+    request.tag = act.flags;
+    request.interrupt = 1;
+    return GetEaActParams(player, request);
+}
+
 bool GetArmyPlacementKind(uint32_t id, uint8_t* kind, bool* enemy) {
     const ArmyPlacementGimmick* placement = FindGimmickPlacement(id);
     const ArmyCommonGimmick* def = placement != nullptr ? FindGimmickDefinition(PlacementDef(*placement)) : nullptr;
@@ -229,25 +301,49 @@ uint32_t GimmickDefMotion(const ArmyCommonGimmick& d) { return d.v12; }
 uint8_t GimmickDefKind(const ArmyCommonGimmick& d) { return d.v2; }
 bool GimmickDefObjective(const ArmyCommonGimmick& d) { return d.f4 != 0; }
 
-ArmyGimmickArea::~ArmyGimmickArea() {
-    for (ARMY_BTL_GIMMICK& record : records) delete[] record.missionEnemies;
-    delete[] placements;
+void ConstructArmyGimmickRecord(ARMY_BTL_GIMMICK& record) {
+    record = ARMY_BTL_GIMMICK{};  // every target empty (part 8), best distance -1
 }
 
-bool InitArmyGimmickArea(ArmyGimmickArea& area) {
+void DestroyArmyGimmickRecord(ARMY_BTL_GIMMICK& record) {
+    delete[] record.missionEnemies;
+    ConstructArmyGimmickRecord(record);
+}
+
+void ConstructArmyGimmickArea(ARMY_BTL_GIMMICK_AREA& area) {
+    for (ARMY_BTL_GIMMICK& record : area.records) ConstructArmyGimmickRecord(record);
+    area.actConfigId = 0;
+    area.highWater = 0;
+    area.running = 0;
+    area.placements = nullptr;
+    area.placementCount = 0;
+}
+
+void DestroyArmyGimmickArea(ARMY_BTL_GIMMICK_AREA& area) {
+    for (ARMY_BTL_GIMMICK& record : area.records) DestroyArmyGimmickRecord(record);
+    area.actions.ClearEaActDataList();
+    delete[] area.placements;
+    ConstructArmyGimmickArea(area);
+}
+
+ARMY_BTL_GIMMICK_AREA::~ARMY_BTL_GIMMICK_AREA() {
+    DestroyArmyGimmickArea(*this);
+}
+
+bool InitArmyGimmickArea(ARMY_BTL_GIMMICK_AREA& area) {
     area.actConfigId = 0;
     area.running = 0;
     area.highWater = 0;
-    for (ARMY_BTL_GIMMICK& record : area.records) ResetArmyGimmickRecord(record);
+    for (ARMY_BTL_GIMMICK& record : area.records) DestroyArmyGimmickRecord(record);
     delete[] area.placements;
     area.placements = nullptr;
     area.placementCount = 0;
     return area.actions.InitEaActDataList(kArmyGimmickAreaId, kArmyGimmickActCapacity, kArmyGimmickActCapacity);
 }
 
-void ReleaseArmyGimmickArea(ArmyGimmickArea& area) {
+void ReleaseArmyGimmickArea(ARMY_BTL_GIMMICK_AREA& area) {
     for (ARMY_BTL_GIMMICK& record : area.records) ReleaseArmyGimmick(area, record);
-    for (ARMY_BTL_GIMMICK& record : area.records) ResetArmyGimmickRecord(record);
+    for (ARMY_BTL_GIMMICK& record : area.records) DestroyArmyGimmickRecord(record);
     area.highWater = 0;
     area.actions.ClearEaActDataList();
     area.actConfigId = 0;
@@ -257,29 +353,29 @@ void ReleaseArmyGimmickArea(ArmyGimmickArea& area) {
     area.placementCount = 0;
 }
 
-bool LoadArmyGimmickActConfig(ArmyGimmickArea& area) {
+bool LoadArmyGimmickActConfig(ARMY_BTL_GIMMICK_AREA& area) {
     if (area.actConfigId == 0) area.actConfigId = area.actions.RegisterEaActData(kArmyGimmickActName, kArmyGimmickActPath);
     return area.actConfigId != 0;
 }
 
-bool IsArmyGimmickActLoading(const ArmyGimmickArea& area) {
+bool IsArmyGimmickActLoading(const ARMY_BTL_GIMMICK_AREA& area) {
     const EA_ACT_DATA* entry = area.actions.FindEaActData(area.actConfigId);
     return entry != nullptr && entry->data != nullptr && entry->data->GetRefCount() != 0 && entry->data->IsLoadPending();
 }
 
 // ---- lookups ----
 
-ARMY_BTL_GIMMICK* GetArmyGimmick(ArmyGimmickArea& area, uint32_t handle) {
+ARMY_BTL_GIMMICK* GetArmyGimmick(ARMY_BTL_GIMMICK_AREA& area, uint32_t handle) {
     const uint32_t slot = ArmyGimmickHandle::Slot(handle);
     if (handle == 0 || slot >= kArmyGimmickSlots || area.records[slot].handle != handle) return nullptr;
     return &area.records[slot];
 }
 
-const ARMY_BTL_GIMMICK* GetArmyGimmick(const ArmyGimmickArea& area, uint32_t handle) {
-    return GetArmyGimmick(const_cast<ArmyGimmickArea&>(area), handle);
+const ARMY_BTL_GIMMICK* GetArmyGimmick(const ARMY_BTL_GIMMICK_AREA& area, uint32_t handle) {
+    return GetArmyGimmick(const_cast<ARMY_BTL_GIMMICK_AREA&>(area), handle);
 }
 
-ARMY_BTL_GIMMICK* FindArmyGimmick(ArmyGimmickArea& area, uint32_t id) {
+ARMY_BTL_GIMMICK* FindArmyGimmick(ARMY_BTL_GIMMICK_AREA& area, uint32_t id) {
     if (id == 0) return nullptr;
     for (uint32_t i = 0; i < area.highWater && i < kArmyGimmickSlots; ++i) {
         if (area.records[i].handle != 0 && area.records[i].id == id) return &area.records[i];
@@ -287,17 +383,17 @@ ARMY_BTL_GIMMICK* FindArmyGimmick(ArmyGimmickArea& area, uint32_t id) {
     return nullptr;
 }
 
-ARMY_BTL_GIMMICK* GetArmyGimmickSlot(ArmyGimmickArea& area, uint32_t index) {
+ARMY_BTL_GIMMICK* GetArmyGimmickSlot(ARMY_BTL_GIMMICK_AREA& area, uint32_t index) {
     return index < kArmyGimmickSlots ? &area.records[index] : nullptr;
 }
 
-ARMY_BTL_PLACEMENT_STATE* FindGimmickPlacementState(ArmyGimmickArea& area, uint32_t id) {
+ARMY_BTL_PLACEMENT_STATE* FindGimmickPlacementState(ARMY_BTL_GIMMICK_AREA& area, uint32_t id) {
     for (uint32_t i = 0; i < area.placementCount; ++i)
         if (area.placements[i].id == id) return &area.placements[i];
     return nullptr;
 }
 
-bool IsArmyGimmickLoading(const ArmyGimmickArea& area) {
+bool IsArmyGimmickLoading(const ARMY_BTL_GIMMICK_AREA& area) {
     for (const ARMY_BTL_GIMMICK& record : area.records)
         if (record.handle != 0 && record.loading != 0) return true;
     return false;
@@ -325,14 +421,14 @@ bool IsArmyGimmickObjective(const ARMY_BTL_GIMMICK& g) {
 bool IsArmyGimmickLiveObjective(const ARMY_BTL_GIMMICK& g) {
     return g.kind != kArmyGimmickWall && g.kind != kArmyGimmickCharaLike && !IsInactiveBase(g);
 }
-bool HasAllyGimmickOfKind(const ArmyGimmickArea& area, uint8_t kind) {
+bool HasAllyGimmickOfKind(const ARMY_BTL_GIMMICK_AREA& area, uint8_t kind) {
     for (uint32_t i = 0; i < area.highWater && i < kArmyGimmickSlots; ++i) {
         const ARMY_BTL_GIMMICK& g = area.records[i];
         if (g.handle != 0 && (g.side & 0x02u) != 0 && IsArmyGimmickLiveObjective(g) && g.kind == kind) return true;
     }
     return false;
 }
-bool HasEnemyGimmickObjective(const ArmyGimmickArea& area) {
+bool HasEnemyGimmickObjective(const ARMY_BTL_GIMMICK_AREA& area) {
     for (uint32_t i = 0; i < area.highWater && i < kArmyGimmickSlots; ++i) {
         const ARMY_BTL_GIMMICK& g = area.records[i];
         if (g.handle != 0 && (g.side & 0x04u) != 0 && IsArmyGimmickLiveObjective(g)) return true;
@@ -351,7 +447,7 @@ void CalcArmyGimmickStats(ARMY_BTL_GIMMICK& record) {
 }
 
 uint32_t CreateArmyGimmick(CArmyBattleData& data, const ARMY_BTL_GIMMICK_SETUP& setup) {
-    ArmyGimmickArea& area = data.gimmicks;
+    ARMY_BTL_GIMMICK_AREA& area = data.gimmicks;
     const ArmyCommonGimmick* def = FindGimmickDefinition(setup.defId);
     if (def == nullptr) return 0;
     uint32_t slot = 0;
@@ -360,7 +456,7 @@ uint32_t CreateArmyGimmick(CArmyBattleData& data, const ARMY_BTL_GIMMICK_SETUP& 
     const uint32_t before = area.highWater;
     if (slot >= area.highWater) area.highWater = slot + 1;
     ARMY_BTL_GIMMICK& g = area.records[slot];
-    ResetArmyGimmickRecord(g);
+    DestroyArmyGimmickRecord(g);
     g.handle = ArmyGimmickHandle::Make(NextArmyGimmickSerial(), slot);
     g.id = setup.id;
     g.altId = setup.altId != 0 ? setup.altId : setup.id;
@@ -419,7 +515,7 @@ uint32_t CreateArmyGimmick(CArmyBattleData& data, const ARMY_BTL_GIMMICK_SETUP& 
         g.noModel = 1;
     } else if (!CreateGimmickModel(area, g, model)) {
         // The slot was filled: give it back so that a failed creation leaves the table as it was.
-        ResetArmyGimmickRecord(g);
+        DestroyArmyGimmickRecord(g);
         area.highWater = before;
         return 0;
     }
@@ -428,7 +524,7 @@ uint32_t CreateArmyGimmick(CArmyBattleData& data, const ARMY_BTL_GIMMICK_SETUP& 
     return g.handle;
 }
 
-void ReleaseArmyGimmick(ArmyGimmickArea& area, ARMY_BTL_GIMMICK& record) {
+void ReleaseArmyGimmick(ARMY_BTL_GIMMICK_AREA& area, ARMY_BTL_GIMMICK& record) {
     if (record.handle == 0 || GetArmyGimmick(area, record.handle) != &record) return;
     const uint32_t slot = ArmyGimmickHandle::Slot(record.handle);
     if (area.highWater == slot + 1) {
@@ -447,7 +543,7 @@ void ReleaseArmyGimmick(ArmyGimmickArea& area, ARMY_BTL_GIMMICK& record) {
         objects->DeleteMapObject(record.mapObject);
     }
     if (EA_ACT_PLAYER* player = area.actions.FindPlayer(record.actPlayer)) ClearSlotEntry(player);
-    ResetArmyGimmickRecord(record);
+    DestroyArmyGimmickRecord(record);
 }
 
 // ---- damage and heal ----
@@ -495,7 +591,7 @@ uint32_t CreateGimmickOfPlacement(CArmyBattleData& data, const ArmyPlacementGimm
 }  // namespace
 
 bool SpawnArmyMissionGimmicks(CArmyBattleData& data) {
-    ArmyGimmickArea& area = data.gimmicks;
+    ARMY_BTL_GIMMICK_AREA& area = data.gimmicks;
     delete[] area.placements;
     area.placements = nullptr;
     area.placementCount = 0;
@@ -600,7 +696,7 @@ void FadeGimmickObject(MapObject& object, float target, float time) {
 }
 
 void StartGimmickDestruction(CArmyBattleData& data, ARMY_BTL_GIMMICK& g) {
-    ArmyGimmickArea& area = data.gimmicks;
+    ARMY_BTL_GIMMICK_AREA& area = data.gimmicks;
     g.destroyed = 1;
     g.linksReleased = 1;
     UpdateGimmickPresenceFlags(data);
@@ -652,7 +748,7 @@ void StartGimmickDestruction(CArmyBattleData& data, ARMY_BTL_GIMMICK& g) {
             item = g.def->v13;
             rate = g.def->v14;
         }
-        const uint32_t dropped = RollArmyItemDrop(item, rate, bonus > 0.0f ? static_cast<uint32_t>(bonus) : 0u);
+        const uint32_t dropped = CalcArmyDropItem(item, rate, bonus > 0.0f ? static_cast<uint32_t>(bonus) : 0u);
         if (dropped != 0) {
             varo::TVector3 at = g.position;
             if (values.dropOffset != 0.0f) {
@@ -668,7 +764,7 @@ void StartGimmickDestruction(CArmyBattleData& data, ARMY_BTL_GIMMICK& g) {
     }
 }
 
-void FinishGimmickDestruction(ArmyGimmickArea& area, ARMY_BTL_GIMMICK& g) {
+void FinishGimmickDestruction(ARMY_BTL_GIMMICK_AREA& area, ARMY_BTL_GIMMICK& g) {
     GimmickTriggerOrTalk(g, kArmyTriggerGimmickGone, g.id, 212, 219);
     ReleaseArmyGimmick(area, g);
 }
@@ -865,7 +961,7 @@ float ArmyBaseIncomeBonus() {
     return bonus;
 }
 
-void StepArmyGimmickBuilt(ArmyGimmickArea& area, ARMY_BTL_GIMMICK& g) {
+void StepArmyGimmickBuilt(ARMY_BTL_GIMMICK_AREA& area, ARMY_BTL_GIMMICK& g) {
     CMapObjectManager* objects = GetMapObjectManager();
     MapObject* object = objects != nullptr ? objects->FindMapObjectByHandle(g.mapObject) : nullptr;
     if (object == nullptr) {
@@ -879,7 +975,7 @@ void StepArmyGimmickBuilt(ArmyGimmickArea& area, ARMY_BTL_GIMMICK& g) {
 }  // namespace
 
 void UpdateArmyGimmicks(CArmyBattleData& data, float dt) {
-    ArmyGimmickArea& area = data.gimmicks;
+    ARMY_BTL_GIMMICK_AREA& area = data.gimmicks;
     if (dt != 0.0f) area.actions.UpdatePlayers(dt);
     for (uint32_t i = 0; i < area.highWater && i < kArmyGimmickSlots; ++i) {
         ARMY_BTL_GIMMICK& g = area.records[i];
@@ -965,7 +1061,7 @@ void UpdateArmyGimmicks(CArmyBattleData& data, float dt) {
 namespace vesk {
 
 void UpdateGimmickPresenceFlags(CArmyBattleData& data) {
-    ArmyGimmickArea& area = data.gimmicks;
+    ARMY_BTL_GIMMICK_AREA& area = data.gimmicks;
     if (area.running == 0) return;
     uint8_t presence[4] = {};
     auto mark = [&](bool enemy, uint8_t kind) {

@@ -21,6 +21,8 @@ class CObject;
 namespace vesk {
 
 struct CArmyBattleData;
+struct EaActPlayDesc;
+struct EaActQueryState;
 struct COL_GROUP_INFO;
 struct COL_PART_INFO;
 struct MapObject;
@@ -169,7 +171,7 @@ struct ARMY_GIMMICK_HIT {
     uint8_t fatal = 0;
 };
 
-struct ArmyGimmickArea {
+struct ARMY_BTL_GIMMICK_AREA {
     ARMY_BTL_GIMMICK records[kArmyGimmickSlots];
     EaActManager actions;  // the gimmicks' easy-action list
     uint32_t actConfigId = 0;  // the registered gimmick action configuration; 0 none
@@ -185,25 +187,32 @@ struct ArmyGimmickArea {
     float rebuildElapsed = 0.0f;
     float rebuildTotal = 0.0f;
 
-    ArmyGimmickArea() = default;
-    ~ArmyGimmickArea();
-    ArmyGimmickArea(const ArmyGimmickArea&) = delete;
-    ArmyGimmickArea& operator=(const ArmyGimmickArea&) = delete;
+    ARMY_BTL_GIMMICK_AREA() = default;
+    ~ARMY_BTL_GIMMICK_AREA();
+    ARMY_BTL_GIMMICK_AREA(const ARMY_BTL_GIMMICK_AREA&) = delete;
+    ARMY_BTL_GIMMICK_AREA& operator=(const ARMY_BTL_GIMMICK_AREA&) = delete;
 };
 
+// With the data block: every record as new (no mission-enemy list held), no placement states,
+// nothing counted. The destroy gives back what the records and the area still hold (the
+// easy-action list, the placement states) and leaves them as constructed.
+void ConstructArmyGimmickArea(ARMY_BTL_GIMMICK_AREA& area);
+void DestroyArmyGimmickArea(ARMY_BTL_GIMMICK_AREA& area);
+void ConstructArmyGimmickRecord(ARMY_BTL_GIMMICK& record);
+void DestroyArmyGimmickRecord(ARMY_BTL_GIMMICK& record);
 // Battle start: the easy-action list made (area 36, 64 entries and 64 players), the act config id,
 // running and the records cleared, the placement states freed. False when the list cannot be made
 // (the battle goes on without gimmick actions).
-bool InitArmyGimmickArea(ArmyGimmickArea& area);
+bool InitArmyGimmickArea(ARMY_BTL_GIMMICK_AREA& area);
 // Battle end: every gimmick released, the list's references dropped and the list freed; the act
 // config id forgotten, the placement states freed.
-void ReleaseArmyGimmickArea(ArmyGimmickArea& area);
+void ReleaseArmyGimmickArea(ARMY_BTL_GIMMICK_AREA& area);
 // Once a battle (while the act config id is 0): "common/action/army/act_army_gimmic.cfg.bin"
 // registered under the name "armyCommonGimmicAct" and the id kept. True when the area has one.
-bool LoadArmyGimmickActConfig(ArmyGimmickArea& area);
+bool LoadArmyGimmickActConfig(ARMY_BTL_GIMMICK_AREA& area);
 // True while the registered configuration's resource still loads; false when none is registered
 // or nothing holds it.
-bool IsArmyGimmickActLoading(const ArmyGimmickArea& area);
+bool IsArmyGimmickActLoading(const ARMY_BTL_GIMMICK_AREA& area);
 
 // The mission's placements: one state per gimmick placement record, and a gimmick for each one
 // that is not deferred and whose condition holds (enemy placements on side 0x40, others 0x20).
@@ -212,14 +221,14 @@ bool SpawnArmyMissionGimmicks(CArmyBattleData& data);
 // cannot be made (the slot is then given back).
 uint32_t CreateArmyGimmick(CArmyBattleData& data, const ARMY_BTL_GIMMICK_SETUP& setup);
 // Ends one gimmick: its object, player and record; the high-water count drops past free slots.
-void ReleaseArmyGimmick(ArmyGimmickArea& area, ARMY_BTL_GIMMICK& record);
+void ReleaseArmyGimmick(ARMY_BTL_GIMMICK_AREA& area, ARMY_BTL_GIMMICK& record);
 
-ARMY_BTL_GIMMICK* GetArmyGimmick(ArmyGimmickArea& area, uint32_t handle);
-const ARMY_BTL_GIMMICK* GetArmyGimmick(const ArmyGimmickArea& area, uint32_t handle);
+ARMY_BTL_GIMMICK* GetArmyGimmick(ARMY_BTL_GIMMICK_AREA& area, uint32_t handle);
+const ARMY_BTL_GIMMICK* GetArmyGimmick(const ARMY_BTL_GIMMICK_AREA& area, uint32_t handle);
 // The first used record below the high-water count with that id; null for id 0 or none.
-ARMY_BTL_GIMMICK* FindArmyGimmick(ArmyGimmickArea& area, uint32_t id);
-ARMY_BTL_GIMMICK* GetArmyGimmickSlot(ArmyGimmickArea& area, uint32_t index);
-ARMY_BTL_PLACEMENT_STATE* FindGimmickPlacementState(ArmyGimmickArea& area, uint32_t id);
+ARMY_BTL_GIMMICK* FindArmyGimmick(ARMY_BTL_GIMMICK_AREA& area, uint32_t id);
+ARMY_BTL_GIMMICK* GetArmyGimmickSlot(ARMY_BTL_GIMMICK_AREA& area, uint32_t index);
+ARMY_BTL_PLACEMENT_STATE* FindGimmickPlacementState(ARMY_BTL_GIMMICK_AREA& area, uint32_t id);
 // The mission's placement record of the id: the kind byte of the gimmick it places and whether it
 // places it on the enemy's side; false when the placement or its gimmick kind is not in the tables.
 bool GetArmyPlacementKind(uint32_t id, uint8_t* kind, bool* enemy);
@@ -228,7 +237,7 @@ bool GetArmyPlacementKind(uint32_t id, uint8_t* kind, bool* enemy);
 // no placement of the mission.
 bool ReleaseArmyPlacementGimmick(CArmyBattleData& data, uint32_t id);
 // True while a used slot's object is being built.
-bool IsArmyGimmickLoading(const ArmyGimmickArea& area);
+bool IsArmyGimmickLoading(const ARMY_BTL_GIMMICK_AREA& area);
 // The effective level (hard-mode scaled unless skill built), attack and defence.
 void CalcArmyGimmickStats(ARMY_BTL_GIMMICK& record);
 void DamageArmyGimmick(CArmyBattleData& data, uint32_t handle, const ARMY_GIMMICK_HIT& hit);
@@ -252,6 +261,23 @@ void UpdateGimmickRebuildPrompt(CArmyBattleData& data, ARMY_BTL_GIMMICK& g);
 // is removed only when it came; otherwise the flag stays. True when rebuilt.
 bool RebuildArmyGimmick(CArmyBattleData& data, uint32_t flagId);
 
+// ---- the gimmick's actions ----
+// The gimmick's easy-action player's callbacks (user data: the area; user parameter: the
+// gimmick's handle). The play starts the motion on the model's animation (a loop plays on, a
+// restart starts it again) at the request's rate (0.1 for a negative one); the query tells the
+// player the running motion; both 0 without the gimmick's model.
+int32_t PlayGimmickAnimation(EaActPlayDesc* desc, EaActQueryState* state, void* userData, void* userParam);
+int32_t OnGimmickActQuery(EaActPlayDesc* desc, EaActQueryState* state, void* userData, void* userParam);
+// The action of that serial (0: any) runs on the gimmick's player; false for a stale handle.
+bool IsGimmickEaActPlaying(const ARMY_BTL_GIMMICK_AREA& area, uint32_t handle, uint32_t serial);
+struct ARMY_GIMMICK_ACT {
+    uint32_t actionId = 0;
+    float time = -1.0f;  // its loop time; 0 or less: the action's own
+    uint8_t flags = 0;
+};
+// The action started at once on the gimmick's player; its serial, 0 for a stale handle or player.
+uint32_t PlayGimmickEaAct(ARMY_BTL_GIMMICK_AREA& area, uint32_t handle, const ARMY_GIMMICK_ACT& act);
+
 // ---- the model's collision shapes ----
 // The model object of a built gimmick, and its current collision set (the model's army hit set)
 // with that set's index; null without a built model or a set with shapes.
@@ -260,17 +286,17 @@ COL_GROUP_INFO* GetArmyGimmickColSet(const ARMY_BTL_GIMMICK& g, int32_t* setInde
 // The entry name of the gimmick's shape `index`.
 uint32_t GimmickCollisionName(const ARMY_BTL_GIMMICK& g, uint32_t index);
 // One shape as a solid map volume: turned like the map object, sized by the shape's kind.
-bool RegisterGimmickCollision(ArmyGimmickArea& area, const MapObject& object, ARMY_BTL_GIMMICK& g,
+bool RegisterGimmickCollision(ARMY_BTL_GIMMICK_AREA& area, const MapObject& object, ARMY_BTL_GIMMICK& g,
                               const COL_PART_INFO& part, uint32_t index);
-void UnregisterGimmickCollision(ArmyGimmickArea& area, ARMY_BTL_GIMMICK& g, uint32_t index);
+void UnregisterGimmickCollision(ARMY_BTL_GIMMICK_AREA& area, ARMY_BTL_GIMMICK& g, uint32_t index);
 // Every shape of the model's "chara_col_real" set (else its current set) made solid, the map's
 // volumes synchronised and the gimmick marked registered; the removal of the current set's
 // shapes, which only synchronises for a model without a set.
-void RegisterGimmickCollisions(ArmyGimmickArea& area, const MapObject& object, ARMY_BTL_GIMMICK& g);
-void UnregisterGimmickCollisions(ArmyGimmickArea& area, const MapObject& object, ARMY_BTL_GIMMICK& g);
+void RegisterGimmickCollisions(ARMY_BTL_GIMMICK_AREA& area, const MapObject& object, ARMY_BTL_GIMMICK& g);
+void UnregisterGimmickCollisions(ARMY_BTL_GIMMICK_AREA& area, const MapObject& object, ARMY_BTL_GIMMICK& g);
 // A gate's passage: its first shape removed when it opens, registered again when it closes.
-void OpenGateCollision(ArmyGimmickArea& area, const MapObject& object, ARMY_BTL_GIMMICK& g);
-void CloseGateCollision(ArmyGimmickArea& area, const MapObject& object, ARMY_BTL_GIMMICK& g);
+void OpenGateCollision(ARMY_BTL_GIMMICK_AREA& area, const MapObject& object, ARMY_BTL_GIMMICK& g);
+void CloseGateCollision(ARMY_BTL_GIMMICK_AREA& area, const MapObject& object, ARMY_BTL_GIMMICK& g);
 
 // ---- attacks, cannon aim and hit collisions (each frame, in this order) ----
 inline constexpr uint32_t kArmyGimmickHitShapeMax = 64;
@@ -323,8 +349,8 @@ bool IsInactiveBase(const ARMY_BTL_GIMMICK& g);
 bool IsModelessBase(const ARMY_BTL_GIMMICK& g);
 bool IsArmyGimmickObjective(const ARMY_BTL_GIMMICK& g);
 bool IsArmyGimmickLiveObjective(const ARMY_BTL_GIMMICK& g);
-bool HasAllyGimmickOfKind(const ArmyGimmickArea& area, uint8_t kind);
-bool HasEnemyGimmickObjective(const ArmyGimmickArea& area);
+bool HasAllyGimmickOfKind(const ARMY_BTL_GIMMICK_AREA& area, uint8_t kind);
+bool HasEnemyGimmickObjective(const ARMY_BTL_GIMMICK_AREA& area);
 
 // The definition record's fields by place: #2 kind, #3 model, #4 objective, #5 max HP, #6 and #8
 // attack and defence at level 1, #7 command, #9 rebuild cost, #10 and #11 attack and defence at

@@ -16,8 +16,10 @@
 #include "game/army/army_chara_events.h"
 #include "game/army/army_cmds.h"
 #include "game/army/army_progress.h"
+#include "game/army/army_gimmicks.h"
 #include "game/army/army_global_param.h"
 #include "game/army/army_groups.h"
+#include "game/army/army_passive.h"
 #include "game/army/army_player_cmd.h"
 #include "game/army/army_charas.h"
 #include "game/army/army_unit_damage.h"
@@ -59,6 +61,23 @@ enum ArmyDefaultHitEffectSlot : int8_t {
 };
 // The object kind of a command whose hits come from its soldiers' own swings.
 constexpr uint8_t kArmyCmdObjKindMelee = 7;
+// A unit that brings down a structure heals by its passive of this key (the command's own name).
+constexpr uint32_t kArmyCmdHealDestroyBuilding = varo::ConstCrc32("cmd_heal_destroy_building");
+
+// The unit's heal for the structure it has just brought down: its passive's first value, the
+// command made from its leader soldier onto the unit itself; nothing without the passive.
+void HealArmyUnitForDestroyedBuilding(CArmyBattleData& data, const ARMY_BTL_UNIT& unit) {
+    float heal = 0.0f;
+    if (!GetArmyPassiveValue(data, &heal, unit.handle, kArmyCmdHealDestroyBuilding, 0, false) || !(heal > 0.0f))
+        return;
+    ARMY_CMD_CREATE_INFO info;
+    info.cmdId = kArmyCmdHealDestroyBuilding;
+    info.source = ARMY_CMD_ACTOR_REF{unit.soldiers[0], 0, kArmyActorSoldier, 8};
+    info.target = ARMY_CMD_ACTOR_REF{unit.handle, 0, kArmyActorUnit, 8};
+    info.value = heal;
+    info.useValue = 1;
+    CreateArmyCmd(data, nullptr, info, 0);
+}
 
 // The hit effect of a damage hit: a melee command's default melee effect, else the command's
 // own, else the critical one for a hit with the type advantage or the plain one, and the guard
@@ -188,8 +207,8 @@ ARMY_BTL_UNIT* FindArmyHitGuard(CArmyBattleData& data, const ARMY_BTL_UNIT& targ
 
 // The hit lands on the touched soldier's core: its named body part, still active.
 bool IsArmyCoreHit(const ARMY_BTL_SOLDIER* touched, uint32_t part) {
-    return touched != nullptr && part < kArmySoldierPartSlots && touched->parts[part].active != 0 &&
-           touched->parts[part].partId == kArmyCorePartId;
+    const ARMY_SOLDIER_PART* slot = touched != nullptr ? GetSoldierPart(*touched, part) : nullptr;
+    return slot != nullptr && slot->partId == kArmyCorePartId;
 }
 
 // The knock-back of a hit on a unit: its soldiers' figures blown away from the attack position,
@@ -286,7 +305,13 @@ void HitArmyGimmickTarget(CArmyBattleData& data, const ARMY_BTL_HIT_RESULT_INFO&
     if (attackUnit != nullptr && (attackUnit->sideFlags & 1u) != 0 && data.m_features[2] != 0)
         AddSpecialGauge(data, (100.0f + GetArmyGaugeRateResearchBonus()) * tuning.armySpGaugeIncVal * 0.01f);
     PlayArmyHitResultEffect(data, hit, record, attackUnit, attackPos, false, false);
-    if (damage > 0.0f) DamageArmyGimmick(data, target->handle, ARMY_GIMMICK_HIT{damage, 0});
+    if (!(damage > 0.0f)) return;
+    const float before = target->hp;
+    DamageArmyGimmick(data, target->handle, ARMY_GIMMICK_HIT{damage, 0});
+    // This hit brought a structure (not a wall) down.
+    if (attackUnit != nullptr && before > 0.0f && !(target->hp > 0.0f) && target->kind != 0 &&
+        target->kind != kArmyGimmickWall)
+        HealArmyUnitForDestroyedBuilding(data, *attackUnit);
 }
 
 }  // namespace

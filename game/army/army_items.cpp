@@ -45,12 +45,12 @@ const ArmyCommonItem* FindArmyItemRecord(uint32_t itemId) {
     return table != nullptr && itemId != 0 ? table->FindArmyItem(itemId) : nullptr;
 }
 
-uint32_t NextArmyItemId(ArmyItemArea& area) {
+uint32_t NextArmyItemId(ARMY_BTL_ITEM_AREA& area) {
     if (++area.idCounter == 0) ++area.idCounter;
     return area.idCounter;
 }
 
-void FillArmyItem(ArmyItemArea& area, ARMY_BTL_ITEM& entry, const ARMY_ITEM_ADD& add, const ArmyCommonItem* record) {
+void FillArmyItem(ARMY_BTL_ITEM_AREA& area, ARMY_BTL_ITEM& entry, const ARMY_ITEM_ADD& add, const ArmyCommonItem* record) {
     entry = ARMY_BTL_ITEM{};
     entry.id = NextArmyItemId(area);
     entry.itemId = add.itemId;
@@ -108,7 +108,7 @@ void PickUpArmyItem(CArmyBattleData& data, ARMY_BTL_ITEM& entry, const varo::TVe
     entry.state = ItemHasModel(record) ? kArmyItemPickedUp : kArmyItemRelease;
 }
 
-void StepArmyItem(CArmyBattleData& data, ArmyItemArea& area, ARMY_BTL_ITEM& entry, bool dropped, float dt) {
+void StepArmyItem(CArmyBattleData& data, ARMY_BTL_ITEM_AREA& area, ARMY_BTL_ITEM& entry, bool dropped, float dt) {
     const ArmyCommonItem& record = *entry.record;
     CModelController* models = GetModelController();
     switch (entry.state) {
@@ -212,7 +212,19 @@ ARMY_BTL_ITEM* GetArmyItemSlot(ARMY_BTL_ITEM* entries, uint32_t index) {
     return index < kArmyPlacedItems ? &entries[index] : nullptr;
 }
 
-uint32_t AddArmyMapItem(ArmyItemArea& area, const ARMY_ITEM_ADD& add) {
+void ConstructArmyItemArea(ARMY_BTL_ITEM_AREA& area) {
+    for (ARMY_BTL_ITEM& entry : area.placed) entry = ARMY_BTL_ITEM{};
+    for (ARMY_BTL_ITEM& entry : area.dropped) entry = ARMY_BTL_ITEM{};
+    area.droppedCount = 0;
+    area.idCounter = 0;
+    area.pending = 0;
+}
+
+void ClearArmyItemArea(ARMY_BTL_ITEM_AREA& area) {
+    ConstructArmyItemArea(area);
+}
+
+uint32_t AddArmyMapItem(ARMY_BTL_ITEM_AREA& area, const ARMY_ITEM_ADD& add) {
     const ArmyCommonItem* record = FindArmyItemRecord(add.itemId);
     if (record == nullptr) return 0;
     for (ARMY_BTL_ITEM& entry : area.placed) {
@@ -224,7 +236,7 @@ uint32_t AddArmyMapItem(ArmyItemArea& area, const ARMY_ITEM_ADD& add) {
     return 0;
 }
 
-uint32_t AddArmyDropItem(ArmyItemArea& area, const ARMY_ITEM_ADD& add) {
+uint32_t AddArmyDropItem(ARMY_BTL_ITEM_AREA& area, const ARMY_ITEM_ADD& add) {
     const ArmyCommonItem* record = FindArmyItemRecord(add.itemId);
     if (record == nullptr) return 0;
     if (area.droppedCount >= kArmyDroppedItems) RemoveArmyDropItem(area, area.dropped[0].id);
@@ -234,14 +246,14 @@ uint32_t AddArmyDropItem(ArmyItemArea& area, const ARMY_ITEM_ADD& add) {
     return entry.id;
 }
 
-void RemoveArmyMapItem(ArmyItemArea& area, uint32_t id) {
+void RemoveArmyMapItem(ARMY_BTL_ITEM_AREA& area, uint32_t id) {
     ARMY_BTL_ITEM* entry = FindArmyItemEntry(area.placed, id);
     if (entry == nullptr) return;
     ReleaseArmyItemModel(*entry);
     *entry = ARMY_BTL_ITEM{};
 }
 
-void RemoveArmyDropItem(ArmyItemArea& area, uint32_t id) {
+void RemoveArmyDropItem(ARMY_BTL_ITEM_AREA& area, uint32_t id) {
     ARMY_BTL_ITEM* entry = FindArmyItemEntry(area.dropped, id);
     if (entry == nullptr) return;
     ReleaseArmyItemModel(*entry);
@@ -251,7 +263,7 @@ void RemoveArmyDropItem(ArmyItemArea& area, uint32_t id) {
 }
 
 void UpdateArmyItems(CArmyBattleData& data, float dt) {
-    ArmyItemArea& area = data.items;
+    ARMY_BTL_ITEM_AREA& area = data.items;
     area.pending = 0;
     for (uint32_t i = 0; i < kArmyPlacedItems + kArmyDroppedItems; ++i) {
         const bool dropped = i >= kArmyPlacedItems;
@@ -268,7 +280,7 @@ void UpdateArmyItems(CArmyBattleData& data, float dt) {
     data.itemsBusy = area.pending;
 }
 
-bool SpawnArmyMissionItems(ArmyItemArea& area) {
+bool SpawnArmyMissionItems(ARMY_BTL_ITEM_AREA& area) {
     GameDataRoot* root = GetGameDataRoot();
     const auto* placements =
         root != nullptr ? root->GetTable<GDSArmyBattlePlacementInfo>(GameDataSlot::ArmyBattleMissionPlacementConfig)
@@ -286,7 +298,7 @@ bool SpawnArmyMissionItems(ArmyItemArea& area) {
     return true;
 }
 
-void ReleaseArmyItems(ArmyItemArea& area) {
+void ReleaseArmyItems(ARMY_BTL_ITEM_AREA& area) {
     for (ARMY_BTL_ITEM& entry : area.placed) {
         ReleaseArmyItemModel(entry);
         entry = ARMY_BTL_ITEM{};

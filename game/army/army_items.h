@@ -40,7 +40,7 @@ struct ARMY_BTL_ITEM {
     float linger = 0.0f;
 };
 
-struct ArmyItemArea {
+struct ARMY_BTL_ITEM_AREA {
     ARMY_BTL_ITEM placed[kArmyPlacedItems];
     ARMY_BTL_ITEM dropped[kArmyDroppedItems];  // oldest first
     uint32_t droppedCount = 0;
@@ -55,14 +55,19 @@ struct ARMY_ITEM_ADD {
     uint32_t placementId = 0;
 };
 
+// All twenty entries free with no model; the counts, the id counter and the pending byte 0.
+void ConstructArmyItemArea(ARMY_BTL_ITEM_AREA& area);
+// The whole area emptied as constructed (a model index of 0 would name a real model, so the
+// entries keep "none").
+void ClearArmyItemArea(ARMY_BTL_ITEM_AREA& area);
 // A placed item in the first free of the ten entries; its id, 0 without the item's record or with
 // every entry used.
-uint32_t AddArmyMapItem(ArmyItemArea& area, const ARMY_ITEM_ADD& add);
+uint32_t AddArmyMapItem(ARMY_BTL_ITEM_AREA& area, const ARMY_ITEM_ADD& add);
 // A dropped item appended (the oldest removed first when ten lie); its id, 0 without the record.
-uint32_t AddArmyDropItem(ArmyItemArea& area, const ARMY_ITEM_ADD& add);
-void RemoveArmyMapItem(ArmyItemArea& area, uint32_t id);
+uint32_t AddArmyDropItem(ARMY_BTL_ITEM_AREA& area, const ARMY_ITEM_ADD& add);
+void RemoveArmyMapItem(ARMY_BTL_ITEM_AREA& area, uint32_t id);
 // The entry removed and the later drops moved up one place.
-void RemoveArmyDropItem(ArmyItemArea& area, uint32_t id);
+void RemoveArmyDropItem(ARMY_BTL_ITEM_AREA& area, uint32_t id);
 ARMY_BTL_ITEM* FindArmyItemEntry(ARMY_BTL_ITEM* entries, uint32_t id);
 ARMY_BTL_ITEM* FindArmyMapItemByPlacement(ARMY_BTL_ITEM* entries, uint32_t placementId);
 ARMY_BTL_ITEM* GetArmyItemSlot(ARMY_BTL_ITEM* entries, uint32_t index);
@@ -72,8 +77,8 @@ ARMY_BTL_ITEM* GetArmyItemSlot(ARMY_BTL_ITEM* entries, uint32_t index);
 void UpdateArmyItems(CArmyBattleData& data, float dt);
 // The mission's placed items: for each item placement naming a drop record, an item drawn from
 // it is placed; true.
-bool SpawnArmyMissionItems(ArmyItemArea& area);
+bool SpawnArmyMissionItems(ARMY_BTL_ITEM_AREA& area);
 // Every entry cleared, each model's release asked for.
-void ReleaseArmyItems(ArmyItemArea& area);
+void ReleaseArmyItems(ARMY_BTL_ITEM_AREA& area);
 
 }  // namespace vesk

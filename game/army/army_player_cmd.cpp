@@ -394,7 +394,7 @@ bool ExecuteUnitSkill(CArmyBattleData& data, const ARMY_BTL_GROUP& group, ARMY_B
 
 void StepPlayerRebuild(CArmyBattleData& data, float dt, uint64_t bits) {
     ArmyPlayerControl& control = data.player;
-    ArmyGimmickArea& area = data.gimmicks;
+    ARMY_BTL_GIMMICK_AREA& area = data.gimmicks;
     const uint32_t offer = area.rebuildOfferId;
     if (control.m_rebuildTarget != 0 && offer != control.m_rebuildTarget) {
         // Left the flag half rebuilt: the force paid comes back.

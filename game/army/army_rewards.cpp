@@ -100,7 +100,7 @@ void GrantArmyReward(float experience, float gold) {
     if (expAmount != 0) DistributeArmyExp(static_cast<int32_t>(expAmount));
 }
 
-void RefreshArmyUnitStats(ARMY_BTL_UNIT& unit) {
+void SetUnitStatsFromParty(ARMY_BTL_UNIT& unit) {
     const CharaListEntry* entry = GetCharaStatus(CharaHandle{unit.charaStatus});
     if (entry == nullptr || entry->status == nullptr || entry->work == nullptr) return;
     unit.level = static_cast<uint8_t>(entry->status->nowLv & 0xFFu);
@@ -120,7 +120,7 @@ void DistributeArmyExp(int32_t experience) {
         const CharaHandle chara{unit->charaStatus};
         if (GetCharaStatus(chara) == nullptr) continue;
         if (!AddCharaExpWithCost(chara, static_cast<uint32_t>(experience), ArmyExpCost, kArmyLevelCap)) continue;
-        RefreshArmyUnitStats(*unit);
+        SetUnitStatsFromParty(*unit);
         PushArmyAnnounce(kArmyInfoLevelUp, "announce_log_unit_lv_up"_h, unit->missionId, unit->level);
         levelled[levelledCount++] = unit;
     }
@@ -162,7 +162,7 @@ bool ArmyItemPickupsWaiting() {
     return manager.m_cleared != 0 && manager.m_itemsGranted == 0;
 }
 
-uint32_t PickArmyLotEntry(const ArmyItemTableRecord* lottery) {
+uint32_t PickArmyDropItem(const ArmyItemTableRecord* lottery) {
     if (lottery == nullptr || lottery->weightTotal == 0 || lottery->entries == nullptr) return 0;
     const uint32_t r = varo::NextInt(kArmyRewardRandomChannel, lottery->weightTotal);
     uint64_t sum = 0;
@@ -176,10 +176,10 @@ uint32_t PickArmyLotEntry(const ArmyItemTableRecord* lottery) {
 
 uint32_t PickFromArmyLot(uint32_t lotteryId) {
     const GDSArmyBattleCommonInfo* common = lotteryId != 0 ? ArmyCommonTable() : nullptr;
-    return common != nullptr ? PickArmyLotEntry(common->FindArmyItemTable(lotteryId)) : 0;
+    return common != nullptr ? PickArmyDropItem(common->FindArmyItemTable(lotteryId)) : 0;
 }
 
-uint32_t RollArmyItemDrop(uint32_t lotteryId, uint32_t rate, uint32_t bonus) {
+uint32_t CalcArmyDropItem(uint32_t lotteryId, uint32_t rate, uint32_t bonus) {
     const uint32_t draw = varo::NextInt(kArmyRewardRandomChannel, 10000);
     if (lotteryId == 0) return 0;
     if (static_cast<uint64_t>(draw) >= static_cast<uint64_t>(rate) * 100u + bonus) return 0;
@@ -227,7 +227,7 @@ void RollArmyBattleRewards() {
 
     for (uint32_t i = 0; i < draws; ++i) {
         // A lottery whose total weight is 0 gives nothing.
-        const uint32_t item = PickArmyLotEntry(lottery);
+        const uint32_t item = PickArmyDropItem(lottery);
         if (item != 0) RecordArmyItemPickup(item);
     }
 }

@@ -41,7 +41,7 @@ void GrantArmyReward(float experience, float gold);
 // level-up reaction. Nothing for 0 or less, without a running battle.
 void DistributeArmyExp(int32_t experience);
 // The unit's level, attack and defence sums (each at least 1) from its leading character.
-void RefreshArmyUnitStats(ARMY_BTL_UNIT& unit);
+void SetUnitStatsFromParty(ARMY_BTL_UNIT& unit);
 
 // One picked-up item into the manager's list: its entry counts one more, else the first free
 // entry takes it. False, nothing changed, with the 128 entries held by other items.
@@ -53,12 +53,12 @@ void GrantArmyItemPickups();
 bool ArmyItemPickupsWaiting();
 
 // A weighted draw from the lottery: 0 for none or a total weight of 0 (nothing is drawn then).
-uint32_t PickArmyLotEntry(const ArmyItemTableRecord* lottery);
-// PickArmyLotEntry of the drop lottery of that id; 0 for id 0 or no record.
+uint32_t PickArmyDropItem(const ArmyItemTableRecord* lottery);
+// PickArmyDropItem of the drop lottery of that id; 0 for id 0 or no record.
 uint32_t PickFromArmyLot(uint32_t lotteryId);
 // An enemy's drop: a draw below 10000 (always made) under rate x 100 + bonus picks from the drop
 // lottery of that id; 0 otherwise or for lottery 0.
-uint32_t RollArmyItemDrop(uint32_t lotteryId, uint32_t rate, uint32_t bonus);
+uint32_t CalcArmyDropItem(uint32_t lotteryId, uint32_t rate, uint32_t bonus);
 
 // The reward draw of a won battle: the item list and both flags cleared, then the mission's
 // reward rank (scaled for hard mode) chooses the lottery and the number of draws.

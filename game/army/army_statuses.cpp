@@ -48,7 +48,7 @@ uint32_t StatusStateLabel(const ArmyAddStatusRecord& r) { return r.value7; }
 
 // The command effect record of a status kind: its start effect (phase 0), its loop effect
 // (phase 1) and the loop's priority.
-const ArmyStatusEffectDefine* StatusKindEffects(int32_t kind) {
+const ArmyStatusEffectDefine* FindCmdEffStatusRecord(int32_t kind) {
     const auto* effects = LoadedGameTable<GDSCmdEffConfig>(GameDataSlot::CmdEffConfig);
     return effects != nullptr && kind >= 0 ? effects->FindArmyStatusEffectDefine(static_cast<uint32_t>(kind)) : nullptr;
 }
@@ -119,7 +119,7 @@ void ArmyIntervalPoisonHook(CArmyBattleData& data, uint32_t owner, ARMY_BTL_STAT
     ApplyArmyIntervalPoison(data, owner, entry);
 }
 // A poison that ends early still deals every tick it was due: as many as remained when it ended.
-void FillArmyIntervalPoison(CArmyBattleData& data, uint32_t owner, ARMY_BTL_STATUS_ENTRY& entry) {
+void ArmyStatusEndHook(CArmyBattleData& data, uint32_t owner, ARMY_BTL_STATUS_ENTRY& entry) {
     const uint32_t remaining = entry.ticksDone < entry.tickTotal ? entry.tickTotal - entry.ticksDone : 0u;
     for (uint32_t i = 0; i < remaining; ++i) ApplyArmyIntervalPoison(data, owner, entry);
 }
@@ -128,7 +128,13 @@ void FillArmyIntervalPoison(CArmyBattleData& data, uint32_t owner, ARMY_BTL_STAT
 constexpr NamedHookTable<ArmyStatusHook, 1> kArmyIntervalHooks{
     std::array{NamedHookRow<ArmyStatusHook>{"ArmyIntervalPoison"_h, &ArmyIntervalPoisonHook}}};
 constexpr NamedHookTable<ArmyStatusHook, 1> kArmyStatusEndHooks{
-    std::array{NamedHookRow<ArmyStatusHook>{"ArmyAddStatusEndFunc"_h, &FillArmyIntervalPoison}}};
+    std::array{NamedHookRow<ArmyStatusHook>{"ArmyAddStatusEndFunc"_h, &ArmyStatusEndHook}}};
+ArmyStatusHook FindArmyIntervalHook(uint32_t name) {
+    return kArmyIntervalHooks.Find(name);
+}
+ArmyStatusHook FindArmyStatusEndHook(uint32_t name) {
+    return kArmyStatusEndHooks.Find(name);
+}
 
 // The record and entry a timer of the list names (its first two argument words).
 bool ArmyStatusOfTimer(const uint32_t* args, uintptr_t user, CArmyBattleData** data, ARMY_BTL_UNIT_STATUS** record,
@@ -146,7 +152,7 @@ int32_t StatusIntervalCallback(uint32_t* args, uintptr_t user) {
     ARMY_BTL_STATUS_ENTRY* entry = nullptr;
     if (!ArmyStatusOfTimer(args, user, &data, &record, &entry)) return 0;
     if (entry->record != nullptr && StatusIntervalHook(*entry->record) != 0) {
-        if (ArmyStatusHook hook = kArmyIntervalHooks.Find(StatusIntervalHook(*entry->record)))
+        if (ArmyStatusHook hook = FindArmyIntervalHook(StatusIntervalHook(*entry->record)))
             hook(*data, record->owner, *entry);
     }
     return kTimerFireRepeat;
@@ -273,7 +279,7 @@ void RebuildUnitStatus(CArmyBattleData& data, ARMY_BTL_UNIT_STATUS& record) {
         if (entry.handle == 0) continue;
         if (entry.ended != 0) {
             if (entry.record != nullptr && StatusEndHook(*entry.record) != 0) {
-                if (ArmyStatusHook hook = kArmyStatusEndHooks.Find(StatusEndHook(*entry.record)))
+                if (ArmyStatusHook hook = FindArmyStatusEndHook(StatusEndHook(*entry.record)))
                     hook(data, record.owner, entry);
             }
             if (entry.record != nullptr && StatusStateLabel(*entry.record) != 0 && owner != nullptr)
@@ -301,7 +307,7 @@ void RebuildUnitStatus(CArmyBattleData& data, ARMY_BTL_UNIT_STATUS& record) {
                 if (entry.firstOfRequest != 0 && entry.record != nullptr && StatusStateLabel(*entry.record) != 0)
                     SetOwnerStateLabel(data, *owner, StatusStateLabel(*entry.record), true);
                 // Its kind's start effect, once, on the owner's first soldier.
-                const ArmyStatusEffectDefine* effects = StatusKindEffects(entry.kind);
+                const ArmyStatusEffectDefine* effects = FindCmdEffStatusRecord(entry.kind);
                 const ARMY_BTL_SOLDIER* first = GetArmySoldier(data, owner->soldiers[0]);
                 const ARMY_BTL_CHARA* chara = first != nullptr ? FindArmyChara(data, first->chara) : nullptr;
                 if (effects != nullptr && StatusStartEffect(*effects) != 0 && chara != nullptr)
@@ -353,7 +359,7 @@ void UpdateUnitStatusEffects(CArmyBattleData& data, ARMY_BTL_UNIT_STATUS& record
     int32_t bestPriority = 0;
     for (int32_t kind = 0; kind < static_cast<int32_t>(kArmyStatusKinds); ++kind) {
         if (!inMask(kind)) continue;
-        const ArmyStatusEffectDefine* effects = StatusKindEffects(kind);
+        const ArmyStatusEffectDefine* effects = FindCmdEffStatusRecord(kind);
         if (effects == nullptr || StatusLoopEffect(*effects) == 0) continue;
         if (best < 0 || StatusLoopPriority(*effects) > bestPriority) {
             best = kind;
@@ -364,7 +370,7 @@ void UpdateUnitStatusEffects(CArmyBattleData& data, ARMY_BTL_UNIT_STATUS& record
         record.effectKind = best;
         changed = true;
     }
-    const ArmyStatusEffectDefine* loop = record.effectKind >= 0 ? StatusKindEffects(record.effectKind) : nullptr;
+    const ArmyStatusEffectDefine* loop = record.effectKind >= 0 ? FindCmdEffStatusRecord(record.effectKind) : nullptr;
     for (uint32_t slot = 0; slot < kSlots; ++slot) {
         const ARMY_BTL_SOLDIER* soldier = owner != nullptr ? GetArmySoldier(data, owner->soldiers[slot]) : nullptr;
         const ARMY_BTL_CHARA* chara = soldier != nullptr ? FindArmyChara(data, soldier->chara) : nullptr;

@@ -80,7 +80,7 @@ void RewardArmyEnemyUnit(CArmyBattleData& data, const ARMY_BTL_TROOP& troop, con
     if (unit.dropItem != 0) {
         const float bonus = GetPlayerTroopPassive(data, kArmyPassiveDropChance);
         const uint32_t itemId =
-            RollArmyItemDrop(unit.dropItem, unit.dropRate, bonus > 0.0f ? varo::TruncToU32(bonus) : 0u);
+            CalcArmyDropItem(unit.dropItem, unit.dropRate, bonus > 0.0f ? varo::TruncToU32(bonus) : 0u);
         if (itemId != 0) AddArmyDropItem(data.items, ARMY_ITEM_ADD{itemId, unit.position, unit.yaw, 0});
     }
     GrantArmyReward(CalcArmyDefeatExp(unit.expRate, unit.level), CalcArmyDefeatGold(unit.goldBase, unit.level));
@@ -525,6 +525,15 @@ void ClearArmyCharaMark(CArmyBattleData& data, uint32_t soldierHandle) {
         chara->frameFlag = static_cast<uint8_t>(chara->frameFlag & ~1u);
 }
 }  // namespace
+
+void ConstructArmyUnitArea(CArmyBattleData& data) {
+    DestroyArmyUnitArea(data);
+    for (ARMY_BTL_UNIT& unit : data.unitTable.units) unit = ARMY_BTL_UNIT{};
+    for (ARMY_BTL_SOLDIER& soldier : data.unitTable.soldiers) soldier = ARMY_BTL_SOLDIER{};
+    for (ARMY_BTL_GROUP& troop : data.groups) troop = ARMY_BTL_GROUP{};
+    for (ARMY_BTL_KEPT_UNIT& kept : data.unitTable.kept) kept = ARMY_BTL_KEPT_UNIT{};
+    for (ARMY_BTL_PENDING_UNIT& pending : data.unitTable.pendingUnits) pending = ARMY_BTL_PENDING_UNIT{};
+}
 
 void ResetArmyUnitArea(CArmyBattleData& data) {
     data.groupHighWater = 0;

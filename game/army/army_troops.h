@@ -66,6 +66,9 @@ void ReleaseArmyTroop(CArmyBattleData& data, ARMY_BTL_GROUP& troop);
 bool LinkArmyTroopToBase(CArmyBattleData& data, ARMY_BTL_GROUP& troop, uint32_t baseId);
 // Every link to the base of `baseId` dropped, and the troops tied by them released.
 void ReleaseArmyBaseLinks(CArmyBattleData& data, uint32_t baseId);
+// With the data block: the 44 units, 452 soldiers and 48 troops as new, the kept-unit and
+// pending-unit lists empty and no scratch buffer (one still held is given back first).
+void ConstructArmyUnitArea(CArmyBattleData& data);
 // Battle end: every unit, soldier and troop reset, each kept unit's status record cleared and
 // the kept entries emptied.
 void ClearArmyUnitArea(CArmyBattleData& data);

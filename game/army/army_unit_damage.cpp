@@ -277,14 +277,14 @@ void ApplyUnitDamage(CArmyBattleData& data, ARMY_BTL_UNIT& unit, const ARMY_UNIT
     }
     if (!defeated) {
         if (damage.damage * 100.0f >= tuning.damageVoiceHpPer * unit.maxHp)
-            PlayArmySound(unit.voices[varo::NextInt(kArmyBlowRandomChannel, 2) == 0 ? kArmyVoiceHurt1 : kArmyVoiceHurt2]);
+            PlayArmyUnitVoice(unit, varo::NextInt(kArmyBlowRandomChannel, 2) == 0 ? kArmyVoiceHurt1 : kArmyVoiceHurt2);
     } else {
         const ARMY_BTL_TROOP* troop = GetArmyTroop(data, unit.group);
         if (troop != nullptr && troop->mergeTarget != 0) unit.mergeRequest = 1;
         bool revived = false;
         if ((unit.sideFlags & kArmySideBitPlayerGroup) != 0 && GetArmyTroop(data, data.groups[0].handle) != nullptr)
             revived = RequestArmyRevives(data, unit);
-        if (!revived) PlayArmySound(unit.voices[kArmyVoiceDefeat]);
+        if (!revived) PlayArmyUnitVoice(unit, kArmyVoiceDefeat);
     }
     FlashArmyUnitHpBar(unit.handle);
     if ((unit.sideFlags & kArmySideBitPlayerGroup) != 0) {
@@ -333,7 +333,7 @@ void ApplyMilitaryForceHeal(CArmyBattleData& data, ARMY_BTL_UNIT& unit, uint32_t
         unit.reviveTimer = 0.0f;
         unit.dead = 0;
         unit.reviving = 0;
-        PlayArmySound(unit.voices[kArmyVoiceRecovery]);
+        PlayArmyUnitVoice(unit, kArmyVoiceRecovery);
     }
     unit.soldierSteps = target;
     if (player && sumHp < sumMax) {

@@ -20,11 +20,17 @@
 #include "game/army/army_rewards.h"
 #include "game/army/army_statuses.h"
 #include "game/data/army_config.h"
+#include "game/data/army_common_info.h"
 #include "game/data/chara_tables.h"
 #include "game/data/game_data_root.h"
 #include "game/save/access/chara_status_queries.h"
+#include "game/sound/game_sound_manager.h"
 
 namespace vesk {
+
+const ARMY_SOLDIER_PART* GetSoldierPart(const ARMY_BTL_SOLDIER& soldier, uint32_t part) {
+    return part < kArmySoldierPartSlots && soldier.parts[part].active != 0 ? &soldier.parts[part] : nullptr;
+}
 
 ARMY_BTL_SOLDIER* GetUnitSoldier(CArmyBattleData& data, const ARMY_BTL_UNIT& unit, uint32_t slot) {
     return slot < kArmyUnitSoldiers ? GetArmySoldier(data, unit.soldiers[slot]) : nullptr;
@@ -84,7 +90,7 @@ uint32_t CalcArmyEnemyWarPotential() {
     if (data == nullptr) return 0;
     const float factor = GetArmyBattleGlobalParam().enemyMillitaryForceFactor;
     uint32_t sum = 0;
-    const ArmyGimmickArea& gimmicks = data->gimmicks;
+    const ARMY_BTL_GIMMICK_AREA& gimmicks = data->gimmicks;
     for (uint32_t i = 0; i < gimmicks.highWater && i < kArmyGimmickSlots; ++i) {
         const ARMY_BTL_GIMMICK& g = gimmicks.records[i];
         if (g.handle == 0 || g.destroyed != 0 || (g.side & kArmyGimmickEnemyMask) == 0 || g.active == 0) continue;
@@ -268,7 +274,13 @@ uint32_t CreateArmyUnit(CArmyBattleData& data, const ARMY_BTL_UNIT_SETUP& setup)
     if ((unit.sideFlags & 0x90u) != 0) AddArmyUnitHpBar(unit.handle);
     AddArmySoldierIcon(unit.handle);
 
-    if (unit.charaBase != nullptr) MakeArmyUnitVoices(unit.charaBase->nameString, unit.charaBase->charaId, unit.voices);
+    if (unit.charaBase != nullptr) {
+        const auto* common = ArmyUnitLoadedTable<GDSArmyBattleCommonInfo>(GameDataSlot::ArmyBattleCommonConfig);
+        const ArmyCharaVoiceRecord* voice =
+            common != nullptr ? common->FindArmyCharaVoice(unit.charaBase->charaId) : nullptr;
+        unit.voiceBank = voice != nullptr ? voice->v2 : 0u;
+        MakeArmyUnitVoices(unit.charaBase->nameString, unit.charaBase->charaId, unit.voices);
+    }
 
     RegisterArmyUnitArea(data, unit);
     if (!IsSoloUnit(unit) && cmds != nullptr) {
@@ -282,6 +294,10 @@ uint32_t CreateArmyUnit(CArmyBattleData& data, const ARMY_BTL_UNIT_SETUP& setup)
     TellTroopOfArmyUnit(data, unit, info->solo);
     PlaceArmyUnitMapActor(unit);
     RegisterArmyUnitBodyCol(data, unit);
+    uint8_t typeKind = 0;
+    float typeShape[4] = {};
+    unit.typeReach =
+        cmds != nullptr && cmds->GetUnitTypeCmdShape(unit.type, 0, &typeKind, typeShape) ? typeShape[0] : 0.0f;
     return unit.handle;
 }
 
@@ -313,7 +329,7 @@ void CalcArmyUnitStats(CArmyBattleData& data, ARMY_BTL_UNIT& unit) {
         // The party character's attack and defence, each at least 1; the level stays the one
         // worked out above.
         const uint8_t level = unit.level;
-        RefreshArmyUnitStats(unit);
+        SetUnitStatsFromParty(unit);
         unit.level = level;
         return;
     }
@@ -329,10 +345,20 @@ void RequestUnitVoice(ARMY_BTL_UNIT& unit, uint8_t kind) {
     }
 }
 
+void PlayArmyUnitVoice(const ARMY_BTL_UNIT& unit, uint32_t slot) {
+    const uint32_t cue = slot < kArmyUnitVoiceCount ? unit.voices[slot] : 0u;
+    if (cue == 0) return;
+    if (unit.voiceBank == 0) {
+        PlayArmySound(cue);
+        return;
+    }
+    PlayGameSoundInBank(GetGameSoundManager(), nullptr, cue, unit.voiceBank, nullptr);
+}
+
 void PlayUnitVoices(CArmyBattleData& data) {
     for (ARMY_BTL_UNIT& unit : data.unitTable.units) {
         if (unit.handle == 0 || unit.dead != 0 || unit.voiceRequest == 0) continue;
-        if (unit.voiceKind < 3) PlayArmySound(unit.voices[kArmyVoiceRequest0 + unit.voiceKind]);
+        if (unit.voiceKind < 3) PlayArmyUnitVoice(unit, kArmyVoiceRequest0 + unit.voiceKind);
         unit.voiceRequest = 0;
     }
 }

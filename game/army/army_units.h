@@ -45,8 +45,9 @@ inline uint16_t NextArmyGeneration(uint16_t& counter) {
 template <class Record>
 Record* ResolveArmySlot(Record* records, uint32_t count, uint32_t handle) {
     const uint32_t slot = ArmySlotHandle{handle}.Slot();
-    if (handle == 0 || slot >= count) return nullptr;
-    return records[slot].handle == handle ? &records[slot] : nullptr;
+    if (slot < count && records[slot].handle == handle && handle != 0) [[likely]]
+        return &records[slot];
+    return nullptr;
 }
 
 // Unit types.
@@ -217,6 +218,11 @@ struct ARMY_BTL_UNIT {
     uint8_t voiceRequest = 0;
     uint8_t voiceKind = 0;
     uint32_t voices[kArmyUnitVoiceCount] = {};
+    // The sound bank its character's voices lie in (the army's character voice list, by the
+    // character base); 0: whichever loaded bank holds the cue.
+    uint32_t voiceBank = 0;
+    // Its unit type's reach: the first size of the type's engagement shape (0 without the type).
+    float typeReach = 0.0f;
     // What its damage and healing keep: a fall into its troop's merge target, the revive timer
     // and the passive revives each used once.
     uint8_t mergeRequest = 0;
@@ -431,6 +437,8 @@ inline constexpr uint32_t kArmyUnitWorkBufferSize = 13312;
 // soldier they touch.
 // The soldier in slot 0-9 of the unit; null for slot 10 or more or an empty slot.
 ARMY_BTL_SOLDIER* GetUnitSoldier(CArmyBattleData& data, const ARMY_BTL_UNIT& unit, uint32_t slot);
+// The soldier's part 0-7 while that slot of its part table is in use; null otherwise.
+const ARMY_SOLDIER_PART* GetSoldierPart(const ARMY_BTL_SOLDIER& soldier, uint32_t part);
 // The slots by index, whatever their state; null at or beyond the capacity.
 ARMY_BTL_UNIT* GetArmyUnitSlot(CArmyBattleData& data, uint32_t index);
 ARMY_BTL_SOLDIER* GetArmySoldierSlot(CArmyBattleData& data, uint32_t index);
@@ -510,6 +518,8 @@ uint32_t ArmyLevelValue(int32_t value1, int32_t value99, uint8_t level);
 // A voice of kind 0-2 for the unit: taken when none is pending, when the pending one is not kind
 // 0, or when the new one is kind 0 (kind 0 wins).
 void RequestUnitVoice(ARMY_BTL_UNIT& unit, uint8_t kind);
+// One of the unit's seven voice cues (kArmyVoice*), played in its character's voice bank.
+void PlayArmyUnitVoice(const ARMY_BTL_UNIT& unit, uint32_t slot);
 // Once a frame: each standing unit's requested voice played and the request cleared.
 void PlayUnitVoices(CArmyBattleData& data);
 

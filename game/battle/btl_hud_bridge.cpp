@@ -130,7 +130,8 @@ void RefreshCharaLevel(uint32_t value, uint32_t chara) {
     const uint32_t side = HudCharaSide(chara);
     if ((side & kHudEnemyStandard) != 0) {
         CMenuCharaStatus* enemies = GetCharaStatusMenu();
-        if (CMenuCharaStatus::PANEL* panel = enemies != nullptr ? enemies->FindPanel(chara) : nullptr) {
+        if (CMenuCharaStatus::ENEMY_STATUS_SLOT* panel =
+                enemies != nullptr ? enemies->FindPanel(chara) : nullptr) {
             panel->value = value;
             ++panel->redraws;
             enemies->RefreshPanelLevel(value, chara);

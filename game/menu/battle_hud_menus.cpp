@@ -588,7 +588,7 @@ void CMenuCharaStatus::Step() {
     const bool iconsReady = groupAcquired != 0 && !varo::IsResourceGroupLoading(m_groupTable, kStatusGroup);
     ScanEnemies();
     for (uint32_t i = 0; i < kPanelCount; ++i) {
-        PANEL& panel = panels[i];
+        ENEMY_STATUS_SLOT& panel = panels[i];
         if (panel.chara == 0 && panel.object == 0) {
             if (panel.state != kPanelFree) ClosePanel(i, true);
             continue;
@@ -628,7 +628,7 @@ void CMenuCharaStatus::StartPanels() {
 
 void CMenuCharaStatus::ResetPanels() {
     for (uint32_t i = 0; i < kPanelCount; ++i) {
-        panels[i] = PANEL{};
+        panels[i] = ENEMY_STATUS_SLOT{};
         chara_status_panel_detail::TakeCharaStatusCopyDown(FindLayerInstance(kPanelLayer, i));
     }
     activeCount = 0;
@@ -644,7 +644,7 @@ void CMenuCharaStatus::SetPanelCopyHidden(uint32_t i, bool hidden) {
 
 bool CMenuCharaStatus::UpdateObjectPanel(uint32_t i, const BTL_HUD_ENEMY_SOURCE& source, bool iconsReady) {
     using namespace chara_status_panel_detail;
-    PANEL& panel = panels[i];
+    ENEMY_STATUS_SLOT& panel = panels[i];
     const bool field = source.fieldMap != 0;
     const bool character = panel.chara != 0 && source.found != 0;
     // On the field a script's lock takes every panel down; elsewhere only a character's panel
@@ -687,7 +687,7 @@ bool CMenuCharaStatus::UpdateObjectPanel(uint32_t i, const BTL_HUD_ENEMY_SOURCE&
 
 void CMenuCharaStatus::UpdatePanelShown(uint32_t i, const BTL_HUD_ENEMY_SOURCE& source) {
     using namespace chara_status_panel_detail;
-    PANEL& panel = panels[i];
+    ENEMY_STATUS_SLOT& panel = panels[i];
     bool bars = false;
     bool texts = true;
     bool type = false;
@@ -716,7 +716,7 @@ void CMenuCharaStatus::UpdatePanelShown(uint32_t i, const BTL_HUD_ENEMY_SOURCE& 
 }
 
 void CMenuCharaStatus::SetupNewPanel(uint32_t i, const BTL_HUD_ENEMY_SOURCE* source) {
-    PANEL& panel = panels[i];
+    ENEMY_STATUS_SLOT& panel = panels[i];
     varo::CMenuLayerObject* layer = FindLayerInstance(kPanelLayer, i);
     if (layer != nullptr) {
         std::fill(std::begin(statusIcons[i]), std::end(statusIcons[i]), 0u);
@@ -753,7 +753,7 @@ void CMenuCharaStatus::ShowPanelStatusIcons(uint32_t i, const BTL_HUD_ENEMY_SOUR
 }
 
 void CMenuCharaStatus::SetPanelName(uint32_t i) {
-    PANEL& panel = panels[i];
+    ENEMY_STATUS_SLOT& panel = panels[i];
     char name[64];
     const varo::NounInfoRecord* word = panel.paramId != 0 ? GetCharaNameOfParam(panel.paramId) : nullptr;
     if (word != nullptr) {
@@ -771,7 +771,7 @@ void CMenuCharaStatus::ApplyPanelFont(uint32_t i, int32_t leaderLevel) {
     static constexpr uint32_t kFonts[5] = {"battle_enemy_higher_lv_font"_h, "battle_enemy_high_lv_font"_h,
                                            "battle_enemy_lv_font"_h, "battle_enemy_low_lv_font"_h,
                                            "battle_enemy_low_lv_font"_h};
-    PANEL& panel = panels[i];
+    ENEMY_STATUS_SLOT& panel = panels[i];
     const uint32_t font = kFonts[CMenuBattle::GetLevelDiffCategory(static_cast<int32_t>(panel.level) - leaderLevel)];
     if (font == panel.font) return;
     panel.font = font;
@@ -823,11 +823,11 @@ float CMenuCharaStatus::EnableDistance(bool fieldMap) {
     return fieldMap ? tuning.enemyStatusEnableDistance_Field : tuning.enemyStatusEnableDistance_Dungeon;
 }
 
-CMenuCharaStatus::PANEL* CMenuCharaStatus::TakeFreePanel() {
+CMenuCharaStatus::ENEMY_STATUS_SLOT* CMenuCharaStatus::TakeFreePanel() {
     if (activeCount + 1 > kActiveLimit) return nullptr;
-    for (PANEL& panel : panels) {
+    for (ENEMY_STATUS_SLOT& panel : panels) {
         if (panel.chara != 0 || panel.object != 0) continue;
-        panel = PANEL{};
+        panel = ENEMY_STATUS_SLOT{};
         panel.state = kPanelNew;
         ++activeCount;
         // A copy hidden by the close of the panel before it shows again, and opened afresh: a
@@ -847,7 +847,7 @@ CMenuCharaStatus::PANEL* CMenuCharaStatus::TakeFreePanel() {
 }
 
 void CMenuCharaStatus::PlaceObjectPanel(uint32_t i, const BTL_HUD_ENEMY_SOURCE& source) {
-    PANEL& panel = panels[i];
+    ENEMY_STATUS_SLOT& panel = panels[i];
     const varo::TVector3 anchor(source.position[0], source.position[1] + source.height, source.position[2]);
     varo::TVector3 place;
     float scale = 0.0f;
@@ -888,7 +888,7 @@ bool CMenuCharaStatus::AddEnemyPanel(uint32_t chara) {
     if (source.found == 0 || (source.flags & 0x40) == 0) return false;
     const bool near = source.distanceSq >= 0.0f && source.distanceSq <= EnableDistance(source.fieldMap != 0);
     if (!near && source.active == 0) return false;
-    PANEL* panel = TakeFreePanel();
+    ENEMY_STATUS_SLOT* panel = TakeFreePanel();
     if (panel == nullptr) return false;
     panel->chara = chara;
     panel->object = source.objectHandle;
@@ -916,11 +916,11 @@ bool CMenuCharaStatus::RequestObjectPanel(uint32_t object, uint32_t paramId, uin
     if (object == 0 || battle == nullptr || !battle->ReadEnemyPanelSource(0, object, source) || source.objectLive == 0)
         return false;
     if (activeCount + 1 > kActiveLimit) return false;
-    for (const PANEL& panel : panels) {
+    for (const ENEMY_STATUS_SLOT& panel : panels) {
         if (panel.object == object) return false;
     }
     if (!(source.distanceSq >= 0.0f && source.distanceSq <= EnableDistance(source.fieldMap != 0))) return false;
-    PANEL* panel = TakeFreePanel();
+    ENEMY_STATUS_SLOT* panel = TakeFreePanel();
     if (panel == nullptr) return false;
     panel->object = object;
     panel->paramId = paramId;
@@ -934,7 +934,7 @@ void CMenuCharaStatus::AnimatePanelHp(float before, float after, uint32_t chara)
     if (chara == 0 || battle == nullptr || !battle->ReadEnemyPanelSource(chara, 0, source) || source.found == 0) return;
     if (source.maxHp == 0) return;
     for (uint32_t i = 0; i < kPanelCount; ++i) {
-        PANEL& panel = panels[i];
+        ENEMY_STATUS_SLOT& panel = panels[i];
         if (panel.chara != chara) continue;
         panel.hp.before = before;
         panel.hp.after = after;
@@ -952,7 +952,7 @@ void CMenuCharaStatus::AnimatePanelHp(float before, float after, uint32_t chara)
 
 void CMenuCharaStatus::ReplacePanelHandle(uint32_t oldChara, uint32_t newChara) {
     if (oldChara == 0) return;
-    for (PANEL& panel : panels) {
+    for (ENEMY_STATUS_SLOT& panel : panels) {
         if (panel.chara == oldChara) panel.chara = newChara;
     }
 }
@@ -961,7 +961,7 @@ void CMenuCharaStatus::RefreshPanelLevel(uint32_t level, uint32_t chara) {
     const IBattleHudLink* battle = Seam<IBattleHudLink>::Get();
     if (chara == 0 || battle == nullptr) return;
     for (uint32_t i = 0; i < kPanelCount; ++i) {
-        PANEL& panel = panels[i];
+        ENEMY_STATUS_SLOT& panel = panels[i];
         if (panel.chara != chara) continue;
         BTL_HUD_ENEMY_SOURCE source;
         if (!battle->ReadEnemyPanelSource(panel.chara, panel.object, source) || source.objectLive == 0) continue;
@@ -980,30 +980,30 @@ void CMenuCharaStatus::Term() {
     CLuaMenuObject::Term();
 }
 
-CMenuCharaStatus::PANEL* CMenuCharaStatus::FindPanel(uint32_t chara) {
+CMenuCharaStatus::ENEMY_STATUS_SLOT* CMenuCharaStatus::FindPanel(uint32_t chara) {
     if (chara == 0) return nullptr;
-    for (PANEL& panel : panels) {
+    for (ENEMY_STATUS_SLOT& panel : panels) {
         if (panel.chara == chara) return &panel;
     }
     return nullptr;
 }
 
-CMenuCharaStatus::PANEL* CMenuCharaStatus::FindOrAddPanel(uint32_t chara) {
-    if (PANEL* panel = FindPanel(chara)) return panel;
+CMenuCharaStatus::ENEMY_STATUS_SLOT* CMenuCharaStatus::FindOrAddPanel(uint32_t chara) {
+    if (ENEMY_STATUS_SLOT* panel = FindPanel(chara)) return panel;
     if (chara == 0) return nullptr;
-    PANEL* panel = TakeFreePanel();
+    ENEMY_STATUS_SLOT* panel = TakeFreePanel();
     if (panel != nullptr) panel->chara = chara;
     return panel;
 }
 
 void CMenuCharaStatus::ClosePanel(uint32_t i, bool forced) {
     if (i >= kPanelCount) return;
-    PANEL& panel = panels[i];
+    ENEMY_STATUS_SLOT& panel = panels[i];
     const bool used = panel.chara != 0 || panel.object != 0;
     if (!used && !forced) return;
     // Only a panel in use was counted: a forced close of a free one must not wrap the count.
     if (used && activeCount != 0) --activeCount;
-    panel = PANEL{};
+    panel = ENEMY_STATUS_SLOT{};
     chara_status_panel_detail::TakeCharaStatusCopyDown(FindLayerInstance(kPanelLayer, i));
 }
 

@@ -500,7 +500,7 @@ public:
     void ResetPanels();
     // The battle's start state: panels of a boss battle show nothing while it runs.
     void SetStartMode(bool on) { mode = on ? 1 : 0; }
-    struct PANEL {
+    struct ENEMY_STATUS_SLOT {
         uint32_t chara = 0;
         uint32_t object = 0;  // the field object it floats over; an object panel has no character
         uint32_t dataHandle = 0;  // the character's battle data (0 for an object panel)
@@ -527,8 +527,8 @@ public:
     };
     // The panel showing the character; a character not shown yet takes the first free panel.
     // Null for 0 or when 31 panels are in use.
-    PANEL* FindOrAddPanel(uint32_t chara);
-    PANEL* FindPanel(uint32_t chara);
+    ENEMY_STATUS_SLOT* FindOrAddPanel(uint32_t chara);
+    ENEMY_STATUS_SLOT* FindPanel(uint32_t chara);
     // Every frame: each standard enemy without a panel gets one when it is within the enable
     // distance of the controlled character or battle-active (at most 31 in use).
     void ScanEnemies();
@@ -566,7 +566,7 @@ public:
     void ClearCharaStatusEntries() { statusCount = 0; }
     bool AddCharaStatusEntry(uint32_t object, uint8_t level, uint32_t charaParamId, uint8_t questTarget);
 
-    PANEL panels[kPanelCount];
+    ENEMY_STATUS_SLOT panels[kPanelCount];
     uint32_t activeCount = 0;  // panels in use
     uint32_t initValue = 0;
     STATUS_ENTRY statusEntries[kPanelCount];
@@ -587,7 +587,7 @@ private:
     // name and its type icon; then it shows.
     void SetupNewPanel(uint32_t i, const BTL_HUD_ENEMY_SOURCE* source);
     void SetPanelCopyHidden(uint32_t i, bool hidden);
-    PANEL* TakeFreePanel();
+    ENEMY_STATUS_SLOT* TakeFreePanel();
     void PlaceObjectPanel(uint32_t i, const BTL_HUD_ENEMY_SOURCE& source);
     void SetPanelName(uint32_t i);
     void ApplyPanelFont(uint32_t i, int32_t leaderLevel);

@@ -33,6 +33,7 @@
 #include "game/army/army_charas.h"
 #include "game/army/army_cmd_objs.h"
 #include "game/army/army_cmds.h"
+#include "game/army/army_gimmicks.h"
 #include "game/army/army_global_param.h"
 #include "game/army/army_units.h"
 #include "game/army/army_hit_collisions.h"
@@ -369,6 +370,55 @@ TEST_F(ArmyCharaModelTest, ThePlayerCallbacksPlayAndReadTheModelsMotion) {
     const uint32_t stale = chara->handle ^ 0x10000u;
     std::memcpy(param, &stale, sizeof stale);
     EXPECT_EQ(QueryArmyCharaMotion(nullptr, &state, nullptr, param), 0);
+}
+
+// A gimmick's action player plays on the gimmick's model the same way: the loop and restart
+// bytes choose the play flags, a negative rate plays at 0.1; the query reads the running motion
+// back; a gimmick without a built model, or a stale handle, refuses both.
+TEST_F(ArmyCharaModelTest, TheGimmicksPlayerCallbacksPlayAndReadItsModelsMotion) {
+    ARMY_BTL_GIMMICK_AREA& area = data->gimmicks;
+    ARMY_BTL_GIMMICK& g = area.records[5];
+    g.handle = ArmyGimmickHandle::Make(0x7101, 5);
+    g.mapObject = chara->objHandle;
+    uint8_t param[16] = {};
+    std::memcpy(param, &g.handle, sizeof g.handle);
+    EaActPlayDesc desc;
+    desc.motion = "open"_h;
+    MapObject& object = Field();
+    const uint8_t loadState = object.loadState;
+    object.loadState = kMapObjectLoadReady;
+    varo::gmdCObjPlayAnime* player = Player();
+    ASSERT_NE(player, nullptr);
+    struct Case {
+        uint8_t looping, restart;
+        float rate, speed;
+        uint32_t flags;
+    } cases[] = {{1, 1, 1.0f, 1.0f, 0x20}, {0, 1, 2.0f, 2.0f, 0x30}, {1, 0, -1.0f, 0.1f, 0x00}, {0, 0, 0.5f, 0.5f, 0x10}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.flags);
+        desc.looping = c.looping;
+        desc.previousAttr4 = c.restart;
+        desc.rate = c.rate;
+        ASSERT_EQ(PlayGimmickAnimation(&desc, nullptr, &area, param), 1);
+        const varo::PLAY_MANAGE_INFO* entry = player->GetEntry(g.motionPlay);
+        ASSERT_NE(entry, nullptr);
+        EXPECT_EQ(entry->m_motionHash, "open"_h);
+        EXPECT_EQ(entry->m_playFlags & 0x30u, c.flags);
+        EXPECT_FLOAT_EQ(entry->m_speed, c.speed);
+    }
+    EaActQueryState state;
+    EXPECT_EQ(OnGimmickActQuery(nullptr, &state, &area, param), 1);
+    EXPECT_EQ(state.currentMotion, "open"_h);
+    object.loadState = kMapObjectLoadBuilding;  // not built yet
+    EXPECT_EQ(PlayGimmickAnimation(&desc, nullptr, &area, param), 0);
+    object.loadState = kMapObjectLoadReady;
+    const uint32_t stale = g.handle ^ 0x10000u;
+    std::memcpy(param, &stale, sizeof stale);
+    EXPECT_EQ(OnGimmickActQuery(nullptr, &state, &area, param), 0);
+    EXPECT_FALSE(IsGimmickEaActPlaying(area, stale, 0));
+    EXPECT_EQ(PlayGimmickEaAct(area, stale, ARMY_GIMMICK_ACT{"open"_h, 1.0f, 0}), 0u);
+    object.loadState = loadState;
+    g = ARMY_BTL_GIMMICK{};
 }
 
 // The player's own figure keeps its army hit core out of the hits once its model is built; other

@@ -39,6 +39,7 @@
 #include "game/chara/easy_action_manager.h"
 #include "game/chara/easy_action_player.h"
 #include "game/data/army_cmd_data.h"
+#include "game/data/army_passive_skill.h"
 #include "game/data/cmd_eff_config.h"
 #include "game/data/trigger_config.h"
 #include "game/field/world_hud.h"
@@ -47,6 +48,7 @@
 #include "game/system/seam.h"
 #include "game/world/army_battle_view.h"
 #include "tests/game/field/field_world_fixture.h"
+#include "tests/support/army_ai_table.h"
 #include "tests/support/army_actions.h"
 #include "tests/support/army_fight.h"
 #include "tests/support/kingdom_tables.h"
@@ -605,6 +607,69 @@ TEST_F(ArmyCmdTest, GimmicksTakeAndDealTheDamageOfHits) {
     tower.destroyed = 1;
     hit(towerRef, ARMY_CMD_ACTOR_REF{enemy.handle, 0, kArmyActorUnit, 8}, 25.0f);
     EXPECT_FLOAT_EQ(enemy.hp, 75.0f);
+}
+
+// A unit whose hit brings a structure down heals by its passive: "cmd_heal_destroy_building"
+// from its leader onto itself with the passive's value; a fallen wall, a hit that leaves the
+// structure standing, or one on a structure already down heals nothing.
+TEST_F(ArmyCmdTest, BringingAStructureDownHealsTheUnitByItsPassive) {
+    constexpr uint32_t kHeal = varo::ConstCrc32("cmd_heal_destroy_building");
+    if (unit->handle == 0) unit->handle = ArmySlotHandle::Make(1, 0).value;
+    data->unitTable.soldiers[3].unit = unit->handle;
+    unit->sideFlags = 0x01;
+    data->run.hitResults = 1;
+    record.values.v5 = 1;  // damage
+    record.values.v6 = 2;  // of the power itself
+    auto* passives = root.Root().GetTable<GDSArmyBattlePassiveSkillInfo>(GameDataSlot::ArmyBattlePassiveSkillConfig);
+    ASSERT_NE(passives, nullptr);
+    ArmyPassiveSkillRecord skill[1] = {{kHeal, 0, 0, 0, 0, 15.0f, 0.0f, 0.0f}};
+    passives->m_skills.Init(skill, 1);
+    passives->MarkLoaded(nullptr, 0);
+    unit->passive = &skill[0];
+    test::ArmyAiTableScope cmds(root.Root());
+    cmds.AddSequence("heal_cmds"_h, {kHeal});
+    cmds.Install();
+    ARMY_BTL_GIMMICK& base = data->gimmicks.records[2];
+    base.handle = ArmyGimmickHandle::Make(1, 2);
+    base.kind = kArmyGimmickBase;
+    base.side = 0x40;
+    base.hp = base.maxHp = 50.0f;
+    ARMY_BTL_GIMMICK& wall = data->gimmicks.records[3];
+    wall.handle = ArmyGimmickHandle::Make(1, 3);
+    wall.kind = kArmyGimmickWall;
+    wall.side = 0x40;
+    wall.hp = wall.maxHp = 10.0f;
+    data->gimmicks.highWater = 4;
+    const auto heals = [&] {
+        std::vector<const ARMY_BTL_CMD*> out;
+        for (const ARMY_BTL_CMD& c : data->cmdPool.cmds)
+            if (c.handle != 0 && c.cmdId == kHeal) out.push_back(&c);
+        return out;
+    };
+    auto hit = [&](const ARMY_BTL_GIMMICK& g, float power) {
+        ARMY_HIT_REPORT report;
+        report.hitId = 0x40001;
+        report.attacker = source;
+        report.cmdRecord = &record;
+        report.power = power;
+        report.target = ARMY_CMD_ACTOR_REF{g.handle, 0, kArmyActorGimmick, 8};
+        EXPECT_NE(AddArmyHitResult(*data, report), 0u);
+        UpdateArmyHitResults(*data);
+    };
+    hit(base, 30.0f);
+    EXPECT_TRUE(heals().empty());  // still standing
+    hit(wall, 30.0f);
+    EXPECT_TRUE(heals().empty());  // a wall
+    hit(base, 30.0f);
+    ASSERT_EQ(heals().size(), 1u);
+    EXPECT_EQ(heals()[0]->value, 15.0f);
+    EXPECT_EQ(heals()[0]->target.handle, unit->handle);
+    EXPECT_EQ(heals()[0]->source.handle, soldier);
+    hit(base, 30.0f);
+    EXPECT_EQ(heals().size(), 1u);  // down already
+    unit->passive = nullptr;
+    passives->m_skills.Clear();
+    passives->ClearLoaded();
 }
 
 TEST_F(ArmyCmdTest, AShieldOfTheTargetsGroupFacingTheAttackerCutsTheDamage) {

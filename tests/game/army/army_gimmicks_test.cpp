@@ -101,7 +101,7 @@ protected:
 };
 
 TEST_F(ArmyGimmickTest, HandlesTakeTheFirstFreeSlotAndTheHighWaterCountFollowsTheUsedSlots) {
-    ArmyGimmickArea& area = data->gimmicks;
+    ARMY_BTL_GIMMICK_AREA& area = data->gimmicks;
     EXPECT_EQ(Create(1, 0x999), 0u);  // no definition: no slot taken
     EXPECT_EQ(area.highWater, 0u);
     uint32_t handles[4] = {};
@@ -181,7 +181,7 @@ TEST_F(ArmyGimmickTest, PlacementsMakeTheirStatesAndTheUndeferredGimmicks) {
     Placements().m_gimmicks.Init(records, 3);
     Placements().MarkLoaded(nullptr, 0);
     ASSERT_TRUE(SpawnArmyMissionGimmicks(*data));
-    ArmyGimmickArea& area = data->gimmicks;
+    ARMY_BTL_GIMMICK_AREA& area = data->gimmicks;
     ASSERT_EQ(area.placementCount, 3u);
     EXPECT_EQ(FindGimmickPlacementState(area, kWallDef)->objective, 0);
     EXPECT_EQ(FindGimmickPlacementState(area, kFlatDef)->deferred, 1);
@@ -209,7 +209,7 @@ TEST_F(ArmyGimmickTest, AReleasedPlacementIsMadeOnceAndAScriptFellsIt) {
     Placements().m_gimmicks.Init(records, 1);
     Placements().MarkLoaded(nullptr, 0);
     ASSERT_TRUE(SpawnArmyMissionGimmicks(*data));
-    ArmyGimmickArea& area = data->gimmicks;
+    ARMY_BTL_GIMMICK_AREA& area = data->gimmicks;
     EXPECT_FALSE(ArmyExistGroup(*data, kFlatDef, kArmyGroupDepth));
     EXPECT_TRUE(ReleaseArmyGroup(*data, kFlatDef, 0, kArmyGroupDepth));
     ARMY_BTL_GIMMICK* flat = FindArmyGimmick(area, kFlatDef);
@@ -293,7 +293,7 @@ TEST_F(ArmyGimmickTest, ASpawnerRowFollowsItsGimmick) {
 }
 
 TEST_F(ArmyGimmickTest, TheFrameKeepsThePresenceBytesAndAnAllyBaseEarnsMilitaryForce) {
-    ArmyGimmickArea& area = data->gimmicks;
+    ARMY_BTL_GIMMICK_AREA& area = data->gimmicks;
     const uint32_t base = Create(1, kBaseDef, kArmyGimmickSideAlly);
     const uint32_t cannon = Create(2, kCannonDef, kArmyGimmickSideEnemy);
     Create(3, kWallDef, kArmyGimmickSideEnemy);
@@ -351,7 +351,7 @@ TEST_F(ArmyGimmickTest, TheConditionPredicatesReadAGimmicksHitPoints) {
 // A cannon keeps the nearest candidate beyond its inside length in slot 0; an oar fills its six
 // slots from the last one and never holds one target twice.
 TEST_F(ArmyGimmickTest, CannonsKeepTheNearestTargetBeyondReachAndOarsFillTheirSlotsBackwards) {
-    ArmyGimmickArea& area = data->gimmicks;
+    ARMY_BTL_GIMMICK_AREA& area = data->gimmicks;
     ARMY_BTL_GIMMICK& cannon = *GetArmyGimmick(area, Create(1, kCannonDef, kArmyGimmickSideAlly));
     auto at = [&](uint32_t id, float x) {
         ARMY_BTL_GIMMICK& g = *GetArmyGimmick(area, Create(id, kWallDef));
@@ -422,7 +422,7 @@ TEST_F(ArmyGimmickTest, DeferredPlacementsCountAsPresentUntilTheirGimmickComes) 
 // flag and facing it is offered the rebuild, and the rebuild raises an ally cannon and removes the
 // flag, which then goes too.
 TEST_F(ArmyGimmickTest, AFallenCannonLeavesAFlagThatRebuildsAnAllyCannon) {
-    ArmyGimmickArea& area = data->gimmicks;
+    ARMY_BTL_GIMMICK_AREA& area = data->gimmicks;
     area.running = 1;
     data->m_features[kArmyFeatureRebuild] = 1;
     const uint32_t cannon = Create(0x42, kCannonDef);
@@ -466,7 +466,7 @@ TEST_F(ArmyGimmickTest, AFallenCannonLeavesAFlagThatRebuildsAnAllyCannon) {
 // The player's held rebuild at the offered flag pays the ally cannon's cost at the rebuild speed
 // and raises it once paid in full.
 TEST_F(ArmyGimmickTest, ThePlayersHeldRebuildPaysForTheFlagAndRaisesTheStructure) {
-    ArmyGimmickArea& area = data->gimmicks;
+    ARMY_BTL_GIMMICK_AREA& area = data->gimmicks;
     area.running = 1;
     data->m_features[kArmyFeatureRebuild] = 1;
     const uint32_t cannon = Create(0x43, kCannonDef);
@@ -492,7 +492,7 @@ TEST_F(ArmyGimmickTest, ThePlayersHeldRebuildPaysForTheFlagAndRaisesTheStructure
 }
 
 TEST_F(ArmyGimmickTest, ARebuildThatCannotBuildKeepsTheFlagAndABuiltCannonLeavesNone) {
-    ArmyGimmickArea& area = data->gimmicks;
+    ARMY_BTL_GIMMICK_AREA& area = data->gimmicks;
     area.running = 1;
     const uint32_t flagHandle = Create(0x50, "gimmic_cannon_flag"_h, kArmyGimmickSideAlly);
     for (uint32_t i = 0; GetArmyGimmickSlot(area, i) != nullptr; ++i)
@@ -524,7 +524,7 @@ TEST_F(ArmyGimmickTest, ARebuildThatCannotBuildKeepsTheFlagAndABuiltCannonLeaves
 }
 
 TEST_F(ArmyGimmickTest, GatesOpenAndCloseBasesSwitchOffAndGimmicksTurnSides) {
-    ArmyGimmickArea& area = data->gimmicks;
+    ARMY_BTL_GIMMICK_AREA& area = data->gimmicks;
     ARMY_BTL_GIMMICK& gate = *GetArmyGimmick(area, Create(0x70, kCannonDef));
     gate.kind = kArmyGimmickGate;
     gate.objective = 1;

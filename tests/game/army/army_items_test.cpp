@@ -79,6 +79,14 @@ TEST_F(ArmyItemTest, PlacedItemsStopAtTenAndDropsKeepTheirOrderWithTheOldestGivi
     EXPECT_EQ(data->items.dropped[3].id, ids[6]);  // the later ones moved up
     EXPECT_EQ(data->items.dropped[kArmyDroppedItems - 1].id, 0u);
     EXPECT_EQ(Drop(0x999, 0.0f), 0u);
+
+    // Cleared, the area holds nothing and hands out ids from the start again; no entry names a
+    // model (index 0 would be a real one).
+    ClearArmyItemArea(data->items);
+    EXPECT_EQ(data->items.droppedCount, 0u);
+    EXPECT_EQ(data->items.placed[0].id, 0u);
+    EXPECT_EQ(data->items.dropped[0].model.index, -1);
+    EXPECT_EQ(Drop(kPlain, 0.0f), 1u);
 }
 
 TEST_F(ArmyItemTest, TheTroopPicksALyingItemUpRunsItsCommandAndTheEntryGoes) {

@@ -339,7 +339,7 @@ TEST_F(ArmyMissionForcesTest, TheEventDrawSwitchReachesAMissionGroupsTroopsOrThe
     // A gimmick standing for the first row's id (the outer group lists it) shows a field object.
     const uint32_t gateObject = AddObject("army_gate", varo::TVector3());
     Object(gateObject).flags0 |= kMapObjectShown;
-    ArmyGimmickArea& gimmicks = data->gimmicks;
+    ARMY_BTL_GIMMICK_AREA& gimmicks = data->gimmicks;
     ARMY_BTL_GIMMICK& gate = gimmicks.records[kArmyGimmickSlots - 1];
     const ARMY_BTL_GIMMICK savedGate = gate;
     const uint32_t savedHighWater = gimmicks.highWater;

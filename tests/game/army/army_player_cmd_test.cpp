@@ -638,7 +638,7 @@ TEST_F(ArmyPlayerCmdTest, ASkillAimedAheadTakesTheNearestOpposingGroupThenAStruc
 TEST_F(ArmyPlayerCmdTest, ARebuildPaysAtItsSpeedAndGivesBackWhatABuildNeverTook) {
     data->m_militaryForceCap = 100.0f;
     data->m_militaryForce = 100.0f;
-    ArmyGimmickArea& area = data->gimmicks;
+    ARMY_BTL_GIMMICK_AREA& area = data->gimmicks;
     area.rebuildOfferId = 77;
     area.rebuildOfferCost = 10.0f;
     ArmyPlayerInput start;

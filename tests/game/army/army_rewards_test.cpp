@@ -356,14 +356,14 @@ TEST_F(ArmyRewardsTest, DropsDrawAgainstTheRateAndAnEmptyLotteryGivesNothing) {
     ArmyItemTableRecord tables[2] = {{3, 1, weighted, 5}, {4, 1, zero, 0}};
     Common().m_itemTables.Init(tables, 2);
     Common().MarkLoaded(nullptr, 0);
-    EXPECT_EQ(PickArmyLotEntry(nullptr), 0u);
+    EXPECT_EQ(PickArmyDropItem(nullptr), 0u);
     EXPECT_EQ(PickFromArmyLot(0), 0u);
     EXPECT_EQ(PickFromArmyLot(3), "kr_drop"_h);
     EXPECT_EQ(PickFromArmyLot(4), 0u);
-    EXPECT_EQ(RollArmyItemDrop(3, 100, 0), "kr_drop"_h);  // certain
-    EXPECT_EQ(RollArmyItemDrop(3, 0, 0), 0u);  // never
-    EXPECT_EQ(RollArmyItemDrop(0, 100, 0), 0u);
-    EXPECT_EQ(RollArmyItemDrop(8, 100, 0), 0u);  // no record
+    EXPECT_EQ(CalcArmyDropItem(3, 100, 0), "kr_drop"_h);  // certain
+    EXPECT_EQ(CalcArmyDropItem(3, 0, 0), 0u);  // never
+    EXPECT_EQ(CalcArmyDropItem(0, 100, 0), 0u);
+    EXPECT_EQ(CalcArmyDropItem(8, 100, 0), 0u);  // no record
 }
 
 }  // namespace

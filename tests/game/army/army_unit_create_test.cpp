@@ -14,6 +14,7 @@
 #include "game/army/army_troops.h"
 #include "game/army/army_units.h"
 #include "game/data/army_cmd_data.h"
+#include "game/data/army_common_info.h"
 #include "game/data/army_config.h"
 #include "game/data/chara_tables.h"
 #include "tests/game/field/field_world_fixture.h"
@@ -189,6 +190,27 @@ TEST_F(ArmyUnitCreateTest, VoiceCuesFollowTheCharacterBaseAndCommandSlotsTheUnit
     // A solo unit has no command slots.
     info.solo = 1;
     EXPECT_EQ(Unit(CreateArmyUnit(*data, setup)).cmdSlots[0].cmdId, 0u);
+}
+
+// The character voice list names the bank a character's voices lie in; a character it does not
+// list plays from any bank. The unit also keeps its type's reach (0 for a type with no record).
+TEST_F(ArmyUnitCreateTest, AUnitKeepsItsCharactersVoiceBankAndItsTypesReach) {
+    auto* common = root.Root().GetTable<GDSArmyBattleCommonInfo>(GameDataSlot::ArmyBattleCommonConfig);
+    ASSERT_NE(common, nullptr);
+    ArmyCharaVoiceRecord voices[1] = {{kUnitCreateBaseId, "vo_bank_nc00030"_h}};
+    common->m_voices.Init(voices, 1);
+    common->MarkLoaded(nullptr, 0);
+    unitType[0].shape[0] = 4.0f;
+    const ARMY_BTL_UNIT& listed = Unit(CreateArmyUnit(*data, setup));
+    EXPECT_EQ(listed.voiceBank, "vo_bank_nc00030"_h);
+    EXPECT_EQ(listed.typeReach, 4.0f);
+    voices[0].id = "nc00099"_h;
+    info.unitType = 3;
+    const ARMY_BTL_UNIT& unlisted = Unit(CreateArmyUnit(*data, setup));
+    EXPECT_EQ(unlisted.voiceBank, 0u);
+    EXPECT_EQ(unlisted.typeReach, 0.0f);
+    common->m_voices.Clear();
+    common->ClearLoaded();
 }
 
 // A unit's skill is its command: with a record it has one, whose picture and cost come from the

@@ -104,7 +104,7 @@ TEST_F(BtlHudBridgeTest, TheHpGaugeBoundsTheLossLiftsASmallShareAndNeverDividesB
     };
     for (const Case& c : cases) {
         NotifyHpGaugeChange(c.lost, c.current, c.maximum, enemy);
-        const CMenuCharaStatus::PANEL* panel = GetCharaStatusMenu()->FindPanel(enemy);
+        const CMenuCharaStatus::ENEMY_STATUS_SLOT* panel = GetCharaStatusMenu()->FindPanel(enemy);
         ASSERT_NE(panel, nullptr);
         EXPECT_FLOAT_EQ(panel->hp.before, c.before) << c.lost << " " << c.current << " " << c.maximum;
         EXPECT_FLOAT_EQ(panel->hp.after, c.after) << c.lost << " " << c.current << " " << c.maximum;
@@ -319,7 +319,8 @@ TEST_F(BtlHudBridgeTest, EnemyPanelsStopAtTheirLimitAndGoWithTheirCharacters) {
     for (int i = 0; i < 3; ++i) MenuFrame();  // closed panels stay counted once
     EXPECT_EQ(enemies->activeCount, CMenuCharaStatus::kActiveLimit - 2);
     UpdateHpGauge(1.0f, 0.25f, foes[CMenuCharaStatus::kActiveLimit]);
-    const CMenuCharaStatus::PANEL* late = enemies->FindPanel(foes[CMenuCharaStatus::kActiveLimit]);
+    const CMenuCharaStatus::ENEMY_STATUS_SLOT* late =
+        enemies->FindPanel(foes[CMenuCharaStatus::kActiveLimit]);
     ASSERT_NE(late, nullptr);
     EXPECT_FLOAT_EQ(late->hp.after, 0.25f);
     EXPECT_EQ(enemies->activeCount, CMenuCharaStatus::kActiveLimit - 1);
@@ -341,7 +342,7 @@ TEST_F(BtlHudBridgeTest, TheScanGivesActiveStandardEnemiesTheirPanels) {
     manager->GetChara(member)->active = 1;
     table->m_slots[manager->GetChara(fighting)->dataHandle].curHp = 1;
     MenuFrame();
-    const CMenuCharaStatus::PANEL* panel = enemies->FindPanel(fighting);
+    const CMenuCharaStatus::ENEMY_STATUS_SLOT* panel = enemies->FindPanel(fighting);
     ASSERT_NE(panel, nullptr);
     EXPECT_FLOAT_EQ(panel->hp.after, 0.02f);
     EXPECT_EQ(enemies->FindPanel(idle), nullptr);

@@ -65,12 +65,12 @@ TEST(PartyHpRecovery, EveryMemberIsFilledAndAFightingMembersGaugeShowsTheHeal) {
         SCOPED_TRACE(i);
         if (members[i].dataId != 0) { EXPECT_EQ(table->m_slots[members[i].dataId].curHp, members[i].wantHp); }
     }
-    const CMenuCharaStatus::PANEL* healed = panels.FindPanel(fighters[0]);
+    const CMenuCharaStatus::ENEMY_STATUS_SLOT* healed = panels.FindPanel(fighters[0]);
     ASSERT_NE(healed, nullptr);
     EXPECT_EQ(healed->hp.changes, 1u);
     EXPECT_FLOAT_EQ(healed->hp.after, 1.0f);
     EXPECT_EQ(panels.FindPanel(fighters[2]), nullptr);
-    const CMenuCharaStatus::PANEL* full = panels.FindPanel(fighters[4]);
+    const CMenuCharaStatus::ENEMY_STATUS_SLOT* full = panels.FindPanel(fighters[4]);
     ASSERT_NE(full, nullptr);
     EXPECT_EQ(full->hp.changes, 1u);
     EXPECT_FLOAT_EQ(full->hp.before, 1.0f);

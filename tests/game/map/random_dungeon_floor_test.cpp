@@ -264,7 +264,7 @@ TEST_F(RandomDungeonFloorTest, TheFullRecoveryFillsTheMembersBattleData) {
     ApplyFloorHappening(kHappeningFullRecovery);
     EXPECT_EQ(table.m_slots[5].curHp, 100u);
     EXPECT_EQ(table.m_slots[5].curMp, 50.0f);
-    const CMenuCharaStatus::PANEL* panel = GetCharaStatusMenu()->FindPanel(fighter);
+    const CMenuCharaStatus::ENEMY_STATUS_SLOT* panel = GetCharaStatusMenu()->FindPanel(fighter);
     EXPECT_NE(panel, nullptr);  // (no early return: the menus and the battle are put back below)
     if (panel != nullptr) {
         EXPECT_EQ(panel->hp.changes, 1u);

@@ -40,7 +40,7 @@ TEST_F(ArmyGimmickFrames, AnAllyBaseEarnsMilitaryForceAndAFinishedGimmickLeavesI
     ASSERT_TRUE(StartMissionFight(*data, playerUnit.handle));
 
     // An ally base whose income timer is due, and an enemy cannon whose destruction has finished.
-    vesk::ArmyGimmickArea& area = data->gimmicks;
+    vesk::ARMY_BTL_GIMMICK_AREA& area = data->gimmicks;
     vesk::ARMY_BTL_GIMMICK& base = area.records[40];
     base.handle = vesk::ArmyGimmickHandle::Make(0x7001, 40);
     base.id = "frames_base"_h;
