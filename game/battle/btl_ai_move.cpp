@@ -167,6 +167,14 @@ bool CarriesStatus(const BtlCharaWork& chara, uint32_t key) {
            statuses->HasStatusEntry(data->addStatusSlot, key);
 }
 
+bool StopsAiMovement(const BtlCharaWork& chara) {
+    const CBtlCharaDataTable* table = GetBtlCharaDataTable();
+    const BtlCharaData* data = table != nullptr ? table->GetBtlCharaData(chara.dataHandle) : nullptr;
+    const BtlAddStatusTable* statuses = GetBtlAddStatusTable();
+    return data != nullptr && statuses != nullptr && data->addStatusSlot != 0 &&
+           statuses->GetFlagB(data->addStatusSlot) != 0;
+}
+
 // The battle character a record aims at (target kind 1), when it is there.
 BtlCharaWork* TargetCharaOf(const BtlCharaWork& chara) {
     if (chara.target.handle == 0 || (chara.target.kind != kBtlTargetChara && chara.target.kind != kBtlTargetCharaPart))
@@ -358,6 +366,15 @@ bool BtlAiMove::Step(float dt, bool waiting) {
     }
     if (moveTimer > 0.0f) moveTimer -= dt;
     if (steerHold > 0.0f) steerHold -= dt;
+    // A status that holds the character still (one whose group raises flag B) ends the move
+    // without a routine call; the think cycle decides again once it has worn off.
+    CBattleManager* battle = GetBattleManager();
+    if (const BtlCharaWork* chara = battle != nullptr ? battle->GetChara(charaHandle) : nullptr;
+        chara != nullptr && StopsAiMovement(*chara)) {
+        running = 0;
+        EndMove();
+        return true;
+    }
 
     const BattleAiMoveDef* definition = FindMoveRecord();
     const AiMoveRoutine routine = definition != nullptr ? FindAiMoveRoutine(definition->value2) : nullptr;

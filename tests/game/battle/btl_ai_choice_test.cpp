@@ -258,6 +258,42 @@ TEST_F(BtlAiChoiceTest, SlotsDifferingOnlyInDistanceLimitsEachKeepToTheirOwn) {
     }
 }
 
+// During an AI pass every choice scans one roster of the characters, read at the pass's first
+// choice; a character deleted or added in the middle of the pass drops out of it or joins it at
+// the next choice, so no choice aims at a record that is gone.
+TEST_F(BtlAiChoiceTest, APassSharesOneRosterThatFollowsCharactersComingAndGoing) {
+    AddCmd(0x35, 0, 0, 3);
+    BattleAiCondition nearest{};
+    for (float& f : nearest.floats) f = -1.0f;
+    nearest.value14 = 13;
+    nearest.flag10 = 1;
+    BattleAiCmdData entries[] = {Entry(0x35, 1)};
+    entries[0].condition = &nearest;
+    AddThinkSet(8, entries, 1);
+    Publish();
+    const uint32_t enemy = AddAiChara(kBtlSideStandard, {0, 0, 0}, 8);
+    const uint32_t near = AddAiChara(kBtlSideParty, {0, 0, 3});
+    const uint32_t far = AddAiChara(kBtlSideParty, {0, 0, 8});
+    const auto choose = [&] {
+        BtlAiAction chosen;
+        return Ai(enemy).ChooseAction(&chosen, 0, 0, 0) ? chosen.targetHandle : 0u;
+    };
+    BtlAiManager& ai = battle->m_aiTable;
+    ai.BeginPass();
+    EXPECT_EQ(choose(), near);
+    ASSERT_NE(ai.GetPassRoster(), nullptr);
+    EXPECT_EQ(ai.GetPassRoster()->count, 3u);
+    EXPECT_TRUE(battle->DeleteChara(near));
+    EXPECT_EQ(choose(), far);
+    const uint32_t nearer = AddAiChara(kBtlSideParty, {0, 0, 1});
+    EXPECT_EQ(choose(), nearer);
+    ai.EndPass();
+    EXPECT_EQ(ai.GetPassRoster(), nullptr);
+    // Outside a pass each choice reads the characters itself.
+    EXPECT_TRUE(battle->DeleteChara(nearer));
+    EXPECT_EQ(choose(), far);
+}
+
 TEST_F(BtlAiChoiceTest, APartyMemberMustAffordTheFirstCommandOfABattleAiAction) {
     // Action 0x61 starts with command 0x51, which costs 10 MP.
     BTL_HIT_ATTR attr;
