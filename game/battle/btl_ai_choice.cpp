@@ -369,11 +369,19 @@ uint32_t BtlAiThink::ResolveCategoryCommand(uint32_t category) const {
                 return id;
         }
     }
-    // Nothing in the set. The default attack and second command that categories 1 and 2 fall
-    // back to are not published by the battle data yet; the others try the commands of the
-    // four equipped technics, each through its first sub-command when it has them.
-    if (category == 1 || category == 2) return 0;
+    // Nothing in the set. Categories 1 and 2 fall back to the character's default attack and
+    // default second command (the latter through its first sub-command when it has them); the
+    // others try the commands of the four equipped technics, each through its first sub-command.
     const BtlCharaWork* chara = AiChoiceCharaOf(charaHandle);
+    if (category == 1 || category == 2) {
+        const CHARA_PARAM_INFO* param = chara != nullptr && chara->charaId != 0 ? GetCharaParam(chara->charaId) : nullptr;
+        const CHARA_BASE_INFO* base = param != nullptr ? GetCharaBase(param->charaBaseId) : nullptr;
+        uint32_t id = base == nullptr ? 0 : category == 1 ? base->defaultAttackCmd : base->defaultSecondCmd;
+        BtlAiCmdFacts facts;
+        if (category == 2 && id != 0 && manager.LookUpCmd(id, &facts) && facts.hasSubRecords != 0 && facts.subCmdCount > 0)
+            id = facts.subCmds[0];
+        return id;
+    }
     const BtlCharaData* data = chara != nullptr ? GetBtlCharaDataOf(*chara) : nullptr;
     for (uint32_t s = 0; data != nullptr && s < kBtlSkillSlotCount; ++s) {
         uint32_t id = data->skill[s].cmdId;
