@@ -454,6 +454,17 @@ TVector4& TransformVec4ByMatrix44T(TVector4& out, const TMatrix44& m, const TVec
     return out;
 }
 
+TVector3& TransformPointProjective(TVector3& out, const TMatrix34& rows, const TVector4* fourthRow, const TVector3& p) {
+    float r[3];
+    for (int i = 0; i < 3; ++i) r[i] = rows.m[i][0] * p.x + rows.m[i][1] * p.y + rows.m[i][2] * p.z + rows.m[i][3];
+    const float w = fourthRow != nullptr ? fourthRow->x * p.x + fourthRow->y * p.y + fourthRow->z * p.z + fourthRow->w : 0.0f;
+    if (w != 0.0f) {
+        for (float& c : r) c /= w;
+    }
+    out = TVector3(r[0], r[1], r[2]);
+    return out;
+}
+
 TMatrix44& MakeRotationYMatrix44(TMatrix44& out, float angle) {
     const float c = std::cos(angle);
     const float s = std::sin(angle);

@@ -106,6 +106,10 @@ TVector4 TransformVec4ByMatrix34(const TVector4& v, const TMatrix34& m);
 // Column-vector product m·v: out[i] is the dot of row i with v (v times the transposed matrix).
 // Safe when out and v are the same vector. Returns out.
 TVector4& TransformVec4ByMatrix44T(TVector4& out, const TMatrix44& m, const TVector4& v);
+// A point through a projective transform kept as three rows of four (the 3x4 part) and its fourth
+// row apart: each row dotted with (x, y, z, 1), the first three divided by the fourth. A fourth
+// row that gives w = 0 (or no fourth row) leaves the point undivided. Returns out.
+TVector3& TransformPointProjective(TVector3& out, const TMatrix34& rows, const TVector4* fourthRow, const TVector3& p);
 // The 4x4 identity with the rotation by `angle` radians about the vertical axis in its upper
 // 3x3: [0][0] = cos, [0][2] = sin, [2][0] = -sin, [2][2] = cos. Applied with
 // TransformVec4ByMatrix44T, a heading atan2(x, z) grows by the angle. Returns out.

@@ -255,6 +255,26 @@ struct BtlAiThinkBlock {
     uint8_t choiceAllowed = 0;
 };
 
+struct BtlCharaWork;
+// A battle character as the target scans of one AI pass see it: its handle, side flags, place and
+// facing, read once when the pass's first choice needs them.
+struct BtlAiRosterEntry {
+    uint32_t handle;
+    uint32_t side;
+    float x, y, z, yaw;
+    const BtlCharaWork* chara;
+};
+// The targetable battle characters of one AI pass. Only the AI pass keeps one (`active`): the
+// characters move in their own update, after the pass, so every record of the pass judges the
+// same places; a character added or deleted during the pass clears `built`, and the next choice
+// reads the roster again.
+struct BtlAiRoster {
+    BtlAiRosterEntry entries[kBtlAiRecordCount];
+    uint32_t count = 0;
+    uint8_t active = 0;
+    uint8_t built = 0;
+};
+
 // The flags of one think cycle.
 struct BtlAiThinkFlags {
     uint8_t aiActive = 0;

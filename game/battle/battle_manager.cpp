@@ -735,6 +735,7 @@ uint32_t CBattleManager::AddPartyChara(const BTL_PARTY_CHARA_REQUEST& request) {
     if (param == nullptr) return 0;
     BtlCharaWork& chara = m_charas[index];
     ResetBtlCharaWork(chara);
+    m_aiTable.ForgetRoster();  // an AI pass that is running sees the newcomer at its next choice
     chara.inUse = battle_manager_detail::NextHandle(index);
     chara.charaHandle = request.charaHandle;
     chara.objectHandle = request.objectHandle;
@@ -765,6 +766,7 @@ uint32_t CBattleManager::AddEnemyChara(uint32_t objectHandle, uint32_t generateI
     if (index >= kCharaCount) return 0;
     BtlCharaWork& chara = m_charas[index];
     ResetBtlCharaWork(chara);
+    m_aiTable.ForgetRoster();  // an AI pass that is running sees the newcomer at its next choice
     chara.inUse = battle_manager_detail::NextHandle(index);
     chara.objectHandle = objectHandle;
     chara.generateId = generateId;
@@ -795,6 +797,7 @@ bool CBattleManager::DeleteChara(uint32_t handle) {
     actionRunning[index] = 0;
     standRequests[index] = 0;
     ResetBtlCharaWork(*chara);
+    m_aiTable.ForgetRoster();
     return true;
 }
 

@@ -305,10 +305,9 @@ struct BtlCharaWork {
     uint16_t fpModeCount = 0;
     uint32_t fpMode = 0;
     uint32_t stateBits = 0;
-    // ---- What the AI conditions ask of the character's place and companions: the map area it
-    // stands in {area group, area index}, its two avoid-area flags, its two absorbed-creature
+    // ---- What the AI conditions ask of the character's place and companions (the map area it
+    // stands in is its action parameters'): its two avoid-area flags, its two absorbed-creature
     // counters and its creature-hang state (2 waiting for the trim, 4 the hang failed).
-    uint8_t mapArea[2] = {};
     uint8_t avoidArea[2] = {};
     uint8_t absorbedFunya[2] = {};
     uint32_t funyaHangState = 0;

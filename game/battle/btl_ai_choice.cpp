@@ -233,14 +233,6 @@ const AiPresetRecord* AiCommandSetOf(uint32_t charaHandle) {
     return nullptr;
 }
 
-// The battle characters one choice may aim at, read once per choice: the scan of every slot
-// then reads positions and flags from here instead of looking each field object up again.
-struct AiTargetEntry {
-    uint32_t handle;
-    uint32_t side;
-    float x, y, z, yaw;
-    const BtlCharaWork* chara;
-};
 // The answer of one target query apart from its distance limits (everything else a scan
 // depends on besides the choice's own constants): slots that differ only in their distance
 // limits share one scan, and each takes from its passing candidates those within its limits.
@@ -266,9 +258,12 @@ struct AiTargetMemo {
 };
 struct AiTargetSnapshot {
     static constexpr uint32_t kMemoCount = 8;
-    AiTargetEntry entries[kBtlCharaCount];
-    uint32_t count = 0;
-    bool built = false;
+    // The pass's roster, or outside a pass the choice's own (left unread until it is filled).
+    const BtlAiRoster* roster = nullptr;
+    union OwnRoster {
+        OwnRoster() {}
+        BtlAiRoster r;
+    } own;
     // The acting character and its field object, looked up once per choice.
     bool actorLooked = false;
     const BtlCharaWork* actor = nullptr;
@@ -312,9 +307,9 @@ AiTargetMemo& AiNewMemo(AiTargetSnapshot& snap, const AiTargetQuery& key) {
     return m;
 }
 
-void AiBuildSnapshot(AiTargetSnapshot& snap) {
-    snap.count = 0;
-    snap.built = true;
+void AiFillRoster(BtlAiRoster& roster) {
+    roster.count = 0;
+    roster.built = 1;
     CBattleManager* battle = GetBattleManager();
     if (battle == nullptr) return;
     for (const BtlCharaWork& cand : battle->m_charas) {
@@ -322,9 +317,20 @@ void AiBuildSnapshot(AiTargetSnapshot& snap) {
         if ((cand.dead != 0 || cand.dying != 0) && cand.targetableDown == 0) continue;
         const MapObject* object = GetBtlCharaMapObject(cand);
         if (object == nullptr) continue;
-        snap.entries[snap.count++] =
-            AiTargetEntry{cand.inUse, cand.sideFlags, object->position.x, object->position.y, object->position.z, object->GetYaw(), &cand};
+        roster.entries[roster.count++] = BtlAiRosterEntry{cand.inUse, cand.sideFlags, object->position.x,
+                                                          object->position.y, object->position.z, object->GetYaw(), &cand};
     }
+}
+
+void AiBuildSnapshot(AiTargetSnapshot& snap) {
+    if (BtlAiRoster* pass = GetBtlAiManager().GetPassRoster()) {
+        if (pass->built == 0) AiFillRoster(*pass);
+        snap.roster = pass;
+        return;
+    }
+    ::new (static_cast<void*>(&snap.own.r)) BtlAiRoster;
+    AiFillRoster(snap.own.r);
+    snap.roster = &snap.own.r;
 }
 
 bool AiSelectTarget(BtlAiTarget* out, uint8_t targetClass, const BattleAiCondition* condition,
@@ -363,11 +369,19 @@ uint32_t BtlAiThink::ResolveCategoryCommand(uint32_t category) const {
                 return id;
         }
     }
-    // Nothing in the set. The default attack and second command that categories 1 and 2 fall
-    // back to are not published by the battle data yet; the others try the commands of the
-    // four equipped technics, each through its first sub-command when it has them.
-    if (category == 1 || category == 2) return 0;
+    // Nothing in the set. Categories 1 and 2 fall back to the character's default attack and
+    // default second command (the latter through its first sub-command when it has them); the
+    // others try the commands of the four equipped technics, each through its first sub-command.
     const BtlCharaWork* chara = AiChoiceCharaOf(charaHandle);
+    if (category == 1 || category == 2) {
+        const CHARA_PARAM_INFO* param = chara != nullptr && chara->charaId != 0 ? GetCharaParam(chara->charaId) : nullptr;
+        const CHARA_BASE_INFO* base = param != nullptr ? GetCharaBase(param->charaBaseId) : nullptr;
+        uint32_t id = base == nullptr ? 0 : category == 1 ? base->defaultAttackCmd : base->defaultSecondCmd;
+        BtlAiCmdFacts facts;
+        if (category == 2 && id != 0 && manager.LookUpCmd(id, &facts) && facts.hasSubRecords != 0 && facts.subCmdCount > 0)
+            id = facts.subCmds[0];
+        return id;
+    }
     const BtlCharaData* data = chara != nullptr ? GetBtlCharaDataOf(*chara) : nullptr;
     for (uint32_t s = 0; data != nullptr && s < kBtlSkillSlotCount; ++s) {
         uint32_t id = data->skill[s].cmdId;
@@ -770,7 +784,7 @@ bool btl_ai_choice_detail::AiSelectTarget(BtlAiTarget* out, uint8_t targetClass,
     const float minA = c.MinAngle() >= 0.0f ? c.MinAngle() * kAiPi / 180.0f : -1.0f;
     const float maxA = c.MaxAngle() >= 0.0f ? c.MaxAngle() * kAiPi / 180.0f : -1.0f;
     const float yaw = actorObject->GetYaw();
-    if (!snap.built) AiBuildSnapshot(snap);
+    if (snap.roster == nullptr) AiBuildSnapshot(snap);
     AiTargetQuery key;
     std::memset(&key, 0, sizeof key);
     key.mask = mask;
@@ -801,8 +815,9 @@ bool btl_ai_choice_detail::AiSelectTarget(BtlAiTarget* out, uint8_t targetClass,
     if (hit == nullptr) {
         // The fixed type answers from its first passing candidate and keeps no memo.
         AiTargetMemo* m = fixedMode ? nullptr : &AiNewMemo(snap, key);
-        for (uint32_t e = 0; e < snap.count; ++e) {
-            const AiTargetEntry& entry = snap.entries[e];
+        const BtlAiRoster& roster = *snap.roster;
+        for (uint32_t e = 0; e < roster.count; ++e) {
+            const BtlAiRosterEntry& entry = roster.entries[e];
             if ((entry.side & mask) == 0) continue;
             if (excludeSelf && entry.handle == actor->inUse) continue;
             if (type == 25 && (entry.side & kBtlSideControlled) == 0) continue;

@@ -17,6 +17,7 @@
 #include "game/battle/btl_cmd_list.h"
 #include "game/battle/btl_cmd_queries.h"
 #include "game/battle/enemy_generate_manager.h"
+#include "game/chara/chara_act_param.h"
 #include "game/data/battle_config.h"
 #include "game/data/layout_group_areas.h"
 #include "game/data/loaded_table.h"
@@ -254,17 +255,22 @@ BTL_AI_CONDITION(GetNumMp) {
     if (BtlCharaWork* actor = Actor(); actor != nullptr && DataOf(actor) != nullptr)
         result->SetResult(GetBtlCharaMp(*actor));
 }
-// The map area pair of a character's field object is not kept yet: 0.
+// The map area pair the character's scripts set on its action parameters (0-based bytes, 255
+// for none); null without a field object, a model or its parameters.
+const uint8_t* MapAreaOf(BtlCharaWork* actor) {
+    if (actor == nullptr || GetBtlCharaMapObject(actor) == nullptr) return nullptr;
+    varo::CObject* model = GetBtlCmdOwnerModel(*actor);
+    const CCharaActParam* param = model != nullptr ? FindCharaActParam(model) : nullptr;
+    return param != nullptr ? param->m_mapArea : nullptr;
+}
 BTL_AI_CONDITION(GetMapAreaIdx) {
     (void)count, (void)args;
-    if (BtlCharaWork* actor = Actor(); actor != nullptr && GetBtlCharaMapObject(actor) != nullptr)
-        result->SetResult(uint32_t{actor->mapArea[1]});
+    if (const uint8_t* area = MapAreaOf(Actor())) result->SetResult(uint32_t{area[1]});
 }
 BTL_AI_CONDITION(IsMapAreaIdx) {
     if (count < 2) return;
-    BtlCharaWork* actor = Actor();
-    if (actor == nullptr || GetBtlCharaMapObject(actor) == nullptr) return;
-    result->SetResult(actor->mapArea[0] == ArgUInt(count, args, 0) && actor->mapArea[1] == ArgUInt(count, args, 1));
+    if (const uint8_t* area = MapAreaOf(Actor()))
+        result->SetResult(area[0] == ArgUInt(count, args, 0) && area[1] == ArgUInt(count, args, 1));
 }
 
 // ---- The controlled member ----

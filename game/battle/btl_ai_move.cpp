@@ -23,6 +23,7 @@
 #include "game/battle/btl_cmd_list.h"
 #include "game/battle/btl_cmd_queries.h"
 #include "game/battle/enemy_generate_manager.h"
+#include "game/chara/chara_act_param.h"
 #include "game/chara/chara_action.h"
 #include "game/collision/col_info.h"
 #include "game/data/battle_ai_table.h"
@@ -165,6 +166,22 @@ bool CarriesStatus(const BtlCharaWork& chara, uint32_t key) {
     const BtlAddStatusTable* statuses = GetBtlAddStatusTable();
     return data != nullptr && statuses != nullptr && data->addStatusSlot != 0 &&
            statuses->HasStatusEntry(data->addStatusSlot, key);
+}
+
+bool StopsAiMovement(const BtlCharaWork& chara) {
+    const CBtlCharaDataTable* table = GetBtlCharaDataTable();
+    const BtlCharaData* data = table != nullptr ? table->GetBtlCharaData(chara.dataHandle) : nullptr;
+    const BtlAddStatusTable* statuses = GetBtlAddStatusTable();
+    return data != nullptr && statuses != nullptr && data->addStatusSlot != 0 &&
+           statuses->GetFlagB(data->addStatusSlot) != 0;
+}
+
+// The attacker's blow is active while its action reports the hit about to land (the hit-imminent
+// byte its action parameters carry during a battle attack).
+bool IsAttackActive(const BtlCharaWork& attacker) {
+    varo::CObject* model = GetBtlCmdOwnerModel(attacker);
+    const CCharaActParam* param = model != nullptr ? FindCharaActParam(model) : nullptr;
+    return param != nullptr && param->m_hitImminent != 0;
 }
 
 // The battle character a record aims at (target kind 1), when it is there.
@@ -358,6 +375,15 @@ bool BtlAiMove::Step(float dt, bool waiting) {
     }
     if (moveTimer > 0.0f) moveTimer -= dt;
     if (steerHold > 0.0f) steerHold -= dt;
+    // A status that holds the character still (one whose group raises flag B) ends the move
+    // without a routine call; the think cycle decides again once it has worn off.
+    CBattleManager* battle = GetBattleManager();
+    if (const BtlCharaWork* chara = battle != nullptr ? battle->GetChara(charaHandle) : nullptr;
+        chara != nullptr && StopsAiMovement(*chara)) {
+        running = 0;
+        EndMove();
+        return true;
+    }
 
     const BattleAiMoveDef* definition = FindMoveRecord();
     const AiMoveRoutine routine = definition != nullptr ? FindAiMoveRoutine(definition->value2) : nullptr;
@@ -723,7 +749,7 @@ bool BtlAiChara::DecideReaction(BtlAiAction* out) {
     if (!busy && think.reserved.interrupt == 0) self->aiReactionRunning = 0;
     BtlCharaWork* attacker = TargetCharaOf(*self);
     const BTL_CMD_INFO* attack = attacker != nullptr ? CmdOf(attacker->lastCmd) : nullptr;
-    if (attack == nullptr || attack->state != 2) self->aiReactionSeen = 0;
+    if (attack == nullptr || attack->state != 2 || !IsAttackActive(*attacker)) self->aiReactionSeen = 0;
     // 1. Preconditions.
     if (self->aiReactionRecast > 0.0f || self->aiReactionSeen != 0 || self->aiReactionRunning != 0 || guardLevel == 0)
         return false;
@@ -735,10 +761,11 @@ bool BtlAiChara::DecideReaction(BtlAiAction* out) {
         }
         if (self->aiReactionBlocks != 0) return false;
     }
-    // 2. The attacker is the target, running an attacking command.
-    if (attacker == nullptr || attack == nullptr) return false;
+    // 2. The attacker is the target, running an attacking command whose blow is active.
+    if (attacker == nullptr || attack == nullptr || attack->state != 2) return false;
     BtlAiCmdFacts facts;
     if (!GetBtlAiManager().LookUpCmd(attack->cmdId, &facts) || facts.category != 1) return false;
+    if (!IsAttackActive(*attacker)) return false;
     self->aiReactionSeen = 1;
     // 3.
     BtlAiReactionBlock block;

@@ -1044,6 +1044,7 @@ uint32_t CBattleManager::IssueAiCommand(const BtlAiCmdRequestBlock* block) {
 
 void UpdateBtlAiPass(CBattleManager& battle, float dt) {
     BtlAiManager& ai = battle.m_aiTable;
+    ai.BeginPass();
     for (BtlCharaWork& chara : battle.m_charas) {
         if (chara.inUse == 0 || chara.aiOff != 0) continue;
         BtlAiChara* record = ai.Get(chara.aiHandle);
@@ -1056,6 +1057,7 @@ void UpdateBtlAiPass(CBattleManager& battle, float dt) {
         block.choiceAllowed = battle.aiHold == 0 ? 1 : 0;
         ai.Think(block);
     }
+    ai.EndPass();
 }
 
 }  // namespace vesk

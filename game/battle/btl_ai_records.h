@@ -168,12 +168,23 @@ public:
     uint8_t m_actionsSuspended = 0;
     uint8_t m_movesSuspended = 0;
 
+    // The roster the target scans share while an AI pass runs (see BtlAiRoster); null outside
+    // one, where each choice reads the characters itself.
+    void BeginPass() {
+        m_roster.active = 1;
+        m_roster.built = 0;
+    }
+    void EndPass() { m_roster.active = m_roster.built = 0; }
+    void ForgetRoster() { m_roster.built = 0; }
+    BtlAiRoster* GetPassRoster() { return m_roster.active != 0 ? &m_roster : nullptr; }
+
 private:
     BtlAiCanActFn m_canAct = nullptr;
     BtlAiIssueCmdFn m_issueCmd = nullptr;
     BtlAiCmdLookupFn m_cmdLookup = nullptr;
     BtlAiChara* m_records = nullptr;
     uint16_t m_serial = 0;
+    BtlAiRoster m_roster;
 };
 // The battle AI of the running battle manager; without one, an empty manager (no records).
 BtlAiManager& GetBtlAiManager();

@@ -230,6 +230,18 @@ void InitCmdInfo(BTL_CMD_INFO& cmd) {
     InitBtlHitParam(cmd.hitParam);
 }
 
+const BtlCmdPhaseEntry& BtlCmdInfoPhase(const BTL_CMD_INFO& cmd, uint32_t index) {
+    const uint32_t count = cmd.phaseTableCount < kBtlCmdPhaseTableSize ? cmd.phaseTableCount : kBtlCmdPhaseTableSize - 1;
+    return index >= 1 && index <= count ? cmd.phaseTable[index] : cmd.phaseTable[0];
+}
+
+bool SetBtlCmdInfoPhase(BTL_CMD_INFO& cmd, const BtlCmdPhaseEntry& entry, uint32_t index) {
+    if (index >= kBtlCmdPhaseTableSize) return false;
+    cmd.phaseTable[index] = entry;
+    if (index > cmd.phaseTableCount) cmd.phaseTableCount = index;
+    return true;
+}
+
 bool BtlCmdInfoList::CheckCmdPermission(BTL_CMD_INFO& cmd, const BtlCharaWork& owner) {
     const BtlCharaData* data = CmdListCharaData(owner);
     if (data == nullptr || cmd.hitParam.cmd == nullptr || cmd.cmdClass != 1) return true;

@@ -67,6 +67,15 @@ struct BTL_CMD_COMBO {
 // One running command (see the file comment). The first block is what other battle modules
 // already read: the hit template, three values and a byte its spawned effects carry, the hit
 // objects made for it, the trigger mark and the HP and MP its hits absorbed.
+// One entry of a command's small per-phase table: a 64-bit word, a word and a flag byte, kept
+// for the command's phases 1 to 13 (entry 0 is the default every other index reads).
+struct BtlCmdPhaseEntry {
+    uint64_t key = 0;
+    uint32_t value = 0;
+    uint8_t flag = 0;
+};
+inline constexpr uint32_t kBtlCmdPhaseTableSize = 13;
+
 struct BTL_CMD_INFO {
     uint32_t handle = 0;  // 0: a free slot
     uint32_t cmdId = 0;
@@ -157,7 +166,15 @@ struct BTL_CMD_INFO {
     uint8_t movePointSet = 0;
     // A script gave the main target anew (a funya squad's command turned toward another enemy).
     uint8_t targetChanged = 0;
+    BtlCmdPhaseEntry phaseTable[kBtlCmdPhaseTableSize] = {};
+    uint32_t phaseTableCount = 0;
 };
+
+// The phase entry [index] while 1 <= index <= the table's count, else entry 0 (the default).
+const BtlCmdPhaseEntry& BtlCmdInfoPhase(const BTL_CMD_INFO& cmd, uint32_t index);
+// Copies `entry` into place [index] (0 sets the default); an index past the table is refused.
+// The count grows to take in the index.
+bool SetBtlCmdInfoPhase(BTL_CMD_INFO& cmd, const BtlCmdPhaseEntry& entry, uint32_t index);
 
 // A record zeroed, with no menu slot (-1) and the hit parameter block's defaults.
 void InitCmdInfo(BTL_CMD_INFO& cmd);

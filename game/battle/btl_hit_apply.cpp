@@ -1,12 +1,15 @@
 // ApplyBtlHitEvent and the small rules it is built from.
 #include "game/map/hitable_objects.h"
+#include "game/map/world_services.h"
 #include "game/save/access/kingdom_research.h"
 #include "game/battle/drop_items.h"
 #include "game/world/game_world.h"
 #include "game/input/pad_vibration.h"
 #include "game/battle/btl_hit_apply.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <string_view>
 
@@ -496,6 +499,12 @@ void ApplyBtlHitEvent(BTL_HIT_INFO_EXE hit, CBattleManager* managerPtr) {
         }
         data->curHp = static_cast<uint32_t>(currentHp - damage > 0 ? currentHp - damage : 0);
         shownHp = static_cast<int32_t>(damage);
+        // The play record's damage dealt to enemies: the total and the highest single blow.
+        if (CGDDPlayData* play = enemyTarget && damage > 0 ? GetPlayData() : nullptr) {
+            const int32_t dealt = static_cast<int32_t>(std::min<int64_t>(damage, INT32_MAX));
+            CPlayData::AddTotalCapped(play->m_Permanent.m_allDamage, dealt);
+            play->m_Permanent.m_maxOneDamage = std::max(play->m_Permanent.m_maxOneDamage, static_cast<uint32_t>(dealt));
+        }
         if (r.dodivStage == 2) ++manager.dodivStage2Count;
         if (damage > 0 && partyTarget) manager.recentlyDamaged = 0;
     }
@@ -521,7 +530,10 @@ void ApplyBtlHitEvent(BTL_HIT_INFO_EXE hit, CBattleManager* managerPtr) {
     uint8_t partFlag = 0;
     if (CBattleCharaPartData* part = r.partDamage != 0 ? FindBtlHitPart(manager, *target, hit.targetSub, &partFlag) : nullptr;
         part != nullptr && (part->active != 0 || part->alwaysActive != 0)) {
-        if (ApplyBtlPartDamage(*part, r.partDamage, hit.attackerKey)) r.partBroken = 1;
+        if (ApplyBtlPartDamage(*part, r.partDamage, hit.attackerKey)) {
+            r.partBroken = 1;
+            if (CGDDPlayData* play = enemyTarget ? GetPlayData() : nullptr) IncrementPlayCounter(play->m_Permanent.m_partsBreakNum);
+        }
         if (HitTargetHas(data, 42) || HitTargetHas(data, 59) || HitTargetHas(data, 64)) r.partBroken = 0;
     }
 

@@ -36,10 +36,9 @@ CArmyHitCmdObj* FindArmyHitCmdObj(varo::CObject* object) {
     return nullptr;
 }
 
-CArmyHitCmdObj* FindOrAddArmyHitCmdObj(varo::CObject* object) {
+CArmyHitCmdObj* AddArmyHitCmdObj(varo::CObject* object) {
     using army_hit_cmd_obj_detail::kArmyHitCmdArea;
     if (object == nullptr) return nullptr;
-    if (CArmyHitCmdObj* found = FindArmyHitCmdObj(object)) return found;
     varo::CProperty* made = varo::CreateRegisteredObject(object, kArmyHitCmdArea, "CArmyHitCmdObj"_h);
     if (made == nullptr) {
         // The registry cannot make it (its creator is not bound yet): from the class's own entry.
@@ -47,6 +46,11 @@ CArmyHitCmdObj* FindOrAddArmyHitCmdObj(varo::CObject* object) {
         made = varo::CreateFromClassPool(object, kArmyHitCmdArea, &s_entry, true, nullptr);
     }
     return dynamic_cast<CArmyHitCmdObj*>(made);
+}
+
+CArmyHitCmdObj* FindOrAddArmyHitCmdObj(varo::CObject* object) {
+    if (CArmyHitCmdObj* found = FindArmyHitCmdObj(object)) return found;
+    return AddArmyHitCmdObj(object);
 }
 
 bool CompleteArmyHitCmdObjClass() {

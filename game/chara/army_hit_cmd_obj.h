@@ -31,8 +31,11 @@ public:
 
 // The object's CArmyHitCmdObj, or null.
 CArmyHitCmdObj* FindArmyHitCmdObj(varo::CObject* object);
-// The object's CArmyHitCmdObj, made by class name in memory area 0 when it has none; null when
-// there is no object or nothing can be made.
+// A new CArmyHitCmdObj on the object, made by class name in memory area 0 (or by the class's own
+// creator before the registry can make it), whether or not it has one; null when there is no
+// object or nothing can be made.
+CArmyHitCmdObj* AddArmyHitCmdObj(varo::CObject* object);
+// The object's CArmyHitCmdObj, added when it has none.
 CArmyHitCmdObj* FindOrAddArmyHitCmdObj(varo::CObject* object);
 // Gives the class its creator (start-up; tests may call it).
 bool CompleteArmyHitCmdObjClass();

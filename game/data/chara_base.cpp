@@ -116,6 +116,8 @@ int32_t ReadCharaBase_CHARA_BASE_INFO(varo::CParamCursor& cursor) {
     if (cursor.HasValue()) record->scales[1] = cursor.GetFloat();
     if (cursor.HasValue()) record->flag = cursor.GetInt() != 0;
     if (cursor.HasValue()) record->throughRank = static_cast<uint8_t>(cursor.GetInt());
+    if (cursor.HasValue()) record->defaultAttackCmd = cursor.GetHash();
+    if (cursor.HasValue()) record->defaultSecondCmd = cursor.GetHash();
     return 1;
 }
 int32_t ReadCharaBase_CHARA_BASE_INFO_LIST_END(varo::CParamCursor& cursor) {

@@ -193,6 +193,10 @@ struct CHARA_BASE_INFO {
     // Value 23, optional: how solid the character is to beams that pass through characters (a
     // beam passes every character whose rank is at most its through type); 0 when absent.
     uint8_t throughRank;
+    // Values 24 and 25, optional (command names or ids): the commands the battle AI falls back
+    // to for an attack entry and a second-command entry when the command set has none; 0: none.
+    uint32_t defaultAttackCmd;
+    uint32_t defaultSecondCmd;
     const char* iconFolder;  // value 12
     const char* nameString;  // value 16: the name when the text table has no text, null when absent
     const char* voiceNames[2];  // values 18 and 19

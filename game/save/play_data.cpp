@@ -216,6 +216,14 @@ void CPlayData::AddCappedCount(uint32_t& value, uint32_t delta) {
     value = static_cast<uint32_t>(std::min<uint64_t>(uint64_t{value} + delta, kLifetimeMax));
 }
 
+void CPlayData::IncCountCapped9999(uint16_t& count) {
+    AddCapped(count, 1, 9999);
+}
+
+void CPlayData::AddTotalCapped(uint32_t& total, int32_t value) {
+    total = static_cast<uint32_t>(std::clamp<int64_t>(int64_t{total} + value, 0, kLifetimeMax));
+}
+
 void CPlayData::IncGetSoul() {
     uint16_t& v = m_Permanent.m_GetSoul;
     v = v >= kGetSoulMax ? kGetSoulMax : static_cast<uint16_t>(v + 1);

@@ -185,6 +185,10 @@ public:
     static void AddCapped(uint8_t& value, int32_t delta, uint8_t max);
     static void AddCapped(uint16_t& value, int32_t delta, uint16_t max);
     static void AddCappedCount(uint32_t& value, uint32_t delta);
+    // A small count one more, held at 9,999; a total moved by a signed value (in 64 bits), held
+    // within [0, 999,999,999]. A plain count one more is IncrementPlayCounter's.
+    static void IncCountCapped9999(uint16_t& count);
+    static void AddTotalCapped(uint32_t& total, int32_t value);
 
     // The drop-item counters, one more per call (m_GetSoul capped at 9,999, the others at
     // 999,999,999; a value above its cap is brought down to it).

@@ -581,6 +581,31 @@ TEST(MathMatrix44T, RowDotProductAndVerticalRotation) {
     }
 }
 
+// The 3x4 part moves the point, the separate fourth row divides it: (0, 0, 0, 1) is the plain
+// affine transform, a fourth row that gives w = 0 (or none) leaves the point undivided.
+TEST(MathProjectivePoint, TheFourthRowDividesAndTheAffineCaseIsPlain) {
+    TMatrix34 rows = GetIdentityMatrix34();
+    rows.m[0][0] = 2.0f;
+    rows.m[0][3] = 1.0f;
+    rows.m[2][3] = -3.0f;
+    const TVector3 p(1.0f, 2.0f, 3.0f);
+    TVector3 out;
+    const TVector4 affine(0.0f, 0.0f, 0.0f, 1.0f);
+    EXPECT_EQ(&TransformPointProjective(out, rows, &affine, p), &out);
+    EXPECT_EQ(out.x, 3.0f);
+    EXPECT_EQ(out.y, 2.0f);
+    EXPECT_EQ(out.z, 0.0f);
+    const TVector4 byZ(0.0f, 0.0f, 0.5f, 0.5f);  // w = 2
+    TransformPointProjective(out, rows, &byZ, p);
+    EXPECT_EQ(out.x, 1.5f);
+    EXPECT_EQ(out.y, 1.0f);
+    const TVector4 flat(0.0f, 0.0f, 0.0f, 0.0f);
+    TransformPointProjective(out, rows, &flat, p);
+    EXPECT_EQ(out.x, 3.0f);
+    TransformPointProjective(out, rows, nullptr, p);
+    EXPECT_EQ(out.y, 2.0f);
+}
+
 }  // namespace
 }  // namespace varo
 

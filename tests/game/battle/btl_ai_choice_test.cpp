@@ -8,10 +8,12 @@
 
 #include <set>
 #include <string>
+#include <vector>
 
 #include "engine/foundation/hash.h"
 #include "game/battle/battle_chara_data.h"
 #include "game/data/battle_cmd.h"
+#include "game/data/chara_tables.h"
 #include "game/command/lua_command_general.h"
 #include "tests/game/battle/btl_ai_think_fixture.h"
 
@@ -156,6 +158,41 @@ TEST_F(BtlAiChoiceTest, WithoutAFittingSetCommandACategoryTakesAnEquippedTechnic
     SetBtlCharaDataTable(previous);
 }
 
+// Attack and second-command entries with nothing fitting in the command set fall back to the
+// character's base defaults, the second command through its first sub-command; a character
+// without them loads neither.
+TEST_F(BtlAiChoiceTest, AttackAndSecondEntriesWithoutASetCommandTakeTheCharactersDefaults) {
+    AddCmd(0xC1, 1);
+    AddCmd(0xC2, 2);
+    AiFakes::cmds.back().second.hasSubRecords = 1;
+    AiFakes::cmds.back().second.subCmdCount = 1;
+    AiFakes::cmds.back().second.subCmds[0] = 0xC3;
+    AddCmd(0xC3, 2);
+    root.SetCharaParams({{0x5502, 0x8502, nullptr, nullptr, nullptr}, {0x5503, 0x8503, nullptr, nullptr, nullptr}});
+    std::vector<CHARA_BASE_INFO> bases(2);
+    bases[0].charaId = 0x8502;
+    bases[0].defaultAttackCmd = 0xC1;
+    bases[0].defaultSecondCmd = 0xC2;
+    bases[1].charaId = 0x8503;
+    GDSCharaBase* table = root.Root().GetTable<GDSCharaBase>(GameDataSlot::CharaBase);
+    table->m_records.Init(bases.data(), static_cast<uint32_t>(bases.size()));
+    table->MarkLoaded(nullptr, 0);
+    BattleAiCmdData entries[] = {Entry(1, 1), Entry(2, 1)};
+    AddThinkSet(1, entries, 2);
+    Publish();
+    const uint32_t enemy = AddAiChara(kBtlSideStandard, {0, 0, 0});
+    battle->GetChara(enemy)->charaId = 0x5502;
+    Ai(enemy).think.LoadThinkSet(1, true, 0);
+    ASSERT_EQ(Ai(enemy).think.slotCount, 2u);
+    EXPECT_EQ(Ai(enemy).think.slots[0].id, 0xC1u);
+    EXPECT_EQ(Ai(enemy).think.slots[1].id, 0xC3u);
+    battle->GetChara(enemy)->charaId = 0x5503;
+    Ai(enemy).think.LoadThinkSet(1, true, 0);
+    EXPECT_EQ(Ai(enemy).think.slotCount, 0u);
+    table->m_records.Init(nullptr, 0);
+    table->ClearLoaded();
+}
+
 TEST_F(BtlAiChoiceTest, AGroupEntryLoadsItsGroupAndTheReturnGoesBack) {
     AddCmd(0x21);
     AddCmd(0x22);
@@ -256,6 +293,42 @@ TEST_F(BtlAiChoiceTest, SlotsDifferingOnlyInDistanceLimitsEachKeepToTheirOwn) {
         EXPECT_EQ(chosen.id, c.chosen);
         EXPECT_EQ(chosen.targetHandle, c.target);
     }
+}
+
+// During an AI pass every choice scans one roster of the characters, read at the pass's first
+// choice; a character deleted or added in the middle of the pass drops out of it or joins it at
+// the next choice, so no choice aims at a record that is gone.
+TEST_F(BtlAiChoiceTest, APassSharesOneRosterThatFollowsCharactersComingAndGoing) {
+    AddCmd(0x35, 0, 0, 3);
+    BattleAiCondition nearest{};
+    for (float& f : nearest.floats) f = -1.0f;
+    nearest.value14 = 13;
+    nearest.flag10 = 1;
+    BattleAiCmdData entries[] = {Entry(0x35, 1)};
+    entries[0].condition = &nearest;
+    AddThinkSet(8, entries, 1);
+    Publish();
+    const uint32_t enemy = AddAiChara(kBtlSideStandard, {0, 0, 0}, 8);
+    const uint32_t near = AddAiChara(kBtlSideParty, {0, 0, 3});
+    const uint32_t far = AddAiChara(kBtlSideParty, {0, 0, 8});
+    const auto choose = [&] {
+        BtlAiAction chosen;
+        return Ai(enemy).ChooseAction(&chosen, 0, 0, 0) ? chosen.targetHandle : 0u;
+    };
+    BtlAiManager& ai = battle->m_aiTable;
+    ai.BeginPass();
+    EXPECT_EQ(choose(), near);
+    ASSERT_NE(ai.GetPassRoster(), nullptr);
+    EXPECT_EQ(ai.GetPassRoster()->count, 3u);
+    EXPECT_TRUE(battle->DeleteChara(near));
+    EXPECT_EQ(choose(), far);
+    const uint32_t nearer = AddAiChara(kBtlSideParty, {0, 0, 1});
+    EXPECT_EQ(choose(), nearer);
+    ai.EndPass();
+    EXPECT_EQ(ai.GetPassRoster(), nullptr);
+    // Outside a pass each choice reads the characters itself.
+    EXPECT_TRUE(battle->DeleteChara(nearer));
+    EXPECT_EQ(choose(), far);
 }
 
 TEST_F(BtlAiChoiceTest, APartyMemberMustAffordTheFirstCommandOfABattleAiAction) {

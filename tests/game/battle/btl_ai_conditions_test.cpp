@@ -14,6 +14,7 @@
 #include "game/battle/btl_ai_records.h"
 #include "game/battle/btl_cmd_list.h"
 #include "game/battle/enemy_generate_manager.h"
+#include "game/chara/chara_act_param.h"
 #include "game/world/game_world.h"
 #include "game/world/map_object.h"
 #include "game/world/map_object_tables.h"
@@ -246,8 +247,14 @@ TEST_F(BtlAiConditionsWorldTest, TheOwnHeightQuestionReadsTheModelsWorldPlace) {
 TEST_F(BtlAiConditionsWorldTest, PlaceAndCompanionQuestionsReadTheActorsOwnFields) {
     BtlCharaWork& actor = Add(0.0f, 0.0f, kBtlSideStandard);
     SetBtlAiConditionContext(nullptr, &actor.inUse, 0, 0, nullptr);
-    actor.mapArea[0] = 3;
-    actor.mapArea[1] = 7;
+    // The map area is the one the character's scripts set on its action parameters.
+    const BtlCmdOwnerModelFn previousModel = SetBtlCmdOwnerModelSource(&ConditionOwnerModel);
+    EXPECT_EQ(CallAiCondition("IsMapAreaIdx", {IntArg(0), IntArg(0)}), 0);  // no model: no answer
+    g_conditionModel = MakeObject("ai_cond_area_model");
+    CCharaActParam* param = FindOrAddCharaActParam(g_conditionModel);
+    ASSERT_NE(param, nullptr);
+    param->m_mapArea[0] = 3;
+    param->m_mapArea[1] = 7;
     actor.absorbedFunya[0] = 200;
     actor.absorbedFunya[1] = 60;
     actor.avoidArea[1] = 1;
@@ -274,6 +281,8 @@ TEST_F(BtlAiConditionsWorldTest, PlaceAndCompanionQuestionsReadTheActorsOwnField
     world->GetMapObjects().DeleteMapObject(actor.objectHandle);
     EXPECT_EQ(CallAiCondition("GetMapAreaIdx", {}), 0);
     manager->m_aiTable.Clear();
+    SetBtlCmdOwnerModelSource(previousModel);
+    g_conditionModel = nullptr;
 }
 
 TEST_F(BtlAiConditionsWorldTest, ControlledMemberAndTargetQuestionsMeasureOnTheGround) {

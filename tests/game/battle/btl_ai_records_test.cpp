@@ -10,6 +10,7 @@
 #include "engine/object/param_value.h"
 #include "game/battle/battle_chara_data.h"
 #include "game/battle/battle_manager.h"
+#include "game/battle/btl_add_status_table.h"
 #include "game/battle/btl_ai_conditions.h"
 #include "game/battle/btl_ai_routines.h"
 #include "game/battle/btl_chara_setup.h"
@@ -470,6 +471,59 @@ TEST_F(BtlAiTableCmdsTest, AnApproachsCommandIsHeldUntilTheApproachEndsAndAReset
 
 // A party member's command whose sub key names a charge run arms the chain at the position of
 // the action's next step among the run's command ids; a next step outside the run arms it at 0.
+// A status whose group raises flag B holds the character still: its running move ends in the
+// next step without the routine being called, and moves run again once the status is gone.
+const AddStatusRecord* FindHoldingStatus(uint32_t id) {
+    static AddStatusParam row{};
+    static const AddStatusRecord records[2] = {{1, kAddStatusGroupFlagB, &row, 1}, {2, kAddStatusGroupFlagA, &row, 1}};
+    return id == 1 || id == 2 ? &records[id - 1] : nullptr;
+}
+
+TEST_F(BtlAiTableCmdsTest, AStatusThatHoldsTheCharacterStillEndsItsMoveUntilItIsGone) {
+    BattleAiMoveDef wait{};
+    wait.id = "table_wait"_h;
+    wait.value2 = AI_MOVE_WAIT;
+    wait.params[0] = varo::ParamValue::Float(10.0f);  // far longer than the test
+    Common().m_moveDefs.Init(&wait, 1);
+    Publish();
+    auto statuses = std::make_unique<BtlAddStatusTable>();
+    statuses->SetSource({&FindHoldingStatus, nullptr});
+    statuses->Init();
+    BtlAddStatusTable* previousStatuses = SetBtlAddStatusTable(statuses.get());
+    CBtlCharaDataTable data;
+    CBtlCharaDataTable* previousData = SetBtlCharaDataTable(&data);
+    const uint32_t enemy = AddAiChara(kBtlSideStandard, {0, 0, 0});
+    BTL_CHARA_CREATE_INFO info;
+    battle->GetChara(enemy)->dataHandle = static_cast<uint16_t>(data.AllocBtlCharaData(info));
+    const uint32_t record = data.GetBtlCharaData(battle->GetChara(enemy)->dataHandle)->addStatusSlot;
+    ASSERT_NE(record, 0u);
+    BtlAiMove& move = Ai(enemy).move;
+    const float dt = 1.0f / 30.0f;
+    const auto add = [&](uint32_t id) {
+        BTL_ADD_STATUS_REQ request;
+        request.addStatusId = id;
+        ASSERT_TRUE(statuses->AddStatus(record, request, true));
+    };
+    move.RequestMove("table_wait"_h, BtlAiMoveTarget{});
+    EXPECT_TRUE(move.Step(dt, false));
+    EXPECT_EQ(move.running, 1);
+    add(2);  // flag A alone holds nobody
+    EXPECT_TRUE(move.Step(dt, false));
+    EXPECT_EQ(move.current.id, "table_wait"_h.value);
+    add(1);
+    EXPECT_TRUE(move.Step(dt, false));
+    EXPECT_EQ(move.running, 0);
+    EXPECT_EQ(move.current.id, 0u);
+    EXPECT_EQ(move.previous.id, "table_wait"_h.value);
+    statuses->ClearAll();
+    move.RequestMove("table_wait"_h, BtlAiMoveTarget{});
+    EXPECT_TRUE(move.Step(dt, false));
+    EXPECT_EQ(move.running, 1);
+    EXPECT_EQ(move.current.id, "table_wait"_h.value);
+    SetBtlCharaDataTable(previousData);
+    SetBtlAddStatusTable(previousStatuses);
+}
+
 TEST_F(BtlAiTableCmdsTest, TheChargeRunsCommandIdsPlaceTheChainStepOfAPartyMembersAction) {
     std::vector<BtlChargeInfo> infos = {{0x700, 0.0f}, {0x701, 0.0f}, {0x702, 0.0f}};
     std::vector<BtlChargeRecord> charges = {{0x641, 0, 3}};

@@ -22,6 +22,7 @@
 #include "game/battle/btl_ai_routines_strafe.h"
 #include "game/battle/btl_ai_routines_sway.h"
 #include "game/battle/btl_cmd_list.h"
+#include "game/chara/chara_act_param.h"
 #include "game/chara/chara_action.h"
 #include "game/chara/chara_ctrl_action.h"
 #include "game/world/game_world.h"
@@ -144,6 +145,67 @@ TEST_F(BtlAiStepRoutineTest, AGuardIsDecidedUnlessTheCharacterReelsFromAReflecte
     EXPECT_FALSE(DecideGuard(*record, enemy, attacker, sure, false, &out));
     action->CurrentPart().actionId = kActIdGuardReaction;  // an ordinary guard reaction may react
     EXPECT_TRUE(DecideGuard(*record, enemy, attacker, sure, false, &out));
+}
+
+// The think cycle's reaction: a sure guard against the target's running attack, only while its
+// blow is active (its action reports the hit about to land); a finished command draws none, and
+// once the blow has passed the character may react to the next one.
+bool ReactionCmdFacts(uint32_t id, BtlAiCmdFacts* out) {
+    if (id != 0x7A1) return false;
+    out->found = 1;
+    out->category = 1;
+    return true;
+}
+
+TEST_F(BtlAiStepRoutineTest, AReactionAnswersOnlyAnActiveBlowOfTheTargetsRunningAttack) {
+    BtlCharaWork& enemy = AddStepper(kBtlSideStandard);
+    ASSERT_NE(record, nullptr);
+    record->guardLevel = 6;
+    manager->m_aiTable.SetCmdLookup(&ReactionCmdFacts);
+    MAP_OBJECT_DESC info;
+    info.name = "ai_reaction_attacker";
+    const uint32_t object = world->GetMapObjects().CreateMapObject(info);
+    world->GetMapObjects().FindMapObjectByHandle(object)->position = varo::TVector3(0.0f, 0.0f, 2.0f);
+    BtlCharaWork& attacker = *manager->GetChara(manager->AddEnemyChara(object, 0));
+    enemy.target.handle = attacker.inUse;
+    enemy.target.kind = kBtlTargetChara;
+    BTL_CMD_INFO blow;
+    InitCmdInfo(blow);
+    blow.cmdId = 0x7A1;
+    blow.owner = attacker.inUse;
+    blow.state = 2;
+    BTL_CMD_INFO* cmd = manager->m_cmdList.AddBtlCmdInfo(blow);
+    ASSERT_NE(cmd, nullptr);
+    attacker.lastCmd = cmd->handle;
+    // One model stands for both: the reacting character's action can guard, the attacker's
+    // parameters carry the hit-imminent byte.
+    g_stepRoutineModel = MakeObject("ai_reaction_model");
+    previousModel = SetBtlCmdOwnerModelSource(&StepRoutineOwnerModel);
+    CCharaAction* action = FindOrAddCharaAction(g_stepRoutineModel);
+    CCharaActParam* param = FindOrAddCharaActParam(g_stepRoutineModel);
+    ASSERT_NE(action, nullptr);
+    ASSERT_NE(param, nullptr);
+    action->m_isEnableGuard = true;
+    const auto react = [&] {
+        attacker.aiReactionBonus = 100.0f;  // a sure draw
+        enemy.aiReactionRecast = 0.0f;
+        enemy.aiReactionRunning = 0;
+        BtlAiAction out;
+        return record->DecideReaction(&out) ? out.id : 0u;
+    };
+    EXPECT_EQ(react(), 0u);  // the blow is not active yet
+    EXPECT_EQ(enemy.aiReactionSeen, 0);
+    param->m_hitImminent = 1;
+    EXPECT_EQ(react(), "ai_cmd_guard_enemy"_h.value);
+    EXPECT_EQ(enemy.aiReactionSeen, 1);
+    EXPECT_EQ(react(), 0u);  // this blow is answered
+    param->m_hitImminent = 0;
+    EXPECT_EQ(react(), 0u);
+    EXPECT_EQ(enemy.aiReactionSeen, 0);  // it has passed: the next one may be answered
+    param->m_hitImminent = 1;
+    EXPECT_EQ(react(), "ai_cmd_guard_enemy"_h.value);
+    cmd->state = 3;  // a finished command draws no reaction
+    EXPECT_EQ(react(), 0u);
 }
 
 TEST_F(BtlAiStepRoutineTest, FrontAndBackStepsReserveOnlyWhenTheWayIsClear) {

@@ -76,6 +76,28 @@ protected:
     uint32_t owner = 0;
 };
 
+// The per-phase table: indices 1 to the count read their entry, 0 and anything past the count
+// the default; a set past the table is refused and a fresh record has nothing but defaults.
+TEST(BtlCmdPhaseTable, IndicesWithinTheCountReadTheirEntryAndOthersTheDefault) {
+    BTL_CMD_INFO cmd;
+    InitCmdInfo(cmd);
+    EXPECT_EQ(cmd.phaseTableCount, 0u);
+    ASSERT_TRUE(SetBtlCmdInfoPhase(cmd, BtlCmdPhaseEntry{0xD, 1, 0}, 0));
+    ASSERT_TRUE(SetBtlCmdInfoPhase(cmd, BtlCmdPhaseEntry{0xA, 7, 1}, 2));
+    EXPECT_EQ(cmd.phaseTableCount, 2u);
+    EXPECT_EQ(BtlCmdInfoPhase(cmd, 2).key, 0xAu);
+    EXPECT_EQ(BtlCmdInfoPhase(cmd, 2).flag, 1);
+    EXPECT_EQ(BtlCmdInfoPhase(cmd, 1).key, 0u);  // within the count, never set
+    for (uint32_t index : {0u, 3u, 12u, 13u, 0xFFFFFFFFu}) EXPECT_EQ(BtlCmdInfoPhase(cmd, index).key, 0xDu) << index;
+    EXPECT_TRUE(SetBtlCmdInfoPhase(cmd, BtlCmdPhaseEntry{0xC, 0, 0}, 12));
+    EXPECT_EQ(BtlCmdInfoPhase(cmd, 12).key, 0xCu);
+    EXPECT_FALSE(SetBtlCmdInfoPhase(cmd, BtlCmdPhaseEntry{0xE, 0, 0}, 13));
+    cmd.phaseTableCount = 200;  // a broken count reads no further than the table
+    EXPECT_EQ(BtlCmdInfoPhase(cmd, 12).key, 0xCu);
+    InitCmdInfo(cmd);
+    EXPECT_EQ(BtlCmdInfoPhase(cmd, 2).key, 0u);
+}
+
 TEST_F(BtlCmdListTest, AFullListRefusesAndAFreedHandleGoesStale) {
     uint32_t handles[BtlCmdInfoList::kCapacity];
     for (uint32_t i = 0; i < BtlCmdInfoList::kCapacity; ++i) {

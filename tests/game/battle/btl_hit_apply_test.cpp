@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -33,6 +35,7 @@
 #include "game/menu/battle_popups.h"
 #include "game/save/orb_mission_state.h"
 #include "tests/engine/physics/object_physics_fixture.h"
+#include "tests/support/play_data_root.h"
 
 namespace vesk {
 namespace {
@@ -659,6 +662,90 @@ TEST_F(BtlHitApplyTest, APartHitWearsThePartDownAndBreaksItAndAMiasmaPhaseTakesI
     statuses->Term();
 }
 
+
+// The play record keeps what the party did to enemies: the damage dealt in total, the highest
+// single blow and the enemy parts broken. Blows on the party count for none of them.
+// Without the physics fixture: the play data root keeps its own allocator for the whole test.
+class BtlHitRecordTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        SetBattleGlobalParamDefaults();
+        GetBattleGlobalParam().damageRandomPercent = 0;
+        previousLookup = SetBtlSteffLookup(&HitApplyTestLookup);
+        previousTable = SetBtlCharaDataTable(&table);
+        for (uint16_t slot : {uint16_t{1}, uint16_t{2}}) {
+            const uint32_t handle = manager.AddEnemyChara(0, 0);
+            manager.GetChara(handle)->sideFlags = slot == 1 ? kBtlSideControlled : kBtlSideStandard;
+            manager.GetChara(handle)->dataHandle = slot;
+            BtlCharaData& d = table.m_slots[slot];
+            d.number = slot;
+            d.level = 1;
+            d.maxHp = d.curHp = 1000;
+            d.maxMp = 100;
+            d.curMp = 50.0f;
+            (slot == 1 ? attacker : target) = handle;
+        }
+        entry.steffId = 1000;
+        entry.params[1].f = 1.0f;
+        entry.params[1].type = 2;
+        entry.byteValue = 3;
+        hit.hitParam.steffs = &entry;
+        hit.hitParam.steffCount = 1;
+        hit.hitParam.physPower = 10;  // 299 damage
+        hit.hitParam.level = 1;
+        hit.attacker = attacker;
+        hit.targetId = target;
+        hit.targetKind = kHitTargetChara;
+        varo::SeedRandomChannels(7);
+    }
+    void TearDown() override {
+        SetBtlCharaDataTable(previousTable);
+        SetBtlSteffLookup(previousLookup);
+        SetBattleGlobalParamDefaults();
+    }
+    void Apply() { ApplyBtlHitEvent(hit, &manager); }
+    test::PlayDataRootFixture data;
+    CBattleManager manager;
+    CBtlCharaDataTable table;
+    BtlSteffLookupFn previousLookup = nullptr;
+    CBtlCharaDataTable* previousTable = nullptr;
+    uint32_t attacker = 0;
+    uint32_t target = 0;
+    BtlCmdSteffRecord entry{};
+    BTL_HIT_INFO_EXE hit;
+};
+
+TEST_F(BtlHitRecordTest, DamageToEnemiesAndTheirBrokenPartsGoIntoThePlayRecord) {
+    auto& record = data.Data().playData.m_Permanent;
+    record.m_allDamage = 999999900u;
+    record.m_maxOneDamage = 250;
+    Apply();
+    EXPECT_EQ(record.m_allDamage, 999999999u);  // held at the cap
+    EXPECT_EQ(record.m_maxOneDamage, 299u);
+    record.m_allDamage = 0;
+    hit.hitParam.physPower = 5;  // a lighter blow leaves the highest one
+    Apply();
+    EXPECT_GT(record.m_allDamage, 0u);
+    EXPECT_LT(record.m_allDamage, 299u);
+    EXPECT_EQ(record.m_maxOneDamage, 299u);
+    const uint32_t dealt = record.m_allDamage;
+    std::swap(hit.attacker, hit.targetId);  // the enemy strikes back
+    Apply();
+    EXPECT_EQ(record.m_allDamage, dealt);
+    std::swap(hit.attacker, hit.targetId);
+    hit.hitParam.physPower = 10;
+    CBattleCharaPartData* horn = manager.m_partDataList.Add(target);
+    ASSERT_NE(horn, nullptr);
+    horn->partId = "horn"_h;
+    horn->partFlags = kBtlPartHitsArePartHits;
+    horn->alwaysActive = 1;
+    horn->hp = horn->maxHp = 200;
+    hit.targetSub = "horn"_h;
+    record.m_partsBreakNum = 4;
+    Apply();
+    EXPECT_EQ(horn->broken, 1);
+    EXPECT_EQ(record.m_partsBreakNum, 5u);
+}
 
 TEST_F(BtlHitApplyTest, TheArmouredBossFallsTheWayItsLastBrokenKindOfPartLetsIt) {
     Data(2).paramHash = "para_cb00320"_h;

@@ -36,6 +36,13 @@ TEST_F(ArmyHitCmdObjTest, AskingTwiceForTheComponentOfAnObjectGivesTheSameOne) {
     first->UpdatePhase02();  // nothing to do
     EXPECT_EQ(first->m_commandId, 0u);
     EXPECT_EQ(FindOrAddArmyHitCmdObj(nullptr), nullptr);
+    // The plain add never looks: a second component joins the first on the same object.
+    CArmyHitCmdObj* second = AddArmyHitCmdObj(command);
+    ASSERT_NE(second, nullptr);
+    EXPECT_NE(second, first);
+    EXPECT_EQ(second->GetObject(), command);
+    EXPECT_EQ(FindOrAddArmyHitCmdObj(command), FindArmyHitCmdObj(command));
+    EXPECT_EQ(AddArmyHitCmdObj(nullptr), nullptr);
 }
 
 }  // namespace

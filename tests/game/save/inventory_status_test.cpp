@@ -90,6 +90,20 @@ protected:
     std::vector<ItemIndexRecord> m_index;
 };
 
+// A status made anew over an old one: only the factors and rates keep non-zero defaults.
+TEST(ItemStatusInit, EveryFieldIsZeroButTheFactorsAndRates) {
+    ITEM_STATUS s;
+    std::memset(static_cast<void*>(&s), 0x5A, sizeof s);
+    InitItemStatus(&s);
+    ITEM_STATUS want;
+    std::memset(static_cast<void*>(&want), 0, sizeof want);
+    want.powerVal = 1.0f;
+    for (uint32_t& rate : want.powerRate) rate = 100;
+    want.damagePower = 1.0f;
+    want.powerUpTime = want.powerDownTime = 10.0f;
+    EXPECT_EQ(std::memcmp(&s, &want, sizeof s), 0);
+}
+
 TEST_F(InventoryTest, HandlesNameTheSlotAndAReusedSlotIssuesTheSameHandle) {
     CGDDInventoryStatus& inv = Inv();
     EXPECT_EQ(inv.AddItem("potion"_h, 1, nullptr).value, 0x10000u);

@@ -138,6 +138,22 @@ TEST_F(PlayDataTest, CountersStopAtTheirCaps) {
     EXPECT_EQ(len, 0.0f);
     CPlayData::AddCapped(len, 250.0f, 100.0f);
     EXPECT_EQ(len, 100.0f);
+    // The battle's statistics: a small count held at 9,999 and a total within [0, 999,999,999]
+    // even where the 32-bit sum would wrap.
+    uint16_t count = 9998;
+    CPlayData::IncCountCapped9999(count);
+    CPlayData::IncCountCapped9999(count);
+    EXPECT_EQ(count, 9999);
+    const struct {
+        uint32_t total;
+        int32_t value;
+        uint32_t want;
+    } totals[] = {{999999995u, 10, 999999999u}, {10, -20, 0}, {10, 5, 15}, {0xFFFFFFF0u, 0x7FFFFFFF, 999999999u}};
+    for (const auto& c : totals) {
+        uint32_t total = c.total;
+        CPlayData::AddTotalCapped(total, c.value);
+        EXPECT_EQ(total, c.want) << c.total << " + " << c.value;
+    }
 }
 
 TEST_F(PlayDataTest, PlayTimeAddsTheRunningClockToTheLoadedBase) {
