@@ -405,12 +405,22 @@ struct ActCfgLoadContext {
     uint32_t filterId;  // set-wide entries naming another id are skipped
     uint8_t listMade;  // the result of the last "ACT_LIST_BEGIN"
     varo::ListNode* lastAction;  // the action inserted last, where the next one's place is sought
-    CBasicActData work;  // the action being built
+    // The action being built. "SET_ACT_BEGIN" takes it a slot of the action list (`workNode`, off
+    // both chains until "SET_ACT_END" lists it), so the record is written where it stays; with no
+    // slot to take it is `spare`. Null after "SET_ACT_END": the record as it stands is then the
+    // one just listed, copied into `spare` when an entry writes to it before the next begin.
+    CBasicActData* work;
+    varo::ListNode* workNode;
+    const CBasicActData* committed;  // the action listed last, while `work` is null
+    CBasicActData spare;
     SEQ_ACT_PART parts[kSeqPartCapacity];  // the sequence being built
     uint32_t partCount;
     int32_t sequenceId;
     uint32_t multiMotionId;  // the multi-motion record the next entries fill
 };
+
+// The end of a file's read: an action begun and never ended gives its slot back.
+void FinishActCfgLoad(ActCfgLoadContext& context);
 
 // Reads an action configuration file (either form) into the set with the filter id. The set's
 // lists are made by the file's list-begin entries in the set's area; its string table is copied

@@ -174,6 +174,24 @@ ActCfgLoadContext* ActContextOf(const CParamCursor& cursor) {
     return load->set != nullptr ? load : nullptr;
 }
 
+// The action being built (see ActCfgLoadContext::work).
+CBasicActData& Work(ActCfgLoadContext& c) {
+    if (c.work == nullptr) {
+        c.spare = *c.committed;
+        c.work = &c.spare;
+    }
+    return *c.work;
+}
+
+// A free slot of the action list holds a default record, all zeros: of the reset record only
+// the fields whose reset value is not zero are left to write.
+static_assert(varo::CListDataDataIF<CBasicActData>::kConstructsZeros);
+void ResetFreeActSlot(CBasicActData& record) {
+    record.moveTurnSpeed = -1.0f;
+    record.lookAt = CBasicActData::kNoLookAt;
+    record.condition.comboNum = -1;
+}
+
 uint32_t NameHash(CParamCursor& cursor) {
     return cursor.GetHash().value;
 }
@@ -225,7 +243,7 @@ bool OptionalNumber(const CParamCursor& cursor, int32_t filterIndex) {
 // and none can be made, or when its four entries are taken.
 ACT_LOOK_AT_INFO* LookAtEntry(ActCfgLoadContext& c) {
     CActCfg& set = *c.set;
-    CBasicActData& w = c.work;
+    CBasicActData& w = Work(c);
     if (w.lookAt != CBasicActData::kNoLookAt) {
         return set.m_pLookAts != nullptr && w.lookAt < set.m_lookAtCount
                    ? set.m_pLookAts + w.lookAt
@@ -378,6 +396,15 @@ int32_t ReadActCfg_BASE_ACT_CFG(CParamCursor& cursor) {
 int32_t ReadActCfg_ACT_LIST_BEGIN(CParamCursor& cursor) {
     ActCfgLoadContext* c = ActContextOf(cursor);
     if (c == nullptr) return 0;
+    // The list is made afresh: an action being built in a slot of the old one moves to the spare
+    // record, and an entry after this one still finds the action as it stands.
+    CBasicActData& work = Work(*c);
+    if (&work != &c->spare) {
+        c->spare = work;
+        c->work = &c->spare;
+    }
+    c->workNode = nullptr;
+    c->committed = nullptr;
     c->listMade = static_cast<uint8_t>(MakeListFromCount(cursor, &CActCfg::m_actions, false));
     c->lastAction = nullptr;
     return c->listMade;
@@ -390,10 +417,23 @@ int32_t ReadActCfg_ACT_LIST_END(CParamCursor&) {
 int32_t ReadActCfg_SET_ACT_BEGIN(CParamCursor& cursor) {
     ActCfgLoadContext* c = NeedValues(cursor, 1);
     if (c == nullptr) return 0;
-    ResetActWorkRecord(c->work);
+    if (c->workNode != nullptr) {
+        ResetActWorkRecord(*c->work);  // an action begun again before its end starts afresh
+    } else {
+        ActList<CBasicActData>& list = c->set->m_actions;
+        varo::ListNode* node = list.IsCreated() ? list.PopFreeNode() : nullptr;
+        if (node != nullptr) {
+            c->workNode = node;
+            c->work = list.GetElement(node);
+            ResetFreeActSlot(*c->work);
+        } else {
+            c->work = &c->spare;  // no room: built aside, dropped at its end
+            ResetActWorkRecord(c->spare);
+        }
+    }
     const uint32_t hash = NameHash(cursor);
     const uint8_t number = GetActionNumber(hash);
-    c->work.actionId = number != 0 ? number : hash;
+    Work(*c).actionId = number != 0 ? number : hash;
     if (number == kActionCircle) c->set->m_settings.flags |= kActSetEnableCircle;
     if (number == kActionGuardReactionReflect) c->set->m_settings.flags |= kActSetGuardReactionReflect;
     return 1;
@@ -402,43 +442,43 @@ int32_t ReadActCfg_SET_ACT_BEGIN(CParamCursor& cursor) {
 int32_t ReadActCfg_MOT_NAME(CParamCursor& cursor) {
     ActCfgLoadContext* c = NeedValues(cursor, 1);
     // The record holds eight motions: a ninth is ignored.
-    if (c == nullptr || c->work.motionCount >= CBasicActData::kMotionCapacity) return 0;
-    ACT_MOT_ENTRY& motion = c->work.motions[c->work.motionCount];
+    if (c == nullptr || Work(*c).motionCount >= CBasicActData::kMotionCapacity) return 0;
+    ACT_MOT_ENTRY& motion = Work(*c).motions[Work(*c).motionCount];
     motion.nameHash = NameHash(cursor);
     motion.rate = cursor.HasValue() ? cursor.GetFloat() : 1.0f;
     motion.valueA = cursor.HasValue() ? cursor.GetInt() : 0;
     motion.valueB = cursor.HasValue() ? cursor.GetInt() : 0;
     motion.flag = cursor.HasValue() && cursor.GetInt() == 1 ? 1 : 0;
-    ++c->work.motionCount;
+    ++Work(*c).motionCount;
     return 1;
 }
 
 int32_t ReadActCfg_MOVE_SPEED(CParamCursor& cursor) {
     ActCfgLoadContext* c = NeedValues(cursor, 1);
     if (c == nullptr) return 0;
-    c->work.moveSpeed = cursor.GetFloat();
+    Work(*c).moveSpeed = cursor.GetFloat();
     return 1;
 }
 
 int32_t ReadActCfg_MOVE_ROT_SPEED(CParamCursor& cursor) {
     ActCfgLoadContext* c = NeedValues(cursor, 1);
     if (c == nullptr) return 0;
-    c->work.moveTurnSpeed = Radians(cursor);
+    Work(*c).moveTurnSpeed = Radians(cursor);
     return 1;
 }
 
 int32_t ReadActCfg_ACT_ATTR(CParamCursor& cursor) {
     ActCfgLoadContext* c = ActContextOf(cursor);
     if (c == nullptr) return 0;
-    c->work.attributes |= OrAll(cursor, kActAttributes);
+    Work(*c).attributes |= OrAll(cursor, kActAttributes);
     return 1;
 }
 
 int32_t ReadActCfg_SET_UPDATE_TIME(CParamCursor& cursor) {
     ActCfgLoadContext* c = ActContextOf(cursor);
     if (c == nullptr) return 0;
-    c->work.updateTime = cursor.GetFloat();
-    c->work.attributes |= kActAttrUpdateTime;
+    Work(*c).updateTime = cursor.GetFloat();
+    Work(*c).attributes |= kActAttrUpdateTime;
     return 1;
 }
 
@@ -446,7 +486,7 @@ namespace {
 int32_t SetAttributeWhenNotZero(CParamCursor& cursor, uint64_t bit) {
     ActCfgLoadContext* c = NeedValues(cursor, 1);
     if (c == nullptr) return 0;
-    if (cursor.GetInt() != 0) c->work.attributes |= bit;
+    if (cursor.GetInt() != 0) Work(*c).attributes |= bit;
     return 1;
 }
 }  // namespace
@@ -464,22 +504,22 @@ int32_t ReadActCfg_IS_RESTART(CParamCursor& cursor) {
 int32_t ReadActCfg_ACT_VISIBLE(CParamCursor& cursor) {
     ActCfgLoadContext* c = ActContextOf(cursor);
     if (c == nullptr) return 0;
-    c->work.visible = 1;
+    Work(*c).visible = 1;
     return 1;
 }
 
 int32_t ReadActCfg_SET_FP_MODE(CParamCursor& cursor) {
     ActCfgLoadContext* c = NeedValues(cursor, 1);
     if (c == nullptr) return 0;
-    c->work.fpModeHash = NameHash(cursor);
-    c->work.fpModeOn = cursor.HasValue() ? (cursor.GetInt() != 0 ? 1 : 0) : 1;
+    Work(*c).fpModeHash = NameHash(cursor);
+    Work(*c).fpModeOn = cursor.HasValue() ? (cursor.GetInt() != 0 ? 1 : 0) : 1;
     return 1;
 }
 
 int32_t ReadActCfg_MESH_SWITCH(CParamCursor& cursor) {
     ActCfgLoadContext* c = NeedValues(cursor, 1);
-    if (c == nullptr || c->work.meshSwitchCount >= CBasicActData::kMeshSwitchCapacity) return 0;
-    ACT_MESH_SWITCH& mesh = c->work.meshSwitches[c->work.meshSwitchCount++];
+    if (c == nullptr || Work(*c).meshSwitchCount >= CBasicActData::kMeshSwitchCapacity) return 0;
+    ACT_MESH_SWITCH& mesh = Work(*c).meshSwitches[Work(*c).meshSwitchCount++];
     mesh.nameHash = NameHash(cursor);
     mesh.on = cursor.HasValue() && cursor.GetInt() != 0 ? 1 : 0;
     return 1;
@@ -488,7 +528,7 @@ int32_t ReadActCfg_MESH_SWITCH(CParamCursor& cursor) {
 int32_t ReadActCfg_ACT_MOT_MOVE_RATE(CParamCursor& cursor) {
     ActCfgLoadContext* c = NeedValues(cursor, 1);
     if (c == nullptr) return 0;
-    c->work.motMoveRate = static_cast<float>(cursor.GetInt()) * kDegToRad;
+    Work(*c).motMoveRate = static_cast<float>(cursor.GetInt()) * kDegToRad;
     return 1;
 }
 
@@ -501,7 +541,7 @@ int32_t ReadActCfg_SET_LOOK_AT(CParamCursor& cursor) {
             if (ACT_LOOK_AT_INFO* entry = LookAtEntry(*c)) entry->target = static_cast<int8_t>(target);
         }
     }
-    c->work.attributes |= kActAttrLookAtTarget;
+    Work(*c).attributes |= kActAttrLookAtTarget;
     return 1;
 }
 
@@ -522,49 +562,49 @@ int32_t ReadActCfg_KNOCK_BACK(CParamCursor& cursor) {
 int32_t ReadActCfg_ACT_JUMP(CParamCursor& cursor) {
     ActCfgLoadContext* c = ActContextOf(cursor);
     if (c == nullptr) return 0;
-    c->work.attributes |= kActAttrJump;
-    c->work.jumpOrFly = cursor.HasValue() ? cursor.GetFloat() : 0.5f;
-    c->work.jumpFlag = cursor.HasValue() && cursor.GetInt() != 0 ? 1 : 0;
-    c->work.jumpC = cursor.HasValue() ? cursor.GetFloat() : 0.0f;
+    Work(*c).attributes |= kActAttrJump;
+    Work(*c).jumpOrFly = cursor.HasValue() ? cursor.GetFloat() : 0.5f;
+    Work(*c).jumpFlag = cursor.HasValue() && cursor.GetInt() != 0 ? 1 : 0;
+    Work(*c).jumpC = cursor.HasValue() ? cursor.GetFloat() : 0.0f;
     return 1;
 }
 
 int32_t ReadActCfg_ACT_JUMP_RATE(CParamCursor& cursor) {
     ActCfgLoadContext* c = ActContextOf(cursor);
     if (c == nullptr) return 0;
-    c->work.jumpRate[0] = cursor.HasValue() ? cursor.GetFloat() : 1.0f;
-    c->work.jumpRate[1] = cursor.HasValue() ? cursor.GetFloat() : 0.0f;
-    c->work.jumpRate[2] = cursor.HasValue() ? cursor.GetFloat() : 1.0f;
-    c->work.jumpRateSet = 1;
+    Work(*c).jumpRate[0] = cursor.HasValue() ? cursor.GetFloat() : 1.0f;
+    Work(*c).jumpRate[1] = cursor.HasValue() ? cursor.GetFloat() : 0.0f;
+    Work(*c).jumpRate[2] = cursor.HasValue() ? cursor.GetFloat() : 1.0f;
+    Work(*c).jumpRateSet = 1;
     return 1;
 }
 
 int32_t ReadActCfg_ACT_FLY(CParamCursor& cursor) {
     ActCfgLoadContext* c = ActContextOf(cursor);
     if (c == nullptr) return 0;
-    c->work.attributes |= kActAttrFly;
-    c->work.jumpOrFly = cursor.HasValue() ? cursor.GetFloat() : 0.0f;
+    Work(*c).attributes |= kActAttrFly;
+    Work(*c).jumpOrFly = cursor.HasValue() ? cursor.GetFloat() : 0.0f;
     return 1;
 }
 
 int32_t ReadActCfg_ACT_FORCE_TURN(CParamCursor& cursor) {
     ActCfgLoadContext* c = ActContextOf(cursor);
     if (c == nullptr) return 0;
-    c->work.forcedTurn = FindActName(kLeftRight, NameHash(cursor), uint8_t{3});
+    Work(*c).forcedTurn = FindActName(kLeftRight, NameHash(cursor), uint8_t{3});
     return 1;
 }
 
 int32_t ReadActCfg_ADD_DOWN_SPEED(CParamCursor& cursor) {
     ActCfgLoadContext* c = NeedValues(cursor, 1);
     if (c == nullptr) return 0;
-    c->work.addDownSpeed = cursor.GetFloat();
+    Work(*c).addDownSpeed = cursor.GetFloat();
     return 1;
 }
 
 int32_t ReadActCfg_DOWN_TIME(CParamCursor& cursor) {
     ActCfgLoadContext* c = NeedValues(cursor, 1);
     if (c == nullptr) return 0;
-    c->work.downTime = cursor.GetFloat();
+    Work(*c).downTime = cursor.GetFloat();
     return 1;
 }
 
@@ -575,10 +615,10 @@ int32_t ReadActCfg_ACT_MOVE_ACCEL(CParamCursor& cursor) {
     const float start = cursor.GetFloat();
     const float end = cursor.GetFloat();
     const float time = cursor.GetFloat();
-    c->work.accelStart = start;
-    c->work.accelEnd = end;
-    c->work.accelSlope = (end - start) / time;
-    c->work.accelSet = 1;
+    Work(*c).accelStart = start;
+    Work(*c).accelEnd = end;
+    Work(*c).accelSlope = (end - start) / time;
+    Work(*c).accelSet = 1;
     return 1;
 }
 
@@ -590,7 +630,7 @@ int32_t ReadActCfg_CONDITION(CParamCursor& cursor) {
     if (reader == nullptr) return 0;
     // The walk's own cursor, not a copy: copying it right after the walk wrote it costs more
     // than the condition's read, and the walk makes a new one for the next entry.
-    return reader(cursor, c->work.condition);
+    return reader(cursor, Work(*c).condition);
 }
 
 // The action goes before the first action of a smaller id, or of the same id whose conditions do
@@ -602,7 +642,15 @@ int32_t ReadActCfg_SET_ACT_END(CParamCursor& cursor) {
     if (c == nullptr) return 0;
     ActList<CBasicActData>& list = c->set->m_actions;
     if (!list.IsCreated()) return 0;
-    const CBasicActData& action = c->work;
+    // The record built in its slot, or one built aside (an end without its begin, or a begin
+    // that found the list full) copied into a slot when one is free; a full list drops it.
+    varo::ListNode* fresh = c->workNode;
+    if (fresh == nullptr) {
+        fresh = list.PopFreeNode();
+        if (fresh == nullptr) return 0;
+        *list.GetElement(fresh) = Work(*c);
+    }
+    const CBasicActData& action = *list.GetElement(fresh);
     auto ordersAfter = [&](varo::ListNode* node) {
         const CBasicActData* e = list.GetElement(node);
         return e != nullptr && (e->actionId > action.actionId ||
@@ -632,13 +680,24 @@ int32_t ReadActCfg_SET_ACT_END(CParamCursor& cursor) {
         while (before != nullptr && list.GetPrevNode(before) != nullptr && !ordersAfter(list.GetPrevNode(before)))
             before = list.GetPrevNode(before);
     }
-    // A full list drops the action.
-    varo::ListNode* fresh = list.PopFreeNode();
-    if (fresh == nullptr) return 0;
-    list.SetElement(fresh, action);
     list.InsertNode(fresh, before != nullptr ? list.GetPrevNode(before) : list.GetTailNode());
     c->lastAction = fresh;
+    c->workNode = nullptr;
+    c->work = nullptr;
+    c->committed = &action;
     return 1;
+}
+
+void FinishActCfgLoad(ActCfgLoadContext& c) {
+    if (c.workNode == nullptr) return;
+    ActList<CBasicActData>& list = c.set->m_actions;
+    const uint16_t slot = list.GetSlot(c.workNode);
+    if (slot != varo::kListNone) {
+        list.ClearElement(slot);
+        list.PushFreeNode(c.workNode);
+    }
+    c.workNode = nullptr;
+    c.work = &c.spare;
 }
 
 // ---- Sequences ----------------------------------------------------------------------------------

@@ -682,6 +682,67 @@ TEST_F(ActCfgTest, DamagedFilesAndOutsideCalls) {
     EXPECT_EQ(ReadActCfg_ACT_LIST_BEGIN(outside), 0);
 }
 
+// The action being built lives in a list slot from its begin: a begin repeated before the end
+// starts afresh, an end without a begin lists the action as it stands (the last one, with what
+// entries after that one's end changed) and leaves the listed one alone, a list made afresh takes
+// the action being built, and an action never ended gives its slot back.
+TEST_F(ActCfgTest, TheActionBeingBuiltAndItsSlot) {
+    cfgw::Writer w;
+    w.Entry("ACT_LIST_BEGIN").Int(8);
+    w.Entry("SET_ACT_BEGIN").Str("STAND");
+    w.Entry("MOVE_SPEED").Float(9.0f);
+    w.Entry("CONDITION").Str("PRIORITY").Int(4);
+    w.Entry("SET_ACT_BEGIN").Str("WALK");  // again: the STAND values go
+    w.Entry("MOVE_SPEED").Float(2.0f);
+    w.Entry("SET_ACT_END");
+    w.Entry("MOVE_SPEED").Float(3.0f);  // after the end: the next lone end takes it
+    w.Entry("SET_ACT_END");
+    w.Entry("SET_ACT_BEGIN").Str("RUN");
+    w.Entry("MOVE_SPEED").Float(5.0f);
+    w.Entry("SET_ACT_BEGIN").Str("RUN");  // never ended: its slot goes back
+    for (bool binary : {true, false}) {
+        SCOPED_TRACE(binary ? "binary" : "text");
+        CActCfg& set = Load(w, binary);
+        std::vector<std::pair<uint32_t, float>> order;
+        for (const CBasicActData* a : Actions(set)) {
+            order.emplace_back(a->actionId, a->moveSpeed);
+            EXPECT_EQ(a->condition.priority, 0);
+            EXPECT_EQ(a->condition.comboNum, -1);
+            EXPECT_EQ(a->lookAt, CBasicActData::kNoLookAt);
+            EXPECT_EQ(a->moveTurnSpeed, -1.0f);
+        }
+        const std::vector<std::pair<uint32_t, float>> expected = {{4, 3.0f}, {4, 2.0f}};
+        EXPECT_EQ(order, expected);
+        const ActList<CBasicActData>& list = set.m_actions;
+        EXPECT_EQ(list.GetCount() + list.GetFreeCount(), list.GetCapacity());
+        ASSERT_NE(list.FindByKey(4u), nullptr);
+        EXPECT_EQ(list.FindByKey(4u)->actionId, 4u);
+        // Every free slot, the one given back included, holds a default (zero) record again.
+        static const CBasicActData kZero{};
+        for (uint16_t slot = list.GetFreeHead(); slot < list.GetCapacity(); slot = list.GetLinks()[slot].next)
+            EXPECT_EQ(std::memcmp(list.GetElementAt(slot), &kZero, sizeof kZero), 0) << "slot " << slot;
+    }
+
+    cfgw::Writer moved;
+    moved.Entry("ACT_LIST_BEGIN").Int(2);
+    moved.Entry("SET_ACT_BEGIN").Str("ATTACK");
+    moved.Entry("MOVE_SPEED").Float(7.0f);
+    moved.Entry("ACT_LIST_BEGIN").Int(3);  // a new list while ATTACK is being built
+    moved.Entry("SET_ACT_END");
+    moved.Entry("SET_ACT_BEGIN").Str("STAND");
+    moved.Entry("SET_ACT_END");
+    moved.Entry("SET_ACT_BEGIN").Str("WALK");  // the file ends inside an action
+    CActCfg& set = Load(moved, true);
+    const ActList<CBasicActData>& list = set.m_actions;
+    ASSERT_EQ(list.GetCapacity(), 3);
+    ASSERT_EQ(list.GetCount(), 2);
+    EXPECT_EQ(list.GetFreeCount(), 1);
+    ASSERT_NE(list.FindByKey(22u), nullptr);
+    EXPECT_EQ(list.FindByKey(22u)->moveSpeed, 7.0f);
+    EXPECT_NE(list.FindByKey(1u), nullptr);
+    EXPECT_EQ(list.FindByKey(4u), nullptr);
+}
+
 TEST_F(ActCfgTest, ScriptNamesNeverPointIntoMemoryTheSetDoesNotHold) {
     cfgw::Writer w;
     w.Entry("NOT_AN_ACTION_TAG").Str("first");  // the table's first string, zeroed below
