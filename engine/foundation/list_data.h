@@ -4,6 +4,7 @@
 // back; a free slot always holds a default element. A full list refuses additions.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <iterator>
 #include <type_traits>
@@ -69,7 +70,7 @@ public:
     bool RemoveElement(const T* element) { return RemoveNode(GetNode(element)); }
     // Removes the first element with the key (the oldest of equal keys); false when absent.
     bool RemoveByKey(const Key& key) {
-        if (!IsKeyed()) return RemoveNode(FindNodeByKey(key, false));
+        if (GetKeyIndex() == nullptr) return RemoveNode(FindNodeByKey(key, false));
         const uint16_t position = FindKeyIndexPos(key, nullptr, false);
         if (position >= m_usedCount) return false;
         const uint16_t slot = GetKeyIndex()[position];
@@ -130,6 +131,11 @@ public:
         *element = value;
         return true;
     }
+    // Ends a deferral of the key index (DeferKeyIndex): the index is made at once from the used
+    // chain, sorted by key with equal keys in chain order, and each node's position is exact.
+    // With `scratch` of at least twice the count in words and keys of at most 32 bits, a radix
+    // sort makes it; otherwise each node is entered as an insertion enters it, in chain order.
+    void BuildKeyIndex(uint64_t* scratch, uint32_t scratchWords);
     // Where new keys go among equal ones: after them (false, the default) or before them.
     void SetEqualKeyFirst(bool first) { m_equalKeyFirst = first; }
     bool GetEqualKeyFirst() const { return m_equalKeyFirst; }
@@ -384,7 +390,7 @@ template <class T, class Key, class Mem, class IF>
 ListNode* CListData<T, Key, Mem, IF>::FindNextSameKey(const ListNode* node) const {
     if (!IsUsedNode(node)) return nullptr;
     const auto k = ListKeyBits(IF::GetKey(*GetElement(node)));
-    if (IsKeyed()) {
+    if (GetKeyIndex() != nullptr) {
         const uint32_t next = uint32_t{GetKeyPos(node)} + 1;
         if (next >= m_usedCount || KeyBitsAtPos(next) != k) return nullptr;
         return GetNodeAt(GetKeyIndex()[next]);
@@ -394,6 +400,58 @@ ListNode* CListData<T, Key, Mem, IF>::FindNextSameKey(const ListNode* node) cons
         if (ListKeyBits(IF::GetKey(*ElementAt(slot))) == k) return GetNodeAt(slot);
     }
     return nullptr;
+}
+
+template <class T, class Key, class Mem, class IF>
+void CListData<T, Key, Mem, IF>::BuildKeyIndex(uint64_t* scratch, uint32_t scratchWords) {
+    if (!m_indexDeferred) return;
+    m_indexDeferred = false;
+    uint16_t* const index = GetKeyIndex();
+    if (index == nullptr) return;
+    ListNode* const links = GetLinks();
+    const uint32_t n = m_usedCount;
+    std::fill(index, index + m_capacity, kListNone);
+    m_lastKeyPos = kListNone;
+    using Bits = decltype(ListKeyBits(std::declval<const Key&>()));
+    if constexpr (std::is_integral_v<Bits> && sizeof(Bits) <= 4) {
+        if (scratch != nullptr && scratchWords >= 2u * n) {
+            // The key above the slot, in chain order; 8 bits of the key a pass, each pass stable,
+            // so equal keys keep that order. A pass whose byte is the same for all is skipped.
+            uint64_t* from = scratch;
+            uint64_t* to = scratch + n;
+            uint32_t count = 0;
+            for (uint16_t slot = m_usedHead; slot < m_capacity && count < n; slot = links[slot].next)
+                from[count++] = (uint64_t{ListKeyBits(IF::GetKey(*ElementAt(slot)))} << 16) | slot;
+            for (uint32_t shift = 16; shift < 16 + 8 * sizeof(Bits); shift += 8) {
+                uint32_t buckets[256] = {};
+                for (uint32_t i = 0; i < count; ++i) ++buckets[(from[i] >> shift) & 0xFFu];
+                if (count == 0 || buckets[(from[0] >> shift) & 0xFFu] == count) continue;
+                uint32_t sum = 0;
+                for (uint32_t& b : buckets) {
+                    const uint32_t here = b;
+                    b = sum;
+                    sum += here;
+                }
+                for (uint32_t i = 0; i < count; ++i) to[buckets[(from[i] >> shift) & 0xFFu]++] = from[i];
+                std::swap(from, to);
+            }
+            for (uint32_t p = 0; p < count; ++p) {
+                const uint16_t slot = static_cast<uint16_t>(from[p]);
+                index[p] = slot;
+                links[slot].keyPos = static_cast<uint16_t>(p);
+            }
+            return;
+        }
+    }
+    // One node after the other, as insertions at the tail would have entered them.
+    const uint16_t used = m_usedCount;
+    m_usedCount = 0;
+    for (uint16_t slot = m_usedHead; slot < m_capacity && m_usedCount < used; slot = links[slot].next) {
+        links[slot].keyPos = kListNone;
+        InsertKeyIndex(links + slot);
+        ++m_usedCount;
+    }
+    m_usedCount = used;
 }
 
 template <class T, class Key, class Mem, class IF>

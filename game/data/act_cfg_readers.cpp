@@ -7,6 +7,8 @@
 #include <cstring>
 
 #include "engine/config/param_cursor.h"
+#include "engine/foundation/allocator.h"
+#include "engine/foundation/bad_data.h"
 #include "engine/foundation/hash.h"
 #include "game/data/act_cfg.h"
 #include "game/data/act_cfg_internal.h"
@@ -406,7 +408,8 @@ int32_t ReadActCfg_ACT_LIST_BEGIN(CParamCursor& cursor) {
     c->workNode = nullptr;
     c->committed = nullptr;
     c->listMade = static_cast<uint8_t>(MakeListFromCount(cursor, &CActCfg::m_actions, false));
-    c->lastAction = nullptr;
+    c->listedBefore = 0;
+    c->ordering = c->set->m_actions.DeferKeyIndex() ? 1 : 0;
     return c->listMade;
 }
 
@@ -633,15 +636,20 @@ int32_t ReadActCfg_CONDITION(CParamCursor& cursor) {
     return reader(cursor, Work(*c).condition);
 }
 
-// The action goes before the first action of a smaller id, or of the same id whose conditions do
-// not order after its own; so of two equal variants the later one comes first. The list is sorted
-// that way, so the place is the one boundary between the records that order after the new one and
-// the rest, and it can be sought from any record near it: no walk over the whole list per record.
+// The action is listed at the tail; its place is found when the file has been read. There the
+// action goes before the first action of a smaller id, or of the same id whose conditions do not
+// order after its own; so of two equal variants the later one comes first.
 int32_t ReadActCfg_SET_ACT_END(CParamCursor& cursor) {
     ActCfgLoadContext* c = ActContextOf(cursor);
     if (c == nullptr) return 0;
     ActList<CBasicActData>& list = c->set->m_actions;
     if (!list.IsCreated()) return 0;
+    // A list this load did not make (a set read again without its release) holds its actions in
+    // order already: those stay, the new ones are placed among them.
+    if (c->ordering == 0 && list.DeferKeyIndex()) {
+        c->ordering = 1;
+        c->listedBefore = list.GetCount();
+    }
     // The record built in its slot, or one built aside (an end without its begin, or a begin
     // that found the list full) copied into a slot when one is free; a full list drops it.
     varo::ListNode* fresh = c->workNode;
@@ -650,54 +658,120 @@ int32_t ReadActCfg_SET_ACT_END(CParamCursor& cursor) {
         if (fresh == nullptr) return 0;
         *list.GetElement(fresh) = Work(*c);
     }
-    const CBasicActData& action = *list.GetElement(fresh);
-    auto ordersAfter = [&](varo::ListNode* node) {
-        const CBasicActData* e = list.GetElement(node);
-        return e != nullptr && (e->actionId > action.actionId ||
-                                (e->actionId == action.actionId && CompareActCondition(e->condition, action.condition) > 0));
-    };
-    // Where to start: the action inserted last when it has the same key (a file lists the
-    // variants of an action one after the other), else any action of the key, else the action
-    // of the nearest key in the key index.
-    varo::ListNode* start = nullptr;
-    if (c->lastAction != nullptr && list.IsUsedNode(c->lastAction)) {
-        const CBasicActData* last = list.GetElement(c->lastAction);
-        if (last != nullptr && last->actionId == action.actionId) start = c->lastAction;
-    }
-    if (start == nullptr) start = list.FindNodeByKey(action.actionId, false);
-    if (start == nullptr) {
-        uint16_t position = varo::kListNone;
-        list.FindKeyIndexPos(action.actionId, &position, false);
-        const uint16_t* index = list.GetKeyIndex();
-        if (index != nullptr && position < list.GetCount()) start = list.GetNodeAt(index[position]);
-    }
-    if (start == nullptr) start = list.GetHeadNode();
-    varo::ListNode* before = start;  // the new action goes directly before this one (null: at the tail)
-    if (start != nullptr && ordersAfter(start)) {
-        do before = list.GetNextNode(before);
-        while (before != nullptr && ordersAfter(before));
-    } else {
-        while (before != nullptr && list.GetPrevNode(before) != nullptr && !ordersAfter(list.GetPrevNode(before)))
-            before = list.GetPrevNode(before);
-    }
-    list.InsertNode(fresh, before != nullptr ? list.GetPrevNode(before) : list.GetTailNode());
-    c->lastAction = fresh;
+    list.InsertNode(fresh, list.GetTailNode());
     c->workNode = nullptr;
     c->work = nullptr;
-    c->committed = &action;
+    c->committed = list.GetElement(fresh);
     return 1;
 }
 
-void FinishActCfgLoad(ActCfgLoadContext& c) {
-    if (c.workNode == nullptr) return;
+namespace {
+
+// The actions of the list in their order: ids descending; within an id each action the file
+// listed goes, in the file's order, to the boundary between the actions that order after it and
+// the rest (of equal ones the later first), sought from the action listed just before it when
+// that one has the same id, else from the first of the id. The key index is made first (radix
+// sort: ids ascending, equal ids in the file's order), so an id's actions are one run of it.
+// Without memory for the work the index is still made and the actions stay in the file's order.
+void OrderListedActions(ActCfgLoadContext& c) {
     ActList<CBasicActData>& list = c.set->m_actions;
-    const uint16_t slot = list.GetSlot(c.workNode);
-    if (slot != varo::kListNone) {
-        list.ClearElement(slot);
-        list.PushFreeNode(c.workNode);
+    const uint32_t n = list.GetCount();
+    const uint32_t capacity = list.GetCapacity();
+    // Radix sort: 2 words a record; then per slot a mark byte, and three u16 arrays over the
+    // index positions in the sort's words once it is done.
+    const uint64_t bytes = uint64_t{n} * 16u + capacity;
+    auto* scratch = n != 0 ? static_cast<uint64_t*>(varo::AllocateFromAllocator(bytes, c.set->GetAreaId(),
+                                                                                 varo::ALLOC_ALIGN{16}))
+                           : nullptr;
+    if (scratch == nullptr) {
+        list.BuildKeyIndex(nullptr, 0);
+        if (n != 0) {
+            varo::ReportBadData({"action configuration file"},
+                                "no memory to order %u actions: they stay in the file's order", n);
+        }
+        return;
     }
-    c.workNode = nullptr;
-    c.work = &c.spare;
+    list.BuildKeyIndex(scratch, 2u * n);
+    const uint16_t* index = list.GetKeyIndex();
+    const varo::ListNode* links = list.GetLinks();
+    // Marks by slot: listed by this load, and listed right after an action of the same id.
+    constexpr uint8_t kNew = 1, kAfterSameId = 2;
+    uint8_t* marks = reinterpret_cast<uint8_t*>(scratch + 2u * n);
+    std::memset(marks, 0, capacity);
+    uint32_t walked = 0;
+    for (uint16_t slot = list.GetUsedHead(); slot < capacity; slot = links[slot].next, ++walked) {
+        if (walked < c.listedBefore) continue;
+        const uint16_t prev = links[slot].prev;
+        marks[slot] = kNew;
+        if (prev < capacity && (marks[prev] & kNew) != 0 &&
+            list.GetElementAt(prev)->actionId == list.GetElementAt(slot)->actionId)
+            marks[slot] |= kAfterSameId;
+    }
+    constexpr uint16_t kNone = varo::kListNone;
+    uint16_t* prv = reinterpret_cast<uint16_t*>(scratch);
+    uint16_t* nxt = prv + n;
+    uint16_t* order = nxt + n;
+    auto record = [&](uint32_t position) { return list.GetElementAt(index[position]); };
+    uint32_t placed = 0;
+    for (uint32_t end = n; end > 0;) {
+        const uint32_t id = record(end - 1)->actionId;
+        uint32_t first = end - 1;
+        while (first > 0 && record(first - 1)->actionId == id) --first;
+        uint32_t head = kNone, tail = kNone;
+        for (uint32_t k = first; k < end; ++k) {
+            const uint8_t mark = marks[index[k]];
+            const ActCondition& condition = record(k)->condition;
+            auto ordersAfter = [&](uint32_t position) {
+                return CompareActCondition(record(position)->condition, condition) > 0;
+            };
+            uint32_t before = kNone;  // the action goes directly before this one (none: at the tail)
+            if (head != kNone && (mark & kNew) != 0) {
+                const uint32_t start = (mark & kAfterSameId) != 0 ? k - 1 : first;
+                before = start;
+                if (ordersAfter(start)) {
+                    do before = nxt[before];
+                    while (before != kNone && ordersAfter(before));
+                } else {
+                    while (prv[before] != kNone && !ordersAfter(prv[before])) before = prv[before];
+                }
+            }
+            // Actions already in order keep it, ahead of the new ones (they run first in the index).
+            const uint32_t after = before == kNone ? tail : prv[before];
+            prv[k] = static_cast<uint16_t>(after);
+            nxt[k] = static_cast<uint16_t>(before);
+            if (after == kNone) {
+                head = k;
+            } else {
+                nxt[after] = static_cast<uint16_t>(k);
+            }
+            if (before == kNone) {
+                tail = k;
+            } else {
+                prv[before] = static_cast<uint16_t>(k);
+            }
+        }
+        for (uint32_t q = head; q != kNone; q = nxt[q]) order[placed++] = index[q];
+        end = first;
+    }
+    list.RelinkUsedChain(order, static_cast<uint16_t>(placed));
+    varo::FreeToAllocator(scratch, c.set->GetAreaId());
+}
+
+}  // namespace
+
+void FinishActCfgLoad(ActCfgLoadContext& c) {
+    ActList<CBasicActData>& list = c.set->m_actions;
+    if (c.workNode != nullptr) {
+        const uint16_t slot = list.GetSlot(c.workNode);
+        if (slot != varo::kListNone) {
+            list.ClearElement(slot);
+            list.PushFreeNode(c.workNode);
+        }
+        c.workNode = nullptr;
+        c.work = &c.spare;
+    }
+    if (c.ordering != 0 && list.IsKeyIndexDeferred()) OrderListedActions(c);
+    c.ordering = 0;
 }
 
 // ---- Sequences ----------------------------------------------------------------------------------

@@ -6,10 +6,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -741,6 +744,58 @@ TEST_F(ActCfgTest, TheActionBeingBuiltAndItsSlot) {
     EXPECT_EQ(list.FindByKey(22u)->moveSpeed, 7.0f);
     EXPECT_NE(list.FindByKey(1u), nullptr);
     EXPECT_EQ(list.FindByKey(4u), nullptr);
+}
+
+// Actions of a file in mixed order (runs of one name, names coming back, equal variants) and of a
+// second file read into the same set take the list order a reference sort gives: ids descending,
+// conditions descending, of equal ones the later first; the key index finds every id.
+TEST_F(ActCfgTest, ActionsOfAMixedFileTakeTheOrderOfTheirIdsAndConditions) {
+    const char* const names[] = {"STAND", "WALK", "RUN", "ATTACK", "GUARD", "name_a", "name_b", "name_c"};
+    std::mt19937 random(11);
+    int32_t serial = 0;
+    auto actions = [&](cfgw::Writer& w, int32_t count) {
+        for (int32_t i = 0; i < count; ++i) {
+            const char* name = names[(i / 6 + (random() % 4 == 0 ? 1 : 0)) % 8];
+            w.Entry("SET_ACT_BEGIN").Str(name);
+            w.Entry("MOVE_SPEED").Float(static_cast<float>(++serial));
+            if (random() % 3 != 0) w.Entry("CONDITION").Str("PRIORITY").Int(static_cast<int32_t>(random() % 4));
+            if (random() % 2 != 0) w.Entry("CONDITION").Str("FLAG").Str("BATTLE").Int(static_cast<int32_t>(random() % 2));
+            w.Entry("SET_ACT_END");
+        }
+    };
+    auto expectReferenceOrder = [](const CActCfg& set, size_t count) {
+        std::vector<const CBasicActData*> listed = Actions(set);
+        ASSERT_EQ(listed.size(), count);
+        std::vector<const CBasicActData*> expected = listed;
+        std::sort(expected.begin(), expected.end(), [](const CBasicActData* a, const CBasicActData* b) {
+            if (a->actionId != b->actionId) return a->actionId > b->actionId;
+            const int32_t order = CompareActCondition(a->condition, b->condition);
+            return order != 0 ? order > 0 : a->moveSpeed > b->moveSpeed;
+        });
+        EXPECT_EQ(listed, expected);
+        for (const CBasicActData* a : listed) {
+            const CBasicActData* found = set.m_actions.FindByKey(a->actionId);
+            ASSERT_NE(found, nullptr);
+            EXPECT_EQ(found->actionId, a->actionId);
+        }
+    };
+    cfgw::Writer w;
+    w.Entry("ACT_LIST_BEGIN").Int(600);
+    actions(w, 300);
+    for (bool binary : {true, false}) {
+        SCOPED_TRACE(binary ? "binary" : "text");
+        CActCfg& set = Load(w, binary);
+        expectReferenceOrder(set, 300);
+    }
+    // A second file read into the set (text has no string table to refuse it): its actions go
+    // among the ordered ones.
+    CActCfg& set = Load(w, false);
+    cfgw::Writer more;
+    actions(more, 120);
+    const std::optional<std::string> text = more.BuildText();
+    ASSERT_TRUE(text.has_value());
+    ASSERT_TRUE(LoadActCfg(&set, 0, text->data(), static_cast<uint32_t>(text->size())));
+    expectReferenceOrder(set, 420);
 }
 
 TEST_F(ActCfgTest, ScriptNamesNeverPointIntoMemoryTheSetDoesNotHold) {
