@@ -133,7 +133,7 @@ public:
     }
     // Ends a deferral of the key index (DeferKeyIndex): the index is made at once from the used
     // chain, sorted by key with equal keys in chain order, and each node's position is exact.
-    // With `scratch` of at least twice the count in words and keys of at most 32 bits, a radix
+    // With `scratch` of KeyIndexScratchWords(count) words and keys of at most 32 bits, a radix
     // sort makes it; otherwise each node is entered as an insertion enters it, in chain order.
     void BuildKeyIndex(uint64_t* scratch, uint32_t scratchWords);
     // Where new keys go among equal ones: after them (false, the default) or before them.
@@ -414,31 +414,47 @@ void CListData<T, Key, Mem, IF>::BuildKeyIndex(uint64_t* scratch, uint32_t scrat
     m_lastKeyPos = kListNone;
     using Bits = decltype(ListKeyBits(std::declval<const Key&>()));
     if constexpr (std::is_integral_v<Bits> && sizeof(Bits) <= 4) {
-        if (scratch != nullptr && scratchWords >= 2u * n) {
-            // The key above the slot, in chain order; 8 bits of the key a pass, each pass stable,
-            // so equal keys keep that order. A pass whose byte is the same for all is skipped.
+        if (scratch != nullptr && scratchWords >= KeyIndexScratchWords(n)) {
+            // The chain in runs of one key (a file lists the records of one key together): each
+            // run is its key, its first chain position and its length, and the runs are sorted,
+            // 8 bits of the key a pass, each pass stable, so equal keys keep chain order. A pass
+            // whose byte is the same for every run is skipped.
             uint64_t* from = scratch;
             uint64_t* to = scratch + n;
+            auto* chain = reinterpret_cast<uint16_t*>(scratch + 2u * n);
             uint32_t count = 0;
-            for (uint16_t slot = m_usedHead; slot < m_capacity && count < n; slot = links[slot].next)
-                from[count++] = (uint64_t{ListKeyBits(IF::GetKey(*ElementAt(slot)))} << 16) | slot;
-            for (uint32_t shift = 16; shift < 16 + 8 * sizeof(Bits); shift += 8) {
+            uint32_t runs = 0;
+            Bits runKey{};
+            for (uint16_t slot = m_usedHead; slot < m_capacity && count < n; slot = links[slot].next) {
+                const Bits key = ListKeyBits(IF::GetKey(*ElementAt(slot)));
+                if (runs == 0 || key != runKey) {
+                    from[runs++] = (uint64_t{key} << 32) | (uint64_t{count} << 16);
+                    runKey = key;
+                }
+                ++from[runs - 1];  // the run's length in the low bits
+                chain[count++] = slot;
+            }
+            for (uint32_t shift = 32; shift < 32 + 8 * sizeof(Bits) && runs > 1; shift += 8) {
                 uint32_t buckets[256] = {};
-                for (uint32_t i = 0; i < count; ++i) ++buckets[(from[i] >> shift) & 0xFFu];
-                if (count == 0 || buckets[(from[0] >> shift) & 0xFFu] == count) continue;
+                for (uint32_t i = 0; i < runs; ++i) ++buckets[(from[i] >> shift) & 0xFFu];
+                if (buckets[(from[0] >> shift) & 0xFFu] == runs) continue;
                 uint32_t sum = 0;
                 for (uint32_t& b : buckets) {
                     const uint32_t here = b;
                     b = sum;
                     sum += here;
                 }
-                for (uint32_t i = 0; i < count; ++i) to[buckets[(from[i] >> shift) & 0xFFu]++] = from[i];
+                for (uint32_t i = 0; i < runs; ++i) to[buckets[(from[i] >> shift) & 0xFFu]++] = from[i];
                 std::swap(from, to);
             }
-            for (uint32_t p = 0; p < count; ++p) {
-                const uint16_t slot = static_cast<uint16_t>(from[p]);
-                index[p] = slot;
-                links[slot].keyPos = static_cast<uint16_t>(p);
+            uint32_t p = 0;
+            for (uint32_t r = 0; r < runs; ++r) {
+                const uint32_t start = static_cast<uint32_t>(from[r] >> 16) & 0xFFFFu;
+                const uint32_t length = static_cast<uint32_t>(from[r]) & 0xFFFFu;
+                for (uint32_t i = start; i < start + length; ++i, ++p) {
+                    index[p] = chain[i];
+                    links[chain[i]].keyPos = static_cast<uint16_t>(p);
+                }
             }
             return;
         }

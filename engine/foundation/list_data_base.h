@@ -137,6 +137,8 @@ public:
     // False for a list that is not created or not keyed.
     bool DeferKeyIndex();
     bool IsKeyIndexDeferred() const { return m_indexDeferred; }
+    // The scratch words the typed list's BuildKeyIndex sorts `count` records in.
+    static constexpr uint32_t KeyIndexScratchWords(uint32_t count) { return 2u * count + (count + 3u) / 4u; }
     // Relinks the used chain in the order of `slots`, which must name every used slot once
     // (count = the count); false, nothing changed, otherwise. The key index is not touched.
     bool RelinkUsedChain(const uint16_t* slots, uint16_t count);

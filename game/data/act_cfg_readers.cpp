@@ -677,9 +677,10 @@ void OrderListedActions(ActCfgLoadContext& c) {
     ActList<CBasicActData>& list = c.set->m_actions;
     const uint32_t n = list.GetCount();
     const uint32_t capacity = list.GetCapacity();
-    // Radix sort: 2 words a record; then per slot a mark byte, and three u16 arrays over the
-    // index positions in the sort's words once it is done.
-    const uint64_t bytes = uint64_t{n} * 16u + capacity;
+    // The index's sort, then per slot a mark byte; three u16 arrays over the index positions
+    // take the sort's words once it is done.
+    const uint32_t sortWords = ActList<CBasicActData>::KeyIndexScratchWords(n);
+    const uint64_t bytes = uint64_t{sortWords} * 8u + capacity;
     auto* scratch = n != 0 ? static_cast<uint64_t*>(varo::AllocateFromAllocator(bytes, c.set->GetAreaId(),
                                                                                  varo::ALLOC_ALIGN{16}))
                            : nullptr;
@@ -691,12 +692,12 @@ void OrderListedActions(ActCfgLoadContext& c) {
         }
         return;
     }
-    list.BuildKeyIndex(scratch, 2u * n);
+    list.BuildKeyIndex(scratch, sortWords);
     const uint16_t* index = list.GetKeyIndex();
     const varo::ListNode* links = list.GetLinks();
     // Marks by slot: listed by this load, and listed right after an action of the same id.
     constexpr uint8_t kNew = 1, kAfterSameId = 2;
-    uint8_t* marks = reinterpret_cast<uint8_t*>(scratch + 2u * n);
+    uint8_t* marks = reinterpret_cast<uint8_t*>(scratch + sortWords);
     std::memset(marks, 0, capacity);
     uint32_t walked = 0;
     for (uint16_t slot = list.GetUsedHead(); slot < capacity; slot = links[slot].next, ++walked) {

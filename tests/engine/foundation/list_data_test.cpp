@@ -646,7 +646,7 @@ void CheckDeferredIndex(const std::vector<K>& keys, bool withScratch) {
     EXPECT_TRUE(ChainsAreSound(deferred));
     built.RemoveByKey(keys[0]);
     built.CopyInsert({keys[0], 900u});
-    std::vector<uint64_t> scratch(2 * keys.size() + 2);
+    std::vector<uint64_t> scratch(CListDataBase::KeyIndexScratchWords(static_cast<uint32_t>(keys.size())));
     deferred.BuildKeyIndex(withScratch ? scratch.data() : nullptr, static_cast<uint32_t>(scratch.size()));
     EXPECT_FALSE(deferred.IsKeyIndexDeferred());
     ASSERT_TRUE(ChainsAreSound(deferred));
