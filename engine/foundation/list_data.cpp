@@ -49,6 +49,7 @@ void CListDataBase::ResetHeader() {
     m_linkOffset = m_keyIndexOffset = 0;
     m_capacity = 0;
     m_lastKeyPos = kListNone;
+    m_indexDeferred = false;
 }
 
 void CListDataBase::Release() {
@@ -197,7 +198,7 @@ uint16_t CListDataBase::InsertSlot(uint16_t slot, uint16_t afterSlot) {
         m_usedHead = slot;
         node.prev = kListNone;
     }
-    if (IsKeyed()) {
+    if (IsKeyed() && !m_indexDeferred) {
         InsertKeyIndex(&node);
     } else {
         node.keyPos = kListNodeUsed;
@@ -312,6 +313,38 @@ void CListDataBase::RemoveKeyIndex(uint16_t position) {
         ListNode* links = GetLinks();
         for (uint32_t i = position; i + 1 < count; ++i) links[index[i]].keyPos = static_cast<uint16_t>(i);
     }
+}
+
+bool CListDataBase::DeferKeyIndex() {
+    if (m_pBuffer == nullptr || !IsKeyed()) return false;
+    if (m_indexDeferred) return true;
+    ListNode* links = GetLinks();
+    for (uint16_t slot = m_usedHead; slot < m_capacity; slot = links[slot].next) links[slot].keyPos = kListNodeUsed;
+    m_indexDeferred = true;
+    m_lastKeyPos = kListNone;
+    return true;
+}
+
+bool CListDataBase::RelinkUsedChain(const uint16_t* slots, uint16_t count) {
+    if (m_pBuffer == nullptr || count != m_usedCount || (count != 0 && slots == nullptr)) return false;
+    ListNode* links = GetLinks();
+    uint64_t seen[(kListMaxCapacity + 64) / 64] = {};
+    for (uint32_t i = 0; i < count; ++i) {
+        const uint16_t slot = slots[i];
+        if (slot >= m_capacity || !IsUsedNode(links + slot)) return false;
+        uint64_t& word = seen[slot / 64];
+        const uint64_t bit = uint64_t{1} << (slot % 64);
+        if (word & bit) return false;
+        word |= bit;
+    }
+    if (count == 0) return true;
+    for (uint32_t i = 0; i < count; ++i) {
+        links[slots[i]].prev = i == 0 ? kListNone : slots[i - 1];
+        links[slots[i]].next = i + 1 == count ? kListNone : slots[i + 1];
+    }
+    m_usedHead = slots[0];
+    m_usedTail = slots[count - 1];
+    return true;
 }
 
 ListNode* CListDataBase::GetNodeAtKeyPos(uint16_t position) const {

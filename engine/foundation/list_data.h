@@ -4,6 +4,7 @@
 // back; a free slot always holds a default element. A full list refuses additions.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <iterator>
 #include <type_traits>
@@ -69,7 +70,7 @@ public:
     bool RemoveElement(const T* element) { return RemoveNode(GetNode(element)); }
     // Removes the first element with the key (the oldest of equal keys); false when absent.
     bool RemoveByKey(const Key& key) {
-        if (!IsKeyed()) return RemoveNode(FindNodeByKey(key, false));
+        if (GetKeyIndex() == nullptr) return RemoveNode(FindNodeByKey(key, false));
         const uint16_t position = FindKeyIndexPos(key, nullptr, false);
         if (position >= m_usedCount) return false;
         const uint16_t slot = GetKeyIndex()[position];
@@ -130,6 +131,11 @@ public:
         *element = value;
         return true;
     }
+    // Ends a deferral of the key index (DeferKeyIndex): the index is made at once from the used
+    // chain, sorted by key with equal keys in chain order, and each node's position is exact.
+    // With `scratch` of KeyIndexScratchWords(count) words and keys of at most 32 bits, a radix
+    // sort makes it; otherwise each node is entered as an insertion enters it, in chain order.
+    void BuildKeyIndex(uint64_t* scratch, uint32_t scratchWords);
     // Where new keys go among equal ones: after them (false, the default) or before them.
     void SetEqualKeyFirst(bool first) { m_equalKeyFirst = first; }
     bool GetEqualKeyFirst() const { return m_equalKeyFirst; }
@@ -384,7 +390,7 @@ template <class T, class Key, class Mem, class IF>
 ListNode* CListData<T, Key, Mem, IF>::FindNextSameKey(const ListNode* node) const {
     if (!IsUsedNode(node)) return nullptr;
     const auto k = ListKeyBits(IF::GetKey(*GetElement(node)));
-    if (IsKeyed()) {
+    if (GetKeyIndex() != nullptr) {
         const uint32_t next = uint32_t{GetKeyPos(node)} + 1;
         if (next >= m_usedCount || KeyBitsAtPos(next) != k) return nullptr;
         return GetNodeAt(GetKeyIndex()[next]);
@@ -394,6 +400,74 @@ ListNode* CListData<T, Key, Mem, IF>::FindNextSameKey(const ListNode* node) cons
         if (ListKeyBits(IF::GetKey(*ElementAt(slot))) == k) return GetNodeAt(slot);
     }
     return nullptr;
+}
+
+template <class T, class Key, class Mem, class IF>
+void CListData<T, Key, Mem, IF>::BuildKeyIndex(uint64_t* scratch, uint32_t scratchWords) {
+    if (!m_indexDeferred) return;
+    m_indexDeferred = false;
+    uint16_t* const index = GetKeyIndex();
+    if (index == nullptr) return;
+    ListNode* const links = GetLinks();
+    const uint32_t n = m_usedCount;
+    std::fill(index, index + m_capacity, kListNone);
+    m_lastKeyPos = kListNone;
+    using Bits = decltype(ListKeyBits(std::declval<const Key&>()));
+    if constexpr (std::is_integral_v<Bits> && sizeof(Bits) <= 4) {
+        if (scratch != nullptr && scratchWords >= KeyIndexScratchWords(n)) {
+            // The chain in runs of one key (a file lists the records of one key together): each
+            // run is its key, its first chain position and its length, and the runs are sorted,
+            // 8 bits of the key a pass, each pass stable, so equal keys keep chain order. A pass
+            // whose byte is the same for every run is skipped.
+            uint64_t* from = scratch;
+            uint64_t* to = scratch + n;
+            auto* chain = reinterpret_cast<uint16_t*>(scratch + 2u * n);
+            uint32_t count = 0;
+            uint32_t runs = 0;
+            Bits runKey{};
+            for (uint16_t slot = m_usedHead; slot < m_capacity && count < n; slot = links[slot].next) {
+                const Bits key = ListKeyBits(IF::GetKey(*ElementAt(slot)));
+                if (runs == 0 || key != runKey) {
+                    from[runs++] = (uint64_t{key} << 32) | (uint64_t{count} << 16);
+                    runKey = key;
+                }
+                ++from[runs - 1];  // the run's length in the low bits
+                chain[count++] = slot;
+            }
+            for (uint32_t shift = 32; shift < 32 + 8 * sizeof(Bits) && runs > 1; shift += 8) {
+                uint32_t buckets[256] = {};
+                for (uint32_t i = 0; i < runs; ++i) ++buckets[(from[i] >> shift) & 0xFFu];
+                if (buckets[(from[0] >> shift) & 0xFFu] == runs) continue;
+                uint32_t sum = 0;
+                for (uint32_t& b : buckets) {
+                    const uint32_t here = b;
+                    b = sum;
+                    sum += here;
+                }
+                for (uint32_t i = 0; i < runs; ++i) to[buckets[(from[i] >> shift) & 0xFFu]++] = from[i];
+                std::swap(from, to);
+            }
+            uint32_t p = 0;
+            for (uint32_t r = 0; r < runs; ++r) {
+                const uint32_t start = static_cast<uint32_t>(from[r] >> 16) & 0xFFFFu;
+                const uint32_t length = static_cast<uint32_t>(from[r]) & 0xFFFFu;
+                for (uint32_t i = start; i < start + length; ++i, ++p) {
+                    index[p] = chain[i];
+                    links[chain[i]].keyPos = static_cast<uint16_t>(p);
+                }
+            }
+            return;
+        }
+    }
+    // One node after the other, as insertions at the tail would have entered them.
+    const uint16_t used = m_usedCount;
+    m_usedCount = 0;
+    for (uint16_t slot = m_usedHead; slot < m_capacity && m_usedCount < used; slot = links[slot].next) {
+        links[slot].keyPos = kListNone;
+        InsertKeyIndex(links + slot);
+        ++m_usedCount;
+    }
+    m_usedCount = used;
 }
 
 template <class T, class Key, class Mem, class IF>

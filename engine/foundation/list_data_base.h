@@ -125,11 +125,23 @@ public:
     ListNode* GetNextNode(const ListNode* node) const { return node ? GetNodeAt(node->next) : nullptr; }
     ListNode* GetPrevNode(const ListNode* node) const { return node ? GetNodeAt(node->prev) : nullptr; }
 
-    // Key index (keyed lists): slot at a position, and iteration in key order.
+    // Key index (keyed lists): slot at a position, and iteration in key order. Null while the
+    // index is deferred.
     uint16_t* GetKeyIndex() const {
-        return (m_pBuffer && m_keyIndexOffset) ? reinterpret_cast<uint16_t*>(m_pBuffer + m_keyIndexOffset)
-                                               : nullptr;
+        return (m_pBuffer && m_keyIndexOffset && !m_indexDeferred)
+                   ? reinterpret_cast<uint16_t*>(m_pBuffer + m_keyIndexOffset)
+                   : nullptr;
     }
+    // A keyed list filled in bulk (a file's records) defers its key index: until the typed list's
+    // BuildKeyIndex, additions are linked into the chain only, and lookups by key walk the chain.
+    // False for a list that is not created or not keyed.
+    bool DeferKeyIndex();
+    bool IsKeyIndexDeferred() const { return m_indexDeferred; }
+    // The scratch words the typed list's BuildKeyIndex sorts `count` records in.
+    static constexpr uint32_t KeyIndexScratchWords(uint32_t count) { return 2u * count + (count + 3u) / 4u; }
+    // Relinks the used chain in the order of `slots`, which must name every used slot once
+    // (count = the count); false, nothing changed, otherwise. The key index is not touched.
+    bool RelinkUsedChain(const uint16_t* slots, uint16_t count);
     ListNode* GetNodeAtKeyPos(uint16_t position) const;
     ListNode* GetNextNodeInKeyOrder(const ListNode* node) const;
     // Exact key-index position of a used node of a keyed list; 0xFFFF for anything else.
@@ -169,6 +181,7 @@ protected:
     // Index position of the latest key-index insertion: files list records of one key one after
     // the other, so the next insertion usually lands beside it (a hint, checked before use).
     uint16_t m_lastKeyPos = kListNone;
+    bool m_indexDeferred = false;
 };
 
 }  // namespace varo

@@ -401,10 +401,10 @@ bool LoadActCfg(CActCfg* set, uint32_t filterId, const void* data, uint32_t size
     ActCfgLoadContext context{};
     context.set = set;
     context.filterId = filterId;
-    std::memset(&context.work, 0, sizeof context.work);
     // An action closed without its begin commits the work record as it stands: it must be a
     // reset record (no look-at entry, no combo), never a zeroed one that names look-at entry 0.
-    ResetActWorkRecord(context.work);
+    ResetActWorkRecord(context.spare);
+    context.work = &context.spare;
     varo::CfgLoadContext loadContext{&context, set->GetAreaId(), {}, act_cfg_detail::kLoadFlags};
     varo::CfgBinReader reader;
     reader.SetTagTable(GetActCfgTagTable());
@@ -429,6 +429,7 @@ bool LoadActCfg(CActCfg* set, uint32_t filterId, const void* data, uint32_t size
         }
     }
     reader.Walk();
+    FinishActCfgLoad(context);
     return true;
 }
 

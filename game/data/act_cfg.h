@@ -404,13 +404,28 @@ struct ActCfgLoadContext {
     CActCfg* set;
     uint32_t filterId;  // set-wide entries naming another id are skipped
     uint8_t listMade;  // the result of the last "ACT_LIST_BEGIN"
-    varo::ListNode* lastAction;  // the action inserted last, where the next one's place is sought
-    CBasicActData work;  // the action being built
+    // The actions are listed at the tail as they end and put in their order once the file is
+    // read (FinishActCfgLoad): the list's key index waits until then. `listedBefore` counts the
+    // actions the list held, already in order, when this load began adding to it.
+    uint16_t listedBefore;
+    uint8_t ordering;  // this load defers the action list's index
+    // The action being built. "SET_ACT_BEGIN" takes it a slot of the action list (`workNode`, off
+    // both chains until "SET_ACT_END" lists it), so the record is written where it stays; with no
+    // slot to take it is `spare`. Null after "SET_ACT_END": the record as it stands is then the
+    // one just listed, copied into `spare` when an entry writes to it before the next begin.
+    CBasicActData* work;
+    varo::ListNode* workNode;
+    const CBasicActData* committed;  // the action listed last, while `work` is null
+    CBasicActData spare;
     SEQ_ACT_PART parts[kSeqPartCapacity];  // the sequence being built
     uint32_t partCount;
     int32_t sequenceId;
     uint32_t multiMotionId;  // the multi-motion record the next entries fill
 };
+
+// The end of a file's read: an action begun and never ended gives its slot back, and the actions
+// the file listed take their order with the key index made over them (see SET_ACT_END).
+void FinishActCfgLoad(ActCfgLoadContext& context);
 
 // Reads an action configuration file (either form) into the set with the filter id. The set's
 // lists are made by the file's list-begin entries in the set's area; its string table is copied

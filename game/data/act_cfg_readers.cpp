@@ -7,6 +7,8 @@
 #include <cstring>
 
 #include "engine/config/param_cursor.h"
+#include "engine/foundation/allocator.h"
+#include "engine/foundation/bad_data.h"
 #include "engine/foundation/hash.h"
 #include "game/data/act_cfg.h"
 #include "game/data/act_cfg_internal.h"
@@ -174,6 +176,24 @@ ActCfgLoadContext* ActContextOf(const CParamCursor& cursor) {
     return load->set != nullptr ? load : nullptr;
 }
 
+// The action being built (see ActCfgLoadContext::work).
+CBasicActData& Work(ActCfgLoadContext& c) {
+    if (c.work == nullptr) {
+        c.spare = *c.committed;
+        c.work = &c.spare;
+    }
+    return *c.work;
+}
+
+// A free slot of the action list holds a default record, all zeros: of the reset record only
+// the fields whose reset value is not zero are left to write.
+static_assert(varo::CListDataDataIF<CBasicActData>::kConstructsZeros);
+void ResetFreeActSlot(CBasicActData& record) {
+    record.moveTurnSpeed = -1.0f;
+    record.lookAt = CBasicActData::kNoLookAt;
+    record.condition.comboNum = -1;
+}
+
 uint32_t NameHash(CParamCursor& cursor) {
     return cursor.GetHash().value;
 }
@@ -225,7 +245,7 @@ bool OptionalNumber(const CParamCursor& cursor, int32_t filterIndex) {
 // and none can be made, or when its four entries are taken.
 ACT_LOOK_AT_INFO* LookAtEntry(ActCfgLoadContext& c) {
     CActCfg& set = *c.set;
-    CBasicActData& w = c.work;
+    CBasicActData& w = Work(c);
     if (w.lookAt != CBasicActData::kNoLookAt) {
         return set.m_pLookAts != nullptr && w.lookAt < set.m_lookAtCount
                    ? set.m_pLookAts + w.lookAt
@@ -378,8 +398,18 @@ int32_t ReadActCfg_BASE_ACT_CFG(CParamCursor& cursor) {
 int32_t ReadActCfg_ACT_LIST_BEGIN(CParamCursor& cursor) {
     ActCfgLoadContext* c = ActContextOf(cursor);
     if (c == nullptr) return 0;
+    // The list is made afresh: an action being built in a slot of the old one moves to the spare
+    // record, and an entry after this one still finds the action as it stands.
+    CBasicActData& work = Work(*c);
+    if (&work != &c->spare) {
+        c->spare = work;
+        c->work = &c->spare;
+    }
+    c->workNode = nullptr;
+    c->committed = nullptr;
     c->listMade = static_cast<uint8_t>(MakeListFromCount(cursor, &CActCfg::m_actions, false));
-    c->lastAction = nullptr;
+    c->listedBefore = 0;
+    c->ordering = c->set->m_actions.DeferKeyIndex() ? 1 : 0;
     return c->listMade;
 }
 
@@ -390,10 +420,23 @@ int32_t ReadActCfg_ACT_LIST_END(CParamCursor&) {
 int32_t ReadActCfg_SET_ACT_BEGIN(CParamCursor& cursor) {
     ActCfgLoadContext* c = NeedValues(cursor, 1);
     if (c == nullptr) return 0;
-    ResetActWorkRecord(c->work);
+    if (c->workNode != nullptr) {
+        ResetActWorkRecord(*c->work);  // an action begun again before its end starts afresh
+    } else {
+        ActList<CBasicActData>& list = c->set->m_actions;
+        varo::ListNode* node = list.IsCreated() ? list.PopFreeNode() : nullptr;
+        if (node != nullptr) {
+            c->workNode = node;
+            c->work = list.GetElement(node);
+            ResetFreeActSlot(*c->work);
+        } else {
+            c->work = &c->spare;  // no room: built aside, dropped at its end
+            ResetActWorkRecord(c->spare);
+        }
+    }
     const uint32_t hash = NameHash(cursor);
     const uint8_t number = GetActionNumber(hash);
-    c->work.actionId = number != 0 ? number : hash;
+    Work(*c).actionId = number != 0 ? number : hash;
     if (number == kActionCircle) c->set->m_settings.flags |= kActSetEnableCircle;
     if (number == kActionGuardReactionReflect) c->set->m_settings.flags |= kActSetGuardReactionReflect;
     return 1;
@@ -402,43 +445,43 @@ int32_t ReadActCfg_SET_ACT_BEGIN(CParamCursor& cursor) {
 int32_t ReadActCfg_MOT_NAME(CParamCursor& cursor) {
     ActCfgLoadContext* c = NeedValues(cursor, 1);
     // The record holds eight motions: a ninth is ignored.
-    if (c == nullptr || c->work.motionCount >= CBasicActData::kMotionCapacity) return 0;
-    ACT_MOT_ENTRY& motion = c->work.motions[c->work.motionCount];
+    if (c == nullptr || Work(*c).motionCount >= CBasicActData::kMotionCapacity) return 0;
+    ACT_MOT_ENTRY& motion = Work(*c).motions[Work(*c).motionCount];
     motion.nameHash = NameHash(cursor);
     motion.rate = cursor.HasValue() ? cursor.GetFloat() : 1.0f;
     motion.valueA = cursor.HasValue() ? cursor.GetInt() : 0;
     motion.valueB = cursor.HasValue() ? cursor.GetInt() : 0;
     motion.flag = cursor.HasValue() && cursor.GetInt() == 1 ? 1 : 0;
-    ++c->work.motionCount;
+    ++Work(*c).motionCount;
     return 1;
 }
 
 int32_t ReadActCfg_MOVE_SPEED(CParamCursor& cursor) {
     ActCfgLoadContext* c = NeedValues(cursor, 1);
     if (c == nullptr) return 0;
-    c->work.moveSpeed = cursor.GetFloat();
+    Work(*c).moveSpeed = cursor.GetFloat();
     return 1;
 }
 
 int32_t ReadActCfg_MOVE_ROT_SPEED(CParamCursor& cursor) {
     ActCfgLoadContext* c = NeedValues(cursor, 1);
     if (c == nullptr) return 0;
-    c->work.moveTurnSpeed = Radians(cursor);
+    Work(*c).moveTurnSpeed = Radians(cursor);
     return 1;
 }
 
 int32_t ReadActCfg_ACT_ATTR(CParamCursor& cursor) {
     ActCfgLoadContext* c = ActContextOf(cursor);
     if (c == nullptr) return 0;
-    c->work.attributes |= OrAll(cursor, kActAttributes);
+    Work(*c).attributes |= OrAll(cursor, kActAttributes);
     return 1;
 }
 
 int32_t ReadActCfg_SET_UPDATE_TIME(CParamCursor& cursor) {
     ActCfgLoadContext* c = ActContextOf(cursor);
     if (c == nullptr) return 0;
-    c->work.updateTime = cursor.GetFloat();
-    c->work.attributes |= kActAttrUpdateTime;
+    Work(*c).updateTime = cursor.GetFloat();
+    Work(*c).attributes |= kActAttrUpdateTime;
     return 1;
 }
 
@@ -446,7 +489,7 @@ namespace {
 int32_t SetAttributeWhenNotZero(CParamCursor& cursor, uint64_t bit) {
     ActCfgLoadContext* c = NeedValues(cursor, 1);
     if (c == nullptr) return 0;
-    if (cursor.GetInt() != 0) c->work.attributes |= bit;
+    if (cursor.GetInt() != 0) Work(*c).attributes |= bit;
     return 1;
 }
 }  // namespace
@@ -464,22 +507,22 @@ int32_t ReadActCfg_IS_RESTART(CParamCursor& cursor) {
 int32_t ReadActCfg_ACT_VISIBLE(CParamCursor& cursor) {
     ActCfgLoadContext* c = ActContextOf(cursor);
     if (c == nullptr) return 0;
-    c->work.visible = 1;
+    Work(*c).visible = 1;
     return 1;
 }
 
 int32_t ReadActCfg_SET_FP_MODE(CParamCursor& cursor) {
     ActCfgLoadContext* c = NeedValues(cursor, 1);
     if (c == nullptr) return 0;
-    c->work.fpModeHash = NameHash(cursor);
-    c->work.fpModeOn = cursor.HasValue() ? (cursor.GetInt() != 0 ? 1 : 0) : 1;
+    Work(*c).fpModeHash = NameHash(cursor);
+    Work(*c).fpModeOn = cursor.HasValue() ? (cursor.GetInt() != 0 ? 1 : 0) : 1;
     return 1;
 }
 
 int32_t ReadActCfg_MESH_SWITCH(CParamCursor& cursor) {
     ActCfgLoadContext* c = NeedValues(cursor, 1);
-    if (c == nullptr || c->work.meshSwitchCount >= CBasicActData::kMeshSwitchCapacity) return 0;
-    ACT_MESH_SWITCH& mesh = c->work.meshSwitches[c->work.meshSwitchCount++];
+    if (c == nullptr || Work(*c).meshSwitchCount >= CBasicActData::kMeshSwitchCapacity) return 0;
+    ACT_MESH_SWITCH& mesh = Work(*c).meshSwitches[Work(*c).meshSwitchCount++];
     mesh.nameHash = NameHash(cursor);
     mesh.on = cursor.HasValue() && cursor.GetInt() != 0 ? 1 : 0;
     return 1;
@@ -488,7 +531,7 @@ int32_t ReadActCfg_MESH_SWITCH(CParamCursor& cursor) {
 int32_t ReadActCfg_ACT_MOT_MOVE_RATE(CParamCursor& cursor) {
     ActCfgLoadContext* c = NeedValues(cursor, 1);
     if (c == nullptr) return 0;
-    c->work.motMoveRate = static_cast<float>(cursor.GetInt()) * kDegToRad;
+    Work(*c).motMoveRate = static_cast<float>(cursor.GetInt()) * kDegToRad;
     return 1;
 }
 
@@ -501,7 +544,7 @@ int32_t ReadActCfg_SET_LOOK_AT(CParamCursor& cursor) {
             if (ACT_LOOK_AT_INFO* entry = LookAtEntry(*c)) entry->target = static_cast<int8_t>(target);
         }
     }
-    c->work.attributes |= kActAttrLookAtTarget;
+    Work(*c).attributes |= kActAttrLookAtTarget;
     return 1;
 }
 
@@ -522,49 +565,49 @@ int32_t ReadActCfg_KNOCK_BACK(CParamCursor& cursor) {
 int32_t ReadActCfg_ACT_JUMP(CParamCursor& cursor) {
     ActCfgLoadContext* c = ActContextOf(cursor);
     if (c == nullptr) return 0;
-    c->work.attributes |= kActAttrJump;
-    c->work.jumpOrFly = cursor.HasValue() ? cursor.GetFloat() : 0.5f;
-    c->work.jumpFlag = cursor.HasValue() && cursor.GetInt() != 0 ? 1 : 0;
-    c->work.jumpC = cursor.HasValue() ? cursor.GetFloat() : 0.0f;
+    Work(*c).attributes |= kActAttrJump;
+    Work(*c).jumpOrFly = cursor.HasValue() ? cursor.GetFloat() : 0.5f;
+    Work(*c).jumpFlag = cursor.HasValue() && cursor.GetInt() != 0 ? 1 : 0;
+    Work(*c).jumpC = cursor.HasValue() ? cursor.GetFloat() : 0.0f;
     return 1;
 }
 
 int32_t ReadActCfg_ACT_JUMP_RATE(CParamCursor& cursor) {
     ActCfgLoadContext* c = ActContextOf(cursor);
     if (c == nullptr) return 0;
-    c->work.jumpRate[0] = cursor.HasValue() ? cursor.GetFloat() : 1.0f;
-    c->work.jumpRate[1] = cursor.HasValue() ? cursor.GetFloat() : 0.0f;
-    c->work.jumpRate[2] = cursor.HasValue() ? cursor.GetFloat() : 1.0f;
-    c->work.jumpRateSet = 1;
+    Work(*c).jumpRate[0] = cursor.HasValue() ? cursor.GetFloat() : 1.0f;
+    Work(*c).jumpRate[1] = cursor.HasValue() ? cursor.GetFloat() : 0.0f;
+    Work(*c).jumpRate[2] = cursor.HasValue() ? cursor.GetFloat() : 1.0f;
+    Work(*c).jumpRateSet = 1;
     return 1;
 }
 
 int32_t ReadActCfg_ACT_FLY(CParamCursor& cursor) {
     ActCfgLoadContext* c = ActContextOf(cursor);
     if (c == nullptr) return 0;
-    c->work.attributes |= kActAttrFly;
-    c->work.jumpOrFly = cursor.HasValue() ? cursor.GetFloat() : 0.0f;
+    Work(*c).attributes |= kActAttrFly;
+    Work(*c).jumpOrFly = cursor.HasValue() ? cursor.GetFloat() : 0.0f;
     return 1;
 }
 
 int32_t ReadActCfg_ACT_FORCE_TURN(CParamCursor& cursor) {
     ActCfgLoadContext* c = ActContextOf(cursor);
     if (c == nullptr) return 0;
-    c->work.forcedTurn = FindActName(kLeftRight, NameHash(cursor), uint8_t{3});
+    Work(*c).forcedTurn = FindActName(kLeftRight, NameHash(cursor), uint8_t{3});
     return 1;
 }
 
 int32_t ReadActCfg_ADD_DOWN_SPEED(CParamCursor& cursor) {
     ActCfgLoadContext* c = NeedValues(cursor, 1);
     if (c == nullptr) return 0;
-    c->work.addDownSpeed = cursor.GetFloat();
+    Work(*c).addDownSpeed = cursor.GetFloat();
     return 1;
 }
 
 int32_t ReadActCfg_DOWN_TIME(CParamCursor& cursor) {
     ActCfgLoadContext* c = NeedValues(cursor, 1);
     if (c == nullptr) return 0;
-    c->work.downTime = cursor.GetFloat();
+    Work(*c).downTime = cursor.GetFloat();
     return 1;
 }
 
@@ -575,10 +618,10 @@ int32_t ReadActCfg_ACT_MOVE_ACCEL(CParamCursor& cursor) {
     const float start = cursor.GetFloat();
     const float end = cursor.GetFloat();
     const float time = cursor.GetFloat();
-    c->work.accelStart = start;
-    c->work.accelEnd = end;
-    c->work.accelSlope = (end - start) / time;
-    c->work.accelSet = 1;
+    Work(*c).accelStart = start;
+    Work(*c).accelEnd = end;
+    Work(*c).accelSlope = (end - start) / time;
+    Work(*c).accelSet = 1;
     return 1;
 }
 
@@ -590,55 +633,146 @@ int32_t ReadActCfg_CONDITION(CParamCursor& cursor) {
     if (reader == nullptr) return 0;
     // The walk's own cursor, not a copy: copying it right after the walk wrote it costs more
     // than the condition's read, and the walk makes a new one for the next entry.
-    return reader(cursor, c->work.condition);
+    return reader(cursor, Work(*c).condition);
 }
 
-// The action goes before the first action of a smaller id, or of the same id whose conditions do
-// not order after its own; so of two equal variants the later one comes first. The list is sorted
-// that way, so the place is the one boundary between the records that order after the new one and
-// the rest, and it can be sought from any record near it: no walk over the whole list per record.
+// The action is listed at the tail; its place is found when the file has been read. There the
+// action goes before the first action of a smaller id, or of the same id whose conditions do not
+// order after its own; so of two equal variants the later one comes first.
 int32_t ReadActCfg_SET_ACT_END(CParamCursor& cursor) {
     ActCfgLoadContext* c = ActContextOf(cursor);
     if (c == nullptr) return 0;
     ActList<CBasicActData>& list = c->set->m_actions;
     if (!list.IsCreated()) return 0;
-    const CBasicActData& action = c->work;
-    auto ordersAfter = [&](varo::ListNode* node) {
-        const CBasicActData* e = list.GetElement(node);
-        return e != nullptr && (e->actionId > action.actionId ||
-                                (e->actionId == action.actionId && CompareActCondition(e->condition, action.condition) > 0));
-    };
-    // Where to start: the action inserted last when it has the same key (a file lists the
-    // variants of an action one after the other), else any action of the key, else the action
-    // of the nearest key in the key index.
-    varo::ListNode* start = nullptr;
-    if (c->lastAction != nullptr && list.IsUsedNode(c->lastAction)) {
-        const CBasicActData* last = list.GetElement(c->lastAction);
-        if (last != nullptr && last->actionId == action.actionId) start = c->lastAction;
+    // A list this load did not make (a set read again without its release) holds its actions in
+    // order already: those stay, the new ones are placed among them.
+    if (c->ordering == 0 && list.DeferKeyIndex()) {
+        c->ordering = 1;
+        c->listedBefore = list.GetCount();
     }
-    if (start == nullptr) start = list.FindNodeByKey(action.actionId, false);
-    if (start == nullptr) {
-        uint16_t position = varo::kListNone;
-        list.FindKeyIndexPos(action.actionId, &position, false);
-        const uint16_t* index = list.GetKeyIndex();
-        if (index != nullptr && position < list.GetCount()) start = list.GetNodeAt(index[position]);
+    // The record built in its slot, or one built aside (an end without its begin, or a begin
+    // that found the list full) copied into a slot when one is free; a full list drops it.
+    varo::ListNode* fresh = c->workNode;
+    if (fresh == nullptr) {
+        fresh = list.PopFreeNode();
+        if (fresh == nullptr) return 0;
+        *list.GetElement(fresh) = Work(*c);
     }
-    if (start == nullptr) start = list.GetHeadNode();
-    varo::ListNode* before = start;  // the new action goes directly before this one (null: at the tail)
-    if (start != nullptr && ordersAfter(start)) {
-        do before = list.GetNextNode(before);
-        while (before != nullptr && ordersAfter(before));
-    } else {
-        while (before != nullptr && list.GetPrevNode(before) != nullptr && !ordersAfter(list.GetPrevNode(before)))
-            before = list.GetPrevNode(before);
-    }
-    // A full list drops the action.
-    varo::ListNode* fresh = list.PopFreeNode();
-    if (fresh == nullptr) return 0;
-    list.SetElement(fresh, action);
-    list.InsertNode(fresh, before != nullptr ? list.GetPrevNode(before) : list.GetTailNode());
-    c->lastAction = fresh;
+    list.InsertNode(fresh, list.GetTailNode());
+    c->workNode = nullptr;
+    c->work = nullptr;
+    c->committed = list.GetElement(fresh);
     return 1;
+}
+
+namespace {
+
+// The actions of the list in their order: ids descending; within an id each action the file
+// listed goes, in the file's order, to the boundary between the actions that order after it and
+// the rest (of equal ones the later first), sought from the action listed just before it when
+// that one has the same id, else from the first of the id. The key index is made first (radix
+// sort: ids ascending, equal ids in the file's order), so an id's actions are one run of it.
+// Without memory for the work the index is still made and the actions stay in the file's order.
+void OrderListedActions(ActCfgLoadContext& c) {
+    ActList<CBasicActData>& list = c.set->m_actions;
+    const uint32_t n = list.GetCount();
+    const uint32_t capacity = list.GetCapacity();
+    // The index's sort, then per slot a mark byte; three u16 arrays over the index positions
+    // take the sort's words once it is done.
+    const uint32_t sortWords = ActList<CBasicActData>::KeyIndexScratchWords(n);
+    const uint64_t bytes = uint64_t{sortWords} * 8u + capacity;
+    auto* scratch = n != 0 ? static_cast<uint64_t*>(varo::AllocateFromAllocator(bytes, c.set->GetAreaId(),
+                                                                                 varo::ALLOC_ALIGN{16}))
+                           : nullptr;
+    if (scratch == nullptr) {
+        list.BuildKeyIndex(nullptr, 0);
+        if (n != 0) {
+            varo::ReportBadData({"action configuration file"},
+                                "no memory to order %u actions: they stay in the file's order", n);
+        }
+        return;
+    }
+    list.BuildKeyIndex(scratch, sortWords);
+    const uint16_t* index = list.GetKeyIndex();
+    const varo::ListNode* links = list.GetLinks();
+    // Marks by slot: listed by this load, and listed right after an action of the same id.
+    constexpr uint8_t kNew = 1, kAfterSameId = 2;
+    uint8_t* marks = reinterpret_cast<uint8_t*>(scratch + sortWords);
+    std::memset(marks, 0, capacity);
+    uint32_t walked = 0;
+    for (uint16_t slot = list.GetUsedHead(); slot < capacity; slot = links[slot].next, ++walked) {
+        if (walked < c.listedBefore) continue;
+        const uint16_t prev = links[slot].prev;
+        marks[slot] = kNew;
+        if (prev < capacity && (marks[prev] & kNew) != 0 &&
+            list.GetElementAt(prev)->actionId == list.GetElementAt(slot)->actionId)
+            marks[slot] |= kAfterSameId;
+    }
+    constexpr uint16_t kNone = varo::kListNone;
+    uint16_t* prv = reinterpret_cast<uint16_t*>(scratch);
+    uint16_t* nxt = prv + n;
+    uint16_t* order = nxt + n;
+    auto record = [&](uint32_t position) { return list.GetElementAt(index[position]); };
+    uint32_t placed = 0;
+    for (uint32_t end = n; end > 0;) {
+        const uint32_t id = record(end - 1)->actionId;
+        uint32_t first = end - 1;
+        while (first > 0 && record(first - 1)->actionId == id) --first;
+        uint32_t head = kNone, tail = kNone;
+        for (uint32_t k = first; k < end; ++k) {
+            const uint8_t mark = marks[index[k]];
+            const ActCondition& condition = record(k)->condition;
+            auto ordersAfter = [&](uint32_t position) {
+                return CompareActCondition(record(position)->condition, condition) > 0;
+            };
+            uint32_t before = kNone;  // the action goes directly before this one (none: at the tail)
+            if (head != kNone && (mark & kNew) != 0) {
+                const uint32_t start = (mark & kAfterSameId) != 0 ? k - 1 : first;
+                before = start;
+                if (ordersAfter(start)) {
+                    do before = nxt[before];
+                    while (before != kNone && ordersAfter(before));
+                } else {
+                    while (prv[before] != kNone && !ordersAfter(prv[before])) before = prv[before];
+                }
+            }
+            // Actions already in order keep it, ahead of the new ones (they run first in the index).
+            const uint32_t after = before == kNone ? tail : prv[before];
+            prv[k] = static_cast<uint16_t>(after);
+            nxt[k] = static_cast<uint16_t>(before);
+            if (after == kNone) {
+                head = k;
+            } else {
+                nxt[after] = static_cast<uint16_t>(k);
+            }
+            if (before == kNone) {
+                tail = k;
+            } else {
+                prv[before] = static_cast<uint16_t>(k);
+            }
+        }
+        for (uint32_t q = head; q != kNone; q = nxt[q]) order[placed++] = index[q];
+        end = first;
+    }
+    list.RelinkUsedChain(order, static_cast<uint16_t>(placed));
+    varo::FreeToAllocator(scratch, c.set->GetAreaId());
+}
+
+}  // namespace
+
+void FinishActCfgLoad(ActCfgLoadContext& c) {
+    ActList<CBasicActData>& list = c.set->m_actions;
+    if (c.workNode != nullptr) {
+        const uint16_t slot = list.GetSlot(c.workNode);
+        if (slot != varo::kListNone) {
+            list.ClearElement(slot);
+            list.PushFreeNode(c.workNode);
+        }
+        c.workNode = nullptr;
+        c.work = &c.spare;
+    }
+    if (c.ordering != 0 && list.IsKeyIndexDeferred()) OrderListedActions(c);
+    c.ordering = 0;
 }
 
 // ---- Sequences ----------------------------------------------------------------------------------

@@ -617,6 +617,99 @@ TEST_F(ListDataTest, KeyedOperationsMatchAReferenceModel) {
     }
 }
 
+// A list filled with its key index deferred: lookups walk the chain meanwhile, and the index made
+// at once (radix sort with scratch, else one node at a time; 64-bit keys always the latter) is the
+// one the insertions would have made, equal keys in insertion order, with exact positions.
+struct WideRec {
+    uint64_t key = 0;
+    uint32_t value = 0;
+    static constexpr auto kListKey = &WideRec::key;
+};
+
+template <class R, class K>
+void CheckDeferredIndex(const std::vector<K>& keys, bool withScratch) {
+    using L = CListData<R, K, CListDataMemory<1>, CListDataDataIF<R, K>>;
+    L built, deferred;
+    const uint16_t capacity = static_cast<uint16_t>(keys.size() + 3);
+    ASSERT_TRUE(built.Create(kAreaConstant, capacity, true));
+    ASSERT_TRUE(deferred.Create(kAreaConstant, capacity, true));
+    ASSERT_TRUE(deferred.DeferKeyIndex());
+    for (size_t i = 0; i < keys.size(); ++i) {
+        built.CopyInsert({keys[i], static_cast<uint32_t>(i)});
+        deferred.CopyInsert({keys[i], static_cast<uint32_t>(i)});
+    }
+    deferred.CopyInsert({keys[0], 900u});
+    EXPECT_EQ(deferred.GetKeyIndex(), nullptr);
+    EXPECT_EQ(deferred.FindByKey(keys[0])->value, 0u);  // the first in chain order
+    EXPECT_EQ(deferred.GetElement(deferred.FindNodeByKey(keys[0], true))->value, 900u);
+    EXPECT_TRUE(deferred.RemoveByKey(keys[0]));  // the oldest of the key
+    EXPECT_TRUE(ChainsAreSound(deferred));
+    built.RemoveByKey(keys[0]);
+    built.CopyInsert({keys[0], 900u});
+    std::vector<uint64_t> scratch(CListDataBase::KeyIndexScratchWords(static_cast<uint32_t>(keys.size())));
+    deferred.BuildKeyIndex(withScratch ? scratch.data() : nullptr, static_cast<uint32_t>(scratch.size()));
+    EXPECT_FALSE(deferred.IsKeyIndexDeferred());
+    ASSERT_TRUE(ChainsAreSound(deferred));
+    EXPECT_EQ(KeyOrderValues(deferred), KeyOrderValues(built));
+    if (withScratch && sizeof(K) <= 4) {
+        for (ListNode* n = deferred.GetHeadNode(); n; n = deferred.GetNextNode(n))
+            EXPECT_EQ(deferred.GetKeyPos(n), n->keyPos);  // exact, not a hint
+    }
+    deferred.CopyInsert({keys.back(), 901u});  // and keyed insertion goes on as before
+    built.CopyInsert({keys.back(), 901u});
+    EXPECT_EQ(KeyOrderValues(deferred), KeyOrderValues(built));
+    built.Release();
+    deferred.Release();
+}
+
+TEST_F(ListDataTest, ADeferredKeyIndexIsTheOneInsertionsWouldHaveMade) {
+    std::mt19937 random(7);
+    std::vector<uint32_t> randomKeys, fewKeys, oneKey(500, 0x12345678u), spread;
+    for (int i = 0; i < 700; ++i) {
+        randomKeys.push_back(static_cast<uint32_t>(random()));
+        fewKeys.push_back(random() % 4 == 0 ? 0xFFFFFFFFu : random() % 3 << 24);
+        spread.push_back(static_cast<uint32_t>(i) * 0x01010101u);
+    }
+    for (bool withScratch : {true, false}) {
+        SCOPED_TRACE(withScratch ? "radix" : "one at a time");
+        for (const auto* keys : {&randomKeys, &fewKeys, &oneKey, &spread}) CheckDeferredIndex<Rec, uint32_t>(*keys, withScratch);
+        const std::vector<uint64_t> wide = {5, 1ull << 40, 5, 0, 1ull << 40, 7};
+        CheckDeferredIndex<WideRec, uint64_t>(wide, withScratch);
+    }
+    List list;
+    EXPECT_FALSE(list.DeferKeyIndex());  // not created
+    ASSERT_TRUE(list.Create(kAreaConstant, 4, false));
+    EXPECT_FALSE(list.DeferKeyIndex());  // not keyed
+    list.Release();
+}
+
+TEST_F(ListDataTest, RelinkUsedChainTakesOnlyEveryUsedSlotOnce) {
+    List list;
+    ASSERT_TRUE(list.Create(kAreaConstant, 6, true));
+    for (uint32_t k : {3u, 1u, 2u, 5u}) list.CopyInsert({k, k});
+    const std::vector<uint16_t> before = ChainSlots(list);
+    const struct {
+        const char* what;
+        std::vector<uint16_t> slots;
+    } refused[] = {
+        {"one slot short", {3, 2, 1}},
+        {"a slot twice", {3, 2, 1, 1}},
+        {"a free slot", {3, 2, 1, 4}},
+        {"past the capacity", {3, 2, 1, 9}},
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.what);
+        EXPECT_FALSE(list.RelinkUsedChain(c.slots.data(), static_cast<uint16_t>(c.slots.size())));
+        EXPECT_EQ(ChainSlots(list), before);
+    }
+    const std::vector<uint16_t> reversed(before.rbegin(), before.rend());
+    EXPECT_TRUE(list.RelinkUsedChain(reversed.data(), 4));
+    EXPECT_EQ(ChainSlots(list), reversed);
+    EXPECT_TRUE(ChainsAreSound(list));
+    EXPECT_EQ(list.FindByKey(5u)->value, 5u);  // the index is untouched
+    list.Release();
+}
+
 TEST_F(ListDataTest, KeysCompareAsUnsignedIntegersOfTheirType) {
     CListData<SignedRec, int32_t, CListDataMemory<1>, CListDataDataIF<SignedRec, int32_t>> s;
     ASSERT_TRUE(s.Create(kAreaConstant, 4, true));

@@ -6,10 +6,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -680,6 +683,119 @@ TEST_F(ActCfgTest, DamagedFilesAndOutsideCalls) {
     varo::CParamCursor outside;
     EXPECT_EQ(ReadActCfg_SET_ACT_END(outside), 0);
     EXPECT_EQ(ReadActCfg_ACT_LIST_BEGIN(outside), 0);
+}
+
+// The action being built lives in a list slot from its begin: a begin repeated before the end
+// starts afresh, an end without a begin lists the action as it stands (the last one, with what
+// entries after that one's end changed) and leaves the listed one alone, a list made afresh takes
+// the action being built, and an action never ended gives its slot back.
+TEST_F(ActCfgTest, TheActionBeingBuiltAndItsSlot) {
+    cfgw::Writer w;
+    w.Entry("ACT_LIST_BEGIN").Int(8);
+    w.Entry("SET_ACT_BEGIN").Str("STAND");
+    w.Entry("MOVE_SPEED").Float(9.0f);
+    w.Entry("CONDITION").Str("PRIORITY").Int(4);
+    w.Entry("SET_ACT_BEGIN").Str("WALK");  // again: the STAND values go
+    w.Entry("MOVE_SPEED").Float(2.0f);
+    w.Entry("SET_ACT_END");
+    w.Entry("MOVE_SPEED").Float(3.0f);  // after the end: the next lone end takes it
+    w.Entry("SET_ACT_END");
+    w.Entry("SET_ACT_BEGIN").Str("RUN");
+    w.Entry("MOVE_SPEED").Float(5.0f);
+    w.Entry("SET_ACT_BEGIN").Str("RUN");  // never ended: its slot goes back
+    for (bool binary : {true, false}) {
+        SCOPED_TRACE(binary ? "binary" : "text");
+        CActCfg& set = Load(w, binary);
+        std::vector<std::pair<uint32_t, float>> order;
+        for (const CBasicActData* a : Actions(set)) {
+            order.emplace_back(a->actionId, a->moveSpeed);
+            EXPECT_EQ(a->condition.priority, 0);
+            EXPECT_EQ(a->condition.comboNum, -1);
+            EXPECT_EQ(a->lookAt, CBasicActData::kNoLookAt);
+            EXPECT_EQ(a->moveTurnSpeed, -1.0f);
+        }
+        const std::vector<std::pair<uint32_t, float>> expected = {{4, 3.0f}, {4, 2.0f}};
+        EXPECT_EQ(order, expected);
+        const ActList<CBasicActData>& list = set.m_actions;
+        EXPECT_EQ(list.GetCount() + list.GetFreeCount(), list.GetCapacity());
+        ASSERT_NE(list.FindByKey(4u), nullptr);
+        EXPECT_EQ(list.FindByKey(4u)->actionId, 4u);
+        // Every free slot, the one given back included, holds a default (zero) record again.
+        static const CBasicActData kZero{};
+        for (uint16_t slot = list.GetFreeHead(); slot < list.GetCapacity(); slot = list.GetLinks()[slot].next)
+            EXPECT_EQ(std::memcmp(list.GetElementAt(slot), &kZero, sizeof kZero), 0) << "slot " << slot;
+    }
+
+    cfgw::Writer moved;
+    moved.Entry("ACT_LIST_BEGIN").Int(2);
+    moved.Entry("SET_ACT_BEGIN").Str("ATTACK");
+    moved.Entry("MOVE_SPEED").Float(7.0f);
+    moved.Entry("ACT_LIST_BEGIN").Int(3);  // a new list while ATTACK is being built
+    moved.Entry("SET_ACT_END");
+    moved.Entry("SET_ACT_BEGIN").Str("STAND");
+    moved.Entry("SET_ACT_END");
+    moved.Entry("SET_ACT_BEGIN").Str("WALK");  // the file ends inside an action
+    CActCfg& set = Load(moved, true);
+    const ActList<CBasicActData>& list = set.m_actions;
+    ASSERT_EQ(list.GetCapacity(), 3);
+    ASSERT_EQ(list.GetCount(), 2);
+    EXPECT_EQ(list.GetFreeCount(), 1);
+    ASSERT_NE(list.FindByKey(22u), nullptr);
+    EXPECT_EQ(list.FindByKey(22u)->moveSpeed, 7.0f);
+    EXPECT_NE(list.FindByKey(1u), nullptr);
+    EXPECT_EQ(list.FindByKey(4u), nullptr);
+}
+
+// Actions of a file in mixed order (runs of one name, names coming back, equal variants) and of a
+// second file read into the same set take the list order a reference sort gives: ids descending,
+// conditions descending, of equal ones the later first; the key index finds every id.
+TEST_F(ActCfgTest, ActionsOfAMixedFileTakeTheOrderOfTheirIdsAndConditions) {
+    const char* const names[] = {"STAND", "WALK", "RUN", "ATTACK", "GUARD", "name_a", "name_b", "name_c"};
+    std::mt19937 random(11);
+    int32_t serial = 0;
+    auto actions = [&](cfgw::Writer& w, int32_t count) {
+        for (int32_t i = 0; i < count; ++i) {
+            const char* name = names[(i / 6 + (random() % 4 == 0 ? 1 : 0)) % 8];
+            w.Entry("SET_ACT_BEGIN").Str(name);
+            w.Entry("MOVE_SPEED").Float(static_cast<float>(++serial));
+            if (random() % 3 != 0) w.Entry("CONDITION").Str("PRIORITY").Int(static_cast<int32_t>(random() % 4));
+            if (random() % 2 != 0) w.Entry("CONDITION").Str("FLAG").Str("BATTLE").Int(static_cast<int32_t>(random() % 2));
+            w.Entry("SET_ACT_END");
+        }
+    };
+    auto expectReferenceOrder = [](const CActCfg& set, size_t count) {
+        std::vector<const CBasicActData*> listed = Actions(set);
+        ASSERT_EQ(listed.size(), count);
+        std::vector<const CBasicActData*> expected = listed;
+        std::sort(expected.begin(), expected.end(), [](const CBasicActData* a, const CBasicActData* b) {
+            if (a->actionId != b->actionId) return a->actionId > b->actionId;
+            const int32_t order = CompareActCondition(a->condition, b->condition);
+            return order != 0 ? order > 0 : a->moveSpeed > b->moveSpeed;
+        });
+        EXPECT_EQ(listed, expected);
+        for (const CBasicActData* a : listed) {
+            const CBasicActData* found = set.m_actions.FindByKey(a->actionId);
+            ASSERT_NE(found, nullptr);
+            EXPECT_EQ(found->actionId, a->actionId);
+        }
+    };
+    cfgw::Writer w;
+    w.Entry("ACT_LIST_BEGIN").Int(600);
+    actions(w, 300);
+    for (bool binary : {true, false}) {
+        SCOPED_TRACE(binary ? "binary" : "text");
+        CActCfg& set = Load(w, binary);
+        expectReferenceOrder(set, 300);
+    }
+    // A second file read into the set (text has no string table to refuse it): its actions go
+    // among the ordered ones.
+    CActCfg& set = Load(w, false);
+    cfgw::Writer more;
+    actions(more, 120);
+    const std::optional<std::string> text = more.BuildText();
+    ASSERT_TRUE(text.has_value());
+    ASSERT_TRUE(LoadActCfg(&set, 0, text->data(), static_cast<uint32_t>(text->size())));
+    expectReferenceOrder(set, 420);
 }
 
 TEST_F(ActCfgTest, ScriptNamesNeverPointIntoMemoryTheSetDoesNotHold) {
