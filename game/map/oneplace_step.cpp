@@ -121,10 +121,14 @@ void UpdateHitablesByRange(CMapObjectManager& objects, HitableObjTable& hitables
     const IOnePlaceBattleLinks* links = Seam<IOnePlaceBattleLinks>::Get();
     for (uint32_t i = 0; i < HitableObjTable::kCapacity; ++i) {
         HitableObjInfo& prop = hitables.records[i];
-        if (prop.id == 0 || prop.broken != 0) continue;
+        if (prop.id == 0) continue;
         const float d = OnePlaceDistanceSq(leader, prop.position);
         if (d >= kOnePlaceNearSq && d <= kOnePlaceFarSq) continue;
+        if (prop.broken != 0) continue;
         const bool near = d < kOnePlaceNearSq;
+        // Far, a prop the pass never made anything for has nothing to let go.
+        if (!near && prop.rangeHeld == 0) continue;
+        prop.rangeHeld = near ? 1 : 0;
         KeepHitableModel(objects, prop.intactHandle, near);
         KeepHitableModel(objects, prop.brokenHandle, near);
         if (!near) {
@@ -202,15 +206,43 @@ bool IsItemSpotPieceShown(const MapTables& maps, const TBoxInfo& spot, uint32_t 
 
 // Far: a built box model is released and a spot's effect fades out. Nearer: an unopened item
 // spot shows its effect (drawn while the map piece under it is shown); a model box asks for its
-// model once the leader is near.
+// model once the leader is near. A far box that holds nothing is passed over on its position
+// alone, without reading the rest of its record or looking its object up.
 void UpdateTreasureBoxesByRange(CMapObjectManager& objects, TBoxTable& boxes, const MapTables& maps, uint32_t mapId,
                                 const varo::TVector3& leader, bool suspended) {
+    // First a walk without branches that marks the boxes with something to do (the compiler
+    // turns it into a few records at a time), then the rules for the marked ones only, eight
+    // marks looked at in one test.
+    alignas(8) uint8_t marked[TBoxTable::kCapacity];
+    {
+        // Copies the marks cannot alias, so that the walk keeps them in registers.
+        const float x = leader.x;
+        const float z = leader.z;
+        const uint32_t anyFar = suspended ? 1u : 0u;
+        const TBoxInfo* records = boxes.records;
+        const uint8_t* held = boxes.held;
+        for (uint32_t i = 0; i < TBoxTable::kCapacity; ++i) {
+            const float dx = records[i].position.x - x;
+            const float dz = records[i].position.z - z;
+            const uint32_t within = static_cast<uint32_t>(dx * dx + dz * dz <= kOnePlaceFarSq) | anyFar | held[i];
+            marked[i] = static_cast<uint8_t>(static_cast<uint32_t>(records[i].id != 0) & (within != 0 ? 1u : 0u));
+        }
+    }
     for (uint32_t i = 0; i < TBoxTable::kCapacity; ++i) {
+        if (i % 8 == 0) {
+            uint64_t eight = 0;
+            std::memcpy(&eight, &marked[i], sizeof eight);
+            if (eight == 0) {
+                i += 7;
+                continue;
+            }
+        }
+        if (marked[i] == 0) continue;
         TBoxInfo& box = boxes.records[i];
-        if (box.id == 0) continue;
         const float d = OnePlaceDistanceSq(leader, box.position);
         if (d > kOnePlaceFarSq || suspended) {
-            // Only a box with a model or an effect has anything to let go.
+            if (boxes.held[i] == 0) continue;
+            boxes.held[i] = 0;
             if (box.objectHandle != 0) {
                 MapObject* object = objects.FindMapObjectByHandle(box.objectHandle);
                 if (object != nullptr && IsPlacedModelBuilt(*object)) ReleaseMapObjectModel(*object);
@@ -222,14 +254,18 @@ void UpdateTreasureBoxesByRange(CMapObjectManager& objects, TBoxTable& boxes, co
         } else if (box.boxType >= 3 && box.boxType <= 6) {
             if (box.opened != 0) continue;
             if (box.effectHandle == 0) box.effectHandle = PlayPlacedEffect(ItemSpotEffect(box.boxType), box.position);
-            if (box.effectHandle != 0) HoldPlacedEffect(box.effectHandle, 0.0f);
-            if (box.areaId != 0 && box.effectHandle != 0) {
+            if (box.effectHandle == 0) continue;
+            boxes.held[i] = 1;
+            HoldPlacedEffect(box.effectHandle, 0.0f);
+            if (box.areaId != 0) {
                 const bool visible = IsItemSpotPieceShown(maps, box, mapId);
                 if (varo::CObject* effect = varo::GetEffectObject(box.effectHandle)) effect->SetFlag(varo::kObjectDisplay, visible);
             }
         } else if (d < kOnePlaceNearSq && box.objectHandle != 0) {
             MapObject* object = objects.FindMapObjectByHandle(box.objectHandle);
-            if (object != nullptr && !IsPlacedModelBuilt(*object)) RequestTBoxModel(objects, box);
+            if (object == nullptr) continue;
+            boxes.held[i] = 1;
+            if (!IsPlacedModelBuilt(*object)) RequestTBoxModel(objects, box);
         }
     }
 }
@@ -407,12 +443,14 @@ void SoundPointRotation(const SoundAreaPoint& point, float (&q)[4]) {
 
 }  // namespace oneplace_sound_detail
 
-bool IsSoundAreaInRange(SoundAreaInfo& area, const varo::TVector3& position) {
-    using namespace oneplace_sound_detail;
+namespace oneplace_sound_detail {
+
+// IsSoundAreaInRange with the sound manager's presence looked up once by the caller.
+bool IsSoundAreaInRangeOf(SoundAreaInfo& area, const varo::TVector3& position, bool haveSound) {
     varo::TVector3 centre = area.centre;
     float reachSq = area.reachSq;
     if (reachSq < 0.0f) {
-        if (GetGameSoundManager() == nullptr) return false;
+        if (!haveSound) return false;
         float range = 0.0f;
         bool keep = true;
         if (!SoundAreaRange(area, &range, &keep)) return false;
@@ -439,6 +477,12 @@ bool IsSoundAreaInRange(SoundAreaInfo& area, const varo::TVector3& position) {
     }
     if (reachSq == 0.0f) return true;
     return SoundDistanceSq(position, centre) <= reachSq;
+}
+
+}  // namespace oneplace_sound_detail
+
+bool IsSoundAreaInRange(SoundAreaInfo& area, const varo::TVector3& position) {
+    return oneplace_sound_detail::IsSoundAreaInRangeOf(area, position, GetGameSoundManager() != nullptr);
 }
 
 void StartSoundArea(SoundAreaInfo& area, uint32_t count) {
@@ -480,11 +524,12 @@ void UpdateSoundAreas(CScnGameWorld& world, bool kingdomMenu) {
     const varo::CCamera* camera = varo::GetCurrentCamera();
     const varo::TVector3 listener = kingdomMenu && camera != nullptr ? camera->GetGlobalRef() : leader->position;
     uint32_t kept = 0;
+    const bool haveSound = GetGameSoundManager() != nullptr;
     for (uint32_t i = 0; i < SoundAreaTable::kCapacity; ++i) {
         SoundAreaInfo& area = tables->soundAreas.records[i];
         if (area.id == 0) continue;
         if (kept == kSoundAreaKeepLimit) break;
-        if (!IsSoundAreaInRange(area, listener)) {
+        if (!oneplace_sound_detail::IsSoundAreaInRangeOf(area, listener, haveSound)) {
             if (area.playHandle != 0) StopGameSound(area.playHandle, 0.0f);
             area.playHandle = 0;
             continue;
