@@ -204,70 +204,76 @@ bool IsItemSpotPieceShown(const MapTables& maps, const TBoxInfo& spot, uint32_t 
     return true;
 }
 
+// The indexes of the non-zero bytes of `bytes` (a multiple of eight long), in order, eight bytes
+// looked at in one test.
+template <class Visit>
+void ForEachMarked(const uint8_t* bytes, uint32_t count, Visit visit) {
+    for (uint32_t first = 0; first < count; first += 8) {
+        uint64_t eight = 0;
+        std::memcpy(&eight, bytes + first, sizeof eight);
+        if (eight == 0) continue;
+        for (uint32_t i = first; i < first + 8; ++i) {
+            if (bytes[i] != 0) visit(i);
+        }
+    }
+}
+
 // Far: a built box model is released and a spot's effect fades out. Nearer: an unopened item
 // spot shows its effect (drawn while the map piece under it is shown); a model box asks for its
-// model once the leader is near. A far box that holds nothing is passed over on its position
-// alone, without reading the rest of its record or looking its object up.
+// model once the leader is near. Three walks: one without branches over the positions marks the
+// boxes within the far radius (the compiler makes it a few boxes at a time); the far rule then
+// runs only for the boxes that hold something (the dense held bytes) and are not marked, and the
+// nearer rules only for the marked ones. A far box that holds nothing is never read past its
+// position, nor its object looked up.
 void UpdateTreasureBoxesByRange(CMapObjectManager& objects, TBoxTable& boxes, const MapTables& maps, uint32_t mapId,
                                 const varo::TVector3& leader, bool suspended) {
-    // First a walk without branches that marks the boxes with something to do (the compiler
-    // turns it into a few records at a time), then the rules for the marked ones only, eight
-    // marks looked at in one test.
-    alignas(8) uint8_t marked[TBoxTable::kCapacity];
-    {
+    static_assert(TBoxTable::kCapacity % 8 == 0);
+    alignas(8) uint8_t within[TBoxTable::kCapacity] = {};
+    if (!suspended) {
         // Copies the marks cannot alias, so that the walk keeps them in registers.
         const float x = leader.x;
         const float z = leader.z;
-        const uint32_t anyFar = suspended ? 1u : 0u;
         const TBoxInfo* records = boxes.records;
-        const uint8_t* held = boxes.held;
         for (uint32_t i = 0; i < TBoxTable::kCapacity; ++i) {
             const float dx = records[i].position.x - x;
             const float dz = records[i].position.z - z;
-            const uint32_t within = static_cast<uint32_t>(dx * dx + dz * dz <= kOnePlaceFarSq) | anyFar | held[i];
-            marked[i] = static_cast<uint8_t>(static_cast<uint32_t>(records[i].id != 0) & (within != 0 ? 1u : 0u));
+            within[i] = static_cast<uint8_t>(dx * dx + dz * dz <= kOnePlaceFarSq);
         }
     }
-    for (uint32_t i = 0; i < TBoxTable::kCapacity; ++i) {
-        if (i % 8 == 0) {
-            uint64_t eight = 0;
-            std::memcpy(&eight, &marked[i], sizeof eight);
-            if (eight == 0) {
-                i += 7;
-                continue;
-            }
-        }
-        if (marked[i] == 0) continue;
+    ForEachMarked(boxes.held, TBoxTable::kCapacity, [&](uint32_t i) {
+        if (within[i] != 0) return;
+        boxes.held[i] = 0;
         TBoxInfo& box = boxes.records[i];
-        const float d = OnePlaceDistanceSq(leader, box.position);
-        if (d > kOnePlaceFarSq || suspended) {
-            if (boxes.held[i] == 0) continue;
-            boxes.held[i] = 0;
-            if (box.objectHandle != 0) {
-                MapObject* object = objects.FindMapObjectByHandle(box.objectHandle);
-                if (object != nullptr && IsPlacedModelBuilt(*object)) ReleaseMapObjectModel(*object);
-            }
-            if (box.effectHandle != 0) {
-                FadeOutSpotEffect(box.effectHandle);
-                box.effectHandle = 0;
-            }
-        } else if (box.boxType >= 3 && box.boxType <= 6) {
-            if (box.opened != 0) continue;
+        if (box.id == 0) return;
+        if (box.objectHandle != 0) {
+            MapObject* object = objects.FindMapObjectByHandle(box.objectHandle);
+            if (object != nullptr && IsPlacedModelBuilt(*object)) ReleaseMapObjectModel(*object);
+        }
+        if (box.effectHandle != 0) {
+            FadeOutSpotEffect(box.effectHandle);
+            box.effectHandle = 0;
+        }
+    });
+    ForEachMarked(within, TBoxTable::kCapacity, [&](uint32_t i) {
+        TBoxInfo& box = boxes.records[i];
+        if (box.id == 0) return;
+        if (box.boxType >= 3 && box.boxType <= 6) {
+            if (box.opened != 0) return;
             if (box.effectHandle == 0) box.effectHandle = PlayPlacedEffect(ItemSpotEffect(box.boxType), box.position);
-            if (box.effectHandle == 0) continue;
+            if (box.effectHandle == 0) return;
             boxes.held[i] = 1;
             HoldPlacedEffect(box.effectHandle, 0.0f);
             if (box.areaId != 0) {
                 const bool visible = IsItemSpotPieceShown(maps, box, mapId);
                 if (varo::CObject* effect = varo::GetEffectObject(box.effectHandle)) effect->SetFlag(varo::kObjectDisplay, visible);
             }
-        } else if (d < kOnePlaceNearSq && box.objectHandle != 0) {
+        } else if (box.objectHandle != 0 && OnePlaceDistanceSq(leader, box.position) < kOnePlaceNearSq) {
             MapObject* object = objects.FindMapObjectByHandle(box.objectHandle);
-            if (object == nullptr) continue;
+            if (object == nullptr) return;
             boxes.held[i] = 1;
             if (!IsPlacedModelBuilt(*object)) RequestTBoxModel(objects, box);
         }
-    }
+    });
 }
 
 void UpdateShipVisibility(CMapObjectManager& objects, const ShipInfo& ship, const varo::TVector3& leader) {
@@ -445,36 +451,41 @@ void SoundPointRotation(const SoundAreaPoint& point, float (&q)[4]) {
 
 namespace oneplace_sound_detail {
 
-// IsSoundAreaInRange with the sound manager's presence looked up once by the caller.
-bool IsSoundAreaInRangeOf(SoundAreaInfo& area, const varo::TVector3& position, bool haveSound) {
+// The reach of an area not worked out yet: its centre and squared reach, kept in the area when
+// they can be; false while it can be in range of nothing.
+[[gnu::noinline]] bool WorkOutSoundAreaReach(SoundAreaInfo& area, varo::TVector3* centre, float* reachSq) {
+    float range = 0.0f;
+    bool keep = true;
+    if (!SoundAreaRange(area, &range, &keep)) return false;
+    if (area.points == nullptr || area.pointCount == 0) return false;
+    varo::TVector3 sum;
+    for (uint32_t i = 0; i < area.pointCount; ++i) {
+        sum.x += area.points[i].position.x;
+        sum.y += area.points[i].position.y;
+        sum.z += area.points[i].position.z;
+    }
+    const float n = static_cast<float>(area.pointCount);
+    *centre = varo::TVector3(sum.x / n, sum.y / n, sum.z / n);
+    float farthestSq = 0.0f;
+    for (uint32_t i = 0; i < area.pointCount; ++i) {
+        const float d = SoundDistanceSq(*centre, area.points[i].position);
+        if (d > farthestSq) farthestSq = d;
+    }
+    const float reach = std::sqrt(farthestSq) + range + kReachSlack;
+    *reachSq = reach * reach;
+    if (keep) {
+        area.centre = *centre;
+        area.reachSq = *reachSq;
+    }
+    return true;
+}
+
+// IsSoundAreaInRange with the sound manager's presence looked up once by the caller; a kept
+// reach is a distance test in place.
+inline bool IsSoundAreaInRangeOf(SoundAreaInfo& area, const varo::TVector3& position, bool haveSound) {
     varo::TVector3 centre = area.centre;
     float reachSq = area.reachSq;
-    if (reachSq < 0.0f) {
-        if (!haveSound) return false;
-        float range = 0.0f;
-        bool keep = true;
-        if (!SoundAreaRange(area, &range, &keep)) return false;
-        if (area.points == nullptr || area.pointCount == 0) return false;
-        varo::TVector3 sum;
-        for (uint32_t i = 0; i < area.pointCount; ++i) {
-            sum.x += area.points[i].position.x;
-            sum.y += area.points[i].position.y;
-            sum.z += area.points[i].position.z;
-        }
-        const float n = static_cast<float>(area.pointCount);
-        centre = varo::TVector3(sum.x / n, sum.y / n, sum.z / n);
-        float farthestSq = 0.0f;
-        for (uint32_t i = 0; i < area.pointCount; ++i) {
-            const float d = SoundDistanceSq(centre, area.points[i].position);
-            if (d > farthestSq) farthestSq = d;
-        }
-        const float reach = std::sqrt(farthestSq) + range + kReachSlack;
-        reachSq = reach * reach;
-        if (keep) {
-            area.centre = centre;
-            area.reachSq = reachSq;
-        }
-    }
+    if (reachSq < 0.0f && (!haveSound || !WorkOutSoundAreaReach(area, &centre, &reachSq))) return false;
     if (reachSq == 0.0f) return true;
     return SoundDistanceSq(position, centre) <= reachSq;
 }
