@@ -54,6 +54,20 @@ float OnePlaceDistanceSq(const varo::TVector3& a, const varo::TVector3& b) {
     return dx * dx + dz * dz;
 }
 
+// The indexes of the non-zero bytes of `bytes` (a multiple of eight long), in order, eight bytes
+// looked at in one test.
+template <class Visit>
+void ForEachMarked(const uint8_t* bytes, uint32_t count, Visit visit) {
+    for (uint32_t first = 0; first < count; first += 8) {
+        uint64_t eight = 0;
+        std::memcpy(&eight, bytes + first, sizeof eight);
+        if (eight == 0) continue;
+        for (uint32_t i = first; i < first + 8; ++i) {
+            if (bytes[i] != 0) visit(i);
+        }
+    }
+}
+
 // A spot's effect let go far away: it fades out over its fade property's time (found only, never
 // added) and is held until then.
 void FadeOutSpotEffect(uint32_t handle) {
@@ -117,26 +131,43 @@ void KeepHitableModel(CMapObjectManager& objects, uint32_t handle, bool near) {
     if (!near && IsPlacedModelBuilt(*object)) ReleaseMapObjectModel(*object);
 }
 
+// Near (the marks of a walk without branches over the positions): the models asked for and the
+// collision registered. Far: only the props the pass made something for are looked at.
 void UpdateHitablesByRange(CMapObjectManager& objects, HitableObjTable& hitables, const varo::TVector3& leader) {
     const IOnePlaceBattleLinks* links = Seam<IOnePlaceBattleLinks>::Get();
-    for (uint32_t i = 0; i < HitableObjTable::kCapacity; ++i) {
-        HitableObjInfo& prop = hitables.records[i];
-        if (prop.id == 0) continue;
-        const float d = OnePlaceDistanceSq(leader, prop.position);
-        if (d >= kOnePlaceNearSq && d <= kOnePlaceFarSq) continue;
-        if (prop.broken != 0) continue;
-        const bool near = d < kOnePlaceNearSq;
-        // Far, a prop the pass never made anything for has nothing to let go.
-        if (!near && prop.rangeHeld == 0) continue;
-        prop.rangeHeld = near ? 1 : 0;
-        KeepHitableModel(objects, prop.intactHandle, near);
-        KeepHitableModel(objects, prop.brokenHandle, near);
-        if (!near) {
-            DropHitableCollision(prop);
-        } else if (prop.collisionId == 0 && links != nullptr) {
-            prop.collisionId = links->AddHitableCollision(prop);
+    static_assert(HitableObjTable::kCapacity % 8 == 0);
+    alignas(8) uint8_t nearMarks[HitableObjTable::kCapacity];
+    alignas(8) uint8_t farMarks[HitableObjTable::kCapacity];
+    {
+        const float x = leader.x;
+        const float z = leader.z;
+        const HitableObjInfo* records = hitables.records;
+        const uint8_t* held = hitables.held;
+        for (uint32_t i = 0; i < HitableObjTable::kCapacity; ++i) {
+            const float dx = records[i].position.x - x;
+            const float dz = records[i].position.z - z;
+            const float d = dx * dx + dz * dz;
+            nearMarks[i] = static_cast<uint8_t>(d < kOnePlaceNearSq);
+            farMarks[i] = static_cast<uint8_t>(static_cast<uint32_t>(d > kOnePlaceFarSq) & held[i]);
         }
     }
+    ForEachMarked(farMarks, HitableObjTable::kCapacity, [&](uint32_t i) {
+        HitableObjInfo& prop = hitables.records[i];
+        if (prop.id == 0) hitables.held[i] = 0;
+        if (prop.id == 0 || prop.broken != 0) return;
+        hitables.held[i] = 0;
+        KeepHitableModel(objects, prop.intactHandle, false);
+        KeepHitableModel(objects, prop.brokenHandle, false);
+        DropHitableCollision(prop);
+    });
+    ForEachMarked(nearMarks, HitableObjTable::kCapacity, [&](uint32_t i) {
+        HitableObjInfo& prop = hitables.records[i];
+        if (prop.id == 0 || prop.broken != 0) return;
+        hitables.held[i] = 1;
+        KeepHitableModel(objects, prop.intactHandle, true);
+        KeepHitableModel(objects, prop.brokenHandle, true);
+        if (prop.collisionId == 0 && links != nullptr) prop.collisionId = links->AddHitableCollision(prop);
+    });
 }
 
 void UpdateArmyFlagsByRange(CMapObjectManager& objects, ArmyMissionFlagTable& flags, const varo::TVector3& leader) {
@@ -202,20 +233,6 @@ bool IsItemSpotPieceShown(const MapTables& maps, const TBoxInfo& spot, uint32_t 
         if (piece.blockId == spot.areaId || (piece.blockId == 0 && piece.mapId == spot.areaId)) return piece.objectPresent != 0;
     }
     return true;
-}
-
-// The indexes of the non-zero bytes of `bytes` (a multiple of eight long), in order, eight bytes
-// looked at in one test.
-template <class Visit>
-void ForEachMarked(const uint8_t* bytes, uint32_t count, Visit visit) {
-    for (uint32_t first = 0; first < count; first += 8) {
-        uint64_t eight = 0;
-        std::memcpy(&eight, bytes + first, sizeof eight);
-        if (eight == 0) continue;
-        for (uint32_t i = first; i < first + 8; ++i) {
-            if (bytes[i] != 0) visit(i);
-        }
-    }
 }
 
 // Far: a built box model is released and a spot's effect fades out. Nearer: an unopened item

@@ -1,6 +1,9 @@
 // The treasure boxes' delayed pop-ups, announcements and motions (see tbox_reservations.h).
 #include "game/map/tbox_reservations.h"
 
+#include <bit>
+#include <cstdint>
+
 #include "engine/object/search_list.h"
 #include "game/effect/chr_always_eff.h"
 #include "game/menu/battle_popups.h"
@@ -60,10 +63,14 @@ void UpdateTBoxReservations(CMapObjectManager& objects, float dt) {
     constexpr uint32_t kBlock = 32;
     static_assert(TBoxTable::kCapacity % kBlock == 0);
     for (uint32_t first = 0; first < TBoxTable::kCapacity; first += kBlock) {
-        uint32_t live = 0;
+        // A timer above 0 has the bits of a positive integer (a NaN too: that block is only not
+        // passed over); the test on the bits lets the compiler take several boxes at a time.
+        int32_t live = 0;
         for (uint32_t j = first; j < first + kBlock; ++j) {
-            live |= static_cast<uint32_t>(boxes.popupTimer[j] > 0.0f) | static_cast<uint32_t>(boxes.announceTimer[j] > 0.0f) |
-                    static_cast<uint32_t>(boxes.motionTimer[j] > 0.0f) | boxes.builtObject[j];
+            live |= static_cast<int32_t>(std::bit_cast<int32_t>(boxes.popupTimer[j]) > 0) |
+                    static_cast<int32_t>(std::bit_cast<int32_t>(boxes.announceTimer[j]) > 0) |
+                    static_cast<int32_t>(std::bit_cast<int32_t>(boxes.motionTimer[j]) > 0) |
+                    static_cast<int32_t>(boxes.builtObject[j] != 0);
         }
         if (live == 0) continue;
         for (uint32_t i = first; i < first + kBlock; ++i) {

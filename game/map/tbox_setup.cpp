@@ -186,6 +186,8 @@ void SetupTreasureBoxes(CMapObjectManager& objects, MapObjectTables& tables, uin
         }
         TBoxInfo* slot = FindBoxRecord(tables, 0);
         if (slot == nullptr) return;
+        // A new box starts with nothing reserved, built or held, whatever a reset left there.
+        tables.tboxes.ClearFrameState(tables.tboxes.IndexOf(*slot));
         const bool opened = inDungeon ? FloorBoxOpened(entry)
                                       : kind != kKindKeptSpot && GetMapTBoxFlag(mapId, record.value6);
         if (opened && IsItemSpot(kind) && kind != kKindKeptSpot) continue;

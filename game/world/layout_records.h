@@ -235,9 +235,6 @@ public:
     uint8_t money = 0;
     uint8_t broken = 0;  // 1 once broken
     uint8_t expired = 0;  // 1 once the broken pieces have faded out
-    // 1 from the range pass's near frame (models asked for, collision registered) until its far
-    // frame let them go: a far prop without it is passed over.
-    uint8_t rangeHeld = 0;
     uint16_t hitCount = 0;
     float value = -1.0f;  // the time left of the broken pieces: 3.0 once broken, -1 before
 };
@@ -403,7 +400,17 @@ using SoundRegionTable = TFixedRecordTable<SoundRegionInfo, 128>;
 using TeleSpotTable = TFixedRecordTable<TeleSpotInfo, 32>;
 using RandomDungeonEntTable = TFixedRecordTable<RandomDungeonEntInfo, 5>;
 using RandomDungeonObjTable = TFixedRecordTable<RandomDungeonObjInfo, 64>;
-using HitableObjTable = TFixedRecordTable<HitableObjInfo, 128>;
+// The 128 hitable props and, beside them by record index, whether the range pass has asked for a
+// prop's models or registered its collision (1 from its near frame until its far frame let them
+// go): a far prop without it is passed over on its position alone.
+struct HitableObjTable : TFixedRecordTable<HitableObjInfo, 128> {
+    uint8_t held[kCapacity] = {};
+
+    void Fill(const HitableObjInfo& record) {
+        TFixedRecordTable<HitableObjInfo, 128>::Fill(record);
+        for (uint8_t& h : held) h = 0;
+    }
+};
 using ArmyMissionFlagTable = TFixedRecordTable<ArmyMissionFlagInfo, 32>;
 using FuncPointTable = TFixedRecordTable<FuncPointInfo, 256>;
 using FunyaGimmickTable = TFixedRecordTable<FunyaGimmickObjInfo, 48>;
