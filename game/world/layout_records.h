@@ -44,10 +44,6 @@ public:
     // The map layout set's copy: everything from the position to the active flag.
     void CopyLayout(const LayoutInfoBase& from) { *this = from; }
 
-    // The position and the id first: the per-frame range passes read only these of most records.
-    varo::TVector3 position;
-    float yaw = 0.0f;
-    uint32_t id = 0;
     AreaShape shape{};
     uint32_t words[2] = {};
     float margin = 0.0f;
@@ -57,6 +53,12 @@ public:
     uint16_t node = 0;
     uint8_t flag = 0;
     uint8_t active = 1;
+    // The position and the id last, next to the first fields of the kind (the effect handle of
+    // the records with one): the per-frame passes read only these of most records, mostly from
+    // one cache line.
+    varo::TVector3 position;
+    float yaw = 0.0f;
+    uint32_t id = 0;
 };
 
 class LayoutInfoWithEff : public LayoutInfoBase {
