@@ -225,6 +225,11 @@ public:
         uint8_t value = 0;
         uint8_t hits = 0;
     };
+    // What the per-frame passes read of every prop first, next to the base's position and id.
+    float value = -1.0f;  // the time left of the broken pieces: 3.0 once broken, -1 before
+    uint8_t broken = 0;  // 1 once broken
+    uint8_t expired = 0;  // 1 once the broken pieces have faded out
+    uint16_t hitCount = 0;
     uint32_t intactHandle = 0;  // the owner of the drops
     uint32_t brokenHandle = 0;
     uint64_t collisionId = 0;  // the prop's entries in the battle collision list; 0 none
@@ -235,10 +240,6 @@ public:
     uint16_t stageCount = 0;  // at most kStageCapacity
     uint8_t propKind = 0;  // 1 pot, 2 wooden chest, 3 coral
     uint8_t money = 0;
-    uint8_t broken = 0;  // 1 once broken
-    uint8_t expired = 0;  // 1 once the broken pieces have faded out
-    uint16_t hitCount = 0;
-    float value = -1.0f;  // the time left of the broken pieces: 3.0 once broken, -1 before
 };
 
 // The mission flag's data record ("ArmyMissionFlagConfig").
