@@ -567,7 +567,8 @@ bool CMND_TBOX_RESERVE_POPUP(varo::LuaCommandContext* context, uint32_t argument
         context->PushBool(false);
         return true;
     }
-    box->popupTimer = context->GetFloat(1);
+    uint32_t index = 0;
+    if (TBoxTable* boxes = FindTBoxTableOf(*box, &index)) boxes->popupTimer[index] = context->GetFloat(1);
     for (uint32_t i = 0; i < 4; ++i) box->popupWords[i] = static_cast<int32_t>(context->GetNumber(static_cast<int32_t>(2 + i)));
     box->popupValue = context->GetFloat(6);
     return true;
@@ -580,7 +581,8 @@ bool CMND_TBOX_RESERVE_ANNOUNCE_LOG(varo::LuaCommandContext* context, uint32_t a
         context->PushBool(false);
         return true;
     }
-    box->announceTimer = context->GetFloat(1);
+    uint32_t index = 0;
+    if (TBoxTable* boxes = FindTBoxTableOf(*box, &index)) boxes->announceTimer[index] = context->GetFloat(1);
     box->announceKind = static_cast<int32_t>(context->GetNumber(2));
     box->announceArgs[0] = static_cast<int32_t>(context->GetNumber(3));
     box->announceArgs[1] = static_cast<int32_t>(context->GetNumber(4));
@@ -595,7 +597,8 @@ bool CMND_TBOX_RESERVE_MOTION(varo::LuaCommandContext* context, uint32_t argumen
         context->PushBool(false);
         return true;
     }
-    box->motionTimer = context->GetFloat(1);
+    uint32_t index = 0;
+    if (TBoxTable* boxes = FindTBoxTableOf(*box, &index)) boxes->motionTimer[index] = context->GetFloat(1);
     box->motionTarget = context->GetNumber(2);
     box->motionHash = context->GetNumber(3);
     box->followUpHash = context->GetNumber(4);

@@ -1,6 +1,7 @@
 // What the place asks of the music and the ambient sound: the current map's id and the records
 // of the map sound tables, answered for the game sound manager below this module.
 #include "game/data/map_sound_config.h"
+#include "game/map/map_sound_regions.h"
 #include "game/save/access/sound_queries.h"
 #include "game/sound/game_sound_manager.h"
 #include "game/system/seam.h"
@@ -24,6 +25,13 @@ public:
                                                GDSMapSoundConfig::kBattleBgm};
         const GDSMapSoundConfig* sounds = LoadedGameTable<GDSMapSoundConfig>(GameDataSlot::MapSoundConfig);
         if (kind >= 3 || id == 0 || sounds == nullptr) return false;
+        // The map's music gives way to the music of the sound region the leader stands in.
+        if (kind == 0 && id == GetMapSoundId()) {
+            if (const MapSoundEntry* place = FirstEnabledEntry(GetMapSoundAreaRecord())) {
+                *cue = static_cast<uint32_t>(place->sound);
+                return true;
+            }
+        }
         const MapSoundEntry* entry = FirstEnabledEntry(sounds->FindMapSoundRecord(kLists[kind], id));
         if (entry == nullptr) return false;
         *cue = static_cast<uint32_t>(entry->sound);

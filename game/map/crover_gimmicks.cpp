@@ -450,6 +450,8 @@ void UpdateCroverGimmicks(CScnGameWorld& world, float dt) {
     if (tables == nullptr || FindControlledMember(world) == nullptr) return;
     CMapObjectManager& objects = world.GetMapObjects();
     for (FunyaGimmickObjInfo& record : tables->funyaGimmicks.records) {
+        // Without an object and an effect a record has nothing to set up, hold or open.
+        if (record.objectHandle == 0 && record.effectHandle == 0) continue;
         SetUpCroverModel(objects, *tables, record);
         if (!UpdateCroverEffect(world, *tables, record, dt)) continue;
         UpdateCroverOpening(objects, record);

@@ -54,6 +54,20 @@ float OnePlaceDistanceSq(const varo::TVector3& a, const varo::TVector3& b) {
     return dx * dx + dz * dz;
 }
 
+// The indexes of the non-zero bytes of `bytes` (a multiple of eight long), in order, eight bytes
+// looked at in one test.
+template <class Visit>
+void ForEachMarked(const uint8_t* bytes, uint32_t count, Visit visit) {
+    for (uint32_t first = 0; first < count; first += 8) {
+        uint64_t eight = 0;
+        std::memcpy(&eight, bytes + first, sizeof eight);
+        if (eight == 0) continue;
+        for (uint32_t i = first; i < first + 8; ++i) {
+            if (bytes[i] != 0) visit(i);
+        }
+    }
+}
+
 // A spot's effect let go far away: it fades out over its fade property's time (found only, never
 // added) and is held until then.
 void FadeOutSpotEffect(uint32_t handle) {
@@ -117,22 +131,43 @@ void KeepHitableModel(CMapObjectManager& objects, uint32_t handle, bool near) {
     if (!near && IsPlacedModelBuilt(*object)) ReleaseMapObjectModel(*object);
 }
 
+// Near (the marks of a walk without branches over the positions): the models asked for and the
+// collision registered. Far: only the props the pass made something for are looked at.
 void UpdateHitablesByRange(CMapObjectManager& objects, HitableObjTable& hitables, const varo::TVector3& leader) {
     const IOnePlaceBattleLinks* links = Seam<IOnePlaceBattleLinks>::Get();
-    for (uint32_t i = 0; i < HitableObjTable::kCapacity; ++i) {
-        HitableObjInfo& prop = hitables.records[i];
-        if (prop.id == 0 || prop.broken != 0) continue;
-        const float d = OnePlaceDistanceSq(leader, prop.position);
-        if (d >= kOnePlaceNearSq && d <= kOnePlaceFarSq) continue;
-        const bool near = d < kOnePlaceNearSq;
-        KeepHitableModel(objects, prop.intactHandle, near);
-        KeepHitableModel(objects, prop.brokenHandle, near);
-        if (!near) {
-            DropHitableCollision(prop);
-        } else if (prop.collisionId == 0 && links != nullptr) {
-            prop.collisionId = links->AddHitableCollision(prop);
+    static_assert(HitableObjTable::kCapacity % 8 == 0);
+    alignas(8) uint8_t nearMarks[HitableObjTable::kCapacity];
+    alignas(8) uint8_t farMarks[HitableObjTable::kCapacity];
+    {
+        const float x = leader.x;
+        const float z = leader.z;
+        const HitableObjInfo* records = hitables.records;
+        const uint8_t* held = hitables.held;
+        for (uint32_t i = 0; i < HitableObjTable::kCapacity; ++i) {
+            const float dx = records[i].position.x - x;
+            const float dz = records[i].position.z - z;
+            const float d = dx * dx + dz * dz;
+            nearMarks[i] = static_cast<uint8_t>(d < kOnePlaceNearSq);
+            farMarks[i] = static_cast<uint8_t>(static_cast<uint32_t>(d > kOnePlaceFarSq) & held[i]);
         }
     }
+    ForEachMarked(farMarks, HitableObjTable::kCapacity, [&](uint32_t i) {
+        HitableObjInfo& prop = hitables.records[i];
+        if (prop.id == 0) hitables.held[i] = 0;
+        if (prop.id == 0 || prop.broken != 0) return;
+        hitables.held[i] = 0;
+        KeepHitableModel(objects, prop.intactHandle, false);
+        KeepHitableModel(objects, prop.brokenHandle, false);
+        DropHitableCollision(prop);
+    });
+    ForEachMarked(nearMarks, HitableObjTable::kCapacity, [&](uint32_t i) {
+        HitableObjInfo& prop = hitables.records[i];
+        if (prop.id == 0 || prop.broken != 0) return;
+        hitables.held[i] = 1;
+        KeepHitableModel(objects, prop.intactHandle, true);
+        KeepHitableModel(objects, prop.brokenHandle, true);
+        if (prop.collisionId == 0 && links != nullptr) prop.collisionId = links->AddHitableCollision(prop);
+    });
 }
 
 void UpdateArmyFlagsByRange(CMapObjectManager& objects, ArmyMissionFlagTable& flags, const varo::TVector3& leader) {
@@ -202,36 +237,60 @@ bool IsItemSpotPieceShown(const MapTables& maps, const TBoxInfo& spot, uint32_t 
 
 // Far: a built box model is released and a spot's effect fades out. Nearer: an unopened item
 // spot shows its effect (drawn while the map piece under it is shown); a model box asks for its
-// model once the leader is near.
+// model once the leader is near. Three walks: one without branches over the positions marks the
+// boxes within the far radius (the compiler makes it a few boxes at a time); the far rule then
+// runs only for the boxes that hold something (the dense held bytes) and are not marked, and the
+// nearer rules only for the marked ones. A far box that holds nothing is never read past its
+// position, nor its object looked up.
 void UpdateTreasureBoxesByRange(CMapObjectManager& objects, TBoxTable& boxes, const MapTables& maps, uint32_t mapId,
                                 const varo::TVector3& leader, bool suspended) {
-    for (uint32_t i = 0; i < TBoxTable::kCapacity; ++i) {
+    static_assert(TBoxTable::kCapacity % 8 == 0);
+    alignas(8) uint8_t within[TBoxTable::kCapacity] = {};
+    if (!suspended) {
+        // Copies the marks cannot alias, so that the walk keeps them in registers.
+        const float x = leader.x;
+        const float z = leader.z;
+        const TBoxInfo* records = boxes.records;
+        for (uint32_t i = 0; i < TBoxTable::kCapacity; ++i) {
+            const float dx = records[i].position.x - x;
+            const float dz = records[i].position.z - z;
+            within[i] = static_cast<uint8_t>(dx * dx + dz * dz <= kOnePlaceFarSq);
+        }
+    }
+    ForEachMarked(boxes.held, TBoxTable::kCapacity, [&](uint32_t i) {
+        if (within[i] != 0) return;
+        boxes.held[i] = 0;
         TBoxInfo& box = boxes.records[i];
-        if (box.id == 0) continue;
-        const float d = OnePlaceDistanceSq(leader, box.position);
-        if (d > kOnePlaceFarSq || suspended) {
-            // Only a box with a model or an effect has anything to let go.
-            if (box.objectHandle != 0) {
-                MapObject* object = objects.FindMapObjectByHandle(box.objectHandle);
-                if (object != nullptr && IsPlacedModelBuilt(*object)) ReleaseMapObjectModel(*object);
-            }
-            if (box.effectHandle != 0) {
-                FadeOutSpotEffect(box.effectHandle);
-                box.effectHandle = 0;
-            }
-        } else if (box.boxType >= 3 && box.boxType <= 6) {
-            if (box.opened != 0) continue;
+        if (box.id == 0) return;
+        if (box.objectHandle != 0) {
+            MapObject* object = objects.FindMapObjectByHandle(box.objectHandle);
+            if (object != nullptr && IsPlacedModelBuilt(*object)) ReleaseMapObjectModel(*object);
+        }
+        if (box.effectHandle != 0) {
+            FadeOutSpotEffect(box.effectHandle);
+            box.effectHandle = 0;
+        }
+    });
+    ForEachMarked(within, TBoxTable::kCapacity, [&](uint32_t i) {
+        TBoxInfo& box = boxes.records[i];
+        if (box.id == 0) return;
+        if (box.boxType >= 3 && box.boxType <= 6) {
+            if (box.opened != 0) return;
             if (box.effectHandle == 0) box.effectHandle = PlayPlacedEffect(ItemSpotEffect(box.boxType), box.position);
-            if (box.effectHandle != 0) HoldPlacedEffect(box.effectHandle, 0.0f);
-            if (box.areaId != 0 && box.effectHandle != 0) {
+            if (box.effectHandle == 0) return;
+            boxes.held[i] = 1;
+            HoldPlacedEffect(box.effectHandle, 0.0f);
+            if (box.areaId != 0) {
                 const bool visible = IsItemSpotPieceShown(maps, box, mapId);
                 if (varo::CObject* effect = varo::GetEffectObject(box.effectHandle)) effect->SetFlag(varo::kObjectDisplay, visible);
             }
-        } else if (d < kOnePlaceNearSq && box.objectHandle != 0) {
+        } else if (box.objectHandle != 0 && OnePlaceDistanceSq(leader, box.position) < kOnePlaceNearSq) {
             MapObject* object = objects.FindMapObjectByHandle(box.objectHandle);
-            if (object != nullptr && !IsPlacedModelBuilt(*object)) RequestTBoxModel(objects, box);
+            if (object == nullptr) return;
+            boxes.held[i] = 1;
+            if (!IsPlacedModelBuilt(*object)) RequestTBoxModel(objects, box);
         }
-    }
+    });
 }
 
 void UpdateShipVisibility(CMapObjectManager& objects, const ShipInfo& ship, const varo::TVector3& leader) {
@@ -407,38 +466,51 @@ void SoundPointRotation(const SoundAreaPoint& point, float (&q)[4]) {
 
 }  // namespace oneplace_sound_detail
 
-bool IsSoundAreaInRange(SoundAreaInfo& area, const varo::TVector3& position) {
-    using namespace oneplace_sound_detail;
+namespace oneplace_sound_detail {
+
+// The reach of an area not worked out yet: its centre and squared reach, kept in the area when
+// they can be; false while it can be in range of nothing.
+[[gnu::noinline]] bool WorkOutSoundAreaReach(SoundAreaInfo& area, varo::TVector3* centre, float* reachSq) {
+    float range = 0.0f;
+    bool keep = true;
+    if (!SoundAreaRange(area, &range, &keep)) return false;
+    if (area.points == nullptr || area.pointCount == 0) return false;
+    varo::TVector3 sum;
+    for (uint32_t i = 0; i < area.pointCount; ++i) {
+        sum.x += area.points[i].position.x;
+        sum.y += area.points[i].position.y;
+        sum.z += area.points[i].position.z;
+    }
+    const float n = static_cast<float>(area.pointCount);
+    *centre = varo::TVector3(sum.x / n, sum.y / n, sum.z / n);
+    float farthestSq = 0.0f;
+    for (uint32_t i = 0; i < area.pointCount; ++i) {
+        const float d = SoundDistanceSq(*centre, area.points[i].position);
+        if (d > farthestSq) farthestSq = d;
+    }
+    const float reach = std::sqrt(farthestSq) + range + kReachSlack;
+    *reachSq = reach * reach;
+    if (keep) {
+        area.centre = *centre;
+        area.reachSq = *reachSq;
+    }
+    return true;
+}
+
+// IsSoundAreaInRange with the sound manager's presence looked up once by the caller; a kept
+// reach is a distance test in place.
+inline bool IsSoundAreaInRangeOf(SoundAreaInfo& area, const varo::TVector3& position, bool haveSound) {
     varo::TVector3 centre = area.centre;
     float reachSq = area.reachSq;
-    if (reachSq < 0.0f) {
-        if (GetGameSoundManager() == nullptr) return false;
-        float range = 0.0f;
-        bool keep = true;
-        if (!SoundAreaRange(area, &range, &keep)) return false;
-        if (area.points == nullptr || area.pointCount == 0) return false;
-        varo::TVector3 sum;
-        for (uint32_t i = 0; i < area.pointCount; ++i) {
-            sum.x += area.points[i].position.x;
-            sum.y += area.points[i].position.y;
-            sum.z += area.points[i].position.z;
-        }
-        const float n = static_cast<float>(area.pointCount);
-        centre = varo::TVector3(sum.x / n, sum.y / n, sum.z / n);
-        float farthestSq = 0.0f;
-        for (uint32_t i = 0; i < area.pointCount; ++i) {
-            const float d = SoundDistanceSq(centre, area.points[i].position);
-            if (d > farthestSq) farthestSq = d;
-        }
-        const float reach = std::sqrt(farthestSq) + range + kReachSlack;
-        reachSq = reach * reach;
-        if (keep) {
-            area.centre = centre;
-            area.reachSq = reachSq;
-        }
-    }
+    if (reachSq < 0.0f && (!haveSound || !WorkOutSoundAreaReach(area, &centre, &reachSq))) return false;
     if (reachSq == 0.0f) return true;
     return SoundDistanceSq(position, centre) <= reachSq;
+}
+
+}  // namespace oneplace_sound_detail
+
+bool IsSoundAreaInRange(SoundAreaInfo& area, const varo::TVector3& position) {
+    return oneplace_sound_detail::IsSoundAreaInRangeOf(area, position, GetGameSoundManager() != nullptr);
 }
 
 void StartSoundArea(SoundAreaInfo& area, uint32_t count) {
@@ -480,11 +552,12 @@ void UpdateSoundAreas(CScnGameWorld& world, bool kingdomMenu) {
     const varo::CCamera* camera = varo::GetCurrentCamera();
     const varo::TVector3 listener = kingdomMenu && camera != nullptr ? camera->GetGlobalRef() : leader->position;
     uint32_t kept = 0;
+    const bool haveSound = GetGameSoundManager() != nullptr;
     for (uint32_t i = 0; i < SoundAreaTable::kCapacity; ++i) {
         SoundAreaInfo& area = tables->soundAreas.records[i];
         if (area.id == 0) continue;
         if (kept == kSoundAreaKeepLimit) break;
-        if (!IsSoundAreaInRange(area, listener)) {
+        if (!oneplace_sound_detail::IsSoundAreaInRangeOf(area, listener, haveSound)) {
             if (area.playHandle != 0) StopGameSound(area.playHandle, 0.0f);
             area.playHandle = 0;
             continue;

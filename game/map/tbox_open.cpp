@@ -69,6 +69,15 @@ TBoxInfo* FindTBox(uint32_t id) {
     return nullptr;
 }
 
+TBoxTable* FindTBoxTableOf(const TBoxInfo& box, uint32_t* index) {
+    CMapObjectManager* manager = GetMapObjectManager();
+    MapObjectTables* tables = manager != nullptr && manager->IsCreated() ? manager->GetTables() : nullptr;
+    const uint32_t at = tables != nullptr ? tables->tboxes.IndexOf(box) : TBoxTable::kNoIndex;
+    if (at == TBoxTable::kNoIndex) return nullptr;
+    *index = at;
+    return &tables->tboxes;
+}
+
 void OpenTreasureBox(uint32_t id) {
     TBoxInfo* box = FindTBox(id);
     const OneplaceBoxRecord* record = box != nullptr ? FindOneplaceTBoxRecord(box->id) : nullptr;

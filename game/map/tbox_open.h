@@ -12,10 +12,14 @@ namespace vesk {
 class CScnGameWorld;
 class TBoxInfo;
 struct FloorObjectEntry;
+struct TBoxTable;
 struct OneplaceBoxRecord;
 
 // The first box record with the id; null for id 0, without a world or when none has it.
 TBoxInfo* FindTBox(uint32_t id);
+// The world's box table when `box` is one of its records, with the record's index (for the
+// table's frame state: reservation timers, built model); null otherwise or without a world.
+TBoxTable* FindTBoxTableOf(const TBoxInfo& box, uint32_t* index);
 void OpenTreasureBox(uint32_t id);
 
 // The "OP_TBOX" record with the id in the loaded one-place table; null when absent or not loaded.

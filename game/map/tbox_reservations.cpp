@@ -1,6 +1,9 @@
 // The treasure boxes' delayed pop-ups, announcements and motions (see tbox_reservations.h).
 #include "game/map/tbox_reservations.h"
 
+#include <bit>
+#include <cstdint>
+
 #include "engine/object/search_list.h"
 #include "game/effect/chr_always_eff.h"
 #include "game/menu/battle_popups.h"
@@ -54,14 +57,31 @@ void UpdateTBoxReservations(CMapObjectManager& objects, float dt) {
     using namespace tbox_reservation_detail;
     MapObjectTables* tables = objects.IsCreated() ? objects.GetTables() : nullptr;
     if (tables == nullptr) return;
-    for (uint32_t i = 0; i < TBoxTable::kCapacity; ++i) {
-        TBoxInfo& box = tables->tboxes.records[i];
-        if (RunOutReservation(box.popupTimer, dt)) ShowReservedPopup(box);
-        if (RunOutReservation(box.announceTimer, dt)) PushReservedAnnouncement(box);
-        if (RunOutReservation(box.motionTimer, dt)) SetReservedMotion(objects, box);
-        if (box.opened == 0 || box.builtObject == 0) continue;
-        if (CChrAlwaysEffComponent* glow = FindChrAlwaysEffComponent(varo::FindObjectBySearchHandle(box.builtObject)))
-            glow->RaiseCondition(kOpenedBoxCondition);
+    TBoxTable& boxes = tables->tboxes;
+    // Most boxes have nothing running: a block of them is passed over with one test (a walk
+    // without branches over the dense arrays, a few boxes at a time).
+    constexpr uint32_t kBlock = 32;
+    static_assert(TBoxTable::kCapacity % kBlock == 0);
+    for (uint32_t first = 0; first < TBoxTable::kCapacity; first += kBlock) {
+        // A timer above 0 has the bits of a positive integer (a NaN too: that block is only not
+        // passed over); the test on the bits lets the compiler take several boxes at a time.
+        int32_t live = 0;
+        for (uint32_t j = first; j < first + kBlock; ++j) {
+            live |= static_cast<int32_t>(std::bit_cast<int32_t>(boxes.popupTimer[j]) > 0) |
+                    static_cast<int32_t>(std::bit_cast<int32_t>(boxes.announceTimer[j]) > 0) |
+                    static_cast<int32_t>(std::bit_cast<int32_t>(boxes.motionTimer[j]) > 0) |
+                    static_cast<int32_t>(boxes.builtObject[j] != 0);
+        }
+        if (live == 0) continue;
+        for (uint32_t i = first; i < first + kBlock; ++i) {
+            if (RunOutReservation(boxes.popupTimer[i], dt)) ShowReservedPopup(boxes.records[i]);
+            if (RunOutReservation(boxes.announceTimer[i], dt)) PushReservedAnnouncement(boxes.records[i]);
+            if (RunOutReservation(boxes.motionTimer[i], dt)) SetReservedMotion(objects, boxes.records[i]);
+            if (boxes.builtObject[i] == 0 || boxes.records[i].opened == 0) continue;
+            if (CChrAlwaysEffComponent* glow =
+                    FindChrAlwaysEffComponent(varo::FindObjectBySearchHandle(boxes.builtObject[i])))
+                glow->RaiseCondition(kOpenedBoxCondition);
+        }
     }
 }
 

@@ -120,7 +120,11 @@ using namespace tbox_setup_detail;
 
 void TBoxBuiltCallback(MapObject&, varo::CObject* engineObject, void* data) {
     if (engineObject == nullptr || data == nullptr) return;
-    static_cast<TBoxInfo*>(data)->builtObject = engineObject->GetSearchHandle();
+    uint32_t index = 0;
+    if (TBoxTable* boxes = FindTBoxTableOf(*static_cast<TBoxInfo*>(data), &index)) {
+        boxes->builtObject[index] = engineObject->GetSearchHandle();
+        boxes->held[index] = 1;  // however it came to be built, the range pass lets it go far away
+    }
 }
 
 void RequestTBoxModel(CMapObjectManager& objects, const TBoxInfo& box) {
@@ -130,7 +134,12 @@ void RequestTBoxModel(CMapObjectManager& objects, const TBoxInfo& box) {
 
 void ReleaseTBox(CMapObjectManager& objects, TBoxInfo& box) {
     if (box.objectHandle != 0) objects.DeleteMapObject(box.objectHandle);
-    box = TBoxInfo{};
+    MapObjectTables* tables = objects.IsCreated() ? objects.GetTables() : nullptr;
+    if (tables != nullptr) {
+        tables->tboxes.Free(box);  // a record of another table is only reset
+    } else {
+        box = TBoxInfo{};
+    }
 }
 
 void SetupTreasureBoxes(CMapObjectManager& objects, MapObjectTables& tables, uint32_t mapId) {
@@ -177,6 +186,8 @@ void SetupTreasureBoxes(CMapObjectManager& objects, MapObjectTables& tables, uin
         }
         TBoxInfo* slot = FindBoxRecord(tables, 0);
         if (slot == nullptr) return;
+        // A new box starts with nothing reserved, built or held, whatever a reset left there.
+        tables.tboxes.ClearFrameState(tables.tboxes.IndexOf(*slot));
         const bool opened = inDungeon ? FloorBoxOpened(entry)
                                       : kind != kKindKeptSpot && GetMapTBoxFlag(mapId, record.value6);
         if (opened && IsItemSpot(kind) && kind != kKindKeptSpot) continue;

@@ -44,10 +44,7 @@ public:
     // The map layout set's copy: everything from the position to the active flag.
     void CopyLayout(const LayoutInfoBase& from) { *this = from; }
 
-    varo::TVector3 position;
-    float yaw = 0.0f;
     AreaShape shape{};
-    uint32_t id = 0;
     uint32_t words[2] = {};
     float margin = 0.0f;
     uint32_t objectId = 0;
@@ -56,6 +53,12 @@ public:
     uint16_t node = 0;
     uint8_t flag = 0;
     uint8_t active = 1;
+    // The position and the id last, next to the first fields of the kind (the effect handle of
+    // the records with one): the per-frame passes read only these of most records, mostly from
+    // one cache line.
+    varo::TVector3 position;
+    float yaw = 0.0f;
+    uint32_t id = 0;
 };
 
 class LayoutInfoWithEff : public LayoutInfoBase {
@@ -74,26 +77,23 @@ public:
                values[1] <= 0.0f;
     }
 
-    // Reservations made by the map script: each runs once its timer (seconds, counting down
-    // while above 0) drops below 0.
-    float popupTimer = 0.0f;
+    // What the range pass reads next to the base's id and effect handle, kept together.
+    uint32_t objectHandle = 0;
+    uint8_t boxType = 0;
+    uint8_t opened = 0;
+    // Reservations made by the map script: each runs once its timer (kept by the table, beside
+    // the record) drops below 0.
     float popupValue = 0.0f;  // the pop-up's display time
     int32_t popupWords[4] = {};  // shown value, item id, target object, target node
-    float announceTimer = 0.0f;
     int32_t announceKind = 0;  // the low byte is the info message kind
     int32_t announceArgs[2] = {};
-    float motionTimer = 0.0f;
     uint32_t motionTarget = 0;  // map object handle
     uint32_t motionHash = 0;
     uint32_t followUpHash = 0;  // 0: none
-    uint32_t objectHandle = 0;
-    uint32_t builtObject = 0;  // registry handle of the built model's engine object (0: none)
     uint32_t itemId = 0;
     uint32_t itemCount = 0;
     uint32_t mapId = 0;
     uint32_t areaId = 0;
-    uint8_t boxType = 0;
-    uint8_t opened = 0;
     uint8_t money = 0;
     uint8_t equipment = 0;  // item kind 20
     uint8_t collection = 0;  // item kind 30 or 40
@@ -225,6 +225,11 @@ public:
         uint8_t value = 0;
         uint8_t hits = 0;
     };
+    // What the per-frame passes read of every prop first, next to the base's position and id.
+    float value = -1.0f;  // the time left of the broken pieces: 3.0 once broken, -1 before
+    uint8_t broken = 0;  // 1 once broken
+    uint8_t expired = 0;  // 1 once the broken pieces have faded out
+    uint16_t hitCount = 0;
     uint32_t intactHandle = 0;  // the owner of the drops
     uint32_t brokenHandle = 0;
     uint64_t collisionId = 0;  // the prop's entries in the battle collision list; 0 none
@@ -235,10 +240,6 @@ public:
     uint16_t stageCount = 0;  // at most kStageCapacity
     uint8_t propKind = 0;  // 1 pot, 2 wooden chest, 3 coral
     uint8_t money = 0;
-    uint8_t broken = 0;  // 1 once broken
-    uint8_t expired = 0;  // 1 once the broken pieces have faded out
-    uint16_t hitCount = 0;
-    float value = -1.0f;  // the time left of the broken pieces: 3.0 once broken, -1 before
 };
 
 // The mission flag's data record ("ArmyMissionFlagConfig").
@@ -352,7 +353,48 @@ struct LAYOUT_WORDS20_ENTRY {
 
 // ---- The tables, one per kind ----
 
-using TBoxTable = TFixedRecordTable<TBoxInfo, 1024>;
+// The 1,024 box records and, beside them in dense arrays by record index, what the per-frame
+// passes read of every box each frame: the reservation timers, the built model and whether the
+// range pass has anything to let go. The passes then walk a few kilobytes instead of the
+// records' 200, and touch a record only for a box that has something to do. A record freed or
+// filled through the table clears its frame state with it.
+struct TBoxTable : TFixedRecordTable<TBoxInfo, 1024> {
+    static constexpr uint32_t kNoIndex = kCapacity;
+
+    // Seconds until the reserved pop-up, announcement and motion; each counts down while above 0.
+    float popupTimer[kCapacity] = {};
+    float announceTimer[kCapacity] = {};
+    float motionTimer[kCapacity] = {};
+    uint32_t builtObject[kCapacity] = {};  // registry handle of the built model's engine object (0: none)
+    // 1 once the box's model was asked for or built, or its spot effect made: until the range
+    // pass lets them go far away it has something to release. A far box without it is passed
+    // over on its position alone.
+    uint8_t held[kCapacity] = {};
+
+    // The index of a record of this table; kNoIndex for a record that is not one of its own.
+    uint32_t IndexOf(const TBoxInfo& box) const {
+        const TBoxInfo* first = records;
+        if (&box < first || &box >= first + kCapacity) return kNoIndex;
+        return static_cast<uint32_t>(&box - first);
+    }
+    // Every record a copy of `record`, every frame state idle.
+    void Fill(const TBoxInfo& record) {
+        TFixedRecordTable<TBoxInfo, 1024>::Fill(record);
+        for (uint32_t i = 0; i < kCapacity; ++i) ClearFrameState(i);
+    }
+    // The record freshly constructed, its frame state idle (no reservation runs for a free box).
+    void Free(TBoxInfo& box) {
+        const uint32_t i = IndexOf(box);
+        if (i != kNoIndex) ClearFrameState(i);
+        box = TBoxInfo{};
+    }
+    void ClearFrameState(uint32_t i) {
+        if (i >= kCapacity) return;
+        popupTimer[i] = announceTimer[i] = motionTimer[i] = 0.0f;
+        builtObject[i] = 0;
+        held[i] = 0;
+    }
+};
 using MonuTable = TFixedRecordTable<MonuInfo, 32>;
 using FunyaJizoTable = TFixedRecordTable<FunyaJizoInfo, 32>;
 using PopUpTable = TFixedRecordTable<PopUpInfo, 128>;
@@ -361,7 +403,17 @@ using SoundRegionTable = TFixedRecordTable<SoundRegionInfo, 128>;
 using TeleSpotTable = TFixedRecordTable<TeleSpotInfo, 32>;
 using RandomDungeonEntTable = TFixedRecordTable<RandomDungeonEntInfo, 5>;
 using RandomDungeonObjTable = TFixedRecordTable<RandomDungeonObjInfo, 64>;
-using HitableObjTable = TFixedRecordTable<HitableObjInfo, 128>;
+// The 128 hitable props and, beside them by record index, whether the range pass has asked for a
+// prop's models or registered its collision (1 from its near frame until its far frame let them
+// go): a far prop without it is passed over on its position alone.
+struct HitableObjTable : TFixedRecordTable<HitableObjInfo, 128> {
+    uint8_t held[kCapacity] = {};
+
+    void Fill(const HitableObjInfo& record) {
+        TFixedRecordTable<HitableObjInfo, 128>::Fill(record);
+        for (uint8_t& h : held) h = 0;
+    }
+};
 using ArmyMissionFlagTable = TFixedRecordTable<ArmyMissionFlagInfo, 32>;
 using FuncPointTable = TFixedRecordTable<FuncPointInfo, 256>;
 using FunyaGimmickTable = TFixedRecordTable<FunyaGimmickObjInfo, 48>;

@@ -476,13 +476,13 @@ TEST_F(RandomDungeonTBoxCommandsTest, BoxTypeAndInfoReadTheRecordAndItsDungeonRo
     EXPECT_EQ(RunAll("CMND_SET_TBOX_INFO", Id("no_box"_h) + ", 0, true"), "error");
 
     EXPECT_EQ(RunAll("CMND_TBOX_RESERVE_ANNOUNCE_LOG", a + ", 1.5, 7, 8, 9"), "true");
-    EXPECT_FLOAT_EQ(box.announceTimer, 1.5f);
+    EXPECT_FLOAT_EQ(Tables().tboxes.announceTimer[0], 1.5f);
     EXPECT_EQ(box.announceKind, 7);
     EXPECT_EQ(box.announceArgs[1], 9);
     EXPECT_EQ(RunAll("CMND_TBOX_RESERVE_MOTION", a + ", 0, 3"), "true");
     EXPECT_EQ(box.motionTarget, 3u);
     EXPECT_EQ(RunAll("CMND_TBOX_RESERVE_POPUP", a + ", 2, 11, 12, 13, 14, 0.5"), "true");
-    EXPECT_FLOAT_EQ(box.popupTimer, 2.0f);
+    EXPECT_FLOAT_EQ(Tables().tboxes.popupTimer[0], 2.0f);
     EXPECT_EQ(box.popupWords[0], 11);
     EXPECT_EQ(box.popupWords[3], 14);
     EXPECT_FLOAT_EQ(box.popupValue, 0.5f);

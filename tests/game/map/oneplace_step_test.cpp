@@ -25,6 +25,7 @@
 #include "game/event/event_controller.h"
 #include "game/field/world_hud.h"
 #include "game/map/tbox_reservations.h"
+#include "game/map/tbox_setup.h"
 #include "game/menu/battle_popups.h"
 #include "game/sound/game_sound_manager.h"
 #include "game/world/game_world.h"
@@ -208,6 +209,37 @@ TEST_F(OnePlaceStepTest, BoxModelsComeNearAndGoFarAndItemSpotsShowTheirKindsEffe
     EXPECT_EQ(spot.effectHandle, 0u);
 }
 
+// A box model built while the leader stood far (its build callback ran) is still let go once the
+// range pass sees it far; a freed box record takes its pending reservations with it.
+TEST_F(OnePlaceStepTest, AFarBoxBuiltElsewhereIsReleasedAndAFreedBoxRunsNoReservation) {
+    MAP_OBJECT_DESC desc;
+    desc.name = "tbox_far";
+    TBoxInfo& box = tables->tboxes.At(5);
+    box.id = "far_box"_h;
+    box.objectHandle = world.GetMapObjects().CreateMapObject(desc);
+    MapObject* model = world.GetMapObjects().FindMapObjectByHandle(box.objectHandle);
+    ASSERT_NE(model, nullptr);
+    MoveLeader(200.0f, 0.0f);
+    UpdatePlacedObjectsByRange(world);
+    EXPECT_EQ(tables->tboxes.held[5], 0);
+    varo::CObject* engine = varo::CreateObjectInArea<varo::CObject>(7, "tbox_far_model", nullptr, 0);
+    ASSERT_NE(engine, nullptr);
+    TBoxBuiltCallback(*model, engine, &box);
+    model->loadState = kMapObjectLoadReady;
+    UpdatePlacedObjectsByRange(world);
+    EXPECT_EQ(model->loadState, kMapObjectLoadNone);
+    EXPECT_EQ(tables->tboxes.held[5], 0);
+
+    tables->tboxes.motionTimer[5] = 0.1f;
+    box.motionTarget = box.objectHandle;
+    box.motionHash = "never"_h;
+    ReleaseTBox(world.GetMapObjects(), box);
+    EXPECT_EQ(box.id, 0u);
+    EXPECT_EQ(tables->tboxes.motionTimer[5], 0.0f);
+    EXPECT_EQ(tables->tboxes.builtObject[5], 0u);
+    varo::CObject::Delete(engine);
+}
+
 // An item spot standing on a map piece draws its sparkle only on the map it was placed on and
 // while this frame's map pass finds that piece's map object there; a piece the pass did not meet hides
 // nothing. A spot on no piece is left as its effect was made.
@@ -374,16 +406,16 @@ TEST_F(OnePlaceStepTest, BoxReservationsRunOnceWhenTheirTimersRunOut) {
 
     TBoxInfo& box = tables->tboxes.At(700);
     box.id = "box"_h;
-    box.motionTimer = 0.2f;
+    tables->tboxes.motionTimer[700] = 0.2f;
     box.motionTarget = target;
     box.motionHash = "open"_h;
-    box.popupTimer = 0.5f;
+    tables->tboxes.popupTimer[700] = 0.5f;
     box.popupValue = 2.5f;
     box.popupWords[0] = 3;
     box.popupWords[1] = static_cast<int32_t>("herb"_h);
     box.popupWords[2] = static_cast<int32_t>(target);
     box.popupWords[3] = static_cast<int32_t>("c_gbl"_h);
-    box.announceTimer = 1.0f;
+    tables->tboxes.announceTimer[700] = 1.0f;
     box.announceKind = 0x105;  // only the low byte is the kind
     box.announceArgs[0] = 11;
     box.announceArgs[1] = 12;
@@ -431,7 +463,7 @@ TEST_F(OnePlaceStepTest, AnOpenedBuiltBoxRaisesItsGlowEveryFrame) {
     ASSERT_NE(model->GetSearchHandle(), 0u);
     TBoxInfo& box = tables->tboxes.At(9);
     box.id = "box"_h;
-    box.builtObject = model->GetSearchHandle();
+    tables->tboxes.builtObject[9] = model->GetSearchHandle();
     UpdateOnePlaceObjects(world, 0.016f);
     EXPECT_FALSE(glow->IsConditionRaised(36));
     box.opened = 1;

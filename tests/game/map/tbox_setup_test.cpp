@@ -117,9 +117,9 @@ TEST_F(TBoxSetupTest, BoxesAndSpotsArePlacedByKindAndOpenedState) {
     ASSERT_NE(engine, nullptr);
     ASSERT_EQ(object->buildCallback, &TBoxBuiltCallback);
     object->buildCallback(*object, nullptr, object->buildCallbackData);
-    EXPECT_EQ(closed->builtObject, 0u);
+    EXPECT_EQ(tables->tboxes.builtObject[tables->tboxes.IndexOf(*closed)], 0u);
     object->buildCallback(*object, engine, object->buildCallbackData);
-    EXPECT_EQ(closed->builtObject, engine->GetSearchHandle());
+    EXPECT_EQ(tables->tboxes.builtObject[tables->tboxes.IndexOf(*closed)], engine->GetSearchHandle());
 }
 
 TEST_F(TBoxSetupTest, ALaterSetUpDropsBoxesWhoseConditionFailsAndKeepsTheRest) {

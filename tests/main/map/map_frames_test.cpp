@@ -1526,13 +1526,17 @@ TEST_F(MapFrames, TheSampleMapsSoundAreaPlaysNearTheLeaderAndItsRegionIsFoundUnd
     EXPECT_EQ(region->id, "spring_region"_h);
     const vesk::MapSoundRecord* music = vesk::GetMapSoundAreaRecord();
     ASSERT_NE(music, nullptr);
-    EXPECT_EQ(static_cast<uint32_t>(music->id), 0xC30CFD0Au);
+    EXPECT_EQ(static_cast<uint32_t>(music->id), static_cast<uint32_t>("spring_music"_h));
+    vesk::CGameSoundManager* sounds = vesk::GetGameSoundManager();
+    ASSERT_NE(sounds, nullptr);
+    EXPECT_EQ(sounds->GetAreaMusicCue(nullptr), static_cast<uint32_t>("bg2001"_h));  // the region's music
 
     world->GetMapObjects().FindMapObjectByHandle(leader)->position = TVector3(0.0f, 0.0f, 0.0f);
     Frames(3);
     EXPECT_EQ(area->playHandle, 0u);
     EXPECT_FALSE(vesk::IsSoundPlaying(sound));
     EXPECT_EQ(vesk::FindMapSoundArea(), nullptr);
+    EXPECT_EQ(sounds->GetAreaMusicCue(nullptr), static_cast<uint32_t>("bg_sample"_h));  // the map's again
     DropLeader(*world, leader);
     SettleField(*field);
 }

@@ -601,7 +601,9 @@ TEST_F(RideFrames, TheOnePlaceStepRunsABoxsReservedMotionAndGroundsTheLandingAir
     ASSERT_NE(hull, 0u);
     vesk::TBoxInfo& box = tables->tboxes.At(1023);
     const vesk::TBoxInfo keptBox = box;
-    box.motionTimer = 0.001f;  // runs out within the first frame
+    float& timer = tables->tboxes.motionTimer[1023];
+    const float keptTimer = timer;
+    timer = 0.001f;  // runs out within the first frame
     box.motionTarget = target;
     box.motionHash = "frames_open"_h;
     vesk::AirShipInfo& airShip = tables->airShip;
@@ -615,10 +617,11 @@ TEST_F(RideFrames, TheOnePlaceStepRunsABoxsReservedMotionAndGroundsTheLandingAir
     vesk::MapObject* object = objects.FindMapObjectByHandle(target);
     ASSERT_NE(object, nullptr);
     EXPECT_EQ(object->drive.motionHash, static_cast<uint32_t>("frames_open"_h));
-    EXPECT_LE(box.motionTimer, 0.0f);
+    EXPECT_LE(timer, 0.0f);
     EXPECT_EQ(airShip.groundedWithParty, 1);
 
     box = keptBox;
+    timer = keptTimer;
     airShip = keptAirShip;
     objects.DeleteMapObject(target);
     objects.DeleteMapObject(hull);
