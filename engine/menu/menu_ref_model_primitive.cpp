@@ -356,7 +356,7 @@ bool CRefModelMenuCollision::HitTest(const PROBE& probe) {
     CObject* owner = GetObject();
     CObject* layerModel = owner != nullptr ? owner->GetParent() : nullptr;
     bool inside = false;
-    if (m_enabled && owner->HasFlag(kObjectDisplay) && layerModel != nullptr && layerModel->IsActiveInHierarchy() &&
+    if (m_enabled && layerModel != nullptr && owner->HasFlag(kObjectDisplay) && layerModel->IsActiveInHierarchy() &&
         PrimitiveModelDrawn(layerModel)) {
         // The shape sits on the collision node: its translation moves the point (screen y grows
         // downwards), its axis lengths are the shape's size.

@@ -205,6 +205,12 @@ TEST_F(MenuRefPrimitiveTest, ShapesReportInsideEnteringAndLeaving) {
     holder->SetFlag(kObjectDisplay, false);
     shape->HitTest(probe);
     EXPECT_FALSE(shape->m_inside);
+
+    // A shape that belongs to no object any more is never hit (and reads nothing of one).
+    CRefModelMenuCollision detached;
+    detached.SetShape(CRefModelMenuCollision::kRect);
+    EXPECT_FALSE(detached.HitTest(probe));
+    EXPECT_FALSE(detached.m_inside);
 }
 
 class MenuPrimitiveDrawTest : public test::DrawContextTest {};

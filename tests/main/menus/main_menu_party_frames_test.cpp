@@ -87,7 +87,9 @@ TEST_F(MainMenuPartyFrames, ThePartyCommandChangesTheCostumeAndShowsTheFormation
         EXPECT_EQ(PanelText("_text_sp_desc", "army_total_info"_h), "Shock tactics I");
         // The skill panel: the sample's technique as the leader has it (no level, no variants).
         const uint32_t skill = "member_skill_info"_h;
-        EXPECT_EQ(PanelText("_text_skill0", skill), "Aimed order");
+        // The panel is filled once its layer is set up, which can take frames after the page.
+        ASSERT_TRUE(RunUntil([&] { return PanelText("_text_skill0", skill) == "Aimed order"; },
+                             "the skill panel shows the technique"));
         EXPECT_EQ(PanelText("_text_info", skill), "The squad strikes the enemy it is sent at.");
         EXPECT_EQ(PanelText("_text_power0", skill), "---") << "its command has no power";
         EXPECT_EQ(PanelText("_text_mp0", skill), "") << "nor a cost";
