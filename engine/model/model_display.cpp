@@ -111,9 +111,9 @@ CReferenceLoopAnimeComponent::~CReferenceLoopAnimeComponent() {
     m_pPack = nullptr;
     ReleaseConfigs();
     FreeBlock(m_pEntries);
+    FreeBlock(m_pScratch);
     m_pEntries = nullptr;
-    if (m_groupAreaId != 0) EndGroupOnArea(m_groupAreaId);
-    m_groupAreaId = 0;
+    m_pScratch = nullptr;
     m_entryCount = m_entryCapacity = 0;
 }
 
@@ -140,12 +140,14 @@ void CReferenceLoopAnimeComponent::ReleaseConfigs() {
 }
 
 bool CReferenceLoopAnimeComponent::SetupBegin() {
-    // Without an owner, or when the allocator keeps no groups or already has one open, the data
-    // is read without a group of its own.
-    if (m_groupAreaId != 0 || m_pObject == nullptr) return true;
-    const uint8_t id = AreaId();
-    void* work = id != 0 ? m_pObject->GetWorkMemory() : nullptr;
-    if (work != nullptr && BeginGroupOnBlock(id, work)) m_groupAreaId = id;
+    if (m_pScratch == nullptr) {
+        const uint8_t id = m_arrayAreaId != 0 ? m_arrayAreaId : AreaId();
+        if (id == 0) return false;
+        m_pScratch = static_cast<uint8_t*>(AllocateFromAllocator(16, id, {16, 0}));
+        if (m_pScratch == nullptr) return false;
+        m_arrayAreaId = id;
+    }
+    std::memset(m_pScratch, 0, 16);
     return true;
 }
 
@@ -169,13 +171,6 @@ bool CReferenceLoopAnimeComponent::SetupConfigs(uint32_t count) {
 }
 
 bool CReferenceLoopAnimeComponent::SetupEnd() {
-    const bool made = BuildEntries();
-    if (m_groupAreaId != 0) EndGroupOnArea(m_groupAreaId);
-    m_groupAreaId = 0;
-    return made;
-}
-
-bool CReferenceLoopAnimeComponent::BuildEntries() {
     FreeBlock(m_pEntries);
     m_pEntries = nullptr;
     m_entryCount = m_entryCapacity = 0;

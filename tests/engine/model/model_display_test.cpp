@@ -107,32 +107,6 @@ TEST_F(ModelDisplayTest, EqualBoneAndSpeedShareOneTableEntry) {
     EXPECT_EQ(c->GetMotion(), nullptr);  // no motion path given
 }
 
-// "Begin" opens an allocation group on the owner's allocator over the owner's work block, so the
-// configuration array and every block after it until "End" belong to the owner; "End" closes
-// that group, and only a group "Begin" opened.
-TEST_F(ModelDisplayTest, TheDataIsReadInTheOwnersAllocationGroupUntilEnd) {
-    CModelObject* obj = MakeModel("model");
-    auto* c = CreateWith<CReferenceLoopAnimeComponent>(obj, "CReferenceLoopAnimeComponent"_h,
-                                                        {{"Begin", ParamValue::Int(0)}});
-    ASSERT_NE(c, nullptr);
-    EXPECT_EQ(m_heap.GetGroupBlockCount(), 0u);
-    ASSERT_TRUE(c->GetPropertyTable()->SetValueByHash("REF_CONFIG_NUM"_h, c, ParamValue::UInt(2)));
-    EXPECT_EQ(m_heap.GetGroupBlockCount(), 1u);  // the configuration array joined the group
-    ALLOC_REQUEST request{};
-    EXPECT_FALSE(m_heap.BeginGroupOn(obj->GetWorkMemory(), request));  // still open
-    EXPECT_TRUE(c->GetPropertyTable()->SetValueByHash("End"_h, c, ParamValue::Int(0)));
-    ASSERT_TRUE(m_heap.BeginGroupOn(obj->GetWorkMemory(), request));  // closed by End
-
-    // A group someone else holds open stays open through a second component's Begin and End.
-    auto* d = CreateWith<CReferenceLoopAnimeComponent>(obj, "CReferenceLoopAnimeComponent"_h,
-                                                        {{"Begin", ParamValue::Int(0)}});
-    ASSERT_NE(d, nullptr);
-    d->SetupEnd();
-    EXPECT_FALSE(m_heap.BeginGroupOn(obj->GetWorkMemory(), request));
-    m_heap.EndGroup();
-    CObject::Delete(obj);
-}
-
 TEST_F(ModelDisplayTest, MenuComponentsAreRegisteredForPhaseTwo) {
     CObject* obj = MakeObject("menu");
     auto* anim =
