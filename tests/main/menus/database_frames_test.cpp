@@ -19,6 +19,8 @@
 #include "game/menu/menu_access.h"
 #include "game/menu/menu_pictorial_books.h"
 #include "game/menu/menu_play_data_view.h"
+#include "game/data/chara_skill_learn.h"
+#include "game/save/access/chara_skills.h"
 #include "game/save/access/chara_status_queries.h"
 #include "game/save/access/party_phase_operations.h"
 #include "game/save/access/play_counters.h"
@@ -301,6 +303,103 @@ TEST_F(DatabaseFrames, TheDodivPageListsTheOpenFightingStyles) {
         ASSERT_TRUE(RunUntil([] { return vesk::FindScene("SceneMenu"_h) == nullptr; }, "the main menu's scene ended"));
     }
     vesk::SetGlobalBitFlag(&open, openBefore ? 1 : 0);
+    SettleField(*field);
+}
+
+// The hero has learned the first of the two skills of its run in the sample's skill learning
+// table: a menu request opens the main menu on the skill page, whose script gives the list the
+// selected member as it opens; the list holds that one skill, under the cursor. Cancel closes the
+// menu; the learn flags are put back.
+TEST_F(DatabaseFrames, TheSkillPageListsTheSkillsTheMemberHasLearned) {
+    vesk::CSceneRpg* field = EnterField();
+    ASSERT_NE(field, nullptr);
+    auto& learnt = vesk::GetGameDataContainer()->flagStatus.m_Permanent.m_globalSkillLearnFlag;
+    auto& fresh = vesk::GetGameDataContainer()->flagStatus.m_Permanent.m_globalSkillNewFlag;
+    const auto learntBefore = learnt;
+    const auto freshBefore = fresh;
+    const vesk::CharaHandle hero{vesk::GetGameDataContainer()->partyStatus.m_Collection.handles[0].value};
+    ASSERT_NE(vesk::GetCharaStatus(hero), nullptr);
+    ASSERT_EQ(vesk::GetCharaStatus(hero)->status->param_id_crc.value, "para_test_hero"_h) << "the first member";
+    ASSERT_TRUE(vesk::LearnCharaSkill(hero, "tech_funya_aim"_h)) << "the sample table gives the hero the skill";
+    {
+        const test::MainMenuKeys keys;
+        vesk::MenuRequest request;
+        request.words[0] = "main_menu"_h;
+        request.words[1] = "skill_top"_h;
+        request.words[2] = "main_bg"_h;
+        request.words[4] = 1;
+        ASSERT_TRUE(vesk::GetScnStateTrg().RequestMenuScene(request));
+        const auto skills = [] {
+            CMenuLayerObject* list = vesk::FindMenuLayerObject("main_menu"_h, "skill_list"_h, 0);
+            return list != nullptr ? dynamic_cast<vesk::CMenuSkillView*>(list->m_listView) : nullptr;
+        };
+        ASSERT_TRUE(RunUntil([&] { return skills() != nullptr && skills()->m_charaHandle != 0; }, "the skill list given its member", 400));
+        const auto* menu = dynamic_cast<const vesk::CMainMenu*>(GetMenuObject("main_menu"_h));
+        ASSERT_NE(menu, nullptr);
+        EXPECT_EQ(skills()->m_charaHandle, menu->GetSelectedMemberHandle());
+        EXPECT_EQ(skills()->m_charaHandle, hero.value);
+        EXPECT_EQ(skills()->GetItemCount(), 1);
+        EXPECT_EQ(skills()->GetCurrentSkillId(), "tech_funya_aim"_h);
+        Frames(30);
+        test::MainMenuKeys::Tap(0x1B);
+        ASSERT_TRUE(RunUntil([] { return vesk::FindScene("SceneMenu"_h) == nullptr; }, "the main menu's scene ended"));
+    }
+    learnt = learntBefore;
+    fresh = freshBefore;
+    SettleField(*field);
+}
+
+// The hero fights in the classic style and has learned the first and third of its five
+// techniques of that style (bits 0 and 2 of their learn flag): a menu request opens the main menu
+// on the dodiv skill page, whose script gives the list the selected member as it opens; the list
+// holds those two, the focused row shows its frame and a row past the list stays emptied. Cancel closes the menu; the style
+// and the flag are put back.
+TEST_F(DatabaseFrames, TheDodivSkillPageListsTheTechniquesOfTheMembersStyle) {
+    vesk::CSceneRpg* field = EnterField();
+    ASSERT_NE(field, nullptr);
+    const vesk::CharaHandle hero{vesk::GetGameDataContainer()->partyStatus.m_Collection.handles[0].value};
+    const vesk::CharaListEntry* entry = vesk::GetCharaStatus(hero);
+    ASSERT_NE(entry, nullptr);
+    const varo::hash32 styleBefore = entry->status->dodiv_id;
+    const uint32_t learntFlag = "gki_hero_learnt"_h;
+    const int32_t learntBefore = vesk::GetGlobalIntFlag(&learntFlag);
+    entry->status->dodiv_id = varo::hash32(vesk::GetMasteryStyleHash(0));
+    vesk::SetGlobalIntFlag(&learntFlag, 0x5);
+    ASSERT_EQ(vesk::GetGlobalIntFlag(&learntFlag), 0x5) << "the sample's flag table holds the techniques' flag";
+    {
+        const test::MainMenuKeys keys;
+        vesk::MenuRequest request;
+        request.words[0] = "main_menu"_h;
+        request.words[1] = "dodiv_skill_top"_h;
+        request.words[2] = "main_bg"_h;
+        request.words[4] = 1;
+        ASSERT_TRUE(vesk::GetScnStateTrg().RequestMenuScene(request));
+        const auto techniques = [] {
+            CMenuLayerObject* list = vesk::FindMenuLayerObject("main_menu"_h, "dodiv_skill_list"_h, 0);
+            return list != nullptr ? dynamic_cast<vesk::CMenuDodivSkillView*>(list->m_listView) : nullptr;
+        };
+        ASSERT_TRUE(RunUntil([&] { return techniques() != nullptr && techniques()->m_charaHandle != 0; },
+                             "the technique list given its member", 400));
+        EXPECT_EQ(techniques()->m_charaHandle, hero.value);
+        ASSERT_EQ(techniques()->GetItemCount(), 2);
+        EXPECT_EQ(techniques()->GetTechniqueId(0), "gki_hero_step"_h);
+        EXPECT_EQ(techniques()->GetTechniqueId(1), "gki_hero_sweep"_h);
+        ASSERT_TRUE(RunUntil(
+            [] {
+                const CMenuLayerObject* row = vesk::FindMenuLayerObject("main_menu"_h, "dodiv_skill_list_item"_h, 0);
+                return row != nullptr && row->IsNodeVisible("_200_win_info_list01"_h);
+            },
+            "the focused row filled"));
+        const CMenuLayerObject* spare = vesk::FindMenuLayerObject("main_menu"_h, "dodiv_skill_list_item"_h, 2);
+        ASSERT_NE(spare, nullptr);
+        EXPECT_FALSE(spare->IsNodeVisible("_200_win_info_list01"_h)) << "a row past the list stays emptied";
+        EXPECT_FALSE(spare->IsNodeVisible("_210_skill_ic01"_h));
+        Frames(30);
+        test::MainMenuKeys::Tap(0x1B);
+        ASSERT_TRUE(RunUntil([] { return vesk::FindScene("SceneMenu"_h) == nullptr; }, "the main menu's scene ended"));
+    }
+    entry->status->dodiv_id = styleBefore;
+    vesk::SetGlobalIntFlag(&learntFlag, learntBefore);
     SettleField(*field);
 }
 
