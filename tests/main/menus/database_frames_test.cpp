@@ -19,6 +19,7 @@
 #include "game/menu/menu_access.h"
 #include "game/menu/menu_pictorial_books.h"
 #include "game/menu/menu_play_data_view.h"
+#include "game/menu/menu_special_monster_view.h"
 #include "game/data/chara_skill_learn.h"
 #include "game/save/access/chara_skills.h"
 #include "game/save/access/chara_status_queries.h"
@@ -400,6 +401,58 @@ TEST_F(DatabaseFrames, TheDodivSkillPageListsTheTechniquesOfTheMembersStyle) {
     }
     entry->status->dodiv_id = styleBefore;
     vesk::SetGlobalIntFlag(&learntFlag, learntBefore);
+    SettleField(*field);
+}
+
+// The slime of the sample's two special monsters has been defeated: a menu request opens the
+// main menu on the special monster page, which lists both by number with the slime completed,
+// counts two known of two in its head, shows the monster under the cursor, lists the rewards
+// (one herb reached, two potions still to earn, one more monster away) and draws the completed
+// count in digits on the reward panel. Cancel closes the menu; the flag is put back.
+TEST_F(DatabaseFrames, TheSpecialMonsterPageListsTheMonstersAndTheNextReward) {
+    vesk::CSceneRpg* field = EnterField();
+    ASSERT_NE(field, nullptr);
+    const uint32_t slimeDown = "spm_slime_down"_h;
+    const bool slimeBefore = vesk::GetGlobalBitFlag(&slimeDown);
+    vesk::SetGlobalBitFlag(&slimeDown, 1);
+    ASSERT_TRUE(vesk::GetGlobalBitFlag(&slimeDown)) << "the sample's flag table holds the monster's flag";
+    {
+        const test::MainMenuKeys keys;
+        vesk::MenuRequest request;
+        request.words[0] = "main_menu"_h;
+        request.words[1] = "special_monster_top"_h;
+        request.words[2] = "main_bg"_h;
+        request.words[4] = 1;
+        ASSERT_TRUE(vesk::GetScnStateTrg().RequestMenuScene(request));
+        const auto monsters = [] {
+            CMenuLayerObject* list = vesk::FindMenuLayerObject("main_menu"_h, "special_monster_list"_h, 0);
+            return list != nullptr ? dynamic_cast<vesk::CMenuSpecialMonsterView*>(list->m_listView) : nullptr;
+        };
+        ASSERT_TRUE(RunUntil([&] { return monsters() != nullptr && monsters()->GetItemCount() == 2; },
+                             "the special monsters listed", 400));
+        const vesk::CMenuSpecialMonsterView& view = *monsters();
+        EXPECT_EQ(view.GetKnownCount(), 2u);
+        EXPECT_EQ(view.GetCompletedCount(), 1u);
+        ASSERT_NE(view.GetEntry(0), nullptr);
+        EXPECT_EQ(view.GetEntry(0)->number, 1) << "sorted by number: the slime first";
+        EXPECT_EQ(view.GetEntry(0)->completed, 1);
+        EXPECT_EQ(view.GetEntry(1)->completed, 0);
+        EXPECT_EQ(view.GetEntry(1)->level, 12);
+        // The witness line keeps its capital tag for the text renderer.
+        EXPECT_NE(std::string(view.GetEntry(0)->witness).find("Seen on the road by the village."), std::string::npos);
+        EXPECT_EQ(LayerText("special_monster_list_head"_h, 0, "_text_count00"), "2");
+        EXPECT_EQ(LayerText("special_monster_list_head"_h, 0, "_text_count02"), "2");
+        EXPECT_EQ(LayerText("special_monster_reward_list_item"_h, 0, "_text_count"), "1");
+        EXPECT_EQ(LayerText("special_monster_list_info_2"_h, 0, "_text_item_count00"), "1") << "one more to the potions";
+        EXPECT_NE(view.GetCompletedDigits().quadIds, nullptr) << "the completed count's digits";
+        ASSERT_TRUE(RunUntil([&] { return LayerText("special_monster_list_info_1"_h, 0, "_text_id") == "01"; },
+                             "the detail of the monster under the cursor"));
+        EXPECT_EQ(LayerText("special_monster_list_info_1"_h, 0, "_text_witness"), "Seen on the road by the village.");
+        Frames(30);
+        test::MainMenuKeys::Tap(0x1B);
+        ASSERT_TRUE(RunUntil([] { return vesk::FindScene("SceneMenu"_h) == nullptr; }, "the main menu's scene ended"));
+    }
+    vesk::SetGlobalBitFlag(&slimeDown, slimeBefore ? 1 : 0);
     SettleField(*field);
 }
 
