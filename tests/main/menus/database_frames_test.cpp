@@ -12,12 +12,15 @@
 #include "engine/foundation/hash.h"
 #include "engine/menu/menu_layer_parts.h"
 #include "engine/menu/menu_object.h"
+#include "engine/object/object.h"
 #include "game/menu/common_menu.h"
 #include "game/menu/main/main_menu.h"
 #include "game/menu/main/menu_dodiv_views.h"
 #include "game/menu/main/menu_skill_view.h"
 #include "game/menu/menu_access.h"
 #include "game/menu/menu_pictorial_books.h"
+#include "game/menu/menu_leaf_book_news_view.h"
+#include "game/menu/menu_leaf_book_view.h"
 #include "game/menu/menu_play_data_view.h"
 #include "game/menu/menu_special_monster_view.h"
 #include "game/data/chara_skill_learn.h"
@@ -453,6 +456,69 @@ TEST_F(DatabaseFrames, TheSpecialMonsterPageListsTheMonstersAndTheNextReward) {
         ASSERT_TRUE(RunUntil([] { return vesk::FindScene("SceneMenu"_h) == nullptr; }, "the main menu's scene ended"));
     }
     vesk::SetGlobalBitFlag(&slimeDown, slimeBefore ? 1 : 0);
+    SettleField(*field);
+}
+
+// The sample's news item has arrived with two reader comments revealed: a menu request opens the
+// main menu on the leaf book, which lists it (padded to a full grid), marks it read as the cursor
+// takes it, and shows it in the news panel with its two comments as bubbles on alternating sides,
+// the first on the right; scrolling the panel to the end of the comments clears the entry's
+// new-comment flag. Cancel closes the menu; the leaf book's state and flags are put back.
+TEST_F(DatabaseFrames, TheLeafBookListsTheArrivedNewsAndShowsItsComments) {
+    vesk::CSceneRpg* field = EnterField();
+    ASSERT_NE(field, nullptr);
+    vesk::GameDataTableSet& data = *vesk::GetGameDataContainer();
+    const vesk::CGDDLeafBookFlagStatus leafBookBefore = data.leafBookFlagStatus;
+    const vesk::CGDDFlagStatus flagsBefore = data.flagStatus;
+    const uint32_t news = "lb_news_001"_h;
+    const uint32_t arrived = "lb_news_001_arrive"_h;
+    const uint32_t read = "lb_news_001_read"_h;
+    const uint32_t newComments = "lb_news_001_comment"_h;
+    vesk::SetGlobalLeafBookFlag(&arrived, 1);
+    vesk::SetGlobalLeafBookFlag(&newComments, 1);
+    ASSERT_TRUE(vesk::GetGlobalLeafBookFlag(&arrived)) << "the sample's flag table holds the news flags";
+    data.leafBookFlagStatus.AddLeafBookNews(&news);
+    data.leafBookFlagStatus.SetLeafBookCommentStatus(&news, 2);
+    {
+        const test::MainMenuKeys keys;
+        vesk::MenuRequest request;
+        request.words[0] = "main_menu"_h;
+        request.words[1] = "leaf_book_top"_h;
+        request.words[2] = "main_bg"_h;
+        request.words[4] = 1;
+        ASSERT_TRUE(vesk::GetScnStateTrg().RequestMenuScene(request));
+        const auto book = [] {
+            CMenuLayerObject* list = vesk::FindMenuLayerObject("main_menu"_h, "leaf_book_topic_base"_h, 0);
+            return list != nullptr ? dynamic_cast<vesk::CMenuLeafBookView*>(list->m_listView) : nullptr;
+        };
+        ASSERT_TRUE(RunUntil([&] { return book() != nullptr && book()->GetEntry(0) == news; }, "the news listed", 400));
+        EXPECT_EQ(book()->GetEntry(1), 0u);
+        EXPECT_EQ(book()->GetItemCount(), vesk::CMenuLeafBookView::kMinItemCount) << "padded to a full grid";
+        EXPECT_EQ(LayerText("leaf_book_topic_item"_h, 0, "_text_title"), "Slime on the road");
+        const auto panel = [] {
+            CMenuLayerObject* layer = vesk::FindMenuLayerObject("main_menu"_h, "leaf_book_news_base"_h, 0);
+            CObject* model = layer != nullptr ? layer->m_model : nullptr;
+            return model != nullptr ? dynamic_cast<vesk::CMenuLeafBookNewsView*>(model->FindProperty("CMenuLeafBookNewsView"_h, false))
+                                    : nullptr;
+        };
+        ASSERT_TRUE(RunUntil([&] { return panel() != nullptr && panel()->m_isSetup && panel()->m_newsID == news; },
+                             "the news panel showing the entry"));
+        EXPECT_TRUE(vesk::GetGlobalLeafBookFlag(&read)) << "the cursor's entry counts as read";
+        EXPECT_EQ(LayerText("leaf_book_news_base"_h, 0, "_text_news"), "A slime was seen on the road by the village.");
+        EXPECT_EQ(panel()->m_enableCommentNum, 2u);
+        EXPECT_EQ(panel()->GetBubbleSide(0), 2) << "the first bubble on the right";
+        EXPECT_EQ(panel()->GetBubbleSide(1), 1);
+        EXPECT_EQ(LayerText("leaf_book_comment"_h, 0, "_text_comment_r"), "It was only passing through.");
+        EXPECT_EQ(LayerText("leaf_book_comment"_h, 1, "_text_comment_l"), "I saw it too.");
+        EXPECT_TRUE(vesk::GetGlobalLeafBookFlag(&newComments));
+        book()->OnListEvent("scroll_y_down"_h, 1000);
+        EXPECT_FALSE(vesk::GetGlobalLeafBookFlag(&newComments)) << "the comments read to their end";
+        Frames(30);
+        test::MainMenuKeys::Tap(0x1B);
+        ASSERT_TRUE(RunUntil([] { return vesk::FindScene("SceneMenu"_h) == nullptr; }, "the main menu's scene ended"));
+    }
+    data.leafBookFlagStatus = leafBookBefore;
+    data.flagStatus = flagsBefore;
     SettleField(*field);
 }
 
