@@ -105,6 +105,7 @@ bool LeafBookKeyFirst(const LeafBookKey& l, const LeafBookKey& k, uint8_t sort) 
 using namespace menu_leaf_book_view_detail;
 
 CMenuLeafBookView::~CMenuLeafBookView() {
+    ForgetGeneralWindowUser(this);  // a sort window still up must not call back into a gone view
     if (m_holdsResources != 0) varo::ReleaseClassPathResources(kLeafBookGroup);
 }
 
