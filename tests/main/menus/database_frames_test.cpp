@@ -45,6 +45,21 @@ class DatabaseFrames : public test::ProgramFrames {
 protected:
     DatabaseFrames() : ProgramFrames(test::ProgramRest::kField) {}
 
+    // A menu request that opens the main menu on `page` over its background.
+    static bool RequestMainMenuPage(uint32_t page) {
+        vesk::MenuRequest request;
+        request.words[0] = "main_menu"_h;
+        request.words[1] = page;
+        request.words[2] = "main_bg"_h;
+        request.words[4] = 1;
+        return vesk::GetScnStateTrg().RequestMenuScene(request);
+    }
+    // Cancel, after the page has settled, closes the main menu from its bottom page.
+    static bool CancelOutOfMainMenu() {
+        Frames(30);
+        test::MainMenuKeys::Tap(0x1B);
+        return RunUntil([] { return vesk::FindScene("SceneMenu"_h) == nullptr; }, "the main menu's scene ended");
+    }
     static std::string RowText(uint32_t copy, const char* node) {
         const CMenuLayerObject* row = vesk::FindMenuLayerObject("main_menu"_h, "play_data_memory_listitem"_h, copy);
         const MENU_LAYER_TEXT* entry = row != nullptr ? FindMenuLayerText(*row, CalcNameHash(node)) : nullptr;
@@ -147,12 +162,7 @@ TEST_F(DatabaseFrames, TheFunyaBookListsTheKindsAndKnowsTheHeldOne) {
     ASSERT_FALSE(vesk::GetGlobalNewFlag(&mofuSeen));
     {
         const test::MainMenuKeys keys;
-        vesk::MenuRequest request;
-        request.words[0] = "main_menu"_h;
-        request.words[1] = "funya_pictorial_book_top"_h;
-        request.words[2] = "main_bg"_h;
-        request.words[4] = 1;
-        ASSERT_TRUE(vesk::GetScnStateTrg().RequestMenuScene(request));
+        ASSERT_TRUE(RequestMainMenuPage("funya_pictorial_book_top"_h));
         ASSERT_TRUE(RunUntil(
             [] {
                 return FunyaBook() != nullptr && FunyaBook()->GetItemCount() == 2 &&
@@ -203,12 +213,7 @@ TEST_F(DatabaseFrames, ThePeopleBookShowsTheRecruitedSmith) {
     ASSERT_FALSE(vesk::GetGlobalNewFlag(&seen));
     {
         const test::MainMenuKeys keys;
-        vesk::MenuRequest request;
-        request.words[0] = "main_menu"_h;
-        request.words[1] = "talent_pictorial_book_top"_h;
-        request.words[2] = "main_bg"_h;
-        request.words[4] = 1;
-        ASSERT_TRUE(vesk::GetScnStateTrg().RequestMenuScene(request));
+        ASSERT_TRUE(RequestMainMenuPage("talent_pictorial_book_top"_h));
         ASSERT_TRUE(RunUntil(
             [] {
                 return PeopleBook() != nullptr && PeopleBook()->GetItemCount() == 1 &&
@@ -224,9 +229,7 @@ TEST_F(DatabaseFrames, ThePeopleBookShowsTheRecruitedSmith) {
         EXPECT_EQ(LayerText("talent_pictorial_book_list_bg"_h, 0, "_text_count02"), "1");
         EXPECT_TRUE(vesk::GetGlobalNewFlag(&seen)) << "the recruited person's profile was shown";
 
-        Frames(30);
-        test::MainMenuKeys::Tap(0x1B);
-        ASSERT_TRUE(RunUntil([] { return vesk::FindScene("SceneMenu"_h) == nullptr; }, "the main menu's scene ended"));
+        ASSERT_TRUE(CancelOutOfMainMenu());
     }
     vesk::FreeCharaStatus(smith);
     newFlags = newFlagsBefore;
@@ -248,12 +251,7 @@ TEST_F(DatabaseFrames, TheEqualizerPageListsThePicksEffectsSummed) {
     picks.pick[16].right = 3;
     {
         const test::MainMenuKeys keys;
-        vesk::MenuRequest request;
-        request.words[0] = "main_menu"_h;
-        request.words[1] = "skill_effect_top"_h;
-        request.words[2] = "main_bg"_h;
-        request.words[4] = 1;
-        ASSERT_TRUE(vesk::GetScnStateTrg().RequestMenuScene(request));
+        ASSERT_TRUE(RequestMainMenuPage("skill_effect_top"_h));
         const auto effects = [] {
             CMenuLayerObject* list = vesk::FindMenuLayerObject("main_menu"_h, "skill_effect_list"_h, 0);
             return list != nullptr ? dynamic_cast<vesk::CMenuSkillEffectView*>(list->m_listView) : nullptr;
@@ -265,9 +263,7 @@ TEST_F(DatabaseFrames, TheEqualizerPageListsThePicksEffectsSummed) {
         EXPECT_EQ(effects()->GetEffect(0)->value, 5);
         EXPECT_EQ(effects()->GetEffect(0)->messageId, "equalizer_select_msg_15"_h);
         EXPECT_EQ(LayerText("skill_effect_listitem"_h, 0, "_text_fram01"), "Guard up by 5");
-        Frames(30);
-        test::MainMenuKeys::Tap(0x1B);
-        ASSERT_TRUE(RunUntil([] { return vesk::FindScene("SceneMenu"_h) == nullptr; }, "the main menu's scene ended"));
+        ASSERT_TRUE(CancelOutOfMainMenu());
     }
     picks = picksBefore;
     SettleField(*field);
@@ -285,12 +281,7 @@ TEST_F(DatabaseFrames, TheDodivPageListsTheOpenFightingStyles) {
     ASSERT_TRUE(vesk::GetGlobalBitFlag(&open)) << "the sample's flag table holds the style's flag";
     {
         const test::MainMenuKeys keys;
-        vesk::MenuRequest request;
-        request.words[0] = "main_menu"_h;
-        request.words[1] = "dodiv_top"_h;
-        request.words[2] = "main_bg"_h;
-        request.words[4] = 1;
-        ASSERT_TRUE(vesk::GetScnStateTrg().RequestMenuScene(request));
+        ASSERT_TRUE(RequestMainMenuPage("dodiv_top"_h));
         const auto dodiv = [] {
             CMenuLayerObject* list = vesk::FindMenuLayerObject("main_menu"_h, "dodiv_list"_h, 0);
             return list != nullptr ? dynamic_cast<vesk::CMenuDodivView*>(list->m_listView) : nullptr;
@@ -302,9 +293,7 @@ TEST_F(DatabaseFrames, TheDodivPageListsTheOpenFightingStyles) {
         EXPECT_EQ(menu->m_dodiv02List, 1) << "the style mode";
         EXPECT_EQ(dodiv()->m_charaHandle, menu->GetSelectedMemberHandle());
         EXPECT_NE(dodiv()->m_charaHandle, 0u);
-        Frames(30);
-        test::MainMenuKeys::Tap(0x1B);
-        ASSERT_TRUE(RunUntil([] { return vesk::FindScene("SceneMenu"_h) == nullptr; }, "the main menu's scene ended"));
+        ASSERT_TRUE(CancelOutOfMainMenu());
     }
     vesk::SetGlobalBitFlag(&open, openBefore ? 1 : 0);
     SettleField(*field);
@@ -327,12 +316,7 @@ TEST_F(DatabaseFrames, TheSkillPageListsTheSkillsTheMemberHasLearned) {
     ASSERT_TRUE(vesk::LearnCharaSkill(hero, "tech_funya_aim"_h)) << "the sample table gives the hero the skill";
     {
         const test::MainMenuKeys keys;
-        vesk::MenuRequest request;
-        request.words[0] = "main_menu"_h;
-        request.words[1] = "skill_top"_h;
-        request.words[2] = "main_bg"_h;
-        request.words[4] = 1;
-        ASSERT_TRUE(vesk::GetScnStateTrg().RequestMenuScene(request));
+        ASSERT_TRUE(RequestMainMenuPage("skill_top"_h));
         const auto skills = [] {
             CMenuLayerObject* list = vesk::FindMenuLayerObject("main_menu"_h, "skill_list"_h, 0);
             return list != nullptr ? dynamic_cast<vesk::CMenuSkillView*>(list->m_listView) : nullptr;
@@ -344,9 +328,7 @@ TEST_F(DatabaseFrames, TheSkillPageListsTheSkillsTheMemberHasLearned) {
         EXPECT_EQ(skills()->m_charaHandle, hero.value);
         EXPECT_EQ(skills()->GetItemCount(), 1);
         EXPECT_EQ(skills()->GetCurrentSkillId(), "tech_funya_aim"_h);
-        Frames(30);
-        test::MainMenuKeys::Tap(0x1B);
-        ASSERT_TRUE(RunUntil([] { return vesk::FindScene("SceneMenu"_h) == nullptr; }, "the main menu's scene ended"));
+        ASSERT_TRUE(CancelOutOfMainMenu());
     }
     learnt = learntBefore;
     fresh = freshBefore;
@@ -372,12 +354,7 @@ TEST_F(DatabaseFrames, TheDodivSkillPageListsTheTechniquesOfTheMembersStyle) {
     ASSERT_EQ(vesk::GetGlobalIntFlag(&learntFlag), 0x5) << "the sample's flag table holds the techniques' flag";
     {
         const test::MainMenuKeys keys;
-        vesk::MenuRequest request;
-        request.words[0] = "main_menu"_h;
-        request.words[1] = "dodiv_skill_top"_h;
-        request.words[2] = "main_bg"_h;
-        request.words[4] = 1;
-        ASSERT_TRUE(vesk::GetScnStateTrg().RequestMenuScene(request));
+        ASSERT_TRUE(RequestMainMenuPage("dodiv_skill_top"_h));
         const auto techniques = [] {
             CMenuLayerObject* list = vesk::FindMenuLayerObject("main_menu"_h, "dodiv_skill_list"_h, 0);
             return list != nullptr ? dynamic_cast<vesk::CMenuDodivSkillView*>(list->m_listView) : nullptr;
@@ -398,9 +375,7 @@ TEST_F(DatabaseFrames, TheDodivSkillPageListsTheTechniquesOfTheMembersStyle) {
         ASSERT_NE(spare, nullptr);
         EXPECT_FALSE(spare->IsNodeVisible("_200_win_info_list01"_h)) << "a row past the list stays emptied";
         EXPECT_FALSE(spare->IsNodeVisible("_210_skill_ic01"_h));
-        Frames(30);
-        test::MainMenuKeys::Tap(0x1B);
-        ASSERT_TRUE(RunUntil([] { return vesk::FindScene("SceneMenu"_h) == nullptr; }, "the main menu's scene ended"));
+        ASSERT_TRUE(CancelOutOfMainMenu());
     }
     entry->status->dodiv_id = styleBefore;
     vesk::SetGlobalIntFlag(&learntFlag, learntBefore);
@@ -421,12 +396,7 @@ TEST_F(DatabaseFrames, TheSpecialMonsterPageListsTheMonstersAndTheNextReward) {
     ASSERT_TRUE(vesk::GetGlobalBitFlag(&slimeDown)) << "the sample's flag table holds the monster's flag";
     {
         const test::MainMenuKeys keys;
-        vesk::MenuRequest request;
-        request.words[0] = "main_menu"_h;
-        request.words[1] = "special_monster_top"_h;
-        request.words[2] = "main_bg"_h;
-        request.words[4] = 1;
-        ASSERT_TRUE(vesk::GetScnStateTrg().RequestMenuScene(request));
+        ASSERT_TRUE(RequestMainMenuPage("special_monster_top"_h));
         const auto monsters = [] {
             CMenuLayerObject* list = vesk::FindMenuLayerObject("main_menu"_h, "special_monster_list"_h, 0);
             return list != nullptr ? dynamic_cast<vesk::CMenuSpecialMonsterView*>(list->m_listView) : nullptr;
@@ -451,9 +421,7 @@ TEST_F(DatabaseFrames, TheSpecialMonsterPageListsTheMonstersAndTheNextReward) {
         ASSERT_TRUE(RunUntil([&] { return LayerText("special_monster_list_info_1"_h, 0, "_text_id") == "01"; },
                              "the detail of the monster under the cursor"));
         EXPECT_EQ(LayerText("special_monster_list_info_1"_h, 0, "_text_witness"), "Seen on the road by the village.");
-        Frames(30);
-        test::MainMenuKeys::Tap(0x1B);
-        ASSERT_TRUE(RunUntil([] { return vesk::FindScene("SceneMenu"_h) == nullptr; }, "the main menu's scene ended"));
+        ASSERT_TRUE(CancelOutOfMainMenu());
     }
     vesk::SetGlobalBitFlag(&slimeDown, slimeBefore ? 1 : 0);
     SettleField(*field);
@@ -481,12 +449,7 @@ TEST_F(DatabaseFrames, TheLeafBookListsTheArrivedNewsAndShowsItsComments) {
     data.leafBookFlagStatus.SetLeafBookCommentStatus(&news, 2);
     {
         const test::MainMenuKeys keys;
-        vesk::MenuRequest request;
-        request.words[0] = "main_menu"_h;
-        request.words[1] = "leaf_book_top"_h;
-        request.words[2] = "main_bg"_h;
-        request.words[4] = 1;
-        ASSERT_TRUE(vesk::GetScnStateTrg().RequestMenuScene(request));
+        ASSERT_TRUE(RequestMainMenuPage("leaf_book_top"_h));
         const auto book = [] {
             CMenuLayerObject* list = vesk::FindMenuLayerObject("main_menu"_h, "leaf_book_topic_base"_h, 0);
             return list != nullptr ? dynamic_cast<vesk::CMenuLeafBookView*>(list->m_listView) : nullptr;
@@ -513,9 +476,7 @@ TEST_F(DatabaseFrames, TheLeafBookListsTheArrivedNewsAndShowsItsComments) {
         EXPECT_TRUE(vesk::GetGlobalLeafBookFlag(&newComments));
         book()->OnListEvent("scroll_y_down"_h, 1000);
         EXPECT_FALSE(vesk::GetGlobalLeafBookFlag(&newComments)) << "the comments read to their end";
-        Frames(30);
-        test::MainMenuKeys::Tap(0x1B);
-        ASSERT_TRUE(RunUntil([] { return vesk::FindScene("SceneMenu"_h) == nullptr; }, "the main menu's scene ended"));
+        ASSERT_TRUE(CancelOutOfMainMenu());
     }
     data.leafBookFlagStatus = leafBookBefore;
     data.flagStatus = flagsBefore;
