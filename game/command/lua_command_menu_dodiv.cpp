@@ -78,9 +78,7 @@ bool CMND_UPDATE_DODIV_SKILL_INFO(varo::LuaCommandContext* context, uint32_t arg
     auto* view = layer != nullptr ? dynamic_cast<CMenuDodivSkillView*>(layer->m_listView) : nullptr;
     if (view == nullptr) return true;
     const CMainMenu* mainMenu = FindMainMenu();
-    view->m_charaHandle = mainMenu != nullptr ? mainMenu->GetSelectedMemberHandle() : 0;
-    view->BuildSkillList();
-    view->ResetList();
+    view->SetChara(mainMenu != nullptr ? mainMenu->GetSelectedMemberHandle() : 0);
     return true;
 }
 
@@ -140,9 +138,7 @@ bool CMND_UPDATE_DODIV_LIST_NAME(varo::LuaCommandContext* context, uint32_t argu
     auto* view = layer != nullptr ? dynamic_cast<CMenuDodivView*>(layer->m_listView) : nullptr;
     if (view == nullptr) return true;
     const CMainMenu* mainMenu = FindMainMenu();
-    view->m_charaHandle = mainMenu != nullptr ? mainMenu->GetSelectedMemberHandle() : 0;
-    view->BuildDodivList();
-    view->ResetList();
+    view->SetChara(mainMenu != nullptr ? mainMenu->GetSelectedMemberHandle() : 0);
     return true;
 }
 

@@ -127,6 +127,10 @@ bool CMenuArmySoldierView::OnListEvent(uint32_t eventHash, int32_t) {
     return true;
 }
 
+CMenuArmySoldierView::~CMenuArmySoldierView() {
+    ForgetGeneralWindowUser(this);  // a sort window still up must not call back into a gone view
+}
+
 bool CMenuArmySoldierView::OpenSortWindow() {
     CMenuGeneralWindow* window = GetGeneralWindowMenu(true);
     const GameDataTableSet* data = GetGameDataContainer();

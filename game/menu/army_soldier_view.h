@@ -26,6 +26,8 @@ bool SetupSoldierItem(varo::CMenuObject* menu, varo::CMenuLayerObject* layer, ui
 class CMenuArmySoldierView : public varo::TAddPropertyCreator<CMenuArmySoldierView, varo::CMenuListView> {
 public:
     static constexpr uint32_t kMaxEntries = 64;
+
+    ~CMenuArmySoldierView() override;
     static constexpr uint8_t kNoEntry = 0xFF;
 
     static constexpr uint8_t kSortTypeOnly = 0;

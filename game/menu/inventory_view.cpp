@@ -259,6 +259,7 @@ CMenuInventoryEquipView::CMenuInventoryEquipView() : m_items(InvViewInventory())
 }
 
 CMenuInventoryEquipView::~CMenuInventoryEquipView() {
+    ForgetGeneralWindowUser(this);  // a sort window still up must not call back into a gone view
     // Given back to the table they were taken from, even if the game data set-up moved on since.
     if (m_groupTable != nullptr && m_groupTable == varo::GetResourceGroupRef()) {
         for (const uint32_t group : kInvViewResourceGroups) varo::ReleaseResourceGroup(m_groupTable, group);

@@ -41,7 +41,7 @@ void ShowKingdomGuide(bool shown);
 // for a null input.
 bool CheckKingdomModeInput(const varo::CInputCtrl* input);
 // The kingdom's timers brought up to the kingdom time: the running-time clock minus the play
-// data's clock stamp in whole seconds, at most 3,599,999 (a negative span reads as the maximum).
+// data's clock stamp in whole seconds, at most 3,599,999 (a clock that went back counts 0).
 // The first runs every frame of free movement on the kingdom's map, the second every idle frame
 // of the kingdom scene and on entering a map.
 void TickKingdomStatus();

@@ -319,6 +319,14 @@ void CMenuGeneralWindow::SendCloseLayer(uint32_t layerHash) {
     }
 }
 
+void CMenuGeneralWindow::ForgetUser(const void* user) {
+    if (user == nullptr || m_user != user) return;
+    m_closeCallback = nullptr;
+    m_cursorMoved = nullptr;
+    m_valueChanged = nullptr;
+    m_user = nullptr;
+}
+
 void CMenuGeneralWindow::Forget() {
     m_windowLayer = 0;
     m_time = 0.0f;
@@ -682,6 +690,12 @@ CMenuGeneralWindow* GetGeneralWindowMenu(bool input) {
 
 CMenuGeneralWindow* GetWindowCtrlMenu() {
     return static_cast<CMenuGeneralWindow*>(varo::GetMenuObject("window_ctrl"_h));
+}
+
+void ForgetGeneralWindowUser(const void* user) {
+    for (CMenuGeneralWindow* window : {GetGeneralWindowMenu(true), GetGeneralWindowMenu(false), GetWindowCtrlMenu()}) {
+        if (window != nullptr) window->ForgetUser(user);
+    }
 }
 
 bool OpenListChoiceWindow(CMenuGeneralWindow& window, uint32_t title, const uint32_t* entries, uint32_t count,

@@ -107,6 +107,9 @@ public:
     int32_t GetCancelResult() const;
     void SendCloseLayer(uint32_t layerHash);
     bool IsWindowOpen() const { return m_windowLayer != 0; }
+    // A window opened for `user` calls nothing back any more (the owner is going away while its
+    // window may still be up); other windows are left alone.
+    void ForgetUser(const void* user);
     // A window asked for now can find its layer: the screen has read its menu data and started its
     // group's script, or nothing more can come (no menu data, or its group open without a script),
     // and it is not leaving after its last window. A screen opened this frame is not ready yet.
@@ -243,5 +246,8 @@ void SetGeneralWindowOnTop(bool on);
 // not open.
 CMenuGeneralWindow* GetGeneralWindowMenu(bool input);
 CMenuGeneralWindow* GetWindowCtrlMenu();
+// Every general window screen forgets `user` (CMenuGeneralWindow::ForgetUser): an owner that
+// opened a window with itself as the callbacks' user calls this as it goes away.
+void ForgetGeneralWindowUser(const void* user);
 
 }  // namespace vesk

@@ -105,6 +105,7 @@ bool LeafBookKeyFirst(const LeafBookKey& l, const LeafBookKey& k, uint8_t sort) 
 using namespace menu_leaf_book_view_detail;
 
 CMenuLeafBookView::~CMenuLeafBookView() {
+    ForgetGeneralWindowUser(this);  // a sort window still up must not call back into a gone view
     if (m_holdsResources != 0) varo::ReleaseClassPathResources(kLeafBookGroup);
 }
 
@@ -154,6 +155,7 @@ void CMenuLeafBookView::RebuildLeafBookList() {
     m_entries.reset();
     m_entryCount = 0;
     m_rebuilt = 1;
+    m_currentIndex = -1;  // the entries changed: the cursor's is taken up again at the next fill
     m_pointerFocused = 0;
     const GDSLeafBookConfig* table = LeafBookTable();
     const CGDDLeafBookFlagStatus* flags = LeafBookFlags();
@@ -291,13 +293,16 @@ void CMenuLeafBookView::FillLeafBookItem(varo::CMenuLayerObject& layer, uint32_t
 bool CMenuLeafBookView::SetupItem(varo::CMenuLayerObject& item, int32_t index, bool redraw) {
     const int32_t focused = GetCursorIndex();
     if (!redraw && (index != focused || focused == m_currentIndex)) return true;
+    // The cursor's item drawn while it is not yet the current one (the list just set up or
+    // rebuilt) is taken up as a focus change, so the news panel follows the cursor from the start.
+    const bool focusChange = !redraw || (index == focused && focused != m_currentIndex);
     const uint32_t entryId = GetEntry(index);
     FillLeafBookItem(item, entryId);
     const GDSLeafBookConfig* table = LeafBookTable();
     const LeafBookNewsRecord* news = table != nullptr && entryId != 0 ? table->FindLeafBookRecord(entryId) : nullptr;
     const bool unread = news != nullptr && !GetGlobalLeafBookFlag(&news->h11);
     UpdateNewIcon(static_cast<int32_t>(item.m_instance), unread, 0);
-    if (!redraw) {
+    if (focusChange) {
         if (unread) SetGlobalLeafBookFlag(&news->h11, 1);
         ShowNews(index);
     }

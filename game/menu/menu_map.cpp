@@ -351,6 +351,7 @@ void CMenuMap::StepModeMachine() {
             if (mode == Mode::kMapView) SelectCurrentMapGroup();
         }
         SetIconDrawEnable(false);
+        m_areaInfoNamed = false;
         state = kStateLoading;
         break;
     case kStateLoading:
@@ -358,7 +359,10 @@ void CMenuMap::StepModeMachine() {
         if (mode == Mode::kMapView) {
             ApplyFloorSettings();
             // An open area info panel must take the map's names first (tried again next frame).
-            if (m_group == "map_main"_h && HasOpenAreaInfo() && !UpdateAreaInfo()) break;
+            if (m_group == "map_main"_h && HasOpenAreaInfo()) {
+                if (!UpdateAreaInfo()) break;
+                m_areaInfoNamed = true;
+            }
             m_scrollX = -m_startX;
             m_scrollY = -m_startZ;
         }
@@ -373,6 +377,9 @@ void CMenuMap::StepModeMachine() {
                       m_currentFloor != nullptr ? m_currentFloor->value1 : -1);
         break;
     case kStateRunning:
+        // An area panel that opened only after the view was loaded takes the map's names now.
+        if (mode == Mode::kMapView && m_group == "map_main"_h && !m_areaInfoNamed && HasOpenAreaInfo())
+            m_areaInfoNamed = UpdateAreaInfo();
         // The view moved in this frame's movement step; the icons follow it.
         if (m_iconDraw != nullptr) {
             m_iconDraw->ClearIcons();

@@ -361,6 +361,7 @@ public:
     float m_zoomStart = 0.0f, m_zoomEnd = 0.0f;
     float m_scrollStartX = 0.0f, m_scrollStartY = 0.0f, m_scrollEndX = 0.0f, m_scrollEndY = 0.0f;
     bool m_moveSwitch = false;
+    bool m_areaInfoNamed = false;  // the area panel has the shown map's names
     bool m_zoomSwitch = false;
     uint32_t m_armyZoomLevel = 1;  // the level the army map keeps between openings
 

@@ -104,6 +104,10 @@ uint32_t CMenuMapListView::ItemNameTextId(uint32_t item) const {
     return 0;
 }
 
+CMenuMapListView::~CMenuMapListView() {
+    ForgetGeneralWindowUser(this);  // a question window still up must not call back into a gone view
+}
+
 bool CMenuMapListView::DecideItem(uint32_t item) {
     const MapListEntry* entry = ItemEntry(item);
     CMenuMap* map = FindMap();

@@ -25,7 +25,7 @@ public:
     static constexpr uint32_t kItemCapacity = 128;
 
     CMenuMapListView() = default;
-    ~CMenuMapListView() override = default;
+    ~CMenuMapListView() override;
 
     // The component the list follows (found on the screen's "map_title" layer unless set).
     void SetMap(CMenuMap* map) { m_map = map; }

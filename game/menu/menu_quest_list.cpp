@@ -154,6 +154,7 @@ CMenuQuestListView::CMenuQuestListView() {
 }
 
 CMenuQuestListView::~CMenuQuestListView() {
+    ForgetGeneralWindowUser(this);  // a sort window still up must not call back into a gone view
     for (const uint32_t group : kResourceGroups) varo::ReleaseResourceGroup(varo::GetResourceGroupRef(), group);
     if (m_statusIcons != nullptr) m_statusIcons->DecRef();
     m_statusIcons = nullptr;

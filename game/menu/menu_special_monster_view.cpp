@@ -110,6 +110,7 @@ CMenuSpecialMonsterView::CMenuSpecialMonsterView() {
 }
 
 CMenuSpecialMonsterView::~CMenuSpecialMonsterView() {
+    ForgetGeneralWindowUser(this);  // a sort window still up must not call back into a gone view
     varo::ReleaseResourceGroup(varo::GetResourceGroupRef(), kMonsterGroup);
     if (m_digits != nullptr) m_digits->DecRef();
     ReleaseNumberPrimitive(m_completedDigits);

@@ -152,11 +152,13 @@ void Increment(uint32_t& value, uint32_t max) {
 
 }  // namespace play_data_detail
 
-// Whole seconds of a clock span, at most kPlayTimeMax: the one truncating conversion, read as
-// unsigned, then the clamp, so a negative, huge or undefined span reads as the maximum.
+// Whole seconds of a clock span, clamped to [0, kPlayTimeMax] before the one truncating
+// conversion: a clock that went back (or an undefined span) counts nothing rather than filling
+// the play time, and a span past the maximum reads as the maximum.
 uint32_t PlayClockSpanSeconds(double span) {
-    const auto seconds = static_cast<uint32_t>(varo::TruncToI32(span));
-    return seconds > kPlayTimeMax ? kPlayTimeMax : seconds;
+    if (!(span > 0.0)) return 0;
+    if (span >= static_cast<double>(kPlayTimeMax)) return kPlayTimeMax;
+    return static_cast<uint32_t>(varo::TruncToI32(span));
 }
 
 void CPlayData::Reset() {

@@ -29,8 +29,8 @@ inline void IncSaturatedCount32(uint32_t& counter) {
     if (counter < kLifetimeMax) ++counter;
 }
 
-// Whole seconds of a clock span (the running-time clock's), at most kPlayTimeMax: a negative,
-// huge or undefined span reads as the maximum.
+// Whole seconds of a clock span (the running-time clock's), clamped to [0, kPlayTimeMax]: a
+// negative or undefined span reads as 0, a huge one as the maximum.
 uint32_t PlayClockSpanSeconds(double span);
 
 class CPlayData : public CGDDSerialize {
@@ -212,7 +212,7 @@ public:
     // Makes the running seconds `seconds` as of now.
     void SetRunningSeconds(uint32_t seconds);
     // Whole seconds since the clock started, at most 3,599,999; a clock that went back (or a
-    // difference that is not a number) reads as the maximum.
+    // difference that is not a number) reads as 0.
     uint32_t GetRunningSeconds() const;
     uint32_t GetClockSpan() const;
     uint32_t GetPlayTime() const { return m_Permanent.m_play_time; }

@@ -6,14 +6,26 @@
 #include <cstdint>
 
 #include "engine/menu/menu_list_view.h"
+#include "engine/object/property.h"
 
 namespace vesk {
 
 class CMenuDodivView : public varo::TAddPropertyCreator<CMenuDodivView, varo::CMenuListView> {
 public:
-    static constexpr uint32_t kDodivCapacity = 16;
+    static constexpr uint32_t kDodivCapacity = 6;
+
+    // Menu data may set "m_skillViewType"; the view does not read it.
+    VARO_PROPERTY_TABLE_DECLARE();
 
     int32_t GetItemCount() override { return static_cast<int32_t>(m_dodivCount); }
+    // The data set-up: false (tried again) while the view has no character; else the list
+    // rebuilt and reset.
+    bool OnSetupEnd(varo::CMenuLayerObject& list) override;
+    // A refresh that only moved the focus fills the newly focused item alone; the item gets the
+    // member's dodiv panel and its battle shortcut (member list) or the style's panel (style list).
+    bool SetupItem(varo::CMenuLayerObject& item, int32_t index, bool changed) override;
+    // The character set, the list rebuilt and reset.
+    void SetChara(uint32_t charaHandle);
     // The id at the cursor's position (row x columns + column); 0 for an empty list or a
     // position outside the ids.
     uint32_t GetCurrentDodivId() const;
@@ -28,23 +40,51 @@ public:
     uint32_t m_charaHandle = 0;
     uint32_t m_dodivIds[kDodivCapacity] = {};
     uint32_t m_dodivCount = 0;
+    int32_t m_lastIndex = -1;
+    uint8_t m_skillViewType = 0;
 };
 
-// The dodiv techniques a character has learned in its own style, one per list position.
+// The dodiv techniques a character has learned in its own style: a fixed number of the style's
+// learn records is scanned (5, 12 and 17 for the three styles), and the list keeps the record
+// positions of the learned ones.
 class CMenuDodivSkillView : public varo::TAddPropertyCreator<CMenuDodivSkillView, varo::CMenuListView> {
 public:
-    static constexpr uint32_t kSkillCapacity = 64;
+    static constexpr uint32_t kSkillCapacity = 17;
+    static constexpr uint32_t kItemCopies = 17;
 
-    int32_t GetItemCount() override { return static_cast<int32_t>(m_skillCount); }
-    // The list emptied, then filled with the ids of the learn records of the character's style
-    // whose learned bit is set. Empty for character 0, a style outside the style table or a
-    // character without records.
+    CMenuDodivSkillView();
+    // Menu data may set "m_skillEffectViewType"; the view does not read it.
+    VARO_PROPERTY_TABLE_DECLARE();
+
+    int32_t GetItemCount() override { return static_cast<int32_t>(m_visibleCount); }
+    // The data set-up: false (tried again) while the view has no character; else the list
+    // rebuilt and reset.
+    bool OnSetupEnd(varo::CMenuLayerObject& list) override;
+    // The focused item gets its technique's icon and description (FillDodivSkillItem); a refresh
+    // that only moved the focus skips the item handled last.
+    bool SetupItem(varo::CMenuLayerObject& item, int32_t index, bool changed) override;
+    // "scroll_y" (by the right stick), "scroll_y_up" and "scroll_y_down" move the cursor a row.
+    bool OnListEvent(uint32_t eventHash, int32_t value) override;
+    // The character set, the list rebuilt and reset.
+    void SetChara(uint32_t charaHandle);
+    // The scan of the character's style (a style outside the style table scans the first one):
+    // the learned records' positions, then the item copies emptied. Nothing changes without the
+    // character, its records or the skill texts, or when the scan runs past the table.
     void BuildSkillList();
+    // The technique id of visible entry `index`; 0 past the list or the table.
+    uint32_t GetTechniqueId(uint32_t index) const;
 
+    uint16_t m_scanCounts[3] = {};
+    uint32_t m_recordIndexes[kSkillCapacity] = {};
+    uint32_t m_visibleCount = 0;
     uint32_t m_charaHandle = 0;
-    uint32_t m_skillIds[kSkillCapacity] = {};
-    uint32_t m_skillCount = 0;
+    int32_t m_lastIndex = -1;
+    uint8_t m_skillEffectViewType = 0;
 };
+
+// A dodiv skill list item for one technique: its icon (the skill texture pack, material
+// "mem_dic_s01") and its description, with the item's frame shown.
+void FillDodivSkillItem(varo::CMenuLayerObject& item, uint32_t techniqueId);
 
 inline constexpr uint32_t kMemberDodivCapacity = 6;
 // Whether style 0-2 is open to every member (its "flg_dodiv_0N_open" flag); false past the three.

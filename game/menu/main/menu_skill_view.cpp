@@ -59,7 +59,7 @@ bool CMenuSkillView::OnSetupEnd(varo::CMenuLayerObject& list) {
 }
 
 bool CMenuSkillView::SetupItem(varo::CMenuLayerObject& item, int32_t index, bool changed) {
-    if (!changed && index == m_lastIndex) return true;
+    if (!changed && (index == m_lastIndex || index != GetCursorIndex())) return true;
     varo::CMenuObject* screen = GetOwnerScreen();
     if (m_viewType == kTypeLearned && screen != nullptr) {
         const uint32_t skillId = index >= 0 && static_cast<uint32_t>(index) < m_skillCount ? m_skillIds[index] : 0u;
@@ -211,18 +211,22 @@ bool CMenuSkillEffectView::SetupItem(varo::CMenuLayerObject& item, int32_t index
 }
 
 bool CMenuSkillEffectView::OnListEvent(uint32_t eventHash, int32_t value) {
-    using namespace menu_skill_effect_detail;
     (void)value;
+    StepListByScrollEvent(*this, eventHash);
+    return true;
+}
+
+void StepListByScrollEvent(varo::CMenuListView& view, uint32_t eventHash) {
+    using namespace menu_skill_effect_detail;
     if (eventHash == "scroll_y"_h) {
         const float stick = SkillEffectStickValue();
         bool moved = false;
-        if (stick > kSkillEffectStickDeadZone) moved = MoveCursor(false, true);
-        else if (stick < -kSkillEffectStickDeadZone) moved = MoveCursor(true, true);
+        if (stick > kSkillEffectStickDeadZone) moved = view.MoveCursor(false, true);
+        else if (stick < -kSkillEffectStickDeadZone) moved = view.MoveCursor(true, true);
         if (moved) PlayGameSoundCue(GetGameSoundManager(), nullptr, kSkillEffectCursorSound, nullptr);
     } else if (eventHash == "scroll_y_up"_h || eventHash == "scroll_y_down"_h) {
-        if (MoveCursor(eventHash == "scroll_y_down"_h, true)) PlayUiSound(kSkillEffectCursorSound);
+        if (view.MoveCursor(eventHash == "scroll_y_down"_h, true)) PlayUiSound(kSkillEffectCursorSound);
     }
-    return true;
 }
 
 }  // namespace vesk

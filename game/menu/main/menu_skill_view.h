@@ -46,6 +46,11 @@ public:
 // the battle shortcut the skill sits on.
 void FillSkillViewItem(varo::CMenuObject& screen, varo::CMenuLayerObject& item, uint32_t skillId, CharaHandle chara);
 
+// The skill pages' scroll events: "scroll_y" moves the cursor a row up while the right stick is
+// above 0.1, down while below -0.1 (game sound "sy0005" when the list moved); "scroll_y_up" and
+// "scroll_y_down" move it a row (interface sound "sy0005"). Other events do nothing.
+void StepListByScrollEvent(varo::CMenuListView& view, uint32_t eventHash);
+
 // One line of the equalizer effect list: the icon (a texture of the pack file), the message id
 // and the summed value of every pick that gives that icon.
 struct SKILL_EFFECT_ENTRY {

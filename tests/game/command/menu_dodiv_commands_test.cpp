@@ -210,12 +210,12 @@ TEST_F(MenuDodivListCommands, TheSkillListIsRebuiltForTheSelectedMember) {
     EXPECT_EQ(runner.Run("CMND_UPDATE_DODIV_SKILL_INFO", ", 0"), "true") << "no view";
     CMenuDodivSkillView view;
     view.m_charaHandle = 0x55;
-    view.m_skillCount = 3;
+    view.m_visibleCount = 3;
     view.Scroll().cursorRow = 2;
     skills->m_listView = &view;
     EXPECT_EQ(runner.Run("CMND_UPDATE_DODIV_SKILL_INFO", ", 0"), "true");
     EXPECT_EQ(view.m_charaHandle, 0u) << "no main menu: no member";
-    EXPECT_EQ(view.m_skillCount, 0u);
+    EXPECT_EQ(view.m_visibleCount, 3u) << "no member: the list as it was";
     EXPECT_EQ(view.GetCursorIndex(), 0) << "reset to the top";
     skills->m_listView = nullptr;
 }
@@ -342,15 +342,35 @@ TEST(MenuDodivStyleCommands, StyleIndexAndLearnedCountOfACharacter) {
     EXPECT_EQ(dodivView.m_dodivCount, 1u) << "no character: the list as it was";
     SetCharaDodivStyle(hero, "dodiv_00_classic"_h);
 
+    // The dodiv skill list scans a fixed number of the style's records: classic scans five, past
+    // this three-record table, so the list is left as it was; a scan of three keeps the learned
+    // first and third records, which close up.
     CMenuDodivSkillView view;
+    EXPECT_EQ(view.m_scanCounts[0], 5);
+    EXPECT_EQ(view.m_scanCounts[1], 12);
+    EXPECT_EQ(view.m_scanCounts[2], 17);
     view.m_charaHandle = hero.value;
     view.BuildSkillList();
-    ASSERT_EQ(view.m_skillCount, 2u);
-    EXPECT_EQ(view.m_skillIds[0], static_cast<uint32_t>(cfgs[0].id));
-    EXPECT_EQ(view.m_skillIds[1], static_cast<uint32_t>(cfgs[2].id));
+    EXPECT_EQ(view.m_visibleCount, 0u) << "no skill texts: nothing built";
+    data.SetTexts(GameDataSlot::BattleSkillText, {});
+    view.m_visibleCount = 1;
+    view.BuildSkillList();
+    EXPECT_EQ(view.m_visibleCount, 1u) << "the scan ran past the table: the list as it was";
+    view.m_scanCounts[0] = 3;
+    view.BuildSkillList();
+    ASSERT_EQ(view.m_visibleCount, 2u);
+    EXPECT_EQ(view.m_recordIndexes[0], 0u);
+    EXPECT_EQ(view.m_recordIndexes[1], 2u);
+    EXPECT_EQ(view.GetTechniqueId(1), static_cast<uint32_t>(cfgs[2].id));
+    EXPECT_EQ(view.GetTechniqueId(2), 0u) << "past the list";
+    SetCharaDodivStyle(hero, "dodiv_03"_h);
+    view.m_visibleCount = 0;
+    view.BuildSkillList();
+    EXPECT_EQ(view.m_visibleCount, 2u) << "a style outside the table scans the first style's records";
     SetCharaDodivStyle(hero, "dodiv_01_maid"_h);
     view.BuildSkillList();
-    EXPECT_EQ(view.m_skillCount, 0u) << "no records of that style";
+    EXPECT_EQ(view.m_visibleCount, 2u) << "no records of that style: the list as it was";
+    data.Unload(GameDataSlot::BattleSkillText);
 
     // The skill list: learned skills of the run (type 0), filled skill slots (type 1).
     data.SetFlags(GameDataSlot::FlagConfig, kFlagListSkill, {{"dodiv_cmd_lrn_a", 0}, {"dodiv_cmd_lrn_b", 1}});

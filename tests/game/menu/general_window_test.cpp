@@ -276,5 +276,28 @@ TEST_F(GeneralWindowScreen, ForgettingAWindowCallsItsCallbackWithTheCancelResult
     EXPECT_EQ(FieldWindowLock(), 0);
 }
 
+// An owner going away while its window is up: the window forgets that owner (another owner's
+// window is left alone), and closing it later calls nothing back.
+TEST_F(GeneralWindowScreen, AWindowForgetsTheOwnerThatWentAway) {
+    ASSERT_NE(window->AddLayerObject("general_win_sort3"_h), nullptr);
+    GENERAL_WINDOW_SORT sort;
+    sort.head.closeCallback = &OnClosed;
+    sort.head.user = this;
+    sort.cursorMoved = &OnMoved;
+    sort.entryCount = 3;
+    ASSERT_TRUE(window->OpenSort(sort));
+    int other = 0;
+    ForgetGeneralWindowUser(&other);
+    ForgetGeneralWindowUser(nullptr);
+    window->CloseWindow();
+    EXPECT_EQ(closed, std::vector<int32_t>{3}) << "another owner: still called back";
+    closed.clear();
+    ASSERT_TRUE(window->OpenSort(sort));
+    ForgetGeneralWindowUser(this);
+    EXPECT_TRUE(window->IsWindowOpen()) << "the window stays up";
+    window->CloseWindow();
+    EXPECT_TRUE(closed.empty());
+}
+
 }  // namespace
 }  // namespace vesk

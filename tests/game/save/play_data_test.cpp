@@ -175,16 +175,16 @@ TEST_F(PlayDataTest, PlayTimeAddsTheRunningClockToTheLoadedBase) {
     EXPECT_EQ(p.GetRunningSeconds(), 30u);
     p.ResetPlayClock();
     EXPECT_EQ(p.GetClockSpan(), 0u);
-    varo::SetPlayTime(10.0);  // the clock went back: reads as the maximum
-    EXPECT_EQ(p.GetRunningSeconds(), kPlayTimeMax);
+    varo::SetPlayTime(10.0);  // the clock went back: nothing counts, the play time is kept
+    EXPECT_EQ(p.GetRunningSeconds(), 0u);
 }
 
-// A clock span becomes whole seconds through the one truncating conversion, then the clamp: a
-// span the conversion cannot hold, or a negative one, reads as the maximum.
-TEST(PlayClockSpan, TruncatesOnceThenClamps) {
+// A clock span is clamped to [0, 999:59:59] and becomes whole seconds through the one truncating
+// conversion: a negative or undefined span counts nothing, a huge one reads as the maximum.
+TEST(PlayClockSpan, ClampsThenTruncatesOnce) {
     struct Case { double span; uint32_t seconds; };
-    const Case cases[] = {{7200.0, 7200u}, {7200.9, 7200u}, {-0.5, 0u}, {4000000.0, kPlayTimeMax}, {-1.0, kPlayTimeMax},
-                          {1e20, kPlayTimeMax}, {-1e20, kPlayTimeMax}, {std::nan(""), kPlayTimeMax}};
+    const Case cases[] = {{7200.0, 7200u}, {7200.9, 7200u}, {-0.5, 0u}, {4000000.0, kPlayTimeMax}, {-1.0, 0u},
+                          {1e20, kPlayTimeMax}, {-1e20, 0u}, {std::nan(""), 0u}, {3599999.5, kPlayTimeMax}};
     for (const Case& c : cases) EXPECT_EQ(PlayClockSpanSeconds(c.span), c.seconds) << c.span;
 }
 

@@ -12,13 +12,19 @@
 #include "engine/foundation/hash.h"
 #include "engine/menu/menu_layer_parts.h"
 #include "engine/menu/menu_object.h"
+#include "engine/object/object.h"
 #include "game/menu/common_menu.h"
 #include "game/menu/main/main_menu.h"
 #include "game/menu/main/menu_dodiv_views.h"
 #include "game/menu/main/menu_skill_view.h"
 #include "game/menu/menu_access.h"
 #include "game/menu/menu_pictorial_books.h"
+#include "game/menu/menu_leaf_book_news_view.h"
+#include "game/menu/menu_leaf_book_view.h"
 #include "game/menu/menu_play_data_view.h"
+#include "game/menu/menu_special_monster_view.h"
+#include "game/data/chara_skill_learn.h"
+#include "game/save/access/chara_skills.h"
 #include "game/save/access/chara_status_queries.h"
 #include "game/save/access/party_phase_operations.h"
 #include "game/save/access/play_counters.h"
@@ -39,6 +45,21 @@ class DatabaseFrames : public test::ProgramFrames {
 protected:
     DatabaseFrames() : ProgramFrames(test::ProgramRest::kField) {}
 
+    // A menu request that opens the main menu on `page` over its background.
+    static bool RequestMainMenuPage(uint32_t page) {
+        vesk::MenuRequest request;
+        request.words[0] = "main_menu"_h;
+        request.words[1] = page;
+        request.words[2] = "main_bg"_h;
+        request.words[4] = 1;
+        return vesk::GetScnStateTrg().RequestMenuScene(request);
+    }
+    // Cancel, after the page has settled, closes the main menu from its bottom page.
+    static bool CancelOutOfMainMenu() {
+        Frames(30);
+        test::MainMenuKeys::Tap(0x1B);
+        return RunUntil([] { return vesk::FindScene("SceneMenu"_h) == nullptr; }, "the main menu's scene ended");
+    }
     static std::string RowText(uint32_t copy, const char* node) {
         const CMenuLayerObject* row = vesk::FindMenuLayerObject("main_menu"_h, "play_data_memory_listitem"_h, copy);
         const MENU_LAYER_TEXT* entry = row != nullptr ? FindMenuLayerText(*row, CalcNameHash(node)) : nullptr;
@@ -141,12 +162,7 @@ TEST_F(DatabaseFrames, TheFunyaBookListsTheKindsAndKnowsTheHeldOne) {
     ASSERT_FALSE(vesk::GetGlobalNewFlag(&mofuSeen));
     {
         const test::MainMenuKeys keys;
-        vesk::MenuRequest request;
-        request.words[0] = "main_menu"_h;
-        request.words[1] = "funya_pictorial_book_top"_h;
-        request.words[2] = "main_bg"_h;
-        request.words[4] = 1;
-        ASSERT_TRUE(vesk::GetScnStateTrg().RequestMenuScene(request));
+        ASSERT_TRUE(RequestMainMenuPage("funya_pictorial_book_top"_h));
         ASSERT_TRUE(RunUntil(
             [] {
                 return FunyaBook() != nullptr && FunyaBook()->GetItemCount() == 2 &&
@@ -197,12 +213,7 @@ TEST_F(DatabaseFrames, ThePeopleBookShowsTheRecruitedSmith) {
     ASSERT_FALSE(vesk::GetGlobalNewFlag(&seen));
     {
         const test::MainMenuKeys keys;
-        vesk::MenuRequest request;
-        request.words[0] = "main_menu"_h;
-        request.words[1] = "talent_pictorial_book_top"_h;
-        request.words[2] = "main_bg"_h;
-        request.words[4] = 1;
-        ASSERT_TRUE(vesk::GetScnStateTrg().RequestMenuScene(request));
+        ASSERT_TRUE(RequestMainMenuPage("talent_pictorial_book_top"_h));
         ASSERT_TRUE(RunUntil(
             [] {
                 return PeopleBook() != nullptr && PeopleBook()->GetItemCount() == 1 &&
@@ -218,9 +229,7 @@ TEST_F(DatabaseFrames, ThePeopleBookShowsTheRecruitedSmith) {
         EXPECT_EQ(LayerText("talent_pictorial_book_list_bg"_h, 0, "_text_count02"), "1");
         EXPECT_TRUE(vesk::GetGlobalNewFlag(&seen)) << "the recruited person's profile was shown";
 
-        Frames(30);
-        test::MainMenuKeys::Tap(0x1B);
-        ASSERT_TRUE(RunUntil([] { return vesk::FindScene("SceneMenu"_h) == nullptr; }, "the main menu's scene ended"));
+        ASSERT_TRUE(CancelOutOfMainMenu());
     }
     vesk::FreeCharaStatus(smith);
     newFlags = newFlagsBefore;
@@ -242,12 +251,7 @@ TEST_F(DatabaseFrames, TheEqualizerPageListsThePicksEffectsSummed) {
     picks.pick[16].right = 3;
     {
         const test::MainMenuKeys keys;
-        vesk::MenuRequest request;
-        request.words[0] = "main_menu"_h;
-        request.words[1] = "skill_effect_top"_h;
-        request.words[2] = "main_bg"_h;
-        request.words[4] = 1;
-        ASSERT_TRUE(vesk::GetScnStateTrg().RequestMenuScene(request));
+        ASSERT_TRUE(RequestMainMenuPage("skill_effect_top"_h));
         const auto effects = [] {
             CMenuLayerObject* list = vesk::FindMenuLayerObject("main_menu"_h, "skill_effect_list"_h, 0);
             return list != nullptr ? dynamic_cast<vesk::CMenuSkillEffectView*>(list->m_listView) : nullptr;
@@ -259,9 +263,7 @@ TEST_F(DatabaseFrames, TheEqualizerPageListsThePicksEffectsSummed) {
         EXPECT_EQ(effects()->GetEffect(0)->value, 5);
         EXPECT_EQ(effects()->GetEffect(0)->messageId, "equalizer_select_msg_15"_h);
         EXPECT_EQ(LayerText("skill_effect_listitem"_h, 0, "_text_fram01"), "Guard up by 5");
-        Frames(30);
-        test::MainMenuKeys::Tap(0x1B);
-        ASSERT_TRUE(RunUntil([] { return vesk::FindScene("SceneMenu"_h) == nullptr; }, "the main menu's scene ended"));
+        ASSERT_TRUE(CancelOutOfMainMenu());
     }
     picks = picksBefore;
     SettleField(*field);
@@ -279,12 +281,7 @@ TEST_F(DatabaseFrames, TheDodivPageListsTheOpenFightingStyles) {
     ASSERT_TRUE(vesk::GetGlobalBitFlag(&open)) << "the sample's flag table holds the style's flag";
     {
         const test::MainMenuKeys keys;
-        vesk::MenuRequest request;
-        request.words[0] = "main_menu"_h;
-        request.words[1] = "dodiv_top"_h;
-        request.words[2] = "main_bg"_h;
-        request.words[4] = 1;
-        ASSERT_TRUE(vesk::GetScnStateTrg().RequestMenuScene(request));
+        ASSERT_TRUE(RequestMainMenuPage("dodiv_top"_h));
         const auto dodiv = [] {
             CMenuLayerObject* list = vesk::FindMenuLayerObject("main_menu"_h, "dodiv_list"_h, 0);
             return list != nullptr ? dynamic_cast<vesk::CMenuDodivView*>(list->m_listView) : nullptr;
@@ -296,11 +293,193 @@ TEST_F(DatabaseFrames, TheDodivPageListsTheOpenFightingStyles) {
         EXPECT_EQ(menu->m_dodiv02List, 1) << "the style mode";
         EXPECT_EQ(dodiv()->m_charaHandle, menu->GetSelectedMemberHandle());
         EXPECT_NE(dodiv()->m_charaHandle, 0u);
-        Frames(30);
-        test::MainMenuKeys::Tap(0x1B);
-        ASSERT_TRUE(RunUntil([] { return vesk::FindScene("SceneMenu"_h) == nullptr; }, "the main menu's scene ended"));
+        ASSERT_TRUE(CancelOutOfMainMenu());
     }
     vesk::SetGlobalBitFlag(&open, openBefore ? 1 : 0);
+    SettleField(*field);
+}
+
+// The hero has learned the first of the two skills of its run in the sample's skill learning
+// table: a menu request opens the main menu on the skill page, whose script gives the list the
+// selected member as it opens; the list holds that one skill, under the cursor. Cancel closes the
+// menu; the learn flags are put back.
+TEST_F(DatabaseFrames, TheSkillPageListsTheSkillsTheMemberHasLearned) {
+    vesk::CSceneRpg* field = EnterField();
+    ASSERT_NE(field, nullptr);
+    auto& learnt = vesk::GetGameDataContainer()->flagStatus.m_Permanent.m_globalSkillLearnFlag;
+    auto& fresh = vesk::GetGameDataContainer()->flagStatus.m_Permanent.m_globalSkillNewFlag;
+    const auto learntBefore = learnt;
+    const auto freshBefore = fresh;
+    const vesk::CharaHandle hero{vesk::GetGameDataContainer()->partyStatus.m_Collection.handles[0].value};
+    ASSERT_NE(vesk::GetCharaStatus(hero), nullptr);
+    ASSERT_EQ(vesk::GetCharaStatus(hero)->status->param_id_crc.value, "para_test_hero"_h) << "the first member";
+    ASSERT_TRUE(vesk::LearnCharaSkill(hero, "tech_funya_aim"_h)) << "the sample table gives the hero the skill";
+    {
+        const test::MainMenuKeys keys;
+        ASSERT_TRUE(RequestMainMenuPage("skill_top"_h));
+        const auto skills = [] {
+            CMenuLayerObject* list = vesk::FindMenuLayerObject("main_menu"_h, "skill_list"_h, 0);
+            return list != nullptr ? dynamic_cast<vesk::CMenuSkillView*>(list->m_listView) : nullptr;
+        };
+        ASSERT_TRUE(RunUntil([&] { return skills() != nullptr && skills()->m_charaHandle != 0; }, "the skill list given its member", 400));
+        const auto* menu = dynamic_cast<const vesk::CMainMenu*>(GetMenuObject("main_menu"_h));
+        ASSERT_NE(menu, nullptr);
+        EXPECT_EQ(skills()->m_charaHandle, menu->GetSelectedMemberHandle());
+        EXPECT_EQ(skills()->m_charaHandle, hero.value);
+        EXPECT_EQ(skills()->GetItemCount(), 1);
+        EXPECT_EQ(skills()->GetCurrentSkillId(), "tech_funya_aim"_h);
+        ASSERT_TRUE(CancelOutOfMainMenu());
+    }
+    learnt = learntBefore;
+    fresh = freshBefore;
+    SettleField(*field);
+}
+
+// The hero fights in the classic style and has learned the first and third of its five
+// techniques of that style (bits 0 and 2 of their learn flag): a menu request opens the main menu
+// on the dodiv skill page, whose script gives the list the selected member as it opens; the list
+// holds those two, the focused row shows its frame and a row past the list stays emptied. Cancel closes the menu; the style
+// and the flag are put back.
+TEST_F(DatabaseFrames, TheDodivSkillPageListsTheTechniquesOfTheMembersStyle) {
+    vesk::CSceneRpg* field = EnterField();
+    ASSERT_NE(field, nullptr);
+    const vesk::CharaHandle hero{vesk::GetGameDataContainer()->partyStatus.m_Collection.handles[0].value};
+    const vesk::CharaListEntry* entry = vesk::GetCharaStatus(hero);
+    ASSERT_NE(entry, nullptr);
+    const varo::hash32 styleBefore = entry->status->dodiv_id;
+    const uint32_t learntFlag = "gki_hero_learnt"_h;
+    const int32_t learntBefore = vesk::GetGlobalIntFlag(&learntFlag);
+    entry->status->dodiv_id = varo::hash32(vesk::GetMasteryStyleHash(0));
+    vesk::SetGlobalIntFlag(&learntFlag, 0x5);
+    ASSERT_EQ(vesk::GetGlobalIntFlag(&learntFlag), 0x5) << "the sample's flag table holds the techniques' flag";
+    {
+        const test::MainMenuKeys keys;
+        ASSERT_TRUE(RequestMainMenuPage("dodiv_skill_top"_h));
+        const auto techniques = [] {
+            CMenuLayerObject* list = vesk::FindMenuLayerObject("main_menu"_h, "dodiv_skill_list"_h, 0);
+            return list != nullptr ? dynamic_cast<vesk::CMenuDodivSkillView*>(list->m_listView) : nullptr;
+        };
+        ASSERT_TRUE(RunUntil([&] { return techniques() != nullptr && techniques()->m_charaHandle != 0; },
+                             "the technique list given its member", 400));
+        EXPECT_EQ(techniques()->m_charaHandle, hero.value);
+        ASSERT_EQ(techniques()->GetItemCount(), 2);
+        EXPECT_EQ(techniques()->GetTechniqueId(0), "gki_hero_step"_h);
+        EXPECT_EQ(techniques()->GetTechniqueId(1), "gki_hero_sweep"_h);
+        ASSERT_TRUE(RunUntil(
+            [] {
+                const CMenuLayerObject* row = vesk::FindMenuLayerObject("main_menu"_h, "dodiv_skill_list_item"_h, 0);
+                return row != nullptr && row->IsNodeVisible("_200_win_info_list01"_h);
+            },
+            "the focused row filled"));
+        const CMenuLayerObject* spare = vesk::FindMenuLayerObject("main_menu"_h, "dodiv_skill_list_item"_h, 2);
+        ASSERT_NE(spare, nullptr);
+        EXPECT_FALSE(spare->IsNodeVisible("_200_win_info_list01"_h)) << "a row past the list stays emptied";
+        EXPECT_FALSE(spare->IsNodeVisible("_210_skill_ic01"_h));
+        ASSERT_TRUE(CancelOutOfMainMenu());
+    }
+    entry->status->dodiv_id = styleBefore;
+    vesk::SetGlobalIntFlag(&learntFlag, learntBefore);
+    SettleField(*field);
+}
+
+// The slime of the sample's two special monsters has been defeated: a menu request opens the
+// main menu on the special monster page, which lists both by number with the slime completed,
+// counts two known of two in its head, shows the monster under the cursor, lists the rewards
+// (one herb reached, two potions still to earn, one more monster away) and draws the completed
+// count in digits on the reward panel. Cancel closes the menu; the flag is put back.
+TEST_F(DatabaseFrames, TheSpecialMonsterPageListsTheMonstersAndTheNextReward) {
+    vesk::CSceneRpg* field = EnterField();
+    ASSERT_NE(field, nullptr);
+    const uint32_t slimeDown = "spm_slime_down"_h;
+    const bool slimeBefore = vesk::GetGlobalBitFlag(&slimeDown);
+    vesk::SetGlobalBitFlag(&slimeDown, 1);
+    ASSERT_TRUE(vesk::GetGlobalBitFlag(&slimeDown)) << "the sample's flag table holds the monster's flag";
+    {
+        const test::MainMenuKeys keys;
+        ASSERT_TRUE(RequestMainMenuPage("special_monster_top"_h));
+        const auto monsters = [] {
+            CMenuLayerObject* list = vesk::FindMenuLayerObject("main_menu"_h, "special_monster_list"_h, 0);
+            return list != nullptr ? dynamic_cast<vesk::CMenuSpecialMonsterView*>(list->m_listView) : nullptr;
+        };
+        ASSERT_TRUE(RunUntil([&] { return monsters() != nullptr && monsters()->GetItemCount() == 2; },
+                             "the special monsters listed", 400));
+        const vesk::CMenuSpecialMonsterView& view = *monsters();
+        EXPECT_EQ(view.GetKnownCount(), 2u);
+        EXPECT_EQ(view.GetCompletedCount(), 1u);
+        ASSERT_NE(view.GetEntry(0), nullptr);
+        EXPECT_EQ(view.GetEntry(0)->number, 1) << "sorted by number: the slime first";
+        EXPECT_EQ(view.GetEntry(0)->completed, 1);
+        EXPECT_EQ(view.GetEntry(1)->completed, 0);
+        EXPECT_EQ(view.GetEntry(1)->level, 12);
+        // The witness line keeps its capital tag for the text renderer.
+        EXPECT_NE(std::string(view.GetEntry(0)->witness).find("Seen on the road by the village."), std::string::npos);
+        EXPECT_EQ(LayerText("special_monster_list_head"_h, 0, "_text_count00"), "2");
+        EXPECT_EQ(LayerText("special_monster_list_head"_h, 0, "_text_count02"), "2");
+        EXPECT_EQ(LayerText("special_monster_reward_list_item"_h, 0, "_text_count"), "1");
+        EXPECT_EQ(LayerText("special_monster_list_info_2"_h, 0, "_text_item_count00"), "1") << "one more to the potions";
+        EXPECT_NE(view.GetCompletedDigits().quadIds, nullptr) << "the completed count's digits";
+        ASSERT_TRUE(RunUntil([&] { return LayerText("special_monster_list_info_1"_h, 0, "_text_id") == "01"; },
+                             "the detail of the monster under the cursor"));
+        EXPECT_EQ(LayerText("special_monster_list_info_1"_h, 0, "_text_witness"), "Seen on the road by the village.");
+        ASSERT_TRUE(CancelOutOfMainMenu());
+    }
+    vesk::SetGlobalBitFlag(&slimeDown, slimeBefore ? 1 : 0);
+    SettleField(*field);
+}
+
+// The sample's news item has arrived with two reader comments revealed: a menu request opens the
+// main menu on the leaf book, which lists it (padded to a full grid), marks it read as the cursor
+// takes it, and shows it in the news panel with its two comments as bubbles on alternating sides,
+// the first on the right; scrolling the panel to the end of the comments clears the entry's
+// new-comment flag. Cancel closes the menu; the leaf book's state and flags are put back.
+TEST_F(DatabaseFrames, TheLeafBookListsTheArrivedNewsAndShowsItsComments) {
+    vesk::CSceneRpg* field = EnterField();
+    ASSERT_NE(field, nullptr);
+    vesk::GameDataTableSet& data = *vesk::GetGameDataContainer();
+    const vesk::CGDDLeafBookFlagStatus leafBookBefore = data.leafBookFlagStatus;
+    const vesk::CGDDFlagStatus flagsBefore = data.flagStatus;
+    const uint32_t news = "lb_news_001"_h;
+    const uint32_t arrived = "lb_news_001_arrive"_h;
+    const uint32_t read = "lb_news_001_read"_h;
+    const uint32_t newComments = "lb_news_001_comment"_h;
+    vesk::SetGlobalLeafBookFlag(&arrived, 1);
+    vesk::SetGlobalLeafBookFlag(&newComments, 1);
+    ASSERT_TRUE(vesk::GetGlobalLeafBookFlag(&arrived)) << "the sample's flag table holds the news flags";
+    data.leafBookFlagStatus.AddLeafBookNews(&news);
+    data.leafBookFlagStatus.SetLeafBookCommentStatus(&news, 2);
+    {
+        const test::MainMenuKeys keys;
+        ASSERT_TRUE(RequestMainMenuPage("leaf_book_top"_h));
+        const auto book = [] {
+            CMenuLayerObject* list = vesk::FindMenuLayerObject("main_menu"_h, "leaf_book_topic_base"_h, 0);
+            return list != nullptr ? dynamic_cast<vesk::CMenuLeafBookView*>(list->m_listView) : nullptr;
+        };
+        ASSERT_TRUE(RunUntil([&] { return book() != nullptr && book()->GetEntry(0) == news; }, "the news listed", 400));
+        EXPECT_EQ(book()->GetEntry(1), 0u);
+        EXPECT_EQ(book()->GetItemCount(), vesk::CMenuLeafBookView::kMinItemCount) << "padded to a full grid";
+        EXPECT_EQ(LayerText("leaf_book_topic_item"_h, 0, "_text_title"), "Slime on the road");
+        const auto panel = [] {
+            CMenuLayerObject* layer = vesk::FindMenuLayerObject("main_menu"_h, "leaf_book_news_base"_h, 0);
+            CObject* model = layer != nullptr ? layer->m_model : nullptr;
+            return model != nullptr ? dynamic_cast<vesk::CMenuLeafBookNewsView*>(model->FindProperty("CMenuLeafBookNewsView"_h, false))
+                                    : nullptr;
+        };
+        ASSERT_TRUE(RunUntil([&] { return panel() != nullptr && panel()->m_isSetup && panel()->m_newsID == news; },
+                             "the news panel showing the entry"));
+        EXPECT_TRUE(vesk::GetGlobalLeafBookFlag(&read)) << "the cursor's entry counts as read";
+        EXPECT_EQ(LayerText("leaf_book_news_base"_h, 0, "_text_news"), "A slime was seen on the road by the village.");
+        EXPECT_EQ(panel()->m_enableCommentNum, 2u);
+        EXPECT_EQ(panel()->GetBubbleSide(0), 2) << "the first bubble on the right";
+        EXPECT_EQ(panel()->GetBubbleSide(1), 1);
+        EXPECT_EQ(LayerText("leaf_book_comment"_h, 0, "_text_comment_r"), "It was only passing through.");
+        EXPECT_EQ(LayerText("leaf_book_comment"_h, 1, "_text_comment_l"), "I saw it too.");
+        EXPECT_TRUE(vesk::GetGlobalLeafBookFlag(&newComments));
+        book()->OnListEvent("scroll_y_down"_h, 1000);
+        EXPECT_FALSE(vesk::GetGlobalLeafBookFlag(&newComments)) << "the comments read to their end";
+        ASSERT_TRUE(CancelOutOfMainMenu());
+    }
+    data.leafBookFlagStatus = leafBookBefore;
+    data.flagStatus = flagsBefore;
     SettleField(*field);
 }
 

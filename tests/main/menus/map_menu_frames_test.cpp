@@ -176,6 +176,35 @@ TEST_F(MapMenuFrames, TheMainMenusMapRowOpensTheMapScreenWithItsComponentAtTheCu
     EXPECT_TRUE(test::MainMenuKeys::CloseRow("map_menu"_h));
 }
 
+// The map page seen once through the map key, then the map screen from the main menu's row: the
+// views and panels load from what the first visit left, so the map view can be loaded before its
+// area panel has opened; the panel still takes the sample map's name once it is up.
+TEST_F(MapMenuFrames, AnAreaPanelOpeningAfterTheViewLoadedStillNamesTheMap) {
+    ASSERT_NE(EnterField(), nullptr);
+    {
+        const test::MainMenuKeys keys;
+        test::MainMenuKeys::Tap(0x4D);  // M
+        vesk::CMenuMap* page = StartedMap("main_menu"_h);
+        ASSERT_NE(page, nullptr);
+        ASSERT_TRUE(RunUntil([page] { return page->m_mapState == vesk::CMenuMap::kStateRunning; }, "the map page running"));
+        Frames(30);
+        test::MainMenuKeys::Tap(0x1B);
+        ASSERT_TRUE(RunUntil([] { return vesk::FindScene("SceneMenu"_h) == nullptr; }, "the menu's scene ended"));
+    }
+    const test::MainMenuKeys keys;
+    ASSERT_TRUE(test::MainMenuKeys::OpenRow(8, "map_menu"_h));
+    ASSERT_NE(StartedMap("map_menu"_h), nullptr);
+    EXPECT_TRUE(RunUntil(
+        [] {
+            const CMenuLayerObject* panel = vesk::FindMenuLayerObject("map_menu"_h, "map_areainfo"_h, 0);
+            const MENU_LAYER_TEXT* entry = panel != nullptr ? FindMenuLayerText(*panel, "_text_head_tabname00"_h) : nullptr;
+            const CMenuTextObject* text = entry != nullptr ? GetMenuText(entry->text) : nullptr;
+            return text != nullptr && text->text != nullptr && std::string(text->text) == "Green Fields";
+        },
+        "the area panel's map name"));
+    EXPECT_TRUE(test::MainMenuKeys::CloseRow("map_menu"_h));
+}
+
 // The field's map key, tapped in free movement, opens the main menu at its map page over the field:
 // the page's title layer carries the map component, started in the map view of the current map,
 // which shows the sample map's entry and floor from the map table and the player on the picture;
