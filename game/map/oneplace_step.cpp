@@ -526,7 +526,12 @@ void StartSoundArea(SoundAreaInfo& area, uint32_t count) {
         SoundPointRotation(point, q);
         sources[i].direction = varo::TVector4(q[0], q[1], q[2], q[3]);
     }
+    // Volume and pitch as recorded; the stop time matches the per-frame keep-alive, so an area
+    // that is no longer refreshed goes quiet as soon after.
     GAME_SOUND_PARAM params;
+    params.volume = 1.0f;
+    params.pitch = 1.0f;
+    params.stopTime = kSoundKeepAlive;
     params.points = sources;
     params.pointCount = count;
     params.useDirection = 1;

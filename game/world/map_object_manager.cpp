@@ -138,6 +138,8 @@ uint32_t CMapObjectManager::CreateMapObject(const MAP_OBJECT_DESC& desc) {
         object.applyFlags = desc.flags & 0x7u;
         object.charaId = desc.charaId;
         object.kind = desc.kind;
+        object.attribute = desc.attribute;
+        object.group = desc.group;
         const uint8_t creationFlags[3] = {desc.flags0, desc.flags1, desc.byteValue};
         const MAP_OBJECT_BUILD_OPTIONS options = MapCreationFlags(creationFlags, desc.kind);
         object.buildOpt = options.buildOpt;

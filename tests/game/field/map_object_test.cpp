@@ -53,7 +53,7 @@ TEST(MapObjectTest, ResetRestoresDefaultsAndKeepsWhatTheModelBuildOwns) {
     EXPECT_EQ(object->model.serial, 0u);
     EXPECT_EQ(object->model.index, -1);
     EXPECT_EQ(object->loadState, kMapObjectLoadNone);
-    EXPECT_EQ(object->description, 2u);
+    EXPECT_EQ(object->attribute, 2);
     EXPECT_EQ(object->wordA, 0xFFFFFFFFu);
     EXPECT_EQ(object->wordG, 0x10000u);
     EXPECT_FLOAT_EQ(object->valueA, -1.0f);
