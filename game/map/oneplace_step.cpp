@@ -346,7 +346,7 @@ void HoldRandomDungeonObjEffects(MapObjectTables& tables) {
     for (uint32_t i = 0; i < RandomDungeonObjTable::kCapacity; ++i) {
         const RandomDungeonObjInfo& object = tables.dungeonObjects.records[i];
         // The used byte: a statue once used glows no more.
-        if (object.objectType != RandomDungeonObjInfo::kHealStation || object.noCallback != 0) continue;
+        if (object.objectType != RandomDungeonObjInfo::kHealStation || object.used != 0) continue;
         if (object.effectHandle != 0) oneplace_step_detail::HoldPlacedEffect(object.effectHandle, 0.0f);
     }
 }

@@ -60,6 +60,7 @@ uint32_t CreatePlacedObject(CMapObjectManager& objects, const char* name, uint32
     desc.name = name;
     desc.modelHash = model;
     desc.kind = kind;
+    desc.group = kPlacedObjectGroup;
     desc.flags0 = 0x08;
     desc.flags1 = 0x02;
     const uint32_t handle = objects.CreateMapObject(desc);
@@ -332,7 +333,7 @@ void SetupRandomDungeonObjects(CMapObjectManager& objects, MapObjectTables& tabl
         placed.objectHandle = CreatePlacedObject(objects, name, model, kStatueKind, placed, kStatueMotion);
         if (placed.objectHandle == 0) continue;
         *slot = placed;
-        if (slot->noCallback == 0) SetBuildCallback(objects, slot->objectHandle, &RandomDungeonStatueBuiltEffect, slot);
+        if (slot->used == 0) SetBuildCallback(objects, slot->objectHandle, &RandomDungeonStatueBuiltEffect, slot);
     }
 }
 

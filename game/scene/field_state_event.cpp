@@ -117,8 +117,7 @@ void ReleaseNpcModels(CScnGameWorld& world) {
     uint32_t count = 0;
     for (const CNpcData& npc : npcs->GetNpcs()) {
         if (count++ == 256) break;
-        if (MapObject* object = world.GetMapObjects().FindMapObjectByHandle(npc.mapObjectHandle))
-            ReleaseMapObjectModel(*object);
+        world.GetMapObjects().ReleaseMapObjectModelByHandle(npc.mapObjectHandle);
     }
 }
 

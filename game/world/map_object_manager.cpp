@@ -172,6 +172,13 @@ bool CMapObjectManager::DeleteMapObject(uint32_t handle) {
     return true;
 }
 
+bool CMapObjectManager::ReleaseMapObjectModelByHandle(uint32_t handle) {
+    MapObject* object = FindMapObjectByHandle(handle);
+    if (object == nullptr) return false;
+    ReleaseMapObjectModel(*object);
+    return true;
+}
+
 bool CMapObjectManager::UnloadMapObject(uint32_t handle) {
     MapObject* object = FindMapObjectByHandle(handle);
     if (object == nullptr) return false;

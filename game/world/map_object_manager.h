@@ -98,6 +98,9 @@ public:
     uint32_t CreateMapObject(const MAP_OBJECT_DESC& desc);
     // Releases the record's model and frees the slot; a stale handle does nothing (false).
     bool DeleteMapObject(uint32_t handle);
+    // Releases the record's built model (load state 0); the slot stays taken. False for a stale
+    // handle.
+    bool ReleaseMapObjectModelByHandle(uint32_t handle);
     // Asks for the record's model again (load state 1, UnloadMapObject of map_object_model.h);
     // the slot stays taken. False for a stale handle.
     bool UnloadMapObject(uint32_t handle);

@@ -151,6 +151,7 @@ void SetShipReleased(CMapObjectManager& manager, bool present) {
         desc.name = "ship";
         desc.modelHash = jump ? "ob03011"_h : "ob03010"_h;
         desc.modelFlags = kMapObjectKindShip;  // moved by its ride controller
+        desc.group = kPlacedObjectGroup;
         ship->objectHandle = manager.CreateMapObject(desc);
         ship->jumpRelease = jump ? 1 : 0;
         object = manager.FindMapObjectByHandle(ship->objectHandle);
@@ -184,6 +185,7 @@ bool CreateAirShip(CMapObjectManager& manager) {
     desc.name = "AirShip";
     desc.modelHash = "ob03000"_h;
     desc.modelFlags = kMapObjectKindAirship;
+    desc.group = kPlacedObjectGroup;
     airShip->objectHandle = manager.CreateMapObject(desc);
     MapObject* object = manager.FindMapObjectByHandle(airShip->objectHandle);
     if (object == nullptr) return false;

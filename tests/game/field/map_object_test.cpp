@@ -247,7 +247,8 @@ TEST_F(MapObjectManagerTest, CharactersTakeTheValueOfTheirBaseModel) {
     }
 }
 
-// Asking for a model again never releases one that was not built, and a failed build is retried.
+// Asking for a model again never releases one that was not built, and a failed build is retried;
+// a model released by handle leaves its record.
 TEST_F(MapObjectManagerTest, UnloadAsksForTheModelAgainFromAnyState) {
     CMapObjectManager manager;
     const uint32_t handle = manager.CreateMapObject(MAP_OBJECT_DESC{});
@@ -260,7 +261,12 @@ TEST_F(MapObjectManagerTest, UnloadAsksForTheModelAgainFromAnyState) {
     EXPECT_TRUE(manager.IsMapObjectLoadingByHandle(handle));
     object->loadState = kMapObjectLoadReady;
     EXPECT_FALSE(manager.IsMapObjectLoadingByHandle(handle));
+    // Releasing the model keeps the record.
+    EXPECT_TRUE(manager.ReleaseMapObjectModelByHandle(handle));
+    EXPECT_EQ(object->loadState, kMapObjectLoadNone);
+    EXPECT_EQ(manager.FindMapObjectByHandle(handle), object);
     manager.DeleteAllMapObjects();
+    EXPECT_FALSE(manager.ReleaseMapObjectModelByHandle(handle));
     EXPECT_FALSE(manager.UnloadMapObject(handle));
     EXPECT_FALSE(manager.IsMapObjectLoadingByHandle(handle));
 }

@@ -78,7 +78,7 @@ TEST_F(OnePlaceStepTest, MonumentAndUnusedStatueEffectsAreHeldEachFrame) {
     objects[0].effectHandle = 51;
     objects[1].objectType = RandomDungeonObjInfo::kHealStation;
     objects[1].effectHandle = 52;
-    objects[1].noCallback = 1;  // used
+    objects[1].used = 1;  // used
     objects[2].objectType = RandomDungeonObjInfo::kNextFloorDoor;
     objects[2].effectHandle = 53;
     UpdateOnePlaceObjects(world, 0.0f);
