@@ -141,6 +141,10 @@ bool StillExists(uint32_t effect) {
 
 using namespace placed_object_builders_detail;
 
+void ReleaseMonument(CMapObjectManager& objects, MonuInfo& monument) { ReleasePlacedSlot(objects, monument); }
+
+void ReleaseFunyaJizo(CMapObjectManager& objects, FunyaJizoInfo& statue) { ReleasePlacedSlot(objects, statue); }
+
 void MonumentBuiltEffect(MapObject&, varo::CObject* engineObject, void* data) {
     if (data == nullptr) return;
     auto* monument = static_cast<MonuInfo*>(data);
@@ -165,7 +169,7 @@ void SetupMonuments(CMapObjectManager& objects, MapObjectTables& tables) {
     for (MonuInfo& slot : tables.monuments.records) {
         if (slot.objectHandle == 0) continue;
         const OneplaceMonumentRecord* record = oneplace != nullptr ? oneplace->FindMonument(slot.id) : nullptr;
-        if (record == nullptr || !EvaluateCondition(record->condition)) ReleasePlacedSlot(objects, slot);
+        if (record == nullptr || !EvaluateCondition(record->condition)) ReleaseMonument(objects, slot);
     }
     if (oneplace == nullptr) return;
     for (uint32_t i = 0; i < oneplace->m_monuments.GetCount(); ++i) {
@@ -192,7 +196,7 @@ void SetupFunyaJizo(CMapObjectManager& objects, MapObjectTables& tables) {
         if (slot.objectHandle == 0) continue;
         const OneplaceFunyaJizoRecord* record = oneplace != nullptr ? oneplace->FindFunyaJizo(slot.id) : nullptr;
         if (record == nullptr || !EvaluateCondition(record->condition)) {
-            ReleasePlacedSlot(objects, slot);
+            ReleaseFunyaJizo(objects, slot);
             continue;
         }
         slot.conditionMet = GetGlobalBitFlag(&slot.condition) ? 1 : 0;
