@@ -186,10 +186,7 @@ uint8_t CMND_EV_DELETE_NPC_MODEL(const varo::EventCommandRecord*, varo::EventCom
     CCharaNpcController* npcs = GetNpcController();
     CScnGameWorld* world = GetScnGameWorld();
     if (npcs == nullptr || world == nullptr || !npcs->GetNpcs().IsCreated()) return kEventResultDone;
-    for (const CNpcData& npc : npcs->GetNpcs()) {
-        if (MapObject* object = world->GetMapObjects().FindMapObjectByHandle(npc.mapObjectHandle))
-            ReleaseMapObjectModel(*object);
-    }
+    for (const CNpcData& npc : npcs->GetNpcs()) world->GetMapObjects().ReleaseMapObjectModelByHandle(npc.mapObjectHandle);
     return kEventResultDone;
 }
 

@@ -101,9 +101,10 @@ const RandomDungeonEntInfo* RdCommandWorldEntrance(uint32_t dungeonId, uint32_t 
     return nullptr;
 }
 
-// The world's dungeon object with the id {parameter = its first word, used = its used flag}.
-RandomDungeonObjInfo* RdCommandWorldObject(MapObjectTables& tables, uint32_t id) {
-    for (RandomDungeonObjInfo& object : tables.dungeonObjects.records) {
+// The world's dungeon object with the id (its parameter is its first word); id 0 names none.
+const RandomDungeonObjInfo* RdCommandWorldObject(const MapObjectTables& tables, uint32_t id) {
+    if (id == 0) return nullptr;
+    for (const RandomDungeonObjInfo& object : tables.dungeonObjects.records) {
         if (object.id == id) return &object;
     }
     return nullptr;
@@ -436,9 +437,8 @@ bool CMND_RD_IS_USED_RAND_DEUGEON_OBJ(varo::LuaCommandContext* context, uint32_t
         context->PushBool(false);
         return false;
     }
-    const RandomDungeonObjInfo* object =
-        argumentCount >= 1 ? rd_command_detail::RdCommandWorldObject(*tables, context->GetNumber(0)) : nullptr;
-    context->PushBool(object != nullptr && object->noCallback != 0);
+    const uint32_t id = argumentCount >= 1 ? context->GetNumber(0) : 0;
+    context->PushBool(GetRandomDungeonObjUsed(tables->dungeonObjects, id) != 0);
     return true;
 }
 
@@ -450,8 +450,7 @@ bool CMND_RD_SET_USED_RAND_DEUGEON_OBJ(varo::LuaCommandContext* context, uint32_
         context->PushBool(false);
         return false;
     }
-    if (RandomDungeonObjInfo* object = rd_command_detail::RdCommandWorldObject(*tables, context->GetNumber(0)))
-        object->noCallback = context->GetBool(1) ? 1 : 0;
+    SetRandomDungeonObjUsed(tables->dungeonObjects, context->GetNumber(0), context->GetBool(1) ? 1 : 0);
     context->PushBool(true);
     return true;
 }

@@ -138,6 +138,7 @@ bool PlaceFlagObject(CMapObjectManager& objects, ArmyMissionFlagInfo& slot) {
     desc.name = name;
     desc.modelHash = kFlagModel;
     desc.kind = kFlagKind;
+    desc.group = kPlacedObjectGroup;
     desc.flags0 = 0x08;
     desc.flags1 = 0x02;
     slot.objectHandle = objects.CreateMapObject(desc);

@@ -39,6 +39,8 @@ constexpr uint32_t kMotionOpening = "立ち2入"_h;
 constexpr uint32_t kMotionOpenLoop = "立ち2L"_h;
 constexpr uint32_t kMotionAdditive = "立ち1加算1"_h;
 constexpr float kActiveSpeed = 280.0f;
+// Build option bit 25: the object's collision stands for its closed pose (creation flag 0x08).
+constexpr uint32_t kCroverClosedCollisionOption = 1u << 25;
 constexpr float kOpeningTopSpeed = 260.0f;
 constexpr float kSpeedStepGrowth = 0.2f;
 constexpr float kSpeedStepMax = 10.0f;
@@ -190,8 +192,9 @@ void UpdateCroverOpening(CMapObjectManager& objects, FunyaGimmickObjInfo& record
     varo::CObject* built = BuiltObjectOf(objects, record.objectHandle);
     if (built == nullptr) return;
     if (CroverAnimationOf(built) != nullptr) {
+        // The closed pose's collision option goes once the object starts to open.
         MapObject* object = objects.FindMapObjectByHandle(record.objectHandle);
-        if (object != nullptr) object->kind &= ~(1u << 25);
+        if (object != nullptr) object->buildOpt &= ~kCroverClosedCollisionOption;
         const varo::gmdCObjPlayAnime::PLAY_MANAGE_INFO* entry = MainMotionEntry(objects, record.objectHandle);
         if (entry != nullptr && entry->m_motionHash == kMotionOpening && entry->m_reachedEnd != 0 &&
             PlayMapObjectMotion(objects, record.objectHandle, kMotionOpenLoop, 0.0f, 0, false)) {
@@ -218,6 +221,9 @@ uint32_t CreateCroverObject(CMapObjectManager& objects, uint32_t pointId, bool f
     MAP_OBJECT_DESC desc;
     desc.name = name;
     desc.kind = (1u << 4) | (1u << 25);
+    desc.attribute = 2;
+    desc.group = kPlacedObjectGroup;
+    desc.scaleHint = 1.0f;
     desc.flags0 = flagged ? 0 : 0x08;
     desc.flags1 = 0x02;
     desc.modelHash = "np80150"_h;

@@ -53,6 +53,7 @@ uint32_t CreatePropObject(CMapObjectManager& objects, const char* name, const ch
     MAP_OBJECT_DESC desc;
     desc.name = name;
     desc.kind = kHitableKind;
+    desc.group = kPlacedObjectGroup;
     desc.flags0 = flags0;
     const uint32_t handle = objects.CreateMapObject(desc);
     MapObject* object = objects.FindMapObjectByHandle(handle);

@@ -142,10 +142,15 @@ void FreeAllMapActorEntries(MapTables& tables) {
     }
 }
 
+bool ReinitMapActorEntry(MapTables& tables, uint32_t index) {
+    MapActorEntry* actor = GetMapActorEntry(&tables, index);
+    if (actor == nullptr) return false;
+    actor->ResetMapActorEntry();
+    return true;
+}
+
 void ReinitAllMapActorEntries(MapTables& tables) {
-    for (MapActorEntry& actor : tables.actors) {
-        if (actor.IsUsed()) actor.ResetMapActorEntry();
-    }
+    for (uint32_t i = 0; i < kMapActorCount; ++i) ReinitMapActorEntry(tables, i);
 }
 
 bool CMapController::CreateMap(uint8_t allocatorId, uint32_t* outIndex, const varo::MapCreateInfo& info) {

@@ -87,7 +87,10 @@ int32_t AddMapActorEntry(MapTables& tables, const MapActorRequest& request);
 bool FreeMapActorEntry(MapTables& tables, uint32_t index);
 // Every used actor freed.
 void FreeAllMapActorEntries(MapTables& tables);
-// The map data of every used actor back to none; the actors stay used.
+// The map data of the used actor at `index` back to none (the actor stays used); false for a
+// free one or an index of 1024 or more.
+bool ReinitMapActorEntry(MapTables& tables, uint32_t index);
+// The same for every used actor.
 void ReinitAllMapActorEntries(MapTables& tables);
 // One step of an entry's creation (states 1-3): the model from the map's record (or through the
 // root map), the creation events, the handler by kind; state 4 when done, -1 on failure.

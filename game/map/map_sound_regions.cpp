@@ -67,12 +67,20 @@ bool RegionHolds(const SoundRegionInfo& region, const varo::TVector3& position) 
     return false;
 }
 
-// Where the listener stands for the region query: while an event runs, the party leader's built
-// object; otherwise the leader's map object.
+// Where the listener stands for the region query: while an event runs, the map object the event
+// names as its listener (a stale one: nowhere), else the party leader's built object; otherwise
+// the leader's map object.
 bool SoundRegionListener(CScnGameWorld& world, varo::TVector3* position) {
+    const bool eventRunning = GetEventController().IsEventRunning();
+    if (eventRunning && world.GetEventListenerObject() != 0) {
+        const MapObject* listener = world.GetMapObjects().FindMapObjectByHandle(world.GetEventListenerObject());
+        if (listener == nullptr) return false;
+        *position = listener->position;
+        return true;
+    }
     const MapObject* leader = FindControlledMember(world);
     if (leader == nullptr) return false;
-    if (!GetEventController().IsEventRunning()) {
+    if (!eventRunning) {
         *position = leader->position;
         return true;
     }

@@ -25,7 +25,8 @@ void SyncSoundRegionsFrom(MapObjectTables& tables, const MapConfigSet& source);
 // height by footprint, summed) and squared reach (the farthest shape edge from the centre plus 5,
 // -1 before squaring without a present shape).
 void ComputeAreaBounds(SoundRegionInfo& region);
-// The region of the listener: while an event runs the party leader's built object, otherwise the
+// The region of the listener: while an event runs the map object the world names as the event's
+// listener (a stale handle: null) or else the party leader's built object, otherwise the
 // leader's map object; null without one or when no region holds the point.
 const SoundRegionInfo* FindMapSoundArea();
 // The same for a given point over the tables' regions.

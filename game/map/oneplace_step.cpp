@@ -346,7 +346,7 @@ void HoldRandomDungeonObjEffects(MapObjectTables& tables) {
     for (uint32_t i = 0; i < RandomDungeonObjTable::kCapacity; ++i) {
         const RandomDungeonObjInfo& object = tables.dungeonObjects.records[i];
         // The used byte: a statue once used glows no more.
-        if (object.objectType != RandomDungeonObjInfo::kHealStation || object.noCallback != 0) continue;
+        if (object.objectType != RandomDungeonObjInfo::kHealStation || object.used != 0) continue;
         if (object.effectHandle != 0) oneplace_step_detail::HoldPlacedEffect(object.effectHandle, 0.0f);
     }
 }
@@ -526,7 +526,12 @@ void StartSoundArea(SoundAreaInfo& area, uint32_t count) {
         SoundPointRotation(point, q);
         sources[i].direction = varo::TVector4(q[0], q[1], q[2], q[3]);
     }
+    // Volume and pitch as recorded; the stop time matches the per-frame keep-alive, so an area
+    // that is no longer refreshed goes quiet as soon after.
     GAME_SOUND_PARAM params;
+    params.volume = 1.0f;
+    params.pitch = 1.0f;
+    params.stopTime = kSoundKeepAlive;
     params.points = sources;
     params.pointCount = count;
     params.useDirection = 1;

@@ -60,6 +60,7 @@ uint32_t CreatePlacedObject(CMapObjectManager& objects, const char* name, uint32
     desc.name = name;
     desc.modelHash = model;
     desc.kind = kind;
+    desc.group = kPlacedObjectGroup;
     desc.flags0 = 0x08;
     desc.flags1 = 0x02;
     const uint32_t handle = objects.CreateMapObject(desc);
@@ -140,6 +141,10 @@ bool StillExists(uint32_t effect) {
 
 using namespace placed_object_builders_detail;
 
+void ReleaseMonument(CMapObjectManager& objects, MonuInfo& monument) { ReleasePlacedSlot(objects, monument); }
+
+void ReleaseFunyaJizo(CMapObjectManager& objects, FunyaJizoInfo& statue) { ReleasePlacedSlot(objects, statue); }
+
 void MonumentBuiltEffect(MapObject&, varo::CObject* engineObject, void* data) {
     if (data == nullptr) return;
     auto* monument = static_cast<MonuInfo*>(data);
@@ -164,7 +169,7 @@ void SetupMonuments(CMapObjectManager& objects, MapObjectTables& tables) {
     for (MonuInfo& slot : tables.monuments.records) {
         if (slot.objectHandle == 0) continue;
         const OneplaceMonumentRecord* record = oneplace != nullptr ? oneplace->FindMonument(slot.id) : nullptr;
-        if (record == nullptr || !EvaluateCondition(record->condition)) ReleasePlacedSlot(objects, slot);
+        if (record == nullptr || !EvaluateCondition(record->condition)) ReleaseMonument(objects, slot);
     }
     if (oneplace == nullptr) return;
     for (uint32_t i = 0; i < oneplace->m_monuments.GetCount(); ++i) {
@@ -191,7 +196,7 @@ void SetupFunyaJizo(CMapObjectManager& objects, MapObjectTables& tables) {
         if (slot.objectHandle == 0) continue;
         const OneplaceFunyaJizoRecord* record = oneplace != nullptr ? oneplace->FindFunyaJizo(slot.id) : nullptr;
         if (record == nullptr || !EvaluateCondition(record->condition)) {
-            ReleasePlacedSlot(objects, slot);
+            ReleaseFunyaJizo(objects, slot);
             continue;
         }
         slot.conditionMet = GetGlobalBitFlag(&slot.condition) ? 1 : 0;
@@ -332,7 +337,7 @@ void SetupRandomDungeonObjects(CMapObjectManager& objects, MapObjectTables& tabl
         placed.objectHandle = CreatePlacedObject(objects, name, model, kStatueKind, placed, kStatueMotion);
         if (placed.objectHandle == 0) continue;
         *slot = placed;
-        if (slot->noCallback == 0) SetBuildCallback(objects, slot->objectHandle, &RandomDungeonStatueBuiltEffect, slot);
+        if (slot->used == 0) SetBuildCallback(objects, slot->objectHandle, &RandomDungeonStatueBuiltEffect, slot);
     }
 }
 

@@ -17,6 +17,8 @@ class CObject;
 namespace vesk {
 
 class CMapObjectManager;
+class FunyaJizoInfo;
+class MonuInfo;
 struct MapObject;
 struct MapObjectTables;
 
@@ -25,6 +27,10 @@ void SetupFunyaJizo(CMapObjectManager& objects, MapObjectTables& tables);
 // `mapId`: the current map's id (the spots of other maps are dropped).
 void SetupTeleSpots(MapObjectTables& tables, uint32_t mapId);
 void SetupRandomDungeonObjects(CMapObjectManager& objects, MapObjectTables& tables);
+
+// One placement let go: its object deleted (a stale handle: nothing) and the slot made free.
+void ReleaseMonument(CMapObjectManager& objects, MonuInfo& monument);
+void ReleaseFunyaJizo(CMapObjectManager& objects, FunyaJizoInfo& statue);
 
 // Build callbacks: the kind's glow effect, held, its handle in the layout record (`data`) and
 // attached to the built object's "c_gbl" node. A floor object glows only as a healing statue.

@@ -82,6 +82,7 @@ uint32_t CreateBoxObject(CMapObjectManager& objects, const TBoxInfo& box) {
     desc.name = name;
     desc.modelHash = BoxModel(box.boxType);
     desc.kind = kBoxObjectKind;
+    desc.group = kPlacedObjectGroup;
     desc.flags0 = 0x18;
     desc.flags1 = 0x02;
     const uint32_t handle = objects.CreateMapObject(desc);

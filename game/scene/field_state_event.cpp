@@ -37,6 +37,7 @@
 #include "game/field/world_camera.h"
 #include "game/field/world_hud.h"
 #include "game/funya/funya_manager.h"
+#include "game/map/crover_gimmicks.h"
 #include "game/map/gimmick_effects.h"
 #include "game/map/random_dungeon_state.h"
 #include "game/menu/battle_hud_menus.h"
@@ -116,13 +117,23 @@ void ReleaseNpcModels(CScnGameWorld& world) {
     uint32_t count = 0;
     for (const CNpcData& npc : npcs->GetNpcs()) {
         if (count++ == 256) break;
-        if (MapObject* object = world.GetMapObjects().FindMapObjectByHandle(npc.mapObjectHandle))
-            ReleaseMapObjectModel(*object);
+        world.GetMapObjects().ReleaseMapObjectModelByHandle(npc.mapObjectHandle);
     }
 }
 
 void SetDropItemsHidden(bool hidden) {
     if (CDropItemManager* drops = GetDropItemManager()) drops->SetHidden(hidden);
+}
+
+// What an event hid of the one-place objects comes back with the field, and the listener the
+// event named is the leader again.
+void EndEventViewHolds(CScnGameWorld& world) {
+    world.SetEventListenerObject(0);
+    VIEW_MASK_WORD& word = world.GetSceneState().viewMask[1];
+    if ((word.mask & kViewMaskOnePlaceOff) == 0) return;
+    word.mask &= ~kViewMaskOnePlaceOff;
+    word.changed = 1;
+    if (MapObjectTables* tables = world.GetMapObjects().GetTables()) SetFunyaGimmickEffectFlag(*tables, true);
 }
 
 }  // namespace field_state_event_detail
@@ -428,6 +439,7 @@ void EventState::Leave(FieldStateContext& context) {
     if (m_env.kind == kEventEnvLight || IsScreenFadedOut()) varo::GetEffectController()->DeleteByTag(kEventClearedEffectTags);
     CScnGameWorld* world = GetScnGameWorld();
     if (world != nullptr) world->MarkEventEffectsForRemoval();
+    if (world != nullptr) EndEventViewHolds(*world);
     if (context.nextState != kFieldStateArmyBattle && m_env.menuMode != kEventMenusKept &&
         !GetScnStateTrg().IsSceneChangePending()) {
         if (m_env.menuMode == kEventMenusOwn) {

@@ -318,6 +318,8 @@ bool CGameSoundManager::UnloadObjectSoundBank() {
 }
 
 void CGameSoundManager::ReleaseObjectAndBattleSoundBanks() {
+    // A music refresh asked for before the teardown has nothing left to refresh.
+    m_refreshPending = 0;
     UnloadObjectSoundBank();
     UnloadBattleSoundBank();
 }

@@ -186,6 +186,7 @@ public:
     // Both updates, clear-hold taken from the pending refresh, which is then cleared.
     void RefreshAreaSound();
     void RequestBgmUpdate() { m_refreshPending = 1; }
+    bool IsBgmUpdateRequested() const { return m_refreshPending != 0; }
     // Both updates now (clear-hold and force), whatever the suppress flags say; the flags are
     // left as they were.
     void ForceSoundUpdate();

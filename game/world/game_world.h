@@ -348,6 +348,9 @@ public:
     // The field state request queue, ordered by kind (see field_state_machine.h).
     FieldStateRequest* GetStateRequests() { return m_stateRequests; }
     EventRequestQueue& GetEventRequests() { return m_eventRequests; }
+    // The map object an event hears the place from (a map object handle, 0: the leader's object).
+    uint32_t GetEventListenerObject() const { return m_eventListenerObject; }
+    void SetEventListenerObject(uint32_t handle) { m_eventListenerObject = handle; }
     BATTLE_RETURN_RECORD& GetBattleReturn() { return m_battleReturn; }
 
     // ---- Heads-up: the three info queues (general windows, captions, the announce log), the
@@ -543,6 +546,7 @@ private:
     TutorialQueue m_tutorials;
     InfoQueue m_infoQueues[kInfoQueueCount];
     uint32_t m_pendingAnnounce = 0;
+    uint32_t m_eventListenerObject = 0;
     BATTLE_RETURN_RECORD m_battleReturn;
     uint8_t m_panelCloseRequest = 0;
     FollowerControl m_followers;

@@ -75,9 +75,26 @@ void FillFuncPointRecord(FuncPointInfo& record, FuncPointSource source, uint8_t 
 
 uint8_t GetRandomDungeonObjKind5Flag(const RandomDungeonObjTable& table) {
     for (const RandomDungeonObjInfo& object : table.records) {
-        if (object.IsTarget() && object.objectType == RandomDungeonObjInfo::kHealStation) return object.noCallback;
+        if (object.IsTarget() && object.objectType == RandomDungeonObjInfo::kHealStation) return object.used;
     }
     return 0;
+}
+
+uint8_t GetRandomDungeonObjUsed(const RandomDungeonObjTable& table, uint32_t id) {
+    if (id == 0) return 0;
+    for (const RandomDungeonObjInfo& object : table.records) {
+        if (object.id == id) return object.used;
+    }
+    return 0;
+}
+
+void SetRandomDungeonObjUsed(RandomDungeonObjTable& table, uint32_t id, uint8_t used) {
+    if (id == 0) return;
+    for (RandomDungeonObjInfo& object : table.records) {
+        if (object.id != id) continue;
+        object.used = used;
+        return;
+    }
 }
 
 void FreeSoundAreaPoints(SoundAreaInfo& area) {

@@ -209,7 +209,7 @@ public:
     void ResetLayout();
     uint32_t objectHandle = 0;
     uint8_t objectType = 0;
-    uint8_t noCallback = 0;
+    uint8_t used = 0;  // a healing statue that was used: no glow when it is built again
 };
 
 struct HitableObjectRecord;
@@ -422,5 +422,9 @@ using LayoutTimerTable = TFixedRecordTable<LAYOUT_TIMER_ENTRY, 48>;
 // The used byte of the first healing statue the floor shows (a record with an object), 0 when
 // it shows none: a statue once used asks for no compass pointer.
 uint8_t GetRandomDungeonObjKind5Flag(const RandomDungeonObjTable& table);
+// The used byte of the first floor object slot with the id: 0 for an absent id (or id 0); the
+// setter does nothing for one.
+uint8_t GetRandomDungeonObjUsed(const RandomDungeonObjTable& table, uint32_t id);
+void SetRandomDungeonObjUsed(RandomDungeonObjTable& table, uint32_t id, uint8_t used);
 
 }  // namespace vesk

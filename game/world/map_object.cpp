@@ -67,7 +67,7 @@ void ResetMapObject(MapObject& o) {
     o.model = MDL_HANDLE{};
     o.wordA = 0xFFFFFFFFu;
     o.wordB = 0;
-    o.description = 2;
+    o.attribute = 2;
     o.idHash = 0;
     o.charaId = 0;
     o.modelId = 0;
@@ -123,6 +123,7 @@ void ResetMapObject(MapObject& o) {
     o.modelValue = 0;
     o.actorId = -1;
     o.kind = 0;
+    o.group = 0;
     o.buildOpt = 0;
     o.buildOptEx = 0;
     o.flags0 = 0;

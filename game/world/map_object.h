@@ -359,7 +359,7 @@ struct MapObject {
     MDL_HANDLE model;  // {0, -1}: the shared empty model handle
     uint32_t wordA;
     uint32_t wordB;
-    uint32_t description;
+    int32_t attribute;  // of the creation description; 2 after a reset
     uint32_t idHash;  // the creation description's id, or the name hash
     uint32_t charaId;  // the model comes from the character's model list
     uint32_t modelId;  // used when the character gives no model
@@ -422,6 +422,7 @@ struct MapObject {
 
     // ---- Written by the field's users of the table; a reset clears them all ----
     uint32_t kind;  // object kind bits of the creation description
+    int32_t group;  // the creation description's builder group
     // The builder's options, mapped from the creation's three flag bytes (MapCreationFlags).
     uint32_t buildOpt;
     uint8_t buildOptEx;

@@ -138,6 +138,8 @@ uint32_t CMapObjectManager::CreateMapObject(const MAP_OBJECT_DESC& desc) {
         object.applyFlags = desc.flags & 0x7u;
         object.charaId = desc.charaId;
         object.kind = desc.kind;
+        object.attribute = desc.attribute;
+        object.group = desc.group;
         const uint8_t creationFlags[3] = {desc.flags0, desc.flags1, desc.byteValue};
         const MAP_OBJECT_BUILD_OPTIONS options = MapCreationFlags(creationFlags, desc.kind);
         object.buildOpt = options.buildOpt;
@@ -167,6 +169,13 @@ bool CMapObjectManager::DeleteMapObject(uint32_t handle) {
     ReleaseMapObjectModel(*object);
     ResetMapObject(*object);
     if (m_tables->objects.count > 0) --m_tables->objects.count;
+    return true;
+}
+
+bool CMapObjectManager::ReleaseMapObjectModelByHandle(uint32_t handle) {
+    MapObject* object = FindMapObjectByHandle(handle);
+    if (object == nullptr) return false;
+    ReleaseMapObjectModel(*object);
     return true;
 }
 

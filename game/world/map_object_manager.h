@@ -30,6 +30,9 @@ class CMapDoor;
 // What a new field object is made from: its name (up to 31 characters), model, model flags and
 // id, and what its users start it with (character id, object kind, the two flag bytes, the six
 // description words, two values and a byte).
+// The builder group of every object the map's placement builders make.
+inline constexpr int32_t kPlacedObjectGroup = 9;
+
 struct MAP_OBJECT_DESC {
     const char* name = nullptr;
     uint32_t modelHash = 0;  // name hash of the model
@@ -45,6 +48,9 @@ struct MAP_OBJECT_DESC {
     float values[2] = {};
     uint8_t byteValue = 0;
     uint8_t buildFlagsD = 0;  // the builder's fourth flag byte (bit 4: the movement enabled)
+    int32_t attribute = 2;  // the record's attribute; 2 is also what a reset leaves
+    int32_t group = 0;  // the builder group (kPlacedObjectGroup for placed objects)
+    float scaleHint = 1.0f;  // the creator's size guess; the table does not keep it
 };
 
 // The airship landing spot the field's probe found this frame, kept for the landing mark and the
@@ -92,6 +98,9 @@ public:
     uint32_t CreateMapObject(const MAP_OBJECT_DESC& desc);
     // Releases the record's model and frees the slot; a stale handle does nothing (false).
     bool DeleteMapObject(uint32_t handle);
+    // Releases the record's built model (load state 0); the slot stays taken. False for a stale
+    // handle.
+    bool ReleaseMapObjectModelByHandle(uint32_t handle);
     // Asks for the record's model again (load state 1, UnloadMapObject of map_object_model.h);
     // the slot stays taken. False for a stale handle.
     bool UnloadMapObject(uint32_t handle);

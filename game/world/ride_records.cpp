@@ -128,14 +128,38 @@ uint32_t RideEntryPointHash(uint32_t entry) {
     return varo::CalcNameHash(name);
 }
 
+bool CreateShip(CMapObjectManager& manager) {
+    ShipInfo* ship = manager.GetShip();
+    if (ship == nullptr) return false;
+    if (manager.FindMapObjectByHandle(ship->objectHandle) != nullptr) return true;
+    const bool jump = IsFlagSet(kShipJumpRelease);
+    MAP_OBJECT_DESC desc;
+    desc.name = "ship";
+    desc.modelHash = jump ? "ob03011"_h : "ob03010"_h;
+    desc.modelFlags = kMapObjectKindShip;  // moved by its ride controller
+    desc.group = kPlacedObjectGroup;
+    ship->objectHandle = manager.CreateMapObject(desc);
+    ship->jumpRelease = jump ? 1 : 0;
+    MapObject* object = manager.FindMapObjectByHandle(ship->objectHandle);
+    if (object == nullptr) return false;
+    object->position = ship->position;
+    object->rotation = varo::TVector3(ship->rotation.x, ship->rotation.y, ship->rotation.z);
+    object->scale = ship->scale;
+    return true;
+}
+
+void DeleteShipObject(CMapObjectManager& manager) {
+    ShipInfo* ship = manager.GetShip();
+    if (ship == nullptr || ship->objectHandle == 0) return;
+    manager.DeleteMapObject(ship->objectHandle);
+    ship->objectHandle = 0;
+}
+
 void SetShipReleased(CMapObjectManager& manager, bool present) {
     if (!IsFlagSet(kShipRelease)) return;
     ShipInfo* ship = manager.GetShip();
     if (ship == nullptr) return;
-    if (!present) {
-        manager.DeleteMapObject(ship->objectHandle);
-        ship->objectHandle = 0;
-    }
+    if (!present) DeleteShipObject(manager);
     const bool jump = IsFlagSet(kShipJumpRelease);
     varo::PreLoadManager& preload = varo::GetPreLoadManager();
     if (preload.GetObjectList().IsCreated()) {
@@ -144,23 +168,8 @@ void SetShipReleased(CMapObjectManager& manager, bool present) {
     }
     ship->changed = 1;
     ship->present = present ? 1 : 0;
-    if (!present) return;
-    MapObject* object = manager.FindMapObjectByHandle(ship->objectHandle);
-    if (object == nullptr) {
-        MAP_OBJECT_DESC desc;
-        desc.name = "ship";
-        desc.modelHash = jump ? "ob03011"_h : "ob03010"_h;
-        desc.modelFlags = kMapObjectKindShip;  // moved by its ride controller
-        ship->objectHandle = manager.CreateMapObject(desc);
-        ship->jumpRelease = jump ? 1 : 0;
-        object = manager.FindMapObjectByHandle(ship->objectHandle);
-        if (object != nullptr) {
-            object->position = ship->position;
-            object->rotation = varo::TVector3(ship->rotation.x, ship->rotation.y, ship->rotation.z);
-            object->scale = ship->scale;
-        }
-    }
-    if (object != nullptr) object->applyFlags &= ~1u;
+    if (!present || !CreateShip(manager)) return;
+    if (MapObject* object = manager.FindMapObjectByHandle(ship->objectHandle)) object->applyFlags &= ~1u;
 }
 
 void SetShipPosition(CMapObjectManager& manager, const varo::TVector3& position, const float* yaw) {
@@ -184,6 +193,7 @@ bool CreateAirShip(CMapObjectManager& manager) {
     desc.name = "AirShip";
     desc.modelHash = "ob03000"_h;
     desc.modelFlags = kMapObjectKindAirship;
+    desc.group = kPlacedObjectGroup;
     airShip->objectHandle = manager.CreateMapObject(desc);
     MapObject* object = manager.FindMapObjectByHandle(airShip->objectHandle);
     if (object == nullptr) return false;

@@ -110,6 +110,11 @@ uint32_t RideEntryPointHash(uint32_t entry);
 
 // ---- The ship's and the airship's life on a map (the map-object manager's records) ----
 
+// Makes the ship's object ("ship", model "ob03011" in its second form, else "ob03010") at the
+// record's placement when the record holds no live one; false when no object could be made.
+bool CreateShip(CMapObjectManager& manager);
+// The ship's object released and its handle cleared; nothing when the record holds none.
+void DeleteShipObject(CMapObjectManager& manager);
 // Switches the ship's presence; nothing unless the game flag "ship_release" is set. Off releases
 // the ship's object; then the preload list swaps the ship's models by its form; on, the ship's
 // object is made when it has none and shown (bit 0 of its flags to apply cleared).

@@ -316,11 +316,15 @@ TEST_F(RandomDungeonTableCommandsTest, FloorObjectsAnswerTheirParameterAndUsedFl
     EXPECT_EQ(RunAll("CMND_RD_GET_OPOBJ_PARAM", Id("none"_h)), "false");
     EXPECT_EQ(RunAll("CMND_RD_IS_USED_RAND_DEUGEON_OBJ", statue), "false");
     EXPECT_EQ(RunAll("CMND_RD_SET_USED_RAND_DEUGEON_OBJ", statue + ", true"), "true");
-    EXPECT_EQ(object.noCallback, 1);
+    EXPECT_EQ(object.used, 1);
     EXPECT_EQ(RunAll("CMND_RD_IS_USED_RAND_DEUGEON_OBJ", statue), "true");
     EXPECT_EQ(RunAll("CMND_RD_SET_USED_RAND_DEUGEON_OBJ", Id("none"_h) + ", true"), "true");
     EXPECT_EQ(RunAll("CMND_RD_SET_USED_RAND_DEUGEON_OBJ", statue), "false");
     EXPECT_EQ(RunAll("CMND_RD_IS_USED_RAND_DEUGEON_OBJ", Id("none"_h)), "false");
+    // Id 0 names no object, although free slots hold 0.
+    EXPECT_EQ(RunAll("CMND_RD_SET_USED_RAND_DEUGEON_OBJ", ", 0, true"), "true");
+    EXPECT_EQ(Tables().dungeonObjects.records[0].used, 0);
+    EXPECT_EQ(RunAll("CMND_RD_IS_USED_RAND_DEUGEON_OBJ", ", 0"), "false");
     SetScnGameWorld(nullptr);  // no world
     EXPECT_EQ(RunAll("CMND_RD_GET_OPOBJ_PARAM", statue), "false");
     EXPECT_EQ(RunAll("CMND_RD_IS_USED_RAND_DEUGEON_OBJ", statue), "false");

@@ -53,7 +53,7 @@ TEST(MapObjectTest, ResetRestoresDefaultsAndKeepsWhatTheModelBuildOwns) {
     EXPECT_EQ(object->model.serial, 0u);
     EXPECT_EQ(object->model.index, -1);
     EXPECT_EQ(object->loadState, kMapObjectLoadNone);
-    EXPECT_EQ(object->description, 2u);
+    EXPECT_EQ(object->attribute, 2);
     EXPECT_EQ(object->wordA, 0xFFFFFFFFu);
     EXPECT_EQ(object->wordG, 0x10000u);
     EXPECT_FLOAT_EQ(object->valueA, -1.0f);
@@ -247,7 +247,8 @@ TEST_F(MapObjectManagerTest, CharactersTakeTheValueOfTheirBaseModel) {
     }
 }
 
-// Asking for a model again never releases one that was not built, and a failed build is retried.
+// Asking for a model again never releases one that was not built, and a failed build is retried;
+// a model released by handle leaves its record.
 TEST_F(MapObjectManagerTest, UnloadAsksForTheModelAgainFromAnyState) {
     CMapObjectManager manager;
     const uint32_t handle = manager.CreateMapObject(MAP_OBJECT_DESC{});
@@ -260,7 +261,12 @@ TEST_F(MapObjectManagerTest, UnloadAsksForTheModelAgainFromAnyState) {
     EXPECT_TRUE(manager.IsMapObjectLoadingByHandle(handle));
     object->loadState = kMapObjectLoadReady;
     EXPECT_FALSE(manager.IsMapObjectLoadingByHandle(handle));
+    // Releasing the model keeps the record.
+    EXPECT_TRUE(manager.ReleaseMapObjectModelByHandle(handle));
+    EXPECT_EQ(object->loadState, kMapObjectLoadNone);
+    EXPECT_EQ(manager.FindMapObjectByHandle(handle), object);
     manager.DeleteAllMapObjects();
+    EXPECT_FALSE(manager.ReleaseMapObjectModelByHandle(handle));
     EXPECT_FALSE(manager.UnloadMapObject(handle));
     EXPECT_FALSE(manager.IsMapObjectLoadingByHandle(handle));
 }

@@ -96,6 +96,10 @@ TEST_F(ShipTest, PresenceNeedsTheReleaseFlagAndMakesTheObjectOfTheShipsForm) {
     EXPECT_EQ(object->nameHash, "ship"_h);
     EXPECT_EQ(object->modelId, "ob03011"_h);
     EXPECT_EQ(object->position.x, 4.0f);
+    EXPECT_EQ(object->group, kPlacedObjectGroup);
+    const uint32_t made = ship.objectHandle;
+    EXPECT_TRUE(CreateShip(manager));  // one object only
+    EXPECT_EQ(ship.objectHandle, made);
 
     const float yaw = 1.25f;
     SetShipPosition(manager, TVector3(8.0f, 1.0f, 9.0f), &yaw);
@@ -110,6 +114,12 @@ TEST_F(ShipTest, PresenceNeedsTheReleaseFlagAndMakesTheObjectOfTheShipsForm) {
     EXPECT_EQ(ship.present, 0);
     EXPECT_EQ(ship.objectHandle, 0u);
     EXPECT_EQ(manager.FindMapObjectByHandle(handle), nullptr);
+    // Made again and deleted on its own; deleting nothing does nothing.
+    ASSERT_TRUE(CreateShip(manager));
+    EXPECT_NE(ship.objectHandle, handle);
+    DeleteShipObject(manager);
+    EXPECT_EQ(ship.objectHandle, 0u);
+    DeleteShipObject(manager);
 }
 
 TEST_F(ShipTest, BoardingOnlyWhilePresentAndTheRideFlagFollows) {

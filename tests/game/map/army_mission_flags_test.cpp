@@ -128,6 +128,8 @@ TEST_F(ArmyMissionFlagsTest, ARefreshDrawsByGroupSizeAndTheFlagsStandAtTheirLayo
     ASSERT_NE(banner, nullptr);
     EXPECT_STREQ(banner->name, "army_flag_    1234");
     EXPECT_EQ(banner->kind, 0x4000000u);
+    EXPECT_EQ(banner->group, kPlacedObjectGroup);
+    EXPECT_EQ(banner->attribute, 2);
     EXPECT_EQ(banner->loadState, kMapObjectLoadNone);  // the range update asks for the model
     EXPECT_EQ(banner->position.x, 5.0f);
     EXPECT_EQ(banner->rotation.y, 0.25f);

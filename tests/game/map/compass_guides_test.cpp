@@ -255,22 +255,22 @@ TEST_F(CompassGuidesTest, AUsedHealingStatueGetsNoPointer) {
     RandomDungeonObjInfo& door = objects.At(0);
     door.objectType = RandomDungeonObjInfo::kNextFloorDoor;
     door.objectHandle = 40;
-    door.noCallback = 1;
+    door.used = 1;
     RandomDungeonObjInfo& gone = objects.At(1);
     gone.objectType = RandomDungeonObjInfo::kHealStation;
-    gone.noCallback = 1;  // no object: not on this floor
+    gone.used = 1;  // no object: not on this floor
     RandomDungeonObjInfo& statue = objects.At(2);
     statue.objectType = RandomDungeonObjInfo::kHealStation;
     statue.objectHandle = 41;
     EXPECT_EQ(GetRandomDungeonObjKind5Flag(objects), 0);
     floor->statueGuideRange = 30;
     floor->layout.statueCount = 1;
-    statue.noCallback = 1;
+    statue.used = 1;
     EXPECT_EQ(GetRandomDungeonObjKind5Flag(objects), 1);
     StartCompassGuides(*floor);
     EXPECT_EQ(floor->statueGuide.active, 0);
     EXPECT_EQ(floor->baseGuide.active, 1);  // the statue is still researched and counted
-    statue.noCallback = 0;
+    statue.used = 0;
     StartCompassGuides(*floor);
     EXPECT_EQ(floor->statueGuide.active, 1);
 }

@@ -13,6 +13,9 @@
 
 #include "engine/foundation/hash.h"
 #include "engine/foundation/registration.h"
+#include "engine/model/anime_context.h"
+#include "engine/model/animation.h"
+#include "engine/model/play_anime.h"
 #include "game/data/oneplace_config.h"
 #include "game/world/game_world.h"
 #include "game/world/map_object_manager.h"
@@ -217,6 +220,9 @@ TEST_F(CroverGimmicksTest, ThePlacementMakesOneObjectPerRecordAndLinksEveryPoint
     EXPECT_STREQ(object->name, "crover_00000707");
     EXPECT_EQ(object->loadState, kMapObjectLoadRequested);
     EXPECT_EQ(object->flags0, 0x08);
+    EXPECT_EQ(object->buildOpt & (1u << 25), 1u << 25);  // closed: its collision option is on
+    EXPECT_EQ(object->attribute, 2);
+    EXPECT_EQ(object->group, kPlacedObjectGroup);
 
     // Again: the record is found and only refreshed, no second object.
     const uint32_t handle = record->objectHandle;
@@ -230,6 +236,55 @@ TEST_F(CroverGimmicksTest, ThePlacementMakesOneObjectPerRecordAndLinksEveryPoint
     EXPECT_EQ(FindCroverById(*tables, 0x50), nullptr);
     EXPECT_EQ(objects.FindMapObjectByHandle(handle), nullptr);
     EXPECT_EQ(points.At(1).link, nullptr);
+}
+
+// An opening object whose model is built loses its closed-pose collision option (its kind bits
+// stay); while its main motion plays nothing the open loop cannot follow, so it stays opening and
+// its speed ramps towards 260.
+TEST_F(CroverGimmicksTest, ABuiltOpeningObjectDropsItsClosedCollisionOptionAndRampsItsSpeed) {
+    ASSERT_TRUE(varo::CreatePlayAnimeLists(7, 8, 32));
+    varo::CreateAnimationContext(nullptr, &varo::GetPlayAnimeLists().players, nullptr);
+    auto* built = varo::CreateObjectInArea<varo::CModelObject>(7, "crover_00000007", varo::GetRootObject(), 0);
+    ASSERT_NE(built, nullptr);
+    ASSERT_NE(varo::FindAnimation(built, true), nullptr);
+    MapObject* object = world.GetMapObjects().FindMapObjectByHandle(crover);
+    object->kind = (1u << 4) | (1u << 25);
+    object->buildOpt = (1u << 25) | 1u;
+    FunyaGimmickObjInfo& record = Place(0, 7, 1);
+    record.opening = 1;
+    record.motionSpeed = 30.0f;
+
+    EXPECT_FALSE(PlayMapObjectMotion(world.GetMapObjects(), crover, "立ち2L"_h, 0.0f, 0, false));
+    UpdateCroverGimmicks(world, 1.0f / 60.0f);
+    EXPECT_EQ(object->buildOpt, 1u);
+    EXPECT_EQ(object->kind, (1u << 4) | (1u << 25));
+    EXPECT_EQ(record.opening, 1);  // no opening motion has ended
+    EXPECT_FLOAT_EQ(record.speedStep, 0.2f);
+    EXPECT_FLOAT_EQ(record.motionSpeed, 30.2f);
+    for (int i = 0; i < 200; ++i) UpdateCroverGimmicks(world, 1.0f / 60.0f);
+    EXPECT_FLOAT_EQ(record.speedStep, 10.0f);
+    EXPECT_FLOAT_EQ(record.motionSpeed, 260.0f);
+
+    varo::CObject::Delete(built);
+    varo::FlushPendingDeletes();
+    varo::ReleaseAnimationContext();
+    varo::ReleasePlayAnimeLists();
+}
+
+// The event's "one-place objects off" hides every record's effect; on shows them again; records
+// without an effect, or whose effect has gone, are passed over.
+TEST_F(CroverGimmicksTest, TheEffectFlagHidesAndShowsEveryRecordsEffect) {
+    FunyaGimmickObjInfo& record = Place(0, 7, 1);
+    ASSERT_NE(SetMapObjectIdleMotion(world, 7, false), 0u);
+    tables->funyaGimmicks.At(5).id = 9;
+    tables->funyaGimmicks.At(6).id = 10;
+    tables->funyaGimmicks.At(6).effectHandle = 0xDEAD;
+    varo::CObject* effect = effects.GetEffectObject(record.effectHandle);
+    ASSERT_NE(effect, nullptr);
+    SetFunyaGimmickEffectFlag(*tables, false);
+    EXPECT_FALSE(effect->HasFlag(varo::kObjectDisplay));
+    SetFunyaGimmickEffectFlag(*tables, true);
+    EXPECT_TRUE(effect->HasFlag(varo::kObjectDisplay));
 }
 
 TEST_F(CroverGimmicksTest, NothingRunsWithoutALeader) {

@@ -275,6 +275,12 @@ TEST_F(MapControllerTest, ReleasingTheActiveMapResetsEveryActor) {
     EXPECT_EQ(m_tables->activeMapCount, 0u);
     EXPECT_FALSE(m_maps.ReleaseMap(active));  // free now
     EXPECT_FALSE(m_maps.ReleaseMap(5000));
+    // One actor alone: a used one is reset, a free one or an index past the table is refused.
+    actor.result.floor = 9;
+    EXPECT_TRUE(ReinitMapActorEntry(*m_tables, 5));
+    EXPECT_EQ(actor.result.floor, 1);
+    EXPECT_FALSE(ReinitMapActorEntry(*m_tables, 6));
+    EXPECT_FALSE(ReinitMapActorEntry(*m_tables, kMapActorCount));
 }
 
 // A map without its own record is built by its root map: "CtrlOnCreateOther" gives the object,

@@ -78,7 +78,7 @@ TEST_F(OnePlaceStepTest, MonumentAndUnusedStatueEffectsAreHeldEachFrame) {
     objects[0].effectHandle = 51;
     objects[1].objectType = RandomDungeonObjInfo::kHealStation;
     objects[1].effectHandle = 52;
-    objects[1].noCallback = 1;  // used
+    objects[1].used = 1;  // used
     objects[2].objectType = RandomDungeonObjInfo::kNextFloorDoor;
     objects[2].effectHandle = 53;
     UpdateOnePlaceObjects(world, 0.0f);
@@ -597,6 +597,9 @@ TEST_F(OnePlaceStepTest, StartingASoundAreaPlaysItsCueAtEveryPoint) {
     EXPECT_FLOAT_EQ(play.settings.minDistance, 2.0f);
     EXPECT_FLOAT_EQ(play.settings.maxDistance, 30.0f);
     EXPECT_EQ(play.useDirection, 1);
+    EXPECT_FLOAT_EQ(play.volume, 1.0f);
+    EXPECT_FLOAT_EQ(play.pitch, 1.0f);
+    EXPECT_FLOAT_EQ(play.stopTime, 0.1f);  // as long as the per-frame keep-alive
     const std::vector<varo::SOUND_POINT>& points0 = sound.controller.lastPoints;
     EXPECT_FLOAT_EQ(points0[1].position.z, 6.0f);
     EXPECT_NEAR(points0[0].direction.x, 0.70710677f, 1e-5f);  // a quarter turn about x

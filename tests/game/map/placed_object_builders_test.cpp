@@ -97,6 +97,8 @@ TEST_F(PlacedBuildersTest, MonumentsArePlacedAtTheirGroupAndDroppedWhenTheirCond
     EXPECT_EQ(object->rotation.x, 0.5f);
     EXPECT_EQ(object->rotation.z, 0.5f);
     EXPECT_EQ(object->flags0, 0x08);
+    EXPECT_EQ(object->group, kPlacedObjectGroup);
+    EXPECT_EQ(object->attribute, 2);
     EXPECT_EQ(const_cast<MapObject*>(object)->motions.GetEntries()[0].halves[0].motion, "状態普通1L"_h);
     ASSERT_EQ(object->buildCallback, &MonumentBuiltEffect);
 

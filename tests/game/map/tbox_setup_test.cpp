@@ -108,6 +108,8 @@ TEST_F(TBoxSetupTest, BoxesAndSpotsArePlacedByKindAndOpenedState) {
     EXPECT_STREQ(object->name, "tbox_00000010");
     EXPECT_EQ(object->loadState, kMapObjectLoadNone);
     EXPECT_EQ(object->flags0, 0x18);
+    EXPECT_EQ(object->group, kPlacedObjectGroup);
+    EXPECT_EQ(object->attribute, 2);
     EXPECT_EQ(object->rotation.z, 0.5f);
     EXPECT_EQ(object->motions.GetEntries()[0].halves[0].motion, "立ち1L"_h);
     EXPECT_EQ(Object(opened)->motions.GetEntries()[0].halves[0].motion, "立ち2L"_h);

@@ -154,6 +154,23 @@ TEST_F(GameSoundTest, TheBattleBankLoadsOnceAndTheObjectBankReloads) {
     EXPECT_FALSE(sound.HasSoundBank("#/sound/battle"));
 }
 
+// The teardown gives back one reference of each bank and drops a music refresh still asked for.
+TEST_F(GameSoundTest, TheTeardownReleasesTheObjectAndBattleBanksAndDropsAPendingRefresh) {
+    sound.LoadBattleSoundBank();
+    sound.ReloadObjectSoundBank();
+    Frame(20);
+    sound.RequestBgmUpdate();
+    sound.ReleaseObjectAndBattleSoundBanks();
+    EXPECT_FALSE(sound.IsBgmUpdateRequested());
+    EXPECT_EQ(sound.GetBattleBankId(), 0u);
+    EXPECT_EQ(sound.GetObjectBankId(), 0u);
+    Frame(2);
+    EXPECT_FALSE(sound.HasSoundBank("#/sound/battle"));
+    EXPECT_FALSE(sound.HasSoundBank("#/sound/ob"));
+    sound.ReleaseObjectAndBattleSoundBanks();  // nothing held: nothing happens
+    EXPECT_EQ(sound.GetObjectBankId(), 0u);
+}
+
 TEST_F(GameSoundTest, APlayTranslatesItsRecordAndHonoursTheFadedOutScreen) {
     ASSERT_TRUE(Load("#/sound/se"));
     uint32_t out = 99;

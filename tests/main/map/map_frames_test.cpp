@@ -1544,7 +1544,9 @@ TEST_F(MapFrames, TheSampleMapsSoundAreaPlaysNearTheLeaderAndItsRegionIsFoundUnd
 // While an event plays, the sound areas come from the event's own map when it has one: an entry
 // named as the event's map ("EvMap_OnSetup") whose map is not among the loaded layout data leaves
 // no source (the pass makes nothing), one whose map is loaded gives that map's data; without
-// such an entry the field map's data stays the source.
+// such an entry the field map's data stays the source. The region query hears from the map
+// object the event names as its listener. What the event hides of the one-place objects, and
+// its listener, last until the event ends.
 TEST_F(MapFrames, WhileAnEventPlaysTheSoundAreasComeFromTheEventsOwnMap) {
     vesk::CSceneRpg* field = EnterField();
     ASSERT_NE(field, nullptr);
@@ -1580,10 +1582,36 @@ TEST_F(MapFrames, WhileAnEventPlaysTheSoundAreasComeFromTheEventsOwnMap) {
     EXPECT_EQ(tables->soundAreas.records[0].id, "spring_sound"_h);
     eventMap.Reset();
 
+    // The event names the map object it hears the place from: the region under that object is
+    // found; once the object has gone, none is.
+    vesk::MAP_OBJECT_DESC desc;
+    desc.name = "frames_listener";
+    const uint32_t listener = world->GetMapObjects().CreateMapObject(desc);
+    ASSERT_NE(listener, 0u);
+    world->GetMapObjects().FindMapObjectByHandle(listener)->position = TVector3(0.5f, 0.0f, 9.0f);
+    world->SetEventListenerObject(listener);
+    const vesk::SoundRegionInfo* heard = vesk::FindMapSoundArea();
+    ASSERT_NE(heard, nullptr);
+    EXPECT_EQ(heard->id, "spring_region"_h);
+    world->GetMapObjects().DeleteMapObject(listener);
+    EXPECT_EQ(vesk::FindMapSoundArea(), nullptr);
+
+    // The event hides the one-place objects; that and its listener last until it ends.
+    const vesk::EventCommand viewOff = vesk::EventCommand::Make("CMND_EV_ONEPLACE_OBJ_VIEW_OFF"_h, 0.0f);
+    EXPECT_EQ(vesk::DispatchEventCommands(viewOff, nullptr, 0), vesk::kEventResultDone);
+    const vesk::VIEW_MASK_WORD& view = world->GetSceneState().viewMask[1];
+    EXPECT_EQ(view.mask & vesk::kViewMaskOnePlaceOff, vesk::kViewMaskOnePlaceOff);
+    Frames(2);
+    EXPECT_EQ(view.mask & vesk::kViewMaskOnePlaceOff, vesk::kViewMaskOnePlaceOff);
+    EXPECT_EQ(world->GetEventListenerObject(), listener);
+
     vesk::GetEventController().End();
     vesk::CRpgStateMachine& machine = field->GetMachine();
     for (int i = 0; i < 600 && machine.GetCurrentNumber() == vesk::kFieldStateEvent; ++i) Frames(1);
     EXPECT_NE(machine.GetCurrentNumber(), vesk::kFieldStateEvent);
+    EXPECT_EQ(view.mask & vesk::kViewMaskOnePlaceOff, 0u);
+    EXPECT_EQ(view.changed, 1);
+    EXPECT_EQ(world->GetEventListenerObject(), 0u);
     vesk::GetScnStateTrg().ResetSceneRequests();
     SettleField(*field);
 }
