@@ -32,6 +32,7 @@
 #include "game/world/check_areas.h"
 #include "game/world/field_party.h"
 #include "game/world/game_world.h"
+#include "game/world/info_queue.h"
 #include "game/world/map_object.h"
 #include "game/world/map_queries.h"
 #include "game/world/player_control.h"
@@ -416,6 +417,8 @@ public:
     void Enter(CArmyBattleData& data) override {
         const IArmySceneHost* host = Host();
         m_sceneRef = host != nullptr ? host->CreateEventScene() : ARMY_SCENE_REF{};
+        // A realtime hint on screen would show over the event.
+        CloseRealtimeTutorial();
         EventRequest& request = GetScnStateTrg().m_event;
         request.state = kRequestRunning;
         m_env = host != nullptr ? host->FindEventEnv(request.eventId) : ARMY_EVENT_ENV{};
@@ -472,6 +475,12 @@ public:
                 m_phase = 2;
                 break;
             case 2: {
+                // The messages the event left for the info window come up first, one after another.
+                if (world != nullptr) {
+                    InfoQueue& general = world->GetInfoQueue(kInfoQueueGeneralWindow);
+                    if (general.handler != nullptr) ShowNextInfoMessage(general, false);
+                    if (IsInfoMessageShowing(general)) break;
+                }
                 EventRequest& request = GetScnStateTrg().m_event;
                 if (request.state != kRequestWaiting) request.state = kRequestDone;
                 m_phase = 3;
