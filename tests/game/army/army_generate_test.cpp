@@ -726,5 +726,22 @@ TEST_F(ArmyGenerateBuildTest, AGiantsTroopIsMarkedAndItsSoldiersAreTheGiant) {
     EXPECT_EQ(plain->hitColRange, 0.0f);
 }
 
+// The four carry-over slots: a record of the same generation and unit replaces its own, a new one
+// takes the first empty slot, and with all four holding others nothing is written.
+TEST_F(ArmyGenerateBuildTest, ACarryOverRecordReplacesItsOwnOrTakesAnEmptySlotAndAFullTableRefuses) {
+    auto& kept = data->unitTable.kept;
+    kept[1] = ARMY_BTL_KEPT_UNIT{0x50, 1, 10.0f, 0};
+    EXPECT_TRUE(AddArmyUnitSpawnEntry(*data, ARMY_BTL_KEPT_UNIT{0x50, 2, 20.0f, 0}));
+    EXPECT_EQ(kept[0].unitId, 2u);
+    EXPECT_TRUE(AddArmyUnitSpawnEntry(*data, ARMY_BTL_KEPT_UNIT{0x50, 1, 30.0f, 0}));
+    EXPECT_EQ(kept[1].hp, 30.0f);  // its own slot, not the empty one after it
+    EXPECT_EQ(kept[2].unitId, 0u);
+    EXPECT_TRUE(AddArmyUnitSpawnEntry(*data, ARMY_BTL_KEPT_UNIT{0x51, 1, 1.0f, 0}));
+    EXPECT_TRUE(AddArmyUnitSpawnEntry(*data, ARMY_BTL_KEPT_UNIT{0x52, 1, 1.0f, 0}));
+    EXPECT_FALSE(AddArmyUnitSpawnEntry(*data, ARMY_BTL_KEPT_UNIT{0x53, 1, 1.0f, 0}));
+    for (const ARMY_BTL_KEPT_UNIT& k : kept) EXPECT_NE(k.troopId, 0x53u);
+    for (ARMY_BTL_KEPT_UNIT& k : kept) k = ARMY_BTL_KEPT_UNIT{};
+}
+
 }  // namespace
 }  // namespace vesk
