@@ -9,6 +9,8 @@
 #include "game/army/army_ai_jobs.h"
 #include "game/army/army_battle_manager.h"
 #include "game/army/army_cmds.h"
+#include "game/army/army_statuses.h"
+#include "engine/physics/ray_query.h"
 #include "game/data/army_ai_data.h"
 #include "game/data/game_data_root.h"
 
@@ -19,6 +21,7 @@ namespace army_ai_choice_detail {
 using varo::operator""_h;
 
 constexpr float kArmyQuarterTurn = 0.78539819f;
+constexpr float kArmyProbeDistance = 25.0f;
 constexpr float kArmyThreeQuarterTurn = 2.3561945f;
 
 const GDSArmyBattleAiData* ArmyAiTable() {
@@ -87,6 +90,12 @@ bool CheckArmyAiCondition(CArmyBattleData& data, uint32_t conditionId, const ARM
         if (minHp > 0.0f && p <= minHp) return false;
     }
 
+    // A status of the lead unit: active when the condition needs it, absent otherwise.
+    if (lead != nullptr && cond->value13 != 0) {
+        const bool active = HasActiveStatusId(data.statuses, lead->statusRecord, cond->value13);
+        if (active != (cond->flag14 != 0)) return false;
+    }
+
     // Where the group's target stands, as the frame's snapshot saw it.
     const ArmyAiGroupView* view = snapshot != nullptr ? FindArmyAiGroupView(*snapshot, group.handle) : nullptr;
     const varo::TVector3 target = view != nullptr ? view->targetPos : varo::TVector3();
@@ -107,6 +116,19 @@ bool CheckArmyAiCondition(CArmyBattleData& data, uint32_t conditionId, const ARM
     if (lead != nullptr && (maxAngleA != 0.0f || maxAngleB != 0.0f)) {
         const float b = varo::WrapAnglePi(varo::WrapAnglePi(ArmyBearing(group.position, target)) - lead->yaw);
         if (b > maxAngleA || b > maxAngleB) return false;
+    }
+
+    // The probe: anything of the map within 25 ahead of the group (its heading turned by the
+    // probe's angle), a metre up, fails it. The scene's ray queries take concurrent readers.
+    if (cond->value9 > 0.0f) {
+        static constexpr uint32_t kArmyProbeFilter[4] = {257u, 0u, 0u, 0u};
+        const float heading = group.yaw + cond->angle10;
+        varo::RAY_QUERY_INFO query;
+        varo::InitRaycastQuery(query, varo::TVector4(group.position.x, group.position.y + 1.0f, group.position.z, 1.0f),
+                               varo::TVector4(std::sin(heading), 0.0f, std::cos(heading), 0.0f), kArmyProbeDistance,
+                               kArmyProbeFilter, varo::kRayOutPosition, 0.0f);
+        varo::RAY_HIT_RESULT hit;
+        if (varo::RaycastNearestBlock(query, &hit)) return false;
     }
 
     // Allies on the same enemy group (ranged units do not count).

@@ -67,6 +67,8 @@
 #include "game/system/seam.h"
 #include "game/world/army_battle_view.h"
 #include "game/world/game_world.h"
+#include "game/world/info_queue.h"
+#include "game/army/army_scene_host.h"
 #include "game/world/map_object.h"
 #include "game/world/map_object_manager.h"
 #include "game/world/trigger_scripts.h"
@@ -411,6 +413,16 @@ void TermArmyBattleData(CArmyBattleData& data) {
     if (data.resourceGroupHeld != 0) varo::ReleaseResourceGroup(varo::GetResourceGroupRef(), kArmyResourceGroup);
     data.resourceGroupHeld = 0;
     RemoveArmyBossLight(data);
+    // The main menu's army marks end with the battle: the next menu opened finds it over and no
+    // briefing or close mark of this one.
+    ArmyBattleMenuRecord& menu = GetArmyBattleMenuRecord();
+    menu = ArmyBattleMenuRecord{};
+    menu.battleEnded = 1;
+    // A message the battle left waiting for the field's info window comes up as the field returns.
+    if (CScnGameWorld* world = GetScnGameWorld()) {
+        InfoQueue& general = world->GetInfoQueue(kInfoQueueGeneralWindow);
+        if (general.handler != nullptr) ShowNextInfoMessage(general, false);
+    }
 }
 
 void ReleaseArmyBattleData() {
@@ -439,10 +451,9 @@ const CGameSystemRegistrar g_registrar(kArmyHolder);
 void SummarizeArmyParty(CArmyBattleData& data) {
     const GameDataTableSet* container = GetGameDataContainer();
     data.partySummary = container != nullptr ? container->partyStatus.CountPartyMembers() : 0;
-    // Hard mode scales the mission's levels by this level, taken as the battle starts; the
-    // members in the battle slots count one battle more.
+    // Hard mode scales the mission's levels by this level, taken as the battle starts. The
+    // members' battle count waits for the briefing's start: a briefing left is no battle.
     data.m_partyLevel = CalcArmyPartyLevel();
-    CountPartyBattles();
 }
 
 namespace army_briefing_detail {

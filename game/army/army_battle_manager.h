@@ -273,6 +273,9 @@ struct CArmyBattleData {
     uint8_t m_bossCamRecalced = 0;
     uint8_t m_skillCamBlock = 0;
     float m_bossProj[7] = {};
+    // The frame light's own shadow projection values the boss camera replaced, and whether it did.
+    float m_fieldProj[7] = {};
+    uint8_t m_bossProjSaved = 0;
     struct {
         varo::TVector3 posOffset, refOffset;
         float length = 0.0f, rotBase = 0.0f, rotMin = 0.0f, rotMax = 0.0f, yawMin = 0.0f, yawMax = 0.0f;

@@ -24,17 +24,21 @@
 #include "game/menu/menu_access.h"
 #include "game/menu/menu_controller.h"
 #include "game/menu/menu_talk_win.h"
+#include "game/menu/menu_tutorial.h"
+#include "game/save/game_data_container.h"
 #include "game/sound/game_sound_manager.h"
 #include "game/system/run_trace.h"
 #include "game/system/seam.h"
 #include "game/world/check_areas.h"
 #include "game/world/field_party.h"
 #include "game/world/game_world.h"
+#include "game/world/info_queue.h"
 #include "game/world/map_object.h"
 #include "game/world/map_queries.h"
 #include "game/world/player_control.h"
 #include "game/world/scene_state_trg.h"
 #include "game/world/trigger_scripts.h"
+#include "game/world/tutorial_queue.h"
 
 namespace vesk {
 using varo::operator""_h;
@@ -124,6 +128,11 @@ void RecalcArmyCamera() {
     if (CScnGameWorld* world = GetScnGameWorld()) world->GetCameraValues().cameraReset = 1;
 }
 
+// The chase camera's follow switch: whether the player's stick steers it.
+void SetArmyChaseFollow(bool on) {
+    if (CCameraCtrlChase* chase = FindChaseCamera()) chase->SetUserControl(on);
+}
+
 ARMY_SCENE_REF MakeMenuScene(const ARMY_SCENE_PARAM* params) {
     const IArmySceneHost* host = Host();
     return host != nullptr ? host->CreateMenuScene(params) : ARMY_SCENE_REF{};
@@ -153,6 +162,7 @@ public:
         ArmyBattleMenuRecord& menu = GetArmyBattleMenuRecord();
         menu.briefingRunning = 1;
         menu.briefingEnded = 0;
+        menu.battleEnded = 0;
         m_closing = 0;
         // The battle's minimap shows its own scale until the closing sequence ends.
         SetFieldMinimapScale(GetArmyBattleGlobalParam().minimapZoomRate);
@@ -189,6 +199,8 @@ public:
         if (trigger.m_menu.state != kRequestWaiting) trigger.m_menu.state = kRequestDone;
         if (data.m_startChosen != 0) {
             PutArmyPlayerInParty(data);
+            // The members placed at the briefing go into this battle: each counts one more.
+            CountPartyBattles();
             BlackOutForBattle(data);
         }
         data.m_inputEnabled = 1;
@@ -219,6 +231,8 @@ public:
         }
         ClearMenuRequestWhenDone(GetScnStateTrg());
         m_phase = 1;
+        // The start sequence holds the camera where the briefing left it.
+        SetArmyChaseFollow(false);
         data.m_startTriggerFired = 1;
     }
     int32_t Update(const ARMY_BTL_STATE_ARG& arg) override {
@@ -279,6 +293,18 @@ public:
         CArmyBattleData& data = *arg.data;
         CScnStateTrg& trigger = GetScnStateTrg();
         if (trigger.m_event.state == kRequestWaiting) return kArmyStateEvent;
+        CScnGameWorld* world = GetScnGameWorld();
+        // A window tutorial waiting at the head of the queue opens in the menu scene, and the
+        // tutorial key opens the page of the hint on screen, as in free movement.
+        if (world != nullptr) {
+            TutorialQueue& tutorials = world->GetTutorialQueue();
+            if (tutorials.StartHeadWindow() && trigger.m_menu.state == kRequestWaiting) return kArmyStateMenu;
+            MenuRequest page;
+            if (RequestTutorialMenu(varo::GetInputCtrlList().Find("RPG_CTRL"_h), tutorials, page)) {
+                trigger.RequestMenuScene(page);
+                if (trigger.m_menu.state == kRequestWaiting) return kArmyStateMenu;
+            }
+        }
         // The army's briefing menu on its key, or a menu scene a script asked for, unless the
         // mission locks the menus.
         if (data.m_menuLocked == 0) {
@@ -324,10 +350,15 @@ public:
                 data.m_inputEnabled = 1;
             }
             data.m_battleRunning = 1;
+            SetArmyChaseFollow(true);
         }
+        // The realtime hints take their turn in the fight.
+        if (world != nullptr) world->GetTutorialQueue().StartHead();
         RefreshArmyAnnounceLog();
         // The map's light animations go on with the fight, as they do in free movement.
         UpdateLightAnimations(arg.dt);
+        // The play data's play time counts the fight too.
+        if (GameDataTableSet* container = GetGameDataContainer()) container->playData.UpdatePlayTime();
         // The lock key toggles the player's lock as in free movement.
         const varo::CInputCtrl* rpg = varo::GetInputCtrlList().Find("RPG_CTRL"_h);
         if (rpg != nullptr && rpg->IsActionOn("CMD_CTRL_LOCK"_h)) TogglePlayerControlLock();
@@ -360,7 +391,11 @@ public:
         m_sceneRef = MakeMenuScene(params);
     }
     int32_t Update(const ARMY_BTL_STATE_ARG&) override {
-        GetArmyBattleMenuRecord().closeRequested = 0;
+        // The page opened from the fight asked to close (its briefing page ended): the main menu
+        // closes and the scene's end brings the fight back.
+        ArmyBattleMenuRecord& menu = GetArmyBattleMenuRecord();
+        if (menu.closeRequested != 0 && HasMainMenu()) CloseMenuScreen("main_menu"_h);
+        menu.closeRequested = 0;
         if (IsRunning(m_sceneRef)) return kArmyStateMenu;
         Queue(kArmyTriggerMenuClosed, m_firstWord);
         return kArmyStateMain;
@@ -382,6 +417,8 @@ public:
     void Enter(CArmyBattleData& data) override {
         const IArmySceneHost* host = Host();
         m_sceneRef = host != nullptr ? host->CreateEventScene() : ARMY_SCENE_REF{};
+        // A realtime hint on screen would show over the event.
+        CloseRealtimeTutorial();
         EventRequest& request = GetScnStateTrg().m_event;
         request.state = kRequestRunning;
         m_env = host != nullptr ? host->FindEventEnv(request.eventId) : ARMY_EVENT_ENV{};
@@ -420,19 +457,30 @@ public:
         if (world != nullptr) PlaceArmyEventListener(*world, m_listenerFromPlayer != 0);
         switch (m_phase) {
             case 0: {
-                if (m_env.fadeOut != 0 && !IsScreenFadeDone()) break;
+                if (m_env.fadeOut != 0) {
+                    if (!IsScreenFadeDone()) break;
+                    SetArmyChaseFollow(false);  // behind the black the event takes the camera
+                }
                 const IArmySceneHost* host = Host();
                 if (m_sceneRef.slot != 0xFF && host != nullptr && !host->StartEventScene(m_sceneRef)) break;
                 if (m_env.fadeOut != 0 && m_env.menuMode != 1) SuspendFieldMenus(false);
+                RestoreEventCamera();
                 m_phase = 1;
                 break;
             }
             case 1:
+                RestoreEventCamera();
                 if (m_env.menuMode == 1 || m_env.menuMode == 3) RefreshArmyAnnounceLog();
                 if (IsRunning(m_sceneRef)) break;
                 m_phase = 2;
                 break;
             case 2: {
+                // The messages the event left for the info window come up first, one after another.
+                if (world != nullptr) {
+                    InfoQueue& general = world->GetInfoQueue(kInfoQueueGeneralWindow);
+                    if (general.handler != nullptr) ShowNextInfoMessage(general, false);
+                    if (IsInfoMessageShowing(general)) break;
+                }
                 EventRequest& request = GetScnStateTrg().m_event;
                 if (request.state != kRequestWaiting) request.state = kRequestDone;
                 m_phase = 3;
@@ -474,6 +522,12 @@ public:
     }
 
 private:
+    // While the event keeps the chase camera in charge the stick steers it; an event camera of
+    // its own takes the stick away.
+    static void RestoreEventCamera() {
+        CCameraCtrlChase* chase = FindChaseCamera();
+        if (chase != nullptr) chase->SetUserControl(chase->IsActive());
+    }
     ARMY_SCENE_REF m_sceneRef;
     ARMY_EVENT_ENV m_env;
     uint8_t m_listenerFromPlayer = 0;
@@ -497,6 +551,7 @@ public:
     void Enter(CArmyBattleData& data) override {
         m_phase = 1;
         m_camera = nullptr;
+        SetArmyChaseFollow(true);
         ClearMenuRequestWhenDone(GetScnStateTrg());
         data.m_eventHold = 1;
         m_elapsed = 0.0f;

@@ -6,6 +6,7 @@
 #include "engine/app/time_scale_fade.h"
 #include "engine/camera/camera.h"
 #include "engine/foundation/hash.h"
+#include "engine/light/light_instances.h"
 #include "engine/pipeline/render_pipeline.h"
 #include "engine/sound/sound_manager.h"
 #include "game/army/army_battle_manager.h"
@@ -100,6 +101,24 @@ ArmyBossCamValues BossCamValues(const CArmyBattleGlobalParam& t, bool meteor) {
             t.bossSkillFovy};
 }
 
+// The frame's shadow projection values (what the main stage fits the shadows of the scene, the
+// giant and the party leader with), in the order of m_bossProj.
+constexpr uint32_t kArmyShadowProjNames[7] = {"z_near"_h,     "z_far"_h,     "cam_ref_zf"_h, "min_height"_h,
+                                              "max_height"_h, "light_pos"_h, "ref_scale"_h};
+
+// The boss camera's projection values go to the light the frame's shadows are fitted with; the
+// light's own are kept the first time so that the camera's end gives them back.
+void ApplyArmyBossProjection(CArmyBattleData& data) {
+    varo::CLightData* light = varo::GetRenderPipeline().m_lightData;
+    if (light == nullptr) return;
+    if (data.m_bossProjSaved == 0) {
+        for (uint32_t i = 0; i < 7; ++i)
+            data.m_fieldProj[i] = varo::ReadLightFloat(light, kArmyShadowProjNames[i], 0.0f);
+        data.m_bossProjSaved = 1;
+    }
+    for (uint32_t i = 0; i < 7; ++i) varo::WriteLightValue(light, kArmyShadowProjNames[i], &data.m_bossProj[i], 4);
+}
+
 void UpdateArmyBossCamera(CArmyBattleData& data, CCameraCtrlChase& chase, varo::CCamera& camera, float c,
                           float dt) {
     const int32_t state = data.currentState;
@@ -133,6 +152,7 @@ void UpdateArmyBossCamera(CArmyBattleData& data, CCameraCtrlChase& chase, varo::
                          t.meteor_proj_boss_y_min,  t.meteor_proj_boss_y_max,  t.meteor_proj_boss_lgt_pos,
                          t.meteor_proj_boss_res_scl};
     for (uint32_t i = 0; i < 7; ++i) data.m_bossProj[i] = from[i] + (to[i] - from[i]) * k;
+    ApplyArmyBossProjection(data);
 
     if (data.m_bossCamRecalced == 0) {
         // What the battle replaces on the field's camera, so that its end can give it back.
@@ -273,6 +293,12 @@ void EndArmyBossCamera(CArmyBattleData& data) {
     }
     data.m_bossCamRecalced = 0;
     data.m_bossCamActive = 0;
+    // The field's shadow projection comes back with its camera.
+    varo::CLightData* light = varo::GetRenderPipeline().m_lightData;
+    if (data.m_bossProjSaved != 0 && light != nullptr) {
+        for (uint32_t i = 0; i < 7; ++i) varo::WriteLightValue(light, kArmyShadowProjNames[i], &data.m_fieldProj[i], 4);
+    }
+    data.m_bossProjSaved = 0;
 }
 
 void ReleaseArmyCamera(CArmyBattleData& data) {

@@ -1,10 +1,12 @@
 // The generation list of an army battle (see army_generate.h).
 #include "game/army/army_generate.h"
 
+#include <cmath>
 #include <cstdio>
 
 #include "engine/foundation/hash.h"
 #include "engine/runtime/random_channels.h"
+#include "game/army/army_actor_services.h"
 #include "game/army/army_battle_hud.h"
 #include "game/army/army_battle_manager.h"
 #include "game/army/army_charas.h"
@@ -20,6 +22,7 @@
 #include "game/army/army_unit_damage.h"
 #include "game/army/army_units.h"
 #include "game/army/army_unit_services.h"
+#include "game/data/army_common_info.h"
 #include "game/data/army_mission_enemy.h"
 #include "game/data/army_mission_info.h"
 #include "game/data/chara_tables.h"
@@ -44,6 +47,8 @@ constexpr uint8_t kArmyRowWaits = 2;
 constexpr uint32_t kArmyPlayerLeaderCharaId = "cp00010"_h;
 // The AI configuration the player's own group is made with.
 constexpr uint32_t kArmyPlayerAiConfigId = "army_ai_in_fighter_01"_h;
+// The giant's character.
+constexpr uint32_t kArmyGiantCharaId = "cb00000"_h;
 
 const GDSArmyBattleMissionEnemyInfo* GenerateTable() {
     GameDataRoot* root = GetGameDataRoot();
@@ -53,10 +58,15 @@ const GDSArmyBattleMissionEnemyInfo* GenerateTable() {
     return table != nullptr && table->IsLoaded() ? table : nullptr;
 }
 
-// The row's variant: the only one, else the one the weighted draw lands in; null when none.
+// The row's variant: the only one, the first while the mission fixes its first play and has not
+// been cleared, else the one the weighted draw lands in; null when none.
 const ArmyGenerateGroup* PickArmyVariant(const ArmyGenerateRecord& row) {
     if (row.groups == nullptr || row.groupCount == 0) return nullptr;
     if (row.groupCount == 1) return &row.groups[0];
+    const ArmyBattleMissionRecord* mission = GetArmyCurrentMission();
+    if (mission != nullptr && ArmyMissionFirstPlayFixed(*mission) != 0 &&
+        !IsArmyMissionCleared(GetArmyBattleManager().m_missionId))
+        return &row.groups[0];
     if (row.weightTotal == 0) return nullptr;  // a draw below 0 lands nowhere
     const uint32_t r = varo::NextInt(kArmyGenerateRandomChannel, row.weightTotal);
     uint32_t sum = 0;
@@ -143,6 +153,16 @@ void GenerateFromEntry(CArmyBattleData& data, ARMY_BTL_GENERATE_INFO& entry) {
                              : 0u;
         request.position = {variant->position[0], variant->position[1], variant->position[2]};
         request.yaw = variant->angle6;
+        // A base's troops march out of its gate: ahead of the base by 7 for a character-led troop,
+        // 5 for any other, facing the way the base faces.
+        const ARMY_BTL_GIMMICK* base = row->v5 == kArmyRowSpawner ? GetArmyGimmick(data.gimmicks, entry.owner) : nullptr;
+        if (base != nullptr && base->kind == kArmyGimmickBase) {
+            const ArmyGroupRecord* troop = table->FindMissionGroup(variant->troopId);
+            const float ahead = troop != nullptr && troop->kind == 2 ? 7.0f : 5.0f;
+            request.position = {base->position.x + std::sin(base->rotation) * ahead, base->position.y,
+                                base->position.z + std::cos(base->rotation) * ahead};
+            request.yaw = base->rotation;
+        }
         request.marker = entry.respawnFlag;
     }
     const uint32_t groupsBefore = CountArmyGroupsOfEntry(data, entry.key);
@@ -236,6 +256,20 @@ bool CreateArmyGroupLeaderSoldier(CArmyBattleData& data, ARMY_BTL_GROUP& group, 
         entryKey != 0 && data.generations.created != 0 ? data.generations.list.FindByKey(entryKey) : nullptr;
     if (entry != nullptr) entry->charaId = charaId;
     return true;
+}
+
+// The giant's group stands where it was built and reaches further with its hit collisions; its
+// unit's soldiers are hit as the giant itself once the group has no other unit.
+void MarkArmyGiant(CArmyBattleData& data, ARMY_BTL_GROUP& group, const varo::TVector3& at) {
+    group.giant = 1;
+    group.hitColRange = GetArmyBattleGlobalParam().golaExpandHitColRange;
+    group.position = at;
+    group.homePoint = at;
+    if (ARMY_BTL_UNIT* unit = GetArmyUnit(data, group.members[group.memberCount - 1])) {
+        for (const uint32_t handle : unit->soldiers) {
+            if (ARMY_BTL_SOLDIER* soldier = GetArmySoldier(data, handle)) soldier->giant = 1;
+        }
+    }
 }
 
 // A group given up while it is built was never counted on its generation entry (the entry counts
@@ -368,7 +402,11 @@ void UpdateArmyGenerateList(CArmyBattleData& data, float dt) {
                 if (const ARMY_BTL_GIMMICK* owner = GetArmyGimmick(data.gimmicks, entry.owner);
                     owner != nullptr && owner->active != 0) {
                     entry.timer -= dt;
-                    if (entry.timer <= 0.0f) entry.state = kArmyGenerateNow;
+                    if (entry.timer <= 0.0f) {
+                        entry.state = kArmyGenerateNow;
+                        // A base that carries the mission's marker hands it to the troops it sends.
+                        if (owner->objectiveMarker != 0) entry.respawnFlag = 1;
+                    }
                 }
                 break;
             case kArmyGenerateNow:
@@ -419,6 +457,9 @@ bool GenerateArmyGroup(CArmyBattleData& data, const ARMY_BTL_GENERATE_REQUEST& r
     }
     // The player's group is the one of slot 0, and only one; every other group keeps off that slot.
     if (player && data.groups[0].handle != 0) return false;
+    // Every group is built on the ground below its place (a place over no ground stays as given).
+    static constexpr uint32_t kArmyGenerateGroundFilter[4] = {257u, 0u, 0u, 0u};
+    SnapArmyPosToGround(&position, varo::TVector3(position), kArmyGenerateGroundFilter);
     // The troop itself: keyed by its entry, known by the generation's id, of the request's side;
     // the player's group is led by its character over four units, a direct request's keeps kind
     // 0. Its AI configuration must exist (the player's is the fighters' own), else no troop; a
@@ -434,6 +475,13 @@ bool GenerateArmyGroup(CArmyBattleData& data, const ARMY_BTL_GENERATE_REQUEST& r
     ARMY_BTL_GROUP* group = GetArmyTroop(data, CreateArmyTroop(data, setup));
     if (group == nullptr) return false;
     group->objectiveMarker = request.marker != 0 ? 1 : 0;
+    // How far the group sees an opposing force: the battle range its variant's range byte names
+    // (the common tables' default without a record); the army's own default without the tables.
+    GameDataRoot* root = GetGameDataRoot();
+    const auto* common =
+        root != nullptr ? root->GetTable<GDSArmyBattleCommonInfo>(GameDataSlot::ArmyBattleCommonConfig) : nullptr;
+    if (common != nullptr && common->IsLoaded())
+        group->sightRadius = common->GetBattleRange(request.variant != nullptr ? request.variant->v8 : 0u);
     // A troop a base sends is tied to it: it goes when the base falls or is switched off.
     if (const ARMY_BTL_GENERATE_INFO* entry = data.generations.created != 0 && request.entryKey != 0
                                                   ? data.generations.list.FindByKey(request.entryKey)
@@ -504,7 +552,9 @@ bool GenerateArmyGroup(CArmyBattleData& data, const ARMY_BTL_GENERATE_REQUEST& r
                                                 : nullptr;
             if (entry != nullptr) entry->charaId = member.charaParamId;
         }
-        if (!AddGeneratedArmyUnit(data, *group, member, summon, (request.flags & kArmyRequestLoadScripts) != 0)) {
+        const bool made = AddGeneratedArmyUnit(data, *group, member, summon, (request.flags & kArmyRequestLoadScripts) != 0);
+        if (member.charaParamId == kArmyGiantCharaId && group->memberCount != 0) MarkArmyGiant(data, *group, position);
+        if (!made) {
             UpdateGroupTotals(data, *group);
             return false;
         }

@@ -31,6 +31,10 @@ struct ARMY_BTL_GROUP {
     varo::TVector3 position;
     varo::TVector3 homePoint;
     float homeYaw = 0.0f;
+    // A group of the giant ("cb00000"): it stands where it was built, and its hit collisions
+    // reach `hitColRange` (0: the usual range).
+    uint8_t giant = 0;
+    float hitColRange = 0.0f;
     // The follower handle of the easy route the group follows (0: none).
     uint32_t routeId = 0;
     varo::TVector3 movePoint;  // where the group heads this pass

@@ -30,6 +30,9 @@ inline uint32_t ArmyMissionLoseText(const ArmyBattleMissionRecord& record) { ret
 inline uint32_t ArmyMissionLoseChara(const ArmyBattleMissionRecord& record) { return record.v30; }
 inline uint32_t ArmyMissionTimeLimit(const ArmyBattleMissionRecord& record) { return record.v4; }
 inline uint8_t ArmyMissionHardModeDisabled(const ArmyBattleMissionRecord& record) { return record.f20; }
+// Until the mission is first cleared every generation sends its first variant (the first of the
+// three trailing flags).
+inline uint8_t ArmyMissionFirstPlayFixed(const ArmyBattleMissionRecord& record) { return record.f32; }
 
 // base + (party - recommended, when the party is higher) + bonus, kept within 1..99.
 uint8_t CalcArmyScaledLevel(uint8_t base, uint8_t partyLevel, uint8_t recommendedLevel, uint8_t bonus);

@@ -62,6 +62,7 @@ struct ArmyBattleMenuRecord {
     uint8_t briefingEnded = 0;  // the main menu reported the briefing's end
     uint8_t openedFromBattle = 0;
     uint8_t closeRequested = 0;  // the main menu was marked to close
+    uint8_t battleEnded = 0;  // the last battle was torn down (cleared by the next briefing)
 };
 ArmyBattleMenuRecord& GetArmyBattleMenuRecord();
 

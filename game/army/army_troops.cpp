@@ -241,23 +241,24 @@ void UpdateArmyTroops(CArmyBattleData& data, float dt) {
     UpdateArmyStateEffects(data, dt);
 }
 
+bool AddArmyUnitSpawnEntry(CArmyBattleData& data, const ARMY_BTL_KEPT_UNIT& entry) {
+    for (ARMY_BTL_KEPT_UNIT& kept : data.unitTable.kept) {
+        const bool same = kept.troopId == entry.troopId && kept.unitId == entry.unitId;
+        const bool empty = kept.troopId == 0 && kept.unitId == 0;
+        if (!same && !empty) continue;
+        kept = entry;
+        return true;
+    }
+    return false;
+}
+
 void ReleaseArmyUnit(CArmyBattleData& data, ARMY_BTL_UNIT& unit, bool keep) {
     assert(data.ai.jobsRunning == 0 && "the army tables change only while no AI job runs");
     ReleaseArmyRoute(data.ai, unit.routeHandle);
     bool clearStatus = !keep;
     if (keep) {
         if (const ARMY_BTL_TROOP* troop = GetArmyTroop(data, unit.group)) {
-            ARMY_BTL_KEPT_UNIT* entry = nullptr;
-            for (ARMY_BTL_KEPT_UNIT& kept : data.unitTable.kept) {
-                const bool same = kept.troopId == troop->groupId && kept.unitId == unit.missionId;
-                const bool empty = kept.troopId == 0 && kept.unitId == 0;
-                if (same || empty) {
-                    entry = &kept;
-                    break;
-                }
-            }
-            if (entry != nullptr) {
-                *entry = ARMY_BTL_KEPT_UNIT{troop->groupId, unit.missionId, unit.hp, unit.statusRecord};
+            if (AddArmyUnitSpawnEntry(data, ARMY_BTL_KEPT_UNIT{troop->groupId, unit.missionId, unit.hp, unit.statusRecord})) {
                 PauseUnitStatusTimers(data.statuses, unit.statusRecord, true);
             } else {
                 // Nothing keeps the record, so nothing would ever give it back.

@@ -26,6 +26,10 @@ void UpdateArmyTroops(CArmyBattleData& data, float dt);
 // the kept entry of its troop id and unit id (or the first empty one) and the record's timers stop
 // once; with no entry left, or without keep, its status record is cleared. A kept unit whose troop
 // is gone is stored nowhere and its record left as it is. Then the record is reset.
+// The unit's carry-over record ({generation id, unit id, hit points, status record}) into the
+// first of the four slots that is empty or already holds that generation and unit; false when all
+// four hold others.
+bool AddArmyUnitSpawnEntry(CArmyBattleData& data, const ARMY_BTL_KEPT_UNIT& entry);
 void ReleaseArmyUnit(CArmyBattleData& data, ARMY_BTL_UNIT& unit, bool keep);
 // A standing unit that builds or is being summoned ends that state (with `clearFlags` both flags
 // cleared and its pending entry emptied) and asks to merge; nothing for any other unit.

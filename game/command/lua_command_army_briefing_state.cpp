@@ -217,10 +217,15 @@ bool CMND_ARMY_BRIEFING_PAYOFF_KG(varo::LuaCommandContext* context, uint32_t arg
 
 bool CMND_ARMY_SET_BRIEFING_END(varo::LuaCommandContext* context, uint32_t argumentCount) {
     if (argumentCount < 1) return BriefingRefuseArguments(context);
-    // The briefing state waits for this mark while the main menu runs the briefing.
+    // The briefing state waits for this mark while the main menu runs the briefing; the briefing
+    // page opened from the fight marks the main menu to close instead.
     CMenuController* menus = GetMenuController();
-    if (menus != nullptr && menus->FindScreen("main_menu"_h) != nullptr)
-        GetArmyBattleMenuRecord().briefingEnded = context->GetBool(0) ? 1 : 0;
+    if (menus != nullptr && menus->FindScreen("main_menu"_h) != nullptr) {
+        ArmyBattleMenuRecord& menu = GetArmyBattleMenuRecord();
+        const uint8_t ended = context->GetBool(0) ? 1 : 0;
+        menu.briefingEnded = ended;
+        if (menu.briefingRunning == 0 && ended != 0) menu.closeRequested = 1;
+    }
     return context->PushBool(true);
 }
 

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "engine/foundation/script_value.h"
+#include "engine/input/input_ctrl.h"
 #include "engine/menu/menu_input.h"
 #include "engine/menu/menu_object.h"
 #include "engine/model/model_requests.h"
@@ -272,6 +273,26 @@ bool ShowMenu(uint32_t menuId) {
     if (menu == nullptr) return false;
     menu->SetActive(true);
     menu->SetVisible(true);
+    return true;
+}
+
+bool RequestTutorialMenu(const varo::CInputCtrl* control, const TutorialQueue& queue, MenuRequest& out) {
+    const uint32_t target = queue.GetKeyTarget();
+    if (target == 0 || control == nullptr || !control->IsActionOn("CMD_TUTORIAL"_h)) return false;
+    out = MenuRequest{};
+    out.words[4] = 1;
+    if (target == "menu_leaf_book_notice"_h) {
+        out.words[0] = "main_menu"_h;
+        out.words[1] = "leaf_book_top"_h;
+        out.words[2] = "main_bg"_h;
+        out.words[6] = 1;
+    } else {
+        // The hint's library entry: its window tutorial opens through the menu scene.
+        OpenTutorialWindow(target, false, false);
+        out.words[0] = "tutorial_menu"_h;
+        out.words[1] = "tutorial_window"_h;
+        out.words[2] = "tutorial_window"_h;
+    }
     return true;
 }
 

@@ -11,12 +11,16 @@
 #include "engine/foundation/hash.h"
 #include "game/data/tutorial_setting_config.h"
 #include "game/menu/lua_menu_object.h"
+#include "game/world/scene_state_trg.h"
 
 namespace varo {
 class CResTexture;
+class CInputCtrl;
 }
 
 namespace vesk {
+
+class TutorialQueue;
 
 class CMenuTutorial final : public CLuaMenuObject {
 public:
@@ -84,6 +88,11 @@ bool OpenTutorialWindow(uint32_t tutorialId, bool openNow, bool backCloses);
 bool ShowRealtimeTutorial(uint32_t tutorialId);
 // Forgets the hint's tutorial and flags and asks the realtime screen to close; false without it.
 bool CloseRealtimeTutorial();
+// The tutorial key ("CMD_TUTORIAL" on `control`) while the queue's current hint has a page to
+// open: the leaf book's notice page of the main menu for a notice hint, else the window tutorial
+// of the hint's library entry (made to wait for the menu scene). `out` is the menu-scene request;
+// false (nothing made) without the key or a page.
+bool RequestTutorialMenu(const varo::CInputCtrl* control, const TutorialQueue& queue, MenuRequest& out);
 void SetRealtimeTutorialIconType(uint8_t type);
 uint8_t GetRealtimeTutorialIconType();
 void ShowRealtimeTutorialButtonInfo();

@@ -35,6 +35,5 @@ bool RequestSystemMenu(const varo::CInputCtrl* control, MenuRequest& out);
 bool RequestKingdomMenu(const varo::CInputCtrl* control, const CScnGameWorld& world, MenuRequest& out);
 // "CMD_TUTORIAL" while the world's tutorial queue has a notice: the leaf book for its notice,
 // any other notice through the tutorial window (selected in the tutorial list first).
-bool RequestTutorialMenu(const varo::CInputCtrl* control, CScnGameWorld& world, MenuRequest& out);
 
 }  // namespace vesk

@@ -164,18 +164,6 @@ bool RequestKingdomMenu(const varo::CInputCtrl* control, const CScnGameWorld& wo
     return true;
 }
 
-bool RequestTutorialMenu(const varo::CInputCtrl* control, CScnGameWorld& world, MenuRequest& out) {
-    const uint32_t target = world.GetTutorialQueue().GetKeyTarget();
-    if (target == 0 || !IsOn(control, "CMD_TUTORIAL"_h)) return false;
-    if (target == "menu_leaf_book_notice"_h) {
-        out = MakeRequest(kMainMenu, "leaf_book_top"_h, kMainBackdrop, 0, 0, 1);
-    } else {
-        // The hint's library entry: its window tutorial opens through the menu scene.
-        OpenTutorialWindow(target, false, false);
-        out = MakeRequest("tutorial_menu"_h, "tutorial_window"_h, "tutorial_window"_h, 0, 0, 0);
-    }
-    return true;
-}
 
 bool MoveMainState::UpdateMenus(FieldStateContext& context, CScnGameWorld& world) {
     const varo::CInputCtrl* control = context.control;
@@ -197,7 +185,7 @@ bool MoveMainState::UpdateMenus(FieldStateContext& context, CScnGameWorld& world
     const PartyBattleStatus* battle = data != nullptr ? &data->partyStatus.work.battle : nullptr;
     const bool outsideBattle = battle == nullptr || (battle->encounterId == 0 && battle->result == 0);
     MenuRequest request;
-    bool found = RequestTutorialMenu(control, world, request);
+    bool found = RequestTutorialMenu(control, world.GetTutorialQueue(), request);
     if (!found && outsideBattle && !blocked) found = RequestMainMenuFromField(control, world, context.deltaTime, request);
     if (!found && IsInBattleArea() && m_hud.battleItemMenuLocked == 0) found = RequestBattleInventory(control, request);
     if (!found) found = RequestSystemMenu(control, request);

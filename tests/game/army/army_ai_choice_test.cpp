@@ -17,6 +17,11 @@
 #include "engine/runtime/thread_utility.h"
 #include "game/army/army_ai_jobs.h"
 #include "game/army/army_battle_manager.h"
+#include "engine/physics/physics_step.h"
+#include "engine/physics/physx_manager.h"
+#include "engine/physics/physx_scene_ops.h"
+#include "game/army/army_statuses.h"
+#include "platform/physics/physics_scene.h"
 #include "tests/game/field/field_world_fixture.h"
 #include "tests/support/army_ai_table.h"
 #include "tests/support/army_fight.h"
@@ -363,6 +368,58 @@ TEST_F(ArmyAiChoiceTest, TheFrameChoosesTheSameInlineAndOnThreeWorkers) {
     }
     EXPECT_GT(started, 0u);
     EXPECT_GT(distinct, 0u);
+}
+
+// A status condition holds while the lead unit's status is active (or, without the need byte,
+// absent); a probe condition fails while the map blocks the way ahead within 25 along the group's
+// heading turned by the probe's angle.
+TEST_F(ArmyAiChoiceTest, StatusAndProbeConditionsReadTheLeadUnitsStatusesAndTheMapAhead) {
+    ArmyAiCondRecord& poisoned = table->AddCondition("poisoned"_h);
+    poisoned.value13 = "st_poison"_h;
+    poisoned.flag14 = 1;
+    table->AddCondition("clean"_h).value13 = "st_poison"_h;
+    ArmyAiCondRecord& ahead = table->AddCondition("clear_ahead"_h);
+    ahead.value9 = 1.0f;
+    ArmyAiCondRecord& aside = table->AddCondition("clear_right"_h);
+    aside.value9 = 1.0f;
+    aside.angle10 = 1.5707964f;
+    table->Install();
+    ARMY_BTL_GROUP& group = AddSpecialGroup(1, 1);
+    ARMY_BTL_UNIT& lead = data->unitTable.units[1];
+    lead.statusRecord = CreateUnitStatus(data->statuses, lead.handle);
+    ARMY_BTL_UNIT_STATUS* record = GetUnitStatus(data->statuses, lead.statusRecord);
+    ASSERT_NE(record, nullptr);
+    EXPECT_FALSE(CheckArmyAiCondition(*data, "poisoned"_h, group, &snapshot));
+    EXPECT_TRUE(CheckArmyAiCondition(*data, "clean"_h, group, &snapshot));
+    record->entries[0].handle = 1;
+    record->entries[0].statusId = "st_poison"_h;
+    record->entries[0].kind = 0;
+    EXPECT_TRUE(CheckArmyAiCondition(*data, "poisoned"_h, group, &snapshot));
+    EXPECT_FALSE(CheckArmyAiCondition(*data, "clean"_h, group, &snapshot));
+    record->entries[0] = ARMY_BTL_STATUS_ENTRY{};
+
+    // A wall 20 ahead of the group (it faces +z); nothing to its right.
+    using namespace plat::physics;
+    varo::PhysXInitDesc desc;
+    desc.areaId = 10;
+    desc.threadCount = 1;
+    ASSERT_TRUE(varo::PhysXManager::Init(desc));
+    varo::PhysXManager* physics = &varo::GetPhysXManagerRecord();
+    varo::SetPhysicsManager(physics);
+    Material* material = varo::CreatePhysXMaterial(0.5f, 0.5f, 0.0f);
+    RigidStatic* wall = RigidStatic::Create(Pose{{0.0f, 1.0f, 20.0f}});
+    wall->CreateShape(Geometry::Box({4.0f, 2.0f, 0.5f}), *material, 0x0B)->SetQueryFilterData({0x100});
+    physics->scene->AddActor(*wall);
+    group.position = TVector3(0.0f, 0.0f, 0.0f);
+    group.yaw = 0.0f;
+    EXPECT_FALSE(CheckArmyAiCondition(*data, "clear_ahead"_h, group, &snapshot));
+    EXPECT_TRUE(CheckArmyAiCondition(*data, "clear_right"_h, group, &snapshot));
+    group.position = TVector3(0.0f, 0.0f, -10.0f);  // 30 off: beyond the probe
+    EXPECT_TRUE(CheckArmyAiCondition(*data, "clear_ahead"_h, group, &snapshot));
+    wall->Release();
+    material->Release();
+    varo::SetPhysicsManager(nullptr);
+    varo::PhysXManager::Term();
 }
 
 }  // namespace

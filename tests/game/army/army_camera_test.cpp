@@ -3,6 +3,9 @@
 // the chase camera's free rotation switched by skill time and given back with the camera.
 #include <gtest/gtest.h>
 
+#include "engine/light/light_instances.h"
+#include "engine/pipeline/render_pipeline.h"
+
 #include <memory>
 
 #include "engine/app/time_scale_fade.h"
@@ -129,8 +132,17 @@ TEST_F(ArmyCameraTest, TheGiantsGreatAttackSwingsTheBossCameraAndItsBlendStaysIn
     const float fieldLength = chase->GetCamLength();
     const CArmyBattleGlobalParam& t = GetArmyBattleGlobalParam();
     constexpr float kRad = 0.017453292f;
+    // The frame's light, whose shadow projection the boss camera takes over.
+    varo::CLightData* frameLight = varo::GetCurrentLightData();
+    varo::CLightData* keptLight = varo::GetRenderPipeline().m_lightData;
+    varo::GetRenderPipeline().m_lightData = frameLight;
+    const float fieldNear = 0.25f, fieldScale = 3.0f;
+    ASSERT_TRUE(varo::WriteLightValue(frameLight, "z_near"_h, &fieldNear, 4));
+    ASSERT_TRUE(varo::WriteLightValue(frameLight, "ref_scale"_h, &fieldScale, 4));
 
     UpdateArmyCamera(*data, 0.5f);
+    EXPECT_FLOAT_EQ(varo::ReadLightFloat(frameLight, "z_near"_h, 0.0f), data->m_bossProj[0]);
+    EXPECT_FLOAT_EQ(varo::ReadLightFloat(frameLight, "ref_scale"_h, 0.0f), data->m_bossProj[6]);
     EXPECT_EQ(data->m_bossCamActive, 1);
     EXPECT_EQ(data->m_bossCamRecalced, 1);
     EXPECT_FLOAT_EQ(data->m_bossCamBlend, 0.5f);
@@ -160,6 +172,8 @@ TEST_F(ArmyCameraTest, TheGiantsGreatAttackSwingsTheBossCameraAndItsBlendStaysIn
     // The fight's end (a cutscene, a menu) gives the field's camera back; the next fight frame
     // takes it up afresh. The end state leaves the camera alone.
     EndArmyBossCamera(*data);
+    EXPECT_FLOAT_EQ(varo::ReadLightFloat(frameLight, "z_near"_h, 0.0f), fieldNear);
+    EXPECT_FLOAT_EQ(varo::ReadLightFloat(frameLight, "ref_scale"_h, 0.0f), fieldScale);
     EXPECT_FLOAT_EQ(chase->GetCamLength(), fieldLength);
     EXPECT_FALSE(chase->HasBattleRefTarget());
     EXPECT_EQ(data->m_bossCamRecalced, 0);
@@ -172,6 +186,8 @@ TEST_F(ArmyCameraTest, TheGiantsGreatAttackSwingsTheBossCameraAndItsBlendStaysIn
     ReleaseArmyCamera(*data);
     EXPECT_FLOAT_EQ(chase->GetCamLength(), fieldLength);
     EXPECT_EQ(data->m_bossCamRecalced, 0);
+    EXPECT_FLOAT_EQ(varo::ReadLightFloat(frameLight, "z_near"_h, 0.0f), fieldNear);
+    varo::GetRenderPipeline().m_lightData = keptLight;
     manager.m_missionId = 0;
     SetScnGameWorld(nullptr);
 }

@@ -22,7 +22,10 @@
 #include "game/data/army_ai_data.h"
 #include "game/data/army_config.h"
 #include "game/data/army_mission_enemy.h"
+#include "game/data/army_common_info.h"
+#include "game/data/army_mission_info.h"
 #include "game/data/chara_tables.h"
+#include "game/save/flag_queries.h"
 #include "game/data/trigger_config.h"
 #include "tests/game/field/field_world_fixture.h"
 #include "tests/support/army_ai_table.h"
@@ -596,6 +599,148 @@ TEST_F(ArmyGenerateBuildTest, AReleasedTroopIsCountedOffItsEntryButAGroupGivenUp
     bool told = false;
     for (const TRIGGER_SCRIPT_ENTRY& e : TakeQueued()) told = told || (e.kind == kArmyTriggerGenerationUsedUp && e.id == 0x64u);
     EXPECT_TRUE(told);
+}
+
+// A base's spawner row sends its troops out of the base's gate (5 ahead for a single unit, 7 for a
+// led troop, facing as the base faces) and, when the base carries the mission's marker, with the
+// marker; a row of several variants sends its first every time while the mission fixes its first
+// play and is not cleared, and draws once it is. A troop's sight is the battle range its variant's
+// byte names.
+TEST_F(ArmyGenerateBuildTest, ABasesTroopsLeaveByItsGateWithItsMarkerAndAFirstPlaySendsTheFirstVariant) {
+    ArmyBattleMissionRecord mission{};
+    mission.v1 = "mi0077"_h;
+    mission.number = 77;
+    mission.f32 = 1;
+    auto& missions = *root.Root().GetTable<GDSArmyBattleMissionInfo>(GameDataSlot::ArmyBattleMissionConfig);
+    missions.m_missions.Init(&mission, 1);
+    missions.MarkLoaded(nullptr, 0);
+    root.SetFlags(GameDataSlot::FlagConfig, kFlagListGlobalBit, {{"clear_ab_mi0077", 1}});
+    GetArmyBattleManager().m_missionId = "mi0077"_h;
+    ArmyBattleRangeRecord range{9, 44.0f};
+    auto& common = *root.Root().GetTable<GDSArmyBattleCommonInfo>(GameDataSlot::ArmyBattleCommonConfig);
+    common.m_ranges.Init(&range, 1);
+    common.MarkLoaded(nullptr, 0);
+
+    ARMY_BTL_GIMMICK& base = data->gimmicks.records[2];
+    base.handle = ArmySlotHandle::Make(1, 2).value;
+    base.id = "gim_gate"_h;
+    base.kind = kArmyGimmickBase;
+    base.active = 1;
+    base.position = {10.0f, 0.0f, 20.0f};
+    base.rotation = 1.5707964f;  // facing +x
+    base.objectiveMarker = 1;
+    data->gimmicks.highWater = 3;
+    ArmyGenerateGroup variants[2] = {};
+    variants[0].troopId = 2;  // a single unit
+    variants[0].weight = 0;  // never drawn
+    variants[0].v8 = 9;
+    variants[1].troopId = 1;  // a led troop
+    variants[1].weight = 1;
+    variants[0].pathName = variants[1].pathName = kGenAiName;
+    ArmyGenerateRecord row{};
+    row.id = 0x71;
+    row.v2 = 1;
+    row.v3 = "gim_gate"_h;
+    row.v5 = 1;  // a spawner
+    row.v6 = static_cast<uint8_t>(-1);
+    row.v7 = 4;
+    row.v4 = 0.5f;
+    row.groups = variants;
+    row.groupCount = 2;
+    row.weightTotal = 1;
+    Enemies().m_generates.Init(&row, 1);
+    ARMY_GENERATE_ADD add;
+    add.row = &row;
+    add.side = ArmyGenerateSideBit(row.v2);
+    ASSERT_TRUE(AddArmyGenerate(*data, add));
+    data->run.generations = 1;
+    auto newestGroup = [&]() -> const ARMY_BTL_GROUP* {
+        const ARMY_BTL_GROUP* newest = nullptr;
+        for (uint32_t slot = 0; slot < data->groupHighWater; ++slot)
+            if (data->groups[slot].handle != 0 && data->groups[slot].generationId == 0x71) newest = &data->groups[slot];
+        return newest;
+    };
+    // Generated at once: the first variant although its weight is 0, as the mission is uncleared.
+    ASSERT_FALSE(IsArmyMissionCleared("mi0077"_h));
+    UpdateArmyGenerateList(*data, 0.1f);
+    const ARMY_BTL_GROUP* first = newestGroup();
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->kind, 1);
+    EXPECT_NEAR(first->position.x, 15.0f, 1e-4f);
+    EXPECT_NEAR(first->position.z, 20.0f, 1e-4f);
+    EXPECT_FLOAT_EQ(first->yaw, base.rotation);
+    EXPECT_EQ(first->objectiveMarker, 0);  // not sent on the base's timer
+    EXPECT_FLOAT_EQ(first->sightRadius, 44.0f);
+    // The next comes on the base's timer, with its marker; cleared, the draw picks the led troop.
+    SetArmyMissionCleared("mi0077"_h);
+    for (int i = 0; i < 20 && newestGroup() == first; ++i) UpdateArmyGenerateList(*data, 0.1f);
+    const ARMY_BTL_GROUP* second = newestGroup();
+    ASSERT_NE(second, first);
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(second->kind, 2);
+    EXPECT_NEAR(second->position.x, 17.0f, 1e-4f);
+    EXPECT_EQ(second->objectiveMarker, 1);
+    EXPECT_FLOAT_EQ(second->sightRadius, GDSArmyBattleCommonInfo::kDefaultRange);  // byte 0 names no range
+
+    common.m_ranges.Clear();
+    common.ClearLoaded();
+    missions.m_missions.Clear();
+    missions.ClearLoaded();
+    GetArmyBattleManager().m_missionId = 0;
+}
+
+// A giant's troop stands where it was built, reaches further with its hit collisions, and its
+// soldiers are hit as the giant itself.
+TEST_F(ArmyGenerateBuildTest, AGiantsTroopIsMarkedAndItsSoldiersAreTheGiant) {
+    CHARA_PARAM_INFO giant{};
+    giant.paramId = "cb00000"_h;
+    giant.charaBaseId = kGenLook;
+    giant.armyBattleParams = &army;
+    CHARA_PARAM_INFO member{};
+    member.paramId = kGenMember;
+    member.charaBaseId = kGenLook;
+    member.armyBattleParams = &army;
+    root.SetCharaParams({member, giant});
+    BattleParamRecord armyCharas[2] = {armyChara, armyChara};
+    armyCharas[1].charaId = "cb00000"_h;
+    ArmyCharas().m_charas[GDSArmyBattleCharaParam::kEnemy].Init(armyCharas, 2);
+    ArmyGroupData giantMember{"cb00000"_h, 0x72, 0.0f, 1.0f, 5};
+    troops[1].data = &giantMember;
+    ASSERT_TRUE(GenerateArmyGroup(*data, Request(0x41, 2)));
+    ASSERT_TRUE(GenerateArmyGroup(*data, Request(0x42, 1)));  // an ordinary troop
+    const ARMY_BTL_GROUP* marked = FindArmyTroopById(*data, 0x41);
+    ASSERT_NE(marked, nullptr);
+    EXPECT_EQ(marked->giant, 1);
+    EXPECT_FLOAT_EQ(marked->hitColRange, GetArmyBattleGlobalParam().golaExpandHitColRange);
+    EXPECT_FLOAT_EQ(marked->homePoint.x, marked->position.x);
+    EXPECT_FLOAT_EQ(marked->homePoint.z, marked->position.z);
+    const ARMY_BTL_UNIT* unit = GetArmyUnit(*data, marked->members[0]);
+    ASSERT_NE(unit, nullptr);
+    ASSERT_NE(GetArmySoldier(*data, unit->soldiers[0]), nullptr);
+    for (const uint32_t handle : unit->soldiers) {
+        if (const ARMY_BTL_SOLDIER* soldier = GetArmySoldier(*data, handle)) EXPECT_EQ(soldier->giant, 1);
+    }
+    const ARMY_BTL_GROUP* plain = FindArmyTroopById(*data, 0x42);
+    ASSERT_NE(plain, nullptr);
+    EXPECT_EQ(plain->giant, 0);
+    EXPECT_EQ(plain->hitColRange, 0.0f);
+}
+
+// The four carry-over slots: a record of the same generation and unit replaces its own, a new one
+// takes the first empty slot, and with all four holding others nothing is written.
+TEST_F(ArmyGenerateBuildTest, ACarryOverRecordReplacesItsOwnOrTakesAnEmptySlotAndAFullTableRefuses) {
+    auto& kept = data->unitTable.kept;
+    kept[1] = ARMY_BTL_KEPT_UNIT{0x50, 1, 10.0f, 0};
+    EXPECT_TRUE(AddArmyUnitSpawnEntry(*data, ARMY_BTL_KEPT_UNIT{0x50, 2, 20.0f, 0}));
+    EXPECT_EQ(kept[0].unitId, 2u);
+    EXPECT_TRUE(AddArmyUnitSpawnEntry(*data, ARMY_BTL_KEPT_UNIT{0x50, 1, 30.0f, 0}));
+    EXPECT_EQ(kept[1].hp, 30.0f);  // its own slot, not the empty one after it
+    EXPECT_EQ(kept[2].unitId, 0u);
+    EXPECT_TRUE(AddArmyUnitSpawnEntry(*data, ARMY_BTL_KEPT_UNIT{0x51, 1, 1.0f, 0}));
+    EXPECT_TRUE(AddArmyUnitSpawnEntry(*data, ARMY_BTL_KEPT_UNIT{0x52, 1, 1.0f, 0}));
+    EXPECT_FALSE(AddArmyUnitSpawnEntry(*data, ARMY_BTL_KEPT_UNIT{0x53, 1, 1.0f, 0}));
+    for (const ARMY_BTL_KEPT_UNIT& k : kept) EXPECT_NE(k.troopId, 0x53u);
+    for (ARMY_BTL_KEPT_UNIT& k : kept) k = ARMY_BTL_KEPT_UNIT{};
 }
 
 }  // namespace

@@ -15,6 +15,8 @@
 #include "game/army/army_player_cmd.h"
 #include "game/army/army_player_units.h"
 #include "game/army/army_scene_host.h"
+#include "game/army/army_cmds.h"
+#include "game/army/army_unit_damage.h"
 #include "game/camera/camera_ctrl_chase.h"
 #include "game/camera/field_cameras.h"
 #include "game/scene/field_state_machine.h"
@@ -191,6 +193,61 @@ TEST_F(ArmyPlayerFrames, ThePlayersTroopWalksWhereTheStickPushesItIsPushedAndWar
     EXPECT_NEAR(group.position.x, there.x, 0.05f);
     EXPECT_NEAR(group.position.z, there.z, 0.05f);
 
+    ASSERT_TRUE(LeaveSampleMissionFight(*field, *data, playerUnit));
+}
+
+// The support key (H) held in the fight away from a flag heals the player's hurt units: one heal
+// command of the military force at the player's troop while the key holds; let go, the healing
+// stops.
+TEST_F(ArmyPlayerFrames, TheSupportKeyHealsThePlayersHurtUnitsWhileItIsHeld) {
+    vesk::CSceneRpg* field = EnterField();
+    ASSERT_NE(field, nullptr);
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    ASSERT_NE(world, nullptr);
+    vesk::CArmyBattleManager& army = vesk::GetArmyBattleManager();
+    army.m_missionId = "mi0100"_h;
+    ChangeFieldState(*field, vesk::kFieldStateArmyBattle);
+    ASSERT_TRUE(RunUntil([&] { return army.m_pData != nullptr && army.m_pData->m_pState != nullptr; },
+                         "the army's machine"));
+    vesk::CArmyBattleData* data = army.m_pData;
+    ASSERT_EQ(vesk::AddArmyGroup(*data, "player_group"_h, TVector3(), 0.0f), data->groups[0].handle);
+    vesk::ARMY_BTL_SOLDIER& soldier = data->unitTable.soldiers[2];
+    soldier.handle = vesk::ArmySlotHandle::Make(1, 2).value;
+    soldier.chara = vesk::ArmySlotHandle::Make(1, 2).value;
+    data->charas[2].handle = soldier.chara;
+    data->charas[2].objHandle = world->GetPlayerHandle();
+    data->groups[0].leaderSoldier = soldier.handle;
+    vesk::ARMY_BTL_UNIT& playerUnit = data->unitTable.units[0];
+    playerUnit.handle = vesk::ArmySlotHandle::Make(1, 0).value;
+    data->m_playerUnit[0] = playerUnit.handle;
+    data->m_startChosen = 1;
+    vesk::GetArmyBattleMenuRecord().briefingEnded = 1;
+    ASSERT_TRUE(RunUntil([&] { return data->currentState == vesk::kArmyStateMain; }, "the army's fight"));
+    Frames(1);
+    ASSERT_EQ(data->m_commandEnabled, 1);
+    playerUnit.hp = 50.0f;
+    playerUnit.maxHp = 100.0f;
+    playerUnit.sideFlags = 0x01;
+    data->m_militaryForceCap = 1000.0f;
+    data->m_militaryForce = 100.0f;
+    auto heals = [&] {
+        uint32_t count = 0;
+        for (const vesk::ARMY_BTL_CMD& cmd : data->cmdPool.cmds) count += cmd.handle != 0 && cmd.cmdId == vesk::kArmyCmdForceHeal;
+        return count;
+    };
+    EXPECT_EQ(heals(), 0u);
+    plat::input::SetKeyDown(0x48, true);  // H
+    Frames(2);
+    EXPECT_EQ(data->player.m_healing, 1);
+    EXPECT_EQ(heals(), 1u);
+    Frames(2);
+    EXPECT_EQ(heals(), 1u);  // one at a time while it runs
+    plat::input::SetKeyDown(0x48, false);
+    Frames(1);
+    EXPECT_EQ(data->player.m_healing, 0);
+
+    soldier = vesk::ARMY_BTL_SOLDIER{};
+    data->charas[2] = vesk::ARMY_BTL_CHARA{};
     ASSERT_TRUE(LeaveSampleMissionFight(*field, *data, playerUnit));
 }
 
