@@ -651,6 +651,7 @@ void CMenuObject::Reset(uint32_t menuId) {
     m_focusInputReady = 0;
     m_inputHandled = 0;
     m_keepWhenEmpty = 0;
+    m_keepCtrlRegistration = 0;
     m_enteredByDecide = 0;
     m_ended = 0;
     m_dataFailed = 0;
@@ -1101,9 +1102,54 @@ bool CMenuObject::OpenGroup(uint32_t groupHash) {
 }
 
 void CMenuObject::OnSetupMenu() {
+    OpenInitialGroup();
+}
+
+void CMenuObject::OpenInitialGroup() {
     if (!IsMenuDataLoaded()) return;
     if (m_startGroup != 0 && OpenGroup(m_startGroup)) return;
     if (const MENU_LAYER_GROUP* start = m_pMenuData->GetStartGroup()) OpenGroup(start->nameHash);
+}
+
+void CMenuObject::OnOpenMenu() {
+    if (!IsMenuDataLoaded()) return;
+    if (GetTopGroup() == 0) {
+        OpenInitialGroup();
+        return;
+    }
+    for (const MENU_LAYER_GROUP* group : {m_pMenuData->GetCommonGroup(), GetCurrentGroupEntry()}) {
+        if (group == nullptr) continue;
+        for (uint32_t i = 0; i < group->baseCount; ++i) {
+            const MENU_LAYER_GROUP_BASE* base = m_pMenuData->GetLayerGroupBase(group->firstBase + static_cast<int32_t>(i));
+            if (base == nullptr || !base->autoOpen) continue;
+            if (FindLayerInstance(base->layerHash, 0) == nullptr) {
+                OpenLayerCopies(base->layerHash);
+                continue;
+            }
+            for (uint32_t copy = 0; copy < GetLayerInstanceCount(base->layerHash); ++copy) {
+                const CMenuLayerObject* layer = FindLayerInstance(base->layerHash, copy);
+                if (layer != nullptr && layer->m_activated != 0 && layer->m_closing == 0 && layer->IsClosed())
+                    OpenLayerOnEvent(base->layerHash, copy);
+            }
+        }
+    }
+}
+
+void CMenuObject::Reopen() {
+    for (CMenuLayerObject& layer : m_layers) {
+        if (!layer.IsInUse() || layer.m_closing == 0 || layer.m_keptOpen != 0) continue;
+        layer.m_closing = 0;
+        layer.CancelClose();
+    }
+    NotifyEvent(kMevOpenMenu, 0, 0, 0);
+}
+
+void CMenuObject::RegisterControl() {
+    IMenuController* controller = menu_object_detail::g_controller;
+    CMenuInput* input = controller != nullptr ? controller->GetMenuInput() : nullptr;
+    if (input == nullptr || m_menuId == 0 || m_ctrlPriority == 0 || input->IsRegistered(m_menuId)) return;
+    input->Register(m_menuId, m_ctrlPriority, m_ctrlOrder);
+    m_keepCtrlRegistration = 1;
 }
 
 void CMenuObject::OnCloseMenu() {
@@ -1229,6 +1275,7 @@ void CMenuObject::NotifyEvent(uint32_t eventId, uint32_t arg0, uint32_t a, uint3
     // Without an owner the screen answers its own events at once.
     switch (eventId) {
         case kMevSetupMenu: OnSetupMenu(); return;
+        case kMevOpenMenu: OnOpenMenu(); return;
         case kMevDecideFocus: OnDecideFocus(a, b); return;
         case kMevChangeLayerGroup: ChangeLayerGroup(a); return;
         case kMevSuspendMenu: OnSuspendMenu(0); return;
@@ -1241,6 +1288,7 @@ void CMenuObject::NotifyEvent(uint32_t eventId, uint32_t arg0, uint32_t a, uint3
 
 void CMenuObject::UpdateInputReadiness() {
     m_inputHandled = 0;
+    m_keepCtrlRegistration = 0;
     m_cmdInputReady = 0;
     m_focusInputReady = 0;
     if (!CheckCtrlPriority() || GetTopGroup() == 0 || m_suspended != 0) return;
@@ -1275,7 +1323,7 @@ void CMenuObject::UpdateRegistration() {
     CMenuInput* input = controller != nullptr ? controller->GetMenuInput() : nullptr;
     if (input == nullptr || m_menuId == 0) return;
     const bool registered = input->IsRegistered(m_menuId);
-    if (registered && m_screenState != kRunning) input->Unregister(m_menuId);
+    if (registered && m_screenState != kRunning && m_keepCtrlRegistration == 0) input->Unregister(m_menuId);
     else if (!registered && m_screenState == kRunning && m_ctrlPriority != 0) input->Register(m_menuId, m_ctrlPriority, m_ctrlOrder);
 }
 

@@ -376,6 +376,19 @@ public:
     virtual bool OpenGroup(uint32_t groupHash);
     // The start group (or the first group that is not "common") opened. Sent as "MEV_SYS_SETUP_MENU".
     virtual void OnSetupMenu();
+    // The start group (or the first group that is not "common") opened; nothing without one.
+    void OpenInitialGroup();
+    // "MEV_SYS_OPEN_MENU": a screen without a group opens its initial group; otherwise the opening
+    // members of "common" and of the current group open again where they are closed (a missing
+    // one is made and opened, a closed one plays its opening).
+    virtual void OnOpenMenu();
+    // The screen asked for again while it is set up or running: every layer whose leaving was
+    // asked for (and that is not kept open) stays, its close motion cut short, then
+    // "MEV_SYS_OPEN_MENU" opens the screen's group again.
+    void Reopen();
+    // Registers the screen for input now (when it has a priority and is not registered) and keeps
+    // the registration through the steps until the screen runs.
+    void RegisterControl();
     // Closes every layer; the screen ends once they have left (unless kept when empty).
     virtual void OnCloseMenu();
     // The close at once: every layer in use closed without its motion and gone at the screen's
@@ -581,6 +594,7 @@ public:
     uint8_t m_focusInputReady = 0;
     uint8_t m_inputHandled = 0;  // an input was dispatched to the screen this frame
     uint8_t m_keepWhenEmpty = 0;
+    uint8_t m_keepCtrlRegistration = 0;  // registered by RegisterControl before the screen runs
     uint8_t m_enteredByDecide = 0;
     uint8_t m_ended = 0;  // its last layer left: "MEV_SYS_END_MENU" was sent
     uint8_t m_dataFailed = 0;  // its setting file could not be read
