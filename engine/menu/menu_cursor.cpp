@@ -6,6 +6,7 @@
 
 #include "engine/foundation/hash.h"
 #include "engine/foundation/registration.h"
+#include "engine/menu/menu_list_view.h"
 #include "engine/menu/menu_object.h"
 #include "engine/model/model.h"
 #include "engine/model/model_component.h"
@@ -227,10 +228,19 @@ void CMenuCursorCtrl::CursorStep() {
     CMenuObject* menu = GetMenuObject(m_menuObjName);
     CMenuLayerObject* watched = menu != nullptr ? menu->FindLayerObject(m_layerName, 0) : nullptr;
     if (watched == nullptr) return;
-    // The focus position, and the copy that carries the cursor.
-    const int32_t p = static_cast<int32_t>(watched->m_cursor);
+    // The focus position, and the copy that carries the cursor: on a list layer the list's item
+    // under its cursor (none in an empty list) and its slot on the page; otherwise the layer's
+    // focus past the focus offset.
+    int32_t p = static_cast<int32_t>(watched->m_cursor);
     int32_t c = 0;
-    if (m_copyCount >= 2) {
+    if (const CMenuListView* list = watched->m_listView) {
+        const MENU_LIST_SCROLL& scroll = list->GetScroll();
+        p = scroll.itemCount > 0 ? list->GetCursorIndex() : -1;
+        if (m_copyCount >= 2 && p >= 0) {
+            c = scroll.locatorNum > 0 ? p % scroll.locatorNum : 0;
+            if (c >= static_cast<int32_t>(m_copyCount)) return;
+        }
+    } else if (m_copyCount >= 2) {
         c = p >= static_cast<int32_t>(m_focusOffset) ? p - static_cast<int32_t>(m_focusOffset) : 0;
         // Past the last copy there is nothing to carry the cursor.
         if (c >= static_cast<int32_t>(m_copyCount)) return;

@@ -10,6 +10,7 @@
 #include "engine/foundation/allocator.h"
 #include "engine/foundation/hash.h"
 #include "engine/menu/menu_object.h"
+#include "engine/menu/menu_ref_model_primitive.h"
 #include "engine/menu/menu_render.h"
 #include "engine/menu/menu_talk_win_text.h"
 #include "engine/menu/menu_text_component.h"
@@ -367,6 +368,14 @@ void ReleaseMenuLayerParts(CMenuLayerObject& layer) {
         if (owner != nullptr && owner->GetParent() == layer.m_model) CObject::Delete(owner);
     }
     if (layer.m_texts != nullptr) FreeToAllocator(layer.m_texts, layer.m_heapId);
+    // An area's shape object goes with it.
+    for (uint32_t i = 0; layer.m_areas != nullptr && i < layer.m_areaCount; ++i) {
+        CRefModelMenuCollision* shape = layer.m_areas[i].shape;
+        CObject* owner = shape != nullptr ? shape->GetObject() : nullptr;
+        if (shape != nullptr) shape->m_pLayer = nullptr;
+        if (owner != nullptr && owner->GetParent() == layer.m_model) CObject::Delete(owner);
+        layer.m_areas[i].shape = nullptr;
+    }
     if (layer.m_areas != nullptr) FreeToAllocator(layer.m_areas, layer.m_heapId);
     layer.m_texts = nullptr;
     layer.m_textCount = 0;
@@ -498,6 +507,38 @@ bool SetMenuLayerTextVisible(CMenuLayerObject& layer, uint32_t nameHash, bool on
     return true;
 }
 
+namespace menu_layer_parts_detail {
+// The area's shape: a child object of the layer's model named after the node, the layer and the
+// copy (at most 63 characters), with a collision component that carries the area's values.
+CRefModelMenuCollision* MakeCollisionShape(CMenuLayerObject& layer, const MENU_COLLISION_AREA& area, const char* name) {
+    if (layer.m_model == nullptr) return nullptr;
+    char objectName[64];
+    std::snprintf(objectName, sizeof objectName, "%s_%x_%x", name != nullptr ? name : "", layer.m_nameHash,
+                  static_cast<uint32_t>(layer.m_instance));
+    CObject* child = CreateObjectInArea<CObject>(layer.m_heapId, objectName, layer.m_model, 0);
+    if (child == nullptr) return nullptr;
+    auto* shape =
+        dynamic_cast<CRefModelMenuCollision*>(CreateRegisteredObject(child, layer.m_heapId, "CRefModelMenuCollision"_h));
+    if (shape == nullptr) {
+        CObject::Delete(child);
+        return nullptr;
+    }
+    shape->SetShape(CRefModelMenuCollision::kRect);
+    shape->m_collisionIndex = area.nodeIndex;
+    shape->m_hitPriority = area.priority;
+    shape->m_reportId = static_cast<uint16_t>(area.focusPos);
+    shape->m_reportValues[0] = area.command1;
+    shape->m_reportValues[1] = area.command2;
+    shape->m_reportValues[2] = area.dragNode;
+    shape->m_classFlag = area.secondary;
+    shape->m_furtherFlag = area.further;
+    shape->m_reportByte = area.isCommand;
+    shape->m_enabled = area.enable != 0;
+    shape->m_pLayer = &layer;
+    return shape;
+}
+}  // namespace menu_layer_parts_detail
+
 bool CreateMenuCollisionArea(CMenuLayerObject& layer, uint16_t node, const ResObjectEntry* setting, const char* name,
                              MENU_COLLISION_AREA* out) {
     using namespace menu_layer_parts_detail;
@@ -543,6 +584,7 @@ bool CreateMenuCollisionArea(CMenuLayerObject& layer, uint16_t node, const ResOb
             area.further = list.Int(5) != 0 ? 1 : 0;
         }
     }
+    area.shape = MakeCollisionShape(layer, area, name != nullptr ? name : nodeName);
     *out = area;
     return true;
 }
@@ -558,11 +600,15 @@ bool SetMenuAreaEnable(CMenuLayerObject& layer, uint32_t nameHash, uint8_t value
     MENU_COLLISION_AREA* area = FindMenuCollisionArea(layer, nameHash);
     if (area == nullptr) return false;
     area->enable = value;
+    if (area->shape != nullptr) area->shape->m_enabled = value != 0;
     return true;
 }
 
 void SetMenuAllAreasEnable(CMenuLayerObject& layer, uint8_t value) {
-    for (uint32_t i = 0; layer.m_areas != nullptr && i < layer.m_areaCount; ++i) layer.m_areas[i].enable = value;
+    for (uint32_t i = 0; layer.m_areas != nullptr && i < layer.m_areaCount; ++i) {
+        layer.m_areas[i].enable = value;
+        if (layer.m_areas[i].shape != nullptr) layer.m_areas[i].shape->m_enabled = value != 0;
+    }
 }
 
 bool SetMenuAreaCommand(CMenuLayerObject& layer, uint32_t nameHash, uint8_t isCommand, uint32_t value1,

@@ -138,6 +138,8 @@ struct MENU_LAYER_TEXT {
 };
 
 // One pointer area of a layer, made for a collision node.
+class CRefModelMenuCollision;
+
 struct MENU_COLLISION_AREA {
     uint32_t drawOrder = 10;
     uint8_t nodeFlag = 0;
@@ -153,6 +155,9 @@ struct MENU_COLLISION_AREA {
     uint32_t command2 = 0;
     uint8_t further = 0;
     uint8_t enable = 1;
+    // The area's shape: a collision component on a child object of the layer's model, which the
+    // layer's hit test runs (null without a model, or for an area made by hand).
+    CRefModelMenuCollision* shape = nullptr;
 };
 
 // A texture change of one material of the layer's model (one slot per material of the model's

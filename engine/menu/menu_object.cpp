@@ -651,6 +651,8 @@ void CMenuObject::Reset(uint32_t menuId) {
     m_focusInputReady = 0;
     m_inputHandled = 0;
     m_keepWhenEmpty = 0;
+    m_keepCtrlRegistration = 0;
+    m_openStage = 0;
     m_enteredByDecide = 0;
     m_ended = 0;
     m_dataFailed = 0;
@@ -884,7 +886,10 @@ void CMenuObject::Update() {
         m_screenState = kSettingUpLayers;
         if (IsMenuDataLoaded()) NotifyEvent(kMevSetupMenu, 0, 0, 0);
     }
-    if (m_screenState == kRunning) Step();
+    if (m_screenState == kRunning) {
+        Step();
+        StepStagedOpening();
+    }
     bool hadLayers = false;
     for (CMenuLayerObject& layer : m_layers) {
         if (!layer.IsInUse()) continue;
@@ -1085,9 +1090,13 @@ bool CMenuObject::OpenGroup(uint32_t groupHash) {
         for (uint32_t i = 0; i < opened->baseCount; ++i) {
             const MENU_LAYER_GROUP_BASE* base =
                 m_pMenuData->GetLayerGroupBase(opened->firstBase + static_cast<int32_t>(i));
-            if (base != nullptr && base->autoOpen) OpenLayerCopies(base->layerHash);
+            if (base == nullptr || !base->autoOpen) continue;
+            // A member with an opening stage is made now and opens in its stage's turn.
+            if (base->openOrder > 0) CreateLayerCopies(base->layerHash);
+            else OpenLayerCopies(base->layerHash);
         }
     }
+    m_openStage = NextOpenStage(0);
     // A control layer of the group that was already running when the group came (a screen's
     // first layer, asked for before its data was read, whose model was ready at once) found no
     // group to take its control from: it takes it now, as it would have had it opened with it.
@@ -1101,9 +1110,106 @@ bool CMenuObject::OpenGroup(uint32_t groupHash) {
 }
 
 void CMenuObject::OnSetupMenu() {
+    OpenInitialGroup();
+}
+
+void CMenuObject::OpenInitialGroup() {
     if (!IsMenuDataLoaded()) return;
     if (m_startGroup != 0 && OpenGroup(m_startGroup)) return;
     if (const MENU_LAYER_GROUP* start = m_pMenuData->GetStartGroup()) OpenGroup(start->nameHash);
+}
+
+void CMenuObject::OnOpenMenu() {
+    if (!IsMenuDataLoaded()) return;
+    if (GetTopGroup() == 0) {
+        OpenInitialGroup();
+        return;
+    }
+    for (const MENU_LAYER_GROUP* group : {m_pMenuData->GetCommonGroup(), GetCurrentGroupEntry()}) {
+        if (group == nullptr) continue;
+        for (uint32_t i = 0; i < group->baseCount; ++i) {
+            const MENU_LAYER_GROUP_BASE* base = m_pMenuData->GetLayerGroupBase(group->firstBase + static_cast<int32_t>(i));
+            if (base != nullptr && base->autoOpen && base->openOrder <= 0) OpenMemberCopies(base->layerHash);
+        }
+    }
+    m_openStage = NextOpenStage(0);
+}
+
+void CMenuObject::OpenMemberCopies(uint32_t layerHash) {
+    if (FindLayerInstance(layerHash, 0) == nullptr) {
+        OpenLayerCopies(layerHash);
+        return;
+    }
+    for (uint32_t copy = 0; copy < GetLayerInstanceCount(layerHash); ++copy) {
+        CMenuLayerObject* layer = FindLayerInstance(layerHash, copy);
+        if (layer == nullptr || layer->m_closing != 0) continue;
+        if (layer->m_activated == 0) {
+            layer->m_open = 1;  // activated by the step once set up
+        } else if (layer->IsClosed()) {
+            OpenLayerOnEvent(layerHash, copy);
+        }
+    }
+}
+
+int32_t CMenuObject::NextOpenStage(int32_t after) const {
+    if (!IsMenuDataLoaded() || GetTopGroup() == 0) return 0;
+    int32_t next = 0;
+    for (const MENU_LAYER_GROUP* group : {m_pMenuData->GetCommonGroup(), GetCurrentGroupEntry()}) {
+        if (group == nullptr) continue;
+        for (uint32_t i = 0; i < group->baseCount; ++i) {
+            const MENU_LAYER_GROUP_BASE* base = m_pMenuData->GetLayerGroupBase(group->firstBase + static_cast<int32_t>(i));
+            if (base == nullptr || !base->autoOpen || base->openOrder <= after) continue;
+            if (next == 0 || base->openOrder < next) next = base->openOrder;
+        }
+    }
+    return next;
+}
+
+void CMenuObject::StepStagedOpening() {
+    if (m_openStage == 0) return;
+    if (!IsMenuDataLoaded() || GetTopGroup() == 0) {
+        m_openStage = 0;
+        return;
+    }
+    const int32_t stage = m_openStage;
+    const MENU_LAYER_GROUP* groups[2] = {m_pMenuData->GetCommonGroup(), GetCurrentGroupEntry()};
+    // The stage waits until every copy of its members is set up (a suspended copy is not waited
+    // for; a held one holds the stage).
+    for (const MENU_LAYER_GROUP* group : groups) {
+        for (uint32_t i = 0; group != nullptr && i < group->baseCount; ++i) {
+            const MENU_LAYER_GROUP_BASE* base = m_pMenuData->GetLayerGroupBase(group->firstBase + static_cast<int32_t>(i));
+            if (base == nullptr || !base->autoOpen || base->openOrder != stage) continue;
+            for (uint32_t copy = 0; copy < GetLayerInstanceCount(base->layerHash); ++copy) {
+                const CMenuLayerObject* layer = FindLayerInstance(base->layerHash, copy);
+                if (layer == nullptr || layer->m_suspended != 0) continue;
+                if (layer->IsSetupPending() || layer->m_hold != 0) return;
+            }
+        }
+    }
+    for (const MENU_LAYER_GROUP* group : groups) {
+        for (uint32_t i = 0; group != nullptr && i < group->baseCount; ++i) {
+            const MENU_LAYER_GROUP_BASE* base = m_pMenuData->GetLayerGroupBase(group->firstBase + static_cast<int32_t>(i));
+            if (base != nullptr && base->autoOpen && base->openOrder == stage) OpenMemberCopies(base->layerHash);
+        }
+    }
+    m_openStage = NextOpenStage(stage);
+}
+
+void CMenuObject::Reopen() {
+    for (CMenuLayerObject& layer : m_layers) {
+        if (!layer.IsInUse() || layer.m_closing == 0 || layer.m_keptOpen != 0) continue;
+        layer.m_closing = 0;
+        layer.CancelClose();
+    }
+    NotifyEvent(kMevOpenMenu, 0, 0, 0);
+}
+
+void CMenuObject::RegisterControl() {
+    IMenuController* controller = menu_object_detail::g_controller;
+    CMenuInput* input = controller != nullptr ? controller->GetMenuInput() : nullptr;
+    if (input == nullptr || m_menuId == 0 || m_ctrlPriority == 0 || input->IsRegistered(m_menuId)) return;
+    input->Register(m_menuId, m_ctrlPriority, m_ctrlOrder);
+    m_keepCtrlRegistration = 1;
 }
 
 void CMenuObject::OnCloseMenu() {
@@ -1229,6 +1335,7 @@ void CMenuObject::NotifyEvent(uint32_t eventId, uint32_t arg0, uint32_t a, uint3
     // Without an owner the screen answers its own events at once.
     switch (eventId) {
         case kMevSetupMenu: OnSetupMenu(); return;
+        case kMevOpenMenu: OnOpenMenu(); return;
         case kMevDecideFocus: OnDecideFocus(a, b); return;
         case kMevChangeLayerGroup: ChangeLayerGroup(a); return;
         case kMevSuspendMenu: OnSuspendMenu(0); return;
@@ -1241,6 +1348,7 @@ void CMenuObject::NotifyEvent(uint32_t eventId, uint32_t arg0, uint32_t a, uint3
 
 void CMenuObject::UpdateInputReadiness() {
     m_inputHandled = 0;
+    m_keepCtrlRegistration = 0;
     m_cmdInputReady = 0;
     m_focusInputReady = 0;
     if (!CheckCtrlPriority() || GetTopGroup() == 0 || m_suspended != 0) return;
@@ -1275,7 +1383,7 @@ void CMenuObject::UpdateRegistration() {
     CMenuInput* input = controller != nullptr ? controller->GetMenuInput() : nullptr;
     if (input == nullptr || m_menuId == 0) return;
     const bool registered = input->IsRegistered(m_menuId);
-    if (registered && m_screenState != kRunning) input->Unregister(m_menuId);
+    if (registered && m_screenState != kRunning && m_keepCtrlRegistration == 0) input->Unregister(m_menuId);
     else if (!registered && m_screenState == kRunning && m_ctrlPriority != 0) input->Register(m_menuId, m_ctrlPriority, m_ctrlOrder);
 }
 

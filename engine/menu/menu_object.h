@@ -376,6 +376,24 @@ public:
     virtual bool OpenGroup(uint32_t groupHash);
     // The start group (or the first group that is not "common") opened. Sent as "MEV_SYS_SETUP_MENU".
     virtual void OnSetupMenu();
+    // The start group (or the first group that is not "common") opened; nothing without one.
+    void OpenInitialGroup();
+    // "MEV_SYS_OPEN_MENU": a screen without a group opens its initial group; otherwise the opening
+    // members of "common" and of the current group open again where they are closed (a missing
+    // one is made and opened, a closed one plays its opening).
+    virtual void OnOpenMenu();
+    // The screen asked for again while it is set up or running: every layer whose leaving was
+    // asked for (and that is not kept open) stays, its close motion cut short, then
+    // "MEV_SYS_OPEN_MENU" opens the screen's group again.
+    void Reopen();
+    // Registers the screen for input now (when it has a priority and is not registered) and keeps
+    // the registration through the steps until the screen runs.
+    void RegisterControl();
+    // The opening stage the group waits for (0: none left). Members of "common" and of the current
+    // group that open with the group and carry a stage above 0 are made with it but opened stage
+    // by stage, the lowest first, each once all its copies are set up; a stage opens at the
+    // earliest a step after the one before it.
+    int32_t GetOpenStage() const { return m_openStage; }
     // Closes every layer; the screen ends once they have left (unless kept when empty).
     virtual void OnCloseMenu();
     // The close at once: every layer in use closed without its motion and gone at the screen's
@@ -581,6 +599,8 @@ public:
     uint8_t m_focusInputReady = 0;
     uint8_t m_inputHandled = 0;  // an input was dispatched to the screen this frame
     uint8_t m_keepWhenEmpty = 0;
+    uint8_t m_keepCtrlRegistration = 0;  // registered by RegisterControl before the screen runs
+    int32_t m_openStage = 0;
     uint8_t m_enteredByDecide = 0;
     uint8_t m_ended = 0;  // its last layer left: "MEV_SYS_END_MENU" was sent
     uint8_t m_dataFailed = 0;  // its setting file could not be read
@@ -606,6 +626,14 @@ private:
     void UpdateRegistration();
     // The layer's copies made (all of them, from the menu data) and opened.
     bool OpenLayerCopies(uint32_t layerHash);
+    // Every copy of the member opened: a missing layer made and opened, a copy not yet activated
+    // marked to open, a closed one playing its opening again.
+    void OpenMemberCopies(uint32_t layerHash);
+    // The smallest opening stage above `after` among the opening members of "common" and the
+    // current group; 0 when there is none.
+    int32_t NextOpenStage(int32_t after) const;
+    // The running screen's step of the staged opening.
+    void StepStagedOpening();
 };
 
 // The engine's view of the game's menu controller. It holds the menu cache (menus and layers

@@ -4,17 +4,26 @@
 #include "engine/menu/menu_layer_parts.h"
 #include "engine/menu/menu_list_view.h"
 #include "engine/menu/menu_object.h"
+#include "engine/menu/menu_ref_model_primitive.h"
 
 namespace varo {
 
 namespace menu_pointer_detail {
+// The area's test at the point, at scale 1 and no offset: its shape's own hit test (which keeps
+// the shape's entering and leaving); an area without a shape tests its node's rectangle the
+// same way.
 bool AreaHolds(CMenuLayerObject& layer, const MENU_COLLISION_AREA& area, const float point[2]) {
+    CRefModelMenuCollision::PROBE probe;
+    probe.x = point[0];
+    probe.y = point[1];
+    if (area.shape != nullptr) {
+        area.shape->HitTest(probe);
+        return area.enable != 0 && area.shape->m_inside;
+    }
     MENU_CLIP_RECT rect;
     if (area.enable == 0 || !GetMenuLayerBoneRect(layer, area.nodeIndex, &rect)) return false;
-    const float halfW = rect.w * 0.5f;
-    const float halfH = rect.h * 0.5f;
-    return point[0] >= rect.x - halfW && point[0] <= rect.x + halfW && point[1] >= rect.y - halfH &&
-           point[1] <= rect.y + halfH;
+    return CRefModelMenuCollision::IsInsideShape(CRefModelMenuCollision::kRect, rect.x - rect.w * 0.5f,
+                                                 rect.y - rect.h * 0.5f, rect.w * 0.5f, rect.h * 0.5f, probe);
 }
 }  // namespace menu_pointer_detail
 

@@ -10,6 +10,7 @@
 #include "engine/foundation/hash.h"
 #include "engine/foundation/math.h"
 #include "engine/foundation/registration.h"
+#include "engine/menu/menu_layer_parts.h"
 #include "engine/menu/menu_render.h"
 #include "engine/model/model.h"
 #include "engine/model/model_object.h"
@@ -350,13 +351,36 @@ void CRefModelMenuCollision::SetShape(uint8_t shape) {
     m_transformId &= 0x80000000u;
 }
 
+bool CRefModelMenuCollision::IsInsideShape(uint8_t shape, float x, float y, float halfW, float halfH,
+                                           const PROBE& probe) {
+    if (shape == kRect || shape == kRectToo) {
+        const float width = halfW * 2.0f * probe.scaleX, height = halfH * 2.0f * probe.scaleY;
+        return probe.x >= x && probe.x <= x + width && probe.y >= y && probe.y <= y + height;
+    }
+    if (shape != kEllipse) return false;
+    const float rx = halfW * probe.scaleX, ry = halfH * probe.scaleY;
+    if (!(rx > 0.0f && ry > 0.0f)) return false;
+    const float dx = probe.x - x, dy = probe.y - y;
+    return std::fabs(dx) <= rx && std::fabs(dy) <= ry * std::sin(std::acos(dx / rx));
+}
+
 bool CRefModelMenuCollision::HitTest(const PROBE& probe) {
     using namespace menu_ref_primitive_detail;
     using varo::operator""_h;
     CObject* owner = GetObject();
     CObject* layerModel = owner != nullptr ? owner->GetParent() : nullptr;
     bool inside = false;
-    if (m_enabled && layerModel != nullptr && owner->HasFlag(kObjectDisplay) && layerModel->IsActiveInHierarchy() &&
+    MENU_CLIP_RECT rect;
+    if (m_pLayer != nullptr) {
+        // The layer's own placement of its collision node (its view holds the model's screen
+        // placement); the rectangle's corner, the ellipse's centre.
+        if (m_enabled && GetMenuLayerBoneRect(*m_pLayer, m_collisionIndex, &rect)) {
+            const bool corner = m_shape != kEllipse;
+            inside = IsInsideShape(m_shape, probe.offsetX + rect.x - (corner ? rect.w * 0.5f : 0.0f),
+                                   probe.offsetY + rect.y - (corner ? rect.h * 0.5f : 0.0f), rect.w * 0.5f,
+                                   rect.h * 0.5f, probe);
+        }
+    } else if (m_enabled && layerModel != nullptr && owner->HasFlag(kObjectDisplay) && layerModel->IsActiveInHierarchy() &&
         PrimitiveModelDrawn(layerModel)) {
         // The shape sits on the collision node: its translation moves the point (screen y grows
         // downwards), its axis lengths are the shape's size.
@@ -398,17 +422,8 @@ bool CRefModelMenuCollision::HitTest(const PROBE& probe) {
         halfW *= sx;
         halfH *= sy;
 
-        if (m_shape == kRect || m_shape == kRectToo) {
-            // The placed point is the rectangle's top-left corner.
-            const float width = halfW * 2.0f * probe.scaleX, height = halfH * 2.0f * probe.scaleY;
-            inside = probe.x >= x && probe.x <= x + width && probe.y >= y && probe.y <= y + height;
-        } else if (m_shape == kEllipse) {
-            const float rx = halfW * probe.scaleX, ry = halfH * probe.scaleY;
-            if (rx > 0.0f && ry > 0.0f) {
-                const float dx = probe.x - x, dy = probe.y - y;
-                inside = std::fabs(dx) <= rx && std::fabs(dy) <= ry * std::sin(std::acos(dx / rx));
-            }
-        }
+        // The placed point is the rectangle's top-left corner and the ellipse's centre.
+        inside = IsInsideShape(m_shape, x, y, halfW, halfH, probe);
     }
     m_entered = inside && !m_inside;
     m_left = m_inside && !inside;

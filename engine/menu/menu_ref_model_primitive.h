@@ -118,6 +118,8 @@ void DrawMenuPrimitivePacket(CDrawContext* context, MENU_PRIMITIVE_PACKET* packe
 // The vertices the last packet draw wrote for its last draw call, and how many (tests, tools).
 const float* GetMenuPrimitiveVertices(uint32_t* count);
 
+class CMenuLayerObject;
+
 class CRefModelMenuCollision : public TAddPropertyCreator<CRefModelMenuCollision, TComponent<CRefModelMenuCollision>> {
 public:
     static constexpr uint32_t kPhaseMask = 0;
@@ -137,8 +139,14 @@ public:
     ~CRefModelMenuCollision() override = default;
 
     void SetShape(uint8_t shape);
-    // Inside, just entered or just left (the state is kept for the next test).
+    // Inside, just entered or just left (the state is kept for the next test). A shape of a layer's
+    // collision area is placed where the layer puts its collision node on the screen (the node's
+    // rectangle, centred on its placed translation); any other on its model node's world place.
     bool HitTest(const PROBE& probe);
+    // The shape test on a placed shape: a rectangle (shapes 0 and 4) from its corner (x, y), an
+    // ellipse around its centre (x, y); the half sizes times the probe's scales. Other shapes are
+    // never hit.
+    static bool IsInsideShape(uint8_t shape, float x, float y, float halfW, float halfH, const PROBE& probe);
 
     uint32_t m_transformId = 0;  // 0 none; only its top bit survives SetShape
     uint32_t m_shapeWord = 0;
@@ -154,6 +162,7 @@ public:
     bool m_left = false;
     bool m_enabled = true;
     uint8_t m_reportByte = 0;
+    CMenuLayerObject* m_pLayer = nullptr;  // the layer whose collision area this is, or null
 };
 
 }  // namespace varo

@@ -436,6 +436,7 @@ void CMenuRender::UpdatePhase80() {
 }
 
 void CMenuRender::UpdatePhase100() {
+    DrawPass(3, true);
     DrawPass(3, false);
     m_entryCount = 0;
 }
@@ -549,6 +550,12 @@ uint32_t CMenuRenderComponent::Apply() {
     m_InitInfo.m_sortValue = m_drawPriority;
     m_InitInfo.m_pass = m_drawType != 0 ? m_drawType : 2;
     m_InitInfo.m_depthEntry = m_isZSort ? 1u : 0u;
+    // The loaded model takes the setting's merged-mesh switch (its placement is read from this
+    // component by the renderer).
+    if (auto* modelObject = dynamic_cast<CModelObject*>(owner)) {
+        gmdCObjModel& model = modelObject->GetModel();
+        if (!model.IsBusy()) model.m_useMergedMesh = m_isMerge ? 1 : 0;
+    }
     return m_InitInfo.m_pass;
 }
 

@@ -381,6 +381,9 @@ public:
     uint8_t m_mergePending = 0;  // bit per part: the rebuild mask (merged batches wait for textures)
     uint8_t m_cpuSkinned = 0;  // bit per part
     uint8_t m_hasBatches = 0;  // bit per part
+    // The model uses its merged batches (their matrices refreshed each frame); a menu layer model
+    // whose setting turns merging off keeps its batches idle.
+    uint8_t m_useMergedMesh = 1;
 
 private:
     void FreePart(MESH_PART_INFO& part);

@@ -300,6 +300,7 @@ void gmdCObjModel::RefreshModelFrame(uint8_t frameAreaId) {
 }
 
 void gmdCObjModel::RefreshBatchFrame() {
+    if (m_useMergedMesh == 0) return;
     for (uint8_t i = 0; i < m_meshPartCount; ++i) {
         if ((m_hasBatches & (1u << i)) == 0) continue;
         CopyPrimitiveMatrices(i);

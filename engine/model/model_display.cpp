@@ -111,10 +111,19 @@ CReferenceLoopAnimeComponent::~CReferenceLoopAnimeComponent() {
     m_pPack = nullptr;
     ReleaseConfigs();
     FreeBlock(m_pEntries);
-    FreeBlock(m_pScratch);
     m_pEntries = nullptr;
-    m_pScratch = nullptr;
+    CloseGroup();
     m_entryCount = m_entryCapacity = 0;
+}
+
+void CReferenceLoopAnimeComponent::CloseGroup() {
+    if (m_groupAreaId != 0) EndGroupOnArea(m_groupAreaId);
+    m_groupAreaId = 0;
+}
+
+void CReferenceLoopAnimeComponent::ApplyResProperty(CResProperty* resProperty) {
+    CComponent::ApplyResProperty(resProperty);
+    CloseGroup();
 }
 
 uint8_t CReferenceLoopAnimeComponent::AreaId() const {
@@ -140,14 +149,18 @@ void CReferenceLoopAnimeComponent::ReleaseConfigs() {
 }
 
 bool CReferenceLoopAnimeComponent::SetupBegin() {
-    if (m_pScratch == nullptr) {
-        const uint8_t id = m_arrayAreaId != 0 ? m_arrayAreaId : AreaId();
-        if (id == 0) return false;
-        m_pScratch = static_cast<uint8_t*>(AllocateFromAllocator(16, id, {16, 0}));
-        if (m_pScratch == nullptr) return false;
-        m_arrayAreaId = id;
+    // Without an owner, or when the allocator keeps no groups or already has one open, the data
+    // is read without a group of its own. The group is opened once, and only before the data
+    // has made any block: a block made outside it and replaced inside it could not be given
+    // back while the group holds the allocator's frees.
+    if (m_groupAreaId != 0 || m_groupOpened != 0 || m_pObject == nullptr) return true;
+    if (m_pRefConfig != nullptr || m_pEntries != nullptr) return true;
+    const uint8_t id = AreaId();
+    void* work = id != 0 ? m_pObject->GetWorkMemory() : nullptr;
+    if (work != nullptr && BeginGroupOnBlock(id, work)) {
+        m_groupAreaId = id;
+        m_groupOpened = 1;
     }
-    std::memset(m_pScratch, 0, 16);
     return true;
 }
 
@@ -171,6 +184,12 @@ bool CReferenceLoopAnimeComponent::SetupConfigs(uint32_t count) {
 }
 
 bool CReferenceLoopAnimeComponent::SetupEnd() {
+    const bool made = BuildEntries();
+    CloseGroup();
+    return made;
+}
+
+bool CReferenceLoopAnimeComponent::BuildEntries() {
     FreeBlock(m_pEntries);
     m_pEntries = nullptr;
     m_entryCount = m_entryCapacity = 0;

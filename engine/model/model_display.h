@@ -66,16 +66,24 @@ public:
     void Register() override;
     // Drops the pack reference, then the base detach.
     void Detach() override;
+    // The stored records in order, then the allocation group "Begin" opened is closed whether or
+    // not an "End" record came: a stream cut short must not leave the owner's block holding every
+    // later allocation of the area.
+    void ApplyResProperty(CResProperty* resProperty) override;
     // Phase 0x2: once the pack and the model are there, resolves the motion, the source bones
     // and the targets (retried each frame until done); then advances and samples every entry and
     // writes the mapped channels into the target bones' local poses and the texture transforms.
     void UpdatePhase02() override;
     bool IsSetupDone() const { return m_setupDone != 0; }
 
-    // The set-up entries. Begin: the 16-byte scratch block (made once) zeroed. Configs: the
-    // configuration array for `count` (made once, a second call is refused with false and keeps
-    // the first array; each configuration keeps the area id for its parameters; a failed
-    // allocation leaves the count 0). End: the parameter table (see the file comment); false when it cannot be made.
+    // The set-up entries. Begin: opens an allocation group on the owner's allocator over the
+    // owner's work block (made when it has none), so that every block the data makes until End is
+    // tied to the owner (only once, and only before the data has made a block); always true.
+    // Configs: the configuration array for `count` (made once, a
+    // second call is refused with false and keeps the first array; each configuration keeps the
+    // area id for its parameters; a failed allocation leaves the count 0). End: the parameter
+    // table (see the file comment), then closes the group Begin opened (only that one); false
+    // when the table cannot be made.
     bool SetupBegin();
     bool SetupConfigs(uint32_t count);
     bool SetupEnd();
@@ -100,12 +108,17 @@ private:
     void ReleaseConfigs();
 
     bool RunSetup();
+    // End's table of distinct (source bone, speed) entries; false when it cannot be made.
+    bool BuildEntries();
+    // Closes the group Begin opened, if it is still open.
+    void CloseGroup();
 
     CResPack* m_pPack = nullptr;  // one reference held while registered
     CResAnime* m_pMotionChunk = nullptr;  // the pack's motion part
     uint16_t m_motionIndex = 0xFFFF;
     uint8_t m_setupDone = 0;
-    uint8_t* m_pScratch = nullptr;
+    uint8_t m_groupAreaId = 0;  // the area whose group Begin opened; 0: none open
+    uint8_t m_groupOpened = 0;  // Begin has opened its group once (a later Begin opens none)
     REF_LOOP_ENTRY* m_pEntries = nullptr;
     uint32_t m_entryCount = 0;
     uint32_t m_entryCapacity = 0;

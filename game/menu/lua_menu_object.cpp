@@ -226,6 +226,14 @@ void CLuaMenuObject::OnSetupMenu() {
     varo::CMenuObject::OnSetupMenu();
 }
 
+void CLuaMenuObject::OnOpenMenu() {
+    if (m_preload != 0) {
+        m_setupDeferred = 1;
+        return;
+    }
+    varo::CMenuObject::OnOpenMenu();
+}
+
 void CLuaMenuObject::OnSuspendMenu(uint8_t instant) {
     if (m_timerFree == 0) StopMenuTimer(m_callbackTimer);
     varo::CMenuObject::OnSuspendMenu(instant);

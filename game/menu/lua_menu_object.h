@@ -77,6 +77,8 @@ public:
     void SetPreload(bool preload);
     bool IsPreloaded() const { return m_preload != 0; }
     void OnSetupMenu() override;
+    // A preloaded screen opens nothing until it is asked for without the preload.
+    void OnOpenMenu() override;
     // The screen's suspend and resume also stop and restart its callback timer.
     void OnSuspendMenu(uint8_t instant) override;
     void OnResumeMenu(uint8_t instant) override;
@@ -146,6 +148,9 @@ public:
     using LayerEventHook = void (*)(CLuaMenuObject* screen, varo::CMenuLayerObject* layer, uint32_t eventHash,
                                     uint32_t a, uint32_t b);
     LayerEventHook m_layerEventHook = nullptr;
+    // Told of a pointer move the screen could not take (its input locked); null: nobody.
+    using LockedMouseMoveHook = void (*)(CLuaMenuObject& screen, bool locked);
+    LockedMouseMoveHook m_lockedMouseMoveHook = nullptr;
 
     // Asks for the menu's own script (the file the menu table names for the menu) as the main
     // layer script: it starts while the screen initialises, before the group scripts, once its

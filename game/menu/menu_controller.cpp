@@ -50,6 +50,16 @@ constexpr FIRST_LAYER kFirstLayers[] = {
     {"option_menu"_h, "option_menu_list"_h},
 };
 
+// The pointer commands, which address a layer copy under the pointer.
+bool IsPointerCommand(uint32_t command) {
+    using namespace varo;
+    return command == kCmdMouseMove || command == kCmdMouseLDown || command == kCmdMouseLOn ||
+           command == kCmdMouseLUp || command == kCmdMouseWheelUp || command == kCmdMouseWheelDown;
+}
+
+// The game's screens do nothing with a locked pointer move.
+void IgnoreLockedMouseMove(CLuaMenuObject&, bool) {}
+
 const GDSMenuCreateConfig* MenuTable() {
     GameDataRoot* root = GetGameDataRoot();
     return root != nullptr ? static_cast<const GDSMenuCreateConfig*>(root->GetSlot(GameDataSlot::MenuCreateConfig))
@@ -306,12 +316,18 @@ void CMenuController::DispatchEvent(CLuaMenuObject& screen, const varo::MENU_EVE
         const bool accepted =
             free && (screen.CanAcceptCommand() ||
                      (record.command == kCmdFunction && record.flag != 0 && screen.CanAcceptFocus()));
-        if (!accepted) return;
+        if (!accepted) {
+            // A pointer move the screen cannot take now is still told to it (locked).
+            if (record.command == kCmdMouseMove && screen.m_lockedMouseMoveHook != nullptr)
+                screen.m_lockedMouseMoveHook(screen, true);
+            return;
+        }
     } else if (record.event == kMevInputFocus && !(free && screen.CanAcceptFocus())) {
         return;
     }
     switch (record.event) {
         case kMevSetupMenu: screen.OnSetupMenu(); return;
+        case kMevOpenMenu: screen.OnOpenMenu(); return;
         case kMevCloseMenu: screen.OnCloseMenu(); return;
         case kMevResumeMenu: screen.OnResumeMenu(0); return;
         case kMevSuspendMenu: screen.OnSuspendMenu(0); return;
@@ -330,6 +346,29 @@ void CMenuController::DispatchEvent(CLuaMenuObject& screen, const varo::MENU_EVE
                     if (list->Decide()) return;
                 }
             }
+            if (menu_controller_detail::IsPointerCommand(record.command)) {
+                // The pointer commands address one layer copy (value1, value2) that has hit
+                // areas; moves and presses leave the frame's input to the screen (a move marks
+                // it handled itself when it moved the focus), the wheel takes it.
+                varo::CMenuLayerObject* hit = screen.FindLayerInstance(record.value1, record.value2);
+                if (hit == nullptr || !hit->HasCollisionAreas()) return;
+                if (record.command == kCmdMouseMove) {
+                    screen.OnMouseMove(record.value1, record.value2);
+                } else if (record.command == kCmdMouseLDown) {
+                    screen.OnMouseLDown(record.value1, record.value2);
+                } else if (record.command == kCmdMouseLOn) {
+                    screen.OnMouseLOn(record.value1, record.value2);
+                } else if (record.command == kCmdMouseLUp) {
+                    screen.OnMouseLUp(record.value1, record.value2);
+                } else if (record.command == kCmdMouseWheelUp) {
+                    screen.m_inputHandled = 1;
+                    screen.OnMouseWheelUp(record.value1, record.value2);
+                } else {
+                    screen.m_inputHandled = 1;
+                    screen.OnMouseWheelDown(record.value1, record.value2);
+                }
+                return;
+            }
             if (record.command == kCmdBack) {
                 screen.m_inputHandled = 1;
                 screen.OnBack(record.target);
@@ -342,23 +381,6 @@ void CMenuController::DispatchEvent(CLuaMenuObject& screen, const varo::MENU_EVE
             } else if (record.command == kCmdSubEnter) {
                 screen.m_inputHandled = 1;
                 screen.OnSubEnter(record.target, record.value1, record.value2);
-            } else if (record.command == kCmdMouseMove) {
-                // The pointer commands address one layer copy (value1, value2); a move sets the
-                // handled flag itself when it changed the focus.
-                screen.OnMouseMove(record.value1, record.value2);
-            } else if (record.command == kCmdMouseLDown) {
-                screen.OnMouseLDown(record.value1, record.value2);
-            } else if (record.command == kCmdMouseLOn) {
-                screen.OnMouseLOn(record.value1, record.value2);
-            } else if (record.command == kCmdMouseLUp) {
-                screen.m_inputHandled = 1;
-                screen.OnMouseLUp(record.value1, record.value2);
-            } else if (record.command == kCmdMouseWheelUp) {
-                screen.m_inputHandled = 1;
-                screen.OnMouseWheelUp(record.value1, record.value2);
-            } else if (record.command == kCmdMouseWheelDown) {
-                screen.m_inputHandled = 1;
-                screen.OnMouseWheelDown(record.value1, record.value2);
             }
             return;
         }
@@ -523,6 +545,7 @@ void CMenuController::MakeMenuObject(uint32_t nameHash) {
         menu.m_eventCallback = &CMenuController::OnMenuEvent;
         menu.m_textCallback = &ResolveMenuText;
         menu.m_layerEventHook = &PlayMenuEventSound;
+        menu.m_lockedMouseMoveHook = &menu_controller_detail::IgnoreLockedMouseMove;
         if (const MenuCreateRecord* record = menu_controller_detail::FindMenuRecord(nameHash)) {
             menu.m_category = record->value8;
             menu.m_ctrlPriority = static_cast<uint16_t>(record->value4);
@@ -607,6 +630,9 @@ bool CMenuController::CreateMenu(uint32_t menuId, const MENU_CREATE_PARAM& param
         if (param.preload != 0) return true;
         const int32_t index = FindOpen(menuId);
         if (index >= 0) m_pSlots[index].value = static_cast<uint8_t>(param.openParam);
+        const MenuCreateRecord* record = menu_controller_detail::FindMenuRecord(menuId);
+        if (record->tenthFlag != 0 && param.noInputRegistration == 0) screen->RegisterControl();
+        if (screen->IsSettingUpLayers() || screen->IsRunning()) screen->Reopen();
         screen->SetPreload(false);
         return true;
     }

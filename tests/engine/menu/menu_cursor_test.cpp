@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/foundation/hash.h"
+#include "engine/menu/menu_list_view.h"
 #include "engine/menu/menu_object.h"
 #include "engine/menu/res_menu_data.h"
 #include "engine/model/model.h"
@@ -147,6 +148,31 @@ TEST_F(MenuCursorTest, SetupNeedsTheMeshAndTheCursorFollowsTheFocusCopy) {
     models[2].GetPart(0)->m_pMaterialParams[kMaterialParamVectors].w = 0.25f;
     cursor.UpdatePhase04();
     EXPECT_EQ(Colour(2).w, 0.25f);
+}
+
+// On a list layer the cursor follows the list's own cursor (row x columns + column) to its slot
+// on the page, whatever the layer's focus; an empty list carries no cursor.
+TEST_F(MenuCursorTest, OnAListLayerTheCursorSitsOnTheSlotOfTheListsItem) {
+    Build(3);
+    ASSERT_TRUE(cursor.SetTarget("list"_h, "_cursor"_h, 0));
+    CMenuListView view;
+    MENU_LIST_SCROLL& scroll = view.Scroll();
+    scroll.lineNum = 2;
+    scroll.locatorNum = 4;
+    scroll.itemCount = 10;
+    scroll.cursorRow = 2;
+    scroll.cursorColumn = 1;  // item 5, slot 1
+    Copy(0).m_listView = &view;
+    Copy(0).m_cursor = 0;
+    cursor.UpdatePhase04();
+    EXPECT_EQ(Colour(1).y, 0.8f);
+    EXPECT_EQ(Colour(0).y, 0.0f);
+
+    scroll.itemCount = 0;
+    models[1].GetPart(0)->m_pMaterialParams[kMaterialParamVectors].w = 0.25f;
+    cursor.UpdatePhase04();
+    EXPECT_EQ(Colour(1).w, 0.25f);
+    Copy(0).m_listView = nullptr;
 }
 
 TEST_F(MenuCursorTest, OneCopyAlwaysCarriesTheCursorAndTheOkFlashRunsItsSteps) {

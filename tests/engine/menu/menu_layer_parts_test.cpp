@@ -4,6 +4,8 @@
 // collision areas configured by the first list of their node, subtree visibility.
 #include "engine/menu/menu_layer_parts.h"
 
+#include "engine/foundation/registration.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -14,6 +16,7 @@
 #include "engine/foundation/hash.h"
 #include "engine/menu/menu_collision.h"
 #include "engine/menu/menu_object.h"
+#include "engine/menu/menu_ref_model_primitive.h"
 #include "engine/model/model.h"
 #include "engine/model/model_component.h"
 #include "engine/model/model_object.h"
@@ -97,6 +100,7 @@ TEST(MenuLayerParts, BonesNeedAModelWithAPose) {
 // _text_a and _col_y, and a resource with a text and a collision setting.
 class MenuLayerBuild : public ::testing::Test {
 protected:
+    static void SetUpTestSuite() { RunStartupRegistration(); }
     static constexpr uint8_t kModelArea = 21;
     static ResObjectProperty Prop(const char* key, ParamValue value) { return {CalcNameHash(key), 0, value, 0}; }
     void SetUp() override {
@@ -268,6 +272,20 @@ TEST_F(MenuLayerBuild, ThePointerHitsTheAreaOfTheHighestPriorityAndAReleaseOnThe
         EXPECT_EQ(layer->IsPointerOver(), c.focus >= 0);
     }
     const float centre[2] = {100, 50};
+    // Each area's shape is a collision component on a child object of the layer's model, which
+    // carries the area's values and keeps entering and leaving.
+    CRefModelMenuCollision* shape = FindMenuCollisionArea(*layer, "_col_x"_h)->shape;
+    ASSERT_NE(shape, nullptr);
+    EXPECT_EQ(shape->GetObject()->GetParent(), layer->m_model);
+    EXPECT_EQ(shape->m_hitPriority, 3);
+    EXPECT_EQ(shape->m_reportValues[0], 11u);
+    const float away[2] = {10, 10};
+    layer->HitTest(away);
+    ASSERT_TRUE(layer->HitTest(centre));
+    EXPECT_TRUE(shape->m_entered);
+    layer->HitTest(away);
+    EXPECT_TRUE(shape->m_left);
+    EXPECT_FALSE(shape->m_inside);
     ASSERT_TRUE(layer->HitTest(centre));
     EXPECT_EQ(layer->m_hits[0].value1, 11u);  // x outranks y where both hold the point
     EXPECT_FALSE(layer->m_hits[0].IsCommand());

@@ -260,5 +260,48 @@ TEST(MenuObject, TheSetUpHookTellsTheControllerAfterAWorkingModelSetUp) {
     EXPECT_EQ(SetSetupCallbackServices(kept).menuObjectSetUp, nullptr);  // cleared with the controller
 }
 
+// A group whose members carry opening stages: stage 0 opens with the group, then stage 1 and
+// stage 2 one step after the other.
+TEST(MenuObject, AGroupOpensItsMembersStageByStage) {
+    test::TestAllocator alloc{"STAGES"};
+    test::AllocatorTableScope areas{&alloc, {7, 28}};
+    cfgw::Writer w;
+    w.Entry("MENU_LAYER_INFO_LIST_BEG").Int(3);
+    for (const char* name : {"a", "b", "c"}) w.Entry("MENU_LAYER_INFO").Hash(name).Str(name).Str("").Int(1);
+    w.Entry("MENU_LAYER_INFO_LIST_END");
+    w.Entry("MENU_LAYER_GROUP_BASE_LIST_BEG").Int(3);
+    w.Entry("MENU_LAYER_GROUP_BASE").Hash("a").Int(0).Int(1).Int(0);
+    w.Entry("MENU_LAYER_GROUP_BASE").Hash("b").Int(0).Int(1).Int(2);
+    w.Entry("MENU_LAYER_GROUP_BASE").Hash("c").Int(0).Int(1).Int(1);
+    w.Entry("MENU_LAYER_GROUP_LIST_BEG").Int(1);
+    w.Entry("MENU_LAYER_GROUP").Hash("top").Str("top").Int(0);
+    w.Entry("MENU_LAYER_GROUP_REF_LAYER_GROUP_BASE").Int(0).Int(3);
+    const std::vector<uint8_t> image = w.Build();
+    CResMenuData data;
+    ASSERT_TRUE(CResMenuData::Parse(&data, 28, image.data(), static_cast<uint32_t>(image.size())));
+    CMenuObject menu;
+    menu.Reset("menu"_h);
+    menu.SetMenuData(&data);
+    auto opened = [&](const char* name) {
+        const CMenuLayerObject* layer = menu.FindLayerInstance(CalcNameHash(name), 0);
+        return layer != nullptr && layer->m_activated != 0;
+    };
+    menu.Update();  // the group: every member made, "a" asked to open
+    ASSERT_NE(menu.FindLayerInstance("b"_h, 0), nullptr);
+    EXPECT_EQ(menu.GetOpenStage(), 1);
+    menu.Update();
+    ASSERT_TRUE(menu.IsRunning());
+    EXPECT_TRUE(opened("a"));
+    EXPECT_FALSE(opened("b") || opened("c"));
+    menu.Update();
+    EXPECT_TRUE(opened("c"));
+    EXPECT_FALSE(opened("b"));
+    menu.Update();
+    EXPECT_TRUE(opened("b"));
+    EXPECT_EQ(menu.GetOpenStage(), 0);
+    menu.Reset(0);
+    data.Release();
+}
+
 }  // namespace
 }  // namespace varo

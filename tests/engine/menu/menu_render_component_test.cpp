@@ -166,6 +166,54 @@ TEST_F(MenuRenderComponentTest, ModelEntriesTakeTheirDepthFromTheCurrentCameraBe
     CObject::Delete(far);
 }
 
+// The late pass draws its z-sorted requests first, then the others, and empties the list; a
+// main-pass request waits for the main pass.
+TEST_F(MenuRenderComponentTest, TheLatePassDrawsItsZSortedRequestsThenTheOthers) {
+    CCamera camera;
+    CCamera* previous = SetCurrentCamera(&camera);
+    CMenuRender render;
+    ASSERT_TRUE(render.Setup(&GetMenuRenderStartupSetup()));
+    auto* holder = CreateObjectInArea<PlacedModelObject>(7, "late", nullptr, 0);
+    ASSERT_NE(holder, nullptr);
+    std::string log;
+    DrawnMenuPart plain(&log, 'P'), sorted(&log, 'Z'), main(&log, 'M');
+    struct Request {
+        CComponent* part;
+        uint32_t pass;
+        uint32_t zsort;
+    };
+    for (const Request& r : {Request{&plain, 3, 0}, Request{&sorted, 3, 1}, Request{&main, 2, 0}}) {
+        CMenuRender::RENDER_INIT_INFO info;
+        info.m_pModel = holder;
+        info.m_pComponent = r.part;
+        info.m_pass = r.pass;
+        info.m_depthEntry = r.zsort;
+        ASSERT_TRUE(render.Append(info));
+    }
+    render.UpdatePhase100();
+    EXPECT_EQ(log, "ZP");
+    EXPECT_EQ(render.GetEntryCount(), 0u);
+    SetCurrentCamera(previous);
+    CObject::Delete(holder);
+}
+
+// A loaded layer model takes the setting's merged-mesh switch with each application.
+TEST_F(MenuRenderComponentTest, TheMergedMeshSwitchReachesTheLoadedModel) {
+    auto* model = CreateObjectInArea<CModelObject>(7, "merged", nullptr, 0);
+    ASSERT_NE(model, nullptr);
+    auto* placement =
+        static_cast<CMenuRenderComponent*>(CreateRegisteredObject(model, 7, "CMenuRenderComponent"_h));
+    ASSERT_NE(placement, nullptr);
+    ASSERT_EQ(model->GetModel().m_useMergedMesh, 1u);
+    placement->m_isMerge = false;
+    placement->Apply();
+    EXPECT_EQ(model->GetModel().m_useMergedMesh, 0u);
+    placement->m_isMerge = true;
+    placement->Apply();
+    EXPECT_EQ(model->GetModel().m_useMergedMesh, 1u);
+    CObject::Delete(model);
+}
+
 // A "3d" menu camera (a 90 degree horizontal view of a 1920x1080 screen, fading nearer than 5 and
 // beyond 8 by 0.1 a unit) at the origin looking down -z: a model inside the camera's near..far
 // lands at its projected screen position with its fade scale and its depth mapped into the clip

@@ -107,6 +107,44 @@ TEST_F(ModelDisplayTest, EqualBoneAndSpeedShareOneTableEntry) {
     EXPECT_EQ(c->GetMotion(), nullptr);  // no motion path given
 }
 
+// "Begin" opens an allocation group on the owner's allocator over the owner's work block, so the
+// configuration array and every block after it belong to the owner; "End" closes that group, and
+// when the stream has no "End" the group is still closed as the records run out. A group someone
+// else holds open stays theirs.
+TEST_F(ModelDisplayTest, TheDataIsReadInTheOwnersAllocationGroupAndTheGroupEndsWithTheRecords) {
+    ALLOC_REQUEST request{};
+    for (const bool withEnd : {true, false}) {
+        CModelObject* obj = MakeModel("model");
+        std::vector<StoredValue> values = {{"Begin", ParamValue::Int(0)}, {"REF_CONFIG_NUM", ParamValue::UInt(2)}};
+        if (withEnd) values.push_back({"End", ParamValue::Int(0)});
+        auto* c = CreateWith<CReferenceLoopAnimeComponent>(obj, "CReferenceLoopAnimeComponent"_h, values);
+        ASSERT_NE(c, nullptr) << withEnd;
+        EXPECT_EQ(c->GetConfigCount(), 2u) << withEnd;
+        // Allocations after the apply are blocks of the area's own again, not carved into the
+        // owner's group, and freeing one gives it back.
+        const uint32_t blocks = m_heap.GetBlockCount();
+        void* later = AllocateFromAllocator(64, kArea, {16, 0});
+        ASSERT_NE(later, nullptr);
+        EXPECT_EQ(m_heap.GetBlockCount(), blocks + 1) << withEnd;
+        FreeToAllocator(later, kArea);
+        EXPECT_EQ(m_heap.GetBlockCount(), blocks) << withEnd;
+        ASSERT_TRUE(m_heap.BeginGroupOn(obj->GetWorkMemory(), request)) << withEnd;  // closed
+        m_heap.EndGroup();
+        CObject::Delete(obj);
+        FlushPendingDeletes();
+    }
+
+    CModelObject* obj = MakeModel("model");
+    ASSERT_TRUE(m_heap.BeginGroupOn(obj->GetWorkMemory(), request));
+    auto* d = CreateWith<CReferenceLoopAnimeComponent>(obj, "CReferenceLoopAnimeComponent"_h,
+                                                        {{"Begin", ParamValue::Int(0)}});
+    ASSERT_NE(d, nullptr);
+    d->SetupEnd();
+    EXPECT_FALSE(m_heap.BeginGroupOn(obj->GetWorkMemory(), request));  // still the other holder's
+    m_heap.EndGroup();
+    CObject::Delete(obj);
+}
+
 TEST_F(ModelDisplayTest, MenuComponentsAreRegisteredForPhaseTwo) {
     CObject* obj = MakeObject("menu");
     auto* anim =

@@ -356,12 +356,44 @@ TEST_F(MenuController, RecordsReachTheirScreenOneInputAFrame) {
     const varo::CMenuLayerObject* list = screen->FindLayerInstance("list"_h, 0);
     ASSERT_NE(list, nullptr);
 
-    // The wheel over a layer reaches the screen and is its input of the frame, even with no list
-    // to scroll: the focus move queued behind it waits.
-    ASSERT_TRUE(menus.QueueCommand("menu"_h, "list"_h, varo::kCmdMouseWheelDown, "list"_h, 0));
+    // Pointer commands reach only a layer copy with hit areas. Over one, the wheel is the
+    // screen's input of the frame (the focus move queued behind it waits) while a release is
+    // not; over a layer without areas the wheel does nothing and takes nothing.
+    varo::CMenuLayerObject* hitLayer = const_cast<varo::CMenuLayerObject*>(list);
+    varo::MENU_COLLISION_AREA areas[1];
+    struct PointerCase {
+        uint32_t command;
+        uint32_t areaCount;
+        uint32_t cursorAfter;  // the focus move behind it: delivered (1) or dropped (0)
+    };
+    const PointerCase pointerCases[] = {
+        {varo::kCmdMouseWheelDown, 1, 0}, {varo::kCmdMouseLUp, 1, 1}, {varo::kCmdMouseWheelDown, 0, 1}};
+    for (const PointerCase& c : pointerCases) {
+        hitLayer->m_cursor = 0;
+        hitLayer->m_areas = c.areaCount != 0 ? areas : nullptr;
+        hitLayer->m_areaCount = c.areaCount;
+        ASSERT_TRUE(menus.QueueCommand("menu"_h, "list"_h, c.command, "list"_h, 0));
+        ASSERT_TRUE(menus.QueueCommand("menu"_h, "list"_h, varo::kCmdFcsNext));
+        menus.UpdatePhase(0x2, 0.0f);
+        EXPECT_EQ(list->m_cursor, c.cursorAfter) << c.command << " " << c.areaCount;
+        menus.UpdatePhase(0x2, 0.0f);
+    }
+    hitLayer->m_areas = nullptr;
+    hitLayer->m_areaCount = 0;
+    hitLayer->m_cursor = 0;
+
+    // A pointer move the screen cannot take (an input already taken this frame) is told to its
+    // locked-move hook.
+    static uint32_t s_lockedMoves = 0;
+    s_lockedMoves = 0;
+    ASSERT_NE(screen->m_lockedMouseMoveHook, nullptr);  // the controller's own, which does nothing
+    screen->m_lockedMouseMoveHook = [](CLuaMenuObject&, bool locked) { s_lockedMoves += locked ? 1 : 100; };
     ASSERT_TRUE(menus.QueueCommand("menu"_h, "list"_h, varo::kCmdFcsNext));
+    ASSERT_TRUE(menus.QueueCommand("menu"_h, "list"_h, varo::kCmdMouseMove, "list"_h, 0));
     menus.UpdatePhase(0x2, 0.0f);
-    EXPECT_EQ(list->m_cursor, 0u);
+    EXPECT_EQ(s_lockedMoves, 1u);
+    menus.UpdatePhase(0x2, 0.0f);
+    hitLayer->m_cursor = 0;
 
     ASSERT_TRUE(menus.QueueCommand("menu"_h, "list"_h, varo::kCmdFcsNext));
     ASSERT_TRUE(menus.QueueCommand("menu"_h, "list"_h, varo::kCmdFcsBack));
@@ -370,6 +402,14 @@ TEST_F(MenuController, RecordsReachTheirScreenOneInputAFrame) {
     ASSERT_TRUE(menus.QueueCommand("menu"_h, "list"_h, varo::kCmdFcsBack));
     menus.UpdatePhase(0x2, 0.0f);
     EXPECT_EQ(list->m_cursor, 0u);
+
+    // "MEV_SYS_OPEN_MENU" to a screen that has lost its groups opens its initial group again.
+    screen->ResetLayerGroups();
+    ASSERT_EQ(screen->GetTopGroup(), 0u);
+    CMenuController::OnMenuEvent(varo::kMevOpenMenu, screen, 0, 0, 0);
+    menus.UpdatePhase(0x2, 0.0f);
+    EXPECT_EQ(screen->GetTopGroup(), "top"_h);
+    menus.UpdatePhase(0x1 | 0x2, 0.0f);
 
     // A list view on the layer that cannot take input yet swallows the commands and moves for
     // focus input instead of the layer's focus.
@@ -688,6 +728,24 @@ TEST(MenuControllerCreate, PreloadedScreensOpenOnThePlainRequestAndAreNeverMadeT
     EXPECT_EQ(screen->m_visible, 1);
     for (int i = 0; i < 3; ++i) menus.controller.UpdatePhase(0x1 | 0x2, 0.0f);
     EXPECT_NE(screen->FindLayerInstance("list"_h, 0), nullptr);
+
+    // Asked for again while its layers are leaving, a running screen keeps them and stays.
+    screen->OnCloseMenu();
+    EXPECT_TRUE(menus.controller.CreateMenu("menu"_h, {}));
+    for (int i = 0; i < 3; ++i) menus.controller.UpdatePhase(0x1 | 0x2, 0.0f);
+    EXPECT_EQ(menus.controller.FindScreen("menu"_h), screen);
+    EXPECT_NE(screen->FindLayerInstance("list"_h, 0), nullptr);
+    EXPECT_TRUE(screen->IsRunning());
+    // A record that asks for input at creation registers a screen not yet running at once.
+    records[0].tenthFlag = 1;
+    screen->m_ctrlPriority = 3;
+    varo::CMenuInput* input = menus.controller.GetMenuInput();
+    ASSERT_NE(input, nullptr);
+    input->Unregister("menu"_h);
+    screen->m_screenState = varo::CMenuObject::kSettingUpLayers;
+    EXPECT_TRUE(menus.controller.CreateMenu("menu"_h, {}));
+    EXPECT_TRUE(input->IsRegistered("menu"_h));
+    menus.controller.UpdatePhase(0x1 | 0x2, 0.0f);
 
     menus.controller.RemoveAllMenus();
     menus.controller.UpdatePhase(0x1, 0.0f);

@@ -22,6 +22,7 @@
 #include "engine/input/input_device_set.h"
 #include "engine/input/mouse.h"
 #include "engine/input/res_input_ctrl.h"
+#include "engine/menu/menu_ref_model_primitive.h"
 #include "engine/menu/font_utility.h"
 #include "engine/menu/menu_anime.h"
 #include "engine/menu/menu_cursor.h"
@@ -426,6 +427,10 @@ TEST_F(TitleFrames, TheTitleAgreementMenuLoadsItsLayoutAndSetsUpItsView) {
     EXPECT_EQ(layer->m_areas[0].focusPos, 0);
     EXPECT_EQ(layer->m_areas[0].priority, 1);
     EXPECT_EQ(layer->m_areas[0].isCommand, 1);
+    // The area's shape, a collision component on a child object of the layer's model, is what the
+    // pointer is tested against below.
+    ASSERT_NE(layer->m_areas[0].shape, nullptr);
+    EXPECT_EQ(layer->m_areas[0].shape->GetObject()->GetParent(), layer->m_model);
 
     // Set up with an area, the layer joined the controller's pointer list; the frame's hit test
     // (phase 0x1, before the input) finds the pointer over the agree button and not beside it.
