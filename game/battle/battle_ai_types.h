@@ -95,6 +95,7 @@ struct BtlAiSlot {
     // factsFirstCmd 0 until then.
     uint32_t factsFirstCmd = 0;
     uint8_t factsTargetClass = 0;
+    uint8_t factsCategory = 0;
 };
 
 // What one choice reads: the actor, its values, the fixed target and the slot being scanned.

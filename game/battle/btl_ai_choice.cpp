@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstring>
 #include <new>
+#include <utility>
 
 #include "engine/foundation/float_convert.h"
 #include "engine/foundation/hash.h"
@@ -17,14 +18,21 @@
 #include "game/battle/btl_ai_conditions.h"
 #include "game/battle/btl_ai_config_list.h"
 #include "game/battle/btl_ai_records.h"
+#include "game/battle/btl_chara_parts.h"
 #include "game/battle/btl_chara_slots.h"
 #include "game/battle/btl_cmd_queries.h"
 #include "game/battle/btl_hit_param.h"
+#include "game/battle/cmd_eff_place.h"
+#include "game/battle/cmd_obj_model.h"
 #include "game/data/battle_ai_table.h"
 #include "game/data/chara_tables.h"
 #include "game/data/record_lookups.h"
 #include "game/data/event_condition.h"
 #include "game/data/game_data_root.h"
+#include "game/system/seam.h"
+#include "game/world/game_world.h"
+#include "game/world/layout_records.h"
+#include "game/world/map_object_tables.h"
 #include "game/world/map_object.h"
 
 namespace vesk {
@@ -84,6 +92,7 @@ struct AiActionFacts {
     bool isCommand = false;
     uint32_t firstCmd = 0;
     uint8_t targetClass = 3;
+    uint8_t category = 0;  // of the command (of the first command step)
 };
 AiActionFacts AiActionFactsOf(uint64_t configHandle, uint32_t actionId) {
     AiActionFacts out;
@@ -93,10 +102,14 @@ AiActionFacts AiActionFactsOf(uint64_t configHandle, uint32_t actionId) {
     if (out.isCommand) {
         out.firstCmd = actionId;
         out.targetClass = facts.targetClass;
+        out.category = facts.category;
         return out;
     }
     out.firstCmd = AiFirstCommandOf(configHandle, actionId, &out.isCommand);
-    out.targetClass = manager.LookUpCmd(out.firstCmd, &facts) ? facts.targetClass : 3;
+    if (manager.LookUpCmd(out.firstCmd, &facts)) {
+        out.targetClass = facts.targetClass;
+        out.category = facts.category;
+    }
     return out;
 }
 
@@ -322,6 +335,67 @@ void AiFillRoster(BtlAiRoster& roster) {
     }
 }
 
+// The distance and angle filters of one candidate that is no battle character (it has no
+// facing of its own: an angle seen from it is its direction alone).
+bool AiPassesPlaceFilters(const BtlAiCondView& c, const MapObject& actorObject, const varo::TVector3& at,
+                          bool actorParty) {
+    const float dx = at.x - actorObject.position.x;
+    const float dy = actorParty ? at.y - actorObject.position.y : 0.0f;
+    const float dz = at.z - actorObject.position.z;
+    const float d2 = dx * dx + dy * dy + dz * dz;
+    if (c.MinDistance() >= 0.0f && d2 < c.MinDistance() * c.MinDistance()) return false;
+    if (c.MaxDistance() >= 0.0f && d2 > c.MaxDistance() * c.MaxDistance()) return false;
+    const float minA = c.MinAngle() >= 0.0f ? c.MinAngle() * kAiPi / 180.0f : -1.0f;
+    const float maxA = c.MaxAngle() >= 0.0f ? c.MaxAngle() * kAiPi / 180.0f : -1.0f;
+    if (minA < 0.0f && maxA < 0.0f) return true;
+    const float a = AiWrapPi(std::atan2(dx, dz) - actorObject.GetYaw());
+    const float b = AiWrapPi(std::atan2(-dx, -dz));
+    const float tested = std::fabs(c.AngleFromTarget() ? b : a);
+    return !(minA >= 0.0f && tested < minA) && !(maxA >= 0.0f && tested > maxA);
+}
+
+// Type 22: the companion creature units (the funya, on the party's side) whose creatures pass
+// the distance and angle filters, one drawn on channel 3 when several do; kind 2.
+bool AiSelectUnitTarget(BtlAiTarget* out, const BtlAiCondView& c, uint32_t mask, const MapObject& actorObject,
+                        bool actorParty) {
+    constexpr uint32_t kUnits = 105;
+    const IFunyaSquadLeaders* funya = Seam<IFunyaSquadLeaders>::Get();
+    CScnGameWorld* world = GetScnGameWorld();
+    if (funya == nullptr || world == nullptr || (mask & kBtlSidePartyMask) == 0) return false;
+    uint32_t passing[kUnits];
+    uint32_t n = 0;
+    for (uint32_t i = 0; i < kUnits; ++i) {
+        const uint32_t unit = funya->GetUnitHandleAt(i);
+        uint32_t objectHandle = 0;
+        if (unit == 0 || !funya->GetUnitObject(unit, objectHandle)) continue;
+        const MapObject* object = world->GetMapObjects().FindMapObjectByHandle(objectHandle);
+        if (object == nullptr || !AiPassesPlaceFilters(c, actorObject, object->position, actorParty)) continue;
+        passing[n++] = unit;
+    }
+    if (n == 0) return false;
+    const uint32_t pick = n > 1 ? varo::NextInt(kAiChoiceChannel, n) : 0;
+    *out = BtlAiTarget{passing[pick], 0, kBtlAiTargetFunya, 0};
+    return true;
+}
+
+// The command whose MP cost a first step costs: for a technic command the equipped technic it
+// belongs to (the technic's command itself or its first sub-command), else the step itself.
+uint32_t AiCostCommandOf(const BtlCharaWork& actor, uint32_t step) {
+    BtlAiManager& manager = GetBtlAiManager();
+    BtlAiCmdFacts facts;
+    if (!manager.LookUpCmd(step, &facts) || facts.type != 2) return step;
+    const BtlCharaData* data = GetBtlCharaDataOf(actor);
+    for (uint32_t s = 0; data != nullptr && s < kBtlSkillSlotCount; ++s) {
+        const uint32_t technic = data->skill[s].cmdId;
+        if (technic == 0) continue;
+        if (technic == step) return technic;
+        BtlAiCmdFacts own;
+        if (manager.LookUpCmd(technic, &own) && own.hasSubRecords != 0 && own.subCmdCount > 0 && own.subCmds[0] == step)
+            return technic;
+    }
+    return step;
+}
+
 void AiBuildSnapshot(AiTargetSnapshot& snap) {
     if (BtlAiRoster* pass = GetBtlAiManager().GetPassRoster()) {
         if (pass->built == 0) AiFillRoster(*pass);
@@ -333,7 +407,7 @@ void AiBuildSnapshot(AiTargetSnapshot& snap) {
     snap.roster = &snap.own.r;
 }
 
-bool AiSelectTarget(BtlAiTarget* out, uint8_t targetClass, const BattleAiCondition* condition,
+bool AiSelectTarget(BtlAiTarget* out, const AiActionFacts& facts, const BattleAiCondition* condition,
                     const BtlAiThinkContext& context, AiTargetSnapshot& snap);
 bool AiCheckSlot(uint32_t actionId, const BattleAiCondition* condition, const BtlAiThinkContext& context,
                  const BtlAiTarget& target, const BtlCharaWork* actor, const AiActionFacts& facts, ConditionStack& stack);
@@ -575,14 +649,16 @@ bool BtlAiChara::ChooseAction(BtlAiAction* out, uint32_t previousChoice, uint8_t
             facts.isCommand = true;
             facts.firstCmd = slot.factsFirstCmd;
             facts.targetClass = slot.factsTargetClass;
+            facts.category = slot.factsCategory;
         } else {
             facts = AiActionFactsOf(context.configHandle, slot.id);
             if (facts.isCommand && facts.firstCmd != 0) {
                 slot.factsFirstCmd = facts.firstCmd;
                 slot.factsTargetClass = facts.targetClass;
+                slot.factsCategory = facts.category;
             }
         }
-        AiSelectTarget(&target, facts.targetClass, slot.condition, context, snapshot);
+        AiSelectTarget(&target, facts, slot.condition, context, snapshot);
         if (!AiCheckSlot(slot.id, slot.condition, context, target, snapshot.actor, facts, stack) || target.kind == 0)
             continue;
         ::new (static_cast<void*>(&candidates[candidateCount++]))
@@ -652,7 +728,7 @@ bool btl_ai_choice_detail::AiCheckSlot(uint32_t actionId, const BattleAiConditio
         // that is its variant command waits until the attack was kept.
         const uint32_t first = facts.firstCmd;
         BtlHitParam block;
-        SetBtlHitParamCommand(block, first);
+        SetBtlHitParamCommand(block, AiCostCommandOf(*actor, first));
         if (CalcCmdMpCost(block, actor) > GetBtlCharaMp(*actor)) return false;
         if (actor->aiVariantCmd != 0 && first == actor->aiVariantCmd && context.attackKept == 0) return false;
     }
@@ -672,6 +748,29 @@ bool btl_ai_choice_detail::AiCheckSlot(uint32_t actionId, const BattleAiConditio
     stack.depth = 0;
     if (!RunConditionBuffer(stack, condition->condition, &GetBtlAiConditionFuncSet())) return false;
     return ConditionStackTopToBool(stack);
+}
+
+uint32_t FindNearestBattlePoint(const varo::TVector3& position, float range) {
+    CScnGameWorld* world = GetScnGameWorld();
+    const MapObjectTables* tables = world != nullptr ? std::as_const(world->GetMapObjects()).GetTables() : nullptr;
+    if (tables == nullptr) return 0;
+    uint32_t best = 0;
+    float bestD2 = 0.0f;
+    const uint32_t count = std::min<uint32_t>(tables->hitables.count, HitableObjTable::kCapacity);
+    for (uint32_t i = 0; i < count; ++i) {
+        const HitableObjInfo& prop = tables->hitables.records[i];
+        if (prop.active == 0 || prop.broken != 0) continue;
+        const MapObject* object = world->GetMapObjects().FindMapObjectByHandle(prop.intactHandle);
+        if (object == nullptr) continue;
+        const float dx = object->position.x - position.x;
+        const float dy = object->position.y - position.y;
+        const float dz = object->position.z - position.z;
+        const float d2 = dx * dx + dy * dy + dz * dz;
+        if (d2 > range * range || (best != 0 && d2 >= bestD2)) continue;  // the first of equals stays
+        bestD2 = d2;
+        best = prop.intactHandle;
+    }
+    return best;
 }
 
 uint8_t HateRankWeight(int64_t tableValue, int64_t leaderBonus) {
@@ -721,13 +820,14 @@ uint32_t PickTargetByHate(const BtlCharaWork& actor, const uint32_t* candidates,
 bool SelectAiTarget(BtlAiTarget* out, uint32_t actionId, const BattleAiCondition* condition,
                     const BtlAiThinkContext& context) {
     AiTargetSnapshot snapshot;
-    return AiSelectTarget(out, AiActionFactsOf(context.configHandle, actionId).targetClass, condition, context,
-                          snapshot);
+    return AiSelectTarget(out, AiActionFactsOf(context.configHandle, actionId), condition, context, snapshot);
 }
 
-bool btl_ai_choice_detail::AiSelectTarget(BtlAiTarget* out, uint8_t targetClass, const BattleAiCondition* condition,
-                                          const BtlAiThinkContext& context, AiTargetSnapshot& snap) {
+bool btl_ai_choice_detail::AiSelectTarget(BtlAiTarget* out, const AiActionFacts& facts,
+                                          const BattleAiCondition* condition, const BtlAiThinkContext& context,
+                                          AiTargetSnapshot& snap) {
     *out = BtlAiTarget{};
+    const uint8_t targetClass = facts.targetClass;
     CBattleManager* battle = GetBattleManager();
     AiLookUpActor(snap, context.charaHandle);
     const BtlCharaWork* actor = snap.actor;
@@ -766,9 +866,15 @@ bool btl_ai_choice_detail::AiSelectTarget(BtlAiTarget* out, uint8_t targetClass,
     const BtlAiCondView c(*condition);
     uint8_t type = c.TargetType();
     if (type == 0) type = opponentMode ? 2 : 1;
-    // Type 24 (the nearest battle point) needs the battle point list, which the battle core does
-    // not publish yet; type 22 (companion creature units) likewise: neither finds a target.
-    if (type == 24 || type == 22) return false;
+    if (type == 24) {
+        const float range = c.MaxDistance() > 0.0f ? c.MaxDistance() : 100.0f;
+        // A command aims at a point through its engine object (target kind 5).
+        const varo::CObject* point = GetMapObjectEngineObject(FindNearestBattlePoint(actorObject->position, range));
+        if (point == nullptr) return false;
+        *out = BtlAiTarget{point->GetSearchHandle(), 0, kBtlAiTargetPoint, 0};
+        return true;
+    }
+    if (type == 22) return AiSelectUnitTarget(out, c, mask, *actorObject, actorParty);
     bool fixedMode = false;
     if (type == 19) {
         if (context.fixedTarget.kind == 0) {
@@ -812,6 +918,7 @@ bool btl_ai_choice_detail::AiSelectTarget(BtlAiTarget* out, uint8_t targetClass,
         case 8: case 10: case 12: case 14: tracked = true; break;
         default: break;
     }
+    const uint32_t aimedPart = battle->m_partDataList.GetCount() != 0 ? actor->target.part : 0u;
     if (hit == nullptr) {
         // The fixed type answers from its first passing candidate and keeps no memo.
         AiTargetMemo* m = fixedMode ? nullptr : &AiNewMemo(snap, key);
@@ -821,9 +928,15 @@ bool btl_ai_choice_detail::AiSelectTarget(BtlAiTarget* out, uint8_t targetClass,
             if ((entry.side & mask) == 0) continue;
             if (excludeSelf && entry.handle == actor->inUse) continue;
             if (type == 25 && (entry.side & kBtlSideControlled) == 0) continue;
-            const float dx = entry.x - actorObject->position.x;
-            const float dy = actorParty ? entry.y - actorObject->position.y : 0.0f;
-            const float dz = entry.z - actorObject->position.z;
+            varo::TVector3 at(entry.x, entry.y, entry.z);
+            // Measured to the part the actor aims at, on a candidate that has it.
+            if (aimedPart != 0) {
+                if (const CBattleCharaPartData* part = battle->FindCharaPartData(entry.handle, aimedPart))
+                    at = GetBtlPartPosition(*battle, *part, at);
+            }
+            const float dx = at.x - actorObject->position.x;
+            const float dy = actorParty ? at.y - actorObject->position.y : 0.0f;
+            const float dz = at.z - actorObject->position.z;
             const float d2 = dx * dx + dy * dy + dz * dz;
             if (fixedMode && !withinLimits(d2)) continue;
             uint32_t sector = 0;
@@ -935,6 +1048,13 @@ bool btl_ai_choice_detail::AiSelectTarget(BtlAiTarget* out, uint8_t targetClass,
     }
     if (result == 0) return false;
     *out = BtlAiTarget{result, 0, kBtlAiTargetChara, 0};
+    if (battle->m_partDataList.GetCount() != 0) {
+        if (const BtlCharaWork* chosen = battle->GetChara(result)) {
+            const CBattleCharaPartData* part =
+                ChooseBtlTargetPart(*battle, *chosen, actorObject->position, facts.category == 2);
+            if (part != nullptr) out->part = part->partId;
+        }
+    }
     return true;
 }
 
