@@ -284,6 +284,18 @@ struct AiTargetSnapshot {
     AiTargetMemo memo[kMemoCount];
     uint32_t memoCount = 0;
     uint32_t memoNext = 0;
+    // The choice channel's generator, looked up at the first draw of the choice.
+    bool randLooked = false;
+    varo::IRand* rand = nullptr;
+
+    // Uniform in [0, n) on the choice channel (0 without its generator), as NextInt draws.
+    uint32_t Draw(uint32_t n) {
+        if (!randLooked) {
+            randLooked = true;
+            rand = varo::GetRandomChannel(kAiChoiceChannel);
+        }
+        return rand != nullptr ? rand->Rand(n) : 0u;
+    }
 };
 
 // Keys are compared bit for bit, field by field (the floats by their bits, as a byte
@@ -407,8 +419,9 @@ void AiBuildSnapshot(AiTargetSnapshot& snap) {
     snap.roster = &snap.own.r;
 }
 
+// `cache`: the slot's kept derivation, used while it fits and renewed when not (null: none).
 bool AiSelectTarget(BtlAiTarget* out, const AiActionFacts& facts, const BattleAiCondition* condition,
-                    const BtlAiThinkContext& context, AiTargetSnapshot& snap);
+                    const BtlAiThinkContext& context, AiTargetSnapshot& snap, BtlAiSlotQuery* cache);
 bool AiCheckSlot(uint32_t actionId, const BattleAiCondition* condition, const BtlAiThinkContext& context,
                  const BtlAiTarget& target, const BtlCharaWork* actor, const AiActionFacts& facts, ConditionStack& stack);
 
@@ -658,7 +671,7 @@ bool BtlAiChara::ChooseAction(BtlAiAction* out, uint32_t previousChoice, uint8_t
                 slot.factsCategory = facts.category;
             }
         }
-        AiSelectTarget(&target, facts, slot.condition, context, snapshot);
+        AiSelectTarget(&target, facts, slot.condition, context, snapshot, &slot.query);
         if (!AiCheckSlot(slot.id, slot.condition, context, target, snapshot.actor, facts, stack) || target.kind == 0)
             continue;
         ::new (static_cast<void*>(&candidates[candidateCount++]))
@@ -820,12 +833,12 @@ uint32_t PickTargetByHate(const BtlCharaWork& actor, const uint32_t* candidates,
 bool SelectAiTarget(BtlAiTarget* out, uint32_t actionId, const BattleAiCondition* condition,
                     const BtlAiThinkContext& context) {
     AiTargetSnapshot snapshot;
-    return AiSelectTarget(out, AiActionFactsOf(context.configHandle, actionId), condition, context, snapshot);
+    return AiSelectTarget(out, AiActionFactsOf(context.configHandle, actionId), condition, context, snapshot, nullptr);
 }
 
 bool btl_ai_choice_detail::AiSelectTarget(BtlAiTarget* out, const AiActionFacts& facts,
                                           const BattleAiCondition* condition, const BtlAiThinkContext& context,
-                                          AiTargetSnapshot& snap) {
+                                          AiTargetSnapshot& snap, BtlAiSlotQuery* cache) {
     *out = BtlAiTarget{};
     const uint8_t targetClass = facts.targetClass;
     CBattleManager* battle = GetBattleManager();
@@ -834,90 +847,119 @@ bool btl_ai_choice_detail::AiSelectTarget(BtlAiTarget* out, const AiActionFacts&
     const MapObject* actorObject = snap.actorObject;
     if (actor == nullptr || actorObject == nullptr) return false;
     const bool actorParty = (actor->sideFlags & kBtlSidePartyMask) != 0;
-    const uint32_t opponents = actorParty ? kBtlSideEnemyMask : kBtlSidePartyMask;
-    const uint32_t own = actorParty ? kBtlSidePartyMask : kBtlSideEnemyMask;
-    // 2. The target class of the action (of its first command step), from the caller.
-    uint32_t mask = 0x7F;
-    bool opponentMode = false;
-    bool excludeSelf = false;
-    if (context.list == 1) {
-        mask = opponents;
-        opponentMode = true;
-    } else if (targetClass < 2) {
-        *out = BtlAiTarget{actor->inUse, 0, kBtlAiTargetChara, 0};
-        return true;
-    } else if (targetClass == 3 || targetClass == 5 || targetClass == 7) {
-        mask = opponents;
-        opponentMode = true;
-    } else if (targetClass == 2 || targetClass == 4 || targetClass == 6 || targetClass == 10) {
-        mask = own;
-        excludeSelf = targetClass == 10;
-    } else {
-        excludeSelf = targetClass == 9;
-    }
-    // 4. No condition record.
-    const BtlAiTarget currentTarget{actor->target.handle, actor->target.part, actor->target.handle != 0 ? kBtlAiTargetChara : 0u, 0};
-    if (condition == nullptr) {
-        if (context.fixedTarget.kind != 0) *out = context.fixedTarget;
-        else if (opponentMode) *out = currentTarget;
-        else *out = BtlAiTarget{actor->inUse, 0, kBtlAiTargetChara, 0};
-        return out->kind != 0;
-    }
-    const BtlAiCondView c(*condition);
-    uint8_t type = c.TargetType();
-    if (type == 0) type = opponentMode ? 2 : 1;
-    if (type == 24) {
-        const float range = c.MaxDistance() > 0.0f ? c.MaxDistance() : 100.0f;
-        // A command aims at a point through its engine object (target kind 5).
-        const varo::CObject* point = GetMapObjectEngineObject(FindNearestBattlePoint(actorObject->position, range));
-        if (point == nullptr) return false;
-        *out = BtlAiTarget{point->GetSearchHandle(), 0, kBtlAiTargetPoint, 0};
-        return true;
-    }
-    if (type == 22) return AiSelectUnitTarget(out, c, mask, *actorObject, actorParty);
-    bool fixedMode = false;
-    if (type == 19) {
-        if (context.fixedTarget.kind == 0) {
+    BtlAiSlotQuery local;
+    const BtlAiSlotQuery* plan = cache;
+    if (plan == nullptr || plan->valid == 0 || plan->side != actor->sideFlags || plan->list != context.list ||
+        plan->targetClass != targetClass) {
+        const uint32_t opponents = actorParty ? kBtlSideEnemyMask : kBtlSidePartyMask;
+        const uint32_t own = actorParty ? kBtlSidePartyMask : kBtlSideEnemyMask;
+        // 2. The target class of the action (of its first command step), from the caller.
+        uint32_t mask = 0x7F;
+        bool opponentMode = false;
+        bool excludeSelf = false;
+        if (context.list == 1) {
+            mask = opponents;
+            opponentMode = true;
+        } else if (targetClass < 2) {
+            *out = BtlAiTarget{actor->inUse, 0, kBtlAiTargetChara, 0};
+            return true;
+        } else if (targetClass == 3 || targetClass == 5 || targetClass == 7) {
+            mask = opponents;
+            opponentMode = true;
+        } else if (targetClass == 2 || targetClass == 4 || targetClass == 6 || targetClass == 10) {
+            mask = own;
+            excludeSelf = targetClass == 10;
+        } else {
+            excludeSelf = targetClass == 9;
+        }
+        // 4. No condition record.
+        const BtlAiTarget currentTarget{actor->target.handle, actor->target.part,
+                                        actor->target.handle != 0 ? kBtlAiTargetChara : 0u, 0};
+        if (condition == nullptr) {
+            if (context.fixedTarget.kind != 0) *out = context.fixedTarget;
+            else if (opponentMode) *out = currentTarget;
+            else *out = BtlAiTarget{actor->inUse, 0, kBtlAiTargetChara, 0};
+            return out->kind != 0;
+        }
+        const BtlAiCondView c(*condition);
+        uint8_t type = c.TargetType();
+        if (type == 0) type = opponentMode ? 2 : 1;
+        if (type == 24) {
+            const float range = c.MaxDistance() > 0.0f ? c.MaxDistance() : 100.0f;
+            // A command aims at a point through its engine object (target kind 5).
+            const varo::CObject* point = GetMapObjectEngineObject(FindNearestBattlePoint(actorObject->position, range));
+            if (point == nullptr) return false;
+            *out = BtlAiTarget{point->GetSearchHandle(), 0, kBtlAiTargetPoint, 0};
+            return true;
+        }
+        if (type == 22) return AiSelectUnitTarget(out, c, mask, *actorObject, actorParty);
+        if (type == 19 && context.fixedTarget.kind == 0) {
             if (opponentMode) *out = currentTarget;
             else *out = BtlAiTarget{actor->inUse, 0, kBtlAiTargetChara, 0};
             return out->kind != 0;
         }
-        fixedMode = true;
+        local.mask = mask;
+        local.excludedStatus = c.ExcludedStatus();
+        local.minA = c.MinAngle() >= 0.0f ? c.MinAngle() * kAiPi / 180.0f : -1.0f;
+        local.maxA = c.MaxAngle() >= 0.0f ? c.MaxAngle() * kAiPi / 180.0f : -1.0f;
+        local.threshold = c.HpThreshold();
+        local.type = type;
+        local.excludeSelf = excludeSelf ? 1 : 0;
+        local.angleFromTarget = c.AngleFromTarget() ? 1 : 0;
+        local.minD = c.MinDistance();
+        local.maxD = c.MaxDistance();
+        // The distance types measure every candidate and test the limits on the nearest or
+        // farthest; the others pass only candidates within the limits.
+        const bool distance = type == 13 || type == 14;
+        local.minD2 = local.minD >= 0.0f && !distance ? local.minD * local.minD : -1.0f;
+        local.maxD2 = local.maxD >= 0.0f && !distance ? local.maxD * local.maxD : -1.0f;
+        local.opponentMode = opponentMode ? 1 : 0;
+        local.angles = local.minA >= 0.0f || local.maxA >= 0.0f || (type >= 15 && type <= 18) ? 1 : 0;
+        switch (type) {
+            case 3: case 7: case 9: case 11: case 13: local.tracked = 1; local.lower = 1; break;
+            case 8: case 10: case 12: case 14: local.tracked = 1; break;
+            default: break;
+        }
+        local.side = actor->sideFlags;
+        local.list = context.list;
+        local.targetClass = targetClass;
+        local.valid = 1;
+        // The fixed type answers by the context's fixed target: it is derived afresh each time.
+        if (cache != nullptr && type != 19) *cache = local;
+        plan = &local;
     }
     if (battle == nullptr) return false;
-    const float minD = c.MinDistance();
-    const float maxD = c.MaxDistance();
-    const float minA = c.MinAngle() >= 0.0f ? c.MinAngle() * kAiPi / 180.0f : -1.0f;
-    const float maxA = c.MaxAngle() >= 0.0f ? c.MaxAngle() * kAiPi / 180.0f : -1.0f;
+    const uint32_t mask = plan->mask;
+    const uint8_t type = plan->type;
+    const bool opponentMode = plan->opponentMode != 0;
+    const bool excludeSelf = plan->excludeSelf != 0;
+    const bool fixedMode = type == 19;
+    const float minD = plan->minD;
+    const float maxD = plan->maxD;
+    const float minA = plan->minA;
+    const float maxA = plan->maxA;
     const float yaw = actorObject->GetYaw();
     if (snap.roster == nullptr) AiBuildSnapshot(snap);
     AiTargetQuery key;
     std::memset(&key, 0, sizeof key);
     key.mask = mask;
-    key.excludedStatus = c.ExcludedStatus();
+    key.excludedStatus = plan->excludedStatus;
     key.minA = minA;
     key.maxA = maxA;
-    key.threshold = c.HpThreshold();
+    key.threshold = plan->threshold;
     key.type = type;
-    key.excludeSelf = excludeSelf ? 1 : 0;
-    key.angleFromTarget = c.AngleFromTarget() ? 1 : 0;
+    key.excludeSelf = plan->excludeSelf;
+    key.angleFromTarget = plan->angleFromTarget;
     AiTargetMemo* hit = fixedMode ? nullptr : AiFindMemo(snap, key);
-    const bool angles = minA >= 0.0f || maxA >= 0.0f || (type >= 15 && type <= 18);
-    // The distance types measure every candidate and test the limits on the nearest or farthest;
-    // the others pass only candidates within the limits.
+    const bool angles = plan->angles != 0;
     const bool distanceType = type == 13 || type == 14;
-    const float minD2 = minD >= 0.0f && !distanceType ? minD * minD : -1.0f;
-    const float maxD2 = maxD >= 0.0f && !distanceType ? maxD * maxD : -1.0f;
+    const float minD2 = plan->minD2;
+    const float maxD2 = plan->maxD2;
     const auto withinLimits = [minD2, maxD2](float d2) {
         return !(minD2 >= 0.0f && d2 < minD2) && !(maxD2 >= 0.0f && d2 > maxD2);
     };
-    bool tracked = false;  // a best value decides
-    bool lower = false;
-    switch (type) {
-        case 3: case 7: case 9: case 11: case 13: tracked = true; lower = true; break;
-        case 8: case 10: case 12: case 14: tracked = true; break;
-        default: break;
-    }
+    const bool tracked = plan->tracked != 0;  // a best value decides
+    const bool lower = plan->lower != 0;
     const uint32_t aimedPart = battle->m_partDataList.GetCount() != 0 ? actor->target.part : 0u;
     if (hit == nullptr) {
         // The fixed type answers from its first passing candidate and keeps no memo.
@@ -943,13 +985,13 @@ bool btl_ai_choice_detail::AiSelectTarget(BtlAiTarget* out, const AiActionFacts&
             if (angles) {
                 const float a = AiWrapPi(std::atan2(dx, dz) - yaw);
                 const float b = AiWrapPi(std::atan2(-dx, -dz) - entry.yaw);
-                const float tested = std::fabs(c.AngleFromTarget() ? b : a);
+                const float tested = std::fabs(plan->angleFromTarget != 0 ? b : a);
                 if (minA >= 0.0f && tested < minA) continue;
                 if (maxA >= 0.0f && tested > maxA) continue;
                 sector = (a > 0.0f ? 1u : 2u) | (std::fabs(a) <= kAiPi * 0.5f ? 4u : 8u);
             }
             const BtlCharaWork& cand = *entry.chara;
-            if (c.ExcludedStatus() != 0 && AiHasStatus(cand, c.ExcludedStatus())) continue;
+            if (plan->excludedStatus != 0 && AiHasStatus(cand, plan->excludedStatus)) continue;
             if (fixedMode) {
                 // The fixed target as soon as one candidate passes the filters.
                 *out = context.fixedTarget;
@@ -970,8 +1012,8 @@ bool btl_ai_choice_detail::AiSelectTarget(BtlAiTarget* out, const AiActionFacts&
                 case 2: take = cand.inUse == actor->target.handle; break;
                 case 3: take = hate > 0.0f; value = hate; break;
                 case 4: take = hate > 0.0f; break;
-                case 5: take = alive && rate * 100.0f >= c.HpThreshold(); break;
-                case 6: take = alive && rate * 100.0f <= c.HpThreshold(); break;
+                case 5: take = alive && rate * 100.0f >= plan->threshold; break;
+                case 6: take = alive && rate * 100.0f <= plan->threshold; break;
                 case 7: case 8: take = alive; value = rate; break;
                 case 9: case 10: take = alive; value = static_cast<float>(hp); break;
                 case 11: case 12: take = alive; value = static_cast<float>(maxHp); break;
@@ -1040,7 +1082,7 @@ bool btl_ai_choice_detail::AiSelectTarget(BtlAiTarget* out, const AiActionFacts&
                 const bool bonus = (actor->sideFlags & kBtlSideEnemyMask) != 0 && mask == kBtlSidePartyMask;
                 result = PickTargetByHate(*actor, list, n, bonus, context.configHandle);
             } else {
-                uint32_t i = varo::NextInt(kAiChoiceChannel, n);
+                uint32_t i = snap.Draw(n);
                 if (type == 4 && list[i] == actor->target.handle) i = (i + 1) % n;
                 result = list[i];
             }

@@ -237,6 +237,7 @@ void BtlAiMove::Setup(uint32_t ai, uint32_t chara, uint64_t config, uint32_t mov
         BtlAiSlot& slot = slots[i];
         slot.id = entry.value1;
         slot.factsFirstCmd = 0;  // a new action: its facts are asked again
+        slot.query.valid = 0;
         slot.condition = entry.condition;
         slot.rate = BtlAiRatePart{entry.value3, entry.value4, entry.rateCount, entry.rates};
         slot.weight = entry.value4;
@@ -593,6 +594,10 @@ void BtlAiMove::SteerAlongPath(const MapObject& object, const varo::TVector3& go
         NaviPathSearchQueue::Queue(*request);
         followingPath = 1;
     }
+}
+
+bool CheckAiGroundAtPoint(const varo::TVector3& point) {
+    return btl_ai_move_detail::HasGroundAt(point);
 }
 
 // ---- Attack tokens -----------------------------------------------------------------------------

@@ -206,6 +206,10 @@ private:
     void SteerAlongPath(const MapObject& object, const varo::TVector3& goal, float radius);
 };
 
+// The ground check of the AI's destinations: the map's ground probe from 0.5 above the point,
+// reach 3.0, filter 0x101 (false only for ground marked unusable or off the navigation meshes).
+bool CheckAiGroundAtPoint(const varo::TVector3& point);
+
 // The reaction block of DecideGuard and its answer.
 struct BtlAiReactionBlock {
     float bonus = 0.0f;  // the attacker's reaction bonus value, percent
