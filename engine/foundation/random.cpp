@@ -74,15 +74,11 @@ uint32_t CRand::Rand(uint32_t n) {
     ++m_drawCount;
     if (n == 0) return NextWord();
     if (n == 1) return 0;
-    if (n != m_boundN) {
-        const uint32_t limit = 0xFFFFFFFFu / n;
-        const bool exact = 0xFFFFFFFFu % n == n - 1;  // n divides 2^32: every word is unbiased
-        m_boundN = n;
-        m_bound = exact ? 0u : limit * n;
-    }
+    const uint32_t limit = 0xFFFFFFFFu / n;
+    const bool exact = 0xFFFFFFFFu % n == n - 1;  // n divides 2^32: every word is unbiased
     for (;;) {
         const uint32_t r = NextWord();
-        if (m_bound == 0 || r < m_bound) return r % n;
+        if (exact || r / n < limit) return r % n;
     }
 }
 

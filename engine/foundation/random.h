@@ -43,10 +43,6 @@ private:
     uint32_t m_index = kStateWords;
     uint32_t m_wordMask = 0xFFFFFFFFu;
     uint32_t m_drawCount = 0;
-    // The rejection bound of the last range drawn from (callers draw from one range many times
-    // in a row): the words below it map evenly onto [0, n); 0 when every word does.
-    uint32_t m_boundN = 0;
-    uint32_t m_bound = 0;
 };
 
 class CPseudoRand final : public IRand {

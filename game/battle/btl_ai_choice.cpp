@@ -284,18 +284,6 @@ struct AiTargetSnapshot {
     AiTargetMemo memo[kMemoCount];
     uint32_t memoCount = 0;
     uint32_t memoNext = 0;
-    // The choice channel's generator, looked up at the first draw of the choice.
-    bool randLooked = false;
-    varo::IRand* rand = nullptr;
-
-    // Uniform in [0, n) on the choice channel (0 without its generator), as NextInt draws.
-    uint32_t Draw(uint32_t n) {
-        if (!randLooked) {
-            randLooked = true;
-            rand = varo::GetRandomChannel(kAiChoiceChannel);
-        }
-        return rand != nullptr ? rand->Rand(n) : 0u;
-    }
 };
 
 // Keys are compared bit for bit, field by field (the floats by their bits, as a byte
@@ -1082,7 +1070,7 @@ bool btl_ai_choice_detail::AiSelectTarget(BtlAiTarget* out, const AiActionFacts&
                 const bool bonus = (actor->sideFlags & kBtlSideEnemyMask) != 0 && mask == kBtlSidePartyMask;
                 result = PickTargetByHate(*actor, list, n, bonus, context.configHandle);
             } else {
-                uint32_t i = snap.Draw(n);
+                uint32_t i = varo::NextInt(kAiChoiceChannel, n);
                 if (type == 4 && list[i] == actor->target.handle) i = (i + 1) % n;
                 result = list[i];
             }
