@@ -79,6 +79,26 @@ struct BtlAiSlotTimer {
     float intervalBonus = 0.0f;  // percent
 };
 
+// What a choice derives from a slot's condition record, its action's target class and the
+// acting character's side before it looks at any candidate: kept in the slot while they stay the
+// same (`valid`, `side`, `list`), so the choices of later frames start from it.
+struct BtlAiSlotQuery {
+    uint32_t mask = 0;
+    uint32_t excludedStatus = 0;
+    float minA = -1.0f, maxA = -1.0f, threshold = 0.0f;
+    uint8_t type = 0, excludeSelf = 0, angleFromTarget = 0, spare = 0;
+    float minD = -1.0f, maxD = -1.0f;
+    float minD2 = -1.0f, maxD2 = -1.0f;  // the limits a candidate is kept within (-1 none)
+    uint32_t side = 0;
+    uint8_t valid = 0;
+    uint8_t list = 0;
+    uint8_t opponentMode = 0;
+    uint8_t tracked = 0;  // a best value decides
+    uint8_t lower = 0;
+    uint8_t angles = 0;
+    uint8_t targetClass = 0;
+};
+
 struct BtlAiSlot {
     uint32_t id = 0;
     const BattleAiCondition* condition = nullptr;
@@ -95,6 +115,8 @@ struct BtlAiSlot {
     // factsFirstCmd 0 until then.
     uint32_t factsFirstCmd = 0;
     uint8_t factsTargetClass = 0;
+    uint8_t factsCategory = 0;
+    BtlAiSlotQuery query;  // reset with the facts
 };
 
 // What one choice reads: the actor, its values, the fixed target and the slot being scanned.

@@ -529,6 +529,11 @@ void CBtlCharaDataTable::FillMp(uint32_t id) {
     if (const BtlCharaData* data = GetBtlCharaData(id)) SetMp(id, static_cast<float>(data->maxMp));
 }
 
+void ClearBtlCharaNoticeFlag(CBtlCharaDataTable& table, const uint32_t* handle) {
+    if (handle == nullptr) return;
+    if (BtlCharaData* data = table.GetBtlCharaData(*handle)) data->notice = 0;
+}
+
 void CBtlCharaDataTable::UpdateSkillTimers(uint32_t id, float dt) {
     BtlCharaData* data = GetBtlCharaData(id);
     if (data == nullptr) return;

@@ -202,13 +202,22 @@ struct BtlCharaData {
     // the slot is deleted.
     BTL_RESOURCE_LIST resList;
     BTL_CMD_PERMISSIONS cmdPermissions;  // which commands and input kinds it may use
+    // A blow changed its points: the byte is raised with a short hold (the timer, counted down
+    // each battle frame); once the hold has run out the party's status panels are redrawn and the
+    // byte cleared, so a flurry of hits redraws them once.
+    float noticeTimer = 0.0f;
+    uint8_t notice = 0;
 };
+inline constexpr float kBtlCharaNoticeHold = 0.25f;
 
 // Resets a record to its free state: stored id 0 (so no id names it), both weapon records with
 // rate 1, element 6 and second code 8 (none), the AI tuning block's bytes unset, no bonus record,
 // and every other field at its default. The table writes this state when it releases, allocates
 // and clears records.
 void ClearBtlCharaData(BtlCharaData& data);
+// The notice byte of the record the handle names (by GetBtlCharaData's rule) back to 0; nothing
+// for a null handle or one that names no record.
+void ClearBtlCharaNoticeFlag(CBtlCharaDataTable& table, const uint32_t* handle);
 // The share of its hit points the record holds (current over maximum, as floats); 1.0 for a
 // record without a maximum.
 float GetBtlCharaDataRatio(const BtlCharaData& data);

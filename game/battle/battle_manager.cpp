@@ -1,6 +1,8 @@
 // The battle manager's life (game system 12: made and set up with the game systems, reset when a
 // field scene ends, released at the teardown), its frame and its record accessors.
 #include "game/battle/battle_manager.h"
+
+#include "game/menu/field_menus.h"
 #include "game/battle/btl_orb_watch.h"
 #include "game/battle/btl_services_miasma.h"
 #include "game/battle/btl_summons.h"
@@ -126,10 +128,24 @@ void UpdateBtlCmdStock(BtlCharaWork& chara, float dt) {
     }
 }
 
+// The notice hold of the character's record counted down; once it has run out a raised notice
+// of a party member is taken (cleared): true then.
+bool TakeBtlCharaNotice(const BtlCharaWork& chara, float dt) {
+    CBtlCharaDataTable* table = chara.dataHandle != 0 ? GetBtlCharaDataTable() : nullptr;
+    BtlCharaData* data = table != nullptr ? table->GetBtlCharaData(chara.dataHandle) : nullptr;
+    if (data == nullptr) return false;
+    data->noticeTimer = data->noticeTimer > dt ? data->noticeTimer - dt : 0.0f;
+    if (data->notice == 0 || data->noticeTimer > 0.0f || (chara.sideFlags & kBtlSidePartyMask) == 0) return false;
+    const uint32_t handle = chara.dataHandle;
+    ClearBtlCharaNoticeFlag(*table, &handle);
+    return true;
+}
+
 // Pass 2, the share of the character upkeep built so far: the tracking enemies' distances, battle
 // time of active enemies and of the controlled character (restarted from 0 on the manager's
 // request), the party AI members' special-command stock, then the countdown.
 void UpdateCharaUpkeepPass(CBattleManager& m, float dt) {
+    bool statusNoticed = false;
     for (BtlCharaWork& chara : m.m_charas) {
         if (chara.inUse == 0) continue;
         UpdateBtlTrackedDistance(m, chara);
@@ -146,7 +162,10 @@ void UpdateCharaUpkeepPass(CBattleManager& m, float dt) {
         if ((chara.sideFlags & kBtlSidePartyAiMask) != 0) UpdateBtlCmdStock(chara, dt);
         UpdateBtlCharaDataTimers(chara, dt);  // skill cooldowns and dodiv charges
         RefreshBtlFpMode(m, chara);  // state bits rebuilt from the current FP mode
+        if (TakeBtlCharaNotice(chara, dt)) statusNoticed = true;
     }
+    // A party member's points changed by a blow: its panels are drawn again once its hold ended.
+    if (statusNoticed) RefreshBattleStatusHud();
     m.m_countdown = m.m_countdown > dt ? m.m_countdown - dt : 0.0f;
 }
 

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstring>
 #include <new>
+#include <utility>
 
 #include "engine/foundation/float_convert.h"
 #include "engine/foundation/hash.h"
@@ -17,14 +18,21 @@
 #include "game/battle/btl_ai_conditions.h"
 #include "game/battle/btl_ai_config_list.h"
 #include "game/battle/btl_ai_records.h"
+#include "game/battle/btl_chara_parts.h"
 #include "game/battle/btl_chara_slots.h"
 #include "game/battle/btl_cmd_queries.h"
 #include "game/battle/btl_hit_param.h"
+#include "game/battle/cmd_eff_place.h"
+#include "game/battle/cmd_obj_model.h"
 #include "game/data/battle_ai_table.h"
 #include "game/data/chara_tables.h"
 #include "game/data/record_lookups.h"
 #include "game/data/event_condition.h"
 #include "game/data/game_data_root.h"
+#include "game/system/seam.h"
+#include "game/world/game_world.h"
+#include "game/world/layout_records.h"
+#include "game/world/map_object_tables.h"
 #include "game/world/map_object.h"
 
 namespace vesk {
@@ -84,6 +92,7 @@ struct AiActionFacts {
     bool isCommand = false;
     uint32_t firstCmd = 0;
     uint8_t targetClass = 3;
+    uint8_t category = 0;  // of the command (of the first command step)
 };
 AiActionFacts AiActionFactsOf(uint64_t configHandle, uint32_t actionId) {
     AiActionFacts out;
@@ -93,10 +102,14 @@ AiActionFacts AiActionFactsOf(uint64_t configHandle, uint32_t actionId) {
     if (out.isCommand) {
         out.firstCmd = actionId;
         out.targetClass = facts.targetClass;
+        out.category = facts.category;
         return out;
     }
     out.firstCmd = AiFirstCommandOf(configHandle, actionId, &out.isCommand);
-    out.targetClass = manager.LookUpCmd(out.firstCmd, &facts) ? facts.targetClass : 3;
+    if (manager.LookUpCmd(out.firstCmd, &facts)) {
+        out.targetClass = facts.targetClass;
+        out.category = facts.category;
+    }
     return out;
 }
 
@@ -322,6 +335,67 @@ void AiFillRoster(BtlAiRoster& roster) {
     }
 }
 
+// The distance and angle filters of one candidate that is no battle character (it has no
+// facing of its own: an angle seen from it is its direction alone).
+bool AiPassesPlaceFilters(const BtlAiCondView& c, const MapObject& actorObject, const varo::TVector3& at,
+                          bool actorParty) {
+    const float dx = at.x - actorObject.position.x;
+    const float dy = actorParty ? at.y - actorObject.position.y : 0.0f;
+    const float dz = at.z - actorObject.position.z;
+    const float d2 = dx * dx + dy * dy + dz * dz;
+    if (c.MinDistance() >= 0.0f && d2 < c.MinDistance() * c.MinDistance()) return false;
+    if (c.MaxDistance() >= 0.0f && d2 > c.MaxDistance() * c.MaxDistance()) return false;
+    const float minA = c.MinAngle() >= 0.0f ? c.MinAngle() * kAiPi / 180.0f : -1.0f;
+    const float maxA = c.MaxAngle() >= 0.0f ? c.MaxAngle() * kAiPi / 180.0f : -1.0f;
+    if (minA < 0.0f && maxA < 0.0f) return true;
+    const float a = AiWrapPi(std::atan2(dx, dz) - actorObject.GetYaw());
+    const float b = AiWrapPi(std::atan2(-dx, -dz));
+    const float tested = std::fabs(c.AngleFromTarget() ? b : a);
+    return !(minA >= 0.0f && tested < minA) && !(maxA >= 0.0f && tested > maxA);
+}
+
+// Type 22: the companion creature units (the funya, on the party's side) whose creatures pass
+// the distance and angle filters, one drawn on channel 3 when several do; kind 2.
+bool AiSelectUnitTarget(BtlAiTarget* out, const BtlAiCondView& c, uint32_t mask, const MapObject& actorObject,
+                        bool actorParty) {
+    constexpr uint32_t kUnits = 105;
+    const IFunyaSquadLeaders* funya = Seam<IFunyaSquadLeaders>::Get();
+    CScnGameWorld* world = GetScnGameWorld();
+    if (funya == nullptr || world == nullptr || (mask & kBtlSidePartyMask) == 0) return false;
+    uint32_t passing[kUnits];
+    uint32_t n = 0;
+    for (uint32_t i = 0; i < kUnits; ++i) {
+        const uint32_t unit = funya->GetUnitHandleAt(i);
+        uint32_t objectHandle = 0;
+        if (unit == 0 || !funya->GetUnitObject(unit, objectHandle)) continue;
+        const MapObject* object = world->GetMapObjects().FindMapObjectByHandle(objectHandle);
+        if (object == nullptr || !AiPassesPlaceFilters(c, actorObject, object->position, actorParty)) continue;
+        passing[n++] = unit;
+    }
+    if (n == 0) return false;
+    const uint32_t pick = n > 1 ? varo::NextInt(kAiChoiceChannel, n) : 0;
+    *out = BtlAiTarget{passing[pick], 0, kBtlAiTargetFunya, 0};
+    return true;
+}
+
+// The command whose MP cost a first step costs: for a technic command the equipped technic it
+// belongs to (the technic's command itself or its first sub-command), else the step itself.
+uint32_t AiCostCommandOf(const BtlCharaWork& actor, uint32_t step) {
+    BtlAiManager& manager = GetBtlAiManager();
+    BtlAiCmdFacts facts;
+    if (!manager.LookUpCmd(step, &facts) || facts.type != 2) return step;
+    const BtlCharaData* data = GetBtlCharaDataOf(actor);
+    for (uint32_t s = 0; data != nullptr && s < kBtlSkillSlotCount; ++s) {
+        const uint32_t technic = data->skill[s].cmdId;
+        if (technic == 0) continue;
+        if (technic == step) return technic;
+        BtlAiCmdFacts own;
+        if (manager.LookUpCmd(technic, &own) && own.hasSubRecords != 0 && own.subCmdCount > 0 && own.subCmds[0] == step)
+            return technic;
+    }
+    return step;
+}
+
 void AiBuildSnapshot(AiTargetSnapshot& snap) {
     if (BtlAiRoster* pass = GetBtlAiManager().GetPassRoster()) {
         if (pass->built == 0) AiFillRoster(*pass);
@@ -333,8 +407,9 @@ void AiBuildSnapshot(AiTargetSnapshot& snap) {
     snap.roster = &snap.own.r;
 }
 
-bool AiSelectTarget(BtlAiTarget* out, uint8_t targetClass, const BattleAiCondition* condition,
-                    const BtlAiThinkContext& context, AiTargetSnapshot& snap);
+// `cache`: the slot's kept derivation, used while it fits and renewed when not (null: none).
+bool AiSelectTarget(BtlAiTarget* out, const AiActionFacts& facts, const BattleAiCondition* condition,
+                    const BtlAiThinkContext& context, AiTargetSnapshot& snap, BtlAiSlotQuery* cache);
 bool AiCheckSlot(uint32_t actionId, const BattleAiCondition* condition, const BtlAiThinkContext& context,
                  const BtlAiTarget& target, const BtlCharaWork* actor, const AiActionFacts& facts, ConditionStack& stack);
 
@@ -575,14 +650,16 @@ bool BtlAiChara::ChooseAction(BtlAiAction* out, uint32_t previousChoice, uint8_t
             facts.isCommand = true;
             facts.firstCmd = slot.factsFirstCmd;
             facts.targetClass = slot.factsTargetClass;
+            facts.category = slot.factsCategory;
         } else {
             facts = AiActionFactsOf(context.configHandle, slot.id);
             if (facts.isCommand && facts.firstCmd != 0) {
                 slot.factsFirstCmd = facts.firstCmd;
                 slot.factsTargetClass = facts.targetClass;
+                slot.factsCategory = facts.category;
             }
         }
-        AiSelectTarget(&target, facts.targetClass, slot.condition, context, snapshot);
+        AiSelectTarget(&target, facts, slot.condition, context, snapshot, &slot.query);
         if (!AiCheckSlot(slot.id, slot.condition, context, target, snapshot.actor, facts, stack) || target.kind == 0)
             continue;
         ::new (static_cast<void*>(&candidates[candidateCount++]))
@@ -652,7 +729,7 @@ bool btl_ai_choice_detail::AiCheckSlot(uint32_t actionId, const BattleAiConditio
         // that is its variant command waits until the attack was kept.
         const uint32_t first = facts.firstCmd;
         BtlHitParam block;
-        SetBtlHitParamCommand(block, first);
+        SetBtlHitParamCommand(block, AiCostCommandOf(*actor, first));
         if (CalcCmdMpCost(block, actor) > GetBtlCharaMp(*actor)) return false;
         if (actor->aiVariantCmd != 0 && first == actor->aiVariantCmd && context.attackKept == 0) return false;
     }
@@ -672,6 +749,29 @@ bool btl_ai_choice_detail::AiCheckSlot(uint32_t actionId, const BattleAiConditio
     stack.depth = 0;
     if (!RunConditionBuffer(stack, condition->condition, &GetBtlAiConditionFuncSet())) return false;
     return ConditionStackTopToBool(stack);
+}
+
+uint32_t FindNearestBattlePoint(const varo::TVector3& position, float range) {
+    CScnGameWorld* world = GetScnGameWorld();
+    const MapObjectTables* tables = world != nullptr ? std::as_const(world->GetMapObjects()).GetTables() : nullptr;
+    if (tables == nullptr) return 0;
+    uint32_t best = 0;
+    float bestD2 = 0.0f;
+    const uint32_t count = std::min<uint32_t>(tables->hitables.count, HitableObjTable::kCapacity);
+    for (uint32_t i = 0; i < count; ++i) {
+        const HitableObjInfo& prop = tables->hitables.records[i];
+        if (prop.active == 0 || prop.broken != 0) continue;
+        const MapObject* object = world->GetMapObjects().FindMapObjectByHandle(prop.intactHandle);
+        if (object == nullptr) continue;
+        const float dx = object->position.x - position.x;
+        const float dy = object->position.y - position.y;
+        const float dz = object->position.z - position.z;
+        const float d2 = dx * dx + dy * dy + dz * dz;
+        if (d2 > range * range || (best != 0 && d2 >= bestD2)) continue;  // the first of equals stays
+        bestD2 = d2;
+        best = prop.intactHandle;
+    }
+    return best;
 }
 
 uint8_t HateRankWeight(int64_t tableValue, int64_t leaderBonus) {
@@ -721,97 +821,134 @@ uint32_t PickTargetByHate(const BtlCharaWork& actor, const uint32_t* candidates,
 bool SelectAiTarget(BtlAiTarget* out, uint32_t actionId, const BattleAiCondition* condition,
                     const BtlAiThinkContext& context) {
     AiTargetSnapshot snapshot;
-    return AiSelectTarget(out, AiActionFactsOf(context.configHandle, actionId).targetClass, condition, context,
-                          snapshot);
+    return AiSelectTarget(out, AiActionFactsOf(context.configHandle, actionId), condition, context, snapshot, nullptr);
 }
 
-bool btl_ai_choice_detail::AiSelectTarget(BtlAiTarget* out, uint8_t targetClass, const BattleAiCondition* condition,
-                                          const BtlAiThinkContext& context, AiTargetSnapshot& snap) {
+bool btl_ai_choice_detail::AiSelectTarget(BtlAiTarget* out, const AiActionFacts& facts,
+                                          const BattleAiCondition* condition, const BtlAiThinkContext& context,
+                                          AiTargetSnapshot& snap, BtlAiSlotQuery* cache) {
     *out = BtlAiTarget{};
+    const uint8_t targetClass = facts.targetClass;
     CBattleManager* battle = GetBattleManager();
     AiLookUpActor(snap, context.charaHandle);
     const BtlCharaWork* actor = snap.actor;
     const MapObject* actorObject = snap.actorObject;
     if (actor == nullptr || actorObject == nullptr) return false;
     const bool actorParty = (actor->sideFlags & kBtlSidePartyMask) != 0;
-    const uint32_t opponents = actorParty ? kBtlSideEnemyMask : kBtlSidePartyMask;
-    const uint32_t own = actorParty ? kBtlSidePartyMask : kBtlSideEnemyMask;
-    // 2. The target class of the action (of its first command step), from the caller.
-    uint32_t mask = 0x7F;
-    bool opponentMode = false;
-    bool excludeSelf = false;
-    if (context.list == 1) {
-        mask = opponents;
-        opponentMode = true;
-    } else if (targetClass < 2) {
-        *out = BtlAiTarget{actor->inUse, 0, kBtlAiTargetChara, 0};
-        return true;
-    } else if (targetClass == 3 || targetClass == 5 || targetClass == 7) {
-        mask = opponents;
-        opponentMode = true;
-    } else if (targetClass == 2 || targetClass == 4 || targetClass == 6 || targetClass == 10) {
-        mask = own;
-        excludeSelf = targetClass == 10;
-    } else {
-        excludeSelf = targetClass == 9;
-    }
-    // 4. No condition record.
-    const BtlAiTarget currentTarget{actor->target.handle, actor->target.part, actor->target.handle != 0 ? kBtlAiTargetChara : 0u, 0};
-    if (condition == nullptr) {
-        if (context.fixedTarget.kind != 0) *out = context.fixedTarget;
-        else if (opponentMode) *out = currentTarget;
-        else *out = BtlAiTarget{actor->inUse, 0, kBtlAiTargetChara, 0};
-        return out->kind != 0;
-    }
-    const BtlAiCondView c(*condition);
-    uint8_t type = c.TargetType();
-    if (type == 0) type = opponentMode ? 2 : 1;
-    // Type 24 (the nearest battle point) needs the battle point list, which the battle core does
-    // not publish yet; type 22 (companion creature units) likewise: neither finds a target.
-    if (type == 24 || type == 22) return false;
-    bool fixedMode = false;
-    if (type == 19) {
-        if (context.fixedTarget.kind == 0) {
+    BtlAiSlotQuery local;
+    const BtlAiSlotQuery* plan = cache;
+    if (plan == nullptr || plan->valid == 0 || plan->side != actor->sideFlags || plan->list != context.list ||
+        plan->targetClass != targetClass) {
+        const uint32_t opponents = actorParty ? kBtlSideEnemyMask : kBtlSidePartyMask;
+        const uint32_t own = actorParty ? kBtlSidePartyMask : kBtlSideEnemyMask;
+        // 2. The target class of the action (of its first command step), from the caller.
+        uint32_t mask = 0x7F;
+        bool opponentMode = false;
+        bool excludeSelf = false;
+        if (context.list == 1) {
+            mask = opponents;
+            opponentMode = true;
+        } else if (targetClass < 2) {
+            *out = BtlAiTarget{actor->inUse, 0, kBtlAiTargetChara, 0};
+            return true;
+        } else if (targetClass == 3 || targetClass == 5 || targetClass == 7) {
+            mask = opponents;
+            opponentMode = true;
+        } else if (targetClass == 2 || targetClass == 4 || targetClass == 6 || targetClass == 10) {
+            mask = own;
+            excludeSelf = targetClass == 10;
+        } else {
+            excludeSelf = targetClass == 9;
+        }
+        // 4. No condition record.
+        const BtlAiTarget currentTarget{actor->target.handle, actor->target.part,
+                                        actor->target.handle != 0 ? kBtlAiTargetChara : 0u, 0};
+        if (condition == nullptr) {
+            if (context.fixedTarget.kind != 0) *out = context.fixedTarget;
+            else if (opponentMode) *out = currentTarget;
+            else *out = BtlAiTarget{actor->inUse, 0, kBtlAiTargetChara, 0};
+            return out->kind != 0;
+        }
+        const BtlAiCondView c(*condition);
+        uint8_t type = c.TargetType();
+        if (type == 0) type = opponentMode ? 2 : 1;
+        if (type == 24) {
+            const float range = c.MaxDistance() > 0.0f ? c.MaxDistance() : 100.0f;
+            // A command aims at a point through its engine object (target kind 5).
+            const varo::CObject* point = GetMapObjectEngineObject(FindNearestBattlePoint(actorObject->position, range));
+            if (point == nullptr) return false;
+            *out = BtlAiTarget{point->GetSearchHandle(), 0, kBtlAiTargetPoint, 0};
+            return true;
+        }
+        if (type == 22) return AiSelectUnitTarget(out, c, mask, *actorObject, actorParty);
+        if (type == 19 && context.fixedTarget.kind == 0) {
             if (opponentMode) *out = currentTarget;
             else *out = BtlAiTarget{actor->inUse, 0, kBtlAiTargetChara, 0};
             return out->kind != 0;
         }
-        fixedMode = true;
+        local.mask = mask;
+        local.excludedStatus = c.ExcludedStatus();
+        local.minA = c.MinAngle() >= 0.0f ? c.MinAngle() * kAiPi / 180.0f : -1.0f;
+        local.maxA = c.MaxAngle() >= 0.0f ? c.MaxAngle() * kAiPi / 180.0f : -1.0f;
+        local.threshold = c.HpThreshold();
+        local.type = type;
+        local.excludeSelf = excludeSelf ? 1 : 0;
+        local.angleFromTarget = c.AngleFromTarget() ? 1 : 0;
+        local.minD = c.MinDistance();
+        local.maxD = c.MaxDistance();
+        // The distance types measure every candidate and test the limits on the nearest or
+        // farthest; the others pass only candidates within the limits.
+        const bool distance = type == 13 || type == 14;
+        local.minD2 = local.minD >= 0.0f && !distance ? local.minD * local.minD : -1.0f;
+        local.maxD2 = local.maxD >= 0.0f && !distance ? local.maxD * local.maxD : -1.0f;
+        local.opponentMode = opponentMode ? 1 : 0;
+        local.angles = local.minA >= 0.0f || local.maxA >= 0.0f || (type >= 15 && type <= 18) ? 1 : 0;
+        switch (type) {
+            case 3: case 7: case 9: case 11: case 13: local.tracked = 1; local.lower = 1; break;
+            case 8: case 10: case 12: case 14: local.tracked = 1; break;
+            default: break;
+        }
+        local.side = actor->sideFlags;
+        local.list = context.list;
+        local.targetClass = targetClass;
+        local.valid = 1;
+        // The fixed type answers by the context's fixed target: it is derived afresh each time.
+        if (cache != nullptr && type != 19) *cache = local;
+        plan = &local;
     }
     if (battle == nullptr) return false;
-    const float minD = c.MinDistance();
-    const float maxD = c.MaxDistance();
-    const float minA = c.MinAngle() >= 0.0f ? c.MinAngle() * kAiPi / 180.0f : -1.0f;
-    const float maxA = c.MaxAngle() >= 0.0f ? c.MaxAngle() * kAiPi / 180.0f : -1.0f;
+    const uint32_t mask = plan->mask;
+    const uint8_t type = plan->type;
+    const bool opponentMode = plan->opponentMode != 0;
+    const bool excludeSelf = plan->excludeSelf != 0;
+    const bool fixedMode = type == 19;
+    const float minD = plan->minD;
+    const float maxD = plan->maxD;
+    const float minA = plan->minA;
+    const float maxA = plan->maxA;
     const float yaw = actorObject->GetYaw();
     if (snap.roster == nullptr) AiBuildSnapshot(snap);
     AiTargetQuery key;
     std::memset(&key, 0, sizeof key);
     key.mask = mask;
-    key.excludedStatus = c.ExcludedStatus();
+    key.excludedStatus = plan->excludedStatus;
     key.minA = minA;
     key.maxA = maxA;
-    key.threshold = c.HpThreshold();
+    key.threshold = plan->threshold;
     key.type = type;
-    key.excludeSelf = excludeSelf ? 1 : 0;
-    key.angleFromTarget = c.AngleFromTarget() ? 1 : 0;
+    key.excludeSelf = plan->excludeSelf;
+    key.angleFromTarget = plan->angleFromTarget;
     AiTargetMemo* hit = fixedMode ? nullptr : AiFindMemo(snap, key);
-    const bool angles = minA >= 0.0f || maxA >= 0.0f || (type >= 15 && type <= 18);
-    // The distance types measure every candidate and test the limits on the nearest or farthest;
-    // the others pass only candidates within the limits.
+    const bool angles = plan->angles != 0;
     const bool distanceType = type == 13 || type == 14;
-    const float minD2 = minD >= 0.0f && !distanceType ? minD * minD : -1.0f;
-    const float maxD2 = maxD >= 0.0f && !distanceType ? maxD * maxD : -1.0f;
+    const float minD2 = plan->minD2;
+    const float maxD2 = plan->maxD2;
     const auto withinLimits = [minD2, maxD2](float d2) {
         return !(minD2 >= 0.0f && d2 < minD2) && !(maxD2 >= 0.0f && d2 > maxD2);
     };
-    bool tracked = false;  // a best value decides
-    bool lower = false;
-    switch (type) {
-        case 3: case 7: case 9: case 11: case 13: tracked = true; lower = true; break;
-        case 8: case 10: case 12: case 14: tracked = true; break;
-        default: break;
-    }
+    const bool tracked = plan->tracked != 0;  // a best value decides
+    const bool lower = plan->lower != 0;
+    const uint32_t aimedPart = battle->m_partDataList.GetCount() != 0 ? actor->target.part : 0u;
     if (hit == nullptr) {
         // The fixed type answers from its first passing candidate and keeps no memo.
         AiTargetMemo* m = fixedMode ? nullptr : &AiNewMemo(snap, key);
@@ -821,22 +958,28 @@ bool btl_ai_choice_detail::AiSelectTarget(BtlAiTarget* out, uint8_t targetClass,
             if ((entry.side & mask) == 0) continue;
             if (excludeSelf && entry.handle == actor->inUse) continue;
             if (type == 25 && (entry.side & kBtlSideControlled) == 0) continue;
-            const float dx = entry.x - actorObject->position.x;
-            const float dy = actorParty ? entry.y - actorObject->position.y : 0.0f;
-            const float dz = entry.z - actorObject->position.z;
+            varo::TVector3 at(entry.x, entry.y, entry.z);
+            // Measured to the part the actor aims at, on a candidate that has it.
+            if (aimedPart != 0) {
+                if (const CBattleCharaPartData* part = battle->FindCharaPartData(entry.handle, aimedPart))
+                    at = GetBtlPartPosition(*battle, *part, at);
+            }
+            const float dx = at.x - actorObject->position.x;
+            const float dy = actorParty ? at.y - actorObject->position.y : 0.0f;
+            const float dz = at.z - actorObject->position.z;
             const float d2 = dx * dx + dy * dy + dz * dz;
             if (fixedMode && !withinLimits(d2)) continue;
             uint32_t sector = 0;
             if (angles) {
                 const float a = AiWrapPi(std::atan2(dx, dz) - yaw);
                 const float b = AiWrapPi(std::atan2(-dx, -dz) - entry.yaw);
-                const float tested = std::fabs(c.AngleFromTarget() ? b : a);
+                const float tested = std::fabs(plan->angleFromTarget != 0 ? b : a);
                 if (minA >= 0.0f && tested < minA) continue;
                 if (maxA >= 0.0f && tested > maxA) continue;
                 sector = (a > 0.0f ? 1u : 2u) | (std::fabs(a) <= kAiPi * 0.5f ? 4u : 8u);
             }
             const BtlCharaWork& cand = *entry.chara;
-            if (c.ExcludedStatus() != 0 && AiHasStatus(cand, c.ExcludedStatus())) continue;
+            if (plan->excludedStatus != 0 && AiHasStatus(cand, plan->excludedStatus)) continue;
             if (fixedMode) {
                 // The fixed target as soon as one candidate passes the filters.
                 *out = context.fixedTarget;
@@ -857,8 +1000,8 @@ bool btl_ai_choice_detail::AiSelectTarget(BtlAiTarget* out, uint8_t targetClass,
                 case 2: take = cand.inUse == actor->target.handle; break;
                 case 3: take = hate > 0.0f; value = hate; break;
                 case 4: take = hate > 0.0f; break;
-                case 5: take = alive && rate * 100.0f >= c.HpThreshold(); break;
-                case 6: take = alive && rate * 100.0f <= c.HpThreshold(); break;
+                case 5: take = alive && rate * 100.0f >= plan->threshold; break;
+                case 6: take = alive && rate * 100.0f <= plan->threshold; break;
                 case 7: case 8: take = alive; value = rate; break;
                 case 9: case 10: take = alive; value = static_cast<float>(hp); break;
                 case 11: case 12: take = alive; value = static_cast<float>(maxHp); break;
@@ -935,6 +1078,13 @@ bool btl_ai_choice_detail::AiSelectTarget(BtlAiTarget* out, uint8_t targetClass,
     }
     if (result == 0) return false;
     *out = BtlAiTarget{result, 0, kBtlAiTargetChara, 0};
+    if (battle->m_partDataList.GetCount() != 0) {
+        if (const BtlCharaWork* chosen = battle->GetChara(result)) {
+            const CBattleCharaPartData* part =
+                ChooseBtlTargetPart(*battle, *chosen, actorObject->position, facts.category == 2);
+            if (part != nullptr) out->part = part->partId;
+        }
+    }
     return true;
 }
 

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "engine/foundation/math_types.h"
 #include "game/battle/battle_ai_types.h"
 
 namespace vesk {
@@ -43,5 +44,9 @@ uint32_t PickTargetByHate(const BtlCharaWork& actor, const uint32_t* candidates,
                           uint64_t configHandle);
 // The weight a hate rank gets from a table value (and the leader bonus): saturated at 255.
 uint8_t HateRankWeight(int64_t tableValue, int64_t leaderBonus);
+// The battle points are the map's hitable props standing whole (those the player can aim at as
+// well): the map object of the one nearest to `position` within `range` (the first of equals),
+// or 0.
+uint32_t FindNearestBattlePoint(const varo::TVector3& position, float range);
 
 }  // namespace vesk

@@ -6,6 +6,7 @@
 
 #include "engine/foundation/float_convert.h"
 #include "engine/foundation/hash.h"
+#include "engine/physics/ray_query.h"
 #include "game/battle/battle_chara_data.h"
 #include "game/battle/battle_manager.h"
 #include "game/battle/battle_cmd_obj.h"
@@ -18,6 +19,7 @@
 #include "game/battle/btl_cmd_queries.h"
 #include "game/battle/enemy_generate_manager.h"
 #include "game/chara/chara_act_param.h"
+#include "game/chara/chara_collision.h"
 #include "game/data/battle_config.h"
 #include "game/data/layout_group_areas.h"
 #include "game/data/loaded_table.h"
@@ -336,15 +338,31 @@ BTL_AI_CONDITION(IsAddStatusElement) {
     for (uint32_t key : kKeys) any = any || CarriesStatusKey(actor, key);
     result->SetResult(any);
 }
+// Whether something is overhead: a query straight up from the middle of the actor's capsule
+// with its character collision's filter, a sphere of the radius (the capsule's by default) when
+// there is a filter, else a ray.
 BTL_AI_CONDITION(IsHitColHead) {
     if (count < 1) return;
-    const MapObject* object = GetBtlCharaMapObject(Actor());
+    BtlCharaWork* actor = Actor();
+    const MapObject* object = GetBtlCharaMapObject(actor);
     if (object == nullptr || object->charaSize.valid == 0) return;
+    varo::CObject* model = GetBtlCmdOwnerModel(*actor);
+    const CCharaCollision* collision = model != nullptr ? FindCharaCollision(model) : nullptr;
+    if (collision == nullptr) return;
     const float distance = ArgReal(count, args, 0);
     if (!(distance > 0.0f)) return;
-    const varo::TVector3 origin(object->position.x, object->position.y + object->charaSize.height * 0.5f,
-                                object->position.z);
-    result->SetResult(CastBehaviorRay(origin, varo::TVector3(0.0f, 1.0f, 0.0f), distance));
+    const float radius = count >= 2 ? ArgReal(count, args, 1) : object->charaSize.radius;
+    const uint32_t filter = collision->GetMaskWord();
+    const uint32_t words[4] = {filter, 0, 0, 0};
+    varo::RAY_QUERY_INFO query;
+    varo::InitRaycastQuery(query,
+                           varo::TVector4(object->position.x, object->position.y + object->charaSize.height * 0.5f,
+                                          object->position.z, 1.0f),
+                           varo::TVector4(0.0f, 1.0f, 0.0f, 0.0f), distance, words, varo::kRayOutDistance,
+                           radius > 0.0f && filter != 0 ? radius : 0.0f);
+    varo::RAY_HIT_RESULT hit;
+    varo::InitHitResult(hit);
+    result->SetResult(varo::RaycastAny(query, hit));
 }
 BTL_AI_CONDITION(IsRunNowCmdAllChara) {
     if (count < 1) return;

@@ -237,6 +237,7 @@ void BtlAiMove::Setup(uint32_t ai, uint32_t chara, uint64_t config, uint32_t mov
         BtlAiSlot& slot = slots[i];
         slot.id = entry.value1;
         slot.factsFirstCmd = 0;  // a new action: its facts are asked again
+        slot.query.valid = 0;
         slot.condition = entry.condition;
         slot.rate = BtlAiRatePart{entry.value3, entry.value4, entry.rateCount, entry.rates};
         slot.weight = entry.value4;
@@ -586,11 +587,17 @@ void BtlAiMove::SteerAlongPath(const MapObject& object, const varo::TVector3& go
         request->arrivalDistance = std::max(radius, 2.0f);
         request->targetPosition = varo::TVector4(goal.x, goal.y, goal.z, 1.0f);
         request->start = navi.SearchNaviPoint(position, 2.0f, NAVI_MESH_NODE_HDL{}, NAVI_MESH_NODE_HDL{}, false, 0);
+        static_assert(sizeof navStart == sizeof request->start);
+        std::memcpy(&navStart, &request->start, sizeof navStart);
         request->reentryPending = 0;
         request->exLineCrossed = 0;
         NaviPathSearchQueue::Queue(*request);
         followingPath = 1;
     }
+}
+
+bool CheckAiGroundAtPoint(const varo::TVector3& point) {
+    return btl_ai_move_detail::HasGroundAt(point);
 }
 
 // ---- Attack tokens -----------------------------------------------------------------------------
@@ -772,7 +779,8 @@ bool BtlAiChara::DecideReaction(BtlAiAction* out) {
     block.bonus = attacker->aiReactionBonus;
     block.unguardable = (facts.infoFlags & 0x100) != 0 ? 1 : 0;
     BtlAiReaction reaction;
-    if (!DecideGuard(*this, *self, *attacker, block, false, &reaction)) return false;
+    const bool noReaction = attack->noReaction[0] != 0 || attack->noReaction[1] != 0;
+    if (!DecideGuard(*this, *self, *attacker, block, noReaction, &reaction)) return false;
     // 4.
     if (out != nullptr) {
         *out = BtlAiAction{};

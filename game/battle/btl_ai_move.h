@@ -42,6 +42,19 @@ struct BtlAiMoveTarget {
     uint32_t param = 0;
 };
 
+// A search of the navigation mesh for a place to flee to: from the start cell through its
+// neighbours up to `depth` links away, the cell centre farthest from `reference` that is at least
+// `minDistance` from it and lies ahead of it along `direction` (horizontally), or anywhere with
+// `anyDirection`.
+struct BtlAiFleeQuery {
+    uint64_t startCell = 0;  // a packed NAVI_MESH_NODE_HDL; 0: the cell under the character
+    varo::TVector3 reference;
+    varo::TVector3 direction;
+    float minDistance = 0.0f;
+    uint8_t depth = 3;
+    uint8_t anyDirection = 0;
+};
+
 struct BtlAiMove {
     uint32_t aiHandle = 0;
     uint32_t charaHandle = 0;
@@ -179,12 +192,23 @@ struct BtlAiMove {
     // (sliding) or 2 (done), as a routine answers.
     int32_t SlideAlongWall(const BtlCharaWork& chara, const MapObject& object, const MapObject* target);
 
+    // The flee search over the map's navigation meshes: true with the point (and navLast = its
+    // cell) when a cell qualifies; false without the navigation system, a start cell or a fit.
+    bool FindFleePoint(const BtlAiFleeQuery& query, varo::TVector3* out);
+    // Whether an edge of the navigation cell under the character that lies ahead along
+    // `direction` is closed (a wall, a closed or a refused link). False off the meshes.
+    bool IsPathBlocked(const varo::TVector3& direction) const;
+
 private:
     void ClearRoutineStart();
     // Steps of Steer once the way is blocked or held: false when the route gave the direction
     // and the path stays as it is.
     void SteerAlongPath(const MapObject& object, const varo::TVector3& goal, float radius);
 };
+
+// The ground check of the AI's destinations: the map's ground probe from 0.5 above the point,
+// reach 3.0, filter 0x101 (false only for ground marked unusable or off the navigation meshes).
+bool CheckAiGroundAtPoint(const varo::TVector3& point);
 
 // The reaction block of DecideGuard and its answer.
 struct BtlAiReactionBlock {

@@ -92,7 +92,7 @@ void BuildKeepAwayGrid(const varo::TVector3& centre, float radius, const MapObje
         const bool hit = KeepAwayRay(top, varo::TVector3(0.0f, -1.0f, 0.0f), 2.0f * h * std::sqrt(2.0f), kKeepAwayGroundFilter, &shape);
         bool attribute = false;
         for (uint32_t word : shape.attributeWords) attribute = attribute || word != 0;
-        entry.valid = hit && attribute ? 1 : 0;
+        entry.valid = hit && attribute && CheckAiGroundAtPoint(entry.position) ? 1 : 0;
     }
 }
 

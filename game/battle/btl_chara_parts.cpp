@@ -201,6 +201,38 @@ const CBattleCharaPartData* PickBtlTargetPart(CBattleManager& manager, const Btl
     return best;
 }
 
+varo::TVector3 GetBtlPartPosition(CBattleManager& manager, const CBattleCharaPartData& part,
+                                  const varo::TVector3& fallback) {
+    const COL_INFO* first = part.colKey != 0 ? manager.m_colList.FindEntry(part.colKey) : nullptr;
+    if (first == nullptr) return fallback;
+    return varo::TVector3(first->transform.m[0][3], first->transform.m[1][3], first->transform.m[2][3]);
+}
+
+const CBattleCharaPartData* ChooseBtlTargetPart(CBattleManager& manager, const BtlCharaWork& target,
+                                                const varo::TVector3& from, bool aimOnlyAllowed) {
+    constexpr uint8_t kPartTargetOnlyWhileActive = 0x08;
+    if (target.inUse == 0 || target.dead != 0 || target.erased != 0 || target.untargetable != 0) return nullptr;
+    if (manager.m_partDataList.GetCount() == 0) return nullptr;
+    const MapObject* object = GetBtlCharaMapObject(target);
+    const varo::TVector3 body = object != nullptr ? object->position : from;
+    const CBattleCharaPartData* best = nullptr;
+    float bestD2 = 0.0f;
+    for (const CBattleCharaPartData* part = manager.m_partDataList.First(target.inUse); part != nullptr;
+         part = manager.m_partDataList.Next(part)) {
+        if (part->disabled != 0) continue;
+        if ((part->targetFlags & kPartTargetOnlyWhileActive) != 0 && part->active == 0) continue;
+        if (part->targetOnly != 0 && !aimOnlyAllowed) continue;
+        const varo::TVector3 at = GetBtlPartPosition(manager, *part, body);
+        const float dx = at.x - from.x, dy = at.y - from.y, dz = at.z - from.z;
+        const float d2 = dx * dx + dy * dy + dz * dz;
+        if (best == nullptr || d2 < bestD2) {
+            best = part;
+            bestD2 = d2;
+        }
+    }
+    return best;
+}
+
 CBattleCharaPartData* FindBtlHitPart(CBattleManager& manager, const BtlCharaWork& target, uint32_t partId,
                                      uint8_t* partFlag) {
     using varo::operator""_h;

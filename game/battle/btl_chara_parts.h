@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+#include "engine/foundation/math_types.h"
+
 namespace vesk {
 
 class CBattleManager;
@@ -144,6 +146,16 @@ CBattleCharaPartData* FindBtlHitPart(CBattleManager& manager, const BtlCharaWork
 // earlier one on a tie) that is enabled and, when it is targetable only while active, active.
 // Null for a target that is dead, gone or untargetable, or that has no such part.
 const CBattleCharaPartData* PickBtlTargetPart(CBattleManager& manager, const BtlCharaWork& target);
+// Where a part is: the translation of its first collision shape this frame, or `fallback` (the
+// character's place) for a part without collision.
+varo::TVector3 GetBtlPartPosition(CBattleManager& manager, const CBattleCharaPartData& part,
+                                  const varo::TVector3& fallback);
+// The part an AI aims at on a multi-part target: of the parts that are enabled (and active when
+// targetable only while active), the one nearest to `from` (the earlier one on a tie). Aim-only
+// parts (no collision of their own) count only for `aimOnlyAllowed` (an action of command
+// category 2). Null for a target that is dead, gone or untargetable, or without such a part.
+const CBattleCharaPartData* ChooseBtlTargetPart(CBattleManager& manager, const BtlCharaWork& target,
+                                                const varo::TVector3& from, bool aimOnlyAllowed);
 // A hit's part damage on an active part: HP lowered (raised for a negative amount) within 0..max
 // unless its HP is locked; at 0 it breaks (again with kBtlPartRebreaks). True when it broke now.
 bool ApplyBtlPartDamage(CBattleCharaPartData& part, int32_t partDamage, uint32_t eventId);

@@ -212,6 +212,8 @@ uint32_t BtlCmdInfoList::AddCmd(const BTL_CMD_REQ& request) {
     cmd.hitTemplate = cmd.hitParam.hit;
     cmd.hitProperty = CmdListResolveProperty(cmd.hitParam);
     cmd.category = cmd.hitParam.kinds.gaugeKind;
+    cmd.noReaction[0] = (cmd.hitParam.attrFlags & kHitAttrNoReaction) != 0 ? 1 : 0;
+    cmd.noReaction[1] = owner != nullptr && owner->actNoReaction != 0 ? 1 : 0;
     if (owner != nullptr && !CheckCmdPermission(cmd, *owner)) {
         // The refused record leaves at the next update.
         cmd.endRequested = 1;

@@ -166,6 +166,10 @@ struct BTL_CMD_INFO {
     uint8_t movePointSet = 0;
     // A script gave the main target anew (a funya squad's command turned toward another enemy).
     uint8_t targetChanged = 0;
+    // The command draws no guard or back step from the AI characters it attacks: [0] its hits
+    // cause no hit reaction (the hit attribute's no-reaction flag), [1] its owner's scripts had
+    // set the "no reaction during actions" byte when the command was made.
+    uint8_t noReaction[2] = {};
     BtlCmdPhaseEntry phaseTable[kBtlCmdPhaseTableSize] = {};
     uint32_t phaseTableCount = 0;
 };

@@ -457,6 +457,7 @@ void ApplyBtlHitEvent(BTL_HIT_INFO_EXE hit, CBattleManager* managerPtr) {
 
     // 19. HP and MP.
     const int64_t currentHp = data->curHp;
+    const float mpBefore = data->curMp;
     int64_t newHp = currentHp - r.hpDamage;
     if (attacker != nullptr) target->lastAttacker = attacker->inUse;
     float gauge = target->reactionGauge + g.defaultReactionHitAddRate + (attr != nullptr ? attr->reactionGaugeAdd : 0.0f);
@@ -509,6 +510,10 @@ void ApplyBtlHitEvent(BTL_HIT_INFO_EXE hit, CBattleManager* managerPtr) {
         if (damage > 0 && partyTarget) manager.recentlyDamaged = 0;
     }
     if (shownHp != 0) NotifyHpGaugeChange(shownHp, data->curHp, data->maxHp, target->inUse);  // the HUD's HP gauge
+    if (int64_t{data->curHp} != currentHp || data->curMp != mpBefore) {
+        data->notice = 1;
+        data->noticeTimer = kBtlCharaNoticeHold;
+    }
     if (r.heal == 0) WatchOrbHit(manager, data, enemyTarget, block.kinds.attackKind);  // a heal is no blow
     // Death (commands carry no death delay yet, so a self-destruct dies at once too).
     if ((data->curHp == 0 || r.selfDestruct != 0) && target->dead == 0 && target->dying == 0) {

@@ -39,6 +39,9 @@ public:
     // The field object of a unit's character (a command may target a unit); false for a handle
     // naming no unit or a unit without a character.
     virtual bool GetUnitObject(uint32_t unitHandle, uint32_t& objectHandle) const = 0;
+    // The handle of unit record `index` (below 105; the AI scans them as targets), 0 when the
+    // record is free or beyond the records.
+    virtual uint32_t GetUnitHandleAt(uint32_t index) const = 0;
 
 protected:
     ~IFunyaSquadLeaders() = default;

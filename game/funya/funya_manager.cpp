@@ -573,6 +573,10 @@ public:
         objectHandle = chara->m_charaHandle;
         return true;
     }
+    uint32_t GetUnitHandleAt(uint32_t index) const override {
+        const FUNYA_UNIT* unit = GetFunyaManager() != nullptr ? GetFunyaUnitRecord(index) : nullptr;
+        return unit != nullptr ? unit->unitHandle : 0u;
+    }
 };
 
 const CFunyaSquadLeaders g_funyaSquadLeaders;

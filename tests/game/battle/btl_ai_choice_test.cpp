@@ -12,9 +12,13 @@
 
 #include "engine/foundation/hash.h"
 #include "game/battle/battle_chara_data.h"
+#include "game/collision/col_info.h"
+#include "game/battle/btl_chara_parts.h"
 #include "game/data/battle_cmd.h"
 #include "game/data/chara_tables.h"
 #include "game/command/lua_command_general.h"
+#include "game/world/layout_records.h"
+#include "game/world/map_object_tables.h"
 #include "tests/game/battle/btl_ai_think_fixture.h"
 
 namespace vesk {
@@ -259,6 +263,97 @@ TEST_F(BtlAiChoiceTest, TargetTypesPickByDistanceSideAndHate) {
     EXPECT_EQ(self.handle, enemy);
 }
 
+// The battle points are the map's whole hitable props: the nearest within the range; a broken
+// or inactive prop and one without its object are passed over. Target type 24 aims at the point's
+// engine object, so a prop without a model gives no target.
+TEST_F(BtlAiChoiceTest, TheNearestBattlePointIsTheNearestWholePropWithinRange) {
+    AddCmd(0x31, 0, 0, 3);
+    Publish();
+    const uint32_t enemy = AddAiChara(kBtlSideStandard, {0, 0, 0});
+    const uint32_t far = AddObject("prop_far", {0, 0, 6});
+    const uint32_t near = AddObject("prop_near", {0, 0, 3});
+    const uint32_t broken = AddObject("prop_broken", {0, 0, 1});
+    const uint32_t off = AddObject("prop_off", {0, 0, 2});
+    HitableObjTable& props = Tables().hitables;
+    props.count = 5;
+    props.records[0].intactHandle = far;
+    props.records[1].intactHandle = near;
+    props.records[2].intactHandle = broken;
+    props.records[2].broken = 1;
+    props.records[3].intactHandle = off;
+    props.records[3].active = 0;
+    props.records[4].intactHandle = 0;  // no object
+    const varo::TVector3 origin;
+    EXPECT_EQ(FindNearestBattlePoint(origin, 100.0f), near);
+    EXPECT_EQ(FindNearestBattlePoint(origin, 3.0f), near);  // the range itself is within
+    EXPECT_EQ(FindNearestBattlePoint(origin, 2.5f), 0u);
+    EXPECT_EQ(FindNearestBattlePoint(varo::TVector3(0, 0, 7), 100.0f), far);
+    BtlAiThinkContext context;
+    Ai(enemy).FillThinkContext(context, 0, 0);
+    BattleAiCondition cond{};
+    for (float& f : cond.floats) f = -1.0f;
+    cond.value14 = 24;
+    BtlAiTarget target;
+    EXPECT_FALSE(SelectAiTarget(&target, 0x31, &cond, context));
+    props.count = 0;
+}
+
+// A multi-part target: the chosen character's part nearest to the actor (aim-only parts only for
+// a category-2 command; disabled parts never), and a distance limit measured to the part the
+// actor already aims at.
+TEST_F(BtlAiChoiceTest, AMultiPartTargetGivesItsNearestEligiblePartAndDistancesGoToTheAimedPart) {
+    using varo::operator""_h;
+    AddCmd(0x31, 1, 0, 3);
+    AddCmd(0x32, 2, 0, 3);
+    Publish();
+    ASSERT_TRUE(battle->m_colList.Create(7, 16));
+    const uint32_t enemy = AddAiChara(kBtlSideStandard, {0, 0, 0});
+    const uint32_t boss = AddAiChara(kBtlSideParty, {0, 0, 5});
+    const auto addPart = [&](uint32_t id, float z, bool aimOnly) {
+        CBattleCharaPartData* part = battle->m_partDataList.Add(boss);
+        part->partId = id;
+        part->targetOnly = aimOnly ? 1 : 0;
+        if (aimOnly) return part;  // stands where the body does
+        HIT_COL_REGIST_INFO r;
+        InitHitColRegistInfo(&r);
+        r.ownerId = boss;
+        r.secondId = id;
+        r.shapeKind = kColSphere;
+        r.params[0] = 0.5f;
+        r.transform.m[0][0] = r.transform.m[1][1] = r.transform.m[2][2] = 1.0f;
+        r.transform.m[2][3] = z;
+        uint32_t owner = 0;
+        EXPECT_NE(battle->m_colList.AddShapes(&owner, &r, 1), 0u);
+        part->colKey = owner;
+        return part;
+    };
+    addPart("tail"_h, 9.0f, false);
+    CBattleCharaPartData* head = addPart("head"_h, 6.0f, false);
+    addPart("core"_h, 0.0f, true);
+    BtlAiThinkContext context;
+    Ai(enemy).FillThinkContext(context, 0, 0);
+    BattleAiCondition cond{};
+    for (float& f : cond.floats) f = -1.0f;
+    cond.value14 = 1;
+    BtlAiTarget target;
+    ASSERT_TRUE(SelectAiTarget(&target, 0x31, &cond, context));
+    EXPECT_EQ(target.handle, boss);
+    EXPECT_EQ(target.part, "head"_h.value);
+    ASSERT_TRUE(SelectAiTarget(&target, 0x32, &cond, context));  // category 2: the aim-only core too
+    EXPECT_EQ(target.part, "core"_h.value);
+    head->disabled = 1;
+    ASSERT_TRUE(SelectAiTarget(&target, 0x31, &cond, context));
+    EXPECT_EQ(target.part, "tail"_h.value);
+    // Aiming at the tail (at 9), a limit of 7 leaves the boss out; aiming at nothing it is in.
+    cond.floats[4] = 7.0f;
+    BtlCharaWork& actor = *battle->GetChara(enemy);
+    actor.target.part = "tail"_h;
+    EXPECT_FALSE(SelectAiTarget(&target, 0x31, &cond, context));
+    actor.target.part = 0;
+    EXPECT_TRUE(SelectAiTarget(&target, 0x31, &cond, context));
+    battle->m_partDataList.RemoveOwner(boss);
+}
+
 TEST_F(BtlAiChoiceTest, SlotsDifferingOnlyInDistanceLimitsEachKeepToTheirOwn) {
     // The first slot takes in both opponents; the second, picked at once when it finds a target,
     // only what lies within 5. The farthest type measures first and tests the limit after.
@@ -331,20 +426,24 @@ TEST_F(BtlAiChoiceTest, APassSharesOneRosterThatFollowsCharactersComingAndGoing)
     EXPECT_EQ(choose(), far);
 }
 
-TEST_F(BtlAiChoiceTest, APartyMemberMustAffordTheFirstCommandOfABattleAiAction) {
-    // Action 0x61 starts with command 0x51, which costs 10 MP.
-    BTL_HIT_ATTR attr;
-    attr.mpCost = 10;
-    BtlCmdRecord command{};
-    command.cmdId = 0x51;
-    command.firstSteffIndex = command.hitIndex = -1;
-    command.baseIndex = 0;
-    uint16_t index[1] = {0};
+TEST_F(BtlAiChoiceTest, APartyMemberMustAffordTheFirstCommandOfABattleAiActionOrItsTechnic) {
+    // Action 0x61 starts with command 0x51, which costs 10 MP; technic 0x70, whose first
+    // sub-command 0x51 is, costs 25.
+    BTL_HIT_ATTR attr[2];
+    attr[0].mpCost = 10;
+    attr[1].mpCost = 25;
+    BtlCmdRecord command[2] = {};
+    for (int16_t i = 0; i < 2; ++i) {
+        command[i].cmdId = i == 0 ? 0x51 : 0x70;
+        command[i].firstSteffIndex = command[i].hitIndex = -1;
+        command[i].baseIndex = i;
+    }
+    uint16_t index[2] = {0, 1};
     GDSBattleCmd& cmds = *root.Root().GetTable<GDSBattleCmd>(GameDataSlot::BattleCmd);
-    cmds.m_commands.Init(&command, 1);
-    cmds.m_commands.AttachBlock(index, 1);
+    cmds.m_commands.Init(command, 2);
+    cmds.m_commands.AttachBlock(index, 2);
     cmds.m_commands.SortIndexBlock();
-    cmds.m_hitAttrs.Init(&attr, 1);
+    cmds.m_hitAttrs.Init(attr, 2);
     cmds.MarkLoaded(nullptr, 0);
     BattleAiCmdId steps[] = {{0x51, 1}};
     actions.push_back(BattleAiCmdSet{0x61, steps, 1, 0, -1});
@@ -364,6 +463,21 @@ TEST_F(BtlAiChoiceTest, APartyMemberMustAffordTheFirstCommandOfABattleAiAction) 
         table.m_slots[4].curMp = mp;
         EXPECT_EQ(CheckAiActionCondition(0x61, &cond, context, none), mp >= 10.0f) << mp;
     }
+    // A technic step costs what the equipped technic it belongs to costs.
+    BtlAiCmdFacts technic;
+    technic.found = 1;
+    technic.type = 2;
+    AiFakes::cmds.emplace_back(0x51, technic);
+    technic.hasSubRecords = 1;
+    technic.subCmdCount = 1;
+    technic.subCmds[0] = 0x51;
+    AiFakes::cmds.emplace_back(0x70, technic);
+    table.m_slots[4].curMp = 20.0f;
+    EXPECT_TRUE(CheckAiActionCondition(0x61, &cond, context, none));  // not equipped: its own 10
+    table.m_slots[4].skill[2].cmdId = 0x70;
+    EXPECT_FALSE(CheckAiActionCondition(0x61, &cond, context, none));
+    table.m_slots[4].curMp = 25.0f;
+    EXPECT_TRUE(CheckAiActionCondition(0x61, &cond, context, none));
     // An enemy pays no MP here.
     const uint32_t enemy = AddAiChara(kBtlSideStandard, {0, 0, 0});
     Ai(enemy).FillThinkContext(context, 0, 0);

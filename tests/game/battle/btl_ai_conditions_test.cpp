@@ -15,6 +15,7 @@
 #include "game/battle/btl_cmd_list.h"
 #include "game/battle/enemy_generate_manager.h"
 #include "game/chara/chara_act_param.h"
+#include "game/chara/chara_collision.h"
 #include "game/world/game_world.h"
 #include "game/world/map_object.h"
 #include "game/world/map_object_tables.h"
@@ -282,6 +283,42 @@ TEST_F(BtlAiConditionsWorldTest, PlaceAndCompanionQuestionsReadTheActorsOwnField
     EXPECT_EQ(CallAiCondition("GetMapAreaIdx", {}), 0);
     manager->m_aiTable.Clear();
     SetBtlCmdOwnerModelSource(previousModel);
+    g_conditionModel = nullptr;
+}
+
+// Overhead: straight up from the capsule's middle with the character collision's filter; a
+// sphere of the given radius (the capsule's by default) reaches a ledge to the side that a ray
+// passes, and without a filter the query is a ray. No collision component: no answer.
+TEST_F(BtlAiConditionsWorldTest, TheHeadQuestionQueriesUpWithTheCollisionsFilter) {
+    BtlCharaWork& actor = Add(0.0f, 0.0f, kBtlSideStandard);
+    MapObject& object = ObjectOf(actor);
+    object.charaSize.valid = 1;
+    object.charaSize.radius = 0.5f;
+    object.charaSize.height = 2.0f;  // the query starts at 1.0
+    SetBtlAiConditionContext(nullptr, &actor.inUse, 0, 0, nullptr);
+    AddStatic(plat::physics::Geometry::Box({0.2f, 0.2f, 0.2f}), plat::physics::Pose{{0.0f, 3.0f, 0.0f}}, {0x100});
+    AddStatic(plat::physics::Geometry::Box({0.2f, 0.2f, 0.2f}), plat::physics::Pose{{0.6f, 2.0f, 0.0f}}, {0x100});
+    const BtlCmdOwnerModelFn previous = SetBtlCmdOwnerModelSource(&ConditionOwnerModel);
+    g_conditionModel = MakeObject("ai_cond_head_model");
+    EXPECT_EQ(CallAiCondition("IsHitColHead", {RealArg(3.0f)}), 0);  // no collision component
+    CCharaCollision* body = CreateCharaCollision(g_conditionModel, 7);
+    ASSERT_NE(body, nullptr);
+    body->SetCharaControllerFilter(0x101);
+    struct Case {
+        float distance;
+        float radius;  // < 0: not given
+        int32_t want;
+    };
+    for (const Case& c : {Case{1.5f, 0.0f, 0}, Case{2.0f, 0.0f, 1}, Case{0.7f, 0.0f, 0}, Case{0.7f, 0.2f, 0},
+                          Case{0.7f, 0.5f, 1}, Case{0.7f, -1.0f, 1}, Case{0.0f, 1.0f, 0}}) {
+        SCOPED_TRACE(testing::Message() << c.distance << " " << c.radius);
+        const int32_t got = c.radius < 0.0f ? CallAiCondition("IsHitColHead", {RealArg(c.distance)})
+                                            : CallAiCondition("IsHitColHead", {RealArg(c.distance), RealArg(c.radius)});
+        EXPECT_EQ(got, c.want);
+    }
+    body->SetCharaControllerFilter(0);  // no filter: a ray that meets nothing of the filter
+    EXPECT_EQ(CallAiCondition("IsHitColHead", {RealArg(0.7f), RealArg(0.5f)}), 0);
+    SetBtlCmdOwnerModelSource(previous);
     g_conditionModel = nullptr;
 }
 

@@ -180,5 +180,24 @@ TEST_F(BtlAiKeepAwayRoutineTest, WalksToThePointFarthestBehindThenReChoosesWhenN
     EXPECT_EQ(control->GetRequestCount(), 1u);
 }
 
+// Ground that the map marks unusable (behind the character here) takes no grid point: the
+// character keeps away toward the ground it may stand on.
+TEST_F(BtlAiKeepAwayRoutineTest, GridPointsOnUnusableGroundAreNotTaken) {
+    for (float z : {30.0f, -30.0f}) {
+        plat::physics::RigidActor* floor = AddStatic(plat::physics::Geometry::Box({60.0f, 1.0f, 30.0f}),
+                                                     plat::physics::Pose{{0.0f, -1.0f, z}}, {0x103});
+        plat::physics::ShapeAttributes attributes;
+        attributes.words[0] = 1;
+        if (z < 0.0f) attributes.words[2] = 0x40000;
+        floor->GetShape(0)->SetAttributes(attributes);
+    }
+    const BtlCharaWork& self = Place(varo::TVector3(), varo::TVector3(0.0f, 0.0f, 5.0f));
+    ASSERT_NE(control, nullptr);
+    ASSERT_EQ(RunKeepAway(self.inUse, true), kAiMoveRunning);
+    EXPECT_NE(move.goalIndex, 131u);  // straight back lies on the unusable ground
+    const float heading = static_cast<float>(move.goalIndex / 4) * 6.2831853f / 64.0f;
+    EXPECT_GT(std::cos(heading), -1e-3f);
+}
+
 }  // namespace
 }  // namespace vesk

@@ -206,6 +206,17 @@ TEST_F(BtlAiStepRoutineTest, AReactionAnswersOnlyAnActiveBlowOfTheTargetsRunning
     EXPECT_EQ(react(), "ai_cmd_guard_enemy"_h.value);
     cmd->state = 3;  // a finished command draws no reaction
     EXPECT_EQ(react(), 0u);
+    // A command that carries either no-reaction byte is never answered.
+    cmd->state = 2;
+    for (uint32_t b = 0; b < 2; ++b) {
+        cmd->noReaction[0] = cmd->noReaction[1] = 0;
+        cmd->noReaction[b] = 1;
+        enemy.aiReactionSeen = 0;
+        EXPECT_EQ(react(), 0u) << b;
+    }
+    cmd->noReaction[1] = 0;
+    enemy.aiReactionSeen = 0;
+    EXPECT_EQ(react(), "ai_cmd_guard_enemy"_h.value);
 }
 
 TEST_F(BtlAiStepRoutineTest, FrontAndBackStepsReserveOnlyWhenTheWayIsClear) {

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 #include "engine/foundation/hash.h"
 #include "engine/pipeline/render_pipeline.h"
@@ -24,6 +25,7 @@
 #include "game/world/map_object_tables.h"
 #include "tests/engine/physics/object_physics_fixture.h"
 #include "tests/game/battle/charge_effects_fake.h"
+#include "tests/support/play_data_root.h"
 
 namespace vesk {
 namespace {
@@ -123,6 +125,53 @@ TEST_F(BtlCmdListTest, AFullListRefusesAndAFreedHandleGoesStale) {
     List().m_serial = 0xFFFF;
     EXPECT_EQ(Add(1) >> 16, 0xFFFFu);
     EXPECT_EQ(Add(2) >> 16, 1u);
+}
+
+// A command is made with its two no-reaction bytes: one from its hit attribute's no-reaction flag,
+// one from its owner's "no reaction during actions" byte as it stood then.
+TEST(BtlCmdListMake, ACommandTakesItsNoReactionBytesFromItsHitAttributeAndItsOwner) {
+    test::PlayDataRootFixture data;
+    auto manager = std::make_unique<CBattleManager>();
+    ASSERT_TRUE(manager->CreateLists(7));
+    const uint32_t owner = manager->AddEnemyChara(0, 0);
+    BtlCharaWork& chara = *manager->GetChara(owner);
+    chara.sideFlags = kBtlSideStandard;
+    std::vector<BtlCmdRecord> commands(2);
+    for (uint32_t i = 0; i < 2; ++i) {
+        commands[i] = BtlCmdRecord{};
+        commands[i].cmdId = static_cast<int32_t>(700 + i);
+        commands[i].secondId = commands[i].cmdId;
+        commands[i].baseIndex = static_cast<int16_t>(i);
+        commands[i].hitIndex = -1;
+    }
+    std::vector<BTL_HIT_ATTR> attrs(2);
+    attrs[1].flags = kHitAttrNoReaction;
+    GDSBattleCmd& table = *data.Root().GetTable<GDSBattleCmd>(GameDataSlot::BattleCmd);
+    table.m_commands.Init(commands.data(), 2);
+    table.m_hitAttrs.Init(attrs.data(), 2);
+    table.MarkLoaded(nullptr, 0);
+    struct Case {
+        uint32_t cmdId;
+        uint8_t ownerByte;
+        uint8_t want0, want1;
+    };
+    for (const Case& c : {Case{700, 0, 0, 0}, Case{701, 0, 1, 0}, Case{700, 1, 0, 1}, Case{799, 1, 0, 1}}) {
+        SCOPED_TRACE(c.cmdId);
+        chara.actNoReaction = c.ownerByte;
+        BtlCmdRequest request;
+        InitBtlCmdRequest(request);
+        request.actor = owner;
+        request.cmdId = c.cmdId;
+        const BTL_CMD_INFO* cmd = manager->m_cmdList.FindBtlCmdInfo(manager->m_cmdList.AddCmd(request));
+        ASSERT_NE(cmd, nullptr);
+        EXPECT_EQ(cmd->noReaction[0], c.want0);
+        EXPECT_EQ(cmd->noReaction[1], c.want1);
+        manager->m_cmdList.DeleteCmd(cmd->handle);
+    }
+    manager.reset();
+    table.m_commands.Init(nullptr, 0);
+    table.m_hitAttrs.Init(nullptr, 0);
+    table.ClearLoaded();
 }
 
 TEST_F(BtlCmdListTest, EndRequestsMarkAndTheNextUpdateEndsButAnEndingCommandWaitsForItsObjects) {

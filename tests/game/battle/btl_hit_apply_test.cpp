@@ -747,6 +747,44 @@ TEST_F(BtlHitRecordTest, DamageToEnemiesAndTheirBrokenPartsGoIntoThePlayRecord) 
     EXPECT_EQ(record.m_partsBreakNum, 5u);
 }
 
+// A blow that changes a record's points raises its notice with a short hold; the battle frame
+// counts the hold down and then takes a party member's notice (the status panels are redrawn).
+// Clearing by handle needs a handle naming a live record.
+TEST_F(BtlHitRecordTest, ABlowRaisesTheNoticeAndTheFrameTakesAPartyMembersAfterItsHold) {
+    std::swap(hit.attacker, hit.targetId);  // the enemy strikes the player
+    Apply();
+    BtlCharaData& player = table.m_slots[1];
+    ASSERT_LT(player.curHp, 1000u);
+    EXPECT_EQ(player.notice, 1);
+    EXPECT_FLOAT_EQ(player.noticeTimer, kBtlCharaNoticeHold);
+    manager.Update(0.1f);
+    EXPECT_EQ(player.notice, 1);  // still held
+    manager.Update(0.2f);
+    EXPECT_EQ(player.notice, 0);
+    EXPECT_FLOAT_EQ(player.noticeTimer, 0.0f);
+    // An enemy's notice is never taken by the frame; by handle it clears.
+    std::swap(hit.attacker, hit.targetId);
+    Apply();
+    BtlCharaData& enemy = table.m_slots[2];
+    EXPECT_EQ(enemy.notice, 1);
+    manager.Update(0.5f);
+    EXPECT_EQ(enemy.notice, 1);
+    for (uint32_t handle : {0u, 3u, 256u + 2u, 0x10002u}) {
+        ClearBtlCharaNoticeFlag(table, &handle);
+        EXPECT_EQ(enemy.notice, 1) << handle;
+    }
+    ClearBtlCharaNoticeFlag(table, nullptr);
+    const uint32_t handle = 2;
+    ClearBtlCharaNoticeFlag(table, &handle);
+    EXPECT_EQ(enemy.notice, 0);
+    // A cleared record holds neither.
+    enemy.notice = 1;
+    enemy.noticeTimer = 1.0f;
+    ClearBtlCharaData(enemy);
+    EXPECT_EQ(enemy.notice, 0);
+    EXPECT_FLOAT_EQ(enemy.noticeTimer, 0.0f);
+}
+
 TEST_F(BtlHitApplyTest, TheArmouredBossFallsTheWayItsLastBrokenKindOfPartLetsIt) {
     Data(2).paramHash = "para_cb00320"_h;
     auto part = [&](uint32_t id, uint8_t category, int32_t hp) {
