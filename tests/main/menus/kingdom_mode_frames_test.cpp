@@ -1,0 +1,102 @@
+// The kingdom screen over the program's frames: the return to the kingdom room that a sequence
+// asks for is what the kingdom screen's back reads to offer its end menu.
+#include <gtest/gtest.h>
+
+#include "engine/foundation/seq_context.h"
+#include "engine/foundation/seq_program.h"
+#include "engine/foundation/seq_value.h"
+#include "engine/foundation/hash.h"
+#include "engine/menu/menu_object.h"
+#include "game/command/seq_command_handlers.h"
+#include "game/command/seq_command_tables.h"
+#include "game/data/data_groups.h"
+#include "game/menu/menu_access.h"
+#include "game/menu/menu_kingdom.h"
+#include "game/save/flag_queries.h"
+#include "game/world/game_world.h"
+#include "game/world/scene_state_trg.h"
+#include "tests/support/program_fixture.h"
+
+namespace varo {
+namespace {
+
+using varo::operator""_h;
+
+class KingdomModeFrames : public test::ProgramFrames {
+protected:
+    KingdomModeFrames() : ProgramFrames(test::ProgramRest::kField) {}
+
+    // The kingdom's tables loaded and the kingdom screen up on its top menu; null on a failure.
+    vesk::CMenuKingdom* OpenKingdomScreen() {
+        if (!vesk::RequestGameDataKingdomMode()) return nullptr;
+        if (!RunUntil([] { return !vesk::IsGameDataKingdomModeLoading(); }, "the kingdom's tables loaded", 300)) return nullptr;
+        if (!vesk::OpenMenuScreen(vesk::CMenuKingdom::kName, 0)) return nullptr;
+        vesk::CMenuKingdom* screen = nullptr;
+        const bool up = RunUntil(
+            [&] {
+                screen = dynamic_cast<vesk::CMenuKingdom*>(GetMenuObject(vesk::CMenuKingdom::kName));
+                const CMenuLayerObject* commands =
+                    screen != nullptr ? screen->FindLayerInstance("kingdom_top_cmd"_h, 0) : nullptr;
+                return commands != nullptr && commands->IsFullyOpen() && screen->GetTopGroup() == "kingdom_menu"_h;
+            },
+            "the kingdom screen's top menu up", 300);
+        return up ? screen : nullptr;
+    }
+    // A sequence's kingdom return (command 10452) with its jump argument, run from the program's
+    // own command table as a sequence runs it.
+    static bool RunKingdomReturn(int32_t jump) {
+        const SequenceCommandFn command =
+            vesk::FindSeqCommand(10452, vesk::GetMainSeqCommandEntries(), vesk::kMainSeqCommandCount, nullptr);
+        if (command == nullptr) return false;
+        ExprContext frame{};
+        ExprValue arg{};
+        arg.SetInt(jump);
+        ExprValue result{};
+        return command(&result, frame, &arg, 1) == vesk::seq_cmd::kSeqCommandDone;
+    }
+};
+
+// With every kingdom function open, the kingdom screen's back (cancel on its top menu) opens the
+// end menu only after a sequence has asked for the return by a jump: a return that stays leaves
+// the back to close the screen. Cancel on the end menu closes it and the top menu is back.
+TEST_F(KingdomModeFrames, TheBackOffersTheEndMenuOnceASequenceAsksForTheReturnToTheRoom) {
+    ASSERT_NE(EnterField(), nullptr);
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    ASSERT_NE(world, nullptr);
+    const uint32_t openAll = "flg_kg_function_open_all"_h;
+    vesk::SetGlobalBitFlag(&openAll, 1);
+    ASSERT_TRUE(vesk::GetGlobalBitFlag(&openAll));
+
+    vesk::CMenuKingdom* screen = OpenKingdomScreen();
+    ASSERT_NE(screen, nullptr);
+    ASSERT_TRUE(RunKingdomReturn(0));
+    EXPECT_FALSE(world->IsReturnKingdomRoomEnabled());
+    ASSERT_TRUE(RunKingdomReturn(1));
+    EXPECT_TRUE(world->IsReturnKingdomRoomEnabled());
+    vesk::GetScnStateTrg().ResetSceneRequests();  // the jump to the gate map is not taken here
+    Frames(5);
+    screen->OnBack("kingdom_top_cmd"_h);  // the top menu's back, as its cancel command gives it
+    ASSERT_TRUE(RunUntil([] { return GetMenuObject("kingdom_menu_end"_h) != nullptr; }, "the end menu", 120));
+    EXPECT_TRUE(screen->IsKingdomEndMenuOpen());
+    EXPECT_TRUE(vesk::IsMenuScreenOpen(vesk::CMenuKingdom::kName));
+    // The back while the end menu is open is ignored: the screen stays.
+    screen->OnBack("kingdom_top_cmd"_h);
+    Frames(2);
+    EXPECT_TRUE(vesk::IsMenuScreenOpen(vesk::CMenuKingdom::kName));
+    vesk::CloseMenuScreen("kingdom_menu_end"_h);
+    ASSERT_TRUE(RunUntil([] { return GetMenuObject("kingdom_menu_end"_h) == nullptr; }, "the end menu gone", 200));
+
+    // A return that stays: the back closes the kingdom screen instead.
+    ASSERT_TRUE(RunKingdomReturn(0));
+    EXPECT_FALSE(world->IsReturnKingdomRoomEnabled());
+    screen->OnBack("kingdom_top_cmd"_h);
+    ASSERT_TRUE(RunUntil([] { return !vesk::IsMenuScreenOpen(vesk::CMenuKingdom::kName); }, "the kingdom screen closed", 200));
+    EXPECT_EQ(GetMenuObject("kingdom_menu_end"_h), nullptr);
+
+    vesk::SetGlobalBitFlag(&openAll, 0);
+    world->SetKingdomExit(0, 0);
+    vesk::GetScnStateTrg().ResetSceneRequests();
+}
+
+}  // namespace
+}  // namespace varo
