@@ -2,12 +2,14 @@
 #include "game/menu/kingdom_presentations.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 #include "engine/camera/camera.h"
 #include "engine/camera/camera_list.h"
 #include "engine/effect/effect_manager.h"
 #include "engine/effect/effect_obj_component.h"
+#include "engine/effect/line_operate_param.h"
 #include "engine/foundation/hash.h"
 #include "engine/foundation/math.h"
 #include "engine/foundation/text_format.h"
@@ -23,6 +25,8 @@
 #include "game/data/loaded_table.h"
 #include "game/data/text_queries.h"
 #include "game/menu/kingdom_menus.h"
+#include "game/menu/kingdom_screen_rules.h"
+#include "game/menu/menu_kingdom.h"
 #include "game/menu/lua_menu_object.h"
 #include "game/system/seam.h"
 #include "game/menu/kingdom_menu_chara3d.h"
@@ -121,6 +125,12 @@ bool StepKingdomPresentation(KingdomPresentation& p, float frameTime, varo::CMen
             return true;
         case kKingdomSubCharaLevelUp:
             StepCharaLevelUp(p, screen);
+            return true;
+        case kKingdomSubMainInfoEffect:
+            StepKingdomFlyEffect(p, frameTime, screen, false);
+            return true;
+        case kKingdomSubMoneyEffect:
+            StepKingdomFlyEffect(p, frameTime, screen, true);
             return true;
         default:
             return false;
@@ -567,6 +577,140 @@ void StepGoldMode(KingdomPresentation& p, varo::CMenuObject* screen) {
             p.modeStep = 0;
             return;
         default:
+            return;
+    }
+}
+
+namespace kingdom_presentation_detail {
+
+constexpr float kFlySeconds = 0.4f;
+constexpr float kFlyDepth = 0.97f;
+constexpr float kFlyStartAhead = 5.0f;
+
+// A point of the render target given in percent of its size, unprojected through the main camera
+// at the fly depth; the origin without a camera or a size.
+varo::TVector3 KingdomFlyPoint(const KingdomScreenPercent& percent) {
+    const KingdomScreenInput in = GetKingdomScreenInput();
+    const varo::CCamera* camera = varo::GetCamera(0);
+    varo::TVector3 point;
+    if (camera == nullptr || in.renderW == 0 || in.renderH == 0) return point;
+    const auto x = static_cast<int32_t>(static_cast<float>(in.renderW) * percent.x / 100.0f);
+    const auto y = static_cast<int32_t>(static_cast<float>(in.renderH) * percent.y / 100.0f);
+    (void)camera->ScreenToWorld(&point, x, y, kFlyDepth, static_cast<int32_t>(in.renderW),
+                                static_cast<int32_t>(in.renderH));
+    return point;
+}
+
+// The money panel's points move with the display's aspect and fit mode.
+KingdomScreenPercent KingdomMoneyPercentNow(bool target) {
+    const KingdomScreenInput in = GetKingdomScreenInput();
+    const uint32_t c = in.renderW * (in.layout == 1 || in.layout == 2 ? 2u : 1u);
+    const float outputScale = c != 0 ? static_cast<float>(KingdomOutputWidth(in)) / static_cast<float>(c) : 1.0f;
+    return KingdomMoneyFlyPercent(target, in.aspect, in.fitMode, outputScale, !in.mappingOn);
+}
+
+// Where the main information's effect starts: 5 ahead of the camera towards its look-at point
+// when the building has a part on the map, else the origin.
+varo::TVector3 KingdomMainInfoStart(const KingdomPresentation& p) {
+    const varo::CCamera* camera = varo::GetCamera(0);
+    if (camera == nullptr || PresentedPart(p, 0) == nullptr) return varo::TVector3();
+    const varo::TVector3& eye = camera->GetEye();
+    const varo::TVector3& ref = camera->GetRef();
+    varo::TVector3 dir(ref.x - eye.x, ref.y - eye.y, ref.z - eye.z);
+    const float length = std::sqrt(dir.x * dir.x + dir.y * dir.y + dir.z * dir.z);
+    if (length > 0.0f) dir = varo::TVector3(dir.x / length, dir.y / length, dir.z / length);
+    return varo::TVector3(eye.x + dir.x * kFlyStartAhead, eye.y + dir.y * kFlyStartAhead, eye.z + dir.z * kFlyStartAhead);
+}
+
+void CallKingdomPanelScript(varo::CMenuObject* screen, const char* name, uint32_t panel) {
+    auto* lua = dynamic_cast<CLuaMenuObject*>(screen);
+    if (lua == nullptr) return;
+    const varo::ScriptValue arg = CLuaMenuObject::Unsigned(panel);
+    lua->CallAllGroupScripts(name, &arg, 1);
+}
+
+}  // namespace kingdom_presentation_detail
+
+uint32_t PlayFlyEffect(const varo::TVector3& point) {
+    varo::EFFECT_PLAY_PARAM request;
+    varo::InitEffectPlayParam(&request);
+    request.effectId = "ee80100"_h;
+    request.position = point;
+    varo::CEffectObjComponent* made = varo::CreateEffect(request);
+    varo::CObject* effect = made != nullptr ? made->GetObject() : nullptr;
+    if (effect == nullptr) return 0;
+    varo::ActivateLineEffect(varo::FindOrAddLineOperateParam(effect));
+    return effect->GetSearchHandle();
+}
+
+void EndEffectTrail(uint32_t handle) {
+    varo::CObject* effect = handle != 0 ? varo::GetEffectObject(handle) : nullptr;
+    // A deactivated line takes no new nodes: the trail drawn so far runs out.
+    if (effect != nullptr) varo::DeactivateLineEffect(varo::FindLineOperateParam(effect));
+}
+
+void StepKingdomFlyEffect(KingdomPresentation& p, float frameTime, varo::CMenuObject* screen, bool money) {
+    p.busy = 1;
+    switch (p.subStep) {
+        case 0: {
+            varo::TVector3 start;
+            if (money) {
+                start = KingdomFlyPoint(KingdomMoneyPercentNow(false));
+            } else {
+                CallKingdomPanelScript(screen, "UpdateMoneyInfo", "kingdom_menu_info_money"_h);
+                start = KingdomMainInfoStart(p);
+            }
+            p.savedScales[0][0] = start.x;
+            p.savedScales[0][1] = start.y;
+            p.savedScales[0][2] = start.z;
+            p.effect = PlayFlyEffect(start);
+            p.subStep = 1;
+            return;
+        }
+        case 1: {
+            const varo::CEffectObjComponent* effect = p.effect != 0 ? varo::GetEffectComponent(p.effect) : nullptr;
+            // An effect that vanished is forgotten: the flight goes on without it.
+            if (effect != nullptr && effect->GetCurrentStage() == 0) return;
+            EndEffectTrail(p.effect);
+            p.subStep = 10;
+            return;
+        }
+        case 10: {
+            const varo::TVector3 target =
+                KingdomFlyPoint(money ? KingdomMoneyPercentNow(true) : KingdomScreenPercent{87.0f, 13.0f});
+            p.subTimer += frameTime;
+            varo::CEffectObjComponent* effect = p.effect != 0 ? varo::GetEffectComponent(p.effect) : nullptr;
+            if (p.subTimer > kFlySeconds) {
+                p.subTimer = kFlySeconds;
+                p.subStep = 20;
+                if (effect != nullptr) effect->RequestNextStage();
+            }
+            const float k = KingdomFlyShare(p.subTimer);
+            const varo::TVector3 start(p.savedScales[0][0], p.savedScales[0][1], p.savedScales[0][2]);
+            const varo::TVector3 at(start.x + (target.x - start.x) * k, start.y + (target.y - start.y) * k,
+                                    start.z + (target.z - start.z) * k);
+            varo::CObject* object = effect != nullptr ? effect->GetObject() : nullptr;
+            if (object != nullptr) {
+                const varo::TVector3& now = object->GetLocalPos();
+                if (now.x != at.x || now.y != at.y || now.z != at.z) object->SetLocalPos(at);
+            }
+            return;
+        }
+        case 20:
+            // No longer held, the effect plays out its end by itself.
+            p.partHandles[0] = p.effect;
+            p.effect = 0;
+            p.subStep = 21;
+            return;
+        case 21:
+            if (p.partHandles[0] != 0 && varo::GetEffectObject(p.partHandles[0]) != nullptr) return;
+            p.partHandles[0] = 0;
+            p.subStep = 100;
+            [[fallthrough]];
+        default:
+            if (money) CallKingdomPanelScript(screen, "UpdateMoneyInfo", "kingdom_menu_info_money"_h);
+            else CallKingdomPanelScript(screen, "UpdateMainInfo", "kingdom_menu_info_main"_h);
+            EndKingdomPresentation(p);
             return;
     }
 }

@@ -8,6 +8,8 @@
 
 #include <cstdint>
 
+#include "engine/foundation/math_types.h"
+
 namespace varo {
 class CMenuObject;
 }
@@ -119,6 +121,18 @@ void OnKingdomLevelUpTelopCloseStart(uint64_t user);
 // the kingdom points (reqMoney = the amount, the money effect follows), trigger 142 fires and
 // modeDone is set. Without a record no character shows, and the stock still moves.
 void StepGoldMode(KingdomPresentation& p, varo::CMenuObject* screen);
+
+// The flying coin or information effect "ee80100" played at `point` with its trail running; its
+// object's search handle (0 when it could not be played). EndEffectTrail stops the trail of the
+// effect object `handle` taking new nodes (nothing when it is gone).
+uint32_t PlayFlyEffect(const varo::TVector3& point);
+void EndEffectTrail(uint32_t handle);
+// Sub-states 6 (main information, `money` false) and 7 (money): the effect starts ahead of the
+// camera at the building (the origin without a part on the map) or at the money panel's start
+// point, flies over 0.4 s into its panel once its first phase is over, plays out its end, and
+// the panel's script ("UpdateMainInfo" / "UpdateMoneyInfo" with the panel's name hash) shows the
+// new values. The screen stays busy throughout; an effect that vanishes is forgotten.
+void StepKingdomFlyEffect(KingdomPresentation& p, float frameTime, varo::CMenuObject* screen, bool money);
 
 // The talk window ("talk_window") as the presentations use it. ShowTalkValueText: when the
 // window exists and runs, the text of `textId` with "<VALUE1>" replaced by `value` (at most 255

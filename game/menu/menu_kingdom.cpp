@@ -282,8 +282,7 @@ void CMenuKingdom::StepSubState() {
         if (m_show.subState == kKingdomSubNone) StartSubState(kSubNone);
         return;
     }
-    // A presentation without its own steps (the flying effects) ends at once and gives the menus
-    // back.
+    // A sub-state without steps of its own ends at once and gives the menus back.
     StartSubState(kSubNone);
     SuspendMenus(false);
 }
@@ -469,9 +468,9 @@ void CMenuKingdom::StepGoldCollection() {
     m_gold.modeBusy = 0;
     m_chara3dHandle = m_gold.chara3dHandle;
     if (m_gold.reqMoney != 0) {
-        // The money's flight into the panel is not drawn: the panel shows the new sum at once.
+        // The collected money flies into its panel (sub-state 7), which then shows the new sum.
+        m_requests.money = static_cast<int32_t>(std::min<uint32_t>(m_gold.reqMoney, 0x7FFFFFFFu));
         m_gold.reqMoney = 0;
-        UpdateMoneyInfo();
     }
     if (m_gold.modeDone == 0) return;
     m_gold = KingdomPresentation{};

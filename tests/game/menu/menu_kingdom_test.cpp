@@ -323,10 +323,16 @@ TEST_F(MenuKingdomTest, ThePresentationsEndingFrameRunsTheModeAsChanged) {
     screen.Step();  // the money effect starts: the mode runs as changed, without a pick
     EXPECT_EQ(screen.GetSubState(), CMenuKingdom::kSubMoney);
     EXPECT_EQ(screen.GetPickedBuilding(), "lab"_h);
-    screen.Step();  // it ends: the mode runs with changed, so no pick clears the building
+    // It flies for a few frames, the screen busy on each: no pick clears the building.
+    for (int i = 0; i < 100 && screen.GetSubState() != CMenuKingdom::kSubNone; ++i) {
+        screen.Step();
+        if (screen.GetSubState() != CMenuKingdom::kSubNone) EXPECT_EQ(screen.GetPresentation().busy, 1);
+    }
     EXPECT_EQ(screen.GetSubState(), CMenuKingdom::kSubNone);
     EXPECT_EQ(screen.GetPickedBuilding(), "lab"_h);
     EXPECT_TRUE(screen.IsStatusShown());  // the panel is refreshed all the same
+    screen.Step();  // the flight's last frame kept the screen busy: this one takes no input
+    EXPECT_EQ(screen.GetPickedBuilding(), "lab"_h);
     screen.Step();  // an ordinary frame picks afresh (no camera here: nothing under the cursor)
     EXPECT_EQ(screen.GetPickedBuilding(), 0u);
     EXPECT_FALSE(screen.IsStatusShown());

@@ -11,6 +11,7 @@
 #include "game/command/seq_command_tables.h"
 #include "game/data/data_groups.h"
 #include "game/menu/menu_access.h"
+#include "game/menu/kingdom_presentations.h"
 #include "game/menu/menu_kingdom.h"
 #include "game/save/flag_queries.h"
 #include "game/world/game_world.h"
@@ -96,6 +97,50 @@ TEST_F(KingdomModeFrames, TheBackOffersTheEndMenuOnceASequenceAsksForTheReturnTo
     vesk::SetGlobalBitFlag(&openAll, 0);
     world->SetKingdomExit(0, 0);
     vesk::GetScnStateTrg().ResetSceneRequests();
+}
+
+// A number the kingdom screen's top group script holds (0 when it is missing).
+int64_t TopScriptNumber(vesk::CMenuKingdom& screen, const char* name) {
+    const vesk::MENU_LUA_INFO* entry = screen.GetLayerLua("kingdom_menu"_h);
+    if (entry == nullptr) return 0;
+    const ScriptValue value = entry->script.GetGlobal(name);
+    if (value.type == kScriptInt) return value.value.i;
+    if (value.type == kScriptUnsigned) return value.value.u;
+    if (value.type == kScriptFloat) return static_cast<int64_t>(value.value.f);
+    return 0;
+}
+
+// The flying effects: a money request runs sub-state 7, the screen busy throughout, and ends
+// with the money panel's refresh; a main-information request (a building without parts on the
+// map: the flight starts at the origin) runs sub-state 6, refreshing the money panel as it starts
+// and the main panel as it ends. Neither leaves an effect behind.
+TEST_F(KingdomModeFrames, MoneyAndInformationFlyIntoTheirPanelsWhichThenRefresh) {
+    ASSERT_NE(EnterField(), nullptr);
+    vesk::CMenuKingdom* screen = OpenKingdomScreen();
+    ASSERT_NE(screen, nullptr);
+    const int64_t money0 = TopScriptNumber(*screen, "g_money_info_updates");
+    const int64_t main0 = TopScriptNumber(*screen, "g_main_info_updates");
+
+    screen->SetReqMoney(500);
+    ASSERT_TRUE(RunUntil([&] { return screen->GetSubState() == vesk::kKingdomSubMoneyEffect; }, "the money's flight", 10));
+    EXPECT_TRUE(screen->IsBusy());
+    ASSERT_TRUE(RunUntil([&] { return screen->GetSubState() == vesk::kKingdomSubNone; }, "the money's flight over", 200));
+    EXPECT_EQ(TopScriptNumber(*screen, "g_money_info_updates"), money0 + 1);
+    EXPECT_EQ(TopScriptNumber(*screen, "g_money_info_panel"), static_cast<int64_t>("kingdom_menu_info_money"_h));
+    EXPECT_EQ(TopScriptNumber(*screen, "g_main_info_updates"), main0);
+
+    screen->SetReqMainInfo(1);
+    ASSERT_TRUE(RunUntil([&] { return screen->GetSubState() == vesk::kKingdomSubMainInfoEffect; }, "the information's flight", 10));
+    Frames(1);
+    EXPECT_EQ(TopScriptNumber(*screen, "g_money_info_updates"), money0 + 2);
+    EXPECT_EQ(TopScriptNumber(*screen, "g_main_info_updates"), main0);
+    ASSERT_TRUE(RunUntil([&] { return screen->GetSubState() == vesk::kKingdomSubNone; }, "the information's flight over", 200));
+    EXPECT_EQ(TopScriptNumber(*screen, "g_main_info_updates"), main0 + 1);
+    EXPECT_EQ(TopScriptNumber(*screen, "g_main_info_panel"), static_cast<int64_t>("kingdom_menu_info_main"_h));
+    EXPECT_EQ(screen->GetPresentation().effect, 0u);
+
+    screen->RequestEnd();
+    ASSERT_TRUE(RunUntil([] { return !vesk::IsMenuScreenOpen(vesk::CMenuKingdom::kName); }, "the kingdom screen closed", 200));
 }
 
 }  // namespace
