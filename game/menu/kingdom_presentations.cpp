@@ -150,6 +150,7 @@ bool BeginKingdomConstruction(KingdomPresentation& p) {
         // Nothing of the building stands on the map: only the end (the completion trigger of a
         // building that is already built).
         if (building != nullptr && building->level == 1) FireKingdomPresentationTrigger(kBuiltTrigger, building->buildingID.value);
+        if (auto* screen = dynamic_cast<CMenuKingdom*>(varo::GetMenuObject("kingdom_menu"_h))) screen->UpdateNumInfo();
         EndKingdomPresentation(p);
         return false;
     }
@@ -270,10 +271,15 @@ void StepConstruction(KingdomPresentation& p, float frameTime) {
         case 41:
             if (IsKingdomTelopOpen(kBuiltTelop) || IsKingdomTelopOpen(kLevelUpTelop)) return;
             SuspendKingdomScreens(false);
+            // A building just built offers its menu at once (while every function is open).
+            if (firstBuild) {
+                if (auto* kingdom = dynamic_cast<CMenuKingdom*>(screen)) kingdom->OpenBuildingMenu(p.building, true);
+            }
             p.subStep = 100;
             [[fallthrough]];
         default:
             if (firstBuild) FireKingdomPresentationTrigger(kBuiltTrigger, buildingId);
+            if (auto* kingdom = dynamic_cast<CMenuKingdom*>(screen)) kingdom->UpdateNumInfo();
             EndKingdomPresentation(p);
             return;
     }
@@ -390,7 +396,8 @@ bool CreateKingdomPresentationChara(KingdomPresentation& p, varo::CMenuObject* s
     return true;
 }
 
-bool SetupKingdomPresentationChara(KingdomPresentation& p, const KingdomRewardBlock& record, uint32_t model) {
+bool SetupKingdomPresentationChara(KingdomPresentation& p, const KingdomRewardBlock& record, uint32_t model,
+                                   varo::CMenuObject* screen, uint32_t lightLayer) {
     CKingdomMenuChara3D* chara = PresentedChara(p);
     if (chara == nullptr) return true;
     if (!chara->IsViewShown()) return false;
@@ -407,9 +414,13 @@ bool SetupKingdomPresentationChara(KingdomPresentation& p, const KingdomRewardBl
     motion.param2 = -1.0f;
     motion.param3 = 0;
     motion.slot = 0;
+    // A follow-up without a queued motion is where the character stays: no idle motion after it.
+    motion.loop = record.d == 0 && record.c != 0 ? 1 : 0;
     chara->SetMotion(motion);
     if (record.e != 0) chara->SetFacial(record.e, -1.0f, record.rate);
     chara->SetFadeIn(kCharaFadeSeconds);
+    // The character is lit by the light of the panel it stands beside.
+    if (screen != nullptr && lightLayer != 0) AddLayerModelLight(screen->FindLayerObject(lightLayer, 0));
     return true;
 }
 
@@ -455,7 +466,7 @@ void StepCharaLevelUp(KingdomPresentation& p, varo::CMenuObject* screen) {
                 p.subStep = 12;
             } else if (record == nullptr || model == nullptr) {
                 p.subStep = 20;
-            } else if (SetupKingdomPresentationChara(p, *record, model->modelId)) {
+            } else if (SetupKingdomPresentationChara(p, *record, model->modelId, screen, "kingdom_menu_info_main"_h)) {
                 p.subStep = 12;
             }
             return;
@@ -522,7 +533,8 @@ void StepGoldMode(KingdomPresentation& p, varo::CMenuObject* screen) {
         case 1:
             if (record == nullptr) {
                 p.modeStep = 10;
-            } else if (SetupKingdomPresentationChara(p, *record, varo::CalcNameHash("cp00020"))) {
+            } else if (SetupKingdomPresentationChara(p, *record, varo::CalcNameHash("cp00020"), screen,
+                                                     "kingdom_menu_info_money"_h)) {
                 p.modeStep = 2;
             }
             return;

@@ -102,7 +102,9 @@ uint32_t PlayKingdomCameraEffect(bool castle);
 // motions and face of the record; false while waiting. Release: hidden, then, once its view has
 // ended, the object deleted; false while waiting. A character that is gone counts as done.
 bool CreateKingdomPresentationChara(KingdomPresentation& p, varo::CMenuObject* screen);
-bool SetupKingdomPresentationChara(KingdomPresentation& p, const KingdomRewardBlock& record, uint32_t model);
+// The set-up also lights the character with the model light of `screen`'s layer `lightLayer`.
+bool SetupKingdomPresentationChara(KingdomPresentation& p, const KingdomRewardBlock& record, uint32_t model,
+                                   varo::CMenuObject* screen = nullptr, uint32_t lightLayer = 0);
 bool ReleaseKingdomPresentationChara(KingdomPresentation& p);
 
 // A resident levelled up: the common background hidden and the menus suspended while the

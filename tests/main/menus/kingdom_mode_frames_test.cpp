@@ -2,6 +2,8 @@
 // asks for is what the kingdom screen's back reads to offer its end menu.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "engine/foundation/seq_context.h"
 #include "engine/foundation/seq_program.h"
 #include "engine/foundation/seq_value.h"
@@ -13,9 +15,13 @@
 #include "game/menu/menu_access.h"
 #include "game/menu/kingdom_presentations.h"
 #include "game/menu/menu_kingdom.h"
+#include "game/save/access/play_counters.h"
 #include "game/save/flag_queries.h"
+#include "game/save/game_data_container.h"
+#include "game/save/kingdom_status.h"
 #include "game/world/game_world.h"
 #include "game/world/scene_state_trg.h"
+#include "tests/main/menus/main_menu_keys.h"
 #include "tests/support/program_fixture.h"
 
 namespace varo {
@@ -96,6 +102,7 @@ TEST_F(KingdomModeFrames, TheBackOffersTheEndMenuOnceASequenceAsksForTheReturnTo
 
     vesk::SetGlobalBitFlag(&openAll, 0);
     world->SetKingdomExit(0, 0);
+    EXPECT_TRUE(vesk::ReleaseGameDataKingdomMode());
     vesk::GetScnStateTrg().ResetSceneRequests();
 }
 
@@ -141,6 +148,50 @@ TEST_F(KingdomModeFrames, MoneyAndInformationFlyIntoTheirPanelsWhichThenRefresh)
 
     screen->RequestEnd();
     ASSERT_TRUE(RunUntil([] { return !vesk::IsMenuScreenOpen(vesk::CMenuKingdom::kName); }, "the kingdom screen closed", 200));
+    EXPECT_TRUE(vesk::ReleaseGameDataKingdomMode());
+}
+
+// The top menu's build command reserves the laboratory's next level: the camera flies to it
+// (sub-state 1), the construction runs (sub-state 2; the sample map shows none of the
+// laboratory's parts, so nothing is paid and only its end runs, refreshing the count panel), and
+// the main information flies into its panel (sub-state 6). The money stays as it was.
+TEST_F(KingdomModeFrames, TheBuildCommandRunsItsPresentationsInTheirOrder) {
+    ASSERT_NE(EnterField(), nullptr);
+    vesk::CGDDKingdomStatus& kingdom = vesk::GetGameDataContainer()->kingdomStatus;
+    const vesk::KINGDOM_BUILDING_DATA_P* existing = kingdom.FindBuildingById("kbd_lab"_h);
+    const CHandle lab = existing != nullptr ? existing->hdl : kingdom.CreateBuilding("kbd_lab"_h);
+    ASSERT_TRUE(lab);
+    const uint8_t level = kingdom.GetBuilding(lab)->level;
+    const test::MainMenuKeys keys;
+    vesk::CMenuKingdom* screen = OpenKingdomScreen();
+    ASSERT_NE(screen, nullptr);
+    const int64_t num0 = TopScriptNumber(*screen, "g_num_info_updates");
+    const int64_t main0 = TopScriptNumber(*screen, "g_main_info_updates");
+    const int32_t money = vesk::GetMoney();
+    Frames(30);
+    test::MainMenuKeys::Tap(0x0D);  // decide on the first command: build
+    std::vector<int8_t> seen;
+    const bool done = RunUntil(
+        [&] {
+            const int8_t sub = screen->GetSubState();
+            if (sub != vesk::kKingdomSubNone && (seen.empty() || seen.back() != sub)) seen.push_back(sub);
+            const vesk::KingdomRequests& r = screen->GetRequests();
+            return !seen.empty() && sub == vesk::kKingdomSubNone && r.focus == 0 && r.construct == 0 && r.mainInfo == 0;
+        },
+        "the build's presentations over", 400);
+    ASSERT_TRUE(done);
+    const std::vector<int8_t> order = {vesk::kKingdomSubCameraWait, vesk::kKingdomSubConstruction,
+                                       vesk::kKingdomSubMainInfoEffect};
+    EXPECT_EQ(seen, order);
+    EXPECT_EQ(TopScriptNumber(*screen, "g_num_info_updates"), num0 + 1);
+    EXPECT_EQ(TopScriptNumber(*screen, "g_main_info_updates"), main0 + 1);
+    EXPECT_EQ(vesk::GetMoney(), money);
+    EXPECT_EQ(kingdom.GetBuilding(lab)->level, level);
+
+    screen->RequestEnd();
+    ASSERT_TRUE(RunUntil([] { return !vesk::IsMenuScreenOpen(vesk::CMenuKingdom::kName); }, "the kingdom screen closed", 200));
+    if (existing == nullptr) kingdom.RemoveBuildingAt(lab.Slot());
+    EXPECT_TRUE(vesk::ReleaseGameDataKingdomMode());
 }
 
 }  // namespace
