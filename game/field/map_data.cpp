@@ -503,6 +503,16 @@ public:
     void RefreshMapObjects() const override {
         if (CScnGameWorld* world = GetScnGameWorld()) SetupMapObjects(*world, 0, 0);
     }
+    bool IsNpcWorkPending() const override { return IsNpcControllerLoading(); }
+    void ApplyKingdomLayoutChange() const override {
+        if (!GetKingdomMapRefresh()) return;
+        if (CCharaNpcController* npcs = GetNpcController()) {
+            npcs->layoutMark = 0;
+            npcs->ApplyNpcRandomLayout(true);
+        }
+        if (CScnGameWorld* world = GetScnGameWorld()) RefreshPartyEquipModels(*world);
+        ClearKingdomMapRefresh();
+    }
 };
 
 const CKingdomMapRefresh g_kingdomMapRefresh;
@@ -517,6 +527,7 @@ void InstallMapRefreshServices() {
     services.setupMapObjects = &map_refresh_services_detail::SetupWorldMapObjects;
     services.collectTriggerAreas = &map_refresh_services_detail::CollectWorldTriggerAreas;
     services.refreshMapEffectSlots = &map_refresh_services_detail::RefreshWorldEffectPoints;
+    services.npcControllerBusy = &IsNpcControllerLoading;
     SetMapRefreshServices(services);
 }
 

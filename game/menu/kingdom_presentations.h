@@ -60,6 +60,12 @@ struct KingdomPresentation {
 class IKingdomMapRefresh {
 public:
     virtual void RefreshMapObjects() const = 0;
+    // The NPC controller still has set-up work pending (its files loading).
+    virtual bool IsNpcWorkPending() const = 0;
+    // A changed worker layout of the kingdom put on the map: when the kingdom status says the
+    // layout changed, the map's people stand anew by its random NPC layout, the party's equipment
+    // models are refreshed and the flag is cleared.
+    virtual void ApplyKingdomLayoutChange() const = 0;
 
 protected:
     ~IKingdomMapRefresh() = default;

@@ -446,9 +446,12 @@ void CMenuKingdom::StepBuildingMode() {
         if (varo::GetMenuObject(m_openMenu) == nullptr) m_step = 10;
         return;
     }
-    // The kingdom map's people follow a changed worker layout through the kingdom scene, which
-    // the screen does not wait for.
-    if (m_step == 10) m_step = 100;
+    if (m_step == 10) {
+        // The map's people finish their set-up before a changed worker layout puts them anew.
+        if (IsNpcControllerBusy()) return;
+        if (const IKingdomMapRefresh* refresh = Seam<IKingdomMapRefresh>::Get()) refresh->ApplyKingdomLayoutChange();
+        m_step = 100;
+    }
     if (m_step == 100) {
         m_step = 101;
         m_pickHitPos = varo::TVector3();
@@ -548,6 +551,11 @@ void CMenuKingdom::OpenEndMenu() {
     PlayUiSound("sy0006"_h);
     CreateKingdomMenu(kEndMenu, 0);
     m_busy = 1;
+}
+
+bool CMenuKingdom::IsNpcControllerBusy() {
+    const IKingdomMapRefresh* refresh = Seam<IKingdomMapRefresh>::Get();
+    return refresh != nullptr && refresh->IsNpcWorkPending();
 }
 
 bool CMenuKingdom::IsKingdomEndMenuOpen() {

@@ -183,6 +183,9 @@ public:
     void StartSubState(int8_t subState);
     void UpdateFrameTime() { m_frameTime = CurrentFrameTime(); }
     static bool IsKingdomEndMenuOpen();
+    // The NPC controller's set-up work is pending (building mode waits on it before a changed
+    // worker layout is put on the map).
+    static bool IsNpcControllerBusy();
 
     // ---- Map navigation (free mode) -------------------------------------------------------------
     void ReadMapInput();

@@ -295,10 +295,13 @@ TEST_F(MenuKingdomTest, TheFreeCursorGoesBackToTheTopAndEntersBuildings) {
     EXPECT_EQ(screen.GetStep(), 1);
     EXPECT_EQ(screen.GetOpenMenu(), "kingdom_menu_building"_h);
     EXPECT_EQ(screen.GetOpenMenuGroup(), "kingdom_building_placement"_h);
+    // The menu moved a worker: the changed layout is put on the map as the menu closes.
+    K().m_placementChanged = 1;
     screen.Step();  // the menu is not there (closed): the way back
     screen.Step();
     EXPECT_EQ(screen.GetMode(), CMenuKingdom::kModeFree);
     EXPECT_EQ(screen.GetOpenMenu(), 0u);
+    EXPECT_EQ(K().m_placementChanged, 0);
 
     // A building that no longer resolves goes straight back as after a closed menu.
     screen.SetReqEnterBuilding(Handle(lab) + 1);
