@@ -24,6 +24,12 @@
 #include "game/world/game_world.h"
 #include "tests/support/kingdom_tables.h"
 #include "tests/game/menu/kingdom_map_image.h"
+#include "engine/camera/camera.h"
+#include "engine/camera/camera_list.h"
+#include "engine/physics/physics_step.h"
+#include "engine/physics/physx_manager.h"
+#include "engine/physics/physx_scene_ops.h"
+#include "platform/physics/physics_scene.h"
 
 namespace vesk {
 namespace {
@@ -698,6 +704,116 @@ TEST_F(MenuKingdomTest, AMarkersKindIsRememberedPerSlotAndRedrawnAfterAModeChang
     screen.ChangeMode(CMenuKingdom::kModeFree);
     EXPECT_EQ(screen.GetMarkerSlot(3).kind, 0);
     EXPECT_EQ(screen.GetMarkerSlot(4).kind, 0);
+}
+
+// The pick ray: from the camera through the pointer's pixel into the map's collisions; the
+// building whose pick collision the ray meets first (by the collision's name) is the picked one,
+// with the hit point; a collision no building claims, a building not yet built or a pointer off
+// the screen picks nothing.
+class KingdomPickTest : public MenuKingdomTest {
+protected:
+    void SetUp() override {
+        MenuKingdomTest::SetUp();
+        InitSortIndexRecords();
+        image = test::BuildKingdomMapImage({{"kb_lab_a", 1}}, {{"lab", 0, 1}},
+                                           {{"col_lab", "lab"}, {"col_castle", "castle"}, {"col_farm", "farm"}});
+        map = Root().GetTable<GDSKingdomMapConfig>(GameDataSlot::KingdomMapConfig);
+        ASSERT_NE(map, nullptr);
+        ASSERT_TRUE(GDSKingdomMapConfig::GetLoadCallback()(7, map, image.data(), static_cast<uint32_t>(image.size())));
+        varo::PhysXInitDesc desc;
+        desc.areaId = 10;
+        desc.threadCount = 1;
+        ASSERT_TRUE(varo::PhysXManager::Init(desc));
+        physics = &varo::GetPhysXManagerRecord();
+        varo::SetPhysicsManager(physics);
+        material = varo::CreatePhysXMaterial(0.5f, 0.5f, 0.0f);
+        camera = std::make_unique<varo::CCamera>("kingdom_pick_camera");
+        camera->SetEye(varo::TVector3(0.0f, 0.0f, 10.0f));
+        camera->SetRef(varo::TVector3(0.0f, 0.0f, 0.0f));
+        camera->SetAspect(1280.0f / 720.0f);
+        camera->UpdateView();
+        camera->GetProjection();
+        cameras[0] = camera.get();
+        varo::SetUpCameraList(cameras);
+        SetKingdomScreenOverride(&kScreen);
+        // Every function open: a building already built is offered for its next level.
+        SetFlag("flg_kg_function_open_03", true);
+        SetFlag("flg_kg_function_open_all", true);
+    }
+    void TearDown() override {
+        ResetKingdomScreenOverride();
+        varo::ClearCameraList();
+        for (plat::physics::RigidActor* actor : actors) actor->Release();
+        if (material != nullptr) material->Release();
+        varo::SetPhysicsManager(nullptr);
+        varo::PhysXManager::Term();
+        map->Release();
+        ResetSortIndexRecords();
+        MenuKingdomTest::TearDown();
+    }
+    // A box collision named `name` at depth z (the camera looks down -z from z = 10).
+    void AddCollision(const char* name, float x, float z, uint32_t word0 = 0x800) {
+        plat::physics::RigidStatic* actor = plat::physics::RigidStatic::Create(plat::physics::Pose{{x, 0.0f, z}});
+        actor->SetName(name);
+        plat::physics::Shape* shape = actor->CreateShape(plat::physics::Geometry::Box({0.5f, 0.5f, 0.5f}), *material, 0x0B);
+        shape->SetQueryFilterData({word0});
+        physics->scene->AddActor(*actor);
+        actors.push_back(actor);
+    }
+    void PointAt(float x, float y) {
+        KingdomPointerReading r;
+        r.x = x;
+        r.y = y;
+        screen.ApplyPointerReading(r, kScreen, CalcKingdomScreenMapping(kScreen), {1.0f, 0.0f, 0.0f}, {0.0f, 0.0f, -1.0f},
+                                   1.0f / 60.0f);
+        screen.PickBuilding();
+    }
+    const KingdomScreenInput kScreen{1280, 720, 1280, 720, 0, 1.0f, 1, 0x0A, false};
+    std::vector<uint8_t> image;
+    GDSKingdomMapConfig* map = nullptr;
+    varo::PhysXManager* physics = nullptr;
+    plat::physics::Material* material = nullptr;
+    std::unique_ptr<varo::CCamera> camera;
+    varo::CCamera* cameras[varo::kCameraListSize] = {};
+    std::vector<plat::physics::RigidActor*> actors;
+};
+
+TEST_F(KingdomPickTest, TheRayPicksTheBuildingWhoseCollisionItMeetsFirst) {
+    AddCollision("col_farm", 0.0f, -2.0f);  // behind the laboratory's
+    AddCollision("col_lab", 0.0f, 2.0f);
+    AddCollision("col_unknown", 3.0f, 0.0f);
+    PointAt(640.0f, 360.0f);  // the middle of the screen: straight ahead
+    EXPECT_EQ(screen.GetPickedBuilding(), "lab"_h);
+    EXPECT_NEAR(screen.GetPickHitPos().z, 2.5f, 1e-3f);  // the box's near face
+
+    const struct {
+        const char* what;
+        float x, y;
+    } misses[] = {
+        {"nothing under the pointer", 100.0f, 100.0f},
+        {"a pointer off the screen", -10.0f, 360.0f},
+    };
+    for (const auto& m : misses) {
+        PointAt(m.x, m.y);
+        EXPECT_EQ(screen.GetPickedBuilding(), 0u) << m.what;
+    }
+    // A collision no building claims picks nothing though the ray meets it.
+    const varo::CVector2 unknown = camera->ProjectToScreen(varo::TVector3(3.0f, 0.0f, 0.5f), 1280.0f, 720.0f);
+    PointAt(unknown.x, unknown.y);
+    EXPECT_EQ(screen.GetPickedBuilding(), 0u);
+    EXPECT_NE(screen.GetPickHitPos().x, 0.0f);  // it was hit all the same
+}
+
+// Before the third function opens, a building already built is not offered for its next level:
+// the ray meets it and picks nothing.
+TEST_F(KingdomPickTest, ABuiltBuildingIsOnlyPickedOnceItsNextLevelIsOffered) {
+    AddCollision("col_lab", 0.0f, 2.0f);
+    SetFlag("flg_kg_function_open_03", false);
+    PointAt(640.0f, 360.0f);
+    EXPECT_EQ(screen.GetPickedBuilding(), 0u);
+    SetFlag("flg_kg_function_open_03", true);
+    PointAt(640.0f, 360.0f);
+    EXPECT_EQ(screen.GetPickedBuilding(), "lab"_h);
 }
 
 }  // namespace
