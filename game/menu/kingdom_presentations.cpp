@@ -45,6 +45,7 @@ using varo::operator""_h;
 namespace kingdom_presentation_detail {
 
 constexpr float kCameraWaitSeconds = 1.0f;
+constexpr float kPartWaitSeconds = 2.0f;
 constexpr uint32_t kLastBuildPart = 5;
 constexpr uint8_t kAbilityTelop = 4;
 constexpr uint8_t kAbilityTrigger = 83;
@@ -163,18 +164,54 @@ bool BeginKingdomConstruction(KingdomPresentation& p) {
         return false;
     }
     if (firstBuild) CloseMenuScreen("kingdom_menu_building"_h);
-    p.eventValue = KingdomBuildPartIndex(building->level, p.partCount);
+    p.eventValue = KingdomBuildPartIndex(building->level, p.partTotal != 0 ? p.partTotal : p.partCount);
     SuspendKingdomScreens(true);
     p.subStep = 10;
+    // The part of the new level not built on the map yet is made now and kept hidden until the
+    // animation's switch frame.
+    const uint32_t part = p.eventValue;
+    const IKingdomMapRefresh* map = Seam<IKingdomMapRefresh>::Get();
+    if (map != nullptr && part < p.partTotal && p.partHandles[part] == 0 && p.partNames[part] != 0 &&
+        map->CreateMapPart(p.partNames[part]))
+        p.subStep = 1;
     return true;
 }
 
 namespace kingdom_presentation_detail {
 
 varo::CObject* PresentedPart(const KingdomPresentation& p, uint32_t index) {
-    return index < p.partCount && index < KingdomPresentation::kParts && p.partHandles[index] != 0
+    return index < KingdomPresentation::kParts && p.partHandles[index] != 0
                ? varo::FindObjectBySearchHandle(p.partHandles[index])
                : nullptr;
+}
+
+// The building's parts looked up again by name (a part made during the construction appears);
+// the number found.
+uint32_t ResolvePresentedParts(KingdomPresentation& p) {
+    uint32_t found = 0;
+    for (uint32_t i = 0; i < p.partTotal && i < KingdomPresentation::kParts; ++i) {
+        if (p.partNames[i] != 0 && ResolvePartObject(p.partNames[i], &p.partHandles[i]) != nullptr) ++found;
+    }
+    p.partCount = found;
+    return found;
+}
+
+// The switch frame of the build animation: the map checks its conditions, then the new part and
+// the parts below it back to the first older build are enabled and the older builds' parts are
+// disabled and removed. Part 0 is never touched.
+void SwitchBuildParts(const KingdomPresentation& p) {
+    const IKingdomMapRefresh* map = Seam<IKingdomMapRefresh>::Get();
+    if (map == nullptr) return;
+    map->CheckMapConditions();
+    const uint32_t top = p.eventValue;
+    if (top >= KingdomPresentation::kParts) return;
+    bool enable[KingdomPresentation::kParts] = {};
+    PlanKingdomBuildSwitch(p.partExtras, top, enable);
+    for (uint32_t n = top; n >= 1; --n) {
+        if (p.partNames[n] == 0) continue;
+        map->EnableMapPart(p.partNames[n], enable[n]);
+        if (!enable[n]) map->RemoveMapPart(p.partNames[n]);
+    }
 }
 
 // Three numbers of a build animation function of the kingdom screen's script at `timer`; the
@@ -200,7 +237,26 @@ void StepConstruction(KingdomPresentation& p, float frameTime) {
     const bool firstBuild = building != nullptr && building->level == 1;
     const uint32_t buildingId = building != nullptr ? building->buildingID.value : 0u;
     auto* screen = dynamic_cast<CLuaMenuObject*>(varo::GetMenuObject("kingdom_menu"_h));
+    // The parts are found afresh each frame; a building none of whose parts is left on the map
+    // goes straight to its end.
+    if (p.partTotal != 0 && p.subStep < 100 && ResolvePresentedParts(p) == 0) {
+        // The menus were suspended when the construction was paid for: they come back.
+        SuspendKingdomScreens(false);
+        p.subStep = 100;
+    }
     switch (p.subStep) {
+        case 1: {
+            // The part just made stays hidden until the switch frame; asked again each frame until
+            // it takes it, for at most two seconds (a part that never comes does not hold the
+            // construction up).
+            const IKingdomMapRefresh* map = Seam<IKingdomMapRefresh>::Get();
+            const uint32_t part = p.eventValue;
+            p.subTimer += frameTime;
+            if (map == nullptr || part >= KingdomPresentation::kParts || p.subTimer >= kPartWaitSeconds ||
+                map->EnableMapPart(p.partNames[part], false))
+                p.subStep = 10;
+            return;
+        }
         case 10:
             p.effect = PlayKingdomCameraEffect(false);
             p.subStep = 20;
@@ -234,6 +290,7 @@ void StepConstruction(KingdomPresentation& p, float frameTime) {
                 }
                 return;
             }
+            if (state == 2) SwitchBuildParts(p);
             const varo::TVector3 move = BuildAnimeVector(screen, "SimulateBuildAnimeTrans", p.subTimer, {0.0f, 0.0f, 0.0f});
             const varo::TVector3 scale = BuildAnimeVector(screen, "SimulateBuildAnimeScale", p.subTimer, {1.0f, 1.0f, 1.0f});
             const varo::TVector3 diffuse =

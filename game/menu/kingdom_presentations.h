@@ -41,8 +41,11 @@ struct KingdomPresentation {
     uint32_t building = 0;  // the building slot handle the presentation is about
     uint32_t eventValue = 0;
     uint32_t eventChara = 0;  // the resident (its kingdom handle) a character level-up is about
-    uint32_t partCount = 0;  // the building's parts on the map (at most kParts)
-    uint32_t partHandles[kParts] = {};  // their objects' search handles, resolved by the screen
+    uint32_t partCount = 0;  // the building's parts found on the map (at most kParts)
+    uint32_t partHandles[kParts] = {};  // their objects' search handles by part index (0: not there)
+    uint32_t partTotal = 0;  // the building's parts in the map table (at most kParts; 0: not known)
+    uint32_t partNames[kParts] = {};  // each part's object name hash
+    uint32_t partExtras[kParts] = {};  // each part's extra id (nonzero: the parts below it are older builds)
     float savedScales[kParts][3] = {};
     uint32_t effect = 0;  // held alive at the start of every frame while kept
     // The gold collection (a mode of the kingdom screen, not a sub-state).
@@ -66,6 +69,15 @@ public:
     // layout changed, the map's people stand anew by its random NPC layout, the party's equipment
     // models are refreshed and the flag is cleared.
     virtual void ApplyKingdomLayoutChange() const = 0;
+    // The current map's own handlers: "OnCreateObject" of the part object named `objectName`
+    // (the block map builds that part), "OnCheckValidCondition" (every part checks its
+    // conditions). True when the map took the call.
+    virtual bool CreateMapPart(uint32_t objectName) const = 0;
+    virtual bool CheckMapConditions() const = 0;
+    // The part object named `objectName`: "OnSetEnable" with `enable`; RemoveMapPart also
+    // "OnDeleteObject" of it. True when the part took the call.
+    virtual bool EnableMapPart(uint32_t objectName, bool enable) const = 0;
+    virtual bool RemoveMapPart(uint32_t objectName) const = 0;
 
 protected:
     ~IKingdomMapRefresh() = default;

@@ -255,11 +255,17 @@ void CMenuKingdom::BeginPresentation() {
     m_show.eventChara = m_show.eventValue;
     const KingdomBdgDrawerCfg* parts = FindBuildingPartsOfHandle(building);
     const uint32_t count = parts != nullptr ? std::min<uint32_t>(parts->count, KingdomPresentation::kParts) : 0u;
+    m_show.partTotal = count;
     for (uint32_t i = 0; i < count; ++i) {
         const KingdomBdgDrawerData* part = GetKingdomMapPart(parts->first + i);
+        if (part == nullptr) continue;
+        m_show.partNames[i] = KingdomPartObjectName(*part);
+        m_show.partExtras[i] = static_cast<uint32_t>(KingdomPartExtraId(*part));
         uint32_t handle = 0;
-        if (part != nullptr && ResolvePartObject(KingdomPartObjectName(*part), &handle) != nullptr)
-            m_show.partHandles[m_show.partCount++] = handle;
+        if (ResolvePartObject(m_show.partNames[i], &handle) != nullptr) {
+            m_show.partHandles[i] = handle;
+            ++m_show.partCount;
+        }
     }
 }
 

@@ -25,6 +25,8 @@
 #include "tests/support/kingdom_tables.h"
 #include "tests/game/menu/kingdom_map_image.h"
 #include "engine/camera/camera.h"
+#include "engine/object/map_controller.h"
+#include "game/world/map_events.h"
 #include "engine/camera/camera_list.h"
 #include "engine/physics/physics_step.h"
 #include "engine/physics/physx_manager.h"
@@ -704,6 +706,64 @@ TEST_F(MenuKingdomTest, AMarkersKindIsRememberedPerSlotAndRedrawnAfterAModeChang
     screen.ChangeMode(CMenuKingdom::kModeFree);
     EXPECT_EQ(screen.GetMarkerSlot(3).kind, 0);
     EXPECT_EQ(screen.GetMarkerSlot(4).kind, 0);
+}
+
+// The construction of a level whose part is not on the map yet asks the current map to make that
+// part (by its object name) and waits for it to take its hide; a part that never comes holds the
+// construction up for two seconds at most.
+class RecordingKingdomMaps final : public varo::IMapController {
+public:
+    void Term() override {}
+    bool CreateMap(uint8_t, uint32_t*, const varo::MapCreateInfo&) override { return false; }
+    bool CreateMapKept(uint8_t, uint32_t*, const varo::MapCreateInfo&) override { return false; }
+    bool IsKindLoading(uint8_t) override { return false; }
+    bool IsMapLoading(uint32_t) override { return false; }
+    bool IsAnyMapLoading() override { return false; }
+    bool Update() override { return true; }
+    bool ReleaseMap(uint32_t) override { return true; }
+    bool ReleaseAllMaps() override { return true; }
+    bool CollectReleasedMaps() override { return true; }
+    varo::CObject* GetMapObject(uint32_t) override { return nullptr; }
+    uint32_t FindMapByName(const uint32_t*) override { return 0; }
+    uint8_t SendEventToCurrentMap(const uint32_t* hash, void** args, uint32_t count, uint8_t) override {
+        events.push_back(*hash);
+        arguments.push_back(count > 0 && args != nullptr ? *static_cast<const uint32_t*>(args[0]) : 0u);
+        return 1;
+    }
+    uint8_t SendMapMessage(uint32_t, varo::MapMessageBatch*, uint8_t) override { return 0; }
+    uint8_t SendMapEvent(uint32_t, const uint32_t*, void**, uint32_t, uint8_t) override { return 0; }
+    uint32_t GetCurrentMap() override { return 0; }
+    void SetCurrentMap(uint32_t) override {}
+    uint32_t GetInvalidMapIndex() override { return 1024; }
+    std::vector<uint32_t> events;
+    std::vector<uint32_t> arguments;
+};
+
+TEST_F(KingdomMapPartsTest, ANewLevelsMissingPartIsMadeByTheMapAndItsHideIsAwaitedBriefly) {
+    MakePart("kb_lab_a", 0.0f, 0.0f);  // the built level's part stands; the next one does not
+    RecordingKingdomMaps maps;
+    varo::IMapController* was = varo::SetMapController(&maps);
+    Data().playData.m_Permanent.m_kingdom_point = 9999999;
+    Data().playData.m_Permanent.money = 9999999;
+    screen.SetReqConstruct(Handle(lab));
+    screen.Step();  // the construction starts
+    ASSERT_EQ(screen.GetSubState(), CMenuKingdom::kSubConstruction);
+    screen.Step();  // its first step pays
+    EXPECT_EQ(K().GetBuilding(lab)->level, 2);  // paid and raised
+    ASSERT_EQ(maps.events.size(), 1u);
+    EXPECT_EQ(maps.events[0], map_event::kOnCreateObject);
+    EXPECT_EQ(maps.arguments[0], static_cast<uint32_t>("kb_lab_b"_h));  // the part of level 2
+    EXPECT_EQ(screen.GetPresentation().subStep, 1);
+    // No part takes the hide: after two seconds the construction goes on without it.
+    int frames = 0;
+    while (screen.GetPresentation().subStep == 1 && frames < 1000) {
+        screen.Step();
+        ++frames;
+    }
+    EXPECT_EQ(screen.GetPresentation().subStep, 10);  // the camera effect next
+    EXPECT_GE(frames, 110);
+    EXPECT_LE(frames, 130);
+    varo::SetMapController(was);
 }
 
 // The pick ray: from the camera through the pointer's pixel into the map's collisions; the
