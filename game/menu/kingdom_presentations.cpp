@@ -457,7 +457,9 @@ bool SetupKingdomPresentationChara(KingdomPresentation& p, const KingdomRewardBl
                                    varo::CMenuObject* screen, uint32_t lightLayer) {
     CKingdomMenuChara3D* chara = PresentedChara(p);
     if (chara == nullptr) return true;
-    if (!chara->IsViewShown()) return false;
+    // Only a character shown in the menu 3D view waits for that view; the presentations' own
+    // character asks for none, and waiting on it would hold the presentation for ever.
+    if (chara->m_view3D != 0 && !chara->IsViewShown()) return false;
     KingdomCharaSetup setup;
     setup.model = model;
     setup.place = {record.direction[0], record.direction[1], record.direction[2], record.direction[3] * kGoldCharaDegreesToRadians};

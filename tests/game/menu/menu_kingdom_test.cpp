@@ -26,6 +26,10 @@
 #include "tests/game/menu/kingdom_map_image.h"
 #include "engine/camera/camera.h"
 #include "engine/object/map_controller.h"
+#include "engine/object/component_lookup.h"
+#include "engine/object/search_list.h"
+#include "game/menu/kingdom_menu_chara3d.h"
+#include "game/data/kingdom_mode_config.h"
 #include "game/world/map_events.h"
 #include "engine/camera/camera_list.h"
 #include "engine/physics/physics_step.h"
@@ -764,6 +768,28 @@ TEST_F(KingdomMapPartsTest, ANewLevelsMissingPartIsMadeByTheMapAndItsHideIsAwait
     EXPECT_GE(frames, 110);
     EXPECT_LE(frames, 130);
     varo::SetMapController(was);
+}
+
+// The presentations' character asks for no menu 3D view, so its set-up does not wait on one: it
+// takes the record at once (waiting would hold a gold collection or a level-up for ever). One
+// that asks for the view waits until the view is shown.
+TEST_F(KingdomMapPartsTest, APresentationCharacterWithoutTheMenuViewIsSetUpAtOnce) {
+    KingdomPresentation p;
+    varo::CObject* object = MakePart("kingdom_chara_3d_obj", 0.0f, 0.0f);
+    ASSERT_NE(object, nullptr);
+    CKingdomMenuChara3D* chara = AddKingdomMenuChara3D(object);
+    ASSERT_NE(chara, nullptr);
+    chara->SetView(true, false);  // as the presentations' create step leaves it
+    p.chara3dHandle = object->GetSearchHandle();
+    ASSERT_NE(p.chara3dHandle, 0u);
+    KingdomRewardBlock record{};
+    record.b = "greet"_h;
+    EXPECT_TRUE(SetupKingdomPresentationChara(p, record, "cp00020"_h));
+    chara->SetView(true, true);
+    EXPECT_FALSE(SetupKingdomPresentationChara(p, record, "cp00020"_h));  // waits for its view
+    chara->SetView(false, false);
+    EXPECT_TRUE(ReleaseKingdomPresentationChara(p));
+    varo::FlushPendingDeletes();
 }
 
 // The pick ray: from the camera through the pointer's pixel into the map's collisions; the
