@@ -74,25 +74,11 @@ int32_t RecruitCharaKingdomCmd(varo::ExprValue* result, varo::ExprContext& frame
     return seq_kingdom_detail::Recruit(result, frame, args, count, 1);
 }
 
-// 10452 (jump = false): the world's kingdom exit request with its jump byte. A jump also counts one
-// more teleport in the play data and, while no map change waits or runs, asks for the change to
-// the kingdom's gate map "k03" (when the map table has it). Always 1.
+// 10452 (jump = false): the kingdom return; a jump leaves for the kingdom's gate map and enables
+// the return to the kingdom room. Always 1.
 int32_t RequestKingdomExitCmd(varo::ExprValue* result, varo::ExprContext& frame, const varo::ExprValue* args,
                               uint32_t count) {
-    using varo::operator""_h;
-    CScnGameWorld* world = GetScnGameWorld();
-    if (world == nullptr) return ResultInt(result, 1);
-    const bool jump = ArgBool(args, count, 0, frame);
-    world->SetKingdomExit(1, jump ? 1 : 0);
-    if (!jump) return ResultInt(result, 1);
-    if (CGDDPlayData* play = GetPlayData()) IncrementPlayCounter(play->m_Permanent.m_teleportNum);
-    constexpr uint32_t kGateMap = "k03"_h;
-    if (FindMapConfigData(kGateMap) != nullptr) {
-        MapJumpRequest request;
-        ClearMapJumpRequest(&request);
-        request.destinationMap = kGateMap;
-        GetScnStateTrg().RequestMapJump(request, false);
-    }
+    ReturnToKingdom(!ArgBool(args, count, 0, frame));
     return ResultInt(result, 1);
 }
 

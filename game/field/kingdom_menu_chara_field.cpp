@@ -2,6 +2,8 @@
 // game/menu/kingdom_menu_chara3d.h): the motions of a character's model and action, its mouth,
 // its first pose, the mirrored floor it may stand on and the menu camera of its 3D view.
 #include "engine/foundation/hash.h"
+#include "engine/model/dynamic_anime_component.h"
+#include "engine/physbody/physics_cloth_component.h"
 #include "engine/object/class_registry.h"
 #include "engine/object/component_lookup.h"
 #include "engine/object/object.h"
@@ -39,8 +41,14 @@ public:
             facial->m_autoLipTime = seconds;
     }
     void PrepareFirstPose(varo::CObject* model) const override {
-        if (CCharaActParam* param = model != nullptr ? varo::FindComponent<CCharaActParam>(model) : nullptr)
-            param->m_isAttackMode = false;
+        if (model == nullptr) return;
+        if (CCharaActParam* param = varo::FindComponent<CCharaActParam>(model)) param->m_isAttackMode = false;
+        // Cloth starts at rest and the swaying parts settle over their warm-up frames, so the
+        // first shown pose does not swing in from wherever the model was built.
+        if (auto* cloth = dynamic_cast<varo::CPhysicsClothComponent*>(model->FindProperty("CPhysicsClothComponent"_h, false)))
+            cloth->SetActorsState(0);
+        if (auto* sway = dynamic_cast<varo::CDynamicAnimeComponent*>(model->FindProperty("CDynamicAnimeComponent"_h, false)))
+            sway->OnMessage("ResetCloth"_h, nullptr, 0, nullptr);
     }
     void PlayFunyaFacial(uint32_t objectHandle, const KingdomCharaFunyaFace* face) const override {
         if (objectHandle == 0) return;

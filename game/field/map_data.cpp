@@ -503,6 +503,38 @@ public:
     void RefreshMapObjects() const override {
         if (CScnGameWorld* world = GetScnGameWorld()) SetupMapObjects(*world, 0, 0);
     }
+    bool IsNpcWorkPending() const override { return IsNpcControllerLoading(); }
+    void ApplyKingdomLayoutChange() const override {
+        if (!GetKingdomMapRefresh()) return;
+        if (CCharaNpcController* npcs = GetNpcController()) {
+            npcs->layoutMark = 0;
+            npcs->ApplyNpcRandomLayout(true);
+        }
+        if (CScnGameWorld* world = GetScnGameWorld()) RefreshPartyEquipModels(*world);
+        ClearKingdomMapRefresh();
+    }
+    bool CreateMapPart(uint32_t objectName) const override {
+        varo::IMapController* maps = varo::GetMapController();
+        if (maps == nullptr) return false;
+        void* args[1] = {&objectName};
+        const uint32_t hash = map_event::kOnCreateObject;
+        return maps->SendEventToCurrentMap(&hash, args, 1, 0) != 0;
+    }
+    bool CheckMapConditions() const override {
+        varo::IMapController* maps = varo::GetMapController();
+        if (maps == nullptr) return false;
+        const uint32_t hash = map_event::kOnCheckValidCondition;
+        return maps->SendEventToCurrentMap(&hash, nullptr, 0, 0) != 0;
+    }
+    bool EnableMapPart(uint32_t objectName, bool enable) const override {
+        uint8_t on = enable ? 1 : 0;
+        void* args[1] = {&on};
+        return varo::SendEventByName(objectName, map_event::kOnSetEnable, static_cast<void*>(args), 1);
+    }
+    bool RemoveMapPart(uint32_t objectName) const override {
+        void* args[1] = {&objectName};
+        return varo::SendEventByName(objectName, map_event::kOnDeleteObject, static_cast<void*>(args), 1);
+    }
 };
 
 const CKingdomMapRefresh g_kingdomMapRefresh;
@@ -517,6 +549,7 @@ void InstallMapRefreshServices() {
     services.setupMapObjects = &map_refresh_services_detail::SetupWorldMapObjects;
     services.collectTriggerAreas = &map_refresh_services_detail::CollectWorldTriggerAreas;
     services.refreshMapEffectSlots = &map_refresh_services_detail::RefreshWorldEffectPoints;
+    services.npcControllerBusy = &IsNpcControllerLoading;
     SetMapRefreshServices(services);
 }
 

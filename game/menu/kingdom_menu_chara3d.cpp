@@ -19,6 +19,7 @@
 #include "game/data/loaded_table.h"
 #include "game/model/model_controller.h"
 #include "game/system/seam.h"
+#include "game/world/game_world.h"
 #include "game/world/map_object.h"
 #include "game/world/map_object_manager.h"
 #include "game/world/map_object_model.h"
@@ -367,6 +368,11 @@ void CKingdomMenuChara3D::FirstSetup(varo::CObject& model) {
     MapObject* object = KingdomMenuCharaObject(m_objectHandle);
     PlaceModel(model, m_position, m_yaw);
     object->flags0 = static_cast<uint8_t>(object->flags0 | kShownBit);
+    // The field lights the new model at its next light refresh.
+    if (CScnGameWorld* world = GetScnGameWorld()) {
+        world->m_sceneCutFlags[1] = 1;
+        world->m_sceneCutFlags[2] = 1;
+    }
     const IKingdomMenuCharaModel* chara = CharaModel();
     if (chara != nullptr) chara->PrepareFirstPose(&model);
     CMapObjectManager::MotionRequest idle;

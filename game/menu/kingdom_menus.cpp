@@ -33,6 +33,7 @@
 #include "game/save/game_save_control.h"
 #include "game/save/kingdom_global_param.h"
 #include "game/save/play_data.h"
+#include "game/world/map_queries.h"
 #include "game/world/scene_state_trg.h"
 
 namespace vesk {
@@ -117,6 +118,22 @@ bool OpenKingdomHelp() {
     request.option = 0;
     (void)GetScnStateTrg().RequestMenuScene(request);
     return true;
+}
+
+void ReturnToKingdom(bool stay) {
+    CScnGameWorld* world = GetScnGameWorld();
+    if (world == nullptr) return;
+    // The jump byte is also the return-to-room flag the scripts and the end menu read.
+    world->SetKingdomExit(1, stay ? 0 : 1);
+    if (stay) return;
+    if (CGDDPlayData* play = GetPlayData()) CGDDPlayData::AddCappedCount(play->m_Permanent.m_teleportNum, 1);
+    constexpr uint32_t kGateMap = "k03"_h;
+    if (FindMapConfigData(kGateMap) == nullptr) return;
+    MapJumpRequest request;
+    ClearMapJumpRequest(&request);
+    request.destinationMap = kGateMap;
+    // A change already waiting or running is left alone.
+    (void)GetScnStateTrg().RequestMapJump(request, false);
 }
 
 namespace {

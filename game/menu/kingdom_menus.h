@@ -31,6 +31,9 @@ bool AddLayerModelLight(varo::CMenuLayerObject* layer);
 // The help pages of the main menu ("main_menu" at "help_top" over "main_bg") asked of the
 // field's menu request when it is free (no request waits or runs). Always true.
 bool OpenKingdomHelp();
+// The world's kingdom return request; unless the party stays, it leaves for the kingdom's gate
+// map "k03" (one more return counted) and the kingdom room's return is enabled.
+void ReturnToKingdom(bool stay);
 // Closes the building and list menus, and "kingdom_menu" too with `all`.
 void CloseKingdomMenus(bool all);
 // The "kingdom_guide" layer of "rpg_info_window" shown or hidden; either way the layer's state

@@ -2,12 +2,14 @@
 #include "game/menu/kingdom_presentations.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 #include "engine/camera/camera.h"
 #include "engine/camera/camera_list.h"
 #include "engine/effect/effect_manager.h"
 #include "engine/effect/effect_obj_component.h"
+#include "engine/effect/line_operate_param.h"
 #include "engine/foundation/hash.h"
 #include "engine/foundation/math.h"
 #include "engine/foundation/text_format.h"
@@ -23,6 +25,8 @@
 #include "game/data/loaded_table.h"
 #include "game/data/text_queries.h"
 #include "game/menu/kingdom_menus.h"
+#include "game/menu/kingdom_screen_rules.h"
+#include "game/menu/menu_kingdom.h"
 #include "game/menu/lua_menu_object.h"
 #include "game/system/seam.h"
 #include "game/menu/kingdom_menu_chara3d.h"
@@ -41,6 +45,7 @@ using varo::operator""_h;
 namespace kingdom_presentation_detail {
 
 constexpr float kCameraWaitSeconds = 1.0f;
+constexpr float kPartWaitSeconds = 2.0f;
 constexpr uint32_t kLastBuildPart = 5;
 constexpr uint8_t kAbilityTelop = 4;
 constexpr uint8_t kAbilityTrigger = 83;
@@ -122,6 +127,12 @@ bool StepKingdomPresentation(KingdomPresentation& p, float frameTime, varo::CMen
         case kKingdomSubCharaLevelUp:
             StepCharaLevelUp(p, screen);
             return true;
+        case kKingdomSubMainInfoEffect:
+            StepKingdomFlyEffect(p, frameTime, screen, false);
+            return true;
+        case kKingdomSubMoneyEffect:
+            StepKingdomFlyEffect(p, frameTime, screen, true);
+            return true;
         default:
             return false;
     }
@@ -140,6 +151,7 @@ bool BeginKingdomConstruction(KingdomPresentation& p) {
         // Nothing of the building stands on the map: only the end (the completion trigger of a
         // building that is already built).
         if (building != nullptr && building->level == 1) FireKingdomPresentationTrigger(kBuiltTrigger, building->buildingID.value);
+        if (auto* screen = dynamic_cast<CMenuKingdom*>(varo::GetMenuObject("kingdom_menu"_h))) screen->UpdateNumInfo();
         EndKingdomPresentation(p);
         return false;
     }
@@ -152,18 +164,54 @@ bool BeginKingdomConstruction(KingdomPresentation& p) {
         return false;
     }
     if (firstBuild) CloseMenuScreen("kingdom_menu_building"_h);
-    p.eventValue = KingdomBuildPartIndex(building->level, p.partCount);
+    p.eventValue = KingdomBuildPartIndex(building->level, p.partTotal != 0 ? p.partTotal : p.partCount);
     SuspendKingdomScreens(true);
     p.subStep = 10;
+    // The part of the new level not built on the map yet is made now and kept hidden until the
+    // animation's switch frame.
+    const uint32_t part = p.eventValue;
+    const IKingdomMapRefresh* map = Seam<IKingdomMapRefresh>::Get();
+    if (map != nullptr && part < p.partTotal && p.partHandles[part] == 0 && p.partNames[part] != 0 &&
+        map->CreateMapPart(p.partNames[part]))
+        p.subStep = 1;
     return true;
 }
 
 namespace kingdom_presentation_detail {
 
 varo::CObject* PresentedPart(const KingdomPresentation& p, uint32_t index) {
-    return index < p.partCount && index < KingdomPresentation::kParts && p.partHandles[index] != 0
+    return index < KingdomPresentation::kParts && p.partHandles[index] != 0
                ? varo::FindObjectBySearchHandle(p.partHandles[index])
                : nullptr;
+}
+
+// The building's parts looked up again by name (a part made during the construction appears);
+// the number found.
+uint32_t ResolvePresentedParts(KingdomPresentation& p) {
+    uint32_t found = 0;
+    for (uint32_t i = 0; i < p.partTotal && i < KingdomPresentation::kParts; ++i) {
+        if (p.partNames[i] != 0 && ResolvePartObject(p.partNames[i], &p.partHandles[i]) != nullptr) ++found;
+    }
+    p.partCount = found;
+    return found;
+}
+
+// The switch frame of the build animation: the map checks its conditions, then the new part and
+// the parts below it back to the first older build are enabled and the older builds' parts are
+// disabled and removed. Part 0 is never touched.
+void SwitchBuildParts(const KingdomPresentation& p) {
+    const IKingdomMapRefresh* map = Seam<IKingdomMapRefresh>::Get();
+    if (map == nullptr) return;
+    map->CheckMapConditions();
+    const uint32_t top = p.eventValue;
+    if (top >= KingdomPresentation::kParts) return;
+    bool enable[KingdomPresentation::kParts] = {};
+    PlanKingdomBuildSwitch(p.partExtras, top, enable);
+    for (uint32_t n = top; n >= 1; --n) {
+        if (p.partNames[n] == 0) continue;
+        map->EnableMapPart(p.partNames[n], enable[n]);
+        if (!enable[n]) map->RemoveMapPart(p.partNames[n]);
+    }
 }
 
 // Three numbers of a build animation function of the kingdom screen's script at `timer`; the
@@ -189,7 +237,26 @@ void StepConstruction(KingdomPresentation& p, float frameTime) {
     const bool firstBuild = building != nullptr && building->level == 1;
     const uint32_t buildingId = building != nullptr ? building->buildingID.value : 0u;
     auto* screen = dynamic_cast<CLuaMenuObject*>(varo::GetMenuObject("kingdom_menu"_h));
+    // The parts are found afresh each frame; a building none of whose parts is left on the map
+    // goes straight to its end.
+    if (p.partTotal != 0 && p.subStep < 100 && ResolvePresentedParts(p) == 0) {
+        // The menus were suspended when the construction was paid for: they come back.
+        SuspendKingdomScreens(false);
+        p.subStep = 100;
+    }
     switch (p.subStep) {
+        case 1: {
+            // The part just made stays hidden until the switch frame; asked again each frame until
+            // it takes it, for at most two seconds (a part that never comes does not hold the
+            // construction up).
+            const IKingdomMapRefresh* map = Seam<IKingdomMapRefresh>::Get();
+            const uint32_t part = p.eventValue;
+            p.subTimer += frameTime;
+            if (map == nullptr || part >= KingdomPresentation::kParts || p.subTimer >= kPartWaitSeconds ||
+                map->EnableMapPart(p.partNames[part], false))
+                p.subStep = 10;
+            return;
+        }
         case 10:
             p.effect = PlayKingdomCameraEffect(false);
             p.subStep = 20;
@@ -223,6 +290,7 @@ void StepConstruction(KingdomPresentation& p, float frameTime) {
                 }
                 return;
             }
+            if (state == 2) SwitchBuildParts(p);
             const varo::TVector3 move = BuildAnimeVector(screen, "SimulateBuildAnimeTrans", p.subTimer, {0.0f, 0.0f, 0.0f});
             const varo::TVector3 scale = BuildAnimeVector(screen, "SimulateBuildAnimeScale", p.subTimer, {1.0f, 1.0f, 1.0f});
             const varo::TVector3 diffuse =
@@ -260,10 +328,15 @@ void StepConstruction(KingdomPresentation& p, float frameTime) {
         case 41:
             if (IsKingdomTelopOpen(kBuiltTelop) || IsKingdomTelopOpen(kLevelUpTelop)) return;
             SuspendKingdomScreens(false);
+            // A building just built offers its menu at once (while every function is open).
+            if (firstBuild) {
+                if (auto* kingdom = dynamic_cast<CMenuKingdom*>(screen)) kingdom->OpenBuildingMenu(p.building, true);
+            }
             p.subStep = 100;
             [[fallthrough]];
         default:
             if (firstBuild) FireKingdomPresentationTrigger(kBuiltTrigger, buildingId);
+            if (auto* kingdom = dynamic_cast<CMenuKingdom*>(screen)) kingdom->UpdateNumInfo();
             EndKingdomPresentation(p);
             return;
     }
@@ -380,10 +453,13 @@ bool CreateKingdomPresentationChara(KingdomPresentation& p, varo::CMenuObject* s
     return true;
 }
 
-bool SetupKingdomPresentationChara(KingdomPresentation& p, const KingdomRewardBlock& record, uint32_t model) {
+bool SetupKingdomPresentationChara(KingdomPresentation& p, const KingdomRewardBlock& record, uint32_t model,
+                                   varo::CMenuObject* screen, uint32_t lightLayer) {
     CKingdomMenuChara3D* chara = PresentedChara(p);
     if (chara == nullptr) return true;
-    if (!chara->IsViewShown()) return false;
+    // Only a character shown in the menu 3D view waits for that view; the presentations' own
+    // character asks for none, and waiting on it would hold the presentation for ever.
+    if (chara->m_view3D != 0 && !chara->IsViewShown()) return false;
     KingdomCharaSetup setup;
     setup.model = model;
     setup.place = {record.direction[0], record.direction[1], record.direction[2], record.direction[3] * kGoldCharaDegreesToRadians};
@@ -397,9 +473,13 @@ bool SetupKingdomPresentationChara(KingdomPresentation& p, const KingdomRewardBl
     motion.param2 = -1.0f;
     motion.param3 = 0;
     motion.slot = 0;
+    // A follow-up without a queued motion is where the character stays: no idle motion after it.
+    motion.loop = record.d == 0 && record.c != 0 ? 1 : 0;
     chara->SetMotion(motion);
     if (record.e != 0) chara->SetFacial(record.e, -1.0f, record.rate);
     chara->SetFadeIn(kCharaFadeSeconds);
+    // The character is lit by the light of the panel it stands beside.
+    if (screen != nullptr && lightLayer != 0) AddLayerModelLight(screen->FindLayerObject(lightLayer, 0));
     return true;
 }
 
@@ -445,7 +525,7 @@ void StepCharaLevelUp(KingdomPresentation& p, varo::CMenuObject* screen) {
                 p.subStep = 12;
             } else if (record == nullptr || model == nullptr) {
                 p.subStep = 20;
-            } else if (SetupKingdomPresentationChara(p, *record, model->modelId)) {
+            } else if (SetupKingdomPresentationChara(p, *record, model->modelId, screen, "kingdom_menu_info_main"_h)) {
                 p.subStep = 12;
             }
             return;
@@ -512,7 +592,8 @@ void StepGoldMode(KingdomPresentation& p, varo::CMenuObject* screen) {
         case 1:
             if (record == nullptr) {
                 p.modeStep = 10;
-            } else if (SetupKingdomPresentationChara(p, *record, varo::CalcNameHash("cp00020"))) {
+            } else if (SetupKingdomPresentationChara(p, *record, varo::CalcNameHash("cp00020"), screen,
+                                                     "kingdom_menu_info_money"_h)) {
                 p.modeStep = 2;
             }
             return;
@@ -567,6 +648,140 @@ void StepGoldMode(KingdomPresentation& p, varo::CMenuObject* screen) {
             p.modeStep = 0;
             return;
         default:
+            return;
+    }
+}
+
+namespace kingdom_presentation_detail {
+
+constexpr float kFlySeconds = 0.4f;
+constexpr float kFlyDepth = 0.97f;
+constexpr float kFlyStartAhead = 5.0f;
+
+// A point of the render target given in percent of its size, unprojected through the main camera
+// at the fly depth; the origin without a camera or a size.
+varo::TVector3 KingdomFlyPoint(const KingdomScreenPercent& percent) {
+    const KingdomScreenInput in = GetKingdomScreenInput();
+    const varo::CCamera* camera = varo::GetCamera(0);
+    varo::TVector3 point;
+    if (camera == nullptr || in.renderW == 0 || in.renderH == 0) return point;
+    const auto x = static_cast<int32_t>(static_cast<float>(in.renderW) * percent.x / 100.0f);
+    const auto y = static_cast<int32_t>(static_cast<float>(in.renderH) * percent.y / 100.0f);
+    (void)camera->ScreenToWorld(&point, x, y, kFlyDepth, static_cast<int32_t>(in.renderW),
+                                static_cast<int32_t>(in.renderH));
+    return point;
+}
+
+// The money panel's points move with the display's aspect and fit mode.
+KingdomScreenPercent KingdomMoneyPercentNow(bool target) {
+    const KingdomScreenInput in = GetKingdomScreenInput();
+    const uint32_t c = in.renderW * (in.layout == 1 || in.layout == 2 ? 2u : 1u);
+    const float outputScale = c != 0 ? static_cast<float>(KingdomOutputWidth(in)) / static_cast<float>(c) : 1.0f;
+    return KingdomMoneyFlyPercent(target, in.aspect, in.fitMode, outputScale, !in.mappingOn);
+}
+
+// Where the main information's effect starts: 5 ahead of the camera towards its look-at point
+// when the building has a part on the map, else the origin.
+varo::TVector3 KingdomMainInfoStart(const KingdomPresentation& p) {
+    const varo::CCamera* camera = varo::GetCamera(0);
+    if (camera == nullptr || PresentedPart(p, 0) == nullptr) return varo::TVector3();
+    const varo::TVector3& eye = camera->GetEye();
+    const varo::TVector3& ref = camera->GetRef();
+    varo::TVector3 dir(ref.x - eye.x, ref.y - eye.y, ref.z - eye.z);
+    const float length = std::sqrt(dir.x * dir.x + dir.y * dir.y + dir.z * dir.z);
+    if (length > 0.0f) dir = varo::TVector3(dir.x / length, dir.y / length, dir.z / length);
+    return varo::TVector3(eye.x + dir.x * kFlyStartAhead, eye.y + dir.y * kFlyStartAhead, eye.z + dir.z * kFlyStartAhead);
+}
+
+void CallKingdomPanelScript(varo::CMenuObject* screen, const char* name, uint32_t panel) {
+    auto* lua = dynamic_cast<CLuaMenuObject*>(screen);
+    if (lua == nullptr) return;
+    const varo::ScriptValue arg = CLuaMenuObject::Unsigned(panel);
+    lua->CallAllGroupScripts(name, &arg, 1);
+}
+
+}  // namespace kingdom_presentation_detail
+
+uint32_t PlayFlyEffect(const varo::TVector3& point) {
+    varo::EFFECT_PLAY_PARAM request;
+    varo::InitEffectPlayParam(&request);
+    request.effectId = "ee80100"_h;
+    request.position = point;
+    varo::CEffectObjComponent* made = varo::CreateEffect(request);
+    varo::CObject* effect = made != nullptr ? made->GetObject() : nullptr;
+    if (effect == nullptr) return 0;
+    varo::ActivateLineEffect(varo::FindOrAddLineOperateParam(effect));
+    return effect->GetSearchHandle();
+}
+
+void EndEffectTrail(uint32_t handle) {
+    varo::CObject* effect = handle != 0 ? varo::GetEffectObject(handle) : nullptr;
+    // A deactivated line takes no new nodes: the trail drawn so far runs out.
+    if (effect != nullptr) varo::DeactivateLineEffect(varo::FindLineOperateParam(effect));
+}
+
+void StepKingdomFlyEffect(KingdomPresentation& p, float frameTime, varo::CMenuObject* screen, bool money) {
+    p.busy = 1;
+    switch (p.subStep) {
+        case 0: {
+            varo::TVector3 start;
+            if (money) {
+                start = KingdomFlyPoint(KingdomMoneyPercentNow(false));
+            } else {
+                CallKingdomPanelScript(screen, "UpdateMoneyInfo", "kingdom_menu_info_money"_h);
+                start = KingdomMainInfoStart(p);
+            }
+            p.savedScales[0][0] = start.x;
+            p.savedScales[0][1] = start.y;
+            p.savedScales[0][2] = start.z;
+            p.effect = PlayFlyEffect(start);
+            p.subStep = 1;
+            return;
+        }
+        case 1: {
+            const varo::CEffectObjComponent* effect = p.effect != 0 ? varo::GetEffectComponent(p.effect) : nullptr;
+            // An effect that vanished is forgotten: the flight goes on without it.
+            if (effect != nullptr && effect->GetCurrentStage() == 0) return;
+            EndEffectTrail(p.effect);
+            p.subStep = 10;
+            return;
+        }
+        case 10: {
+            const varo::TVector3 target =
+                KingdomFlyPoint(money ? KingdomMoneyPercentNow(true) : KingdomScreenPercent{87.0f, 13.0f});
+            p.subTimer += frameTime;
+            varo::CEffectObjComponent* effect = p.effect != 0 ? varo::GetEffectComponent(p.effect) : nullptr;
+            if (p.subTimer > kFlySeconds) {
+                p.subTimer = kFlySeconds;
+                p.subStep = 20;
+                if (effect != nullptr) effect->RequestNextStage();
+            }
+            const float k = KingdomFlyShare(p.subTimer);
+            const varo::TVector3 start(p.savedScales[0][0], p.savedScales[0][1], p.savedScales[0][2]);
+            const varo::TVector3 at(start.x + (target.x - start.x) * k, start.y + (target.y - start.y) * k,
+                                    start.z + (target.z - start.z) * k);
+            varo::CObject* object = effect != nullptr ? effect->GetObject() : nullptr;
+            if (object != nullptr) {
+                const varo::TVector3& now = object->GetLocalPos();
+                if (now.x != at.x || now.y != at.y || now.z != at.z) object->SetLocalPos(at);
+            }
+            return;
+        }
+        case 20:
+            // No longer held, the effect plays out its end by itself.
+            p.partHandles[0] = p.effect;
+            p.effect = 0;
+            p.subStep = 21;
+            return;
+        case 21:
+            if (p.partHandles[0] != 0 && varo::GetEffectObject(p.partHandles[0]) != nullptr) return;
+            p.partHandles[0] = 0;
+            p.subStep = 100;
+            [[fallthrough]];
+        default:
+            if (money) CallKingdomPanelScript(screen, "UpdateMoneyInfo", "kingdom_menu_info_money"_h);
+            else CallKingdomPanelScript(screen, "UpdateMainInfo", "kingdom_menu_info_main"_h);
+            EndKingdomPresentation(p);
             return;
     }
 }

@@ -8,6 +8,8 @@
 
 #include <cstdint>
 
+#include "engine/foundation/math_types.h"
+
 namespace varo {
 class CMenuObject;
 }
@@ -39,8 +41,11 @@ struct KingdomPresentation {
     uint32_t building = 0;  // the building slot handle the presentation is about
     uint32_t eventValue = 0;
     uint32_t eventChara = 0;  // the resident (its kingdom handle) a character level-up is about
-    uint32_t partCount = 0;  // the building's parts on the map (at most kParts)
-    uint32_t partHandles[kParts] = {};  // their objects' search handles, resolved by the screen
+    uint32_t partCount = 0;  // the building's parts found on the map (at most kParts)
+    uint32_t partHandles[kParts] = {};  // their objects' search handles by part index (0: not there)
+    uint32_t partTotal = 0;  // the building's parts in the map table (at most kParts; 0: not known)
+    uint32_t partNames[kParts] = {};  // each part's object name hash
+    uint32_t partExtras[kParts] = {};  // each part's extra id (nonzero: the parts below it are older builds)
     float savedScales[kParts][3] = {};
     uint32_t effect = 0;  // held alive at the start of every frame while kept
     // The gold collection (a mode of the kingdom screen, not a sub-state).
@@ -58,6 +63,21 @@ struct KingdomPresentation {
 class IKingdomMapRefresh {
 public:
     virtual void RefreshMapObjects() const = 0;
+    // The NPC controller still has set-up work pending (its files loading).
+    virtual bool IsNpcWorkPending() const = 0;
+    // A changed worker layout of the kingdom put on the map: when the kingdom status says the
+    // layout changed, the map's people stand anew by its random NPC layout, the party's equipment
+    // models are refreshed and the flag is cleared.
+    virtual void ApplyKingdomLayoutChange() const = 0;
+    // The current map's own handlers: "OnCreateObject" of the part object named `objectName`
+    // (the block map builds that part), "OnCheckValidCondition" (every part checks its
+    // conditions). True when the map took the call.
+    virtual bool CreateMapPart(uint32_t objectName) const = 0;
+    virtual bool CheckMapConditions() const = 0;
+    // The part object named `objectName`: "OnSetEnable" with `enable`; RemoveMapPart also
+    // "OnDeleteObject" of it. True when the part took the call.
+    virtual bool EnableMapPart(uint32_t objectName, bool enable) const = 0;
+    virtual bool RemoveMapPart(uint32_t objectName) const = 0;
 
 protected:
     ~IKingdomMapRefresh() = default;
@@ -100,7 +120,9 @@ uint32_t PlayKingdomCameraEffect(bool castle);
 // motions and face of the record; false while waiting. Release: hidden, then, once its view has
 // ended, the object deleted; false while waiting. A character that is gone counts as done.
 bool CreateKingdomPresentationChara(KingdomPresentation& p, varo::CMenuObject* screen);
-bool SetupKingdomPresentationChara(KingdomPresentation& p, const KingdomRewardBlock& record, uint32_t model);
+// The set-up also lights the character with the model light of `screen`'s layer `lightLayer`.
+bool SetupKingdomPresentationChara(KingdomPresentation& p, const KingdomRewardBlock& record, uint32_t model,
+                                   varo::CMenuObject* screen = nullptr, uint32_t lightLayer = 0);
 bool ReleaseKingdomPresentationChara(KingdomPresentation& p);
 
 // A resident levelled up: the common background hidden and the menus suspended while the
@@ -119,6 +141,18 @@ void OnKingdomLevelUpTelopCloseStart(uint64_t user);
 // the kingdom points (reqMoney = the amount, the money effect follows), trigger 142 fires and
 // modeDone is set. Without a record no character shows, and the stock still moves.
 void StepGoldMode(KingdomPresentation& p, varo::CMenuObject* screen);
+
+// The flying coin or information effect "ee80100" played at `point` with its trail running; its
+// object's search handle (0 when it could not be played). EndEffectTrail stops the trail of the
+// effect object `handle` taking new nodes (nothing when it is gone).
+uint32_t PlayFlyEffect(const varo::TVector3& point);
+void EndEffectTrail(uint32_t handle);
+// Sub-states 6 (main information, `money` false) and 7 (money): the effect starts ahead of the
+// camera at the building (the origin without a part on the map) or at the money panel's start
+// point, flies over 0.4 s into its panel once its first phase is over, plays out its end, and
+// the panel's script ("UpdateMainInfo" / "UpdateMoneyInfo" with the panel's name hash) shows the
+// new values. The screen stays busy throughout; an effect that vanishes is forgotten.
+void StepKingdomFlyEffect(KingdomPresentation& p, float frameTime, varo::CMenuObject* screen, bool money);
 
 // The talk window ("talk_window") as the presentations use it. ShowTalkValueText: when the
 // window exists and runs, the text of `textId` with "<VALUE1>" replaced by `value` (at most 255

@@ -255,11 +255,17 @@ void CMenuKingdom::BeginPresentation() {
     m_show.eventChara = m_show.eventValue;
     const KingdomBdgDrawerCfg* parts = FindBuildingPartsOfHandle(building);
     const uint32_t count = parts != nullptr ? std::min<uint32_t>(parts->count, KingdomPresentation::kParts) : 0u;
+    m_show.partTotal = count;
     for (uint32_t i = 0; i < count; ++i) {
         const KingdomBdgDrawerData* part = GetKingdomMapPart(parts->first + i);
+        if (part == nullptr) continue;
+        m_show.partNames[i] = KingdomPartObjectName(*part);
+        m_show.partExtras[i] = static_cast<uint32_t>(KingdomPartExtraId(*part));
         uint32_t handle = 0;
-        if (part != nullptr && ResolvePartObject(KingdomPartObjectName(*part), &handle) != nullptr)
-            m_show.partHandles[m_show.partCount++] = handle;
+        if (ResolvePartObject(m_show.partNames[i], &handle) != nullptr) {
+            m_show.partHandles[i] = handle;
+            ++m_show.partCount;
+        }
     }
 }
 
@@ -282,8 +288,7 @@ void CMenuKingdom::StepSubState() {
         if (m_show.subState == kKingdomSubNone) StartSubState(kSubNone);
         return;
     }
-    // A presentation without its own steps (the flying effects) ends at once and gives the menus
-    // back.
+    // A sub-state without steps of its own ends at once and gives the menus back.
     StartSubState(kSubNone);
     SuspendMenus(false);
 }
@@ -447,9 +452,12 @@ void CMenuKingdom::StepBuildingMode() {
         if (varo::GetMenuObject(m_openMenu) == nullptr) m_step = 10;
         return;
     }
-    // The kingdom map's people follow a changed worker layout through the kingdom scene, which
-    // the screen does not wait for.
-    if (m_step == 10) m_step = 100;
+    if (m_step == 10) {
+        // The map's people finish their set-up before a changed worker layout puts them anew.
+        if (IsNpcControllerBusy()) return;
+        if (const IKingdomMapRefresh* refresh = Seam<IKingdomMapRefresh>::Get()) refresh->ApplyKingdomLayoutChange();
+        m_step = 100;
+    }
     if (m_step == 100) {
         m_step = 101;
         m_pickHitPos = varo::TVector3();
@@ -469,9 +477,9 @@ void CMenuKingdom::StepGoldCollection() {
     m_gold.modeBusy = 0;
     m_chara3dHandle = m_gold.chara3dHandle;
     if (m_gold.reqMoney != 0) {
-        // The money's flight into the panel is not drawn: the panel shows the new sum at once.
+        // The collected money flies into its panel (sub-state 7), which then shows the new sum.
+        m_requests.money = static_cast<int32_t>(std::min<uint32_t>(m_gold.reqMoney, 0x7FFFFFFFu));
         m_gold.reqMoney = 0;
-        UpdateMoneyInfo();
     }
     if (m_gold.modeDone == 0) return;
     m_gold = KingdomPresentation{};
@@ -549,6 +557,11 @@ void CMenuKingdom::OpenEndMenu() {
     PlayUiSound("sy0006"_h);
     CreateKingdomMenu(kEndMenu, 0);
     m_busy = 1;
+}
+
+bool CMenuKingdom::IsNpcControllerBusy() {
+    const IKingdomMapRefresh* refresh = Seam<IKingdomMapRefresh>::Get();
+    return refresh != nullptr && refresh->IsNpcWorkPending();
 }
 
 bool CMenuKingdom::IsKingdomEndMenuOpen() {

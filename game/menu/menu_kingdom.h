@@ -183,6 +183,9 @@ public:
     void StartSubState(int8_t subState);
     void UpdateFrameTime() { m_frameTime = CurrentFrameTime(); }
     static bool IsKingdomEndMenuOpen();
+    // The NPC controller's set-up work is pending (building mode waits on it before a changed
+    // worker layout is put on the map).
+    static bool IsNpcControllerBusy();
 
     // ---- Map navigation (free mode) -------------------------------------------------------------
     void ReadMapInput();
@@ -220,6 +223,7 @@ public:
     int8_t GetMode() const { return m_mode; }
     uint8_t GetPrevMode() const { return m_prevMode; }
     int8_t GetSubState() const { return m_subState; }
+    const KingdomPresentation& GetPresentation() const { return m_show; }
     int32_t GetStep() const { return m_step; }
     uint8_t GetTopMenuState() const { return static_cast<uint8_t>(m_topMenuState); }
     // The decided top menu entry as OnDecideFocus stores it (tests drive the top menu with it).

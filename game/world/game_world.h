@@ -414,10 +414,11 @@ public:
     }
     uint8_t GetKingdomState() const { return m_kingdomState; }
     void SetKingdomState(uint8_t state) { m_kingdomState = state; }
-    // Whether the kingdom's return puts the party back in the kingdom room (set by the return
-    // request, read by the kingdom scripts).
-    bool IsReturnKingdomRoomEnabled() const { return m_returnKingdomRoom != 0; }
-    void SetReturnKingdomRoomEnabled(bool enabled) { m_returnKingdomRoom = enabled ? 1 : 0; }
+    // Whether the kingdom's return puts the party back in the kingdom room: the jump byte of the
+    // return request, so the request the program makes is the one the scripts and the kingdom
+    // screen's end menu read.
+    bool IsReturnKingdomRoomEnabled() const { return m_kingdomExitJump != 0; }
+    void SetReturnKingdomRoomEnabled(bool enabled) { m_kingdomExitJump = enabled ? 1 : 0; }
     // A sequence's request to leave the kingdom, and whether it leaves by a jump; kept for the
     // kingdom's scripts, which read and clear them.
     uint8_t GetKingdomExitRequest() const { return m_kingdomExitRequest; }
@@ -562,7 +563,6 @@ private:
     uint8_t m_shipRequest = 0;
     uint8_t m_airshipRequest = 0;
     uint8_t m_kingdomState = 0;
-    uint8_t m_returnKingdomRoom = 0;
     uint8_t m_kingdomExitRequest = 0;
     uint8_t m_kingdomExitJump = 0;
     uint8_t m_sequenceRequestByte = 0;

@@ -130,11 +130,14 @@ TEST_F(SeqKingdomCommandsTest, TheKingdomIsLeftByAJumpToItsGateMap) {
     EXPECT_EQ(seq.Run(sc::RequestKingdomExitCmd, {}), 1);
     EXPECT_EQ(world->GetKingdomExitRequest(), 1);
     EXPECT_EQ(world->GetKingdomExitJump(), 0);
+    EXPECT_FALSE(world->IsReturnKingdomRoomEnabled());  // staying: no return to the room
     EXPECT_EQ(teleports, 4u);
     EXPECT_EQ(scenes.m_mapJump.state, 0);
 
     EXPECT_EQ(seq.Run(sc::RequestKingdomExitCmd, {SeqInt(1)}), 1);  // no gate map in the table
     EXPECT_EQ(world->GetKingdomExitJump(), 1);
+    // The jump is what enables the kingdom room's return, the flag its script command reports.
+    EXPECT_TRUE(world->IsReturnKingdomRoomEnabled());
     EXPECT_EQ(teleports, 5u);
     EXPECT_EQ(scenes.m_mapJump.state, 0);
 
@@ -143,6 +146,12 @@ TEST_F(SeqKingdomCommandsTest, TheKingdomIsLeftByAJumpToItsGateMap) {
     EXPECT_EQ(scenes.m_mapJump.state, kRequestWaiting);
     EXPECT_EQ(scenes.m_mapJump.destinationMap, "k03"_h);
     EXPECT_EQ(teleports, 6u);
+    // A change already waiting is left alone.
+    scenes.m_mapJump.destinationMap = "k01"_h;
+    EXPECT_EQ(seq.Run(sc::RequestKingdomExitCmd, {SeqInt(1)}), 1);
+    EXPECT_EQ(scenes.m_mapJump.destinationMap, "k01"_h);
+    EXPECT_EQ(seq.Run(sc::RequestKingdomExitCmd, {SeqInt(0)}), 1);
+    EXPECT_FALSE(world->IsReturnKingdomRoomEnabled());
     scenes.ResetSceneRequests();
     teleports = 0;
 }

@@ -23,8 +23,15 @@ struct KingdomMapBuildingRow {
     int32_t count;
 };
 
+// A building's pick collision: the collision's name and the building it stands for.
+struct KingdomMapCollisionRow {
+    const char* collision;
+    const char* building;
+};
+
 inline std::vector<uint8_t> BuildKingdomMapImage(const std::vector<KingdomMapPartRow>& parts,
-                                                 const std::vector<KingdomMapBuildingRow>& buildings) {
+                                                 const std::vector<KingdomMapBuildingRow>& buildings,
+                                                 const std::vector<KingdomMapCollisionRow>& collisions = {}) {
     cfgw::Writer w;
     w.Entry("KINGDOM_BDG_DRAWER_DATA_LIST_BEG").Int(static_cast<int32_t>(parts.size()));
     for (const KingdomMapPartRow& p : parts) w.Entry("KINGDOM_BDG_DRAWER_DATA").Int(p.extra).Str(p.object);
@@ -41,6 +48,17 @@ inline std::vector<uint8_t> BuildKingdomMapImage(const std::vector<KingdomMapPar
         w.Entry("KINGDOM_BDG_DRAWER_CFG_REF_DATA").Int(b.first).Int(b.count);
     }
     w.Entry("KINGDOM_BDG_DRAWER_CFG_LIST_END");
+    if (!collisions.empty()) {
+        w.Entry("KINGDOM_BDG_COL_CFG_LIST_BEG").Int(static_cast<int32_t>(collisions.size())).Int(1);
+        std::vector<int32_t> byName(collisions.size());
+        std::iota(byName.begin(), byName.end(), 0);
+        std::sort(byName.begin(), byName.end(), [&](int32_t a, int32_t b) {
+            return varo::CalcNameHash(collisions[a].collision) < varo::CalcNameHash(collisions[b].collision);
+        });
+        for (int32_t i : byName) w.Entry("__SORT_INDEX").Int(i);
+        for (const KingdomMapCollisionRow& c : collisions) w.Entry("KINGDOM_BDG_COL_CFG").Str(c.collision).Str(c.building);
+        w.Entry("KINGDOM_BDG_COL_CFG_LIST_END");
+    }
     return w.Build();
 }
 

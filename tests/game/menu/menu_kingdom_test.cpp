@@ -24,6 +24,18 @@
 #include "game/world/game_world.h"
 #include "tests/support/kingdom_tables.h"
 #include "tests/game/menu/kingdom_map_image.h"
+#include "engine/camera/camera.h"
+#include "engine/object/map_controller.h"
+#include "engine/object/component_lookup.h"
+#include "engine/object/search_list.h"
+#include "game/menu/kingdom_menu_chara3d.h"
+#include "game/data/kingdom_mode_config.h"
+#include "game/world/map_events.h"
+#include "engine/camera/camera_list.h"
+#include "engine/physics/physics_step.h"
+#include "engine/physics/physx_manager.h"
+#include "engine/physics/physx_scene_ops.h"
+#include "platform/physics/physics_scene.h"
 
 namespace vesk {
 namespace {
@@ -295,10 +307,13 @@ TEST_F(MenuKingdomTest, TheFreeCursorGoesBackToTheTopAndEntersBuildings) {
     EXPECT_EQ(screen.GetStep(), 1);
     EXPECT_EQ(screen.GetOpenMenu(), "kingdom_menu_building"_h);
     EXPECT_EQ(screen.GetOpenMenuGroup(), "kingdom_building_placement"_h);
+    // The menu moved a worker: the changed layout is put on the map as the menu closes.
+    K().m_placementChanged = 1;
     screen.Step();  // the menu is not there (closed): the way back
     screen.Step();
     EXPECT_EQ(screen.GetMode(), CMenuKingdom::kModeFree);
     EXPECT_EQ(screen.GetOpenMenu(), 0u);
+    EXPECT_EQ(K().m_placementChanged, 0);
 
     // A building that no longer resolves goes straight back as after a closed menu.
     screen.SetReqEnterBuilding(Handle(lab) + 1);
@@ -323,10 +338,16 @@ TEST_F(MenuKingdomTest, ThePresentationsEndingFrameRunsTheModeAsChanged) {
     screen.Step();  // the money effect starts: the mode runs as changed, without a pick
     EXPECT_EQ(screen.GetSubState(), CMenuKingdom::kSubMoney);
     EXPECT_EQ(screen.GetPickedBuilding(), "lab"_h);
-    screen.Step();  // it ends: the mode runs with changed, so no pick clears the building
+    // It flies for a few frames, the screen busy on each: no pick clears the building.
+    for (int i = 0; i < 100 && screen.GetSubState() != CMenuKingdom::kSubNone; ++i) {
+        screen.Step();
+        if (screen.GetSubState() != CMenuKingdom::kSubNone) EXPECT_EQ(screen.GetPresentation().busy, 1);
+    }
     EXPECT_EQ(screen.GetSubState(), CMenuKingdom::kSubNone);
     EXPECT_EQ(screen.GetPickedBuilding(), "lab"_h);
     EXPECT_TRUE(screen.IsStatusShown());  // the panel is refreshed all the same
+    screen.Step();  // the flight's last frame kept the screen busy: this one takes no input
+    EXPECT_EQ(screen.GetPickedBuilding(), "lab"_h);
     screen.Step();  // an ordinary frame picks afresh (no camera here: nothing under the cursor)
     EXPECT_EQ(screen.GetPickedBuilding(), 0u);
     EXPECT_FALSE(screen.IsStatusShown());
@@ -689,6 +710,196 @@ TEST_F(MenuKingdomTest, AMarkersKindIsRememberedPerSlotAndRedrawnAfterAModeChang
     screen.ChangeMode(CMenuKingdom::kModeFree);
     EXPECT_EQ(screen.GetMarkerSlot(3).kind, 0);
     EXPECT_EQ(screen.GetMarkerSlot(4).kind, 0);
+}
+
+// The construction of a level whose part is not on the map yet asks the current map to make that
+// part (by its object name) and waits for it to take its hide; a part that never comes holds the
+// construction up for two seconds at most.
+class RecordingKingdomMaps final : public varo::IMapController {
+public:
+    void Term() override {}
+    bool CreateMap(uint8_t, uint32_t*, const varo::MapCreateInfo&) override { return false; }
+    bool CreateMapKept(uint8_t, uint32_t*, const varo::MapCreateInfo&) override { return false; }
+    bool IsKindLoading(uint8_t) override { return false; }
+    bool IsMapLoading(uint32_t) override { return false; }
+    bool IsAnyMapLoading() override { return false; }
+    bool Update() override { return true; }
+    bool ReleaseMap(uint32_t) override { return true; }
+    bool ReleaseAllMaps() override { return true; }
+    bool CollectReleasedMaps() override { return true; }
+    varo::CObject* GetMapObject(uint32_t) override { return nullptr; }
+    uint32_t FindMapByName(const uint32_t*) override { return 0; }
+    uint8_t SendEventToCurrentMap(const uint32_t* hash, void** args, uint32_t count, uint8_t) override {
+        events.push_back(*hash);
+        arguments.push_back(count > 0 && args != nullptr ? *static_cast<const uint32_t*>(args[0]) : 0u);
+        return 1;
+    }
+    uint8_t SendMapMessage(uint32_t, varo::MapMessageBatch*, uint8_t) override { return 0; }
+    uint8_t SendMapEvent(uint32_t, const uint32_t*, void**, uint32_t, uint8_t) override { return 0; }
+    uint32_t GetCurrentMap() override { return 0; }
+    void SetCurrentMap(uint32_t) override {}
+    uint32_t GetInvalidMapIndex() override { return 1024; }
+    std::vector<uint32_t> events;
+    std::vector<uint32_t> arguments;
+};
+
+TEST_F(KingdomMapPartsTest, ANewLevelsMissingPartIsMadeByTheMapAndItsHideIsAwaitedBriefly) {
+    MakePart("kb_lab_a", 0.0f, 0.0f);  // the built level's part stands; the next one does not
+    RecordingKingdomMaps maps;
+    varo::IMapController* was = varo::SetMapController(&maps);
+    Data().playData.m_Permanent.m_kingdom_point = 9999999;
+    Data().playData.m_Permanent.money = 9999999;
+    screen.SetReqConstruct(Handle(lab));
+    screen.Step();  // the construction starts
+    ASSERT_EQ(screen.GetSubState(), CMenuKingdom::kSubConstruction);
+    screen.Step();  // its first step pays
+    EXPECT_EQ(K().GetBuilding(lab)->level, 2);  // paid and raised
+    ASSERT_EQ(maps.events.size(), 1u);
+    EXPECT_EQ(maps.events[0], map_event::kOnCreateObject);
+    EXPECT_EQ(maps.arguments[0], static_cast<uint32_t>("kb_lab_b"_h));  // the part of level 2
+    EXPECT_EQ(screen.GetPresentation().subStep, 1);
+    // No part takes the hide: after two seconds the construction goes on without it.
+    int frames = 0;
+    while (screen.GetPresentation().subStep == 1 && frames < 1000) {
+        screen.Step();
+        ++frames;
+    }
+    EXPECT_EQ(screen.GetPresentation().subStep, 10);  // the camera effect next
+    EXPECT_GE(frames, 110);
+    EXPECT_LE(frames, 130);
+    varo::SetMapController(was);
+}
+
+// The presentations' character asks for no menu 3D view, so its set-up does not wait on one: it
+// takes the record at once (waiting would hold a gold collection or a level-up for ever). One
+// that asks for the view waits until the view is shown.
+TEST_F(KingdomMapPartsTest, APresentationCharacterWithoutTheMenuViewIsSetUpAtOnce) {
+    KingdomPresentation p;
+    varo::CObject* object = MakePart("kingdom_chara_3d_obj", 0.0f, 0.0f);
+    ASSERT_NE(object, nullptr);
+    CKingdomMenuChara3D* chara = AddKingdomMenuChara3D(object);
+    ASSERT_NE(chara, nullptr);
+    chara->SetView(true, false);  // as the presentations' create step leaves it
+    p.chara3dHandle = object->GetSearchHandle();
+    ASSERT_NE(p.chara3dHandle, 0u);
+    KingdomRewardBlock record{};
+    record.b = "greet"_h;
+    EXPECT_TRUE(SetupKingdomPresentationChara(p, record, "cp00020"_h));
+    chara->SetView(true, true);
+    EXPECT_FALSE(SetupKingdomPresentationChara(p, record, "cp00020"_h));  // waits for its view
+    chara->SetView(false, false);
+    EXPECT_TRUE(ReleaseKingdomPresentationChara(p));
+    varo::FlushPendingDeletes();
+}
+
+// The pick ray: from the camera through the pointer's pixel into the map's collisions; the
+// building whose pick collision the ray meets first (by the collision's name) is the picked one,
+// with the hit point; a collision no building claims, a building not yet built or a pointer off
+// the screen picks nothing.
+class KingdomPickTest : public MenuKingdomTest {
+protected:
+    void SetUp() override {
+        MenuKingdomTest::SetUp();
+        InitSortIndexRecords();
+        image = test::BuildKingdomMapImage({{"kb_lab_a", 1}}, {{"lab", 0, 1}},
+                                           {{"col_lab", "lab"}, {"col_castle", "castle"}, {"col_farm", "farm"}});
+        map = Root().GetTable<GDSKingdomMapConfig>(GameDataSlot::KingdomMapConfig);
+        ASSERT_NE(map, nullptr);
+        ASSERT_TRUE(GDSKingdomMapConfig::GetLoadCallback()(7, map, image.data(), static_cast<uint32_t>(image.size())));
+        varo::PhysXInitDesc desc;
+        desc.areaId = 10;
+        desc.threadCount = 1;
+        ASSERT_TRUE(varo::PhysXManager::Init(desc));
+        physics = &varo::GetPhysXManagerRecord();
+        varo::SetPhysicsManager(physics);
+        material = varo::CreatePhysXMaterial(0.5f, 0.5f, 0.0f);
+        camera = std::make_unique<varo::CCamera>("kingdom_pick_camera");
+        camera->SetEye(varo::TVector3(0.0f, 0.0f, 10.0f));
+        camera->SetRef(varo::TVector3(0.0f, 0.0f, 0.0f));
+        camera->SetAspect(1280.0f / 720.0f);
+        camera->UpdateView();
+        camera->GetProjection();
+        cameras[0] = camera.get();
+        varo::SetUpCameraList(cameras);
+        SetKingdomScreenOverride(&kScreen);
+        // Every function open: a building already built is offered for its next level.
+        SetFlag("flg_kg_function_open_03", true);
+        SetFlag("flg_kg_function_open_all", true);
+    }
+    void TearDown() override {
+        ResetKingdomScreenOverride();
+        varo::ClearCameraList();
+        for (plat::physics::RigidActor* actor : actors) actor->Release();
+        if (material != nullptr) material->Release();
+        varo::SetPhysicsManager(nullptr);
+        varo::PhysXManager::Term();
+        map->Release();
+        ResetSortIndexRecords();
+        MenuKingdomTest::TearDown();
+    }
+    // A box collision named `name` at depth z (the camera looks down -z from z = 10).
+    void AddCollision(const char* name, float x, float z, uint32_t word0 = 0x800) {
+        plat::physics::RigidStatic* actor = plat::physics::RigidStatic::Create(plat::physics::Pose{{x, 0.0f, z}});
+        actor->SetName(name);
+        plat::physics::Shape* shape = actor->CreateShape(plat::physics::Geometry::Box({0.5f, 0.5f, 0.5f}), *material, 0x0B);
+        shape->SetQueryFilterData({word0});
+        physics->scene->AddActor(*actor);
+        actors.push_back(actor);
+    }
+    void PointAt(float x, float y) {
+        KingdomPointerReading r;
+        r.x = x;
+        r.y = y;
+        screen.ApplyPointerReading(r, kScreen, CalcKingdomScreenMapping(kScreen), {1.0f, 0.0f, 0.0f}, {0.0f, 0.0f, -1.0f},
+                                   1.0f / 60.0f);
+        screen.PickBuilding();
+    }
+    const KingdomScreenInput kScreen{1280, 720, 1280, 720, 0, 1.0f, 1, 0x0A, false};
+    std::vector<uint8_t> image;
+    GDSKingdomMapConfig* map = nullptr;
+    varo::PhysXManager* physics = nullptr;
+    plat::physics::Material* material = nullptr;
+    std::unique_ptr<varo::CCamera> camera;
+    varo::CCamera* cameras[varo::kCameraListSize] = {};
+    std::vector<plat::physics::RigidActor*> actors;
+};
+
+TEST_F(KingdomPickTest, TheRayPicksTheBuildingWhoseCollisionItMeetsFirst) {
+    AddCollision("col_farm", 0.0f, -2.0f);  // behind the laboratory's
+    AddCollision("col_lab", 0.0f, 2.0f);
+    AddCollision("col_unknown", 3.0f, 0.0f);
+    PointAt(640.0f, 360.0f);  // the middle of the screen: straight ahead
+    EXPECT_EQ(screen.GetPickedBuilding(), "lab"_h);
+    EXPECT_NEAR(screen.GetPickHitPos().z, 2.5f, 1e-3f);  // the box's near face
+
+    const struct {
+        const char* what;
+        float x, y;
+    } misses[] = {
+        {"nothing under the pointer", 100.0f, 100.0f},
+        {"a pointer off the screen", -10.0f, 360.0f},
+    };
+    for (const auto& m : misses) {
+        PointAt(m.x, m.y);
+        EXPECT_EQ(screen.GetPickedBuilding(), 0u) << m.what;
+    }
+    // A collision no building claims picks nothing though the ray meets it.
+    const varo::CVector2 unknown = camera->ProjectToScreen(varo::TVector3(3.0f, 0.0f, 0.5f), 1280.0f, 720.0f);
+    PointAt(unknown.x, unknown.y);
+    EXPECT_EQ(screen.GetPickedBuilding(), 0u);
+    EXPECT_NE(screen.GetPickHitPos().x, 0.0f);  // it was hit all the same
+}
+
+// Before the third function opens, a building already built is not offered for its next level:
+// the ray meets it and picks nothing.
+TEST_F(KingdomPickTest, ABuiltBuildingIsOnlyPickedOnceItsNextLevelIsOffered) {
+    AddCollision("col_lab", 0.0f, 2.0f);
+    SetFlag("flg_kg_function_open_03", false);
+    PointAt(640.0f, 360.0f);
+    EXPECT_EQ(screen.GetPickedBuilding(), 0u);
+    SetFlag("flg_kg_function_open_03", true);
+    PointAt(640.0f, 360.0f);
+    EXPECT_EQ(screen.GetPickedBuilding(), "lab"_h);
 }
 
 }  // namespace
