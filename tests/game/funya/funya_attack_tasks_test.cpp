@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/effect/effect_controller.h"
 #include "engine/effect/effect_manager.h"
 #include "engine/foundation/hash.h"
 #include "game/battle/battle_manager.h"
@@ -16,6 +17,7 @@
 #include "game/world/map_object.h"
 #include "game/world/map_object_manager.h"
 #include "tests/game/funya/funya_fixture.h"
+#include "tests/game/map/fake_effects.h"
 
 namespace vesk {
 namespace {
@@ -250,6 +252,50 @@ TEST_F(FunyaAttackTasksTest, ASupportCommandStartsAsTheSquadsAndASkillEngagesThe
     EXPECT_EQ(unit.battleMode, 1);
     EXPECT_EQ(unit.engagedChara, foe);
     EXPECT_EQ(unit.blows[1], 1);
+}
+
+// The particle settings sent to effects, kept.
+class KeptParticleSettings final : public varo::IParticleController {
+public:
+    KeptParticleSettings() { m_previous = varo::SetParticleController(this); }
+    ~KeptParticleSettings() override { varo::SetParticleController(m_previous); }
+    bool ApplyParticleCommand(const varo::PARTICLE_PARAM_REQUEST& request) override {
+        const varo::ParamValue& v = request.values[0];
+        kept.push_back({request.targetHandle, request.kind, v.m_type == varo::kParamFloat ? v.GetFloat() : static_cast<float>(v.GetInt())});
+        return true;
+    }
+    struct Setting {
+        uint32_t target;
+        uint32_t kind;
+        float value;
+        bool operator==(const Setting&) const = default;
+    };
+    std::vector<Setting> kept;
+
+private:
+    varo::IParticleController* m_previous = nullptr;
+};
+
+// A blow's trail (kind 1) sheds its particles at 0.65 of the rate and 0.5 of the life, shown and
+// stepped with the unit; asked to, a trail's particles are hidden; the element trail keeps its own.
+TEST_F(FunyaAttackTasksTest, ABlowTrailSetsItsParticlesAndParticlesCanBeTurnedOff) {
+    test::FakeEffects effects;  // every play makes an object with a search handle
+    KeptParticleSettings particles;
+    GetFunyaUnit(member)->element = 2;
+    const uint32_t element = funya->SpawnFunyaUnitEffect(member, 0, false);
+    ASSERT_NE(element, 0u);
+    EXPECT_TRUE(particles.kept.empty());
+    const uint32_t blow = funya->SpawnFunyaUnitEffect(member, 1, false);
+    ASSERT_NE(blow, 0u);
+    using S = KeptParticleSettings::Setting;
+    EXPECT_EQ(particles.kept, (std::vector<S>{{blow, 2, 0.65f}, {blow, 3, 0.5f}, {blow, 5, 1.0f}, {blow, 6, 1.0f}}));
+    particles.kept.clear();
+    const uint32_t quiet = funya->SpawnFunyaUnitEffect(member, 0, true);
+    ASSERT_NE(quiet, 0u);
+    EXPECT_EQ(particles.kept, (std::vector<S>{{quiet, 5, 0.0f}}));
+    EXPECT_EQ(funya->GetUnitEffectCount(), 3u);
+    funya->ClearFunyaCombatState();
+    EXPECT_EQ(funya->GetUnitEffectCount(), 0u);
 }
 
 }  // namespace
