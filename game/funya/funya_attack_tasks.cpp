@@ -440,11 +440,12 @@ int32_t RunStrongBlowTask(FUNYA_CMD_CTX& context, FUNYA_TASK& task) {
     TaskSubject subject;
     if (!ResolveTask(context, task, subject)) return kFunyaTaskFinished;
     FUNYA_UNIT& unit = *subject.unit;
-    const MapObject* self = FieldObjectOf(subject.chara->m_charaHandle);
+    MapObject* self = FieldObjectOf(subject.chara->m_charaHandle);
     if (self == nullptr) return kFunyaTaskFinished;
     const int32_t damage = GetCmdParamInt(task.params, "DAMAGE"_h);
-    ApplyFunyaElementDamage(unit, static_cast<uint16_t>(std::clamp(damage, 0, 0xFFFF)),
-                            static_cast<uint8_t>(GetCmdParamInt(task.params, "ELEMENT"_h)));
+    const uint8_t element = static_cast<uint8_t>(GetCmdParamInt(task.params, "ELEMENT"_h));
+    ApplyFunyaElementDamage(unit, static_cast<uint16_t>(std::clamp(damage, 0, 0xFFFF)), element);
+    SetObjectElementState(*self, element);
     float dx = 0.0f, dz = 0.0f;
     bool front = true;
     BlowDirection(*self, GetCmdParamVector(task.params, "POS"_h), dx, dz, front);

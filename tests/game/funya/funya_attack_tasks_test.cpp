@@ -11,6 +11,7 @@
 #include "engine/effect/effect_manager.h"
 #include "engine/foundation/hash.h"
 #include "game/battle/battle_manager.h"
+#include "game/chara/map_object_update.h"
 #include "game/data/battle_cmd.h"
 #include "game/funya/funya_manager.h"
 #include "game/save/play_data.h"
@@ -392,6 +393,24 @@ TEST_F(FunyaAttackTasksTest, BlowsDamageTheUnitAndAHitAwayUnitIsSetDownAtTheHit)
     RunFunyaUnitTasks(Context(), 0.0f);
     EXPECT_EQ(unit.hitPoints, 20);
     EXPECT_EQ(Queued(member, kFunyaTaskStrongBlow), nullptr);
+    EXPECT_EQ(ObjectOf(member).elementState, 0);  // only element 1 marks the character
+    // Element 1 marks it for 0.4-1.4 s; its frames clear the mark when the time is up.
+    SetKeyedSlot12(blow, "ELEMENT"_h, 1);
+    Queue(kFunyaTaskStrongBlow, member, FUNYA_TARGET{}, blow);
+    RunFunyaUnitTasks(Context(), 0.0f);
+    MapObject& marked = ObjectOf(member);
+    EXPECT_EQ(marked.elementState, 2);
+    EXPECT_EQ(marked.elementSwitch, 1);
+    EXPECT_GE(marked.elementTimer, 0.4f);
+    EXPECT_LT(marked.elementTimer, 1.4f);
+    MAP_OBJECT_FRAME frame;
+    frame.dt = 0.35f;
+    UpdateMapObject(marked, frame);
+    EXPECT_EQ(marked.elementState, 2);
+    frame.dt = 1.1f;
+    UpdateMapObject(marked, frame);
+    EXPECT_EQ(marked.elementState, 0);
+    EXPECT_EQ(marked.elementSwitch, 0);
 
     FUNYA_CMD_PARAMS away;
     SetCmdParamVector(away, "POS"_h, varo::TVector3(3.0f, 2.0f, -4.0f));
