@@ -11,6 +11,8 @@
 #include "engine/effect/effect_manager.h"
 #include "engine/foundation/hash.h"
 #include "game/battle/battle_manager.h"
+#include "game/battle/btl_chara_parts.h"
+#include "game/collision/col_info.h"
 #include "game/chara/map_object_update.h"
 #include "game/data/battle_cmd.h"
 #include "game/funya/funya_manager.h"
@@ -61,6 +63,7 @@ protected:
     }
     FUNYA_CHARA* Chara(uint32_t unit) { return funya->GetCharaManager().GetChara(GetFunyaUnit(unit)->charaHandle); }
     MapObject& Foe() { return *world->GetMapObjects().FindMapObjectByHandle(foeObject); }
+    MapObject& FindMapObject(uint32_t handle) { return *world->GetMapObjects().FindMapObjectByHandle(handle); }
     const FUNYA_TASK* Queued(uint32_t unit, int32_t task) {
         FUNYA_TASK_SLOT* slot = GetFunyaTaskSlot(Context(), unit);
         if (slot == nullptr) return nullptr;
@@ -152,6 +155,56 @@ TEST_F(FunyaAttackTasksTest, AHeldUnitKeepsItsBattleMovementQueuedUntilReleased)
 
 // A unit fighting a battle character keeps within its band: a standing one approaches beyond 5.5
 // and, once moving, keeps on down to 4; it backs off inside 3 and, once moving, out to 5.
+// A part the targeting picks on the foe is where the battle movement heads; a breakable part
+// of another character steers the unit aside until it is broken.
+TEST_F(FunyaAttackTasksTest, TheBattleMovementHeadsForTheAimedPartAndSteersRoundBreakableParts) {
+    ASSERT_TRUE(battle->CreateLists(7));
+    auto addPart = [&](uint32_t owner, float x, float z) {
+        CBattleCharaPartData* part = battle->m_partDataList.Add(owner);
+        EXPECT_NE(part, nullptr);
+        part->partId = "tail"_h;
+        part->alwaysActive = 1;
+        HIT_COL_REGIST_INFO shape;
+        InitHitColRegistInfo(&shape);
+        shape.shapeKind = kColSphere;
+        shape.params[0] = 0.5f;
+        shape.transform.m[0][3] = x;
+        shape.transform.m[2][3] = z;
+        EXPECT_NE(battle->m_colList.AddShapes(&part->colKey, &shape, 1), 0u);
+        return part;
+    };
+    MapObject& self = ObjectOf(member);
+    FUNYA_CHARA& chara = *Chara(member);
+    self.position = varo::TVector3(100.0f, 0.0f, 100.0f);
+    Foe().position = varo::TVector3(100.0f, 0.0f, 104.0f);  // within the band: it would stand
+    addPart(foe, 100.0f, 110.0f)->targetPriority = 1;
+    FUNYA_CMD_PARAMS none;
+    Queue(kFunyaTaskBattleMove, member, FoeTarget(), none);
+    auto step = [&] {
+        chara.m_lastMoveMode = kFunyaMoveStop;
+        chara.m_reqFlags = 0;
+        GetFunyaTaskSlot(Context(), member)->tasks[GetFunyaTaskSlot(Context(), member)->head].firstRun = 1;
+        RunFunyaUnitTasks(Context(), 0.0f);
+    };
+    step();
+    EXPECT_EQ(chara.m_mode, kFunyaMoveRun);  // far from the band: it runs
+    EXPECT_NEAR(chara.m_dir[2], 10.0f - 5.5f, 1e-3f);
+    EXPECT_NEAR(chara.m_dir[0], 0.0f, 1e-4f);
+
+    MAP_OBJECT_DESC info;
+    info.name = "rock";
+    const uint32_t rock = battle->AddEnemyChara(world->GetMapObjects().CreateMapObject(info), 0);
+    battle->GetChara(rock)->active = 1;
+    FindMapObject(battle->GetChara(rock)->objectHandle).position = varo::TVector3(130.0f, 0.0f, 130.0f);
+    CBattleCharaPartData* horn = addPart(rock, 100.5f, 104.0f);  // just right of the way
+    horn->hp = horn->maxHp = 100;
+    step();
+    EXPECT_LT(chara.m_dir[0], -0.01f);  // pushed to the left of its line
+    horn->broken = 1;
+    step();
+    EXPECT_NEAR(chara.m_dir[0], 0.0f, 1e-4f);
+}
+
 TEST_F(FunyaAttackTasksTest, TheBattleMovementKeepsItsDistanceBandWithHysteresis) {
     MapObject& self = ObjectOf(member);
     FUNYA_CHARA& chara = *Chara(member);
