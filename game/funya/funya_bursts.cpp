@@ -646,8 +646,15 @@ bool OnFunyaBurstEvent(varo::CObject* object, const varo::ParamValue* values, ui
     request.current = progress[0];
     request.start = progress[1];
     request.end = progress[2];
-    // The origin: the object's place with the offset turned by its rotation.
-    const varo::TMatrix34& m = object->GetWorldMatrix();
+    // The origin: the locator's place (the object's own without one) with the offset turned by
+    // its rotation.
+    if (burst->locator != 0 && burst->locatorHandle == 0) burst->locatorHandle = object->FindNode(burst->locator);
+    const varo::TMatrix34* frame = nullptr;
+    if (burst->locatorHandle != 0 && burst->locatorHandle != 0xFFFFu) {
+        uint32_t cell = 0;
+        frame = object->GetNodeWorldMatrix(&cell, burst->locator);
+    }
+    const varo::TMatrix34& m = frame != nullptr ? *frame : object->GetWorldMatrix();
     for (uint32_t r = 0; r < 3; ++r) {
         request.position[r] = m.m[r][3] + m.m[r][0] * burst->posOfs[0] + m.m[r][1] * burst->posOfs[1] + m.m[r][2] * burst->posOfs[2];
         for (uint32_t c = 0; c < 4; ++c) request.rotation[r][c] = m.m[r][c];

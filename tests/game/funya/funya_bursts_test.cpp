@@ -433,5 +433,52 @@ TEST_F(FunyaBurstsTest, TheBombersLandedBlowSetsOffItsBurstAtTheHit) {
     SetBtlSteffLookup(previousLookup);
 }
 
+// A burst motion event on the command's effect object reads the settings once, takes the
+// character's points by its kind and emits what its progress has made due from the object's
+// place plus the offset (turned by its frame); an object naming no record, or an event of two values, does nothing.
+TEST_F(FunyaBurstsTest, AMotionEventEmitsFromTheEffectObjectByItsProgress) {
+    BTL_CMD_INFO& cmd = battle->m_cmds[3];
+    cmd.handle = 0x30003;
+    cmd.owner = chara;
+    Chara().elementPoints[0][5] = 3;
+    Chara().elementPoints[1][0] = 2;
+    const IFunyaCmdBursts* seam = Seam<IFunyaCmdBursts>::Get();
+    ASSERT_NE(seam, nullptr);
+    seam->OnCmdStarted(Chara(), 0);
+    FUNYA_BURST_DATA* burst = Bursts().FindBurstByCmd(cmd.handle);
+    ASSERT_NE(burst, nullptr);
+    varo::CObject* effect = varo::CreateObjectInArea<varo::CObject>(7, "burst_fx", nullptr, 0);
+    ASSERT_NE(effect, nullptr);
+    // (No matrix cache here: the object's frame is the identity.)
+    const varo::ParamValue settings[] = {
+        varo::ParamValue::Text("NUM_MAX"), varo::ParamValue::Int(4), varo::ParamValue::Text("POS_RAND_SHAPE"),
+        varo::ParamValue::Text("Y_RANDOM"), varo::ParamValue::Text("POS_OFS"), varo::ParamValue::Float(0.0f),
+        varo::ParamValue::Float(1.0f), varo::ParamValue::Float(0.0f),
+    };
+    const float half[3] = {0.5f, 0.0f, 1.0f};
+    EXPECT_FALSE(OnFunyaBurstEvent(effect, settings, std::size(settings), half, 0));  // not marked yet
+    seam->MarkCmdEffect(effect, cmd.handle);
+    EXPECT_FALSE(OnFunyaBurstEvent(effect, settings, 2, half, 0));
+    ASSERT_TRUE(OnFunyaBurstEvent(effect, settings, std::size(settings), half, 0));
+    EXPECT_EQ(burst->numMax, 4u);
+    EXPECT_EQ(burst->bitsTarget, 4u);  // 5 points in the first pool, at most 4 bits
+    EXPECT_EQ(burst->bitsDone, 2u);  // 1 + 0.5 x 3, truncated
+    EXPECT_FLOAT_EQ(burst->origin[0], 0.0f);
+    EXPECT_FLOAT_EQ(burst->origin[1], 1.0f);  // the offset's height
+    EXPECT_FLOAT_EQ(burst->origin[2], 0.0f);
+    const float end[3] = {1.0f, 0.0f, 1.0f};
+    ASSERT_TRUE(OnFunyaBurstEvent(effect, settings, std::size(settings), end, 1));
+    EXPECT_EQ(burst->bitsDone, 4u);
+    EXPECT_EQ(burst->poolATotal, 0u);
+    EXPECT_EQ(effects->played.size(), 4u);
+    // A plain height keeps every bit straight above its base.
+    for (uint32_t i = 0; i < 4; ++i) {
+        EXPECT_FLOAT_EQ(burst->bitPos[i][0], 0.0f);
+        EXPECT_FLOAT_EQ(burst->bitPos[i][2], 0.0f);
+        EXPECT_GT(burst->bitPos[i][1], 0.9f);
+    }
+    varo::CObject::Delete(effect);
+}
+
 }  // namespace
 }  // namespace vesk
