@@ -169,10 +169,12 @@ bool IsFieldLeader(uint32_t charaHandle) {
     return world != nullptr && charaHandle != 0 && world->GetFieldPartySlot(0).battleCharaHandle == charaHandle;
 }
 
+// Within 1.6 of a bit the ring holds (only the places written so far count).
 bool NearRecentBit(const FUNYA_BURST_DATA& burst, const varo::TVector3& at) {
-    for (const float(&p)[3] : burst.bitPos) {
+    const uint32_t used = std::min<uint32_t>(burst.bitsDone, kFunyaBurstRing);
+    for (uint32_t i = 0; i < used; ++i) {
+        const float(&p)[3] = burst.bitPos[i];
         const float dx = p[0] - at.x, dy = p[1] - at.y, dz = p[2] - at.z;
-        if (p[0] == 0.0f && p[1] == 0.0f && p[2] == 0.0f) continue;  // a ring place not used yet
         if (dx * dx + dy * dy + dz * dz <= 2.56f) return true;
     }
     return false;

@@ -384,6 +384,28 @@ TEST_F(FunyaBurstsTest, TheShapesPlaceBitsInTheirShellHalfHeightAndArc) {
     EXPECT_FALSE(quarterBehind);
 }
 
+// A sphere's bits are drawn again while one falls within 1.6 of a bit already out.
+TEST_F(FunyaBurstsTest, BitsOfASphereKeepApartFromTheBitsAlreadyOut) {
+    Chara().elementPoints[0][2] = 6;
+    FUNYA_BURST_DATA* burst = Bursts().CreateBurstForCmd(Chara(), 0);
+    ASSERT_NE(burst, nullptr);
+    burst->shape = varo::CalcNameHash("SPHERE");
+    burst->posRandMin = 3.5f;
+    burst->posRandRange = 0.5f;
+    burst->numMax = 6;
+    burst->flags |= kFunyaBurstParamsRead;
+    TakeFunyaBurstPoints(*burst, &Chara(), 2);
+    for (float progress : {0.0f, 0.4f, 0.8f, 1.0f}) Bursts().EmitBits(*burst, Progress(progress));
+    ASSERT_EQ(burst->bitsDone, 6u);
+    for (uint32_t a = 0; a < 6; ++a) {
+        for (uint32_t b = a + 1; b < 6; ++b) {
+            float d2 = 0.0f;
+            for (uint32_t k = 0; k < 3; ++k) d2 += (burst->bitPos[a][k] - burst->bitPos[b][k]) * (burst->bitPos[a][k] - burst->bitPos[b][k]);
+            EXPECT_GT(d2, 2.56f) << a << " " << b;
+        }
+    }
+}
+
 // The bomber's landed blow on a battle character sets its burst off where it struck, through the
 // battle's hit application; a blow of anyone else does not.
 TEST_F(FunyaBurstsTest, TheBombersLandedBlowSetsOffItsBurstAtTheHit) {
