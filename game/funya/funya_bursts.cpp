@@ -32,6 +32,7 @@
 #include "game/system/seam.h"
 #include "game/funya/funya_manager.h"
 #include "game/funya/funya_units.h"
+#include "game/funya/funya_weapons.h"
 #include "game/world/field_party.h"
 #include "game/world/funya_request_queue.h"
 #include "game/world/game_world.h"
@@ -460,18 +461,14 @@ bool CFunyaBurstManager::ShowBit(FUNYA_BURST_DATA& burst, const FUNYA_BURST_EMIT
     const BTL_CMD_INFO* cmd = battle != nullptr ? battle->GetCmdInfo(request.cmdHandle) : nullptr;
     const BtlCmdRecord* bombCmd = BombCmd(element);
     if (bombCmd != nullptr && cmd != nullptr && battle->GetChara(request.charaHandle) != nullptr) {
-        BTL_CMD_OBJ_REQ hit;
-        InitBtlCmdObjReq(hit);
         char name[32];
         std::snprintf(name, sizeof name, "funya_burst_%08x", g_burstHitCounter++);
-        hit.key = varo::CalcNameHash(name);
-        hit.cmdId = static_cast<uint32_t>(bombCmd->cmdId);
+        BTL_CMD_OBJ_REQ hit;
+        InitWeaponHitRequest(hit, varo::CalcNameHash(name), static_cast<uint32_t>(bombCmd->cmdId), cmd->funyaSquad,
+                             CmdEffObjectPosition(shown->GetObject()));
         hit.owner = request.charaHandle;
-        hit.sideFlags = kBtlSidePartyMask;
-        hit.mask = kCmdObjMaskPartySide;
-        hit.funyaSquad = cmd->funyaSquad;
-        hit.active = 1;
-        hit.noRehit = 1;
+        // The hit takes the bursting command's hit block, its power scaled by the bit's tension
+        // and the squad's rate.
         BuildBtlHitParam(hit.cmdId, cmd->hitTemplate, hit.hitParam);
         float rate = 1.0f;
         if (CFunyaManager* funya = cmd->funyaSquad != 0 ? GetFunyaManager() : nullptr) {
@@ -481,15 +478,6 @@ bool CFunyaBurstManager::ShowBit(FUNYA_BURST_DATA& burst, const FUNYA_BURST_EMIT
         }
         const float power = static_cast<float>(hit.hitParam.physPower) * burst.tensionPerBit * rate;
         hit.hitParam.physPower = power > 0.0f ? static_cast<uint32_t>(std::min(power, 4.0e9f)) : 0u;
-        const varo::TVector3 place = CmdEffObjectPosition(shown->GetObject());
-        hit.hasPosition = 1;
-        hit.position[0] = place.x;
-        hit.position[1] = place.y;
-        hit.position[2] = place.z;
-        hit.singleShape = 1;
-        hit.shapeCount = 1;
-        hit.shapes[0].kind = 1;
-        hit.shapes[0].size[0] = 0.2f;
         SpawnBtlCmdObj(*battle, hit);  // a full list makes no hit; the bit still shows
     }
     if (shake) {
