@@ -22,6 +22,7 @@
 #include "game/data/battle_global_param.h"
 #include "game/battle/battle_manager.h"
 #include "game/battle/cmd_obj_model.h"
+#include "game/battle/cmd_effect_seq.h"
 #include "game/system/seam.h"
 #include "game/battle/btl_add_status_table.h"
 #include "game/battle/btl_ai_records.h"
@@ -358,6 +359,10 @@ void ApplyBtlHitEvent(BTL_HIT_INFO_EXE hit, CBattleManager* managerPtr) {
     }
     // 8. Battle characters only from here.
     if (computed == 0 || hit.targetKind != kHitTargetChara) return;
+    // The bomber's landed blow sets off the funya burst its command carries, where it struck.
+    if (attacker != nullptr && attacker->funyaBurstId != 0 && attacker->charaId == "para_cp00020"_h) {
+        if (const IFunyaCmdBursts* bursts = Seam<IFunyaCmdBursts>::Get()) bursts->OnBombHit(*attacker, hit.cmdHandle, contact);
+    }
     BtlCharaWork* target = manager.GetChara(hit.targetId);
     BtlCharaData* data = HitDataOf(target);
     if (target == nullptr || data == nullptr) return;

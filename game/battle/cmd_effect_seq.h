@@ -22,11 +22,13 @@ struct CmdEffDefineInfo;
 
 // The funya side of a command's bursts: a command whose character carries element points makes
 // a burst record as it starts, and every effect object its phases make names that record, which
-// keeps it alive while the object lives.
+// keeps it alive while the object lives. A landed blow of a bombing character that holds a
+// burst sets the burst off where it struck.
 class IFunyaCmdBursts {
 public:
     virtual void OnCmdStarted(BtlCharaWork& owner, uint32_t cmdId) const = 0;
     virtual void MarkCmdEffect(varo::CObject* effect, uint32_t cmdHandle) const = 0;
+    virtual void OnBombHit(const BtlCharaWork& attacker, uint32_t cmdHandle, const float (&contact)[3]) const = 0;
 
 protected:
     ~IFunyaCmdBursts() = default;

@@ -529,6 +529,7 @@ bool IsWayClear(const MapObject& object, const varo::TVector3& to) {
 using namespace map_object_update_detail;
 
 void UpdateMapObject(MapObject& object, const MAP_OBJECT_FRAME& frame) {
+    StepObjectElementState(object, frame.dt);
     varo::CObject* engineObject = object.loadState == kMapObjectLoadReady ? GetModelObject(object.model) : nullptr;
     if (engineObject == nullptr) {
         // A character that has no model (yet) still fades: its record's alpha moves.

@@ -34,6 +34,8 @@
 #include "game/field/field_party_dress.h"
 #include "game/field/npc_controller.h"
 #include "game/field/world_camera.h"
+#include "game/funya/funya_chara.h"
+#include "game/funya/funya_manager.h"
 #include "game/map/map_annotate_param.h"
 #include "game/map/map_object_properties.h"
 #include "game/model/model_controller.h"
@@ -794,14 +796,23 @@ uint8_t CMND_EV_WALK_ONLY_SET(const varo::EventCommandRecord* record, varo::Even
 }
 
 // (character, x, y, z, angle degrees): a way-point for the built character's field walker, which
-// walks there (and turns to the angle when one is given). Refused without a walker or while two
-// way-points still wait.
+// walks there (and turns to the angle when one is given); a funya is sent there by its own move
+// request. Refused without a walker or while two way-points still wait.
 uint8_t CMND_EV_SET_BEHAVIOR_MOVE(const varo::EventCommandRecord* record, varo::EventCommandContext* context) {
     const EventCommand& command = AsEventCommand(record);
     EventChara chara;
     CBehaviorWorld* behavior = GetBehaviorWorld();
-    if (behavior == nullptr || !ResolveEventChara(command, context, chara)) return kEventResultRefused;
+    if (!ResolveEventChara(command, context, chara)) return kEventResultRefused;
     if (chara.object->loadState != kMapObjectLoadReady) return kEventResultRefused;
+    // A funya walks there by its own move request (its facing kept when no angle is given).
+    CFunyaManager* funya = GetFunyaManager();
+    if (const FUNYA_CHARA* moved = funya != nullptr ? funya->GetCharaManager().FindByCharaHandle(chara.object->handle) : nullptr) {
+        const float place[4] = {GetEventFloat(command, 2), GetEventFloat(command, 3), GetEventFloat(command, 4),
+                                command.argumentCount >= 5 ? GetEventFloat(command, 5) * kEventDegToRad : chara.object->GetYaw()};
+        funya->MoveFunyaUnit(moved->m_unitHandle, false, place);
+        return kEventResultDone;
+    }
+    if (behavior == nullptr) return kEventResultRefused;
     const uint32_t walker = FindFieldWalker(chara.object->handle);
     if (walker == 0 || behavior->FindEntity(walker) == nullptr) return kEventResultRefused;
     auto* body = behavior->GetOrAdd<BEHAVIOR_BODY>(walker, kBehaviorBody);

@@ -11,6 +11,7 @@
 #include "engine/physics/ray_query.h"
 #include "game/battle/battle_manager.h"
 #include "game/battle/battle_player_orders.h"
+#include "game/battle/btl_chara_parts.h"
 #include "game/battle/btl_hit_info.h"
 #include "game/data/battle_cmd.h"
 #include "game/data/game_data_root.h"
@@ -121,7 +122,9 @@ int32_t RunBattleMoveTask(FUNYA_CMD_CTX& context, FUNYA_TASK& task) {
     const MapObject* aimed = target.kind == kFunyaTargetBattleChara ? ActiveBattleTargetObject(target)
                              : target.kind == kFunyaTargetFieldObject ? FieldObjectOf(static_cast<uint32_t>(target.value))
                                                                       : nullptr;
-    const varo::TVector3 point = aimed != nullptr ? aimed->position : self->position;
+    // A character is struck at the part the targeting picks on it, when it has one.
+    varo::TVector3 point = aimed != nullptr ? aimed->position : self->position;
+    if (aimed != nullptr && target.kind == kFunyaTargetBattleChara) FunyaAimPoint(target, point);
     const float radius = aimed != nullptr && aimed->charaSize.valid != 0 ? aimed->charaSize.radius : 0.0f;
 
     // The distance band, with the slot's approach and back-off bytes as its memory.
@@ -190,6 +193,14 @@ int32_t RunBattleMoveTask(FUNYA_CMD_CTX& context, FUNYA_TASK& task) {
             if (body == nullptr) continue;
             const float bodyRadius = body->charaSize.valid != 0 ? body->charaSize.radius : 0.0f;
             AvoidFunyaObstacle(sums, from, ray, body->position, bodyRadius + kBattleObstacleRadius, kBattleObstacleStrength);
+            // Its breakable and targetable parts stand in the way too.
+            for (const CBattleCharaPartData* part = battle->m_partDataList.First(chara.inUse); part != nullptr;
+                 part = battle->m_partDataList.Next(part)) {
+                varo::TVector3 at;
+                if (FunyaPartObstaclePosition(*battle, *part, at)) {
+                    AvoidFunyaObstacle(sums, from, ray, at, kBattleObstacleRadius, kBattleObstacleStrength);
+                }
+            }
         }
     }
     for (uint32_t a = 0; a < 3; ++a) move[a] += sums.side[a] + sums.repulse[a];
@@ -440,11 +451,12 @@ int32_t RunStrongBlowTask(FUNYA_CMD_CTX& context, FUNYA_TASK& task) {
     TaskSubject subject;
     if (!ResolveTask(context, task, subject)) return kFunyaTaskFinished;
     FUNYA_UNIT& unit = *subject.unit;
-    const MapObject* self = FieldObjectOf(subject.chara->m_charaHandle);
+    MapObject* self = FieldObjectOf(subject.chara->m_charaHandle);
     if (self == nullptr) return kFunyaTaskFinished;
     const int32_t damage = GetCmdParamInt(task.params, "DAMAGE"_h);
-    ApplyFunyaElementDamage(unit, static_cast<uint16_t>(std::clamp(damage, 0, 0xFFFF)),
-                            static_cast<uint8_t>(GetCmdParamInt(task.params, "ELEMENT"_h)));
+    const uint8_t element = static_cast<uint8_t>(GetCmdParamInt(task.params, "ELEMENT"_h));
+    ApplyFunyaElementDamage(unit, static_cast<uint16_t>(std::clamp(damage, 0, 0xFFFF)), element);
+    SetObjectElementState(*self, element);
     float dx = 0.0f, dz = 0.0f;
     bool front = true;
     BlowDirection(*self, GetCmdParamVector(task.params, "POS"_h), dx, dz, front);

@@ -5,19 +5,34 @@
 #include <algorithm>
 #include <cmath>
 
+#include <cstdio>
+#include <cstring>
+
+#include "engine/camera/camera_list.h"
 #include "engine/foundation/hash.h"
 #include "engine/foundation/registration.h"
 #include "engine/object/component_type.h"
 #include "engine/object/object.h"
 #include "engine/object/param_value.h"
 #include "engine/runtime/random_channels.h"
+#include "game/battle/battle_cmd_eff_param.h"
+#include "game/battle/battle_cmd_obj.h"
 #include "game/battle/battle_manager.h"
+#include "game/battle/btl_cmd_list.h"
+#include "game/battle/btl_cmd_queries.h"
+#include "game/battle/cmd_eff_place.h"
+#include "game/data/battle_cmd.h"
+#include "game/data/battle_config.h"
+#include "game/data/cmd_eff_config.h"
+#include "game/data/loaded_table.h"
+#include "game/save/access/money_queries.h"
 #include "game/battle/btl_avoid_counter.h"
 #include "game/battle/cmd_effect_seq.h"
 #include "game/effect/add_component.h"
 #include "game/system/seam.h"
 #include "game/funya/funya_manager.h"
 #include "game/funya/funya_units.h"
+#include "game/funya/funya_weapons.h"
 #include "game/world/field_party.h"
 #include "game/world/funya_request_queue.h"
 #include "game/world/game_world.h"
@@ -127,6 +142,52 @@ int32_t PickBurstElementFirst(const uint8_t (&pool)[kFunyaBurstElements]) {
     return -1;
 }
 
+constexpr uint32_t kBurstTensionKind = 3;
+// The bits' shake: a light one of the first preset, weakened with its distance from the camera.
+constexpr float kBurstShakeAmount = 0.15f;
+constexpr int64_t kBurstShakePreset = 0;
+uint32_t g_burstHitCounter = 0;
+
+uint64_t FloatWord(float value) {
+    uint32_t bits;
+    std::memcpy(&bits, &value, 4);
+    return bits;
+}
+
+uint32_t BombName(uint32_t element) {
+    char name[16];
+    std::snprintf(name, sizeof name, "funya_bomb_%02u", static_cast<unsigned>(element + 1));
+    return varo::CalcNameHash(name);
+}
+
+varo::CObject* BtlCharaEngineObject(const BtlCharaWork& chara) {
+    const MapObject* object = GetBtlCharaMapObject(chara);
+    return object != nullptr ? GetMapObjectEngineObject(object->handle) : nullptr;
+}
+
+bool IsFieldLeader(uint32_t charaHandle) {
+    const CScnGameWorld* world = GetScnGameWorld();
+    return world != nullptr && charaHandle != 0 && world->GetFieldPartySlot(0).battleCharaHandle == charaHandle;
+}
+
+// Within 1.6 of a bit the ring holds (only the places written so far count).
+bool NearRecentBit(const FUNYA_BURST_DATA& burst, const varo::TVector3& at) {
+    const uint32_t used = std::min<uint32_t>(burst.bitsDone, kFunyaBurstRing);
+    for (uint32_t i = 0; i < used; ++i) {
+        const float(&p)[3] = burst.bitPos[i];
+        const float dx = p[0] - at.x, dy = p[1] - at.y, dz = p[2] - at.z;
+        if (dx * dx + dy * dy + dz * dz <= 2.56f) return true;
+    }
+    return false;
+}
+
+float BurstWrapAngle(float a) {
+    constexpr float kPi = 3.14159265f;
+    while (a > kPi) a -= 2.0f * kPi;
+    while (a < -kPi) a += 2.0f * kPi;
+    return a;
+}
+
 void CompleteFunyaBurstPropertyAtStartup() {
     varo::CompleteAndBindClass<CFunyaBurstProperty>("CFunyaBurstProperty"_h);
 }
@@ -148,6 +209,10 @@ public:
         if (burst == nullptr) return;
         if (CFunyaBurstProperty* marker = AddComponentByName<CFunyaBurstProperty>(effect)) marker->m_key = burst->burstId;
     }
+    void OnBombHit(const BtlCharaWork& attacker, uint32_t cmdHandle, const float (&contact)[3]) const override {
+        CFunyaManager* funya = GetFunyaManager();
+        if (funya != nullptr) funya->GetBursts().StartBombBurst(attacker, cmdHandle, contact);
+    }
 };
 const CFunyaCmdBursts g_funyaCmdBursts;
 const SeamLink<IFunyaCmdBursts> g_funyaCmdBurstsLink(g_funyaCmdBursts);
@@ -166,6 +231,52 @@ void CFunyaBurstProperty::KeepAlive() {
     if (FUNYA_BURST_DATA* burst = funya != nullptr && m_key != 0 ? funya->GetBursts().FindBurst(m_key) : nullptr) {
         burst->held = 1;
     }
+}
+
+void ResetFunyaBurstHitCounter() {
+    g_burstHitCounter = 0;
+}
+
+varo::TVector3 RandomFunyaBurstOffset(const FUNYA_BURST_DATA& burst, const FUNYA_BURST_EMIT& request, float frameScale) {
+    constexpr float kPi = 3.14159265f;
+    constexpr float kTurn = 6.2831853f;
+    const uint32_t shape = burst.shape;
+    if (shape == "SPHERE"_h || shape == "HALF_SPHERE"_h) {
+        const float d = burst.posRandMin + BurstDraw() * burst.posRandRange;
+        // (0, d, 0) turned by three random angles about x, y and z.
+        const float ax = -kPi + kTurn * BurstDraw();
+        const float ay = -kPi + kTurn * BurstDraw();
+        const float az = -kPi + kTurn * BurstDraw();
+        // Rz then Rx then Ry applied to (0, d, 0).
+        float x = -std::sin(az) * d, y = std::cos(az) * d, z = 0.0f;
+        const float y1 = y * std::cos(ax) - z * std::sin(ax);
+        const float z1 = y * std::sin(ax) + z * std::cos(ax);
+        y = y1;
+        z = z1;
+        const float x2 = x * std::cos(ay) + z * std::sin(ay);
+        const float z2 = -x * std::sin(ay) + z * std::cos(ay);
+        varo::TVector3 out(x2, y, z2);
+        if (shape == "HALF_SPHERE"_h && out.y < 0.0f) out.y = -out.y;
+        return out;
+    }
+    if (shape == "Y_RANDOM"_h) return varo::TVector3(0.0f, burst.posRandMin + BurstDraw() * burst.posRandRange, 0.0f);
+    if (shape == "CIRCLE"_h) {
+        float a = BurstWrapAngle(kTurn * BurstDraw());
+        if (burst.circleArc < kTurn) a = BurstWrapAngle(a * burst.circleArc / kTurn * frameScale);
+        float x = -std::sin(a) * burst.circleWidth;
+        float z = std::cos(a) * burst.circleWidth;
+        if (request.useRotation != 0) {
+            const auto& r = request.rotation;
+            const float rx = r[0][0] * x + r[0][2] * z;
+            const float ry = r[1][0] * x + r[1][2] * z;
+            const float rz = r[2][0] * x + r[2][2] * z;
+            const float height = burst.posRandMin + BurstDraw() * burst.posRandRange;
+            return varo::TVector3(rx, ry + height, rz);
+        }
+        const float height = burst.posRandMin + BurstDraw() * burst.posRandRange;
+        return varo::TVector3(x, height, z);
+    }
+    return varo::TVector3(0.0f, 0.0f, 0.0f);
 }
 
 uint32_t FunyaBurstDueCount(uint32_t target, const FUNYA_BURST_EMIT& request) {
@@ -236,10 +347,20 @@ void TakeFunyaBurstPoints(FUNYA_BURST_DATA& burst, const BtlCharaWork* chara, in
     burst.bitsTarget = (burst.flags & kFunyaBurstParamsRead) != 0 ? std::min<uint16_t>(burst.numMax, burst.poolATotal)
                                                                    : burst.poolATotal;
     burst.directTarget = burst.poolBTotal;
+    // The power table gives the whole burst's tension by its first pool's size, spread over its bits.
+    const GDSFunyaBurst* powers = LoadedGameTable<GDSFunyaBurst>(GameDataSlot::FunyaBurst);
+    const FunyaBurstPowerRecord* power = powers != nullptr ? powers->GetPower(burst.poolATotal) : nullptr;
+    if (power != nullptr && burst.bitsTarget != 0) burst.tensionPerBit = power->power / static_cast<float>(burst.bitsTarget);
     burst.flags |= kFunyaBurstPointsTaken;
 }
 
 bool CFunyaBurstManager::Init() {
+    for (uint32_t e = 0; e < kFunyaBurstElements; ++e) {
+        m_bombEff[e] = nullptr;
+        m_bombCmd[e] = nullptr;
+        BombEffect(e);
+        BombCmd(e);
+    }
     m_bursts.Release();
     m_serial = 0;
     return m_bursts.Create(varo::CListDataMemory<0>(kAreaId), kCapacity, true);
@@ -252,6 +373,10 @@ void CFunyaBurstManager::Clear() {
 
 void CFunyaBurstManager::Term() {
     Clear();
+    for (uint32_t e = 0; e < kFunyaBurstElements; ++e) {
+        m_bombEff[e] = nullptr;
+        m_bombCmd[e] = nullptr;
+    }
     m_bursts.Release();
 }
 
@@ -300,30 +425,131 @@ void CFunyaBurstManager::EmitDirect(FUNYA_BURST_DATA& burst, const FUNYA_BURST_E
     }
 }
 
+const CmdEffDefineInfo* CFunyaBurstManager::BombEffect(uint32_t element) {
+    if (element >= kFunyaBurstElements) return nullptr;
+    if (m_bombEff[element] == nullptr) {
+        const GDSCmdEffConfig* effects = LoadedGameTable<GDSCmdEffConfig>(GameDataSlot::CmdEffConfig);
+        m_bombEff[element] = effects != nullptr ? effects->FindCmdEffDefine(BombName(element)) : nullptr;
+    }
+    return m_bombEff[element];
+}
+
+const BtlCmdRecord* CFunyaBurstManager::BombCmd(uint32_t element) {
+    if (element >= kFunyaBurstElements) return nullptr;
+    if (m_bombCmd[element] == nullptr) {
+        const GDSBattleCmd* commands = LoadedGameTable<GDSBattleCmd>(GameDataSlot::BattleCmd);
+        m_bombCmd[element] = commands != nullptr ? commands->FindBattleCmdRecord(BombName(element)) : nullptr;
+    }
+    return m_bombCmd[element];
+}
+
+bool CFunyaBurstManager::ShowBit(FUNYA_BURST_DATA& burst, const FUNYA_BURST_EMIT& request, uint32_t element,
+                                 const varo::TVector3& at, const varo::TVector3& base, float scale, bool shake) {
+    const CmdEffDefineInfo* effect = BombEffect(element);
+    if (effect == nullptr) return false;
+    CMD_EFF_PHASE_PLAY play;
+    play.cmdEffDef = effect;
+    play.phase = 0;
+    play.offset = at;
+    play.placeAtOffset = 1;
+    play.givenScale[0] = play.givenScale[1] = scale;
+    play.useGivenScale = 1;
+    varo::CEffectObjComponent* shown = PlayCmdEffectPhase(play);
+    if (shown == nullptr) return false;
+    AddTensionPointsOfKind(kBurstTensionKind, burst.tensionPerBit);
+    CBattleManager* battle = GetBattleManager();
+    const BTL_CMD_INFO* cmd = battle != nullptr ? battle->GetCmdInfo(request.cmdHandle) : nullptr;
+    const BtlCmdRecord* bombCmd = BombCmd(element);
+    if (bombCmd != nullptr && cmd != nullptr && battle->GetChara(request.charaHandle) != nullptr) {
+        char name[32];
+        std::snprintf(name, sizeof name, "funya_burst_%08x", g_burstHitCounter++);
+        BTL_CMD_OBJ_REQ hit;
+        InitWeaponHitRequest(hit, varo::CalcNameHash(name), static_cast<uint32_t>(bombCmd->cmdId), cmd->funyaSquad,
+                             CmdEffObjectPosition(shown->GetObject()));
+        hit.owner = request.charaHandle;
+        // The hit takes the bursting command's hit block, its power scaled by the bit's tension
+        // and the squad's rate.
+        BuildBtlHitParam(hit.cmdId, cmd->hitTemplate, hit.hitParam);
+        float rate = 1.0f;
+        if (CFunyaManager* funya = cmd->funyaSquad != 0 ? GetFunyaManager() : nullptr) {
+            float rates[kFunyaDamageMultiplierCount];
+            CalcFunyaDamageMultipliers(*funya, static_cast<uint32_t>(cmd->funyaSquad), rates);
+            rate = rates[0];
+        }
+        const float power = static_cast<float>(hit.hitParam.physPower) * burst.tensionPerBit * rate;
+        hit.hitParam.physPower = power > 0.0f ? static_cast<uint32_t>(std::min(power, 4.0e9f)) : 0u;
+        SpawnBtlCmdObj(*battle, hit);  // a full list makes no hit; the bit still shows
+    }
+    if (shake) {
+        float where[3] = {base.x, base.y, base.z};
+        uint64_t words[3] = {FloatWord(kBurstShakeAmount), static_cast<uint64_t>(kBurstShakePreset),
+                             varo::ParamValue::FromPointer(where)};
+        varo::SendMainCameraEvent("CameraCtrlShake"_h, words, 3);
+    }
+    return true;
+}
+
 void CFunyaBurstManager::EmitBits(FUNYA_BURST_DATA& burst, const FUNYA_BURST_EMIT& request) {
     const uint32_t due = FunyaBurstDueCount(burst.bitsTarget, request);
     const uint32_t n = due > burst.bitsDone ? due - burst.bitsDone : 0;
+    CBattleManager* battle = GetBattleManager();
+    const BtlCharaWork* source = battle != nullptr ? battle->GetChara(request.charaHandle) : nullptr;
+    // The source's frame stretches a partial circle's arc.
+    float frameScale = 1.0f;
+    if (varo::CObject* model = source != nullptr ? BtlCharaEngineObject(*source) : nullptr) {
+        frameScale = model->GetWorldMatrix().m[1][1];
+    }
+    // The camera shakes for the field leader's bursts, but not again for the last bits of a bomb
+    // burst that has already gone off.
+    const bool leaderSource = source != nullptr && IsFieldLeader(request.charaHandle);
+    const bool closingBomb = (burst.flags & kFunyaBurstBombStarted) != 0 && burst.bitsDone != 0 && due >= burst.bitsTarget;
+    const bool shake = leaderSource && !closingBomb;
     for (uint32_t i = 0; i < n && burst.bitsDone < burst.bitsTarget; ++i) {
+        varo::TVector3 base;
+        const float t = static_cast<float>(i) / static_cast<float>(n);
+        base.x = burst.origin[0] + (request.position[0] - burst.origin[0]) * t;
+        base.y = burst.origin[1] + (request.position[1] - burst.origin[1]) * t;
+        base.z = burst.origin[2] + (request.position[2] - burst.origin[2]) * t;
+        // Bits keep apart: a place within 1.6 of a recent bit is drawn again, up to 8 times.
+        varo::TVector3 candidate = base;
+        for (uint32_t attempt = 0; attempt < 8; ++attempt) {
+            const varo::TVector3 offset = RandomFunyaBurstOffset(burst, request, frameScale);
+            candidate = varo::TVector3(base.x + offset.x, base.y + offset.y, base.z + offset.z);
+            if (burst.shape == "Y_RANDOM"_h || !NearRecentBit(burst, candidate)) break;
+        }
+        int32_t element = PickBurstElement(burst.poolA);
+        if (element < 0) return;
+        float scale = (burst.sclRandMin + BurstDraw() * burst.sclRandRange) * 0.5f;
+        if (!(scale > 0.0f)) scale = 0.0001f;
+        const uint32_t shownElement = static_cast<uint32_t>(element);
         // Each bit carries an even share of what is left; the share is at least one point.
         const uint32_t bitsLeft = uint32_t{burst.bitsTarget} - burst.bitsDone;
         uint32_t share = std::max<uint32_t>(burst.poolATotal / bitsLeft, 1u);
         if (bitsLeft == 1) share = burst.poolATotal;  // the last bit takes the rest
-        float position[3];
-        for (uint32_t k = 0; k < 3; ++k) {
-            position[k] = burst.origin[k] + (request.position[k] - burst.origin[k]) * static_cast<float>(i) / static_cast<float>(n);
-        }
+        const float fallback[3] = {base.x, base.y, base.z};
         while (share > 0) {
-            const int32_t element = PickBurstElement(burst.poolA);
-            if (element < 0) return;
+            if (element < 0) element = PickBurstElement(burst.poolA);
+            if (element < 0) break;
             const uint32_t take = std::min<uint32_t>(share, burst.poolA[element]);
-            for (uint32_t p = 0; p < take; ++p) PostBurstPoint(request.charaHandle, static_cast<uint8_t>(element), position);
+            for (uint32_t p = 0; p < take; ++p) PostBurstPoint(request.charaHandle, static_cast<uint8_t>(element), fallback);
             burst.poolA[element] = static_cast<uint8_t>(burst.poolA[element] - take);
             burst.poolATotal = static_cast<uint8_t>(burst.poolATotal - std::min<uint32_t>(take, burst.poolATotal));
             share -= take;
+            element = -1;
         }
-        for (uint32_t k = 0; k < 3; ++k) burst.bitPos[burst.bitPosCount][k] = position[k];
+        // A bit whose effect could not be made is tried again by the next emission.
+        if (!ShowBit(burst, request, shownElement, candidate, base, scale, shake)) continue;
+        for (uint32_t k = 0; k < 3; ++k) burst.bitPos[burst.bitPosCount][k] = (&candidate.x)[k];
         burst.bitPosCount = static_cast<uint16_t>((burst.bitPosCount + 1) % kFunyaBurstRing);
         ++burst.bitsDone;
+    }
+    // At the emission's end the points the character still carries go out as well, once.
+    if (source != nullptr && request.current >= request.end && (burst.flags & kFunyaBurstRestPosted) == 0) {
+        burst.flags |= kFunyaBurstRestPosted;
+        for (uint32_t e = 0; e < kFunyaBurstElements; ++e) {
+            const uint32_t count = uint32_t{source->elementPoints[0][e]} + source->elementPoints[1][e];
+            for (uint32_t p = 0; p < count; ++p) PostBurstPoint(request.charaHandle, static_cast<uint8_t>(e), request.position);
+        }
     }
 }
 
@@ -410,8 +636,15 @@ bool OnFunyaBurstEvent(varo::CObject* object, const varo::ParamValue* values, ui
     request.current = progress[0];
     request.start = progress[1];
     request.end = progress[2];
-    // The origin: the object's place with the offset turned by its rotation.
-    const varo::TMatrix34& m = object->GetWorldMatrix();
+    // The origin: the locator's place (the object's own without one) with the offset turned by
+    // its rotation.
+    if (burst->locator != 0 && burst->locatorHandle == 0) burst->locatorHandle = object->FindNode(burst->locator);
+    const varo::TMatrix34* frame = nullptr;
+    if (burst->locatorHandle != 0 && burst->locatorHandle != 0xFFFFu) {
+        uint32_t cell = 0;
+        frame = object->GetNodeWorldMatrix(&cell, burst->locator);
+    }
+    const varo::TMatrix34& m = frame != nullptr ? *frame : object->GetWorldMatrix();
     for (uint32_t r = 0; r < 3; ++r) {
         request.position[r] = m.m[r][3] + m.m[r][0] * burst->posOfs[0] + m.m[r][1] * burst->posOfs[1] + m.m[r][2] * burst->posOfs[2];
         for (uint32_t c = 0; c < 4; ++c) request.rotation[r][c] = m.m[r][c];

@@ -24,6 +24,8 @@ class CObject;
 namespace vesk {
 
 struct BtlCharaWork;
+struct BtlCmdRecord;
+struct CmdEffDefineInfo;
 
 inline constexpr uint32_t kFunyaBurstElements = 6;
 inline constexpr uint32_t kFunyaBurstRing = 40;
@@ -32,6 +34,7 @@ enum FunyaBurstFlag : uint8_t {
     kFunyaBurstParamsRead = 0x1,
     kFunyaBurstPointsTaken = 0x2,
     kFunyaBurstBombStarted = 0x4,
+    kFunyaBurstRestPosted = 0x8,  // the character's own points went out at the emission's end
 };
 
 struct FUNYA_BURST_DATA {
@@ -93,6 +96,13 @@ void ReadFunyaBurstParams(FUNYA_BURST_DATA& burst, const varo::ParamValue* value
 // The character's element points into the pools once (kind 0: by the command's elements, which
 // are not marked here, so into the first pool; 1: the second pool; 2: the first pool).
 void TakeFunyaBurstPoints(FUNYA_BURST_DATA& burst, const BtlCharaWork* chara, int32_t kind);
+// A random place of a bit around its base by the burst's shape: a shell between the two radii
+// ("SPHERE", "HALF_SPHERE" keeps it above), a height ("Y_RANDOM"), or a point of the circle's arc
+// ("CIRCLE", turned by the request's rotation when it has one) with a random height. `frameScale`
+// is the (1, 1) element of the locator's frame, which stretches a partial arc. Anything else: 0.
+varo::TVector3 RandomFunyaBurstOffset(const FUNYA_BURST_DATA& burst, const FUNYA_BURST_EMIT& request, float frameScale);
+// Resets the counter that names the bits' hit objects ("funya_burst_%08x").
+void ResetFunyaBurstHitCounter();
 
 class CFunyaBurstManager {
 public:
@@ -127,10 +137,19 @@ public:
     uint32_t CountBombDelays() const;
 
 private:
+    // The element's bomb effect and battle command ("funya_bomb_01" ... "_06"), looked up again
+    // while missing.
+    const CmdEffDefineInfo* BombEffect(uint32_t element);
+    const BtlCmdRecord* BombCmd(uint32_t element);
+    // Shows one bit of the element at `at`; true when its effect was made.
+    bool ShowBit(FUNYA_BURST_DATA& burst, const FUNYA_BURST_EMIT& request, uint32_t element, const varo::TVector3& at,
+                 const varo::TVector3& base, float scale, bool shake);
     using BurstList = varo::CListData<FUNYA_BURST_DATA, unsigned int, varo::CListDataMemory<0>,
                                       varo::CListDataRefIF<FUNYA_BURST_DATA, unsigned int, 1>>;
     void UpdateBombDelay(FUNYA_BOMB_DELAY& bomb, float dt);
 
+    const CmdEffDefineInfo* m_bombEff[kFunyaBurstElements] = {};
+    const BtlCmdRecord* m_bombCmd[kFunyaBurstElements] = {};
     BurstList m_bursts;
     FUNYA_BOMB_DELAY m_bombDelays[kCapacity];
     uint16_t m_serial = 0;

@@ -14,7 +14,9 @@
 #include "engine/foundation/hash.h"
 #include "engine/runtime/random_channels.h"
 #include "game/battle/battle_manager.h"
+#include "game/battle/btl_chara_parts.h"
 #include "game/battle/btl_orb_watch.h"
+#include "game/collision/col_info.h"
 #include "game/data/battle_global_param.h"
 #include "game/funya/funya_manager.h"
 #include "game/funya/funya_units.h"
@@ -1033,6 +1035,29 @@ MapObject* ActiveBattleTargetObject(const FUNYA_TARGET& target) {
     return work != nullptr && work->active != 0 ? FieldObjectOf(work->objectHandle) : nullptr;
 }
 
+bool FunyaPartObstaclePosition(CBattleManager& battle, const CBattleCharaPartData& part, varo::TVector3& out) {
+    if (part.disabled != 0 || part.colKey == 0) return false;
+    const bool breakable = part.breakable != 0 && part.broken == 0 && part.maxHp > 0;
+    const bool targetable = part.targetPriority != 0;
+    if (!breakable && !targetable) return false;
+    const COL_INFO* shape = battle.m_colList.FindEntry(part.colKey);
+    if (shape == nullptr) return false;
+    out = varo::TVector3(shape->transform.m[0][3], shape->transform.m[1][3], shape->transform.m[2][3]);
+    return true;
+}
+
+bool FunyaAimPoint(const FUNYA_TARGET& target, varo::TVector3& out) {
+    const MapObject* object = ActiveBattleTargetObject(target);
+    if (object == nullptr) return false;
+    out = object->position;
+    CBattleManager* battle = GetBattleManager();
+    const BtlCharaWork* work = battle != nullptr ? battle->GetChara(static_cast<uint32_t>(target.value)) : nullptr;
+    const CBattleCharaPartData* part = work != nullptr ? PickBtlTargetPart(*battle, *work) : nullptr;
+    varo::TVector3 place;
+    if (part != nullptr && FunyaPartObstaclePosition(*battle, *part, place)) out = place;
+    return true;
+}
+
 float HorizontalDistanceSquared(const MapObject& a, const MapObject& b) {
     const float dx = b.position.x - a.position.x;
     const float dz = b.position.z - a.position.z;
@@ -1102,9 +1127,7 @@ int32_t RunLeapAttack(TaskSubject& subject, const FUNYA_TASK& task) {
     varo::TVector3 point;
     if (HasCmdParam(task.params, "POS"_h)) {
         point = GetCmdParamVector(task.params, "POS"_h);
-    } else if (const MapObject* target = ActiveBattleTargetObject(task.target)) {
-        point = target->position;
-    } else {
+    } else if (!FunyaAimPoint(task.target, point)) {
         return kFunyaTaskFinished;
     }
     const MapObject* self = FieldObjectOf(subject.chara->m_charaHandle);

@@ -12,6 +12,8 @@
 namespace vesk {
 
 struct MapObject;
+class CBattleManager;
+class CBattleCharaPartData;
 
 namespace funya_commands_detail {
 
@@ -44,6 +46,13 @@ bool TurnTowardYaw(TaskSubject& subject, const MapObject& self, float yaw);
 bool TurnTowardPoint(TaskSubject& subject, const MapObject& self, float x, float z);
 // The field object of a battle-character target while that character is active; null otherwise.
 MapObject* ActiveBattleTargetObject(const FUNYA_TARGET& target);
+// A battle character's part that a funya steers round or strikes at: enabled and still breakable,
+// or one the targeting aims at; its world place is its first collision shape's. False for a part
+// with no collision of its own.
+bool FunyaPartObstaclePosition(CBattleManager& battle, const CBattleCharaPartData& part, varo::TVector3& out);
+// Where a funya aims at a battle-character target: the place of the part the targeting picks on
+// it when that part has one, else the character's own. False when the target is not active.
+bool FunyaAimPoint(const FUNYA_TARGET& target, varo::TVector3& out);
 float HorizontalDistanceSquared(const MapObject& a, const MapObject& b);
 bool HasCmdParam(const FUNYA_CMD_PARAMS& params, uint32_t nameHash);
 

@@ -3,6 +3,7 @@
 // the marker over the squad whose attack request stands in this frame's input.
 #include <cstdint>
 
+#include "engine/effect/effect_controller.h"
 #include "engine/effect/effect_manager.h"
 #include "engine/effect/effect_obj_component.h"
 #include "engine/foundation/hash.h"
@@ -47,11 +48,23 @@ void ReleaseUnitEffect(FUNYA_UNIT_EFFECT& entry, uint16_t& count) {
     if (count > 0) --count;
 }
 
+// One setting of the effect's particles through the particle controller (kinds: 2 rate scale,
+// 3 life scale, 5 shown, 6 stepped with its source).
+void SetUnitEffectParticles(uint32_t effect, uint32_t kind, varo::ParamValue value) {
+    varo::IParticleController* particles = varo::GetParticleController();
+    if (particles == nullptr) return;
+    varo::PARTICLE_PARAM_REQUEST request;
+    request.targetHandle = effect;
+    request.kind = kind;
+    request.values[0] = value;
+    particles->ApplyParticleCommand(request);
+}
+
 }  // namespace funya_unit_effects_detail
 
 using namespace funya_unit_effects_detail;
 
-uint32_t CFunyaManager::SpawnFunyaUnitEffect(uint32_t unitHandle, uint8_t kind, bool /*particlesOff*/) {
+uint32_t CFunyaManager::SpawnFunyaUnitEffect(uint32_t unitHandle, uint8_t kind, bool particlesOff) {
     const FUNYA_UNIT* unit = GetFunyaUnit(unitHandle);
     const FUNYA_CHARA* chara = unit != nullptr ? m_chara.GetChara(unit->charaHandle) : nullptr;
     const MapObject* object = chara != nullptr ? CharaObject(*chara) : nullptr;
@@ -75,8 +88,17 @@ uint32_t CFunyaManager::SpawnFunyaUnitEffect(uint32_t unitHandle, uint8_t kind, 
     varo::CEffectObjComponent* effect = varo::CreateEffect(play);
     const varo::CObject* made = effect != nullptr ? effect->GetObject() : nullptr;
     if (made == nullptr) return 0;
+    const uint32_t handle = made->GetSearchHandle();
+    // A blow's trail sheds fewer, shorter-lived particles, shown and stepped with the unit.
+    if (kind == kBlowTrail) {
+        SetUnitEffectParticles(handle, 2, varo::ParamValue::Float(0.65f));
+        SetUnitEffectParticles(handle, 3, varo::ParamValue::Float(0.5f));
+        SetUnitEffectParticles(handle, 5, varo::ParamValue::Int(1));
+        SetUnitEffectParticles(handle, 6, varo::ParamValue::Int(1));
+    }
+    if (particlesOff) SetUnitEffectParticles(handle, 5, varo::ParamValue::Int(0));
     free->unitHandle = unitHandle;
-    free->effect = made->GetSearchHandle();
+    free->effect = handle;
     free->kind = kind;
     free->inUse = 1;
     ++m_unitEffectCount;

@@ -89,27 +89,6 @@ bool FindSquadBattleCmd(uint32_t unitHandle, uint32_t& cmdId, int16_t& squadSlot
     return true;
 }
 
-// A hit request of the funya's side: a sphere of 0.2 at `position`.
-void InitWeaponHitRequest(BTL_CMD_OBJ_REQ& request, uint32_t key, uint32_t cmdId, int16_t squadSlot,
-                          const varo::TVector3& position) {
-    InitBtlCmdObjReq(request);
-    request.key = key;
-    request.cmdId = cmdId;
-    request.sideFlags = kBtlSidePartyMask;
-    request.mask = kCmdObjMaskPartySide;
-    request.funyaSquad = squadSlot;
-    request.active = 1;
-    request.noRehit = 1;
-    BuildBtlHitParam(cmdId, BtlHitParam{}, request.hitParam);
-    request.hasPosition = 1;
-    request.position[0] = position.x;
-    request.position[1] = position.y;
-    request.position[2] = position.z;
-    request.singleShape = 1;
-    request.shapeCount = 1;
-    request.shapes[0].kind = 1;
-    request.shapes[0].size[0] = 0.2f;
-}
 
 void SetPositionIfChanged(varo::CObject& object, const varo::TVector3& position) {
     const varo::TVector3& current = object.GetLocalPos();
@@ -299,6 +278,28 @@ VARO_STARTUP_RECORD(kFunyaWeaponParamRecord, varo::StartupKind::kClassRegistrati
 }  // namespace funya_weapons_detail
 
 using namespace funya_weapons_detail;
+
+// A hit request of the funya's side: a sphere of 0.2 at `position`.
+void InitWeaponHitRequest(BTL_CMD_OBJ_REQ& request, uint32_t key, uint32_t cmdId, int16_t squadSlot,
+                          const varo::TVector3& position) {
+    InitBtlCmdObjReq(request);
+    request.key = key;
+    request.cmdId = cmdId;
+    request.sideFlags = kBtlSidePartyMask;
+    request.mask = kCmdObjMaskPartySide;
+    request.funyaSquad = squadSlot;
+    request.active = 1;
+    request.noRehit = 1;
+    BuildBtlHitParam(cmdId, BtlHitParam{}, request.hitParam);
+    request.hasPosition = 1;
+    request.position[0] = position.x;
+    request.position[1] = position.y;
+    request.position[2] = position.z;
+    request.singleShape = 1;
+    request.shapeCount = 1;
+    request.shapes[0].kind = 1;
+    request.shapes[0].size[0] = 0.2f;
+}
 
 bool CFunyaWeaponList::Init(uint8_t allocatorId, uint32_t capacity) {
     m_allocatorId = allocatorId;

@@ -12,6 +12,7 @@
 #include "engine/foundation/list_data.h"
 #include "engine/foundation/list_data_if.h"
 #include "engine/foundation/list_memory.h"
+#include "engine/foundation/math_types.h"
 #include "engine/object/class_registry.h"
 #include "game/model/model_controller.h"
 
@@ -66,6 +67,12 @@ struct FUNYA_MAGIC_REQ {
 };
 
 struct CmdEffBulletInfo;
+struct BTL_CMD_OBJ_REQ;
+
+// A hit request of the funya's side (party side, one sphere of 0.2 at `position`, no rehit) for
+// the battle command; its hit block built from the command alone.
+void InitWeaponHitRequest(BTL_CMD_OBJ_REQ& request, uint32_t key, uint32_t cmdId, int16_t squadSlot,
+                          const varo::TVector3& position);
 
 using FunyaWeaponEntries = varo::CListData<FUNYA_WEAPON, unsigned int, varo::CListDataMemory<0>,
                                            varo::CListDataRefIF<FUNYA_WEAPON, unsigned int, 1>>;

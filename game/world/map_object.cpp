@@ -8,6 +8,7 @@
 #include "engine/foundation/hash.h"
 #include "engine/object/component.h"
 #include "engine/object/object.h"
+#include "engine/runtime/random_channels.h"
 
 namespace vesk {
 
@@ -52,6 +53,23 @@ void SetFacialMotionRequest(FACIAL_STATE& request, uint32_t motion, float weight
     request.values[0] = third >= 0.0f ? third : weight;
     request.values[1] = fourth >= 0.0f ? fourth : weight;
     request.active = 1;
+}
+
+void SetObjectElementState(MapObject& object, uint8_t element) {
+    if (element != 1) return;
+    varo::IRand* random = varo::GetRandomChannel(2);
+    object.elementState = 2;
+    object.elementTimer = 0.4f + (random != nullptr ? random->RandFloat() : 0.0f);
+    object.elementSwitch = 1;
+}
+
+void StepObjectElementState(MapObject& object, float dt) {
+    if (object.elementState == 0 && object.elementSwitch == 0) return;
+    object.elementTimer -= dt;
+    if (object.elementTimer > 0.0f) return;
+    object.elementState = 0;
+    object.elementSwitch = 0;
+    object.elementTimer = 0.0f;
 }
 
 void ResetMapObject(MapObject& o) {
@@ -197,6 +215,9 @@ void ResetMapObject(MapObject& o) {
     o.hideUntilLoadedHold = 0;
     o.clothPaused = 0;
     o.battleStopped = 0;
+    o.elementState = 0;
+    o.elementSwitch = 0;
+    o.elementTimer = 0.0f;
     o.warpKeepGround = o.warpKeepAction = o.warpKeepController = o.warpResetActor = o.warpClothReset = 0;
     o.applyPosition = o.applyScale = 0;
     o.moveKeepFacing = o.moveActionState = o.moveControlOption = o.moveIsAbsolute = 0;

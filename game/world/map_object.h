@@ -537,6 +537,11 @@ struct MapObject {
     // The stop bit of a battle character's object: set while a menu holds the field (the
     // character builds and updates go on under the menu), it keeps the model's animation still.
     uint8_t battleStopped;
+    // An element's mark on the character (state 2: struck by element 1), its switch and the
+    // seconds it has left; the per-frame update clears all three when the time runs out.
+    uint8_t elementState;
+    uint8_t elementSwitch;
+    float elementTimer;
 
     // ---- Requests the per-frame update consumes once (game/chara/map_object_update.h) ----
     // The pending warp is `placed` with its position and yaw; what it keeps:
@@ -584,6 +589,11 @@ struct MapObject {
 // reference-counted pointers, which stay; the two flag words keep bit 31. Callers release the
 // record's model first when it had one.
 void ResetMapObject(MapObject& object);
+// A blow of element 1 marks the character with element state 2 for 0.4-1.4 s (random channel 2)
+// and turns its element switch on; other elements leave it as it is.
+void SetObjectElementState(MapObject& object, uint8_t element);
+// One frame of the element mark: its time runs down, and at its end the mark and switch go.
+void StepObjectElementState(MapObject& object, float dt);
 // Asks the character to fade to `targetAlpha` over `time` seconds; a time that is not positive
 // sets the alpha at once. The character's per-frame update plays the fade on its model.
 void FadeMapObject(MapObject& object, float targetAlpha, float time);

@@ -7,15 +7,20 @@
 #include <memory>
 #include <vector>
 
+#include "engine/effect/effect_controller.h"
 #include "engine/effect/effect_manager.h"
 #include "engine/foundation/hash.h"
 #include "game/battle/battle_manager.h"
+#include "game/battle/btl_chara_parts.h"
+#include "game/collision/col_info.h"
+#include "game/chara/map_object_update.h"
 #include "game/data/battle_cmd.h"
 #include "game/funya/funya_manager.h"
 #include "game/save/play_data.h"
 #include "game/world/map_object.h"
 #include "game/world/map_object_manager.h"
 #include "tests/game/funya/funya_fixture.h"
+#include "tests/game/map/fake_effects.h"
 
 namespace vesk {
 namespace {
@@ -58,6 +63,7 @@ protected:
     }
     FUNYA_CHARA* Chara(uint32_t unit) { return funya->GetCharaManager().GetChara(GetFunyaUnit(unit)->charaHandle); }
     MapObject& Foe() { return *world->GetMapObjects().FindMapObjectByHandle(foeObject); }
+    MapObject& FindMapObject(uint32_t handle) { return *world->GetMapObjects().FindMapObjectByHandle(handle); }
     const FUNYA_TASK* Queued(uint32_t unit, int32_t task) {
         FUNYA_TASK_SLOT* slot = GetFunyaTaskSlot(Context(), unit);
         if (slot == nullptr) return nullptr;
@@ -149,6 +155,56 @@ TEST_F(FunyaAttackTasksTest, AHeldUnitKeepsItsBattleMovementQueuedUntilReleased)
 
 // A unit fighting a battle character keeps within its band: a standing one approaches beyond 5.5
 // and, once moving, keeps on down to 4; it backs off inside 3 and, once moving, out to 5.
+// A part the targeting picks on the foe is where the battle movement heads; a breakable part
+// of another character steers the unit aside until it is broken.
+TEST_F(FunyaAttackTasksTest, TheBattleMovementHeadsForTheAimedPartAndSteersRoundBreakableParts) {
+    ASSERT_TRUE(battle->CreateLists(7));
+    auto addPart = [&](uint32_t owner, float x, float z) {
+        CBattleCharaPartData* part = battle->m_partDataList.Add(owner);
+        EXPECT_NE(part, nullptr);
+        part->partId = "tail"_h;
+        part->alwaysActive = 1;
+        HIT_COL_REGIST_INFO shape;
+        InitHitColRegistInfo(&shape);
+        shape.shapeKind = kColSphere;
+        shape.params[0] = 0.5f;
+        shape.transform.m[0][3] = x;
+        shape.transform.m[2][3] = z;
+        EXPECT_NE(battle->m_colList.AddShapes(&part->colKey, &shape, 1), 0u);
+        return part;
+    };
+    MapObject& self = ObjectOf(member);
+    FUNYA_CHARA& chara = *Chara(member);
+    self.position = varo::TVector3(100.0f, 0.0f, 100.0f);
+    Foe().position = varo::TVector3(100.0f, 0.0f, 104.0f);  // within the band: it would stand
+    addPart(foe, 100.0f, 110.0f)->targetPriority = 1;
+    FUNYA_CMD_PARAMS none;
+    Queue(kFunyaTaskBattleMove, member, FoeTarget(), none);
+    auto step = [&] {
+        chara.m_lastMoveMode = kFunyaMoveStop;
+        chara.m_reqFlags = 0;
+        GetFunyaTaskSlot(Context(), member)->tasks[GetFunyaTaskSlot(Context(), member)->head].firstRun = 1;
+        RunFunyaUnitTasks(Context(), 0.0f);
+    };
+    step();
+    EXPECT_EQ(chara.m_mode, kFunyaMoveRun);  // far from the band: it runs
+    EXPECT_NEAR(chara.m_dir[2], 10.0f - 5.5f, 1e-3f);
+    EXPECT_NEAR(chara.m_dir[0], 0.0f, 1e-4f);
+
+    MAP_OBJECT_DESC info;
+    info.name = "rock";
+    const uint32_t rock = battle->AddEnemyChara(world->GetMapObjects().CreateMapObject(info), 0);
+    battle->GetChara(rock)->active = 1;
+    FindMapObject(battle->GetChara(rock)->objectHandle).position = varo::TVector3(130.0f, 0.0f, 130.0f);
+    CBattleCharaPartData* horn = addPart(rock, 100.5f, 104.0f);  // just right of the way
+    horn->hp = horn->maxHp = 100;
+    step();
+    EXPECT_LT(chara.m_dir[0], -0.01f);  // pushed to the left of its line
+    horn->broken = 1;
+    step();
+    EXPECT_NEAR(chara.m_dir[0], 0.0f, 1e-4f);
+}
+
 TEST_F(FunyaAttackTasksTest, TheBattleMovementKeepsItsDistanceBandWithHysteresis) {
     MapObject& self = ObjectOf(member);
     FUNYA_CHARA& chara = *Chara(member);
@@ -252,6 +308,50 @@ TEST_F(FunyaAttackTasksTest, ASupportCommandStartsAsTheSquadsAndASkillEngagesThe
     EXPECT_EQ(unit.blows[1], 1);
 }
 
+// The particle settings sent to effects, kept.
+class KeptParticleSettings final : public varo::IParticleController {
+public:
+    KeptParticleSettings() { m_previous = varo::SetParticleController(this); }
+    ~KeptParticleSettings() override { varo::SetParticleController(m_previous); }
+    bool ApplyParticleCommand(const varo::PARTICLE_PARAM_REQUEST& request) override {
+        const varo::ParamValue& v = request.values[0];
+        kept.push_back({request.targetHandle, request.kind, v.m_type == varo::kParamFloat ? v.GetFloat() : static_cast<float>(v.GetInt())});
+        return true;
+    }
+    struct Setting {
+        uint32_t target;
+        uint32_t kind;
+        float value;
+        bool operator==(const Setting&) const = default;
+    };
+    std::vector<Setting> kept;
+
+private:
+    varo::IParticleController* m_previous = nullptr;
+};
+
+// A blow's trail (kind 1) sheds its particles at 0.65 of the rate and 0.5 of the life, shown and
+// stepped with the unit; asked to, a trail's particles are hidden; the element trail keeps its own.
+TEST_F(FunyaAttackTasksTest, ABlowTrailSetsItsParticlesAndParticlesCanBeTurnedOff) {
+    test::FakeEffects effects;  // every play makes an object with a search handle
+    KeptParticleSettings particles;
+    GetFunyaUnit(member)->element = 2;
+    const uint32_t element = funya->SpawnFunyaUnitEffect(member, 0, false);
+    ASSERT_NE(element, 0u);
+    EXPECT_TRUE(particles.kept.empty());
+    const uint32_t blow = funya->SpawnFunyaUnitEffect(member, 1, false);
+    ASSERT_NE(blow, 0u);
+    using S = KeptParticleSettings::Setting;
+    EXPECT_EQ(particles.kept, (std::vector<S>{{blow, 2, 0.65f}, {blow, 3, 0.5f}, {blow, 5, 1.0f}, {blow, 6, 1.0f}}));
+    particles.kept.clear();
+    const uint32_t quiet = funya->SpawnFunyaUnitEffect(member, 0, true);
+    ASSERT_NE(quiet, 0u);
+    EXPECT_EQ(particles.kept, (std::vector<S>{{quiet, 5, 0.0f}}));
+    EXPECT_EQ(funya->GetUnitEffectCount(), 3u);
+    funya->ClearFunyaCombatState();
+    EXPECT_EQ(funya->GetUnitEffectCount(), 0u);
+}
+
 }  // namespace
 }  // namespace vesk
 
@@ -346,6 +446,24 @@ TEST_F(FunyaAttackTasksTest, BlowsDamageTheUnitAndAHitAwayUnitIsSetDownAtTheHit)
     RunFunyaUnitTasks(Context(), 0.0f);
     EXPECT_EQ(unit.hitPoints, 20);
     EXPECT_EQ(Queued(member, kFunyaTaskStrongBlow), nullptr);
+    EXPECT_EQ(ObjectOf(member).elementState, 0);  // only element 1 marks the character
+    // Element 1 marks it for 0.4-1.4 s; its frames clear the mark when the time is up.
+    SetKeyedSlot12(blow, "ELEMENT"_h, 1);
+    Queue(kFunyaTaskStrongBlow, member, FUNYA_TARGET{}, blow);
+    RunFunyaUnitTasks(Context(), 0.0f);
+    MapObject& marked = ObjectOf(member);
+    EXPECT_EQ(marked.elementState, 2);
+    EXPECT_EQ(marked.elementSwitch, 1);
+    EXPECT_GE(marked.elementTimer, 0.4f);
+    EXPECT_LT(marked.elementTimer, 1.4f);
+    MAP_OBJECT_FRAME frame;
+    frame.dt = 0.35f;
+    UpdateMapObject(marked, frame);
+    EXPECT_EQ(marked.elementState, 2);
+    frame.dt = 1.1f;
+    UpdateMapObject(marked, frame);
+    EXPECT_EQ(marked.elementState, 0);
+    EXPECT_EQ(marked.elementSwitch, 0);
 
     FUNYA_CMD_PARAMS away;
     SetCmdParamVector(away, "POS"_h, varo::TVector3(3.0f, 2.0f, -4.0f));

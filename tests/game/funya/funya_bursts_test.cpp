@@ -3,14 +3,25 @@
 // and never divide by an empty target, and the records' life.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
+#include <string>
+#include <vector>
 
+#include "engine/effect/effect_manager.h"
+#include "engine/effect/effect_obj_component.h"
 #include "engine/foundation/allocator.h"
 #include "engine/object/param_value.h"
 #include "game/battle/battle_manager.h"
 #include "engine/object/component_lookup.h"
 #include "engine/object/object.h"
+#include "game/battle/battle_chara_data.h"
+#include "game/battle/btl_damage.h"
+#include "game/battle/btl_hit_apply.h"
 #include "game/battle/cmd_effect_seq.h"
+#include "game/data/battle_config.h"
+#include "game/data/cmd_eff_config.h"
 #include "game/funya/funya_bursts.h"
 #include "game/system/seam.h"
 #include "game/funya/funya_manager.h"
@@ -21,11 +32,54 @@
 namespace vesk {
 namespace {
 
+// Every play makes a plain object with an effect component; plays of a refused id make nothing.
+class BurstEffects final : public varo::IEffectController {
+public:
+    BurstEffects() : m_previous(varo::SetEffectController(this)) {}
+    ~BurstEffects() override {
+        varo::SetEffectController(m_previous);
+        for (auto& made : m_made) varo::CObject::Delete(made.first);
+    }
+    varo::CEffectObjComponent* CreateEffect(const varo::EFFECT_PLAY_PARAM& request) override {
+        played.push_back(request.effectId);
+        if (request.effectId == refused) return nullptr;
+        varo::CObject* object = varo::CreateObjectInArea<varo::CObject>(7, "bit", nullptr, 0);
+        if (object == nullptr) return nullptr;
+        object->SetLocalPos(request.position);
+        auto component = std::make_unique<varo::CEffectObjComponent>();
+        component->SetObject(object);
+        m_made.emplace_back(object, std::move(component));
+        return m_made.back().second.get();
+    }
+    std::vector<uint32_t> played;
+    uint32_t refused = 0;
+
+private:
+    varo::IEffectController* m_previous;
+    std::vector<std::pair<varo::CObject*, std::unique_ptr<varo::CEffectObjComponent>>> m_made;
+};
+
+constexpr uint32_t BombEffectId(uint32_t element) {
+    return 0x7100 + element;
+}
+
 class FunyaBurstsTest : public test::FunyaFixture {
 protected:
     void SetUp() override {
         FunyaFixture::SetUp();
         SetBurstArea(&alloc);
+        // The six bomb effects of the bits, "funya_bomb_01" ... "_06".
+        bombs.resize(6);
+        for (uint32_t e = 0; e < 6; ++e) {
+            const std::string name = "funya_bomb_0" + std::to_string(e + 1);
+            bombs[e].id = varo::CalcNameHash(name.c_str());
+            bombs[e].phases[0].pos = &place;
+            bombs[e].phases[0].value2 = static_cast<int32_t>(BombEffectId(e));
+        }
+        std::sort(bombs.begin(), bombs.end(), [](const CmdEffDefineInfo& a, const CmdEffDefineInfo& b) { return a.id < b.id; });
+        Install(TableOf<GDSCmdEffConfig>(GameDataSlot::CmdEffConfig),
+                TableOf<GDSCmdEffConfig>(GameDataSlot::CmdEffConfig)->m_effectDefines, bombs);
+        effects = std::make_unique<BurstEffects>();
         ASSERT_TRUE(Bursts().Init());
         battle = std::make_unique<CBattleManager>();
         previousBattle = SetBattleManager(battle.get());
@@ -37,6 +91,9 @@ protected:
     }
     void TearDown() override {
         Bursts().Term();
+        effects.reset();
+        TableOf<GDSCmdEffConfig>(GameDataSlot::CmdEffConfig)->ClearLists();
+        TableOf<GDSFunyaBurst>(GameDataSlot::FunyaBurst)->ClearLists();
         SetBattleManager(previousBattle);
         battle.reset();
         GetFunyaRequestQueue().Clear();
@@ -62,6 +119,9 @@ protected:
     std::unique_ptr<CBattleManager> battle;
     CBattleManager* previousBattle = nullptr;
     uint32_t chara = 0;
+    CmdEffPosDef place{};
+    std::vector<CmdEffDefineInfo> bombs;
+    std::unique_ptr<BurstEffects> effects;
 };
 
 TEST_F(FunyaBurstsTest, DueCountsFollowTheProgress) {
@@ -131,7 +191,8 @@ TEST_F(FunyaBurstsTest, BitsHandOutEveryPointAsEventsAndThePoolFallsAsTheyGo) {
     EXPECT_EQ(burst->bitsDone, 6u);
     EXPECT_EQ(burst->poolATotal, 0u);
     EXPECT_EQ(burst->poolA[1] + burst->poolA[4], 0);
-    EXPECT_EQ(GetFunyaRequestQueue().GetCount(), 10u);
+    // 10 from the bits, then at the end the 10 the character still carries.
+    EXPECT_EQ(GetFunyaRequestQueue().GetCount(), 20u);
     FUNYA_REQUEST event;
     ASSERT_TRUE(GetFunyaRequestQueue().Pop(&event));
     EXPECT_EQ(event.kind, 13u);
@@ -247,8 +308,198 @@ TEST_F(FunyaBurstsTest, ABombBurstSetsOffAtMostSixBitsOverItsDelayOnce) {
     Bursts().Update(0.3f);
     EXPECT_EQ(burst->bitsDone, 6u);
     EXPECT_EQ(burst->poolATotal, 0u);
-    EXPECT_EQ(GetFunyaRequestQueue().GetCount(), 9u);
+    EXPECT_EQ(GetFunyaRequestQueue().GetCount(), 18u);  // the bits' 9, then the character's 9
     EXPECT_EQ(Bursts().CountBombDelays(), 0u);
+}
+
+// A bit counts once its bomb effect shows; one whose effect is not made is tried again by the
+// next emission (its points have gone out already). The power table spreads the burst's tension
+// over its bits, and a finished emission sends the character's own points out once more.
+TEST_F(FunyaBurstsTest, ABitCountsOnlyWhenItsEffectShowsAndThePowerTableSetsItsTension) {
+    FunyaBurstPowerRecord powers[5] = {{0, 0.0f}, {1, 1.0f}, {2, 2.0f}, {3, 3.0f}, {4, 8.0f}};
+    Install(TableOf<GDSFunyaBurst>(GameDataSlot::FunyaBurst), TableOf<GDSFunyaBurst>(GameDataSlot::FunyaBurst)->m_powers,
+            std::vector<FunyaBurstPowerRecord>(std::begin(powers), std::end(powers)));
+    Chara().elementPoints[0][3] = 4;
+    FUNYA_BURST_DATA* burst = Bursts().CreateBurstForCmd(Chara(), 0);
+    ASSERT_NE(burst, nullptr);
+    burst->numMax = 2;
+    burst->flags |= kFunyaBurstParamsRead;
+    TakeFunyaBurstPoints(*burst, &Chara(), 2);
+    EXPECT_EQ(burst->bitsTarget, 2u);
+    EXPECT_FLOAT_EQ(burst->tensionPerBit, 4.0f);  // power 8 of a 4-point pool over 2 bits
+
+    effects->refused = BombEffectId(3);
+    Bursts().EmitBits(*burst, Progress(0.0f));
+    EXPECT_EQ(burst->bitsDone, 0u);
+    EXPECT_EQ(burst->poolATotal, 2u);  // the bit's 2 points went out as events
+    EXPECT_EQ(GetFunyaRequestQueue().GetCount(), 2u);
+    effects->refused = 0;
+    Bursts().EmitBits(*burst, Progress(0.5f));
+    EXPECT_EQ(burst->bitsDone, 1u);
+    EXPECT_EQ(effects->played.back(), BombEffectId(3));
+    Bursts().EmitBits(*burst, Progress(1.0f));
+    EXPECT_EQ(burst->bitsDone, 2u);
+    EXPECT_EQ(burst->poolATotal, 0u);
+    // 4 from the pool, then the 4 the character still carries, once.
+    EXPECT_EQ(GetFunyaRequestQueue().GetCount(), 8u);
+    Bursts().EmitBits(*burst, Progress(1.0f));
+    EXPECT_EQ(GetFunyaRequestQueue().GetCount(), 8u);
+}
+
+// Each shape keeps its bits where it says: a shell between the radii, its upper half, a plain
+// height, and a circle's arc of the given width (a quarter arc stays ahead of the origin).
+TEST_F(FunyaBurstsTest, TheShapesPlaceBitsInTheirShellHalfHeightAndArc) {
+    FUNYA_BURST_EMIT request;
+    auto shaped = [](const char* shape, float arcDegrees) {
+        FUNYA_BURST_DATA burst;
+        burst.shape = varo::CalcNameHash(shape);
+        burst.posRandMin = 1.3f;
+        burst.posRandRange = 0.5f;
+        burst.circleWidth = 2.0f;
+        burst.circleArc = arcDegrees * 0.017453292f;
+        return burst;
+    };
+    const FUNYA_BURST_DATA sphere = shaped("SPHERE", 360.0f), half = shaped("HALF_SPHERE", 360.0f);
+    const FUNYA_BURST_DATA height = shaped("Y_RANDOM", 360.0f), full = shaped("CIRCLE", 360.0f);
+    const FUNYA_BURST_DATA quarter = shaped("CIRCLE", 90.0f);
+    bool halfDown = false, fullBehind = false, quarterBehind = false, sphereDown = false;
+    for (int i = 0; i < 200; ++i) {
+        const varo::TVector3 s = RandomFunyaBurstOffset(sphere, request, 1.0f);
+        const float d = std::sqrt(s.x * s.x + s.y * s.y + s.z * s.z);
+        EXPECT_GE(d, 1.3f - 1e-4f);
+        EXPECT_LE(d, 1.8f + 1e-4f);
+        sphereDown = sphereDown || s.y < 0.0f;
+        halfDown = halfDown || RandomFunyaBurstOffset(half, request, 1.0f).y < 0.0f;
+        const varo::TVector3 y = RandomFunyaBurstOffset(height, request, 1.0f);
+        EXPECT_TRUE(y.x == 0.0f && y.z == 0.0f && y.y >= 1.3f && y.y <= 1.8f);
+        const varo::TVector3 c = RandomFunyaBurstOffset(full, request, 1.0f);
+        EXPECT_NEAR(c.x * c.x + c.z * c.z, 4.0f, 1e-3f);
+        fullBehind = fullBehind || c.z < 0.0f;
+        const varo::TVector3 q = RandomFunyaBurstOffset(quarter, request, 1.0f);
+        quarterBehind = quarterBehind || q.z < 2.0f * 0.7071f - 1e-3f;
+    }
+    EXPECT_TRUE(sphereDown);
+    EXPECT_FALSE(halfDown);
+    EXPECT_TRUE(fullBehind);
+    EXPECT_FALSE(quarterBehind);
+}
+
+// A sphere's bits are drawn again while one falls within 1.6 of a bit already out.
+TEST_F(FunyaBurstsTest, BitsOfASphereKeepApartFromTheBitsAlreadyOut) {
+    Chara().elementPoints[0][2] = 6;
+    FUNYA_BURST_DATA* burst = Bursts().CreateBurstForCmd(Chara(), 0);
+    ASSERT_NE(burst, nullptr);
+    burst->shape = varo::CalcNameHash("SPHERE");
+    burst->posRandMin = 3.5f;
+    burst->posRandRange = 0.5f;
+    burst->numMax = 6;
+    burst->flags |= kFunyaBurstParamsRead;
+    TakeFunyaBurstPoints(*burst, &Chara(), 2);
+    for (float progress : {0.0f, 0.4f, 0.8f, 1.0f}) Bursts().EmitBits(*burst, Progress(progress));
+    ASSERT_EQ(burst->bitsDone, 6u);
+    for (uint32_t a = 0; a < 6; ++a) {
+        for (uint32_t b = a + 1; b < 6; ++b) {
+            float d2 = 0.0f;
+            for (uint32_t k = 0; k < 3; ++k) d2 += (burst->bitPos[a][k] - burst->bitPos[b][k]) * (burst->bitPos[a][k] - burst->bitPos[b][k]);
+            EXPECT_GT(d2, 2.56f) << a << " " << b;
+        }
+    }
+}
+
+// The bomber's landed blow on a battle character sets its burst off where it struck, through the
+// battle's hit application; a blow of anyone else does not.
+TEST_F(FunyaBurstsTest, TheBombersLandedBlowSetsOffItsBurstAtTheHit) {
+    MAP_OBJECT_DESC info;
+    info.name = "bomber";
+    const uint32_t bomber = battle->AddEnemyChara(world->GetMapObjects().CreateMapObject(info), 0);
+    ASSERT_NE(bomber, 0u);
+    auto table = std::make_unique<CBtlCharaDataTable>();
+    CBtlCharaDataTable* previousTable = GetBtlCharaDataTable();
+    SetBtlCharaDataTable(table.get());
+    for (uint16_t slot : {1, 2}) {
+        BtlCharaData& data = table->m_slots[slot];
+        data.number = slot;
+        data.level = 1;
+        data.maxHp = data.curHp = 1000;
+        battle->GetChara(slot == 1 ? bomber : chara)->dataHandle = slot;
+    }
+    BtlCharaWork& work = *battle->GetChara(bomber);
+    work.elementPoints[0][0] = 3;
+    FUNYA_BURST_DATA* burst = Bursts().CreateBurstForCmd(work, 0);
+    ASSERT_NE(burst, nullptr);
+    // A plain damage entry, so the blow counts as landed.
+    BtlSteffLookupFn previousLookup = SetBtlSteffLookup([](uint32_t id) -> StatusEffectHook {
+        return id == 1000 ? &BtlStEffHpDamage : nullptr;
+    });
+    BtlCmdSteffRecord entry{};
+    entry.steffId = 1000;
+    entry.params[1].f = 1.0f;
+    entry.params[1].type = 2;
+    BTL_HIT_INFO_EXE hit;
+    hit.hitParam.steffs = &entry;
+    hit.hitParam.steffCount = 1;
+    hit.hitParam.physPower = 10;
+    hit.hitParam.level = 1;
+    hit.attacker = bomber;
+    hit.targetId = chara;
+    hit.targetKind = kHitTargetChara;
+    hit.contactPoint[0] = 4.0f;
+    ApplyBtlHitEvent(hit, battle.get());
+    EXPECT_EQ(burst->flags & kFunyaBurstBombStarted, 0u);  // not the bomber
+    work.charaId = varo::CalcNameHash("para_cp00020");
+    ApplyBtlHitEvent(hit, battle.get());
+    EXPECT_NE(burst->flags & kFunyaBurstBombStarted, 0u);
+    EXPECT_FLOAT_EQ(burst->origin[0], 4.0f);
+    EXPECT_EQ(Bursts().CountBombDelays(), 1u);
+    SetBtlCharaDataTable(previousTable);
+    SetBtlSteffLookup(previousLookup);
+}
+
+// A burst motion event on the command's effect object reads the settings once, takes the
+// character's points by its kind and emits what its progress has made due from the object's
+// place plus the offset (turned by its frame); an object naming no record, or an event of two values, does nothing.
+TEST_F(FunyaBurstsTest, AMotionEventEmitsFromTheEffectObjectByItsProgress) {
+    BTL_CMD_INFO& cmd = battle->m_cmds[3];
+    cmd.handle = 0x30003;
+    cmd.owner = chara;
+    Chara().elementPoints[0][5] = 3;
+    Chara().elementPoints[1][0] = 2;
+    const IFunyaCmdBursts* seam = Seam<IFunyaCmdBursts>::Get();
+    ASSERT_NE(seam, nullptr);
+    seam->OnCmdStarted(Chara(), 0);
+    FUNYA_BURST_DATA* burst = Bursts().FindBurstByCmd(cmd.handle);
+    ASSERT_NE(burst, nullptr);
+    varo::CObject* effect = varo::CreateObjectInArea<varo::CObject>(7, "burst_fx", nullptr, 0);
+    ASSERT_NE(effect, nullptr);
+    // (No matrix cache here: the object's frame is the identity.)
+    const varo::ParamValue settings[] = {
+        varo::ParamValue::Text("NUM_MAX"), varo::ParamValue::Int(4), varo::ParamValue::Text("POS_RAND_SHAPE"),
+        varo::ParamValue::Text("Y_RANDOM"), varo::ParamValue::Text("POS_OFS"), varo::ParamValue::Float(0.0f),
+        varo::ParamValue::Float(1.0f), varo::ParamValue::Float(0.0f),
+    };
+    const float half[3] = {0.5f, 0.0f, 1.0f};
+    EXPECT_FALSE(OnFunyaBurstEvent(effect, settings, std::size(settings), half, 0));  // not marked yet
+    seam->MarkCmdEffect(effect, cmd.handle);
+    EXPECT_FALSE(OnFunyaBurstEvent(effect, settings, 2, half, 0));
+    ASSERT_TRUE(OnFunyaBurstEvent(effect, settings, std::size(settings), half, 0));
+    EXPECT_EQ(burst->numMax, 4u);
+    EXPECT_EQ(burst->bitsTarget, 4u);  // 5 points in the first pool, at most 4 bits
+    EXPECT_EQ(burst->bitsDone, 2u);  // 1 + 0.5 x 3, truncated
+    EXPECT_FLOAT_EQ(burst->origin[0], 0.0f);
+    EXPECT_FLOAT_EQ(burst->origin[1], 1.0f);  // the offset's height
+    EXPECT_FLOAT_EQ(burst->origin[2], 0.0f);
+    const float end[3] = {1.0f, 0.0f, 1.0f};
+    ASSERT_TRUE(OnFunyaBurstEvent(effect, settings, std::size(settings), end, 1));
+    EXPECT_EQ(burst->bitsDone, 4u);
+    EXPECT_EQ(burst->poolATotal, 0u);
+    EXPECT_EQ(effects->played.size(), 4u);
+    // A plain height keeps every bit straight above its base.
+    for (uint32_t i = 0; i < 4; ++i) {
+        EXPECT_FLOAT_EQ(burst->bitPos[i][0], 0.0f);
+        EXPECT_FLOAT_EQ(burst->bitPos[i][2], 0.0f);
+        EXPECT_GT(burst->bitPos[i][1], 0.9f);
+    }
+    varo::CObject::Delete(effect);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include <vector>
 
+#include "engine/foundation/allocator.h"
 #include "engine/foundation/hash.h"
 #include "game/data/guide_guardian_sound_config.h"
 #include "game/field/behavior_world.h"
@@ -13,6 +14,9 @@
 #include "game/world/funya_request_queue.h"
 #include "game/world/map_object.h"
 #include "game/world/map_object_manager.h"
+#include "game/event/event_command_protocol.h"
+#include "game/event/event_objects.h"
+#include "game/event/event_player.h"
 #include "tests/game/funya/funya_fixture.h"
 
 namespace vesk {
@@ -169,6 +173,49 @@ TEST_F(FunyaWalkGuideTest, AUnitMovedByCommandLeavesAndByHandTakesTheMoveRequest
     EXPECT_FLOAT_EQ(chara.m_targetYaw, 0.5f);
     EXPECT_EQ(chara.m_reqFlags, kFunyaReqTaken | kFunyaReqPlace);
     funya->MoveFunyaUnit(0x12345678u, false, place);  // a stale unit: nothing
+}
+
+// An event's walk to a point, given to a funya's character, moves that unit by its own move
+// request (no field walker), to the angle when given, else keeping its facing.
+TEST_F(FunyaWalkGuideTest, AnEventsWalkToAPointMovesAFunyaByItsMoveRequest) {
+    // The event lists' area joins the fixture's allocator for this test.
+    auto setEventArea = [](varo::IAllocator* allocator) {
+        varo::IAllocator* entries[varo::kAreaCount] = {};
+        for (uint8_t i = 0; i < varo::kAreaCount; ++i) entries[i] = varo::GetAllocator(i);
+        entries[35] = allocator;
+        varo::InstallAllocatorTable(entries);
+    };
+    setEventArea(&alloc);
+    CEventPlayer player;
+    CEventPlayer* previousPlayer = GetEventPlayer();
+    SetEventPlayer(&player);
+    ASSERT_TRUE(player.Init());
+    MapObject& object = *Object(follower);
+    object.loadState = kMapObjectLoadReady;
+    object.rotation.y = 0.25f;
+    ASSERT_NE(RegisterEventObject(player, "pal", kEventObjectChara, object.handle, 0), 0u);
+    auto walk = [](std::initializer_list<varo::ParamValue> args) {
+        EventCommand command = EventCommand::Make("CMND_EV_SET_BEHAVIOR_MOVE"_h, 0.0f);
+        command.Add(varo::ParamValue::Text("pal"));
+        for (const varo::ParamValue& a : args) command.Add(a);
+        return DispatchEventCommands(command, nullptr, 0);
+    };
+    FUNYA_CHARA& chara = Chara(follower);
+    chara.m_reqFlags = 0;
+    EXPECT_EQ(walk({varo::ParamValue::Float(3.0f), varo::ParamValue::Float(0.0f), varo::ParamValue::Float(-2.0f)}),
+              kEventResultDone);
+    EXPECT_FLOAT_EQ(chara.m_dir[0], 3.0f);
+    EXPECT_FLOAT_EQ(chara.m_dir[2], -2.0f);
+    EXPECT_FLOAT_EQ(chara.m_targetYaw, 0.25f);
+    EXPECT_EQ(chara.m_followRequested, 1);
+    chara.m_reqFlags = 0;
+    EXPECT_EQ(walk({varo::ParamValue::Float(1.0f), varo::ParamValue::Float(0.0f), varo::ParamValue::Float(1.0f),
+                    varo::ParamValue::Float(90.0f)}),
+              kEventResultDone);
+    EXPECT_NEAR(chara.m_targetYaw, 1.5707963f, 1e-5f);
+    player.Term();
+    SetEventPlayer(previousPlayer);
+    setEventArea(nullptr);
 }
 
 }  // namespace

@@ -7,9 +7,15 @@
 
 #include <cstdio>
 #include <cstring>
+#include <memory>
 
 #include "engine/foundation/hash.h"
+#include "game/battle/battle_chara_data.h"
 #include "game/battle/battle_manager.h"
+#include "game/battle/btl_damage.h"
+#include "game/battle/btl_hit_info.h"
+#include "game/data/battle_global_param.h"
+#include "game/funya/funya_bursts.h"
 #include "game/data/game_data_root.h"
 #include "game/data/easy_action.h"
 #include "game/data/guide_guardian_sound_config.h"
@@ -354,6 +360,70 @@ TEST_F(FunyaFrames, ASquadSummonedInBattleIsHeldForItAndAnEventBlocksTheFunyasAt
     SetMapKind(mapId, oldKind);
     ASSERT_TRUE(StartSampleMapJump(*field));
     RunFieldStates(*field);
+}
+
+vesk::StatusEffectHook BurstFramesSteffLookup(uint32_t id) {
+    return id == 1000 ? &vesk::BtlStEffHpDamage : nullptr;
+}
+
+// The bomber's hit, executed in the field's battle frame, sets off the burst its command carries;
+// over the funya step's next frames the bomb delay hands its points out and ends.
+TEST_F(FunyaFrames, ABombersHitInTheBattleFrameSetsOffItsBurstWhichTheFunyaStepHandsOut) {
+    ASSERT_NE(EnterField(), nullptr);
+    vesk::CFunyaManager* funya = vesk::GetFunyaManager();
+    vesk::CBtlCharaDataTable* table = vesk::GetBtlCharaDataTable();
+    ASSERT_NE(funya, nullptr);
+    ASSERT_NE(table, nullptr);
+    auto battle = std::make_unique<vesk::CBattleManager>();
+    ASSERT_TRUE(battle->CreateLists(7));
+    vesk::CBattleManager* previous = vesk::SetBattleManager(battle.get());
+    const vesk::BtlSteffLookupFn previousLookup = vesk::SetBtlSteffLookup(&BurstFramesSteffLookup);
+    const auto addFighter = [&](uint16_t slot, uint32_t side) {
+        const uint32_t handle = battle->AddEnemyChara(0, 0);
+        vesk::BtlCharaWork* work = battle->GetChara(handle);
+        work->sideFlags = side;
+        work->dataHandle = slot;
+        table->m_slots[slot] = vesk::BtlCharaData{};
+        table->m_slots[slot].number = slot;
+        table->m_slots[slot].maxHp = table->m_slots[slot].curHp = 1000;
+        return handle;
+    };
+    const uint32_t bomber = addFighter(250, vesk::kBtlSideParty);
+    const uint32_t target = addFighter(251, vesk::kBtlSideStandard);
+    vesk::BtlCharaWork& work = *battle->GetChara(bomber);
+    work.charaId = "para_cp00020"_h;
+    work.elementPoints[0][1] = 4;
+    // A command whose record outlives it for 3 s.
+    vesk::FUNYA_BURST_DATA* burst = funya->GetBursts().CreateBurstForCmd(work, "cp00050_skill05_01"_h);
+    ASSERT_NE(burst, nullptr);
+    vesk::BtlCmdSteffRecord entry{};
+    entry.steffId = 1000;
+    entry.params[1].f = 1.0f;
+    entry.params[1].type = 2;
+    entry.byteValue = 3;
+    vesk::BTL_HIT_INFO hit;
+    hit.hitParam.steffs = &entry;
+    hit.hitParam.steffCount = 1;
+    hit.hitParam.physPower = 10;
+    hit.hitParam.level = 1;
+    hit.attacker = bomber;
+    hit.targetId = target;
+    hit.targetKind = vesk::kHitTargetChara;
+    hit.contactPoint[0] = 3.0f;
+    ASSERT_TRUE(battle->m_hitManager.RegisterBtlHit(hit));
+    Frames(3);
+    ASSERT_NE(burst->flags & vesk::kFunyaBurstBombStarted, 0u);
+    EXPECT_FLOAT_EQ(burst->origin[0], 3.0f);
+    for (int i = 0; i < 120 && funya->GetBursts().CountBombDelays() != 0; ++i) Frames(1);
+    EXPECT_EQ(funya->GetBursts().CountBombDelays(), 0u);
+    EXPECT_EQ(burst->poolATotal, 0u);  // every point went out as a funya event
+    for (int i = 0; i < 400 && funya->GetBursts().FindBurst(work.funyaBurstId) != nullptr; ++i) Frames(1);
+    EXPECT_EQ(funya->GetBursts().FindBurst(work.funyaBurstId), nullptr);  // its life ran out
+    table->m_slots[250] = vesk::BtlCharaData{};
+    table->m_slots[251] = vesk::BtlCharaData{};
+    vesk::SetBattleGlobalParamDefaults();
+    vesk::SetBtlSteffLookup(previousLookup);
+    vesk::SetBattleManager(previous);
 }
 
 }  // namespace
