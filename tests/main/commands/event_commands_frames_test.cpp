@@ -540,6 +540,28 @@ TEST_F(EventCommandFrames, AnEventsMapLightIsLitByItsCopyUntilTheEventEnds) {
     }
 }
 
+// A cut start over the program's frames: the lights' clocks (wind, clouds, lamps, water) start
+// again for the next cut, on the map's light as on every other; a final cut leaves them running.
+TEST_F(EventCommandFrames, ACutStartRestartsTheLightsClocksButAFinalCutLeavesThem) {
+    vesk::CSceneRpg* field = EnterField();
+    ASSERT_NE(field, nullptr);
+    varo::CLightData* light = varo::FindSlotLightData(vesk::QueryMapActorId(nullptr, "light_sample_map"_h));
+    ASSERT_NE(light, nullptr);
+    vesk::CEventPlayer* player = StartSampleEvent(*field);
+    ASSERT_NE(player, nullptr);
+    Frames(2);
+    EXPECT_GT(light->m_params.fog.windInfo1.time, 0.0f) << "the field frames run the light's clocks";
+    light->m_params.mapLight.mapCloudTime = 4.0f;
+    EXPECT_EQ(vesk::DispatchEventCommands(Cmd("CMND_EV_CUT_START", {ParamValue::Int(1)}), nullptr, 0),
+              vesk::kEventResultDone);
+    EXPECT_FLOAT_EQ(light->m_params.mapLight.mapCloudTime, 4.0f);
+    EXPECT_EQ(vesk::DispatchEventCommands(Cmd("CMND_EV_CUT_START", {ParamValue::Int(0)}), nullptr, 0),
+              vesk::kEventResultDone);
+    EXPECT_EQ(light->m_params.mapLight.mapCloudTime, 0.0f);
+    EXPECT_EQ(light->m_params.fog.windInfo1.time, 0.0f);
+    EndSampleEvent(*field);
+}
+
 // A one picture's fade over the program's frames: the event screen the event opens is the
 // picture screen, its frames run the fade on, and the fade wait on the event track holds the
 // event clock until the fade's frames are over.
