@@ -22,6 +22,7 @@
 #include "game/event/event_talk_chara.h"
 #include "game/world/game_world.h"
 #include "game/world/map_object.h"
+#include "game/field/behavior_world.h"
 #include "game/field/npc_controller.h"
 #include "game/field/world_camera.h"
 #include "game/data/map_config.h"
@@ -82,6 +83,14 @@ public:
     bool SetFacialSync(MapObject& object, float value) override { return SetMapObjectFacialBlend(object, value); }
     bool IsCharaActionBusy(MapObject& object) override {
         return object.components.action != nullptr && object.components.action->IsActionBusy();
+    }
+    void FollowInterestObject(MapObject& object, uint32_t interestId) override {
+        CBehaviorWorld* world = GetBehaviorWorld();
+        if (world == nullptr) return;
+        varo::TVector3 lookAt;
+        if (!world->GetInterests().FollowEventCharacter(interestId, object.position, object.rotation.y, &lookAt)) return;
+        object.drive.lookAtMode = kCharaLookAtPoint;
+        object.drive.lookAtPoint = lookAt;
     }
     void ResetCharaForCut(MapObject& object, uint8_t environmentKind) override {
         varo::CObject* model = ModelOf(object);

@@ -154,6 +154,8 @@ void Release(CEventPlayer& player, uint32_t part);
 bool TrackEffect(CEventPlayer& player, uint32_t handle);
 // Each frame: the tracked effects of the current part with their refresh mark keep playing.
 void RefreshTrackedEffects(CEventPlayer& player);
+// Each frame: the interest objects of the current part's live characters follow them.
+void FollowInterestObjects(CEventPlayer& player);
 }  // namespace EventObjects
 
 }  // namespace vesk

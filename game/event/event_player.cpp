@@ -378,6 +378,7 @@ void CEventPlayer::UpdatePlaying(float dt, float fps) {
     track->Run(dt, fps);
     EventMotions::Update(*this);
     if (const IEventActionLists* actions = EventActionLists()) actions->Update(*this, m_actionPart, dt);
+    EventObjects::FollowInterestObjects(*this);
     EventMoves::Update(*this, dt, false);
     TalkChara::Update(*this, dt);
     m_parts[m_part].sound.Advance(track->GetTime() * 0.5f, static_cast<float>(track->GetStepCount()));

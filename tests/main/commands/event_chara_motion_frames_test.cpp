@@ -2,7 +2,8 @@
 // the motion from the lip resource of that name only (a motion the character has elsewhere is not
 // played for a lip it has not loaded); talk layers and reserved motions follow the motion playing
 // on the model; a party leader taken over brings its weapons as event objects; a character taken over gets
-// its action and IK back at the end; an NPC taken over stands for the event and walks on after it.
+// its action and IK back at the end; an NPC taken over stands for the event and walks on after it;
+// an interest object the event controls follows its event character.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -28,7 +29,9 @@
 #include "game/event/event_player.h"
 #include "game/event/event_talk_chara.h"
 #include "game/event/event_track.h"
+#include "game/field/behavior_world.h"
 #include "game/field/field_party_dress.h"
+#include "game/field/interest_objects.h"
 #include "game/field/npc_controller.h"
 #include "game/field/npc_data.h"
 #include "game/scene/field_steps.h"
@@ -500,6 +503,54 @@ TEST_F(EventMotionFrames, AnNpcTakenOverStandsWhileTheEventRuns) {
     step.SetActivePhaseMask(mask);
     npcs->RemoveNpc(placement.npcId);
     Frames(1);
+}
+
+// An interest object the event controls follows the event's character over the event's frames:
+// the object stands where the character stands, facing as it faces, and the character looks
+// along the object's direction. The object queues its update each frame.
+TEST_F(EventMotionFrames, AnInterestObjectTheEventControlsFollowsItsCharacter) {
+    vesk::CSceneRpg* field = EnterField();
+    ASSERT_NE(field, nullptr);
+    vesk::CBehaviorWorld* behavior = vesk::GetBehaviorWorld();
+    ASSERT_NE(behavior, nullptr);
+    vesk::CInterestLists& interests = behavior->GetInterests();
+    vesk::CInterestObject* interest = interests.AddInterestObject("ev_interest"_h);
+    ASSERT_NE(interest, nullptr);
+    interest->nodeFlags = vesk::kInterestEventControlled | vesk::kInterestNodePosition | vesk::kInterestNodeDirection;
+    interest->direction = varo::TVector4(1.0f, 0.0f, 0.0f, 0.0f);
+    vesk::CMapObjectManager& objects = vesk::GetScnGameWorld()->GetMapObjects();
+    vesk::MAP_OBJECT_DESC desc;
+    desc.name = "ev_interest_chara";
+    const uint32_t handle = objects.CreateMapObject(desc);
+    vesk::MapObject* chara = objects.FindMapObjectByHandle(handle);
+    ASSERT_NE(chara, nullptr);
+    chara->position = varo::TVector3(3.0f, 0.5f, 7.0f);
+    chara->rotation.y = 1.25f;
+    vesk::CEventPlayer* player = StartSampleEvent(*field);
+    ASSERT_NE(player, nullptr);
+    vesk::EVENT_PART& part = player->GetCurrentPart();
+    ASSERT_EQ(part.track, nullptr);
+    ASSERT_TRUE(part.trackStorage.Init(vesk::kEventAreaId, 1));
+    ASSERT_TRUE(part.trackStorage.AddCommand(Cmd("CMND_EV_WAIT_FRAME", 0.0f, {ParamValue::Float(1.0e9f)})));
+    part.trackStorage.Start();
+    part.track = &part.trackStorage;
+    const uint32_t eventObject = vesk::RegisterEventObject(*player, "hero", vesk::kEventObjectChara, handle, 1);
+    ASSERT_NE(eventObject, 0u);
+    vesk::GetEventObject(*player, eventObject)->interestId = "ev_interest"_h;
+    const uint32_t requestsBefore = interests.GetRequestCount();
+    Frames(3);
+    interest = interests.FindInterestObject("ev_interest"_h);
+    ASSERT_NE(interest, nullptr);
+    EXPECT_FLOAT_EQ(interest->position.x, 3.0f);
+    EXPECT_FLOAT_EQ(interest->position.z, 7.0f);
+    EXPECT_FLOAT_EQ(interest->position.w, 1.25f);
+    EXPECT_EQ(chara->drive.lookAtMode, vesk::kCharaLookAtPoint);
+    EXPECT_FLOAT_EQ(chara->drive.lookAtPoint.x, 3.4f);
+    EXPECT_GT(interests.GetRequestCount(), requestsBefore);
+    EndSampleEvent(*field);
+    interests.RemoveInterestObject("ev_interest"_h);
+    objects.DeleteMapObject(handle);
+    Frames(2);
 }
 
 }  // namespace
