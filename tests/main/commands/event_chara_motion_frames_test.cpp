@@ -3,7 +3,8 @@
 // played for a lip it has not loaded); talk layers and reserved motions follow the motion playing
 // on the model; a party leader taken over brings its weapons as event objects; a character taken over gets
 // its action and IK back at the end; an NPC taken over stands for the event and walks on after it;
-// an interest object the event controls follows its event character.
+// an interest object the event controls follows its event character; an event item is made from
+// the event item table's model of its variant.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -551,6 +552,37 @@ TEST_F(EventMotionFrames, AnInterestObjectTheEventControlsFollowsItsCharacter) {
     interests.RemoveInterestObject("ev_interest"_h);
     objects.DeleteMapObject(handle);
     Frames(2);
+}
+
+// An event item made by the event: the game data's event item table gives the item's variant for
+// its look, and the character is made from that variant's model; an item the table does not hold
+// makes nothing.
+TEST_F(EventMotionFrames, AnEventItemIsMadeFromTheModelOfItsVariant) {
+    vesk::CSceneRpg* field = EnterField();
+    ASSERT_NE(field, nullptr);
+    vesk::CEventPlayer* player = StartSampleEvent(*field);
+    ASSERT_NE(player, nullptr);
+    vesk::EventEnvRecord environment{};
+    vesk::EVENT_PART& part = player->GetCurrentPart();
+    const vesk::EventEnvRecord* previousEnvironment = part.environment;
+    if (part.environment == nullptr) part.environment = &environment;
+    const auto run = [](std::initializer_list<ParamValue> args) {
+        return vesk::DispatchEventCommands(Cmd("CMND_EV_CREATE_CHARA", 0.0f, args), nullptr, 0);
+    };
+    EXPECT_EQ(run({ParamValue::Text("spoon"), ParamValue::Text("ev_spoon"), ParamValue::Int(32)}),
+              vesk::kEventResultRefused);
+    EXPECT_EQ(vesk::FindEventObjectByKey(*player, "spoon"_h), nullptr);
+    ASSERT_EQ(run({ParamValue::Text("lantern"), ParamValue::Text("ev_lantern"), ParamValue::Int(32)}),
+              vesk::kEventResultDone);
+    const vesk::EvObjInfo* info = vesk::FindEventObjectByKey(*player, "lantern"_h);
+    ASSERT_NE(info, nullptr);
+    EXPECT_EQ(info->hasVariant, 1);
+    EXPECT_EQ(info->variant, 1u);
+    const vesk::MapObject* item = vesk::GetScnGameWorld()->GetMapObjects().FindMapObjectByHandle(info->target);
+    ASSERT_NE(item, nullptr);
+    EXPECT_STREQ(item->modelFile, "common/event/ev_item/ev_lantern01/ev_lantern01.objbin");
+    part.environment = previousEnvironment;
+    EndSampleEvent(*field);
 }
 
 }  // namespace
