@@ -25,6 +25,7 @@
 #include "game/field/behavior_world.h"
 #include "game/field/npc_controller.h"
 #include "game/field/world_camera.h"
+#include "game/save/funya_ctrl_flags.h"
 #include "game/data/map_config.h"
 #include "game/world/field_party.h"
 #include "game/world/map_queries.h"
@@ -219,7 +220,10 @@ public:
         leader->placedPosition = leader->position;
         leader->placedYaw = leader->rotation.y;
     }
-    void RefreshControlFlags() override {}
+    void RefreshControlFlags() override { UpdateCtrlFlag(); }
+    void ReapplyMapTypeParams() override {
+        if (CScnGameWorld* world = GetScnGameWorld()) ApplyMapTypeParams(*world, 0);
+    }
     void ApplyEventEndRequests(const EVENT_END_REQUESTS& requests) override {
         if (requests.turnSet != 0) varo::RotateMainCamera(requests.turn[0], requests.turn[1]);
         CScnGameWorld* world = GetScnGameWorld();

@@ -89,6 +89,9 @@ public:
     virtual void RestoreLeader(const float (&position)[4], bool warp) = 0;
     // The field's control flags worked out again.
     virtual void RefreshControlFlags() = 0;
+    // The current map's type parameters (its shadow block) applied again over what the event's
+    // cuts set.
+    virtual void ReapplyMapTypeParams() = 0;
     // The event is over: the camera turn and the leader's place asked for it.
     virtual void ApplyEventEndRequests(const EVENT_END_REQUESTS& requests) = 0;
 

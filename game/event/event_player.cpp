@@ -647,6 +647,7 @@ void CEventPlayer::End() {
     }
     m_moveOwner = nullptr;
     ReleaseCameras();
+    if (IEventHost* host = GetEventHost()) host->ReapplyMapTypeParams();
     for (EVENT_PART& part : m_parts) {
         part.environment = nullptr;
         part.env = EVENT_PLAY_ENV{};
@@ -668,7 +669,11 @@ void CEventPlayer::End() {
     m_menuReported = 0;
     // The request the event was played for leaves the queue with its continuations.
     if (played) {
-        if (CScnGameWorld* world = World()) world->GetEventRequests().RemoveCurrent();
+        if (CScnGameWorld* world = World()) {
+            world->GetEventRequests().RemoveCurrent();
+            // A window tutorial asked for while the event ran is shown now it has ended.
+            world->GetTutorialQueue().PushPending();
+        }
         // What the event's sequences left for its end, once.
         const EVENT_END_REQUESTS requests = m_endRequests;
         m_endRequests = EVENT_END_REQUESTS{};
