@@ -109,11 +109,7 @@ void BuildPartTags(PartTags& out, const EVENT_PART& part) {
     InitTextTagArgs(out.tags);
     if (part.name[0] == '\0') return;
     out.tags.Add("EVENT"_h, part.name);
-    const GameDataRoot* root = GetGameDataRoot();
-    const GDSEventFldDef* fields = root != nullptr ? root->GetTable<GDSEventFldDef>(GameDataSlot::EventFldDef) : nullptr;
-    const EventFldDefRecord* field =
-        fields != nullptr && part.env.fieldId != 0 ? fields->FindFldDef(part.env.fieldId) : nullptr;
-    if (field != nullptr && field->name != nullptr) out.tags.Add("EVENT_FLD"_h, field->name);
+    AddEventFieldTag(out.tags, part.env.fieldId);
     const char* underscore = std::strchr(part.name, '_');
     const size_t length = underscore != nullptr ? static_cast<size_t>(underscore - part.name) : std::strlen(part.name);
     std::memcpy(out.chapter, part.name, length < sizeof out.chapter ? length : sizeof out.chapter - 1);
@@ -142,6 +138,15 @@ void SetEventPlayer(CEventPlayer* player) {
 
 uint32_t& EventRenderFlags() {
     return g_renderFlags;
+}
+
+bool AddEventFieldTag(varo::TextTagArgs& tags, uint8_t fieldId) {
+    const GameDataRoot* root = GetGameDataRoot();
+    const GDSEventFldDef* fields = root != nullptr ? root->GetTable<GDSEventFldDef>(GameDataSlot::EventFldDef) : nullptr;
+    const EventFldDefRecord* field = fields != nullptr && fieldId != 0 ? fields->FindFldDef(fieldId) : nullptr;
+    if (field == nullptr || field->name == nullptr) return false;
+    tags.Add("EVENT_FLD"_h, field->name);
+    return true;
 }
 
 EVENT_PLAY_ENV ReadEventPlayEnv(const EventEnvRecord* record) {
