@@ -22,8 +22,10 @@
 #include "game/event/event_talk_chara.h"
 #include "game/world/game_world.h"
 #include "game/world/map_object.h"
+#include "game/field/behavior_world.h"
 #include "game/field/npc_controller.h"
 #include "game/field/world_camera.h"
+#include "game/save/funya_ctrl_flags.h"
 #include "game/data/map_config.h"
 #include "game/world/field_party.h"
 #include "game/world/map_queries.h"
@@ -82,6 +84,14 @@ public:
     bool SetFacialSync(MapObject& object, float value) override { return SetMapObjectFacialBlend(object, value); }
     bool IsCharaActionBusy(MapObject& object) override {
         return object.components.action != nullptr && object.components.action->IsActionBusy();
+    }
+    void FollowInterestObject(MapObject& object, uint32_t interestId) override {
+        CBehaviorWorld* world = GetBehaviorWorld();
+        if (world == nullptr) return;
+        varo::TVector3 lookAt;
+        if (!world->GetInterests().FollowEventCharacter(interestId, object.position, object.rotation.y, &lookAt)) return;
+        object.drive.lookAtMode = kCharaLookAtPoint;
+        object.drive.lookAtPoint = lookAt;
     }
     void ResetCharaForCut(MapObject& object, uint8_t environmentKind) override {
         varo::CObject* model = ModelOf(object);
@@ -210,7 +220,10 @@ public:
         leader->placedPosition = leader->position;
         leader->placedYaw = leader->rotation.y;
     }
-    void RefreshControlFlags() override {}
+    void RefreshControlFlags() override { UpdateCtrlFlag(); }
+    void ReapplyMapTypeParams() override {
+        if (CScnGameWorld* world = GetScnGameWorld()) ApplyMapTypeParams(*world, 0);
+    }
     void ApplyEventEndRequests(const EVENT_END_REQUESTS& requests) override {
         if (requests.turnSet != 0) varo::RotateMainCamera(requests.turn[0], requests.turn[1]);
         CScnGameWorld* world = GetScnGameWorld();

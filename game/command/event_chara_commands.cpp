@@ -46,9 +46,12 @@
 #include "game/event/event_track.h"
 #include "engine/file/class_path_resources.h"
 #include "game/data/data_groups.h"
+#include "game/data/event_data_config.h"
+#include "game/data/loaded_table.h"
 #include "game/data/record_lookups.h"
 #include "game/data/chara_tables.h"
 #include "game/data/text_queries.h"
+#include "game/save/access/chara_appearance.h"
 #include "game/save/access/chara_file_names.h"
 #include "game/world/map_entry_table.h"
 #include "game/world/map_events.h"
@@ -216,6 +219,28 @@ uint32_t FindArmySoldierObject(uint32_t group, int32_t a, int32_t b) {
     return 0;
 }
 
+// The model path of an event item: "common/event/ev_item/<name><variant>/<name><variant>.objbin",
+// the variant that of the item's entry for the first look part of the character of the item's
+// hash (0 when none). False for an item the table does not hold, a name that is empty, leaves
+// its folder (a slash, a backslash or "..") or does not fit.
+bool EventItemPath(const char* source, char (&path)[MapObject::kModelFileSize], uint32_t* variant) {
+    constexpr size_t kItemNameBound = 48;
+    const uint32_t hash = source != nullptr ? varo::CalcNameHash(source) : 0;
+    const GDSEventItemConfig* items = LoadedGameTable<GDSEventItemConfig>(GameDataSlot::EventItemConfig);
+    const EventItemRecord* item = items != nullptr ? items->FindEventItem(hash) : nullptr;
+    if (item == nullptr || item->name == nullptr) return false;
+    const char* name = item->name;
+    const size_t length = strnlen(name, kItemNameBound);
+    if (length == 0 || length >= kItemNameBound || std::strpbrk(name, "/\\") != nullptr || std::strstr(name, "..") != nullptr)
+        return false;
+    uint32_t parts[4];
+    GetCharaLookParts(parts, hash);
+    *variant = items->GetVariant(*item, parts[0]);
+    const unsigned shown = *variant % 100u;
+    const int written = std::snprintf(path, sizeof path, "common/event/ev_item/%s%02u/%s%02u.objbin", name, shown, name, shown);
+    return written > 0 && static_cast<size_t>(written) < sizeof path;
+}
+
 }  // namespace event_chara_cmd_detail
 
 using namespace event_chara_cmd_detail;
@@ -224,7 +249,7 @@ using namespace event_chara_cmd_detail;
 // (name, character id or path, type 0 id / other path, shadow, actions, value): a field character
 // made for the part and registered under the name, to be built by the field. Refused in parts
 // without an environment or of kinds 5 and 6, for a path that leaves the data folders or does not
-// fit, and for event items, which this build has no table of.
+// fit, and for an event item (type 32) the event item table does not hold or whose name is unsafe.
 uint8_t CMND_EV_CREATE_CHARA(const varo::EventCommandRecord* record, varo::EventCommandContext* context) {
     const EventCommand& command = AsEventCommand(record);
     CEventPlayer* player = GetContextPlayer(context);
@@ -234,7 +259,6 @@ uint8_t CMND_EV_CREATE_CHARA(const varo::EventCommandRecord* record, varo::Event
     if (part.environment == nullptr || part.env.kind == 5 || part.env.kind == 6) return kEventResultRefused;
     const uint32_t count = command.argumentCount;
     const int32_t type = count >= 3 ? GetEventInt(command, 3) : 0;
-    if (type == kCreateCharaEventItem) return kEventResultRefused;
     const bool shadow = count >= 4 && GetEventBool(command, 4);
     const bool actions = count >= 5 && GetEventBool(command, 5);
 
@@ -242,7 +266,15 @@ uint8_t CMND_EV_CREATE_CHARA(const varo::EventCommandRecord* record, varo::Event
     desc.name = GetEventString(command, 1);
     char path[MapObject::kModelFileSize] = {};
     bool effect = false;
-    if (type == 0) {
+    uint32_t variant = 0;
+    if (type == kCreateCharaEventItem) {
+        char item[MapObject::kModelFileSize] = {};
+        if (!EventItemPath(GetEventString(command, 2), item, &variant)) return kEventResultRefused;
+        varo::TextTagArgs tags;
+        varo::ExpandPathTemplate(path, sizeof(path), item, &InitTextTagArgs(tags));
+        if (std::strlen(path) + 1 >= sizeof(path) || !IsSafeDataPath(path)) return kEventResultRefused;
+        desc.modelFlags = kCreateCharaClass;
+    } else if (type == 0) {
         desc.charaId = GetEventNameHash(command, 2);
         const CHARA_BASE_INFO* base = GetCharaBase(desc.charaId);
         desc.modelFlags = base == nullptr         ? kCreateCharaClass
@@ -284,6 +316,8 @@ uint8_t CMND_EV_CREATE_CHARA(const varo::EventCommandRecord* record, varo::Event
     EvObjInfo* info = GetEventObject(*player, RegisterEventObject(*player, desc.name, kEventObjectChara, handle, 0));
     if (info != nullptr) {
         info->actionMotion = actions ? 1 : 0;
+        info->hasVariant = type == kCreateCharaEventItem ? 1 : 0;
+        info->variant = variant;
         info->effectFileHash = effect ? BaseNameHash(path) : 0;
         info->motionSoundId = motionSound;
         info->motionSoundDone = 0;

@@ -7,6 +7,9 @@
 
 #include "engine/effect/effect_manager.h"
 #include "engine/foundation/hash.h"
+#include "engine/light/light_data.h"
+#include "engine/model/model_component.h"
+#include "engine/object/component_lookup.h"
 #include "engine/object/map_controller.h"
 #include "engine/pipeline/render_pipeline.h"
 #include "game/camera/camera_ctrl_table.h"
@@ -76,6 +79,17 @@ void BringInEventMap(CEventPlayer& player) {
     SendToEventMaps(player, map_event::kOnCreateBlockLight);
 }
 
+// The current map's model starts its texture animations (water, lamps) from their first frame
+// again; a map still loading, or none, is left alone.
+void RestartCurrentMapAnimations() {
+    varo::IMapController* maps = varo::GetMapController();
+    if (maps == nullptr) return;
+    const uint32_t current = maps->GetCurrentMap();
+    if (current == varo::kInvalidMapIndex || current == maps->GetInvalidMapIndex() || maps->IsMapLoading(current)) return;
+    if (auto* model = varo::FindComponent<varo::gmdCObjModelComponent>(maps->GetMapObject(current)))
+        model->ResetTextureAnimations();
+}
+
 }  // namespace cut_cmd_detail
 
 using namespace cut_cmd_detail;
@@ -92,6 +106,10 @@ uint8_t CMND_EV_CUT_START(const varo::EventCommandRecord* record, varo::EventCom
         varo::CRenderPipeline& pipeline = varo::GetRenderPipeline();
         pipeline.m_lightChanged = 1;
         pipeline.m_lightReset = 1;
+        // The next cut's lights start from their first frame: the wind, cloud, lamp and water
+        // clocks of every light, and the map's texture animations.
+        varo::ResetAllLightDataTime();
+        RestartCurrentMapAnimations();
         SendToEventMaps(*player, map_event::kOnCreateBlockLight);
     }
     return HoldCut(context, false);
@@ -108,6 +126,8 @@ uint8_t CMND_EV_CUT_SET(const varo::EventCommandRecord* record, varo::EventComma
 
     if (varo::IEffectController* effects = varo::GetEffectController()) effects->DeleteByTag(kCutEffectGroup);
     varo::GetRenderPipeline().m_lightChanged = 1;
+    // The point lights the last cut switched on go off; this cut's light commands set its own.
+    player->GetCurrentPart().lights.FreePointLights();
     EventObjects::ResetCharacters(*player);
 
     uint32_t zero = 0;

@@ -17,7 +17,9 @@
 #include "game/army/army_battle_manager.h"
 #include "game/data/event_condition.h"
 #include "game/data/game_data_root.h"
+#include "game/data/loaded_table.h"
 #include "game/data/npc_talk_config.h"
+#include "game/data/random_dungeon_env_config.h"
 #include "game/command/event_command_handlers.h"
 #include "game/event/event_command_protocol.h"
 #include "game/event/event_player.h"
@@ -25,6 +27,7 @@
 #include "game/menu/lua_menu_object.h"
 #include "game/menu/menu_access.h"
 #include "game/field/npc_controller.h"
+#include "game/map/random_dungeon_state.h"
 #include "game/menu/menu_talk_win.h"
 #include "game/object/property_values.h"
 #include "game/save/game_data_container.h"
@@ -285,19 +288,26 @@ void SetPlayerInTalk(bool on) {
         player->inTalk = on ? 1 : 0;
 }
 
-// The talk window set up with `text` for the player, opened on its layer with its notice started:
-// the command then waits for the answer (refused without the layer).
-uint8_t OpenTalkWindowText(EventTrack* track, CMenuTalkWin& window, varo::CMenuLayerObject* layer, uint32_t text) {
+// The talk window set up with `text` for the player; ShowTalkWindowText then opens it on its
+// layer with its notice started and the command waits for the answer (refused without the layer).
+void SetUpTalkWindowText(CMenuTalkWin& window, uint32_t text) {
     const varo::ScriptValue setup[1] = {CLuaMenuObject::Integer(static_cast<int32_t>(kTalkWindowMenu))};
     CallTalkScript(window, "SetupWindow", setup, 1);
     const varo::ScriptValue id[1] = {CLuaMenuObject::Integer(static_cast<int32_t>(text))};
     CallTalkScript(window, "SetTextId", id, 1);
+}
+// The player is marked as talking, then the window shows the text set up before.
+uint8_t ShowTalkWindowText(EventTrack* track, CMenuTalkWin& window, varo::CMenuLayerObject* layer) {
     SetPlayerInTalk(true);
     if (layer == nullptr) return HoldTalk(track, kEventResultRefused);
     OpenMenuScreen(kTalkWindowMenu, 0);
     window.NotifyOpenLayer(*layer);
     CallTalkScript(window, "OpenNotice", nullptr, 0);
     return HoldTalk(track, kEventResultWait);
+}
+uint8_t OpenTalkWindowText(EventTrack* track, CMenuTalkWin& window, varo::CMenuLayerObject* layer, uint32_t text) {
+    SetUpTalkWindowText(window, text);
+    return ShowTalkWindowText(track, window, layer);
 }
 }  // namespace talk_cmd_detail
 
@@ -437,9 +447,28 @@ uint8_t CMND_EV_JUMP_TO_TAG_TALK_SEL(const varo::EventCommandRecord* record, var
 namespace talk_cmd_detail {
 constexpr uint32_t kTalkNpcJustBefore = "TalkNpcID_JustBefore"_h;
 
-// Talk kinds whose rows show no text of their own: the NPC still becomes the one talked with.
-bool IsSilentTalkKind(uint8_t kind) {
-    return (kind >= 7 && kind <= 11) || kind == 16;
+// Talk types (a row's second byte, the type its talk icon shows) whose rows show no text of their
+// own: the NPC still becomes the one talked with.
+bool IsSilentTalkType(uint8_t type) {
+    return (type >= 7 && type <= 11) || type == 16;
+}
+
+// A talk row's reaction: the motion the NPC plays while it speaks (the row's name hash) when the
+// window's script asks for the row's variant (its signed value), through the NPC's talk motion.
+void SetNpcTalkReaction(CCharaNpcController& npcs, uint32_t npcId, const TalkLine& row) {
+    npcs.SetNpcTalkMotion(npcId, static_cast<uint32_t>(row.value7), row.secondNameHash);
+}
+
+// In the labyrinth dungeon an NPC of the dungeon's NPC table (its orb requirements) asks a fee
+// scaled by the floor: the window's "VALUE1" shows it and the choice tag is filled in.
+void AddDungeonFeeTexts(CMenuTalkWin& window, uint32_t npcId) {
+    if (!IsLabyrinthDungeon()) return;
+    const GDSRandomDungeonEnvConfig* env =
+        LoadedGameTable<GDSRandomDungeonEnvConfig>(GameDataSlot::RandomDungeonEnvConfig);
+    const RandomDungeonOrbRequirement* npc = env != nullptr ? env->FindOrbRequirement(npcId) : nullptr;
+    if (npc == nullptr) return;
+    window.CallAddConvertText(static_cast<int32_t>("VALUE1"_h), GetMomodamaThreshold(npc->count), 0);
+    window.CallAddConvertText(static_cast<int32_t>("SEL0001/0/1"_h), static_cast<int32_t>("<SEL0001/0/1>"_h), 0);
 }
 
 // The talk partner the field holds: the id of the NPC or party member the player addressed.
@@ -467,7 +496,7 @@ uint8_t WaitTalkWindowClosed(CMenuTalkWin& window, varo::CMenuLayerObject* layer
 
 // The chosen answer of an NPC talk: its text follows in the window, and its row number is left
 // for the talk's end action.
-void TakeNpcTalkAnswer(CMenuTalkWin& window, const CURRENT_NPC_TALK* talk) {
+void TakeNpcTalkAnswer(CMenuTalkWin& window, const CURRENT_NPC_TALK* talk, CCharaNpcController& npcs, uint32_t npcId) {
     const int32_t chosen = window.GetDecidedIndex();
     const GDSNpcTalkConfig* table = ReadyNpcTalkTable();
     if (talk == nullptr || talk->info == nullptr || table == nullptr || chosen < 0 || chosen > 0xFF) return;
@@ -481,6 +510,7 @@ void TakeNpcTalkAnswer(CMenuTalkWin& window, const CURRENT_NPC_TALK* talk) {
     }
     const varo::ScriptValue text[1] = {CLuaMenuObject::Integer(static_cast<int32_t>(next))};
     CallTalkScript(window, "SetNextText", text, 1);
+    SetNpcTalkReaction(npcs, npcId, *answer);
     PropertyValues::Put(kTalkSelectedIndex, 0, varo::ParamValue::Int(static_cast<int32_t>(row)));
 }
 }  // namespace talk_cmd_detail
@@ -504,7 +534,7 @@ uint8_t CMND_EV_NPC_TALK_RUN(const varo::EventCommandRecord*, varo::EventCommand
         if (talk == nullptr || talk->talk == nullptr) return HoldTalk(track, kEventResultRefused);
         const uint32_t text = GetCurrentNpcTalkTextId(talk);
         if (text == 0) {
-            if (IsSilentTalkKind(talk->talk->kind)) npcs->SetTalkNpc(npcId);
+            if (IsSilentTalkType(talk->talk->value2)) npcs->SetTalkNpc(npcId);
             return HoldTalk(track, kEventResultRefused);
         }
         CScnGameWorld* world = GetScnGameWorld();
@@ -513,14 +543,17 @@ uint8_t CMND_EV_NPC_TALK_RUN(const varo::EventCommandRecord*, varo::EventCommand
         NpcTalkInfo toward;
         toward.targetId = member != nullptr ? member->handle : 0;
         npcs->BeginNpcTalk(npcId, toward);
-        return OpenTalkWindowText(track, *window, layer, text);
+        SetUpTalkWindowText(*window, text);
+        AddDungeonFeeTexts(*window, npcId);
+        SetNpcTalkReaction(*npcs, npcId, *talk->talk);
+        return ShowTalkWindowText(track, *window, layer);
     }
     const varo::CMenuLayerObject* choices = window->FindLayerObject(kTalkChoiceLayer, 0);
     if (choices != nullptr && !IsTalkLayerClosed(*choices)) return HoldTalk(track, kEventResultWait);
     // The window does not run this talk's step (the command drives its script), so the decision
     // is read as the choice list left it.
     if (window->IsDecided()) {
-        TakeNpcTalkAnswer(*window, talk);
+        TakeNpcTalkAnswer(*window, talk, *npcs, npcId);
         window->ClearDecided();
     }
     const uint8_t closed = WaitTalkWindowClosed(*window, layer, track, "IsCloseLayerEnd");

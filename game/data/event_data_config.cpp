@@ -42,6 +42,22 @@ struct EventFldDefImage : TableImage {
     }
 };
 
+struct EventItemImage : TableImage {
+    static constexpr uint32_t kImageKind = "EventItemConfigImage"_h;
+    TRecordList<EventItemRecord> items;
+    TRecordList<EventItemVariantRecord> variants;
+    template <class F>
+    void ForEachList(F f) {
+        f(items);
+        f(variants);
+    }
+    void MoveInto(GDSEventItemConfig& table) {
+        MoveRecordList(table.m_items, items);
+        MoveRecordList(table.m_variants, variants);
+        table.m_pStringTable = strings;
+    }
+};
+
 struct EventPlayImage : TableImage {
     static constexpr uint32_t kImageKind = "EventPlayConfigImage"_h;
     TRecordList<EventCommandRecord> commands;
@@ -98,6 +114,9 @@ bool LoadEventEnvCallback(uint8_t areaId, varo::CResData* table, void* data, uin
 }
 bool LoadEventFldDefCallback(uint8_t areaId, varo::CResData* table, void* data, uint32_t size) {
     return LoadEventFldDef(static_cast<GDSEventFldDef*>(table), areaId, data, size);
+}
+bool LoadEventItemCallback(uint8_t areaId, varo::CResData* table, void* data, uint32_t size) {
+    return LoadEventItemConfig(static_cast<GDSEventItemConfig*>(table), areaId, data, size);
 }
 bool LoadEventPlayCallback(uint8_t areaId, varo::CResData* table, void* data, uint32_t size) {
     return LoadEventPlayConfig(static_cast<GDSEventPlayConfig*>(table), areaId, data, size);
@@ -183,6 +202,54 @@ bool LoadEventFldDef(GDSEventFldDef* table, uint8_t areaId, const void* data, ui
 }
 varo::ResDataLoadFn GDSEventFldDef::GetLoadCallback() {
     return &LoadEventFldDefCallback;
+}
+
+// ---- Event items ---------------------------------------------------------------------------------
+
+int32_t ReadEventItemConfig_EV_ITEM_INFO_LIST_BEG(varo::CParamCursor& cursor) {
+    EventItemImage* image = ImageOf<EventItemImage>(cursor);
+    return image != nullptr ? OpenList(*image, cursor, image->items, kEventOpen) : 0;
+}
+// (name, first variant, variant count).
+int32_t ReadEventItemConfig_EV_ITEM_INFO(varo::CParamCursor& cursor) {
+    EventItemImage* image = ImageOf<EventItemImage>(cursor);
+    EventItemRecord* record = image != nullptr ? NextRecord(image->current, image->items) : nullptr;
+    if (record == nullptr) return 0;
+    record->name = ReadCopiedString(*image, cursor);
+    record->nameHash = record->name != nullptr ? varo::CalcNameHash(record->name) : 0;
+    record->first = static_cast<uint16_t>(cursor.GetInt());
+    record->count = static_cast<uint16_t>(cursor.GetInt());
+    return 1;
+}
+int32_t ReadEventItemConfig_EV_ITEM_VARIANT_LIST_BEG(varo::CParamCursor& cursor) {
+    EventItemImage* image = ImageOf<EventItemImage>(cursor);
+    return image != nullptr ? OpenList(*image, cursor, image->variants, kEventOpen) : 0;
+}
+// (look part, variant number).
+int32_t ReadEventItemConfig_EV_ITEM_VARIANT(varo::CParamCursor& cursor) {
+    EventItemImage* image = ImageOf<EventItemImage>(cursor);
+    EventItemVariantRecord* record = image != nullptr ? NextRecord(image->current, image->variants) : nullptr;
+    if (record == nullptr) return 0;
+    record->lookPart = cursor.GetHash();
+    record->variant = static_cast<uint32_t>(cursor.GetInt());
+    return 1;
+}
+
+bool LoadEventItemConfig(GDSEventItemConfig* table, uint8_t areaId, const void* data, uint32_t size) {
+    return LoadStagedTable<EventItemImage>(table, areaId, data, size, GetEventItemConfigTagTable(), true,
+                                           &ReleaseStagedTable<GDSEventItemConfig>);
+}
+varo::ResDataLoadFn GDSEventItemConfig::GetLoadCallback() {
+    return &LoadEventItemCallback;
+}
+
+uint32_t GDSEventItemConfig::GetVariant(const EventItemRecord& item, uint32_t lookPart) const {
+    const uint32_t total = m_variants.GetCount();
+    for (uint32_t i = item.first; i < uint32_t{item.first} + item.count && i < total; ++i) {
+        const EventItemVariantRecord* entry = m_variants.At(static_cast<int32_t>(i));
+        if (entry != nullptr && entry->lookPart == lookPart) return entry->variant;
+    }
+    return 0;
 }
 
 // ---- Event commands -----------------------------------------------------------------------------

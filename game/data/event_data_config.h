@@ -1,5 +1,6 @@
 // The event system's small tables, each staged: GDSEventEnvConfig (one record per event with its
-// resources and switches), GDSEventFldDef (numbered names), GDSEventPlayConfig (an event's
+// resources and switches), GDSEventFldDef (numbered names), GDSEventItemConfig (the items events
+// place, each with its variant per look part), GDSEventPlayConfig (an event's
 // commands, each an id, a time and up to 16 typed parameters) and GDSEventLightConfig (six lists
 // of light entries keyed by their two joined names). No list is sorted: lookups scan in file
 // order.
@@ -96,6 +97,52 @@ public:
     const char* m_pStringTable = nullptr;
 };
 
+// "EV_ITEM_VARIANT": the variant of an item shown with a look part.
+struct EventItemVariantRecord {
+    uint32_t lookPart;
+    uint32_t variant;
+};
+// "EV_ITEM_INFO": an event item, keyed by its name's hash, with its run {first, count} of
+// variants.
+struct EventItemRecord {
+    uint32_t nameHash;
+    const char* name;
+    uint16_t first;
+    uint16_t count;
+    static uint64_t GetKey(const EventItemRecord& r) { return r.nameHash; }
+};
+
+class GDSEventItemConfig final : public varo::CResData {
+public:
+    static constexpr const char* kClassName = "vesk::GDSEventItemConfig";
+
+    ~GDSEventItemConfig() override {
+        Release();
+        ClearLists();
+    }
+    void ClearLists() override {
+        m_items.Clear();
+        m_variants.Clear();
+        m_pStringTable = nullptr;
+    }
+    template <class F>
+    void ForEachList(F f) {
+        f(m_items);
+        f(m_variants);
+    }
+    const EventItemRecord* FindEventItem(uint32_t nameHash) const {
+        return IsLoaded() && nameHash != 0 ? FindRecordById(m_items, nameHash) : nullptr;
+    }
+    // The variant number of the item's entry for the look part; 0 when it has none (a run that
+    // reaches past the variant list counts only as far as the list goes).
+    uint32_t GetVariant(const EventItemRecord& item, uint32_t lookPart) const;
+    static varo::ResDataLoadFn GetLoadCallback();
+
+    TRecordList<EventItemRecord> m_items;
+    TRecordList<EventItemVariantRecord> m_variants;
+    const char* m_pStringTable = nullptr;
+};
+
 // A parameter of an event command.
 struct EventCommandParam {
     static constexpr uint32_t kInt = 0;
@@ -187,6 +234,7 @@ public:
 
 bool LoadEventEnvConfig(GDSEventEnvConfig* table, uint8_t areaId, const void* data, uint32_t size);
 bool LoadEventFldDef(GDSEventFldDef* table, uint8_t areaId, const void* data, uint32_t size);
+bool LoadEventItemConfig(GDSEventItemConfig* table, uint8_t areaId, const void* data, uint32_t size);
 bool LoadEventPlayConfig(GDSEventPlayConfig* table, uint8_t areaId, const void* data, uint32_t size);
 bool LoadEventLightConfig(GDSEventLightConfig* table, uint8_t areaId, const void* data, uint32_t size);
 
@@ -195,6 +243,10 @@ int32_t ReadEventEnvConfig_EVENT_ENV_CONFIG(varo::CParamCursor& cursor);
 int32_t ReadEventEnvConfig_EVENT_ENV_CONFIG_LIST_END(varo::CParamCursor& cursor);
 int32_t ReadEventFldDef_EVENT_FLD_DEF_LIST_BEG(varo::CParamCursor& cursor);
 int32_t ReadEventFldDef_EVENT_FLD_DEF(varo::CParamCursor& cursor);
+int32_t ReadEventItemConfig_EV_ITEM_INFO_LIST_BEG(varo::CParamCursor& cursor);
+int32_t ReadEventItemConfig_EV_ITEM_INFO(varo::CParamCursor& cursor);
+int32_t ReadEventItemConfig_EV_ITEM_VARIANT_LIST_BEG(varo::CParamCursor& cursor);
+int32_t ReadEventItemConfig_EV_ITEM_VARIANT(varo::CParamCursor& cursor);
 int32_t ReadEventPlayConfig_EVENT_COMMAND_NUM(varo::CParamCursor& cursor);
 int32_t ReadEventPlayConfig_EVENT_COMMAND(varo::CParamCursor& cursor);
 int32_t ReadEventLightConfig_EV_LI_MAP_LIGHT_LIST_BEG(varo::CParamCursor& cursor);

@@ -55,6 +55,10 @@ public:
     virtual bool SetFacialSync(MapObject& object, float value) = 0;
     // The character's action component is active and its action state above 1.
     virtual bool IsCharaActionBusy(MapObject& object) = 0;
+    // The character's interest object follows it while the event controls that object: the
+    // object takes the character's place, and the character's look turns along the object's
+    // direction. Nothing for an id the field's interest lists do not hold.
+    virtual void FollowInterestObject(MapObject& object, uint32_t interestId) = 0;
     // The character light and water-wet state of a character cut back to their start.
     virtual void ResetCharaForCut(MapObject& object, uint8_t environmentKind) = 0;
     // An assigned character gets its components back to their field state (look-at, action, the
@@ -85,6 +89,9 @@ public:
     virtual void RestoreLeader(const float (&position)[4], bool warp) = 0;
     // The field's control flags worked out again.
     virtual void RefreshControlFlags() = 0;
+    // The current map's type parameters (its shadow block) applied again over what the event's
+    // cuts set.
+    virtual void ReapplyMapTypeParams() = 0;
     // The event is over: the camera turn and the leader's place asked for it.
     virtual void ApplyEventEndRequests(const EVENT_END_REQUESTS& requests) = 0;
 

@@ -345,6 +345,16 @@ void RefreshTrackedEffects(CEventPlayer& player) {
     }
 }
 
+void FollowInterestObjects(CEventPlayer& player) {
+    EventObjectList& list = CurrentList(player);
+    IEventHost* host = GetEventHost();
+    if (!list.IsCreated() || host == nullptr) return;
+    for (const EvObjInfo& info : list) {
+        if (info.kind != kEventObjectChara || info.interestId == 0) continue;
+        if (MapObject* object = FindFieldObject(info.target)) host->FollowInterestObject(*object, info.interestId);
+    }
+}
+
 }  // namespace EventObjects
 
 }  // namespace vesk

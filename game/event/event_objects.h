@@ -88,6 +88,9 @@ struct EvObjInfo {
     uint32_t behaviorHandle = 0;
     // Made by the event: it moves by event actions; an effect object's file name hash (0: none).
     uint8_t actionMotion = 0;
+    // An event item: its variant (the one its look part chose).
+    uint8_t hasVariant = 0;
+    uint32_t variant = 0;
     uint32_t effectFileHash = 0;
     // A character whose motions are numbered ("<motion><nn>") plays those of its number.
     uint8_t variantNumber = 0;
@@ -154,6 +157,8 @@ void Release(CEventPlayer& player, uint32_t part);
 bool TrackEffect(CEventPlayer& player, uint32_t handle);
 // Each frame: the tracked effects of the current part with their refresh mark keep playing.
 void RefreshTrackedEffects(CEventPlayer& player);
+// Each frame: the interest objects of the current part's live characters follow them.
+void FollowInterestObjects(CEventPlayer& player);
 }  // namespace EventObjects
 
 }  // namespace vesk

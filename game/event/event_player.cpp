@@ -109,11 +109,7 @@ void BuildPartTags(PartTags& out, const EVENT_PART& part) {
     InitTextTagArgs(out.tags);
     if (part.name[0] == '\0') return;
     out.tags.Add("EVENT"_h, part.name);
-    const GameDataRoot* root = GetGameDataRoot();
-    const GDSEventFldDef* fields = root != nullptr ? root->GetTable<GDSEventFldDef>(GameDataSlot::EventFldDef) : nullptr;
-    const EventFldDefRecord* field =
-        fields != nullptr && part.env.fieldId != 0 ? fields->FindFldDef(part.env.fieldId) : nullptr;
-    if (field != nullptr && field->name != nullptr) out.tags.Add("EVENT_FLD"_h, field->name);
+    AddEventFieldTag(out.tags, part.env.fieldId);
     const char* underscore = std::strchr(part.name, '_');
     const size_t length = underscore != nullptr ? static_cast<size_t>(underscore - part.name) : std::strlen(part.name);
     std::memcpy(out.chapter, part.name, length < sizeof out.chapter ? length : sizeof out.chapter - 1);
@@ -142,6 +138,15 @@ void SetEventPlayer(CEventPlayer* player) {
 
 uint32_t& EventRenderFlags() {
     return g_renderFlags;
+}
+
+bool AddEventFieldTag(varo::TextTagArgs& tags, uint8_t fieldId) {
+    const GameDataRoot* root = GetGameDataRoot();
+    const GDSEventFldDef* fields = root != nullptr ? root->GetTable<GDSEventFldDef>(GameDataSlot::EventFldDef) : nullptr;
+    const EventFldDefRecord* field = fields != nullptr && fieldId != 0 ? fields->FindFldDef(fieldId) : nullptr;
+    if (field == nullptr || field->name == nullptr) return false;
+    tags.Add("EVENT_FLD"_h, field->name);
+    return true;
 }
 
 EVENT_PLAY_ENV ReadEventPlayEnv(const EventEnvRecord* record) {
@@ -378,6 +383,7 @@ void CEventPlayer::UpdatePlaying(float dt, float fps) {
     track->Run(dt, fps);
     EventMotions::Update(*this);
     if (const IEventActionLists* actions = EventActionLists()) actions->Update(*this, m_actionPart, dt);
+    EventObjects::FollowInterestObjects(*this);
     EventMoves::Update(*this, dt, false);
     TalkChara::Update(*this, dt);
     m_parts[m_part].sound.Advance(track->GetTime() * 0.5f, static_cast<float>(track->GetStepCount()));
@@ -646,6 +652,7 @@ void CEventPlayer::End() {
     }
     m_moveOwner = nullptr;
     ReleaseCameras();
+    if (IEventHost* host = GetEventHost()) host->ReapplyMapTypeParams();
     for (EVENT_PART& part : m_parts) {
         part.environment = nullptr;
         part.env = EVENT_PLAY_ENV{};
@@ -667,7 +674,11 @@ void CEventPlayer::End() {
     m_menuReported = 0;
     // The request the event was played for leaves the queue with its continuations.
     if (played) {
-        if (CScnGameWorld* world = World()) world->GetEventRequests().RemoveCurrent();
+        if (CScnGameWorld* world = World()) {
+            world->GetEventRequests().RemoveCurrent();
+            // A window tutorial asked for while the event ran is shown now it has ended.
+            world->GetTutorialQueue().PushPending();
+        }
         // What the event's sequences left for its end, once.
         const EVENT_END_REQUESTS requests = m_endRequests;
         m_endRequests = EVENT_END_REQUESTS{};

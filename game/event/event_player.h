@@ -75,6 +75,9 @@ struct EVENT_PLAY_ENV {
     float position[3] = {};
 };
 EVENT_PLAY_ENV ReadEventPlayEnv(const EventEnvRecord* record);
+// Adds the tag "EVENT_FLD" = the event field table's name of the field id; false (nothing added)
+// for field 0, a table that does not hold it or no table.
+bool AddEventFieldTag(varo::TextTagArgs& tags, uint8_t fieldId);
 
 // Where the part's camera preset stands: written when a preset is placed, read by the preset
 // animation and by the characters placed at the preset's positions.

@@ -138,6 +138,7 @@ void EventTalk::Update(float dt, float fps) {
             const EventEnvRecord* record = FindEventEnvRecord(eventId);
             const char* name = record != nullptr ? record->strings[0] : nullptr;
             if (name != nullptr && name[0] != '\0') tags.Add("EVENT"_h, name);
+            if (record != nullptr) AddEventFieldTag(tags, ReadEventPlayEnv(record).fieldId);
             TakeEventPlayData(eventId, 0, &tags);
             char bank[sizeof bankPath];
             bankPath[0] = '\0';

@@ -1,6 +1,8 @@
 // The world's interest lists and their per-map build.
 #include "game/field/interest_objects.h"
 
+#include <cmath>
+
 #include "engine/runtime/random_channels.h"
 #include "game/data/loaded_table.h"
 #include "game/data/map_config.h"
@@ -35,6 +37,36 @@ void CInterestLists::ClearInterestLists() {
     m_objects.Clear();
     m_layouts.Clear();
     m_configs.Clear();
+    m_requestCount = 0;
+}
+
+bool CInterestLists::PostRequest(uint32_t id, uint8_t request) {
+    if (m_requestCount >= kInterestRequestCapacity) return false;
+    m_requests[m_requestCount++] = {id, request};
+    return true;
+}
+
+bool CInterestLists::FollowEventCharacter(uint32_t id, const varo::TVector3& position, float yaw,
+                                          varo::TVector3* lookAt) {
+    constexpr float kLookDistance = 0.4f;
+    CInterestObject* object = id != 0 ? FindInterestObject(id) : nullptr;
+    if (object == nullptr || (object->nodeFlags & kInterestEventControlled) == 0) return false;
+    if ((object->nodeFlags & (kInterestNodePosition | kInterestNodeDirection)) == 0) return false;
+    if ((object->nodeFlags & kInterestNodePosition) != 0)
+        object->position = varo::TVector4(position.x, position.y, position.z, yaw);
+    bool looked = false;
+    if ((object->nodeFlags & kInterestNodeDirection) != 0 && lookAt != nullptr) {
+        const varo::TVector4& d = object->direction;
+        const float length = std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
+        varo::TVector3 along = length > 0.0f && std::isfinite(length)
+                                   ? varo::TVector3(d.x / length, d.y / length, d.z / length)
+                                   : varo::TVector3(std::sin(d.w), 0.0f, std::cos(d.w));
+        *lookAt = varo::TVector3(position.x + along.x * kLookDistance, position.y + along.y * kLookDistance,
+                                 position.z + along.z * kLookDistance);
+        looked = true;
+    }
+    PostRequest(id, kInterestRequestUpdate);
+    return looked;
 }
 
 void CInterestLists::ReleaseInterestLists() {

@@ -30,6 +30,21 @@ struct InterestConfigView {
     float StayTime() const { return record->value8; }
 };
 
+// An interest object's nodes: where it stands (position and facing) and where it points. One
+// the event controls follows its event character (the position node takes the character's
+// place, the direction node turns the character's look).
+inline constexpr uint8_t kInterestNodePosition = 0x01;
+inline constexpr uint8_t kInterestNodeDirection = 0x02;
+inline constexpr uint8_t kInterestEventControlled = 0x80;
+// The request an interest object's change queues for its update.
+inline constexpr uint8_t kInterestRequestUpdate = 10;
+inline constexpr uint32_t kInterestRequestCapacity = 16;
+
+struct InterestRequest {
+    uint32_t id = 0;
+    uint8_t request = 0;
+};
+
 struct CInterestObject {
     uint32_t id = 0;
     varo::TVector4 position{0.0f, 0.0f, 0.0f, 1.0f};  // x, y, z and the facing angle in w
@@ -40,6 +55,9 @@ struct CInterestObject {
     uint32_t visitorCount = 0;
     float weight = 1.0f;
     uint8_t active = 0;
+    uint8_t nodeFlags = 0;  // kInterestNode* and kInterestEventControlled
+    // The direction node: a vector (x, y, z), or when it is zero the yaw in w.
+    varo::TVector4 direction{0.0f, 0.0f, 0.0f, 0.0f};
     static constexpr auto kListKey = &CInterestObject::id;
 
     InterestConfigView Config() const { return {config}; }
@@ -83,6 +101,16 @@ public:
     // "MapLayoutConfig".
     void BuildFromGameData();
 
+    // An event character's interest object, when the event controls it and it has a node: its
+    // position node takes the character's place and yaw; its direction node gives the point 0.4
+    // along its direction from the character in `lookAt` (true then); the object is queued for its
+    // update when the request list has room.
+    bool FollowEventCharacter(uint32_t id, const varo::TVector3& position, float yaw, varo::TVector3* lookAt);
+    // Queues {id, request}; false when the list is full.
+    bool PostRequest(uint32_t id, uint8_t request);
+    uint32_t GetRequestCount() const { return m_requestCount; }
+    const InterestRequest* GetRequest(uint32_t i) const { return i < m_requestCount ? &m_requests[i] : nullptr; }
+
     InterestList<CInterestObject>& Objects() { return m_objects; }
     const InterestList<CInterestObject>& Objects() const { return m_objects; }
     InterestList<INTEREST_LAYOUT_INFO_DATA>& Layouts() { return m_layouts; }
@@ -94,6 +122,8 @@ private:
     InterestList<CInterestObject> m_objects;
     InterestList<INTEREST_LAYOUT_INFO_DATA> m_layouts;
     InterestList<INTEREST_CONFIG_INFO_DATA> m_configs;
+    InterestRequest m_requests[kInterestRequestCapacity] = {};
+    uint32_t m_requestCount = 0;
 };
 
 }  // namespace vesk

@@ -154,6 +154,7 @@ inline bool HasWrittenReaders(std::string_view table) {
         "vesk::GDSEnvSoundRange",
         "vesk::GDSEventEnvConfig",
         "vesk::GDSEventFldDef",
+        "vesk::GDSEventItemConfig",
         "vesk::GDSEventPlayConfig",
         "vesk::GDSEventLightConfig",
         "vesk::GDSEncountEnemyConfig",

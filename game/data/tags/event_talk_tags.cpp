@@ -137,6 +137,27 @@ varo::TagCatalogueEntry kEventFldDefEntry{"vesk::GDSEventFldDef", &kEventFldDefT
                                           std::size(kEventFldDefTagNames)};
 varo::TagCatalogueRegistrar kEventFldDefRegistrar{kEventFldDefEntry};
 
+// vesk::GDSEventItemConfig
+
+constinit std::array kEventItemConfigRows = varo::SortTagRows(std::to_array<varo::TagDispatchRow>({
+    {"EV_ITEM_INFO_LIST_BEG"_h, &ReadEventItemConfig_EV_ITEM_INFO_LIST_BEG},
+    {"EV_ITEM_INFO"_h, &ReadEventItemConfig_EV_ITEM_INFO},
+    {"EV_ITEM_VARIANT_LIST_BEG"_h, &ReadEventItemConfig_EV_ITEM_VARIANT_LIST_BEG},
+    {"EV_ITEM_VARIANT"_h, &ReadEventItemConfig_EV_ITEM_VARIANT},
+    {0, nullptr},
+}));
+constinit varo::TagDispatchTable kEventItemConfigTable = varo::MakeSortedTagTable(kEventItemConfigRows);
+const char* const kEventItemConfigTagNames[] = {
+    "EV_ITEM_INFO_LIST_BEG",
+    "EV_ITEM_INFO",
+    "EV_ITEM_VARIANT_LIST_BEG",
+    "EV_ITEM_VARIANT",
+};
+static_assert(std::size(kEventItemConfigRows) == std::size(kEventItemConfigTagNames) + 1);
+varo::TagCatalogueEntry kEventItemConfigEntry{"vesk::GDSEventItemConfig", &kEventItemConfigTable,
+                                              kEventItemConfigTagNames, std::size(kEventItemConfigTagNames)};
+varo::TagCatalogueRegistrar kEventItemConfigRegistrar{kEventItemConfigEntry};
+
 // vesk::GDSEventLightConfig
 
 constinit std::array kEventLightConfigRows = varo::SortTagRows(std::to_array<varo::TagDispatchRow>({
@@ -333,6 +354,10 @@ varo::TagDispatchTable& GetEventEnvConfigTagTable() {
 
 varo::TagDispatchTable& GetEventFldDefTagTable() {
     return kEventFldDefTable;
+}
+
+varo::TagDispatchTable& GetEventItemConfigTagTable() {
+    return kEventItemConfigTable;
 }
 
 varo::TagDispatchTable& GetEventLightConfigTagTable() {

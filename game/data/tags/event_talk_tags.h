@@ -13,6 +13,7 @@ varo::TagDispatchTable& GetEventCameraPresetConfigTagTable();
 varo::TagDispatchTable& GetEventCmndConfigTagTable();
 varo::TagDispatchTable& GetEventEnvConfigTagTable();
 varo::TagDispatchTable& GetEventFldDefTagTable();
+varo::TagDispatchTable& GetEventItemConfigTagTable();
 varo::TagDispatchTable& GetEventLightConfigTagTable();
 varo::TagDispatchTable& GetEventModelConfigTagTable();
 varo::TagDispatchTable& GetEventMotionByLanguageTagTable();

@@ -31,6 +31,8 @@
 #include "game/menu/menu_talk_win.h"
 #include "game/object/property_values.h"
 #include "game/data/npc_talk_config.h"
+#include "game/data/random_dungeon_env_config.h"
+#include "game/map/random_dungeon_state.h"
 #include "game/save/flag_queries.h"
 #include "game/save/game_data_container.h"
 #include "game/save/npc_state_lists.h"
@@ -59,6 +61,7 @@ function OpenNotice() calls = calls .. "notice;" end
 function Skip() calls = calls .. "skip;" end
 function IsTalkEnd() return talkEnd end
 function IsCloseLayerEnd() return closeEnd end
+function AddConvertText(tag, value, out) calls = calls .. "convert:" .. tostring(tag) .. "=" .. tostring(value) .. ";" end
 )";
 // The event's script set: an entry that yields twice before it ends.
 constexpr const char* kEventSetScript = R"(
@@ -615,7 +618,7 @@ TEST_F(EventTalkFlowCommands, AnNpcTalkShowsThePartnersTextAndMarksBothSidesUnti
     EXPECT_FALSE(m_track.IsHeld());
     CURRENT_NPC_TALK& talk = *lists.talks.GetElement(lists.talks.InsertKey(0x4321));
     TalkLine row{};
-    row.kind = 8;  // a kind that shows no text of its own
+    row.value2 = 8;  // a talk type that shows no text of its own
     talk.talk = &row;
     Load({npcTalk});
     Frame();
@@ -681,6 +684,75 @@ TEST_F(EventTalkFlowCommands, APartyTalkShowsTheMembersTextUntilItsWindowHasClos
     EXPECT_FALSE(m_track.IsHeld());
 
     ReleaseNpcStateLists(lists);
+    SetNpcController(previousNpcs);
+}
+
+// The NPC's talk row carries its reaction: the motion the NPC plays while it speaks when the
+// window's script asks for the row's variant. In the labyrinth dungeon an NPC of the dungeon's
+// NPC table also gets its fee, scaled by the floor, and the choice tag into the window's text;
+// outside it (or for an NPC the table does not know) the window gets neither.
+TEST_F(EventTalkFlowCommands, AnNpcTalkGivesTheRowsReactionAndTheLabyrinthFeeToTheWindow) {
+    CCharaNpcController npcs;
+    ASSERT_TRUE(npcs.InitNpcController());
+    CCharaNpcController* previousNpcs = SetNpcController(&npcs);
+    NpcCreateInfo info;
+    info.npcId = 0x4321;
+    CNpcData* npc = npcs.AddNpcData(info);
+    ASSERT_NE(npc, nullptr);
+    npcs.SetCurrentTalkNpc(0x4321);
+    ASSERT_TRUE(PropertyValues::Create(4));
+    OpenTalkWindow("talk.lua");
+    NpcStateLists& lists = m_data->Data().npcLists;
+    ASSERT_TRUE(SetupNpcListCapacity(lists.talks, 4));
+    CURRENT_NPC_TALK& talk = *lists.talks.GetElement(lists.talks.InsertKey(0x4321));
+    TalkLine row{};
+    row.textId = 77;
+    row.secondNameHash = "nod"_h;
+    row.value7 = 2;
+    talk.talk = &row;
+    const EventCommand npcTalk = EvCmd("CMND_EV_NPC_TALK_RUN"_h, {});
+    Load({npcTalk});
+    Frame();
+    EXPECT_EQ(Global("calls"), "setup;text:77;notice;");
+    EXPECT_EQ(npc->face.talkMotion, "nod"_h);
+    EXPECT_EQ(npc->face.overrideKey, 2u);
+    EXPECT_EQ(npc->face.overrideMatch, 0xFFFFFFFFu);  // played once the script asks for variant 2
+
+    GDSRandomDungeonEnvConfig& env =
+        *m_data->Root().GetTable<GDSRandomDungeonEnvConfig>(GameDataSlot::RandomDungeonEnvConfig);
+    RandomDungeonOrbRequirement fees[1] = {{0x4321, 100}};
+    env.m_orbRequirements.Init(fees, 1);
+    env.MarkLoaded(nullptr, 0);
+    ConstructRandomDungeonManager();
+    const float at[4] = {0.0f, 0.0f, 0.0f, 1.0f};
+    ASSERT_TRUE(EnterRandomDungeon("entry_map"_h, at));
+    GetRandomDungeonState().floor->floorNumber = 6;
+    struct Case {
+        uint32_t dungeon;
+        uint32_t npcId;
+        bool fee;
+    };
+    const std::string feeTexts = "convert:" + std::to_string(static_cast<int32_t>("VALUE1"_h)) + "=3;convert:" +
+                                 std::to_string(static_cast<int32_t>("SEL0001/0/1"_h)) + "=" +
+                                 std::to_string(static_cast<int32_t>("<SEL0001/0/1>"_h)) + ";";
+    for (const Case c : {Case{"r11"_h, 0x4321, true}, Case{"r01"_h, 0x4321, false}, Case{"r11"_h, 0x99, false}}) {
+        GetRandomDungeonState().dungeonId = c.dungeon;
+        if (c.npcId != 0x4321) lists.talks.GetElement(lists.talks.InsertKey(c.npcId))->talk = &row;
+        npcs.SetCurrentTalkNpc(c.npcId);
+        const size_t before = Global("calls").size();
+        Load({npcTalk});
+        Frame();
+        // (6 / 2)^2 x 100 / 300 = 3
+        EXPECT_EQ(Global("calls").substr(before), "setup;text:77;" + (c.fee ? feeTexts : std::string()) + "notice;")
+            << c.dungeon;
+    }
+
+    ReleaseRandomDungeonFloor();
+    ConstructRandomDungeonManager();
+    env.ClearLists();
+    env.ClearLoaded();
+    ReleaseNpcStateLists(lists);
+    PropertyValues::Release();
     SetNpcController(previousNpcs);
 }
 

@@ -220,7 +220,7 @@ TEST_F(DataGroupsTest, QuestsGetTheirTriggerTablesByKindAndPosition) {
     EXPECT_TRUE(IsQuestTriggerLoading());
     FramesWhile([] { return IsQuestTriggerLoading(); });
     EXPECT_TRUE(table->IsLoaded());
-    EXPECT_EQ(m_root->GetBindingCount(), 215u);
+    EXPECT_EQ(m_root->GetBindingCount(), 216u);
 
     EXPECT_TRUE(ReleaseQuestTriggers());
     EXPECT_FALSE(table->IsLoaded());

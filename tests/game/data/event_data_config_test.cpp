@@ -91,6 +91,35 @@ TEST_F(EventDataConfigTest, FieldDefinitions) {
     table.Release();
 }
 
+// Event items by their name's hash, each with its run of variants: the variant of a look part
+// is its entry's in the item's run only; a run past the variant list reads what the list has.
+TEST_F(EventDataConfigTest, EventItemsAndTheirVariantsByLookPart) {
+    cfgw::Writer w;
+    w.Entry("EV_ITEM_INFO_LIST_BEG").Int(2);
+    w.Entry("EV_ITEM_INFO").Str("lamp").Int(0).Int(2);
+    w.Entry("EV_ITEM_INFO").Str("cup").Int(2).Int(5);
+    w.Entry("EV_ITEM_VARIANT_LIST_BEG").Int(3);
+    w.Entry("EV_ITEM_VARIANT").Int(0x11).Int(1);
+    w.Entry("EV_ITEM_VARIANT").Int(0x22).Int(2);
+    w.Entry("EV_ITEM_VARIANT").Int(0x11).Int(7);
+    GDSEventItemConfig table;
+    ASSERT_TRUE(Load(table, w));
+    const EventItemRecord* lamp = table.FindEventItem(varo::CalcNameHash("lamp"));
+    const EventItemRecord* cup = table.FindEventItem(varo::CalcNameHash("cup"));
+    ASSERT_NE(lamp, nullptr);
+    ASSERT_NE(cup, nullptr);
+    EXPECT_STREQ(lamp->name, "lamp");
+    EXPECT_EQ(table.GetVariant(*lamp, 0x22), 2u);
+    EXPECT_EQ(table.GetVariant(*lamp, 0x11), 1u);
+    EXPECT_EQ(table.GetVariant(*lamp, 0x33), 0u);
+    EXPECT_EQ(table.GetVariant(*cup, 0x11), 7u);  // its own run, not the lamp's
+    EXPECT_EQ(table.GetVariant(*cup, 0x22), 0u);
+    EXPECT_EQ(table.FindEventItem(varo::CalcNameHash("spoon")), nullptr);
+    EXPECT_EQ(table.FindEventItem(0), nullptr);
+    table.Release();
+    EXPECT_EQ(table.FindEventItem(varo::CalcNameHash("lamp")), nullptr);
+}
+
 TEST_F(EventDataConfigTest, CommandsAndTheirParameters) {
     cfgw::Writer w;
     w.Entry("EVENT_COMMAND_NUM").Int(4);

@@ -232,6 +232,8 @@ TEST_F(EventLightSetTest, TheLightLoadCommandLoadsItsPartsSetAndRefusesOtherSlot
     SetEventPlayer(previous);
 }
 
+// The named point lights of the current part: placed, replaced by a second set-up, put out by
+// an unknown set and by the next cut's set-up, and given back at the part's end.
 TEST_F(EventLightSetTest, TheLightParamCommandPlacesTheNamedPointLightsOfTheCurrentPart) {
     CEventPlayer* previous = GetEventPlayer();
     SetEventPlayer(&m_player);
@@ -276,6 +278,13 @@ TEST_F(EventLightSetTest, TheLightParamCommandPlacesTheNamedPointLightsOfTheCurr
     EXPECT_TRUE(pool.IsValid(placed));
     EXPECT_FALSE(lights.PlacePointLights("no_such_set"_h));
     EXPECT_FALSE(pool.IsValid(placed));
+    ASSERT_TRUE(lights.PlacePointLights("point_light_noon"_h));
+    // The next cut starts without them; the map's own lamp stays lit.
+    const varo::POINT_LIGHT_HDL lastCut{lights.GetPlacedPointLight(0)};
+    EXPECT_EQ(run("CMND_EV_CUT_SET"_h, {}), kEventResultDone);
+    EXPECT_EQ(lights.GetPlacedPointLightCount(), 0u);
+    EXPECT_FALSE(pool.IsValid(lastCut));
+    EXPECT_TRUE(pool.IsValid(mapLamp));
     ASSERT_TRUE(lights.PlacePointLights("point_light_noon"_h));
     const varo::POINT_LIGHT_HDL again{lights.GetPlacedPointLight(0)};
     m_player.Term();

@@ -218,5 +218,27 @@ TEST_F(EventPlayerTest, ASkipFadesToBlackThenRunsEveryRemainingCommandSkipped) {
     varo::SetGlobalStateFlags(before);
 }
 
+// The event field tag of a part's paths (and of a field event talk's): the field table's name of
+// the environment's field id; field 0, or one the table does not hold, adds no tag.
+TEST_F(EventPlayerTest, TheEventFieldTagNamesTheEnvironmentsField) {
+    GDSEventFldDef& fields = *m_data->Root().GetTable<GDSEventFldDef>(GameDataSlot::EventFldDef);
+    EventFldDefRecord records[1] = {{3, "town"}};
+    fields.m_defs.Init(records, 1);
+    fields.MarkLoaded(nullptr, 0);
+    struct Case {
+        uint8_t field;
+        const char* expanded;
+    };
+    for (const Case c : {Case{3, "ev/town/a.bin"}, Case{0, "ev/<EVENT_FLD>/a.bin"}, Case{9, "ev/<EVENT_FLD>/a.bin"}}) {
+        varo::TextTagArgs tags;
+        EXPECT_EQ(AddEventFieldTag(tags, c.field), c.field == 3);
+        char path[64];
+        varo::ExpandPathTemplate(path, sizeof path, "ev/<EVENT_FLD>/a.bin", &tags);
+        EXPECT_STREQ(path, c.expanded) << int{c.field};
+    }
+    fields.ClearLists();
+    fields.ClearLoaded();
+}
+
 }  // namespace
 }  // namespace vesk

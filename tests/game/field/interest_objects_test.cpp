@@ -1,6 +1,7 @@
 // Interest objects built from a map's tables: a configuration without a layout record gives no
 // object, the look target comes from the interest layouts first and the map's layouts second, a
-// full list skips points; picking by category; removing leaves the map's own records alone.
+// full list skips points; picking by category; removing leaves the map's own records alone; an
+// object the event controls follows its event character.
 #include "game/field/interest_objects.h"
 
 #include <gtest/gtest.h>
@@ -113,6 +114,56 @@ TEST_F(InterestObjectsTest, AFullListSkipsPointsAndTheWorldsOwnRecordsGoWithThei
     EXPECT_EQ(lists.FindInterestLayout(77), own);
     EXPECT_TRUE(lists.RemoveInterestObject(1));
     EXPECT_EQ(lists.FindInterestLayout(77), nullptr);
+}
+
+// An event character's interest object follows it only while the event controls the object and
+// the object has a node: the position node takes the character's place and yaw, the direction
+// node gives the look point 0.4 along its direction (its vector, else its yaw); each follow is
+// queued for the object's update while the request list has room.
+TEST_F(InterestObjectsTest, AnObjectTheEventControlsFollowsItsCharacter) {
+    lists.Build(&configs, &layouts, &mapLayouts);
+    CInterestObject& object = *lists.FindInterestObject(1);
+    const varo::TVector3 at(10.0f, 1.0f, -2.0f);
+    varo::TVector3 look(-1.0f, -1.0f, -1.0f);
+    object.nodeFlags = kInterestNodePosition;  // not the event's
+    EXPECT_FALSE(lists.FollowEventCharacter(1, at, 0.5f, &look));
+    object.nodeFlags = kInterestEventControlled;  // no node
+    EXPECT_FALSE(lists.FollowEventCharacter(1, at, 0.5f, &look));
+    EXPECT_FLOAT_EQ(object.position.x, 0.0f);
+    EXPECT_EQ(lists.GetRequestCount(), 0u);
+    EXPECT_FALSE(lists.FollowEventCharacter(99, at, 0.5f, &look));  // no such object
+
+    object.nodeFlags = kInterestEventControlled | kInterestNodePosition;
+    EXPECT_FALSE(lists.FollowEventCharacter(1, at, 0.5f, &look));  // placed, no look
+    EXPECT_FLOAT_EQ(object.position.x, 10.0f);
+    EXPECT_FLOAT_EQ(object.position.z, -2.0f);
+    EXPECT_FLOAT_EQ(object.position.w, 0.5f);
+    EXPECT_FLOAT_EQ(look.x, -1.0f);
+    ASSERT_EQ(lists.GetRequestCount(), 1u);
+    EXPECT_EQ(lists.GetRequest(0)->id, 1u);
+    EXPECT_EQ(lists.GetRequest(0)->request, kInterestRequestUpdate);
+
+    struct Case {
+        varo::TVector4 direction;
+        varo::TVector3 expected;
+    };
+    const Case cases[] = {{varo::TVector4(0.0f, 0.0f, 5.0f, 0.0f), varo::TVector3(10.0f, 1.0f, -1.6f)},
+                          {varo::TVector4(3.0f, 0.0f, 4.0f, 0.0f), varo::TVector3(10.24f, 1.0f, -1.68f)},
+                          {varo::TVector4(0.0f, 0.0f, 0.0f, 1.5707964f), varo::TVector3(10.4f, 1.0f, -2.0f)}};
+    object.nodeFlags = kInterestEventControlled | kInterestNodeDirection;
+    for (const Case& c : cases) {
+        object.direction = c.direction;
+        ASSERT_TRUE(lists.FollowEventCharacter(1, at, 0.5f, &look));
+        EXPECT_NEAR(look.x, c.expected.x, 1e-5f);
+        EXPECT_NEAR(look.y, c.expected.y, 1e-5f);
+        EXPECT_NEAR(look.z, c.expected.z, 1e-5f);
+    }
+    EXPECT_FLOAT_EQ(object.position.x, 10.0f);
+    for (uint32_t i = 0; i < kInterestRequestCapacity; ++i) lists.FollowEventCharacter(1, at, 0.5f, &look);
+    EXPECT_EQ(lists.GetRequestCount(), kInterestRequestCapacity);  // full: it still follows
+    EXPECT_TRUE(lists.FollowEventCharacter(1, at, 0.5f, &look));
+    lists.ClearInterestLists();
+    EXPECT_EQ(lists.GetRequestCount(), 0u);
 }
 
 }  // namespace

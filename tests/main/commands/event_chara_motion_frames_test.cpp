@@ -2,7 +2,9 @@
 // the motion from the lip resource of that name only (a motion the character has elsewhere is not
 // played for a lip it has not loaded); talk layers and reserved motions follow the motion playing
 // on the model; a party leader taken over brings its weapons as event objects; a character taken over gets
-// its action and IK back at the end; an NPC taken over stands for the event and walks on after it.
+// its action and IK back at the end; an NPC taken over stands for the event and walks on after it;
+// an interest object the event controls follows its event character; an event item is made from
+// the event item table's model of its variant.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -28,7 +30,9 @@
 #include "game/event/event_player.h"
 #include "game/event/event_talk_chara.h"
 #include "game/event/event_track.h"
+#include "game/field/behavior_world.h"
 #include "game/field/field_party_dress.h"
+#include "game/field/interest_objects.h"
 #include "game/field/npc_controller.h"
 #include "game/field/npc_data.h"
 #include "game/scene/field_steps.h"
@@ -500,6 +504,85 @@ TEST_F(EventMotionFrames, AnNpcTakenOverStandsWhileTheEventRuns) {
     step.SetActivePhaseMask(mask);
     npcs->RemoveNpc(placement.npcId);
     Frames(1);
+}
+
+// An interest object the event controls follows the event's character over the event's frames:
+// the object stands where the character stands, facing as it faces, and the character looks
+// along the object's direction. The object queues its update each frame.
+TEST_F(EventMotionFrames, AnInterestObjectTheEventControlsFollowsItsCharacter) {
+    vesk::CSceneRpg* field = EnterField();
+    ASSERT_NE(field, nullptr);
+    vesk::CBehaviorWorld* behavior = vesk::GetBehaviorWorld();
+    ASSERT_NE(behavior, nullptr);
+    vesk::CInterestLists& interests = behavior->GetInterests();
+    vesk::CInterestObject* interest = interests.AddInterestObject("ev_interest"_h);
+    ASSERT_NE(interest, nullptr);
+    interest->nodeFlags = vesk::kInterestEventControlled | vesk::kInterestNodePosition | vesk::kInterestNodeDirection;
+    interest->direction = varo::TVector4(1.0f, 0.0f, 0.0f, 0.0f);
+    vesk::CMapObjectManager& objects = vesk::GetScnGameWorld()->GetMapObjects();
+    vesk::MAP_OBJECT_DESC desc;
+    desc.name = "ev_interest_chara";
+    const uint32_t handle = objects.CreateMapObject(desc);
+    vesk::MapObject* chara = objects.FindMapObjectByHandle(handle);
+    ASSERT_NE(chara, nullptr);
+    chara->position = varo::TVector3(3.0f, 0.5f, 7.0f);
+    chara->rotation.y = 1.25f;
+    vesk::CEventPlayer* player = StartSampleEvent(*field);
+    ASSERT_NE(player, nullptr);
+    vesk::EVENT_PART& part = player->GetCurrentPart();
+    ASSERT_EQ(part.track, nullptr);
+    ASSERT_TRUE(part.trackStorage.Init(vesk::kEventAreaId, 1));
+    ASSERT_TRUE(part.trackStorage.AddCommand(Cmd("CMND_EV_WAIT_FRAME", 0.0f, {ParamValue::Float(1.0e9f)})));
+    part.trackStorage.Start();
+    part.track = &part.trackStorage;
+    const uint32_t eventObject = vesk::RegisterEventObject(*player, "hero", vesk::kEventObjectChara, handle, 1);
+    ASSERT_NE(eventObject, 0u);
+    vesk::GetEventObject(*player, eventObject)->interestId = "ev_interest"_h;
+    const uint32_t requestsBefore = interests.GetRequestCount();
+    Frames(3);
+    interest = interests.FindInterestObject("ev_interest"_h);
+    ASSERT_NE(interest, nullptr);
+    EXPECT_FLOAT_EQ(interest->position.x, 3.0f);
+    EXPECT_FLOAT_EQ(interest->position.z, 7.0f);
+    EXPECT_FLOAT_EQ(interest->position.w, 1.25f);
+    EXPECT_EQ(chara->drive.lookAtMode, vesk::kCharaLookAtPoint);
+    EXPECT_FLOAT_EQ(chara->drive.lookAtPoint.x, 3.4f);
+    EXPECT_GT(interests.GetRequestCount(), requestsBefore);
+    EndSampleEvent(*field);
+    interests.RemoveInterestObject("ev_interest"_h);
+    objects.DeleteMapObject(handle);
+    Frames(2);
+}
+
+// An event item made by the event: the game data's event item table gives the item's variant for
+// its look, and the character is made from that variant's model; an item the table does not hold
+// makes nothing.
+TEST_F(EventMotionFrames, AnEventItemIsMadeFromTheModelOfItsVariant) {
+    vesk::CSceneRpg* field = EnterField();
+    ASSERT_NE(field, nullptr);
+    vesk::CEventPlayer* player = StartSampleEvent(*field);
+    ASSERT_NE(player, nullptr);
+    vesk::EventEnvRecord environment{};
+    vesk::EVENT_PART& part = player->GetCurrentPart();
+    const vesk::EventEnvRecord* previousEnvironment = part.environment;
+    if (part.environment == nullptr) part.environment = &environment;
+    const auto run = [](std::initializer_list<ParamValue> args) {
+        return vesk::DispatchEventCommands(Cmd("CMND_EV_CREATE_CHARA", 0.0f, args), nullptr, 0);
+    };
+    EXPECT_EQ(run({ParamValue::Text("spoon"), ParamValue::Text("ev_spoon"), ParamValue::Int(32)}),
+              vesk::kEventResultRefused);
+    EXPECT_EQ(vesk::FindEventObjectByKey(*player, "spoon"_h), nullptr);
+    ASSERT_EQ(run({ParamValue::Text("lantern"), ParamValue::Text("ev_lantern"), ParamValue::Int(32)}),
+              vesk::kEventResultDone);
+    const vesk::EvObjInfo* info = vesk::FindEventObjectByKey(*player, "lantern"_h);
+    ASSERT_NE(info, nullptr);
+    EXPECT_EQ(info->hasVariant, 1);
+    EXPECT_EQ(info->variant, 1u);
+    const vesk::MapObject* item = vesk::GetScnGameWorld()->GetMapObjects().FindMapObjectByHandle(info->target);
+    ASSERT_NE(item, nullptr);
+    EXPECT_STREQ(item->modelFile, "common/event/ev_item/ev_lantern01/ev_lantern01.objbin");
+    part.environment = previousEnvironment;
+    EndSampleEvent(*field);
 }
 
 }  // namespace

@@ -91,6 +91,9 @@
 #include "game/field/field_party_setup.h"
 #include "game/field/player_control.h"
 #include "game/map/random_dungeon_state.h"
+#include "game/effect/shared_effect_params.h"
+#include "game/save/funya_ctrl_flags.h"
+#include "game/world/tutorial_queue.h"
 #include "game/model/model_controller.h"
 #include "game/save/access/chara_status_queries.h"
 #include "game/save/control_input_state.h"
@@ -538,6 +541,58 @@ TEST_F(EventCommandFrames, AnEventsMapLightIsLitByItsCopyUntilTheEventEnds) {
                 data->m_params = params;
         }
     }
+}
+
+// A cut start over the program's frames: the lights' clocks (wind, clouds, lamps, water) start
+// again for the next cut, on the map's light as on every other; a final cut leaves them running.
+TEST_F(EventCommandFrames, ACutStartRestartsTheLightsClocksButAFinalCutLeavesThem) {
+    vesk::CSceneRpg* field = EnterField();
+    ASSERT_NE(field, nullptr);
+    varo::CLightData* light = varo::FindSlotLightData(vesk::QueryMapActorId(nullptr, "light_sample_map"_h));
+    ASSERT_NE(light, nullptr);
+    vesk::CEventPlayer* player = StartSampleEvent(*field);
+    ASSERT_NE(player, nullptr);
+    Frames(2);
+    EXPECT_GT(light->m_params.fog.windInfo1.time, 0.0f) << "the field frames run the light's clocks";
+    light->m_params.mapLight.mapCloudTime = 4.0f;
+    EXPECT_EQ(vesk::DispatchEventCommands(Cmd("CMND_EV_CUT_START", {ParamValue::Int(1)}), nullptr, 0),
+              vesk::kEventResultDone);
+    EXPECT_FLOAT_EQ(light->m_params.mapLight.mapCloudTime, 4.0f);
+    EXPECT_EQ(vesk::DispatchEventCommands(Cmd("CMND_EV_CUT_START", {ParamValue::Int(0)}), nullptr, 0),
+              vesk::kEventResultDone);
+    EXPECT_EQ(light->m_params.mapLight.mapCloudTime, 0.0f);
+    EXPECT_EQ(light->m_params.fog.windInfo1.time, 0.0f);
+    EndSampleEvent(*field);
+}
+
+// An event's end gives the field back what the event left over it: the control-flag word worked
+// out again (a bit a script set while the event ran goes), the map type's shadow values applied
+// again over what the cuts wrote, and a window tutorial asked for during the event queued.
+TEST_F(EventCommandFrames, AnEventsEndRefreshesTheControlFlagsMapValuesAndQueuesItsTutorial) {
+    vesk::CSceneRpg* field = EnterField();
+    ASSERT_NE(field, nullptr);
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    ASSERT_NE(world, nullptr);
+    vesk::CEventPlayer* player = StartSampleEvent(*field);
+    ASSERT_NE(player, nullptr);
+    const uint32_t rebuilt = vesk::UpdateCtrlFlag();
+    vesk::SetFunyaCtrlFlagWord(rebuilt | 0x80000000u);
+    vesk::SHARED_EFFECT_PARAMS& shadow = vesk::GetSharedEffectParams();
+    const float fieldValue = shadow.mapTypeValues[0];
+    shadow.mapTypeValues[0] = fieldValue + 3.0f;
+    vesk::TutorialQueue& tutorials = world->GetTutorialQueue();
+    tutorials.DropPending();
+    tutorials.Clear();
+    ASSERT_TRUE(tutorials.SetPending("ev_end_tutorial"_h));  // no record: it unlocks nothing
+    vesk::GetEventController().End();
+    EXPECT_EQ(vesk::GetFunyaCtrlFlagWord(), rebuilt);
+    EXPECT_FLOAT_EQ(shadow.mapTypeValues[0], fieldValue);
+    EXPECT_EQ(tutorials.GetPendingId(), 0u) << "the tutorial was queued";
+    EXPECT_NE(tutorials.GetPendingHead(), nullptr);
+    tutorials.Clear();
+    for (int i = 0; i < 600 && field->GetMachine().GetCurrentNumber() == vesk::kFieldStateEvent; ++i) Frames(1);
+    vesk::GetScnStateTrg().ResetSceneRequests();
+    SettleField(*field);
 }
 
 // A one picture's fade over the program's frames: the event screen the event opens is the

@@ -17,6 +17,8 @@ const varo::test::ExpectedTagTable kEventTalkTables[] = {
      R"("EV_CMND_INFO_DATA_LIST_BEG", "EV_CMND_INFO_DATA", "EV_CMND_INFO_DATA_ATTR")"},
     {"vesk::GDSEventEnvConfig", &GetEventEnvConfigTagTable, 3, R"("EVENT_ENV_CONFIG" (list))"},
     {"vesk::GDSEventFldDef", &GetEventFldDefTagTable, 2, R"("EVENT_FLD_DEF_LIST_BEG", "EVENT_FLD_DEF")"},
+    {"vesk::GDSEventItemConfig", &GetEventItemConfigTagTable, 4,
+     R"("EV_ITEM_INFO_LIST_BEG", "EV_ITEM_INFO", "EV_ITEM_VARIANT_LIST_BEG", "EV_ITEM_VARIANT")"},
     {"vesk::GDSEventLightConfig", &GetEventLightConfigTagTable, 18,
      R"("EV_LI_MAP_LIGHT" (list), "EV_LI_MAP_LIGHT_ANIME" (list), "EV_LI_CHARA_LIGHT" (list), "EV_LI_CHARA_LIGHT_ANIME" (list), "EV_LI_POINT_LIGHT" (list), "EV_LI_POINT_LIGHT_ANIME" (list))"},
     {"vesk::GDSEventModelConfig", &GetEventModelConfigTagTable, 4,
@@ -34,7 +36,7 @@ const varo::test::ExpectedTagTable kEventTalkTables[] = {
 };
 
 TEST(EventTalkTagTablesTest, CataloguedOnceInBindingOrder) {
-    EXPECT_EQ(varo::test::TotalTagCount(kEventTalkTables), 71u);
+    EXPECT_EQ(varo::test::TotalTagCount(kEventTalkTables), 75u);
     for (const auto& table : kEventTalkTables) EXPECT_TRUE(varo::test::CheckCatalogued(table));
 }
 
