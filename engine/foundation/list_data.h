@@ -196,6 +196,13 @@ public:
         }
     }
     void DestroyElement(uint16_t slot) override { IF::Destroy(ElementAt(slot)); }
+    bool ElementsNeedDestroy() const override {
+        if constexpr (requires { IF::kDestroyDoesNothing; }) {
+            return &IF::Destroy != IF::kDestroyDoesNothing;
+        } else {
+            return true;
+        }
+    }
     uint16_t KeyPosition(const ListNode* node) override;
     IListDataMemory* GetMemory() override { return &m_memory; }
 

@@ -396,6 +396,29 @@ TEST_F(ListDataTest, RemovedAndClearedSlotsHoldTheDefaultElement) {
     list.Release();
 }
 
+// A policy built on the plain one that declares its own Destroy: a release must still visit
+// every element, though the plain policy lets it skip the walk.
+int g_destroyed = 0;
+struct CountingIF : CListDataDataIF<Rec, uint32_t, 1> {
+    static void Destroy(Rec*) { ++g_destroyed; }
+};
+
+TEST_F(ListDataTest, ReleaseDestroysElementsUnlessThePolicyDoesNothing) {
+    List plain;
+    ASSERT_TRUE(plain.Create(kAreaConstant, 4, false));
+    EXPECT_FALSE(plain.ElementsNeedDestroy());
+    CListData<Rec, uint32_t, CListDataMemory<1>, CountingIF> counted;
+    ASSERT_TRUE(counted.Create(kAreaConstant, 4, false));
+    EXPECT_TRUE(counted.ElementsNeedDestroy());
+    counted.CopyInsert({1, 1});
+    counted.CopyInsert({2, 2});
+    counted.CopyInsert({3, 3});
+    g_destroyed = 0;
+    counted.Release();
+    EXPECT_EQ(g_destroyed, 3);
+    plain.Release();
+}
+
 TEST_F(ListDataTest, ClearAppendsTheUsedChainAfterTheFreeChain) {
     List list;
     ASSERT_TRUE(list.Create(kAreaConstant, 5, true));
