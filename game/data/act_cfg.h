@@ -424,6 +424,7 @@ struct ActCfgLoadContext {
         uint16_t* prev;      // by slot: the neighbours in the group's chain
         uint16_t* next;
         uint16_t* groupOf;   // by slot
+        uint32_t* keyOf;     // by slot: the action id, the list's key
         uint16_t* first;     // by group: the action listed first (where a walk starts)
         uint16_t* head;
         uint16_t* tail;

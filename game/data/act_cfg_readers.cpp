@@ -414,8 +414,9 @@ uint8_t BeginOrderWork(ActCfgLoadContext& c) {
     const uint32_t sortWords = ActList<CBasicActData>::KeyIndexScratchWords(capacity);
     uint32_t mapSize = 2;
     while (mapSize < 2u * capacity) mapSize *= 2u;
-    // u64 sort words, then u32 map ids, then the u16 arrays (six by slot or group, one by map).
-    const uint64_t bytes = uint64_t{sortWords} * 8u + uint64_t{mapSize} * 6u + uint64_t{capacity} * 12u;
+    // u64 sort words, then the u32 keys by slot and map ids, then the u16 arrays (six by slot or
+    // group, one by map).
+    const uint64_t bytes = uint64_t{sortWords} * 8u + uint64_t{mapSize} * 6u + uint64_t{capacity} * 16u;
     auto* block = static_cast<uint64_t*>(
         varo::AllocateFromAllocator(bytes, c.set->GetAreaId(), varo::ALLOC_ALIGN{16}));
     if (block == nullptr) return 2;
@@ -424,7 +425,8 @@ uint8_t BeginOrderWork(ActCfgLoadContext& c) {
     w.sortScratch = block;
     w.sortWords = sortWords;
     w.mapMask = mapSize - 1u;
-    w.mapIds = reinterpret_cast<uint32_t*>(block + sortWords);
+    w.keyOf = reinterpret_cast<uint32_t*>(block + sortWords);
+    w.mapIds = w.keyOf + capacity;
     w.mapGroups = reinterpret_cast<uint16_t*>(w.mapIds + mapSize);
     w.prev = w.mapGroups + mapSize;
     w.next = w.prev + capacity;
@@ -463,6 +465,7 @@ void PlaceListedAction(ActCfgLoadContext& c, uint16_t slot, bool fresh) {
     const uint16_t group = last != kNoSlot && list.GetElementAt(last)->actionId == id ? w.groupOf[last]
                                                                                      : GroupOfId(w, id);
     w.groupOf[slot] = group;
+    w.keyOf[slot] = id;
     uint16_t before = kNoSlot;  // the action goes directly before this one (none: at the tail)
     if (w.head[group] != kNoSlot && fresh) {
         const ActCondition& condition = record->condition;
@@ -508,7 +511,7 @@ void OrderListedActions(ActCfgLoadContext& c) {
         }
         return;
     }
-    list.BuildKeyIndex(w.sortScratch, w.sortWords);
+    list.BuildKeyIndex(w.sortScratch, w.sortWords, w.keyOf);
     const uint16_t* index = list.GetKeyIndex();
     auto* order = reinterpret_cast<uint16_t*>(w.sortScratch);  // the sort is done with its words
     uint32_t placed = 0;
