@@ -55,7 +55,9 @@ void CListDataBase::ResetHeader() {
 void CListDataBase::Release() {
     if (m_pBuffer == nullptr) return;
     ListNode* links = GetLinks();
-    for (uint16_t slot = m_usedHead; slot < m_capacity; slot = links[slot].next) DestroyElement(slot);
+    if (ElementsNeedDestroy()) {
+        for (uint16_t slot = m_usedHead; slot < m_capacity; slot = links[slot].next) DestroyElement(slot);
+    }
     if (IListDataMemory* memory = GetMemory()) memory->Free();
     ResetHeader();
 }

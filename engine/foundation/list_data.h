@@ -135,7 +135,10 @@ public:
     // chain, sorted by key with equal keys in chain order, and each node's position is exact.
     // With `scratch` of KeyIndexScratchWords(count) words and keys of at most 32 bits, a radix
     // sort makes it; otherwise each node is entered as an insertion enters it, in chain order.
-    void BuildKeyIndex(uint64_t* scratch, uint32_t scratchWords);
+    // `keysBySlot`, when given with the scratch, holds each used slot's key bits (ListKeyBits of
+    // its key), which the sort then reads instead of the elements: an owner that noted the keys
+    // as it listed the elements spares the sort a pass over a buffer that is no longer in cache.
+    void BuildKeyIndex(uint64_t* scratch, uint32_t scratchWords, const uint32_t* keysBySlot = nullptr);
     // Where new keys go among equal ones: after them (false, the default) or before them.
     void SetEqualKeyFirst(bool first) { m_equalKeyFirst = first; }
     bool GetEqualKeyFirst() const { return m_equalKeyFirst; }
@@ -196,6 +199,13 @@ public:
         }
     }
     void DestroyElement(uint16_t slot) override { IF::Destroy(ElementAt(slot)); }
+    bool ElementsNeedDestroy() const override {
+        if constexpr (requires { IF::kDestroyDoesNothing; }) {
+            return &IF::Destroy != IF::kDestroyDoesNothing;
+        } else {
+            return true;
+        }
+    }
     uint16_t KeyPosition(const ListNode* node) override;
     IListDataMemory* GetMemory() override { return &m_memory; }
 
@@ -403,7 +413,8 @@ ListNode* CListData<T, Key, Mem, IF>::FindNextSameKey(const ListNode* node) cons
 }
 
 template <class T, class Key, class Mem, class IF>
-void CListData<T, Key, Mem, IF>::BuildKeyIndex(uint64_t* scratch, uint32_t scratchWords) {
+void CListData<T, Key, Mem, IF>::BuildKeyIndex(uint64_t* scratch, uint32_t scratchWords,
+                                               const uint32_t* keysBySlot) {
     if (!m_indexDeferred) return;
     m_indexDeferred = false;
     uint16_t* const index = GetKeyIndex();
@@ -426,7 +437,8 @@ void CListData<T, Key, Mem, IF>::BuildKeyIndex(uint64_t* scratch, uint32_t scrat
             uint32_t runs = 0;
             Bits runKey{};
             for (uint16_t slot = m_usedHead; slot < m_capacity && count < n; slot = links[slot].next) {
-                const Bits key = ListKeyBits(IF::GetKey(*ElementAt(slot)));
+                const Bits key = keysBySlot != nullptr ? static_cast<Bits>(keysBySlot[slot])
+                                                       : ListKeyBits(IF::GetKey(*ElementAt(slot)));
                 if (runs == 0 || key != runKey) {
                     from[runs++] = (uint64_t{key} << 32) | (uint64_t{count} << 16);
                     runKey = key;

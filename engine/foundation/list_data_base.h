@@ -57,6 +57,8 @@ public:
     // cleared elements.
     virtual bool ElementsStartAsZeros() const { return false; }
     virtual void DestroyElement(uint16_t slot) = 0;
+    // False when DestroyElement does nothing, so a release need not visit the elements.
+    virtual bool ElementsNeedDestroy() const { return true; }
     virtual uint16_t KeyPosition(const ListNode* node) = 0;
     virtual IListDataMemory* GetMemory() = 0;
 

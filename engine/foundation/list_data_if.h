@@ -90,6 +90,8 @@ struct CListDataDataIF : list_if_detail::MemberKey<T, Key> {
     // hold numbers and plain pointers, never pointers to members, whose null is not zero bytes).
     static constexpr bool kConstructsZeros = std::is_trivially_default_constructible_v<T>;
     static void Destroy(T*) {}
+    // The Destroy above: a policy derived from this one that declares its own is not this.
+    static constexpr void (*kDestroyDoesNothing)(T*) = &Destroy;
 };
 
 // Records that may hold references: the destructor drops what the element holds.

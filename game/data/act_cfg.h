@@ -408,7 +408,29 @@ struct ActCfgLoadContext {
     // read (FinishActCfgLoad): the list's key index waits until then. `listedBefore` counts the
     // actions the list held, already in order, when this load began adding to it.
     uint16_t listedBefore;
-    uint8_t ordering;  // this load defers the action list's index
+    // 0: the index is not deferred by this load; 1: the actions are put in order as they end
+    // (`order`); 2: they are, but there was no memory for the work: they stay in file order.
+    uint8_t ordering;
+    // The order of the actions being listed, kept as each ends while its record is still in
+    // cache: per id (a group) the chain of its actions in their order, by slot. One block from
+    // the set's area, sized by the list's capacity.
+    struct OrderWork {
+        uint64_t* block;
+        uint64_t* sortScratch;  // the key index's sort, then the final order
+        uint32_t sortWords;
+        uint32_t mapMask;  // id -> group table (open addressing)
+        uint32_t* mapIds;
+        uint16_t* mapGroups;  // kListNone: an empty entry
+        uint16_t* prev;      // by slot: the neighbours in the group's chain
+        uint16_t* next;
+        uint16_t* groupOf;   // by slot
+        uint32_t* keyOf;     // by slot: the action id, the list's key
+        uint16_t* first;     // by group: the action listed first (where a walk starts)
+        uint16_t* head;
+        uint16_t* tail;
+        uint16_t groups;
+        uint16_t lastSlot;  // the action this load listed last, or kListNone
+    } order;
     // The action being built. "SET_ACT_BEGIN" takes it a slot of the action list (`workNode`, off
     // both chains until "SET_ACT_END" lists it), so the record is written where it stays; with no
     // slot to take it is `spare`. Null after "SET_ACT_END": the record as it stands is then the

@@ -386,6 +386,147 @@ ACT_MULTI_MOT_INFO* CurrentMultiMotion(ActCfgLoadContext& c) {
 
 }  // namespace
 
+// ---- The order of the listed actions --------------------------------------------------------------
+//
+// The actions of the list in their order: ids descending; within an id each action goes, in the
+// order listed, to the boundary between the actions that order after it and the rest (of equal
+// ones the later first), sought from the action listed just before it when that one has the same
+// id, else from the first of the id. Actions the list held already (a set read again) head their
+// id's chain in their order. Each action is placed as it ends, while its record and its
+// neighbours' are still in cache; the list's chain stays in the order listed until the file has
+// been read, when the key index is made over it (equal ids in the order listed) and the chain
+// takes the groups' order. Without memory for the work the index is still made and the actions
+// stay in the order listed.
+
+namespace {
+
+constexpr uint16_t kNoSlot = varo::kListNone;
+
+void EndOrderWork(ActCfgLoadContext& c) {
+    if (c.order.block != nullptr) varo::FreeToAllocator(c.order.block, c.set->GetAreaId());
+    c.order = ActCfgLoadContext::OrderWork{};
+}
+
+// 1 with the work ready for the action list's capacity, 2 without memory for it.
+uint8_t BeginOrderWork(ActCfgLoadContext& c) {
+    EndOrderWork(c);
+    const uint32_t capacity = c.set->m_actions.GetCapacity();
+    const uint32_t sortWords = ActList<CBasicActData>::KeyIndexScratchWords(capacity);
+    uint32_t mapSize = 2;
+    while (mapSize < 2u * capacity) mapSize *= 2u;
+    // u64 sort words, then the u32 keys by slot and map ids, then the u16 arrays (six by slot or
+    // group, one by map).
+    const uint64_t bytes = uint64_t{sortWords} * 8u + uint64_t{mapSize} * 6u + uint64_t{capacity} * 16u;
+    auto* block = static_cast<uint64_t*>(
+        varo::AllocateFromAllocator(bytes, c.set->GetAreaId(), varo::ALLOC_ALIGN{16}));
+    if (block == nullptr) return 2;
+    ActCfgLoadContext::OrderWork& w = c.order;
+    w.block = block;
+    w.sortScratch = block;
+    w.sortWords = sortWords;
+    w.mapMask = mapSize - 1u;
+    w.keyOf = reinterpret_cast<uint32_t*>(block + sortWords);
+    w.mapIds = w.keyOf + capacity;
+    w.mapGroups = reinterpret_cast<uint16_t*>(w.mapIds + mapSize);
+    w.prev = w.mapGroups + mapSize;
+    w.next = w.prev + capacity;
+    w.groupOf = w.next + capacity;
+    w.first = w.groupOf + capacity;
+    w.head = w.first + capacity;
+    w.tail = w.head + capacity;
+    std::memset(w.mapGroups, 0xFF, sizeof(uint16_t) * mapSize);
+    w.groups = 0;
+    w.lastSlot = kNoSlot;
+    return 1;
+}
+
+// The group of the id, made when the id is new.
+uint16_t GroupOfId(ActCfgLoadContext::OrderWork& w, uint32_t id) {
+    uint32_t i = (id * 0x9E3779B1u) >> 7 & w.mapMask;
+    while (w.mapGroups[i] != kNoSlot) {
+        if (w.mapIds[i] == id) return w.mapGroups[i];
+        i = (i + 1u) & w.mapMask;
+    }
+    const uint16_t group = w.groups++;
+    w.mapIds[i] = id;
+    w.mapGroups[i] = group;
+    w.first[group] = w.head[group] = w.tail[group] = kNoSlot;
+    return group;
+}
+
+// Places the listed action of `slot` in its id's chain: an action of this load (`fresh`) at its
+// boundary, one the list held before at the chain's tail.
+void PlaceListedAction(ActCfgLoadContext& c, uint16_t slot, bool fresh) {
+    ActCfgLoadContext::OrderWork& w = c.order;
+    const ActList<CBasicActData>& list = c.set->m_actions;
+    const CBasicActData* record = list.GetElementAt(slot);
+    const uint32_t id = record->actionId;
+    const uint16_t last = w.lastSlot;
+    const uint16_t group = last != kNoSlot && list.GetElementAt(last)->actionId == id ? w.groupOf[last]
+                                                                                     : GroupOfId(w, id);
+    w.groupOf[slot] = group;
+    w.keyOf[slot] = id;
+    uint16_t before = kNoSlot;  // the action goes directly before this one (none: at the tail)
+    if (w.head[group] != kNoSlot && fresh) {
+        const ActCondition& condition = record->condition;
+        auto ordersAfter = [&](uint16_t other) {
+            return CompareActCondition(list.GetElementAt(other)->condition, condition) > 0;
+        };
+        const uint16_t start = last != kNoSlot && w.groupOf[last] == group ? last : w.first[group];
+        before = start;
+        if (ordersAfter(start)) {
+            do before = w.next[before];
+            while (before != kNoSlot && ordersAfter(before));
+        } else {
+            while (w.prev[before] != kNoSlot && !ordersAfter(w.prev[before])) before = w.prev[before];
+        }
+    }
+    if (w.first[group] == kNoSlot) w.first[group] = slot;
+    const uint16_t after = before == kNoSlot ? w.tail[group] : w.prev[before];
+    w.prev[slot] = after;
+    w.next[slot] = before;
+    if (after == kNoSlot) {
+        w.head[group] = slot;
+    } else {
+        w.next[after] = slot;
+    }
+    if (before == kNoSlot) {
+        w.tail[group] = slot;
+    } else {
+        w.prev[before] = slot;
+    }
+}
+
+// The key index is made over the chain as listed, then the chain takes the groups' order: ids
+// descending (the index's runs from its end), each group's actions in their chain.
+void OrderListedActions(ActCfgLoadContext& c) {
+    ActList<CBasicActData>& list = c.set->m_actions;
+    const uint32_t n = list.GetCount();
+    ActCfgLoadContext::OrderWork& w = c.order;
+    if (c.ordering != 1 || w.block == nullptr) {
+        list.BuildKeyIndex(nullptr, 0);
+        if (n != 0) {
+            varo::ReportBadData({"action configuration file"},
+                                "no memory to order %u actions: they stay in the file's order", n);
+        }
+        return;
+    }
+    list.BuildKeyIndex(w.sortScratch, w.sortWords, w.keyOf);
+    const uint16_t* index = list.GetKeyIndex();
+    auto* order = reinterpret_cast<uint16_t*>(w.sortScratch);  // the sort is done with its words
+    uint32_t placed = 0;
+    uint16_t emitted = kNoSlot;
+    for (uint32_t p = n; p > 0; --p) {
+        const uint16_t group = w.groupOf[index[p - 1]];
+        if (group == emitted) continue;
+        emitted = group;
+        for (uint16_t q = w.head[group]; q != kNoSlot && placed < n; q = w.next[q]) order[placed++] = q;
+    }
+    list.RelinkUsedChain(order, static_cast<uint16_t>(placed));
+}
+
+}  // namespace
+
 // ---- Action list --------------------------------------------------------------------------------
 
 int32_t ReadActCfg_BASE_ACT_CFG(CParamCursor& cursor) {
@@ -407,9 +548,10 @@ int32_t ReadActCfg_ACT_LIST_BEGIN(CParamCursor& cursor) {
     }
     c->workNode = nullptr;
     c->committed = nullptr;
+    EndOrderWork(*c);
     c->listMade = static_cast<uint8_t>(MakeListFromCount(cursor, &CActCfg::m_actions, false));
     c->listedBefore = 0;
-    c->ordering = c->set->m_actions.DeferKeyIndex() ? 1 : 0;
+    c->ordering = c->set->m_actions.DeferKeyIndex() ? BeginOrderWork(*c) : 0;
     return c->listMade;
 }
 
@@ -647,8 +789,13 @@ int32_t ReadActCfg_SET_ACT_END(CParamCursor& cursor) {
     // A list this load did not make (a set read again without its release) holds its actions in
     // order already: those stay, the new ones are placed among them.
     if (c->ordering == 0 && list.DeferKeyIndex()) {
-        c->ordering = 1;
+        c->ordering = BeginOrderWork(*c);
         c->listedBefore = list.GetCount();
+        if (c->ordering == 1) {
+            const varo::ListNode* links = list.GetLinks();
+            for (uint16_t slot = list.GetUsedHead(); slot < list.GetCapacity(); slot = links[slot].next)
+                PlaceListedAction(*c, slot, false);
+        }
     }
     // The record built in its slot, or one built aside (an end without its begin, or a begin
     // that found the list full) copied into a slot when one is free; a full list drops it.
@@ -659,106 +806,16 @@ int32_t ReadActCfg_SET_ACT_END(CParamCursor& cursor) {
         *list.GetElement(fresh) = Work(*c);
     }
     list.InsertNode(fresh, list.GetTailNode());
+    if (c->ordering == 1) {
+        const uint16_t slot = list.GetSlot(fresh);
+        PlaceListedAction(*c, slot, true);
+        c->order.lastSlot = slot;
+    }
     c->workNode = nullptr;
     c->work = nullptr;
     c->committed = list.GetElement(fresh);
     return 1;
 }
-
-namespace {
-
-// The actions of the list in their order: ids descending; within an id each action the file
-// listed goes, in the file's order, to the boundary between the actions that order after it and
-// the rest (of equal ones the later first), sought from the action listed just before it when
-// that one has the same id, else from the first of the id. The key index is made first (radix
-// sort: ids ascending, equal ids in the file's order), so an id's actions are one run of it.
-// Without memory for the work the index is still made and the actions stay in the file's order.
-void OrderListedActions(ActCfgLoadContext& c) {
-    ActList<CBasicActData>& list = c.set->m_actions;
-    const uint32_t n = list.GetCount();
-    const uint32_t capacity = list.GetCapacity();
-    // The index's sort, then per slot a mark byte; three u16 arrays over the index positions
-    // take the sort's words once it is done.
-    const uint32_t sortWords = ActList<CBasicActData>::KeyIndexScratchWords(n);
-    const uint64_t bytes = uint64_t{sortWords} * 8u + capacity;
-    auto* scratch = n != 0 ? static_cast<uint64_t*>(varo::AllocateFromAllocator(bytes, c.set->GetAreaId(),
-                                                                                 varo::ALLOC_ALIGN{16}))
-                           : nullptr;
-    if (scratch == nullptr) {
-        list.BuildKeyIndex(nullptr, 0);
-        if (n != 0) {
-            varo::ReportBadData({"action configuration file"},
-                                "no memory to order %u actions: they stay in the file's order", n);
-        }
-        return;
-    }
-    list.BuildKeyIndex(scratch, sortWords);
-    const uint16_t* index = list.GetKeyIndex();
-    const varo::ListNode* links = list.GetLinks();
-    // Marks by slot: listed by this load, and listed right after an action of the same id.
-    constexpr uint8_t kNew = 1, kAfterSameId = 2;
-    uint8_t* marks = reinterpret_cast<uint8_t*>(scratch + sortWords);
-    std::memset(marks, 0, capacity);
-    uint32_t walked = 0;
-    for (uint16_t slot = list.GetUsedHead(); slot < capacity; slot = links[slot].next, ++walked) {
-        if (walked < c.listedBefore) continue;
-        const uint16_t prev = links[slot].prev;
-        marks[slot] = kNew;
-        if (prev < capacity && (marks[prev] & kNew) != 0 &&
-            list.GetElementAt(prev)->actionId == list.GetElementAt(slot)->actionId)
-            marks[slot] |= kAfterSameId;
-    }
-    constexpr uint16_t kNone = varo::kListNone;
-    uint16_t* prv = reinterpret_cast<uint16_t*>(scratch);
-    uint16_t* nxt = prv + n;
-    uint16_t* order = nxt + n;
-    auto record = [&](uint32_t position) { return list.GetElementAt(index[position]); };
-    uint32_t placed = 0;
-    for (uint32_t end = n; end > 0;) {
-        const uint32_t id = record(end - 1)->actionId;
-        uint32_t first = end - 1;
-        while (first > 0 && record(first - 1)->actionId == id) --first;
-        uint32_t head = kNone, tail = kNone;
-        for (uint32_t k = first; k < end; ++k) {
-            const uint8_t mark = marks[index[k]];
-            const ActCondition& condition = record(k)->condition;
-            auto ordersAfter = [&](uint32_t position) {
-                return CompareActCondition(record(position)->condition, condition) > 0;
-            };
-            uint32_t before = kNone;  // the action goes directly before this one (none: at the tail)
-            if (head != kNone && (mark & kNew) != 0) {
-                const uint32_t start = (mark & kAfterSameId) != 0 ? k - 1 : first;
-                before = start;
-                if (ordersAfter(start)) {
-                    do before = nxt[before];
-                    while (before != kNone && ordersAfter(before));
-                } else {
-                    while (prv[before] != kNone && !ordersAfter(prv[before])) before = prv[before];
-                }
-            }
-            // Actions already in order keep it, ahead of the new ones (they run first in the index).
-            const uint32_t after = before == kNone ? tail : prv[before];
-            prv[k] = static_cast<uint16_t>(after);
-            nxt[k] = static_cast<uint16_t>(before);
-            if (after == kNone) {
-                head = k;
-            } else {
-                nxt[after] = static_cast<uint16_t>(k);
-            }
-            if (before == kNone) {
-                tail = k;
-            } else {
-                prv[before] = static_cast<uint16_t>(k);
-            }
-        }
-        for (uint32_t q = head; q != kNone; q = nxt[q]) order[placed++] = index[q];
-        end = first;
-    }
-    list.RelinkUsedChain(order, static_cast<uint16_t>(placed));
-    varo::FreeToAllocator(scratch, c.set->GetAreaId());
-}
-
-}  // namespace
 
 void FinishActCfgLoad(ActCfgLoadContext& c) {
     ActList<CBasicActData>& list = c.set->m_actions;
@@ -772,6 +829,7 @@ void FinishActCfgLoad(ActCfgLoadContext& c) {
         c.work = &c.spare;
     }
     if (c.ordering != 0 && list.IsKeyIndexDeferred()) OrderListedActions(c);
+    EndOrderWork(c);
     c.ordering = 0;
 }
 

@@ -1,7 +1,10 @@
 // The character action kinds table: rows written in their listed order and sorted by the compiler.
 #include "game/data/action_kind.h"
+#include <array>
+#include <cstddef>
 
 #include "engine/foundation/hash.h"
+#include "game/data/act_cfg_internal.h"
 
 namespace vesk {
 namespace action_kind_detail {
@@ -103,8 +106,20 @@ const varo::NameNumberTable<uint8_t>& GetActionKindTable() {
     return action_kind_detail::kActionKindTable;
 }
 
+namespace action_kind_detail {
+// The same names laid out by the low bits of the hash, for the look-up every action record of a
+// file makes: one or two probes instead of a search whose branches a file's mixed names defeat.
+consteval auto HashKindRows() {
+    std::array<act_cfg_detail::ActNameValue<uint8_t>, kActionKindCount> rows{};
+    for (size_t i = 0; i < kActionKindCount; ++i) rows[i] = {kActionKindRows[i].nameHash, kActionKindRows[i].number};
+    return act_cfg_detail::HashActNames(rows);
+}
+constexpr auto kHashedActionKinds = HashKindRows();
+static_assert(act_cfg_detail::FindActName(kHashedActionKinds, "CIRCLE"_h, 0) == 11);
+}  // namespace action_kind_detail
+
 uint8_t FindActionKind(uint32_t nameHash) {
-    return varo::FindNameNumber(action_kind_detail::kActionKindTable, nameHash);
+    return act_cfg_detail::FindActName(action_kind_detail::kHashedActionKinds, nameHash, uint8_t{0});
 }
 
 const char* ActIdToName(uint32_t id) {

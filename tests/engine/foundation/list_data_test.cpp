@@ -396,6 +396,29 @@ TEST_F(ListDataTest, RemovedAndClearedSlotsHoldTheDefaultElement) {
     list.Release();
 }
 
+// A policy built on the plain one that declares its own Destroy: a release must still visit
+// every element, though the plain policy lets it skip the walk.
+int g_destroyed = 0;
+struct CountingIF : CListDataDataIF<Rec, uint32_t, 1> {
+    static void Destroy(Rec*) { ++g_destroyed; }
+};
+
+TEST_F(ListDataTest, ReleaseDestroysElementsUnlessThePolicyDoesNothing) {
+    List plain;
+    ASSERT_TRUE(plain.Create(kAreaConstant, 4, false));
+    EXPECT_FALSE(plain.ElementsNeedDestroy());
+    CListData<Rec, uint32_t, CListDataMemory<1>, CountingIF> counted;
+    ASSERT_TRUE(counted.Create(kAreaConstant, 4, false));
+    EXPECT_TRUE(counted.ElementsNeedDestroy());
+    counted.CopyInsert({1, 1});
+    counted.CopyInsert({2, 2});
+    counted.CopyInsert({3, 3});
+    g_destroyed = 0;
+    counted.Release();
+    EXPECT_EQ(g_destroyed, 3);
+    plain.Release();
+}
+
 TEST_F(ListDataTest, ClearAppendsTheUsedChainAfterTheFreeChain) {
     List list;
     ASSERT_TRUE(list.Create(kAreaConstant, 5, true));
@@ -619,7 +642,8 @@ TEST_F(ListDataTest, KeyedOperationsMatchAReferenceModel) {
 
 // A list filled with its key index deferred: lookups walk the chain meanwhile, and the index made
 // at once (radix sort with scratch, else one node at a time; 64-bit keys always the latter) is the
-// one the insertions would have made, equal keys in insertion order, with exact positions.
+// one the insertions would have made, equal keys in insertion order, with exact positions; the
+// radix sort may read the keys from a table by slot that the owner noted (32-bit keys).
 struct WideRec {
     uint64_t key = 0;
     uint32_t value = 0;
@@ -627,7 +651,7 @@ struct WideRec {
 };
 
 template <class R, class K>
-void CheckDeferredIndex(const std::vector<K>& keys, bool withScratch) {
+void CheckDeferredIndex(const std::vector<K>& keys, bool withScratch, bool keysBySlot) {
     using L = CListData<R, K, CListDataMemory<1>, CListDataDataIF<R, K>>;
     L built, deferred;
     const uint16_t capacity = static_cast<uint16_t>(keys.size() + 3);
@@ -647,7 +671,11 @@ void CheckDeferredIndex(const std::vector<K>& keys, bool withScratch) {
     built.RemoveByKey(keys[0]);
     built.CopyInsert({keys[0], 900u});
     std::vector<uint64_t> scratch(CListDataBase::KeyIndexScratchWords(static_cast<uint32_t>(keys.size())));
-    deferred.BuildKeyIndex(withScratch ? scratch.data() : nullptr, static_cast<uint32_t>(scratch.size()));
+    std::vector<uint32_t> keyOf(capacity, 0xDEADu);
+    for (ListNode* n = deferred.GetHeadNode(); n; n = deferred.GetNextNode(n))
+        keyOf[deferred.GetSlot(n)] = static_cast<uint32_t>(deferred.GetElement(n)->key);
+    deferred.BuildKeyIndex(withScratch ? scratch.data() : nullptr, static_cast<uint32_t>(scratch.size()),
+                           keysBySlot && sizeof(K) <= 4 ? keyOf.data() : nullptr);
     EXPECT_FALSE(deferred.IsKeyIndexDeferred());
     ASSERT_TRUE(ChainsAreSound(deferred));
     EXPECT_EQ(KeyOrderValues(deferred), KeyOrderValues(built));
@@ -670,11 +698,13 @@ TEST_F(ListDataTest, ADeferredKeyIndexIsTheOneInsertionsWouldHaveMade) {
         fewKeys.push_back(random() % 4 == 0 ? 0xFFFFFFFFu : random() % 3 << 24);
         spread.push_back(static_cast<uint32_t>(i) * 0x01010101u);
     }
-    for (bool withScratch : {true, false}) {
-        SCOPED_TRACE(withScratch ? "radix" : "one at a time");
-        for (const auto* keys : {&randomKeys, &fewKeys, &oneKey, &spread}) CheckDeferredIndex<Rec, uint32_t>(*keys, withScratch);
+    for (int mode = 0; mode < 3; ++mode) {
+        const bool withScratch = mode != 0, keysBySlot = mode == 2;
+        SCOPED_TRACE(mode == 0 ? "one at a time" : (mode == 1 ? "radix" : "radix, keys by slot"));
+        for (const auto* keys : {&randomKeys, &fewKeys, &oneKey, &spread})
+            CheckDeferredIndex<Rec, uint32_t>(*keys, withScratch, keysBySlot);
         const std::vector<uint64_t> wide = {5, 1ull << 40, 5, 0, 1ull << 40, 7};
-        CheckDeferredIndex<WideRec, uint64_t>(wide, withScratch);
+        CheckDeferredIndex<WideRec, uint64_t>(wide, withScratch, keysBySlot);
     }
     List list;
     EXPECT_FALSE(list.DeferKeyIndex());  // not created

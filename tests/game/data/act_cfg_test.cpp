@@ -798,6 +798,31 @@ TEST_F(ActCfgTest, ActionsOfAMixedFileTakeTheOrderOfTheirIdsAndConditions) {
     expectReferenceOrder(set, 420);
 }
 
+// Without memory for the ordering work the actions stay in the file's order, the key index is
+// still made over them, the fault is reported once and no block is left behind.
+TEST_F(ActCfgTest, ActionsStayInFileOrderWithoutMemoryToOrderThem) {
+    cfgw::Writer w;
+    w.Entry("ACT_LIST_BEGIN").Int(8);
+    const char* const names[] = {"STAND", "ATTACK", "STAND", "WALK"};
+    for (int32_t i = 0; i < 4; ++i) {
+        w.Entry("SET_ACT_BEGIN").Str(names[i]);
+        w.Entry("MOVE_SPEED").Float(static_cast<float>(i + 1));
+        w.Entry("CONDITION").Str("PRIORITY").Int(i);
+        w.Entry("SET_ACT_END");
+    }
+    const uint32_t reports = varo::GetBadDataReportCount();
+    alloc.FailAfter(1);  // the text form's one block before the work: the action list
+    CActCfg& set = Load(w, false);
+    alloc.SetFailing(false);
+    EXPECT_EQ(varo::GetBadDataReportCount(), reports + 1);
+    std::vector<float> speeds;
+    for (const CBasicActData* a : Actions(set)) speeds.push_back(a->moveSpeed);
+    EXPECT_EQ(speeds, (std::vector<float>{1, 2, 3, 4}));
+    ASSERT_NE(set.m_actions.FindByKey(GetActionNumber("STAND"_h)), nullptr);
+    EXPECT_EQ(set.m_actions.FindByKey(GetActionNumber("STAND"_h))->moveSpeed, 1.0f);
+    EXPECT_EQ(set.m_actions.FindByKey(GetActionNumber("WALK"_h))->moveSpeed, 4.0f);
+}
+
 TEST_F(ActCfgTest, ScriptNamesNeverPointIntoMemoryTheSetDoesNotHold) {
     cfgw::Writer w;
     w.Entry("NOT_AN_ACTION_TAG").Str("first");  // the table's first string, zeroed below
