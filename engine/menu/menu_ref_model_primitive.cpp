@@ -374,7 +374,10 @@ bool CRefModelMenuCollision::HitTest(const PROBE& probe) {
     if (m_pLayer != nullptr) {
         // The layer's own placement of its collision node (its view holds the model's screen
         // placement); the rectangle's corner, the ellipse's centre.
-        if (m_enabled && GetMenuLayerBoneRect(*m_pLayer, m_collisionIndex, &rect)) {
+        // A hidden layer (its model not displayed) or one whose model is inactive takes no hit.
+        const bool shown = layerModel != nullptr && layerModel->HasFlag(kObjectDisplay) &&
+                           !layerModel->HasFlag(kObjectPendingDelete) && layerModel->IsActiveInHierarchy();
+        if (m_enabled && shown && GetMenuLayerBoneRect(*m_pLayer, m_collisionIndex, &rect)) {
             const bool corner = m_shape != kEllipse;
             inside = IsInsideShape(m_shape, probe.offsetX + rect.x - (corner ? rect.w * 0.5f : 0.0f),
                                    probe.offsetY + rect.y - (corner ? rect.h * 0.5f : 0.0f), rect.w * 0.5f,

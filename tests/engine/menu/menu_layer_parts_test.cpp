@@ -292,6 +292,10 @@ TEST_F(MenuLayerBuild, ThePointerHitsTheAreaOfTheHighestPriorityAndAReleaseOnThe
     SetMenuAllAreasEnable(*layer, 0);
     EXPECT_FALSE(layer->HitTest(centre));
     SetMenuAllAreasEnable(*layer, 1);
+    layer->SetHidden(false, 0x1);
+    EXPECT_FALSE(layer->HitTest(centre)) << "a hidden layer takes no hit";
+    layer->SetHidden(true, 0x1);
+    EXPECT_TRUE(layer->HitTest(centre));
 
     // The list registers a layer once and refreshes its hits; a menu's removal takes its entries.
     CMenuCollision list;
