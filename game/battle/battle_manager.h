@@ -28,6 +28,7 @@
 
 namespace varo {
 class CResTexture;
+struct ParamValue;
 }
 
 namespace vesk {
@@ -630,6 +631,10 @@ public:
     bool DropAtChara(uint32_t handle, int32_t kind);
     // Frees the record (its counts lowered); false for a stale handle.
     bool DeleteChara(uint32_t handle);
+    // A motion's miasma setting for a character: with no value or a first value other than 0 its
+    // miasma phase machine starts from its parameter's first phase (BindCharaBattleRecord); a
+    // first value of 0 stops it (no phase). False for a stale handle or, to start, no record.
+    bool SetMiasma(uint32_t handle, const varo::ParamValue* args, uint32_t count);
     // The stop bit (MapObject::battleStopped) of every battle character's live field object set
     // or cleared: a menu over the field stops them and its close lets them go.
     void SetBattleObjectsStopped(bool stop);

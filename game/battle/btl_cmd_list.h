@@ -160,6 +160,8 @@ struct BTL_CMD_INFO {
     uint8_t bulletFired = 0;
     uint8_t tensionAdded = 0;  // its hits have earned the squad's tension points once
     uint8_t ordered = 0;  // picked by the player from the command palette (an order skill)
+    // How many funya its motion has released so far (against its funya effect's cap).
+    uint8_t funyaReleased = 0;
     // Where a bullet of the command ended when its end callback asks the command to move there;
     // read by effect scripts (x, y, z), with the byte set once a point was given.
     float movePoint[3] = {};

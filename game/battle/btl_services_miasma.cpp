@@ -2,6 +2,7 @@
 // of the whole phase table; one outside it stops the machine (index -1) rather than being read.
 #include "game/battle/btl_services_miasma.h"
 
+#include "engine/object/param_value.h"
 #include "engine/runtime/random_channels.h"
 #include "game/battle/battle_manager.h"
 #include "game/battle/btl_chara_parts.h"
@@ -74,6 +75,18 @@ bool BindCharaBattleRecord(CBattleManager& manager, uint32_t handle) {
         return true;
     }
     return false;
+}
+
+bool CBattleManager::SetMiasma(uint32_t handle, const varo::ParamValue* args, uint32_t count) {
+    BtlCharaWork* chara = GetChara(handle);
+    if (chara == nullptr) return false;
+    if (args != nullptr && count >= 1 && args[0].GetInt(0) == 0) {
+        chara->miasma = 0;
+        chara->miasmaPhase = -1;
+        chara->miasmaEntered = 0;
+        return true;
+    }
+    return BindCharaBattleRecord(*this, handle);
 }
 
 void ActivateCharaPartGroup(CBattleManager& manager, BtlCharaWork& chara, uint8_t group, uint32_t count) {

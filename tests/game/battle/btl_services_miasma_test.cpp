@@ -7,6 +7,7 @@
 
 #include <memory>
 
+#include "engine/object/param_value.h"
 #include "game/battle/battle_manager.h"
 #include "game/data/battle_global_param.h"
 #include "tests/engine/physics/object_physics_fixture.h"
@@ -113,6 +114,25 @@ TEST_F(BtlMiasmaPhaseTest, MissingRecordsAndIndicesOutsideTheTableStopTheMachine
     EXPECT_EQ(Chara().miasmaPhase, -1);
     UpdateMiasmaPhases(*manager, 0.1f);
     EXPECT_EQ(Marked(1) + Marked(2), 0u);
+}
+
+// A motion's miasma setting starts the machine (no value, or a value other than 0) and stops it
+// (a first value of 0); a stale handle is refused.
+TEST_F(BtlMiasmaPhaseTest, TheMiasmaSettingStartsAndStopsTheMachine) {
+    ASSERT_TRUE(manager->SetMiasma(handle, nullptr, 0));
+    EXPECT_EQ(Chara().miasmaPhase, 0);
+    const varo::ParamValue off = varo::ParamValue::Int(0);
+    ASSERT_TRUE(manager->SetMiasma(handle, &off, 1));
+    EXPECT_EQ(Chara().miasma, 0);
+    EXPECT_EQ(Chara().miasmaPhase, -1);
+    UpdateMiasmaPhases(*manager, 0.1f);
+    EXPECT_EQ(Marked(1) + Marked(2), 0u);
+    const varo::ParamValue on = varo::ParamValue::Int(1);
+    ASSERT_TRUE(manager->SetMiasma(handle, &on, 1));
+    EXPECT_EQ(Chara().miasma, 1);
+    UpdateMiasmaPhases(*manager, 0.1f);
+    EXPECT_EQ(Marked(1), 1u);
+    EXPECT_FALSE(manager->SetMiasma(handle + 0x10000, nullptr, 0));
 }
 
 }  // namespace

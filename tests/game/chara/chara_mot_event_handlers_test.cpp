@@ -402,6 +402,8 @@ TEST_F(MotEventHandlerTest, EffectPartAndFunyaEventsWithoutWhatTheyNeedRefuse) {
         {"OnEventDeleteAbsorbFunya", {}},
         {"OnEventAbsorbFunya", {F(2.0f)}},  // no running command
         {"OnEventStaratAbsorpFunya", {}},
+        {"OnEventRemoveFunya", {I(0)}},  // no running command
+        {"OnEventMiasmaSet", {I(1)}},  // no battle character
     };
     for (const Case& c : refused) {
         EXPECT_FALSE(Send(varo::CalcNameHash(c.event), Delivery(c.params))) << c.event << " " << c.params.size();

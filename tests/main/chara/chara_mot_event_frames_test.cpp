@@ -35,6 +35,7 @@
 #include "game/battle/battle_manager.h"
 #include "game/battle/btl_add_status_table.h"
 #include "game/battle/cmd_eff_place.h"
+#include "game/data/battle_cmd.h"
 #include "game/camera/camera_ctrl_shake.h"
 #include "game/camera/camera_ctrl_super_saiyan.h"
 #include "game/chara/attach_interp_component.h"
@@ -618,6 +619,32 @@ TEST_F(CharaFrames, AFunyaEventOfACommandsMotionPostsItsRequestForTheFunyaFrameS
     EXPECT_EQ(absorber->absorbStarted, 0);
     ASSERT_EQ(queue.GetCount(), 1u);
     Frames(1);  // the Funya step takes it
+    EXPECT_EQ(queue.GetCount(), 0u);
+
+    // The release key lets go of what the command's funya effect still allows (p0 0: all of it,
+    // from the part p1 names) with the effect's power and damage; once the cap is reached it
+    // lets go of nothing.
+    vesk::BtlFunyaEffRecord release{};
+    release.value2 = 7;
+    release.value3 = 3;
+    release.value4 = 40;
+    vesk::BtlCmdRecord releasing{};
+    releasing.funyaEffect = &release;
+    command.hitParam.cmd = &releasing;
+    command.funyaReleased = 1;
+    ParamValue releaseValues[2] = {ParamValue::Int(0), ParamValue::Int(5)};
+    ParamValue releaseArgs[4] = {ParamValue::Values(releaseValues, 2), args[1], args[2], args[3]};
+    ASSERT_TRUE(events->SendEvent("OnEventRemoveFunya"_h, releaseArgs, 4));
+    EXPECT_EQ(command.funyaReleased, 3u);
+    ASSERT_TRUE(queue.Pop(&posted));
+    EXPECT_EQ(posted.otherId, absorber->charaId);
+    EXPECT_EQ(posted.count, 1u);
+    EXPECT_EQ(posted.kind, 8u);
+    EXPECT_EQ(vesk::GetCmdParamInt(posted.params, "NUM"_h), 2);
+    EXPECT_EQ(vesk::GetCmdParamInt(posted.params, "POW"_h), 7);
+    EXPECT_EQ(vesk::GetCmdParamInt(posted.params, "DAMAGE"_h), 40);
+    EXPECT_EQ(vesk::GetCmdParamInt(posted.params, "PARTS"_h), 5);
+    EXPECT_FALSE(events->SendEvent("OnEventRemoveFunya"_h, releaseArgs, 4));
     EXPECT_EQ(queue.GetCount(), 0u);
 
     command = vesk::BTL_CMD_INFO{};
