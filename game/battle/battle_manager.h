@@ -71,7 +71,7 @@ struct BTL_CHARA_ZONE {
     float shapeSize[4] = {};
 };
 
-struct BTL_MIASMA_PHASE_INFO;
+struct MiasmaPhaseInfo;
 class GDSEffectConfig;
 
 // The effect textures the manager holds for the field scene's run: one reference to each texture
@@ -339,7 +339,7 @@ struct BtlCharaWork {
     uint8_t summonLevel = 0;
     uint8_t summonFlags[3] = {};
     uint8_t dodivTurretLevel = 0;
-    const BTL_MIASMA_PHASE_INFO* miasmaRecord = nullptr;
+    const MiasmaPhaseInfo* miasmaRecord = nullptr;
     int16_t miasmaPhase = -1;
     float miasmaActiveTimer = 0.0f;
     float miasmaCycleTimer = 0.0f;
