@@ -217,9 +217,12 @@ bool OnMotEventPlayCmdEffectBulletByCmdId(varo::CObject* owner, const varo::Para
     if (command == nullptr) return false;
     const MotEventCmdEffKeywords keys = ParseMotEventCmdEffKeywords(call);
     if (keys.trance) {
-        if (battle->GetChara(command->owner) == nullptr) return false;
-        // No battle-status query reaches the character yet: a trance-only effect is not played.
-        return true;
+        // A trance-only effect plays only while the command's character is in trance (battle
+        // status 31, which is the trance mark of its status record).
+        constexpr int32_t kTranceStatus = 31;
+        const BtlCharaWork* chara = battle->GetChara(command->owner);
+        if (chara == nullptr) return false;
+        if (!chara_mot_event_hit_detail::MotEventCharaHasStatus(*chara, kTranceStatus)) return true;
     }
     if (keys.choiceCmdId != 0 && keys.choiceCmdId != command->cmdId) return true;
     CMD_EFFECT_START start;

@@ -707,19 +707,22 @@ TEST_F(CharaFrames, TheWeaponMeshEventOfAMemberSetsAMeshOfItsEquippedWeaponObjec
     EXPECT_FALSE(events->SendEvent("OnEventWeaponVisibleMesh"_h, args, 4));
 }
 
-// Battle status 30 (anger) for a minute.
+// Battle statuses 30 (anger) and 31 (trance) for a minute.
 const vesk::AddStatusRecord* FindFramesAngerStatus(uint32_t id) {
-    static vesk::AddStatusParam row = [] {
+    const auto row = [](int32_t status) {
         vesk::AddStatusParam r;
         std::memset(static_cast<void*>(&r), 0, sizeof(r));
-        r.value1 = 30;
+        r.value1 = status;
         r.value2 = vesk::kAddStatusStackSeparate;
         r.value3 = 1;
         r.value4 = 60.0f;
         return r;
-    }();
-    static const vesk::AddStatusRecord record{"frames_anger"_h, 0, &row, 1};
-    return id == record.id ? &record : nullptr;
+    };
+    static vesk::AddStatusParam angerRow = row(30);
+    static vesk::AddStatusParam tranceRow = row(31);
+    static const vesk::AddStatusRecord anger{"frames_anger"_h, 0, &angerRow, 1};
+    static const vesk::AddStatusRecord trance{"frames_trance"_h, 0, &tranceRow, 1};
+    return id == anger.id ? &anger : id == trance.id ? &trance : nullptr;
 }
 
 // The command-effect events of a field character reach its battle character's running command
@@ -821,6 +824,19 @@ TEST_F(CharaFrames, AFieldCharactersCommandEffectEventsReachItsRunningCommand) {
         ASSERT_TRUE(statuses->AddStatus(data->m_slots[kAngrySlot].addStatusSlot, anger, false));
         EXPECT_TRUE(events->SendEvent("OnEventPlayCmdEffExecution"_h, angryArgs, 4));
         EXPECT_EQ(made.made, 2);
+        made.lastObject->RequestDelete();
+        // A trance-only effect of the command waits for its character's trance (battle status 31).
+        ParamValue trance[4] = {ParamValue::Text("CMD_ID"), ParamValue::UInt("frames_exec_fx"_h),
+                                ParamValue::Text("IS_TRANCE"), ParamValue::Int(1)};
+        ParamValue tranceArgs[4] = {ParamValue::Values(trance, 4), ParamValue::UInt("attack"_h),
+                                    ParamValue::Array32(kParamFloat, timing, 5), ParamValue::UInt(1)};
+        EXPECT_TRUE(events->SendEvent("OnEventPlayCmdEffectBulletByCmdId"_h, tranceArgs, 4));
+        EXPECT_EQ(made.made, 2);
+        vesk::BTL_ADD_STATUS_REQ tranceStatus;
+        tranceStatus.addStatusId = "frames_trance"_h;
+        ASSERT_TRUE(statuses->AddStatus(data->m_slots[kAngrySlot].addStatusSlot, tranceStatus, false));
+        EXPECT_TRUE(events->SendEvent("OnEventPlayCmdEffectBulletByCmdId"_h, tranceArgs, 4));
+        EXPECT_EQ(made.made, 3);
         made.lastObject->RequestDelete();
         statuses->ClearCharaByHandle(data->m_slots[kAngrySlot].addStatusSlot);
         statuses->SetSource({});
