@@ -712,6 +712,7 @@ public:
     BtlCmdInfoList m_cmdList{this};
     BTL_CMD_INFO (&m_cmds)[kCmdCount] = m_cmdList.m_records;
     CBtlCmdObjList m_cmdObjList;
+    CmdBulletRequestList m_bulletRequests;  // what command motions leave for their bullets
     CColInfoList m_colList;
     CBtlCharaPartList m_partDataList;  // the characters' parts
     BtlHitManager m_hitManager;

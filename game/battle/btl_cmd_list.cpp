@@ -242,6 +242,34 @@ uint32_t BtlCmdInfoList::AddCmd(const BTL_CMD_REQ& request) {
     return cmd.handle;
 }
 
+CmdBulletRequest* CmdBulletRequestList::Post(const CmdBulletRequest& request) {
+    for (CmdBulletRequest& record : m_records) {
+        if (record.inUse != 0) continue;
+        record = request;
+        record.inUse = 1;
+        ++m_count;
+        return &record;
+    }
+    return nullptr;
+}
+
+void CmdBulletRequestList::Release(CmdBulletRequest* request) {
+    if (request < m_records || request >= m_records + kCapacity || request->inUse == 0) return;
+    *request = CmdBulletRequest{};
+    --m_count;
+}
+
+void CmdBulletRequestList::ReleaseOfCmd(uint32_t cmdHandle) {
+    for (CmdBulletRequest& record : m_records) {
+        if (record.inUse != 0 && record.cmdHandle == cmdHandle) Release(&record);
+    }
+}
+
+void CmdBulletRequestList::Clear() {
+    for (CmdBulletRequest& record : m_records) record = CmdBulletRequest{};
+    m_count = 0;
+}
+
 void InitCmdInfo(BTL_CMD_INFO& cmd) {
     cmd = BTL_CMD_INFO{};
     cmd.menuSlot = -1;
@@ -285,6 +313,7 @@ void BtlCmdInfoList::DeleteCmd(uint32_t handle) {
     if (BtlCharaWork* owner = m_manager->GetChara(cmd->owner); owner != nullptr && owner->heldCmd == handle) {
         owner->heldCmd = 0;
     }
+    m_manager->m_bulletRequests.ReleaseOfCmd(handle);  // its bullet requests go with it
     RemoveBtlCmdInfo(handle);
 }
 

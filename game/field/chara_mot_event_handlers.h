@@ -110,6 +110,9 @@ bool OnMotEventCreateHitCmdObj(varo::CObject*, const varo::ParamValue*, uint32_t
 bool OnMotEventPlayCmdEffect(varo::CObject*, const varo::ParamValue*, uint32_t);
 bool OnMotEventPlayCmdBulletEffect(varo::CObject*, const varo::ParamValue*, uint32_t);
 bool OnMotEventPlayCmdEffectOffsetRot(varo::CObject*, const varo::ParamValue*, uint32_t);
+bool OnMotEventBulletPreShotAttach(varo::CObject*, const varo::ParamValue*, uint32_t);
+bool OnMotEventBulletInertia(varo::CObject*, const varo::ParamValue*, uint32_t);
+bool OnMotEventBulletInertiaVec(varo::CObject*, const varo::ParamValue*, uint32_t);
 bool OnMotEventPlayCmdEffectBulletByCmdId(varo::CObject*, const varo::ParamValue*, uint32_t);
 bool OnMotEventPlayCmdEffExecution(varo::CObject*, const varo::ParamValue*, uint32_t);
 bool OnMotEventPlayCmdObjModel(varo::CObject*, const varo::ParamValue*, uint32_t);

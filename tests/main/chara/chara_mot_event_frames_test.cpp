@@ -774,6 +774,47 @@ TEST_F(CharaFrames, AFieldCharactersCommandEffectEventsReachItsRunningCommand) {
     EXPECT_TRUE(events->SendEvent("OnEventPlayCmdEffectBulletByCmdId"_h, choiceArgs, 4));
     EXPECT_FALSE(events->SendEvent("OnEventPlayCmdEffExecution"_h, choiceArgs, 4));  // unknown effect
     EXPECT_FALSE(events->SendEvent("OnEventPlayCmdObjModel"_h, effectArgs, 4));  // the command has no models
+    // The bullet keys leave their requests for the command's bullet: a pre-shot attachment with
+    // its integers, an inertia with its two factors, one with its vector (none from two values).
+    ParamValue two[2] = {ParamValue::Int(7), ParamValue::Float(2.0f)};
+    ParamValue three[3] = {ParamValue::Float(0.5f), ParamValue::Float(1.5f), ParamValue::Float(-1.0f)};
+    const auto keyArgs = [&](ParamValue* values, uint32_t n, ParamValue (&out)[4]) {
+        out[0] = ParamValue::Values(values, n);
+        out[1] = ParamValue::UInt("attack"_h);
+        out[2] = ParamValue::Array32(kParamFloat, timing, 5);
+        out[3] = ParamValue::UInt(1);
+    };
+    ParamValue twoArgs[4], threeArgs[4];
+    keyArgs(two, 2, twoArgs);
+    keyArgs(three, 3, threeArgs);
+    vesk::CmdBulletRequestList& requests = battle->m_bulletRequests;
+    const uint32_t before = requests.GetCount();
+    EXPECT_TRUE(events->SendEvent("OnEventBulletPreShotAttach"_h, twoArgs, 4));
+    EXPECT_TRUE(events->SendEvent("OnEventBulletInertia"_h, twoArgs, 4));
+    EXPECT_TRUE(events->SendEvent("OnEventBulletInertiaVec"_h, threeArgs, 4));
+    EXPECT_TRUE(events->SendEvent("OnEventBulletInertiaVec"_h, twoArgs, 4));
+    ASSERT_EQ(requests.GetCount(), before + 4);
+    std::vector<const vesk::CmdBulletRequest*> posted;
+    for (uint32_t i = 0; i < vesk::CmdBulletRequestList::kCapacity; ++i) {
+        const vesk::CmdBulletRequest& r = requests.At(i);
+        if (r.inUse != 0 && r.cmdHandle == command.handle) posted.push_back(&r);
+    }
+    ASSERT_EQ(posted.size(), 4u);
+    EXPECT_EQ(posted[0]->kind, vesk::kCmdBulletRequestPreShotAttach);
+    EXPECT_EQ(posted[0]->valueCount, 2u);
+    EXPECT_EQ(posted[0]->values[0], 7);
+    EXPECT_EQ(posted[0]->values[1], 2);
+    EXPECT_EQ(posted[0]->charaId, battle->GetChara(battleChara)->charaId);
+    EXPECT_EQ(posted[1]->kind, vesk::kCmdBulletRequestInertia);
+    EXPECT_FLOAT_EQ(posted[1]->factors[0], 7.0f);
+    EXPECT_FLOAT_EQ(posted[1]->factors[1], 2.0f);
+    EXPECT_EQ(posted[1]->vectorGiven, 0u);
+    EXPECT_EQ(posted[2]->vectorGiven, 1u);
+    EXPECT_FLOAT_EQ(posted[2]->vector[2], -1.0f);
+    EXPECT_FLOAT_EQ(posted[2]->factors[0], 1.0f);
+    EXPECT_EQ(posted[3]->vectorGiven, 0u);
+    requests.ReleaseOfCmd(command.handle);
+    EXPECT_EQ(requests.GetCount(), before);
     Frames(1);
     EXPECT_NE(battle->GetChara(battleChara), nullptr);
 
