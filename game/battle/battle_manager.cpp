@@ -419,6 +419,7 @@ void CBattleManager::Term() {
     DeleteAllCharas();
     DestroyCmdObjList(*this);
     m_cmdList.Clear();
+    m_bulletRequests.Clear();
     m_timerList.Release();
     if (m_eventList.IsCreated()) m_eventList.Release();
     if (m_colList.IsCreated()) m_colList.Release();

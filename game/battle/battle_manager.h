@@ -28,6 +28,7 @@
 
 namespace varo {
 class CResTexture;
+struct ParamValue;
 }
 
 namespace vesk {
@@ -70,7 +71,7 @@ struct BTL_CHARA_ZONE {
     float shapeSize[4] = {};
 };
 
-struct BTL_MIASMA_PHASE_INFO;
+struct MiasmaPhaseInfo;
 class GDSEffectConfig;
 
 // The effect textures the manager holds for the field scene's run: one reference to each texture
@@ -338,7 +339,7 @@ struct BtlCharaWork {
     uint8_t summonLevel = 0;
     uint8_t summonFlags[3] = {};
     uint8_t dodivTurretLevel = 0;
-    const BTL_MIASMA_PHASE_INFO* miasmaRecord = nullptr;
+    const MiasmaPhaseInfo* miasmaRecord = nullptr;
     int16_t miasmaPhase = -1;
     float miasmaActiveTimer = 0.0f;
     float miasmaCycleTimer = 0.0f;
@@ -630,6 +631,10 @@ public:
     bool DropAtChara(uint32_t handle, int32_t kind);
     // Frees the record (its counts lowered); false for a stale handle.
     bool DeleteChara(uint32_t handle);
+    // A motion's miasma setting for a character: with no value or a first value other than 0 its
+    // miasma phase machine starts from its parameter's first phase (BindCharaBattleRecord); a
+    // first value of 0 stops it (no phase). False for a stale handle or, to start, no record.
+    bool SetMiasma(uint32_t handle, const varo::ParamValue* args, uint32_t count);
     // The stop bit (MapObject::battleStopped) of every battle character's live field object set
     // or cleared: a menu over the field stops them and its close lets them go.
     void SetBattleObjectsStopped(bool stop);
@@ -707,6 +712,7 @@ public:
     BtlCmdInfoList m_cmdList{this};
     BTL_CMD_INFO (&m_cmds)[kCmdCount] = m_cmdList.m_records;
     CBtlCmdObjList m_cmdObjList;
+    CmdBulletRequestList m_bulletRequests;  // what command motions leave for their bullets
     CColInfoList m_colList;
     CBtlCharaPartList m_partDataList;  // the characters' parts
     BtlHitManager m_hitManager;

@@ -5,6 +5,7 @@
 
 #include "game/battle/battle_chara_data.h"
 #include "game/battle/battle_manager.h"
+#include "game/battle/btl_services_miasma.h"
 #include "game/battle/btl_add_status_table.h"
 #include "game/battle/btl_ai_records.h"
 #include "game/battle/btl_chara_parts.h"
@@ -220,6 +221,8 @@ uint32_t SetupEnemyBattleData(CBattleManager& manager, uint32_t handle, uint32_t
     chara->ownsData = 1;
     if (chara->charaId == 0) chara->charaId = paramId;
     if ((chara->sideFlags & kBtlSideEnemyMask) != 0) ApplyEnemyDropRecord(*chara, GetCharaParam(paramId));
+    // An enemy whose parameter has miasma phases starts its phase machine (none: nothing).
+    BindCharaBattleRecord(manager, handle);
     BtlAddStatusTable* statuses = GetBtlAddStatusTable();
     if (BTL_ADD_STATUS_CHARA* record = statuses != nullptr ? statuses->GetChara(table->GetAddStatusSlot(id)) : nullptr) {
         record->battleHandle = handle;

@@ -12,6 +12,7 @@
 #include "game/battle/battle_cmd_obj.h"
 #include "game/battle/battle_manager.h"
 #include "game/battle/btl_add_status_table.h"
+#include "game/battle/btl_chara_slots.h"
 #include "game/battle/btl_damage.h"
 #include "game/battle/btl_hit_manager.h"
 #include "game/battle/cmd_bullet.h"
@@ -27,6 +28,7 @@
 #include "game/data/battle_config.h"
 #include "game/data/cmd_eff_config.h"
 #include "game/save/game_data_container.h"
+#include "game/system/seam.h"
 #include "game/world/game_world.h"
 #include "game/world/map_object.h"
 #include "game/model/model_controller.h"
@@ -223,7 +225,49 @@ uint32_t BtlCmdInfoList::AddCmd(const BTL_CMD_REQ& request) {
     if (cmd.noCost != 0 && owner != nullptr) {
         if (BTL_CMD_INFO* charged = FindBtlCmdInfo(owner->chargeCmd)) charged->released = 1;
     }
+    // A squad's command hits with its leading unit's attack, at the level of the character the
+    // player controls.
+    uint32_t funyaAttack = 0, funyaKind = 0;
+    const IFunyaSquadLeaders* funya = cmd.funyaSquad != 0 ? Seam<IFunyaSquadLeaders>::Get() : nullptr;
+    if (funya != nullptr && funya->GetSquadAttack(cmd.funyaSquad, funyaAttack, funyaKind)) {
+        cmd.hitParam.funyaPower = funyaAttack;
+        cmd.hitParam.attackRate = 1.0f;
+        cmd.hitParam.funyaKind = funyaKind;
+        cmd.hitParam.funyaSlot = static_cast<uint8_t>(cmd.funyaSquad);
+        cmd.hitParam.funyaRequest[0] = request.funyaBytes[0];
+        cmd.hitParam.funyaRequest[1] = request.funyaBytes[1];
+        const BtlCharaWork* player = m_manager->FindCharaBySide(kBtlSideControlled);
+        cmd.hitParam.level = player != nullptr ? GetBtlCharaLevel(*player) : 1u;
+    }
     return cmd.handle;
+}
+
+CmdBulletRequest* CmdBulletRequestList::Post(const CmdBulletRequest& request) {
+    for (CmdBulletRequest& record : m_records) {
+        if (record.inUse != 0) continue;
+        record = request;
+        record.inUse = 1;
+        ++m_count;
+        return &record;
+    }
+    return nullptr;
+}
+
+void CmdBulletRequestList::Release(CmdBulletRequest* request) {
+    if (request < m_records || request >= m_records + kCapacity || request->inUse == 0) return;
+    *request = CmdBulletRequest{};
+    --m_count;
+}
+
+void CmdBulletRequestList::ReleaseOfCmd(uint32_t cmdHandle) {
+    for (CmdBulletRequest& record : m_records) {
+        if (record.inUse != 0 && record.cmdHandle == cmdHandle) Release(&record);
+    }
+}
+
+void CmdBulletRequestList::Clear() {
+    for (CmdBulletRequest& record : m_records) record = CmdBulletRequest{};
+    m_count = 0;
 }
 
 void InitCmdInfo(BTL_CMD_INFO& cmd) {
@@ -269,6 +313,7 @@ void BtlCmdInfoList::DeleteCmd(uint32_t handle) {
     if (BtlCharaWork* owner = m_manager->GetChara(cmd->owner); owner != nullptr && owner->heldCmd == handle) {
         owner->heldCmd = 0;
     }
+    m_manager->m_bulletRequests.ReleaseOfCmd(handle);  // its bullet requests go with it
     RemoveBtlCmdInfo(handle);
 }
 

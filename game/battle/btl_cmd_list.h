@@ -160,6 +160,8 @@ struct BTL_CMD_INFO {
     uint8_t bulletFired = 0;
     uint8_t tensionAdded = 0;  // its hits have earned the squad's tension points once
     uint8_t ordered = 0;  // picked by the player from the command palette (an order skill)
+    // How many funya its motion has released so far (against its funya effect's cap).
+    uint8_t funyaReleased = 0;
     // Where a bullet of the command ended when its end callback asks the command to move there;
     // read by effect scripts (x, y, z), with the byte set once a point was given.
     float movePoint[3] = {};
@@ -179,6 +181,45 @@ const BtlCmdPhaseEntry& BtlCmdInfoPhase(const BTL_CMD_INFO& cmd, uint32_t index)
 // Copies `entry` into place [index] (0 sets the default); an index past the table is refused.
 // The count grows to take in the index.
 bool SetBtlCmdInfoPhase(BTL_CMD_INFO& cmd, const BtlCmdPhaseEntry& entry, uint32_t index);
+
+// A request a command's motion leaves for the command's bullet: an inertia (two factors, and a
+// vector when one was given) or a pre-shot attachment (up to three integers).
+inline constexpr uint8_t kCmdBulletRequestPreShotAttach = 4;
+inline constexpr uint8_t kCmdBulletRequestInertia = 5;
+struct CmdBulletRequest {
+    uint8_t kind = 0;
+    uint8_t inUse = 0;
+    const CmdEffDefineInfo* effect = nullptr;  // the command's effect data
+    uint32_t charaId = 0;  // the acting character's id
+    uint32_t targetCharaId = 0;  // the target character's id when the command targets a character
+    uint8_t slot = 0;  // the command's effect slot
+    uint32_t cmdHandle = 0;
+    float factors[2] = {1.0f, 1.0f};
+    float vector[3] = {};
+    uint8_t vectorGiven = 0;
+    int32_t values[3] = {};  // a pre-shot attachment's integers
+    uint8_t valueCount = 0;
+};
+
+// The command-bullet request list: a request takes the first record not in use and is dropped
+// when none is free.
+class CmdBulletRequestList {
+public:
+    static constexpr uint32_t kCapacity = 32;
+    // The stored copy, or null when the list is full.
+    CmdBulletRequest* Post(const CmdBulletRequest& request);
+    // Gives a record back (nothing for one that is not in the list).
+    void Release(CmdBulletRequest* request);
+    // Every request of the command given back (its command ended).
+    void ReleaseOfCmd(uint32_t cmdHandle);
+    void Clear();
+    uint32_t GetCount() const { return m_count; }
+    const CmdBulletRequest& At(uint32_t index) const { return m_records[index < kCapacity ? index : 0]; }
+
+private:
+    CmdBulletRequest m_records[kCapacity];
+    uint32_t m_count = 0;
+};
 
 // A record zeroed, with no menu slot (-1) and the hit parameter block's defaults.
 void InitCmdInfo(BTL_CMD_INFO& cmd);

@@ -18,6 +18,8 @@
 #include "game/battle/btl_passives.h"
 #include "game/battle/btl_hit_param.h"
 #include "game/battle/btl_status_effects.h"
+#include "game/battle/cmd_obj_model.h"
+#include "game/system/seam.h"
 #include "game/save/access/play_counters.h"
 #include "game/data/battle_cmd.h"
 #include "game/data/battle_config.h"
@@ -198,8 +200,11 @@ int32_t ReadSteffParamInt(const BtlCmdSteffRecord& entry, uint32_t index) {
     }
 }
 
-FUNYA_SQUAD_RATES GetFunyaSquadRates(int32_t) {
-    return FUNYA_SQUAD_RATES{};
+FUNYA_SQUAD_RATES GetFunyaSquadRates(int32_t slot) {
+    FUNYA_SQUAD_RATES set;
+    const IFunyaSquadLeaders* funya = slot >= 1 && slot <= 5 ? Seam<IFunyaSquadLeaders>::Get() : nullptr;
+    if (funya != nullptr && !funya->GetSquadRates(static_cast<int16_t>(slot), set.rates)) set = FUNYA_SQUAD_RATES{};
+    return set;
 }
 
 float CalcBtlElementRate(const BtlCharaData* attacker, const BtlCharaData* target, uint8_t element, bool,

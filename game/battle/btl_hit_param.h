@@ -101,9 +101,11 @@ struct BtlHitParam {
     float elementRate = 0.0f;
     uint32_t elementFlags = 0;
     uint8_t elementFlagByte = 0;
-    uint32_t funyaPower = 0;
+    uint32_t funyaPower = 0;  // a squad command's: its leading unit's attack
     uint8_t funyaSlot = 0;  // 0 none
     uint8_t funyaFlag = 0;
+    uint32_t funyaKind = 0;  // the squad's funya kind
+    uint8_t funyaRequest[2] = {};  // the squad request's two bytes
     uint8_t special = 0;
     BTL_HIT_CMD_KINDS kinds;
     const BTL_HIT_ATTR* attr = nullptr;  // null when the command has none

@@ -1,7 +1,7 @@
 // The miasma phase machine: a character whose parameter has a miasma phase record steps through
 // phases that choose which parts of one group are exposed for a while (their phase-active mark,
 // the sticky mesh-on state the part pass reads), moving between phases when every condition of
-// a transition passes. The records come from a table the parts parameters install (tests install
+// a transition passes. The records are the loaded parts parameter table's (tests may install
 // their own); indices outside it are treated as missing, never read.
 #pragma once
 
@@ -14,50 +14,33 @@ struct ParamValue;
 namespace vesk {
 
 class CBattleManager;
+class GDSCharaPartsParam;
 struct BtlCharaWork;
+struct MiasmaPhaseData;
+struct MiasmaPhaseInfo;
+struct MiasmaPhaseNext;
+struct PartsCheckFunc;
 
-// A parts-parameter check: (character, second record, third record, arguments, argument count).
-using BtlMiasmaCheckFn = bool (*)(BtlCharaWork& chara, const void* second, const void* third,
-                                  const varo::ParamValue* args, uint32_t argCount);
-
-struct BTL_MIASMA_PHASE_FUNC {
-    BtlMiasmaCheckFn check = nullptr;  // null: a name the vocabulary lacks (never passes)
-    const varo::ParamValue* args = nullptr;
-    uint32_t argCount = 0;
-};
-struct BTL_MIASMA_PHASE_NEXT {
-    uint8_t targetId = 0;
-    int16_t firstFunc = 0;
-    int32_t funcCount = 0;
-};
-struct BTL_MIASMA_PHASE_DATA {
-    uint8_t id = 0;
-    uint8_t group = 0;
-    uint8_t count = 0;
-    float activeTime = 0.0f;
-    float pauseTime = 0.0f;
-    float startDelay = 0.0f;
-    int16_t firstNext = 0;
-    uint32_t nextCount = 0;
-};
-struct BTL_MIASMA_PHASE_INFO {
-    uint32_t paramId = 0;
-    uint16_t firstPhase = 0;
-    uint16_t phaseCount = 0;
-};
+// The phase machine reads the records of the "CharaPartsParam" table (MiasmaPhaseInfo, its run of
+// MiasmaPhaseData, their MiasmaPhaseNext transitions and their PartsCheckFunc conditions) through
+// this view of its lists.
 struct BTL_MIASMA_PHASE_TABLE {
-    const BTL_MIASMA_PHASE_DATA* phases = nullptr;
+    const MiasmaPhaseData* phases = nullptr;
     uint32_t phaseCount = 0;
-    const BTL_MIASMA_PHASE_NEXT* nexts = nullptr;
+    const MiasmaPhaseNext* nexts = nullptr;
     uint32_t nextCount = 0;
-    const BTL_MIASMA_PHASE_FUNC* funcs = nullptr;
+    const PartsCheckFunc* funcs = nullptr;
     uint32_t funcCount = 0;
-    const BTL_MIASMA_PHASE_INFO* infos = nullptr;
+    const MiasmaPhaseInfo* infos = nullptr;
     uint32_t infoCount = 0;
 };
-// Installs the table (null: none) and returns the previous one.
+// The view of a loaded parts parameter table.
+BTL_MIASMA_PHASE_TABLE MiasmaPhaseTableOf(const GDSCharaPartsParam& table);
+// Installs a table in place of the loaded game data's (null: the game data's again) and returns
+// the previous one.
 const BTL_MIASMA_PHASE_TABLE* SetBtlMiasmaPhaseTable(const BTL_MIASMA_PHASE_TABLE* table);
-const BTL_MIASMA_PHASE_TABLE* GetBtlMiasmaPhaseTable();
+// The installed table, else the view of the loaded "CharaPartsParam" (false: neither).
+bool GetBtlMiasmaPhaseTable(BTL_MIASMA_PHASE_TABLE& out);
 
 // Binds the record of the character's parameter: first phase current, both timers 0, the
 // phase-entered flag and the miasma byte set. False for a stale handle or no record.

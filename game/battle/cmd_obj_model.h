@@ -42,6 +42,12 @@ public:
     // The handle of unit record `index` (below 105; the AI scans them as targets), 0 when the
     // record is free or beyond the records.
     virtual uint32_t GetUnitHandleAt(uint32_t index) const = 0;
+    // The attack a squad's command carries: its leading unit's attack value (own and bonus attack
+    // of its element) and the squad's funya kind; false for another squad or one without a leader.
+    virtual bool GetSquadAttack(int16_t squad, uint32_t& attack, uint32_t& kind) const = 0;
+    // The squad's ten damage rates (power, damage, heal, one unread, six per element); false (the
+    // rates left as they are) for another squad or without the funya.
+    virtual bool GetSquadRates(int16_t squad, float (&rates)[10]) const = 0;
 
 protected:
     ~IFunyaSquadLeaders() = default;

@@ -248,6 +248,15 @@ bool OnMotEventDeleteBattleChara(varo::CObject* owner, const varo::ParamValue*, 
     return battle->DeleteChara(chara->inUse);
 }
 
+// The key's values go to the battle's miasma setting of the owner's battle character as they are.
+bool OnMotEventMiasmaSet(varo::CObject* owner, const varo::ParamValue* args, uint32_t count) {
+    const MotEventCall call = MakeMotEventCall(owner, args, count);
+    BtlCharaWork* chara = FindMotEventBattleChara(owner);
+    CBattleManager* battle = GetBattleManager();
+    if (chara == nullptr || battle == nullptr) return false;
+    return battle->SetMiasma(chara->inUse, call.params, call.paramCount);
+}
+
 bool OnMotEventSettingHitFlag(varo::CObject* owner, const varo::ParamValue* args, uint32_t count) {
     if (FindCharaParam(owner) == nullptr || FindCharaActParam(owner) == nullptr) return false;
     const MotEventCall call = MakeMotEventCall(owner, args, count);

@@ -448,7 +448,7 @@ bool OnMotEventWindSet(varo::CObject* owner, const varo::ParamValue* args, uint3
     } else if (const auto* command = varo::FindComponent<CBattleCmdEffParam>(owner)) {
         varo::FormatToBuffer(name, sizeof name, "wind_%08u", command->m_cmdHandle);
     } else {
-        varo::FormatToBuffer(name, sizeof name, "wind_status_%08u", owner->GetNameCrc());
+        varo::FormatToBuffer(name, sizeof name, "wind_status_%08u", static_cast<uint32_t>(owner->GetNameCrc()));
     }
     const uint32_t key = name[0] != '\0' ? varo::CalcNameHash(name) : 0;
     if (key == 0) return false;

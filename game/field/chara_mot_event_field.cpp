@@ -2,6 +2,8 @@
 // motion sets, the Funya requests a command's motion posts to the Funya event queue for the
 // command's battle character, the Funya release that needs nothing of its own, and the army
 // characters' windows, menu icon and commands.
+#include <algorithm>
+
 #include "engine/foundation/hash.h"
 #include "engine/object/object.h"
 #include "engine/object/param_value.h"
@@ -12,6 +14,7 @@
 #include "game/battle/enemy_special_components.h"
 #include "game/chara/chara_act_param.h"
 #include "game/chara/chara_param.h"
+#include "game/data/battle_cmd.h"
 #include "game/field/chara_mot_event_handlers.h"
 #include "game/funya/funya_absorb.h"
 #include "game/funya/funya_bursts.h"
@@ -30,6 +33,7 @@ namespace chara_mot_event_field_detail {
 // of its absorption.
 constexpr uint32_t kFunyaReqKindChara = 1;
 constexpr uint32_t kFunyaReqCodeSurprise = 2;
+constexpr uint32_t kFunyaReqCodeRelease = 8;
 constexpr uint32_t kFunyaReqKindBattle = 3;
 constexpr uint32_t kFunyaReqCodeAbsorbEnd = 14;
 constexpr int32_t kAbsorbStatusId = 29;
@@ -91,6 +95,50 @@ bool OnMotEventSupriseFunya(varo::CObject* owner, const varo::ParamValue*, uint3
     const BtlCharaWork* chara = FindMotEventCommandChara(owner);
     if (chara == nullptr) return false;
     PostMotEventFunyaRequest(chara->charaId, kFunyaReqKindChara, kFunyaReqCodeSurprise);
+    return true;
+}
+
+// The command's motion lets funya go from its character: p0 0 (or no key value) all that its
+// funya effect's cap still allows, else one (with three values, p0 itself is the count); p1 the
+// part they leave from. The command's funya effect record gives the cap (value 3, 0 none), the
+// damage (value 4) and the power (value 2; 0 takes the character's own attack power).
+bool OnMotEventRemoveFunya(varo::CObject* owner, const varo::ParamValue* args, uint32_t count) {
+    const MotEventCall call = MakeMotEventCall(owner, args, count);
+    BTL_CMD_INFO* command = FindMotEventCommand(owner);
+    BtlCharaWork* chara = FindMotEventCommandChara(owner);
+    if (command == nullptr || chara == nullptr) return false;
+    const bool releaseAll = !call.Has(0) || call.Int(0) == 0;
+    const int32_t part = call.Int(1, 0);
+    int32_t released = call.paramCount >= 3 ? call.Int(0) : 1;
+    const BtlFunyaEffRecord* effect = command->hitParam.cmd != nullptr ? command->hitParam.cmd->funyaEffect : nullptr;
+    const uint32_t cap = effect != nullptr ? effect->value3 : 0u;
+    const int32_t damage = effect != nullptr ? effect->value4 : 0;
+    int32_t power = effect != nullptr ? effect->value2 : 0;
+    if (power == 0) {
+        const CBtlCharaDataTable* table = GetBtlCharaDataTable();
+        const BtlCharaData* data = table != nullptr ? table->GetBtlCharaData(chara->dataHandle) : nullptr;
+        power = data != nullptr ? CalcBtlCharaStat2(*data) : 0;
+    }
+    if (cap != 0 && command->funyaReleased >= cap) return false;
+    if (releaseAll) {
+        if (cap != 0) {
+            released = static_cast<int32_t>(cap - command->funyaReleased);
+        } else {
+            command->funyaReleased = 0;
+            released = 0;
+        }
+    }
+    released = std::clamp(released, 0, 255 - int32_t{command->funyaReleased});
+    command->funyaReleased = static_cast<uint8_t>(command->funyaReleased + released);
+    FUNYA_REQUEST request;
+    request.otherId = chara->charaId;
+    request.count = kFunyaReqKindChara;
+    request.kind = kFunyaReqCodeRelease;
+    SetKeyedSlot12(request.params, "NUM"_h, released);
+    SetKeyedSlot12(request.params, "POW"_h, power);
+    SetKeyedSlot12(request.params, "DAMAGE"_h, damage);
+    SetKeyedSlot12(request.params, "PARTS"_h, part);
+    GetFunyaRequestQueue().Push(request);  // a full queue drops it
     return true;
 }
 

@@ -110,6 +110,9 @@ bool OnMotEventCreateHitCmdObj(varo::CObject*, const varo::ParamValue*, uint32_t
 bool OnMotEventPlayCmdEffect(varo::CObject*, const varo::ParamValue*, uint32_t);
 bool OnMotEventPlayCmdBulletEffect(varo::CObject*, const varo::ParamValue*, uint32_t);
 bool OnMotEventPlayCmdEffectOffsetRot(varo::CObject*, const varo::ParamValue*, uint32_t);
+bool OnMotEventBulletPreShotAttach(varo::CObject*, const varo::ParamValue*, uint32_t);
+bool OnMotEventBulletInertia(varo::CObject*, const varo::ParamValue*, uint32_t);
+bool OnMotEventBulletInertiaVec(varo::CObject*, const varo::ParamValue*, uint32_t);
 bool OnMotEventPlayCmdEffectBulletByCmdId(varo::CObject*, const varo::ParamValue*, uint32_t);
 bool OnMotEventPlayCmdEffExecution(varo::CObject*, const varo::ParamValue*, uint32_t);
 bool OnMotEventPlayCmdObjModel(varo::CObject*, const varo::ParamValue*, uint32_t);
@@ -131,6 +134,7 @@ bool OnMotEventBtlNoDeath(varo::CObject*, const varo::ParamValue*, uint32_t);
 bool OnMotEventBtlNoDeadNpcAttack(varo::CObject*, const varo::ParamValue*, uint32_t);
 bool OnMotEventBtlSetBindAbnormalResist(varo::CObject*, const varo::ParamValue*, uint32_t);
 bool OnMotEventDeleteBattleChara(varo::CObject*, const varo::ParamValue*, uint32_t);
+bool OnMotEventMiasmaSet(varo::CObject*, const varo::ParamValue*, uint32_t);
 // {mode}: every character of the owner's enemy generate group is untargetable unless the mode is
 // 1; false without the owner's battle character, its group, the generator or a mode.
 bool OnMotEventSetTarget(varo::CObject*, const varo::ParamValue*, uint32_t);
@@ -244,6 +248,7 @@ void ClearMotEventEffectRecords();
 // ---- Funya, army and field (chara_mot_event_field.cpp) ----
 bool OnMotEventRemoveAbsorbFunya(varo::CObject*, const varo::ParamValue*, uint32_t);
 bool OnMotEventSupriseFunya(varo::CObject*, const varo::ParamValue*, uint32_t);
+bool OnMotEventRemoveFunya(varo::CObject*, const varo::ParamValue*, uint32_t);
 bool OnMotEventPlayFunyaEffect(varo::CObject*, const varo::ParamValue*, uint32_t);
 bool OnMotEventBurstFunya(varo::CObject*, const varo::ParamValue*, uint32_t);
 bool OnMotEventEmitFunya(varo::CObject*, const varo::ParamValue*, uint32_t);

@@ -217,9 +217,12 @@ bool OnMotEventPlayCmdEffectBulletByCmdId(varo::CObject* owner, const varo::Para
     if (command == nullptr) return false;
     const MotEventCmdEffKeywords keys = ParseMotEventCmdEffKeywords(call);
     if (keys.trance) {
-        if (battle->GetChara(command->owner) == nullptr) return false;
-        // No battle-status query reaches the character yet: a trance-only effect is not played.
-        return true;
+        // A trance-only effect plays only while the command's character is in trance (battle
+        // status 31, which is the trance mark of its status record).
+        constexpr int32_t kTranceStatus = 31;
+        const BtlCharaWork* chara = battle->GetChara(command->owner);
+        if (chara == nullptr) return false;
+        if (!chara_mot_event_hit_detail::MotEventCharaHasStatus(*chara, kTranceStatus)) return true;
     }
     if (keys.choiceCmdId != 0 && keys.choiceCmdId != command->cmdId) return true;
     CMD_EFFECT_START start;
@@ -249,6 +252,59 @@ bool OnMotEventPlayCmdEffExecution(varo::CObject* owner, const varo::ParamValue*
     // The effect strikes for the character with its attacker values for the effect id.
     SetCmdEffectHitOfChara(StartNextCmdEffect(start), keys.effectId, chara->inUse, 0.0f);
     return true;
+}
+
+namespace chara_mot_event_hit_detail {
+
+// A bullet request of the owner's running command (from its action parameters): false without
+// them; true otherwise, also when the list is full and the request is dropped.
+bool PostMotEventBulletRequest(varo::CObject* owner, CmdBulletRequest request) {
+    CBattleManager* battle = GetBattleManager();
+    const BTL_CMD_INFO* command = FindCharaActParam(owner) != nullptr ? FindMotEventCommand(owner) : nullptr;
+    if (battle == nullptr || command == nullptr) return false;
+    request.effect = command->effectDefine;
+    const BtlCharaWork* chara = battle->GetChara(command->owner);
+    request.charaId = chara != nullptr ? chara->charaId : 0u;
+    const BTL_CMD_TARGET& target = command->targets[0];
+    const BtlCharaWork* targetChara = target.kind == 1 ? battle->GetChara(target.handle) : nullptr;
+    request.targetCharaId = targetChara != nullptr ? targetChara->charaId : 0u;
+    request.slot = command->phase;
+    request.cmdHandle = command->handle;
+    battle->m_bulletRequests.Post(request);
+    return true;
+}
+
+}  // namespace chara_mot_event_hit_detail
+
+bool OnMotEventBulletPreShotAttach(varo::CObject* owner, const varo::ParamValue* args, uint32_t count) {
+    const MotEventCall call = MakeMotEventCall(owner, args, count);
+    CmdBulletRequest request;
+    request.kind = kCmdBulletRequestPreShotAttach;
+    request.valueCount = static_cast<uint8_t>(call.paramCount < 3 ? call.paramCount : 3);
+    for (uint32_t i = 0; i < request.valueCount; ++i) request.values[i] = call.Int(i);
+    return chara_mot_event_hit_detail::PostMotEventBulletRequest(owner, request);
+}
+
+bool OnMotEventBulletInertia(varo::CObject* owner, const varo::ParamValue* args, uint32_t count) {
+    const MotEventCall call = MakeMotEventCall(owner, args, count);
+    CmdBulletRequest request;
+    request.kind = kCmdBulletRequestInertia;
+    if (call.paramCount >= 2) {
+        request.factors[0] = call.Float(0);
+        request.factors[1] = call.Float(1);
+    }
+    return chara_mot_event_hit_detail::PostMotEventBulletRequest(owner, request);
+}
+
+bool OnMotEventBulletInertiaVec(varo::CObject* owner, const varo::ParamValue* args, uint32_t count) {
+    const MotEventCall call = MakeMotEventCall(owner, args, count);
+    CmdBulletRequest request;
+    request.kind = kCmdBulletRequestInertia;
+    if (call.paramCount >= 3) {
+        for (uint32_t i = 0; i < 3; ++i) request.vector[i] = call.Float(i);
+        request.vectorGiven = 1;
+    }
+    return chara_mot_event_hit_detail::PostMotEventBulletRequest(owner, request);
 }
 
 bool OnMotEventPlayCmdObjModel(varo::CObject* owner, const varo::ParamValue* args, uint32_t count) {

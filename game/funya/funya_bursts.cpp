@@ -64,8 +64,17 @@ uint32_t ParamName(const varo::ParamValue& value) {
     return static_cast<uint32_t>(value.GetInt(0));
 }
 
-float ParamNumber(const varo::ParamValue& value) {
-    return value.m_type == varo::kParamFloat ? value.GetFloat(0) : static_cast<float>(value.GetInt(0));
+// Element `index` of a value as a number, an integer or a float alike (an array value is read
+// element by element, never truncated through an integer).
+float ParamNumber(const varo::ParamValue& value, uint32_t index = 0) {
+    return value.GetFloat(index);
+}
+
+// How many numbers a value holds: a plain value 1, a packed or record array its count.
+uint32_t ParamElementCount(const varo::ParamValue& value) {
+    const bool numbers = value.m_type == varo::kParamInt || value.m_type == varo::kParamUInt ||
+                         value.m_type == varo::kParamFloat || value.m_type == varo::kParamArray;
+    return numbers ? std::max<uint32_t>(value.m_count, 1u) : 1u;
 }
 
 // Where a party funya of the element stands: its squad leader's character, else the first field
@@ -233,10 +242,6 @@ void CFunyaBurstProperty::KeepAlive() {
     }
 }
 
-void ResetFunyaBurstHitCounter() {
-    g_burstHitCounter = 0;
-}
-
 varo::TVector3 RandomFunyaBurstOffset(const FUNYA_BURST_DATA& burst, const FUNYA_BURST_EMIT& request, float frameScale) {
     constexpr float kPi = 3.14159265f;
     constexpr float kTurn = 6.2831853f;
@@ -290,11 +295,13 @@ uint32_t FunyaBurstDueCount(uint32_t target, const FUNYA_BURST_EMIT& request) {
 
 void ReadFunyaBurstParams(FUNYA_BURST_DATA& burst, const varo::ParamValue* values, uint32_t count) {
     if (values == nullptr || count < 3 || (burst.flags & kFunyaBurstParamsRead) != 0) return;
-    // A name takes the values after it; a name whose values run past the list's end is ignored.
+    // A name takes the value after it ("POS_OFS" three: one array of three, or three values); a
+    // name whose values run past the list's end is ignored.
     auto value = [&](uint32_t i) { return ParamNumber(values[i]); };
     for (uint32_t i = 0; i < count;) {
         const uint32_t name = ParamName(values[i]);
-        const uint32_t needed = name == "POS_OFS"_h ? 3u : 1u;
+        const bool packedOffset = name == "POS_OFS"_h && i + 1 < count && ParamElementCount(values[i + 1]) >= 3;
+        const uint32_t needed = name == "POS_OFS"_h && !packedOffset ? 3u : 1u;
         const bool known = name == "NUM_MAX"_h || name == "LOCATOR"_h || name == "POS_OFS"_h ||
                            name == "POS_RAND_MIN"_h || name == "POS_RAND_MAX"_h || name == "SCL_RAND_MIN"_h ||
                            name == "SCL_RAND_MAX"_h || name == "POS_RAND_SHAPE"_h ||
@@ -307,7 +314,8 @@ void ReadFunyaBurstParams(FUNYA_BURST_DATA& burst, const varo::ParamValue* value
         const uint32_t v = i + 1;
         if (name == "NUM_MAX"_h) burst.numMax = static_cast<uint16_t>(std::clamp(value(v), 0.0f, 65535.0f));
         else if (name == "LOCATOR"_h) burst.locator = ParamName(values[v]);
-        else if (name == "POS_OFS"_h) for (uint32_t k = 0; k < 3; ++k) burst.posOfs[k] = value(v + k);
+        else if (name == "POS_OFS"_h)
+            for (uint32_t k = 0; k < 3; ++k) burst.posOfs[k] = packedOffset ? ParamNumber(values[v], k) : value(v + k);
         else if (name == "POS_RAND_MIN"_h) burst.posRandMin = value(v);
         else if (name == "POS_RAND_MAX"_h) burst.posRandMax = value(v);
         else if (name == "SCL_RAND_MIN"_h) burst.sclRandMin = value(v);
@@ -469,7 +477,7 @@ bool CFunyaBurstManager::ShowBit(FUNYA_BURST_DATA& burst, const FUNYA_BURST_EMIT
         hit.owner = request.charaHandle;
         // The hit takes the bursting command's hit block, its power scaled by the bit's tension
         // and the squad's rate.
-        BuildBtlHitParam(hit.cmdId, cmd->hitTemplate, hit.hitParam);
+        BuildBtlHitParam(hit.cmdId, cmd->hitParam, hit.hitParam);
         float rate = 1.0f;
         if (CFunyaManager* funya = cmd->funyaSquad != 0 ? GetFunyaManager() : nullptr) {
             float rates[kFunyaDamageMultiplierCount];

@@ -101,8 +101,6 @@ void TakeFunyaBurstPoints(FUNYA_BURST_DATA& burst, const BtlCharaWork* chara, in
 // ("CIRCLE", turned by the request's rotation when it has one) with a random height. `frameScale`
 // is the (1, 1) element of the locator's frame, which stretches a partial arc. Anything else: 0.
 varo::TVector3 RandomFunyaBurstOffset(const FUNYA_BURST_DATA& burst, const FUNYA_BURST_EMIT& request, float frameScale);
-// Resets the counter that names the bits' hit objects ("funya_burst_%08x").
-void ResetFunyaBurstHitCounter();
 
 class CFunyaBurstManager {
 public:

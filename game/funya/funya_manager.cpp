@@ -577,6 +577,22 @@ public:
         const FUNYA_UNIT* unit = GetFunyaManager() != nullptr ? GetFunyaUnitRecord(index) : nullptr;
         return unit != nullptr ? unit->unitHandle : 0u;
     }
+    bool GetSquadAttack(int16_t squad, uint32_t& attack, uint32_t& kind) const override {
+        CFunyaManager* funya = squad >= 1 && squad <= 5 ? GetFunyaManager() : nullptr;
+        const FUNYA_SQUAD* record = funya != nullptr ? funya->GetSquad(static_cast<uint32_t>(squad)) : nullptr;
+        const FUNYA_UNIT* leader = record != nullptr && record->slot != 0 ? GetFunyaUnit(record->members[0]) : nullptr;
+        if (leader == nullptr) return false;
+        attack = GetFunyaElementAttack(*leader, leader->element);
+        kind = leader->FunyaKind();
+        return true;
+    }
+    bool GetSquadRates(int16_t squad, float (&rates)[10]) const override {
+        static_assert(kFunyaDamageMultiplierCount == 10, "the battle reads ten squad rates");
+        CFunyaManager* funya = squad >= 1 && squad <= 5 ? GetFunyaManager() : nullptr;
+        if (funya == nullptr) return false;
+        CalcFunyaDamageMultipliers(*funya, static_cast<uint32_t>(squad), rates);
+        return true;
+    }
 };
 
 const CFunyaSquadLeaders g_funyaSquadLeaders;

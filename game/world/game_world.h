@@ -418,7 +418,6 @@ public:
     // return request, so the request the program makes is the one the scripts and the kingdom
     // screen's end menu read.
     bool IsReturnKingdomRoomEnabled() const { return m_kingdomExitJump != 0; }
-    void SetReturnKingdomRoomEnabled(bool enabled) { m_kingdomExitJump = enabled ? 1 : 0; }
     // A sequence's request to leave the kingdom, and whether it leaves by a jump; kept for the
     // kingdom's scripts, which read and clear them.
     uint8_t GetKingdomExitRequest() const { return m_kingdomExitRequest; }

@@ -14,6 +14,8 @@
 #include "game/battle/btl_ai_conditions.h"
 #include "game/battle/btl_ai_routines.h"
 #include "game/battle/btl_chara_setup.h"
+#include "game/battle/btl_services_miasma.h"
+#include "game/data/chara_parts_param.h"
 #include "game/battle/btl_cmd_list.h"
 #include "game/battle/btl_cmd_queries.h"
 #include "game/battle/btl_damage.h"
@@ -817,13 +819,22 @@ TEST(BtlEnemyBattleData, AnEnemyOwnsItsSlotFromSetUpToDelete) {
     data.SetCharaBases({0x8201});
     CBtlCharaDataTable table;
     CBtlCharaDataTable* previous = SetBtlCharaDataTable(&table);
+    // The parameter's miasma phases: the set-up starts its machine at the first phase.
+    const MiasmaPhaseData phases[] = {{{1, 1, 1}, {1.0f, 0.0f, 0.0f}, -1, 0}};
+    const MiasmaPhaseInfo infos[] = {{0x7201, 0, 1}};
+    const BTL_MIASMA_PHASE_TABLE miasma{phases, 1, nullptr, 0, nullptr, 0, infos, 1};
+    const BTL_MIASMA_PHASE_TABLE* previousMiasma = SetBtlMiasmaPhaseTable(&miasma);
     CBattleManager manager;
     const uint32_t enemy = manager.AddEnemyChara(0, 0);
     const uint32_t id = SetupEnemyBattleData(manager, enemy, 0x7201, 50);
+    SetBtlMiasmaPhaseTable(previousMiasma);
     ASSERT_NE(id, 0u);
     const BtlCharaWork& chara = *manager.GetChara(enemy);
     EXPECT_EQ(chara.dataHandle, id);
     EXPECT_EQ(chara.charaId, 0x7201u);
+    EXPECT_EQ(chara.miasmaRecord, &infos[0]);
+    EXPECT_EQ(chara.miasmaPhase, 0);
+    EXPECT_EQ(chara.miasma, 1);
     EXPECT_EQ(table.GetBtlCharaData(id)->curHp, 590u);
     EXPECT_EQ(table.GetBtlCharaData(id)->attrFlags, 0x18);
     uint32_t maxHp = 0;

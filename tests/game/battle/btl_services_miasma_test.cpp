@@ -7,29 +7,31 @@
 
 #include <memory>
 
+#include "engine/object/param_value.h"
 #include "game/battle/battle_manager.h"
 #include "game/data/battle_global_param.h"
+#include "game/data/chara_parts_param.h"
 #include "tests/engine/physics/object_physics_fixture.h"
 
 namespace vesk {
 namespace {
 
 bool g_miasmaGo = false;
-bool MiasmaGoCheck(BtlCharaWork&, const void* second, const void* third, const varo::ParamValue*, uint32_t) {
-    return second == nullptr && third == nullptr && g_miasmaGo;
+bool MiasmaGoCheck(void* chara, const void* function) {
+    return chara != nullptr && function != nullptr && g_miasmaGo;
 }
 
-constexpr BTL_MIASMA_PHASE_FUNC kFuncs[] = {{&MiasmaGoCheck, nullptr, 0}};
-constexpr BTL_MIASMA_PHASE_NEXT kNexts[] = {{20, 0, 1}};
+const PartsCheckFunc kFuncs[] = {{&MiasmaGoCheck, {}, 0}};
+const MiasmaPhaseNext kNexts[] = {{20, 0, 1}};
 // Phase 0 (id 10): group 1, one part, 1 s on, 0.5 s off, goes to id 20 on the check. Phase 1
 // (id 20): group 2, two parts, after a 0.5 s delay. Phase 2 belongs to no record.
-constexpr BTL_MIASMA_PHASE_DATA kPhases[] = {
-    {10, 1, 1, 1.0f, 0.5f, 0.0f, 0, 1},
-    {20, 2, 2, 2.0f, 0.0f, 0.5f, 0, 0},
-    {30, 1, 1, 1.0f, 0.0f, 0.0f, 0, 0},
+const MiasmaPhaseData kPhases[] = {
+    {{10, 1, 1}, {1.0f, 0.5f, 0.0f}, 0, 1},
+    {{20, 2, 2}, {2.0f, 0.0f, 0.5f}, 0, 0},
+    {{30, 1, 1}, {1.0f, 0.0f, 0.0f}, 0, 0},
 };
-constexpr BTL_MIASMA_PHASE_INFO kInfos[] = {{5, 0, 2}};
-constexpr BTL_MIASMA_PHASE_TABLE kTable{kPhases, 3, kNexts, 1, kFuncs, 1, kInfos, 1};
+const MiasmaPhaseInfo kInfos[] = {{5, 0, 2}};
+const BTL_MIASMA_PHASE_TABLE kTable{kPhases, 3, kNexts, 1, kFuncs, 1, kInfos, 1};
 
 class BtlMiasmaPhaseTest : public varo::test::ObjectPhysicsFixture {
 protected:
@@ -113,6 +115,28 @@ TEST_F(BtlMiasmaPhaseTest, MissingRecordsAndIndicesOutsideTheTableStopTheMachine
     EXPECT_EQ(Chara().miasmaPhase, -1);
     UpdateMiasmaPhases(*manager, 0.1f);
     EXPECT_EQ(Marked(1) + Marked(2), 0u);
+}
+
+// A motion's miasma setting starts the machine (no value, or a value other than 0) and stops it
+// (a first value of 0); a stale handle is refused.
+TEST_F(BtlMiasmaPhaseTest, TheMiasmaSettingStartsAndStopsTheMachine) {
+    ASSERT_TRUE(manager->SetMiasma(handle, nullptr, 0));
+    EXPECT_EQ(Chara().miasmaPhase, 0);
+    const varo::ParamValue off = varo::ParamValue::Int(0);
+    ASSERT_TRUE(manager->SetMiasma(handle, &off, 1));
+    EXPECT_EQ(Chara().miasma, 0);
+    EXPECT_EQ(Chara().miasmaPhase, -1);
+    UpdateMiasmaPhases(*manager, 0.1f);
+    EXPECT_EQ(Marked(1) + Marked(2), 0u);
+    const varo::ParamValue on = varo::ParamValue::Int(1);
+    ASSERT_TRUE(manager->SetMiasma(handle, &on, 1));
+    EXPECT_EQ(Chara().miasma, 1);
+    UpdateMiasmaPhases(*manager, 0.1f);
+    EXPECT_EQ(Marked(1), 1u);
+    EXPECT_FALSE(manager->SetMiasma(handle + 0x10000, nullptr, 0));
+    // Nothing installed and no parts parameters loaded: no record to start from.
+    SetBtlMiasmaPhaseTable(nullptr);
+    EXPECT_FALSE(manager->SetMiasma(handle, &on, 1));
 }
 
 }  // namespace

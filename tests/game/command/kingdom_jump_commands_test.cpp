@@ -72,7 +72,7 @@ TEST_F(KingdomJumpCommandsTest, TheReturnToTheKingdomRoomIsTheFieldWorldsFlag) {
     EXPECT_EQ(Run("CMND_KG_IS_ENABLE_RETURN_KINGDOM_ROOM"), "0");  // no field world
     auto world = std::make_unique<CScnGameWorld>();
     SetScnGameWorld(world.get());
-    world->SetReturnKingdomRoomEnabled(true);
+    world->SetKingdomExit(0, 1);
     EXPECT_EQ(Run("CMND_KG_IS_ENABLE_RETURN_KINGDOM_ROOM"), "1");
     SetScnGameWorld(nullptr);
 }

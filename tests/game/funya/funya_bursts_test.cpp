@@ -20,6 +20,7 @@
 #include "game/battle/btl_damage.h"
 #include "game/battle/btl_hit_apply.h"
 #include "game/battle/cmd_effect_seq.h"
+#include "game/data/battle_cmd.h"
 #include "game/data/battle_config.h"
 #include "game/data/cmd_eff_config.h"
 #include "game/funya/funya_bursts.h"
@@ -166,6 +167,24 @@ TEST_F(FunyaBurstsTest, TheSettingsListIsReadOnceAndANameWithoutItsValuesIsIgnor
                                       varo::ParamValue::Text("NUM_MAX"), varo::ParamValue::Int(2)};
     ReadFunyaBurstParams(burst, again, std::size(again));
     EXPECT_EQ(burst.numMax, 6u);
+
+    // An offset given as one array value is read element by element, a float array's as floats,
+    // and the entries after it stay names.
+    const float offset[3] = {0.5f, 1.25f, -2.75f};
+    const varo::ParamValue records[3] = {varo::ParamValue::Int(1), varo::ParamValue::Float(2.5f),
+                                         varo::ParamValue::Int(-3)};
+    for (const varo::ParamValue& packed :
+         {varo::ParamValue::Array32(varo::kParamFloat, offset, 3), varo::ParamValue::Values(records, 3)}) {
+        const varo::ParamValue list[] = {varo::ParamValue::Text("POS_OFS"), packed, varo::ParamValue::Text("NUM_MAX"),
+                                         varo::ParamValue::Float(4.0f)};
+        FUNYA_BURST_DATA read;
+        ReadFunyaBurstParams(read, list, std::size(list));
+        const float* want = packed.m_type == varo::kParamArray ? nullptr : offset;
+        EXPECT_FLOAT_EQ(read.posOfs[0], want != nullptr ? want[0] : 1.0f);
+        EXPECT_FLOAT_EQ(read.posOfs[1], want != nullptr ? want[1] : 2.5f);
+        EXPECT_FLOAT_EQ(read.posOfs[2], want != nullptr ? want[2] : -3.0f);
+        EXPECT_EQ(read.numMax, 4u);
+    }
 }
 
 TEST_F(FunyaBurstsTest, BitsHandOutEveryPointAsEventsAndThePoolFallsAsTheyGo) {
@@ -344,6 +363,45 @@ TEST_F(FunyaBurstsTest, ABitCountsOnlyWhenItsEffectShowsAndThePowerTableSetsItsT
     EXPECT_EQ(GetFunyaRequestQueue().GetCount(), 8u);
     Bursts().EmitBits(*burst, Progress(1.0f));
     EXPECT_EQ(GetFunyaRequestQueue().GetCount(), 8u);
+}
+
+// A bit's hit is the element's command with the bursting command's hit block: its attacker
+// power scaled by the bit's tension (the squad rate is 1 outside a squad), its level kept.
+TEST_F(FunyaBurstsTest, ABitsHitTakesTheBurstingCommandsPowerScaledByTheBitsTension) {
+    BtlCmdRecord bomb{};
+    bomb.cmdId = static_cast<int32_t>(varo::CalcNameHash("funya_bomb_04"));
+    uint16_t index = 0;
+    GDSBattleCmd* cmds = TableOf<GDSBattleCmd>(GameDataSlot::BattleCmd);
+    cmds->m_commands.Init(&bomb, 1);
+    cmds->m_commands.AttachBlock(&index, 1);
+    cmds->m_commands.SortIndexBlock();
+    cmds->MarkLoaded(nullptr, 0);
+    BTL_CMD_INFO record;
+    record.cmdId = 77;
+    record.owner = chara;
+    record.hitParam.physPower = 50;
+    record.hitParam.level = 9;
+    const BTL_CMD_INFO* cmd = battle->m_cmdList.AddBtlCmdInfo(record);
+    ASSERT_NE(cmd, nullptr);
+    Chara().elementPoints[0][3] = 2;
+    FUNYA_BURST_DATA* burst = Bursts().CreateBurstForCmd(Chara(), 0);
+    ASSERT_NE(burst, nullptr);
+    burst->numMax = 1;
+    burst->flags |= kFunyaBurstParamsRead;
+    TakeFunyaBurstPoints(*burst, &Chara(), 2);
+    burst->tensionPerBit = 2.5f;
+    FUNYA_BURST_EMIT request = Progress(1.0f);
+    request.cmdHandle = cmd->handle;
+    Bursts().EmitBits(*burst, request);
+    EXPECT_EQ(burst->bitsDone, 1u);
+    const BTL_CMD_OBJ* hit = battle->m_cmdObjList.First();
+    ASSERT_NE(hit, nullptr);
+    EXPECT_EQ(hit->hitParam.physPower, 125u);
+    EXPECT_EQ(hit->hitParam.level, 9u);
+    ASSERT_NE(hit->hitParam.cmd, nullptr);
+    EXPECT_EQ(hit->hitParam.cmd->cmdId, bomb.cmdId);
+    cmds->m_commands.Clear();
+    cmds->ClearLoaded();
 }
 
 // Each shape keeps its bits where it says: a shell between the radii, its upper half, a plain

@@ -6,6 +6,10 @@
 
 #include <string>
 
+#include "game/battle/battle_manager.h"
+#include "game/battle/battle_player_orders.h"
+#include "game/battle/btl_cmd_list.h"
+#include "game/battle/btl_damage.h"
 #include "game/data/battle_cmd.h"
 #include "game/data/battle_config.h"
 #include "game/data/funya_config.h"
@@ -180,6 +184,40 @@ TEST_F(FunyaStatsTest, DamageMultipliersCountTheInBattleRateOnlyWhileASquadFight
     CalcFunyaDamageMultipliers(*funya, 2, rates);
     EXPECT_FLOAT_EQ(rates[3], 1.5f);
     EXPECT_FLOAT_EQ(rates[0], 1.1f);
+    // The battle's damage reads the same rates by squad number; no squad is all 1.0.
+    const FUNYA_SQUAD_RATES battleRates = GetFunyaSquadRates(1);
+    EXPECT_FLOAT_EQ(battleRates.rates[1], 1.2f);
+    EXPECT_FLOAT_EQ(battleRates.rates[6], 1.3f);
+    for (float rate : GetFunyaSquadRates(0).rates) EXPECT_FLOAT_EQ(rate, 1.0f);
+}
+
+// A squad's battle command carries its leading unit's element attack as the hit's funya power,
+// the squad's number and the request's bytes, at the controlled character's level.
+TEST_F(FunyaStatsTest, ASquadsCommandHitsWithItsLeadersElementAttack) {
+    PlaceKindSquad(1, kParamAB, 1);
+    funya->UpdatePartyFunyaSquads(false);
+    FUNYA_UNIT& leader = *GetFunyaUnit(funya->GetSquad(1)->members[0]);
+    leader.stats[5 + leader.element] = 40;
+    leader.bonusStats[5 + leader.element] = 2;
+    CBattleManager battle;
+    CBattleManager* previous = SetBattleManager(&battle);
+    BTL_CMD_REQ request;
+    InitBtlCmdRequest(request);
+    request.funyaSquad = 1;
+    request.funyaBytes[0] = 3;
+    request.funyaBytes[1] = 4;
+    const BTL_CMD_INFO* cmd = battle.m_cmdList.FindBtlCmdInfo(battle.m_cmdList.AddCmd(request));
+    ASSERT_NE(cmd, nullptr);
+    EXPECT_EQ(cmd->hitParam.funyaPower, 42u);
+    EXPECT_EQ(cmd->hitParam.funyaSlot, 1u);
+    EXPECT_EQ(cmd->hitParam.funyaRequest[0], 3u);
+    EXPECT_EQ(cmd->hitParam.funyaRequest[1], 4u);
+    EXPECT_EQ(cmd->hitParam.level, 1u);  // nobody is controlled
+    request.funyaSquad = 3;  // an empty squad's command carries no funya power
+    const BTL_CMD_INFO* empty = battle.m_cmdList.FindBtlCmdInfo(battle.m_cmdList.AddCmd(request));
+    ASSERT_NE(empty, nullptr);
+    EXPECT_EQ(empty->hitParam.funyaPower, 0u);
+    SetBattleManager(previous);
 }
 
 TEST_F(FunyaStatsTest, SetBonusesMatchEachSquadToOneOfItsKinds) {

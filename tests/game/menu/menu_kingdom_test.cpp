@@ -388,7 +388,7 @@ TEST_F(MenuKingdomTest, BackInTheTopMenu) {
     SetScnGameWorld(world.get());
     screen.PushGroup("kingdom_menu"_h);
     SetFlag("flg_kg_function_open_all", true);
-    world->SetReturnKingdomRoomEnabled(true);
+    world->SetKingdomExit(0, 1);
 
     // The end menu already open: the back is ignored.
     controller.openMenus = {"kingdom_menu_end"_h};
@@ -408,7 +408,7 @@ TEST_F(MenuKingdomTest, BackInTheTopMenu) {
 
     // Without the way back to the kingdom room no end menu: the script screen's back, which finds
     // no layer of this screen without menu data (the program-level test sees it close a screen).
-    world->SetReturnKingdomRoomEnabled(false);
+    world->SetKingdomExit(0, 0);
     screen.OnBack("kingdom_menu_text"_h);
     screen.Step();
     EXPECT_EQ(screen.m_inputEnable, 1);
@@ -495,7 +495,7 @@ TEST_F(KingdomPointerTest, ShortOrUnmovedPressesAreClicks) {
 TEST_F(KingdomPointerTest, TheRightButtonTurnsAndItsClickGoesBack) {
     auto world = std::make_unique<CScnGameWorld>();
     SetScnGameWorld(world.get());
-    world->SetReturnKingdomRoomEnabled(true);
+    world->SetKingdomExit(0, 1);
     SetFlag("flg_kg_function_open_all", true);
     screen.PushGroup("kingdom_menu"_h);
 

@@ -49,6 +49,7 @@
 #include "game/battle/btl_fp_modes.h"
 #include "game/battle/btl_services.h"
 #include "game/battle/btl_services_miasma.h"
+#include "game/data/chara_parts_param.h"
 #include "game/battle/btl_spawn_on_hit.h"
 #include "game/battle/btl_status_effects.h"
 #include "game/battle/btl_steal.h"
@@ -616,7 +617,7 @@ TEST_F(BattleFrames, ATemporarySummonMadeInTheBattleFramesIsErasedWhenItsTimerEn
 
 bool g_framesMiasmaNext = false;
 
-bool FramesMiasmaNextCheck(vesk::BtlCharaWork&, const void*, const void*, const varo::ParamValue*, uint32_t) {
+bool FramesMiasmaNextCheck(void*, const void*) {
     return g_framesMiasmaNext;
 }
 
@@ -627,13 +628,13 @@ TEST_F(BattleFrames, AMiasmaEnemysPhaseChangesOverTheBattleFrames) {
     ASSERT_NE(field, nullptr);
     vesk::CBattleManager* battle = vesk::GetBattleManager();
     ASSERT_NE(battle, nullptr);
-    static const vesk::BTL_MIASMA_PHASE_FUNC funcs[] = {{&FramesMiasmaNextCheck, nullptr, 0}};
-    static const vesk::BTL_MIASMA_PHASE_NEXT nexts[] = {{2, 0, 1}};
-    static const vesk::BTL_MIASMA_PHASE_DATA phases[] = {
-        {1, 1, 1, 5.0f, 0.0f, 0.0f, 0, 1},
-        {2, 2, 1, 5.0f, 0.0f, 0.0f, 0, 0},
+    static const vesk::PartsCheckFunc funcs[] = {{&FramesMiasmaNextCheck, {}, 0}};
+    static const vesk::MiasmaPhaseNext nexts[] = {{2, 0, 1}};
+    static const vesk::MiasmaPhaseData phases[] = {
+        {{1, 1, 1}, {5.0f, 0.0f, 0.0f}, 0, 1},
+        {{2, 2, 1}, {5.0f, 0.0f, 0.0f}, 0, 0},
     };
-    static const vesk::BTL_MIASMA_PHASE_INFO infos[] = {{0x4321, 0, 2}};
+    static const vesk::MiasmaPhaseInfo infos[] = {{0x4321, 0, 2}};
     static const vesk::BTL_MIASMA_PHASE_TABLE table{phases, 2, nexts, 1, funcs, 1, infos, 1};
     const vesk::BTL_MIASMA_PHASE_TABLE* previous = vesk::SetBtlMiasmaPhaseTable(&table);
     g_framesMiasmaNext = false;

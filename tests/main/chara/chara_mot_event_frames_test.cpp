@@ -35,6 +35,7 @@
 #include "game/battle/battle_manager.h"
 #include "game/battle/btl_add_status_table.h"
 #include "game/battle/cmd_eff_place.h"
+#include "game/data/battle_cmd.h"
 #include "game/camera/camera_ctrl_shake.h"
 #include "game/camera/camera_ctrl_super_saiyan.h"
 #include "game/chara/attach_interp_component.h"
@@ -620,6 +621,32 @@ TEST_F(CharaFrames, AFunyaEventOfACommandsMotionPostsItsRequestForTheFunyaFrameS
     Frames(1);  // the Funya step takes it
     EXPECT_EQ(queue.GetCount(), 0u);
 
+    // The release key lets go of what the command's funya effect still allows (p0 0: all of it,
+    // from the part p1 names) with the effect's power and damage; once the cap is reached it
+    // lets go of nothing.
+    vesk::BtlFunyaEffRecord release{};
+    release.value2 = 7;
+    release.value3 = 3;
+    release.value4 = 40;
+    vesk::BtlCmdRecord releasing{};
+    releasing.funyaEffect = &release;
+    command.hitParam.cmd = &releasing;
+    command.funyaReleased = 1;
+    ParamValue releaseValues[2] = {ParamValue::Int(0), ParamValue::Int(5)};
+    ParamValue releaseArgs[4] = {ParamValue::Values(releaseValues, 2), args[1], args[2], args[3]};
+    ASSERT_TRUE(events->SendEvent("OnEventRemoveFunya"_h, releaseArgs, 4));
+    EXPECT_EQ(command.funyaReleased, 3u);
+    ASSERT_TRUE(queue.Pop(&posted));
+    EXPECT_EQ(posted.otherId, absorber->charaId);
+    EXPECT_EQ(posted.count, 1u);
+    EXPECT_EQ(posted.kind, 8u);
+    EXPECT_EQ(vesk::GetCmdParamInt(posted.params, "NUM"_h), 2);
+    EXPECT_EQ(vesk::GetCmdParamInt(posted.params, "POW"_h), 7);
+    EXPECT_EQ(vesk::GetCmdParamInt(posted.params, "DAMAGE"_h), 40);
+    EXPECT_EQ(vesk::GetCmdParamInt(posted.params, "PARTS"_h), 5);
+    EXPECT_FALSE(events->SendEvent("OnEventRemoveFunya"_h, releaseArgs, 4));
+    EXPECT_EQ(queue.GetCount(), 0u);
+
     command = vesk::BTL_CMD_INFO{};
     param->m_battleCmdHandle = 0;
     EXPECT_TRUE(battle->DeleteChara(battleChara));
@@ -680,19 +707,22 @@ TEST_F(CharaFrames, TheWeaponMeshEventOfAMemberSetsAMeshOfItsEquippedWeaponObjec
     EXPECT_FALSE(events->SendEvent("OnEventWeaponVisibleMesh"_h, args, 4));
 }
 
-// Battle status 30 (anger) for a minute.
+// Battle statuses 30 (anger) and 31 (trance) for a minute.
 const vesk::AddStatusRecord* FindFramesAngerStatus(uint32_t id) {
-    static vesk::AddStatusParam row = [] {
+    const auto row = [](int32_t status) {
         vesk::AddStatusParam r;
         std::memset(static_cast<void*>(&r), 0, sizeof(r));
-        r.value1 = 30;
+        r.value1 = status;
         r.value2 = vesk::kAddStatusStackSeparate;
         r.value3 = 1;
         r.value4 = 60.0f;
         return r;
-    }();
-    static const vesk::AddStatusRecord record{"frames_anger"_h, 0, &row, 1};
-    return id == record.id ? &record : nullptr;
+    };
+    static vesk::AddStatusParam angerRow = row(30);
+    static vesk::AddStatusParam tranceRow = row(31);
+    static const vesk::AddStatusRecord anger{"frames_anger"_h, 0, &angerRow, 1};
+    static const vesk::AddStatusRecord trance{"frames_trance"_h, 0, &tranceRow, 1};
+    return id == anger.id ? &anger : id == trance.id ? &trance : nullptr;
 }
 
 // The command-effect events of a field character reach its battle character's running command
@@ -744,6 +774,47 @@ TEST_F(CharaFrames, AFieldCharactersCommandEffectEventsReachItsRunningCommand) {
     EXPECT_TRUE(events->SendEvent("OnEventPlayCmdEffectBulletByCmdId"_h, choiceArgs, 4));
     EXPECT_FALSE(events->SendEvent("OnEventPlayCmdEffExecution"_h, choiceArgs, 4));  // unknown effect
     EXPECT_FALSE(events->SendEvent("OnEventPlayCmdObjModel"_h, effectArgs, 4));  // the command has no models
+    // The bullet keys leave their requests for the command's bullet: a pre-shot attachment with
+    // its integers, an inertia with its two factors, one with its vector (none from two values).
+    ParamValue two[2] = {ParamValue::Int(7), ParamValue::Float(2.0f)};
+    ParamValue three[3] = {ParamValue::Float(0.5f), ParamValue::Float(1.5f), ParamValue::Float(-1.0f)};
+    const auto keyArgs = [&](ParamValue* values, uint32_t n, ParamValue (&out)[4]) {
+        out[0] = ParamValue::Values(values, n);
+        out[1] = ParamValue::UInt("attack"_h);
+        out[2] = ParamValue::Array32(kParamFloat, timing, 5);
+        out[3] = ParamValue::UInt(1);
+    };
+    ParamValue twoArgs[4], threeArgs[4];
+    keyArgs(two, 2, twoArgs);
+    keyArgs(three, 3, threeArgs);
+    vesk::CmdBulletRequestList& requests = battle->m_bulletRequests;
+    const uint32_t before = requests.GetCount();
+    EXPECT_TRUE(events->SendEvent("OnEventBulletPreShotAttach"_h, twoArgs, 4));
+    EXPECT_TRUE(events->SendEvent("OnEventBulletInertia"_h, twoArgs, 4));
+    EXPECT_TRUE(events->SendEvent("OnEventBulletInertiaVec"_h, threeArgs, 4));
+    EXPECT_TRUE(events->SendEvent("OnEventBulletInertiaVec"_h, twoArgs, 4));
+    ASSERT_EQ(requests.GetCount(), before + 4);
+    std::vector<const vesk::CmdBulletRequest*> posted;
+    for (uint32_t i = 0; i < vesk::CmdBulletRequestList::kCapacity; ++i) {
+        const vesk::CmdBulletRequest& r = requests.At(i);
+        if (r.inUse != 0 && r.cmdHandle == command.handle) posted.push_back(&r);
+    }
+    ASSERT_EQ(posted.size(), 4u);
+    EXPECT_EQ(posted[0]->kind, vesk::kCmdBulletRequestPreShotAttach);
+    EXPECT_EQ(posted[0]->valueCount, 2u);
+    EXPECT_EQ(posted[0]->values[0], 7);
+    EXPECT_EQ(posted[0]->values[1], 2);
+    EXPECT_EQ(posted[0]->charaId, battle->GetChara(battleChara)->charaId);
+    EXPECT_EQ(posted[1]->kind, vesk::kCmdBulletRequestInertia);
+    EXPECT_FLOAT_EQ(posted[1]->factors[0], 7.0f);
+    EXPECT_FLOAT_EQ(posted[1]->factors[1], 2.0f);
+    EXPECT_EQ(posted[1]->vectorGiven, 0u);
+    EXPECT_EQ(posted[2]->vectorGiven, 1u);
+    EXPECT_FLOAT_EQ(posted[2]->vector[2], -1.0f);
+    EXPECT_FLOAT_EQ(posted[2]->factors[0], 1.0f);
+    EXPECT_EQ(posted[3]->vectorGiven, 0u);
+    requests.ReleaseOfCmd(command.handle);
+    EXPECT_EQ(requests.GetCount(), before);
     Frames(1);
     EXPECT_NE(battle->GetChara(battleChara), nullptr);
 
@@ -794,6 +865,19 @@ TEST_F(CharaFrames, AFieldCharactersCommandEffectEventsReachItsRunningCommand) {
         ASSERT_TRUE(statuses->AddStatus(data->m_slots[kAngrySlot].addStatusSlot, anger, false));
         EXPECT_TRUE(events->SendEvent("OnEventPlayCmdEffExecution"_h, angryArgs, 4));
         EXPECT_EQ(made.made, 2);
+        made.lastObject->RequestDelete();
+        // A trance-only effect of the command waits for its character's trance (battle status 31).
+        ParamValue trance[4] = {ParamValue::Text("CMD_ID"), ParamValue::UInt("frames_exec_fx"_h),
+                                ParamValue::Text("IS_TRANCE"), ParamValue::Int(1)};
+        ParamValue tranceArgs[4] = {ParamValue::Values(trance, 4), ParamValue::UInt("attack"_h),
+                                    ParamValue::Array32(kParamFloat, timing, 5), ParamValue::UInt(1)};
+        EXPECT_TRUE(events->SendEvent("OnEventPlayCmdEffectBulletByCmdId"_h, tranceArgs, 4));
+        EXPECT_EQ(made.made, 2);
+        vesk::BTL_ADD_STATUS_REQ tranceStatus;
+        tranceStatus.addStatusId = "frames_trance"_h;
+        ASSERT_TRUE(statuses->AddStatus(data->m_slots[kAngrySlot].addStatusSlot, tranceStatus, false));
+        EXPECT_TRUE(events->SendEvent("OnEventPlayCmdEffectBulletByCmdId"_h, tranceArgs, 4));
+        EXPECT_EQ(made.made, 3);
         made.lastObject->RequestDelete();
         statuses->ClearCharaByHandle(data->m_slots[kAngrySlot].addStatusSlot);
         statuses->SetSource({});
