@@ -10,6 +10,7 @@
 #include "engine/object/object.h"
 #include "game/data/item_config.h"
 #include "game/data/text_queries.h"
+#include "game/menu/common_menu.h"
 #include "game/menu/kingdom_menus.h"
 #include "game/menu/material_panel.h"
 #include "game/menu/menu_item_name.h"
@@ -745,6 +746,89 @@ bool CMenuCookListView::OpenCookMessage(uint32_t textId) {
     GENERAL_WINDOW_REQUEST request;
     request.message = &message;
     return OpenGeneralWindow(request);
+}
+
+bool CMenuCookListView::ShowCookTelop(uint8_t kind, const uint32_t* values, uint32_t count) {
+    KingdomTelopRequest request;
+    request.kind = kind;
+    for (uint32_t i = 0; i < count && i < 3; ++i) request.values[i] = values[i];
+    return ShowKingdomTelop(request);
+}
+
+bool CMenuCookListView::IsCookTelopOpen(uint8_t kind) const {
+    return IsKingdomTelopOpen(kind);
+}
+
+void CMenuCookListView::Update(float frameTime) {
+    varo::CMenuListView::Update(frameTime);
+    const varo::CMenuLayerObject* list = GetListLayerObject();
+    if (list != nullptr && list->m_open != 0) StepTelops();
+}
+
+void CMenuCookListView::StepTelops() {
+    constexpr uint8_t kCompleteKingdom = 5;  // "kingdom_telop_comp_cook"
+    constexpr uint8_t kCompleteTent = 6;  // "kingdom_telop_comp_cook_tent"
+    constexpr uint8_t kLevelUp = 3;  // "kingdom_telop_levelup_cook"
+    const bool host = m_kingdomCookMode != 0;
+    // 1. The state: an ending telop leaves it; a running one ends once its menu has gone; from
+    // none, a waiting complete telop comes before a waiting level-up.
+    uint8_t next = m_telopState;
+    if (m_telopState == 3) {
+        next = 0;
+    } else if (m_telopState == 1 || m_telopState == 2) {
+        if (m_telopDone != 0) next = 3;
+    } else if (m_completeTelop.pending != 0) {
+        next = 2;
+        m_completeTelop.pending = 0;
+    } else if (m_levelUpTelop.pending != 0) {
+        next = 1;
+        m_levelUpTelop.pending = 0;
+    }
+    if (next != m_telopState) {
+        m_telopState = next;
+        m_telopFrames = 0;
+        m_telopDone = 0;
+    }
+    const uint8_t completeKind = host ? kCompleteKingdom : kCompleteTent;
+    if (m_telopState == 2) {
+        if (m_telopFrames == 0) {
+            ShowCookTelop(completeKind, m_completeTelop.values, 2);
+            CallScript("OpenBlackBG", nullptr, 0);
+            if (host) PlayReceptionHostAction("wirrow_06_telop_comp_in"_h);
+            SetInputEnable(false);
+        } else if (m_telopDone == 0 && !IsCookTelopOpen(completeKind)) {
+            m_telopDone = 1;
+            // A level-up that follows keeps the background and the input held.
+            if (m_levelUpTelop.pending == 0) {
+                CallScript("CloseBlackBG", nullptr, 0);
+                SetInputEnable(true);
+            }
+            PlayReceptionHostAction("wirrow_06_telop_comp_out"_h);
+        }
+    } else if (m_telopState == 1) {
+        if (m_telopFrames == 0) {
+            // The banner's values: the old level, the new level and the cook's character.
+            const uint32_t values[3] = {m_levelUpTelop.values[1], m_levelUpTelop.values[2], m_levelUpTelop.values[0]};
+            ShowCookTelop(kLevelUp, values, 3);
+            CallScript("OpenBlackBG", nullptr, 0);
+            if (host) PlayReceptionHostAction("wirrow_06_telop_lv_in"_h);
+            SetInputEnable(false);
+        } else if (m_telopDone == 0 && !IsCookTelopOpen(kLevelUp)) {
+            m_telopDone = 1;
+            CallScript("CloseBlackBG", nullptr, 0);
+            PlayReceptionHostAction("wirrow_06_telop_lv_out"_h);
+            SetInputEnable(true);
+        }
+    }
+    ++m_telopFrames;
+}
+
+bool CMenuCookListView::OnEvent(uint32_t eventHash, uint32_t menuId, uint32_t layerHash, uint32_t instance) {
+    if (eventHash == kEventCloseStart && m_kingdomCookMode != 0) {
+        PlayReceptionHostAction("default_stance"_h);
+        if (CCommonMenu* common = GetCommonMenu()) common->ResetDrawPriority();
+    }
+    return varo::CMenuListView::OnEvent(eventHash, menuId, layerHash, instance);
 }
 
 bool CMenuCookListView::CreateCookItem(uint32_t dishId, uint32_t count) {

@@ -234,6 +234,15 @@ public:
     // The dish of a visible recipe; 0 past them.
     uint32_t GetDishId(int32_t index) const;
     bool IsTelopBusy() const { return m_completeTelop.pending != 0 || m_levelUpTelop.pending != 0 || m_telopState != 0; }
+    // The base update, then (while the list layer is open) one step of the cooking telops: the
+    // complete telop first, then a level-up it raised, each with the black background and the
+    // list's input off until its menu has gone; the desk's host reacts to each.
+    void Update(float frameTime) override;
+    // A closing list layer sends the desk's host back to its stance and the common menu's layers
+    // to their own draw priority (with the host-reaction flag); then the base's handling.
+    bool OnEvent(uint32_t eventHash, uint32_t menuId, uint32_t layerHash, uint32_t instance) override;
+    // One step of the telop machine (the update's second half).
+    void StepTelops();
 
     // Cooks `count` of the dish: its materials are taken and the dishes given only when every
     // material suffices and the inventory has room for them all (false, nothing changed,
@@ -246,6 +255,8 @@ public:
     COOK_TELOP_REQUEST m_completeTelop;
     COOK_TELOP_REQUEST m_levelUpTelop;
     uint8_t m_telopState = 0;  // 0 none, 1 level-up, 2 complete, 3 ending
+    uint8_t m_telopDone = 0;  // the running telop's menu has gone
+    int32_t m_telopFrames = 0;  // frames since the telop state changed
     std::vector<int32_t> m_recipeIndices;  // each visible recipe's place in the cooking list
     uint32_t m_visibleCount = 0;
     int32_t m_detailIndex = 0;
@@ -255,6 +266,9 @@ protected:
     virtual void CallScript(const char* name, const int32_t* args, int32_t count);
     // A single message on "general_window_ctrl"; false without that screen.
     virtual bool OpenCookMessage(uint32_t textId);
+    // The kingdom banner of `kind` with up to three values; false when it cannot be shown.
+    virtual bool ShowCookTelop(uint8_t kind, const uint32_t* values, uint32_t count);
+    virtual bool IsCookTelopOpen(uint8_t kind) const;
 };
 
 }  // namespace vesk

@@ -256,15 +256,80 @@ public:
     std::vector<int32_t> scriptArgs;
     uint32_t message = 0;
 
+    std::vector<std::string> calls;  // the telop script calls and banners, in order
+    std::vector<uint32_t> telopValues;
+    int32_t openFrames = 0;  // frames each banner stays open
+
 protected:
     void CallScript(const char* name, const int32_t* args, int32_t count) override {
         if (std::string(name) == "RunCreateCookItemWithGeneralNumWindow") scriptArgs.assign(args, args + count);
+        else calls.push_back(name);
     }
     bool OpenCookMessage(uint32_t textId) override {
         message = textId;
         return true;
     }
+    bool ShowCookTelop(uint8_t kind, const uint32_t* values, uint32_t count) override {
+        calls.push_back("telop " + std::to_string(kind));
+        telopValues.assign(values, values + count);
+        openKind = kind;
+        left = openFrames;
+        return true;
+    }
+    bool IsCookTelopOpen(uint8_t kind) const override { return kind == openKind && left-- > 0; }
+
+private:
+    uint8_t openKind = 0;
+    mutable int32_t left = 0;
 };
+
+// The telops after a cooking: the complete telop first (the camp's kind without the desk's
+// host), the level-up one after it without the black background closing in between; the list's
+// input is off from the first telop until the last has gone, and a banner that never opened
+// counts as gone on the next frame.
+TEST_F(KingdomFacilityTest, TheCookingTelopsRunCompleteThenLevelUpWithTheListHeld) {
+    CookListUnderTest list;
+    list.SetInputEnable(true);
+    list.openFrames = 2;
+    list.m_completeTelop = {1, {"stew"_h, 3, 0}};
+    list.m_levelUpTelop = {1, {"nc00190"_h, 1, 2}};
+    list.StepTelops();
+    EXPECT_EQ(list.m_telopState, 2);
+    EXPECT_EQ(list.calls, (std::vector<std::string>{"telop 6", "OpenBlackBG"}));
+    EXPECT_EQ(list.telopValues, (std::vector<uint32_t>{"stew"_h, 3}));
+    EXPECT_FALSE(list.IsInputEnabled());
+    EXPECT_TRUE(list.IsTelopBusy());
+    for (int i = 0; i < 3; ++i) list.StepTelops();  // open two frames, then gone
+    EXPECT_EQ(list.m_telopDone, 1);
+    EXPECT_FALSE(list.IsInputEnabled()) << "the level-up follows: held";
+    list.StepTelops();
+    EXPECT_EQ(list.m_telopState, 3);
+    list.StepTelops();
+    EXPECT_EQ(list.m_telopState, 0);
+    list.calls.clear();
+    list.openFrames = 0;  // the level-up banner never opens
+    list.StepTelops();
+    EXPECT_EQ(list.m_telopState, 1);
+    EXPECT_EQ(list.calls, (std::vector<std::string>{"telop 3", "OpenBlackBG"}));
+    EXPECT_EQ(list.telopValues, (std::vector<uint32_t>{1, 2, "nc00190"_h})) << "old level, new level, the cook";
+    list.StepTelops();
+    EXPECT_EQ(list.calls.back(), "CloseBlackBG");
+    EXPECT_TRUE(list.IsInputEnabled());
+    list.StepTelops();
+    list.StepTelops();
+    EXPECT_EQ(list.m_telopState, 0);
+    EXPECT_FALSE(list.IsTelopBusy());
+
+    // At the kingdom's desk the complete telop is the kingdom's kind; alone it closes the
+    // background and gives the input back.
+    list.calls.clear();
+    list.m_kingdomCookMode = 1;
+    list.m_completeTelop = {1, {"stew"_h, 1, 0}};
+    list.StepTelops();
+    list.StepTelops();
+    EXPECT_EQ(list.calls, (std::vector<std::string>{"telop 5", "OpenBlackBG", "CloseBlackBG"}));
+    EXPECT_TRUE(list.IsInputEnabled());
+}
 
 // The recipes whose condition holds are listed in table order; a decision tells the level first,
 // then the materials, then the room for one more, and otherwise asks for a count up to what the
