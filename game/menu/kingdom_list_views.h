@@ -220,8 +220,24 @@ public:
     // first item the cursor rests on is detailed.
     bool OnSetup(varo::CMenuLayerObject& list) override;
     int32_t GetItemCount() override { return static_cast<int32_t>(m_visibleCount); }
-    // The cursor's item becomes the detailed one.
+    // An item past the recipes is emptied; a refreshed one shows its dish's icon, the marks for
+    // a dish that cannot be cooked now and one cooked before, its name and held count, and the
+    // new mark while the recipe is unseen. The cursor's item becomes the detailed one.
     bool SetupItem(varo::CMenuLayerObject& item, int32_t index, bool changed) override;
+    // Not ready until the material rows, the needed-level panel, the material frame and the cook
+    // level panel are open (the rows and the level panel with their naming); then the material
+    // mode is left, the list reset, the cook level and description panels filled and the desk's
+    // host told that a recipe is being chosen.
+    bool OnSetupEnd(varo::CMenuLayerObject& list) override;
+    // The material controls of the screen's script: "mat_info_ctrl_start" (focus a material of
+    // the shown recipe), "mat_info_ctrl_end", "move_focus_matview"; others are taken as done.
+    bool OnListEvent(uint32_t eventHash, int32_t value) override;
+    // The dish's panels: its item, the count held, its materials with the needed cook level; the
+    // recipe is seen from then on.
+    void RefreshDetailPanels(uint32_t dishId);
+    // The player's cook level and the description panel.
+    void FillCookLevelPanel();
+    void FillDescriptionPanel();
     // Unless a telop waits or runs, with a detailed entry: "sy0001" when its dish can be cooked
     // now (level, materials, room for one more), else "sy0003"; then the base's decide (whose
     // decision OnDecide refuses while a telop is up).
@@ -260,6 +276,7 @@ public:
     std::vector<int32_t> m_recipeIndices;  // each visible recipe's place in the cooking list
     uint32_t m_visibleCount = 0;
     int32_t m_detailIndex = 0;
+    uint32_t m_materials[10] = {};  // the shown recipe's five material ids, then their counts
 
 protected:
     // The screen's current layer script (skipped without it or the function); tests stand in.
