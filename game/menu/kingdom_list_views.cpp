@@ -658,6 +658,12 @@ varo::CHandle CMenuKingdomAbilityListView::GetSelectedAbilityBuilding() const {
 
 // ---- Cooking list ------------------------------------------------------------------------------
 
+// clang-format off
+VARO_PROPERTY_TABLE(CMenuCookListView, varo::CMenuListView::PropertyTable()){
+    VARO_PROP(m_motionInterval),
+} VARO_PROPERTY_TABLE_END;
+// clang-format on
+
 bool CMenuCookListView::OnSetup(varo::CMenuLayerObject&) {
     m_visibleCount = 0;
     m_detailIndex = 0;

@@ -214,6 +214,8 @@ class CMenuCookListView : public varo::TAddPropertyCreator<CMenuCookListView, va
 public:
     static constexpr uint32_t kCookedTotalMax = 999999999;
     static constexpr uint32_t kCookTrophyKind = 18;
+    // Menu data may set "m_motionInterval"; the list does not read it.
+    VARO_PROPERTY_TABLE_DECLARE();
 
     // The visible recipes gathered again: the cooking list's records whose condition holds, in
     // table order (the index array grows with them); the detail index set past them, so the
@@ -267,6 +269,7 @@ public:
     // already does, the play data counts the dishes and the cooking trophies are asked for.
     bool CreateCookItem(uint32_t dishId, uint32_t count);
 
+    float m_motionInterval = 0.5f;
     uint8_t m_kingdomCookMode = 0;  // cooking in the kingdom rather than at a camp
     COOK_TELOP_REQUEST m_completeTelop;
     COOK_TELOP_REQUEST m_levelUpTelop;

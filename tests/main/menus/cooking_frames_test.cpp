@@ -1,7 +1,8 @@
 // The cooking screen in the running program: its recipe list, made by its class name on the
 // screen's list layer, lists the open recipe; the screen script's cook command turns the
 // materials into dishes, and the list's frames raise the cooked banner with the list's input
-// held until a click closes it.
+// held until a click closes it; a list closing at the kingdom's desk gives the common menu its
+// own draw priorities back.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -14,6 +15,7 @@
 #include "game/command/lua_command_kingdom.h"
 #include "game/data/game_data_slots.h"
 #include "game/data/kingdom_tables.h"
+#include "game/menu/common_menu.h"
 #include "game/menu/game_screens.h"
 #include "game/menu/kingdom_list_views.h"
 #include "game/menu/kingdom_menus.h"
@@ -113,6 +115,21 @@ TEST_F(CookingFrames, TheScriptCooksTheDishAndTheBannerHoldsTheListUntilAClick) 
     ASSERT_TRUE(RunUntil([&] { return !list->IsTelopBusy(); }, "the banner closed"));
     EXPECT_FALSE(vesk::IsAnyKingdomTelopOpen());
     EXPECT_TRUE(list->IsInputEnabled()) << "the list given back";
+
+    // At the kingdom's desk a closing list takes the common menu's layers back to their own
+    // draw priority.
+    vesk::CCommonMenu* common = vesk::GetCommonMenu();
+    ASSERT_NE(common, nullptr) << "the resident common menu";
+    CMenuLayerObject* commonLayer = nullptr;
+    for (CMenuLayerObject& candidate : common->m_layers) {
+        if (candidate.IsInUse() && candidate.m_drawPriority == 0) commonLayer = &candidate;
+    }
+    ASSERT_NE(commonLayer, nullptr) << "the common menu's background layers";
+    commonLayer->m_drawPriority = 1;
+    list->m_kingdomCookMode = 1;
+    list->OnEvent(CMenuListView::kEventCloseStart, kCook, "cook_list"_h, 0);
+    EXPECT_EQ(commonLayer->m_drawPriority, 0);
+    list->m_kingdomCookMode = 0;
 
     EXPECT_TRUE(vesk::DeleteItem(1002, 2));
     layer->m_listView = nullptr;

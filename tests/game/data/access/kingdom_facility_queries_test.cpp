@@ -427,6 +427,8 @@ TEST_F(KingdomFacilityTest, TheCookingPanelsShowTheDetailedDishAndTheListWaitsFo
     ASSERT_TRUE(list && count && need && level && item && mark);
     count->m_hideBits = need->m_hideBits = 0x40;
     CookListUnderTest cooking;
+    EXPECT_NE(cooking.GetPropertyTable()->Find("m_motionInterval"_h), nullptr) << "menu data may set it";
+    EXPECT_EQ(cooking.m_motionInterval, 0.5f);
     cooking.OwnBy("cook_menu"_h);
     ASSERT_TRUE(cooking.OnSetup(*list));
     ASSERT_EQ(cooking.GetItemCount(), 2);
