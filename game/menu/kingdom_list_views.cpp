@@ -866,13 +866,7 @@ bool CMenuCookListView::OnListEvent(uint32_t eventHash, int32_t value) {
             for (uint32_t i = 0; i < 5; ++i) n += m_materials[i] != 0 ? 1u : 0u;
             if (n == 0 || screen == nullptr) return true;
             SetMaterialViewMode(GetOwnerMenu(), kCookMaterialLayers, n, true);
-            uint32_t taken = 0;
-            if (static_cast<uint32_t>(value) != "0"_h) {
-                taken = value >= 0 && static_cast<uint32_t>(value) < n ? static_cast<uint32_t>(value) : 0u;
-                varo::CMenuLayerObject* base = screen->FindLayerObject(kCookMaterialLayers.base, 0);
-                if (base != nullptr && base->SetFocusPos(static_cast<int32_t>(taken), true))
-                    screen->ChangeFocus(kCookMaterialLayers.base);
-            }
+            const uint32_t taken = FocusMaterialOfControl(*screen, kCookMaterialLayers, value, n, true);
             ShowMaterialProduction(GetOwnerMenu(), kCookMaterialLayers.production, m_materials[taken]);
             // The needed level takes the material rows' state: drawn over the screen, active.
             if (level != nullptr) {

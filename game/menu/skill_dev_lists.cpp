@@ -1100,13 +1100,7 @@ bool CMenuMagicDevListView::OnListEvent(uint32_t eventHash, int32_t value) {
             for (const MATERIAL& material : m_currentMaterials) n += material.itemId != 0 ? 1u : 0u;
             if (n == 0 || screen == nullptr || (m_shownState & 0x17) != 0) return true;
             SetMaterialViewMode(GetOwnerMenu(), kMaterialLayers, n, true);
-            uint32_t taken = 0;
-            if (static_cast<uint32_t>(value) != "0"_h) {
-                taken = value >= 0 && static_cast<uint32_t>(value) < n ? static_cast<uint32_t>(value) : 0u;
-                varo::CMenuLayerObject* base = screen->FindLayerObject(kMaterialLayers.base, 0);
-                if (base != nullptr && base->SetFocusPos(static_cast<int32_t>(taken), false))
-                    screen->ChangeFocus(kMaterialLayers.base);
-            }
+            const uint32_t taken = FocusMaterialOfControl(*screen, kMaterialLayers, value, n, false);
             ShowMaterialProduction(GetOwnerMenu(), kMaterialLayers.production, m_currentMaterials[taken].itemId);
             if (varo::CMenuLayerObject* info = screen->FindLayerObject("mat_info_ex_magic"_h, 0)) info->m_drawPriority = 3;
             CallGuide(4);
