@@ -462,6 +462,9 @@ public:
     }
     uint32_t m_reflectionProbeRequest = 0;
     uint8_t m_captureRequest = 0;
+    // 1 while the field shows the menu 3D view (a menu's 3D character over the captured field), 0
+    // after.
+    int32_t m_menuView = 0;
     // The field/menu switch: the menu mode (1 the field, 2 a menu over it), the draw setting in
     // force and the copy a menu keeps of it while it runs (0 none), and the three refresh flags a
     // pause or resume of the field raises for the stages.

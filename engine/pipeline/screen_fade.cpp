@@ -71,6 +71,11 @@ float SolidFadeAlpha(const FADE_SLOT_SET* set, float component) {
 
 }  // namespace screen_fade_detail
 
+FADE_FRAME_MARKS& GetFadeFrameMarks() {
+    static FADE_FRAME_MARKS marks;
+    return marks;
+}
+
 FADE_SLOT_SET* GetFadeSlotSet() {
     return screen_fade_detail::g_set;
 }

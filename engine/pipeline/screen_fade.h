@@ -32,6 +32,13 @@ struct FADE_SLOT_SET {
 };
 static_assert(sizeof(FADE_SLOT_SET) == 168);
 
+// The two frame marks of the fades: the pipeline frame a view change that captures the screen
+// takes effect on, set for both together with the capture request.
+struct FADE_FRAME_MARKS {
+    int32_t marks[2] = {0, 0};
+};
+FADE_FRAME_MARKS& GetFadeFrameMarks();
+
 // The global set (null before the game systems make it).
 FADE_SLOT_SET* GetFadeSlotSet();
 void SetFadeSlotSet(FADE_SLOT_SET* set);

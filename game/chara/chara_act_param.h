@@ -208,6 +208,8 @@ public:
     uint8_t m_bytesB[2] = {};
     uint8_t m_firstSwitch = 0;  // builder: kind bit 0
     bool m_isAttackMode = false;
+    // 1 once the character stands posed as a menu's 3D character (its first pose there).
+    uint8_t m_menuPoseState = 0;
     bool m_isTargetMode = false;
     bool m_isLookAtNoLimit = false;
     uint8_t m_stepBytes[2] = {};

@@ -42,7 +42,10 @@ public:
     }
     void PrepareFirstPose(varo::CObject* model) const override {
         if (model == nullptr) return;
-        if (CCharaActParam* param = varo::FindComponent<CCharaActParam>(model)) param->m_isAttackMode = false;
+        if (CCharaActParam* param = varo::FindComponent<CCharaActParam>(model)) {
+            param->m_isAttackMode = false;
+            param->m_menuPoseState = 1;
+        }
         // Cloth starts at rest and the swaying parts settle over their warm-up frames, so the
         // first shown pose does not swing in from wherever the model was built.
         if (auto* cloth = dynamic_cast<varo::CPhysicsClothComponent*>(model->FindProperty("CPhysicsClothComponent"_h, false)))

@@ -887,13 +887,8 @@ bool CMenuEquipDevListView::EnterMaterialPanel(int32_t position, bool fromAddLis
     if (m_compareViewWasOpen) ToggleCompareView();
     SetMaterialViewMode(GetOwnerMenu(), kEquipDevMaterialLayers, count, true);
     if (!fromAddList) {
-        int32_t shown = 0;
-        if (static_cast<uint32_t>(position) != "0"_h) {
-            shown = position >= 0 && static_cast<uint32_t>(position) < count ? position : 0;
-            varo::CMenuLayerObject* base = screen->FindLayerObject(kEquipDevMaterialLayers.base, 0);
-            if (base != nullptr && base->SetFocusPos(shown, false)) screen->ChangeFocus(kEquipDevMaterialLayers.base);
-        }
-        ShowProductionOf(shown);
+        const uint32_t shown = FocusMaterialOfControl(*screen, kEquipDevMaterialLayers, position, count, false);
+        ShowProductionOf(static_cast<int32_t>(shown));
     }
     CallScript("UpdateEquipDevAllGuideText", nullptr, 0);
     CallScript("ChangeMouseEventMatList", nullptr, 0);

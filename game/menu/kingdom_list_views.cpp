@@ -9,7 +9,9 @@
 #include "engine/menu/menu_object.h"
 #include "engine/object/object.h"
 #include "game/data/item_config.h"
+#include "game/data/record_lookups.h"
 #include "game/data/text_queries.h"
+#include "game/menu/common_menu.h"
 #include "game/menu/kingdom_menus.h"
 #include "game/menu/material_panel.h"
 #include "game/menu/menu_item_name.h"
@@ -656,6 +658,12 @@ varo::CHandle CMenuKingdomAbilityListView::GetSelectedAbilityBuilding() const {
 
 // ---- Cooking list ------------------------------------------------------------------------------
 
+// clang-format off
+VARO_PROPERTY_TABLE(CMenuCookListView, varo::CMenuListView::PropertyTable()){
+    VARO_PROP(m_motionInterval),
+} VARO_PROPERTY_TABLE_END;
+// clang-format on
+
 bool CMenuCookListView::OnSetup(varo::CMenuLayerObject&) {
     m_visibleCount = 0;
     m_detailIndex = 0;
@@ -683,9 +691,210 @@ uint32_t CMenuCookListView::GetDishId(int32_t index) const {
     return record != nullptr ? record->nameHash : 0u;
 }
 
-bool CMenuCookListView::SetupItem(varo::CMenuLayerObject&, int32_t index, bool) {
-    if (index >= 0 && index == GetCursorIndex() && index != m_detailIndex) m_detailIndex = index;
+namespace cook_detail {
+
+using varo::operator""_h;
+
+constexpr MATERIAL_VIEW_LAYERS kCookMaterialLayers{"cook_mat_info_base"_h, "cook_mat_info_baseitem"_h,
+                                                   "mat_info_production"_h, "cook_desc_item"_h};
+constexpr uint32_t kCookMaterialTable = 4;
+constexpr uint8_t kHideReason = 0x40;
+
+const char* SystemText(uint32_t id) {
+    const TextEntry text = GetSystemTextById(id);
+    return text != nullptr && *text != nullptr ? *text : "";
+}
+const char* SystemWord(uint32_t id) {
+    const WordEntry word = GetSystemText(id);
+    return word != nullptr && word->forms[0] != nullptr ? word->forms[0] : "";
+}
+const CookListRecord* CookRecipe(uint32_t dishId) {
+    const auto* cook = LoadedGameTable<GDSCookDevConfig>(GameDataSlot::CookDevConfig);
+    return cook != nullptr && dishId != 0 ? FindTableRecord(*cook, cook->m_list, dishId) : nullptr;
+}
+// A part named by the layer's naming table (name 0 of the group), 0 without it.
+uint32_t NamedPart(const varo::CMenuLayerObject& layer, uint32_t group) {
+    const varo::CMenuNamingSetting* naming = varo::FindLayerNamingSetting(layer);
+    return naming != nullptr ? naming->GetName(group, 0) : 0u;
+}
+bool IsOpenLayer(const varo::CMenuLayerObject* layer) {
+    return layer != nullptr && layer->m_open != 0 && layer->IsOpened();
+}
+
+}  // namespace cook_detail
+
+bool CMenuCookListView::SetupItem(varo::CMenuLayerObject& item, int32_t index, bool refresh) {
+    using namespace cook_detail;
+    varo::CMenuObject* screen = GetOwnerScreen();
+    varo::CMenuLayerObject* newMark =
+        screen != nullptr ? screen->FindLayerInstance("cook_listitem_new_icon"_h, item.m_instance) : nullptr;
+    if (index < 0 || static_cast<uint32_t>(index) >= m_visibleCount) {
+        for (uint32_t node : {"_210_ic00"_h, "_240_deactive01"_h, "_210_dic_cmn00"_h}) item.SetNodeVisible(node, false);
+        varo::SetMenuLayerText(item, "_text_itemname01"_h, "");
+        if (newMark != nullptr) newMark->m_hideBits |= kHideReason;
+    } else if (refresh) {
+        const uint32_t dish = GetDishId(index);
+        const CookListRecord* recipe = CookRecipe(dish);
+        if (dish != 0 && GetItemRecord(dish) != nullptr) {
+            const bool cookable = IsCookRecipeLevelReached(dish) && GetCookableCount(dish) != 0;
+            if (CMenuIconSwapComponent* icons = GetOrAddIconSwapComponent(item)) {
+                ICON_SWAP_REQUEST request;
+                request.node = "_210_ic00"_h;
+                request.textureSlot = "dic_itm01"_h;
+                request.kind = CMenuIconSwapComponent::kItemIcon;
+                request.a = dish;
+                icons->SetIcon(request);
+            }
+            item.SetNodeVisible("_240_deactive01"_h, !cookable);
+            item.SetNodeVisible("_210_dic_cmn00"_h, recipe != nullptr && recipe->hash4 != 0 && GetGlobalBitFlag(&recipe->hash4));
+            const varo::CMenuLayerObject* info = screen != nullptr ? screen->FindLayerObject("cook_info_item"_h, 0) : nullptr;
+            FillItemInfoPanel(item, info != nullptr ? varo::FindLayerNamingSetting(*info) : nullptr, dish,
+                              GetItemCountResolved(dish, false, false, false), !cookable);
+            if (newMark != nullptr) {
+                const bool unseen = recipe != nullptr && recipe->hash5 != 0 && !IsKingdomItemSeen(recipe->hash5);
+                newMark->m_hideBits = static_cast<uint8_t>(unseen ? newMark->m_hideBits & ~kHideReason
+                                                                  : newMark->m_hideBits | kHideReason);
+            }
+        }
+    }
+    const int32_t cursor = m_visibleCount != 0 ? GetCursorIndex() : -1;
+    if (index >= 0 && index == cursor && index != m_detailIndex) {
+        m_detailIndex = index;
+        if (static_cast<uint32_t>(index) < m_visibleCount) RefreshDetailPanels(GetDishId(index));
+    }
     return true;
+}
+
+void CMenuCookListView::RefreshDetailPanels(uint32_t dishId) {
+    using namespace cook_detail;
+    varo::CMenuObject* screen = GetOwnerScreen();
+    if (screen == nullptr || dishId == 0) return;
+    const uint32_t held = GetItemCountResolved(dishId, false, false, false);
+    // 1. The dish itself.
+    if (varo::CMenuLayerObject* info = screen->FindLayerObject("cook_info_item"_h, 0)) {
+        FillItemInfoPanel(*info, nullptr, dishId, held);
+        if (!info->IsOpened()) screen->OpenLayerOnEvent("cook_info_item"_h, 0);
+        info->m_disableBits &= ~uint32_t{kHideReason};
+    }
+    // 2. The count held.
+    if (varo::CMenuLayerObject* count = screen->FindLayerObject("cook_item_num"_h, 0)) {
+        varo::SetMenuLayerText(*count, "_text_title"_h, SystemText("shop_num_possessions"_h));
+        char number[16];
+        std::snprintf(number, sizeof number, "%3u", held);
+        varo::SetMenuLayerText(*count, "_text_count"_h, number);
+        count->m_hideBits &= static_cast<uint8_t>(~kHideReason);
+    }
+    // 3. The materials and the cook level the recipe needs.
+    const CookListRecord* recipe = CookRecipe(dishId);
+    const auto* cook = LoadedGameTable<GDSCookDevConfig>(GameDataSlot::CookDevConfig);
+    const bool hasMaterials = cook != nullptr && FindTableRecord(*cook, cook->m_materialRuns, dishId) != nullptr;
+    if (recipe != nullptr && hasMaterials) {
+        if (varo::CMenuLayerObject* base = screen->FindLayerObject(kCookMaterialLayers.base, 0)) {
+            if (const uint32_t part = NamedPart(*base, "text_mat_title"_h))
+                varo::SetMenuLayerText(*base, part, SystemText("kgcook_make_topics_msg_02"_h));
+            if (const uint32_t part = NamedPart(*base, "text_num"_h))
+                varo::SetMenuLayerText(*base, part, SystemText("kgcook_make_topics_msg_03"_h));
+        }
+        FillMaterialRequirementPanel(GetOwnerMenu(), kCookMaterialLayers.rows, kCookMaterialTable, dishId, 1, false,
+                                     &m_materials);
+        if (varo::CMenuLayerObject* level = screen->FindLayerObject("cook_mat_info_baseitem_cook_level"_h, 0)) {
+            level->m_hideBits &= static_cast<uint8_t>(~kHideReason);
+            varo::SetMenuLayerText(*level, "_text_need_lv_title00"_h, SystemText("kgcook_make_topics_msg_01"_h));
+            varo::SetMenuLayerText(*level, "_text_need_lv_fnt00"_h, SystemWord("sys_lv"_h));
+            char number[16];
+            std::snprintf(number, sizeof number, "%d", static_cast<int32_t>(recipe->value3));
+            varo::SetMenuLayerText(*level, "_text_need_lv00"_h, number);
+            const uint32_t font = NamedPart(*level, GetCookLevel() < recipe->value3 ? "font_lv_not enough"_h : "font_lv"_h);
+            if (font != 0) varo::SetMenuLayerTextFont(*level, "_text_need_lv00"_h, font);
+        }
+    }
+    // 4. Seen from now on; the item's new mark goes at its next refresh.
+    if (recipe != nullptr && recipe->hash5 != 0 && !IsKingdomItemSeen(recipe->hash5)) MarkKingdomItemSeen(recipe->hash5);
+}
+
+void CMenuCookListView::FillCookLevelPanel() {
+    using namespace cook_detail;
+    varo::CMenuObject* screen = GetOwnerScreen();
+    varo::CMenuLayerObject* panel = screen != nullptr ? screen->FindLayerObject("cook_level_info"_h, 0) : nullptr;
+    if (panel == nullptr) return;
+    const varo::NounInfoRecord* cook = GetCharaBaseName("nc00190"_h);
+    varo::SetMenuLayerText(*panel, "_text_cook_name00"_h, cook != nullptr && cook->forms[0] != nullptr ? cook->forms[0] : "");
+    varo::SetMenuLayerText(*panel, "_text_cook_lv_title00"_h, SystemText("kgcook_make_topics_msg_04"_h));
+    varo::SetMenuLayerText(*panel, "_text_cook_lv_fnt00"_h, SystemWord("sys_lv"_h));
+    char number[16];
+    std::snprintf(number, sizeof number, "%d", static_cast<int32_t>(GetCookLevel()));
+    varo::SetMenuLayerText(*panel, "_text_cook_lv00"_h, number);
+}
+
+void CMenuCookListView::FillDescriptionPanel() {
+    const int32_t off[1] = {0};
+    CallScript("UpdateLaboGuideText_CtrlMaterialInfo", off, 1);
+    varo::CMenuObject* screen = GetOwnerScreen();
+    if (varo::CMenuLayerObject* panel = screen != nullptr ? screen->FindLayerObject("cook_desc_item"_h, 0) : nullptr)
+        panel->SetTexture("mc00_03.q7tx"_h, "mc_bg04"_h, "mc_bg03"_h, 0, false);
+}
+
+bool CMenuCookListView::OnSetupEnd(varo::CMenuLayerObject& list) {
+    using namespace cook_detail;
+    varo::CMenuObject* screen = GetOwnerScreen();
+    if (screen == nullptr) return false;
+    for (uint32_t i = 0; i < kMaterialPanelRows; ++i) {
+        const varo::CMenuLayerObject* row = screen->FindLayerObject(kCookMaterialLayers.rows, i);
+        if (!IsOpenLayer(row) || varo::FindLayerNamingSetting(*row) == nullptr) return false;
+    }
+    const varo::CMenuLayerObject* level = screen->FindLayerObject("cook_mat_info_baseitem_cook_level"_h, 0);
+    if (!IsOpenLayer(level) || varo::FindLayerNamingSetting(*level) == nullptr) return false;
+    if (!IsOpenLayer(screen->FindLayerObject(kCookMaterialLayers.base, 0)) ||
+        !IsOpenLayer(screen->FindLayerObject("cook_level_info"_h, 0)))
+        return false;
+    SetMaterialViewMode(GetOwnerMenu(), kCookMaterialLayers, 0, false);
+    ResetList();
+    FillCookLevelPanel();
+    FillDescriptionPanel();
+    if (m_kingdomCookMode != 0) PlayReceptionHostAction("wirrow_05_select"_h);
+    (void)list;
+    return true;
+}
+
+bool CMenuCookListView::OnListEvent(uint32_t eventHash, int32_t value) {
+    using namespace cook_detail;
+    varo::CMenuObject* screen = GetOwnerScreen();
+    varo::CMenuLayerObject* level = screen != nullptr ? screen->FindLayerObject("cook_mat_info_baseitem_cook_level"_h, 0) : nullptr;
+    switch (eventHash) {
+        case "mat_info_ctrl_start"_h: {
+            uint32_t n = 0;
+            for (uint32_t i = 0; i < 5; ++i) n += m_materials[i] != 0 ? 1u : 0u;
+            if (n == 0 || screen == nullptr) return true;
+            SetMaterialViewMode(GetOwnerMenu(), kCookMaterialLayers, n, true);
+            const uint32_t taken = FocusMaterialOfControl(*screen, kCookMaterialLayers, value, n, true);
+            ShowMaterialProduction(GetOwnerMenu(), kCookMaterialLayers.production, m_materials[taken]);
+            // The needed level takes the material rows' state: drawn over the screen, active.
+            if (level != nullptr) {
+                level->m_drawPriority = 3;
+                level->m_pointerEnabled = 1;
+            }
+            const int32_t on[1] = {1};
+            CallScript("UpdateLaboGuideText_CtrlMaterialInfo", on, 1);
+            PlayUiSound("sy0002"_h);
+            return true;
+        }
+        case "mat_info_ctrl_end"_h: {
+            SetMaterialViewMode(GetOwnerMenu(), kCookMaterialLayers, 0, false);
+            if (level != nullptr) {
+                level->m_drawPriority = 0;
+                level->m_pointerEnabled = 0;
+            }
+            const int32_t off[1] = {0};
+            CallScript("UpdateLaboGuideText_CtrlMaterialInfo", off, 1);
+            PlayUiSound("sy0006"_h);
+            return true;
+        }
+        case "move_focus_matview"_h:
+            if (screen == nullptr) return false;
+            if (value >= 0 && value <= 4) ShowMaterialProduction(GetOwnerMenu(), kCookMaterialLayers.production, m_materials[value]);
+            return true;
+        default: return true;
+    }
 }
 
 namespace {
@@ -745,6 +954,89 @@ bool CMenuCookListView::OpenCookMessage(uint32_t textId) {
     GENERAL_WINDOW_REQUEST request;
     request.message = &message;
     return OpenGeneralWindow(request);
+}
+
+bool CMenuCookListView::ShowCookTelop(uint8_t kind, const uint32_t* values, uint32_t count) {
+    KingdomTelopRequest request;
+    request.kind = kind;
+    for (uint32_t i = 0; i < count && i < 3; ++i) request.values[i] = values[i];
+    return ShowKingdomTelop(request);
+}
+
+bool CMenuCookListView::IsCookTelopOpen(uint8_t kind) const {
+    return IsKingdomTelopOpen(kind);
+}
+
+void CMenuCookListView::Update(float frameTime) {
+    varo::CMenuListView::Update(frameTime);
+    const varo::CMenuLayerObject* list = GetListLayerObject();
+    if (list != nullptr && list->m_open != 0) StepTelops();
+}
+
+void CMenuCookListView::StepTelops() {
+    constexpr uint8_t kCompleteKingdom = 5;  // "kingdom_telop_comp_cook"
+    constexpr uint8_t kCompleteTent = 6;  // "kingdom_telop_comp_cook_tent"
+    constexpr uint8_t kLevelUp = 3;  // "kingdom_telop_levelup_cook"
+    const bool host = m_kingdomCookMode != 0;
+    // 1. The state: an ending telop leaves it; a running one ends once its menu has gone; from
+    // none, a waiting complete telop comes before a waiting level-up.
+    uint8_t next = m_telopState;
+    if (m_telopState == 3) {
+        next = 0;
+    } else if (m_telopState == 1 || m_telopState == 2) {
+        if (m_telopDone != 0) next = 3;
+    } else if (m_completeTelop.pending != 0) {
+        next = 2;
+        m_completeTelop.pending = 0;
+    } else if (m_levelUpTelop.pending != 0) {
+        next = 1;
+        m_levelUpTelop.pending = 0;
+    }
+    if (next != m_telopState) {
+        m_telopState = next;
+        m_telopFrames = 0;
+        m_telopDone = 0;
+    }
+    const uint8_t completeKind = host ? kCompleteKingdom : kCompleteTent;
+    if (m_telopState == 2) {
+        if (m_telopFrames == 0) {
+            ShowCookTelop(completeKind, m_completeTelop.values, 2);
+            CallScript("OpenBlackBG", nullptr, 0);
+            if (host) PlayReceptionHostAction("wirrow_06_telop_comp_in"_h);
+            SetInputEnable(false);
+        } else if (m_telopDone == 0 && !IsCookTelopOpen(completeKind)) {
+            m_telopDone = 1;
+            // A level-up that follows keeps the background and the input held.
+            if (m_levelUpTelop.pending == 0) {
+                CallScript("CloseBlackBG", nullptr, 0);
+                SetInputEnable(true);
+            }
+            PlayReceptionHostAction("wirrow_06_telop_comp_out"_h);
+        }
+    } else if (m_telopState == 1) {
+        if (m_telopFrames == 0) {
+            // The banner's values: the old level, the new level and the cook's character.
+            const uint32_t values[3] = {m_levelUpTelop.values[1], m_levelUpTelop.values[2], m_levelUpTelop.values[0]};
+            ShowCookTelop(kLevelUp, values, 3);
+            CallScript("OpenBlackBG", nullptr, 0);
+            if (host) PlayReceptionHostAction("wirrow_06_telop_lv_in"_h);
+            SetInputEnable(false);
+        } else if (m_telopDone == 0 && !IsCookTelopOpen(kLevelUp)) {
+            m_telopDone = 1;
+            CallScript("CloseBlackBG", nullptr, 0);
+            PlayReceptionHostAction("wirrow_06_telop_lv_out"_h);
+            SetInputEnable(true);
+        }
+    }
+    ++m_telopFrames;
+}
+
+bool CMenuCookListView::OnEvent(uint32_t eventHash, uint32_t menuId, uint32_t layerHash, uint32_t instance) {
+    if (eventHash == kEventCloseStart && m_kingdomCookMode != 0) {
+        PlayReceptionHostAction("default_stance"_h);
+        if (CCommonMenu* common = GetCommonMenu()) common->ResetDrawPriority();
+    }
+    return varo::CMenuListView::OnEvent(eventHash, menuId, layerHash, instance);
 }
 
 bool CMenuCookListView::CreateCookItem(uint32_t dishId, uint32_t count) {

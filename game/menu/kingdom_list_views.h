@@ -214,14 +214,32 @@ class CMenuCookListView : public varo::TAddPropertyCreator<CMenuCookListView, va
 public:
     static constexpr uint32_t kCookedTotalMax = 999999999;
     static constexpr uint32_t kCookTrophyKind = 18;
+    // Menu data may set "m_motionInterval"; the list does not read it.
+    VARO_PROPERTY_TABLE_DECLARE();
 
     // The visible recipes gathered again: the cooking list's records whose condition holds, in
     // table order (the index array grows with them); the detail index set past them, so the
     // first item the cursor rests on is detailed.
     bool OnSetup(varo::CMenuLayerObject& list) override;
     int32_t GetItemCount() override { return static_cast<int32_t>(m_visibleCount); }
-    // The cursor's item becomes the detailed one.
+    // An item past the recipes is emptied; a refreshed one shows its dish's icon, the marks for
+    // a dish that cannot be cooked now and one cooked before, its name and held count, and the
+    // new mark while the recipe is unseen. The cursor's item becomes the detailed one.
     bool SetupItem(varo::CMenuLayerObject& item, int32_t index, bool changed) override;
+    // Not ready until the material rows, the needed-level panel, the material frame and the cook
+    // level panel are open (the rows and the level panel with their naming); then the material
+    // mode is left, the list reset, the cook level and description panels filled and the desk's
+    // host told that a recipe is being chosen.
+    bool OnSetupEnd(varo::CMenuLayerObject& list) override;
+    // The material controls of the screen's script: "mat_info_ctrl_start" (focus a material of
+    // the shown recipe), "mat_info_ctrl_end", "move_focus_matview"; others are taken as done.
+    bool OnListEvent(uint32_t eventHash, int32_t value) override;
+    // The dish's panels: its item, the count held, its materials with the needed cook level; the
+    // recipe is seen from then on.
+    void RefreshDetailPanels(uint32_t dishId);
+    // The player's cook level and the description panel.
+    void FillCookLevelPanel();
+    void FillDescriptionPanel();
     // Unless a telop waits or runs, with a detailed entry: "sy0001" when its dish can be cooked
     // now (level, materials, room for one more), else "sy0003"; then the base's decide (whose
     // decision OnDecide refuses while a telop is up).
@@ -234,6 +252,15 @@ public:
     // The dish of a visible recipe; 0 past them.
     uint32_t GetDishId(int32_t index) const;
     bool IsTelopBusy() const { return m_completeTelop.pending != 0 || m_levelUpTelop.pending != 0 || m_telopState != 0; }
+    // The base update, then (while the list layer is open) one step of the cooking telops: the
+    // complete telop first, then a level-up it raised, each with the black background and the
+    // list's input off until its menu has gone; the desk's host reacts to each.
+    void Update(float frameTime) override;
+    // A closing list layer sends the desk's host back to its stance and the common menu's layers
+    // to their own draw priority (with the host-reaction flag); then the base's handling.
+    bool OnEvent(uint32_t eventHash, uint32_t menuId, uint32_t layerHash, uint32_t instance) override;
+    // One step of the telop machine (the update's second half).
+    void StepTelops();
 
     // Cooks `count` of the dish: its materials are taken and the dishes given only when every
     // material suffices and the inventory has room for them all (false, nothing changed,
@@ -242,19 +269,26 @@ public:
     // already does, the play data counts the dishes and the cooking trophies are asked for.
     bool CreateCookItem(uint32_t dishId, uint32_t count);
 
+    float m_motionInterval = 0.5f;
     uint8_t m_kingdomCookMode = 0;  // cooking in the kingdom rather than at a camp
     COOK_TELOP_REQUEST m_completeTelop;
     COOK_TELOP_REQUEST m_levelUpTelop;
     uint8_t m_telopState = 0;  // 0 none, 1 level-up, 2 complete, 3 ending
+    uint8_t m_telopDone = 0;  // the running telop's menu has gone
+    int32_t m_telopFrames = 0;  // frames since the telop state changed
     std::vector<int32_t> m_recipeIndices;  // each visible recipe's place in the cooking list
     uint32_t m_visibleCount = 0;
     int32_t m_detailIndex = 0;
+    uint32_t m_materials[10] = {};  // the shown recipe's five material ids, then their counts
 
 protected:
     // The screen's current layer script (skipped without it or the function); tests stand in.
     virtual void CallScript(const char* name, const int32_t* args, int32_t count);
     // A single message on "general_window_ctrl"; false without that screen.
     virtual bool OpenCookMessage(uint32_t textId);
+    // The kingdom banner of `kind` with up to three values; false when it cannot be shown.
+    virtual bool ShowCookTelop(uint8_t kind, const uint32_t* values, uint32_t count);
+    virtual bool IsCookTelopOpen(uint8_t kind) const;
 };
 
 }  // namespace vesk

@@ -14,6 +14,7 @@
 #include "engine/object/object.h"
 #include "engine/object/search_list.h"
 #include "engine/pipeline/render_pipeline.h"
+#include "engine/pipeline/screen_fade.h"
 #include "engine/menu/menu_object.h"
 #include "game/data/kingdom_chara_action_config.h"
 #include "game/data/loaded_table.h"
@@ -270,7 +271,11 @@ void CKingdomMenuChara3D::StepView() {
     switch (m_viewState) {
         case kViewNone:
             if (m_view3D != 0) {
-                varo::GetRenderPipeline().m_captureRequest = kCaptureForMenuView;
+                varo::CRenderPipeline& pipeline = varo::GetRenderPipeline();
+                pipeline.m_captureRequest = kCaptureForMenuView;
+                // The fades take the change from the frame the capture shows.
+                varo::FADE_FRAME_MARKS& marks = varo::GetFadeFrameMarks();
+                marks.marks[0] = marks.marks[1] = static_cast<int32_t>(pipeline.m_frameCount + 1);
                 m_viewState = kViewStarting;
             }
             break;
@@ -278,6 +283,10 @@ void CKingdomMenuChara3D::StepView() {
             if (m_view3D == 0) {
                 m_viewState = kViewNone;
                 break;
+            }
+            if (const IFieldMenuView* field = Seam<IFieldMenuView>::Get()) {
+                field->EnterMenu3DView();
+                field->SetCharaActionLock(true);
             }
             if (const IKingdomMenuCharaModel* chara = CharaModel()) chara->SetMenuViewCamera(true);
             SetEnable(true);
@@ -300,6 +309,11 @@ void CKingdomMenuChara3D::StepView() {
 
 void CKingdomMenuChara3D::EndView() {
     ReleaseModel();
+    if (const IFieldMenuView* field = Seam<IFieldMenuView>::Get()) {
+        field->LeaveMenu3DView(true);
+        field->SetCharaActionLock(false);
+    }
+    varo::GetRenderPipeline().m_menuView = 0;
     if (const IKingdomMenuCharaModel* chara = CharaModel()) chara->SetMenuViewCamera(false);
     m_viewState = kViewNone;
 }

@@ -163,6 +163,8 @@ public:
     // A zero hash does nothing (false).
     bool SetFacial(uint32_t facialHash, float holdTime, float weight);
     // Started at the next update; 0 or less is ignored there.
+    // The ride value of the character's pose (0 until a presentation sets one).
+    void SetRideValue(float value) { m_rideValue = value; }
     void SetFadeOut(float seconds) { m_request.fadeOut = seconds; }
     void SetFadeIn(float seconds) { m_request.fadeIn = seconds; }
     void SetMove(const KingdomCharaPlace& from, const KingdomCharaPlace& to, float duration, uint8_t easing);
@@ -208,6 +210,7 @@ public:
     varo::TVector3 m_position;
     float m_yaw = 0.0f;
     uint32_t m_objectValue = 1024;
+    float m_rideValue = 0.0f;
     const KingdomCharaFunyaFace* m_funyaFacial = nullptr;
     uint32_t m_viewMenu = 0;  // a menu's name hash, activated when the view is shown
     uint8_t m_viewMenuShow = 0;
@@ -254,6 +257,20 @@ public:
 
 protected:
     ~IKingdomMenuCharaModel() = default;
+};
+
+// The field's side of the menu 3D view: the field switched into the view (its info window's
+// parts hidden, its scene's updates held, the pipeline's menu-view flag on) and out of it again
+// (with `restore` the field takes up its updates and shows its parts again), and every
+// character-state action locked while the view shows.
+class IFieldMenuView {
+public:
+    virtual void EnterMenu3DView() const = 0;
+    virtual void LeaveMenu3DView(bool restore) const = 0;
+    virtual void SetCharaActionLock(bool on) const = 0;
+
+protected:
+    ~IFieldMenuView() = default;
 };
 
 // A new menu character on the object (never one it already has), or null.

@@ -277,6 +277,15 @@ bool SetInventorySortCaptions(GENERAL_WINDOW_SORT& sort, uint32_t listKind) {
     return true;
 }
 
+uint32_t FocusMaterialOfControl(varo::CMenuObject& screen, const MATERIAL_VIEW_LAYERS& layers, int32_t argument,
+                                uint32_t count, bool wrap) {
+    if (static_cast<uint32_t>(argument) == "0"_h) return 0;
+    const uint32_t taken = argument >= 0 && static_cast<uint32_t>(argument) < count ? static_cast<uint32_t>(argument) : 0u;
+    varo::CMenuLayerObject* base = screen.FindLayerObject(layers.base, 0);
+    if (base != nullptr && base->SetFocusPos(static_cast<int32_t>(taken), wrap)) screen.ChangeFocus(layers.base);
+    return taken;
+}
+
 varo::CMenuObject* SetMaterialViewMode(uint32_t menuId, const MATERIAL_VIEW_LAYERS& layers, uint32_t count, bool on) {
     varo::CMenuObject* screen = varo::GetMenuObject(menuId);
     if (screen == nullptr) return nullptr;

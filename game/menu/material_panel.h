@@ -75,6 +75,11 @@ struct MATERIAL_VIEW_LAYERS {
 // the text. Off: the focus back to its start, no row takes the pointer, the text shows again.
 // The screen, or null without it (nothing changed).
 varo::CMenuObject* SetMaterialViewMode(uint32_t menuId, const MATERIAL_VIEW_LAYERS& layers, uint32_t count, bool on);
+// The material a control asks the mode to start on: the argument's index among the first `count`
+// materials (0 past them), the pane's focus put there (wrapping as asked) with the focus change
+// told; the name hash of "0" takes the first without moving the focus. The index taken.
+uint32_t FocusMaterialOfControl(varo::CMenuObject& screen, const MATERIAL_VIEW_LAYERS& layers, int32_t argument,
+                                uint32_t count, bool wrap);
 // The production pane of `menuId` shows the item (its name, icon, held count and description);
 // without the item's record its parts are hidden. False then, or without the pane.
 bool ShowMaterialProduction(uint32_t menuId, uint32_t productionLayer, uint32_t itemId);

@@ -250,9 +250,11 @@ void CMenuKingdomCharaDevListView::PlayResultEffect() {
     varo::ScriptValue results[4] = {};
     const varo::ScriptValue args[1] = {CLuaMenuObject::Integer(static_cast<int32_t>(m_charaIndex))};
     uint32_t effectId = 0;
+    uint32_t parameter = 0;
     float scale = 1.0f;
     if (screen->HasLayerScript() && screen->CallLayerFunctionResults("GetEffectInfo", args, 1, results, 4)) {
         effectId = SkillDevScriptId(results[0]);
+        parameter = SkillDevScriptId(results[1]);
         scale = SkillDevScriptNumber(results[2]);
     }
     const CKingdomMenuChara3D* chara = GetChara(m_charaIndex);
@@ -264,6 +266,8 @@ void CMenuKingdomCharaDevListView::PlayResultEffect() {
         request.scale = {scale, scale, scale};
         request.rotation = FaceMenuCameraRotation();
         request.attachTarget = model->GetNameCrc();
+        // The effect's parameter names the bone of the model it follows (0: the model itself).
+        request.attachBone = parameter;
         varo::CEffectObjComponent* effect = varo::CreateEffect(request);
         varo::CObject* effectObject = effect != nullptr ? effect->GetObject() : nullptr;
         m_effectHandle = effectObject != nullptr ? effectObject->GetSearchHandle() : 0u;
@@ -522,19 +526,28 @@ void CMenuKingdomCharaDevListView::ShowConnector(int32_t slot, int32_t name) con
     for (int32_t n = 0; n < 2; ++n) ShowDevItemNode(*connector, "mesh_vline"_h, static_cast<uint32_t>(n), n == name);
 }
 
-void CMenuKingdomCharaDevListView::DrawTreeLines(const varo::CMenuLayerObject& item, int32_t index) const {
-    const int32_t slots = GetScroll().locatorNum;
-    if (slots <= 0 || index < 0 || static_cast<uint32_t>(index) >= m_count) return;
-    const auto isSub = [this](int32_t row) { return (m_rows[row].state & dev_state::kSubSkill) != 0; };
-    const int32_t slot = item.m_instance;
+DevTreeLines PlanDevTreeLines(const bool* sub, uint32_t count, int32_t index, int32_t slot, int32_t slots) {
+    DevTreeLines lines;
+    if (sub == nullptr || slots <= 0 || index < 0 || static_cast<uint32_t>(index) >= count) return lines;
     // Down from the row above: name 0 from a parent, name 1 from another sub-skill.
-    const int32_t above = isSub(index) && index > 0 ? (isSub(index - 1) ? 1 : 0) : -1;
-    ShowConnector(slot == 0 ? slots - 1 : slot - 1, above);
+    lines.aboveSlot = slot == 0 ? slots - 1 : slot - 1;
+    lines.aboveName = sub[index] && index > 0 ? (sub[index - 1] ? 1 : 0) : -1;
     // The slot that the row below may not fill yet draws the line on down itself.
-    if (slot == slots - 3 || static_cast<uint32_t>(index) + 1 == m_count) {
-        const bool nextSub = static_cast<uint32_t>(index) + 1 < m_count && isSub(index + 1);
-        ShowConnector(slot, nextSub ? (isSub(index) ? 1 : 0) : -1);
+    if (slot == slots - 3 || static_cast<uint32_t>(index) + 1 == count) {
+        const bool nextSub = static_cast<uint32_t>(index) + 1 < count && sub[index + 1];
+        lines.ownSlot = slot;
+        lines.ownName = nextSub ? (sub[index] ? 1 : 0) : -1;
     }
+    return lines;
+}
+
+void CMenuKingdomCharaDevListView::DrawTreeLines(const varo::CMenuLayerObject& item, int32_t index) const {
+    bool sub[kMaxRows] = {};
+    const uint32_t count = std::min<uint32_t>(m_count, kMaxRows);
+    for (uint32_t i = 0; i < count; ++i) sub[i] = (m_rows[i].state & dev_state::kSubSkill) != 0;
+    const DevTreeLines lines = PlanDevTreeLines(sub, count, index, item.m_instance, GetScroll().locatorNum);
+    if (lines.aboveSlot >= 0) ShowConnector(lines.aboveSlot, lines.aboveName);
+    if (lines.ownSlot >= 0) ShowConnector(lines.ownSlot, lines.ownName);
 }
 
 void CMenuKingdomCharaDevListView::SetRowIcon(varo::CMenuLayerObject& item, uint32_t skill, bool sub) const {
@@ -1087,13 +1100,7 @@ bool CMenuMagicDevListView::OnListEvent(uint32_t eventHash, int32_t value) {
             for (const MATERIAL& material : m_currentMaterials) n += material.itemId != 0 ? 1u : 0u;
             if (n == 0 || screen == nullptr || (m_shownState & 0x17) != 0) return true;
             SetMaterialViewMode(GetOwnerMenu(), kMaterialLayers, n, true);
-            uint32_t taken = 0;
-            if (static_cast<uint32_t>(value) != "0"_h) {
-                taken = value >= 0 && static_cast<uint32_t>(value) < n ? static_cast<uint32_t>(value) : 0u;
-                varo::CMenuLayerObject* base = screen->FindLayerObject(kMaterialLayers.base, 0);
-                if (base != nullptr && base->SetFocusPos(static_cast<int32_t>(taken), false))
-                    screen->ChangeFocus(kMaterialLayers.base);
-            }
+            const uint32_t taken = FocusMaterialOfControl(*screen, kMaterialLayers, value, n, false);
             ShowMaterialProduction(GetOwnerMenu(), kMaterialLayers.production, m_currentMaterials[taken].itemId);
             if (varo::CMenuLayerObject* info = screen->FindLayerObject("mat_info_ex_magic"_h, 0)) info->m_drawPriority = 3;
             CallGuide(4);

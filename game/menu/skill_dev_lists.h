@@ -39,6 +39,19 @@ inline constexpr uint8_t kCostShort = 0x20;  // points or money
 inline constexpr uint8_t kMaterialShort = 0x40;  // magic only
 }  // namespace dev_state
 
+// The tree lines an item draws for its row: the connector of the slot above it (the last slot
+// above slot 0) and, for the item in the third slot from the end or on the last row, its own
+// connector. Each is a "mesh_vline" name: 0 from a parent, 1 from a sub-skill, -1 none;
+// `ownSlot` is -1 when the item leaves its own connector alone.
+struct DevTreeLines {
+    int32_t aboveSlot = -1;
+    int32_t aboveName = -1;
+    int32_t ownSlot = -1;
+    int32_t ownName = -1;
+};
+// `sub[i]` tells whether row i is a sub-skill; `slot` is the item's slot of `slots`.
+DevTreeLines PlanDevTreeLines(const bool* sub, uint32_t count, int32_t index, int32_t slot, int32_t slots);
+
 struct DevStageSlot {
     uint32_t charaId = 0;  // the character's model hash
     uint32_t motionId = 0;

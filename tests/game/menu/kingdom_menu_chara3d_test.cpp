@@ -13,10 +13,15 @@
 
 #include "engine/foundation/hash.h"
 #include "engine/foundation/registration.h"
+#include "engine/object/class_registry.h"
 #include "engine/object/component_lookup.h"
 #include "engine/object/component_type.h"
 #include "engine/pipeline/render_pipeline.h"
+#include "engine/pipeline/screen_fade.h"
+#include "game/chara/chara_act_param.h"
 #include "game/data/kingdom_chara_action_config.h"
+#include "game/scene/view_mode_table.h"
+#include "game/system/seam.h"
 #include "game/world/game_world.h"
 #include "game/world/map_object.h"
 #include "game/world/map_object_manager.h"
@@ -278,21 +283,60 @@ TEST_F(KingdomMenuChara3DTest, AMoveWithoutTimeSnapsToItsTarget) {
     EXPECT_EQ(chara.m_current.move.active, 0);
 }
 
+// The view: asked for, the field is captured with the fades marked for the capture's frame; the
+// next update switches the field into the view, locks every character-state action (the menus'
+// view-mode entry on with no bits) and raises the pipeline's menu-view flag; no longer asked
+// for, all of it is given back.
 TEST_F(KingdomMenuChara3DTest, TheViewStartsThenShowsAndEndsWhenNoLongerAskedFor) {
     varo::CRenderPipeline& pipeline = varo::GetRenderPipeline();
     const uint8_t capture = pipeline.m_captureRequest;
+    const uint32_t frame = pipeline.m_frameCount;
+    pipeline.m_frameCount = 41;
     chara.SetView(true, true);
     chara.Step(0.016f);
     EXPECT_EQ(chara.m_viewState, CKingdomMenuChara3D::kViewStarting);
     EXPECT_EQ(pipeline.m_captureRequest, 2) << "the field is captured for the view";
+    EXPECT_EQ(varo::GetFadeFrameMarks().marks[0], 42);
+    EXPECT_EQ(varo::GetFadeFrameMarks().marks[1], 42);
+    EXPECT_EQ(pipeline.m_menuView, 0) << "not yet switched";
     pipeline.m_captureRequest = capture;
+    pipeline.m_frameCount = frame;
     chara.Step(0.016f);
     EXPECT_TRUE(chara.IsViewShown());
+    EXPECT_EQ(pipeline.m_menuView, 1);
+    EXPECT_EQ(GetViewMode(kViewModeMenu).on, 1) << "character-state actions locked";
+    EXPECT_EQ(GetViewMode(kViewModeMenu).bits, 0u);
     chara.SetView(true, false);
     chara.Step(0.016f);
     EXPECT_EQ(chara.m_viewState, CKingdomMenuChara3D::kViewNone);
+    EXPECT_EQ(pipeline.m_menuView, 0);
+    EXPECT_EQ(GetViewMode(kViewModeMenu).on, 0) << "the lock taken off";
+    // Asked for and withdrawn before it showed: nothing was switched, nothing to give back.
+    chara.SetView(true, true);
+    chara.Step(0.016f);
+    chara.SetView(true, false);
+    chara.Step(0.016f);
+    EXPECT_EQ(chara.m_viewState, CKingdomMenuChara3D::kViewNone);
+    EXPECT_EQ(pipeline.m_menuView, 0);
+    pipeline.m_captureRequest = capture;
     chara.SetView(false, true);
     EXPECT_EQ(chara.m_view3D, 0) << "no view while not visible";
+}
+
+// The first pose of a loaded menu character: its action parameters leave attack mode and take
+// the menu pose state.
+TEST_F(KingdomMenuChara3DTest, TheFirstPoseTakesTheActionParametersOutOfAttackModeIntoTheMenuPose) {
+    const IKingdomMenuCharaModel* field = Seam<IKingdomMenuCharaModel>::Get();
+    ASSERT_NE(field, nullptr);
+    varo::CObject* model = Make("menu_pose_model");
+    ASSERT_NE(model, nullptr);
+    auto* param = dynamic_cast<CCharaActParam*>(varo::CreateRegisteredObject(model, 7, "CCharaActParam"_h));
+    ASSERT_NE(param, nullptr);
+    param->m_isAttackMode = true;
+    field->PrepareFirstPose(model);
+    EXPECT_FALSE(param->m_isAttackMode);
+    EXPECT_EQ(param->m_menuPoseState, 1);
+    field->PrepareFirstPose(nullptr);  // no model: nothing
 }
 
 TEST_F(KingdomMenuChara3DTest, AddMakesANewComponentEachTimeAndFindTakesTheFirst) {

@@ -785,6 +785,8 @@ TEST_F(KingdomMapPartsTest, APresentationCharacterWithoutTheMenuViewIsSetUpAtOnc
     KingdomRewardBlock record{};
     record.b = "greet"_h;
     EXPECT_TRUE(SetupKingdomPresentationChara(p, record, "cp00020"_h));
+    EXPECT_EQ(chara->m_request.model, "cp00020"_h);
+    EXPECT_EQ(chara->m_rideValue, 1.5f) << "the presentation's ride value";
     chara->SetView(true, true);
     EXPECT_FALSE(SetupKingdomPresentationChara(p, record, "cp00020"_h));  // waits for its view
     chara->SetView(false, false);

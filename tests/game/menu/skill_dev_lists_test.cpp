@@ -25,6 +25,7 @@
 #include "game/data/chara_skill_learn.h"
 #include "game/data/develop_info_list.h"
 #include "game/data/dodiv_development_config.h"
+#include "game/data/kingdom_chara_action_config.h"
 #include "game/data/magic_development_config.h"
 #include "game/menu/kingdom_menu_chara3d.h"
 #include "game/menu/menu_icon_swap.h"
@@ -457,6 +458,36 @@ TEST_F(SkillDevLists, TheMaterialFocusModeFocusesAMaterialAndEndsAsItStarted) {
     EXPECT_EQ(production->m_visible, 0) << "no materials";
 }
 
+// The tree lines: a sub-skill right under its parent hangs name 0 from the parent's slot, a
+// second sub-skill below it name 1; the third slot from the end (and the last row) carries the
+// line on down itself when the next row is a sub-skill; slot 0 hangs from the last slot.
+TEST(SkillDevTreeLines, SubSkillsHangFromTheSlotAboveAndTheEndSlotsCarryTheLineOn) {
+    // Rows: parent, sub, sub, parent, sub.
+    const bool sub[] = {false, true, true, false, true};
+    struct Case {
+        const char* what;
+        int32_t index, slot;
+        DevTreeLines lines;
+    };
+    constexpr int32_t kSlots = 5;
+    for (const Case& c : {Case{"the first row", 0, 0, {4, -1, -1, -1}},
+                          Case{"a sub-skill under its parent", 1, 1, {0, 0, -1, -1}},
+                          Case{"a second sub-skill, third slot from the end", 2, 2, {1, 1, 2, -1}},
+                          Case{"a parent before a sub-skill, in slot 0", 3, 0, {4, -1, -1, -1}},
+                          Case{"a parent in the third slot from the end", 3, 2, {1, -1, 2, 0}},
+                          Case{"the last row", 4, 3, {2, 0, 3, -1}},
+                          Case{"a sub-skill in the third slot from the end before a sub-skill", 1, 2, {1, 0, 2, 1}}}) {
+        const DevTreeLines lines = PlanDevTreeLines(sub, 5, c.index, c.slot, kSlots);
+        EXPECT_EQ(lines.aboveSlot, c.lines.aboveSlot) << c.what;
+        EXPECT_EQ(lines.aboveName, c.lines.aboveName) << c.what;
+        EXPECT_EQ(lines.ownSlot, c.lines.ownSlot) << c.what;
+        EXPECT_EQ(lines.ownName, c.lines.ownName) << c.what;
+    }
+    const DevTreeLines none = PlanDevTreeLines(sub, 5, 5, 0, kSlots);
+    EXPECT_EQ(none.aboveSlot, -1) << "past the rows: nothing";
+    EXPECT_EQ(PlanDevTreeLines(sub, 5, 1, 0, 0).aboveSlot, -1) << "no slots: nothing";
+}
+
 // The stage with the object system and a field world: its characters are real menu characters
 // whose field objects the test marks loaded.
 class SkillDevStage : public SkillDevLists {
@@ -532,6 +563,50 @@ TEST_F(SkillDevStage, TheCurrentCharacterIsSetUpAndTheInputWaitsForItsLoad) {
     dodiv.StageStep();
     EXPECT_EQ(dodiv.m_stageReady, 1);
     EXPECT_EQ(controller.laboratory.m_inputEnable, 1);
+}
+
+// A character is placed by the position record of its own index, else by the shared record,
+// else by the fixed defaults; the fourth character (the sixth of the order's ids) shows the index
+// in the record's name.
+TEST_F(SkillDevStage, ACharacterStandsAtItsOwnPlaceElseTheSharedPlaceElseTheDefaults) {
+    SetCharaParams({{"para_cp00010"_h, 1, nullptr}, {"para_cp00060"_h, 6, nullptr}});
+    const CharaHandle fourth = CreateCharaStatus(0, "para_cp00060"_h, 1);
+    ASSERT_TRUE(fourth);
+    Data().partyStatus.m_InfoPermanent.partyList.m_buffer[1].charaHdl = fourth;
+    auto& actions = *Root().GetTable<GDSKingdomCharaActionConfig>(GameDataSlot::KingdomCharaActionConfig);
+    KingdomCharaPosRecord places[2] = {};
+    places[0].id = "pos_magic_dev03"_h;
+    places[0].vector[0] = 3.0f, places[0].vector[1] = 0.5f, places[0].vector[2] = 4.0f, places[0].vector[3] = 0.25f;
+    places[1].id = "pos_magic_dev"_h;
+    places[1].vector[0] = -2.0f, places[1].vector[3] = 1.5f;
+    struct Case {
+        const char* what;
+        uint32_t records;  // how many of the two places the table holds
+        float x, z, yaw;
+    };
+    for (const Case& c : {Case{"its own place", 2, 3.0f, 4.0f, 0.25f}, Case{"the shared place", 1, -2.0f, 0.0f, 1.5f},
+                          Case{"no place: the defaults", 0, CMenuKingdomCharaDevListView::kStageX,
+                               CMenuKingdomCharaDevListView::kStageZ, CMenuKingdomCharaDevListView::kStageYaw}}) {
+        actions.ClearLists();
+        actions.m_positions.Init(c.records == 1 ? &places[1] : places, c.records);
+        actions.m_positions.SortOnce();
+        actions.MarkLoaded(nullptr, 0);
+        dodiv.DestroyCharas();
+        dodiv.m_charaIndex = 3;
+        dodiv.CreateChara();
+        const CKingdomMenuChara3D* chara = dodiv.GetChara(3);
+        ASSERT_NE(chara, nullptr) << c.what;
+        EXPECT_EQ(dodiv.m_slots[3].charaId, 6u) << "the fourth character's model, " << c.what;
+        EXPECT_FLOAT_EQ(chara->m_position.x, c.x) << c.what;
+        EXPECT_FLOAT_EQ(chara->m_position.z, c.z) << c.what;
+        EXPECT_FLOAT_EQ(chara->m_yaw, c.yaw) << c.what;
+        EXPECT_EQ(dodiv.GetChara(0), nullptr) << "only the current character is made";
+    }
+    actions.ClearLists();
+    actions.ClearLoaded();
+    dodiv.m_charaIndex = 2;  // the second order id: not in the party
+    dodiv.CreateChara();
+    EXPECT_EQ(dodiv.GetChara(2), nullptr) << "a character outside the party gets no stage character";
 }
 
 // Hiding the stage hides each loaded character through its menu character, leaves one still

@@ -2,16 +2,28 @@
 // laboratory's layer, its stage steps with the program's frames, shows only the current
 // character, lets the laboratory's script command hide a loaded stage character and deletes its
 // stage characters when it is detached. The magic list lays its item out on the frames and fills
-// its skill pane with the row's skill, named from the sample's skill texts. The equipment list
+// its skill pane with the row's skill, named from the sample's skill texts; a learning then asks
+// its question, pays, plays the effect the laboratory's script names on the character, writes the
+// skill once the effect has ended and gives the screen back when its banner closes. The equipment list
 // waits on the frames for its side panels, lists the design of the sample armour, and the
-// laboratory script's commands read its entry and make the piece into the inventory. The funya
+// laboratory script's commands read its entry and make the piece into the inventory, which the
+// swap control puts on the party member under the compare rows' focus. The funya
 // growth list lists the party's funya whose favourite items the kingdom texts name, shows the one
 // under the cursor as its 3D funya and feeds it an item over the frames.
 #include <gtest/gtest.h>
 
 #include <string>
 
+#include <cstring>
+
+#include "engine/camera/camera.h"
+#include "engine/effect/effect_manager.h"
+#include "engine/effect/effect_obj_component.h"
+#include "engine/file/res_list.h"
+#include "engine/foundation/allocator.h"
 #include "engine/foundation/hash.h"
+#include "engine/foundation/math.h"
+#include "engine/script/res_script_kinds.h"
 #include "engine/menu/menu_layer_parts.h"
 #include "engine/menu/menu_naming.h"
 #include "engine/menu/menu_object.h"
@@ -22,11 +34,18 @@
 #include "game/data/develop_info_list.h"
 #include "game/data/equip_development_config.h"
 #include "game/data/game_data_slots.h"
+#include "game/data/kingdom_chara_action_config.h"
 #include "game/data/loaded_table.h"
 #include "game/data/magic_development_config.h"
 #include "game/save/access/chara_status_queries.h"
 #include "game/save/access/item_grants.h"
+#include "game/save/access/item_checks.h"
+#include "game/save/access/item_possession.h"
 #include "game/save/access/item_queries.h"
+#include "game/save/access/money_queries.h"
+#include "game/save/access/play_counters.h"
+#include "game/save/flag_queries.h"
+#include "game/save/flag_status.h"
 #include "game/save/play_data.h"
 #include "game/save/chara_status.h"
 #include "game/save/game_data_container.h"
@@ -34,6 +53,9 @@
 #include "game/menu/equip_dev_list_view.h"
 #include "game/menu/funya_grow_lists.h"
 #include "game/menu/kingdom_menu_chara3d.h"
+#include "game/menu/kingdom_menus.h"
+#include "game/menu/lua_menu_object.h"
+#include "game/menu/menu_general_window.h"
 #include "game/menu/menu_access.h"
 #include "game/menu/skill_dev_lists.h"
 #include "game/world/game_world.h"
@@ -132,32 +154,42 @@ TEST_F(LaboratoryDevListFrames, TheDodivListsStageStepsWithTheFramesAndLeavesWit
     Frames(2);
 }
 
-TEST_F(LaboratoryDevListFrames, TheMagicListFillsItsSkillPaneOnTheFrames) {
+TEST_F(LaboratoryDevListFrames, TheMagicListFillsItsSkillPaneAndLearnsThroughTheQuestionTheEffectAndTheBanner) {
     ASSERT_NE(EnterField(), nullptr);
     vesk::GameDataRoot* root = vesk::GetGameDataRoot();
     ASSERT_NE(root, nullptr);
     auto* learn = root->GetTable<vesk::GDSCharaSkillLearn>(vesk::GameDataSlot::CharaSkillLearn);
     auto* config = root->GetTable<vesk::GDSMagicDevelopmentConfig>(vesk::GameDataSlot::MagicDevelopmentConfig);
     ASSERT_TRUE(learn != nullptr && config != nullptr);
-    if (learn->IsLoaded() || config->IsLoaded()) GTEST_SKIP() << "the sample data brings its own learning tables";
-    // The party's first member stands for the laboratory's first character while the test runs.
+    ASSERT_TRUE(learn->IsLoaded()) << "the sample's skill learning table";
+    if (config->IsLoaded()) GTEST_SKIP() << "the sample data brings its own magic development table";
+    // The party's first member stands for the laboratory's first character while the test runs;
+    // the flags and counters the learning writes come back as they were.
     vesk::GameDataTableSet* data = vesk::GetGameDataContainer();
     ASSERT_NE(data, nullptr);
     const vesk::CharaHandle leader = data->partyStatus.m_InfoPermanent.partyList.m_buffer[0].charaHdl;
     vesk::VS_CHARA_STATUS_P* status = leader ? data->charaStatus.GetCharaStatus(leader) : nullptr;
     ASSERT_NE(status, nullptr);
     struct RestoreParam {
+        vesk::GameDataTableSet* data;
         vesk::VS_CHARA_STATUS_P* status;
         hash32 id;
-        ~RestoreParam() { status->param_id_crc = id; }
-    } restoreParam{status, status->param_id_crc};
+        vesk::CGDDFlagStatus::PERMANENT flags;
+        vesk::CGDDPlayData::PERMANENT play;
+        ~RestoreParam() {
+            status->param_id_crc = id;
+            data->flagStatus.m_Permanent = flags;
+            data->playData.m_Permanent = play;
+        }
+    } restoreParam{data, status, status->param_id_crc, data->flagStatus.m_Permanent, data->playData.m_Permanent};
     status->param_id_crc = hash32("para_cp00010"_h);
     constexpr uint32_t index = 0;
     ASSERT_EQ(vesk::FindPartySlotOfChara(index), 0u);
     const vesk::CHARA_PARAM_INFO* param = vesk::GetCharaStatusParam(leader);
     ASSERT_NE(param, nullptr) << "the sample's laboratory character";
 
-    // The character learns the sample's one technique as a magic skill of one level.
+    // The character's learning row (the sample's aimed order) is developed as a magic skill of
+    // one level.
     constexpr uint32_t kSkill = "tech_funya_aim"_h;
     vesk::DevelopInfoRecord level{};
     level.value1 = 1;
@@ -166,25 +198,18 @@ TEST_F(LaboratoryDevListFrames, TheMagicListFillsItsSkillPaneOnTheFrames) {
     entry.id = kSkill;
     entry.infos = &level;
     entry.infoCount = 1;
-    vesk::SkillLearnCfgRecord row{};
-    row.skillId = static_cast<int32_t>(kSkill);
-    vesk::SkillLearnInfoRecord rows{static_cast<int32_t>(param->paramId), 0, 1};
-    learn->m_lists.skillCfgs.Init(&row, 1);
-    learn->m_lists.skills.Init(&rows, 1);
-    learn->MarkLoaded(nullptr, 0);
     config->m_entries.Init(&entry, 1);
     config->MarkLoaded(nullptr, 0);
-    // The tables go back to not loaded however the test ends.
+    // The table goes back to not loaded however the test ends.
     struct Restore {
-        vesk::GDSCharaSkillLearn* learn;
         vesk::GDSMagicDevelopmentConfig* config;
         ~Restore() {
-            learn->m_lists.ForEachList([](auto& list) { list.Clear(); });
-            learn->ClearLoaded();
             config->m_entries.Clear();
             config->ClearLoaded();
         }
-    } restore{learn, config};
+    } restore{config};
+    const uint32_t learnFlag = "skl_hero_aim"_h;
+    ASSERT_FALSE(vesk::GetGlobalSkillLearnFlag(&learnFlag)) << "not learned yet";
 
     constexpr uint32_t kLaboratory = "kingdom_laboratory"_h;
     ASSERT_TRUE(vesk::OpenMenuScreen(kLaboratory, 0));
@@ -242,6 +267,149 @@ TEST_F(LaboratoryDevListFrames, TheMagicListFillsItsSkillPaneOnTheFrames) {
     ASSERT_NE(name->text, nullptr);
     EXPECT_NE(std::string(name->text).find("imed order"), std::string::npos) << name->text;
 
+    // The development. The laboratory's script chooses the stage actions and the result effect;
+    // the kingdom's action table knows one of the actions it names.
+    static constexpr char kScript[] =
+        "function GetActionID(kind, chara) if kind == 0 then return 12.7 end return 99 end\n"
+        "function GetEffectInfo(chara) return 20817, 4660, 2.0 end\n";
+    TResList<CResLua>* scripts = TResListRegistry<CResLua>::GetCurrentList();
+    ASSERT_NE(scripts, nullptr);
+    CResLua* chunk = scripts->AddWithKey(CalcNameHash("labo_stage_frames.lua"));
+    ASSERT_NE(chunk, nullptr);
+    void* bytes = AllocateFromAllocator(sizeof kScript - 1, vesk::CLuaMenuObject::kScriptResourceArea);
+    ASSERT_NE(bytes, nullptr);
+    std::memcpy(bytes, kScript, sizeof kScript - 1);
+    ASSERT_TRUE(chunk->SetData(vesk::CLuaMenuObject::kScriptResourceArea, bytes, sizeof kScript - 1));
+    chunk->SetLoadDone();
+    vesk::CLuaMenuObject* labScreen = vesk::GetMenuController()->FindScreen(kLaboratory);
+    ASSERT_NE(labScreen, nullptr);
+    ASSERT_TRUE(labScreen->StartLayerScript("labo_stage_frames.lua", vesk::CLuaMenuObject::kScriptStateArea,
+                                            vesk::CLuaMenuObject::kScriptResourceArea));
+    auto* actions = root->GetTable<vesk::GDSKingdomCharaActionConfig>(vesk::GameDataSlot::KingdomCharaActionConfig);
+    ASSERT_NE(actions, nullptr);
+    ASSERT_FALSE(actions->IsLoaded()) << "the sample has no kingdom action table";
+    vesk::KingdomCharaActionRecord action{};
+    action.id = 12;
+    action.hash7 = "labo_frames_motion"_h;
+    actions->m_actions.Init(&action, 1);
+    actions->MarkLoaded(nullptr, 0);
+    struct RestoreActions {
+        vesk::GDSKingdomCharaActionConfig* table;
+        TResList<CResLua>* scripts;
+        ~RestoreActions() {
+            table->ClearLists();
+            table->ClearLoaded();
+            scripts->RemoveByHash(CalcNameHash("labo_stage_frames.lua"));
+        }
+    } restoreActions{actions, scripts};
+    EXPECT_EQ(list->GetActionId(0), 12u) << "the script's 12.7 read as an integer, known to the table";
+    EXPECT_EQ(list->GetActionId(1), list->GetDefaultActionId(1)) << "an unknown action: the default";
+
+    // The stage character stands before the development begins.
+    ASSERT_TRUE(RunUntil([&] { return list->IsCharaReady(0) && list->GetChara(0) != nullptr &&
+                                      list->GetChara(0)->GetModel() != nullptr; },
+                         "the laboratory character's model"));
+
+    // The result effect is watched: it lasts until the test ends it.
+    struct WatchedEffects final : IEffectController {
+        CEffectObjComponent* CreateEffect(const EFFECT_PLAY_PARAM& request) override {
+            if (request.effectId != 20817 || object != nullptr) return nullptr;
+            last = request;
+            object = CreatePooledObject(area, "labo_result_effect", nullptr, 0);
+            if (object == nullptr) return nullptr;
+            component.SetObject(object);
+            return &component;
+        }
+        CObject* GetEffectObject(uint32_t handle) override {
+            return alive && object != nullptr && object->GetSearchHandle() == handle ? object : nullptr;
+        }
+        CEffectObjComponent* GetEffectComponent(uint32_t handle) override {
+            return GetEffectObject(handle) != nullptr ? &component : nullptr;
+        }
+        uint8_t area = 0;
+        EFFECT_PLAY_PARAM last;
+        CObject* object = nullptr;
+        CEffectObjComponent component;
+        bool alive = true;
+    } effects;
+    effects.area = laboratory->m_layerModelHeapId;
+    struct RestoreEffects {
+        IEffectController* previous;
+        WatchedEffects* effects;
+        ~RestoreEffects() {
+            SetEffectController(previous);
+            if (effects->object != nullptr) effects->object->RequestDelete();
+        }
+    } restoreEffects{SetEffectController(&effects), &effects};
+
+    // The question: yes/no with the skill's kind of message, answered yes.
+    vesk::AddMoney(1000);
+    const int32_t money = vesk::GetMoney();
+    const bool windowWasOpen = vesk::IsMenuScreenOpen("general_window_ctrl"_h);
+    if (!windowWasOpen) ASSERT_TRUE(vesk::OpenMenuScreen("general_window_ctrl"_h, 1));
+    ASSERT_TRUE(RunUntil([] {
+        const vesk::CMenuGeneralWindow* w = vesk::GetGeneralWindowMenu(true);
+        return w != nullptr && w->IsReadyForWindow() && !w->IsWindowOpen();
+    }, "the general window ready"));
+    list->m_shownState = 0;
+    list->Decide();
+    vesk::CMenuGeneralWindow* window = vesk::GetGeneralWindowMenu(true);
+    ASSERT_NE(window, nullptr);
+    ASSERT_EQ(window->GetWindowLayer(), "general_win_yesno"_h) << "the confirmation asks yes or no";
+    const auto global = [&](const char* n) {
+        const ScriptValue v = window->GetLayerScript().GetGlobal(n);
+        return v.type == kScriptFloat ? static_cast<uint32_t>(v.value.f) : v.value.u;
+    };
+    EXPECT_EQ(global("last_text"), "magic_kg_confirm_learn_txt_01"_h);
+    EXPECT_EQ(global("last_kind"), 22u) << "the skill message kind";
+    ASSERT_TRUE(RunUntil([&] {
+        const CMenuLayerObject* yesNo = window->FindLayerObject("general_win_yesno"_h, 0);
+        return yesNo != nullptr && yesNo->IsOpened();
+    }, "the question open"));
+    const uint32_t learnedBefore = vesk::GetPlayData()->m_Permanent.m_lerningMagicNum;
+    ASSERT_TRUE(vesk::GetMenuController()->QueueCommand("general_window_ctrl"_h, "general_win_yesno"_h, "CMD_ENTER"_h));
+    ASSERT_TRUE(RunUntil([&] { return effects.object != nullptr; }, "the result effect, after the sound"));
+    EXPECT_EQ(money - vesk::GetMoney(), static_cast<int32_t>(vesk::CMenuMagicDevListView::CalcPrice(level)));
+    EXPECT_EQ(laboratory->m_inputEnable, 0) << "the screen waits for the development";
+    // On the character's model, at the script's scale and bone, turned towards the camera's eye.
+    EXPECT_EQ(effects.last.attachTarget, list->GetChara(0)->GetModel()->GetNameCrc());
+    EXPECT_EQ(effects.last.attachBone, 4660u);
+    EXPECT_EQ(effects.last.scale.x, 2.0f);
+    EXPECT_EQ(effects.last.scale.z, 2.0f);
+    if (const CCamera* camera = GetCurrentCamera()) {
+        const TVector3 eye = camera->GetEye();
+        if (eye.x != 0.0f || eye.z != 0.0f) {
+            TVector3 facing{};
+            RotateVecByQuat(facing, TVector3{0.0f, 0.0f, 1.0f}, effects.last.rotation);
+            const TVector3 toEye = NormalizeVec3(eye);
+            EXPECT_NEAR(facing.x, toEye.x, 1e-4f);
+            EXPECT_NEAR(facing.y, toEye.y, 1e-4f);
+            EXPECT_NEAR(facing.z, toEye.z, 1e-4f);
+        }
+    }
+    Frames(3);
+    EXPECT_EQ(vesk::GetPlayData()->m_Permanent.m_lerningMagicNum, learnedBefore) << "nothing written while it plays";
+    effects.alive = false;
+    // The effect's end completes the learning and raises the learned banner; its close (a
+    // click) gives the screen back.
+    ASSERT_TRUE(RunUntil([] { return vesk::IsKingdomTelopOpen(vesk::CMenuMagicDevListView::kLearnTelopKind); },
+                         "the learned banner"));
+    EXPECT_EQ(vesk::GetPlayData()->m_Permanent.m_lerningMagicNum, learnedBefore + 1);
+    EXPECT_TRUE(vesk::GetGlobalSkillLearnFlag(&learnFlag)) << "the skill learned";
+    EXPECT_EQ(laboratory->m_inputEnable, 0) << "the banner holds the screen";
+    const CMenuObject* banner = GetMenuObject(vesk::GetKingdomTelopMenuName(vesk::CMenuMagicDevListView::kLearnTelopKind));
+    ASSERT_NE(banner, nullptr);
+    ASSERT_TRUE(RunUntil([&] {
+        const CMenuLayerObject* base = banner->FindLayerObject("kingdom_telop_base_normal"_h, 0);
+        return base != nullptr && base->IsOpened();
+    }, "the banner's base layer open"));
+    Frames(3);
+    PressKey(0x01);  // the left mouse button
+    ASSERT_TRUE(RunUntil([&] { return laboratory->m_inputEnable == 1 && !vesk::IsAnyKingdomTelopOpen(); },
+                         "the screen given back"));
+    EXPECT_EQ(list->m_effectHandle, 0u);
+    if (!windowWasOpen) vesk::CloseMenuScreen("general_window_ctrl"_h);
+
     list->DestroyCharas();
     listLayer->m_listView = nullptr;
     pane->m_model = nullptr;
@@ -256,7 +424,7 @@ TEST_F(LaboratoryDevListFrames, TheMagicListFillsItsSkillPaneOnTheFrames) {
     Frames(2);
 }
 
-TEST_F(LaboratoryDevListFrames, TheEquipmentListWaitsForItsPanelsListsTheDesignAndTheScriptMakesThePiece) {
+TEST_F(LaboratoryDevListFrames, TheEquipmentListWaitsForItsPanelsListsTheDesignMakesThePieceAndPutsItOn) {
     ASSERT_NE(EnterField(), nullptr);
     vesk::GameDataRoot* root = vesk::GetGameDataRoot();
     ASSERT_NE(root, nullptr);
@@ -294,7 +462,7 @@ TEST_F(LaboratoryDevListFrames, TheEquipmentListWaitsForItsPanelsListsTheDesignA
     // The panels the rows fill, and the four tab icons of the armour tabs.
     std::vector<CMenuLayerObject*> panels;
     for (const uint32_t name : {"equip_info_equip"_h, "equip_dev_material_list"_h, "equip_dev_material_add_list"_h,
-                                "equip_dev_material_add_listitem"_h}) {
+                                "equip_dev_material_add_listitem"_h, "shop_party_equip_listitem"_h}) {
         panels.push_back(laboratory->AddLayerObject(name));
     }
     for (uint32_t tab = 0; tab < 4; ++tab) {
@@ -344,7 +512,31 @@ TEST_F(LaboratoryDevListFrames, TheEquipmentListWaitsForItsPanelsListsTheDesignA
     const std::string piece = lua.Run("CMND_KG_EQUIP_DEV_GET_DEV_ITEM_HDL", layer);
     EXPECT_EQ(piece, std::to_string(list->m_devItemHandle));
     EXPECT_NE(list->m_devItemHandle, 0u);
-    EXPECT_TRUE(vesk::DeleteItemByHandle(vesk::ItemHandle{list->m_devItemHandle}, 1));
+
+    // The piece made is put on the party member under the compare rows' focus: the preview fills
+    // the rows with the party, the swap control equips it there.
+    vesk::GameDataTableSet* data = vesk::GetGameDataContainer();
+    ASSERT_NE(data, nullptr);
+    const vesk::CharaHandle leader = data->partyStatus.m_Collection.handles[0];
+    const vesk::ItemHandle madePiece{list->m_devItemHandle};
+    EXPECT_EQ(lua.Run("CMND_KG_EQUIP_DEV_UPDATE_INFO", layer + ", 0"), "true");
+    ASSERT_GT(list->m_compareRows.count, 0u) << "the party's compare rows";
+    EXPECT_EQ(list->m_compareRows.rows[0].member, leader.value);
+    const int32_t wornSlot = vesk::GetEquipSlotOfKind(list->m_compareRows.category);
+    ASSERT_GE(wornSlot, 0);
+    const vesk::ItemHandle before = data->charaStatus.GetCharaEquipItem(leader, static_cast<uint32_t>(wornSlot), -1);
+    EXPECT_TRUE(list->OnListEvent("swap_equip"_h, 0));
+    EXPECT_EQ(data->charaStatus.GetCharaEquipItem(leader, static_cast<uint32_t>(wornSlot), -1).value, madePiece.value)
+        << "the leader wears the piece made";
+    EXPECT_TRUE(vesk::IsEquippedByParty(madePiece));
+    // What the leader wore goes back on, and the piece made goes.
+    if (before.value != 0) {
+        EXPECT_TRUE(vesk::EquipItem(leader, before, wornSlot, 0));
+    } else {
+        data->charaStatus.UnequipCharaColumn(leader, static_cast<uint32_t>(wornSlot));
+    }
+    EXPECT_FALSE(vesk::IsEquippedByParty(madePiece));
+    EXPECT_TRUE(vesk::DeleteItemByHandle(madePiece, 1));
 
     listLayer->m_listView = nullptr;
     for (CMenuLayerObject* panel : panels) panel->m_model = nullptr;

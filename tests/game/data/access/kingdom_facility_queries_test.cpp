@@ -4,13 +4,18 @@
 // development takes.
 #include <gtest/gtest.h>
 
+#include <deque>
 #include <vector>
 
 #include "engine/foundation/hash.h"
 #include "game/data/effect_config.h"
 #include "game/data/item_config.h"
 #include "game/data/kingdom_tables.h"
+#include "engine/menu/font_utility.h"
+#include "engine/menu/menu_layer_parts.h"
 #include "engine/menu/menu_object.h"
+#include "engine/menu/menu_text_component.h"
+#include "engine/menu/system_font.h"
 #include "game/menu/kingdom_list_views.h"
 #include "game/menu/material_panel.h"
 #include "game/save/access/play_counters.h"
@@ -256,15 +261,80 @@ public:
     std::vector<int32_t> scriptArgs;
     uint32_t message = 0;
 
+    std::vector<std::string> calls;  // the telop script calls and banners, in order
+    std::vector<uint32_t> telopValues;
+    int32_t openFrames = 0;  // frames each banner stays open
+
 protected:
     void CallScript(const char* name, const int32_t* args, int32_t count) override {
         if (std::string(name) == "RunCreateCookItemWithGeneralNumWindow") scriptArgs.assign(args, args + count);
+        else calls.push_back(name);
     }
     bool OpenCookMessage(uint32_t textId) override {
         message = textId;
         return true;
     }
+    bool ShowCookTelop(uint8_t kind, const uint32_t* values, uint32_t count) override {
+        calls.push_back("telop " + std::to_string(kind));
+        telopValues.assign(values, values + count);
+        openKind = kind;
+        left = openFrames;
+        return true;
+    }
+    bool IsCookTelopOpen(uint8_t kind) const override { return kind == openKind && left-- > 0; }
+
+private:
+    uint8_t openKind = 0;
+    mutable int32_t left = 0;
 };
+
+// The telops after a cooking: the complete telop first (the camp's kind without the desk's
+// host), the level-up one after it without the black background closing in between; the list's
+// input is off from the first telop until the last has gone, and a banner that never opened
+// counts as gone on the next frame.
+TEST_F(KingdomFacilityTest, TheCookingTelopsRunCompleteThenLevelUpWithTheListHeld) {
+    CookListUnderTest list;
+    list.SetInputEnable(true);
+    list.openFrames = 2;
+    list.m_completeTelop = {1, {"stew"_h, 3, 0}};
+    list.m_levelUpTelop = {1, {"nc00190"_h, 1, 2}};
+    list.StepTelops();
+    EXPECT_EQ(list.m_telopState, 2);
+    EXPECT_EQ(list.calls, (std::vector<std::string>{"telop 6", "OpenBlackBG"}));
+    EXPECT_EQ(list.telopValues, (std::vector<uint32_t>{"stew"_h, 3}));
+    EXPECT_FALSE(list.IsInputEnabled());
+    EXPECT_TRUE(list.IsTelopBusy());
+    for (int i = 0; i < 3; ++i) list.StepTelops();  // open two frames, then gone
+    EXPECT_EQ(list.m_telopDone, 1);
+    EXPECT_FALSE(list.IsInputEnabled()) << "the level-up follows: held";
+    list.StepTelops();
+    EXPECT_EQ(list.m_telopState, 3);
+    list.StepTelops();
+    EXPECT_EQ(list.m_telopState, 0);
+    list.calls.clear();
+    list.openFrames = 0;  // the level-up banner never opens
+    list.StepTelops();
+    EXPECT_EQ(list.m_telopState, 1);
+    EXPECT_EQ(list.calls, (std::vector<std::string>{"telop 3", "OpenBlackBG"}));
+    EXPECT_EQ(list.telopValues, (std::vector<uint32_t>{1, 2, "nc00190"_h})) << "old level, new level, the cook";
+    list.StepTelops();
+    EXPECT_EQ(list.calls.back(), "CloseBlackBG");
+    EXPECT_TRUE(list.IsInputEnabled());
+    list.StepTelops();
+    list.StepTelops();
+    EXPECT_EQ(list.m_telopState, 0);
+    EXPECT_FALSE(list.IsTelopBusy());
+
+    // At the kingdom's desk the complete telop is the kingdom's kind; alone it closes the
+    // background and gives the input back.
+    list.calls.clear();
+    list.m_kingdomCookMode = 1;
+    list.m_completeTelop = {1, {"stew"_h, 1, 0}};
+    list.StepTelops();
+    list.StepTelops();
+    EXPECT_EQ(list.calls, (std::vector<std::string>{"telop 5", "OpenBlackBG", "CloseBlackBG"}));
+    EXPECT_TRUE(list.IsInputEnabled());
+}
 
 // The recipes whose condition holds are listed in table order; a decision tells the level first,
 // then the materials, then the room for one more, and otherwise asks for a count up to what the
@@ -321,6 +391,88 @@ TEST_F(KingdomFacilityTest, TheCookingListListsOpenRecipesAndADecisionChecksLeve
     EXPECT_FALSE(list.OnDecide());
     EXPECT_EQ(list.message, 0u);
     m_dishes[1].condition = nullptr;
+}
+
+// The cooking screen's panels for the dish under the cursor and its set-up: the held count, the
+// needed level and the player's level; the recipe is seen once detailed and its item's new mark
+// goes at the next refresh; an item past the recipes is emptied; the list waits for its panels;
+// the material controls do nothing without materials and focus the shown recipe's otherwise.
+TEST_F(KingdomFacilityTest, TheCookingPanelsShowTheDetailedDishAndTheListWaitsForThem) {
+    ASSERT_TRUE(varo::CreateGlyphCache(64, 7));
+    ASSERT_TRUE(varo::CreateSystemFonts(1));
+    ASSERT_TRUE(varo::GetSystemFont(0)->Setup({}, nullptr));
+    test::SingleScreenScope scope("cook_menu"_h);
+    varo::CMenuObject& screen = scope.Screen();
+    std::deque<varo::CMenuText> texts;
+    const auto withTexts = [&](uint32_t layerName, std::initializer_list<const char*> parts) {
+        varo::CMenuLayerObject* layer = screen.AddLayerObject(layerName);
+        for (const char* part : parts) {
+            varo::CMenuText& text = texts.emplace_back();
+            text.SetFontId(0);
+            varo::AddMenuLayerTextPart(*layer, varo::CalcNameHash(part), &text);
+        }
+        return layer;
+    };
+    const auto text = [](const varo::CMenuLayerObject& layer, const char* part) -> std::string {
+        const varo::CMenuText* t = varo::FindMenuLayerTextPart(layer, varo::CalcNameHash(part));
+        if (t == nullptr) return "(none)";
+        return t->GetMessage() != nullptr ? t->GetMessage() : "";
+    };
+    varo::CMenuLayerObject* list = screen.AddLayerObject("cook_list"_h);
+    varo::CMenuLayerObject* count = withTexts("cook_item_num"_h, {"_text_title", "_text_count"});
+    varo::CMenuLayerObject* need = withTexts("cook_mat_info_baseitem_cook_level"_h, {"_text_need_lv00"});
+    varo::CMenuLayerObject* level = withTexts("cook_level_info"_h, {"_text_cook_lv00"});
+    varo::CMenuLayerObject* item = withTexts("cook_list_item"_h, {"_text_itemname01"});
+    varo::CMenuLayerObject* mark = screen.AddLayerObject("cook_listitem_new_icon"_h);
+    ASSERT_TRUE(list && count && need && level && item && mark);
+    count->m_hideBits = need->m_hideBits = 0x40;
+    CookListUnderTest cooking;
+    EXPECT_NE(cooking.GetPropertyTable()->Find("m_motionInterval"_h), nullptr) << "menu data may set it";
+    EXPECT_EQ(cooking.m_motionInterval, 0.5f);
+    cooking.OwnBy("cook_menu"_h);
+    ASSERT_TRUE(cooking.OnSetup(*list));
+    ASSERT_EQ(cooking.GetItemCount(), 2);
+    EXPECT_FALSE(cooking.OnSetupEnd(*list)) << "the side panels are not open";
+
+    Hold("stew", 3);
+    Hold("meat", 3);
+    cooking.RefreshDetailPanels("stew"_h);
+    EXPECT_EQ(text(*count, "_text_count"), "  3");
+    EXPECT_EQ(count->m_hideBits, 0);
+    EXPECT_EQ(text(*need, "_text_need_lv00"), "1") << "the stew's needed level";
+    EXPECT_EQ(need->m_hideBits, 0);
+    EXPECT_EQ(cooking.m_materials[0], static_cast<uint32_t>("meat"_h));
+    EXPECT_EQ(cooking.m_materials[5], 3u);
+    EXPECT_TRUE(IsKingdomItemSeen("seen_stew"_h)) << "detailed: seen";
+    cooking.FillCookLevelPanel();
+    EXPECT_EQ(text(*level, "_text_cook_lv00"), "0");
+
+    // Item 0 refreshed: its new mark follows the seen flag; an item past the recipes is emptied.
+    mark->m_hideBits = 0;
+    cooking.SetupItem(*item, 0, true);
+    EXPECT_EQ(mark->m_hideBits & 0x40, 0x40) << "seen: no new mark";
+    varo::SetMenuLayerText(*item, "_text_itemname01"_h, "old");
+    mark->m_hideBits = 0;
+    cooking.SetupItem(*item, 5, true);
+    EXPECT_EQ(text(*item, "_text_itemname01"), "");
+    EXPECT_EQ(mark->m_hideBits & 0x40, 0x40);
+
+    // The material controls: the shown recipe's material is focused; the needed level joins the
+    // rows' state while the mode lasts.
+    EXPECT_TRUE(cooking.OnListEvent("mat_info_ctrl_start"_h, 0));
+    EXPECT_EQ(need->m_drawPriority, 3);
+    EXPECT_EQ(cooking.calls.back(), "UpdateLaboGuideText_CtrlMaterialInfo");
+    EXPECT_TRUE(cooking.OnListEvent("mat_info_ctrl_end"_h, 0));
+    EXPECT_EQ(need->m_drawPriority, 0);
+    EXPECT_EQ(need->m_pointerEnabled, 0);
+    for (uint32_t& m : cooking.m_materials) m = 0;
+    need->m_drawPriority = 0;
+    EXPECT_TRUE(cooking.OnListEvent("mat_info_ctrl_start"_h, 0));
+    EXPECT_EQ(need->m_drawPriority, 0) << "no materials: nothing";
+    EXPECT_TRUE(cooking.OnListEvent("move_focus_matview"_h, 7)) << "past the five materials: nothing shown";
+
+    for (varo::CMenuText& t : texts) t.SetString(nullptr);
+    varo::ReleaseFontUtility();
 }
 
 // Cooking on the cooking list: the materials go and the dishes come only when both can; the
