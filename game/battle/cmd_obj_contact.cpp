@@ -345,6 +345,33 @@ void OnBeamEnd(COL_INFO* own) {
     beam.count = 0;
 }
 
+namespace cmd_obj_contact_detail {
+
+void MarkAvoidPoint(BtlCharaWork& chara, const COL_INFO& volume) {
+    chara.avoidPointActive = 1;
+    for (int i = 0; i < 3; ++i) chara.avoidPoint[i] = volume.transform.m[i][3];
+}
+
+}  // namespace cmd_obj_contact_detail
+
+void OnCmdObjAreaContact(COL_INFO* own, COL_INFO* other, COL_HIT_RESULT*) {
+    using namespace cmd_obj_contact_detail;
+    CBattleManager* manager = GetBattleManager();
+    if (manager == nullptr || own == nullptr || other == nullptr || other->positionSource != kBtlColCharaBody) return;
+    BtlCharaWork* chara = manager->GetChara(other->userWords[0]);
+    const BTL_CMD_OBJ* area = ContactCmdObj(*manager, own);
+    if (chara == nullptr || area == nullptr || (area->areaA == 0 && area->areaB == 0)) return;
+    chara->avoidArea[area->areaA != 0 ? 0 : 1] = 1;
+    MarkAvoidPoint(*chara, *own);
+}
+
+void ClearBtlAvoidMarks(CBattleManager& manager) {
+    for (BtlCharaWork& chara : manager.m_charas) {
+        chara.avoidArea[0] = chara.avoidArea[1] = 0;
+        chara.avoidPointActive = 0;
+    }
+}
+
 void OnAvoidZoneContact(COL_INFO* own, COL_INFO* other, COL_HIT_RESULT*) {
     using namespace cmd_obj_contact_detail;
     CBattleManager* manager = GetBattleManager();
@@ -352,6 +379,7 @@ void OnAvoidZoneContact(COL_INFO* own, COL_INFO* other, COL_HIT_RESULT*) {
     BtlCharaWork* chara = manager->GetChara(other->userWords[0]);
     if (chara == nullptr) return;
     chara->zone.avoidTrigger = 1;
+    MarkAvoidPoint(*chara, *own);
     if (const BTL_CMD_OBJ* zone = ContactCmdObj(*manager, own); zone != nullptr && zone->model != 0) {
         chara->zone.avoidModel = zone->model;
     }

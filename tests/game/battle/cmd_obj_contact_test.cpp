@@ -214,6 +214,67 @@ TEST_F(CmdObjContactTest, ZonesMarkTheCharactersStandingInThem) {
     EXPECT_EQ(manager->m_hitManager.m_rangeList.GetCount(), 0u);  // zones strike nobody
 }
 
+// A command's avoid areas mark the body they touch with their kind's flag and their centre as its
+// avoid point, strike nobody, and the clear before the next contact pass forgets the marks; an
+// avoid zone gives its centre too.
+TEST_F(CmdObjContactTest, AvoidAreasMarkTheCharacterWithTheirKindAndCentreUntilTheNextPass) {
+    Body(enemy, 0.0f);
+    auto area = [&](uint32_t key, float x, bool kindB) {
+        BTL_CMD_OBJ_REQ r;
+        InitBtlCmdObjReq(r);
+        r.key = key;
+        r.owner = 0x77;
+        r.mask = kCmdObjMaskEnemySide;
+        r.active = 1;
+        r.areaA = kindB ? 0 : 1;
+        r.areaB = kindB ? 1 : 0;
+        r.shapes[0].x = x;
+        r.shapes[0].kind = kColSphere;
+        r.shapes[0].size[0] = 1.0f;
+        r.shapeCount = 1;
+        return SpawnBtlCmdObj(*manager, r);
+    };
+    ASSERT_NE(area("avoid_a"_h, 0.5f, false), nullptr);
+    manager->m_colList.UpdateHits(1.0f / 60);
+    BtlCharaWork& chara = *manager->GetChara(enemy);
+    EXPECT_EQ(chara.avoidArea[0], 1);
+    EXPECT_EQ(chara.avoidArea[1], 0);
+    EXPECT_EQ(chara.avoidPointActive, 1);
+    EXPECT_FLOAT_EQ(chara.avoidPoint[0], 0.5f);
+    EXPECT_EQ(manager->m_hitManager.m_rangeList.GetCount(), 0u);
+    ClearBtlAvoidMarks(*manager);
+    EXPECT_EQ(chara.avoidArea[0], 0);
+    EXPECT_EQ(chara.avoidPointActive, 0);
+
+    // A second character far off: a kind-B area and an avoid zone over it.
+    const uint32_t other = manager->AddEnemyChara(0, 2);
+    ASSERT_NE(other, 0u);
+    Body(other, 20.0f);
+    ASSERT_NE(area("avoid_b"_h, 20.5f, true), nullptr);
+    manager->m_colList.UpdateHits(1.0f / 60);
+    const BtlCharaWork& far = *manager->GetChara(other);
+    EXPECT_EQ(far.avoidArea[0], 0);
+    EXPECT_EQ(far.avoidArea[1], 1);
+    ClearBtlAvoidMarks(*manager);
+    EXPECT_EQ(far.avoidArea[1], 0);
+    const uint32_t third = manager->AddEnemyChara(0, 3);
+    Body(third, 40.0f);
+    Swing("zone"_h, 39.5f, &OnAvoidZoneContact);
+    manager->m_colList.UpdateHits(1.0f / 60);
+    const BtlCharaWork& zoned = *manager->GetChara(third);
+    EXPECT_EQ(zoned.avoidArea[0] + zoned.avoidArea[1], 0);
+    EXPECT_EQ(zoned.avoidPointActive, 1);
+    EXPECT_FLOAT_EQ(zoned.avoidPoint[0], 39.5f);
+
+    // The battle frame clears the marks before its contact pass, which writes them again for the
+    // volumes still standing.
+    chara.avoidArea[1] = 1;
+    manager->Update(1.0f / 60);
+    EXPECT_EQ(chara.avoidArea[1], 0);
+    EXPECT_EQ(chara.avoidArea[0], 1);
+    EXPECT_EQ(chara.avoidPointActive, 1);
+}
+
 TEST_F(CmdObjContactTest, AStruckObjectWithHitPointsLeftSurvivesAndAtZeroGoesAtItsNextUpdate) {
     CBtlCharaDataTable table;
     CBtlCharaDataTable* previousTable = SetBtlCharaDataTable(&table);
