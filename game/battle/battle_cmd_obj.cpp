@@ -395,9 +395,9 @@ BTL_CMD_OBJ* SpawnBtlCmdObj(CBattleManager& manager, const BTL_CMD_OBJ_REQ& requ
     if (o.immediate == 0) {
         const uint32_t count = request.shapeCount < kCmdObjHitShapeMax ? request.shapeCount : kCmdObjHitShapeMax;
         if (request.shapeCount > kCmdObjHitShapeMax) ReportShapeOverflowOnce("hit", request.shapeCount, kCmdObjHitShapeMax);
-        // Area objects only mark the characters standing in them; the others take the request's
-        // or the default contact.
-        const ColHitFn contact = o.areaA != 0 || o.areaB != 0 ? &OnCmdObjAreaContact
+        // Area objects report no contact of their own; the others take the request's or the
+        // default one.
+        const ColHitFn contact = o.areaA != 0 || o.areaB != 0 ? nullptr
                                  : request.contact != nullptr ? request.contact
                                                               : &OnCmdObjContact;
         // A beam collects its contacts over each pass and cuts them at its end.

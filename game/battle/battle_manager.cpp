@@ -651,7 +651,7 @@ void CBattleManager::Update(float dt) {
     UpdateBtlCharaShapes(*this);
     UpdateAllCmdObjHitWindows(*this);  // 12 command objects
     UpdateCmdObjs(*this, dt);
-    ClearBtlAvoidMarks(*this);  // 13 collision tests: the contacts mark the avoid areas anew
+    UpdateBtlAvoidMarks(*this);  // 13 the avoid marks, then the collision tests
     if (m_colList.IsCreated()) m_colList.UpdateHits(dt);
     m_hitManager.Update(dt);  // 14 hits
     UpdateBtlHudPass(*this);  // 15 heads-up bridge
