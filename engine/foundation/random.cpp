@@ -74,11 +74,24 @@ uint32_t CRand::Rand(uint32_t n) {
     ++m_drawCount;
     if (n == 0) return NextWord();
     if (n == 1) return 0;
-    const uint32_t limit = 0xFFFFFFFFu / n;
-    const bool exact = 0xFFFFFFFFu % n == n - 1;  // n divides 2^32: every word is unbiased
+    if (n != m_rangeN) {
+        // A word r is kept when r / n < (2^32 - 1) / n, that is when r < that quotient times n;
+        // when n divides 2^32 every word is unbiased and kept.
+        const uint32_t limit = 0xFFFFFFFFu / n;
+        const bool exact = 0xFFFFFFFFu % n == n - 1;
+        m_rangeN = n;
+        m_rangeBound = exact ? uint64_t{1} << 32 : uint64_t{limit} * n;
+        // r % n as the high word of (frac(r / n) scaled to 64 bits) * n: exact for every 32-bit
+        // r and n >= 2.
+        m_rangeReciprocal = 0xFFFFFFFFFFFFFFFFull / n + 1;
+    }
     for (;;) {
         const uint32_t r = NextWord();
-        if (exact || r / n < limit) return r % n;
+        if (r < m_rangeBound) {
+            __extension__ using Wide = unsigned __int128;
+            const uint64_t fraction = m_rangeReciprocal * r;
+            return static_cast<uint32_t>((static_cast<Wide>(fraction) * n) >> 64);
+        }
     }
 }
 

@@ -43,6 +43,11 @@ private:
     uint32_t m_index = kStateWords;
     uint32_t m_wordMask = 0xFFFFFFFFu;
     uint32_t m_drawCount = 0;
+    // The last range drawn from, kept with its reciprocal and its rejection bound: callers draw
+    // from one range many times in a row, and the hit path needs no division.
+    uint32_t m_rangeN = 0;
+    uint64_t m_rangeReciprocal = 0;
+    uint64_t m_rangeBound = 0;
 };
 
 class CPseudoRand final : public IRand {

@@ -190,8 +190,9 @@ struct BTL_CMD_OBJ_REQ {
     uint32_t guardSideFlags = 0;
     BtlHitParam hitParam;
     ColHitFn contact = nullptr;  // null: the default contact of command objects (OnCmdObjContact)
-    uint8_t hasModel = 0, pulsed = 0, active = 0, noRehit = 0, requestFlagC = 0, immediate = 0;
-    uint8_t requestFlagA = 0, requestFlagB = 0, motionWindow = 0, selfApply = 0, persistent = 0;
+    // A request starts active (a pulsed producer clears it) with its fourth kept flag set.
+    uint8_t hasModel = 0, pulsed = 0, active = 1, noRehit = 0, requestFlagC = 0, immediate = 0;
+    uint8_t requestFlagA = 0, requestFlagB = 1, motionWindow = 0, selfApply = 0, persistent = 0;
     uint8_t singleShape = 0, areaA = 0, areaB = 0, follows = 0;
     uint32_t model = 0;
     uint32_t colSetId = 0;

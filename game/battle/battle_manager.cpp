@@ -34,6 +34,7 @@
 #include "game/battle/btl_hit_apply.h"
 #include "game/battle/cmd_eff_instance.h"
 #include "game/battle/cmd_eff_resources.h"
+#include "game/battle/cmd_obj_contact.h"
 #include "game/effect/effect_hit_callback.h"
 #include "game/system/seam.h"
 #include "game/camera/camera_ctrl_super_saiyan.h"
@@ -651,7 +652,8 @@ void CBattleManager::Update(float dt) {
     UpdateBtlCharaShapes(*this);
     UpdateAllCmdObjHitWindows(*this);  // 12 command objects
     UpdateCmdObjs(*this, dt);
-    if (m_colList.IsCreated()) m_colList.UpdateHits(dt);  // 13 collision tests
+    UpdateBtlAvoidMarks(*this);  // 13 the avoid marks, then the collision tests
+    if (m_colList.IsCreated()) m_colList.UpdateHits(dt);
     m_hitManager.Update(dt);  // 14 hits
     UpdateBtlHudPass(*this);  // 15 heads-up bridge
     UpdateFullForceVisualPass(*this);  // 16 full-force visual

@@ -310,6 +310,11 @@ struct BtlCharaWork {
     // stands in is its action parameters'): its two avoid-area flags, its two absorbed-creature
     // counters and its creature-hang state (2 waiting for the trim, 4 the hang failed).
     uint8_t avoidArea[2] = {};
+    // The point its movement keeps away from while an avoid volume touches it (the volume's
+    // centre), and whether one does: written by the frame's contacts, cleared before them, with
+    // the avoid-area flags.
+    uint8_t avoidPointActive = 0;
+    float avoidPoint[3] = {};
     uint8_t absorbedFunya[2] = {};
     uint32_t funyaHangState = 0;
     // ---- What the motion keys of a command write of the funya it absorbs: the absorption has

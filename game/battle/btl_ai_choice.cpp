@@ -953,7 +953,38 @@ bool btl_ai_choice_detail::AiSelectTarget(BtlAiTarget* out, const AiActionFacts&
         // The fixed type answers from its first passing candidate and keeps no memo.
         AiTargetMemo* m = fixedMode ? nullptr : &AiNewMemo(snap, key);
         const BtlAiRoster& roster = *snap.roster;
-        for (uint32_t e = 0; e < roster.count; ++e) {
+        // The types that take every candidate of the side, with no angle, status or part to
+        // judge, need only the side and the distance: the common scan, kept apart from the
+        // general one so that it carries none of its per-candidate choices.
+        const bool takeAll = (type == 1 || type == 21 || type == 25) && !angles && plan->excludedStatus == 0 &&
+                             aimedPart == 0;
+        const uint32_t sideNeeded = type == 25 ? kBtlSideControlled : 0u;
+        const uint32_t self = excludeSelf ? actor->inUse : 0u;
+        const float ax = actorObject->position.x;
+        const float ay = actorObject->position.y;
+        const float az = actorObject->position.z;
+        for (uint32_t e = 0; takeAll && e < roster.count; ++e) {
+            const BtlAiRosterEntry& entry = roster.entries[e];
+            if ((entry.side & mask) == 0 || (entry.side & sideNeeded) != sideNeeded) continue;
+            if (self != 0 && entry.handle == self) continue;
+            const float dx = entry.x - ax;
+            const float dy = actorParty ? entry.y - ay : 0.0f;
+            const float dz = entry.z - az;
+            const float d2 = dx * dx + dy * dy + dz * dz;
+            if (d2 != d2) {
+                m->unordered = true;
+            } else if (m->n == 0) {
+                m->minD2 = m->maxD2 = d2;
+            } else {
+                m->minD2 = std::min(m->minD2, d2);
+                m->maxD2 = std::max(m->maxD2, d2);
+            }
+            m->handles[m->n] = entry.handle;
+            m->d2[m->n] = d2;
+            m->values[m->n] = 0.0f;
+            ++m->n;
+        }
+        for (uint32_t e = 0; !takeAll && e < roster.count; ++e) {
             const BtlAiRosterEntry& entry = roster.entries[e];
             if ((entry.side & mask) == 0) continue;
             if (excludeSelf && entry.handle == actor->inUse) continue;

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/foundation/math.h"
+#include "engine/object/object.h"
 #include "engine/runtime/random_channels.h"
 #include "game/battle/battle_manager.h"
 #include "game/battle/btl_ai_move.h"
@@ -11,6 +12,7 @@
 #include "game/battle/btl_cmd_queries.h"
 #include "game/chara/chara_action.h"
 #include "game/chara/chara_ctrl_action.h"
+#include "game/chara/chara_move_settings.h"
 #include "game/data/loaded_table.h"
 #include "game/data/map_config.h"
 #include "game/world/behavior_geometry.h"
@@ -94,7 +96,12 @@ int32_t AiMoveLoopFlight(BtlAiRoutineContext* context, varo::ParamValue* paramet
     varo::CObject* model = nullptr;
     CCharaCtrlAction* control = FindAiMoveControl(*chara, &model);
     CCharaAction* action = model != nullptr ? FindCharaAction(model) : nullptr;
-    if (control == nullptr || action == nullptr) return kAiMoveFailed;
+    // The movement component carries the flight record.
+    CCharaMoveCtrl* movement = model != nullptr ? FindCharaMoveCtrl(model) : nullptr;
+    if (control == nullptr || action == nullptr || movement == nullptr) return kAiMoveFailed;
+    CharaFlightRecord& flight = movement->GetFlightRecord();
+    // In the air and hovering, the character's own flight speeds the swing by the blend.
+    const bool flying = flight.switches[0] == 0 && flight.switches[2] != 0;
     BtlAiMove& move = *context->move;
     // A loop of no radius has no circle to swing along.
     const float a = GetAiMoveParamFloat(parameters, 1);
@@ -140,8 +147,11 @@ int32_t AiMoveLoopFlight(BtlAiRoutineContext* context, varo::ParamValue* paramet
     const float c = DistXZ(position, move.flightGate);
     float s = c / (2.0f * a);
     s = s < 0.0f ? 0.0f : (s > 1.0f ? 1.0f : s);
-    // The characters here carry no flight record, so its blend never adds to the step.
-    const float step = (move.side > 0.0f ? move.side : kFlightDefaultSpeed) * context->dt;
+    float step = (move.side > 0.0f ? move.side : kFlightDefaultSpeed) * context->dt;
+    if (flying) {
+        const float scale = model->GetLocalScale().x;
+        step += std::sqrt(LengthSq3(movement->GetVelocity())) * scale * flight.blend;
+    }
     const float maxTurn = 2.0f * std::asin(ClampUnit(step / (2.0f * a)));
     if (c <= kFlightPassSteps * step &&
         std::acos(ClampUnit(Dot3(move.flightGateDir, facing))) <= kFlightPassAngle)
@@ -166,6 +176,7 @@ int32_t AiMoveLoopFlight(BtlAiRoutineContext* context, varo::ParamValue* paramet
         action->CurrentPart().moveSpeed =
             (GetAiMoveParamFloat(parameters, 2) - move.side) * (1.0f - s) + move.side;
         vertical = (move.flightGate.y - position.y) * (1.0f - s);
+        if (flying) flight.blend = s;
     }
     const varo::TVector3 d = UnitXZ(Sub3(aim, flat));
     float turn = std::acos(ClampUnit(DotXZ(facing, d)));

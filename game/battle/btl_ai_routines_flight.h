@@ -36,8 +36,10 @@ uint32_t BuildLoopFlightCandidates(const LayoutGroupInfo& record, const GDSLayou
 // search cone in degrees (full angle; the whole circle when no gate lies within it). Steers along
 // the turn circle into the chosen gate with the turn its speed allows, blending its speed toward
 // P2 and its height toward the gate's as it nears it; ends (2) once through the gate within 45
-// degrees of its direction, or after 60 s. 0 without the character, its control-action and action
-// components, a layout record, a positive radius or any gate.
+// degrees of its direction, or after 60 s. While the flight record says the character hovers off
+// the ground, its own speed (times its scale and the record's blend) adds to the swing, and near
+// the gate the blend follows the way left. 0 without the character, its control-action, action
+// and movement components, a layout record, a positive radius or any gate.
 int32_t AiMoveLoopFlight(BtlAiRoutineContext* context, varo::ParamValue* parameters);
 
 }  // namespace vesk

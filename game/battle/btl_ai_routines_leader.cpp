@@ -12,6 +12,7 @@
 #include "game/battle/btl_cmd_list.h"
 #include "game/battle/btl_cmd_queries.h"
 #include "game/chara/chara_ctrl_action.h"
+#include "game/chara/chara_move_settings.h"
 #include "game/world/behavior_geometry.h"
 #include "game/world/field_party.h"
 #include "game/world/game_world.h"
@@ -57,7 +58,11 @@ int32_t AiMoveCircleLeader(BtlAiRoutineContext* context, varo::ParamValue* param
     if (!FindAiMoveLeader(&leader, &leaderObject)) return kAiMoveFailed;
 
     BtlAiMove& move = *context->move;
-    if (context->started != 0) move.moveTimer = GetAiMoveParamFloatOr(parameters, 3, kCircleLeaderRunTime);
+    if (context->started != 0) {
+        move.moveTimer = GetAiMoveParamFloatOr(parameters, 3, kCircleLeaderRunTime);
+        if (CCharaMoveCtrl* movement = FindCharaMoveCtrl(model))
+            movement->GetFlightRecord().flightValue = GetAiMoveParamFloat(parameters, 2);
+    }
     if (move.moveTimer < 0.0f) return kAiMoveFinished;
 
     const varo::TVector3 fromLeader = Horizontal(Sub3(object->position, leaderObject->position));

@@ -28,7 +28,8 @@ int32_t AiMoveArcToLeader(BtlAiRoutineContext* context, varo::ParamValue* parame
 int32_t AiMoveRunToLeader(BtlAiRoutineContext* context, varo::ParamValue* parameters);
 
 // Type 21: orbits the leader. P0 the turn rate in degrees per second, P1 the radius, P3 the run
-// time (3.0 when not above 0); P2, a flight value, has no flight record to go to yet. Each call
+// time (3.0 when not above 0); P2 the flight value its first call gives the character's flight
+// record (its movement component's) when it has one. Each call
 // aims at the point of the circle P0 x dt further on from the character's own heading around the
 // leader, at the leader's height; the move vector is not normalised so that its length tells how
 // far that point is. 0 without the character, its control-action component or the leader; 2 once

@@ -35,6 +35,7 @@ constexpr float kSteerObstacleMargin = 1.0f;
 constexpr float kSteerOwnerCone = 1.3962634f;  // 80 degrees
 constexpr float kSteerQuarterTurn = 0.7853982f;  // 45 degrees
 constexpr float kSteerRightAngle = 1.5707964f;
+constexpr float kSteerAvoidPointCone = 0.5f;  // cos 60 degrees
 constexpr float kSteerTurnLimit = 0.08726646f;  // 5 degrees
 constexpr float kSlideRise = 0.4f;
 constexpr float kSlideReach = 3.0f;
@@ -196,9 +197,17 @@ bool BtlAiMove::AvoidObstacle(const MapObject& object, const BtlCharaWork& chara
         if (out != nullptr) *out = a;
         result = true;
     }
-    // The avoid point of the battle character (step 4) has no field in the battle character yet;
-    // the side only matters there.
-    (void)sideIn;
+    // A way that leads within 60 degrees of the character's avoid point turns square to it, to
+    // the given side (right when none), whatever the obstacle gave.
+    if (chara.avoidPointActive != 0) {
+        const varo::TVector3 point(chara.avoidPoint[0], chara.avoidPoint[1], chara.avoidPoint[2]);
+        const varo::TVector3 w = UnitXZ(Sub3(point, object.position));
+        if (Dot3(u, w) >= kSteerAvoidPointCone) {
+            if (out != nullptr)
+                *out = UnitXZ(TurnAiMoveVector(w, (sideIn != 0.0f ? sideIn : 1.0f) * kSteerRightAngle));
+            return true;
+        }
+    }
     return result;
 }
 

@@ -17,6 +17,7 @@
 #include "game/battle/btl_cmd_list.h"
 #include "game/battle/btl_cmd_queries.h"
 #include "game/chara/chara_action.h"
+#include "game/chara/chara_collision.h"
 #include "game/chara/chara_ctrl_action.h"
 #include "game/collision/col_collection.h"
 #include "game/world/behavior_geometry.h"
@@ -121,6 +122,11 @@ bool IsAiMovePartySide(const BtlCharaWork& chara) {
     return (chara.sideFlags & (kBtlSideParty | kBtlSidePartyRole1 | kBtlSideTemp)) != 0;
 }
 
+bool IsAiMoveCharaInContact(const BtlCharaWork& chara) {
+    const CCharaCollision* body = FindCharaCollision(GetBtlCmdOwnerModel(chara));
+    return body != nullptr && (body->GetCollisionFlags() & varo::kMoveTouchedSides) != 0;
+}
+
 bool MayRequestAiMove(const varo::CObject* model) {
     return model != nullptr && model->IsActiveInHierarchy() && varo::IsFlaggedUpChain2(model);
 }
@@ -160,6 +166,9 @@ int32_t AiMoveFrontStep(BtlAiRoutineContext* context, varo::ParamValue*) {
 }
 
 int32_t AiMoveBackStep(BtlAiRoutineContext* context, varo::ParamValue*) {
+    // A character already touching something steps nowhere.
+    const StepLookup own = LookUpStepChara(*context);
+    if (own.chara != nullptr && own.object != nullptr && IsAiMoveCharaInContact(*own.chara)) return kAiMoveFinished;
     return RunStep(context, kPi, "common_back_step"_h);
 }
 

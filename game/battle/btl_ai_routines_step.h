@@ -33,6 +33,9 @@ varo::TVector3 AiMoveTargetPoint(const BtlAiMove& move, const MapObject& target,
 bool MayRequestAiMove(const varo::CObject* model);
 // Party side: any of the side bits 0, 1 and 3.
 bool IsAiMovePartySide(const BtlCharaWork& chara);
+// The character is in contact: its collision body's last move touched something at its sides
+// (bit 1 of the body's flag word). False without a body.
+bool IsAiMoveCharaInContact(const BtlCharaWork& chara);
 
 // A step command reserved (not forced) on the character's AI record: aimed at the move's target
 // (its handle, part, kind and the low byte of its parameter) or, when the move has none, at the

@@ -42,6 +42,7 @@ int32_t AiMoveStrafe(BtlAiRoutineContext* context, varo::ParamValue* parameters)
 
     const float behind = varo::WrapAnglePi(AngleOf(Sub3(object->position, target->position)) - target->GetYaw());
     if (std::fabs(behind) > kStrafeBehind) return kAiMoveFinished;
+    if (IsAiMoveCharaInContact(*chara)) return kAiMoveFinished;
     if (context->started != 0) {
         varo::IRand* random = varo::GetRandomChannel(0);
         const float r = random != nullptr ? random->RandFloat() : 0.5f;

@@ -89,6 +89,11 @@ inline void InitBtlHitReq(BtlHitRequest& request) {
     request.contactFrame[2][2] = 1.0f;
 }
 
+// The battle core's 32 working hit requests, each built with InitBtlHitReq when the program
+// starts (kept for producers that need a request beyond their own stack record).
+inline constexpr uint32_t kBtlHitRequestPoolCount = 32;
+BtlHitRequest* GetBtlHitRequestPool();
+
 // The request that gives a command effect's object its damage: who holds it, the first direction
 // value and the count, the hit parameter block (with its defaults), the command id and a second
 // value, and the hit scale of the command effect data.

@@ -31,7 +31,19 @@ T HitListCopy(const BTL_HIT_INFO& hit, const UNIQUE_HIT_HDL& key) {
     return entry;
 }
 
+struct HitRequestPool {
+    BtlHitRequest records[kBtlHitRequestPoolCount];
+    HitRequestPool() {
+        for (BtlHitRequest& record : records) InitBtlHitReq(record);
+    }
+};
+HitRequestPool g_hitRequestPool;
+
 }  // namespace btl_hit_manager_detail
+
+BtlHitRequest* GetBtlHitRequestPool() {
+    return btl_hit_manager_detail::g_hitRequestPool.records;
+}
 
 // ---- Property.
 

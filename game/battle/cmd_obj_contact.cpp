@@ -345,6 +345,43 @@ void OnBeamEnd(COL_INFO* own) {
     beam.count = 0;
 }
 
+namespace cmd_obj_contact_detail {
+
+void MarkAvoidPoint(BtlCharaWork& chara, const COL_INFO& volume) {
+    chara.avoidPointActive = 1;
+    for (int i = 0; i < 3; ++i) chara.avoidPoint[i] = volume.transform.m[i][3];
+}
+
+}  // namespace cmd_obj_contact_detail
+
+void UpdateBtlAvoidMarks(CBattleManager& manager) {
+    using namespace cmd_obj_contact_detail;
+    for (BtlCharaWork& chara : manager.m_charas) {
+        chara.avoidArea[0] = chara.avoidArea[1] = 0;
+        chara.avoidPointActive = 0;
+    }
+    for (BTL_CMD_OBJ* o = manager.m_cmdObjList.First(); o != nullptr; o = manager.m_cmdObjList.Next(o)) {
+        if (o->active == 0 || o->deleted != 0 || (o->areaA == 0 && o->areaB == 0)) continue;
+        const COL_INFO* shape = o->hitColKey != 0 ? manager.m_colList.FindEntry(o->hitColKey) : nullptr;
+        if (shape == nullptr) continue;
+        const float cx = shape->transform.m[0][3], cy = shape->transform.m[1][3], cz = shape->transform.m[2][3];
+        const float r = shape->params[0];
+        for (BtlCharaWork& chara : manager.m_charas) {
+            if (chara.inUse == 0) continue;
+            const uint32_t side = (chara.sideFlags & kBtlSidePartyMask) != 0 ? kCmdObjMaskPartySide : kCmdObjMaskEnemySide;
+            if ((shape->mask & side) != side) continue;
+            const MapObject* object = GetBtlCharaMapObject(chara);
+            if (object == nullptr) continue;
+            // A sphere holds by distance; the other kinds by their horizontal reach.
+            const float dx = object->position.x - cx, dz = object->position.z - cz;
+            const float dy = shape->shapeKind == kColSphere ? object->position.y - cy : 0.0f;
+            if (dx * dx + dy * dy + dz * dz > r * r) continue;
+            chara.avoidArea[o->areaA != 0 ? 0 : 1] = 1;
+            MarkAvoidPoint(chara, *shape);
+        }
+    }
+}
+
 void OnAvoidZoneContact(COL_INFO* own, COL_INFO* other, COL_HIT_RESULT*) {
     using namespace cmd_obj_contact_detail;
     CBattleManager* manager = GetBattleManager();
@@ -352,6 +389,7 @@ void OnAvoidZoneContact(COL_INFO* own, COL_INFO* other, COL_HIT_RESULT*) {
     BtlCharaWork* chara = manager->GetChara(other->userWords[0]);
     if (chara == nullptr) return;
     chara->zone.avoidTrigger = 1;
+    MarkAvoidPoint(*chara, *own);
     if (const BTL_CMD_OBJ* zone = ContactCmdObj(*manager, own); zone != nullptr && zone->model != 0) {
         chara->zone.avoidModel = zone->model;
     }

@@ -60,6 +60,12 @@ bool CastBtlBeamRay(const float (&origin)[3], const float (&direction)[3], float
 // the zone is marked.
 void OnAvoidZoneContact(COL_INFO* own, COL_INFO* other, COL_HIT_RESULT* result);
 void OnZoneContact(COL_INFO* own, COL_INFO* other, COL_HIT_RESULT* result);
+// The avoid marks of the frame, before its contact pass: every character's avoid-area flags and
+// avoid point are cleared, then each active avoid area (a command object of area kind A or B,
+// which reports no contact of its own) marks the characters of the side its mask hits that stand
+// in its first shape: the area's flag (avoidArea[0] for kind A, [1] for kind B) and its centre
+// as the avoid point. An avoid zone's contact (OnAvoidZoneContact) gives its centre as well.
+void UpdateBtlAvoidMarks(CBattleManager& manager);
 
 // What an executed hit brings to a struck command object: the value the object remembers it by,
 // the striking command, and its attack attribute bytes (protect: the owner's side may strike it

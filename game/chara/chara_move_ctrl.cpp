@@ -290,10 +290,17 @@ void CCharaMoveCtrl::UpdatePhase02() {
         owner->SetLocalPos(wanted);
         if (g_moveCtrlMovedHook != nullptr) g_moveCtrlMovedHook(owner, moved);
     }
+    m_velocity = finite && dt > 0.0f ? varo::ScaleVec3(moved, 1.0f / dt) : varo::TVector3();
+    m_flight.switches[0] = state == kCharaColStateGrounded ? 1 : 0;
+    m_flight.switches[2] = p.m_hover != 0 ? 1 : 0;
     m_prevJumpY = m_junmp_y;
     m_currentSpeed = std::isfinite(speed) ? speed : 0.0f;
     m_prevWantJump = p.m_isWantJump ? 1 : 0;
     m_prevJumpAttack = p.m_jumpAttack;
+}
+
+CCharaMoveCtrl* FindCharaMoveCtrl(varo::CObject* object) {
+    return object != nullptr ? dynamic_cast<CCharaMoveCtrl*>(object->FindProperty("CCharaMoveCtrl"_h, false)) : nullptr;
 }
 
 bool CCharaMoveCtrl::ClimbOverWall(varo::TVector3* position, const varo::TVector3& direction, float distance) {

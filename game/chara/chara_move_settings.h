@@ -33,6 +33,15 @@ struct ClimbProbeResult {
     float wallTop = 0.0f;
 };
 
+// A character's flight record: the flight value the leader-circling AI sets, the blend factor the
+// loop flight reads and writes, and the state switches each movement update writes ([0] the
+// character stands on the ground, [2] it hovers; [1] stays 0, nothing asks for it).
+struct CharaFlightRecord {
+    float flightValue = 0.0f;
+    float blend = 0.0f;
+    uint8_t switches[3] = {};
+};
+
 // The character's movement component: each phase-0x2 update turns the move request of the
 // owner's action parameters (direction, speed, rates, root-motion and jump flags) into the owner's
 // wanted position, which the collision body then resolves. It holds the settings (properties),
@@ -54,6 +63,9 @@ public:
     bool ClimbTopProbe(const ClimbProbeRequest& request, float wallTop, uint32_t filterWord) const;
 
     float GetCurrentSpeed() const { return m_currentSpeed; }
+    // The last update's move of the wanted position over its frame time (zero without one).
+    const varo::TVector3& GetVelocity() const { return m_velocity; }
+    CharaFlightRecord& GetFlightRecord() { return m_flight; }
     float GetHoverCorrection() const { return m_hoverCorrection; }
     float GetClimbSpeed() const { return m_climbSpeed; }
     uint8_t IsClimbBlocked() const { return m_climbBlocked; }
@@ -90,11 +102,16 @@ public:
     uint8_t m_climbBlocked = 0;
     varo::TVector3 m_rootTranslation;
     uint8_t m_rootKeepVertical = 0xFF;  // what the animation's root node was set with; 0xFF: not yet
+    varo::TVector3 m_velocity;
+    CharaFlightRecord m_flight;
     // The owner's other parts, looked up by the movement's first runs.
     CCharaParam* m_pParam = nullptr;
     CCharaActParam* m_pActParam = nullptr;
     CCharaCollision* m_pCollision = nullptr;
 };
+
+// The movement component of an object, or null.
+CCharaMoveCtrl* FindCharaMoveCtrl(varo::CObject* object);
 
 // Called when the movement moved its owner's wanted position by `move` (the field hands the move
 // on to the character's record); null: none.

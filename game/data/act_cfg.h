@@ -9,6 +9,8 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
+#include <type_traits>
 
 #include "engine/file/res_base.h"
 #include "engine/foundation/list_data.h"
@@ -244,6 +246,15 @@ struct CScriptAction {
 
 template <class T, class IF = varo::CListDataDataIF<T>>
 using ActList = varo::CListData<T, unsigned int, varo::CListDataMemory<1>, IF>;
+
+// Every field of a list record set to 0 (its padding too): the start of each record the loader
+// makes for the interpolation, knock-back, multi-motion and script lists. Null stays null.
+template <class T>
+T* InitActCfgListRecord(T* record) {
+    static_assert(std::is_trivially_copyable_v<T>, "only plain list records are cleared whole");
+    if (record != nullptr) std::memset(static_cast<void*>(record), 0, sizeof(T));
+    return record;
+}
 
 // Set-wide flag bits.
 inline constexpr uint32_t kActSetEnableCircle = 0x400, kActSetThresholdTurnWalk = 0x8000,

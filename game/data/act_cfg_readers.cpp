@@ -367,7 +367,8 @@ constexpr auto kActConditions = HashActNames(std::array<ActNameValue<ActConditio
 int32_t ReadInterp(CParamCursor& cursor, uint8_t kind, bool between) {
     ActCfgLoadContext* c = NeedValues(cursor, 3);
     if (c == nullptr) return 0;
-    CActInterpData record{};
+    CActInterpData record;
+    InitActCfgListRecord(&record);
     record.kind = kind;
     record.from = ActionOrHash(NameHash(cursor));
     if (between) record.via = NameHash(cursor);
@@ -932,7 +933,8 @@ int32_t ReadActCfg_ACT_KNOCK_BACK_PARAM_BEGIN(CParamCursor& cursor) {
 int32_t ReadActCfg_ACT_KNOCK_BACK_PARAM(CParamCursor& cursor) {
     ActCfgLoadContext* c = NeedValues(cursor, 3);
     if (c == nullptr) return 0;
-    CActKnockBackParam record{};
+    CActKnockBackParam record;
+    InitActCfgListRecord(&record);
     const bool full = cursor.GetCount() >= 6;
     record.nameHash = NameHash(cursor);
     record.a = cursor.GetFloat();
@@ -960,7 +962,8 @@ int32_t ReadActCfg_ACT_MULTI_MOT_INFO_LIST_END(CParamCursor&) {
 int32_t ReadActCfg_SET_MULTI_MOT_INFO_BEGIN(CParamCursor& cursor) {
     ActCfgLoadContext* c = NeedValues(cursor, 1);
     if (c == nullptr) return 0;
-    ACT_MULTI_MOT_INFO record{};
+    ACT_MULTI_MOT_INFO record;
+    InitActCfgListRecord(&record);
     record.id = NameHash(cursor);
     record.handlerName = cursor.HasValue() ? NameHash(cursor) : 0;
     for (float& rate : record.rates) rate = -1.0f;
@@ -1006,7 +1009,8 @@ int32_t ReadActCfg_SET_SCRIPT_NAME(CParamCursor& cursor) {
     ActCfgLoadContext* c = NeedValues(cursor, 2);
     if (c == nullptr) return 0;
     const CActCfg& set = *c->set;
-    CScriptAction record{};
+    CScriptAction record;
+    InitActCfgListRecord(&record);
     record.nameHash = NameHash(cursor);
     record.stringOffset = cursor.GetStringOffset();
     // The name must lie inside the table copy and end there; else the record keeps no name.

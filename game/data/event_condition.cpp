@@ -367,7 +367,11 @@ uint8_t PromoteConditionTypes(uint8_t left, uint8_t right) {
 bool ConditionValueToBool(const ConditionValue& value) {
     if (value.tag == kCondFloat) return value.ToFloat() != 0.0f;
     if (value.tag > kCondFloat) return false;
-    return ReadInt(value, value.tag) != 0;
+    // An integer read in its own tag is non-zero exactly when the tag's bytes are.
+    uint32_t bits;
+    std::memcpy(&bits, value.payload, sizeof bits);
+    const uint32_t width = value.tag <= kCondU8 ? 0xFFu : value.tag <= kCondU16 ? 0xFFFFu : 0xFFFFFFFFu;
+    return (bits & width) != 0;
 }
 
 // ---- Stack --------------------------------------------------------------------------------------
@@ -379,7 +383,10 @@ ConditionValue* ConditionStack::Push() {
 bool ConditionStack::Push(const ConditionValue& value) {
     ConditionValue* slot = Push();
     if (slot == nullptr) return false;
-    *slot = value;
+    // Tag and payload stored apart, so the payload's next read (a 4-byte load at offset 1) is
+    // served by one store instead of waiting for two overlapping ones to retire.
+    slot->tag = value.tag;
+    std::memcpy(slot->payload, value.payload, sizeof slot->payload);
     return true;
 }
 ConditionValue* ConditionStack::Pop() {
@@ -495,7 +502,14 @@ bool ExecuteConditionCode(ConditionStack& stack, const uint8_t* block, int32_t l
             case 52: {
                 --c.units;
                 const uint8_t* at = c.p;
-                if ((ok = Take(stack, c, 4))) stack.Push(ConditionValue::Make(kCondS32, static_cast<int32_t>(ReadU32(at))));
+                if ((ok = Take(stack, c, 4))) {
+                    // Written in place: the literal is an s32 of the operand's four bytes.
+                    if (ConditionValue* slot = stack.Push()) {
+                        const uint32_t bits = ReadU32(at);
+                        slot->tag = kCondS32;
+                        std::memcpy(slot->payload, &bits, sizeof bits);
+                    }
+                }
                 break;
             }
             case 51: {

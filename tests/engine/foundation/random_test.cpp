@@ -52,6 +52,27 @@ TEST(CRandTest, RangesRejectOnlyBiasedWords) {
     for (int i = 0; i < 100; ++i) ASSERT_EQ(rand.Rand(0x80000000u), reference() % 0x80000000u);
 }
 
+TEST(CRandTest, AlternatingRangesMatchTheReferenceDrawForDraw) {
+    // Each range switch renews the kept reciprocal and bound; repeats reuse them.
+    const uint32_t ranges[] = {97u, 98u, 98u, 2u, 0xFFFFFFFFu, 0xFFFFFFFEu, 3u, 1u, 0x80000001u,
+                               65536u, 65537u, 0u, 0x7FFFFFFFu, 5u, 5u, 1000003u, 4u};
+    CRand rand;
+    rand.Seed(1234);
+    std::mt19937 reference(1234);
+    for (int round = 0; round < 400; ++round) {
+        for (uint32_t n : ranges) {
+            const uint32_t r = rand.Rand(n);
+            ASSERT_EQ(r, ReferenceRand(reference, n)) << "n " << n << " round " << round;
+            if (n > 1) ASSERT_LT(r, n);
+        }
+    }
+    // A fresh generator draws the same whatever range the other one kept.
+    CRand other;
+    other.Seed(1234);
+    std::mt19937 again(1234);
+    for (int i = 0; i < 50; ++i) ASSERT_EQ(other.Rand(98u), ReferenceRand(again, 98u));
+}
+
 TEST(CRandTest, RandOfOneConsumesNothingButCounts) {
     CRand rand;
     rand.Seed(9);

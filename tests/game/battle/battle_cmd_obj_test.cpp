@@ -89,6 +89,12 @@ TEST(BtlCmdObjRequestTest, DefaultsHaveAnAllZeroHitBlockAndNoShapesAndACopyKeeps
     EXPECT_EQ(request.shapeCount, 0u);
     EXPECT_EQ(request.life, -1.0f);
     EXPECT_EQ(request.fixedRotation[3], 10.0f);
+    // Of the kept flags only `active` (the third spawn flag) and `requestFlagB` (the fourth of the
+    // next four) start set.
+    const uint8_t flags[] = {request.hasModel, request.pulsed, request.active, request.noRehit,
+                             request.requestFlagC, request.immediate, request.requestFlagA, request.requestFlagB};
+    const uint8_t expected[] = {0, 0, 1, 0, 0, 0, 0, 1};
+    for (size_t i = 0; i < sizeof flags; ++i) EXPECT_EQ(flags[i], expected[i]) << i;
     const unsigned char* bytes = reinterpret_cast<const unsigned char*>(&request.hitParam);
     for (size_t i = 0; i < sizeof request.hitParam; ++i) ASSERT_EQ(bytes[i], 0u) << i;
 

@@ -19,6 +19,7 @@
 #include "game/battle/btl_cmd_list.h"
 #include "game/chara/chara_action.h"
 #include "game/chara/chara_ctrl_action.h"
+#include "game/chara/chara_move_settings.h"
 #include "game/world/field_party.h"
 #include "game/world/game_world.h"
 #include "game/world/map_object.h"
@@ -111,6 +112,18 @@ TEST_F(BtlAiLeaderRoutineTest, CircleLeaderAimsAlongTheOrbitAtTheLeadersHeight) 
     move.moveTimer = -0.1f;
     EXPECT_EQ(Run(self.inUse, false), kAiMoveFinished);
     EXPECT_EQ(control->GetRequestCount(), 0u);
+
+    // With a movement component the first call gives its flight record P2; later calls leave it.
+    auto* movement =
+        dynamic_cast<CCharaMoveCtrl*>(varo::CreateRegisteredObject(g_areaRoutineModel, 7, "CCharaMoveCtrl"_h));
+    ASSERT_NE(movement, nullptr);
+    ASSERT_EQ(FindCharaMoveCtrl(g_areaRoutineModel), movement);
+    params[2] = varo::ParamValue::Float(4.5f);
+    ASSERT_EQ(Run(self.inUse, true), kAiMoveRunning);
+    EXPECT_FLOAT_EQ(movement->GetFlightRecord().flightValue, 4.5f);
+    params[2] = varo::ParamValue::Float(9.0f);
+    ASSERT_EQ(Run(self.inUse, false), kAiMoveRunning);
+    EXPECT_FLOAT_EQ(movement->GetFlightRecord().flightValue, 4.5f);
 }
 
 class BtlAiKeepAwayRoutineTest : public BtlAiLeaderRoutineTest {

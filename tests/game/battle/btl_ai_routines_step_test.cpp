@@ -24,6 +24,8 @@
 #include "game/battle/btl_cmd_list.h"
 #include "game/chara/chara_act_param.h"
 #include "game/chara/chara_action.h"
+#include "game/chara/chara_collision.h"
+#include "game/chara/chara_param.h"
 #include "game/chara/chara_ctrl_action.h"
 #include "game/world/game_world.h"
 #include "game/world/map_object.h"
@@ -514,6 +516,60 @@ TEST_F(BtlAiStepRoutineTest, SwayingEndsOnItsDistanceAndSwingsOnItsPeriod) {
     EXPECT_EQ(Run(&AiMoveSwayAway, self.inUse), kAiMoveFinished);
     move.homeRadius = 5.0f;
     EXPECT_EQ(Run(&AiMoveSwayAway, self.inUse), kAiMoveRunning);
+}
+
+// The character's model gets a collision body walked into a post, so that its last move touched
+// something at its sides: a back step and a strafe then end at once, with nothing reserved or
+// sent; a body in the open lets both run.
+TEST_F(BtlAiStepRoutineTest, TouchingSomethingEndsABackStepAndAStrafeAtOnce) {
+    BtlCharaWork& self = AddStepper(kBtlSideStandard);
+    const BtlCharaWork& foe = AddStepper(kBtlSideParty);
+    record = CreateAiRecord(self.inUse);
+    move.Setup(0, self.inUse);
+    move.current.targetHandle = foe.inUse;
+    move.current.targetKind = 1;
+    ObjectOf(foe).position = varo::TVector3(0.0f, 0.0f, 4.0f);
+    ObjectOf(foe).rotation.y = 3.14159265f;
+    CCharaCtrlAction* control = GiveControl();
+    ASSERT_NE(control, nullptr);
+    auto* param = dynamic_cast<CCharaParam*>(varo::CreateRegisteredObject(g_stepRoutineModel, 7, "CCharaParam"_h));
+    ASSERT_NE(param, nullptr);
+    param->m_width = 0.4f;
+    param->m_height = 1.6f;
+    AddStatic(plat::physics::Geometry::Box({20.0f, 0.5f, 20.0f}), plat::physics::Pose{{0.0f, -0.5f, 0.0f}}, {0x1});
+    g_stepRoutineModel->SetLocalPos(varo::TVector3(10.0f, 0.2f, 0.0f));
+    CCharaCollision* body = CreateCharaCollision(g_stepRoutineModel, 7);
+    ASSERT_NE(body, nullptr);
+    body->CreateController(1);
+    body->SetCharaControllerFilter(kCharaColMaskDefault);
+    body->SetAlwaysMove(true);
+    auto walk = [&](float dx, int frames) {
+        for (int i = 0; i < frames; ++i) {
+            varo::TVector3 wanted = g_stepRoutineModel->GetLocalPos();
+            wanted.x += dx;
+            g_stepRoutineModel->SetLocalPos(wanted);
+            body->SetTimes(1.0f / 30.0f, 1.0f);
+            body->UpdatePhase02();
+            body->PostMove();
+        }
+    };
+    walk(0.0f, 20);  // settle on the floor, touching nothing at the sides
+    ASSERT_FALSE(IsAiMoveCharaInContact(self));
+    EXPECT_EQ(Run(&AiMoveBackStep, self.inUse), kAiMoveFinished);
+    EXPECT_EQ(record->think.reserved.id, "common_back_step"_h);
+    EXPECT_EQ(Run(&AiMoveStrafe, self.inUse), kAiMoveRunning);
+    EXPECT_EQ(control->GetRequestCount(), 1u);
+
+    // A wall face at x = 12: walking into it leaves the body touching it.
+    AddStatic(plat::physics::Geometry::Box({0.5f, 2.0f, 5.0f}), plat::physics::Pose{{12.5f, 2.0f, 0.0f}}, {0x1});
+    walk(0.1f, 40);
+    ASSERT_TRUE(IsAiMoveCharaInContact(self));
+    record->think.reserved = BtlAiAction{};
+    control->ClearRequests();
+    EXPECT_EQ(Run(&AiMoveBackStep, self.inUse), kAiMoveFinished);
+    EXPECT_EQ(record->think.reserved.id, 0u);
+    EXPECT_EQ(Run(&AiMoveStrafe, self.inUse), kAiMoveFinished);
+    EXPECT_EQ(control->GetRequestCount(), 0u);
 }
 
 TEST_F(BtlAiStepRoutineTest, StrafingWalksOneSidewaysLineUnlessBehindTheTarget) {

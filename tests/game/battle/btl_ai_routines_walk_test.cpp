@@ -29,6 +29,7 @@
 #include "game/battle/btl_cmd_list.h"
 #include "game/chara/chara_action.h"
 #include "game/chara/chara_ctrl_action.h"
+#include "game/chara/chara_move_settings.h"
 #include "game/collision/col_collection.h"
 #include "game/data/map_config.h"
 #include "game/world/game_world.h"
@@ -217,6 +218,29 @@ TEST_F(BtlAiWalkRoutineTest, AnOpposingCommandObjectAheadDeflectsOrBlocks) {
     BtlAiMove centred;
     ASSERT_TRUE(centred.AvoidObstacle(ObjectOf(*self), *self, ahead, 0.0f, &out));
     EXPECT_EQ(centred.blocked, 1u);
+}
+
+// An avoid point 5 ahead: a way within 60 degrees of it turns square to it, to the given side;
+// a way wider of it, or no avoid point, is left alone.
+TEST_F(BtlAiWalkRoutineTest, AWayTowardTheAvoidPointTurnsSquareToIt) {
+    Pair(kBtlSideParty, 0.0f, 10.0f);
+    varo::TVector3 out;
+    const varo::TVector3 ahead(0.0f, 0.0f, 1.0f);
+    self->avoidPoint[2] = 5.0f;
+    EXPECT_FALSE(move.AvoidObstacle(ObjectOf(*self), *self, ahead, 0.0f, &out));  // not active
+    self->avoidPointActive = 1;
+    ASSERT_TRUE(move.AvoidObstacle(ObjectOf(*self), *self, ahead, 0.0f, &out));
+    EXPECT_NEAR(out.z, 0.0f, 1e-5f);
+    EXPECT_NEAR(std::fabs(out.x), 1.0f, 1e-5f);
+    const float sideOne = out.x;
+    ASSERT_TRUE(move.AvoidObstacle(ObjectOf(*self), *self, ahead, 1.0f, &out));
+    EXPECT_NEAR(out.x, sideOne, 1e-5f);  // side 0 turns as side 1
+    ASSERT_TRUE(move.AvoidObstacle(ObjectOf(*self), *self, ahead, -1.0f, &out));
+    EXPECT_NEAR(out.x, -sideOne, 1e-5f);
+    // 50 degrees off still leads toward it; 70 degrees does not.
+    const float d50 = 50.0f * 3.14159265f / 180.0f, d70 = 70.0f * 3.14159265f / 180.0f;
+    EXPECT_TRUE(move.AvoidObstacle(ObjectOf(*self), *self, varo::TVector3(std::sin(d50), 0.0f, std::cos(d50)), 0.0f, &out));
+    EXPECT_FALSE(move.AvoidObstacle(ObjectOf(*self), *self, varo::TVector3(std::sin(d70), 0.0f, std::cos(d70)), 0.0f, &out));
 }
 
 TEST_F(BtlAiWalkRoutineTest, TheApproachEndsOnArrivalAndFailsWithoutATarget) {
@@ -437,6 +461,10 @@ protected:
         return p;
     }
 
+    CCharaMoveCtrl* GiveMovement() {
+        return dynamic_cast<CCharaMoveCtrl*>(varo::CreateRegisteredObject(g_walkRoutineModel, 7, "CCharaMoveCtrl"_h));
+    }
+
     std::unique_ptr<test::PlayDataRootFixture> root;
     std::vector<LayoutPoint> points;
     std::vector<LayoutGroupPoint> ids;
@@ -478,6 +506,8 @@ TEST_F(BtlAiLoopFlightTest, TheFlightTurnsNoFasterThanItsSpeedAllowsAndEndsThrou
     params[0] = varo::ParamValue::Int(0x301);
     EXPECT_EQ(Run(&AiMoveLoopFlight, true), kAiMoveFailed);  // no such layout record
     params[0] = varo::ParamValue::Int(0x300);
+    EXPECT_EQ(Run(&AiMoveLoopFlight, true), kAiMoveFailed);  // no movement component (no flight record)
+    ASSERT_NE(GiveMovement(), nullptr);
     ASSERT_EQ(Run(&AiMoveLoopFlight, true), kAiMoveRunning);
     EXPECT_NEAR(move.moveTimer, 60.0f, 1e-6f);
     EXPECT_NEAR(move.flightGate.x, 6.0f, 1e-6f);
@@ -496,6 +526,44 @@ TEST_F(BtlAiLoopFlightTest, TheFlightTurnsNoFasterThanItsSpeedAllowsAndEndsThrou
     // At the gate and aligned with it: through.
     ObjectOf(*self).position = varo::TVector3(6.0f, 5.0f, 19.9f);
     EXPECT_EQ(Run(&AiMoveLoopFlight, false), kAiMoveFinished);
+}
+
+// A flyer hovering off the ground swings faster by its own speed times the record's blend, and
+// near the gate the blend follows the share of the way left; on the ground neither happens.
+TEST_F(BtlAiLoopFlightTest, AHoveringFlyerAddsItsOwnSpeedByTheBlendAndNearTheGateTakesTheWayLeft) {
+    Pair(kBtlSideStandard, 0.0f, 30.0f);
+    SetGates({Gate(0x10, 6.0f, 5.0f, 20.0f, 0.0f)});
+    params[0] = varo::ParamValue::Int(0x300);
+    params[1] = varo::ParamValue::Float(3.0f);
+    params[3] = varo::ParamValue::Float(10.0f);
+    CCharaMoveCtrl* movement = GiveMovement();
+    ASSERT_NE(movement, nullptr);
+    CharaFlightRecord& flight = movement->GetFlightRecord();
+    movement->m_velocity = varo::TVector3(30.0f, 0.0f, 0.0f);
+    flight.blend = 0.1f;
+    const float plainTurn = 2.0f * std::asin(5.7f / 30.0f / 6.0f);
+    // Standing (switch 0 set): the plain turn limit.
+    flight.switches[0] = 1;
+    flight.switches[2] = 1;
+    ASSERT_EQ(Run(&AiMoveLoopFlight, true), kAiMoveRunning);
+    EXPECT_LE(std::fabs(std::atan2(LastSent().x, LastSent().z)), plainTurn + 1e-5f);
+    // Hovering: the step grows by 30 x 0.1 and the turn it allows with it.
+    flight.switches[0] = 0;
+    ASSERT_EQ(Run(&AiMoveLoopFlight, true), kAiMoveRunning);
+    const float turn = std::fabs(std::atan2(LastSent().x, LastSent().z));
+    EXPECT_GT(turn, plainTurn + 1e-3f);
+    EXPECT_LE(turn, 2.0f * std::asin((5.7f / 30.0f + 3.0f) / 6.0f) + 1e-5f);
+    // Near the gate ahead on the turn the blend becomes the way left over twice the radius (a
+    // blend of 0 keeps the step short of passing the gate at once).
+    flight.blend = 0.0f;
+    ObjectOf(*self).position = varo::TVector3(move.flightCentre.x - 3.0f * move.flightSide, 0.0f, 18.0f);
+    const float c = std::hypot(move.flightGate.x - ObjectOf(*self).position.x, move.flightGate.z - 18.0f);
+    ASSERT_EQ(Run(&AiMoveLoopFlight, false), kAiMoveRunning);
+    EXPECT_NEAR(flight.blend, std::min(c / 6.0f, 1.0f), 1e-5f);
+    flight.switches[2] = 0;  // not hovering: the blend stays
+    flight.blend = 0.7f;
+    ASSERT_EQ(Run(&AiMoveLoopFlight, false), kAiMoveRunning);
+    EXPECT_FLOAT_EQ(flight.blend, 0.7f);
 }
 
 // The turn (type 13): an action that walks to the front takes one turn request and ends at once;

@@ -108,6 +108,17 @@ TEST_F(BtlHitManagerTest, AContactKeptForTenFramesHitsOnceUnderOneHitAndItsRange
     EXPECT_EQ(HitLog::hits[1].key, UNIQUE_HIT_HDL::Serial(2));
 }
 
+TEST(BtlHitRequestPoolTest, TheWorkingRequestsStartWithTheRequestDefaults) {
+    BtlHitRequest* pool = GetBtlHitRequestPool();
+    ASSERT_NE(pool, nullptr);
+    for (uint32_t i = 0; i < kBtlHitRequestPoolCount; ++i) {
+        EXPECT_EQ(pool[i].cmdId, 0u) << i;
+        EXPECT_EQ(pool[i].contactFrame[2][2], 1.0f) << i;
+        EXPECT_EQ(pool[i].hitParam.level, 1u) << i;
+        EXPECT_EQ(pool[i].hitParam.objectHandle, kBtlHitNoObject) << i;
+    }
+}
+
 TEST_F(BtlHitManagerTest, AHitRegisteredStraightFromItsRequestDefaultsCarriesTheBlockDefaults) {
     BtlHitRequest request;
     request.cmdId = 99;

@@ -1,10 +1,13 @@
 // The battle's small record questions: a flag among the used entries of a flagged id list, and
 // ids that name a kind without an index.
 #include "game/battle/btl_value_ops.h"
+#include "game/battle/btl_keyed_records.h"
 
 #include <gtest/gtest.h>
 
 #include <utility>
+
+#include "tests/support/test_allocator.h"
 
 namespace vesk {
 namespace {
@@ -51,6 +54,32 @@ TEST(BtlValueOps, IdListsAnswerPerKindAndReadyEntriesNeedAllThreeMarks) {
     table.entries[3] = {9, 0, 0};  // not flagged
     table.entries[6] = {1, 0, 1};
     EXPECT_EQ(CountReadyPartyEntries(table), 2);
+}
+
+// Keyed and unkeyed lists alike answer the first of equal keys; a full list adds nothing.
+TEST(BtlKeyedRecords, TheFirstOfEqualKeysIsFoundAndAFullListRefuses) {
+    varo::test::TestAllocator allocator;
+    varo::test::AllocatorTableScope areas{&allocator};
+    for (bool keyed : {true, false}) {
+        BtlKeyedRecordList list;
+        ASSERT_TRUE(list.Create(7, 3, keyed));
+        BtlKeyedRecord a{5, 1, 10, 0x123456789ull, -4, 2};
+        BtlKeyedRecord b = a;
+        b.value = 20;
+        BtlKeyedRecord c{-3, 0, 30, 0, 0, 0};
+        const BtlKeyedRecord* first = AddBtlKeyedRecord(list, a);
+        ASSERT_NE(first, nullptr);
+        EXPECT_EQ(first->wide, 0x123456789ull);
+        EXPECT_EQ(first->tail, 2u);
+        ASSERT_NE(AddBtlKeyedRecord(list, b), nullptr);
+        ASSERT_NE(AddBtlKeyedRecord(list, c), nullptr);
+        EXPECT_EQ(AddBtlKeyedRecord(list, c), nullptr) << keyed;  // full
+        ASSERT_NE(FindBtlKeyedRecord(list, 5), nullptr);
+        EXPECT_EQ(FindBtlKeyedRecord(list, 5)->value, 10) << keyed;
+        EXPECT_EQ(FindBtlKeyedRecord(list, -3)->value, 30);
+        EXPECT_EQ(FindBtlKeyedRecord(list, 6), nullptr);
+        list.Release();
+    }
 }
 
 }  // namespace

@@ -214,6 +214,74 @@ TEST_F(CmdObjContactTest, ZonesMarkTheCharactersStandingInThem) {
     EXPECT_EQ(manager->m_hitManager.m_rangeList.GetCount(), 0u);  // zones strike nobody
 }
 
+// A command's avoid areas report no contact (they strike nobody); the frame's avoid marks give
+// the characters of the side an area hits that stand in it the area's kind flag and its centre as
+// their avoid point, and forget them once they stand elsewhere; an avoid zone's contact gives its
+// centre too. The battle frame runs the marks before its contact pass.
+TEST_F(CmdObjContactTest, AvoidAreasMarkTheCharactersStandingInThemUntilTheNextFrame) {
+    auto area = [&](uint32_t key, float x, bool kindB, uint32_t mask) {
+        BTL_CMD_OBJ_REQ r;
+        InitBtlCmdObjReq(r);
+        r.key = key;
+        r.owner = 0x77;
+        r.mask = mask;
+        r.active = 1;
+        r.areaA = kindB ? 0 : 1;
+        r.areaB = kindB ? 1 : 0;
+        r.shapes[0].x = x;
+        r.shapes[0].kind = kColSphere;
+        r.shapes[0].size[0] = 1.0f;
+        r.shapeCount = 1;
+        return SpawnBtlCmdObj(*manager, r);
+    };
+    struct WorldScope {
+        std::unique_ptr<CScnGameWorld> world = std::make_unique<CScnGameWorld>();
+        CScnGameWorld* previous = SetScnGameWorld(world.get());
+        ~WorldScope() {
+            world->GetMapObjects().Reset();
+            SetScnGameWorld(previous);
+        }
+    } scope;
+    CScnGameWorld* world = scope.world.get();
+    MAP_OBJECT_DESC desc;
+    desc.name = "avoid_mark_chara";
+    const uint32_t object = world->GetMapObjects().CreateMapObject(desc);
+    MapObject& place = *world->GetMapObjects().FindMapObjectByHandle(object);
+    const uint32_t handle = manager->AddEnemyChara(object, 0);
+    BtlCharaWork& chara = *manager->GetChara(handle);
+    chara.sideFlags = kBtlSideStandard;
+    Body(handle, 0.0f);
+    ASSERT_NE(area("avoid_a"_h, 0.5f, false, kCmdObjMaskEnemySide), nullptr);
+    ASSERT_NE(area("avoid_party"_h, 0.0f, true, kCmdObjMaskPartySide), nullptr);  // another side's
+    manager->m_colList.UpdateHits(1.0f / 60);
+    EXPECT_EQ(manager->m_hitManager.m_rangeList.GetCount(), 0u);
+    EXPECT_EQ(chara.avoidPointActive, 0);  // no contact marks it
+    UpdateBtlAvoidMarks(*manager);
+    EXPECT_EQ(chara.avoidArea[0], 1);
+    EXPECT_EQ(chara.avoidArea[1], 0);
+    EXPECT_EQ(chara.avoidPointActive, 1);
+    EXPECT_FLOAT_EQ(chara.avoidPoint[0], 0.5f);
+    // A kind-B area over it: the second flag; standing out of every area forgets all.
+    ASSERT_NE(area("avoid_b"_h, -0.5f, true, kCmdObjMaskEnemySide), nullptr);
+    UpdateBtlAvoidMarks(*manager);
+    EXPECT_EQ(chara.avoidArea[1], 1);
+    place.position = varo::TVector3(5.0f, 0.0f, 0.0f);
+    UpdateBtlAvoidMarks(*manager);
+    EXPECT_EQ(chara.avoidArea[0] + chara.avoidArea[1], 0);
+    EXPECT_EQ(chara.avoidPointActive, 0);
+    // An avoid zone touching its body gives the zone's centre.
+    Swing("zone"_h, 1.5f, &OnAvoidZoneContact);
+    manager->m_colList.UpdateHits(1.0f / 60);
+    EXPECT_EQ(chara.avoidPointActive, 1);
+    EXPECT_FLOAT_EQ(chara.avoidPoint[0], 1.5f);
+    // The battle frame: marks anew, then contacts.
+    place.position = varo::TVector3(0.5f, 0.0f, 0.0f);
+    chara.avoidArea[1] = 0;
+    manager->Update(1.0f / 60);
+    EXPECT_EQ(chara.avoidArea[0], 1);
+    EXPECT_EQ(chara.avoidArea[1], 1);
+}
+
 TEST_F(CmdObjContactTest, AStruckObjectWithHitPointsLeftSurvivesAndAtZeroGoesAtItsNextUpdate) {
     CBtlCharaDataTable table;
     CBtlCharaDataTable* previousTable = SetBtlCharaDataTable(&table);

@@ -273,6 +273,11 @@ TEST_F(HitCmdObjTest, AKeptHitObjectNeedsASlotIdsAndAnOwnerWithAModel) {
     EXPECT_EQ(o->key, "k"_h);
     EXPECT_EQ(o->hasModel, 1);
     EXPECT_EQ(o->model, model->GetSearchHandle());
+    // Not pulsed, it is active from its spawn: its shape is enabled and can strike.
+    EXPECT_EQ(o->active, 1);
+    const COL_INFO* shape = manager->m_colList.FindEntry(o->hitColKey);
+    ASSERT_NE(shape, nullptr);
+    EXPECT_NE(shape->enable, 0);
 }
 
 // The command effect's spawned object through the running command of a published manager: the

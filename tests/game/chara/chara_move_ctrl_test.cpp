@@ -237,5 +237,28 @@ TEST_F(CharaMoveCtrlTest, HoverHoldsItsHeightAboveTheFloor) {
     EXPECT_FLOAT_EQ(move->GetHoverCorrection(), 0.0f);
 }
 
+// Each update leaves its velocity (the move over the frame time) and the flight record's state
+// switches: on the ground ([0]) and hovering ([2]).
+TEST_F(CharaMoveCtrlTest, EachUpdateLeavesItsVelocityAndTheFlightSwitches) {
+    CCharaMoveCtrl* move = MakeMover(TVector3(0, 1, 0));  // no body: counts as on the ground
+    ASSERT_NE(move, nullptr);
+    ASSERT_EQ(FindCharaMoveCtrl(owner), move);
+    param->m_moveDir = TVector3(1, 0, 0);
+    param->m_moveSpeed = 4.0f;
+    param->m_moveAccelWait = 1.0f;
+    param->m_moveDecelWait = 1.0f;
+    param->m_hover = 1;
+    move->m_currentSpeed = 4.0f;
+    Step(move);
+    EXPECT_NEAR(move->GetVelocity().x, 4.0f, 1e-3f);
+    EXPECT_EQ(move->GetFlightRecord().switches[0], 1);
+    EXPECT_EQ(move->GetFlightRecord().switches[2], 1);
+    param->m_hover = 0;
+    param->m_moveSpeed = 0.0f;
+    Step(move);
+    EXPECT_FLOAT_EQ(move->GetVelocity().x, 0.0f);
+    EXPECT_EQ(move->GetFlightRecord().switches[2], 0);
+}
+
 }  // namespace
 }  // namespace vesk

@@ -74,6 +74,21 @@ protected:
     std::vector<uint8_t> m_image;
 };
 
+TEST(ActCfgNames, AListRecordStartsWithEveryByteZero) {
+    CScriptAction script;
+    std::memset(static_cast<void*>(&script), 0xA5, sizeof script);
+    EXPECT_EQ(InitActCfgListRecord(&script), &script);
+    const unsigned char* bytes = reinterpret_cast<const unsigned char*>(&script);
+    for (size_t i = 0; i < sizeof script; ++i) ASSERT_EQ(bytes[i], 0u) << i;
+    EXPECT_EQ(script.string, nullptr);
+    ACT_MULTI_MOT_INFO multi;
+    std::memset(static_cast<void*>(&multi), 0x5A, sizeof multi);
+    InitActCfgListRecord(&multi);
+    EXPECT_EQ(multi.count, 0u);
+    EXPECT_EQ(multi.rates[7], 0.0f);
+    EXPECT_EQ(InitActCfgListRecord<CActInterpData>(nullptr), nullptr);
+}
+
 TEST(ActCfgNames, ActionNumbersAndConditionOrder) {
     EXPECT_EQ(GetActionNumber("STAND"_h), 1);
     EXPECT_EQ(GetActionNumber("GUARD_REACTION_REFLECT"_h), 30);

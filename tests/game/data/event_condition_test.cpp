@@ -177,6 +177,30 @@ TEST(ConditionMachine, IfElseAndTheEvaluationAnswer) {
     EXPECT_FALSE(EvaluateCondition(AsCondition(overrun)));
 }
 
+TEST(ConditionMachine, AValueIsTrueByTheBytesOfItsOwnTag) {
+    // Bytes past a tag's width are not part of its value, whatever they hold.
+    struct Case {
+        uint8_t tag;
+        uint8_t payload[4];
+        bool truth;
+    };
+    const float minusZero = -0.0f;
+    uint8_t minusZeroBytes[4];
+    std::memcpy(minusZeroBytes, &minusZero, sizeof minusZeroBytes);
+    const Case cases[] = {
+        {kCondS8, {0, 5, 5, 5}, false},   {kCondU8, {0x80, 0, 0, 0}, true},  {kCondS16, {0, 0, 9, 9}, false},
+        {kCondU16, {0, 1, 0, 0}, true},   {kCondS32, {0, 0, 0, 1}, true},    {kCondU32, {0, 0, 0, 0}, false},
+        {kCondFloat, {minusZeroBytes[0], minusZeroBytes[1], minusZeroBytes[2], minusZeroBytes[3]}, false},
+        {7, {1, 1, 1, 1}, false},
+    };
+    for (const Case& c : cases) {
+        ConditionValue v;
+        v.tag = c.tag;
+        std::memcpy(v.payload, c.payload, sizeof v.payload);
+        EXPECT_EQ(ConditionValueToBool(v), c.truth) << "tag " << int{c.tag};
+    }
+}
+
 struct CallLog {
     std::vector<std::vector<int32_t>> calls;
 };
