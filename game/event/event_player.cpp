@@ -667,6 +667,7 @@ void CEventPlayer::End() {
     for (uint32_t& slot : m_soundSlots) slot = 0;
     m_skipRequested = 0;
     m_moviePlayed = 0;
+    m_leaderOnMapModel = 0;
     m_part = 0;
     m_partCount = 0;
     m_actionPart = 0;

@@ -192,6 +192,9 @@ public:
     // environment's capture effects: 5, 0xA or 0xF).
     uint8_t m_captureOverride[2] = {};
     uint8_t m_moviePlayed = 0;
+    // Set once the event hung the party leader on a map model (the NPC controller's event flag
+    // went up with it); both come down at the event's end.
+    uint8_t m_leaderOnMapModel = 0;
     float m_talkExtraValue = 2.0f;
     uint8_t m_talkExtraFlag = 0;
     uint8_t m_talkFront = 0;

@@ -475,6 +475,10 @@ struct MapObject {
     // Set while an event has taken the character over (it and a party member's weapons): cleared
     // when the event gives it back.
     uint8_t eventControlled;
+    // The character's two colour words: an event that takes the character over writes its own
+    // (0, the party leader's first its event colour) and gives the saved ones back at its end; a
+    // battle record of the character keeps a copy.
+    uint32_t colourWords[2];
     // kMapObjectMinimapHidden: the minimap and the map screen mark nothing for the character.
     uint8_t mapFlags;
     // The character state word the state rules are matched against; bit 0: riding (the airship

@@ -460,7 +460,25 @@ TEST_F(EventObjectModelCmds, AFieldMapTheEventHidesOrChangesIsGivenBackAtTheEnd)
     desc.name = "guest";
     const uint32_t guest = world->GetMapObjects().CreateMapObject(desc);
     ASSERT_NE(RegisterEventObject(player, "guest", kEventObjectChara, guest, 1), 0u);
+    CCharaNpcController npcs;
+    CCharaNpcController* previousNpcs = SetNpcController(&npcs);
     ASSERT_EQ(Run(Cmd("CMND_EV_ATTACH_CHARA"_h, {T("guest"), T("house"), T("seat")})), kEventResultDone);
+    EXPECT_EQ(npcs.eventFlag, 0);  // not the party leader
+    EXPECT_EQ(player.m_leaderOnMapModel, 0);
+    // The party leader on a map's model raises the NPCs' event flag with the player's, once; the
+    // event's end lowers it.
+    world->GetControlledPartySlot().objectHandle = guest;
+    ASSERT_EQ(Run(Cmd("CMND_EV_ATTACH_CHARA"_h, {T("guest"), T("house"), T("seat")})), kEventResultDone);
+    EXPECT_EQ(npcs.eventFlag, 1);
+    EXPECT_EQ(player.m_leaderOnMapModel, 1);
+    npcs.eventFlag = 0;
+    ASSERT_EQ(Run(Cmd("CMND_EV_ATTACH_CHARA"_h, {T("guest"), T("house"), T("seat")})), kEventResultDone);
+    EXPECT_EQ(npcs.eventFlag, 0);
+    npcs.eventFlag = 1;
+    npcs.ClearNpcEventMarks();
+    EXPECT_EQ(npcs.eventFlag, 0);
+    SetNpcController(previousNpcs);
+    world->GetControlledPartySlot().objectHandle = 0;
     EXPECT_EQ(Object(guest).attachKind, kMapObjectAttachToMap);
     EXPECT_EQ(Object(guest).attachParent, 3u);
     EXPECT_EQ(Object(guest).attachBone, "seat"_h);

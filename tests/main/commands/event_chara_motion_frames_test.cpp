@@ -311,6 +311,10 @@ TEST_F(EventMotionFrames, ACharacterTakenOverGetsItsActionIkCullingAndShadowBack
     CObject* model = vesk::GetEventCharaModel(*leader);
     ASSERT_NE(model, nullptr);
     const uint8_t ik = vesk::GetEventCharaIk(*model);
+    // Its colour words and its near-camera fade are the event's while it holds it.
+    leader->colourWords[0] = 0x11u;
+    leader->colourWords[1] = 0x22u;
+    leader->stateFlags |= vesk::kMapObjectHideNearCamera;
     vesk::CEventPlayer* player = StartSampleEvent(*field);
     ASSERT_NE(player, nullptr);
     vesk::EventEnvRecord environment{};
@@ -322,6 +326,9 @@ TEST_F(EventMotionFrames, ACharacterTakenOverGetsItsActionIkCullingAndShadowBack
               vesk::kEventResultDone);
     part.environment = previousEnvironment;
     EXPECT_EQ(leader->eventControlled, 1);
+    EXPECT_EQ(leader->colourWords[0], 0u);  // not the party leader
+    EXPECT_EQ(leader->colourWords[1], 0u);
+    EXPECT_EQ(leader->stateFlags & vesk::kMapObjectHideNearCamera, 0);
     EXPECT_EQ(vesk::DispatchEventCommands(Cmd("CMND_EV_SET_MOTION", 0.0f, {ParamValue::Text("lead"), ParamValue::Text("stand")}),
                                           nullptr, 0),
               vesk::kEventResultDone);
@@ -350,6 +357,9 @@ TEST_F(EventMotionFrames, ACharacterTakenOverGetsItsActionIkCullingAndShadowBack
     EXPECT_TRUE(leader->components.action->GetEnable());
     EXPECT_EQ(vesk::GetEventCharaIk(*model), ik);
     EXPECT_EQ(leader->eventControlled, 0);
+    EXPECT_EQ(leader->colourWords[0], 0x11u);
+    EXPECT_EQ(leader->colourWords[1], 0x22u);
+    EXPECT_NE(leader->stateFlags & vesk::kMapObjectHideNearCamera, 0);
     objects.DeleteMapObject(handle);
     Frames(2);
 }
