@@ -512,6 +512,7 @@ void CEventPlayer::ReleasePart(uint32_t index) {
     EventCuts::Release(*this, index);
     ReleaseEventLightCopies(part);
     part.lights.Release();
+    part.lightsOn = 0;
     part.cameraPlacement = EVENT_CAMERA_PLACEMENT{};
     EventObjects::ClearPart(*this, index);
     if (const IEventActionLists* actions = EventActionLists()) actions->Release(*this, index);

@@ -107,6 +107,9 @@ struct EVENT_PART {
     EventSoundPlayer sound;
     EventCutTable cuts;
     EventLightSet lights;
+    // Set once the part loads a light list of its own: its cuts light the scene with the event's
+    // lights rather than the map's (the cut set-up resets the light fully). Cleared with the part.
+    uint8_t lightsOn = 0;
     EventLightCopies lightCopies;  // the part's light objects (copies of the map lights it relit)
     varo::CObject* lightDataObject = nullptr;  // "LightDataObj<part>": the light objects' parent
     EVENT_CAMERA_PLACEMENT cameraPlacement;
