@@ -8,6 +8,7 @@
 
 #include "engine/camera/camera_list.h"
 #include "engine/file/class_path_resources.h"
+#include "engine/pipeline/screen_fade.h"
 #include "engine/foundation/bad_data.h"
 #include "engine/foundation/hash.h"
 #include "engine/foundation/text_format.h"
@@ -651,6 +652,9 @@ void CEventPlayer::End() {
         part.trackStorage.Free();
         part.track = nullptr;
     }
+    // The event's own screen fade does not outlive it. The main fade stays: after a skip it is
+    // the black the field fades in from.
+    varo::ClearFadeSlot(varo::GetFadeSlotSet(), varo::kFadeSlotEvent);
     m_moveOwner = nullptr;
     ReleaseCameras();
     if (IEventHost* host = GetEventHost()) host->ReapplyMapTypeParams();
