@@ -142,6 +142,7 @@ public:
                                                  ((bits & kEventSavedEncounter) != 0 ? kMapObjectStatusEncounter : 0));
         }
         object.eventControlled = 0;
+        object.behaviorActive = 1;  // its field behaviour steps it again
     }
     bool ApplyCharaWind(MapObject& object, bool) override {
         varo::CObject* model = ModelOf(object);

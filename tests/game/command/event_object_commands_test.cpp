@@ -175,6 +175,13 @@ TEST_F(EventObjectCmds, ATimedMoveIsWaitedForAndAPlacementEndsIt) {
     EXPECT_FLOAT_EQ(move->end[0], 6.0f);
     EXPECT_EQ(Run(wait, &plainTrack), kEventResultWait);
     EXPECT_TRUE(plainTrack.IsHeld());
+    // Each step of the move tells the character's field behaviour to re-place it at once.
+    Object(hero).behaviorReplace = 0;
+    EventMoves::Update(player, 0.25f, false);
+    EventMoves::Update(player, 0.25f, false);
+    EXPECT_EQ(Object(hero).behaviorReplace, 1);
+    EXPECT_FLOAT_EQ(Object(hero).behaviorReplaceTimer, -1.0f);
+    EXPECT_GT(Object(hero).position.x, 0.0f);
     ASSERT_EQ(Run(Cmd("CMND_EV_SET_POSRY"_h, {T("hero"), F(2), F(0), F(0), F(0)})), kEventResultDone);
     EXPECT_EQ(Run(wait, &plainTrack), kEventResultDone);
     EXPECT_FALSE(plainTrack.IsHeld());

@@ -450,10 +450,22 @@ TEST_F(EventMotionFrames, ACutDriesTheEventsCharactersAndLandsTheirLightAtOnce) 
     Frames(2);
     ASSERT_TRUE(wet->IsStillWet());
     chara->lightFlags = static_cast<uint8_t>((chara->lightFlags | vesk::kMapObjectLightFollow) & ~vesk::kMapObjectLightSnap);
+    chara->eventFlags = 0;
     EXPECT_EQ(run("CMND_EV_CUT_SET", {}), vesk::kEventResultDone);
     EXPECT_FALSE(wet->IsStillWet());
     EXPECT_EQ(wet->GetCurrentLevel(), 0.0f);
     EXPECT_NE(chara->lightFlags & vesk::kMapObjectLightSnap, 0);
+    EXPECT_NE(chara->eventFlags & vesk::kMapObjectEventCutMark, 0);
+    // In an event of kind 1 the cut also rests the character's field behaviour.
+    {
+        const uint8_t kind = part.env.kind;
+        EXPECT_EQ(chara->behaviorActive, kind == 1 ? 0 : 1);
+        part.env.kind = 1;
+        EXPECT_EQ(run("CMND_EV_CUT_SET", {}), vesk::kEventResultDone);
+        part.env.kind = kind;
+        EXPECT_EQ(chara->behaviorActive, 0);
+        chara->behaviorActive = 1;
+    }
     Frames(2);
     EXPECT_FALSE(wet->IsStillWet());  // the forced wetting went with the cut
     EndSampleEvent(*field);
