@@ -451,6 +451,9 @@ public:
     // player's position).
     uint8_t m_lightReset = 0;
     uint8_t m_lightChanged = 0;
+    // The second light-reset byte: a cutscene's cut start raises it for the cut that follows (a
+    // cut whose event lights are on lowers it again).
+    uint8_t m_lightResetSecond = 0;
     // Set while the sky is to pass every depth test in the depth pass (the current event map's
     // configuration asks for it); read by the sky parameter block.
     uint8_t m_skyDepth = 0;

@@ -133,7 +133,16 @@ public:
         // landing on it at once.
         if (info.lightApplied != 0 && (info.saved.lightFlags & kMapObjectLightFollow) != 0)
             object.lightFlags = static_cast<uint8_t>(object.lightFlags | kMapObjectLightFollow | kMapObjectLightSnap);
+        if (info.saved.takenOver != 0) {
+            SetEventCharaColourWords(object, info.saved.colourWords[0], info.saved.colourWords[1]);
+            const uint8_t bits = info.saved.clearedBits;
+            object.stateFlags = static_cast<uint8_t>((object.stateFlags & ~kMapObjectHideNearCamera) |
+                                                     ((bits & kEventSavedNearCameraFade) != 0 ? kMapObjectHideNearCamera : 0));
+            object.status = static_cast<uint8_t>((object.status & ~kMapObjectStatusEncounter) |
+                                                 ((bits & kEventSavedEncounter) != 0 ? kMapObjectStatusEncounter : 0));
+        }
         object.eventControlled = 0;
+        object.behaviorActive = 1;  // its field behaviour steps it again
     }
     bool ApplyCharaWind(MapObject& object, bool) override {
         varo::CObject* model = ModelOf(object);

@@ -95,6 +95,7 @@ struct BtlCharaWork {
     uint8_t awake;
     uint16_t dataHandle;  // the slot of its battle character data
     uint32_t objectHandle = 0;  // its field object (slot handle), 0 when none
+    uint32_t colourWords[2] = {};  // the copy of its field object's two colour words
     uint8_t cmdFlags = 0;  // its command flags; any set one blocks the golden ball's pick-up
     uint8_t unable = 0;  // held by a state that keeps it from acting
     uint32_t sideFlags = 0;  // BtlCharaSide

@@ -35,6 +35,10 @@ varo::CObject* GetEventCharaModel(const MapObject& object);
 varo::gmdCAnimation* FindEventChildAnimation(const EventCommand& command, varo::EventCommandContext* context);
 // The handle of the party member the player controls (0 without a field world).
 uint32_t GetEventPartyLeader();
+// The field character's two colour words, and their copy in its battle record when it has one.
+void SetEventCharaColourWords(MapObject& object, uint32_t first, uint32_t second);
+// The party leader's first colour word while an event holds it.
+inline constexpr uint32_t kEventLeaderColourWord = 118408087u;
 // The character model's two IK switches (the model IK, bit 0; the small model's waist IK, bit 1):
 // each component present takes `bits`; the read answers the bits of the components that are on.
 void SetEventCharaIk(varo::CObject& model, uint8_t bits, uint8_t mask);

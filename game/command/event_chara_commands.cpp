@@ -438,6 +438,18 @@ uint8_t CMND_EV_ASSIGN_CHARA(const varo::EventCommandRecord* record, varo::Event
         if (CStatusEffComponent* status = FindOrAddStatusEffComponent(model, false)) status->SetEventHold(true);
     }
     object->eventControlled = 1;
+    // Its colour words give way to the event's (the leader's first to its event colour), in its
+    // battle record too; the camera may come close without it fading, and an encounter it carried
+    // does not start. All of it comes back at the part's end.
+    saved.colourWords[0] = object->colourWords[0];
+    saved.colourWords[1] = object->colourWords[1];
+    saved.clearedBits = static_cast<uint8_t>(((object->stateFlags & kMapObjectHideNearCamera) != 0 ? kEventSavedNearCameraFade : 0) |
+                                             ((object->status & kMapObjectStatusEncounter) != 0 ? kEventSavedEncounter : 0));
+    saved.takenOver = 1;
+    const bool leader = target == world->GetControlledPartySlot().objectHandle;
+    SetEventCharaColourWords(*object, leader ? kEventLeaderColourWord : 0u, 0u);
+    object->stateFlags = static_cast<uint8_t>(object->stateFlags & ~kMapObjectHideNearCamera);
+    object->status = static_cast<uint8_t>(object->status & ~kMapObjectStatusEncounter);
     // A party member's two weapons become the event's objects "chr<entry name hash>_wpn_<n>", so
     // the event's commands can show, hide or move them; they stay the member's (taken over, not
     // deleted at the end).

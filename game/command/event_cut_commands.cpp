@@ -16,6 +16,7 @@
 #include "game/camera/camera_ctrl_interpolate.h"
 #include "game/camera/field_cameras.h"
 #include "game/command/event_command_handlers.h"
+#include "game/effect/particle_root.h"
 #include "game/event/event_command.h"
 #include "game/event/event_command_protocol.h"
 #include "game/event/event_cuts.h"
@@ -23,6 +24,7 @@
 #include "game/event/event_player.h"
 #include "game/event/event_track.h"
 #include "game/field/world_camera.h"
+#include "game/light/light_globals.h"
 #include "game/map/map_effect_points.h"
 #include "game/world/map_object_manager.h"
 #include "game/world/map_object_tables.h"
@@ -76,6 +78,7 @@ void BringInEventMap(CEventPlayer& player) {
     varo::CRenderPipeline& pipeline = varo::GetRenderPipeline();
     pipeline.m_lightChanged = 1;
     pipeline.m_lightReset = 1;
+    pipeline.m_lightResetSecond = 1;
     SendToEventMaps(player, map_event::kOnCreateBlockLight);
 }
 
@@ -105,11 +108,13 @@ uint8_t CMND_EV_CUT_START(const varo::EventCommandRecord* record, varo::EventCom
     if (GetEventInt(command, 1) != 1) {
         varo::CRenderPipeline& pipeline = varo::GetRenderPipeline();
         pipeline.m_lightChanged = 1;
-        pipeline.m_lightReset = 1;
+        pipeline.m_lightResetSecond = 1;
         // The next cut's lights start from their first frame: the wind, cloud, lamp and water
-        // clocks of every light, and the map's texture animations.
+        // clocks of every light, and the map's texture animations; its particles start afresh.
         varo::ResetAllLightDataTime();
         RestartCurrentMapAnimations();
+        if (CScnGameWorld* world = GetScnGameWorld()) world->EnvironmentFlag() = 0;
+        ResetParticleEmitters();
         SendToEventMaps(*player, map_event::kOnCreateBlockLight);
     }
     return HoldCut(context, false);
@@ -129,6 +134,17 @@ uint8_t CMND_EV_CUT_SET(const varo::EventCommandRecord* record, varo::EventComma
     // The point lights the last cut switched on go off; this cut's light commands set its own.
     player->GetCurrentPart().lights.FreePointLights();
     EventObjects::ResetCharacters(*player);
+    if (CScnGameWorld* world = GetScnGameWorld()) ClearCameraOverride(*world);
+    // A part with lights of its own resets the light fully: the first reset and the lights'
+    // dirty mark, not the second reset nor the second light flag.
+    if (player->GetCurrentPart().lightsOn != 0) {
+        varo::CRenderPipeline& pipeline = varo::GetRenderPipeline();
+        pipeline.m_lightReset = 1;
+        pipeline.m_lightResetSecond = 0;
+        GlobalLightFlags& flags = GetFieldLightGlobals().flags;
+        flags.lightsDirty = 1;
+        flags.second = 0;
+    }
 
     uint32_t zero = 0;
     void* args[1] = {&zero};

@@ -331,6 +331,7 @@ uint8_t CMND_EV_LOAD_LIGHT(const varo::EventCommandRecord* record, varo::EventCo
     if (!varo::ExpandPathTemplate(expanded, sizeof expanded, path, &tags)) return kEventResultRefused;
     // A set already in use keeps what it loaded.
     if (part.lights.StartLoad(expanded)) RequestEventLightUpdate();
+    part.lightsOn = 1;
     return kEventResultDone;
 }
 

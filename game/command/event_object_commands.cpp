@@ -18,6 +18,7 @@
 #include "engine/model/model.h"
 #include "engine/model/model_object.h"
 #include "engine/object/map_controller.h"
+#include "game/battle/battle_manager.h"
 #include "game/chara/map_object_build.h"
 #include "game/command/event_chara_access.h"
 #include "game/command/event_command_handlers.h"
@@ -69,6 +70,16 @@ varo::CObject* GetEventCharaModel(const MapObject& object) {
 uint32_t GetEventPartyLeader() {
     CScnGameWorld* world = GetScnGameWorld();
     return world != nullptr ? world->GetControlledPartySlot().objectHandle : 0;
+}
+
+void SetEventCharaColourWords(MapObject& object, uint32_t first, uint32_t second) {
+    object.colourWords[0] = first;
+    object.colourWords[1] = second;
+    CBattleManager* battle = GetBattleManager();
+    if (BtlCharaWork* chara = battle != nullptr ? battle->FindCharaByObject(object.handle) : nullptr) {
+        chara->colourWords[0] = first;
+        chara->colourWords[1] = second;
+    }
 }
 
 namespace {
@@ -442,6 +453,10 @@ uint8_t CMND_EV_ATTACH_CHARA(const varo::EventCommandRecord* record, varo::Event
     if (tables != nullptr && mapIndex < kMapEntryCount && tables->entries[mapIndex].IsUsed()) {
         AttachMapObjectToMap(object, mapIndex, bone, true);
         chara.info->attached = 1;
+        if (object.handle == GetEventPartyLeader() && chara.player->m_leaderOnMapModel == 0) {
+            if (CCharaNpcController* npcs = GetNpcController()) npcs->eventFlag = 1;
+            chara.player->m_leaderOnMapModel = 1;
+        }
         return kEventResultDone;
     }
     const EvObjInfo* parent = GetEventObject(*chara.player, ResolveEventObject(*chara.player, command.arguments[1]));

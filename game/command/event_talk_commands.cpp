@@ -574,8 +574,16 @@ uint8_t CMND_EV_PARTY_TALK_RUN(const varo::EventCommandRecord*, varo::EventComma
     CScnGameWorld* world = GetScnGameWorld();
     if (IsFirstTalkCall(track)) {
         GameDataTableSet* data = GetGameDataContainer();
-        const uint32_t text =
-            data != nullptr ? GetCurrentNpcTalkTextId(FindCurrentNpcTalk(data->npcLists, memberId)) : 0;
+        // A member whose field slot is marked speaks the play data's special party text.
+        const FieldPartyMember* member = world != nullptr ? world->GetFieldParty().FindMemberById(memberId) : nullptr;
+        bool special = false;
+        for (uint32_t i = 0; member != nullptr && i < kFieldPartySlotCount && !special; ++i) {
+            const FieldPartySlot& slot = world->GetFieldPartySlot(i);
+            special = slot.objectHandle == member->objectHandle && slot.specialText != 0;
+        }
+        const uint32_t text = data == nullptr ? 0
+                              : special       ? data->playData.m_specialPartyTalkText
+                                              : GetCurrentNpcTalkTextId(FindCurrentNpcTalk(data->npcLists, memberId));
         if (text == 0) return HoldTalk(track, kEventResultRefused);
         const varo::ScriptValue id[1] = {CLuaMenuObject::Integer(static_cast<int32_t>(text))};
         CallTalkScript(*window, "SetTextId", id, 1);

@@ -238,6 +238,18 @@ void CParticleRootComponent::ResetEmitters() {
     }
 }
 
+uint32_t ResetParticleEmitters() {
+    uint32_t count = 0;
+    for (varo::CComponent* c = CParticleRootComponent::StaticComponentType()->GetFirst(); c != nullptr;
+         c = c->GetNextComponent()) {
+        auto* root = static_cast<CParticleRootComponent*>(c);
+        if (!root->IsBuilt()) continue;
+        root->ResetEmitters();
+        ++count;
+    }
+    return count;
+}
+
 void CParticleRootComponent::ReleaseEmitters() {
     if (m_pEmitters != nullptr) {
         const uint8_t area = m_emitterArea;

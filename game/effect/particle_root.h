@@ -154,6 +154,11 @@ CParticleRootMonitoringComponent* AddParticleRootMonitor(varo::CObject* object);
 // loaded yet, or a node carries custom shader values (those need the set's private node copy).
 bool UsesParticleSetComponent(const varo::CResParticleSet* resource);
 
+// Every playing particle root's emitters back to their start (chosen again by their targets'
+// motions): a cutscene's next cut starts its particles afresh. Main thread, between the frame's
+// steps. The number of roots reset.
+uint32_t ResetParticleEmitters();
+
 // Start-up: binds the registry line of the root.
 bool CompleteParticleRootClass();
 

@@ -91,6 +91,9 @@ void ApplyMove(const EV_MOVE_INFO& move, const float (&value)[3]) {
                 object->placed = 1;
                 object->placedPosition = object->position;
                 object->placedYaw = object->rotation.y;
+                // Its field behaviour takes the new place at once.
+                object->behaviorReplace = 1;
+                object->behaviorReplaceTimer = -1.0f;
             }
             break;
         case kEventMoveObjectRotation:

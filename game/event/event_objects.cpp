@@ -221,6 +221,9 @@ void ResetCharacters(CEventPlayer& player) {
         if (info.kind != kEventObjectChara) continue;
         MapObject* object = FindFieldObject(info.target);
         if (object == nullptr) continue;
+        object->eventFlags = static_cast<uint8_t>(object->eventFlags | kMapObjectEventCutMark);
+        // In an event of kind 1 its field behaviour rests from the cut on.
+        if (kind == 1) object->behaviorActive = 0;
         info.windApplied = 0;
         // Its light lands on the light of the place it stands in at once rather than blending
         // over from the last cut (a light the event gave it stays).

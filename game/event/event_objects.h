@@ -52,7 +52,14 @@ struct EV_OBJ_SAVED_CHARA {
     uint8_t clothSaved = 0;
     // Its light flags (whether its light follows the map place it stands in).
     uint8_t lightFlags = 0;
+    // Its two colour words and the two switches the take-over clears (kEventSavedNearCameraFade,
+    // kEventSavedEncounter), for the part's end; `takenOver` once they are saved.
+    uint32_t colourWords[2] = {};
+    uint8_t clearedBits = 0;
+    uint8_t takenOver = 0;
 };
+inline constexpr uint8_t kEventSavedNearCameraFade = 0x01;
+inline constexpr uint8_t kEventSavedEncounter = 0x02;
 inline constexpr uint8_t kEventSavedIkModel = 0x01;
 inline constexpr uint8_t kEventSavedIkWaist = 0x02;
 inline constexpr uint8_t kEventSavedDynamicAnime = 0x04;

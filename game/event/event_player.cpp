@@ -8,6 +8,7 @@
 
 #include "engine/camera/camera_list.h"
 #include "engine/file/class_path_resources.h"
+#include "engine/pipeline/screen_fade.h"
 #include "engine/foundation/bad_data.h"
 #include "engine/foundation/hash.h"
 #include "engine/foundation/text_format.h"
@@ -512,6 +513,7 @@ void CEventPlayer::ReleasePart(uint32_t index) {
     EventCuts::Release(*this, index);
     ReleaseEventLightCopies(part);
     part.lights.Release();
+    part.lightsOn = 0;
     part.cameraPlacement = EVENT_CAMERA_PLACEMENT{};
     EventObjects::ClearPart(*this, index);
     if (const IEventActionLists* actions = EventActionLists()) actions->Release(*this, index);
@@ -650,6 +652,9 @@ void CEventPlayer::End() {
         part.trackStorage.Free();
         part.track = nullptr;
     }
+    // The event's own screen fade does not outlive it. The main fade stays: after a skip it is
+    // the black the field fades in from.
+    varo::ClearFadeSlot(varo::GetFadeSlotSet(), varo::kFadeSlotEvent);
     m_moveOwner = nullptr;
     ReleaseCameras();
     if (IEventHost* host = GetEventHost()) host->ReapplyMapTypeParams();
@@ -667,6 +672,7 @@ void CEventPlayer::End() {
     for (uint32_t& slot : m_soundSlots) slot = 0;
     m_skipRequested = 0;
     m_moviePlayed = 0;
+    m_leaderOnMapModel = 0;
     m_part = 0;
     m_partCount = 0;
     m_actionPart = 0;

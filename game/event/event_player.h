@@ -107,6 +107,9 @@ struct EVENT_PART {
     EventSoundPlayer sound;
     EventCutTable cuts;
     EventLightSet lights;
+    // Set once the part loads a light list of its own: its cuts light the scene with the event's
+    // lights rather than the map's (the cut set-up resets the light fully). Cleared with the part.
+    uint8_t lightsOn = 0;
     EventLightCopies lightCopies;  // the part's light objects (copies of the map lights it relit)
     varo::CObject* lightDataObject = nullptr;  // "LightDataObj<part>": the light objects' parent
     EVENT_CAMERA_PLACEMENT cameraPlacement;
@@ -192,6 +195,9 @@ public:
     // environment's capture effects: 5, 0xA or 0xF).
     uint8_t m_captureOverride[2] = {};
     uint8_t m_moviePlayed = 0;
+    // Set once the event hung the party leader on a map model (the NPC controller's event flag
+    // went up with it); both come down at the event's end.
+    uint8_t m_leaderOnMapModel = 0;
     float m_talkExtraValue = 2.0f;
     uint8_t m_talkExtraFlag = 0;
     uint8_t m_talkFront = 0;

@@ -15,6 +15,8 @@
 #include "game/event/event_host.h"
 #include "game/event/event_play_record.h"
 #include "game/event/event_player.h"
+#include "game/save/game_data_container.h"
+#include "game/save/party_status.h"
 #include "game/sound/game_sound_manager.h"
 #include "game/world/game_world.h"
 #include "game/system/run_trace.h"
@@ -181,6 +183,9 @@ void EventTalk::Update(float dt, float fps) {
             return;
         case kEventTalkFinishing: {
             EventFlagWord() = savedFlags;
+            if (GameDataTableSet* data = GetGameDataContainer()) {
+                for (PartyMemberWork& member : data->partyStatus.work.members) member.talkFlags &= ~kMemberTalkMark;
+            }
             const bool wasSuperseded = superseded != 0;
             Reset();
             if (wasSuperseded) {

@@ -297,6 +297,9 @@ public:
     // Set when the field leaves its map for another (the map jump's leaving), so the NPCs of the
     // map left are known to be on their way out.
     uint8_t mapChangeMark = 0;
+    // Set while an event holds the party leader hung on a map model; cleared with the NPCs'
+    // event marks at the event's end.
+    uint8_t eventFlag = 0;
 
 private:
     bool ReadTemplate(const void* image, uint32_t size);

@@ -211,6 +211,7 @@ void CCharaNpcController::ReleaseAllNpcs() {
 }
 
 void CCharaNpcController::ClearNpcEventMarks() {
+    eventFlag = 0;
     if (!m_npcs.IsCreated()) return;
     for (CNpcData& npc : m_npcs) npc.inEvent = 0;
 }

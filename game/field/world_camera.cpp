@@ -188,6 +188,13 @@ void SetCameraOverride(CScnGameWorld& world, const CAMERA_PARAM_RECORD& record) 
     values.overrideFrames = kOverrideFrames;
 }
 
+void ClearCameraOverride(CScnGameWorld& world) {
+    WORLD_CAMERA_VALUES& values = world.GetCameraValues();
+    values.overrideSet = 0;
+    values.overrideHash = 0;
+    values.overrideFrames = 0;
+}
+
 void ConsumeCameraOverride(CScnGameWorld& world) {
     WORLD_CAMERA_VALUES& values = world.GetCameraValues();
     values.changed = values.overrideSet;

@@ -63,6 +63,8 @@ void SetFieldCameraParams(CScnGameWorld& world, const float (&values)[4]);
 // Copies the 64 bytes: the changed flag is set when their hash differs from the last override's;
 // the override lives two frames.
 void SetCameraOverride(CScnGameWorld& world, const CAMERA_PARAM_RECORD& record);
+// The override dropped at once (a cutscene's new cut does not keep the last cut's).
+void ClearCameraOverride(CScnGameWorld& world);
 // The frame's end: the override is used up, the look-at vector cleared.
 void ConsumeCameraOverride(CScnGameWorld& world);
 void SetCameraLookAt(CScnGameWorld& world, float x, float y, float z);

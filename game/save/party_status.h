@@ -180,7 +180,11 @@ struct PartyMemberWork {
     uint32_t word;
     uint32_t flags;  // bits 0 and 1 per member
     uint8_t mode;  // kept across character switches
+    // The entry's talk flag word: bit 0 (kMemberTalkMark) is the field event talk's, which
+    // clears it on every entry as the talk ends.
+    uint32_t talkFlags;
 };
+inline constexpr uint32_t kMemberTalkMark = 0x1;
 
 // The words of a party member's run-time entry the field party reads and writes (its battle
 // character and battle data have fields of their own).

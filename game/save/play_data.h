@@ -249,6 +249,9 @@ public:
     // Momodama gathered away from the random dungeon's floor (a battle map) while its snapshot
     // waits; added to the floor when the snapshot is restored. At most 999,999,999; never saved.
     uint32_t m_pendingMomodama = 0;
+    // The text a party member marked for it (its field party slot's special-text flag) says
+    // when the player addresses it (0: none). Never saved.
+    uint32_t m_specialPartyTalkText = 0;
     // The game-progress byte the random dungeons read (0 before the story's end).
     uint8_t m_gameProgress = 0;
     // The start at the saved field position: the pending start byte (1 moves the story on to

@@ -26,6 +26,8 @@ struct FieldPartySlot {
     uint32_t battleCharaHandle = 0;
     uint32_t battleDataHandle = 0;
     uint32_t memberKind = 0;
+    // The member speaks the play data's special party talk text when addressed (not its own).
+    uint8_t specialText = 0;
 };
 
 // (The words of a party member's run-time entry are the party status's: party_status.h.)

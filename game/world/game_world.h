@@ -517,6 +517,8 @@ public:
         for (uint32_t& slot : m_messageSlots) slot = 0;
     }
     uint8_t& CharaDisplayFlags() { return m_charaDisplayFlags; }
+    // The world's environment flag; a cutscene's cut start (not its final one) clears it.
+    uint8_t& EnvironmentFlag() { return m_environmentFlag; }
 
     // The light slot the menus light their models with (0xFFFF: none), kept by SetFieldMenuLight.
     uint16_t m_menuLightSlot = 0xFFFF;
@@ -597,6 +599,7 @@ private:
     // The field scene's own bytes.
     uint32_t m_messageSlots[kMessageSlotCount] = {};
     uint8_t m_charaDisplayFlags = 3;
+    uint8_t m_environmentFlag = 0;
 };
 
 // What the world's own life leaves to the field above it: binding the info queues' handlers when

@@ -176,6 +176,11 @@ void ResetMapObject(MapObject& o) {
     o.lightFlags = 0;
     o.inTalk = 0;
     o.eventControlled = 0;
+    o.colourWords[0] = o.colourWords[1] = 0;
+    o.eventFlags = 0;
+    o.behaviorActive = 1;
+    o.behaviorReplace = 0;
+    o.behaviorReplaceTimer = 0.0f;
     o.mapFlags = 0;
     o.stateWord = 0;
     o.status = 0;

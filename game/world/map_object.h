@@ -146,6 +146,7 @@ inline constexpr uint8_t kMapObjectLightSnap = 0x01;
 inline constexpr uint32_t kMapObjectStateRiding = 0x1;  // state word
 inline constexpr uint8_t kMapObjectHideNearCamera = 0x02;  // stateFlags: fades out near the camera
 inline constexpr uint8_t kMapObjectMinimapHidden = 0x20;  // mapFlags
+inline constexpr uint8_t kMapObjectEventCutMark = 0x80;  // eventFlags
 
 // A character's fade: the alpha the scenes over the field ask for (the alpha it fades to, the
 // alpha it stands at and the time left of the fade, 0: there; `pending` until the character's
@@ -475,6 +476,19 @@ struct MapObject {
     // Set while an event has taken the character over (it and a party member's weapons): cleared
     // when the event gives it back.
     uint8_t eventControlled;
+    // The character's two colour words: an event that takes the character over writes its own
+    // (0, the party leader's first its event colour) and gives the saved ones back at its end; a
+    // battle record of the character keeps a copy.
+    uint32_t colourWords[2];
+    // The event flag byte: bit 7 (kMapObjectEventCutMark) set for the event's characters at each
+    // cut.
+    uint8_t eventFlags;
+    // The character's field behaviour node as events touch it: its active flag (a cut of an
+    // event of kind 1 clears it) and the re-place request an event move leaves, with its timer
+    // (-1.0: at once).
+    uint8_t behaviorActive;
+    uint8_t behaviorReplace;
+    float behaviorReplaceTimer;
     // kMapObjectMinimapHidden: the minimap and the map screen mark nothing for the character.
     uint8_t mapFlags;
     // The character state word the state rules are matched against; bit 0: riding (the airship

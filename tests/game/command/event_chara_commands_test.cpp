@@ -22,6 +22,7 @@
 #include "game/data/chara_tables.h"
 #include "game/data/event_data_config.h"
 #include "game/save/game_data_container.h"
+#include "game/command/event_chara_access.h"
 #include "game/event/event_action_lists.h"
 #include "game/field/npc_controller.h"
 #include "game/event/event_command_protocol.h"
@@ -234,9 +235,16 @@ TEST_F(EventCharaCmds, AFieldCharacterTakenOverKeepsItsStateForThePartsEnd) {
     MapObject& leader = *world->GetMapObjects().FindMapObjectByHandle(hero);
     leader.position = varo::TVector3(4.0f, 0.0f, 2.0f);
     leader.rotation.y = 1.0f;
+    leader.colourWords[0] = 3u;
+    leader.colourWords[1] = 4u;
+    leader.status = kMapObjectStatusEncounter;
     world->GetControlledPartySlot().objectHandle = hero;
-    // The leader whatever the source.
+    // The leader whatever the source: its first colour word the leader's event colour, its
+    // pending encounter held back, both kept for the end.
     ASSERT_EQ(Run(take), kEventResultDone);
+    EXPECT_EQ(leader.colourWords[0], kEventLeaderColourWord);
+    EXPECT_EQ(leader.colourWords[1], 0u);
+    EXPECT_EQ(leader.status & kMapObjectStatusEncounter, 0);
     const EvObjInfo* info = FindEventObjectByKey(player, "lead"_h);
     ASSERT_NE(info, nullptr);
     EXPECT_EQ(info->target, hero);
@@ -244,6 +252,9 @@ TEST_F(EventCharaCmds, AFieldCharacterTakenOverKeepsItsStateForThePartsEnd) {
     EXPECT_EQ(info->saved.positionSaved, 1);
     EXPECT_FLOAT_EQ(info->saved.position[0], 4.0f);
     EXPECT_FLOAT_EQ(info->saved.yaw, 1.0f);
+    EXPECT_EQ(info->saved.colourWords[0], 3u);
+    EXPECT_EQ(info->saved.colourWords[1], 4u);
+    EXPECT_EQ(info->saved.clearedBits, kEventSavedEncounter);
     // By name among the field objects; a source this build does not take refuses.
     EXPECT_EQ(Run(Cmd("CMND_EV_ASSIGN_CHARA"_h, {T("same"), T("hero")})), kEventResultDone);
     EXPECT_EQ(FindEventObjectByKey(player, "same"_h)->target, hero);
@@ -337,7 +348,12 @@ TEST_F(EventCharaCmds, AFieldCharacterTakenOverKeepsItsStateForThePartsEnd) {
     battle->m_charas[3].objectHandle = foe;
     EXPECT_EQ(Run(battleTake), kEventResultRefused);
     battle->m_charas[3].charaId = "chr_foe"_h;
+    world->GetMapObjects().FindMapObjectByHandle(foe)->colourWords[0] = 9u;
+    battle->m_charas[3].colourWords[0] = 9u;
     EXPECT_EQ(Run(battleTake), kEventResultDone);
+    // Another character's words are 0, in its battle record as well.
+    EXPECT_EQ(world->GetMapObjects().FindMapObjectByHandle(foe)->colourWords[0], 0u);
+    EXPECT_EQ(battle->m_charas[3].colourWords[0], 0u);
     SetBattleManager(previousBattle);
     const EvObjInfo* foeInfo = FindEventObjectByKey(player, "foe"_h);
     ASSERT_NE(foeInfo, nullptr);

@@ -7,13 +7,18 @@
 
 #include <algorithm>
 #include <initializer_list>
+#include <memory>
 #include <vector>
 
 #include "engine/foundation/hash.h"
 #include "engine/object/map_controller.h"
+#include "engine/pipeline/render_pipeline.h"
 #include "game/event/event_command_protocol.h"
 #include "game/event/event_objects.h"
 #include "game/event/event_player.h"
+#include "game/field/world_camera.h"
+#include "game/light/light_globals.h"
+#include "game/world/game_world.h"
 #include "game/world/map_events.h"
 #include "tests/support/test_allocator.h"
 
@@ -110,6 +115,51 @@ TEST_F(EventCutCommands, ACutStartLetsTheSceneTakeTheEventAndReadiesTheNextCutsL
     EXPECT_EQ(m_maps.Count(kCutFieldMap, map_event::kOnCreateBlockLight), 0u);  // a final cut
     EXPECT_EQ(Run("CMND_EV_CUT_START"_h, {varo::ParamValue::Int(0)}), kEventResultDone);
     EXPECT_EQ(m_maps.Count(kCutFieldMap, map_event::kOnCreateBlockLight), 1u);
+}
+
+// The light bytes a cut leaves: a cut start raises the second reset and clears the world's
+// environment flag (a final cut neither); a cut set-up drops the camera override, and in a part
+// with lights of its own resets the light fully (first reset and dirty mark up, the second reset
+// and the second light flag down).
+TEST_F(EventCutCommands, TheCutsLeaveTheLightResetBytesTheEnvironmentFlagAndNoCameraOverride) {
+    auto world = std::make_unique<CScnGameWorld>();
+    CScnGameWorld* previousWorld = SetScnGameWorld(world.get());
+    varo::CRenderPipeline& pipeline = varo::GetRenderPipeline();
+    GlobalLightFlags& flags = GetFieldLightGlobals().flags;
+    const auto clear = [&] {
+        pipeline.m_lightReset = pipeline.m_lightResetSecond = 0;
+        flags = GlobalLightFlags{};
+    };
+    clear();
+    world->EnvironmentFlag() = 1;
+    ASSERT_EQ(Run("CMND_EV_CUT_START"_h, {varo::ParamValue::Int(1)}), kEventResultDone);
+    EXPECT_EQ(pipeline.m_lightResetSecond, 0);
+    EXPECT_EQ(world->EnvironmentFlag(), 1);
+    ASSERT_EQ(Run("CMND_EV_CUT_START"_h, {varo::ParamValue::Int(0)}), kEventResultDone);
+    EXPECT_EQ(pipeline.m_lightResetSecond, 1);
+    EXPECT_EQ(pipeline.m_lightReset, 0);
+    EXPECT_EQ(world->EnvironmentFlag(), 0);
+
+    SetCameraOverride(*world, CAMERA_PARAM_RECORD{});
+    flags.second = 1;
+    ASSERT_EQ(Run("CMND_EV_CUT_SET"_h, {}), kEventResultDone);
+    EXPECT_EQ(world->GetCameraValues().overrideSet, 0);
+    EXPECT_EQ(world->GetCameraValues().overrideFrames, 0);
+    EXPECT_EQ(pipeline.m_lightResetSecond, 1);  // the part has no lights of its own
+    EXPECT_EQ(flags.second, 1);
+    EXPECT_EQ(flags.lightsDirty, 0);
+    // A light list of the part's own: its cuts reset the light fully.
+    EXPECT_EQ(Run("CMND_EV_LOAD_LIGHT"_h, {varo::ParamValue::Text("ev/light/cut.cfg.bin")}), kEventResultDone);
+    EXPECT_EQ(m_player.GetCurrentPart().lightsOn, 1);
+    ASSERT_EQ(Run("CMND_EV_CUT_SET"_h, {}), kEventResultDone);
+    EXPECT_EQ(pipeline.m_lightReset, 1);
+    EXPECT_EQ(pipeline.m_lightResetSecond, 0);
+    EXPECT_EQ(flags.lightsDirty, 1);
+    EXPECT_EQ(flags.second, 0);
+    m_player.End();
+    EXPECT_EQ(m_player.GetCurrentPart().lightsOn, 0);
+    clear();
+    SetScnGameWorld(previousWorld);
 }
 
 TEST_F(EventCutCommands, TheFirstCutOnTheEventMapBringsItInOnceAndTheEndGivesTheFieldBack) {

@@ -175,6 +175,13 @@ TEST_F(EventObjectCmds, ATimedMoveIsWaitedForAndAPlacementEndsIt) {
     EXPECT_FLOAT_EQ(move->end[0], 6.0f);
     EXPECT_EQ(Run(wait, &plainTrack), kEventResultWait);
     EXPECT_TRUE(plainTrack.IsHeld());
+    // Each step of the move tells the character's field behaviour to re-place it at once.
+    Object(hero).behaviorReplace = 0;
+    EventMoves::Update(player, 0.25f, false);
+    EventMoves::Update(player, 0.25f, false);
+    EXPECT_EQ(Object(hero).behaviorReplace, 1);
+    EXPECT_FLOAT_EQ(Object(hero).behaviorReplaceTimer, -1.0f);
+    EXPECT_GT(Object(hero).position.x, 0.0f);
     ASSERT_EQ(Run(Cmd("CMND_EV_SET_POSRY"_h, {T("hero"), F(2), F(0), F(0), F(0)})), kEventResultDone);
     EXPECT_EQ(Run(wait, &plainTrack), kEventResultDone);
     EXPECT_FALSE(plainTrack.IsHeld());
@@ -460,7 +467,25 @@ TEST_F(EventObjectModelCmds, AFieldMapTheEventHidesOrChangesIsGivenBackAtTheEnd)
     desc.name = "guest";
     const uint32_t guest = world->GetMapObjects().CreateMapObject(desc);
     ASSERT_NE(RegisterEventObject(player, "guest", kEventObjectChara, guest, 1), 0u);
+    CCharaNpcController npcs;
+    CCharaNpcController* previousNpcs = SetNpcController(&npcs);
     ASSERT_EQ(Run(Cmd("CMND_EV_ATTACH_CHARA"_h, {T("guest"), T("house"), T("seat")})), kEventResultDone);
+    EXPECT_EQ(npcs.eventFlag, 0);  // not the party leader
+    EXPECT_EQ(player.m_leaderOnMapModel, 0);
+    // The party leader on a map's model raises the NPCs' event flag with the player's, once; the
+    // event's end lowers it.
+    world->GetControlledPartySlot().objectHandle = guest;
+    ASSERT_EQ(Run(Cmd("CMND_EV_ATTACH_CHARA"_h, {T("guest"), T("house"), T("seat")})), kEventResultDone);
+    EXPECT_EQ(npcs.eventFlag, 1);
+    EXPECT_EQ(player.m_leaderOnMapModel, 1);
+    npcs.eventFlag = 0;
+    ASSERT_EQ(Run(Cmd("CMND_EV_ATTACH_CHARA"_h, {T("guest"), T("house"), T("seat")})), kEventResultDone);
+    EXPECT_EQ(npcs.eventFlag, 0);
+    npcs.eventFlag = 1;
+    npcs.ClearNpcEventMarks();
+    EXPECT_EQ(npcs.eventFlag, 0);
+    SetNpcController(previousNpcs);
+    world->GetControlledPartySlot().objectHandle = 0;
     EXPECT_EQ(Object(guest).attachKind, kMapObjectAttachToMap);
     EXPECT_EQ(Object(guest).attachParent, 3u);
     EXPECT_EQ(Object(guest).attachBone, "seat"_h);

@@ -683,6 +683,33 @@ TEST_F(EventTalkFlowCommands, APartyTalkShowsTheMembersTextUntilItsWindowHasClos
     EXPECT_EQ(m_track.GetIndex(), 1u);
     EXPECT_FALSE(m_track.IsHeld());
 
+    // A member whose field slot is marked speaks the play data's special party text instead;
+    // without one it refuses.
+    {
+        auto world = std::make_unique<CScnGameWorld>();
+        CScnGameWorld* previousWorld = SetScnGameWorld(world.get());
+        FieldPartyMember& member = world->GetFieldParty().members[0];
+        member.objectHandle = 5;
+        member.memberId = 0x77;
+        world->GetFieldPartySlot(1).objectHandle = 5;
+        world->GetFieldPartySlot(1).specialText = 1;
+        CPlayData& play = m_data->Data().playData;
+        SetGlobal("talkEnd", 0);
+        Load({partyTalk});
+        Frame();
+        EXPECT_TRUE(m_track.IsEnded());  // no special text yet
+        EXPECT_EQ(Global("calls"), "text:88;notice;");
+        play.m_specialPartyTalkText = 99;
+        Load({partyTalk, EvCmd("CMND_EV_SET_JUMP_TAG"_h, {EvT("x")}, 1.0f)});
+        Frame();
+        EXPECT_EQ(Global("calls"), "text:88;notice;text:99;notice;");
+        SetGlobal("talkEnd", 1);
+        Frame();
+        EXPECT_EQ(m_track.GetIndex(), 1u);
+        play.m_specialPartyTalkText = 0;
+        SetScnGameWorld(previousWorld);
+    }
+
     ReleaseNpcStateLists(lists);
     SetNpcController(previousNpcs);
 }

@@ -244,6 +244,34 @@ TEST_F(ParticleRootTest, MotionsChooseEmittersAndStopPairsEndTheirEmission) {
     EXPECT_EQ(Live(*root, 1), 0u);
 }
 
+// A new cut starts every playing root afresh: live particles gone, emitters chosen again by the
+// target's motion.
+TEST_F(ParticleRootTest, ResettingTheEmittersStartsEveryRootAfresh) {
+    LoadNodes(2);
+    m_set->GetNode(0)->motionNames[0] = "attack"_h;
+    m_set->GetNode(0)->motionNameCount = 1;
+    StartQueue(0);
+    CObject* target = MakeTarget("rt_reset");
+    auto* first = FindComponent<CParticleRootComponent>(Play(target));
+    auto* second = FindComponent<CParticleRootComponent>(Play(MakeTarget("rt_reset_b")));
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    uint32_t motion = "attack"_h;
+    void* args[1] = {&motion};
+    target->SendEvent("gmdCObjectOnMotion"_h, args, 1);
+    for (int i = 0; i < 4; ++i) Frame();
+    ASSERT_GT(Live(*first, 0), 0u);
+    ASSERT_GT(Live(*second, 1), 0u);
+    EXPECT_EQ(ResetParticleEmitters(), 2u);
+    EXPECT_EQ(Live(*first, 0), 0u);
+    EXPECT_EQ(Live(*first, 1), 0u);
+    EXPECT_EQ(Live(*second, 1), 0u);
+    EXPECT_TRUE(first->GetEmitter(1)->active);
+    EXPECT_FALSE(second->GetEmitter(0)->active);  // its target plays no "attack"
+    Frame();
+    EXPECT_GT(Live(*first, 1), 0u);  // and they emit again
+}
+
 TEST_F(ParticleRootTest, WarpsMoveWorldParticlesHitStopFreezesThemAndTheRootEndsAfterItsTarget) {
     LoadNodes(2);
     m_set->GetNode(1)->emitIntParam = 1;  // local space: not moved by a warp

@@ -11,7 +11,10 @@
 #include "game/data/flag_config.h"
 #include "game/data/general_talk_trigger_config.h"
 #include "game/data/trigger_config.h"
+#include "game/event/event_controller.h"
 #include "game/event/event_talk.h"
+#include "game/save/game_data_container.h"
+#include "game/save/party_status.h"
 #include "game/world/scene_state_trg.h"
 #include "tests/game/field/world_fixture.h"
 
@@ -121,6 +124,27 @@ TEST_F(WorldEventsTest, TalksGoToTheEventTalk) {
     Queue().RemoveCurrent();
     ApplyFieldChangeRequests(*world);
     EXPECT_EQ(talk.nextEventId, 21u);
+}
+
+// A talk's end gives the event flag word back and clears the talk mark (bit 0) of the seven
+// party entries' talk flag words, their other bits kept; a queued talk becomes the current one.
+TEST_F(WorldEventsTest, ATalksEndRestoresTheFlagWordAndClearsThePartyTalkMarks) {
+    GameDataTableSet* data = GetGameDataContainer();
+    ASSERT_NE(data, nullptr);
+    for (PartyMemberWork& member : data->partyStatus.work.members) member.talkFlags = kMemberTalkMark | 0x4;
+    EventTalk& talk = GetEventTalk();
+    const uint32_t flags = EventFlagWord();
+    talk.savedFlags = flags;
+    EventFlagWord() = flags | 0x40;
+    talk.eventId = 20;
+    talk.state = kEventTalkFinishing;
+    talk.nextEventId = 21;
+    talk.Update(1.0f / 60.0f, 60.0f);
+    EXPECT_EQ(EventFlagWord(), flags);
+    for (const PartyMemberWork& member : data->partyStatus.work.members) EXPECT_EQ(member.talkFlags, 0x4u);
+    EXPECT_EQ(talk.eventId, 21u);
+    EXPECT_EQ(talk.state, kEventTalkRequested);
+    for (PartyMemberWork& member : data->partyStatus.work.members) member.talkFlags = 0;
 }
 
 // The random talk: the record's rate gates (100 always, 0 never), then the weights are

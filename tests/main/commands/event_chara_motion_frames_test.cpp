@@ -311,6 +311,10 @@ TEST_F(EventMotionFrames, ACharacterTakenOverGetsItsActionIkCullingAndShadowBack
     CObject* model = vesk::GetEventCharaModel(*leader);
     ASSERT_NE(model, nullptr);
     const uint8_t ik = vesk::GetEventCharaIk(*model);
+    // Its colour words and its near-camera fade are the event's while it holds it.
+    leader->colourWords[0] = 0x11u;
+    leader->colourWords[1] = 0x22u;
+    leader->stateFlags |= vesk::kMapObjectHideNearCamera;
     vesk::CEventPlayer* player = StartSampleEvent(*field);
     ASSERT_NE(player, nullptr);
     vesk::EventEnvRecord environment{};
@@ -322,6 +326,9 @@ TEST_F(EventMotionFrames, ACharacterTakenOverGetsItsActionIkCullingAndShadowBack
               vesk::kEventResultDone);
     part.environment = previousEnvironment;
     EXPECT_EQ(leader->eventControlled, 1);
+    EXPECT_EQ(leader->colourWords[0], 0u);  // not the party leader
+    EXPECT_EQ(leader->colourWords[1], 0u);
+    EXPECT_EQ(leader->stateFlags & vesk::kMapObjectHideNearCamera, 0);
     EXPECT_EQ(vesk::DispatchEventCommands(Cmd("CMND_EV_SET_MOTION", 0.0f, {ParamValue::Text("lead"), ParamValue::Text("stand")}),
                                           nullptr, 0),
               vesk::kEventResultDone);
@@ -350,6 +357,9 @@ TEST_F(EventMotionFrames, ACharacterTakenOverGetsItsActionIkCullingAndShadowBack
     EXPECT_TRUE(leader->components.action->GetEnable());
     EXPECT_EQ(vesk::GetEventCharaIk(*model), ik);
     EXPECT_EQ(leader->eventControlled, 0);
+    EXPECT_EQ(leader->colourWords[0], 0x11u);
+    EXPECT_EQ(leader->colourWords[1], 0x22u);
+    EXPECT_NE(leader->stateFlags & vesk::kMapObjectHideNearCamera, 0);
     objects.DeleteMapObject(handle);
     Frames(2);
 }
@@ -440,10 +450,22 @@ TEST_F(EventMotionFrames, ACutDriesTheEventsCharactersAndLandsTheirLightAtOnce) 
     Frames(2);
     ASSERT_TRUE(wet->IsStillWet());
     chara->lightFlags = static_cast<uint8_t>((chara->lightFlags | vesk::kMapObjectLightFollow) & ~vesk::kMapObjectLightSnap);
+    chara->eventFlags = 0;
     EXPECT_EQ(run("CMND_EV_CUT_SET", {}), vesk::kEventResultDone);
     EXPECT_FALSE(wet->IsStillWet());
     EXPECT_EQ(wet->GetCurrentLevel(), 0.0f);
     EXPECT_NE(chara->lightFlags & vesk::kMapObjectLightSnap, 0);
+    EXPECT_NE(chara->eventFlags & vesk::kMapObjectEventCutMark, 0);
+    // In an event of kind 1 the cut also rests the character's field behaviour.
+    {
+        const uint8_t kind = part.env.kind;
+        EXPECT_EQ(chara->behaviorActive, kind == 1 ? 0 : 1);
+        part.env.kind = 1;
+        EXPECT_EQ(run("CMND_EV_CUT_SET", {}), vesk::kEventResultDone);
+        part.env.kind = kind;
+        EXPECT_EQ(chara->behaviorActive, 0);
+        chara->behaviorActive = 1;
+    }
     Frames(2);
     EXPECT_FALSE(wet->IsStillWet());  // the forced wetting went with the cut
     EndSampleEvent(*field);

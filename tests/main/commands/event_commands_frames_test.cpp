@@ -27,6 +27,7 @@
 #include "engine/object/property_class_data.h"
 #include "engine/object/res_property.h"
 #include "engine/object/search_list.h"
+#include "engine/pipeline/screen_fade.h"
 #include "engine/render/res_texture.h"
 #include "engine/runtime/frame_clock.h"
 #include "engine/script/res_script_kinds.h"
@@ -584,7 +585,14 @@ TEST_F(EventCommandFrames, AnEventsEndRefreshesTheControlFlagsMapValuesAndQueues
     tutorials.DropPending();
     tutorials.Clear();
     ASSERT_TRUE(tutorials.SetPending("ev_end_tutorial"_h));  // no record: it unlocks nothing
+    // The event's own fade left opaque goes with it; the main fade is the field's.
+    const float white[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+    ASSERT_TRUE(varo::StartFade(varo::GetFadeSlotSet(), varo::kFadeSlotEvent, white, white, 0.0f, true));
+    const float mainAlpha = varo::GetFadeAlpha(varo::GetFadeSlotSet(), varo::kFadeSlotMain);
     vesk::GetEventController().End();
+    EXPECT_EQ(varo::GetFadeAlpha(varo::GetFadeSlotSet(), varo::kFadeSlotEvent), 0.0f);
+    EXPECT_FALSE(varo::IsFadeBusy(varo::GetFadeSlotSet(), varo::kFadeSlotEvent));
+    EXPECT_FLOAT_EQ(varo::GetFadeAlpha(varo::GetFadeSlotSet(), varo::kFadeSlotMain), mainAlpha);
     EXPECT_EQ(vesk::GetFunyaCtrlFlagWord(), rebuilt);
     EXPECT_FLOAT_EQ(shadow.mapTypeValues[0], fieldValue);
     EXPECT_EQ(tutorials.GetPendingId(), 0u) << "the tutorial was queued";
