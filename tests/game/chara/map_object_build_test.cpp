@@ -394,6 +394,14 @@ TEST_F(MapObjectBuildTest, ExtraFilesTakeSlotsByKindTagAndBaseName) {
     }
     EXPECT_FALSE(AddMapObjectResource(object, {0, 4, "one_more.q7mt"}));  // full
 
+    // By handle: a stale handle or a path id of 0 adds nothing.
+    CMapObjectManager& objects = world->GetMapObjects();
+    const uint32_t other = AddObject("by_handle", varo::TVector3());
+    EXPECT_FALSE(AddMapObjectResourceByHandle(objects, other, {0, 4, "a.q7mt"}));
+    EXPECT_FALSE(AddMapObjectResourceByHandle(objects, other + 0x10000u, {5, 4, "a.q7mt"}));
+    ASSERT_TRUE(AddMapObjectResourceByHandle(objects, other, {5, 4, "a.q7mt"}));
+    EXPECT_EQ(Object(other).resources.records[0].pathId, 5u);
+
     EXPECT_TRUE(ReleaseMapObjectExtra(object, 77));
     EXPECT_EQ(object.resources.records[1].word, 0u);
     EXPECT_TRUE(ReleaseMapObjectExtras(object, 4 | 1));
