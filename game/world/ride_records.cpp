@@ -21,6 +21,15 @@ constexpr uint32_t kShipRelease = "ship_release"_h;
 constexpr uint32_t kShipJumpRelease = "ship_jump_release"_h;
 constexpr uint32_t kAirshipRelease = "airship_release"_h;
 
+// A new vehicle object stands at its record's placement, without build option bit 25 (creation
+// flag r3, which the vehicles' flag bytes set).
+void PlaceRideObject(MapObject& object, const RideInfo& ride) {
+    object.position = ride.position;
+    object.rotation = varo::TVector3(ride.rotation.x, ride.rotation.y, ride.rotation.z);
+    object.scale = ride.scale;
+    object.buildOpt &= ~(1u << 25);
+}
+
 bool IsFlagSet(uint32_t hash) {
     return GetGlobalBitFlag(&hash);
 }
@@ -132,15 +141,18 @@ bool CreateShip(CMapObjectManager& manager) {
     MAP_OBJECT_DESC desc;
     desc.name = "ship";
     desc.modelHash = jump ? "ob03011"_h : "ob03010"_h;
+    desc.kind = kMapObjectKindShip;
     desc.modelFlags = kMapObjectKindShip;  // moved by its ride controller
+    desc.values[0] = 3.0f;
+    desc.flags0 = 0x3C;
+    desc.flags1 = 0x22;
     desc.group = kPlacedObjectGroup;
     ship->objectHandle = manager.CreateMapObject(desc);
     ship->jumpRelease = jump ? 1 : 0;
     MapObject* object = manager.FindMapObjectByHandle(ship->objectHandle);
     if (object == nullptr) return false;
-    object->position = ship->position;
-    object->rotation = varo::TVector3(ship->rotation.x, ship->rotation.y, ship->rotation.z);
-    object->scale = ship->scale;
+    ride_records_detail::PlaceRideObject(*object, *ship);
+    manager.UnloadMapObject(ship->objectHandle);
     return true;
 }
 
@@ -189,12 +201,19 @@ bool CreateAirShip(CMapObjectManager& manager) {
     MAP_OBJECT_DESC desc;
     desc.name = "AirShip";
     desc.modelHash = "ob03000"_h;
+    desc.kind = kMapObjectKindAirship;
     desc.modelFlags = kMapObjectKindAirship;
+    desc.values[0] = 3.0f;
+    desc.flags0 = 0x0C;
+    desc.flags1 = 0x22;
     desc.group = kPlacedObjectGroup;
+    desc.scaleHint = 0.0f;
     airShip->objectHandle = manager.CreateMapObject(desc);
     MapObject* object = manager.FindMapObjectByHandle(airShip->objectHandle);
     if (object == nullptr) return false;
-    object->position = airShip->position;
+    ride_records_detail::PlaceRideObject(*object, *airShip);
+    object->flags0 &= ~kMapObjectVisible;  // shown by the boarding
+    manager.UnloadMapObject(airShip->objectHandle);
     return true;
 }
 

@@ -102,6 +102,12 @@ TEST_F(ShipTest, PresenceNeedsTheReleaseFlagAndMakesTheObjectOfTheShipsForm) {
     EXPECT_EQ(object->modelId, "ob03011"_h);
     EXPECT_EQ(object->position.x, 4.0f);
     EXPECT_EQ(object->group, kPlacedObjectGroup);
+    // Its model is asked for at once; it stands hidden (the ride code shows it), of the ship kind
+    // and without build option bit 25.
+    EXPECT_EQ(object->loadState, kMapObjectLoadRequested);
+    EXPECT_EQ(object->flags0 & kMapObjectVisible, 0);
+    EXPECT_NE(object->kind & kMapObjectKindShip, 0u);
+    EXPECT_EQ(object->buildOpt & (1u << 25), 0u);
     const uint32_t made = ship.objectHandle;
     EXPECT_TRUE(CreateShip(manager));  // one object only
     EXPECT_EQ(ship.objectHandle, made);
