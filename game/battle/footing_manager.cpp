@@ -94,11 +94,7 @@ void SyncCollisions() {
 }
 
 void RemoveFootingCollision(uint32_t id) {
-    OneplaceColList& list = GetOneplaceColList();
-    ONEPLACE_COL_INFO* volume = list.IsCreated() ? list.FindByKey(id) : nullptr;
-    if (volume == nullptr) return;
-    DetachOnePlaceCollisionMesh(*volume, GetMapColMeshList());
-    RemoveOneplace(list, id, nullptr);
+    RemoveOnePlaceCollision(GetOneplaceColList(), GetMapColMeshList(), id);
 }
 
 // The object holds itself through its gimmick effect property (so it never fades while it is a
@@ -121,7 +117,7 @@ void AttachFootingCollision(const CFootingManager::SETTING_FOOTING_INFO& footing
     volume.word = kOneplaceBox;
     volume.updateRequest = 1;
     std::snprintf(volume.name, sizeof volume.name, "Footing_%08x", footing.triggerId);
-    InsertOrUpdateOneplace(GetOneplaceColList(), volume);
+    AddOnePlaceCollision(GetOneplaceColList(), volume);
     SyncCollisions();
     object.SetLocalRotXYZ(varo::TVector3(0.0f, footing.yaw, 0.0f));
 }

@@ -78,19 +78,11 @@ void CCharaController::UpdateAll() {
 
 uint32_t CCharaController::AddResource(uint32_t handle, const varo::CharaResourceRequest& request) {
     if ((handle & 0xFFFFu) >= kCharaTableSlots) return kCharaTableSlots;
-    MapObject* object = CharaControllerRecordOf(handle);
-    if (object == nullptr || request.kind == 0 || request.fileName == nullptr) return 0;
-    // The first free extra slot takes the file; the character's builder loads it.
-    for (MAP_OBJECT_RES_SLOT& slot : object->resources.records) {
-        if (slot.word != 0) continue;
-        slot.word = request.kind;
-        std::snprintf(slot.name, sizeof slot.name, "%s", request.fileName);
-        slot.word64 = varo::CalcNameHash(slot.name);
-        slot.loadState = kCharaSlotRequested;
-        slot.posted = 0;
-        return 1;
-    }
-    return 0;
+    CScnGameWorld* world = GetScnGameWorld();
+    if (world == nullptr || request.kind == 0 || request.fileName == nullptr) return 0;
+    // The file is known by its name's hash; the character's builder loads it.
+    const MAP_OBJECT_RESOURCE resource{varo::CalcNameHash(request.fileName), request.kind, request.fileName};
+    return AddMapObjectResourceByHandle(world->GetMapObjects(), handle, resource) ? 1u : 0u;
 }
 
 bool CCharaController::IsLoading(uint32_t handle) {

@@ -144,6 +144,9 @@ struct MAP_OBJECT_RESOURCE {
 // Takes a free extra slot for the file (true at once when a slot holds the same tag and base
 // name). False for a null path, a file kind outside the kind table or a full table.
 bool AddMapObjectResource(MapObject& object, const MAP_OBJECT_RESOURCE& resource);
+// The same for the object a handle names, the path id being the file's hash: false for a stale
+// handle or a path id of 0.
+bool AddMapObjectResourceByHandle(CMapObjectManager& manager, uint32_t handle, const MAP_OBJECT_RESOURCE& resource);
 // Releases every extra slot of the path id, or of a tag that shares a bit with the mask; true.
 bool ReleaseMapObjectExtra(MapObject& object, uint32_t pathId);
 bool ReleaseMapObjectExtras(MapObject& object, uint32_t tagMask);

@@ -160,6 +160,12 @@ bool AddMapObjectResource(MapObject& object, const MAP_OBJECT_RESOURCE& resource
     return false;
 }
 
+bool AddMapObjectResourceByHandle(CMapObjectManager& manager, uint32_t handle, const MAP_OBJECT_RESOURCE& resource) {
+    MapObject* object = manager.FindMapObjectByHandle(handle);
+    if (object == nullptr || resource.pathId == 0) return false;
+    return AddMapObjectResource(*object, resource);
+}
+
 bool ReleaseMapObjectExtra(MapObject& object, uint32_t pathId) {
     for (MAP_OBJECT_RES_SLOT& slot : object.resources.records) {
         if (slot.word != 0 && slot.pathId == pathId) ReleaseExtraSlot(object, slot);

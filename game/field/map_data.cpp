@@ -214,6 +214,7 @@ void SetupOnePlaceObjects(CScnGameWorld& world) {
     SetupFunyaJizo(objects, *tables);
     SetupPopUpPoints(*tables);
     SetupTeleSpots(*tables, world.GetWorldMapId());
+    SetupRandomDungeonEntrances(objects, *tables, world.GetWorldMapId());
     SetupRandomDungeonObjects(objects, *tables);
     SetupHitableObjects(objects, *tables);
 }

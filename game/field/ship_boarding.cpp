@@ -41,14 +41,8 @@ constexpr uint16_t kShipAchievements = 4;
 constexpr uint16_t kAirshipAchievements = 5;
 constexpr uint32_t kGroundGroups = 0x0101;
 constexpr float kDown[3] = {0.0f, -1.0f, 0.0f};
-constexpr uint8_t kAirshipStateAboard = 1;
-constexpr uint8_t kAirshipStateSlowFlight = 2;
-constexpr uint8_t kAirshipStateLanding = 3;
-constexpr uint8_t kAirshipStateLeaving = 4;
+constexpr uint8_t kAirshipStateSlowFlight = kAirShipLandMode;
 constexpr uint32_t kFastShipTechnology = "enable_ktech2102_01"_h;
-constexpr uint8_t kAirshipLandingMode = 0x4;
-// The airship's speed factors (forward, turn) in slow flight.
-constexpr float kSlowFlightFactors[2] = {0.6f, 1.5f};
 
 AirShipInfo* FindAirshipRecord(CScnGameWorld& world) {
     CMapObjectManager& objects = world.GetMapObjects();
@@ -226,7 +220,7 @@ bool SetShipAboard(CScnGameWorld& world, bool aboard, bool holdPosition) {
     // The ship's record starts its ride, stores aboard and sets the ride flag (0 or 1).
     CMapObjectManager& objects = world.GetMapObjects();
     ShipInfo* ship = objects.IsCreated() ? objects.GetShip() : nullptr;
-    if (ship == nullptr || !SetRideAboard(*ship, aboard)) return false;
+    if (ship == nullptr || !SetShipBoarded(objects, aboard)) return false;
     GetGameSoundManagerInstance().SetRefresh();
     WORLD_SCENE_STATE& bytes = world.GetSceneState();
     const float shipPlace[3] = {ship->position.x, ship->position.y, ship->position.z};
@@ -286,6 +280,7 @@ bool SetShipRideDisplay(CScnGameWorld& world, bool aboard, bool holdPosition) {
             if (MapObject* member = objects.FindMapObjectByHandle(world.GetPartyHandle(i))) SetShipObjectVisible(*member, false);
         }
         if (MapObject* vessel = objects.FindMapObjectByHandle(ship->objectHandle)) SetShipObjectCollision(*vessel, true);
+        SetShipVisible(objects, true);
         SelectFieldPartyMembers(world);
         NoteShipBoarded(world);
     } else {
@@ -323,8 +318,8 @@ bool SetAirshipAboard(CScnGameWorld& world, bool aboard) {
     CMapObjectManager& objects = world.GetMapObjects();
     AirShipInfo* airship = objects.IsCreated() ? objects.GetAirShip() : nullptr;
     if (IsShipRidden() || airship == nullptr || !IsAirshipPresent()) return false;
+    if (!SetAirShipLandingRequest(objects, aboard, &world.GetSceneState().airshipRide)) return false;
     airship->aboard = aboard ? 1 : 0;
-    airship->state = aboard ? kAirshipStateAboard : kAirshipStateLeaving;
     GetGameSoundManagerInstance().SetRefresh();
     SetRideFlag(aboard ? kRideAirship : kRideOnFoot);
     world.SetAirshipRiding(aboard);
@@ -359,9 +354,7 @@ bool SetAirshipAboard(CScnGameWorld& world, bool aboard) {
     ComputeAirshipPlacement(start, yaw, radius, halfHeight, GetBoardingCasts(), place);
     vessel->position = varo::TVector3(place[0], place[1], place[2]);
     vessel->rotation.y = yaw;
-    PlaceShipMember(*vessel, place, yaw);
-    airship->position = vessel->position;
-    airship->rotation.y = yaw;
+    SetAirShipPlace(objects, vessel->position, &yaw);
     SetShipObjectVisible(*vessel, true);
     vessel->displayRequest[0] = vessel->displayRequest[1] = vessel->displayRequest[2] = 0.0f;
     vessel->displayRequestSet = 1;
@@ -410,7 +403,11 @@ bool SetAirshipRideDisplay(CScnGameWorld& world, bool aboard, bool) {
             SetShipObjectCollision(*vessel, true);
             SetShipObjectVisible(*vessel, false);
         }
-        if (airship != nullptr) ResetAirshipFlight(*airship);
+        ResetAirShipLanding(objects, &world.GetSceneState().airshipRide);
+        if (airship != nullptr) {
+            airship->landed = 0;
+            airship->landing[0] = airship->landing[1] = 0;
+        }
     }
     RefreshMapObjectConditions(world);
     return true;
@@ -521,25 +518,16 @@ bool ReleaseAirship(CScnGameWorld& world, bool present) {
 bool SetAirshipSlowFlight(CScnGameWorld& world, bool slow) {
     // The record's aboard byte is the boarding operations'; the airship scene flies on the
     // world's riding byte, so only the flight state is asked here.
-    AirShipInfo* airship = FindAirshipRecord(world);
-    if (airship == nullptr) return false;
-    if (airship->state != kAirshipStateAboard && airship->state != kAirshipStateSlowFlight) return false;
-    airship->state = slow ? kAirshipStateSlowFlight : kAirshipStateAboard;
     WORLD_SCENE_STATE& bytes = world.GetSceneState();
+    if (!SetAirShipLandingMode(world.GetMapObjects(), slow, &bytes.airshipRide)) return false;
     bytes.landingState = slow ? kAirshipLandingView : kAirshipFlying;
-    AIRSHIP_RIDE_CONTROL& ride = bytes.airshipRide;
-    ride.flags = static_cast<uint8_t>(slow ? ride.flags | kAirshipLandingMode : ride.flags & ~kAirshipLandingMode);
-    ride.mode = slow ? 2 : 0;
-    ride.speedFactors[0] = slow ? kSlowFlightFactors[0] : 1.0f;
-    ride.speedFactors[1] = slow ? kSlowFlightFactors[1] : 1.0f;
     if (slow) RefreshCameraFollow(world);
     return true;
 }
 
 bool StartAirshipLanding(CScnGameWorld& world) {
     AirShipInfo* airship = FindAirshipRecord(world);
-    if (airship == nullptr || airship->state != kAirshipStateSlowFlight) return false;
-    airship->state = kAirshipStateLanding;
+    if (airship == nullptr || !AdvanceAirShipLanding(world.GetMapObjects())) return false;
     airship->landed = 0;
     world.GetSceneState().landingState = kAirshipDescending;
     return true;

@@ -10,11 +10,15 @@
 #include "engine/object/object_link.h"
 #include "game/map/camera_inputs.h"
 #include "game/map/map_actor_controller.h"
+#include "game/data/loaded_table.h"
+#include "game/data/map_config.h"
 #include "game/map/map_instance_overrides.h"
 #include "game/model/model_controller.h"
 #include "game/world/map_events.h"
 #include "game/world/map_object_lists.h"
+#include "game/world/map_object.h"
 #include "game/world/map_object_manager.h"
+#include "game/world/ride_records.h"
 
 namespace vesk {
 namespace map_controller_detail {
@@ -83,9 +87,35 @@ uint32_t AddMapCtrlObject(MapTables& tables, uint8_t allocatorId, const varo::Ma
     return varo::kInvalidMapIndex;
 }
 
+void ReleaseMapCtrlObjectActors(MapTables& tables, uint32_t index) {
+    const MapEntry* entry = GetMapCtrlObject(&tables, index);
+    const varo::CObject* object = entry != nullptr ? entry->ObjectOf() : nullptr;
+    if (object == nullptr) return;
+    for (MapActorEntry& actor : tables.actors) {
+        if (actor.IsUsed() && actor.owner == object) FreeMapActorEntry(tables, static_cast<uint32_t>(actor.index));
+    }
+}
+
+bool TestMapObjectActorFlags(uint32_t handle, uint32_t mapId) {
+    constexpr int32_t kMapFlagActorTest = 1 << 7;
+    constexpr uint32_t kActorBlockedBits = 0x7000;
+    CMapObjectManager* manager = GetMapObjectManager();
+    const MapObject* object = manager != nullptr ? manager->FindMapObjectByHandle(handle) : nullptr;
+    MapTables* tables = GetMapTables();
+    if (object == nullptr || tables == nullptr || object->actorId < 0) return false;
+    const MapActorEntry* actor = GetMapActorEntry(tables, static_cast<uint32_t>(object->actorId));
+    const ShipInfo* ship = manager->GetShip();
+    if (actor == nullptr || (ship != nullptr && ship->aboard != 0)) return false;
+    const GDSMapConfig* maps = LoadedGameTable<GDSMapConfig>(GameDataSlot::MapConfig);
+    const MAP_DATA_INFO* map = maps != nullptr ? maps->FindMapRecord(mapId) : nullptr;
+    return map != nullptr && (map->flags & kMapFlagActorTest) != 0 && (actor->flags & kActorBlockedBits) == 0;
+}
+
 bool ReleaseMapCtrlObject(MapTables& tables, uint32_t index) {
     MapEntry* entry = GetMapCtrlObject(&tables, index);
     if (entry == nullptr) return false;
+    // The piece's own actors go before its object does.
+    ReleaseMapCtrlObjectActors(tables, index);
     entry->state = kMapStateIdle;
     entry->creationStep = 0;
     CModelController* models = entry->HasModel() ? GetModelController() : nullptr;

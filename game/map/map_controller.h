@@ -68,6 +68,12 @@ uint32_t AddMapCtrlObject(MapTables& tables, uint8_t allocatorId, const varo::Ma
 // Marks the object for deletion, queues the model's release and frees the entry; false when
 // the entry is free or the index invalid.
 bool ReleaseMapCtrlObject(MapTables& tables, uint32_t index);
+// Frees every used map actor whose owner is the entry's engine object (none without one).
+void ReleaseMapCtrlObjectActors(MapTables& tables, uint32_t index);
+// True when the handle names a live field object whose actor (actorId, below 1024) is used, the
+// ship is not boarded, the map's record exists with bit 7 of its flags set, and the actor's
+// flags have none of the bits 12 to 14.
+bool TestMapObjectActorFlags(uint32_t handle, uint32_t mapId);
 // Every used entry released as by ReleaseMapCtrlObject, in index order.
 void ReleaseAllMapCtrlObjects(MapTables& tables);
 // Whether the entry is used and its creation still runs (states 1 to 3).

@@ -134,7 +134,7 @@ void DescribeOneplaceCollision(const OneplaceCollisionRecord& record, const Layo
         std::snprintf(entry.name, sizeof entry.name, "OpCollision_%08x", record.id);
     }
     entry.updateRequest = EffectPointHolds(record.condition) ? 1 : 0;
-    InsertOrUpdateOneplace(list, entry);
+    AddOnePlaceCollision(list, entry);
 }
 
 }  // namespace map_effect_points_detail

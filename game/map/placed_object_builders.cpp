@@ -12,6 +12,7 @@
 #include "game/data/loaded_table.h"
 #include "game/data/map_config.h"
 #include "game/data/oneplace_config.h"
+#include "game/data/random_dungeon_entrance_config.h"
 #include "game/data/tele_spot_config.h"
 #include "game/map/map_gimmick_ref.h"
 #include "game/map/random_dungeon_state.h"
@@ -21,6 +22,7 @@
 #include "game/world/map_object.h"
 #include "game/world/map_object_manager.h"
 #include "game/world/map_object_tables.h"
+#include "game/world/map_queries.h"
 
 namespace vesk {
 
@@ -285,6 +287,71 @@ void SetupTeleSpots(MapObjectTables& tables, uint32_t mapId) {
             placed.shape = UnitBoxAt(placed.position, placed.yaw);
         }
         placed.id = spot->id;
+        *slot = placed;
+    }
+}
+
+namespace placed_object_builders_detail {
+
+// An entrance placement stands on the map and its condition (when it has one) holds.
+bool EntranceWanted(const RandomDungeonEntrance& placement, uint32_t mapId) {
+    return placement.id != 0 && mapId != 0 && placement.hash2 == mapId &&
+           (placement.condition == nullptr || EvaluateCondition(placement.condition));
+}
+
+// The door's model: the labyrinth's own door in "s81" and "r11", else the door of the map's kind.
+uint32_t EntranceDoorModel(uint32_t mapId) {
+    if (mapId == "s81"_h || mapId == "r11"_h) return "ob20010"_h;
+    const uint8_t kind = GetMapKind(mapId);
+    return kind == 3 || kind == 6 || kind == 7 ? "ob00051"_h : "ob00050"_h;
+}
+
+}  // namespace placed_object_builders_detail
+
+void SetupRandomDungeonEntrances(CMapObjectManager& objects, MapObjectTables& tables, uint32_t mapId) {
+    using placed_object_builders_detail::EntranceWanted;
+    const auto* placements = LoadedGameTable<GDSRandomDungeonEntrancePlacementConfig>(
+        GameDataSlot::RandomDungeonEntrancePlacementConfig);
+    // A slot stays while its placement (same id and layout) is on the map and wanted; the object
+    // of a dropped slot stays until the map's objects are cleared.
+    for (RandomDungeonEntInfo& slot : tables.dungeonEntrances.records) {
+        if (slot.id == 0) continue;
+        const RandomDungeonEntrance* placement = placements != nullptr ? placements->FindEntrance(slot.id) : nullptr;
+        if (placement == nullptr || placement->hash4 != slot.words[0] || !EntranceWanted(*placement, mapId))
+            slot = RandomDungeonEntInfo{};
+    }
+    if (placements == nullptr) return;
+    const auto* layouts =
+        LoadedGameTable<GDSLayoutConfig>(GameDataSlot::RandomDungeonEntrancePlacementLayoutConfig);
+    const uint32_t model = placed_object_builders_detail::EntranceDoorModel(mapId);
+    int32_t door = 0;
+    for (uint32_t i = 0; i < placements->m_entrances.GetCount(); ++i) {
+        const RandomDungeonEntrance& placement = placements->m_entrances.Data()[i];
+        if (!EntranceWanted(placement, mapId)) continue;
+        if (AnySlot(tables.dungeonEntrances, [&](const RandomDungeonEntInfo& s) { return s.id == placement.id; }))
+            continue;
+        RandomDungeonEntInfo* slot = FirstFreeSlot(tables.dungeonEntrances);
+        if (slot == nullptr) return;
+        uint8_t isShape = 0;
+        const LayoutPoint* layout = layouts != nullptr ? layouts->FindLayoutOrFlag(placement.hash4, &isShape) : nullptr;
+        if (layout == nullptr) continue;
+        RandomDungeonEntInfo placed;
+        placed.position = varo::TVector3(layout->x, layout->y, layout->z);
+        placed.yaw = layout->yaw;
+        placed.shape = isShape != 0 && layout->kind != 0 ? *static_cast<const AreaShape*>(layout)
+                                                         : UnitBoxAt(placed.position, 0.0f);
+        placed.id = placement.id;
+        placed.words[0] = placement.hash4;
+        placed.words[1] = placement.value13;
+        placed.word = placement.hash3;
+        if (placement.hash14 != 0) {
+            const RandomDungeonEntranceProhibit* link = placements->FindProhibit(placement.hash14);
+            placed.condition = link != nullptr ? link->condition : nullptr;
+        }
+        char name[MapObject::kNameSize];
+        std::snprintf(name, sizeof name, "rd_ent_door_%08x_%d", placement.id, door++);
+        placed.objectHandle = CreatePlacedObject(objects, name, model, kStatueKind, placed, kStatueMotion);
+        if (placed.objectHandle == 0) continue;
         *slot = placed;
     }
 }

@@ -27,6 +27,12 @@ void SetupFunyaJizo(CMapObjectManager& objects, MapObjectTables& tables);
 // `mapId`: the current map's id (the spots of other maps are dropped).
 void SetupTeleSpots(MapObjectTables& tables, uint32_t mapId);
 void SetupRandomDungeonObjects(CMapObjectManager& objects, MapObjectTables& tables);
+// The doors into the labyrinth dungeons that stand on the map: every entrance placement of the
+// map whose condition holds gets a slot (its layout's shape, or a 1.0 box) and a door object
+// "rd_ent_door_<id>_<n>" (n counts the doors of this pass); a slot whose placement went or no
+// longer holds is dropped. The slot's words are the layout id and the entrance number, its link
+// the placement's prohibition condition.
+void SetupRandomDungeonEntrances(CMapObjectManager& objects, MapObjectTables& tables, uint32_t mapId);
 
 // One placement let go: its object deleted (a stale handle: nothing) and the slot made free.
 void ReleaseMonument(CMapObjectManager& objects, MonuInfo& monument);

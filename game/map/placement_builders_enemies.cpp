@@ -141,7 +141,7 @@ bool PlaceEncounterCollisions(const PlacementCandidate* points, uint32_t pairs) 
         } else {
             std::snprintf(volume.name, sizeof(volume.name), "OpCollision_%08x", record->id);
         }
-        if (collisions != nullptr) InsertOrUpdateOneplace(*collisions, volume);
+        if (collisions != nullptr) AddOnePlaceCollision(*collisions, volume);
         if (!hasEffect) continue;
         const uint32_t effectId = record->effect->effectNameHash;
         FuncPointInfo* entry = nullptr;

@@ -28,16 +28,13 @@ px::Quat RotationOf(const float (&r)[4]) {
     return {r[0], r[1], r[2], r[3]};
 }
 
-px::Collection* ShapeSetOf(const ColShapeList* shapes, uint32_t kind) {
-    if (shapes == nullptr || !shapes->IsCreated() || kind == 0) return nullptr;
-    const COL_SHAPE_INFO* set = shapes->FindByKey(kind);
-    return set != nullptr && set->resource != nullptr ? set->resource->GetCollection() : nullptr;
+const varo::CResPhysxCol* ShapeResourceOf(const ColShapeList* shapes, uint32_t kind) {
+    return shapes != nullptr ? FindColShape(*shapes, kind) : nullptr;
 }
 
-const varo::CResPhysxCol* ShapeResourceOf(const ColShapeList* shapes, uint32_t kind) {
-    if (shapes == nullptr || !shapes->IsCreated() || kind == 0) return nullptr;
-    const COL_SHAPE_INFO* set = shapes->FindByKey(kind);
-    return set != nullptr ? set->resource : nullptr;
+px::Collection* ShapeSetOf(const ColShapeList* shapes, uint32_t kind) {
+    const varo::CResPhysxCol* resource = ShapeResourceOf(shapes, kind);
+    return resource != nullptr ? resource->GetCollection() : nullptr;
 }
 
 // The shape of index j of the body, on its actor; null when the kind gives none there.
@@ -223,6 +220,20 @@ void DetachOnePlaceCollisionMesh(ONEPLACE_COL_INFO& volume, MapColMeshList& mesh
     if (volume.collisionId != 0) RemoveMapColMesh(meshes, volume.collisionId);
     volume.collisionId = 0;
     volume.setUp = 0;
+}
+
+void RemoveOnePlaceCollision(OneplaceColList& volumes, MapColMeshList& meshes, uint32_t id) {
+    ONEPLACE_COL_INFO* volume = volumes.IsCreated() ? volumes.FindByKey(id) : nullptr;
+    if (volume == nullptr) return;
+    DetachOnePlaceCollisionMesh(*volume, meshes);
+    volumes.RemoveElement(volume);
+}
+
+void RemoveOnePlaceCollisionAt(OneplaceColList& volumes, MapColMeshList& meshes, uint32_t slot) {
+    ONEPLACE_COL_INFO* volume = GetOnePlaceCollisionAt(volumes, slot);
+    if (volume == nullptr) return;
+    DetachOnePlaceCollisionMesh(*volume, meshes);
+    volumes.RemoveElement(volume);
 }
 
 void ClearOnePlaceCollisions(OneplaceColList& volumes, MapColMeshList& meshes) {

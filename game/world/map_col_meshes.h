@@ -55,6 +55,10 @@ void ClearMapColMeshes(MapColMeshList& meshes);
 void SyncGimmickCollisions(OneplaceColList& volumes, MapColMeshList& meshes, const ColShapeList* shapes);
 // The volume's body removed and its slot cleared; the volume stays.
 void DetachOnePlaceCollisionMesh(ONEPLACE_COL_INFO& volume, MapColMeshList& meshes);
+// The volume's body removed (as DetachOnePlaceCollisionMesh), then the volume unlisted; by id or
+// by its slot in the list. Nothing for a volume not listed.
+void RemoveOnePlaceCollision(OneplaceColList& volumes, MapColMeshList& meshes, uint32_t id);
+void RemoveOnePlaceCollisionAt(OneplaceColList& volumes, MapColMeshList& meshes, uint32_t slot);
 // Every volume's body removed, then the list emptied.
 void ClearOnePlaceCollisions(OneplaceColList& volumes, MapColMeshList& meshes);
 

@@ -67,6 +67,7 @@ void MapActorEntry::Restore() {
     firstProbeUp = 2.0f;
     firstRayLength = 50.0f;
     groupMask = 0x0101;
+    owner = nullptr;
     ResetMapActorEntry();
 }
 

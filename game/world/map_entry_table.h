@@ -110,6 +110,9 @@ struct MapActorEntry {
     uint8_t probeValue = 0;
     uint8_t marker = 1;
     uint8_t inReadyBlock = 0;  // an arranged map met the actor inside a shape of a ready block
+    // The engine object the actor stands for (a character's model object); null when none was
+    // noted. A map piece released frees the actors of its own object.
+    const varo::CObject* owner = nullptr;
 
     MapActorEntry() { ResetMapActorEntry(); }
     bool IsUsed() const { return index != -1; }

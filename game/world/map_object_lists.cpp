@@ -31,7 +31,7 @@ OneplaceColList& GetOneplaceColList() {
 bool InitMapObjectLists() {
     using namespace map_object_lists_detail;
     ReleaseMapObjectLists();
-    return g_colShapes.Create(kArea, kColShapeCapacity, true) && g_plBlocks.Create(kArea, kPlBlockCapacity, true) &&
+    return InitColShapeList() && g_plBlocks.Create(kArea, kPlBlockCapacity, true) &&
            g_oneplaceCols.Create(kArea, kOneplaceColCapacity, true);
 }
 
@@ -69,7 +69,7 @@ void ReleaseColShapes(ColShapeList& list) {
     list.Clear();
 }
 
-ONEPLACE_COL_INFO* InsertOrUpdateOneplace(OneplaceColList& list, const ONEPLACE_COL_INFO& record) {
+ONEPLACE_COL_INFO* AddOnePlaceCollision(OneplaceColList& list, const ONEPLACE_COL_INFO& record) {
     if (!list.IsCreated()) return nullptr;
     if (ONEPLACE_COL_INFO* existing = list.FindByKey(record.id)) {
         existing->updateRequest = record.updateRequest;
@@ -80,21 +80,35 @@ ONEPLACE_COL_INFO* InsertOrUpdateOneplace(OneplaceColList& list, const ONEPLACE_
     return entry;
 }
 
-bool RequestOneplaceUpdate(OneplaceColList& list, uint32_t id) {
+bool SetOnePlaceCollisionActive(OneplaceColList& list, uint32_t id) {
     ONEPLACE_COL_INFO* entry = list.IsCreated() ? list.FindByKey(id) : nullptr;
     if (entry == nullptr) return false;
     entry->updateRequest = 1;
     return true;
 }
 
-void RemoveOneplace(OneplaceColList& list, uint32_t id, void (*releaseCollision)(uint32_t collisionId)) {
-    ONEPLACE_COL_INFO* entry = list.IsCreated() ? list.FindByKey(id) : nullptr;
-    if (entry == nullptr) return;
-    if (entry->collisionId != 0) {
-        if (releaseCollision != nullptr) releaseCollision(entry->collisionId);
-        entry->collisionId = 0;
-    }
-    list.RemoveElement(entry);
+ONEPLACE_COL_INFO* GetOnePlaceCollisionAt(OneplaceColList& list, uint32_t slot) {
+    if (!list.IsCreated() || slot > 0xFFFFu) return nullptr;
+    ONEPLACE_COL_INFO* entry = list.GetElementAt(static_cast<uint16_t>(slot));
+    // A slot whose element is not in the list holds nothing.
+    return entry != nullptr && list.GetNode(entry) != nullptr && list.FindByKey(entry->id) == entry ? entry : nullptr;
+}
+
+bool SetOnePlaceCollisionActiveAt(OneplaceColList& list, uint32_t slot, uint8_t value) {
+    ONEPLACE_COL_INFO* entry = GetOnePlaceCollisionAt(list, slot);
+    if (entry == nullptr) return false;
+    entry->updateRequest = value;
+    return true;
+}
+
+const varo::CResPhysxCol* FindColShape(const ColShapeList& list, uint32_t kind) {
+    const COL_SHAPE_INFO* set = list.IsCreated() && kind != 0 ? list.FindByKey(kind) : nullptr;
+    return set != nullptr ? set->resource : nullptr;
+}
+
+bool InitColShapeList() {
+    using namespace map_object_lists_detail;
+    return g_colShapes.IsCreated() || g_colShapes.Create(kArea, kColShapeCapacity, true);
 }
 
 

@@ -154,10 +154,17 @@ void ReleaseColShapes(ColShapeList& list);
 
 // An existing id takes only the new update request byte; else the whole record is inserted.
 // Null when the list is full.
-ONEPLACE_COL_INFO* InsertOrUpdateOneplace(OneplaceColList& list, const ONEPLACE_COL_INFO& record);
-bool RequestOneplaceUpdate(OneplaceColList& list, uint32_t id);
-// The volume's collision is released first (when it has one), then the element goes.
-void RemoveOneplace(OneplaceColList& list, uint32_t id, void (*releaseCollision)(uint32_t collisionId));
+ONEPLACE_COL_INFO* AddOnePlaceCollision(OneplaceColList& list, const ONEPLACE_COL_INFO& record);
+// The volume's active byte set (by id), or set to `value` (by its slot in the list); false when
+// there is no such volume.
+bool SetOnePlaceCollisionActive(OneplaceColList& list, uint32_t id);
+bool SetOnePlaceCollisionActiveAt(OneplaceColList& list, uint32_t slot, uint8_t value);
+// The volume in slot `slot` of the list, or null.
+ONEPLACE_COL_INFO* GetOnePlaceCollisionAt(OneplaceColList& list, uint32_t slot);
+// The primitive shape set's resource of a volume kind, or null when the kind has none.
+const varo::CResPhysxCol* FindColShape(const ColShapeList& list, uint32_t kind);
+// The process-wide shape list (memory area 7, capacity 8, keyed); false when it cannot be made.
+bool InitColShapeList();
 
 
 }  // namespace vesk

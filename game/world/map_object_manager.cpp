@@ -9,6 +9,7 @@
 
 #include "engine/foundation/allocator.h"
 #include "engine/foundation/hash.h"
+#include "engine/object/map_controller.h"
 #include "engine/object/object.h"
 #include "engine/object/search_list.h"
 #include "game/data/chara_model_tables.h"
@@ -267,42 +268,67 @@ AirShipInfo* CMapObjectManager::GetAirShip() {
     return Create() ? &m_tables->airShip : nullptr;
 }
 
-void CMapObjectManager::ReleaseAllMapObjects() {
-    if (m_tables == nullptr) return;
+void CMapObjectManager::ReleaseLayoutKinds() {
     using map_object_manager_detail::ClearTable;
     MapObjectTables& t = *m_tables;
     auto byHandle = [this](auto& record) { ReleaseObject(*this, record.objectHandle); };
     auto none = [](auto&) {};
     // The map's own parts first, while the records they read are still filled.
     if (const IMapObjectRelease* map = Seam<IMapObjectRelease>::Get()) map->ReleaseMapParts(*this, t);
-    ClearTable(t.tboxes, byHandle);
-    ClearTable(t.monuments, byHandle);
-    ClearTable(t.funyaJizos, byHandle);
-    ClearTable(t.popUps, none);
     ClearTable(t.soundAreas, [](SoundAreaInfo& area) { FreeSoundAreaPoints(area); });
     ClearTable(t.soundRegions, [](SoundRegionInfo& region) { FreeSoundRegionShapes(region); });
-    ClearTable(t.teleSpots, none);
-    ClearTable(t.dungeonEntrances, byHandle);
-    ClearTable(t.dungeonObjects, byHandle);
+    ClearTable(t.funcPoints[1], none);
+    ClearTable(t.funcPoints[0], none);
     ClearTable(t.hitables, [this](HitableObjInfo& record) {
         ReleaseObject(*this, record.intactHandle);
         ReleaseObject(*this, record.brokenHandle);
     });
-    ClearTable(t.armyFlags, byHandle);
-    for (FuncPointTable& table : t.funcPoints) ClearTable(table, none);
-    // The one-place volumes are the map's too.
+    ClearTable(t.tboxes, byHandle);
+    ClearTable(t.monuments, byHandle);
+    ClearTable(t.funyaJizos, byHandle);
+    ClearTable(t.popUps, none);
+    ClearTable(t.teleSpots, none);
+    ClearTable(t.dungeonEntrances, byHandle);
+    ClearTable(t.dungeonObjects, byHandle);
+    // The one-place volumes go before the array of their effect points.
     ClearOnePlaceCollisions(GetOneplaceColList(), GetMapColMeshList());
+    ClearTable(t.funcPoints[2], none);
+    ClearTable(t.armyFlags, byHandle);
+}
+
+void CMapObjectManager::ReleaseAllMapObjects() {
+    if (m_tables == nullptr) return;
+    MapObjectTables& t = *m_tables;
+    // The vehicles' objects go with the map; their records keep their places.
     ReleaseObject(*this, t.ship.objectHandle);
     ReleaseObject(*this, t.airShip.objectHandle);
     t.ship.Reset();
     t.airShip.Reset();
+    ReleaseLayoutKinds();
+}
+
+void CMapObjectManager::ClearMapObjectTable() {
+    if (m_tables == nullptr) return;
+    MapObjectTables& t = *m_tables;
+    t.ship.Reset();
+    t.airShip.Reset();
+    DeleteAllMapObjects();
+    // The map pieces and the actors the map gave the characters go with every object.
+    if (varo::IMapController* maps = varo::GetMapController()) maps->ReleaseAllMaps();
+    if (varo::IMapActorController* actors = varo::GetMapActorController()) actors->ResetAllActors();
+    ReleaseLayoutKinds();
+    t.objects.Clear();
+}
+
+void CMapObjectManager::ReleaseUnkeptMapObjectModels() {
+    if (m_tables == nullptr) return;
+    for (MapObject& object : m_tables->objects.records) {
+        if (object.handle != 0 && (object.kind & kMapObjectKindKept) == 0) ReleaseMapObjectModel(object);
+    }
 }
 
 void CMapObjectManager::Reset() {
-    if (m_tables == nullptr) return;
-    ReleaseAllMapObjects();
-    DeleteAllMapObjects();
-    m_tables->objects.Clear();
+    ClearMapObjectTable();
 }
 
 CMapObjectManager* GetMapObjectManager() {

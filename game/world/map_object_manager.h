@@ -27,6 +27,10 @@ class AirShipInfo;
 struct MapObjectTables;
 class CMapDoor;
 
+// The kind bits of the characters (player, party, NPCs and the other living kinds): their
+// objects keep their models when the props give theirs back.
+inline constexpr uint32_t kMapObjectKindKept = 0x10061;
+
 // What a new field object is made from: its name (up to 31 characters), model, model flags and
 // id, and what its users start it with (character id, object kind, the two flag bytes, the six
 // description words, two values and a byte).
@@ -139,11 +143,20 @@ public:
     ShipInfo* GetShip();
     AirShipInfo* GetAirShip();
 
-    // When the map's objects are released: every kind's table is cleared (the objects its
-    // records show released), then both ride records are reset.
+    // When the party goes to another map: both vehicles' objects released and their records
+    // reset (places kept), then every kind's layout records released as in ClearMapObjectTable.
+    // The characters' objects stay.
     void ReleaseAllMapObjects();
-    // The world's reset: the map's objects released as above, then every field object still
-    // in use released and its slot freed (the slot generations stay, so old handles stay stale).
+    // Everything emptied, in this order: both ride records reset, every object deleted, the map
+    // pieces and map actors released, then the sound areas and regions, the map's function and
+    // effect points, the breakable props, boxes, monuments, statues, pop-ups, teleport spots,
+    // labyrinth doors and objects, the one-place collisions with their effect points, and last
+    // the army mission flags. The slot generations stay, so old handles stay stale.
+    void ClearMapObjectTable();
+    // Every object that is not a character (none of the kind bits kMapObjectKindKept) gives back
+    // its built model; the records stay and ask for it again with UnloadMapObject.
+    void ReleaseUnkeptMapObjectModels();
+    // The world's reset: ClearMapObjectTable.
     void Reset();
 
     // The map's one-place collision volumes (GetOneplaceColList, capacity 128, memory area 7): made
@@ -155,6 +168,8 @@ public:
     const AIRSHIP_LANDING_PROBE& GetLandingProbe() const { return m_landing; }
 
 private:
+    void ReleaseLayoutKinds();
+
     MapObjectTables* m_tables = nullptr;
     AIRSHIP_LANDING_PROBE m_landing;
 };

@@ -5,6 +5,7 @@
 #include "engine/object/custom_param.h"
 #include "engine/object/map_controller.h"
 #include "game/world/game_world.h"
+#include "game/world/map_entry_table.h"
 #include "game/world/map_object.h"
 #include "game/model/model_controller.h"
 #include "game/sound/game_sound_manager.h"
@@ -57,6 +58,10 @@ void AddMapObjectActor(MapObject& object) {
     const varo::MapActorProbe probe = map_object_model_detail::MapObjectActorProbe(object);
     actors->SetActorPosition(index, position, &probe);
     object.actorId = index;
+    // The actor belongs to the character's model object (none yet while the model is building).
+    CModelController* models = GetModelController();
+    if (MapActorEntry* actor = GetMapActorEntry(GetMapTables(), static_cast<uint32_t>(index)); actor != nullptr && models != nullptr)
+        actor->owner = models->GetModelObject(object.model);
 }
 
 void RemoveMapObjectActor(MapObject& object) {

@@ -3,11 +3,13 @@
 
 #include <cstdio>
 
+#include "engine/effect/effect_manager.h"
 #include "engine/file/preload_manager.h"
 #include "engine/foundation/hash.h"
 #include "game/save/flag_queries.h"
 #include "game/world/map_object.h"
 #include "game/world/map_object_manager.h"
+#include "game/world/world_scene_state.h"
 
 namespace vesk {
 
@@ -19,13 +21,13 @@ constexpr uint32_t kShipRelease = "ship_release"_h;
 constexpr uint32_t kShipJumpRelease = "ship_jump_release"_h;
 constexpr uint32_t kAirshipRelease = "airship_release"_h;
 
-// The record follows its live object while the party is aboard.
-void FollowRideObject(CMapObjectManager& manager, RideInfo* ride, bool ridden) {
-    if (ride == nullptr || ride->present == 0 || (ride->aboard == 0 && !ridden)) return;
-    const MapObject* object = manager.FindMapObjectByHandle(ride->objectHandle);
-    if (object == nullptr) return;
-    ride->position = object->position;
-    ride->rotation = varo::TVector4(0.0f, object->rotation.y, 0.0f, RideInfo::kYawOnlyMarker);
+// A new vehicle object stands at its record's placement, without build option bit 25 (creation
+// flag r3, which the vehicles' flag bytes set).
+void PlaceRideObject(MapObject& object, const RideInfo& ride) {
+    object.position = ride.position;
+    object.rotation = varo::TVector3(ride.rotation.x, ride.rotation.y, ride.rotation.z);
+    object.scale = ride.scale;
+    object.buildOpt &= ~(1u << 25);
 }
 
 bool IsFlagSet(uint32_t hash) {
@@ -33,6 +35,9 @@ bool IsFlagSet(uint32_t hash) {
 }
 
 constexpr uint32_t kRideFlag = "ship_airship_ride_flg"_h;
+
+// The airship's flight effects (its engines' glow and trail and their landing forms).
+constexpr uint32_t kAirshipEffects[4] = {"ee14500"_h, "ee14510"_h, "ee14100"_h, "ee14110"_h};
 
 }  // namespace ride_records_detail
 
@@ -136,15 +141,18 @@ bool CreateShip(CMapObjectManager& manager) {
     MAP_OBJECT_DESC desc;
     desc.name = "ship";
     desc.modelHash = jump ? "ob03011"_h : "ob03010"_h;
+    desc.kind = kMapObjectKindShip;
     desc.modelFlags = kMapObjectKindShip;  // moved by its ride controller
+    desc.values[0] = 3.0f;
+    desc.flags0 = 0x3C;
+    desc.flags1 = 0x22;
     desc.group = kPlacedObjectGroup;
     ship->objectHandle = manager.CreateMapObject(desc);
     ship->jumpRelease = jump ? 1 : 0;
     MapObject* object = manager.FindMapObjectByHandle(ship->objectHandle);
     if (object == nullptr) return false;
-    object->position = ship->position;
-    object->rotation = varo::TVector3(ship->rotation.x, ship->rotation.y, ship->rotation.z);
-    object->scale = ship->scale;
+    ride_records_detail::PlaceRideObject(*object, *ship);
+    manager.UnloadMapObject(ship->objectHandle);
     return true;
 }
 
@@ -169,7 +177,8 @@ void SetShipReleased(CMapObjectManager& manager, bool present) {
     ship->changed = 1;
     ship->present = present ? 1 : 0;
     if (!present || !CreateShip(manager)) return;
-    if (MapObject* object = manager.FindMapObjectByHandle(ship->objectHandle)) object->applyFlags &= ~1u;
+    // Hidden until the ride code shows it.
+    if (MapObject* object = manager.FindMapObjectByHandle(ship->objectHandle)) object->flags0 &= ~kMapObjectVisible;
 }
 
 void SetShipPosition(CMapObjectManager& manager, const varo::TVector3& position, const float* yaw) {
@@ -192,12 +201,19 @@ bool CreateAirShip(CMapObjectManager& manager) {
     MAP_OBJECT_DESC desc;
     desc.name = "AirShip";
     desc.modelHash = "ob03000"_h;
+    desc.kind = kMapObjectKindAirship;
     desc.modelFlags = kMapObjectKindAirship;
+    desc.values[0] = 3.0f;
+    desc.flags0 = 0x0C;
+    desc.flags1 = 0x22;
     desc.group = kPlacedObjectGroup;
+    desc.scaleHint = 0.0f;
     airShip->objectHandle = manager.CreateMapObject(desc);
     MapObject* object = manager.FindMapObjectByHandle(airShip->objectHandle);
     if (object == nullptr) return false;
-    object->position = airShip->position;
+    ride_records_detail::PlaceRideObject(*object, *airShip);
+    object->flags0 &= ~kMapObjectVisible;  // shown by the boarding
+    manager.UnloadMapObject(airShip->objectHandle);
     return true;
 }
 
@@ -216,7 +232,12 @@ void SetAirShipReleased(CMapObjectManager& manager, bool present) {
     if (!present) DeleteAirShipObject(manager);
     airShip->changed = 1;
     airShip->present = present ? 1 : 0;
-    if (present) CreateAirShip(manager);
+    if (present) {
+        CreateAirShip(manager);
+        PreloadAirShipEffects(manager);
+    } else {
+        ReleaseAirShipEffects(manager);
+    }
 }
 
 void DeleteAirShipObject(CMapObjectManager& manager) {
@@ -227,26 +248,117 @@ void DeleteAirShipObject(CMapObjectManager& manager) {
     airShip->objectHandle = 0;
 }
 
-void ResetAirshipFlight(AirShipInfo& airShip) {
-    airShip.state = 1;
-    airShip.landed = 0;
-    airShip.landing[0] = airShip.landing[1] = 0;
+void SetShipVisible(CMapObjectManager& manager, bool on) {
+    ShipInfo* ship = manager.GetShip();
+    if (ship == nullptr || ship->present == 0) return;
+    if (MapObject* object = manager.FindMapObjectByHandle(ship->objectHandle)) {
+        object->flags0 = static_cast<uint8_t>(on ? object->flags0 | kMapObjectVisible : object->flags0 & ~kMapObjectVisible);
+    }
+}
+
+bool SetShipBoarded(CMapObjectManager& manager, bool on) {
+    ShipInfo* ship = manager.GetShip();
+    return ship != nullptr && SetRideAboard(*ship, on);
+}
+
+void SetAirShipPlace(CMapObjectManager& manager, const varo::TVector3& position, const float* yaw) {
+    AirShipInfo* airShip = manager.GetAirShip();
+    if (airShip == nullptr) return;
+    MapObject* object = manager.FindMapObjectByHandle(airShip->objectHandle);
+    const float newYaw = yaw != nullptr ? *yaw : (object != nullptr ? object->rotation.y : airShip->GetYaw());
+    if (object != nullptr) {
+        object->placedPosition = position;
+        object->placedYaw = newYaw;
+        object->placed = 1;
+    }
+    airShip->position = position;
+    airShip->rotation = varo::TVector4(0.0f, newYaw, 0.0f, RideInfo::kYawOnlyMarker);
+}
+
+void StoreAirShipPlace(CMapObjectManager& manager) {
+    AirShipInfo* airShip = manager.GetAirShip();
+    const MapObject* object = airShip != nullptr ? manager.FindMapObjectByHandle(airShip->objectHandle) : nullptr;
+    if (object == nullptr) return;
+    airShip->position = object->position;
+    airShip->rotation = varo::TVector4(object->rotation.x, object->rotation.y, object->rotation.z, RideInfo::kYawOnlyMarker);
+    airShip->scale = object->scale;
+    airShip->moved = 0;
+}
+
+bool SetAirShipLandingMode(CMapObjectManager& manager, bool on, AIRSHIP_RIDE_CONTROL* control) {
+    AirShipInfo* airShip = manager.GetAirShip();
+    if (airShip == nullptr || airShip->present == 0) return false;
+    if (airShip->state != kAirShipLandAboard && airShip->state != kAirShipLandMode) return false;
+    airShip->state = on ? kAirShipLandMode : kAirShipLandAboard;
+    if (control != nullptr) {
+        control->flags = static_cast<uint8_t>(on ? control->flags | kAirshipControlLandingMode
+                                                 : control->flags & ~kAirshipControlLandingMode);
+        control->mode = on ? 2 : 0;
+        control->speedFactors[0] = on ? 0.6f : 1.0f;
+        control->speedFactors[1] = on ? 1.5f : 1.0f;
+    }
+    if (on) airShip->groundedWithParty = 1;
+    return true;
+}
+
+bool SetAirShipLandingRequest(CMapObjectManager& manager, bool on, AIRSHIP_RIDE_CONTROL* control) {
+    AirShipInfo* airShip = manager.GetAirShip();
+    const ShipInfo* ship = manager.GetShip();
+    if (airShip == nullptr || airShip->present == 0 || (ship != nullptr && ship->aboard != 0)) return false;
+    airShip->landingRequest = on ? 1 : 0;
+    airShip->state = on ? kAirShipLandAboard : kAirShipLandLeaving;
+    if (!on && control != nullptr) control->mode = 0;
+    return true;
+}
+
+bool AdvanceAirShipLanding(CMapObjectManager& manager) {
+    AirShipInfo* airShip = manager.GetAirShip();
+    if (airShip == nullptr || airShip->state != kAirShipLandMode) return false;
+    airShip->state = kAirShipLandDescent;
+    return true;
+}
+
+void ResetAirShipLanding(CMapObjectManager& manager, AIRSHIP_RIDE_CONTROL* control) {
+    AirShipInfo* airShip = manager.GetAirShip();
+    if (airShip == nullptr) return;
+    airShip->state = kAirShipLandNone;
+    if (control == nullptr) return;
+    control->flags = static_cast<uint8_t>(control->flags & ~kAirshipControlLandingMode);
+    control->mode = 0;
+    control->speedFactors[0] = 1.0f;
+    control->speedFactors[1] = 1.0f;
+}
+
+void PreloadAirShipEffects(CMapObjectManager& manager) {
+    AirShipInfo* airShip = manager.GetAirShip();
+    varo::IEffectController* effects = varo::GetEffectController();
+    if (airShip == nullptr || airShip->effectsLoaded != 0 || effects == nullptr) return;
+    for (uint32_t id : ride_records_detail::kAirshipEffects) effects->PreBuildById(id);
+    airShip->effectsLoaded = 1;
+}
+
+void ReleaseAirShipEffects(CMapObjectManager& manager) {
+    AirShipInfo* airShip = manager.GetAirShip();
+    varo::IEffectController* effects = varo::GetEffectController();
+    if (airShip == nullptr || airShip->effectsLoaded == 0 || effects == nullptr) return;
+    for (uint32_t id : ride_records_detail::kAirshipEffects) effects->ReleaseEffectResource(id);
+    airShip->effectsLoaded = 0;
 }
 
 void UpdateRideRecordPlaces(CMapObjectManager& manager, bool airshipRidden) {
     if (!manager.IsCreated()) return;
     // The ship's record is kept by the one-place step, which also places the ship ashore.
-    ride_records_detail::FollowRideObject(manager, manager.GetAirShip(), airshipRidden);
+    const AirShipInfo* airShip = manager.GetAirShip();
+    if (airShip != nullptr && airShip->present != 0 && (airShip->aboard != 0 || airshipRidden)) StoreAirShipPlace(manager);
 }
 
 void UpdateShipAndAirShip(CMapObjectManager& manager, bool leaderPresent) {
-    constexpr uint8_t kLandingMode = 2;  // the landing state of an airship in landing mode
     AirShipInfo* airShip = manager.IsCreated() ? manager.GetAirShip() : nullptr;
     if (airShip == nullptr) return;
     const uint8_t keep = airShip->keep;
     airShip->keep = 0;
     if (airShip->present == 0) return;
-    if (manager.FindMapObjectByHandle(airShip->objectHandle) != nullptr && airShip->state == kLandingMode &&
+    if (manager.FindMapObjectByHandle(airShip->objectHandle) != nullptr && airShip->state == kAirShipLandMode &&
         leaderPresent) {
         airShip->groundedWithParty = 1;
     }

@@ -100,7 +100,24 @@ public:
     uint8_t keep = 0;
     // The airship stands in landing mode with the party on the field.
     uint8_t groundedWithParty = 0;
+    // The last boarding (1) or leaving (0) request (SetAirShipLandingRequest).
+    uint8_t landingRequest = 0;
+    // The airship's object was moved since its place was last stored.
+    uint8_t moved = 0;
+    // The airship's four flight effects are preloaded (kept across resets: the effects are
+    // resources of the run, not of the map).
+    uint8_t effectsLoaded = 0;
 };
+
+// The airship's landing state (the record's `state`): a boarding request (1), landing mode (2),
+// the descent (3), a leaving request (4); 0 after ResetAirShipLanding.
+inline constexpr uint8_t kAirShipLandNone = 0;
+inline constexpr uint8_t kAirShipLandAboard = 1;
+inline constexpr uint8_t kAirShipLandMode = 2;
+inline constexpr uint8_t kAirShipLandDescent = 3;
+inline constexpr uint8_t kAirShipLandLeaving = 4;
+
+struct AIRSHIP_RIDE_CONTROL;
 
 // The ride record the player is aboard (the ship, else the airship), or null.
 const RideInfo* FindPlayerRide(CMapObjectManager& manager);
@@ -134,9 +151,36 @@ void SetAirShipReleased(CMapObjectManager& manager, bool present);
 // The airship's object released and its handle cleared (the field menu does this before it
 // rebuilds the party); nothing when the record holds none.
 void DeleteAirShipObject(CMapObjectManager& manager);
-// The airship's flight reset after leaving it: state 1 (as a cleared record), landed and the
-// landing words clear.
-void ResetAirshipFlight(AirShipInfo& airShip);
+// The ship's object shown or hidden (its visible bit); only while the ship is released and its
+// object live.
+void SetShipVisible(CMapObjectManager& manager, bool on);
+// The boarded byte; false while the ship is not released. Boarding a ship not yet boarded clears
+// its ride state first.
+bool SetShipBoarded(CMapObjectManager& manager, bool on);
+// The airship's placement: the record takes the position and (0, yaw, 0), the yaw given or else
+// the live object's, else the record's own; a live object is asked to move there (its pending
+// placement).
+void SetAirShipPlace(CMapObjectManager& manager, const varo::TVector3& position, const float* yaw);
+// The live airship object's position, rotation and scale copied into the record, the moved byte
+// cleared; nothing without an object.
+void StoreAirShipPlace(CMapObjectManager& manager);
+// Landing mode on (state 2) or off (state 1): only from state 1 or 2 of a released airship, else
+// false and nothing changes. The ride control `control` (the world's, which stands for the
+// airship's controller whether or not its object is built; null: none) takes the landing-mode
+// flag, mode 2 or 0 and the speed factors 0.6/1.5 or 1/1; on also marks the airship grounded
+// with the party.
+bool SetAirShipLandingMode(CMapObjectManager& manager, bool on, AIRSHIP_RIDE_CONTROL* control);
+// A boarding (state 1) or leaving (state 4) request of a released airship while the ship is not
+// boarded, else false; leaving sets the control's mode to 0.
+bool SetAirShipLandingRequest(CMapObjectManager& manager, bool on, AIRSHIP_RIDE_CONTROL* control);
+// Landing mode to the descent (state 2 to 3); false from any other state.
+bool AdvanceAirShipLanding(CMapObjectManager& manager);
+// Landing state 0; the control loses the landing-mode flag, its mode and its speed factors.
+void ResetAirShipLanding(CMapObjectManager& manager, AIRSHIP_RIDE_CONTROL* control);
+// The airship's four flight effects preloaded once, and released once.
+void PreloadAirShipEffects(CMapObjectManager& manager);
+void ReleaseAirShipEffects(CMapObjectManager& manager);
+
 // The per-frame step of the records: the airship, while the party is aboard (its record's byte,
 // or `airshipRidden`: the airship scene flies on the world's riding byte), keeps its record on the
 // place its object has flown to, so leaving it (or saving) finds it where it is.

@@ -23,6 +23,9 @@ enum AirshipLandingState : uint8_t {
 // The airship's ride controller as the airship scene drives it: whether it follows the player's
 // flight, its speed against its maximum, the dash and boost tests, the landing mode and the
 // boarding height of a take-off.
+// Bit of AIRSHIP_RIDE_CONTROL::flags: the airship flies in landing mode.
+inline constexpr uint8_t kAirshipControlLandingMode = 0x4;
+
 struct AIRSHIP_RIDE_CONTROL {
     uint8_t present = 0;
     uint8_t follow = 1;

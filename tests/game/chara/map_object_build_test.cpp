@@ -22,6 +22,8 @@
 #include "game/chara/chara_material_params.h"
 #include "game/chara/chara_param.h"
 #include "game/collision/col_collection.h"
+#include "game/map/map_controller.h"
+#include "game/world/map_entry_table.h"
 #include "game/world/world_tables.h"
 #include "tests/support/test_allocator.h"
 #include "game/chara/chara_ctrl_action.h"
@@ -394,6 +396,14 @@ TEST_F(MapObjectBuildTest, ExtraFilesTakeSlotsByKindTagAndBaseName) {
     }
     EXPECT_FALSE(AddMapObjectResource(object, {0, 4, "one_more.q7mt"}));  // full
 
+    // By handle: a stale handle or a path id of 0 adds nothing.
+    CMapObjectManager& objects = world->GetMapObjects();
+    const uint32_t other = AddObject("by_handle", varo::TVector3());
+    EXPECT_FALSE(AddMapObjectResourceByHandle(objects, other, {0, 4, "a.q7mt"}));
+    EXPECT_FALSE(AddMapObjectResourceByHandle(objects, other + 0x10000u, {5, 4, "a.q7mt"}));
+    ASSERT_TRUE(AddMapObjectResourceByHandle(objects, other, {5, 4, "a.q7mt"}));
+    EXPECT_EQ(Object(other).resources.records[0].pathId, 5u);
+
     EXPECT_TRUE(ReleaseMapObjectExtra(object, 77));
     EXPECT_EQ(object.resources.records[1].word, 0u);
     EXPECT_TRUE(ReleaseMapObjectExtras(object, 4 | 1));
@@ -747,6 +757,33 @@ TEST_F(MapObjectBuildTest, AttachingToAnotherRecordDetachesFirst) {
     EXPECT_FALSE(IsMapObjectAttached(a));
     EXPECT_EQ(a.attachPending, 0);
     EXPECT_FALSE(world->GetMapObjects().AttachMapObject(a.handle, 0x7FFF0001u, "bone"_h));  // stale parent
+}
+
+// The actor test: a live object whose used actor has none of the bits 12-14, on a map whose
+// record has bit 7 of its flags, while the ship is not boarded.
+using MapObjectActorTest = test::FieldWorldFixture;
+TEST_F(MapObjectActorTest, TheActorTestNeedsTheMapFlagAFreeActorAndNoShipRide) {
+    SetWorldMap("m_flag"_h, 1);
+    maps[0].flags = 0x80;
+    const uint32_t handle = AddObject("walker", varo::TVector3());
+    EXPECT_FALSE(TestMapObjectActorFlags(handle, "m_flag"_h));  // no actor
+    Object(handle).actorId = 6;
+    MapActorEntry& actor = world->GetMapTables().actors[6];
+    EXPECT_FALSE(TestMapObjectActorFlags(handle, "m_flag"_h));  // the actor is free
+    actor.index = 6;
+    actor.flags = 0x0805;
+    EXPECT_TRUE(TestMapObjectActorFlags(handle, "m_flag"_h));
+    EXPECT_FALSE(TestMapObjectActorFlags(handle, "m_none"_h));
+    for (uint32_t bit : {0x1000u, 0x2000u, 0x4000u}) {
+        actor.flags = 0x0805 | bit;
+        EXPECT_FALSE(TestMapObjectActorFlags(handle, "m_flag"_h)) << bit;
+    }
+    actor.flags = 0x0805;
+    maps[0].flags = 0x7F;
+    EXPECT_FALSE(TestMapObjectActorFlags(handle, "m_flag"_h));
+    maps[0].flags = 0x80;
+    Tables().ship.aboard = 1;
+    EXPECT_FALSE(TestMapObjectActorFlags(handle, "m_flag"_h));
 }
 
 }  // namespace

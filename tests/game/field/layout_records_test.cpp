@@ -216,6 +216,55 @@ TEST_F(LayoutTablesTest, ReleasingTheMapFreesTheRecordsObjectsAndResetsTheRides)
     EXPECT_EQ(t.ship.position.x, 3.0f);  // the placement stays
 }
 
+// A map jump keeps the characters' objects; clearing the table (the world's reset) takes every
+// object, and old handles stay stale. Props give back their models while characters keep theirs.
+TEST_F(LayoutTablesTest, ClearingTheTableTakesEveryObjectWhileAJumpKeepsTheCharacters) {
+    CMapObjectManager manager;
+    MapObjectTables& t = *manager.GetTables();
+    MAP_OBJECT_DESC desc;
+    desc.name = "party_1";
+    desc.kind = 1;  // a character kind bit
+    const uint32_t member = manager.CreateMapObject(desc);
+    desc.name = "prop";
+    desc.kind = 2;
+    const uint32_t prop = manager.CreateMapObject(desc);
+    desc.name = "monu_00000001";
+    const uint32_t monument = manager.CreateMapObject(desc);
+    t.monuments.records[0].objectHandle = monument;
+    t.monuments.records[0].id = 1;
+    t.monuments.count = 1;
+    t.armyFlags.records[0].id = 7;
+    t.armyFlags.count = 1;
+    t.funcPoints[2].records[0].id = 9;
+    t.funcPoints[2].count = 1;
+    for (uint32_t handle : {member, prop}) manager.FindMapObjectByHandle(handle)->loadState = kMapObjectLoadReady;
+
+    manager.ReleaseUnkeptMapObjectModels();
+    EXPECT_EQ(manager.FindMapObjectByHandle(member)->loadState, kMapObjectLoadReady);
+    EXPECT_EQ(manager.FindMapObjectByHandle(prop)->loadState, kMapObjectLoadNone);
+    ASSERT_NE(manager.FindMapObjectByHandle(prop), nullptr);  // the record stays
+
+    manager.ReleaseAllMapObjects();
+    EXPECT_NE(manager.FindMapObjectByHandle(member), nullptr);
+    EXPECT_EQ(manager.FindMapObjectByHandle(monument), nullptr);
+    EXPECT_EQ(t.armyFlags.records[0].id, 0u);
+    EXPECT_EQ(t.funcPoints[2].count, 0u);
+
+    t.ship.present = 1;
+    ASSERT_TRUE(CreateShip(manager));
+    const uint32_t ship = t.ship.objectHandle;
+    manager.ClearMapObjectTable();
+    for (uint32_t handle : {member, prop, ship}) EXPECT_EQ(manager.FindMapObjectByHandle(handle), nullptr);
+    EXPECT_EQ(t.ship.objectHandle, 0u);
+    EXPECT_EQ(t.ship.present, 0);
+    EXPECT_EQ(t.objects.count, 0u);
+    // A new object in a freed slot answers a new handle.
+    desc.name = "again";
+    const uint32_t again = manager.CreateMapObject(desc);
+    EXPECT_NE(again, member);
+    EXPECT_EQ(again & 0xFFFFu, member & 0xFFFFu);
+}
+
 TEST_F(LayoutTablesTest, ArmyFlagLookupsOfThePlacedTables) {
     CScnGameWorld world;
     SetScnGameWorld(&world);

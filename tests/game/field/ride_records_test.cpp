@@ -4,10 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
+#include "engine/effect/effect_manager.h"
 #include "engine/foundation/hash.h"
 #include "game/save/flag_queries.h"
 #include "game/world/map_object.h"
 #include "game/world/map_object_manager.h"
+#include "game/world/map_object_tables.h"
+#include "game/world/world_scene_state.h"
 #include "tests/support/play_data_root.h"
 
 namespace vesk {
@@ -97,6 +102,12 @@ TEST_F(ShipTest, PresenceNeedsTheReleaseFlagAndMakesTheObjectOfTheShipsForm) {
     EXPECT_EQ(object->modelId, "ob03011"_h);
     EXPECT_EQ(object->position.x, 4.0f);
     EXPECT_EQ(object->group, kPlacedObjectGroup);
+    // Its model is asked for at once; it stands hidden (the ride code shows it), of the ship kind
+    // and without build option bit 25.
+    EXPECT_EQ(object->loadState, kMapObjectLoadRequested);
+    EXPECT_EQ(object->flags0 & kMapObjectVisible, 0);
+    EXPECT_NE(object->kind & kMapObjectKindShip, 0u);
+    EXPECT_EQ(object->buildOpt & (1u << 25), 0u);
     const uint32_t made = ship.objectHandle;
     EXPECT_TRUE(CreateShip(manager));  // one object only
     EXPECT_EQ(ship.objectHandle, made);
@@ -146,6 +157,112 @@ TEST_F(ShipTest, BoardingOnlyWhilePresentAndTheRideFlagFollows) {
     const uint32_t handle = airShip.objectHandle;
     EXPECT_TRUE(CreateAirShip(manager));
     EXPECT_EQ(airShip.objectHandle, handle);
+}
+
+// The airship's landing states: a request (1 boarding, 4 leaving) needs the airship released and
+// the ship not boarded; landing mode switches only between 1 and 2 and sets the ride control;
+// the descent comes only from landing mode; the reset leaves state 0 and a plain control.
+TEST_F(ShipTest, AirshipLandingStatesMoveOnlyAlongTheirSteps) {
+    AirShipInfo& airShip = *manager.GetAirShip();
+    ShipInfo& ship = *manager.GetShip();
+    AIRSHIP_RIDE_CONTROL control;
+    EXPECT_FALSE(SetAirShipLandingRequest(manager, true, &control));  // not released
+    ASSERT_TRUE(CreateAirShip(manager));
+    airShip.present = 1;
+    ship.aboard = 1;
+    EXPECT_FALSE(SetAirShipLandingRequest(manager, true, &control));
+    ship.aboard = 0;
+    ASSERT_TRUE(SetAirShipLandingRequest(manager, true, &control));
+    EXPECT_EQ(airShip.state, kAirShipLandAboard);
+    EXPECT_EQ(airShip.landingRequest, 1);
+
+    ASSERT_TRUE(SetAirShipLandingMode(manager, true, &control));
+    EXPECT_EQ(airShip.state, kAirShipLandMode);
+    EXPECT_NE(control.flags & kAirshipControlLandingMode, 0);
+    EXPECT_EQ(control.mode, 2);
+    EXPECT_FLOAT_EQ(control.speedFactors[0], 0.6f);
+    EXPECT_FLOAT_EQ(control.speedFactors[1], 1.5f);
+    EXPECT_EQ(airShip.groundedWithParty, 1);
+    ASSERT_TRUE(SetAirShipLandingMode(manager, false, &control));
+    EXPECT_EQ(airShip.state, kAirShipLandAboard);
+    EXPECT_EQ(control.flags & kAirshipControlLandingMode, 0);
+    EXPECT_FLOAT_EQ(control.speedFactors[1], 1.0f);
+    EXPECT_FALSE(AdvanceAirShipLanding(manager));
+    ASSERT_TRUE(SetAirShipLandingMode(manager, true, &control));
+    ASSERT_TRUE(AdvanceAirShipLanding(manager));
+    EXPECT_EQ(airShip.state, kAirShipLandDescent);
+    for (bool on : {true, false}) EXPECT_FALSE(SetAirShipLandingMode(manager, on, &control)) << "from the descent";
+    EXPECT_EQ(control.mode, 2);  // nothing changed
+
+    ASSERT_TRUE(SetAirShipLandingRequest(manager, false, &control));
+    EXPECT_EQ(airShip.state, kAirShipLandLeaving);
+    EXPECT_EQ(control.mode, 0);
+    EXPECT_FALSE(SetAirShipLandingMode(manager, true, &control));
+    control.flags = kAirshipControlLandingMode;
+    control.speedFactors[0] = 0.6f;
+    ResetAirShipLanding(manager, &control);
+    EXPECT_EQ(airShip.state, kAirShipLandNone);
+    EXPECT_EQ(control.flags, 0);
+    EXPECT_FLOAT_EQ(control.speedFactors[0], 1.0f);
+}
+
+class RecordedEffects final : public varo::IEffectController {
+public:
+    varo::CResEffectBase* PreBuildById(uint32_t id) override {
+        built.push_back(id);
+        return nullptr;
+    }
+    void ReleaseEffectResource(uint32_t id) override { released.push_back(id); }
+    std::vector<uint32_t> built, released;
+};
+
+// The airship's place: given, or the object's own yaw; the object takes a pending placement and
+// storing copies the object back. The ship shows only while released. Releasing the airship
+// preloads its four flight effects once; withdrawing it releases them once.
+TEST_F(ShipTest, AirshipPlaceEffectsAndShipVisibility) {
+    AirShipInfo& airShip = *manager.GetAirShip();
+    ASSERT_TRUE(CreateAirShip(manager));
+    MapObject& object = *manager.FindMapObjectByHandle(airShip.objectHandle);
+    object.rotation.y = 0.5f;
+    SetAirShipPlace(manager, TVector3(1.0f, 2.0f, 3.0f), nullptr);
+    EXPECT_EQ(object.placed, 1);
+    EXPECT_FLOAT_EQ(object.placedPosition.z, 3.0f);
+    EXPECT_FLOAT_EQ(object.placedYaw, 0.5f);
+    EXPECT_FLOAT_EQ(airShip.position.y, 2.0f);
+    EXPECT_FLOAT_EQ(airShip.GetYaw(), 0.5f);
+    const float yaw = 1.25f;
+    SetAirShipPlace(manager, TVector3(1.0f, 2.0f, 3.0f), &yaw);
+    EXPECT_FLOAT_EQ(airShip.GetYaw(), 1.25f);
+    object.position = TVector3(9.0f, 8.0f, 7.0f);
+    object.scale = TVector3(2.0f, 2.0f, 2.0f);
+    airShip.moved = 1;
+    StoreAirShipPlace(manager);
+    EXPECT_FLOAT_EQ(airShip.position.x, 9.0f);
+    EXPECT_FLOAT_EQ(airShip.scale.y, 2.0f);
+    EXPECT_EQ(airShip.moved, 0);
+
+    ShipInfo& ship = *manager.GetShip();
+    ASSERT_TRUE(CreateShip(manager));
+    MapObject& vessel = *manager.FindMapObjectByHandle(ship.objectHandle);
+    SetShipVisible(manager, true);
+    EXPECT_EQ(vessel.flags0 & kMapObjectVisible, 0);  // not released
+    ship.present = 1;
+    SetShipVisible(manager, true);
+    EXPECT_NE(vessel.flags0 & kMapObjectVisible, 0);
+    SetShipVisible(manager, false);
+    EXPECT_EQ(vessel.flags0 & kMapObjectVisible, 0);
+
+    RecordedEffects effects;
+    varo::IEffectController* previous = varo::SetEffectController(&effects);
+    data.SetFlags(GameDataSlot::FlagConfig, kFlagListGlobalBit, {{"airship_release", 4}});
+    SetBit("airship_release", true);
+    SetAirShipReleased(manager, true);
+    SetAirShipReleased(manager, true);
+    EXPECT_EQ(effects.built, (std::vector<uint32_t>{"ee14500"_h, "ee14510"_h, "ee14100"_h, "ee14110"_h}));
+    SetAirShipReleased(manager, false);
+    SetAirShipReleased(manager, false);
+    EXPECT_EQ(effects.released, effects.built);
+    varo::SetEffectController(previous);
 }
 
 }  // namespace

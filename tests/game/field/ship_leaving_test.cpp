@@ -245,7 +245,7 @@ TEST_F(ShipLeavingTest, TheAirshipLandsAheadOfTheMemberAndLeavingSetsThePartyDow
     bytes.landingPoint[0] = 7.0f;
     bytes.airshipYaw = 1.25f;
     ASSERT_TRUE(LeaveAirship(*world));
-    EXPECT_EQ(airship.state, 1) << "leaving resets the flight";
+    EXPECT_EQ(airship.state, kAirShipLandNone) << "leaving resets the landing";
     EXPECT_FALSE(IsAirshipLanded(*world));
     EXPECT_EQ(airship.landing[0], 0u);
     EXPECT_FALSE(world->IsAirshipRiding());

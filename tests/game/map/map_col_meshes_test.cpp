@@ -112,7 +112,7 @@ TEST_F(MapColMeshesTest, TheSynchronisationMovesTheBodyInAndOutOfTheSceneAsTheVo
     record.size[0] = record.size[1] = record.size[2] = 1.0f;
     record.word = kColShapeBox;
     record.updateRequest = 1;
-    ASSERT_NE(InsertOrUpdateOneplace(volumes, record), nullptr);
+    ASSERT_NE(AddOnePlaceCollision(volumes, record), nullptr);
     const uint32_t before = StaticsInScene();
 
     SyncGimmickCollisions(volumes, meshes, nullptr);
@@ -122,11 +122,11 @@ TEST_F(MapColMeshesTest, TheSynchronisationMovesTheBodyInAndOutOfTheSceneAsTheVo
     EXPECT_EQ(StaticsInScene(), before + 1);
     for (int round = 0; round < 2; ++round) {
         record.updateRequest = 0;
-        InsertOrUpdateOneplace(volumes, record);
+        AddOnePlaceCollision(volumes, record);
         SyncGimmickCollisions(volumes, meshes, nullptr);
         EXPECT_EQ(StaticsInScene(), before);
         record.updateRequest = 1;
-        InsertOrUpdateOneplace(volumes, record);
+        AddOnePlaceCollision(volumes, record);
         SyncGimmickCollisions(volumes, meshes, nullptr);
         EXPECT_EQ(StaticsInScene(), before + 1) << "switched on again, round " << round;
         EXPECT_EQ(volume->collisionId, slot);  // built once
@@ -136,12 +136,18 @@ TEST_F(MapColMeshesTest, TheSynchronisationMovesTheBodyInAndOutOfTheSceneAsTheVo
     EXPECT_EQ(StaticsInScene(), before);
     EXPECT_EQ(meshes.GetCount(), 0u);
     EXPECT_EQ(volume->collisionId, 0u);
-    ASSERT_TRUE(volumes.RemoveByKey(40));
+    // Built again, then removed with its volume: the body goes too.
+    SyncGimmickCollisions(volumes, meshes, nullptr);
+    EXPECT_EQ(StaticsInScene(), before + 1);
+    RemoveOnePlaceCollision(volumes, meshes, 40);
+    EXPECT_EQ(StaticsInScene(), before);
+    EXPECT_EQ(meshes.GetCount(), 0u);
+    EXPECT_EQ(volumes.FindByKey(40), nullptr);
 
     // Clearing the volumes takes every body with them.
-    InsertOrUpdateOneplace(volumes, record);
+    AddOnePlaceCollision(volumes, record);
     record.id = 41;
-    InsertOrUpdateOneplace(volumes, record);
+    AddOnePlaceCollision(volumes, record);
     SyncGimmickCollisions(volumes, meshes, nullptr);
     EXPECT_EQ(StaticsInScene(), before + 2);
     ClearOnePlaceCollisions(volumes, meshes);

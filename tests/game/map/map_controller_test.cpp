@@ -283,6 +283,22 @@ TEST_F(MapControllerTest, ReleasingTheActiveMapResetsEveryActor) {
     EXPECT_FALSE(ReinitMapActorEntry(*m_tables, kMapActorCount));
 }
 
+// Releasing a map piece frees the actors its own object owns; the others stay.
+TEST_F(MapControllerTest, ReleasingAPieceFreesItsOwnActorsOnly) {
+    const uint32_t piece = Create("piece", 0x40);
+    Built(piece, "piece_object");
+    const CObject* object = m_tables->entries[piece].ObjectOf();
+    ASSERT_NE(object, nullptr);
+    for (int32_t i : {3, 4}) m_tables->actors[i].index = i;
+    m_tables->actors[3].owner = object;
+    m_tables->actors[4].owner = m_root;
+    EXPECT_TRUE(m_maps.ReleaseMap(piece));
+    EXPECT_FALSE(m_tables->actors[3].IsUsed());
+    EXPECT_EQ(m_tables->actors[3].owner, nullptr);
+    EXPECT_TRUE(m_tables->actors[4].IsUsed());
+    EXPECT_FALSE(TestMapObjectActorFlags(0, 0x40));  // no live object
+}
+
 // A map without its own record is built by its root map: "CtrlOnCreateOther" gives the object,
 // the creation events run until "CtrlOnStepToCreate" answers false, and the parent hears the
 // child's set-up.

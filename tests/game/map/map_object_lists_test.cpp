@@ -6,6 +6,7 @@
 
 #include <vector>
 
+#include "game/world/map_col_meshes.h"
 #include "tests/engine/object/object_fixture.h"
 #include "engine/object/object_inline.h"
 #include "tests/support/test_allocator.h"
@@ -13,8 +14,6 @@
 namespace vesk {
 namespace {
 
-std::vector<uint32_t> g_released;
-void Release(uint32_t id) { g_released.push_back(id); }
 
 class MapObjectListsTest : public ::testing::Test {
 protected:
@@ -34,20 +33,25 @@ TEST_F(MapObjectListsTest, OneplaceVolumesUpdateInPlaceAndReleaseTheirCollision)
     ONEPLACE_COL_INFO record;
     record.id = 5;
     record.size[0] = 2.0f;
-    ASSERT_NE(InsertOrUpdateOneplace(oneplace, record), nullptr);
+    ASSERT_NE(AddOnePlaceCollision(oneplace, record), nullptr);
     EXPECT_EQ(oneplace.FindByKey(5)->rotation[3], 10.0f);
     record.size[0] = 9.0f;
     record.updateRequest = 1;
-    ONEPLACE_COL_INFO* again = InsertOrUpdateOneplace(oneplace, record);
+    ONEPLACE_COL_INFO* again = AddOnePlaceCollision(oneplace, record);
     EXPECT_EQ(again->size[0], 2.0f);  // only the update request is taken
     EXPECT_EQ(again->updateRequest, 1u);
     EXPECT_EQ(oneplace.GetCount(), 1u);
-    again->collisionId = 77;
-    g_released.clear();
-    RemoveOneplace(oneplace, 5, &Release);
-    EXPECT_EQ(g_released, std::vector<uint32_t>{77});
+    // By slot: the slot of a listed volume, and nothing for one past them.
+    const uint32_t slot = static_cast<uint32_t>(again - oneplace.GetElementAt(0));
+    EXPECT_EQ(GetOnePlaceCollisionAt(oneplace, slot), again);
+    EXPECT_TRUE(SetOnePlaceCollisionActiveAt(oneplace, slot, 0));
+    EXPECT_EQ(again->updateRequest, 0u);
+    EXPECT_FALSE(SetOnePlaceCollisionActiveAt(oneplace, slot + 1, 1));
+    MapColMeshList meshes;  // never made: the volume has no body to remove
+    RemoveOnePlaceCollisionAt(oneplace, meshes, slot);
     EXPECT_EQ(oneplace.FindByKey(5), nullptr);
-    EXPECT_FALSE(RequestOneplaceUpdate(oneplace, 5));
+    EXPECT_FALSE(SetOnePlaceCollisionActive(oneplace, 5));
+    EXPECT_FALSE(SetOnePlaceCollisionActiveAt(oneplace, slot, 1));
 }
 
 TEST_F(MapObjectListsTest, ShapeRegistrationRefusesBadRequests) {

@@ -19,6 +19,7 @@
 #include "game/data/hitable_object_config.h"
 #include "game/data/map_config.h"
 #include "game/data/oneplace_config.h"
+#include "game/data/random_dungeon_entrance_config.h"
 #include "game/data/tele_spot_config.h"
 #include "game/save/flag_queries.h"
 #include "game/world/game_world.h"
@@ -347,6 +348,79 @@ TEST_F(PlacedFloorObjectsTest, FloorObjectsFollowTheDungeonListByKind) {
     SetupRandomDungeonObjects(objects, *tables);
     EXPECT_EQ(tables->dungeonObjects.At(0).id, 0u);
     EXPECT_EQ(tables->dungeonObjects.At(1).id, 2u);
+}
+
+// Entrance doors: the map's placements with a layout get a slot and a door numbered in the pass;
+// another map's placement, or one without its layout, gets none. A placement whose layout id
+// no longer matches its slot is placed again; the door's model follows the map.
+TEST_F(PlacedFloorObjectsTest, EntranceDoorsFollowTheirMapAndLayout) {
+    SetMapKindOf("m01"_h, 3);
+    SetMapKindOf("m02"_h, 1);
+    std::vector<RandomDungeonEntrance> entrances(4, RandomDungeonEntrance{});
+    for (uint32_t i = 0; i < 4; ++i) entrances[i].id = 0x10 + i;
+    entrances[0].hash2 = entrances[1].hash2 = entrances[3].hash2 = "m01"_h;
+    entrances[2].hash2 = "m02"_h;
+    entrances[0].hash4 = 31;
+    entrances[1].hash4 = 32;
+    entrances[2].hash4 = 31;
+    entrances[3].hash4 = 99;  // no layout
+    entrances[1].value13 = 2;
+    entrances[1].hash14 = 0x50;
+    ConditionBuffer prohibition{};
+    std::vector<RandomDungeonEntranceProhibit> prohibits = {{0x50, &prohibition}};
+    Dungeons().m_entrances.Init(entrances.data(), 4);
+    Dungeons().m_prohibits.Init(prohibits.data(), 1);
+    Dungeons().MarkLoaded(nullptr, 0);
+    std::vector<LayoutPoint> points = {PlacedPoint(31, 3.0f, 0.25f)};
+    std::vector<AreaShape> shapes = {AreaShape{PlacedPoint(32, 4.0f, 0.0f), 2.0f, 2.0f, 2.0f}};
+    shapes[0].kind = AreaShape::kBox;
+    GDSLayoutConfig& layouts =
+        *data.Root().GetTable<GDSLayoutConfig>(GameDataSlot::RandomDungeonEntrancePlacementLayoutConfig);
+    layouts.m_points.Init(points.data(), 1);
+    layouts.m_shapes.Init(shapes.data(), 1);
+    layouts.MarkLoaded(nullptr, 0);
+    CMapObjectManager& objects = world.GetMapObjects();
+
+    SetupRandomDungeonEntrances(objects, *tables, "m01"_h);
+    const RandomDungeonEntInfo& one = tables->dungeonEntrances.At(0);
+    const RandomDungeonEntInfo& two = tables->dungeonEntrances.At(1);
+    EXPECT_EQ(tables->dungeonEntrances.At(2).id, 0u);
+    ASSERT_EQ(one.id, 0x10u);
+    EXPECT_EQ(one.shape.kind, AreaShape::kBox);
+    EXPECT_EQ(one.shape.a, 1.0f);
+    EXPECT_EQ(one.position.x, 3.0f);
+    EXPECT_EQ(one.condition, nullptr);
+    ASSERT_EQ(two.id, 0x11u);
+    EXPECT_EQ(two.shape.a, 2.0f);
+    EXPECT_EQ(two.words[0], 32u);
+    EXPECT_EQ(two.words[1], 2u);
+    EXPECT_EQ(two.condition, &prohibition);
+    const MapObject* door0 = objects.FindMapObjectByHandle(one.objectHandle);
+    const MapObject* door1 = objects.FindMapObjectByHandle(two.objectHandle);
+    ASSERT_NE(door0, nullptr);
+    ASSERT_NE(door1, nullptr);
+    EXPECT_STREQ(door0->name, "rd_ent_door_00000010_0");
+    EXPECT_STREQ(door1->name, "rd_ent_door_00000011_1");
+    EXPECT_EQ(door0->modelId, "ob00051"_h);  // a map of kind 3
+    EXPECT_EQ(door0->loadState, kMapObjectLoadRequested);
+
+    // The layout id changes: the slot is dropped and the placement placed again, its door
+    // numbered from 0 in this pass.
+    entrances[0].hash4 = 32;
+    SetupRandomDungeonEntrances(objects, *tables, "m01"_h);
+    EXPECT_EQ(two.id, 0x11u);
+    const RandomDungeonEntInfo& again = tables->dungeonEntrances.At(0);
+    ASSERT_EQ(again.id, 0x10u);
+    EXPECT_EQ(again.words[0], 32u);
+    EXPECT_STREQ(objects.FindMapObjectByHandle(again.objectHandle)->name, "rd_ent_door_00000010_0");
+
+    // Another map: its own placement only, with the plain door.
+    SetupRandomDungeonEntrances(objects, *tables, "m02"_h);
+    ASSERT_EQ(tables->dungeonEntrances.At(0).id, 0x12u);
+    EXPECT_EQ(tables->dungeonEntrances.At(1).id, 0u);
+    EXPECT_EQ(objects.FindMapObjectByHandle(tables->dungeonEntrances.At(0).objectHandle)->modelId, "ob00050"_h);
+    layouts.ClearLists();
+    layouts.ClearLoaded();
 }
 
 }  // namespace

@@ -115,9 +115,10 @@ TEST_F(VehicleScenesTest, TheLandingViewIsTheAirshipsSlowFlight) {
     Enter(kFieldStateAirShip);
     for (int i = 0; i < 3; ++i) Frame();
     ASSERT_EQ(AirshipState(), kAirShipMain);
-    const AirShipInfo* record = world->GetMapObjects().GetAirShip();
+    AirShipInfo* record = world->GetMapObjects().GetAirShip();
     ASSERT_NE(record, nullptr);
     EXPECT_EQ(record->state, 1);
+    record->present = 1;  // released: only then does its landing mode switch
     Send(kAirShipLandingView);
     Frame();
     ASSERT_EQ(AirshipState(), kAirShipLanding);

@@ -336,7 +336,7 @@ TEST_F(MapFrames, ARefreshOfTheMapsPointsPutsAnActiveVolumesBodyIntoThePhysicsSc
     record.size[0] = record.size[1] = record.size[2] = 1.0f;
     record.word = vesk::kColShapeBox;
     record.updateRequest = 1;
-    ASSERT_NE(vesk::InsertOrUpdateOneplace(volumes, record), nullptr);
+    ASSERT_NE(vesk::AddOnePlaceCollision(volumes, record), nullptr);
 
     EXPECT_TRUE(vesk::RunMapRefresh(vesk::kMapRefreshFuncPoint));
     Frames(1);
@@ -345,7 +345,7 @@ TEST_F(MapFrames, ARefreshOfTheMapsPointsPutsAnActiveVolumesBodyIntoThePhysicsSc
     EXPECT_NE(volume->collisionId, 0u);
     EXPECT_EQ(scene->GetNbActors(plat::physics::kActorStatic), before + 1);
     record.updateRequest = 0;
-    vesk::InsertOrUpdateOneplace(volumes, record);
+    vesk::AddOnePlaceCollision(volumes, record);
     EXPECT_TRUE(vesk::RunMapRefresh(vesk::kMapRefreshFuncPoint));
     EXPECT_EQ(scene->GetNbActors(plat::physics::kActorStatic), before);
 
