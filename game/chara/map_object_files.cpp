@@ -16,6 +16,7 @@
 #include "game/save/access/chara_appearance.h"
 #include "game/world/chara_slots.h"
 #include "game/world/map_object.h"
+#include "game/world/map_object_manager.h"
 #include "game/model/model_controller.h"
 
 namespace vesk {
