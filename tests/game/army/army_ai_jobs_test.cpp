@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cmath>
 #include <vector>
 
@@ -336,9 +338,11 @@ TEST_F(ArmyAiTest, TheBattleFrameStepsTheArmyCharactersPlayers) {
     EXPECT_EQ(g_played, (std::vector<uint32_t>{"s"_h, "l"_h}));
 }
 
-// The closing sequence of a cleared battle plays the joy motion on the player's units' soldiers.
+// The closing sequence of a cleared battle plays the joy motion on the player's units' soldiers,
+// and the player's own figure cuts into what it plays for it.
 TEST_F(ArmyAiTest, TheEndOfAClearedBattlePlaysJoyOnThePlayersSoldiers) {
-    ASSERT_TRUE(test::InstallArmyActionData(*data, "armyCommonAct"_h, {{"喜び", 1.0f, "joy_s", "joy_l", "joy_e"}}, acts));
+    ASSERT_TRUE(test::InstallArmyActionData(
+        *data, "armyCommonAct"_h, {{"喜び", 1.0f, "joy_s", "joy_l", "joy_e"}, {"walk", 5.0f, "w_s", "w_l", "w_e"}}, acts));
     EaActStartDesc desc;
     desc.dataId = "armyCommonAct"_h;
     desc.play = &PlayArmyMotion;
@@ -350,13 +354,26 @@ TEST_F(ArmyAiTest, TheEndOfAClearedBattlePlaysJoyOnThePlayersSoldiers) {
     data->charas[9].handle = data->unitTable.soldiers[3].chara;
     data->charas[9].actionPlayer = data->charaActions.FindOrAddEaActData(desc);
     ASSERT_NE(data->charas[9].actionPlayer, 0u);
+    ARMY_BTL_GROUP& own = data->groups[0];
+    own.handle = ArmySlotHandle::Make(1, 0).value;
+    own.leaderSoldier = ArmySlotHandle::Make(1, 5).value;
+    data->unitTable.soldiers[5].handle = own.leaderSoldier;
+    data->unitTable.soldiers[5].chara = ArmySlotHandle::Make(1, 10).value;
+    data->charas[10].handle = data->unitTable.soldiers[5].chara;
+    data->charas[10].actionPlayer = data->charaActions.FindOrAddEaActData(desc);
+    EA_ACT_PLAYER* leader = data->charaActions.FindPlayer(data->charas[10].actionPlayer);
+    ASSERT_NE(leader, nullptr);
+    EaActRequest walk;
+    walk.setName = "walk"_h;
+    walk.interrupt = 1;
+    ASSERT_NE(GetEaActParams(leader, walk), 0u);
     data->SetResult(kArmyResultCleared);
     g_played.clear();
     for (int i = 0; i < 4 && data->currentState != kArmyStateEnd; ++i) UpdateArmyBattleManager(kDt);
     ASSERT_EQ(data->currentState, kArmyStateEnd);
     for (int i = 0; i < 3; ++i) UpdateArmyBattleManager(kDt);
-    ASSERT_FALSE(g_played.empty());
-    EXPECT_EQ(g_played.front(), static_cast<uint32_t>("joy_s"_h));
+    EXPECT_NE(std::find(g_played.begin(), g_played.end(), "joy_s"_h), g_played.end());
+    EXPECT_EQ(leader->main.nameHash, static_cast<uint32_t>("喜び"_h));
 }
 
 // In the field's world a group's route end reaches the trigger queue (kind 209 with the group id)
