@@ -202,6 +202,8 @@ void StepArmyGroupRoute(CArmyBattleData& data, ARMY_BTL_GROUP& group) {
     const float dz = step.target.z - group.position.z;
     if (dx != 0.0f || dz != 0.0f) group.moveYaw = std::atan2(dx, dz);
     if (step.moved != 0 || step.endReached != 0) {
+        // A point passed is noted for the path route the group holds.
+        if (group.routeHandle != 0) group.routeEvents |= 1;
         if (step.endReached != 0) group.routeEndPending = 1;
         return;
     }

@@ -19,6 +19,7 @@
 #include "game/army/army_battle_manager.h"
 #include "game/army/army_battle_states.h"
 #include "game/army/army_charas.h"
+#include "game/army/army_global_param.h"
 #include "game/army/army_groups.h"
 #include "game/army/army_soldier_ai.h"
 #include "game/army/army_troops.h"
@@ -199,6 +200,34 @@ TEST_F(ArmyAiTest, APassStepsTheGroupsUnitsAndSoldiers) {
     EXPECT_EQ(data->ai.enabled, 0);
 }
 
+// A figure still loading gets no soldier step; the others of a group in tension-up play their
+// motions at the tension-up speed for the frame.
+TEST_F(ArmyAiTest, AFigureStillLoadingTakesNoStepAndTensionUpQuickensTheOthers) {
+    const uint32_t handle = AddArmyGroup(*data, 0x42, TVector3(), 0.0f);
+    ARMY_BTL_GROUP& group = *GetArmyTroop(*data, handle);
+    group.kind = 1;
+    group.tensionUp = 1;
+    ARMY_BTL_UNIT& unit = data->unitTable.units[2];
+    unit.handle = ArmySlotHandle::Make(1, 2).value;
+    unit.group = handle;
+    unit.soldierSteps = 2;
+    group.members[0] = unit.handle;
+    for (uint32_t l = 0; l < 2; ++l) {
+        ARMY_BTL_SOLDIER& soldier = data->unitTable.soldiers[20 + l];
+        soldier.handle = soldier.chara = ArmySlotHandle::Make(1, 20 + l).value;
+        soldier.unit = unit.handle;
+        soldier.leader = l == 0 ? 1 : 0;
+        data->charas[20 + l].handle = soldier.chara;
+        unit.soldiers[l] = soldier.handle;
+    }
+    data->charas[21].actionLoading = 1;
+    data->ai.enabled = 1;
+    RunArmyAiFrame(data->ai, kDt, ARMY_PLAYER_CMD{});
+    EXPECT_FLOAT_EQ(data->charas[20].motionSpeed, GetArmyBattleGlobalParam().tensionUpAtkMotSpeedFactor);
+    EXPECT_FLOAT_EQ(data->charas[21].motionSpeed, 1.0f);
+    EXPECT_EQ(unit.livePass, 2);  // it still counts as one of the unit's soldiers
+}
+
 TEST_F(ArmyAiTest, AUnitThatFightsAnyEnemyTakesTheFirstStandingOpposingUnit) {
     const uint32_t handle = AddArmyGroup(*data, 0x41, TVector3(), 0.0f);
     ARMY_BTL_GROUP& group = *GetArmyTroop(*data, handle);
@@ -251,11 +280,15 @@ TEST_F(ArmyAiTest, AGroupFollowsItsRouteThroughTheBattleFrame) {
     UpdateArmyBattleManager(kDt);  // at point 0: on to point 1
     EXPECT_EQ(group->movePoint.x, 10.0f);
     EXPECT_NEAR(group->moveYaw, 1.5707964f, 1e-5f);
+    group->routeHandle = 0x10001;  // a path route held beside the easy route
     UpdateArmyBattleManager(kDt);  // still on the way
     EXPECT_EQ(group->followingRoute, 1);
+    EXPECT_EQ(group->routeEvents, 0);
     group->position = TVector3(10.0f, 0.0f, 0.0f);
     UpdateArmyBattleManager(kDt);
     EXPECT_EQ(group->movePoint.x, 20.0f);
+    EXPECT_EQ(group->routeEvents, 1);  // the point passed is noted for the path route
+    group->routeHandle = 0;
     group->position = TVector3(20.0f, 0.0f, 0.0f);
     UpdateArmyBattleManager(kDt);  // the end: noted in the job, queued after the join
     EXPECT_EQ(group->routeEndPending, 0);
