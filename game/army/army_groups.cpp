@@ -190,13 +190,17 @@ bool SetArmyGroupRoute(CArmyBattleData& data, uint32_t groupId, uint32_t routeId
 
 void StepArmyGroupRoute(CArmyBattleData& data, ARMY_BTL_GROUP& group) {
     group.followingRoute = 0;
+    group.moveLocked = 0;
     if (group.routeId == 0) {
         group.movePoint = group.homePoint;
         group.moveYaw = group.homeYaw;
         return;
     }
     EaRouteStep step;
-    if (!data.routes.AdvanceEaRoute(group.routeId, group.position, &step)) return;
+    if (!data.routes.AdvanceEaRoute(group.routeId, group.position, &step)) {
+        group.moveLocked = step.locked;
+        return;
+    }
     group.movePoint = step.target;
     const float dx = step.target.x - group.position.x;
     const float dz = step.target.z - group.position.z;

@@ -320,9 +320,11 @@ TEST_F(ArmyAiTest, AGroupWaitsAtALockedPointUntilItIsUnlocked) {
     group->position = TVector3(10.0f, 0.0f, 0.0f);
     for (int i = 0; i < 3; ++i) UpdateArmyBattleManager(kDt);
     EXPECT_EQ(group->movePoint.x, 10.0f);  // point 2 is locked
+    EXPECT_EQ(group->moveLocked, 1);
     ASSERT_TRUE(data->routes.UnlockEaRoutePoints(77));
     UpdateArmyBattleManager(kDt);
     EXPECT_EQ(group->movePoint.x, 20.0f);
+    EXPECT_EQ(group->moveLocked, 0);
 }
 
 TEST_F(ArmyAiTest, TheJobsRunOnWorkersWhenTheJobManagerHasThem) {
