@@ -204,7 +204,8 @@ void StepArmyGroupRoute(CArmyBattleData& data, ARMY_BTL_GROUP& group) {
     group.movePoint = step.target;
     const float dx = step.target.x - group.position.x;
     const float dz = step.target.z - group.position.z;
-    if (dx != 0.0f || dz != 0.0f) group.moveYaw = std::atan2(dx, dz);
+    // A finished route turns the group no more: it keeps the facing it arrived with.
+    if (step.finished == 0 && (dx != 0.0f || dz != 0.0f)) group.moveYaw = std::atan2(dx, dz);
     if (step.moved != 0 || step.endReached != 0) {
         // A point passed is noted for the path route the group holds.
         if (group.routeHandle != 0) group.routeEvents |= 1;

@@ -293,6 +293,12 @@ TEST_F(ArmyAiTest, AGroupFollowsItsRouteThroughTheBattleFrame) {
     UpdateArmyBattleManager(kDt);  // the end: noted in the job, queued after the join
     EXPECT_EQ(group->routeEndPending, 0);
     EXPECT_EQ(group->followingRoute, 0);
+    // Standing off its last point the finished route keeps the group's facing.
+    group->position = TVector3(19.0f, 0.0f, 1.0f);
+    group->yaw = 0.25f;
+    UpdateArmyBattleManager(kDt);
+    EXPECT_EQ(group->movePoint.x, 20.0f);
+    EXPECT_FLOAT_EQ(group->moveYaw, 0.25f);
 
     // Out of the fight the AI is off and the group stays where the route left it.
     SetArmyGroupRoute(*data, "g1"_h, 5);
