@@ -7,6 +7,7 @@
 #include "engine/foundation/math.h"
 #include "engine/object/object.h"
 #include "engine/physics/ray_query.h"
+#include "game/army/army_actor_services.h"
 #include "game/army/army_ai_choice.h"
 #include "game/army/army_ai_jobs.h"
 #include "game/army/army_battle_manager.h"
@@ -31,6 +32,10 @@ namespace army_soldier_ai_detail {
 constexpr float kArmySoldierTwoPi = 6.2831853f;
 // The giant's character: it holds its ground instead of walking its formation.
 constexpr uint32_t kArmySoldierGiantId = varo::ConstCrc32("cb00000");
+// The status whose value cuts an archer unit's recast, in percent.
+constexpr uint32_t kArmyArcherRecastStatus = 211901146u;
+// What a soldier's placement snaps down onto.
+constexpr uint32_t kArmySoldierGroundFilter[4] = {257u, 0u, 0u, 0u};
 
 // Soldiers per rank (ranks 0-4) by the followers of a unit (its soldiers less the leader):
 // table A for formations 1 and 2, table B for the others.
@@ -135,7 +140,13 @@ ArmySoldierCmdPass StepArmySoldierCmds(CArmyBattleData& data, const ARMY_SOLDIER
     if (soldier.runningCmd != 0 && !running) {
         // Its recast, the primary one on cool-down B and any other on A within 20 % either way.
         const ArmyCmdRecord* def = choice.cmdDef;
-        const float recast = def != nullptr && ArmyCmdRecastTime(*def) > 0.0f ? ArmyCmdRecastTime(*def) : 2.0f;
+        float recast = def != nullptr && ArmyCmdRecastTime(*def) > 0.0f ? ArmyCmdRecastTime(*def) : 2.0f;
+        // An archer unit's recast reduction (a status, in percent) shortens its own two commands.
+        const bool ownCommand = choice.cmdId != 0 && (choice.cmdId == primary.cmdId || choice.cmdId == normal.cmdId);
+        if (unit.type == kArmyUnitArcher && ownCommand) {
+            const float v = GetArmyUnitStatusValue(data.statuses, unit.statusRecord, kArmyArcherRecastStatus);
+            if (v != 0.0f) recast = recast * (100.0f - std::min(v, 100.0f)) * 0.01f;
+        }
         if (!special && primary.cmdId != 0 && choice.cmdId == primary.cmdId) {
             soldier.cooldownB = recast;
         } else {
@@ -492,7 +503,18 @@ void ThinkArmySoldier(CArmyBattleData& data, const ARMY_SOLDIER_PASS& pass, ARMY
         if (ArmySoldierSquaredXz(at, point) > reach * reach || soldier.advanceTimer <= 0.0f) soldier.advance[1] = 0;
         soldier.advanceTimer = std::max(soldier.advanceTimer - pass.dt, 0.0f);
     }
-    if (stuckWarped) point = stuckWarp;
+    if (advancing || warping) {
+        // The place is set on the ground; a stuck warp whose ground lies much higher or lower
+        // than its point leaves the soldier where it is (without ground below, the point stands).
+        if (stuckWarped) {
+            varo::TVector3 ground;
+            point = stuckWarp;
+            if (FindArmyGround(&ground, stuckWarp, kArmySoldierGroundFilter))
+                point = std::fabs(ground.y - stuckWarp.y) <= GetArmyBattleGlobalParam().moveHungWarpHeightCheck ? ground : at;
+        } else {
+            SnapArmyPosToGround(&point, varo::TVector3(point), kArmySoldierGroundFilter);
+        }
+    }
     varo::TVector3 move(point.x - at.x, point.y - at.y, point.z - at.z);
 
     // Its own target: it stands and faces it while its time lasts, touching what it fights.
@@ -550,13 +572,22 @@ void ThinkArmySoldier(CArmyBattleData& data, const ARMY_SOLDIER_PASS& pass, ARMY
     if (eventHeld) move = varo::TVector3();
 
     // The motion request, unless something of a higher kind asked this frame.
-    const uint32_t kind = warping || advancing ? kArmyMotionPlace : kArmyMotionMove;
+    // A group that puts its soldiers home by warp sends each to its own point (a position, not a
+    // move) until its figure reports the warp done.
+    const bool warpHome = !warping && !advancing && group.warpSoldiersHome != 0 && chara->warpDone == 0;
+    const uint32_t kind = warping || advancing ? kArmyMotionPlace : warpHome ? kArmyMotionWarp : kArmyMotionMove;
     if (chara->request.kind <= kind) {
         ARMY_CHARA_MOTION_REQUEST request;
         request.vector[0] = move.x;
         request.vector[1] = move.y;
         request.vector[2] = move.z;
         request.yaw = facing;
+        if (warpHome) {
+            request.vector[0] = group.movePoint.x;
+            request.vector[1] = group.movePoint.y;
+            request.vector[2] = group.movePoint.z;
+            request.yaw = group.moveYaw;
+        }
         if ((unit.sideFlags & kArmyGroupPlayer) != 0 && data.m_battleRunning == 0) request.yaw = group.moveYaw;
         request.kind = kind;
         float speed = group.speed;
