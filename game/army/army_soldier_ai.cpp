@@ -278,8 +278,14 @@ bool CheckArmySoldierStuck(CArmyBattleData& data, const ARMY_SOLDIER_PASS& pass,
     if (soldier.stuckTimer < (onRoute ? tuning.routeSoldier_warpCheckTime : 3.5f)) return false;
 
     if (soldier.leader != 0) {
-        // A leader of a lone unit goes home; any other to its unit's point. Its unit follows it.
-        if (group.kind != 2 && !onRoute) {
+        // A leader of a group on its route goes back to the route's last point, facing on along
+        // it; a leader of a lone unit goes home; any other to its unit's point. Its unit follows.
+        varo::TVector3 routePoint;
+        if (onRoute && data.routes.GetEaRouteCurrentPoint(group.routeId, &routePoint)) {
+            unit.movePoint = routePoint;
+            const float dx = group.movePoint.x - routePoint.x, dz = group.movePoint.z - routePoint.z;
+            if (dx != 0.0f || dz != 0.0f) unit.moveYaw = std::atan2(dx, dz);
+        } else if (group.kind != 2 && !onRoute) {
             unit.movePoint = group.homePoint;
             unit.moveYaw = group.homeYaw;
         }
@@ -365,6 +371,26 @@ void HoldArmyGiantSoldier(const ARMY_BTL_CHARA& chara, const varo::TVector3& hom
     if (model == nullptr) return;
     const varo::TVector3 at = model->GetLocalPos();
     if (at.x != home.x || at.y != home.y || at.z != home.z) model->SetLocalPos(home);
+}
+
+// Sets a soldier of one of the player's units down: its unit leader on the player's figure, any
+// other on its unit leader's figure. Nothing without the figure to stand on.
+void SnapArmyPartySoldier(CArmyBattleData& data, ARMY_BTL_SOLDIER& soldier, const ARMY_BTL_UNIT& unit,
+                          const ARMY_BTL_CHARA& chara) {
+    CMapObjectManager* objects = GetMapObjectManager();
+    MapObject* object = objects != nullptr ? objects->FindMapObjectByHandle(chara.objHandle) : nullptr;
+    if (object == nullptr) return;
+    const MapObject* anchor = nullptr;
+    if (soldier.leader != 0) {
+        anchor = objects->FindMapObjectByHandle(GetArmyPlayerChara(data));
+    } else {
+        const ARMY_BTL_SOLDIER* leader = GetArmySoldier(data, unit.soldiers[0]);
+        const ARMY_BTL_CHARA* leaderChara = leader != nullptr ? FindArmyChara(data, leader->chara) : nullptr;
+        anchor = leaderChara != nullptr ? objects->FindMapObjectByHandle(leaderChara->objHandle) : nullptr;
+    }
+    if (anchor == nullptr || anchor == object) return;
+    object->position = anchor->position;
+    if (data.ai.routeQueue != nullptr && soldier.routeHandle != 0) soldier.passFlags |= 0x01;
 }
 
 }  // namespace army_soldier_ai_detail
@@ -454,10 +480,15 @@ void ThinkArmySoldier(CArmyBattleData& data, const ARMY_SOLDIER_PASS& pass, ARMY
                       ARMY_BTL_GROUP& group, ARMY_BTL_UNIT& unit) {
     ARMY_BTL_CHARA* chara = FindArmyChara(data, soldier.chara);
     if (chara == nullptr) return;
-    const varo::TVector3 at = GetArmyCharaPos(*chara);
     // A soldier put somewhere by hand leaves its path route behind (the unit table's frame
     // releases it once the jobs are joined).
     soldier.passFlags = soldier.warpRequest[0] != 0 && data.ai.routeQueue != nullptr && soldier.routeHandle != 0 ? 0x01 : 0;
+    // The player's own units come along at once when they are set down, advance to follow or
+    // warp: the unit leader onto the player, the others onto their leader.
+    if (IsPartyUnit(unit) &&
+        (soldier.snapRequest != 0 || (soldier.advance[0] != 0 && soldier.advance[1] != 0) || soldier.warpRequest[0] != 0))
+        SnapArmyPartySoldier(data, soldier, unit, *chara);
+    const varo::TVector3 at = GetArmyCharaPos(*chara);
     varo::TVector3 stuckWarp;
     const bool stuckWarped = CheckArmySoldierStuck(data, pass, soldier, group, unit, *chara, at, &stuckWarp);
     const bool warping = soldier.warpRequest[0] != 0;
@@ -622,6 +653,7 @@ void ThinkArmySoldier(CArmyBattleData& data, const ARMY_SOLDIER_PASS& pass, ARMY
     soldier.wasMoving = group.mode != 0 ? 1 : 0;
     soldier.warpRequest[0] = 0;
     soldier.warpRequest[1] = 0;
+    soldier.snapRequest = 0;
     soldier.prevPosition = at;
 }
 

@@ -324,6 +324,9 @@ struct ARMY_BTL_SOLDIER {
     uint8_t fixedSpeedMove = 0;  // it moves at its fixed speed
     // Its group warped: the soldier step places it by warp (the request and its second byte).
     uint8_t warpRequest[2] = {};
+    // A soldier of one of the player's own units is set down by its leader (the leader by the
+    // player) on its next pass; spent by that pass.
+    uint8_t snapRequest = 0;
     // The speed-up effect on its model and the time before it may start again.
     uint32_t speedUpEffect = 0;
     float speedUpEffectCooldown = 0.0f;

@@ -18,6 +18,7 @@
 #include "engine/runtime/thread_utility.h"
 #include "game/army/army_battle_manager.h"
 #include "game/army/army_battle_states.h"
+#include "game/army/army_chara_move.h"
 #include "game/army/army_charas.h"
 #include "game/army/army_global_param.h"
 #include "game/army/army_groups.h"
@@ -331,6 +332,48 @@ TEST_F(ArmyAiTest, AGroupWaitsAtALockedPointUntilItIsUnlocked) {
     UpdateArmyBattleManager(kDt);
     EXPECT_EQ(group->movePoint.x, 20.0f);
     EXPECT_EQ(group->moveLocked, 0);
+}
+
+// A unit leader of a group on its route that is stuck goes back to the route's last point, which
+// becomes its unit's point, facing on along the route.
+TEST_F(ArmyAiTest, AStuckUnitLeaderOfARouteGroupWarpsBackOntoItsRoute) {
+    AddRoute(false);
+    ASSERT_NE(AddArmyGroup(*data, "g1"_h, TVector3(), 0.0f), 0u);
+    ASSERT_TRUE(SetArmyGroupRoute(*data, "g1"_h, 5));
+    ARMY_BTL_GROUP& group = *FindArmyTroopById(*data, "g1"_h);
+    group.followingRoute = 1;
+    group.kind = 1;
+    group.movePoint = TVector3(10.0f, 0.0f, 0.0f);  // the route's next point
+    ARMY_BTL_UNIT& unit = data->unitTable.units[2];
+    unit.handle = ArmySlotHandle::Make(1, 2).value;
+    unit.group = group.handle;
+    ARMY_BTL_SOLDIER& leader = data->unitTable.soldiers[20];
+    leader.handle = leader.chara = ArmySlotHandle::Make(1, 20).value;
+    leader.unit = unit.handle;
+    leader.leader = 1;
+    unit.soldiers[0] = leader.handle;
+    ARMY_BTL_CHARA& chara = data->charas[20];
+    chara.handle = leader.chara;
+    chara.move.lastState = kArmyLocoRun;
+    chara.speed = GetArmyBattleGlobalParam().RUN_ACT_SPEED + 1.0f;
+    chara.moving = 1;
+    ArmyAiJobScratch scratch;
+    ArmyAiSnapshot snapshot;
+    ARMY_SOLDIER_PASS pass;
+    pass.scratch = &scratch;
+    pass.snapshot = &snapshot;
+    pass.dt = 1.0f / 60.0f;
+    const float far = GetArmyBattleGlobalParam().routeSoldier_moveHungUnitTargetLen + 5.0f;
+    bool warped = false;
+    for (int i = 0; i < 600 && !warped; ++i) {
+        unit.movePoint = TVector3(0.0f, 0.0f, far);  // the figure runs on the spot at the origin
+        chara.request = ARMY_CHARA_MOTION_REQUEST{};
+        ThinkArmySoldier(*data, pass, leader, group, unit);
+        warped = chara.request.kind == kArmyMotionPlace;
+    }
+    ASSERT_TRUE(warped);
+    EXPECT_FLOAT_EQ(unit.movePoint.z, 0.0f);  // point 0, the last one reached
+    EXPECT_NEAR(unit.moveYaw, 1.5707964f, 1e-5f);
 }
 
 TEST_F(ArmyAiTest, TheJobsRunOnWorkersWhenTheJobManagerHasThem) {

@@ -512,6 +512,46 @@ protected:
     ARMY_BTL_GROUP* group = nullptr;
 };
 
+// A soldier of one of the player's own units that is set down or warped comes along at once: the
+// unit leader onto the player's figure, a follower onto its leader; a unit not of the party stays.
+TEST_F(ArmySoldierAvoidTest, ThePlayersOwnUnitsAreSetDownOnThePlayerAndTheirLeaders) {
+    ARMY_BTL_UNIT& unit = data->unitTable.units[2];
+    ARMY_BTL_SOLDIER& leader = data->unitTable.soldiers[2];
+    ARMY_BTL_SOLDIER& follower = data->unitTable.soldiers[3];
+    follower.handle = ArmySlotHandle::Make(1, 3).value;
+    follower.unit = unit.handle;
+    follower.chara = ArmySlotHandle::Make(1, 3).value;
+    data->charas[3].handle = follower.chara;
+    MAP_OBJECT_DESC desc;
+    desc.name = "army_follower";
+    data->charas[3].objHandle = world->GetMapObjects().CreateMapObject(desc);
+    unit.soldiers[1] = follower.handle;
+    auto at = [&](uint32_t slot) { return world->GetMapObjects().FindMapObjectByHandle(data->charas[slot].objHandle)->position; };
+    ArmyAiJobScratch scratch;
+    ArmyAiSnapshot snapshot;
+    ARMY_SOLDIER_PASS pass;
+    pass.scratch = &scratch;
+    pass.snapshot = &snapshot;
+    pass.dt = 1.0f / 60.0f;
+    Place(1, {4.0f, 0.0f, 5.0f});  // the player
+    Place(2, {-3.0f, 0.0f, 0.0f});
+    Place(3, {9.0f, 0.0f, 9.0f});
+    leader.warpRequest[0] = 1;
+    follower.snapRequest = 1;
+    ThinkArmySoldier(*data, pass, leader, *group, unit);  // not of the party: it stays
+    EXPECT_FLOAT_EQ(at(2).x, -3.0f);
+    unit.charaStatus = 1;
+    leader.warpRequest[0] = 1;
+    ThinkArmySoldier(*data, pass, leader, *group, unit);
+    EXPECT_FLOAT_EQ(at(2).x, 4.0f);
+    EXPECT_FLOAT_EQ(at(2).z, 5.0f);
+    pass.followerIndex = 1;
+    ThinkArmySoldier(*data, pass, follower, *group, unit);
+    EXPECT_FLOAT_EQ(at(3).x, 4.0f);
+    EXPECT_EQ(follower.snapRequest, 0);  // spent
+    unit.charaStatus = 0;
+}
+
 // A soldier whose way leads through the player close by bends round it by a third of the bearing
 // away from the player and keeps its acceleration; farther off, with no avoidance running, it goes
 // straight.
