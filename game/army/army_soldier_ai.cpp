@@ -655,6 +655,14 @@ void ThinkArmySoldier(CArmyBattleData& data, const ARMY_SOLDIER_PASS& pass, ARMY
     soldier.warpRequest[1] = 0;
     soldier.snapRequest = 0;
     soldier.prevPosition = at;
+    if (CMapObjectManager* objects = GetMapObjectManager()) {
+        if (MapObject* figure = objects->FindMapObjectByHandle(chara->objHandle)) {
+            constexpr uint8_t kArmyMoveFlagFree = 0x02;
+            figure->drive.armyMoveFlags = group.relocating != 0 ? static_cast<uint8_t>(figure->drive.armyMoveFlags & ~kArmyMoveFlagFree)
+                                                                : static_cast<uint8_t>(figure->drive.armyMoveFlags | kArmyMoveFlagFree);
+            figure->drive.armyPrevPosition = at;
+        }
+    }
 }
 
 }  // namespace vesk

@@ -549,6 +549,15 @@ TEST_F(ArmySoldierAvoidTest, ThePlayersOwnUnitsAreSetDownOnThePlayerAndTheirLead
     ThinkArmySoldier(*data, pass, follower, *group, unit);
     EXPECT_FLOAT_EQ(at(3).x, 4.0f);
     EXPECT_EQ(follower.snapRequest, 0);  // spent
+    // The pass leaves its bookkeeping on the figure: where it stood, and bit 1 while its group is
+    // under no relocation order.
+    const MAP_OBJECT_DRIVE& drive = world->GetMapObjects().FindMapObjectByHandle(data->charas[3].objHandle)->drive;
+    EXPECT_FLOAT_EQ(drive.armyPrevPosition.x, 4.0f);
+    EXPECT_EQ(drive.armyMoveFlags & 0x02, 0x02);
+    group->relocating = 1;
+    ThinkArmySoldier(*data, pass, follower, *group, unit);
+    EXPECT_EQ(drive.armyMoveFlags & 0x02, 0);
+    group->relocating = 0;
     unit.charaStatus = 0;
 }
 
