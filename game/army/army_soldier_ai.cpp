@@ -21,6 +21,7 @@
 #include "game/army/army_sensors.h"
 #include "game/army/army_statuses.h"
 #include "game/army/army_units.h"
+#include "game/chara/easy_action_player.h"
 #include "game/map/map_gimmick_ref.h"
 #include "game/world/map_object.h"
 #include "game/world/map_object_manager.h"
@@ -373,6 +374,20 @@ void HoldArmyGiantSoldier(const ARMY_BTL_CHARA& chara, const varo::TVector3& hom
     if (at.x != home.x || at.y != home.y || at.z != home.z) model->SetLocalPos(home);
 }
 
+// The unit command's action on a follower's figure: its execute action for the command's time
+// (as the action set has it when that is not above 0), cutting into what the figure plays.
+void PlayArmyUnitCmdAction(CArmyBattleData& data, const ARMY_BTL_CHARA& chara, const ArmyCmdRecord& def) {
+    EA_ACT_PLAYER* player = data.charaActions.FindPlayer(chara.actionPlayer);
+    const uint32_t action = ArmyCmdDef::ExecAction(def);
+    if (player == nullptr || action == 0) return;
+    EaActRequest request;
+    request.setName = action;
+    const float time = ArmyCmdDef::ExecTime(def);
+    request.loopTime = time > 0.0f ? time : -1.0f;
+    request.interrupt = 1;
+    GetEaActParams(player, request);
+}
+
 // Sets a soldier of one of the player's units down: its unit leader on the player's figure, any
 // other on its unit leader's figure. Nothing without the figure to stand on.
 void SnapArmyPartySoldier(CArmyBattleData& data, ARMY_BTL_SOLDIER& soldier, const ARMY_BTL_UNIT& unit,
@@ -580,6 +595,14 @@ void ThinkArmySoldier(CArmyBattleData& data, const ARMY_SOLDIER_PASS& pass, ARMY
 
     const bool avoided = (unit.sideFlags & kArmyGroupPlayer) != 0 && !warping && !advancing &&
                          AvoidArmyPlayer(data, pass, soldier, *chara, at, &move);
+    // While its unit runs a command the followers play its action with it, once each.
+    if (unit.unitCommand != 0 && IsArmyCmdRunning(data.cmdPool, unit.unitCommand)) {
+        if (soldier.leader == 0 && soldier.inUnitCommand == 0 && !advancing && unit.cmdRecord != nullptr)
+            PlayArmyUnitCmdAction(data, *chara, *unit.cmdRecord);
+        soldier.inUnitCommand = 1;
+    } else {
+        soldier.inUnitCommand = 0;
+    }
     const ArmySoldierCmdPass cmds = StepArmySoldierCmds(data, pass, soldier, group, unit, *chara, facing, move);
     if (cmds.quickTurn) move = varo::TVector3();
     if (cmds.toTargetPoint) move = varo::TVector3(soldier.cmdTargetPoint.x - at.x, soldier.cmdTargetPoint.y - at.y,

@@ -318,6 +318,7 @@ struct ARMY_BTL_SOLDIER {
     ArmySoldierChoice choice;
     uint32_t runningCmd = 0;  // the command it runs (a command pool handle)
     uint8_t inSlot = 0;  // it stands in its formation slot
+    uint8_t inUnitCommand = 0;  // it plays its unit's running command with it
     uint8_t contact = 0;  // cleared after a pass with its attack check
     uint8_t cmdContact = 0;  // its attack sensor touched something while it ran a command at fixed speed
     uint8_t secondaryTrigger = 0;

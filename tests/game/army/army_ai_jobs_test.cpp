@@ -20,6 +20,8 @@
 #include "game/army/army_battle_states.h"
 #include "game/army/army_chara_move.h"
 #include "game/army/army_charas.h"
+#include "game/army/army_cmds.h"
+#include "game/data/army_cmd_data.h"
 #include "game/army/army_global_param.h"
 #include "game/army/army_groups.h"
 #include "game/army/army_soldier_ai.h"
@@ -458,6 +460,56 @@ TEST_F(ArmyAiTest, TheEndOfAClearedBattlePlaysJoyOnThePlayersSoldiers) {
     for (int i = 0; i < 3; ++i) UpdateArmyBattleManager(kDt);
     EXPECT_NE(std::find(g_played.begin(), g_played.end(), "joy_s"_h), g_played.end());
     EXPECT_EQ(leader->main.nameHash, static_cast<uint32_t>("喜び"_h));
+}
+
+// While a unit's command runs its followers play the command's action once each (the leader
+// plays the command itself); when it is over they are free of it again.
+TEST_F(ArmyAiTest, FollowersJoinTheirUnitsRunningCommandOnce) {
+    ASSERT_TRUE(test::InstallArmyActionData(*data, "armyCommonAct"_h, {{"volley", 1.0f, "v_s", "v_l", "v_e"}}, acts));
+    EaActStartDesc desc;
+    desc.dataId = "armyCommonAct"_h;
+    desc.play = &PlayArmyMotion;
+    ARMY_BTL_GROUP& group = *GetArmyTroop(*data, AddArmyGroup(*data, 0x43, TVector3(), 0.0f));
+    ARMY_BTL_UNIT& unit = data->unitTable.units[2];
+    unit.handle = ArmySlotHandle::Make(1, 2).value;
+    unit.group = group.handle;
+    ArmyCmdRecord def{};
+    def.values.v23 = "volley"_h;
+    unit.cmdRecord = &def;
+    ARMY_BTL_SOLDIER* soldiers[2] = {&data->unitTable.soldiers[20], &data->unitTable.soldiers[21]};
+    for (uint32_t l = 0; l < 2; ++l) {
+        ARMY_BTL_SOLDIER& soldier = *soldiers[l];
+        soldier.handle = soldier.chara = ArmySlotHandle::Make(1, 20 + l).value;
+        soldier.unit = unit.handle;
+        soldier.leader = l == 0 ? 1 : 0;
+        data->charas[20 + l].handle = soldier.chara;
+        data->charas[20 + l].actionPlayer = data->charaActions.FindOrAddEaActData(desc);
+        unit.soldiers[l] = soldier.handle;
+    }
+    ARMY_BTL_CMD& cmd = data->cmdPool.cmds[3];
+    cmd.handle = unit.unitCommand = ArmySlotHandle::Make(1, 3).value;
+    cmd.state = kArmyCmdExecute;
+    ArmyAiJobScratch scratch;
+    ArmyAiSnapshot snapshot;
+    ARMY_SOLDIER_PASS pass;
+    pass.scratch = &scratch;
+    pass.snapshot = &snapshot;
+    pass.dt = kDt;
+    EA_ACT_PLAYER* leaderPlayer = data->charaActions.FindPlayer(data->charas[20].actionPlayer);
+    EA_ACT_PLAYER* followerPlayer = data->charaActions.FindPlayer(data->charas[21].actionPlayer);
+    ASSERT_NE(followerPlayer, nullptr);
+    ThinkArmySoldier(*data, pass, *soldiers[0], group, unit);
+    pass.followerIndex = 1;
+    ThinkArmySoldier(*data, pass, *soldiers[1], group, unit);
+    EXPECT_EQ(followerPlayer->main.nameHash, static_cast<uint32_t>("volley"_h));
+    EXPECT_NE(leaderPlayer->main.nameHash, static_cast<uint32_t>("volley"_h));
+    EXPECT_EQ(soldiers[1]->inUnitCommand, 1);
+    const uint32_t serial = followerPlayer->mainSerial;
+    ThinkArmySoldier(*data, pass, *soldiers[1], group, unit);
+    EXPECT_EQ(followerPlayer->mainSerial, serial);  // once, not every pass
+    cmd.state = kArmyCmdFinish;
+    ThinkArmySoldier(*data, pass, *soldiers[1], group, unit);
+    EXPECT_EQ(soldiers[1]->inUnitCommand, 0);
 }
 
 // In the field's world a group's route end reaches the trigger queue (kind 209 with the group id)
