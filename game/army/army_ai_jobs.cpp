@@ -178,7 +178,10 @@ void StepArmyAiGroup(CArmyBattleData& data, ArmyAiJobBlock& block, const ARMY_AI
             uint32_t followers = 0;
             for (uint32_t l = 0; l < kArmyUnitSoldiers; ++l) {
                 ARMY_BTL_SOLDIER* soldier = GetArmySoldier(data, unit->soldiers[l]);
-                if (soldier == nullptr || FindArmyChara(data, soldier->chara) == nullptr) continue;
+                ARMY_BTL_CHARA* chara = soldier != nullptr ? FindArmyChara(data, soldier->chara) : nullptr;
+                // A figure still building or loading takes no AI step yet.
+                if (chara == nullptr || chara->modelPending != 0 || chara->modelLoading != 0 || chara->actionLoading != 0)
+                    continue;
                 const bool attackCheck = block.attackCheckSlot[l] != 0 || special;
                 if (soldier->leader == 0) ++followers;
                 ARMY_SOLDIER_PASS pass;
@@ -189,6 +192,8 @@ void StepArmyAiGroup(CArmyBattleData& data, ArmyAiJobBlock& block, const ARMY_AI
                 pass.liveSoldiers = live;
                 pass.attackCheck = attackCheck;
                 ThinkArmySoldier(data, pass, *soldier, group, *unit);
+                // A group's tension-up quickens its figures' motions for this frame.
+                if (group.tensionUp != 0) chara->motionSpeed = GetArmyBattleGlobalParam().tensionUpAtkMotSpeedFactor;
                 UpdateArmySoldierSensor(data, *soldier, group, *unit, attackCheck);
                 FinishArmySoldierPass(data, *soldier, *unit);
                 if (attackCheck) {

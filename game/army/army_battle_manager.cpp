@@ -1,5 +1,6 @@
 // The process's army battle manager and the army battle data block (see army_battle_manager.h).
 #include "game/army/army_battle_manager.h"
+#include "game/world/world_scene_state.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -322,6 +323,8 @@ void InitArmyBattleData(CArmyBattleData& data) {
     ReleaseArmyCmdObjs(data);
     data.m_specialGauge = 0.0f;
     data.m_inputEnabled = 0;
+    // The start display stands from the set-up until the start sequence has placed the player.
+    GetGlobalDisplayFlags().startDisplay = 1;
     // A list that cannot be made keeps its created flag clear; its users skip it.
     data.hitResults.counter = 0;
     data.hitResults.created = data.hitResults.list.Create(kArmyDataAreaId, kArmyHitResultCapacity, true) ? 1 : 0;

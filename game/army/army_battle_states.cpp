@@ -17,7 +17,9 @@
 #include "game/army/army_scene_host.h"
 #include "game/camera/camera_ctrl_chase.h"
 #include "game/camera/field_cameras.h"
+#include "game/chara/easy_action_player.h"
 #include "game/effect/screen_fades.h"
+#include "game/event/event_player.h"
 #include "game/event/world_events.h"
 #include "game/map/light_anime_list.h"
 #include "game/menu/field_menus.h"
@@ -38,6 +40,7 @@
 #include "game/world/player_control.h"
 #include "game/world/scene_state_trg.h"
 #include "game/world/trigger_scripts.h"
+#include "game/world/world_scene_state.h"
 #include "game/world/tutorial_queue.h"
 
 namespace vesk {
@@ -166,6 +169,7 @@ public:
         m_closing = 0;
         // The battle's minimap shows its own scale until the closing sequence ends.
         SetFieldMinimapScale(GetArmyBattleGlobalParam().minimapZoomRate);
+        LockPlayerControl(true);  // the briefing's menu has the input
     }
     int32_t Update(const ARMY_BTL_STATE_ARG& arg) override {
         ArmyBattleMenuRecord& menu = GetArmyBattleMenuRecord();
@@ -207,6 +211,7 @@ public:
         RecalcArmyCamera();
         // The heads-up screen opens its type chart and panels once the briefing is over.
         SetArmyBriefingDone();
+        LockPlayerControl(false);
     }
 
 private:
@@ -250,6 +255,7 @@ public:
                 }
                 break;
             case 2:
+                GetGlobalDisplayFlags().startDisplay = 0;  // the player stands placed
                 m_phase = 4;
                 break;
             case 4:
@@ -349,6 +355,8 @@ public:
                 SetArmyRunSwitches(data, 1);
                 data.m_inputEnabled = 1;
             }
+            LockPlayerControl(false);
+            GetPlayerControl().lockLost = 0;
             data.m_battleRunning = 1;
             SetArmyChaseFollow(true);
         }
@@ -361,11 +369,19 @@ public:
         if (GameDataTableSet* container = GetGameDataContainer()) container->playData.UpdatePlayTime();
         // The lock key toggles the player's lock as in free movement.
         const varo::CInputCtrl* rpg = varo::GetInputCtrlList().Find("RPG_CTRL"_h);
-        if (rpg != nullptr && rpg->IsActionOn("CMD_CTRL_LOCK"_h)) TogglePlayerControlLock();
+        if (rpg != nullptr && rpg->IsActionOn("CMD_CTRL_LOCK"_h)) {
+            TogglePlayerControlLock();
+        } else {
+            ReleaseBrokenPlayerLock();
+        }
         return kArmyStateMain;
     }
     void Exit(CArmyBattleData& data) override {
         SetArmyRunSwitches(data, 0);
+        // The player's lock does not outlive the fight; the screen tint goes back to idle.
+        GetPlayerControl().lockLost = 1;
+        LockPlayerControl(false);
+        if (CScnGameWorld* world = GetScnGameWorld()) world->GetSceneState().screenTint.Reset();
         // The fight's hold on the camera ends with it: free rotation back, skill time over.
         SetChaseFreeRotation(true);
         SetArmySkillTime(data, false);
@@ -389,6 +405,7 @@ public:
         for (uint32_t i = 0; i < 7; ++i) params[i] = {2, request.words[kOrder[i]]};
         m_firstWord = request.words[0];
         m_sceneRef = MakeMenuScene(params);
+        LockPlayerControl(true);  // the menu has the input
     }
     int32_t Update(const ARMY_BTL_STATE_ARG&) override {
         // The page opened from the fight asked to close (its briefing page ended): the main menu
@@ -404,6 +421,7 @@ public:
         MenuRequest& request = GetScnStateTrg().m_menu;
         if (request.state != kRequestWaiting) request.state = kRequestDone;
         data.m_inputEnabled = 1;
+        LockPlayerControl(false);
     }
 
 private:
@@ -416,7 +434,15 @@ class ArmyBattleEventState final : public IArmyBattleState {
 public:
     void Enter(CArmyBattleData& data) override {
         const IArmySceneHost* host = Host();
+        CScnGameWorld* world = GetScnGameWorld();
+        if (world != nullptr) world->SetEventListenerObject(0);
         m_sceneRef = host != nullptr ? host->CreateEventScene() : ARMY_SCENE_REF{};
+        // What waited for the field (an info window's request its owner lets go, an area's
+        // trigger) does not outlast the event.
+        if (world != nullptr) {
+            world->GetSceneState().pendingInfoWindow.TryCancel();
+            world->GetCheckAreas().ClearPendingTrigger();
+        }
         // A realtime hint on screen would show over the event.
         CloseRealtimeTutorial();
         EventRequest& request = GetScnStateTrg().m_event;
@@ -434,12 +460,10 @@ public:
             if (m_env.stopBgmAtStart != 0) SetGameSoundVolume(sound->GetBgmHandle(), 0.0f, 0.5f);
             if (m_env.stopSubAtStart != 0) SetGameSoundVolume(sound->GetAmbientHandle(), 0.0f, 0.5f);
         }
-        if (m_env.keepFieldFlags == 0) {
-            if (CScnGameWorld* world = GetScnGameWorld()) {
-                WORLD_SCENE_STATE& bytes = world->GetSceneState();
-                bytes.actionStarted[0] = bytes.actionStarted[1] = 0;
-                bytes.actionTime = 0.0f;
-            }
+        if (m_env.keepFieldFlags == 0 && world != nullptr) {
+            WORLD_SCENE_STATE& bytes = world->GetSceneState();
+            bytes.actionStarted[0] = bytes.actionStarted[1] = 0;
+            bytes.actionTime = 0.0f;
         }
         if (m_env.menuMode != 1) {
             // Without a fade the field's own menus step aside at once; a fading event suspends
@@ -459,12 +483,19 @@ public:
             case 0: {
                 if (m_env.fadeOut != 0) {
                     if (!IsScreenFadeDone()) break;
-                    SetArmyChaseFollow(false);  // behind the black the event takes the camera
+                    // Behind the black the event takes the camera.
+                    if (world != nullptr) world->GetSceneState().eventCameraMark = 0;
+                    SetArmyChaseFollow(false);
                 }
                 const IArmySceneHost* host = Host();
                 if (m_sceneRef.slot != 0xFF && host != nullptr && !host->StartEventScene(m_sceneRef)) break;
                 if (m_env.fadeOut != 0 && m_env.menuMode != 1) SuspendFieldMenus(false);
                 RestoreEventCamera();
+                if (m_env.kind == 1) {
+                    // The event plays in the field: the screens show it as an event.
+                    GetGlobalDisplayFlags().eventDisplay = 1;
+                    GetGlobalDisplayFlags().eventDisplayWord = 0;
+                }
                 m_phase = 1;
                 break;
             }
@@ -488,6 +519,8 @@ public:
             }
             case 3:
                 if (world != nullptr && world->IsTriggerScriptRunning() && !GetScnStateTrg().IsSceneChangePending()) break;
+                GetGlobalDisplayFlags().eventDisplay = 0;
+                GetGlobalDisplayFlags().eventDisplayWord = 0;
                 m_phase = GetScnStateTrg().IsSceneChangePending() ? 5 : 4;
                 break;
             case 4:
@@ -510,7 +543,8 @@ public:
         return kArmyStateEvent;
     }
     void Exit(CArmyBattleData& data) override {
-        if (m_env.recalcCamera != 0) RecalcArmyCamera();
+        const CEventPlayer* player = GetEventPlayer();
+        if (m_env.recalcCamera != 0 || (player != nullptr && player->IsEventCameraInUse())) RecalcArmyCamera();
         if (IsScreenFadedOut()) {
             // Whatever the event left behind the black is set afresh before it shows.
             FadeScreenToClear(0.5f);
@@ -518,15 +552,25 @@ public:
         }
         data.ai.holdFlagActive = 0;
         data.m_eventHold = 0;
+        if (CScnGameWorld* world = GetScnGameWorld()) world->GetSceneState().eventCameraMark = 1;
         if (data.m_result != kArmyResultRunning) data.m_eventReturned = 1;
     }
 
 private:
-    // While the event keeps the chase camera in charge the stick steers it; an event camera of
-    // its own takes the stick away.
+    // While the event keeps the chase camera in charge the stick steers it; an event that holds
+    // the picture with a camera of its own takes the stick and the player's lock away.
     static void RestoreEventCamera() {
         CCameraCtrlChase* chase = FindChaseCamera();
-        if (chase != nullptr) chase->SetUserControl(chase->IsActive());
+        const bool chaseActive = chase != nullptr && chase->IsActive();
+        const CEventPlayer* player = GetEventPlayer();
+        if (player != nullptr && player->IsRunning() && !chaseActive) {
+            if (CScnGameWorld* world = GetScnGameWorld()) world->GetSceneState().eventCameraMark = 0;
+            if (chase != nullptr) chase->SetUserControl(false);
+            GetPlayerControl().lockLost = 1;
+        } else {
+            if (chase != nullptr) chase->SetUserControl(true);
+            GetPlayerControl().lockLost = 0;
+        }
     }
     ARMY_SCENE_REF m_sceneRef;
     ARMY_EVENT_ENV m_env;
@@ -553,6 +597,8 @@ public:
         m_camera = nullptr;
         SetArmyChaseFollow(true);
         ClearMenuRequestWhenDone(GetScnStateTrg());
+        GetPlayerControl().lockLost = 0;
+        LockPlayerControl(false);
         data.m_eventHold = 1;
         m_elapsed = 0.0f;
     }
@@ -625,9 +671,20 @@ private:
             const ARMY_BTL_GROUP* group = GetArmyTroop(data, unit.group);
             if (group != nullptr && group->destroyed == 0) playUnit(unit);
         }
+        // The player's own figure plays it straight through its easy-action player: loop, blend
+        // and rate as the set has them, tag 0 and the interrupt byte set (the flags word 0x100),
+        // so it cuts into whatever the figure plays.
         if (data.groups[0].handle != 0) {
-            if (const ARMY_BTL_SOLDIER* leader = GetArmySoldier(data, data.groups[0].leaderSoldier))
-                PlayArmyCharaAction(data, nullptr, leader->chara, {motion, -1.0f, 0});
+            const ARMY_BTL_SOLDIER* leader = GetArmySoldier(data, data.groups[0].leaderSoldier);
+            const ARMY_BTL_CHARA* chara = leader != nullptr ? FindArmyChara(data, leader->chara) : nullptr;
+            if (EA_ACT_PLAYER* player = chara != nullptr ? data.charaActions.FindPlayer(chara->actionPlayer) : nullptr) {
+                EaActRequest request;
+                request.setName = motion;
+                request.loopTime = request.blendTime = request.rate = -1.0f;
+                request.tag = 0;
+                request.interrupt = 1;
+                GetEaActParams(player, request);
+            }
         }
     }
     static bool IsArmyTalkInProgress() {

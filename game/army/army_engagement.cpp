@@ -220,7 +220,7 @@ void UpdateArmyEngagement(CArmyBattleData& data) {
         if (!inBattle) {
             const ArmyEngagementSide self{(group.side & kArmySidePlayer) != 0, ArmyGroupEngagementCentre(group)};
             const float sight = group.sightRadius + (group.wasInBattle != 0 ? tuning.playInBattleRange : 0.0f);
-            const bool canSee = group.buildOrder == 0 && group.summonOrder == 0;
+            const bool canSee = group.buildOrder == 0 && group.summonOrder == 0 && group.moveLocked == 0;
             const uint8_t minimum =
                 (group.side & kArmyGroupSpecial) != 0 || ((group.side & 0x02) != 0 && group.routeId != 0) ? 1 : 0;
             ScanArmyOpponents(data, self, sight, canSee, minimum, &inBattle, &near);

@@ -459,7 +459,7 @@ void MarkArmyUnitSoldiersWarp(CArmyBattleData& data, const ARMY_BTL_UNIT& unit) 
 
 void ApplyArmyGroupWarp(CArmyBattleData& data, ARMY_BTL_GROUP& group) {
     const bool player = (group.side & kArmyGroupPlayer) != 0;
-    if (group.routeId != 0) group.routeEvents |= 1;
+    if (group.routeHandle != 0) group.routeEvents |= 1;
     group.movePoint = group.warpPoint;
     group.moveYaw = group.formationChangeYaw = group.warpYaw;
     group.turnRight = 0;
@@ -736,7 +736,8 @@ void ArmyGroupFaceTarget(CArmyBattleData& data, float dt, ARMY_BTL_GROUP& group,
         group.nextMode = group.unitRequest[0] != 0 ? 0 : 1;
         if (group.nextMode == 1 && IsArmyRangedType(lead->type)) {
             const ARMY_BTL_SOLDIER* leader = GetArmySoldier(data, lead->soldiers[0]);
-            const float dx = at.x - lead->position.x, dz = at.z - lead->position.z;
+            // Measured from where the unit step put the lead unit this pass.
+            const float dx = at.x - lead->movePoint.x, dz = at.z - lead->movePoint.z;
             if (leader != nullptr && leader->attackCmd != 0 && dx * dx + dz * dz <= 56.25f) group.nextMode = 2;
         }
         group.turnRight = 0;

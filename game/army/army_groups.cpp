@@ -190,18 +190,25 @@ bool SetArmyGroupRoute(CArmyBattleData& data, uint32_t groupId, uint32_t routeId
 
 void StepArmyGroupRoute(CArmyBattleData& data, ARMY_BTL_GROUP& group) {
     group.followingRoute = 0;
+    group.moveLocked = 0;
     if (group.routeId == 0) {
         group.movePoint = group.homePoint;
         group.moveYaw = group.homeYaw;
         return;
     }
     EaRouteStep step;
-    if (!data.routes.AdvanceEaRoute(group.routeId, group.position, &step)) return;
+    if (!data.routes.AdvanceEaRoute(group.routeId, group.position, &step)) {
+        group.moveLocked = step.locked;
+        return;
+    }
     group.movePoint = step.target;
     const float dx = step.target.x - group.position.x;
     const float dz = step.target.z - group.position.z;
-    if (dx != 0.0f || dz != 0.0f) group.moveYaw = std::atan2(dx, dz);
+    // A finished route turns the group no more: it keeps the facing it arrived with.
+    if (step.finished == 0 && (dx != 0.0f || dz != 0.0f)) group.moveYaw = std::atan2(dx, dz);
     if (step.moved != 0 || step.endReached != 0) {
+        // A point passed is noted for the path route the group holds.
+        if (group.routeHandle != 0) group.routeEvents |= 1;
         if (step.endReached != 0) group.routeEndPending = 1;
         return;
     }

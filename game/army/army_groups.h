@@ -121,6 +121,9 @@ struct ARMY_BTL_GROUP {
     ARMY_CMD_ACTOR_REF target;
     uint8_t targetSource = 0;  // 0 its own choice, 1 an order to follow, 2 a rush
     uint8_t tacticStandStill = 0;  // the tactic chosen this pass holds the group where it stands
+    // Its route holds it before a locked point until a script unlocks it: it does not go into
+    // battle by sight meanwhile (an enemy close by still counts as near).
+    uint8_t moveLocked = 0;
     // Obstacles the moving sensor met this frame, and the steering around one.
     uint8_t blocked = 0;
     uint8_t avoiding = 0;

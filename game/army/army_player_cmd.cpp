@@ -387,6 +387,7 @@ bool ExecuteUnitSkill(CArmyBattleData& data, const ARMY_BTL_GROUP& group, ARMY_B
     uint32_t handle = 0;
     // A command the pool refuses costs nothing and starts no recast.
     if (CreateArmyCmd(data, &handle, info, 0) == 0) return false;
+    unit.unitCommand = handle;  // the unit's soldiers join in while it runs
     unit.skillState.recastLeft = unit.skillState.recastTotal;
     SubMilitaryForce(data, unit.skillState.powerCost);
     return true;

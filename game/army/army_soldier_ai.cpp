@@ -7,6 +7,7 @@
 #include "engine/foundation/math.h"
 #include "engine/object/object.h"
 #include "engine/physics/ray_query.h"
+#include "game/army/army_actor_services.h"
 #include "game/army/army_ai_choice.h"
 #include "game/army/army_ai_jobs.h"
 #include "game/army/army_battle_manager.h"
@@ -20,6 +21,7 @@
 #include "game/army/army_sensors.h"
 #include "game/army/army_statuses.h"
 #include "game/army/army_units.h"
+#include "game/chara/easy_action_player.h"
 #include "game/map/map_gimmick_ref.h"
 #include "game/world/map_object.h"
 #include "game/world/map_object_manager.h"
@@ -31,6 +33,10 @@ namespace army_soldier_ai_detail {
 constexpr float kArmySoldierTwoPi = 6.2831853f;
 // The giant's character: it holds its ground instead of walking its formation.
 constexpr uint32_t kArmySoldierGiantId = varo::ConstCrc32("cb00000");
+// The status whose value cuts an archer unit's recast, in percent.
+constexpr uint32_t kArmyArcherRecastStatus = 211901146u;
+// What a soldier's placement snaps down onto.
+constexpr uint32_t kArmySoldierGroundFilter[4] = {257u, 0u, 0u, 0u};
 
 // Soldiers per rank (ranks 0-4) by the followers of a unit (its soldiers less the leader):
 // table A for formations 1 and 2, table B for the others.
@@ -135,7 +141,13 @@ ArmySoldierCmdPass StepArmySoldierCmds(CArmyBattleData& data, const ARMY_SOLDIER
     if (soldier.runningCmd != 0 && !running) {
         // Its recast, the primary one on cool-down B and any other on A within 20 % either way.
         const ArmyCmdRecord* def = choice.cmdDef;
-        const float recast = def != nullptr && ArmyCmdRecastTime(*def) > 0.0f ? ArmyCmdRecastTime(*def) : 2.0f;
+        float recast = def != nullptr && ArmyCmdRecastTime(*def) > 0.0f ? ArmyCmdRecastTime(*def) : 2.0f;
+        // An archer unit's recast reduction (a status, in percent) shortens its own two commands.
+        const bool ownCommand = choice.cmdId != 0 && (choice.cmdId == primary.cmdId || choice.cmdId == normal.cmdId);
+        if (unit.type == kArmyUnitArcher && ownCommand) {
+            const float v = GetArmyUnitStatusValue(data.statuses, unit.statusRecord, kArmyArcherRecastStatus);
+            if (v != 0.0f) recast = recast * (100.0f - std::min(v, 100.0f)) * 0.01f;
+        }
         if (!special && primary.cmdId != 0 && choice.cmdId == primary.cmdId) {
             soldier.cooldownB = recast;
         } else {
@@ -267,8 +279,14 @@ bool CheckArmySoldierStuck(CArmyBattleData& data, const ARMY_SOLDIER_PASS& pass,
     if (soldier.stuckTimer < (onRoute ? tuning.routeSoldier_warpCheckTime : 3.5f)) return false;
 
     if (soldier.leader != 0) {
-        // A leader of a lone unit goes home; any other to its unit's point. Its unit follows it.
-        if (group.kind != 2 && !onRoute) {
+        // A leader of a group on its route goes back to the route's last point, facing on along
+        // it; a leader of a lone unit goes home; any other to its unit's point. Its unit follows.
+        varo::TVector3 routePoint;
+        if (onRoute && data.routes.GetEaRouteCurrentPoint(group.routeId, &routePoint)) {
+            unit.movePoint = routePoint;
+            const float dx = group.movePoint.x - routePoint.x, dz = group.movePoint.z - routePoint.z;
+            if (dx != 0.0f || dz != 0.0f) unit.moveYaw = std::atan2(dx, dz);
+        } else if (group.kind != 2 && !onRoute) {
             unit.movePoint = group.homePoint;
             unit.moveYaw = group.homeYaw;
         }
@@ -354,6 +372,40 @@ void HoldArmyGiantSoldier(const ARMY_BTL_CHARA& chara, const varo::TVector3& hom
     if (model == nullptr) return;
     const varo::TVector3 at = model->GetLocalPos();
     if (at.x != home.x || at.y != home.y || at.z != home.z) model->SetLocalPos(home);
+}
+
+// The unit command's action on a follower's figure: its execute action for the command's time
+// (as the action set has it when that is not above 0), cutting into what the figure plays.
+void PlayArmyUnitCmdAction(CArmyBattleData& data, const ARMY_BTL_CHARA& chara, const ArmyCmdRecord& def) {
+    EA_ACT_PLAYER* player = data.charaActions.FindPlayer(chara.actionPlayer);
+    const uint32_t action = ArmyCmdDef::ExecAction(def);
+    if (player == nullptr || action == 0) return;
+    EaActRequest request;
+    request.setName = action;
+    const float time = ArmyCmdDef::ExecTime(def);
+    request.loopTime = time > 0.0f ? time : -1.0f;
+    request.interrupt = 1;
+    GetEaActParams(player, request);
+}
+
+// Sets a soldier of one of the player's units down: its unit leader on the player's figure, any
+// other on its unit leader's figure. Nothing without the figure to stand on.
+void SnapArmyPartySoldier(CArmyBattleData& data, ARMY_BTL_SOLDIER& soldier, const ARMY_BTL_UNIT& unit,
+                          const ARMY_BTL_CHARA& chara) {
+    CMapObjectManager* objects = GetMapObjectManager();
+    MapObject* object = objects != nullptr ? objects->FindMapObjectByHandle(chara.objHandle) : nullptr;
+    if (object == nullptr) return;
+    const MapObject* anchor = nullptr;
+    if (soldier.leader != 0) {
+        anchor = objects->FindMapObjectByHandle(GetArmyPlayerChara(data));
+    } else {
+        const ARMY_BTL_SOLDIER* leader = GetArmySoldier(data, unit.soldiers[0]);
+        const ARMY_BTL_CHARA* leaderChara = leader != nullptr ? FindArmyChara(data, leader->chara) : nullptr;
+        anchor = leaderChara != nullptr ? objects->FindMapObjectByHandle(leaderChara->objHandle) : nullptr;
+    }
+    if (anchor == nullptr || anchor == object) return;
+    object->position = anchor->position;
+    if (data.ai.routeQueue != nullptr && soldier.routeHandle != 0) soldier.passFlags |= 0x01;
 }
 
 }  // namespace army_soldier_ai_detail
@@ -443,10 +495,15 @@ void ThinkArmySoldier(CArmyBattleData& data, const ARMY_SOLDIER_PASS& pass, ARMY
                       ARMY_BTL_GROUP& group, ARMY_BTL_UNIT& unit) {
     ARMY_BTL_CHARA* chara = FindArmyChara(data, soldier.chara);
     if (chara == nullptr) return;
-    const varo::TVector3 at = GetArmyCharaPos(*chara);
     // A soldier put somewhere by hand leaves its path route behind (the unit table's frame
     // releases it once the jobs are joined).
     soldier.passFlags = soldier.warpRequest[0] != 0 && data.ai.routeQueue != nullptr && soldier.routeHandle != 0 ? 0x01 : 0;
+    // The player's own units come along at once when they are set down, advance to follow or
+    // warp: the unit leader onto the player, the others onto their leader.
+    if (IsPartyUnit(unit) &&
+        (soldier.snapRequest != 0 || (soldier.advance[0] != 0 && soldier.advance[1] != 0) || soldier.warpRequest[0] != 0))
+        SnapArmyPartySoldier(data, soldier, unit, *chara);
+    const varo::TVector3 at = GetArmyCharaPos(*chara);
     varo::TVector3 stuckWarp;
     const bool stuckWarped = CheckArmySoldierStuck(data, pass, soldier, group, unit, *chara, at, &stuckWarp);
     const bool warping = soldier.warpRequest[0] != 0;
@@ -492,7 +549,18 @@ void ThinkArmySoldier(CArmyBattleData& data, const ARMY_SOLDIER_PASS& pass, ARMY
         if (ArmySoldierSquaredXz(at, point) > reach * reach || soldier.advanceTimer <= 0.0f) soldier.advance[1] = 0;
         soldier.advanceTimer = std::max(soldier.advanceTimer - pass.dt, 0.0f);
     }
-    if (stuckWarped) point = stuckWarp;
+    if (advancing || warping) {
+        // The place is set on the ground; a stuck warp whose ground lies much higher or lower
+        // than its point leaves the soldier where it is (without ground below, the point stands).
+        if (stuckWarped) {
+            varo::TVector3 ground;
+            point = stuckWarp;
+            if (FindArmyGround(&ground, stuckWarp, kArmySoldierGroundFilter))
+                point = std::fabs(ground.y - stuckWarp.y) <= GetArmyBattleGlobalParam().moveHungWarpHeightCheck ? ground : at;
+        } else {
+            SnapArmyPosToGround(&point, varo::TVector3(point), kArmySoldierGroundFilter);
+        }
+    }
     varo::TVector3 move(point.x - at.x, point.y - at.y, point.z - at.z);
 
     // Its own target: it stands and faces it while its time lasts, touching what it fights.
@@ -527,6 +595,14 @@ void ThinkArmySoldier(CArmyBattleData& data, const ARMY_SOLDIER_PASS& pass, ARMY
 
     const bool avoided = (unit.sideFlags & kArmyGroupPlayer) != 0 && !warping && !advancing &&
                          AvoidArmyPlayer(data, pass, soldier, *chara, at, &move);
+    // While its unit runs a command the followers play its action with it, once each.
+    if (unit.unitCommand != 0 && IsArmyCmdRunning(data.cmdPool, unit.unitCommand)) {
+        if (soldier.leader == 0 && soldier.inUnitCommand == 0 && !advancing && unit.cmdRecord != nullptr)
+            PlayArmyUnitCmdAction(data, *chara, *unit.cmdRecord);
+        soldier.inUnitCommand = 1;
+    } else {
+        soldier.inUnitCommand = 0;
+    }
     const ArmySoldierCmdPass cmds = StepArmySoldierCmds(data, pass, soldier, group, unit, *chara, facing, move);
     if (cmds.quickTurn) move = varo::TVector3();
     if (cmds.toTargetPoint) move = varo::TVector3(soldier.cmdTargetPoint.x - at.x, soldier.cmdTargetPoint.y - at.y,
@@ -550,13 +626,22 @@ void ThinkArmySoldier(CArmyBattleData& data, const ARMY_SOLDIER_PASS& pass, ARMY
     if (eventHeld) move = varo::TVector3();
 
     // The motion request, unless something of a higher kind asked this frame.
-    const uint32_t kind = warping || advancing ? kArmyMotionPlace : kArmyMotionMove;
+    // A group that puts its soldiers home by warp sends each to its own point (a position, not a
+    // move) until its figure reports the warp done.
+    const bool warpHome = !warping && !advancing && group.warpSoldiersHome != 0 && chara->warpDone == 0;
+    const uint32_t kind = warping || advancing ? kArmyMotionPlace : warpHome ? kArmyMotionWarp : kArmyMotionMove;
     if (chara->request.kind <= kind) {
         ARMY_CHARA_MOTION_REQUEST request;
         request.vector[0] = move.x;
         request.vector[1] = move.y;
         request.vector[2] = move.z;
         request.yaw = facing;
+        if (warpHome) {
+            request.vector[0] = group.movePoint.x;
+            request.vector[1] = group.movePoint.y;
+            request.vector[2] = group.movePoint.z;
+            request.yaw = group.moveYaw;
+        }
         if ((unit.sideFlags & kArmyGroupPlayer) != 0 && data.m_battleRunning == 0) request.yaw = group.moveYaw;
         request.kind = kind;
         float speed = group.speed;
@@ -591,7 +676,16 @@ void ThinkArmySoldier(CArmyBattleData& data, const ARMY_SOLDIER_PASS& pass, ARMY
     soldier.wasMoving = group.mode != 0 ? 1 : 0;
     soldier.warpRequest[0] = 0;
     soldier.warpRequest[1] = 0;
+    soldier.snapRequest = 0;
     soldier.prevPosition = at;
+    if (CMapObjectManager* objects = GetMapObjectManager()) {
+        if (MapObject* figure = objects->FindMapObjectByHandle(chara->objHandle)) {
+            constexpr uint8_t kArmyMoveFlagFree = 0x02;
+            figure->drive.armyMoveFlags = group.relocating != 0 ? static_cast<uint8_t>(figure->drive.armyMoveFlags & ~kArmyMoveFlagFree)
+                                                                : static_cast<uint8_t>(figure->drive.armyMoveFlags | kArmyMoveFlagFree);
+            figure->drive.armyPrevPosition = at;
+        }
+    }
 }
 
 }  // namespace vesk

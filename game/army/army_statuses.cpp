@@ -502,6 +502,16 @@ float GetStatusValue(ArmyStatusTable& table, uint32_t handle, int32_t kind, uint
     return value;
 }
 
+float GetArmyUnitStatusValue(ArmyStatusTable& table, uint32_t handle, uint32_t statusId) {
+    const ARMY_BTL_UNIT_STATUS* record = GetUnitStatus(table, handle);
+    if (record == nullptr || statusId == 0) return 0.0f;
+    float value = 0.0f;
+    for (const ARMY_BTL_STATUS_ENTRY& entry : record->entries) {
+        if (entry.handle != 0 && entry.ended == 0 && entry.statusId == statusId) value += entry.value;
+    }
+    return value;
+}
+
 bool GetUnitStatusFlagA(ArmyStatusTable& table, uint32_t handle) {
     const ARMY_BTL_UNIT_STATUS* record = GetUnitStatus(table, handle);
     return record != nullptr && record->flagA != 0;

@@ -119,6 +119,9 @@ bool HasActiveStatusId(ArmyStatusTable& table, uint32_t handle, uint32_t statusI
 // of range); with a source, the value of that source's entries only.
 float GetStatusTotal(ArmyStatusTable& table, uint32_t handle, int32_t kind);
 float GetStatusValue(ArmyStatusTable& table, uint32_t handle, int32_t kind, uint32_t source);
+// The unit's value of the status of that id: the sum over the record's running entries of it
+// (0 without a record or entry).
+float GetArmyUnitStatusValue(ArmyStatusTable& table, uint32_t handle, uint32_t statusId);
 bool GetUnitStatusFlagA(ArmyStatusTable& table, uint32_t handle);
 bool GetUnitStatusFlagB(ArmyStatusTable& table, uint32_t handle);
 // Ends every entry of the id, or the one entry of the handle (its timer forgotten); wound up by

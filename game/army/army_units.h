@@ -318,12 +318,16 @@ struct ARMY_BTL_SOLDIER {
     ArmySoldierChoice choice;
     uint32_t runningCmd = 0;  // the command it runs (a command pool handle)
     uint8_t inSlot = 0;  // it stands in its formation slot
+    uint8_t inUnitCommand = 0;  // it plays its unit's running command with it
     uint8_t contact = 0;  // cleared after a pass with its attack check
     uint8_t cmdContact = 0;  // its attack sensor touched something while it ran a command at fixed speed
     uint8_t secondaryTrigger = 0;
     uint8_t fixedSpeedMove = 0;  // it moves at its fixed speed
     // Its group warped: the soldier step places it by warp (the request and its second byte).
     uint8_t warpRequest[2] = {};
+    // A soldier of one of the player's own units is set down by its leader (the leader by the
+    // player) on its next pass; spent by that pass.
+    uint8_t snapRequest = 0;
     // The speed-up effect on its model and the time before it may start again.
     uint32_t speedUpEffect = 0;
     float speedUpEffectCooldown = 0.0f;

@@ -174,6 +174,7 @@ bool EaRouteManager::AdvanceEaRoute(uint32_t handle, const varo::TVector3& posit
             if (step != nullptr) *step = result;
             return true;
         }
+        result.locked = 1;
     }
     if (step != nullptr) *step = result;
     return false;  // waits at its point until the next one is free

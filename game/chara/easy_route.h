@@ -48,6 +48,7 @@ struct EaRouteStep {
     uint8_t finished = 0;
     uint8_t endReached = 0;  // one way
     uint8_t wrapped = 0;  // type 3
+    uint8_t locked = 0;  // it waits at its point because the next one is locked
 };
 
 struct EaRouteManagerDesc {

@@ -114,6 +114,7 @@ void CEventPlayer::ReleaseCameras() {
     }
     m_cameraRestoreSet = 0;
     m_eventCameraInUse = 0;
+    if (CScnGameWorld* world = GetScnGameWorld()) world->GetSceneState().eventCameraMark = 0;
 }
 
 void CEventPlayer::RequestLeaderRestore(const float (&position)[4], bool warp) {

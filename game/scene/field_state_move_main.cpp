@@ -444,11 +444,8 @@ bool MoveMainState::UpdateFreeFrame(FieldStateContext& context, CScnGameWorld& w
 
     if (IsOn(context.control, "CMD_CTRL_LOCK"_h)) {
         TogglePlayerControlLock();
-    } else if (IsControlLocked() && IsMovementInput(GetPlayerControl().input)) {
-        // The player's move input lets the lock go.
-        PlayerControl& control = GetPlayerControl();
-        control.lock = 0;
-        control.justLocked = 0;
+    } else {
+        ReleaseBrokenPlayerLock();  // the player's move input lets the lock go
     }
 
     // No encounter starts aboard a ship or while a gimmick's caption shows.

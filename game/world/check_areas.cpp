@@ -25,6 +25,7 @@ void CheckAreaTracker::Reset() {
     m_areaCount = 0;
     m_contactCount = 0;
     m_entered = CheckAreaEnteredSet{};
+    m_pending = CheckAreaResult{};
 }
 
 bool CheckAreaTracker::AddArea(const CheckAreaEntry& entry) {
@@ -76,14 +77,14 @@ CheckAreaResult CheckAreaTracker::Walk(const varo::TVector3& point, CheckAreaCal
         if (entry.area == nullptr) continue;
         const uint8_t code = UpdateSlot(m_entered, entry, entry.area->IsPointInside(point), mask);
         if (callback != nullptr && callback(code, entry.id, entry.value, entry.kind) == 0) {
-            return {entry.kind, code, entry.aux, static_cast<uint16_t>(i)};
+            return m_pending = {entry.kind, code, entry.aux, static_cast<uint16_t>(i)};
         }
     }
     for (uint32_t i = 0; i < m_contactCount; ++i) {
         const CheckAreaEntry& entry = m_contacts[i];
         const uint8_t code = UpdateSlot(m_entered, entry, true, mask);
         if (callback != nullptr && callback(code, entry.id, entry.value, entry.kind) == 0) {
-            return {entry.kind, code, entry.aux, static_cast<uint16_t>(i)};
+            return m_pending = {entry.kind, code, entry.aux, static_cast<uint16_t>(i)};
         }
     }
     if (emptyContactsAfter) m_contactCount = 0;
@@ -128,14 +129,14 @@ CheckAreaResult CheckAreaTracker::WalkOnEntry(const varo::TVector3& point, Check
         if (entry.area == nullptr) continue;
         const uint8_t fresh = NoteOnEntry(m_entered, entry, entry.area->IsPointInside(point)) ? 1 : 0;
         if (callback != nullptr && callback(fresh, entry.id, entry.value, entry.kind) == 0) {
-            return {entry.kind, fresh, entry.aux, static_cast<uint16_t>(i)};
+            return m_pending = {entry.kind, fresh, entry.aux, static_cast<uint16_t>(i)};
         }
     }
     for (uint32_t i = 0; i < m_contactCount; ++i) {
         const CheckAreaEntry& entry = m_contacts[i];
         const uint8_t fresh = NoteOnEntry(m_entered, entry, true) ? 1 : 0;
         if (callback != nullptr && callback(fresh, entry.id, entry.value, entry.kind) == 0) {
-            return {entry.kind, fresh, entry.aux, static_cast<uint16_t>(i)};
+            return m_pending = {entry.kind, fresh, entry.aux, static_cast<uint16_t>(i)};
         }
     }
     m_contactCount = 0;

@@ -94,6 +94,10 @@ public:
     const CheckAreaEntry& GetArea(uint32_t i) const { return m_areas[i]; }
     const CheckAreaEntry& GetContact(uint32_t i) const { return m_contacts[i]; }
     const CheckAreaEnteredSet& GetEntered() const { return m_entered; }
+    // The area whose callback stopped the last walk (its trigger fired), kept until an event that
+    // takes over drops it (kind 0: none).
+    const CheckAreaResult& GetPendingTrigger() const { return m_pending; }
+    void ClearPendingTrigger() { m_pending = CheckAreaResult{}; }
 
 private:
     CheckAreaEntry m_areas[kListCapacity];
@@ -101,6 +105,7 @@ private:
     CheckAreaEntry m_contacts[kListCapacity];
     uint32_t m_contactCount = 0;
     CheckAreaEnteredSet m_entered;
+    CheckAreaResult m_pending;
 };
 
 // The layout records of the map's data that are in use.

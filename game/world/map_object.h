@@ -239,6 +239,10 @@ struct MAP_OBJECT_DRIVE {
     uint8_t warp = 0;
     varo::TVector3 warpPosition;
     float warpYaw = 0.0f;
+    // An army figure's movement flags (bit 1: its group is not under a relocation order) and the
+    // place its soldier step last saw it at; written by the army soldier step.
+    uint8_t armyMoveFlags = 0;
+    varo::TVector3 armyPrevPosition;
     uint8_t facialPending = 0;
     uint32_t facial = 0;
     // An attachment character rides on its parent's bone.

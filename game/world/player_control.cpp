@@ -27,6 +27,13 @@ void TogglePlayerControlLock() {
     g_playerControl.justLocked = g_playerControl.lock;
 }
 
+bool ReleaseBrokenPlayerLock() {
+    if (g_playerControl.lock == 0 || !IsMovementInput(g_playerControl.input)) return false;
+    g_playerControl.lock = 0;
+    g_playerControl.justLocked = 0;
+    return true;
+}
+
 bool IsMovementInput(const varo::CInputCtrl* control) {
     if (control == nullptr) return false;
     static constexpr uint32_t kMoves[] = {"CMD_MOVE_X"_h,    "CMD_MOVE_Y"_h,    "CMD_MOVE_FRONT"_h,

@@ -27,6 +27,9 @@ class CScnGameWorld;
 struct PlayerControl {
     uint8_t lock = 0;  // the player's input moves nothing
     uint8_t justLocked = 0;  // the lock was set this frame by the lock key
+    // The player's lock was taken away by something that had the game (an army fight's end, an
+    // event camera that took over); set and cleared by the army battle's states.
+    uint8_t lockLost = 0;
     uint8_t cameraLock = 0;  // the camera takes no input
     uint8_t secondMode = 0;
     uint8_t rideHold = 0;  // the ride (ship, airship) stays as it is
@@ -239,6 +242,9 @@ inline uint8_t& FieldWindowLock() {
 void LockPlayerControl(bool lock);
 // The lock key: the lock byte toggles; the just-locked byte is set when the lock comes on.
 void TogglePlayerControlLock();
+// The lock broken by the player's move input (IsMovementInput of the player's input control): the
+// lock and just-locked bytes cleared; true when a lock was let go.
+bool ReleaseBrokenPlayerLock();
 // The lock's release condition: the player's input control reports a movement action this frame
 // ("CMD_MOVE_X", "CMD_MOVE_Y", "CMD_MOVE_FRONT", "CMD_MOVE_BACK", "CMD_MOVE_LEFT",
 // "CMD_MOVE_RIGHT"). False without a control.

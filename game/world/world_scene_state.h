@@ -89,6 +89,51 @@ struct VIEW_MASK_WORD {
 inline constexpr uint32_t kViewMaskWordCount = 3;
 inline constexpr uint32_t kViewMaskOnePlaceOff = 0x10;  // word 1: the one-place objects are hidden
 
+// The world's screen tint: an alpha eased from `fromAlpha` to `toAlpha` as `progress` runs from 0
+// to 1 at `rate` per second, drawn in fade slot `slot` (0xFF: none). Idle is both alphas 1.0, no
+// progress, no slot, rate 2.0.
+struct WORLD_SCREEN_TINT {
+    float fromAlpha = 1.0f;
+    float toAlpha = 1.0f;
+    float progress = 0.0f;
+    uint8_t slot = 0xFF;
+    float rate = 2.0f;
+
+    void Reset() { *this = WORLD_SCREEN_TINT{}; }
+    bool IsIdle() const { return slot == 0xFF && progress == 0.0f && fromAlpha == 1.0f && toAlpha == 1.0f; }
+};
+
+// An info-window request that waits in the world for its window (no owner: none). Before an event
+// drops it the owner is asked; it may refuse when its window already shows the request.
+struct WORLD_INFO_WINDOW_REQUEST {
+    using CancelFn = bool (*)(void* owner, uint32_t id);
+    CancelFn cancel = nullptr;
+    void* owner = nullptr;
+    uint32_t id = 0;
+
+    bool IsPending() const { return owner != nullptr; }
+    // Dropped when its owner lets it go; false (kept) when the owner refuses.
+    bool TryCancel() {
+        if (owner == nullptr) return false;
+        if (cancel != nullptr && !cancel(owner, id)) return false;
+        *this = WORLD_INFO_WINDOW_REQUEST{};
+        return true;
+    }
+};
+
+// Process-wide display bytes the army battle leaves for the screens: the start display stands from
+// the battle's set-up until the player is placed; an event that plays in the field with the player
+// as its listener sets the event display (its companion word cleared) until its scripts are done.
+struct GLOBAL_DISPLAY_FLAGS {
+    uint8_t startDisplay = 0;
+    uint8_t eventDisplay = 0;
+    uint32_t eventDisplayWord = 0;
+};
+inline GLOBAL_DISPLAY_FLAGS& GetGlobalDisplayFlags() {
+    static GLOBAL_DISPLAY_FLAGS flags;
+    return flags;
+}
+
 struct WORLD_SCENE_STATE {
     // ---- Control
     uint8_t freeControl = 0;  // the player moves freely this frame (the funya step reads it)
@@ -103,6 +148,11 @@ struct WORLD_SCENE_STATE {
     uint8_t menuBackdropMark = 0;  // a menu scene froze the field behind its 3D backdrop
     // The player's body in the behaviour world takes layer 2 instead of layer 1 while set.
     uint8_t layerSelect = 0;
+    // The event-camera mark: an army event clears it while it takes the camera and sets it as it
+    // ends; the event player clears it as it releases its cameras.
+    uint8_t eventCameraMark = 0;
+    WORLD_SCREEN_TINT screenTint;
+    WORLD_INFO_WINDOW_REQUEST pendingInfoWindow;
 
     // ---- Map entry: what the set-up of the next visit (free movement's first free frame) does
     // An autosave is due: scripts, quest records finishing, the phase update, menus and scenes

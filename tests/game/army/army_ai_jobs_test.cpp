@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cmath>
 #include <vector>
 
@@ -16,7 +18,11 @@
 #include "engine/runtime/thread_utility.h"
 #include "game/army/army_battle_manager.h"
 #include "game/army/army_battle_states.h"
+#include "game/army/army_chara_move.h"
 #include "game/army/army_charas.h"
+#include "game/army/army_cmds.h"
+#include "game/data/army_cmd_data.h"
+#include "game/army/army_global_param.h"
 #include "game/army/army_groups.h"
 #include "game/army/army_soldier_ai.h"
 #include "game/army/army_troops.h"
@@ -197,6 +203,34 @@ TEST_F(ArmyAiTest, APassStepsTheGroupsUnitsAndSoldiers) {
     EXPECT_EQ(data->ai.enabled, 0);
 }
 
+// A figure still loading gets no soldier step; the others of a group in tension-up play their
+// motions at the tension-up speed for the frame.
+TEST_F(ArmyAiTest, AFigureStillLoadingTakesNoStepAndTensionUpQuickensTheOthers) {
+    const uint32_t handle = AddArmyGroup(*data, 0x42, TVector3(), 0.0f);
+    ARMY_BTL_GROUP& group = *GetArmyTroop(*data, handle);
+    group.kind = 1;
+    group.tensionUp = 1;
+    ARMY_BTL_UNIT& unit = data->unitTable.units[2];
+    unit.handle = ArmySlotHandle::Make(1, 2).value;
+    unit.group = handle;
+    unit.soldierSteps = 2;
+    group.members[0] = unit.handle;
+    for (uint32_t l = 0; l < 2; ++l) {
+        ARMY_BTL_SOLDIER& soldier = data->unitTable.soldiers[20 + l];
+        soldier.handle = soldier.chara = ArmySlotHandle::Make(1, 20 + l).value;
+        soldier.unit = unit.handle;
+        soldier.leader = l == 0 ? 1 : 0;
+        data->charas[20 + l].handle = soldier.chara;
+        unit.soldiers[l] = soldier.handle;
+    }
+    data->charas[21].actionLoading = 1;
+    data->ai.enabled = 1;
+    RunArmyAiFrame(data->ai, kDt, ARMY_PLAYER_CMD{});
+    EXPECT_FLOAT_EQ(data->charas[20].motionSpeed, GetArmyBattleGlobalParam().tensionUpAtkMotSpeedFactor);
+    EXPECT_FLOAT_EQ(data->charas[21].motionSpeed, 1.0f);
+    EXPECT_EQ(unit.livePass, 2);  // it still counts as one of the unit's soldiers
+}
+
 TEST_F(ArmyAiTest, AUnitThatFightsAnyEnemyTakesTheFirstStandingOpposingUnit) {
     const uint32_t handle = AddArmyGroup(*data, 0x41, TVector3(), 0.0f);
     ARMY_BTL_GROUP& group = *GetArmyTroop(*data, handle);
@@ -249,15 +283,25 @@ TEST_F(ArmyAiTest, AGroupFollowsItsRouteThroughTheBattleFrame) {
     UpdateArmyBattleManager(kDt);  // at point 0: on to point 1
     EXPECT_EQ(group->movePoint.x, 10.0f);
     EXPECT_NEAR(group->moveYaw, 1.5707964f, 1e-5f);
+    group->routeHandle = 0x10001;  // a path route held beside the easy route
     UpdateArmyBattleManager(kDt);  // still on the way
     EXPECT_EQ(group->followingRoute, 1);
+    EXPECT_EQ(group->routeEvents, 0);
     group->position = TVector3(10.0f, 0.0f, 0.0f);
     UpdateArmyBattleManager(kDt);
     EXPECT_EQ(group->movePoint.x, 20.0f);
+    EXPECT_EQ(group->routeEvents, 1);  // the point passed is noted for the path route
+    group->routeHandle = 0;
     group->position = TVector3(20.0f, 0.0f, 0.0f);
     UpdateArmyBattleManager(kDt);  // the end: noted in the job, queued after the join
     EXPECT_EQ(group->routeEndPending, 0);
     EXPECT_EQ(group->followingRoute, 0);
+    // Standing off its last point the finished route keeps the group's facing.
+    group->position = TVector3(19.0f, 0.0f, 1.0f);
+    group->yaw = 0.25f;
+    UpdateArmyBattleManager(kDt);
+    EXPECT_EQ(group->movePoint.x, 20.0f);
+    EXPECT_FLOAT_EQ(group->moveYaw, 0.25f);
 
     // Out of the fight the AI is off and the group stays where the route left it.
     SetArmyGroupRoute(*data, "g1"_h, 5);
@@ -285,9 +329,53 @@ TEST_F(ArmyAiTest, AGroupWaitsAtALockedPointUntilItIsUnlocked) {
     group->position = TVector3(10.0f, 0.0f, 0.0f);
     for (int i = 0; i < 3; ++i) UpdateArmyBattleManager(kDt);
     EXPECT_EQ(group->movePoint.x, 10.0f);  // point 2 is locked
+    EXPECT_EQ(group->moveLocked, 1);
     ASSERT_TRUE(data->routes.UnlockEaRoutePoints(77));
     UpdateArmyBattleManager(kDt);
     EXPECT_EQ(group->movePoint.x, 20.0f);
+    EXPECT_EQ(group->moveLocked, 0);
+}
+
+// A unit leader of a group on its route that is stuck goes back to the route's last point, which
+// becomes its unit's point, facing on along the route.
+TEST_F(ArmyAiTest, AStuckUnitLeaderOfARouteGroupWarpsBackOntoItsRoute) {
+    AddRoute(false);
+    ASSERT_NE(AddArmyGroup(*data, "g1"_h, TVector3(), 0.0f), 0u);
+    ASSERT_TRUE(SetArmyGroupRoute(*data, "g1"_h, 5));
+    ARMY_BTL_GROUP& group = *FindArmyTroopById(*data, "g1"_h);
+    group.followingRoute = 1;
+    group.kind = 1;
+    group.movePoint = TVector3(10.0f, 0.0f, 0.0f);  // the route's next point
+    ARMY_BTL_UNIT& unit = data->unitTable.units[2];
+    unit.handle = ArmySlotHandle::Make(1, 2).value;
+    unit.group = group.handle;
+    ARMY_BTL_SOLDIER& leader = data->unitTable.soldiers[20];
+    leader.handle = leader.chara = ArmySlotHandle::Make(1, 20).value;
+    leader.unit = unit.handle;
+    leader.leader = 1;
+    unit.soldiers[0] = leader.handle;
+    ARMY_BTL_CHARA& chara = data->charas[20];
+    chara.handle = leader.chara;
+    chara.move.lastState = kArmyLocoRun;
+    chara.speed = GetArmyBattleGlobalParam().RUN_ACT_SPEED + 1.0f;
+    chara.moving = 1;
+    ArmyAiJobScratch scratch;
+    ArmyAiSnapshot snapshot;
+    ARMY_SOLDIER_PASS pass;
+    pass.scratch = &scratch;
+    pass.snapshot = &snapshot;
+    pass.dt = 1.0f / 60.0f;
+    const float far = GetArmyBattleGlobalParam().routeSoldier_moveHungUnitTargetLen + 5.0f;
+    bool warped = false;
+    for (int i = 0; i < 600 && !warped; ++i) {
+        unit.movePoint = TVector3(0.0f, 0.0f, far);  // the figure runs on the spot at the origin
+        chara.request = ARMY_CHARA_MOTION_REQUEST{};
+        ThinkArmySoldier(*data, pass, leader, group, unit);
+        warped = chara.request.kind == kArmyMotionPlace;
+    }
+    ASSERT_TRUE(warped);
+    EXPECT_FLOAT_EQ(unit.movePoint.z, 0.0f);  // point 0, the last one reached
+    EXPECT_NEAR(unit.moveYaw, 1.5707964f, 1e-5f);
 }
 
 TEST_F(ArmyAiTest, TheJobsRunOnWorkersWhenTheJobManagerHasThem) {
@@ -336,9 +424,11 @@ TEST_F(ArmyAiTest, TheBattleFrameStepsTheArmyCharactersPlayers) {
     EXPECT_EQ(g_played, (std::vector<uint32_t>{"s"_h, "l"_h}));
 }
 
-// The closing sequence of a cleared battle plays the joy motion on the player's units' soldiers.
+// The closing sequence of a cleared battle plays the joy motion on the player's units' soldiers,
+// and the player's own figure cuts into what it plays for it.
 TEST_F(ArmyAiTest, TheEndOfAClearedBattlePlaysJoyOnThePlayersSoldiers) {
-    ASSERT_TRUE(test::InstallArmyActionData(*data, "armyCommonAct"_h, {{"喜び", 1.0f, "joy_s", "joy_l", "joy_e"}}, acts));
+    ASSERT_TRUE(test::InstallArmyActionData(
+        *data, "armyCommonAct"_h, {{"喜び", 1.0f, "joy_s", "joy_l", "joy_e"}, {"walk", 5.0f, "w_s", "w_l", "w_e"}}, acts));
     EaActStartDesc desc;
     desc.dataId = "armyCommonAct"_h;
     desc.play = &PlayArmyMotion;
@@ -350,13 +440,76 @@ TEST_F(ArmyAiTest, TheEndOfAClearedBattlePlaysJoyOnThePlayersSoldiers) {
     data->charas[9].handle = data->unitTable.soldiers[3].chara;
     data->charas[9].actionPlayer = data->charaActions.FindOrAddEaActData(desc);
     ASSERT_NE(data->charas[9].actionPlayer, 0u);
+    ARMY_BTL_GROUP& own = data->groups[0];
+    own.handle = ArmySlotHandle::Make(1, 0).value;
+    own.leaderSoldier = ArmySlotHandle::Make(1, 5).value;
+    data->unitTable.soldiers[5].handle = own.leaderSoldier;
+    data->unitTable.soldiers[5].chara = ArmySlotHandle::Make(1, 10).value;
+    data->charas[10].handle = data->unitTable.soldiers[5].chara;
+    data->charas[10].actionPlayer = data->charaActions.FindOrAddEaActData(desc);
+    EA_ACT_PLAYER* leader = data->charaActions.FindPlayer(data->charas[10].actionPlayer);
+    ASSERT_NE(leader, nullptr);
+    EaActRequest walk;
+    walk.setName = "walk"_h;
+    walk.interrupt = 1;
+    ASSERT_NE(GetEaActParams(leader, walk), 0u);
     data->SetResult(kArmyResultCleared);
     g_played.clear();
     for (int i = 0; i < 4 && data->currentState != kArmyStateEnd; ++i) UpdateArmyBattleManager(kDt);
     ASSERT_EQ(data->currentState, kArmyStateEnd);
     for (int i = 0; i < 3; ++i) UpdateArmyBattleManager(kDt);
-    ASSERT_FALSE(g_played.empty());
-    EXPECT_EQ(g_played.front(), static_cast<uint32_t>("joy_s"_h));
+    EXPECT_NE(std::find(g_played.begin(), g_played.end(), "joy_s"_h), g_played.end());
+    EXPECT_EQ(leader->main.nameHash, static_cast<uint32_t>("喜び"_h));
+}
+
+// While a unit's command runs its followers play the command's action once each (the leader
+// plays the command itself); when it is over they are free of it again.
+TEST_F(ArmyAiTest, FollowersJoinTheirUnitsRunningCommandOnce) {
+    ASSERT_TRUE(test::InstallArmyActionData(*data, "armyCommonAct"_h, {{"volley", 1.0f, "v_s", "v_l", "v_e"}}, acts));
+    EaActStartDesc desc;
+    desc.dataId = "armyCommonAct"_h;
+    desc.play = &PlayArmyMotion;
+    ARMY_BTL_GROUP& group = *GetArmyTroop(*data, AddArmyGroup(*data, 0x43, TVector3(), 0.0f));
+    ARMY_BTL_UNIT& unit = data->unitTable.units[2];
+    unit.handle = ArmySlotHandle::Make(1, 2).value;
+    unit.group = group.handle;
+    ArmyCmdRecord def{};
+    def.values.v23 = "volley"_h;
+    unit.cmdRecord = &def;
+    ARMY_BTL_SOLDIER* soldiers[2] = {&data->unitTable.soldiers[20], &data->unitTable.soldiers[21]};
+    for (uint32_t l = 0; l < 2; ++l) {
+        ARMY_BTL_SOLDIER& soldier = *soldiers[l];
+        soldier.handle = soldier.chara = ArmySlotHandle::Make(1, 20 + l).value;
+        soldier.unit = unit.handle;
+        soldier.leader = l == 0 ? 1 : 0;
+        data->charas[20 + l].handle = soldier.chara;
+        data->charas[20 + l].actionPlayer = data->charaActions.FindOrAddEaActData(desc);
+        unit.soldiers[l] = soldier.handle;
+    }
+    ARMY_BTL_CMD& cmd = data->cmdPool.cmds[3];
+    cmd.handle = unit.unitCommand = ArmySlotHandle::Make(1, 3).value;
+    cmd.state = kArmyCmdExecute;
+    ArmyAiJobScratch scratch;
+    ArmyAiSnapshot snapshot;
+    ARMY_SOLDIER_PASS pass;
+    pass.scratch = &scratch;
+    pass.snapshot = &snapshot;
+    pass.dt = kDt;
+    EA_ACT_PLAYER* leaderPlayer = data->charaActions.FindPlayer(data->charas[20].actionPlayer);
+    EA_ACT_PLAYER* followerPlayer = data->charaActions.FindPlayer(data->charas[21].actionPlayer);
+    ASSERT_NE(followerPlayer, nullptr);
+    ThinkArmySoldier(*data, pass, *soldiers[0], group, unit);
+    pass.followerIndex = 1;
+    ThinkArmySoldier(*data, pass, *soldiers[1], group, unit);
+    EXPECT_EQ(followerPlayer->main.nameHash, static_cast<uint32_t>("volley"_h));
+    EXPECT_NE(leaderPlayer->main.nameHash, static_cast<uint32_t>("volley"_h));
+    EXPECT_EQ(soldiers[1]->inUnitCommand, 1);
+    const uint32_t serial = followerPlayer->mainSerial;
+    ThinkArmySoldier(*data, pass, *soldiers[1], group, unit);
+    EXPECT_EQ(followerPlayer->mainSerial, serial);  // once, not every pass
+    cmd.state = kArmyCmdFinish;
+    ThinkArmySoldier(*data, pass, *soldiers[1], group, unit);
+    EXPECT_EQ(soldiers[1]->inUnitCommand, 0);
 }
 
 // In the field's world a group's route end reaches the trigger queue (kind 209 with the group id)

@@ -7,15 +7,21 @@
 #include "engine/pipeline/screen_fade.h"
 #include "game/army/army_battle_manager.h"
 #include "game/effect/screen_fades.h"
+#include "game/data/event_data_config.h"
 #include "game/world/check_areas.h"
 #include "game/world/game_world.h"
+#include "game/world/info_queue.h"
+#include "game/world/player_control.h"
+#include "game/world/world_scene_state.h"
 #include "game/world/army_battle_view.h"
 #include "game/world/scene_state_trg.h"
 #include "game/system/seam.h"
+#include "tests/game/field/world_fixture.h"
 #include "tests/support/test_allocator.h"
 
 namespace vesk {
 namespace {
+using varo::operator""_h;
 
 // Every number has its own shared object; an index out of range gives None, never null.
 TEST(ArmyBattleStatesTest, TheFactoryGivesOneObjectPerStateAndNoneOutOfRange) {
@@ -134,10 +140,153 @@ TEST(ArmyBattleStatesTest, TheControlModeFollowsTheStateAndTheFightsStart) {
     manager.m_pData = previous;
 }
 
+// The player's lock by state: the briefing's and the menu's screens hold it while they are up
+// and give it back; the fight's first frame lets it go with the lock-lost byte; the fight's end
+// marks the lock lost and puts the screen tint back to idle, and the closing sequence clears the
+// mark again.
+TEST(ArmyBattleStatesTest, TheLockBytesAndTheScreenTintFollowTheStates) {
+    CScnGameWorld world;
+    CScnGameWorld* previousWorld = SetScnGameWorld(&world);
+    auto data = std::make_unique<CArmyBattleData>();
+    PlayerControl& control = GetPlayerControl();
+    const PlayerControl kept = control;
+    for (uint32_t number : {kArmyStateBriefing, kArmyStateMenu}) {
+        control.justLocked = 1;
+        IArmyBattleState* state = GetArmyBattleState(number);
+        state->Enter(*data);
+        EXPECT_EQ(control.lock, 1) << number;
+        EXPECT_EQ(control.justLocked, 0) << number;
+        state->Exit(*data);
+        EXPECT_EQ(control.lock, 0) << number;
+    }
+    GetScnStateTrg().m_menu = MenuRequest{};
+    IArmyBattleState* main = GetArmyBattleState(kArmyStateMain);
+    control.lock = 1;
+    control.lockLost = 1;
+    main->Enter(*data);
+    main->Update(ARMY_BTL_STATE_ARG{data.get(), 1.0f / 60.0f});
+    EXPECT_EQ(control.lock, 0);
+    EXPECT_EQ(control.lockLost, 0);
+    WORLD_SCREEN_TINT& tint = world.GetSceneState().screenTint;
+    tint.fromAlpha = 0.25f;
+    tint.progress = 0.5f;
+    tint.slot = 2;
+    tint.rate = 9.0f;
+    control.lock = 1;
+    main->Exit(*data);
+    EXPECT_EQ(control.lock, 0);
+    EXPECT_EQ(control.lockLost, 1);
+    EXPECT_TRUE(tint.IsIdle());
+    EXPECT_FLOAT_EQ(tint.rate, 2.0f);
+    GetArmyBattleState(kArmyStateEnd)->Enter(*data);
+    EXPECT_EQ(control.lockLost, 0);
+    control = kept;
+    SetScnGameWorld(previousWorld);
+}
+
+// The start sequence's placement ends the start display the set-up raised.
+TEST(ArmyBattleStatesTest, PlacingThePlayerEndsTheStartDisplay) {
+    auto data = std::make_unique<CArmyBattleData>();
+    GetGlobalDisplayFlags().startDisplay = 1;  // as the set-up left it
+    data->m_startTriggerFired = 1;  // no start trigger to queue
+    IArmyBattleState* start = GetArmyBattleState(kArmyStateStart);
+    start->Enter(*data);
+    const ARMY_BTL_STATE_ARG arg{data.get(), 1.0f / 60.0f};
+    start->Update(arg);  // nobody loads: the player is placed
+    EXPECT_EQ(GetGlobalDisplayFlags().startDisplay, 1);
+    start->Update(arg);
+    EXPECT_EQ(GetGlobalDisplayFlags().startDisplay, 0);
+}
+
+// A general window that stays open until it is closed.
+class HeldGeneralWindow final : public CInfoQueueInterface {
+public:
+    bool IsOpen(INFO_QUEUE_ENTRY&) override { return open; }
+    bool KeepShowing(INFO_QUEUE_ENTRY&, bool force) override { return open && !force; }
+    bool Show(INFO_QUEUE_ENTRY&, bool) override {
+        open = true;
+        return true;
+    }
+    bool Close(INFO_QUEUE_ENTRY&) override { return true; }
+    void Release(INFO_QUEUE_ENTRY&) override {}
+    bool Accept(const void*, INFO_QUEUE_ENTRY&, bool, bool) override { return true; }
+    void* GetEntry(uint32_t index) override { return &slots[index]; }
+    void ResetEntry(uint32_t index) override { slots[index] = 0; }
+    int slots[kSlotCount] = {};
+    bool open = false;
+};
+
+class ArmyEventStateTest : public test::WorldFixture {};
+
+// What an army event finds waiting goes (the info window's request only when its owner lets
+// it), the listener named for the field is dropped; an event played in the field marks the event
+// display until its scripts are done; the message it leaves on the general window is waited for
+// before the request is done; its end sets the event-camera mark.
+TEST_F(ArmyEventStateTest, AFieldEventDropsWhatWaitedMarksTheDisplayAndWaitsForItsMessage) {
+    EventEnvRecord record{};
+    record.eventId = static_cast<int32_t>("ev_army_field"_h);
+    record.strings[0] = "ev_army_field";
+    record.value3 = 1;  // plays in the field
+    auto* table = TableOf<GDSEventEnvConfig>(GameDataSlot::EventEnvConfig);
+    Install(table, table->m_events, {record});
+    struct Owner {
+        bool lets = false;
+        static bool Cancel(void* self, uint32_t) { return static_cast<Owner*>(self)->lets; }
+    } owner;
+    WORLD_SCENE_STATE& bytes = world->GetSceneState();
+    CheckAreaEntry contact;
+    contact.id = 3;
+    ASSERT_TRUE(world->GetCheckAreas().AddContact(contact));
+    world->GetCheckAreas().Walk({}, [](uint32_t, uint32_t, uint32_t, uint32_t) { return 0u; }, 0, false);
+    ASSERT_NE(world->GetCheckAreas().GetPendingTrigger().kind, 0);
+    HeldGeneralWindow window;
+    InfoQueue& general = world->GetInfoQueue(kInfoQueueGeneralWindow);
+    BindInfoQueueHandler(general, &window);
+    auto data = std::make_unique<CArmyBattleData>();
+    data->previousState = kArmyStateMain;
+    CScnStateTrg& trigger = GetScnStateTrg();
+    IArmyBattleState* event = GetArmyBattleState(kArmyStateEvent);
+    for (bool lets : {false, true}) {
+        owner.lets = lets;
+        bytes.pendingInfoWindow = {&Owner::Cancel, &owner, 5};
+        world->SetEventListenerObject(0x1234);
+        trigger.m_event.state = kRequestWaiting;
+        trigger.m_event.eventId = "ev_army_field"_h;
+        event->Enter(*data);
+        EXPECT_EQ(bytes.pendingInfoWindow.IsPending(), !lets);
+    }
+    EXPECT_EQ(world->GetCheckAreas().GetPendingTrigger().kind, 0);
+    EXPECT_EQ(world->GetEventListenerObject(), 0u);
+    GLOBAL_DISPLAY_FLAGS& display = GetGlobalDisplayFlags();
+    display.eventDisplayWord = 7;
+    const ARMY_BTL_STATE_ARG arg{data.get(), 1.0f / 60.0f};
+    EXPECT_EQ(event->Update(arg), kArmyStateEvent);  // no event scene: ready at once
+    EXPECT_EQ(display.eventDisplay, 1);
+    EXPECT_EQ(display.eventDisplayWord, 0u);
+    int message = 1;
+    ASSERT_NE(PushInfoMessage(general, 0, &message, 0), 0u);
+    for (int frame = 0; frame < 6; ++frame) EXPECT_EQ(event->Update(arg), kArmyStateEvent);
+    EXPECT_EQ(trigger.m_event.state, kRequestRunning);  // the message still shows
+    EXPECT_EQ(display.eventDisplay, 1);
+    window.open = false;
+    int32_t next = kArmyStateEvent;
+    for (int frame = 0; frame < 6 && next == kArmyStateEvent; ++frame) next = event->Update(arg);
+    EXPECT_EQ(next, kArmyStateMain);
+    EXPECT_EQ(trigger.m_event.state, kRequestDone);
+    EXPECT_EQ(display.eventDisplay, 0);
+    bytes.eventCameraMark = 0;
+    event->Exit(*data);
+    EXPECT_EQ(bytes.eventCameraMark, 1);
+    BindInfoQueueHandler(general, nullptr);
+    trigger.m_event = EventRequest{};
+}
+
 TEST(ArmyBattleDataTest, ASecondCreationReleasesTheFirstBlock) {
     varo::test::TestAllocator alloc;
     varo::test::AllocatorTableScope scope{&alloc};
+    GetGlobalDisplayFlags().startDisplay = 0;
     ASSERT_TRUE(CreateArmyBattleData());
+    EXPECT_EQ(GetGlobalDisplayFlags().startDisplay, 1);  // up until the player is placed
     const auto live = alloc.LiveBlocks();
     GetArmyBattleManager().m_pData->m_result = kArmyResultCleared;  // marks the first block
     ASSERT_TRUE(CreateArmyBattleData());

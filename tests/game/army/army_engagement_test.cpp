@@ -96,6 +96,16 @@ TEST_F(ArmyEngagementTest, SomeGroupsAreInBattleAtOnceAndOrdersKeepOthersFromSee
     EXPECT_EQ(fighter.inBattle, 1);  // it sees the builder
     EXPECT_EQ(builder.inBattle, 0);  // the builder cannot see, only be near
     EXPECT_EQ(builder.nearEnemy, 1);
+    // Nor can a group its route holds before a locked point.
+    builder.buildOrder = 0;
+    builder.moveLocked = 1;
+    UpdateArmyEngagement(*data);
+    EXPECT_EQ(builder.inBattle, 0);
+    EXPECT_EQ(builder.nearEnemy, 1);
+    builder.moveLocked = 0;
+    UpdateArmyEngagement(*data);
+    EXPECT_EQ(builder.inBattle, 1);
+    builder.buildOrder = 1;
 
     // A gimmick with a sight of its own sees the group; an empty group takes no part.
     ARMY_BTL_GIMMICK& tower = AddGimmick(5, 3, 0x40, {0.0f, 0.0f, 20.0f});

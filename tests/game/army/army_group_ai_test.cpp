@@ -35,8 +35,9 @@ TEST_F(ArmyGroupAiTest, AWarpSetsTheMovePointAndTurnsATwoUnitFormationAQuarterTu
         uint8_t side;
         uint8_t units;
         float formationYaw;
+        uint32_t pathRoute;  // a warp with a path route notes it in the route events
     };
-    const Case cases[] = {{0x04, 2, 0.5f - 0.5f * kPi}, {0x03, 2, 0.5f + 0.5f * kPi}, {0x04, 3, 0.5f}};
+    const Case cases[] = {{0x04, 2, 0.5f - 0.5f * kPi, 0}, {0x03, 2, 0.5f + 0.5f * kPi, 0}, {0x04, 3, 0.5f, 0x10003}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "side " << int(c.side) << " units " << int(c.units));
         ARMY_BTL_GROUP& group = AddGroup(9, c.side);
@@ -47,7 +48,11 @@ TEST_F(ArmyGroupAiTest, AWarpSetsTheMovePointAndTurnsATwoUnitFormationAQuarterTu
         group.warpRequest[0] = group.warpRequest[1] = 1;
         group.warpPoint = {3.0f, 0.0f, 4.0f};
         group.warpYaw = 0.5f;
+        group.routeHandle = c.pathRoute;
+        group.routeId = 5;  // an easy route alone is no path route
         ThinkArmyGroup(*data, group, 1.0f / 60.0f, ARMY_PLAYER_CMD{}, nullptr);
+        EXPECT_EQ(group.routeEvents, c.pathRoute != 0 ? 1 : 0);
+        group.routeHandle = 0;
         EXPECT_EQ(group.movePoint.z, 4.0f);
         EXPECT_EQ(group.moveYaw, 0.5f);
         EXPECT_NEAR(group.formationYaw, c.formationYaw, 1e-5f);
@@ -296,6 +301,18 @@ TEST_F(ArmyGroupAiTest, FacingTheTargetTurnsUntilTheLeadUnitLooksAtItThenApproac
     EXPECT_EQ(group.nextMode, 1);
     EXPECT_EQ(group.turnLeft, 0);
     EXPECT_EQ(group.modePhase, 0);
+    // A ranged lead unit with a command keeps away instead once its place of this pass (not
+    // where it stood) is within 7.5 of the target.
+    lead.type = kArmyUnitArcher;
+    data->unitTable.soldiers[10].attackCmd = 1;
+    lead.movePoint = {4.0f, 0.0f, 0.0f};
+    group.modePhase = 2;
+    ArmyGroupFaceTarget(*data, 1.0f / 60.0f, group, nullptr);
+    EXPECT_EQ(group.nextMode, 2);
+    lead.movePoint = {};
+    group.modePhase = 2;
+    ArmyGroupFaceTarget(*data, 1.0f / 60.0f, group, nullptr);
+    EXPECT_EQ(group.nextMode, 1);
 }
 
 TEST_F(ArmyGroupAiTest, ARushTakesAUnitBeforeAnyGimmickElseRushesBlindFarAhead) {

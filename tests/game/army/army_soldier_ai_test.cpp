@@ -8,6 +8,9 @@
 #include <cmath>
 
 #include "engine/foundation/math.h"
+#include "engine/physics/physics_step.h"
+#include "engine/physics/physx_manager.h"
+#include "engine/physics/physx_scene_ops.h"
 #include "game/army/army_ai_jobs.h"
 #include "game/army/army_charas.h"
 #include "game/army/army_chara_move.h"
@@ -16,6 +19,7 @@
 #include "game/army/army_statuses.h"
 #include "game/data/army_cmd_data.h"
 #include "game/world/map_object_manager.h"
+#include "platform/physics/physics_scene.h"
 #include "tests/game/field/field_world_fixture.h"
 #include "tests/support/army_ai_fixture.h"
 #include "tests/support/army_fight.h"
@@ -175,6 +179,59 @@ TEST_F(ArmySoldierAiTest, ASoldierInContactAsksForItsUnitsCommandAfterItsCoolDow
     EXPECT_EQ(soldier.runningCmd, 0u);
     EXPECT_GE(soldier.cooldownA, 2.0f * 0.8f - 1.0f / 60.0f);
     EXPECT_LE(soldier.cooldownA, 2.0f * 1.2f);
+}
+
+// An archer unit's recast-reduction status shortens the recast of its own commands by its
+// percentage (at most all of it); a sword unit's is not cut.
+TEST_F(ArmySoldierAiTest, AnArcherUnitsRecastReductionShortensItsOwnCommandsRecast) {
+    struct Case {
+        uint8_t type;
+        float reduction;
+        float cooldown;  // cool-down B the primary command's end sets
+    };
+    for (const Case& c : {Case{kArmyUnitArcher, 25.0f, 1.5f}, Case{kArmyUnitArcher, 150.0f, 0.0f},
+                          Case{kArmyUnitArcher, 0.0f, 2.0f}, Case{kArmyUnitSword, 25.0f, 2.0f}}) {
+        SCOPED_TRACE(testing::Message() << "type " << int(c.type) << " reduction " << c.reduction);
+        ARMY_BTL_GROUP& group = AddGroup(9, 0x04);
+        ARMY_BTL_UNIT& unit = AddUnit(10, group, c.type);
+        unit.cmdSlots[0] = ARMY_BTL_UNIT_CMD_SLOT{blow.cmdId, &blow};
+        unit.passRequests[0] = 1;  // the primary command is the unit's choice
+        unit.statusRecord = CreateUnitStatus(data->statuses, unit.handle);
+        ARMY_BTL_UNIT_STATUS* status = GetUnitStatus(data->statuses, unit.statusRecord);
+        ASSERT_NE(status, nullptr);
+        status->entries[0].handle = 1;
+        status->entries[0].statusId = 211901146u;
+        status->entries[0].value = c.reduction;
+        ARMY_BTL_SOLDIER& soldier = data->unitTable.soldiers[10];
+        soldier.leader = 1;
+        soldier.runningCmd = 0x12345u;  // ended
+        ThinkArmySoldier(*data, Pass(), soldier, group, unit);
+        EXPECT_NEAR(soldier.cooldownB, std::fmax(c.cooldown - 1.0f / 60.0f, 0.0f), 1e-5f);  // counted this pass
+        ClearUnitStatus(data->statuses, *status);
+        RemoveGroup(group, 10, 1);
+    }
+}
+
+// A group that puts its soldiers home by warp asks each figure for a warp to the group's point,
+// until the figure reports it done.
+TEST_F(ArmySoldierAiTest, AGroupThatWarpsItsSoldiersHomeAsksForAWarpUntilItIsDone) {
+    ARMY_BTL_GROUP& group = AddGroup(9, 0x04);
+    group.warpSoldiersHome = 1;
+    group.movePoint = TVector3(7.0f, 1.0f, -3.0f);
+    group.moveYaw = 0.75f;
+    ARMY_BTL_UNIT& unit = AddUnit(10, group, kArmyUnitSword);
+    ARMY_BTL_SOLDIER& soldier = data->unitTable.soldiers[10];
+    soldier.leader = 1;
+    ARMY_BTL_CHARA& chara = data->charas[10];
+    ThinkArmySoldier(*data, Pass(), soldier, group, unit);
+    EXPECT_EQ(chara.request.kind, kArmyMotionWarp);
+    EXPECT_FLOAT_EQ(chara.request.vector[0], 7.0f);  // a position, not a move
+    EXPECT_FLOAT_EQ(chara.request.vector[2], -3.0f);
+    EXPECT_FLOAT_EQ(chara.request.yaw, 0.75f);
+    chara.request = ARMY_CHARA_MOTION_REQUEST{};
+    chara.warpDone = 1;
+    ThinkArmySoldier(*data, Pass(), soldier, group, unit);
+    EXPECT_EQ(chara.request.kind, kArmyMotionMove);
 }
 
 // A follower that runs on the spot far from its unit's point counts its stuck time and is warped
@@ -360,6 +417,38 @@ TEST_F(ArmySoldierAiTest, AnAdvancedFollowerIsPlacedInsideItsPlaceOrOutAheadWhen
     EXPECT_EQ(chara.request.kind, kArmyMotionMove);
 }
 
+// A placed soldier stands on the ground under its place, not at the height its unit's point has.
+TEST_F(ArmySoldierAiTest, AnAdvancedSoldiersPlaceIsSetOnTheGround) {
+    using namespace plat::physics;
+    varo::PhysXInitDesc desc;
+    desc.areaId = 10;
+    desc.threadCount = 1;
+    ASSERT_TRUE(varo::PhysXManager::Init(desc));
+    varo::PhysXManager* record = &varo::GetPhysXManagerRecord();
+    varo::SetPhysicsManager(record);
+    Material* material = varo::CreatePhysXMaterial(0.5f, 0.5f, 0.0f);
+    RigidStatic* ground = RigidStatic::Create(Pose{{0.0f, -0.5f, 0.0f}});
+    ground->CreateShape(Geometry::Box({8.0f, 0.5f, 8.0f}), *material, 0x0B)->SetQueryFilterData({0x100});
+    record->scene->AddActor(*ground);
+
+    ARMY_BTL_GROUP& group = AddGroup(9, 0x04);
+    ARMY_BTL_UNIT& unit = AddUnit(10, group, kArmyUnitSword);
+    unit.movePoint = TVector3(1.0f, 1.5f, 1.0f);
+    ARMY_BTL_SOLDIER& leader = data->unitTable.soldiers[10];
+    leader.leader = 1;
+    leader.advance[0] = 1;
+    ThinkArmySoldier(*data, Pass(), leader, group, unit);
+    const ARMY_BTL_CHARA& chara = data->charas[10];
+    EXPECT_EQ(chara.request.kind, kArmyMotionPlace);
+    EXPECT_NEAR(chara.request.vector[1], 0.0f, 1e-4f);  // the figure at the origin, the ground at 0
+    EXPECT_FLOAT_EQ(chara.request.vector[0], 1.0f);
+
+    ground->Release();
+    material->Release();
+    varo::SetPhysicsManager(nullptr);
+    varo::PhysXManager::Term();
+}
+
 // A status whose hold flag (the record's flag B) is up holds the unit's soldiers: no free move,
 // no command however ready; once it goes they ask again.
 TEST_F(ArmySoldierAiTest, AHoldingStatusKeepsTheSoldiersFromMovingFreelyAndFromTheirCommands) {
@@ -422,6 +511,55 @@ protected:
     CArmyBattleData* data = nullptr;
     ARMY_BTL_GROUP* group = nullptr;
 };
+
+// A soldier of one of the player's own units that is set down or warped comes along at once: the
+// unit leader onto the player's figure, a follower onto its leader; a unit not of the party stays.
+TEST_F(ArmySoldierAvoidTest, ThePlayersOwnUnitsAreSetDownOnThePlayerAndTheirLeaders) {
+    ARMY_BTL_UNIT& unit = data->unitTable.units[2];
+    ARMY_BTL_SOLDIER& leader = data->unitTable.soldiers[2];
+    ARMY_BTL_SOLDIER& follower = data->unitTable.soldiers[3];
+    follower.handle = ArmySlotHandle::Make(1, 3).value;
+    follower.unit = unit.handle;
+    follower.chara = ArmySlotHandle::Make(1, 3).value;
+    data->charas[3].handle = follower.chara;
+    MAP_OBJECT_DESC desc;
+    desc.name = "army_follower";
+    data->charas[3].objHandle = world->GetMapObjects().CreateMapObject(desc);
+    unit.soldiers[1] = follower.handle;
+    auto at = [&](uint32_t slot) { return world->GetMapObjects().FindMapObjectByHandle(data->charas[slot].objHandle)->position; };
+    ArmyAiJobScratch scratch;
+    ArmyAiSnapshot snapshot;
+    ARMY_SOLDIER_PASS pass;
+    pass.scratch = &scratch;
+    pass.snapshot = &snapshot;
+    pass.dt = 1.0f / 60.0f;
+    Place(1, {4.0f, 0.0f, 5.0f});  // the player
+    Place(2, {-3.0f, 0.0f, 0.0f});
+    Place(3, {9.0f, 0.0f, 9.0f});
+    leader.warpRequest[0] = 1;
+    follower.snapRequest = 1;
+    ThinkArmySoldier(*data, pass, leader, *group, unit);  // not of the party: it stays
+    EXPECT_FLOAT_EQ(at(2).x, -3.0f);
+    unit.charaStatus = 1;
+    leader.warpRequest[0] = 1;
+    ThinkArmySoldier(*data, pass, leader, *group, unit);
+    EXPECT_FLOAT_EQ(at(2).x, 4.0f);
+    EXPECT_FLOAT_EQ(at(2).z, 5.0f);
+    pass.followerIndex = 1;
+    ThinkArmySoldier(*data, pass, follower, *group, unit);
+    EXPECT_FLOAT_EQ(at(3).x, 4.0f);
+    EXPECT_EQ(follower.snapRequest, 0);  // spent
+    // The pass leaves its bookkeeping on the figure: where it stood, and bit 1 while its group is
+    // under no relocation order.
+    const MAP_OBJECT_DRIVE& drive = world->GetMapObjects().FindMapObjectByHandle(data->charas[3].objHandle)->drive;
+    EXPECT_FLOAT_EQ(drive.armyPrevPosition.x, 4.0f);
+    EXPECT_EQ(drive.armyMoveFlags & 0x02, 0x02);
+    group->relocating = 1;
+    ThinkArmySoldier(*data, pass, follower, *group, unit);
+    EXPECT_EQ(drive.armyMoveFlags & 0x02, 0);
+    group->relocating = 0;
+    unit.charaStatus = 0;
+}
 
 // A soldier whose way leads through the player close by bends round it by a third of the bearing
 // away from the player and keeps its acceleration; farther off, with no avoidance running, it goes

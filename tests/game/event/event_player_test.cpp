@@ -126,8 +126,11 @@ TEST_F(EventPlayerTest, APartWithoutDataLoadsWaitsForItsHoldAndEndsOnItsFirstPla
     EXPECT_EQ(m_player.GetState(), kEventPlayerFinished);
     EXPECT_FALSE(m_player.IsRunning());
 
-    // A finished event may be followed by the next; End gives everything back.
+    // A finished event may be followed by the next; End gives everything back, the world's
+    // event-camera mark with its cameras.
+    m_world->GetSceneState().eventCameraMark = 1;
     m_player.End();
+    EXPECT_EQ(m_world->GetSceneState().eventCameraMark, 0);
     EXPECT_EQ(m_player.GetState(), kEventPlayerIdle);
     EXPECT_EQ(m_player.GetPartCount(), 0u);
     EXPECT_TRUE(m_player.Start(0x102));

@@ -23,7 +23,9 @@
 #include "game/scene/scene_manager.h"
 #include "game/scene/scene_rpg.h"
 #include "game/world/game_world.h"
+#include "game/world/player_control.h"
 #include "game/world/scene_state_trg.h"
+#include "game/world/world_scene_state.h"
 #include "game/world/tutorial_queue.h"
 #include "tests/support/army_mission_frames.h"
 #include "tests/support/lua_command_runner.h"
@@ -75,11 +77,14 @@ TEST_F(ArmyStateFrames, OnlyABriefingThatStartsTheFightCountsABattleForTheMember
     ASSERT_NE(data, nullptr);
     EXPECT_EQ(data->currentState, vesk::kArmyStateBriefing);
     EXPECT_EQ(SortieCounts(), before);  // the set-up counts nothing
+    EXPECT_EQ(vesk::GetPlayerControl().lock, 1);  // the briefing's menu has the input
+    EXPECT_EQ(vesk::GetGlobalDisplayFlags().startDisplay, 1);
     data->m_startChosen = 0;
     vesk::GetArmyBattleMenuRecord().briefingEnded = 1;
     ASSERT_TRUE(RunUntil([] { return vesk::FindScene("SceneArmyBattle"_h) == nullptr; }, "the army scene's end"));
     EXPECT_EQ(SortieCounts(), before);
     EXPECT_EQ(members[member].lastBattleMark, 0);
+    EXPECT_EQ(vesk::GetPlayerControl().lock, 0);
     ASSERT_TRUE(RunUntil([&] { return field->GetMachine().GetCurrentNumber() == vesk::kFieldStateMoveMain; },
                          "the field's free movement"));
     // The main menu's army marks ended with the battle.
@@ -96,11 +101,24 @@ TEST_F(ArmyStateFrames, OnlyABriefingThatStartsTheFightCountsABattleForTheMember
     ASSERT_TRUE(StartMissionFight(*data, playerUnit.handle));
     EXPECT_EQ(members[member].sortieCount, before[member] + 1);
     EXPECT_EQ(members[member].lastBattleMark, 1);
+    // The start sequence placed the player; the fight's first frame let the lock go.
+    EXPECT_EQ(vesk::GetGlobalDisplayFlags().startDisplay, 0);
+    EXPECT_EQ(vesk::GetPlayerControl().lock, 0);
+    EXPECT_EQ(vesk::GetPlayerControl().lockLost, 0);
     // The fight took the stick for the chase camera once it ran.
     const vesk::CCameraCtrlChase* chase = vesk::FindChaseCamera();
     if (chase != nullptr) {
         EXPECT_TRUE(chase->IsUserControl());
     }
+    // The fight's end marks the lock lost and puts the screen tint back to idle; the closing
+    // sequence clears the mark.
+    vesk::GetScnGameWorld()->GetSceneState().screenTint.slot = 1;
+    data->m_playerUnit[0] = 0;
+    ASSERT_TRUE(RunUntil([&] { return data->currentState == vesk::kArmyStateEndEvent; }, "the fight's end"));
+    EXPECT_EQ(vesk::GetPlayerControl().lockLost, 1);
+    EXPECT_TRUE(vesk::GetScnGameWorld()->GetSceneState().screenTint.IsIdle());
+    ASSERT_TRUE(RunUntil([&] { return data->currentState == vesk::kArmyStateEnd; }, "the closing sequence"));
+    EXPECT_EQ(vesk::GetPlayerControl().lockLost, 0);
     ASSERT_TRUE(LeaveSampleMissionFight(*field, *data, playerUnit));
     EXPECT_EQ(members[member].sortieCount, before[member] + 1);  // the fight's end adds nothing
     std::copy(keptMembers.begin(), keptMembers.end(), std::begin(members));
@@ -146,12 +164,14 @@ TEST_F(ArmyStateFrames, AWaitingWindowTutorialAndTheInMissionBriefingOpenTheMenu
         },
         "the main menu opened from the fight"));
     EXPECT_EQ(vesk::GetArmyBattleMenuRecord().openedFromBattle, 1);
+    EXPECT_EQ(vesk::GetPlayerControl().lock, 1);  // the menu has the input
     vesk::test::LuaCommandRunner lua{&vesk::funcLuaMenuCommand, "funcLuaMenuCommand"};
     EXPECT_EQ(lua.Run("CMND_ARMY_SET_BRIEFING_END", ", true"), "true");
     EXPECT_EQ(vesk::GetArmyBattleMenuRecord().closeRequested, 1);
     Frames(1);
     EXPECT_EQ(vesk::GetArmyBattleMenuRecord().closeRequested, 0);  // taken by the menu state
     ASSERT_TRUE(RunUntil([&] { return data->currentState == vesk::kArmyStateMain; }, "the fight again"));
+    EXPECT_EQ(vesk::GetPlayerControl().lock, 0);
     ASSERT_TRUE(LeaveSampleMissionFight(*field, *data, playerUnit));
 }
 
