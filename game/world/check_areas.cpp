@@ -25,6 +25,7 @@ void CheckAreaTracker::Reset() {
     m_areaCount = 0;
     m_contactCount = 0;
     m_entered = CheckAreaEnteredSet{};
+    m_areaEvent = 0;
 }
 
 bool CheckAreaTracker::AddArea(const CheckAreaEntry& entry) {
@@ -76,6 +77,7 @@ CheckAreaResult CheckAreaTracker::Walk(const varo::TVector3& point, CheckAreaCal
         if (entry.area == nullptr) continue;
         const uint8_t code = UpdateSlot(m_entered, entry, entry.area->IsPointInside(point), mask);
         if (callback != nullptr && callback(code, entry.id, entry.value, entry.kind) == 0) {
+            m_areaEvent = code;
             return {entry.kind, code, entry.aux, static_cast<uint16_t>(i)};
         }
     }
@@ -83,6 +85,7 @@ CheckAreaResult CheckAreaTracker::Walk(const varo::TVector3& point, CheckAreaCal
         const CheckAreaEntry& entry = m_contacts[i];
         const uint8_t code = UpdateSlot(m_entered, entry, true, mask);
         if (callback != nullptr && callback(code, entry.id, entry.value, entry.kind) == 0) {
+            m_areaEvent = code;
             return {entry.kind, code, entry.aux, static_cast<uint16_t>(i)};
         }
     }

@@ -73,8 +73,9 @@ public:
     // bit 2 stay), keeping the entered set.
     static uint8_t UpdateSlot(CheckAreaEnteredSet& set, const CheckAreaEntry& entry, bool inside, uint32_t mask);
     // Tests the area list at `point`, then takes every contact as inside, calling `callback`
-    // (when given) with each transition; a callback answering 0 stops the walk. The contact list
-    // is emptied afterwards when asked and the walk was not stopped.
+    // (when given) with each transition; a callback answering 0 stops the walk, and its
+    // transition becomes the tracker's area event. The contact list is emptied afterwards when
+    // asked and the walk was not stopped.
     CheckAreaResult Walk(const varo::TVector3& point, CheckAreaCallback callback, uint32_t mask,
                          bool emptyContactsAfter);
     // Every contact counts as entered (no callback).
@@ -89,6 +90,10 @@ public:
     // freed (no leave is reported), a touched one waits at 0. Touched flags are cleared.
     void Linger(float dt);
 
+    // The transition that stopped the last walk (0 none since it was cleared).
+    uint8_t GetAreaEvent() const { return m_areaEvent; }
+    void ClearAreaEvent() { m_areaEvent = 0; }
+
     uint32_t GetAreaCount() const { return m_areaCount; }
     uint32_t GetContactCount() const { return m_contactCount; }
     const CheckAreaEntry& GetArea(uint32_t i) const { return m_areas[i]; }
@@ -101,6 +106,7 @@ private:
     CheckAreaEntry m_contacts[kListCapacity];
     uint32_t m_contactCount = 0;
     CheckAreaEnteredSet m_entered;
+    uint8_t m_areaEvent = 0;
 };
 
 // The layout records of the map's data that are in use.
