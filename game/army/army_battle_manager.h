@@ -287,6 +287,9 @@ struct CArmyBattleData {
     uint32_t lightAnimId = 0;
     uint8_t lightOwned = 0;
     LightAnimeCtrl* lightAnime = nullptr;
+    // The party leader lit by that light set: its field object, which then follows no map light
+    // until the boss camera ends (0: none held).
+    uint32_t m_leaderLightHeld = 0;
 };
 
 // The lookups by handle (null for 0, a slot out of range or a slot holding another handle). They
