@@ -566,7 +566,7 @@ bool StepPlayerHealAndRevive(CArmyBattleData& data, float dt, uint64_t bits, con
 // The player's action state: healing while an order of the heal step runs, in combat while a
 // unit of the player's group fights, else the basic action; the player's units' soldiers take the
 // healing action along. Turning to healing or combat restarts the attack recast.
-void StepPlayerActionState(CArmyBattleData& data, ARMY_BTL_CHARA& figure, bool healing) {
+void StepPlayerActionState(CArmyBattleData& data, ARMY_BTL_CHARA& figure, bool healing, float dt) {
     ArmyPlayerControl& control = data.player;
     bool engaged = false;
     for (const uint32_t handle : data.m_playerUnit) {
@@ -598,8 +598,10 @@ void StepPlayerActionState(CArmyBattleData& data, ARMY_BTL_CHARA& figure, bool h
             }
         }
         control.m_actionState = state;
+    } else if (dt > 0.0f) {
+        // The recast runs out with the frames; a state just entered starts it whole.
+        control.m_actionRecast = std::max(control.m_actionRecast - dt, 0.0f);
     }
-    control.m_actionRecast = std::max(control.m_actionRecast, 0.0f);
 }
 
 void StepPlayerCommandWith(CArmyBattleData& data, float dt, const ArmyPlayerInput& input, ARMY_PLAYER_CMD& out) {
@@ -675,7 +677,7 @@ void StepPlayerCommandWith(CArmyBattleData& data, float dt, const ArmyPlayerInpu
         WriteArmyMoveOutput(*player, control.velocity, control.heading);
         SetArmyCharaActionState(data, figure->handle, control.moveState);
     }
-    StepPlayerActionState(data, *figure, healing);
+    StepPlayerActionState(data, *figure, healing, dt);
 
     out.bytes[0] = control.moveState != kArmyMoveStand ? 1 : 0;
     out.bytes[1] = turning ? 1 : 0;

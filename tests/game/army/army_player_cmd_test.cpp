@@ -477,12 +477,15 @@ TEST_F(ArmyPlayerCmdTest, TheSupportButtonHealsTheHurtAndRevivesTheFallenForThei
     EXPECT_FLOAT_EQ(data->m_militaryForce, 80.0f);  // two hurt units
     EXPECT_EQ(data->player.m_actionState, static_cast<uint32_t>("軍力消費回復"_h));
     EXPECT_TRUE(IsHealingState(*data));
+    const float recast = data->player.m_actionRecast;
+    EXPECT_FLOAT_EQ(recast, GetArmyBattleGlobalParam().afterHealAtkRecast);
     EXPECT_EQ(units[2]->reviving, 0);
     Step(ArmyPlayerInput{});  // still held on: the heal runs, the revive time is over
     EXPECT_EQ(running(kArmyCmdForceHeal), 1u);
     EXPECT_EQ(running("cmd_millitary_force_revive"_h), 1u);
     EXPECT_EQ(units[2]->reviving, 1);
     EXPECT_FLOAT_EQ(data->m_militaryForce, 50.0f);
+    EXPECT_FLOAT_EQ(data->player.m_actionRecast, std::max(recast - kPlayerCmdDt, 0.0f));  // it runs out
     // Let go: the basic action again.
     ArmyPlayerInput release;
     release.bits = kArmyBitSupportOff;
