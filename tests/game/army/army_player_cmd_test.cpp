@@ -19,7 +19,9 @@
 #include "game/army/army_unit_damage.h"
 #include "game/data/army_cmd_data.h"
 #include "game/data/army_config.h"
+#include "game/chara/easy_action_player.h"
 #include "game/data/army_passive_skill.h"
+#include "game/data/easy_action.h"
 #include "game/data/game_data_root.h"
 #include "game/data/general_talk_trigger_config.h"
 #include "game/data/trigger_config.h"
@@ -32,6 +34,7 @@
 #include "game/world/map_object_manager.h"
 #include "tests/game/field/field_world_fixture.h"
 #include "tests/support/always_effect_recorder.h"
+#include "tests/support/army_actions.h"
 #include "tests/support/kingdom_tables.h"
 
 namespace vesk {
@@ -78,6 +81,7 @@ protected:
         return out;
     }
     CArmyBattleData* data = nullptr;
+    RES_EA_ACT_DATA acts;  // the figure's action data, held past the battle's release
 };
 
 // Bit 1 opens the hold form; a still frame finishes the opening; letting bit 0 go closes it. The
@@ -861,6 +865,31 @@ TEST_F(ArmyPlayerCmdTest, TheAreaWatchTalksForThePlayerAndTriggersForAGeneration
     talks->m_data.Clear();
     talks->ClearLoaded();
     world->GetCheckAreas().Reset();
+}
+
+// With the commands off (menus, the briefing, the battle's end) the player's figure stands: the
+// walk it had takes the standing state, and the dash ends.
+TEST_F(ArmyPlayerCmdTest, TurnedOffTheCommandsStandTheFigure) {
+    ASSERT_TRUE(test::InstallArmyActionData(*data, "armyCommonAct"_h, {{"基本アクション", 0.2f}}, acts));
+    EaActStartDesc desc;
+    desc.dataId = "armyCommonAct"_h;
+    desc.play = [](EaActPlayDesc*, EaActQueryState*, void*, void*) -> int32_t { return 1; };
+    data->charas[6].actionPlayer = data->charaActions.FindOrAddEaActData(desc);
+    ASSERT_NE(data->charas[6].actionPlayer, 0u);
+    const EA_ACT_PLAYER* figure = data->charaActions.FindPlayer(data->charas[6].actionPlayer);
+    ASSERT_NE(figure, nullptr);
+    data->m_commandGauge = data->m_commandGaugeMax = 100.0f;
+    ArmyPlayerInput walk;
+    walk.stickY = 1.0f;
+    walk.bits = kArmyBitDashOn;
+    for (int i = 0; i < 10; ++i) Step(walk);
+    EXPECT_NE(figure->variant, static_cast<int32_t>(kArmyMoveStand));
+    EXPECT_EQ(data->player.m_dash, 1);
+    data->m_commandEnabled = 0;
+    Step(walk);
+    EXPECT_EQ(figure->variant, static_cast<int32_t>(kArmyMoveStand));
+    EXPECT_EQ(data->player.m_dash, 0);
+    EXPECT_EQ(data->player.m_moveSpeed, 0.0f);
 }
 
 }  // namespace
