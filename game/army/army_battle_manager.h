@@ -13,6 +13,7 @@
 #include "engine/foundation/hash.h"
 
 #include "game/army/army_ai_jobs.h"
+#include "game/army/army_areas.h"
 #include "game/army/army_charas.h"
 #include "game/army/army_cmd_objs.h"
 #include "game/army/army_cmds.h"
@@ -194,6 +195,8 @@ struct CArmyBattleData {
     ARMY_BTL_ITEM_AREA items;
     ARMY_BTL_GROUP groups[kArmyGroupSlots];
     uint32_t groupHighWater = 0;  // one past the highest group slot ever filled
+    // Each group slot's entered areas, for the groups a generation made (army_areas.h).
+    ArmyAreaWatch areaWatch[kArmyGroupSlots];
     uint16_t groupGeneration = 0;
     ARMY_BTL_CHARA charas[kArmyCharaSlots];
     EaRouteManager routes;  // the route list: 48 routes and followers
@@ -284,6 +287,9 @@ struct CArmyBattleData {
     uint32_t lightAnimId = 0;
     uint8_t lightOwned = 0;
     LightAnimeCtrl* lightAnime = nullptr;
+    // The party leader lit by that light set: its field object, which then follows no map light
+    // until the boss camera ends (0: none held).
+    uint32_t m_leaderLightHeld = 0;
 };
 
 // The lookups by handle (null for 0, a slot out of range or a slot holding another handle). They

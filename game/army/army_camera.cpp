@@ -19,6 +19,7 @@
 #include "game/camera/camera_ctrl_chase.h"
 #include "game/camera/field_cameras.h"
 #include "game/map/light_anime_list.h"
+#include "game/model/model_controller.h"
 #include "game/sound/game_sound_manager.h"
 #include "game/world/map_object.h"
 #include "game/world/map_object_manager.h"
@@ -127,7 +128,7 @@ void UpdateArmyBossCamera(CArmyBattleData& data, CCameraCtrlChase& chase, varo::
         return;
     const uint32_t playerHandle = GetArmyPlayerChara(data);
     CMapObjectManager* objects = playerHandle != 0 ? GetMapObjectManager() : nullptr;
-    const MapObject* player = objects != nullptr ? objects->FindMapObjectByHandle(playerHandle) : nullptr;
+    MapObject* player = objects != nullptr ? objects->FindMapObjectByHandle(playerHandle) : nullptr;
     if (player == nullptr) return;
     const CArmyBattleGlobalParam& t = GetArmyBattleGlobalParam();
     const ArmyGiant giant = FindArmyGiant(data);
@@ -153,6 +154,15 @@ void UpdateArmyBossCamera(CArmyBattleData& data, CCameraCtrlChase& chase, varo::
                          t.meteor_proj_boss_res_scl};
     for (uint32_t i = 0; i < 7; ++i) data.m_bossProj[i] = from[i] + (to[i] - from[i]) * k;
     ApplyArmyBossProjection(data);
+    // The party leader is lit by the battle's light set, not by the map place it stands in.
+    varo::CObject* leaderModel = player->HasModel() ? GetModelObject(player->model) : nullptr;
+    if (data.lightOwned != 0 && data.lightAnime != nullptr && leaderModel != nullptr &&
+        ApplyCharaLightSet(*leaderModel, *data.lightAnime)) {
+        if (data.m_leaderLightHeld == 0 && (player->lightFlags & kMapObjectLightFollow) != 0) {
+            player->lightFlags = static_cast<uint8_t>(player->lightFlags & ~kMapObjectLightFollow);
+            data.m_leaderLightHeld = player->handle;
+        }
+    }
 
     if (data.m_bossCamRecalced == 0) {
         // What the battle replaces on the field's camera, so that its end can give it back.
@@ -299,6 +309,13 @@ void EndArmyBossCamera(CArmyBattleData& data) {
         for (uint32_t i = 0; i < 7; ++i) varo::WriteLightValue(light, kArmyShadowProjNames[i], &data.m_fieldProj[i], 4);
     }
     data.m_bossProjSaved = 0;
+    // The leader follows the map's light again, landing on it at once.
+    if (data.m_leaderLightHeld != 0) {
+        CMapObjectManager* objects = GetMapObjectManager();
+        if (MapObject* leader = objects != nullptr ? objects->FindMapObjectByHandle(data.m_leaderLightHeld) : nullptr)
+            leader->lightFlags = static_cast<uint8_t>(leader->lightFlags | kMapObjectLightFollow | kMapObjectLightSnap);
+        data.m_leaderLightHeld = 0;
+    }
 }
 
 void ReleaseArmyCamera(CArmyBattleData& data) {

@@ -12,6 +12,7 @@
 #include "engine/input/input_ctrl_list.h"
 #include "engine/object/object.h"
 #include "game/army/army_actor_services.h"
+#include "game/army/army_areas.h"
 #include "game/army/army_battle_hud.h"
 #include "game/army/army_battle_manager.h"
 #include "game/army/army_camera.h"
@@ -22,13 +23,17 @@
 #include "game/army/army_global_param.h"
 #include "game/army/army_groups.h"
 #include "game/army/army_mission_groups.h"
+#include "game/army/army_passive.h"
 #include "game/army/army_player_units.h"
 #include "game/army/army_progress.h"
 #include "game/army/army_unit_damage.h"
 #include "game/data/army_config.h"
 #include "game/data/game_data_root.h"
+#include "game/save/access/play_counters.h"
 #include "game/save/control_input_state.h"
 #include "game/save/flag_queries.h"
+#include "game/save/play_data.h"
+#include "game/world/game_world.h"
 #include "game/world/map_object.h"
 #include "game/world/map_object_manager.h"
 
@@ -87,7 +92,13 @@ void ClearPlayerControl(CArmyBattleData& data, MapObject& player, const ARMY_BTL
     control.m_skillToggle = 0;
     EndArmySkillCursor(control);
     control.m_rebuilding = 0;
+    control.m_dash = 0;
+    control.m_tension = 0;
+    ApplyArmyPlayerGroupBoosts(data);
     control.heading = player.GetYaw();
+    // The figure stands; a motion of its own (a placing) finishes first.
+    if (figure.motionKind == kArmyMotionNone && figure.request.kind == kArmyMotionNone)
+        SetArmyCharaActionState(data, figure.handle, kArmyMoveStand);
 }
 
 // A skill that heals (the weakest of its own side, or by its hit kind) needs one to take it: a
@@ -220,10 +231,11 @@ void StepDashAndTension(CArmyBattleData& data, float dt, uint64_t bits) {
         control.m_dash = 0;
         control.m_tension = 0;
     }
+    ApplyArmyPlayerGroupBoosts(data);
     if (control.m_dash == 0 && control.m_tension == 0) {
-        // The group's fixed status adds to the refill once the unit services give it; 0 until then.
-        const float refill = 0.01f * dt * 100.0f * tuning.armyBtlGaugeIncVal;
-        data.m_commandGauge = std::min(data.m_commandGauge + refill, data.m_commandGaugeMax);
+        const float refill = 0.01f * dt * (100.0f + GetArmyPlayerGroupStatusValue(data, kArmyPassiveGaugeRefill)) *
+                             tuning.armyBtlGaugeIncVal;
+        if (refill > 0.0f) data.m_commandGauge = std::min(data.m_commandGauge + refill, data.m_commandGaugeMax);
     }
 }
 
@@ -231,10 +243,11 @@ void StepSpecialCommand(CArmyBattleData& data, uint64_t bits) {
     ArmyPlayerControl& control = data.player;
     if ((bits & kArmyBitSpecial) == 0 || data.m_specialGauge < 100.0f) return;
     if (control.m_specialCmd != 0 && IsArmyCmdRunning(data.cmdPool, control.m_specialCmd)) return;
+    // No tactics research calls the first level, each research step one level more.
     static constexpr uint32_t kLevels[3] = {"cmd_player_sp_lv1"_h, "cmd_player_sp_lv2"_h, "cmd_player_sp_lv3"_h};
-    const uint32_t level = std::clamp<uint32_t>(GetArmyTacticsResearchLevel(), 1u, 3u);
+    const uint32_t level = std::min<uint32_t>(GetArmyTacticsResearchLevel(), 2u);
     ARMY_CMD_CREATE_INFO info;
-    info.cmdId = kLevels[level - 1];
+    info.cmdId = kLevels[level];
     info.source.kind = kArmyActorSoldier;
     info.source.handle = data.groups[0].leaderSoldier;
     info.target = info.source;
@@ -246,6 +259,7 @@ void StepSpecialCommand(CArmyBattleData& data, uint64_t bits) {
     control.m_specialJustUsed = 1;
     data.m_specialGauge = 0.0f;
     PlayArmySound("voice_special_command"_h);
+    if (CGDDPlayData* play = GetPlayData()) CPlayData::AddCappedCount(play->m_Permanent.m_useArmyTacticsNum, 1);
 }
 
 void StepMovement(CArmyBattleData& data, float dt, const ArmyPlayerInput& input, bool stickPushed, bool held) {
@@ -307,12 +321,31 @@ void PayCommandCost(CArmyBattleData& data, uint32_t cmdId, uint32_t count) {
     SubMilitaryForce(data, total);
 }
 
+float GetArmyPlayerGaugeDrainReduction(CArmyBattleData& data) {
+    float best = 0.0f;
+    for (const uint32_t handle : data.m_playerUnit) {
+        float value = 0.0f;
+        if (GetArmyOwnPassiveValue(data, &value, handle, kArmyPassiveGaugeDrainDown, 0, false) && value > best)
+            best = value;
+    }
+    return best;
+}
+
 void DrainGauge(CArmyBattleData& data, float amount) {
     if (!(amount > 0.0f)) return;
-    float reduction = 0.0f;
+    float reduction = GetArmyPlayerGaugeDrainReduction(data);
     if (data.m_briefingGauge != 0) reduction += GetArmyBattleGlobalParam().briefingHeal;
     reduction = std::clamp(reduction, 0.0f, 100.0f);
     data.m_commandGauge = std::max(data.m_commandGauge - (100.0f - reduction) * amount * 0.01f, 0.0f);
+}
+
+void ApplyArmyPlayerGroupBoosts(CArmyBattleData& data) {
+    ARMY_BTL_GROUP& group = data.groups[0];
+    group.tensionUp = data.player.m_tension;
+    // The group runs along with the dashing leader; a group whose speed was never set keeps it.
+    if (group.baseSpeed > 0.0f)
+        group.speed = data.player.m_dash != 0 ? group.baseSpeed * GetArmyBattleGlobalParam().speedUpFactor
+                                              : group.baseSpeed;
 }
 
 ARMY_CMD_ACTOR_REF FindArmySkillTarget(CArmyBattleData& data, const ARMY_BTL_GROUP& group, const ArmyCmdRecord& skill) {
@@ -534,7 +567,7 @@ bool StepPlayerHealAndRevive(CArmyBattleData& data, float dt, uint64_t bits, con
 // The player's action state: healing while an order of the heal step runs, in combat while a
 // unit of the player's group fights, else the basic action; the player's units' soldiers take the
 // healing action along. Turning to healing or combat restarts the attack recast.
-void StepPlayerActionState(CArmyBattleData& data, ARMY_BTL_CHARA& figure, bool healing) {
+void StepPlayerActionState(CArmyBattleData& data, ARMY_BTL_CHARA& figure, bool healing, float dt) {
     ArmyPlayerControl& control = data.player;
     bool engaged = false;
     for (const uint32_t handle : data.m_playerUnit) {
@@ -566,8 +599,10 @@ void StepPlayerActionState(CArmyBattleData& data, ARMY_BTL_CHARA& figure, bool h
             }
         }
         control.m_actionState = state;
+    } else if (dt > 0.0f) {
+        // The recast runs out with the frames; a state just entered starts it whole.
+        control.m_actionRecast = std::max(control.m_actionRecast - dt, 0.0f);
     }
-    control.m_actionRecast = std::max(control.m_actionRecast, 0.0f);
 }
 
 void StepPlayerCommandWith(CArmyBattleData& data, float dt, const ArmyPlayerInput& input, ARMY_PLAYER_CMD& out) {
@@ -593,7 +628,10 @@ void StepPlayerCommandWith(CArmyBattleData& data, float dt, const ArmyPlayerInpu
     if (dt > 0.0f && (stickPushed || turning)) {
         control.m_moveHold = std::min(control.m_moveHold + dt, 2.0f);
         const float h = control.m_moveHold;
-        control.m_moveSpeed += h * (1.0f + h) / 6.0f * (data.groups[0].speed - control.m_moveSpeed);
+        // Towards the group's own top speed: the dash multiplies the step's speed, not the ramp's.
+        const ARMY_BTL_GROUP& group = data.groups[0];
+        const float top = group.baseSpeed > 0.0f ? group.baseSpeed : group.speed;
+        control.m_moveSpeed += h * (1.0f + h) / 6.0f * (top - control.m_moveSpeed);
     } else if (!stickPushed && !turning) {
         control.m_moveHold = 0.0f;
         control.m_moveSpeed = 0.0f;
@@ -605,6 +643,7 @@ void StepPlayerCommandWith(CArmyBattleData& data, float dt, const ArmyPlayerInpu
     } else {
         control.m_dash = 0;
         control.m_tension = 0;
+        ApplyArmyPlayerGroupBoosts(data);
     }
     if (data.m_features[kArmyFeatureSpecial] != 0) StepSpecialCommand(data, input.bits);
     if (data.m_features[kArmyFeatureRebuild] != 0) StepPlayerRebuild(data, dt, input.bits);
@@ -639,12 +678,13 @@ void StepPlayerCommandWith(CArmyBattleData& data, float dt, const ArmyPlayerInpu
         WriteArmyMoveOutput(*player, control.velocity, control.heading);
         SetArmyCharaActionState(data, figure->handle, control.moveState);
     }
-    StepPlayerActionState(data, *figure, healing);
+    StepPlayerActionState(data, *figure, healing, dt);
 
     out.bytes[0] = control.moveState != kArmyMoveStand ? 1 : 0;
     out.bytes[1] = turning ? 1 : 0;
     out.bytes[2] = 0;
     out.bytes[3] = data.groups[0].memberCount >= 2 ? control.groupFormation : 0;
+    if (CScnGameWorld* world = GetScnGameWorld()) StepArmyAreaWatch(data, *world, player->position);
 }
 
 void StepPlayerCommand(CArmyBattleData& data, float dt, ARMY_PLAYER_CMD& out) {

@@ -129,8 +129,15 @@ bool CanPayMilitaryForce(const CArmyBattleData& data, float cost);
 void AddMilitaryForce(CArmyBattleData& data, float amount);
 void SubMilitaryForce(CArmyBattleData& data, float amount);
 // The advance gauge lowered by (100 - reduction)% of the amount, not below 0; the reduction is
-// the briefing's gauge bonus when that option was taken, within 0..100.
+// the best gauge-saving passive of the player's standing units plus the briefing's gauge bonus
+// when that option was taken, within 0..100.
 void DrainGauge(CArmyBattleData& data, float amount);
+// The best column-0 value of the gauge-saving passive among the player's four standing units (0
+// when none carries it).
+float GetArmyPlayerGaugeDrainReduction(CArmyBattleData& data);
+// The player's group follows the command state: its tension byte is the player's tension, and
+// while the player dashes it moves at its base speed times `speedUpFactor` (else its base speed).
+void ApplyArmyPlayerGroupBoosts(CArmyBattleData& data);
 // The player heals through the military force.
 bool IsHealingState(const CArmyBattleData& data);
 // The skill of the unit chosen in skill mode (`m_selectedSkillUnit`, one of the player's own):

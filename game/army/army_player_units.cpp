@@ -117,6 +117,9 @@ void AssignPlayerUnit(CArmyBattleData& data, uint32_t slot, CharaHandle status) 
     if (group == nullptr) return;
     ARMY_MEMBER_UNIT member;
     member.charaParamId = param->paramId;
+    // A party member's unit goes by its character's parameter id: the id its talks, command
+    // triggers and level-up message name it with.
+    member.unitId = param->paramId;
     member.partyStatus = status.value;
     member.level = static_cast<uint8_t>(character->status->nowLv & 0xFFu);
     member.orderIndex = static_cast<uint8_t>(slot);

@@ -134,6 +134,9 @@ bool FormatPurposeTimerText(CArmyBattleData& data, char (&out)[kArmyPurposeTextC
     request.name = line != nullptr ? line : "";
     request.timers = &data.m_timers;
     request.handle = &purpose.record.timer;
+    // The countdown turns red for its last seconds.
+    request.colourTag = kArmyPurposeTimerWarnColour;
+    request.warningThreshold = kArmyPurposeTimerWarnSeconds;
     const char* timerText = BuildTimerText(request);
     std::snprintf(out, sizeof out, "%s\n%s", purpose.text, timerText != nullptr ? timerText : "");
     // Copied at once: its per-frame block goes back now rather than at the area's reset.

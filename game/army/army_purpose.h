@@ -42,6 +42,10 @@ void TermArmyPurpose(CArmyBattleData& data);
 void StepArmyTimers(CArmyBattleData& data, float dt);
 void RefreshArmyPurpose(CArmyBattleData& data);
 
+// The purpose countdown's last seconds show in the warning colour.
+inline constexpr float kArmyPurposeTimerWarnSeconds = 10.0f;
+inline constexpr const char* kArmyPurposeTimerWarnColour = "cd0000";
+
 // Sets the guide from `record` (null keeps the current one): its text, through "TARGET_CHARA",
 // into the info window with the mission title (each cut at 255 characters) and the full text kept
 // here. Missing texts reset the purpose.

@@ -183,6 +183,13 @@ void LightAnimeList::ApplyValues(const LightAnimeCtrl& controller, varo::CProper
     }
 }
 
+bool ApplyCharaLightSet(varo::CObject& model, const LightAnimeCtrl& lightSet) {
+    varo::CProperty* light = light_anime_list_detail::FindCharaLightLink(model);
+    if (light == nullptr) return false;
+    LightAnimeList::ApplyValues(lightSet, light);
+    return true;
+}
+
 void LightAnimeList::Update(float dt) {
     using namespace light_anime_list_detail;
     if (!(dt > 0.0f)) return;

@@ -10,6 +10,7 @@
 #include <cstdint>
 
 namespace varo {
+class CObject;
 class CProperty;
 }
 
@@ -78,6 +79,9 @@ private:
 
 // The list while the game systems exist, else null.
 LightAnimeList* GetLightAnimeList();
+// A light set lights one character: the light set's current values go to the character light of
+// the model object (names it lacks are skipped). False when the model has no character light.
+bool ApplyCharaLightSet(varo::CObject& model, const LightAnimeCtrl& lightSet);
 // The game states' per-frame step: the list's update with the frame time (nothing without it).
 void UpdateLightAnimations(float dt);
 

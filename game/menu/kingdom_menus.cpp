@@ -15,6 +15,7 @@
 #include "game/world/map_object_position.h"
 #include "engine/input/input_ctrl.h"
 #include "game/save/access/kingdom_queries.h"
+#include "game/save/access/play_counters.h"
 #include "game/sound/game_sound_manager.h"
 #include "game/save/game_data_container.h"
 #include "game/world/field_party.h"

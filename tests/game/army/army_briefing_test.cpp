@@ -151,6 +151,7 @@ TEST_F(ArmyBriefingTest, TheArmyMembersOfTheMainSlotsBecomeThePlayersUnitsOnce) 
     EXPECT_EQ(unit->soldierCharaId, kLook);
     EXPECT_EQ(unit->baseLevel, 7);
     EXPECT_EQ(unit->playerOrder, 1);  // the kind of party slot 0
+    EXPECT_EQ(unit->missionId, kSoldier);  // it goes by its character's parameter id
     EXPECT_EQ(group.members[0], unit->handle);
     EXPECT_EQ(group.memberCount, 1);
     EXPECT_EQ(group.maxHpSum, unit->maxHp);

@@ -17,6 +17,9 @@
 #include "game/army/army_groups.h"
 #include "game/army/army_units.h"
 #include "game/camera/camera_ctrl_chase.h"
+#include "game/light/chara_light_data.h"
+#include "game/light/light_anime_ctrl.h"
+#include "game/model/model_controller.h"
 #include "game/world/game_world.h"
 #include "game/world/map_object_manager.h"
 #include "tests/engine/camera/camera_fixture.h"
@@ -189,6 +192,81 @@ TEST_F(ArmyCameraTest, TheGiantsGreatAttackSwingsTheBossCameraAndItsBlendStaysIn
     EXPECT_FLOAT_EQ(varo::ReadLightFloat(frameLight, "z_near"_h, 0.0f), fieldNear);
     varo::GetRenderPipeline().m_lightData = keptLight;
     manager.m_missionId = 0;
+    SetScnGameWorld(nullptr);
+}
+
+// One animation whose value is its frame, written to the third element of "charaLightDir".
+class BossLightSource final : public ILightAnimeSource {
+public:
+    bool IsLoaded() const override { return true; }
+    uint32_t GetAnimeCount() const override { return 1; }
+    LIGHT_ANIME_CLIP GetClip(uint32_t) const override { return {0, 60, 30}; }
+    const uint32_t* GetAnimeHashes() const override { return &hash; }
+    uint32_t Evaluate(uint32_t, float frame, LIGHT_ANIME_VALUE* values, uint32_t capacity) const override {
+        if (capacity < 1) return 0;
+        values[0] = LIGHT_ANIME_VALUE{varo::ConstCrc32("charaLightDir"), {frame, 0, 0, 0}, 2};
+        return 1;
+    }
+    uint32_t hash = varo::ConstCrc32("start");
+};
+
+// The boss camera lights the party leader with the battle's own light set and keeps it from
+// following the map's light; the camera's end gives the map's light back to it.
+TEST_F(ArmyCameraTest, TheBossCameraLightsThePartyLeaderWithTheBattlesLightSet) {
+    using varo::operator""_h;
+    CScnGameWorld world;
+    SetScnGameWorld(&world);
+    ASSERT_TRUE(world.GetModelController().Init(7, 8, 8));
+    CModelController* previousModels = SetModelController(&world.GetModelController());
+    GetArmyBattleManager().m_missionId = "mi9600"_h;
+    MAP_OBJECT_DESC desc;
+    desc.name = "player";
+    const uint32_t figure = world.GetMapObjects().CreateMapObject(desc);
+    MapObject* object = world.GetMapObjects().FindMapObjectByHandle(figure);
+    ASSERT_NE(object, nullptr);
+    MDL_CREATE_INFO info;
+    info.name = "player";
+    info.path = "chr/figure.q7sk";
+    info.loadKind = 1;
+    info.memoryArea = 7;
+    object->model = *world.GetModelController().AddModel(info);
+    varo::CObject* model = GetModelObject(object->model);
+    ASSERT_NE(model, nullptr);
+    CCharaLightData light;
+    model->PushProperty(&light);
+    object->lightFlags = kMapObjectLightFollow;
+    ARMY_BTL_GROUP& own = data->groups[0];
+    own.handle = ArmySlotHandle::Make(1, 0).value;
+    ARMY_BTL_SOLDIER& leader = data->unitTable.soldiers[0];
+    leader.handle = ArmySlotHandle::Make(1, 0).value;
+    leader.chara = ArmySlotHandle::Make(1, 0).value;
+    data->charas[0].handle = leader.chara;
+    data->charas[0].objHandle = figure;
+    own.leaderSoldier = leader.handle;
+    BossLightSource source;
+    LightAnimeCtrl set;
+    set.Init();
+    ASSERT_TRUE(set.SetResource(&source));
+    ASSERT_TRUE(set.Play("start"_h));
+    set.Step(1.0f);
+    data->lightAnime = &set;
+    data->lightOwned = 1;
+
+    UpdateArmyCamera(*data, 0.5f);
+    EXPECT_FLOAT_EQ(light.m_params.charaLightDir.z, 30.0f);
+    EXPECT_EQ(object->lightFlags & kMapObjectLightFollow, 0);
+    EXPECT_EQ(data->m_leaderLightHeld, figure);
+    EndArmyBossCamera(*data);
+    EXPECT_EQ(object->lightFlags, kMapObjectLightFollow | kMapObjectLightSnap);
+    EXPECT_EQ(data->m_leaderLightHeld, 0u);
+
+    data->lightAnime = nullptr;
+    data->lightOwned = 0;
+    model->RemoveProperty(&light);
+    world.GetMapObjects().Reset();
+    world.GetModelController().Term();
+    SetModelController(previousModels);
+    GetArmyBattleManager().m_missionId = 0;
     SetScnGameWorld(nullptr);
 }
 

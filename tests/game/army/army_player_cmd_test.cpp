@@ -7,9 +7,11 @@
 
 #include "engine/foundation/hash.h"
 #include "engine/object/search_list.h"
+#include "game/army/army_areas.h"
 #include "game/army/army_battle_manager.h"
 #include "game/army/army_charas.h"
 #include "game/army/army_cmds.h"
+#include "game/army/army_passive.h"
 #include "game/army/army_gimmicks.h"
 #include "game/army/army_global_param.h"
 #include "game/army/army_player_cmd.h"
@@ -17,10 +19,23 @@
 #include "game/army/army_unit_damage.h"
 #include "game/data/army_cmd_data.h"
 #include "game/data/army_config.h"
+#include "game/chara/easy_action_player.h"
+#include "game/data/army_passive_skill.h"
+#include "game/data/easy_action.h"
 #include "game/data/game_data_root.h"
+#include "game/data/general_talk_trigger_config.h"
+#include "game/data/trigger_config.h"
+#include "game/world/check_areas.h"
+#include "game/world/event_request_queue.h"
+#include "game/world/layout_records.h"
+#include "game/save/access/play_counters.h"
+#include "game/save/flag_queries.h"
+#include "game/save/play_data.h"
 #include "game/world/map_object_manager.h"
 #include "tests/game/field/field_world_fixture.h"
 #include "tests/support/always_effect_recorder.h"
+#include "tests/support/army_actions.h"
+#include "tests/support/kingdom_tables.h"
 
 namespace vesk {
 namespace {
@@ -28,6 +43,13 @@ namespace {
 using varo::operator""_h;
 
 constexpr float kPlayerCmdDt = 1.0f / 60.0f;
+
+// An area that holds the points with x in [lo, hi].
+struct AreaStrip final : IColInfo {
+    float lo = 0.0f;
+    float hi = 1.0f;
+    bool IsPointInside(const varo::TVector3& p) const override { return p.x >= lo && p.x <= hi; }
+};
 
 class ArmyPlayerCmdTest : public test::FieldWorldFixture {
 protected:
@@ -59,6 +81,7 @@ protected:
         return out;
     }
     CArmyBattleData* data = nullptr;
+    RES_EA_ACT_DATA acts;  // the figure's action data, held past the battle's release
 };
 
 // Bit 1 opens the hold form; a still frame finishes the opening; letting bit 0 go closes it. The
@@ -304,8 +327,10 @@ TEST_F(ArmyPlayerCmdTest, TheAdvanceGaugeDrainsWhileDashingAndRefillsOnlyWhenOpe
 }
 
 // The special command needs the special gauge at 100; a command the pool cannot make (no
-// command table here) leaves the gauge full.
-TEST_F(ArmyPlayerCmdTest, TheSpecialCommandNeedsAFullGaugeAndAMadeCommand) {
+// command table here) leaves the gauge full. Made, it takes the level of the tactics research
+// (none: the first level, each research step one more), empties the gauge and is counted in the
+// play data.
+TEST_F(ArmyPlayerCmdTest, TheSpecialCommandNeedsAFullGaugeAndTakesTheResearchedLevel) {
     ArmyPlayerInput special;
     special.bits = kArmyBitSpecial;
     data->m_specialGauge = 99.0f;
@@ -315,6 +340,95 @@ TEST_F(ArmyPlayerCmdTest, TheSpecialCommandNeedsAFullGaugeAndAMadeCommand) {
     Step(special);
     EXPECT_EQ(data->player.m_specialCmd, 0u);
     EXPECT_EQ(data->m_specialGauge, 100.0f);
+
+    constexpr uint32_t kLevels[3] = {"cmd_player_sp_lv1"_h, "cmd_player_sp_lv2"_h, "cmd_player_sp_lv3"_h};
+    auto* cmds = root.Root().GetTable<GDSArmyBattleCmdData>(GameDataSlot::ArmyBattleCmdConfig);
+    ArmyCmdRecord records[3] = {};
+    for (uint32_t i = 0; i < 3; ++i) records[i].cmdId = kLevels[i];
+    cmds->m_commands.Init(records, 3);
+    cmds->MarkLoaded(nullptr, 0);
+    data->run.commandPool = 1;
+    test::KingdomTables kingdom{root};
+    root.SetFlags(GameDataSlot::FlagConfig, kFlagListGlobalBit, {{"kr_sp1", 1}, {"kr_sp2", 2}});
+    kingdom.AddAbility("ktech1101_01", nullptr, "kr_sp1", 1);
+    kingdom.AddAbility("ktech1101_02", nullptr, "kr_sp2", 1);
+    kingdom.Install();
+    CGDDPlayData& play = *GetPlayData();
+    play.m_Permanent.m_useArmyTacticsNum = 999999998u;
+    const uint32_t research[2] = {"kr_sp1"_h, "kr_sp2"_h};
+    for (uint32_t level = 0; level < 3; ++level) {
+        SCOPED_TRACE(level);
+        if (level > 0) SetGlobalBitFlag(&research[level - 1], 1);
+        for (ARMY_BTL_CMD& cmd : data->cmdPool.cmds) cmd = ARMY_BTL_CMD{};
+        data->m_specialGauge = 100.0f;
+        Step(special);
+        const ARMY_BTL_CMD* made = nullptr;
+        for (const ARMY_BTL_CMD& cmd : data->cmdPool.cmds)
+            if (cmd.handle != 0 && cmd.handle == data->player.m_specialCmd) made = &cmd;
+        ASSERT_NE(made, nullptr);
+        EXPECT_EQ(made->cmdId, kLevels[level]);
+        EXPECT_EQ(data->m_specialGauge, 0.0f);
+    }
+    EXPECT_EQ(play.m_Permanent.m_useArmyTacticsNum, 999999999u);  // counted, and held at its cap
+    cmds->m_commands.Clear();
+    cmds->ClearLoaded();
+}
+
+// The player's dash carries the group: it runs at its base speed times the dash factor until
+// the dash ends, and the tension is the group's. The best gauge-saving passive of the player's
+// standing units lowers the drain (with the briefing's bonus, at most all of it), and the group's
+// refill passive raises the refill.
+TEST_F(ArmyPlayerCmdTest, TheDashAndTensionCarryTheGroupAndPassivesShapeTheGauge) {
+    const CArmyBattleGlobalParam& tuning = GetArmyBattleGlobalParam();
+    ARMY_BTL_GROUP& group = data->groups[0];
+    group.baseSpeed = group.speed = 4.0f;
+    data->m_commandGauge = 50.0f;
+    data->m_commandGaugeMax = 100.0f;
+    ArmyPlayerInput on;
+    on.bits = kArmyBitDashOn | kArmyBitTensionOn;
+    Step(on);
+    EXPECT_FLOAT_EQ(group.speed, 4.0f * tuning.speedUpFactor);
+    EXPECT_EQ(group.tensionUp, 1);
+    ArmyPlayerInput off;
+    off.bits = kArmyBitDashOff | kArmyBitTensionOff;
+    Step(off);
+    EXPECT_FLOAT_EQ(group.speed, 4.0f);
+    EXPECT_EQ(group.tensionUp, 0);
+
+    auto* passives = root.Root().GetTable<GDSArmyBattlePassiveSkillInfo>(GameDataSlot::ArmyBattlePassiveSkillConfig);
+    ArmyPassiveSkillRecord skills[3] = {{kArmyPassiveGaugeDrainDown, 0, 0, 0, 2, 30.0f, 0.0f, 0.0f},
+                                        {kArmyPassiveGaugeDrainDown, 0, 0, 0, 2, 60.0f, 0.0f, 0.0f},
+                                        {kArmyPassiveGaugeRefill, 0, 0, 1, 0, 50.0f, 0.0f, 0.0f}};
+    passives->m_skills.Init(skills, 3);
+    passives->MarkLoaded(nullptr, 0);
+    for (uint32_t i = 0; i < 3; ++i) {
+        ARMY_BTL_UNIT& unit = data->unitTable.units[i + 1];
+        unit.handle = ArmySlotHandle::Make(1, i + 1).value;
+        unit.passive = &skills[i];
+        data->m_playerUnit[i] = unit.handle;
+    }
+    data->unitTable.units[2].dead = 1;  // the best saving is down: the next best counts
+    EXPECT_FLOAT_EQ(GetArmyPlayerGaugeDrainReduction(*data), 30.0f);
+    data->m_commandGauge = 50.0f;
+    DrainGauge(*data, 10.0f);
+    EXPECT_FLOAT_EQ(data->m_commandGauge, 43.0f);
+    data->unitTable.units[2].dead = 0;
+    data->m_briefingGauge = 1;
+    const float briefingHeal = tuning.briefingHeal;
+    GetArmyBattleGlobalParam().briefingHeal = 50.0f;  // 60 + 50: all of the drain saved
+    DrainGauge(*data, 10.0f);
+    EXPECT_FLOAT_EQ(data->m_commandGauge, 43.0f);
+    GetArmyBattleGlobalParam().briefingHeal = briefingHeal;
+    data->m_briefingGauge = 0;
+
+    // The refill passive counts over the group's members.
+    group.members[0] = data->unitTable.units[3].handle;
+    group.memberCount = 1;
+    data->m_commandGauge = 10.0f;
+    Step(ArmyPlayerInput{}, 1.0f);
+    EXPECT_FLOAT_EQ(data->m_commandGauge, 10.0f + 0.01f * 150.0f * tuning.armyBtlGaugeIncVal);
+    passives->m_skills.Clear();
+    passives->ClearLoaded();
 }
 
 // The support button away from a flag heals the player's hurt units with one heal command (its cost
@@ -367,12 +481,15 @@ TEST_F(ArmyPlayerCmdTest, TheSupportButtonHealsTheHurtAndRevivesTheFallenForThei
     EXPECT_FLOAT_EQ(data->m_militaryForce, 80.0f);  // two hurt units
     EXPECT_EQ(data->player.m_actionState, static_cast<uint32_t>("軍力消費回復"_h));
     EXPECT_TRUE(IsHealingState(*data));
+    const float recast = data->player.m_actionRecast;
+    EXPECT_FLOAT_EQ(recast, GetArmyBattleGlobalParam().afterHealAtkRecast);
     EXPECT_EQ(units[2]->reviving, 0);
     Step(ArmyPlayerInput{});  // still held on: the heal runs, the revive time is over
     EXPECT_EQ(running(kArmyCmdForceHeal), 1u);
     EXPECT_EQ(running("cmd_millitary_force_revive"_h), 1u);
     EXPECT_EQ(units[2]->reviving, 1);
     EXPECT_FLOAT_EQ(data->m_militaryForce, 50.0f);
+    EXPECT_FLOAT_EQ(data->player.m_actionRecast, std::max(recast - kPlayerCmdDt, 0.0f));  // it runs out
     // Let go: the basic action again.
     ArmyPlayerInput release;
     release.bits = kArmyBitSupportOff;
@@ -678,6 +795,101 @@ TEST_F(ArmyPlayerCmdTest, TheFormationIsHandedOnlyForAGroupOfTwo) {
     EXPECT_EQ(Step(ArmyPlayerInput{}).bytes[3], 3);
     data->groups[0].handle = 0;  // no player: nothing
     EXPECT_EQ(Step(ArmyPlayerInput{}).bytes[3], 0);
+}
+
+
+// The step ends with the area watch over the battle map's check areas: the player's figure walking
+// into one plays the area's talk once (and the world's area event of the walk is cleared again);
+// a group a generation made queues the enter and leave triggers with the area and its generation,
+// while a group of no generation is not watched.
+TEST_F(ArmyPlayerCmdTest, TheAreaWatchTalksForThePlayerAndTriggersForAGenerationsGroup) {
+    constexpr uint32_t kArea = 7;
+    AreaStrip strip;
+    strip.lo = 10.0f;
+    strip.hi = 20.0f;
+    CheckAreaEntry entry;
+    entry.area = &strip;
+    entry.id = kArea;
+    world->GetCheckAreas().AddArea(entry);
+    std::vector<GeneralTalkTriggerData> talkRows = {{1, 0, static_cast<int32_t>(kArea), 0, 0, 100, nullptr}};
+    auto* talks = root.Root().GetTable<GDSGeneralTalkTrigger>(GameDataSlot::GeneralTalkTrigger);
+    talks->m_data.Init(talkRows.data(), 1);
+    std::vector<GeneralTalkTriggerInfo> infos = {{kArmyTalkAreaEntered, 100, 1, talks->m_data.Data()}};
+    talks->m_infos.Init(infos.data(), 1);
+    talks->MarkLoaded(nullptr, 0);
+    AcceptTriggers({kArmyTriggerAreaEntered, kArmyTriggerAreaLeft});
+    auto* missions = root.Root().GetTable<GDSTriggerConfig>(GameDataSlot::ArmyBattleMissionTriggerConfig);
+    missions->m_rows.Init(rows.data(), static_cast<uint32_t>(rows.size()));
+    missions->MarkLoaded(nullptr, 0);
+    EventRequestQueue& talkQueue = world->GetEventRequests();
+    const auto talked = [&] {
+        uint32_t n = 0;
+        for (const EVENT_REQUEST& r : talkQueue.requests) n += r.handle != 0 ? 1u : 0u;
+        return n;
+    };
+
+    MapObject& object = *world->GetMapObjects().FindMapObjectByHandle(player);
+    object.position = varo::TVector3(15.0f, 0.0f, 0.0f);
+    Step(ArmyPlayerInput{});
+    EXPECT_EQ(talked(), 1u);
+    EXPECT_EQ(world->GetCheckAreas().GetPendingTrigger().code, 0);
+    Step(ArmyPlayerInput{});  // staying plays nothing more
+    EXPECT_EQ(talked(), 1u);
+
+    ARMY_BTL_GROUP& troop = data->groups[2];
+    troop.handle = ArmySlotHandle::Make(1, 2).value;
+    troop.generationId = 0x55;
+    troop.position = varo::TVector3(12.0f, 0.0f, 0.0f);
+    ARMY_BTL_GROUP& loose = data->groups[3];  // made by no generation
+    loose.handle = ArmySlotHandle::Make(1, 3).value;
+    loose.position = troop.position;
+    data->groupHighWater = 4;
+    TakeQueued();
+    Step(ArmyPlayerInput{});
+    std::vector<TRIGGER_SCRIPT_ENTRY> queued = TakeQueued();
+    ASSERT_EQ(queued.size(), 1u);
+    EXPECT_EQ(queued[0].kind, kArmyTriggerAreaEntered);
+    EXPECT_EQ(queued[0].id, kArea);
+    EXPECT_EQ(queued[0].argument, 0x55u);
+    Step(ArmyPlayerInput{});
+    EXPECT_TRUE(TakeQueued().empty());
+    troop.position.x = 30.0f;
+    Step(ArmyPlayerInput{});
+    queued = TakeQueued();
+    ASSERT_EQ(queued.size(), 1u);
+    EXPECT_EQ(queued[0].kind, kArmyTriggerAreaLeft);
+    EXPECT_EQ(queued[0].argument, 0x55u);
+    missions->m_rows.Clear();
+    missions->ClearLoaded();
+    talks->m_infos.Clear();
+    talks->m_data.Clear();
+    talks->ClearLoaded();
+    world->GetCheckAreas().Reset();
+}
+
+// With the commands off (menus, the briefing, the battle's end) the player's figure stands: the
+// walk it had takes the standing state, and the dash ends.
+TEST_F(ArmyPlayerCmdTest, TurnedOffTheCommandsStandTheFigure) {
+    ASSERT_TRUE(test::InstallArmyActionData(*data, "armyCommonAct"_h, {{"基本アクション", 0.2f}}, acts));
+    EaActStartDesc desc;
+    desc.dataId = "armyCommonAct"_h;
+    desc.play = [](EaActPlayDesc*, EaActQueryState*, void*, void*) -> int32_t { return 1; };
+    data->charas[6].actionPlayer = data->charaActions.FindOrAddEaActData(desc);
+    ASSERT_NE(data->charas[6].actionPlayer, 0u);
+    const EA_ACT_PLAYER* figure = data->charaActions.FindPlayer(data->charas[6].actionPlayer);
+    ASSERT_NE(figure, nullptr);
+    data->m_commandGauge = data->m_commandGaugeMax = 100.0f;
+    ArmyPlayerInput walk;
+    walk.stickY = 1.0f;
+    walk.bits = kArmyBitDashOn;
+    for (int i = 0; i < 10; ++i) Step(walk);
+    EXPECT_NE(figure->variant, static_cast<int32_t>(kArmyMoveStand));
+    EXPECT_EQ(data->player.m_dash, 1);
+    data->m_commandEnabled = 0;
+    Step(walk);
+    EXPECT_EQ(figure->variant, static_cast<int32_t>(kArmyMoveStand));
+    EXPECT_EQ(data->player.m_dash, 0);
+    EXPECT_EQ(data->player.m_moveSpeed, 0.0f);
 }
 
 }  // namespace

@@ -143,6 +143,12 @@ TEST_F(ArmyPurposeTest, TheGuideFillsTheInfoWindowCutAndItsCountdownEndsWithItsT
     StepArmyBattleData(*data, kPurposeDt);
     EXPECT_EQ(std::string(window->progressLine).rfind("Hold\n", 0), 0u);
     char text[kArmyPurposeTextCapacity];
+    // Its last ten seconds turn the countdown to the warning colour.
+    ASSERT_TRUE(FormatPurposeTimerText(*data, text));
+    EXPECT_EQ(std::string(text).find("[#cd0000]"), std::string::npos);
+    data->m_timers.UpdateTimers(20.5f);
+    ASSERT_TRUE(FormatPurposeTimerText(*data, text));
+    EXPECT_EQ(std::string(text).rfind("Hold\n[#cd0000]", 0), 0u);
     EXPECT_EQ(Run(&seq_cmd::EndArmyTimerCmd, {0}, "t_guide"_h), 1);
     EXPECT_EQ(data->purpose.record.shown, 0);
     EXPECT_TRUE(FormatPurposeTimerText(*data, text));

@@ -8,6 +8,7 @@
 #include "engine/foundation/hash.h"
 #include "engine/light/light_manager.h"
 #include "engine/light/light_params.h"
+#include "engine/object/object.h"
 #include "game/effect/map_light_lookup.h"
 #include "game/light/chara_light_data.h"
 #include "game/light/light_anime_ctrl.h"
@@ -195,6 +196,21 @@ TEST_F(LightAnimeListUpdate, EntriesWithoutAControllerGoAndAllMapLightsFollowEve
     list.Get(all)->controller = nullptr;
     list.Update(0.5f);
     EXPECT_EQ(list.GetCount(), 0u);
+}
+
+// A light set lights a character: its current values go to the model's character light, names
+// the light lacks skipped; a model without a character light takes nothing.
+TEST_F(LightAnimeListUpdate, ALightSetLightsTheCharacterLightOfAModel) {
+    ASSERT_TRUE(ctrl.Play("glow"_h));
+    ctrl.Step(1.0f);
+    varo::CObject model(0x80, "leader", nullptr, 0);  // owned by no allocator
+    EXPECT_FALSE(ApplyCharaLightSet(model, ctrl));
+    model.PushProperty(&lights[2]);
+    lights[2].m_params.charaLightDir = varo::TVector3(1.0f, 2.0f, 3.0f);
+    EXPECT_TRUE(ApplyCharaLightSet(model, ctrl));
+    EXPECT_FLOAT_EQ(lights[2].m_params.charaLightDir.x, 1.0f);
+    EXPECT_FLOAT_EQ(lights[2].m_params.charaLightDir.z, 30.0f);
+    model.RemoveProperty(&lights[2]);
 }
 
 // A map light's slot is the id the map actor controller's kind-4 query answers: the slot its

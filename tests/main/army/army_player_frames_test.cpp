@@ -23,6 +23,8 @@
 #include "game/scene/scene_manager.h"
 #include "game/scene/scene_rpg.h"
 #include "game/world/game_world.h"
+#include "game/save/access/play_counters.h"
+#include "game/save/play_data.h"
 #include "game/world/map_object_manager.h"
 #include "platform/input/input_devices.h"
 #include "tests/support/army_mission_frames.h"
@@ -245,6 +247,58 @@ TEST_F(ArmyPlayerFrames, TheSupportKeyHealsThePlayersHurtUnitsWhileItIsHeld) {
     plat::input::SetKeyDown(0x48, false);
     Frames(1);
     EXPECT_EQ(data->player.m_healing, 0);
+
+    soldier = vesk::ARMY_BTL_SOLDIER{};
+    data->charas[2] = vesk::ARMY_BTL_CHARA{};
+    ASSERT_TRUE(LeaveSampleMissionFight(*field, *data, playerUnit));
+}
+
+// The special key calls the special command once the special gauge is full: the first level
+// without tactics research, aimed at the player's leader; the gauge empties and the play data
+// counts the use.
+TEST_F(ArmyPlayerFrames, TheSpecialKeyCallsTheSpecialCommandWhenTheGaugeIsFull) {
+    vesk::CSceneRpg* field = EnterField();
+    ASSERT_NE(field, nullptr);
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    ASSERT_NE(world, nullptr);
+    vesk::CArmyBattleManager& army = vesk::GetArmyBattleManager();
+    army.m_missionId = "mi0100"_h;
+    ChangeFieldState(*field, vesk::kFieldStateArmyBattle);
+    ASSERT_TRUE(RunUntil([&] { return army.m_pData != nullptr && army.m_pData->m_pState != nullptr; },
+                         "the army's machine"));
+    vesk::CArmyBattleData* data = army.m_pData;
+    ASSERT_EQ(vesk::AddArmyGroup(*data, "player_group"_h, TVector3(), 0.0f), data->groups[0].handle);
+    vesk::ARMY_BTL_SOLDIER& soldier = data->unitTable.soldiers[2];
+    soldier.handle = vesk::ArmySlotHandle::Make(1, 2).value;
+    soldier.chara = vesk::ArmySlotHandle::Make(1, 2).value;
+    data->charas[2].handle = soldier.chara;
+    data->charas[2].objHandle = world->GetPlayerHandle();
+    data->groups[0].leaderSoldier = soldier.handle;
+    vesk::ARMY_BTL_UNIT& playerUnit = data->unitTable.units[0];
+    playerUnit.handle = vesk::ArmySlotHandle::Make(1, 0).value;
+    data->m_playerUnit[0] = playerUnit.handle;
+    data->m_startChosen = 1;
+    vesk::GetArmyBattleMenuRecord().briefingEnded = 1;
+    ASSERT_TRUE(RunUntil([&] { return data->currentState == vesk::kArmyStateMain; }, "the army's fight"));
+    Frames(1);
+    ASSERT_EQ(data->m_commandEnabled, 1);
+    data->m_features[vesk::kArmyFeatureSpecial] = 1;  // the special command is open
+    vesk::CGDDPlayData* play = vesk::GetPlayData();
+    ASSERT_NE(play, nullptr);
+    const uint32_t used = play->m_Permanent.m_useArmyTacticsNum;
+    data->m_specialGauge = 100.0f;
+    plat::input::SetKeyDown(0x47, true);  // G
+    Frames(2);
+    plat::input::SetKeyDown(0x47, false);
+    const vesk::ARMY_BTL_CMD* special = nullptr;
+    for (const vesk::ARMY_BTL_CMD& cmd : data->cmdPool.cmds)
+        if (cmd.handle != 0 && cmd.handle == data->player.m_specialCmd) special = &cmd;
+    ASSERT_NE(special, nullptr);
+    EXPECT_EQ(special->cmdId, static_cast<uint32_t>("cmd_player_sp_lv1"_h));
+    EXPECT_EQ(data->m_specialGauge, 0.0f);
+    EXPECT_EQ(play->m_Permanent.m_useArmyTacticsNum, used + 1);
+    play->m_Permanent.m_useArmyTacticsNum = used;
+    Frames(1);
 
     soldier = vesk::ARMY_BTL_SOLDIER{};
     data->charas[2] = vesk::ARMY_BTL_CHARA{};
