@@ -102,7 +102,8 @@ bool CDrawWorkerEvent::TryWait() {
 uint32_t GetDrawWorkerThreadLimit() {
     const uint32_t set = g_workerThreadLimit.load(std::memory_order_relaxed);
     if (set != 0) return set;
-    const uint32_t cores = std::max(1u, std::thread::hardware_concurrency());
+    // Read once: the count comes from a system file, and every kick asks.
+    static const uint32_t cores = std::max(1u, std::thread::hardware_concurrency());
     return std::min(kDrawContextCount, cores);
 }
 
