@@ -228,6 +228,13 @@ varo::CResLoadManager* g_loads = nullptr;
 varo::CResDataRegistry* g_registry = nullptr;
 varo::CResPropertyManager* g_properties = nullptr;
 
+// A list head takes the count it announces, zero-filled, and the list's two-way sort and the
+// lookups walk it; an input's files are at most eight of 64 KB, read into buffers of the file
+// layer beside their tables (the sample data's start-up tables take about 6 KB in all). 2 MB an
+// input bounds what a count costs: with the default budget, lists announced at millions of
+// records and their sorts were a quarter of the harness's time.
+constexpr uint64_t kInputBudget = 2ull << 20;
+
 void SetUpOnce() {
     static const bool done = [] {
         varo::fuzz::SetUpEnvironment();
@@ -258,7 +265,7 @@ void SetUpOnce() {
         return true;
     }();
     (void)done;
-    varo::fuzz::SetUpEnvironment();
+    varo::fuzz::SetUpEnvironment(kInputBudget);
 }
 
 // Installs this harness's loaders, registry and property classes for one input and puts back
@@ -325,6 +332,7 @@ VARO_FUZZ_TARGET(game_data) {
         g_registry->Release();
         if (!g_registry->Create(7, 1024, true) || !SetupGameData()) __builtin_trap();
         baseBindings = GetGameDataRoot()->GetBindingCount();
+        varo::fuzz::SetUpEnvironment(kInputBudget);  // the root is no cost of the input
     }
     for (const std::string& relative : g_written) varo::fuzz::RemoveDataFile(relative);
     g_written.clear();

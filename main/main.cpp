@@ -231,6 +231,8 @@ struct FieldFrameStats {
             startResident = ResidentBytes();
         }
         if (fieldFrame >= kFirstFrame) lastFrame = fieldFrame;
+        if (const vesk::CCharaNpcController* controller = vesk::GetNpcController())
+            npcs = controller->GetNpcs().IsCreated() ? controller->GetNpcs().GetCount() : 0;
     }
     void Print() const {
         if (!g_options.frameStats || lastFrame <= kFirstFrame) return;
@@ -251,12 +253,14 @@ struct FieldFrameStats {
                     static_cast<double>(startResident) / 1048576.0, kFirstFrame,
                     static_cast<double>(ResidentBytes()) / 1048576.0, static_cast<double>(usage.ru_maxrss) / 1024.0,
                     HeapInUse());
+        std::printf("quorvel2: frame stats: %u NPCs at the last field frame\n", npcs);
     }
     varo::JobHandOffStats handOff;
     uint64_t startWall = 0;
     uint64_t startCpu = 0;
     uint64_t startResident = 0;
     uint32_t lastFrame = 0;
+    uint32_t npcs = 0;
 } g_frameStats;
 
 

@@ -28,7 +28,12 @@ bool StartInstallJob() {
     if (g_installJob != 0) jobs.WaitJob(g_installJob, true);
     g_jobInfo = INSTALL_INFO{1, 0, 0.0f, 0};
     g_publicInfo = g_jobInfo;
-    if (g_installJob == 0) g_installJob = jobs.CreateJob(&InstallJobBody, "CInstallManager", 0, 0);
+    if (g_installJob == 0) {
+        g_installJob = jobs.CreateJob(&InstallJobBody, "CInstallManager", 0, 0);
+        // Re-posted every frame and only four stores long: waking a worker for it each frame
+        // cost the frame thread more than the run (the published record is the same).
+        jobs.SetJobRunsAtPost(g_installJob);
+    }
     return true;
 }
 

@@ -65,9 +65,21 @@ void ReleaseResDataRegistry() {
     g_resDataBuiltIn.Release();
 }
 
+bool IsNamedResourceRegistered(const CResData* resource) {
+    const CResDataRegistry* registry = GetResDataRegistry();
+    if (registry == nullptr || resource == nullptr || !registry->IsCreated()) return false;
+    for (const ListNode* node = registry->FindNodeByKey(resource->GetNameHash(), false); node != nullptr;
+         node = registry->FindNextSameKey(node)) {
+        CResData* const* element = registry->GetElement(node);
+        if (element != nullptr && *element == resource) return true;
+    }
+    return false;
+}
+
 int32_t RegisterNamedResource(CResData* resource, uint32_t nameHash) {
     CResDataRegistry* registry = GetResDataRegistry();
     if (registry == nullptr || resource == nullptr) return -1;
+    if (resource->GetNameHash() != nameHash && IsNamedResourceRegistered(resource)) return -1;
     const ListNode* node = registry->AddWithKey(resource, nameHash);
     return node != nullptr ? static_cast<int32_t>(registry->GetSlot(node)) : -1;
 }

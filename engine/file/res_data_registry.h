@@ -52,8 +52,12 @@ void ReleaseResDataRegistry();
 
 // Writes the hash into the resource's name hash and appends it to the current registry after the
 // last used entry. The list position (slot) of the new entry, or -1 when the list is full, there
-// is no registry or the resource is null.
+// is no registry or the resource is null. A resource the registry holds already under another
+// name is refused (-1, nothing changed): the key index reads each entry's key from its resource,
+// so renaming a held resource would leave the index out of order and lose lookups of other names.
 int32_t RegisterNamedResource(CResData* resource, uint32_t nameHash);
+// Whether the current registry holds this very resource under its name hash.
+bool IsNamedResourceRegistered(const CResData* resource);
 // Removes the entry that holds this very resource (not another of the same name); false when
 // the current registry holds none.
 bool RemoveNamedResource(const CResData* resource);

@@ -102,7 +102,8 @@ bool CDrawWorkerEvent::TryWait() {
 uint32_t GetDrawWorkerThreadLimit() {
     const uint32_t set = g_workerThreadLimit.load(std::memory_order_relaxed);
     if (set != 0) return set;
-    const uint32_t cores = std::max(1u, std::thread::hardware_concurrency());
+    // Read once: the count comes from a system file, and every kick asks.
+    static const uint32_t cores = std::max(1u, std::thread::hardware_concurrency());
     return std::min(kDrawContextCount, cores);
 }
 
@@ -195,6 +196,8 @@ int32_t CDrawContext::WorkerMain(CDrawContext* context) {
     while (IsAppRunning() && w.stopping.load(std::memory_order_acquire) == 0) {
         w.startEvent.Wait();
         if (!IsAppRunning() || w.stopping.load(std::memory_order_acquire) != 0) break;
+        // The kicking thread took the range back (or a wake came with nothing to take).
+        if (w.claimed.exchange(1, std::memory_order_acq_rel) != 0) continue;
         context->RunRange();
         w.first = nullptr;
         w.last = nullptr;
@@ -267,6 +270,7 @@ void CDrawContext::Kick(DRAW_NODE* first, DRAW_NODE* last) {
         RunInline();
         return;
     }
+    m_worker.claimed.store(0, std::memory_order_release);
     m_worker.kicked.store(1, std::memory_order_release);
     Wake();
 }
@@ -274,8 +278,13 @@ void CDrawContext::Kick(DRAW_NODE* first, DRAW_NODE* last) {
 bool CDrawContext::WaitAndExecute(bool poll) {
     if (poll && m_worker.busy.load(std::memory_order_acquire) != 0) return false;
     if (m_worker.kicked.load(std::memory_order_acquire) != 0) {
-        Wake();
-        {
+        if (m_worker.claimed.exchange(1, std::memory_order_acq_rel) == 0) {
+            // The worker has not started it: recorded here, nobody to wait for. Its wake was paid
+            // for nothing (a worker that is slow to wake has lost its core to other work), so the
+            // next ranges record at their kicks for a while before one is handed over to look.
+            RunInline();
+            if (m_worker.wakesTimed >= kTimedHandOffs) m_worker.inlineLeft = kInlineKicks;
+        } else {
             JobHandOffScope scope(JobHandOffScope::kWait);
             m_worker.endEvent.Wait();
         }

@@ -3,7 +3,11 @@
 // hand a range over and back, and the flags the device's thread polls. Invariant: the kick
 // publishes the range and sets busy and kicked before it signals the start event; the worker
 // clears the range and busy before it signals the end event, so the events are the only ordering
-// needed and the flags are atomics read without a lock.
+// needed and the flags are atomics read without a lock. A kicked range is recorded by exactly one
+// thread: whichever claims it first, the worker when it wakes or the kicking thread when it comes
+// to wait and the worker has not started (a worker that lost its core would otherwise keep the
+// kicking thread waiting for work it could do itself); the end event is signalled only for a
+// range the worker claimed.
 #pragma once
 
 #include <atomic>
@@ -78,6 +82,9 @@ struct DrawWorkerFields {
     std::atomic<uint8_t> busy{0};
     std::atomic<uint8_t> kicked{0};
     std::atomic<uint8_t> woken{0};
+    // 0 while a handed-over range waits for the thread that records it; set by whichever thread
+    // takes it (1 when there is nothing to take).
+    std::atomic<uint8_t> claimed{1};
     // The finished command list waiting for WaitAndExecute.
     plat::gfx::CommandList* commandList = nullptr;
     // Index of the context in kick order (decides whether it gets a thread, see below).

@@ -257,6 +257,7 @@ uint32_t CJobManager::CreateJob(JobCallback callback, const char* name, int32_t 
     job.dependencyPostCount = 0;
     job.done.store(0);
     job.posted.store(0);
+    job.runsAtPost = 0;
     m_serial = m_serial >= 0xFFFE ? 1 : static_cast<uint16_t>(m_serial + 1);
     job.id = JobId::Make(slot, m_serial);
     ++m_jobCount;
@@ -414,7 +415,7 @@ bool CJobManager::PostJob(uint32_t id, uint64_t argument, uint32_t dependencyId)
             job->dependencyPostCount = dependency->postCount.load();
         }
     }
-    if (m_workerCount == 0) {
+    if (m_workerCount == 0 || (job->runsAtPost != 0 && job->dependencyId == 0)) {
         job->postCount.fetch_add(1);
         job->argument = argument;
         job->posted.store(1);
@@ -442,6 +443,13 @@ bool CJobManager::PostJob(uint32_t id, uint64_t argument, uint32_t dependencyId)
         m_writeIndex.store((write + 1) & m_ringMask, std::memory_order_release);
     }
     RequestDispatch();
+    return true;
+}
+
+bool CJobManager::SetJobRunsAtPost(uint32_t id) {
+    JOB* job = Find(id);
+    if (job == nullptr) return false;
+    job->runsAtPost = 1;
     return true;
 }
 

@@ -56,6 +56,14 @@ public:
     // yet (queued and runnable, or handed to a worker that has not begun it; allowed on every
     // worker) is taken back and run on the calling thread. The same answers as WaitJob(id, true).
     virtual bool WaitOrRunJob(uint32_t id) { return WaitJob(id, true); }
+    // Marks a job whose body is only a few stores: each post then runs it on the posting thread at
+    // once (as with no workers), since waking a worker would cost that thread more than the run.
+    // Only for bodies that never wait for other threads. False for 0 and stale ids, and where the
+    // controller has no such runs (the job then stays a worker's).
+    virtual bool SetJobRunsAtPost(uint32_t id) {
+        (void)id;
+        return false;
+    }
 
     // Adapters for the form written elsewhere (id out-parameter, pointer argument, flags):
     // the same operations, nothing of their own.
@@ -99,6 +107,7 @@ public:
         // Raised while a worker still touches the record after publishing `done`: the record is
         // not cleared for reuse until it drops.
         std::atomic<uint8_t> finishing;
+        uint8_t runsAtPost;  // SetJobRunsAtPost
     };
 
     CJobManager() = default;
@@ -123,6 +132,7 @@ public:
     bool DeleteJob(uint32_t id) override;
     bool PostJob(uint32_t id, uint64_t argument, uint32_t dependencyId) override;
     bool WaitJob(uint32_t id, bool block) override;
+    bool SetJobRunsAtPost(uint32_t id) override;
     uint32_t GetWorkerCount() const override { return m_workerCount; }
     uint32_t CreatePointerJob(JobFunction function, const char* name, void* defaultArgument,
                               uint32_t workerMask) override;

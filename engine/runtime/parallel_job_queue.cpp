@@ -29,7 +29,8 @@ namespace parallel_job_detail {
 class SpinBackoff {
 public:
     explicit SpinBackoff(uint32_t threads) {
-        const uint32_t cores = std::thread::hardware_concurrency();
+        // Read once: the count comes from a system file, a read per wait was a few percent of a frame.
+        static const uint32_t cores = std::thread::hardware_concurrency();
         m_spinLimit = (cores == 0 || cores <= threads) ? 64u : 4096u;
     }
     void Pause() {

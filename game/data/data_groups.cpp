@@ -6,6 +6,7 @@
 #include "engine/app/app_init.h"
 #include "engine/file/file_load_manager.h"
 #include "engine/file/registered_resource.h"
+#include "engine/file/res_data_registry.h"
 #include "engine/file/res_load_manager.h"
 #include "engine/script/res_script_kinds.h"
 #include "engine/foundation/hash.h"
@@ -189,9 +190,11 @@ bool RequestQuestTriggers() {
             result = false;
             continue;
         }
-        // A table bound already (a second request) keeps its entry and only takes a reference.
-        if (varo::FindResource(varo::CalcNameHash(name)) != table &&
-            !BindQuestTriggerTable(*root, table, varo::CalcNameHash(name))) {
+        // A table bound already keeps its entry and only takes a reference: under this name (a
+        // second request) or under another quest's, when two quests of one kind name the same
+        // position (the table holds the file of the quest bound first; a bound table is never
+        // renamed, or the registry's key index would lose its order).
+        if (!varo::IsNamedResourceRegistered(table) && !BindQuestTriggerTable(*root, table, varo::CalcNameHash(name))) {
             result = false;
             continue;
         }

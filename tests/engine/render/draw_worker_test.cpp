@@ -116,6 +116,26 @@ TEST_F(DrawWorkerTest, RangesRecordOnWorkersAndExecuteInKickOrder) {
     EXPECT_EQ(ImmediateDraws(), (std::vector<uint32_t>{7, 8}));
 }
 
+// Waiting at once after the kick: a range its worker has not started is recorded by the waiting
+// thread instead, and either way exactly once; the end event is signalled only for ranges the
+// worker took, so no later wait returns before its own range is recorded.
+TEST_F(DrawWorkerTest, ARangeIsRecordedOnceWhetherTheWorkerOrTheWaitingThreadTakesIt) {
+    std::vector<DRAW_NODE> storage[3];
+    for (int frame = 0; frame < 300; ++frame) {
+        DRAW_NODE_LIST lists[3] = {MakeList(storage[0], {1, 2}), MakeList(storage[1], {3}),
+                                   MakeList(storage[2], {4, 5, 6})};
+        m_device.GetImmediateContext()->ClearLog();
+        for (uint32_t i = 0; i < 3; ++i) {
+            m_contexts[i]->Kick(lists[i].first, lists[i].last);
+            EXPECT_TRUE(m_contexts[i]->WaitAndExecute(false));
+            EXPECT_FALSE(m_contexts[i]->IsBusy());
+            EXPECT_FALSE(m_contexts[i]->IsKicked());
+        }
+        ASSERT_EQ(ImmediateDraws(), (std::vector<uint32_t>{1, 2, 3, 4, 5, 6})) << frame;
+        ASSERT_EQ(m_device.GetImmediateContext()->GetLog().Count(CommandOp::kExecuteCommandList), 3u) << frame;
+    }
+}
+
 TEST_F(DrawWorkerTest, APollWhileTheWorkerRunsAnswersFalse) {
     Gate gate;
     DRAW_NODE node{};

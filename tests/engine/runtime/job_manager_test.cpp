@@ -389,6 +389,38 @@ TEST_F(JobManagerTest, WorkersAreNotTheMainThread) {
     EXPECT_TRUE(IsMainThread());
 }
 
+// A job marked to run at its post runs there, on the posting thread, and is done when the post
+// answers; its dependent posts still go to a worker. A deleted slot's next job is a worker's again.
+TEST_F(JobManagerTest, AJobThatRunsAtItsPostIsDoneWhenThePostAnswers) {
+    ASSERT_TRUE(m_jobs.CreateJobManager(4, 2, 16));
+    EXPECT_FALSE(m_jobs.SetJobRunsAtPost(0));
+    const uint32_t id = m_jobs.CreateJob(&Record, "small", 0, 0);
+    ASSERT_TRUE(m_jobs.SetJobRunsAtPost(id));
+    for (uint64_t label = 1; label <= 3; ++label) {
+        ASSERT_TRUE(m_jobs.PostJob(id, label, 0));
+        EXPECT_TRUE(m_jobs.WaitJob(id, false));  // done without waiting
+    }
+    EXPECT_EQ(m_log.labels, (std::vector<uint64_t>{1, 2, 3}));
+    EXPECT_EQ(m_log.workers, (std::vector<int32_t>{-1, -1, -1}));  // never a worker
+
+    Gate gate;
+    const uint32_t held = m_jobs.CreateJob(&Gate::Run, "held", 0, 0);
+    ASSERT_TRUE(m_jobs.PostJob(held, gate.Arg(), 0));
+    gate.AwaitStarts(1);
+    ASSERT_TRUE(m_jobs.PostJob(id, 4, held));  // waits for its dependency on a worker
+    EXPECT_FALSE(m_jobs.WaitJob(id, false));
+    gate.Open();
+    ASSERT_TRUE(m_jobs.WaitJob(id, true));
+    EXPECT_GE(m_log.workers.back(), 0);
+    ASSERT_TRUE(m_jobs.WaitJob(held, true));
+
+    ASSERT_TRUE(m_jobs.DeleteJob(id));
+    const uint32_t next = m_jobs.CreateJob(&Record, "next", 0, 0);
+    ASSERT_TRUE(m_jobs.PostJob(next, 5, 0));
+    ASSERT_TRUE(m_jobs.WaitJob(next, true));
+    EXPECT_GE(m_log.workers.back(), 0);
+}
+
 TEST(JobManagerGlobal, PublishedOnlyWhileCreated) {
     EXPECT_EQ(g_jobController, nullptr);
     EXPECT_FALSE(GetJobManager().IsCreated());

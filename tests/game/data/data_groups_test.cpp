@@ -235,6 +235,45 @@ TEST_F(DataGroupsTest, QuestsGetTheirTriggerTablesByKindAndPosition) {
     EXPECT_EQ(GetQuestTriggerIndex(1, 109), 209);
 }
 
+// Two quests of one kind at one position share its trigger table: it is bound once, under the
+// first quest's name, and each quest takes a reference. Binding it again under the second name
+// renamed an entry of the registry's key index, whose lookups of other names then failed (the
+// quest table itself was no longer found, so the start-up's release left it loaded).
+TEST_F(DataGroupsTest, QuestsSharingATriggerPositionBindItOnceAndKeepOtherNamesFound) {
+    GDSQuestConfig& quests = *m_root->GetTable<GDSQuestConfig>(GameDataSlot::QuestConfig);
+    QuestDataRecord records[3] = {};
+    for (uint32_t i = 0; i < 3; ++i) {
+        records[i].questId = 1 + i;
+        records[i].kind = 1;
+        records[i].position = 3;
+        records[i].number = i == 1 ? 8 : 7;  // the third repeats the first's name
+    }
+    quests.m_quests.Init(records, 3);
+    quests.MarkLoaded(&ReleaseListOwningTable, 0);
+    varo::CResData* questTable = varo::FindResource("QuestConfig"_h);
+    ASSERT_NE(questTable, nullptr);
+
+    EXPECT_TRUE(RequestQuestTriggers());
+    GDSTriggerConfig* table = m_root->GetQuestTrigger(103);
+    EXPECT_EQ(varo::FindResource("qsa007"_h), table);
+    EXPECT_EQ(varo::FindResource("qsa008"_h), nullptr);
+    EXPECT_EQ(m_root->GetBindingCount(), 216u);
+    EXPECT_EQ(varo::FindResource("QuestConfig"_h), questTable);
+    EXPECT_EQ(varo::FindResource("SystemText"_h), &SystemText());
+    FramesWhile([] { return IsQuestTriggerLoading(); });
+    EXPECT_TRUE(table->IsLoaded());
+    EXPECT_EQ(table->GetRefCount(), 3u);
+
+    // Naming a held table afresh is refused and changes nothing.
+    EXPECT_EQ(varo::RegisterNamedResource(table, "qsa008"_h), -1);
+    EXPECT_EQ(table->GetNameHash(), "qsa007"_h);
+    EXPECT_TRUE(varo::IsNamedResourceRegistered(table));
+
+    EXPECT_TRUE(ReleaseQuestTriggers());
+    EXPECT_FALSE(table->IsLoaded());
+    quests.Release();
+}
+
 TEST_F(DataGroupsTest, EventSlotsSkipKindsWithoutATemplate) {
     // Never requested: every resource is found and the release reports true.
     EXPECT_TRUE(ReleaseAllEventData());
