@@ -1,6 +1,7 @@
 // The screen's group stack and its focus operations (see menu_object.h). A push trims the groups
 // popped last: their layers that no group left on the stack holds, nor the group pushed, are
 // destroyed. A full stack refuses a push.
+#include "engine/foundation/hash.h"
 #include "engine/menu/menu_input.h"
 #include "engine/menu/menu_object.h"
 #include "engine/menu/res_menu_data.h"
@@ -144,6 +145,7 @@ void CMenuObject::MoveFocus(int32_t position, uint32_t layerHash, uint32_t insta
     const MENU_FOCUS_BASE_INFO* entry =
         IsMenuDataLoaded() ? m_pMenuData->GetFocusEntry(layer->m_focusGroup, static_cast<int32_t>(layer->m_cursor)) : nullptr;
     if (entry != nullptr) layer->SetStateAnimation(entry->focusAnime);
+    CallCommandCallback(layer, "CMD_FCS_NEXT"_h);
 }
 
 void CMenuObject::OnChangeFocus(uint32_t layerHash, uint32_t) {

@@ -155,6 +155,7 @@ struct MENU_COLLISION_AREA {
     uint32_t command2 = 0;
     uint8_t further = 0;
     uint8_t enable = 1;
+    uint8_t dragged = 0;  // the held button has moved its drag node
     // The area's shape: a collision component on a child object of the layer's model, which the
     // layer's hit test runs (null without a model, or for an area made by hand).
     CRefModelMenuCollision* shape = nullptr;

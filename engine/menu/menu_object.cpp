@@ -12,6 +12,7 @@
 #include "engine/menu/menu_input.h"
 #include "engine/menu/menu_rate_anime.h"
 #include "engine/menu/menu_ref_model_primitive.h"
+#include "engine/menu/menu_ref_model_text.h"
 #include "engine/menu/menu_render.h"
 #include "engine/menu/menu_text_component.h"
 #include "engine/menu/res_menu_data.h"
@@ -132,27 +133,39 @@ void CMenuLayerObject::ApplyDrawType() {
                        : nullptr;
     if (render == nullptr) return;
     if (m_pendingDrawType != 0) {
-        render->m_drawType = static_cast<uint32_t>(m_pendingDrawType);
-        for (CObject* child = m_model->GetFirstChild(); child != nullptr; child = child->GetNextSibling()) {
-            auto* primitive = dynamic_cast<CRefModelMenuPrimitive*>(child->FindProperty("CRefModelMenuPrimitive"_h));
-            if (primitive != nullptr) primitive->m_drawType = static_cast<uint32_t>(m_pendingDrawType);
-        }
+        GiveDrawType(static_cast<uint32_t>(m_pendingDrawType));
         m_pendingDrawType = 0;
     }
     if (m_resetDrawType != 0) {
-        render->m_drawType = m_defaultDrawType;
+        GiveDrawType(m_defaultDrawType);
         m_resetDrawType = 0;
     }
 }
 
-uint32_t CMenuLayerObject::GetRenderDrawPriority() const {
+void CMenuLayerObject::GiveDrawType(uint32_t drawType) {
+    auto* render = static_cast<CMenuRenderComponent*>(m_model->FindProperty("CMenuRenderComponent"_h));
+    if (render == nullptr) return;
+    render->m_drawType = drawType;
+    // The layer's texts and primitives are drawn in the same pass as its model.
+    CMenuText* parts[64];
+    const uint32_t count = CollectMenuLayerTextParts(*this, parts, 64);
+    for (uint32_t i = 0; i < count; ++i) {
+        if (auto* text = dynamic_cast<CRefModelMenuText*>(parts[i])) text->m_renderPass = static_cast<int32_t>(drawType);
+    }
+    for (CObject* child = m_model->GetFirstChild(); child != nullptr; child = child->GetNextSibling()) {
+        auto* primitive = dynamic_cast<CRefModelMenuPrimitive*>(child->FindProperty("CRefModelMenuPrimitive"_h));
+        if (primitive != nullptr) primitive->m_drawType = drawType;
+    }
+}
+
+uint32_t CMenuLayerObject::GetDrawPriority() const {
     const auto* render = m_model != nullptr
                              ? dynamic_cast<const CMenuRenderComponent*>(m_model->FindProperty("CMenuRenderComponent"_h))
                              : nullptr;
     return render != nullptr ? render->m_drawPriority : 0;
 }
 
-void CMenuLayerObject::SetRenderDrawPriority(int32_t priority, bool withParts) {
+void CMenuLayerObject::SetDrawPriority(int32_t priority, bool withParts) {
     auto* render =
         m_model != nullptr ? dynamic_cast<CMenuRenderComponent*>(m_model->FindProperty("CMenuRenderComponent"_h)) : nullptr;
     if (render == nullptr) return;
@@ -161,16 +174,49 @@ void CMenuLayerObject::SetRenderDrawPriority(int32_t priority, bool withParts) {
     // The layer's texts and primitives stay in front of its model.
     CMenuText* parts[64];
     const uint32_t count = CollectMenuLayerTextParts(*this, parts, 64);
-    for (uint32_t i = 0; i < count; ++i) parts[i]->SetPriority(priority + 1);
+    for (uint32_t i = 0; i < count; ++i) {
+        if (auto* text = dynamic_cast<CRefModelMenuText*>(parts[i])) text->m_sortValue = priority + 1;
+    }
     for (CObject* child = m_model->GetFirstChild(); child != nullptr; child = child->GetNextSibling()) {
         auto* primitive = dynamic_cast<CRefModelMenuPrimitive*>(child->FindProperty("CRefModelMenuPrimitive"_h));
         if (primitive != nullptr) primitive->m_drawPriority = static_cast<uint32_t>(priority + 1);
     }
 }
 
+void CMenuLayerObject::SetPartsDrawPriority(int32_t priority) {
+    if (m_loading != 0) return;
+    auto* render =
+        m_model != nullptr ? dynamic_cast<CMenuRenderComponent*>(m_model->FindProperty("CMenuRenderComponent"_h)) : nullptr;
+    if (render == nullptr) return;
+    render->m_drawPriority = static_cast<uint32_t>(priority);
+    CMenuText* parts[64];
+    const uint32_t count = CollectMenuLayerTextParts(*this, parts, 64);
+    for (uint32_t i = 0; i < count; ++i) {
+        if (auto* text = dynamic_cast<CRefModelMenuText*>(parts[i])) text->m_sortValue = priority + 1;
+    }
+}
+
+bool CMenuLayerObject::IsAnimationPlaying() const {
+    CMenuAnimation* animation = GetMenuAnimation();
+    return animation != nullptr && animation->IsBusy();
+}
+
+bool CMenuLayerObject::IsAnimationActive(uint32_t n) const {
+    CMenuAnimation* animation = GetMenuAnimation();
+    return animation != nullptr && animation->GetEntryFlag(n) != 0;
+}
+
+void CMenuLayerObject::SetAnimationFrames(float start, float end) {
+    if (CMenuAnimation* animation = GetMenuAnimation()) animation->SetPlaybackValues(start, end);
+}
+
+void CMenuLayerObject::EvaluateAnimationNow() {
+    if (CMenuAnimation* animation = GetMenuAnimation()) animation->Refresh();
+}
+
 void CMenuLayerObject::SetDrawPriorityWithText(int32_t priority) {
     if (m_model == nullptr || m_model->HasFlag(kObjectPendingDelete)) return;
-    SetRenderDrawPriority(priority, true);
+    SetDrawPriority(priority, true);
 }
 
 CRefModelMenuPrimitive* CMenuLayerObject::FindPrimitive(uint32_t childHash) const {
@@ -651,6 +697,7 @@ void CMenuObject::Reset(uint32_t menuId) {
     m_focusInputReady = 0;
     m_inputHandled = 0;
     m_keepWhenEmpty = 0;
+    m_holdOpen = 0;
     m_keepCtrlRegistration = 0;
     m_openStage = 0;
     m_enteredByDecide = 0;
@@ -806,6 +853,26 @@ void CMenuObject::NotifyOpenLayer(const CMenuLayerObject& layer) {
     NotifyEvent(kMevOpenLayer, layer.m_nameHash, layer.m_nameHash, layer.m_instance);
 }
 
+void CMenuObject::NotifyOpenLayerAll(uint32_t layerHash) {
+    const MENU_LAYER_INFO* info = IsMenuDataLoaded() && layerHash != 0 ? m_pMenuData->FindLayerInfo(layerHash) : nullptr;
+    if (info == nullptr) return;
+    for (uint32_t i = 0; i < info->instanceCount; ++i) NotifyEvent(kMevOpenLayer, layerHash, layerHash, i);
+}
+
+void CMenuObject::NotifyCloseLayerAll(uint32_t layerHash) {
+    const MENU_LAYER_INFO* info = IsMenuDataLoaded() && layerHash != 0 ? m_pMenuData->FindLayerInfo(layerHash) : nullptr;
+    if (info == nullptr) return;
+    for (uint32_t i = 0; i < info->instanceCount; ++i) NotifyEvent(kMevCloseLayer, layerHash, layerHash, i);
+}
+
+void CMenuObject::RequestOpenLayer(uint32_t layerHash, uint32_t instance, uint8_t restart) {
+    if (CMenuLayerObject* layer = FindLayerInstance(layerHash, instance)) layer->RequestOpen(restart);
+}
+
+void CMenuObject::RequestCloseLayer(uint32_t layerHash, uint32_t instance, uint8_t instant) {
+    if (CMenuLayerObject* layer = FindLayerInstance(layerHash, instance)) layer->RequestClose(instant);
+}
+
 void CMenuObject::NotifyCloseLayer(const CMenuLayerObject& layer) {
     NotifyEvent(kMevCloseLayer, layer.m_nameHash, layer.m_nameHash, layer.m_instance);
 }
@@ -820,7 +887,7 @@ void CMenuObject::OpenLayerOnEvent(uint32_t layerHash, uint32_t instance) {
     }
     if (!layer->IsClosed() && layer->m_tracks[0].playOut == 0) return;
     layer->m_open = 1;
-    layer->RequestOpen(0);
+    RequestOpenLayer(layerHash, instance, 0);
     menu_layer_object_detail::SendLayerModelEvent(*layer, m_menuId, menu_layer_object_detail::kOpenStartEvent);
     OnOpenLayer(layerHash, instance);
     // A control layer takes input again each time it opens (its close, or the screen, may have
@@ -831,7 +898,7 @@ void CMenuObject::OpenLayerOnEvent(uint32_t layerHash, uint32_t instance) {
 void CMenuObject::CloseLayerOnEvent(uint32_t layerHash, uint32_t instance) {
     CMenuLayerObject* layer = FindLayerInstance(layerHash, instance);
     if (layer == nullptr || layer->m_activated == 0 || layer->IsClosed()) return;
-    layer->RequestClose(0);
+    RequestCloseLayer(layerHash, instance, 0);
     menu_layer_object_detail::SendLayerModelEvent(*layer, m_menuId, menu_layer_object_detail::kCloseStartEvent);
     // A control layer lets go of the input as its close starts: while it plays out, the keys go
     // to the layers that stay (or to none), not to a page that is leaving.
@@ -858,6 +925,22 @@ void CMenuObject::SetVisible(bool visible) {
 void CMenuObject::SetDrawPriority(uint8_t priority) {
     for (CMenuLayerObject& layer : m_layers) {
         if (layer.IsInUse()) layer.m_drawPriority = priority;
+    }
+}
+
+void CMenuObject::SetDrawType(int32_t drawType) {
+    for (CMenuLayerObject& layer : m_layers) {
+        if (!layer.IsInUse()) continue;
+        layer.m_pendingDrawType = drawType;
+        layer.m_resetDrawType = 0;
+    }
+}
+
+void CMenuObject::ResetDrawType() {
+    for (CMenuLayerObject& layer : m_layers) {
+        if (!layer.IsInUse()) continue;
+        layer.m_pendingDrawType = 0;
+        layer.m_resetDrawType = 1;
     }
 }
 
@@ -915,7 +998,7 @@ void CMenuObject::Update() {
         else if (layer.m_setupPending != 0 && layer.m_setupAge++ != 0) layer.m_setupPending = 0;
         if (layer.m_setupPending == 0 && layer.m_open != 0 && layer.m_activated == 0) ActivateLayer(layer);
     }
-    if (m_screenState == kSettingUpLayers && !IsAnyLayerLoading()) m_screenState = kRunning;
+    if (m_screenState == kSettingUpLayers && m_holdOpen == 0 && !IsAnyLayerLoading()) m_screenState = kRunning;
     // A screen of menu data whose last layer left ends (the owner removes it).
     bool anyLayer = false;
     for (const CMenuLayerObject& layer : m_layers) anyLayer = anyLayer || layer.IsInUse();
@@ -1091,8 +1174,9 @@ bool CMenuObject::OpenGroup(uint32_t groupHash) {
             const MENU_LAYER_GROUP_BASE* base =
                 m_pMenuData->GetLayerGroupBase(opened->firstBase + static_cast<int32_t>(i));
             if (base == nullptr || !base->autoOpen) continue;
-            // A member with an opening stage is made now and opens in its stage's turn.
-            if (base->openOrder > 0) CreateLayerCopies(base->layerHash);
+            // A member with an opening stage is made now and opens in its stage's turn; a held
+            // screen makes every member and opens none.
+            if (base->openOrder > 0 || m_holdOpen != 0) CreateLayerCopies(base->layerHash);
             else OpenLayerCopies(base->layerHash);
         }
     }
@@ -1267,6 +1351,7 @@ bool CMenuObject::MoveFocusInc(uint32_t layerHash, bool wrap) {
     // layer's step.
     if (layer == nullptr || !layer->MoveFocusBy(1, wrap)) return false;
     ChangeFocus(layerHash);
+    CallCommandCallback(FindLayerInstance(layerHash, 0), "CMD_FCS_NEXT"_h);
     return true;
 }
 
@@ -1274,6 +1359,7 @@ bool CMenuObject::MoveFocusDec(uint32_t layerHash, bool wrap) {
     CMenuLayerObject* layer = FindLayerInstance(layerHash, 0);
     if (layer == nullptr || !layer->MoveFocusBy(-1, wrap)) return false;
     ChangeFocus(layerHash);
+    CallCommandCallback(FindLayerInstance(layerHash, 0), "CMD_FCS_BACK"_h);
     return true;
 }
 
@@ -1281,13 +1367,17 @@ void CMenuObject::OnEnter(uint32_t layerHash) {
     const CMenuLayerObject* first = FindLayerInstance(layerHash, 0);
     if (first == nullptr) return;
     const uint32_t n = GetLayerInstanceCount(layerHash) > 1 ? first->m_cursor : 0;
-    const CMenuLayerObject* layer = FindLayerInstance(layerHash, n);
+    CMenuLayerObject* layer = FindLayerInstance(layerHash, n);
+    if (layer == nullptr) return;
     // No decide animation is played in this build: a fully open item is decided at once.
-    if (layer != nullptr && layer->IsFullyOpen()) NotifyEvent(kMevDecideFocus, layerHash, layerHash, n);
+    if (layer->IsFullyOpen()) NotifyEvent(kMevDecideFocus, layerHash, layerHash, n);
+    CallCommandCallback(FindLayerInstance(layerHash, n), "CMD_ENTER"_h);
 }
 
 void CMenuObject::OnDecideFocus(uint32_t layerHash, uint32_t instance) {
-    if (FindLayerInstance(layerHash, instance) == nullptr) return;
+    CMenuLayerObject* decided = FindLayerInstance(layerHash, instance);
+    if (decided == nullptr) return;
+    CallCommandCallback(decided, "CMD_DECIDE"_h);
     const CMenuLayerObject* first = FindLayerInstance(layerHash, 0);
     if (first == nullptr || !IsMenuDataLoaded()) return;
     const MENU_FOCUS_BASE_INFO* entry = m_pMenuData->GetFocusEntry(first->m_focusGroup, static_cast<int32_t>(first->m_cursor));
@@ -1297,6 +1387,10 @@ void CMenuObject::OnDecideFocus(uint32_t layerHash, uint32_t instance) {
 }
 
 void CMenuObject::OnBack(uint32_t layerHash) {
+    CMenuLayerObject* layer = FindLayerInstance(layerHash, 0);
+    if (layer == nullptr) return;
+    CallCommandCallback(layer, "CMD_BACK"_h);
+    // The callback may have closed the layer.
     if (FindLayerInstance(layerHash, 0) == nullptr) return;
     if (const uint32_t below = GetPrevGroup()) {
         // Both groups stay above the count as popped groups: the one below is pushed again by
@@ -1311,7 +1405,14 @@ void CMenuObject::OnBack(uint32_t layerHash) {
     OnCloseMenu();
 }
 
-void CMenuObject::OnFunction(uint32_t, uint32_t, uint32_t) {}
+void CMenuObject::OnFunction(uint32_t layerHash, uint32_t a, uint32_t b) {
+    CMenuLayerObject* layer = FindLayerInstance(layerHash, 0);
+    if (layer != nullptr) CallCommandCallback(layer, "CMD_FUNCTION"_h, a, static_cast<int32_t>(b));
+}
+
+void CMenuObject::CallCommandCallback(CMenuLayerObject* layer, uint32_t commandHash, uint32_t a, int32_t b) {
+    if (m_commandCallback != nullptr && layer != nullptr) m_commandCallback(this, layer, commandHash, a, b);
+}
 
 void CMenuObject::ChangeLayerGroup(uint32_t groupHash) {
     const MENU_LAYER_GROUP* group = IsMenuDataLoaded() ? m_pMenuData->FindLayerGroup(groupHash) : nullptr;
@@ -1429,6 +1530,17 @@ void IMenuController::CloseAllMenus() {
     for (uint32_t i = 0; i < GetMenuCount(); ++i) {
         CMenuObject* menu = GetMenuAt(i);
         if (menu != nullptr && menu->IsInUse()) menu->CloseAllLayersNow();
+    }
+}
+
+void IMenuController::ForEachMenuLayerObject(MenuLayerVisitor visit, void* user) {
+    if (visit == nullptr) return;
+    for (uint32_t i = 0; i < GetMenuCount(); ++i) {
+        CMenuObject* menu = GetMenuAt(i);
+        if (menu == nullptr || !menu->IsInUse()) continue;
+        for (uint32_t j = 0; j < CMenuObject::kLayerCapacity; ++j) {
+            if (menu->m_layers[j].IsInUse()) visit(menu->m_layers[j], j, user);
+        }
     }
 }
 

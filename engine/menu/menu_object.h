@@ -150,6 +150,8 @@ public:
     bool IsPointerOver() const;
     // The pressed area's focus position: -2 without a pressed area or when it has none.
     int32_t GetPressedFocusPos() const;
+    // The pressed area's drag node hash: 0 without a pressed area or when it has none.
+    uint32_t GetPressedDragNode() const;
     bool HasCollisionAreas() const { return m_areas != nullptr && m_areaCount != 0; }
 
     // ---- Model access ----
@@ -158,6 +160,14 @@ public:
     void SetModelFlag40(bool on);
     // The layer can play its animations: it has a model object that is set up and not busy.
     bool CanAnimate() const;
+    // Something still plays on the layer's model (false without a menu animation).
+    bool IsAnimationPlaying() const;
+    // The play entry of animation n of the default set is active (false without a menu animation).
+    bool IsAnimationActive(uint32_t n) const;
+    // The model animation's two playback values (start and end; a third is cleared).
+    void SetAnimationFrames(float start, float end);
+    // The pose evaluated and pushed to the model now, not at the frame's animation pass.
+    void EvaluateAnimationNow();
     // The model's menu animation, or null (no model, or a model without one).
     CMenuAnimation* GetMenuAnimation() const;
     // Animation n of the set (hash; 0 the default set) on a track (0 in, 1 loop, 2 out); nothing
@@ -214,12 +224,15 @@ public:
 
     // ---- Draw priority ----
     // The priority of the model's render setting (0 without model or render setting).
-    uint32_t GetRenderDrawPriority() const;
+    uint32_t GetDrawPriority() const;
     // The render setting's priority; with parts, the layer's text parts and primitives draw one
     // above it. Nothing without model or render setting.
-    void SetRenderDrawPriority(int32_t priority, bool withParts);
+    void SetDrawPriority(int32_t priority, bool withParts);
     // The same with the parts, for a layer whose model is there and not being deleted.
     void SetDrawPriorityWithText(int32_t priority);
+    // The render setting's priority and the text parts one above it (primitives keep theirs);
+    // nothing while loading.
+    void SetPartsDrawPriority(int32_t priority);
 
     // ---- Primitives (quad lists on child objects of the layout model) ----
     // The primitive of the model's child named by the hash (0: the first child that has one).
@@ -316,6 +329,8 @@ private:
     void StartStateAnimation(uint32_t setHash);
     // The object flag follows its bit set: set when the whole set is 0.
     void ApplyBits(uint32_t bits, uint16_t flag);
+    // The render setting, the text parts' render pass and every primitive take the draw type.
+    void GiveDrawType(uint32_t drawType);
 };
 
 // A control entry: one per focus group of the menu data, deciding which layers take input.
@@ -328,6 +343,13 @@ struct MENU_CTRL_ENTRY {
 
 // The screen's event sink (the game's controller queues the event as a record).
 using MenuEventCallback = void (*)(uint32_t eventId, CMenuObject* owner, uint32_t arg0, uint32_t a, uint32_t b);
+// Told of every input the screen acts on ("CMD_ENTER", "CMD_BACK", "CMD_FUNCTION", "CMD_DECIDE",
+// "CMD_FCS_NEXT", "CMD_FCS_BACK"), with the layer it acted on (the game plays the command's sound).
+using MenuCommandCallback = void (*)(CMenuObject* screen, CMenuLayerObject* layer, uint32_t commandHash, uint32_t a,
+                                     int32_t b);
+// Pointer feedback: 1 the pointer moves over an area that carries a command, 2 the button is held
+// on the pressed area and it carries one.
+using MenuPointerCallback = void (*)(uint8_t kind);
 // Called for every text a layer builds from its layout (the game resolves the text's id there).
 using MenuTextCallback = void (*)(CMenuObject* screen, const uint32_t* layerHash, uint32_t instance,
                                   MenuTextHandle text);
@@ -431,8 +453,8 @@ public:
     virtual void OnMouseLUp(uint32_t layerHash, uint32_t instance);
     // The wheel over a layer copy: the list view the layer drives (its link, or its own) scrolls
     // one line back (up) or on (down).
-    virtual void OnMouseWheelUp(uint32_t layerHash, uint32_t instance);
-    virtual void OnMouseWheelDown(uint32_t layerHash, uint32_t instance);
+    virtual void ScrollListUp(uint32_t layerHash, uint32_t instance);
+    virtual void ScrollListDown(uint32_t layerHash, uint32_t instance);
     // Decides the focused item: "MEV_SYS_DECIDE_FOCUS" for the copy that holds it.
     virtual void OnEnter(uint32_t layerHash);
     // A decided item whose focus entry names a group changes to that group.
@@ -537,6 +559,14 @@ public:
     // "MEV_SYS_OPEN_LAYER" / "MEV_SYS_CLOSE_LAYER" for one layer object (layer hash, instance).
     void NotifyOpenLayer(const CMenuLayerObject& layer);
     void NotifyCloseLayer(const CMenuLayerObject& layer);
+    // The same for every copy the menu data gives the layer, whether its objects exist yet or not;
+    // nothing without menu data or for a layer it lacks.
+    void NotifyOpenLayerAll(uint32_t layerHash);
+    void NotifyCloseLayerAll(uint32_t layerHash);
+    // The open or close request of a layer copy (the copy's RequestOpen / RequestClose: closed
+    // mark, request, restart or instant); nothing for a missing copy.
+    void RequestOpenLayer(uint32_t layerHash, uint32_t instance, uint8_t restart);
+    void RequestCloseLayer(uint32_t layerHash, uint32_t instance, uint8_t instant);
     // What the controller does with a queued "MEV_SYS_OPEN_LAYER": a copy never opened is opened
     // (set up and told at the screen's next step); one opened before and closed since plays its
     // opening again and is told now. Nothing for a missing copy or one already open.
@@ -549,6 +579,10 @@ public:
     void SetVisible(bool visible);
     void SetDrawPriority(uint8_t priority);
     void ResetDrawPriority() { SetDrawPriority(0); }
+    // Every layer draws in that pass (2 the main menu pass, 3 the late one) from the next layer
+    // update on; ResetDrawType gives each its own again.
+    void SetDrawType(int32_t drawType);
+    void ResetDrawType();
     // Sets or clears the hide bits `bits` of every layer in use.
     void SetAllLayersHidden(uint8_t bits, bool hidden);
 
@@ -588,6 +622,8 @@ public:
     CResMenuData* m_pMenuData = nullptr;
     MenuEventCallback m_eventCallback = nullptr;
     MenuTextCallback m_textCallback = nullptr;
+    MenuCommandCallback m_commandCallback = nullptr;
+    MenuPointerCallback m_pointerCallback = nullptr;
     MENU_CTRL_ENTRY m_ctrlEntries[kCtrlEntryCapacity] = {};
     uint32_t m_groupStack[kGroupStackCapacity] = {};
     uint16_t m_groupStackCount = 0;
@@ -599,6 +635,9 @@ public:
     uint8_t m_focusInputReady = 0;
     uint8_t m_inputHandled = 0;  // an input was dispatched to the screen this frame
     uint8_t m_keepWhenEmpty = 0;
+    // Held: the screen sets its layers up but opens none and stays set up (not running) until the
+    // hold is let go (a preloaded screen).
+    uint8_t m_holdOpen = 0;
     uint8_t m_keepCtrlRegistration = 0;  // registered by RegisterControl before the screen runs
     int32_t m_openStage = 0;
     uint8_t m_enteredByDecide = 0;
@@ -621,6 +660,10 @@ private:
     void PointerFocus(CMenuLayerObject& layer, int32_t position);
     // The wheel's line scroll of the list the layer copy drives.
     void ScrollPointerList(uint32_t layerHash, uint32_t instance, bool forward);
+    // The command callback, when one is installed.
+    void CallCommandCallback(CMenuLayerObject* layer, uint32_t commandHash, uint32_t a = 0, int32_t b = 0);
+    // The held button drags the pressed area's drag node by the pointer's move since the press.
+    void DragPressedArea(CMenuLayerObject& layer);
     // The layer's copies made (all of them, from the menu data), not opened.
     bool CreateLayerCopies(uint32_t layerHash);
     void UpdateRegistration();
@@ -687,6 +730,10 @@ public:
     void CloseMenus(uint16_t category, bool direct);
     // Every screen's layers closed at once, whatever its category.
     void CloseAllMenus();
+    // `visit` for every layer object in use of every screen, in the controller's screen order,
+    // with the object's place in its screen's layer list.
+    using MenuLayerVisitor = void (*)(CMenuLayerObject& layer, uint32_t index, void* user);
+    void ForEachMenuLayerObject(MenuLayerVisitor visit, void* user);
 
 protected:
     CMenuCache m_menuCache;

@@ -346,6 +346,31 @@ TEST_F(MenuLayerBuild, ThePointerHitsTheAreaOfTheHighestPriorityAndAReleaseOnThe
     layer->m_mouseChangesFocus = 1;
     menu.OnMouseMove("layer"_h, 0);
     EXPECT_EQ(layer->m_cursor, 2u);
+
+    // Pointer feedback: over an area with a command value (1), held on the pressed one (2).
+    // Held, the button drags the pressed area's drag node by the pointer's move (screen y down,
+    // the layout's y up), and the press point follows.
+    static std::vector<uint8_t> feedback;
+    feedback.clear();
+    menu.m_pointerCallback = [](uint8_t kind) { feedback.push_back(kind); };
+    FindMenuCollisionArea(*layer, "_col_x"_h)->dragNode = "_col_y"_h;
+    layer->HitTest(centre);
+    menu.OnMouseMove("layer"_h, 0);
+    menu.OnMouseLDown("layer"_h, 0);
+    EXPECT_EQ(layer->GetPressedDragNode(), static_cast<uint32_t>("_col_y"_h));
+    const float dragged[2] = {103, 52};
+    layer->HitTest(dragged);
+    menu.OnMouseLOn("layer"_h, 0);
+    const BONE_POSE* pose = GetMenuLayerBonePose(*layer, FindMenuLayerBone(*layer, "_col_y"_h));
+    ASSERT_NE(pose, nullptr);
+    EXPECT_FLOAT_EQ(pose->translation.x, 103.0f);
+    EXPECT_FLOAT_EQ(pose->translation.y, 48.0f);
+    EXPECT_EQ(FindMenuCollisionArea(*layer, "_col_x"_h)->dragged, 1);
+    EXPECT_FLOAT_EQ(layer->m_pressPos[0], 103.0f);
+    menu.OnMouseLOn("layer"_h, 0);  // no further move: the node stays
+    EXPECT_FLOAT_EQ(pose->translation.x, 103.0f);
+    EXPECT_EQ(feedback, (std::vector<uint8_t>{1, 2, 2}));
+    menu.m_pointerCallback = nullptr;
     model.Release();  // the pose the test made
 }
 

@@ -213,6 +213,13 @@ TEST_F(MenuLayerTracks, TheScreenSwitchesSetTheirOwnBitBesideTheLayersReasons) {
     menu.SetActive(true);
     EXPECT_EQ(layer->m_drawOffBits, CMenuLayerObject::kBitDeactivated);  // its own reason stays
     EXPECT_EQ(layer->m_updateOffBits, 0u);
+    // The screen's draw type waits on every layer for the next layer update; a reset cancels it.
+    menu.SetDrawType(3);
+    EXPECT_EQ(layer->m_pendingDrawType, 3);
+    EXPECT_EQ(layer->m_resetDrawType, 0);
+    menu.ResetDrawType();
+    EXPECT_EQ(layer->m_pendingDrawType, 0);
+    EXPECT_EQ(layer->m_resetDrawType, 1);
 }
 
 TEST_F(MenuLayerTracks, ADecideRunsOnlyOnAnOpenLayerWithAStateSetAndEndsOnce) {
