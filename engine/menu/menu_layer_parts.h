@@ -210,6 +210,8 @@ MENU_COLLISION_AREA* FindMenuCollisionArea(CMenuLayerObject& layer, uint32_t nam
 // of the name. False when there is no such area.
 bool SetMenuAreaEnable(CMenuLayerObject& layer, uint32_t nameHash, uint8_t value);
 void SetMenuAllAreasEnable(CMenuLayerObject& layer, uint8_t value);
+// The focus position the first area of the name gives the pointer, and its further flag.
+bool SetMenuAreaFocus(CMenuLayerObject& layer, uint32_t nameHash, int16_t focusPos, uint8_t flag);
 bool SetMenuAreaCommand(CMenuLayerObject& layer, uint32_t nameHash, uint8_t isCommand, uint32_t value1,
                         uint32_t value2);
 // The text's font style (its font is looked up by the style when drawn); nothing for hash 0 or

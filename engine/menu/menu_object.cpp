@@ -8,7 +8,9 @@
 #include "engine/foundation/bad_data.h"
 #include "engine/file/res_object.h"
 #include "engine/foundation/hash.h"
+#include "engine/menu/font_utility.h"
 #include "engine/menu/menu_anime.h"
+#include "engine/menu/system_font.h"
 #include "engine/menu/menu_input.h"
 #include "engine/menu/menu_rate_anime.h"
 #include "engine/menu/menu_ref_model_primitive.h"
@@ -257,7 +259,71 @@ CRefModelMenuPrimitive* CMenuLayerObject::CreatePrimitiveForNode(uint16_t node, 
     return primitive;
 }
 
-CRefModelMenuPrimitive* CMenuLayerObject::CreatePrimitive(uint32_t materialNodeHash, uint32_t jointHash, uint32_t,
+namespace menu_layer_object_detail {
+// Size, colour and letter spacing of a font; false for an id that names none.
+bool TakeFontLook(uint32_t fontId, float* width, float* height, float colour[4], float* spacing) {
+    const CSystemFont* font = FindFont(fontId);
+    if (font == nullptr) return false;
+    *width = static_cast<float>(font->GetSizeX());
+    *height = static_cast<float>(font->GetSizeY());
+    const uint32_t rgb = font->GetColor();
+    colour[0] = static_cast<float>((rgb >> 24) & 0xFF) / 255.0f;
+    colour[1] = static_cast<float>((rgb >> 16) & 0xFF) / 255.0f;
+    colour[2] = static_cast<float>((rgb >> 8) & 0xFF) / 255.0f;
+    colour[3] = 1.0f;
+    *spacing = static_cast<float>(static_cast<int16_t>(font->GetDefaultSetting()->lineValue1));
+    return true;
+}
+}  // namespace menu_layer_object_detail
+
+void CMenuLayerObject::ApplyPrimitiveSetting(uint32_t key, CRefModelMenuPrimitive& primitive,
+                                             const ResObjectEntry* setting) {
+    using menu_layer_object_detail::TakeFontLook;
+    if (setting == nullptr) setting = FindMenuModelSetting(m_model, "MenuPrimitiveSetting"_h);
+    float width = 1.0f, height = 1.0f, value = 0.0f, fontValue = 0.0f;
+    float colour[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+    uint32_t matched = 0;
+    const uint32_t lists = GetMenuSettingListCount(setting);
+    for (uint32_t i = 0; i < lists; ++i) {
+        const MENU_SETTING_LIST list = GetMenuSettingList(setting, i);
+        if (list.key != key) continue;
+        matched = key;
+        const uint32_t count = list.Count();
+        if (count == 2) {
+            value = list.Float(1);
+            TakeFontLook(static_cast<uint32_t>(list.Int(0)), &width, &height, colour, &fontValue);
+        } else if (count >= 6) {
+            width = list.Float(0);
+            height = list.Float(1);
+            for (uint32_t c = 0; c < 3; ++c) colour[c] = list.Float(2 + c) / 255.0f;
+            value = list.Float(5);
+            if (count >= 7) TakeFontLook(static_cast<uint32_t>(list.Int(6)), &width, &height, colour, &fontValue);
+        }
+        break;
+    }
+    primitive.m_settingKey = matched;
+    primitive.m_value = value;
+    primitive.m_fontValue = fontValue;
+    primitive.m_width = width;
+    primitive.m_height = height;
+    for (uint32_t c = 0; c < 4; ++c) primitive.m_color[c] = colour[c];
+}
+
+bool CMenuLayerObject::ResetPrimitives(uint32_t key) {
+    if (m_model == nullptr) return false;
+    const ResObjectEntry* setting = FindMenuModelSetting(m_model, "MenuPrimitiveSetting"_h);
+    bool any = false;
+    for (CObject* child = m_model->GetFirstChild(); child != nullptr; child = child->GetNextSibling()) {
+        auto* primitive = dynamic_cast<CRefModelMenuPrimitive*>(child->FindProperty("CRefModelMenuPrimitive"_h));
+        if (primitive == nullptr) continue;
+        primitive->Clear();
+        ApplyPrimitiveSetting(key, *primitive, setting);
+        any = true;
+    }
+    return any;
+}
+
+CRefModelMenuPrimitive* CMenuLayerObject::CreatePrimitive(uint32_t materialNodeHash, uint32_t jointHash, uint32_t styleHash,
                                                           const char* objectName) {
     gmdCObjModel* model = m_model != nullptr && m_loading == 0 ? GetObjectModel(m_model) : nullptr;
     const CResSkeleton* skeleton = model != nullptr ? model->GetSkeleton() : nullptr;
@@ -265,7 +331,9 @@ CRefModelMenuPrimitive* CMenuLayerObject::CreatePrimitive(uint32_t materialNodeH
     const uint16_t materialNode = materialNodeHash != 0 ? skeleton->FindBone(materialNodeHash) : 0;
     const uint16_t joint = jointHash != 0 ? skeleton->FindBone(jointHash) : materialNode;
     if (materialNode == 0xFFFF || joint == 0xFFFF) return nullptr;
-    return CreatePrimitiveForNode(joint, objectName);
+    CRefModelMenuPrimitive* primitive = CreatePrimitiveForNode(joint, objectName);
+    if (primitive != nullptr) ApplyPrimitiveSetting(styleHash, *primitive, nullptr);
+    return primitive;
 }
 
 void CMenuLayerObject::SetupRenderComponent() {
@@ -718,6 +786,11 @@ void CMenuObject::Reset(uint32_t menuId) {
         layer = CMenuLayerObject{};
     }
     m_groupLayerCount = 0;
+    for (CMenuLayerGroup& group : m_groups) {
+        group.Clear();
+        group.m_shown = 0;
+    }
+    m_curGroup = nullptr;
 }
 
 const CMenuLayerObject* CMenuObject::FindLayerObject(uint32_t nameHash, uint32_t offset) const {
@@ -796,6 +869,7 @@ bool CMenuObject::IsGroupLoading() const {
 
 void CMenuObject::ResetLayerGroups() {
     ClearGroupStack();
+    ResetGroups();
     m_groupLayerCount = 0;
     for (uint32_t i = 0; i < m_ctrlEntryCount; ++i) {
         m_ctrlEntries[i].takesInput = 0;
@@ -1062,7 +1136,7 @@ void CMenuObject::InitFromMenuData() {
     for (uint32_t i = 0; i < openedCount; ++i) OpenLayerCopies(opened[i]);
 }
 
-bool CMenuObject::CreateLayerCopies(uint32_t layerHash) {
+bool CMenuObject::CreateLayerCopies(uint32_t layerHash, const MENU_CREATE_OPTIONS* options) {
     const uint32_t copies = GetLayerInstanceCount(layerHash);
     const MENU_FOCUS_GROUP* focus = IsMenuDataLoaded() ? m_pMenuData->FindFocusGroup(layerHash) : nullptr;
     bool made = false;
@@ -1073,16 +1147,54 @@ bool CMenuObject::CreateLayerCopies(uint32_t layerHash) {
         layer->m_instance = static_cast<uint16_t>(i);
         layer->m_focusGroup = focus != nullptr ? layerHash : 0;
         layer->m_focusCount = focus != nullptr ? static_cast<int16_t>(focus->entryCount) : 0;
-        LoadLayerModel(*layer);
+        if (options != nullptr && options->common != 0) layer->m_common = 1;
+        LoadLayerModel(*layer, options);
         made = true;
     }
     return made;
 }
 
-bool CMenuObject::CreateLayer(uint32_t layerHash) {
+bool CMenuObject::CreateLayer(uint32_t layerHash, const MENU_CREATE_OPTIONS* options) {
     if (layerHash == 0 || FindLayerObject(layerHash, 0) != nullptr) return false;
     if (!IsMenuDataLoaded() || m_pMenuData->FindLayerInfo(layerHash) == nullptr) return false;
-    return CreateLayerCopies(layerHash);
+    return CreateLayerCopies(layerHash, options);
+}
+
+bool ReplaceMenuPathTags(const char* path, const MENU_CREATE_OPTIONS* options, char* out, uint32_t capacity) {
+    if (out == nullptr || capacity == 0) return false;
+    out[0] = '\0';
+    if (path == nullptr) return true;
+    const bool tagged = options != nullptr && options->tags != nullptr && options->tagCount != 0;
+    uint32_t length = 0;
+    bool fits = true;
+    auto put = [&](const char* text, uint32_t count) {
+        for (uint32_t i = 0; i < count && text[i] != '\0'; ++i) {
+            if (length + 1 >= capacity) {
+                fits = false;
+                return;
+            }
+            out[length++] = text[i];
+        }
+    };
+    for (const char* p = path; *p != '\0';) {
+        const char* close = tagged && *p == '<' ? std::strchr(p + 1, '>') : nullptr;
+        if (close == nullptr) {
+            put(p, 1);
+            ++p;
+            continue;
+        }
+        const uint32_t hash = static_cast<uint32_t>(HashName(std::string_view(p + 1, static_cast<size_t>(close - p - 1))));
+        for (uint32_t i = 0; i < options->tagCount; ++i) {
+            const MENU_PATH_TAG& tag = options->tags[i];
+            if (tag.tagHash == hash && tag.text != nullptr) {
+                put(tag.text, 0xFFFFFFFFu);
+                break;
+            }
+        }
+        p = close + 1;
+    }
+    out[length] = '\0';
+    return fits;
 }
 
 bool CMenuObject::OpenLayerCopies(uint32_t layerHash) {
@@ -1107,14 +1219,18 @@ const MENU_LAYER_GROUP_BASE* FindGroupBase(const CResMenuData& data, const MENU_
 }
 }  // namespace menu_object_detail
 
-void CMenuObject::LoadLayerModel(CMenuLayerObject& layer) {
+void CMenuObject::LoadLayerModel(CMenuLayerObject& layer, const MENU_CREATE_OPTIONS* options) {
     if (layer.m_model != nullptr || !IsMenuDataLoaded()) return;
     const MENU_LAYER_INFO* info = m_pMenuData->FindLayerInfo(layer.m_nameHash);
     if (info == nullptr) return;
-    // Every copy of every screen gets its own object name: the layer's name, the copy's number
-    // (after the first) and the menu id. A name past the bound is cut and reported.
+    // Every copy of every screen gets its own object name: the layer's name (with the options'
+    // suffix), the copy's number (after the first) and the menu id. A name past the bound is cut
+    // and reported.
+    char base[256];
+    const char* object = info->objectName != nullptr ? info->objectName : "";
+    if (options != nullptr && options->suffix != 0) std::snprintf(base, sizeof base, "%s_%08x", object, options->suffix);
+    else std::snprintf(base, sizeof base, "%s", object);
     char name[256];
-    const char* base = info->objectName != nullptr ? info->objectName : "";
     const int length = layer.m_instance == 0
                            ? std::snprintf(name, sizeof name, "%s_%08x", base, m_menuId)
                            : std::snprintf(name, sizeof name, "%s_%u_%08x", base, layer.m_instance, m_menuId);
@@ -1122,7 +1238,12 @@ void CMenuObject::LoadLayerModel(CMenuLayerObject& layer) {
         ReportBadData({.source = "menu data", .record = "MENU_LAYER_INFO", .tag = layer.m_nameHash},
                       "layer object name of %d characters cut to %zu", length, sizeof name - 1);
     }
-    layer.Load(m_layerHeapId, m_layerModelHeapId, m_layerModelHeapId, name, info->resourcePath);
+    char path[256];
+    if (!ReplaceMenuPathTags(info->resourcePath, options, path, sizeof path)) {
+        ReportBadData({.source = "menu data", .record = "MENU_LAYER_INFO", .tag = layer.m_nameHash},
+                      "layer model path with its tags replaced cut to %zu characters", sizeof path - 1);
+    }
+    layer.Load(m_layerHeapId, m_layerModelHeapId, m_layerModelHeapId, name, path);
 }
 
 void CMenuObject::ActivateLayer(CMenuLayerObject& layer) {
@@ -1163,6 +1284,8 @@ bool CMenuObject::OpenGroup(uint32_t groupHash) {
     if (group == nullptr) return false;
     // Re-opening the current group keeps the stack as it is; a full stack refuses the group.
     if (GetTopGroup() != groupHash && !PushGroup(groupHash)) return false;
+    m_curGroup = AddGroupObject(groupHash, group);
+    if (m_curGroup != nullptr) m_curGroup->m_shown = 1;
     m_groupLayerCount = 0;
     for (uint32_t i = 0; i < group->baseCount && m_groupLayerCount < kGroupCapacity; ++i) {
         const MENU_LAYER_GROUP_BASE* base = m_pMenuData->GetLayerGroupBase(group->firstBase + static_cast<int32_t>(i));
@@ -1176,8 +1299,20 @@ bool CMenuObject::OpenGroup(uint32_t groupHash) {
             if (base == nullptr || !base->autoOpen) continue;
             // A member with an opening stage is made now and opens in its stage's turn; a held
             // screen makes every member and opens none.
-            if (base->openOrder > 0 || m_holdOpen != 0) CreateLayerCopies(base->layerHash);
-            else OpenLayerCopies(base->layerHash);
+            if (base->openOrder > 0 || m_holdOpen != 0) {
+                CreateLayerCopies(base->layerHash);
+                continue;
+            }
+            OpenLayerCopies(base->layerHash);
+        }
+    }
+    // The members of "common" are marked as the group's own (they stay through group changes).
+    if (const MENU_LAYER_GROUP* common = m_pMenuData->GetCommonGroup()) {
+        for (uint32_t i = 0; i < common->baseCount; ++i) {
+            const MENU_LAYER_GROUP_BASE* base = m_pMenuData->GetLayerGroupBase(common->firstBase + static_cast<int32_t>(i));
+            for (CMenuLayerObject& layer : m_layers) {
+                if (base != nullptr && layer.IsInUse() && layer.m_nameHash == base->layerHash) layer.m_common = 1;
+            }
         }
     }
     m_openStage = NextOpenStage(0);
@@ -1382,8 +1517,8 @@ void CMenuObject::OnDecideFocus(uint32_t layerHash, uint32_t instance) {
     if (first == nullptr || !IsMenuDataLoaded()) return;
     const MENU_FOCUS_BASE_INFO* entry = m_pMenuData->GetFocusEntry(first->m_focusGroup, static_cast<int32_t>(first->m_cursor));
     if (entry == nullptr || entry->target == 0) return;
-    NotifyEvent(kMevChangeLayerGroup, layerHash, entry->target, 0);
     m_enteredByDecide = 1;
+    NotifyEvent(kMevChangeLayerGroup, layerHash, entry->target, 0);
 }
 
 void CMenuObject::OnBack(uint32_t layerHash) {
@@ -1396,8 +1531,9 @@ void CMenuObject::OnBack(uint32_t layerHash) {
         // Both groups stay above the count as popped groups: the one below is pushed again by
         // the group change, the one left keeps its layers until another group is entered.
         m_groupStackCount = static_cast<uint16_t>(m_groupStackCount - 2);
-        NotifyEvent(kMevChangeLayerGroup, layerHash, below, 0);
+        // Set before the change, which a screen without an owner makes at once.
         m_enteredByDecide = 0;
+        NotifyEvent(kMevChangeLayerGroup, layerHash, below, 0);
         return;
     }
     TrimGroupStack(0);

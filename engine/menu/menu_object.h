@@ -242,11 +242,21 @@ public:
     // its draw type, default quad size 1. Null without a set-up model, for a node the model
     // lacks, or when the object or the primitive cannot be made.
     CRefModelMenuPrimitive* CreatePrimitiveForNode(uint16_t node, const char* objectName);
-    // The same, anchored to the joint's node (the material node's when the joint hash is 0).
-    // Null when a non-zero hash names a node the model lacks. No primitive style table is read:
-    // the style hash leaves the defaults.
+    // The same, anchored to the joint's node (the material node's when the joint hash is 0), then
+    // styled by the list `styleHash` of "MenuPrimitiveSetting" (ApplyPrimitiveSetting). Null
+    // when a non-zero hash names a node the model lacks.
     CRefModelMenuPrimitive* CreatePrimitive(uint32_t materialNodeHash, uint32_t jointHash, uint32_t styleHash,
                                             const char* objectName);
+    // The primitive's size, colour, value and font value from the first list keyed `key` of the
+    // setting (the model's "MenuPrimitiveSetting" when null): two values {font id, value} take
+    // the font's size, colour and letter spacing; six or more {width, height, red, green, blue,
+    // value (, font id)} give them directly (the colour in 0..255, a font overriding). A list of
+    // another length, or none, leaves the defaults (size 1, white, value 0); an unknown font id
+    // changes nothing. The primitive keeps the key (0 when no list matched).
+    void ApplyPrimitiveSetting(uint32_t key, CRefModelMenuPrimitive& primitive, const ResObjectEntry* setting);
+    // Every primitive of the model's children loses its copies and takes the key's setting again;
+    // true when any child had one.
+    bool ResetPrimitives(uint32_t key);
 
     uint32_t m_nameHash = 0;  // the layer-name hash (the list key); 0: the object is free
     uint8_t m_setupPending = 0;  // set when the layer is asked for; cleared once set up
@@ -333,6 +343,39 @@ private:
     void GiveDrawType(uint32_t drawType);
 };
 
+// How a screen makes a layer's copies: a suffix for the object names, tags whose replacement
+// texts fill the sections between "<" and ">" of the model path (a section is known by the CRC-32
+// of its text), and the mark of a layer made for the group "common".
+struct MENU_PATH_TAG {
+    uint32_t tagHash;
+    const char* text;
+};
+struct MENU_CREATE_OPTIONS {
+    uint32_t suffix = 0;  // 0: none
+    uint32_t tagCount = 0;
+    const MENU_PATH_TAG* tags = nullptr;
+    uint8_t common = 0;
+    uint8_t second = 0;  // carried for the screens; nothing here reads it
+};
+// The model path with its tags replaced (a section no tag names is dropped), at most `capacity`
+// - 1 characters; false, the result cut, when it did not fit.
+bool ReplaceMenuPathTags(const char* path, const MENU_CREATE_OPTIONS* options, char* out, uint32_t capacity);
+
+// A layer group the screen has prepared: its menu data record and whether it shows (the group
+// opened last, or one whose members still show while another is current).
+class CMenuLayerGroup {
+public:
+    virtual ~CMenuLayerGroup() = default;
+    virtual void Clear() {
+        m_entry = nullptr;
+        m_nameHash = 0;
+    }
+    const MENU_LAYER_GROUP* m_entry = nullptr;
+    uint32_t m_nameHash = 0;  // 0: the place is free
+    uint8_t m_shown = 0;
+    uint8_t m_second = 0;  // carried for the screens; nothing here reads it
+};
+
 // A control entry: one per focus group of the menu data, deciding which layers take input.
 struct MENU_CTRL_ENTRY {
     const MENU_FOCUS_GROUP* group;
@@ -364,6 +407,7 @@ public:
     // has more than eight.
     static constexpr uint32_t kCtrlEntryCapacity = 32;
     static constexpr uint32_t kGroupStackCapacity = 20;
+    static constexpr uint32_t kGroupListCapacity = 32;
     enum ScreenState : uint8_t {
         kWaitingData = 0,
         kInitialising = 1,
@@ -466,11 +510,19 @@ public:
     // still there), and has left (its object is free again). Nothing here.
     virtual void OnOpenLayer(uint32_t layerHash, uint32_t instance) { (void)layerHash, (void)instance; }
     virtual void OnCloseLayer(uint32_t layerHash, uint32_t instance) { (void)layerHash, (void)instance; }
-    virtual void OnCloseEndLayer(uint32_t layerHash, uint32_t instance) { (void)layerHash, (void)instance; }
+    // A layer copy finished closing: every shown group other than the current one still shows
+    // while a member's copy 0 is active and not a member of the current group.
+    virtual void OnCloseEndLayer(uint32_t layerHash, uint32_t instance);
     // Closes the layers the group does not hold and opens the group.
     virtual void ChangeLayerGroup(uint32_t groupHash);
     // The current group's record in the menu data, or null.
     const MENU_LAYER_GROUP* GetCurrentGroupEntry() const;
+    // The prepared group of the hash (PrepareGroup adds it, at most kGroupListCapacity), or null;
+    // the group opened last.
+    CMenuLayerGroup* FindGroup(uint32_t groupHash);
+    const CMenuLayerGroup* GetCurrentGroup() const { return m_curGroup; }
+    // Every group's shown flag cleared and no current group.
+    void ResetGroups();
 
     // ---- The group stack ----
     // The groups the screen entered, the current one on top. Entries above the count keep the
@@ -524,7 +576,7 @@ public:
     CMenuLayerObject* AddLayerObject(uint32_t nameHash);
     // Every copy of the menu data's layer entry made (none opened); nothing for hash 0, a name
     // without an entry, or a layer that has an object already. True when copies were made.
-    bool CreateLayer(uint32_t layerHash);
+    bool CreateLayer(uint32_t layerHash, const MENU_CREATE_OPTIONS* options = nullptr);
     // Opens the layer (made first when missing) or asks for its closing. False when a layer to
     // open cannot be made or a layer to close does not exist.
     bool SetLayerOpen(uint32_t nameHash, uint32_t offset, bool open);
@@ -618,6 +670,8 @@ public:
     CMenuLayerObject m_layers[kLayerCapacity];
     uint32_t m_groupLayers[kGroupCapacity] = {};
     uint32_t m_groupLayerCount = 0;
+    CMenuLayerGroup m_groups[kGroupListCapacity];
+    CMenuLayerGroup* m_curGroup = nullptr;
 
     CResMenuData* m_pMenuData = nullptr;
     MenuEventCallback m_eventCallback = nullptr;
@@ -654,7 +708,7 @@ private:
     // gets its control entry enabled.
     void EnableOpenedLayerControl(const CMenuLayerObject& layer);
     // The layer's layout model asked for, when the menu data names a model file for it.
-    void LoadLayerModel(CMenuLayerObject& layer);
+    void LoadLayerModel(CMenuLayerObject& layer, const MENU_CREATE_OPTIONS* options);
     void UpdateInputReadiness();
     // The pointer's focus position p on the copy: its own focus, or that of its link layer.
     void PointerFocus(CMenuLayerObject& layer, int32_t position);
@@ -665,7 +719,7 @@ private:
     // The held button drags the pressed area's drag node by the pointer's move since the press.
     void DragPressedArea(CMenuLayerObject& layer);
     // The layer's copies made (all of them, from the menu data), not opened.
-    bool CreateLayerCopies(uint32_t layerHash);
+    bool CreateLayerCopies(uint32_t layerHash, const MENU_CREATE_OPTIONS* options = nullptr);
     void UpdateRegistration();
     // The layer's copies made (all of them, from the menu data) and opened.
     bool OpenLayerCopies(uint32_t layerHash);
@@ -677,6 +731,8 @@ private:
     int32_t NextOpenStage(int32_t after) const;
     // The running screen's step of the staged opening.
     void StepStagedOpening();
+    // The prepared group of the hash, added when missing; null when the list is full.
+    CMenuLayerGroup* AddGroupObject(uint32_t groupHash, const MENU_LAYER_GROUP* entry);
 };
 
 // The engine's view of the game's menu controller. It holds the menu cache (menus and layers

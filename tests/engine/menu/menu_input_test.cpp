@@ -336,6 +336,32 @@ std::vector<uint8_t> GroupStackImage() {
     return w.Build();
 }
 
+// The groups a screen enters become its group objects: the one opened last is current and
+// shows; a close end leaves another group shown only while one of its members still shows.
+TEST_F(MenuInputTest, TheGroupOpenedLastIsCurrentAndAGroupLeftStopsShowingWithItsLayers) {
+    CMenuObject& screen = Screen(0, "menu"_h, 0, 0, GroupStackImage());
+    auto frame = [&] {
+        Frame();
+        screen.PostStep();
+    };
+    frame();
+    screen.OnSetupMenu();
+    for (int i = 0; i < 3; ++i) frame();
+    ASSERT_NE(screen.FindGroup("top"_h), nullptr);
+    EXPECT_EQ(screen.GetCurrentGroup(), screen.FindGroup("top"_h));
+    EXPECT_EQ(screen.FindGroup("top"_h)->m_shown, 1);
+    EXPECT_EQ(screen.FindGroup("sub"_h), nullptr);  // never prepared
+    screen.ChangeLayerGroup("sub"_h);
+    for (int i = 0; i < 2; ++i) frame();
+    EXPECT_EQ(screen.GetCurrentGroup(), screen.FindGroup("sub"_h));
+    screen.OnCloseEndLayer("list"_h, 0);  // as the owner's dispatch of the close end does
+    EXPECT_EQ(screen.FindGroup("top"_h)->m_shown, 0) << "no member of it shows any more";
+    EXPECT_EQ(screen.FindGroup("sub"_h)->m_shown, 1);
+    screen.ResetLayerGroups();
+    EXPECT_EQ(screen.GetCurrentGroup(), nullptr);
+    EXPECT_EQ(screen.FindGroup("sub"_h)->m_shown, 0);
+}
+
 // Entering a group keeps the one left as a popped group until another is entered: Back
 // re-enters the group below, and entering a third group destroys the layers only the popped
 // group held. A full stack refuses a push.

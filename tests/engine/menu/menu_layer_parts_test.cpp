@@ -180,6 +180,53 @@ protected:
     CMenuLayerObject* layer = nullptr;
 };
 
+// A primitive's look from "MenuPrimitiveSetting": six values give size, colour (0..255) and
+// value; two values a font (an unknown one changes nothing) and the value; other lengths and
+// missing keys leave the defaults. A reset empties every primitive and styles it again.
+TEST_F(MenuLayerBuild, PrimitivesTakeTheirLookFromTheirSettingList) {
+    const int32_t six[6] = {30, 12, 255, 0, 51, 4};
+    const int32_t two[2] = {999, 2};
+    const int32_t three[3] = {1, 2, 3};
+    ResObjectProperty primLists[3] = {Prop("wide", ParamValue::Array32(kParamInt, six, 6)),
+                                      Prop("fonted", ParamValue::Array32(kParamInt, two, 2)),
+                                      Prop("short", ParamValue::Array32(kParamInt, three, 3))};
+    ResObjectEntry all[3] = {entries[0], entries[1], {}};
+    all[2].nameHash = all[2].classHash = "MenuPrimitiveSetting"_h;
+    all[2].properties = {primLists, 3, 0};
+    Use(all, 3);
+    CObject* child = CreateObjectInArea<CObject>(7, "prim", object, 0);
+    ASSERT_NE(child, nullptr);
+    auto* primitive = static_cast<CRefModelMenuPrimitive*>(CreateRegisteredObject(child, 7, "CRefModelMenuPrimitive"_h));
+    ASSERT_NE(primitive, nullptr);
+    struct Case {
+        const char* key;
+        uint32_t keptKey;
+        float width, height, red, blue, value;
+    } cases[] = {
+        {"wide", "wide"_h, 30, 12, 1.0f, 0.2f, 4},
+        {"fonted", "fonted"_h, 1, 1, 1.0f, 1.0f, 2},
+        {"short", "short"_h, 1, 1, 1.0f, 1.0f, 0},
+        {"missing", 0, 1, 1, 1.0f, 1.0f, 0},
+    };
+    for (const Case& c : cases) {
+        layer->ApplyPrimitiveSetting(CalcNameHash(c.key), *primitive, nullptr);
+        EXPECT_EQ(primitive->m_settingKey, c.keptKey) << c.key;
+        EXPECT_FLOAT_EQ(primitive->m_width, c.width) << c.key;
+        EXPECT_FLOAT_EQ(primitive->m_height, c.height) << c.key;
+        EXPECT_FLOAT_EQ(primitive->m_color[0], c.red) << c.key;
+        EXPECT_FLOAT_EQ(primitive->m_color[2], c.blue) << c.key;
+        EXPECT_FLOAT_EQ(primitive->m_value, c.value) << c.key;
+    }
+    CRefModelMenuPrimitive::QUAD quad;
+    uint32_t id = 0;
+    ASSERT_TRUE(primitive->AddQuad(quad, &id));
+    EXPECT_TRUE(layer->ResetPrimitives("wide"_h));
+    EXPECT_EQ(primitive->GetQuadCount(), 0u);
+    EXPECT_FLOAT_EQ(primitive->m_width, 30.0f);
+    CObject::Delete(child);
+    FlushPendingDeletes();
+}
+
 TEST_F(MenuLayerBuild, TextsTakeTheirFontFromTheirListAndAreFoundByNameHash) {
     Use(entries, 2);
     BuildMenuLayerParts(*layer);
@@ -248,6 +295,10 @@ TEST_F(MenuLayerBuild, TheFirstListOfANodeConfiguresItsAreaAndTheLayerListsApply
     EXPECT_TRUE(SetMenuAreaCommand(*layer, "_col_y"_h, 1, 4, 5));
     EXPECT_EQ(FindMenuCollisionArea(*layer, "_col_y"_h)->command2, 5u);
     EXPECT_FALSE(SetMenuAreaEnable(*layer, "missing"_h, 1));
+    EXPECT_TRUE(SetMenuAreaFocus(*layer, "_col_y"_h, 6, 1));
+    EXPECT_EQ(FindMenuCollisionArea(*layer, "_col_y"_h)->focusPos, 6);
+    EXPECT_EQ(FindMenuCollisionArea(*layer, "_col_y"_h)->further, 1);
+    EXPECT_FALSE(SetMenuAreaFocus(*layer, "missing"_h, 6, 1));
     EXPECT_FALSE(SetMenuLayerTextFont(*layer, "_text_a"_h, 0));
 }
 

@@ -310,5 +310,33 @@ TEST(MenuObject, AGroupOpensItsMembersStageByStage) {
     data.Release();
 }
 
+// A model path's tags are replaced by the options' texts; a tag no entry names is dropped, and a
+// path without tag options (or an open "<") stays as it is; a result past the room is cut.
+TEST(MenuObject, ModelPathTagsTakeTheirReplacementTexts) {
+    const MENU_PATH_TAG tags[] = {{"chara"_h, "c001"}, {"no"_h, "07"}};
+    MENU_CREATE_OPTIONS options;
+    options.tags = tags;
+    options.tagCount = 2;
+    struct Case {
+        const char* path;
+        const MENU_CREATE_OPTIONS* options;
+        const char* expected;
+    } cases[] = {
+        {"menu/<chara>/icon_<no>.objb", &options, "menu/c001/icon_07.objb"},
+        {"a<unknown>b", &options, "ab"},
+        {"a<chara>b", nullptr, "a<chara>b"},
+        {"a<chara", &options, "a<chara"},
+        {"", &options, ""},
+    };
+    for (const Case& c : cases) {
+        char out[64];
+        EXPECT_TRUE(ReplaceMenuPathTags(c.path, c.options, out, sizeof out)) << c.path;
+        EXPECT_STREQ(out, c.expected) << c.path;
+    }
+    char small[8];
+    EXPECT_FALSE(ReplaceMenuPathTags("menu/<chara>/x.objb", &options, small, sizeof small));
+    EXPECT_STREQ(small, "menu/c0");
+}
+
 }  // namespace
 }  // namespace varo
