@@ -11,6 +11,7 @@
 #include "engine/menu/font_utility.h"
 #include "engine/menu/menu_anime.h"
 #include "engine/menu/system_font.h"
+#include "engine/menu/menu_cursor.h"
 #include "engine/menu/menu_input.h"
 #include "engine/menu/menu_rate_anime.h"
 #include "engine/menu/menu_ref_model_primitive.h"
@@ -196,6 +197,12 @@ void CMenuLayerObject::SetPartsDrawPriority(int32_t priority) {
     for (uint32_t i = 0; i < count; ++i) {
         if (auto* text = dynamic_cast<CRefModelMenuText*>(parts[i])) text->m_sortValue = priority + 1;
     }
+}
+
+bool CMenuLayerObject::IsCursorMoving() const {
+    if (m_model == nullptr || m_model->HasFlag(kObjectPendingDelete)) return false;
+    const auto* cursor = dynamic_cast<const CMenuCursorCtrl*>(m_model->FindProperty("CMenuCursorCtrl"_h));
+    return cursor != nullptr && cursor->GetFlashMode() == CMenuCursorCtrl::kFlashOk;
 }
 
 bool CMenuLayerObject::IsAnimationPlaying() const {
@@ -1594,6 +1601,8 @@ void CMenuObject::UpdateInputReadiness() {
         if (entry.enabled == 0 || entry.takesInput == 0) continue;
         for (const CMenuLayerObject& layer : m_layers) {
             if (layer.m_nameHash != entry.nameHash || !layer.IsInUse()) continue;
+            // A decide under way (the cursor's OK move) holds every input until it has ended.
+            if (layer.IsCursorMoving()) return;
             if (!layer.IsFullyOpen()) {
                 m_focusInputReady = 1;  // focus moves, nothing is decided yet
                 return;

@@ -215,7 +215,9 @@ public:
     void ApplyTextures();
     const MENU_TEXTURE_SLOT* FindTextureSlot(uint32_t materialHash) const;
     uint32_t GetMenuId() const;
-    bool IsCursorMoving() const { return false; }
+    // The model's cursor control plays its decide (OK) move; false without one or while the model
+    // is being deleted.
+    bool IsCursorMoving() const;
     // The screen's pending draw type (m_pendingDrawType, m_resetDrawType) given to the render
     // component; nothing while loading or without a model or render component.
     void ApplyDrawType();

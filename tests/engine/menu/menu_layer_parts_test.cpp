@@ -15,6 +15,7 @@
 #include "engine/foundation/allocator.h"
 #include "engine/foundation/hash.h"
 #include "engine/menu/menu_collision.h"
+#include "engine/menu/menu_cursor.h"
 #include "engine/menu/menu_object.h"
 #include "engine/menu/menu_ref_model_primitive.h"
 #include "engine/model/model.h"
@@ -225,6 +226,18 @@ TEST_F(MenuLayerBuild, PrimitivesTakeTheirLookFromTheirSettingList) {
     EXPECT_FLOAT_EQ(primitive->m_width, 30.0f);
     CObject::Delete(child);
     FlushPendingDeletes();
+}
+
+// The layer's cursor moves while its cursor control plays the OK flash of a decide.
+TEST_F(MenuLayerBuild, TheCursorMovesWhileItsControlPlaysTheDecideFlash) {
+    EXPECT_FALSE(layer->IsCursorMoving());  // no cursor control
+    auto* cursor = dynamic_cast<CMenuCursorCtrl*>(CreateRegisteredObject(object, 7, "CMenuCursorCtrl"_h));
+    ASSERT_NE(cursor, nullptr);
+    EXPECT_FALSE(layer->IsCursorMoving());
+    cursor->PlayOkAnime(CMenuCursorCtrl::kFlashOk);
+    EXPECT_TRUE(layer->IsCursorMoving());
+    cursor->PlayOkAnime(CMenuCursorCtrl::kFlashFadeIn);
+    EXPECT_FALSE(layer->IsCursorMoving());
 }
 
 TEST_F(MenuLayerBuild, TextsTakeTheirFontFromTheirListAndAreFoundByNameHash) {
