@@ -1,6 +1,7 @@
 // The screen's group stack and its focus operations (see menu_object.h). A push trims the groups
 // popped last: their layers that no group left on the stack holds, nor the group pushed, are
 // destroyed. A full stack refuses a push.
+#include "engine/foundation/hash.h"
 #include "engine/menu/menu_input.h"
 #include "engine/menu/menu_object.h"
 #include "engine/menu/res_menu_data.h"
@@ -144,6 +145,7 @@ void CMenuObject::MoveFocus(int32_t position, uint32_t layerHash, uint32_t insta
     const MENU_FOCUS_BASE_INFO* entry =
         IsMenuDataLoaded() ? m_pMenuData->GetFocusEntry(layer->m_focusGroup, static_cast<int32_t>(layer->m_cursor)) : nullptr;
     if (entry != nullptr) layer->SetStateAnimation(entry->focusAnime);
+    CallCommandCallback(layer, "CMD_FCS_NEXT"_h);
 }
 
 void CMenuObject::OnChangeFocus(uint32_t layerHash, uint32_t) {
@@ -157,13 +159,64 @@ void CMenuObject::OnChangeFocus(uint32_t layerHash, uint32_t) {
 bool CMenuObject::PrepareGroup(uint32_t groupHash) {
     const MENU_LAYER_GROUP* group = IsMenuDataLoaded() && groupHash != 0 ? m_pMenuData->FindLayerGroup(groupHash) : nullptr;
     if (group == nullptr) return false;
-    for (const MENU_LAYER_GROUP* prepared : {group, m_pMenuData->GetCommonGroup()}) {
+    const MENU_LAYER_GROUP* common = m_pMenuData->GetCommonGroup();
+    MENU_CREATE_OPTIONS commonOptions;
+    commonOptions.common = 1;
+    commonOptions.second = 1;
+    for (const MENU_LAYER_GROUP* prepared : {group, common}) {
         for (uint32_t i = 0; prepared != nullptr && i < prepared->baseCount; ++i) {
             const MENU_LAYER_GROUP_BASE* base = m_pMenuData->GetLayerGroupBase(prepared->firstBase + static_cast<int32_t>(i));
-            if (base != nullptr && FindLayerInstance(base->layerHash, 0) == nullptr) CreateLayerCopies(base->layerHash);
+            if (base != nullptr && FindLayerInstance(base->layerHash, 0) == nullptr)
+                CreateLayerCopies(base->layerHash, prepared == common ? &commonOptions : nullptr);
         }
     }
+    AddGroupObject(groupHash, group);
     return true;
+}
+
+CMenuLayerGroup* CMenuObject::AddGroupObject(uint32_t groupHash, const MENU_LAYER_GROUP* entry) {
+    if (CMenuLayerGroup* found = FindGroup(groupHash)) return found;
+    if (groupHash == 0) return nullptr;
+    for (CMenuLayerGroup& place : m_groups) {
+        if (place.m_nameHash != 0) continue;
+        place.m_entry = entry;
+        place.m_nameHash = groupHash;
+        place.m_shown = 0;
+        return &place;
+    }
+    return nullptr;
+}
+
+CMenuLayerGroup* CMenuObject::FindGroup(uint32_t groupHash) {
+    if (groupHash == 0) return nullptr;
+    for (CMenuLayerGroup& group : m_groups) {
+        if (group.m_nameHash == groupHash) return &group;
+    }
+    return nullptr;
+}
+
+void CMenuObject::ResetGroups() {
+    for (CMenuLayerGroup& group : m_groups) group.m_shown = 0;
+    m_curGroup = nullptr;
+}
+
+void CMenuObject::OnCloseEndLayer(uint32_t, uint32_t) {
+    if (!IsMenuDataLoaded()) return;
+    const MENU_LAYER_GROUP* current = m_curGroup != nullptr ? m_curGroup->m_entry : nullptr;
+    for (CMenuLayerGroup& group : m_groups) {
+        if (group.m_nameHash == 0 || group.m_shown == 0 || &group == m_curGroup || group.m_entry == nullptr) continue;
+        bool shown = false;
+        for (uint32_t i = 0; !shown && i < group.m_entry->baseCount; ++i) {
+            const MENU_LAYER_GROUP_BASE* base =
+                m_pMenuData->GetLayerGroupBase(group.m_entry->firstBase + static_cast<int32_t>(i));
+            const CMenuLayerObject* layer = base != nullptr ? FindLayerInstance(base->layerHash, 0) : nullptr;
+            if (layer == nullptr || !layer->IsShown()) continue;
+            const bool inCurrent = current != nullptr && current->baseCount != 0 &&
+                                   menu_group_detail::GroupHoldsLayer(*m_pMenuData, m_curGroup->m_nameHash, base->layerHash);
+            shown = !inCurrent;
+        }
+        group.m_shown = shown ? 1 : 0;
+    }
 }
 
 }  // namespace varo

@@ -611,6 +611,14 @@ void SetMenuAllAreasEnable(CMenuLayerObject& layer, uint8_t value) {
     }
 }
 
+bool SetMenuAreaFocus(CMenuLayerObject& layer, uint32_t nameHash, int16_t focusPos, uint8_t flag) {
+    MENU_COLLISION_AREA* area = FindMenuCollisionArea(layer, nameHash);
+    if (area == nullptr) return false;
+    area->focusPos = focusPos;
+    area->further = flag;
+    return true;
+}
+
 bool SetMenuAreaCommand(CMenuLayerObject& layer, uint32_t nameHash, uint8_t isCommand, uint32_t value1,
                         uint32_t value2) {
     MENU_COLLISION_AREA* area = FindMenuCollisionArea(layer, nameHash);

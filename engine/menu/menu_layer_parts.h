@@ -155,6 +155,7 @@ struct MENU_COLLISION_AREA {
     uint32_t command2 = 0;
     uint8_t further = 0;
     uint8_t enable = 1;
+    uint8_t dragged = 0;  // the held button has moved its drag node
     // The area's shape: a collision component on a child object of the layer's model, which the
     // layer's hit test runs (null without a model, or for an area made by hand).
     CRefModelMenuCollision* shape = nullptr;
@@ -209,6 +210,8 @@ MENU_COLLISION_AREA* FindMenuCollisionArea(CMenuLayerObject& layer, uint32_t nam
 // of the name. False when there is no such area.
 bool SetMenuAreaEnable(CMenuLayerObject& layer, uint32_t nameHash, uint8_t value);
 void SetMenuAllAreasEnable(CMenuLayerObject& layer, uint8_t value);
+// The focus position the first area of the name gives the pointer, and its further flag.
+bool SetMenuAreaFocus(CMenuLayerObject& layer, uint32_t nameHash, int16_t focusPos, uint8_t flag);
 bool SetMenuAreaCommand(CMenuLayerObject& layer, uint32_t nameHash, uint8_t isCommand, uint32_t value1,
                         uint32_t value2);
 // The text's font style (its font is looked up by the style when drawn); nothing for hash 0 or

@@ -430,6 +430,11 @@ bool CMenuListView::CanInput() const {
     return m_inputEnabled != 0;
 }
 
+void CMenuListView::OnListCommand(CMenuLayerObject& list, uint32_t command) {
+    CMenuObject* screen = GetOwnerScreen();
+    if (screen != nullptr && screen->m_commandCallback != nullptr) screen->m_commandCallback(screen, &list, command, 0, 0);
+}
+
 void CMenuListView::NotifyMove(const MENU_LIST_MOVE& move, bool forward) {
     ShowFocusNodes();
     if (!move.changed) return;

@@ -124,9 +124,10 @@ public:
     }
     // Whether the view takes tab `index` (game views switch what they list to it). Always here.
     virtual bool SelectTab(int32_t index) { (void)index; return true; }
-    // The screen's command callback: "CMD_FCS_NEXT" / "CMD_FCS_BACK" after a cursor move and
-    // "CMD_ENTER" after a decide, with the list layer. Nothing here.
-    virtual void OnListCommand(CMenuLayerObject& list, uint32_t command) { (void)list, (void)command; }
+    // The owner screen's command callback: "CMD_FCS_NEXT" / "CMD_FCS_BACK" after a cursor move
+    // and "CMD_ENTER" after a decide, with the list layer (nothing without the screen or its
+    // callback).
+    virtual void OnListCommand(CMenuLayerObject& list, uint32_t command);
 
     // ---- Cursor ----
     bool CanInput() const;

@@ -8,10 +8,14 @@
 #include "engine/foundation/bad_data.h"
 #include "engine/file/res_object.h"
 #include "engine/foundation/hash.h"
+#include "engine/menu/font_utility.h"
 #include "engine/menu/menu_anime.h"
+#include "engine/menu/system_font.h"
+#include "engine/menu/menu_cursor.h"
 #include "engine/menu/menu_input.h"
 #include "engine/menu/menu_rate_anime.h"
 #include "engine/menu/menu_ref_model_primitive.h"
+#include "engine/menu/menu_ref_model_text.h"
 #include "engine/menu/menu_render.h"
 #include "engine/menu/menu_text_component.h"
 #include "engine/menu/res_menu_data.h"
@@ -132,27 +136,39 @@ void CMenuLayerObject::ApplyDrawType() {
                        : nullptr;
     if (render == nullptr) return;
     if (m_pendingDrawType != 0) {
-        render->m_drawType = static_cast<uint32_t>(m_pendingDrawType);
-        for (CObject* child = m_model->GetFirstChild(); child != nullptr; child = child->GetNextSibling()) {
-            auto* primitive = dynamic_cast<CRefModelMenuPrimitive*>(child->FindProperty("CRefModelMenuPrimitive"_h));
-            if (primitive != nullptr) primitive->m_drawType = static_cast<uint32_t>(m_pendingDrawType);
-        }
+        GiveDrawType(static_cast<uint32_t>(m_pendingDrawType));
         m_pendingDrawType = 0;
     }
     if (m_resetDrawType != 0) {
-        render->m_drawType = m_defaultDrawType;
+        GiveDrawType(m_defaultDrawType);
         m_resetDrawType = 0;
     }
 }
 
-uint32_t CMenuLayerObject::GetRenderDrawPriority() const {
+void CMenuLayerObject::GiveDrawType(uint32_t drawType) {
+    auto* render = static_cast<CMenuRenderComponent*>(m_model->FindProperty("CMenuRenderComponent"_h));
+    if (render == nullptr) return;
+    render->m_drawType = drawType;
+    // The layer's texts and primitives are drawn in the same pass as its model.
+    CMenuText* parts[64];
+    const uint32_t count = CollectMenuLayerTextParts(*this, parts, 64);
+    for (uint32_t i = 0; i < count; ++i) {
+        if (auto* text = dynamic_cast<CRefModelMenuText*>(parts[i])) text->m_renderPass = static_cast<int32_t>(drawType);
+    }
+    for (CObject* child = m_model->GetFirstChild(); child != nullptr; child = child->GetNextSibling()) {
+        auto* primitive = dynamic_cast<CRefModelMenuPrimitive*>(child->FindProperty("CRefModelMenuPrimitive"_h));
+        if (primitive != nullptr) primitive->m_drawType = drawType;
+    }
+}
+
+uint32_t CMenuLayerObject::GetDrawPriority() const {
     const auto* render = m_model != nullptr
                              ? dynamic_cast<const CMenuRenderComponent*>(m_model->FindProperty("CMenuRenderComponent"_h))
                              : nullptr;
     return render != nullptr ? render->m_drawPriority : 0;
 }
 
-void CMenuLayerObject::SetRenderDrawPriority(int32_t priority, bool withParts) {
+void CMenuLayerObject::SetDrawPriority(int32_t priority, bool withParts) {
     auto* render =
         m_model != nullptr ? dynamic_cast<CMenuRenderComponent*>(m_model->FindProperty("CMenuRenderComponent"_h)) : nullptr;
     if (render == nullptr) return;
@@ -161,16 +177,55 @@ void CMenuLayerObject::SetRenderDrawPriority(int32_t priority, bool withParts) {
     // The layer's texts and primitives stay in front of its model.
     CMenuText* parts[64];
     const uint32_t count = CollectMenuLayerTextParts(*this, parts, 64);
-    for (uint32_t i = 0; i < count; ++i) parts[i]->SetPriority(priority + 1);
+    for (uint32_t i = 0; i < count; ++i) {
+        if (auto* text = dynamic_cast<CRefModelMenuText*>(parts[i])) text->m_sortValue = priority + 1;
+    }
     for (CObject* child = m_model->GetFirstChild(); child != nullptr; child = child->GetNextSibling()) {
         auto* primitive = dynamic_cast<CRefModelMenuPrimitive*>(child->FindProperty("CRefModelMenuPrimitive"_h));
         if (primitive != nullptr) primitive->m_drawPriority = static_cast<uint32_t>(priority + 1);
     }
 }
 
+void CMenuLayerObject::SetPartsDrawPriority(int32_t priority) {
+    if (m_loading != 0) return;
+    auto* render =
+        m_model != nullptr ? dynamic_cast<CMenuRenderComponent*>(m_model->FindProperty("CMenuRenderComponent"_h)) : nullptr;
+    if (render == nullptr) return;
+    render->m_drawPriority = static_cast<uint32_t>(priority);
+    CMenuText* parts[64];
+    const uint32_t count = CollectMenuLayerTextParts(*this, parts, 64);
+    for (uint32_t i = 0; i < count; ++i) {
+        if (auto* text = dynamic_cast<CRefModelMenuText*>(parts[i])) text->m_sortValue = priority + 1;
+    }
+}
+
+bool CMenuLayerObject::IsCursorMoving() const {
+    if (m_model == nullptr || m_model->HasFlag(kObjectPendingDelete)) return false;
+    const auto* cursor = dynamic_cast<const CMenuCursorCtrl*>(m_model->FindProperty("CMenuCursorCtrl"_h));
+    return cursor != nullptr && cursor->GetFlashMode() == CMenuCursorCtrl::kFlashOk;
+}
+
+bool CMenuLayerObject::IsAnimationPlaying() const {
+    CMenuAnimation* animation = GetMenuAnimation();
+    return animation != nullptr && animation->IsBusy();
+}
+
+bool CMenuLayerObject::IsAnimationActive(uint32_t n) const {
+    CMenuAnimation* animation = GetMenuAnimation();
+    return animation != nullptr && animation->GetEntryFlag(n) != 0;
+}
+
+void CMenuLayerObject::SetAnimationFrames(float start, float end) {
+    if (CMenuAnimation* animation = GetMenuAnimation()) animation->SetPlaybackValues(start, end);
+}
+
+void CMenuLayerObject::EvaluateAnimationNow() {
+    if (CMenuAnimation* animation = GetMenuAnimation()) animation->Refresh();
+}
+
 void CMenuLayerObject::SetDrawPriorityWithText(int32_t priority) {
     if (m_model == nullptr || m_model->HasFlag(kObjectPendingDelete)) return;
-    SetRenderDrawPriority(priority, true);
+    SetDrawPriority(priority, true);
 }
 
 CRefModelMenuPrimitive* CMenuLayerObject::FindPrimitive(uint32_t childHash) const {
@@ -211,7 +266,71 @@ CRefModelMenuPrimitive* CMenuLayerObject::CreatePrimitiveForNode(uint16_t node, 
     return primitive;
 }
 
-CRefModelMenuPrimitive* CMenuLayerObject::CreatePrimitive(uint32_t materialNodeHash, uint32_t jointHash, uint32_t,
+namespace menu_layer_object_detail {
+// Size, colour and letter spacing of a font; false for an id that names none.
+bool TakeFontLook(uint32_t fontId, float* width, float* height, float colour[4], float* spacing) {
+    const CSystemFont* font = FindFont(fontId);
+    if (font == nullptr) return false;
+    *width = static_cast<float>(font->GetSizeX());
+    *height = static_cast<float>(font->GetSizeY());
+    const uint32_t rgb = font->GetColor();
+    colour[0] = static_cast<float>((rgb >> 24) & 0xFF) / 255.0f;
+    colour[1] = static_cast<float>((rgb >> 16) & 0xFF) / 255.0f;
+    colour[2] = static_cast<float>((rgb >> 8) & 0xFF) / 255.0f;
+    colour[3] = 1.0f;
+    *spacing = static_cast<float>(static_cast<int16_t>(font->GetDefaultSetting()->lineValue1));
+    return true;
+}
+}  // namespace menu_layer_object_detail
+
+void CMenuLayerObject::ApplyPrimitiveSetting(uint32_t key, CRefModelMenuPrimitive& primitive,
+                                             const ResObjectEntry* setting) {
+    using menu_layer_object_detail::TakeFontLook;
+    if (setting == nullptr) setting = FindMenuModelSetting(m_model, "MenuPrimitiveSetting"_h);
+    float width = 1.0f, height = 1.0f, value = 0.0f, fontValue = 0.0f;
+    float colour[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+    uint32_t matched = 0;
+    const uint32_t lists = GetMenuSettingListCount(setting);
+    for (uint32_t i = 0; i < lists; ++i) {
+        const MENU_SETTING_LIST list = GetMenuSettingList(setting, i);
+        if (list.key != key) continue;
+        matched = key;
+        const uint32_t count = list.Count();
+        if (count == 2) {
+            value = list.Float(1);
+            TakeFontLook(static_cast<uint32_t>(list.Int(0)), &width, &height, colour, &fontValue);
+        } else if (count >= 6) {
+            width = list.Float(0);
+            height = list.Float(1);
+            for (uint32_t c = 0; c < 3; ++c) colour[c] = list.Float(2 + c) / 255.0f;
+            value = list.Float(5);
+            if (count >= 7) TakeFontLook(static_cast<uint32_t>(list.Int(6)), &width, &height, colour, &fontValue);
+        }
+        break;
+    }
+    primitive.m_settingKey = matched;
+    primitive.m_value = value;
+    primitive.m_fontValue = fontValue;
+    primitive.m_width = width;
+    primitive.m_height = height;
+    for (uint32_t c = 0; c < 4; ++c) primitive.m_color[c] = colour[c];
+}
+
+bool CMenuLayerObject::ResetPrimitives(uint32_t key) {
+    if (m_model == nullptr) return false;
+    const ResObjectEntry* setting = FindMenuModelSetting(m_model, "MenuPrimitiveSetting"_h);
+    bool any = false;
+    for (CObject* child = m_model->GetFirstChild(); child != nullptr; child = child->GetNextSibling()) {
+        auto* primitive = dynamic_cast<CRefModelMenuPrimitive*>(child->FindProperty("CRefModelMenuPrimitive"_h));
+        if (primitive == nullptr) continue;
+        primitive->Clear();
+        ApplyPrimitiveSetting(key, *primitive, setting);
+        any = true;
+    }
+    return any;
+}
+
+CRefModelMenuPrimitive* CMenuLayerObject::CreatePrimitive(uint32_t materialNodeHash, uint32_t jointHash, uint32_t styleHash,
                                                           const char* objectName) {
     gmdCObjModel* model = m_model != nullptr && m_loading == 0 ? GetObjectModel(m_model) : nullptr;
     const CResSkeleton* skeleton = model != nullptr ? model->GetSkeleton() : nullptr;
@@ -219,7 +338,9 @@ CRefModelMenuPrimitive* CMenuLayerObject::CreatePrimitive(uint32_t materialNodeH
     const uint16_t materialNode = materialNodeHash != 0 ? skeleton->FindBone(materialNodeHash) : 0;
     const uint16_t joint = jointHash != 0 ? skeleton->FindBone(jointHash) : materialNode;
     if (materialNode == 0xFFFF || joint == 0xFFFF) return nullptr;
-    return CreatePrimitiveForNode(joint, objectName);
+    CRefModelMenuPrimitive* primitive = CreatePrimitiveForNode(joint, objectName);
+    if (primitive != nullptr) ApplyPrimitiveSetting(styleHash, *primitive, nullptr);
+    return primitive;
 }
 
 void CMenuLayerObject::SetupRenderComponent() {
@@ -651,6 +772,7 @@ void CMenuObject::Reset(uint32_t menuId) {
     m_focusInputReady = 0;
     m_inputHandled = 0;
     m_keepWhenEmpty = 0;
+    m_holdOpen = 0;
     m_keepCtrlRegistration = 0;
     m_openStage = 0;
     m_enteredByDecide = 0;
@@ -671,6 +793,11 @@ void CMenuObject::Reset(uint32_t menuId) {
         layer = CMenuLayerObject{};
     }
     m_groupLayerCount = 0;
+    for (CMenuLayerGroup& group : m_groups) {
+        group.Clear();
+        group.m_shown = 0;
+    }
+    m_curGroup = nullptr;
 }
 
 const CMenuLayerObject* CMenuObject::FindLayerObject(uint32_t nameHash, uint32_t offset) const {
@@ -749,6 +876,7 @@ bool CMenuObject::IsGroupLoading() const {
 
 void CMenuObject::ResetLayerGroups() {
     ClearGroupStack();
+    ResetGroups();
     m_groupLayerCount = 0;
     for (uint32_t i = 0; i < m_ctrlEntryCount; ++i) {
         m_ctrlEntries[i].takesInput = 0;
@@ -806,6 +934,26 @@ void CMenuObject::NotifyOpenLayer(const CMenuLayerObject& layer) {
     NotifyEvent(kMevOpenLayer, layer.m_nameHash, layer.m_nameHash, layer.m_instance);
 }
 
+void CMenuObject::NotifyOpenLayerAll(uint32_t layerHash) {
+    const MENU_LAYER_INFO* info = IsMenuDataLoaded() && layerHash != 0 ? m_pMenuData->FindLayerInfo(layerHash) : nullptr;
+    if (info == nullptr) return;
+    for (uint32_t i = 0; i < info->instanceCount; ++i) NotifyEvent(kMevOpenLayer, layerHash, layerHash, i);
+}
+
+void CMenuObject::NotifyCloseLayerAll(uint32_t layerHash) {
+    const MENU_LAYER_INFO* info = IsMenuDataLoaded() && layerHash != 0 ? m_pMenuData->FindLayerInfo(layerHash) : nullptr;
+    if (info == nullptr) return;
+    for (uint32_t i = 0; i < info->instanceCount; ++i) NotifyEvent(kMevCloseLayer, layerHash, layerHash, i);
+}
+
+void CMenuObject::RequestOpenLayer(uint32_t layerHash, uint32_t instance, uint8_t restart) {
+    if (CMenuLayerObject* layer = FindLayerInstance(layerHash, instance)) layer->RequestOpen(restart);
+}
+
+void CMenuObject::RequestCloseLayer(uint32_t layerHash, uint32_t instance, uint8_t instant) {
+    if (CMenuLayerObject* layer = FindLayerInstance(layerHash, instance)) layer->RequestClose(instant);
+}
+
 void CMenuObject::NotifyCloseLayer(const CMenuLayerObject& layer) {
     NotifyEvent(kMevCloseLayer, layer.m_nameHash, layer.m_nameHash, layer.m_instance);
 }
@@ -820,7 +968,7 @@ void CMenuObject::OpenLayerOnEvent(uint32_t layerHash, uint32_t instance) {
     }
     if (!layer->IsClosed() && layer->m_tracks[0].playOut == 0) return;
     layer->m_open = 1;
-    layer->RequestOpen(0);
+    RequestOpenLayer(layerHash, instance, 0);
     menu_layer_object_detail::SendLayerModelEvent(*layer, m_menuId, menu_layer_object_detail::kOpenStartEvent);
     OnOpenLayer(layerHash, instance);
     // A control layer takes input again each time it opens (its close, or the screen, may have
@@ -831,7 +979,7 @@ void CMenuObject::OpenLayerOnEvent(uint32_t layerHash, uint32_t instance) {
 void CMenuObject::CloseLayerOnEvent(uint32_t layerHash, uint32_t instance) {
     CMenuLayerObject* layer = FindLayerInstance(layerHash, instance);
     if (layer == nullptr || layer->m_activated == 0 || layer->IsClosed()) return;
-    layer->RequestClose(0);
+    RequestCloseLayer(layerHash, instance, 0);
     menu_layer_object_detail::SendLayerModelEvent(*layer, m_menuId, menu_layer_object_detail::kCloseStartEvent);
     // A control layer lets go of the input as its close starts: while it plays out, the keys go
     // to the layers that stay (or to none), not to a page that is leaving.
@@ -858,6 +1006,22 @@ void CMenuObject::SetVisible(bool visible) {
 void CMenuObject::SetDrawPriority(uint8_t priority) {
     for (CMenuLayerObject& layer : m_layers) {
         if (layer.IsInUse()) layer.m_drawPriority = priority;
+    }
+}
+
+void CMenuObject::SetDrawType(int32_t drawType) {
+    for (CMenuLayerObject& layer : m_layers) {
+        if (!layer.IsInUse()) continue;
+        layer.m_pendingDrawType = drawType;
+        layer.m_resetDrawType = 0;
+    }
+}
+
+void CMenuObject::ResetDrawType() {
+    for (CMenuLayerObject& layer : m_layers) {
+        if (!layer.IsInUse()) continue;
+        layer.m_pendingDrawType = 0;
+        layer.m_resetDrawType = 1;
     }
 }
 
@@ -915,7 +1079,7 @@ void CMenuObject::Update() {
         else if (layer.m_setupPending != 0 && layer.m_setupAge++ != 0) layer.m_setupPending = 0;
         if (layer.m_setupPending == 0 && layer.m_open != 0 && layer.m_activated == 0) ActivateLayer(layer);
     }
-    if (m_screenState == kSettingUpLayers && !IsAnyLayerLoading()) m_screenState = kRunning;
+    if (m_screenState == kSettingUpLayers && m_holdOpen == 0 && !IsAnyLayerLoading()) m_screenState = kRunning;
     // A screen of menu data whose last layer left ends (the owner removes it).
     bool anyLayer = false;
     for (const CMenuLayerObject& layer : m_layers) anyLayer = anyLayer || layer.IsInUse();
@@ -979,7 +1143,7 @@ void CMenuObject::InitFromMenuData() {
     for (uint32_t i = 0; i < openedCount; ++i) OpenLayerCopies(opened[i]);
 }
 
-bool CMenuObject::CreateLayerCopies(uint32_t layerHash) {
+bool CMenuObject::CreateLayerCopies(uint32_t layerHash, const MENU_CREATE_OPTIONS* options) {
     const uint32_t copies = GetLayerInstanceCount(layerHash);
     const MENU_FOCUS_GROUP* focus = IsMenuDataLoaded() ? m_pMenuData->FindFocusGroup(layerHash) : nullptr;
     bool made = false;
@@ -990,16 +1154,54 @@ bool CMenuObject::CreateLayerCopies(uint32_t layerHash) {
         layer->m_instance = static_cast<uint16_t>(i);
         layer->m_focusGroup = focus != nullptr ? layerHash : 0;
         layer->m_focusCount = focus != nullptr ? static_cast<int16_t>(focus->entryCount) : 0;
-        LoadLayerModel(*layer);
+        if (options != nullptr && options->common != 0) layer->m_common = 1;
+        LoadLayerModel(*layer, options);
         made = true;
     }
     return made;
 }
 
-bool CMenuObject::CreateLayer(uint32_t layerHash) {
+bool CMenuObject::CreateLayer(uint32_t layerHash, const MENU_CREATE_OPTIONS* options) {
     if (layerHash == 0 || FindLayerObject(layerHash, 0) != nullptr) return false;
     if (!IsMenuDataLoaded() || m_pMenuData->FindLayerInfo(layerHash) == nullptr) return false;
-    return CreateLayerCopies(layerHash);
+    return CreateLayerCopies(layerHash, options);
+}
+
+bool ReplaceMenuPathTags(const char* path, const MENU_CREATE_OPTIONS* options, char* out, uint32_t capacity) {
+    if (out == nullptr || capacity == 0) return false;
+    out[0] = '\0';
+    if (path == nullptr) return true;
+    const bool tagged = options != nullptr && options->tags != nullptr && options->tagCount != 0;
+    uint32_t length = 0;
+    bool fits = true;
+    auto put = [&](const char* text, uint32_t count) {
+        for (uint32_t i = 0; i < count && text[i] != '\0'; ++i) {
+            if (length + 1 >= capacity) {
+                fits = false;
+                return;
+            }
+            out[length++] = text[i];
+        }
+    };
+    for (const char* p = path; *p != '\0';) {
+        const char* close = tagged && *p == '<' ? std::strchr(p + 1, '>') : nullptr;
+        if (close == nullptr) {
+            put(p, 1);
+            ++p;
+            continue;
+        }
+        const uint32_t hash = static_cast<uint32_t>(HashName(std::string_view(p + 1, static_cast<size_t>(close - p - 1))));
+        for (uint32_t i = 0; i < options->tagCount; ++i) {
+            const MENU_PATH_TAG& tag = options->tags[i];
+            if (tag.tagHash == hash && tag.text != nullptr) {
+                put(tag.text, 0xFFFFFFFFu);
+                break;
+            }
+        }
+        p = close + 1;
+    }
+    out[length] = '\0';
+    return fits;
 }
 
 bool CMenuObject::OpenLayerCopies(uint32_t layerHash) {
@@ -1024,14 +1226,18 @@ const MENU_LAYER_GROUP_BASE* FindGroupBase(const CResMenuData& data, const MENU_
 }
 }  // namespace menu_object_detail
 
-void CMenuObject::LoadLayerModel(CMenuLayerObject& layer) {
+void CMenuObject::LoadLayerModel(CMenuLayerObject& layer, const MENU_CREATE_OPTIONS* options) {
     if (layer.m_model != nullptr || !IsMenuDataLoaded()) return;
     const MENU_LAYER_INFO* info = m_pMenuData->FindLayerInfo(layer.m_nameHash);
     if (info == nullptr) return;
-    // Every copy of every screen gets its own object name: the layer's name, the copy's number
-    // (after the first) and the menu id. A name past the bound is cut and reported.
+    // Every copy of every screen gets its own object name: the layer's name (with the options'
+    // suffix), the copy's number (after the first) and the menu id. A name past the bound is cut
+    // and reported.
+    char base[256];
+    const char* object = info->objectName != nullptr ? info->objectName : "";
+    if (options != nullptr && options->suffix != 0) std::snprintf(base, sizeof base, "%s_%08x", object, options->suffix);
+    else std::snprintf(base, sizeof base, "%s", object);
     char name[256];
-    const char* base = info->objectName != nullptr ? info->objectName : "";
     const int length = layer.m_instance == 0
                            ? std::snprintf(name, sizeof name, "%s_%08x", base, m_menuId)
                            : std::snprintf(name, sizeof name, "%s_%u_%08x", base, layer.m_instance, m_menuId);
@@ -1039,7 +1245,12 @@ void CMenuObject::LoadLayerModel(CMenuLayerObject& layer) {
         ReportBadData({.source = "menu data", .record = "MENU_LAYER_INFO", .tag = layer.m_nameHash},
                       "layer object name of %d characters cut to %zu", length, sizeof name - 1);
     }
-    layer.Load(m_layerHeapId, m_layerModelHeapId, m_layerModelHeapId, name, info->resourcePath);
+    char path[256];
+    if (!ReplaceMenuPathTags(info->resourcePath, options, path, sizeof path)) {
+        ReportBadData({.source = "menu data", .record = "MENU_LAYER_INFO", .tag = layer.m_nameHash},
+                      "layer model path with its tags replaced cut to %zu characters", sizeof path - 1);
+    }
+    layer.Load(m_layerHeapId, m_layerModelHeapId, m_layerModelHeapId, name, path);
 }
 
 void CMenuObject::ActivateLayer(CMenuLayerObject& layer) {
@@ -1080,6 +1291,8 @@ bool CMenuObject::OpenGroup(uint32_t groupHash) {
     if (group == nullptr) return false;
     // Re-opening the current group keeps the stack as it is; a full stack refuses the group.
     if (GetTopGroup() != groupHash && !PushGroup(groupHash)) return false;
+    m_curGroup = AddGroupObject(groupHash, group);
+    if (m_curGroup != nullptr) m_curGroup->m_shown = 1;
     m_groupLayerCount = 0;
     for (uint32_t i = 0; i < group->baseCount && m_groupLayerCount < kGroupCapacity; ++i) {
         const MENU_LAYER_GROUP_BASE* base = m_pMenuData->GetLayerGroupBase(group->firstBase + static_cast<int32_t>(i));
@@ -1091,9 +1304,22 @@ bool CMenuObject::OpenGroup(uint32_t groupHash) {
             const MENU_LAYER_GROUP_BASE* base =
                 m_pMenuData->GetLayerGroupBase(opened->firstBase + static_cast<int32_t>(i));
             if (base == nullptr || !base->autoOpen) continue;
-            // A member with an opening stage is made now and opens in its stage's turn.
-            if (base->openOrder > 0) CreateLayerCopies(base->layerHash);
-            else OpenLayerCopies(base->layerHash);
+            // A member with an opening stage is made now and opens in its stage's turn; a held
+            // screen makes every member and opens none.
+            if (base->openOrder > 0 || m_holdOpen != 0) {
+                CreateLayerCopies(base->layerHash);
+                continue;
+            }
+            OpenLayerCopies(base->layerHash);
+        }
+    }
+    // The members of "common" are marked as the group's own (they stay through group changes).
+    if (const MENU_LAYER_GROUP* common = m_pMenuData->GetCommonGroup()) {
+        for (uint32_t i = 0; i < common->baseCount; ++i) {
+            const MENU_LAYER_GROUP_BASE* base = m_pMenuData->GetLayerGroupBase(common->firstBase + static_cast<int32_t>(i));
+            for (CMenuLayerObject& layer : m_layers) {
+                if (base != nullptr && layer.IsInUse() && layer.m_nameHash == base->layerHash) layer.m_common = 1;
+            }
         }
     }
     m_openStage = NextOpenStage(0);
@@ -1267,6 +1493,7 @@ bool CMenuObject::MoveFocusInc(uint32_t layerHash, bool wrap) {
     // layer's step.
     if (layer == nullptr || !layer->MoveFocusBy(1, wrap)) return false;
     ChangeFocus(layerHash);
+    CallCommandCallback(FindLayerInstance(layerHash, 0), "CMD_FCS_NEXT"_h);
     return true;
 }
 
@@ -1274,6 +1501,7 @@ bool CMenuObject::MoveFocusDec(uint32_t layerHash, bool wrap) {
     CMenuLayerObject* layer = FindLayerInstance(layerHash, 0);
     if (layer == nullptr || !layer->MoveFocusBy(-1, wrap)) return false;
     ChangeFocus(layerHash);
+    CallCommandCallback(FindLayerInstance(layerHash, 0), "CMD_FCS_BACK"_h);
     return true;
 }
 
@@ -1281,29 +1509,38 @@ void CMenuObject::OnEnter(uint32_t layerHash) {
     const CMenuLayerObject* first = FindLayerInstance(layerHash, 0);
     if (first == nullptr) return;
     const uint32_t n = GetLayerInstanceCount(layerHash) > 1 ? first->m_cursor : 0;
-    const CMenuLayerObject* layer = FindLayerInstance(layerHash, n);
+    CMenuLayerObject* layer = FindLayerInstance(layerHash, n);
+    if (layer == nullptr) return;
     // No decide animation is played in this build: a fully open item is decided at once.
-    if (layer != nullptr && layer->IsFullyOpen()) NotifyEvent(kMevDecideFocus, layerHash, layerHash, n);
+    if (layer->IsFullyOpen()) NotifyEvent(kMevDecideFocus, layerHash, layerHash, n);
+    CallCommandCallback(FindLayerInstance(layerHash, n), "CMD_ENTER"_h);
 }
 
 void CMenuObject::OnDecideFocus(uint32_t layerHash, uint32_t instance) {
-    if (FindLayerInstance(layerHash, instance) == nullptr) return;
+    CMenuLayerObject* decided = FindLayerInstance(layerHash, instance);
+    if (decided == nullptr) return;
+    CallCommandCallback(decided, "CMD_DECIDE"_h);
     const CMenuLayerObject* first = FindLayerInstance(layerHash, 0);
     if (first == nullptr || !IsMenuDataLoaded()) return;
     const MENU_FOCUS_BASE_INFO* entry = m_pMenuData->GetFocusEntry(first->m_focusGroup, static_cast<int32_t>(first->m_cursor));
     if (entry == nullptr || entry->target == 0) return;
-    NotifyEvent(kMevChangeLayerGroup, layerHash, entry->target, 0);
     m_enteredByDecide = 1;
+    NotifyEvent(kMevChangeLayerGroup, layerHash, entry->target, 0);
 }
 
 void CMenuObject::OnBack(uint32_t layerHash) {
+    CMenuLayerObject* layer = FindLayerInstance(layerHash, 0);
+    if (layer == nullptr) return;
+    CallCommandCallback(layer, "CMD_BACK"_h);
+    // The callback may have closed the layer.
     if (FindLayerInstance(layerHash, 0) == nullptr) return;
     if (const uint32_t below = GetPrevGroup()) {
         // Both groups stay above the count as popped groups: the one below is pushed again by
         // the group change, the one left keeps its layers until another group is entered.
         m_groupStackCount = static_cast<uint16_t>(m_groupStackCount - 2);
-        NotifyEvent(kMevChangeLayerGroup, layerHash, below, 0);
+        // Set before the change, which a screen without an owner makes at once.
         m_enteredByDecide = 0;
+        NotifyEvent(kMevChangeLayerGroup, layerHash, below, 0);
         return;
     }
     TrimGroupStack(0);
@@ -1311,7 +1548,14 @@ void CMenuObject::OnBack(uint32_t layerHash) {
     OnCloseMenu();
 }
 
-void CMenuObject::OnFunction(uint32_t, uint32_t, uint32_t) {}
+void CMenuObject::OnFunction(uint32_t layerHash, uint32_t a, uint32_t b) {
+    CMenuLayerObject* layer = FindLayerInstance(layerHash, 0);
+    if (layer != nullptr) CallCommandCallback(layer, "CMD_FUNCTION"_h, a, static_cast<int32_t>(b));
+}
+
+void CMenuObject::CallCommandCallback(CMenuLayerObject* layer, uint32_t commandHash, uint32_t a, int32_t b) {
+    if (m_commandCallback != nullptr && layer != nullptr) m_commandCallback(this, layer, commandHash, a, b);
+}
 
 void CMenuObject::ChangeLayerGroup(uint32_t groupHash) {
     const MENU_LAYER_GROUP* group = IsMenuDataLoaded() ? m_pMenuData->FindLayerGroup(groupHash) : nullptr;
@@ -1357,6 +1601,8 @@ void CMenuObject::UpdateInputReadiness() {
         if (entry.enabled == 0 || entry.takesInput == 0) continue;
         for (const CMenuLayerObject& layer : m_layers) {
             if (layer.m_nameHash != entry.nameHash || !layer.IsInUse()) continue;
+            // A decide under way (the cursor's OK move) holds every input until it has ended.
+            if (layer.IsCursorMoving()) return;
             if (!layer.IsFullyOpen()) {
                 m_focusInputReady = 1;  // focus moves, nothing is decided yet
                 return;
@@ -1429,6 +1675,17 @@ void IMenuController::CloseAllMenus() {
     for (uint32_t i = 0; i < GetMenuCount(); ++i) {
         CMenuObject* menu = GetMenuAt(i);
         if (menu != nullptr && menu->IsInUse()) menu->CloseAllLayersNow();
+    }
+}
+
+void IMenuController::ForEachMenuLayerObject(MenuLayerVisitor visit, void* user) {
+    if (visit == nullptr) return;
+    for (uint32_t i = 0; i < GetMenuCount(); ++i) {
+        CMenuObject* menu = GetMenuAt(i);
+        if (menu == nullptr || !menu->IsInUse()) continue;
+        for (uint32_t j = 0; j < CMenuObject::kLayerCapacity; ++j) {
+            if (menu->m_layers[j].IsInUse()) visit(menu->m_layers[j], j, user);
+        }
     }
 }
 

@@ -150,6 +150,8 @@ public:
     bool IsPointerOver() const;
     // The pressed area's focus position: -2 without a pressed area or when it has none.
     int32_t GetPressedFocusPos() const;
+    // The pressed area's drag node hash: 0 without a pressed area or when it has none.
+    uint32_t GetPressedDragNode() const;
     bool HasCollisionAreas() const { return m_areas != nullptr && m_areaCount != 0; }
 
     // ---- Model access ----
@@ -158,6 +160,14 @@ public:
     void SetModelFlag40(bool on);
     // The layer can play its animations: it has a model object that is set up and not busy.
     bool CanAnimate() const;
+    // Something still plays on the layer's model (false without a menu animation).
+    bool IsAnimationPlaying() const;
+    // The play entry of animation n of the default set is active (false without a menu animation).
+    bool IsAnimationActive(uint32_t n) const;
+    // The model animation's two playback values (start and end; a third is cleared).
+    void SetAnimationFrames(float start, float end);
+    // The pose evaluated and pushed to the model now, not at the frame's animation pass.
+    void EvaluateAnimationNow();
     // The model's menu animation, or null (no model, or a model without one).
     CMenuAnimation* GetMenuAnimation() const;
     // Animation n of the set (hash; 0 the default set) on a track (0 in, 1 loop, 2 out); nothing
@@ -205,7 +215,9 @@ public:
     void ApplyTextures();
     const MENU_TEXTURE_SLOT* FindTextureSlot(uint32_t materialHash) const;
     uint32_t GetMenuId() const;
-    bool IsCursorMoving() const { return false; }
+    // The model's cursor control plays its decide (OK) move; false without one or while the model
+    // is being deleted.
+    bool IsCursorMoving() const;
     // The screen's pending draw type (m_pendingDrawType, m_resetDrawType) given to the render
     // component; nothing while loading or without a model or render component.
     void ApplyDrawType();
@@ -214,12 +226,15 @@ public:
 
     // ---- Draw priority ----
     // The priority of the model's render setting (0 without model or render setting).
-    uint32_t GetRenderDrawPriority() const;
+    uint32_t GetDrawPriority() const;
     // The render setting's priority; with parts, the layer's text parts and primitives draw one
     // above it. Nothing without model or render setting.
-    void SetRenderDrawPriority(int32_t priority, bool withParts);
+    void SetDrawPriority(int32_t priority, bool withParts);
     // The same with the parts, for a layer whose model is there and not being deleted.
     void SetDrawPriorityWithText(int32_t priority);
+    // The render setting's priority and the text parts one above it (primitives keep theirs);
+    // nothing while loading.
+    void SetPartsDrawPriority(int32_t priority);
 
     // ---- Primitives (quad lists on child objects of the layout model) ----
     // The primitive of the model's child named by the hash (0: the first child that has one).
@@ -229,11 +244,21 @@ public:
     // its draw type, default quad size 1. Null without a set-up model, for a node the model
     // lacks, or when the object or the primitive cannot be made.
     CRefModelMenuPrimitive* CreatePrimitiveForNode(uint16_t node, const char* objectName);
-    // The same, anchored to the joint's node (the material node's when the joint hash is 0).
-    // Null when a non-zero hash names a node the model lacks. No primitive style table is read:
-    // the style hash leaves the defaults.
+    // The same, anchored to the joint's node (the material node's when the joint hash is 0), then
+    // styled by the list `styleHash` of "MenuPrimitiveSetting" (ApplyPrimitiveSetting). Null
+    // when a non-zero hash names a node the model lacks.
     CRefModelMenuPrimitive* CreatePrimitive(uint32_t materialNodeHash, uint32_t jointHash, uint32_t styleHash,
                                             const char* objectName);
+    // The primitive's size, colour, value and font value from the first list keyed `key` of the
+    // setting (the model's "MenuPrimitiveSetting" when null): two values {font id, value} take
+    // the font's size, colour and letter spacing; six or more {width, height, red, green, blue,
+    // value (, font id)} give them directly (the colour in 0..255, a font overriding). A list of
+    // another length, or none, leaves the defaults (size 1, white, value 0); an unknown font id
+    // changes nothing. The primitive keeps the key (0 when no list matched).
+    void ApplyPrimitiveSetting(uint32_t key, CRefModelMenuPrimitive& primitive, const ResObjectEntry* setting);
+    // Every primitive of the model's children loses its copies and takes the key's setting again;
+    // true when any child had one.
+    bool ResetPrimitives(uint32_t key);
 
     uint32_t m_nameHash = 0;  // the layer-name hash (the list key); 0: the object is free
     uint8_t m_setupPending = 0;  // set when the layer is asked for; cleared once set up
@@ -316,6 +341,41 @@ private:
     void StartStateAnimation(uint32_t setHash);
     // The object flag follows its bit set: set when the whole set is 0.
     void ApplyBits(uint32_t bits, uint16_t flag);
+    // The render setting, the text parts' render pass and every primitive take the draw type.
+    void GiveDrawType(uint32_t drawType);
+};
+
+// How a screen makes a layer's copies: a suffix for the object names, tags whose replacement
+// texts fill the sections between "<" and ">" of the model path (a section is known by the CRC-32
+// of its text), and the mark of a layer made for the group "common".
+struct MENU_PATH_TAG {
+    uint32_t tagHash;
+    const char* text;
+};
+struct MENU_CREATE_OPTIONS {
+    uint32_t suffix = 0;  // 0: none
+    uint32_t tagCount = 0;
+    const MENU_PATH_TAG* tags = nullptr;
+    uint8_t common = 0;
+    uint8_t second = 0;  // carried for the screens; nothing here reads it
+};
+// The model path with its tags replaced (a section no tag names is dropped), at most `capacity`
+// - 1 characters; false, the result cut, when it did not fit.
+bool ReplaceMenuPathTags(const char* path, const MENU_CREATE_OPTIONS* options, char* out, uint32_t capacity);
+
+// A layer group the screen has prepared: its menu data record and whether it shows (the group
+// opened last, or one whose members still show while another is current).
+class CMenuLayerGroup {
+public:
+    virtual ~CMenuLayerGroup() = default;
+    virtual void Clear() {
+        m_entry = nullptr;
+        m_nameHash = 0;
+    }
+    const MENU_LAYER_GROUP* m_entry = nullptr;
+    uint32_t m_nameHash = 0;  // 0: the place is free
+    uint8_t m_shown = 0;
+    uint8_t m_second = 0;  // carried for the screens; nothing here reads it
 };
 
 // A control entry: one per focus group of the menu data, deciding which layers take input.
@@ -328,6 +388,13 @@ struct MENU_CTRL_ENTRY {
 
 // The screen's event sink (the game's controller queues the event as a record).
 using MenuEventCallback = void (*)(uint32_t eventId, CMenuObject* owner, uint32_t arg0, uint32_t a, uint32_t b);
+// Told of every input the screen acts on ("CMD_ENTER", "CMD_BACK", "CMD_FUNCTION", "CMD_DECIDE",
+// "CMD_FCS_NEXT", "CMD_FCS_BACK"), with the layer it acted on (the game plays the command's sound).
+using MenuCommandCallback = void (*)(CMenuObject* screen, CMenuLayerObject* layer, uint32_t commandHash, uint32_t a,
+                                     int32_t b);
+// Pointer feedback: 1 the pointer moves over an area that carries a command, 2 the button is held
+// on the pressed area and it carries one.
+using MenuPointerCallback = void (*)(uint8_t kind);
 // Called for every text a layer builds from its layout (the game resolves the text's id there).
 using MenuTextCallback = void (*)(CMenuObject* screen, const uint32_t* layerHash, uint32_t instance,
                                   MenuTextHandle text);
@@ -342,6 +409,7 @@ public:
     // has more than eight.
     static constexpr uint32_t kCtrlEntryCapacity = 32;
     static constexpr uint32_t kGroupStackCapacity = 20;
+    static constexpr uint32_t kGroupListCapacity = 32;
     enum ScreenState : uint8_t {
         kWaitingData = 0,
         kInitialising = 1,
@@ -431,8 +499,8 @@ public:
     virtual void OnMouseLUp(uint32_t layerHash, uint32_t instance);
     // The wheel over a layer copy: the list view the layer drives (its link, or its own) scrolls
     // one line back (up) or on (down).
-    virtual void OnMouseWheelUp(uint32_t layerHash, uint32_t instance);
-    virtual void OnMouseWheelDown(uint32_t layerHash, uint32_t instance);
+    virtual void ScrollListUp(uint32_t layerHash, uint32_t instance);
+    virtual void ScrollListDown(uint32_t layerHash, uint32_t instance);
     // Decides the focused item: "MEV_SYS_DECIDE_FOCUS" for the copy that holds it.
     virtual void OnEnter(uint32_t layerHash);
     // A decided item whose focus entry names a group changes to that group.
@@ -444,11 +512,19 @@ public:
     // still there), and has left (its object is free again). Nothing here.
     virtual void OnOpenLayer(uint32_t layerHash, uint32_t instance) { (void)layerHash, (void)instance; }
     virtual void OnCloseLayer(uint32_t layerHash, uint32_t instance) { (void)layerHash, (void)instance; }
-    virtual void OnCloseEndLayer(uint32_t layerHash, uint32_t instance) { (void)layerHash, (void)instance; }
+    // A layer copy finished closing: every shown group other than the current one still shows
+    // while a member's copy 0 is active and not a member of the current group.
+    virtual void OnCloseEndLayer(uint32_t layerHash, uint32_t instance);
     // Closes the layers the group does not hold and opens the group.
     virtual void ChangeLayerGroup(uint32_t groupHash);
     // The current group's record in the menu data, or null.
     const MENU_LAYER_GROUP* GetCurrentGroupEntry() const;
+    // The prepared group of the hash (PrepareGroup adds it, at most kGroupListCapacity), or null;
+    // the group opened last.
+    CMenuLayerGroup* FindGroup(uint32_t groupHash);
+    const CMenuLayerGroup* GetCurrentGroup() const { return m_curGroup; }
+    // Every group's shown flag cleared and no current group.
+    void ResetGroups();
 
     // ---- The group stack ----
     // The groups the screen entered, the current one on top. Entries above the count keep the
@@ -502,7 +578,7 @@ public:
     CMenuLayerObject* AddLayerObject(uint32_t nameHash);
     // Every copy of the menu data's layer entry made (none opened); nothing for hash 0, a name
     // without an entry, or a layer that has an object already. True when copies were made.
-    bool CreateLayer(uint32_t layerHash);
+    bool CreateLayer(uint32_t layerHash, const MENU_CREATE_OPTIONS* options = nullptr);
     // Opens the layer (made first when missing) or asks for its closing. False when a layer to
     // open cannot be made or a layer to close does not exist.
     bool SetLayerOpen(uint32_t nameHash, uint32_t offset, bool open);
@@ -537,6 +613,14 @@ public:
     // "MEV_SYS_OPEN_LAYER" / "MEV_SYS_CLOSE_LAYER" for one layer object (layer hash, instance).
     void NotifyOpenLayer(const CMenuLayerObject& layer);
     void NotifyCloseLayer(const CMenuLayerObject& layer);
+    // The same for every copy the menu data gives the layer, whether its objects exist yet or not;
+    // nothing without menu data or for a layer it lacks.
+    void NotifyOpenLayerAll(uint32_t layerHash);
+    void NotifyCloseLayerAll(uint32_t layerHash);
+    // The open or close request of a layer copy (the copy's RequestOpen / RequestClose: closed
+    // mark, request, restart or instant); nothing for a missing copy.
+    void RequestOpenLayer(uint32_t layerHash, uint32_t instance, uint8_t restart);
+    void RequestCloseLayer(uint32_t layerHash, uint32_t instance, uint8_t instant);
     // What the controller does with a queued "MEV_SYS_OPEN_LAYER": a copy never opened is opened
     // (set up and told at the screen's next step); one opened before and closed since plays its
     // opening again and is told now. Nothing for a missing copy or one already open.
@@ -549,6 +633,10 @@ public:
     void SetVisible(bool visible);
     void SetDrawPriority(uint8_t priority);
     void ResetDrawPriority() { SetDrawPriority(0); }
+    // Every layer draws in that pass (2 the main menu pass, 3 the late one) from the next layer
+    // update on; ResetDrawType gives each its own again.
+    void SetDrawType(int32_t drawType);
+    void ResetDrawType();
     // Sets or clears the hide bits `bits` of every layer in use.
     void SetAllLayersHidden(uint8_t bits, bool hidden);
 
@@ -584,10 +672,14 @@ public:
     CMenuLayerObject m_layers[kLayerCapacity];
     uint32_t m_groupLayers[kGroupCapacity] = {};
     uint32_t m_groupLayerCount = 0;
+    CMenuLayerGroup m_groups[kGroupListCapacity];
+    CMenuLayerGroup* m_curGroup = nullptr;
 
     CResMenuData* m_pMenuData = nullptr;
     MenuEventCallback m_eventCallback = nullptr;
     MenuTextCallback m_textCallback = nullptr;
+    MenuCommandCallback m_commandCallback = nullptr;
+    MenuPointerCallback m_pointerCallback = nullptr;
     MENU_CTRL_ENTRY m_ctrlEntries[kCtrlEntryCapacity] = {};
     uint32_t m_groupStack[kGroupStackCapacity] = {};
     uint16_t m_groupStackCount = 0;
@@ -599,6 +691,9 @@ public:
     uint8_t m_focusInputReady = 0;
     uint8_t m_inputHandled = 0;  // an input was dispatched to the screen this frame
     uint8_t m_keepWhenEmpty = 0;
+    // Held: the screen sets its layers up but opens none and stays set up (not running) until the
+    // hold is let go (a preloaded screen).
+    uint8_t m_holdOpen = 0;
     uint8_t m_keepCtrlRegistration = 0;  // registered by RegisterControl before the screen runs
     int32_t m_openStage = 0;
     uint8_t m_enteredByDecide = 0;
@@ -615,14 +710,18 @@ private:
     // gets its control entry enabled.
     void EnableOpenedLayerControl(const CMenuLayerObject& layer);
     // The layer's layout model asked for, when the menu data names a model file for it.
-    void LoadLayerModel(CMenuLayerObject& layer);
+    void LoadLayerModel(CMenuLayerObject& layer, const MENU_CREATE_OPTIONS* options);
     void UpdateInputReadiness();
     // The pointer's focus position p on the copy: its own focus, or that of its link layer.
     void PointerFocus(CMenuLayerObject& layer, int32_t position);
     // The wheel's line scroll of the list the layer copy drives.
     void ScrollPointerList(uint32_t layerHash, uint32_t instance, bool forward);
+    // The command callback, when one is installed.
+    void CallCommandCallback(CMenuLayerObject* layer, uint32_t commandHash, uint32_t a = 0, int32_t b = 0);
+    // The held button drags the pressed area's drag node by the pointer's move since the press.
+    void DragPressedArea(CMenuLayerObject& layer);
     // The layer's copies made (all of them, from the menu data), not opened.
-    bool CreateLayerCopies(uint32_t layerHash);
+    bool CreateLayerCopies(uint32_t layerHash, const MENU_CREATE_OPTIONS* options = nullptr);
     void UpdateRegistration();
     // The layer's copies made (all of them, from the menu data) and opened.
     bool OpenLayerCopies(uint32_t layerHash);
@@ -634,6 +733,8 @@ private:
     int32_t NextOpenStage(int32_t after) const;
     // The running screen's step of the staged opening.
     void StepStagedOpening();
+    // The prepared group of the hash, added when missing; null when the list is full.
+    CMenuLayerGroup* AddGroupObject(uint32_t groupHash, const MENU_LAYER_GROUP* entry);
 };
 
 // The engine's view of the game's menu controller. It holds the menu cache (menus and layers
@@ -687,6 +788,10 @@ public:
     void CloseMenus(uint16_t category, bool direct);
     // Every screen's layers closed at once, whatever its category.
     void CloseAllMenus();
+    // `visit` for every layer object in use of every screen, in the controller's screen order,
+    // with the object's place in its screen's layer list.
+    using MenuLayerVisitor = void (*)(CMenuLayerObject& layer, uint32_t index, void* user);
+    void ForEachMenuLayerObject(MenuLayerVisitor visit, void* user);
 
 protected:
     CMenuCache m_menuCache;

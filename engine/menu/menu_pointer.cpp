@@ -1,10 +1,13 @@
 // The layer object's pointer hit test over its collision areas and the screen's pointer commands
 // (see menu_object.h). An area covers its collision node's screen rectangle: the node's
 // translation through the layer's view is the centre and its scale the extent.
+#include "engine/foundation/hash.h"
 #include "engine/menu/menu_layer_parts.h"
 #include "engine/menu/menu_list_view.h"
 #include "engine/menu/menu_object.h"
 #include "engine/menu/menu_ref_model_primitive.h"
+#include "engine/model/model.h"
+#include "engine/model/res_skeleton.h"
 
 namespace varo {
 
@@ -70,6 +73,11 @@ bool CMenuLayerObject::IsPointerOver() const {
     return pressed != -1 && pressed != -2;
 }
 
+uint32_t CMenuLayerObject::GetPressedDragNode() const {
+    if (m_areas == nullptr || m_pressedArea < 0 || static_cast<uint32_t>(m_pressedArea) >= m_areaCount) return 0;
+    return m_areas[m_pressedArea].dragNode;
+}
+
 int32_t CMenuLayerObject::GetPressedFocusPos() const {
     if (m_areas == nullptr || m_pressedArea < 0 || static_cast<uint32_t>(m_pressedArea) >= m_areaCount) return -2;
     const int32_t position = m_areas[m_pressedArea].focusPos;
@@ -100,13 +108,36 @@ void CMenuObject::PointerFocus(CMenuLayerObject& layer, int32_t position) {
         link->m_listView->SetCursorBySlot(static_cast<int32_t>(layer.m_instance));
         return;
     }
-    if (link->SetFocusPos(static_cast<int32_t>(layer.m_instance), true)) ChangeFocus(layer.m_linkLayer);
+    if (!link->SetFocusPos(static_cast<int32_t>(layer.m_instance), true)) return;
+    ChangeFocus(layer.m_linkLayer);
+    CallCommandCallback(&layer, "CMD_FCS_NEXT"_h);
+}
+
+void CMenuObject::DragPressedArea(CMenuLayerObject& layer) {
+    if (layer.m_pressedArea < 0 || static_cast<uint32_t>(layer.m_pressedArea) >= layer.m_areaCount) return;
+    MENU_COLLISION_AREA& area = layer.m_areas[layer.m_pressedArea];
+    if (area.dragNode == 0) return;
+    gmdCObjModel* model = layer.m_pModel;
+    if (model == nullptr) return;
+    if (!model->IsPoseReady() && !model->ResetPose()) return;
+    const CResSkeleton* skeleton = model->GetSkeleton();
+    const uint16_t bone = FindMenuLayerBone(layer, area.dragNode);
+    BONE_POSE* pose = GetMenuLayerBonePose(layer, bone);
+    if (skeleton == nullptr || pose == nullptr || model->GetBoneMatrices() == nullptr) return;
+    // Screen y runs down, the layout's y up.
+    pose->translation.x += layer.m_pointer[0] - layer.m_pressPos[0];
+    pose->translation.y -= layer.m_pointer[1] - layer.m_pressPos[1];
+    skeleton->UpdateAllWorldMatrices(model->GetBoneMatrices(), model->GetLocalPose());
+    layer.m_pressPos[0] = layer.m_pointer[0];
+    layer.m_pressPos[1] = layer.m_pointer[1];
+    area.dragged = 1;
 }
 
 void CMenuObject::OnMouseMove(uint32_t layerHash, uint32_t instance) {
     CMenuLayerObject* layer = FindLayerInstance(layerHash, instance);
     if (layer == nullptr || !layer->HasCollisionAreas()) return;
     const MENU_HIT_RESULT& hit = layer->m_hits[0];
+    if ((hit.IsCommand() || hit.HasCommandValue()) && m_pointerCallback != nullptr) m_pointerCallback(1);
     if (!menu_pointer_detail::DecideIdle(*layer) || layer->m_pointerMoved <= 0.0f || hit.focusPos < 0) return;
     if (layer->m_mouseChangesFocus != 0) PointerFocus(*layer, hit.focusPos);
     m_inputHandled = 1;
@@ -125,9 +156,12 @@ void CMenuObject::OnMouseLDown(uint32_t layerHash, uint32_t instance) {
 void CMenuObject::OnMouseLOn(uint32_t layerHash, uint32_t instance) {
     CMenuLayerObject* layer = FindLayerInstance(layerHash, instance);
     if (layer == nullptr || !layer->HasCollisionAreas()) return;
+    DragPressedArea(*layer);
     const MENU_HIT_RESULT& hit = layer->m_hits[0];
     // Held on the area it pressed: the focus follows it.
-    if (hit.focusPos >= 0 && hit.focusPos == layer->GetPressedFocusPos()) PointerFocus(*layer, hit.focusPos);
+    if (hit.focusPos < 0 || hit.focusPos != layer->GetPressedFocusPos()) return;
+    if ((hit.IsCommand() || hit.HasCommandValue()) && m_pointerCallback != nullptr) m_pointerCallback(2);
+    PointerFocus(*layer, hit.focusPos);
 }
 
 void CMenuObject::OnMouseLUp(uint32_t layerHash, uint32_t instance) {
@@ -174,11 +208,11 @@ void CMenuObject::ScrollPointerList(uint32_t layerHash, uint32_t instance, bool 
     m_inputHandled = 1;
 }
 
-void CMenuObject::OnMouseWheelUp(uint32_t layerHash, uint32_t instance) {
+void CMenuObject::ScrollListUp(uint32_t layerHash, uint32_t instance) {
     ScrollPointerList(layerHash, instance, false);
 }
 
-void CMenuObject::OnMouseWheelDown(uint32_t layerHash, uint32_t instance) {
+void CMenuObject::ScrollListDown(uint32_t layerHash, uint32_t instance) {
     ScrollPointerList(layerHash, instance, true);
 }
 

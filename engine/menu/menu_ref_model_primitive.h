@@ -77,6 +77,9 @@ public:
     float m_width = 1.0f;  // the default quad size
     float m_height = 1.0f;
     float m_color[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+    uint32_t m_settingKey = 0;  // the primitive setting list it took (0: none)
+    float m_value = 0.0f;  // that list's value
+    float m_fontValue = 0.0f;  // the letter spacing of the list's font
     uint16_t m_shader2d = 0;
     uint16_t m_shader3d = 0;
     uint16_t m_program2d = 0;  // the vertex layout of each shader

@@ -57,10 +57,8 @@ bool CMND_SET_MENU_COLLISION_HIT_ALL(varo::LuaCommandContext* context, uint32_t 
 bool CMND_SET_MENU_COLLISION_FOCUS_SETTING(varo::LuaCommandContext* context, uint32_t argumentCount) {
     varo::CMenuLayerObject* layer = MouseCommandLayer(context, argumentCount, 4);
     if (layer == nullptr) return false;
-    if (varo::MENU_COLLISION_AREA* area = varo::FindMenuCollisionArea(*layer, context->GetNumber(2))) {
-        area->focusPos = static_cast<int16_t>(context->GetInt(3));
-        area->further = argumentCount > 4 && context->GetBool(4) ? 1 : 0;
-    }
+    varo::SetMenuAreaFocus(*layer, context->GetNumber(2), static_cast<int16_t>(context->GetInt(3)),
+                           argumentCount > 4 && context->GetBool(4) ? 1 : 0);
     return true;
 }
 

@@ -177,7 +177,7 @@ bool CMND_GET_DRAW_PRIORITY(varo::LuaCommandContext* context, uint32_t argumentC
     if (argumentCount < 2) return false;
     const varo::CMenuLayerObject* layer =
         FindCallingLayer(context, context->GetNumber(0), static_cast<uint32_t>(context->GetInt(1)));
-    return context->PushUnsigned(layer != nullptr ? layer->GetRenderDrawPriority() : 0u);
+    return context->PushUnsigned(layer != nullptr ? layer->GetDrawPriority() : 0u);
 }
 
 // (layer, offset, priority, with parts = false).
@@ -185,7 +185,7 @@ bool CMND_SET_DRAW_PRIORITY(varo::LuaCommandContext* context, uint32_t argumentC
     if (argumentCount < 2) return false;
     if (varo::CMenuLayerObject* layer =
             FindCallingLayer(context, context->GetNumber(0), static_cast<uint32_t>(context->GetInt(1)))) {
-        layer->SetRenderDrawPriority(context->GetInt(2), argumentCount > 3 && context->GetBool(3));
+        layer->SetDrawPriority(context->GetInt(2), argumentCount > 3 && context->GetBool(3));
     }
     return true;
 }

@@ -23,13 +23,11 @@ varo::CMenuLayerObject* CallingLayerOfArgs(varo::LuaCommandContext* context, uin
 
 // The event for every copy the calling screen's menu data gives the layer, whether its objects
 // exist or not.
-void NotifyEveryCopy(varo::LuaCommandContext* context, uint32_t eventId) {
-    const uint32_t layerHash = context->GetNumber(0);
+void NotifyEveryCopy(varo::LuaCommandContext* context, bool open) {
     varo::CMenuObject* screen = GetCallingMenu(context);
-    if (screen == nullptr || layerHash == 0 || !screen->IsMenuDataLoaded()) return;
-    const varo::MENU_LAYER_INFO* info = screen->GetMenuData()->FindLayerInfo(layerHash);
-    if (info == nullptr) return;
-    for (uint32_t i = 0; i < info->instanceCount; ++i) screen->NotifyEvent(eventId, layerHash, layerHash, i);
+    if (screen == nullptr) return;
+    if (open) screen->NotifyOpenLayerAll(context->GetNumber(0));
+    else screen->NotifyCloseLayerAll(context->GetNumber(0));
 }
 
 }  // namespace layer_cmd_detail
@@ -52,7 +50,7 @@ bool CMND_OPEN_LAYER(varo::LuaCommandContext* context, uint32_t argumentCount) {
 }
 
 bool CMND_OPEN_LAYER_ARRAY(varo::LuaCommandContext* context, uint32_t) {
-    layer_cmd_detail::NotifyEveryCopy(context, varo::kMevOpenLayer);
+    layer_cmd_detail::NotifyEveryCopy(context, true);
     return true;
 }
 
@@ -89,7 +87,7 @@ bool CMND_CLOSE_LAYER(varo::LuaCommandContext* context, uint32_t argumentCount) 
 }
 
 bool CMND_CLOSE_LAYER_ARRAY(varo::LuaCommandContext* context, uint32_t) {
-    layer_cmd_detail::NotifyEveryCopy(context, varo::kMevCloseLayer);
+    layer_cmd_detail::NotifyEveryCopy(context, false);
     return true;
 }
 

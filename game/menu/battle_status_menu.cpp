@@ -1124,7 +1124,7 @@ void CMenuPlayerStatus::CaptureWeaponLayout() {
     if (weaponLayoutDone != 0) return;
     varo::CMenuLayerObject* slot = FindLayerInstance(kWeaponSlotLayer, 0);
     if (slot == nullptr || StatusIsLayerLocked(*slot) || !StatusHasRenderSetting(*slot)) return;
-    weaponBaseDrawPriority = static_cast<int32_t>(slot->GetRenderDrawPriority());
+    weaponBaseDrawPriority = static_cast<int32_t>(slot->GetDrawPriority());
     AdjustWeaponSetLocator();
     weaponLayoutDone = 1;
 }
@@ -1386,7 +1386,7 @@ void CMenuPlayerStatus::FocusWeaponSlot(uint32_t slot, bool immediate, bool focu
         varo::CMenuLayerObject* layer = FindLayerInstance(kWeaponSlotLayer, i);
         if (layer == nullptr || StatusIsLayerLocked(*layer)) continue;
         if (!StatusHasRenderSetting(*layer)) break;
-        layer->SetRenderDrawPriority(weaponBaseDrawPriority + (i == focused ? 1 : 0), false);
+        layer->SetDrawPriority(weaponBaseDrawPriority + (i == focused ? 1 : 0), false);
         if (!animate || (!immediate && i == focused)) continue;
         const uint32_t name = StatusNameOf(*panelLayer, "anime_weapon_focus"_h, i);
         const uint16_t n = panelLayer->FindAnimationIndex(name);

@@ -81,7 +81,7 @@ void CCommonMenu::PushBackground(uint32_t ownerScreen, uint32_t ownerLayer, int3
     if (m_backgroundCount >= kBackgroundCapacity) return;
     varo::CMenuLayerObject* layer = FindBackgroundLayer();
     if (layer == nullptr) return;
-    layer->SetRenderDrawPriority(drawPriority, false);
+    layer->SetDrawPriority(drawPriority, false);
     m_backgrounds[m_backgroundCount] = {ownerScreen, ownerLayer, drawPriority, true};
     ++m_backgroundCount;
     if (!IsLayerOpenOrOpening(*layer)) OpenOwnLayer(*layer);
@@ -93,7 +93,7 @@ void CCommonMenu::PopBackground() {
     if (m_backgroundCount == 0 || layer == nullptr) return;
     --m_backgroundCount;
     m_backgrounds[m_backgroundCount] = {};
-    if (m_backgroundCount != 0) layer->SetRenderDrawPriority(m_backgrounds[m_backgroundCount - 1].drawPriority, false);
+    if (m_backgroundCount != 0) layer->SetDrawPriority(m_backgrounds[m_backgroundCount - 1].drawPriority, false);
     else CloseOwnLayer(*layer);
 }
 
@@ -196,7 +196,7 @@ void CCommonMenu::UpdateNewMarks() {
                 complete = false;
                 break;
             }
-            if (m_newMark.drawPriority != 0) mark->SetRenderDrawPriority(m_newMark.drawPriority, false);
+            if (m_newMark.drawPriority != 0) mark->SetDrawPriority(m_newMark.drawPriority, false);
             if (varo::CMenuRenderComponent* render = FindMarkRender(*mark)) {
                 render->m_screenHAlign = static_cast<uint16_t>(m_newMark.hAlign);
                 render->m_screenVAlign = static_cast<uint16_t>(m_newMark.vAlign);

@@ -708,7 +708,7 @@ void CMenuEventMenu::OnOpenLayer(uint32_t layerHash, uint32_t instance) {
         m_savedPos = model->GetLocalPos();
         m_savedScale = model->GetLocalScale();
     } else if (instance == 1) {
-        layer->SetRenderDrawPriority(kPictureDrawPriority, false);
+        layer->SetDrawPriority(kPictureDrawPriority, false);
     }
 }
 

@@ -211,19 +211,13 @@ void CLuaMenuObject::SetupLayer(uint32_t layerHash, uint32_t instance) {
 void CLuaMenuObject::SetPreload(bool preload) {
     if (preload == (m_preload != 0)) return;
     m_preload = preload ? 1 : 0;
+    // Held, the screen makes and sets up its start group's layers and opens none.
+    m_holdOpen = m_preload;
     SetVisible(!preload);
     m_inputEnable = preload ? 0 : 1;
     if (preload || m_setupDeferred == 0) return;
     m_setupDeferred = 0;
-    OnSetupMenu();
-}
-
-void CLuaMenuObject::OnSetupMenu() {
-    if (m_preload != 0) {
-        m_setupDeferred = 1;
-        return;
-    }
-    varo::CMenuObject::OnSetupMenu();
+    OnOpenMenu();
 }
 
 void CLuaMenuObject::OnOpenMenu() {
@@ -396,12 +390,7 @@ bool CLuaMenuObject::MoveFocusDec(uint32_t layerHash, bool wrap) {
 }
 
 void CLuaMenuObject::MoveFocus(int32_t position, uint32_t layerHash, uint32_t instance) {
-    using varo::operator""_h;
-    varo::CMenuLayerObject* layer = FindLayerInstance(layerHash, instance);
-    const uint32_t before = layer != nullptr ? layer->m_cursor : 0;
     varo::CMenuObject::MoveFocus(position, layerHash, instance);
-    if (layer != nullptr && layer->m_cursor != before && m_layerEventHook != nullptr)
-        m_layerEventHook(this, layer, "CMD_FCS_NEXT"_h, 0, 0);
 }
 
 void CLuaMenuObject::OnEnter(uint32_t layerHash) {
@@ -428,7 +417,7 @@ void CLuaMenuObject::OnDecideFocus(uint32_t layerHash, uint32_t instance) {
             data != nullptr && data->IsLoaded() ? data->GetFocusEntry(layer->m_focusGroup, static_cast<int32_t>(layer->m_cursor))
                                                 : nullptr;
         if (entry != nullptr && IsLimited(entry->target)) {
-            if (m_layerEventHook != nullptr) m_layerEventHook(this, layer, "NOT_GROUP_CHANGE"_h, 0, 0);
+            if (m_commandCallback != nullptr) m_commandCallback(this, layer, "NOT_GROUP_CHANGE"_h, 0, 0);
             return;
         }
     }

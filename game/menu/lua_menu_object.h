@@ -71,12 +71,11 @@ public:
     virtual void OnSetupLayer() {}
     // "MEV_SYS_SETUP_LAYER": the current group's "OnSetupLayer" (layer, copy), then OnSetupLayer.
     void SetupLayer(uint32_t layerHash, uint32_t instance);
-    // A preloaded screen loads and sets itself up but stays unopened, hidden and without input:
-    // its initial group waits until the preload ends (opened at once when the screen is set up
-    // by then, else when its set-up comes).
+    // A preloaded screen is held (m_holdOpen): it loads, makes and sets up its start group's
+    // layers, but stays set up, unopened, hidden and without input until the preload ends; the
+    // controller's request then reopens it (an open that came while held runs then).
     void SetPreload(bool preload);
     bool IsPreloaded() const { return m_preload != 0; }
-    void OnSetupMenu() override;
     // A preloaded screen opens nothing until it is asked for without the preload.
     void OnOpenMenu() override;
     // The screen's suspend and resume also stop and restart its callback timer.
@@ -143,11 +142,6 @@ public:
     bool IsTimerFree() const { return m_timerFree != 0; }
     const TimerHandle& GetCallbackTimer() const { return m_callbackTimer; }
 
-    // The screen's layer event hook (the screen's event sounds; null: none): a layer's event
-    // with its two values.
-    using LayerEventHook = void (*)(CLuaMenuObject* screen, varo::CMenuLayerObject* layer, uint32_t eventHash,
-                                    uint32_t a, uint32_t b);
-    LayerEventHook m_layerEventHook = nullptr;
     // Told of a pointer move the screen could not take (its input locked); null: nobody.
     using LockedMouseMoveHook = void (*)(CLuaMenuObject& screen, bool locked);
     LockedMouseMoveHook m_lockedMouseMoveHook = nullptr;
@@ -238,7 +232,7 @@ private:
     MenuTimerCallback m_timerCallback = nullptr;
     uint8_t m_timerFree = 1;
     uint8_t m_preload = 0;
-    uint8_t m_setupDeferred = 0;  // the set-up came while preloaded
+    uint8_t m_setupDeferred = 0;  // an open came while preloaded
     uint8_t m_requestMark = 0;
 };
 

@@ -208,7 +208,7 @@ void SetListLayerFocusWithCommonMenu(bool active, uint32_t menuId, uint32_t list
         }
         SetCommonMenuDrawPriority(kFrontPriority);
         // The background sits just below the list; it goes once the title layer does.
-        const int32_t listPriority = list != nullptr ? static_cast<int32_t>(list->GetRenderDrawPriority()) : 0;
+        const int32_t listPriority = list != nullptr ? static_cast<int32_t>(list->GetDrawPriority()) : 0;
         RequestCommonMenu(menuId, titleLayer, listPriority - 1);
     } else {
         if (titleLayer != 0) menu->SetLayerOpen(titleLayer, 0, false);
@@ -283,7 +283,7 @@ void PlayUiSound(uint32_t soundId) {
     if (sound != nullptr && soundId != 0) PlayGameSoundCue(sound, nullptr, soundId, nullptr);
 }
 
-void PlayMenuEventSound(CLuaMenuObject*, varo::CMenuLayerObject* layer, uint32_t eventHash, uint32_t a, uint32_t b) {
+void PlayMenuEventSound(varo::CMenuObject*, varo::CMenuLayerObject* layer, uint32_t eventHash, uint32_t a, int32_t b) {
     varo::CObject* model = layer != nullptr ? layer->m_model : nullptr;
     // An object on its way out (inactive) plays nothing.
     if (model == nullptr || model->HasFlag(varo::kObjectPendingDelete)) return;
@@ -291,7 +291,7 @@ void PlayMenuEventSound(CLuaMenuObject*, varo::CMenuLayerObject* layer, uint32_t
     if (commands == nullptr)
         commands = dynamic_cast<CMenuSoundCmdProperty*>(varo::CreateRegisteredObject(model, 0, "CMenuSoundCmdProperty"_h));
     if (commands == nullptr) return;
-    PlayUiSound(commands->GetCommandSound(eventHash, static_cast<int32_t>(a), static_cast<int32_t>(b)));
+    PlayUiSound(commands->GetCommandSound(eventHash, static_cast<int32_t>(a), b));
 }
 
 void SetLetterBox(bool on) {

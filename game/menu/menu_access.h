@@ -9,6 +9,7 @@
 
 namespace varo {
 class CMenuLayerObject;
+class CMenuObject;
 class CMenuListView;
 }
 
@@ -121,11 +122,11 @@ void RefreshAllCtrlTexts();
 // The sound played with default parameters through the game's sound manager (nothing without it
 // or for id 0).
 void PlayUiSound(uint32_t soundId);
-// The screens' layer event hook: the sound the layer's model names for the event and its two
+// The screens' command callback: the sound the layer's model names for the command and its two
 // values (CMenuSoundCmdProperty, made on the model when missing), played through PlayUiSound.
 // Nothing for a layer without a model or one whose model is inactive.
-void PlayMenuEventSound(CLuaMenuObject* screen, varo::CMenuLayerObject* layer, uint32_t eventHash, uint32_t a,
-                        uint32_t b);
+void PlayMenuEventSound(varo::CMenuObject* screen, varo::CMenuLayerObject* layer, uint32_t eventHash, uint32_t a,
+                        int32_t b);
 
 // The field info window ("rpg_info_window"): its quest button layer ("main_cmd_quest") shown or
 // hidden, and its telop flag (0 while the window is not open; a write to a closed window is lost;

@@ -209,6 +209,7 @@ bool CMenuController::UpdatePhase(uint32_t phase, float stepTime) {
         m_eventCount -= count;
         // The input of the frame, as the screens' last step left their readiness; the pointer's
         // hit test first, so the layers' hit results are this frame's.
+        m_pointerFeedback = 0;
         const bool pointerOver = m_collision.HitTest();
         m_input.Translate(m_queue, pointerOver);
     }
@@ -257,20 +258,19 @@ void CMenuController::LateUpdateAllMenus() {
 
 void CMenuController::SetAllMenusVisible(bool visible) {
     menu_controller_detail::g_menusDisplayed = visible;
-    WalkScreens([visible](CLuaMenuObject& screen) {
-        for (varo::CMenuLayerObject& layer : screen.m_layers) {
-            if (layer.IsInUse()) layer.SetHidden(visible, varo::CMenuLayerObject::kBitMenusOff);
-        }
-    });
+    ForEachMenuLayerObject(
+        [](varo::CMenuLayerObject& layer, uint32_t, void* user) {
+            layer.SetHidden(*static_cast<const bool*>(user), varo::CMenuLayerObject::kBitMenusOff);
+        },
+        &visible);
 }
 
 void CMenuController::RefreshAllCtrlTexts() {
-    WalkScreens([](CLuaMenuObject& screen) {
-        for (varo::CMenuLayerObject& layer : screen.m_layers) {
-            if (!layer.IsInUse()) continue;
+    ForEachMenuLayerObject(
+        [](varo::CMenuLayerObject& layer, uint32_t, void*) {
             if (CMenuCtrlTextComponent* text = FindMenuCtrlText(layer.GetModelObject())) text->RequestRefresh();
-        }
-    });
+        },
+        nullptr);
 }
 
 bool AreMenusDisplayed() {
@@ -362,10 +362,10 @@ void CMenuController::DispatchEvent(CLuaMenuObject& screen, const varo::MENU_EVE
                     screen.OnMouseLUp(record.value1, record.value2);
                 } else if (record.command == kCmdMouseWheelUp) {
                     screen.m_inputHandled = 1;
-                    screen.OnMouseWheelUp(record.value1, record.value2);
+                    screen.ScrollListUp(record.value1, record.value2);
                 } else {
                     screen.m_inputHandled = 1;
-                    screen.OnMouseWheelDown(record.value1, record.value2);
+                    screen.ScrollListDown(record.value1, record.value2);
                 }
                 return;
             }
@@ -544,7 +544,8 @@ void CMenuController::MakeMenuObject(uint32_t nameHash) {
         menu.Reset(nameHash);
         menu.m_eventCallback = &CMenuController::OnMenuEvent;
         menu.m_textCallback = &ResolveMenuText;
-        menu.m_layerEventHook = &PlayMenuEventSound;
+        menu.m_commandCallback = &PlayMenuEventSound;
+        menu.m_pointerCallback = &CMenuController::OnMenuPointer;
         menu.m_lockedMouseMoveHook = &menu_controller_detail::IgnoreLockedMouseMove;
         if (const MenuCreateRecord* record = menu_controller_detail::FindMenuRecord(nameHash)) {
             menu.m_category = record->value8;
@@ -595,6 +596,11 @@ void CMenuController::DestroyRetiredMenuObjects() {
     m_retiredCount = kept;
 }
 
+void CMenuController::OnMenuPointer(uint8_t kind) {
+    CMenuController* controller = GetMenuController();
+    if (controller != nullptr && kind > controller->m_pointerFeedback) controller->m_pointerFeedback = kind;
+}
+
 bool CMenuController::PostEvent(uint32_t nameHash, MenuEventKind kind, uint8_t value) {
     if (!IsInitialized() || nameHash == 0 || m_eventCount >= m_eventCapacity) return false;
     m_pEvents[m_eventCount++] = {nameHash, kind, value};
@@ -634,6 +640,7 @@ bool CMenuController::CreateMenu(uint32_t menuId, const MENU_CREATE_PARAM& param
         if (record->tenthFlag != 0 && param.noInputRegistration == 0) screen->RegisterControl();
         if (screen->IsSettingUpLayers() || screen->IsRunning()) screen->Reopen();
         screen->SetPreload(false);
+        screen->m_holdOpen = 0;
         return true;
     }
     if (!OpenScreen(menuId, static_cast<uint8_t>(param.openParam))) return false;

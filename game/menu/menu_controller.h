@@ -175,6 +175,11 @@ public:
     void ClearEvents() { m_queue.Clear(); }
     // The screens' event sink: the event as a record for its screen.
     static void OnMenuEvent(uint32_t eventId, varo::CMenuObject* owner, uint32_t arg0, uint32_t a, uint32_t b);
+    // The screens' pointer feedback: the highest kind told since the frame's input began (1 the
+    // pointer is over an area that carries a command, 2 the button is held on one; 0 neither),
+    // what a pointer cursor shows.
+    static void OnMenuPointer(uint8_t kind);
+    uint8_t GetPointerFeedback() const { return m_pointerFeedback; }
 
 private:
     int32_t FindOpen(uint32_t nameHash) const;
@@ -198,6 +203,7 @@ private:
     varo::CMenuEventQueue m_queue;
     uint32_t m_controllerCount = 0;
     uint32_t m_eventCapacity = 0;
+    uint8_t m_pointerFeedback = 0;
     uint32_t m_eventCount = 0;
     uint8_t m_areaId = 0;
     uint8_t m_workAreaId = 0;

@@ -669,7 +669,7 @@ void RequestGeneralWindowBackground() {
     CMenuGeneralWindow* screen = GetGeneralWindowMenu(true);
     if (screen == nullptr || !screen->IsWindowOpen()) return;
     if (const varo::CMenuLayerObject* layer = screen->FindLayerObject(screen->GetWindowLayer(), 0))
-        RequestCommonMenu(screen->m_menuId, layer->m_nameHash, static_cast<int32_t>(layer->GetRenderDrawPriority()) - 1);
+        RequestCommonMenu(screen->m_menuId, layer->m_nameHash, static_cast<int32_t>(layer->GetDrawPriority()) - 1);
 }
 
 bool AlignGeneralWindowToLayer(varo::CMenuLayerObject& layer, uint32_t layerNode, uint32_t windowNode) {

@@ -117,6 +117,19 @@ void RecordEvent(uint32_t event, CMenuObject* owner, uint32_t arg0, uint32_t a, 
     g_events.push_back({owner->m_menuId, arg0, event, 0, a, b, 0});
 }
 
+struct COMMAND_TOLD {
+    uint32_t layer;
+    uint32_t instance;
+    uint32_t command;
+    uint32_t a;
+    int32_t b;
+    bool operator==(const COMMAND_TOLD&) const = default;
+};
+std::vector<COMMAND_TOLD> g_commands;
+void RecordCommand(CMenuObject*, CMenuLayerObject* layer, uint32_t command, uint32_t a, int32_t b) {
+    g_commands.push_back({layer->m_nameHash, layer->m_instance, command, a, b});
+}
+
 // A screen: the layer "list" of three copies and the layer "side", both controlled and opened
 // with the group "top" (over "common"); focus tables of both; commands by `commands`.
 std::vector<uint8_t> ScreenImage(const std::vector<std::vector<int32_t>>& commands, bool namedEnter = false) {
@@ -252,7 +265,10 @@ TEST_F(MenuInputTest, AScreenOpensItsStartGroupMovesItsFocusDecidesAndGoesBack) 
     EXPECT_TRUE(screen.CanAcceptCommand());
     EXPECT_FALSE(controller.input.IsRegistered("menu"_h));
 
-    // Focus over three entries: with wrap the ends meet, without it they hold.
+    // Focus over three entries: with wrap the ends meet, without it they hold. Every input the
+    // screen acts on is told to the command callback with the layer it acted on.
+    screen.m_commandCallback = &RecordCommand;
+    g_commands.clear();
     EXPECT_TRUE(screen.MoveFocusDec("list"_h, true));
     EXPECT_EQ(screen.FindLayerInstance("list"_h, 0)->m_cursor, 2u);
     EXPECT_FALSE(screen.MoveFocusInc("list"_h, false));
@@ -268,6 +284,14 @@ TEST_F(MenuInputTest, AScreenOpensItsStartGroupMovesItsFocusDecidesAndGoesBack) 
     screen.OnDecideFocus("list"_h, 1);
     EXPECT_EQ(g_events.back().event, kMevChangeLayerGroup);
     EXPECT_EQ(g_events.back().value1, "sub"_h);
+    screen.OnFunction("side"_h, 4, 5);
+    screen.OnFunction("none"_h, 4, 5);  // no layer: nothing told
+    const std::vector<COMMAND_TOLD> told = {
+        {"list"_h, 0, "CMD_FCS_BACK"_h, 0, 0}, {"list"_h, 0, "CMD_FCS_NEXT"_h, 0, 0},
+        {"list"_h, 0, "CMD_FCS_NEXT"_h, 0, 0}, {"list"_h, 1, "CMD_ENTER"_h, 0, 0},
+        {"list"_h, 1, "CMD_DECIDE"_h, 0, 0},   {"side"_h, 0, "CMD_FUNCTION"_h, 4, 5},
+    };
+    EXPECT_EQ(g_commands, told);
     // A control layer asked to close lets go of the input as its close starts, while it is still
     // there playing out; opened again, it takes the input back.
     screen.CloseLayerOnEvent("side"_h, 0);
@@ -278,7 +302,9 @@ TEST_F(MenuInputTest, AScreenOpensItsStartGroupMovesItsFocusDecidesAndGoesBack) 
     EXPECT_TRUE(screen.IsCtrlTakingInput("side"_h));
     // Back with one group on the stack closes the screen: once its layers left it ends.
     g_events.clear();
+    g_commands.clear();
     screen.OnBack("list"_h);
+    EXPECT_EQ(g_commands, (std::vector<COMMAND_TOLD>{{"list"_h, 0, "CMD_BACK"_h, 0, 0}}));
     Frame();
     EXPECT_EQ(screen.FindLayerInstance("list"_h, 0), nullptr);
     ASSERT_FALSE(g_events.empty());
@@ -308,6 +334,32 @@ std::vector<uint8_t> GroupStackImage() {
     w.Entry("MENU_FOCUS_GROUP").Hash("list").Int(1);
     w.Entry("MENU_FOCUS_GROUP_REF_FOCUS_BASE_INFO").Int(0).Int(2);
     return w.Build();
+}
+
+// The groups a screen enters become its group objects: the one opened last is current and
+// shows; a close end leaves another group shown only while one of its members still shows.
+TEST_F(MenuInputTest, TheGroupOpenedLastIsCurrentAndAGroupLeftStopsShowingWithItsLayers) {
+    CMenuObject& screen = Screen(0, "menu"_h, 0, 0, GroupStackImage());
+    auto frame = [&] {
+        Frame();
+        screen.PostStep();
+    };
+    frame();
+    screen.OnSetupMenu();
+    for (int i = 0; i < 3; ++i) frame();
+    ASSERT_NE(screen.FindGroup("top"_h), nullptr);
+    EXPECT_EQ(screen.GetCurrentGroup(), screen.FindGroup("top"_h));
+    EXPECT_EQ(screen.FindGroup("top"_h)->m_shown, 1);
+    EXPECT_EQ(screen.FindGroup("sub"_h), nullptr);  // never prepared
+    screen.ChangeLayerGroup("sub"_h);
+    for (int i = 0; i < 2; ++i) frame();
+    EXPECT_EQ(screen.GetCurrentGroup(), screen.FindGroup("sub"_h));
+    screen.OnCloseEndLayer("list"_h, 0);  // as the owner's dispatch of the close end does
+    EXPECT_EQ(screen.FindGroup("top"_h)->m_shown, 0) << "no member of it shows any more";
+    EXPECT_EQ(screen.FindGroup("sub"_h)->m_shown, 1);
+    screen.ResetLayerGroups();
+    EXPECT_EQ(screen.GetCurrentGroup(), nullptr);
+    EXPECT_EQ(screen.FindGroup("sub"_h)->m_shown, 0);
 }
 
 // Entering a group keeps the one left as a popped group until another is entered: Back

@@ -15,6 +15,7 @@
 #include "engine/foundation/allocator.h"
 #include "engine/foundation/hash.h"
 #include "engine/menu/menu_collision.h"
+#include "engine/menu/menu_cursor.h"
 #include "engine/menu/menu_object.h"
 #include "engine/menu/menu_ref_model_primitive.h"
 #include "engine/model/model.h"
@@ -180,6 +181,65 @@ protected:
     CMenuLayerObject* layer = nullptr;
 };
 
+// A primitive's look from "MenuPrimitiveSetting": six values give size, colour (0..255) and
+// value; two values a font (an unknown one changes nothing) and the value; other lengths and
+// missing keys leave the defaults. A reset empties every primitive and styles it again.
+TEST_F(MenuLayerBuild, PrimitivesTakeTheirLookFromTheirSettingList) {
+    const int32_t six[6] = {30, 12, 255, 0, 51, 4};
+    const int32_t two[2] = {999, 2};
+    const int32_t three[3] = {1, 2, 3};
+    ResObjectProperty primLists[3] = {Prop("wide", ParamValue::Array32(kParamInt, six, 6)),
+                                      Prop("fonted", ParamValue::Array32(kParamInt, two, 2)),
+                                      Prop("short", ParamValue::Array32(kParamInt, three, 3))};
+    ResObjectEntry all[3] = {entries[0], entries[1], {}};
+    all[2].nameHash = all[2].classHash = "MenuPrimitiveSetting"_h;
+    all[2].properties = {primLists, 3, 0};
+    Use(all, 3);
+    CObject* child = CreateObjectInArea<CObject>(7, "prim", object, 0);
+    ASSERT_NE(child, nullptr);
+    auto* primitive = static_cast<CRefModelMenuPrimitive*>(CreateRegisteredObject(child, 7, "CRefModelMenuPrimitive"_h));
+    ASSERT_NE(primitive, nullptr);
+    struct Case {
+        const char* key;
+        uint32_t keptKey;
+        float width, height, red, blue, value;
+    } cases[] = {
+        {"wide", "wide"_h, 30, 12, 1.0f, 0.2f, 4},
+        {"fonted", "fonted"_h, 1, 1, 1.0f, 1.0f, 2},
+        {"short", "short"_h, 1, 1, 1.0f, 1.0f, 0},
+        {"missing", 0, 1, 1, 1.0f, 1.0f, 0},
+    };
+    for (const Case& c : cases) {
+        layer->ApplyPrimitiveSetting(CalcNameHash(c.key), *primitive, nullptr);
+        EXPECT_EQ(primitive->m_settingKey, c.keptKey) << c.key;
+        EXPECT_FLOAT_EQ(primitive->m_width, c.width) << c.key;
+        EXPECT_FLOAT_EQ(primitive->m_height, c.height) << c.key;
+        EXPECT_FLOAT_EQ(primitive->m_color[0], c.red) << c.key;
+        EXPECT_FLOAT_EQ(primitive->m_color[2], c.blue) << c.key;
+        EXPECT_FLOAT_EQ(primitive->m_value, c.value) << c.key;
+    }
+    CRefModelMenuPrimitive::QUAD quad;
+    uint32_t id = 0;
+    ASSERT_TRUE(primitive->AddQuad(quad, &id));
+    EXPECT_TRUE(layer->ResetPrimitives("wide"_h));
+    EXPECT_EQ(primitive->GetQuadCount(), 0u);
+    EXPECT_FLOAT_EQ(primitive->m_width, 30.0f);
+    CObject::Delete(child);
+    FlushPendingDeletes();
+}
+
+// The layer's cursor moves while its cursor control plays the OK flash of a decide.
+TEST_F(MenuLayerBuild, TheCursorMovesWhileItsControlPlaysTheDecideFlash) {
+    EXPECT_FALSE(layer->IsCursorMoving());  // no cursor control
+    auto* cursor = dynamic_cast<CMenuCursorCtrl*>(CreateRegisteredObject(object, 7, "CMenuCursorCtrl"_h));
+    ASSERT_NE(cursor, nullptr);
+    EXPECT_FALSE(layer->IsCursorMoving());
+    cursor->PlayOkAnime(CMenuCursorCtrl::kFlashOk);
+    EXPECT_TRUE(layer->IsCursorMoving());
+    cursor->PlayOkAnime(CMenuCursorCtrl::kFlashFadeIn);
+    EXPECT_FALSE(layer->IsCursorMoving());
+}
+
 TEST_F(MenuLayerBuild, TextsTakeTheirFontFromTheirListAndAreFoundByNameHash) {
     Use(entries, 2);
     BuildMenuLayerParts(*layer);
@@ -248,6 +308,10 @@ TEST_F(MenuLayerBuild, TheFirstListOfANodeConfiguresItsAreaAndTheLayerListsApply
     EXPECT_TRUE(SetMenuAreaCommand(*layer, "_col_y"_h, 1, 4, 5));
     EXPECT_EQ(FindMenuCollisionArea(*layer, "_col_y"_h)->command2, 5u);
     EXPECT_FALSE(SetMenuAreaEnable(*layer, "missing"_h, 1));
+    EXPECT_TRUE(SetMenuAreaFocus(*layer, "_col_y"_h, 6, 1));
+    EXPECT_EQ(FindMenuCollisionArea(*layer, "_col_y"_h)->focusPos, 6);
+    EXPECT_EQ(FindMenuCollisionArea(*layer, "_col_y"_h)->further, 1);
+    EXPECT_FALSE(SetMenuAreaFocus(*layer, "missing"_h, 6, 1));
     EXPECT_FALSE(SetMenuLayerTextFont(*layer, "_text_a"_h, 0));
 }
 
@@ -346,6 +410,31 @@ TEST_F(MenuLayerBuild, ThePointerHitsTheAreaOfTheHighestPriorityAndAReleaseOnThe
     layer->m_mouseChangesFocus = 1;
     menu.OnMouseMove("layer"_h, 0);
     EXPECT_EQ(layer->m_cursor, 2u);
+
+    // Pointer feedback: over an area with a command value (1), held on the pressed one (2).
+    // Held, the button drags the pressed area's drag node by the pointer's move (screen y down,
+    // the layout's y up), and the press point follows.
+    static std::vector<uint8_t> feedback;
+    feedback.clear();
+    menu.m_pointerCallback = [](uint8_t kind) { feedback.push_back(kind); };
+    FindMenuCollisionArea(*layer, "_col_x"_h)->dragNode = "_col_y"_h;
+    layer->HitTest(centre);
+    menu.OnMouseMove("layer"_h, 0);
+    menu.OnMouseLDown("layer"_h, 0);
+    EXPECT_EQ(layer->GetPressedDragNode(), static_cast<uint32_t>("_col_y"_h));
+    const float dragged[2] = {103, 52};
+    layer->HitTest(dragged);
+    menu.OnMouseLOn("layer"_h, 0);
+    const BONE_POSE* pose = GetMenuLayerBonePose(*layer, FindMenuLayerBone(*layer, "_col_y"_h));
+    ASSERT_NE(pose, nullptr);
+    EXPECT_FLOAT_EQ(pose->translation.x, 103.0f);
+    EXPECT_FLOAT_EQ(pose->translation.y, 48.0f);
+    EXPECT_EQ(FindMenuCollisionArea(*layer, "_col_x"_h)->dragged, 1);
+    EXPECT_FLOAT_EQ(layer->m_pressPos[0], 103.0f);
+    menu.OnMouseLOn("layer"_h, 0);  // no further move: the node stays
+    EXPECT_FLOAT_EQ(pose->translation.x, 103.0f);
+    EXPECT_EQ(feedback, (std::vector<uint8_t>{1, 2, 2}));
+    menu.m_pointerCallback = nullptr;
     model.Release();  // the pose the test made
 }
 

@@ -213,6 +213,13 @@ TEST_F(MenuLayerTracks, TheScreenSwitchesSetTheirOwnBitBesideTheLayersReasons) {
     menu.SetActive(true);
     EXPECT_EQ(layer->m_drawOffBits, CMenuLayerObject::kBitDeactivated);  // its own reason stays
     EXPECT_EQ(layer->m_updateOffBits, 0u);
+    // The screen's draw type waits on every layer for the next layer update; a reset cancels it.
+    menu.SetDrawType(3);
+    EXPECT_EQ(layer->m_pendingDrawType, 3);
+    EXPECT_EQ(layer->m_resetDrawType, 0);
+    menu.ResetDrawType();
+    EXPECT_EQ(layer->m_pendingDrawType, 0);
+    EXPECT_EQ(layer->m_resetDrawType, 1);
 }
 
 TEST_F(MenuLayerTracks, ADecideRunsOnlyOnAnOpenLayerWithAStateSetAndEndsOnce) {
@@ -301,6 +308,34 @@ TEST(MenuObject, AGroupOpensItsMembersStageByStage) {
     EXPECT_EQ(menu.GetOpenStage(), 0);
     menu.Reset(0);
     data.Release();
+}
+
+// A model path's tags are replaced by the options' texts; a tag no entry names is dropped, and a
+// path without tag options (or an open "<") stays as it is; a result past the room is cut.
+TEST(MenuObject, ModelPathTagsTakeTheirReplacementTexts) {
+    const MENU_PATH_TAG tags[] = {{"chara"_h, "c001"}, {"no"_h, "07"}};
+    MENU_CREATE_OPTIONS options;
+    options.tags = tags;
+    options.tagCount = 2;
+    struct Case {
+        const char* path;
+        const MENU_CREATE_OPTIONS* options;
+        const char* expected;
+    } cases[] = {
+        {"menu/<chara>/icon_<no>.objb", &options, "menu/c001/icon_07.objb"},
+        {"a<unknown>b", &options, "ab"},
+        {"a<chara>b", nullptr, "a<chara>b"},
+        {"a<chara", &options, "a<chara"},
+        {"", &options, ""},
+    };
+    for (const Case& c : cases) {
+        char out[64];
+        EXPECT_TRUE(ReplaceMenuPathTags(c.path, c.options, out, sizeof out)) << c.path;
+        EXPECT_STREQ(out, c.expected) << c.path;
+    }
+    char small[8];
+    EXPECT_FALSE(ReplaceMenuPathTags("menu/<chara>/x.objb", &options, small, sizeof small));
+    EXPECT_STREQ(small, "menu/c0");
 }
 
 }  // namespace

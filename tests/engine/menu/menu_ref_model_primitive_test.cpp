@@ -8,7 +8,10 @@
 #include <memory>
 #include <vector>
 
+#include "engine/menu/menu_layer_parts.h"
 #include "engine/menu/menu_object.h"
+#include "engine/menu/menu_ref_model_text.h"
+#include "engine/menu/menu_text_component.h"
 #include "engine/menu/menu_render.h"
 #include "engine/render/res_texture.h"
 #include "tests/engine/object/custom_param_fixture.h"
@@ -129,10 +132,45 @@ TEST_F(MenuRefPrimitiveTest, TheLayerMakesAndFindsItsPrimitivesWhichAskTheMenuRe
     EXPECT_EQ(layer.FindPrimitive(0), digits);
     EXPECT_EQ(layer.FindPrimitive("holder"_h), nullptr);
 
-    // A new draw type of the layer reaches its primitives.
+    // A new draw type of the layer reaches its primitives and its text parts; a reset gives them
+    // the render setting's own again.
+    layer.m_nameHash = "layer"_h;
+    auto* title = static_cast<CRefModelMenuText*>(CreateRegisteredObject(holder, 0, "CRefModelMenuText"_h));
+    ASSERT_NE(title, nullptr);
+    ASSERT_NE(AddMenuLayerTextPart(layer, "_text_title"_h, title), 0u);
+    layer.m_defaultDrawType = 3;
     layer.m_pendingDrawType = 5;
     layer.ApplyDrawType();
     EXPECT_EQ(digits->m_drawType, 5u);
+    EXPECT_EQ(title->m_renderPass, 5);
+    EXPECT_EQ(placement->m_drawType, 5u);
+    EXPECT_EQ(layer.m_pendingDrawType, 0);
+    layer.m_resetDrawType = 1;
+    layer.ApplyDrawType();
+    EXPECT_EQ(title->m_renderPass, 3);
+    EXPECT_EQ(placement->m_drawType, 3u);
+    EXPECT_EQ(layer.m_resetDrawType, 0);
+    // The parts' priority: the texts draw one above the render setting, primitives keep theirs;
+    // the whole priority takes the primitives along.
+    layer.SetPartsDrawPriority(40);
+    EXPECT_EQ(layer.GetDrawPriority(), 40u);
+    EXPECT_EQ(title->m_sortValue, 41);
+    EXPECT_EQ(digits->m_drawPriority, 31u);
+    layer.SetDrawPriority(50, true);
+    EXPECT_EQ(title->m_sortValue, 51);
+    EXPECT_EQ(digits->m_drawPriority, 51u);
+    layer.m_loading = 1;
+    layer.SetPartsDrawPriority(7);  // not while loading
+    EXPECT_EQ(layer.GetDrawPriority(), 50u);
+    layer.m_loading = 0;
+    // Without a menu animation the animation queries answer "nothing plays".
+    EXPECT_FALSE(layer.IsAnimationPlaying());
+    EXPECT_FALSE(layer.IsAnimationActive(0));
+    layer.SetAnimationFrames(1.0f, 2.0f);
+    layer.EvaluateAnimationNow();
+    ReleaseMenuLayerTexts(layer);
+    layer.m_pendingDrawType = 5;
+    layer.ApplyDrawType();
 
     // Each frame the primitive asks the current menu render for one draw with itself as drawer.
     CObject* renderHolder = MakeObject("render");
@@ -142,7 +180,7 @@ TEST_F(MenuRefPrimitiveTest, TheLayerMakesAndFindsItsPrimitivesWhichAskTheMenuRe
     digits->UpdatePhase08();
     ASSERT_EQ(render->GetEntryCount(), 1u);
     EXPECT_EQ(render->GetEntry(0).m_pComponent, digits);
-    EXPECT_EQ(render->GetEntry(0).m_sortValue, 31u);
+    EXPECT_EQ(render->GetEntry(0).m_sortValue, 51u);
     EXPECT_EQ(render->GetEntry(0).m_pass, 5u);
     EXPECT_EQ(render->GetEntry(0).m_depthEntry, 1u);  // 3D by default
     layer.m_model = nullptr;

@@ -313,7 +313,7 @@ TEST_F(GeneralWindowCommands, TheCommonMenuArgumentPutsTheBackgroundBehindTheOpe
     ASSERT_TRUE(window->IsWindowOpen());
     EXPECT_TRUE(IsCommonMenuBackgroundOpen());
     EXPECT_EQ(GetCommonMenu()->GetBackground(GetCommonMenu()->GetBackgroundCount() - 1).drawPriority,
-              static_cast<int32_t>(window->FindLayerObject(window->GetWindowLayer(), 0)->GetRenderDrawPriority()) - 1);
+              static_cast<int32_t>(window->FindLayerObject(window->GetWindowLayer(), 0)->GetDrawPriority()) - 1);
     EXPECT_EQ(GetCommonMenu()->GetBackgroundCount(), 1u);
     Frames(3);
     FinishClose();

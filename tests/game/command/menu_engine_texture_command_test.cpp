@@ -12,6 +12,7 @@
 #include "engine/menu/menu_naming.h"
 #include "engine/menu/menu_list_view.h"
 #include "engine/menu/menu_object.h"
+#include "engine/menu/menu_ref_model_text.h"
 #include "engine/menu/menu_render.h"
 #include "engine/menu/menu_text_component.h"
 #include "engine/object/class_registry.h"
@@ -187,14 +188,14 @@ TEST_F(MenuEngineTextureCommands, ADrawPriorityWithPartsPutsTheTextsInFront) {
     auto* render = dynamic_cast<varo::CMenuRenderComponent*>(
         varo::CreateRegisteredObject(object, 0, "CMenuRenderComponent"_h));
     ASSERT_NE(render, nullptr);
-    varo::CMenuText text;
+    varo::CRefModelMenuText text;
     ASSERT_NE(varo::AddMenuLayerTextPart(*layer, "_text_name"_h, &text), 0u);
     EXPECT_EQ(Run("CMND_SET_DRAW_PRIORITY", kIconLayer + ", 0, 12"), "true");
     EXPECT_EQ(Run("CMND_GET_DRAW_PRIORITY", kIconLayer + ", 0"), "12");
-    EXPECT_EQ(text.GetPriority(), 0);  // without parts
+    EXPECT_EQ(text.m_sortValue, 0);  // without parts
     EXPECT_EQ(Run("CMND_SET_DRAW_PRIORITY_WITH_TEXT", kIconLayer + ", 0, 30"), "true");
     EXPECT_EQ(render->m_drawPriority, 30u);
-    EXPECT_EQ(text.GetPriority(), 31);
+    EXPECT_EQ(text.m_sortValue, 31);
     // Another screen named but missing: the calling screen's layer.
     EXPECT_EQ(Run("CMND_SET_DRAW_PRIORITY_WITH_TEXT", kIconLayer + ", 0, 40, 5"), "true");
     EXPECT_EQ(render->m_drawPriority, 40u);

@@ -185,7 +185,7 @@ protected:
         }
         return 0;
     }
-    uint32_t Priority(uint16_t i) { return screen.FindLayerInstance(CMenuPlayerStatus::kWeaponSlotLayer, i)->GetRenderDrawPriority(); }
+    uint32_t Priority(uint16_t i) { return screen.FindLayerInstance(CMenuPlayerStatus::kWeaponSlotLayer, i)->GetDrawPriority(); }
 
     test::PlayDataRootFixture data;
     MAP_DATA_INFO map{};

@@ -215,14 +215,14 @@ TEST_F(LuaMenuScreen, TheCallbackTimerHoldsTheInputAndFreezesWhileSuspended) {
 }
 
 std::vector<uint32_t> g_luaMenuHookEvents;
-void RecordLuaMenuHookEvent(CLuaMenuObject*, varo::CMenuLayerObject*, uint32_t eventHash, uint32_t, uint32_t) {
+void RecordLuaMenuHookEvent(varo::CMenuObject*, varo::CMenuLayerObject*, uint32_t eventHash, uint32_t, int32_t) {
     g_luaMenuHookEvents.push_back(eventHash);
 }
 
-// Screens the controller makes sound their layer events through the menus' hook; a pointer focus
+// Screens the controller makes sound their commands through the command callback; a focus
 // that moves is told to it once, one that stays is not.
-TEST_F(LuaMenuScreen, APointerFocusThatMovesIsToldToTheLayerEventHook) {
-    EXPECT_EQ(m_screen->m_layerEventHook, &PlayMenuEventSound);
+TEST_F(LuaMenuScreen, AFocusThatMovesIsToldToTheCommandCallback) {
+    EXPECT_EQ(m_screen->m_commandCallback, &PlayMenuEventSound);
     varo::CMenuLayerObject* list = m_screen->FindLayerInstance("list"_h, 0);
     ASSERT_NE(list, nullptr);
     PlayMenuEventSound(m_screen, list, "CMD_FCS_NEXT"_h, 0, 0);  // a layer without a model: nothing
@@ -230,13 +230,13 @@ TEST_F(LuaMenuScreen, APointerFocusThatMovesIsToldToTheLayerEventHook) {
     list->m_focusGroup = "list"_h;
     list->m_focusCount = 3;
     g_luaMenuHookEvents.clear();
-    m_screen->m_layerEventHook = &RecordLuaMenuHookEvent;
+    m_screen->m_commandCallback = &RecordLuaMenuHookEvent;
     m_screen->MoveFocus(1, "list"_h, 0);
     m_screen->MoveFocus(1, "list"_h, 0);
     m_screen->MoveFocus(7, "list"_h, 0);  // past the entries: wraps to the first
     EXPECT_EQ(list->m_cursor, 0u);
     EXPECT_EQ(g_luaMenuHookEvents, (std::vector<uint32_t>{"CMD_FCS_NEXT"_h, "CMD_FCS_NEXT"_h}));
-    m_screen->m_layerEventHook = nullptr;
+    m_screen->m_commandCallback = nullptr;
 }
 
 TEST_F(LuaMenuScreen, AGroupWhoseScriptArrivedWithoutDataRunsWithout) {

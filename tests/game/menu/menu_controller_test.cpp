@@ -711,10 +711,13 @@ TEST(MenuControllerCreate, PreloadedScreensOpenOnThePlainRequestAndAreNeverMadeT
     ASSERT_NE(screen, nullptr);
     screen->SetMenuData(&menuData);
     for (int i = 0; i < 5; ++i) menus.controller.UpdatePhase(0x1 | 0x2, 0.0f);
-    EXPECT_TRUE(screen->IsRunning());
+    // Held: set up with its layers made, none opened, not running.
+    EXPECT_TRUE(screen->IsSettingUpLayers());
     EXPECT_TRUE(screen->IsPreloaded());
+    EXPECT_EQ(screen->m_holdOpen, 1);
     EXPECT_EQ(screen->m_visible, 0);
-    EXPECT_EQ(screen->FindLayerInstance("list"_h, 0), nullptr);  // its group waits
+    ASSERT_NE(screen->FindLayerInstance("list"_h, 0), nullptr);
+    EXPECT_EQ(screen->FindLayerInstance("list"_h, 0)->m_open, 0);
 
     EXPECT_TRUE(menus.controller.CreateMenu("menu"_h, preload));
     EXPECT_EQ(menus.controller.GetOpenScreenCount(), 1u);
@@ -725,9 +728,12 @@ TEST(MenuControllerCreate, PreloadedScreensOpenOnThePlainRequestAndAreNeverMadeT
     EXPECT_EQ(menus.controller.GetOpenScreenCount(), 1u);
     EXPECT_EQ(menus.controller.GetOpenScreens()[0].value, 7);
     EXPECT_FALSE(screen->IsPreloaded());
+    EXPECT_EQ(screen->m_holdOpen, 0);
     EXPECT_EQ(screen->m_visible, 1);
     for (int i = 0; i < 3; ++i) menus.controller.UpdatePhase(0x1 | 0x2, 0.0f);
-    EXPECT_NE(screen->FindLayerInstance("list"_h, 0), nullptr);
+    EXPECT_TRUE(screen->IsRunning());
+    ASSERT_NE(screen->FindLayerInstance("list"_h, 0), nullptr);
+    EXPECT_EQ(screen->FindLayerInstance("list"_h, 0)->m_open, 1);
 
     // Asked for again while its layers are leaving, a running screen keeps them and stays.
     screen->OnCloseMenu();

@@ -461,7 +461,7 @@ TEST_F(BattleHudFrames, ABattlesWeaponSlotsShowTheWeaponsChargesFocusAndDimmingB
         const varo::CMenuLayerObject& slot = *slots[i];
         EXPECT_EQ(HudFramesIconAsked(slot, "wp_icon_dummy"), e.icon) << i;
         EXPECT_EQ(slot.IsNodeVisible("wp_equipicon"_h), e.icon != 0) << i;
-        EXPECT_EQ(slot.GetRenderDrawPriority(), e.priority) << i;
+        EXPECT_EQ(slot.GetDrawPriority(), e.priority) << i;
         EXPECT_EQ(slot.IsNodeVisible("wp_atk_icon"_h), e.attackShown) << i;
         const varo::MENU_LAYER_TEXT* attack = varo::FindMenuLayerText(slot, "_text_atk_param"_h);
         const varo::CMenuTextObject* text = attack != nullptr ? varo::GetMenuText(attack->text) : nullptr;

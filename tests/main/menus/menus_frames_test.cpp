@@ -554,10 +554,22 @@ TEST_F(MenuFrames, TheMainMenusSaveItemSavesThroughTheSaveScreenAndTheMenuCloses
     }
     ASSERT_NE(menu, nullptr);
     vesk::CMenuController* menus = vesk::GetMenuController();
+    // Each move the menu acts on reaches the screen's command callback (the menus' command sound),
+    // here watched on its way there.
+    EXPECT_EQ(menu->m_commandCallback, &vesk::PlayMenuEventSound);
+    static std::vector<uint32_t> told;
+    told.clear();
+    menu->m_commandCallback = [](varo::CMenuObject* screen, CMenuLayerObject* layer, uint32_t command, uint32_t a,
+                                 int32_t b) {
+        told.push_back(command);
+        vesk::PlayMenuEventSound(screen, layer, command, a, b);
+    };
     for (int i = 0; i < 3; ++i) {
         ASSERT_TRUE(menus->QueueCommand(vesk::kMainMenuName, "main_cmd"_h, "CMD_FCS_NEXT"_h));
         Frames(1);
     }
+    menu->m_commandCallback = &vesk::PlayMenuEventSound;
+    EXPECT_EQ(told, (std::vector<uint32_t>(3, "CMD_FCS_NEXT"_h)));
     const CMenuLayerObject* list = menu->FindLayerInstance("main_cmd"_h, 0);
     ASSERT_NE(list, nullptr);
     EXPECT_EQ(list->m_cursor, 3u);  // the save item
@@ -1529,14 +1541,14 @@ TEST_F(MenuFrames, TheResidentCommonMenusBackgroundStandsBehindAGeneralMessageWh
     EXPECT_TRUE(vesk::IsCommonMenuBackgroundOpen());
     Frames(2);
     EXPECT_EQ(common->GetBackgroundCount(), 1u);
-    // The screens' layer event hook sounds an event as the layer's model names it: the window's
+    // The screens' command callback sounds a command as the layer's model names it: the window's
     // model has no list of its own, so one is made and the event's default sound plays.
     const vesk::CGameSoundManager* sound = vesk::GetGameSoundManager();
     ASSERT_NE(sound, nullptr);
     ASSERT_NE(layer->m_model, nullptr);
-    EXPECT_EQ(window->m_layerEventHook, &vesk::PlayMenuEventSound);
+    EXPECT_EQ(window->m_commandCallback, &vesk::PlayMenuEventSound);
     const uint32_t plays = sound->GetPlayCount();
-    window->m_layerEventHook(window, layer, "CMD_BACK"_h, 0, 0);
+    window->m_commandCallback(window, layer, "CMD_BACK"_h, 0, 0);
     EXPECT_EQ(sound->GetPlayCount(), plays + 1);
     EXPECT_EQ(sound->GetLastPlay().soundId, static_cast<uint32_t>("sy0006"_h));
     EXPECT_NE(layer->m_model->FindProperty("CMenuSoundCmdProperty"_h), nullptr);
