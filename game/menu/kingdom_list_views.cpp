@@ -1051,7 +1051,11 @@ bool CMenuCookListView::CreateCookItem(uint32_t dishId, uint32_t count) {
     LearnCookRecipe(dishId);
     const uint32_t cookedAfter = CountLearnedCookRecipes();
     const uint8_t levelAfter = GetCookLevel();
+    // The rows, the shown dish's panels (its held count, the level it needs) and the cook level
+    // follow what was just made.
     ForceRedraw();
+    RefreshDetailPanels(GetDishId(m_detailIndex));
+    FillCookLevelPanel();
     if (m_completeTelop.pending == 0) m_completeTelop = {1, {dishId, count, 0}};
     if (levelAfter > levelBefore && m_levelUpTelop.pending == 0) {
         m_levelUpTelop = {1, {varo::ConstCrc32("nc00190"), levelBefore, levelAfter}};

@@ -145,6 +145,8 @@ void CMenuKingdomCharaDevListView::Detach() {
 
 void CMenuKingdomCharaDevListView::Update(float frameTime) {
     StageStep();
+    // Until the stage is ready the list runs only with its screen and the game data in place.
+    if (m_stageReady == 0 && (GetOwnerScreen() == nullptr || GetGameDataContainer() == nullptr)) return;
     varo::CMenuListView::Update(frameTime);
 }
 
