@@ -347,6 +347,22 @@ void OnBeamEnd(COL_INFO* own) {
 
 namespace cmd_obj_contact_detail {
 
+// Whether a point lies in an area: the area shape's own test (its kind, extents, scale and
+// orientation) against a point-sized sphere there.
+bool AvoidAreaHolds(COL_INFO& shape, const varo::TVector3& point) {
+    const ColPairTestFn test = shape.pairTests[kColVsSphere];
+    if (test == nullptr) return false;
+    COL_INFO probe;
+    probe.shapeKind = kColSphere;
+    probe.transform.m[0][3] = point.x;
+    probe.transform.m[1][3] = point.y;
+    probe.transform.m[2][3] = point.z;
+    probe.previousTransform = probe.transform;
+    probe.params[0] = 1.0e-3f;
+    COL_HIT_RESULT result{};
+    return test(&shape, &probe, probe.params, &result);
+}
+
 void MarkAvoidPoint(BtlCharaWork& chara, const COL_INFO& volume) {
     chara.avoidPointActive = 1;
     for (int i = 0; i < 3; ++i) chara.avoidPoint[i] = volume.transform.m[i][3];
@@ -362,20 +378,15 @@ void UpdateBtlAvoidMarks(CBattleManager& manager) {
     }
     for (BTL_CMD_OBJ* o = manager.m_cmdObjList.First(); o != nullptr; o = manager.m_cmdObjList.Next(o)) {
         if (o->active == 0 || o->deleted != 0 || (o->areaA == 0 && o->areaB == 0)) continue;
-        const COL_INFO* shape = o->hitColKey != 0 ? manager.m_colList.FindEntry(o->hitColKey) : nullptr;
+        COL_INFO* shape = o->hitColKey != 0 ? manager.m_colList.FindEntry(o->hitColKey) : nullptr;
         if (shape == nullptr) continue;
-        const float cx = shape->transform.m[0][3], cy = shape->transform.m[1][3], cz = shape->transform.m[2][3];
-        const float r = shape->params[0];
         for (BtlCharaWork& chara : manager.m_charas) {
             if (chara.inUse == 0) continue;
             const uint32_t side = (chara.sideFlags & kBtlSidePartyMask) != 0 ? kCmdObjMaskPartySide : kCmdObjMaskEnemySide;
             if ((shape->mask & side) != side) continue;
             const MapObject* object = GetBtlCharaMapObject(chara);
             if (object == nullptr) continue;
-            // A sphere holds by distance; the other kinds by their horizontal reach.
-            const float dx = object->position.x - cx, dz = object->position.z - cz;
-            const float dy = shape->shapeKind == kColSphere ? object->position.y - cy : 0.0f;
-            if (dx * dx + dy * dy + dz * dz > r * r) continue;
+            if (!AvoidAreaHolds(*shape, object->position)) continue;
             chara.avoidArea[o->areaA != 0 ? 0 : 1] = 1;
             MarkAvoidPoint(chara, *shape);
         }

@@ -280,6 +280,29 @@ TEST_F(CmdObjContactTest, AvoidAreasMarkTheCharactersStandingInThemUntilTheNextF
     manager->Update(1.0f / 60);
     EXPECT_EQ(chara.avoidArea[0], 1);
     EXPECT_EQ(chara.avoidArea[1], 1);
+    // A box area holds what its box holds, not a circle of its first extent.
+    BTL_CMD_OBJ_REQ box;
+    InitBtlCmdObjReq(box);
+    box.key = "avoid_box"_h;
+    box.owner = 0x77;
+    box.mask = kCmdObjMaskEnemySide;
+    box.active = 1;
+    box.areaA = 1;
+    box.shapes[0].x = 10.0f;
+    box.shapes[0].kind = kColBox;
+    box.shapes[0].size[0] = 2.0f;
+    box.shapes[0].size[1] = 0.3f;
+    box.shapes[0].size[2] = 1.0f;
+    box.shapeCount = 1;
+    ASSERT_NE(SpawnBtlCmdObj(*manager, box), nullptr);
+    manager->m_colList.UpdateHits(1.0f / 60);
+    place.position = varo::TVector3(10.0f, 0.0f, 1.0f);  // within 2 of its centre, beside the box
+    UpdateBtlAvoidMarks(*manager);
+    EXPECT_EQ(chara.avoidArea[0], 0);
+    place.position = varo::TVector3(11.5f, 0.0f, 0.0f);  // along its length
+    UpdateBtlAvoidMarks(*manager);
+    EXPECT_EQ(chara.avoidArea[0], 1);
+    EXPECT_FLOAT_EQ(chara.avoidPoint[0], 10.0f);
 }
 
 TEST_F(CmdObjContactTest, AStruckObjectWithHitPointsLeftSurvivesAndAtZeroGoesAtItsNextUpdate) {
