@@ -324,6 +324,7 @@ bool CMenuInput::Register(uint32_t menu, uint16_t priority, uint16_t order) {
     if (IsRegistered(menu)) return true;
     if (m_pRegistrations == nullptr || m_count >= m_capacity) return false;
     m_pRegistrations[m_count++] = {menu, priority, order, menu};
+    RefreshTopPriority();
     return true;
 }
 
@@ -333,6 +334,7 @@ void CMenuInput::Unregister(uint32_t menu) {
         if (m_pRegistrations[i].key != menu) continue;
         for (uint32_t k = i + 1; k < m_count; ++k) m_pRegistrations[k - 1] = m_pRegistrations[k];
         --m_count;
+        RefreshTopPriority();
         return;
     }
 }
@@ -340,6 +342,12 @@ void CMenuInput::Unregister(uint32_t menu) {
 void CMenuInput::UnregisterAll() {
     for (uint32_t i = 0; i < m_count; ++i) GetInputCtrlList().Remove(m_pRegistrations[i].key);
     m_count = 0;
+    m_topPriority = 0;
+}
+
+void CMenuInput::RefreshTopPriority() {
+    m_topPriority = 0;
+    for (uint32_t i = 0; i < m_count; ++i) m_topPriority = std::max(m_topPriority, m_pRegistrations[i].priority);
 }
 
 // ---- Input tests ----
@@ -553,18 +561,7 @@ void CMenuInput::TranslateScreen(CMenuEventQueue& queue, CMenuObject& screen, ui
 
 void CMenuInput::Translate(CMenuEventQueue& queue, bool pointerOverLayer) {
     using namespace menu_input_detail;
-    if (!IsInputEnabled()) return;
-    m_topPriority = 0;
-    uint32_t topCount = 0;
-    for (uint32_t i = 0; i < m_count; ++i) {
-        const uint16_t priority = m_pRegistrations[i].priority;
-        if (priority > m_topPriority) {
-            m_topPriority = priority;
-            topCount = 0;
-        }
-        if (priority == m_topPriority) ++topCount;
-    }
-    if (m_count == 0 || topCount == 0) return;
+    if (!IsInputEnabled() || m_count == 0) return;
     // The top priority's registrations by order, higher first, equal orders in registration order.
     uint32_t menus[kMaxRegistrations];
     uint16_t orders[kMaxRegistrations];

@@ -190,7 +190,9 @@ public:
     // The frame's translation into the queue (see menu_input.cpp). `pointerOverLayer`: the
     // pointer is over a layer of the collision list.
     void Translate(CMenuEventQueue& queue, bool pointerOverLayer);
-    // The highest registered priority the last translation found (0 when none).
+    // The highest registered priority (0 when none). Kept with the registrations, not by the
+    // translation: while input is locked no translation runs, and a priority left from before
+    // the lock would hold the screens under it back on the first frame after it.
     uint16_t GetTopPriority() const { return m_topPriority; }
     void SetInputLock(uint8_t lock) { m_lock = lock; }
     uint8_t GetInputLock() const { return m_lock; }
@@ -215,6 +217,7 @@ private:
     bool AnyTest(uint32_t keyInput, uint32_t padInput);
     bool ActionOn(uint32_t actionHash) const;
     void TranslateScreen(CMenuEventQueue& queue, CMenuObject& screen, uint32_t menuId, bool pointerOverLayer);
+    void RefreshTopPriority();
 
     MENU_INPUT_DATA* m_pRegistrations = nullptr;
     uint32_t m_capacity = 0;

@@ -465,6 +465,18 @@ TEST_F(MenuInputTest, OnlyTheTopPriorityGetsCommandsAndAButtonServesOneScreen) {
     EXPECT_FALSE(controller.input.IsRegistered("first"_h));
     ASSERT_EQ(Queued().size(), 1u);
     EXPECT_EQ(Queued()[0].menu, "second"_h);
+    // The top screen leaving while input is locked no longer holds the one under it back: the
+    // first press after the lock reaches it.
+    controller.input.SetInputLock(1);
+    Frame();
+    second.Reset(0);
+    Frame();
+    EXPECT_FALSE(controller.input.IsRegistered("second"_h));
+    EXPECT_EQ(controller.input.GetTopPriority(), 3);
+    controller.input.SetInputLock(0);
+    Frame(1u << kDecideBit);
+    ASSERT_EQ(Queued().size(), 1u);
+    EXPECT_EQ(Queued()[0].menu, "low"_h);
 }
 
 TEST_F(MenuInputTest, ANamedEnterHidesTheDefaultEnterAndTheDefaultFocusReachesEveryLayer) {
