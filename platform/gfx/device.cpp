@@ -271,21 +271,28 @@ void Device::DestroyMany(Object* const* objects, size_t count) {
 void Device::KeepSpareLog(CommandLog&& log) {
     CommandLog kept(std::move(log));
     kept.Clear();  // the references it holds go now, as when the list is freed
+    const CommandLog::Capacity held = kept.GetCapacity();
     std::lock_guard<std::mutex> lock(m_spareMutex);
+    m_logRoom.commands = std::max(m_logRoom.commands, held.commands);
+    m_logRoom.objects = std::max(m_logRoom.objects, held.objects);
+    m_logRoom.bytes = std::max(m_logRoom.bytes, held.bytes);
     if (m_spareLogs.size() < kSpareLogs) m_spareLogs.push_back(std::move(kept));
 }
 
 CommandLog Device::TakeSpareLog() {
+    CommandLog log(true);
+    CommandLog::Capacity room;
     {
         std::lock_guard<std::mutex> lock(m_spareMutex);
+        room = m_logRoom;
         if (!m_spareLogs.empty()) {
-            CommandLog log(std::move(m_spareLogs.back()));
+            log = std::move(m_spareLogs.back());
             m_spareLogs.pop_back();
             log.SetLimit(SIZE_MAX);
-            return log;
         }
     }
-    return CommandLog(true);
+    log.Reserve(room);
+    return log;
 }
 
 void Device::NoteInjections() {

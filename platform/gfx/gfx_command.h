@@ -127,6 +127,18 @@ public:
         return true;
     }
     void Reserve(size_t commands) { m_commands.reserve(commands); }
+    // What the log's buffers hold room for: commands, their objects and their bytes.
+    struct Capacity {
+        size_t commands = 0;
+        size_t objects = 0;
+        size_t bytes = 0;
+    };
+    Capacity GetCapacity() const { return {m_commands.capacity(), m_objects.capacity(), m_data.capacity()}; }
+    void Reserve(const Capacity& room) {
+        m_commands.reserve(room.commands);
+        m_objects.reserve(room.objects);
+        m_data.reserve(room.bytes);
+    }
 
 private:
     std::vector<Command> m_commands;

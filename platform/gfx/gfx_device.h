@@ -124,7 +124,10 @@ public:
     // Destroys objects whose last reference is gone (those of one shard under one lock).
     void DestroyMany(Object* const* objects, size_t count);
     // A cleared command log for the next recording: the storage of a destroyed command list
-    // when one is kept, so a context's log does not grow from nothing every frame.
+    // when one is kept, so a context's log does not grow from nothing every frame. It is given
+    // room for the largest recording a kept log has held: which context takes which log depends
+    // on the order lists are released in, and a log that met its first large recording late
+    // would grow the heap in a steady scene.
     CommandLog TakeSpareLog();
     uint64_t NextTimestamp();
     QueryScript GetQueryDefaults(QueryKind kind) const;
@@ -205,6 +208,7 @@ private:
     alignas(64) std::atomic<uint32_t> m_injectionsArmed{0};
     std::mutex m_spareMutex;
     std::vector<CommandLog> m_spareLogs;  // at most kSpareLogs
+    CommandLog::Capacity m_logRoom;  // the largest of each buffer a kept log has held (m_spareMutex)
     static constexpr size_t kSpareLogs = 4;
     struct Injection {
         ObjectType type;

@@ -192,6 +192,36 @@ TEST(GfxLifetime, ObjectsReleasedOnAnotherThreadAndReusedLogs) {
     EXPECT_TRUE(device.Shutdown().empty());
 }
 
+// A context's next log has room for the largest recording a released list held, whichever
+// context recorded it: the logs go round the contexts in the order lists are released, and one
+// that met the large recording late would grow the heap in a steady scene.
+TEST(GfxLifetime, ATakenLogHasRoomForTheLargestRecordingKept) {
+    Device device;
+    Context* large = nullptr;
+    Context* small = nullptr;
+    ASSERT_EQ(device.CreateDeferredContext(0, &large), Result::kOk);
+    ASSERT_EQ(device.CreateDeferredContext(0, &small), Result::kOk);
+    const auto record = [](Context* context, uint32_t draws) {
+        for (uint32_t i = 0; i < draws; ++i) context->Draw(3, 0);
+        CommandList* list = nullptr;
+        EXPECT_EQ(context->FinishCommandList(false, &list), Result::kOk);
+        return list;
+    };
+    CommandList* big = record(large, 300);
+    CommandList* little = record(small, 3);
+    little->Release();
+    big->Release();  // kept last: the next taken
+    record(large, 3)->Release();
+    // The small context now takes the log that only ever held three calls.
+    CommandList* again = record(small, 3);
+    EXPECT_GE(small->GetLog().GetCapacity().commands, 300u);
+    EXPECT_GE(large->GetLog().GetCapacity().commands, 300u);
+    again->Release();
+    large->Release();
+    small->Release();
+    EXPECT_TRUE(device.Shutdown().empty());
+}
+
 // Bytes held back for one thread's later creations never make another thread's creation fail
 // while the bytes in use fit the budget.
 TEST(GfxLifetime, TheBudgetCountsOnlyBytesInUseAcrossThreads) {
