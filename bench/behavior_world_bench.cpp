@@ -48,6 +48,8 @@ void BM_BehaviorWorldUpdate(benchmark::State& state) {
         world.GetOrAdd<vesk::BEHAVIOR_HOME>(h, vesk::kBehaviorHome);
         world.GetOrAdd<vesk::BEHAVIOR_VISIT>(h, vesk::kBehaviorVisit);
     }
+    // grid:0 tries every pair (the crowd's grid off), grid:1 the frame as the field runs it.
+    const uint32_t threshold = vesk::CBehaviorWorld::SetPairGridThreshold(state.range(0) != 0 ? 48 : UINT32_MAX);
     const uint64_t before = varo::bench::g_areaAllocations.load();
     for (auto _ : state) {
         world.Update(1.0f / 60.0f);
@@ -55,11 +57,12 @@ void BM_BehaviorWorldUpdate(benchmark::State& state) {
     }
     state.counters["allocations_per_frame"] =
         static_cast<double>(varo::bench::g_areaAllocations.load() - before) / static_cast<double>(state.iterations());
+    vesk::CBehaviorWorld::SetPairGridThreshold(threshold);
     vesk::SetBehaviorWorld(previous);
     world.Release();
     varo::ResetAllAllocators();
 }
-BENCHMARK(BM_BehaviorWorldUpdate);
+BENCHMARK(BM_BehaviorWorldUpdate)->ArgName("grid")->Arg(1)->Arg(0);
 
 // The physical floor: every pair's squared distance and overlap push over plain arrays.
 void BM_PairLoopReference(benchmark::State& state) {

@@ -48,9 +48,131 @@ void Shares(const BEHAVIOR_SCRATCH& a, const BEHAVIOR_SCRATCH& t, float* shareA,
     *shareA = *shareT = 0.0f;
 }
 
+uint32_t g_pairGridThreshold = 48;
+
+// Walkers sorted into square cells of the XZ plane, so that a walker's neighbours within a
+// radius are found among a few cells instead of among all walkers. Cells are hashed into a fixed
+// number of buckets (so one walker far off costs nothing); a bucket shared by two cells only adds
+// candidates, which the exact test then turns down. A walker at no finite place (or beyond the
+// cells' reach) sits in no bucket and is a candidate of every query.
+class PairGrid {
+public:
+    // `words` holds room for kPairGridMaxCells + 1 bucket starts, then one entry per walker;
+    // `marks` one bit per walker (a query's own, shared by grids that are never queried at once).
+    template <typename PlaceOf>
+    void Build(uint32_t* words, uint32_t* marks, uint32_t count, PlaceOf placeOf, float cell) {
+        m_starts = words;
+        m_items = words + kPairGridMaxCells + 1;
+        m_marks = marks;
+        m_count = count;
+        if (!(cell > 0.0f) || !std::isfinite(cell)) cell = 1.0f;
+        m_inverseCell = 1.0f / cell;
+        // About two buckets a walker: few enough to clear each frame, enough to keep cells apart.
+        m_buckets = 16;
+        while (m_buckets < kPairGridMaxCells && m_buckets < 2 * count) m_buckets *= 2;
+        for (uint32_t c = 0; c <= m_buckets; ++c) m_starts[c] = 0;
+        // Counted, then placed in walker order, so each bucket lists its walkers in order.
+        for (uint32_t i = 0; i < count; ++i) {
+            const uint32_t c = BucketOf(placeOf(i));
+            if (c != kNone) ++m_starts[c + 1];
+        }
+        for (uint32_t c = 0; c < m_buckets; ++c) m_starts[c + 1] += m_starts[c];
+        m_placed = m_starts[m_buckets];
+        uint32_t loose = m_placed;
+        for (uint32_t i = 0; i < count; ++i) {
+            const varo::TVector3* place = placeOf(i);
+            const uint32_t c = BucketOf(place);
+            if (c == kNone) {
+                if (place != nullptr) m_items[loose++] = i;
+            } else {
+                m_items[m_starts[c]++] = i;
+            }
+        }
+        m_loose = loose - m_placed;
+        // The starts moved to each bucket's end while placing: move them back.
+        for (uint32_t c = m_buckets; c > 0; --c) m_starts[c] = m_starts[c - 1];
+        m_starts[0] = 0;
+    }
+
+    // The walkers after `after` (every walker with kNone) in the cells that meet the square of
+    // half-side `radius` about `at`, in walker order and each once, into `out`, their count in
+    // `found`. False (and `found` untouched) when the square spans too many cells or is not a
+    // number: the caller then tries every walker.
+    bool Query(const varo::TVector3& at, float radius, uint32_t after, uint32_t* out, uint32_t* found) const {
+        if (!(radius >= 0.0f) || !std::isfinite(radius)) return false;
+        // A little wider than the radius, so that rounding in the exact test never meets a walker
+        // the cells left out.
+        const float reach = radius * 1.001f + 1e-4f;
+        int64_t x0 = 0, x1 = 0, z0 = 0, z1 = 0;
+        if (!CellIndex(at.x - reach, &x0) || !CellIndex(at.x + reach, &x1) || !CellIndex(at.z - reach, &z0) ||
+            !CellIndex(at.z + reach, &z1))
+            return false;
+        if ((x1 - x0 + 1) * (z1 - z0 + 1) > m_buckets / 4 + 4) return false;
+        // Marked in a bitmap of walkers, then read back in walker order (each once, however
+        // many of the cells share a bucket).
+        const uint32_t words = (m_count + 31) / 32;
+        for (uint32_t w = 0; w < words; ++w) m_marks[w] = 0;
+        for (int64_t z = z0; z <= z1; ++z) {
+            for (int64_t x = x0; x <= x1; ++x) {
+                const uint32_t c = Hash(x, z);
+                for (uint32_t i = m_starts[c]; i < m_starts[c + 1]; ++i) Mark(m_items[i], after);
+            }
+        }
+        for (uint32_t i = m_placed; i < m_placed + m_loose; ++i) Mark(m_items[i], after);
+        uint32_t n = 0;
+        for (uint32_t w = 0; w < words; ++w) {
+            for (uint32_t bits = m_marks[w]; bits != 0; bits &= bits - 1) {
+                out[n++] = w * 32 + static_cast<uint32_t>(__builtin_ctz(bits));
+            }
+        }
+        *found = n;
+        return true;
+    }
+
+    static constexpr uint32_t kNone = 0xFFFFFFFFu;
+
+private:
+    void Mark(uint32_t walker, uint32_t after) const {
+        if (after == kNone || walker > after) m_marks[walker / 32] |= 1u << (walker % 32);
+    }
+    // Cells beyond this many from the origin are not indexed (their walkers go loose).
+    static constexpr float kCellReach = 1.0e9f;
+
+    bool CellIndex(float coordinate, int64_t* cell) const {
+        const float scaled = std::floor(coordinate * m_inverseCell);
+        if (!(scaled >= -kCellReach && scaled <= kCellReach)) return false;
+        *cell = static_cast<int64_t>(scaled);
+        return true;
+    }
+    uint32_t Hash(int64_t x, int64_t z) const {
+        const uint64_t h = static_cast<uint64_t>(x) * 0x9E3779B97F4A7C15ull ^ static_cast<uint64_t>(z) * 0xC2B2AE3D27D4EB4Full;
+        return static_cast<uint32_t>(h >> 40) & (m_buckets - 1);
+    }
+    uint32_t BucketOf(const varo::TVector3* place) const {
+        int64_t x = 0, z = 0;
+        if (place == nullptr || !CellIndex(place->x, &x) || !CellIndex(place->z, &z)) return kNone;
+        return Hash(x, z);
+    }
+
+    uint32_t* m_starts = nullptr;
+    uint32_t* m_items = nullptr;
+    uint32_t* m_marks = nullptr;
+    uint32_t m_count = 0;
+    uint32_t m_placed = 0;
+    uint32_t m_loose = 0;
+    uint32_t m_buckets = 16;
+    float m_inverseCell = 1.0f;
+};
+
 }  // namespace behavior_update_detail
 
 using namespace behavior_update_detail;
+
+uint32_t CBehaviorWorld::SetPairGridThreshold(uint32_t walkers) {
+    const uint32_t previous = g_pairGridThreshold;
+    g_pairGridThreshold = walkers;
+    return previous;
+}
 
 void CBehaviorWorld::Update(float dt) {
     if (m_scratch == nullptr || m_entities == nullptr) return;
@@ -149,7 +271,32 @@ void CBehaviorWorld::UpdateTail(float dt, uint32_t n) {
         if (s.sight != nullptr) s.sight->sightings = 0;
     }
 
-    // 9: timers, sight, separation and interest points.
+    // 9: timers, sight, separation and interest points. A crowd finds its pairs through grids
+    // (cells as wide as the farthest sight and the widest spacing), in the same order.
+    const bool useGrid = m_pairGrid != nullptr && n >= g_pairGridThreshold && n <= m_scratchCapacity;
+    PairGrid sightGrid;
+    PairGrid separationGrid;
+    uint32_t* const candidates =
+        m_pairGrid != nullptr ? m_pairGrid + 2 * (kPairGridMaxCells + 1 + uint64_t{m_scratchCapacity}) : nullptr;
+    uint32_t* const marks = candidates != nullptr ? candidates + m_scratchCapacity : nullptr;
+    float widestSpacing = 0.0f;
+    if (useGrid) {
+        float farthestSight = 0.0f;
+        for (uint32_t i = 0; i < n; ++i) {
+            const BEHAVIOR_SCRATCH& s = m_scratch[i];
+            if (s.body == nullptr) continue;
+            if (s.body->spacing > widestSpacing) widestSpacing = s.body->spacing;
+            if (s.sight != nullptr && std::fabs(s.sight->range) > farthestSight) farthestSight = std::fabs(s.sight->range);
+        }
+        sightGrid.Build(m_pairGrid, marks, n, [this](uint32_t i) -> const varo::TVector3* {
+            return m_scratch[i].body != nullptr ? &m_scratch[i].body->position : nullptr;
+        }, farthestSight);
+        separationGrid.Build(m_pairGrid + kPairGridMaxCells + 1 + m_scratchCapacity, marks, n,
+                             [this, predictions](uint32_t i) -> const varo::TVector3* {
+                                 return m_scratch[i].body != nullptr ? &predictions[i].position : nullptr;
+                             },
+                             2.0f * widestSpacing);
+    }
     for (uint32_t a = 0; a < n; ++a) {
         BEHAVIOR_SCRATCH& A = m_scratch[a];
         if (A.body == nullptr || A.body->disabled != 0) continue;
@@ -174,7 +321,12 @@ void CBehaviorWorld::UpdateTail(float dt, uint32_t n) {
             BEHAVIOR_SIGHT& sight = *A.sight;
             const float rangeSq = sight.range * sight.range;
             const float heightLimit = bodyA.footOffset + bodyA.eyeHeight + sight.heightMargin;
-            for (uint32_t k = 0; k < n; ++k) {
+            // Only walkers within the range can be seen or noticed.
+            uint32_t found = n;
+            const bool listed = useGrid && sightGrid.Query(bodyA.position, std::fabs(sight.range), PairGrid::kNone,
+                                                           candidates, &found);
+            for (uint32_t c = 0; c < found; ++c) {
+                const uint32_t k = listed ? candidates[c] : c;
                 if (k == a) continue;
                 const BEHAVIOR_SCRATCH& T = m_scratch[k];
                 if (T.body == nullptr) continue;
@@ -204,7 +356,13 @@ void CBehaviorWorld::UpdateTail(float dt, uint32_t n) {
             }
         }
 
-        for (uint32_t k = a + 1; k < n; ++k) {
+        // Only walkers nearer than the widest spacing can overlap A.
+        uint32_t found = n - a - 1;
+        const float spacingReach = (bodyA.spacing + widestSpacing) * bodyA.spacingFactor;
+        const bool listed = useGrid && bodyA.spacingFactor >= 0.0f &&
+                            separationGrid.Query(predictions[a].position, spacingReach, a, candidates, &found);
+        for (uint32_t c = 0; c < found; ++c) {
+            const uint32_t k = listed ? candidates[c] : a + 1 + c;
             BEHAVIOR_SCRATCH& T = m_scratch[k];
             if (T.body == nullptr || (A.steer == nullptr && T.steer == nullptr)) continue;
             const varo::TVector3 between = Sub3(predictions[k].position, predictions[a].position);

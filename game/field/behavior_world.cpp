@@ -140,7 +140,9 @@ bool CBehaviorWorld::AllocScratch() {
         varo::AllocateZeroedFromAllocator(uint64_t{capacity} * sizeof(BEHAVIOR_SCRATCH), m_areaId, {16}));
     m_predictions = static_cast<BEHAVIOR_PREDICTION*>(
         varo::AllocateZeroedFromAllocator(uint64_t{capacity} * sizeof(BEHAVIOR_PREDICTION), m_areaId, {16}));
-    if (m_scratch == nullptr || m_predictions == nullptr) {
+    m_pairGrid = static_cast<uint32_t*>(
+        varo::AllocateZeroedFromAllocator(PairGridWords(capacity) * sizeof(uint32_t), m_areaId, {16}));
+    if (m_scratch == nullptr || m_predictions == nullptr || m_pairGrid == nullptr) {
         FreeScratch();
         return false;
     }
@@ -151,8 +153,10 @@ bool CBehaviorWorld::AllocScratch() {
 void CBehaviorWorld::FreeScratch() {
     if (m_scratch != nullptr) varo::FreeToAllocator(m_scratch, m_areaId);
     if (m_predictions != nullptr) varo::FreeToAllocator(m_predictions, m_areaId);
+    if (m_pairGrid != nullptr) varo::FreeToAllocator(m_pairGrid, m_areaId);
     m_scratch = nullptr;
     m_predictions = nullptr;
+    m_pairGrid = nullptr;
     m_scratchCapacity = 0;
 }
 

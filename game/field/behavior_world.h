@@ -49,6 +49,15 @@ struct BEHAVIOR_PREDICTION {
     uint8_t busy = 0;  // the conversation state is above 6
 };
 
+// The frame's pair grids (sight over the bodies, separation over the predictions): each hashes
+// its cells into this many buckets (a power of two) and holds a start per bucket and the gathered
+// walkers sorted by bucket; one list of candidates and a bitmap of walkers beside them.
+inline constexpr uint32_t kPairGridMaxCells = 4096;
+static_assert((kPairGridMaxCells & (kPairGridMaxCells - 1)) == 0);
+inline constexpr uint64_t PairGridWords(uint32_t walkers) {
+    return 2 * (uint64_t{kPairGridMaxCells} + 1 + walkers) + walkers + (walkers + 31) / 32;
+}
+
 // A small list of task ids: a fresh list has room for one id and holds one zero word.
 struct BehaviorTaskIdList {
     const uint32_t* items = nullptr;
@@ -147,6 +156,10 @@ public:
     // One simulation tick (behavior_update.cpp).
     void Update(float dt);
     bool HasScratch() const { return m_scratch != nullptr; }
+    // From how many gathered walkers on the frame finds the sight and separation pairs through a
+    // grid of cells instead of trying every pair (the same pairs in the same order either way).
+    // Returns the previous figure.
+    static uint32_t SetPairGridThreshold(uint32_t walkers);
 
 private:
     bool AddTaskAt(BEHAVIOR_ENTITY* entity, uint32_t id, BehaviorTaskHandler handler, void* user, uint32_t serial,
@@ -169,6 +182,7 @@ private:
     const BehaviorHandlerTable<BehaviorMessageHandler>* m_messageHandlers = nullptr;
     BEHAVIOR_SCRATCH* m_scratch = nullptr;
     BEHAVIOR_PREDICTION* m_predictions = nullptr;  // made with the scratch, one per entity
+    uint32_t* m_pairGrid = nullptr;  // made with the scratch: the pair grids' cells and lists
     uint32_t m_scratchCapacity = 0;
     uint32_t m_runningEntity = 0;  // the entity whose tasks run now
     uint8_t m_destroyRunning = 0;  // its end was asked for during the walk

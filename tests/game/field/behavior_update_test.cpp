@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
+#include <vector>
 
 #include "game/field/behavior_world.h"
 #include "tests/game/field/behavior_fixture.h"
@@ -158,6 +160,72 @@ TEST_F(BehaviorUpdateTest, SpeedFactorFollowsThePushAlongTheWay) {
     world.Update(0.1f);
     EXPECT_FLOAT_EQ(world.FindSteer(a)->speedFactor, 1.0f);  // no push along the way
     EXPECT_NEAR(world.FindBody(a)->push.x, 1.0f, 1e-5f);
+}
+
+// A crowd finds its sight and separation pairs through cells; the outcome must be exactly that of
+// trying every pair: the same pushes (summed in the same order), neighbour counts, notice timers
+// and sightings in the same order, with clusters, coincident walkers, mixed spacings and ranges,
+// and walkers far off or at no finite place.
+TEST_F(BehaviorUpdateTest, ACrowdThroughTheCellsMeetsTheSamePairsAsEveryPairTried) {
+    struct Outcome {
+        std::vector<float> values;
+        std::vector<uint32_t> sightings;
+        bool operator==(const Outcome&) const = default;
+    };
+    auto run = [&](uint32_t threshold) {
+        const uint32_t previousThreshold = CBehaviorWorld::SetPairGridThreshold(threshold);
+        uint32_t seed = 7;
+        auto next = [&seed]() {
+            seed = seed * 1664525u + 1013904223u;
+            return static_cast<float>(seed >> 8) / static_cast<float>(1u << 24);
+        };
+        std::vector<uint32_t> handles;
+        for (uint32_t i = 0; i < 150; ++i) {
+            // Three clusters and a thin spread; every seventh walker on its neighbour's point.
+            const float cx = static_cast<float>(i % 3) * 9.0f;
+            TVector3 at(cx + next() * 4.0f, next() * 0.5f, next() * 4.0f);
+            if (i % 7 == 6) at = world.FindBody(handles.back())->position;
+            if (i % 25 == 24) at = TVector3(next() * 40.0f - 20.0f, 0.0f, next() * 40.0f - 20.0f);
+            const uint32_t h = Walker(at, (i % 4 != 3 ? kBehaviorSteer : 0) | (i % 2 == 0 ? kBehaviorSight : 0));
+            BEHAVIOR_BODY* body = world.FindBody(h);
+            body->spacing = 0.3f + 0.6f * next();
+            body->smoothedDistance = next();
+            body->previousPosition = Sub3(at, TVector3(next() - 0.5f, 0.0f, next() - 0.5f));
+            if (BEHAVIOR_STEER* steer = world.FindSteer(h)) steer->wantedDirection = TVector3(next() - 0.5f, 0, 0.7f);
+            if (BEHAVIOR_SIGHT* sight = world.FindSight(h)) {
+                sight->range = 0.5f + 3.0f * next();
+                sight->coneCos = 0.3f;
+                sight->heightMargin = 1.0f;
+                sight->noticeTime = i % 3 == 0 ? 0.05f : -1.0f;
+            }
+            handles.push_back(h);
+        }
+        world.FindBody(handles[40])->position = TVector3(1e6f, 0.0f, -1e6f);
+        world.FindBody(handles[41])->position = TVector3(std::numeric_limits<float>::infinity(), 0.0f, 2.0f);
+        Outcome out;
+        for (int frame = 0; frame < 3; ++frame) {
+            world.Update(1.0f / 30.0f);
+            for (uint32_t h : handles) {
+                const BEHAVIOR_BODY* body = world.FindBody(h);
+                out.values.insert(out.values.end(), {body->push.x, body->push.y, body->push.z,
+                                                     static_cast<float>(body->neighbourCount)});
+                if (const BEHAVIOR_SIGHT* sight = world.FindSight(h)) out.values.push_back(sight->noticeTimer);
+                for (const auto& [id, kind] : Sightings(world, h)) out.sightings.insert(out.sightings.end(), {h, id, kind});
+            }
+        }
+        world.Reset();
+        CBehaviorWorld::SetPairGridThreshold(previousThreshold);
+        return out;
+    };
+    const Outcome everyPair = run(UINT32_MAX);
+    SetBehaviorGeneration(0);
+    const Outcome cells = run(0);
+    ASSERT_FALSE(everyPair.sightings.empty());
+    EXPECT_TRUE(everyPair.values == cells.values);
+    EXPECT_EQ(everyPair.sightings, cells.sightings);
+    uint32_t neighbours = 0;
+    for (size_t i = 3; i < everyPair.values.size(); i += 4) neighbours += everyPair.values[i] > 0.0f ? 1 : 0;
+    EXPECT_GT(neighbours, 20u);
 }
 
 }  // namespace
