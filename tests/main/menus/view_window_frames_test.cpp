@@ -56,6 +56,13 @@ TEST_F(ViewWindowFrames, AQuestionOpensTheWindowScreenAndItsAnswerClosesIt) {
     ASSERT_TRUE(RunUntil([&] { return sound->GetPlayCount() != plays; }, "the answer sounded", 30));
     EXPECT_EQ(sound->GetPlayCount(), plays + 1);
     EXPECT_EQ(sound->GetLastPlay().soundId, static_cast<uint32_t>("sy0001"_h));
+    // The answer plays the button's decide animation first; the window closes at its end.
+    vesk::CMenuGeneralWindow* window = vesk::GetGeneralWindowMenu(true);
+    ASSERT_NE(window, nullptr);
+    const CMenuLayerObject* yesNo = window->FindLayerObject("general_win_yesno"_h, 0);
+    ASSERT_NE(yesNo, nullptr);
+    EXPECT_NE(yesNo->m_tracks[3].state, MENU_LAYER_TRACK::kIdle);
+    EXPECT_TRUE(window->IsWindowOpen());
     ASSERT_TRUE(RunUntil(
         [&] {
             vesk::StepInventoryViewWindows();
