@@ -201,12 +201,16 @@ void ForEachLayerSettingList(const ResObjectEntry* setting, uint32_t key, Fn&& f
 // talk-window text (kind 2) that draws the text through its font. Without a model, or when the
 // object cannot be made, the text stays a plain text object.
 void CreateLayerTextPart(CMenuLayerObject& layer, const CResSkeleton& skeleton, uint16_t node, const char* nodeName,
-                         MenuTextHandle handle, uint32_t kind, const ResObjectEntry* setting) {
+                         MenuTextHandle handle, uint32_t kind, const ResObjectEntry* setting, const char* objectName) {
     CMenuTextObject* text = GetMenuText(handle);
     if (text == nullptr || layer.m_model == nullptr) return;
     char name[96];
-    std::snprintf(name, sizeof name, "%s_%s_%d", nodeName, layer.m_model->GetName() != nullptr ? layer.m_model->GetName() : "",
-                  static_cast<int>(layer.m_instance));
+    if (objectName != nullptr) {
+        std::snprintf(name, sizeof name, "%s", objectName);
+    } else {
+        std::snprintf(name, sizeof name, "%s_%s_%d", nodeName,
+                      layer.m_model->GetName() != nullptr ? layer.m_model->GetName() : "", static_cast<int>(layer.m_instance));
+    }
     CObject* child = CreateObjectInArea<CObject>(layer.m_heapId, name, layer.m_model, 0);
     if (child == nullptr) return;
     CRefModelMenuText* part =
@@ -241,9 +245,13 @@ void CreateLayerTextPart(CMenuLayerObject& layer, const CResSkeleton& skeleton, 
     part->SetNameHash(text->nameHash);
 }
 
+// `givenName` (null or empty: none) names the part's object and gives its name hash; the
+// setting's lists stay keyed by the node's own name.
 void CreateLayerText(CMenuLayerObject& layer, const CResSkeleton& skeleton, uint16_t node, const char* nodeName,
-                     const ResObjectEntry* setting) {
-    const uint32_t nameHash = CalcNameHash(nodeName);
+                     const ResObjectEntry* setting, const char* givenName = nullptr) {
+    if (givenName != nullptr && givenName[0] == '\0') givenName = nullptr;
+    const uint32_t nodeHash = CalcNameHash(nodeName);
+    const uint32_t nameHash = givenName != nullptr ? CalcNameHash(givenName) : nodeHash;
     const MenuTextHandle handle = CreateMenuText(layer, nameHash);
     CMenuTextObject* text = GetMenuText(handle);
     if (text == nullptr) return;
@@ -257,14 +265,14 @@ void CreateLayerText(CMenuLayerObject& layer, const CResSkeleton& skeleton, uint
     if (setting == nullptr && layer.FindSetting(kTextSetting) == nullptr) {
         text->style.fontId = kDefaultTextFont;
     } else {
-        ForEachLayerSettingList(setting, nameHash, [&](const MENU_SETTING_LIST& list) {
+        ForEachLayerSettingList(setting, nodeHash, [&](const MENU_SETTING_LIST& list) {
             if (list.Count() == 0) return;
             text->style.fontId = static_cast<uint32_t>(list.Int(0));
             // Mixed values whose second is a float make a talk-window text.
             if (list.IsMixed() && list.Count() >= 2 && list.TypeOf(1) == kParamFloat) kind = 2;
         });
     }
-    CreateLayerTextPart(layer, skeleton, node, nodeName, handle, kind, setting);
+    CreateLayerTextPart(layer, skeleton, node, nodeName, handle, kind, setting, givenName);
     if (layer.m_textCount < layer.m_textCapacity) layer.m_texts[layer.m_textCount++] = {handle, nameHash, kind};
     CMenuObject* screen = layer.m_menu;
     if (screen != nullptr && screen->m_textCallback != nullptr)
@@ -385,6 +393,92 @@ void ReleaseMenuLayerParts(CMenuLayerObject& layer) {
     layer.m_areaCount = 0;
 }
 
+namespace menu_layer_parts_detail {
+constexpr uint32_t kCopyMeshSetting = "MenuCopyMeshPrimSetting"_h;
+
+// The texture and UV rectangle a mesh primitive draws with: its material's first sampler's slot.
+const CTextureView* MeshPrimitiveTexture(const CResMesh& mesh, uint16_t primitive, TexUvRect* uv) {
+    if (primitive >= mesh.GetPrimitiveCount()) return nullptr;
+    const uint8_t materialIndex = mesh.GetPrimitive(primitive).material;
+    if (materialIndex >= mesh.GetMaterialCount()) return nullptr;
+    const MESH_MATERIAL_INFO& material = mesh.GetMaterial(materialIndex);
+    if (material.uvTransformCount == 0) return nullptr;
+    const uint8_t slot = mesh.GetSamplerGroup(material.firstSamplerGroup)[0];
+    if (slot >= mesh.GetTextureSlotCount()) return nullptr;
+    const MESH_TEXTURE_SLOT& bound = mesh.GetTextureSlot(slot);
+    return bound.texture != nullptr ? bound.texture->GetTextureAndUv(bound.lookup, uv) : nullptr;
+}
+
+// Each list of the copy-mesh setting with a mesh and at least one bone becomes a child object
+// "<model>_<mesh hash>" whose primitive draws the mesh's texture once per bone named after it (at
+// most 64 copies). The primitive is anchored to the bone of the mesh's name when the model has
+// one; a copy whose bone the model lacks stays on the bone of the copy before.
+void BuildCopyMeshPrimitives(CMenuLayerObject& layer, const CResSkeleton& skeleton) {
+    const ResObjectEntry* setting = layer.FindSetting(kCopyMeshSetting);
+    const MESH_PART_INFO* part = layer.m_pModel != nullptr ? layer.m_pModel->GetPart(0) : nullptr;
+    const CResMesh* mesh = part != nullptr ? part->m_pMesh : nullptr;
+    if (setting == nullptr || mesh == nullptr || !mesh->IsLoaded() || layer.m_model == nullptr) return;
+    const auto* render = dynamic_cast<const CMenuRenderComponent*>(layer.m_model->FindProperty("CMenuRenderComponent"_h));
+    const char* modelName = layer.m_model->GetName() != nullptr ? layer.m_model->GetName() : "";
+    const uint32_t lists = GetMenuSettingListCount(setting);
+    for (uint32_t i = 0; i < lists; ++i) {
+        const MENU_SETTING_LIST list = GetMenuSettingList(setting, i);
+        if (list.Count() < 2) continue;
+        const uint32_t meshHash = static_cast<uint32_t>(list.Int(0));
+        const uint16_t primitiveIndex = mesh->FindPrimitive(meshHash);
+        if (primitiveIndex >= mesh->GetPrimitiveCount()) continue;
+        char name[96];
+        std::snprintf(name, sizeof name, "%s_%08x", modelName, meshHash);
+        CObject* child = CreateObjectInArea<CObject>(layer.m_heapId, name, layer.m_model, 0);
+        if (child == nullptr) continue;
+        auto* primitive =
+            static_cast<CRefModelMenuPrimitive*>(CreateRegisteredObject(child, layer.m_heapId, "CRefModelMenuPrimitive"_h));
+        if (primitive == nullptr) {
+            CObject::Delete(child);
+            continue;
+        }
+        primitive->Init(mesh->GetPrimitive(primitiveIndex).material);
+        if (render != nullptr) {
+            primitive->m_drawPriority = render->m_drawPriority + 1;
+            primitive->m_drawType = render->GetEffectiveDrawType() != 0 ? render->GetEffectiveDrawType() : render->m_drawType;
+        }
+        const uint16_t base = skeleton.FindBone(meshHash);
+        primitive->m_anchorNode = base != 0xFFFF ? base : 0;
+        TexUvRect uv{0.0f, 0.0f, 1.0f, 1.0f};
+        const CTextureView* texture = MeshPrimitiveTexture(*mesh, primitiveIndex, &uv);
+        uint16_t follow = primitive->m_anchorNode;
+        for (uint32_t v = 1; v < list.Count(); ++v) {
+            const uint16_t bone = skeleton.FindBone(static_cast<uint32_t>(list.Int(v)));
+            if (bone != 0xFFFF) follow = bone;
+            CRefModelMenuPrimitive::QUAD quad;
+            quad.texture = texture;
+            quad.u = uv.u;
+            quad.v = uv.v;
+            quad.du = uv.width;
+            quad.dv = uv.height;
+            quad.nodeIndex = follow;
+            quad.followNode = 1;
+            quad.enabled = 1;
+            uint32_t id = 0;
+            if (!primitive->AddQuad(quad, &id)) break;
+        }
+    }
+}
+}  // namespace menu_layer_parts_detail
+
+bool CreateMenuLayerTextByName(CMenuLayerObject& layer, const char* nodeName, const char* name) {
+    using namespace menu_layer_parts_detail;
+    const CResSkeleton* skeleton = LayerSkeleton(layer);
+    if (nodeName == nullptr || skeleton == nullptr || layer.GetMenuAnimation() == nullptr || !layer.HasModelSettings())
+        return false;
+    uint16_t node = 0;
+    if (!FindLayerNode(*skeleton, CalcNameHash(nodeName), &node)) return false;
+    const uint32_t before = GetMenuTextCount();
+    CreateLayerText(layer, *skeleton, node, nodeName, layer.FindSetting(kTextSetting), name);
+    SortLayerTexts(layer);
+    return GetMenuTextCount() != before;
+}
+
 void BuildMenuLayerParts(CMenuLayerObject& layer) {
     using namespace menu_layer_parts_detail;
     ReleaseMenuLayerParts(layer);
@@ -404,6 +498,7 @@ void BuildMenuLayerParts(CMenuLayerObject& layer) {
         if (LayerNodeHasPrefix(name, kMenuTextNodePrefix)) CreateLayerText(layer, *skeleton, node, name, textSetting);
     });
     SortLayerTexts(layer);
+    BuildCopyMeshPrimitives(layer, *skeleton);
     if (collisionNodes == 0) return;
     layer.m_areas =
         static_cast<MENU_COLLISION_AREA*>(AllocLayerParts(sizeof(MENU_COLLISION_AREA) * collisionNodes, layer.m_heapId));

@@ -217,6 +217,10 @@ bool SetMenuAreaCommand(CMenuLayerObject& layer, uint32_t nameHash, uint8_t isCo
 // The text's font style (its font is looked up by the style when drawn); nothing for hash 0 or
 // font id 0.
 bool SetMenuLayerTextFont(CMenuLayerObject& layer, uint32_t nameHash, uint32_t fontId);
+// The text node named `nodeName` gets a text part as the layer's build gives one (its font from
+// "MenuTextSetting"), named `name` when that is not empty; only for a layout model with a menu
+// animation and a setting table. False when nothing was made.
+bool CreateMenuLayerTextByName(CMenuLayerObject& layer, const char* nodeName, const char* name);
 
 // The visible flag of the text of every text node in that subtree.
 void SetMenuTextVisibleInTree(CMenuLayerObject& layer, uint32_t nodeHash, bool on);

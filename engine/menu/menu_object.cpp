@@ -199,9 +199,13 @@ void CMenuLayerObject::SetPartsDrawPriority(int32_t priority) {
     }
 }
 
+CMenuCursorCtrl* CMenuLayerObject::GetCursorCtrl() const {
+    if (m_model == nullptr || m_model->HasFlag(kObjectPendingDelete)) return nullptr;
+    return dynamic_cast<CMenuCursorCtrl*>(m_model->FindProperty("CMenuCursorCtrl"_h));
+}
+
 bool CMenuLayerObject::IsCursorMoving() const {
-    if (m_model == nullptr || m_model->HasFlag(kObjectPendingDelete)) return false;
-    const auto* cursor = dynamic_cast<const CMenuCursorCtrl*>(m_model->FindProperty("CMenuCursorCtrl"_h));
+    const CMenuCursorCtrl* cursor = GetCursorCtrl();
     return cursor != nullptr && cursor->GetFlashMode() == CMenuCursorCtrl::kFlashOk;
 }
 
@@ -341,6 +345,21 @@ CRefModelMenuPrimitive* CMenuLayerObject::CreatePrimitive(uint32_t materialNodeH
     CRefModelMenuPrimitive* primitive = CreatePrimitiveForNode(joint, objectName);
     if (primitive != nullptr) ApplyPrimitiveSetting(styleHash, *primitive, nullptr);
     return primitive;
+}
+
+CRefModelMenuPrimitive* CMenuLayerObject::CreatePrimitiveByNodeHash(uint32_t nodeHash, uint32_t key, const char* objectName) {
+    gmdCObjModel* model = m_model != nullptr && m_loading == 0 ? GetObjectModel(m_model) : nullptr;
+    const CResSkeleton* skeleton = model != nullptr ? model->GetSkeleton() : nullptr;
+    if (nodeHash == 0 || skeleton == nullptr || !skeleton->IsLoaded() || GetMenuAnimation() == nullptr) return nullptr;
+    const uint16_t node = skeleton->FindBone(nodeHash);
+    if (node == 0xFFFF) return nullptr;
+    CRefModelMenuPrimitive* primitive = CreatePrimitiveForNode(node, objectName);
+    if (primitive != nullptr) ApplyPrimitiveSetting(key, *primitive, nullptr);
+    return primitive;
+}
+
+CRefModelMenuPrimitive* CMenuLayerObject::CreateBattleTextPrimitive(uint32_t key, const char* objectName) {
+    return CreatePrimitiveByNodeHash("_text_btl03"_h, key, objectName);
 }
 
 void CMenuLayerObject::SetupRenderComponent() {
@@ -488,10 +507,17 @@ bool CMenuLayerObject::IsAnimationEndAll(uint32_t n, uint32_t setHash) const {
 void CMenuLayerObject::StepDecideTrack(uint32_t c) {
     using menu_layer_object_detail::LayerTrack;
     LayerTrack& t = m_tracks[c];
+    // Track 3 plays the decide with the cursor's OK flash and tells its end; track 4 plays the
+    // companion animation beside it.
+    CMenuCursorCtrl* cursor = c == 3 ? GetCursorCtrl() : nullptr;
     if (m_immediate != 0 && t.request != 0) t.state = LayerTrack::kIdle;
     switch (t.state) {
         case LayerTrack::kIdle:
             if (t.request != 0) {
+                if (cursor != nullptr && cursor->GetFlashMode() != CMenuCursorCtrl::kFlashOk &&
+                    !cursor->m_isPlayCsrAnimeLock)
+                    cursor->PlayOkAnime(CMenuCursorCtrl::kFlashOk);
+                PlayAnimationByIndex(c, 0, m_stateSet);
                 t.state = LayerTrack::kPlayingIn;
                 t.request = 0;
             } else {
@@ -499,15 +525,22 @@ void CMenuLayerObject::StepDecideTrack(uint32_t c) {
             }
             break;
         case LayerTrack::kPlayingIn:
-            t.state = LayerTrack::kHeld;
-            t.request = 0;
+            if (IsAnimationEnd(c, 0, m_stateSet)) {
+                t.state = LayerTrack::kHeld;
+                t.request = 0;
+            }
             break;
         case LayerTrack::kHeld:
-            if (t.playOut == 0) t.request = 0;
-            else t.state = LayerTrack::kPlayingOut;
+            if (t.playOut == 0) {
+                t.request = 0;
+                break;
+            }
+            PlayAnimationByIndex(c, 2, m_stateSet);
+            t.state = LayerTrack::kPlayingOut;
             break;
         case LayerTrack::kPlayingOut:
-            // No cursor control moves in this build, so the decide ends with its animation.
+            // The decide is told once its animation and the cursor's flash have both ended.
+            if (!IsAnimationEnd(c, 2, m_stateSet) || (cursor != nullptr && IsCursorMoving())) break;
             t.playOut = 0;
             t.state = LayerTrack::kIdle;
             if (c == 3) NotifyLayerEvent(kMevDecideFocus);
@@ -603,7 +636,8 @@ void CMenuLayerObject::FinishClose() {
 void CMenuLayerObject::RequestDecide() {
     using menu_layer_object_detail::LayerTrack;
     const bool open = m_tracks[0].state == LayerTrack::kHeld && m_tracks[0].playOut == 0;
-    if (!open || m_tracks[3].state != LayerTrack::kIdle || m_tracks[3].request != 0 || m_stateSet == 0) return;
+    if (!open || m_tracks[3].state != LayerTrack::kIdle || m_tracks[3].request != 0) return;
+    if (m_stateSet == 0 && GetCursorCtrl() == nullptr) return;
     for (uint32_t c : {3u, 4u}) {
         m_tracks[c].request = 1;
         m_tracks[c].playOut = 1;
@@ -1511,8 +1545,16 @@ void CMenuObject::OnEnter(uint32_t layerHash) {
     const uint32_t n = GetLayerInstanceCount(layerHash) > 1 ? first->m_cursor : 0;
     CMenuLayerObject* layer = FindLayerInstance(layerHash, n);
     if (layer == nullptr) return;
-    // No decide animation is played in this build: a fully open item is decided at once.
-    if (layer->IsFullyOpen()) NotifyEvent(kMevDecideFocus, layerHash, layerHash, n);
+    if (n != 0 && layer->m_focusGroup != 0 && layer->m_focusCount > 0) layer->SetFocusPos(static_cast<int32_t>(n), true);
+    if (layer->IsFullyOpen()) {
+        if (layer->m_stateSet != 0 || layer->GetCursorCtrl() != nullptr) {
+            // The decide animation plays; its end decides the item (OnDecideFocus).
+            layer->RequestDecide();
+        } else {
+            // A layer with nothing to play a decide on is decided at once.
+            NotifyEvent(kMevDecideFocus, layerHash, layerHash, n);
+        }
+    }
     CallCommandCallback(FindLayerInstance(layerHash, n), "CMD_ENTER"_h);
 }
 

@@ -24,6 +24,7 @@ class CObject;
 class gmdCObjModel;
 struct ResObjectEntry;
 class CMenuAnimation;
+class CMenuCursorCtrl;
 class CMenuInput;
 class CMenuListView;
 class CMenuObject;
@@ -218,6 +219,8 @@ public:
     // The model's cursor control plays its decide (OK) move; false without one or while the model
     // is being deleted.
     bool IsCursorMoving() const;
+    // The model's cursor control, or null.
+    CMenuCursorCtrl* GetCursorCtrl() const;
     // The screen's pending draw type (m_pendingDrawType, m_resetDrawType) given to the render
     // component; nothing while loading or without a model or render component.
     void ApplyDrawType();
@@ -249,6 +252,12 @@ public:
     // when a non-zero hash names a node the model lacks.
     CRefModelMenuPrimitive* CreatePrimitive(uint32_t materialNodeHash, uint32_t jointHash, uint32_t styleHash,
                                             const char* objectName);
+    // A primitive on the layout node of that hash styled by the list `key` of
+    // "MenuPrimitiveSetting"; only for a model with a menu animation. Null otherwise or for a node
+    // the model lacks.
+    CRefModelMenuPrimitive* CreatePrimitiveByNodeHash(uint32_t nodeHash, uint32_t key, const char* objectName);
+    // The same on the battle text node "_text_btl03".
+    CRefModelMenuPrimitive* CreateBattleTextPrimitive(uint32_t key, const char* objectName);
     // The primitive's size, colour, value and font value from the first list keyed `key` of the
     // setting (the model's "MenuPrimitiveSetting" when null): two values {font id, value} take
     // the font's size, colour and letter spacing; six or more {width, height, red, green, blue,

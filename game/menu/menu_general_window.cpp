@@ -417,10 +417,15 @@ void CMenuGeneralWindow::OnEnter(uint32_t layerHash) {
     m_result = m_focused;
     if (m_single == 0) {
         const uint32_t state = WindowState();
+        const bool sounded = state == kStateButton01 || state == kStateButton02;
         if (state == kStateButton01) PlayWindowSound("sy0001"_h);
         else if (state == kStateButton02) PlayWindowSound("sy0006"_h);
-        // The decided focus closes the window (OnDecideFocus).
+        // The decided focus closes the window (OnDecideFocus). A window that has sounded its own
+        // answer does not play the command's default sound on top of it.
+        const varo::MenuCommandCallback sounding = m_commandCallback;
+        if (sounded) m_commandCallback = nullptr;
         CLuaMenuObject::OnEnter(layerHash);
+        m_commandCallback = sounding;
         return;
     }
     if (AskScript("PageSkip") != 0) CloseCurrent();

@@ -275,10 +275,23 @@ TEST_F(MenuInputTest, AScreenOpensItsStartGroupMovesItsFocusDecidesAndGoesBack) 
     EXPECT_TRUE(screen.MoveFocusInc("list"_h, true));
     EXPECT_TRUE(screen.MoveFocusInc("list"_h, true));
     EXPECT_EQ(screen.FindLayerInstance("list"_h, 0)->m_cursor, 1u);
-    // Deciding the copy that holds the focus; its entry names the group "sub".
+    // Deciding the copy that holds the focus; its entry names the group "sub". The copy plays
+    // its decide first (tracks 3 and 4); its end is the decide.
     g_events.clear();
     screen.OnEnter("list"_h);
-    ASSERT_FALSE(g_events.empty());
+    EXPECT_TRUE(g_events.empty());
+    const CMenuLayerObject* decided = screen.FindLayerInstance("list"_h, 1);
+    EXPECT_EQ(decided->m_tracks[3].request, 1);
+    EXPECT_EQ(decided->m_tracks[4].request, 1);
+    auto decideTold = [] {
+        for (const auto& told : g_events) {
+            if (told.event == kMevDecideFocus) return true;
+        }
+        return false;
+    };
+    for (int32_t step = 0; step < 8 && !decideTold(); ++step) screen.PostStep();
+    ASSERT_TRUE(decideTold());
+    while (g_events.back().event != kMevDecideFocus) g_events.pop_back();
     EXPECT_EQ(g_events.back().event, kMevDecideFocus);
     EXPECT_EQ(g_events.back().value2, 1u);
     screen.OnDecideFocus("list"_h, 1);

@@ -238,6 +238,20 @@ TEST_F(MenuLayerBuild, TheCursorMovesWhileItsControlPlaysTheDecideFlash) {
     EXPECT_TRUE(layer->IsCursorMoving());
     cursor->PlayOkAnime(CMenuCursorCtrl::kFlashFadeIn);
     EXPECT_FALSE(layer->IsCursorMoving());
+
+    // An open layer with a cursor control decides without a state set: the decide starts the
+    // cursor's OK flash and is told only once the flash is over.
+    layer->m_tracks[0].state = MENU_LAYER_TRACK::kHeld;
+    layer->m_stateSet = 0;
+    layer->RequestDecide();
+    ASSERT_EQ(layer->m_tracks[3].request, 1);
+    layer->PostStep();
+    EXPECT_TRUE(layer->IsCursorMoving());
+    for (int32_t step = 0; step < 6; ++step) layer->PostStep();
+    EXPECT_EQ(layer->m_tracks[3].state, MENU_LAYER_TRACK::kPlayingOut) << "held by the flash";
+    cursor->PlayOkAnime(CMenuCursorCtrl::kFlashFadeIn);
+    layer->PostStep();
+    EXPECT_EQ(layer->m_tracks[3].state, MENU_LAYER_TRACK::kIdle);
 }
 
 TEST_F(MenuLayerBuild, TextsTakeTheirFontFromTheirListAndAreFoundByNameHash) {
@@ -487,6 +501,67 @@ TEST_F(MenuLayerBuild, ALayoutModelThatCannotComeIsGivenUp) {
 // Texture changes of a layer's materials: queued only for a ready pack that holds the texture and
 // a material the model has, applied by the layer's texture pass once the pack is there, and every
 // reference given back with the layer's parts.
+// "MenuCopyMeshPrimSetting": a list naming a mesh of the model and bones becomes a child object
+// whose primitive draws one copy per bone (a bone the model lacks keeps the one before; 64 at
+// most); a list naming no mesh, or no bone, makes nothing. A text made later by node name needs
+// a menu animation on the model.
+TEST_F(MenuLayerBuild, CopyMeshListsDrawAMeshOncePerBoneAndTextsByNameNeedAnAnimation) {
+    assetwriter::MeshSpec spec;
+    spec.materials = {{.name = "mat_a"}};
+    spec.decls = {{0, {{1, 0, 0, 3}}}};
+    spec.techniques = {"DrawTest"};
+    spec.matrices = {{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0}};
+    spec.primitives = {{.name = "group", .stride = 12, .decl = 0, .material = 0}};
+    spec.bones = {"root"};
+    const auto header = assetwriter::WriteMesh(spec).Emit(false);
+    void* meshData = AllocateFromAllocator(header.size() + 16, 7, {16, 0});
+    std::memcpy(meshData, header.data(), header.size());
+    CResMesh mesh;
+    ASSERT_TRUE(mesh.Setup(7, meshData, static_cast<uint32_t>(header.size())));
+    ASSERT_TRUE(model.AttachMesh(0, &mesh));
+    uint32_t copies[3] = {"group"_h, "_text_a"_h, "nothing"_h};
+    std::vector<uint32_t> many(71, "_col_y"_h);
+    many[0] = "group"_h;
+    const uint32_t noMesh[2] = {"missing"_h, "_text_a"_h};
+    const uint32_t noBone[1] = {"group"_h};
+    ResObjectProperty copyLists[4] = {Prop("a", ParamValue::Array32(kParamInt, reinterpret_cast<int32_t*>(copies), 3)),
+                                      Prop("b", ParamValue::Array32(kParamInt, reinterpret_cast<int32_t*>(many.data()), 71)),
+                                      Prop("c", ParamValue::Array32(kParamInt, reinterpret_cast<const int32_t*>(noMesh), 2)),
+                                      Prop("d", ParamValue::Array32(kParamInt, reinterpret_cast<const int32_t*>(noBone), 1))};
+    ResObjectEntry all[3] = {entries[0], entries[1], {}};
+    all[2].nameHash = all[2].classHash = "MenuCopyMeshPrimSetting"_h;
+    all[2].properties = {copyLists, 4, 0};
+    Use(all, 3);
+    BuildMenuLayerParts(*layer);
+    uint32_t made = 0;
+    for (CObject* child = object->GetFirstChild(); child != nullptr; child = child->GetNextSibling())
+        made += child->FindProperty("CRefModelMenuPrimitive"_h) != nullptr ? 1 : 0;
+    EXPECT_EQ(made, 2u);
+    char name[64];
+    std::snprintf(name, sizeof name, "layout_%08x", static_cast<uint32_t>("group"_h));
+    const CRefModelMenuPrimitive* primitive = layer->FindPrimitive(CalcNameHash(name));
+    ASSERT_NE(primitive, nullptr);
+    EXPECT_EQ(primitive->m_anchorNode, 3);  // the bone of the mesh's name
+    ASSERT_EQ(primitive->GetQuadCount(), 2u);
+    EXPECT_EQ(primitive->GetQuad(0).nodeIndex, 5);  // _text_a
+    EXPECT_EQ(primitive->GetQuad(1).nodeIndex, 5);  // no such bone: the copy before's
+    EXPECT_EQ(primitive->GetQuad(1).followNode, 1);
+    ReleaseMenuLayerParts(*layer);
+
+    // A text by node name needs a menu animation; then it is made under the given name.
+    EXPECT_FALSE(CreateMenuLayerTextByName(*layer, "_text_a", "renamed"));
+    ASSERT_NE(CreateRegisteredObject(object, 7, "CMenuAnimation"_h), nullptr);
+    const uint32_t texts = GetMenuTextCount();
+    EXPECT_TRUE(CreateMenuLayerTextByName(*layer, "_text_a", "renamed"));
+    EXPECT_EQ(GetMenuTextCount(), texts + 1);
+    EXPECT_NE(FindMenuText(*layer, "renamed"_h, 0), 0u);
+    EXPECT_FALSE(CreateMenuLayerTextByName(*layer, "no_node", nullptr));
+    ReleaseMenuLayerParts(*layer);
+    ReleaseMenuLayerTexts(*layer);
+    model.AttachMesh(0, nullptr);
+    mesh.Release();
+}
+
 TEST_F(MenuLayerBuild, TextureChangesWaitForTheirPackAndHoldTheirReferences) {
     assetwriter::MeshSpec spec;
     spec.materials = {{.name = "mat_a"}, {.name = "mat_b"}};

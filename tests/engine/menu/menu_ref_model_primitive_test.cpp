@@ -131,6 +131,16 @@ TEST_F(MenuRefPrimitiveTest, TheLayerMakesAndFindsItsPrimitivesWhichAskTheMenuRe
     EXPECT_EQ(layer.FindPrimitive("digits"_h), digits);
     EXPECT_EQ(layer.FindPrimitive(0), digits);
     EXPECT_EQ(layer.FindPrimitive("holder"_h), nullptr);
+    // By node hash only on a model with a menu animation; the battle text node is one such node.
+    EXPECT_EQ(layer.CreatePrimitiveByNodeHash("arm"_h, 0, "by_node"), nullptr);
+    ASSERT_NE(CreateRegisteredObject(layout, 0, "CMenuAnimation"_h), nullptr);
+    EXPECT_EQ(layer.CreatePrimitiveByNodeHash("nothing"_h, 0, "by_node"), nullptr);
+    CRefModelMenuPrimitive* byNode = layer.CreatePrimitiveByNodeHash("arm"_h, 0, "by_node");
+    ASSERT_NE(byNode, nullptr);
+    EXPECT_EQ(byNode->m_anchorNode, 1u);
+    EXPECT_EQ(byNode->m_drawPriority, 31u);
+    EXPECT_EQ(layer.FindPrimitive("by_node"_h), byNode);
+    EXPECT_EQ(layer.CreateBattleTextPrimitive(0, "battle"), nullptr);  // no "_text_btl03" node
 
     // A new draw type of the layer reaches its primitives and its text parts; a reset gives them
     // the render setting's own again.

@@ -10,6 +10,7 @@
 #include "game/menu/menu_access.h"
 #include "game/menu/menu_controller.h"
 #include "game/menu/menu_general_window.h"
+#include "game/sound/game_sound_manager.h"
 #include "tests/support/program_fixture.h"
 
 namespace varo {
@@ -46,8 +47,22 @@ TEST_F(ViewWindowFrames, AQuestionOpensTheWindowScreenAndItsAnswerClosesIt) {
             return layer != nullptr && layer->IsOpened();
         },
         "the question shown", 300));
-    // Answered "yes": the window goes, then the screen the question opened.
+    // Answered "yes": the window goes, then the screen the question opened. The answer sounds
+    // once: the window's own cue, not the command's default sound as well.
+    const vesk::CGameSoundManager* sound = vesk::GetGameSoundManager();
+    ASSERT_NE(sound, nullptr);
+    const uint32_t plays = sound->GetPlayCount();
     ASSERT_TRUE(vesk::GetMenuController()->QueueCommand(kWindows, "general_win_yesno"_h, "CMD_ENTER"_h));
+    ASSERT_TRUE(RunUntil([&] { return sound->GetPlayCount() != plays; }, "the answer sounded", 30));
+    EXPECT_EQ(sound->GetPlayCount(), plays + 1);
+    EXPECT_EQ(sound->GetLastPlay().soundId, static_cast<uint32_t>("sy0001"_h));
+    // The answer plays the button's decide animation first; the window closes at its end.
+    vesk::CMenuGeneralWindow* window = vesk::GetGeneralWindowMenu(true);
+    ASSERT_NE(window, nullptr);
+    const CMenuLayerObject* yesNo = window->FindLayerObject("general_win_yesno"_h, 0);
+    ASSERT_NE(yesNo, nullptr);
+    EXPECT_NE(yesNo->m_tracks[3].state, MENU_LAYER_TRACK::kIdle);
+    EXPECT_TRUE(window->IsWindowOpen());
     ASSERT_TRUE(RunUntil(
         [&] {
             vesk::StepInventoryViewWindows();
