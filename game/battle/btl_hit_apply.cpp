@@ -1,4 +1,5 @@
 // ApplyBtlHitEvent and the small rules it is built from.
+#include "engine/runtime/random_channels.h"
 #include "game/map/hitable_objects.h"
 #include "game/map/world_services.h"
 #include "game/save/access/kingdom_research.h"
@@ -12,6 +13,7 @@
 #include <cstdint>
 #include <cstring>
 #include <string_view>
+#include <initializer_list>
 
 #include "engine/foundation/float_convert.h"
 #include "engine/foundation/hash.h"
@@ -58,6 +60,10 @@ using varo::operator""_h;
 
 constexpr float kRumbleDurations[5] = {0.15f, 0.15f, 0.15f, 0.2f, 0.2f};
 constexpr uint8_t kTriggerKindCharaDamaged = 160;
+// A broken prop's loot stays 10 s; the chance of the dungeon floor's extra drop is drawn on
+// channel 10.
+constexpr float kHitableDropLifetime = 10.0f;
+constexpr uint32_t kFloorDropChannel = 10;
 
 BtlCharaData* HitDataOf(const BtlCharaWork* chara) {
     CBtlCharaDataTable* table = GetBtlCharaDataTable();
@@ -184,28 +190,47 @@ void PostFunyaHitEvent(uint32_t funya, const BtlHitParam& block, const float (&c
 
 // The loot of a prop that broke, thrown from where it stood: money raised by the two researched
 // loot technologies, or its item.
+// The summed values of the researched kingdom technologies among `techs`.
+int32_t ResearchedBonus(std::initializer_list<uint32_t> techs) {
+    int32_t bonus = 0;
+    for (const uint32_t tech : techs)
+        if (IsTechnologyResearched(tech)) bonus += GetResearchedValue(tech);
+    return bonus;
+}
+
 void DropHitableLoot(const HITABLE_BREAK& loot) {
     CDropItemManager* drops = GetDropItemManager();
     if (drops == nullptr) return;
     DROP_ITEM_SPAWN_INFO request;
+    request.owner = loot.owner;
     request.position = loot.position;
     request.ignoreOwner = 1;
+    request.lifetime = kHitableDropLifetime;
+    bool drop = true;
     if (loot.money != 0) {
-        int32_t bonus = 0;
-        for (const uint32_t tech : {"ktech3301_01"_h, "ktech3301_02"_h})
-            if (IsTechnologyResearched(tech)) bonus += GetResearchedValue(tech);
+        const int32_t bonus = ResearchedBonus({"ktech3301_01"_h, "ktech3301_02"_h});
         const float scaled = static_cast<float>(loot.count) * (1.0f + static_cast<float>(bonus) / 100.0f);
         const uint32_t amount = scaled >= 4294967040.0f ? 4294967040u : scaled > 0.0f ? static_cast<uint32_t>(scaled) : 0u;
-        if (amount == 0) return;
+        drop = amount != 0;
         request.kind = DROP_KIND_MONEY;
         request.itemId = amount;
     } else {
-        if (loot.itemId == 0) return;
+        drop = loot.itemId != 0;
         request.kind = DROP_KIND_ITEM;
         request.itemId = loot.itemId;
         ClassifyDropItem(&request.kind, &request.itemId, &request.value, loot.itemId, 0);
     }
-    drops->SpawnDropItem(request);
+    if (drop) drops->SpawnDropItem(request);
+    // On a dungeon floor a broken prop may also give the floor's restorative.
+    if (loot.onFloor == 0) return;
+    const int32_t chance = 10 + ResearchedBonus({"ktech4105_01"_h, "ktech4105_02"_h});
+    if (static_cast<int32_t>(varo::NextInt(kFloorDropChannel, 100)) >= chance) return;
+    DROP_ITEM_SPAWN_INFO extra;
+    extra.owner = loot.owner;
+    extra.kind = DROP_KIND_ITEM;
+    extra.itemId = "btl0009"_h;
+    ClassifyDropItem(&extra.kind, &extra.itemId, &extra.value, extra.itemId, 0);
+    drops->SpawnDropItem(extra);
 }
 
 // A hit on a breakable prop of the map: its hit effect (when the battle knows one) at the

@@ -1,6 +1,8 @@
 // The ship and airship ride controllers (see ride_chara_ctrl.h).
 #include "game/chara/ride_chara_ctrl.h"
 
+#include "game/system/seam.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -16,6 +18,7 @@
 #include "engine/physics/ray_query.h"
 #include "game/chara/chara_collision.h"
 #include "game/model/model_controller.h"
+#include "game/system/seam.h"
 #include "game/world/game_world.h"
 #include "game/world/map_object.h"
 #include "game/world/map_object_manager.h"
@@ -280,6 +283,25 @@ bool CRideCharaCtrlBase::SetJumpSegment(const TVector3& start, const TVector3& e
 void CRideCharaCtrlBase::SetRider(MapObject* record) {
     if (m_riderHandle != 0 || record == nullptr || record->handle == 0) return;
     m_riderHandle = record->handle;
+}
+
+namespace ride_chara_ctrl_detail {
+void MarkFieldAirShipMoved(uint32_t riderHandle) {
+    CScnGameWorld* world = GetScnGameWorld();
+    if (world == nullptr || riderHandle == 0 || !world->GetMapObjects().IsCreated()) return;
+    const AirShipInfo* airShip = world->GetMapObjects().GetAirShip();
+    if (airShip != nullptr && airShip->objectHandle == riderHandle) SetAirShipMoved(world->GetMapObjects(), true);
+}
+}  // namespace ride_chara_ctrl_detail
+
+void CRideCharaCtrlBase::Warp(uint32_t handle, const float* yaw) {
+    CScnGameWorld* world = GetScnGameWorld();
+    if (world == nullptr || handle == 0 || !world->GetMapObjects().IsCreated()) return;
+    const MapObject* record = world->GetMapObjects().FindMapObjectByHandle(handle);
+    if (record == nullptr || record->placed == 0) return;
+    const TVector3 position = record->placedPosition;
+    WriteOwnerPlacement(position, yaw != nullptr ? *yaw : record->placedYaw);
+    m_prevPosition = position;
 }
 
 MapObject* CRideCharaCtrlBase::FindRider() const {
@@ -727,6 +749,8 @@ void CRideCharaAirShipCtrl::UpdatePhase02() {
     }
     m_airPrevPosition = position;
     WriteOwnerPlacement(next, ownerYaw);
+    // The field's airship has left the place its record keeps.
+    if (varo::LengthVec3(varo::SubVec3(next, position)) > 1e-4f) MarkFieldAirShipMoved(m_riderHandle);
     // 11. Store.
     m_anchor = next;
     m_speed = std::fabs(s);
@@ -786,6 +810,17 @@ CRideCharaCtrlBase* FindRideCtrl(varo::CObject* engineObject) {
 CRideCharaCtrlBase* FindMapObjectRideCtrl(const MapObject& object) {
     return object.HasModel() ? FindRideCtrl(GetModelObject(object.model)) : nullptr;
 }
+
+namespace ride_chara_ctrl_detail {
+class CShipCtrlWarp final : public IShipCtrlWarp {
+public:
+    void Warp(MapObject& object, uint32_t handle, const float* yaw) const override {
+        if (CRideCharaCtrlBase* ride = FindMapObjectRideCtrl(object)) ride->Warp(handle, yaw);
+    }
+};
+const CShipCtrlWarp g_shipCtrlWarp;
+const SeamLink<IShipCtrlWarp> g_shipCtrlWarpLink(g_shipCtrlWarp);
+}  // namespace ride_chara_ctrl_detail
 
 CRideCharaCtrlBase* AddMapObjectRideCtrl(MapObject& object, varo::CObject* engineObject) {
     if (engineObject == nullptr) return nullptr;

@@ -71,6 +71,10 @@ public:
     bool SetJumpSegment(const varo::TVector3& start, const varo::TVector3& end);
     // Stored once: a rider already held or a null record leaves it as it is.
     void SetRider(MapObject* record);
+    // Puts the model where the pending placement of the record with `handle` asks, facing `yaw`
+    // or else the pending yaw; the frame's measured move starts there, so the jump is no speed.
+    // Nothing when the record is gone or asks for no placement.
+    void Warp(uint32_t handle, const float* yaw);
 
     const varo::TVector3& GetInputVector() const { return m_input; }
     const varo::TVector3& GetPreviousPosition() const { return m_prevPosition; }

@@ -110,11 +110,9 @@ DISEMBARK_POINT DisembarkAtShip(const ShipInfo& ship) {
 
 // The disembark point kept by the ship's record (its saved place names the exit) and by the
 // world's scene bytes, where the ship switch walks the party to.
-void SetShipBerth(CScnGameWorld& world, ShipInfo& ship, const DISEMBARK_POINT& point) {
-    ship.berthPosition = varo::TVector3(point.position[0], point.position[1], point.position[2]);
-    ship.berthYaw = point.yaw;
-    ship.berthValue = point.value;
-    ship.savedPlace[1] = point.exitId;
+void SetShipBerth(CScnGameWorld& world, const DISEMBARK_POINT& point) {
+    SetShipDestination(world.GetMapObjects(), varo::TVector3(point.position[0], point.position[1], point.position[2]),
+                       point.yaw, &point.value, point.exitId);
     WORLD_SCENE_STATE& bytes = world.GetSceneState();
     std::memcpy(bytes.disembarkPoint, point.position, sizeof point.position);
     bytes.disembarkYaw = point.yaw;
@@ -230,7 +228,7 @@ bool SetShipAboard(CScnGameWorld& world, bool aboard, bool holdPosition) {
         for (uint32_t i = 0; i < CScnGameWorld::kPartySlotCount; ++i) {
             if (MapObject* member = objects.FindMapObjectByHandle(world.GetPartyHandle(i))) SetShipObjectCollision(*member, false);
         }
-        SetShipBerth(world, *ship, DisembarkAtShip(*ship));
+        SetShipBerth(world, DisembarkAtShip(*ship));
         // The ride starts from a standstill where the ship lies.
         if (const MapObject* vessel = objects.FindMapObjectByHandle(ship->objectHandle)) {
             if (CRideCharaCtrlBase* ride = FindMapObjectRideCtrl(*vessel)) {
@@ -259,7 +257,7 @@ bool SetShipAboard(CScnGameWorld& world, bool aboard, bool holdPosition) {
     const DISEMBARK_POINT point = ComputeShipDisembarkPoint(shipPlace, ship->GetYaw(), ship->landingKnown != 0,
                                                             holdPosition, origin, direction, radius,
                                                             GetBoardingCasts());
-    SetShipBerth(world, *ship, point);
+    SetShipBerth(world, point);
     for (uint32_t i = 0; i < CScnGameWorld::kPartySlotCount; ++i) {
         MapObject* member = objects.FindMapObjectByHandle(world.GetPartyHandle(i));
         if (member == nullptr) continue;
@@ -504,7 +502,7 @@ void PlacePlayerAndSaveShipPosition(CScnGameWorld& world, const varo::TVector3& 
 
 void SetShipPending(CScnGameWorld& world, uint8_t value) {
     CMapObjectManager& objects = world.GetMapObjects();
-    if (ShipInfo* ship = objects.IsCreated() ? objects.GetShip() : nullptr) ship->pending = value;
+    if (objects.IsCreated()) SetShipValueByte(objects, value);
 }
 
 bool ReleaseAirship(CScnGameWorld& world, bool present) {
@@ -536,9 +534,11 @@ bool StartAirshipLanding(CScnGameWorld& world) {
 bool SetAirshipLandingPoint(CScnGameWorld& world, uint32_t entryHash, uint32_t word) {
     AirShipInfo* airship = FindAirshipRecord(world);
     if (airship == nullptr || airship->state != kAirshipStateSlowFlight) return false;
-    airship->landing[0] = entryHash;
-    airship->landing[1] = word;
     WORLD_SCENE_STATE& bytes = world.GetSceneState();
+    // The end point: the spot probed ahead and the ground under it, where the airship sets down.
+    const varo::TVector3 probe(bytes.landingProbePoint[0], bytes.landingProbePoint[1], bytes.landingProbePoint[2]);
+    const varo::TVector3 ground(bytes.landingPoint[0], bytes.landingPoint[1], bytes.landingPoint[2]);
+    SetAirShipEndPoint(world.GetMapObjects(), airship->keep, probe, ground, word, entryHash, &bytes.airshipRide);
     bytes.landingWords[0] = entryHash;
     bytes.landingWords[1] = word;
     return true;

@@ -12,7 +12,9 @@
 #include "game/map/oneplace_step.h"
 #include "game/map/random_dungeon_state.h"
 #include "game/save/access/area_path_queries.h"
+#include "game/save/access/drop_queries.h"
 #include "game/save/access/item_draws.h"
+#include "game/save/access/party_phase_operations.h"
 #include "game/save/flag_queries.h"
 #include "game/world/layout_records.h"
 #include "game/world/map_object.h"
@@ -131,6 +133,8 @@ bool HitHitableObject(CScnGameWorld& world, uint32_t id, HITABLE_BREAK* out) {
         out->count = slot->rewardCount;
         out->money = slot->money;
         out->position = at;
+        out->owner = slot->intactHandle;
+        out->onFloor = GetRandomDungeonFloor() != nullptr ? 1 : 0;
     }
     if (slot->intactHandle != 0) objects.DeleteMapObject(slot->intactHandle);
     slot->intactHandle = 0;
@@ -164,6 +168,8 @@ void SetupHitableObjects(CMapObjectManager& objects, MapObjectTables& tables) {
     if (oneplace == nullptr || kinds == nullptr) return;
     const RandomDungeonFloor* floor = GetRandomDungeonFloor();
     const bool bonus = GetGlobalBitFlag(&kLootBonusTech);
+    const uint16_t averageLevel = GetPartyAverageLevel();
+    const uint16_t level = averageLevel > 0 ? averageLevel : 1;
     for (uint32_t r = 0; r < oneplace->m_hitables.GetCount(); ++r) {
         const OneplaceHitableRecord& record = *oneplace->m_hitables.At(static_cast<int32_t>(r));
         if (record.id == 0 || !EvaluateCondition(record.condition)) continue;
@@ -182,7 +188,9 @@ void SetupHitableObjects(CMapObjectManager& objects, MapObjectTables& tables) {
         ITEM_DRAW_RESULT loot;
         DrawHitableDrop(record.value4, bonus ? 1 : 0, loot);
         placed.rewardItemId = loot.itemId;
-        placed.rewardCount = loot.itemId == kMoneyItem ? loot.count : (loot.count > 1 ? 1 : loot.count);
+        // Money grows with the party's level; an item is one piece whatever the draw gave.
+        placed.rewardCount =
+            loot.itemId == kMoneyItem ? CalcMoneyDropAmount(loot.count, level) : (loot.count > 1 ? 1 : loot.count);
         placed.money = loot.itemId == kMoneyItem ? 1 : 0;
         const HitableObjectRecord* kind = kinds->FindHitableObject(record.value5);
         if (kind == nullptr) continue;

@@ -34,6 +34,8 @@ struct HITABLE_BREAK {
     uint32_t count = 0;
     uint8_t money = 0;
     varo::TVector3 position;
+    uint32_t owner = 0;  // the whole prop's object handle, which names the drops
+    uint8_t onFloor = 0;  // broken on a random dungeon floor (its extra drop may follow)
 };
 // A battle hit on the prop of placement `id`: counted (trigger 28 with the count, and 29 with a
 // new stage); when it breaks, the whole prop goes (its object and its collision), the broken

@@ -7,6 +7,7 @@
 #include "engine/file/preload_manager.h"
 #include "engine/foundation/hash.h"
 #include "game/save/flag_queries.h"
+#include "game/system/seam.h"
 #include "game/world/map_object.h"
 #include "game/world/map_object_manager.h"
 #include "game/world/world_scene_state.h"
@@ -105,7 +106,6 @@ void ShipInfo::ClearRideState() {
 }
 
 AirShipInfo::AirShipInfo() {
-    byteB = 0;
     AirShipInfo::Reset();
 }
 
@@ -119,10 +119,8 @@ void AirShipInfo::Reset() {
 
 void AirShipInfo::ClearRideState() {
     RideInfo::ClearRideState();
-    halfA = 0;
-    longA = 0;
-    halfB = 0;
-    byteA = 0;
+    view = 0;
+    landingValues[0] = landingValues[1] = 0;
     landing[0] = landing[1] = 0;
     landed = 0;
 }
@@ -186,12 +184,14 @@ void SetShipPosition(CMapObjectManager& manager, const varo::TVector3& position,
     if (ship == nullptr) return;
     MapObject* object = manager.FindMapObjectByHandle(ship->objectHandle);
     const float newYaw = yaw != nullptr ? *yaw : (object != nullptr ? object->rotation.y : ship->GetYaw());
+    if (object != nullptr) {
+        object->placedPosition = position;
+        object->placedYaw = newYaw;
+        object->placed = 1;
+        if (const IShipCtrlWarp* controller = Seam<IShipCtrlWarp>::Get()) controller->Warp(*object, ship->objectHandle, yaw);
+    }
     ship->position = position;
     ship->rotation = varo::TVector4(0.0f, newYaw, 0.0f, RideInfo::kYawOnlyMarker);
-    if (object != nullptr) {
-        object->position = position;
-        object->rotation = varo::TVector3(0.0f, newYaw, 0.0f);
-    }
 }
 
 bool CreateAirShip(CMapObjectManager& manager) {
@@ -343,6 +343,65 @@ void ReleaseAirShipEffects(CMapObjectManager& manager) {
     if (airShip == nullptr || airShip->effectsLoaded == 0 || effects == nullptr) return;
     for (uint32_t id : ride_records_detail::kAirshipEffects) effects->ReleaseEffectResource(id);
     airShip->effectsLoaded = 0;
+}
+
+void SetShipDestination(CMapObjectManager& manager, const varo::TVector3& position, float yaw, const float* surface,
+                        uint32_t entryHash) {
+    ShipInfo* ship = manager.GetShip();
+    if (ship == nullptr) return;
+    ship->berthPosition = position;
+    ship->berthYaw = yaw;
+    if (surface != nullptr) ship->berthValue = *surface;
+    ship->savedPlace[1] = entryHash;
+}
+
+void SetShipValueByte(CMapObjectManager& manager, uint8_t value) {
+    if (ShipInfo* ship = manager.GetShip()) ship->pending = value;
+}
+
+void SetShipSpareByte(CMapObjectManager& manager, uint8_t value) {
+    if (ShipInfo* ship = manager.GetShip()) ship->state = value;
+}
+
+void SetAirShipVector(CMapObjectManager& manager, const varo::TVector3& vector) {
+    if (AirShipInfo* airShip = manager.GetAirShip()) airShip->LandingPosition() = vector;
+}
+
+void SetAirShipEndPoint(CMapObjectManager& manager, uint8_t keep, const varo::TVector3& first,
+                        const varo::TVector3& second, uint32_t value, uint32_t entryHash,
+                        AIRSHIP_RIDE_CONTROL* control) {
+    AirShipInfo* airShip = manager.GetAirShip();
+    if (airShip == nullptr) return;
+    airShip->keep = keep;
+    airShip->LandingPosition() = first;
+    airShip->LandingVector() = second;
+    airShip->landing[0] = entryHash;
+    airShip->landing[1] = value;
+    if (control != nullptr) {
+        control->target[0] = second.x;
+        control->target[1] = second.y;
+        control->target[2] = second.z;
+    }
+}
+
+bool SetAirShipView(CMapObjectManager& manager, uint8_t view) {
+    AirShipInfo* airShip = manager.GetAirShip();
+    const ShipInfo* ship = manager.GetShip();
+    if (airShip == nullptr || (ship != nullptr && ship->aboard != 0)) return false;
+    airShip->view = view;
+    return true;
+}
+
+bool SetAirShipLandingValues(CMapObjectManager& manager, uint32_t first, uint32_t second) {
+    AirShipInfo* airShip = manager.GetAirShip();
+    if (airShip == nullptr || airShip->present == 0 || airShip->state != kAirShipLandMode) return false;
+    airShip->landingValues[0] = first;
+    airShip->landingValues[1] = second;
+    return true;
+}
+
+void SetAirShipMoved(CMapObjectManager& manager, bool moved) {
+    if (AirShipInfo* airShip = manager.GetAirShip()) airShip->moved = moved ? 1 : 0;
 }
 
 void UpdateRideRecordPlaces(CMapObjectManager& manager, bool airshipRidden) {

@@ -23,6 +23,18 @@ uint8_t GetRideFlag();
 void SetRideFlag(uint8_t value);
 
 class CMapObjectManager;
+struct MapObject;
+
+// The vehicle objects' controller (their ride controller, which moves the model object itself):
+// its warp puts the model where the record's pending placement asks (`placed`, `placedPosition`,
+// `placedYaw`), with the given yaw or else the pending one; nothing for a record without one.
+class IShipCtrlWarp {
+public:
+    virtual void Warp(MapObject& object, uint32_t handle, const float* yaw) const = 0;
+
+protected:
+    ~IShipCtrlWarp() = default;
+};
 
 class RideInfo {
 public:
@@ -89,12 +101,11 @@ public:
     varo::TVector3& LandingPosition() { return vectorA; }
     varo::TVector3& LandingVector() { return vectorB; }
 
-    uint16_t halfA = 0;
-    uint64_t longA = 0;
-    uint16_t halfB = 0;
-    uint8_t byteA = 0;
+    // The view the airship is flown in (only written while the ship is not boarded).
+    uint8_t view = 0;
+    // Two values of the landing mode (only written while released and in landing mode).
+    uint32_t landingValues[2] = {};
     uint32_t landing[2] = {};  // name hash of the landing entry point "e%02u", a landing word
-    uint8_t byteB = 0;
     uint8_t landed = 0;  // the last landing has set the airship down
     // Kept across the frame check while the airship is released; cleared by it otherwise.
     uint8_t keep = 0;
@@ -137,7 +148,9 @@ void DeleteShipObject(CMapObjectManager& manager);
 // object is made when it has none and shown (bit 0 of its flags to apply cleared).
 void SetShipReleased(CMapObjectManager& manager, bool present);
 // The ship's placement: the record takes the position and (0, yaw, 0) with the given yaw, or
-// without one the live object's yaw, else its own; a live object moves with it.
+// without one the live object's yaw, else its own. A live object gets the placement as its
+// pending request and its controller warps its model there at once; the object's own position
+// follows when its update takes the request.
 void SetShipPosition(CMapObjectManager& manager, const varo::TVector3& position, const float* yaw);
 // Makes the airship's object ("AirShip", model "ob03000") at the record's position when the
 // record has none; false when no object could be made.
@@ -180,6 +193,31 @@ void ResetAirShipLanding(CMapObjectManager& manager, AIRSHIP_RIDE_CONTROL* contr
 // The airship's four flight effects preloaded once, and released once.
 void PreloadAirShipEffects(CMapObjectManager& manager);
 void ReleaseAirShipEffects(CMapObjectManager& manager);
+
+// ---- The records' small setters: each writes its fields and nothing else ----
+
+// The ship's destination: the disembark point, its yaw, the surface value (`surface`, when
+// given) and the name hash of its entry point (0: none).
+void SetShipDestination(CMapObjectManager& manager, const varo::TVector3& position, float yaw, const float* surface,
+                        uint32_t entryHash);
+// The ship's value byte (`pending`) and its spare byte (`state`, 1 after the ride state is
+// cleared).
+void SetShipValueByte(CMapObjectManager& manager, uint8_t value);
+void SetShipSpareByte(CMapObjectManager& manager, uint8_t value);
+// The airship's first vector (its landing position).
+void SetAirShipVector(CMapObjectManager& manager, const varo::TVector3& vector);
+// The airship's end point: the keep byte, both vectors, the landing word and the entry point's
+// name hash; the second vector (the ground it sets down on) is also the ride control's target.
+void SetAirShipEndPoint(CMapObjectManager& manager, uint8_t keep, const varo::TVector3& first,
+                        const varo::TVector3& second, uint32_t value, uint32_t entryHash,
+                        AIRSHIP_RIDE_CONTROL* control);
+// The airship's view byte; false (nothing written) while the ship is boarded.
+bool SetAirShipView(CMapObjectManager& manager, uint8_t view);
+// The airship's two landing values; false (nothing written) unless it is released and in
+// landing mode.
+bool SetAirShipLandingValues(CMapObjectManager& manager, uint32_t first, uint32_t second);
+// The airship's moved byte (its object moved since its place was last stored).
+void SetAirShipMoved(CMapObjectManager& manager, bool moved);
 
 // The per-frame step of the records: the airship, while the party is aboard (its record's byte,
 // or `airshipRidden`: the airship scene flies on the world's riding byte), keeps its record on the

@@ -40,6 +40,8 @@ struct AIRSHIP_RIDE_CONTROL {
     float speedFactors[2] = {1.0f, 1.0f};
     uint32_t boardingMember = 0;
     float boardingHeight = 0.0f;
+    // Where the airship sets down (the ground of its end point).
+    float target[3] = {};
 };
 
 // The flight camera's setting the airship scene hands the world, and the world's own flight

@@ -10,11 +10,14 @@
 #include <vector>
 
 #include "engine/runtime/random_channels.h"
+#include "engine/save/user_achievement_controller.h"
 #include "game/command/lua_command_general.h"
 #include "game/save/flag_queries.h"
 #include "game/data/map_config.h"
 #include "game/data/oneplace_config.h"
 #include "game/data/tele_spot_config.h"
+#include "game/data/trophy_config.h"
+#include "game/save/achievement_manager.h"
 #include "game/data/guide_guardian_sound_config.h"
 #include "game/world/layout_records.h"
 #include "game/map/tbox_open.h"
@@ -494,9 +497,55 @@ TEST_F(RandomDungeonTBoxCommandsTest, BoxTypeAndInfoReadTheRecordAndItsDungeonRo
     Env().m_orbBoxItems.Clear();
 }
 
+// Accepts every achievement request; nothing is unlocked yet.
+class AcceptingAchievements final : public varo::IUserAchievementController {
+public:
+    void Release() override {}
+    void Update() override {}
+    bool Init(const varo::USER_ACHIEVEMENT_INIT&) override { return true; }
+    void Term() override {}
+    uint32_t GetState(uint32_t) override { return varo::kAchievementStateLocked; }
+    bool RequestRefresh() override { return true; }
+    bool RequestUnlock(uint32_t) override { return true; }
+    bool RequestClear(uint32_t) override { return false; }
+    bool IsFinished(uint32_t, uint32_t* errors) override {
+        if (errors != nullptr) *errors = 0;
+        return true;
+    }
+};
+
+TrophyGameConfigInfo PlacedTrophy(const char* name, uint16_t kind, int32_t threshold, uint8_t completion) {
+    TrophyGameConfigInfo r{};
+    r.trophyId = varo::CalcNameHash(name);
+    r.name = name;
+    r.kind = kind;
+    r.firstThreshold = threshold;
+    r.flagged = completion;
+    return r;
+}
+
 TEST_F(RandomDungeonTableCommandsTest, StatuesAndSpotsOpenSetTheirFlagsAndAnswerTheirValues) {
     data.SetFlags(GameDataSlot::FlagConfig, kFlagListGlobalBit,
                   {{"flg_funya_jizo_start", 10}, {"jizo_a", 11}, {"flg_funya_jizo_end", 12}, {"spot_a", 20}});
+    // Their trophies: every statue opened (the completion row), one spot and two spots activated.
+    std::vector<TrophyGameConfigInfo> trophies = {
+        PlacedTrophy("all_statues", 8, 0, 1), PlacedTrophy("one_spot", 7, 1, 0), PlacedTrophy("two_spots", 7, 2, 0),
+        PlacedTrophy("spot_completion", 7, 0, 1)};
+    auto& trophyTable = *data.Root().GetTable<GDSTrophyConfig>(GameDataSlot::TrophyConfig);
+    trophyTable.m_infos.Init(trophies.data(), static_cast<uint32_t>(trophies.size()));
+    trophyTable.m_infos.SortOnce();
+    trophyTable.MarkLoaded(nullptr, 0);
+    AcceptingAchievements controller;
+    varo::SetAchievementController(&controller);
+    CAchievementManager& achievements = GetAchievementManager();
+    ASSERT_TRUE(achievements.InitAchievementRequests());
+    ASSERT_TRUE(achievements.InitializeAchievements());
+    for (int i = 0; i < 40 && achievements.GetQueueLength() != 0; ++i) achievements.UpdateAchievements();
+    auto requested = [&] {
+        std::vector<uint32_t> ids;
+        for (auto* r = achievements.GetQueueHead(); r != nullptr; r = r->next) ids.push_back(r->platformId);
+        return ids;
+    };
     FunyaJizoInfo& statue = Tables().funyaJizos.records[2];
     statue.id = "statue"_h;
     statue.dataWords[0] = 1;
@@ -512,6 +561,9 @@ TEST_F(RandomDungeonTableCommandsTest, StatuesAndSpotsOpenSetTheirFlagsAndAnswer
     EXPECT_EQ(RunAll("CMND_IS_OPEN_FUNYA_JIZO", s), "true");
     const uint32_t jizoFlag = "jizo_a"_h;
     EXPECT_TRUE(GetGlobalBitFlag(&jizoFlag));
+    // The last statue between the markers: the completion trophy is asked for.
+    EXPECT_EQ(requested(), (std::vector<uint32_t>{"all_statues"_h}));
+    for (int i = 0; i < 40 && achievements.GetQueueLength() != 0; ++i) achievements.UpdateAchievements();
     EXPECT_EQ(RunAll("CMND_SET_FUNYA_JIZO_EVENT_RUNNING", s + ", true"), "true");
     EXPECT_EQ(statue.byteA, 1);
     EXPECT_EQ(RunAll("CMND_SET_FUNYA_JIZO_EVENT_RUNNING", Id("none"_h) + ", true"), "true");
@@ -533,8 +585,14 @@ TEST_F(RandomDungeonTableCommandsTest, StatuesAndSpotsOpenSetTheirFlagsAndAnswer
     EXPECT_EQ(slot.disabled, 1);
     const uint32_t spotFlag = "spot_a"_h;
     EXPECT_TRUE(GetGlobalBitFlag(&spotFlag));
+    // One spot activated: the one-spot trophy only (not two, not a completion row).
+    EXPECT_EQ(requested(), (std::vector<uint32_t>{"one_spot"_h}));
     spots->m_spots.Clear();
     spots->ClearLoaded();
+    achievements.TermAchievements();
+    varo::SetAchievementController(nullptr);
+    trophyTable.ClearLists();
+    trophyTable.ClearLoaded();
 
     SetScnGameWorld(nullptr);
     for (const char* command : {"CMND_GET_FUNYA_JIZO", "CMND_IS_OPEN_FUNYA_JIZO", "CMND_GET_TELE_SPOT"})

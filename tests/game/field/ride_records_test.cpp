@@ -55,11 +55,13 @@ TEST(RideRecordsTest, ResetKeepsThePlacementAndClearsTheRideState) {
 
     AirShipInfo airShip;
     airShip.landing[0] = RideEntryPointHash(3);
-    airShip.byteB = 4;
+    airShip.effectsLoaded = 1;
+    airShip.view = 2;
     airShip.LandingPosition() = TVector3(7.0f, 0.0f, 0.0f);
     airShip.ClearRideState();
     EXPECT_EQ(airShip.landing[0], 0u);
-    EXPECT_EQ(airShip.byteB, 4);  // not one of the ride-state fields
+    EXPECT_EQ(airShip.view, 0);
+    EXPECT_EQ(airShip.effectsLoaded, 1);  // not one of the ride-state fields
     EXPECT_EQ(airShip.LandingPosition().x, 0.0f);
     EXPECT_EQ(RideEntryPointHash(3), "e03"_h);
 }
@@ -96,7 +98,7 @@ TEST_F(ShipTest, PresenceNeedsTheReleaseFlagAndMakesTheObjectOfTheShipsForm) {
     EXPECT_EQ(ship.present, 1);
     EXPECT_EQ(ship.changed, 1);
     EXPECT_EQ(ship.jumpRelease, 1);
-    const MapObject* object = manager.FindMapObjectByHandle(ship.objectHandle);
+    MapObject* object = manager.FindMapObjectByHandle(ship.objectHandle);
     ASSERT_NE(object, nullptr);
     EXPECT_EQ(object->nameHash, "ship"_h);
     EXPECT_EQ(object->modelId, "ob03011"_h);
@@ -116,9 +118,15 @@ TEST_F(ShipTest, PresenceNeedsTheReleaseFlagAndMakesTheObjectOfTheShipsForm) {
     SetShipPosition(manager, TVector3(8.0f, 1.0f, 9.0f), &yaw);
     EXPECT_EQ(ship.position.x, 8.0f);
     EXPECT_EQ(ship.GetYaw(), 1.25f);
-    EXPECT_EQ(object->position.z, 9.0f);
+    EXPECT_EQ(ship.rotation.x, 0.0f);
+    // The object is asked to move there; its update takes the request.
+    EXPECT_EQ(object->placed, 1u);
+    EXPECT_EQ(object->placedPosition.z, 9.0f);
+    EXPECT_EQ(object->placedYaw, 1.25f);
+    object->rotation.y = 0.5f;
     SetShipPosition(manager, TVector3(), nullptr);  // keeps the live object's yaw
-    EXPECT_EQ(ship.GetYaw(), 1.25f);
+    EXPECT_EQ(ship.GetYaw(), 0.5f);
+    EXPECT_EQ(object->placedYaw, 0.5f);
 
     const uint32_t handle = ship.objectHandle;
     SetShipReleased(manager, false);
@@ -131,6 +139,10 @@ TEST_F(ShipTest, PresenceNeedsTheReleaseFlagAndMakesTheObjectOfTheShipsForm) {
     DeleteShipObject(manager);
     EXPECT_EQ(ship.objectHandle, 0u);
     DeleteShipObject(manager);
+    // Without an object the record keeps its own yaw.
+    SetShipPosition(manager, TVector3(2.0f, 0.0f, 2.0f), nullptr);
+    EXPECT_EQ(ship.position.x, 2.0f);
+    EXPECT_EQ(ship.GetYaw(), 0.5f);
 }
 
 TEST_F(ShipTest, BoardingOnlyWhilePresentAndTheRideFlagFollows) {
@@ -263,6 +275,50 @@ TEST_F(ShipTest, AirshipPlaceEffectsAndShipVisibility) {
     SetAirShipReleased(manager, false);
     EXPECT_EQ(effects.released, effects.built);
     varo::SetEffectController(previous);
+}
+
+// The guarded small setters: the airship's view waits while the ship is boarded, its landing
+// values need a released airship in landing mode; the plain ones write their fields.
+TEST_F(ShipTest, SmallSettersWriteTheirFieldsOnlyWhenTheirStateAllows) {
+    AirShipInfo& airShip = *manager.GetAirShip();
+    ShipInfo& ship = *manager.GetShip();
+    ship.aboard = 1;
+    EXPECT_FALSE(SetAirShipView(manager, 3));
+    EXPECT_EQ(airShip.view, 0);
+    ship.aboard = 0;
+    EXPECT_TRUE(SetAirShipView(manager, 3));
+    EXPECT_EQ(airShip.view, 3);
+
+    struct Case {
+        uint8_t present;
+        uint8_t state;
+        bool written;
+    };
+    for (const Case& c : {Case{0, kAirShipLandMode, false}, Case{1, kAirShipLandAboard, false},
+                          Case{1, kAirShipLandDescent, false}, Case{1, kAirShipLandMode, true}}) {
+        airShip.present = c.present;
+        airShip.state = c.state;
+        airShip.landingValues[0] = airShip.landingValues[1] = 0;
+        EXPECT_EQ(SetAirShipLandingValues(manager, 7, 8), c.written) << int(c.present) << " " << int(c.state);
+        EXPECT_EQ(airShip.landingValues[1], c.written ? 8u : 0u);
+    }
+
+    SetAirShipMoved(manager, true);
+    EXPECT_EQ(airShip.moved, 1);
+    SetAirShipVector(manager, TVector3(1.0f, 2.0f, 3.0f));
+    EXPECT_EQ(airShip.LandingPosition().z, 3.0f);
+    const float surface = 0.25f;
+    SetShipDestination(manager, TVector3(4.0f, 0.0f, 5.0f), 1.5f, &surface, RideEntryPointHash(2));
+    EXPECT_EQ(ship.berthPosition.z, 5.0f);
+    EXPECT_EQ(ship.berthYaw, 1.5f);
+    EXPECT_EQ(ship.berthValue, 0.25f);
+    EXPECT_EQ(ship.savedPlace[1], "e02"_h);
+    SetShipValueByte(manager, 1);
+    SetShipSpareByte(manager, 0);
+    EXPECT_EQ(ship.pending, 1);
+    EXPECT_EQ(ship.state, 0);
+    ship.ClearRideState();
+    EXPECT_EQ(ship.state, 1);  // the spare byte is 1 after the ride state is cleared
 }
 
 }  // namespace

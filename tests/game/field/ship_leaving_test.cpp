@@ -233,8 +233,16 @@ TEST_F(ShipLeavingTest, TheAirshipLandsAheadOfTheMemberAndLeavingSetsThePartyDow
     EXPECT_EQ(airship.state, 2);
     EXPECT_EQ(bytes.landingState, kAirshipLandingView);
     EXPECT_FLOAT_EQ(bytes.airshipRide.speedFactors[0], 0.6f);
+    bytes.landingProbePoint[1] = 30.0f;
+    bytes.landingPoint[1] = 2.0f;
     EXPECT_TRUE(SetAirshipLandingPoint(*world, 5, 6));
     EXPECT_EQ(bytes.landingWords[0], 5u);
+    // The record's end point: the probed spot, the ground under it (also the control's target).
+    EXPECT_EQ(airship.landing[0], 5u);
+    EXPECT_EQ(airship.landing[1], 6u);
+    EXPECT_FLOAT_EQ(airship.LandingPosition().y, 30.0f);
+    EXPECT_FLOAT_EQ(airship.LandingVector().y, 2.0f);
+    EXPECT_FLOAT_EQ(bytes.airshipRide.target[1], 2.0f);
     ASSERT_TRUE(StartAirshipLanding(*world));
     EXPECT_EQ(airship.state, 3);
     EXPECT_EQ(bytes.landingState, kAirshipDescending);

@@ -18,6 +18,7 @@
 #include "engine/foundation/registration.h"
 #include "game/data/hitable_object_config.h"
 #include "game/data/map_config.h"
+#include "game/data/item_config.h"
 #include "game/data/oneplace_config.h"
 #include "game/data/random_dungeon_entrance_config.h"
 #include "game/data/tele_spot_config.h"
@@ -213,11 +214,23 @@ TEST_F(PlacedBuildersTest, BreakablePropsKeepFiveStagesAndAHiddenBrokenObject) {
         {0x90, 11, 0, nullptr, 0x70, 0}, {0x91, 11, 0, nullptr, 0x71, 0}, {0x92, 12, 0, nullptr, 0x70, 0}};
     Oneplace().m_hitables.Init(props.data(), 3);
     Oneplace().MarkLoaded(nullptr, 0);
+    // Their common loot: 500 money, which the party's level scales (at level 1: 54 to 495).
+    std::vector<ItemTableRow> lootRows = {{static_cast<int32_t>("money"_h), 500, 10, 0, nullptr}};
+    std::vector<ItemTableRecord> lootTables = {{"common_hitable"_h, 0, 1, &lootRows[0]}};
+    GDSItemTableConfig& loots = *data.Root().GetTable<GDSItemTableConfig>(GameDataSlot::CommonItemTableConfig);
+    loots.m_rows.Init(lootRows.data(), 1);
+    loots.m_tables.Init(lootTables.data(), 1);
+    loots.MarkLoaded(nullptr, 0);
     CMapObjectManager& objects = world.GetMapObjects();
 
     SetupHitableObjects(objects, *tables);
     HitableObjInfo* pot = FindHitableObject(*tables, 0x90);
     ASSERT_NE(pot, nullptr);
+    EXPECT_EQ(pot->rewardItemId, "money"_h);
+    EXPECT_EQ(pot->money, 1);
+    EXPECT_GE(pot->rewardCount, 54u);
+    EXPECT_LE(pot->rewardCount, 495u);
+    loots.ClearLists();
     EXPECT_EQ(FindHitableObject(*tables, 0x91), nullptr);  // no such kind: no slot
     EXPECT_NE(FindHitableObject(*tables, 0x92), nullptr);
     EXPECT_EQ(pot->stageCount, 5);
@@ -240,6 +253,7 @@ TEST_F(PlacedBuildersTest, BreakablePropsKeepFiveStagesAndAHiddenBrokenObject) {
     HitableObjInfo* other = FindHitableObject(*tables, 0x92);
     other->rewardItemId = 0x3101;
     other->rewardCount = 1;
+    other->money = 0;
     const uint32_t otherWhole = other->intactHandle;
     const varo::TVector3 otherAt = Object(otherWhole)->position;
     HitableObjInfo copy = *other;
@@ -259,6 +273,8 @@ TEST_F(PlacedBuildersTest, BreakablePropsKeepFiveStagesAndAHiddenBrokenObject) {
     EXPECT_EQ(loot.count, 1u);
     EXPECT_EQ(loot.money, 0);
     EXPECT_FLOAT_EQ(loot.position.x, otherAt.x);
+    EXPECT_EQ(loot.owner, otherWhole);  // the drops are named by the whole prop
+    EXPECT_EQ(loot.onFloor, 0);
     EXPECT_FALSE(HitHitableObject(world, 0x92, &loot));
     EXPECT_EQ(other->hitCount, 7);
     EXPECT_FALSE(HitHitableObject(world, 0, &loot));

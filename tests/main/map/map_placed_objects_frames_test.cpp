@@ -387,6 +387,46 @@ TEST_F(MapFrames, AFinishedConstructionSetsTheMapsPlacedObjectsUpAgain) {
     EXPECT_NE(world->GetMapObjects().FindMapObjectByHandle(again->objectHandle), nullptr);
 }
 
+// Entering the sample map places the sample labyrinth entrance at its layout point: a numbered
+// "rd_ent_door" object with the plain door model of a map of kind 0, asking for its model and
+// standing in its motion; the slot keeps the labyrinth word, the layout id and the entrance
+// number, and a later set-up keeps the door it placed.
+TEST_F(MapFrames, EnteringTheSampleMapPlacesItsLabyrinthEntranceDoor) {
+    vesk::CSceneRpg* field = EnterField();
+    ASSERT_NE(field, nullptr);
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    ASSERT_NE(world, nullptr);
+    vesk::MapObjectTables* tables = world->GetMapObjects().GetTables();
+    ASSERT_NE(tables, nullptr);
+    ASSERT_EQ(world->GetWorldMapId(), "sample_map"_h);
+    const vesk::RandomDungeonEntInfo& slot = tables->dungeonEntrances.At(0);
+    ASSERT_EQ(slot.id, "RD_SAMPLE_ENTRANCE"_h);
+    EXPECT_EQ(tables->dungeonEntrances.At(1).id, 0u);
+    EXPECT_EQ(slot.position.z, -150.0f);
+    EXPECT_NEAR(slot.yaw, 1.5707964f, 1e-5f);
+    EXPECT_EQ(slot.word, "rd_sample_labyrinth"_h);
+    EXPECT_EQ(slot.words[0], "rd_sample_door"_h);
+    EXPECT_EQ(slot.words[1], 1u);
+    EXPECT_EQ(slot.shape.kind, vesk::AreaShape::kBox);
+    vesk::MapObject* door = world->GetMapObjects().FindMapObjectByHandle(slot.objectHandle);
+    ASSERT_NE(door, nullptr);
+    char name[vesk::MapObject::kNameSize];
+    std::snprintf(name, sizeof name, "rd_ent_door_%08x_0", static_cast<unsigned>("RD_SAMPLE_ENTRANCE"_h));
+    EXPECT_STREQ(door->name, name);
+    EXPECT_EQ(door->modelId, "ob00050"_h);
+    EXPECT_NE(door->loadState, vesk::kMapObjectLoadNone);
+    EXPECT_EQ(door->position.z, -150.0f);
+    EXPECT_EQ(door->motions.GetEntries()[0].halves[0].motion, "立ち1L"_h);
+    for (int i = 0; i < 600 && door->loadState != vesk::kMapObjectLoadReady; ++i) Frames(1);
+    EXPECT_EQ(door->loadState, vesk::kMapObjectLoadReady);
+
+    const uint32_t handle = slot.objectHandle;
+    EXPECT_TRUE(vesk::RunMapRefresh(vesk::kMapRefreshOnePlace));
+    EXPECT_EQ(tables->dungeonEntrances.At(0).objectHandle, handle);
+    EXPECT_EQ(tables->dungeonEntrances.At(1).id, 0u);
+    SettleField(*field);
+}
+
 // The field's map set-up places the sample map's treasure box and item spot at their layout
 // groups: the box gets a "tbox_%08x" object left unbuilt (it is far from the entry point) standing
 // closed; the spot gets no object. Placed again with a drop list for their lottery, both hold the

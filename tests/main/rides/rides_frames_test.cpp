@@ -197,7 +197,7 @@ TEST_F(RideFrames, TheShipAndTheAirshipMoveUnderTheirRideControllersThroughTheFr
     EXPECT_EQ(airCtrl->GetRiderHandle(), balloon);
 
     vesk::AirShipInfo& record = objects.GetTables()->airShip;
-    const uint32_t savedAirship = record.objectHandle;
+    const vesk::AirShipInfo savedAirship = record;
     const vesk::AIRSHIP_RIDE_CONTROL savedRide = world->GetSceneState().airshipRide;
     record.objectHandle = balloon;  // the field's airship
     vesk::AIRSHIP_RIDE_CONTROL& ride = world->GetSceneState().airshipRide;
@@ -221,6 +221,11 @@ TEST_F(RideFrames, TheShipAndTheAirshipMoveUnderTheirRideControllersThroughTheFr
     EXPECT_NEAR(vesk::GetModelObject(ship->model)->GetLocalPos().z, ship->position.z, 1e-4f);
     EXPECT_NE(shipCtrl->m_act, vesk::CRideCharaShipCtrl::kActStand);
     EXPECT_GT(air->position.z, airStart.z + 1.0f);
+    // Flown away from the place its record keeps; storing the place takes the mark away.
+    EXPECT_EQ(record.moved, 1u);
+    vesk::StoreAirShipPlace(objects);
+    EXPECT_EQ(record.moved, 0u);
+    EXPECT_FLOAT_EQ(record.position.z, air->position.z);
     EXPECT_EQ(ride.present, 1u);
     EXPECT_GT(ride.speed, 0.0f);
     EXPECT_FLOAT_EQ(ride.maxSpeed, 10.0f);
@@ -235,6 +240,29 @@ TEST_F(RideFrames, TheShipAndTheAirshipMoveUnderTheirRideControllersThroughTheFr
     ASSERT_TRUE(vesk::SetShipAboard(*world, true, false));
     EXPECT_EQ(shipCtrl->GetSpeed(), 0.0f);
     EXPECT_EQ(shipCtrl->m_movedLatch, 0u);
+
+    // Placing the ship (as a map jump's arrival does) moves its model at once through its
+    // controller; the record's own position follows with the next frame's update, and no
+    // speed is measured from the jump.
+    vesk::GameDataTableSet* data = vesk::GetGameDataContainer();
+    ASSERT_NE(data, nullptr);
+    float savedPos[4];
+    std::copy(data->playData.m_Permanent.m_pos, data->playData.m_Permanent.m_pos + 4, savedPos);
+    const float placeYaw = 0.75f;
+    vesk::PlacePlayerAndSaveShipPosition(*world, TVector3(40.0f, 0.0f, -12.0f), &placeYaw);
+    EXPECT_EQ(ship->placed, 1u);
+    EXPECT_FLOAT_EQ(vesk::GetModelObject(ship->model)->GetLocalPos().x, 40.0f);
+    EXPECT_FLOAT_EQ(vesk::GetModelObject(ship->model)->GetLocalRot().y, 0.75f);
+    EXPECT_FLOAT_EQ(shipRecord.position.x, 40.0f);
+    EXPECT_FLOAT_EQ(shipRecord.GetYaw(), 0.75f);
+    EXPECT_FLOAT_EQ(data->playData.m_Permanent.m_pos[2], -12.0f);
+    Frames(1);
+    EXPECT_EQ(ship->placed, 0u);
+    EXPECT_NEAR(ship->position.x, 40.0f, 1e-3f);
+    EXPECT_NEAR(ship->position.z, -12.0f, 1e-3f);
+    EXPECT_NEAR(ship->GetYaw(), 0.75f, 1e-3f);
+    EXPECT_LT(shipCtrl->GetSpeed(), 1.0f);
+    std::copy(savedPos, savedPos + 4, data->playData.m_Permanent.m_pos);
     shipRecord = savedShip;
     vesk::SetRideFlag(vesk::kRideOnFoot);
 
@@ -247,7 +275,7 @@ TEST_F(RideFrames, TheShipAndTheAirshipMoveUnderTheirRideControllersThroughTheFr
 
     ship->drive.moving = 0;
     air->drive.moving = 0;
-    record.objectHandle = savedAirship;
+    record = savedAirship;
     ride = savedRide;
     objects.DeleteMapObject(hull);
     objects.DeleteMapObject(balloon);
