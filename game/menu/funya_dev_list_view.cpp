@@ -198,16 +198,25 @@ void CMenuFunyaDevListView::BuildFunyaDevList() {
     }
 }
 
+namespace {
+
+// An entry's materials as the items its making takes.
+struct FunyaDevMaterials {
+    ItemTake items[5];
+    uint32_t count = 0;
+    explicit FunyaDevMaterials(const FunyaDevEntry& entry) {
+        for (uint32_t m = 0; m < entry.materialCount && m < 5; ++m)
+            items[count++] = {entry.materials[m].itemId, entry.materials[m].count};
+    }
+};
+
+}  // namespace
+
 CMenuFunyaDevListView::Refusal CMenuFunyaDevListView::CanMakeFunya(const FunyaDevEntry& entry) const {
     const int32_t money = GetMoney();
     if (money < 0 || static_cast<uint32_t>(money) < entry.price) return kNoMoney;
-    for (uint32_t m = 0; m < entry.materialCount && m < 5; ++m) {
-        const FunyaDevMaterial& material = entry.materials[m];
-        if (material.itemId != 0 && GetItemCountResolved(material.itemId, false, false, false) < material.count) {
-            return kNoMaterial;
-        }
-    }
-    return kCanMake;
+    const FunyaDevMaterials materials(entry);
+    return HoldsItems(materials.items, materials.count) ? kCanMake : kNoMaterial;
 }
 
 bool CMenuFunyaDevListView::OnSetupEnd(varo::CMenuLayerObject&) {
@@ -357,19 +366,18 @@ bool CMenuFunyaDevListView::MakeFunya(const FunyaDevEntry& entry) {
         return false;
     }
     // The new Funya warps in and dances; shown only once the making can no longer be refused.
-    ShowFunyaModel(entry, kMotionWarp, kMotionDance, 0.2f);
-    SetMakingPriorities(true);
-    AddMoney(-static_cast<int32_t>(std::min(entry.price, static_cast<uint32_t>(kMoneyMax))));
-    for (uint32_t m = 0; m < entry.materialCount && m < 5; ++m) {
-        const FunyaDevMaterial& material = entry.materials[m];
-        if (material.itemId != 0 && material.count != 0) DeleteItem(material.itemId, material.count);
-    }
+    // The Funya joins before the payment is taken: a party that refuses it costs nothing, and the
+    // payment, checked above with nothing changed since, is then taken whole.
     CharaHandle handle;
     if (!AddFunyaToParty(&handle, entry.paramId, nullptr) || !handle) {
-        SetMakingPriorities(false);
         SetInputEnable(true);
         return false;
     }
+    const FunyaDevMaterials materials(entry);
+    TakeItems(materials.items, materials.count);
+    AddMoney(-static_cast<int32_t>(std::min(entry.price, static_cast<uint32_t>(kMoneyMax))));
+    ShowFunyaModel(entry, kMotionWarp, kMotionDance, 0.2f);
+    SetMakingPriorities(true);
     m_telopCharaBaseId = entry.charaBaseId;
     m_telopTimer = kTelopDelay;
     if (CGDDPlayData* play = GetPlayData()) {

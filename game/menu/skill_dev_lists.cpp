@@ -120,6 +120,19 @@ varo::TVector4 FaceMenuCameraRotation() {
     return varo::MatrixToQuat(basis);
 }
 
+// A level's materials as the items its payment takes.
+struct LevelMaterials {
+    ItemTake items[GDSKingdomDevelopBase::kMaterialPlaces];
+    explicit LevelMaterials(const DevelopInfoRecord& level) {
+        for (uint32_t i = 0; i < GDSKingdomDevelopBase::kMaterialPlaces; ++i)
+            items[i] = {level.materials[i].itemId, level.materials[i].count};
+    }
+};
+bool HoldsLevelMaterials(const DevelopInfoRecord& level) {
+    const LevelMaterials m(level);
+    return HoldsItems(m.items, GDSKingdomDevelopBase::kMaterialPlaces);
+}
+
 // Packs the two hashes into the window's user word; neither is a pointer.
 constexpr uintptr_t PackHashes(uint32_t menuId, uint32_t layer) {
     return (static_cast<uintptr_t>(menuId) << 32) | layer;
@@ -1231,11 +1244,7 @@ uint8_t CMenuMagicDevListView::CheckPrerequisite(int32_t configIndex) const {
 }
 
 bool CMenuMagicDevListView::CanPay(const DevelopInfoRecord& level) {
-    if (GetMoney() < static_cast<int64_t>(CalcPrice(level))) return false;
-    for (const DevelopMaterial& material : level.materials) {
-        if (material.itemId != 0 && GetItemCountResolved(material.itemId, false, false, false) < material.count) return false;
-    }
-    return true;
+    return GetMoney() >= static_cast<int64_t>(CalcPrice(level)) && HoldsLevelMaterials(level);
 }
 
 uint8_t CMenuMagicDevListView::CalcEntryState(const DevEntry& row) const {
@@ -1252,12 +1261,7 @@ uint8_t CMenuMagicDevListView::CalcEntryState(const DevEntry& row) const {
     if ((s & dev_state::kNothingToLearn) != 0) return s;
     if (next->hash2 != 0 && !IsTechnologyResearched(next->hash2)) s |= dev_state::kLevelAbility;
     if (GetMoney() < static_cast<int64_t>(CalcPrice(*next))) s |= dev_state::kCostShort;
-    for (const DevelopMaterial& material : next->materials) {
-        if (material.itemId != 0 && GetItemCountResolved(material.itemId, false, false, false) < material.count) {
-            s |= dev_state::kMaterialShort;
-            break;
-        }
-    }
+    if (!HoldsLevelMaterials(*next)) s |= dev_state::kMaterialShort;
     return s;
 }
 
@@ -1326,10 +1330,9 @@ bool CMenuMagicDevListView::DecideEntry() {
 bool CMenuMagicDevListView::PayDevelopment(const DevelopInfoRecord& level) {
     // Everything is checked first: a development paid in part would be lost.
     if (!CanPay(level)) return false;
+    const LevelMaterials materials(level);
+    if (!TakeItems(materials.items, GDSKingdomDevelopBase::kMaterialPlaces)) return false;
     AddMoney(-static_cast<int32_t>(CalcPrice(level)));
-    for (const DevelopMaterial& material : level.materials) {
-        if (material.itemId != 0 && !DeleteItem(material.itemId, material.count)) return false;
-    }
     return true;
 }
 

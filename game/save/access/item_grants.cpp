@@ -104,6 +104,52 @@ bool DeleteItem(uint32_t itemId, uint32_t count) {
     return collection != nullptr && DeleteItemByHandle(collection->FindFirst(itemId), count);
 }
 
+bool HoldsItems(const ItemTake* items, uint32_t n) {
+    if (items == nullptr) return n == 0;
+    for (uint32_t i = 0; i < n; ++i) {
+        if (items[i].itemId == 0 || items[i].count == 0) continue;
+        const uint32_t id = CGDDInventoryStatus::ResolveUniqueItem(items[i].itemId);
+        uint64_t need = 0;
+        for (uint32_t j = 0; j < n; ++j) {
+            if (items[j].itemId != 0 && CGDDInventoryStatus::ResolveUniqueItem(items[j].itemId) == id) need += items[j].count;
+        }
+        if (GetItemCountResolved(id, false, true, false) < need) return false;
+    }
+    return true;
+}
+
+bool TakeItems(const ItemTake* items, uint32_t n) {
+    if (!HoldsItems(items, n)) return false;
+    for (uint32_t i = 0; i < n; ++i) {
+        if (items[i].itemId == 0 || items[i].count == 0) continue;
+        const uint32_t id = CGDDInventoryStatus::ResolveUniqueItem(items[i].itemId);
+        const ItemHeader* item = GetItemRecord(id);
+        // A key item is shown, never given up.
+        if (item == nullptr || item->kind == kItemImportant) continue;
+        RemoveHeldItems(id, items[i].count);
+        if (item->kind == kItemConsume) PostRpgInfoWindow(kInfoMessageItems, id);
+        if (item->kind == kItemEquipment) PostRpgInfoWindow(kInfoMessageEquipment, id);
+        UpdateQuestItemProgress(3, id, 0);
+    }
+    return true;
+}
+
+uint64_t RemoveHeldItems(uint32_t itemId, uint64_t count) {
+    const uint32_t id = CGDDInventoryStatus::ResolveUniqueItem(itemId);
+    uint64_t left = count;
+    // Each removal takes at most what one stack holds.
+    while (left > 0) {
+        const ItemHandle stack = FindFirstHandleOf(id);
+        const uint32_t before = GetItemCountResolved(id, false, true, false);
+        if (!stack || before == 0) break;
+        RemoveItemCount(stack, static_cast<uint32_t>(std::min<uint64_t>(left, UINT32_MAX)));
+        const uint32_t after = GetItemCountResolved(id, false, true, false);
+        if (after >= before) break;
+        left -= std::min<uint64_t>(left, before - after);
+    }
+    return count - left;
+}
+
 bool DeleteItemByHandle(ItemHandle handle, uint32_t count) {
     CGDDInventoryStatus* inv = GetInventory();
     const VS_INVINFO_BASE_P* record = inv != nullptr ? inv->GetRecordOfHandle(handle) : nullptr;

@@ -33,6 +33,22 @@ ItemHandle ResolveItemGrant(uint32_t itemId, uint32_t count, const ITEM_GRANT_OP
 bool DeleteItem(uint32_t itemId, uint32_t count);
 // One piece of equipment, or `count` of a stack.
 bool DeleteItemByHandle(ItemHandle handle, uint32_t count);
+
+// One item a payment takes: its id (an item kind that stands for another counts as that one) and
+// how many.
+struct ItemTake {
+    uint32_t itemId = 0;
+    uint32_t count = 0;
+};
+// Whether the inventory holds every listed count at once: an item listed twice (or under two ids
+// that stand for it) needs the counts together. Entries with id or count 0 ask for nothing.
+bool HoldsItems(const ItemTake* items, uint32_t n);
+// Takes every listed count, stack by stack, with each item's notice and quest count: only when
+// HoldsItems says all are there, so a payment is taken whole or not at all (false, nothing taken).
+bool TakeItems(const ItemTake* items, uint32_t n);
+// Removes up to `count` of the item (the id it stands for), one stack after another, without
+// notices; how many were removed.
+uint64_t RemoveHeldItems(uint32_t itemId, uint64_t count);
 // Equips the piece on the character in `slot` (-1: its category's slot) with the weapon set
 // position `option` (negative: the first free one); a party member's battle slot is written back
 // before and rebuilt after.

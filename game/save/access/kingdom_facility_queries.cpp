@@ -16,6 +16,7 @@
 #include "game/data/magic_development_config.h"
 #include "game/data/record_lookups.h"
 #include "game/save/access/item_checks.h"
+#include "game/save/access/item_grants.h"
 #include "game/save/access/item_queries.h"
 #include "game/save/access/kingdom_queries.h"
 #include "game/save/flag_queries.h"
@@ -280,18 +281,7 @@ bool ConsumeDevelopmentMaterials(uint32_t productId, uint32_t tableIndex, uint32
     if (check && !HasDevelopmentMaterials(productId, tableIndex, times)) return false;
     for (uint32_t i = 0; i < GDSKingdomDevelopBase::kMaterialPlaces; ++i) {
         if (materials[i] == 0 || materials[i + 5] == 0) continue;
-        const uint32_t id = CGDDInventoryStatus::ResolveUniqueItem(materials[i]);
-        uint64_t left = uint64_t{materials[i + 5]} * times;
-        // Stack by stack: each removal takes what one stack holds.
-        while (left > 0) {
-            const ItemHandle stack = FindFirstHandleOf(id);
-            const uint32_t before = GetItemCountResolved(id, false, true, false);
-            if (!stack || before == 0) break;
-            RemoveItemCount(stack, static_cast<uint32_t>(std::min<uint64_t>(left, UINT32_MAX)));
-            const uint32_t after = GetItemCountResolved(id, false, true, false);
-            if (after >= before) break;
-            left -= std::min<uint64_t>(left, before - after);
-        }
+        RemoveHeldItems(materials[i], uint64_t{materials[i + 5]} * times);
     }
     return true;
 }

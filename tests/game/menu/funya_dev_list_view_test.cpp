@@ -186,6 +186,12 @@ TEST_F(FunyaDevListTest, EveryRefusalLeavesMoneyMaterialsAndPartyAsTheyWere) {
     refused("money one short", puff);
     Money() = 5000;
     refused("no room for the Funya", noRoom);
+    // A character table with no free entry refuses the Funya only as it is made: still nothing paid.
+    std::vector<CharaHandle> filler;
+    for (CharaHandle h; filler.size() < 4096 && (h = CreateCharaStatus(1, kMoleParam, 1));) filler.push_back(h);
+    ASSERT_FALSE(filler.empty());
+    refused("no free character entry", puff);
+    for (CharaHandle h : filler) FreeCharaStatus(h);
     ASSERT_TRUE(CreateCharaStatus(1, kMoleParam, 1));
     refused("the party already has it", mole);
 }

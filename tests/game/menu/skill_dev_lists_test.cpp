@@ -24,6 +24,7 @@
 #include "game/data/battle_config.h"
 #include "game/data/chara_skill_learn.h"
 #include "game/data/develop_info_list.h"
+#include "game/data/game_data_root.h"
 #include "game/data/dodiv_development_config.h"
 #include "game/data/kingdom_chara_action_config.h"
 #include "game/data/magic_development_config.h"
@@ -673,6 +674,26 @@ TEST_F(SkillDevStage, TheDirtyStageWaitsForTheListLayerToFinishOpening) {
     dodiv.StageStep();
     EXPECT_NE(dodiv.GetChara(0), nullptr) << "the opening finished: the character is made";
     EXPECT_EQ(dodiv.m_stageDirty, 0);
+}
+
+// Until its stage is ready a list runs only with the game data in place: without it the frame ends
+// before the list's own update (whose first step here, a list layer without item locators, would
+// mark the set-up failed); once ready, or once the data is back, the list updates again.
+TEST_F(SkillDevLists, AListWhoseStageIsNotReadySkipsItsUpdateWithoutTheGameData) {
+    GameDataRoot* root = GetGameDataRoot();
+    SetGameDataRoot(nullptr);
+    dodiv.m_stageReady = 0;
+    dodiv.Update(0.016f);
+    magic.m_stageReady = 1;
+    magic.Update(0.016f);
+    SetGameDataRoot(root);
+    EXPECT_FALSE(dodiv.HasSetupFailed()) << "not ready, no game data: the list's update did not run";
+    EXPECT_EQ(dodiv.m_stageReady, 0);
+    EXPECT_TRUE(magic.HasSetupFailed()) << "a ready stage updates the list without the data";
+
+    dodiv.Update(0.016f);
+    EXPECT_EQ(dodiv.m_stageReady, 1) << "no stage character to wait for";
+    EXPECT_TRUE(dodiv.HasSetupFailed()) << "with the data back the list updates";
 }
 
 // The skill panels: each list's items and skill pane are layers with a model, a naming table and

@@ -110,6 +110,50 @@ TEST_F(ItemGrantsTest, EquipAndDeleteThroughHandles) {
     EXPECT_EQ(FindBattleCmdForItem("isk9000"_h), nullptr);
 }
 
+// A payment's items are checked together (a unique piece counts as the equipment it is built on,
+// an item listed twice needs both counts) and then taken whole, piece after piece; a short one
+// takes nothing, and a key item is shown, never given up.
+TEST_F(ItemGrantsTest, APaymentOfItemsIsCheckedTogetherAndTakenWholeOrNotAtAll) {
+    std::vector<ItemUniqueRecord> unique(1);
+    unique[0].header = Header("ubow", kItemUnique, 63);
+    unique[0].baseItemId = "bow"_h;
+    m_index.push_back({"ubow"_h, 0, kItemUnique});
+    GDSItemConfig& items = *m_data.Root().GetTable<GDSItemConfig>(GameDataSlot::ItemConfig);
+    items.m_lists.unique.Init(unique.data(), 1);
+    items.m_lists.index.Init(m_index.data(), static_cast<uint32_t>(m_index.size()));
+    items.m_lists.index.SortOnce();
+    for (int i = 0; i < 3; ++i) ASSERT_TRUE(ResolveItemGrant("bow"_h, 1, nullptr));
+    ASSERT_TRUE(ResolveItemGrant("isk9000"_h, 10, nullptr));
+    const auto held = [&](uint32_t id) { return m_data.Data().inventoryStatus.GetItemCount(id, false, false); };
+
+    struct Case {
+        const char* what;
+        std::vector<ItemTake> take;
+        bool holds;
+    };
+    const Case cases[] = {
+        {"two of three pieces and five stones", {{"bow"_h, 2}, {"isk9000"_h, 5}}, true},
+        {"the unique piece and the bow are the same pieces", {{"ubow"_h, 2}, {"bow"_h, 2}}, false},
+        {"the same stones twice", {{"isk9000"_h, 6}, {"isk9000"_h, 5}}, false},
+        {"an item not held", {{"bow"_h, 1}, {"nothing"_h, 1}}, false},
+        {"empty entries ask for nothing", {{0, 5}, {"isk9000"_h, 0}}, true},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(HoldsItems(c.take.data(), static_cast<uint32_t>(c.take.size())), c.holds) << c.what;
+        if (c.holds) continue;
+        EXPECT_FALSE(TakeItems(c.take.data(), static_cast<uint32_t>(c.take.size()))) << c.what;
+        EXPECT_EQ(held("bow"_h), 3u) << c.what << ": nothing taken";
+        EXPECT_EQ(held("isk9000"_h), 10u) << c.what << ": nothing taken";
+    }
+
+    const ItemTake pay[] = {{"ubow"_h, 2}, {"isk9000"_h, 4}, {"map"_h, 1}};
+    EXPECT_TRUE(TakeItems(pay, 3));
+    EXPECT_EQ(held("bow"_h), 1u) << "two pieces, one after the other";
+    EXPECT_EQ(held("isk9000"_h), 6u);
+    EXPECT_TRUE(HoldsItems(pay + 2, 1)) << "the key item stays";
+    items.m_lists.unique.Clear();
+}
+
 // Quest 0x51 (kind 0, number 3, trigger table 2) in state 2: its purpose counts "bow" held (target
 // 1) and "song" through the byte flag "song_count" (target 3). Its trigger table answers kind 75.
 class QuestItemProgressTest : public ItemGrantsTest {
