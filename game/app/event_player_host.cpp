@@ -14,6 +14,7 @@
 #include "game/chara/chara_facial.h"
 #include "game/chara/chara_water_wet.h"
 #include "game/camera/event_play_cameras.h"
+#include "game/camera/scene_display.h"
 #include "game/command/event_chara_access.h"
 #include "game/command/lua_command_general.h"
 #include "game/event/event_host.h"
@@ -258,6 +259,7 @@ public:
 
     void HandChaseToEventCamera() override {}
     void RestoreFieldCamera() override { ForgetEventCameraBlocks(); }
+    void MarkCameraCut() override { SetCameraCutMarker(true); }
     void ApplyCameraMove(uint32_t kind, uint32_t controllerHash, const float (&value)[3]) override {
         auto* camera = dynamic_cast<CCameraCtrlEvent*>(varo::FindCameraComponent(controllerHash));
         if (camera == nullptr) return;

@@ -104,6 +104,8 @@ public:
     virtual void HandChaseToEventCamera() = 0;
     // The field camera back to the current map's camera settings.
     virtual void RestoreFieldCamera() = 0;
+    // The camera is cut: the field's next light step takes its lights at once, without a blend.
+    virtual void MarkCameraCut() = 0;
     // A camera move of kind 3-6 (position, reference, field of view, roll) applied to the
     // camera controller of that class name hash, with the override bit of the channel.
     virtual void ApplyCameraMove(uint32_t kind, uint32_t controllerHash, const float (&value)[3]) = 0;

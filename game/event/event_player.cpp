@@ -8,6 +8,7 @@
 
 #include "engine/camera/camera_list.h"
 #include "engine/file/class_path_resources.h"
+#include "engine/pipeline/render_pipeline.h"
 #include "engine/pipeline/screen_fade.h"
 #include "engine/foundation/bad_data.h"
 #include "engine/foundation/hash.h"
@@ -23,6 +24,7 @@
 #include "game/data/event_resource_config.h"
 #include "game/save/flag_queries.h"
 #include "game/data/game_data_root.h"
+#include "game/effect/shared_effect_params.h"
 #include "game/event/event_action_lists.h"
 #include "game/event/event_command_protocol.h"
 #include "game/event/event_host.h"
@@ -48,6 +50,9 @@ constexpr uint32_t kSubtitleMenu = "subtitle"_h;
 constexpr uint32_t kCaptionMenu = "caption_menu"_h;
 constexpr uint32_t kTalkWindow = "talk_window"_h;
 constexpr uint32_t kEventTalkWindow = "talk_window_wevent"_h;
+// The shadow block value the field sets start from and an event's end puts back.
+constexpr uint32_t kCutShadowValue = 2;
+constexpr float kFieldCutShadowValue = 30.0f;
 
 // The event menu is there and running. A menu the menu controller cannot open at all is reported
 // once and not waited for (the event would otherwise never leave its loading state).
@@ -274,7 +279,7 @@ bool CEventPlayer::Start(uint32_t eventId) {
     }
     m_skipRequested = 0;
     m_startedParts = 0;
-    m_viewportMode = s_defaultViewportMode;
+    varo::GetRenderPipeline().m_viewportMode = varo::GetRenderPipeline().m_viewportModeBase;
     m_menuMode = 0;
     m_menuModeValue = 0;
     for (uint32_t i = 0; i < m_partCount; ++i) PreparePart(i);
@@ -627,6 +632,31 @@ void CEventPlayer::RestoreFieldMap() {
     m_fieldMapHidden = 0;
 }
 
+void CEventPlayer::SaveCameraPlane(bool farPlane, float value) {
+    uint8_t& saved = farPlane ? m_cutSettings.farSaved : m_cutSettings.nearSaved;
+    if (saved != 0) return;
+    (farPlane ? m_cutSettings.farPlane : m_cutSettings.nearPlane) = value;
+    saved = 1;
+}
+
+void CEventPlayer::RestoreCutSettings() {
+    if (varo::CCamera* camera = varo::GetCamera(0)) {
+        if (m_cutSettings.nearSaved != 0) camera->SetNear(m_cutSettings.nearPlane);
+        if (m_cutSettings.farSaved != 0) camera->SetFar(m_cutSettings.farPlane);
+        if (m_cutSettings.nearSaved != 0 || m_cutSettings.farSaved != 0) camera->MarkProjectionDirty();
+    }
+    m_cutSettings = CUT_SETTINGS{};
+    // The field's camera takes over from the event's: its first light step after the event
+    // jumps to the field's lights rather than blending from the last cut's.
+    if (IEventHost* host = GetEventHost()) host->MarkCameraCut();
+    // The shadow value a cut's projected-shadow command may have moved goes back to the field's
+    // (the map's own set is applied again further on).
+    GetSharedEffectParams().mapTypeValues[kCutShadowValue] = kFieldCutShadowValue;
+    m_cutActive = 0;
+    varo::CRenderPipeline& pipeline = varo::GetRenderPipeline();
+    pipeline.m_viewportMode = pipeline.m_viewportModeBase;
+}
+
 void CEventPlayer::End() {
     const bool played = m_state != kEventPlayerIdle || m_partCount != 0;
     if (m_traced != 0) {
@@ -638,9 +668,9 @@ void CEventPlayer::End() {
     ResetPartState();
     ResetTalkers();
     ClearFacialSync();
+    RestoreCutSettings();
     // Before the parts go: an event map that is still the current map would be kept.
     RestoreFieldMap();
-    m_cutActive = 0;
     // Parts 3, 2, 1, 0: a later part's objects go before those it may stand on.
     for (uint32_t p = kEventPartCount; p-- > 0;) ReleasePart(p);
     if (m_captureOn != 0) SetCaptureScreen(false, m_captureMode);

@@ -201,13 +201,21 @@ public:
     float m_talkExtraValue = 2.0f;
     uint8_t m_talkExtraFlag = 0;
     uint8_t m_talkFront = 0;
-    // The virtual viewport of the event. Each event starts from the process-wide default, which
-    // an event may also change for the events after it.
-    uint8_t m_viewportMode = 0;
-    static inline uint8_t s_defaultViewportMode = 0;
     // While a menu of the event (a tutorial) stands over it: set, with the mode it was asked in.
     uint8_t m_menuMode = 0;
     uint8_t m_menuModeValue = 0;
+
+    // The main camera's near and far planes as they were before the event first set each (the
+    // animation camera's planes are the camera's own); End puts back each one that is marked.
+    struct CUT_SETTINGS {
+        float nearPlane = 0.0f;
+        float farPlane = 0.0f;
+        uint8_t nearSaved = 0;
+        uint8_t farSaved = 0;
+    };
+    CUT_SETTINGS m_cutSettings;
+    // Keeps the plane's value from before the event's first change of it.
+    void SaveCameraPlane(bool farPlane, float value);
 
     // The cuts: set from a cut's set-up until the next cut starts; the field map hidden and the
     // event map made the current map at the first cut on the event map (both undone at End).
@@ -267,6 +275,8 @@ public:
 private:
     // The field map current and shown again after cuts that played on the event map.
     void RestoreFieldMap();
+    // What the event's cuts changed of the camera, the scene and the render set-up, put back.
+    void RestoreCutSettings();
     // Start's finding of one part: its tags, environment, data, sound configuration and bank.
     void PreparePart(uint32_t part);
     void ReleasePart(uint32_t part);
