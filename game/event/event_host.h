@@ -100,8 +100,11 @@ public:
     virtual varo::LuaStateFunction GetGeneralCommandRegistrar() = 0;
 
     // ---- Cameras
-    // The saved chase camera's values given to the event camera where it does not override them.
-    virtual void HandChaseToEventCamera() = 0;
+    // The chase camera's values (position, reference, roll, field of view, near and far) given to
+    // the event camera where it does not override them yet, each overridden at rate 1 from now.
+    // True when the event camera overrode its position or reference already; false without
+    // either camera.
+    virtual bool HandChaseToEventCamera() = 0;
     // The field camera back to the current map's camera settings.
     virtual void RestoreFieldCamera() = 0;
     // The camera is cut: the field's next light step takes its lights at once, without a blend.

@@ -3,6 +3,7 @@
 #include "game/event/event_player.h"
 
 #include <cstdio>
+#include <iterator>
 #include <cstring>
 #include <new>
 
@@ -449,16 +450,14 @@ void CEventPlayer::Load() {
 void CEventPlayer::SetupCameraControllers() {
     const EventTrack* track = m_parts[m_part].track;
     if (track == nullptr) return;
-    static constexpr struct {
-        uint32_t attribute;
-        uint32_t classHash;
-    } kControllers[] = {{kEventAttrEvCamUse, "CCameraCtrlEvent"_h},
-                        {kEventAttrFixCamUse, "CCameraCtrlFixPos"_h},
-                        {kEventAttrAnmCamUse, "CCameraAnimeCtrl"_h}};
-    for (const auto& c : kControllers) {
-        if (!track->HasAttribute(c.attribute) || varo::FindCameraComponent(c.classHash) != nullptr) continue;
-        varo::AddMainCameraComponent(c.classHash);
-        if (varo::CComponent* made = varo::FindCameraComponent(c.classHash)) made->SetEnable(false);
+    for (uint32_t i = 0; i < std::size(kEventCameraUses); ++i) {
+        const EVENT_CAMERA_USE& use = kEventCameraUses[i];
+        if (!track->HasAttribute(use.attribute) || varo::FindCameraComponent(use.classHash) != nullptr) continue;
+        varo::AddMainCameraComponent(use.classHash);
+        if (varo::CComponent* made = varo::FindCameraComponent(use.classHash)) {
+            made->SetEnable(false);
+            m_madeCameras |= static_cast<uint8_t>(1u << i);
+        }
     }
 }
 
@@ -536,22 +535,15 @@ void CEventPlayer::SwitchPart(bool carryOver) {
         const uint32_t previous = m_part - 1;
         // The cameras the new part's track does not use go.
         const EventTrack* track = m_parts[m_part].track;
-        static constexpr struct {
-            uint32_t attribute;
-            uint32_t classHash;
-        } kControllers[] = {{kEventAttrEvCamUse, "CCameraCtrlEvent"_h},
-                            {kEventAttrFixCamUse, "CCameraCtrlFixPos"_h},
-                            {kEventAttrAnmCamUse, "CCameraAnimeCtrl"_h}};
-        for (const auto& c : kControllers) {
-            if (track != nullptr && track->HasAttribute(c.attribute)) continue;
-            if (varo::CComponent* ctrl = varo::FindCameraComponent(c.classHash)) ctrl->SetEnable(false);
+        for (const EVENT_CAMERA_USE& use : kEventCameraUses) {
+            if (track == nullptr || !track->HasAttribute(use.attribute)) DropCamera(use.classHash);
         }
         ResetTalkers();
         ClearFacialSync();
         ReleasePart(previous);
         m_actionPart = m_part;
     }
-    if (IEventHost* host = GetEventHost()) host->HandChaseToEventCamera();
+    TakeOverFieldCamera();
 }
 
 // ---- Skipping ------------------------------------------------------------------------------------

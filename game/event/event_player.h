@@ -11,6 +11,7 @@
 #include <cstdint>
 
 #include "engine/file/class_path_resources.h"
+#include "engine/foundation/hash.h"
 #include "engine/script/lua_script_set.h"
 #include "game/event/event_cuts.h"
 #include "game/event/event_light_copies.h"
@@ -315,6 +316,14 @@ private:
     uint8_t m_savedChase = 0;
     uint8_t m_savedBattle = 0;
     uint8_t m_eventCameraInUse = 0;
+    // The camera controllers the event added to the main camera (bit per kind): only those go
+    // with it; one the field's camera already carried stays, switched off.
+    uint8_t m_madeCameras = 0;
+    // Switches the controller off, and destroys it when the event made it.
+    void DropCamera(uint32_t classHash);
+    // At a part switch: the event camera takes over where the chase camera stands (the values it
+    // does not set itself), and the field's own cameras stop while the event's run.
+    void TakeOverFieldCamera();
     uint8_t m_savedRenderBit = 0;
     float m_cameraRestore[2] = {};
     uint8_t m_cameraRestoreSet = 0;
@@ -344,5 +353,15 @@ void SetEventPlayer(CEventPlayer* player);
 // The event render flags (bit 2: the event camera drives the picture); kept while an event plays.
 uint32_t& EventRenderFlags();
 inline constexpr uint32_t kEventRenderCameraBit = 0x4;
+
+// The camera controllers an event's track may ask for by its attributes, in the order of their
+// bits in CEventPlayer::m_madeCameras.
+struct EVENT_CAMERA_USE {
+    uint32_t attribute;
+    uint32_t classHash;
+};
+inline constexpr EVENT_CAMERA_USE kEventCameraUses[] = {{kEventAttrEvCamUse, varo::ConstCrc32("CCameraCtrlEvent")},
+                                                        {kEventAttrFixCamUse, varo::ConstCrc32("CCameraCtrlFixPos")},
+                                                        {kEventAttrAnmCamUse, varo::ConstCrc32("CCameraAnimeCtrl")}};
 
 }  // namespace vesk

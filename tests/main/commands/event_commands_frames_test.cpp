@@ -648,6 +648,40 @@ TEST_F(EventCommandFrames, AnEventsEndPutsBackWhatItsCutsChanged) {
     SettleField(*field);
 }
 
+// The event takes the field camera over where the chase camera stands: the event camera runs
+// from the chase camera's place, the chase and battle cameras stop; at the end the chase camera
+// runs again, and an event camera the event did not make itself stays on the camera, off.
+TEST_F(EventCommandFrames, AnEventsCameraTakesOverWhereTheChaseCameraStands) {
+    vesk::CSceneRpg* field = EnterField();
+    ASSERT_NE(field, nullptr);
+    varo::CCamera* camera = varo::GetCamera(0);
+    ASSERT_NE(camera, nullptr);
+    varo::CComponent* chase = varo::FindCameraComponent("CCameraCtrlChase"_h);
+    ASSERT_NE(chase, nullptr);
+    ASSERT_TRUE(chase->GetEnable());
+    ASSERT_EQ(varo::FindCameraComponent("CCameraCtrlEvent"_h), nullptr);
+    varo::AddMainCameraComponent("CCameraCtrlEvent"_h);
+    varo::CComponent* event = varo::FindCameraComponent("CCameraCtrlEvent"_h);
+    ASSERT_NE(event, nullptr);
+    event->SetEnable(false);
+    const varo::TVector3 eye = camera->GetEye();
+    vesk::CEventPlayer* player = StartSampleEvent(*field);
+    ASSERT_NE(player, nullptr);
+    Frames(2);
+    EXPECT_TRUE(event->GetEnable());
+    EXPECT_FALSE(chase->GetEnable());
+    EXPECT_NEAR(camera->GetEye().x, eye.x, 1e-3f);
+    EXPECT_NEAR(camera->GetEye().z, eye.z, 1e-3f);
+    vesk::GetEventController().End();
+    EXPECT_TRUE(chase->GetEnable());
+    EXPECT_EQ(varo::FindCameraComponent("CCameraCtrlEvent"_h), event);
+    EXPECT_FALSE(event->GetEnable());
+    EXPECT_TRUE(varo::RemoveMainCameraComponent("CCameraCtrlEvent"_h));
+    for (int i = 0; i < 600 && field->GetMachine().GetCurrentNumber() == vesk::kFieldStateEvent; ++i) Frames(1);
+    vesk::GetScnStateTrg().ResetSceneRequests();
+    SettleField(*field);
+}
+
 // A one picture's fade over the program's frames: the event screen the event opens is the
 // picture screen, its frames run the fade on, and the fade wait on the event track holds the
 // event clock until the fade's frames are over.
