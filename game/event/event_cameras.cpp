@@ -209,7 +209,7 @@ bool CEventPlayer::WaitPartyActions() {
     m_partyWaitRunning = 0;
     IEventHost* host = GetEventHost();
     CScnGameWorld* world = GetScnGameWorld();
-    if (host == nullptr || world == nullptr) return false;
+    if (part.env.partyWait == 0 || host == nullptr || world == nullptr) return false;
     for (uint32_t slot = 0; slot < kFieldPartySlotCount; ++slot) {
         MapObject* object = FieldObject(world->GetFieldPartySlot(slot).objectHandle);
         if (object == nullptr || !host->IsCharaActionBusy(*object)) continue;

@@ -165,6 +165,13 @@ EVENT_PLAY_ENV ReadEventPlayEnv(const EventEnvRecord* record) {
     for (int i = 0; i < 3; ++i) env.position[i] = record->floats[i];
     env.fieldId = record->value24;
     env.noSkip = record->switch29;
+    // The camera switches after the camera reset: the field camera kept, the two capture effects
+    // of the still screen, the party-action wait of the cut start.
+    env.keepCamera = record->switch11;
+    env.captureEffects = static_cast<uint8_t>((record->switch12to15[0] != 0 ? 1u : 0u) |
+                                              (record->switch12to15[1] != 0 ? 2u : 0u));
+    env.partyWait = record->switch12to15[2];
+    env.positionFlags = record->value4;
     return env;
 }
 

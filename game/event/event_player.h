@@ -70,6 +70,7 @@ struct EVENT_PLAY_ENV {
     uint8_t keepCamera = 0;
     uint8_t cameraReset = 0;
     uint8_t captureEffects = 0;  // bit 0 the first capture effect, bit 1 the second
+    uint8_t partyWait = 0;  // a cut start waits (1.5 s at most) for party members still acting
     uint8_t fieldId = 0;
     uint8_t positionFlags = 0;
     uint32_t mapId = 0;
