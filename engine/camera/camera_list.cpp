@@ -80,6 +80,14 @@ CComponent* FindCameraComponent(uint32_t classHash) {
     return nullptr;
 }
 
+bool RemoveMainCameraComponent(uint32_t classHash) {
+    CCamera* camera = GetCamera(0);
+    CComponent* component = FindCameraComponent(classHash);
+    if (camera == nullptr || component == nullptr) return false;
+    camera->RemoveProperty(component);
+    return true;
+}
+
 void ClearCameraCtrlBreaks() {
     for (uint32_t i = 0; i < g_count; ++i)
         if (g_cameras[i] != nullptr) g_cameras[i]->SetCtrlBreak(false);

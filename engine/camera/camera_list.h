@@ -34,6 +34,8 @@ bool SendMainCameraEvent(uint32_t hash, void* argument = nullptr, int32_t count 
 CProperty* AddMainCameraComponent(uint32_t classHash);
 // The first component of camera 0 whose bare class name hashes to `classHash`.
 CComponent* FindCameraComponent(uint32_t classHash);
+// Destroys that component of camera 0; false when camera 0 has none.
+bool RemoveMainCameraComponent(uint32_t classHash);
 
 void ClearCameraCtrlBreaks();
 void SaveAllCameraStates();

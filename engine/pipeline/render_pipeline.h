@@ -465,6 +465,10 @@ public:
     }
     uint32_t m_reflectionProbeRequest = 0;
     uint8_t m_captureRequest = 0;
+    // The virtual viewport: the setting in force and the base it returns to (a cutscene may
+    // change the one for its own length, or both for the ones after it).
+    uint8_t m_viewportMode = 0;
+    uint8_t m_viewportModeBase = 0;
     // 1 while the field shows the menu 3D view (a menu's 3D character over the captured field), 0
     // after.
     int32_t m_menuView = 0;

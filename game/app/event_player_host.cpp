@@ -14,6 +14,7 @@
 #include "game/chara/chara_facial.h"
 #include "game/chara/chara_water_wet.h"
 #include "game/camera/event_play_cameras.h"
+#include "game/camera/scene_display.h"
 #include "game/command/event_chara_access.h"
 #include "game/command/lua_command_general.h"
 #include "game/event/event_host.h"
@@ -256,8 +257,31 @@ public:
 
     varo::LuaStateFunction GetGeneralCommandRegistrar() override { return &funcLuaCommand; }
 
-    void HandChaseToEventCamera() override {}
-    void RestoreFieldCamera() override { ForgetEventCameraBlocks(); }
+    bool HandChaseToEventCamera() override {
+        auto* event = dynamic_cast<CCameraCtrlEvent*>(varo::FindCameraComponent("CCameraCtrlEvent"_h));
+        varo::CCamera* camera = varo::GetCamera(0);
+        if (event == nullptr || camera == nullptr || varo::FindCameraComponent("CCameraCtrlChase"_h) == nullptr)
+            return false;
+        // The chase camera drives the main camera until now: its values are the camera's.
+        const uint32_t active = event->GetActive();
+        if ((active & CCameraCtrlEvent::kBitEye) == 0) event->SetEye(camera->GetEye(), 1.0f);
+        if ((active & CCameraCtrlEvent::kBitRef) == 0) event->SetRef(camera->GetRef(), 1.0f);
+        if ((active & CCameraCtrlEvent::kBitRoll) == 0) event->SetRoll(camera->GetRoll(), 1.0f);
+        if ((active & CCameraCtrlEvent::kBitFov) == 0) event->SetFov(camera->GetFov(), 1.0f);
+        if ((active & CCameraCtrlEvent::kBitNear) == 0) event->SetNear(camera->GetNear());
+        if ((active & CCameraCtrlEvent::kBitFar) == 0) event->SetFar(camera->GetFar());
+        return (active & (CCameraCtrlEvent::kBitEye | CCameraCtrlEvent::kBitRef)) != 0;
+    }
+    void RestoreFieldCamera() override {
+        ForgetEventCameraBlocks();
+        CScnGameWorld* world = GetScnGameWorld();
+        if (world == nullptr) return;
+        if (const MAP_DATA_INFO* map = FindMapConfigData(world->GetWorldMapId())) {
+            const float values[4] = {map->camera[0], map->camera[1], map->camera[2], map->camera[3]};
+            SetFieldCameraParams(*world, values);
+        }
+    }
+    void MarkCameraCut() override { SetCameraCutMarker(true); }
     void ApplyCameraMove(uint32_t kind, uint32_t controllerHash, const float (&value)[3]) override {
         auto* camera = dynamic_cast<CCameraCtrlEvent*>(varo::FindCameraComponent(controllerHash));
         if (camera == nullptr) return;

@@ -150,12 +150,16 @@ uint8_t SetCameraChannel(const EventCommand& command, varo::EventCommandContext*
     return kEventResultDone;
 }
 
-uint8_t SetCameraPlane(const EventCommand& command, bool farPlane) {
+// The animation camera's planes are the main camera's own: the event keeps the value from before
+// its first change so that its end can put it back.
+uint8_t SetCameraPlane(const EventCommand& command, varo::EventCommandContext* context, bool farPlane) {
     const uint32_t name = GetEventNameHash(command, 1);
     if (name == 0) return kEventResultRefused;
     const float distance = GetEventFloat(command, 2);
     if (name == kAnimeCameraHash) {
         if (varo::CCamera* camera = varo::GetCamera(0)) {
+            if (CEventPlayer* player = GetContextPlayer(context))
+                player->SaveCameraPlane(farPlane, farPlane ? camera->GetFar() : camera->GetNear());
             if (farPlane) {
                 camera->SetFar(distance);
             } else {
@@ -301,12 +305,12 @@ uint8_t CMND_EV_SET_CAMERA_ROLL(const varo::EventCommandRecord* record, varo::Ev
     return SetCameraChannel(AsEventCommand(record), context, kEventMoveCameraRoll);
 }
 
-uint8_t CMND_EV_SET_CAMERA_NEAR(const varo::EventCommandRecord* record, varo::EventCommandContext*) {
-    return SetCameraPlane(AsEventCommand(record), false);
+uint8_t CMND_EV_SET_CAMERA_NEAR(const varo::EventCommandRecord* record, varo::EventCommandContext* context) {
+    return SetCameraPlane(AsEventCommand(record), context, false);
 }
 
-uint8_t CMND_EV_SET_CAMERA_FAR(const varo::EventCommandRecord* record, varo::EventCommandContext*) {
-    return SetCameraPlane(AsEventCommand(record), true);
+uint8_t CMND_EV_SET_CAMERA_FAR(const varo::EventCommandRecord* record, varo::EventCommandContext* context) {
+    return SetCameraPlane(AsEventCommand(record), context, true);
 }
 
 uint8_t CMND_EV_SET_CAMERA_CORRECT(const varo::EventCommandRecord* record, varo::EventCommandContext*) {

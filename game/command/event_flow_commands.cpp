@@ -9,6 +9,7 @@
 
 #include "engine/foundation/hash.h"
 #include "engine/foundation/text_chars.h"
+#include "engine/pipeline/render_pipeline.h"
 #include "engine/script/lua_script_set.h"
 #include "game/battle/battle_manager.h"
 #include "game/command/event_command_handlers.h"
@@ -97,12 +98,14 @@ uint8_t CMND_EV_JUMP_TO_TAG_KINGDOM_LV(const varo::EventCommandRecord* record, v
 
 // ---- Viewport and character-control switches ------------------------------------------------------
 
-// (on, global): the event's virtual viewport; a global change is also where later events start.
-uint8_t CMND_EV_SET_VIRTUAL_VIEWPORT_MODE(const varo::EventCommandRecord* record, varo::EventCommandContext* context) {
+// (on, global): the virtual viewport for the event; a global change is also the base that the
+// event's end and later events return to.
+uint8_t CMND_EV_SET_VIRTUAL_VIEWPORT_MODE(const varo::EventCommandRecord* record, varo::EventCommandContext*) {
     const EventCommand& command = AsEventCommand(record);
     const uint8_t on = GetEventInt(command, 1) != 0 ? 1 : 0;
-    if (CEventPlayer* player = GetContextPlayer(context)) player->m_viewportMode = on;
-    if (GetEventInt(command, 2) != 0) CEventPlayer::s_defaultViewportMode = on;
+    varo::CRenderPipeline& pipeline = varo::GetRenderPipeline();
+    pipeline.m_viewportMode = on;
+    if (GetEventInt(command, 2) != 0) pipeline.m_viewportModeBase = on;
     return kEventResultDone;
 }
 

@@ -1,11 +1,14 @@
 // The event player's cameras, its captured still screen, the party-action wait of the cut start,
 // and its talkers and facial-sync characters.
 #include <cstring>
+#include <iterator>
 
 #include "engine/camera/camera_list.h"
 #include "engine/file/res_base.h"
 #include "engine/foundation/hash.h"
 #include "engine/object/component.h"
+#include "engine/pipeline/camera_cut.h"
+#include "engine/pipeline/post_effect_global_param.h"
 #include "engine/pipeline/render_pipeline.h"
 #include "engine/pipeline/screen_effect.h"
 #include "game/event/event_host.h"
@@ -34,6 +37,12 @@ bool IsEnabled(uint32_t classHash) {
     return ctrl != nullptr && ctrl->GetEnable();
 }
 
+// A camera parameter override a script gave the field camera does not carry over to the camera
+// the event switches to.
+void ResetCameraOverride() {
+    if (CScnGameWorld* world = GetScnGameWorld()) world->GetCameraValues().ClearOverride();
+}
+
 MapObject* FieldObject(uint32_t handle) {
     CScnGameWorld* world = GetScnGameWorld();
     return world != nullptr && handle != 0 ? world->GetMapObjects().FindMapObjectByHandle(handle) : nullptr;
@@ -52,6 +61,7 @@ void CEventPlayer::SwitchEventCamera(uint32_t controllerHash, uint32_t value, bo
         if (varo::FindCameraComponent(kEventCamera) == nullptr) return;
         Enable(kEventCamera, true);
         Enable(kAnimeCamera, false);
+        ResetCameraOverride();
         Enable(kChaseCamera, false);
         m_eventCameraInUse = 1;
         switched = true;
@@ -59,6 +69,7 @@ void CEventPlayer::SwitchEventCamera(uint32_t controllerHash, uint32_t value, bo
         if (varo::FindCameraComponent(kAnimeCamera) == nullptr) return;
         Enable(kAnimeCamera, true);
         Enable(kEventCamera, false);
+        ResetCameraOverride();
         Enable(kChaseCamera, false);
         Enable("CCameraCtrlShake"_h, false);
         Enable("CCameraCtrlOffset"_h, false);
@@ -76,6 +87,7 @@ void CEventPlayer::SwitchEventCamera(uint32_t controllerHash, uint32_t value, bo
         Enable(kChaseCamera, value != 0);
         Enable(kEventCamera, false);
         Enable(kAnimeCamera, false);
+        ResetCameraOverride();
         m_eventCameraInUse = 0;
     }
     if (switched && keepCamera) m_savedRenderBit = 1;
@@ -92,11 +104,46 @@ bool CEventPlayer::IsCameraAnimeLoading() const {
     return m_cameraAnime != nullptr && !m_cameraAnime->IsLoaded() && m_cameraAnime->IsLoadPending();
 }
 
+void CEventPlayer::DropCamera(uint32_t classHash) {
+    Enable(classHash, false);
+    for (uint32_t i = 0; i < std::size(kEventCameraUses); ++i) {
+        const uint8_t bit = static_cast<uint8_t>(1u << i);
+        if (kEventCameraUses[i].classHash != classHash || (m_madeCameras & bit) == 0) continue;
+        // The animation goes with its camera.
+        if (classHash == kAnimeCamera) SetCameraAnime(nullptr);
+        varo::RemoveMainCameraComponent(classHash);
+        m_madeCameras = static_cast<uint8_t>(m_madeCameras & ~bit);
+    }
+}
+
+void CEventPlayer::TakeOverFieldCamera() {
+    const bool keepCamera = GetCurrentPart().env.keepCamera != 0;
+    const bool eventCamera = varo::FindCameraComponent(kEventCamera) != nullptr;
+    if (eventCamera && !keepCamera) Enable(kEventCamera, true);
+    if (varo::FindCameraComponent(kChaseCamera) != nullptr) {
+        IEventHost* host = GetEventHost();
+        if (host != nullptr && host->HandChaseToEventCamera()) {
+            // The event camera stands elsewhere than the chase camera did: the picture is cut.
+            if (m_savedRenderBit != 0) EventRenderFlags() |= kEventRenderCameraBit;
+            varo::SetCameraCutFlag();
+        }
+    }
+    const bool animeCamera = varo::FindCameraComponent(kAnimeCamera) != nullptr;
+    if ((animeCamera && !keepCamera) || (eventCamera && !keepCamera)) {
+        Enable(kChaseCamera, false);
+        Enable(kBattleCamera, false);
+        // The field's camera step leaves its controllers alone until the event gives the
+        // camera back.
+        varo::GetPostEffectGlobalParam().cameraEventPending = 1;
+    }
+}
+
 void CEventPlayer::ReleaseCameras() {
     SetCameraAnime(nullptr);
-    for (uint32_t hash : {kEventCamera, kFixCamera, kAnimeCamera}) Enable(hash, false);
+    for (uint32_t hash : {kEventCamera, kFixCamera, kAnimeCamera}) DropCamera(hash);
     IEventHost* host = GetEventHost();
     if (host != nullptr) host->RestoreFieldCamera();
+    varo::GetPostEffectGlobalParam().cameraEventPending = 0;
     if (m_leaderRestoreSet != 0) {
         if (host != nullptr) host->RestoreLeader(m_leaderRestore, m_leaderRestoreWarp != 0);
         m_leaderRestoreSet = 0;
@@ -162,7 +209,7 @@ bool CEventPlayer::WaitPartyActions() {
     m_partyWaitRunning = 0;
     IEventHost* host = GetEventHost();
     CScnGameWorld* world = GetScnGameWorld();
-    if (host == nullptr || world == nullptr) return false;
+    if (part.env.partyWait == 0 || host == nullptr || world == nullptr) return false;
     for (uint32_t slot = 0; slot < kFieldPartySlotCount; ++slot) {
         MapObject* object = FieldObject(world->GetFieldPartySlot(slot).objectHandle);
         if (object == nullptr || !host->IsCharaActionBusy(*object)) continue;

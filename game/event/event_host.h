@@ -100,10 +100,15 @@ public:
     virtual varo::LuaStateFunction GetGeneralCommandRegistrar() = 0;
 
     // ---- Cameras
-    // The saved chase camera's values given to the event camera where it does not override them.
-    virtual void HandChaseToEventCamera() = 0;
+    // The chase camera's values (position, reference, roll, field of view, near and far) given to
+    // the event camera where it does not override them yet, each overridden at rate 1 from now.
+    // True when the event camera overrode its position or reference already; false without
+    // either camera.
+    virtual bool HandChaseToEventCamera() = 0;
     // The field camera back to the current map's camera settings.
     virtual void RestoreFieldCamera() = 0;
+    // The camera is cut: the field's next light step takes its lights at once, without a blend.
+    virtual void MarkCameraCut() = 0;
     // A camera move of kind 3-6 (position, reference, field of view, roll) applied to the
     // camera controller of that class name hash, with the override bit of the channel.
     virtual void ApplyCameraMove(uint32_t kind, uint32_t controllerHash, const float (&value)[3]) = 0;

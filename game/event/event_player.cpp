@@ -3,11 +3,13 @@
 #include "game/event/event_player.h"
 
 #include <cstdio>
+#include <iterator>
 #include <cstring>
 #include <new>
 
 #include "engine/camera/camera_list.h"
 #include "engine/file/class_path_resources.h"
+#include "engine/pipeline/render_pipeline.h"
 #include "engine/pipeline/screen_fade.h"
 #include "engine/foundation/bad_data.h"
 #include "engine/foundation/hash.h"
@@ -23,6 +25,7 @@
 #include "game/data/event_resource_config.h"
 #include "game/save/flag_queries.h"
 #include "game/data/game_data_root.h"
+#include "game/effect/shared_effect_params.h"
 #include "game/event/event_action_lists.h"
 #include "game/event/event_command_protocol.h"
 #include "game/event/event_host.h"
@@ -48,6 +51,9 @@ constexpr uint32_t kSubtitleMenu = "subtitle"_h;
 constexpr uint32_t kCaptionMenu = "caption_menu"_h;
 constexpr uint32_t kTalkWindow = "talk_window"_h;
 constexpr uint32_t kEventTalkWindow = "talk_window_wevent"_h;
+// The shadow block value the field sets start from and an event's end puts back.
+constexpr uint32_t kCutShadowValue = 2;
+constexpr float kFieldCutShadowValue = 30.0f;
 
 // The event menu is there and running. A menu the menu controller cannot open at all is reported
 // once and not waited for (the event would otherwise never leave its loading state).
@@ -159,6 +165,13 @@ EVENT_PLAY_ENV ReadEventPlayEnv(const EventEnvRecord* record) {
     for (int i = 0; i < 3; ++i) env.position[i] = record->floats[i];
     env.fieldId = record->value24;
     env.noSkip = record->switch29;
+    // The camera switches after the camera reset: the field camera kept, the two capture effects
+    // of the still screen, the party-action wait of the cut start.
+    env.keepCamera = record->switch11;
+    env.captureEffects = static_cast<uint8_t>((record->switch12to15[0] != 0 ? 1u : 0u) |
+                                              (record->switch12to15[1] != 0 ? 2u : 0u));
+    env.partyWait = record->switch12to15[2];
+    env.positionFlags = record->value4;
     return env;
 }
 
@@ -274,7 +287,7 @@ bool CEventPlayer::Start(uint32_t eventId) {
     }
     m_skipRequested = 0;
     m_startedParts = 0;
-    m_viewportMode = s_defaultViewportMode;
+    varo::GetRenderPipeline().m_viewportMode = varo::GetRenderPipeline().m_viewportModeBase;
     m_menuMode = 0;
     m_menuModeValue = 0;
     for (uint32_t i = 0; i < m_partCount; ++i) PreparePart(i);
@@ -444,16 +457,14 @@ void CEventPlayer::Load() {
 void CEventPlayer::SetupCameraControllers() {
     const EventTrack* track = m_parts[m_part].track;
     if (track == nullptr) return;
-    static constexpr struct {
-        uint32_t attribute;
-        uint32_t classHash;
-    } kControllers[] = {{kEventAttrEvCamUse, "CCameraCtrlEvent"_h},
-                        {kEventAttrFixCamUse, "CCameraCtrlFixPos"_h},
-                        {kEventAttrAnmCamUse, "CCameraAnimeCtrl"_h}};
-    for (const auto& c : kControllers) {
-        if (!track->HasAttribute(c.attribute) || varo::FindCameraComponent(c.classHash) != nullptr) continue;
-        varo::AddMainCameraComponent(c.classHash);
-        if (varo::CComponent* made = varo::FindCameraComponent(c.classHash)) made->SetEnable(false);
+    for (uint32_t i = 0; i < std::size(kEventCameraUses); ++i) {
+        const EVENT_CAMERA_USE& use = kEventCameraUses[i];
+        if (!track->HasAttribute(use.attribute) || varo::FindCameraComponent(use.classHash) != nullptr) continue;
+        varo::AddMainCameraComponent(use.classHash);
+        if (varo::CComponent* made = varo::FindCameraComponent(use.classHash)) {
+            made->SetEnable(false);
+            m_madeCameras |= static_cast<uint8_t>(1u << i);
+        }
     }
 }
 
@@ -531,22 +542,15 @@ void CEventPlayer::SwitchPart(bool carryOver) {
         const uint32_t previous = m_part - 1;
         // The cameras the new part's track does not use go.
         const EventTrack* track = m_parts[m_part].track;
-        static constexpr struct {
-            uint32_t attribute;
-            uint32_t classHash;
-        } kControllers[] = {{kEventAttrEvCamUse, "CCameraCtrlEvent"_h},
-                            {kEventAttrFixCamUse, "CCameraCtrlFixPos"_h},
-                            {kEventAttrAnmCamUse, "CCameraAnimeCtrl"_h}};
-        for (const auto& c : kControllers) {
-            if (track != nullptr && track->HasAttribute(c.attribute)) continue;
-            if (varo::CComponent* ctrl = varo::FindCameraComponent(c.classHash)) ctrl->SetEnable(false);
+        for (const EVENT_CAMERA_USE& use : kEventCameraUses) {
+            if (track == nullptr || !track->HasAttribute(use.attribute)) DropCamera(use.classHash);
         }
         ResetTalkers();
         ClearFacialSync();
         ReleasePart(previous);
         m_actionPart = m_part;
     }
-    if (IEventHost* host = GetEventHost()) host->HandChaseToEventCamera();
+    TakeOverFieldCamera();
 }
 
 // ---- Skipping ------------------------------------------------------------------------------------
@@ -627,6 +631,31 @@ void CEventPlayer::RestoreFieldMap() {
     m_fieldMapHidden = 0;
 }
 
+void CEventPlayer::SaveCameraPlane(bool farPlane, float value) {
+    uint8_t& saved = farPlane ? m_cutSettings.farSaved : m_cutSettings.nearSaved;
+    if (saved != 0) return;
+    (farPlane ? m_cutSettings.farPlane : m_cutSettings.nearPlane) = value;
+    saved = 1;
+}
+
+void CEventPlayer::RestoreCutSettings() {
+    if (varo::CCamera* camera = varo::GetCamera(0)) {
+        if (m_cutSettings.nearSaved != 0) camera->SetNear(m_cutSettings.nearPlane);
+        if (m_cutSettings.farSaved != 0) camera->SetFar(m_cutSettings.farPlane);
+        if (m_cutSettings.nearSaved != 0 || m_cutSettings.farSaved != 0) camera->MarkProjectionDirty();
+    }
+    m_cutSettings = CUT_SETTINGS{};
+    // The field's camera takes over from the event's: its first light step after the event
+    // jumps to the field's lights rather than blending from the last cut's.
+    if (IEventHost* host = GetEventHost()) host->MarkCameraCut();
+    // The shadow value a cut's projected-shadow command may have moved goes back to the field's
+    // (the map's own set is applied again further on).
+    GetSharedEffectParams().mapTypeValues[kCutShadowValue] = kFieldCutShadowValue;
+    m_cutActive = 0;
+    varo::CRenderPipeline& pipeline = varo::GetRenderPipeline();
+    pipeline.m_viewportMode = pipeline.m_viewportModeBase;
+}
+
 void CEventPlayer::End() {
     const bool played = m_state != kEventPlayerIdle || m_partCount != 0;
     if (m_traced != 0) {
@@ -638,9 +667,9 @@ void CEventPlayer::End() {
     ResetPartState();
     ResetTalkers();
     ClearFacialSync();
+    RestoreCutSettings();
     // Before the parts go: an event map that is still the current map would be kept.
     RestoreFieldMap();
-    m_cutActive = 0;
     // Parts 3, 2, 1, 0: a later part's objects go before those it may stand on.
     for (uint32_t p = kEventPartCount; p-- > 0;) ReleasePart(p);
     if (m_captureOn != 0) SetCaptureScreen(false, m_captureMode);

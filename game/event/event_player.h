@@ -11,6 +11,7 @@
 #include <cstdint>
 
 #include "engine/file/class_path_resources.h"
+#include "engine/foundation/hash.h"
 #include "engine/script/lua_script_set.h"
 #include "game/event/event_cuts.h"
 #include "game/event/event_light_copies.h"
@@ -69,6 +70,7 @@ struct EVENT_PLAY_ENV {
     uint8_t keepCamera = 0;
     uint8_t cameraReset = 0;
     uint8_t captureEffects = 0;  // bit 0 the first capture effect, bit 1 the second
+    uint8_t partyWait = 0;  // a cut start waits (1.5 s at most) for party members still acting
     uint8_t fieldId = 0;
     uint8_t positionFlags = 0;
     uint32_t mapId = 0;
@@ -201,13 +203,21 @@ public:
     float m_talkExtraValue = 2.0f;
     uint8_t m_talkExtraFlag = 0;
     uint8_t m_talkFront = 0;
-    // The virtual viewport of the event. Each event starts from the process-wide default, which
-    // an event may also change for the events after it.
-    uint8_t m_viewportMode = 0;
-    static inline uint8_t s_defaultViewportMode = 0;
     // While a menu of the event (a tutorial) stands over it: set, with the mode it was asked in.
     uint8_t m_menuMode = 0;
     uint8_t m_menuModeValue = 0;
+
+    // The main camera's near and far planes as they were before the event first set each (the
+    // animation camera's planes are the camera's own); End puts back each one that is marked.
+    struct CUT_SETTINGS {
+        float nearPlane = 0.0f;
+        float farPlane = 0.0f;
+        uint8_t nearSaved = 0;
+        uint8_t farSaved = 0;
+    };
+    CUT_SETTINGS m_cutSettings;
+    // Keeps the plane's value from before the event's first change of it.
+    void SaveCameraPlane(bool farPlane, float value);
 
     // The cuts: set from a cut's set-up until the next cut starts; the field map hidden and the
     // event map made the current map at the first cut on the event map (both undone at End).
@@ -267,6 +277,8 @@ public:
 private:
     // The field map current and shown again after cuts that played on the event map.
     void RestoreFieldMap();
+    // What the event's cuts changed of the camera, the scene and the render set-up, put back.
+    void RestoreCutSettings();
     // Start's finding of one part: its tags, environment, data, sound configuration and bank.
     void PreparePart(uint32_t part);
     void ReleasePart(uint32_t part);
@@ -305,6 +317,14 @@ private:
     uint8_t m_savedChase = 0;
     uint8_t m_savedBattle = 0;
     uint8_t m_eventCameraInUse = 0;
+    // The camera controllers the event added to the main camera (bit per kind): only those go
+    // with it; one the field's camera already carried stays, switched off.
+    uint8_t m_madeCameras = 0;
+    // Switches the controller off, and destroys it when the event made it.
+    void DropCamera(uint32_t classHash);
+    // At a part switch: the event camera takes over where the chase camera stands (the values it
+    // does not set itself), and the field's own cameras stop while the event's run.
+    void TakeOverFieldCamera();
     uint8_t m_savedRenderBit = 0;
     float m_cameraRestore[2] = {};
     uint8_t m_cameraRestoreSet = 0;
@@ -334,5 +354,15 @@ void SetEventPlayer(CEventPlayer* player);
 // The event render flags (bit 2: the event camera drives the picture); kept while an event plays.
 uint32_t& EventRenderFlags();
 inline constexpr uint32_t kEventRenderCameraBit = 0x4;
+
+// The camera controllers an event's track may ask for by its attributes, in the order of their
+// bits in CEventPlayer::m_madeCameras.
+struct EVENT_CAMERA_USE {
+    uint32_t attribute;
+    uint32_t classHash;
+};
+inline constexpr EVENT_CAMERA_USE kEventCameraUses[] = {{kEventAttrEvCamUse, varo::ConstCrc32("CCameraCtrlEvent")},
+                                                        {kEventAttrFixCamUse, varo::ConstCrc32("CCameraCtrlFixPos")},
+                                                        {kEventAttrAnmCamUse, varo::ConstCrc32("CCameraAnimeCtrl")}};
 
 }  // namespace vesk

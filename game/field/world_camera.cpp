@@ -189,10 +189,7 @@ void SetCameraOverride(CScnGameWorld& world, const CAMERA_PARAM_RECORD& record) 
 }
 
 void ClearCameraOverride(CScnGameWorld& world) {
-    WORLD_CAMERA_VALUES& values = world.GetCameraValues();
-    values.overrideSet = 0;
-    values.overrideHash = 0;
-    values.overrideFrames = 0;
+    world.GetCameraValues().ClearOverride();
 }
 
 void ConsumeCameraOverride(CScnGameWorld& world) {

@@ -162,6 +162,11 @@ struct WORLD_CAMERA_VALUES {
     uint8_t overrideSet = 0;
     uint32_t overrideHash = 0;
     int32_t overrideFrames = 0;
+    void ClearOverride() {
+        overrideSet = 0;
+        overrideHash = 0;
+        overrideFrames = 0;
+    }
     uint8_t changed = 0;
     float lookAt[3] = {};
     // The world's look target: -1 none (free movement clears it while no map is active).

@@ -297,6 +297,28 @@ TEST_F(EventCameraCmds, TheCameraAnimationIsPlayedByNameFromItsSet) {
     varo::SetCameraAnimeAccess(previousAccess);
 }
 
+// A switch to the event, animation or chase camera drops a camera override a script gave the
+// field camera; a switch to the fixed camera (which lives under the event camera) keeps it.
+TEST_F(EventCameraCmds, ACameraSwitchDropsTheFieldsCameraOverride) {
+    AddCameras();
+    world = std::make_unique<CScnGameWorld>();
+    SetScnGameWorld(world.get());
+    WORLD_CAMERA_VALUES& values = world->GetCameraValues();
+    auto give = [&values] {
+        values.overrideSet = 1;
+        values.overrideHash = 7;
+        values.overrideFrames = 2;
+    };
+    event->SetEnable(true);
+    give();
+    Run(Cmd("CMND_EV_ENABLE_POS_CAMERA"_h, {}));
+    EXPECT_EQ(values.overrideSet, 1);
+    Run(Cmd("CMND_EV_ENABLE_CAMERA_CHASE"_h, {}));
+    EXPECT_EQ(values.overrideSet, 0);
+    EXPECT_EQ(values.overrideHash, 0u);
+    EXPECT_EQ(values.overrideFrames, 0);
+}
+
 TEST_F(EventCameraCmds, TheFixedChaseAndShakeControllersTakeTheirValues) {
     AddCameras();
     event->SetEnable(true);

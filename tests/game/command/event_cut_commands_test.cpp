@@ -13,6 +13,8 @@
 #include "engine/foundation/hash.h"
 #include "engine/object/map_controller.h"
 #include "engine/pipeline/render_pipeline.h"
+#include "game/chara/chara_action.h"
+#include "game/data/event_data_config.h"
 #include "game/event/event_command_protocol.h"
 #include "game/event/event_objects.h"
 #include "game/event/event_player.h"
@@ -20,6 +22,8 @@
 #include "game/light/light_globals.h"
 #include "game/world/game_world.h"
 #include "game/world/map_events.h"
+#include "game/world/map_object.h"
+#include "game/world/map_object_manager.h"
 #include "tests/support/test_allocator.h"
 
 namespace vesk {
@@ -99,7 +103,7 @@ protected:
     }
 
     varo::test::TestAllocator m_alloc;
-    varo::test::AllocatorTableScope m_scope{&m_alloc, {35}};
+    varo::test::AllocatorTableScope m_scope{&m_alloc, {35, 7}};
     CEventPlayer m_player;
     CEventPlayer* m_previousPlayer = nullptr;
     CutRecordingMaps m_maps;
@@ -115,6 +119,43 @@ TEST_F(EventCutCommands, ACutStartLetsTheSceneTakeTheEventAndReadiesTheNextCutsL
     EXPECT_EQ(m_maps.Count(kCutFieldMap, map_event::kOnCreateBlockLight), 0u);  // a final cut
     EXPECT_EQ(Run("CMND_EV_CUT_START"_h, {varo::ParamValue::Int(0)}), kEventResultDone);
     EXPECT_EQ(m_maps.Count(kCutFieldMap, map_event::kOnCreateBlockLight), 1u);
+}
+
+// A cut start of a part whose environment asks for it waits while a party member is still in an
+// action, 1.5 s of the wait timer at most; a part that does not ask, or no busy member, does not.
+TEST_F(EventCutCommands, ACutStartWaitsForABusyPartyMemberOnlyWhenAskedAndAtMostOneAndAHalfSeconds) {
+    auto world = std::make_unique<CScnGameWorld>();
+    CScnGameWorld* previousWorld = SetScnGameWorld(world.get());
+    MAP_OBJECT_DESC desc;
+    desc.name = "member";
+    const uint32_t handle = world->GetMapObjects().CreateMapObject(desc);
+    ASSERT_NE(handle, 0u);
+    CCharaAction action;
+    action.SetEnable(true);
+    action.CurrentPart().actionId = kActIdWalk;
+    world->GetMapObjects().FindMapObjectByHandle(handle)->components.action = &action;
+    world->GetFieldPartySlot(1).objectHandle = handle;
+    EventEnvRecord record{};
+    EVENT_PART& part = m_player.GetCurrentPart();
+    part.environment = &record;
+    const auto cutStart = [this] { return Run("CMND_EV_CUT_START"_h, {varo::ParamValue::Int(1)}); };
+
+    EXPECT_EQ(cutStart(), kEventResultDone) << "the environment does not ask";
+    record.switch12to15[2] = 1;
+    part.env = ReadEventPlayEnv(&record);
+    EXPECT_EQ(cutStart(), kEventResultWait);
+    EXPECT_EQ(m_player.m_partyWaitRunning, 1);
+    m_player.m_partyWaitTime = 1.4f;
+    EXPECT_EQ(cutStart(), kEventResultWait);
+    m_player.m_partyWaitTime = 1.6f;
+    EXPECT_EQ(cutStart(), kEventResultDone);
+    m_player.m_partyWaitTime = 0.0f;
+    action.CurrentPart().actionId = kActIdStand;
+    EXPECT_EQ(cutStart(), kEventResultDone) << "nobody busy";
+
+    world->GetMapObjects().FindMapObjectByHandle(handle)->components.action = nullptr;
+    part.environment = nullptr;
+    SetScnGameWorld(previousWorld);
 }
 
 // The light bytes a cut leaves: a cut start raises the second reset and clears the world's

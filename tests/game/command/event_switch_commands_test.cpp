@@ -12,6 +12,7 @@
 #include "engine/foundation/hash.h"
 #include "engine/foundation/registration.h"
 #include "engine/object/component_lookup.h"
+#include "engine/pipeline/render_pipeline.h"
 #include "game/effect/event_eff_move_component.h"
 #include "game/event/event_command_protocol.h"
 #include "game/event/event_objects.h"
@@ -34,14 +35,18 @@ protected:
         ASSERT_TRUE(player.Init());
         world = std::make_unique<CScnGameWorld>();
         previousWorld = SetScnGameWorld(world.get());
-        CEventPlayer::s_defaultViewportMode = 0;
+        ResetViewport();
     }
     void TearDown() override {
-        CEventPlayer::s_defaultViewportMode = 0;
+        ResetViewport();
         player.Term();
         SetEventPlayer(previousPlayer);
         SetScnGameWorld(previousWorld);
         world.reset();
+    }
+    static void ResetViewport() {
+        varo::GetRenderPipeline().m_viewportMode = 0;
+        varo::GetRenderPipeline().m_viewportModeBase = 0;
     }
     static uint8_t Run(uint32_t hash, std::initializer_list<varo::ParamValue> args) {
         EventCommand command = EventCommand::Make(hash, 0.0f);
@@ -68,21 +73,25 @@ protected:
 TEST_F(EventSwitchCmds, TheViewportChangesTheEventAndOnlyAGlobalChangeCarriesToLaterEvents) {
     struct Case {
         int32_t on, global;
-        uint8_t event, fallback;
+        uint8_t event, base;
     };
+    varo::CRenderPipeline& pipeline = varo::GetRenderPipeline();
     for (const Case c : {Case{1, 0, 1, 0}, Case{5, 1, 1, 1}, Case{0, 1, 0, 0}}) {
         SCOPED_TRACE(testing::Message() << c.on << "," << c.global);
-        CEventPlayer::s_defaultViewportMode = 0;
-        player.m_viewportMode = 0;
+        ResetViewport();
         EXPECT_EQ(Run("CMND_EV_SET_VIRTUAL_VIEWPORT_MODE"_h, {I(c.on), I(c.global)}), 1);
-        EXPECT_EQ(player.m_viewportMode, c.event);
-        EXPECT_EQ(CEventPlayer::s_defaultViewportMode, c.fallback);
+        EXPECT_EQ(pipeline.m_viewportMode, c.event);
+        EXPECT_EQ(pipeline.m_viewportModeBase, c.base);
     }
-    // The next event starts from the default, whatever the last one was left with.
-    CEventPlayer::s_defaultViewportMode = 1;
-    player.m_viewportMode = 0;
+    // The next event starts from the base, whatever the last one was left with, and an event's
+    // own change ends with it.
+    pipeline.m_viewportModeBase = 1;
+    pipeline.m_viewportMode = 0;
     player.Start("ev_next"_h);
-    EXPECT_EQ(player.m_viewportMode, 1);
+    EXPECT_EQ(pipeline.m_viewportMode, 1);
+    EXPECT_EQ(Run("CMND_EV_SET_VIRTUAL_VIEWPORT_MODE"_h, {I(0), I(0)}), 1);
+    player.End();
+    EXPECT_EQ(pipeline.m_viewportMode, 1);
 }
 
 TEST_F(EventSwitchCmds, TheCharacterControlSwitchIsTheWorlds) {

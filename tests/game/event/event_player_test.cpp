@@ -243,5 +243,24 @@ TEST_F(EventPlayerTest, TheEventFieldTagNamesTheEnvironmentsField) {
     fields.ClearLoaded();
 }
 
+// The environment's capture switches keep the still screen's first render override on after the
+// still goes, with the value of the effects asked for (5, 0xA, both 0xF); none switches it off.
+TEST_F(EventPlayerTest, TheEnvironmentsCaptureEffectsKeepTheFirstOverrideOnAfterTheStill) {
+    struct Case {
+        uint8_t first, second, kept;
+    };
+    for (const Case c : {Case{0, 0, 0}, Case{1, 0, 5}, Case{0, 1, 0xA}, Case{1, 1, 0xF}}) {
+        EventEnvRecord record{};
+        record.switch12to15[0] = c.first;
+        record.switch12to15[1] = c.second;
+        m_player.GetPart(0).env = ReadEventPlayEnv(&record);
+        m_player.SetCaptureScreen(true, 0);
+        EXPECT_EQ(m_player.m_captureOverride[0], 1);
+        m_player.SetCaptureScreen(false, 0);
+        EXPECT_EQ(m_player.m_captureOverride[0], c.kept) << int{c.first} << int{c.second};
+    }
+    m_player.GetPart(0).env = EVENT_PLAY_ENV{};
+}
+
 }  // namespace
 }  // namespace vesk

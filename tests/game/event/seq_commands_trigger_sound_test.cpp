@@ -75,6 +75,7 @@ protected:
         previousFades = varo::GetFadeSlotSet();
         varo::SetFadeSlotSet(&fades);
         ResetSeqKeptTextures();
+        SetCameraCutMarker(false);  // an event's end (in another test) leaves the camera cut
     }
     void TearDown() override {
         ResetSeqKeptTextures();

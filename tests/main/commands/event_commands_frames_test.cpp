@@ -48,6 +48,7 @@
 #include "game/battle/cmd_obj_model.h"
 #include "game/battle/enemy_generate_manager.h"
 #include "game/camera/camera_ctrl_chase.h"
+#include "game/camera/scene_display.h"
 #include "game/chara/chara_act_param.h"
 #include "game/chara/chara_action.h"
 #include "game/collision/col_collection.h"
@@ -598,6 +599,84 @@ TEST_F(EventCommandFrames, AnEventsEndRefreshesTheControlFlagsMapValuesAndQueues
     EXPECT_EQ(tutorials.GetPendingId(), 0u) << "the tutorial was queued";
     EXPECT_NE(tutorials.GetPendingHead(), nullptr);
     tutorials.Clear();
+    for (int i = 0; i < 600 && field->GetMachine().GetCurrentNumber() == vesk::kFieldStateEvent; ++i) Frames(1);
+    vesk::GetScnStateTrg().ResetSceneRequests();
+    SettleField(*field);
+}
+
+// What an event's cuts changed goes back at its end: the main camera's near and far planes as
+// they were before the event's first change of each, the shadow value a projected-shadow command
+// moved, and the viewport setting the event took for itself; the camera counts as cut, so the
+// field's next light step takes the field's lights at once.
+TEST_F(EventCommandFrames, AnEventsEndPutsBackWhatItsCutsChanged) {
+    vesk::CSceneRpg* field = EnterField();
+    ASSERT_NE(field, nullptr);
+    varo::CCamera* camera = varo::GetCamera(0);
+    ASSERT_NE(camera, nullptr);
+    vesk::CEventPlayer* player = StartSampleEvent(*field);
+    ASSERT_NE(player, nullptr);
+    const float nearPlane = camera->GetNear();
+    const float farPlane = camera->GetFar();
+    varo::CRenderPipeline& pipeline = varo::GetRenderPipeline();
+    const uint8_t viewportBase = pipeline.m_viewportModeBase;
+    vesk::SHARED_EFFECT_PARAMS& shadow = vesk::GetSharedEffectParams();
+    for (const vesk::EventCommand& c :
+         {Cmd("CMND_EV_SET_CAMERA_NEAR", {ParamValue::Text("CCameraAnimeCtrl"), ParamValue::Float(0.25f)}),
+          Cmd("CMND_EV_SET_CAMERA_NEAR", {ParamValue::Text("CCameraAnimeCtrl"), ParamValue::Float(0.5f)}),
+          Cmd("CMND_EV_SET_CAMERA_FAR", {ParamValue::Text("CCameraAnimeCtrl"), ParamValue::Float(321.0f)}),
+          Cmd("CMND_EV_SET_PROJ_EFF_LSPSM", {ParamValue::Float(0.0f), ParamValue::Float(-1.0f), ParamValue::Float(0.0f),
+                                             ParamValue::Float(1.0f), ParamValue::Float(2.0f), ParamValue::Float(55.0f)}),
+          Cmd("CMND_EV_SET_VIRTUAL_VIEWPORT_MODE", {ParamValue::Int(viewportBase != 0 ? 0 : 1), ParamValue::Int(0)})})
+        EXPECT_EQ(vesk::DispatchEventCommands(c, nullptr, 0), vesk::kEventResultDone);
+    EXPECT_FLOAT_EQ(camera->GetNear(), 0.5f);
+    EXPECT_FLOAT_EQ(camera->GetFar(), 321.0f);
+    EXPECT_FLOAT_EQ(shadow.mapTypeValues[2], 55.0f);
+    EXPECT_NE(pipeline.m_viewportMode, viewportBase);
+    vesk::SetCameraCutMarker(false);
+    vesk::GetEventController().End();
+    EXPECT_FLOAT_EQ(camera->GetNear(), nearPlane);
+    EXPECT_FLOAT_EQ(camera->GetFar(), farPlane);
+    EXPECT_FLOAT_EQ(shadow.mapTypeValues[2], 30.0f);
+    EXPECT_EQ(pipeline.m_viewportMode, viewportBase);
+    EXPECT_EQ(pipeline.m_viewportModeBase, viewportBase);
+    EXPECT_EQ(player->m_cutActive, 0);
+    EXPECT_TRUE(vesk::IsCameraCutMarked());
+    for (int i = 0; i < 600 && field->GetMachine().GetCurrentNumber() == vesk::kFieldStateEvent; ++i) Frames(1);
+    Frames(1);
+    EXPECT_FALSE(vesk::IsCameraCutMarked()) << "the field's light step took the cut";
+    vesk::GetScnStateTrg().ResetSceneRequests();
+    SettleField(*field);
+}
+
+// The event takes the field camera over where the chase camera stands: the event camera runs
+// from the chase camera's place, the chase and battle cameras stop; at the end the chase camera
+// runs again, and an event camera the event did not make itself stays on the camera, off.
+TEST_F(EventCommandFrames, AnEventsCameraTakesOverWhereTheChaseCameraStands) {
+    vesk::CSceneRpg* field = EnterField();
+    ASSERT_NE(field, nullptr);
+    varo::CCamera* camera = varo::GetCamera(0);
+    ASSERT_NE(camera, nullptr);
+    varo::CComponent* chase = varo::FindCameraComponent("CCameraCtrlChase"_h);
+    ASSERT_NE(chase, nullptr);
+    ASSERT_TRUE(chase->GetEnable());
+    ASSERT_EQ(varo::FindCameraComponent("CCameraCtrlEvent"_h), nullptr);
+    varo::AddMainCameraComponent("CCameraCtrlEvent"_h);
+    varo::CComponent* event = varo::FindCameraComponent("CCameraCtrlEvent"_h);
+    ASSERT_NE(event, nullptr);
+    event->SetEnable(false);
+    const varo::TVector3 eye = camera->GetEye();
+    vesk::CEventPlayer* player = StartSampleEvent(*field);
+    ASSERT_NE(player, nullptr);
+    Frames(2);
+    EXPECT_TRUE(event->GetEnable());
+    EXPECT_FALSE(chase->GetEnable());
+    EXPECT_NEAR(camera->GetEye().x, eye.x, 1e-3f);
+    EXPECT_NEAR(camera->GetEye().z, eye.z, 1e-3f);
+    vesk::GetEventController().End();
+    EXPECT_TRUE(chase->GetEnable());
+    EXPECT_EQ(varo::FindCameraComponent("CCameraCtrlEvent"_h), event);
+    EXPECT_FALSE(event->GetEnable());
+    EXPECT_TRUE(varo::RemoveMainCameraComponent("CCameraCtrlEvent"_h));
     for (int i = 0; i < 600 && field->GetMachine().GetCurrentNumber() == vesk::kFieldStateEvent; ++i) Frames(1);
     vesk::GetScnStateTrg().ResetSceneRequests();
     SettleField(*field);
