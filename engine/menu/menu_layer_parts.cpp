@@ -741,6 +741,22 @@ bool CMenuLayerObject::IsNodeVisible(uint32_t nodeHash) const {
     return nodeHash != 0 && m_pModel != nullptr && m_pModel->IsMeshVisible(0, nodeHash);
 }
 
+uint16_t CMenuLayerObject::FindNodeIndex(uint32_t nodeHash) const {
+    const CResSkeleton* skeleton = menu_layer_parts_detail::LayerSkeleton(*this);
+    return skeleton != nullptr && nodeHash != 0 ? skeleton->FindBone(nodeHash, kNoNode) : kNoNode;
+}
+
+uint16_t CMenuLayerObject::GetNodeCount() const {
+    const CResSkeleton* skeleton = menu_layer_parts_detail::LayerSkeleton(*this);
+    return skeleton != nullptr ? skeleton->GetBoneCount() : 0;
+}
+
+void CMenuLayerObject::SetNodeVisibleAt(uint16_t node, bool on) {
+    const CResSkeleton* skeleton = menu_layer_parts_detail::LayerSkeleton(*this);
+    if (skeleton == nullptr || node >= skeleton->GetBoneCount()) return;
+    SetNodeVisible(skeleton->GetBoneNameHash(node), on);
+}
+
 void CMenuLayerObject::SetNodeVisibleInTree(uint32_t nodeHash, bool on) {
     using namespace menu_layer_parts_detail;
     const CResSkeleton* skeleton = LayerSkeleton(*this);

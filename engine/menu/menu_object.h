@@ -197,6 +197,13 @@ public:
     void SetNodeVisible(uint32_t nodeHash, bool on);
     bool IsNodeVisible(uint32_t nodeHash) const;
     void SetNodeVisibleInTree(uint32_t nodeHash, bool on);
+    // A node by its place in the layout's node table (found once by name, kept by index): the
+    // place of the name (kNoNode when absent or without a model), the table's size, and the
+    // visibility of the node at a place (a place outside the table is ignored).
+    static constexpr uint16_t kNoNode = 0xFFFF;
+    uint16_t FindNodeIndex(uint32_t nodeHash) const;
+    uint16_t GetNodeCount() const;
+    void SetNodeVisibleAt(uint16_t node, bool on);
     // Queues texture `textureHash` of the ready pack `packHash` (in the current texture list) for
     // the material of model resource `resourceIndex`. False, nothing changed, when the pack is not
     // there or not ready, lacks the texture, or the model or the material is missing.

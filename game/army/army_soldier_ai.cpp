@@ -156,6 +156,7 @@ ArmySoldierCmdPass StepArmySoldierCmds(CArmyBattleData& data, const ARMY_SOLDIER
         }
         soldier.runningCmd = 0;
         if (special) {
+            soldier.prevCmdId = choice.cmdId;
             choice.cmdId = 0;
             choice.cmdKind3 = 0;
         }
@@ -163,6 +164,7 @@ ArmySoldierCmdPass StepArmySoldierCmds(CArmyBattleData& data, const ARMY_SOLDIER
     if (special && soldier.runningCmd == 0 && choice.cmdId != 0) {
         choice.cmdTimeout -= pass.dt;
         if (choice.cmdTimeout <= 0.0f) {
+            soldier.prevCmdId = choice.cmdId;
             choice.cmdId = 0;
             choice.cmdKind3 = 0;
         }
@@ -190,7 +192,9 @@ ArmySoldierCmdPass StepArmySoldierCmds(CArmyBattleData& data, const ARMY_SOLDIER
         }
     }
 
-    const bool canAct = data.m_battleRunning != 0 && soldier.warpRequest[0] == 0 && !IsArmyUnitStatusHold(data, unit);
+    // Only the fight itself (the battle running, in its main state) lets a soldier choose or start.
+    const bool canAct = data.m_battleRunning != 0 && data.currentState == kArmyStateMain && soldier.warpRequest[0] == 0 &&
+                        !IsArmyUnitStatusHold(data, unit);
     if (canAct && pass.scratch != nullptr && pass.snapshot != nullptr) {
         const ArmyAiChoiceScratch choiceScratch{pass.scratch->choiceBuffer, pass.scratch->choiceCapacity,
                                                 &pass.scratch->random, pass.snapshot};
@@ -203,7 +207,7 @@ ArmySoldierCmdPass StepArmySoldierCmds(CArmyBattleData& data, const ARMY_SOLDIER
         if (choice.cmdStartRequested != 0 && soldier.runningCmd == 0 && queueFree)
             scratch->cmdRequests[scratch->cmdRequestCount++] = ArmyAiCmdRequest{soldier.handle, choice.cmdId};
     } else if (canAct && queueFree && soldier.runningCmd == 0 && unit.unitCommand == 0 &&
-               (unit.engaged != 0 || soldier.hasTarget != 0) &&
+               (unit.engaged != 0 || choice.cmdStartRequested != 0 || soldier.hasTarget != 0) &&
                choice.cmdId != 0 && unit.building == 0 && unit.summoning == 0 && soldier.advance[0] == 0 &&
                group.relocating == 0 && group.relocatingForSummon == 0 &&
                !(chara.actionInstance != 0 && IsArmyCharaActionPlaying(data, chara.handle, chara.actionInstance))) {
@@ -447,6 +451,9 @@ void ResetArmySoldierAiState(ArmyAiJobBlock& block, ARMY_BTL_SOLDIER& soldier) {
     soldier.secondaryCmdDef = nullptr;
     soldier.secondaryTarget = 0;
     soldier.secondaryCooldown = 0.0f;
+    soldier.prevCmdId = 0;
+    soldier.inUnitCommand = 0;
+    soldier.snapRequest = 0;
     soldier.freeLastPass = soldier.advancedLastPass = 0;
     ClearArmySoldierTarget(soldier);
 }
@@ -495,6 +502,12 @@ void ThinkArmySoldier(CArmyBattleData& data, const ARMY_SOLDIER_PASS& pass, ARMY
                       ARMY_BTL_GROUP& group, ARMY_BTL_UNIT& unit) {
     ARMY_BTL_CHARA* chara = FindArmyChara(data, soldier.chara);
     if (chara == nullptr) return;
+    // A figure whose field object has gone takes no step (a character given none stands at the
+    // origin).
+    if (chara->objHandle != 0) {
+        CMapObjectManager* objects = GetMapObjectManager();
+        if (objects == nullptr || objects->FindMapObjectByHandle(chara->objHandle) == nullptr) return;
+    }
     // A soldier put somewhere by hand leaves its path route behind (the unit table's frame
     // releases it once the jobs are joined).
     soldier.passFlags = soldier.warpRequest[0] != 0 && data.ai.routeQueue != nullptr && soldier.routeHandle != 0 ? 0x01 : 0;
@@ -580,8 +593,8 @@ void ThinkArmySoldier(CArmyBattleData& data, const ARMY_SOLDIER_PASS& pass, ARMY
     // It sets off a moment after its group does, the leader first.
     const auto& tuning = GetArmyBattleGlobalParam();
     bool delaying = false;
-    if (!warping && group.rushing == 0 && (group.side & kArmyGroupSpecial) == 0 && group.turnWithCamera == 0 &&
-        soldier.independent == 0) {
+    if (!warping && !advancing && group.rushing == 0 && (group.side & kArmyGroupSpecial) == 0 &&
+        group.turnWithCamera == 0 && soldier.independent == 0) {
         if (group.mode != 0 && soldier.wasMoving == 0) {
             const float r = pass.scratch != nullptr ? pass.scratch->random.RandFloat() : 0.5f;
             soldier.startDelay = soldier.leader != 0
@@ -630,6 +643,9 @@ void ThinkArmySoldier(CArmyBattleData& data, const ARMY_SOLDIER_PASS& pass, ARMY
     // move) until its figure reports the warp done.
     const bool warpHome = !warping && !advancing && group.warpSoldiersHome != 0 && chara->warpDone == 0;
     const uint32_t kind = warping || advancing ? kArmyMotionPlace : warpHome ? kArmyMotionWarp : kArmyMotionMove;
+    const bool actionPlays = chara->actionInstance != 0 && IsArmyCharaActionPlaying(data, chara->handle, chara->actionInstance);
+    const bool free = !(IsArmyUnitStatusHold(data, unit) || unit.unitCommand != 0 || cmds.held || actionPlays ||
+                        delaying || eventHeld);
     if (chara->request.kind <= kind) {
         ARMY_CHARA_MOTION_REQUEST request;
         request.vector[0] = move.x;
@@ -652,15 +668,12 @@ void ThinkArmySoldier(CArmyBattleData& data, const ARMY_SOLDIER_PASS& pass, ARMY
         }
         request.targetSpeed = speed;
         if (soldier.fixedSpeedMove != 0) request.speedOverride = 7.0f;
-        const bool actionPlays = chara->actionInstance != 0 && IsArmyCharaActionPlaying(data, chara->handle, chara->actionInstance);
-        const bool free = !(IsArmyUnitStatusHold(data, unit) || unit.unitCommand != 0 || cmds.held ||
-                            actionPlays || delaying || eventHeld);
         request.flags[kArmyMoveFreeTurn] = free ? 1 : 0;
         request.flags[kArmyMoveNoSpeedUp] = soldier.fixedSpeedMove;
         request.flags[kArmyMoveKeepAccel] = unit.target.kind != kArmyActorNone || unit.passRequests[1] != 0 ||
                                                     unit.passRequests[2] != 0 || group.relocating != 0 ||
                                                     group.relocatingForSummon != 0 ||
-                                                    group.formation != group.prevFormation || avoided
+                                                    group.formation != group.prevFormation || avoided || advancing
                                                 ? 1
                                                 : 0;
         request.flags[kArmyMoveNoTurnMotion] = soldier.fixedSpeedMove;
@@ -670,7 +683,7 @@ void ThinkArmySoldier(CArmyBattleData& data, const ARMY_SOLDIER_PASS& pass, ARMY
         SetArmyCharaMotionRequest(*chara, request);
     }
 
-    soldier.freeLastPass = chara->request.flags[kArmyMoveFreeTurn];
+    soldier.freeLastPass = free ? 1 : 0;
     soldier.advancedLastPass = warping || advancing ? 1 : 0;
     soldier.advance[0] = 0;
     soldier.wasMoving = group.mode != 0 ? 1 : 0;

@@ -360,6 +360,8 @@ struct ARMY_BTL_SOLDIER {
     // when the contact raised secondaryTrigger, at most once per its recast time.
     uint32_t secondaryCmdId = 0;
     const struct ArmyCmdRecord* secondaryCmdDef = nullptr;
+    // The command a special group's soldier ran or chose last (kept when its choice is let go).
+    uint32_t prevCmdId = 0;
     uint32_t secondaryTarget = 0;
     float secondaryCooldown = 0.0f;
     uint8_t freeLastPass = 0;

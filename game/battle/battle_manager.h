@@ -911,6 +911,10 @@ public:
     uint32_t goldenBallHolder = 0;
     float tranceCharge = 0.0f;
     uint8_t tranceSupport = 0;
+    // The zozoz's power gauge over it: shown while the heads-up is up with a zozoz in the field
+    // party; its power is the trance charge on the gauge's scale (full at 20 x "tranceChargeTime").
+    uint8_t zozozGauge = 0;
+    float zozozPower = 0.0f;
     // ---- Item use (btl_item_use.cpp): set once an item's heal, cure or revival took effect.
     uint8_t itemUsed = 0;
     // (The surfing support's flag and partner are surfingPartnerOn and surfingPartner above.)

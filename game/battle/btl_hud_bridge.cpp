@@ -1,6 +1,9 @@
 // The battle heads-up bridge (see btl_hud_bridge.h).
 #include "game/battle/btl_hud_bridge.h"
 
+#include "engine/object/component_type.h"
+#include "game/battle/attach_player_component.h"
+
 #include "engine/foundation/hash.h"
 #include "engine/model/model.h"
 #include "engine/model/model_object.h"
@@ -290,6 +293,23 @@ void UpdateDodivPalletGauges(CBattleManager& manager) {
 void UpdateBtlHudPass(CBattleManager& manager) {
     btl_hud_bridge_detail::UpdateDodivPalletGauges(manager);
     UpdateBattleHudBridge(manager.m_hudBridge);
+    UpdateZozozGauge(manager);
+}
+
+const MapObject* FindFieldPartyZozoz(CScnGameWorld& world) {
+    for (uint32_t slot = 0; slot < 4; ++slot) {
+        const MapObject* object = world.GetMapObjects().FindMapObjectByHandle(world.GetFieldPartySlot(slot).objectHandle);
+        if (object != nullptr && object->kind == kMapObjectKindZozoz) return object;
+    }
+    return nullptr;
+}
+
+void UpdateZozozGauge(CBattleManager& manager) {
+    CScnGameWorld* world = GetScnGameWorld();
+    const uint8_t hud = manager.m_hudBridge.state;
+    const bool up = hud >= BTL_HUD_BRIDGE::kLayersOpening && hud <= BTL_HUD_BRIDGE::kClosing;
+    manager.zozozGauge = up && world != nullptr && FindFieldPartyZozoz(*world) != nullptr ? 1 : 0;
+    manager.zozozPower = manager.tranceCharge * 20.0f;
 }
 
 namespace btl_hud_link_detail {
@@ -298,6 +318,10 @@ namespace btl_hud_link_detail {
 class CBattleHudLink final : public IBattleHudLink {
 public:
     bool HasBattle() const override { return GetBattleManager() != nullptr; }
+    uint8_t GetHudState() const override {
+        const CBattleManager* battle = GetBattleManager();
+        return battle != nullptr ? battle->m_hudBridge.state : uint8_t{1};
+    }
     bool IsCharaLive(uint32_t chara) const override {
         CBattleManager* battle = GetBattleManager();
         return chara != 0 && battle != nullptr && battle->GetChara(chara) != nullptr;
@@ -570,6 +594,32 @@ public:
     uint8_t GetSelectedWeaponSlot() const override { return vesk::GetSelectedWeaponSlot(); }
     void ClearDownMarker() const override {
         if (CBattleManager* battle = GetBattleManager()) battle->orbMarks.marks[kOrbMarkNobodyDown] = 0;
+    }
+    bool ReadZozozSource(BTL_HUD_ZOZOZ_SOURCE& out) const override {
+        CBattleManager* battle = GetBattleManager();
+        if (battle == nullptr) return false;
+        out = BTL_HUD_ZOZOZ_SOURCE{};
+        out.shown = battle->zozozGauge;
+        out.power = battle->zozozPower;
+        CScnGameWorld* world = GetScnGameWorld();
+        if (const MapObject* zozoz = world != nullptr ? FindFieldPartyZozoz(*world) : nullptr) {
+            out.hasAnchor = 1;
+            out.anchor[0] = zozoz->position.x;
+            out.anchor[1] = zozoz->position.y;
+            out.anchor[2] = zozoz->position.z;
+        }
+        return true;
+    }
+    bool IsTurretAiming() const override {
+        varo::CComponentType* type = CAttachPlayerComponent::StaticComponentType();
+        if (type == nullptr || type->GetCount() <= 0) return false;
+        for (varo::CComponent* c = type->GetFirst(); c != nullptr; c = c->GetNextComponent()) {
+            const varo::CObject* owner = c->GetObject();
+            if (!c->GetEnable() || owner == nullptr || !owner->IsActiveInHierarchy()) continue;
+            // The first running turret decides: it aims once it is ready.
+            return static_cast<const CAttachPlayerComponent*>(c)->IsReady() != 0;
+        }
+        return false;
     }
     bool ReadEscapeSource(BTL_HUD_ESCAPE_SOURCE& out) const override {
         CBattleManager* battle = GetBattleManager();

@@ -14,6 +14,8 @@
 namespace vesk {
 
 class CBattleManager;
+class CScnGameWorld;
+struct MapObject;
 
 struct BTL_HUD_BRIDGE {
     static constexpr uint8_t kClosed = 1;
@@ -84,5 +86,12 @@ uint32_t ShowBtlTargetCursor(const varo::TVector3& position, float size, uint32_
 
 // Pass 15 of the battle frame: the bridge's update.
 void UpdateBtlHudPass(CBattleManager& manager);
+// The zozoz power gauge's flag and power on the battle manager, from the heads-up state, the field
+// party and the trance charge (run by the heads-up pass each battle frame).
+void UpdateZozozGauge(CBattleManager& manager);
+// The field object of the zozoz among the field party's four slots, null when none stands there.
+const MapObject* FindFieldPartyZozoz(CScnGameWorld& world);
+// The object kind of a character built on the zozoz's skeleton.
+inline constexpr uint32_t kMapObjectKindZozoz = 0x10000u;
 
 }  // namespace vesk

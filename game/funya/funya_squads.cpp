@@ -4,9 +4,16 @@
 // released at once, and a squad's units are released whole, so no funya character is lost.
 #include "game/funya/funya_manager.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/file/preload_manager.h"
+#include "engine/model/model.h"
+#include "engine/model/model_object.h"
+#include "game/menu/funya_grow_lists.h"
+#include "game/model/model_controller.h"
+#include "game/world/map_object.h"
+#include "game/world/map_object_manager.h"
 #include "game/funya/funya_object_world.h"
 #include "game/menu/battle_hud_menus.h"
 #include "game/system/run_trace.h"
@@ -511,6 +518,61 @@ public:
         if (shown > kCount) return false;
         for (uint32_t i = 0; i < shown; ++i) units[i] = found[i];
         count = shown;
+        return true;
+    }
+    // The squad's level byte is its squad character's level plus one (0: the character has no
+    // status record, so no level shows); the top font from the highest grow level on. A unit
+    // whose hit points are gone (dying) shows greyed.
+    bool DescribeStatusUnit(uint32_t unitHandle, FUNYA_STATUS_UNIT_INFO& out) const override {
+        out = FUNYA_STATUS_UNIT_INFO{};
+        const FUNYA_UNIT* unit = GetFunyaManager() != nullptr ? GetFunyaUnit(unitHandle) : nullptr;
+        if (unit == nullptr) return false;
+        const uint16_t slot = FunyaMemberHandle{unit->memberHandle}.Slot();
+        out.inSquad = unit->memberHandle != 0 && slot >= 1 && slot <= kFunyaSquadCount ? 1 : 0;
+        if (out.inSquad != 0) {
+            const FUNYA_SQUAD* squad = GetFunyaManager()->GetSquad(slot);
+            const FUNYA_UNIT* leader = squad != nullptr ? GetFunyaUnit(squad->members[0]) : nullptr;
+            const CharaListEntry* entry = leader != nullptr ? GetCharaStatus(CharaHandle{leader->squadChara}) : nullptr;
+            const uint32_t level = entry != nullptr && entry->status != nullptr ? (entry->status->nowLv & 0xFFu) : 0u;
+            out.level = entry != nullptr && entry->status != nullptr ? static_cast<uint8_t>(std::min(level + 1u, 255u)) : 0;
+        }
+        out.levelLimit = static_cast<uint8_t>(kFunyaGrowMaxLevel);
+        out.inactive = unit->dying;
+        out.charaBaseId = unit->charaBaseId;
+        return true;
+    }
+    // A squad's skill record is its squad slot record: its state bits (near the party leader, its
+    // attack request started, in a fight), and the skill its leader's first technique names.
+    bool DescribeHeadSquad(uint32_t squadIndex, FUNYA_HEAD_SQUAD_INFO& out) const override {
+        out = FUNYA_HEAD_SQUAD_INFO{};
+        CFunyaManager* manager = GetFunyaManager();
+        if (manager == nullptr || squadIndex >= kFunyaSquadCount) return false;
+        const uint16_t slot = static_cast<uint16_t>(squadIndex + 1);
+        if (const FUNYA_SQUAD_SLOT* record = manager->GetFunyaSquadSlot(slot)) out.flags = record->stateBits;
+        const FUNYA_SQUAD* squad = manager->GetSquad(slot);
+        const FUNYA_UNIT* leader = squad != nullptr && squad->slot != 0 ? GetFunyaUnit(squad->members[0]) : nullptr;
+        if (leader == nullptr) return true;
+        out.skillId = leader->techniques[0].id;
+        const FUNYA_CHARA* chara = manager->GetCharaManager().GetChara(leader->charaHandle);
+        CScnGameWorld* world = GetScnGameWorld();
+        const MapObject* object =
+            chara != nullptr && world != nullptr ? world->GetMapObjects().FindMapObjectByHandle(chara->m_charaHandle) : nullptr;
+        varo::CObject* modelObject = object != nullptr ? GetModelObject(object->model) : nullptr;
+        varo::gmdCObjModel* model = modelObject != nullptr ? varo::GetObjectModel(modelObject) : nullptr;
+        if (model == nullptr) return true;
+        out.hasModel = 1;
+        out.position[0] = object->position.x;
+        out.position[1] = object->position.y;
+        out.position[2] = object->position.z;
+        const varo::TMatrix34* bones = model->GetBoneMatrices();
+        if (model->GetBoneCount() == 0 || bones == nullptr) return true;
+        out.hasBones = 1;
+        using varo::operator""_h;
+        const uint16_t head = model->FindBoneIndex("c_head"_h);
+        if (head != 0xFFFF && head < model->GetBoneCount()) {
+            out.hasHead = 1;
+            out.headHeight = bones[head].m[1][3];
+        }
         return true;
     }
 };

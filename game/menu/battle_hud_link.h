@@ -37,6 +37,16 @@ struct BTL_HUD_ESCAPE_SOURCE {
     float anchor[3] = {};  // its position
 };
 
+// What the zozoz power gauge reads of the running battle each frame: the gauge flag and power,
+// and the field object of the zozoz in the field party (the first of the four slots whose object
+// is of the zozoz kind), when there is one.
+struct BTL_HUD_ZOZOZ_SOURCE {
+    uint8_t shown = 0;
+    float power = 0.0f;
+    uint8_t hasAnchor = 0;
+    float anchor[3] = {};
+};
+
 // What the style head icon reads of the controlled character: its field object's position, and
 // the height of its "c_head" bone in its model (0 when the model has no such bone).
 struct BTL_HUD_HEAD_SOURCE {
@@ -131,6 +141,14 @@ public:
     virtual bool ReadPinchSource(BTL_HUD_PINCH_SOURCE& out) const = 0;
     // False without a battle manager.
     virtual bool HasBattle() const = 0;
+    // The heads-up bridge's state (1 closed, 2 opening, 3 ready, 4 shown, 5 closing); 1 without
+    // a battle.
+    virtual uint8_t GetHudState() const = 0;
+    // False without a battle manager.
+    virtual bool ReadZozozSource(BTL_HUD_ZOZOZ_SOURCE& out) const = 0;
+    // Whether a funya turret aims: the first enabled turret component on an active object, ready
+    // to aim. False when none runs.
+    virtual bool IsTurretAiming() const = 0;
     // The in-use words of the battle characters on the party's AI side, in slot order, at most
     // `capacity`; their count.
     virtual uint32_t CollectPartyCharas(uint32_t* out, uint32_t capacity) const = 0;

@@ -19,13 +19,19 @@
 #include "engine/light/light_data.h"
 #include "engine/pipeline/render_pipeline.h"
 #include "engine/runtime/frame_clock.h"
+#include "game/data/battle_config.h"
 #include "game/data/battle_global_param.h"
+#include "game/data/chara_tables.h"
+#include "game/data/game_data_slots.h"
+#include "game/data/loaded_table.h"
 #include "game/data/record_lookups.h"
 #include "game/menu/battle_hud_link.h"
+#include "game/menu/funya_info_layer.h"
 #include "game/menu/menu_access.h"
 #include "game/menu/menu_controller.h"
 #include "game/menu/menu_icon_swap.h"
 #include "game/sound/game_sound_manager.h"
+#include "game/save/control_input_state.h"
 #include "game/save/funya_ctrl_flags.h"
 #include "game/system/seam.h"
 
@@ -115,11 +121,17 @@ void CMenuBattle::Step() {
     StepTargetMarkers();
     StepEscapeGauge();
     StepBossPanel();
+    if (hidden == 0) StepFunyaHeadIcons();
     if (dodivOn != 0 && hidden == 0) UpdateDodivHeadIcon();
+    StepZozozGauge();
+    StepTurretCursor();
+    const IBattleHudLink* battle = Seam<IBattleHudLink>::Get();
+    if (battle != nullptr && battle->GetHudState() > 2) StepFunyaPanel();
 }
 
 void CMenuBattle::BeginHud() {
     hidden = 0;
+    funyaState = 1;
     for (BATTLE_TARGET_MARKER& marker : markers) marker.state = 0;
     escapeFirst = 1;
     escapeShownMode = 0xFF;
@@ -129,8 +141,198 @@ void CMenuBattle::ResetHud(bool force) {
     pinchCut = force ? 1 : 0;
     hidden = 1;
     bossState = 0;
+    funyaState = 0;
     for (BATTLE_TARGET_MARKER& marker : markers) marker.state = 8;
+    for (FUNYA_HEAD_ICON& icon : funyaHeadIcons) icon = FUNYA_HEAD_ICON{};
     escapeFirst = 1;
+}
+
+namespace funya_panel_detail {
+
+varo::CMenuNamingSetting* LayerNames(const varo::CMenuLayerObject& layer) {
+    varo::CObject* model = layer.GetModelObject();
+    return model != nullptr ? dynamic_cast<varo::CMenuNamingSetting*>(model->FindProperty("CMenuNamingSetting"_h, false))
+                            : nullptr;
+}
+
+// The layer's model takes part in the frame (its update and drawing).
+bool IsLayerModelActive(const varo::CMenuLayerObject& layer) {
+    const varo::CObject* model = layer.GetModelObject();
+    return model != nullptr && model->IsActiveInHierarchy();
+}
+
+}  // namespace funya_panel_detail
+
+void CMenuBattle::StepFunyaPanel() {
+    varo::CMenuLayerObject* layer = FindLayerInstance(kFunyaStatusLayer, 0);
+    if (layer == nullptr || layer->IsSetupPending()) return;
+    layer->SetHidden(true, 0x40);
+    if (funyaState == 1 && SetupFunyaPanel()) funyaState = 3;
+    if (funyaState == 3) {
+        if (layer->IsClosed()) OpenHudLayer(*layer);
+        funyaState = 4;
+    } else if (funyaState == 4) {
+        RefreshFunyaPanel();
+        RefreshFunyaIcons();
+    }
+}
+
+bool CMenuBattle::SetupFunyaPanel() {
+    varo::CMenuLayerObject* layer = FindLayerInstance(kFunyaStatusLayer, 0);
+    varo::CMenuNamingSetting* names = layer != nullptr ? funya_panel_detail::LayerNames(*layer) : nullptr;
+    if (!AssignFunyaStatusSlots() || names == nullptr) return false;
+    for (uint32_t n = 0; n < IFunyaStatusUnits::kCount; ++n) {
+        FUNYA_STATUS_SLOT& slot = funyaSlots[n];
+        slot.numTextHash = names->GetName("funyaStat_funyaNumText"_h, n);
+        varo::SetMenuLayerText(*layer, slot.numTextHash, "");
+        slot.levelShown = -1;
+        slot.faceIconNode = names->GetName("funyaStat_swapFaceIcon"_h, n);
+        slot.faceIcon = 0;
+        slot.applied = 0;
+        slot.iconMeshIndex = layer->FindNodeIndex(names->GetName("funyaStat_iconMeshIdx"_h, n));
+        slot.stateMeshIndex = layer->FindNodeIndex(names->GetName("funyaStat_iconStMeshIdx"_h, n));
+        slot.inactiveMeshIndex = layer->FindNodeIndex(names->GetName("funyaStat_iconDeactiveMeshIdx"_h, n));
+    }
+    RefreshFunyaPanel();
+    RefreshFunyaIcons();
+    ReadFunyaFontStyle();
+    return true;
+}
+
+void CMenuBattle::RefreshFunyaPanel() {
+    varo::CMenuLayerObject* layer = FindLayerInstance(kFunyaStatusLayer, 0);
+    const IFunyaStatusUnits* source = Seam<IFunyaStatusUnits>::Get();
+    if (layer == nullptr) return;
+    const uint16_t nodes = layer->GetNodeCount();
+    for (FUNYA_STATUS_SLOT& slot : funyaSlots) {
+        FUNYA_STATUS_UNIT_INFO info;
+        const bool found = slot.unitHandle != 0 && source != nullptr && source->DescribeStatusUnit(slot.unitHandle, info);
+        bool shown = found;
+        if (found && info.inSquad != 0) {
+            shown = info.level != 0;
+            if (info.level != 0) {
+                const int32_t number = info.level - 1;
+                const uint32_t font = number >= static_cast<int32_t>(info.levelLimit) - 1 ? funyaFonts[1] : funyaFonts[0];
+                if (number != slot.levelShown) {
+                    char text[8];
+                    std::snprintf(text, sizeof text, "%d", number);
+                    varo::SetMenuLayerText(*layer, slot.numTextHash, text);
+                    slot.levelShown = number;
+                }
+                if (font != slot.levelFont) {
+                    varo::SetMenuLayerTextFont(*layer, slot.numTextHash, font);
+                    slot.levelFont = font;
+                }
+            }
+        }
+        const bool inactive = found && info.inactive != 0;
+        // The nodes are written when what they show changes (and once after the set-up).
+        if (slot.applied == 0 || slot.shown != (shown ? 1 : 0) || slot.inactive != (inactive ? 1 : 0)) {
+            if (slot.iconMeshIndex < nodes && slot.stateMeshIndex < nodes) {
+                layer->SetNodeVisibleAt(slot.iconMeshIndex, shown);
+                layer->SetNodeVisibleAt(slot.stateMeshIndex, shown);
+            }
+            if (slot.inactiveMeshIndex < nodes) layer->SetNodeVisibleAt(slot.inactiveMeshIndex, inactive);
+            slot.applied = 1;
+        }
+        slot.shown = shown ? 1 : 0;
+        slot.inactive = inactive ? 1 : 0;
+    }
+}
+
+void CMenuBattle::RefreshFunyaIcons() {
+    varo::CMenuLayerObject* layer = FindLayerInstance(kFunyaStatusLayer, 0);
+    const IFunyaStatusUnits* source = Seam<IFunyaStatusUnits>::Get();
+    if (layer == nullptr || source == nullptr) return;
+    for (FUNYA_STATUS_SLOT& slot : funyaSlots) {
+        FUNYA_STATUS_UNIT_INFO info;
+        if (slot.unitHandle == 0 || !source->DescribeStatusUnit(slot.unitHandle, info) || info.charaBaseId == 0) continue;
+        const CHARA_BASE_INFO* base = GetCharaBase(info.charaBaseId);
+        if (base == nullptr || base->charaId == slot.faceIcon) continue;
+        if (layer->SetTexture("ic_fnya00.q7tx"_h, base->charaId, slot.faceIconNode, 0, false)) slot.faceIcon = base->charaId;
+    }
+}
+
+void CMenuBattle::ReadFunyaFontStyle() {
+    varo::CMenuLayerObject* layer = FindLayerInstance(kFunyaStatusLayer, 0);
+    const varo::ResObjectEntry* setting =
+        layer != nullptr ? varo::FindMenuModelSetting(layer->GetModelObject(), "FunyaStatus_FontStyle"_h) : nullptr;
+    if (setting == nullptr) return;
+    // Its values in order, whichever of its lists holds them.
+    uint32_t k = 0;
+    for (uint32_t i = 0; i < varo::GetMenuSettingListCount(setting) && k < std::size(funyaFonts); ++i) {
+        const varo::MENU_SETTING_LIST list = varo::GetMenuSettingList(setting, i);
+        for (uint32_t j = 0; j < list.Count() && k < std::size(funyaFonts); ++j) {
+            const bool isFloat = list.TypeOf(j) == varo::kParamFloat;
+            funyaFonts[k++] = isFloat ? static_cast<uint32_t>(static_cast<int32_t>(list.Float(j))) : static_cast<uint32_t>(list.Int(j));
+        }
+    }
+}
+
+void CMenuBattle::StepFunyaHeadIcons() {
+    const IFunyaStatusUnits* source = Seam<IFunyaStatusUnits>::Get();
+    varo::CMenuLayerObject* first = FindLayerInstance(kFunyaHeadIconLayer, 0);
+    varo::CMenuNamingSetting* names = first != nullptr ? funya_panel_detail::LayerNames(*first) : nullptr;
+    if (source == nullptr || names == nullptr) return;
+    const uint32_t iconNode = names->GetName("icon_dummy"_h, 0);
+    const BTL_PLAYER_INPUT* input = GetBtlPlayerInput();
+    const bool suppressed = input != nullptr && input->inputSuppressed != 0;
+    for (uint32_t i = 0; i < kFunyaHeadIconCount; ++i) {
+        FUNYA_HEAD_ICON& icon = funyaHeadIcons[i];
+        varo::CMenuLayerObject* layer = FindLayerInstance(kFunyaHeadIconLayer, static_cast<uint16_t>(i));
+        FUNYA_HEAD_SQUAD_INFO squad;
+        if (layer == nullptr || !source->DescribeHeadSquad(i, squad)) continue;
+        const auto hide = [&] {
+            layer->SetHidden(false, 0x40);
+            layer->m_visible = 0;
+            icon.drawn = 0;
+        };
+        if (suppressed || squad.hasModel == 0) {
+            hide();
+            continue;
+        }
+        layer->SetHidden(true, 0x40);
+        constexpr uint32_t kReady = 0x01u | 0x08u | 0x10u;
+        if ((squad.flags & kReady) == kReady) {
+            if (icon.open == 0) {
+                if (!layer->IsAnimationEnd(0, 2, 0)) layer->StopAnimation(0, 0);
+                OpenHudLayer(*layer);
+                icon.open = 1;
+            }
+        } else if (icon.open != 0) {
+            layer->StopAnimation(0, 0);
+            CloseHudLayer(*layer);
+            icon.open = 0;
+        }
+        if (!funya_panel_detail::IsLayerModelActive(*layer)) {
+            hide();
+            continue;
+        }
+        if (squad.hasBones == 0) {
+            hide();
+            continue;
+        }
+        const float raise = squad.hasHead != 0 ? squad.headHeight + 1.0f : 0.0f;
+        const varo::TVector3 p(squad.position[0], squad.position[1] + raise, squad.position[2]);
+        float scale = 0.0f;
+        // A point at or behind the camera hides the icon rather than a zero or negative scale.
+        if (!WorldPointScale(p, scale)) {
+            hide();
+            continue;
+        }
+        icon.position = p;
+        icon.scale = scale;
+        icon.drawn = 1;
+        PlaceHudModel(layer->GetModelObject(), p, scale);
+        if (icon.skillId != squad.skillId) {
+            icon.skillId = squad.skillId;
+            const auto* technics = LoadedGameTable<GDSBattleTechnic>(GameDataSlot::BattleTechnic);
+            const TechnicRecord* technic =
+                squad.skillId != 0 && technics != nullptr ? technics->FindBattleTechnicRecord(squad.skillId) : nullptr;
+            if (technic != nullptr && technic_fields::IconId(*technic) != 0)
+                SetLayerIcon(*layer, iconNode, iconNode, "skill"_h, "skill_f"_h, technic_fields::IconId(*technic), true);
+        }
+    }
 }
 
 void CMenuBattle::RequestDodivEffectOn(float fadeTime) {
@@ -465,6 +667,74 @@ void CMenuBattle::StepEscapeGauge() {
                 gauge->SetRateById("escape_bar"_h, 0, escapeRate);
         }
     }
+}
+
+void CMenuBattle::StepZozozGauge() {
+    const IBattleHudLink* battle = Seam<IBattleHudLink>::Get();
+    BTL_HUD_ZOZOZ_SOURCE source;
+    if (battle == nullptr || !battle->ReadZozozSource(source)) return;
+    varo::CMenuLayerObject* layer = FindLayerInstance(kZozozGaugeLayer, 0);
+    if (layer == nullptr || layer->IsSetupPending()) return;
+    if (source.shown != 0) {
+        if (layer->IsClosed()) OpenHudLayer(*layer);
+    } else if (!layer->IsClosed() && layer->m_closing == 0) {
+        CloseHudLayer(*layer);
+    }
+    // Without a zozoz in the field party there is nothing to stand over: the gauge stays down.
+    if (source.hasAnchor == 0) {
+        layer->SetHidden(false, 0x40);
+        layer->m_visible = 0;
+        zozozScale = 0.0f;
+        return;
+    }
+    layer->SetHidden(true, 0x40);
+    const varo::TVector3 place(source.anchor[0], source.anchor[1] + 1.5f, source.anchor[2]);
+    float scale = 0.0f;
+    if (!WorldPointScale(place, scale)) {
+        layer->m_visible = 0;
+        zozozScale = 0.0f;
+        return;
+    }
+    layer->m_visible = 1;
+    zozozPos = place;
+    zozozScale = scale;
+    varo::CObject* model = layer->GetModelObject();
+    PlaceHudModel(model, place, scale);
+    const float time = GetBattleGlobalParam().tranceChargeTime;
+    const float rate = time > 0.0f ? 0.05f * (source.power / time) : 0.0f;
+    if (rate < 0.0f || rate == zozozRate) return;  // a negative power leaves the bar as it is
+    zozozRate = rate;
+    auto* gauge = model != nullptr ? dynamic_cast<varo::CMenuRateAnimeCtrl*>(model->FindProperty("CMenuRateAnimeCtrl"_h, false))
+                                   : nullptr;
+    if (gauge == nullptr) return;
+    varo::CMenuRateAnimeCtrl::RateAnimeEntry* entry = gauge->FindEntry("zozoz_bar"_h);
+    if (entry == nullptr) return;
+    if (!gauge->IsTrackActive(entry, 0) && !gauge->IsTrackActive(entry, 1) && !gauge->IsTrackActive(entry, 2))
+        gauge->Setup(entry, 0);
+    gauge->SetRateById("zozoz_bar"_h, 0, rate);
+}
+
+void CMenuBattle::StepTurretCursor() {
+    const IBattleHudLink* battle = Seam<IBattleHudLink>::Get();
+    varo::CMenuLayerObject* layer = FindLayerInstance(kTurretCursorLayer, 0);
+    if (battle == nullptr || layer == nullptr || layer->IsSetupPending()) return;
+    if (!battle->IsTurretAiming()) {
+        if (!layer->IsClosed() && layer->m_closing == 0) CloseHudLayer(*layer);
+        return;
+    }
+    const BTL_PLAYER_INPUT* input = GetBtlPlayerInput();
+    const float x = input != nullptr ? input->turretX : 0.0f;
+    const float y = input != nullptr ? input->turretY : 0.0f;
+    // The cursor eases toward the aim (faster back to the middle when the stick rests).
+    const float k = (x != 0.0f || y != 0.0f ? 0.125f : 0.25f) * varo::GetFrameTime() * 60.0f;
+    turretPos.x += (50.0f * x - turretPos.x) * k;
+    turretPos.y += (50.0f * y - turretPos.y) * k;
+    turretPos.z -= turretPos.z * k;
+    if (varo::CObject* model = layer->GetModelObject()) {
+        const varo::TVector3& at = model->GetLocalPos();
+        if (at.x != turretPos.x || at.y != turretPos.y || at.z != turretPos.z) model->SetLocalPos(turretPos);
+    }
+    if (layer->IsClosed()) OpenHudLayer(*layer);
 }
 
 void CMenuBattle::ShowDodivHeadIcon() {
@@ -1014,13 +1284,13 @@ bool CMenuCharaStatus::AddCharaStatusEntry(uint32_t object, uint8_t level, uint3
 }
 
 bool CMenuBattle::AssignFunyaStatusSlots() {
-    for (uint32_t& unit : funyaUnits) unit = 0;
+    for (FUNYA_STATUS_SLOT& slot : funyaSlots) slot.unitHandle = 0;
     const IFunyaStatusUnits* source = Seam<IFunyaStatusUnits>::Get();
     uint32_t units[IFunyaStatusUnits::kCount] = {};
     uint32_t count = 0;
     if (source == nullptr || !source->CollectStatusUnits(units, count) || count > IFunyaStatusUnits::kCount) return false;
     const uint32_t first = IFunyaStatusUnits::kCount - count;
-    for (uint32_t i = 0; i < count; ++i) funyaUnits[first + i] = units[i];
+    for (uint32_t i = 0; i < count; ++i) funyaSlots[first + i].unitHandle = units[i];
     return true;
 }
 

@@ -50,18 +50,80 @@ public:
 // The funya panel's squads come from the funya manager, above the menus: it answers through
 // this seam (game/system/seam.h) with the leading units of the placed squads 1-4 that the
 // panel shows, in squad order; false when there are more than four or no manager.
+// What the panel shows of a unit: whether it stands in a squad (a unit type and a squad number
+// 1-5), its squad's level byte (0: not shown; the number shown is one less) and the level at which
+// the number takes its top font, whether it is out of the fight, and its character base record
+// (its face icon's name).
+struct FUNYA_STATUS_UNIT_INFO {
+    uint8_t inSquad = 0;
+    uint8_t level = 0;
+    uint8_t levelLimit = 0;
+    uint8_t inactive = 0;
+    uint32_t charaBaseId = 0;
+};
+
+// What a head icon reads of a party squad record (0-4): its leading funya's field object and
+// model (its place, and the height of its "c_head" bone when it has one), and the squad's skill
+// record (the skill id and its state flags).
+struct FUNYA_HEAD_SQUAD_INFO {
+    uint8_t hasModel = 0;
+    uint8_t hasBones = 0;
+    uint8_t hasHead = 0;
+    float position[3] = {};
+    float headHeight = 0.0f;
+    uint32_t skillId = 0;
+    uint32_t flags = 0;
+};
+
 class IFunyaStatusUnits {
 public:
     static constexpr uint32_t kCount = 4;
+    static constexpr uint32_t kSquadCount = 5;
     virtual bool CollectStatusUnits(uint32_t (&units)[kCount], uint32_t& count) const = 0;
+    // False for a unit handle that no longer names a unit (or without a funya manager).
+    virtual bool DescribeStatusUnit(uint32_t unit, FUNYA_STATUS_UNIT_INFO& out) const = 0;
+    // False without a funya manager or past the five squads; a squad without a leading funya
+    // answers no model.
+    virtual bool DescribeHeadSquad(uint32_t squad, FUNYA_HEAD_SQUAD_INFO& out) const = 0;
 
 protected:
     ~IFunyaStatusUnits() = default;
 };
 
+// One entry of the funya panel (four per screen): the unit it shows (0 empty), the names its
+// parts go by in the panel's layout (the level text, the face icon's node, the places of the icon,
+// state and inactive nodes in the node table), and what the entry last showed.
+struct FUNYA_STATUS_SLOT {
+    uint32_t unitHandle = 0;
+    uint32_t numTextHash = 0;
+    uint32_t faceIconNode = 0;
+    uint16_t iconMeshIndex = 0xFFFF;
+    uint16_t stateMeshIndex = 0xFFFF;
+    uint16_t inactiveMeshIndex = 0xFFFF;
+    int32_t levelShown = -1;  // the number in the level text, -1 none
+    uint32_t levelFont = 0;
+    uint8_t shown = 0;
+    uint8_t inactive = 0;
+    uint8_t applied = 0;  // the nodes show `shown` and `inactive`
+    uint32_t faceIcon = 0;  // the face texture put in, 0 none
+};
+
+// A skill icon over a party squad's leading funya (five per screen): the skill shown (0 none),
+// whether its layer copy was opened, and where and how big it was last placed.
+struct FUNYA_HEAD_ICON {
+    uint32_t skillId = 0;
+    uint8_t open = 0;
+    uint8_t drawn = 0;
+    varo::TVector3 position;
+    float scale = 0.0f;
+};
+
 class CMenuBattle final : public CLuaMenuObject {
 public:
     static constexpr uint32_t kMarkerCount = 10;
+    static constexpr uint32_t kFunyaStatusLayer = varo::ConstCrc32("battle_funya_status");
+    static constexpr uint32_t kFunyaHeadIconLayer = varo::ConstCrc32("funya_head_icon");
+    static constexpr uint32_t kFunyaHeadIconCount = IFunyaStatusUnits::kSquadCount;
     // The texture groups the screen draws from: the funya panel's, the palettes' skill icons and
     // the status icons.
     static constexpr uint32_t kResourceGroups[3] = {varo::ConstCrc32("funya"), varo::ConstCrc32("skill"),
@@ -111,6 +173,8 @@ public:
     };
     static constexpr uint32_t kTargetMarkerLayer = varo::ConstCrc32("battle_target");
     static constexpr uint32_t kEscapeGaugeLayer = varo::ConstCrc32("escape_guage");
+    static constexpr uint32_t kZozozGaugeLayer = varo::ConstCrc32("zozoz_power_guage");
+    static constexpr uint32_t kTurretCursorLayer = varo::ConstCrc32("funya_turret_cursor");
     static constexpr uint32_t kDodivHeadIconLayer = varo::ConstCrc32("dodiv_01_head_icon");
     // The readable size of a world-anchored part at view depth d: it grows towards 1 up to a
     // depth of 11, holds 1 to 12 and then grows slowly with the depth.
@@ -160,6 +224,16 @@ public:
     // n entries in squad order (the first 4 - n stay empty). False, leaving them empty, when the
     // squads cannot be shown (more than four, or no funya manager).
     bool AssignFunyaStatusSlots();
+    // The funya panel, each frame while the heads-up is up: set up once its squads are assigned
+    // (state 1), opened (3), then its entries refreshed every frame (4).
+    void StepFunyaPanel();
+    // The entries' names from the panel's naming table, then the entries, icons and fonts.
+    bool SetupFunyaPanel();
+    void RefreshFunyaPanel();
+    void RefreshFunyaIcons();
+    void ReadFunyaFontStyle();
+    // The five squads' skill icons over their leading funya (skipped while hidden).
+    void StepFunyaHeadIcons();
     // Every slot of both palettes cleared (their click animations restart): the battle's bridge
     // fills them again from the character it operates.
     void ClearPallets();
@@ -202,11 +276,21 @@ public:
     float escapeScale = 0.0f;
     uint8_t escapeShownMode = 0xFF;  // the bar look last asked for (0xFF none yet)
     uint32_t lockSounds = 0;  // lock-on sounds the cursors played
+    // The zozoz power gauge: its place, scale and bar rate as last applied.
+    varo::TVector3 zozozPos;
+    float zozozScale = 0.0f;
+    float zozozRate = 0.0f;
+    // The turret cursor's place as last applied (it eases toward the aim input).
+    varo::TVector3 turretPos;
     // The head icon: shown, and its place and scale as last applied.
     uint8_t dodivIconShown = 0;
     varo::TVector3 dodivIconPos;
     float dodivIconScale = 0.0f;
-    uint32_t funyaUnits[IFunyaStatusUnits::kCount] = {};  // unit handles, 0 empty
+    FUNYA_STATUS_SLOT funyaSlots[IFunyaStatusUnits::kCount];
+    // The level text's fonts from the panel's "FunyaStatus_FontStyle" (0 normal, 1 at the limit).
+    uint32_t funyaFonts[2] = {};
+    uint8_t funyaState = 0;  // 0 stopped, 1 set up, 3 open, 4 running
+    FUNYA_HEAD_ICON funyaHeadIcons[kFunyaHeadIconCount];
     uint8_t groupsAcquired = 0;
     uint8_t hidden = 0;  // set while the heads-up is closed
     // The pinch pulse: time into its fade, pulse phase, the intensity written, where the fade
@@ -227,6 +311,8 @@ private:
     void UpdateDodivEffect();
     void StepTargetMarkers();
     void StepEscapeGauge();
+    void StepZozozGauge();
+    void StepTurretCursor();
     void UpdateDodivHeadIcon();
     void StepBossPanel();
     // A part's layer opened or closed the way the screen's layers are: through the event its

@@ -143,6 +143,8 @@ void PlayerInputState::Init() {
     cameraDevice = lastCameraDevice = 0;
     overrideMove = cameraHold = inputBlocked = pedigreeStyle = cursorMode = cursorUsed = 0;
     palletOpen = palletShown = palletPage = 0;
+    battle = BTL_PLAYER_INPUT{};
+    inBattle = 0;
 }
 
 void PlayerInputState::Clear() {
@@ -153,6 +155,8 @@ void PlayerInputState::Clear() {
     cameraTurnX = cameraTurnY = prevMoveX = prevMoveY = overrideMoveX = overrideMoveY = 0.0f;
     moveStickActive = overrideMove = cameraHold = inputBlocked = pedigreeStyle = cursorMode = cursorUsed = 0;
     palletOpen = palletShown = 0;
+    battle = BTL_PLAYER_INPUT{};
+    inBattle = 0;
     for (ActionState& a : actions) a = ActionState{};
 }
 
@@ -242,6 +246,13 @@ void PlayerInputState::SampleDevices(const PlayerInputDevices& devices, const Pl
         if (const ICursorMenuFlag* cursorMenu = Seam<ICursorMenuFlag>::Get()) cursorMenu->SetCursorMenuFlag(cursorUsed);
     }
     UpdatePallet(settings);
+    inBattle = settings.inEncounter ? 1 : 0;
+    battle.paletteKind = palletPage;
+    battle.paletteHeld = palletShown;
+    battle.inputSuppressed = inputBlocked;
+    battle.subSetActive = pedigreeStyle;
+    battle.turretX = moveX;
+    battle.turretY = moveY;
 }
 
 void PlayerInputState::ReadDevices(const PlayerInputDevices& devices, const PlayerInputSettings& settings) {
@@ -370,6 +381,11 @@ void PlayerInputState::SetCursorPosition(int16_t x, int16_t y) {
 
 PlayerInputState& GetPlayerInputState() {
     return control_input_state_detail::g_playerInputState;
+}
+
+const BTL_PLAYER_INPUT* GetBtlPlayerInput() {
+    const PlayerInputState& input = control_input_state_detail::g_playerInputState;
+    return input.inBattle != 0 ? &input.battle : nullptr;
 }
 
 void EndPlayerControlActions() {

@@ -197,6 +197,19 @@ struct PlayerInputSettings {
     bool* palletOpenStore = nullptr;
 };
 
+// What the battle's heads-up reads of the controlled character's input each frame: the palette
+// shown (0 the skills, 1 the second fighting style), whether the palette button holds it up,
+// whether input is held back, whether the second style's command set is in use, and the aim of
+// the funya turret (the move stick, -1..1).
+struct BTL_PLAYER_INPUT {
+    uint8_t paletteKind = 0;
+    uint8_t paletteHeld = 0;
+    uint8_t inputSuppressed = 0;
+    uint8_t subSetActive = 0;
+    float turretX = 0.0f;
+    float turretY = 0.0f;
+};
+
 struct PlayerInputState {
     static constexpr uint32_t kActions = kInputCommandCount;
     static constexpr float kStickDeadZone = 0.15f;  // squared length
@@ -279,6 +292,9 @@ struct PlayerInputState {
     uint8_t palletOpen = 0;
     uint8_t palletShown = 0;
     uint8_t palletPage = 0;
+    // The battle input of this frame's sample, and whether an encounter ran at the sample.
+    BTL_PLAYER_INPUT battle;
+    uint8_t inBattle = 0;
 
 private:
     void StartFrame();
@@ -300,6 +316,9 @@ protected:
 
 // The one player input state of the run.
 PlayerInputState& GetPlayerInputState();
+// The controlled character's battle input of this frame; null outside an encounter (the readers
+// then take palette kind 0, nothing held back and no second set).
+const BTL_PLAYER_INPUT* GetBtlPlayerInput();
 // The field's end: every player action released and forgotten (nothing held or pressed carries
 // into the next field) and the mapping looked up again at the next sample.
 void EndPlayerControlActions();

@@ -471,6 +471,79 @@ TEST_F(ArmySoldierAiTest, AHoldingStatusKeepsTheSoldiersFromMovingFreelyAndFromT
     }
 }
 
+// Outside the fight's main state a soldier in contact neither chooses nor starts a command; in it,
+// it does.
+TEST_F(ArmySoldierAiTest, ASoldierStartsCommandsOnlyInTheMainStateOfTheFight) {
+    ARMY_BTL_GROUP& group = AddGroup(9, 0x04);
+    ARMY_BTL_UNIT& unit = AddUnit(10, group, kArmyUnitSword);
+    unit.cmdSlots[1] = ARMY_BTL_UNIT_CMD_SLOT{blow.cmdId, &blow};
+    ARMY_BTL_SOLDIER& soldier = data->unitTable.soldiers[10];
+    soldier.leader = 1;
+    for (const uint32_t state : {uint32_t{kArmyStateMain} + 1u, uint32_t{kArmyStateMain}}) {
+        data->currentState = state;
+        unit.engaged = 1;
+        soldier.contact = 1;
+        scratch.cmdRequestCount = 0;
+        ThinkArmySoldier(*data, Pass(), soldier, group, unit);
+        EXPECT_EQ(scratch.cmdRequestCount, state == kArmyStateMain ? 1u : 0u) << state;
+    }
+}
+
+// A special group's soldier keeps the command it let go (ended, or chosen and timed out) as its
+// previous one.
+TEST_F(ArmySoldierAiTest, ASpecialGroupsSoldierKeepsTheCommandItLetGoAsItsPreviousOne) {
+    ARMY_BTL_GROUP& group = AddGroup(9, 0x04 | kArmyGroupSpecial);
+    ARMY_BTL_UNIT& unit = AddUnit(10, group, kArmyUnitSword);
+    ARMY_BTL_SOLDIER& soldier = data->unitTable.soldiers[10];
+    soldier.leader = 1;
+    // Its running command ended.
+    soldier.choice.cmdId = 0xA1u;
+    soldier.choice.cmdKind3 = 1;
+    soldier.runningCmd = 0x12345u;
+    ThinkArmySoldier(*data, Pass(), soldier, group, unit);
+    EXPECT_EQ(soldier.prevCmdId, 0xA1u);
+    EXPECT_EQ(soldier.choice.cmdId, 0u);
+    EXPECT_EQ(soldier.choice.cmdKind3, 0);
+    // A chosen command that never started, past its time.
+    soldier.choice.cmdId = 0xA2u;
+    soldier.choice.cmdKind3 = 1;
+    soldier.choice.cmdTimeout = 0.01f;
+    ThinkArmySoldier(*data, Pass(), soldier, group, unit);
+    EXPECT_EQ(soldier.prevCmdId, 0xA2u);
+    EXPECT_EQ(soldier.choice.cmdId, 0u);
+    EXPECT_EQ(soldier.choice.cmdKind3, 0);
+}
+
+// A group setting off delays its soldiers' start (no free moves while it runs); an advancing
+// soldier goes at once and keeps its acceleration. A figure whose field object has gone takes no
+// step at all.
+TEST_F(ArmySoldierAiTest, TheStartDelaySparesAnAdvancingSoldierAndAGoneFigureTakesNoStep) {
+    ARMY_BTL_GROUP& group = AddGroup(9, 0x04);
+    group.mode = 1;
+    ARMY_BTL_UNIT& unit = AddUnit(10, group, kArmyUnitSword);
+    ARMY_BTL_SOLDIER& soldier = data->unitTable.soldiers[10];
+    soldier.leader = 1;
+    ARMY_BTL_CHARA& chara = data->charas[10];
+    for (const bool advancing : {false, true}) {
+        soldier.wasMoving = 0;
+        soldier.startDelay = 0.0f;
+        soldier.advance[0] = advancing ? 1 : 0;
+        chara.request = ARMY_CHARA_MOTION_REQUEST{};
+        ThinkArmySoldier(*data, Pass(), soldier, group, unit);
+        EXPECT_EQ(chara.request.flags[kArmyMoveFreeTurn], advancing ? 1 : 0) << advancing;
+        EXPECT_EQ(soldier.freeLastPass, advancing ? 1 : 0) << advancing;
+        EXPECT_EQ(chara.request.flags[kArmyMoveKeepAccel], advancing ? 1 : 0) << advancing;
+        EXPECT_EQ(soldier.startDelay > 0.0f, !advancing) << advancing;
+    }
+    chara.objHandle = 0x7777u;  // no such field object
+    chara.request = ARMY_CHARA_MOTION_REQUEST{};
+    soldier.advance[0] = 1;
+    ThinkArmySoldier(*data, Pass(), soldier, group, unit);
+    EXPECT_EQ(chara.request.kind, 0u);
+    EXPECT_EQ(soldier.advance[0], 1);  // untouched until its figure is back
+    chara.objHandle = 0;
+}
+
 // The player's unit's soldiers on field objects, the player's own character (group 0's leader) at
 // the origin.
 class ArmySoldierAvoidTest : public FieldWorldFixture {

@@ -284,11 +284,11 @@ TEST_F(BtlHudBridgeTest, TheLayoutModeWaitsForTheFirstOpeningStepAndReachesBothP
     // A party change refreshes the battle screen's member data too: the palettes are cleared
     // for the new members and the funya panel is assigned again (empty without funya squads).
     GetBattleMenu()->pallets[1].slots[0] = 0x55;
-    GetBattleMenu()->funyaUnits[3] = 0x66;
+    GetBattleMenu()->funyaSlots[3].unitHandle = 0x66;
     RefreshBattleStatusHud();
     EXPECT_EQ(GetBattleMenu()->pallets[1].slots[0], 0u);
     EXPECT_EQ(GetBattleMenu()->pallets[0].clickAnimeRestarts[0], 3u);
-    EXPECT_EQ(GetBattleMenu()->funyaUnits[3], 0u);
+    EXPECT_EQ(GetBattleMenu()->funyaSlots[3].unitHandle, 0u);
 }
 
 // The enemy panels: at most 31 in use, a panel waits for the status icons before it shows, and

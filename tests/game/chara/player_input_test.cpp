@@ -211,5 +211,38 @@ TEST_F(PlayerInputTest, ThePaletteOpensWhileHeldShowsOnlyInAnEncounterAndItsSwit
     EXPECT_EQ(state.palletPage, 0);
 }
 
+// The battle input the heads-up reads is this sample's: the palette page and its held state, the
+// input block, the second style's set and the move stick as the turret's aim; only in an encounter.
+TEST_F(PlayerInputTest, TheBattleInputRecordFollowsTheSampleOnlyInAnEncounter) {
+    PlayerInputDevices devices;
+    devices.moveAxisX = 0.5f;
+    devices.moveAxisY = -1.0f;
+    Sample(Bit(kCmdBtlPallet), devices);
+    EXPECT_EQ(state.inBattle, 0);
+    settings.inEncounter = true;
+    state.pedigreeStyle = 1;
+    state.palletPage = 1;
+    Sample(Bit(kCmdBtlPallet), devices);
+    EXPECT_EQ(state.inBattle, 1);
+    EXPECT_EQ(state.battle.paletteKind, 1);
+    EXPECT_EQ(state.battle.paletteHeld, 1);
+    EXPECT_EQ(state.battle.inputSuppressed, 0);
+    EXPECT_EQ(state.battle.subSetActive, 1);
+    EXPECT_FLOAT_EQ(state.battle.turretX, 0.5f);
+    EXPECT_FLOAT_EQ(state.battle.turretY, -1.0f);
+    state.SetInputBlocked(true);
+    Sample(0);
+    EXPECT_EQ(state.battle.paletteHeld, 0);
+    EXPECT_EQ(state.battle.inputSuppressed, 1);
+    // The run's own state answers the record only while its sample was in an encounter.
+    PlayerInputState& run = GetPlayerInputState();
+    const uint8_t wasInBattle = run.inBattle;
+    run.inBattle = 0;
+    EXPECT_EQ(GetBtlPlayerInput(), nullptr);
+    run.inBattle = 1;
+    EXPECT_EQ(GetBtlPlayerInput(), &run.battle);
+    run.inBattle = wasInBattle;
+}
+
 }  // namespace
 }  // namespace vesk

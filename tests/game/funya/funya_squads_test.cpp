@@ -7,6 +7,8 @@
 
 #include "game/funya/funya_manager.h"
 #include "game/menu/battle_hud_menus.h"
+#include "game/save/access/chara_status_queries.h"
+#include "game/system/seam.h"
 #include "game/command/seq_command_handlers.h"
 #include "tests/game/event/seq_command_harness.h"
 #include "tests/game/funya/funya_fixture.h"
@@ -390,17 +392,53 @@ TEST_F(FunyaStatusSlotsTest, TheBattlePanelShowsThePlacedSquadsInItsLastEntries)
     PlaceSquad(5, 0);
     funya->UpdatePartyFunyaSquads(false);
     CMenuBattle menu;
-    menu.funyaUnits[0] = 0x1234;
+    menu.funyaSlots[0].unitHandle = 0x1234;
     ASSERT_TRUE(menu.AssignFunyaStatusSlots());
-    EXPECT_EQ(menu.funyaUnits[0], 0u);
-    EXPECT_EQ(menu.funyaUnits[1], 0u);
-    EXPECT_EQ(menu.funyaUnits[2], LeaderOf(first));
-    EXPECT_EQ(menu.funyaUnits[3], LeaderOf(third));
+    EXPECT_EQ(menu.funyaSlots[0].unitHandle, 0u);
+    EXPECT_EQ(menu.funyaSlots[1].unitHandle, 0u);
+    EXPECT_EQ(menu.funyaSlots[2].unitHandle, LeaderOf(first));
+    EXPECT_EQ(menu.funyaSlots[3].unitHandle, LeaderOf(third));
     DestroyFunyaManager();
     EXPECT_FALSE(menu.AssignFunyaStatusSlots());
-    EXPECT_EQ(menu.funyaUnits[2], 0u);
+    EXPECT_EQ(menu.funyaSlots[2].unitHandle, 0u);
     ASSERT_TRUE(CreateFunyaManager());
     funya = GetFunyaManager();
+}
+
+// What the panel and the head icons read of the squads: a placed squad's leader stands in its
+// squad with its squad character's level plus one as the level byte and greys while dying; a
+// squad's head icon reads its slot record's state bits and its leader's first technique.
+TEST_F(FunyaStatusSlotsTest, ThePanelAndHeadIconsReadTheSquadsLevelStateAndSkill) {
+    const CharaHandle first = PlaceSquad(1, 1);
+    funya->UpdatePartyFunyaSquads(false);
+    const IFunyaStatusUnits* source = Seam<IFunyaStatusUnits>::Get();
+    ASSERT_NE(source, nullptr);
+    GetCharaStatus(first)->status->nowLv = 3;
+    FUNYA_UNIT* leader = GetFunyaUnit(LeaderOf(first));
+    ASSERT_NE(leader, nullptr);
+    FUNYA_STATUS_UNIT_INFO info;
+    ASSERT_TRUE(source->DescribeStatusUnit(leader->unitHandle, info));
+    EXPECT_EQ(info.inSquad, 1u);
+    EXPECT_EQ(info.level, 4u);
+    EXPECT_EQ(info.inactive, 0u);
+    EXPECT_EQ(info.charaBaseId, leader->charaBaseId);
+    leader->dying = 1;
+    ASSERT_TRUE(source->DescribeStatusUnit(leader->unitHandle, info));
+    EXPECT_EQ(info.inactive, 1u);
+    leader->dying = 0;
+    EXPECT_FALSE(source->DescribeStatusUnit(0x7FFF1234u, info));
+
+    leader->techniques[0].id = 0xC0DEu;
+    FUNYA_HEAD_SQUAD_INFO head;
+    ASSERT_TRUE(source->DescribeHeadSquad(0, head));
+    EXPECT_EQ(head.skillId, 0xC0DEu);
+    EXPECT_EQ(head.hasModel, 0u);  // its character has no model here
+    funya->GetFunyaSquadSlot(1)->stateBits = 0x19u;
+    ASSERT_TRUE(source->DescribeHeadSquad(0, head));
+    EXPECT_EQ(head.flags, 0x19u);
+    ASSERT_TRUE(source->DescribeHeadSquad(2, head));  // an empty squad: no skill, no model
+    EXPECT_EQ(head.skillId, 0u);
+    EXPECT_FALSE(source->DescribeHeadSquad(5, head));
 }
 
 }  // namespace

@@ -26,6 +26,8 @@
 #include "engine/menu/menu_rate_anime.h"
 #include "engine/menu/resource_group.h"
 #include "engine/model/model.h"
+#include "engine/model/model_object.h"
+#include "engine/object/class_registry.h"
 #include "engine/object/component_lookup.h"
 #include "engine/object/object.h"
 #include "engine/object/object_inline.h"
@@ -80,6 +82,7 @@
 #include "game/field/field_party_setup.h"
 #include "game/field/world_camera.h"
 #include "game/field/world_hud.h"
+#include "game/funya/funya_manager.h"
 #include "game/map/compass_guides.h"
 #include "game/map/map_object_properties.h"
 #include "game/map/random_dungeon_state.h"
@@ -120,6 +123,7 @@
 #include "game/world/scene_state_trg.h"
 #include "tests/support/condition_assembler.h"
 #include "tests/support/program_fixture.h"
+#include "tools/assetwriter/skeleton_writer.h"
 
 namespace varo {
 namespace {
@@ -1242,6 +1246,176 @@ TEST_F(BattleHudFrames, ThePedigreeStylesDodivChargesShowOnTheCommandPalettes) {
     for (int i = 0; i < 120 && bridge.state != vesk::BTL_HUD_BRIDGE::kClosed; ++i) Frames(1);
     vesk::SetCharaDodivStyle(chara->charaHandle, styleBefore);
     *data = before;
+}
+
+// The zozoz power gauge over the frames: while the heads-up is up with a zozoz in the field party
+// the battle raises its gauge flag and power (the trance charge on the gauge's scale), and the
+// screen stands the gauge over the zozoz with the charge's share on its bar; without a zozoz the
+// flag drops and the gauge stays down. (The sample screen data has no gauge layer: the test gives
+// the screen its "zozoz_power_guage" copy.)
+TEST_F(BattleHudFrames, TheZozozGaugeStandsOverAZozozOfTheFieldPartyWithTheTranceCharge) {
+    ASSERT_NE(EnterField(), nullptr);
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    vesk::CBattleManager* battle = vesk::GetBattleManager();
+    ASSERT_NE(world, nullptr);
+    ASSERT_NE(battle, nullptr);
+    vesk::MapObject* member = const_cast<vesk::MapObject*>(vesk::FindControlledMember(*world));
+    ASSERT_NE(member, nullptr);
+    vesk::BTL_HUD_BRIDGE& bridge = battle->m_hudBridge;
+    vesk::RequestBattleHud(bridge, 0, 1);
+    for (int i = 0; i < 120 && bridge.state != vesk::BTL_HUD_BRIDGE::kShown; ++i) Frames(1);
+    ASSERT_EQ(bridge.state, vesk::BTL_HUD_BRIDGE::kShown);
+    vesk::CMenuBattle* menu = vesk::GetBattleMenu();
+    ASSERT_NE(menu, nullptr);
+    if (menu->FindLayerInstance(vesk::CMenuBattle::kZozozGaugeLayer, 0) == nullptr)
+        ASSERT_NE(menu->AddLayerObject(vesk::CMenuBattle::kZozozGaugeLayer), nullptr);
+    for (int i = 0; i < 10 && menu->IsAnyLayerLoading(); ++i) Frames(1);
+    Frames(1);
+    EXPECT_EQ(battle->zozozGauge, 0u);  // no zozoz in the party
+    EXPECT_FLOAT_EQ(menu->zozozScale, 0.0f);
+
+    const uint32_t oldKind = member->kind;
+    const float oldCharge = battle->tranceCharge;
+    member->kind = vesk::kMapObjectKindZozoz;
+    battle->tranceCharge = vesk::GetBattleGlobalParam().tranceChargeTime * 0.5f;
+    Frames(2);
+    EXPECT_EQ(battle->zozozGauge, 1u);
+    EXPECT_FLOAT_EQ(battle->zozozPower, battle->tranceCharge * 20.0f);
+    EXPECT_GT(menu->zozozScale, 0.0f);
+    EXPECT_NEAR(menu->zozozPos.y, member->position.y + 1.5f, 1e-3f);
+    EXPECT_NEAR(menu->zozozRate, battle->tranceCharge / vesk::GetBattleGlobalParam().tranceChargeTime, 0.02f);
+
+    member->kind = oldKind;
+    battle->tranceCharge = oldCharge;
+    Frames(2);
+    EXPECT_EQ(battle->zozozGauge, 0u);
+    EXPECT_FLOAT_EQ(menu->zozozScale, 0.0f);
+    vesk::RequestBattleHud(bridge, 1, 0);
+    for (int i = 0; i < 120 && bridge.state != vesk::BTL_HUD_BRIDGE::kClosed; ++i) Frames(1);
+    EXPECT_EQ(bridge.state, vesk::BTL_HUD_BRIDGE::kClosed);
+    menu->zozozRate = 0.0f;
+    Frames(1);
+}
+
+// The funya panel over the frames: a squad placed in the party's first funya slot on a map where
+// funya stand is shown in the panel's last entry once the battle heads-up is up (the sample screen
+// data has no funya panel: the test gives the screen its "battle_funya_status" copy, a layout of
+// its own with the naming table the panel reads its parts from); the entry shows the squad
+// character's level, greys when the squad's leader is dying, and the panel stops with the heads-up.
+TEST_F(BattleHudFrames, TheFunyaPanelShowsThePlacedSquadsLevelAndItsLeadersStateWhileTheHudIsUp) {
+    vesk::CSceneRpg* field = EnterField();
+    ASSERT_NE(field, nullptr);
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    vesk::CBattleManager* battle = vesk::GetBattleManager();
+    vesk::CFunyaManager* funya = vesk::GetFunyaManager();
+    ASSERT_NE(world, nullptr);
+    ASSERT_NE(battle, nullptr);
+    ASSERT_NE(funya, nullptr);
+    vesk::CGDDPartyStatus& party = vesk::GetGameDataContainer()->partyStatus;
+    const vesk::CharaHandle squad = vesk::CreateCharaStatus(1, "para_test_hero"_h, 1);
+    ASSERT_TRUE(squad);
+    vesk::GetCharaStatus(squad)->status->nowLv = 4;
+    ASSERT_TRUE(party.SetPartyFunya(squad, 1));
+    auto* maps = vesk::GetGameDataRoot()->GetTable<vesk::GDSMapConfig>(vesk::GameDataSlot::MapConfig);
+    auto* map = const_cast<vesk::MAP_DATA_INFO*>(maps->FindMapRecord(world->GetWorldMapId()));
+    ASSERT_NE(map, nullptr);
+    const uint8_t oldKind = map->kind;
+    map->kind = 2;  // a map where funya stand
+    ASSERT_TRUE(StartSampleMapJump(*field));
+    RunFieldStates(*field);
+    const uint32_t leader = funya->GetSquad(1)->members[0];
+    ASSERT_NE(vesk::GetFunyaUnit(leader), nullptr);
+
+    vesk::BTL_HUD_BRIDGE& bridge = battle->m_hudBridge;
+    vesk::RequestBattleHud(bridge, 0, 1);
+    for (int i = 0; i < 120 && bridge.state != vesk::BTL_HUD_BRIDGE::kShown; ++i) Frames(1);
+    ASSERT_EQ(bridge.state, vesk::BTL_HUD_BRIDGE::kShown);
+    vesk::CMenuBattle* menu = vesk::GetBattleMenu();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(menu->funyaState, 1u);  // no panel layer yet: its set-up waits
+
+    // The panel's layout: an icon, a state and an inactive node per entry.
+    varo::assetwriter::SkeletonSpec spec;
+    spec.bones.push_back({.name = "root"});
+    for (const char* part : {"fs_icon", "fs_state", "fs_off"}) {
+        for (int n = 0; n < 4; ++n) spec.bones.push_back({.name = std::string(part) + std::to_string(n), .parent = 0});
+    }
+    const std::vector<uint8_t> image = varo::assetwriter::WriteSkeleton(spec).Emit(false);
+    varo::CResSkeleton skeleton;
+    ASSERT_TRUE(skeleton.Setup(varo::kAreaNotOwned, const_cast<uint8_t*>(image.data()), static_cast<uint32_t>(image.size())));
+    varo::CMenuLayerObject* layer = menu->FindLayerInstance(vesk::CMenuBattle::kFunyaStatusLayer, 0);
+    const bool added = layer == nullptr;
+    if (added) layer = menu->AddLayerObject(vesk::CMenuBattle::kFunyaStatusLayer);
+    ASSERT_NE(layer, nullptr);
+    varo::CObject* oldModel = layer->m_model;
+    varo::gmdCObjModel* oldPose = layer->m_pModel;
+    auto* model = varo::CreateObjectInArea<varo::CModelObject>(varo::kAreaConstant, "frames_funya_panel", nullptr, 0);
+    ASSERT_NE(model, nullptr);
+    model->GetModel().SetSkeleton(&skeleton);
+    layer->m_setupPending = 0;
+    layer->m_model = model;
+    layer->m_pModel = &model->GetModel();
+    auto* names = dynamic_cast<varo::CMenuNamingSetting*>(model->FindProperty("CMenuNamingSetting"_h, true));
+    ASSERT_NE(names, nullptr);
+    ASSERT_TRUE(names->Create(model->GetMemHandle(), 8, 32));
+    ASSERT_TRUE(names->AddGroup("funyaStat_funyaNumText"_h, "_text_fs_num%d", 4, 0));
+    ASSERT_TRUE(names->AddGroup("funyaStat_swapFaceIcon"_h, "fs_face%d", 4, 0));
+    ASSERT_TRUE(names->AddGroup("funyaStat_iconMeshIdx"_h, "fs_icon%d", 4, 0));
+    ASSERT_TRUE(names->AddGroup("funyaStat_iconStMeshIdx"_h, "fs_state%d", 4, 0));
+    ASSERT_TRUE(names->AddGroup("funyaStat_iconDeactiveMeshIdx"_h, "fs_off%d", 4, 0));
+    names->Sort();
+    menu->funyaFonts[0] = "frames_funya_font"_h;
+    menu->funyaFonts[1] = "frames_funya_top_font"_h;
+
+    for (int i = 0; i < 5 && menu->funyaState != 4; ++i) Frames(1);
+    ASSERT_EQ(menu->funyaState, 4u);
+    Frames(1);
+    // One squad: the last entry shows it, the three before stay empty.
+    const vesk::FUNYA_STATUS_SLOT& entry = menu->funyaSlots[3];
+    EXPECT_EQ(entry.unitHandle, leader);
+    EXPECT_EQ(entry.iconMeshIndex, skeleton.FindBone("fs_icon3"_h));
+    EXPECT_EQ(entry.inactiveMeshIndex, skeleton.FindBone("fs_off3"_h));
+    EXPECT_EQ(entry.shown, 1u);
+    EXPECT_EQ(entry.levelShown, 4);
+    EXPECT_EQ(entry.levelFont, "frames_funya_font"_h);
+    EXPECT_EQ(entry.inactive, 0u);
+    for (int n = 0; n < 3; ++n) {
+        EXPECT_EQ(menu->funyaSlots[n].unitHandle, 0u) << n;
+        EXPECT_EQ(menu->funyaSlots[n].shown, 0u) << n;
+    }
+    // At the top grow level the number takes the top font; a dying leader greys its entry.
+    vesk::GetCharaStatus(squad)->status->nowLv = 9;
+    vesk::GetFunyaUnit(leader)->dying = 1;
+    Frames(1);
+    EXPECT_EQ(entry.levelShown, 9);
+    EXPECT_EQ(entry.levelFont, "frames_funya_top_font"_h);
+    EXPECT_EQ(entry.inactive, 1u);
+    vesk::GetFunyaUnit(leader)->dying = 0;
+
+    vesk::RequestBattleHud(bridge, 1, 0);
+    for (int i = 0; i < 120 && bridge.state != vesk::BTL_HUD_BRIDGE::kClosed; ++i) Frames(1);
+    EXPECT_EQ(bridge.state, vesk::BTL_HUD_BRIDGE::kClosed);
+    EXPECT_EQ(menu->funyaState, 0u);
+
+    // The layout goes back (a layer the screen released took it along).
+    if (vesk::CMenuBattle* still = vesk::GetBattleMenu()) {
+        varo::CMenuLayerObject* now = still->FindLayerInstance(vesk::CMenuBattle::kFunyaStatusLayer, 0);
+        if (now == layer && layer->m_model == model) {
+            layer->m_model = oldModel;
+            layer->m_pModel = oldPose;
+            varo::CObject::Delete(model);
+        }
+        still->funyaFonts[0] = still->funyaFonts[1] = 0;
+        for (vesk::FUNYA_STATUS_SLOT& slot : still->funyaSlots) slot = vesk::FUNYA_STATUS_SLOT{};
+    }
+    (void)added;
+    map->kind = oldKind;
+    ASSERT_TRUE(StartSampleMapJump(*field));
+    RunFieldStates(*field);
+    party.RemovePartyFunya(squad);
+    funya->UpdatePartyFunyaSquads(false);
+    vesk::FreeCharaStatus(squad);
+    Frames(1);
 }
 
 }  // namespace
