@@ -47,7 +47,7 @@ const ARMY_BTL_UNIT* SoldierUnit(CArmyBattleData& data, uint32_t soldier) {
     return record != nullptr ? GetArmyUnit(data, record->unit) : nullptr;
 }
 
-void PushHit(CArmyBattleData& data, const ARMY_CMD_OBJ& obj, const ARMY_CMD_ACTOR_REF& target, uint32_t body,
+void PushHit(CArmyBattleData& data, ARMY_CMD_OBJ& obj, const ARMY_CMD_ACTOR_REF& target, uint32_t body,
              const varo::TVector3* at = nullptr, uint8_t touchFlag = 0) {
     ARMY_HIT_REPORT report;
     report.hitId = obj.handle;
@@ -59,7 +59,8 @@ void PushHit(CArmyBattleData& data, const ARMY_CMD_OBJ& obj, const ARMY_CMD_ACTO
     report.power = obj.value;
     report.position = at != nullptr ? *at : obj.position;
     report.touchFlag = touchFlag;
-    AddArmyHitResult(data, report);
+    if (AddArmyHitResult(data, report) == 0) return;  // dropped, or merged into a target it already holds
+    NoteArmyCmdObjTarget(target.kind == kArmyActorGimmick ? obj.hitGimmicks : obj.hitFighters, target.handle);
 }
 
 // The side a soldier's command aims at: the other side for `hitSide` 1 (2 from the other side),
@@ -72,7 +73,7 @@ uint32_t ArmyCmdObjSideMask(const ArmyCmdRecord& def, uint32_t sourceFlags) {
 
 // The hits an object finds without a collision: the player's own soldier, the command's target,
 // or the units of the side its source aims at.
-void DirectHits(CArmyBattleData& data, const ARMY_CMD_OBJ& obj) {
+void DirectHits(CArmyBattleData& data, ARMY_CMD_OBJ& obj) {
     const uint8_t hitKind = ArmyCmdDef::HitKind(*obj.def);
     if (obj.source.kind != kArmyActorSoldier || hitKind < 1 || hitKind > 3) {
         if (hitKind == 5) {
@@ -230,7 +231,7 @@ void DropArmyCmdObj(CArmyBattleData& data, ARMY_CMD_OBJ& obj) {
 // Area hits of an area command between soldiers: the units of the side it aims at that are the
 // source's own unit or stand in the source unit's command area (the contact its area sensor
 // marked); a group-wide command reaches every member of such a unit's group.
-void ArmyCmdObjAreaHits(CArmyBattleData& data, const ARMY_CMD_OBJ& obj) {
+void ArmyCmdObjAreaHits(CArmyBattleData& data, ARMY_CMD_OBJ& obj) {
     if (obj.source.kind != kArmyActorSoldier || obj.target.kind != kArmyActorSoldier) return;
     const ARMY_BTL_SOLDIER* soldier = GetArmySoldier(data, obj.source.handle);
     const ARMY_BTL_UNIT* own = soldier != nullptr ? GetArmyUnit(data, soldier->unit) : nullptr;
@@ -339,7 +340,7 @@ bool ArmyCmdObjSourceResolves(CArmyBattleData& data, const ARMY_CMD_ACTOR_REF& s
 }
 
 // The troop's member units a group-wide hit reaches: all four of a kind-2 troop, else the first.
-void PushGroupWideHits(CArmyBattleData& data, const ARMY_CMD_OBJ& obj, const ARMY_BTL_GROUP& group) {
+void PushGroupWideHits(CArmyBattleData& data, ARMY_CMD_OBJ& obj, const ARMY_BTL_GROUP& group) {
     const uint32_t count = group.kind == 2 ? 4u : 1u;
     const varo::TVector3 origin;
     for (uint32_t i = 0; i < count; ++i) {
@@ -365,6 +366,18 @@ uint32_t ArmyCmdObjColMask(const ArmyCmdRecord& def, uint32_t cmdId, uint32_t ow
     }
     if (def.values.f38 != 0) mask |= 0x60u;
     return mask;
+}
+
+bool NoteArmyCmdObjTarget(ArmyCmdObjTargetList& list, uint32_t handle) {
+    if (handle == 0) return false;
+    const uint32_t count = std::min<uint32_t>(list.count, std::min<uint32_t>(list.capacity, ArmyCmdObjTargetList::kCapacity));
+    for (uint32_t i = 0; i < count; ++i) {
+        if (list.handles[i] == handle) return false;
+    }
+    if (count >= std::min<uint32_t>(list.capacity, ArmyCmdObjTargetList::kCapacity)) return false;
+    list.handles[count] = handle;
+    list.count = static_cast<uint8_t>(count + 1);
+    return true;
 }
 
 uint32_t CreateArmyCmdObj(CArmyBattleData& data, uint32_t* outHandle, const ARMY_CMD_OBJ_CREATE_INFO& info) {

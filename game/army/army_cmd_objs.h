@@ -29,6 +29,17 @@ struct CArmyBattleData;
 
 inline constexpr uint32_t kArmyCmdObjSlots = 256;
 
+// The distinct targets a command object has struck, first come first kept: a full list takes
+// no more.
+struct ArmyCmdObjTargetList {
+    static constexpr uint8_t kCapacity = 8;
+    uint8_t capacity = kCapacity;
+    uint8_t count = 0;
+    uint32_t handles[kCapacity] = {};
+};
+// Adds `handle` (not 0) unless the list holds it or is full; true when it was added.
+bool NoteArmyCmdObjTarget(ArmyCmdObjTargetList& list, uint32_t handle);
+
 struct ARMY_CMD_OBJ {
     uint32_t handle = 0;  // 0: free
     const ArmyCmdRecord* def = nullptr;
@@ -89,6 +100,9 @@ struct ARMY_CMD_OBJ {
     float laserPitch = 0.0f;
     float carrierBase = 0.0f;
     uint8_t dropped = 0;
+    // What its hits reached (a hit result taken for them): units and soldiers, and gimmicks.
+    ArmyCmdObjTargetList hitFighters;
+    ArmyCmdObjTargetList hitGimmicks;
 };
 
 struct ArmyCmdObjBlock {

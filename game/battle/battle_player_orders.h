@@ -51,6 +51,10 @@ struct BtlCmdRequest {
     uint8_t reqBlock[16] = {};
     uint32_t reqValueA = 0;
     uint32_t reqValueB = 0;
+    // Extra attacker values the command's hit block takes over unchanged.
+    uint8_t attackerValues[16] = {};
+    uint8_t attackerValuesB[8] = {};
+    uint8_t attackerByte = 0;
     // The request door's checks.
     uint32_t skillId = 0;
     uint8_t dodiv = 0;

@@ -269,6 +269,24 @@ struct AiTargetMemo {
     float d2[kBtlCharaCount];
     float values[kBtlCharaCount];
 };
+// Takes one kept candidate's squared distance into the memo's range; a distance that is no
+// number leaves the range unjudgeable.
+inline void AiMemoWidenRange(AiTargetMemo& m, float d2) {
+    if (d2 != d2) {
+        m.unordered = true;
+    } else if (m.n == 0) {
+        m.minD2 = m.maxD2 = d2;
+    } else {
+        m.minD2 = std::min(m.minD2, d2);
+        m.maxD2 = std::max(m.maxD2, d2);
+    }
+}
+inline void AiMemoAppend(AiTargetMemo& m, uint32_t handle, float d2, float value) {
+    m.handles[m.n] = handle;
+    m.d2[m.n] = d2;
+    m.values[m.n] = value;
+    ++m.n;
+}
 struct AiTargetSnapshot {
     static constexpr uint32_t kMemoCount = 8;
     // The pass's roster, or outside a pass the choice's own (left unread until it is filled).
@@ -971,18 +989,8 @@ bool btl_ai_choice_detail::AiSelectTarget(BtlAiTarget* out, const AiActionFacts&
             const float dy = actorParty ? entry.y - ay : 0.0f;
             const float dz = entry.z - az;
             const float d2 = dx * dx + dy * dy + dz * dz;
-            if (d2 != d2) {
-                m->unordered = true;
-            } else if (m->n == 0) {
-                m->minD2 = m->maxD2 = d2;
-            } else {
-                m->minD2 = std::min(m->minD2, d2);
-                m->maxD2 = std::max(m->maxD2, d2);
-            }
-            m->handles[m->n] = entry.handle;
-            m->d2[m->n] = d2;
-            m->values[m->n] = 0.0f;
-            ++m->n;
+            AiMemoWidenRange(*m, d2);
+            AiMemoAppend(*m, entry.handle, d2, 0.0f);
         }
         for (uint32_t e = 0; !takeAll && e < roster.count; ++e) {
             const BtlAiRosterEntry& entry = roster.entries[e];
@@ -1046,21 +1054,11 @@ bool btl_ai_choice_detail::AiSelectTarget(BtlAiTarget* out, const AiActionFacts&
                 default: take = false; break;
             }
             if (!take) continue;
-            if (d2 != d2) {
-                m->unordered = true;
-            } else if (m->n == 0) {
-                m->minD2 = m->maxD2 = d2;
-            } else {
-                m->minD2 = std::min(m->minD2, d2);
-                m->maxD2 = std::max(m->maxD2, d2);
-            }
+            AiMemoWidenRange(*m, d2);
             // Ties go to the later candidate.
             if (tracked && (m->best < 0 || (lower ? value <= m->values[m->best] : value >= m->values[m->best])))
                 m->best = static_cast<int32_t>(m->n);
-            m->handles[m->n] = cand.inUse;
-            m->d2[m->n] = d2;
-            m->values[m->n] = value;
-            ++m->n;
+            AiMemoAppend(*m, cand.inUse, d2, value);
         }
         if (fixedMode) return false;
         hit = &snap.memo[(snap.memoNext + AiTargetSnapshot::kMemoCount - 1) % AiTargetSnapshot::kMemoCount];

@@ -1,5 +1,6 @@
 // The battle AI configuration list and its world-service record (see btl_ai_config_list.h).
 #include "game/battle/btl_ai_config_list.h"
+#include "game/battle/btl_keyed_records.h"
 
 #include "engine/file/file_access.h"
 #include "engine/file/file_load_request.h"
@@ -100,7 +101,7 @@ bool BtlAiConfigList::Load(const CHARA_PARAM_INFO* param) {
 bool BtlAiConfigList::LoadByName(const char* name) {
     if (!m_list.IsCreated() || name == nullptr || name[0] == '\0') return false;
     const uint32_t key = varo::CalcNameHash(name);
-    if (VS_BTL_AI_DATA* entry = m_list.FindByKey(key)) {
+    if (VS_BTL_AI_DATA* entry = FindBtlKeyedRecord(m_list, key)) {
         ++entry->refCount;
         return true;
     }
@@ -115,7 +116,7 @@ bool BtlAiConfigList::LoadByName(const char* name) {
     entry.allocatorId = kCharaBattleAIArea;
     entry.table = table;
     entry.refCount = 1;
-    m_list.CopyInsert(entry);  // room was checked above
+    AddBtlKeyedRecord(m_list, entry);  // room was checked above
     return true;
 }
 
@@ -179,7 +180,7 @@ bool BtlAiConfigList::IsAllLoaded() const {
 }
 
 void BtlAiConfigList::Release(uint32_t key) {
-    VS_BTL_AI_DATA* entry = m_list.FindByKey(key);
+    VS_BTL_AI_DATA* entry = FindBtlKeyedRecord(m_list, key);
     if (entry == nullptr) return;
     if (entry->refCount > 0) --entry->refCount;
     if (entry->refCount == 0 && FreeEntryTable(*entry)) m_list.RemoveByKey(key);
@@ -191,7 +192,7 @@ void BtlAiConfigList::ReleaseByParam(uint32_t paramId) {
 }
 
 const VS_BTL_AI_DATA* BtlAiConfigList::Find(uint32_t key) const {
-    return m_list.FindByKey(key);
+    return FindBtlKeyedRecord(m_list, key);
 }
 
 const VS_BTL_AI_DATA* BtlAiConfigList::FindByParam(uint32_t paramId) const {

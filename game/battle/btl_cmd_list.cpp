@@ -3,6 +3,7 @@
 // Every handle is tested on use; a record whose owner is gone runs on without the owner's steps.
 #include "game/battle/btl_cmd_list.h"
 
+#include <cstring>
 #include <cmath>
 
 #include "engine/foundation/hash.h"
@@ -203,6 +204,10 @@ uint32_t BtlCmdInfoList::AddCmd(const BTL_CMD_REQ& request) {
     if (owner != nullptr) {
         cmd.owner = request.actor;
         CalcAttackerParams(cmd.cmdId, cmd.owner, cmd.hitParam);
+        cmd.hitParam.index = request.slot;
+        std::memcpy(cmd.hitParam.attackerValues, request.attackerValues, sizeof cmd.hitParam.attackerValues);
+        std::memcpy(cmd.hitParam.attackerValuesB, request.attackerValuesB, sizeof cmd.hitParam.attackerValuesB);
+        cmd.hitParam.attackerByte = request.attackerByte;
     }
     BuildBtlHitParam(cmd.cmdId, cmd.hitParam, cmd.hitParam);
     if (const GDSBattleCmd* table = CmdListTable(); table != nullptr && cmd.hitParam.cmd != nullptr) {
@@ -238,6 +243,10 @@ uint32_t BtlCmdInfoList::AddCmd(const BTL_CMD_REQ& request) {
         cmd.hitParam.funyaRequest[1] = request.funyaBytes[1];
         const BtlCharaWork* player = m_manager->FindCharaBySide(kBtlSideControlled);
         cmd.hitParam.level = player != nullptr ? GetBtlCharaLevel(*player) : 1u;
+    }
+    if (owner != nullptr && (owner->sideFlags == kBtlSideBoss || owner->sideFlags == kBtlSideMidRank)) {
+        cmd.hitParam.bossComboValues[0] = owner->combo.bossValues[0];
+        cmd.hitParam.bossComboValues[1] = owner->combo.bossValues[1];
     }
     return cmd.handle;
 }

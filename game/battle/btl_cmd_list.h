@@ -61,6 +61,8 @@ struct BTL_CMD_COMBO {
     uint8_t busy = 0;
     uint8_t cmdEnded = 0;
     uint8_t counterFlag = 0;  // set when the dodiv stance counters an attack
+    // A boss or mid-rank enemy's combo position as of its last start: the chain count and the
+    // command id it started; its next command's hit block takes them.
     uint32_t bossValues[2] = {};
 };
 

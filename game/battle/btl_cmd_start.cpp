@@ -215,6 +215,10 @@ bool BtlCmdInfoList::StartCmd(BTL_CMD_INFO& cmd) {
             combo.chainCount = 0;
         }
         param.chainCount = combo.chainCount;
+        if (owner->sideFlags == kBtlSideBoss || owner->sideFlags == kBtlSideMidRank) {
+            combo.bossValues[0] = combo.chainCount;
+            combo.bossValues[1] = cmd.cmdId;
+        }
         param.outsideNormalChain = run != nullptr && IsOutsideNormalChain(run->cmdId, cmd.cmdId) ? 1 : 0;
         param.chargeTimeRate = CmdChargeTimeRate(*owner, cmd);
         m_lastStart = param;

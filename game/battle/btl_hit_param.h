@@ -107,6 +107,12 @@ struct BtlHitParam {
     uint32_t funyaKind = 0;  // the squad's funya kind
     uint8_t funyaRequest[2] = {};  // the squad request's two bytes
     uint8_t special = 0;
+    // The command's extra attacker values as its request gave them, and, for a boss or mid-rank
+    // enemy's command, its combo position when the command was made (see BTL_CMD_COMBO).
+    uint8_t attackerValues[16] = {};
+    uint8_t attackerValuesB[8] = {};
+    uint8_t attackerByte = 0;
+    uint32_t bossComboValues[2] = {};
     BTL_HIT_CMD_KINDS kinds;
     const BTL_HIT_ATTR* attr = nullptr;  // null when the command has none
     float scale = 1.0f;

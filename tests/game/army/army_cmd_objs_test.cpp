@@ -219,12 +219,38 @@ TEST_F(ArmyCmdObjTest, AnEnemyBodyTouchedInTheCollisionPassGivesAHitResultAndEnd
     EXPECT_EQ(got[0].target.kind, kArmyActorUnit);
     EXPECT_EQ(got[0].target.handle, enemy->handle);
     EXPECT_EQ(got[0].bodySoldier, enemySoldier);
+    // The object keeps the unit it struck (once), and no gimmick.
+    EXPECT_EQ(Obj(handle).hitFighters.count, 1u);
+    EXPECT_EQ(Obj(handle).hitFighters.handles[0], enemy->handle);
+    EXPECT_EQ(Obj(handle).hitGimmicks.count, 0u);
     EXPECT_EQ(Obj(handle).state, 2u);  // no hit interval: one body and it ends
     UpdateArmyCmdObjs(*data, 0.1f);
     EXPECT_EQ(Obj(handle).handle, 0u);
     EXPECT_EQ(data->hitListB.GetCount(), 2u);  // only the bodies are left
     RemoveArmyColShapes(*data, bodyKeys);
     RemoveArmyColShapes(*data, secondKeys);
+}
+
+// A new object's two target lists start empty with room for eight; a list keeps distinct
+// handles in the order struck and takes none once full.
+TEST_F(ArmyCmdObjTest, TheTargetListsStartEmptyKeepDistinctHandlesAndStopWhenFull) {
+    const uint32_t handle = CreateArmyCmdObj(*data, nullptr, info);
+    ASSERT_NE(handle, 0u);
+    for (const ArmyCmdObjTargetList* list : {&Obj(handle).hitFighters, &Obj(handle).hitGimmicks}) {
+        EXPECT_EQ(list->capacity, 8u);
+        EXPECT_EQ(list->count, 0u);
+    }
+    ArmyCmdObjTargetList list;
+    EXPECT_FALSE(NoteArmyCmdObjTarget(list, 0));
+    EXPECT_TRUE(NoteArmyCmdObjTarget(list, 7));
+    EXPECT_FALSE(NoteArmyCmdObjTarget(list, 7));
+    for (uint32_t h = 100; h < 110; ++h) NoteArmyCmdObjTarget(list, h);
+    EXPECT_EQ(list.count, 8u);
+    EXPECT_EQ(list.handles[0], 7u);
+    EXPECT_EQ(list.handles[7], 106u);
+    // A record whose count was never set up past its room reads as full, not past its end.
+    list.count = 200;
+    EXPECT_FALSE(NoteArmyCmdObjTarget(list, 999));
 }
 
 TEST_F(ArmyCmdObjTest, AnAreaCommandHitsItsOwnUnitAndTheUnitsInsideTheSourcesCommandArea) {

@@ -365,6 +365,56 @@ TEST_F(BtlCmdListTest, TheNormalAttackChainAndTheChainCount) {
     SetBattleGlobalParamDefaults();
 }
 
+// A boss's start keeps its combo position (chain count, command) in its combo state, and its
+// next command's hit block takes it; every owner's block takes the request's extra attacker
+// values and its menu slot. Side flags other than exactly boss or mid-rank carry no position.
+TEST_F(BtlCmdListTest, ABossesCommandCarriesItsComboPositionAndEveryBlockItsRequestsAttackerValues) {
+    Owner().sideFlags = kBtlSideBoss;
+    Owner().combo.present = 1;
+    Owner().combo.allowedNext[0] = "wand_normal_01"_h;
+    Owner().combo.allowedCount = 1;
+    BTL_CMD_INFO& run = Running("sword_normal_02"_h);
+    run.comboStep = 1;
+    run.cmdClass = 1;
+    BTL_CMD_INFO& next = *List().FindBtlCmdInfo(Add("wand_normal_01"_h));
+    next.chain = next.isCutIn = 1;
+    ASSERT_TRUE(List().StartCmd(next));
+    EXPECT_EQ(Owner().combo.bossValues[0], 1u);
+    EXPECT_EQ(Owner().combo.bossValues[1], "wand_normal_01"_h);
+
+    BtlCmdRequest request;
+    InitBtlCmdRequest(request);
+    request.actor = owner;
+    request.cmdId = "roar"_h;
+    request.slot = 2;
+    for (uint8_t i = 0; i < 16; ++i) request.attackerValues[i] = static_cast<uint8_t>(i + 1);
+    for (uint8_t i = 0; i < 8; ++i) request.attackerValuesB[i] = static_cast<uint8_t>(0xA0 + i);
+    request.attackerByte = 7;
+    struct Case {
+        uint32_t side;
+        bool position;
+    };
+    for (const Case c : {Case{kBtlSideBoss, true}, Case{kBtlSideMidRank, true}, Case{kBtlSideStandard, false},
+                         Case{kBtlSideBoss | kBtlSideMidRank, false}}) {
+        Owner().sideFlags = c.side;
+        const BTL_CMD_INFO* made = List().FindBtlCmdInfo(List().AddCmd(request));
+        ASSERT_NE(made, nullptr) << c.side;
+        EXPECT_EQ(made->hitParam.bossComboValues[0], c.position ? 1u : 0u) << c.side;
+        EXPECT_EQ(made->hitParam.bossComboValues[1], c.position ? "wand_normal_01"_h : 0u) << c.side;
+        EXPECT_EQ(made->hitParam.index, 2);
+        EXPECT_EQ(made->hitParam.attackerValues[0], 1u);
+        EXPECT_EQ(made->hitParam.attackerValues[15], 16u);
+        EXPECT_EQ(made->hitParam.attackerValuesB[7], 0xA7u);
+        EXPECT_EQ(made->hitParam.attackerByte, 7u);
+    }
+    // A request without a live owner leaves the block's defaults.
+    request.actor = 0x7777u;
+    const BTL_CMD_INFO* ownerless = List().FindBtlCmdInfo(List().AddCmd(request));
+    ASSERT_NE(ownerless, nullptr);
+    EXPECT_EQ(ownerless->hitParam.index, -1);
+    EXPECT_EQ(ownerless->hitParam.attackerByte, 0u);
+}
+
 TEST_F(BtlCmdListTest, TheRequestDoorRefusesUnknownCharactersAndHoldsOneDelayedRequest) {
     BtlCmdRequest request;
     InitBtlCmdRequest(request);

@@ -56,6 +56,19 @@ TEST(BtlValueOps, IdListsAnswerPerKindAndReadyEntriesNeedAllThreeMarks) {
     EXPECT_EQ(CountReadyPartyEntries(table), 2);
 }
 
+// A record of six fields keyed by its first, as the keyed lists hold them.
+struct BtlKeyedRecord {
+    int32_t key = 0;
+    uint8_t flag = 0;
+    int32_t value = 0;
+    uint64_t wide = 0;
+    int32_t extra = 0;
+    uint8_t tail = 0;
+    static constexpr auto kListKey = &BtlKeyedRecord::key;
+};
+using BtlKeyedRecordList =
+    varo::CListData<BtlKeyedRecord, int32_t, varo::CListDataMemory<1>, varo::CListDataDataIF<BtlKeyedRecord>>;
+
 // Keyed and unkeyed lists alike answer the first of equal keys; a full list adds nothing.
 TEST(BtlKeyedRecords, TheFirstOfEqualKeysIsFoundAndAFullListRefuses) {
     varo::test::TestAllocator allocator;
