@@ -96,8 +96,8 @@ public:
 
     // The walkers after `after` (every walker with kNone) in the cells that meet the square of
     // half-side `radius` about `at`, in walker order and each once, into `out`, their count in
-    // `found`. False (and `found` untouched) when the square spans too many cells or is not a
-    // number: the caller then tries every walker.
+    // `found`. False (and `found` untouched) when the square spans too many cells, its cells
+    // hold more than half the walkers, or it is not a number: the caller then tries every walker.
     bool Query(const varo::TVector3& at, float radius, uint32_t after, uint32_t* out, uint32_t* found) const {
         if (!(radius >= 0.0f) || !std::isfinite(radius)) return false;
         // A little wider than the radius, so that rounding in the exact test never meets a walker
@@ -108,6 +108,15 @@ public:
             !CellIndex(at.z + reach, &z1))
             return false;
         if ((x1 - x0 + 1) * (z1 - z0 + 1) > m_buckets / 4 + 4) return false;
+        // Cells holding most of the walkers are no saving over trying them all.
+        uint32_t held = m_loose;
+        for (int64_t z = z0; z <= z1; ++z) {
+            for (int64_t x = x0; x <= x1; ++x) {
+                const uint32_t c = Hash(x, z);
+                held += m_starts[c + 1] - m_starts[c];
+            }
+        }
+        if (held * 2 > m_count) return false;
         // Marked in a bitmap of walkers, then read back in walker order (each once, however
         // many of the cells share a bucket).
         const uint32_t words = (m_count + 31) / 32;

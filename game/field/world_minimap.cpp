@@ -34,24 +34,64 @@ uint32_t GetNpcMinimapIcon(uint32_t npcId) {
 
 namespace world_minimap_detail {
 
-// The marker of the object, kept when it is there; else a new one in the first free entry.
-bool FileMinimapMarker(MinimapMarkTable& table, uint32_t objectHandle, uint32_t icon) {
-    MINIMAP_MARK* free = nullptr;
-    for (MINIMAP_MARK& mark : table.marks) {
-        if (mark.used != 0 && mark.objectHandle == objectHandle) return false;
-        if (mark.used == 0 && free == nullptr) free = &mark;
+// Files markers into the table: the marker of an object is kept when it is there, else a new
+// one goes into the first free entry. The table is read once, when the filer is made (the used
+// objects into a small hash set, the first free entry noted), so a frame filing a marker for each
+// of many NPCs does not read the whole table for each of them. Only filing may change the table
+// while the filer lives.
+class MinimapMarkFiler {
+public:
+    explicit MinimapMarkFiler(MinimapMarkTable& table) : m_table(table) {
+        for (uint32_t i = 0; i < MinimapMarkTable::kCapacity; ++i) {
+            if (table.marks[i].used != 0) Insert(table.marks[i].objectHandle);
+        }
+        m_free = NextFree(0);
     }
-    if (free == nullptr) return false;
-    *free = MINIMAP_MARK{};
-    free->iconHash = icon;
-    free->order = ++table.serial;
-    free->objectHandle = objectHandle;
-    free->used = 1;
-    free->second = 1;
-    ++table.count;
-    return true;
-}
 
+    bool File(uint32_t objectHandle, uint32_t icon) {
+        if (Contains(objectHandle) || m_free >= MinimapMarkTable::kCapacity) return false;
+        MINIMAP_MARK& mark = m_table.marks[m_free];
+        mark = MINIMAP_MARK{};
+        mark.iconHash = icon;
+        mark.order = ++m_table.serial;
+        mark.objectHandle = objectHandle;
+        mark.used = 1;
+        mark.second = 1;
+        ++m_table.count;
+        Insert(objectHandle);
+        m_free = NextFree(m_free + 1);
+        return true;
+    }
+
+private:
+    static constexpr uint32_t kSlots = 2 * MinimapMarkTable::kCapacity;  // a power of two
+    static uint32_t SlotOf(uint32_t handle) { return (handle * 0x9E3779B1u) >> 23; }  // 9 bits
+    uint32_t NextFree(uint32_t from) const {
+        while (from < MinimapMarkTable::kCapacity && m_table.marks[from].used != 0) ++from;
+        return from;
+    }
+    bool Contains(uint32_t handle) const {
+        for (uint32_t i = SlotOf(handle);; i = (i + 1) & (kSlots - 1)) {
+            if (m_taken[i] == 0) return false;
+            if (m_handles[i] == handle) return true;
+        }
+    }
+    void Insert(uint32_t handle) {
+        uint32_t i = SlotOf(handle);
+        while (m_taken[i] != 0) {
+            if (m_handles[i] == handle) return;
+            i = (i + 1) & (kSlots - 1);
+        }
+        m_taken[i] = 1;
+        m_handles[i] = handle;
+    }
+
+    MinimapMarkTable& m_table;
+    uint32_t m_free = 0;
+    uint32_t m_handles[kSlots] = {};
+    uint8_t m_taken[kSlots] = {};
+};
+static_assert((2 * MinimapMarkTable::kCapacity) == 512, "SlotOf gives nine bits");
 
 // The army flag icon of the flag records bound to the object: cleared when one of their
 // missions is; 0 when no record is bound to it.
@@ -152,13 +192,14 @@ uint32_t UpdateMinimapMarkers(CScnGameWorld& world) {
     CCharaNpcController* npcs = GetNpcController();
     if (minimap == nullptr || npcs == nullptr) return 0;
     uint32_t filed = 0;
+    world_minimap_detail::MinimapMarkFiler filer(*minimap);
     for (const CNpcData& npc : npcs->GetNpcs()) {
         const MapObject* object =
             npc.mapObjectHandle != 0 ? world.GetMapObjects().FindMapObjectByHandle(npc.mapObjectHandle) : nullptr;
         if (object == nullptr || (object->mapFlags & kMapObjectMinimapHidden) != 0) continue;
         const uint32_t icon = GetNpcMinimapIcon(npc.npcId);
         if (icon == 0) continue;
-        if (world_minimap_detail::FileMinimapMarker(*minimap, npc.mapObjectHandle, icon)) ++filed;
+        if (filer.File(npc.mapObjectHandle, icon)) ++filed;
     }
     // The enemies on the map, by their field characters' map actors (none on maps of kind 3).
     const MapObjectTables* objects = world.GetMapObjects().GetTables();
@@ -171,7 +212,7 @@ uint32_t UpdateMinimapMarkers(CScnGameWorld& world) {
                 continue;
             if (!world_minimap_detail::IsEnemyMarkedOnFloor(*maps, object.actorId, *minimap)) continue;
             const uint32_t icon = world_minimap_detail::EnemyMinimapIcon(object.handle);
-            if (world_minimap_detail::FileMinimapMarker(*minimap, object.handle, icon)) ++filed;
+            if (filer.File(object.handle, icon)) ++filed;
         }
     }
     // The army flags standing on the map, by the flag records bound to live field objects.
@@ -179,7 +220,7 @@ uint32_t UpdateMinimapMarkers(CScnGameWorld& world) {
         for (const ArmyMissionFlagInfo& flag : tables->armyFlags.records) {
             if (!flag.IsTarget() || world.GetMapObjects().FindMapObjectByHandle(flag.objectHandle) == nullptr) continue;
             const uint32_t icon = world_minimap_detail::ArmyFlagIcon(*tables, flag.objectHandle);
-            if (world_minimap_detail::FileMinimapMarker(*minimap, flag.objectHandle, icon)) ++filed;
+            if (filer.File(flag.objectHandle, icon)) ++filed;
         }
     }
     return filed;

@@ -69,6 +69,29 @@ TEST_F(WorldMinimapTest, EveryNpcCharacterKeepsOneMarkerWhileTheMinimapIsOpen) {
     SetRpgInfoWindowOpen(false);
 }
 
+// New markers take the free entries first to last, among markers kept in the entries between;
+// an object already marked anywhere keeps its one marker; past the last free entry they drop.
+TEST_F(WorldMinimapTest, NewMarkersTakeTheFreeEntriesInOrderAroundTheKeptOnes) {
+    SetRpgInfoWindowOpen(true);
+    MinimapMarkTable& table = *GetFieldMinimap();
+    for (uint32_t i = 0; i < MinimapMarkTable::kCapacity; ++i) {
+        table.marks[i].used = 1;
+        table.marks[i].objectHandle = 0x70000000u + i;
+    }
+    std::vector<uint32_t> bodies;
+    for (uint32_t id = 1; id <= 5; ++id) bodies.push_back(AddNpcWithBody(id));
+    table.marks[100].objectHandle = bodies[0];  // already marked
+    for (uint32_t free : {3u, 200u, 255u}) table.marks[free] = MINIMAP_MARK{};
+    EXPECT_EQ(UpdateMinimapMarkers(*world), 3u);
+    EXPECT_EQ(MarkOf(bodies[0]), &table.marks[100]);
+    EXPECT_EQ(MarkOf(bodies[1]), &table.marks[3]);
+    EXPECT_EQ(MarkOf(bodies[2]), &table.marks[200]);
+    EXPECT_EQ(MarkOf(bodies[3]), &table.marks[255]);
+    EXPECT_EQ(MarkOf(bodies[4]), nullptr);
+    table.Clear();
+    SetRpgInfoWindowOpen(false);
+}
+
 TEST_F(WorldMinimapTest, AFullMarkerTableDropsTheNewMarker) {
     SetRpgInfoWindowOpen(true);
     for (MINIMAP_MARK& mark : GetFieldMinimap()->marks) mark.used = 1;
