@@ -60,8 +60,8 @@ using varo::operator""_h;
 
 constexpr float kRumbleDurations[5] = {0.15f, 0.15f, 0.15f, 0.2f, 0.2f};
 constexpr uint8_t kTriggerKindCharaDamaged = 160;
-// A broken prop's loot stays 10 s; the chance of the dungeon floor's extra drop is drawn on
-// channel 10.
+// A broken prop's loot asks for a life of 10 s (money and items lie until picked up all the
+// same); the chance of the dungeon floor's extra drop is drawn on channel 10.
 constexpr float kHitableDropLifetime = 10.0f;
 constexpr uint32_t kFloorDropChannel = 10;
 
@@ -198,9 +198,27 @@ int32_t ResearchedBonus(std::initializer_list<uint32_t> techs) {
     return bonus;
 }
 
-void DropHitableLoot(const HITABLE_BREAK& loot) {
+// A hit on a breakable prop of the map: its hit effect (when the battle knows one) at the
+// contact, the prop's count and stages, and its loot once it breaks.
+void StrikeHitableObject(CBattleManager& manager, uint32_t id, const float (&contact)[3]) {
+    if (id == 0) return;
+    for (BTL_HITABLE_OBJ& entry : manager.m_hitables) {
+        if (entry.id != id) continue;
+        ++entry.hits;
+        if (entry.hitEffect != 0) PlayBtlEffect(entry.hitEffect, contact);
+        break;
+    }
+    HITABLE_BREAK loot;
+    CScnGameWorld* world = GetScnGameWorld();
     CDropItemManager* drops = GetDropItemManager();
-    if (drops == nullptr) return;
+    if (world != nullptr && HitHitableObject(*world, id, &loot) && drops != nullptr) DropHitableLoot(*drops, loot);
+}
+
+}  // namespace btl_hit_apply_detail
+
+using namespace btl_hit_apply_detail;
+
+void DropHitableLoot(CDropItemManager& drops, const HITABLE_BREAK& loot) {
     DROP_ITEM_SPAWN_INFO request;
     request.owner = loot.owner;
     request.position = loot.position;
@@ -220,7 +238,7 @@ void DropHitableLoot(const HITABLE_BREAK& loot) {
         request.itemId = loot.itemId;
         ClassifyDropItem(&request.kind, &request.itemId, &request.value, loot.itemId, 0);
     }
-    if (drop) drops->SpawnDropItem(request);
+    if (drop) drops.SpawnDropItem(request);
     // On a dungeon floor a broken prop may also give the floor's restorative.
     if (loot.onFloor == 0) return;
     const int32_t chance = 10 + ResearchedBonus({"ktech4105_01"_h, "ktech4105_02"_h});
@@ -230,27 +248,8 @@ void DropHitableLoot(const HITABLE_BREAK& loot) {
     extra.kind = DROP_KIND_ITEM;
     extra.itemId = "btl0009"_h;
     ClassifyDropItem(&extra.kind, &extra.itemId, &extra.value, extra.itemId, 0);
-    drops->SpawnDropItem(extra);
+    drops.SpawnDropItem(extra);
 }
-
-// A hit on a breakable prop of the map: its hit effect (when the battle knows one) at the
-// contact, the prop's count and stages, and its loot once it breaks.
-void StrikeHitableObject(CBattleManager& manager, uint32_t id, const float (&contact)[3]) {
-    if (id == 0) return;
-    for (BTL_HITABLE_OBJ& entry : manager.m_hitables) {
-        if (entry.id != id) continue;
-        ++entry.hits;
-        if (entry.hitEffect != 0) PlayBtlEffect(entry.hitEffect, contact);
-        break;
-    }
-    HITABLE_BREAK loot;
-    CScnGameWorld* world = GetScnGameWorld();
-    if (world != nullptr && HitHitableObject(*world, id, &loot)) DropHitableLoot(loot);
-}
-
-}  // namespace btl_hit_apply_detail
-
-using namespace btl_hit_apply_detail;
 
 int64_t ApplyBtlHpFloor(int64_t newHp, uint32_t maxHp, float floorPercent, bool* floored) {
     if (floored != nullptr) *floored = false;

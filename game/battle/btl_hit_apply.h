@@ -12,11 +12,17 @@
 namespace vesk {
 
 class CBattleManager;
+class CDropItemManager;
 struct BTL_DAMAGE_RESULT;
+struct HITABLE_BREAK;
 struct BtlCharaWork;
 
 // The hit list's on-hit callback (the manager is its user data); nothing without a manager.
 void ApplyBtlHitEvent(BTL_HIT_INFO_EXE hit, CBattleManager* manager);
+// A broken prop's loot thrown where it stood, named by the whole prop: its money (raised
+// by the researched money technologies) or its item; on a dungeon floor, with a chance of 10% plus
+// the researched floor technologies (channel 10), also the floor restorative "btl0009".
+void DropHitableLoot(CDropItemManager& drops, const HITABLE_BREAK& loot);
 
 // The party has an active member and every active member's battle data shows 0 HP.
 bool IsPartyWipedOut(const CBattleManager& manager);

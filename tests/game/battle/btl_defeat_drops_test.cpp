@@ -12,11 +12,13 @@
 #include "engine/runtime/random_channels.h"
 #include "game/battle/battle_chara_data.h"
 #include "game/battle/battle_manager.h"
+#include "game/battle/btl_hit_apply.h"
 #include "game/battle/drop_items.h"
 #include "game/data/battle_global_param.h"
 #include "game/data/chara_tables.h"
 #include "game/data/game_system_global_param.h"
 #include "game/data/item_config.h"
+#include "game/map/hitable_objects.h"
 #include "game/world/game_world.h"
 #include "game/world/map_object.h"
 #include "game/world/map_object_manager.h"
@@ -202,6 +204,33 @@ TEST_F(DefeatDropsTest, MoneyFollowsTheRewardAndTheBonus) {
     bonuses.money = 0.0f;
     charaData.dropReward = 0;
     EXPECT_FALSE(ThrowDefeatDrops(drops, chara, charaData, EnemyDropRecord{}, *object, bonuses).money);
+}
+
+// A broken prop's item is thrown from where the prop stood; only on a dungeon floor may
+// the floor restorative follow (10 % without the floor technologies: some of 60 breaks, never all).
+TEST_F(DefeatDropsTest, ABrokenPropsLootAndTheFloorsExtraDrop) {
+    HITABLE_BREAK loot;
+    loot.itemId = "ore"_h;
+    loot.count = 1;
+    loot.owner = object->handle;
+    loot.position = varo::TVector3(4.0f, 0.0f, 5.0f);
+    DropHitableLoot(drops, loot);
+    ASSERT_EQ(Count(DROP_KIND_ITEM, "ore"_h), 1);
+    const DROP_ITEM_OBJECT* drop = drops.FindDrop(drops.GetSerialCounter() - 1);
+    ASSERT_NE(drop, nullptr);
+    EXPECT_FLOAT_EQ(drop->spawnPosition.z, 5.0f);
+    int extras[2] = {};
+    for (const uint8_t onFloor : {uint8_t{0}, uint8_t{1}}) {
+        loot.onFloor = onFloor;
+        for (int i = 0; i < 60; ++i) {
+            drops.ClearAll(false);
+            DropHitableLoot(drops, loot);
+            extras[onFloor] += Count(DROP_KIND_ITEM, "btl0009"_h);
+        }
+    }
+    EXPECT_EQ(extras[0], 0);
+    EXPECT_GT(extras[1], 0);
+    EXPECT_LT(extras[1], 30);
 }
 
 TEST_F(DefeatDropsTest, TheRarityRateFollowsMiasmaRankAndDifficulty) {
