@@ -219,6 +219,11 @@ bool CMenuKingdomMaterialStockView::OpenWindow(INVENTORY_VIEW_WINDOW::Kind kind,
                                    GetOwnerMenu(), 0, 0, 0);
 }
 
+void CMenuKingdomMaterialStockView::Update(float frameTime) {
+    varo::CMenuListView::Update(frameTime);
+    StepInventoryViewWindows();
+}
+
 bool CMenuKingdomMaterialStockView::OnListEvent(uint32_t eventHash, int32_t) {
     if (eventHash == "allget"_h) {
         if (m_stock.GetCount() == 0) {
