@@ -1,5 +1,6 @@
 #include "game/menu/kingdom_material_stock_view.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <limits>
 
@@ -218,6 +219,11 @@ bool CMenuKingdomMaterialStockView::OpenWindow(INVENTORY_VIEW_WINDOW::Kind kind,
                                    GetOwnerMenu(), 0, 0, 0);
 }
 
+void CMenuKingdomMaterialStockView::Update(float frameTime) {
+    varo::CMenuListView::Update(frameTime);
+    StepInventoryViewWindows();
+}
+
 bool CMenuKingdomMaterialStockView::OnListEvent(uint32_t eventHash, int32_t) {
     if (eventHash == "allget"_h) {
         if (m_stock.GetCount() == 0) {
@@ -285,12 +291,20 @@ bool CMenuKingdomMaterialStockView::TakeAll() {
 void CMenuKingdomMaterialStockView::SellAll() {
     CGDDKingdomStatus* kingdom = GetKingdomStatus();
     if (kingdom == nullptr) return;
-    const uint32_t total = GetTotalValue();
+    // Only what actually left the stock is paid for and counted: a stack that is no longer there
+    // (or holds less than the list says) sells nothing it does not hold.
+    uint64_t total = 0;
     for (const VS_KINGDOM_MAT_STOCK_AGG_INFO* record : m_stock) {
-        CountStockMaterials(record->count);
-        kingdom->ConsumeMaterialStock(record->handle, record->count);
+        const KINGDOM_MAT_STOCK_P* stack = kingdom->GetMaterialStock(record->handle);
+        const uint32_t held = stack != nullptr ? stack->stockNum : 0u;
+        const uint32_t removed = record->count < held ? record->count : held;
+        if (removed == 0 || !kingdom->ConsumeMaterialStock(record->handle, removed)) continue;
+        CountStockMaterials(removed);
+        const ItemHeader* item = GetItemRecord(record->itemId);
+        if (item != nullptr && item->price > 0) total += uint64_t{static_cast<uint32_t>(item->price)} * removed;
+        total = std::min<uint64_t>(total, kMoneyMax);
     }
-    AddMoney(total > kMoneyMax ? static_cast<int32_t>(kMoneyMax) : static_cast<int32_t>(total));
+    AddMoney(static_cast<int32_t>(total));
     PlayUiSound("sy0047"_h);
     m_stock.Clear();
     Refresh(true, false);

@@ -37,6 +37,8 @@ public:
     int32_t GetTabCount() override { return 1; }
     // "allget", "allthrow" and "sort"; anything else is ignored.
     bool OnListEvent(uint32_t eventHash, int32_t value) override;
+    // The list's frame, then its questions and messages: they open (and close) from here.
+    void Update(float frameTime) override;
 
     // Sorted by item order again (emptied stacks leave), the cursor reset or held inside the
     // list, the side layers opened or closed after the stock (with `sideLayers`), the list head

@@ -163,8 +163,6 @@ public:
     // A zero hash does nothing (false).
     bool SetFacial(uint32_t facialHash, float holdTime, float weight);
     // Started at the next update; 0 or less is ignored there.
-    // The ride value of the character's pose (0 until a presentation sets one).
-    void SetRideValue(float value) { m_rideValue = value; }
     void SetFadeOut(float seconds) { m_request.fadeOut = seconds; }
     void SetFadeIn(float seconds) { m_request.fadeIn = seconds; }
     void SetMove(const KingdomCharaPlace& from, const KingdomCharaPlace& to, float duration, uint8_t easing);
@@ -210,7 +208,6 @@ public:
     varo::TVector3 m_position;
     float m_yaw = 0.0f;
     uint32_t m_objectValue = 1024;
-    float m_rideValue = 0.0f;
     const KingdomCharaFunyaFace* m_funyaFacial = nullptr;
     uint32_t m_viewMenu = 0;  // a menu's name hash, activated when the view is shown
     uint8_t m_viewMenuShow = 0;

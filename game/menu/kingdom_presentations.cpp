@@ -57,6 +57,7 @@ constexpr float kCastleFadeSeconds = 0.5f;
 constexpr uint8_t kGoldTrigger = 142;
 constexpr uint8_t kCharaLevelUpTelop = 14;
 constexpr float kCharaFadeSeconds = 0.1f;
+// The presented character's ride value: the time its mouth moves on its own as it greets.
 constexpr float kCharaRideValue = 1.5f;
 constexpr float kGoldCharaDegreesToRadians = 0.017453292f;
 
@@ -478,7 +479,7 @@ bool SetupKingdomPresentationChara(KingdomPresentation& p, const KingdomRewardBl
     motion.loop = record.d == 0 && record.c != 0 ? 1 : 0;
     chara->SetMotion(motion);
     if (record.e != 0) chara->SetFacial(record.e, -1.0f, record.rate);
-    chara->SetRideValue(kCharaRideValue);
+    chara->SetLipTime(true, kCharaRideValue);
     chara->SetFadeIn(kCharaFadeSeconds);
     // The character is lit by the light of the panel it stands beside.
     if (screen != nullptr && lightLayer != 0) AddLayerModelLight(screen->FindLayerObject(lightLayer, 0));

@@ -223,7 +223,6 @@ public:
     int8_t GetMode() const { return m_mode; }
     uint8_t GetPrevMode() const { return m_prevMode; }
     int8_t GetSubState() const { return m_subState; }
-    const KingdomPresentation& GetPresentation() const { return m_show; }
     int32_t GetStep() const { return m_step; }
     uint8_t GetTopMenuState() const { return static_cast<uint8_t>(m_topMenuState); }
     // The decided top menu entry as OnDecideFocus stores it (tests drive the top menu with it).
@@ -257,6 +256,9 @@ public:
     float GetFrameTimeOfStep() const { return m_frameTime; }
 
 private:
+    // Tests look into the running presentation's own steps through it; the program never does.
+    friend struct KingdomPresentationPeek;
+
     static float CurrentFrameTime();
     static const GDSKingdomModeConfig* ModeTable();
     // The highlight effect of the entry's building on its part; its handle, 0 when none starts.

@@ -159,6 +159,21 @@ TEST_F(KingdomMaterialStockViewTest, SellAllBelowTheLimitSellsAtOnce) {
     EXPECT_EQ(view.GetLastWindow().text, "mtbox_sys_txt_06"_h);
 }
 
+// Stock taken away after the list was gathered is neither paid for nor counted.
+TEST_F(KingdomMaterialStockViewTest, SellAllPaysOnlyForWhatLeftTheStock) {
+    Stock("wood", 4);
+    Stock("ore", 2);
+    Gather();
+    for (const KINGDOM_MAT_STOCK_P& m : K().m_Parmanent.m_materialStock) {
+        if (m.handle && m.itemId == "wood"_h) ASSERT_TRUE(K().ConsumeMaterialStock(m.handle, 3));
+    }
+    SetMoney(100);
+    view.OnSellAllAnswer(0);
+    EXPECT_EQ(GetMoney(), 100 + 1 * 10 + 2 * 30);
+    EXPECT_EQ(Counter(), 3u);
+    EXPECT_EQ(Stocked("wood") + Stocked("ore"), 0u);
+}
+
 TEST_F(KingdomMaterialStockViewTest, AnEmptyStockOnlySaysSo) {
     for (uint32_t control : {"allget"_h, "allthrow"_h}) {
         view.OnListEvent(control, 0);

@@ -22,6 +22,7 @@
 #include "game/menu/kingdom_menus.h"
 #include "game/world/scene_state_trg.h"
 #include "game/world/game_world.h"
+#include "tests/support/kingdom_presentation_peek.h"
 #include "tests/support/kingdom_tables.h"
 #include "tests/game/menu/kingdom_map_image.h"
 #include "engine/camera/camera.h"
@@ -341,7 +342,7 @@ TEST_F(MenuKingdomTest, ThePresentationsEndingFrameRunsTheModeAsChanged) {
     // It flies for a few frames, the screen busy on each: no pick clears the building.
     for (int i = 0; i < 100 && screen.GetSubState() != CMenuKingdom::kSubNone; ++i) {
         screen.Step();
-        if (screen.GetSubState() != CMenuKingdom::kSubNone) EXPECT_EQ(screen.GetPresentation().busy, 1);
+        if (screen.GetSubState() != CMenuKingdom::kSubNone) EXPECT_EQ(KingdomPresentationPeek::Of(screen).busy, 1);
     }
     EXPECT_EQ(screen.GetSubState(), CMenuKingdom::kSubNone);
     EXPECT_EQ(screen.GetPickedBuilding(), "lab"_h);
@@ -757,14 +758,14 @@ TEST_F(KingdomMapPartsTest, ANewLevelsMissingPartIsMadeByTheMapAndItsHideIsAwait
     ASSERT_EQ(maps.events.size(), 1u);
     EXPECT_EQ(maps.events[0], map_event::kOnCreateObject);
     EXPECT_EQ(maps.arguments[0], static_cast<uint32_t>("kb_lab_b"_h));  // the part of level 2
-    EXPECT_EQ(screen.GetPresentation().subStep, 1);
+    EXPECT_EQ(KingdomPresentationPeek::Of(screen).subStep, 1);
     // No part takes the hide: after two seconds the construction goes on without it.
     int frames = 0;
-    while (screen.GetPresentation().subStep == 1 && frames < 1000) {
+    while (KingdomPresentationPeek::Of(screen).subStep == 1 && frames < 1000) {
         screen.Step();
         ++frames;
     }
-    EXPECT_EQ(screen.GetPresentation().subStep, 10);  // the camera effect next
+    EXPECT_EQ(KingdomPresentationPeek::Of(screen).subStep, 10);  // the camera effect next
     EXPECT_GE(frames, 110);
     EXPECT_LE(frames, 130);
     varo::SetMapController(was);
@@ -786,7 +787,8 @@ TEST_F(KingdomMapPartsTest, APresentationCharacterWithoutTheMenuViewIsSetUpAtOnc
     record.b = "greet"_h;
     EXPECT_TRUE(SetupKingdomPresentationChara(p, record, "cp00020"_h));
     EXPECT_EQ(chara->m_request.model, "cp00020"_h);
-    EXPECT_EQ(chara->m_rideValue, 1.5f) << "the presentation's ride value";
+    EXPECT_EQ(chara->m_request.lip, CKingdomMenuChara3D::kLipApply) << "the presentation's ride value: its lip time";
+    EXPECT_EQ(chara->m_request.lipTime, 1.5f);
     chara->SetView(true, true);
     EXPECT_FALSE(SetupKingdomPresentationChara(p, record, "cp00020"_h));  // waits for its view
     chara->SetView(false, false);

@@ -1,13 +1,16 @@
-// The cooking screen in the running program: its recipe list, made by its class name on the
-// screen's list layer, lists the open recipe; the screen script's cook command turns the
-// materials into dishes, and the list's frames raise the cooked banner with the list's input
-// held until a click closes it; a list closing at the kingdom's desk gives the common menu its
-// own draw priorities back.
+// The cooking screen in the running program: its screen data opens the recipe list (made by its
+// class name from the list's layout) beside the panels of the dish under the cursor; the screen
+// script's cook command turns the materials into dishes, the shown dish's count and the cook's
+// level follow at once, and the list's frames raise the cooked banner with the list's input held
+// until a click closes it; a list closing at the kingdom's desk gives the common menu its own
+// draw priorities back.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 
 #include "engine/foundation/hash.h"
+#include "engine/menu/menu_layer_parts.h"
 #include "engine/menu/menu_list_view.h"
 #include "engine/menu/menu_object.h"
 #include "engine/object/class_registry.h"
@@ -72,24 +75,32 @@ TEST_F(CookingFrames, TheScriptCooksTheDishAndTheBannerHoldsTheListUntilAClick) 
 
     constexpr uint32_t kCook = "cook_menu"_h;
     ASSERT_TRUE(vesk::OpenMenuScreen(kCook, 0));
-    Frames(3);
-    CMenuObject* screen = GetMenuObject(kCook);
-    ASSERT_NE(screen, nullptr);
+    CMenuObject* screen = nullptr;
+    vesk::CMenuCookListView* list = nullptr;
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            screen = GetMenuObject(kCook);
+            CMenuLayerObject* layer = screen != nullptr ? screen->FindLayerObject("cook_list"_h, 0) : nullptr;
+            list = layer != nullptr ? dynamic_cast<vesk::CMenuCookListView*>(layer->m_listView) : nullptr;
+            return list != nullptr && layer->IsFullyOpen() && list->IsSetUp();
+        },
+        "the recipe list set up beside its panels", 300));
     ASSERT_NE(dynamic_cast<vesk::CMenuCook*>(screen), nullptr) << "the cooking screen's class";
-    CMenuLayerObject* layer = screen->AddLayerObject("cook_list"_h);
-    ASSERT_NE(layer, nullptr);
-    screen->OpenLayerOnEvent("cook_list"_h, 0);
-    Frames(2);
-    CObject* holder = CreatePooledObject(screen->m_layerModelHeapId, "cook_list_holder", nullptr, 0);
-    ASSERT_NE(holder, nullptr);
-    auto* list = dynamic_cast<vesk::CMenuCookListView*>(CreateRegisteredObject(holder, 0, "CMenuCookListView"_h));
-    ASSERT_NE(list, nullptr) << "made by its class name";
-    list->OnEvent(CMenuListView::kEventSetupDone, kCook, "cook_list"_h, 0);
-    layer->m_listView = list;
-    ASSERT_TRUE(list->OnSetup(*layer));
-    layer->m_open = 1;
     EXPECT_EQ(list->GetItemCount(), 1);
     EXPECT_EQ(list->GetDishId(0), 1002u);
+    ASSERT_TRUE(RunUntil([&] { return list->m_detailIndex == 0; }, "the dish under the cursor detailed"));
+    const auto text = [&](uint32_t layer, const char* node) {
+        const CMenuLayerObject* panel = screen->FindLayerObject(layer, 0);
+        const MENU_LAYER_TEXT* entry = panel != nullptr ? FindMenuLayerText(*panel, CalcNameHash(node)) : nullptr;
+        const CMenuTextObject* shown = entry != nullptr ? GetMenuText(entry->text) : nullptr;
+        return shown != nullptr && shown->text != nullptr ? std::string(shown->text) : std::string();
+    };
+    char held[16];
+    std::snprintf(held, sizeof held, "%3u", potionsHeld);
+    EXPECT_EQ(text("cook_item_num"_h, "_text_count"), held) << "the count held of the dish under the cursor";
+    EXPECT_EQ(text("cook_level_info"_h, "_text_cook_lv00"), "0") << "the cook's level";
+    // A stale level panel, to see the cooking fill it again.
+    SetMenuLayerText(*screen->FindLayerObject("cook_level_info"_h, 0), "_text_cook_lv00"_h, "stale");
     list->SetInputEnable(true);
 
     // The script's cook command: two potions from four herbs; the camp's cooked banner follows.
@@ -100,6 +111,10 @@ TEST_F(CookingFrames, TheScriptCooksTheDishAndTheBannerHoldsTheListUntilAClick) 
     EXPECT_EQ(vesk::GetItemCountResolved(1001, false, false, false), herbsHeld);
     EXPECT_EQ(vesk::GetItemCountResolved(1002, false, false, false), potionsHeld + 2);
     EXPECT_EQ(play->m_Permanent.m_cookNum, cooked + 2);
+    // The shown dish's panels follow at once, not at the cursor's next move.
+    std::snprintf(held, sizeof held, "%3u", potionsHeld + 2);
+    EXPECT_EQ(text("cook_item_num"_h, "_text_count"), held) << "the count held after the cooking";
+    EXPECT_EQ(text("cook_level_info"_h, "_text_cook_lv00"), "0") << "the cook's level filled again";
     constexpr uint8_t kCampBanner = 6;
     ASSERT_TRUE(RunUntil([] { return vesk::IsKingdomTelopOpen(kCampBanner); }, "the cooked banner"));
     EXPECT_FALSE(list->IsInputEnabled()) << "the banner holds the list";
@@ -132,10 +147,8 @@ TEST_F(CookingFrames, TheScriptCooksTheDishAndTheBannerHoldsTheListUntilAClick) 
     list->m_kingdomCookMode = 0;
 
     EXPECT_TRUE(vesk::DeleteItem(1002, 2));
-    layer->m_listView = nullptr;
-    holder->RequestDelete();
     ASSERT_TRUE(vesk::CloseMenuScreen(kCook));
-    Frames(2);
+    ASSERT_TRUE(RunUntil([] { return !vesk::IsMenuScreenOpen("cook_menu"_h); }, "the cooking screen closed"));
 }
 
 }  // namespace

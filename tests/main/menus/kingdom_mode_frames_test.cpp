@@ -22,6 +22,7 @@
 #include "game/world/game_world.h"
 #include "game/world/scene_state_trg.h"
 #include "tests/main/menus/main_menu_keys.h"
+#include "tests/support/kingdom_presentation_peek.h"
 #include "tests/support/program_fixture.h"
 
 namespace varo {
@@ -144,7 +145,7 @@ TEST_F(KingdomModeFrames, MoneyAndInformationFlyIntoTheirPanelsWhichThenRefresh)
     ASSERT_TRUE(RunUntil([&] { return screen->GetSubState() == vesk::kKingdomSubNone; }, "the information's flight over", 200));
     EXPECT_EQ(TopScriptNumber(*screen, "g_main_info_updates"), main0 + 1);
     EXPECT_EQ(TopScriptNumber(*screen, "g_main_info_panel"), static_cast<int64_t>("kingdom_menu_info_main"_h));
-    EXPECT_EQ(screen->GetPresentation().effect, 0u);
+    EXPECT_EQ(vesk::KingdomPresentationPeek::Of(*screen).effect, 0u);
 
     screen->RequestEnd();
     ASSERT_TRUE(RunUntil([] { return !vesk::IsMenuScreenOpen(vesk::CMenuKingdom::kName); }, "the kingdom screen closed", 200));
