@@ -16,6 +16,7 @@
 #include "game/camera/event_play_cameras.h"
 #include "game/camera/scene_display.h"
 #include "game/command/event_chara_access.h"
+#include "game/command/event_command_handlers.h"
 #include "game/command/lua_command_general.h"
 #include "game/event/event_host.h"
 #include "game/event/event_moves.h"
@@ -216,6 +217,9 @@ public:
             if (object != nullptr && object->charaId == charaId) return npc.mapObjectHandle;
         }
         return 0;
+    }
+    void RegisterFieldMapBlocks(CEventPlayer& player, uint32_t mapIndex) override {
+        cmd_event::RegisterArrangementMaps(player, mapIndex, true);
     }
     void ClearNpcEventMarks() override {
         if (CCharaNpcController* npcs = GetNpcController()) npcs->ClearNpcEventMarks();

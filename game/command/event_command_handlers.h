@@ -9,7 +9,14 @@
 #include "engine/foundation/handler_list.h"
 #include "engine/script/command_table.h"
 
+namespace vesk {
+class CEventPlayer;
+}
+
 namespace vesk::cmd_event {
+
+// The arranged sub-maps of the map (its map-table index) registered as event maps of the part.
+void RegisterArrangementMaps(CEventPlayer& player, uint32_t mapIndex, bool loadedOnly);
 
 #define EVENT_COMMAND(name, state) VARO_DECLARE_HANDLER(varo::EventCommandHandler, name, state)
 #include "game/command/event_command_table_1.def"

@@ -515,6 +515,32 @@ uint8_t CMND_EV_CREATE_MAP(const varo::EventCommandRecord* record, varo::EventCo
     return kEventResultDone;
 }
 
+// The sub-maps of the map's arrangement become event maps of the part, each once (only those whose
+// block is loaded with `loadedOnly`), made active with their earlier active mark kept for the
+// event's end.
+void RegisterArrangementMaps(CEventPlayer& player, uint32_t mapIndex, bool loadedOnly) {
+    varo::IMapController* maps = varo::GetMapController();
+    MapTables* tables = GetMapTables();
+    if (maps == nullptr || tables == nullptr || mapIndex >= kMapEntryCount) return;
+    varo::CObject* mapObject = maps->GetMapObject(mapIndex);
+    const CMapArrangementParam* arrangement = mapObject != nullptr ? FindArrangementParam(mapObject) : nullptr;
+    if (arrangement == nullptr) return;
+    for (uint32_t i = 0; i < arrangement->GetBlockCount(); ++i) {
+        const ArrangementBlock* block = arrangement->GetBlock(i);
+        if (block == nullptr || block->slot >= kMapEntryCount) continue;
+        MapEntry& entry = tables->entries[block->slot];
+        const size_t length = strnlen(block->name, sizeof block->name);
+        if (!entry.IsUsed() || length == 0 || length >= sizeof block->name) continue;
+        if (loadedOnly && (maps->GetMapObject(block->slot) == nullptr || maps->IsMapLoading(block->slot))) continue;
+        if (FindEventObjectByKey(player, varo::CalcNameHash(block->name)) != nullptr) continue;
+        EvObjInfo* info = GetEventObject(player, RegisterEventObject(player, block->name, kEventObjectMap, block->slot, 1));
+        if (info == nullptr) continue;
+        info->savedActive = entry.enable;
+        info->savedActiveMark = 1;
+        entry.enable = 1;
+    }
+}
+
 // (x, y, z): the sub-maps of the current map's arrangement become event maps (each once, shown,
 // its earlier visibility kept for the event's end), and the event's maps update their active
 // range around the point.
@@ -536,19 +562,7 @@ uint8_t CMND_EV_POS_CREATE_MAP(const varo::EventCommandRecord* record, varo::Eve
     CMapObjectManager* objects = GetMapObjectManager();
     const bool leaderThere = world != nullptr && objects != nullptr &&
                              objects->FindMapObjectByHandle(world->GetControlledPartySlot().objectHandle) != nullptr;
-    for (uint32_t i = 0; leaderThere && i < arrangement->GetBlockCount(); ++i) {
-        const ArrangementBlock* block = arrangement->GetBlock(i);
-        if (block == nullptr || block->slot >= kMapEntryCount) continue;
-        MapEntry& entry = tables->entries[block->slot];
-        const size_t length = strnlen(block->name, sizeof block->name);
-        if (!entry.IsUsed() || length == 0 || length >= sizeof block->name) continue;
-        if (FindEventObjectByKey(*player, varo::CalcNameHash(block->name)) != nullptr) continue;
-        EvObjInfo* info = GetEventObject(*player, RegisterEventObject(*player, block->name, kEventObjectMap, block->slot, 1));
-        if (info == nullptr) continue;
-        info->savedActive = entry.enable;
-        info->savedActiveMark = 1;
-        entry.enable = 1;
-    }
+    if (leaderThere) RegisterArrangementMaps(*player, current, false);
     float point[3] = {GetEventFloat(command, 1), GetEventFloat(command, 2), GetEventFloat(command, 3)};
     void* args[1] = {point};
     EventObjects::SendToMaps(*player, map_event::kOnUpdateActiveRange, args, 1, false);

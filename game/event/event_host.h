@@ -16,6 +16,7 @@ class CObject;
 
 namespace vesk {
 
+class CEventPlayer;
 struct MapObject;
 struct EV_TALK_MOTION_REQUEST;
 struct EvObjInfo;
@@ -79,6 +80,11 @@ public:
     virtual void StopMotion(MapObject& object, uint32_t playHandle) = 0;
     // The character's motion on the animation track is live and neither ended nor stopping.
     virtual bool IsCharaMotionPlaying(MapObject& object, uint8_t track) = 0;
+
+    // ---- Maps
+    // The loaded sub-maps of the current map's arrangement (map-table index) become event maps of
+    // the player's part, made active (their active marks kept for the event's end).
+    virtual void RegisterFieldMapBlocks(CEventPlayer& player, uint32_t mapIndex) = 0;
 
     // ---- NPCs and the party
     // The map object handle of a field NPC whose character id is `charaId`, or 0.

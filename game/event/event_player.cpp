@@ -318,6 +318,7 @@ bool CEventPlayer::SetupPartMap() {
     varo::IMapController* maps = varo::GetMapController();
     if (world != nullptr && env.mapId == world->GetWorldMapId()) {
         const uint32_t current = world->GetWorldMapIndex();
+        if (IEventHost* host = GetEventHost()) host->RegisterFieldMapBlocks(*this, current);
         RegisterEventObject(*this, "ActiveScnMap", kEventObjectMap, current, 1);
         if (maps != nullptr) {
             float position[3] = {env.position[0], env.position[1], env.position[2]};

@@ -23,6 +23,7 @@
 #include "engine/foundation/math.h"
 #include "engine/object/class_registry.h"
 #include "engine/object/object.h"
+#include "engine/object/object_flags.h"
 #include "engine/object/object_inline.h"
 #include "engine/object/property_class_data.h"
 #include "engine/object/res_property.h"
@@ -81,6 +82,7 @@
 #include "game/effect/map_light_lookup.h"
 #include "game/event/event_light_copies.h"
 #include "game/light/light_globals.h"
+#include "game/map/map_arrangement.h"
 #include "game/map/map_light_list.h"
 #include "game/event/event_track.h"
 #include "engine/menu/menu_object.h"
@@ -107,6 +109,7 @@
 #include "game/timer/timer_list.h"
 #include "game/world/field_party.h"
 #include "game/world/game_world.h"
+#include "game/world/map_entry_table.h"
 #include "game/world/map_object.h"
 #include "game/world/map_object_manager.h"
 #include "game/world/map_queries.h"
@@ -679,6 +682,52 @@ TEST_F(EventCommandFrames, AnEventsCameraTakesOverWhereTheChaseCameraStands) {
     EXPECT_TRUE(varo::RemoveMainCameraComponent("CCameraCtrlEvent"_h));
     for (int i = 0; i < 600 && field->GetMachine().GetCurrentNumber() == vesk::kFieldStateEvent; ++i) Frames(1);
     vesk::GetScnStateTrg().ResetSceneRequests();
+    SettleField(*field);
+}
+
+// An event on the field's own map takes the map's loaded sub-maps as its event maps: each made
+// active with its earlier active mark kept, which the event's end writes back.
+TEST_F(EventCommandFrames, AnEventOnTheFieldMapTakesItsLoadedSubMapsAndGivesThemBack) {
+    vesk::CSceneRpg* field = EnterField();
+    ASSERT_NE(field, nullptr);
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    ASSERT_NE(world, nullptr);
+    varo::IMapController* maps = varo::GetMapController();
+    ASSERT_NE(maps, nullptr);
+    vesk::CMapArrangementParam* arrangement = vesk::FindArrangementParam(maps->GetMapObject(world->GetWorldMapIndex()));
+    ASSERT_NE(arrangement, nullptr);
+    vesk::ArrangementBlock* near = arrangement->FindBlock("bk00_sample_map"_h);
+    ASSERT_NE(near, nullptr);
+    const uint32_t leader = MakeLeader(*world, TVector3(0.0f, 0.0f, 0.0f));
+    ASSERT_NE(leader, 0u);
+    vesk::MapTables* tables = vesk::GetMapTables();
+    ASSERT_NE(tables, nullptr);
+    auto loaded = [&] {
+        return near->slot < vesk::kMapEntryCount && tables->entries[near->slot].IsUsed() &&
+               maps->GetMapObject(near->slot) != nullptr && !maps->IsMapLoading(near->slot);
+    };
+    for (int i = 0; i < 600 && !loaded(); ++i) Frames(1);
+    ASSERT_TRUE(loaded());
+    vesk::MapEntry& entry = tables->entries[near->slot];
+    const uint8_t active = entry.enable;
+    entry.enable = 0;
+    vesk::CEventPlayer* player = StartSampleEvent(*field);
+    ASSERT_NE(player, nullptr);
+    player->GetCurrentPart().env.mapId = world->GetWorldMapId();
+    ASSERT_TRUE(player->SetupPartMap());
+    const vesk::EvObjInfo* info = vesk::FindEventObjectByKey(*player, "bk00_sample_map"_h);
+    ASSERT_NE(info, nullptr);
+    EXPECT_EQ(info->kind, vesk::kEventObjectMap);
+    EXPECT_EQ(info->target, near->slot);
+    EXPECT_EQ(entry.enable, 1);
+    EXPECT_NE(vesk::FindEventObjectByKey(*player, "ActiveScnMap"_h), nullptr);
+    vesk::GetEventController().End();
+    EXPECT_EQ(entry.enable, 0) << "the end gives the sub-map its own mark back";
+    entry.enable = active;
+    if (varo::CObject* block = maps->GetMapObject(near->slot)) block->SetFlag(varo::kObjectDisplay, active != 0);
+    for (int i = 0; i < 600 && field->GetMachine().GetCurrentNumber() == vesk::kFieldStateEvent; ++i) Frames(1);
+    vesk::GetScnStateTrg().ResetSceneRequests();
+    DropLeader(*world, leader);
     SettleField(*field);
 }
 
