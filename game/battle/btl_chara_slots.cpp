@@ -103,6 +103,10 @@ uint32_t GetAddStatusHandle(const BtlCharaWork& chara) {
     return data != nullptr ? data->addStatusSlot : 0u;
 }
 
+uint8_t GetBtlCharaCmdFlags(const BtlCharaWork& chara) {
+    return chara.cmdFlags;
+}
+
 void GiveBtlCharaExp(const BtlCharaWork& chara, uint32_t amount) {
     if (CBtlCharaDataTable* table = SlotTableOf(chara)) table->AddBtlCharaExp(chara.dataHandle, amount);
 }

@@ -34,6 +34,8 @@ uint32_t GetDodivCharges(const BtlCharaWork& chara, uint32_t slot);
 const BTL_DODIV_SLOT* GetDodivSlotOf(const BtlCharaWork& chara, uint32_t slot);
 const BTL_SKILL_SLOT* GetSkillSlotOf(const BtlCharaWork& chara, uint32_t slot);
 uint32_t GetAddStatusHandle(const BtlCharaWork& chara);
+// The slot's command flags; any set one keeps the golden ball from being picked up.
+uint8_t GetBtlCharaCmdFlags(const BtlCharaWork& chara);
 
 void GiveBtlCharaExp(const BtlCharaWork& chara, uint32_t amount);
 void UseDodivChargeOf(const BtlCharaWork& chara, uint32_t slot);

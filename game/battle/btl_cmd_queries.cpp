@@ -173,6 +173,14 @@ bool IsShotOrAreaCmd(uint32_t cmdId) {
     return kinds.attackKind == 2 || kinds.attackKind == 4;
 }
 
+bool IsContactCmd(uint32_t cmdId) {
+    const BtlCmdRecord* record = QueryCmdRecord(cmdId);
+    if (record == nullptr) return false;
+    BTL_HIT_CMD_KINDS kinds;
+    ReadBtlCmdKinds(*record, kinds);
+    return kinds.attackKind == 1 || kinds.attackKind == 3;
+}
+
 bool IsCmdCostApplied(const BTL_CMD_INFO* info) {
     if (info == nullptr || info->hitParam.cmd == nullptr || info->subRecord != nullptr) return false;
     const uint8_t kind = info->hitParam.kinds.attackKind;

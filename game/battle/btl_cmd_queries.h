@@ -72,6 +72,8 @@ bool IsBtlCharaModel(const BtlCharaWork* chara, uint32_t modelHash);
 
 // The command's attack kind is a shot or an area (2 or 4); false without a record.
 bool IsShotOrAreaCmd(uint32_t cmdId);
+// The command's attack kind is a contact (1 or 3); false without a record.
+bool IsContactCmd(uint32_t cmdId);
 // Whether starting the command takes its cost: a shot or area command, or a continuation
 // (`noCost`), and never a command with a sub-record. False without the info or its record.
 bool IsCmdCostApplied(const BTL_CMD_INFO* info);

@@ -1,5 +1,6 @@
 // The battle event pass and the defeat pulse.
 #include "game/battle/btl_events.h"
+#include "game/battle/btl_chara_slots.h"
 
 #include "engine/app/time_scale_fade.h"
 #include "engine/foundation/hash.h"
@@ -140,7 +141,7 @@ void RequestSelfCmd(CBattleManager& manager, uint32_t chara, uint32_t cmdId) {
 // the character cannot be interrupted.
 bool HandlePickUpCmdEvent(CBattleManager& manager, const BtlEventData& event, bool& actedOn) {
     BtlCharaWork* chara = manager.GetChara(event.chara);
-    if (chara == nullptr || chara->dead != 0 || chara->dying != 0 || chara->cmdFlags != 0 || actedOn ||
+    if (chara == nullptr || chara->dead != 0 || chara->dying != 0 || GetBtlCharaCmdFlags(*chara) != 0 || actedOn ||
         manager.escaping != 0)
         return true;
     if (!CanActOnPickUp(*chara)) return false;

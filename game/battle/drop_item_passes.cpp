@@ -10,6 +10,7 @@
 #include "engine/object/object.h"
 #include "engine/runtime/random_channels.h"
 #include "game/data/battle_global_param.h"
+#include "game/battle/btl_chara_slots.h"
 #include "game/battle/battle_manager.h"
 #include "game/save/access/item_grants.h"
 #include "game/world/map_queries.h"
@@ -206,7 +207,7 @@ void CDropItemManager::CheckPickup() {
         const bool leader = slot == leaderSlot;
         for (DROP_ITEM_OBJECT& drop : m_drops) {
             if (drop.pickUpEnabled == 0 || drop.remove != 0 || drop.absorbing != 0) continue;
-            if (drop.kind == DROP_KIND_GOLDEN_BALL && (!leader || (chara != nullptr && chara->cmdFlags != 0))) continue;
+            if (drop.kind == DROP_KIND_GOLDEN_BALL && (!leader || (chara != nullptr && GetBtlCharaCmdFlags(*chara) != 0))) continue;
             const bool lying = drop.kind >= DROP_KIND_ITEM && drop.kind <= DROP_KIND_MONEY;
             if (lying && !leader) continue;
             float radius = drop.kind == DROP_KIND_NICE_BALL ? tuning.niceBallGatherRad : tuning.dropItemGatherRad;

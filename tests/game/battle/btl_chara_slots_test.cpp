@@ -50,6 +50,8 @@ TEST_F(BtlCharaSlotsTest, ReadersAnswerTheDataAndZeroForAnInvalidHandle) {
     EXPECT_EQ(GetBtlCharaLevel(chara), 7);
     EXPECT_EQ(SetDodivChargesOf(chara, 1, 9), 3u);
     EXPECT_EQ(GetDodivCharges(chara, 1), 3u);
+    chara.cmdFlags = 0x20;
+    EXPECT_EQ(GetBtlCharaCmdFlags(chara), 0x20u);  // the slot's own, whatever its data
     table->m_slots[6].number = 6;  // max HP 0
     BtlCharaWork empty;
     empty.dataHandle = 6;

@@ -129,7 +129,8 @@ TEST_F(BtlCmdQueriesTest, RunsOutsideTheLoadedListsReadAsNoneAndAreReported) {
     steffs.resize(3);
     charges = {{11, 0, 2}, {12, 1, 5}};  // the second runs past the two charge entries
     chargeInfos = {{0, 0.0f}, {0, 0.5f}};
-    std::vector<BtlCmdRecord> commands = {Command(11), Command(12), Command(13)};
+    std::vector<BtlCmdRecord> commands = {Command(11), Command(12), Command(13), Command(14)};
+    commands[3].value2 = 3;  // a contact of the second form
     commands[0].firstSteffIndex = 1;
     commands[0].steffCount = 2;  // entries 1 and 2: in the list
     commands[1].firstSteffIndex = 2;
@@ -156,10 +157,15 @@ TEST_F(BtlCmdQueriesTest, RunsOutsideTheLoadedListsReadAsNoneAndAreReported) {
     EXPECT_EQ(first, nullptr);
     EXPECT_EQ(varo::GetBadDataReportCount(), reports + 2);
 
-    // The kinds come from the record: an area command is a shot-or-area command.
+    // The kinds come from the record: an area command is a shot-or-area command, kind 3 a
+    // contact, kind 0 neither; an unknown command is neither.
     EXPECT_TRUE(IsShotOrAreaCmd(13));
     EXPECT_FALSE(IsShotOrAreaCmd(11));
     EXPECT_FALSE(IsShotOrAreaCmd(99));
+    EXPECT_TRUE(IsContactCmd(14));
+    EXPECT_FALSE(IsContactCmd(13));
+    EXPECT_FALSE(IsContactCmd(11));
+    EXPECT_FALSE(IsContactCmd(99));
 }
 
 TEST_F(BtlCmdQueriesTest, AChargedCommandCostsWhatItsFirstStageCosts) {
