@@ -895,6 +895,75 @@ TEST_F(CharaFrames, AFieldCharactersCommandEffectEventsReachItsRunningCommand) {
     Frames(1);
 }
 
+// The sample figure's wave, played by a figure in battle while its command runs: the early key
+// places a command object of the command at the figure with the key's kind and values, switched
+// off, and the command's hit key late in the wave switches it on while it lasts.
+TEST_F(CharaFrames, AWaveKeyPlacesACommandObjectThatTheCommandsHitKeySwitchesOn) {
+    ASSERT_NE(EnterField(), nullptr);
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    ASSERT_NE(world, nullptr);
+    vesk::CMapObjectManager& objects = world->GetMapObjects();
+    const uint32_t handle = RequestSampleCharacter(objects, "mot_event_manual_obj");
+    ASSERT_NE(handle, 0u);
+    vesk::MapObject& chara = *objects.FindMapObjectByHandle(handle);
+    chara.buildFlags[0] |= 0x02;
+    chara.modelFile[0] = '\0';
+    chara.modelId = 102;
+    for (int i = 0; i < 600 && chara.loadState != vesk::kMapObjectLoadReady; ++i) Frames(1);
+    ASSERT_EQ(chara.loadState, vesk::kMapObjectLoadReady);
+    CObject* model = vesk::GetModelObject(chara.model);
+    vesk::CCharaActParam* param = vesk::FindCharaActParam(model);
+    ASSERT_NE(param, nullptr);
+    vesk::CCharaAction* action = vesk::FindCharaAction(model);
+    ASSERT_NE(action, nullptr);
+    for (int i = 0; i < 120 && action->GetCurrentPart().actionId == 0; ++i) Frames(1);
+    vesk::CBattleManager* battle = vesk::GetBattleManager();
+    ASSERT_NE(battle, nullptr);
+    const uint32_t battleChara = battle->AddEnemyChara(chara.handle, 0);
+    ASSERT_NE(battleChara, 0u);
+    test::RunningCommandLoan running(*battle, 0x00090007u, "cmd_manual"_h, battleChara);
+    ASSERT_NE(running.Get(), nullptr);
+    vesk::BTL_CMD_INFO& command = *running.Get();
+    param->m_battleCmdHandle = command.handle;
+
+    chara.drive.motionHash = "wave"_h;
+    chara.drive.motionModeFlag = 1;
+    chara.drive.motionPending = 1;
+    uint32_t placedHandle = 0;
+    bool offAtFirst = false, switchedOn = false;
+    for (int i = 0; i < 240 && chara.drive.motionDone == 0; ++i) {
+        Frames(1);
+        const vesk::BTL_CMD_OBJ* placed = battle->m_cmdObjList.Get(command.objects[0]);
+        if (placed == nullptr) continue;
+        if (placedHandle == 0) {
+            placedHandle = placed->handle;
+            offAtFirst = placed->active == 0;
+        }
+        switchedOn = switchedOn || placed->active != 0;
+    }
+    EXPECT_EQ(chara.drive.motionDone, 1);
+    vesk::BTL_CMD_OBJ* placed = battle->m_cmdObjList.Get(placedHandle);
+    ASSERT_NE(placed, nullptr);
+    EXPECT_EQ(placed->manual, 1u);
+    EXPECT_EQ(placed->manualKind, 2u);
+    EXPECT_EQ(placed->manualValues[0], 5);
+    EXPECT_EQ(placed->manualValues[1], 9);
+    EXPECT_EQ(placed->owner, battleChara);
+    EXPECT_EQ(placed->cmdHandle, command.handle);
+    EXPECT_EQ(placed->cmdId, "cmd_manual"_h);
+    EXPECT_TRUE(offAtFirst);
+    EXPECT_TRUE(switchedOn);
+    for (uint32_t i = 1; i < vesk::kBtlCmdObjMax; ++i) EXPECT_EQ(command.objects[i], 0u);  // one key, one object
+    Frames(2);
+    EXPECT_EQ(placed->active, 0);  // no hit key any more: off again
+
+    vesk::DeleteCmdObj(*battle, placed);
+    command = vesk::BTL_CMD_INFO{};
+    param->m_battleCmdHandle = 0;
+    EXPECT_TRUE(battle->DeleteChara(battleChara));
+    Frames(1);
+}
+
 // A character wading into water through the program's frames: its water probe (head to hip) cast
 // against a water box splashes once as it goes in and once as it comes out, and its wetness rises
 // to the water line while it stands there and dries once it has left.
