@@ -9,6 +9,7 @@
 #include "engine/object/object.h"
 #include "engine/object/param_value.h"
 #include "game/battle/battle_chara_data.h"
+#include "game/battle/battle_cmd_eff_param.h"
 #include "game/battle/battle_manager.h"
 #include "game/effect/chr_always_eff.h"
 #include "game/battle/btl_add_status_table.h"
@@ -268,9 +269,21 @@ bool OnMotEventSettingHitFlag(varo::CObject* owner, const varo::ParamValue* args
 }
 
 bool OnMotEventBattleActTrigger(varo::CObject* owner, const varo::ParamValue* args, uint32_t count) {
-    if (FindCharaActParam(owner) == nullptr) return false;
     const MotEventCall call = MakeMotEventCall(owner, args, count);
     const uint32_t argument = static_cast<uint32_t>(call.Int(1, 0));
+    // A command effect or bullet speaks for the character that used its command.
+    auto* effect = owner != nullptr ? dynamic_cast<CBattleCmdEffParam*>(owner->FindProperty("CBattleCmdEffParam"_h, false))
+                                    : nullptr;
+    if (effect != nullptr) {
+        CBattleManager* battle = GetBattleManager();
+        const BtlCharaWork* chara = battle != nullptr ? battle->GetChara(effect->m_owner) : nullptr;
+        if (chara == nullptr) return false;
+        if (call.Hash(0) == "PARTS_DESTORY"_h) {
+            return FireBattleTriggerOrTalk(kTriggerPartsDestroyed, kTalkPartsDestroyed, chara->charaId, argument);
+        }
+        return FireBattleTriggerOrTalk(kTriggerCommandUsed, kTalkCommandUsed, chara->charaId, effect->m_cmdId);
+    }
+    if (FindCharaActParam(owner) == nullptr) return false;
     if (call.Hash(0) == "PARTS_DESTORY"_h) {
         const BtlCharaWork* chara = FindMotEventBattleChara(owner);
         if (chara == nullptr) return false;
