@@ -18,6 +18,7 @@
 #include "game/battle/footing_manager.h"
 #include "game/chara/chara_act_param.h"
 #include "game/chara/chara_param.h"
+#include "game/chara/chara_water_wet.h"
 #include "game/event/world_events.h"
 #include "game/field/chara_mot_event_handlers.h"
 #include "game/world/game_world.h"
@@ -301,8 +302,14 @@ bool OnMotEventAddStatus(varo::CObject* owner, const varo::ParamValue* args, uin
     if (chara == nullptr || !call.Has(0)) return false;
     if (call.Has(1)) {
         switch (call.Int(1)) {
-            case 0:  // wet enough: the wetness component is not part of this tree, so never
-                return true;
+            case 0: {
+                // Only a character wetter than the minimum (p2 of a three-value key); its wetness
+                // component is looked for, never made here.
+                const float minimum = call.paramCount == 3 && call.Float(2) > 0.0f ? call.Float(2) : 0.0f;
+                const CCharaWaterWetComponent* wet = FindCharaWaterWetComponent(owner);
+                if (wet == nullptr || !(wet->GetCurrentLevel() > minimum)) return true;
+                break;
+            }
             case 1: {
                 CBattleManager* battle = GetBattleManager();
                 const CBattleCharaPartData* part =

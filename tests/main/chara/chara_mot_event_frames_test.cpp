@@ -884,6 +884,46 @@ TEST_F(CharaFrames, AFieldCharactersCommandEffectEventsReachItsRunningCommand) {
         data->m_slots[kAngrySlot] = vesk::BtlCharaData{};
         work->dataHandle = dataHandle;
     }
+    {
+        // A status key gated on wetness adds its status only to a character wetter than the key's
+        // minimum; a dry one, or one without a wetness component, is left alone.
+        vesk::CBtlCharaDataTable* data = vesk::GetBtlCharaDataTable();
+        vesk::BtlAddStatusTable* statuses = vesk::GetBtlAddStatusTable();
+        ASSERT_NE(data, nullptr);
+        ASSERT_NE(statuses, nullptr);
+        vesk::BtlCharaWork* work = battle->GetChara(battleChara);
+        const uint16_t dataHandle = work->dataHandle;
+        constexpr uint16_t kWetSlot = 252;
+        work->dataHandle = kWetSlot;
+        data->m_slots[kWetSlot] = vesk::BtlCharaData{};
+        data->m_slots[kWetSlot].number = kWetSlot;
+        const uint32_t record = statuses->AllocChara(kWetSlot);
+        data->m_slots[kWetSlot].addStatusSlot = record;
+        ASSERT_NE(record, 0u);
+        statuses->SetSource({&FindFramesAngerStatus, nullptr});
+        ParamValue wetKey[3] = {ParamValue::UInt("frames_trance"_h), ParamValue::Int(0), ParamValue::Float(0.2f)};
+        ParamValue wetArgs[4] = {ParamValue::Values(wetKey, 3), ParamValue::UInt("attack"_h),
+                                 ParamValue::Array32(kParamFloat, timing, 5), ParamValue::UInt(1)};
+        ASSERT_EQ(vesk::FindCharaWaterWetComponent(model), nullptr);
+        EXPECT_TRUE(events->SendEvent("OnEventAddStatus"_h, wetArgs, 4));
+        EXPECT_FALSE(statuses->HasStatusEntry(record, "frames_trance"_h));
+        vesk::CCharaWaterWetComponent* wet = vesk::FindOrAddCharaWaterWetComponent(model);
+        ASSERT_NE(wet, nullptr);
+        Frames(1);
+        ASSERT_FALSE(wet->GetCurrentLevel() > 0.2f);
+        EXPECT_TRUE(events->SendEvent("OnEventAddStatus"_h, wetArgs, 4));
+        EXPECT_FALSE(statuses->HasStatusEntry(record, "frames_trance"_h));  // dry
+        wet->SetWet(5.0f, 1.0f);
+        for (int i = 0; i < 30 && !(wet->GetCurrentLevel() > 0.2f); ++i) Frames(1);
+        ASSERT_GT(wet->GetCurrentLevel(), 0.2f);
+        EXPECT_TRUE(events->SendEvent("OnEventAddStatus"_h, wetArgs, 4));
+        EXPECT_TRUE(statuses->HasStatusEntry(record, "frames_trance"_h));
+        wet->ClearState();
+        statuses->ClearCharaByHandle(record);
+        statuses->SetSource({});
+        data->m_slots[kWetSlot] = vesk::BtlCharaData{};
+        work->dataHandle = dataHandle;
+    }
 
     command = vesk::BTL_CMD_INFO{};
     param->m_battleCmdHandle = 0;
