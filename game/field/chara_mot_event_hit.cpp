@@ -80,7 +80,8 @@ BTL_CMD_INFO* MotEventOwnerCommand(CBattleManager& battle, varo::CObject* owner)
 // The command's phase effect (when `effect`) and then its bullet, in the command's current
 // phase, the effect id (0: any) filtering by command id. The phase effect may end the command
 // (its hit data can finish it at once): the bullet is then not fired.
-bool PlayMotEventCmdPhase(const MotEventCall& call, uint32_t effectId, bool effect) {
+bool PlayMotEventCmdPhase(const MotEventCall& call, uint32_t effectId, bool effect,
+                          const varo::TVector3* offsetRotation = nullptr) {
     CBattleManager* battle = GetBattleManager();
     BTL_CMD_INFO* command = battle != nullptr ? MotEventOwnerCommand(*battle, call.owner) : nullptr;
     if (command == nullptr) return false;
@@ -94,7 +95,7 @@ bool PlayMotEventCmdPhase(const MotEventCall& call, uint32_t effectId, bool effe
         command = battle->GetCmdInfo(handle);
         if (command == nullptr) return true;
     }
-    ShootCmdPhaseBullet(*battle, *command, phase, effectId, nullptr, fraction, nullptr);
+    ShootCmdPhaseBullet(*battle, *command, phase, effectId, nullptr, fraction, nullptr, offsetRotation);
     return true;
 }
 
@@ -250,9 +251,11 @@ bool OnMotEventPlayCmdBulletEffect(varo::CObject* owner, const varo::ParamValue*
 bool OnMotEventPlayCmdEffectOffsetRot(varo::CObject* owner, const varo::ParamValue* args, uint32_t count) {
     const MotEventCall call = MakeMotEventCall(owner, args, count);
     if (call.paramCount < 3) return false;  // no settled rotation
-    // The phase services place the effect and bullet by the command's own data: the rotation
-    // read here has nowhere to go yet.
-    return PlayMotEventCmdPhase(call, call.Hash(3, 0), true);
+    // The bullet is turned by the key's rotation; the phase effect keeps the command's own.
+    const varo::TVector3 rotation(call.Float(0) * chara_mot_event_hit_detail::kMotEventDegToRad,
+                                  call.Float(1) * chara_mot_event_hit_detail::kMotEventDegToRad,
+                                  call.Float(2) * chara_mot_event_hit_detail::kMotEventDegToRad);
+    return PlayMotEventCmdPhase(call, call.Hash(3, 0), true, &rotation);
 }
 
 bool OnMotEventPlayCmdEffectBulletByCmdId(varo::CObject* owner, const varo::ParamValue* args, uint32_t count) {

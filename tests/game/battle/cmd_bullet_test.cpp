@@ -14,6 +14,8 @@
 #include "game/battle/battle_cmd_eff_param.h"
 #include "game/battle/battle_manager.h"
 #include "game/battle/btl_cmd_list.h"
+#include "game/battle/cmd_bullet_arc.h"
+#include "game/battle/cmd_effect_seq.h"
 #include "game/battle/cmd_eff_instance.h"
 #include "game/battle/cmd_eff_place.h"
 #include "game/chara/chara_param.h"
@@ -815,6 +817,39 @@ TEST_F(CmdBulletTest, ACommandsBulletTakesItsInertiaAndPreShotRequestsAtItsSetUp
     // Taken once: a second bullet of the command finds nothing left.
     EXPECT_EQ(TakeCmdBulletRequests(*battle, kCmd, *MakeShot("again"), shooter), 0u);
     SetBattleManager(previous);
+}
+
+// A phase bullet of a command takes the offset rotation it is fired with (the kinds that carry
+// one); fired without, it carries none.
+TEST_F(CmdBulletTest, APhaseBulletCarriesTheOffsetRotationItIsFiredWith) {
+    BulletEffects effects(this);
+    varo::IEffectController* previous = varo::SetEffectController(&effects);
+    auto battle = std::make_unique<CBattleManager>();
+    CBattleManager* previousBattle = SetBattleManager(battle.get());
+    CmdEffBulletInfo def{};
+    def.value3 = static_cast<int32_t>("ew51010"_h);
+    def.value8 = static_cast<int32_t>("ShotOffsetRot"_h);
+    def.floats9to16[0] = 2.0f;
+    CmdEffDefineInfo define{};
+    define.bullet = &def;
+    BTL_CMD_INFO cmd;
+    cmd.effectDefine = &define;
+    const varo::TVector3 rotation(0.5f, -0.25f, 1.0f);
+    uint32_t made = 0;
+    ASSERT_TRUE(ShootCmdPhaseBullet(*battle, cmd, 4, 0, &made, 1.0f, nullptr, &rotation));
+    ASSERT_NE(effects.last, nullptr);
+    auto* turned = dynamic_cast<CCmdBulletShotOffsetRotComponent*>(FindCmdBulletComponent(effects.last->GetObject()));
+    ASSERT_NE(turned, nullptr);
+    EXPECT_FLOAT_EQ(turned->m_offsetRot.x, 0.5f);
+    EXPECT_FLOAT_EQ(turned->m_offsetRot.y, -0.25f);
+    EXPECT_FLOAT_EQ(turned->m_offsetRot.z, 1.0f);
+    made = 0;
+    ASSERT_TRUE(ShootCmdPhaseBullet(*battle, cmd, 4, 0, &made, 1.0f, nullptr));
+    auto* plain = dynamic_cast<CCmdBulletShotOffsetRotComponent*>(FindCmdBulletComponent(effects.last->GetObject()));
+    ASSERT_NE(plain, nullptr);
+    EXPECT_FLOAT_EQ(plain->m_offsetRot.x, 0.0f);
+    SetBattleManager(previousBattle);
+    varo::SetEffectController(previous);
 }
 
 // A definition's start effect plays once at set-up where the bullet is, unless its off flag is
