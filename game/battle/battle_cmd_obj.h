@@ -165,6 +165,10 @@ struct BTL_CMD_OBJ {
     float beamLength = 0.0f;
     uint32_t beamFilter = 0;
     uint8_t beamPierce = 255;
+    // A manually placed object (SpawnManualCmdObj): its kind and the two values it was placed with.
+    uint8_t manual = 0;
+    uint8_t manualKind = 0;
+    int32_t manualValues[2] = {};
 };
 
 // The spawn request (InitBtlCmdObjReq gives its defaults).

@@ -274,6 +274,13 @@ void CmdBulletRequestList::ReleaseOfCmd(uint32_t cmdHandle) {
     }
 }
 
+CmdBulletRequest* CmdBulletRequestList::FindOfCmd(uint32_t cmdHandle) {
+    for (CmdBulletRequest& record : m_records) {
+        if (record.inUse != 0 && cmdHandle != 0 && record.cmdHandle == cmdHandle) return &record;
+    }
+    return nullptr;
+}
+
 void CmdBulletRequestList::Clear() {
     for (CmdBulletRequest& record : m_records) record = CmdBulletRequest{};
     m_count = 0;

@@ -214,6 +214,8 @@ public:
     void Release(CmdBulletRequest* request);
     // Every request of the command given back (its command ended).
     void ReleaseOfCmd(uint32_t cmdHandle);
+    // The command's first request still in the list, or null.
+    CmdBulletRequest* FindOfCmd(uint32_t cmdHandle);
     void Clear();
     uint32_t GetCount() const { return m_count; }
     const CmdBulletRequest& At(uint32_t index) const { return m_records[index < kCapacity ? index : 0]; }

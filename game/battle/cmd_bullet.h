@@ -167,6 +167,16 @@ public:
     bool m_hasScript = false;
     float m_extParams[12] = {};
     uint32_t m_groupId = 0;
+    // What the firing command's motion asked of the bullet before it was made
+    // (TakeCmdBulletRequests): a velocity it carries on top of its own flight, and a pre-shot
+    // attachment that keeps it at its place beside the shooter (search handle, offset) until its
+    // flight starts, with the attachment's integers.
+    varo::TVector3 m_inertia{0.0f, 0.0f, 0.0f};
+    uint32_t m_preShotShooter = 0;
+    varo::TVector3 m_preShotOffset{0.0f, 0.0f, 0.0f};
+    int32_t m_preShotValues[3] = {};
+    uint8_t m_preShotValueCount = 0;
+    uint8_t m_preShotAttached = 0;
 
 protected:
     void HoldOwnerEffect();
@@ -231,6 +241,13 @@ bool SetupCmdBullet(const CMD_BULLET_PARAM& param, CCmdBulletComponent* bullet, 
 // request's shooter and target; kind 5. The effect made, or null.
 varo::CEffectObjComponent* PlayCmdBulletStartEffect(const CMD_BULLET_PARAM& param, const CmdEffBulletInfo& def,
                                                    varo::CObject* object);
+
+// The bullet takes the requests the command `cmdHandle`'s motion left (each given back): an
+// inertia becomes its carried velocity, the given vector or else the shooter's movement velocity,
+// its horizontal part times the first factor and its height times the second; a pre-shot
+// attachment holds it beside `shooter` while its start delay runs. The number taken.
+uint32_t TakeCmdBulletRequests(CBattleManager& manager, uint32_t cmdHandle, CCmdBulletComponent& bullet,
+                               varo::CObject* shooter);
 
 // The bullet a running command's effect definition names, fired from the owner at the command's
 // main target; the handle of the bullet's effect object (search list), 0 when none was made.

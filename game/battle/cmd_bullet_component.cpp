@@ -13,6 +13,7 @@
 #include "engine/model/model_object.h"
 #include "engine/object/object.h"
 #include "engine/object/object_flags.h"
+#include "engine/object/search_list.h"
 #include "engine/physics/ray_query.h"
 #include "game/battle/battle_cmd_eff_param.h"
 #include "game/battle/cmd_bullet.h"
@@ -306,6 +307,14 @@ void CCmdBulletShotComponent::Move(float dt) {
     varo::TVector3 next = prev;
     if (m_delay > 0.0f) {
         m_delay -= dt;
+        // Held beside the shooter until the shot; a shooter that is gone lets it go where it is.
+        varo::CObject* shooter = m_preShotAttached != 0 ? varo::FindObjectBySearchHandle(m_preShotShooter) : nullptr;
+        if (shooter != nullptr) {
+            const varo::TMatrix34& m = shooter->GetWorldMatrix();
+            next = varo::TVector3(m.m[0][3] + m_preShotOffset.x, m.m[1][3] + m_preShotOffset.y,
+                                  m.m[2][3] + m_preShotOffset.z);
+        }
+        if (shooter == nullptr || m_delay <= 0.0f) m_preShotAttached = 0;
     } else {
         const float dist = StepShotSpeed(dt);
         if (!m_useGravity) {
@@ -321,6 +330,10 @@ void CCmdBulletShotComponent::Move(float dt) {
             next.y += m_vSpeed * dt + 0.5f * m_gravity * dt * dt;
             m_vSpeed += m_gravity * dt;
         }
+        // The velocity it took over from its shooter's motion stays with it.
+        next.x += m_inertia.x * dt;
+        next.y += m_inertia.y * dt;
+        next.z += m_inertia.z * dt;
     }
     CheckWallHit(next, prev);
     // The setter writes and bumps the transform revisions only on a change.

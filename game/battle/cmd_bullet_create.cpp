@@ -24,6 +24,7 @@
 #include "game/battle/cmd_eff_place.h"
 #include "game/battle/cmd_obj_hited_property.h"
 #include "game/battle/command_hooks.h"
+#include "game/chara/chara_move_settings.h"
 #include "game/chara/chara_param.h"
 #include "game/collision/col_collection.h"
 #include "game/collision/col_info.h"
@@ -952,8 +953,39 @@ bool SetupCmdBullet(const CMD_BULLET_PARAM& param, CCmdBulletComponent* bullet, 
         context.record = def;
         context.define = param.cmdEffDef;
         AttachCmdEffParam(context, object);
+        if (context.manager != nullptr) TakeCmdBulletRequests(*context.manager, cmdHandle, *bullet, CmdBulletLauncherObject(param));
     }
     return true;
+}
+
+uint32_t TakeCmdBulletRequests(CBattleManager& manager, uint32_t cmdHandle, CCmdBulletComponent& bullet,
+                               varo::CObject* shooter) {
+    varo::CObject* object = bullet.GetObject();
+    uint32_t taken = 0;
+    while (CmdBulletRequest* request = manager.m_bulletRequests.FindOfCmd(cmdHandle)) {
+        if (request->kind == kCmdBulletRequestInertia) {
+            varo::TVector3 base(request->vector[0], request->vector[1], request->vector[2]);
+            if (request->vectorGiven == 0) {
+                const CCharaMoveCtrl* move = shooter != nullptr ? FindCharaMoveCtrl(shooter) : nullptr;
+                base = move != nullptr ? move->GetVelocity() : varo::TVector3(0.0f, 0.0f, 0.0f);
+            }
+            bullet.m_inertia = varo::TVector3(base.x * request->factors[0], base.y * request->factors[1],
+                                              base.z * request->factors[0]);
+        } else if (request->kind == kCmdBulletRequestPreShotAttach) {
+            bullet.m_preShotValueCount = request->valueCount < 3 ? request->valueCount : 3;
+            for (uint32_t i = 0; i < 3; ++i) bullet.m_preShotValues[i] = i < bullet.m_preShotValueCount ? request->values[i] : 0;
+            if (shooter != nullptr && object != nullptr && shooter != object) {
+                const varo::TVector3 at = CmdBulletWorldPos(object);
+                const varo::TVector3 from = CmdBulletWorldPos(shooter);
+                bullet.m_preShotShooter = shooter->GetSearchHandle();
+                bullet.m_preShotOffset = varo::TVector3(at.x - from.x, at.y - from.y, at.z - from.z);
+                bullet.m_preShotAttached = 1;
+            }
+        }
+        manager.m_bulletRequests.Release(request);
+        ++taken;
+    }
+    return taken;
 }
 
 const CmdEffBulletInfo* ResolveCmdBulletDef(uint32_t ownChara, const CmdEffBulletInfo* def) {

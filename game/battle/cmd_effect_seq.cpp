@@ -342,7 +342,8 @@ bool StartCmdEffectSeqStep(CBattleManager& manager, uint32_t defineId, BTL_CMD_I
 }
 
 bool ShootCmdPhaseBullet(CBattleManager& manager, BTL_CMD_INFO& cmd, uint8_t phase, uint32_t idFilter,
-                         uint32_t* outBullet, float value, const varo::TVector3* position) {
+                         uint32_t* outBullet, float value, const varo::TVector3* position,
+                         const varo::TVector3* offsetRotation) {
     using namespace cmd_effect_seq_detail;
     if (phase < 1 || phase > 5) return false;
     if (idFilter != 0 && idFilter != cmd.cmdId) return false;
@@ -352,6 +353,7 @@ bool ShootCmdPhaseBullet(CBattleManager& manager, BTL_CMD_INFO& cmd, uint8_t pha
     FillBulletParamOfCmd(manager, param, define, cmd);
     param.phase = phase;
     if (position != nullptr) param.offset = *position;
+    if (offsetRotation != nullptr) param.offsetRotation = *offsetRotation;
     param.params[0] = varo::ParamValue::Float(value);
     param.drainFlag = cmd.byteValue;
     // The bullet's set-up attaches the command's hit data and makes its event objects.

@@ -108,8 +108,10 @@ CCmdBulletComponent* CreateCmdHitEffect(CBattleManager& manager, uint32_t define
 // objects; false when nothing was started.
 bool StartCmdEffectSeqStep(CBattleManager& manager, uint32_t defineId, BTL_CMD_INFO& cmd, bool force);
 // Fires the bullet of the command's definition for a phase (1-5); *outBullet (when 0) gets the
-// bullet object's handle. False outside 1-5 or on a filter mismatch.
+// bullet object's handle. False outside 1-5 or on a filter mismatch. `offsetRotation` (radians,
+// null none) turns the bullets of the kinds that carry one.
 bool ShootCmdPhaseBullet(CBattleManager& manager, BTL_CMD_INFO& cmd, uint8_t phase, uint32_t idFilter,
-                         uint32_t* outBullet, float value, const varo::TVector3* position);
+                         uint32_t* outBullet, float value, const varo::TVector3* position,
+                         const varo::TVector3* offsetRotation = nullptr);
 
 }  // namespace vesk

@@ -110,6 +110,7 @@ public:
     // What the model's script switches and polls: its hit may be switched on (never off again by a
     // script), a request to execute that the script sees once, and its collision on or off.
     uint8_t m_hitEnable = 0;
+    uint8_t m_hitStarted = 0;  // a hit key of its motion has been crossed
     uint8_t m_execRequest = 0;
     uint8_t m_colEnable = 1;
     // A cannon's aim: the point it aims at, the barrel's rotation toward it, the shot's horizontal

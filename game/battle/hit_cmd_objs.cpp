@@ -209,6 +209,49 @@ BTL_CMD_OBJ* SpawnCmdObjForChara(CBattleManager& manager, uint32_t key, uint32_t
     return SpawnBtlCmdObj(manager, request);
 }
 
+BTL_CMD_OBJ* SpawnManualCmdObj(CBattleManager& manager, const BtlCharaWork& chara, const int32_t* value1,
+                               const int32_t* value2, uint8_t kind) {
+    BTL_CMD_INFO* cmd = nullptr;
+    for (BTL_CMD_INFO& record : manager.m_cmdList.m_records) {
+        if (chara.inUse == 0 || record.handle == 0 || record.owner != chara.inUse) continue;
+        if (cmd == nullptr || record.state == kBtlCmdRunning) cmd = &record;
+        if (record.state == kBtlCmdRunning) break;
+    }
+    const MapObject* object = GetBtlCharaMapObject(chara);
+    if (cmd == nullptr || object == nullptr) return nullptr;
+    uint32_t slot = 0;
+    while (slot < kBtlCmdObjMax && manager.m_cmdObjList.Get(cmd->objects[slot]) != nullptr) ++slot;
+    if (slot == kBtlCmdObjMax) return nullptr;
+    BTL_CMD_OBJ_REQ request;
+    InitBtlCmdObjReq(request);
+    request.key = MakeCmdObjKey("cmdMAN_%08x_%08x_%02u", chara.inUse, cmd->handle, slot);
+    request.owner = chara.inUse;
+    request.cmdHandle = cmd->handle;
+    request.cmdId = cmd->cmdId;
+    request.target = cmd->targets[0];
+    BuildCmdHitBlock(request.hitParam, chara.inUse, cmd->cmdId);
+    request.sideFlags = chara.sideFlags;
+    request.mask = GetCmdObjCollisionMask(request.hitParam, chara.sideFlags);
+    request.pulsed = 1;
+    request.active = 0;
+    request.singleShape = 1;
+    request.hasPosition = 1;
+    request.position[0] = object->position.x;
+    request.position[1] = object->position.y;
+    request.position[2] = object->position.z;
+    request.shapeCount = 1;
+    request.shapes[0].kind = 1;
+    request.shapes[0].size[0] = kManualCmdObjRadius;
+    BTL_CMD_OBJ* made = SpawnBtlCmdObj(manager, request);
+    if (made == nullptr) return nullptr;
+    made->manual = 1;
+    made->manualKind = kind;
+    made->manualValues[0] = value1 != nullptr ? *value1 : 0;
+    made->manualValues[1] = value2 != nullptr ? *value2 : 0;
+    cmd->objects[slot] = made->handle;
+    return made;
+}
+
 bool EnsureCharaHitCmdObj(CBattleManager& manager, uint32_t ownerHandle, uint32_t cmdId, uint32_t setId,
                           uint32_t slot) {
     if (slot >= 6 || cmdId == 0 || setId == 0) return false;

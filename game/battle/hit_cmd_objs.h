@@ -60,6 +60,14 @@ void BuildCmdHitBlock(BtlHitParam& block, uint32_t shooter, uint32_t cmdId);
 // The request's single shape at the first shape of the object's collision shape set `setId`, with
 // that shape's kind and size. False without an object, collection, set or a first shape.
 bool GetColPartMatrix(BTL_CMD_OBJ_REQ& request, varo::CObject* object, uint32_t setId);
+// A manually placed command object of the character's running command (a waiting one when none
+// runs): one sphere at the character's field object, kept in the first free of the command's
+// hit-object slots so that it goes with the command. It starts switched off: the command's
+// "OnEventHit" key of that slot switches it on for the frame. The kind and the two values stay on
+// the object. Null without a command, a field object, a free slot or room in the list.
+inline constexpr float kManualCmdObjRadius = 1.0f;
+BTL_CMD_OBJ* SpawnManualCmdObj(CBattleManager& manager, const BtlCharaWork& chara, const int32_t* value1,
+                               const int32_t* value2, uint8_t kind);
 // A hit object under a given key for a live character.
 BTL_CMD_OBJ* SpawnCmdObjForChara(CBattleManager& manager, uint32_t key, uint32_t ownerHandle, const BtlHitParam& block,
                                  varo::CObject* model, uint32_t setId);

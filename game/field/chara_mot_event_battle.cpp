@@ -9,6 +9,7 @@
 #include "engine/object/object.h"
 #include "engine/object/param_value.h"
 #include "game/battle/battle_chara_data.h"
+#include "game/battle/battle_cmd_eff_param.h"
 #include "game/battle/battle_manager.h"
 #include "game/effect/chr_always_eff.h"
 #include "game/battle/btl_add_status_table.h"
@@ -17,6 +18,7 @@
 #include "game/battle/footing_manager.h"
 #include "game/chara/chara_act_param.h"
 #include "game/chara/chara_param.h"
+#include "game/chara/chara_water_wet.h"
 #include "game/event/world_events.h"
 #include "game/field/chara_mot_event_handlers.h"
 #include "game/world/game_world.h"
@@ -268,9 +270,21 @@ bool OnMotEventSettingHitFlag(varo::CObject* owner, const varo::ParamValue* args
 }
 
 bool OnMotEventBattleActTrigger(varo::CObject* owner, const varo::ParamValue* args, uint32_t count) {
-    if (FindCharaActParam(owner) == nullptr) return false;
     const MotEventCall call = MakeMotEventCall(owner, args, count);
     const uint32_t argument = static_cast<uint32_t>(call.Int(1, 0));
+    // A command effect or bullet speaks for the character that used its command.
+    auto* effect = owner != nullptr ? dynamic_cast<CBattleCmdEffParam*>(owner->FindProperty("CBattleCmdEffParam"_h, false))
+                                    : nullptr;
+    if (effect != nullptr) {
+        CBattleManager* battle = GetBattleManager();
+        const BtlCharaWork* chara = battle != nullptr ? battle->GetChara(effect->m_owner) : nullptr;
+        if (chara == nullptr) return false;
+        if (call.Hash(0) == "PARTS_DESTORY"_h) {
+            return FireBattleTriggerOrTalk(kTriggerPartsDestroyed, kTalkPartsDestroyed, chara->charaId, argument);
+        }
+        return FireBattleTriggerOrTalk(kTriggerCommandUsed, kTalkCommandUsed, chara->charaId, effect->m_cmdId);
+    }
+    if (FindCharaActParam(owner) == nullptr) return false;
     if (call.Hash(0) == "PARTS_DESTORY"_h) {
         const BtlCharaWork* chara = FindMotEventBattleChara(owner);
         if (chara == nullptr) return false;
@@ -288,8 +302,14 @@ bool OnMotEventAddStatus(varo::CObject* owner, const varo::ParamValue* args, uin
     if (chara == nullptr || !call.Has(0)) return false;
     if (call.Has(1)) {
         switch (call.Int(1)) {
-            case 0:  // wet enough: the wetness component is not part of this tree, so never
-                return true;
+            case 0: {
+                // Only a character wetter than the minimum (p2 of a three-value key); its wetness
+                // component is looked for, never made here.
+                const float minimum = call.paramCount == 3 && call.Float(2) > 0.0f ? call.Float(2) : 0.0f;
+                const CCharaWaterWetComponent* wet = FindCharaWaterWetComponent(owner);
+                if (wet == nullptr || !(wet->GetCurrentLevel() > minimum)) return true;
+                break;
+            }
             case 1: {
                 CBattleManager* battle = GetBattleManager();
                 const CBattleCharaPartData* part =

@@ -174,7 +174,7 @@ const NamedMotionEvent kMotionEventNames[kMotionEventCount] = {
     {"OnEventDeleteAbsorbFunya", &OnMotEventDeleteAbsorbFunya},
     {"OnEventAssignMoveRate", &OnMotEventAssignMoveRate},
     {"OnEventCreateHitCmdObj", &OnMotEventCreateHitCmdObj},
-    {"OnEventCreateManualCmdObj"},
+    {"OnEventCreateManualCmdObj", &OnMotEventCreateManualCmdObj},
     {"OnEventCharaCollisionOff", &OnMotEventCharaCollisionOff},
     {"OnEventPlayArmyCmd", &OnMotEventPlayArmyCmd},
     {"OnEventCreateArmyCmdObj", &OnMotEventCreateArmyCmdObj},

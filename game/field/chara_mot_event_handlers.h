@@ -107,6 +107,10 @@ bool OnMotEventSetRopeWeight(varo::CObject*, const varo::ParamValue*, uint32_t);
 // ---- hits (chara_mot_event_hit.cpp) ----
 bool OnMotEventHit(varo::CObject*, const varo::ParamValue*, uint32_t);
 bool OnMotEventCreateHitCmdObj(varo::CObject*, const varo::ParamValue*, uint32_t);
+// {kind, value, value} (all 0 unless the key has three): the character's battle character places a
+// command object of its command at itself; false without the battle character, true without
+// action parameters or when nothing could be placed.
+bool OnMotEventCreateManualCmdObj(varo::CObject*, const varo::ParamValue*, uint32_t);
 bool OnMotEventPlayCmdEffect(varo::CObject*, const varo::ParamValue*, uint32_t);
 bool OnMotEventPlayCmdBulletEffect(varo::CObject*, const varo::ParamValue*, uint32_t);
 bool OnMotEventPlayCmdEffectOffsetRot(varo::CObject*, const varo::ParamValue*, uint32_t);

@@ -14,6 +14,7 @@
 #include "game/battle/battle_manager.h"
 #include "game/battle/btl_add_status_table.h"
 #include "game/battle/btl_cmd_list.h"
+#include "game/battle/btl_cmd_queries.h"
 #include "game/battle/btl_hit_param.h"
 #include "game/battle/cmd_effect_seq.h"
 #include "game/battle/cmd_obj_model.h"
@@ -51,6 +52,19 @@ bool SwitchEffectHit(CBattleManager& battle, varo::CObject* owner, CBattleCmdEff
     return true;
 }
 
+// The command's camera shake where the owner stands; a hit of the party leader's counts as the
+// player's.
+void StartMotEventHitShake(varo::CObject* owner, uint32_t cmdId, bool player) {
+    const varo::TMatrix34& m = owner->GetWorldMatrix();
+    const float position[3] = {m.m[0][3], m.m[1][3], m.m[2][3]};
+    StartCmdCameraShake(cmdId, 0, player, false, position, false);
+}
+
+bool IsMotEventLeaderChara(CBattleManager& battle, uint32_t charaHandle) {
+    const BtlCharaWork* chara = battle.GetChara(charaHandle);
+    return chara != nullptr && IsMotEventPartyLeader(GetBtlCharaMapObject(*chara));
+}
+
 constexpr float kMotEventDegToRad = 3.14159265358979f / 180.0f;
 
 // The running command of the owner: its action parameters' command, else the command of the
@@ -66,7 +80,8 @@ BTL_CMD_INFO* MotEventOwnerCommand(CBattleManager& battle, varo::CObject* owner)
 // The command's phase effect (when `effect`) and then its bullet, in the command's current
 // phase, the effect id (0: any) filtering by command id. The phase effect may end the command
 // (its hit data can finish it at once): the bullet is then not fired.
-bool PlayMotEventCmdPhase(const MotEventCall& call, uint32_t effectId, bool effect) {
+bool PlayMotEventCmdPhase(const MotEventCall& call, uint32_t effectId, bool effect,
+                          const varo::TVector3* offsetRotation = nullptr) {
     CBattleManager* battle = GetBattleManager();
     BTL_CMD_INFO* command = battle != nullptr ? MotEventOwnerCommand(*battle, call.owner) : nullptr;
     if (command == nullptr) return false;
@@ -80,7 +95,7 @@ bool PlayMotEventCmdPhase(const MotEventCall& call, uint32_t effectId, bool effe
         command = battle->GetCmdInfo(handle);
         if (command == nullptr) return true;
     }
-    ShootCmdPhaseBullet(*battle, *command, phase, effectId, nullptr, fraction, nullptr);
+    ShootCmdPhaseBullet(*battle, *command, phase, effectId, nullptr, fraction, nullptr, offsetRotation);
     return true;
 }
 
@@ -145,13 +160,29 @@ bool OnMotEventHit(varo::CObject* owner, const varo::ParamValue* args, uint32_t 
         if (command == nullptr || m >= kCharaHitSlots) return false;
         BtlCharaWork* chara = battle->GetChara(command->owner);
         if (chara == nullptr) return false;
+        // A manually placed object in the command's slot m is switched on by the slot's key.
+        if (BTL_CMD_OBJ* placed = battle->m_cmdObjList.Get(command->objects[m]); placed != nullptr && placed->manual != 0) {
+            placed->pulse = 1;
+        }
         const bool made = battle->m_cmdObjList.Get(chara->cmdObjSlots[m]) == nullptr;
         // Kept alive on every frame the key is crossed, so the volume hits while the key lasts.
         if (!EnsureCharaHitCmdObj(*battle, command->owner, command->cmdId, kDefaultHitCollision, m)) return false;
         if (made && battle->m_cmdObjList.Get(chara->cmdObjSlots[m]) != nullptr) ++command->hitObjectCount;
+        StartMotEventHitShake(owner, command->cmdId, IsMotEventPartyLeader(FindMotEventFieldObject(owner)));
         return true;
     }
-    if (CBattleCmdEffParam* param = CmdEffParamOf(owner)) return SwitchEffectHit(*battle, owner, *param, m);
+    if (CBattleCmdEffParam* param = CmdEffParamOf(owner)) {
+        if (!SwitchEffectHit(*battle, owner, *param, m)) return false;
+        StartMotEventHitShake(owner, param->m_cmdId, IsMotEventLeaderChara(*battle, param->m_owner));
+        return true;
+    }
+    if (CBattleCmdObjModelParam* model = FindCmdObjModelParam(owner)) {
+        model->m_hitStarted = 1;
+        model->m_hitEnable = 1;
+        const BTL_CMD_INFO* command = battle->GetCmdInfo(model->m_cmdHandle);
+        StartMotEventHitShake(owner, model->m_cmdId, command != nullptr && IsMotEventLeaderChara(*battle, command->owner));
+        return true;
+    }
     return false;
 }
 
@@ -192,6 +223,21 @@ bool OnMotEventCreateHitCmdObj(varo::CObject* owner, const varo::ParamValue* arg
     return true;
 }
 
+bool OnMotEventCreateManualCmdObj(varo::CObject* owner, const varo::ParamValue* args, uint32_t count) {
+    const MotEventCall call = MakeMotEventCall(owner, args, count);
+    if (FindCharaActParam(owner) == nullptr) return true;
+    CBattleManager* battle = GetBattleManager();
+    BtlCharaWork* chara = FindMotEventBattleChara(owner);
+    if (battle == nullptr || chara == nullptr) return false;
+    // The kind and both values are read together or not at all.
+    const bool given = call.paramCount >= 3;
+    const uint8_t kind = given ? static_cast<uint8_t>(call.Int(0)) : 0u;
+    const int32_t first = given ? call.Int(1) : 0;
+    const int32_t second = given ? call.Int(2) : 0;
+    SpawnManualCmdObj(*battle, *chara, &first, &second, kind);
+    return true;
+}
+
 bool OnMotEventPlayCmdEffect(varo::CObject* owner, const varo::ParamValue* args, uint32_t count) {
     const MotEventCall call = MakeMotEventCall(owner, args, count);
     return PlayMotEventCmdPhase(call, call.Hash(0, 0), true);
@@ -205,9 +251,11 @@ bool OnMotEventPlayCmdBulletEffect(varo::CObject* owner, const varo::ParamValue*
 bool OnMotEventPlayCmdEffectOffsetRot(varo::CObject* owner, const varo::ParamValue* args, uint32_t count) {
     const MotEventCall call = MakeMotEventCall(owner, args, count);
     if (call.paramCount < 3) return false;  // no settled rotation
-    // The phase services place the effect and bullet by the command's own data: the rotation
-    // read here has nowhere to go yet.
-    return PlayMotEventCmdPhase(call, call.Hash(3, 0), true);
+    // The bullet is turned by the key's rotation; the phase effect keeps the command's own.
+    const varo::TVector3 rotation(call.Float(0) * chara_mot_event_hit_detail::kMotEventDegToRad,
+                                  call.Float(1) * chara_mot_event_hit_detail::kMotEventDegToRad,
+                                  call.Float(2) * chara_mot_event_hit_detail::kMotEventDegToRad);
+    return PlayMotEventCmdPhase(call, call.Hash(3, 0), true, &rotation);
 }
 
 bool OnMotEventPlayCmdEffectBulletByCmdId(varo::CObject* owner, const varo::ParamValue* args, uint32_t count) {

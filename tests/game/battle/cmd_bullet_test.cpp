@@ -5,12 +5,17 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 
 #include "engine/effect/effect_manager.h"
 #include "engine/foundation/hash.h"
 #include "engine/foundation/registration.h"
 #include "engine/object/class_registry.h"
 #include "game/battle/battle_cmd_eff_param.h"
+#include "game/battle/battle_manager.h"
+#include "game/battle/btl_cmd_list.h"
+#include "game/battle/cmd_bullet_arc.h"
+#include "game/battle/cmd_effect_seq.h"
 #include "game/battle/cmd_eff_instance.h"
 #include "game/battle/cmd_eff_place.h"
 #include "game/chara/chara_param.h"
@@ -733,6 +738,117 @@ TEST_F(CmdBulletTest, TheSetUpKeepsAHookTheDefinitionLeavesEmpty) {
     EXPECT_EQ(bullet->m_callbacks[1].fired, 0);
     EXPECT_EQ(reinterpret_cast<const void*>(bullet->m_callbacks[2].handler), &marker);
     EXPECT_EQ(bullet->m_callbacks[2].args[0].GetInt(), 9);
+    varo::SetEffectController(previous);
+}
+
+// The requests a command's motion left are taken by the command's bullet when it is set up: an
+// inertia gives it a velocity it carries after its delay (horizontal by the first factor, height
+// by the second), a pre-shot attachment holds it beside its shooter while the delay runs. The
+// requests of another command stay in the list.
+TEST_F(CmdBulletTest, ACommandsBulletTakesItsInertiaAndPreShotRequestsAtItsSetUp) {
+    auto battle = std::make_unique<CBattleManager>();
+    CBattleManager* previous = SetBattleManager(battle.get());
+    constexpr uint32_t kCmd = 0x00030002u;
+    CmdBulletRequest inertia;
+    inertia.kind = kCmdBulletRequestInertia;
+    inertia.cmdHandle = kCmd;
+    inertia.factors[0] = 2.0f;
+    inertia.factors[1] = 0.5f;
+    inertia.vector[0] = 1.0f;
+    inertia.vector[1] = 4.0f;
+    inertia.vector[2] = -3.0f;
+    inertia.vectorGiven = 1;
+    CmdBulletRequest attach;
+    attach.kind = kCmdBulletRequestPreShotAttach;
+    attach.cmdHandle = kCmd;
+    attach.values[0] = 7;
+    attach.values[1] = 8;
+    attach.valueCount = 2;
+    CmdBulletRequest other = inertia;
+    other.cmdHandle = kCmd + 0x10000u;
+    ASSERT_NE(battle->m_bulletRequests.Post(inertia), nullptr);
+    ASSERT_NE(battle->m_bulletRequests.Post(attach), nullptr);
+    ASSERT_NE(battle->m_bulletRequests.Post(other), nullptr);
+
+    varo::CObject* shooter = Make("shooter");
+    shooter->SetLocalPos(varo::TVector3(10.0f, 0.0f, 0.0f));
+    CCmdBulletShotComponent* shot = MakeShot("shot");
+    ASSERT_NE(shot, nullptr);
+    shot->GetObject()->SetLocalPos(varo::TVector3(11.0f, 1.0f, 0.0f));
+    CmdEffBulletInfo def{};
+    CMD_BULLET_PARAM param;
+    InitCmdBulletParam(param);
+    param.bulletDef = &def;
+    param.playCmd = kCmd;
+    param.ownObject = shooter->GetSearchHandle();
+    ASSERT_TRUE(SetupCmdBullet(param, shot, &def, false));
+    EXPECT_EQ(battle->m_bulletRequests.GetCount(), 1u);
+    EXPECT_EQ(battle->m_bulletRequests.FindOfCmd(kCmd), nullptr);
+    EXPECT_NE(battle->m_bulletRequests.FindOfCmd(kCmd + 0x10000u), nullptr);
+    EXPECT_FLOAT_EQ(shot->m_inertia.x, 2.0f);
+    EXPECT_FLOAT_EQ(shot->m_inertia.y, 2.0f);
+    EXPECT_FLOAT_EQ(shot->m_inertia.z, -6.0f);
+    EXPECT_EQ(shot->m_preShotValueCount, 2u);
+    EXPECT_EQ(shot->m_preShotValues[0], 7);
+    EXPECT_EQ(shot->m_preShotValues[1], 8);
+    EXPECT_EQ(shot->m_preShotValues[2], 0);
+    ASSERT_EQ(shot->m_preShotAttached, 1u);
+
+    // While its delay runs it keeps its place beside the moving shooter; then it flies by its
+    // own speed along its direction (0, 0, 1) with the velocity it took.
+    shot->m_delay = 0.5f;
+    shot->m_speed = shot->m_maxSpeed = 1.0f;
+    shot->m_lifeTime = 10.0f;
+    shooter->SetLocalPos(varo::TVector3(12.0f, 0.0f, 3.0f));
+    shot->Step(0.25f);
+    varo::TVector3 at = shot->GetObject()->GetLocalPos();
+    EXPECT_FLOAT_EQ(at.x, 13.0f);
+    EXPECT_FLOAT_EQ(at.y, 1.0f);
+    EXPECT_FLOAT_EQ(at.z, 3.0f);
+    EXPECT_EQ(shot->m_preShotAttached, 1u);
+    shot->Step(0.25f);
+    EXPECT_EQ(shot->m_preShotAttached, 0u);  // the delay is over: let go
+    shooter->SetLocalPos(varo::TVector3(0.0f, 0.0f, 0.0f));
+    shot->Step(0.5f);
+    at = shot->GetObject()->GetLocalPos();
+    EXPECT_FLOAT_EQ(at.x, 14.0f);
+    EXPECT_FLOAT_EQ(at.y, 2.0f);
+    EXPECT_FLOAT_EQ(at.z, 3.0f + 0.5f - 3.0f);
+    // Taken once: a second bullet of the command finds nothing left.
+    EXPECT_EQ(TakeCmdBulletRequests(*battle, kCmd, *MakeShot("again"), shooter), 0u);
+    SetBattleManager(previous);
+}
+
+// A phase bullet of a command takes the offset rotation it is fired with (the kinds that carry
+// one); fired without, it carries none.
+TEST_F(CmdBulletTest, APhaseBulletCarriesTheOffsetRotationItIsFiredWith) {
+    BulletEffects effects(this);
+    varo::IEffectController* previous = varo::SetEffectController(&effects);
+    auto battle = std::make_unique<CBattleManager>();
+    CBattleManager* previousBattle = SetBattleManager(battle.get());
+    CmdEffBulletInfo def{};
+    def.value3 = static_cast<int32_t>("ew51010"_h);
+    def.value8 = static_cast<int32_t>("ShotOffsetRot"_h);
+    def.floats9to16[0] = 2.0f;
+    CmdEffDefineInfo define{};
+    define.bullet = &def;
+    BTL_CMD_INFO cmd;
+    cmd.effectDefine = &define;
+    const varo::TVector3 rotation(0.5f, -0.25f, 1.0f);
+    uint32_t made = 0;
+    ASSERT_TRUE(ShootCmdPhaseBullet(*battle, cmd, 4, 0, &made, 1.0f, nullptr, &rotation));
+    ASSERT_NE(effects.last, nullptr);
+    auto* turned = dynamic_cast<CCmdBulletShotOffsetRotComponent*>(FindCmdBulletComponent(effects.last->GetObject()));
+    ASSERT_NE(turned, nullptr);
+    EXPECT_FLOAT_EQ(turned->m_offsetRot.x, 0.5f);
+    EXPECT_FLOAT_EQ(turned->m_offsetRot.y, -0.25f);
+    EXPECT_FLOAT_EQ(turned->m_offsetRot.z, 1.0f);
+    made = 0;
+    ASSERT_TRUE(ShootCmdPhaseBullet(*battle, cmd, 4, 0, &made, 1.0f, nullptr));
+    auto* plain = dynamic_cast<CCmdBulletShotOffsetRotComponent*>(FindCmdBulletComponent(effects.last->GetObject()));
+    ASSERT_NE(plain, nullptr);
+    EXPECT_FLOAT_EQ(plain->m_offsetRot.x, 0.0f);
+    SetBattleManager(previousBattle);
     varo::SetEffectController(previous);
 }
 

@@ -280,6 +280,24 @@ TEST_F(HitCmdObjTest, AKeptHitObjectNeedsASlotIdsAndAnOwnerWithAModel) {
     EXPECT_NE(shape->enable, 0);
 }
 
+// A manually placed object belongs to a command of the character and stands at its field object:
+// without either nothing is placed and no slot of the command is taken.
+TEST_F(HitCmdObjTest, AManualObjectNeedsACommandOfTheCharacterAndItsFieldObject) {
+    const uint32_t owner = manager->AddEnemyChara(0, 1);  // no field object
+    BtlCharaWork* chara = manager->GetChara(owner);
+    ASSERT_NE(chara, nullptr);
+    const int32_t first = 5, second = 9;
+    EXPECT_EQ(SpawnManualCmdObj(*manager, *chara, &first, &second, 2), nullptr);  // no command
+    BTL_CMD_INFO& cmd = manager->m_cmds[2];
+    cmd.handle = 0x00050002u;
+    cmd.cmdId = 4711;
+    cmd.owner = owner;
+    cmd.state = kBtlCmdRunning;
+    EXPECT_EQ(SpawnManualCmdObj(*manager, *chara, &first, &second, 2), nullptr);
+    EXPECT_EQ(manager->m_cmdObjList.GetCount(), 0u);
+    for (const uint32_t object : cmd.objects) EXPECT_EQ(object, 0u);
+}
+
 // The command effect's spawned object through the running command of a published manager: the
 // property names the command's owner and definition, and its hit object carries the command.
 TEST(CmdEffHitObjects, AnAttachedEffectObjectMakesItsHitObjectForTheRunningCommand) {

@@ -8,12 +8,15 @@
 #include <cstdio>
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "engine/foundation/hash.h"
 #include "engine/foundation/registration.h"
 #include "engine/object/custom_param.h"
 #include "engine/object/param_value.h"
+#include "game/battle/battle_manager.h"
+#include "game/battle/cmd_obj_model.h"
 #include "game/chara/chara_act_param.h"
 #include "game/chara/chara_fade_component.h"
 #include "game/chara/chara_mot_event.h"
@@ -457,6 +460,24 @@ TEST_F(MotEventHandlerTest, CommandEffectEventsWithoutACommandRefuse) {
         EXPECT_FALSE(Send(varo::CalcNameHash(event), Delivery({F(0.0f), F(0.0f), F(0.0f), I(1)}))) << event;
         EXPECT_FALSE(Send(varo::CalcNameHash(event), Delivery({F(0.0f), F(0.0f), F(0.0f), I(1)}), bare)) << event;
     }
+    // A manual command object is asked of the battle character of a character with actions only.
+    EXPECT_FALSE(Send("OnEventCreateManualCmdObj"_h, Delivery({I(2), I(5), I(9)})));
+    EXPECT_TRUE(Send("OnEventCreateManualCmdObj"_h, Delivery({I(2), I(5), I(9)}), bare));
+}
+
+// A hit key of a model command object's own motion marks its hit started and switched on; an
+// object that is neither a character, a command effect nor a command model has nothing to hit with.
+TEST_F(MotEventHandlerTest, AHitKeyOfACommandModelSwitchesItsHitOn) {
+    auto battle = std::make_unique<CBattleManager>();
+    CBattleManager* previous = SetBattleManager(battle.get());
+    auto* model = dynamic_cast<CBattleCmdObjModelParam*>(bare->FindProperty("CBattleCmdObjModelParam"_h, true));
+    ASSERT_NE(model, nullptr);
+    model->m_cmdId = "cmd_model"_h;
+    EXPECT_TRUE(Send("OnEventHit"_h, Delivery({I(0)}), bare));
+    EXPECT_EQ(model->m_hitStarted, 1u);
+    EXPECT_EQ(model->m_hitEnable, 1u);
+    EXPECT_FALSE(Send("OnEventHit"_h, Delivery({I(0)}), Make("plain")));
+    SetBattleManager(previous);
 }
 
 // The dynamic boxes follow the key's flag only where the character already has them, and the

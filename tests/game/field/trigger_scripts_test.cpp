@@ -14,8 +14,14 @@
 #include "engine/file/res_list.h"
 #include "engine/foundation/bad_data.h"
 #include "engine/foundation/hash.h"
+#include "engine/foundation/registration.h"
 #include "engine/script/sequence_program_loader.h"
 #include "game/army/army_battle_manager.h"
+#include "game/battle/battle_cmd_eff_param.h"
+#include "game/battle/battle_manager.h"
+#include "game/chara/chara_mot_event.h"
+#include "engine/object/object.h"
+#include "engine/object/param_value.h"
 #include "game/command/lua_command_general_handlers.h"
 #include "game/save/game_data_container.h"
 #include "game/data/quest_config.h"
@@ -285,6 +291,60 @@ TEST_F(TriggerScriptsTest, TheSearchTakesTheFirstScopeWithAMatchingRow) {
     EXPECT_TRUE(QueueTriggerCommand(*world, 33, 0, 0));
     EXPECT_EQ(General().GetRingEntry(3).nameHash, static_cast<uint32_t>("RunCmd_RandDungeon4"_h));
     EXPECT_FALSE(QueueTriggerCommand(*world, 34, 0, 0));
+}
+
+// A battle trigger key of a command effect's motion queues the trigger of the character that used
+// the command: kind 167 with the command's id, or kind 168 with the key's argument for a part
+// destroyed; a key with no row to take it still answers true (a talk is tried instead). An effect
+// whose character is gone refuses.
+TEST_F(TriggerScriptsTest, ACommandEffectsBattleTriggerKeyQueuesItsCharactersTrigger) {
+    CScnGameWorld* previousWorld = SetScnGameWorld(world.get());
+    auto battle = std::make_unique<CBattleManager>();
+    CBattleManager* previousBattle = SetBattleManager(battle.get());
+    const uint32_t chara = battle->AddEnemyChara(0, 1);
+    ASSERT_NE(chara, 0u);
+    const uint32_t id = battle->GetChara(chara)->charaId;
+    SetRows(GameDataSlot::CommonTriggerConfig, {{167, 0, 1, 0, 0, 0x5EEDu, nullptr},
+                                                {168, 0, 5, 0, 0, 7, nullptr}});
+    ASSERT_EQ(varo::RunStartupRegistration().status, varo::StartupStatus::kOk);
+    ASSERT_TRUE(varo::InitObjectSystem(64, 16, 16));
+    {
+        varo::CObject* effect = varo::CreateObjectInArea<varo::CObject>(7, "effect", nullptr, 0);
+        CBattleCmdEffParam* param = FindOrAddCmdEffParam(effect);
+        ASSERT_NE(param, nullptr);
+        param->m_owner = chara;
+        param->m_cmdId = 0x5EEDu;
+        CCharaMotEvent events;
+        events.SetObject(effect);
+        const float timing[5] = {0.5f, 1.0f, 0.4f, 0.4f, 0.3f};
+        const auto send = [&](std::vector<varo::ParamValue> params) {
+            varo::ParamValue args[4] = {varo::ParamValue::Values(params.data(), static_cast<uint32_t>(params.size())),
+                                        varo::ParamValue::UInt("attack"_h),
+                                        varo::ParamValue::Array32(varo::kParamFloat, timing, 5), varo::ParamValue::UInt(1)};
+            return events.SendEvent("OnEventBattleActTrigger"_h, args, 4);
+        };
+        EXPECT_TRUE(send({varo::ParamValue::Text("CMD_USE")}));
+        ASSERT_EQ(General().GetRingCount(), 1u);
+        EXPECT_EQ(General().GetRingEntry(0).nameHash, static_cast<uint32_t>("RunCmd_Common1"_h));
+        EXPECT_EQ(General().GetRingEntry(0).id, id);
+        EXPECT_TRUE(send({varo::ParamValue::Text("PARTS_DESTORY"), varo::ParamValue::Int(8)}));  // no row for 8
+        EXPECT_EQ(General().GetRingCount(), 1u);
+        EXPECT_TRUE(send({varo::ParamValue::Text("PARTS_DESTORY"), varo::ParamValue::Int(7)}));
+        ASSERT_EQ(General().GetRingCount(), 2u);
+        EXPECT_EQ(General().GetRingEntry(1).nameHash, static_cast<uint32_t>("RunCmd_Common5"_h));
+        param->m_owner = chara + 0x10000u;
+        EXPECT_FALSE(send({varo::ParamValue::Text("CMD_USE")}));
+        EXPECT_EQ(General().GetRingCount(), 2u);
+        events.SetObject(nullptr);
+        varo::CObject::Delete(effect);
+    }
+    if (varo::CObject* root = varo::GetRootObject()) varo::CObject::Delete(root);
+    varo::FlushPendingDeletes();
+    varo::TermObjectSystem();
+    varo::ResetObjectRoots();
+    SetBattleManager(previousBattle);
+    battle.reset();
+    SetScnGameWorld(previousWorld);
 }
 
 // A row found with a full ring still answers true (the entry is dropped).

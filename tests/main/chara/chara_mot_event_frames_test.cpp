@@ -884,6 +884,46 @@ TEST_F(CharaFrames, AFieldCharactersCommandEffectEventsReachItsRunningCommand) {
         data->m_slots[kAngrySlot] = vesk::BtlCharaData{};
         work->dataHandle = dataHandle;
     }
+    {
+        // A status key gated on wetness adds its status only to a character wetter than the key's
+        // minimum; a dry one, or one without a wetness component, is left alone.
+        vesk::CBtlCharaDataTable* data = vesk::GetBtlCharaDataTable();
+        vesk::BtlAddStatusTable* statuses = vesk::GetBtlAddStatusTable();
+        ASSERT_NE(data, nullptr);
+        ASSERT_NE(statuses, nullptr);
+        vesk::BtlCharaWork* work = battle->GetChara(battleChara);
+        const uint16_t dataHandle = work->dataHandle;
+        constexpr uint16_t kWetSlot = 252;
+        work->dataHandle = kWetSlot;
+        data->m_slots[kWetSlot] = vesk::BtlCharaData{};
+        data->m_slots[kWetSlot].number = kWetSlot;
+        const uint32_t record = statuses->AllocChara(kWetSlot);
+        data->m_slots[kWetSlot].addStatusSlot = record;
+        ASSERT_NE(record, 0u);
+        statuses->SetSource({&FindFramesAngerStatus, nullptr});
+        ParamValue wetKey[3] = {ParamValue::UInt("frames_trance"_h), ParamValue::Int(0), ParamValue::Float(0.2f)};
+        ParamValue wetArgs[4] = {ParamValue::Values(wetKey, 3), ParamValue::UInt("attack"_h),
+                                 ParamValue::Array32(kParamFloat, timing, 5), ParamValue::UInt(1)};
+        ASSERT_EQ(vesk::FindCharaWaterWetComponent(model), nullptr);
+        EXPECT_TRUE(events->SendEvent("OnEventAddStatus"_h, wetArgs, 4));
+        EXPECT_FALSE(statuses->HasStatusEntry(record, "frames_trance"_h));
+        vesk::CCharaWaterWetComponent* wet = vesk::FindOrAddCharaWaterWetComponent(model);
+        ASSERT_NE(wet, nullptr);
+        Frames(1);
+        ASSERT_FALSE(wet->GetCurrentLevel() > 0.2f);
+        EXPECT_TRUE(events->SendEvent("OnEventAddStatus"_h, wetArgs, 4));
+        EXPECT_FALSE(statuses->HasStatusEntry(record, "frames_trance"_h));  // dry
+        wet->SetWet(5.0f, 1.0f);
+        for (int i = 0; i < 30 && !(wet->GetCurrentLevel() > 0.2f); ++i) Frames(1);
+        ASSERT_GT(wet->GetCurrentLevel(), 0.2f);
+        EXPECT_TRUE(events->SendEvent("OnEventAddStatus"_h, wetArgs, 4));
+        EXPECT_TRUE(statuses->HasStatusEntry(record, "frames_trance"_h));
+        wet->ClearState();
+        statuses->ClearCharaByHandle(record);
+        statuses->SetSource({});
+        data->m_slots[kWetSlot] = vesk::BtlCharaData{};
+        work->dataHandle = dataHandle;
+    }
 
     command = vesk::BTL_CMD_INFO{};
     param->m_battleCmdHandle = 0;
@@ -892,6 +932,75 @@ TEST_F(CharaFrames, AFieldCharactersCommandEffectEventsReachItsRunningCommand) {
                                 ParamValue::Array32(kParamFloat, timing, 5), ParamValue::UInt(1)};
     EXPECT_TRUE(events->SendEvent("OnEventDeleteBattleChara"_h, deleteArgs, 4));
     EXPECT_FALSE(events->SendEvent("OnEventPlayCmdEffect"_h, effectArgs, 4));
+    Frames(1);
+}
+
+// The sample figure's wave, played by a figure in battle while its command runs: the early key
+// places a command object of the command at the figure with the key's kind and values, switched
+// off, and the command's hit key late in the wave switches it on while it lasts.
+TEST_F(CharaFrames, AWaveKeyPlacesACommandObjectThatTheCommandsHitKeySwitchesOn) {
+    ASSERT_NE(EnterField(), nullptr);
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    ASSERT_NE(world, nullptr);
+    vesk::CMapObjectManager& objects = world->GetMapObjects();
+    const uint32_t handle = RequestSampleCharacter(objects, "mot_event_manual_obj");
+    ASSERT_NE(handle, 0u);
+    vesk::MapObject& chara = *objects.FindMapObjectByHandle(handle);
+    chara.buildFlags[0] |= 0x02;
+    chara.modelFile[0] = '\0';
+    chara.modelId = 102;
+    for (int i = 0; i < 600 && chara.loadState != vesk::kMapObjectLoadReady; ++i) Frames(1);
+    ASSERT_EQ(chara.loadState, vesk::kMapObjectLoadReady);
+    CObject* model = vesk::GetModelObject(chara.model);
+    vesk::CCharaActParam* param = vesk::FindCharaActParam(model);
+    ASSERT_NE(param, nullptr);
+    vesk::CCharaAction* action = vesk::FindCharaAction(model);
+    ASSERT_NE(action, nullptr);
+    for (int i = 0; i < 120 && action->GetCurrentPart().actionId == 0; ++i) Frames(1);
+    vesk::CBattleManager* battle = vesk::GetBattleManager();
+    ASSERT_NE(battle, nullptr);
+    const uint32_t battleChara = battle->AddEnemyChara(chara.handle, 0);
+    ASSERT_NE(battleChara, 0u);
+    test::RunningCommandLoan running(*battle, 0x00090007u, "cmd_manual"_h, battleChara);
+    ASSERT_NE(running.Get(), nullptr);
+    vesk::BTL_CMD_INFO& command = *running.Get();
+    param->m_battleCmdHandle = command.handle;
+
+    chara.drive.motionHash = "wave"_h;
+    chara.drive.motionModeFlag = 1;
+    chara.drive.motionPending = 1;
+    uint32_t placedHandle = 0;
+    bool offAtFirst = false, switchedOn = false;
+    for (int i = 0; i < 240 && chara.drive.motionDone == 0; ++i) {
+        Frames(1);
+        const vesk::BTL_CMD_OBJ* placed = battle->m_cmdObjList.Get(command.objects[0]);
+        if (placed == nullptr) continue;
+        if (placedHandle == 0) {
+            placedHandle = placed->handle;
+            offAtFirst = placed->active == 0;
+        }
+        switchedOn = switchedOn || placed->active != 0;
+    }
+    EXPECT_EQ(chara.drive.motionDone, 1);
+    vesk::BTL_CMD_OBJ* placed = battle->m_cmdObjList.Get(placedHandle);
+    ASSERT_NE(placed, nullptr);
+    EXPECT_EQ(placed->manual, 1u);
+    EXPECT_EQ(placed->manualKind, 2u);
+    EXPECT_EQ(placed->manualValues[0], 5);
+    EXPECT_EQ(placed->manualValues[1], 9);
+    EXPECT_EQ(placed->owner, battleChara);
+    EXPECT_EQ(placed->cmdHandle, command.handle);
+    EXPECT_EQ(placed->cmdId, "cmd_manual"_h);
+    EXPECT_TRUE(offAtFirst);
+    EXPECT_TRUE(switchedOn);
+    for (uint32_t i = 1; i < vesk::kBtlCmdObjMax; ++i) EXPECT_EQ(command.objects[i], 0u);  // one key, one object
+    Frames(2);
+    EXPECT_EQ(placed->active, 0);  // no hit key any more: off again
+
+    vesk::DeleteCmdObj(*battle, placed);
+    command = vesk::BTL_CMD_INFO{};
+    param->m_battleCmdHandle = 0;
+    EXPECT_TRUE(battle->DeleteChara(battleChara));
     Frames(1);
 }
 
