@@ -310,6 +310,49 @@ TEST(MenuObject, AGroupOpensItsMembersStageByStage) {
     data.Release();
 }
 
+// A kept-when-empty screen whose last layer leaves is parked: back in set-up, held, taking no
+// input; its own step still runs. Making a layer again wakes it and it runs once that is set up.
+TEST(MenuObject, AKeptScreenLeftEmptyParksUntilItMakesALayerAgain) {
+    test::TestAllocator alloc{"PARK"};
+    test::AllocatorTableScope areas{&alloc, {7, 28}};
+    cfgw::Writer w;
+    w.Entry("MENU_LAYER_INFO_LIST_BEG").Int(1);
+    w.Entry("MENU_LAYER_INFO").Hash("a").Str("a").Str("").Int(1);
+    w.Entry("MENU_LAYER_INFO_LIST_END");
+    w.Entry("MENU_LAYER_GROUP_BASE_LIST_BEG").Int(1);
+    w.Entry("MENU_LAYER_GROUP_BASE").Hash("a").Int(0).Int(1).Int(0);
+    w.Entry("MENU_LAYER_GROUP_LIST_BEG").Int(1);
+    w.Entry("MENU_LAYER_GROUP").Hash("top").Str("top").Int(0);
+    w.Entry("MENU_LAYER_GROUP_REF_LAYER_GROUP_BASE").Int(0).Int(1);
+    const std::vector<uint8_t> image = w.Build();
+    CResMenuData data;
+    ASSERT_TRUE(CResMenuData::Parse(&data, 28, image.data(), static_cast<uint32_t>(image.size())));
+    CMenuObject menu;
+    menu.Reset("menu"_h);
+    menu.SetMenuData(&data);
+    menu.Update();
+    menu.Update();
+    ASSERT_TRUE(menu.IsRunning());
+    menu.m_keepWhenEmpty = 1;
+    ASSERT_TRUE(menu.SetLayerOpen("a"_h, 0, false));
+    menu.Update();
+    EXPECT_EQ(menu.FindLayerObject("a"_h, 0), nullptr);
+    EXPECT_TRUE(menu.IsParked());
+    EXPECT_TRUE(menu.IsSettingUpLayers());
+    EXPECT_EQ(menu.m_holdOpen, 1);
+    EXPECT_FALSE(menu.CanAcceptCommand());
+    menu.Update();
+    EXPECT_TRUE(menu.IsParked()) << "it stays parked while it shows nothing";
+    ASSERT_TRUE(menu.SetLayerOpen("a"_h, 0, true));
+    EXPECT_FALSE(menu.IsParked());
+    EXPECT_EQ(menu.m_holdOpen, 0);
+    menu.Update();
+    menu.Update();
+    EXPECT_TRUE(menu.IsRunning());
+    menu.Reset(0);
+    data.Release();
+}
+
 // A model path's tags are replaced by the options' texts; a tag no entry names is dropped, and a
 // path without tag options (or an open "<") stays as it is; a result past the room is cut.
 TEST(MenuObject, ModelPathTagsTakeTheirReplacementTexts) {
