@@ -807,6 +807,8 @@ void CMenuObject::Reset(uint32_t menuId) {
     m_inputHandled = 0;
     m_keepWhenEmpty = 0;
     m_holdOpen = 0;
+    m_parked = 0;
+    m_keptFocusCount = 0;
     m_keepCtrlRegistration = 0;
     m_openStage = 0;
     m_enteredByDecide = 0;
@@ -853,8 +855,15 @@ CMenuLayerObject* CMenuObject::FindLayerObject(uint32_t nameHash, uint32_t offse
     return const_cast<CMenuLayerObject*>(static_cast<const CMenuObject*>(this)->FindLayerObject(nameHash, offset));
 }
 
+void CMenuObject::WakeFromPark() {
+    if (m_parked == 0) return;
+    m_parked = 0;
+    m_holdOpen = 0;
+}
+
 CMenuLayerObject* CMenuObject::AddLayerObject(uint32_t nameHash) {
     if (nameHash == 0) return nullptr;
+    WakeFromPark();
     for (CMenuLayerObject& layer : m_layers) {
         if (layer.IsInUse()) continue;
         layer.Release();
@@ -910,6 +919,7 @@ bool CMenuObject::IsGroupLoading() const {
 
 void CMenuObject::ResetLayerGroups() {
     ClearGroupStack();
+    m_keptFocusCount = 0;
     ResetGroups();
     m_groupLayerCount = 0;
     for (uint32_t i = 0; i < m_ctrlEntryCount; ++i) {
@@ -1087,6 +1097,8 @@ void CMenuObject::Update() {
     if (m_screenState == kRunning) {
         Step();
         StepStagedOpening();
+    } else if (m_parked != 0) {
+        Step();
     }
     bool hadLayers = false;
     for (CMenuLayerObject& layer : m_layers) {
@@ -1120,6 +1132,13 @@ void CMenuObject::Update() {
     if (hadLayers && !anyLayer && m_keepWhenEmpty == 0 && m_ended == 0 && IsMenuDataLoaded()) {
         m_ended = 1;
         NotifyEvent(kMevEndMenu, 0, 0, 0);
+    } else if (hadLayers && !anyLayer && m_keepWhenEmpty != 0 && m_screenState == kRunning) {
+        // A kept screen left empty holds, taking no input, until it shows something again.
+        m_screenState = kSettingUpLayers;
+        m_holdOpen = 1;
+        m_parked = 1;
+        m_cmdInputReady = 0;
+        m_focusInputReady = 0;
     }
     if (m_screenState == kRunning) UpdateInputReadiness();
     UpdateRegistration();
@@ -1188,6 +1207,7 @@ bool CMenuObject::CreateLayerCopies(uint32_t layerHash, const MENU_CREATE_OPTION
         layer->m_instance = static_cast<uint16_t>(i);
         layer->m_focusGroup = focus != nullptr ? layerHash : 0;
         layer->m_focusCount = focus != nullptr ? static_cast<int16_t>(focus->entryCount) : 0;
+        TakeKeptFocus(*layer);
         if (options != nullptr && options->common != 0) layer->m_common = 1;
         LoadLayerModel(*layer, options);
         made = true;
@@ -1323,6 +1343,7 @@ const MENU_LAYER_GROUP* CMenuObject::GetCurrentGroupEntry() const {
 bool CMenuObject::OpenGroup(uint32_t groupHash) {
     const MENU_LAYER_GROUP* group = IsMenuDataLoaded() ? m_pMenuData->FindLayerGroup(groupHash) : nullptr;
     if (group == nullptr) return false;
+    WakeFromPark();
     // Re-opening the current group keeps the stack as it is; a full stack refuses the group.
     if (GetTopGroup() != groupHash && !PushGroup(groupHash)) return false;
     m_curGroup = AddGroupObject(groupHash, group);
@@ -1477,6 +1498,7 @@ void CMenuObject::OnCloseMenu() {
         if (layer.IsInUse()) layer.m_closing = 1;
     }
     ClearGroupStack();
+    m_keptFocusCount = 0;
 }
 
 void CMenuObject::CloseAllLayersNow() {
@@ -1607,9 +1629,40 @@ void CMenuObject::ChangeLayerGroup(uint32_t groupHash) {
         if (!layer.IsInUse()) continue;
         if (menu_object_detail::FindGroupBase(*m_pMenuData, group, layer.m_nameHash) != nullptr) continue;
         if (menu_object_detail::FindGroupBase(*m_pMenuData, common, layer.m_nameHash) != nullptr) continue;
+        KeepFocus(layer);
         layer.m_closing = 1;
     }
     OpenGroup(groupHash);
+}
+
+void CMenuObject::KeepFocus(const CMenuLayerObject& layer) {
+    if (layer.m_focusGroup == 0 || layer.m_closing != 0) return;
+    uint32_t at = 0;
+    while (at < m_keptFocusCount &&
+           (m_keptFocus[at].layerHash != layer.m_nameHash || m_keptFocus[at].instance != layer.m_instance))
+        ++at;
+    if (at == kKeptFocusCapacity) {
+        // Full: the oldest position is forgotten.
+        for (uint32_t i = 1; i < kKeptFocusCapacity; ++i) m_keptFocus[i - 1] = m_keptFocus[i];
+        at = kKeptFocusCapacity - 1;
+    } else if (at == m_keptFocusCount) {
+        ++m_keptFocusCount;
+    }
+    m_keptFocus[at] = {layer.m_nameHash, layer.m_instance, layer.m_cursor};
+}
+
+void CMenuObject::TakeKeptFocus(CMenuLayerObject& layer) {
+    for (uint32_t i = 0; i < m_keptFocusCount; ++i) {
+        const KEPT_FOCUS kept = m_keptFocus[i];
+        if (kept.layerHash != layer.m_nameHash || kept.instance != layer.m_instance) continue;
+        for (uint32_t j = i + 1; j < m_keptFocusCount; ++j) m_keptFocus[j - 1] = m_keptFocus[j];
+        --m_keptFocusCount;
+        if (m_enteredByDecide != 0 || layer.m_focusCount < 1) return;
+        const uint32_t last = static_cast<uint32_t>(layer.m_focusCount - 1);
+        layer.m_cursor = kept.position < last ? kept.position : last;
+        layer.m_preloadFocusPending = 1;
+        return;
+    }
 }
 
 void CMenuObject::NotifyEvent(uint32_t eventId, uint32_t arg0, uint32_t a, uint32_t b) {

@@ -436,6 +436,9 @@ public:
     virtual ~CMenuObject();
     virtual bool IsSettingUpLayers() const { return m_screenState == kSettingUpLayers; }
     virtual bool IsRunning() const { return m_screenState == kRunning; }
+    bool IsParked() const { return m_parked != 0; }
+    // A parked screen takes up its layers again (the hold let go; it runs once they are set up).
+    void WakeFromPark();
 
     // Makes the object the screen of `menuId` (0 frees it): no layers, waiting for its data. The
     // menu data reference and the input registration it held are given back.
@@ -686,6 +689,19 @@ public:
     uint8_t m_hideExempt = 0;  // hiding every menu leaves this screen as it is
     uint32_t m_currentScreen = 0;  // the screen shown now (the first screen it was made with)
     CMenuLayerObject m_layers[kLayerCapacity];
+    // The focus positions of the layers a group change let go, so that a group reached again by
+    // Back shows its layers with the focus they had; a group entered by decide starts at 0.
+    struct KEPT_FOCUS {
+        uint32_t layerHash = 0;
+        uint32_t instance = 0;
+        uint32_t position = 0;
+    };
+    static constexpr uint32_t kKeptFocusCapacity = 32;
+    KEPT_FOCUS m_keptFocus[kKeptFocusCapacity] = {};
+    uint32_t m_keptFocusCount = 0;
+    void KeepFocus(const CMenuLayerObject& layer);
+    // The kept position of the copy (consumed), restored when the screen is not entering by decide.
+    void TakeKeptFocus(CMenuLayerObject& layer);
     uint32_t m_groupLayers[kGroupCapacity] = {};
     uint32_t m_groupLayerCount = 0;
     CMenuLayerGroup m_groups[kGroupListCapacity];
@@ -710,6 +726,10 @@ public:
     // Held: the screen sets its layers up but opens none and stays set up (not running) until the
     // hold is let go (a preloaded screen).
     uint8_t m_holdOpen = 0;
+    // Parked: a kept-when-empty screen whose last layer left holds (state 2, m_holdOpen) until it
+    // makes or opens a layer again or is asked to open again; its own step still runs, so a
+    // screen that brings its layers back itself can.
+    uint8_t m_parked = 0;
     uint8_t m_keepCtrlRegistration = 0;  // registered by RegisterControl before the screen runs
     int32_t m_openStage = 0;
     uint8_t m_enteredByDecide = 0;

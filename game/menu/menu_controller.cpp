@@ -641,6 +641,7 @@ bool CMenuController::CreateMenu(uint32_t menuId, const MENU_CREATE_PARAM& param
         if (screen->IsSettingUpLayers() || screen->IsRunning()) screen->Reopen();
         screen->SetPreload(false);
         screen->m_holdOpen = 0;
+        screen->WakeFromPark();
         return true;
     }
     if (!OpenScreen(menuId, static_cast<uint8_t>(param.openParam))) return false;

@@ -417,6 +417,34 @@ TEST_F(MenuInputTest, TheGroupStackTrimsThePoppedGroupsLayersAndRefusesAPushWhen
     EXPECT_EQ(screen.m_groupStackCount, 0u);
 }
 
+// A layer that a group change let go comes back with its focus when Back re-enters its group;
+// entering the group by decide starts it at the first position.
+TEST_F(MenuInputTest, BackReentersAGroupWithTheFocusItsLayersHadAndADecideStartsAtTheTop) {
+    CMenuObject& screen = Screen(0, "menu"_h, 0, 0, GroupStackImage());
+    Frame();
+    screen.OnSetupMenu();
+    Frame();
+    ASSERT_TRUE(screen.MoveFocusInc("list"_h, false));
+    auto enter = [&](uint32_t group, uint8_t byDecide) {
+        screen.m_enteredByDecide = byDecide;
+        screen.ChangeLayerGroup(group);
+        Frame();
+    };
+    enter("sub"_h, 1);
+    ASSERT_EQ(screen.FindLayerInstance("list"_h, 0), nullptr) << "the group change let it go";
+    screen.OnBack("a"_h);  // no owner: the group below is entered at once
+    Frame();
+    const CMenuLayerObject* list = screen.FindLayerInstance("list"_h, 0);
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->m_cursor, 1u);
+    enter("sub"_h, 1);
+    enter("top"_h, 1);
+    list = screen.FindLayerInstance("list"_h, 0);
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->m_cursor, 0u);
+    EXPECT_EQ(screen.m_keptFocusCount, 0u);
+}
+
 TEST_F(MenuInputTest, ALayerOpenedBeforeTheDataArrivedTakesItsCopiesAndFocusTable) {
     CMenuObject& screen = Screen(0, "menu"_h, 0, 0, ScreenImage({}));
     CResMenuData* menu = screen.GetMenuData();

@@ -159,6 +159,22 @@ protected:
         resource.Release();
         EXPECT_EQ(alloc.LiveBlocks(), 0u);
     }
+    // A mesh of the materials "mat_a" and "mat_b" with one primitive named `primitive`, attached
+    // to the model's first part.
+    void AttachMesh(CResMesh& mesh, const char* primitive) {
+        assetwriter::MeshSpec spec;
+        spec.materials = {{.name = "mat_a"}, {.name = "mat_b"}};
+        spec.decls = {{0, {{1, 0, 0, 3}}}};
+        spec.techniques = {"DrawTest"};
+        spec.matrices = {{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0}};
+        spec.primitives = {{.name = primitive, .stride = 12, .decl = 0, .material = 0}};
+        spec.bones = {"root"};
+        const auto header = assetwriter::WriteMesh(spec).Emit(false);
+        void* meshData = AllocateFromAllocator(header.size() + 16, 7, {16, 0});
+        std::memcpy(meshData, header.data(), header.size());
+        ASSERT_TRUE(mesh.Setup(7, meshData, static_cast<uint32_t>(header.size())));
+        ASSERT_TRUE(model.AttachMesh(0, &mesh));
+    }
     const CMenuTextObject* Text(const char* name) {
         const MENU_LAYER_TEXT* entry = FindMenuLayerText(*layer, CalcNameHash(name));
         return entry != nullptr ? GetMenuText(entry->text) : nullptr;
@@ -506,19 +522,9 @@ TEST_F(MenuLayerBuild, ALayoutModelThatCannotComeIsGivenUp) {
 // most); a list naming no mesh, or no bone, makes nothing. A text made later by node name needs
 // a menu animation on the model.
 TEST_F(MenuLayerBuild, CopyMeshListsDrawAMeshOncePerBoneAndTextsByNameNeedAnAnimation) {
-    assetwriter::MeshSpec spec;
-    spec.materials = {{.name = "mat_a"}};
-    spec.decls = {{0, {{1, 0, 0, 3}}}};
-    spec.techniques = {"DrawTest"};
-    spec.matrices = {{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0}};
-    spec.primitives = {{.name = "group", .stride = 12, .decl = 0, .material = 0}};
-    spec.bones = {"root"};
-    const auto header = assetwriter::WriteMesh(spec).Emit(false);
-    void* meshData = AllocateFromAllocator(header.size() + 16, 7, {16, 0});
-    std::memcpy(meshData, header.data(), header.size());
     CResMesh mesh;
-    ASSERT_TRUE(mesh.Setup(7, meshData, static_cast<uint32_t>(header.size())));
-    ASSERT_TRUE(model.AttachMesh(0, &mesh));
+    AttachMesh(mesh, "group");
+    ASSERT_FALSE(HasFatalFailure());
     uint32_t copies[3] = {"group"_h, "_text_a"_h, "nothing"_h};
     std::vector<uint32_t> many(71, "_col_y"_h);
     many[0] = "group"_h;
@@ -563,19 +569,9 @@ TEST_F(MenuLayerBuild, CopyMeshListsDrawAMeshOncePerBoneAndTextsByNameNeedAnAnim
 }
 
 TEST_F(MenuLayerBuild, TextureChangesWaitForTheirPackAndHoldTheirReferences) {
-    assetwriter::MeshSpec spec;
-    spec.materials = {{.name = "mat_a"}, {.name = "mat_b"}};
-    spec.decls = {{0, {{1, 0, 0, 3}}}};
-    spec.techniques = {"DrawTest"};
-    spec.matrices = {{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0}};
-    spec.primitives = {{.name = "body", .stride = 12, .decl = 0, .material = 0}};
-    spec.bones = {"root"};
-    const auto header = assetwriter::WriteMesh(spec).Emit(false);
-    void* meshData = AllocateFromAllocator(header.size() + 16, 7, {16, 0});
-    std::memcpy(meshData, header.data(), header.size());
     CResMesh mesh;
-    ASSERT_TRUE(mesh.Setup(7, meshData, static_cast<uint32_t>(header.size())));
-    ASSERT_TRUE(model.AttachMesh(0, &mesh));
+    AttachMesh(mesh, "body");
+    ASSERT_FALSE(HasFatalFailure());
     ASSERT_TRUE(TResListRegistry<CResTexture>::CreateResourceList(7, 4));
     TResListRegistry<CResTexture>::RegisterGlobalList();
     CResTexture* pack = TResListRegistry<CResTexture>::GetGlobalList().AddWithKey("pack.q7tx"_h);

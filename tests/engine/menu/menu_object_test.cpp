@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
 #include <vector>
 
 #include "engine/foundation/hash.h"
@@ -267,23 +268,28 @@ TEST(MenuObject, TheSetUpHookTellsTheControllerAfterAWorkingModelSetUp) {
     EXPECT_EQ(SetSetupCallbackServices(kept).menuObjectSetUp, nullptr);  // cleared with the controller
 }
 
+// Menu data of one group "top" whose members (each a layer of one copy without a model) open with
+// it at their stage.
+std::vector<uint8_t> OneGroupImage(const std::vector<std::pair<const char*, int32_t>>& members) {
+    const int32_t count = static_cast<int32_t>(members.size());
+    cfgw::Writer w;
+    w.Entry("MENU_LAYER_INFO_LIST_BEG").Int(count);
+    for (const auto& member : members) w.Entry("MENU_LAYER_INFO").Hash(member.first).Str(member.first).Str("").Int(1);
+    w.Entry("MENU_LAYER_INFO_LIST_END");
+    w.Entry("MENU_LAYER_GROUP_BASE_LIST_BEG").Int(count);
+    for (const auto& member : members) w.Entry("MENU_LAYER_GROUP_BASE").Hash(member.first).Int(0).Int(1).Int(member.second);
+    w.Entry("MENU_LAYER_GROUP_LIST_BEG").Int(1);
+    w.Entry("MENU_LAYER_GROUP").Hash("top").Str("top").Int(0);
+    w.Entry("MENU_LAYER_GROUP_REF_LAYER_GROUP_BASE").Int(0).Int(count);
+    return w.Build();
+}
+
 // A group whose members carry opening stages: stage 0 opens with the group, then stage 1 and
 // stage 2 one step after the other.
 TEST(MenuObject, AGroupOpensItsMembersStageByStage) {
     test::TestAllocator alloc{"STAGES"};
     test::AllocatorTableScope areas{&alloc, {7, 28}};
-    cfgw::Writer w;
-    w.Entry("MENU_LAYER_INFO_LIST_BEG").Int(3);
-    for (const char* name : {"a", "b", "c"}) w.Entry("MENU_LAYER_INFO").Hash(name).Str(name).Str("").Int(1);
-    w.Entry("MENU_LAYER_INFO_LIST_END");
-    w.Entry("MENU_LAYER_GROUP_BASE_LIST_BEG").Int(3);
-    w.Entry("MENU_LAYER_GROUP_BASE").Hash("a").Int(0).Int(1).Int(0);
-    w.Entry("MENU_LAYER_GROUP_BASE").Hash("b").Int(0).Int(1).Int(2);
-    w.Entry("MENU_LAYER_GROUP_BASE").Hash("c").Int(0).Int(1).Int(1);
-    w.Entry("MENU_LAYER_GROUP_LIST_BEG").Int(1);
-    w.Entry("MENU_LAYER_GROUP").Hash("top").Str("top").Int(0);
-    w.Entry("MENU_LAYER_GROUP_REF_LAYER_GROUP_BASE").Int(0).Int(3);
-    const std::vector<uint8_t> image = w.Build();
+    const std::vector<uint8_t> image = OneGroupImage({{"a", 0}, {"b", 2}, {"c", 1}});
     CResMenuData data;
     ASSERT_TRUE(CResMenuData::Parse(&data, 28, image.data(), static_cast<uint32_t>(image.size())));
     CMenuObject menu;
@@ -306,6 +312,40 @@ TEST(MenuObject, AGroupOpensItsMembersStageByStage) {
     menu.Update();
     EXPECT_TRUE(opened("b"));
     EXPECT_EQ(menu.GetOpenStage(), 0);
+    menu.Reset(0);
+    data.Release();
+}
+
+// A kept-when-empty screen whose last layer leaves is parked: back in set-up, held, taking no
+// input; its own step still runs. Making a layer again wakes it and it runs once that is set up.
+TEST(MenuObject, AKeptScreenLeftEmptyParksUntilItMakesALayerAgain) {
+    test::TestAllocator alloc{"PARK"};
+    test::AllocatorTableScope areas{&alloc, {7, 28}};
+    const std::vector<uint8_t> image = OneGroupImage({{"a", 0}});
+    CResMenuData data;
+    ASSERT_TRUE(CResMenuData::Parse(&data, 28, image.data(), static_cast<uint32_t>(image.size())));
+    CMenuObject menu;
+    menu.Reset("menu"_h);
+    menu.SetMenuData(&data);
+    menu.Update();
+    menu.Update();
+    ASSERT_TRUE(menu.IsRunning());
+    menu.m_keepWhenEmpty = 1;
+    ASSERT_TRUE(menu.SetLayerOpen("a"_h, 0, false));
+    menu.Update();
+    EXPECT_EQ(menu.FindLayerObject("a"_h, 0), nullptr);
+    EXPECT_TRUE(menu.IsParked());
+    EXPECT_TRUE(menu.IsSettingUpLayers());
+    EXPECT_EQ(menu.m_holdOpen, 1);
+    EXPECT_FALSE(menu.CanAcceptCommand());
+    menu.Update();
+    EXPECT_TRUE(menu.IsParked()) << "it stays parked while it shows nothing";
+    ASSERT_TRUE(menu.SetLayerOpen("a"_h, 0, true));
+    EXPECT_FALSE(menu.IsParked());
+    EXPECT_EQ(menu.m_holdOpen, 0);
+    menu.Update();
+    menu.Update();
+    EXPECT_TRUE(menu.IsRunning());
     menu.Reset(0);
     data.Release();
 }

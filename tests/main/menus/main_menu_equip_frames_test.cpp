@@ -101,7 +101,14 @@ TEST_F(MainMenuEquipFrames, TheEquipmentPagesInfoPanelShowsTheBladeUnderTheCurso
         ASSERT_NE(list->m_listView, nullptr);
         EXPECT_EQ(list->m_listView->GetItemCount(), 1);
 
-        test::MainMenuKeys::Tap(0x1B);  // back to the top page
+        test::MainMenuKeys::Tap(0x1B);  // back to the top page, its focus still on the equipment
+        ASSERT_TRUE(RunUntil(
+            [] {
+                const CMenuLayerObject* commands = vesk::FindMenuLayerObject("main_menu"_h, "main_cmd"_h, 0);
+                return commands != nullptr && commands->IsFullyOpen();
+            },
+            "the top page back"));
+        EXPECT_EQ(vesk::FindMenuLayerObject("main_menu"_h, "main_cmd"_h, 0)->m_cursor, 4u);
         Frames(10);
         test::MainMenuKeys::Tap(0x1B);
         ASSERT_TRUE(RunUntil([] { return vesk::FindScene("SceneMenu"_h) == nullptr; }, "the main menu's scene ended"));
