@@ -48,7 +48,7 @@ protected:
 TEST_F(MainMenuRoad, TheRoadEndsAfterTheScriptInFreeMovement) {
     for (size_t i = 0; i < 2; ++i) {
         const ProgramRunResult& r = Run(i);
-        EXPECT_EQ(r.RoadEndFault(100), "") << r.text;
+        EXPECT_EQ(r.RoadEndFault(82), "") << r.text;
     }
 }
 
