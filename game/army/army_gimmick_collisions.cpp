@@ -13,7 +13,9 @@ using varo::operator""_h;
 
 namespace {
 
-constexpr uint8_t kGimmickVolumeKind = 4;
+// The body of a volume: an upright capsule for a capsule shape, a box for every other.
+constexpr uint32_t kGimmickVolumeBox = 4;
+constexpr uint32_t kGimmickVolumeCapsule = 7;
 
 // The "chara_col_real" set when the model has one with shapes, else its current set.
 COL_GROUP_INFO* GimmickSolidSet(const ARMY_BTL_GIMMICK& g) {
@@ -56,7 +58,7 @@ bool RegisterGimmickCollision(ARMY_BTL_GIMMICK_AREA&, const MapObject& object, A
     entry.extents[0] = s0;
     entry.extents[1] = sphere ? s0 : s2;
     entry.extents[2] = sphere || capsule ? s0 : s1;
-    entry.kind = kGimmickVolumeKind;
+    entry.kind = capsule ? kGimmickVolumeCapsule : kGimmickVolumeBox;
     entry.enabled = 1;
     return RegisterGimmickEffect(entry);
 }

@@ -1,8 +1,10 @@
-// The gimmick effect list: a packed array kept in registration order; removing an entry moves the
-// later ones down so the listed entries stay the first `count`.
+// The gimmick effects on the gimmick collision registry (see gimmick_effects.h).
 #include "game/map/gimmick_effects.h"
 
+#include <cstdio>
+
 #include "engine/foundation/hash.h"
+#include "game/world/map_col_meshes.h"
 
 namespace vesk {
 namespace gimmick_effects_detail {
@@ -12,67 +14,65 @@ using varo::operator""_h;
 constexpr uint32_t kBattleAreaName = "battle_area"_h;
 constexpr float kBattleAreaHeight = 15.0f;
 
-GimmickEffectList g_gimmickEffects;
-
-int32_t FindGimmickEffectIndex(const GimmickEffectList& list, uint32_t name) {
-    if (name == 0) return -1;
-    for (uint32_t i = 0; i < list.count; ++i) {
-        if (list.entries[i].name == name) return static_cast<int32_t>(i);
-    }
-    return -1;
+ONEPLACE_COL_INFO VolumeOf(const GIMMICK_EFFECT_ENTRY& entry) {
+    ONEPLACE_COL_INFO volume;
+    volume.id = entry.name;
+    for (uint32_t i = 0; i < 3; ++i) volume.position[i] = entry.centre[i];
+    for (uint32_t i = 0; i < 4; ++i) volume.rotation[i] = entry.rotation[i];
+    for (uint32_t i = 0; i < 3; ++i) volume.size[i] = entry.extents[i];
+    volume.word = entry.kind;
+    volume.updateRequest = entry.enabled != 0 ? 1 : 0;
+    std::snprintf(volume.name, sizeof volume.name, "GimmickEffect_%08x", entry.name);
+    return volume;
 }
 
 }  // namespace gimmick_effects_detail
 
 using namespace gimmick_effects_detail;
 
-GimmickEffectList& GetGimmickEffectList() {
-    return g_gimmickEffects;
-}
-
 bool RegisterGimmickEffect(const GIMMICK_EFFECT_ENTRY& entry) {
-    GimmickEffectList& list = g_gimmickEffects;
-    if (entry.name == 0) return false;
-    int32_t index = FindGimmickEffectIndex(list, entry.name);
-    if (index < 0) {
-        if (list.count >= GimmickEffectList::kCapacity) return false;
-        index = static_cast<int32_t>(list.count++);
-    }
-    GIMMICK_EFFECT_ENTRY& stored = list.entries[index];
-    stored = entry;
-    stored.collisionsCreated = 0;
-    return true;
+    if (entry.name == 0 || !CreateGimmickColLists()) return false;
+    OneplaceColList& volumes = GetGimmickColList();
+    MapColMeshList& meshes = GetGimmickColMeshList();
+    // A name listed again takes its new place and size: its old body goes first.
+    if (volumes.FindByKey(entry.name) != nullptr)
+        RemoveOnePlaceCollision(volumes, meshes, entry.name);
+    else if (volumes.IsFull())
+        return false;
+    return AddOnePlaceCollision(volumes, VolumeOf(entry)) != nullptr;
 }
 
 bool UnregisterGimmickEffect(uint32_t name) {
-    GimmickEffectList& list = g_gimmickEffects;
-    const int32_t index = FindGimmickEffectIndex(list, name);
-    if (index < 0) return false;
-    for (uint32_t i = static_cast<uint32_t>(index); i + 1 < list.count; ++i) list.entries[i] = list.entries[i + 1];
-    list.entries[--list.count] = GIMMICK_EFFECT_ENTRY{};
+    OneplaceColList& volumes = GetGimmickColList();
+    if (name == 0 || !volumes.IsCreated() || volumes.FindByKey(name) == nullptr) return false;
+    RemoveOnePlaceCollision(volumes, GetGimmickColMeshList(), name);
     return true;
 }
 
 uint32_t SyncGimmickCollisions() {
-    GimmickEffectList& list = g_gimmickEffects;
-    uint32_t created = 0;
-    for (uint32_t i = 0; i < list.count; ++i) {
-        GIMMICK_EFFECT_ENTRY& entry = list.entries[i];
-        if (entry.collisionsCreated != 0) continue;
-        entry.collisionsCreated = 1;
-        ++created;
+    OneplaceColList& volumes = GetGimmickColList();
+    if (!volumes.IsCreated()) return 0;
+    SyncGimmickCollisions(volumes, GetGimmickColMeshList(), &GetColShapeList());
+    uint32_t inScene = 0;
+    for (const ONEPLACE_COL_INFO& volume : volumes) {
+        if (volume.setUp != 0) ++inScene;
     }
-    if (created != 0) ++list.syncCount;
-    return created;
+    return inScene;
 }
 
-const GIMMICK_EFFECT_ENTRY* FindGimmickEffect(uint32_t name) {
-    const int32_t index = FindGimmickEffectIndex(g_gimmickEffects, name);
-    return index >= 0 ? &g_gimmickEffects.entries[index] : nullptr;
+const ONEPLACE_COL_INFO* FindGimmickEffect(uint32_t name) {
+    OneplaceColList& volumes = GetGimmickColList();
+    return name != 0 && volumes.IsCreated() ? volumes.FindByKey(name) : nullptr;
+}
+
+uint32_t CountGimmickEffects() {
+    const OneplaceColList& volumes = GetGimmickColList();
+    return volumes.IsCreated() ? volumes.GetCount() : 0;
 }
 
 void ClearGimmickEffects() {
-    g_gimmickEffects = GimmickEffectList{};
+    // The lists go as well: the next registration makes them again.
+    ReleaseGimmickColLists();
 }
 
 bool RegisterBattleAreaEffect(const float (&centre)[3], float radius) {

@@ -15,6 +15,7 @@
 #include "game/effect/game_effect_manager.h"
 #include "game/battle/enemy_generate_manager.h"
 #include "game/chara/move_points.h"
+#include "game/map/map_controller.h"
 #include "game/map/map_gimmick_manager.h"
 #include "game/scene/scene_triggers.h"
 #include "game/world/player_control.h"
@@ -326,9 +327,12 @@ void MoveMainState::UpdateWalkingDistance(const MapObject* player) {
 
 bool MoveMainState::UpdateAirshipCall(FieldStateContext& context, CScnGameWorld& world, const MapObject* player) {
     if (world.GetSceneState().airshipCallMap == 0 || player == nullptr) return false;
-    // The object table's answer: the airship stands ready on this map; never while a gimmick's
-    // action is in progress.
-    const bool callable = IsAirshipPresent() && GetMapGimmickManager().activated == 0;
+    // The object table's answer: the airship stands ready on this map and the spot the player
+    // stands on lets it come down (not aboard the ship, the map allows it, the player's map
+    // actor is in none of the states that keep it away); never while a gimmick's action is in
+    // progress.
+    const bool callable = IsAirshipPresent() && TestMapObjectActorFlags(player->handle, world.GetWorldMapId()) &&
+                          GetMapGimmickManager().activated == 0;
     if (!callable || !IsOn(context.control, "CMD_AIR_SHIP_MODE"_h) || IsFieldCommandLocked()) return false;
     context.nextState = kFieldStateAirShip;
     if (!IsShipAboard(world)) world.SetAirshipRequest(0);

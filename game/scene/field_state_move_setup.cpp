@@ -191,6 +191,8 @@ void MoveMainState::ResetFieldHud(FREE_MOVE_HUD_FLAGS& flags) {
     const uint32_t mapFlags = map != nullptr ? static_cast<uint32_t>(map->flags) : 0u;
     flags.mapFlagTimer = (mapFlags & 0x2) != 0 ? 1 : 0;
     flags.mapFlagPartyStep = (mapFlags & 0x1) != 0 ? 1 : 0;
+    // Bit 7: a map the airship may be called to.
+    if (world != nullptr) world->GetSceneState().airshipCallMap = (mapFlags & 0x80) != 0 ? 1 : 0;
     const GameDataTableSet* data = GetGameDataContainer();
     const bool limits = data != nullptr && data->CommonLimitConfig.IsLoaded();
     constexpr uint32_t kMainMenu = "main_menu"_h;

@@ -17,6 +17,8 @@ namespace px = plat::physics;
 
 constexpr uint8_t kColMeshArea = 7;
 MapColMeshList g_meshes;
+OneplaceColList g_gimmickVolumes;
+MapColMeshList g_gimmickMeshes;
 
 uint32_t SlotOf(const MapColMeshList& meshes, const MAP_COL_MESH_INFO* entry) {
     const MAP_COL_MESH_INFO* first = meshes.GetElementAt(0);
@@ -73,6 +75,26 @@ bool CreateMapColMeshList() {
 void ReleaseMapColMeshList() {
     ClearMapColMeshes(g_meshes);
     if (g_meshes.IsCreated()) g_meshes.Release();
+}
+
+OneplaceColList& GetGimmickColList() {
+    return g_gimmickVolumes;
+}
+
+MapColMeshList& GetGimmickColMeshList() {
+    return g_gimmickMeshes;
+}
+
+bool CreateGimmickColLists() {
+    if (!g_gimmickVolumes.IsCreated() && !g_gimmickVolumes.Create(kColMeshArea, kGimmickColCapacity, true)) return false;
+    return g_gimmickMeshes.IsCreated() || g_gimmickMeshes.Create(kColMeshArea, kGimmickColCapacity, true);
+}
+
+void ReleaseGimmickColLists() {
+    ClearOnePlaceCollisions(g_gimmickVolumes, g_gimmickMeshes);
+    ClearMapColMeshes(g_gimmickMeshes);
+    if (g_gimmickVolumes.IsCreated()) g_gimmickVolumes.Release();
+    if (g_gimmickMeshes.IsCreated()) g_gimmickMeshes.Release();
 }
 
 MAP_COL_MESH_INFO* GetMapColMesh(MapColMeshList& meshes, uint32_t slot) {

@@ -49,6 +49,16 @@ void SetMapColMeshActive(MapColMeshList& meshes, uint32_t slot, bool on);
 void RemoveMapColMesh(MapColMeshList& meshes, uint32_t slot);
 void ClearMapColMeshes(MapColMeshList& meshes);
 
+// The gimmick collision registry: a second volume list with its own body list (each
+// kGimmickColCapacity, memory area 7) for the volumes that gimmicks and the field battle area
+// register by name. Made at the first registration; the map object table's end releases both,
+// the bodies first.
+inline constexpr uint32_t kGimmickColCapacity = 100;
+OneplaceColList& GetGimmickColList();
+MapColMeshList& GetGimmickColMeshList();
+bool CreateGimmickColLists();
+void ReleaseGimmickColLists();
+
 // The one-place list against its bodies: an inactive volume's body leaves the scene; an active
 // volume without a body gets one (its slot kept, or 0 to try again next time), and a body not in
 // the scene enters it.

@@ -113,6 +113,7 @@ CMapObjectManager::~CMapObjectManager() {
     ClearOnePlaceCollisions(GetOneplaceColList(), GetMapColMeshList());
     if (OneplaceColList& volumes = GetOneplaceColList(); volumes.IsCreated()) volumes.Release();
     ReleaseMapColMeshList();
+    ReleaseGimmickColLists();
     if (m_tables == nullptr) return;
     for (MapObject& object : m_tables->objects.records) {
         if (object.handle != 0) ReleaseMapObjectModel(object);

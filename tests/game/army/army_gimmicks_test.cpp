@@ -793,17 +793,18 @@ TEST_F(ArmyGimmickTest, EachModelShapeBecomesASolidVolumeSizedByItsKind) {
         part.params[1] = 2.0f;
         part.params[2] = 3.0f;
         ASSERT_TRUE(RegisterGimmickCollision(data->gimmicks, *object, gate, part, i));
-        const GIMMICK_EFFECT_ENTRY* entry = FindGimmickEffect(varo::CalcNameHash(
+        const ONEPLACE_COL_INFO* entry = FindGimmickEffect(varo::CalcNameHash(
             (std::string("00001234") + "0000000" + std::to_string(i)).c_str()));
         ASSERT_NE(entry, nullptr) << i;
-        EXPECT_EQ(entry->name, GimmickCollisionName(gate, i));
-        for (uint32_t k = 0; k < 3; ++k) EXPECT_EQ(entry->extents[k], cases[i].extents[k]) << i << " " << k;
-        EXPECT_EQ(entry->kind, 4);
-        EXPECT_EQ(entry->enabled, 1);
+        EXPECT_EQ(entry->id, GimmickCollisionName(gate, i));
+        for (uint32_t k = 0; k < 3; ++k) EXPECT_EQ(entry->size[k], cases[i].extents[k]) << i << " " << k;
+        // A capsule's body is an upright capsule, every other shape's a box.
+        EXPECT_EQ(entry->word, cases[i].kind == kColCapsule ? 7u : 4u) << i;
+        EXPECT_EQ(entry->updateRequest, 1);
         // Turned like the map object (a half radian about Y).
         EXPECT_NEAR(entry->rotation[1], std::sin(0.25f), 1e-5f);
         // Only a box moves its centre, by its second size along its third axis.
-        EXPECT_EQ(entry->centre[2], cases[i].kind == kColBox ? 2.0f : 0.0f) << i;
+        EXPECT_EQ(entry->position[2], cases[i].kind == kColBox ? 2.0f : 0.0f) << i;
     }
     UnregisterGimmickCollision(data->gimmicks, gate, 1);
     EXPECT_EQ(FindGimmickEffect(GimmickCollisionName(gate, 1)), nullptr);

@@ -277,20 +277,19 @@ TEST_F(FreeMovementTest, BattleAreasStartKeepEndAndClearTheirFieldBattles) {
     Update();
     TakeFired();
     auto expectVolumeAt = [&](float x) {
-        const GIMMICK_EFFECT_ENTRY* volume = FindGimmickEffect("battle_area"_h);
+        const ONEPLACE_COL_INFO* volume = FindGimmickEffect("battle_area"_h);
         ASSERT_NE(volume, nullptr);
-        EXPECT_FLOAT_EQ(volume->centre[0], x);
-        EXPECT_FLOAT_EQ(volume->extents[0], 5.5f);
-        EXPECT_FLOAT_EQ(volume->extents[1], 15.0f);
-        EXPECT_FLOAT_EQ(volume->extents[2], 5.5f);
-        EXPECT_EQ(volume->enabled, 1);
-        EXPECT_EQ(volume->collisionsCreated, 1);
+        EXPECT_FLOAT_EQ(volume->position[0], x);
+        EXPECT_FLOAT_EQ(volume->size[0], 5.5f);
+        EXPECT_FLOAT_EQ(volume->size[1], 15.0f);
+        EXPECT_FLOAT_EQ(volume->size[2], 5.5f);
+        EXPECT_EQ(volume->updateRequest, 1);
         EXPECT_FLOAT_EQ(battle.areaCentre[0], x);
         EXPECT_FLOAT_EQ(battle.areaRadius, 5.5f);
     };
     auto expectNoVolume = [&] {
         EXPECT_EQ(FindGimmickEffect("battle_area"_h), nullptr);
-        EXPECT_EQ(GetGimmickEffectList().count, 0u);
+        EXPECT_EQ(CountGimmickEffects(), 0u);
         EXPECT_EQ(battle.areaRadius, 0.0f);
     };
 

@@ -383,7 +383,8 @@ TEST_F(MapFrames, AMapJumpHoldsThePartysAndEnemiesAiSettingsOnceForTheMapsStay) 
 }
 
 // A map jump through the frames: the sound manager is marked as changing maps from the old map's
-// leave until the new map is active, a field battle's volume does not outlive the map, the
+// leave until the new map is active, a field battle's volume (a body in the physics scene) does
+// not outlive the map, the
 // navigation takes the destination's cost factor (0.5 for the sample map, kind 0) and a turned
 // camera starts without the offset that was running or the resources kept for a battle map.
 TEST_F(MapFrames, AMapJumpMarksTheSoundChangeDropsTheBattleVolumeAndTheRunningOffset) {
@@ -400,6 +401,10 @@ TEST_F(MapFrames, AMapJumpMarksTheSoundChangeDropsTheBattleVolumeAndTheRunningOf
     ASSERT_TRUE(offset->Play(shot, 0));
     const float centre[3] = {0.0f, 0.0f, 0.0f};
     ASSERT_TRUE(vesk::RegisterBattleAreaEffect(centre, 6.0f));
+    const vesk::ONEPLACE_COL_INFO* volume = vesk::FindGimmickEffect("battle_area"_h);
+    ASSERT_NE(volume, nullptr);
+    EXPECT_NE(volume->collisionId, 0u);
+    EXPECT_EQ(volume->setUp, 1u) << "the battle area's body is in the physics scene";
     vesk::GetNaviMeshManager().SetCostFactor(1.0f);
     // A resource the map kept for a battle map.
     struct Kept : varo::CResRawData {};

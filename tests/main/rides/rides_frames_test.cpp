@@ -12,6 +12,7 @@
 #include "engine/effect/effect_manager.h"
 #include "engine/effect/effect_obj_component.h"
 #include "engine/foundation/hash.h"
+#include "engine/object/map_controller.h"
 #include "engine/object/object.h"
 #include "engine/physics/physx_manager.h"
 #include "engine/physics/physx_scene_ops.h"
@@ -26,6 +27,7 @@
 #include "game/field/world_camera.h"
 #include "game/light/light_anime_ctrl.h"
 #include "game/map/light_anime_list.h"
+#include "game/map/map_controller.h"
 #include "game/map/random_dungeon_state.h"
 #include "game/menu/main/main_menu.h"
 #include "game/menu/menu_access.h"
@@ -42,6 +44,7 @@
 #include "game/world/field_party.h"
 #include "game/world/game_world.h"
 #include "game/world/layout_records.h"
+#include "game/world/map_entry_table.h"
 #include "game/world/map_object.h"
 #include "game/world/map_object_manager.h"
 #include "game/world/map_object_tables.h"
@@ -744,6 +747,95 @@ TEST_F(RideFrames, TheOnePlaceStepPlaysSoundAreasAndOpensPopUpPointsAroundTheLea
     popUp = savedPopUp;
     DropLeader(*world, leader);
     Frames(1);
+}
+
+
+// The airship call over the program's frames: the sample map lets the airship be called (bit 7 of
+// its flags), and the key V calls it where the leader stands while the airship is present, the
+// ship is not boarded and the leader's map actor is in none of the states 0x7000; the field then
+// hands over to airship flight. Each of those missing keeps free movement going.
+TEST_F(RideFrames, TheAirshipKeyCallsTheAirshipOnlyWhereTheLeaderMayCallIt) {
+    vesk::CSceneRpg* field = EnterField();
+    ASSERT_NE(field, nullptr);
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    ASSERT_NE(world, nullptr);
+    vesk::CRpgStateMachine& machine = field->GetMachine();
+    vesk::GetScnStateTrg().ResetSceneRequests();
+    ChangeFieldState(*field, vesk::kFieldStateMoveMain);
+    Frames(2);
+    ASSERT_EQ(machine.GetCurrentNumber(), vesk::kFieldStateMoveMain);
+    EXPECT_EQ(world->GetSceneState().airshipCallMap, 1u) << "the sample map's flags let the airship be called";
+
+    const uint32_t leader = MakeLeader(*world, TVector3(0.0f, 0.0f, 0.0f));
+    ASSERT_NE(leader, 0u);
+    vesk::MapObject* object = world->GetMapObjects().FindMapObjectByHandle(leader);
+    ASSERT_NE(object, nullptr);
+    varo::IMapActorController* actors = varo::GetMapActorController();
+    ASSERT_NE(actors, nullptr);
+    const bool ownActor = object->actorId < 0;
+    if (ownActor) {
+        int32_t index = -1;
+        ASSERT_TRUE(actors->AddActor(&index, 5));
+        object->actorId = index;
+    }
+    vesk::MapActorEntry* actor = vesk::GetMapActorEntry(vesk::GetMapTables(), static_cast<uint32_t>(object->actorId));
+    ASSERT_NE(actor, nullptr);
+    const uint32_t savedFlags = actor->flags;
+    vesk::MapObjectTables* tables = world->GetMapObjects().GetTables();
+    const vesk::AirShipInfo savedAirship = tables->airShip;
+    const vesk::ShipInfo savedShip = tables->ship;
+    tables->airShip.present = 1;
+    const uint32_t map = world->GetWorldMapId();
+
+    struct Case {
+        const char* what;
+        uint32_t actorFlags;
+        uint8_t shipAboard;
+        uint32_t mapId;
+        bool callable;
+    };
+    const Case cases[] = {
+        {"where the leader may call it", 5, 0, map, true},
+        {"the actor in state 0x2000", 5 | 0x2000, 0, map, false},
+        {"the actor in state 0x4000", 5 | 0x4000, 0, map, false},
+        {"aboard the ship", 5, 1, map, false},
+        {"a map without bit 7 (the kingdom's)", 5, 0, "k01"_h, false},
+        {"a map without a record", 5, 0, 0x1234u, false},
+    };
+    for (const Case& c : cases) {
+        actor->flags = c.actorFlags;
+        tables->ship.aboard = c.shipAboard;
+        EXPECT_EQ(vesk::TestMapObjectActorFlags(leader, c.mapId), c.callable) << c.what;
+    }
+    EXPECT_FALSE(vesk::TestMapObjectActorFlags(leader + 1, map)) << "a stale handle";
+
+    // Refused: the key keeps free movement going.
+    actor->flags = 5 | 0x1000;
+    tables->ship.aboard = 0;
+    PressKey('V');
+    Frames(2);
+    EXPECT_EQ(machine.GetCurrentNumber(), vesk::kFieldStateMoveMain);
+
+    actor->flags = 5;
+    PressKey('V');
+    for (int i = 0; i < 10 && machine.GetCurrentNumber() != vesk::kFieldStateAirShip; ++i) Frames(1);
+    EXPECT_EQ(machine.GetCurrentNumber(), vesk::kFieldStateAirShip);
+
+    actor->flags = savedFlags;
+    world->SetAirshipRequest(2);
+    for (int i = 0; i < 120 && machine.GetCurrentNumber() != vesk::kFieldStateMoveMain; ++i) Frames(1);
+    EXPECT_EQ(machine.GetCurrentNumber(), vesk::kFieldStateMoveMain);
+    world->SetAirshipRiding(false);
+    if (ownActor) {
+        actors->RemoveActor(object->actorId);
+        object->actorId = -1;
+    }
+    tables->airShip = savedAirship;
+    tables->ship = savedShip;
+    DropLeader(*world, leader);
+    Frames(2);
+    vesk::GetScnStateTrg().ResetSceneRequests();
+    SettleField(*field);
 }
 
 }  // namespace
