@@ -196,6 +196,8 @@ struct BtlCharaData {
     uint8_t mealPassiveOn = 0;
     BTL_WEAPON_INFO weapon[2];
     uint8_t weaponChargeUsed = 0;
+    // The seconds the support passive "passive_3000" still runs (0: not running).
+    float passive3000Timer = 0.0f;
     BTL_AI_TUNING aiTuning;
     const BTL_BONUS_RECORD* bonusRecord = nullptr;
     // The effect resources loaded for the character's commands, each at most once; released when

@@ -775,6 +775,9 @@ uint32_t CBattleManager::AddPartyChara(const BTL_PARTY_CHARA_REQUEST& request) {
     // A fallen member stays in the world (its model neither fades nor is handed back), it has its
     // AI record, and joins a battle already running.
     chara.noDisappear = 1;
+    // The reach within which it draws funya to itself.
+    chara.funyaAbsorbRange = GetBattleGlobalParam().funyaAbsorbRange;
+    chara.funyaAbsorbHeight = 3.0f;
     chara.aiHandle = m_aiTable.Create(BtlAiCreateRequest{chara.objectHandle, chara.inUse, chara.charaId, 0});
     if (battle_manager_detail::IsFieldBattleGroupNamed()) chara.active = 1;
     ++m_partyCount;

@@ -391,6 +391,25 @@ struct BtlCharaWork {
     uint32_t subCameraTarget = 0;
     uint8_t subCameraSet = 0;
     uint8_t stealSuccess = 0;
+    // ---- The funya absorb range: on, blocked (a character that may not hold funya), the range
+    // and height it reaches (a party member's start at "funyaAbsorbRange" and 3.0), the seconds
+    // it has been on, the reset mark and the second absorb value a reset clears.
+    uint8_t funyaAbsorbOn = 0;
+    uint8_t funyaAbsorbBlocked = 0;
+    float funyaAbsorbRange = 0.0f;
+    float funyaAbsorbHeight = 0.0f;
+    float funyaAbsorbTime = 0.0f;
+    uint8_t funyaAbsorbReset = 0;
+    float funyaAbsorbValue = 0.0f;
+    // The balloon popup the character shows (a popup handle, 0 none).
+    uint32_t popupHandle = 0;
+    // ---- Its skill points: the points and bonus points it holds in each of the six skill
+    // categories, the skill-level byte (its charged specials start a level up) and the categories
+    // it has unlocked (an unlocked category asks one point of every variant).
+    uint8_t skillPoints[6] = {};
+    uint8_t skillBonus[6] = {};
+    uint8_t skillLevel = 0;
+    uint8_t skillUnlock[6] = {};
 };
 
 // Whether a battle character is of the side a target kind asks for: kinds 1, 3 and 5 take enemies

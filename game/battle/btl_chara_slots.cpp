@@ -4,10 +4,17 @@
 
 #include <algorithm>
 
+#include <cmath>
+
 #include "engine/foundation/float_convert.h"
 #include "game/battle/battle_chara_data.h"
 #include "game/battle/battle_manager.h"
 #include "game/battle/btl_chara_parts.h"
+#include "game/battle/btl_cmd_list.h"
+#include "game/battle/btl_cmd_queries.h"
+#include "game/chara/chara_action.h"
+#include "game/world/map_object.h"
+#include "game/menu/battle_popups.h"
 
 namespace vesk {
 
@@ -202,6 +209,73 @@ void SetBtlCharaMpValue(const BtlCharaWork& chara, float mp) {
 
 void ClearBtlCharaMp(const BtlCharaWork& chara) {
     if (CBtlCharaDataTable* table = SlotTableOf(chara)) table->SetMp(chara.dataHandle, 0.0f);
+}
+
+float GetPassive3000Timer(const BtlCharaWork& chara) {
+    const BtlCharaData* data = GetBtlCharaDataOf(chara);
+    return data != nullptr ? data->passive3000Timer : 0.0f;
+}
+
+bool IsPassive3000Active(const BtlCharaWork& chara) {
+    return GetPassive3000Timer(chara) > 0.0f;
+}
+
+uint8_t GetAiTuningByteA(const BtlCharaWork& chara) {
+    const BtlCharaData* data = GetBtlCharaDataOf(chara);
+    return data != nullptr ? static_cast<uint8_t>(data->aiTuning.bytes[0]) : uint8_t{0};
+}
+
+uint8_t GetAiTuningByteB(const BtlCharaWork& chara) {
+    const BtlCharaData* data = GetBtlCharaDataOf(chara);
+    return data != nullptr ? static_cast<uint8_t>(data->aiTuning.bytes[1]) : uint8_t{0};
+}
+
+bool IsBtlCharaDownOrDead(const BtlCharaWork& chara) {
+    if (chara.dead != 0) return true;
+    varo::CObject* model = GetBtlCmdOwnerModel(chara);
+    const CCharaAction* action = model != nullptr ? FindCharaAction(model) : nullptr;
+    return action != nullptr && action->IsDown();
+}
+
+bool IsInFunyaAbsorbRange(const BtlCharaWork& chara, const float (&point)[3]) {
+    if (chara.funyaAbsorbOn == 0 || chara.funyaAbsorbBlocked != 0) return false;
+    const MapObject* object = GetBtlCharaMapObject(chara);
+    if (object == nullptr) return false;
+    const varo::TVector3& at = object->position;
+    if (std::fabs(point[1] - at.y) > chara.funyaAbsorbHeight) return false;
+    const float dx = point[0] - at.x;
+    const float dz = point[2] - at.z;
+    return dx * dx + dz * dz <= chara.funyaAbsorbRange * chara.funyaAbsorbRange;
+}
+
+void SetFunyaAbsorbEnabled(BtlCharaWork& chara, bool on) {
+    chara.funyaAbsorbOn = on ? 1 : 0;
+}
+
+void AddFunyaAbsorbTime(BtlCharaWork& chara, float dt) {
+    chara.funyaAbsorbTime += dt;
+}
+
+void ResetFunyaAbsorb(BtlCharaWork& chara) {
+    chara.funyaAbsorbReset = 1;
+    chara.funyaAbsorbTime = 0.0f;
+    chara.funyaAbsorbValue = 0.0f;
+}
+
+bool ShowBtlCharaPopup(BtlCharaWork& chara, uint32_t id, int32_t value) {
+    const MapObject* object = GetBtlCharaMapObject(chara);
+    if (object == nullptr) return false;
+    BattlePopupRequest request;
+    request.target = object->handle;
+    request.extraId = id;
+    request.value = value;
+    chara.popupHandle = AddBattlePopup(kPopupBalloon, request).value;
+    return chara.popupHandle != 0;
+}
+
+void EndBtlCharaPopup(BtlCharaWork& chara) {
+    const SlotHandle handle{chara.popupHandle};
+    if (chara.popupHandle != 0 && FindBattlePopup(GetBattlePopupTable(), handle) != nullptr) DismissBattlePopup(handle);
 }
 
 void ResetBtlCharaWork(BtlCharaWork& chara) {

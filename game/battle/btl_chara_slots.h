@@ -37,6 +37,28 @@ uint32_t GetAddStatusHandle(const BtlCharaWork& chara);
 // The slot's command flags; any set one keeps the golden ball from being picked up.
 uint8_t GetBtlCharaCmdFlags(const BtlCharaWork& chara);
 
+// The seconds the support passive "passive_3000" still runs, and whether it runs (above 0).
+float GetPassive3000Timer(const BtlCharaWork& chara);
+bool IsPassive3000Active(const BtlCharaWork& chara);
+// The first two bytes of the record's AI tuning block (-1, read as 255, while unset).
+uint8_t GetAiTuningByteA(const BtlCharaWork& chara);
+uint8_t GetAiTuningByteB(const BtlCharaWork& chara);
+// Dead, or knocked down (its action is a down, or a damage of stage 4). Needs no battle data.
+bool IsBtlCharaDownOrDead(const BtlCharaWork& chara);
+// Whether a point lies in the character's funya absorb range: the range is on and not blocked,
+// the point is at most the absorb height above or below the character's field object and at most
+// the absorb range from it across the ground. False without a field object.
+bool IsInFunyaAbsorbRange(const BtlCharaWork& chara, const float (&point)[3]);
+void SetFunyaAbsorbEnabled(BtlCharaWork& chara, bool on);
+void AddFunyaAbsorbTime(BtlCharaWork& chara, float dt);
+// The reset mark on, the absorb time and the second absorb value back to 0.
+void ResetFunyaAbsorb(BtlCharaWork& chara);
+// A balloon popup (kind 5) over the character's field object with the text id and value; the
+// slot keeps its handle (0 when none could be shown). True when one was shown.
+bool ShowBtlCharaPopup(BtlCharaWork& chara, uint32_t id, int32_t value);
+// Ends the balloon the slot keeps while it is still shown.
+void EndBtlCharaPopup(BtlCharaWork& chara);
+
 void GiveBtlCharaExp(const BtlCharaWork& chara, uint32_t amount);
 void UseDodivChargeOf(const BtlCharaWork& chara, uint32_t slot);
 void FillDodivChargesOf(const BtlCharaWork& chara, uint32_t slot);

@@ -208,6 +208,19 @@ uint32_t BtlCmdInfoList::AddCmd(const BTL_CMD_REQ& request) {
         std::memcpy(cmd.hitParam.attackerValues, request.attackerValues, sizeof cmd.hitParam.attackerValues);
         std::memcpy(cmd.hitParam.attackerValuesB, request.attackerValuesB, sizeof cmd.hitParam.attackerValuesB);
         cmd.hitParam.attackerByte = request.attackerByte;
+        // A skill slot holding the command's skill hands the block the value of the variant of
+        // its level.
+        const uint32_t skill = request.baseCmdId != 0 ? request.baseCmdId : request.cmdId;
+        const GDSBattleCmd* levels = CmdListTable();
+        const BtlCmdLevelRecord* list = levels != nullptr ? levels->FindCmdLevelList(skill) : nullptr;
+        const BtlCharaData* data = list != nullptr ? GetBtlCharaDataOf(*owner) : nullptr;
+        for (uint32_t s = 0; data != nullptr && s < kBtlSkillSlotCount; ++s) {
+            const BTL_SKILL_SLOT& slot = data->skill[s];
+            if (slot.cmdId != skill) continue;
+            for (uint32_t v = 0; v < list->variantCount && v < kBtlSkillVariantMax; ++v) {
+                if (list->variants[v].flagByte == slot.level) cmd.hitParam.skillVariantValue = list->variants[v].value;
+            }
+        }
     }
     BuildBtlHitParam(cmd.cmdId, cmd.hitParam, cmd.hitParam);
     if (const GDSBattleCmd* table = CmdListTable(); table != nullptr && cmd.hitParam.cmd != nullptr) {

@@ -2,6 +2,7 @@
 // vibration requests it adds.
 #include "game/battle/btl_cmd_queries.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string_view>
 
@@ -18,7 +19,9 @@
 #include "game/battle/btl_add_status_table.h"
 #include "game/battle/btl_damage.h"
 #include "game/battle/btl_hit_param.h"
+#include "game/battle/btl_passives.h"
 #include "game/save/access/money_queries.h"
+#include "game/save/flag_queries.h"
 #include "game/data/battle_cmd.h"
 #include "game/data/battle_global_param.h"
 #include "game/data/loaded_table.h"
@@ -221,12 +224,57 @@ uint32_t GetBtlCharaMp(const BtlCharaWork& chara) {
     return data != nullptr && data->curMp > 0.0f ? static_cast<uint32_t>(data->curMp) : 0u;
 }
 
+uint32_t ResolveSkillCmdByLevel(const BtlCharaWork& chara, uint32_t cmdId, uint32_t (*requirements)[6],
+                                uint8_t* level) {
+    if (cmdId == 0) return 0;
+    const GDSBattleCmd* table = QueryCmdTable();
+    const BtlCmdLevelRecord* list = table != nullptr ? table->FindCmdLevelList(cmdId) : nullptr;
+    const BtlCharaData* data = QueryCharaData(chara);
+    if (list == nullptr || data == nullptr) return cmdId;
+    const bool waived = IsBtlCharaMainWeaponCharged(*data);
+    const bool withBonus = GetBattleGlobalParam().isExecCmdNotLoop;
+    const uint32_t count = std::min<uint32_t>(list->variantCount, kBtlSkillVariantMax);
+    for (uint32_t v = count; v-- > 0;) {
+        const BtlSkillVariant& variant = list->variants[v];
+        if (variant.unlockFlag != 0 && !GetGlobalBitFlag(&variant.unlockFlag)) continue;
+        uint32_t needed[6] = {};
+        bool accepted = true;
+        const uint32_t reqCount = std::min<uint32_t>(variant.requirementCount, kBtlSkillCategoryCount);
+        for (uint32_t r = 0; r < reqCount && accepted; ++r) {
+            const uint32_t c = variant.requirements[r].category;
+            if (c >= kBtlSkillCategoryCount) continue;
+            const uint8_t have = static_cast<uint8_t>(chara.skillPoints[c] + (withBonus ? chara.skillBonus[c] : 0));
+            const uint32_t n = chara.skillUnlock[c] != 0 ? 1u : variant.requirements[r].points;
+            int64_t d = int64_t{have} - data->totals.sixWay[c];
+            if (d == 0) d = 1;
+            needed[c] = n;
+            if (!waived && int64_t{n} > d) accepted = false;
+        }
+        if (!accepted) continue;
+        if (requirements != nullptr) std::copy(needed, needed + 6, *requirements);
+        if (level != nullptr) *level = static_cast<uint8_t>(v + 1);
+        return static_cast<uint32_t>(variant.cmdId);
+    }
+    return cmdId;
+}
+
 uint16_t CalcCmdChargeLevel(const BtlCharaWork& chara, const BTL_CMD_INFO& info) {
     const GDSBattleCmd* table = QueryCmdTable();
-    if (info.subRecord == nullptr || table == nullptr || info.postAttackEvent != 0) return 0;
+    if (info.subRecord == nullptr || table == nullptr) return 0;
     const BtlChargeInfo* entries = nullptr;
     const uint32_t count = GetBtlChargeRun(*table, *info.subRecord, &entries);
     const BtlCharaData* data = QueryCharaData(chara);
+    if (info.postAttackEvent != 0) {
+        // A charged special: its level is the level of the first charge entry that resolves to a
+        // skill variant, a level up when its owner starts a level up.
+        const uint16_t base = chara.skillLevel != 0 || (data != nullptr && IsBtlCharaMainWeaponCharged(*data)) ? 1 : 0;
+        for (uint32_t i = 0; i < count; ++i) {
+            uint8_t level = 0;
+            const uint32_t resolved = ResolveSkillCmdByLevel(chara, static_cast<uint32_t>(entries[i].value1), nullptr, &level);
+            if (resolved != info.cmdId) return static_cast<uint16_t>(base + level);
+        }
+        return base;
+    }
     const float rate = data != nullptr ? data->totals.generalRate : 1.0f;
     uint16_t level = 0;
     for (uint32_t i = 1; i < count; ++i) {

@@ -33,8 +33,9 @@ uint32_t GetBtlChargeRun(const GDSBattleCmd& table, const BtlChargeRecord& charg
 
 // The charge level a charging command has reached: how many of its charge entries after the
 // first its charge time has passed (from the third on their times scaled by the owner's general
-// rate). 0 without charge entries, and for a charged special (`postAttackEvent`), whose levels
-// come from its skill levels.
+// rate); 0 without charge entries. A charged special (`postAttackEvent`) takes its level from its
+// skill variants: 1 to start with when the owner's skill-level byte is set or its main weapon is
+// fully charged, plus the level of the first charge entry whose command resolves to a variant.
 uint16_t CalcCmdChargeLevel(const BtlCharaWork& chara, const BTL_CMD_INFO& info);
 // The sub-record (charge entries) of a command: the record of its sub key; null without one.
 const BtlChargeRecord* FindCmdSubRecord(const BtlCmdRecord& record);
@@ -69,6 +70,17 @@ inline MapObject* GetBtlCharaMapObject(const BtlCharaWork* chara) {
 // Whether the character's field object shows the model of the name (by its model id or file);
 // false without a character or its field object.
 bool IsBtlCharaModel(const BtlCharaWork* chara, uint32_t modelHash);
+
+// The highest skill variant of the command (its level list) the character qualifies for: from
+// the last variant down, the first one it has unlocked whose every requirement {category,
+// points} its points meet (its points of the category, plus the bonus points while the battle
+// tuning "isExecCmdNotLoop" is set, less its passives' six-way total of the category; a
+// difference of 0 counts as 1; an unlocked category asks only one point; a fully charged main
+// weapon waives the points). That variant's command is returned, its level (position + 1) and
+// requirements (points per category) written; without one the command itself, the outs as they
+// were. 0 for command 0; the command itself without a level list or battle data.
+uint32_t ResolveSkillCmdByLevel(const BtlCharaWork& chara, uint32_t cmdId, uint32_t (*requirements)[6],
+                                uint8_t* level);
 
 // The command's attack kind is a shot or an area (2 or 4); false without a record.
 bool IsShotOrAreaCmd(uint32_t cmdId);

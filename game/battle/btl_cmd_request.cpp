@@ -130,6 +130,15 @@ bool CBattleManager::CheckCmdRequest(uint32_t* outCmd, const BtlCmdRequest& inpu
         BtlCharaWork* chara = GetChara(request.actor);
         if (chara == nullptr) return refuse();
         if (request.checkStatus != 0 && CmdRequestHasStatus(*chara, 6)) return refuse();
+        // The highest variant of the skill the character's points allow takes its place.
+        if (request.cmdId != 0) {
+            uint8_t level = 0;
+            const uint32_t variant = ResolveSkillCmdByLevel(*chara, request.cmdId, nullptr, &level);
+            if (variant != request.cmdId) {
+                request.resolved = 1;
+                request.cmdId = variant;
+            }
+        }
         if (btl_cmd_cooldown_detail::CmdRequestCoolingDown(*chara, request)) return refuse();
         if (request.delay > 0.0f) {
             // A delayed request waits on its character; one already waiting keeps its place

@@ -113,6 +113,9 @@ struct BtlHitParam {
     uint8_t attackerValuesB[8] = {};
     uint8_t attackerByte = 0;
     uint32_t bossComboValues[2] = {};
+    // The value of the skill variant its owner's skill slot holds the command at (the variant of
+    // the slot's level in the skill's level list), 0 none.
+    int32_t skillVariantValue = 0;
     BTL_HIT_CMD_KINDS kinds;
     const BTL_HIT_ATTR* attr = nullptr;  // null when the command has none
     float scale = 1.0f;

@@ -190,6 +190,11 @@ bool IsControlledCharaData(const BtlCharaData& data) {
 
 }  // namespace btl_passives_detail
 
+bool IsBtlCharaMainWeaponCharged(const BtlCharaData& data) {
+    const ITEM_STATUS* weapon = btl_passives_detail::EquipStatusOf(data, 0);
+    return weapon != nullptr && GetRoundedItemPower(*weapon) == weapon->powerRate[0];
+}
+
 uint32_t GetBtlPassiveCategory(const PassiveEffectRecord& effect) { return effect.value9; }
 int32_t GetBtlPassiveSecondParam(const PassiveEffectRecord& effect) { return static_cast<int32_t>(effect.picked3); }
 

@@ -56,6 +56,9 @@ void ResumBtlPassives(BtlCharaData& data);
 
 // The temporary passive of entry 31: false for id 0, a missing row or a taken entry.
 bool AddTempPassive(BtlCharaData& data, uint32_t passiveId);
+// Whether the piece in the character's main equipment slot (slot 0) is fully charged; false
+// without one.
+bool IsBtlCharaMainWeaponCharged(const BtlCharaData& data);
 void RemoveTempPassive(BtlCharaData& data);
 
 // A piece's passive for index 0-2: a cursed piece has its curse passive at 0, none at 1 and its

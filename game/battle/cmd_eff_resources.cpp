@@ -44,7 +44,7 @@ bool EnterCmd(CmdEffLoadVisit& visit, uint32_t cmdId) {
     for (uint32_t i = 0; i < visit.depth; ++i) {
         if (visit.path[i] != cmdId) continue;
         varo::ReportBadData({"CmdEffConfig", varo::kNoDataOffset, "CMD_EFF_BULLET_INFO"},
-                            "command 0x%08x leads back to itself through its sub-commands or creation callbacks",
+                            "command 0x%08x leads back to itself through its sub-commands, derived commands or creation callbacks",
                             cmdId);
         return false;
     }
@@ -81,9 +81,19 @@ void LoadSubCmdEffIds(uint32_t cmdId, BTL_RESOURCE_LIST& list, CmdEffLoadVisit& 
     for (uint32_t i = 0; i < count; ++i) LoadCmdEffIds(static_cast<uint32_t>(first[i].value1), list, visit);
 }
 
+// The commands the command can turn into while it runs, in list order.
+void LoadDerivedCmdEffIds(uint32_t cmdId, BTL_RESOURCE_LIST& list, CmdEffLoadVisit& visit) {
+    const GDSBattleCmd* table = LoadedGameTable<GDSBattleCmd>(GameDataSlot::BattleCmd);
+    const BtlDerivedCmdRecord* derived = table != nullptr ? table->FindDerivedCmdList(cmdId) : nullptr;
+    if (derived == nullptr) return;
+    const uint32_t count = derived->count < kBtlDerivedCmdEntries ? derived->count : kBtlDerivedCmdEntries;
+    for (uint32_t i = 0; i < count; ++i) LoadCmdEffIds(static_cast<uint32_t>(derived->cmdIds[i]), list, visit);
+}
+
 void LoadCmdEffIdsOf(uint32_t cmdId, BTL_RESOURCE_LIST& list, CmdEffLoadVisit& visit) {
-    // Its sub-commands first. No derived-command list is loaded with the battle command table.
+    // Its sub-commands first, then its derived commands.
     LoadSubCmdEffIds(cmdId, list, visit);
+    LoadDerivedCmdEffIds(cmdId, list, visit);
     const CmdEffDefineInfo* define = FindCmdEffectData(cmdId);
     if (define == nullptr) return;
     for (const CmdEffPhase& phase : define->phases) AddAndLoad(list, static_cast<uint32_t>(phase.value2));

@@ -1,10 +1,10 @@
 // The effect resources of battle commands: each battle character keeps the ids of the effects its
 // commands need in its resource list (at most 128, each once) and holds one reference to each
-// effect resource listed. A command's ids are its sub-commands' and those of its command effect
-// definition: the effects of its eight phases, of its charge (main, second, fire and every
-// level-up) and of its bullet (flight and launch, and what its creation callback creates,
-// following a created command's own ids). Also the battle's cache of the default hit effect
-// definitions that damage uses when a command names none. Main thread only.
+// effect resource listed. A command's ids are its sub-commands', its derived commands' and those
+// of its command effect definition: the effects of its eight phases, of its charge (main, second,
+// fire and every level-up) and of its bullet (flight and launch, and what its creation callback
+// creates, following a created command's own ids). Also the battle's cache of the default hit
+// effect definitions that damage uses when a command names none. Main thread only.
 #pragma once
 
 #include <cstdint>
@@ -21,8 +21,10 @@ struct CmdEffSclKindDef;
 bool AddUniqueEffectId(BTL_RESOURCE_LIST& list, uint32_t effectId);
 // Adds every effect id the command needs to the list and loads the resource of each id it added:
 // those of its sub-commands first (the command ids of the charge run its sub key names, in
-// order), then its own. Each command is read once per call; one that leads back to itself through
-// its sub-commands or creation callbacks is a data cycle, reported, and ends there.
+// order), then those of its derived commands (the commands it can turn into while it runs, so a
+// dodiv command brings the variant it takes for the character's status), then its own. Each
+// command is read once per call; one that leads back to itself through its sub-commands, derived
+// commands or creation callbacks is a data cycle, reported, and ends there.
 void LoadCmdEffectResources(uint32_t cmdId, BTL_RESOURCE_LIST& list);
 // Releases the resource of every id listed and empties the list.
 void ReleaseEffectResourceList(BTL_RESOURCE_LIST& list);

@@ -575,6 +575,85 @@ int32_t ReadBattleCmd_BTL_CMD_LEVEL_EFF_DATA_LIST_END(varo::CParamCursor& cursor
     return t ? CloseUnguarded(t.table->m_levelEffects) : 0;
 }
 
+// ---- Derived commands ---------------------------------------------------------------------------
+
+int32_t ReadBattleCmd_BTL_DERIVED_CMD_DATA_LIST_BEG(varo::CParamCursor& cursor) {
+    return CmdOpenShared(cursor, &GDSBattleCmd::m_derivedCmds, kOpenUntestedCount);
+}
+
+// The command, then its derived commands in order (more than the record holds are reported and
+// dropped; 0 entries are not kept).
+int32_t ReadBattleCmd_BTL_DERIVED_CMD_DATA(varo::CParamCursor& cursor) {
+    const uint32_t count = CmdParamCount(cursor, 1, kBtlDerivedCmdEntries, "BTL_DERIVED_CMD_DATA");
+    return CmdFillNext(cursor, &GDSBattleCmd::m_derivedCmds, nullptr, [&](BtlDerivedCmdRecord& r) {
+        r.cmdId = cursor.GetInt();
+        for (uint32_t i = 0; i < count; ++i) {
+            const int32_t id = cursor.GetInt();
+            if (id != 0) r.cmdIds[r.count++] = id;
+        }
+    });
+}
+
+int32_t ReadBattleCmd_BTL_DERIVED_CMD_DATA_LIST_END(varo::CParamCursor& cursor) {
+    CmdTarget t = CmdTargetOf(cursor);
+    return t ? CloseUnguarded(t.table->m_derivedCmds) : 0;
+}
+
+// ---- Skill levels -------------------------------------------------------------------------------
+
+int32_t ReadBattleCmd_BTL_CMD_LEVEL_DATA_LIST_BEG(varo::CParamCursor& cursor) {
+    return CmdOpenShared(cursor, &GDSBattleCmd::m_cmdLevels, kOpenUntestedCount);
+}
+
+int32_t ReadBattleCmd_BTL_CMD_LEVEL_DATA(varo::CParamCursor& cursor) {
+    return CmdFillNext(cursor, &GDSBattleCmd::m_cmdLevels, nullptr,
+                       [&](BtlCmdLevelRecord& r) { r.cmdId = cursor.GetInt(); });
+}
+
+// A variant of the last level record: its command, unlock flag, flag byte and value, then its
+// requirements as pairs of category and points. A variant past the record's room, a category
+// above 5 or an unpaired value is refused or cut and reported.
+int32_t ReadBattleCmd_BTL_CMD_LEVEL_DATA_VARIANT(varo::CParamCursor& cursor) {
+    CmdTarget t = CmdTargetOf(cursor);
+    BtlCmdLevelRecord* record = t ? LastRecord(t.context->current, t.table->m_cmdLevels) : nullptr;
+    if (record == nullptr) return 0;
+    if (record->variantCount >= kBtlSkillVariantMax) {
+        varo::ReportBadEntry(cursor, "vesk::GDSBattleCmd: BTL_CMD_LEVEL_DATA %d has more than %u variants",
+                             record->cmdId, kBtlSkillVariantMax);
+        return 0;
+    }
+    const uint32_t values = cursor.GetCount();
+    BtlSkillVariant variant{};
+    variant.cmdId = cursor.GetInt();
+    variant.unlockFlag = static_cast<uint32_t>(cursor.GetInt());
+    variant.flagByte = static_cast<uint8_t>(cursor.GetInt());
+    variant.value = cursor.GetInt();
+    uint32_t pairs = values > 4 ? (values - 4) / 2 : 0;
+    if (values > 4 && (values - 4) % 2 != 0) {
+        varo::ReportBadEntry(cursor, "vesk::GDSBattleCmd: BTL_CMD_LEVEL_DATA_VARIANT %d has an unpaired value",
+                             variant.cmdId);
+    }
+    if (pairs > kBtlSkillCategoryCount) pairs = kBtlSkillCategoryCount;
+    for (uint32_t i = 0; i < pairs; ++i) {
+        const int32_t category = cursor.GetInt();
+        const int32_t points = cursor.GetInt();
+        if (category < 0 || category >= static_cast<int32_t>(kBtlSkillCategoryCount)) {
+            varo::ReportBadEntry(cursor, "vesk::GDSBattleCmd: skill category %d of variant %d dropped", category,
+                                 variant.cmdId);
+            continue;
+        }
+        variant.requirements[variant.requirementCount++] = {static_cast<uint8_t>(category),
+                                                            static_cast<uint8_t>(std::clamp(points, 0, 255))};
+    }
+    record->variants[record->variantCount++] = variant;
+    return 1;
+}
+
+int32_t ReadBattleCmd_BTL_CMD_LEVEL_DATA_LIST_END(varo::CParamCursor& cursor) {
+    CmdTarget t = CmdTargetOf(cursor);
+    return t ? CloseUnguarded(t.table->m_cmdLevels) : 0;
+}
+
 void ReadBtlHitAttr(const BtlCmdBaseRecord& base, const BtlCmdRecord& cmd, BTL_HIT_ATTR& out) {
     out = BTL_HIT_ATTR{};
     out.damageMultiplier = base.intA;
@@ -613,6 +692,8 @@ void GDSBattleCmd::ClearLists() {
     m_levelEffectInfos.Clear();
     m_levelEffects.Clear();
     m_funyaCombos.Clear();
+    m_derivedCmds.Clear();
+    m_cmdLevels.Clear();
 }
 
 const BtlCmdRecord* GDSBattleCmd::FindBattleCmdRecord(const uint32_t& id) const {

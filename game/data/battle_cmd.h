@@ -251,6 +251,43 @@ struct BtlFunyaComboRecord {
     static uint64_t GetKey(const BtlFunyaComboRecord& r) { return static_cast<uint32_t>(r.cmdId); }
 };
 
+// "BTL_DERIVED_CMD_DATA": the commands a command can turn into while it runs (its follow-ups and
+// variants), keyed by the command. Whatever the command needs loaded, its derived commands need
+// too: the effect resources of a command are loaded with theirs.
+inline constexpr uint32_t kBtlDerivedCmdEntries = 8;
+struct BtlDerivedCmdRecord {
+    int32_t cmdId;  // the key
+    uint8_t count;  // at most kBtlDerivedCmdEntries
+    int32_t cmdIds[kBtlDerivedCmdEntries];
+    static uint64_t GetKey(const BtlDerivedCmdRecord& r) { return static_cast<uint32_t>(r.cmdId); }
+};
+
+// "BTL_CMD_LEVEL_DATA": the variants of a skill command by level, keyed by the command. A variant
+// is a command of its own that the character uses in place of the skill once it has the points
+// its requirements ask for (per skill category 0-5) and, when the variant names a global flag,
+// once that flag is set. Its flag byte and value are what a skill slot of that flag byte hands to
+// the command's hit block. Variants are listed from the lowest level up.
+inline constexpr uint32_t kBtlSkillVariantMax = 4;
+inline constexpr uint32_t kBtlSkillCategoryCount = 6;
+struct BtlSkillRequirement {
+    uint8_t category;  // 0-5
+    uint8_t points;
+};
+struct BtlSkillVariant {
+    int32_t cmdId;
+    uint32_t unlockFlag;  // name hash of a global flag; 0: always unlocked
+    uint8_t flagByte;
+    int32_t value;
+    uint8_t requirementCount;  // at most kBtlSkillCategoryCount
+    BtlSkillRequirement requirements[kBtlSkillCategoryCount];
+};
+struct BtlCmdLevelRecord {
+    int32_t cmdId;  // the key
+    uint8_t variantCount;  // at most kBtlSkillVariantMax
+    BtlSkillVariant variants[kBtlSkillVariantMax];
+    static uint64_t GetKey(const BtlCmdLevelRecord& r) { return static_cast<uint32_t>(r.cmdId); }
+};
+
 class GDSBattleCmd final : public varo::CResDataMemory {
 public:
     static constexpr const char* kClassName = "vesk::GDSBattleCmd";
@@ -278,6 +315,14 @@ public:
     }
     const BtlFunyaComboRecord* FindFunyaCombo(const uint32_t& cmdId) const {
         return FindTableRecord(*this, m_funyaCombos, cmdId);
+    }
+    // The derived-command list of a command; null for 0, when absent or not loaded.
+    const BtlDerivedCmdRecord* FindDerivedCmdList(const uint32_t& cmdId) const {
+        return FindTableRecord(*this, m_derivedCmds, cmdId);
+    }
+    // The level list (skill variants) of a command; null for 0, when absent or not loaded.
+    const BtlCmdLevelRecord* FindCmdLevelList(const uint32_t& cmdId) const {
+        return FindTableRecord(*this, m_cmdLevels, cmdId);
     }
     // The result of the first info whose match value is `match`: the "all" combo first, then the
     // combo of `comboId`; the asked combo id for a result id of 0; 0 when neither has one.
@@ -314,6 +359,8 @@ public:
     TRecordList<BtlCmdLevelEffInfo> m_levelEffectInfos;
     TRecordList<BtlCmdLevelEffRecord> m_levelEffects;
     TRecordList<BtlFunyaComboRecord> m_funyaCombos;
+    TRecordList<BtlDerivedCmdRecord> m_derivedCmds;
+    TRecordList<BtlCmdLevelRecord> m_cmdLevels;
 
     // Entries of the file that take a STEFF record, counted by the loader before the walk so that
     // the STEFF list can hold every one of them.

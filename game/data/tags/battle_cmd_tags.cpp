@@ -151,6 +151,13 @@ int32_t ReadBattleCmd_BTL_CMD_LEVEL_EFF_DATA_LIST_BEG(varo::CParamCursor& cursor
 int32_t ReadBattleCmd_BTL_CMD_LEVEL_EFF_DATA(varo::CParamCursor& cursor);
 int32_t ReadBattleCmd_BTL_CMD_LEVEL_EFF_DATA_LIST_END(varo::CParamCursor& cursor);
 int32_t ReadBattleCmd_BTL_CMD_LEVEL_EFF_DATA_REF_INFO(varo::CParamCursor& cursor);
+int32_t ReadBattleCmd_BTL_DERIVED_CMD_DATA_LIST_BEG(varo::CParamCursor& cursor);
+int32_t ReadBattleCmd_BTL_DERIVED_CMD_DATA(varo::CParamCursor& cursor);
+int32_t ReadBattleCmd_BTL_DERIVED_CMD_DATA_LIST_END(varo::CParamCursor& cursor);
+int32_t ReadBattleCmd_BTL_CMD_LEVEL_DATA_LIST_BEG(varo::CParamCursor& cursor);
+int32_t ReadBattleCmd_BTL_CMD_LEVEL_DATA(varo::CParamCursor& cursor);
+int32_t ReadBattleCmd_BTL_CMD_LEVEL_DATA_VARIANT(varo::CParamCursor& cursor);
+int32_t ReadBattleCmd_BTL_CMD_LEVEL_DATA_LIST_END(varo::CParamCursor& cursor);
 
 namespace {
 
@@ -195,6 +202,13 @@ constinit std::array g_battleCmdRows = varo::SortTagRows(std::to_array<varo::Tag
     {"BTL_CMD_LEVEL_EFF_DATA"_h, &ReadBattleCmd_BTL_CMD_LEVEL_EFF_DATA},
     {"BTL_CMD_LEVEL_EFF_DATA_LIST_END"_h, &ReadBattleCmd_BTL_CMD_LEVEL_EFF_DATA_LIST_END},
     {"BTL_CMD_LEVEL_EFF_DATA_REF_INFO"_h, &ReadBattleCmd_BTL_CMD_LEVEL_EFF_DATA_REF_INFO},
+    {"BTL_DERIVED_CMD_DATA_LIST_BEG"_h, &ReadBattleCmd_BTL_DERIVED_CMD_DATA_LIST_BEG},
+    {"BTL_DERIVED_CMD_DATA"_h, &ReadBattleCmd_BTL_DERIVED_CMD_DATA},
+    {"BTL_DERIVED_CMD_DATA_LIST_END"_h, &ReadBattleCmd_BTL_DERIVED_CMD_DATA_LIST_END},
+    {"BTL_CMD_LEVEL_DATA_LIST_BEG"_h, &ReadBattleCmd_BTL_CMD_LEVEL_DATA_LIST_BEG},
+    {"BTL_CMD_LEVEL_DATA"_h, &ReadBattleCmd_BTL_CMD_LEVEL_DATA},
+    {"BTL_CMD_LEVEL_DATA_LIST_END"_h, &ReadBattleCmd_BTL_CMD_LEVEL_DATA_LIST_END},
+    {"BTL_CMD_LEVEL_DATA_VARIANT"_h, &ReadBattleCmd_BTL_CMD_LEVEL_DATA_VARIANT},
     {0, nullptr},
 }));
 constinit varo::TagDispatchTable g_battleCmdTable = varo::MakeSortedTagTable(g_battleCmdRows);
@@ -239,6 +253,13 @@ const char* const kBattleCmdTagNames[] = {
     "BTL_CMD_LEVEL_EFF_DATA",
     "BTL_CMD_LEVEL_EFF_DATA_LIST_END",
     "BTL_CMD_LEVEL_EFF_DATA_REF_INFO",
+    "BTL_DERIVED_CMD_DATA_LIST_BEG",
+    "BTL_DERIVED_CMD_DATA",
+    "BTL_DERIVED_CMD_DATA_LIST_END",
+    "BTL_CMD_LEVEL_DATA_LIST_BEG",
+    "BTL_CMD_LEVEL_DATA",
+    "BTL_CMD_LEVEL_DATA_LIST_END",
+    "BTL_CMD_LEVEL_DATA_VARIANT",
 };
 static_assert(std::size(kBattleCmdTagNames) + 1 == std::size(g_battleCmdRows));
 varo::TagCatalogueEntry g_battleCmdCatalogue{"vesk::GDSBattleCmd", &g_battleCmdTable, kBattleCmdTagNames,

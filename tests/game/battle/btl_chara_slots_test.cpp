@@ -48,6 +48,15 @@ TEST_F(BtlCharaSlotsTest, ReadersAnswerTheDataAndZeroForAnInvalidHandle) {
     EXPECT_FLOAT_EQ(GetBtlCharaMpRate(chara), 0.25f);
     EXPECT_FLOAT_EQ(GetBtlCharaExpRate(chara), 1.0f);  // nothing more to the next level
     EXPECT_EQ(GetBtlCharaLevel(chara), 7);
+    EXPECT_FALSE(IsPassive3000Active(chara));
+    Data().passive3000Timer = 2.5f;
+    EXPECT_FLOAT_EQ(GetPassive3000Timer(chara), 2.5f);
+    EXPECT_TRUE(IsPassive3000Active(chara));
+    EXPECT_EQ(GetAiTuningByteA(chara), 0xFF);  // unset
+    Data().aiTuning.bytes[0] = 4;
+    Data().aiTuning.bytes[1] = 9;
+    EXPECT_EQ(GetAiTuningByteA(chara), 4);
+    EXPECT_EQ(GetAiTuningByteB(chara), 9);
     EXPECT_EQ(SetDodivChargesOf(chara, 1, 9), 3u);
     EXPECT_EQ(GetDodivCharges(chara, 1), 3u);
     chara.cmdFlags = 0x20;
@@ -68,6 +77,8 @@ TEST_F(BtlCharaSlotsTest, ReadersAnswerTheDataAndZeroForAnInvalidHandle) {
         EXPECT_EQ(GetSkillSlotOf(bad, 0), nullptr);
         EXPECT_EQ(SetDodivChargesOf(bad, 1, 2), 0u);
         EXPECT_EQ(HealBtlChara(bad, 10.0f, true), 0u);
+        EXPECT_EQ(GetPassive3000Timer(bad), 0.0f);
+        EXPECT_EQ(GetAiTuningByteB(bad), 0);
     }
 }
 
@@ -91,6 +102,33 @@ TEST_F(BtlCharaSlotsTest, HealsAreAtLeastOneAndRawDamageStopsAtZero) {
     EXPECT_EQ(Data().curMp, 10.0f);
     ClearBtlCharaMp(chara);
     EXPECT_EQ(Data().curMp, 0.0f);
+}
+
+// The slot-only state: a dead character is down or dead without any data; the absorb range is off
+// until enabled and never counts while blocked or without a field object; a reset clears the
+// absorb time and keeps the range.
+TEST_F(BtlCharaSlotsTest, SlotStateNeedsNoDataAndTheAbsorbRangeNeedsAFieldObject) {
+    BtlCharaWork none;
+    EXPECT_FALSE(IsBtlCharaDownOrDead(none));
+    none.dead = 1;
+    EXPECT_TRUE(IsBtlCharaDownOrDead(none));
+    chara.funyaAbsorbRange = 5.0f;
+    chara.funyaAbsorbHeight = 3.0f;
+    SetFunyaAbsorbEnabled(chara, true);
+    AddFunyaAbsorbTime(chara, 0.5f);
+    AddFunyaAbsorbTime(chara, 0.25f);
+    EXPECT_FLOAT_EQ(chara.funyaAbsorbTime, 0.75f);
+    const float point[3] = {0.0f, 0.0f, 0.0f};
+    EXPECT_FALSE(IsInFunyaAbsorbRange(chara, point));  // no field object
+    chara.funyaAbsorbValue = 2.0f;
+    ResetFunyaAbsorb(chara);
+    EXPECT_EQ(chara.funyaAbsorbReset, 1);
+    EXPECT_EQ(chara.funyaAbsorbTime, 0.0f);
+    EXPECT_EQ(chara.funyaAbsorbValue, 0.0f);
+    EXPECT_EQ(chara.funyaAbsorbRange, 5.0f);
+    EXPECT_FALSE(ShowBtlCharaPopup(chara, 7, 1));  // no field object to show it over
+    EXPECT_EQ(chara.popupHandle, 0u);
+    EndBtlCharaPopup(chara);
 }
 
 }  // namespace

@@ -255,6 +255,100 @@ TEST_F(BtlCmdQueriesTest, AStartedCommandLoadsItsEffectsIntoItsOwnersList) {
     root.Unload(GameDataSlot::CmdEffConfig);
 }
 
+// A skill's level list: variant 51 (level 1) asks two points of category 0, variant 52 (level 2)
+// four of category 0 and two of category 3. The highest variant met wins; the points held are the
+// slot's (with its bonus points while "isExecCmdNotLoop" is set) less the six-way passive total, a
+// difference of 0 counting as 1, an unlocked category asking one point.
+TEST_F(BtlCmdQueriesTest, ASkillResolvesToTheHighestVariantItsPointsMeet) {
+    std::vector<BtlCmdRecord> commands = {Command(50), Command(51), Command(52)};
+    Load(commands);
+    std::vector<BtlCmdLevelRecord> levels(1);
+    levels[0].cmdId = 50;
+    levels[0].variantCount = 2;
+    levels[0].variants[0] = {51, 0, 1, 7, 1, {{0, 2}}};
+    levels[0].variants[1] = {52, 0, 2, 9, 2, {{0, 4}, {3, 2}}};
+    GDSBattleCmd& cmds = *root.Root().GetTable<GDSBattleCmd>(GameDataSlot::BattleCmd);
+    cmds.m_cmdLevels.Init(levels.data(), 1);
+    struct Case {
+        uint8_t points0, bonus0, points3, unlock0;
+        int32_t sixWay0;
+        bool withBonus;
+        uint32_t expected;
+        uint8_t level;  // 99: left as it was
+        uint32_t need0, need3;
+    } cases[] = {
+        {0, 0, 0, 0, 0, false, 50, 99, 0, 0},
+        {2, 0, 0, 0, 0, false, 51, 1, 2, 0},
+        {4, 0, 1, 0, 0, false, 51, 1, 2, 0},  // category 3 short for the second
+        {4, 0, 2, 0, 0, false, 52, 2, 4, 2},
+        {1, 1, 0, 0, 0, true, 51, 1, 2, 0},  // the bonus point counts
+        {1, 1, 0, 0, 0, false, 50, 99, 0, 0},  // ... only under the tuning flag
+        {4, 0, 2, 0, 2, false, 51, 1, 2, 0},  // the passive total is taken off
+        {0, 0, 0, 1, 0, false, 51, 1, 1, 0},  // unlocked: one point, and 0 held counts as 1
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.expected * 100 + k.points0);
+        BtlCharaWork& chara = *manager->GetChara(owner);
+        chara.skillPoints[0] = k.points0;
+        chara.skillBonus[0] = k.bonus0;
+        chara.skillPoints[3] = k.points3;
+        chara.skillUnlock[0] = k.unlock0;
+        data().totals.sixWay[0] = k.sixWay0;
+        GetBattleGlobalParam().isExecCmdNotLoop = k.withBonus;
+        uint32_t needs[6] = {77, 77, 77, 77, 77, 77};
+        uint8_t level = 99;
+        EXPECT_EQ(ResolveSkillCmdByLevel(chara, 50, &needs, &level), k.expected);
+        EXPECT_EQ(level, k.level);
+        EXPECT_EQ(needs[0], k.level == 99 ? 77u : k.need0);
+        EXPECT_EQ(needs[3], k.level == 99 ? 77u : k.need3);
+    }
+    EXPECT_EQ(ResolveSkillCmdByLevel(*Owner(), 0, nullptr, nullptr), 0u);
+    EXPECT_EQ(ResolveSkillCmdByLevel(*Owner(), 51, nullptr, nullptr), 51u);  // no level list
+    BtlCharaWork stranger;
+    stranger.skillPoints[0] = 9;
+    EXPECT_EQ(ResolveSkillCmdByLevel(stranger, 50, nullptr, nullptr), 50u);  // no battle data
+
+    // A charged special's level is its first resolving charge entry's, a level up with the
+    // skill-level byte; a request door hands the list the variant in place of the skill.
+    BtlCharaWork& chara = *manager->GetChara(owner);
+    chara.skillPoints[0] = 2;
+    chara.skillPoints[3] = 0;
+    chara.skillUnlock[0] = 0;
+    data().totals.sixWay[0] = 0;
+    BtlChargeRecord run{0, 0, 2};
+    chargeInfos = {{60, 0.0f}, {50, 0.0f}};
+    cmds.m_chargeInfos.Init(chargeInfos.data(), 2);
+    BTL_CMD_INFO info;
+    info.subRecord = &run;
+    info.postAttackEvent = 1;
+    info.cmdId = 60;
+    EXPECT_EQ(CalcCmdChargeLevel(chara, info), 1u);  // 60 stays 60; 50 becomes 51 at level 1
+    chara.skillLevel = 1;
+    EXPECT_EQ(CalcCmdChargeLevel(chara, info), 2u);
+    info.cmdId = 99;
+    EXPECT_EQ(CalcCmdChargeLevel(chara, info), 1u);  // 60 already differs: level 0, plus one
+    chara.skillLevel = 0;
+
+    data().skill[2].cmdId = 50;
+    data().skill[2].level = 1;
+    BtlCmdRequest request;
+    InitBtlCmdRequest(request);
+    request.actor = owner;
+    request.cmdId = 50;
+    request.ignoreCost = 1;
+    uint32_t handle = 0;
+    ASSERT_TRUE(manager->CheckCmdRequest(&handle, request));
+    const BTL_CMD_INFO* started = manager->m_cmdList.FindBtlCmdInfo(handle);
+    ASSERT_NE(started, nullptr);
+    EXPECT_EQ(started->cmdId, 51u);
+    request.cmdId = 52;
+    request.baseCmdId = 50;
+    const uint32_t direct = manager->m_cmdList.AddCmd(request);
+    ASSERT_NE(direct, 0u);
+    EXPECT_EQ(manager->m_cmdList.FindBtlCmdInfo(direct)->hitParam.skillVariantValue, 7);  // the slot's level 1
+    cmds.m_cmdLevels.Reset();
+}
+
 TEST_F(BtlCmdQueriesTest, TheCameraShakeAddsItsPresetsVibrationUnderItsSideAndConditions) {
     std::vector<BtlCmdRecord> commands = {Command(41), Command(42), Command(43)};
     commands[0].value13 = 3;  // vibration preset 3, no shake

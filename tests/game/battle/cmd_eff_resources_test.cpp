@@ -163,6 +163,58 @@ TEST_F(CmdEffResourcesTest, SubCommandsAreReadFirstInRunOrderAndOnlyAWayBackToAC
     cmds.ClearLoaded();
 }
 
+// A command's derived commands (the battle command table's derived list) are read after its
+// sub-commands and before its own definition, in list order; a derived command leading back to
+// the command is a cycle, reported, and a character's dodiv command brings its derived ones.
+TEST_F(CmdEffResourcesTest, DerivedCommandsAreReadAfterTheSubCommandsAndBeforeTheCommandsOwn) {
+    constexpr int32_t kDodiv = 30;  // sub-command 32; derived 31, the slash and itself
+    constexpr int32_t kVariant = 31;
+    constexpr int32_t kStep = 32;
+    CmdEffDefineInfo all[5] = {defines[0], defines[1]};
+    const int32_t own[3][2] = {{kDodiv, 301}, {kVariant, 311}, {kStep, 321}};
+    for (int i = 0; i < 3; ++i) {
+        all[2 + i].id = static_cast<uint32_t>(own[i][0]);
+        all[2 + i].phases[0].value2 = own[i][1];
+    }
+    table->m_effectDefines.Init(all, 5);
+    std::vector<BtlCmdRecord> commands(1);
+    commands[0].cmdId = commands[0].secondId = kDodiv;
+    commands[0].baseIndex = commands[0].firstSteffIndex = commands[0].hitIndex = -1;
+    std::vector<BtlChargeInfo> infos = {{kStep, 0.0f}};
+    std::vector<BtlChargeRecord> charges = {{kDodiv, 0, 1}};
+    std::vector<BtlDerivedCmdRecord> derived(1);
+    derived[0].cmdId = kDodiv;
+    derived[0].count = 3;
+    derived[0].cmdIds[0] = kVariant;
+    derived[0].cmdIds[1] = kSlashCmd;
+    derived[0].cmdIds[2] = kDodiv;
+    GDSBattleCmd& cmds = *data.Root().GetTable<GDSBattleCmd>(GameDataSlot::BattleCmd);
+    cmds.m_commands.Init(commands.data(), 1);
+    cmds.m_charges.Init(charges.data(), 1);
+    cmds.m_chargeInfos.Init(infos.data(), 1);
+    cmds.m_derivedCmds.Init(derived.data(), 1);
+    cmds.MarkLoaded(nullptr, 0);
+
+    const uint32_t reports = varo::GetBadDataReportCount();
+    CBtlCharaDataTable charas;
+    BTL_CHARA_CREATE_INFO info;
+    info.paramId = 0x7302;
+    info.level = 1;
+    const uint32_t id = charas.AllocBtlCharaData(info);
+    ASSERT_NE(id, 0u);
+    BtlCharaData& chara = charas.m_slots[id];
+    chara.dodiv[0].cmdId = kDodiv;
+    ReloadEffectResourceList(chara);
+    const std::vector<uint32_t> expected = {321, 311, 101, 102, 103, 104, 105, 107, 106, 301};
+    EXPECT_EQ(Listed(chara.resList), expected);
+    EXPECT_EQ(effects.loaded, expected);
+    // The burst creating the slash, and the dodiv command deriving itself.
+    EXPECT_EQ(varo::GetBadDataReportCount(), reports + 2);
+    ReleaseEffectResourceList(chara.resList);
+    cmds.ClearLists();
+    cmds.ClearLoaded();
+}
+
 // A definition list fills only its empty entries by id and is complete once every entry is set.
 TEST_F(CmdEffResourcesTest, ADefinitionListFillsItsEmptyEntriesByIdAndTellsWhenComplete) {
     const CmdEffDefineInfo* list[3] = {nullptr, &defines[0], nullptr};

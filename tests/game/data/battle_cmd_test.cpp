@@ -120,6 +120,18 @@ cfgw::Writer FullFile() {
     w.Entry("BTL_CMD_LEVEL_EFF_DATA").Int(10);
     w.Entry("BTL_CMD_LEVEL_EFF_DATA_REF_INFO").Int(1).Int(2);
     w.Entry("BTL_CMD_LEVEL_EFF_DATA_LIST_END");
+    w.Entry("BTL_DERIVED_CMD_DATA_LIST_BEG").Int(2);
+    w.Entry("BTL_DERIVED_CMD_DATA").Int(30).Int(31).Int(0).Int(32);  // the 0 is not kept
+    w.Entry("BTL_DERIVED_CMD_DATA").Int(10).Int(1).Int(2).Int(3).Int(4).Int(5).Int(6).Int(7).Int(8).Int(9);  // cut
+    w.Entry("BTL_DERIVED_CMD_DATA_LIST_END");
+    w.Entry("BTL_CMD_LEVEL_DATA_LIST_BEG").Int(2);
+    w.Entry("BTL_CMD_LEVEL_DATA_VARIANT").Int(11).Int(0).Int(1).Int(5);  // before its record: refused
+    w.Entry("BTL_CMD_LEVEL_DATA").Int(20);
+    auto& variant = w.Entry("BTL_CMD_LEVEL_DATA_VARIANT").Int(21).Int(static_cast<int32_t>(H("flg"))).Int(1).Int(5);
+    variant.Int(0).Int(2).Int(9).Int(1).Int(3).Int(300);  // category 9 dropped, 300 points kept as 255
+    w.Entry("BTL_CMD_LEVEL_DATA_VARIANT").Int(22).Int(0).Int(2).Int(6).Int(1);  // unpaired: no requirement
+    for (int i = 0; i < 3; ++i) w.Entry("BTL_CMD_LEVEL_DATA_VARIANT").Int(23 + i).Int(0).Int(3).Int(7);  // the 5th refused
+    w.Entry("BTL_CMD_LEVEL_DATA_LIST_END");
     return w;
 }
 
@@ -287,6 +299,38 @@ TEST_F(BattleCmdFile, CombosChargesChangesAndLevelEffectsReadBack) {
     EXPECT_EQ(table.FindCmdLevelEffect(10, 2)->value3, 9.0f);
     EXPECT_EQ(table.FindCmdLevelEffect(10, 1), nullptr);  // outside the run
     EXPECT_EQ(table.FindCmdLevelEffect(11, 3), nullptr);
+
+    // Derived commands: sorted by command at the close, zeros dropped, the ninth cut (reported).
+    EXPECT_TRUE(table.m_derivedCmds.IsSorted());
+    const BtlDerivedCmdRecord* derived = table.FindDerivedCmdList(30);
+    ASSERT_NE(derived, nullptr);
+    ASSERT_EQ(derived->count, 2);
+    EXPECT_EQ(derived->cmdIds[0], 31);
+    EXPECT_EQ(derived->cmdIds[1], 32);
+    ASSERT_NE(table.FindDerivedCmdList(10), nullptr);
+    EXPECT_EQ(table.FindDerivedCmdList(10)->count, kBtlDerivedCmdEntries);
+    EXPECT_EQ(table.FindDerivedCmdList(10)->cmdIds[7], 8);
+    EXPECT_EQ(table.FindDerivedCmdList(20), nullptr);
+    EXPECT_EQ(table.FindDerivedCmdList(0), nullptr);
+
+    // Skill levels: a variant's requirements are category/points pairs; a category above 5 is
+    // dropped, points are kept within a byte; a record holds four variants.
+    const BtlCmdLevelRecord* levels = table.FindCmdLevelList(20);
+    ASSERT_NE(levels, nullptr);
+    ASSERT_EQ(levels->variantCount, kBtlSkillVariantMax);
+    const BtlSkillVariant& variant = levels->variants[0];
+    EXPECT_EQ(variant.cmdId, 21);
+    EXPECT_EQ(variant.unlockFlag, H("flg"));
+    EXPECT_EQ(variant.flagByte, 1);
+    EXPECT_EQ(variant.value, 5);
+    ASSERT_EQ(variant.requirementCount, 2);
+    EXPECT_EQ(variant.requirements[0].category, 0);
+    EXPECT_EQ(variant.requirements[0].points, 2);
+    EXPECT_EQ(variant.requirements[1].category, 3);
+    EXPECT_EQ(variant.requirements[1].points, 255);
+    EXPECT_EQ(levels->variants[1].requirementCount, 0);
+    EXPECT_EQ(levels->variants[3].cmdId, 24);
+    EXPECT_EQ(table.FindCmdLevelList(21), nullptr);
 }
 
 TEST_F(BattleCmdFile, TheSteffListHoldsEveryDeclaredOrPresentSteff) {

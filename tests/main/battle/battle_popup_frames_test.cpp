@@ -9,6 +9,9 @@
 #include "engine/runtime/random_channels.h"
 #include "game/battle/battle_chara_data.h"
 #include "game/battle/battle_manager.h"
+#include "game/battle/btl_chara_slots.h"
+#include "game/world/game_world.h"
+#include "game/world/map_object.h"
 #include "game/battle/btl_damage.h"
 #include "game/battle/btl_status_effects.h"
 #include "game/data/battle_global_param.h"
@@ -124,6 +127,51 @@ TEST_F(BattlePopupFrames, AHitsDamageNumberIsShownOnAPopupLayoutAndGivesItBackAf
     table->m_slots[251] = vesk::BtlCharaData{};
     vesk::SetBattleGlobalParamDefaults();
     vesk::SetBtlSteffLookup(previousLookup);
+}
+
+// The controlled member of the field, as the program adds it: its funya absorb range starts at
+// the battle tuning's reach and 3 units of height and counts once switched on; a balloon shown
+// over it is kept in its slot and ended through it; it is neither down nor dead until it dies.
+TEST_F(BattlePopupFrames, ThePartyLeadersSlotShowsAndEndsItsBalloonAndKnowsItsAbsorbRange) {
+    ASSERT_NE(EnterField(), nullptr);
+    vesk::CBattleManager* battle = vesk::GetBattleManager();
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    ASSERT_NE(battle, nullptr);
+    ASSERT_NE(world, nullptr);
+    vesk::BtlCharaWork* leader = battle->FindCharaBySide(vesk::kBtlSideControlled);
+    ASSERT_NE(leader, nullptr);
+    const vesk::MapObject* object = world->GetMapObjects().FindMapObjectByHandle(leader->objectHandle);
+    ASSERT_NE(object, nullptr);
+    EXPECT_FLOAT_EQ(leader->funyaAbsorbRange, vesk::GetBattleGlobalParam().funyaAbsorbRange);
+    EXPECT_FLOAT_EQ(leader->funyaAbsorbHeight, 3.0f);
+    const float r = leader->funyaAbsorbRange;
+    const float near[3] = {object->position.x + 0.6f * r, object->position.y + 2.5f, object->position.z + 0.6f * r};
+    const float high[3] = {object->position.x, object->position.y + 3.5f, object->position.z};
+    const float far[3] = {object->position.x + 0.8f * r, object->position.y, object->position.z + 0.8f * r};
+    EXPECT_FALSE(vesk::IsInFunyaAbsorbRange(*leader, near));  // off until switched on
+    vesk::SetFunyaAbsorbEnabled(*leader, true);
+    EXPECT_TRUE(vesk::IsInFunyaAbsorbRange(*leader, near));
+    EXPECT_FALSE(vesk::IsInFunyaAbsorbRange(*leader, high));
+    EXPECT_FALSE(vesk::IsInFunyaAbsorbRange(*leader, far));
+    vesk::SetFunyaAbsorbEnabled(*leader, false);
+
+    vesk::ClearBattlePopups(vesk::GetBattlePopupTable());
+    ASSERT_TRUE(vesk::ShowBtlCharaPopup(*leader, 12, 3));
+    const vesk::BattlePopup* balloon = vesk::FindBattlePopup(vesk::GetBattlePopupTable(), vesk::SlotHandle{leader->popupHandle});
+    ASSERT_NE(balloon, nullptr);
+    EXPECT_EQ(balloon->kind, vesk::kPopupBalloon);
+    EXPECT_EQ(balloon->target, object->handle);
+    Frames(2);
+    vesk::EndBtlCharaPopup(*leader);
+    Frames(60);
+    EXPECT_EQ(vesk::FindBattlePopup(vesk::GetBattlePopupTable(), vesk::SlotHandle{leader->popupHandle}), nullptr);
+    leader->popupHandle = 0;
+
+    EXPECT_FALSE(vesk::IsBtlCharaDownOrDead(*leader));
+    leader->dead = 1;
+    EXPECT_TRUE(vesk::IsBtlCharaDownOrDead(*leader));
+    leader->dead = 0;
+    vesk::ClearBattlePopups(vesk::GetBattlePopupTable());
 }
 
 }  // namespace

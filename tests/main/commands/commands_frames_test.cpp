@@ -43,6 +43,7 @@
 #include "game/battle/cmd_bullet_area.h"
 #include "game/battle/cmd_eff_instance.h"
 #include "game/battle/cmd_eff_place.h"
+#include "game/save/flag_queries.h"
 #include "game/battle/cmd_obj_contact.h"
 #include "game/battle/cmd_obj_model.h"
 #include "game/battle/enemy_generate_manager.h"
@@ -1469,6 +1470,97 @@ TEST_F(BattleCommandFrames, ASkillUsedInTheBattleFramesStartsItsCooldownAndIsRef
         battle->DeleteChara(added);
     } else {
         battle->GetChara(user)->sideFlags = savedSide;
+        battle->GetChara(user)->dataHandle = savedData;
+    }
+    LeaveTestHero(hero);
+    world->GetSceneState().shipRiding = shipRiding;
+    Frames(1);
+}
+
+// The hero's skill strike started in the battle frames loads, into its user's effect resource
+// list, the effects of the command it turns into (its finishing blow, the strike's derived
+// command in the sample battle command table), once however often it starts; and its learnt
+// stronger variant replaces it once the hero holds the variant's points.
+TEST_F(BattleCommandFrames, TheSkillStrikeListsItsFinishingBlowAndTurnsIntoItsLearntVariant) {
+    ASSERT_NE(EnterField(), nullptr);
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    vesk::CBattleManager* battle = vesk::GetBattleManager();
+    vesk::CBtlCharaDataTable* table = vesk::GetBtlCharaDataTable();
+    ASSERT_NE(world, nullptr);
+    ASSERT_NE(battle, nullptr);
+    ASSERT_NE(table, nullptr);
+    vesk::CharaHandle hero;
+    uint8_t shipRiding = 0;
+    ASSERT_NE(LeadWithTestHero(&hero, &shipRiding), nullptr);
+    Frames(2);
+    vesk::MapObject* leader = vesk::FindControlledMember(*world);
+    ASSERT_NE(leader, nullptr);
+    uint32_t added = 0;
+    const vesk::BtlCharaWork* chara = battle->FindCharaByObject(leader->handle);
+    if (chara == nullptr) {
+        added = battle->AddEnemyChara(leader->handle, 0);
+        chara = battle->GetChara(added);
+    }
+    ASSERT_NE(chara, nullptr);
+    const uint32_t user = chara->inUse;
+    const uint32_t savedData = chara->dataHandle;
+    uint32_t dataId = savedData;
+    if (table->GetBtlCharaData(dataId) == nullptr) {
+        dataId = 250;
+        table->m_slots[250] = vesk::BtlCharaData{};
+        table->m_slots[250].number = 250;
+        table->m_slots[250].maxHp = table->m_slots[250].curHp = 100;
+        battle->GetChara(user)->dataHandle = 250;
+    }
+    vesk::BtlCharaData& data = *table->GetBtlCharaData(dataId);
+    const vesk::BTL_RESOURCE_LIST savedList = data.resList;
+    auto listed = [&data](uint32_t id) {
+        return static_cast<uint32_t>(std::count(data.resList.ids, data.resList.ids + data.resList.count, id));
+    };
+    ASSERT_EQ(listed("ef_skill_strike_finish"_h), 0u);
+
+    vesk::BtlCmdRequest request;
+    vesk::InitBtlCmdRequest(request);
+    request.actor = user;
+    request.cmdId = "skill_strike"_h;
+    request.ignoreCost = 1;
+    for (int round = 0; round < 2; ++round) {
+        uint32_t handle = 0;
+        ASSERT_TRUE(battle->CheckCmdRequest(&handle, request));
+        Frames(1);
+        const vesk::BTL_CMD_INFO* cmd = battle->GetCmdInfo(handle);
+        ASSERT_NE(cmd, nullptr);
+        EXPECT_EQ(cmd->state, vesk::kBtlCmdRunning);
+        EXPECT_EQ(listed("ef_skill_strike_finish"_h), 1u) << round;
+        battle->EndCmd(handle, 0);
+        Frames(1);
+    }
+
+    // Its stronger variant, once learnt (its flag) and with two points of skill category 0 held,
+    // takes the strike's place at the request door; without the points the strike stays.
+    const uint32_t learnt = "flg_skill_strike_plus"_h;
+    vesk::SetGlobalBitFlag(&learnt, 1);
+    ASSERT_TRUE(vesk::GetGlobalBitFlag(&learnt));
+    for (const uint8_t points : {uint8_t{1}, uint8_t{2}}) {
+        battle->GetChara(user)->skillPoints[0] = points;
+        uint32_t handle = 0;
+        ASSERT_TRUE(battle->CheckCmdRequest(&handle, request));
+        Frames(1);
+        const vesk::BTL_CMD_INFO* cmd = battle->GetCmdInfo(handle);
+        ASSERT_NE(cmd, nullptr);
+        EXPECT_EQ(cmd->cmdId, points == 2 ? "skill_strike_plus"_h : "skill_strike"_h) << int{points};
+        battle->EndCmd(handle, 0);
+        Frames(1);
+    }
+    battle->GetChara(user)->skillPoints[0] = 0;
+    vesk::SetGlobalBitFlag(&learnt, 0);
+
+    for (uint32_t i = savedList.count; i < data.resList.count; ++i) varo::ReleaseEffectResource(&data.resList.ids[i]);
+    data.resList = savedList;
+    if (dataId == 250) table->m_slots[250] = vesk::BtlCharaData{};
+    if (added != 0) {
+        battle->DeleteChara(added);
+    } else {
         battle->GetChara(user)->dataHandle = savedData;
     }
     LeaveTestHero(hero);
