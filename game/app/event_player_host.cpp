@@ -8,6 +8,7 @@
 #include "engine/model/play_anime.h"
 #include "engine/object/component.h"
 #include "engine/object/object.h"
+#include "game/camera/camera_ctrl_chase.h"
 #include "game/camera/camera_ctrl_event.h"
 #include "game/chara/chara_action.h"
 #include "game/chara/chara_action_state.h"
@@ -275,6 +276,12 @@ public:
         if ((active & CCameraCtrlEvent::kBitNear) == 0) event->SetNear(camera->GetNear());
         if ((active & CCameraCtrlEvent::kBitFar) == 0) event->SetFar(camera->GetFar());
         return (active & (CCameraCtrlEvent::kBitEye | CCameraCtrlEvent::kBitRef)) != 0;
+    }
+    void SetChaseCamera(bool enable, bool restart) override {
+        auto* chase = dynamic_cast<CCameraCtrlChase*>(varo::FindCameraComponent("CCameraCtrlChase"_h));
+        if (chase == nullptr) return;
+        chase->SetEnable(enable);
+        chase->SetResyncPending(restart);
     }
     void RestoreFieldCamera() override {
         ForgetEventCameraBlocks();

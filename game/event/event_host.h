@@ -111,6 +111,9 @@ public:
     // True when the event camera overrode its position or reference already; false without
     // either camera.
     virtual bool HandChaseToEventCamera() = 0;
+    // The chase camera switched on or off, with its restart: while set it takes its view from
+    // the camera as it next runs, instead of going back to its own.
+    virtual void SetChaseCamera(bool enable, bool restart) = 0;
     // The field camera back to the current map's camera settings.
     virtual void RestoreFieldCamera() = 0;
     // The camera is cut: the field's next light step takes its lights at once, without a blend.

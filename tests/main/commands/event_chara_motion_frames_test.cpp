@@ -26,6 +26,7 @@
 #include "game/event/event_command_protocol.h"
 #include "game/data/event_data_config.h"
 #include "game/event/event_controller.h"
+#include "game/event/event_host.h"
 #include "game/event/event_objects.h"
 #include "game/event/event_player.h"
 #include "game/event/event_talk_chara.h"
@@ -225,6 +226,38 @@ TEST_F(EventMotionFrames, TalkLayersAndReservedMotionsFollowTheMotionPlayingOnTh
 
 namespace varo {
 namespace {
+
+// A part's reset stops the face layer motions its talk characters still play: their list goes
+// with the part, and nothing would fade them out after.
+TEST_F(EventMotionFrames, APartsResetStopsTheTalkCharactersFaceLayers) {
+    vesk::CSceneRpg* field = EnterField();
+    ASSERT_NE(field, nullptr);
+    ASSERT_TRUE(MakeFigure());
+    vesk::CEventPlayer* player = StartSampleEvent(*field);
+    ASSERT_NE(player, nullptr);
+    ASSERT_NE(vesk::RegisterEventObject(*player, "hero", vesk::kEventObjectChara, m_figure, 1), 0u);
+    ASSERT_EQ(vesk::DispatchEventCommands(Cmd("CMND_EV_SET_TALK_MOTION", 0.0f,
+                                              {ParamValue::Text("hero"), ParamValue::Int(2), ParamValue::Text("step")}),
+                                          nullptr, 0),
+              vesk::kEventResultDone);
+    vesk::TalkChara::StartFace(*player, m_figure);
+    uint32_t playing = 0;
+    for (const vesk::EV_TALK_CHARA_INFO& entry : player->GetTalkCharas()) {
+        if (entry.handle == m_figure) playing = entry.layers[2].playHandle;
+    }
+    ASSERT_NE(playing, 0u);
+    vesk::IEventHost* host = vesk::GetEventHost();
+    ASSERT_NE(host, nullptr);
+    vesk::MapObject* object = vesk::GetScnGameWorld()->GetMapObjects().FindMapObjectByHandle(m_figure);
+    ASSERT_NE(object, nullptr);
+    ASSERT_TRUE(host->IsMotionLive(*object, playing));
+    player->ResetPartState();
+    EXPECT_FALSE(host->IsMotionLive(*object, playing));
+    EXPECT_EQ(player->GetTalkCharas().GetCount(), 0u);
+
+    EndSampleEvent(*field);
+    ReleaseFigure();
+}
 
 // The party leader taken over by an event in the program's frames: its two weapon objects become
 // event objects of their own, named after the leader's entry, and stay the party's after the event.
