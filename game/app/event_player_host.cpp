@@ -34,6 +34,7 @@
 #include "game/world/map_queries.h"
 #include "game/light/chara_light_data.h"
 #include "game/effect/status_eff_component.h"
+#include "game/map/camera_inputs.h"
 #include "game/map/map_wind_manager.h"
 #include "game/scene/field_backdrop.h"
 #include "game/menu/menu_access.h"
@@ -282,6 +283,16 @@ public:
         if (chase == nullptr) return;
         chase->SetEnable(enable);
         chase->SetResyncPending(restart);
+    }
+    void PublishEventGroup(const uint32_t* handles, uint32_t count) override {
+        uint32_t names[kEventCameraGroupCapacity];
+        uint32_t n = 0;
+        CScnGameWorld* world = GetScnGameWorld();
+        for (uint32_t i = 0; world != nullptr && handles != nullptr && i < count && n < kEventCameraGroupCapacity; ++i) {
+            MapObject* object = world->GetMapObjects().FindMapObjectByHandle(handles[i]);
+            if (varo::CObject* model = object != nullptr ? ModelOf(*object) : nullptr) names[n++] = model->GetNameCrc();
+        }
+        SetEventCameraGroup(names, n);
     }
     void RestoreFieldCamera() override {
         ForgetEventCameraBlocks();

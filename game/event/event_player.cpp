@@ -412,6 +412,7 @@ void CEventPlayer::UpdatePlaying(float dt, float fps) {
     EventMotions::Update(*this);
     if (const IEventActionLists* actions = EventActionLists()) actions->Update(*this, m_actionPart, dt);
     EventObjects::FollowInterestObjects(*this);
+    PublishCameraGroup();
     EventMoves::Update(*this, dt, false);
     TalkChara::Update(*this, dt);
     m_parts[m_part].sound.Advance(track->GetTime() * 0.5f, static_cast<float>(track->GetStepCount()));
@@ -466,6 +467,21 @@ void CEventPlayer::Load() {
         Subtitles::Open(*this);
         m_subtitles.shown = 0;
     }
+}
+
+void CEventPlayer::PublishCameraGroup() {
+    IEventHost* host = GetEventHost();
+    if (host == nullptr) return;
+    uint32_t handles[kEventCameraGroupSize];
+    uint32_t count = 0;
+    const EventObjectList& list = GetCurrentPart().objects;
+    if (m_state == kEventPlayerPlaying && list.IsCreated()) {
+        for (const EvObjInfo& info : list) {
+            if (count >= kEventCameraGroupSize) break;
+            if (info.kind == kEventObjectChara && info.target != 0) handles[count++] = info.target;
+        }
+    }
+    host->PublishEventGroup(handles, count);
 }
 
 void CEventPlayer::SetupCameraControllers() {
@@ -680,6 +696,7 @@ void CEventPlayer::End() {
     }
     m_traced = 0;
     m_state = kEventPlayerIdle;
+    PublishCameraGroup();  // no group while no event plays
     ResetPartState();
     ResetTalkers();
     ClearFacialSync();

@@ -44,6 +44,8 @@ enum EventPlayerState : uint8_t {
 inline constexpr uint32_t kEventPartCount = 4;
 inline constexpr uint32_t kEventSoundSlotCount = 8;
 inline constexpr uint32_t kEventTalkerCapacity = 16;
+// The characters the event camera keeps in view at most.
+inline constexpr uint32_t kEventCameraGroupSize = 16;
 inline constexpr uint32_t kEventFacialSyncCapacity = 16;
 inline constexpr uint8_t kEventScriptArea = 36;
 inline constexpr float kEventSkipFadeTime = 0.2f;
@@ -291,6 +293,8 @@ private:
     void PreparePart(uint32_t part);
     void ReleasePart(uint32_t part);
     void SetupCameraControllers();
+    // The current part's characters published as the group the event camera keeps in view.
+    void PublishCameraGroup();
     void UpdatePlaying(float dt, float fps);
     void GoToNextPart(float dt, float fps);
 
