@@ -8,6 +8,7 @@
 #include "engine/model/play_anime.h"
 #include "engine/object/component.h"
 #include "engine/object/object.h"
+#include "game/camera/camera_ctrl_chase.h"
 #include "game/camera/camera_ctrl_event.h"
 #include "game/chara/chara_action.h"
 #include "game/chara/chara_action_state.h"
@@ -33,6 +34,7 @@
 #include "game/world/map_queries.h"
 #include "game/light/chara_light_data.h"
 #include "game/effect/status_eff_component.h"
+#include "game/map/camera_inputs.h"
 #include "game/map/map_wind_manager.h"
 #include "game/scene/field_backdrop.h"
 #include "game/menu/menu_access.h"
@@ -275,6 +277,22 @@ public:
         if ((active & CCameraCtrlEvent::kBitNear) == 0) event->SetNear(camera->GetNear());
         if ((active & CCameraCtrlEvent::kBitFar) == 0) event->SetFar(camera->GetFar());
         return (active & (CCameraCtrlEvent::kBitEye | CCameraCtrlEvent::kBitRef)) != 0;
+    }
+    void SetChaseCamera(bool enable, bool restart) override {
+        auto* chase = dynamic_cast<CCameraCtrlChase*>(varo::FindCameraComponent("CCameraCtrlChase"_h));
+        if (chase == nullptr) return;
+        chase->SetEnable(enable);
+        chase->SetResyncPending(restart);
+    }
+    void PublishEventGroup(const uint32_t* handles, uint32_t count) override {
+        uint32_t names[kEventCameraGroupCapacity];
+        uint32_t n = 0;
+        CScnGameWorld* world = GetScnGameWorld();
+        for (uint32_t i = 0; world != nullptr && handles != nullptr && i < count && n < kEventCameraGroupCapacity; ++i) {
+            MapObject* object = world->GetMapObjects().FindMapObjectByHandle(handles[i]);
+            if (varo::CObject* model = object != nullptr ? ModelOf(*object) : nullptr) names[n++] = model->GetNameCrc();
+        }
+        SetEventCameraGroup(names, n);
     }
     void RestoreFieldCamera() override {
         ForgetEventCameraBlocks();

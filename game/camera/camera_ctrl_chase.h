@@ -132,6 +132,8 @@ public:
     bool IsAirshipMarked() const { return m_airshipMark; }
     void SetForceAutoRotDisable(bool on) { m_bForceAutoRotDisable = on; }
     void RequestResync() { m_resyncPending = true; }
+    void SetResyncPending(bool on) { m_resyncPending = on; }
+    bool IsResyncPending() const { return m_resyncPending; }
     // Flag 0x40 keeps the player's own camera turning (the stick) off.
     static constexpr uint32_t kFlagNoFreeRotation = 0x40;
     void SetChaseFlag(uint32_t flag, bool on) { m_chaseFlags = on ? (m_chaseFlags | flag) : (m_chaseFlags & ~flag); }

@@ -32,6 +32,16 @@ void Enable(uint32_t classHash, bool on) {
     if (varo::CComponent* ctrl = varo::FindCameraComponent(classHash)) ctrl->SetEnable(on);
 }
 
+// The chase camera's enable and its restart (it takes its view from the camera again as it
+// next runs); without the game's host only the enable.
+void SetChase(bool enable, bool restart) {
+    if (IEventHost* host = GetEventHost()) {
+        host->SetChaseCamera(enable, restart);
+        return;
+    }
+    Enable(kChaseCamera, enable);
+}
+
 bool IsEnabled(uint32_t classHash) {
     const varo::CComponent* ctrl = varo::FindCameraComponent(classHash);
     return ctrl != nullptr && ctrl->GetEnable();
@@ -55,14 +65,14 @@ using namespace event_cameras_detail;
 void CEventPlayer::SwitchEventCamera(uint32_t controllerHash, uint32_t value, bool setRenderFlag) {
     (void)value;
     if (m_cutStarted == 0) return;
-    const bool keepCamera = GetCurrentPart().env.keepCamera != 0;
+    const bool keepCamera = m_keepEventCamera != 0;
     bool switched = false;
     if (controllerHash == kEventCamera) {
         if (varo::FindCameraComponent(kEventCamera) == nullptr) return;
         Enable(kEventCamera, true);
         Enable(kAnimeCamera, false);
         ResetCameraOverride();
-        Enable(kChaseCamera, false);
+        SetChase(false, false);
         m_eventCameraInUse = 1;
         switched = true;
     } else if (controllerHash == kAnimeCamera) {
@@ -70,7 +80,7 @@ void CEventPlayer::SwitchEventCamera(uint32_t controllerHash, uint32_t value, bo
         Enable(kAnimeCamera, true);
         Enable(kEventCamera, false);
         ResetCameraOverride();
-        Enable(kChaseCamera, false);
+        SetChase(false, false);
         Enable("CCameraCtrlShake"_h, false);
         Enable("CCameraCtrlOffset"_h, false);
         varo::SendMainCameraEvent("EndPickUpCamera"_h);
@@ -80,17 +90,18 @@ void CEventPlayer::SwitchEventCamera(uint32_t controllerHash, uint32_t value, bo
         if (varo::FindCameraComponent(kFixCamera) == nullptr || !IsEnabled(kEventCamera)) return;
         Enable(kFixCamera, true);
         Enable(kAnimeCamera, false);
-        Enable(kChaseCamera, false);
+        SetChase(false, false);
         m_eventCameraInUse = 1;
         switched = true;
     } else if (controllerHash == kChaseCamera) {
-        Enable(kChaseCamera, value != 0);
+        // The chase camera picks up from where the event's camera left the view.
+        SetChase(value != 0, value != 0);
         Enable(kEventCamera, false);
         Enable(kAnimeCamera, false);
         ResetCameraOverride();
         m_eventCameraInUse = 0;
     }
-    if (switched && keepCamera) m_savedRenderBit = 1;
+    if (switched && keepCamera) m_cameraRenderFlag = 1;
     if (setRenderFlag) EventRenderFlags() |= kEventRenderCameraBit;
 }
 
@@ -117,14 +128,14 @@ void CEventPlayer::DropCamera(uint32_t classHash) {
 }
 
 void CEventPlayer::TakeOverFieldCamera() {
-    const bool keepCamera = GetCurrentPart().env.keepCamera != 0;
+    const bool keepCamera = m_keepEventCamera != 0;
     const bool eventCamera = varo::FindCameraComponent(kEventCamera) != nullptr;
     if (eventCamera && !keepCamera) Enable(kEventCamera, true);
     if (varo::FindCameraComponent(kChaseCamera) != nullptr) {
         IEventHost* host = GetEventHost();
         if (host != nullptr && host->HandChaseToEventCamera()) {
             // The event camera stands elsewhere than the chase camera did: the picture is cut.
-            if (m_savedRenderBit != 0) EventRenderFlags() |= kEventRenderCameraBit;
+            if (m_cameraRenderFlag != 0) EventRenderFlags() |= kEventRenderCameraBit;
             varo::SetCameraCutFlag();
         }
     }

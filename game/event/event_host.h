@@ -111,6 +111,12 @@ public:
     // True when the event camera overrode its position or reference already; false without
     // either camera.
     virtual bool HandChaseToEventCamera() = 0;
+    // The chase camera switched on or off, with its restart: while set it takes its view from
+    // the camera as it next runs, instead of going back to its own.
+    virtual void SetChaseCamera(bool enable, bool restart) = 0;
+    // The characters the event camera keeps in view (field object handles; count 0: none, as
+    // while no event plays).
+    virtual void PublishEventGroup(const uint32_t* handles, uint32_t count) = 0;
     // The field camera back to the current map's camera settings.
     virtual void RestoreFieldCamera() = 0;
     // The camera is cut: the field's next light step takes its lights at once, without a blend.

@@ -31,7 +31,9 @@
 #include "game/event/event_host.h"
 #include "game/event/event_play_record.h"
 #include "game/event/event_subtitles.h"
+#include "game/world/field_party.h"
 #include "game/world/game_world.h"
+#include "game/world/map_object.h"
 #include "game/object/property_values.h"
 #include "game/sound/game_sound_manager.h"
 #include "game/system/run_trace.h"
@@ -47,7 +49,6 @@ CEventPlayer* g_player = nullptr;
 uint32_t g_renderFlags = 0;
 
 constexpr uint32_t kEventMenu = "event_menu"_h;
-constexpr uint32_t kSubtitleMenu = "subtitle"_h;
 constexpr uint32_t kCaptionMenu = "caption_menu"_h;
 constexpr uint32_t kTalkWindow = "talk_window"_h;
 constexpr uint32_t kEventTalkWindow = "talk_window_wevent"_h;
@@ -312,12 +313,24 @@ bool CEventPlayer::SetupPartMap() {
         const uint32_t cleared = "flg_game_clear_01"_h;
         if (GetGlobalBitFlag(&cleared)) m_skipForbidden = 0;
     }
+    m_keepEventCamera = (env.keepCamera != 0 || env.kind == 4) ? 1 : 0;
+    m_cameraRenderFlag = ((env.kind == 1 || env.kind == 3) && env.keepCamera == 0) ? 1 : 0;
     m_eventMap = 0;
     if (env.mapId == 0) return true;
     CScnGameWorld* world = World();
     varo::IMapController* maps = varo::GetMapController();
     if (world != nullptr && env.mapId == world->GetWorldMapId()) {
         const uint32_t current = world->GetWorldMapIndex();
+        // Without position flags the player character stands at the record's place for the
+        // event, facing as it did.
+        if (env.positionFlags == 0) {
+            if (MapObject* leader = FindControlledMember(*world)) {
+                leader->position = varo::TVector3(env.position[0], env.position[1], env.position[2]);
+                leader->placed = 1;
+                leader->placedPosition = leader->position;
+                leader->placedYaw = leader->rotation.y;
+            }
+        }
         if (IEventHost* host = GetEventHost()) host->RegisterFieldMapBlocks(*this, current);
         RegisterEventObject(*this, "ActiveScnMap", kEventObjectMap, current, 1);
         if (maps != nullptr) {
@@ -399,6 +412,7 @@ void CEventPlayer::UpdatePlaying(float dt, float fps) {
     EventMotions::Update(*this);
     if (const IEventActionLists* actions = EventActionLists()) actions->Update(*this, m_actionPart, dt);
     EventObjects::FollowInterestObjects(*this);
+    PublishCameraGroup();
     EventMoves::Update(*this, dt, false);
     TalkChara::Update(*this, dt);
     m_parts[m_part].sound.Advance(track->GetTime() * 0.5f, static_cast<float>(track->GetStepCount()));
@@ -450,9 +464,24 @@ void CEventPlayer::Load() {
         DispatchEventCommands(command, part.track, 0);
     }
     if (GetSubtitleConfig(-1) != nullptr) {
-        if (IEventHost* host = GetEventHost()) host->OpenMenu(kSubtitleMenu);
+        Subtitles::Open(*this);
         m_subtitles.shown = 0;
     }
+}
+
+void CEventPlayer::PublishCameraGroup() {
+    IEventHost* host = GetEventHost();
+    if (host == nullptr) return;
+    uint32_t handles[kEventCameraGroupSize];
+    uint32_t count = 0;
+    const EventObjectList& list = GetCurrentPart().objects;
+    if (m_state == kEventPlayerPlaying && list.IsCreated()) {
+        for (const EvObjInfo& info : list) {
+            if (count >= kEventCameraGroupSize) break;
+            if (info.kind == kEventObjectChara && info.target != 0) handles[count++] = info.target;
+        }
+    }
+    host->PublishEventGroup(handles, count);
 }
 
 void CEventPlayer::SetupCameraControllers() {
@@ -597,6 +626,8 @@ void CEventPlayer::ResetPartState() {
         host->ResetEventMenu();
     }
     m_moves.Clear();
+    // The talk characters' face layers stop with the part: nothing would fade them out after.
+    TalkChara::StopAll(*this);
     m_talkCharas.Clear();
     Subtitles::Reset(*this);
     varo::IMapController* maps = varo::GetMapController();
@@ -665,6 +696,7 @@ void CEventPlayer::End() {
     }
     m_traced = 0;
     m_state = kEventPlayerIdle;
+    PublishCameraGroup();  // no group while no event plays
     ResetPartState();
     ResetTalkers();
     ClearFacialSync();
@@ -701,6 +733,8 @@ void CEventPlayer::End() {
     }
     for (uint32_t& slot : m_soundSlots) slot = 0;
     m_skipRequested = 0;
+    m_keepEventCamera = 0;
+    m_cameraRenderFlag = 0;
     m_moviePlayed = 0;
     m_leaderOnMapModel = 0;
     m_part = 0;

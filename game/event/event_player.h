@@ -44,6 +44,8 @@ enum EventPlayerState : uint8_t {
 inline constexpr uint32_t kEventPartCount = 4;
 inline constexpr uint32_t kEventSoundSlotCount = 8;
 inline constexpr uint32_t kEventTalkerCapacity = 16;
+// The characters the event camera keeps in view at most.
+inline constexpr uint32_t kEventCameraGroupSize = 16;
 inline constexpr uint32_t kEventFacialSyncCapacity = 16;
 inline constexpr uint8_t kEventScriptArea = 36;
 inline constexpr float kEventSkipFadeTime = 0.2f;
@@ -229,6 +231,14 @@ public:
     // the light alone. Cleared at each cut's set-up.
     uint8_t m_lightsChanged = 0;
 
+    // The part's camera flags, worked out from its environment at the part's map set-up: the
+    // event keeps the camera the field left it (the record's keep-camera switch, or a kind-4
+    // event: the field's own camera is not taken over), and the event camera is to drive the
+    // picture (bit 2 of the event render flags, given when the event camera takes over; kinds 1
+    // and 3 that do not keep the camera, and any camera switch of a part that keeps it).
+    uint8_t m_keepEventCamera = 0;
+    uint8_t m_cameraRenderFlag = 0;
+
     // The party-action wait of the cut start.
     float m_partyWaitTime = 0.0f;
     uint8_t m_partyWaitRunning = 0;
@@ -283,6 +293,8 @@ private:
     void PreparePart(uint32_t part);
     void ReleasePart(uint32_t part);
     void SetupCameraControllers();
+    // The current part's characters published as the group the event camera keeps in view.
+    void PublishCameraGroup();
     void UpdatePlaying(float dt, float fps);
     void GoToNextPart(float dt, float fps);
 

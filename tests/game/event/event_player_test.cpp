@@ -262,5 +262,27 @@ TEST_F(EventPlayerTest, TheEnvironmentsCaptureEffectsKeepTheFirstOverrideOnAfter
     m_player.GetPart(0).env = EVENT_PLAY_ENV{};
 }
 
+// A part's camera flags come from its environment at the map set-up: kinds 1 and 3 that do not
+// keep the camera let the event camera drive the picture; the keep-camera switch or kind 4 keep
+// the field's camera; the event's end clears both.
+TEST_F(EventPlayerTest, APartsEnvironmentSetsItsCameraFlagsAtTheMapSetUp) {
+    struct Case {
+        uint8_t kind, keep, keeps, render;
+    };
+    for (const Case c : {Case{1, 0, 0, 1}, Case{3, 0, 0, 1}, Case{1, 1, 1, 0}, Case{3, 1, 1, 0}, Case{4, 0, 1, 0},
+                         Case{2, 0, 0, 0}, Case{2, 1, 1, 0}, Case{0, 0, 0, 0}}) {
+        EVENT_PLAY_ENV& env = m_player.GetPart(0).env;
+        env = EVENT_PLAY_ENV{};
+        env.kind = c.kind;
+        env.keepCamera = c.keep;
+        ASSERT_TRUE(m_player.SetupPartMap());
+        EXPECT_EQ(m_player.m_keepEventCamera, c.keeps) << int{c.kind} << int{c.keep};
+        EXPECT_EQ(m_player.m_cameraRenderFlag, c.render) << int{c.kind} << int{c.keep};
+        m_player.End();
+        EXPECT_EQ(m_player.m_keepEventCamera, 0);
+        EXPECT_EQ(m_player.m_cameraRenderFlag, 0);
+    }
+}
+
 }  // namespace
 }  // namespace vesk

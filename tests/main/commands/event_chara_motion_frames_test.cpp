@@ -26,11 +26,13 @@
 #include "game/event/event_command_protocol.h"
 #include "game/data/event_data_config.h"
 #include "game/event/event_controller.h"
+#include "game/event/event_host.h"
 #include "game/event/event_objects.h"
 #include "game/event/event_player.h"
 #include "game/event/event_talk_chara.h"
 #include "game/event/event_track.h"
 #include "game/field/behavior_world.h"
+#include "game/map/camera_inputs.h"
 #include "game/field/field_party_dress.h"
 #include "game/field/interest_objects.h"
 #include "game/field/npc_controller.h"
@@ -225,6 +227,66 @@ TEST_F(EventMotionFrames, TalkLayersAndReservedMotionsFollowTheMotionPlayingOnTh
 
 namespace varo {
 namespace {
+
+// While an event plays, its characters are the group the event camera keeps in view (their
+// models' names, as the camera's framing looks their heads up); once it ends there is none.
+TEST_F(EventMotionFrames, APlayingEventsCharactersAreTheEventCamerasGroup) {
+    vesk::CSceneRpg* field = EnterField();
+    ASSERT_NE(field, nullptr);
+    ASSERT_TRUE(MakeFigure());
+    vesk::CEventPlayer* player = StartSampleEvent(*field);
+    ASSERT_NE(player, nullptr);
+    ASSERT_NE(vesk::RegisterEventObject(*player, "hero", vesk::kEventObjectChara, m_figure, 1), 0u);
+    vesk::EVENT_PART& part = player->GetCurrentPart();
+    ASSERT_EQ(part.track, nullptr);
+    ASSERT_TRUE(part.trackStorage.Init(vesk::kEventAreaId, 1));
+    ASSERT_TRUE(part.trackStorage.AddCommand(Cmd("CMND_EV_WAIT_FRAME", 0.0f, {ParamValue::Float(1.0e9f)})));
+    part.trackStorage.Start();
+    part.track = &part.trackStorage;
+    Frames(2);
+    ASSERT_EQ(player->GetState(), vesk::kEventPlayerPlaying);
+    CObject* model = vesk::GetScnGameWorld()->GetModelController().GetModelObject(m_model);
+    ASSERT_NE(model, nullptr);
+    const uint32_t* names = nullptr;
+    ASSERT_EQ(vesk::GetEventCameraGroup(&names), 1u);
+    EXPECT_EQ(names[0], static_cast<uint32_t>(model->GetNameCrc()));
+
+    EndSampleEvent(*field);
+    EXPECT_EQ(vesk::GetEventCameraGroup(nullptr), 0u);
+    ReleaseFigure();
+}
+
+// A part's reset stops the face layer motions its talk characters still play: their list goes
+// with the part, and nothing would fade them out after.
+TEST_F(EventMotionFrames, APartsResetStopsTheTalkCharactersFaceLayers) {
+    vesk::CSceneRpg* field = EnterField();
+    ASSERT_NE(field, nullptr);
+    ASSERT_TRUE(MakeFigure());
+    vesk::CEventPlayer* player = StartSampleEvent(*field);
+    ASSERT_NE(player, nullptr);
+    ASSERT_NE(vesk::RegisterEventObject(*player, "hero", vesk::kEventObjectChara, m_figure, 1), 0u);
+    ASSERT_EQ(vesk::DispatchEventCommands(Cmd("CMND_EV_SET_TALK_MOTION", 0.0f,
+                                              {ParamValue::Text("hero"), ParamValue::Int(2), ParamValue::Text("step")}),
+                                          nullptr, 0),
+              vesk::kEventResultDone);
+    vesk::TalkChara::StartFace(*player, m_figure);
+    uint32_t playing = 0;
+    for (const vesk::EV_TALK_CHARA_INFO& entry : player->GetTalkCharas()) {
+        if (entry.handle == m_figure) playing = entry.layers[2].playHandle;
+    }
+    ASSERT_NE(playing, 0u);
+    vesk::IEventHost* host = vesk::GetEventHost();
+    ASSERT_NE(host, nullptr);
+    vesk::MapObject* object = vesk::GetScnGameWorld()->GetMapObjects().FindMapObjectByHandle(m_figure);
+    ASSERT_NE(object, nullptr);
+    ASSERT_TRUE(host->IsMotionLive(*object, playing));
+    player->ResetPartState();
+    EXPECT_FALSE(host->IsMotionLive(*object, playing));
+    EXPECT_EQ(player->GetTalkCharas().GetCount(), 0u);
+
+    EndSampleEvent(*field);
+    ReleaseFigure();
+}
 
 // The party leader taken over by an event in the program's frames: its two weapon objects become
 // event objects of their own, named after the leader's entry, and stay the party's after the event.

@@ -685,6 +685,85 @@ TEST_F(EventCommandFrames, AnEventsCameraTakesOverWhereTheChaseCameraStands) {
     SettleField(*field);
 }
 
+// A part that keeps the camera leaves the field's camera running: the event camera stays off,
+// the chase camera on. A camera switch of such a part lets the event camera drive the picture;
+// the switch back to the chase camera restarts it from the view the event left, and a switch
+// away stops it without the restart.
+TEST_F(EventCommandFrames, AKeptCameraStaysTheFieldsAndTheSwitchBackRestartsTheChase) {
+    vesk::CSceneRpg* field = EnterField();
+    ASSERT_NE(field, nullptr);
+    auto* chase = dynamic_cast<vesk::CCameraCtrlChase*>(varo::FindCameraComponent("CCameraCtrlChase"_h));
+    ASSERT_NE(chase, nullptr);
+    ASSERT_TRUE(chase->GetEnable());
+    ASSERT_EQ(varo::FindCameraComponent("CCameraCtrlEvent"_h), nullptr);
+    varo::AddMainCameraComponent("CCameraCtrlEvent"_h);
+    varo::CComponent* event = varo::FindCameraComponent("CCameraCtrlEvent"_h);
+    ASSERT_NE(event, nullptr);
+    event->SetEnable(false);
+    vesk::CEventPlayer* player = StartSampleEvent(*field);
+    ASSERT_NE(player, nullptr);
+    player->m_keepEventCamera = 1;  // as a kind-4 environment sets it
+    Frames(2);
+    EXPECT_FALSE(event->GetEnable());
+    EXPECT_TRUE(chase->GetEnable());
+    EXPECT_EQ(player->m_cameraRenderFlag, 0);
+    player->SwitchEventCamera("CCameraCtrlEvent"_h, 0, false);
+    EXPECT_TRUE(event->GetEnable());
+    EXPECT_FALSE(chase->GetEnable());
+    EXPECT_FALSE(chase->IsResyncPending());
+    EXPECT_EQ(player->m_cameraRenderFlag, 1);
+    player->SwitchEventCamera("CCameraCtrlChase"_h, 1, false);
+    EXPECT_TRUE(chase->GetEnable());
+    EXPECT_TRUE(chase->IsResyncPending());
+    EXPECT_FALSE(event->GetEnable());
+    player->SwitchEventCamera("CCameraCtrlEvent"_h, 0, false);
+    EXPECT_FALSE(chase->GetEnable());
+    EXPECT_FALSE(chase->IsResyncPending());
+    vesk::GetEventController().End();
+    EXPECT_TRUE(chase->GetEnable());
+    EXPECT_TRUE(varo::RemoveMainCameraComponent("CCameraCtrlEvent"_h));
+    for (int i = 0; i < 600 && field->GetMachine().GetCurrentNumber() == vesk::kFieldStateEvent; ++i) Frames(1);
+    vesk::GetScnStateTrg().ResetSceneRequests();
+    SettleField(*field);
+}
+
+// An event on the field's own map stands the player character at the record's place for the
+// event, facing as it did; the record's position flags leave the character where it is.
+TEST_F(EventCommandFrames, AnEventOnTheFieldMapStandsThePlayerCharacterAtItsPlace) {
+    vesk::CSceneRpg* field = EnterField();
+    ASSERT_NE(field, nullptr);
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    ASSERT_NE(world, nullptr);
+    const uint32_t leader = MakeLeader(*world, TVector3(1.0f, 0.0f, 1.0f));
+    ASSERT_NE(leader, 0u);
+    for (const uint8_t flags : {uint8_t{0}, uint8_t{1}}) {
+        vesk::MapObject* object = world->GetMapObjects().FindMapObjectByHandle(leader);
+        ASSERT_NE(object, nullptr);
+        object->placed = 0;
+        object->position = TVector3(1.0f, 0.0f, 1.0f);
+        object->rotation.y = 0.5f;
+        vesk::CEventPlayer* player = StartSampleEvent(*field);
+        ASSERT_NE(player, nullptr);
+        vesk::EVENT_PLAY_ENV& env = player->GetCurrentPart().env;
+        env.mapId = world->GetWorldMapId();
+        env.positionFlags = flags;
+        env.position[0] = 3.0f;
+        env.position[2] = -2.0f;
+        ASSERT_TRUE(player->SetupPartMap());
+        if (flags == 0) {
+            EXPECT_EQ(object->placed, 1);
+            EXPECT_FLOAT_EQ(object->placedPosition.x, 3.0f);
+            EXPECT_FLOAT_EQ(object->placedPosition.z, -2.0f);
+            EXPECT_FLOAT_EQ(object->placedYaw, 0.5f);
+        } else {
+            EXPECT_EQ(object->placed, 0);
+            EXPECT_FLOAT_EQ(object->position.x, 1.0f);
+        }
+        EndSampleEvent(*field);
+    }
+    DropLeader(*world, leader);
+}
+
 // An event on the field's own map takes the map's loaded sub-maps as its event maps: each made
 // active with its earlier active mark kept, which the event's end writes back.
 TEST_F(EventCommandFrames, AnEventOnTheFieldMapTakesItsLoadedSubMapsAndGivesThemBack) {
