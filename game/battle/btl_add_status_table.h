@@ -93,6 +93,9 @@ struct BTL_ADD_STATUS_CHARA {
     uint8_t flagA = 0;
     uint8_t flagB = 0;
     uint8_t flagC = 0;
+    // The level a motion key's battle hit off must not exceed to take effect ("OnEventBattleHitOff"
+    // with a threshold): 0 lets only keys of threshold 0 or less through.
+    int32_t hitOffThreshold = 0;
 };
 
 // Where the table reads "BattleAddStatus" records; the game data root's table unless a test

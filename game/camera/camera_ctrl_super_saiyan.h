@@ -58,6 +58,9 @@ public:
     const SAIYAN_CAMERA_KEY* GetKey(uint32_t index) const { return index < kKeyCount ? &m_keys[index] : nullptr; }
     const varo::TVector3& GetTargetOffset() const { return m_targetOffset; }
     uint8_t GetFrameMode() const { return m_frameMode; }
+    bool IsPlayThrough() const { return m_playThrough; }
+    bool KeepsMenus() const { return m_keepMenus; }
+    bool KeepsScene() const { return m_keepScene; }
 
     static float Ease(int32_t kind, float t);
     // The held entry's callbacks (argument 0: the camera's search handle).

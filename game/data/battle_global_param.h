@@ -210,6 +210,9 @@ struct CBattleGlobalParam {
     float dodiv01_SeOtherVolume = 0.6f;  // dodiv 1: volume of other sound effects
     float dodiv02_BlackHoleLv2_AddDamagePercent = 100.0f;  // dodiv 2: extra damage of the level-2 black hole, percent
     float dodiv02_NapalmLv2_FlashTime = 10.0f;  // dodiv 2: flash time of the level-2 napalm, seconds
+    // Unnamed: multiplies a motion key's far target length rate while the character's target is
+    // still a live one (1: the key's rate as given).
+    float targetLenFarRateLive = 1.0f;
 
     static const varo::PropertyDescTable* PropertyTable();
 };

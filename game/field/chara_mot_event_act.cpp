@@ -6,8 +6,11 @@
 #include "engine/object/object.h"
 #include "engine/object/param_value.h"
 #include "engine/model/model_component.h"
+#include "game/battle/battle_chara_data.h"
 #include "game/battle/battle_manager.h"
+#include "game/battle/btl_add_status_table.h"
 #include "game/data/action_kind.h"
+#include "game/data/battle_global_param.h"
 #include "game/chara/chara_act_param.h"
 #include "game/chara/chara_action.h"
 #include "game/chara/model_ik.h"
@@ -38,6 +41,26 @@ bool WriteMotEventHide(CHARA_MOT_HIDE& hide, const MotEventCall& call) {
     if (call.Has(1)) hide.values[0] = call.Int(1);
     if (call.Has(2)) hide.values[1] = call.Int(2);
     return true;
+}
+
+// Whether the owner's battle character still aims at a live one: its target names a battle
+// character (or one of its parts) in use that is not dead.
+bool IsMotEventTargetLive(varo::CObject* owner) {
+    CBattleManager* battle = GetBattleManager();
+    const BtlCharaWork* chara = battle != nullptr ? FindMotEventBattleChara(owner) : nullptr;
+    if (chara == nullptr || chara->target.handle == 0) return false;
+    if (chara->target.kind != kBtlTargetChara && chara->target.kind != kBtlTargetCharaPart) return false;
+    const BtlCharaWork* target = battle->GetChara(chara->target.handle);
+    return target != nullptr && target->dead == 0;
+}
+
+// The added-status record of a battle character, or null.
+const BTL_ADD_STATUS_CHARA* FindMotEventStatusRecord(const BtlCharaWork& chara) {
+    CBtlCharaDataTable* data = GetBtlCharaDataTable();
+    BtlAddStatusTable* table = GetBtlAddStatusTable();
+    const BtlCharaData* slot = data != nullptr ? data->GetBtlCharaData(chara.dataHandle) : nullptr;
+    if (slot == nullptr || slot->addStatusSlot == 0 || table == nullptr) return nullptr;
+    return table->GetChara(slot->addStatusSlot);
 }
 
 }  // namespace chara_mot_event_act_detail
@@ -156,8 +179,9 @@ bool OnMotEventAdjustTargetLenRate(varo::CObject* owner, const varo::ParamValue*
     const bool integer = call.Has(next) && (call.params[next].m_type == varo::kParamInt ||
                                             call.params[next].m_type == varo::kParamUInt);
     const bool flag = call.paramCount >= 4 && integer && call.Int(next) != 0;
-    // The far rate's battle tuning needs the battle's global parameters, which this tree does
-    // not hold yet; the rate stays as the key gives it.
+    // While the battle character's target is still a live one the far rate takes the battle's
+    // tuning factor.
+    if (IsMotEventTargetLive(owner)) rates[2] *= GetBattleGlobalParam().targetLenFarRateLive;
     for (uint32_t i = 0; i < 3; ++i) state->targetLenRates[i] = rates[i];
     state->targetLenFlag = flag ? 1 : 0;
     return true;
@@ -266,10 +290,12 @@ bool OnMotEventBattleHitOff(varo::CObject* owner, const varo::ParamValue* args, 
     if (state->battleHitOff != 0) return true;
     const MotEventCall call = MakeMotEventCall(owner, args, count);
     if (call.Has(0)) {
-        // The threshold compares with the command character's battle status record, which this
-        // tree does not keep yet: without the record the handler changes nothing.
-        if (GetBattleManager() == nullptr || FindMotEventCommandChara(owner) == nullptr) return false;
-        return true;
+        // A threshold key takes effect only when the command character's status record allows
+        // that much; without the record nothing changes.
+        const BtlCharaWork* chara = GetBattleManager() != nullptr ? FindMotEventCommandChara(owner) : nullptr;
+        if (chara == nullptr) return false;
+        const BTL_ADD_STATUS_CHARA* record = FindMotEventStatusRecord(*chara);
+        if (record == nullptr || record->hitOffThreshold < call.Int(0)) return true;
     }
     state->battleHitOff = 1;
     return true;

@@ -310,9 +310,11 @@ bool OnMotEventCamaraSuperSaiyan(varo::CObject* owner, const varo::ParamValue* a
     auto* shot = dynamic_cast<CCameraCtrlSuperSaiyan*>(varo::FindCameraComponent("CCameraCtrlSuperSaiyan"_h));
     if (shot == nullptr) return false;
     if (!shot->IsRunningShot()) {
-        // Set up with the controller off, so that it takes the keys; the key's three flags and
-        // time value have no place in the controller yet.
-        if (!shot->Prepare(owner->GetNameCrc(), 0.0f, 0, false, false, false, false, false)) return false;
+        // Set up with the controller off, so that it takes the keys: p1-p3 are the play-through,
+        // keep-menus and keep-scene flags, p5 the height of the point the shot looks at.
+        if (!shot->Prepare(owner->GetNameCrc(), call.Float(5), 0, false, call.Int(1) != 0, call.Int(2) != 0,
+                           call.Int(3) != 0, false))
+            return false;
         const uint32_t rest = call.paramCount - kSaiyanHeadCount;
         if (rest % kSaiyanKeyValues == 0) {
             const uint32_t keys = rest / kSaiyanKeyValues;

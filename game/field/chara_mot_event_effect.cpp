@@ -430,8 +430,14 @@ bool OnMotEventSEPlay(varo::CObject* owner, const varo::ParamValue* args, uint32
     const MotEventCall call = MakeMotEventCall(owner, args, count);
     const uint32_t cue = call.Hash(0);
     if (owner == nullptr || cue == 0) return false;
-    // The game sound layer plays without a placement yet: volume and pitch 1.
-    PlayGameSoundCue(GetGameSoundManager(), nullptr, cue, nullptr);
+    // Heard from where the owner stands, at volume and pitch 1.
+    const varo::TMatrix34& world = owner->GetWorldMatrix();
+    varo::SOUND_POINT point{};
+    point.position = varo::TVector4(world.m[0][3], world.m[1][3], world.m[2][3], 0.0f);
+    GAME_SOUND_PARAM params;
+    params.points = &point;
+    params.pointCount = 1;
+    PlayGameSoundCue(GetGameSoundManager(), nullptr, cue, &params);
     return true;
 }
 

@@ -64,6 +64,7 @@
 #include "game/data/act_cfg.h"
 #include "game/data/battle_add_status.h"
 #include "game/data/battle_config.h"
+#include "game/data/battle_global_param.h"
 #include "game/data/chara_tables.h"
 #include "game/data/cmd_eff_config.h"
 #include "game/data/game_data_root.h"
@@ -86,6 +87,7 @@
 #include "game/save/party_status.h"
 #include "game/scene/scene_creators.h"
 #include "game/scene/scene_rpg.h"
+#include "game/sound/game_sound_manager.h"
 #include "game/world/body_collision.h"
 #include "game/world/field_party.h"
 #include "game/world/funya_request_queue.h"
@@ -231,6 +233,26 @@ TEST_F(CharaFrames, MotionEventsDriveTheTimeScaleAndTheCharactersBattleCharacter
     ASSERT_TRUE(events->SendEvent("OnEventVisibleMesh"_h, hideArgs, 4));
     EXPECT_TRUE(figure->IsMeshVisible(0, "body"_h));
 
+    // A sound key is heard where the character stands; cue 0 plays nothing.
+    vesk::CGameSoundManager* sound = vesk::GetGameSoundManager();
+    ASSERT_NE(sound, nullptr);
+    const uint32_t playsBefore = sound->GetPlayCount();
+    ParamValue cue[1] = {ParamValue::Int(0)};
+    ParamValue cueArgs[4] = {ParamValue::Values(cue, 1), ParamValue::UInt("attack"_h),
+                             ParamValue::Array32(kParamFloat, timing, 5), ParamValue::UInt(1)};
+    EXPECT_FALSE(events->SendEvent("OnEventSEPlay"_h, cueArgs, 4));
+    EXPECT_EQ(sound->GetPlayCount(), playsBefore);
+    cue[0] = ParamValue::Text("se_mot_step");
+    ASSERT_TRUE(events->SendEvent("OnEventSEPlay"_h, cueArgs, 4));
+    EXPECT_EQ(sound->GetLastPlay().soundId, static_cast<uint32_t>("se_mot_step"_h));
+    ASSERT_EQ(sound->GetLastPlay().params.pointCount, 1u);
+    EXPECT_FLOAT_EQ(sound->GetLastPlay().params.volume, 1.0f);
+    EXPECT_FLOAT_EQ(sound->GetLastPlay().params.pitch, 1.0f);
+    const varo::TMatrix34& standing = vesk::GetModelObject(chara.model)->GetWorldMatrix();
+    EXPECT_FLOAT_EQ(sound->GetLastPoint(0).position.x, standing.m[0][3]);
+    EXPECT_FLOAT_EQ(sound->GetLastPoint(0).position.y, standing.m[1][3]);
+    EXPECT_FLOAT_EQ(sound->GetLastPoint(0).position.z, standing.m[2][3]);
+
     vesk::CBattleManager* battle = vesk::GetBattleManager();
     ASSERT_NE(battle, nullptr);
     ParamValue on[1] = {ParamValue::Int(1)};
@@ -266,8 +288,8 @@ TEST_F(CharaFrames, MotionEventsDriveTheTimeScaleAndTheCharactersBattleCharacter
     // then requested each frame while the key lasts.
     auto* shot = dynamic_cast<vesk::CCameraCtrlSuperSaiyan*>(FindCameraComponent("CCameraCtrlSuperSaiyan"_h));
     ASSERT_NE(shot, nullptr);
-    ParamValue saiyan[13] = {ParamValue::Int(1),   ParamValue::Int(0),     ParamValue::Int(0),
-                             ParamValue::Int(0),   ParamValue::Int(0),     ParamValue::Float(1.0f),
+    ParamValue saiyan[13] = {ParamValue::Int(1),   ParamValue::Int(0),     ParamValue::Int(1),
+                             ParamValue::Int(1),   ParamValue::Int(0),     ParamValue::Float(1.0f),
                              ParamValue::Float(3.0f), ParamValue::Float(30.0f), ParamValue::Float(10.0f),
                              ParamValue::Float(45.0f), ParamValue::Float(0.0f), ParamValue::Float(0.5f),
                              ParamValue::Int(1)};
@@ -277,6 +299,11 @@ TEST_F(CharaFrames, MotionEventsDriveTheTimeScaleAndTheCharactersBattleCharacter
     saiyanArgs[0] = ParamValue::Values(saiyan, 13);
     ASSERT_TRUE(events->SendEvent("OnEventCamaraSuperSaiyan"_h, saiyanArgs, 4));
     EXPECT_TRUE(shot->IsRunning());
+    // The key's flags (not played through, menus and scene kept) and its height reach the shot.
+    EXPECT_FALSE(shot->IsPlayThrough());
+    EXPECT_TRUE(shot->KeepsMenus());
+    EXPECT_TRUE(shot->KeepsScene());
+    EXPECT_FLOAT_EQ(shot->GetTargetOffset().y, 1.0f);
     Frames(1);
     ASSERT_TRUE(events->SendEvent("OnEventCamaraSuperSaiyan"_h, saiyanArgs, 4));
     Frames(1);
@@ -923,6 +950,67 @@ TEST_F(CharaFrames, AFieldCharactersCommandEffectEventsReachItsRunningCommand) {
         statuses->SetSource({});
         data->m_slots[kWetSlot] = vesk::BtlCharaData{};
         work->dataHandle = dataHandle;
+    }
+    {
+        // A hit-off key with a threshold takes effect only when the command character's status
+        // record allows that much; without the record it changes nothing.
+        vesk::CBtlCharaDataTable* data = vesk::GetBtlCharaDataTable();
+        vesk::BtlAddStatusTable* statuses = vesk::GetBtlAddStatusTable();
+        ASSERT_NE(data, nullptr);
+        ASSERT_NE(statuses, nullptr);
+        vesk::BtlCharaWork* work = battle->GetChara(battleChara);
+        const uint16_t dataHandle = work->dataHandle;
+        constexpr uint16_t kHitOffSlot = 252;
+        work->dataHandle = kHitOffSlot;
+        data->m_slots[kHitOffSlot] = vesk::BtlCharaData{};
+        data->m_slots[kHitOffSlot].number = kHitOffSlot;
+        ParamValue level[1] = {ParamValue::Int(2)};
+        ParamValue levelArgs[4] = {ParamValue::Values(level, 1), ParamValue::UInt("attack"_h),
+                                   ParamValue::Array32(kParamFloat, timing, 5), ParamValue::UInt(1)};
+        param->m_motEvent.battleHitOff = 0;
+        EXPECT_TRUE(events->SendEvent("OnEventBattleHitOff"_h, levelArgs, 4));  // no record
+        EXPECT_EQ(param->m_motEvent.battleHitOff, 0);
+        const uint32_t record = statuses->AllocChara(kHitOffSlot);
+        ASSERT_NE(record, 0u);
+        data->m_slots[kHitOffSlot].addStatusSlot = record;
+        vesk::BTL_ADD_STATUS_CHARA* status = statuses->GetChara(record);
+        ASSERT_NE(status, nullptr);
+        status->hitOffThreshold = 1;  // below the key's 2
+        EXPECT_TRUE(events->SendEvent("OnEventBattleHitOff"_h, levelArgs, 4));
+        EXPECT_EQ(param->m_motEvent.battleHitOff, 0);
+        status->hitOffThreshold = 2;
+        EXPECT_TRUE(events->SendEvent("OnEventBattleHitOff"_h, levelArgs, 4));
+        EXPECT_EQ(param->m_motEvent.battleHitOff, 1);
+        param->m_motEvent.battleHitOff = 0;
+        statuses->ClearCharaByHandle(record);
+        data->m_slots[kHitOffSlot] = vesk::BtlCharaData{};
+        work->dataHandle = dataHandle;
+
+        // The far target length rate takes the battle's factor only while the character's target
+        // is a live battle character.
+        vesk::CBattleGlobalParam& tuning = vesk::GetBattleGlobalParam();
+        const float factor = tuning.targetLenFarRateLive;
+        tuning.targetLenFarRateLive = 2.0f;
+        ParamValue rates[3] = {ParamValue::Float(1.0f), ParamValue::Float(0.5f), ParamValue::Float(1.5f)};
+        ParamValue rateArgs[4] = {ParamValue::Values(rates, 3), ParamValue::UInt("attack"_h),
+                                  ParamValue::Array32(kParamFloat, timing, 5), ParamValue::UInt(1)};
+        const vesk::BTL_CHARA_TARGET aim = work->target;
+        struct RateCase {
+            uint32_t target;
+            uint8_t dead;
+            float farRate;
+        } rateCases[] = {{0, 0, 1.5f}, {battleChara, 0, 3.0f}, {battleChara, 1, 1.5f}, {0x00FF00FFu, 0, 1.5f}};
+        for (const RateCase& c : rateCases) {
+            work->target = vesk::BTL_CHARA_TARGET{c.target, 0, vesk::kBtlTargetChara};
+            work->dead = c.dead;
+            ASSERT_TRUE(events->SendEvent("OnEventAdjustTargetLenRate"_h, rateArgs, 4));
+            EXPECT_FLOAT_EQ(param->m_motEvent.targetLenRates[2], c.farRate) << c.target << " " << int(c.dead);
+            EXPECT_FLOAT_EQ(param->m_motEvent.targetLenRates[0], 1.0f);
+        }
+        work->dead = 0;
+        work->target = aim;
+        tuning.targetLenFarRateLive = factor;
+        param->m_motEvent.targetLenRequest = 0;
     }
 
     command = vesk::BTL_CMD_INFO{};
