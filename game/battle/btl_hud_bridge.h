@@ -27,6 +27,9 @@ struct BTL_HUD_BRIDGE {
     uint8_t closeRequest = 0;
     uint8_t openRequest = 0;
     uint8_t closeOption = 0;  // handed to the battle screen's close, then cleared
+    // The party panels' hold byte: while set the panels stay as they stand. The player's battle
+    // control clears it every frame it runs.
+    uint8_t playerStatusHold = 0;
 };
 
 // Writes the request pair (close, open): (1, 0) asks to close, (0, 1) to open.

@@ -184,6 +184,8 @@ void CCharaActParam::InitCharaActParam() {
     m_weaponRedrawPending = m_weaponHoldFollowUp = 0;
     m_jumpTime = 0.0f;
     m_pendingJumpPower = 0.0f;
+    m_guardEndRequest = m_autoAvoidPending = 0;
+    m_comboTimer = 0.0f;
     m_cmdSerial = 0;
     m_ctrlCommand = CHARA_CTRL_COMMAND{};
     m_jumpHeightInput = 0.0f;

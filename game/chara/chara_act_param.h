@@ -330,6 +330,12 @@ public:
     // A jump power handed to the player's control: above 0 it starts a held jump of that power,
     // spent once the held jump has grown its full time.
     float m_pendingJumpPower = 0.0f;
+    // The player's battle control: the guard button let go while guarding (the guard is to end),
+    // an automatic avoid waiting to be asked as a forced avoid, and the seconds the combo window
+    // of the player's last attack stays open (0: closed).
+    uint8_t m_guardEndRequest = 0;
+    uint8_t m_autoAvoidPending = 0;
+    float m_comboTimer = 0.0f;
     uint32_t m_cmdSerial = 0;
     CHARA_CTRL_COMMAND m_ctrlCommand;
 

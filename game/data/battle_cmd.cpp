@@ -168,6 +168,14 @@ void CmdReadCommandValue(varo::CParamCursor& cursor, BtlCmdRecord& r, int32_t va
         case 23: r.value23 = static_cast<uint16_t>(cursor.GetInt()); break;
         case 24: r.value24 = cursor.GetInt(); break;
         case 25: r.value25 = cursor.GetFloat(); break;
+        case 26: r.followUpCmd = cursor.GetInt(); break;
+        case 27: {
+            const int32_t index = cursor.GetInt();
+            r.aimIndex = static_cast<uint8_t>(index < 0 ? 0 : index > 3 ? 3 : index);
+            break;
+        }
+        case 28: r.releaseCmd = cursor.GetInt(); break;
+        case 29: r.releaseHighlight = cursor.GetInt() != 0 ? 1 : 0; break;
         default: break;
     }
 }
@@ -244,7 +252,7 @@ int32_t ReadBattleCmd_BTL_CMD_DATA(varo::CParamCursor& cursor) {
         const int32_t second = cursor.GetInt();
         r.secondId = second != 0 ? second : r.cmdId;
         if (cursor.GetCount() > 5) r.funyaEffectId = cursor.GetInt();
-        for (int32_t value = 7; value <= 25 && cursor.HasValue(); ++value) CmdReadCommandValue(cursor, r, value);
+        for (int32_t value = 7; value <= 29 && cursor.HasValue(); ++value) CmdReadCommandValue(cursor, r, value);
     });
 }
 

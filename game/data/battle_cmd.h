@@ -78,8 +78,23 @@ struct BtlCmdRecord {
     bool flag19;
     bool value20Is1;
     bool value20Is2;
+    // The player's follow-ups (values 26-29, each read only when given): the aimed follow-up
+    // the second weapon's held attack lets go once its button is up (0 none) with its aim index
+    // (0-3: how many targets the aim may mark, by kBtlCmdAimLevels), and the release command a
+    // held palette skill lets go once both its buttons are up (0 none), the palette slot lit
+    // when it is (1).
+    int32_t followUpCmd;
+    uint8_t aimIndex;
+    int32_t releaseCmd;
+    uint8_t releaseHighlight;
     static uint64_t GetKey(const BtlCmdRecord& r) { return static_cast<uint32_t>(r.cmdId); }
 };
+
+// The targets an aimed follow-up may mark by its command's aim index.
+inline constexpr uint32_t kBtlCmdAimLevels[4] = {1, 3, 6, 12};
+inline uint32_t GetBtlCmdAimLevel(uint8_t aimIndex) {
+    return kBtlCmdAimLevels[aimIndex < 4 ? aimIndex : 3];
+}
 
 // "BTL_CMD_DATA_BASE": one per command.
 struct BtlCmdBaseRecord {

@@ -239,7 +239,10 @@ void FieldPlayerCtrl::Update(CScnGameWorld& world, PlayerInputState& input, floa
     uint32_t battleResult = kBattleResultNone;
     if (IsPlayerMapKind248(mapKind)) {
         battleResult = UpdateBattle(world, input, dt);
-    } else if (mapKind == kMapKindWorld) {
+    } else {
+        input.battle.ClearPalletRequests();  // no battle: the palettes rest
+    }
+    if (mapKind == kMapKindWorld) {
         if (ChangeChara(world, input)) battleResult = kBattleResultCharaChanged;
         UpdateWeapon(world, input, dt);
     }

@@ -194,13 +194,28 @@ bool EndPlayerGuard(CBattleManager& battle, const BtlCharaWork& chara) {
     return guard != nullptr && battle.EndCmd(guard->handle, 0);
 }
 
-// The command type of a battle command (0 when the table does not list it).
-uint8_t GetBtlCmdType(uint32_t cmdId) {
+// The battle command table's record of a command, or null.
+const BtlCmdRecord* FindPlayerCmdRecord(uint32_t cmdId) {
     const GameDataRoot* root = GetGameDataRoot();
     const GDSBattleCmd* table = root != nullptr ? root->GetTable<GDSBattleCmd>(GameDataSlot::BattleCmd) : nullptr;
-    const BtlCmdRecord* cmd = table != nullptr && table->IsLoaded() && cmdId != 0 ? table->FindBattleCmdRecord(cmdId)
-                                                                                : nullptr;
+    return table != nullptr && table->IsLoaded() && cmdId != 0 ? table->FindBattleCmdRecord(cmdId) : nullptr;
+}
+
+// The command type of a battle command (0 when the table does not list it).
+uint8_t GetBtlCmdType(uint32_t cmdId) {
+    const BtlCmdRecord* cmd = FindPlayerCmdRecord(cmdId);
     return cmd != nullptr ? cmd->cmdType : 0;
+}
+
+// The two characters whose aim marks one target at a time.
+bool AimsOneAtATime(const BtlCharaWork& chara) {
+    return chara.charaId == "para_cp00030"_h || chara.charaId == "para_cp00060"_h;
+}
+
+// An action that takes a hit or lies down holds the aim back.
+bool BlocksAim(const CCharaAction& action) {
+    const uint8_t id = action.GetCurrentPart().actionId;
+    return id == kActIdDamage || id == kActIdDown || id == kActIdDownOut;
 }
 
 // The battle command of a funya order's value: a squad ordered as a support carries the technique
@@ -269,6 +284,12 @@ uint32_t FieldPlayerCtrl::UpdateBattle(CScnGameWorld& world, PlayerInputState& i
     const bool attacksAllowed = (flags & kAttackLockFlag) == 0;
     const bool skillsAllowed = (flags & kSkillLockFlag) == 0 && !heldByTask && inEncounter;
     const bool funyaAllowed = (flags & kFunyaOrderLockFlag) == 0 && !heldByTask;
+    // 2. The palette whose commands the buttons choose (page 0 the skills, page 1 the second
+    // style) expands while it is shown; the other rests.
+    input.battle.ClearPalletRequests();
+    const bool palletUp = input.inputBlocked == 0 && input.palletShown != 0;
+    input.battle.palletMode[0] = palletUp && input.palletPage == 0 ? BTL_PLAYER_INPUT::kPalletExpanded : 0;
+    input.battle.palletMode[1] = palletUp && input.palletPage == 1 ? BTL_PLAYER_INPUT::kPalletExpanded : 0;
     // 3. The weapon type, during encounters.
     if (inEncounter && (flags & kWeaponTypeLockFlag) == 0 && input.IsPressed(kCmdWeaponChangeType)) {
         SetPlayerWeaponMode(static_cast<uint8_t>((GetPlayerWeaponMode() + 1) % 3));
@@ -313,8 +334,16 @@ uint32_t FieldPlayerCtrl::UpdateBattle(CScnGameWorld& world, PlayerInputState& i
         weaponChanged = 0;
     }
     UpdateWeapon(world, input, dt);
+    // 8. The aimed follow-up, 9. the release of a held palette command.
+    if (UpdateAimedFollowUp(world, input)) return kBattleResultCommand;
+    if (UpdateSkillRelease(world, input)) return kBattleResultCommand;
     // 10. The guard ends once its button is up.
-    if (input.IsOff(kBattleCmdGuard)) EndPlayerGuard(*battle, *chara);
+    CCharaActParam* param = FindMapObjectActParam(*member);
+    if (input.IsOff(kBattleCmdGuard)) {
+        if (param != nullptr && (param->m_guardFlag != 0 || (param->m_stateFlags[kGuardStateWord] & kGuardStateBit) != 0))
+            param->m_guardEndRequest = 1;
+        EndPlayerGuard(*battle, *chara);
+    }
     // 11. The avoid first, then the guard.
     const bool mainWeapon = HasPlayerWeapon(*chara, 0);
     const bool attackInput = input.IsPressed(kCmdAttack) || input.IsPressed(kCmdHardAttack) ||
@@ -322,10 +351,19 @@ uint32_t FieldPlayerCtrl::UpdateBattle(CScnGameWorld& world, PlayerInputState& i
     if (attacksAllowed && mainWeapon && !heldByTask) {
         if (input.IsPressed(kCmdAvoid) && RequestAvoid(world, input, false)) return kBattleResultAvoid;
         if (attackInput && CanFollowUp(*member)) return kBattleResultNone;
+        // An avoid the character's actions asked for by themselves goes in as a forced one.
+        if (param != nullptr && param->m_autoAvoidPending != 0 && RequestAvoid(world, input, true)) {
+            param->m_autoAvoidPending = 0;
+            return kBattleResultAvoid;
+        }
         const bool guardPressed = input.IsPressed(kBattleCmdGuard);
-        if ((guardPressed || input.IsOn(kBattleCmdGuard)) && RequestGuard(world, input))
+        if ((guardPressed || input.IsOn(kBattleCmdGuard)) && RequestGuard(world, input)) {
+            if (param != nullptr) param->m_guardEndRequest = 0;
             return guardPressed ? kBattleResultGuardPressed : kBattleResultGuardHeld;
+        }
     }
+    // 12. The party panels are held no longer.
+    battle->m_hudBridge.playerStatusHold = 0;
     // 13. The support gauge and the surfing support order; either keeps the funya order back.
     bool funyaHeld = UpdateSupportGauge(input, dt);
     if (battle->surfingPartnerOn != 0 && input.IsPressed(kCmdBtlOrderFunyaSuport)) {
@@ -333,11 +371,14 @@ uint32_t FieldPlayerCtrl::UpdateBattle(CScnGameWorld& world, PlayerInputState& i
             funyaHeld = true;
         if (RequestSurfingSupport(world, input)) return kBattleResultCommand;
     }
-    // 14. The attacks, while no palette is shown.
+    // 14. The attacks, while no palette is shown. The combo window of the last attack runs down.
+    if (param != nullptr && param->m_comboTimer > 0.0f)
+        param->m_comboTimer = std::isfinite(dt) && dt > 0.0f ? std::fmax(param->m_comboTimer - dt, 0.0f) : param->m_comboTimer;
     if (attacksAllowed && input.palletShown == 0) {
         const uint32_t baseMode = heldByTask ? kAttackModeTask : 0;
         bool accepted = false;
-        if (HasPlayerWeapon(*chara, 1) && input.IsOn(kCmdSubAttack)) {
+        const bool subAttack = HasPlayerWeapon(*chara, 1) && input.IsOn(kCmdSubAttack);
+        if (subAttack) {
             accepted = RequestAttack(world, input, kAttackModeSub);
         } else if (mainWeapon) {
             const bool running = FindRunningBtlCmd(*battle, chara->inUse) != nullptr;
@@ -347,14 +388,94 @@ uint32_t FieldPlayerCtrl::UpdateBattle(CScnGameWorld& world, PlayerInputState& i
                 accepted = RequestAttack(world, input, baseMode | kAttackModeHard);
             }
         }
-        if (accepted) return kBattleResultCommand;
+        if (accepted) {
+            if (param != nullptr && !subAttack) param->m_comboTimer = kComboWindowTime;
+            return kBattleResultCommand;
+        }
+        // A press too early for the combo shortens its window.
+        if (input.IsPressed(kCmdAttack) && param != nullptr && param->m_comboTimer > 0.0f)
+            param->m_comboTimer = std::fmax(param->m_comboTimer - kComboMissPenalty, kComboMinTime);
     }
     // 15. The palette's skills: the number buttons win over the direction buttons.
-    if (skillsAllowed && input.palletShown != 0 && input.palletPage <= 1 && RequestPaletteSkill(world, input))
+    if (skillsAllowed && input.palletShown != 0 && input.palletPage <= 1 && RequestPaletteSkill(world, input)) {
+        input.battle.decidedSlot = palletSlot;  // the palette lights the decided slot
         return kBattleResultCommand;
+    }
     // 16. The funya order.
     if (funyaAllowed && !funyaHeld && RequestFunyaOrder(world, input)) return kBattleResultCommand;
     return kBattleResultNone;
+}
+
+bool FieldPlayerCtrl::UpdateAimedFollowUp(CScnGameWorld& world, PlayerInputState& input) {
+    using namespace player_control_detail;
+    CBattleManager* battle = GetBattleManager();
+    const MapObject* member = FindControlledMember(world);
+    const BtlCharaWork* chara = FindPlayerBattleChara(world);
+    if (battle == nullptr || member == nullptr || chara == nullptr || !HasPlayerWeapon(*chara, 1)) return false;
+    if (const CCharaAction* action = FindCharaAction(GetModelObject(member->model)); action != nullptr && BlocksAim(*action))
+        return false;
+    const BTL_CMD_INFO* running = FindRunningBtlCmd(*battle, chara->inUse);
+    if (running == nullptr || running->state != kBtlCmdRunning || running->handle == followUpCmdAsked) return false;
+    const BtlCmdRecord* record = FindPlayerCmdRecord(running->cmdId);
+    if (record == nullptr || record->followUpCmd == 0) return false;
+    battle->m_targetManager.SetMultiLockLimit(GetBtlCmdAimLevel(record->aimIndex));
+    const bool marking = record->aimIndex != 0 && !AimsOneAtATime(*chara);
+    SearchBattleTarget(*battle, marking ? kBtlSearchAimSubLevel : kBtlSearchAimSub);
+    if (input.IsOn(kCmdSubAttack)) return false;
+    BtlCmdRequest request;
+    InitBtlCmdRequest(request);
+    request.actor = chara->inUse;
+    request.cmdId = static_cast<uint32_t>(record->followUpCmd);
+    request.target = GetTargetRecord(*chara, false);
+    BTL_MULTI_LOCK_ROW rows[BtlCmdRequest::kSubEntryCount];
+    const uint32_t count = battle->m_targetManager.ExportMultiLock(rows, BtlCmdRequest::kSubEntryCount);
+    for (uint32_t i = 0; i < count; ++i) {
+        request.targets[i].kind = rows[i].kind;
+        request.targets[i].handle = rows[i].id;
+        request.targets[i].part = rows[i].subId;
+    }
+    request.targetCount = count;
+    // The aiming command ends with its button; the follow-up takes its place.
+    followUpCmdAsked = running->handle;
+    battle->EndCmd(running->handle, 0);
+    uint32_t handle = 0;
+    return battle->CheckCmdRequest(&handle, request);
+}
+
+bool FieldPlayerCtrl::UpdateSkillRelease(CScnGameWorld& world, PlayerInputState& input) {
+    using namespace player_control_detail;
+    CBattleManager* battle = GetBattleManager();
+    const BtlCharaWork* chara = FindPlayerBattleChara(world);
+    if (battle == nullptr || chara == nullptr) return false;
+    const BTL_CMD_INFO* running = FindRunningBtlCmd(*battle, chara->inUse);
+    if (running == nullptr || running->menuSlot < 0 || running->menuSlot > 3 || running->handle == releaseCmdAsked)
+        return false;
+    const BtlCmdRecord* record = FindPlayerCmdRecord(running->cmdId);
+    if (record == nullptr || record->releaseCmd == 0) return false;
+    const int32_t slot = running->menuSlot;
+    input.battle.chargeSlot = static_cast<uint8_t>(slot);
+    if (input.IsOn(kCmdBtlSkillDirection[slot]) || input.IsOn(kCmdBtlSkillNumber[slot])) {
+        input.battle.chargeFlag = 0;  // still charging
+        return false;
+    }
+    input.battle.chargeFlag = 1;
+    const uint32_t release = static_cast<uint32_t>(record->releaseCmd);
+    if (uint8_t targetClass = 0; GetCmdTargetClass(release, &targetClass) && (targetClass == 1 || targetClass == 3))
+        SearchBattleTarget(*battle, kBtlSearchAimRelease);
+    BtlCmdRequest request;
+    InitBtlCmdRequest(request);
+    request.actor = chara->inUse;
+    request.cmdId = release;
+    request.target = GetTargetRecord(*chara, false);
+    request.slot = slot;
+    request.flags = kBtlCmdRequestPalette;
+    // The held command ends with its buttons; the release takes its place.
+    releaseCmdAsked = running->handle;
+    battle->EndCmd(running->handle, 0);
+    uint32_t handle = 0;
+    if (!battle->CheckCmdRequest(&handle, request)) return false;
+    if (record->releaseHighlight != 0) input.battle.decidedSlot = static_cast<int8_t>(slot);
+    return true;
 }
 
 int32_t FieldPlayerCtrl::ChoosePaletteSlot(const PlayerInputState& input) {

@@ -201,13 +201,32 @@ struct PlayerInputSettings {
 // shown (0 the skills, 1 the second fighting style), whether the palette button holds it up,
 // whether input is held back, whether the second style's command set is in use, and the aim of
 // the funya turret (the move stick, -1..1).
+// The player's battle control adds what it asks of the two command palettes this frame (the
+// screen applies it): each palette's mode (2 expanded while its page is shown and input is not
+// held back, else 0), the slot of a held palette command waiting for its release (255 none) with
+// its charge flag (0 while a button of the slot is held, 1 once both are up), and the slot to
+// highlight because its command was decided (-1 none).
 struct BTL_PLAYER_INPUT {
+    static constexpr uint8_t kPalletExpanded = 2;
+    static constexpr uint8_t kNoChargeSlot = 0xFF;
     uint8_t paletteKind = 0;
     uint8_t paletteHeld = 0;
     uint8_t inputSuppressed = 0;
     uint8_t subSetActive = 0;
     float turretX = 0.0f;
     float turretY = 0.0f;
+    uint8_t palletMode[2] = {};
+    uint8_t chargeSlot = kNoChargeSlot;
+    uint8_t chargeFlag = 0;
+    int8_t decidedSlot = -1;
+    // The battle control's requests forgotten (each battle frame starts so; off battle maps the
+    // palettes rest).
+    void ClearPalletRequests() {
+        palletMode[0] = palletMode[1] = 0;
+        chargeSlot = kNoChargeSlot;
+        chargeFlag = 0;
+        decidedSlot = -1;
+    }
 };
 
 struct PlayerInputState {

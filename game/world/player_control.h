@@ -170,6 +170,25 @@ public:
     bool RequestPaletteSkill(CScnGameWorld& world, const PlayerInputState& input);
     // The weapon choice forgotten: slot -1, the member 0, the global weapon slot 255.
     void ClearWeaponChoice();
+    // The aimed follow-up of a running command that names one, while a second weapon is
+    // equipped and the action is not taking a hit or down: the aim marks up to the command's aim
+    // level of targets (more each 0.2 s with an aim index, except for the two characters that
+    // aim at one at a time), and once "CMD_SUB_ATTACK" is up the aiming command ends and the
+    // follow-up is requested at the marked targets (the player's target first). True when the
+    // manager accepted it; one follow-up per running command.
+    bool UpdateAimedFollowUp(CScnGameWorld& world, PlayerInputState& input);
+    // The release of a held palette command that names a release command: while a button of its
+    // slot is held the palette shows the charge; once both are up the release is requested at the
+    // player's target in the held command's place (aiming first for commands of target class 1
+    // or 3), its slot lit when the command asks for it. True when the manager accepted it; one
+    // release per running command.
+    bool UpdateSkillRelease(CScnGameWorld& world, PlayerInputState& input);
+    // The combo window of the player's last accepted attack: open for kComboWindowTime, counted
+    // down each battle frame; an attack press the manager refused while it is open shortens it
+    // by kComboMissPenalty, never below kComboMinTime.
+    static constexpr float kComboWindowTime = 1.0f;
+    static constexpr float kComboMissPenalty = 0.9f;
+    static constexpr float kComboMinTime = 0.1f;
     // The held jump of a jump power the action parameters carry: started (the frame's control
     // ends there), grown over kJumpHoldMax like a held button, then spent.
     enum class PowerJumpStep : uint8_t { kNone, kStarted, kRunning };
@@ -217,6 +236,9 @@ public:
     uint8_t memberLostRequest = 0;  // no member could take over from a fallen one
     uint8_t weaponPending = 0;  // the choice waits for its display
     uint32_t styleAvoidCmd = 0;  // the maid style's own avoid (0: it names none)
+    // The running commands whose follow-up and release were asked for (0: none).
+    uint32_t followUpCmdAsked = 0;
+    uint32_t releaseCmdAsked = 0;
     PlayerAttackTable attackTable = GetDefaultPlayerAttackTable();
     // Seconds the jump button has been held, at most kJumpHoldMax.
     float jumpHoldTime = 0.0f;

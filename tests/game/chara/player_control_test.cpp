@@ -27,6 +27,7 @@
 #include "game/chara/chara_ctrl_action.h"
 #include "game/data/battle_cmd.h"
 #include "game/data/battle_config.h"
+#include "game/battle/btl_cmd_list.h"
 #include "game/effect/status_eff_visuals.h"
 #include "game/field/player_control.h"
 #include "game/funya/funya_manager.h"
@@ -1106,6 +1107,147 @@ TEST_F(FieldPlayerCtrlChangeTest, AMemberTooFarOrOverNoGroundRefusesTheChange) {
         EXPECT_EQ(FindCharaStatusEffVisual(other, "chrChange"_h), nullptr) << c.name;
         world->GetMapObjects().DeleteMapObject(other);
     }
+}
+
+// A battle command table the held follow-ups read: an aiming shot whose follow-up is a burst
+// (aim index 2), a held skill whose release is a blast that lights its slot, and a plain command.
+class FieldPlayerCtrlHeldCmdTest : public FieldPlayerCtrlTest {
+protected:
+    void SetUp() override {
+        FieldPlayerCtrlTest::SetUp();
+        commands.resize(3);
+        for (BtlCmdRecord& command : commands) command.baseIndex = command.firstSteffIndex = command.hitIndex = -1;
+        commands[0].cmdId = static_cast<int32_t>("aim_shot"_h);
+        commands[0].followUpCmd = static_cast<int32_t>("aim_burst"_h);
+        commands[0].aimIndex = 2;
+        commands[1].cmdId = static_cast<int32_t>("charge_skill"_h);
+        commands[1].releaseCmd = static_cast<int32_t>("charge_blast"_h);
+        commands[1].releaseHighlight = 1;
+        commands[2].cmdId = static_cast<int32_t>("plain_skill"_h);
+        index.resize(commands.size());
+        GDSBattleCmd& table = Table();
+        table.m_commands.Init(commands.data(), static_cast<uint32_t>(commands.size()));
+        table.m_commands.AttachBlock(index.data(), static_cast<uint32_t>(index.size()));
+        table.m_commands.SortIndexBlock();
+        table.MarkLoaded(nullptr, 0);
+        before = SetBattleManager(battle.get());
+        chara = battle->AddEnemyChara(player, 0);
+        ASSERT_NE(chara, 0u);
+        battle->GetChara(chara)->sideFlags = kBtlSideParty | kBtlSideControlled;
+    }
+    void TearDown() override {
+        Table().m_commands.Clear();
+        SetBattleManager(before);
+        FieldPlayerCtrlTest::TearDown();
+    }
+    GDSBattleCmd& Table() { return *root.Root().GetTable<GDSBattleCmd>(GameDataSlot::BattleCmd); }
+    void Hold(uint32_t action, bool on) {
+        input.actions[action].pressed = on ? 1 : 0;
+        input.actions[action].on = on ? 1 : 0;
+        input.actions[action].off = on ? 0 : 1;
+    }
+    // The command started and running, as the list leaves it once its start has gone through.
+    BTL_CMD_INFO* Run(uint32_t cmdId, int32_t slot) {
+        BtlCmdRequest request;
+        InitBtlCmdRequest(request);
+        request.actor = chara;
+        request.cmdId = cmdId;
+        request.slot = slot;
+        uint32_t handle = 0;
+        if (!battle->CheckCmdRequest(&handle, request)) return nullptr;
+        BTL_CMD_INFO* cmd = battle->GetCmdInfo(handle);
+        if (cmd != nullptr) cmd->state = kBtlCmdRunning;
+        return cmd;
+    }
+    const BTL_CMD_INFO* Listed(uint32_t cmdId) { return FindBtlCmdOfCharaById(*battle, chara, cmdId, false); }
+
+    std::unique_ptr<CBattleManager> battle = std::make_unique<CBattleManager>();
+    CBattleManager* before = nullptr;
+    uint32_t chara = 0;
+    std::vector<BtlCmdRecord> commands;
+    std::vector<uint16_t> index;
+};
+
+// While the second weapon's held shot runs, the aim marks up to its aim level of targets (index
+// 2: six); the follow-up waits while "CMD_SUB_ATTACK" is held and goes once it is up, taking the
+// shot's place, once per shot. A command without a follow-up aims at nothing.
+TEST_F(FieldPlayerCtrlHeldCmdTest, TheSecondWeaponsHeldShotLetsItsFollowUpGoOnceTheButtonIsUp) {
+    BTL_CMD_INFO* shot = Run("aim_shot"_h, -1);
+    ASSERT_NE(shot, nullptr);
+    Hold(kCmdSubAttack, true);
+    EXPECT_FALSE(ctrl.UpdateAimedFollowUp(*world, input));
+    EXPECT_EQ(battle->m_targetManager.multiLockLimit, GetBtlCmdAimLevel(2));
+    EXPECT_EQ(battle->m_targetManager.multiLockLimit, 6u);
+    EXPECT_EQ(Listed("aim_burst"_h), nullptr);
+    Hold(kCmdSubAttack, false);
+    EXPECT_TRUE(ctrl.UpdateAimedFollowUp(*world, input));
+    EXPECT_EQ(shot->endRequested, 1);
+    ASSERT_NE(Listed("aim_burst"_h), nullptr);
+    EXPECT_FALSE(ctrl.UpdateAimedFollowUp(*world, input));  // one follow-up per shot
+
+    for (BTL_CMD_INFO& cmd : battle->m_cmds) cmd = BTL_CMD_INFO{};
+    battle->m_targetManager.SetMultiLockLimit(0);
+    ASSERT_NE(Run("plain_skill"_h, -1), nullptr);
+    EXPECT_FALSE(ctrl.UpdateAimedFollowUp(*world, input));
+    EXPECT_EQ(battle->m_targetManager.multiLockLimit, 0u);
+}
+
+// A held palette command with a release command charges while either button of its slot (slot
+// 1: "CMD_BTL_SKILL_RIGHT" and "CMD_BTL_SKILL_02") is held; with both up the charge display is
+// cleared, the release goes in the held command's place with the slot, and the slot is lit. The
+// battle frame reports the release as a command; a palette command without one is left alone.
+TEST_F(FieldPlayerCtrlHeldCmdTest, AHeldPaletteCommandReleasesOnceBothItsButtonsAreUp) {
+    constexpr uint32_t kRight = 28, k02 = 30;
+    BTL_CMD_INFO* held = Run("charge_skill"_h, 1);
+    ASSERT_NE(held, nullptr);
+    for (uint32_t button : {k02, kRight}) {
+        Hold(button, true);
+        input.battle.ClearPalletRequests();
+        EXPECT_FALSE(ctrl.UpdateSkillRelease(*world, input)) << button;
+        EXPECT_EQ(input.battle.chargeSlot, 1) << button;
+        EXPECT_EQ(input.battle.chargeFlag, 0) << button;
+        EXPECT_EQ(Listed("charge_blast"_h), nullptr) << button;
+        Hold(button, false);
+    }
+    EXPECT_EQ(ctrl.UpdateBattle(*world, input, 0.02f), 1u);
+    EXPECT_EQ(input.battle.chargeFlag, 1);
+    EXPECT_EQ(input.battle.decidedSlot, 1);
+    EXPECT_EQ(held->endRequested, 1);
+    const BTL_CMD_INFO* release = Listed("charge_blast"_h);
+    ASSERT_NE(release, nullptr);
+    EXPECT_EQ(release->menuSlot, 1);
+    EXPECT_FALSE(ctrl.UpdateSkillRelease(*world, input));  // once per held command
+
+    for (BTL_CMD_INFO& cmd : battle->m_cmds) cmd = BTL_CMD_INFO{};
+    ASSERT_NE(Run("plain_skill"_h, 2), nullptr);
+    input.battle.ClearPalletRequests();
+    EXPECT_FALSE(ctrl.UpdateSkillRelease(*world, input));
+    EXPECT_EQ(input.battle.chargeSlot, BTL_PLAYER_INPUT::kNoChargeSlot);
+}
+
+// Each battle frame asks the palettes afresh: the one whose page is shown expands (page 0 the
+// skills, page 1 the second style) unless input is held back; and the party panels' hold byte is
+// cleared.
+TEST_F(FieldPlayerCtrlHeldCmdTest, TheBattleFrameExpandsThePaletteOfTheShownPageAndLetsThePanelsGo) {
+    struct Case {
+        uint8_t shown, page, blocked;
+        uint8_t skills, style;
+    };
+    const Case cases[] = {{0, 0, 0, 0, 0}, {1, 0, 0, 2, 0}, {1, 1, 0, 0, 2}, {1, 0, 1, 0, 0}, {1, 1, 1, 0, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << int(c.shown) << int(c.page) << int(c.blocked));
+        input.palletShown = c.shown;
+        input.palletPage = c.page;
+        input.inputBlocked = c.blocked;
+        input.battle.decidedSlot = 3;
+        battle->m_hudBridge.playerStatusHold = 1;
+        ctrl.UpdateBattle(*world, input, 0.02f);
+        EXPECT_EQ(input.battle.palletMode[0], c.skills);
+        EXPECT_EQ(input.battle.palletMode[1], c.style);
+        EXPECT_EQ(input.battle.decidedSlot, -1);
+        EXPECT_EQ(battle->m_hudBridge.playerStatusHold, 0);
+    }
+    input.palletShown = input.palletPage = input.inputBlocked = 0;
 }
 
 }  // namespace

@@ -7,7 +7,17 @@
 
 #include "engine/foundation/hash.h"
 #include "engine/object/object.h"
+#include "game/battle/battle_manager.h"
+#include "game/battle/battle_player_orders.h"
 #include "game/chara/chara_act_param.h"
+#include "game/save/game_data_container.h"
+#include "game/save/inventory_status.h"
+#include "game/save/party_status.h"
+#include "game/save/phase_status.h"
+#include "game/save/access/chara_status_queries.h"
+#include "game/world/field_party.h"
+#include "game/world/map_queries.h"
+#include "game/field/player_control.h"
 #include "game/chara/chara_ctrl_action.h"
 #include "game/model/model_controller.h"
 #include "game/scene/field_scene_holds.h"
@@ -18,6 +28,7 @@
 #include "game/menu/menu_access.h"
 #include "game/save/control_input_state.h"
 #include "game/world/player_control.h"
+#include "platform/input/input_devices.h"
 #include "platform/input/keyboard_mouse.h"
 #include "tests/support/program_fixture.h"
 
@@ -142,6 +153,138 @@ TEST_F(PlayerInputFrames, ThePlayerStepStrafesTheLeaderAndJumpsAPendingJumpPower
     Frames(2);
     EXPECT_FALSE(queuedJump(1, nullptr));
 
+    LeaveTestHero(hero);
+    world->GetSceneState().shipRiding = shipRiding;
+    Frames(1);
+}
+
+// On a battle map the player's battle frame, run by the player step: outside an encounter it
+// asks both palettes to rest and forgets a decided slot each frame; an accepted
+// attack opens the combo window, which runs down with the frames, and a press the manager refuses
+// while it is open shortens it; an automatic avoid the action parameters hold goes in as a forced
+// avoid and is spent.
+TEST_F(PlayerInputFrames, TheBattleFrameAsksThePalettesRunsTheComboWindowAndAvoidsByItself) {
+    ASSERT_NE(EnterField(), nullptr);
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    vesk::CBattleManager* battle = vesk::GetBattleManager();
+    ASSERT_NE(world, nullptr);
+    ASSERT_NE(battle, nullptr);
+    vesk::CharaHandle hero;
+    uint8_t shipRiding = 0;
+    ASSERT_NE(LeadWithTestHero(&hero, &shipRiding), nullptr);
+    vesk::LockPlayerControl(false);
+    Frames(2);
+    vesk::GameDataTableSet* data = vesk::GetGameDataContainer();
+    vesk::CPhaseStatus& phase = data->phaseStatus;
+    const vesk::VisitedMap savedMap = phase.m_currentMap;
+    const vesk::VisitedMap savedPrevious = phase.m_previousMap;
+    phase.m_previousMap = vesk::VisitedMap{};
+    phase.m_currentMap = vesk::VisitedMap{world->GetWorldMapId(), 2};
+    ASSERT_EQ(vesk::GetMapKind(world->GetWorldMapId()), 2u);
+    vesk::MapObject* leader = vesk::FindControlledMember(*world);
+    ASSERT_NE(leader, nullptr);
+    uint32_t added = 0;
+    vesk::BtlCharaWork* chara = battle->FindCharaByObject(leader->handle);
+    if (chara == nullptr) {
+        added = battle->AddEnemyChara(leader->handle, 0);
+        chara = battle->GetChara(added);
+    }
+    ASSERT_NE(chara, nullptr);
+    const uint32_t charaHandle = chara->inUse;
+    const uint32_t savedSide = chara->sideFlags;
+    const vesk::CharaHandle savedChara = chara->charaHandle;
+    chara->sideFlags = vesk::kBtlSideParty | vesk::kBtlSideControlled;
+    chara->charaHandle = hero;
+    const vesk::ItemHandle sword = data->inventoryStatus.AddItem(3001, 1, nullptr);
+    ASSERT_TRUE(sword);
+    ASSERT_TRUE(data->charaStatus.EquipCharaWeaponSet(hero, sword, 0, 0));
+    ASSERT_TRUE(data->charaStatus.SelectCharaWeaponSet(hero, 0, 0));
+    vesk::CCharaActParam* param = vesk::FindMapObjectActParam(*leader);
+    ASSERT_NE(param, nullptr);
+    vesk::PlayerInputState& input = vesk::GetPlayerInputState();
+    uint8_t bits[vesk::PlayerInputState::kActions];
+    std::memcpy(bits, input.actionBit, sizeof bits);
+    const auto bindToSpace = [&](uint32_t action) {
+        uint8_t bound[vesk::PlayerInputState::kActions];
+        std::memcpy(bound, bits, sizeof bound);
+        bound[vesk::kCmdJump] = vesk::kInputActionUnmapped;
+        bound[action] = bits[vesk::kCmdJump];
+        input.SetActionBits(bound);
+    };
+    const auto clearCommands = [&] {
+        for (vesk::BTL_CMD_INFO& cmd : battle->m_cmds) {
+            if (cmd.owner == charaHandle) cmd = vesk::BTL_CMD_INFO{};
+        }
+    };
+    const auto listed = [&](uint32_t cmdId) {
+        for (const vesk::BTL_CMD_INFO& cmd : battle->m_cmds) {
+            if (cmd.handle != 0 && cmd.owner == charaHandle && cmd.cmdId == cmdId) return true;
+        }
+        return false;
+    };
+
+    // Outside an encounter no palette is shown: each battle frame asks both to rest.
+    input.battle.palletMode[0] = input.battle.palletMode[1] = vesk::BTL_PLAYER_INPUT::kPalletExpanded;
+    input.battle.decidedSlot = 2;
+    Frames(1);
+    EXPECT_EQ(input.battle.palletMode[0], 0);
+    EXPECT_EQ(input.battle.palletMode[1], 0);
+    EXPECT_EQ(input.battle.decidedSlot, -1);
+
+    bindToSpace(vesk::kCmdAttack);
+    clearCommands();
+    param->m_comboTimer = 0.0f;
+    plat::input::SetKeyDown(' ', true);
+    for (int i = 0; i < 3 && !(param->m_comboTimer > 0.0f); ++i) Frames(1);
+    plat::input::SetKeyDown(' ', false);
+    const float opened = param->m_comboTimer;
+    EXPECT_GT(opened, 0.0f);
+    EXPECT_LE(opened, vesk::FieldPlayerCtrl::kComboWindowTime);
+    Frames(3);
+    EXPECT_LT(param->m_comboTimer, opened);  // it runs down
+    // A press while a command runs is refused: the window is cut short, never below its floor.
+    for (int press = 0; press < 2; ++press) {
+        clearCommands();
+        vesk::BtlCmdRequest hold;
+        vesk::InitBtlCmdRequest(hold);
+        hold.actor = charaHandle;
+        hold.cmdId = "normal_guard"_h;
+        uint32_t handle = 0;
+        ASSERT_TRUE(battle->CheckCmdRequest(&handle, hold));
+        param->m_comboTimer = 0.95f;
+        plat::input::SetKeyDown(' ', true);
+        Frames(2);
+        plat::input::SetKeyDown(' ', false);
+        Frames(1);
+        EXPECT_NEAR(param->m_comboTimer, vesk::FieldPlayerCtrl::kComboMinTime, 0.05f) << press;
+    }
+    clearCommands();
+    param->m_comboTimer = 0.0f;
+
+    // The avoid starts in the frame of its request and may end at its next update.
+    param->m_autoAvoidPending = 1;
+    bool avoided = false;
+    for (int i = 0; i < 3 && !avoided; ++i) {
+        Frames(1);
+        avoided = listed("avoid_step_front"_h);
+    }
+    EXPECT_TRUE(avoided);
+    EXPECT_EQ(param->m_autoAvoidPending, 0);
+    clearCommands();
+
+    input.SetActionBits(bits);
+    Frames(1);
+    chara = battle->GetChara(charaHandle);
+    if (chara != nullptr) {
+        chara->sideFlags = savedSide;
+        chara->charaHandle = savedChara;
+        chara->target = vesk::BTL_CHARA_TARGET{};
+    }
+    data->charaStatus.UnequipCharaWeaponSet(hero, 0, 0, false);
+    data->inventoryStatus.RemoveItem(sword, 1);
+    if (added != 0) battle->DeleteChara(added);
+    phase.m_currentMap = savedMap;
+    phase.m_previousMap = savedPrevious;
     LeaveTestHero(hero);
     world->GetSceneState().shipRiding = shipRiding;
     Frames(1);
