@@ -99,13 +99,16 @@ bool IsLeader(const MapObject& object) {
 void ResetLeaderCamera(const MapObject& object) {
     CScnGameWorld* world = GetScnGameWorld();
     if (world == nullptr || world->GetCameraValues().cameraReset == 0 || !IsLeader(object)) return;
+    WORLD_CAMERA_VALUES& camera = world->GetCameraValues();
     CCameraCtrlChase* chase = FindChaseCamera();
     if (chase != nullptr && chase->IsActive()) {
         const float yaw = object.rotation.y;
         chase->SetDirection(varo::TVector3(std::sin(yaw), 0.0f, std::cos(yaw)));
         chase->SetPlaceAtOnce(true);
+        camera.cameraMoved = 1;
     }
-    world->GetCameraValues().cameraReset = 0;
+    camera.cameraReset = 0;
+    camera.cameraResetMode = 0;
 }
 
 // A warp (the NPC step's warp first becomes one): the record takes it, the model object too while

@@ -526,18 +526,18 @@ TEST_F(MapObjectUpdateTest, AnAttachmentToAMapEntryNeedsAnEntryInUse) {
     entry.model = door.model;
     entry.object = &Model(door);
 
-    AttachMapObjectToMap(prop, 5, "attp"_h, true);
+    AttachMapObjectToActor(prop, 5, "attp"_h, true);
     EXPECT_TRUE(IsMapObjectAttached(prop));
     Frame();
     EXPECT_EQ(prop.attachPending, 0);
     EXPECT_EQ(Model(prop).GetAttachTargetCrc(), door.model.serial);
 
     for (uint32_t index : {6u, 5000u}) {  // an entry not in use, an index past the table
-        AttachMapObjectToMap(prop, index, "attp"_h, true);
+        AttachMapObjectToActor(prop, index, "attp"_h, true);
         Frame();
         EXPECT_EQ(prop.attachPending, 0) << index;
     }
-    AttachMapObjectToMap(prop, kMapObjectAttachNoMap, 0, true);
+    AttachMapObjectToActor(prop, kMapObjectAttachNoMap, 0, true);
     EXPECT_FALSE(IsMapObjectAttached(prop));
     entry = MapEntry{};
 }
