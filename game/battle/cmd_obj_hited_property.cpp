@@ -199,11 +199,10 @@ bool CmdObjHitBomb(varo::CObject* owner, varo::ParamValue* args, uint32_t count)
                                                                           : nullptr;
     const BtlChargeRecord* sub = cmd != nullptr ? FindCmdSubRecord(*cmd) : nullptr;
     if (sub == nullptr) return true;
-    // A sub-record flagged 1 would make the hit a failed one; our charge records carry no such
-    // flag (read as 0), so a command with charge entries always counts as a hit.
+    // A sub-record flagged 1 makes the strike a failed one.
     varo::ParamValue values[2] = {varo::ParamValue::UInt(hit.pair->hitter), varo::ParamValue::Int(0)};
     varo::ParamValue list = varo::ParamValue::Values(values, 2);
-    owner->SendEvent("OnEffHited"_h, &list, 1);
+    owner->SendEvent(sub->flag == 1 ? "OnEffHitedFailed"_h : "OnEffHited"_h, &list, 1);
     return true;
 }
 

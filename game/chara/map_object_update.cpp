@@ -28,6 +28,7 @@
 #include "game/chara/chara_collision.h"
 #include "game/chara/chara_ctrl_action.h"
 #include "game/chara/chara_fade_component.h"
+#include "game/chara/chara_hide_rules.h"
 #include "game/chara/chara_move_settings.h"
 #include "game/chara/chara_param.h"
 #include "game/chara/map_object_attach.h"
@@ -43,6 +44,8 @@
 #include "game/world/map_object_tables.h"
 #include "game/world/world_objects.h"
 #include "game/model/model_controller.h"
+#include "game/sound/motion_sound_component.h"
+#include "game/system/seam.h"
 
 namespace vesk {
 
@@ -96,13 +99,16 @@ bool IsLeader(const MapObject& object) {
 void ResetLeaderCamera(const MapObject& object) {
     CScnGameWorld* world = GetScnGameWorld();
     if (world == nullptr || world->GetCameraValues().cameraReset == 0 || !IsLeader(object)) return;
+    WORLD_CAMERA_VALUES& camera = world->GetCameraValues();
     CCameraCtrlChase* chase = FindChaseCamera();
     if (chase != nullptr && chase->IsActive()) {
         const float yaw = object.rotation.y;
         chase->SetDirection(varo::TVector3(std::sin(yaw), 0.0f, std::cos(yaw)));
         chase->SetPlaceAtOnce(true);
+        camera.cameraMoved = 1;
     }
-    world->GetCameraValues().cameraReset = 0;
+    camera.cameraReset = 0;
+    camera.cameraResetMode = 0;
 }
 
 // A warp (the NPC step's warp first becomes one): the record takes it, the model object too while
@@ -455,6 +461,12 @@ void ApplyCharaAlpha(MapObject& object, varo::CObject* engineObject, const MAP_O
     fade.time = left > 0.0f ? left : 0.0f;
 }
 
+// A rule of hide table `table` matches the character's kind (its level to `level` when given).
+bool HiddenBy(uint32_t table, const MapObject& object, uint8_t* level) {
+    const ICharaHideRules* rules = Seam<ICharaHideRules>::Get();
+    return rules != nullptr && rules->Match(table, object.kind, level);
+}
+
 void SetObjectFlag(varo::CObject* engineObject, uint16_t flag, bool on) {
     if (engineObject->HasFlag(flag) != on) engineObject->SetFlag(flag, on);
 }
@@ -465,7 +477,8 @@ void SetObjectFlag(varo::CObject* engineObject, uint16_t flag, bool on) {
 // faded out, no scene hides it, its extra files are in and its fade components left it shown. The
 // cloth pauses while bit 1 is off.
 void ApplyCharaDisplay(MapObject& object, varo::CObject* engineObject, bool loading) {
-    const bool animate = (object.applyFlags & varo::kObjectEnable2) != 0 && object.battleStopped == 0;
+    const bool animate = (object.applyFlags & varo::kObjectEnable2) != 0 && object.battleStopped == 0 &&
+                         !HiddenBy(kCharaHideAnimate, object, nullptr);
     SetObjectFlag(engineObject, varo::kObjectEnable2, animate);
     bool draw = (object.applyFlags & varo::kObjectDisplay) != 0;
     if (IsMapObjectAttached(object) && object.attachOwnVisibility == 0) {
@@ -482,6 +495,7 @@ void ApplyCharaDisplay(MapObject& object, varo::CObject* engineObject, bool load
     }
     if (HasMapObjectFade(object) && (object.flags0 & kMapObjectShown) == 0) draw = false;
     if (const CCharaFadeComponent* fade = object.components.fade) draw = draw && fade->IsVisible();
+    draw = draw && !HiddenBy(kCharaHideDraw, object, nullptr);
     SetObjectFlag(engineObject, varo::kObjectDisplay, draw);
     // The cloth pauses with the model's animation. Only a paused character, or one that was
     // paused last frame, looks its cloth up, so an animating one walks no property list.
@@ -536,14 +550,18 @@ void UpdateMapObject(MapObject& object, const MAP_OBJECT_FRAME& frame) {
         StepMapObjectFade(object, frame.dt);
         return;
     }
-    // Visibility: wanted by the record's first apply bit, and by the attach target's activity
-    // unless the record's own visibility rules.
-    bool wanted = (object.applyFlags & varo::kObjectEnabled) != 0;
+    // Visibility: wanted by the record's first apply bit while no rule of the visibility hide
+    // table matches its kind, and by the attach target's activity unless the record's own
+    // visibility rules.
+    uint8_t hideLevel = kCharaHideNoLevel;
+    bool wanted = (object.applyFlags & varo::kObjectEnabled) != 0 && !HiddenBy(kCharaHideVisible, object, &hideLevel);
     if (IsMapObjectAttached(object) && object.attachOwnVisibility == 0)
         wanted = wanted && IsCharaObjectActive(AttachTargetObject(object));
     bool active = IsCharaObjectActive(engineObject);
     if (wanted != active) {
         SetObjectFlag(engineObject, varo::kObjectEnabled, wanted);
+        // Hidden by a level-1 rule, the character's motion sounds (and its children's) go quiet.
+        if (!wanted && hideLevel == 1) MuteMotionSounds(engineObject);
         active = IsCharaObjectActive(engineObject);
     }
     // A hidden character keeps its requests until it is shown again.

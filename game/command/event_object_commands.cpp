@@ -451,7 +451,7 @@ uint8_t CMND_EV_ATTACH_CHARA(const varo::EventCommandRecord* record, varo::Event
     MapTables* tables = GetMapTables();
     const uint32_t mapIndex = maps != nullptr && parentName != 0 ? maps->FindMapByName(&parentName) : varo::kInvalidMapIndex;
     if (tables != nullptr && mapIndex < kMapEntryCount && tables->entries[mapIndex].IsUsed()) {
-        AttachMapObjectToMap(object, mapIndex, bone, true);
+        AttachMapObjectToActor(object, mapIndex, bone, true);
         chara.info->attached = 1;
         if (object.handle == GetEventPartyLeader() && chara.player->m_leaderOnMapModel == 0) {
             if (CCharaNpcController* npcs = GetNpcController()) npcs->eventFlag = 1;

@@ -446,7 +446,10 @@ int32_t ReadBattleCmd_BTL_CHARGE_DATA_LIST_BEG(varo::CParamCursor& cursor) {
 
 int32_t ReadBattleCmd_BTL_CHARGE_DATA(varo::CParamCursor& cursor) {
     return CmdFillNext(cursor, &GDSBattleCmd::m_charges, nullptr,
-                    [&](BtlChargeRecord& r) { r.chargeId = cursor.GetInt(); });
+                    [&](BtlChargeRecord& r) {
+                        r.chargeId = cursor.GetInt();
+                        r.flag = cursor.HasValue() ? static_cast<uint8_t>(cursor.GetInt()) : 0;
+                    });
 }
 
 int32_t ReadBattleCmd_BTL_CHARGE_DATA_REF_INFO(varo::CParamCursor& cursor) {

@@ -198,6 +198,9 @@ struct BtlChargeRecord {
     int32_t chargeId;
     uint16_t firstInfo;
     uint16_t infoCount;
+    // An optional second value of the record: 1 marks a command whose struck bomb counts as a
+    // failed hit ("OnEffHitedFailed"); 0 when the record has no second value.
+    uint8_t flag;
     static uint64_t GetKey(const BtlChargeRecord& r) { return static_cast<uint32_t>(r.chargeId); }
 };
 

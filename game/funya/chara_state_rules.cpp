@@ -3,6 +3,9 @@
 
 #include <initializer_list>
 
+#include "game/chara/chara_hide_rules.h"
+#include "game/system/seam.h"
+
 namespace vesk {
 namespace chara_state_rules_detail {
 
@@ -31,6 +34,18 @@ constexpr uint32_t kExcluded[4] = {
 };
 static_assert(kExcluded[1] == 0x100010u && kExcluded[2] == 0x400u);
 
+CHARA_STATE_RULE g_hideRules[kCharaHideTables];
+const CHARA_STATE_RULE kNoRules{};
+
+class CCharaHideRules final : public ICharaHideRules {
+public:
+    bool Match(uint32_t table, uint32_t stateWord, uint8_t* level) const override {
+        return MatchCharaStateRule(GetCharaHideRule(table), stateWord, level) != 0;
+    }
+};
+const CCharaHideRules g_hideRuleSeam;
+const SeamLink<ICharaHideRules> g_hideRuleSeamLink(g_hideRuleSeam);
+
 }  // namespace chara_state_rules_detail
 
 bool TestCharaStateRuleMask(uint32_t stateWord, uint32_t mask) {
@@ -50,6 +65,21 @@ uint64_t MatchCharaStateRule(const CHARA_STATE_RULE& rule, uint32_t stateWord, u
         return 1u | (entry.mask & 0xFFFFFF00u);
     }
     return 0;
+}
+
+const CHARA_STATE_RULE& GetCharaHideRule(uint32_t table) {
+    return table < kCharaHideTables ? chara_state_rules_detail::g_hideRules[table] : chara_state_rules_detail::kNoRules;
+}
+
+void SetCharaHideRuleLevel(uint32_t table, uint32_t level, bool present, uint32_t mask) {
+    if (table >= kCharaHideTables || level >= 4) return;
+    CHARA_STATE_RULE_LEVEL& entry = chara_state_rules_detail::g_hideRules[table].levels[level];
+    entry.present = present ? 1 : 0;
+    entry.mask = mask;
+}
+
+void ResetCharaHideRules() {
+    for (CHARA_STATE_RULE& rule : chara_state_rules_detail::g_hideRules) rule = CHARA_STATE_RULE{};
 }
 
 }  // namespace vesk

@@ -175,6 +175,11 @@ struct WORLD_CAMERA_VALUES {
     // active, by a map's set-up and by an event that asks for it; the character update that
     // places the leader reads it.
     uint8_t cameraReset = 0;
+    // The mode the scene's camera reset is asked with (every asker of ours uses 0: placed at
+    // once behind the leader); cleared with the reset.
+    uint8_t cameraResetMode = 0;
+    // The leader's warp put the chase camera behind it (set by that reset; 0 until one came).
+    uint8_t cameraMoved = 0;
     uint8_t interpolation = 0;
     // The block point-light state (current and previous) is the field map's zone key pair.
     // The per-block camera settings: applied while `applyBlockCamera` is set, when the player's

@@ -31,7 +31,7 @@ void AttachMapObjectTo(MapObject& object, uint32_t target, uint32_t boneHash) {
     object.attachPending = target != 0 ? 1 : 0;
 }
 
-void AttachMapObjectToMap(MapObject& object, uint32_t mapIndex, uint32_t boneHash, bool pending) {
+void AttachMapObjectToActor(MapObject& object, uint32_t mapIndex, uint32_t boneHash, bool pending) {
     if (IsMapObjectAttached(object)) DetachMapObject(object);
     object.attachKind = kMapObjectAttachToMap;
     object.attachParent = mapIndex;

@@ -23,8 +23,9 @@ void DetachMapObject(MapObject& object);
 // Asks for the model to hang on the record of `target` (a field object handle) at the bone; a
 // record that was attached is detached first. Pending only for a target handle other than 0.
 void AttachMapObjectTo(MapObject& object, uint32_t target, uint32_t boneHash);
-// Asks for the model to hang on the map entry's model at the bone (pending as given); a record
-// that was attached is detached first.
-void AttachMapObjectToMap(MapObject& object, uint32_t mapIndex, uint32_t boneHash, bool pending);
+// Asks for the model to hang on the map entry's model at the bone (pending as given): the map
+// piece the character's map actor stands on, by its entry index; a record that was attached is
+// detached first.
+void AttachMapObjectToActor(MapObject& object, uint32_t mapIndex, uint32_t boneHash, bool pending);
 
 }  // namespace vesk

@@ -11,6 +11,8 @@
 #include "engine/foundation/registration.h"
 #include "game/battle/battle_manager.h"
 #include "game/battle/btl_hit_info.h"
+#include "game/data/battle_cmd.h"
+#include "tests/support/play_data_root.h"
 #include "tests/engine/object/object_fixture.h"
 
 namespace vesk {
@@ -221,6 +223,56 @@ TEST_F(CmdObjHitedTest, TheRepairHitGivesItsFighterMpBack) {
     }
     EXPECT_EQ(recorder->heard.size(), 3u);  // each finishing hit is told
     SetBattleManager(previous);
+}
+
+// A bomb finished by a known command is told whether the strike counts by the command's
+// sub-record: flag 1 makes it a failed hit, any other value a hit; a command without a
+// sub-record, or none at all, tells it nothing.
+// The game data's root over the whole test (its areas, area 7 among them, hold the objects too).
+class CmdObjHitedDataTest : public CmdObjHitedTest {
+protected:
+    test::PlayDataRootFixture data;
+};
+
+TEST_F(CmdObjHitedDataTest, ABombsStrikeCountsByItsCommandsSubRecordFlag) {
+    std::vector<BtlCmdRecord> commands(3);
+    commands[0].cmdId = 77;
+    commands[1].cmdId = 78;
+    commands[2].cmdId = 79;
+    std::vector<BtlChargeRecord> charges(2);
+    charges[0] = BtlChargeRecord{77, 0, 0, 0};
+    charges[1] = BtlChargeRecord{78, 0, 0, 1};
+    GDSBattleCmd& table = *data.Root().GetTable<GDSBattleCmd>(GameDataSlot::BattleCmd);
+    uint16_t commandIndex[3];
+    table.m_commands.Init(commands.data(), 3);
+    table.m_commands.AttachBlock(commandIndex, 1);
+    table.m_commands.SortIndexBlock();
+    uint16_t chargeIndex[2];
+    table.m_charges.Init(charges.data(), 2);
+    table.m_charges.AttachBlock(chargeIndex, 1);
+    table.m_charges.SortIndexBlock();
+    table.MarkLoaded(nullptr, 0);
+
+    property->m_callback = FindCmdObjHitCallback("CB_Bomb"_h);
+    struct Case {
+        uint32_t cmdId;
+        int32_t finished;
+        uint32_t told;  // 0: nothing
+    };
+    const Case cases[] = {
+        {77, 1, "OnEffHited"_h}, {78, 1, "OnEffHitedFailed"_h}, {79, 1, 0}, {80, 1, 0}, {78, 0, 0},
+    };
+    for (const Case& c : cases) {
+        recorder->heard.clear();
+        Hit({ParamValue::UInt(c.cmdId), ParamValue::UInt(0x00010002u), ParamValue::Int(c.finished)});
+        if (c.told == 0) {
+            EXPECT_TRUE(recorder->heard.empty()) << c.cmdId;
+            continue;
+        }
+        ASSERT_EQ(recorder->heard.size(), 1u) << c.cmdId;
+        EXPECT_EQ(recorder->heard[0].hash, c.told) << c.cmdId;
+        EXPECT_EQ(recorder->heard[0].listed[0].GetInt(), 0x00010002) << "the hitter";
+    }
 }
 
 }  // namespace

@@ -742,7 +742,7 @@ TEST_F(MapObjectBuildTest, AttachingToAnotherRecordDetachesFirst) {
     EXPECT_EQ(a.attachParent, b.handle);
     EXPECT_EQ(a.attachPending, 1);
     a.attachOwnVisibility = 1;
-    AttachMapObjectToMap(a, 3, "bone_m"_h, false);
+    AttachMapObjectToActor(a, 3, "bone_m"_h, false);
     EXPECT_EQ(a.attachKind, kMapObjectAttachToMap);
     EXPECT_EQ(a.attachOwnVisibility, 0);  // the detach cleared it
     EXPECT_EQ(a.attachPending, 0);

@@ -28,6 +28,7 @@
 #include "game/chara/chara_ctrl_action.h"
 #include "game/chara/chara_facial.h"
 #include "game/chara/chara_fade_component.h"
+#include "game/chara/chara_hide_rules.h"
 #include "game/chara/chara_param.h"
 #include "game/collision/col_collection.h"
 #include "game/world/world_tables.h"
@@ -35,6 +36,8 @@
 #include "game/chara/map_object_build.h"
 #include "game/world/map_object_model.h"
 #include "game/data/act_cfg.h"
+#include "game/funya/chara_state_rules.h"
+#include "game/sound/motion_sound_component.h"
 #include "game/menu/talk_icon_menu.h"
 #include "tests/game/field/field_world_fixture.h"
 #include "tools/assetwriter/skeleton_writer.h"
@@ -375,6 +378,52 @@ TEST_F(MapObjectUpdateTest, TheDisplayBitsFollowTheApplyBitsTheAlphaTheSceneHide
     EXPECT_FALSE(Model(chara).HasFlag(varo::kObjectDisplay));
 }
 
+// The three hide tables, matched against the record's kind: the visibility table disables the
+// model (a level-1 rule also mutes its motion sounds, a level-2 one leaves them), the animation
+// table takes display bit 1 and the draw table bit 2; an emptied table gives everything back.
+TEST_F(MapObjectUpdateTest, TheHideTablesHideAnimateAndDrawByTheCharactersKind) {
+    MapObject& chara = Built("chara");
+    chara.kind = 1u << 16;  // meets mask bit 0
+    CMotionSoundComponent* sounds = FindOrAddMotionSoundComponent(&Model(chara), 7);
+    ASSERT_NE(sounds, nullptr);
+    struct Case {
+        const char* what;
+        uint32_t table;
+        uint32_t level;
+        uint32_t mask;
+        bool enabled, animated, drawn, muted;
+    };
+    const Case cases[] = {
+        {"visibility, level 1", kCharaHideVisible, 1, 0, false, true, true, true},
+        {"visibility, level 2", kCharaHideVisible, 2, 0, false, true, true, false},
+        {"visibility, a mask the kind does not meet", kCharaHideVisible, 1, 1u << 3, true, true, true, false},
+        {"animation", kCharaHideAnimate, 3, 1u << 0, true, false, true, false},
+        {"drawing", kCharaHideDraw, 3, 0, true, true, false, false},
+    };
+    for (const Case& c : cases) {
+        ResetCharaHideRules();
+        sounds->SetMute(false);
+        Frame();
+        ASSERT_TRUE(Model(chara).HasFlag(varo::kObjectEnabled)) << c.what;
+        SetCharaHideRuleLevel(c.table, c.level, true, c.mask);
+        Frame();
+        EXPECT_EQ(Model(chara).HasFlag(varo::kObjectEnabled), c.enabled) << c.what;
+        if (c.enabled) {
+            EXPECT_EQ(Model(chara).HasFlag(varo::kObjectEnable2), c.animated) << c.what;
+            EXPECT_EQ(Model(chara).HasFlag(varo::kObjectDisplay), c.drawn) << c.what;
+        }
+        EXPECT_EQ(sounds->IsMuted(), c.muted) << c.what;
+    }
+    ResetCharaHideRules();
+    Frame();
+    EXPECT_TRUE(Model(chara).HasFlag(varo::kObjectEnabled));
+    EXPECT_TRUE(Model(chara).HasFlag(varo::kObjectEnable2));
+    EXPECT_TRUE(Model(chara).HasFlag(varo::kObjectDisplay));
+    // A table number past the three names none.
+    SetCharaHideRuleLevel(kCharaHideTables, 3, true, 0);
+    EXPECT_EQ(GetCharaHideRule(kCharaHideTables).levels[3].present, 0u);
+}
+
 TEST_F(MapObjectUpdateTest, EmotionsGoToTheFacialComponentOnceAndWaitWithoutIt) {
     MapObject& chara = Built("chara");
     Frame();  // no facial component: the reset's standing emotion waits
@@ -477,18 +526,18 @@ TEST_F(MapObjectUpdateTest, AnAttachmentToAMapEntryNeedsAnEntryInUse) {
     entry.model = door.model;
     entry.object = &Model(door);
 
-    AttachMapObjectToMap(prop, 5, "attp"_h, true);
+    AttachMapObjectToActor(prop, 5, "attp"_h, true);
     EXPECT_TRUE(IsMapObjectAttached(prop));
     Frame();
     EXPECT_EQ(prop.attachPending, 0);
     EXPECT_EQ(Model(prop).GetAttachTargetCrc(), door.model.serial);
 
     for (uint32_t index : {6u, 5000u}) {  // an entry not in use, an index past the table
-        AttachMapObjectToMap(prop, index, "attp"_h, true);
+        AttachMapObjectToActor(prop, index, "attp"_h, true);
         Frame();
         EXPECT_EQ(prop.attachPending, 0) << index;
     }
-    AttachMapObjectToMap(prop, kMapObjectAttachNoMap, 0, true);
+    AttachMapObjectToActor(prop, kMapObjectAttachNoMap, 0, true);
     EXPECT_FALSE(IsMapObjectAttached(prop));
     entry = MapEntry{};
 }

@@ -88,10 +88,11 @@ cfgw::Writer FullFile() {
     w.Entry("BTL_CHARGE_INFO_LIST_BEG").Int(2);
     w.Entry("BTL_CHARGE_INFO").Int(1).Float(0.5f);
     w.Entry("BTL_CHARGE_INFO").Int(2).Float(1.5f);
-    w.Entry("BTL_CHARGE_DATA_LIST_BEG").Int(1);
+    w.Entry("BTL_CHARGE_DATA_LIST_BEG").Int(2);
     w.Entry("BTL_CHARGE_DATA_REF_INFO").Int(0).Int(2);  // before its record: refused
     w.Entry("BTL_CHARGE_DATA").Int(5);
     w.Entry("BTL_CHARGE_DATA_REF_INFO").Int(0).Int(2);
+    w.Entry("BTL_CHARGE_DATA").Int(6).Int(1);  // with its flag
     w.Entry("BTL_FUNYA_EFF_DATA_LIST_BEG").Int(2);
     w.Entry("BTL_FUNYA_EFF_DATA").Int(static_cast<int32_t>(H("default"))).Int(1).Int(2).Int(3);
     w.Entry("BTL_FUNYA_EFF_DATA").Int(6).Int(65536 + 7).Int(8).Int(9);
@@ -279,6 +280,9 @@ TEST_F(BattleCmdFile, CombosChargesChangesAndLevelEffectsReadBack) {
     EXPECT_EQ(charge->infoCount, 2);
     EXPECT_EQ(table.GetChargeInfo(*charge, 1)->value2, 1.5f);
     EXPECT_EQ(table.GetChargeInfo(*charge, 2), nullptr);
+    EXPECT_EQ(charge->flag, 0u) << "no second value";
+    ASSERT_NE(table.FindCharge(6), nullptr);
+    EXPECT_EQ(table.FindCharge(6)->flag, 1u);
 
     const BtlFunyaEffRecord* funya = table.FindFunyaEffect(6);
     ASSERT_NE(funya, nullptr);

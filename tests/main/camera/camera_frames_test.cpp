@@ -875,5 +875,54 @@ TEST_F(CameraFrames, AMovingMouseTurnsTheChaseCameraAndAStillOneStopsIt) {
     Frames(2);
 }
 
+// The camera reset the world asks for is taken by the leader's next warp: the chase camera is put
+// behind the leader at once, the request and its mode are cleared and the world notes that the
+// camera moved; a warp of another character leaves the request waiting.
+TEST_F(CameraFrames, TheLeadersWarpTakesTheWorldsCameraReset) {
+    vesk::CSceneRpg* field = EnterField();
+    ASSERT_NE(field, nullptr);
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    ASSERT_NE(world, nullptr);
+    auto* chase = dynamic_cast<vesk::CCameraCtrlChase*>(FindCameraComponent("CCameraCtrlChase"_h));
+    ASSERT_NE(chase, nullptr);
+    const uint32_t leader = MakeLeader(*world, TVector3(4.0f, 0.0f, 4.0f));
+    ASSERT_NE(leader, 0u);
+    vesk::CMapObjectManager& objects = world->GetMapObjects();
+    vesk::MapObject* object = objects.FindMapObjectByHandle(leader);
+    ASSERT_NE(object, nullptr);
+    std::snprintf(object->modelFile, sizeof object->modelFile, "%s", "#/chr/sample/sample.q7sk");
+    object->applyFlags = kObjectEnabled | kObjectEnable2 | kObjectDisplay;
+    object->loadState = vesk::kMapObjectLoadRequested;
+    const uint32_t other = RequestSampleCharacter(objects, "camera_reset_other");
+    ASSERT_NE(other, 0u);
+    vesk::MapObject* bystander = objects.FindMapObjectByHandle(other);
+    ASSERT_TRUE(RunUntil([&] {
+        return object->loadState == vesk::kMapObjectLoadReady && bystander->loadState == vesk::kMapObjectLoadReady;
+    }, "both characters built"));
+    Frames(2);
+    ASSERT_TRUE(chase->IsActive());
+
+    vesk::WORLD_CAMERA_VALUES& camera = world->GetCameraValues();
+    camera.cameraReset = 1;
+    camera.cameraMoved = 0;
+    bystander->drive.warp = 1;
+    bystander->drive.warpPosition = TVector3(-4.0f, 0.0f, 0.0f);
+    Frames(1);
+    EXPECT_EQ(camera.cameraReset, 1u) << "not the leader's warp";
+    EXPECT_EQ(camera.cameraMoved, 0u);
+    object->drive.warp = 1;
+    object->drive.warpPosition = TVector3(6.0f, 0.0f, 4.0f);
+    object->drive.warpYaw = 1.0f;
+    Frames(1);
+    EXPECT_EQ(camera.cameraReset, 0u);
+    EXPECT_EQ(camera.cameraResetMode, 0u);
+    EXPECT_EQ(camera.cameraMoved, 1u);
+
+    camera.cameraMoved = 0;
+    objects.DeleteMapObject(other);
+    DropLeader(*world, leader);
+    Frames(2);
+}
+
 }  // namespace
 }  // namespace varo
