@@ -778,6 +778,11 @@ uint32_t CBattleManager::AddPartyChara(const BTL_PARTY_CHARA_REQUEST& request) {
     // The reach within which it draws funya to itself.
     chara.funyaAbsorbRange = GetBattleGlobalParam().funyaAbsorbRange;
     chara.funyaAbsorbHeight = 3.0f;
+    // Its basic commands: the eight words and the two after them of its parameter record.
+    if (const BattleParamRecord* params = param->battleParams) {
+        for (uint32_t i = 0; i < 8; ++i) chara.cmdWords[i] = static_cast<uint32_t>(params->extValues8[i]);
+        for (uint32_t i = 0; i < 2; ++i) chara.cmdWords[8 + i] = static_cast<uint32_t>(params->extValues2[i]);
+    }
     chara.aiHandle = m_aiTable.Create(BtlAiCreateRequest{chara.objectHandle, chara.inUse, chara.charaId, 0});
     if (battle_manager_detail::IsFieldBattleGroupNamed()) chara.active = 1;
     ++m_partyCount;

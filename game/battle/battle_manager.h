@@ -410,6 +410,9 @@ struct BtlCharaWork {
     uint8_t skillBonus[6] = {};
     uint8_t skillLevel = 0;
     uint8_t skillUnlock[6] = {};
+    // ---- Its basic commands, copied from its parameter record's extension values 4-13: words A
+    // and B, a spare word, C, D, E, F, a spare word, G and H (0: none; GetCharaCmdId picks).
+    uint32_t cmdWords[10] = {};
 };
 
 // Whether a battle character is of the side a target kind asks for: kinds 1, 3 and 5 take enemies

@@ -6,6 +6,7 @@
 #include <array>
 
 #include "engine/foundation/hash.h"
+#include "game/battle/btl_cmd_queries.h"
 #include "game/battle/btl_part_conditions.h"
 #include "game/battle/btl_summons.h"
 #include "game/battle/btl_trigger.h"
@@ -28,6 +29,11 @@ bool DefaultPartsCheck(void*, const void*) {
 }
 int32_t DefaultHook(void*, void*, const void*) {
     return 0;
+}
+
+// A combo step's trance condition: the owner (its battle character handle) is in trance.
+int32_t TransModeHook(void*, void* owner, const void*) {
+    return owner != nullptr && CheckTransMode(*static_cast<const uint32_t*>(owner)) ? 1 : 0;
 }
 
 constexpr auto TriggerCheckTable = Named(std::to_array<NamedHookRow<BtlTriggerCheckFn>>({
@@ -109,8 +115,9 @@ constexpr auto kSummonRoutines = Named(std::to_array<NamedHookRow<SummonHookFn>>
 
 }  // namespace
 
-BattleHookFn FindBattleHook(uint32_t) {
-    // No battle hook is named yet: every name takes the default hook.
+BattleHookFn FindBattleHook(uint32_t nameHash) {
+    // The combo step conditions; every other name takes the default hook.
+    if (FindComboCondition(nameHash) == &CheckTransMode) return &TransModeHook;
     return &DefaultHook;
 }
 

@@ -184,6 +184,70 @@ bool IsContactCmd(uint32_t cmdId) {
     return kinds.attackKind == 1 || kinds.attackKind == 3;
 }
 
+bool IsUnisonCostCmd(uint32_t cmdId) {
+    const BtlCmdRecord* record = QueryCmdRecord(cmdId);
+    return record != nullptr && record->value4 == 2;
+}
+
+bool HasCmdSubRecord(uint32_t subKey) {
+    const GDSBattleCmd* table = QueryCmdTable();
+    return table != nullptr && table->FindCharge(subKey) != nullptr;
+}
+
+bool GetCmdUseKind(uint32_t cmdId, uint8_t* out) {
+    const GDSBattleCmd* table = QueryCmdTable();
+    const BtlCmdRecord* record = QueryCmdRecord(cmdId);
+    const BTL_HIT_ATTR* attr = record != nullptr ? table->GetHitAttr(*record) : nullptr;
+    if (attr == nullptr || FindCmdSubRecord(*record) != nullptr) return false;
+    if (out != nullptr) *out = (attr->flags & 0x01u) != 0 ? 3 : static_cast<uint8_t>(attr->damageMultiplier & 0xFF);
+    return true;
+}
+
+uint32_t GetCmdChargeValue(uint32_t cmdHandle) {
+    CBattleManager* manager = GetBattleManager();
+    const BTL_CMD_INFO* info = manager != nullptr ? manager->GetCmdInfo(cmdHandle) : nullptr;
+    const GDSBattleCmd* table = QueryCmdTable();
+    if (info == nullptr || info->subRecord == nullptr || table == nullptr) return 0;
+    const BtlChargeInfo* entries = nullptr;
+    const uint32_t count = GetBtlChargeRun(*table, *info->subRecord, &entries);
+    const BtlCharaWork* owner = manager->GetChara(info->owner);
+    const BtlCharaData* data = owner != nullptr ? QueryCharaData(*owner) : nullptr;
+    const float rate = data != nullptr ? data->totals.generalRate : 1.0f;
+    uint32_t value = 0;
+    for (uint32_t i = 0; i < count; ++i) {
+        const float time = i > 1 ? entries[i].value2 * rate : entries[i].value2;
+        if (time > info->chargeTime) break;
+        value = static_cast<uint32_t>(entries[i].value1);
+    }
+    return value;
+}
+
+bool CheckTransMode(uint32_t charaHandle) {
+    using varo::operator""_h;
+    CBattleManager* manager = GetBattleManager();
+    const BtlCharaWork* chara = manager != nullptr ? manager->GetChara(charaHandle) : nullptr;
+    const BtlCharaData* data = chara != nullptr && chara->dead == 0 ? QueryCharaData(*chara) : nullptr;
+    const BtlAddStatusTable* statuses = GetBtlAddStatusTable();
+    const BTL_ADD_STATUS_CHARA* record = data != nullptr && statuses != nullptr ? statuses->GetChara(data->addStatusSlot) : nullptr;
+    if (record == nullptr) return false;
+    for (const BTL_ADD_STATUS_ENTRY& entry : record->entries) {
+        if (entry.handle != 0 && entry.ending == 0 && entry.addStatusId == "status_trance"_h) return true;
+    }
+    return false;
+}
+
+BtlComboConditionFn FindComboCondition(uint32_t nameHash) {
+    using varo::operator""_h;
+    return nameHash == "CheckTransMode"_h ? &CheckTransMode : nullptr;
+}
+
+const BTL_PAIR_ENTRY* FindPairEntry(const BTL_PAIR_ENTRY (&table)[16], uint32_t a, uint32_t b) {
+    for (const BTL_PAIR_ENTRY& entry : table) {
+        if (entry.a == (a & 0xFFFFu) && entry.b == (b & 0xFFFFu)) return &entry;
+    }
+    return nullptr;
+}
+
 bool IsCmdCostApplied(const BTL_CMD_INFO* info) {
     if (info == nullptr || info->hitParam.cmd == nullptr || info->subRecord != nullptr) return false;
     const uint8_t kind = info->hitParam.kinds.attackKind;
@@ -256,6 +320,26 @@ uint32_t ResolveSkillCmdByLevel(const BtlCharaWork& chara, uint32_t cmdId, uint3
         return static_cast<uint32_t>(variant.cmdId);
     }
     return cmdId;
+}
+
+uint32_t GetCharaCmdId(const BtlCharaWork& chara, uint32_t selector) {
+    using varo::operator""_h;
+    enum : uint32_t { kA = 0, kB = 1, kC = 3, kD = 4, kE = 5, kF = 6, kG = 8, kH = 9 };
+    const BtlCharaData* data = QueryCharaData(chara);
+    // A tuning byte of 0 takes the word away; unset (-1) keeps it.
+    const auto tuned = [&](uint32_t word, uint32_t byte) {
+        return data != nullptr && data->aiTuning.bytes[byte] == 0 ? 0u : chara.cmdWords[word];
+    };
+    if ((selector & kCharaCmdSelD) != 0) {
+        if ((selector & kCharaCmdSelC) != 0) return tuned(kE, 13);
+        return (selector & kCharaCmdSelB) != 0 ? tuned(kF, 14) : tuned(kD, 11);
+    }
+    if ((selector & kCharaCmdSelC) != 0) return chara.cmdWords[(selector & kCharaCmdSelG) != 0 ? kH : kC];
+    if ((selector & kCharaCmdSelB) != 0) {
+        if (chara.charaId == "para_cp00020"_h && chara.fpMode == "ALWAYS_WEAPON_MODE"_h) return "cp00020_shot02"_h;
+        return chara.cmdWords[kB];
+    }
+    return chara.cmdWords[(selector & kCharaCmdSelG) != 0 ? kG : kA];
 }
 
 uint16_t CalcCmdChargeLevel(const BtlCharaWork& chara, const BTL_CMD_INFO& info) {

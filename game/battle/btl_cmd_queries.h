@@ -82,6 +82,46 @@ bool IsBtlCharaModel(const BtlCharaWork* chara, uint32_t modelHash);
 uint32_t ResolveSkillCmdByLevel(const BtlCharaWork& chara, uint32_t cmdId, uint32_t (*requirements)[6],
                                 uint8_t* level);
 
+// One of the character's basic commands (its command words A-H) by selector bits: bit 1 asks
+// for word D (with bit 0: F; with bit 2: E), each 0 while the AI tuning byte that goes with it
+// (11, 14, 13) is 0; without bit 1, bit 2 gives C (with bit 3: H), bit 0 gives B, bit 3 gives G,
+// none gives A. The shooter "para_cp00020" in its always-weapon mode shoots "cp00020_shot02" for
+// word B. 0 when the word is empty.
+enum BtlCharaCmdSelector : uint32_t {
+    kCharaCmdSelB = 0x1,
+    kCharaCmdSelD = 0x2,
+    kCharaCmdSelC = 0x4,
+    kCharaCmdSelG = 0x8,
+};
+uint32_t GetCharaCmdId(const BtlCharaWork& chara, uint32_t selector);
+
+// The command's cost is paid from the unison gauge (cost type 2); false without a record.
+bool IsUnisonCostCmd(uint32_t cmdId);
+// Whether the command table holds a sub-record (charge entries) of the sub key.
+bool HasCmdSubRecord(uint32_t subKey);
+// How a command is used from the menus: 3 when its hit attribute's flags have bit 0x01, else the
+// low byte of the attribute's damage multiplier. False (out as it was) without the command or its
+// attribute, or for a command with a sub-record.
+bool GetCmdUseKind(uint32_t cmdId, uint8_t* out);
+// The value of the charge entry a running command's charge has reached: the last entry (in run
+// order) whose time, from the third on scaled by the owner's general rate, the charge time has
+// passed; 0 without such an entry, a sub-record or the command.
+uint32_t GetCmdChargeValue(uint32_t cmdHandle);
+// Whether the battle character is in trance: live, with a used entry of its added statuses that
+// is not ending and is the status "status_trance".
+bool CheckTransMode(uint32_t charaHandle);
+// The combo step conditions by name: "CheckTransMode" (the combo's owner in trance); null for any
+// other name.
+using BtlComboConditionFn = bool (*)(uint32_t charaHandle);
+BtlComboConditionFn FindComboCondition(uint32_t nameHash);
+// A table of 16 key pairs: the first record whose two keys equal a and b taken as 16-bit values;
+// null when none does.
+struct BTL_PAIR_ENTRY {
+    uint32_t a = 0;
+    uint32_t b = 0;
+};
+const BTL_PAIR_ENTRY* FindPairEntry(const BTL_PAIR_ENTRY (&table)[16], uint32_t a, uint32_t b);
+
 // The command's attack kind is a shot or an area (2 or 4); false without a record.
 bool IsShotOrAreaCmd(uint32_t cmdId);
 // The command's attack kind is a contact (1 or 3); false without a record.

@@ -596,12 +596,18 @@ bool FieldPlayerCtrl::RequestAttack(CScnGameWorld& world, const PlayerInputState
     const varo::TVector3 v = CameraStickVector(stick, reverseStick != 0);
     const float length = varo::LengthVec3(v);
     const bool hasInput = length > 0.0f && std::isfinite(length);
+    // The character's own basic command of the attack (word A, B for the hard attack, G for the
+    // ranged one) in place of the table's, when it names one.
     uint32_t cmd = attackTable.attack;
+    uint32_t selector = 0;
     if ((mode & kAttackModeRanged) != 0) {
         cmd = attackTable.ranged;
+        selector = kCharaCmdSelG;
     } else if ((mode & kAttackModeHard) != 0) {
         cmd = attackTable.hard;
+        selector = kCharaCmdSelB;
     }
+    if (const uint32_t own = GetCharaCmdId(*chara, selector); own != 0) cmd = own;
     const BtlCmdTarget target = GetTargetRecord(*chara, false);
     // Pointed away from the target, the attack turns away from it.
     if (hasInput && (target.kind == 1 || target.kind == 5) && attackTable.turnAwayAllowed != 0 &&

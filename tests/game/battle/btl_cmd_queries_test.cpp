@@ -19,6 +19,7 @@
 #include "game/battle/battle_chara_data.h"
 #include "game/battle/battle_manager.h"
 #include "game/battle/btl_add_status_table.h"
+#include "game/battle/battle_named_hooks.h"
 #include "game/battle/btl_cmd_list.h"
 #include "game/battle/btl_hit_param.h"
 #include "game/data/battle_cmd.h"
@@ -349,6 +350,35 @@ TEST_F(BtlCmdQueriesTest, ASkillResolvesToTheHighestVariantItsPointsMeet) {
     cmds.m_cmdLevels.Reset();
 }
 
+// The basic command words by selector: D, F and E go with AI tuning bytes 11, 14 and 13 (0 takes
+// the word away, unset keeps it); C, H, B, G and A need no tuning; the shooter in its
+// always-weapon mode shoots its second shot for word B.
+TEST_F(BtlCmdQueriesTest, TheSelectorPicksACommandWordAndTheTuningBytesTakeTheAiOnesAway) {
+    BtlCharaWork& chara = *manager->GetChara(owner);
+    for (uint32_t i = 0; i < 10; ++i) chara.cmdWords[i] = 100 + i;  // A=100 B=101 C=103 D=104 E=105 F=106 G=108 H=109
+    struct Case {
+        uint32_t selector;
+        uint32_t expected;
+        uint32_t expectedTunedOff;  // with tuning bytes 11, 13 and 14 at 0
+    } cases[] = {
+        {0, 100, 100},
+        {kCharaCmdSelB, 101, 101},
+        {kCharaCmdSelG, 108, 108},
+        {kCharaCmdSelC, 103, 103},
+        {kCharaCmdSelC | kCharaCmdSelG, 109, 109},
+        {kCharaCmdSelD, 104, 0},
+        {kCharaCmdSelD | kCharaCmdSelB, 106, 0},
+        {kCharaCmdSelD | kCharaCmdSelC, 105, 0},
+    };
+    for (const Case& k : cases) EXPECT_EQ(GetCharaCmdId(chara, k.selector), k.expected) << k.selector;
+    data().aiTuning.bytes[11] = data().aiTuning.bytes[13] = data().aiTuning.bytes[14] = 0;
+    for (const Case& k : cases) EXPECT_EQ(GetCharaCmdId(chara, k.selector), k.expectedTunedOff) << k.selector;
+    chara.charaId = "para_cp00020"_h;
+    chara.fpMode = "ALWAYS_WEAPON_MODE"_h;
+    EXPECT_EQ(GetCharaCmdId(chara, kCharaCmdSelB), "cp00020_shot02"_h);
+    EXPECT_EQ(GetCharaCmdId(chara, 0), 100u);
+}
+
 TEST_F(BtlCmdQueriesTest, TheCameraShakeAddsItsPresetsVibrationUnderItsSideAndConditions) {
     std::vector<BtlCmdRecord> commands = {Command(41), Command(42), Command(43)};
     commands[0].value13 = 3;  // vibration preset 3, no shake
@@ -462,7 +492,103 @@ const AddStatusRecord* FindBindRecord(uint32_t id) {
         return r;
     }();
     static const AddStatusRecord record{"bind"_h, 0, &row, 1};
-    return id == record.id ? &record : nullptr;
+    static const AddStatusRecord trance{"status_trance"_h, 0, &row, 1};
+    return id == record.id ? &record : id == trance.id ? &trance : nullptr;
+}
+
+// The owner is in trance while a used, not ending entry of its statuses is "status_trance"; the
+// combo step condition of that name is this test, bound by the battle hook lookup.
+TEST_F(BtlCmdQueriesTest, TheTranceConditionAsksTheOwnersStatusesAndIsTheComboHookOfItsName) {
+    auto statuses = std::make_unique<BtlAddStatusTable>();
+    statuses->SetSource({&FindBindRecord, nullptr});
+    statuses->Init();
+    BtlAddStatusTable* previousStatuses = SetBtlAddStatusTable(statuses.get());
+    CBattleManager* previousManager = SetBattleManager(manager.get());
+    data().addStatusSlot = statuses->AllocChara(9);
+    EXPECT_FALSE(CheckTransMode(owner));
+    BTL_ADD_STATUS_REQ bind;
+    bind.addStatusId = "bind"_h;
+    ASSERT_TRUE(statuses->AddStatus(data().addStatusSlot, bind, true));
+    EXPECT_FALSE(CheckTransMode(owner));
+    BTL_ADD_STATUS_REQ trance;
+    trance.addStatusId = "status_trance"_h;
+    ASSERT_TRUE(statuses->AddStatus(data().addStatusSlot, trance, true));
+    EXPECT_TRUE(CheckTransMode(owner));
+    EXPECT_FALSE(CheckTransMode(0));
+    EXPECT_EQ(FindComboCondition("CheckTransMode"_h), &CheckTransMode);
+    EXPECT_EQ(FindComboCondition("CheckOther"_h), nullptr);
+    const BattleHookFn hook = FindBattleHook("CheckTransMode"_h);
+    ASSERT_NE(hook, nullptr);
+    EXPECT_EQ(hook(nullptr, &owner, nullptr), 1);
+    EXPECT_EQ(FindBattleHook("CheckOther"_h)(nullptr, &owner, nullptr), 0);
+    manager->GetChara(owner)->dead = 1;
+    EXPECT_FALSE(CheckTransMode(owner));
+    manager->GetChara(owner)->dead = 0;
+    SetBattleManager(previousManager);
+    SetBtlAddStatusTable(previousStatuses);
+    statuses->Term();
+}
+
+// The small command questions: the unison cost type, sub-records by key, the menu use kind, the
+// charge value a running charge has reached, and a pair table's lookup by 16-bit keys.
+TEST_F(BtlCmdQueriesTest, SmallCommandQuestionsReadTheRecordItsAttributeAndItsChargeRun) {
+    std::vector<BtlCmdRecord> commands = {Command(70), Command(71), Command(72)};
+    commands[0].value4 = 2;
+    commands[0].baseIndex = 0;
+    commands[1].baseIndex = 1;
+    commands[2].secondId = 0x72;  // its sub key
+    commands[2].baseIndex = 0;
+    charges = {{0x72, 0, 4}};
+    chargeInfos = {{500, 0.0f}, {501, 0.5f}, {502, 1.0f}, {503, 2.0f}};
+    Load(commands);
+    GDSBattleCmd& cmds = *root.Root().GetTable<GDSBattleCmd>(GameDataSlot::BattleCmd);
+    std::vector<BTL_HIT_ATTR> attrs(2);
+    attrs[0].flags = 0x01;
+    attrs[1].damageMultiplier = 0x1205;
+    cmds.m_hitAttrs.Init(attrs.data(), 2);
+    EXPECT_TRUE(IsUnisonCostCmd(70));
+    EXPECT_FALSE(IsUnisonCostCmd(71));
+    EXPECT_FALSE(IsUnisonCostCmd(99));
+    EXPECT_TRUE(HasCmdSubRecord(0x72));
+    EXPECT_FALSE(HasCmdSubRecord(0x73));
+    uint8_t use = 77;
+    EXPECT_TRUE(GetCmdUseKind(70, &use));
+    EXPECT_EQ(use, 3);
+    EXPECT_TRUE(GetCmdUseKind(71, &use));
+    EXPECT_EQ(use, 5);
+    use = 77;
+    EXPECT_FALSE(GetCmdUseKind(72, &use));  // it has a sub-record
+    EXPECT_FALSE(GetCmdUseKind(99, &use));
+    EXPECT_EQ(use, 77);
+
+    CBattleManager* previousManager = SetBattleManager(manager.get());
+    BtlCmdRequest request;
+    InitBtlCmdRequest(request);
+    request.actor = owner;
+    request.cmdId = 72;
+    const uint32_t handle = manager->m_cmdList.AddCmd(request);
+    ASSERT_NE(handle, 0u);
+    BTL_CMD_INFO* charging = manager->GetCmdInfo(handle);
+    ASSERT_NE(charging, nullptr);
+    ASSERT_NE(charging->subRecord, nullptr);
+    data().totals.generalRate = 2.0f;  // from the third entry on: 2 s and 4 s
+    struct Case {
+        float chargeTime;
+        uint32_t value;
+    } cases[] = {{0.0f, 500}, {0.6f, 501}, {1.99f, 501}, {2.0f, 502}, {9.0f, 503}};
+    for (const Case& k : cases) {
+        charging->chargeTime = k.chargeTime;
+        EXPECT_EQ(GetCmdChargeValue(handle), k.value) << k.chargeTime;
+    }
+    EXPECT_EQ(GetCmdChargeValue(0), 0u);
+    SetBattleManager(previousManager);
+
+    BTL_PAIR_ENTRY pairs[16] = {};
+    pairs[3] = {0x10, 0x20};
+    pairs[5] = {0x10, 0x21};
+    EXPECT_EQ(FindPairEntry(pairs, 0x10, 0x21), &pairs[5]);
+    EXPECT_EQ(FindPairEntry(pairs, 0x50010, 0x70020), &pairs[3]);  // compared as 16-bit values
+    EXPECT_EQ(FindPairEntry(pairs, 0x11, 0x20), nullptr);
 }
 
 TEST_F(BtlCmdQueriesTest, AHitThatLetsGoOfBindsEndsTheOwnersBindThroughItsTimer) {

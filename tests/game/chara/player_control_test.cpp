@@ -7,6 +7,8 @@
 // change after a fall.
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -664,6 +666,19 @@ TEST_F(FieldPlayerCtrlTest, TheAttackKeysRequestTheTablesCommandsAndTheWeaponKey
         endCommands();
     }
     input.moveY = 0.0f;
+    // A character with basic commands of its own attacks with them: word A for the plain attack,
+    // word B for the hard one.
+    battle->GetChara(chara)->cmdWords[0] = "own_attack"_h;
+    battle->GetChara(chara)->cmdWords[1] = "own_hard"_h;
+    for (const auto& [key, expected] : {std::pair{kCmdAttack, "own_attack"_h}, std::pair{kCmdHardAttack, "own_hard"_h}}) {
+        press(key, true);
+        EXPECT_EQ(ctrl.UpdateBattle(*world, input, 0.02f), 1u);
+        ASSERT_NE(FindRunningBtlCmd(*battle, chara), nullptr);
+        EXPECT_EQ(FindRunningBtlCmd(*battle, chara)->cmdId, expected);
+        press(key, false);
+        endCommands();
+    }
+    battle->GetChara(chara)->cmdWords[0] = battle->GetChara(chara)->cmdWords[1] = 0;
     // A refused attack (the character down) issues nothing.
     battle->GetChara(chara)->down = 1;
     press(kCmdAttack, true);
