@@ -51,7 +51,7 @@ bool CMND_KG_GET_SELECTING_BUILDING_HDL(varo::LuaCommandContext* context, uint32
         break;
     case 1:
         if (const auto* list = KgListCmdView<CMenuKingdomBuildingListView>(context))
-            return context->PushUnsigned(list->m_selectedBuilding.value);
+            return context->PushUnsigned(list->GetSelectedBuildingHandle().value);
         break;
     case 2:
         if (const auto* list = KgListCmdView<CMenuKingdomAbilityListView>(context))

@@ -91,7 +91,7 @@ bool CMND_KG_RESERVE_LEVELUP_CHARACTER(varo::LuaCommandContext* context, uint32_
 
 bool CMND_KG_GET_DEV_PER(varo::LuaCommandContext* context, uint32_t argumentCount) {
     if (argumentCount < 2) return PushZeroAndFail(context);
-    return context->PushUnsigned(GetKingdomDevelopPercent(context->GetNumber(0), context->GetNumber(1)));
+    return context->PushUnsigned(CalcDevelopPercent(context->GetNumber(0), context->GetNumber(1)));
 }
 
 bool CMND_KG_GET_DLC_DEV_STATUS(varo::LuaCommandContext* context, uint32_t argumentCount) {
@@ -122,7 +122,7 @@ bool CMND_KG_GET_ABILITY_INFO(varo::LuaCommandContext* context, uint32_t argumen
         case 8: return context->PushUnsigned(kingdom::DevParam(*ability));
         case 9: {
             const KingdomHandle building{argumentCount >= 3 ? context->GetNumber(2) : 0u};
-            return context->PushInt(GetKingdomDevelopProgress(id, building).state);
+            return context->PushInt(GetDevelopProgress(id, building).state);
         }
         case 10: {
             // A recipe row of kind 1 links to an item: the first entry of its run.
@@ -167,7 +167,7 @@ bool CMND_KG_UPDATE_ABILITY_INFO_LAYER(varo::LuaCommandContext* context, uint32_
     varo::CMenuLayerObject* window = FindCallingLayer(context, context->GetNumber(0), 0);
     varo::CMenuLayerObject* meter = argumentCount >= 2 ? FindCallingLayer(context, context->GetNumber(1), 0) : nullptr;
     if (window == nullptr || meter == nullptr) return context->PushBool(false) && false;
-    FillKingdomAbilityInfoLayers(ability, *window, *meter, building);
+    ShowDevelopInfo(ability, *window, *meter, nullptr, building);
     return context->PushUnsigned(ability);
 }
 

@@ -4,7 +4,11 @@
 #include <cstdio>
 
 #include "engine/foundation/hash.h"
+#include "engine/menu/grammar_text.h"
+#include "engine/menu/menu_layer_parts.h"
 #include "engine/menu/menu_object.h"
+#include "engine/menu/menu_rate_anime.h"
+#include "engine/object/object.h"
 #include "engine/menu/menu_text_component.h"
 #include "game/data/event_condition.h"
 #include "game/data/kingdom_fields.h"
@@ -35,15 +39,22 @@ constexpr uint32_t kDevelopMeterTexts[] = {"_text_develop_meter_num00"_h, "_text
 constexpr uint32_t kDevelopMeterNodes[] = {"_210_develop_meter00"_h, "_190_dev_meter_bg00"_h,
                                            "_195_dev_meter_bg_scr00"_h, "_195_dev_meter_bg_scr01"_h};
 
+// A text of the layout, or a text part that joined the layer by name.
+varo::CMenuTextObject* DevelopText(const varo::CMenuLayerObject& layer, uint32_t part) {
+    const varo::MENU_LAYER_TEXT* entry = varo::FindMenuLayerText(layer, part);
+    return varo::GetMenuText(entry != nullptr ? entry->text : varo::FindMenuText(layer, part, 0));
+}
+
 void DevelopShowText(varo::CMenuLayerObject& layer, uint32_t part, bool on) {
-    if (varo::CMenuText* text = varo::FindMenuLayerTextPart(layer, part)) text->SetVisible(on);
+    varo::CMenuTextObject* text = DevelopText(layer, part);
+    if (text == nullptr) return;
+    text->visible = on ? 1 : 0;
+    if (text->part != nullptr) text->part->SetVisible(on);
 }
 
 void DevelopSetText(varo::CMenuLayerObject& layer, uint32_t part, const char* value, const char* font = nullptr) {
-    varo::CMenuText* text = varo::FindMenuLayerTextPart(layer, part);
-    if (text == nullptr) return;
-    text->SetString(value != nullptr ? value : "");
-    if (font != nullptr) text->SetFontId(varo::CalcNameHash(font));
+    if (!varo::SetMenuLayerText(layer, part, value != nullptr ? value : "")) return;
+    if (font != nullptr) varo::SetMenuLayerTextFont(layer, part, varo::CalcNameHash(font));
 }
 
 void DevelopSetNumber(varo::CMenuLayerObject& layer, uint32_t part, const char* format, int64_t value,
@@ -63,36 +74,46 @@ const char* DevelopSystemText(uint32_t id) {
     return text != nullptr ? text : "";
 }
 
-void DevelopSetIcon(varo::CMenuLayerObject& layer, uint32_t node, uint32_t slot, uint32_t group, uint32_t entry,
-                    uint32_t texture) {
-    layer.SetNodeVisible(node, true);
-    CMenuIconSwapComponent* icons = FindMenuIconSwap(layer.GetModelObject());
-    if (icons == nullptr) return;
-    ICON_SWAP_REQUEST request;
-    request.node = node;
-    request.textureSlot = slot;
-    request.a = group;
-    request.b = entry;
-    request.c = texture;
-    request.kind = CMenuIconSwapComponent::kGroupTexture;
-    request.hideUntilApplied = 1;
-    icons->SetIcon(request);
+constexpr uint32_t kDevelopPlaceTexts[] = {"_text_kdm_ch_place_ttl_01"_h, "_text_kdm_ch_place_01"_h};
+
+// The meter's gauge "dev_per", when the meter layer is there to show it: its layout set up, not
+// closing, with the gauge component holding the entry.
+varo::CMenuRateAnimeCtrl::RateAnimeEntry* DevelopMeterGauge(varo::CMenuLayerObject& meter,
+                                                           varo::CMenuRateAnimeCtrl** owner) {
+    varo::CObject* model = meter.GetModelObject();
+    if (model == nullptr || meter.IsLoading() || meter.m_closing != 0) return nullptr;
+    auto* gauges = dynamic_cast<varo::CMenuRateAnimeCtrl*>(model->FindProperty("CMenuRateAnimeCtrl"_h, false));
+    varo::CMenuRateAnimeCtrl::RateAnimeEntry* entry = gauges != nullptr ? gauges->FindEntry("dev_per"_h) : nullptr;
+    if (owner != nullptr) *owner = gauges;
+    return entry;
 }
 
-void ResetDevelopInfo(varo::CMenuLayerObject& window, varo::CMenuLayerObject& meter) {
-    for (uint32_t node : kDevelopWindowNodes) window.SetNodeVisible(node, false);
-    for (uint32_t text : kDevelopWindowTexts) DevelopShowText(window, text, false);
-    meter.SetNodeVisible("_210_develop_meter00"_h, false);
-    meter.SetNodeVisible("_220_develop_meter_scr00"_h, false);
-    for (uint32_t text : kDevelopMeterTexts) DevelopShowText(meter, text, false);
+// A kingdom word as the language's grammar writes a name; "" without the word.
+void FormatDevelopName(char (&out)[256], uint32_t textId) {
+    const char* plain = GetKingdomNounTextOrEmpty(textId);
+    if (!varo::FormatNameByGrammar(out, sizeof out, GetKingdomNounText(textId), plain))
+        std::snprintf(out, sizeof out, "%s", plain != nullptr ? plain : "");
+}
+
+void ShowDevelopPlace(const KingdomAbilityRecord& ability, varo::CMenuLayerObject& place) {
+    DevelopSetText(place, "_text_kdm_ch_place_ttl_01"_h, DevelopKingdomText("ktech_list_topics_msg_05"_h));
+    if (ability.building == nullptr) return;
+    char name[256] = "";
+    FormatDevelopName(name, kingdom::NameTextId(*ability.building));
+    DevelopSetText(place, "_text_kdm_ch_place_01"_h, name);
+    for (uint32_t text : kDevelopPlaceTexts) DevelopShowText(place, text, true);
+    place.SetNodeVisible("_200_kdm_ch_place_bg00"_h, true);
 }
 
 void ShowDevelopStartConditions(const KingdomAbilityRecord& ability, varo::CMenuLayerObject& window,
                                 varo::CHandle building) {
     window.SetNodeVisible("_200_kdm_develop_win00"_h, true);
-    DevelopSetIcon(window, "_210_win00_dev_ic00"_h, "kdm_dic01"_h, "common"_h, "common"_h, GetBuildingIcon(building));
-    DevelopSetIcon(window, "_210_win00_point_ic00"_h, "cmn_dic02"_h, "common"_h, "common"_h, "cmn_ic02"_h);
-    DevelopSetIcon(window, "_210_win00_crown_ic00"_h, "kdm_crown_ic00"_h, "common"_h, "common"_h, "cmn_ic10"_h);
+    window.SetNodeVisible("_210_win00_dev_ic00"_h, true);
+    SetDevelopIcon(window, "_210_win00_dev_ic00"_h, "kdm_dic01"_h, "common"_h, "common"_h, GetBuildingIcon(building));
+    window.SetNodeVisible("_210_win00_point_ic00"_h, true);
+    SetDevelopIcon(window, "_210_win00_point_ic00"_h, "cmn_dic02"_h, "common"_h, "common"_h, "cmn_ic02"_h);
+    window.SetNodeVisible("_210_win00_crown_ic00"_h, true);
+    SetDevelopIcon(window, "_210_win00_crown_ic00"_h, "kdm_crown_ic00"_h, "common"_h, "common"_h, "cmn_ic10"_h);
     for (uint32_t text : kDevelopWindowTexts) {
         if (text != "_text_develop_balloon_01"_h && text != "_text_develop_name01"_h && text != "_text_develop_desc01"_h)
             DevelopShowText(window, text, true);
@@ -122,7 +143,8 @@ void ShowDevelopStartConditions(const KingdomAbilityRecord& ability, varo::CMenu
     DevelopSetText(window, "_text_develop_check_02"_h, preset);
 }
 
-void ShowDevelopMeter(const KINGDOM_DEVELOP_PROGRESS& progress, varo::CMenuLayerObject& window,
+// False when the meter layer cannot show its gauge: the numbers are then left unwritten.
+bool ShowDevelopMeter(const KINGDOM_DEVELOP_PROGRESS& progress, varo::CMenuLayerObject& window,
                       varo::CMenuLayerObject& meter) {
     const bool ready = progress.state == kKingdomDevelopReady;
     window.SetNodeVisible("_200_kdm_develop_win01"_h, true);
@@ -131,24 +153,31 @@ void ShowDevelopMeter(const KINGDOM_DEVELOP_PROGRESS& progress, varo::CMenuLayer
     meter.SetNodeVisible("_220_develop_meter_scr00"_h, !ready);
     for (uint32_t text : kDevelopMeterTexts) DevelopShowText(meter, text, true);
     DevelopShowText(window, "_text_develop_balloon_01"_h, true);
+    varo::CMenuRateAnimeCtrl* gauges = nullptr;
+    varo::CMenuRateAnimeCtrl::RateAnimeEntry* gauge = DevelopMeterGauge(meter, &gauges);
+    if (gauge == nullptr) return false;
+    meter.SetTexture("kdm00_14.q7tx"_h, ready ? "kdm_develop_meter01"_h : "kdm_develop_meter00"_h, "kdm_develop_meter00"_h, 0,
+                     false);
+    gauges->SetRate(gauge, 0, progress.ratio);
     DevelopSetNumber(meter, "_text_develop_meter_num00"_h, "%lld", progress.current,
                      ready ? "kdm_count03_font" : "ex_name03_font");
     DevelopSetText(meter, "_text_develop_meter_slh00"_h, DevelopSystemText("sysmes_unit_slash"_h),
                    ready ? "kdm_count02_font" : "ex_name02_font");
     DevelopSetNumber(meter, "_text_develop_meter_max00"_h, "%lld", progress.required,
                      ready ? "kdm_count01_font" : "ex_name01_font");
-    DevelopSetNumber(meter, "_text_develop_meter_per00"_h, "%lld", GetKingdomDevelopPercent(progress.current, progress.required),
+    DevelopSetNumber(meter, "_text_develop_meter_per00"_h, "%lld", CalcDevelopPercent(progress.current, progress.required),
                      ready ? "kdm_count_b02_font" : "kdm_count_y02_font");
     DevelopSetText(meter, "_text_develop_meter_per01"_h, DevelopSystemText("sysmes_unit_percent"_h),
                    ready ? "kdm_count01_font" : "ex_name01_font");
     DevelopSetText(window, "_text_develop_balloon_01"_h,
                    DevelopKingdomText(ready ? "building_light_info_02"_h : "building_light_info_01"_h),
                    ready ? "kdm_s_count02_font" : "ex_s_name02_font");
+    return true;
 }
 
 }  // namespace
 
-uint32_t GetKingdomDevelopPercent(uint32_t current, uint32_t required) {
+uint32_t CalcDevelopPercent(uint32_t current, uint32_t required) {
     if (required == 0) return 0;
     float x = static_cast<float>(current) * 100.0f / static_cast<float>(required);
     if (x < 1.0f) x = 1.0f;
@@ -156,7 +185,7 @@ uint32_t GetKingdomDevelopPercent(uint32_t current, uint32_t required) {
     return std::min<uint32_t>(static_cast<uint32_t>(x + 0.0001f), 100);
 }
 
-KINGDOM_DEVELOP_PROGRESS GetKingdomDevelopProgress(uint32_t abilityId, varo::CHandle building) {
+KINGDOM_DEVELOP_PROGRESS GetDevelopProgress(uint32_t abilityId, varo::CHandle building) {
     KINGDOM_DEVELOP_PROGRESS out;
     const KingdomAbilityRecord* ability = abilityId != 0 ? FindAbilityConfig(abilityId) : nullptr;
     const KINGDOM_BUILDING_DATA_P* place = GetAbilityBuildingRecord(abilityId);
@@ -178,18 +207,52 @@ KINGDOM_DEVELOP_PROGRESS GetKingdomDevelopProgress(uint32_t abilityId, varo::CHa
     return out;
 }
 
-void FillKingdomAbilityInfoLayers(uint32_t abilityId, varo::CMenuLayerObject& window, varo::CMenuLayerObject& meter,
-                                  varo::CHandle building) {
+void SetDevelopIcon(varo::CMenuLayerObject& layer, uint32_t node, uint32_t name1, uint32_t name2, uint32_t name3,
+                    uint32_t name4) {
+    CMenuIconSwapComponent* icons = FindMenuIconSwap(layer.GetModelObject());
+    if (icons == nullptr) return;
+    ICON_SWAP_REQUEST request;
+    request.node = node;
+    request.textureSlot = name1;
+    request.a = name2;
+    request.b = name3;
+    request.c = name4;
+    request.kind = CMenuIconSwapComponent::kGroupTexture;
+    request.showWhenApplied = 1;
+    request.hideUntilApplied = 1;
+    icons->SetIcon(request);
+}
+
+void ResetDevelopInfo(varo::CMenuLayerObject& window, varo::CMenuLayerObject& meter, varo::CMenuLayerObject* place) {
+    for (uint32_t node : kDevelopWindowNodes) window.SetNodeVisible(node, false);
+    for (uint32_t text : kDevelopWindowTexts) DevelopShowText(window, text, false);
+    meter.SetNodeVisible("_210_develop_meter00"_h, false);
+    for (uint32_t text : kDevelopMeterTexts) DevelopShowText(meter, text, false);
+    varo::CMenuRateAnimeCtrl* gauges = nullptr;
+    varo::CMenuRateAnimeCtrl::RateAnimeEntry* gauge = DevelopMeterGauge(meter, &gauges);
+    if (gauge == nullptr) return;
+    gauges->Setup(gauge, gauge->tracks[0].layer);
+    for (uint32_t node : {"_190_dev_meter_bg00"_h, "_220_develop_meter_scr00"_h, "_195_dev_meter_bg_scr00"_h,
+                          "_195_dev_meter_bg_scr01"_h})
+        meter.SetNodeVisible(node, false);
+    if (place == nullptr) return;
+    for (uint32_t text : kDevelopPlaceTexts) DevelopShowText(*place, text, false);
+    place->SetNodeVisible("_200_kdm_ch_place_bg00"_h, false);
+}
+
+void ShowDevelopInfo(uint32_t abilityId, varo::CMenuLayerObject& window, varo::CMenuLayerObject& meter,
+                     varo::CMenuLayerObject* place, varo::CHandle building) {
     const KingdomAbilityRecord* ability = abilityId != 0 ? FindAbilityConfig(abilityId) : nullptr;
     if (ability == nullptr) return;
-    ResetDevelopInfo(window, meter);
-    const KINGDOM_DEVELOP_PROGRESS progress = GetKingdomDevelopProgress(abilityId, building);
+    ResetDevelopInfo(window, meter, place);
+    const KINGDOM_DEVELOP_PROGRESS progress = GetDevelopProgress(abilityId, building);
     // An ability whose condition does not hold yet keeps its name and description hidden.
     const bool known = ability->condition == nullptr || EvaluateCondition(ability->condition);
     const char* unknown = DevelopKingdomText("kg_menu_topics_msg_07"_h);
-    const char* name = known ? GetKingdomNounTextOrEmpty(kingdom::NameTextId(*ability)) : unknown;
+    char name[256] = "";
+    if (known) FormatDevelopName(name, kingdom::NameTextId(*ability));
     DevelopShowText(window, "_text_develop_name01"_h, true);
-    DevelopSetText(window, "_text_develop_name01"_h, name);
+    DevelopSetText(window, "_text_develop_name01"_h, known ? name : unknown);
     char description[kKingdomTextCapacity] = {};
     if (known && !BuildKingdomPresetText(description, ability->value11)) description[0] = '\0';
     DevelopShowText(window, "_text_develop_desc01"_h, true);
@@ -200,8 +263,12 @@ void FillKingdomAbilityInfoLayers(uint32_t abilityId, varo::CMenuLayerObject& wi
             window.SetNodeVisible("_200_kdm_develop_win01"_h, true);
             window.SetNodeVisible("_210_develop_comp00"_h, true);
             break;
-        default: ShowDevelopMeter(progress, window, meter); break;
+        default:
+            // Without its gauge the meter stops here, and so does the place panel.
+            if (!ShowDevelopMeter(progress, window, meter)) return;
+            break;
     }
+    if (place != nullptr) ShowDevelopPlace(*ability, *place);
 }
 
 }  // namespace vesk

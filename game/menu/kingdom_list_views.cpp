@@ -34,7 +34,11 @@
 #include "game/save/access/kingdom_queries.h"
 #include "game/save/flag_queries.h"
 #include "game/save/kingdom_status.h"
+#include "game/menu/kingdom_develop_info.h"
+#include "game/menu/main/skill_info_panel.h"
+#include "game/data/battle_config.h"
 #include "game/menu/kingdom_people_chart.h"
+#include <initializer_list>
 #include "game/menu/lua_menu_object.h"
 #include "game/menu/menu_access.h"
 #include "game/menu/menu_controller.h"
@@ -563,13 +567,86 @@ varo::CHandle CMenuKingdomPeopleListView::GetSelectedWorkplaceHandle() const {
     return building != nullptr ? building->hdl : varo::CHandle{};
 }
 
-bool CMenuKingdomBuildingListView::OnSetup(varo::CMenuLayerObject&) {
+// ---- Building and ability lists ----------------------------------------------------------------
+
+namespace kingdom_building_list_detail {
+
+constexpr uint32_t kListFrameMaterial = varo::ConstCrc32("mc_cnt_bg00_mat_01");
+constexpr uint32_t kStatusLayer = varo::ConstCrc32("kingdom_mode_status");
+constexpr uint32_t kStatusBlankLayer = varo::ConstCrc32("kingdom_mode_status_blank");
+constexpr uint32_t kStatusFaceLayer = varo::ConstCrc32("kingdom_mode_status_face");
+constexpr uint32_t kAbilityInfoLayer = varo::ConstCrc32("kingdom_ability_info");
+constexpr uint32_t kAbilityMeterLayer = varo::ConstCrc32("kingdom_ability_meter");
+constexpr uint32_t kAbilityPlaceLayer = varo::ConstCrc32("kingdom_ability_place");
+constexpr uint32_t kAbilityBodyLayer = varo::ConstCrc32("kingdom_ability_listbody");
+constexpr uint32_t kPanelNode = varo::ConstCrc32("kdm00");
+constexpr uint32_t kFaceCopies = 6;
+
+// The number of building slots the kingdom uses.
+uint32_t CountUsedBuildingSlots(const CGDDKingdomStatus& kingdom) {
+    uint32_t used = 0;
+    for (const KINGDOM_BUILDING_DATA_P& entry : kingdom.m_Parmanent.m_buildingData) used += entry.hdl ? 1u : 0u;
+    return used;
+}
+
+// A name word of the kingdom as the language's grammar forms it; "" without the word.
+void FormatKingdomName(char (&out)[256], uint32_t textId) {
+    const char* plain = GetKingdomNounTextOrEmpty(textId);
+    if (!varo::FormatNameByGrammar(out, sizeof out, GetKingdomNounText(textId), plain))
+        std::snprintf(out, sizeof out, "%s", plain != nullptr ? plain : "");
+}
+
+}  // namespace kingdom_building_list_detail
+
+namespace {
+
+// A panel's text by the name its naming table gives the part (the part's own name without one).
+bool SetNamedPanelText(varo::CMenuLayerObject& layer, uint32_t part, const char* text) {
+    const varo::CMenuNamingSetting* naming = varo::FindLayerNamingSetting(layer);
+    const uint32_t named = naming != nullptr ? naming->GetName(part, 0) : 0u;
+    return varo::SetMenuLayerText(layer, named != 0 ? named : part, text);
+}
+
+}  // namespace
+
+namespace kingdom_building_list_detail {
+
+void SendLayerOpen(varo::CMenuObject& screen, uint32_t layer, uint32_t copy = 0) {
+    screen.NotifyEvent(varo::kMevOpenLayer, layer, layer, copy);
+}
+
+// The screen's layer script function with whole-number arguments (handles and hashes unsigned).
+void CallScreenIntegers(uint32_t menu, const char* name, std::initializer_list<uint32_t> values) {
+    varo::ScriptValue args[4];
+    int32_t n = 0;
+    for (uint32_t v : values) {
+        if (n < 4) args[n++] = CLuaMenuObject::Unsigned(v);
+    }
+    CallMenuScreenFunction(menu, name, args, n);
+}
+
+}  // namespace kingdom_building_list_detail
+
+void CMenuKingdomBuildingListView::Detach() {
+    m_buildingIds.clear();
+    m_idsBuilt = 0;
+    varo::CMenuListView::Detach();
+}
+
+bool CMenuKingdomBuildingListView::OnEvent(uint32_t eventHash, uint32_t menuId, uint32_t layerHash, uint32_t instance) {
+    if (eventHash == kEventOpenStart) SetupNewIconLayer(*this, kingdom_building_list_detail::kListFrameMaterial);
+    return varo::CMenuListView::OnEvent(eventHash, menuId, layerHash, instance);
+}
+
+bool CMenuKingdomBuildingListView::OnSetup(varo::CMenuLayerObject& list) {
+    if (GetOwnerScreen() == nullptr) return false;
+    list.SetNodeVisible("_240_cnt_bg00"_h, false);
     const CGDDKingdomStatus* kingdom = GetKingdomStatus();
     const auto* mode = LoadedGameTable<GDSKingdomModeConfig>(GameDataSlot::KingdomModeConfig);
+    // Gathered once per view: a second set-up keeps the ids.
     if (m_idsBuilt == 0 && kingdom != nullptr && mode != nullptr) {
-        uint32_t usedSlots = 0;
-        for (const KINGDOM_BUILDING_DATA_P& entry : kingdom->m_Parmanent.m_buildingData) usedSlots += entry.hdl ? 1u : 0u;
-        const uint8_t castle = GetCastleLevel();
+        const uint32_t usedSlots = kingdom_building_list_detail::CountUsedBuildingSlots(*kingdom);
+        const uint8_t castle = std::min<uint8_t>(GetCastleLevel(), 4);
         for (uint32_t i = 0; i < usedSlots && i < mode->m_buildings.GetCount(); ++i) {
             const KingdomBuildingRecord* record = mode->m_buildings.At(static_cast<int32_t>(i));
             if (record != nullptr && kingdom::CastleLevelNeeded(*record) <= castle) m_buildingIds.push_back(record->id);
@@ -577,16 +654,121 @@ bool CMenuKingdomBuildingListView::OnSetup(varo::CMenuLayerObject&) {
         m_idsBuilt = 1;
     }
     ResetList();
+    m_lastShown = GetItemCount();
     return true;
 }
 
-bool CMenuKingdomBuildingListView::SetupItem(varo::CMenuLayerObject&, int32_t index, bool) {
-    if (index < 0 || static_cast<size_t>(index) >= m_buildingIds.size() || index != GetCursorIndex()) return true;
+bool CMenuKingdomBuildingListView::OnSetupEnd(varo::CMenuLayerObject&) {
+    ResetList();
+    return true;
+}
+
+bool CMenuKingdomBuildingListView::SetupItem(varo::CMenuLayerObject& item, int32_t index, bool refresh) {
+    const int32_t cursor = GetCursorIndex();
+    if (!refresh && (cursor == m_lastShown || index != cursor)) return true;
+    return FillItem(item, index);
+}
+
+varo::CHandle CMenuKingdomBuildingListView::GetSelectedBuildingHandle() const {
     const CGDDKingdomStatus* kingdom = GetKingdomStatus();
     const KINGDOM_BUILDING_DATA_P* entry =
-        kingdom != nullptr ? kingdom->FindBuildingById(m_buildingIds[static_cast<size_t>(index)]) : nullptr;
-    m_selectedBuilding = entry != nullptr ? entry->hdl : varo::CHandle{};
+        kingdom != nullptr && m_selectedBuildingId != 0 ? kingdom->FindBuildingById(m_selectedBuildingId) : nullptr;
+    return entry != nullptr ? entry->hdl : varo::CHandle{};
+}
+
+bool CMenuKingdomBuildingListView::FillItem(varo::CMenuLayerObject& item, int32_t index) {
+    if (GetListLayerObject() == nullptr) return false;
+    for (uint32_t text : {"_text_bld_name01"_h, "_text_scout_num_00"_h, "_text_scout_slh_00"_h, "_text_scout_max_00"_h})
+        CopyMenuLayerText(item, text, "");
+    item.SetNodeVisible("_210_scout_num_ico00"_h, false);
+    const int32_t slot = static_cast<int32_t>(item.m_instance);
+    UpdateNewIcon(slot, false, 0);
+    const CGDDKingdomStatus* kingdom = GetKingdomStatus();
+    const auto* mode = LoadedGameTable<GDSKingdomModeConfig>(GameDataSlot::KingdomModeConfig);
+    if (index < 0 || index >= GetItemCount() || kingdom == nullptr || mode == nullptr) return false;
+    const uint32_t id = m_buildingIds[static_cast<size_t>(index)];
+    const KingdomBuildingRecord* record = mode->FindBuilding(id);
+    const KINGDOM_BUILDING_DATA_P* entry = kingdom->FindBuildingById(id);
+    if (record == nullptr || entry == nullptr || !entry->hdl) return false;
+    const bool built = entry->level > 0;
+    char name[256] = "";
+    if (built) {
+        kingdom_building_list_detail::FormatKingdomName(name, kingdom::NameTextId(*record));
+        if (!IsKingdomItemSeen(id)) UpdateNewIcon(slot, true, 0);
+        char number[16];
+        std::snprintf(number, sizeof number, "%d", static_cast<int32_t>(CountBuildingWorkers(entry->hdl)));
+        CopyMenuLayerText(item, "_text_scout_num_00"_h, number);
+        std::snprintf(number, sizeof number, "%d", static_cast<int32_t>(GetBuildingWorkerPlaceMax(entry->hdl)));
+        CopyMenuLayerText(item, "_text_scout_max_00"_h, number);
+        const char* slash = TextOf(GetSystemTextById("sysmes_unit_slash"_h, 0));
+        CopyMenuLayerText(item, "_text_scout_slh_00"_h, slash != nullptr ? slash : "");
+        item.SetNodeVisible("_210_scout_num_ico00"_h, true);
+    } else {
+        const char* vacant = TextOf(GetKingdomText("building_vacant_land_msg_01"_h));
+        std::snprintf(name, sizeof name, "%s", vacant != nullptr ? vacant : "");
+    }
+    CopyMenuLayerText(item, "_text_bld_name01"_h, name);
+    if (index == GetCursorIndex()) {
+        m_lastShown = index;
+        m_selectedBuildingId = id;
+        UpdateStatusPanel(!built);
+        if (built) MarkKingdomItemSeen(id);
+    }
+    kingdom_building_list_detail::CallScreenIntegers(
+        GetOwnerMenu(), "UpdateDevIcon", {entry->hdl.value, item.m_nameHash, item.m_instance});
     return true;
+}
+
+void CMenuKingdomBuildingListView::UpdateStatusPanel(bool vacant) {
+    using namespace kingdom_building_list_detail;
+    varo::CMenuObject* screen = GetOwnerScreen();
+    varo::CMenuLayerObject* status = screen != nullptr ? screen->FindLayerObject(kStatusLayer, 0) : nullptr;
+    varo::CMenuLayerObject* blank = screen != nullptr ? screen->FindLayerObject(kStatusBlankLayer, 0) : nullptr;
+    const varo::CHandle handle = GetSelectedBuildingHandle();
+    if (status == nullptr || blank == nullptr || !handle) return;
+    const uint32_t menu = GetOwnerMenu();
+    const bool blankOpen = !blank->IsClosed();
+    if (vacant) {
+        if (blankOpen) {
+            status->SetNodeVisibleInTree(kPanelNode, false);
+            blank->SetNodeVisibleInTree(kPanelNode, true);
+        } else {
+            SendLayerOpen(*screen, kStatusBlankLayer);
+        }
+        CallScreenIntegers(menu, "UpdateBuildingStatusBlankSimple_buildingList", {handle.value, kStatusBlankLayer});
+        for (uint32_t copy = 0; copy < kFaceCopies; ++copy) {
+            if (varo::CMenuLayerObject* face = screen->FindLayerObject(kStatusFaceLayer, copy))
+                face->SetNodeVisibleInTree(kPanelNode, false);
+        }
+        return;
+    }
+    if (blankOpen) {
+        status->SetNodeVisibleInTree(kPanelNode, true);
+        blank->SetNodeVisibleInTree(kPanelNode, false);
+    } else {
+        SendLayerOpen(*screen, kStatusLayer);
+    }
+    CallScreenIntegers(menu, "UpdateBuildingStatusSimple_buildingList", {handle.value, kStatusLayer});
+    for (uint32_t copy = 0; copy < kFaceCopies; ++copy) {
+        varo::CMenuLayerObject* face = screen->FindLayerObject(kStatusFaceLayer, copy);
+        if (face == nullptr) continue;
+        if (!face->IsClosed()) face->SetNodeVisibleInTree(kPanelNode, true);
+        else SendLayerOpen(*screen, kStatusFaceLayer, copy);
+        CallScreenIntegers(menu, "UpdateBuildingStatusFaceSimple_buildingList", {handle.value, kStatusFaceLayer, copy});
+    }
+}
+
+void CMenuKingdomAbilityListView::Detach() {
+    m_abilityIds.clear();
+    varo::CMenuListView::Detach();
+}
+
+bool CMenuKingdomAbilityListView::OnEvent(uint32_t eventHash, uint32_t menuId, uint32_t layerHash, uint32_t instance) {
+    if (eventHash == kEventOpenStart) {
+        m_frameBound = 0;
+        SelectDevelopingAbility();
+    }
+    return varo::CMenuListView::OnEvent(eventHash, menuId, layerHash, instance);
 }
 
 bool CMenuKingdomAbilityListView::BuildAbilityIds() {
@@ -604,11 +786,14 @@ bool CMenuKingdomAbilityListView::BuildAbilityIds() {
         }
         return true;
     }
-    // Every built building's abilities, in the ability table's order; the buildings' own lists
-    // must count as many.
+    // Every built building's abilities (the records within the used slots), in the ability
+    // table's order; the buildings' own lists must count as many.
     uint32_t expected = 0;
-    for (const KINGDOM_BUILDING_DATA_P& entry : kingdom->m_Parmanent.m_buildingData) {
-        if (entry.buildingID.value != 0 && entry.level > 0) expected += CountBuildingAbilities(entry.buildingID.value);
+    const uint32_t usedSlots = kingdom_building_list_detail::CountUsedBuildingSlots(*kingdom);
+    for (uint32_t i = 0; i < usedSlots && i < mode->m_buildings.GetCount(); ++i) {
+        const KingdomBuildingRecord* record = mode->m_buildings.At(static_cast<int32_t>(i));
+        const KINGDOM_BUILDING_DATA_P* entry = record != nullptr ? kingdom->FindBuildingById(record->id) : nullptr;
+        if (entry != nullptr && entry->level > 0) expected += CountBuildingAbilities(record->id);
     }
     for (uint32_t i = 0; i < mode->m_abilities.GetCount() && m_abilityIds.size() < expected; ++i) {
         const KingdomAbilityRecord* ability = mode->m_abilities.At(static_cast<int32_t>(i));
@@ -634,21 +819,146 @@ void CMenuKingdomAbilityListView::SelectDevelopingAbility() {
     SetSelectIndex(index);
 }
 
-bool CMenuKingdomAbilityListView::OnSetup(varo::CMenuLayerObject&) {
+bool CMenuKingdomAbilityListView::OnSetup(varo::CMenuLayerObject& list) {
+    m_lastShown = 0;
+    m_panelsOpened = 0;
+    if (GetOwnerScreen() == nullptr) return false;
     const CGDDKingdomStatus* kingdom = GetKingdomStatus();
     const KINGDOM_BUILDING_DATA_P* selected =
         kingdom != nullptr && kingdom->GetSelectedBuilding() ? GetBuildingRecord(kingdom->GetSelectedBuilding()) : nullptr;
     m_contextBuildingId = selected != nullptr ? selected->buildingID.value : 0u;
     if (!BuildAbilityIds()) return false;
+    list.SetNodeVisible("_240_cnt_bg00"_h, false);
+    ResetList();
+    m_lastShown = GetItemCount();
+    return true;
+}
+
+bool CMenuKingdomAbilityListView::OnSetupEnd(varo::CMenuLayerObject&) {
+    using namespace kingdom_building_list_detail;
+    varo::CMenuObject* screen = GetOwnerScreen();
+    if (screen == nullptr) return false;
+    varo::CMenuLayerObject* meter = screen->FindLayerObject(kAbilityMeterLayer, 0);
+    if (!IsMenuLayerReady(screen->FindLayerObject(kAbilityInfoLayer, 0)) || !IsMenuLayerReady(meter)) return false;
+    if (m_contextBuildingId == 0 && !IsMenuLayerReady(screen->FindLayerObject(kAbilityPlaceLayer, 0))) return false;
+    if (meter->GetMenuAnimation() != nullptr) meter->PlayAnimation("scroll"_h, 0, "Default"_h);
     ResetList();
     SelectDevelopingAbility();
     return true;
 }
 
-bool CMenuKingdomAbilityListView::SetupItem(varo::CMenuLayerObject&, int32_t index, bool) {
-    if (index < 0 || static_cast<size_t>(index) >= m_abilityIds.size()) return true;
-    if (index == GetCursorIndex()) m_selectedAbilityId = m_abilityIds[static_cast<size_t>(index)];
+bool CMenuKingdomAbilityListView::SetupItem(varo::CMenuLayerObject& item, int32_t index, bool refresh) {
+    const int32_t cursor = GetCursorIndex();
+    bool developing = false;
+    if (index >= 0 && index < GetItemCount()) {
+        const uint32_t id = m_abilityIds[static_cast<size_t>(index)];
+        const KINGDOM_BUILDING_DATA_P* place = GetAbilityBuildingRecord(id);
+        developing = GetDevelopProgress(id, place != nullptr ? place->hdl : varo::CHandle{}).state < kKingdomDevelopDone;
+    }
+    if (!refresh && !developing && (cursor == m_lastShown || index != cursor)) return true;
+    return FillItem(item, index);
+}
+
+bool CMenuKingdomAbilityListView::FillItem(varo::CMenuLayerObject& item, int32_t index) {
+    using namespace kingdom_building_list_detail;
+    varo::CMenuObject* screen = GetOwnerScreen();
+    if (screen == nullptr || GetListLayerObject() == nullptr) return false;
+    CopyMenuLayerText(item, "_text_dev_name01"_h, "");
+    CopyMenuLayerText(item, "_text_dev_per01"_h, "");
+    for (uint32_t node : {"_210_dev_list_ic00"_h, "_210_dev_list_ic01"_h, "_210_dev_list_ic02"_h})
+        item.SetNodeVisible(node, false);
+    if (m_frameBound == 0) {
+        m_frameBound = 1;
+        SetupNewIconLayer(*this, kListFrameMaterial);
+    }
+    const int32_t slot = static_cast<int32_t>(item.m_instance);
+    UpdateNewIcon(slot, false, 0);
+    if (index < 0 || index >= GetItemCount()) return true;
+    const uint32_t id = m_abilityIds[static_cast<size_t>(index)];
+    const KingdomAbilityRecord* ability = FindAbilityConfig(id);
+    if (ability == nullptr) return true;
+    const bool available = ability->condition == nullptr || EvaluateCondition(ability->condition);
+    const KINGDOM_BUILDING_DATA_P* place = GetAbilityBuildingRecord(id);
+    const varo::CHandle placeHandle = place != nullptr ? place->hdl : varo::CHandle{};
+    const KINGDOM_DEVELOP_PROGRESS progress = GetDevelopProgress(id, placeHandle);
+    char name[256] = "";
+    if (available) {
+        FormatKingdomName(name, kingdom::NameTextId(*ability));
+        CopyMenuLayerText(item, "_text_dev_name01"_h, name);
+        varo::SetMenuLayerTextFont(item, "_text_dev_name01"_h,
+                                   progress.state == kKingdomDevelopDone ? "list_name01_font_gy"_h : "list_name01_font"_h);
+        char icon[32];
+        std::snprintf(icon, sizeof icon, "_210_dev_list_ic%02d", static_cast<int32_t>(progress.state));
+        item.SetNodeVisible(varo::CalcNameHash(icon), true);
+        if (progress.state == kKingdomDevelopRunning || progress.state == kKingdomDevelopReady) {
+            const char* unit = TextOf(GetSystemTextById("sysmes_unit_percent"_h, 0));
+            char percent[32];
+            std::snprintf(percent, sizeof percent, "%u%s", CalcDevelopPercent(progress.current, progress.required),
+                          unit != nullptr ? unit : "");
+            CopyMenuLayerText(item, "_text_dev_per01"_h, percent);
+            varo::SetMenuLayerTextFont(item, "_text_dev_per01"_h,
+                                       progress.state == kKingdomDevelopReady ? "kdm_s_count03_font"_h : "ex_s_name03_font"_h);
+        }
+        if (!IsKingdomItemSeen(id)) UpdateNewIcon(slot, true, 0);
+    } else {
+        char preset[kKingdomTextCapacity] = {};
+        if (!BuildKingdomPresetText(preset, ability->value11)) preset[0] = '\0';
+        CopyMenuLayerText(item, "_text_dev_name01"_h, preset);
+        varo::SetMenuLayerTextFont(item, "_text_dev_name01"_h, "list_name01_font_gy"_h);
+    }
+    if (index != GetCursorIndex()) return true;
+    m_lastShown = index;
+    m_selectedAbilityId = id;
+    if (m_panelsOpened == 0) OpenPanels();
+    varo::CMenuLayerObject* info = screen->FindLayerObject(kAbilityInfoLayer, 0);
+    varo::CMenuLayerObject* meter = screen->FindLayerObject(kAbilityMeterLayer, 0);
+    if (info != nullptr && meter != nullptr) {
+        const CGDDKingdomStatus* kingdom = GetKingdomStatus();
+        const bool context = m_contextBuildingId != 0;
+        varo::CMenuLayerObject* placeLayer = context ? nullptr : screen->FindLayerObject(kAbilityPlaceLayer, 0);
+        const varo::CHandle building = context && kingdom != nullptr ? kingdom->GetSelectedBuilding() : placeHandle;
+        ShowDevelopInfo(id, *info, *meter, placeLayer, building);
+    }
+    if (available) MarkKingdomItemSeen(id);
+    UpdateGuide(available);
     return true;
+}
+
+void CMenuKingdomAbilityListView::OpenPanels() {
+    using namespace kingdom_building_list_detail;
+    varo::CMenuObject* screen = GetOwnerScreen();
+    varo::CMenuLayerObject* info = screen != nullptr ? screen->FindLayerObject(kAbilityInfoLayer, 0) : nullptr;
+    varo::CMenuLayerObject* meter = screen != nullptr ? screen->FindLayerObject(kAbilityMeterLayer, 0) : nullptr;
+    if (info == nullptr || meter == nullptr) return;
+    m_panelsOpened = 1;
+    if (!info->IsClosed()) {
+        info->SetNodeVisibleInTree(kPanelNode, true);
+        meter->SetNodeVisibleInTree(kPanelNode, true);
+        varo::CMenuLayerObject* place = screen->FindLayerObject(kAbilityPlaceLayer, 0);
+        if (m_contextBuildingId == 0 && place != nullptr) place->SetNodeVisibleInTree(kPanelNode, true);
+        return;
+    }
+    for (uint32_t layer : {kAbilityInfoLayer, kAbilityMeterLayer, kAbilityPlaceLayer}) SendLayerOpen(*screen, layer);
+}
+
+void CMenuKingdomAbilityListView::UpdateGuide(bool available) {
+    using namespace kingdom_building_list_detail;
+    varo::CMenuObject* screen = GetOwnerScreen();
+    const varo::MENU_CTRL_ENTRY* body = screen != nullptr ? screen->FindCtrlEntry(kAbilityBodyLayer) : nullptr;
+    if (body == nullptr || body->enabled == 0) return;
+    const bool recipe = FindAbilityRecipe(m_selectedAbilityId) != nullptr;
+    int32_t group = 3;
+    int32_t mode = available && recipe ? 3 : 4;
+    if (m_contextBuildingId != 0) {
+        const CGDDKingdomStatus* kingdom = GetKingdomStatus();
+        const KINGDOM_BUILDING_DATA_P* context = kingdom != nullptr ? kingdom->FindBuildingById(m_contextBuildingId) : nullptr;
+        const bool developing = context != nullptr && context->devAbilityID.value != 0;
+        group = 0;
+        if (!available) mode = 1;
+        else if (developing) mode = recipe ? 2 : 1;
+        else mode = recipe ? 0 : 9;
+    }
+    CallScreenIntegers(GetOwnerMenu(), "UpdateGuideText", {static_cast<uint32_t>(group), static_cast<uint32_t>(mode)});
 }
 
 varo::CHandle CMenuKingdomAbilityListView::GetSelectedAbilityBuilding() const {
@@ -1079,23 +1389,152 @@ bool CMenuCookListView::CreateCookItem(uint32_t dishId, uint32_t count) {
     return true;
 }
 
-bool CMenuKingdomRecipeListView::SetupItem(varo::CMenuLayerObject&, int32_t index, bool) {
-    if (index < 0 || static_cast<uint32_t>(index) >= m_rowCount || index != GetCursorIndex()) return true;
+namespace kingdom_recipe_list_detail {
+
+constexpr uint32_t kTitleWithBuilding = varo::ConstCrc32("kingdom_recipe_loc_building");
+constexpr uint32_t kTitle = varo::ConstCrc32("kingdom_recipe_loc");
+constexpr uint32_t kItemInfoLayer = varo::ConstCrc32("kingdom_recipe_info_inv");
+constexpr uint32_t kMagicInfoLayer = varo::ConstCrc32("kingdom_recipe_info_magic");
+
+uint32_t HeldItemCount(uint32_t itemId) {
+    const CGDDInventoryStatus* inventory = GetInventory();
+    return inventory != nullptr ? inventory->GetItemCount(CGDDInventoryStatus::ResolveUniqueItem(itemId), false, false)
+                                : 0u;
+}
+
+const TechnicRecord* FindMagic(uint32_t id) {
+    const auto* technics = LoadedGameTable<GDSBattleTechnic>(GameDataSlot::BattleTechnic);
+    return technics != nullptr ? technics->FindBattleTechnicRecord(id) : nullptr;
+}
+
+// A magic row: its icon (layout "skill", set "skill", the magic's icon number) and its name.
+void DrawMagicItem(varo::CMenuLayerObject& item, const varo::CMenuNamingSetting* naming, uint32_t magicId) {
+    auto part = [naming](uint32_t hash, uint32_t n = 0) { return naming != nullptr ? naming->GetName(hash, n) : 0u; };
+    CopyMenuLayerText(item, part("text_skill"_h), "");
+    item.SetNodeVisible(part("mesh_magic_icon"_h, 0), false);
+    item.SetNodeVisible(part("mesh_magic_icon"_h, 1), false);
+    item.SetNodeVisible("_210_dic_cmn00"_h, false);
+    const TechnicRecord* magic = FindMagic(magicId);
+    if (magic == nullptr) return;
+    if (CMenuIconSwapComponent* icons = FindMenuIconSwap(item.GetModelObject())) {
+        item.SetNodeVisible(part("mesh_magic_icon"_h, 0), true);
+        ICON_SWAP_REQUEST request;
+        request.node = part("mesh_magic_icon"_h, 0);
+        request.textureSlot = part("tex_magic_icon"_h);
+        request.a = "skill"_h;
+        request.b = "skill"_h;
+        request.c = technic_fields::IconId(*magic);
+        request.kind = CMenuIconSwapComponent::kGroupTexture;
+        icons->SetIcon(request);
+    }
+    const varo::NounInfoRecord* word = GetBattleSkillWord(technic_fields::NameTextId(*magic));
+    char name[256] = "";
+    if (word != nullptr && !varo::FormatNameByGrammar(name, sizeof name, word, nullptr)) name[0] = '\0';
+    CopyMenuLayerText(item, part("text_skill"_h), name);
+}
+
+}  // namespace kingdom_recipe_list_detail
+
+uint32_t CMenuKingdomRecipeListView::GetElementId(int32_t index) const {
     const KingdomRecipeRecord* recipe = m_abilityId != 0 ? FindAbilityRecipe(m_abilityId) : nullptr;
     const auto* mode = LoadedGameTable<GDSKingdomModeConfig>(GameDataSlot::KingdomModeConfig);
-    const uint32_t* element = recipe != nullptr && mode != nullptr
-                                  ? mode->m_recipeData.At(static_cast<int32_t>(uint32_t{recipe->first} + static_cast<uint32_t>(index)))
-                                  : nullptr;
-    m_selectedItemId = element != nullptr ? *element : 0u;
+    if (recipe == nullptr || mode == nullptr || index < 0 || static_cast<uint32_t>(index) >= m_rowCount) return 0;
+    const uint32_t at = uint32_t{recipe->first} + static_cast<uint32_t>(index);
+    const uint32_t* element = at < mode->m_recipeData.GetCount() ? mode->m_recipeData.At(static_cast<int32_t>(at)) : nullptr;
+    return element != nullptr ? *element : 0u;
+}
+
+bool CMenuKingdomRecipeListView::OnSetup(varo::CMenuLayerObject& list) {
+    m_rowCount = 0;
+    if (GetOwnerScreen() == nullptr) return false;
+    list.SetNodeVisible("_240_cnt_bg00"_h, false);
+    SetAbility(m_abilityId);
+    ResetList();
+    m_lastShown = GetItemCount();
+    return true;
+}
+
+bool CMenuKingdomRecipeListView::OnSetupEnd(varo::CMenuLayerObject&) {
+    varo::CMenuObject* screen = GetOwnerScreen();
+    varo::CMenuLayerObject* title = screen != nullptr && m_titleLayer != 0 ? screen->FindLayerObject(m_titleLayer, 0) : nullptr;
+    if (!IsMenuLayerReady(title) || varo::FindLayerNamingSetting(*title) == nullptr) return false;
+    ResetList();
+    return true;
+}
+
+bool CMenuKingdomRecipeListView::SetupItem(varo::CMenuLayerObject& item, int32_t index, bool refresh) {
+    const int32_t cursor = GetCursorIndex();
+    if (!refresh && (cursor == m_lastShown || index != cursor)) return true;
+    return FillItem(item, index);
+}
+
+bool CMenuKingdomRecipeListView::FillItem(varo::CMenuLayerObject& item, int32_t index) {
+    using namespace kingdom_recipe_list_detail;
+    varo::CMenuObject* screen = GetOwnerScreen();
+    const KingdomRecipeRecord* recipe = m_abilityId != 0 ? FindAbilityRecipe(m_abilityId) : nullptr;
+    const auto* mode = LoadedGameTable<GDSKingdomModeConfig>(GameDataSlot::KingdomModeConfig);
+    if (screen == nullptr || GetListLayerObject() == nullptr || recipe == nullptr || mode == nullptr) return false;
+    const uint32_t element = GetElementId(index);
+    const varo::CMenuNamingSetting* naming = GetNamingSetting(item);
+    switch (m_recipeKind) {
+        case 1: FillItemInfoPanel(item, naming, element, element != 0 ? HeldItemCount(element) : 0u); break;
+        case 2: DrawMagicItem(item, naming, element); break;
+        case 3: {
+            // A Funya row shows its name; a row past the recipe stays blank.
+            const CHARA_BASE_INFO* base = element != 0 ? GetCharaBase(element) : nullptr;
+            char name[256] = "";
+            if (base != nullptr && !varo::FormatNameByGrammar(name, sizeof name, base->nameText, base->nameString))
+                name[0] = '\0';
+            CopyMenuLayerText(item, naming != nullptr ? naming->GetName("text_itemname"_h, 0) : 0u, name);
+            break;
+        }
+        default: break;
+    }
+    if (index != GetCursorIndex()) return true;
+    m_lastShown = index;
+    m_selectedItemId = element;
+    if (m_recipeKind == 1) {
+        if (varo::CMenuLayerObject* info = screen->FindLayerObject(kItemInfoLayer, 0)) {
+            FillItemInfoPanel(*info, varo::FindLayerNamingSetting(*info), element, HeldItemCount(element));
+            if (info->IsClosed()) screen->NotifyEvent(varo::kMevOpenLayer, kItemInfoLayer, kItemInfoLayer, 0);
+        }
+    } else if (m_recipeKind == 2) {
+        if (varo::CMenuLayerObject* info = screen->FindLayerObject(kMagicInfoLayer, 0)) {
+            // The magic's item (when a table names one) first: our tables name none, so the
+            // magic itself is shown.
+            FillMagicSkillPanel(*screen, *info, element, CharaHandle{}, 0, screen->FindLayerObject(m_titleLayer, 0));
+            if (info->IsClosed()) screen->NotifyEvent(varo::kMevOpenLayer, kMagicInfoLayer, kMagicInfoLayer, 0);
+        }
+    } else if (m_recipeKind == 3) {
+        const varo::ScriptValue arg = CLuaMenuObject::Integer(0);
+        CallMenuScreenFunction(GetOwnerMenu(), "UpdateFunyaLayerInfo", &arg, 1);
+    }
     return true;
 }
 
 uint32_t CMenuKingdomRecipeListView::SetAbility(uint32_t abilityId) {
+    using namespace kingdom_recipe_list_detail;
     m_abilityId = abilityId;
     const KingdomRecipeRecord* recipe = abilityId != 0 ? FindAbilityRecipe(abilityId) : nullptr;
-    m_rowCount = recipe != nullptr ? recipe->count : 0u;
+    if (recipe == nullptr) return 0;
+    m_recipeKind = recipe->value;
+    m_rowCount = recipe->count;
+    const CGDDKingdomStatus* kingdom = GetKingdomStatus();
+    m_titleLayer = kingdom != nullptr && kingdom->GetSelectedBuilding() ? kTitleWithBuilding : kTitle;
     ResetList();
+    m_lastShown = GetItemCount();
+    WriteTitle();
     return m_rowCount;
+}
+
+void CMenuKingdomRecipeListView::WriteTitle() {
+    varo::CMenuObject* screen = GetOwnerScreen();
+    varo::CMenuLayerObject* title = screen != nullptr && m_titleLayer != 0 ? screen->FindLayerObject(m_titleLayer, 0) : nullptr;
+    const char* message = TextOf(GetKingdomText("building_recipelist_info"_h));
+    if (title == nullptr || message == nullptr) return;
+    char text[512];
+    FormatItemNameText(text, sizeof text, message, 5, "ABILITY_NAME", m_abilityId, 0, nullptr, nullptr, 1);
+    SetNamedPanelText(*title, "text_tab_title"_h, text);
 }
 
 // ---- Material list -----------------------------------------------------------------------------
@@ -1159,7 +1598,7 @@ bool CMenuKingdomMaterialListView::WriteTitle() {
     if (message == nullptr || loc == nullptr) return false;
     char title[512];
     FormatItemNameText(title, sizeof title, message, 4, "BUILDING_NAME", m_buildingId, 0, nullptr, nullptr, 1);
-    return varo::SetMenuLayerText(*loc, "text_tab_title"_h, title);
+    return SetNamedPanelText(*loc, "text_tab_title"_h, title);
 }
 
 bool CMenuKingdomMaterialListView::OnSetup(varo::CMenuLayerObject& list) {
@@ -1216,7 +1655,7 @@ bool CMenuKingdomMaterialListView::SetupItem(varo::CMenuLayerObject& item, int32
         if (varo::CMenuLayerObject* num = screen->FindLayerInstance(kMaterialNumLayer, 0)) {
             char text[16];
             std::snprintf(text, sizeof text, "%d", static_cast<int32_t>(HeldMaterialCount(itemId)));
-            varo::SetMenuLayerText(*num, "text_material_num"_h, text);
+            SetNamedPanelText(*num, "text_material_num"_h, text);
         }
     }
     return true;

@@ -125,29 +125,53 @@ private:
 };
 
 // The kingdom's buildings: the building records within the kingdom's used building slots that the
-// castle level opens, in table order, gathered once per view. The building under the cursor is the
-// selected one.
+// castle level opens, in table order, gathered once per view. Each row names its building (or the
+// vacant land) with its worker count; the building under the cursor is the selected one and
+// drives the building status panel ("kingdom_mode_status", its blank and its six face copies).
 class CMenuKingdomBuildingListView
     : public varo::TAddPropertyCreator<CMenuKingdomBuildingListView, varo::CMenuListView> {
 public:
-    int32_t GetItemCount() override { return static_cast<int32_t>(m_buildingIds.size()); }
+    void Detach() override;
+    // The layer's opening binds the list frame; then the base's handling.
+    bool OnEvent(uint32_t eventHash, uint32_t menuId, uint32_t layerHash, uint32_t instance) override;
+    // False only when the owning menu is gone.
     bool OnSetup(varo::CMenuLayerObject& list) override;
-    bool SetupItem(varo::CMenuLayerObject& item, int32_t index, bool changed) override;
+    bool OnSetupEnd(varo::CMenuLayerObject& list) override;
+    bool SetupItem(varo::CMenuLayerObject& item, int32_t index, bool refresh) override;
+    int32_t GetItemCount() override { return static_cast<int32_t>(m_buildingIds.size()); }
+    // The row: false without the list layer, past the ids or without the building's records.
+    bool FillItem(varo::CMenuLayerObject& item, int32_t index);
+    // The status panel of the selected building, its vacant form for a building not built.
+    void UpdateStatusPanel(bool vacant);
+    // The slot handle of the first building entry of the selected building id; 0 when none.
+    varo::CHandle GetSelectedBuildingHandle() const;
 
     std::vector<uint32_t> m_buildingIds;
     uint8_t m_idsBuilt = 0;
-    varo::CHandle m_selectedBuilding;
+    uint32_t m_selectedBuildingId = 0;
+    int32_t m_lastShown = 0;
 };
 
 // The kingdom's abilities: those of the building selected in the kingdom status, else those of
 // every built building in the ability table's order. The cursor starts on the ability the context
-// building develops; the item under the cursor is the selected ability.
+// building develops; the item under the cursor is the selected ability, whose development panel
+// ("kingdom_ability_info", "kingdom_ability_meter" and, without a context building,
+// "kingdom_ability_place") and guide line follow it.
 class CMenuKingdomAbilityListView
     : public varo::TAddPropertyCreator<CMenuKingdomAbilityListView, varo::CMenuListView> {
 public:
+    void Detach() override;
+    // The layer's opening draws the list frame anew and puts the cursor on the developing ability.
+    bool OnEvent(uint32_t eventHash, uint32_t menuId, uint32_t layerHash, uint32_t instance) override;
     int32_t GetItemCount() override { return static_cast<int32_t>(m_abilityIds.size()); }
+    // False when the owning menu is gone or the ids cannot be gathered.
     bool OnSetup(varo::CMenuLayerObject& list) override;
-    bool SetupItem(varo::CMenuLayerObject& item, int32_t index, bool changed) override;
+    // False until the panel's layers are loaded; then the meter scrolls and the list is reset
+    // onto the developing ability.
+    bool OnSetupEnd(varo::CMenuLayerObject& list) override;
+    // Rows still in development are drawn on every call, so their progress stays current.
+    bool SetupItem(varo::CMenuLayerObject& item, int32_t index, bool refresh) override;
+    bool FillItem(varo::CMenuLayerObject& item, int32_t index);
     // Gathers the ability ids again; false (the list empty) without the kingdom or its table, or
     // when the built buildings' ability lists and the ability table disagree.
     bool BuildAbilityIds();
@@ -159,21 +183,40 @@ public:
     std::vector<uint32_t> m_abilityIds;
     uint32_t m_contextBuildingId = 0;  // the selected building's record id; 0: every building
     uint32_t m_selectedAbilityId = 0;
+    int32_t m_lastShown = 0;
+    uint8_t m_panelsOpened = 0;
+    uint8_t m_frameBound = 0;
+
+private:
+    void OpenPanels();
+    void UpdateGuide(bool available);
 };
 
+// The elements an ability unlocks (items, magic or Funya), for the ability the scripts set; the
+// element under the cursor is the selected one and its panel is drawn beside the list.
 class CMenuKingdomRecipeListView
     : public varo::TAddPropertyCreator<CMenuKingdomRecipeListView, varo::CMenuListView> {
 public:
     int32_t GetItemCount() override { return static_cast<int32_t>(m_rowCount); }
-    // The element under the cursor (an item, magic or funya id of the recipe's run) is the
-    // selected one.
-    bool SetupItem(varo::CMenuLayerObject& item, int32_t index, bool changed) override;
-    // The list shows the recipe of the ability; the number of its rows (0 without a recipe).
+    bool OnSetup(varo::CMenuLayerObject& list) override;
+    // False until the title layer is there with its naming setting.
+    bool OnSetupEnd(varo::CMenuLayerObject& list) override;
+    bool SetupItem(varo::CMenuLayerObject& item, int32_t index, bool refresh) override;
+    bool FillItem(varo::CMenuLayerObject& item, int32_t index);
+    // The list shows the recipe of the ability; the number of its rows (0, nothing else changed,
+    // without a recipe). The title names the ability.
     uint32_t SetAbility(uint32_t abilityId);
+    // "building_recipelist_info" naming the ability, into "text_tab_title" of the title layer.
+    void WriteTitle();
+    // The element of a row: 0 past the rows or outside the element table.
+    uint32_t GetElementId(int32_t index) const;
 
     uint32_t m_abilityId = 0;
     uint32_t m_rowCount = 0;
+    uint8_t m_recipeKind = 0;  // 1 item, 2 magic, 3 Funya
+    uint32_t m_titleLayer = 0;
     uint32_t m_selectedItemId = 0;
+    int32_t m_lastShown = 0;
 };
 
 // The materials the building selected in the kingdom status can use at its level, with the held

@@ -36,6 +36,15 @@ public:
     varo::CMenuObject kingdom, laboratory, cook;
 };
 
+// A list view owned by the calling screen's layer, as its set-up on that layer makes it.
+template <class View>
+struct OwnedList : View {
+    void Own(uint32_t menu, uint32_t layer) {
+        this->m_owner = menu;
+        this->m_listLayer = layer;
+    }
+};
+
 class KingdomListCommands : public ::testing::Test, public test::PlayDataRootFixture {
 protected:
     void SetUp() override {
@@ -75,6 +84,9 @@ protected:
         Attach(controller.laboratory, "magic_dev_list"_h, &magic);
         Attach(controller.laboratory, "dodiv_dev_list"_h, &dodiv);
         Attach(controller.cook, "cook_list"_h, &cooking);
+        buildings.Own("kingdom_menu"_h, "buildings"_h);
+        abilities.Own("kingdom_menu"_h, "abilities"_h);
+        recipes.Own("kingdom_menu"_h, "recipes"_h);
         lua.SetMenuObj("kingdom_menu"_h);
     }
     void Attach(varo::CMenuObject& screen, uint32_t name, varo::CMenuListView* view) {
@@ -100,9 +112,9 @@ protected:
     varo::IMenuController* previous = nullptr;
     std::vector<varo::CMenuLayerObject*> layers;
     CMenuKingdomPeopleListView people;
-    CMenuKingdomBuildingListView buildings;
-    CMenuKingdomAbilityListView abilities;
-    CMenuKingdomRecipeListView recipes;
+    OwnedList<CMenuKingdomBuildingListView> buildings;
+    OwnedList<CMenuKingdomAbilityListView> abilities;
+    OwnedList<CMenuKingdomRecipeListView> recipes;
     CMenuKingdomMaterialListView materials;
     CMenuMagicDevListView magic;
     CMenuDodivDevListView dodiv;
@@ -193,7 +205,7 @@ TEST_F(KingdomListCommands, ThePeopleListFiltersSelectsAndPreviewsThePower) {
 }
 
 TEST_F(KingdomListCommands, BuildingAbilityRecipeAndMaterialSelections) {
-    buildings.m_selectedBuilding = lab;
+    buildings.m_selectedBuildingId = "lab"_h;
     EXPECT_EQ(Run("CMND_KG_GET_SELECTING_BUILDING_HDL", L("buildings"_h, ", 1")), std::to_string(lab.value));
     EXPECT_EQ(Run("CMND_KG_GET_SELECTING_BUILDING_HDL", L("abilities"_h, ", 2")), "0") << "nothing selected";
     abilities.m_selectedAbilityId = "ability_a"_h;
@@ -379,8 +391,10 @@ TEST_F(KingdomListCommands, TheBuildingListHoldsTheOpenBuildingsOfTheUsedSlots) 
     ASSERT_TRUE(buildings.OnSetup(list));
     ASSERT_EQ(buildings.GetItemCount(), 1) << "one slot in use";
     EXPECT_EQ(buildings.m_buildingIds[0], static_cast<uint32_t>("lab"_h));
-    buildings.SetupItem(list, 0, true);
-    EXPECT_EQ(buildings.m_selectedBuilding, lab);
+    // The cursor's row selects its building (the program test moves the cursor): the command
+    // answers the slot handle of that building's entry.
+    buildings.m_selectedBuildingId = buildings.m_buildingIds[0];
+    EXPECT_EQ(buildings.GetSelectedBuildingHandle(), lab);
     EXPECT_EQ(Run("CMND_KG_GET_SELECTING_BUILDING_HDL", L("buildings"_h, ", 1")), std::to_string(lab.value));
 }
 
@@ -392,10 +406,16 @@ TEST_F(KingdomListCommands, TheRecipeListsCursorElementIsTheSelectedItem) {
     mode.m_recipes.Init(&recipe, 1);
     mode.m_recipeData.Init(elements, 3);
     EXPECT_EQ(Run("CMND_KG_SET_ABILITY_ID_TO_RECIPE", L("recipes"_h, ", " + std::to_string("ability_a"_h))), "2");
-    varo::CMenuLayerObject& list = *layers[3];
-    recipes.SetupItem(list, 1, true);
-    EXPECT_EQ(recipes.m_selectedItemId, 0u) << "not the cursor's item";
-    recipes.SetupItem(list, 0, true);
+    EXPECT_EQ(recipes.m_recipeKind, 1);
+    EXPECT_EQ(recipes.GetElementId(0), 0x201u);
+    EXPECT_EQ(recipes.GetElementId(1), 0x202u);
+    EXPECT_EQ(recipes.GetElementId(2), 0u) << "past the rows";
+    recipe.count = 3;  // a run reaching past the element table draws nothing there
+    EXPECT_EQ(Run("CMND_KG_SET_ABILITY_ID_TO_RECIPE", L("recipes"_h, ", " + std::to_string("ability_a"_h))), "3");
+    EXPECT_EQ(recipes.GetElementId(2), 0u);
+    EXPECT_EQ(Run("CMND_KG_SET_ABILITY_ID_TO_RECIPE", L("recipes"_h, ", 77")), "0") << "no recipe";
+    EXPECT_EQ(recipes.GetItemCount(), 3) << "nothing else changed";
+    recipes.m_selectedItemId = 0x201;  // the cursor's element (the program test moves the cursor)
     EXPECT_EQ(Run("CMND_KG_GET_SELECT_ITEM_PARAM_ID", L("recipes"_h)), std::to_string(0x201));
     mode.m_recipes.Reset();
     mode.m_recipeData.Reset();

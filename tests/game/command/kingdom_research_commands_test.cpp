@@ -163,21 +163,21 @@ TEST_F(KingdomResearchCommandsTest, TheAbilityWindowShowsTheNamedOrTheDeveloping
     EXPECT_EQ(Run("CMND_KG_UPDATE_ABILITY_INFO_LAYER", at + ", " + b), b);
     EXPECT_EQ(Run("CMND_KG_UPDATE_ABILITY_INFO_LAYER", ", 1, 2, " + std::to_string(lab.value) + ", " + b), "false")
         << "no such layers";
-    EXPECT_EQ(GetKingdomDevelopProgress("ability_b"_h, CHandle{}).state, kKingdomDevelopIdle);
+    EXPECT_EQ(GetDevelopProgress("ability_b"_h, CHandle{}).state, kKingdomDevelopIdle);
 
     Points() = 50;
     ASSERT_EQ(Run("CMND_KG_START_DEVELOPMENT_ABILITY", LabAnd("ability_a")), "true");
     EXPECT_EQ(Run("CMND_KG_UPDATE_ABILITY_INFO_LAYER", at), a) << "the building's development";
-    KINGDOM_DEVELOP_PROGRESS progress = GetKingdomDevelopProgress("ability_a"_h, lab);
+    KINGDOM_DEVELOP_PROGRESS progress = GetDevelopProgress("ability_a"_h, lab);
     EXPECT_EQ(progress.state, kKingdomDevelopRunning);
     EXPECT_EQ(progress.required, 1000u);
     K().GetBuilding(lab)->devPoint = 1000;
-    progress = GetKingdomDevelopProgress("ability_a"_h, CHandle{});
+    progress = GetDevelopProgress("ability_a"_h, CHandle{});
     EXPECT_EQ(progress.state, kKingdomDevelopReady);
     EXPECT_FLOAT_EQ(progress.ratio, 1.0f);
     const uint32_t learned = "learned_a"_h;
     SetGlobalBitFlag(&learned, 1);
-    EXPECT_EQ(GetKingdomDevelopProgress("ability_a"_h, lab).state, kKingdomDevelopDone);
+    EXPECT_EQ(GetDevelopProgress("ability_a"_h, lab).state, kKingdomDevelopDone);
     EXPECT_EQ(Run("CMND_KG_UPDATE_ABILITY_INFO_LAYER", at), a);
 }
 

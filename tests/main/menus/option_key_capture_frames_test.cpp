@@ -11,6 +11,7 @@
 #include "engine/foundation/hash.h"
 #include "engine/menu/menu_object.h"
 #include "engine/menu/menu_text_variables.h"
+#include "game/data/menu_tables.h"
 #include "game/menu/menu_access.h"
 #include "game/menu/menu_general_window.h"
 #include "game/menu/menu_option_view.h"
