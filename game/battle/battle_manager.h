@@ -339,6 +339,8 @@ struct BtlCharaWork {
         uint8_t absorbedTotal = 0;
     };
     FunyaCounters funyaCounters;
+    // Per requirement counter (a funya kind) of its commands: one of it is enough.
+    uint8_t reqWaive[6] = {};
     // ---- A temporary summon's level, its three summon flags and its dodiv-turret level; the
     // miasma phase machine (btl_services_miasma.h): its bound record, current phase (-1 none),
     // active and cycle timers and the phase-entered flag (the `miasma` byte above runs it).
@@ -937,6 +939,10 @@ public:
     // party; its power is the trance charge on the gauge's scale (full at 20 x "tranceChargeTime").
     uint8_t zozozGauge = 0;
     float zozozPower = 0.0f;
+    // The battle control flags (bit 0x4 stands the command palettes still) and the command-lock
+    // flag the palettes raise while the controlled character runs a locking command.
+    uint32_t controlFlags = 0;
+    uint8_t commandLock = 0;
     // ---- Item use (btl_item_use.cpp): set once an item's heal, cure or revival took effect.
     uint8_t itemUsed = 0;
     // (The surfing support's flag and partner are surfingPartnerOn and surfingPartner above.)

@@ -16,6 +16,7 @@
 #include "game/battle/btl_chara_slots.h"
 #include "game/battle/btl_damage.h"
 #include "game/battle/btl_hit_manager.h"
+#include "game/battle/btl_hud_bridge.h"
 #include "game/battle/cmd_bullet.h"
 #include "game/battle/cmd_eff_resources.h"
 #include "game/battle/cmd_eff_instance.h"
@@ -623,6 +624,7 @@ void BtlCmdInfoList::CancelCmd(BTL_CMD_INFO& cmd) {
         if (owner->lastCmd == cmd.handle) owner->lastCmd = 0;
         if (owner->chargeCmd == cmd.handle) owner->chargeCmd = 0;
         if (cmd.postAttackEvent != 0) owner->chargeFlag = 0;
+        if (owner == FindLeaderBattleActor()) StopBattleCmdPalletClicks();
     }
     // A standalone command that made no object still lands its hit.
     if (cmd.standalone != 0 && cmd.objects[0] == 0 && cmd.hitProperty.targeted != 0) {

@@ -54,6 +54,8 @@ void OpenBattleHud() {
 
 void CloseBattleHud(BTL_HUD_BRIDGE& bridge) {
     if (CMenuBattle* menu = GetBattleMenu()) {
+        // An expanded palette and its guides do not play their close.
+        menu->ClosePaletteGuides();
         menu->ResetHud(false);
         menu->CloseParts(bridge.closeOption);
         SendMenuCloseEvent(kBattleMenuName);
@@ -124,7 +126,7 @@ bool SetPlayerStatusMode(uint8_t mode) {
     if (panels == nullptr) return false;
     const bool set = panels->ChangeFocus(mode);
     if (CMenuBattle* menu = GetBattleMenu()) {
-        for (CMenuBattleCommandPallet& pallet : menu->pallets) pallet.layout = set ? 1 : 0;
+        menu->skillPallet.layout = menu->dodivPallet.layout = set ? 1 : 0;
     }
     return set;
 }
@@ -190,6 +192,23 @@ void RequestPlayerStatusRefresh() {
 
 void ResetBattleCmdPallets() {
     if (CMenuBattle* menu = GetBattleMenu()) menu->ClearPallets();
+}
+
+void StopBattleCmdPalletClicks() {
+    CMenuBattle* menu = GetBattleMenu();
+    if (menu == nullptr) return;
+    for (uint32_t slot = 0; slot < CMenuBattleCommandPallet::kSlotCount; ++slot) {
+        menu->StopPaletteClickAll(slot);
+        menu->ResetPaletteClick(slot);
+    }
+}
+
+void ResetBattleCmdPalletFocus() {
+    if (CMenuBattle* menu = GetBattleMenu()) menu->ResetPaletteFocus();
+}
+
+void SelectBattleCmdPalletSlot(uint32_t slot) {
+    if (CMenuBattle* menu = GetBattleMenu()) menu->SelectPaletteSlot(slot);
 }
 
 void SetCharaStatusInitValue(uint32_t value) {

@@ -57,6 +57,13 @@ void MarkPartyPanelChanged(uint32_t chara);
 void RequestPlayerStatusRefresh();
 // Slots 0-3 of both command palettes cleared, their click animations restarted.
 void ResetBattleCmdPallets();
+// A command of the controlled character ended: both palettes' slots let go of their click
+// (decided cleared, the click animations stopped). The palettes back to rest when another member
+// takes control.
+void StopBattleCmdPalletClicks();
+void ResetBattleCmdPalletFocus();
+// A command button pressed on the shown palette: both palettes decide the slot.
+void SelectBattleCmdPalletSlot(uint32_t slot);
 // The enemy panels' init value.
 void SetCharaStatusInitValue(uint32_t value);
 // A boss or mid-rank enemy's panel: refresh requested; with its part data stored.

@@ -13,6 +13,7 @@
 #include "game/effect/game_effect_manager.h"
 #include "game/map/map_gimmick_ref.h"
 #include "game/world/game_world.h"
+#include "game/world/map_object.h"
 #include "game/world/map_object_manager.h"
 
 namespace vesk::cmd_gimmick {

@@ -497,6 +497,9 @@ bool FieldPlayerCtrl::RequestPaletteSkill(CScnGameWorld& world, const PlayerInpu
     GameDataTableSet* data = GetGameDataContainer();
     const int32_t slot = ChoosePaletteSlot(input);
     if (battle == nullptr || member == nullptr || chara == nullptr || data == nullptr || slot < 0) return false;
+    // The palettes answer the press whether or not the command can start: the slot's click, or
+    // the refusal sound.
+    SelectBattleCmdPalletSlot(static_cast<uint32_t>(slot));
     // Page 1 holds the fighting style's commands, page 0 the character's skills.
     const VS_CHARA_STATUS_P* status = data->charaStatus.GetCharaStatus(chara->charaHandle);
     if (status == nullptr) return false;
@@ -907,6 +910,8 @@ bool FieldPlayerCtrl::ChangeCharaTo(CScnGameWorld& world, uint8_t direction) {
     if (!FindGroundBelow(now->position, kCharaChangeGroundRise, kCharaChangeGroundDepth, ground)) return false;
     if (CBattleManager* battle = GetBattleManager())
         HandOverBattleControl(*battle, direction, ground, oldHandle, now->handle);
+    // The new member's palettes start at rest.
+    ResetBattleCmdPalletFocus();
     return true;
 }
 

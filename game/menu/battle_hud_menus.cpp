@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <initializer_list>
 #include <iterator>
 
 #include "engine/camera/camera.h"
@@ -25,6 +26,7 @@
 #include "game/data/game_data_slots.h"
 #include "game/data/loaded_table.h"
 #include "game/data/record_lookups.h"
+#include "game/data/text_queries.h"
 #include "game/menu/battle_hud_link.h"
 #include "game/menu/funya_info_layer.h"
 #include "game/menu/menu_access.h"
@@ -62,26 +64,8 @@ T* FindHudScreen(uint32_t menuId) {
 
 using namespace battle_hud_menus_detail;
 
-void CMenuBattleCommandPallet::ClearSlot(uint32_t slot) {
-    if (slot >= kSlotCount) return;
-    slots[slot] = 0;
-    ++clickAnimeRestarts[slot];
-}
-
-void CMenuBattleCommandPallet::SetDodivGauge(uint32_t slot, float elapsed, float interval) {
-    if (slot >= kSlotCount) return;
-    if (interval > 0.0f && elapsed < interval) {
-        gauges[slot] = 1.0f - elapsed / interval;
-        return;
-    }
-    gauges[slot] = 0.0f;
-    ++gaugeBarResets[slot];
-}
-
 void CMenuBattle::PrepareOpen() {
-    for (CMenuBattleCommandPallet& pallet : pallets) {
-        for (uint32_t i = 0; i < CMenuBattleCommandPallet::kSlotCount; ++i) pallet.slots[i] = 0;
-    }
+    ClearPallets();
     bossHandle = bossDataHandle = pendingBoss = 0;
     bossPart = pendingBossPart = nullptr;
     bossState = 0;
@@ -126,25 +110,216 @@ void CMenuBattle::Step() {
     StepZozozGauge();
     StepTurretCursor();
     const IBattleHudLink* battle = Seam<IBattleHudLink>::Get();
-    if (battle != nullptr && battle->GetHudState() > 2) StepFunyaPanel();
+    const uint8_t hudState = battle != nullptr ? battle->GetHudState() : 1;
+    hudShown = hudState > 2 ? 1 : 0;
+    targetLocked = battle != nullptr && battle->IsTargetLocked() ? 1 : 0;
+    if (hudState <= 2) return;
+    StepFunyaPanel();
+    // The palette button held on a palette's page expands it; let go, it rests.
+    bool running = false;
+    for (uint32_t p = 0; p < 2; ++p) {
+        CMenuBattleCommandPallet& pallet = *Pallets(p);
+        if (pallet.state == CMenuBattleCommandPallet::kRunning)
+            pallet.SetMode(pallet.IsActive() ? CMenuBattleCommandPallet::kModeExpanded : CMenuBattleCommandPallet::kModeRest);
+        running = pallet.Step() || running;
+    }
+    if (running && hidden == 0) UpdateSkillGuide();
 }
 
 void CMenuBattle::BeginHud() {
     hidden = 0;
     funyaState = 1;
+    skillPallet.state = dodivPallet.state = CMenuBattleCommandPallet::kSetupNext;
     for (BATTLE_TARGET_MARKER& marker : markers) marker.state = 0;
     escapeFirst = 1;
     escapeShownMode = 0xFF;
 }
 
+namespace battle_hud_menus_detail {
+
+// The heads-up's layers in the order its reset closes them: the palettes and guides (closed from
+// their "Default" motion set), then the world-anchored parts and their copies.
+struct HUD_CLOSE_ENTRY {
+    uint32_t layer;
+    uint16_t copies;
+};
+constexpr HUD_CLOSE_ENTRY kForcedCloseOrder[] = {
+    {"battle_funya_status"_h, 1}, {"battle_command"_h, 1},          {"skill_guide"_h, 1},
+    {"dodiv_02_battle_command"_h, 1}, {"dodiv_02_skill_guide"_h, 1}, {"dodiv_02_skill_guide_lct"_h, 1},
+    {"escape_guage"_h, 1},        {"zozoz_power_guage"_h, 1},       {"funya_head_icon"_h, 5},
+    {"battle_target"_h, 10},      {"dodiv_01_head_icon"_h, 1}};
+constexpr uint32_t kForcedDefaultSetCount = 6;
+constexpr HUD_CLOSE_ENTRY kEventCloseOrder[] = {
+    {"battle_funya_status"_h, 1}, {"battle_command"_h, 1},        {"dodiv_02_battle_command"_h, 1},
+    {"skill_guide"_h, 1},         {"escape_guage"_h, 1},          {"zozoz_power_guage"_h, 1},
+    {"dodiv_02_skill_guide"_h, 1}, {"dodiv_02_skill_guide_lct"_h, 1}, {"funya_head_icon"_h, 5},
+    {"battle_target"_h, 10},      {"dodiv_01_head_icon"_h, 1}};
+
+}  // namespace battle_hud_menus_detail
+
 void CMenuBattle::ResetHud(bool force) {
+    if (force) {
+        uint32_t i = 0;
+        for (const HUD_CLOSE_ENTRY& entry : kForcedCloseOrder) {
+            const uint32_t set = i++ < kForcedDefaultSetCount ? "Default"_h : 0u;
+            for (uint16_t c = 0; c < entry.copies; ++c) {
+                varo::CMenuLayerObject* layer = FindLayerInstance(entry.layer, c);
+                if (layer == nullptr) continue;
+                layer->SetAnimationEndFrame(0, 2, set);
+                layer->ForceClose();
+            }
+        }
+    } else if (IsMenuDataLoaded()) {
+        for (const HUD_CLOSE_ENTRY& entry : kEventCloseOrder) {
+            for (uint16_t c = 0; c < entry.copies; ++c) {
+                if (const varo::CMenuLayerObject* layer = FindLayerInstance(entry.layer, c)) NotifyCloseLayer(*layer);
+            }
+        }
+    }
     pinchCut = force ? 1 : 0;
     hidden = 1;
     bossState = 0;
     funyaState = 0;
+    skillPallet.state = dodivPallet.state = CMenuBattleCommandPallet::kSetupNext;
     for (BATTLE_TARGET_MARKER& marker : markers) marker.state = 8;
     for (FUNYA_HEAD_ICON& icon : funyaHeadIcons) icon = FUNYA_HEAD_ICON{};
+    escapePos = varo::TVector3();
     escapeFirst = 1;
+    dodivIconShown = 0;
+}
+
+void CMenuBattle::OnSetupMenu() {
+    OpenInitialGroup();
+    ResetHud(false);
+    skillPallet.Init();
+    dodivPallet.Init();
+}
+
+namespace battle_hud_menus_detail {
+
+bool IsOneOf(uint32_t hash, std::initializer_list<uint32_t> names) {
+    for (uint32_t name : names) {
+        if (name == hash) return true;
+    }
+    return false;
+}
+
+}  // namespace battle_hud_menus_detail
+
+void CMenuBattle::OnLayerSetUp(uint32_t layerHash, uint32_t instance) {
+    // The world-anchored parts do not come back on their own after the screen was put aside.
+    varo::CMenuLayerObject* layer = FindLayerInstance(layerHash, static_cast<uint16_t>(instance));
+    if (layer != nullptr &&
+        IsOneOf(layerHash, {"funya_head_icon"_h, "battle_target"_h, "zozoz_power_guage"_h, "dodiv_01_head_icon"_h}))
+        layer->m_canSuspend = 0;
+    RefreshSkillGuideText(layerHash);
+}
+
+void CMenuBattle::OnOpenLayer(uint32_t layerHash, uint32_t instance) {
+    CLuaMenuObject::OnOpenLayer(layerHash, instance);
+    if (varo::CMenuLayerObject* layer = FindLayerInstance(layerHash, static_cast<uint16_t>(instance))) {
+        if (IsOneOf(layerHash, {kFunyaStatusLayer, CMenuBattleCommandPalletSkill::kLayer,
+                                CMenuBattleCommandPalletDodiv02::kLayer, kSkillGuideLayer, kDodivGuideLayer,
+                                kDodivGuideLctLayer}))
+            layer->m_immediate = 1;
+        if (layerHash == kZozozGaugeLayer) layer->m_keptOpen = 1;
+    }
+    RefreshSkillGuideText(layerHash);
+}
+
+void CMenuBattle::OnCloseEndLayer(uint32_t layerHash, uint32_t instance) {
+    if (IsOneOf(layerHash, {kFunyaHeadIconLayer, kZozozGaugeLayer, kDodivHeadIconLayer})) {
+        if (varo::CMenuLayerObject* layer = FindLayerInstance(layerHash, static_cast<uint16_t>(instance)))
+            layer->SetAnimationEndFrame(0, 2, 0);
+    }
+    RefreshSkillGuideText(layerHash);
+    CLuaMenuObject::OnCloseEndLayer(layerHash, instance);
+}
+
+uint32_t CMenuBattle::GetSkillGuideCountFont(bool subSetActive) {
+    return subSetActive ? "sub_count03_font"_h : "list_count03_font"_h;
+}
+
+void CMenuBattle::RefreshSkillGuideText(uint32_t layerHash) {
+    uint8_t* shown = layerHash == kSkillGuideLayer   ? &guideKind[0]
+                     : layerHash == kDodivGuideLayer ? &guideKind[1]
+                     : layerHash == kDodivGuideLctLayer ? &guideLctKind
+                                                        : nullptr;
+    varo::CMenuLayerObject* layer = shown != nullptr ? FindLayerInstance(layerHash, 0) : nullptr;
+    if (layer == nullptr) return;
+    const BTL_PLAYER_INPUT* input = GetBtlPlayerInput();
+    const uint8_t kind = input != nullptr ? input->paletteKind : 0;
+    const bool sub = input != nullptr && input->subSetActive != 0;
+    if (layerHash == kSkillGuideLayer) {
+        guideFont = GetSkillGuideCountFont(sub);
+        varo::SetMenuLayerTextFont(*layer, "_text_fnt00"_h, guideFont);
+    }
+    if (kind == *shown || kind > 1) return;
+    *shown = kind;
+    // The style guides name the other page: the one the palette button switches to.
+    const bool skills = layerHash == kSkillGuideLayer ? kind == 0 : kind == 1;
+    const uint32_t id = skills ? "battle_skills"_h : "battle_gadget"_h;
+    const char* text = nullptr;
+    if (WordEntry word = GetSystemText(id)) {
+        text = word->forms[0];
+    } else if (TextEntry entry = GetSystemTextById(id)) {
+        text = *entry;
+    }
+    if (text != nullptr) varo::SetMenuLayerText(*layer, "_text_fnt00"_h, text);
+}
+
+void CMenuBattle::UpdateSkillGuide() {
+    varo::CMenuLayerObject* command = FindLayerInstance(CMenuBattleCommandPalletSkill::kLayer, 0);
+    varo::CMenuLayerObject* dodiv = FindLayerInstance(CMenuBattleCommandPalletDodiv02::kLayer, 0);
+    varo::CMenuLayerObject* guide = FindLayerInstance(kSkillGuideLayer, 0);
+    varo::CMenuLayerObject* dodivGuide = FindLayerInstance(kDodivGuideLayer, 0);
+    varo::CMenuLayerObject* lct = FindLayerInstance(kDodivGuideLctLayer, 0);
+    if (command == nullptr || dodiv == nullptr || guide == nullptr || dodivGuide == nullptr || lct == nullptr) return;
+    const BTL_PLAYER_INPUT* input = GetBtlPlayerInput();
+    const uint8_t kind = input != nullptr ? input->paletteKind : 0;
+    const bool suppressed = input != nullptr && input->inputSuppressed != 0;
+    const bool sub = input != nullptr && input->subSetActive != 0;
+    const IBattleHudLink* battle = Seam<IBattleHudLink>::Get();
+    const uint8_t hudState = battle != nullptr ? battle->GetHudState() : 1;
+    bool show = true;
+    if (hudState < 3 || hudState > 5) {
+        guide->SetHidden(false, 0x40);
+        dodivGuide->SetHidden(false, 0x40);
+        show = false;
+    }
+    // The guides wait for a palette's retract to end.
+    const auto retracting = [](const varo::CMenuLayerObject& l) {
+        return !l.IsAnimationEnd(2, 0, "R"_h) || !l.IsAnimationEnd(2, 1, "R"_h);
+    };
+    if (retracting(*command) || retracting(*dodiv)) show = false;
+    const auto busy = [](const varo::CMenuLayerObject& l) { return !l.IsClosed(); };
+    const auto follow = [&](varo::CMenuLayerObject& l, bool on) {
+        if (on) {
+            if (l.IsClosed()) OpenHudLayer(l);
+        } else if (!l.IsClosed() && !(l.m_closing != 0 && hudShown != 0)) {
+            CloseHudLayer(l);
+        }
+    };
+    const bool fontStale = guideFont != GetSkillGuideCountFont(sub);
+    bool guideShown = show && !suppressed;
+    if ((kind != guideKind[0] || fontStale) && busy(*guide)) {
+        guide->ForceClose();
+        guideShown = false;
+    } else {
+        follow(*guide, guideShown);
+    }
+    if (kind != guideKind[1] && busy(*dodivGuide)) {
+        dodivGuide->ForceClose();
+    } else {
+        follow(*dodivGuide, guideShown && sub);
+    }
+    const bool expanded = skillPallet.GetMode() == CMenuBattleCommandPallet::kModeExpanded ||
+                          dodivPallet.GetMode() == CMenuBattleCommandPallet::kModeExpanded;
+    if (kind != guideLctKind && busy(*lct)) {
+        lct->ForceClose();
+    } else {
+        follow(*lct, sub && expanded);
+    }
 }
 
 namespace funya_panel_detail {
@@ -1295,9 +1470,53 @@ bool CMenuBattle::AssignFunyaStatusSlots() {
 }
 
 void CMenuBattle::ClearPallets() {
-    for (CMenuBattleCommandPallet& pallet : pallets) {
-        for (uint32_t i = 0; i < CMenuBattleCommandPallet::kSlotCount; ++i) pallet.ClearSlot(i);
+    for (uint32_t p = 0; p < 2; ++p) {
+        for (uint32_t i = 0; i < CMenuBattleCommandPallet::kSlotCount; ++i) {
+            Pallets(p)->StopClick(i);
+            Pallets(p)->ResetClick(i);
+        }
     }
+}
+
+void CMenuBattle::SelectPaletteSlot(uint32_t slot) {
+    skillPallet.DecideSlot(slot);
+    dodivPallet.DecideSlot(slot);
+}
+
+void CMenuBattle::ResetPaletteFocus() {
+    skillPallet.SetMode(CMenuBattleCommandPallet::kModeRest);
+    dodivPallet.SetMode(CMenuBattleCommandPallet::kModeRest);
+}
+
+void CMenuBattle::ResetPaletteClick(uint32_t slot) {
+    skillPallet.StopClickAnimation(slot);
+    dodivPallet.StopClickAnimation(slot);
+}
+
+void CMenuBattle::StopPaletteClickAll(uint32_t slot) {
+    skillPallet.StopClick(slot);
+    dodivPallet.StopClick(slot);
+}
+
+void CMenuBattle::ResetPaletteClickAll(uint32_t slot) {
+    skillPallet.ResetClick(slot);
+    dodivPallet.ResetClick(slot);
+}
+
+void CMenuBattle::ClosePaletteGuides() {
+    const struct {
+        CMenuBattleCommandPallet* pallet;
+        uint32_t guide;
+    } pairs[2] = {{&skillPallet, kSkillGuideLayer}, {&dodivPallet, kDodivGuideLayer}};
+    for (const auto& pair : pairs) {
+        if (pair.pallet->GetMode() != CMenuBattleCommandPallet::kModeExpanded) continue;
+        if (varo::CMenuLayerObject* guide = FindLayerInstance(pair.guide, 0)) {
+            guide->SetAnimationEndFrame(0, 2, "Default"_h);
+            guide->ForceClose();
+        }
+    }
+    skillPallet.CloseIfExpanded();
+    dodivPallet.CloseIfExpanded();
 }
 
 void CMenuBattle::RefreshMemberData() {
@@ -1308,7 +1527,7 @@ void CMenuBattle::RefreshMemberData() {
 void PlayBattleMenuCommand(float elapsed, float interval, uint32_t slot) {
     CMenuBattle* menu = GetBattleMenu();
     if (menu == nullptr || menu->m_visible == 0) return;
-    for (CMenuBattleCommandPallet& pallet : menu->pallets) pallet.SetDodivGauge(slot, elapsed, interval);
+    menu->dodivPallet.SetRecast(elapsed, interval, slot);
 }
 
 CMenuBattle* GetBattleMenu() {

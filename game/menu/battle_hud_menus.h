@@ -10,6 +10,7 @@
 #include "engine/foundation/hash.h"
 #include "engine/foundation/math_types.h"
 #include "engine/menu/resource_group.h"
+#include "game/menu/battle_command_pallet.h"
 #include "game/menu/battle_hud_link.h"
 #include "game/menu/lua_menu_object.h"
 #include "game/save/play_handles.h"
@@ -28,23 +29,6 @@ struct HUD_GAUGE_RATES {
     float before = 0.0f;
     float after = 0.0f;
     uint32_t changes = 0;  // how many times it was handed one
-};
-
-// One command palette of "battle_menu": four slots, the layout byte the player panels' mode
-// copies into it, and how often each slot's "skill_clickAnime" was restarted.
-class CMenuBattleCommandPallet {
-public:
-    static constexpr uint32_t kSlotCount = 4;
-    void ClearSlot(uint32_t slot);
-    // A dodiv slot's charge: the slot's gauge is 1 - elapsed / interval while elapsed is below the
-    // interval; a complete charge (or no interval) gives 0 and resets the slot's "mesh_gauge_bar".
-    // A slot past the four is ignored.
-    void SetDodivGauge(uint32_t slot, float elapsed, float interval);
-    uint32_t slots[kSlotCount] = {};
-    uint32_t clickAnimeRestarts[kSlotCount] = {};
-    float gauges[kSlotCount] = {};
-    uint32_t gaugeBarResets[kSlotCount] = {};
-    uint8_t layout = 0;
 };
 
 // The funya panel's squads come from the funya manager, above the menus: it answers through
@@ -234,14 +218,48 @@ public:
     void ReadFunyaFontStyle();
     // The five squads' skill icons over their leading funya (skipped while hidden).
     void StepFunyaHeadIcons();
-    // Every slot of both palettes cleared (their click animations restart): the battle's bridge
-    // fills them again from the character it operates.
+    // Every slot of both palettes let go (decided and click cleared, the click animation
+    // restarted): the battle's bridge does so when the party or the operated character changes.
     void ClearPallets();
+    // The palettes' entry points for the battle: a command button pressed (both palettes decide
+    // the slot), their focus back to rest, the click animations stopped or restarted, and the
+    // guides and expanded palettes closed at once.
+    void SelectPaletteSlot(uint32_t slot);
+    void ResetPaletteFocus();
+    void ResetPaletteClick(uint32_t slot);
+    void StopPaletteClickAll(uint32_t slot);
+    void ResetPaletteClickAll(uint32_t slot);
+    void ClosePaletteGuides();
+    // The guide texts over the palettes, each frame while a palette runs.
+    void UpdateSkillGuide();
+    // A guide layer's text for the palette page shown (run at a layer's set-up, open, close end).
+    void RefreshSkillGuideText(uint32_t layerHash);
+    // The guide's count font: the sub set's while it is active.
+    static uint32_t GetSkillGuideCountFont(bool subSetActive);
+    // The screen's start: the initial group, the heads-up reset, the palettes' names.
+    void OnSetupMenu() override;
+    void OnLayerSetUp(uint32_t layerHash, uint32_t instance) override;
+    void OnOpenLayer(uint32_t layerHash, uint32_t instance) override;
+    void OnCloseEndLayer(uint32_t layerHash, uint32_t instance) override;
+    static constexpr uint32_t kSkillGuideLayer = varo::ConstCrc32("skill_guide");
+    static constexpr uint32_t kDodivGuideLayer = varo::ConstCrc32("dodiv_02_skill_guide");
+    static constexpr uint32_t kDodivGuideLctLayer = varo::ConstCrc32("dodiv_02_skill_guide_lct");
     // The member data after the party changed: the palettes cleared for the new members and the
     // funya panel's squads assigned again.
     void RefreshMemberData();
 
-    CMenuBattleCommandPallet pallets[2];
+    CMenuBattleCommandPalletSkill skillPallet{this};
+    CMenuBattleCommandPalletDodiv02 dodivPallet{this};
+    // Both palettes, the skill palette first.
+    CMenuBattleCommandPallet* Pallets(uint32_t i) { return i == 0 ? static_cast<CMenuBattleCommandPallet*>(&skillPallet) : i == 1 ? &dodivPallet : nullptr; }
+    // The current target reports itself locked; the heads-up is shown (state 3-5) or the world
+    // fights; the palette page last written into "skill_guide" and "dodiv_02_skill_guide", and
+    // into "dodiv_02_skill_guide_lct" (2: none yet).
+    uint8_t targetLocked = 0;
+    uint8_t hudShown = 0;
+    uint8_t guideKind[2] = {2, 2};
+    uint8_t guideLctKind = 2;
+    uint32_t guideFont = 0;  // the count font last given "skill_guide"'s text
     uint8_t prepared = 0;
     uint8_t closeOption = 0;
     // The boss panel: the boss shown and its battle data, the part record shown, the state
@@ -306,6 +324,11 @@ public:
     float dodivFadeTime = 0.0f;
     float dodivAmount = 0.0f;
 
+    // A part's layer opened or closed the way the screen's layers are: through the event its
+    // menu data answers, or at once without menu data. The layer object stays for the next open.
+    void OpenHudLayer(varo::CMenuLayerObject& layer);
+    void CloseHudLayer(varo::CMenuLayerObject& layer);
+
 private:
     void UpdateDyingEffect();
     void UpdateDodivEffect();
@@ -315,10 +338,6 @@ private:
     void StepTurretCursor();
     void UpdateDodivHeadIcon();
     void StepBossPanel();
-    // A part's layer opened or closed the way the screen's layers are: through the event its
-    // menu data answers, or at once without menu data. The layer object stays for the next open.
-    void OpenHudLayer(varo::CMenuLayerObject& layer);
-    void CloseHudLayer(varo::CMenuLayerObject& layer);
     void SetBossNameText(varo::CMenuLayerObject& status);
     void ChooseBossLayer(uint32_t chara);
     bool FillBossPanel();
@@ -688,9 +707,9 @@ private:
 
 // The open screens of the three, by their class (null when not open).
 CMenuBattle* GetBattleMenu();
-// A dodiv slot's charge handed to the command palettes of "battle_menu" while its screen is open
-// and shown: the slot's gauge is 1 - elapsed / interval while the charge runs, and 0 with its
-// gauge bar reset once it is complete. Nothing otherwise.
+// A dodiv slot's recast handed to the style palette of "battle_menu" while its screen is open
+// and shown: the slot's recast is 1 - elapsed / interval while it runs, and 0 with its gauge bar
+// hidden once it is complete. Nothing otherwise.
 void PlayBattleMenuCommand(float elapsed, float interval, uint32_t slot);
 CMenuPlayerStatus* GetPlayerStatusMenu();
 CMenuCharaStatus* GetCharaStatusMenu();

@@ -205,6 +205,7 @@ bool CLuaMenuObject::IsLimited(uint32_t id) {
 void CLuaMenuObject::SetupLayer(uint32_t layerHash, uint32_t instance) {
     const varo::ScriptValue args[2] = {Unsigned(layerHash), Unsigned(instance)};
     CallLayerFunction("OnSetupLayer", args, 2);
+    OnLayerSetUp(layerHash, instance);
     OnSetupLayer();
 }
 

@@ -69,6 +69,8 @@ public:
     bool OnInit() override;
     // The layers were set up.
     virtual void OnSetupLayer() {}
+    // One layer copy was set up (after its script's "OnSetupLayer").
+    virtual void OnLayerSetUp(uint32_t layerHash, uint32_t instance) { (void)layerHash, (void)instance; }
     // "MEV_SYS_SETUP_LAYER": the current group's "OnSetupLayer" (layer, copy), then OnSetupLayer.
     void SetupLayer(uint32_t layerHash, uint32_t instance);
     // A preloaded screen is held (m_holdOpen): it loads, makes and sets up its start group's

@@ -265,17 +265,19 @@ TEST_F(BtlHudBridgeTest, TheLayoutModeWaitsForTheFirstOpeningStepAndReachesBothP
     ASSERT_TRUE(SetPlayerStatusMode(1));
     EXPECT_EQ(panels.focusKind, 1u);
     EXPECT_EQ(panels.focusState, kBattleFocusHide);
-    EXPECT_EQ(GetBattleMenu()->pallets[0].layout, 1u);
-    EXPECT_EQ(GetBattleMenu()->pallets[1].layout, 1u);
+    EXPECT_EQ(GetBattleMenu()->skillPallet.layout, 1u);
+    EXPECT_EQ(GetBattleMenu()->dodivPallet.layout, 1u);
     EXPECT_FALSE(SetPlayerStatusMode(7));
-    EXPECT_EQ(GetBattleMenu()->pallets[1].layout, 0u);
+    EXPECT_EQ(GetBattleMenu()->dodivPallet.layout, 0u);
 
+    GetBattleMenu()->dodivPallet.slots[3].decided = 1;
+    GetBattleMenu()->dodivPallet.slots[3].styleClickShown = 1;
     ResetBattleCmdPallets();
-    EXPECT_EQ(GetBattleMenu()->pallets[1].clickAnimeRestarts[3], 1u);
-    GetBattleMenu()->pallets[0].slots[2] = 0x77;
+    EXPECT_EQ(GetBattleMenu()->dodivPallet.slots[3].decided, 0u);
+    EXPECT_EQ(GetBattleMenu()->dodivPallet.slots[3].styleClickShown, 0u);
+    GetBattleMenu()->skillPallet.slots[2].decided = 1;
     ASSERT_TRUE(manager->DeleteChara(Chara(kBtlSideStandard)));  // a deleted character refreshes them
-    EXPECT_EQ(GetBattleMenu()->pallets[0].slots[2], 0u);
-    EXPECT_EQ(GetBattleMenu()->pallets[1].clickAnimeRestarts[3], 2u);
+    EXPECT_EQ(GetBattleMenu()->skillPallet.slots[2].decided, 0u);
     panels.panels[1].handle = manager->GetChara(second)->dataHandle;
     panels.panels[1].loadState = 3;
     MarkPartyPanelChanged(second);
@@ -283,11 +285,10 @@ TEST_F(BtlHudBridgeTest, TheLayoutModeWaitsForTheFirstOpeningStepAndReachesBothP
 
     // A party change refreshes the battle screen's member data too: the palettes are cleared
     // for the new members and the funya panel is assigned again (empty without funya squads).
-    GetBattleMenu()->pallets[1].slots[0] = 0x55;
+    GetBattleMenu()->dodivPallet.slots[0].decided = 1;
     GetBattleMenu()->funyaSlots[3].unitHandle = 0x66;
     RefreshBattleStatusHud();
-    EXPECT_EQ(GetBattleMenu()->pallets[1].slots[0], 0u);
-    EXPECT_EQ(GetBattleMenu()->pallets[0].clickAnimeRestarts[0], 3u);
+    EXPECT_EQ(GetBattleMenu()->dodivPallet.slots[0].decided, 0u);
     EXPECT_EQ(GetBattleMenu()->funyaSlots[3].unitHandle, 0u);
 }
 

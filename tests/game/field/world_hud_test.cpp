@@ -140,16 +140,14 @@ TEST_F(WorldHudTest, ThePanelHidesDuringAFadeAndTheBattleMenuTakesDodivCharges) 
     ASSERT_TRUE(OpenMenuScreen(kBattleMenuName, 0));
     CMenuBattle& menu = *GetBattleMenu();
     PlayBattleMenuCommand(1.0f, 4.0f, 2);
-    for (const CMenuBattleCommandPallet& pallet : menu.pallets) EXPECT_FLOAT_EQ(pallet.gauges[2], 0.75f);
-    PlayBattleMenuCommand(4.0f, 4.0f, 2);  // the charge is complete
-    for (const CMenuBattleCommandPallet& pallet : menu.pallets) {
-        EXPECT_FLOAT_EQ(pallet.gauges[2], 0.0f);
-        EXPECT_EQ(pallet.gaugeBarResets[2], 1u);
-    }
+    EXPECT_FLOAT_EQ(menu.dodivPallet.slots[2].recast, 0.75f);
+    EXPECT_FLOAT_EQ(menu.skillPallet.slots[2].recast, 0.0f);  // only the style palette recasts
+    PlayBattleMenuCommand(4.0f, 4.0f, 2);  // the recast is over
+    EXPECT_FLOAT_EQ(menu.dodivPallet.slots[2].recast, 0.0f);
     PlayBattleMenuCommand(1.0f, 4.0f, 4);  // past the four slots
     menu.SetVisible(false);
     PlayBattleMenuCommand(1.0f, 4.0f, 2);
-    EXPECT_FLOAT_EQ(menu.pallets[0].gauges[2], 0.0f);
+    EXPECT_FLOAT_EQ(menu.dodivPallet.slots[2].recast, 0.0f);
 
     varo::SetFadeSlotSet(previousFades);
     SetBattleManager(previous);

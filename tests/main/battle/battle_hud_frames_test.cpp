@@ -1234,13 +1234,13 @@ TEST_F(BattleHudFrames, ThePedigreeStylesDodivChargesShowOnTheCommandPalettes) {
     vesk::CMenuBattle* menu = vesk::GetBattleMenu();
     ASSERT_NE(menu, nullptr);
     Frames(2);
-    for (const vesk::CMenuBattleCommandPallet& pallet : menu->pallets) EXPECT_FLOAT_EQ(pallet.gauges[1], 0.25f);
+    EXPECT_FLOAT_EQ(menu->dodivPallet.slots[1].recast, 0.25f);
 
     vesk::SetCharaDodivStyle(chara->charaHandle, "dodiv_00_classic"_h);
-    for (vesk::CMenuBattleCommandPallet& pallet : menu->pallets) pallet.gauges[1] = 0.9f;
+    menu->dodivPallet.slots[1].recast = 0.9f;
     Frames(2);
-    for (const vesk::CMenuBattleCommandPallet& pallet : menu->pallets) EXPECT_FLOAT_EQ(pallet.gauges[1], 0.9f);
-    for (vesk::CMenuBattleCommandPallet& pallet : menu->pallets) pallet.gauges[1] = 0.0f;
+    EXPECT_FLOAT_EQ(menu->dodivPallet.slots[1].recast, 0.9f);
+    menu->dodivPallet.slots[1].recast = 0.0f;
 
     vesk::RequestBattleHud(bridge, 1, 0);
     for (int i = 0; i < 120 && bridge.state != vesk::BTL_HUD_BRIDGE::kClosed; ++i) Frames(1);

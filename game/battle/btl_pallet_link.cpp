@@ -1,0 +1,137 @@
+// The battle's answers to the command palettes of the battle screen (IBattlePalletLink,
+// game/menu/battle_pallet_link.h): the controlled character's state, counters and slot commands.
+#include "game/menu/battle_pallet_link.h"
+
+#include "game/battle/battle_chara_data.h"
+#include "game/battle/battle_manager.h"
+#include "game/battle/btl_cmd_list.h"
+#include "game/battle/btl_cmd_queries.h"
+#include "game/battle/btl_hit_param.h"
+#include "game/data/battle_cmd.h"
+#include "game/data/loaded_table.h"
+#include "game/save/access/chara_status_queries.h"
+#include "game/save/access/item_queries.h"
+#include "game/save/chara_status.h"
+#include "game/save/inventory_status.h"
+#include "game/system/seam.h"
+
+namespace vesk {
+namespace btl_pallet_link_detail {
+
+constexpr uint32_t kPalletStopBit = 0x4;
+
+// A command's requirement list: its funya variants, each a group needing that many funya of its
+// kind (the counter of that index), in the order the variants power up.
+void ReadRequirements(uint32_t cmdId, PALLET_REQ_LIST& out) {
+    out = PALLET_REQ_LIST{};
+    const auto* table = LoadedGameTable<GDSBattleCmd>(GameDataSlot::BattleCmd);
+    const BtlFunyaComboRecord* combo = table != nullptr && cmdId != 0 ? table->FindFunyaCombo(cmdId) : nullptr;
+    if (combo == nullptr) return;
+    out.id = cmdId;
+    for (uint32_t i = 0; i < combo->entryCount && i < kBtlFunyaComboEntries && out.groupCount < kPalletReqGroups; ++i) {
+        const BtlFunyaComboEntry& entry = combo->entries[i];
+        if (entry.funyaCount == 0 || entry.funyaKind >= kPalletCounterCount) continue;
+        PALLET_REQ_GROUP& group = out.groups[out.groupCount++];
+        group.pairCount = 1;
+        group.pairs[0].counter = static_cast<uint8_t>(entry.funyaKind);
+        group.pairs[0].amount = entry.funyaCount;
+    }
+}
+
+// The variant the counters reach: the command of the last funya variant whose count the
+// character's funya of that kind meet; the list id when none does.
+uint32_t ResolveCommandVariant(const BTL_PALLET_LEADER& leader, uint32_t listId) {
+    const auto* table = LoadedGameTable<GDSBattleCmd>(GameDataSlot::BattleCmd);
+    const BtlFunyaComboRecord* combo = table != nullptr && listId != 0 ? table->FindFunyaCombo(listId) : nullptr;
+    uint32_t variant = listId;
+    if (combo == nullptr) return variant;
+    for (uint32_t i = 0; i < combo->entryCount && i < kBtlFunyaComboEntries; ++i) {
+        const BtlFunyaComboEntry& entry = combo->entries[i];
+        if (entry.funyaKind >= kPalletCounterCount || entry.funyaCount == 0) continue;
+        const uint32_t need = leader.waive[entry.funyaKind] != 0 ? 1u : entry.funyaCount;
+        if (leader.counters[entry.funyaKind] >= need && entry.cmdId != 0) variant = static_cast<uint32_t>(entry.cmdId);
+    }
+    return variant;
+}
+
+// The weapon in the character's hand has its burst gauge full.
+bool IsEquipGaugeFull(CharaHandle chara) {
+    const CharaListEntry* member = GetCharaStatus(chara);
+    if (member == nullptr || member->status == nullptr) return false;
+    const ItemHandle weapon = member->status->equip_hadle[0];
+    const VS_INVINFO_EQUIPMENT_P* entry = weapon ? GetEquipmentRecordOfHandle(weapon) : nullptr;
+    if (entry == nullptr || entry->handle != weapon) return false;
+    const uint32_t maximum = entry->status.powerRate[0];
+    return maximum != 0 && entry->status.powerVal >= static_cast<float>(maximum);
+}
+
+class CBattlePalletLink final : public IBattlePalletLink {
+public:
+    bool ReadPalletLeader(uint8_t kind, BTL_PALLET_LEADER& out) const override {
+        out = BTL_PALLET_LEADER{};
+        CBattleManager* battle = GetBattleManager();
+        const BtlCharaWork* chara = battle != nullptr ? FindLeaderBattleActor() : nullptr;
+        const CBtlCharaDataTable* table = GetBtlCharaDataTable();
+        const BtlCharaData* data = chara != nullptr && table != nullptr ? table->GetBtlCharaData(chara->dataHandle) : nullptr;
+        if (chara == nullptr || data == nullptr) return false;
+        out.found = 1;
+        out.handle = chara->inUse;
+        out.charaHandle = chara->charaHandle.value;
+        out.battleActive = chara->active;
+        out.cmdFlags = chara->cmdFlags;
+        const BTL_CMD_INFO* running = chara->lastCmd != 0 ? battle->GetCmdInfo(chara->lastCmd) : nullptr;
+        if (running != nullptr && running->owner != chara->inUse) running = nullptr;
+        out.runsCommand = running != nullptr ? 1 : 0;
+        // A cut-in command holds the palette until it is let go or ends.
+        out.autoLock = running != nullptr && running->isCutIn != 0 && running->released == 0 && running->phase != 3 ? 1 : 0;
+        out.chargeReleased = running != nullptr && chara->chargeFlag != 0 && running->released != 0 ? 1 : 0;
+        out.equipGaugeFull = IsEquipGaugeFull(chara->charaHandle) ? 1 : 0;
+        out.unsealed = chara->unable == 0 ? 1 : 0;
+        for (uint32_t i = 0; i < kPalletCounterCount; ++i) {
+            out.counters[i] = chara->funyaCounters.engaged[i];
+            out.waive[i] = chara->reqWaive[i];
+        }
+        const uint32_t mp = GetBtlCharaMp(*chara);
+        for (uint32_t n = 0; n < kPalletSlotCount; ++n) {
+            BTL_PALLET_SLOT_SOURCE& slot = out.slots[n];
+            const uint8_t column = static_cast<uint8_t>(n);
+            if (kind == 0) {
+                slot.cmdId = data->skill[n].cmdId;
+                slot.skillId = data->skill[n].skillId;
+                slot.columnValue = GetCharaStatusColumn(chara->charaHandle, column);
+                slot.useCount = 0;
+            } else {
+                slot.cmdId = data->dodiv[n].cmdId;
+                slot.skillId = data->dodiv[n].skillId;
+                slot.columnValue = GetCharaDodivSlot(chara->charaHandle, column);
+                slot.useCount = data->dodivState[n].charges;
+            }
+            uint32_t cost = 0;
+            if (slot.cmdId != 0) {
+                BtlHitParam block;
+                SetBtlHitParamCommand(block, slot.cmdId);
+                cost = CalcCmdMpCost(block, chara);
+            }
+            slot.costByte = static_cast<uint8_t>(cost & 0xFFu);
+            slot.canAfford = slot.cmdId != 0 && cost <= mp ? 1 : 0;
+            ReadRequirements(slot.cmdId, slot.reqs);
+            slot.variant = ResolveCommandVariant(out, slot.reqs.id);
+        }
+        return true;
+    }
+
+    bool IsPalletStopped() const override {
+        const CBattleManager* battle = GetBattleManager();
+        return battle != nullptr && (battle->controlFlags & kPalletStopBit) != 0;
+    }
+
+    void RaiseCommandLock() const override {
+        if (CBattleManager* battle = GetBattleManager()) battle->commandLock = 1;
+    }
+};
+
+const CBattlePalletLink g_battlePalletLink;
+const SeamLink<IBattlePalletLink> g_battlePalletLinkLink(g_battlePalletLink);
+
+}  // namespace btl_pallet_link_detail
+}  // namespace vesk

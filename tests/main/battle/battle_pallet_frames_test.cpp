@@ -1,0 +1,387 @@
+// The battle screen's command palettes over the program's frames: they start and run with the
+// battle heads-up, the palette key expands the skill palette, a slot press is answered, and the
+// slot logic (presses, locks, gauges, use counts) on readings of the controlled character.
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+#include "engine/foundation/hash.h"
+#include "engine/menu/menu_object.h"
+#include "engine/model/model.h"
+#include "engine/model/model_object.h"
+#include "engine/model/res_skeleton.h"
+#include "engine/object/object.h"
+#include "game/battle/battle_chara_data.h"
+#include "game/battle/battle_manager.h"
+#include "game/battle/btl_hud_bridge.h"
+#include "game/battle/enemy_generate_manager.h"
+#include "game/menu/battle_command_pallet.h"
+#include "game/menu/battle_hud_menus.h"
+#include "game/save/control_input_state.h"
+#include "game/save/game_data_container.h"
+#include "game/scene/field_steps.h"
+#include "game/scene/scene_rpg.h"
+#include "game/world/game_world.h"
+#include "game/world/map_object.h"
+#include "game/world/map_queries.h"
+#include "game/world/player_control.h"
+#include "game/world/scene_state_trg.h"
+#include "platform/input/keyboard_mouse.h"
+#include "tests/support/program_fixture.h"
+#include "tools/assetwriter/skeleton_writer.h"
+
+namespace varo {
+namespace {
+
+using varo::operator""_h;
+using vesk::CMenuBattleCommandPallet;
+
+constexpr uint32_t kSlashSkill = "tech_pallet_slash"_h;  // the sample skill with an icon
+
+class BattlePalletFrames : public test::ProgramFrames {
+protected:
+    BattlePalletFrames() : ProgramFrames(test::ProgramRest::kField) {}
+
+    // The battle heads-up up over the field, with both palette layers on its screen (the sample
+    // screen data has neither: the test gives them). Null when it does not come up.
+    vesk::CMenuBattle* RaiseHud() {
+        vesk::CBattleManager* battle = vesk::GetBattleManager();
+        if (battle == nullptr) return nullptr;
+        vesk::RequestBattleHud(battle->m_hudBridge, 0, 1);
+        for (int i = 0; i < 120 && battle->m_hudBridge.state != vesk::BTL_HUD_BRIDGE::kShown; ++i) Frames(1);
+        vesk::CMenuBattle* menu = vesk::GetBattleMenu();
+        if (menu == nullptr || battle->m_hudBridge.state != vesk::BTL_HUD_BRIDGE::kShown) return nullptr;
+        for (uint32_t layer : {vesk::CMenuBattleCommandPalletSkill::kLayer, vesk::CMenuBattleCommandPalletDodiv02::kLayer}) {
+            if (menu->FindLayerInstance(layer, 0) == nullptr && menu->AddLayerObject(layer) == nullptr) return nullptr;
+        }
+        for (int i = 0; i < 10 && menu->IsAnyLayerLoading(); ++i) Frames(1);
+        return menu;
+    }
+
+    static void LowerHud() {
+        vesk::CBattleManager* battle = vesk::GetBattleManager();
+        if (battle == nullptr) return;
+        vesk::RequestBattleHud(battle->m_hudBridge, 1, 0);
+        for (int i = 0; i < 120 && battle->m_hudBridge.state != vesk::BTL_HUD_BRIDGE::kClosed; ++i) Frames(1);
+    }
+
+    // A reading of a controlled character that can act and afford every slot's command.
+    static vesk::BTL_PALLET_LEADER ActiveLeader() {
+        vesk::BTL_PALLET_LEADER leader;
+        leader.found = 1;
+        leader.handle = 1;
+        leader.battleActive = 1;
+        leader.runsCommand = 1;
+        for (vesk::BTL_PALLET_SLOT_SOURCE& slot : leader.slots) {
+            slot.cmdId = "frames_cmd"_h;
+            slot.skillId = kSlashSkill;
+            slot.columnValue = kSlashSkill;
+            slot.canAfford = 1;
+        }
+        return leader;
+    }
+};
+
+// Over the frames: the palettes set up and open once the heads-up is up and read the controlled
+// character each frame; holding the palette key (K) in an encounter expands the skill palette
+// (the style page stays at rest), a slot press on it is answered (this slot has no command: the
+// refusal), and without the key the press is not the palette's. The battle's end puts both
+// palettes back to their set-up.
+TEST_F(BattlePalletFrames, ThePalettesRunWithTheHudTheKeyExpandsTheSkillPaletteAndAPressIsAnswered) {
+    constexpr uint32_t kEncounter = 0xB1A0;
+    vesk::CSceneRpg* field = EnterField();
+    ASSERT_NE(field, nullptr);
+    vesk::GameDataTableSet* data = vesk::GetGameDataContainer();
+    ChangeFieldState(*field, vesk::kFieldStateMoveMain);
+    Frames(2);
+    vesk::EnemyGenerateManager& enemies = vesk::GetEnemyGenerateManagerInstance();
+    const float centre[3] = {};
+    ASSERT_TRUE(enemies.PlaceEncounter(kEncounter, 0.0f, centre));
+    enemies.FindEncounter(kEncounter)->quota = 1;
+    data->partyStatus.work.battle.encounterId = kEncounter;
+    ChangeFieldState(*field, vesk::kFieldStateBattle);
+    vesk::CMenuBattle* menu = RaiseHud();
+    ASSERT_NE(menu, nullptr);
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    vesk::CBattleManager* battle = vesk::GetBattleManager();
+    const vesk::MapObject* member = vesk::FindControlledMember(*world);
+    ASSERT_NE(member, nullptr);
+    const vesk::BtlCharaWork* chara = battle->FindCharaByObject(member->handle);
+    ASSERT_NE(chara, nullptr);
+    for (int i = 0; i < 5 && menu->dodivPallet.state != CMenuBattleCommandPallet::kRunning; ++i) Frames(1);
+    EXPECT_EQ(menu->skillPallet.state, CMenuBattleCommandPallet::kRunning);
+    EXPECT_EQ(menu->dodivPallet.state, CMenuBattleCommandPallet::kRunning);
+    EXPECT_FALSE(menu->skillPallet.Layer()->IsClosed());
+    Frames(1);
+    EXPECT_EQ(menu->skillPallet.leader.found, 1u);
+    EXPECT_EQ(menu->skillPallet.leader.handle, chara->inUse);
+    EXPECT_EQ(menu->skillPallet.GetMode(), CMenuBattleCommandPallet::kModeRest);
+
+    plat::input::SetKeyDown('K', true);
+    Frames(2);
+    EXPECT_NE(vesk::GetBtlPlayerInput(), nullptr);
+    EXPECT_EQ(menu->skillPallet.GetMode(), CMenuBattleCommandPallet::kModeExpanded);
+    EXPECT_EQ(menu->dodivPallet.GetMode(), CMenuBattleCommandPallet::kModeRest);
+    // The player's slot press as the battle's bridge hands it on: slot 1 has no command here.
+    const uint32_t refused = menu->skillPallet.refusedPresses;
+    vesk::SelectBattleCmdPalletSlot(1);
+    EXPECT_EQ(menu->skillPallet.refusedPresses, refused + 1);
+    EXPECT_EQ(menu->skillPallet.selected, 1u);
+    plat::input::SetKeyDown('K', false);
+    Frames(2);
+    EXPECT_EQ(menu->skillPallet.GetMode(), CMenuBattleCommandPallet::kModeRest);
+    vesk::SelectBattleCmdPalletSlot(1);
+    EXPECT_EQ(menu->skillPallet.refusedPresses, refused + 1);  // at rest a press is not the palette's
+
+    // The battle's end takes the heads-up down: the palettes go back to their set-up.
+    enemies.FindEncounter(kEncounter)->quota = 0;
+    vesk::CRpgStateMachine& machine = field->GetMachine();
+    for (int i = 0; i < 2400 && machine.GetCurrentNumber() != vesk::kFieldStateMoveMain; ++i) Frames(1);
+    EXPECT_EQ(machine.GetCurrentNumber(), vesk::kFieldStateMoveMain);
+    Frames(2);
+    if (vesk::CMenuBattle* still = vesk::GetBattleMenu()) EXPECT_EQ(still->skillPallet.state, CMenuBattleCommandPallet::kSetupNext);
+    data->partyStatus.work.battle.encounterId = 0;
+    enemies.DropGroup(kEncounter);
+    vesk::GetScnStateTrg().ResetSceneRequests();
+    SettleField(*field);
+}
+
+// A slot press by mode and by what stands in its way: at rest nothing, in the second layout the
+// refusal, expanded the click unless the cost, a seal, the skill's recast or the style's spent
+// uses refuse it. Both palettes take the screen's press.
+TEST_F(BattlePalletFrames, ASlotPressClicksOnlyOnAnExpandedPaletteThatCanUseTheCommand) {
+    ASSERT_NE(EnterField(), nullptr);
+    vesk::CMenuBattle* menu = RaiseHud();
+    ASSERT_NE(menu, nullptr);
+    struct Case {
+        const char* what;
+        bool style;
+        uint32_t mode;
+        uint8_t canAfford;
+        uint8_t unsealed;
+        float recast;
+        int32_t useCount;
+        int clicks;  // 1 click, 0 refusal, -1 nothing
+    };
+    const Case cases[] = {
+        {"at rest", false, 0, 1, 1, 0.0f, 1, -1},
+        {"second layout", false, 1, 1, 1, 0.0f, 1, 0},
+        {"expanded", false, 2, 1, 1, 0.0f, 1, 1},
+        {"too costly", false, 2, 0, 1, 0.0f, 1, 0},
+        {"sealed", false, 2, 1, 0, 0.0f, 1, 0},
+        {"skill recasting", false, 2, 1, 1, 0.5f, 1, 0},
+        {"style recasting with uses", true, 2, 1, 1, 0.5f, 1, 1},
+        {"style without uses", true, 2, 1, 1, 0.0f, 0, 0},
+    };
+    for (const Case& c : cases) {
+        CMenuBattleCommandPallet& pallet = c.style ? static_cast<CMenuBattleCommandPallet&>(menu->dodivPallet)
+                                                   : menu->skillPallet;
+        vesk::BTL_PALLET_LEADER leader = ActiveLeader();
+        leader.slots[2].canAfford = c.canAfford;
+        leader.unsealed = c.unsealed;
+        pallet.leader = leader;
+        pallet.Layer()->m_cursor = c.mode;
+        pallet.slots[2].recast = c.recast;
+        pallet.slots[2].useCount = c.useCount;
+        pallet.slots[2].decided = 0;
+        const uint32_t clicks = pallet.clickStarts;
+        const uint32_t refused = pallet.refusedPresses;
+        pallet.DecideSlot(2);
+        EXPECT_EQ(pallet.clickStarts - clicks, c.clicks == 1 ? 1u : 0u) << c.what;
+        EXPECT_EQ(pallet.refusedPresses - refused, c.clicks == 0 ? 1u : 0u) << c.what;
+        EXPECT_EQ(pallet.slots[2].decided, c.clicks == 1 ? 1u : 0u) << c.what;
+        EXPECT_EQ(pallet.slots[2].lightPending, c.clicks == 1 ? 1u : 0u) << c.what;
+        pallet.slots[2] = vesk::PALLET_SLOT{};
+        pallet.Layer()->m_cursor = 0;
+    }
+    // The screen's press reaches both palettes; its focus reset brings both to rest.
+    menu->skillPallet.Layer()->m_cursor = 2;
+    menu->dodivPallet.Layer()->m_cursor = 1;
+    menu->skillPallet.leader = menu->dodivPallet.leader = ActiveLeader();
+    const uint32_t refused = menu->dodivPallet.refusedPresses;
+    menu->SelectPaletteSlot(1);
+    EXPECT_EQ(menu->skillPallet.slots[1].decided, 1u);
+    EXPECT_EQ(menu->dodivPallet.refusedPresses, refused + 1);
+    menu->ResetPaletteFocus();
+    EXPECT_EQ(menu->skillPallet.GetMode(), 0u);
+    EXPECT_EQ(menu->dodivPallet.GetMode(), 0u);
+    menu->StopPaletteClickAll(1);
+    EXPECT_EQ(menu->skillPallet.slots[1].decided, 0u);
+    LowerHud();
+}
+
+// The slots' state each running frame: a command that locks the palette locks every slot (greyed
+// while the lock holds, 0.1 s after it), a command the character cannot afford greys its slot, the
+// requirement gauge of the decided slot follows the counters while the command charges (and a
+// command without requirements draws none), and the style palette shows the uses left in the red
+// font at 0, the blue one above, with its highlight only while uses are left.
+TEST_F(BattlePalletFrames, RunningSlotsLockGreyFillTheirGaugeAndCountTheStylesUses) {
+    ASSERT_NE(EnterField(), nullptr);
+    vesk::CMenuBattle* menu = RaiseHud();
+    ASSERT_NE(menu, nullptr);
+    CMenuBattleCommandPallet& skill = menu->skillPallet;
+    skill.Layer()->m_cursor = CMenuBattleCommandPallet::kModeExpanded;
+
+    vesk::BTL_PALLET_LEADER leader = ActiveLeader();
+    leader.slots[1].canAfford = 0;
+    skill.leader = leader;
+    skill.RefreshSlots(true);
+    skill.Update(leader, 0.05f);
+    EXPECT_EQ(skill.slots[0].hasSkill, 1u);
+    EXPECT_EQ(skill.slots[0].iconTechnic, kSlashSkill);
+    EXPECT_EQ(skill.slots[0].inactiveShown, 0u);
+    EXPECT_EQ(skill.slots[1].inactiveShown, 1u);
+    EXPECT_FLOAT_EQ(skill.slots[1].iconTint, 0.5f);
+
+    leader.autoLock = 1;
+    skill.Update(leader, 0.05f);
+    for (const vesk::PALLET_SLOT& slot : skill.slots) {
+        EXPECT_EQ(slot.locked, 1u);
+        EXPECT_FLOAT_EQ(slot.lockTimer, CMenuBattleCommandPallet::kLockHold);
+        EXPECT_EQ(slot.inactiveShown, 1u);
+    }
+    leader.autoLock = 0;
+    skill.Update(leader, 0.05f);
+    EXPECT_EQ(skill.slots[0].locked, 1u);  // the lock holds a moment
+    skill.Update(leader, 0.06f);
+    EXPECT_EQ(skill.slots[0].locked, 0u);
+    EXPECT_EQ(skill.slots[0].inactiveShown, 1u);  // greyed by the frame that still held it
+    skill.Update(leader, 0.05f);
+    EXPECT_EQ(skill.slots[0].inactiveShown, 0u);
+
+    // The gauge: four of counter 2 needed, the decided slot 0 charging.
+    leader.slots[0].reqs.id = "frames_cmd"_h;
+    leader.slots[0].reqs.groupCount = 1;
+    leader.slots[0].reqs.groups[0].pairCount = 1;
+    leader.slots[0].reqs.groups[0].pairs[0] = {2, 4};
+    leader.slots[0].variant = "frames_cmd"_h;
+    leader.counters[2] = 2;
+    skill.selected = 0;
+    skill.slots[0].decided = 1;
+    skill.chargeFlag = 1;
+    skill.leader = leader;
+    skill.RefreshSlots(true);
+    EXPECT_EQ(skill.slots[0].reqIndex, 2u);
+    skill.Update(leader, 0.05f);  // the variant is first seen: the gauge starts from nothing
+    leader.counters[2] = 3;
+    skill.Update(leader, 0.05f);
+    EXPECT_FLOAT_EQ(skill.slots[0].gaugeRate, 0.75f);
+    EXPECT_EQ(skill.slots[0].ready, 0u);
+    leader.counters[2] = 4;
+    skill.Update(leader, 0.05f);
+    EXPECT_FLOAT_EQ(skill.slots[0].gaugeRate, 1.0f);
+    EXPECT_EQ(skill.slots[0].ready, 1u);
+    // Slot 3's command has no requirements: decided and charging, it draws nothing.
+    skill.selected = 3;
+    skill.slots[3].decided = 1;
+    skill.Update(leader, 0.05f);
+    EXPECT_FLOAT_EQ(skill.slots[3].gaugeRate, 0.0f);
+    EXPECT_EQ(skill.slots[3].shownTotal, 0u);
+    skill.chargeFlag = 0;
+
+    // The style palette's uses left.
+    CMenuBattleCommandPallet& style = menu->dodivPallet;
+    vesk::BTL_PALLET_LEADER styled = ActiveLeader();
+    styled.slots[0].useCount = 0;
+    styled.slots[1].useCount = 3;
+    styled.slots[2].columnValue = 0;  // no technique: no number
+    style.leader = styled;
+    style.RefreshSlots(true);
+    style.Update(styled, 0.05f);
+    EXPECT_STREQ(style.slots[0].countText, "0");
+    EXPECT_EQ(style.slots[0].countFont, "2d_count_r02_font"_h);
+    EXPECT_EQ(style.slots[0].styleClickShown, 0u);
+    EXPECT_STREQ(style.slots[1].countText, "3");
+    EXPECT_EQ(style.slots[1].countFont, "2d_count_b02_font"_h);
+    EXPECT_EQ(style.slots[1].styleClickShown, 1u);
+    EXPECT_EQ(style.slots[2].useCount, -1);
+    EXPECT_STREQ(style.slots[2].countText, "");
+
+    // A recast the battle hands over runs the slot's recast rate; a finished one clears it.
+    style.SetRecast(1.0f, 4.0f, 1);
+    EXPECT_FLOAT_EQ(style.slots[1].recast, 0.75f);
+    style.SetRecast(4.0f, 4.0f, 1);
+    EXPECT_FLOAT_EQ(style.slots[1].recast, 0.0f);
+    for (uint32_t p = 0; p < 2; ++p) {
+        for (vesk::PALLET_SLOT& slot : menu->Pallets(p)->slots) slot = vesk::PALLET_SLOT{};
+        menu->Pallets(p)->Init();
+        menu->Pallets(p)->Layer()->m_cursor = 0;
+    }
+    LowerHud();
+}
+
+// The heads-up's forced reset stops the parts at once and puts both palettes back to their set-up;
+// the next opening runs them again.
+TEST_F(BattlePalletFrames, TheForcedResetPutsThePalettesBackToTheirSetUp) {
+    ASSERT_NE(EnterField(), nullptr);
+    vesk::CMenuBattle* menu = RaiseHud();
+    ASSERT_NE(menu, nullptr);
+    for (int i = 0; i < 5 && menu->dodivPallet.state != CMenuBattleCommandPallet::kRunning; ++i) Frames(1);
+    ASSERT_EQ(menu->dodivPallet.state, CMenuBattleCommandPallet::kRunning);
+    menu->ClosePaletteGuides();  // nothing expanded: the palettes just step
+    EXPECT_EQ(menu->dodivPallet.state, CMenuBattleCommandPallet::kRunning);
+    menu->ResetHud(true);
+    EXPECT_EQ(menu->hidden, 1u);
+    EXPECT_EQ(menu->pinchCut, 1u);
+    EXPECT_EQ(menu->skillPallet.state, CMenuBattleCommandPallet::kSetupNext);
+    EXPECT_EQ(menu->dodivPallet.state, CMenuBattleCommandPallet::kSetupNext);
+    menu->BeginHud();
+    for (int i = 0; i < 5 && menu->dodivPallet.state != CMenuBattleCommandPallet::kRunning; ++i) Frames(1);
+    EXPECT_EQ(menu->dodivPallet.state, CMenuBattleCommandPallet::kRunning);
+    LowerHud();
+}
+
+// The mode's anchor: expanding the palette moves its layout's anchor bone "_pos_bt00" to the bind
+// place of "_scale_btl_skl01" (the second layout uses "_pos_bt01" and "_scale_btl_fnya01"). The
+// sample screen data has no palette layout: the test gives the layer one.
+TEST_F(BattlePalletFrames, ExpandingThePaletteMovesItsAnchorToTheModesScaleBone) {
+    ASSERT_NE(EnterField(), nullptr);
+    vesk::CMenuBattle* menu = RaiseHud();
+    ASSERT_NE(menu, nullptr);
+    varo::assetwriter::SkeletonSpec spec;
+    spec.bones.push_back({.name = "root"});
+    spec.bones.push_back({.name = "_pos_bt00", .parent = 0});
+    spec.bones.push_back({.name = "_pos_bt01", .parent = 0});
+    spec.bones.push_back({.name = "_scale_btl_skl01", .parent = 0, .translation = {5, 6, 7}});
+    spec.bones.push_back({.name = "_scale_btl_fnya01", .parent = 0, .translation = {-2, 3, 1}});
+    const std::vector<uint8_t> image = varo::assetwriter::WriteSkeleton(spec).Emit(false);
+    varo::CResSkeleton skeleton;
+    ASSERT_TRUE(skeleton.Setup(varo::kAreaNotOwned, const_cast<uint8_t*>(image.data()), static_cast<uint32_t>(image.size())));
+    varo::CMenuLayerObject* layer = menu->skillPallet.Layer();
+    ASSERT_NE(layer, nullptr);
+    varo::CObject* oldModel = layer->m_model;
+    varo::gmdCObjModel* oldPose = layer->m_pModel;
+    auto* model = varo::CreateObjectInArea<varo::CModelObject>(varo::kAreaConstant, "frames_pallet_layout", nullptr, 0);
+    ASSERT_NE(model, nullptr);
+    model->GetModel().SetSkeleton(&skeleton);
+    layer->m_model = model;
+    layer->m_pModel = &model->GetModel();
+
+    const struct {
+        uint32_t mode;
+        const char* anchor;
+        const char* source;
+    } cases[] = {{2, "_pos_bt00", "_scale_btl_skl01"}, {1, "_pos_bt01", "_scale_btl_fnya01"}};
+    for (const auto& c : cases) {
+        menu->skillPallet.SetMode(c.mode);
+        EXPECT_EQ(menu->skillPallet.GetMode(), c.mode);
+        const varo::BONE_POSE* pose = model->GetModel().GetLocalPose();
+        ASSERT_NE(pose, nullptr) << c.anchor;
+        const uint16_t to = skeleton.FindBone(varo::ConstCrc32(c.anchor));
+        const varo::TMatrix34 bind = skeleton.GetBindMatrix(skeleton.FindBone(varo::ConstCrc32(c.source)));
+        EXPECT_FLOAT_EQ(pose[to].translation.x, bind.m[0][3]) << c.anchor;
+        EXPECT_FLOAT_EQ(pose[to].translation.y, bind.m[1][3]) << c.anchor;
+        EXPECT_FLOAT_EQ(pose[to].translation.z, bind.m[2][3]) << c.anchor;
+    }
+    EXPECT_NE(skeleton.GetBindMatrix(skeleton.FindBone("_scale_btl_skl01"_h)).m[0][3], 0.0f);
+    menu->skillPallet.Layer()->m_cursor = 0;
+    layer->m_model = oldModel;
+    layer->m_pModel = oldPose;
+    varo::CObject::Delete(model);
+    LowerHud();
+}
+
+}  // namespace
+}  // namespace varo
