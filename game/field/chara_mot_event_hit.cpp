@@ -20,6 +20,7 @@
 #include "game/battle/cmd_obj_model.h"
 #include "game/battle/hit_cmd_objs.h"
 #include "game/chara/chara_act_param.h"
+#include "game/chara/chara_action.h"
 #include "game/field/chara_mot_event_handlers.h"
 
 namespace vesk {
@@ -63,6 +64,13 @@ void StartMotEventHitShake(varo::CObject* owner, uint32_t cmdId, bool player) {
 bool IsMotEventLeaderChara(CBattleManager& battle, uint32_t charaHandle) {
     const BtlCharaWork* chara = battle.GetChara(charaHandle);
     return chara != nullptr && IsMotEventPartyLeader(GetBtlCharaMapObject(*chara));
+}
+
+// Whether the key begins in this step (a point key always does): no timing, a previous ratio
+// before the key's start, or a looped motion that came round again.
+bool MotEventKeyBeginsThisStep(const MotEventCall& call) {
+    if (!call.HasTiming()) return true;
+    return call.Previous() < call.KeyStart() || call.Current() < call.Previous();
 }
 
 constexpr float kMotEventDegToRad = 3.14159265358979f / 180.0f;
@@ -164,10 +172,26 @@ bool OnMotEventHit(varo::CObject* owner, const varo::ParamValue* args, uint32_t 
         if (BTL_CMD_OBJ* placed = battle->m_cmdObjList.Get(command->objects[m]); placed != nullptr && placed->manual != 0) {
             placed->pulse = 1;
         }
+        // A character running an action counts the hit keys of the motion that carried the key,
+        // so that the last of them can be told apart.
+        CCharaAction* action = FindCharaAction(owner);
+        const uint32_t motion = call.unpacked.integerA != 0 ? static_cast<uint32_t>(call.unpacked.integerA) : 0u;
+        const varo::gmdCAnimation* animation = action != nullptr ? varo::FindAnimation(owner) : nullptr;
+        const uint32_t keys = animation != nullptr && motion != 0 ? animation->GetMotionEvents(nullptr, 0, motion, "OnEventHit"_h) : 0u;
         const bool made = battle->m_cmdObjList.Get(chara->cmdObjSlots[m]) == nullptr;
         // Kept alive on every frame the key is crossed, so the volume hits while the key lasts.
         if (!EnsureCharaHitCmdObj(*battle, command->owner, command->cmdId, kDefaultHitCollision, m)) return false;
-        if (made && battle->m_cmdObjList.Get(chara->cmdObjSlots[m]) != nullptr) ++command->hitObjectCount;
+        BTL_CMD_OBJ* object = battle->m_cmdObjList.Get(chara->cmdObjSlots[m]);
+        if (made && object != nullptr) {
+            ++command->hitObjectCount;
+            if (action != nullptr) action->CurrentPart().hitEvent = 1;
+        }
+        // Each key counts once, on the step it begins; the key that brings the count to the
+        // motion's number of hit keys is its last hit.
+        if (object != nullptr && MotEventKeyBeginsThisStep(call)) {
+            ++command->hitKeyCount;
+            if (keys != 0 && command->hitKeyCount >= keys) object->hitParam.share.lastHit = 1;
+        }
         StartMotEventHitShake(owner, command->cmdId, IsMotEventPartyLeader(FindMotEventFieldObject(owner)));
         return true;
     }

@@ -60,6 +60,7 @@
 #include "game/chara/map_object_build.h"
 #include "game/chara/map_object_collision.h"
 #include "game/chara/move_points.h"
+#include "game/collision/col_collection.h"
 #include "game/collision/col_info.h"
 #include "game/data/act_cfg.h"
 #include "game/data/battle_add_status.h"
@@ -1089,6 +1090,90 @@ TEST_F(CharaFrames, AWaveKeyPlacesACommandObjectThatTheCommandsHitKeySwitchesOn)
     command = vesk::BTL_CMD_INFO{};
     param->m_battleCmdHandle = 0;
     EXPECT_TRUE(battle->DeleteChara(battleChara));
+    Frames(1);
+}
+
+// The wave's hit key, played by a figure in battle whose command is a known attack and whose
+// collision has a "cmd_hit" set: the key makes the character's hit object of slot 0 once (its
+// action is told), counts once although it lasts several frames, and as the wave's only hit key
+// marks that object as the motion's last hit.
+TEST_F(CharaFrames, TheWavesHitKeyMakesTheCommandsHitObjectOnceAndMarksItTheLastHit) {
+    ASSERT_NE(EnterField(), nullptr);
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    ASSERT_NE(world, nullptr);
+    vesk::CMapObjectManager& objects = world->GetMapObjects();
+    const uint32_t handle = RequestSampleCharacter(objects, "mot_event_last_hit");
+    ASSERT_NE(handle, 0u);
+    vesk::MapObject& chara = *objects.FindMapObjectByHandle(handle);
+    chara.buildFlags[0] |= 0x02;
+    chara.modelFile[0] = '\0';
+    chara.modelId = 102;
+    for (int i = 0; i < 600 && chara.loadState != vesk::kMapObjectLoadReady; ++i) Frames(1);
+    ASSERT_EQ(chara.loadState, vesk::kMapObjectLoadReady);
+    CObject* model = vesk::GetModelObject(chara.model);
+    vesk::CCharaActParam* param = vesk::FindCharaActParam(model);
+    ASSERT_NE(param, nullptr);
+    vesk::CCharaAction* action = vesk::FindCharaAction(model);
+    ASSERT_NE(action, nullptr);
+    for (int i = 0; i < 120 && action->GetCurrentPart().actionId == 0; ++i) Frames(1);
+    // The figure's command hit volume: its body sphere under the name the hit key asks for.
+    vesk::CColCollection* collision = vesk::FindColCollection(model);
+    ASSERT_NE(collision, nullptr);
+    ASSERT_LT(collision->m_ColGroupNum, vesk::kColGroupMax);
+    const uint32_t partCount = collision->m_ColPartNum;
+    const uint32_t groupCount = collision->m_ColGroupNum;
+    vesk::COL_GROUP_INFO& group = collision->m_aColGroup[groupCount];
+    ASSERT_EQ(uint32_t(group.groupNameCrc), 0u);
+    group.groupNameCrc = varo::hash32("cmd_hit"_h);
+    group.partNameCrc[0].nameCrc = varo::hash32("army_hit_body"_h);
+    collision->SetUp();  // set up again: the counts are put back to what the figure has
+    collision->m_ColPartNum = partCount;
+    collision->m_ColGroupNum = groupCount + 1;
+    ASSERT_NE(collision->FindColSetByName("cmd_hit"_h), nullptr);
+
+    vesk::CBattleManager* battle = vesk::GetBattleManager();
+    ASSERT_NE(battle, nullptr);
+    const uint32_t battleChara = battle->AddEnemyChara(chara.handle, 0);
+    ASSERT_NE(battleChara, 0u);
+    test::RunningCommandLoan running(*battle, 0x000A0008u, "normal_attack"_h, battleChara);
+    ASSERT_NE(running.Get(), nullptr);
+    vesk::BTL_CMD_INFO& command = *running.Get();
+    param->m_battleCmdHandle = command.handle;
+
+    chara.drive.motionHash = "wave"_h;
+    chara.drive.motionModeFlag = 1;
+    chara.drive.motionPending = 1;
+    uint32_t keptHandle = 0;
+    bool lastHit = false, told = false;
+    for (int i = 0; i < 240 && chara.drive.motionDone == 0; ++i) {
+        Frames(1);
+        const vesk::BtlCharaWork* work = battle->GetChara(battleChara);
+        ASSERT_NE(work, nullptr);
+        const vesk::BTL_CMD_OBJ* kept = battle->m_cmdObjList.Get(work->cmdObjSlots[0]);
+        if (kept == nullptr) continue;
+        if (keptHandle == 0) keptHandle = kept->handle;
+        EXPECT_EQ(kept->handle, keptHandle);  // made once, kept while the key lasts
+        lastHit = lastHit || kept->hitParam.share.lastHit != 0;
+        told = told || action->GetCurrentPart().hitEvent != 0;
+    }
+    EXPECT_EQ(chara.drive.motionDone, 1);
+    EXPECT_NE(keptHandle, 0u);
+    EXPECT_EQ(command.hitObjectCount, 1u);
+    EXPECT_EQ(command.hitKeyCount, 1u);  // one key, counted on the step it began
+    EXPECT_TRUE(lastHit);
+    EXPECT_TRUE(told);
+
+    if (vesk::BtlCharaWork* work = battle->GetChara(battleChara)) {
+        if (vesk::BTL_CMD_OBJ* kept = battle->m_cmdObjList.Get(work->cmdObjSlots[0])) vesk::DeleteCmdObj(*battle, kept);
+        work->cmdObjSlots[0] = 0;
+    }
+    param->m_battleCmdHandle = 0;
+    EXPECT_TRUE(battle->DeleteChara(battleChara));
+    group.groupNameCrc = varo::hash32(0u);
+    group.partNameCrc[0].nameCrc = varo::hash32(0u);
+    collision->SetUp();
+    collision->m_ColPartNum = partCount;
+    collision->m_ColGroupNum = groupCount;
     Frames(1);
 }
 
