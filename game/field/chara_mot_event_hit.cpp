@@ -8,6 +8,7 @@
 #include "engine/model/animation.h"
 #include "engine/object/object.h"
 #include "engine/object/param_value.h"
+#include "engine/object/search_list.h"
 #include "game/battle/battle_cmd_eff_param.h"
 #include "game/battle/battle_chara_data.h"
 #include "game/battle/battle_cmd_obj.h"
@@ -213,13 +214,17 @@ bool OnMotEventHit(varo::CObject* owner, const varo::ParamValue* args, uint32_t 
 bool OnMotEventCreateHitCmdObj(varo::CObject* owner, const varo::ParamValue* args, uint32_t count) {
     const MotEventCall call = MakeMotEventCall(owner, args, count);
     CBattleManager* battle = GetBattleManager();
-    BTL_CMD_INFO* command = FindMotEventCommand(owner);
-    if (battle == nullptr || command == nullptr) return false;
+    if (battle == nullptr || owner == nullptr) return false;
+    // A command effect object spawns for its command; a character for its running one.
+    CBattleCmdEffParam* effect = CmdEffParamOf(owner);
+    BTL_CMD_INFO* command = effect != nullptr ? battle->GetCmdInfo(effect->m_cmdHandle) : FindMotEventCommand(owner);
+    if (command == nullptr) return false;
     uint32_t collision = kDefaultHitCollision;
     uint32_t cmdId = command->cmdId;
     uint32_t index = 0;
     float life = -1.0f;
     bool alwaysHit = false;
+    uint32_t objectName = 0;
     // Name and value pairs; a name of none of the keywords is skipped with its value, and a
     // name without a value ends the list.
     for (uint32_t i = 0; i + 1 < call.paramCount; i += 2) {
@@ -229,6 +234,7 @@ bool OnMotEventCreateHitCmdObj(varo::CObject* owner, const varo::ParamValue* arg
             case "OBJ_IDX"_h: index = call.Hash(i + 1); break;
             case "LIFE_TIME"_h: life = call.Float(i + 1); break;
             case "ALWAYS_HIT"_h: alwaysHit = call.Int(i + 1) != 0; break;
+            case "SET_OBJ_NAME"_h: objectName = call.Hash(i + 1); break;
             default: break;
         }
     }
@@ -237,13 +243,46 @@ bool OnMotEventCreateHitCmdObj(varo::CObject* owner, const varo::ParamValue* arg
     BtlHitParam block;
     BuildBtlHitParam(command->owner, command->hitTemplate, block);
     SetBtlHitParamCommand(block, cmdId);
-    BTL_CMD_OBJ* object = SpawnHitCmdObj(*battle, chara, block, owner, collision, false, index);
+    BTL_CMD_OBJ* object = nullptr;
+    uint32_t* slot = nullptr;
+    if (effect != nullptr) {
+        // The volume takes its collision from the model of the effect's object slot, or from the
+        // object the key names.
+        if (index >= CBattleCmdEffParam::kEventObjCount) return false;
+        const BTL_CMD_OBJ* source = battle->m_cmdObjList.Get(effect->m_eventObjs[index]);
+        varo::CObject* model = source != nullptr ? varo::FindObjectBySearchHandle(source->model) : nullptr;
+        if (model == nullptr) return false;
+        if (objectName != 0 && objectName != static_cast<uint32_t>(model->GetNameCrc())) {
+            model = varo::FindObjectByNameHash(objectName);
+            if (model == nullptr) return true;
+        }
+        for (uint32_t& entry : effect->m_eventObjs) {
+            if (battle->m_cmdObjList.Get(entry) == nullptr) {
+                slot = &entry;
+                break;
+            }
+        }
+        if (slot == nullptr) return true;  // every slot holds a live object: nothing changes
+        const uint32_t key = MakeCmdObjKey("cmdCHR_%08x_%08x_%02u", command->owner, model->GetSearchHandle(),
+                                           static_cast<uint32_t>(slot - effect->m_eventObjs));
+        object = SpawnCmdObjForChara(*battle, key, command->owner, block, model, collision);
+    } else {
+        for (uint32_t i = 0; i < kCharaHitSlots && i < kBtlCmdObjMax; ++i) {
+            if (battle->m_cmdObjList.Get(command->objects[i]) == nullptr) {
+                slot = &command->objects[i];
+                break;
+            }
+        }
+        if (slot == nullptr) return true;  // the command's hit slots are full: nothing changes
+        object = SpawnHitCmdObj(*battle, chara, block, owner, collision, false, index);
+    }
     if (object == nullptr) return true;  // nothing could be spawned: nothing changes
     object->cmdId = cmdId;
     object->cmdHandle = command->handle;
     object->life = life;
-    object->noRehit = alwaysHit ? 0 : 1;
+    object->noRehit = alwaysHit ? 0 : 1;  // an always-hitting volume strikes on every frame
     object->active = 1;
+    *slot = object->handle;
     return true;
 }
 

@@ -14,6 +14,7 @@
 #include "engine/app/time_scale_fade.h"
 #include "engine/camera/camera.h"
 #include "engine/camera/camera_list.h"
+#include "engine/effect/effect_controller.h"
 #include "engine/effect/effect_manager.h"
 #include "engine/effect/effect_obj_component.h"
 #include "engine/file/res_request.h"
@@ -23,6 +24,7 @@
 #include "engine/model/model_object.h"
 #include "engine/model/model_requests.h"
 #include "engine/model/shake_component.h"
+#include "engine/object/class_registry.h"
 #include "engine/object/custom_param.h"
 #include "engine/object/object.h"
 #include "engine/object/object_flags.h"
@@ -1162,10 +1164,80 @@ TEST_F(CharaFrames, TheWavesHitKeyMakesTheCommandsHitObjectOnceAndMarksItTheLast
     EXPECT_EQ(command.hitKeyCount, 1u);  // one key, counted on the step it began
     EXPECT_TRUE(lastHit);
     EXPECT_TRUE(told);
-
     if (vesk::BtlCharaWork* work = battle->GetChara(battleChara)) {
         if (vesk::BTL_CMD_OBJ* kept = battle->m_cmdObjList.Get(work->cmdObjSlots[0])) vesk::DeleteCmdObj(*battle, kept);
         work->cmdObjSlots[0] = 0;
+    }
+
+    // The command's volume keys: each fills the next free hit slot of the command with the key's
+    // life, hitting on every frame; an unknown pair is passed over; with the four slots full a
+    // key makes nothing.
+    vesk::CCharaMotEvent* events = vesk::FindOrAddCharaMotEvent(model);
+    ASSERT_NE(events, nullptr);
+    const float timing[5] = {0.5f, 1.0f, 0.45f, 0.45f, 0.4f};
+    ParamValue volume[8] = {ParamValue::Text("LIFE_TIME"), ParamValue::Float(0.5f), ParamValue::Text("ALWAYS_HIT"),
+                            ParamValue::Int(1), ParamValue::Text("NO_SUCH_KEY"), ParamValue::Int(3),
+                            ParamValue::Text("OBJ_IDX"), ParamValue::Int(0)};
+    ParamValue volumeArgs[4] = {ParamValue::Values(volume, 8), ParamValue::UInt("attack"_h),
+                                ParamValue::Array32(kParamFloat, timing, 5), ParamValue::UInt(1)};
+    for (uint32_t& object : command.objects) {  // the wave's manually placed object goes first
+        if (vesk::BTL_CMD_OBJ* placed = battle->m_cmdObjList.Get(object)) vesk::DeleteCmdObj(*battle, placed);
+        object = 0;
+    }
+    const uint32_t listed = battle->m_cmdObjList.GetCount();
+    for (int32_t i = 0; i < 4; ++i) {
+        volume[7] = ParamValue::Int(i);
+        ASSERT_TRUE(events->SendEvent("OnEventCreateHitCmdObj"_h, volumeArgs, 4)) << i;
+        const vesk::BTL_CMD_OBJ* made = battle->m_cmdObjList.Get(command.objects[i]);
+        ASSERT_NE(made, nullptr) << i;
+        EXPECT_EQ(made->owner, battleChara);
+        EXPECT_EQ(made->cmdHandle, command.handle);
+        EXPECT_EQ(made->cmdId, "normal_attack"_h);
+        EXPECT_FLOAT_EQ(made->life, 0.5f);
+        EXPECT_EQ(made->noRehit, 0);
+        EXPECT_EQ(made->model, model->GetSearchHandle());
+        EXPECT_EQ(made->colSetId, "cmd_hit"_h);  // the default collision name
+    }
+    EXPECT_TRUE(events->SendEvent("OnEventCreateHitCmdObj"_h, volumeArgs, 4));
+    EXPECT_EQ(battle->m_cmdObjList.GetCount(), listed + 4);
+
+    // A command effect object's volume key takes its collision from the model of its object slot
+    // and keeps the volume in its own first free slot.
+    CObject* fx = CreatePooledObject(kAreaEffectObj, "mot_event_hit_fx", nullptr, 0);
+    ASSERT_NE(fx, nullptr);
+    vesk::CBattleCmdEffParam* fxParam = vesk::FindOrAddCmdEffParam(fx);
+    ASSERT_NE(fxParam, nullptr);
+    fxParam->m_cmdHandle = command.handle;
+    fxParam->m_eventObjs[3] = command.objects[2];
+    struct FxCase {
+        int32_t slot;
+        const char* objectName;
+        bool handled;
+        bool makes;
+    } fxCases[] = {{5, nullptr, false, false},  // an empty slot
+                   {40, nullptr, false, false},  // past the 32 slots
+                   {3, "no_such_object", true, false},
+                   {3, nullptr, true, true}};
+    for (const FxCase& c : fxCases) {
+        ParamValue fxKey[6] = {ParamValue::Text("OBJ_IDX"), ParamValue::Int(c.slot), ParamValue::Text("COL_NAME"),
+                               ParamValue::Text("cmd_hit"), ParamValue::Text("SET_OBJ_NAME"),
+                               ParamValue::Text(c.objectName != nullptr ? c.objectName : "")};
+        ParamValue fxArgs[4] = {ParamValue::Values(fxKey, c.objectName != nullptr ? 6 : 4), ParamValue::UInt("attack"_h),
+                                ParamValue::Array32(kParamFloat, timing, 5), ParamValue::UInt(1)};
+        const uint32_t before = battle->m_cmdObjList.GetCount();
+        EXPECT_EQ(vesk::OnMotEventCreateHitCmdObj(fx, fxArgs, 4), c.handled) << c.slot;
+        EXPECT_EQ(battle->m_cmdObjList.GetCount(), before + (c.makes ? 1u : 0u)) << c.slot;
+    }
+    const vesk::BTL_CMD_OBJ* fxMade = battle->m_cmdObjList.Get(fxParam->m_eventObjs[0]);
+    ASSERT_NE(fxMade, nullptr);
+    EXPECT_EQ(fxMade->owner, battleChara);
+    EXPECT_EQ(fxMade->model, model->GetSearchHandle());
+    EXPECT_EQ(fxMade->noRehit, 1);  // hits once without "ALWAYS_HIT"
+    vesk::DeleteCmdObj(*battle, battle->m_cmdObjList.Get(fxParam->m_eventObjs[0]));
+    CObject::Delete(fx);
+    for (uint32_t& object : command.objects) {
+        if (vesk::BTL_CMD_OBJ* made = battle->m_cmdObjList.Get(object)) vesk::DeleteCmdObj(*battle, made);
+        object = 0;
     }
     param->m_battleCmdHandle = 0;
     EXPECT_TRUE(battle->DeleteChara(battleChara));
