@@ -6,6 +6,7 @@
 // slots change nothing.
 #include "engine/foundation/hash.h"
 #include "engine/model/animation.h"
+#include "engine/model/play_anime.h"
 #include "engine/object/object.h"
 #include "engine/object/param_value.h"
 #include "engine/object/search_list.h"
@@ -23,6 +24,9 @@
 #include "game/chara/chara_act_param.h"
 #include "game/chara/chara_action.h"
 #include "game/field/chara_mot_event_handlers.h"
+#include "game/funya/funya_manager.h"
+#include "game/funya/funya_units.h"
+#include "game/world/map_object.h"
 
 namespace vesk {
 
@@ -72,6 +76,21 @@ bool IsMotEventLeaderChara(CBattleManager& battle, uint32_t charaHandle) {
 bool MotEventKeyBeginsThisStep(const MotEventCall& call) {
     if (!call.HasTiming()) return true;
     return call.Previous() < call.KeyStart() || call.Current() < call.Previous();
+}
+
+// The command of the Funya unit whose character the owner's field object is (a field object of
+// the Funya kinds); `funya` tells whether the owner is a Funya at all. Null without the unit or
+// its command.
+constexpr uint32_t kFunyaObjectKinds = 0x60;
+constexpr uint8_t kFunyaCmdSlot = 4;
+BTL_CMD_INFO* MotEventFunyaCommand(CBattleManager& battle, varo::CObject* owner, bool& funya) {
+    funya = false;
+    const MapObject* object = FindMotEventFieldObject(owner);
+    if (object == nullptr || (object->kind & kFunyaObjectKinds) == 0) return nullptr;
+    funya = true;
+    CFunyaManager* manager = GetFunyaManager();
+    const FUNYA_UNIT* unit = manager != nullptr ? manager->FindFunyaUnitByWorldChara(object->handle) : nullptr;
+    return unit != nullptr && unit->pendingCmdHandle != 0 ? battle.GetCmdInfo(unit->pendingCmdHandle) : nullptr;
 }
 
 constexpr float kMotEventDegToRad = 3.14159265358979f / 180.0f;
@@ -163,7 +182,20 @@ bool OnMotEventHit(varo::CObject* owner, const varo::ParamValue* args, uint32_t 
     const MotEventCall call = MakeMotEventCall(owner, args, count);
     CBattleManager* battle = GetBattleManager();
     if (owner == nullptr || battle == nullptr) return false;
-    const uint32_t m = static_cast<uint32_t>(call.Int(0, 0));
+    uint32_t m = static_cast<uint32_t>(call.Int(0, 0));
+    // A multi-hit command effect object: while the play entry that carried the key still plays
+    // the key's motion, each hit key takes the next of its objects, up to the hit count's plays.
+    if (CBattleCmdEffParam* multi = CmdEffParamOf(owner);
+        multi != nullptr && multi->m_repeat != 0 && multi->m_repeatCount >= 2 && call.argCount >= 4) {
+        const varo::gmdCAnimation* animation = varo::FindAnimation(owner);
+        const varo::gmdCObjPlayAnime* player = animation != nullptr ? animation->GetPlayer() : nullptr;
+        const varo::gmdCObjPlayAnime::PLAY_MANAGE_INFO* entry =
+            player != nullptr ? player->GetEntry(static_cast<uint32_t>(call.unpacked.integerB)) : nullptr;
+        if (entry != nullptr && entry->m_motionHash == static_cast<uint32_t>(call.unpacked.integerA)) {
+            if (multi->m_repeatCount < uint32_t{entry->m_loopCount} + 1u) return true;
+            m = multi->m_repeatHitCounter++;
+        }
+    }
     if (FindCharaActParam(owner) != nullptr) {
         BTL_CMD_INFO* command = FindMotEventCommand(owner);
         if (command == nullptr || m >= kCharaHitSlots) return false;
@@ -195,6 +227,34 @@ bool OnMotEventHit(varo::CObject* owner, const varo::ParamValue* args, uint32_t 
         }
         StartMotEventHitShake(owner, command->cmdId, IsMotEventPartyLeader(FindMotEventFieldObject(owner)));
         return true;
+    }
+    if (FindCmdObjModelParam(owner) == nullptr && CmdEffParamOf(owner) == nullptr) {
+        bool funya = false;
+        BTL_CMD_INFO* command = MotEventFunyaCommand(*battle, owner, funya);
+        if (funya) {
+            // A Funya's hit key switches on its command's hit object of the slot (made from the
+            // Funya's own "cmd_hit" shapes when missing), starting its time over.
+            if (command == nullptr || m >= kCharaHitSlots) return false;
+            BTL_CMD_OBJ* object = battle->m_cmdObjList.Get(command->objects[m]);
+            if (object == nullptr) {
+                BtlHitParam block;
+                BuildCmdHitBlock(block, command->owner, command->cmdId);
+                object = SpawnHitCmdObj(*battle, battle->GetChara(command->owner), block, owner, kDefaultHitCollision,
+                                        false, m);
+                if (object != nullptr) {
+                    object->cmdHandle = command->handle;
+                    command->objects[m] = object->handle;
+                    ++command->hitObjectCount;
+                }
+            }
+            if (object != nullptr) {
+                object->active = 1;
+                object->activeTime = 0.0f;
+            }
+            ++command->hitKeyCount;
+            StartMotEventHitShake(owner, command->cmdId, false);
+            return true;
+        }
     }
     if (CBattleCmdEffParam* param = CmdEffParamOf(owner)) {
         if (!SwitchEffectHit(*battle, owner, *param, m)) return false;
@@ -421,9 +481,20 @@ bool OnMotEventBulletInertiaVec(varo::CObject* owner, const varo::ParamValue* ar
 bool OnMotEventPlayCmdObjModel(varo::CObject* owner, const varo::ParamValue* args, uint32_t count) {
     const MotEventCall call = MakeMotEventCall(owner, args, count);
     CBattleManager* battle = GetBattleManager();
-    BTL_CMD_INFO* command = FindMotEventCommand(owner);
-    if (battle == nullptr || command == nullptr) return false;
-    return SpawnBtlCmdObjModelOfCmd(*battle, *command, command->phase, call.Hash(0, 0)) != 0;
+    if (battle == nullptr) return false;
+    // A character's running command in its phase; a Funya's unit command in the Funya slot.
+    BTL_CMD_INFO* command = nullptr;
+    uint8_t slot = 0;
+    if (FindCharaActParam(owner) != nullptr) {
+        command = FindMotEventCommand(owner);
+        slot = command != nullptr ? command->phase : 0;
+    } else {
+        bool funya = false;
+        command = MotEventFunyaCommand(*battle, owner, funya);
+        slot = chara_mot_event_hit_detail::kFunyaCmdSlot;
+    }
+    if (command == nullptr) return false;
+    return SpawnBtlCmdObjModelOfCmd(*battle, *command, slot, call.Hash(0, 0)) != 0;
 }
 
 }  // namespace vesk

@@ -23,6 +23,7 @@
 #include "engine/model/animation.h"
 #include "engine/model/model_object.h"
 #include "engine/model/model_requests.h"
+#include "engine/model/play_anime.h"
 #include "engine/model/shake_component.h"
 #include "engine/object/class_registry.h"
 #include "engine/object/custom_param.h"
@@ -1239,6 +1240,51 @@ TEST_F(CharaFrames, TheWavesHitKeyMakesTheCommandsHitObjectOnceAndMarksItTheLast
         if (vesk::BTL_CMD_OBJ* made = battle->m_cmdObjList.Get(object)) vesk::DeleteCmdObj(*battle, made);
         object = 0;
     }
+
+    // A multi-hit owner: while the play entry that carried the key still plays its motion, each
+    // hit key takes the next slot whatever its own, until the motion has played the hit count's
+    // times; a key of another entry keeps its own slot.
+    vesk::CBattleCmdEffParam* multi = vesk::FindOrAddCmdEffParam(model);
+    ASSERT_NE(multi, nullptr);
+    multi->m_repeat = 1;
+    multi->m_repeatCount = 2;
+    gmdCAnimation* animation = FindAnimation(model);
+    ASSERT_NE(animation, nullptr);
+    ASSERT_NE(animation->GetPlayer(), nullptr);
+    const uint32_t entryHandle = animation->GetPlayer()->GetLowestEntry(nullptr);
+    gmdCObjPlayAnime::PLAY_MANAGE_INFO* entry = animation->GetPlayer()->GetEntry(entryHandle);
+    ASSERT_NE(entry, nullptr);
+    const uint8_t loops = entry->m_loopCount;
+    ParamValue hitSlot[1] = {ParamValue::Int(3)};
+    const auto hitKey = [&](uint32_t playEntry) {
+        ParamValue hitArgs[4] = {ParamValue::Values(hitSlot, 1), ParamValue::UInt(entry->m_motionHash),
+                                 ParamValue::Array32(kParamFloat, timing, 5), ParamValue::UInt(playEntry)};
+        return vesk::OnMotEventHit(model, hitArgs, 4);
+    };
+    const vesk::BtlCharaWork* work = battle->GetChara(battleChara);
+    ASSERT_NE(work, nullptr);
+    entry->m_loopCount = 0;
+    EXPECT_TRUE(hitKey(entryHandle));
+    EXPECT_TRUE(hitKey(entryHandle));
+    entry->m_loopCount = 2;  // played past the hit count: nothing
+    EXPECT_TRUE(hitKey(entryHandle));
+    entry->m_loopCount = loops;
+    EXPECT_NE(battle->m_cmdObjList.Get(work->cmdObjSlots[0]), nullptr);
+    EXPECT_NE(battle->m_cmdObjList.Get(work->cmdObjSlots[1]), nullptr);
+    EXPECT_EQ(battle->m_cmdObjList.Get(work->cmdObjSlots[2]), nullptr);
+    EXPECT_EQ(battle->m_cmdObjList.Get(work->cmdObjSlots[3]), nullptr);
+    EXPECT_EQ(multi->m_repeatHitCounter, 2u);
+    EXPECT_TRUE(hitKey(entryHandle ^ 0x00FF0000u));  // not that entry: the key's own slot
+    EXPECT_NE(battle->m_cmdObjList.Get(work->cmdObjSlots[3]), nullptr);
+    multi->m_repeat = 0;
+    multi->m_repeatCount = 0;
+    if (vesk::BtlCharaWork* kept = battle->GetChara(battleChara)) {
+        for (uint32_t& slot : kept->cmdObjSlots) {
+            if (vesk::BTL_CMD_OBJ* object = battle->m_cmdObjList.Get(slot)) vesk::DeleteCmdObj(*battle, object);
+            slot = 0;
+        }
+    }
+
     param->m_battleCmdHandle = 0;
     EXPECT_TRUE(battle->DeleteChara(battleChara));
     group.groupNameCrc = varo::hash32(0u);
