@@ -46,6 +46,8 @@ public:
     uint32_t m_repeatMotion = 0;
     uint16_t m_repeatCount = 0;
     uint8_t m_repeat = 0;
+    // The next of its objects a hit key of the repeated motion takes.
+    uint32_t m_repeatHitCounter = 0;
     float m_elapsed = 0.0f;
 
     uint32_t shooterId = 0;

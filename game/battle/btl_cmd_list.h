@@ -86,6 +86,7 @@ struct BTL_CMD_INFO {
     uint32_t values[3] = {};
     uint8_t byteValue = 0;
     uint32_t hitObjectCount = 0;
+    uint32_t hitKeyCount = 0;  // the "OnEventHit" keys its character's motion has begun
     uint32_t eventObjCount = 0;  // the event objects made for it, which number their names
     uint8_t triggerFired = 0;
     uint8_t niceEventDone = 0;  // a once-per-command nice-ball rule has dropped its balls

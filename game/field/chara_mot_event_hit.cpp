@@ -6,8 +6,10 @@
 // slots change nothing.
 #include "engine/foundation/hash.h"
 #include "engine/model/animation.h"
+#include "engine/model/play_anime.h"
 #include "engine/object/object.h"
 #include "engine/object/param_value.h"
+#include "engine/object/search_list.h"
 #include "game/battle/battle_cmd_eff_param.h"
 #include "game/battle/battle_chara_data.h"
 #include "game/battle/battle_cmd_obj.h"
@@ -20,7 +22,11 @@
 #include "game/battle/cmd_obj_model.h"
 #include "game/battle/hit_cmd_objs.h"
 #include "game/chara/chara_act_param.h"
+#include "game/chara/chara_action.h"
 #include "game/field/chara_mot_event_handlers.h"
+#include "game/funya/funya_manager.h"
+#include "game/funya/funya_units.h"
+#include "game/world/map_object.h"
 
 namespace vesk {
 
@@ -63,6 +69,28 @@ void StartMotEventHitShake(varo::CObject* owner, uint32_t cmdId, bool player) {
 bool IsMotEventLeaderChara(CBattleManager& battle, uint32_t charaHandle) {
     const BtlCharaWork* chara = battle.GetChara(charaHandle);
     return chara != nullptr && IsMotEventPartyLeader(GetBtlCharaMapObject(*chara));
+}
+
+// Whether the key begins in this step (a point key always does): no timing, a previous ratio
+// before the key's start, or a looped motion that came round again.
+bool MotEventKeyBeginsThisStep(const MotEventCall& call) {
+    if (!call.HasTiming()) return true;
+    return call.Previous() < call.KeyStart() || call.Current() < call.Previous();
+}
+
+// The command of the Funya unit whose character the owner's field object is (a field object of
+// the Funya kinds); `funya` tells whether the owner is a Funya at all. Null without the unit or
+// its command.
+constexpr uint32_t kFunyaObjectKinds = 0x60;
+constexpr uint8_t kFunyaCmdSlot = 4;
+BTL_CMD_INFO* MotEventFunyaCommand(CBattleManager& battle, varo::CObject* owner, bool& funya) {
+    funya = false;
+    const MapObject* object = FindMotEventFieldObject(owner);
+    if (object == nullptr || (object->kind & kFunyaObjectKinds) == 0) return nullptr;
+    funya = true;
+    CFunyaManager* manager = GetFunyaManager();
+    const FUNYA_UNIT* unit = manager != nullptr ? manager->FindFunyaUnitByWorldChara(object->handle) : nullptr;
+    return unit != nullptr && unit->pendingCmdHandle != 0 ? battle.GetCmdInfo(unit->pendingCmdHandle) : nullptr;
 }
 
 constexpr float kMotEventDegToRad = 3.14159265358979f / 180.0f;
@@ -154,7 +182,20 @@ bool OnMotEventHit(varo::CObject* owner, const varo::ParamValue* args, uint32_t 
     const MotEventCall call = MakeMotEventCall(owner, args, count);
     CBattleManager* battle = GetBattleManager();
     if (owner == nullptr || battle == nullptr) return false;
-    const uint32_t m = static_cast<uint32_t>(call.Int(0, 0));
+    uint32_t m = static_cast<uint32_t>(call.Int(0, 0));
+    // A multi-hit command effect object: while the play entry that carried the key still plays
+    // the key's motion, each hit key takes the next of its objects, up to the hit count's plays.
+    if (CBattleCmdEffParam* multi = CmdEffParamOf(owner);
+        multi != nullptr && multi->m_repeat != 0 && multi->m_repeatCount >= 2 && call.argCount >= 4) {
+        const varo::gmdCAnimation* animation = varo::FindAnimation(owner);
+        const varo::gmdCObjPlayAnime* player = animation != nullptr ? animation->GetPlayer() : nullptr;
+        const varo::gmdCObjPlayAnime::PLAY_MANAGE_INFO* entry =
+            player != nullptr ? player->GetEntry(static_cast<uint32_t>(call.unpacked.integerB)) : nullptr;
+        if (entry != nullptr && entry->m_motionHash == static_cast<uint32_t>(call.unpacked.integerA)) {
+            if (multi->m_repeatCount < uint32_t{entry->m_loopCount} + 1u) return true;
+            m = multi->m_repeatHitCounter++;
+        }
+    }
     if (FindCharaActParam(owner) != nullptr) {
         BTL_CMD_INFO* command = FindMotEventCommand(owner);
         if (command == nullptr || m >= kCharaHitSlots) return false;
@@ -164,12 +205,56 @@ bool OnMotEventHit(varo::CObject* owner, const varo::ParamValue* args, uint32_t 
         if (BTL_CMD_OBJ* placed = battle->m_cmdObjList.Get(command->objects[m]); placed != nullptr && placed->manual != 0) {
             placed->pulse = 1;
         }
+        // A character running an action counts the hit keys of the motion that carried the key,
+        // so that the last of them can be told apart.
+        CCharaAction* action = FindCharaAction(owner);
+        const uint32_t motion = call.unpacked.integerA != 0 ? static_cast<uint32_t>(call.unpacked.integerA) : 0u;
+        const varo::gmdCAnimation* animation = action != nullptr ? varo::FindAnimation(owner) : nullptr;
+        const uint32_t keys = animation != nullptr && motion != 0 ? animation->GetMotionEvents(nullptr, 0, motion, "OnEventHit"_h) : 0u;
         const bool made = battle->m_cmdObjList.Get(chara->cmdObjSlots[m]) == nullptr;
         // Kept alive on every frame the key is crossed, so the volume hits while the key lasts.
         if (!EnsureCharaHitCmdObj(*battle, command->owner, command->cmdId, kDefaultHitCollision, m)) return false;
-        if (made && battle->m_cmdObjList.Get(chara->cmdObjSlots[m]) != nullptr) ++command->hitObjectCount;
+        BTL_CMD_OBJ* object = battle->m_cmdObjList.Get(chara->cmdObjSlots[m]);
+        if (made && object != nullptr) {
+            ++command->hitObjectCount;
+            if (action != nullptr) action->CurrentPart().hitEvent = 1;
+        }
+        // Each key counts once, on the step it begins; the key that brings the count to the
+        // motion's number of hit keys is its last hit.
+        if (object != nullptr && MotEventKeyBeginsThisStep(call)) {
+            ++command->hitKeyCount;
+            if (keys != 0 && command->hitKeyCount >= keys) object->hitParam.share.lastHit = 1;
+        }
         StartMotEventHitShake(owner, command->cmdId, IsMotEventPartyLeader(FindMotEventFieldObject(owner)));
         return true;
+    }
+    if (FindCmdObjModelParam(owner) == nullptr && CmdEffParamOf(owner) == nullptr) {
+        bool funya = false;
+        BTL_CMD_INFO* command = MotEventFunyaCommand(*battle, owner, funya);
+        if (funya) {
+            // A Funya's hit key switches on its command's hit object of the slot (made from the
+            // Funya's own "cmd_hit" shapes when missing), starting its time over.
+            if (command == nullptr || m >= kCharaHitSlots) return false;
+            BTL_CMD_OBJ* object = battle->m_cmdObjList.Get(command->objects[m]);
+            if (object == nullptr) {
+                BtlHitParam block;
+                BuildCmdHitBlock(block, command->owner, command->cmdId);
+                object = SpawnHitCmdObj(*battle, battle->GetChara(command->owner), block, owner, kDefaultHitCollision,
+                                        false, m);
+                if (object != nullptr) {
+                    object->cmdHandle = command->handle;
+                    command->objects[m] = object->handle;
+                    ++command->hitObjectCount;
+                }
+            }
+            if (object != nullptr) {
+                object->active = 1;
+                object->activeTime = 0.0f;
+            }
+            ++command->hitKeyCount;
+            StartMotEventHitShake(owner, command->cmdId, false);
+            return true;
+        }
     }
     if (CBattleCmdEffParam* param = CmdEffParamOf(owner)) {
         if (!SwitchEffectHit(*battle, owner, *param, m)) return false;
@@ -189,13 +274,17 @@ bool OnMotEventHit(varo::CObject* owner, const varo::ParamValue* args, uint32_t 
 bool OnMotEventCreateHitCmdObj(varo::CObject* owner, const varo::ParamValue* args, uint32_t count) {
     const MotEventCall call = MakeMotEventCall(owner, args, count);
     CBattleManager* battle = GetBattleManager();
-    BTL_CMD_INFO* command = FindMotEventCommand(owner);
-    if (battle == nullptr || command == nullptr) return false;
+    if (battle == nullptr || owner == nullptr) return false;
+    // A command effect object spawns for its command; a character for its running one.
+    CBattleCmdEffParam* effect = CmdEffParamOf(owner);
+    BTL_CMD_INFO* command = effect != nullptr ? battle->GetCmdInfo(effect->m_cmdHandle) : FindMotEventCommand(owner);
+    if (command == nullptr) return false;
     uint32_t collision = kDefaultHitCollision;
     uint32_t cmdId = command->cmdId;
     uint32_t index = 0;
     float life = -1.0f;
     bool alwaysHit = false;
+    uint32_t objectName = 0;
     // Name and value pairs; a name of none of the keywords is skipped with its value, and a
     // name without a value ends the list.
     for (uint32_t i = 0; i + 1 < call.paramCount; i += 2) {
@@ -205,6 +294,7 @@ bool OnMotEventCreateHitCmdObj(varo::CObject* owner, const varo::ParamValue* arg
             case "OBJ_IDX"_h: index = call.Hash(i + 1); break;
             case "LIFE_TIME"_h: life = call.Float(i + 1); break;
             case "ALWAYS_HIT"_h: alwaysHit = call.Int(i + 1) != 0; break;
+            case "SET_OBJ_NAME"_h: objectName = call.Hash(i + 1); break;
             default: break;
         }
     }
@@ -213,13 +303,46 @@ bool OnMotEventCreateHitCmdObj(varo::CObject* owner, const varo::ParamValue* arg
     BtlHitParam block;
     BuildBtlHitParam(command->owner, command->hitTemplate, block);
     SetBtlHitParamCommand(block, cmdId);
-    BTL_CMD_OBJ* object = SpawnHitCmdObj(*battle, chara, block, owner, collision, false, index);
+    BTL_CMD_OBJ* object = nullptr;
+    uint32_t* slot = nullptr;
+    if (effect != nullptr) {
+        // The volume takes its collision from the model of the effect's object slot, or from the
+        // object the key names.
+        if (index >= CBattleCmdEffParam::kEventObjCount) return false;
+        const BTL_CMD_OBJ* source = battle->m_cmdObjList.Get(effect->m_eventObjs[index]);
+        varo::CObject* model = source != nullptr ? varo::FindObjectBySearchHandle(source->model) : nullptr;
+        if (model == nullptr) return false;
+        if (objectName != 0 && objectName != static_cast<uint32_t>(model->GetNameCrc())) {
+            model = varo::FindObjectByNameHash(objectName);
+            if (model == nullptr) return true;
+        }
+        for (uint32_t& entry : effect->m_eventObjs) {
+            if (battle->m_cmdObjList.Get(entry) == nullptr) {
+                slot = &entry;
+                break;
+            }
+        }
+        if (slot == nullptr) return true;  // every slot holds a live object: nothing changes
+        const uint32_t key = MakeCmdObjKey("cmdCHR_%08x_%08x_%02u", command->owner, model->GetSearchHandle(),
+                                           static_cast<uint32_t>(slot - effect->m_eventObjs));
+        object = SpawnCmdObjForChara(*battle, key, command->owner, block, model, collision);
+    } else {
+        for (uint32_t i = 0; i < kCharaHitSlots && i < kBtlCmdObjMax; ++i) {
+            if (battle->m_cmdObjList.Get(command->objects[i]) == nullptr) {
+                slot = &command->objects[i];
+                break;
+            }
+        }
+        if (slot == nullptr) return true;  // the command's hit slots are full: nothing changes
+        object = SpawnHitCmdObj(*battle, chara, block, owner, collision, false, index);
+    }
     if (object == nullptr) return true;  // nothing could be spawned: nothing changes
     object->cmdId = cmdId;
     object->cmdHandle = command->handle;
     object->life = life;
-    object->noRehit = alwaysHit ? 0 : 1;
+    object->noRehit = alwaysHit ? 0 : 1;  // an always-hitting volume strikes on every frame
     object->active = 1;
+    *slot = object->handle;
     return true;
 }
 
@@ -358,9 +481,20 @@ bool OnMotEventBulletInertiaVec(varo::CObject* owner, const varo::ParamValue* ar
 bool OnMotEventPlayCmdObjModel(varo::CObject* owner, const varo::ParamValue* args, uint32_t count) {
     const MotEventCall call = MakeMotEventCall(owner, args, count);
     CBattleManager* battle = GetBattleManager();
-    BTL_CMD_INFO* command = FindMotEventCommand(owner);
-    if (battle == nullptr || command == nullptr) return false;
-    return SpawnBtlCmdObjModelOfCmd(*battle, *command, command->phase, call.Hash(0, 0)) != 0;
+    if (battle == nullptr) return false;
+    // A character's running command in its phase; a Funya's unit command in the Funya slot.
+    BTL_CMD_INFO* command = nullptr;
+    uint8_t slot = 0;
+    if (FindCharaActParam(owner) != nullptr) {
+        command = FindMotEventCommand(owner);
+        slot = command != nullptr ? command->phase : 0;
+    } else {
+        bool funya = false;
+        command = MotEventFunyaCommand(*battle, owner, funya);
+        slot = chara_mot_event_hit_detail::kFunyaCmdSlot;
+    }
+    if (command == nullptr) return false;
+    return SpawnBtlCmdObjModelOfCmd(*battle, *command, slot, call.Hash(0, 0)) != 0;
 }
 
 }  // namespace vesk

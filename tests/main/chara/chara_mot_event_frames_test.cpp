@@ -14,6 +14,7 @@
 #include "engine/app/time_scale_fade.h"
 #include "engine/camera/camera.h"
 #include "engine/camera/camera_list.h"
+#include "engine/effect/effect_controller.h"
 #include "engine/effect/effect_manager.h"
 #include "engine/effect/effect_obj_component.h"
 #include "engine/file/res_request.h"
@@ -22,7 +23,9 @@
 #include "engine/model/animation.h"
 #include "engine/model/model_object.h"
 #include "engine/model/model_requests.h"
+#include "engine/model/play_anime.h"
 #include "engine/model/shake_component.h"
+#include "engine/object/class_registry.h"
 #include "engine/object/custom_param.h"
 #include "engine/object/object.h"
 #include "engine/object/object_flags.h"
@@ -60,6 +63,7 @@
 #include "game/chara/map_object_build.h"
 #include "game/chara/map_object_collision.h"
 #include "game/chara/move_points.h"
+#include "game/collision/col_collection.h"
 #include "game/collision/col_info.h"
 #include "game/data/act_cfg.h"
 #include "game/data/battle_add_status.h"
@@ -1089,6 +1093,205 @@ TEST_F(CharaFrames, AWaveKeyPlacesACommandObjectThatTheCommandsHitKeySwitchesOn)
     command = vesk::BTL_CMD_INFO{};
     param->m_battleCmdHandle = 0;
     EXPECT_TRUE(battle->DeleteChara(battleChara));
+    Frames(1);
+}
+
+// The wave's hit key, played by a figure in battle whose command is a known attack and whose
+// collision has a "cmd_hit" set: the key makes the character's hit object of slot 0 once (its
+// action is told), counts once although it lasts several frames, and as the wave's only hit key
+// marks that object as the motion's last hit.
+TEST_F(CharaFrames, TheWavesHitKeyMakesTheCommandsHitObjectOnceAndMarksItTheLastHit) {
+    ASSERT_NE(EnterField(), nullptr);
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    ASSERT_NE(world, nullptr);
+    vesk::CMapObjectManager& objects = world->GetMapObjects();
+    const uint32_t handle = RequestSampleCharacter(objects, "mot_event_last_hit");
+    ASSERT_NE(handle, 0u);
+    vesk::MapObject& chara = *objects.FindMapObjectByHandle(handle);
+    chara.buildFlags[0] |= 0x02;
+    chara.modelFile[0] = '\0';
+    chara.modelId = 102;
+    for (int i = 0; i < 600 && chara.loadState != vesk::kMapObjectLoadReady; ++i) Frames(1);
+    ASSERT_EQ(chara.loadState, vesk::kMapObjectLoadReady);
+    CObject* model = vesk::GetModelObject(chara.model);
+    vesk::CCharaActParam* param = vesk::FindCharaActParam(model);
+    ASSERT_NE(param, nullptr);
+    vesk::CCharaAction* action = vesk::FindCharaAction(model);
+    ASSERT_NE(action, nullptr);
+    for (int i = 0; i < 120 && action->GetCurrentPart().actionId == 0; ++i) Frames(1);
+    // The figure's command hit volume: its body sphere under the name the hit key asks for.
+    vesk::CColCollection* collision = vesk::FindColCollection(model);
+    ASSERT_NE(collision, nullptr);
+    ASSERT_LT(collision->m_ColGroupNum, vesk::kColGroupMax);
+    const uint32_t partCount = collision->m_ColPartNum;
+    const uint32_t groupCount = collision->m_ColGroupNum;
+    vesk::COL_GROUP_INFO& group = collision->m_aColGroup[groupCount];
+    ASSERT_EQ(uint32_t(group.groupNameCrc), 0u);
+    group.groupNameCrc = varo::hash32("cmd_hit"_h);
+    group.partNameCrc[0].nameCrc = varo::hash32("army_hit_body"_h);
+    collision->SetUp();  // set up again: the counts are put back to what the figure has
+    collision->m_ColPartNum = partCount;
+    collision->m_ColGroupNum = groupCount + 1;
+    ASSERT_NE(collision->FindColSetByName("cmd_hit"_h), nullptr);
+
+    vesk::CBattleManager* battle = vesk::GetBattleManager();
+    ASSERT_NE(battle, nullptr);
+    const uint32_t battleChara = battle->AddEnemyChara(chara.handle, 0);
+    ASSERT_NE(battleChara, 0u);
+    test::RunningCommandLoan running(*battle, 0x000A0008u, "normal_attack"_h, battleChara);
+    ASSERT_NE(running.Get(), nullptr);
+    vesk::BTL_CMD_INFO& command = *running.Get();
+    param->m_battleCmdHandle = command.handle;
+
+    chara.drive.motionHash = "wave"_h;
+    chara.drive.motionModeFlag = 1;
+    chara.drive.motionPending = 1;
+    uint32_t keptHandle = 0;
+    bool lastHit = false, told = false;
+    for (int i = 0; i < 240 && chara.drive.motionDone == 0; ++i) {
+        Frames(1);
+        const vesk::BtlCharaWork* work = battle->GetChara(battleChara);
+        ASSERT_NE(work, nullptr);
+        const vesk::BTL_CMD_OBJ* kept = battle->m_cmdObjList.Get(work->cmdObjSlots[0]);
+        if (kept == nullptr) continue;
+        if (keptHandle == 0) keptHandle = kept->handle;
+        EXPECT_EQ(kept->handle, keptHandle);  // made once, kept while the key lasts
+        lastHit = lastHit || kept->hitParam.share.lastHit != 0;
+        told = told || action->GetCurrentPart().hitEvent != 0;
+    }
+    EXPECT_EQ(chara.drive.motionDone, 1);
+    EXPECT_NE(keptHandle, 0u);
+    EXPECT_EQ(command.hitObjectCount, 1u);
+    EXPECT_EQ(command.hitKeyCount, 1u);  // one key, counted on the step it began
+    EXPECT_TRUE(lastHit);
+    EXPECT_TRUE(told);
+    if (vesk::BtlCharaWork* work = battle->GetChara(battleChara)) {
+        if (vesk::BTL_CMD_OBJ* kept = battle->m_cmdObjList.Get(work->cmdObjSlots[0])) vesk::DeleteCmdObj(*battle, kept);
+        work->cmdObjSlots[0] = 0;
+    }
+
+    // The command's volume keys: each fills the next free hit slot of the command with the key's
+    // life, hitting on every frame; an unknown pair is passed over; with the four slots full a
+    // key makes nothing.
+    vesk::CCharaMotEvent* events = vesk::FindOrAddCharaMotEvent(model);
+    ASSERT_NE(events, nullptr);
+    const float timing[5] = {0.5f, 1.0f, 0.45f, 0.45f, 0.4f};
+    ParamValue volume[8] = {ParamValue::Text("LIFE_TIME"), ParamValue::Float(0.5f), ParamValue::Text("ALWAYS_HIT"),
+                            ParamValue::Int(1), ParamValue::Text("NO_SUCH_KEY"), ParamValue::Int(3),
+                            ParamValue::Text("OBJ_IDX"), ParamValue::Int(0)};
+    ParamValue volumeArgs[4] = {ParamValue::Values(volume, 8), ParamValue::UInt("attack"_h),
+                                ParamValue::Array32(kParamFloat, timing, 5), ParamValue::UInt(1)};
+    for (uint32_t& object : command.objects) {  // the wave's manually placed object goes first
+        if (vesk::BTL_CMD_OBJ* placed = battle->m_cmdObjList.Get(object)) vesk::DeleteCmdObj(*battle, placed);
+        object = 0;
+    }
+    const uint32_t listed = battle->m_cmdObjList.GetCount();
+    for (int32_t i = 0; i < 4; ++i) {
+        volume[7] = ParamValue::Int(i);
+        ASSERT_TRUE(events->SendEvent("OnEventCreateHitCmdObj"_h, volumeArgs, 4)) << i;
+        const vesk::BTL_CMD_OBJ* made = battle->m_cmdObjList.Get(command.objects[i]);
+        ASSERT_NE(made, nullptr) << i;
+        EXPECT_EQ(made->owner, battleChara);
+        EXPECT_EQ(made->cmdHandle, command.handle);
+        EXPECT_EQ(made->cmdId, "normal_attack"_h);
+        EXPECT_FLOAT_EQ(made->life, 0.5f);
+        EXPECT_EQ(made->noRehit, 0);
+        EXPECT_EQ(made->model, model->GetSearchHandle());
+        EXPECT_EQ(made->colSetId, "cmd_hit"_h);  // the default collision name
+    }
+    EXPECT_TRUE(events->SendEvent("OnEventCreateHitCmdObj"_h, volumeArgs, 4));
+    EXPECT_EQ(battle->m_cmdObjList.GetCount(), listed + 4);
+
+    // A command effect object's volume key takes its collision from the model of its object slot
+    // and keeps the volume in its own first free slot.
+    CObject* fx = CreatePooledObject(kAreaEffectObj, "mot_event_hit_fx", nullptr, 0);
+    ASSERT_NE(fx, nullptr);
+    vesk::CBattleCmdEffParam* fxParam = vesk::FindOrAddCmdEffParam(fx);
+    ASSERT_NE(fxParam, nullptr);
+    fxParam->m_cmdHandle = command.handle;
+    fxParam->m_eventObjs[3] = command.objects[2];
+    struct FxCase {
+        int32_t slot;
+        const char* objectName;
+        bool handled;
+        bool makes;
+    } fxCases[] = {{5, nullptr, false, false},  // an empty slot
+                   {40, nullptr, false, false},  // past the 32 slots
+                   {3, "no_such_object", true, false},
+                   {3, nullptr, true, true}};
+    for (const FxCase& c : fxCases) {
+        ParamValue fxKey[6] = {ParamValue::Text("OBJ_IDX"), ParamValue::Int(c.slot), ParamValue::Text("COL_NAME"),
+                               ParamValue::Text("cmd_hit"), ParamValue::Text("SET_OBJ_NAME"),
+                               ParamValue::Text(c.objectName != nullptr ? c.objectName : "")};
+        ParamValue fxArgs[4] = {ParamValue::Values(fxKey, c.objectName != nullptr ? 6 : 4), ParamValue::UInt("attack"_h),
+                                ParamValue::Array32(kParamFloat, timing, 5), ParamValue::UInt(1)};
+        const uint32_t before = battle->m_cmdObjList.GetCount();
+        EXPECT_EQ(vesk::OnMotEventCreateHitCmdObj(fx, fxArgs, 4), c.handled) << c.slot;
+        EXPECT_EQ(battle->m_cmdObjList.GetCount(), before + (c.makes ? 1u : 0u)) << c.slot;
+    }
+    const vesk::BTL_CMD_OBJ* fxMade = battle->m_cmdObjList.Get(fxParam->m_eventObjs[0]);
+    ASSERT_NE(fxMade, nullptr);
+    EXPECT_EQ(fxMade->owner, battleChara);
+    EXPECT_EQ(fxMade->model, model->GetSearchHandle());
+    EXPECT_EQ(fxMade->noRehit, 1);  // hits once without "ALWAYS_HIT"
+    vesk::DeleteCmdObj(*battle, battle->m_cmdObjList.Get(fxParam->m_eventObjs[0]));
+    CObject::Delete(fx);
+    for (uint32_t& object : command.objects) {
+        if (vesk::BTL_CMD_OBJ* made = battle->m_cmdObjList.Get(object)) vesk::DeleteCmdObj(*battle, made);
+        object = 0;
+    }
+
+    // A multi-hit owner: while the play entry that carried the key still plays its motion, each
+    // hit key takes the next slot whatever its own, until the motion has played the hit count's
+    // times; a key of another entry keeps its own slot.
+    vesk::CBattleCmdEffParam* multi = vesk::FindOrAddCmdEffParam(model);
+    ASSERT_NE(multi, nullptr);
+    multi->m_repeat = 1;
+    multi->m_repeatCount = 2;
+    gmdCAnimation* animation = FindAnimation(model);
+    ASSERT_NE(animation, nullptr);
+    ASSERT_NE(animation->GetPlayer(), nullptr);
+    const uint32_t entryHandle = animation->GetPlayer()->GetLowestEntry(nullptr);
+    gmdCObjPlayAnime::PLAY_MANAGE_INFO* entry = animation->GetPlayer()->GetEntry(entryHandle);
+    ASSERT_NE(entry, nullptr);
+    const uint8_t loops = entry->m_loopCount;
+    ParamValue hitSlot[1] = {ParamValue::Int(3)};
+    const auto hitKey = [&](uint32_t playEntry) {
+        ParamValue hitArgs[4] = {ParamValue::Values(hitSlot, 1), ParamValue::UInt(entry->m_motionHash),
+                                 ParamValue::Array32(kParamFloat, timing, 5), ParamValue::UInt(playEntry)};
+        return vesk::OnMotEventHit(model, hitArgs, 4);
+    };
+    const vesk::BtlCharaWork* work = battle->GetChara(battleChara);
+    ASSERT_NE(work, nullptr);
+    entry->m_loopCount = 0;
+    EXPECT_TRUE(hitKey(entryHandle));
+    EXPECT_TRUE(hitKey(entryHandle));
+    entry->m_loopCount = 2;  // played past the hit count: nothing
+    EXPECT_TRUE(hitKey(entryHandle));
+    entry->m_loopCount = loops;
+    EXPECT_NE(battle->m_cmdObjList.Get(work->cmdObjSlots[0]), nullptr);
+    EXPECT_NE(battle->m_cmdObjList.Get(work->cmdObjSlots[1]), nullptr);
+    EXPECT_EQ(battle->m_cmdObjList.Get(work->cmdObjSlots[2]), nullptr);
+    EXPECT_EQ(battle->m_cmdObjList.Get(work->cmdObjSlots[3]), nullptr);
+    EXPECT_EQ(multi->m_repeatHitCounter, 2u);
+    EXPECT_TRUE(hitKey(entryHandle ^ 0x00FF0000u));  // not that entry: the key's own slot
+    EXPECT_NE(battle->m_cmdObjList.Get(work->cmdObjSlots[3]), nullptr);
+    multi->m_repeat = 0;
+    multi->m_repeatCount = 0;
+    if (vesk::BtlCharaWork* kept = battle->GetChara(battleChara)) {
+        for (uint32_t& slot : kept->cmdObjSlots) {
+            if (vesk::BTL_CMD_OBJ* object = battle->m_cmdObjList.Get(slot)) vesk::DeleteCmdObj(*battle, object);
+            slot = 0;
+        }
+    }
+
+    param->m_battleCmdHandle = 0;
+    EXPECT_TRUE(battle->DeleteChara(battleChara));
+    group.groupNameCrc = varo::hash32(0u);
+    group.partNameCrc[0].nameCrc = varo::hash32(0u);
+    collision->SetUp();
+    collision->m_ColPartNum = partCount;
+    collision->m_ColGroupNum = groupCount;
     Frames(1);
 }
 

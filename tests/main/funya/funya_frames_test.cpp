@@ -9,9 +9,15 @@
 #include <cstring>
 #include <memory>
 
+#include "engine/effect/effect_controller.h"
 #include "engine/foundation/hash.h"
+#include "engine/object/class_registry.h"
+#include "engine/object/object.h"
+#include "engine/object/param_value.h"
 #include "game/battle/battle_chara_data.h"
+#include "game/battle/battle_cmd_obj.h"
 #include "game/battle/battle_manager.h"
+#include "game/battle/btl_cmd_list.h"
 #include "game/battle/btl_damage.h"
 #include "game/battle/btl_hit_info.h"
 #include "game/data/battle_global_param.h"
@@ -21,6 +27,7 @@
 #include "game/data/guide_guardian_sound_config.h"
 #include "game/data/map_config.h"
 #include "game/field/behavior_world.h"
+#include "game/field/chara_mot_event_handlers.h"
 #include "game/funya/funya_manager.h"
 #include "game/save/access/chara_status_queries.h"
 #include "game/save/game_data_container.h"
@@ -36,6 +43,7 @@
 #include "game/world/scene_state_trg.h"
 #include "tests/main/event_play_on.h"
 #include "tests/game/event/seq_command_harness.h"
+#include "tests/support/party_member_loan.h"
 #include "tests/support/program_fixture.h"
 
 namespace varo {
@@ -424,6 +432,81 @@ TEST_F(FunyaFrames, ABombersHitInTheBattleFrameSetsOffItsBurstWhichTheFunyaStepH
     vesk::SetBattleGlobalParamDefaults();
     vesk::SetBtlSteffLookup(previousLookup);
     vesk::SetBattleManager(previous);
+}
+
+
+// A Funya's own hit key, on the frames of a funya map: it works on the command its unit holds
+// (none: refused), switches on that command's hit object of the key's slot (a slot past 3 is
+// refused) and counts the hit once per key.
+TEST_F(FunyaFrames, AFunyasHitKeyWorksOnItsUnitsCommand) {
+    vesk::CSceneRpg* field = EnterField();
+    ASSERT_NE(field, nullptr);
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    vesk::CFunyaManager* funya = vesk::GetFunyaManager();
+    vesk::CBattleManager* battle = vesk::GetBattleManager();
+    ASSERT_NE(world, nullptr);
+    ASSERT_NE(funya, nullptr);
+    ASSERT_NE(battle, nullptr);
+    vesk::CGDDPartyStatus& party = vesk::GetGameDataContainer()->partyStatus;
+    const uint32_t mapId = world->GetWorldMapId();
+    const vesk::CharaHandle squad = vesk::CreateCharaStatus(1, "para_test_hero"_h, 1);
+    ASSERT_TRUE(squad);
+    vesk::GetCharaStatus(squad)->status->funyaNum = 1;
+    ASSERT_TRUE(party.SetPartyFunya(squad, 1));
+    const uint8_t oldKind = SetMapKind(mapId, 2);
+    ASSERT_TRUE(StartSampleMapJump(*field));
+    RunFieldStates(*field);
+    const vesk::FUNYA_SQUAD& record = *funya->GetSquad(1);
+    ASSERT_GE(record.count, 1u);
+    vesk::FUNYA_UNIT* unit = vesk::GetFunyaUnit(record.members[0]);
+    ASSERT_NE(unit, nullptr);
+    const vesk::FUNYA_CHARA* chara = funya->GetCharaManager().GetChara(unit->charaHandle);
+    ASSERT_NE(chara, nullptr);
+    vesk::MapObject* object = world->GetMapObjects().FindMapObjectByHandle(chara->m_charaHandle);
+    ASSERT_NE(object, nullptr);
+    ASSERT_NE(object->kind & 0x60u, 0u);
+    // The sample Funya have no model: the key's owner is an object under the Funya's name.
+    CObject* model = CreatePooledObject(kAreaEffectObj, object->name, nullptr, 0);
+    ASSERT_NE(model, nullptr);
+    ASSERT_EQ(vesk::FindMotEventFieldObject(model), object);
+
+    const float timing[5] = {0.5f, 1.0f, 0.45f, 0.45f, 0.4f};
+    ParamValue slot[1] = {ParamValue::Int(1)};
+    ParamValue hitArgs[4] = {ParamValue::Values(slot, 1), ParamValue::UInt("attack"_h),
+                             ParamValue::Array32(kParamFloat, timing, 5), ParamValue::UInt(1)};
+    EXPECT_FALSE(vesk::OnMotEventHit(model, hitArgs, 4));  // the unit holds no command
+    EXPECT_FALSE(vesk::OnMotEventPlayCmdObjModel(model, hitArgs, 4));
+    const uint32_t owner = battle->AddEnemyChara(0, 0);
+    ASSERT_NE(owner, 0u);
+    {
+        test::RunningCommandLoan running(*battle, 0x000B0009u, "normal_attack"_h, owner);
+        ASSERT_NE(running.Get(), nullptr);
+        vesk::BTL_CMD_INFO& command = *running.Get();
+        unit->pendingCmdHandle = command.handle;
+        EXPECT_TRUE(vesk::OnMotEventHit(model, hitArgs, 4));
+        EXPECT_EQ(command.hitKeyCount, 1u);
+        if (const vesk::BTL_CMD_OBJ* hit = battle->m_cmdObjList.Get(command.objects[1])) {
+            EXPECT_EQ(hit->active, 1);  // made where the Funya has "cmd_hit" shapes
+            EXPECT_EQ(hit->cmdHandle, command.handle);
+        }
+        slot[0] = ParamValue::Int(4);
+        EXPECT_FALSE(vesk::OnMotEventHit(model, hitArgs, 4));
+        EXPECT_EQ(command.hitKeyCount, 1u);
+        for (uint32_t& made : command.objects) {
+            if (vesk::BTL_CMD_OBJ* hit = battle->m_cmdObjList.Get(made)) vesk::DeleteCmdObj(*battle, hit);
+            made = 0;
+        }
+        unit->pendingCmdHandle = 0;
+    }
+    EXPECT_TRUE(battle->DeleteChara(owner));
+    CObject::Delete(model);
+
+    SetMapKind(mapId, oldKind);
+    ASSERT_TRUE(StartSampleMapJump(*field));
+    RunFieldStates(*field);
+    party.RemovePartyFunya(squad);
+    funya->UpdatePartyFunyaSquads(false);
+    vesk::FreeCharaStatus(squad);
 }
 
 }  // namespace
