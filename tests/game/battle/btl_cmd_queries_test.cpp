@@ -580,6 +580,34 @@ TEST_F(BtlCmdQueriesTest, AHitHandedToACommandEffectFillsItsParameter) {
     varo::CObject::Delete(effect);
 }
 
+// The expansion value of a key: the first input condition row that holds gives its value; kind 1
+// asks for the bit of its condition value, kind 2 for a running command whose first object is
+// ending, any other kind never holds; a run past the row list stops there.
+TEST_F(BtlCmdQueriesTest, TheExpansionValueIsTheFirstHoldingRowsOfItsKey) {
+    auto* expansion = root.Root().GetTable<GDSBattleCmdExpansion>(GameDataSlot::BattleCmdExpansion);
+    ASSERT_NE(expansion, nullptr);
+    std::vector<InputCondCondRecord> rows(3);
+    rows[0].value1 = 3;  // never holds
+    rows[0].value2 = 30;
+    rows[1].value1 = 1;
+    rows[1].params[0].i = 36;  // & 31: bit 4
+    rows[1].value2 = 40;
+    rows[2].value1 = 2;
+    rows[2].value2 = 50;
+    std::vector<InputCondRecord> records = {{0x98, 1, 9}, {0x99, 0, 3}};
+    expansion->m_inputCondConds.Init(rows.data(), 3);
+    expansion->m_inputConds.Init(records.data(), 2);
+    expansion->MarkLoaded(nullptr, 0);
+    EXPECT_EQ(FindCmdExpansionValue(0x99, 16, 0), 40u);
+    EXPECT_EQ(FindCmdExpansionValue(0x99, 8, 0), 0u);  // no bit, no running command
+    EXPECT_EQ(FindCmdExpansionValue(0x98, 16, 0), 40u);  // rows 1 and 2, then the list ends
+    EXPECT_EQ(FindCmdExpansionValue(0x97, 16, 0), 0u);
+    expansion->m_inputCondConds.Reset();
+    expansion->m_inputConds.Reset();
+    root.Unload(GameDataSlot::BattleCmdExpansion);
+    EXPECT_EQ(FindCmdExpansionValue(0x99, 16, 0), 0u);
+}
+
 // The small command questions: the unison cost type, sub-records by key, the menu use kind, the
 // charge value a running charge has reached, and a pair table's lookup by 16-bit keys.
 TEST_F(BtlCmdQueriesTest, SmallCommandQuestionsReadTheRecordItsAttributeAndItsChargeRun) {
