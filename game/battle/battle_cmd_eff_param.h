@@ -43,6 +43,11 @@ public:
     uint32_t m_owner = 0;  // battle character handle
     BTL_CMD_TARGET m_target;
     BtlHitParam m_hitParam;
+    // A hit handed to the effect (ForwardHitToCmdEffect): where it struck, its target kind and
+    // the phase of the command effect it came in.
+    float m_hitPos[3] = {};
+    uint32_t m_hitKind = 0;
+    uint8_t m_phase = 0;
     uint32_t m_repeatMotion = 0;
     uint16_t m_repeatCount = 0;
     uint8_t m_repeat = 0;

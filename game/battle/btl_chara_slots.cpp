@@ -10,7 +10,10 @@
 #include "game/battle/battle_chara_data.h"
 #include "game/battle/battle_manager.h"
 #include "game/battle/btl_chara_parts.h"
+#include "game/battle/battle_cmd_eff_param.h"
 #include "game/battle/btl_cmd_list.h"
+#include "game/battle/btl_hit_info.h"
+#include "game/battle/cmd_effect_seq.h"
 #include "game/battle/btl_cmd_queries.h"
 #include "game/chara/chara_action.h"
 #include "game/world/map_object.h"
@@ -276,6 +279,33 @@ bool ShowBtlCharaPopup(BtlCharaWork& chara, uint32_t id, int32_t value) {
 void EndBtlCharaPopup(BtlCharaWork& chara) {
     const SlotHandle handle{chara.popupHandle};
     if (chara.popupHandle != 0 && FindBattlePopup(GetBattlePopupTable(), handle) != nullptr) DismissBattlePopup(handle);
+}
+
+uint32_t ForwardHitToCmdEffect(varo::CObject* object, const BTL_HIT_INFO& hit, uint32_t (&out)[3], uint8_t phase,
+                               uint32_t cmdHandle) {
+    out[0] = out[1] = out[2] = 0;
+    CBattleManager* manager = GetBattleManager();
+    CBattleCmdEffParam* param = manager != nullptr ? FindOrAddCmdEffParam(object) : nullptr;
+    if (param == nullptr) return 0;
+    param->m_hitParam = hit.hitParam;
+    for (uint32_t i = 0; i < 3; ++i) param->m_hitPos[i] = hit.contactPoint[i];
+    param->m_hitKind = hit.targetKind;
+    param->m_owner = hit.attacker;
+    param->m_target = BTL_CMD_TARGET{hit.targetId, hit.targetSub, hit.targetKind, 0};
+    param->m_phase = phase;
+    param->m_cmdHandle = cmdHandle;
+    if (param->m_cmdId == 0) param->m_cmdId = hit.cmdId;
+    const uint32_t made = OnCmdEventHit(*manager, manager->GetCmdInfo(cmdHandle), param, object);
+    out[0] = made;
+    out[1] = param->m_eventObjs[0];
+    out[2] = cmdHandle;
+    return made;
+}
+
+uint32_t ForwardHitToCmdEffectOf(varo::CObject* object, const BTL_HIT_INFO& hit, uint32_t (&out)[3]) {
+    CBattleManager* manager = GetBattleManager();
+    const BTL_CMD_INFO* cmd = manager != nullptr ? manager->GetCmdInfo(hit.cmdHandle) : nullptr;
+    return ForwardHitToCmdEffect(object, hit, out, cmd != nullptr ? cmd->phase : uint8_t{0}, hit.cmdHandle);
 }
 
 void ResetBtlCharaWork(BtlCharaWork& chara) {

@@ -5,9 +5,14 @@
 
 #include <cstdint>
 
+namespace varo {
+class CObject;
+}
+
 namespace vesk {
 
 class CBattleCharaPartData;
+struct BTL_HIT_INFO;
 struct BtlCharaData;
 struct BtlCharaWork;
 struct BTL_DODIV_SLOT;
@@ -58,6 +63,17 @@ void ResetFunyaAbsorb(BtlCharaWork& chara);
 bool ShowBtlCharaPopup(BtlCharaWork& chara, uint32_t id, int32_t value);
 // Ends the balloon the slot keeps while it is still shown.
 void EndBtlCharaPopup(BtlCharaWork& chara);
+
+// Hands a hit to a command effect object as its "OnEventHit": the object's command effect
+// parameter (added when it has none) takes the hit's parameter block, contact point, target
+// kind, attacker (its owner) and target, the effect phase and the calling command, and the
+// effect's event hit objects are made. out: {objects made, the first of them, the command
+// handle}. 0 (out zeroed) without an object or a battle.
+uint32_t ForwardHitToCmdEffect(varo::CObject* object, const BTL_HIT_INFO& hit, uint32_t (&out)[3], uint8_t phase,
+                               uint32_t cmdHandle);
+// The same with the calling command of the hit record and that command's current phase (0 when
+// the command is gone).
+uint32_t ForwardHitToCmdEffectOf(varo::CObject* object, const BTL_HIT_INFO& hit, uint32_t (&out)[3]);
 
 void GiveBtlCharaExp(const BtlCharaWork& chara, uint32_t amount);
 void UseDodivChargeOf(const BtlCharaWork& chara, uint32_t slot);

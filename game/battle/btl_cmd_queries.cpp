@@ -14,6 +14,8 @@
 #include "game/battle/battle_ai_types.h"
 #include "game/battle/battle_chara_data.h"
 #include "game/battle/battle_manager.h"
+#include "game/battle/battle_cmd_obj.h"
+#include "game/data/battle_cmd_expansion.h"
 #include "game/battle/btl_chara_slots.h"
 #include "game/battle/btl_cmd_list.h"
 #include "game/battle/btl_add_status_table.h"
@@ -246,6 +248,28 @@ const BTL_PAIR_ENTRY* FindPairEntry(const BTL_PAIR_ENTRY (&table)[16], uint32_t 
         if (entry.a == (a & 0xFFFFu) && entry.b == (b & 0xFFFFu)) return &entry;
     }
     return nullptr;
+}
+
+uint32_t FindCmdExpansionValue(uint32_t key, uint8_t bit, uint32_t cmdHandle) {
+    const GDSBattleCmdExpansion* table = LoadedGameTable<GDSBattleCmdExpansion>(GameDataSlot::BattleCmdExpansion);
+    const InputCondRecord* record = table != nullptr ? table->FindInputCond(key) : nullptr;
+    if (record == nullptr) return 0;
+    for (uint32_t i = 0; i < record->condCount; ++i) {
+        const InputCondCondRecord* row = table->m_inputCondConds.At(int32_t{record->firstCond} + static_cast<int32_t>(i));
+        if (row == nullptr) break;  // the run leaves the list
+        bool holds = false;
+        if (row->value1 == 1) {
+            const uint32_t c = static_cast<uint32_t>(row->params[0].i);
+            holds = (1u << (c & 31u)) == bit;
+        } else if (row->value1 == 2) {
+            CBattleManager* manager = GetBattleManager();
+            const BTL_CMD_INFO* cmd = manager != nullptr ? manager->GetCmdInfo(cmdHandle) : nullptr;
+            const BTL_CMD_OBJ* first = cmd != nullptr && cmd->objects[0] != 0 ? GetCmdObj(*manager, cmd->objects[0]) : nullptr;
+            holds = first != nullptr && first->ending != 0;
+        }
+        if (holds) return static_cast<uint32_t>(row->value2);
+    }
+    return 0;
 }
 
 bool IsCmdCostApplied(const BTL_CMD_INFO* info) {

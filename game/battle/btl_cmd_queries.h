@@ -122,6 +122,13 @@ struct BTL_PAIR_ENTRY {
 };
 const BTL_PAIR_ENTRY* FindPairEntry(const BTL_PAIR_ENTRY (&table)[16], uint32_t a, uint32_t b);
 
+// The value of the first row of the command expansion's input condition record of the key whose
+// condition holds: a row of kind 1 holds when 1 << (its condition value & 31) is the bit; a row
+// of kind 2 when the command of the handle has a first command object that is ending; other
+// kinds never hold. A row is {kind: value 1, condition: its first parameter, value: value 2}.
+// 0 without the table, the record or a row that holds.
+uint32_t FindCmdExpansionValue(uint32_t key, uint8_t bit, uint32_t cmdHandle);
+
 // The command's attack kind is a shot or an area (2 or 4); false without a record.
 bool IsShotOrAreaCmd(uint32_t cmdId);
 // The command's attack kind is a contact (1 or 3); false without a record.

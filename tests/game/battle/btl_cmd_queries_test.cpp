@@ -18,6 +18,9 @@
 #include "game/input/pad_vibration.h"
 #include "game/battle/battle_chara_data.h"
 #include "game/battle/battle_manager.h"
+#include "game/battle/btl_hit_info.h"
+#include "game/battle/btl_chara_slots.h"
+#include "game/battle/battle_cmd_eff_param.h"
 #include "game/battle/btl_add_status_table.h"
 #include "game/battle/battle_named_hooks.h"
 #include "game/battle/btl_cmd_list.h"
@@ -527,6 +530,82 @@ TEST_F(BtlCmdQueriesTest, TheTranceConditionAsksTheOwnersStatusesAndIsTheComboHo
     SetBattleManager(previousManager);
     SetBtlAddStatusTable(previousStatuses);
     statuses->Term();
+}
+
+// A hit handed to a command effect object fills the object's command effect parameter with the
+// hit and its command (made when the object has none); with the hit record's command its phase
+// comes along. Without a battle nothing is touched.
+TEST_F(BtlCmdQueriesTest, AHitHandedToACommandEffectFillsItsParameter) {
+    varo::CObject* effect = varo::CreateObjectInArea<varo::CObject>(7, "effect", nullptr, 0);
+    ASSERT_NE(effect, nullptr);
+    BTL_HIT_INFO hit;
+    hit.attacker = owner;
+    hit.targetId = 77;
+    hit.targetSub = 3;
+    hit.targetKind = kHitTargetChara;
+    hit.cmdId = 33;
+    hit.contactPoint[1] = 2.5f;
+    hit.hitParam.physPower = 41;
+    uint32_t out[3] = {9, 9, 9};
+    EXPECT_EQ(ForwardHitToCmdEffect(effect, hit, out, 2, 0), 0u);  // no battle
+    EXPECT_EQ(out[0], 0u);
+    EXPECT_EQ(effect->FindProperty("CBattleCmdEffParam"_h), nullptr);
+    CBattleManager* previousManager = SetBattleManager(manager.get());
+    std::vector<BtlCmdRecord> commands = {Command(33)};
+    Load(commands);
+    BtlCmdRequest request;
+    InitBtlCmdRequest(request);
+    request.actor = owner;
+    request.cmdId = 33;
+    hit.cmdHandle = manager->m_cmdList.AddCmd(request);
+    ASSERT_NE(hit.cmdHandle, 0u);
+    manager->GetCmdInfo(hit.cmdHandle)->phase = 4;
+    EXPECT_EQ(ForwardHitToCmdEffectOf(effect, hit, out), 0u);  // the plain object raises no event hits
+    const auto* param = static_cast<const CBattleCmdEffParam*>(effect->FindProperty("CBattleCmdEffParam"_h));
+    ASSERT_NE(param, nullptr);
+    EXPECT_EQ(param->m_owner, owner);
+    EXPECT_EQ(param->m_target.handle, 77u);
+    EXPECT_EQ(param->m_target.sub, 3u);
+    EXPECT_EQ(param->m_hitKind, static_cast<uint32_t>(kHitTargetChara));
+    EXPECT_FLOAT_EQ(param->m_hitPos[1], 2.5f);
+    EXPECT_EQ(param->m_hitParam.physPower, 41u);
+    EXPECT_EQ(param->m_phase, 4);
+    EXPECT_EQ(param->m_cmdHandle, hit.cmdHandle);
+    EXPECT_EQ(param->m_cmdId, 33u);
+    EXPECT_EQ(out[2], hit.cmdHandle);
+    EXPECT_EQ(ForwardHitToCmdEffect(effect, hit, out, 6, 0), 0u);
+    EXPECT_EQ(param->m_phase, 6);
+    EXPECT_EQ(param->m_cmdHandle, 0u);
+    SetBattleManager(previousManager);
+    varo::CObject::Delete(effect);
+}
+
+// The expansion value of a key: the first input condition row that holds gives its value; kind 1
+// asks for the bit of its condition value, kind 2 for a running command whose first object is
+// ending, any other kind never holds; a run past the row list stops there.
+TEST_F(BtlCmdQueriesTest, TheExpansionValueIsTheFirstHoldingRowsOfItsKey) {
+    auto* expansion = root.Root().GetTable<GDSBattleCmdExpansion>(GameDataSlot::BattleCmdExpansion);
+    ASSERT_NE(expansion, nullptr);
+    std::vector<InputCondCondRecord> rows(3);
+    rows[0].value1 = 3;  // never holds
+    rows[0].value2 = 30;
+    rows[1].value1 = 1;
+    rows[1].params[0].i = 36;  // & 31: bit 4
+    rows[1].value2 = 40;
+    rows[2].value1 = 2;
+    rows[2].value2 = 50;
+    std::vector<InputCondRecord> records = {{0x98, 1, 9}, {0x99, 0, 3}};
+    expansion->m_inputCondConds.Init(rows.data(), 3);
+    expansion->m_inputConds.Init(records.data(), 2);
+    expansion->MarkLoaded(nullptr, 0);
+    EXPECT_EQ(FindCmdExpansionValue(0x99, 16, 0), 40u);
+    EXPECT_EQ(FindCmdExpansionValue(0x99, 8, 0), 0u);  // no bit, no running command
+    EXPECT_EQ(FindCmdExpansionValue(0x98, 16, 0), 40u);  // rows 1 and 2, then the list ends
+    EXPECT_EQ(FindCmdExpansionValue(0x97, 16, 0), 0u);
+    expansion->m_inputCondConds.Reset();
+    expansion->m_inputConds.Reset();
+    root.Unload(GameDataSlot::BattleCmdExpansion);
+    EXPECT_EQ(FindCmdExpansionValue(0x99, 16, 0), 0u);
 }
 
 // The small command questions: the unison cost type, sub-records by key, the menu use kind, the
