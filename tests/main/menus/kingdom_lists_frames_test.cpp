@@ -156,6 +156,17 @@ TEST_F(KingdomListsFrames, TheAbilityPageShowsTheDevelopmentAndWhatTheAbilityUnl
     EXPECT_EQ(Text("kingdom_ability_info"_h, "_text_develop_balloon_01"), "Ready to finish.");
     EXPECT_EQ(Text("kingdom_ability_listitem"_h, "_text_dev_per01"), "100%");
     ASSERT_TRUE(ClosePage("kingdom_ability_list"_h));
+
+    // With the laboratory selected the list is in its context: the cursor starts on the ability
+    // it develops, the place panel is left alone, and the guide is that of a developing building.
+    Kingdom().SetSelectedBuilding(lab);
+    list = OpenPage<vesk::CMenuKingdomAbilityListView>("kingdom_ability_top"_h, "kingdom_ability_list"_h);
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->m_contextBuildingId, static_cast<uint32_t>("kbd_lab"_h));
+    ASSERT_TRUE(RunUntil([] { return Text("kingdom_ability_listbody"_h, "_text_guide") == "This building is developing."; },
+                         "the developing building's guide", 200));
+    EXPECT_EQ(Text("kingdom_ability_place"_h, "_text_kdm_ch_place_01"), "") << "no place panel in a building's context";
+    ASSERT_TRUE(ClosePage("kingdom_ability_list"_h));
 }
 
 // The building list holds the laboratory: its row names it with its workers (0 of 6) and, through
