@@ -47,14 +47,33 @@ CBattleCmdEffParam* CmdEffParamOf(varo::CObject* owner) {
 bool SwitchEffectHit(CBattleManager& battle, varo::CObject* owner, CBattleCmdEffParam& param, uint32_t m) {
     if (m >= CBattleCmdEffParam::kEventObjCount) return false;
     BTL_CMD_OBJ* object = battle.m_cmdObjList.Get(param.m_eventObjs[m]);
-    if (object == nullptr) {
-        if (param.m_hitPart == 0) return true;
-        object = SpawnHitCmdObj(battle, battle.GetChara(param.m_owner), param.m_hitParam, owner, param.m_hitPart, true, m);
-        if (object == nullptr) return true;
-        object->cmdId = param.m_cmdId;
-        param.m_eventObjs[m] = object->handle;
+    if (object != nullptr) {
+        object->pulse = 1;
+        return true;
     }
+    // Built from what the effect keeps: its command, character, target, block and hit shapes.
+    if (param.m_hitPart == 0) return true;
+    object = SpawnCmdEffObj(battle, owner, param, m, true);
+    if (object == nullptr) return true;
+    param.m_eventObjs[m] = object->handle;
     object->pulse = 1;
+    // A target of kind 4 spreads: one more volume, in the following slots, for every other
+    // battle character that is active, each aimed at that character.
+    constexpr uint8_t kSpreadTargetKind = 4;
+    if (param.m_target.kind != kSpreadTargetKind) return true;
+    uint32_t next = m + 1;
+    for (const BtlCharaWork& other : battle.m_charas) {
+        if (next >= CBattleCmdEffParam::kEventObjCount) break;
+        if (other.inUse == 0 || other.active == 0 || other.inUse == param.m_target.handle || other.inUse == param.m_owner)
+            continue;
+        const BTL_CMD_TARGET stored = param.m_target;
+        param.m_target = BTL_CMD_TARGET{other.inUse, 0, 1};
+        BTL_CMD_OBJ* extra = SpawnCmdEffObj(battle, owner, param, next, true);
+        param.m_target = stored;
+        if (extra == nullptr) break;
+        extra->pulse = 1;
+        param.m_eventObjs[next++] = extra->handle;
+    }
     return true;
 }
 
