@@ -116,12 +116,17 @@ constexpr float kMotEventDegToRad = 3.14159265358979f / 180.0f;
 
 // The running command of the owner: its action parameters' command, else the command of the
 // model command object it is; null for none (a stale handle counts as none).
-BTL_CMD_INFO* MotEventOwnerCommand(CBattleManager& battle, varo::CObject* owner) {
+BTL_CMD_INFO* MotEventOwnerCommand(CBattleManager& battle, varo::CObject* owner, bool* funya = nullptr) {
+    if (funya != nullptr) *funya = false;
     if (owner == nullptr) return nullptr;
     if (FindCharaActParam(owner) != nullptr) return FindMotEventCommand(owner);
     auto* model = dynamic_cast<CBattleCmdObjModelParam*>(owner->FindProperty("CBattleCmdObjModelParam"_h, false));
-    if (model == nullptr || model->m_cmdHandle == 0) return nullptr;
-    return battle.GetCmdInfo(model->m_cmdHandle);
+    if (model != nullptr) return model->m_cmdHandle != 0 ? battle.GetCmdInfo(model->m_cmdHandle) : nullptr;
+    // A Funya: the command its unit holds.
+    bool isFunya = false;
+    BTL_CMD_INFO* command = MotEventFunyaCommand(battle, owner, isFunya);
+    if (funya != nullptr) *funya = isFunya;
+    return command;
 }
 
 // The command's phase effect (when `effect`) and then its bullet, in the command's current
@@ -130,10 +135,11 @@ BTL_CMD_INFO* MotEventOwnerCommand(CBattleManager& battle, varo::CObject* owner)
 bool PlayMotEventCmdPhase(const MotEventCall& call, uint32_t effectId, bool effect,
                           const varo::TVector3* offsetRotation = nullptr) {
     CBattleManager* battle = GetBattleManager();
-    BTL_CMD_INFO* command = battle != nullptr ? MotEventOwnerCommand(*battle, call.owner) : nullptr;
+    bool funya = false;
+    BTL_CMD_INFO* command = battle != nullptr ? MotEventOwnerCommand(*battle, call.owner, &funya) : nullptr;
     if (command == nullptr) return false;
     const uint32_t handle = command->handle;
-    const uint8_t phase = command->phase;
+    const uint8_t phase = funya ? kFunyaCmdSlot : command->phase;
     const float fraction = MotEventSubFrameFraction(call);
     if (effect) {
         uint32_t filter = effectId;
@@ -421,7 +427,14 @@ bool OnMotEventPlayCmdEffectBulletByCmdId(varo::CObject* owner, const varo::Para
     start.ownerObject = owner->GetSearchHandle();
     start.ownBattleChara = command->owner;
     StartNextCmdEffect(start);
-    CreateCmdHitEffect(*battle, keys.effectId, *command, CMD_HIT_EFFECT_VALUES{});
+    // A command model's key fires its bullet from where the model stands.
+    CMD_HIT_EFFECT_VALUES values;
+    if (FindCmdObjModelParam(owner) != nullptr) {
+        const varo::TMatrix34& world = owner->GetWorldMatrix();
+        values.position = varo::TVector3(world.m[0][3], world.m[1][3], world.m[2][3]);
+        values.placeAtPosition = 1;
+    }
+    CreateCmdHitEffect(*battle, keys.effectId, *command, values);
     return true;
 }
 
