@@ -526,7 +526,9 @@ bool OnMotEventPlayCmdObjModel(varo::CObject* owner, const varo::ParamValue* arg
         slot = chara_mot_event_hit_detail::kFunyaCmdSlot;
     }
     if (command == nullptr) return false;
-    return SpawnBtlCmdObjModelOfCmd(*battle, *command, slot, call.Hash(0, 0)) != 0;
+    if (SpawnBtlCmdObjModelOfCmd(*battle, *command, slot, call.Hash(0, 0)) == 0) return false;
+    ++command->eventObjCount;  // the next model of the command takes the next name
+    return true;
 }
 
 }  // namespace vesk
