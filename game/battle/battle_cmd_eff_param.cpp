@@ -59,6 +59,8 @@ bool AttachCmdEffParam(const CmdEffSpawnContext& context, varo::CObject* object)
     property->record = context.record;
     for (uint32_t i = 0; i < 3; ++i) property->cmdValues[i] = cmd->values[i];
     property->cmdByte = cmd->byteValue;
+    const BtlCharaWork* caster = context.manager->GetChara(cmd->owner);
+    property->m_hitMode = caster != nullptr && (caster->sideFlags & kBtlSidePartyMask) != 0 ? 1 : 0;
     if (context.record != nullptr) property->recordValue = context.record->value3;
     const uint32_t made = FireCmdHitEvent(cmd->hitTemplate, object, *property);
     if (made != 0) {

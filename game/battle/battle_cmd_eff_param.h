@@ -59,6 +59,9 @@ public:
     const CmdEffBulletInfo* record = nullptr;
     uint32_t cmdValues[3] = {};
     uint8_t cmdByte = 0;
+    // 1 when the running command's character was of the party's side as the effect was cast: the
+    // side its event objects keep once that character is gone.
+    uint8_t m_hitMode = 0;
     int32_t recordValue = 0;
     // The hit volumes attached to the object (AttachCmdObjToObject), by command object handle; a
     // slot whose object is gone is free again.

@@ -168,6 +168,18 @@ uint32_t CreateEventHitCmdObjs(CBattleManager& manager, const BtlCharaWork* owne
     return CreateEventHitCmdObjsOfCount(manager, owner, effect, param, effect != nullptr ? CountEventHitEvents(effect) : 0);
 }
 
+void CmdEffObjDefaultSide(const CBattleCmdEffParam& param, uint32_t& sideFlags, uint32_t& mask) {
+    const bool party = param.m_hitMode == 1;
+    sideFlags = party ? kBtlSidePartyMask : kBtlSideEnemyMask;
+    const uint32_t kind = param.m_target.handle != 0 ? param.m_target.kind : 1u;
+    switch (kind) {
+        case 1: case 2: case 4: case 6: case 10: mask = party ? kCmdObjMaskEnemySide : kCmdObjMaskPartySide; break;
+        case 3: case 5: case 7: mask = party ? kCmdObjMaskPartySide : kCmdObjMaskEnemySide; break;
+        case 8: case 9: mask = kCmdObjMaskBothSides; break;
+        default: mask = 0; break;
+    }
+}
+
 BTL_CMD_OBJ* SpawnCmdEffObj(CBattleManager& manager, varo::CObject* effect, const CBattleCmdEffParam& param,
                             uint32_t index, bool pulsed) {
     if (effect == nullptr) return nullptr;
@@ -186,6 +198,10 @@ BTL_CMD_OBJ* SpawnCmdEffObj(CBattleManager& manager, varo::CObject* effect, cons
     request.dataParamId = param.m_dataParam;
     request.sideFlags = owner != nullptr ? owner->sideFlags : param.m_funyaSquad != 0 ? 0x0Bu : 0u;
     request.mask = GetCmdObjCollisionMask(param.m_hitParam, request.sideFlags);
+    if (owner == nullptr && param.m_funyaSquad == 0 && param.record != nullptr) {
+        // An effect that outlives its character keeps the side it was cast for.
+        CmdEffObjDefaultSide(param, request.sideFlags, request.mask);
+    }
     request.pulsed = pulsed ? 1 : 0;
     if (pulsed) request.active = 0;
     if (!FillCmdObjShapesFromModel(request, effect, param.m_hitPart)) return nullptr;

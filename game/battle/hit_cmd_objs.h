@@ -54,6 +54,11 @@ bool EnsureCharaHitCmdObj(CBattleManager& manager, uint32_t ownerHandle, uint32_
 // guard set. Null when the effect has no such hit shape set or the list is full.
 BTL_CMD_OBJ* SpawnCmdEffObj(CBattleManager& manager, varo::CObject* effect, const CBattleCmdEffParam& param,
                             uint32_t index, bool pulsed);
+// The side and mask of an event object whose effect has no character any more (nor a Funya
+// squad) but its record: the party's side (15) when the effect was cast from it (hit mode 1),
+// else the enemies' (112); the mask by the stored target's kind (none counts as 1): kinds 1, 2,
+// 4, 6 and 10 strike the other side, 3, 5 and 7 the own side, 8 and 9 both, others nothing.
+void CmdEffObjDefaultSide(const CBattleCmdEffParam& param, uint32_t& sideFlags, uint32_t& mask);
 // The block a command deals from `shooter`: the command's record, kinds, status-effect run and hit
 // record from the loaded battle command table (none of them for an unknown id or without a table).
 void BuildCmdHitBlock(BtlHitParam& block, uint32_t shooter, uint32_t cmdId);

@@ -47,14 +47,33 @@ CBattleCmdEffParam* CmdEffParamOf(varo::CObject* owner) {
 bool SwitchEffectHit(CBattleManager& battle, varo::CObject* owner, CBattleCmdEffParam& param, uint32_t m) {
     if (m >= CBattleCmdEffParam::kEventObjCount) return false;
     BTL_CMD_OBJ* object = battle.m_cmdObjList.Get(param.m_eventObjs[m]);
-    if (object == nullptr) {
-        if (param.m_hitPart == 0) return true;
-        object = SpawnHitCmdObj(battle, battle.GetChara(param.m_owner), param.m_hitParam, owner, param.m_hitPart, true, m);
-        if (object == nullptr) return true;
-        object->cmdId = param.m_cmdId;
-        param.m_eventObjs[m] = object->handle;
+    if (object != nullptr) {
+        object->pulse = 1;
+        return true;
     }
+    // Built from what the effect keeps: its command, character, target, block and hit shapes.
+    if (param.m_hitPart == 0) return true;
+    object = SpawnCmdEffObj(battle, owner, param, m, true);
+    if (object == nullptr) return true;
+    param.m_eventObjs[m] = object->handle;
     object->pulse = 1;
+    // A target of kind 4 spreads: one more volume, in the following slots, for every other
+    // battle character that is active, each aimed at that character.
+    constexpr uint8_t kSpreadTargetKind = 4;
+    if (param.m_target.kind != kSpreadTargetKind) return true;
+    uint32_t next = m + 1;
+    for (const BtlCharaWork& other : battle.m_charas) {
+        if (next >= CBattleCmdEffParam::kEventObjCount) break;
+        if (other.inUse == 0 || other.active == 0 || other.inUse == param.m_target.handle || other.inUse == param.m_owner)
+            continue;
+        const BTL_CMD_TARGET stored = param.m_target;
+        param.m_target = BTL_CMD_TARGET{other.inUse, 0, 1};
+        BTL_CMD_OBJ* extra = SpawnCmdEffObj(battle, owner, param, next, true);
+        param.m_target = stored;
+        if (extra == nullptr) break;
+        extra->pulse = 1;
+        param.m_eventObjs[next++] = extra->handle;
+    }
     return true;
 }
 
@@ -97,12 +116,17 @@ constexpr float kMotEventDegToRad = 3.14159265358979f / 180.0f;
 
 // The running command of the owner: its action parameters' command, else the command of the
 // model command object it is; null for none (a stale handle counts as none).
-BTL_CMD_INFO* MotEventOwnerCommand(CBattleManager& battle, varo::CObject* owner) {
+BTL_CMD_INFO* MotEventOwnerCommand(CBattleManager& battle, varo::CObject* owner, bool* funya = nullptr) {
+    if (funya != nullptr) *funya = false;
     if (owner == nullptr) return nullptr;
     if (FindCharaActParam(owner) != nullptr) return FindMotEventCommand(owner);
     auto* model = dynamic_cast<CBattleCmdObjModelParam*>(owner->FindProperty("CBattleCmdObjModelParam"_h, false));
-    if (model == nullptr || model->m_cmdHandle == 0) return nullptr;
-    return battle.GetCmdInfo(model->m_cmdHandle);
+    if (model != nullptr) return model->m_cmdHandle != 0 ? battle.GetCmdInfo(model->m_cmdHandle) : nullptr;
+    // A Funya: the command its unit holds.
+    bool isFunya = false;
+    BTL_CMD_INFO* command = MotEventFunyaCommand(battle, owner, isFunya);
+    if (funya != nullptr) *funya = isFunya;
+    return command;
 }
 
 // The command's phase effect (when `effect`) and then its bullet, in the command's current
@@ -111,10 +135,11 @@ BTL_CMD_INFO* MotEventOwnerCommand(CBattleManager& battle, varo::CObject* owner)
 bool PlayMotEventCmdPhase(const MotEventCall& call, uint32_t effectId, bool effect,
                           const varo::TVector3* offsetRotation = nullptr) {
     CBattleManager* battle = GetBattleManager();
-    BTL_CMD_INFO* command = battle != nullptr ? MotEventOwnerCommand(*battle, call.owner) : nullptr;
+    bool funya = false;
+    BTL_CMD_INFO* command = battle != nullptr ? MotEventOwnerCommand(*battle, call.owner, &funya) : nullptr;
     if (command == nullptr) return false;
     const uint32_t handle = command->handle;
-    const uint8_t phase = command->phase;
+    const uint8_t phase = funya ? kFunyaCmdSlot : command->phase;
     const float fraction = MotEventSubFrameFraction(call);
     if (effect) {
         uint32_t filter = effectId;
@@ -402,7 +427,14 @@ bool OnMotEventPlayCmdEffectBulletByCmdId(varo::CObject* owner, const varo::Para
     start.ownerObject = owner->GetSearchHandle();
     start.ownBattleChara = command->owner;
     StartNextCmdEffect(start);
-    CreateCmdHitEffect(*battle, keys.effectId, *command, CMD_HIT_EFFECT_VALUES{});
+    // A command model's key fires its bullet from where the model stands.
+    CMD_HIT_EFFECT_VALUES values;
+    if (FindCmdObjModelParam(owner) != nullptr) {
+        const varo::TMatrix34& world = owner->GetWorldMatrix();
+        values.position = varo::TVector3(world.m[0][3], world.m[1][3], world.m[2][3]);
+        values.placeAtPosition = 1;
+    }
+    CreateCmdHitEffect(*battle, keys.effectId, *command, values);
     return true;
 }
 
@@ -494,7 +526,9 @@ bool OnMotEventPlayCmdObjModel(varo::CObject* owner, const varo::ParamValue* arg
         slot = chara_mot_event_hit_detail::kFunyaCmdSlot;
     }
     if (command == nullptr) return false;
-    return SpawnBtlCmdObjModelOfCmd(*battle, *command, slot, call.Hash(0, 0)) != 0;
+    if (SpawnBtlCmdObjModelOfCmd(*battle, *command, slot, call.Hash(0, 0)) == 0) return false;
+    ++command->eventObjCount;  // the next model of the command takes the next name
+    return true;
 }
 
 }  // namespace vesk

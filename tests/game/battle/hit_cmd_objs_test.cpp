@@ -12,12 +12,14 @@
 #include "engine/foundation/bad_data.h"
 #include "engine/foundation/hash.h"
 #include "engine/foundation/registration.h"
+#include "engine/object/param_value.h"
 #include "engine/object/search_list.h"
 #include "game/battle/battle_cmd_eff_param.h"
 #include "game/battle/battle_manager.h"
 #include "game/collision/col_collection.h"
 #include "game/data/battle_cmd.h"
 #include "game/data/cmd_eff_config.h"
+#include "game/field/chara_mot_event_handlers.h"
 #include "tests/engine/physics/object_physics_fixture.h"
 #include "tests/support/play_data_root.h"
 
@@ -357,6 +359,126 @@ TEST(CmdEffHitObjects, AnAttachedEffectObjectMakesItsHitObjectForTheRunningComma
         manager.reset();
         varo::CObject::Delete(shot);
         varo::CObject::Delete(plain);
+        table.m_commands.Clear();
+        table.m_steffs.Clear();
+        data.Unload(GameDataSlot::BattleCmd);
+    }
+    if (varo::CObject* root = varo::GetRootObject()) varo::CObject::Delete(root);
+    varo::FlushPendingDeletes();
+    varo::TermObjectSystem();
+    varo::ResetObjectRoots();
+}
+
+TEST(CmdEffHitObjects, AnEffectWithoutItsCharacterKeepsTheSideItWasCastFor) {
+    struct Case {
+        uint8_t mode;
+        uint32_t targetHandle, targetKind, side, mask;
+    } cases[] = {{1, 0, 0, kBtlSidePartyMask, kCmdObjMaskEnemySide},  // no target counts as kind 1
+                 {0, 0, 0, kBtlSideEnemyMask, kCmdObjMaskPartySide},
+                 {1, 9, 3, kBtlSidePartyMask, kCmdObjMaskPartySide},
+                 {0, 9, 5, kBtlSideEnemyMask, kCmdObjMaskEnemySide},
+                 {0, 9, 10, kBtlSideEnemyMask, kCmdObjMaskPartySide},
+                 {1, 9, 8, kBtlSidePartyMask, kCmdObjMaskBothSides},
+                 {0, 9, 11, kBtlSideEnemyMask, 0}};
+    for (const Case& c : cases) {
+        CBattleCmdEffParam param;
+        param.m_hitMode = c.mode;
+        param.m_target = BTL_CMD_TARGET{c.targetHandle, 0, c.targetKind};
+        uint32_t side = 0, mask = 0;
+        CmdEffObjDefaultSide(param, side, mask);
+        EXPECT_EQ(side, c.side) << int(c.mode) << " " << c.targetKind;
+        EXPECT_EQ(mask, c.mask) << int(c.mode) << " " << c.targetKind;
+    }
+}
+
+// An effect's hit key through the published manager: a target of kind 4 spreads one more volume
+// to every other active battle character, and once the caster is gone the effect's volumes keep
+// the side it was cast for when it has its record (without the record they take the hit filter).
+TEST(CmdEffHitObjects, AHitKeyOfASpreadEffectAimsAtEveryOtherActiveCharacter) {
+    test::PlayDataRootFixture data;
+    ASSERT_EQ(varo::RunStartupRegistration().status, varo::StartupStatus::kOk);
+    ASSERT_TRUE(varo::InitObjectSystem(64, 16, 16));
+    {
+        std::vector<BtlCmdRecord> commands(1);
+        commands[0].cmdId = 4711;
+        commands[0].firstSteffIndex = 0;
+        commands[0].steffCount = 1;
+        std::vector<BtlCmdSteffRecord> steffs(1);
+        steffs[0].byteValue = 9;  // both sides
+        GDSBattleCmd& table = *data.Root().GetTable<GDSBattleCmd>(GameDataSlot::BattleCmd);
+        uint16_t index[1];
+        table.m_commands.Init(commands.data(), 1);
+        table.m_commands.AttachBlock(index, 1);
+        table.m_commands.SortIndexBlock();
+        table.m_steffs.Init(steffs.data(), 1);
+        table.MarkLoaded(nullptr, 0);
+
+        auto manager = std::make_unique<CBattleManager>();
+        ASSERT_TRUE(manager->CreateLists(7));
+        CBattleManager* previous = SetBattleManager(manager.get());
+        const uint32_t caster = manager->AddEnemyChara(0, 1);
+        const uint32_t aimed = manager->AddEnemyChara(0, 1);
+        const uint32_t other = manager->AddEnemyChara(0, 1);
+        const uint32_t resting = manager->AddEnemyChara(0, 1);
+        ASSERT_NE(resting, 0u);
+        manager->GetChara(caster)->sideFlags = kBtlSideParty;
+        for (const uint32_t h : {caster, aimed, other}) manager->GetChara(h)->active = 1;
+        manager->GetChara(resting)->active = 0;
+        BTL_CMD_INFO& cmd = manager->m_cmds[2];
+        cmd.handle = 0x00050002u;
+        cmd.cmdId = 4711;
+        cmd.owner = caster;
+
+        varo::CObject* shot = varo::CreateObjectInArea<varo::CObject>(7, "shot", nullptr, 0);
+        auto* c = dynamic_cast<CColCollection*>(shot->FindProperty("CColCollection"_h, true));
+        AddColSet(*c, "cmn_hit"_h, {{"ball"_h, 0, {0, 0, 0, 0}}});
+        CmdEffSpawnContext context{manager.get(), 77, cmd.handle, nullptr, nullptr};
+        ASSERT_TRUE(AttachCmdEffParam(context, shot));
+        CBattleCmdEffParam* p = FindOrAddCmdEffParam(shot);
+        EXPECT_EQ(p->m_hitMode, 1);  // cast from the party's side
+        p->m_hitPart = "cmn_hit"_h;
+        p->m_target = BTL_CMD_TARGET{aimed, 0, 4};
+
+        const float timing[5] = {0.5f, 1.0f, 0.45f, 0.45f, 0.4f};
+        varo::ParamValue slot[1] = {varo::ParamValue::Int(5)};
+        varo::ParamValue args[4] = {varo::ParamValue::Values(slot, 1), varo::ParamValue::UInt("attack"_h),
+                                    varo::ParamValue::Array32(varo::kParamFloat, timing, 5), varo::ParamValue::UInt(1)};
+        ASSERT_TRUE(OnMotEventHit(shot, args, 4));
+        const BTL_CMD_OBJ* first = manager->m_cmdObjList.Get(p->m_eventObjs[5]);
+        const BTL_CMD_OBJ* spread = manager->m_cmdObjList.Get(p->m_eventObjs[6]);
+        ASSERT_NE(first, nullptr);
+        ASSERT_NE(spread, nullptr);
+        EXPECT_EQ(first->target.handle, aimed);
+        EXPECT_EQ(first->target.kind, 4u);
+        EXPECT_EQ(spread->target.handle, other);  // not the caster, the stored target or a resting one
+        EXPECT_EQ(spread->target.kind, 1u);
+        EXPECT_EQ(first->pulse, 1);
+        EXPECT_EQ(spread->pulse, 1);
+        EXPECT_EQ(p->m_eventObjs[7], 0u);
+
+        // The caster gone: with its record the effect's volume keeps the party's side.
+        ASSERT_TRUE(manager->DeleteChara(caster));
+        p->m_target = BTL_CMD_TARGET{};
+        CmdEffBulletInfo record{};
+        struct Case {
+            const CmdEffBulletInfo* record;
+            int32_t slot;
+            uint32_t mask;
+        } cases[] = {{&record, 9, kCmdObjMaskEnemySide}, {nullptr, 10, kCmdObjMaskBothSides}};
+        for (const Case& k : cases) {
+            p->record = k.record;
+            slot[0] = varo::ParamValue::Int(k.slot);
+            ASSERT_TRUE(OnMotEventHit(shot, args, 4));
+            const BTL_CMD_OBJ* made = manager->m_cmdObjList.Get(p->m_eventObjs[k.slot]);
+            ASSERT_NE(made, nullptr) << k.slot;
+            EXPECT_EQ(manager->m_colList.FindEntry(made->hitColKey)->mask, k.mask) << k.slot;
+        }
+        slot[0] = varo::ParamValue::Int(32);
+        EXPECT_FALSE(OnMotEventHit(shot, args, 4));
+
+        SetBattleManager(previous);
+        manager.reset();
+        varo::CObject::Delete(shot);
         table.m_commands.Clear();
         table.m_steffs.Clear();
         data.Unload(GameDataSlot::BattleCmd);

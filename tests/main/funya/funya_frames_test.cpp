@@ -435,9 +435,9 @@ TEST_F(FunyaFrames, ABombersHitInTheBattleFrameSetsOffItsBurstWhichTheFunyaStepH
 }
 
 
-// A Funya's own hit key, on the frames of a funya map: it works on the command its unit holds
-// (none: refused), switches on that command's hit object of the key's slot (a slot past 3 is
-// refused) and counts the hit once per key.
+// A Funya's own hit and command effect keys, on the frames of a funya map: they work on the
+// command its unit holds (none: refused); the hit key switches on that command's hit object of
+// the key's slot (a slot past 3 is refused) and counts the hit once per key.
 TEST_F(FunyaFrames, AFunyasHitKeyWorksOnItsUnitsCommand) {
     vesk::CSceneRpg* field = EnterField();
     ASSERT_NE(field, nullptr);
@@ -476,6 +476,7 @@ TEST_F(FunyaFrames, AFunyasHitKeyWorksOnItsUnitsCommand) {
                              ParamValue::Array32(kParamFloat, timing, 5), ParamValue::UInt(1)};
     EXPECT_FALSE(vesk::OnMotEventHit(model, hitArgs, 4));  // the unit holds no command
     EXPECT_FALSE(vesk::OnMotEventPlayCmdObjModel(model, hitArgs, 4));
+    EXPECT_FALSE(vesk::OnMotEventPlayCmdBulletEffect(model, hitArgs, 4));
     const uint32_t owner = battle->AddEnemyChara(0, 0);
     ASSERT_NE(owner, 0u);
     {
@@ -485,6 +486,8 @@ TEST_F(FunyaFrames, AFunyasHitKeyWorksOnItsUnitsCommand) {
         unit->pendingCmdHandle = command.handle;
         EXPECT_TRUE(vesk::OnMotEventHit(model, hitArgs, 4));
         EXPECT_EQ(command.hitKeyCount, 1u);
+        // Its command effect keys play the command's bullet in the Funya slot.
+        EXPECT_TRUE(vesk::OnMotEventPlayCmdBulletEffect(model, hitArgs, 4));
         if (const vesk::BTL_CMD_OBJ* hit = battle->m_cmdObjList.Get(command.objects[1])) {
             EXPECT_EQ(hit->active, 1);  // made where the Funya has "cmd_hit" shapes
             EXPECT_EQ(hit->cmdHandle, command.handle);
