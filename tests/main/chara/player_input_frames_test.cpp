@@ -163,7 +163,8 @@ TEST_F(PlayerInputFrames, ThePlayerStepStrafesTheLeaderAndJumpsAPendingJumpPower
 // asks both palettes to rest and forgets a decided slot each frame; an accepted
 // attack opens the combo window, which runs down with the frames, and a press the manager refuses
 // while it is open shortens it; an automatic avoid the action parameters hold goes in as a forced
-// avoid and is spent; the held support order raises the charge display while it fills the gauge.
+// avoid and is spent; the guard button up while guarding asks the guard to end; the held support
+// order raises the charge display while it fills the gauge.
 TEST_F(PlayerInputFrames, TheBattleFrameAsksThePalettesRunsTheComboWindowAndAvoidsByItself) {
     ASSERT_NE(EnterField(), nullptr);
     vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
@@ -272,6 +273,14 @@ TEST_F(PlayerInputFrames, TheBattleFrameAsksThePalettesRunsTheComboWindowAndAvoi
     EXPECT_TRUE(avoided);
     EXPECT_EQ(param->m_autoAvoidPending, 0);
     clearCommands();
+
+    // The guard button up while the character guards asks the guard to end.
+    param->m_guardEndRequest = 0;
+    param->m_stateFlags[0] |= 1u << 23;  // the guard state
+    Frames(1);
+    EXPECT_EQ(param->m_guardEndRequest, 1);
+    param->m_stateFlags[0] &= ~(1u << 23);
+    param->m_guardEndRequest = 0;
 
     // The support order held fills the gauge and raises the charge display of the character's
     // always-on effects in each frame it fills.
