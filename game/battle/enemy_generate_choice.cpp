@@ -259,6 +259,7 @@ bool EnemyGenerateManager::ChooseEnemy(uint32_t slotId) {
         group->guardian = Guardian(*encount);
         group->victoryTelopType = VictoryTelop(*encount);
         group->victoryMusicType = VictoryMusic(*encount);
+        group->lockOnMode = LockOnMode(*encount);
     }
     return true;
 }

@@ -43,6 +43,7 @@ inline uint8_t EncountOption(const EncountRecord& r) { return r.value5; }
 inline uint8_t Guardian(const EncountRecord& r) { return r.flag6; }
 inline uint8_t VictoryTelop(const EncountRecord& r) { return r.value7; }
 inline uint8_t VictoryMusic(const EncountRecord& r) { return r.value8; }
+inline uint8_t LockOnMode(const EncountRecord& r) { return r.lockOnMode; }
 
 // ---- Character base record.
 inline uint8_t MovementKind(const CHARA_BASE_INFO& r) { return r.value13; }

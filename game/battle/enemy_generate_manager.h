@@ -130,6 +130,10 @@ struct GENERATE_GROUP_INFO {
     uint8_t guardian = 0;
     uint8_t victoryTelopType = 0;
     uint8_t victoryMusicType = 0;
+    // The player's lock-on while the group fights: 1 the battle locks for the player (see the
+    // player's battle control), 0 the player's own lock key. From its encounter record.
+    static constexpr uint8_t kLockOnAuto = 1;
+    uint8_t lockOnMode = 0;
     uint8_t sequenceOption = 0;  // the option flag sequences set on the group (nothing reads it yet)
     uint32_t parentGroupId = 0;
     AreaShape areaA{};

@@ -90,6 +90,7 @@ int32_t ReadEncountConfig_ENCOUNT_CONFIG_INFO(varo::CParamCursor& cursor) {
     if (cursor.HasValue()) r->flag6 = cursor.GetInt() == 1 ? 1 : 0;
     if (cursor.HasValue()) r->value7 = static_cast<uint8_t>(cursor.GetInt());
     if (cursor.HasValue()) r->value8 = static_cast<uint8_t>(cursor.GetInt());
+    if (cursor.HasValue()) r->lockOnMode = static_cast<uint8_t>(cursor.GetInt());
     if (r->memberCount > 0) {
         const uint32_t bytes = r->memberCount * uint32_t{sizeof(EncountMember)};
         r->members = static_cast<EncountMember*>(EncTakeNestedBlock(*image, bytes));

@@ -34,6 +34,9 @@ struct EncountRecord {
     uint8_t flag6;  // 1 when the sixth value is 1
     uint8_t value7;
     uint8_t value8;
+    // Value 9, read when given: how the player's lock-on works while its group fights (1: the
+    // battle locks for the player; 0: the player's own lock key).
+    uint8_t lockOnMode;
     static uint64_t GetKey(const EncountRecord& r) { return static_cast<uint32_t>(r.id); }
 };
 

@@ -55,6 +55,9 @@ void RunFieldPlayerCtrl(CScnGameWorld& world, float dt);
 // The support gauge's tuning (battle tuning block): its maximum and the boost factor.
 inline constexpr float kSupportGaugeMax = 20.0f;
 inline constexpr float kSupportGaugeBoost = 30.0f;
+// The flag bit of the character's always-on effects raised in each frame the gauge fills (the
+// charge display).
+inline constexpr uint32_t kSupportChargeFlagBit = 26;
 // The weapon slot chosen by the player's weapon switch, 255 none.
 uint8_t GetPlayerWeaponSlot();
 // The weapon mode "CMD_WEAPON_CHANGE_TYPE" cycles during encounters: 0 manual, 1 the palette
@@ -67,6 +70,10 @@ void SetPlayerWeaponMode(uint8_t mode);
 // The weapon display's time and the world info message that announces a new weapon mode.
 inline constexpr float kWeaponDisplayTime = 1.0f;
 inline constexpr uint32_t kWeaponModeInfoMessage = 15;
+// The battle tuning's automatic lock-on: on, a group whose battle locks for the player (lock-on
+// mode 1) drops a lock it made and leaves the lock key to the player; off, such a group keeps the
+// player's lock to itself (the lock key is not read).
+inline constexpr bool kBattleAutoLockOn = true;
 // The length of the ground probe below an attack in the air.
 inline constexpr float kAttackGroundProbe = 0.7f;
 

@@ -17,6 +17,7 @@
 #include "game/battle/btl_add_status_table.h"
 #include "game/battle/btl_cmd_queries.h"
 #include "game/battle/btl_hud_bridge.h"
+#include "game/battle/enemy_generate_manager.h"
 #include "game/chara/chara_act_param.h"
 #include "game/chara/chara_action.h"
 #include "game/chara/chara_collision.h"
@@ -28,6 +29,7 @@
 #include "game/data/battle_config.h"
 #include "game/data/loaded_table.h"
 #include "game/save/game_data_container.h"
+#include "game/effect/chr_always_eff.h"
 #include "game/effect/status_eff_visuals.h"
 #include "game/world/field_party.h"
 #include "game/world/game_world.h"
@@ -38,6 +40,8 @@
 #include "game/model/model_controller.h"
 #include "game/save/chara_status.h"
 #include "game/save/orb_mission_state.h"
+#include "game/save/game_save_control.h"
+#include "game/save/system_save_data.h"
 #include "game/sound/game_sound_manager.h"
 
 namespace vesk {
@@ -61,6 +65,7 @@ constexpr uint8_t kCharaChangeUp = 1;
 constexpr uint8_t kCharaChangeDown = 2;
 // Actions of the player's list the battle control reads beyond those the input state names.
 constexpr uint32_t kCmdTargetLockOn = 12;
+constexpr uint32_t kCmdTargetLockDown = 13;
 constexpr uint32_t kCmdTargetL = 14;
 constexpr uint32_t kCmdTargetR = 15;
 constexpr uint32_t kBattleCmdGuard = 21;
@@ -305,13 +310,37 @@ uint32_t FieldPlayerCtrl::UpdateBattle(CScnGameWorld& world, PlayerInputState& i
                                          stickX * stickX + stickY * stickY > PlayerInputState::kStickDeadZone);
     if (lockAllowed) {
         const bool locked = IsBtlTargetLocked(*battle);
-        if (input.IsOn(kCmdTargetLockOn)) {
-            if (!locked) {
-                SearchBattleTarget(*battle, kBtlSearchDecide);
+        const uint32_t encounter = CurrentPlayerEncounter();
+        const GENERATE_GROUP_INFO* group =
+            encounter != 0 ? GetEnemyGenerateManagerInstance().FindEncounter(encounter) : nullptr;
+        bool manual = true;
+        if (group != nullptr && group->lockOnMode == GENERATE_GROUP_INFO::kLockOnAuto) {
+            if (!kBattleAutoLockOn) {
+                // The group's battle keeps the lock for the player.
+                if (locked) SearchBattleTarget(*battle, kBtlSearchRelease);
+                autoLocked = 1;
+                manual = false;
+            } else if (autoLocked != 0) {
+                if (locked) SearchBattleTarget(*battle, kBtlSearchDecide);
                 autoLocked = 0;
             }
-        } else if (locked) {
-            SearchBattleTarget(*battle, kBtlSearchRelease);
+        }
+        if (manual) {
+            const CSystemSaveData* system = GetSystemSaveDataPart();
+            if (system != nullptr && system->m_TargetSwitch) {
+                // The lock toggles with each press of its key.
+                if (input.IsPressed(kCmdTargetLockDown)) {
+                    SearchBattleTarget(*battle, kBtlSearchDecide);
+                    autoLocked = 0;
+                }
+            } else if (input.IsOn(kCmdTargetLockOn)) {
+                if (!locked) {
+                    SearchBattleTarget(*battle, kBtlSearchDecide);
+                    autoLocked = 0;
+                }
+            } else if (locked) {
+                SearchBattleTarget(*battle, kBtlSearchRelease);
+            }
         }
     }
     // 5. The character change ends the frame.
@@ -797,6 +826,11 @@ bool FieldPlayerCtrl::UpdateSupportGauge(const PlayerInputState& input, float dt
     const float rise = battle->supportBoost != 0 ? dt * kSupportGaugeBoost : dt;
     battle->supportGauge = std::fmin(std::fmax(battle->supportGauge + rise, 0.0f), kSupportGaugeMax);
     NoteSupportGaugeFilling(*battle, chara->inUse);
+    // The character's always-on effects show the charge while the gauge fills.
+    if (const MapObject* member = FindControlledMember(*world)) {
+        if (CChrAlwaysEffComponent* always = FindChrAlwaysEffComponent(GetModelObject(member->model)))
+            always->SetFlagBit(kSupportChargeFlagBit);
+    }
     return true;
 }
 

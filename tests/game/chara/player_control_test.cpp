@@ -24,6 +24,7 @@
 #include "game/battle/battle_chara_data.h"
 #include "game/battle/battle_player_orders.h"
 #include "game/battle/btl_add_status_table.h"
+#include "game/battle/enemy_generate_manager.h"
 #include "game/data/battle_add_status.h"
 #include "game/chara/chara_act_param.h"
 #include "game/chara/chara_ctrl_action.h"
@@ -728,6 +729,7 @@ TEST_F(FieldPlayerCtrlTest, TheLockKeyLocksTheAutomaticTargetAndTheSideKeysMoveI
         input.actions[action].off = on ? 0 : 1;
     };
     constexpr uint32_t kLockOn = 12, kLeft = 14, kRight = 15;
+    root.Data().systemSaveData.m_TargetSwitch = false;  // the held lock key (no lock switch)
     const auto frame = [&] {
         battle->UpdateTargets(0.02f);
         ctrl.UpdateBattle(*world, input, 0.02f);
@@ -759,6 +761,63 @@ TEST_F(FieldPlayerCtrlTest, TheLockKeyLocksTheAutomaticTargetAndTheSideKeysMoveI
     EXPECT_EQ(frame(), foes[1]);
     set(kLockOn, false, false);
     EXPECT_EQ(frame(), 0u);
+    root.Data().systemSaveData.m_TargetSwitch = true;
+    SetBattleManager(before);
+}
+
+// With the system option's lock switch the lock toggles on each press of "CMD_TARGET_LOCK_DOWN"
+// (the held lock key does nothing then); in an encounter whose group locks for the player an
+// automatic lock made earlier is dropped and the flag cleared.
+TEST_F(FieldPlayerCtrlTest, TheLockSwitchTogglesByPressAndALockingGroupDropsTheAutomaticLock) {
+    auto battle = std::make_unique<CBattleManager>();
+    CBattleManager* before = SetBattleManager(battle.get());
+    const uint32_t chara = battle->AddEnemyChara(player, 0);
+    ASSERT_NE(chara, 0u);
+    battle->GetChara(chara)->sideFlags = kBtlSideParty | kBtlSideControlled;
+    const uint32_t foe = battle->AddEnemyChara(AddObject("foe", TVector3(0.0f, 0.0f, 5.0f)), 0);
+    ASSERT_NE(foe, 0u);
+    battle->GetChara(foe)->active = 1;
+    const auto set = [&](uint32_t action, bool pressed, bool on) {
+        input.actions[action].pressed = pressed ? 1 : 0;
+        input.actions[action].on = on ? 1 : 0;
+        input.actions[action].off = on ? 0 : 1;
+    };
+    constexpr uint32_t kLockOn = 12, kLockDown = 13;
+    const auto frame = [&] {
+        battle->UpdateTargets(0.02f);
+        ctrl.UpdateBattle(*world, input, 0.02f);
+        return battle->GetChara(chara)->target.handle;
+    };
+    root.Data().systemSaveData.m_TargetSwitch = true;
+    set(kLockOn, true, true);
+    EXPECT_EQ(frame(), 0u);  // the held key is not the switch's
+    set(kLockOn, false, false);
+    set(kLockDown, true, true);
+    EXPECT_EQ(frame(), foe);
+    set(kLockDown, false, true);
+    EXPECT_EQ(frame(), foe);  // held: stays
+    set(kLockDown, true, true);
+    EXPECT_EQ(frame(), 0u);  // pressed again: let go
+    set(kLockDown, false, false);
+    root.Data().systemSaveData.m_TargetSwitch = false;  // the held lock key below
+
+    constexpr uint32_t kEncounter = 0x5EC9;
+    EnemyGenerateManager& enemies = GetEnemyGenerateManagerInstance();
+    GENERATE_GROUP_INFO* group = enemies.AddGenerateGroup(kEncounter, kGenerateGroupField);
+    ASSERT_NE(group, nullptr);
+    group->lockOnMode = GENERATE_GROUP_INFO::kLockOnAuto;
+    root.Data().partyStatus.work.battle.encounterId = kEncounter;
+    set(kLockOn, true, true);
+    EXPECT_EQ(frame(), foe);  // the player's own lock
+    ctrl.autoLocked = 1;  // as if the battle had locked it
+    EXPECT_EQ(frame(), 0u);  // dropped
+    EXPECT_EQ(ctrl.autoLocked, 0);
+    EXPECT_EQ(frame(), foe);  // the held key locks again
+    set(kLockOn, false, false);
+    EXPECT_EQ(frame(), 0u);
+    root.Data().partyStatus.work.battle.encounterId = 0;
+    enemies.DropGroup(kEncounter);
+    root.Data().systemSaveData.m_TargetSwitch = true;
     SetBattleManager(before);
 }
 

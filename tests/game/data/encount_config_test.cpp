@@ -58,7 +58,7 @@ cfgw::Writer EncountWriter() {
     w.Entry("ENCOUNT_CONFIG").Int(1);
     w.Entry("ENCOUNT_CONFIG_INFO_PARAM1").Int(1).Int(1).Int(1).Int(1);  // no encounter yet: refused
     w.Entry("ENCOUNT_CONFIG_INFO_LIST_BEG").Int(3);
-    w.Entry("ENCOUNT_CONFIG_INFO").Int(20).Int(2).Int(3).Int(40).Int(260).Int(1).Int(7).Int(8);
+    w.Entry("ENCOUNT_CONFIG_INFO").Int(20).Int(2).Int(3).Int(40).Int(260).Int(1).Int(7).Int(8).Int(1);
     for (int32_t i = 0; i < 5; ++i) w.Entry("ENCOUNT_CONFIG_INFO_PARAM2").Int(100 + i).Int(10 * (i + 1)).Int(5).Int(-2);
     w.Entry("ENCOUNT_CONFIG_INFO").Int(10).Int(1).Int(0);  // no members: their entries are ignored
     w.Entry("ENCOUNT_CONFIG_INFO_PARAM4").Int(1).Int(1).Int(1).Int(1);
@@ -80,6 +80,7 @@ TEST_F(EncountFile, EncountersAndMembersReadBack) {
     EXPECT_EQ(a->flag6, 1);
     EXPECT_EQ(a->value7, 7);
     EXPECT_EQ(a->value8, 8);
+    EXPECT_EQ(a->lockOnMode, 1);
     for (uint32_t i = 0; i < 3; ++i) {
         const EncountMember* m = GDSEncountConfig::GetMember(a, i);
         ASSERT_NE(m, nullptr);
@@ -93,6 +94,7 @@ TEST_F(EncountFile, EncountersAndMembersReadBack) {
     EXPECT_EQ(GDSEncountConfig::GetMember(b, 0), nullptr);
     const EncountRecord* c = table.FindEncount(30);
     EXPECT_EQ(c->value4, 4);
+    EXPECT_EQ(c->lockOnMode, 0);  // not given
     EXPECT_EQ(c->value5, 0);
     EXPECT_EQ(c->flag6, 0);
     EXPECT_EQ(GDSEncountConfig::GetMember(c, 0)->weight, 9);

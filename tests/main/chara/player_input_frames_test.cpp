@@ -10,6 +10,7 @@
 #include "game/battle/battle_manager.h"
 #include "game/battle/battle_player_orders.h"
 #include "game/chara/chara_act_param.h"
+#include "game/effect/chr_always_eff.h"
 #include "game/save/game_data_container.h"
 #include "game/save/inventory_status.h"
 #include "game/save/party_status.h"
@@ -162,7 +163,8 @@ TEST_F(PlayerInputFrames, ThePlayerStepStrafesTheLeaderAndJumpsAPendingJumpPower
 // asks both palettes to rest and forgets a decided slot each frame; an accepted
 // attack opens the combo window, which runs down with the frames, and a press the manager refuses
 // while it is open shortens it; an automatic avoid the action parameters hold goes in as a forced
-// avoid and is spent.
+// avoid and is spent; the guard button up while guarding asks the guard to end; the held support
+// order raises the charge display while it fills the gauge.
 TEST_F(PlayerInputFrames, TheBattleFrameAsksThePalettesRunsTheComboWindowAndAvoidsByItself) {
     ASSERT_NE(EnterField(), nullptr);
     vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
@@ -270,6 +272,39 @@ TEST_F(PlayerInputFrames, TheBattleFrameAsksThePalettesRunsTheComboWindowAndAvoi
     }
     EXPECT_TRUE(avoided);
     EXPECT_EQ(param->m_autoAvoidPending, 0);
+    clearCommands();
+
+    // The guard button up while the character guards asks the guard to end.
+    param->m_guardEndRequest = 0;
+    param->m_stateFlags[0] |= 1u << 23;  // the guard state
+    Frames(1);
+    EXPECT_EQ(param->m_guardEndRequest, 1);
+    param->m_stateFlags[0] &= ~(1u << 23);
+    param->m_guardEndRequest = 0;
+
+    // The support order held fills the gauge and raises the charge display of the character's
+    // always-on effects in each frame it fills.
+    vesk::CChrAlwaysEffComponent* always = vesk::FindChrAlwaysEffComponent(vesk::GetModelObject(leader->model));
+    ASSERT_NE(always, nullptr);
+    const uint8_t savedGaugeOn = battle->supportGaugeOn;
+    const float savedGauge = battle->supportGauge;
+    battle->supportGaugeOn = 1;
+    bindToSpace(vesk::kCmdBtlOrderFunyaSuport);
+    plat::input::SetKeyDown(' ', true);
+    bool charged = false;
+    for (int i = 0; i < 4 && !charged; ++i) {
+        Frames(1);
+        charged = always->IsHoldRaised(vesk::kSupportChargeFlagBit) || always->IsHoldApplied(vesk::kSupportChargeFlagBit);
+    }
+    EXPECT_TRUE(charged);
+    EXPECT_GT(battle->supportGauge, savedGauge);
+    plat::input::SetKeyDown(' ', false);
+    Frames(3);
+    const float filled = battle->supportGauge;
+    Frames(2);
+    EXPECT_EQ(battle->supportGauge, filled);  // released: no more filling
+    battle->supportGaugeOn = savedGaugeOn;
+    battle->supportGauge = savedGauge;
     clearCommands();
 
     input.SetActionBits(bits);
