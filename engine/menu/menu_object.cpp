@@ -1106,7 +1106,8 @@ void CMenuObject::Update() {
             const uint32_t name = layer.m_nameHash;
             const uint16_t instance = layer.m_instance;
             const bool opened = layer.m_activated != 0;
-            if (opened) {
+            // A layer whose close already started (closed and kept by a group change) was told.
+            if (opened && layer.m_closedMark == 0) {
                 menu_layer_object_detail::SendLayerModelEvent(layer, m_menuId, menu_layer_object_detail::kCloseStartEvent);
                 OnCloseLayer(name, instance);
             }
