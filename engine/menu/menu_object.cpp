@@ -808,7 +808,6 @@ void CMenuObject::Reset(uint32_t menuId) {
     m_keepWhenEmpty = 0;
     m_holdOpen = 0;
     m_parked = 0;
-    m_keptFocusCount = 0;
     m_keepCtrlRegistration = 0;
     m_openStage = 0;
     m_enteredByDecide = 0;
@@ -919,7 +918,6 @@ bool CMenuObject::IsGroupLoading() const {
 
 void CMenuObject::ResetLayerGroups() {
     ClearGroupStack();
-    m_keptFocusCount = 0;
     ResetGroups();
     m_groupLayerCount = 0;
     for (uint32_t i = 0; i < m_ctrlEntryCount; ++i) {
@@ -1108,7 +1106,8 @@ void CMenuObject::Update() {
             const uint32_t name = layer.m_nameHash;
             const uint16_t instance = layer.m_instance;
             const bool opened = layer.m_activated != 0;
-            if (opened) {
+            // A layer whose close already started (closed and kept by a group change) was told.
+            if (opened && layer.m_closedMark == 0) {
                 menu_layer_object_detail::SendLayerModelEvent(layer, m_menuId, menu_layer_object_detail::kCloseStartEvent);
                 OnCloseLayer(name, instance);
             }
@@ -1207,7 +1206,6 @@ bool CMenuObject::CreateLayerCopies(uint32_t layerHash, const MENU_CREATE_OPTION
         layer->m_instance = static_cast<uint16_t>(i);
         layer->m_focusGroup = focus != nullptr ? layerHash : 0;
         layer->m_focusCount = focus != nullptr ? static_cast<int16_t>(focus->entryCount) : 0;
-        TakeKeptFocus(*layer);
         if (options != nullptr && options->common != 0) layer->m_common = 1;
         LoadLayerModel(*layer, options);
         made = true;
@@ -1498,7 +1496,6 @@ void CMenuObject::OnCloseMenu() {
         if (layer.IsInUse()) layer.m_closing = 1;
     }
     ClearGroupStack();
-    m_keptFocusCount = 0;
 }
 
 void CMenuObject::CloseAllLayersNow() {
@@ -1625,44 +1622,39 @@ void CMenuObject::ChangeLayerGroup(uint32_t groupHash) {
     const MENU_LAYER_GROUP* group = IsMenuDataLoaded() ? m_pMenuData->FindLayerGroup(groupHash) : nullptr;
     if (group == nullptr) return;
     const MENU_LAYER_GROUP* common = m_pMenuData->GetCommonGroup();
+    // The layers the new group lacks close but stay made: a Back re-enters their group with them
+    // as they were (their focus too); the next other group entered drops those that no group left
+    // on the stack holds. One still setting up stays made but will not open; one made ahead for
+    // a group never entered (while the focus rested on its entry) has nothing to keep and goes.
+    uint32_t unshown[kLayerCapacity];
+    uint32_t unshownCount = 0;
     for (CMenuLayerObject& layer : m_layers) {
-        if (!layer.IsInUse()) continue;
+        if (!layer.IsInUse() || layer.m_closing != 0) continue;
         if (menu_object_detail::FindGroupBase(*m_pMenuData, group, layer.m_nameHash) != nullptr) continue;
         if (menu_object_detail::FindGroupBase(*m_pMenuData, common, layer.m_nameHash) != nullptr) continue;
-        KeepFocus(layer);
-        layer.m_closing = 1;
+        if (layer.m_activated == 0) {
+            if (layer.m_open == 0 && layer.m_instance == 0) unshown[unshownCount++] = layer.m_nameHash;
+            layer.m_open = 0;
+            continue;
+        }
+        NotifyEvent(kMevCloseLayer, layer.m_nameHash, layer.m_nameHash, layer.m_instance);
     }
+    for (uint32_t i = 0; i < unshownCount; ++i) DestroyLayers(unshown[i]);
     OpenGroup(groupHash);
-}
-
-void CMenuObject::KeepFocus(const CMenuLayerObject& layer) {
-    if (layer.m_focusGroup == 0 || layer.m_closing != 0) return;
-    uint32_t at = 0;
-    while (at < m_keptFocusCount &&
-           (m_keptFocus[at].layerHash != layer.m_nameHash || m_keptFocus[at].instance != layer.m_instance))
-        ++at;
-    if (at == kKeptFocusCapacity) {
-        // Full: the oldest position is forgotten.
-        for (uint32_t i = 1; i < kKeptFocusCapacity; ++i) m_keptFocus[i - 1] = m_keptFocus[i];
-        at = kKeptFocusCapacity - 1;
-    } else if (at == m_keptFocusCount) {
-        ++m_keptFocusCount;
+    for (uint32_t i = 0; i < group->baseCount; ++i) {
+        const MENU_LAYER_GROUP_BASE* base = m_pMenuData->GetLayerGroupBase(group->firstBase + static_cast<int32_t>(i));
+        if (base == nullptr) continue;
+        for (uint32_t copy = 0; copy < GetLayerInstanceCount(base->layerHash); ++copy) {
+            CMenuLayerObject* layer = FindLayerInstance(base->layerHash, copy);
+            if (layer == nullptr || layer->m_activated == 0) continue;
+            // A group entered by decide starts its layers' focus at the top; one come back to by
+            // Back keeps it.
+            if (m_enteredByDecide != 0 && layer->m_focusGroup != 0) layer->ResetFocus();
+            // A member still playing its close (a quick Back) opens again instead.
+            if (copy == 0 && layer->m_closedMark != 0 && !layer->IsClosed()) layer->CancelClose();
+        }
     }
-    m_keptFocus[at] = {layer.m_nameHash, layer.m_instance, layer.m_cursor};
-}
-
-void CMenuObject::TakeKeptFocus(CMenuLayerObject& layer) {
-    for (uint32_t i = 0; i < m_keptFocusCount; ++i) {
-        const KEPT_FOCUS kept = m_keptFocus[i];
-        if (kept.layerHash != layer.m_nameHash || kept.instance != layer.m_instance) continue;
-        for (uint32_t j = i + 1; j < m_keptFocusCount; ++j) m_keptFocus[j - 1] = m_keptFocus[j];
-        --m_keptFocusCount;
-        if (m_enteredByDecide != 0 || layer.m_focusCount < 1) return;
-        const uint32_t last = static_cast<uint32_t>(layer.m_focusCount - 1);
-        layer.m_cursor = kept.position < last ? kept.position : last;
-        layer.m_preloadFocusPending = 1;
-        return;
-    }
+    Reopen();
 }
 
 void CMenuObject::NotifyEvent(uint32_t eventId, uint32_t arg0, uint32_t a, uint32_t b) {

@@ -689,19 +689,6 @@ public:
     uint8_t m_hideExempt = 0;  // hiding every menu leaves this screen as it is
     uint32_t m_currentScreen = 0;  // the screen shown now (the first screen it was made with)
     CMenuLayerObject m_layers[kLayerCapacity];
-    // The focus positions of the layers a group change let go, so that a group reached again by
-    // Back shows its layers with the focus they had; a group entered by decide starts at 0.
-    struct KEPT_FOCUS {
-        uint32_t layerHash = 0;
-        uint32_t instance = 0;
-        uint32_t position = 0;
-    };
-    static constexpr uint32_t kKeptFocusCapacity = 32;
-    KEPT_FOCUS m_keptFocus[kKeptFocusCapacity] = {};
-    uint32_t m_keptFocusCount = 0;
-    void KeepFocus(const CMenuLayerObject& layer);
-    // The kept position of the copy (consumed), restored when the screen is not entering by decide.
-    void TakeKeptFocus(CMenuLayerObject& layer);
     uint32_t m_groupLayers[kGroupCapacity] = {};
     uint32_t m_groupLayerCount = 0;
     CMenuLayerGroup m_groups[kGroupListCapacity];

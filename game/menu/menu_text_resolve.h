@@ -17,7 +17,7 @@ class CResText;
 namespace vesk {
 
 inline constexpr uint32_t kResolvedMenuTextSize = 4096;
-inline constexpr uint32_t kResolvedMenuTextCapacity = 32;
+inline constexpr uint32_t kResolvedMenuTextCapacity = 128;
 
 // The screens' text callback (the controller installs it on every screen it makes). The screen
 // is a CLuaMenuObject or null (then only the game's tables are asked).

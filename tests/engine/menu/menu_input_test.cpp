@@ -417,8 +417,9 @@ TEST_F(MenuInputTest, TheGroupStackTrimsThePoppedGroupsLayersAndRefusesAPushWhen
     EXPECT_EQ(screen.m_groupStackCount, 0u);
 }
 
-// A layer that a group change let go comes back with its focus when Back re-enters its group;
-// entering the group by decide starts it at the first position.
+// A group change closes the layers the new group lacks but keeps them: Back re-enters their group
+// with the same layers, their focus where it was; entering the group by decide starts it at the
+// first position.
 TEST_F(MenuInputTest, BackReentersAGroupWithTheFocusItsLayersHadAndADecideStartsAtTheTop) {
     CMenuObject& screen = Screen(0, "menu"_h, 0, 0, GroupStackImage());
     Frame();
@@ -430,19 +431,20 @@ TEST_F(MenuInputTest, BackReentersAGroupWithTheFocusItsLayersHadAndADecideStarts
         screen.ChangeLayerGroup(group);
         Frame();
     };
-    enter("sub"_h, 1);
-    ASSERT_EQ(screen.FindLayerInstance("list"_h, 0), nullptr) << "the group change let it go";
-    screen.OnBack("a"_h);  // no owner: the group below is entered at once
-    Frame();
     const CMenuLayerObject* list = screen.FindLayerInstance("list"_h, 0);
     ASSERT_NE(list, nullptr);
+    enter("sub"_h, 1);
+    ASSERT_EQ(screen.FindLayerInstance("list"_h, 0), list) << "closed, not destroyed";
+    EXPECT_NE(list->m_closedMark, 0);
+    screen.OnBack("a"_h);  // no owner: the group below is entered at once
+    Frame();
+    EXPECT_EQ(screen.FindLayerInstance("list"_h, 0), list);
+    EXPECT_EQ(list->m_closedMark, 0);
     EXPECT_EQ(list->m_cursor, 1u);
     enter("sub"_h, 1);
     enter("top"_h, 1);
-    list = screen.FindLayerInstance("list"_h, 0);
-    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(screen.FindLayerInstance("list"_h, 0), list);
     EXPECT_EQ(list->m_cursor, 0u);
-    EXPECT_EQ(screen.m_keptFocusCount, 0u);
 }
 
 TEST_F(MenuInputTest, ALayerOpenedBeforeTheDataArrivedTakesItsCopiesAndFocusTable) {

@@ -100,6 +100,10 @@ TEST_F(MainMenuEquipFrames, TheEquipmentPagesInfoPanelShowsTheBladeUnderTheCurso
         ASSERT_NE(list, nullptr);
         ASSERT_NE(list->m_listView, nullptr);
         EXPECT_EQ(list->m_listView->GetItemCount(), 1);
+        // The top page's commands are closed, not destroyed, while the page shows.
+        const CMenuLayerObject* commands = vesk::FindMenuLayerObject("main_menu"_h, "main_cmd"_h, 0);
+        ASSERT_NE(commands, nullptr);
+        EXPECT_NE(commands->m_closedMark, 0);
 
         test::MainMenuKeys::Tap(0x1B);  // back to the top page, its focus still on the equipment
         ASSERT_TRUE(RunUntil(
@@ -108,7 +112,9 @@ TEST_F(MainMenuEquipFrames, TheEquipmentPagesInfoPanelShowsTheBladeUnderTheCurso
                 return commands != nullptr && commands->IsFullyOpen();
             },
             "the top page back"));
-        EXPECT_EQ(vesk::FindMenuLayerObject("main_menu"_h, "main_cmd"_h, 0)->m_cursor, 4u);
+        EXPECT_EQ(vesk::FindMenuLayerObject("main_menu"_h, "main_cmd"_h, 0), commands) << "the same layer opened again";
+        EXPECT_EQ(commands->m_cursor, 4u);
+        EXPECT_EQ(vesk::FindMenuLayerObject("main_menu"_h, "equip_list"_h, 0), list) << "the page left stays made";
         Frames(10);
         test::MainMenuKeys::Tap(0x1B);
         ASSERT_TRUE(RunUntil([] { return vesk::FindScene("SceneMenu"_h) == nullptr; }, "the main menu's scene ended"));
