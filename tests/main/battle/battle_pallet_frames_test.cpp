@@ -119,6 +119,19 @@ TEST_F(BattlePalletFrames, ThePalettesRunWithTheHudTheKeyExpandsTheSkillPaletteA
     EXPECT_EQ(menu->skillPallet.leader.handle, chara->inUse);
     EXPECT_EQ(menu->skillPallet.GetMode(), CMenuBattleCommandPallet::kModeRest);
 
+    // The skill guide comes with the running palettes (the test gives the screen its guides).
+    for (uint32_t layer : {vesk::CMenuBattle::kSkillGuideLayer, vesk::CMenuBattle::kDodivGuideLayer,
+                           vesk::CMenuBattle::kDodivGuideLctLayer}) {
+        if (menu->FindLayerInstance(layer, 0) == nullptr) ASSERT_NE(menu->AddLayerObject(layer), nullptr);
+    }
+    for (int i = 0; i < 10 && menu->IsAnyLayerLoading(); ++i) Frames(1);
+    Frames(2);
+    varo::CMenuLayerObject* guide = menu->FindLayerInstance(vesk::CMenuBattle::kSkillGuideLayer, 0);
+    EXPECT_FALSE(guide->IsClosed());
+    EXPECT_EQ(menu->guideKind[0], 0u);  // the skills' text
+    EXPECT_EQ(menu->guideFont, vesk::CMenuBattle::GetSkillGuideCountFont(false));
+    EXPECT_TRUE(menu->FindLayerInstance(vesk::CMenuBattle::kDodivGuideLayer, 0)->IsClosed());  // no sub set
+
     plat::input::SetKeyDown('K', true);
     Frames(2);
     EXPECT_NE(vesk::GetBtlPlayerInput(), nullptr);
