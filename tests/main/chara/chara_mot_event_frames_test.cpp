@@ -38,6 +38,8 @@
 #include "game/battle/battle_manager.h"
 #include "game/battle/btl_add_status_table.h"
 #include "game/battle/cmd_eff_place.h"
+#include "game/battle/battle_cmd_obj.h"
+#include "game/battle/cmd_obj_model.h"
 #include "game/data/battle_cmd.h"
 #include "game/camera/camera_ctrl_shake.h"
 #include "game/camera/camera_ctrl_super_saiyan.h"
@@ -1445,6 +1447,130 @@ TEST_F(CharaFrames, LocusSparkEventsKeepOneSparkGoingOverTheFrames) {
     config->m_loci.m_count = savedCount;
     config->m_loci.m_sorted = savedSorted;
     if (!wasLoaded) config->ClearLoaded();
+}
+
+const vesk::CmdObjDefineRecord* FramesCmdModelDefine(uint32_t id) {
+    static const vesk::CmdObjDefineRecord define = [] {
+        vesk::CmdObjDefineRecord d{};
+        d.id = "cmd_model_frames"_h;
+        d.value2 = 102;  // the figure's model
+        return d;
+    }();
+    return id == define.id ? &define : nullptr;
+}
+
+// A running command's model key inside an encounter plays the command's model, each key naming
+// the next model; the model, once built, fires a keyword bullet of the command from where it
+// stands, not from the character.
+TEST_F(CharaFrames, ACommandsModelKeyNumbersItsModelsAndTheModelsBulletLeavesFromTheModel) {
+    ASSERT_NE(EnterField(), nullptr);
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    ASSERT_NE(world, nullptr);
+    vesk::CMapObjectManager& objects = world->GetMapObjects();
+    const uint32_t handle = RequestSampleCharacter(objects, "mot_event_cmd_model");
+    ASSERT_NE(handle, 0u);
+    vesk::MapObject& chara = *objects.FindMapObjectByHandle(handle);
+    chara.buildFlags[0] |= 0x02;
+    chara.modelFile[0] = '\0';
+    chara.modelId = 102;
+    for (int i = 0; i < 600 && chara.loadState != vesk::kMapObjectLoadReady; ++i) Frames(1);
+    ASSERT_EQ(chara.loadState, vesk::kMapObjectLoadReady);
+    CObject* model = vesk::GetModelObject(chara.model);
+    vesk::CCharaActParam* param = vesk::FindCharaActParam(model);
+    ASSERT_NE(param, nullptr);
+    vesk::CCharaMotEvent* events = vesk::FindOrAddCharaMotEvent(model);
+    ASSERT_NE(events, nullptr);
+    vesk::CBattleManager* battle = vesk::GetBattleManager();
+    ASSERT_NE(battle, nullptr);
+    vesk::GameDataTableSet* data = vesk::GetGameDataContainer();
+    ASSERT_NE(data, nullptr);
+
+    const uint32_t battleChara = battle->AddEnemyChara(chara.handle, 0);
+    ASSERT_NE(battleChara, 0u);
+    test::RunningCommandLoan running(*battle, 0x00090007u, "cmd_model_frames"_h, battleChara);
+    ASSERT_NE(running.Get(), nullptr);
+    vesk::BTL_CMD_INFO& command = *running.Get();
+    param->m_battleCmdHandle = command.handle;
+    const vesk::CmdObjModelTableSource previous =
+        vesk::SetCmdObjModelTableSource({&FramesCmdModelDefine, nullptr, nullptr, nullptr});
+
+    const float timing[5] = {0.5f, 1.0f, 0.45f, 0.45f, 0.4f};
+    ParamValue anyModel[1] = {ParamValue::Int(0)};
+    ParamValue modelArgs[4] = {ParamValue::Values(anyModel, 1), ParamValue::UInt("attack"_h),
+                               ParamValue::Array32(kParamFloat, timing, 5), ParamValue::UInt(1)};
+    const auto modelsOfCommand = [&] {
+        std::vector<vesk::BTL_CMD_OBJ*> found;
+        for (vesk::BTL_CMD_OBJ* o = battle->m_cmdObjList.First(); o != nullptr; o = battle->m_cmdObjList.Next(o))
+            if (o->cmdHandle == command.handle && o->modelObj.mapObject != 0) found.push_back(o);
+        return found;
+    };
+    auto& encounter = data->partyStatus.work.battle.encounterId;
+    const auto encounterWas = encounter;
+    encounter = 0;
+    EXPECT_FALSE(events->SendEvent("OnEventPlayCmdObjModel"_h, modelArgs, 4));  // no encounter: no model
+    EXPECT_EQ(command.eventObjCount, 0u);
+    encounter = 0x5EC9;
+    EXPECT_TRUE(events->SendEvent("OnEventPlayCmdObjModel"_h, modelArgs, 4));
+    EXPECT_EQ(command.eventObjCount, 1u);
+    EXPECT_TRUE(events->SendEvent("OnEventPlayCmdObjModel"_h, modelArgs, 4));
+    EXPECT_EQ(command.eventObjCount, 2u);
+    encounter = encounterWas;
+    std::vector<vesk::BTL_CMD_OBJ*> made = modelsOfCommand();
+    ASSERT_EQ(made.size(), 2u);
+    EXPECT_NE(made[0]->key, made[1]->key);  // the counter gave each model its own name
+    EXPECT_NE(made[0]->modelObj.mapObject, made[1]->modelObj.mapObject);
+
+    // A model without motions of its own plays through: built, then given back with its object.
+    const uint32_t firstModel = made[0]->modelObj.mapObject;
+    for (int i = 0; i < 600 && objects.FindMapObjectByHandle(firstModel) != nullptr; ++i) Frames(1);
+    EXPECT_EQ(objects.FindMapObjectByHandle(firstModel), nullptr);
+
+    // A command model's key fires a keyword bullet of its command from the model's place, not
+    // from the character's.
+    CObject* built = CreateObjectInArea<CObject>(7, "frames_cmd_model", nullptr, 0);
+    ASSERT_NE(built, nullptr);
+    auto* modelParam =
+        static_cast<vesk::CBattleCmdObjModelParam*>(built->FindProperty("CBattleCmdObjModelParam"_h, true));
+    ASSERT_NE(modelParam, nullptr);
+    modelParam->m_cmdHandle = command.handle;
+    const TVector3 charaAt = vesk::CmdEffObjectPosition(model);
+    built->SetLocalPos(TVector3(charaAt.x + 3.0f, charaAt.y, charaAt.z + 2.0f));
+    Frames(1);
+    const varo::TMatrix34& world34 = built->GetWorldMatrix();
+    const TVector3 at(world34.m[0][3], world34.m[1][3], world34.m[2][3]);
+    ASSERT_GT(std::fabs(at.x - charaAt.x) + std::fabs(at.z - charaAt.z), 1.0f);
+
+    vesk::CmdEffBulletInfo bullet{};
+    bullet.value3 = static_cast<int32_t>("frames_model_shot_eff"_h);  // its effect
+    bullet.value8 = static_cast<int32_t>("Shot"_h);                   // a straight shot
+    vesk::CmdEffDefineInfo define{};
+    define.id = "frames_model_shot"_h;
+    define.bullet = &bullet;
+    {
+        test::CmdEffectDefineLoan loan(&define, 1);
+        ASSERT_TRUE(loan.IsLent());
+        test::ObjectMakingEffects shots("frames_model_shot", GetEffectController(), "frames_model_shot_eff"_h);
+        test::EffectControllerScope scope(&shots);
+        vesk::CCharaMotEvent* modelEvents = vesk::FindOrAddCharaMotEvent(built);
+        ASSERT_NE(modelEvents, nullptr);
+        ParamValue shot[2] = {ParamValue::Text("CMD_ID"), ParamValue::UInt("frames_model_shot"_h)};
+        ParamValue shotArgs[4] = {ParamValue::Values(shot, 2), ParamValue::UInt("attack"_h),
+                                  ParamValue::Array32(kParamFloat, timing, 5), ParamValue::UInt(1)};
+        EXPECT_TRUE(modelEvents->SendEvent("OnEventPlayCmdEffectBulletByCmdId"_h, shotArgs, 4));
+        ASSERT_EQ(shots.made, 1);
+        CObject* fired = shots.lastObject;
+        EXPECT_NEAR(fired->GetLocalPos().x, at.x, 0.05f);
+        EXPECT_NEAR(fired->GetLocalPos().z, at.z, 0.05f);
+        for (CObject* o : shots.objects) o->RequestDelete();
+    }
+    built->RequestDelete();
+
+    for (vesk::BTL_CMD_OBJ* o : modelsOfCommand()) vesk::DeleteCmdObj(*battle, o);
+    vesk::SetCmdObjModelTableSource(previous);
+    command = vesk::BTL_CMD_INFO{};
+    param->m_battleCmdHandle = 0;
+    EXPECT_TRUE(battle->DeleteChara(battleChara));
+    Frames(1);
 }
 
 }  // namespace
