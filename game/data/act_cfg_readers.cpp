@@ -506,7 +506,7 @@ void OrderListedActions(ActCfgLoadContext& c) {
     ActCfgLoadContext::OrderWork& w = c.order;
     if (c.ordering != 1 || w.block == nullptr) {
         list.BuildKeyIndex(nullptr, 0);
-        if (n != 0) {
+        if (c.ordering == 2 && n != 0) {
             varo::ReportBadData({"action configuration file"},
                                 "no memory to order %u actions: they stay in the file's order", n);
         }
@@ -538,7 +538,8 @@ int32_t ReadActCfg_BASE_ACT_CFG(CParamCursor& cursor) {
 }
 
 int32_t ReadActCfg_ACT_LIST_BEGIN(CParamCursor& cursor) {
-    ActCfgLoadContext* c = ActContextOf(cursor);
+    // An entry without its count changes nothing: the list and its actions' order stand.
+    ActCfgLoadContext* c = NeedValues(cursor, 1);
     if (c == nullptr) return 0;
     // The list is made afresh: an action being built in a slot of the old one moves to the spare
     // record, and an entry after this one still finds the action as it stands.
@@ -829,7 +830,7 @@ void FinishActCfgLoad(ActCfgLoadContext& c) {
         c.workNode = nullptr;
         c.work = &c.spare;
     }
-    if (c.ordering != 0 && list.IsKeyIndexDeferred()) OrderListedActions(c);
+    if (list.IsKeyIndexDeferred()) OrderListedActions(c);
     EndOrderWork(c);
     c.ordering = 0;
 }

@@ -232,6 +232,28 @@ TEST_F(ActCfgLoadTest, CapacitiesOutsideTheSlotsMakeNoList) {
     }
 }
 
+TEST_F(ActCfgLoadTest, AListBeginWithoutItsCountLeavesTheListAndItsActionsStanding) {
+    for (const bool actionAfter : {false, true}) {
+        SCOPED_TRACE(actionAfter ? "an action after it" : "nothing after it");
+        cfgw::Writer w;
+        w.Entry("ACT_LIST_BEGIN").Int(4);
+        w.Entry("SET_ACT_BEGIN").Str("STAND");
+        w.Entry("SET_ACT_END");
+        w.Entry("ACT_LIST_BEGIN");  // no count: changes nothing
+        if (actionAfter) {
+            w.Entry("SET_ACT_BEGIN").Str("WALK");
+            w.Entry("SET_ACT_END");
+        }
+        CActCfg set("standing.cfg.bin"_h);
+        std::vector<uint8_t> image = w.Build();
+        ASSERT_TRUE(set.Load(kLoadArea, image.data(), static_cast<uint32_t>(image.size())));
+        EXPECT_EQ(set.CountBasicActs(), actionAfter ? 2u : 1u);
+        EXPECT_NE(set.FindBasicAct(kActIdStand, nullptr), nullptr);
+        EXPECT_EQ(set.FindBasicAct(kActIdWalk, nullptr) != nullptr, actionAfter);
+        set.Release();
+    }
+}
+
 TEST_F(ActCfgLoadTest, AScriptNameOutsideTheStringTableIsNone) {
     const struct {
         const char* what;
