@@ -513,6 +513,7 @@ void ClearArmyUnitArea(CArmyBattleData& data) {
         kept = ARMY_BTL_KEPT_UNIT{};
     }
     for (ARMY_BTL_PENDING_UNIT& pending : data.unitTable.pendingUnits) pending = ARMY_BTL_PENDING_UNIT{};
+    for (ARMY_BTL_SPARE_UNIT_ENTRY& entry : data.unitTable.spare) entry = ARMY_BTL_SPARE_UNIT_ENTRY{};
     data.groupHighWater = 0;
     data.unitTable.running = 0;
 }
@@ -534,6 +535,7 @@ void ConstructArmyUnitArea(CArmyBattleData& data) {
     for (ARMY_BTL_GROUP& troop : data.groups) troop = ARMY_BTL_GROUP{};
     for (ARMY_BTL_KEPT_UNIT& kept : data.unitTable.kept) kept = ARMY_BTL_KEPT_UNIT{};
     for (ARMY_BTL_PENDING_UNIT& pending : data.unitTable.pendingUnits) pending = ARMY_BTL_PENDING_UNIT{};
+    for (ARMY_BTL_SPARE_UNIT_ENTRY& entry : data.unitTable.spare) entry = ARMY_BTL_SPARE_UNIT_ENTRY{};
 }
 
 void ResetArmyUnitArea(CArmyBattleData& data) {

@@ -70,11 +70,11 @@ void ReleaseArmyTroop(CArmyBattleData& data, ARMY_BTL_GROUP& troop);
 bool LinkArmyTroopToBase(CArmyBattleData& data, ARMY_BTL_GROUP& troop, uint32_t baseId);
 // Every link to the base of `baseId` dropped, and the troops tied by them released.
 void ReleaseArmyBaseLinks(CArmyBattleData& data, uint32_t baseId);
-// With the data block: the 44 units, 452 soldiers and 48 troops as new, the kept-unit and
-// pending-unit lists empty and no scratch buffer (one still held is given back first).
+// With the data block: the 44 units, 452 soldiers and 48 troops as new, the kept-unit,
+// pending-unit and spare lists empty and no scratch buffer (one still held is given back first).
 void ConstructArmyUnitArea(CArmyBattleData& data);
-// Battle end: every unit, soldier and troop reset, each kept unit's status record cleared and
-// the kept entries emptied.
+// Battle end: every unit, soldier and troop reset, the pending and spare lists emptied, each kept
+// unit's status record cleared and the kept entries emptied.
 void ClearArmyUnitArea(CArmyBattleData& data);
 // Battle start: the troop high-water count and the run switch 0, the scratch buffer taken afresh
 // and zero-filled (null when the memory area has no room).

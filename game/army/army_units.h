@@ -423,6 +423,12 @@ struct ARMY_BTL_PENDING_UNIT {
 };
 inline constexpr uint32_t kArmyKeptUnitCount = 4;
 inline constexpr uint32_t kArmyPendingUnitCount = 4;
+// An entry of the unit area's third list: no step of the battle reads or writes it, so its four
+// words carry no meaning here; the area empties it with its other lists.
+struct ARMY_BTL_SPARE_UNIT_ENTRY {
+    uint32_t words[4] = {};
+};
+inline constexpr uint32_t kArmySpareUnitEntryCount = 4;
 
 // The units' and soldiers' tables of the data block, with their generation counters.
 struct ArmyUnitTable {
@@ -430,6 +436,7 @@ struct ArmyUnitTable {
     ARMY_BTL_SOLDIER soldiers[kArmySoldierSlots];
     ARMY_BTL_KEPT_UNIT kept[kArmyKeptUnitCount];
     ARMY_BTL_PENDING_UNIT pendingUnits[kArmyPendingUnitCount];
+    ARMY_BTL_SPARE_UNIT_ENTRY spare[kArmySpareUnitEntryCount];
     uint16_t unitGeneration = 0;
     uint16_t soldierGeneration = 0;
     uint8_t running = 0;  // the table's run switch

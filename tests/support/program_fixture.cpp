@@ -37,7 +37,10 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #include "engine/runtime/system_config.h"
 #include "game/app/startup_wiring.h"
 #include "game/battle/battle_cmd_obj.h"
+#include "game/battle/btl_damage.h"
+#include "game/battle/btl_hit_effect.h"
 #include "game/battle/battle_manager.h"
+#include "game/data/battle_global_param.h"
 #include "game/data/game_data_root.h"
 #include "game/data/map_config.h"
 #include "game/map/map_gimmick_manager.h"
@@ -174,6 +177,38 @@ bool g_testHeroJoinedHere = false;
 // The last test's tear-down brought the program to its area's rest: the next test starts there.
 bool g_atRest = false;
 
+// The battle's hooks and tuning as a test found them. Tests swap in a status-effect lookup of
+// their own, an effect player that records, a damage spread of 0: one left behind by a test that
+// stopped half-way changes every later hit (a command whose status effect the lookup does not
+// know deals nothing), so the tear-down puts them back and fails the test that left them.
+struct BattleHooks {
+    vesk::BtlSteffLookupFn lookup = nullptr;
+    vesk::BtlEffectPlayFn player = nullptr;
+    vesk::CBattleGlobalParam tuning;
+};
+BattleHooks g_battleAtStart;
+
+BattleHooks CurrentBattleHooks() {
+    BattleHooks hooks;
+    hooks.lookup = vesk::SetBtlSteffLookup(nullptr);
+    vesk::SetBtlSteffLookup(hooks.lookup);
+    hooks.player = vesk::SetBtlEffectPlayer(nullptr);
+    vesk::SetBtlEffectPlayer(hooks.player);
+    hooks.tuning = vesk::GetBattleGlobalParam();
+    return hooks;
+}
+
+void PutBattleHooksBack() {
+    const BattleHooks now = CurrentBattleHooks();
+    if (now.lookup != g_battleAtStart.lookup) ADD_FAILURE() << "the test left the battle's status-effect lookup changed";
+    if (now.player != g_battleAtStart.player) ADD_FAILURE() << "the test left the battle's effect player changed";
+    if (now.tuning.damageRandomPercent != g_battleAtStart.tuning.damageRandomPercent)
+        ADD_FAILURE() << "the test left the battle's damage spread at " << now.tuning.damageRandomPercent;
+    vesk::SetBtlSteffLookup(g_battleAtStart.lookup);
+    vesk::SetBtlEffectPlayer(g_battleAtStart.player);
+    vesk::GetBattleGlobalParam() = g_battleAtStart.tuning;
+}
+
 }  // namespace
 
 // ---- Set-up and tear-down -------------------------------------------------------------------
@@ -187,6 +222,7 @@ void ProgramFrames::SetUp() {
     g_atRest = false;
     m_mapsAtStart = StrayMaps();
     m_heldAtStart = HeldState();
+    g_battleAtStart = CurrentBattleHooks();
 }
 
 void ProgramFrames::TearDown() {
@@ -213,6 +249,7 @@ void ProgramFrames::TearDown() {
         ADD_FAILURE() << "the test left " << battle->m_cmdObjList.GetCount() << " battle command objects";
         vesk::ClearCmdObjs(*battle, false);
     }
+    PutBattleHooksBack();
     // Maps the test made and did not release (the field's own come and go with its jumps).
     for (uint32_t index : StrayMaps()) {
         if (std::find(m_mapsAtStart.begin(), m_mapsAtStart.end(), index) != m_mapsAtStart.end()) continue;

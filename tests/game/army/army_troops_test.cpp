@@ -461,6 +461,40 @@ TEST_F(ArmyTroopTest, TheFrameMarksOfStandingUnitsGoAndTheScratchBufferIsTakenAf
     EXPECT_EQ(data->unitTable.workBuffer, nullptr);
 }
 
+// The battle's end and the data block's making leave every list of the unit area empty, the
+// third four-entry one (which no battle step uses) with the kept and pending ones.
+TEST_F(ArmyTroopTest, TheBattleEndAndTheAreasMakingEmptyItsKeptPendingAndSpareLists) {
+    auto fill = [this] {
+        const uint32_t troop = AddTroop("lists"_h, 0x04);
+        MakeUnit(11, troop, 0x04, 1);
+        data->unitTable.kept[2] = {4, 9, 50.0f, 0};
+        data->unitTable.pendingUnits[3] = {7, 8, 1};
+        data->unitTable.spare[1].words[2] = 5;
+        data->unitTable.spare[3].words[0] = 6;
+    };
+    auto expectEmpty = [this](const char* when) {
+        SCOPED_TRACE(when);
+        for (const ARMY_BTL_UNIT& unit : data->unitTable.units) EXPECT_EQ(unit.handle, 0u);
+        for (const ARMY_BTL_GROUP& troop : data->groups) EXPECT_EQ(troop.handle, 0u);
+        for (const ARMY_BTL_KEPT_UNIT& kept : data->unitTable.kept) EXPECT_TRUE(kept.troopId == 0 && kept.unitId == 0);
+        for (const ARMY_BTL_PENDING_UNIT& pending : data->unitTable.pendingUnits) EXPECT_EQ(pending.unit, 0u);
+        for (const ARMY_BTL_SPARE_UNIT_ENTRY& entry : data->unitTable.spare) {
+            for (const uint32_t word : entry.words) EXPECT_EQ(word, 0u);
+        }
+    };
+    fill();
+    ClearArmyUnitArea(*data);
+    expectEmpty("the battle's end");
+    EXPECT_NE(data->unitTable.workBuffer, nullptr);  // the scratch buffer stays until the block goes
+
+    fill();
+    ConstructArmyUnitArea(*data);
+    expectEmpty("the area made");
+    EXPECT_EQ(data->unitTable.workBuffer, nullptr);
+    ResetArmyUnitArea(*data);  // the battle's start takes it again
+    EXPECT_NE(data->unitTable.workBuffer, nullptr);
+}
+
 TEST_F(ArmyTroopTest, ATroopIsMadeFromItsSetUpAndItsAiConfigInEitherList) {
     auto* ai = root.Root().GetTable<GDSArmyBattleAiData>(GameDataSlot::ArmyBattleAiConfig);
     ArmyAiRecord plain[1] = {{0x10, nullptr, 0}};

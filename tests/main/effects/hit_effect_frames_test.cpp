@@ -2,6 +2,7 @@
 // battle's hit list applies it, shows its hit effect on the side the blow came from.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <vector>
 
 #include "engine/foundation/hash.h"
@@ -48,7 +49,29 @@ TEST_F(HitEffectFrames, ABlowOnTheFarSideOfAnEnemyShowsItsHitOnTheSideItCameFrom
     vesk::CBattleManager* battle = vesk::GetBattleManager();
     ASSERT_TRUE(world != nullptr && battle != nullptr);
     vesk::CMapObjectManager& objects = world->GetMapObjects();
+    vesk::CBtlCharaDataTable* table = vesk::GetBtlCharaDataTable();
     const uint32_t handle = RequestSampleCharacter(objects, "hit_place_foe");
+    uint32_t attacker = 0;
+    uint32_t target = 0;
+    const vesk::BtlSteffLookupFn previousLookup = vesk::SetBtlSteffLookup(&FramesTestSteffLookup);
+    const vesk::BtlEffectPlayFn previousPlayer = vesk::SetBtlEffectPlayer(&RecordHitEffect);
+    // What the test changes goes back however it ends: a hook, a character or a foe left behind
+    // would change the hits of the tests that follow (and take the foe's name from the next run).
+    struct Restore {
+        std::function<void()> run;
+        ~Restore() { run(); }
+    } restore{[&] {
+        vesk::SetBtlEffectPlayer(previousPlayer);
+        g_played.clear();
+        if (attacker != 0) battle->DeleteChara(attacker);
+        if (target != 0) battle->DeleteChara(target);
+        table->m_slots[250] = vesk::BtlCharaData{};
+        table->m_slots[251] = vesk::BtlCharaData{};
+        vesk::SetBattleGlobalParamDefaults();
+        vesk::SetBtlSteffLookup(previousLookup);
+        if (handle != 0) objects.DeleteMapObject(handle);
+        Frames(1);
+    }};
     vesk::MapObject* foe = objects.FindMapObjectByHandle(handle);
     ASSERT_NE(foe, nullptr);
     foe->position = TVector3(40.0f, 30.0f, 40.0f);
@@ -67,13 +90,10 @@ TEST_F(HitEffectFrames, ABlowOnTheFarSideOfAnEnemyShowsItsHitOnTheSideItCameFrom
     const TVector3 centre(placed.m[0][3], placed.m[1][3], placed.m[2][3]);
     const float width = 0.8f * model->GetLocalScale().x;
 
-    vesk::CBtlCharaDataTable* table = vesk::GetBtlCharaDataTable();
-    const vesk::BtlSteffLookupFn previousLookup = vesk::SetBtlSteffLookup(&FramesTestSteffLookup);
-    const vesk::BtlEffectPlayFn previousPlayer = vesk::SetBtlEffectPlayer(&RecordHitEffect);
     g_played.clear();
     vesk::GetBattleGlobalParam().damageRandomPercent = 0;
-    const uint32_t attacker = battle->AddEnemyChara(0, 0);
-    const uint32_t target = battle->AddEnemyChara(handle, 0);
+    attacker = battle->AddEnemyChara(0, 0);
+    target = battle->AddEnemyChara(handle, 0);
     ASSERT_TRUE(attacker != 0 && target != 0);
     battle->GetChara(attacker)->sideFlags = vesk::kBtlSideParty;
     battle->GetChara(attacker)->dataHandle = 250;
@@ -108,26 +128,17 @@ TEST_F(HitEffectFrames, ABlowOnTheFarSideOfAnEnemyShowsItsHitOnTheSideItCameFrom
     ASSERT_TRUE(battle->m_hitManager.RegisterBtlHit(hit));
     Frames(3);
     EXPECT_LT(table->m_slots[251].curHp, 1000u);
+    // The party's default hit, or its critical one: even a critical chance of 0 rolls a critical
+    // one draw in 101, and which draw the blow gets depends on the tests run before it.
     const PlayedHitEffect* shown = nullptr;
     for (const PlayedHitEffect& p : g_played) {
-        if (p.name == "default_hit"_h) shown = &p;
+        if (p.name == "default_hit"_h || p.name == "default_critical"_h) shown = &p;
     }
     ASSERT_NE(shown, nullptr);
     // On the near rim, within the spread: 10% of the width across, 2% of the height up and down.
     EXPECT_NEAR(shown->position.z, centre.z + width, 1e-3f);
     EXPECT_NEAR(shown->position.x, centre.x, 0.1f * width + 1e-3f);
     EXPECT_NEAR(shown->position.y, contact[1], 0.02f * 2.0f * model->GetLocalScale().y + 1e-3f);
-
-    vesk::SetBtlEffectPlayer(previousPlayer);
-    g_played.clear();
-    battle->DeleteChara(attacker);
-    battle->DeleteChara(target);
-    table->m_slots[250] = vesk::BtlCharaData{};
-    table->m_slots[251] = vesk::BtlCharaData{};
-    vesk::SetBattleGlobalParamDefaults();
-    vesk::SetBtlSteffLookup(previousLookup);
-    objects.DeleteMapObject(handle);
-    Frames(1);
 }
 
 }  // namespace
