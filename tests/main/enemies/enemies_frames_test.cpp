@@ -1,6 +1,7 @@
 // The enemy generate manager in the running program: a battle scene's start stands the
 // encounter's enemies around the battle centre as a formation group with its territory; in free
-// movement a symbol near the leader is handed to the enemy status display each frame.
+// movement a symbol near the leader is handed to the enemy status display each frame; a field
+// enemy roams under the NPC controller, whose step follows it every frame, until it engages.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -8,6 +9,7 @@
 #include "engine/foundation/hash.h"
 #include "game/battle/battle_manager.h"
 #include "game/battle/enemy_generate_manager.h"
+#include "game/field/npc_controller.h"
 #include "game/menu/battle_hud_menus.h"
 #include "game/menu/menu_access.h"
 #include "game/save/game_data_container.h"
@@ -124,6 +126,69 @@ TEST_F(EnemiesFrames, ASymbolNearTheLeaderIsHandedToTheStatusDisplay) {
     Frames(1);
     enemies.generationEnabled = generation;
     if (!statusWasOpen) vesk::CloseMenuScreen(vesk::kCharaStatusMenuName);
+    LeaveField();
+}
+
+TEST_F(EnemiesFrames, AFieldEnemyRoamsUnderTheNpcControllerUntilItEngages) {
+    constexpr uint32_t kGroup = 0x5EC6;
+    constexpr uint32_t kSlot = 0x5EC601;
+    LeaveField();
+    vesk::CSceneRpg* field = EnterField();
+    ASSERT_NE(field, nullptr);
+    ChangeFieldState(*field, vesk::kFieldStateMoveMain);
+    Frames(2);
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    const vesk::MapObject* leader = world != nullptr ? vesk::FindControlledMember(*world) : nullptr;
+    ASSERT_NE(leader, nullptr);
+    vesk::EnemyGenerateManager& enemies = vesk::GetEnemyGenerateManagerInstance();
+    const uint8_t generation = enemies.generationEnabled;
+    enemies.generationEnabled = 1;
+    vesk::GENERATE_GROUP_INFO* group = enemies.AddGenerateGroup(kGroup, vesk::kGenerateGroupField);
+    ASSERT_NE(group, nullptr);
+    group->maxAlive = 1;
+    vesk::GENERATE_CHARA_INFO* slot = enemies.AddGenerateChara(kSlot, kGroup);
+    ASSERT_NE(slot, nullptr);
+    slot->state = vesk::kGenerateReady;
+    slot->encountId = 1;  // chosen already
+    slot->level = 17;
+    slot->position[0] = leader->position.x + 40.0f;  // well out of its view of the party
+    slot->position[1] = leader->position.y;
+    slot->position[2] = leader->position.z;
+    Frames(3);
+    slot = enemies.FindChara(kSlot);
+    ASSERT_NE(slot, nullptr);
+    ASSERT_EQ(slot->state, vesk::kGenerateSpawned);
+    vesk::CCharaNpcController* npcs = vesk::GetNpcController();
+    ASSERT_NE(npcs, nullptr);
+    const vesk::CNpcData* npc = npcs->FindNpcData(kSlot);
+    ASSERT_NE(npc, nullptr);
+    EXPECT_EQ(npc->mapObjectHandle, slot->fieldObject);
+    EXPECT_EQ(npc->enemyEntry, 1);
+    // The NPC step reads the enemy's own object every frame.
+    vesk::MapObject* object = world->GetMapObjects().FindMapObjectByHandle(slot->fieldObject);
+    ASSERT_NE(object, nullptr);
+    object->position.z += 2.5f;
+    Frames(1);
+    npc = npcs->FindNpcData(kSlot);
+    ASSERT_NE(npc, nullptr);
+    EXPECT_FLOAT_EQ(npc->position.z, object->position.z);
+    EXPECT_NE(npc->stateByte & vesk::kNpcEnabled, 0);
+    // Engaged, it fights and stops roaming; out of the fight it roams again.
+    ASSERT_TRUE(enemies.SetCharaActive(kSlot, true));
+    Frames(1);
+    npc = npcs->FindNpcData(kSlot);
+    ASSERT_NE(npc, nullptr);
+    EXPECT_EQ(npc->stateByte & vesk::kNpcEnabled, 0);
+    ASSERT_TRUE(enemies.SetGroupActive(kGroup, false));
+    Frames(1);
+    npc = npcs->FindNpcData(kSlot);
+    ASSERT_NE(npc, nullptr);
+    EXPECT_NE(npc->stateByte & vesk::kNpcEnabled, 0);
+    // Its removal takes the entry with it.
+    enemies.DropGroup(kGroup);
+    Frames(1);
+    EXPECT_EQ(npcs->FindNpcData(kSlot), nullptr);
+    enemies.generationEnabled = generation;
     LeaveField();
 }
 
