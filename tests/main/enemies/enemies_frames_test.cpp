@@ -30,6 +30,34 @@ using varo::operator""_h;
 class EnemiesFrames : public test::ProgramFrames {
 protected:
     EnemiesFrames() : ProgramFrames(test::ProgramRest::kField) {}
+
+    // Free movement on a field entered afresh; its leader, or null.
+    const vesk::MapObject* EnterFreeMovement() {
+        LeaveField();
+        vesk::CSceneRpg* field = EnterField();
+        if (field == nullptr) return nullptr;
+        ChangeFieldState(*field, vesk::kFieldStateMoveMain);
+        Frames(2);
+        vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+        return world != nullptr ? vesk::FindControlledMember(*world) : nullptr;
+    }
+    // A group of the kind (at most one alive) whose one slot is ready with its enemy chosen, of
+    // level 17, `dx` east of the leader. Null when the lists refuse them.
+    vesk::GENERATE_CHARA_INFO* AddReadySlot(uint32_t groupId, uint32_t kind, uint32_t slotId,
+                                            const vesk::MapObject& leader, float dx) {
+        vesk::EnemyGenerateManager& enemies = vesk::GetEnemyGenerateManagerInstance();
+        vesk::GENERATE_GROUP_INFO* group = enemies.AddGenerateGroup(groupId, kind);
+        vesk::GENERATE_CHARA_INFO* slot = group != nullptr ? enemies.AddGenerateChara(slotId, groupId) : nullptr;
+        if (slot == nullptr) return nullptr;
+        group->maxAlive = 1;
+        slot->state = vesk::kGenerateReady;
+        slot->encountId = 1;  // chosen already
+        slot->level = 17;
+        slot->position[0] = leader.position.x + dx;
+        slot->position[1] = leader.position.y;
+        slot->position[2] = leader.position.z;
+        return slot;
+    }
 };
 
 TEST_F(EnemiesFrames, ABattleStartStandsTheEncountersEnemyAtTheBattleCentre) {
@@ -83,34 +111,20 @@ TEST_F(EnemiesFrames, ABattleStartStandsTheEncountersEnemyAtTheBattleCentre) {
 TEST_F(EnemiesFrames, ASymbolNearTheLeaderIsHandedToTheStatusDisplay) {
     constexpr uint32_t kGroup = 0x5EC5;
     constexpr uint32_t kSlot = 0x5EC501;
-    LeaveField();
-    vesk::CSceneRpg* field = EnterField();
-    ASSERT_NE(field, nullptr);
-    ChangeFieldState(*field, vesk::kFieldStateMoveMain);
-    Frames(2);
-    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
-    const vesk::MapObject* leader = world != nullptr ? vesk::FindControlledMember(*world) : nullptr;
+    const vesk::MapObject* leader = EnterFreeMovement();
     ASSERT_NE(leader, nullptr);
     const bool statusWasOpen = vesk::IsMenuScreenOpen(vesk::kCharaStatusMenuName);
     ASSERT_TRUE(vesk::OpenMenuScreen(vesk::kCharaStatusMenuName, 0));
     vesk::EnemyGenerateManager& enemies = vesk::GetEnemyGenerateManagerInstance();
     const uint8_t generation = enemies.generationEnabled;
     enemies.generationEnabled = 1;
-    vesk::GENERATE_GROUP_INFO* group = enemies.AddGenerateGroup(kGroup, vesk::kGenerateGroupSymbol);
-    ASSERT_NE(group, nullptr);
-    group->maxAlive = 1;
+    vesk::GENERATE_CHARA_INFO* slot = AddReadySlot(kGroup, vesk::kGenerateGroupSymbol, kSlot, *leader, 3.0f);
+    ASSERT_NE(slot, nullptr);
+    vesk::GENERATE_GROUP_INFO* group = enemies.FindEncounter(kGroup);
     group->appearByDistance = 1;
     group->areaB.x = leader->position.x;
     group->areaB.y = leader->position.y;
     group->areaB.z = leader->position.z;
-    vesk::GENERATE_CHARA_INFO* slot = enemies.AddGenerateChara(kSlot, kGroup);
-    ASSERT_NE(slot, nullptr);
-    slot->state = vesk::kGenerateReady;
-    slot->encountId = 1;  // chosen already
-    slot->level = 17;
-    slot->position[0] = leader->position.x + 3.0f;
-    slot->position[1] = leader->position.y;
-    slot->position[2] = leader->position.z;
     Frames(4);
     slot = enemies.FindChara(kSlot);
     ASSERT_NE(slot, nullptr);
@@ -132,28 +146,14 @@ TEST_F(EnemiesFrames, ASymbolNearTheLeaderIsHandedToTheStatusDisplay) {
 TEST_F(EnemiesFrames, AFieldEnemyRoamsUnderTheNpcControllerUntilItEngages) {
     constexpr uint32_t kGroup = 0x5EC6;
     constexpr uint32_t kSlot = 0x5EC601;
-    LeaveField();
-    vesk::CSceneRpg* field = EnterField();
-    ASSERT_NE(field, nullptr);
-    ChangeFieldState(*field, vesk::kFieldStateMoveMain);
-    Frames(2);
-    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
-    const vesk::MapObject* leader = world != nullptr ? vesk::FindControlledMember(*world) : nullptr;
+    const vesk::MapObject* leader = EnterFreeMovement();
     ASSERT_NE(leader, nullptr);
     vesk::EnemyGenerateManager& enemies = vesk::GetEnemyGenerateManagerInstance();
     const uint8_t generation = enemies.generationEnabled;
     enemies.generationEnabled = 1;
-    vesk::GENERATE_GROUP_INFO* group = enemies.AddGenerateGroup(kGroup, vesk::kGenerateGroupField);
-    ASSERT_NE(group, nullptr);
-    group->maxAlive = 1;
-    vesk::GENERATE_CHARA_INFO* slot = enemies.AddGenerateChara(kSlot, kGroup);
+    // Well out of its view of the party.
+    vesk::GENERATE_CHARA_INFO* slot = AddReadySlot(kGroup, vesk::kGenerateGroupField, kSlot, *leader, 40.0f);
     ASSERT_NE(slot, nullptr);
-    slot->state = vesk::kGenerateReady;
-    slot->encountId = 1;  // chosen already
-    slot->level = 17;
-    slot->position[0] = leader->position.x + 40.0f;  // well out of its view of the party
-    slot->position[1] = leader->position.y;
-    slot->position[2] = leader->position.z;
     Frames(3);
     slot = enemies.FindChara(kSlot);
     ASSERT_NE(slot, nullptr);
@@ -165,7 +165,7 @@ TEST_F(EnemiesFrames, AFieldEnemyRoamsUnderTheNpcControllerUntilItEngages) {
     EXPECT_EQ(npc->mapObjectHandle, slot->fieldObject);
     EXPECT_EQ(npc->enemyEntry, 1);
     // The NPC step reads the enemy's own object every frame.
-    vesk::MapObject* object = world->GetMapObjects().FindMapObjectByHandle(slot->fieldObject);
+    vesk::MapObject* object = vesk::GetScnGameWorld()->GetMapObjects().FindMapObjectByHandle(slot->fieldObject);
     ASSERT_NE(object, nullptr);
     object->position.z += 2.5f;
     Frames(1);
