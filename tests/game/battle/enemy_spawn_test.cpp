@@ -13,7 +13,9 @@
 #include "game/battle/enemy_npc_registration.h"
 #include "engine/foundation/hash.h"
 #include "game/data/battle_global_param.h"
+#include "game/data/kingdom_mode_config.h"
 #include "game/data/symbol_encount_config.h"
+#include "game/save/flag_queries.h"
 #include "game/field/behavior_world.h"
 #include "game/field/npc_controller.h"
 #include "engine/foundation/allocator.h"
@@ -397,6 +399,36 @@ TEST_F(EnemySpawnTest, EnemyNpcViewAndSpeedsComeFromTheEncounterTables) {
     group.kind = kGenerateGroupSymbol;
     group.seaGroup = 1;
     EXPECT_FLOAT_EQ(MakeEnemyNpcRegistration(slot, group, 1).viewDistance, 8.0f);
+    // With its record, its own view holds until both stealth researches are done; then the third
+    // stealth view replaces it.
+    const uint32_t stealth = varo::CalcNameHash("detect_view_sea_enemy_stealth_03");
+    DetectTypeRecord seaViews[] = {{view, 12.0f, 1.2f, 4.5f, 0}, {stealth, 3.0f, 0.4f, 1.0f, 1}};
+    SymbolEncountEnemyRecord seaSymbols[] = {{varo::CalcNameHash("ce01450"), 0, view, walk, run, 0}};
+    symbolTable->m_enemies.Init(seaSymbols, 1);
+    symbolTable->m_detectTypes.Init(seaViews, 2);
+    EXPECT_FLOAT_EQ(MakeEnemyNpcRegistration(slot, group, 1).viewDistance, 12.0f);
+    root.SetFlags(GameDataSlot::FlagConfig, kFlagListGlobalBit, {{"research_a_done", 1}, {"research_b_done", 2}});
+    KingdomAbilityRecord researches[2] = {};
+    researches[0].id = varo::CalcNameHash("ktech2103_01");
+    researches[0].hash2 = varo::CalcNameHash("research_a_done");
+    researches[1].id = varo::CalcNameHash("ktech2103_02");
+    researches[1].hash2 = varo::CalcNameHash("research_b_done");
+    uint16_t order[2] = {0, 1};
+    auto* kingdom = root.Root().GetTable<GDSKingdomModeConfig>(GameDataSlot::KingdomModeConfig);
+    kingdom->m_abilities.Init(researches, 2);
+    kingdom->m_abilities.AttachBlock(order, 2);
+    kingdom->m_abilities.SortIndexBlock();
+    kingdom->MarkLoaded(nullptr, 0);
+    SetGlobalBitFlag(&researches[0].hash2, 1);
+    // Only the first: its stealth view is not listed, so the defaults hold.
+    EXPECT_FLOAT_EQ(MakeEnemyNpcRegistration(slot, group, 1).viewDistance, 8.0f);
+    SetGlobalBitFlag(&researches[1].hash2, 1);
+    const EnemyNpcRegistration stealthy = MakeEnemyNpcRegistration(slot, group, 1);
+    EXPECT_FLOAT_EQ(stealthy.viewDistance, 3.0f);
+    EXPECT_FLOAT_EQ(stealthy.viewHalfAngle, 0.2f);
+    EXPECT_EQ(stealthy.mode, 0x1Au);
+    kingdom->ClearLists();
+    kingdom->ClearLoaded();
     root.Unload(GameDataSlot::SymbolEncountEnemyConfig);
     root.Unload(GameDataSlot::EncountEnemyConfig);
     symbolTable->ClearLists();
