@@ -110,6 +110,8 @@ struct BtlCharaWork {
     uint8_t active = 0;
     uint8_t activeSync = 0;
     uint8_t questTarget = 0;
+    uint8_t chasing = 0;  // it was chasing the party on the field when it engaged
+
     BTL_GENERATE_OPTIONS generateOptions;  // what its generate slot set
     // The command objects the character keeps alive frame by frame (handles; 0 empty).
     uint32_t cmdObjSlots[6] = {};

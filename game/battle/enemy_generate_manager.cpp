@@ -12,6 +12,7 @@
 #include "engine/object/object.h"
 #include "game/battle/battle_manager.h"
 #include "game/battle/btl_chara_setup.h"
+#include "game/battle/enemy_defeats.h"
 #include "game/battle/enemy_generate.h"
 #include "game/battle/enemy_generate_data.h"
 #include "game/battle/enemy_generate_internal.h"
@@ -424,6 +425,7 @@ bool EnemyGenerateManager::SetCharaActive(uint32_t slotId, bool active) {
 uint32_t EnemyGenerateManager::SyncActiveFlags(bool groupsOnly) {
     CBattleManager* battle = GetBattleManager();
     if (!groupsOnly && battle != nullptr) {
+        const IEnemyNpcEntries* npcs = Seam<IEnemyNpcEntries>::Get();
         // The party's battle characters, in record order (at most four).
         uint32_t party[4];
         uint32_t partyCount = 0;
@@ -442,6 +444,15 @@ uint32_t EnemyGenerateManager::SyncActiveFlags(bool groupsOnly) {
             if (chara->active != slot.active || (chara->activeSync != 0 && slot.active != 0)) {
                 chara->activeSync = 0;
                 chara->active = slot.active;
+                // An enemy joining the fight stops the party's followers where they are; its field
+                // figure stops roaming while it fights and roams again once it is out of it.
+                if (slot.active != 0) {
+                    if (CScnGameWorld* world = GetScnGameWorld()) world->GetFieldParty().StopAllMembers();
+                }
+                if (npcs != nullptr) {
+                    npcs->SetRoaming(slot.id, slot.active == 0);
+                    if (slot.active != 0 && npcs->IsChasing(slot.id)) chara->chasing = 1;
+                }
             }
         }
     }
@@ -781,6 +792,14 @@ void FillSpawnCreateInfo(MAP_OBJECT_DESC& desc, const GENERATE_CHARA_INFO& slot,
 }  // namespace
 
 namespace {
+// A field battle enemy or a symbol roams its area under the NPC controller, which also watches for
+// the party; a formation's enemies only fight. An entry made earlier is kept.
+void GiveRoamingEntry(const GENERATE_CHARA_INFO& slot, const GENERATE_GROUP_INFO* group, uint32_t handle) {
+    const IEnemyNpcEntries* npcs = Seam<IEnemyNpcEntries>::Get();
+    if (npcs == nullptr || group == nullptr || group->kind == kGenerateGroupFormation || npcs->HasEntry(slot.id)) return;
+    npcs->AddEnemyEntry(MakeEnemyNpcRegistration(slot, *group, handle));
+}
+
 // The slot's place and facing into the record, with the request that the model takes them.
 void RequestSpawnPlace(MapObject& object, const GENERATE_CHARA_INFO& slot) {
     object.position = varo::TVector3(slot.position[0], slot.position[1], slot.position[2]);
@@ -797,7 +816,10 @@ uint32_t EnemyGenerateManager::SpawnChara(uint32_t slotId) {
     if (slot->fieldObject != 0) {
         MapObject* object = objects->FindMapObjectByHandle(slot->fieldObject);
         if (object == nullptr) return 0;
-        if (object->charaId == GetSpawnModelId(group, *slot, nullptr)) return slot->fieldObject;
+        if (object->charaId == GetSpawnModelId(group, *slot, nullptr)) {
+            GiveRoamingEntry(*slot, group, slot->fieldObject);
+            return slot->fieldObject;
+        }
         RemoveChara(slotId);
         slot->fieldObject = 0;
         slot->battleChara = 0;
@@ -839,6 +861,7 @@ uint32_t EnemyGenerateManager::SpawnChara(uint32_t slotId) {
         SetupBtlCharaCollision(*battle, chara);  // its body joins the battle collision list
         enemy_data::CopyGenerateOptions(*slot, group, *work);
     }
+    GiveRoamingEntry(*slot, group, handle);
     // An extra enemy is placed again once it is registered, so its body stands where its slot says
     // whatever the registration did to the record.
     if (slot->extra != 0) {
@@ -872,6 +895,7 @@ bool EnemyGenerateManager::RemoveChara(uint32_t slotId) {
     GENERATE_CHARA_INFO* slot = FindChara(slotId);
     if (slot == nullptr) return false;
     spawnsChanged = 1;
+    if (const IEnemyNpcEntries* npcs = Seam<IEnemyNpcEntries>::Get()) npcs->RemoveEnemyEntry(slotId);
     if (CMapObjectManager* objects = slot->fieldObject != 0 ? GenerateObjects() : nullptr) {
         objects->DeleteMapObject(slot->fieldObject);
     }

@@ -1,5 +1,6 @@
-// The enemy generator's view of the field above it: whether an NPC entry's enemy goes at the end
-// of a battle scene, and the heads-up update it runs when its spawns or quest marks changed.
+// The enemy generator's view of the field above it: its roaming enemies' NPC entries (made,
+// removed, switched, asked whether they chase and whether their enemy goes at the end of a battle
+// scene), and the heads-up update it runs when its spawns or quest marks changed.
 #include "game/battle/enemy_defeats.h"
 #include "game/battle/enemy_generate.h"
 #include "game/field/field_hud.h"
@@ -17,6 +18,26 @@ public:
         const CCharaNpcController* npcs = GetNpcController();
         const CNpcData* npc = npcs != nullptr && id != 0 ? npcs->FindNpcData(id) : nullptr;
         return npc != nullptr && npc->removeAfterBattle != 0;
+    }
+    bool HasEntry(uint32_t id) const override {
+        const CCharaNpcController* npcs = GetNpcController();
+        return npcs != nullptr && npcs->FindNpcData(id) != nullptr;
+    }
+    bool AddEnemyEntry(const EnemyNpcRegistration& registration) const override {
+        CCharaNpcController* npcs = GetNpcController();
+        return npcs != nullptr && npcs->AddEnemyNpc(registration) != 0;
+    }
+    void RemoveEnemyEntry(uint32_t id) const override {
+        CCharaNpcController* npcs = GetNpcController();
+        const CNpcData* npc = npcs != nullptr ? npcs->FindNpcData(id) : nullptr;
+        if (npc != nullptr && npc->enemyEntry != 0) npcs->RemoveNpc(id);
+    }
+    void SetRoaming(uint32_t id, bool roaming) const override {
+        if (CCharaNpcController* npcs = GetNpcController()) npcs->SetEnemyNpcRoaming(id, roaming);
+    }
+    bool IsChasing(uint32_t id) const override {
+        const CCharaNpcController* npcs = GetNpcController();
+        return npcs != nullptr && npcs->IsEnemyNpcChasing(id);
     }
 };
 

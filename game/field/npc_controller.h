@@ -18,6 +18,7 @@
 namespace vesk {
 
 class CScnGameWorld;
+struct EnemyNpcRegistration;
 struct MapObject;
 
 inline constexpr uint32_t kNpcListCapacity = 256;
@@ -177,6 +178,16 @@ public:
     // The record of the id released (ReleaseNpc) and unlinked; nothing when absent.
     void RemoveNpcData(uint32_t npcId);
     void RemoveNpc(uint32_t npcId);
+    // A roaming enemy's entry on the enemy's own field object (kept where it stands): the
+    // registration's view, hearing, speeds and two areas (its wander area first), linked into the
+    // object world. The field object's handle, or 0 when the id is taken by an NPC of the map, the
+    // object is not live or the list is full.
+    uint32_t AddEnemyNpc(const EnemyNpcRegistration& registration);
+    // An enemy entry roams (its behaviour runs) or stands aside while its enemy fights; false
+    // without an enemy entry of the id.
+    bool SetEnemyNpcRoaming(uint32_t npcId, bool roaming);
+    // The entry's walker has started its pursuit of the party and its character is live.
+    bool IsEnemyNpcChasing(uint32_t npcId) const;
 
     // ---- per frame ----
     void UpdateNpcController(float dt);

@@ -11,6 +11,7 @@
 #include "game/world/map_object_model.h"
 #include "game/save/access/chara_appearance.h"
 #include "game/world/map_queries.h"
+#include "game/battle/enemy_npc_registration.h"
 #include "game/data/ai_type_config.h"
 #include "game/data/chara_tables.h"
 #include "game/save/game_data_container.h"
@@ -86,6 +87,18 @@ void ForEachAiEntry(const GDSAiTypeConfig& table, const AI_AI_INFO& info, F f) {
         if (entry == nullptr) break;
         f(*entry);
     }
+}
+
+// An enemy's area as a route point: its centre, its radius and, when its yaw holds, the yaw.
+NpcRoutePoint EnemyAreaPoint(const EnemyNpcArea& area) {
+    NpcRoutePoint point;
+    point.x = area.x;
+    point.y = area.y;
+    point.z = area.z;
+    point.radius = area.radius;
+    point.yaw = area.yaw;
+    point.flags = area.flag != 0 ? kNpcPointHasYaw : 0;
+    return point;
 }
 
 void MakeCharacterName(char (&out)[32], const char* format, uint32_t npcId) {
@@ -313,7 +326,7 @@ void CCharaNpcController::ReleaseNpc(CNpcData& record) {
     CScnGameWorld* world = GetScnGameWorld();
     if (world != nullptr) {
         CMapObjectManager& objects = world->GetMapObjects();
-        objects.DeleteMapObject(record.mapObjectHandle);
+        if (record.enemyEntry == 0) objects.DeleteMapObject(record.mapObjectHandle);
         objects.DeleteMapObject(record.attachHandle);
     }
     if (record.behaviorHandle != 0) {
@@ -332,6 +345,60 @@ void CCharaNpcController::RemoveNpcData(uint32_t npcId) {
 
 void CCharaNpcController::RemoveNpc(uint32_t npcId) {
     if (FindNpcData(npcId) != nullptr) RemoveNpcData(npcId);
+}
+
+// ---- roaming enemies ----
+
+uint32_t CCharaNpcController::AddEnemyNpc(const EnemyNpcRegistration& r) {
+    const MapObject* character = FindNpcCharacter(r.fieldObject);
+    if (character == nullptr || r.id == 0 || !m_npcs.IsCreated()) return 0;
+    if (const CNpcData* taken = FindNpcData(r.id); taken != nullptr && taken->enemyEntry == 0) return 0;
+    const NpcRoutePoint points[2] = {EnemyAreaPoint(r.wander), EnemyAreaPoint(r.placement)};
+    NpcPlacementRecord placement;
+    placement.nearDistance = r.viewDistance;
+    placement.nearHalfAngle = r.viewHalfAngle;
+    placement.hearing[0] = r.secondDistance;
+    placement.hearing[1] = r.secondHeight;
+    placement.hearingMode = r.secondMode;
+    placement.noticeFlags = r.viewFlag;
+    placement.spareTuning = r.viewValue;
+    placement.placementBytes[2] = r.viewByte;
+    placement.moveSpeed[0] = r.speedFactor1;
+    placement.moveSpeed[1] = r.speedFactor2;
+    placement.points = points;
+    placement.pointCount = 2;
+    NpcCreateInfo info;
+    info.npcId = r.id;
+    info.npcType = r.mode;
+    info.baseKind = r.profile;
+    info.characterId = r.modelId;
+    info.source.mode = kNpcSourcePlacement;
+    info.source.placement = &placement;
+    CNpcData* npc = AddNpcData(info);
+    if (npc == nullptr) return 0;
+    npc->enemyEntry = 1;
+    npc->characterId = r.modelId;
+    npc->nearHeight = r.findHeight;
+    npc->mapObjectHandle = r.fieldObject;
+    // The enemy stands where its generator placed it, not on its area's centre.
+    npc->position = character->position;
+    npc->yaw = character->GetYaw();
+    LinkNpcToWorld(*npc, 0);
+    npc->flags &= ~kNpcShown;
+    return r.fieldObject;
+}
+
+bool CCharaNpcController::SetEnemyNpcRoaming(uint32_t npcId, bool roaming) {
+    const CNpcData* npc = FindNpcData(npcId);
+    return npc != nullptr && npc->enemyEntry != 0 && EnableNpcBehaviour(npcId, roaming);
+}
+
+bool CCharaNpcController::IsEnemyNpcChasing(uint32_t npcId) const {
+    const CNpcData* npc = FindNpcData(npcId);
+    if (npc == nullptr || npc->enemyEntry == 0 || FindNpcCharacter(npc->mapObjectHandle) == nullptr) return false;
+    const CBehaviorWorld* world = GetBehaviorWorld();
+    const BEHAVIOR_HOME* home = world != nullptr ? world->FindHome(npc->behaviorHandle) : nullptr;
+    return home != nullptr && home->state >= kHomePursuitRequested;
 }
 
 // ---- appearance reloads ----

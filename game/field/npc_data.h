@@ -273,6 +273,9 @@ public:
     // An enemy's entry: its enemy is handed back to its generator when a battle scene ends. Kept
     // apart from the flags word, whose bit 0x40 binds the motions here.
     uint8_t removeAfterBattle = 0;
+    // An enemy generator's entry: its character is the enemy's own field object, which the
+    // generator made and removes; releasing the entry leaves it.
+    uint8_t enemyEntry = 0;
     // 5. Kind word: current 0-5, previous 6-11, base 12-19.
     uint32_t kindWord = 1u << 12;
     // 6. Motion.

@@ -359,6 +359,10 @@ void FieldParty::StopMember(FieldPartyMember& member) {
     member.wanderTimer = 15.0f + Random01() * 30.0f;
 }
 
+void FieldParty::StopAllMembers() {
+    for (FieldPartyMember& member : members) StopMember(member);
+}
+
 uint8_t FieldParty::GetMemberByte(uint32_t memberId) const {
     for (const FieldPartyMember& member : members) {
         if (member.objectHandle != 0 && member.memberId == memberId) return member.wait;

@@ -172,6 +172,8 @@ public:
     bool RequestEscortOff(uint32_t memberId);
     bool WarpMemberTo(CScnGameWorld& world, uint32_t memberHandle, const varo::TVector3& pos);
     void StopMember(FieldPartyMember& member);
+    // An enemy has joined the fight: every member's movement starts afresh (StopMember).
+    void StopAllMembers();
     void SetMemberValue(FieldPartyMember& member, uint8_t value) { member.wait = value; }
     // The member's wait byte; 0 for a member not in the party.
     uint8_t GetMemberByte(uint32_t memberId) const;

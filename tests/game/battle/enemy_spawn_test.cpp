@@ -10,6 +10,14 @@
 #include "game/battle/battle_chara_data.h"
 #include "game/battle/battle_manager.h"
 #include "game/battle/enemy_generate_manager.h"
+#include "game/battle/enemy_npc_registration.h"
+#include "engine/foundation/hash.h"
+#include "game/data/battle_global_param.h"
+#include "game/data/kingdom_mode_config.h"
+#include "game/data/symbol_encount_config.h"
+#include "game/save/flag_queries.h"
+#include "game/field/behavior_world.h"
+#include "game/field/npc_controller.h"
 #include "engine/foundation/allocator.h"
 #include "game/data/chara_tables.h"
 #include "game/data/encount_config.h"
@@ -192,6 +200,246 @@ TEST_F(EnemySpawnTest, AFormationsEnemiesAreRegisteredForTheirModels) {
     formations->ClearLists();
     layouts->ClearLists();
     varo::CurrentAreaId = previousArea;
+}
+
+// Field battle enemies and symbols roam under the NPC controller on their own field objects; a
+// formation's do not. Taking the entry away leaves the object, which is the enemy's.
+TEST_F(EnemySpawnTest, RoamingEnemiesGetAnNpcEntryOnTheirOwnObject) {
+    generator.AddGenerateGroup(3, kGenerateGroupFormation);
+    struct Case {
+        uint32_t slot, group;
+        bool entry;
+        uint32_t mode;
+    } cases[] = {{60, 1, true, 0x2}, {61, 2, true, 0x12}, {62, 3, false, 0}};
+    uint32_t handles[3] = {};
+    for (const Case& c : cases) {
+        const MapObject* object = Spawn(c.slot, c.group, 700);
+        ASSERT_NE(object, nullptr) << c.slot;
+        handles[&c - cases] = object->handle;
+        generator.FindChara(c.slot)->fieldObject = object->handle;
+        const CNpcData* npc = npcs->FindNpcData(c.slot);
+        ASSERT_EQ(npc != nullptr, c.entry) << c.slot;
+        if (npc == nullptr) continue;
+        EXPECT_EQ(npc->mapObjectHandle, object->handle);
+        EXPECT_EQ(npc->enemyEntry, 1);
+        EXPECT_EQ(npc->npcType, c.mode) << c.slot;
+        EXPECT_EQ(npc->BaseKind(), kNpcKindWander);
+        EXPECT_EQ(npc->characterId, 700u);
+        // It stays where its slot placed it.
+        EXPECT_FLOAT_EQ(npc->position.x, 4.0f);
+        EXPECT_FLOAT_EQ(npc->position.z, -2.0f);
+    }
+    // A second spawn on the live object keeps it and the one entry.
+    EXPECT_EQ(generator.SpawnChara(60), handles[0]);
+    EXPECT_NE(npcs->FindNpcData(60), nullptr);
+    ASSERT_TRUE(generator.RemoveChara(60));
+    EXPECT_EQ(npcs->FindNpcData(60), nullptr);
+    npcs->RemoveNpc(61);
+    EXPECT_NE(world->GetMapObjects().FindMapObjectByHandle(handles[1]), nullptr);
+}
+
+// The roam switch and the chase report reach only enemy entries.
+TEST_F(EnemySpawnTest, TheRoamSwitchStopsAndRestartsTheEnemyEntry) {
+    ASSERT_NE(Spawn(70, 1, 700), nullptr);
+    ASSERT_TRUE(npcs->SetEnemyNpcRoaming(70, false));
+    EXPECT_EQ(npcs->FindNpcData(70)->stateByte & kNpcEnabled, 0);
+    ASSERT_TRUE(npcs->SetEnemyNpcRoaming(70, true));
+    EXPECT_NE(npcs->FindNpcData(70)->stateByte & kNpcEnabled, 0);
+    EXPECT_FALSE(npcs->IsEnemyNpcChasing(70));  // it has not seen the party
+    AddNpcRecord(71, 0, 1, 0);
+    EXPECT_FALSE(npcs->SetEnemyNpcRoaming(71, false));  // a map NPC is not switched
+    EXPECT_NE(npcs->FindNpcData(71)->stateByte & kNpcEnabled, 0);
+}
+
+// Engaging stops the enemy's roaming and the party's followers, and marks a battle character that
+// engaged while its figure chased the party; leaving the fight lets it roam again.
+TEST_F(EnemySpawnTest, EngagingSwitchesTheRoamingAndTakesTheChase) {
+    CBehaviorWorld walkers;
+    ASSERT_TRUE(walkers.Init());
+    CBehaviorWorld* previousWalkers = SetBehaviorWorld(&walkers);
+    ASSERT_NE(Spawn(90, 1, 700), nullptr);
+    ASSERT_NE(Spawn(91, 1, 700), nullptr);
+    const CNpcData* npc = npcs->FindNpcData(90);
+    ASSERT_NE(npc, nullptr);
+    BEHAVIOR_HOME* home = walkers.FindHome(npc->behaviorHandle);
+    ASSERT_NE(home, nullptr);
+    home->state = kHomePursuing;
+    FieldPartyMember& follower = world->GetFieldParty().members[1];
+    follower.hasGoal = 1;
+    follower.moveClass = kFollowerStand + 1;
+    ASSERT_TRUE(generator.SetCharaActive(90, true));
+    generator.SyncActiveFlags(false);
+    const BtlCharaWork* chasing = battle->GetChara(generator.FindChara(90)->battleChara);
+    const BtlCharaWork* other = battle->GetChara(generator.FindChara(91)->battleChara);
+    ASSERT_NE(chasing, nullptr);
+    ASSERT_NE(other, nullptr);
+    EXPECT_EQ(chasing->active, 1);
+    EXPECT_EQ(chasing->chasing, 1);
+    EXPECT_EQ(other->chasing, 0);  // it was not chasing
+    EXPECT_EQ(npcs->FindNpcData(90)->stateByte & kNpcEnabled, 0);
+    EXPECT_EQ(follower.hasGoal, 0);
+    EXPECT_EQ(follower.moveClass, kFollowerStand);
+    ASSERT_TRUE(generator.SetGroupActive(1, false));
+    generator.SyncActiveFlags(false);
+    EXPECT_EQ(chasing->active, 0);
+    EXPECT_NE(npcs->FindNpcData(90)->stateByte & kNpcEnabled, 0);
+    generator.Reset();
+    SetBehaviorWorld(previousWalkers);
+}
+
+// What the entry is given: the mode by the group's kind and the sea, the profile, the two areas.
+TEST_F(EnemySpawnTest, EnemyNpcRegistrationFollowsGroupAndSlot) {
+    GENERATE_GROUP_INFO group;
+    group.areaB.x = 10.0f;
+    group.areaB.z = 20.0f;
+    group.areaB.yaw = 1.0f;
+    group.areaB.a = 5.0f;
+    group.areaC.kind = AreaShape::kBox;
+    group.areaC.x = -3.0f;
+    group.areaC.a = 6.0f;
+    group.areaC.c = 2.5f;
+    struct Case {
+        uint32_t kind;
+        uint8_t sea, extra, stationary;
+        uint64_t entryValue;
+        float position;
+        uint32_t charaParam;
+        uint32_t mode, profile;
+        float wanderX, wanderRadius;
+    } cases[] = {
+        {kGenerateGroupField, 0, 0, 0, 0, 4.0f, 0, 0x2, 5, 4.0f, 1.5f},      // its own spot and spawn radius
+        {kGenerateGroupSymbol, 0, 0, 0, 0, 4.0f, 0, 0x12, 5, 4.0f, 1.5f},
+        {kGenerateGroupSymbol, 1, 0, 0, 0, 4.0f, 0, 0x1A, 5, 4.0f, 1.5f},    // a sea symbol
+        {kGenerateGroupField, 0, 0, 0, 7, 0.0f, 0, 0x2, 5, 10.0f, 2.0f},     // an entry at the origin: the territory
+        {kGenerateGroupField, 0, 1, 0, 0, 4.0f, 0, 0x2, 5, 10.0f, 4.0f},     // an extra: 0.8 of the territory
+        {kGenerateGroupField, 0, 0, 1, 0, 4.0f, 0, 0x2, 3, 4.0f, 1.5f},      // stationary
+        {kGenerateGroupField, 0, 0, 0, 0, 4.0f, varo::CalcNameHash("para_cb00300"), 0x2, 3, 4.0f, 1.5f},
+    };
+    for (const Case& c : cases) {
+        group.kind = c.kind;
+        group.seaGroup = c.sea;
+        GENERATE_CHARA_INFO slot;
+        slot.id = 80;
+        slot.charaBaseId = 700;
+        slot.level = 12;
+        slot.extra = c.extra;
+        slot.stationary = c.stationary;
+        slot.entryValue = c.entryValue;
+        slot.charaParamId = c.charaParam;
+        slot.position[0] = c.position;
+        slot.spawnExtra[0] = 1.5f;
+        const EnemyNpcRegistration r = MakeEnemyNpcRegistration(slot, group, 0x1234);
+        const std::string at = std::to_string(&c - cases);
+        EXPECT_EQ(r.fieldObject, 0x1234u);
+        EXPECT_EQ(r.id, 80u);
+        EXPECT_EQ(r.mode, c.mode) << at;
+        EXPECT_EQ(r.profile, c.profile) << at;
+        EXPECT_EQ(r.modelId, c.sea != 0 ? varo::CalcNameHash("ce01450") : 700u) << at;
+        EXPECT_EQ(r.level, 12);
+        EXPECT_EQ(r.levelDifference, 4);
+        EXPECT_FLOAT_EQ(r.findHeight, GetBattleGlobalParam().npcEnemyFindHeightEx);
+        EXPECT_FLOAT_EQ(r.wander.x, c.wanderX) << at;
+        EXPECT_FLOAT_EQ(r.wander.radius, c.wanderRadius) << at;
+        if (c.stationary != 0) {
+            EXPECT_EQ(r.wander.flag, 0);
+            EXPECT_FLOAT_EQ(r.placement.x, r.wander.x);
+            EXPECT_FLOAT_EQ(r.placement.halfDepth, 0.0f);
+        } else {
+            EXPECT_EQ(r.wander.flag, 1);
+            EXPECT_FLOAT_EQ(r.placement.x, -3.0f) << at;
+            EXPECT_FLOAT_EQ(r.placement.radius, 6.0f);
+            EXPECT_FLOAT_EQ(r.placement.halfDepth, 2.5f);
+        }
+        // Without enemy encounter tables the defaults hold.
+        EXPECT_FLOAT_EQ(r.viewDistance, 8.0f);
+        EXPECT_FLOAT_EQ(r.viewHalfAngle, 0.87266463f);
+        EXPECT_FLOAT_EQ(r.speedFactor1, 0.5f);
+        EXPECT_FLOAT_EQ(r.speedFactor2, 1.0f);
+    }
+}
+
+// The enemy encounter tables give a kind's view (half its full angle) and speeds: a symbol's
+// walking and running speeds and its view byte, a field enemy's walking speed only.
+TEST_F(EnemySpawnTest, EnemyNpcViewAndSpeedsComeFromTheEncounterTables) {
+    const uint32_t view = varo::CalcNameHash("detect_a");
+    const uint32_t walk = varo::CalcNameHash("speed_walk");
+    const uint32_t run = varo::CalcNameHash("speed_run");
+    DetectTypeRecord views[] = {{view, 12.0f, 1.2f, 4.5f, 0}};
+    SpeedTypeRecord speeds[] = {{walk, 0.7f}, {run, 2.5f}};
+    SymbolEncountEnemyRecord symbols[] = {{700, 0, view, walk, run, 1}};
+    EncountEnemyRecord fields[] = {{700, 0, view, walk}};
+    auto* symbolTable = root.Root().GetTable<GDSSymbolEncountEnemyConfig>(GameDataSlot::SymbolEncountEnemyConfig);
+    symbolTable->m_enemies.Init(symbols, 1);
+    symbolTable->m_detectTypes.Init(views, 1);
+    symbolTable->m_speedTypes.Init(speeds, 2);
+    symbolTable->MarkLoaded(nullptr, 0);
+    auto* fieldTable = root.Root().GetTable<GDSEncountEnemyConfig>(GameDataSlot::EncountEnemyConfig);
+    fieldTable->m_enemies.Init(fields, 1);
+    fieldTable->m_detectTypes.Init(views, 1);
+    fieldTable->m_speedTypes.Init(speeds, 2);
+    fieldTable->MarkLoaded(nullptr, 0);
+    GENERATE_GROUP_INFO group;
+    GENERATE_CHARA_INFO slot;
+    slot.charaBaseId = 700;
+    for (uint32_t kind : {kGenerateGroupSymbol, kGenerateGroupField}) {
+        group.kind = kind;
+        const EnemyNpcRegistration r = MakeEnemyNpcRegistration(slot, group, 1);
+        EXPECT_FLOAT_EQ(r.viewDistance, 12.0f) << kind;
+        EXPECT_FLOAT_EQ(r.secondDistance, 12.0f);
+        EXPECT_FLOAT_EQ(r.viewHalfAngle, 0.6f);
+        EXPECT_FLOAT_EQ(r.viewValue, 4.5f);
+        EXPECT_EQ(r.viewFlag, 0);
+        EXPECT_FLOAT_EQ(r.speedFactor1, 0.7f);
+        EXPECT_FLOAT_EQ(r.speedFactor2, kind == kGenerateGroupSymbol ? 2.5f : 1.0f) << kind;
+        EXPECT_EQ(r.viewByte, kind == kGenerateGroupSymbol ? 1 : 0) << kind;
+        EXPECT_FLOAT_EQ(r.findHeight, kind == kGenerateGroupSymbol ? GetBattleGlobalParam().npcEnemyFindHeightExInField
+                                                                    : GetBattleGlobalParam().npcEnemyFindHeightEx);
+    }
+    // A sea symbol is its own model: the tables hold nothing of it, the defaults stay.
+    group.kind = kGenerateGroupSymbol;
+    group.seaGroup = 1;
+    EXPECT_FLOAT_EQ(MakeEnemyNpcRegistration(slot, group, 1).viewDistance, 8.0f);
+    // With its record, its own view holds until both stealth researches are done; then the third
+    // stealth view replaces it.
+    const uint32_t stealth = varo::CalcNameHash("detect_view_sea_enemy_stealth_03");
+    DetectTypeRecord seaViews[] = {{view, 12.0f, 1.2f, 4.5f, 0}, {stealth, 3.0f, 0.4f, 1.0f, 1}};
+    SymbolEncountEnemyRecord seaSymbols[] = {{varo::CalcNameHash("ce01450"), 0, view, walk, run, 0}};
+    symbolTable->m_enemies.Init(seaSymbols, 1);
+    symbolTable->m_detectTypes.Init(seaViews, 2);
+    EXPECT_FLOAT_EQ(MakeEnemyNpcRegistration(slot, group, 1).viewDistance, 12.0f);
+    root.SetFlags(GameDataSlot::FlagConfig, kFlagListGlobalBit, {{"research_a_done", 1}, {"research_b_done", 2}});
+    KingdomAbilityRecord researches[2] = {};
+    researches[0].id = varo::CalcNameHash("ktech2103_01");
+    researches[0].hash2 = varo::CalcNameHash("research_a_done");
+    researches[1].id = varo::CalcNameHash("ktech2103_02");
+    researches[1].hash2 = varo::CalcNameHash("research_b_done");
+    uint16_t order[2] = {0, 1};
+    auto* kingdom = root.Root().GetTable<GDSKingdomModeConfig>(GameDataSlot::KingdomModeConfig);
+    kingdom->m_abilities.Init(researches, 2);
+    kingdom->m_abilities.AttachBlock(order, 2);
+    kingdom->m_abilities.SortIndexBlock();
+    kingdom->MarkLoaded(nullptr, 0);
+    SetGlobalBitFlag(&researches[0].hash2, 1);
+    // Only the first: its stealth view is not listed, so the defaults hold.
+    EXPECT_FLOAT_EQ(MakeEnemyNpcRegistration(slot, group, 1).viewDistance, 8.0f);
+    SetGlobalBitFlag(&researches[1].hash2, 1);
+    const EnemyNpcRegistration stealthy = MakeEnemyNpcRegistration(slot, group, 1);
+    EXPECT_FLOAT_EQ(stealthy.viewDistance, 3.0f);
+    EXPECT_FLOAT_EQ(stealthy.viewHalfAngle, 0.2f);
+    EXPECT_EQ(stealthy.mode, 0x1Au);
+    kingdom->ClearLists();
+    kingdom->ClearLoaded();
+    root.Unload(GameDataSlot::SymbolEncountEnemyConfig);
+    root.Unload(GameDataSlot::EncountEnemyConfig);
+    symbolTable->ClearLists();
+    fieldTable->ClearLists();
+}
+
+TEST(EnemySeaStealth, TheResearchesDoneChooseTheView) {
+    EXPECT_EQ(SeaStealthView(true, true), varo::CalcNameHash("detect_view_sea_enemy_stealth_03"));
+    EXPECT_EQ(SeaStealthView(true, false), varo::CalcNameHash("detect_view_sea_enemy_stealth_01"));
+    EXPECT_EQ(SeaStealthView(false, true), varo::CalcNameHash("detect_view_sea_enemy_stealth_02"));
+    EXPECT_EQ(SeaStealthView(false, false), 0u);
 }
 
 }  // namespace

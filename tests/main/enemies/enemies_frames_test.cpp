@@ -1,6 +1,7 @@
 // The enemy generate manager in the running program: a battle scene's start stands the
 // encounter's enemies around the battle centre as a formation group with its territory; in free
-// movement a symbol near the leader is handed to the enemy status display each frame.
+// movement a symbol near the leader is handed to the enemy status display each frame; a field
+// enemy roams under the NPC controller, whose step follows it every frame, until it engages.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -8,6 +9,7 @@
 #include "engine/foundation/hash.h"
 #include "game/battle/battle_manager.h"
 #include "game/battle/enemy_generate_manager.h"
+#include "game/field/npc_controller.h"
 #include "game/menu/battle_hud_menus.h"
 #include "game/menu/menu_access.h"
 #include "game/save/game_data_container.h"
@@ -28,6 +30,34 @@ using varo::operator""_h;
 class EnemiesFrames : public test::ProgramFrames {
 protected:
     EnemiesFrames() : ProgramFrames(test::ProgramRest::kField) {}
+
+    // Free movement on a field entered afresh; its leader, or null.
+    const vesk::MapObject* EnterFreeMovement() {
+        LeaveField();
+        vesk::CSceneRpg* field = EnterField();
+        if (field == nullptr) return nullptr;
+        ChangeFieldState(*field, vesk::kFieldStateMoveMain);
+        Frames(2);
+        vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+        return world != nullptr ? vesk::FindControlledMember(*world) : nullptr;
+    }
+    // A group of the kind (at most one alive) whose one slot is ready with its enemy chosen, of
+    // level 17, `dx` east of the leader. Null when the lists refuse them.
+    vesk::GENERATE_CHARA_INFO* AddReadySlot(uint32_t groupId, uint32_t kind, uint32_t slotId,
+                                            const vesk::MapObject& leader, float dx) {
+        vesk::EnemyGenerateManager& enemies = vesk::GetEnemyGenerateManagerInstance();
+        vesk::GENERATE_GROUP_INFO* group = enemies.AddGenerateGroup(groupId, kind);
+        vesk::GENERATE_CHARA_INFO* slot = group != nullptr ? enemies.AddGenerateChara(slotId, groupId) : nullptr;
+        if (slot == nullptr) return nullptr;
+        group->maxAlive = 1;
+        slot->state = vesk::kGenerateReady;
+        slot->encountId = 1;  // chosen already
+        slot->level = 17;
+        slot->position[0] = leader.position.x + dx;
+        slot->position[1] = leader.position.y;
+        slot->position[2] = leader.position.z;
+        return slot;
+    }
 };
 
 TEST_F(EnemiesFrames, ABattleStartStandsTheEncountersEnemyAtTheBattleCentre) {
@@ -81,34 +111,20 @@ TEST_F(EnemiesFrames, ABattleStartStandsTheEncountersEnemyAtTheBattleCentre) {
 TEST_F(EnemiesFrames, ASymbolNearTheLeaderIsHandedToTheStatusDisplay) {
     constexpr uint32_t kGroup = 0x5EC5;
     constexpr uint32_t kSlot = 0x5EC501;
-    LeaveField();
-    vesk::CSceneRpg* field = EnterField();
-    ASSERT_NE(field, nullptr);
-    ChangeFieldState(*field, vesk::kFieldStateMoveMain);
-    Frames(2);
-    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
-    const vesk::MapObject* leader = world != nullptr ? vesk::FindControlledMember(*world) : nullptr;
+    const vesk::MapObject* leader = EnterFreeMovement();
     ASSERT_NE(leader, nullptr);
     const bool statusWasOpen = vesk::IsMenuScreenOpen(vesk::kCharaStatusMenuName);
     ASSERT_TRUE(vesk::OpenMenuScreen(vesk::kCharaStatusMenuName, 0));
     vesk::EnemyGenerateManager& enemies = vesk::GetEnemyGenerateManagerInstance();
     const uint8_t generation = enemies.generationEnabled;
     enemies.generationEnabled = 1;
-    vesk::GENERATE_GROUP_INFO* group = enemies.AddGenerateGroup(kGroup, vesk::kGenerateGroupSymbol);
-    ASSERT_NE(group, nullptr);
-    group->maxAlive = 1;
+    vesk::GENERATE_CHARA_INFO* slot = AddReadySlot(kGroup, vesk::kGenerateGroupSymbol, kSlot, *leader, 3.0f);
+    ASSERT_NE(slot, nullptr);
+    vesk::GENERATE_GROUP_INFO* group = enemies.FindEncounter(kGroup);
     group->appearByDistance = 1;
     group->areaB.x = leader->position.x;
     group->areaB.y = leader->position.y;
     group->areaB.z = leader->position.z;
-    vesk::GENERATE_CHARA_INFO* slot = enemies.AddGenerateChara(kSlot, kGroup);
-    ASSERT_NE(slot, nullptr);
-    slot->state = vesk::kGenerateReady;
-    slot->encountId = 1;  // chosen already
-    slot->level = 17;
-    slot->position[0] = leader->position.x + 3.0f;
-    slot->position[1] = leader->position.y;
-    slot->position[2] = leader->position.z;
     Frames(4);
     slot = enemies.FindChara(kSlot);
     ASSERT_NE(slot, nullptr);
@@ -124,6 +140,55 @@ TEST_F(EnemiesFrames, ASymbolNearTheLeaderIsHandedToTheStatusDisplay) {
     Frames(1);
     enemies.generationEnabled = generation;
     if (!statusWasOpen) vesk::CloseMenuScreen(vesk::kCharaStatusMenuName);
+    LeaveField();
+}
+
+TEST_F(EnemiesFrames, AFieldEnemyRoamsUnderTheNpcControllerUntilItEngages) {
+    constexpr uint32_t kGroup = 0x5EC6;
+    constexpr uint32_t kSlot = 0x5EC601;
+    const vesk::MapObject* leader = EnterFreeMovement();
+    ASSERT_NE(leader, nullptr);
+    vesk::EnemyGenerateManager& enemies = vesk::GetEnemyGenerateManagerInstance();
+    const uint8_t generation = enemies.generationEnabled;
+    enemies.generationEnabled = 1;
+    // Well out of its view of the party.
+    vesk::GENERATE_CHARA_INFO* slot = AddReadySlot(kGroup, vesk::kGenerateGroupField, kSlot, *leader, 40.0f);
+    ASSERT_NE(slot, nullptr);
+    Frames(3);
+    slot = enemies.FindChara(kSlot);
+    ASSERT_NE(slot, nullptr);
+    ASSERT_EQ(slot->state, vesk::kGenerateSpawned);
+    vesk::CCharaNpcController* npcs = vesk::GetNpcController();
+    ASSERT_NE(npcs, nullptr);
+    const vesk::CNpcData* npc = npcs->FindNpcData(kSlot);
+    ASSERT_NE(npc, nullptr);
+    EXPECT_EQ(npc->mapObjectHandle, slot->fieldObject);
+    EXPECT_EQ(npc->enemyEntry, 1);
+    // The NPC step reads the enemy's own object every frame.
+    vesk::MapObject* object = vesk::GetScnGameWorld()->GetMapObjects().FindMapObjectByHandle(slot->fieldObject);
+    ASSERT_NE(object, nullptr);
+    object->position.z += 2.5f;
+    Frames(1);
+    npc = npcs->FindNpcData(kSlot);
+    ASSERT_NE(npc, nullptr);
+    EXPECT_FLOAT_EQ(npc->position.z, object->position.z);
+    EXPECT_NE(npc->stateByte & vesk::kNpcEnabled, 0);
+    // Engaged, it fights and stops roaming; out of the fight it roams again.
+    ASSERT_TRUE(enemies.SetCharaActive(kSlot, true));
+    Frames(1);
+    npc = npcs->FindNpcData(kSlot);
+    ASSERT_NE(npc, nullptr);
+    EXPECT_EQ(npc->stateByte & vesk::kNpcEnabled, 0);
+    ASSERT_TRUE(enemies.SetGroupActive(kGroup, false));
+    Frames(1);
+    npc = npcs->FindNpcData(kSlot);
+    ASSERT_NE(npc, nullptr);
+    EXPECT_NE(npc->stateByte & vesk::kNpcEnabled, 0);
+    // Its removal takes the entry with it.
+    enemies.DropGroup(kGroup);
+    Frames(1);
+    EXPECT_EQ(npcs->FindNpcData(kSlot), nullptr);
+    enemies.generationEnabled = generation;
     LeaveField();
 }
 
