@@ -207,6 +207,17 @@ void ResetBattleCmdPalletFocus() {
     if (CMenuBattle* menu = GetBattleMenu()) menu->ResetPaletteFocus();
 }
 
+void CloseExpandedBattleCmdPallets() {
+    CMenuBattle* menu = GetBattleMenu();
+    if (menu == nullptr) return;
+    for (uint32_t i = 0; i < 2; ++i) {
+        if (menu->Pallets(i)->GetMode() == CMenuBattleCommandPallet::kModeExpanded) {
+            menu->ClosePaletteGuides();
+            return;
+        }
+    }
+}
+
 void SelectBattleCmdPalletSlot(uint32_t slot) {
     if (CMenuBattle* menu = GetBattleMenu()) menu->SelectPaletteSlot(slot);
 }

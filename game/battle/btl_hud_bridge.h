@@ -62,6 +62,8 @@ void ResetBattleCmdPallets();
 // takes control.
 void StopBattleCmdPalletClicks();
 void ResetBattleCmdPalletFocus();
+// Off the battle maps no palette stays expanded: one that is (with its guide) closes at once.
+void CloseExpandedBattleCmdPallets();
 // A command button pressed on the shown palette: both palettes decide the slot.
 void SelectBattleCmdPalletSlot(uint32_t slot);
 // The enemy panels' init value.
