@@ -208,6 +208,9 @@ void ResetBattleCmdPalletFocus() {
 }
 
 void CloseExpandedBattleCmdPallets() {
+    // A heads-up that is up keeps its palettes: the screen rests them itself.
+    const CBattleManager* battle = GetBattleManager();
+    if (battle != nullptr && battle->m_hudBridge.state == BTL_HUD_BRIDGE::kShown) return;
     CMenuBattle* menu = GetBattleMenu();
     if (menu == nullptr) return;
     for (uint32_t i = 0; i < 2; ++i) {

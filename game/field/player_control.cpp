@@ -251,9 +251,10 @@ void FieldPlayerCtrl::Update(CScnGameWorld& world, PlayerInputState& input, floa
     if (IsPlayerMapKind248(mapKind)) {
         battleResult = UpdateBattle(world, input, dt);
     } else {
-        // No battle: the palettes rest, and one left expanded closes.
+        // No battle: the palettes rest, and one left expanded closes at once (not while the
+        // palette key holds it up: the screen expands what the key holds).
         input.battle.ClearPalletRequests();
-        CloseExpandedBattleCmdPallets();
+        if (input.palletShown == 0) CloseExpandedBattleCmdPallets();
     }
     if (mapKind == kMapKindWorld) {
         if (ChangeChara(world, input)) battleResult = kBattleResultCharaChanged;
