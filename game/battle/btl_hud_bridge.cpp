@@ -216,6 +216,7 @@ void CloseExpandedBattleCmdPallets() {
     for (uint32_t i = 0; i < 2; ++i) {
         if (menu->Pallets(i)->GetMode() == CMenuBattleCommandPallet::kModeExpanded) {
             menu->ClosePaletteGuides();
+            menu->ResetPaletteFocus();  // closed, they rest
             return;
         }
     }
