@@ -13,6 +13,7 @@
 #include "game/chara/chara_action.h"
 #include "game/chara/ride_chara_ctrl.h"
 #include "game/effect/chr_always_eff.h"
+#include "game/save/funya_ctrl_flags.h"
 #include "game/save/game_data_container.h"
 #include "game/save/inventory_status.h"
 #include "game/save/party_status.h"
@@ -368,6 +369,31 @@ TEST_F(PlayerInputFrames, TheBattleFrameAsksThePalettesRunsTheComboWindowAndAvoi
     battle->supportGaugeOn = savedGaugeOn;
     battle->supportGauge = savedGauge;
     clearCommands();
+
+    // Out of action (falling) the step asks a shown palette afresh before it hands the control
+    // on (here the change is forbidden by control flag bit 5).
+    data->partyStatus.work.battle.encounterId = 0xB1A1;
+    bindToSpace(vesk::kCmdBtlPallet);
+    plat::input::SetKeyDown(' ', true);
+    Frames(1);
+    EXPECT_EQ(input.palletShown, 1);
+    EXPECT_EQ(input.battle.palletMode[0], vesk::BTL_PLAYER_INPUT::kPalletExpanded);
+    const uint32_t savedFlags = vesk::GetFunyaCtrlFlagWord();
+    vesk::SetFunyaCtrlFlagWord(savedFlags | (1u << 5));
+    input.battle.palletMode[0] = 0;
+    input.battle.decidedSlot = 1;
+    chara = battle->GetChara(charaHandle);
+    ASSERT_NE(chara, nullptr);
+    chara->dying = 1;
+    data->partyStatus.work.battle.encounterId = 0xB1A1;  // no such group: each frame drops it
+    Frames(1);
+    EXPECT_EQ(input.battle.palletMode[0], vesk::BTL_PLAYER_INPUT::kPalletExpanded);
+    EXPECT_EQ(input.battle.decidedSlot, -1);
+    EXPECT_EQ(world->GetPlayerCtrl().memberLostRequest, 0);
+    if (vesk::BtlCharaWork* again = battle->GetChara(charaHandle)) again->dying = 0;
+    vesk::SetFunyaCtrlFlagWord(savedFlags);
+    plat::input::SetKeyDown(' ', false);
+    data->partyStatus.work.battle.encounterId = 0;
 
     input.SetActionBits(bits);
     Frames(1);
