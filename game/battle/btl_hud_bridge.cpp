@@ -207,6 +207,21 @@ void ResetBattleCmdPalletFocus() {
     if (CMenuBattle* menu = GetBattleMenu()) menu->ResetPaletteFocus();
 }
 
+void CloseExpandedBattleCmdPallets() {
+    // A heads-up that is up keeps its palettes: the screen rests them itself.
+    const CBattleManager* battle = GetBattleManager();
+    if (battle != nullptr && battle->m_hudBridge.state == BTL_HUD_BRIDGE::kShown) return;
+    CMenuBattle* menu = GetBattleMenu();
+    if (menu == nullptr) return;
+    for (uint32_t i = 0; i < 2; ++i) {
+        if (menu->Pallets(i)->GetMode() == CMenuBattleCommandPallet::kModeExpanded) {
+            menu->ClosePaletteGuides();
+            menu->ResetPaletteFocus();  // closed, they rest
+            return;
+        }
+    }
+}
+
 void SelectBattleCmdPalletSlot(uint32_t slot) {
     if (CMenuBattle* menu = GetBattleMenu()) menu->SelectPaletteSlot(slot);
 }

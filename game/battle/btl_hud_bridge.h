@@ -62,6 +62,9 @@ void ResetBattleCmdPallets();
 // takes control.
 void StopBattleCmdPalletClicks();
 void ResetBattleCmdPalletFocus();
+// Off the battle maps no palette stays expanded: one that is (with its guide) closes at once,
+// unless the battle heads-up is up (it rests its palettes itself).
+void CloseExpandedBattleCmdPallets();
 // A command button pressed on the shown palette: both palettes decide the slot.
 void SelectBattleCmdPalletSlot(uint32_t slot);
 // The enemy panels' init value.

@@ -185,6 +185,7 @@ void CCharaActParam::InitCharaActParam() {
     m_jumpTime = 0.0f;
     m_pendingJumpPower = 0.0f;
     m_guardEndRequest = m_autoAvoidPending = 0;
+    m_avoidForbidden = m_avoidOption = m_guardOption = 0;
     m_comboTimer = 0.0f;
     m_cmdSerial = 0;
     m_ctrlCommand = CHARA_CTRL_COMMAND{};

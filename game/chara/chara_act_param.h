@@ -335,6 +335,12 @@ public:
     // of the player's last attack stays open (0: closed).
     uint8_t m_guardEndRequest = 0;
     uint8_t m_autoAvoidPending = 0;
+    // What the player's avoid and guard requests read: the character may not avoid now (only a
+    // forced avoid goes), and the option bytes the two requests carry (the avoid's is spent once
+    // its request is accepted).
+    uint8_t m_avoidForbidden = 0;
+    uint8_t m_avoidOption = 0;
+    uint8_t m_guardOption = 0;
     float m_comboTimer = 0.0f;
     uint32_t m_cmdSerial = 0;
     CHARA_CTRL_COMMAND m_ctrlCommand;

@@ -67,6 +67,8 @@ public:
     // The frame's steering, set after phase 0x1 and before phase 0x2.
     void SetInput(const varo::TVector3& input, bool brake, bool dash, uint32_t flags);
     void SetDriveMode(uint8_t mode) { m_driveMode = mode; }
+    // The dash byte alone (the player's control step holds it while the dash key is held).
+    void SetDash(bool on) { m_dash = on ? 1 : 0; }
     // Stores the segment's ends, length and unit direction; a segment without length is refused.
     bool SetJumpSegment(const varo::TVector3& start, const varo::TVector3& end);
     // Stored once: a rider already held or a null record leaves it as it is.

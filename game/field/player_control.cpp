@@ -13,12 +13,14 @@
 #include "game/battle/battle_player_orders.h"
 #include "game/battle/btl_add_status_table.h"
 #include "game/battle/btl_chara_slots.h"
+#include "game/battle/btl_hud_bridge.h"
 #include "game/chara/chara_act_param.h"
 #include "game/chara/chara_action.h"
 #include "game/chara/chara_collision.h"
 #include "game/chara/chara_ctrl_action.h"
 #include "game/chara/chara_queries.h"
 #include "game/chara/map_object_collision.h"
+#include "game/chara/ride_chara_ctrl.h"
 #include "game/field/player_control_internal.h"
 #include "game/model/model_controller.h"
 #include "game/save/access/chara_skills.h"
@@ -182,7 +184,7 @@ bool FieldPlayerCtrl::IsPalletCommandMode(const CScnGameWorld& world, const Play
 void FieldPlayerCtrl::Update(CScnGameWorld& world, PlayerInputState& input, float dt) {
     using namespace player_control_detail;
     MapObject* member = FindControlledMember(world);
-    if (member == nullptr) return;
+    if (member == nullptr || world.GetSceneState().eventLock != 0) return;
     UpdateLook(world, dt);
     member = FindControlledMember(world);
     if (member == nullptr) return;
@@ -215,9 +217,12 @@ void FieldPlayerCtrl::Update(CScnGameWorld& world, PlayerInputState& input, floa
         reverseStick = statuses != nullptr && statuses->HasStatusMask(GetBtlCharaStatusSlot(*chara), reversing) ? 1 : 0;
         // A lock on a target that left the table is let go.
         if (battle != nullptr) SearchBattleTarget(*battle, kBtlSearchKeep);
-        // A fallen battle character hands the control on to the next member; the step ends there.
+        // A fallen battle character hands the control on to the next member (once its action can
+        // take it; a shown palette is asked afresh meanwhile); the step ends there.
         if (chara->dead != 0 || chara->dying != 0) {
-            if (action != nullptr) ChangeCharaAfterFall(world);
+            if (action == nullptr) return;
+            if (input.palletShown != 0) RefreshBattlePallets(input);
+            ChangeCharaAfterFall(world);
             return;
         }
     }
@@ -226,6 +231,12 @@ void FieldPlayerCtrl::Update(CScnGameWorld& world, PlayerInputState& input, floa
         member->control.takeOver != 0) {
         moving = 0;
         return;
+    }
+    // The airship dashes while its key is held.
+    if (world.IsAirshipRiding()) {
+        const MapObject* airship = world.GetMapObjects().FindMapObjectByHandle(world.GetSceneState().airshipObject);
+        if (CRideCharaCtrlBase* ride = airship != nullptr ? FindMapObjectRideCtrl(*airship) : nullptr)
+            ride->SetDash(input.IsOn(kCmdAirShipDash));
     }
     walk = input.IsOn(kCmdMoveWalk) && input.moveStickActive == 0 ? 1 : 0;
     moving = ReadMove(world, *member, input, walk != 0, moveAllowed, dt) ? 1 : 0;
@@ -240,13 +251,18 @@ void FieldPlayerCtrl::Update(CScnGameWorld& world, PlayerInputState& input, floa
     if (IsPlayerMapKind248(mapKind)) {
         battleResult = UpdateBattle(world, input, dt);
     } else {
-        input.battle.ClearPalletRequests();  // no battle: the palettes rest
+        // No battle: the palettes rest, and one left expanded closes at once (not while the
+        // palette key holds it up: the screen expands what the key holds).
+        input.battle.ClearPalletRequests();
+        if (input.palletShown == 0) CloseExpandedBattleCmdPallets();
     }
     if (mapKind == kMapKindWorld) {
         if (ChangeChara(world, input)) battleResult = kBattleResultCharaChanged;
         UpdateWeapon(world, input, dt);
     }
-    if (input.IsPressed(kCmdCameraReset) || battleResult == 2) {
+    // The camera keys wait while the battle's camera shot holds the camera.
+    if (const CBattleManager* battle = GetBattleManager(); battle != nullptr && battle->m_superModeActive != 0) return;
+    if (input.IsPressed(kCmdCameraReset) || battleResult == kBattleResultGuardPressed) {
         if (varo::CCamera* camera = varo::GetCamera(0)) camera->SendRecalcCamera(false, false);
     } else if (input.IsPressed(kCmdCameraReverse) && mapKind != kMapKindKingdom) {
         if (varo::CCamera* camera = varo::GetCamera(0)) camera->SendRecalcCamera(false, true);

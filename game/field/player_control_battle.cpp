@@ -141,16 +141,33 @@ void SetPlayerComboCutIn(BtlCmdRequest& request) {
 }
 
 // The cancelling command (the avoid, the guard) of the player's battle character aimed `angle`
-// off its facing; false when the manager refuses it.
-bool RequestPlayerCommand(CBattleManager& battle, const BtlCharaWork& chara, uint32_t cmdId, float angle) {
+// off its facing, with its option byte and request flag; false when the manager refuses it.
+bool RequestPlayerCommand(CBattleManager& battle, const BtlCharaWork& chara, uint32_t cmdId, float angle,
+                          uint8_t option, uint8_t flag) {
     BtlCmdRequest request;
     InitBtlCmdRequest(request);
     request.actor = chara.inUse;
     request.cmdId = cmdId;
     request.angle = angle;
+    request.option = option;
+    request.reqFlag = flag;
     SetPlayerCancelCutIn(request);
     uint32_t cmd = 0;
     return battle.CheckCmdRequest(&cmd, request);
+}
+
+// The palette command `cmdId` of the slot, at the player's target; false when the manager
+// refuses it.
+bool RequestPaletteCommand(CBattleManager& battle, const BtlCharaWork& chara, uint32_t cmdId, int32_t slot) {
+    BtlCmdRequest request;
+    InitBtlCmdRequest(request);
+    request.actor = chara.inUse;
+    request.cmdId = cmdId;
+    request.target = FieldPlayerCtrl::GetTargetRecord(chara, false);
+    request.slot = slot;
+    request.flags = kBtlCmdRequestPalette;
+    uint32_t handle = 0;
+    return battle.CheckCmdRequest(&handle, request);
 }
 
 // The ground straight under `from` raised by `rise`, within `depth`; false when there is none.
@@ -231,6 +248,13 @@ uint32_t GetFunyaOrderCmdId(uint32_t value) {
     return technic != nullptr ? technic->secondKey : value;
 }
 
+void RefreshBattlePallets(PlayerInputState& input) {
+    input.battle.ClearPalletRequests();
+    const bool palletUp = input.inputBlocked == 0 && input.palletShown != 0;
+    input.battle.palletMode[0] = palletUp && input.palletPage == 0 ? BTL_PLAYER_INPUT::kPalletExpanded : 0;
+    input.battle.palletMode[1] = palletUp && input.palletPage == 1 ? BTL_PLAYER_INPUT::kPalletExpanded : 0;
+}
+
 }  // namespace player_control_detail
 
 uint32_t GetFunyaOrderTargetKind(uint32_t orderValue) {
@@ -289,12 +313,8 @@ uint32_t FieldPlayerCtrl::UpdateBattle(CScnGameWorld& world, PlayerInputState& i
     const bool attacksAllowed = (flags & kAttackLockFlag) == 0;
     const bool skillsAllowed = (flags & kSkillLockFlag) == 0 && !heldByTask && inEncounter;
     const bool funyaAllowed = (flags & kFunyaOrderLockFlag) == 0 && !heldByTask;
-    // 2. The palette whose commands the buttons choose (page 0 the skills, page 1 the second
-    // style) expands while it is shown; the other rests.
-    input.battle.ClearPalletRequests();
-    const bool palletUp = input.inputBlocked == 0 && input.palletShown != 0;
-    input.battle.palletMode[0] = palletUp && input.palletPage == 0 ? BTL_PLAYER_INPUT::kPalletExpanded : 0;
-    input.battle.palletMode[1] = palletUp && input.palletPage == 1 ? BTL_PLAYER_INPUT::kPalletExpanded : 0;
+    // 2. The palette whose commands the buttons choose expands while it is shown.
+    RefreshBattlePallets(input);
     // 3. The weapon type, during encounters.
     if (inEncounter && (flags & kWeaponTypeLockFlag) == 0 && input.IsPressed(kCmdWeaponChangeType)) {
         SetPlayerWeaponMode(static_cast<uint8_t>((GetPlayerWeaponMode() + 1) % 3));
@@ -491,18 +511,10 @@ bool FieldPlayerCtrl::UpdateSkillRelease(CScnGameWorld& world, PlayerInputState&
     const uint32_t release = static_cast<uint32_t>(record->releaseCmd);
     if (uint8_t targetClass = 0; GetCmdTargetClass(release, &targetClass) && (targetClass == 1 || targetClass == 3))
         SearchBattleTarget(*battle, kBtlSearchAimRelease);
-    BtlCmdRequest request;
-    InitBtlCmdRequest(request);
-    request.actor = chara->inUse;
-    request.cmdId = release;
-    request.target = GetTargetRecord(*chara, false);
-    request.slot = slot;
-    request.flags = kBtlCmdRequestPalette;
     // The held command ends with its buttons; the release takes its place.
     releaseCmdAsked = running->handle;
     battle->EndCmd(running->handle, 0);
-    uint32_t handle = 0;
-    if (!battle->CheckCmdRequest(&handle, request)) return false;
+    if (!RequestPaletteCommand(*battle, *chara, release, slot)) return false;
     if (record->releaseHighlight != 0) input.battle.decidedSlot = static_cast<int8_t>(slot);
     return true;
 }
@@ -536,15 +548,7 @@ bool FieldPlayerCtrl::RequestPaletteSkill(CScnGameWorld& world, const PlayerInpu
     if (cmd == 0 || FindRunningBtlCmd(*battle, chara->inUse) != nullptr) return false;
     if (CCharaAction* action = FindCharaAction(GetModelObject(member->model)); action != nullptr && !action->CanBeControlled())
         return false;
-    BtlCmdRequest request;
-    InitBtlCmdRequest(request);
-    request.actor = chara->inUse;
-    request.cmdId = cmd;
-    request.target = GetTargetRecord(*chara, false);
-    request.slot = slot;
-    request.flags = kBtlCmdRequestPalette;
-    uint32_t handle = 0;
-    if (!battle->CheckCmdRequest(&handle, request)) return false;
+    if (!RequestPaletteCommand(*battle, *chara, cmd, slot)) return false;
     MarkOrbPaletteCommand(GetOrbMissionState());
     palletSlot = static_cast<int8_t>(slot);
     return true;
@@ -676,8 +680,9 @@ bool FieldPlayerCtrl::RequestAvoid(CScnGameWorld& world, const PlayerInputState&
     const MapObject* member = FindControlledMember(world);
     const BtlCharaWork* chara = FindPlayerBattleChara(world);
     if (battle == nullptr || member == nullptr || chara == nullptr) return false;
+    CCharaActParam* param = FindMapObjectActParam(*member);
     if (!forced) {
-        if (IsBtlCharaIncapacitated(*chara)) return false;
+        if (IsBtlCharaIncapacitated(*chara) || (param != nullptr && param->m_avoidForbidden != 0)) return false;
         if (CCharaAction* action = FindCharaAction(GetModelObject(member->model));
             action != nullptr && !action->CanBeControlled())
             return false;
@@ -692,7 +697,10 @@ bool FieldPlayerCtrl::RequestAvoid(CScnGameWorld& world, const PlayerInputState&
         cmd = styleAvoidCmd;
     // An avoid still waiting to cut in is the one the press asked for: no second one queues up.
     if (FindBtlCmdOfCharaById(*battle, chara->inUse, cmd, true) != nullptr) return false;
-    return RequestPlayerCommand(*battle, *chara, cmd, WrapBattleAngle(direction - facing));
+    const uint8_t option = param != nullptr ? param->m_avoidOption : 0;
+    if (!RequestPlayerCommand(*battle, *chara, cmd, WrapBattleAngle(direction - facing), option, 0)) return false;
+    if (param != nullptr) param->m_avoidOption = 0;  // spent with the accepted avoid
+    return true;
 }
 
 bool FieldPlayerCtrl::RequestGuard(CScnGameWorld& world, const PlayerInputState& input) {
@@ -701,18 +709,21 @@ bool FieldPlayerCtrl::RequestGuard(CScnGameWorld& world, const PlayerInputState&
     MapObject* member = FindControlledMember(world);
     const BtlCharaWork* chara = FindPlayerBattleChara(world);
     if (battle == nullptr || member == nullptr || chara == nullptr || IsBtlCharaIncapacitated(*chara)) return false;
-    if (const CCharaActParam* param = FindMapObjectActParam(*member);
-        param != nullptr && (param->m_stateFlags[kGuardStateWord] & kGuardStateBit) != 0)
-        return false;  // already guarding
+    const CCharaActParam* param = FindMapObjectActParam(*member);
+    if (param != nullptr && (param->m_stateFlags[kGuardStateWord] & kGuardStateBit) != 0) return false;  // already guarding
     // A guard of its own, running or still waiting to cut into another command, is guard enough:
     // the held button asks again each frame and must not queue guards up.
     if (FindBtlCmdOfCharaById(*battle, chara->inUse, "normal_guard"_h, false) != nullptr) return false;
-    if (CCharaAction* action = FindCharaAction(GetModelObject(member->model)); action != nullptr && !action->CanBeControlled())
-        return false;  // busy
+    const CCharaAction* action = FindCharaAction(GetModelObject(member->model));
+    if (action != nullptr && !action->CanBeControlled()) return false;  // busy
     const float facing = member->rotation.y;
     const varo::TVector3 v = CameraStickVector(input, reverseStick != 0);
     const float angle = varo::LengthVec3(v) > 0.0f ? WrapBattleAngle(std::atan2(v.x, v.z) - facing) : 0.0f;
-    return RequestPlayerCommand(*battle, *chara, "normal_guard"_h, angle);
+    // With the tuning flag the guard also tells whether the character can step away from it.
+    const uint8_t canAvoid =
+        guardTellsAvoidStep != 0 && action != nullptr && action->FindActionData("avoid_step_front"_h) != nullptr ? 1 : 0;
+    return RequestPlayerCommand(*battle, *chara, "normal_guard"_h, angle, param != nullptr ? param->m_guardOption : 0,
+                                canAvoid);
 }
 
 bool FieldPlayerCtrl::CanFollowUp(MapObject& member) {

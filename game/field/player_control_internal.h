@@ -8,6 +8,7 @@ namespace vesk {
 
 struct BtlCharaWork;
 struct MapObject;
+struct PlayerInputState;
 class CCharaCtrlAction;
 class CScnGameWorld;
 
@@ -25,6 +26,10 @@ inline constexpr uint32_t kBattleResultCharaChanged = 5;
 BtlCharaWork* FindPlayerBattleChara(CScnGameWorld& world);
 CCharaCtrlAction* FindPlayerCtrlAction(const MapObject& member);
 bool IsPlayerMapKind248(uint8_t kind);
+// The frame's asks of the two battle palettes, afresh: the shown page's palette expands unless
+// input is held back (page 0 the skills, page 1 the second style), the other rests; the charge
+// and decided slots are forgotten.
+void RefreshBattlePallets(PlayerInputState& input);
 
 }  // namespace player_control_detail
 }  // namespace vesk

@@ -236,6 +236,9 @@ public:
     uint8_t memberLostRequest = 0;  // no member could take over from a fallen one
     uint8_t weaponPending = 0;  // the choice waits for its display
     uint32_t styleAvoidCmd = 0;  // the maid style's own avoid (0: it names none)
+    // Battle tuning: the guard request also tells (its request flag) whether "avoid_step_front"
+    // is among the character's actions. Off unless the tuning sets it.
+    uint8_t guardTellsAvoidStep = 0;
     // The running commands whose follow-up and release were asked for (0: none).
     uint32_t followUpCmdAsked = 0;
     uint32_t releaseCmdAsked = 0;

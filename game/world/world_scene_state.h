@@ -139,6 +139,9 @@ inline GLOBAL_DISPLAY_FLAGS& GetGlobalDisplayFlags() {
 struct WORLD_SCENE_STATE {
     // ---- Control
     uint8_t freeControl = 0;  // the player moves freely this frame (the funya step reads it)
+    // The event lock: while set the player's control step does nothing at all (no look-at, no
+    // move, no battle input).
+    uint8_t eventLock = 0;
     uint8_t passingDoor = 0;  // the leader is passing through a door (the door controller's passage)
     uint8_t cameraControl[2] = {};  // the chase and the battle camera take the player's input
     uint8_t actionStarted[2] = {};  // the two action-started bytes free movement clears on entry

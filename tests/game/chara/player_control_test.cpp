@@ -14,6 +14,10 @@
 #include <memory>
 #include <vector>
 
+#include "engine/camera/camera.h"
+#include "engine/camera/camera_ctrl.h"
+#include "engine/camera/camera_list.h"
+#include "engine/foundation/allocator.h"
 #include "engine/foundation/hash.h"
 #include "engine/foundation/math.h"
 #include "engine/object/object_flags.h"
@@ -188,6 +192,82 @@ TEST_F(FieldPlayerCtrlTest, TheWalkKeyHalvesOnlyWithoutADeflectedStickAndTheFram
     Member().drive.moving = 0;
     ctrl.Update(*world, input, 0.03f);
     EXPECT_EQ(Member().drive.moving, 0);
+}
+
+// Records the recalculations the main camera is sent.
+class RecalcRecorder final : public varo::CCameraCtrl {
+public:
+    void OnRecalcCamera(varo::CCamera&, bool, bool reverse) override {
+        ++count;
+        reversed = reverse;
+    }
+    int count = 0;
+    bool reversed = false;
+};
+
+// The world's event lock stops the whole step: no timed look runs down, no move, no camera key.
+// Without it the camera reset key recalculates the main camera behind the member and the
+// reverse key turns it round, except on a kingdom map (kind 7); neither while the battle's
+// camera shot holds the camera.
+TEST_F(FieldPlayerCtrlTest, TheEventLockStopsTheStepAndTheCameraKeysWaitForTheBattlesShot) {
+    varo::CCamera* cameras[varo::kCameraListSize] = {};
+    for (varo::CCamera*& camera : cameras) camera = varo::CreateObjectInArea<varo::CCamera>(7, "camera", nullptr, 0);
+    varo::SetUpCameraList(cameras);
+    void* memory = varo::AllocateFromAllocator(sizeof(RecalcRecorder), 7, {16, 0});
+    auto* recorder = ::new (memory) RecalcRecorder();
+    recorder->SetMemHandle(7);
+    cameras[0]->PushProperty(recorder);
+    recorder->Register();
+    auto battle = std::make_unique<CBattleManager>();
+    CBattleManager* before = SetBattleManager(battle.get());
+    SetWorldMap(0x5100, 1);
+    world->GetSceneState().shipRiding = 1;  // a ride lets a member without control action through
+    ctrl.enabled = 1;
+    const auto press = [&](uint32_t action, bool on) {
+        input.actions[action].pressed = on ? 1 : 0;
+        input.actions[action].on = on ? 1 : 0;
+        input.actions[action].off = on ? 0 : 1;
+    };
+
+    world->GetSceneState().eventLock = 1;
+    ctrl.LookAtPosition(*world, TVector3(1.0f, 0.0f, 0.0f), false, 0, 0.5f);
+    input.moveY = 1.0f;
+    press(kCmdCameraReset, true);
+    ctrl.Update(*world, input, 0.1f);
+    EXPECT_FLOAT_EQ(ctrl.lookTime, 0.5f);
+    EXPECT_EQ(ctrl.moving, 0);
+    EXPECT_EQ(recorder->count, 0);
+    world->GetSceneState().eventLock = 0;
+    ctrl.Update(*world, input, 0.1f);
+    EXPECT_FLOAT_EQ(ctrl.lookTime, 0.4f);
+    EXPECT_EQ(ctrl.moving, 1);
+    EXPECT_EQ(recorder->count, 1);
+    EXPECT_FALSE(recorder->reversed);
+    press(kCmdCameraReset, false);
+
+    struct Case {
+        uint8_t mapKind, shotHolds;
+        int recalcs;
+    };
+    const Case cases[] = {{1, 0, 1}, {7, 0, 0}, {1, 1, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << int(c.mapKind) << "/" << int(c.shotHolds));
+        SetWorldMap(0x5100, c.mapKind);
+        battle->m_superModeActive = c.shotHolds;
+        recorder->count = 0;
+        press(kCmdCameraReverse, true);
+        ctrl.Update(*world, input, 0.02f);
+        press(kCmdCameraReverse, false);
+        EXPECT_EQ(recorder->count, c.recalcs);
+        if (c.recalcs != 0) EXPECT_TRUE(recorder->reversed);
+        press(kCmdCameraReset, true);
+        ctrl.Update(*world, input, 0.02f);
+        press(kCmdCameraReset, false);
+        EXPECT_EQ(recorder->count, c.shotHolds != 0 ? 0 : c.recalcs + 1);
+    }
+    battle->m_superModeActive = 0;
+    SetBattleManager(before);
+    varo::ClearCameraList();
 }
 
 // The pedigree fighting style, stored as its name, gives the controlled battle character the

@@ -346,6 +346,37 @@ TEST_F(BattlePalletFrames, TheForcedResetPutsThePalettesBackToTheirSetUp) {
     LowerHud();
 }
 
+// Off the battle maps the player step closes a palette left expanded once no heads-up holds the
+// screen up (with one up the screen rests its palettes itself): closed, it rests.
+TEST_F(BattlePalletFrames, OffTheBattleMapsThePlayerStepClosesAPaletteLeftExpanded) {
+    ASSERT_NE(EnterField(), nullptr);
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    ASSERT_NE(world, nullptr);
+    ASSERT_FALSE(vesk::GetMapKind(world->GetWorldMapId()) == 2 || vesk::GetMapKind(world->GetWorldMapId()) == 4 ||
+                 vesk::GetMapKind(world->GetWorldMapId()) == 8);
+    vesk::CharaHandle hero;
+    uint8_t shipRiding = 0;
+    ASSERT_NE(LeadWithTestHero(&hero, &shipRiding), nullptr);
+    vesk::LockPlayerControl(false);
+    Frames(2);
+    ASSERT_EQ(world->GetPlayerCtrl().enabled, 1);
+    vesk::CMenuBattle* menu = RaiseHud();
+    ASSERT_NE(menu, nullptr);
+    vesk::CBattleManager* battle = vesk::GetBattleManager();
+    for (int i = 0; i < 5 && menu->skillPallet.state != CMenuBattleCommandPallet::kRunning; ++i) Frames(1);
+    varo::CMenuLayerObject* layer = menu->skillPallet.Layer();
+    ASSERT_NE(layer, nullptr);
+    battle->m_hudBridge.state = vesk::BTL_HUD_BRIDGE::kClosed;  // as a battle left the screen behind
+    layer->m_cursor = CMenuBattleCommandPallet::kModeExpanded;
+    Frames(1);
+    EXPECT_EQ(menu->skillPallet.GetMode(), CMenuBattleCommandPallet::kModeRest);
+    battle->m_hudBridge.state = vesk::BTL_HUD_BRIDGE::kShown;
+    LowerHud();
+    LeaveTestHero(hero);
+    world->GetSceneState().shipRiding = shipRiding;
+    Frames(1);
+}
+
 // The mode's anchor: expanding the palette moves its layout's anchor bone "_pos_bt00" to the bind
 // place of "_scale_btl_skl01" (the second layout uses "_pos_bt01" and "_scale_btl_fnya01"). The
 // sample screen data has no palette layout: the test gives the layer one.

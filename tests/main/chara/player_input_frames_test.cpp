@@ -10,7 +10,10 @@
 #include "game/battle/battle_manager.h"
 #include "game/battle/battle_player_orders.h"
 #include "game/chara/chara_act_param.h"
+#include "game/chara/chara_action.h"
+#include "game/chara/ride_chara_ctrl.h"
 #include "game/effect/chr_always_eff.h"
+#include "game/save/funya_ctrl_flags.h"
 #include "game/save/game_data_container.h"
 #include "game/save/inventory_status.h"
 #include "game/save/party_status.h"
@@ -25,6 +28,8 @@
 #include "game/scene/scene_rpg.h"
 #include "game/world/game_world.h"
 #include "game/world/map_object.h"
+#include "game/world/map_object_manager.h"
+#include "game/world/ride_records.h"
 #include "game/menu/cursor_menu.h"
 #include "game/menu/menu_access.h"
 #include "game/save/control_input_state.h"
@@ -114,7 +119,13 @@ TEST_F(PlayerInputFrames, ThePlayerStepStrafesTheLeaderAndJumpsAPendingJumpPower
     Frames(2);
     ASSERT_EQ(world->GetPlayerCtrl().enabled, 1);
 
+    // The world's event lock holds the whole step: the key moves nothing until it is let go.
+    world->GetSceneState().eventLock = 1;
     plat::input::SetKeyDown('D', true);
+    Frames(2);
+    EXPECT_EQ(leader->drive.moveBits, 0);
+    EXPECT_EQ(world->GetPlayerCtrl().moving, 0);
+    world->GetSceneState().eventLock = 0;
     Frames(2);
     EXPECT_EQ(leader->drive.moveBits, 1);  // right
     param->m_isTargetMode = true;
@@ -218,12 +229,13 @@ TEST_F(PlayerInputFrames, TheBattleFrameAsksThePalettesRunsTheComboWindowAndAvoi
             if (cmd.owner == charaHandle) cmd = vesk::BTL_CMD_INFO{};
         }
     };
-    const auto listed = [&](uint32_t cmdId) {
+    const auto find = [&](uint32_t cmdId) -> const vesk::BTL_CMD_INFO* {
         for (const vesk::BTL_CMD_INFO& cmd : battle->m_cmds) {
-            if (cmd.handle != 0 && cmd.owner == charaHandle && cmd.cmdId == cmdId) return true;
+            if (cmd.handle != 0 && cmd.owner == charaHandle && cmd.cmdId == cmdId) return &cmd;
         }
-        return false;
+        return nullptr;
     };
+    const auto listed = [&](uint32_t cmdId) { return find(cmdId) != nullptr; };
 
     // Outside an encounter no palette is shown: each battle frame asks both to rest.
     input.battle.palletMode[0] = input.battle.palletMode[1] = vesk::BTL_PLAYER_INPUT::kPalletExpanded;
@@ -263,15 +275,66 @@ TEST_F(PlayerInputFrames, TheBattleFrameAsksThePalettesRunsTheComboWindowAndAvoi
     clearCommands();
     param->m_comboTimer = 0.0f;
 
-    // The avoid starts in the frame of its request and may end at its next update.
+    // The avoid starts in the frame of its request and may end at its next update. Forced, it
+    // goes even while the character may not avoid, carrying the option byte, which it spends.
     param->m_autoAvoidPending = 1;
-    bool avoided = false;
-    for (int i = 0; i < 3 && !avoided; ++i) {
+    param->m_avoidForbidden = 1;
+    param->m_avoidOption = 7;
+    const vesk::BTL_CMD_INFO* avoid = nullptr;
+    uint8_t avoidOption = 0;
+    for (int i = 0; i < 3 && avoid == nullptr; ++i) {
         Frames(1);
-        avoided = listed("avoid_step_front"_h);
+        avoid = find("avoid_step_front"_h);
+        if (avoid != nullptr) avoidOption = avoid->byteValue;
     }
-    EXPECT_TRUE(avoided);
+    EXPECT_NE(avoid, nullptr);
+    EXPECT_EQ(avoidOption, 7);
+    EXPECT_EQ(param->m_avoidOption, 0);
     EXPECT_EQ(param->m_autoAvoidPending, 0);
+    clearCommands();
+    // Pressed, the avoid waits while the character may not avoid.
+    bindToSpace(vesk::kCmdAvoid);
+    for (uint8_t forbidden : {1, 0}) {
+        param->m_avoidForbidden = forbidden;
+        bool pressed = false;
+        plat::input::SetKeyDown(' ', true);
+        for (int i = 0; i < 2 && !pressed; ++i) {
+            Frames(1);
+            pressed = listed("avoid_step_front"_h);
+        }
+        plat::input::SetKeyDown(' ', false);
+        Frames(1);
+        EXPECT_EQ(pressed, forbidden == 0) << int(forbidden);
+        clearCommands();
+    }
+    // The guard carries its option byte and, with the tuning flag, whether the character's actions
+    // hold the front avoid step.
+    constexpr uint32_t kGuardAction = 21;  // "CMD_GUARD"
+    vesk::FieldPlayerCtrl& ctrl = world->GetPlayerCtrl();
+    const vesk::CCharaAction* acting = vesk::FindCharaAction(vesk::GetModelObject(leader->model));
+    ASSERT_NE(acting, nullptr);
+    const uint8_t canStep = acting->FindActionData("avoid_step_front"_h) != nullptr ? 1 : 0;
+    bindToSpace(kGuardAction);
+    param->m_guardOption = 5;
+    ctrl.guardTellsAvoidStep = 1;
+    plat::input::SetKeyDown(' ', true);
+    const vesk::BTL_CMD_INFO* guard = nullptr;
+    uint8_t guardOption = 0, guardFlag = 0xFF;
+    for (int i = 0; i < 3 && guard == nullptr; ++i) {
+        Frames(1);
+        guard = find("normal_guard"_h);
+        if (guard != nullptr) {
+            guardOption = guard->byteValue;
+            guardFlag = guard->reqFlag;
+        }
+    }
+    plat::input::SetKeyDown(' ', false);
+    EXPECT_NE(guard, nullptr);
+    EXPECT_EQ(guardOption, 5);
+    EXPECT_EQ(guardFlag, canStep);
+    ctrl.guardTellsAvoidStep = 0;
+    param->m_guardOption = 0;
+    Frames(1);
     clearCommands();
 
     // The guard button up while the character guards asks the guard to end.
@@ -307,6 +370,31 @@ TEST_F(PlayerInputFrames, TheBattleFrameAsksThePalettesRunsTheComboWindowAndAvoi
     battle->supportGauge = savedGauge;
     clearCommands();
 
+    // Out of action (falling) the step asks a shown palette afresh before it hands the control
+    // on (here the change is forbidden by control flag bit 5).
+    data->partyStatus.work.battle.encounterId = 0xB1A1;
+    bindToSpace(vesk::kCmdBtlPallet);
+    plat::input::SetKeyDown(' ', true);
+    Frames(1);
+    EXPECT_EQ(input.palletShown, 1);
+    EXPECT_EQ(input.battle.palletMode[0], vesk::BTL_PLAYER_INPUT::kPalletExpanded);
+    const uint32_t savedFlags = vesk::GetFunyaCtrlFlagWord();
+    vesk::SetFunyaCtrlFlagWord(savedFlags | (1u << 5));
+    input.battle.palletMode[0] = 0;
+    input.battle.decidedSlot = 1;
+    chara = battle->GetChara(charaHandle);
+    ASSERT_NE(chara, nullptr);
+    chara->dying = 1;
+    data->partyStatus.work.battle.encounterId = 0xB1A1;  // no such group: each frame drops it
+    Frames(1);
+    EXPECT_EQ(input.battle.palletMode[0], vesk::BTL_PLAYER_INPUT::kPalletExpanded);
+    EXPECT_EQ(input.battle.decidedSlot, -1);
+    EXPECT_EQ(world->GetPlayerCtrl().memberLostRequest, 0);
+    if (vesk::BtlCharaWork* again = battle->GetChara(charaHandle)) again->dying = 0;
+    vesk::SetFunyaCtrlFlagWord(savedFlags);
+    plat::input::SetKeyDown(' ', false);
+    data->partyStatus.work.battle.encounterId = 0;
+
     input.SetActionBits(bits);
     Frames(1);
     chara = battle->GetChara(charaHandle);
@@ -322,6 +410,54 @@ TEST_F(PlayerInputFrames, TheBattleFrameAsksThePalettesRunsTheComboWindowAndAvoi
     phase.m_previousMap = savedPrevious;
     LeaveTestHero(hero);
     world->GetSceneState().shipRiding = shipRiding;
+    Frames(1);
+}
+
+// While the party flies the airship, the player step holds the airship's dash byte with the dash
+// key: set while it is held, clear once it is up.
+TEST_F(PlayerInputFrames, ThePlayerStepHoldsTheAirshipsDashWithItsKey) {
+    ASSERT_NE(EnterField(), nullptr);
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    ASSERT_NE(world, nullptr);
+    vesk::LockPlayerControl(false);
+    Frames(2);
+    ASSERT_EQ(world->GetPlayerCtrl().enabled, 1);
+    vesk::CMapObjectManager& objects = world->GetMapObjects();
+    const uint32_t balloon = RequestSampleCharacter(objects, "frames_dash_airship");
+    vesk::MapObject* air = objects.FindMapObjectByHandle(balloon);
+    ASSERT_NE(air, nullptr);
+    air->modelFlags = vesk::kMapObjectKindAirship;
+    air->position = varo::TVector3(0.0f, 20.0f, 0.0f);
+    for (int i = 0; i < 600 && air->loadState != vesk::kMapObjectLoadReady; ++i) Frames(1);
+    ASSERT_EQ(air->loadState, vesk::kMapObjectLoadReady);
+    vesk::CRideCharaCtrlBase* ride = vesk::FindMapObjectRideCtrl(*air);
+    ASSERT_NE(ride, nullptr);
+    vesk::WORLD_SCENE_STATE& scene = world->GetSceneState();
+    const uint32_t savedAirship = scene.airshipObject;
+    scene.airshipObject = balloon;
+    vesk::PlayerInputState& input = vesk::GetPlayerInputState();
+    uint8_t bits[vesk::PlayerInputState::kActions];
+    std::memcpy(bits, input.actionBit, sizeof bits);
+    uint8_t bound[vesk::PlayerInputState::kActions];
+    std::memcpy(bound, bits, sizeof bound);
+    bound[vesk::kCmdJump] = vesk::kInputActionUnmapped;
+    bound[vesk::kCmdAirShipDash] = bits[vesk::kCmdJump];
+    input.SetActionBits(bound);
+
+    plat::input::SetKeyDown(' ', true);
+    Frames(1);
+    EXPECT_EQ(ride->GetDash(), 0);  // on foot the key is not the airship's
+    world->SetAirshipRiding(true);
+    Frames(1);
+    EXPECT_EQ(ride->GetDash(), 1);
+    plat::input::SetKeyDown(' ', false);
+    Frames(1);
+    EXPECT_EQ(ride->GetDash(), 0);
+
+    world->SetAirshipRiding(false);
+    input.SetActionBits(bits);
+    scene.airshipObject = savedAirship;
+    objects.DeleteMapObject(balloon);
     Frames(1);
 }
 
