@@ -277,21 +277,39 @@ uint32_t CharaLookAtPoint(MapObject& target, uint32_t name) {
     return word & ~kFlag;
 }
 
+// What an NPC's own step has it look at, as a look-at request (none: mode 0).
+MAP_OBJECT_LOOK_AT_REQUEST NpcLookAtRequest(const MapObject& object) {
+    MAP_OBJECT_LOOK_AT_REQUEST request;
+    const MAP_OBJECT_DRIVE& drive = object.drive;
+    if (drive.isNpc == 0) return request;
+    if (drive.lookAtMode == kCharaLookAtObject && drive.lookAtTarget != 0) {
+        request.mode = 1;
+        request.object = drive.lookAtTarget;
+        request.point = drive.lookAtBone;
+    } else if (drive.lookAtMode == kCharaLookAtPoint) {
+        request.mode = 2;
+        request.position = drive.lookAtPoint;
+    }
+    return request;
+}
+
 // The look-at request goes to the action player's parameters (a character with actions) or to
-// the look-at component itself. While it looks, the request's wait holds the look-at's preset
-// and a pending reset gives the hold its defaults. Looks the character's driver writes into the
-// action parameters (the party, the player's control) stand unless the driver looks nowhere.
+// the look-at component itself: the record's request while the record looks, else what an NPC's
+// own step looks at. While the record looks, its wait holds the look-at's preset and a pending
+// reset gives the hold its defaults. Looks the character's driver writes into the action
+// parameters (the party, the player's control) stand unless the driver looks nowhere.
 void ApplyCharaLookAt(MapObject& object) {
     MAP_OBJECT_COMPONENTS& c = object.components;
     if ((object.buildFlags[0] & kBuildALookAt) == 0 || c.lookAt == nullptr) return;
-    const bool looking = object.lookAtEnabled != 0;
-    MAP_OBJECT_LOOK_AT_REQUEST& request = object.lookAt;
     auto* look = dynamic_cast<varo::gmdCLookAtComponent*>(c.lookAt);
-    if (looking && look != nullptr) {
-        if (request.wait >= 0.0f) look->SetHoldTimes(request.wait);
-        if (request.reset != 0) look->ResetHoldTimes();
+    if (object.lookAtEnabled != 0) {
+        if (look != nullptr && object.lookAt.wait >= 0.0f) look->SetHoldTimes(object.lookAt.wait);
+        if (look != nullptr && object.lookAt.reset != 0) look->ResetHoldTimes();
+        object.lookAt.reset = 0;
     }
-    if (looking) request.reset = 0;
+    const MAP_OBJECT_LOOK_AT_REQUEST npcRequest = object.lookAtEnabled != 0 ? MAP_OBJECT_LOOK_AT_REQUEST{} : NpcLookAtRequest(object);
+    const bool looking = object.lookAtEnabled != 0 || npcRequest.mode != 0;
+    const MAP_OBJECT_LOOK_AT_REQUEST& request = object.lookAtEnabled != 0 ? object.lookAt : npcRequest;
     if (c.action != nullptr && c.actParam != nullptr) {
         CCharaActParam* param = c.actParam;
         if (!looking) {

@@ -489,7 +489,8 @@ TEST_F(MapObjectUpdateTest, TheFacialComponentTakesTheRecordsEmotions) {
 // The record's look-at request aims a character's own look-at while the record looks: another
 // character's head point (or a named point), a position; a target that cannot be found, or no
 // look, lets it go (a turned look-at returns to rest). Each frame it looks, a wait of 0 or more
-// becomes both hold values; a pending reset gives them their defaults once.
+// becomes both hold values; a pending reset gives them their defaults once. Without the record's
+// request an NPC looks where its own step has it look.
 TEST_F(MapObjectUpdateTest, TheLookAtRequestAimsTheCharactersLookAtAndHoldsIt) {
     using Look = varo::gmdCLookAtComponent;
     MapObject& looker = Built("looker");
@@ -553,6 +554,28 @@ TEST_F(MapObjectUpdateTest, TheLookAtRequestAimsTheCharactersLookAtAndHoldsIt) {
     Frame();
     EXPECT_EQ(look->GetState(), Look::kReturnStop);
     EXPECT_FLOAT_EQ(look->GetHoldTime(), 0.5f);
+
+    // Not asked by the record, an NPC looks where its own step has it look.
+    looker.drive.isNpc = 1;
+    looker.drive.lookAtMode = kCharaLookAtPoint;
+    looker.drive.lookAtPoint = varo::TVector3(0.0f, 1.5f, 9.0f);
+    Frame();
+    EXPECT_EQ(look->GetState(), Look::kFollow);
+    EXPECT_FLOAT_EQ(look->GetTargetPosition().z, 9.0f);
+    looker.drive.lookAtMode = kCharaLookAtObject;
+    looker.drive.lookAtTarget = other.handle;
+    looker.drive.lookAtBone = "HEAD"_h;
+    Frame();
+    EXPECT_EQ(look->GetTargetHandle() & ~varo::MatrixCacheWord::kFlag, other.headPoint & ~varo::MatrixCacheWord::kFlag);
+    looker.lookAtEnabled = 1;  // the record's own request comes first
+    looker.lookAt.mode = 2;
+    Frame();
+    EXPECT_EQ(look->GetTargetHandle(), 0u);
+    EXPECT_FLOAT_EQ(look->GetTargetPosition().z, 3.0f);
+    looker.lookAtEnabled = 0;
+    looker.drive.lookAtMode = kCharaLookAtNone;
+    Frame();
+    EXPECT_EQ(look->GetState(), Look::kReturnStop);
 }
 
 // With an action player the request goes to the action parameters: looking, with the look-at
