@@ -227,7 +227,8 @@ void ReleaseArmyGimmickTroops(CArmyBattleData& data, uint8_t reason, ARMY_BTL_GR
         ARMY_BTL_UNIT* unit = GetArmyUnit(data, member);
         if (unit == nullptr) continue;
         for (uint32_t& handle : unit->soldiers) {
-            if (ARMY_BTL_SOLDIER* soldier = GetArmySoldier(data, handle)) KillArmySoldier(data, *soldier, kInPlace, 0, 1);
+            if (ARMY_BTL_SOLDIER* soldier = GetArmySoldier(data, handle))
+                KillArmySoldier(data, *soldier, kInPlace, 0, 1);
             handle = 0;
         }
     }

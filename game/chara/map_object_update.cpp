@@ -307,7 +307,8 @@ void ApplyCharaLookAt(MapObject& object) {
         if (look != nullptr && object.lookAt.reset != 0) look->ResetHoldTimes();
         object.lookAt.reset = 0;
     }
-    const MAP_OBJECT_LOOK_AT_REQUEST npcRequest = object.lookAtEnabled != 0 ? MAP_OBJECT_LOOK_AT_REQUEST{} : NpcLookAtRequest(object);
+    const MAP_OBJECT_LOOK_AT_REQUEST npcRequest =
+        object.lookAtEnabled != 0 ? MAP_OBJECT_LOOK_AT_REQUEST{} : NpcLookAtRequest(object);
     const bool looking = object.lookAtEnabled != 0 || npcRequest.mode != 0;
     const MAP_OBJECT_LOOK_AT_REQUEST& request = object.lookAtEnabled != 0 ? object.lookAt : npcRequest;
     if (c.action != nullptr && c.actParam != nullptr) {
@@ -335,8 +336,10 @@ void ApplyCharaLookAt(MapObject& object) {
     if (look == nullptr) return;
     if (looking && request.mode == 1) {
         CScnGameWorld* world = GetScnGameWorld();
-        MapObject* target = world != nullptr ? world->GetMapObjects().FindMapObjectByHandle(request.object) : nullptr;
-        const uint32_t point = target != nullptr ? CharaLookAtPoint(*target, request.point != 0 ? request.point : "HEAD"_h) : 0u;
+        MapObject* target =
+            world != nullptr ? world->GetMapObjects().FindMapObjectByHandle(request.object) : nullptr;
+        const uint32_t name = request.point != 0 ? request.point : "HEAD"_h;
+        const uint32_t point = target != nullptr ? CharaLookAtPoint(*target, name) : 0u;
         if (point != 0) {
             look->FollowPoint(point);
             return;

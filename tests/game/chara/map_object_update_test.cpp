@@ -495,7 +495,8 @@ TEST_F(MapObjectUpdateTest, TheLookAtRequestAimsTheCharactersLookAtAndHoldsIt) {
     using Look = varo::gmdCLookAtComponent;
     MapObject& looker = Built("looker");
     MapObject& other = Built("other");
-    auto* look = dynamic_cast<Look*>(varo::CreateRegisteredObject(&Model(looker), kMapObjectModelArea, "gmdCLookAtComponent"_h));
+    auto* look = dynamic_cast<Look*>(
+        varo::CreateRegisteredObject(&Model(looker), kMapObjectModelArea, "gmdCLookAtComponent"_h));
     ASSERT_NE(look, nullptr);
     looker.buildFlags[0] |= kBuildALookAt;
     Frame();

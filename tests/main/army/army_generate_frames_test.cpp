@@ -142,7 +142,8 @@ TEST_F(ArmyGenerateFrames, TheSampleMissionsEnemyTroopsStandWithTheirUnitsInTheF
         if (const vesk::ARMY_BTL_SOLDIER* s = vesk::GetArmySoldier(*data, soldier)) figures.push_back(s->chara);
     ASSERT_FALSE(figures.empty());
     vesk::test::SeqCommandHarness seq;
-    EXPECT_EQ(seq.Run(vesk::seq_cmd::BreakArmyGroupCmd, {vesk::test::SeqUInt("gen_second"_h), vesk::test::SeqInt(3)}), 1);
+    EXPECT_EQ(
+        seq.Run(vesk::seq_cmd::BreakArmyGroupCmd, {vesk::test::SeqUInt("gen_second"_h), vesk::test::SeqInt(3)}), 1);
     EXPECT_EQ(spears->destroyed, 1);
     EXPECT_EQ(spears->destroyReason, 3);
     for (const uint32_t figure : figures) {
