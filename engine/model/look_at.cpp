@@ -108,6 +108,8 @@ VARO_PROPERTY_TABLE(gmdCLookAtComponent, CComponent::PropertyTable()){
     VARO_PROP_RO(m_ResInfoNum),
     VARO_PROP(m_rangeLimitRot),
     VARO_PROP_RO(m_jointInfoNum),
+    VARO_PROP(m_default_hold_time),
+    VARO_PROP(m_default_hold_length),
 } VARO_PROPERTY_TABLE_END;
 // clang-format on
 
@@ -241,6 +243,32 @@ void gmdCLookAtComponent::ReturnToRequestedPreset() {
     if (m_ResInfo != nullptr && m_requestedPreset < m_ResInfoNum) {
         StartCrossFade(m_ResInfo[m_requestedPreset].resInfoNameCrc, -1.0f, 0.0f);
     }
+}
+
+void gmdCLookAtComponent::FollowPoint(uint32_t handle) {
+    m_targetHandle = handle;
+    m_state = kFollow;
+}
+
+void gmdCLookAtComponent::FollowPosition(const TVector3& position) {
+    m_targetHandle = 0;
+    m_targetPosition = position;
+    m_state = kFollow;
+}
+
+void gmdCLookAtComponent::ReleaseTarget() {
+    m_targetHandle = 0;
+    if (m_state != kIdle) m_state = kReturnStop;
+}
+
+void gmdCLookAtComponent::SetHoldTimes(float hold) {
+    m_holdTime = hold;
+    m_holdLength = hold;
+}
+
+void gmdCLookAtComponent::ResetHoldTimes() {
+    m_holdTime = m_default_hold_time;
+    m_holdLength = m_default_hold_length;
 }
 
 void gmdCLookAtComponent::UseDefaultPreset() {

@@ -99,6 +99,20 @@ public:
     // The owner's game code: what to look at (a matrix-cache handle word, 0: nothing) and how.
     void SetTargetHandle(uint32_t handle) { m_targetHandle = handle; }
     void SetState(int32_t state) { m_state = state; }
+    // Follow a matrix-cache point, or a fixed world position (no point); let go of the target
+    // (a look-at that is turned returns to rest and stops, an idle one stays idle).
+    void FollowPoint(uint32_t handle);
+    void FollowPosition(const TVector3& position);
+    void ReleaseTarget();
+    const TVector3& GetTargetPosition() const { return m_targetPosition; }
+    uint32_t GetTargetHandle() const { return m_targetHandle; }
+    // The hold pair: the hold time (counting down while a preset other than the requested one
+    // is current; the requested one comes back when it runs out) and the hold length it was
+    // last given. A game wait sets both; a reset gives both their defaults.
+    void SetHoldTimes(float hold);
+    void ResetHoldTimes();
+    float GetHoldTime() const { return m_holdTime; }
+    float GetHoldLength() const { return m_holdLength; }
     int32_t GetState() const { return m_state; }
     const float* GetJointAngles() const { return m_jointAngles; }
     const LOOK_AT_JOINT_INFO* GetJoints() const { return m_pJoints; }
@@ -117,6 +131,9 @@ public:
     float m_default_axis_reset_speed = 0.0f;
     uint32_t m_DefaultResCrc = 0;
     uint32_t m_jointInfoNum = kMaxJoints;
+    // The hold pair a reset restores.
+    float m_default_hold_time = -1.0f;
+    float m_default_hold_length = -1.0f;
 
 private:
     using Joint = LOOK_AT_JOINT_INFO;
@@ -153,6 +170,7 @@ private:
     TMatrix34 m_baseMatrix{};
     float m_blendElapsed = 0.0f;
     float m_holdTime = -1.0f;
+    float m_holdLength = -1.0f;
     uint32_t m_baseBoneHash = 0;
     uint16_t m_jointCount = 0;
     uint16_t m_baseBone = 0xFFFF;

@@ -334,14 +334,7 @@ void DestroyFirstGroupOf(CArmyBattleData& data, uint32_t id, uint8_t reason) {
         if (gimmick->destroyed == 0) DamageArmyGimmick(data, gimmick->handle, ARMY_GIMMICK_HIT{gimmick->hp, 1});
         return;
     }
-    ARMY_BTL_GROUP* group = FindArmyTroopById(data, id);
-    if (group == nullptr) return;
-    for (const uint32_t member : group->members) {
-        ARMY_BTL_UNIT* unit = GetArmyUnit(data, member);
-        if (unit != nullptr && unit->dead == 0) ApplyUnitDamage(data, *unit, ARMY_UNIT_DAMAGE{0.0f, 0.0f, 0.0f, 0, 1});
-    }
-    group->destroyed = 1;
-    group->destroyReason = reason;
+    if (ARMY_BTL_GROUP* group = FindArmyTroopById(data, id)) ReleaseArmyGimmickTroops(data, reason, *group);
 }
 }  // namespace
 

@@ -13,6 +13,7 @@
 #include "game/army/army_charas.h"
 #include "game/army/army_generate.h"
 #include "game/army/army_global_param.h"
+#include "game/army/army_groups.h"
 #include "game/army/army_mission_groups.h"
 #include "game/army/army_passive.h"
 #include "game/army/army_soldier_ai.h"
@@ -215,6 +216,24 @@ void KillArmySoldier(CArmyBattleData& data, ARMY_BTL_SOLDIER& soldier, const flo
     if (const ARMY_BTL_UNIT* unit = GetArmyUnit(data, soldier.unit))
         ++GetArmyBattleManager().m_soldiersLost[(unit->sideFlags & kArmySidePlayer) != 0 ? 0 : 1];
     ReleaseArmySoldier(data, soldier);
+}
+
+void ReleaseArmyGimmickTroops(CArmyBattleData& data, uint8_t reason, ARMY_BTL_GROUP& troop) {
+    assert(data.ai.jobsRunning == 0 && "the army tables change only while no AI job runs");
+    constexpr float kInPlace[3] = {0.0f, 0.0f, 0.0f};
+    // Every member slot is looked at, not only the first `memberCount`: the troops' frame empties
+    // the slot of a unit that has gone without moving the others up.
+    for (const uint32_t member : troop.members) {
+        ARMY_BTL_UNIT* unit = GetArmyUnit(data, member);
+        if (unit == nullptr) continue;
+        for (uint32_t& handle : unit->soldiers) {
+            if (ARMY_BTL_SOLDIER* soldier = GetArmySoldier(data, handle))
+                KillArmySoldier(data, *soldier, kInPlace, 0, 1);
+            handle = 0;
+        }
+    }
+    troop.destroyed = 1;
+    troop.destroyReason = reason;
 }
 
 void ApplyUnitDamage(CArmyBattleData& data, ARMY_BTL_UNIT& unit, const ARMY_UNIT_DAMAGE& damage) {

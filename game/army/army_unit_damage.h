@@ -14,6 +14,7 @@ namespace vesk {
 struct CArmyBattleData;
 struct ARMY_BTL_UNIT;
 struct ARMY_BTL_SOLDIER;
+struct ARMY_BTL_GROUP;
 struct ARMY_CHARA_CREATE_INFO;
 
 // The hit logic's damage on a unit: from where it came, and whether it is a big blow or takes
@@ -59,6 +60,10 @@ void ReleaseArmyUnitSoldiers(CArmyBattleData& data, ARMY_BTL_UNIT& unit);
 // its game character's motion sync cancelled, and the soldier released.
 void KillArmySoldier(CArmyBattleData& data, ARMY_BTL_SOLDIER& soldier, const float (&blow)[3], uint8_t bigBlow,
                      uint8_t second);
+// A troop ended by a script: every soldier of each of its (up to four) member units falls where
+// it stands (no blow, second mode), stale unit and soldier handles skipped; then the troop is
+// marked destroyed and keeps `reason`. Its units and the troop itself go in the troops' frame.
+void ReleaseArmyGimmickTroops(CArmyBattleData& data, uint8_t reason, ARMY_BTL_GROUP& troop);
 
 // The damage step: hit points down (never below 1 under status kind 16), the soldiers of the lost
 // steps blown away from the source (all of them, the leader too, when the unit falls), a hurt or

@@ -21,6 +21,7 @@
 #include "game/chara/chara_param.h"
 #include "game/data/battle_config.h"
 #include "game/data/game_data_root.h"
+#include "game/system/seam.h"
 
 namespace vesk {
 
@@ -195,8 +196,11 @@ void CCharaWaterEffectComponent::InitEffectScale() {
     const GameDataRoot* root = GetGameDataRoot();
     const GDSCmdEffConfig* config = root != nullptr ? root->GetTable<GDSCmdEffConfig>(GameDataSlot::CmdEffConfig) : nullptr;
     if (config == nullptr || !config->IsLoaded()) return;
-    // The data holds no separate water scale rule: the character's scale stays 1 on every axis.
-    m_effectScale = varo::TVector3(1.0f, 1.0f, 1.0f);
+    // Asked once: without an answer the scale stays 1 on every axis.
+    float scale = 1.0f;
+    const ICharaEffectScale* source = Seam<ICharaEffectScale>::Get();
+    if (source != nullptr && source->GetCharaEffectScale(m_pObject, &scale))
+        m_effectScale = varo::TVector3(scale, scale, scale);
     m_scaleInitialised = true;
 }
 

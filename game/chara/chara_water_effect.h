@@ -118,6 +118,17 @@ private:
 // The object's water effect component, or null.
 CCharaWaterEffectComponent* FindCharaWaterEffectComponent(varo::CObject* object);
 
+// The character's effect scale from the command-effect data: the scale its foot-smoke rule gives
+// a character of its size. The battle's effect data is above the characters and answers through
+// this seam; false when the data holds no such rule (the water effects then keep scale 1).
+class ICharaEffectScale {
+public:
+    virtual bool GetCharaEffectScale(varo::CObject* chara, float* scale) const = 0;
+
+protected:
+    ~ICharaEffectScale() = default;
+};
+
 // Gives the class registry's line its creator (the start-up pass does this; tests may call it).
 bool CompleteCharaWaterEffectClass();
 

@@ -17,6 +17,7 @@
 #include "engine/model/model_component.h"
 #include "engine/model/model_object.h"
 #include "engine/object/map_controller.h"
+#include "engine/object/matrix_cache.h"
 #include "engine/object/object.h"
 #include "engine/object/object_flags.h"
 #include "engine/physbody/physics_cloth_component.h"
@@ -261,16 +262,64 @@ void ApplyCharaRootMotion(MapObject& object, varo::CObject* engineObject) {
     engineObject->SetLocalPos(varo::AddVec3(engineObject->GetLocalPos(), step));
 }
 
+// The matrix-cache point a look-at follows on a character: its "HEAD" or "EYE" point, or any
+// other node of its model by name (0: none).
+uint32_t CharaLookAtPoint(MapObject& target, uint32_t name) {
+    constexpr uint32_t kFlag = varo::MatrixCacheWord::kFlag;
+    if (name == "HEAD"_h || name == "EYE"_h) {
+        RefreshMapObjectPoints(target);
+        return (name == "HEAD"_h ? target.headPoint : target.eyePoint) & ~kFlag;
+    }
+    varo::CObject* model = GetModelObject(target.model);
+    varo::IMatrixCache* cache = varo::GetMatrixCache();
+    uint32_t word = 0;
+    if (model == nullptr || cache == nullptr || !cache->Find(&word, model->GetNameCrc(), name)) return 0;
+    return word & ~kFlag;
+}
+
+// What an NPC's own step has it look at, as a look-at request (none: mode 0).
+MAP_OBJECT_LOOK_AT_REQUEST NpcLookAtRequest(const MapObject& object) {
+    MAP_OBJECT_LOOK_AT_REQUEST request;
+    const MAP_OBJECT_DRIVE& drive = object.drive;
+    if (drive.isNpc == 0) return request;
+    if (drive.lookAtMode == kCharaLookAtObject && drive.lookAtTarget != 0) {
+        request.mode = 1;
+        request.object = drive.lookAtTarget;
+        request.point = drive.lookAtBone;
+    } else if (drive.lookAtMode == kCharaLookAtPoint) {
+        request.mode = 2;
+        request.position = drive.lookAtPoint;
+    }
+    return request;
+}
+
 // The look-at request goes to the action player's parameters (a character with actions) or to
-// the look-at component itself.
+// the look-at component itself: the record's request while the record looks, else what an NPC's
+// own step looks at. While the record looks, its wait holds the look-at's preset and a pending
+// reset gives the hold its defaults. Looks the character's driver writes into the action
+// parameters (the party, the player's control) stand unless the driver looks nowhere.
 void ApplyCharaLookAt(MapObject& object) {
     MAP_OBJECT_COMPONENTS& c = object.components;
     if ((object.buildFlags[0] & kBuildALookAt) == 0 || c.lookAt == nullptr) return;
-    const bool looking = object.lookAtEnabled != 0;
-    if (!looking) return;
-    MAP_OBJECT_LOOK_AT_REQUEST& request = object.lookAt;
+    auto* look = dynamic_cast<varo::gmdCLookAtComponent*>(c.lookAt);
+    if (object.lookAtEnabled != 0) {
+        if (look != nullptr && object.lookAt.wait >= 0.0f) look->SetHoldTimes(object.lookAt.wait);
+        if (look != nullptr && object.lookAt.reset != 0) look->ResetHoldTimes();
+        object.lookAt.reset = 0;
+    }
+    const MAP_OBJECT_LOOK_AT_REQUEST npcRequest =
+        object.lookAtEnabled != 0 ? MAP_OBJECT_LOOK_AT_REQUEST{} : NpcLookAtRequest(object);
+    const bool looking = object.lookAtEnabled != 0 || npcRequest.mode != 0;
+    const MAP_OBJECT_LOOK_AT_REQUEST& request = object.lookAtEnabled != 0 ? object.lookAt : npcRequest;
     if (c.action != nullptr && c.actParam != nullptr) {
         CCharaActParam* param = c.actParam;
+        if (!looking) {
+            if (object.drive.lookAtMode != kCharaLookAtNone) return;
+            param->m_lookAtRequest = 0;
+            param->m_lookAtTarget = 0;
+            param->m_lookAtPosFlag = 0;
+            return;
+        }
         param->m_lookAtRequest = (object.buildFlags[3] & kBuildDLookAtEnabled) != 0 ? 1 : 0;
         if (request.mode == 1) {
             param->m_lookAtTarget = request.object;
@@ -284,15 +333,22 @@ void ApplyCharaLookAt(MapObject& object) {
         }
         return;
     }
-    auto* look = dynamic_cast<varo::gmdCLookAtComponent*>(c.lookAt);
     if (look == nullptr) return;
-    if (request.mode == 1) {
+    if (looking && request.mode == 1) {
         CScnGameWorld* world = GetScnGameWorld();
-        const MapObject* target = world != nullptr ? world->GetMapObjects().FindMapObjectByHandle(request.object) : nullptr;
-        look->SetTargetHandle(target != nullptr ? target->headPoint & ~0x80000000u : 0u);
-    } else {
-        look->SetTargetHandle(0);
+        MapObject* target =
+            world != nullptr ? world->GetMapObjects().FindMapObjectByHandle(request.object) : nullptr;
+        const uint32_t name = request.point != 0 ? request.point : "HEAD"_h;
+        const uint32_t point = target != nullptr ? CharaLookAtPoint(*target, name) : 0u;
+        if (point != 0) {
+            look->FollowPoint(point);
+            return;
+        }
+    } else if (looking && request.mode == 2) {
+        look->FollowPosition(request.position);
+        return;
     }
+    look->ReleaseTarget();
 }
 
 // A move command for the action parameters.

@@ -750,6 +750,8 @@ uint8_t CMND_EV_SET_LOOKAT(const varo::EventCommandRecord* record, varo::EventCo
             return kEventResultDone;
     }
     request.mode = mode;
+    // No time of its own: the look-at's hold goes back to its defaults.
+    request.reset = request.wait < 0.0f ? 1 : 0;
     object.lookAt = request;
     object.lookAtEnabled = mode != 0 ? 1 : 0;
     return kEventResultDone;

@@ -25,6 +25,7 @@
 #include "game/sound/game_sound_manager.h"
 #include "game/sound/motion_sound_component.h"
 #include "game/sound/motion_sound_set.h"
+#include "game/system/seam.h"
 #include "game/world/field_party.h"
 #include "game/world/game_world.h"
 #include "game/world/map_object.h"
@@ -84,6 +85,19 @@ float RuleScale(varo::CObject* chara, uint32_t ruleHash, float fallback, bool* f
     if (found != nullptr) *found = true;
     return scale[0];
 }
+
+// The water effects' scale: the character's foot-smoke rule.
+class CharaEffectScaleLink final : public ICharaEffectScale {
+public:
+    bool GetCharaEffectScale(varo::CObject* chara, float* scale) const override {
+        bool found = false;
+        const float value = RuleScale(chara, "foot_smoke_scale"_h, 1.0f, &found);
+        if (found && scale != nullptr) *scale = value;
+        return found;
+    }
+};
+const CharaEffectScaleLink g_charaEffectScale;
+const SeamLink<ICharaEffectScale> g_charaEffectScaleSeam(g_charaEffectScale);
 
 varo::CObject* PlayAt(uint32_t effectId, const varo::TVector3& position, float scale) {
     varo::EFFECT_PLAY_PARAM request;

@@ -177,6 +177,34 @@ TEST_F(LookAtTest, ACrossFadeTakesAtLeastThreeTenthsOfASecondAndKeepsMatchingAng
     EXPECT_NEAR(m_lookAt->GetJointAngles()[1], 45.0f * kDeg, 1e-4f);
 }
 
+// A preset changed away from the requested one holds while its hold time lasts; a game wait
+// given meanwhile becomes both hold values, and when the hold runs out the requested preset
+// comes back (hold -1 from then on). A reset gives both hold values the component's defaults.
+TEST_F(LookAtTest, WhenTheHoldRunsOutTheRequestedPresetComesBack) {
+    ASSERT_TRUE(m_lookAt->SetupPresets(2, 0));
+    FillPreset(0, "calm", {{"head", 1, 0, 1.0f}});
+    FillPreset(1, "alert", {{"neck", 1, 0, 1.0f}});
+    Frames(1);
+    ASSERT_TRUE(m_lookAt->StartCrossFade("alert"_h, -1.0f, 0.0f));
+    Frames(20);  // 0.33 s: changed, and held for good
+    ASSERT_EQ(m_lookAt->GetCurrentPreset(), 1);
+    Frames(30);
+    EXPECT_EQ(m_lookAt->GetCurrentPreset(), 1);
+    m_lookAt->SetHoldTimes(0.25f);
+    EXPECT_FLOAT_EQ(m_lookAt->GetHoldLength(), 0.25f);
+    Frames(12);  // 0.2 s
+    EXPECT_EQ(m_lookAt->GetCurrentPreset(), 1);
+    Frames(4);  // run out: the cross-fade back starts
+    Frames(20);
+    EXPECT_EQ(m_lookAt->GetCurrentPreset(), 0);
+    EXPECT_FLOAT_EQ(m_lookAt->GetHoldTime(), -1.0f);
+    m_lookAt->m_default_hold_time = 0.5f;
+    m_lookAt->m_default_hold_length = 0.75f;
+    m_lookAt->ResetHoldTimes();
+    EXPECT_FLOAT_EQ(m_lookAt->GetHoldTime(), 0.5f);
+    EXPECT_FLOAT_EQ(m_lookAt->GetHoldLength(), 0.75f);
+}
+
 TEST_F(LookAtTest, PresetsAreMadeOnceAndWithoutPresetsTheFirstFrameMakesOne) {
     EXPECT_FALSE(m_lookAt->IsInitialised());
     Frames(1);

@@ -475,8 +475,8 @@ TEST_F(ArmyGenerateBuildTest, AGroupBuiltInPartStandsAndCountsForItsEntry) {
     for (ARMY_BTL_SOLDIER& soldier : data->unitTable.soldiers) soldier = ARMY_BTL_SOLDIER{};
 }
 
-// A script's destruction of the group defeats every soldier of its units; the troops' frame then
-// lets the units and the group go.
+// A script's destruction of the group defeats every soldier of its units where it stands (a
+// stale member handle is skipped); the troops' frame then lets the units and the group go.
 TEST_F(ArmyGenerateBuildTest, AScriptsDestructionDefeatsEverySoldierOfTheGroup) {
     ASSERT_TRUE(GenerateArmyGroup(*data, Request(0x33, 2)));
     ARMY_BTL_GROUP* group = FindArmyTroopById(*data, 0x33);
@@ -487,10 +487,20 @@ TEST_F(ArmyGenerateBuildTest, AScriptsDestructionDefeatsEverySoldierOfTheGroup) 
     const uint32_t unitHandle = unit->handle;
     data->unitTable.running = 1;
     UpdateArmyTroops(*data, 0.1f);  // it has stood
+    const ARMY_BTL_SOLDIER* first = GetArmySoldier(*data, unit->soldiers[0]);
+    ASSERT_NE(first, nullptr);
+    const uint32_t figure = first->chara;
+    group->members[3] = unitHandle + 0x10000u;  // a unit that has gone, its slot reused
     DestroyArmyGroup(*data, 0x33, 4);
+    group->members[3] = 0;
     EXPECT_EQ(group->destroyed, 1);
     EXPECT_EQ(group->destroyReason, 4);
     EXPECT_EQ(SoldierCount(*unit), 0u);
+    const ARMY_BTL_CHARA* fallen = FindArmyChara(*data, figure);
+    ASSERT_NE(fallen, nullptr);
+    EXPECT_EQ(fallen->actionState, kArmyCharaBlownAway);
+    EXPECT_EQ(fallen->blowSecond, 1);
+    EXPECT_EQ(fallen->blow[1], 0.0f);  // no blow: it falls where it stands
     for (int i = 0; i < 3; ++i) UpdateArmyTroops(*data, 0.1f);
     EXPECT_EQ(GetArmyUnit(*data, unitHandle), nullptr);
     EXPECT_EQ(GetArmyTroop(*data, groupHandle), nullptr);

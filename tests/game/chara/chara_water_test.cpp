@@ -22,10 +22,13 @@
 #include "game/chara/chara_param.h"
 #include "game/chara/chara_water_effect.h"
 #include "game/chara/chara_water_wet.h"
+#include "game/data/battle_config.h"
+#include "game/data/cmd_eff_config.h"
 #include "game/light/chara_light_data.h"
 #include "platform/gfx/gfx.h"
 #include "platform/physics/clothing.h"
 #include "tests/engine/physics/object_physics_fixture.h"
+#include "tests/support/play_data_root.h"
 
 namespace vesk {
 namespace {
@@ -49,12 +52,13 @@ public:
         uint32_t effectId;
         TVector3 position;
         varo::TVector4 rotation;
+        TVector3 scale;
     };
     WaterEffects() : m_previous(varo::SetEffectController(this)) {}
     ~WaterEffects() override { varo::SetEffectController(m_previous); }
 
     varo::CEffectObjComponent* CreateEffect(const varo::EFFECT_PLAY_PARAM& request) override {
-        plays.push_back(Play{request.effectId, request.position, request.rotation});
+        plays.push_back(Play{request.effectId, request.position, request.rotation, request.scale});
         if (refuse) return nullptr;
         varo::CObject* object = varo::CreateObjectInArea<varo::CObject>(7, "effect", nullptr, 0);
         if (object == nullptr) return nullptr;
@@ -335,6 +339,48 @@ TEST_F(CharaWaterTest, AFastJumpIntoTheWaterPlaysTheJumpSplashAtTheWaterUnderThe
     Step(water);
     EXPECT_EQ(effects.Count("jump_in"_h), 1u);
     EXPECT_EQ(effects.Count(kDown), 1u);
+}
+
+// The game data outlives the objects (made first, given back last).
+class CharaWaterScaleTest : public CharaWaterTest {
+protected:
+    test::PlayDataRootFixture data;
+};
+
+// The splashes take the character's scale from the command-effect data once it exists: the scale
+// its foot-smoke rule gives the character; without the rule they keep 1, and the data is asked
+// only once.
+TEST_F(CharaWaterScaleTest, TheSplashesTakeTheCharactersFootSmokeScaleOnceTheDataExists) {
+    WaterEffects effects;
+    GDSCmdEffConfig* table = data.Root().GetTable<GDSCmdEffConfig>(GameDataSlot::CmdEffConfig);
+    ASSERT_NE(table, nullptr);
+    CmdEffSclKindItem item{};
+    item.scale = 1.5f;
+    CmdEffSclKindDef smoke{"foot_smoke_scale"_h, {}};
+    smoke.items.Init(&item, 1);
+    for (const bool withRule : {false, true}) {
+        SCOPED_TRACE(withRule ? "with the rule" : "without it");
+        chara->RemoveProperty(chara->FindProperty("CCharaWaterEffectComponent"_h, false));
+        CCharaWaterEffectComponent* water = Water();
+        ASSERT_NE(water, nullptr);
+        At(0.0f, 3.0f);
+        Step(water);  // the data does not exist yet: asked again at the next update
+        table->m_scaleKinds.Init(withRule ? &smoke : nullptr, withRule ? 1u : 0u);
+        table->MarkLoaded(nullptr, 0);
+        At(0.0f, 0.0f);
+        Step(water);
+        const float expected = withRule ? 1.5f : 1.0f;
+        EXPECT_FLOAT_EQ(water->GetEffectScale().y, expected);
+        ASSERT_FALSE(effects.plays.empty());
+        EXPECT_FLOAT_EQ(effects.plays.back().scale.x, expected);
+        item.scale = 3.0f;  // asked once: a later answer changes nothing
+        At(0.0f, 3.0f);
+        Step(water);
+        EXPECT_FLOAT_EQ(effects.plays.back().scale.z, expected);
+        item.scale = 1.5f;
+        table->m_scaleKinds.Reset();
+        data.Unload(GameDataSlot::CmdEffConfig);
+    }
 }
 
 // ---- wetness ----

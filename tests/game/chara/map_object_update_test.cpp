@@ -15,6 +15,7 @@
 #include "engine/foundation/hash.h"
 #include "engine/foundation/math.h"
 #include "engine/model/animation.h"
+#include "engine/model/look_at.h"
 #include "engine/model/model.h"
 #include "engine/model/model_component.h"
 #include "engine/model/model_object.h"
@@ -483,6 +484,147 @@ TEST_F(MapObjectUpdateTest, TheFacialComponentTakesTheRecordsEmotions) {
     Frame();
     EXPECT_EQ(face->GetEmotionLayer().current[0].motion, face->ToFacialMotion("JOY"_h));
     EXPECT_FALSE(face->IntensityFollowsMouth());
+}
+
+// The record's look-at request aims a character's own look-at while the record looks: another
+// character's head point (or a named point), a position; a target that cannot be found, or no
+// look, lets it go (a turned look-at returns to rest). Each frame it looks, a wait of 0 or more
+// becomes both hold values; a pending reset gives them their defaults once. Without the record's
+// request an NPC looks where its own step has it look.
+TEST_F(MapObjectUpdateTest, TheLookAtRequestAimsTheCharactersLookAtAndHoldsIt) {
+    using Look = varo::gmdCLookAtComponent;
+    MapObject& looker = Built("looker");
+    MapObject& other = Built("other");
+    auto* look = dynamic_cast<Look*>(
+        varo::CreateRegisteredObject(&Model(looker), kMapObjectModelArea, "gmdCLookAtComponent"_h));
+    ASSERT_NE(look, nullptr);
+    looker.buildFlags[0] |= kBuildALookAt;
+    Frame();
+    EXPECT_EQ(look->GetState(), Look::kIdle);  // not looking: an idle look-at stays idle
+
+    looker.lookAtEnabled = 1;
+    looker.lookAt.mode = 2;
+    looker.lookAt.position = varo::TVector3(1.0f, 2.0f, 3.0f);
+    looker.lookAt.wait = 0.75f;
+    Frame();
+    EXPECT_EQ(look->GetState(), Look::kFollow);
+    EXPECT_EQ(look->GetTargetHandle(), 0u);
+    EXPECT_FLOAT_EQ(look->GetTargetPosition().z, 3.0f);
+    EXPECT_FLOAT_EQ(look->GetHoldTime(), 0.75f);
+    EXPECT_FLOAT_EQ(look->GetHoldLength(), 0.75f);
+    look->SetHoldTimes(0.1f);
+    Frame();
+    EXPECT_FLOAT_EQ(look->GetHoldTime(), 0.75f);  // every frame it looks
+
+    // A reset: the default pair, once; a wait below 0 writes nothing.
+    look->m_default_hold_time = 2.0f;
+    look->m_default_hold_length = 3.0f;
+    looker.lookAt.wait = -1.0f;
+    looker.lookAt.reset = 1;
+    Frame();
+    EXPECT_EQ(looker.lookAt.reset, 0);
+    EXPECT_FLOAT_EQ(look->GetHoldTime(), 2.0f);
+    EXPECT_FLOAT_EQ(look->GetHoldLength(), 3.0f);
+    look->SetHoldTimes(0.5f);
+    Frame();
+    EXPECT_FLOAT_EQ(look->GetHoldTime(), 0.5f);
+
+    // At another character: its head point unless the request names one.
+    looker.lookAt.mode = 1;
+    looker.lookAt.object = other.handle;
+    looker.lookAt.point = 0;
+    Frame();
+    EXPECT_EQ(look->GetState(), Look::kFollow);
+    ASSERT_NE(look->GetTargetHandle(), 0u);
+    EXPECT_EQ(look->GetTargetHandle(), other.headPoint & ~varo::MatrixCacheWord::kFlag);
+    looker.lookAt.point = "c_spine"_h;
+    Frame();
+    EXPECT_NE(look->GetTargetHandle(), 0u);
+    EXPECT_NE(look->GetTargetHandle(), other.headPoint & ~varo::MatrixCacheWord::kFlag);
+    // A character that has gone: let go.
+    looker.lookAt.object = 0x7FFF1234u;
+    Frame();
+    EXPECT_EQ(look->GetState(), Look::kReturnStop);
+    EXPECT_EQ(look->GetTargetHandle(), 0u);
+    // Looking nowhere lets go too, and keeps the hold as it was.
+    looker.lookAt.object = other.handle;
+    Frame();
+    ASSERT_EQ(look->GetState(), Look::kFollow);
+    looker.lookAtEnabled = 0;
+    looker.lookAt.wait = 4.0f;
+    Frame();
+    EXPECT_EQ(look->GetState(), Look::kReturnStop);
+    EXPECT_FLOAT_EQ(look->GetHoldTime(), 0.5f);
+
+    // Not asked by the record, an NPC looks where its own step has it look.
+    looker.drive.isNpc = 1;
+    looker.drive.lookAtMode = kCharaLookAtPoint;
+    looker.drive.lookAtPoint = varo::TVector3(0.0f, 1.5f, 9.0f);
+    Frame();
+    EXPECT_EQ(look->GetState(), Look::kFollow);
+    EXPECT_FLOAT_EQ(look->GetTargetPosition().z, 9.0f);
+    looker.drive.lookAtMode = kCharaLookAtObject;
+    looker.drive.lookAtTarget = other.handle;
+    looker.drive.lookAtBone = "HEAD"_h;
+    Frame();
+    EXPECT_EQ(look->GetTargetHandle() & ~varo::MatrixCacheWord::kFlag, other.headPoint & ~varo::MatrixCacheWord::kFlag);
+    looker.lookAtEnabled = 1;  // the record's own request comes first
+    looker.lookAt.mode = 2;
+    Frame();
+    EXPECT_EQ(look->GetTargetHandle(), 0u);
+    EXPECT_FLOAT_EQ(look->GetTargetPosition().z, 3.0f);
+    looker.lookAtEnabled = 0;
+    looker.drive.lookAtMode = kCharaLookAtNone;
+    Frame();
+    EXPECT_EQ(look->GetState(), Look::kReturnStop);
+}
+
+// With an action player the request goes to the action parameters: looking, with the look-at
+// switch of the record; not looking, the target and position are cleared, unless the
+// character's driver (the party, the player's control) has it look somewhere itself.
+TEST_F(MapObjectUpdateTest, TheLookAtRequestOfACharacterWithActionsGoesToItsActionParameters) {
+    CompleteCharaActParamClass();
+    CompleteCharaActionClass();
+    MapObject& chara = Built("acting");
+    ASSERT_NE(FindOrAddCharaAction(&Model(chara)), nullptr);
+    CCharaActParam* param = FindOrAddCharaActParam(&Model(chara));
+    ASSERT_NE(param, nullptr);
+    auto* look = dynamic_cast<varo::gmdCLookAtComponent*>(
+        varo::CreateRegisteredObject(&Model(chara), kMapObjectModelArea, "gmdCLookAtComponent"_h));
+    ASSERT_NE(look, nullptr);
+    chara.buildFlags[0] |= kBuildALookAt;
+    chara.buildFlags[3] |= kBuildDLookAtEnabled;
+    chara.lookAtEnabled = 1;
+    chara.lookAt.mode = 1;
+    chara.lookAt.object = 0x00420007u;
+    chara.lookAt.wait = 1.5f;
+    Frame();
+    EXPECT_EQ(param->m_lookAtRequest, 1);
+    EXPECT_EQ(param->m_lookAtTarget, 0x00420007u);
+    EXPECT_EQ(param->m_lookAtPart, "HEAD"_h);
+    EXPECT_FLOAT_EQ(look->GetHoldTime(), 1.5f);  // the hold is the look-at's own in both ways
+    EXPECT_EQ(look->GetState(), varo::gmdCLookAtComponent::kIdle);  // the action player aims it
+    chara.lookAt.mode = 2;
+    chara.lookAt.position = varo::TVector3(0.0f, 1.0f, 5.0f);
+    chara.buildFlags[3] &= static_cast<uint8_t>(~kBuildDLookAtEnabled);
+    Frame();
+    EXPECT_EQ(param->m_lookAtRequest, 0);
+    EXPECT_EQ(param->m_lookAtPosFlag, 1);
+    EXPECT_FLOAT_EQ(param->m_lookAtPos.z, 5.0f);
+
+    // Not looking while the driver looks at a point: its look stands.
+    chara.lookAtEnabled = 0;
+    chara.drive.lookAtMode = kCharaLookAtPoint;
+    param->m_lookAtRequest = 1;
+    Frame();
+    EXPECT_EQ(param->m_lookAtRequest, 1);
+    EXPECT_EQ(param->m_lookAtPosFlag, 1);
+    // Nobody looks: cleared.
+    chara.drive.lookAtMode = kCharaLookAtNone;
+    Frame();
+    EXPECT_EQ(param->m_lookAtRequest, 0);
+    EXPECT_EQ(param->m_lookAtTarget, 0u);
+    EXPECT_EQ(param->m_lookAtPosFlag, 0);
 }
 
 TEST_F(MapObjectUpdateTest, APendingAttachmentWaitsForBothModelsAndAGoneTargetCancelsIt) {

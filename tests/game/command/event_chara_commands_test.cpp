@@ -180,10 +180,12 @@ TEST_F(EventCharaCmds, FaceAndLookAtRequestsTakeTheirDefaults) {
     EXPECT_EQ(object.lookAt.object, other);
     EXPECT_EQ(object.lookAt.point, "HEAD"_h);
     EXPECT_FLOAT_EQ(object.lookAt.wait, -1.0f);
+    EXPECT_EQ(object.lookAt.reset, 1);  // no time: the look-at's hold takes its defaults
     EXPECT_EQ(object.lookAtEnabled, 1);
     ASSERT_EQ(Run(Cmd("CMND_EV_SET_LOOKAT"_h, {T("hero"), I(2), F(1), F(2), F(3), F(0.5f)})), kEventResultDone);
     EXPECT_FLOAT_EQ(object.lookAt.position.z, 3.0f);
     EXPECT_FLOAT_EQ(object.lookAt.wait, 0.5f);
+    EXPECT_EQ(object.lookAt.reset, 0);
     // Built without a look-at: refused. A character whose slot has gone finishes; a name that is
     // no character refuses.
     object.loadState = kMapObjectLoadReady;

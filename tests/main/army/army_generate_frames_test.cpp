@@ -10,6 +10,7 @@
 #include <cstring>
 #include <lua.hpp>
 #include <utility>
+#include <vector>
 
 #include "engine/foundation/hash.h"
 #include "engine/object/search_list.h"
@@ -25,6 +26,7 @@
 #include "game/scene/scene_army_battle.h"
 #include "game/scene/scene_manager.h"
 #include "game/scene/scene_rpg.h"
+#include "tests/game/event/seq_command_harness.h"
 #include "tests/support/army_mission_frames.h"
 #include "tests/support/object_effects.h"
 #include "tests/support/program_fixture.h"
@@ -126,6 +128,31 @@ TEST_F(ArmyGenerateFrames, TheSampleMissionsEnemyTroopsStandWithTheirUnitsInTheF
     vesk::ReleaseArmyTroop(*data, *raiders);
     ASSERT_TRUE(RunUntil([&] { return vesk::FindArmyGenerate(*data, "gen_a"_h) == nullptr; },
                          "the end of the raiders' generation", 10));
+
+    // The mission's script ends the pikemen (sequence command 10418 with a reason): each of their
+    // soldiers falls where it stands, the troop is marked with the reason, and the troops' frame
+    // lets the unit and the troop go.
+    vesk::ARMY_BTL_GROUP* spears = vesk::FindArmyTroopById(*data, "gen_second"_h);
+    ASSERT_NE(spears, nullptr);
+    const uint32_t spearsHandle = spears->handle;
+    const vesk::ARMY_BTL_UNIT* spearUnit = vesk::GetArmyUnit(*data, spears->members[0]);
+    ASSERT_NE(spearUnit, nullptr);
+    std::vector<uint32_t> figures;
+    for (const uint32_t soldier : spearUnit->soldiers)
+        if (const vesk::ARMY_BTL_SOLDIER* s = vesk::GetArmySoldier(*data, soldier)) figures.push_back(s->chara);
+    ASSERT_FALSE(figures.empty());
+    vesk::test::SeqCommandHarness seq;
+    EXPECT_EQ(
+        seq.Run(vesk::seq_cmd::BreakArmyGroupCmd, {vesk::test::SeqUInt("gen_second"_h), vesk::test::SeqInt(3)}), 1);
+    EXPECT_EQ(spears->destroyed, 1);
+    EXPECT_EQ(spears->destroyReason, 3);
+    for (const uint32_t figure : figures) {
+        const vesk::ARMY_BTL_CHARA* chara = vesk::FindArmyChara(*data, figure);
+        ASSERT_NE(chara, nullptr);
+        EXPECT_EQ(chara->actionState, vesk::kArmyCharaBlownAway);
+        EXPECT_EQ(chara->blowSecond, 1);
+    }
+    ASSERT_TRUE(RunUntil([&] { return vesk::GetArmyTroop(*data, spearsHandle) == nullptr; }, "the pikemen's end", 60));
 
     // The program as it was: no player unit, the battle over, the field in free movement.
     data->m_playerUnit[0] = 0;

@@ -20,10 +20,12 @@
 #include "engine/foundation/hash.h"
 #include "engine/foundation/math.h"
 #include "engine/model/animation.h"
+#include "engine/model/look_at.h"
 #include "engine/model/model_object.h"
 #include "engine/model/model_requests.h"
 #include "engine/model/shake_component.h"
 #include "engine/object/custom_param.h"
+#include "engine/object/matrix_cache.h"
 #include "engine/object/object.h"
 #include "engine/object/object_flags.h"
 #include "engine/object/search_list.h"
@@ -1546,6 +1548,67 @@ TEST_F(CharaFrames, AFieldCharacterIsBuiltShownFollowedAndReleasedByTheFieldsFra
     ASSERT_TRUE(objects.DeleteMapObject(handle));
     EXPECT_EQ(world->GetObjectFlagPulses().Find(slot), nullptr);
     if (varo::ICustomParamCtrl* params = varo::GetCustomParamCtrl()) { EXPECT_EQ(params->GetSetName(set), nullptr); }
+    Frames(2);
+}
+
+// A field character's look-at through the field's frames: the record's request aims it at
+// another character's head, the request's wait holds a preset the look-at changed to, and once
+// the record looks no more the look-at returns to rest and the held preset gives way to the
+// requested one when the hold has run out.
+TEST_F(CharaFrames, TheRecordsLookAtRequestAimsAndHoldsTheCharactersLookAtThroughTheFrames) {
+    ASSERT_NE(EnterField(), nullptr);
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    ASSERT_NE(world, nullptr);
+    vesk::CMapObjectManager& objects = world->GetMapObjects();
+    const uint32_t handles[2] = {RequestSampleCharacter(objects, "look75g_looker"),
+                                 RequestSampleCharacter(objects, "look75g_target")};
+    vesk::MapObject* looker = objects.FindMapObjectByHandle(handles[0]);
+    vesk::MapObject* target = objects.FindMapObjectByHandle(handles[1]);
+    ASSERT_NE(looker, nullptr);
+    ASSERT_NE(target, nullptr);
+    looker->position = TVector3(44.0f, 20.0f, -44.0f);  // away from the sample map's characters
+    target->position = TVector3(47.0f, 20.0f, -44.0f);
+    looker->buildFlags[0] |= vesk::kBuildALookAt;
+    looker->buildFlags[3] |= vesk::kBuildDLookAtEnabled;
+    for (int i = 0; i < 600 && (looker->loadState != vesk::kMapObjectLoadReady ||
+                                target->loadState != vesk::kMapObjectLoadReady); ++i)
+        Frames(1);
+    ASSERT_EQ(looker->loadState, vesk::kMapObjectLoadReady);
+    ASSERT_EQ(target->loadState, vesk::kMapObjectLoadReady);
+    CObject* model = vesk::GetModelObject(looker->model);
+    ASSERT_NE(model, nullptr);
+    // The sample character comes without a look-at and without actions: the look-at is its own.
+    auto* look = dynamic_cast<gmdCLookAtComponent*>(CreateRegisteredObject(model, 0, "gmdCLookAtComponent"_h));
+    ASSERT_NE(look, nullptr);
+    ASSERT_TRUE(look->SetupPresets(2, 0));
+    look->GetPresets()[0].resInfoNameCrc = "calm"_h;
+    look->GetPresets()[1].resInfoNameCrc = "alert"_h;
+    for (uint16_t i = 0; i < 2; ++i) look->GetPresets()[i].view_limit = 3.0f;  // no side is too far
+    vesk::FindMapObjectComponents(*looker);
+    ASSERT_EQ(looker->components.lookAt, look);
+    ASSERT_EQ(looker->components.actParam, nullptr);
+    Frames(2);
+    ASSERT_TRUE(look->IsInitialised());
+
+    looker->lookAt = vesk::MAP_OBJECT_LOOK_AT_REQUEST{};
+    looker->lookAt.mode = 1;
+    looker->lookAt.object = target->handle;
+    looker->lookAt.wait = 0.5f;
+    looker->lookAtEnabled = 1;
+    ASSERT_TRUE(look->StartCrossFade("alert"_h, -1.0f, 0.0f));
+    Frames(60);
+    EXPECT_EQ(look->GetState(), gmdCLookAtComponent::kFollow);
+    EXPECT_EQ(look->GetTargetHandle() & ~MatrixCacheWord::kFlag, target->headPoint & ~MatrixCacheWord::kFlag);
+    EXPECT_NEAR(look->GetTargetPosition().x, 47.0f, 0.5f);  // the target's head, where it stands
+    EXPECT_EQ(look->GetCurrentPreset(), 1);  // held while the record's wait stands
+    EXPECT_FLOAT_EQ(look->GetHoldLength(), 0.5f);
+
+    looker->lookAtEnabled = 0;
+    ASSERT_TRUE(RunUntil([&] { return look->GetCurrentPreset() == 0; }, "the requested preset to come back"));
+    EXPECT_NE(look->GetState(), gmdCLookAtComponent::kFollow);
+    EXPECT_EQ(look->GetTargetHandle(), 0u);
+
+    for (const uint32_t handle : handles) ASSERT_TRUE(objects.DeleteMapObject(handle));
     Frames(2);
 }
 
