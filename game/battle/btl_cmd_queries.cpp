@@ -25,6 +25,7 @@
 #include "game/save/access/money_queries.h"
 #include "game/save/flag_queries.h"
 #include "game/data/battle_cmd.h"
+#include "game/effect/chr_always_eff.h"
 #include "game/data/battle_global_param.h"
 #include "game/data/loaded_table.h"
 #include "game/world/game_world.h"
@@ -241,6 +242,11 @@ bool CheckTransMode(uint32_t charaHandle) {
 BtlComboConditionFn FindComboCondition(uint32_t nameHash) {
     using varo::operator""_h;
     return nameHash == "CheckTransMode"_h ? &CheckTransMode : nullptr;
+}
+
+void SetAlwaysEffBit(varo::CObject* model, int32_t bit) {
+    CChrAlwaysEffComponent* effects = model != nullptr && bit >= 0 ? FindChrAlwaysEffComponent(model) : nullptr;
+    if (effects != nullptr) effects->SetFlagBit(static_cast<uint32_t>(bit));
 }
 
 const BTL_PAIR_ENTRY* FindPairEntry(const BTL_PAIR_ENTRY (&table)[16], uint32_t a, uint32_t b) {

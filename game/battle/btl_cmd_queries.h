@@ -7,6 +7,10 @@
 
 #include <cstdint>
 
+namespace varo {
+class CObject;
+}
+
 namespace vesk {
 
 class GDSBattleCmd;
@@ -128,6 +132,11 @@ const BTL_PAIR_ENTRY* FindPairEntry(const BTL_PAIR_ENTRY (&table)[16], uint32_t 
 // kinds never hold. A row is {kind: value 1, condition: its first parameter, value: value 2}.
 // 0 without the table, the record or a row that holds.
 uint32_t FindCmdExpansionValue(uint32_t key, uint8_t bit, uint32_t cmdHandle);
+
+// Raises bit `bit` (0-63) of the model's always-on effect mask for this frame, so the effects tied
+// to it play while the caller keeps raising it. Nothing for a negative bit, one above 63 or a model
+// without always-on effects.
+void SetAlwaysEffBit(varo::CObject* model, int32_t bit);
 
 // The command's attack kind is a shot or an area (2 or 4); false without a record.
 bool IsShotOrAreaCmd(uint32_t cmdId);

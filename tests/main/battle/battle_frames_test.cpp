@@ -80,6 +80,7 @@
 #include "game/data/footing_config.h"
 #include "game/data/map_config.h"
 #include "game/effect/chr_always_eff.h"
+#include "game/data/chara_face_tables.h"
 #include "game/effect/status_eff_component.h"
 #include "game/chara/map_object_build.h"
 #include "game/model/model_controller.h"
@@ -387,6 +388,45 @@ TEST_F(BattleFrames, TheBattleUpkeepRebuildsACharactersStateBitsFromItsFpModeEac
     ASSERT_NE(battle->GetChara(chara), nullptr);
     EXPECT_EQ(battle->GetChara(chara)->stateBits, 0u);
     battle->DeleteChara(chara);
+    Frames(1);
+}
+
+// A mode row that names an always-on effect bit raises it on the character's model whenever the
+// mode is applied; the default row and bit 0 name none.
+TEST_F(BattleFrames, AnFpModeRaisesTheAlwaysOnEffectBitItsRowNamesOnTheCharactersModel) {
+    ASSERT_NE(EnterField(), nullptr);
+    vesk::CBattleManager* battle = vesk::GetBattleManager();
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    ASSERT_TRUE(battle != nullptr && world != nullptr);
+    vesk::CMapObjectManager& objects = world->GetMapObjects();
+    const uint32_t objectHandle = RequestSampleCharacter(objects, "fp_mode_foe");
+    vesk::MapObject* object = objects.FindMapObjectByHandle(objectHandle);
+    ASSERT_NE(object, nullptr);
+    for (int i = 0; i < 600 && object->loadState != vesk::kMapObjectLoadReady; ++i) Frames(1);
+    ASSERT_EQ(object->loadState, vesk::kMapObjectLoadReady);
+    vesk::CChrAlwaysEffComponent* glow = vesk::FindChrAlwaysEffComponent(vesk::GetModelObject(object->model));
+    ASSERT_NE(glow, nullptr);
+    const uint32_t handle = battle->AddEnemyChara(objectHandle, 0);
+    vesk::BtlCharaWork* foe = battle->GetChara(handle);
+    ASSERT_NE(foe, nullptr);
+    vesk::FpModeData rows[3] = {};
+    rows[0].value7 = 20;  // the default row: its bit is not applied
+    rows[1].value1 = static_cast<int32_t>("FLY_MODE"_h);
+    rows[1].value7 = 12;
+    rows[2].value1 = static_cast<int32_t>("SPARK_LESS"_h);  // no bit
+    foe->fpModeCount = 3;
+    vesk::ChangeFpModeOverRows(*battle, *foe, rows, 3, "FLY_MODE"_h);
+    EXPECT_TRUE(glow->IsHoldRaised(12));
+    Frames(1);
+    EXPECT_TRUE(glow->IsHoldApplied(12));
+    EXPECT_FALSE(glow->IsHoldRaised(12));  // taken for the frame
+    vesk::ChangeFpModeOverRows(*battle, *foe, rows, 3, "SPARK_LESS"_h);
+    vesk::ChangeFpModeOverRows(*battle, *foe, rows, 3, 0);
+    EXPECT_FALSE(glow->IsHoldRaised(12));
+    EXPECT_FALSE(glow->IsHoldRaised(20));
+    EXPECT_FALSE(glow->IsHoldRaised(0));
+    battle->DeleteChara(handle);
+    objects.DeleteMapObject(objectHandle);
     Frames(1);
 }
 
