@@ -80,6 +80,7 @@
 #include "game/data/footing_config.h"
 #include "game/data/map_config.h"
 #include "game/effect/chr_always_eff.h"
+#include "game/world/body_collision.h"
 #include "game/data/chara_face_tables.h"
 #include "game/effect/status_eff_component.h"
 #include "game/chara/map_object_build.h"
@@ -428,6 +429,30 @@ TEST_F(BattleFrames, AnFpModeRaisesTheAlwaysOnEffectBitItsRowNamesOnTheCharacter
     battle->DeleteChara(handle);
     objects.DeleteMapObject(objectHandle);
     Frames(1);
+}
+
+// The battle code switches a body of the field world's body collision table by its handle; a
+// handle the table no longer holds changes nothing.
+TEST_F(BattleFrames, AFieldBodysEnabledByteIsSetByItsHandleWhileItIsCurrent) {
+    ASSERT_NE(EnterField(), nullptr);
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    ASSERT_NE(world, nullptr);
+    vesk::CBodyColTable& bodies = world->GetBodyCollisions();
+    vesk::BODY_COL_DESC desc;
+    desc.shapeType = 1;
+    desc.params[0] = 0.5f;
+    const uint32_t handle = bodies.Register(desc);
+    ASSERT_NE(handle, 0u);
+    EXPECT_EQ(bodies.Get(handle)->enabled, 0);
+    vesk::SetFieldEntryByte(handle, 1);
+    EXPECT_EQ(bodies.Get(handle)->enabled, 1);
+    bodies.Remove(handle);
+    vesk::SetFieldEntryByte(handle, 0);  // stale: nothing to set
+    const uint32_t next = bodies.Register(desc);  // may take the freed record with a new handle
+    ASSERT_NE(next, 0u);
+    vesk::SetFieldEntryByte(handle, 1);
+    EXPECT_EQ(bodies.Get(next)->enabled, 0);
+    bodies.Remove(next);
 }
 
 // An item used from the menu on a party member standing in the running battle heals it by its
