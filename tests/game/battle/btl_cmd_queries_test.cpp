@@ -81,6 +81,16 @@ protected:
         cmds.m_chargeInfos.Init(chargeInfos.data(), static_cast<uint32_t>(chargeInfos.size()));
         cmds.MarkLoaded(nullptr, 0);
     }
+    // Loads a command table file written with the file writer; false when its load refuses it.
+    bool LoadFile(cfgw::Writer& w) {
+        std::vector<uint8_t> image = w.Build({});
+        InitSortIndexRecords();  // the file's index entries have somewhere to go
+        const bool loaded =
+            GDSBattleCmd::GetLoadCallback()(10, &Cmds(), image.data(), static_cast<uint32_t>(image.size()));
+        ResetSortIndexRecords();
+        return loaded;
+    }
+    GDSBattleCmd& Cmds() { return *root.Root().GetTable<GDSBattleCmd>(GameDataSlot::BattleCmd); }
     static BtlCmdRecord Command(uint32_t id) {
         BtlCmdRecord record{};
         record.cmdId = static_cast<int32_t>(id);
@@ -719,12 +729,8 @@ TEST_F(BtlCmdQueriesTest, ACommandReadFromItsFileCarriesItsBaseRecordsCostTypeAn
         .Float(0.0f).Int(0).Int(0).Int(0).Int(0).Int(0);
     w.Entry("BTL_CMD_DATA").Int(53).Int(1).Int(0).Int(1).Int(0);  // no base record
     w.Entry("BTL_CMD_DATA_LIST_END");
-    std::vector<uint8_t> image = w.Build({});
-    GDSBattleCmd& cmds = *root.Root().GetTable<GDSBattleCmd>(GameDataSlot::BattleCmd);
-    InitSortIndexRecords();  // the file's index entries have somewhere to go
-    const bool loaded = GDSBattleCmd::GetLoadCallback()(10, &cmds, image.data(), static_cast<uint32_t>(image.size()));
-    ResetSortIndexRecords();
-    ASSERT_TRUE(loaded);
+    GDSBattleCmd& cmds = Cmds();
+    ASSERT_TRUE(LoadFile(w));
 
     BtlCmdInfoList& list = manager->m_cmdList;
     const auto add = [&](uint32_t cmdId) -> BTL_CMD_INFO& {
@@ -843,12 +849,8 @@ TEST_F(BtlCmdQueriesTest, AnOverrideRowAppliesForItsActionStateWhenItsHookHoldsA
     w.Entry("BTL_COMBO_DATA_INFO").Int(71).Str("").Int(4);
     w.Entry("BTL_COMBO_DATA_INFO").Int(72).Str("").Int(9);
     w.Entry("BTL_COMBO_DATA_LIST_END");
-    std::vector<uint8_t> image = w.Build({});
-    GDSBattleCmd& cmds = *root.Root().GetTable<GDSBattleCmd>(GameDataSlot::BattleCmd);
-    InitSortIndexRecords();
-    const bool loaded = GDSBattleCmd::GetLoadCallback()(10, &cmds, image.data(), static_cast<uint32_t>(image.size()));
-    ResetSortIndexRecords();
-    ASSERT_TRUE(loaded);
+    GDSBattleCmd& cmds = Cmds();
+    ASSERT_TRUE(LoadFile(w));
     CBattleManager* previousManager = SetBattleManager(manager.get());
     struct Case {
         uint32_t cmd;
@@ -879,11 +881,8 @@ TEST_F(BtlCmdQueriesTest, AnAiCommandIsFlaggedByTheHitAttributeOfItsFirstStep) {
         .Float(0.0f).Int(0).Int(0).Int(0).Int(0).Int(0);
     w.Entry("BTL_CMD_DATA").Int(82).Int(1).Int(0).Int(1).Int(0);  // no base record
     w.Entry("BTL_CMD_DATA_LIST_END");
-    std::vector<uint8_t> image = w.Build({});
-    GDSBattleCmd& cmds = *root.Root().GetTable<GDSBattleCmd>(GameDataSlot::BattleCmd);
-    InitSortIndexRecords();
-    ASSERT_TRUE(GDSBattleCmd::GetLoadCallback()(10, &cmds, image.data(), static_cast<uint32_t>(image.size())));
-    ResetSortIndexRecords();
+    GDSBattleCmd& cmds = Cmds();
+    ASSERT_TRUE(LoadFile(w));
     const BtlCmdRecord* flagged = cmds.FindBattleCmdRecord(81);
     ASSERT_NE(flagged, nullptr);
     ASSERT_NE(cmds.GetHitAttr(*flagged), nullptr);
