@@ -23,6 +23,7 @@ struct BtlCmdBaseRecord;
 struct BtlCmdRecord;
 struct BtlCmdSteffRecord;
 struct BtlHitParam;
+struct BtlHookParam;
 struct MapObject;
 struct BTL_CMD_INFO;
 struct BTL_HIT_CMD_KINDS;
@@ -142,7 +143,7 @@ uint32_t FindCmdExpansionValue(uint32_t key, uint8_t bit, uint32_t cmdHandle);
 // A hook is called with (the battle manager, a pointer to the owner's handle, this call record).
 struct BTL_CMD_OVERRIDE_CALL {
     uint32_t cmdId = 0;
-    const struct BtlHookParam* params = nullptr;
+    const BtlHookParam* params = nullptr;
     uint32_t paramCount = 0;
 };
 uint32_t FindCmdOverride(uint32_t ownerHandle, uint32_t cmdId, uint32_t actionState);
