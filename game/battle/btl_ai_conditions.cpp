@@ -200,15 +200,11 @@ BTL_AI_CONDITION(IsSummonMonsterInDistance) {
 }
 BTL_AI_CONDITION(IsRegistBattleChara) {
     (void)count, (void)args;
+    // Room for one more fighter: the manager's party-side and enemy-side counts (summons count
+    // with the party) against the slot table.
     CBattleManager* manager = GetBattleManager();
     if (manager == nullptr) return;
-    uint32_t used = 0;
-    for (uint32_t i = 0; i < kBtlCharaCount; ++i) {
-        const BtlCharaWork* chara = manager->GetCharaByIndex(i);
-        if (chara != nullptr && chara->inUse != 0 && (chara->sideFlags & (kBtlSidePartyMask | kBtlSideEnemyMask)) != 0)
-            ++used;
-    }
-    result->SetResult(used < kBtlCharaCount);
+    result->SetResult(uint64_t{manager->m_partyCount} + manager->m_enemyCount < kBtlCharaCount);
 }
 BTL_AI_CONDITION(IsBreakPart) {
     if (count < 1) return;

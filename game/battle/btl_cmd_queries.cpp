@@ -9,6 +9,7 @@
 #include "engine/camera/camera_list.h"
 #include "engine/foundation/bad_data.h"
 #include "engine/foundation/hash.h"
+#include "engine/foundation/math.h"
 #include "game/input/pad_vibration.h"
 #include "engine/object/param_value.h"
 #include "game/battle/battle_ai_types.h"
@@ -25,8 +26,16 @@
 #include "game/save/access/money_queries.h"
 #include "game/save/flag_queries.h"
 #include "game/data/battle_cmd.h"
+#include "game/effect/chr_always_eff.h"
 #include "game/data/battle_global_param.h"
 #include "game/data/loaded_table.h"
+#include "game/chara/chara_action.h"
+#include "game/data/battle_ai_table.h"
+#include "game/model/model_controller.h"
+#include "game/save/access/item_queries.h"
+#include "game/save/inventory_status.h"
+#include "game/data/item_config.h"
+#include "game/world/body_collision.h"
 #include "game/world/game_world.h"
 #include "game/world/map_object.h"
 
@@ -241,6 +250,109 @@ bool CheckTransMode(uint32_t charaHandle) {
 BtlComboConditionFn FindComboCondition(uint32_t nameHash) {
     using varo::operator""_h;
     return nameHash == "CheckTransMode"_h ? &CheckTransMode : nullptr;
+}
+
+uint32_t FindCmdOverride(uint32_t ownerHandle, uint32_t cmdId, uint32_t actionState) {
+    using varo::operator""_h;
+    const GDSBattleCmd* table = QueryCmdTable();
+    if (table == nullptr || cmdId == 0) return 0;
+    const BtlComboRecord* keys[2] = {table->FindCombo("all"_h), table->FindCombo(cmdId)};
+    uint32_t owner = ownerHandle;
+    for (const BtlComboRecord* rows : keys) {
+        for (uint32_t i = 0; rows != nullptr && rows->infos != nullptr && i < rows->infoCount; ++i) {
+            const BtlComboInfo& row = rows->infos[i];
+            if (static_cast<uint32_t>(row.matchValue) != actionState) continue;
+            if (row.hook != nullptr) {
+                const BTL_CMD_OVERRIDE_CALL call{cmdId, row.params,
+                                                 std::min<uint32_t>(row.paramCount, kBtlComboHookParamSlots)};
+                if (row.hook(GetBattleManager(), &owner, &call) == 0) continue;
+            }
+            return row.resultId != 0 ? static_cast<uint32_t>(row.resultId) : cmdId;
+        }
+    }
+    return 0;
+}
+
+uint32_t ResolveCmdOverride(const BtlCharaWork& chara, const MapObject* object, uint32_t cmdId) {
+    CBattleManager* manager = GetBattleManager();
+    if (manager == nullptr || chara.lastCmd == 0 || manager->GetCmdInfo(chara.lastCmd) == nullptr) return 0;
+    if (object == nullptr || !object->HasModel()) return 0;
+    const CCharaAction* action = FindCharaAction(GetModelObject(object->model));
+    if (action == nullptr || action->GetCurrentPart().category != kActCategoryBattle) return 0;
+    return FindCmdOverride(chara.inUse, cmdId, action->GetCurrentPart().actionId);
+}
+
+bool IsAiCmdFlagged(uint32_t aiCmdId) {
+    const GDSBattleAI* ai = aiCmdId != 0 ? LoadedGameTable<GDSBattleAI>(GameDataSlot::BattleAI) : nullptr;
+    const BattleAiCmdSet* set = ai != nullptr ? ai->FindAiCmdSet(aiCmdId) : nullptr;
+    if (set == nullptr || set->cmdIds == nullptr || set->cmdIdCount == 0) return false;
+    const BtlCmdRecord* record = QueryCmdRecord(set->cmdIds[0].id);
+    const BTL_HIT_ATTR* attr = record != nullptr ? QueryCmdTable()->GetHitAttr(*record) : nullptr;
+    return attr != nullptr && (attr->flags & 0x4000u) != 0;
+}
+
+uint8_t GetItemSortClass(uint32_t inventoryHandle, uint32_t first) {
+    const ItemHandle handle{inventoryHandle};
+    const VS_INVINFO_BASE_P* entry = GetInventoryRecordOfHandle(handle);
+    if (entry == nullptr) return 1;
+    uint32_t itemId = entry->item_id_crc;
+    if (first == 0) {
+        const VS_INVINFO_EQUIPMENT_P* equipment = GetEquipmentRecordOfHandle(handle);
+        itemId = equipment != nullptr ? equipment->status.uniqItemId : 0u;
+    }
+    const ItemHeader* item = itemId != 0 ? GetItemRecord(itemId) : nullptr;
+    if (item == nullptr || item->category < 60 || item->category > 65) return 1;
+    return static_cast<uint8_t>(item->category - 58);
+}
+
+void SetFieldEntryByte(uint32_t handle, uint8_t value) {
+    if (CScnGameWorld* world = GetScnGameWorld()) world->GetBodyCollisions().SetEnabled(handle, value);
+}
+
+bool GetHitShapePointToward(const varo::TVector3& eye, varo::TVector3* point, float* radius,
+                            const varo::TMatrix34& frame, uint32_t kind, const varo::TVector3& scale, float yaw,
+                            const varo::TVector3& offset) {
+    using namespace varo;
+    TVector3 centre = GetMatrixTranslation(frame);
+    float r = 0.0f;
+    TVector3 at = centre;
+    if (kind == kHitShapeSphere || kind == kHitShapeSphereOffset) {
+        if (kind == kHitShapeSphereOffset) centre = at = AddVec3(centre, offset);
+        r = GetMatrixAxisLength(frame, 0) * scale.x;
+        const TVector3 toward = NormalizeVec3(SubVec3(eye, centre));  // zero when the eye is on it
+        at = AddVec3(centre, ScaleVec3(toward, r));
+    } else if (kind == kHitShapeBox) {
+        // The box's frame: its axes scaled, then turned by the yaw about the vertical.
+        TMatrix34 axes = frame;
+        const float s[3] = {scale.x, scale.y, scale.z};
+        for (int row = 0; row < 3; ++row) {
+            for (int col = 0; col < 3; ++col) axes.m[row][col] *= s[col];
+        }
+        TMatrix34 box;
+        MulMatrix33(box, MakeRotationYMatrix34(yaw), axes);
+        TMatrix34 inverse;
+        InverseMatrix33(inverse, box);
+        const TVector3 local = NormalizeVec3(RotateVectorByMatrix(inverse, SubVec3(eye, centre)));
+        at = AddVec3(centre, RotateVectorByMatrix(box, local));
+        r = GetMatrixAxisLength(frame, 2) * scale.z;
+    } else {
+        return false;
+    }
+    if (point != nullptr) *point = at;
+    if (radius != nullptr) *radius = r;
+    return true;
+}
+
+bool GetHitShapePoint(varo::TVector3* point, float* radius, const varo::TMatrix34& frame, uint32_t kind,
+                      const varo::TVector3& scale, float yaw, const varo::TVector3& offset) {
+    const varo::CCamera* camera = varo::GetCamera(0);
+    if (camera == nullptr) return false;
+    return GetHitShapePointToward(camera->GetEye(), point, radius, frame, kind, scale, yaw, offset);
+}
+
+void SetAlwaysEffBit(varo::CObject* model, int32_t bit) {
+    CChrAlwaysEffComponent* effects = model != nullptr && bit >= 0 ? FindChrAlwaysEffComponent(model) : nullptr;
+    if (effects != nullptr) effects->SetFlagBit(static_cast<uint32_t>(bit));
 }
 
 const BTL_PAIR_ENTRY* FindPairEntry(const BTL_PAIR_ENTRY (&table)[16], uint32_t a, uint32_t b) {

@@ -7,6 +7,12 @@
 
 #include <cstdint>
 
+namespace varo {
+class CObject;
+struct TMatrix34;
+struct TVector3;
+}
+
 namespace vesk {
 
 class GDSBattleCmd;
@@ -17,6 +23,7 @@ struct BtlCmdBaseRecord;
 struct BtlCmdRecord;
 struct BtlCmdSteffRecord;
 struct BtlHitParam;
+struct BtlHookParam;
 struct MapObject;
 struct BTL_CMD_INFO;
 struct BTL_HIT_CMD_KINDS;
@@ -128,6 +135,53 @@ const BTL_PAIR_ENTRY* FindPairEntry(const BTL_PAIR_ENTRY (&table)[16], uint32_t 
 // kinds never hold. A row is {kind: value 1, condition: its first parameter, value: value 2}.
 // 0 without the table, the record or a row that holds.
 uint32_t FindCmdExpansionValue(uint32_t key, uint8_t bit, uint32_t cmdHandle);
+
+// A command's override in its owner's present action: the override rows (the combo rows of the
+// command table) of the key "all" first, then those of the command; a row applies when its match
+// value is the action state and it has no condition hook or its hook answers non-zero for the
+// owner. The row's command, or the command itself when the row names none; 0 when no row applies.
+// A hook is called with (the battle manager, a pointer to the owner's handle, this call record).
+struct BTL_CMD_OVERRIDE_CALL {
+    uint32_t cmdId = 0;
+    const BtlHookParam* params = nullptr;
+    uint32_t paramCount = 0;
+};
+uint32_t FindCmdOverride(uint32_t ownerHandle, uint32_t cmdId, uint32_t actionState);
+// The override of a command for a character that has a last command and whose field object's
+// action player is in a battle command's action (its current action of category 3): the override
+// found for that action's id (FindCmdOverride). 0 otherwise.
+uint32_t ResolveCmdOverride(const BtlCharaWork& chara, const MapObject* object, uint32_t cmdId);
+// Whether the command set of the AI action `aiCmdId` in the common "BattleAI" table names, as its
+// first command step, a command whose hit attribute has flag 0x4000. False without the table, the
+// set or the command.
+bool IsAiCmdFlagged(uint32_t aiCmdId);
+// The sort class of an inventory entry's item: classes 2-7 for the weapon categories 60-65, 1 for
+// any other item or a missing entry. A non-zero `first` takes the entry's item (its item id), zero
+// its second item word: the unique variant an equipment entry carries.
+uint8_t GetItemSortClass(uint32_t inventoryHandle, uint32_t first);
+// Sets the enabled byte of a body of the field world's body collision table (552 bodies) while the
+// handle still names it; nothing without a field world.
+void SetFieldEntryByte(uint32_t handle, uint8_t value);
+
+// Raises bit `bit` (0-63) of the model's always-on effect mask for this frame, so the effects tied
+// to it play while the caller keeps raising it. Nothing for a negative bit, one above 63 or a model
+// without always-on effects.
+void SetAlwaysEffBit(varo::CObject* model, int32_t bit);
+
+// The point of a hit shape that faces the main camera, and the shape's radius there (a hit mark
+// shown on the shape is put at that point). Kinds: 1 a sphere at the frame's origin, 7 a sphere
+// moved by `offset`: the point lies toward the camera at the radius (the frame's first axis length
+// times scale.x); 8 a box: the camera's direction taken into the box's frame (turned by `yaw`, its
+// axes scaled by `scale`), made unit there and taken back out, the radius its third axis length
+// times scale.z. False, nothing written, for any other kind or without a main camera. A camera on
+// the shape's centre gives the centre.
+enum : uint32_t { kHitShapeSphere = 1, kHitShapeSphereOffset = 7, kHitShapeBox = 8 };
+bool GetHitShapePoint(varo::TVector3* point, float* radius, const varo::TMatrix34& frame, uint32_t kind,
+                      const varo::TVector3& scale, float yaw, const varo::TVector3& offset);
+// The same toward a given eye point.
+bool GetHitShapePointToward(const varo::TVector3& eye, varo::TVector3* point, float* radius,
+                            const varo::TMatrix34& frame, uint32_t kind, const varo::TVector3& scale, float yaw,
+                            const varo::TVector3& offset);
 
 // The command's attack kind is a shot or an area (2 or 4); false without a record.
 bool IsShotOrAreaCmd(uint32_t cmdId);

@@ -11,6 +11,7 @@
 #include "game/chara/chara_act_param.h"
 #include "game/data/chara_face_tables.h"
 #include "game/data/loaded_table.h"
+#include "game/model/model_controller.h"
 #include "game/world/game_world.h"
 #include "game/world/map_object.h"
 
@@ -79,6 +80,9 @@ void ChangeFpModeOverRows(CBattleManager& manager, BtlCharaWork& chara, const Fp
         }
         if (row == nullptr) return;  // not a mode of this character: the current one stays
         FpModeRowBits(chara, *row);
+        // The mode's always-on effect (bit 0 names none), raised again with every upkeep.
+        if (row->value7 != 0 && object != nullptr && object->HasModel())
+            SetAlwaysEffBit(GetModelObject(object->model), row->value7);
     } else if (rowCount > 0) {
         FpModeRowBits(chara, rows[0]);
     }

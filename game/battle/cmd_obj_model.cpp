@@ -22,6 +22,7 @@
 #include "engine/script/obj_lua.h"
 #include "game/battle/battle_manager.h"
 #include "game/battle/btl_cmd_obj_target.h"
+#include "game/battle/btl_cmd_queries.h"
 #include "game/battle/cmd_obj_contact.h"
 #include "game/system/script_command_sets.h"
 #include "game/system/seam.h"
@@ -44,6 +45,7 @@ using varo::operator""_h;
 
 constexpr float kCmoRotationEuler = 10.0f;
 constexpr uint32_t kCmoModelShapeMax = 64;
+constexpr int32_t kCmoModelAlwaysEffBit = 10;
 constexpr uint32_t kCmoModelHitSideFlags = 4;
 constexpr uint32_t kCmoModelGuardSideFlags = 16;
 constexpr uint32_t kCmoModelGuardMask = 41;
@@ -369,7 +371,10 @@ bool CmdObjModel::Update(float) {
         }
     }
     varo::CObject* model = GetModelObject();
-    if (m.state > kCmdObjModelBuild && model != nullptr) UpdateShapes(model);
+    if (m.state > kCmdObjModelBuild && model != nullptr) {
+        UpdateShapes(model);
+        SetAlwaysEffBit(model, kCmoModelAlwaysEffBit);  // the model's own glow while it runs
+    }
     if (m.param != nullptr) m.param->m_struckThisFrame = 0;
     return true;
 }

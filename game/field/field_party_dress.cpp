@@ -166,6 +166,21 @@ bool SetCharaSeriousMode(CScnGameWorld& world, uint32_t handle, bool serious, ui
     return true;
 }
 
+uint32_t GetPartyMemberStance(CharaHandle member) {
+    CGDDPartyStatus* party = Party();
+    const PartyMemberWork* work = party != nullptr ? party->FindMemberWork(member) : nullptr;
+    return work != nullptr ? work->stance : 0u;
+}
+
+bool SetPartyMemberStance(CScnGameWorld& world, CharaHandle member, uint32_t value) {
+    CGDDPartyStatus* party = Party();
+    PartyMemberWork* work = party != nullptr ? party->FindMemberWork(member) : nullptr;
+    if (work == nullptr) return false;
+    work->stance = value;
+    if (const MapObject* body = MemberObject(world, *work)) SetCharaSeriousMode(world, body->handle, value != 0, 0, 0, 0);
+    return true;
+}
+
 void SetCharaFacial(CScnGameWorld& world, uint32_t handle, uint32_t facialId) {
     MapObject* object = world.GetMapObjects().FindMapObjectByHandle(handle);
     const CharaFaceRecord* record = FindFacial(facialId);

@@ -40,6 +40,11 @@ bool SetPartyBattleMode(CScnGameWorld& world, bool on, bool applyFace, uint32_t 
 // "SERIOUS" or "NORMAL"; then re-applies its weapons. False for a stale handle.
 bool SetCharaSeriousMode(CScnGameWorld& world, uint32_t handle, bool serious, uint32_t messageValue,
                          uint32_t applyArgument, uint32_t messageArgument);
+// The stance word of the current party's member record of the status handle (0 without one).
+uint32_t GetPartyMemberStance(CharaHandle member);
+// Sets the member's stance word and applies it to its field character (serious while non-zero,
+// SetCharaSeriousMode). False, nothing changed, when the party holds no record of the handle.
+bool SetPartyMemberStance(CScnGameWorld& world, CharaHandle member, uint32_t value);
 // The facial expression, or the facial motion and its timings, of a "CharaFacial" record.
 void SetCharaFacial(CScnGameWorld& world, uint32_t handle, uint32_t facialId);
 void SetCharaFacialMotion(CScnGameWorld& world, uint32_t handle, uint32_t facialId);

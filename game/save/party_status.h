@@ -170,6 +170,7 @@ void ReleasePartyChara(CharaHandle handle);
 
 struct PartyMemberWork {
     CharaHandle handle;  // 0 = free
+    uint32_t stance;  // the member's stance word: non-zero holds its field character serious
     uint32_t battleCharaHandle;  // the member's battle character (its record's in-use word); 0: none
     uint32_t battleDataId;  // the member's slot of the battle character data; 0: none
     uint32_t words[9];

@@ -148,6 +148,15 @@ TEST_F(BtlAiConditionsTest, ActorQuestionsReadItsDataAndTheContext) {
     m_manager->GetChara(m_actor)->reactionGauge = 42.9f;
     EXPECT_EQ(CallAiCondition("GetReactionHitRate", {}), 42);
     EXPECT_EQ(CallAiCondition("IsRegistBattleChara", {}), 1);
+    {
+        // The manager's side counts decide, not a walk of the slots.
+        const uint32_t party = m_manager->m_partyCount, enemies = m_manager->m_enemyCount;
+        m_manager->m_partyCount = 100, m_manager->m_enemyCount = 94;
+        EXPECT_EQ(CallAiCondition("IsRegistBattleChara", {}), 1);
+        m_manager->m_enemyCount = 95;
+        EXPECT_EQ(CallAiCondition("IsRegistBattleChara", {}), 0);
+        m_manager->m_partyCount = party, m_manager->m_enemyCount = enemies;
+    }
     EXPECT_EQ(CallAiCondition("IsSummonMonster", {}), 0);
     m_manager->GetChara(m_actor)->generateOptions.summoned[0] = 1;  // brought in as an extra
     EXPECT_EQ(CallAiCondition("IsSummonMonster", {}), 1);

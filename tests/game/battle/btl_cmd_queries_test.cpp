@@ -26,6 +26,10 @@
 #include "game/battle/btl_cmd_list.h"
 #include "game/battle/btl_hit_param.h"
 #include "game/data/battle_cmd.h"
+#include "game/save/inventory_status.h"
+#include "game/save/access/item_queries.h"
+#include "game/data/item_config.h"
+#include "game/data/battle_ai_table.h"
 #include "game/data/battle_cmd_expansion.h"
 #include "game/data/battle_config.h"
 #include "game/data/cmd_eff_config.h"
@@ -77,6 +81,16 @@ protected:
         cmds.m_chargeInfos.Init(chargeInfos.data(), static_cast<uint32_t>(chargeInfos.size()));
         cmds.MarkLoaded(nullptr, 0);
     }
+    // Loads a command table file written with the file writer; false when its load refuses it.
+    bool LoadFile(cfgw::Writer& w) {
+        std::vector<uint8_t> image = w.Build({});
+        InitSortIndexRecords();  // the file's index entries have somewhere to go
+        const bool loaded =
+            GDSBattleCmd::GetLoadCallback()(10, &Cmds(), image.data(), static_cast<uint32_t>(image.size()));
+        ResetSortIndexRecords();
+        return loaded;
+    }
+    GDSBattleCmd& Cmds() { return *root.Root().GetTable<GDSBattleCmd>(GameDataSlot::BattleCmd); }
     static BtlCmdRecord Command(uint32_t id) {
         BtlCmdRecord record{};
         record.cmdId = static_cast<int32_t>(id);
@@ -715,12 +729,8 @@ TEST_F(BtlCmdQueriesTest, ACommandReadFromItsFileCarriesItsBaseRecordsCostTypeAn
         .Float(0.0f).Int(0).Int(0).Int(0).Int(0).Int(0);
     w.Entry("BTL_CMD_DATA").Int(53).Int(1).Int(0).Int(1).Int(0);  // no base record
     w.Entry("BTL_CMD_DATA_LIST_END");
-    std::vector<uint8_t> image = w.Build({});
-    GDSBattleCmd& cmds = *root.Root().GetTable<GDSBattleCmd>(GameDataSlot::BattleCmd);
-    InitSortIndexRecords();  // the file's index entries have somewhere to go
-    const bool loaded = GDSBattleCmd::GetLoadCallback()(10, &cmds, image.data(), static_cast<uint32_t>(image.size()));
-    ResetSortIndexRecords();
-    ASSERT_TRUE(loaded);
+    GDSBattleCmd& cmds = Cmds();
+    ASSERT_TRUE(LoadFile(w));
 
     BtlCmdInfoList& list = manager->m_cmdList;
     const auto add = [&](uint32_t cmdId) -> BTL_CMD_INFO& {
@@ -761,6 +771,182 @@ TEST_F(BtlCmdQueriesTest, ACommandReadFromItsFileCarriesItsBaseRecordsCostTypeAn
     EXPECT_EQ(CalcCmdMpCost(bare.hitParam, Owner()), 0u);
     list.Clear();
     cmds.Release();
+}
+
+// The point of a hit shape that faces the eye: on a sphere's surface toward the eye, on a box the
+// eye's direction taken through the box's scaled and turned frame.
+TEST(BtlHitShapePointTest, ASphereAndABoxFaceTheEyeAndOtherKindsWriteNothing) {
+    using varo::TMatrix34;
+    using varo::TVector3;
+    TMatrix34 frame;
+    frame.m[0][0] = 2.0f, frame.m[1][1] = 2.0f, frame.m[2][2] = 2.0f;  // axes of length 2
+    frame.m[0][3] = 1.0f;  // at (1, 0, 0)
+    TMatrix34 unit;
+    unit.m[0][0] = unit.m[1][1] = unit.m[2][2] = 1.0f;
+    const float kQuarter = 1.5707964f;
+    struct Case {
+        const char* name;
+        const TMatrix34* frame;
+        uint32_t kind;
+        TVector3 scale;
+        float yaw;
+        TVector3 offset;
+        TVector3 eye;
+        TVector3 point;
+        float radius;
+    };
+    const float d = 2.0f * 0.8944272f;  // (5, 2.5) made unit, out again: (2 x 0.894, 4 x 0.447)
+    const Case cases[] = {
+        {"sphere", &frame, kHitShapeSphere, {1.5f, 1, 1}, 0, {0, 9, 0}, {1, 0, 10}, {1, 0, 3}, 3.0f},
+        {"sphere moved by its offset", &frame, kHitShapeSphereOffset, {1, 1, 1}, 0, {0, 2, 0}, {1, 2, -5}, {1, 2, -2}, 2.0f},
+        {"eye on the centre", &frame, kHitShapeSphere, {1, 1, 1}, 0, {}, {1, 0, 0}, {1, 0, 0}, 2.0f},
+        {"box along its long axis", &unit, kHitShapeBox, {2, 1, 4}, 0, {}, {10, 0, 0}, {2, 0, 0}, 4.0f},
+        {"box seen slanting", &unit, kHitShapeBox, {2, 1, 4}, 0, {}, {10, 0, 10}, {d, 0, d}, 4.0f},
+        {"box turned a quarter", &unit, kHitShapeBox, {2, 1, 4}, kQuarter, {}, {0, 0, -10}, {0, 0, -2}, 4.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TVector3 point(7, 7, 7);
+        float radius = -1.0f;
+        ASSERT_TRUE(GetHitShapePointToward(c.eye, &point, &radius, *c.frame, c.kind, c.scale, c.yaw, c.offset));
+        EXPECT_NEAR(point.x, c.point.x, 1e-4f);
+        EXPECT_NEAR(point.y, c.point.y, 1e-4f);
+        EXPECT_NEAR(point.z, c.point.z, 1e-4f);
+        EXPECT_FLOAT_EQ(radius, c.radius);
+    }
+    TVector3 point(7, 7, 7);
+    float radius = -1.0f;
+    EXPECT_FALSE(GetHitShapePointToward({0, 0, 10}, &point, &radius, frame, 2, {1, 1, 1}, 0, {}));
+    EXPECT_FLOAT_EQ(point.x, 7.0f);
+    EXPECT_FLOAT_EQ(radius, -1.0f);
+    // Without a main camera there is nothing to face.
+    EXPECT_FALSE(GetHitShapePoint(&point, &radius, frame, kHitShapeSphere, {1, 1, 1}, 0, {}));
+}
+
+// Overrides are the command table's combo rows: "all" first, then the command's own; a row counts
+// for its match value (the action state) when it has no hook or its hook holds; a row naming no
+// command gives the command itself. The character-side gate needs a last command and an action
+// player in a battle command's action.
+TEST_F(BtlCmdQueriesTest, AnOverrideRowAppliesForItsActionStateWhenItsHookHoldsAndAllComesFirst) {
+    cfgw::Writer w;
+    w.Entry("BTL_CMD_DATA_LIST_BEG").Int(1).Int(1);
+    w.Entry("__SORT_INDEX").Int(0);
+    w.Entry("BTL_CMD_DATA").Int(60).Int(1).Int(0).Int(1).Int(0);
+    w.Entry("BTL_CMD_DATA_LIST_END");
+    w.Entry("BTL_COMBO_DATA_LIST_BEG").Int(2);
+    w.Entry("BTL_COMBO_DATA").Int(60);
+    w.Entry("BTL_COMBO_DATA_INFO_LIST_BEG").Int(6);
+    w.Entry("BTL_COMBO_DATA_INFO").Int(61).Str("").Int(4);  // hidden behind "all"'s row of state 4
+    w.Entry("BTL_COMBO_DATA_INFO").Int(0).Str("").Int(5);  // the command itself
+    w.Entry("BTL_COMBO_DATA_INFO").Int(62).Str("").Int(6);
+    w.Entry("BTL_COMBO_DATA_INFO_CND_DATA").Hash("CheckTransMode");  // the owner is not in trance
+    w.Entry("BTL_COMBO_DATA_INFO").Int(63).Str("").Int(7);
+    w.Entry("BTL_COMBO_DATA_INFO_CND_DATA").Hash("NoSuchCondition").Int(1);  // never holds
+    w.Entry("BTL_COMBO_DATA_INFO").Int(64).Str("").Int(6);  // the next row of state 6
+    w.Entry("BTL_COMBO_DATA_INFO_LIST_END");
+    w.Entry("BTL_COMBO_DATA").Hash("all");
+    w.Entry("BTL_COMBO_DATA_INFO_LIST_BEG").Int(2);
+    w.Entry("BTL_COMBO_DATA_INFO").Int(71).Str("").Int(4);
+    w.Entry("BTL_COMBO_DATA_INFO").Int(72).Str("").Int(9);
+    w.Entry("BTL_COMBO_DATA_LIST_END");
+    GDSBattleCmd& cmds = Cmds();
+    ASSERT_TRUE(LoadFile(w));
+    CBattleManager* previousManager = SetBattleManager(manager.get());
+    struct Case {
+        uint32_t cmd;
+        uint32_t state;
+        uint32_t expected;
+    } cases[] = {
+        {60, 4, 71}, {60, 5, 60}, {60, 6, 64}, {60, 7, 0}, {60, 9, 72}, {99, 9, 72}, {99, 5, 0}, {60, 1, 0}, {0, 9, 0},
+    };
+    for (const Case& c : cases) EXPECT_EQ(FindCmdOverride(owner, c.cmd, c.state), c.expected) << c.cmd << " " << c.state;
+
+    // The character side: no last command, no field object: no override.
+    EXPECT_EQ(ResolveCmdOverride(*Owner(), nullptr, 60), 0u);
+    manager->GetChara(owner)->lastCmd = 0x1234;  // names no command
+    EXPECT_EQ(ResolveCmdOverride(*Owner(), nullptr, 60), 0u);
+    manager->GetChara(owner)->lastCmd = 0;
+    SetBattleManager(previousManager);
+    cmds.Release();
+}
+
+// The AI's flagged commands: the first step of the common AI table's command set names a command
+// whose hit attribute has flag 0x4000.
+TEST_F(BtlCmdQueriesTest, AnAiCommandIsFlaggedByTheHitAttributeOfItsFirstStep) {
+    cfgw::Writer w;
+    w.Entry("BTL_CMD_DATA_LIST_BEG").Int(2).Int(1);
+    for (int32_t position : {0, 1}) w.Entry("__SORT_INDEX").Int(position);
+    w.Entry("BTL_CMD_DATA").Int(81).Int(1).Int(0).Int(1).Int(0);
+    w.Entry("BTL_CMD_DATA_BASE").Int(0).Int(0).Int(0).Int(0).Int(0).Int(0).Int(0).Int(0).Int(0).Int(0).Int(0)
+        .Float(0.0f).Int(0).Int(0).Int(0).Int(0).Int(0);
+    w.Entry("BTL_CMD_DATA").Int(82).Int(1).Int(0).Int(1).Int(0);  // no base record
+    w.Entry("BTL_CMD_DATA_LIST_END");
+    GDSBattleCmd& cmds = Cmds();
+    ASSERT_TRUE(LoadFile(w));
+    const BtlCmdRecord* flagged = cmds.FindBattleCmdRecord(81);
+    ASSERT_NE(flagged, nullptr);
+    ASSERT_NE(cmds.GetHitAttr(*flagged), nullptr);
+
+    cfgw::Writer a;
+    a.Entry("BTL_AI_CMD_SET_DATA_CMDID_NUM").Int(3);
+    a.Entry("BTL_AI_CMD_SET_DATA_LIST_BEG").Int(3);
+    a.Entry("BTL_AI_CMD_SET_DATA").Int(500).Int(0);
+    a.Entry("BTL_AI_CMD_SET_DATA_CMDID").Int(81);
+    a.Entry("BTL_AI_CMD_SET_DATA_CMDID").Int(82);
+    a.Entry("BTL_AI_CMD_SET_DATA").Int(501).Int(0);
+    a.Entry("BTL_AI_CMD_SET_DATA_CMDID").Int(82);
+    a.Entry("BTL_AI_CMD_SET_DATA").Int(502).Int(0);  // no steps
+    std::vector<uint8_t> aiImage = a.Build({});
+    GDSBattleAI& ai = *root.Root().GetTable<GDSBattleAI>(GameDataSlot::BattleAI);
+    ASSERT_TRUE(GDSBattleAI::GetLoadCallback()(10, &ai, aiImage.data(), static_cast<uint32_t>(aiImage.size())));
+
+    EXPECT_FALSE(IsAiCmdFlagged(500));  // the attribute has no 0x4000 yet
+    const_cast<BTL_HIT_ATTR*>(cmds.GetHitAttr(*flagged))->flags |= 0x4000u;
+    EXPECT_TRUE(IsAiCmdFlagged(500));
+    EXPECT_FALSE(IsAiCmdFlagged(501));  // its step has no attribute
+    EXPECT_FALSE(IsAiCmdFlagged(502));
+    EXPECT_FALSE(IsAiCmdFlagged(503));
+    EXPECT_FALSE(IsAiCmdFlagged(0));
+    ai.Release();
+    cmds.Release();
+}
+
+// An inventory entry's sort class: the weapon categories 60-65 give classes 2-7, anything else 1;
+// the first item word is the entry's item, the second the unique variant an equipment entry names.
+TEST_F(BtlCmdQueriesTest, AnInventoryEntrysSortClassComesFromItsItemsWeaponCategory) {
+    std::vector<ItemEquipmentRecord> equipment(3);
+    std::vector<ItemIndexRecord> itemIndex;
+    const uint32_t ids[3] = {"sort_blade"_h, "sort_staff"_h, "sort_shield"_h};
+    const uint8_t categories[3] = {60, 65, 66};
+    for (uint32_t i = 0; i < 3; ++i) {
+        equipment[i].header.itemId = ids[i];
+        equipment[i].header.kind = kItemEquipment;
+        equipment[i].header.category = categories[i];
+        itemIndex.push_back({ids[i], static_cast<int16_t>(i), kItemEquipment});
+    }
+    GDSItemConfig& items = *root.Root().GetTable<GDSItemConfig>(GameDataSlot::ItemConfig);
+    items.m_lists.equipment.Init(equipment.data(), 3);
+    items.m_lists.index.Init(itemIndex.data(), 3);
+    items.m_lists.index.SortOnce();
+    items.MarkLoaded(nullptr, 0);
+    const auto add = [](uint32_t itemId, uint32_t variant) {
+        ITEM_STATUS status;
+        InitItemStatus(&status);
+        status.itemId = itemId;
+        status.uniqItemId = variant;
+        return AddItemToInventory(itemId, 1, &status);
+    };
+    const ItemHandle blade = add(ids[0], ids[1]);
+    const ItemHandle shield = add(ids[2], 0);
+    ASSERT_TRUE(blade);
+    ASSERT_TRUE(shield);
+    EXPECT_EQ(GetItemSortClass(blade.value, 1), 2);
+    EXPECT_EQ(GetItemSortClass(blade.value, 0), 7);  // its variant's category, 65
+    EXPECT_EQ(GetItemSortClass(shield.value, 1), 1);  // category 66 is no weapon
+    EXPECT_EQ(GetItemSortClass(shield.value, 0), 1);  // no variant
+    EXPECT_EQ(GetItemSortClass(blade.value + 0x10000u, 1), 1);  // a stale handle
+    EXPECT_EQ(GetItemSortClass(0, 1), 1);
+    items.ClearLists();
 }
 
 }  // namespace

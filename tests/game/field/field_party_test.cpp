@@ -254,6 +254,28 @@ TEST_F(FieldPartyTest, TheSeriousFacePostsItsStanceMessageOnlyOnAChange) {
     for (const MAP_OBJECT_MESSAGE& m : body.messages) EXPECT_EQ(m.kind, 1u);
 }
 
+// A member's stance word is kept on its party record and turns its field character serious or
+// back; a handle the party does not hold takes nothing.
+TEST_F(FieldPartyTest, AMembersStanceWordIsKeptAndAppliedToItsFieldCharacter) {
+    const uint32_t lead = AddMember(0, kPartyCharaRegular, true, true, true);
+    AddMember(1, kPartyCharaRegular, true, false, false);  // no field object
+    MapObject& body = Object(lead);
+    const CharaHandle first = CharaHandle::Make(0, 0), second = CharaHandle::Make(1, 0);
+    EXPECT_EQ(GetPartyMemberStance(first), 0u);
+    EXPECT_TRUE(SetPartyMemberStance(*world, first, 2));
+    EXPECT_EQ(GetPartyMemberStance(first), 2u);
+    EXPECT_EQ(body.weaponStance, 1);
+    EXPECT_EQ(body.facial.expression, "SERIOUS"_h);
+    EXPECT_TRUE(SetPartyMemberStance(*world, first, 0));
+    EXPECT_EQ(body.weaponStance, 0);
+    EXPECT_EQ(body.facial.expression, "NORMAL"_h);
+    EXPECT_TRUE(SetPartyMemberStance(*world, second, 5));  // kept without a character to show it
+    EXPECT_EQ(GetPartyMemberStance(second), 5u);
+    const CharaHandle stranger = CharaHandle::Make(6, 0);
+    EXPECT_FALSE(SetPartyMemberStance(*world, stranger, 1));
+    EXPECT_EQ(GetPartyMemberStance(stranger), 0u);
+}
+
 TEST_F(FieldPartyTest, TheLeadersCollisionReadyMarksNeedItsCollisionPart) {
     const uint32_t lead = AddMember(0, kPartyCharaRegular, true, true, true);
     SelectFieldPartyMembers(*world);

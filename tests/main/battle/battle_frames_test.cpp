@@ -80,6 +80,10 @@
 #include "game/data/footing_config.h"
 #include "game/data/map_config.h"
 #include "game/effect/chr_always_eff.h"
+#include "game/data/game_data_root.h"
+#include "game/chara/chara_action.h"
+#include "game/world/body_collision.h"
+#include "game/data/chara_face_tables.h"
 #include "game/effect/status_eff_component.h"
 #include "game/chara/map_object_build.h"
 #include "game/model/model_controller.h"
@@ -388,6 +392,138 @@ TEST_F(BattleFrames, TheBattleUpkeepRebuildsACharactersStateBitsFromItsFpModeEac
     EXPECT_EQ(battle->GetChara(chara)->stateBits, 0u);
     battle->DeleteChara(chara);
     Frames(1);
+}
+
+// A mode row that names an always-on effect bit raises it on the character's model whenever the
+// mode is applied; the default row and bit 0 name none.
+TEST_F(BattleFrames, AnFpModeRaisesTheAlwaysOnEffectBitItsRowNamesOnTheCharactersModel) {
+    ASSERT_NE(EnterField(), nullptr);
+    vesk::CBattleManager* battle = vesk::GetBattleManager();
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    ASSERT_TRUE(battle != nullptr && world != nullptr);
+    vesk::CMapObjectManager& objects = world->GetMapObjects();
+    const uint32_t objectHandle = RequestSampleCharacter(objects, "fp_mode_foe");
+    vesk::MapObject* object = objects.FindMapObjectByHandle(objectHandle);
+    ASSERT_NE(object, nullptr);
+    for (int i = 0; i < 600 && object->loadState != vesk::kMapObjectLoadReady; ++i) Frames(1);
+    ASSERT_EQ(object->loadState, vesk::kMapObjectLoadReady);
+    vesk::CChrAlwaysEffComponent* glow = vesk::FindChrAlwaysEffComponent(vesk::GetModelObject(object->model));
+    ASSERT_NE(glow, nullptr);
+    const uint32_t handle = battle->AddEnemyChara(objectHandle, 0);
+    vesk::BtlCharaWork* foe = battle->GetChara(handle);
+    ASSERT_NE(foe, nullptr);
+    vesk::FpModeData rows[3] = {};
+    rows[0].value7 = 20;  // the default row: its bit is not applied
+    rows[1].value1 = static_cast<int32_t>("FLY_MODE"_h);
+    rows[1].value7 = 12;
+    rows[2].value1 = static_cast<int32_t>("SPARK_LESS"_h);  // no bit
+    foe->fpModeCount = 3;
+    vesk::ChangeFpModeOverRows(*battle, *foe, rows, 3, "FLY_MODE"_h);
+    EXPECT_TRUE(glow->IsHoldRaised(12));
+    Frames(1);
+    EXPECT_TRUE(glow->IsHoldApplied(12));
+    EXPECT_FALSE(glow->IsHoldRaised(12));  // taken for the frame
+    vesk::ChangeFpModeOverRows(*battle, *foe, rows, 3, "SPARK_LESS"_h);
+    vesk::ChangeFpModeOverRows(*battle, *foe, rows, 3, 0);
+    EXPECT_FALSE(glow->IsHoldRaised(12));
+    EXPECT_FALSE(glow->IsHoldRaised(20));
+    EXPECT_FALSE(glow->IsHoldRaised(0));
+    battle->DeleteChara(handle);
+    objects.DeleteMapObject(objectHandle);
+    Frames(1);
+}
+
+// A command of the controlled member turns into its override while the member's action player is
+// in a battle command's action: the action's id picks the row ("all" first), and outside a battle
+// action, or without a running command, nothing overrides.
+TEST_F(BattleFrames, TheLeadersCommandTakesTheOverrideRowOfItsBattleActionsState) {
+    ASSERT_NE(EnterField(), nullptr);
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    vesk::CBattleManager* battle = vesk::GetBattleManager();
+    vesk::GameDataRoot* root = vesk::GetGameDataRoot();
+    ASSERT_TRUE(world != nullptr && battle != nullptr && root != nullptr);
+    vesk::GDSBattleCmd* cmds = root->GetTable<vesk::GDSBattleCmd>(vesk::GameDataSlot::BattleCmd);
+    ASSERT_TRUE(cmds != nullptr && cmds->IsLoaded());
+    vesk::CharaHandle hero;
+    uint8_t shipRiding = 0;
+    ASSERT_NE(LeadWithTestHero(&hero, &shipRiding), nullptr);
+    Frames(2);
+    vesk::MapObject* leader = vesk::FindControlledMember(*world);
+    ASSERT_NE(leader, nullptr);
+    vesk::BtlCharaWork* chara = battle->FindCharaByObject(leader->handle);
+    ASSERT_NE(chara, nullptr);
+    vesk::CCharaAction* action = vesk::FindCharaAction(vesk::GetModelObject(leader->model));
+    ASSERT_NE(action, nullptr);
+
+    // Override rows put in front of the loaded table's (the sample has none).
+    vesk::BtlComboInfo own[2] = {}, all[1] = {};
+    own[0].resultId = static_cast<int32_t>("skill_strike"_h), own[0].matchValue = 7;
+    own[1].resultId = 0, own[1].matchValue = 8;  // the command itself
+    all[0].resultId = static_cast<int32_t>("skill_strike_plus"_h), all[0].matchValue = 9;
+    vesk::BtlComboRecord rows[2] = {{static_cast<int32_t>("normal_attack"_h), 2, own},
+                                    {static_cast<int32_t>("all"_h), 1, all}};
+    vesk::BtlComboRecord* savedRecords = cmds->m_combos.m_pRecords;
+    const uint32_t savedCount = cmds->m_combos.m_count;
+    const uint8_t savedSorted = cmds->m_combos.m_sorted;
+    cmds->m_combos.Init(rows, 2);
+
+    vesk::BtlCmdRequest request;
+    vesk::InitBtlCmdRequest(request);
+    request.actor = chara->inUse;
+    request.cmdId = "normal_attack"_h;
+    const uint32_t cmd = battle->m_cmdList.AddCmd(request);
+    ASSERT_NE(cmd, 0u);
+    const uint32_t lastCmd = chara->lastCmd;
+    vesk::ActionPart& part = action->CurrentPart();
+    const uint8_t category = part.category, actionId = part.actionId;
+    const uint32_t attack = "normal_attack"_h;
+    EXPECT_EQ(vesk::ResolveCmdOverride(*chara, leader, attack), 0u) << "no running command";
+    chara->lastCmd = cmd;
+    part.category = vesk::kActCategoryMove;
+    part.actionId = 7;
+    EXPECT_EQ(vesk::ResolveCmdOverride(*chara, leader, attack), 0u) << "not a battle action";
+    part.category = vesk::kActCategoryBattle;
+    EXPECT_EQ(vesk::ResolveCmdOverride(*chara, leader, attack), "skill_strike"_h);
+    part.actionId = 8;
+    EXPECT_EQ(vesk::ResolveCmdOverride(*chara, leader, attack), attack);
+    part.actionId = 9;
+    EXPECT_EQ(vesk::ResolveCmdOverride(*chara, leader, attack), "skill_strike_plus"_h);
+    EXPECT_EQ(vesk::ResolveCmdOverride(*chara, leader, "ogre_smash"_h), "skill_strike_plus"_h);
+    part.actionId = 3;
+    EXPECT_EQ(vesk::ResolveCmdOverride(*chara, leader, attack), 0u);
+
+    part.category = category, part.actionId = actionId;
+    chara->lastCmd = lastCmd;
+    battle->m_cmdList.DeleteCmd(cmd);
+    cmds->m_combos.Init(savedRecords, savedCount);
+    cmds->m_combos.m_sorted = savedSorted;
+    LeaveTestHero(hero);
+    world->GetSceneState().shipRiding = shipRiding;
+    Frames(1);
+}
+
+// The battle code switches a body of the field world's body collision table by its handle; a
+// handle the table no longer holds changes nothing.
+TEST_F(BattleFrames, AFieldBodysEnabledByteIsSetByItsHandleWhileItIsCurrent) {
+    ASSERT_NE(EnterField(), nullptr);
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    ASSERT_NE(world, nullptr);
+    vesk::CBodyColTable& bodies = world->GetBodyCollisions();
+    vesk::BODY_COL_DESC desc;
+    desc.shapeType = 1;
+    desc.params[0] = 0.5f;
+    const uint32_t handle = bodies.Register(desc);
+    ASSERT_NE(handle, 0u);
+    EXPECT_EQ(bodies.Get(handle)->enabled, 0);
+    vesk::SetFieldEntryByte(handle, 1);
+    EXPECT_EQ(bodies.Get(handle)->enabled, 1);
+    bodies.Remove(handle);
+    vesk::SetFieldEntryByte(handle, 0);  // stale: nothing to set
+    const uint32_t next = bodies.Register(desc);  // may take the freed record with a new handle
+    ASSERT_NE(next, 0u);
+    vesk::SetFieldEntryByte(handle, 1);
+    EXPECT_EQ(bodies.Get(next)->enabled, 0);
+    bodies.Remove(next);
 }
 
 // An item used from the menu on a party member standing in the running battle heals it by its

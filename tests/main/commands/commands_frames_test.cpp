@@ -30,6 +30,7 @@
 #include "engine/render/res_texture.h"
 #include "engine/runtime/frame_clock.h"
 #include "engine/script/res_script_kinds.h"
+#include "game/effect/chr_always_eff.h"
 #include "game/battle/attach_player_component.h"
 #include "game/battle/battle_chara_data.h"
 #include "game/battle/battle_cmd_eff_param.h"
@@ -646,6 +647,11 @@ TEST_F(BattleCommandFrames, AModelCommandObjectRunsItsScriptInTheBattleFramesAnd
             placed = model->GetLocalPos();
             turned = model->GetLocalRot();
             sawParam = true;
+            // A running model keeps bit 10 of its always-on effects raised, frame by frame.
+            const vesk::CChrAlwaysEffComponent* glow = vesk::FindChrAlwaysEffComponent(model);
+            ASSERT_NE(glow, nullptr);
+            EXPECT_TRUE(glow->IsHoldRaised(10));
+            EXPECT_FALSE(glow->IsHoldRaised(11));
             // The second one goes with its object while it runs.
             ASSERT_EQ(vesk::GetCmdObj(*battle, second->handle), second);
             EXPECT_TRUE(vesk::CmdObjModel(*battle, *second).IsRunning());
