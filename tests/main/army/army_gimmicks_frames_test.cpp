@@ -34,13 +34,8 @@ public:
 TEST_F(ArmyGimmickFrames, AnAllyBaseEarnsMilitaryForceAndAFinishedGimmickLeavesItsSlot) {
     vesk::CSceneRpg* field = EnterField();
     ASSERT_NE(field, nullptr);
-    vesk::CArmyBattleManager& army = vesk::GetArmyBattleManager();
-    ASSERT_NE(EnterSampleMissionScene(*field), nullptr);
-    vesk::CArmyBattleData* data = army.m_pData;
+    vesk::CArmyBattleData* data = EnterSampleMissionFight(*field);
     ASSERT_NE(data, nullptr);
-    vesk::ARMY_BTL_UNIT& playerUnit = data->unitTable.units[0];
-    playerUnit.handle = vesk::ArmySlotHandle::Make(1, 0).value;
-    ASSERT_TRUE(StartMissionFight(*data, playerUnit.handle));
 
     // An ally base whose income timer is due, and an enemy cannon whose destruction has finished.
     vesk::ARMY_BTL_GIMMICK_AREA& area = data->gimmicks;
@@ -103,13 +98,7 @@ TEST_F(ArmyGimmickFrames, AnAllyBaseEarnsMilitaryForceAndAFinishedGimmickLeavesI
     EXPECT_GT(oar.recastTimer, 99.0f);
 
     // The program as it was: no player unit, the battle lost and over, the table cleared.
-    data->m_playerUnit[0] = 0;
-    playerUnit = vesk::ARMY_BTL_UNIT{};
-    ASSERT_TRUE(RunUntil([] { return vesk::FindScene("SceneArmyBattle"_h) == nullptr; }, "the army scene's end"));
-    ASSERT_TRUE(RunUntil([&] { return field->GetMachine().GetCurrentNumber() == vesk::kFieldStateMoveMain; },
-                         "the field's free movement"));
-    vesk::GetArmyBattleMenuRecord() = vesk::ArmyBattleMenuRecord{};
-    SettleField(*field);
+    EXPECT_TRUE(LeaveSampleMissionFight(*field, *data, data->unitTable.units[0]));
 }
 
 // The sample data's cannon ("sample_army_cannon", shown by the sample figure) made in the fight:
@@ -119,12 +108,8 @@ TEST_F(ArmyGimmickFrames, AnAllyBaseEarnsMilitaryForceAndAFinishedGimmickLeavesI
 TEST_F(ArmyGimmickFrames, TheSampleCannonsModelPlaysItsBaseActionAndACommandsAction) {
     vesk::CSceneRpg* field = EnterField();
     ASSERT_NE(field, nullptr);
-    ASSERT_NE(EnterSampleMissionScene(*field), nullptr);
-    vesk::CArmyBattleData* data = vesk::GetArmyBattleManager().m_pData;
+    vesk::CArmyBattleData* data = EnterSampleMissionFight(*field);
     ASSERT_NE(data, nullptr);
-    vesk::ARMY_BTL_UNIT& playerUnit = data->unitTable.units[0];
-    playerUnit.handle = vesk::ArmySlotHandle::Make(1, 0).value;
-    ASSERT_TRUE(StartMissionFight(*data, playerUnit.handle));
 
     vesk::ARMY_BTL_GIMMICK_AREA& area = data->gimmicks;
     vesk::ARMY_BTL_GIMMICK_SETUP setup;
@@ -161,13 +146,7 @@ TEST_F(ArmyGimmickFrames, TheSampleCannonsModelPlaysItsBaseActionAndACommandsAct
 
     // The program as it was: the cannon gone, no player unit, the battle lost and over.
     vesk::ReleaseArmyGimmick(area, *cannon());
-    data->m_playerUnit[0] = 0;
-    playerUnit = vesk::ARMY_BTL_UNIT{};
-    ASSERT_TRUE(RunUntil([] { return vesk::FindScene("SceneArmyBattle"_h) == nullptr; }, "the army scene's end"));
-    ASSERT_TRUE(RunUntil([&] { return field->GetMachine().GetCurrentNumber() == vesk::kFieldStateMoveMain; },
-                         "the field's free movement"));
-    vesk::GetArmyBattleMenuRecord() = vesk::ArmyBattleMenuRecord{};
-    SettleField(*field);
+    EXPECT_TRUE(LeaveSampleMissionFight(*field, *data, data->unitTable.units[0]));
 }
 
 }  // namespace
