@@ -199,7 +199,9 @@ bool AddGeneratedArmyUnit(CArmyBattleData& data, ARMY_BTL_GROUP& group, const AR
                           bool loadScript) {
     ARMY_BTL_UNIT* unit = CreateArmyMemberUnit(data, group, member);
     if (unit == nullptr) return false;
-    if (loadScript && unit->charaBase != nullptr && unit->charaBase->nameString != nullptr) {
+    // A base without a name has no script ("army_.lua.bin" is no file): it takes no slot.
+    if (loadScript && unit->charaBase != nullptr && unit->charaBase->nameString != nullptr &&
+        unit->charaBase->nameString[0] != '\0') {
         char path[255];
         const int32_t length = std::snprintf(path, sizeof path, "common/script/lua/army_battle/army_%s.lua.bin",
                                              unit->charaBase->nameString);

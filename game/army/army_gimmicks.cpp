@@ -13,6 +13,7 @@
 #include "engine/foundation/hash.h"
 #include "engine/model/animation.h"
 #include "engine/model/play_anime.h"
+#include "engine/object/object_flags.h"
 #include "engine/runtime/random_channels.h"
 #include "game/army/army_battle_hud.h"
 #include "game/army/army_battle_manager.h"
@@ -180,6 +181,9 @@ bool CreateGimmickModel(ARMY_BTL_GIMMICK_AREA& area, ARMY_BTL_GIMMICK& record, u
     MAP_OBJECT_DESC desc;
     desc.name = name;
     desc.modelHash = modelId;
+    // Shown, animated and drawn like every object the table makes: without these the model stays
+    // switched off, and its actions would never move it.
+    desc.flags = varo::kObjectDefaultFlags;
     desc.modelFlags = 0x8000;
     desc.kind = 8;
     desc.words[0] = 2;

@@ -40,6 +40,16 @@ inline bool StartMissionFight(vesk::CArmyBattleData& data, uint32_t playerUnit) 
         [&] { return data.currentState == vesk::kArmyStateMain && data.m_battleRunning != 0; }, "the army's fight");
 }
 
+// Into the sample mission's running fight from the field, unit slot 0 standing as the player's
+// first unit; the battle's data block, null when the scene or the fight does not come.
+inline vesk::CArmyBattleData* EnterSampleMissionFight(vesk::CSceneRpg& field) {
+    vesk::CArmyBattleData* data = EnterSampleMissionScene(field);
+    if (data == nullptr) return nullptr;
+    vesk::ARMY_BTL_UNIT& playerUnit = data->unitTable.units[0];
+    playerUnit.handle = vesk::ArmySlotHandle::Make(1, 0).value;
+    return StartMissionFight(*data, playerUnit.handle) ? data : nullptr;
+}
+
 // The fight lost for want of a player unit (the first slot and `playerUnit` cleared), until the
 // army scene has ended and the field moves freely again; then the battle menu's record is reset
 // and the field settled. False when the scene or the field does not get there.

@@ -121,6 +121,10 @@ public:
         plat::store::StoreSetting store = plat::store::GetStoreSetting();
         store.saveFolder = g_storeFolder->Join("remote");
         plat::store::SetStoreSetting(store);
+        // Fixed-step frames, as the headless program runs them: a frame takes every load completion
+        // that is ready and waits for the path searches it handed out, so a test's frames do not
+        // depend on how loaded the machine is.
+        SetFixedStepFrames(true);
         SetAppGameHooks(vesk::GameStartupHooks());
         g_started = AppInit();
         ASSERT_TRUE(g_started);
@@ -140,6 +144,7 @@ public:
         SetFrameServices(nullptr);
         plat::input::ResetInputDevices();
         g_storeFolder.reset();
+        SetFixedStepFrames(false);
         g_started = false;
     }
 };

@@ -9,7 +9,8 @@
 // new game resting in free movement. The fixture brings the program there before a test and back
 // there after it, and fails the test that left it busy (a scene change, a load, a character build
 // or a save still pending), with a key held, an extra scene running, a map of its own loaded, a
-// battle command object left or a ride, hold or lock changed.
+// battle command object left, the battle's status-effect lookup, effect player or tuning swapped,
+// or a ride, hold or lock changed. The frames are fixed-step, as the headless program's.
 //
 // An area is a folder tests/main/<area>/ whose tests derive their fixture from ProgramFrames;
 // tests/CMakeLists.txt makes it a test program of its own with its shuffled run.

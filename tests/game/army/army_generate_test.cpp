@@ -216,6 +216,24 @@ TEST_F(ArmyGenerateBuildTest, EachMemberWithArmyRecordsBecomesAUnitWithItsSoldie
 // A troop released outright (a script's release, not a defeat in the fight) takes everyone still
 // in it along: its leader and its units, with their soldiers and figures; nothing is left standing
 // on the field with no troop to step it. With the troop's keep flag its unit waits in a kept entry.
+// A troop asked to load its units' AI scripts gives each unit the script slot of its base name;
+// a base without a name has no script and takes none.
+TEST_F(ArmyGenerateBuildTest, AUnitsScriptSlotFollowsItsBaseName) {
+    for (const char* name : {"gen_raider", ""}) {
+        SCOPED_TRACE(name);
+        look.nameString = name;
+        ARMY_BTL_GENERATE_REQUEST request = Request(name[0] != '\0' ? 0x38 : 0x39, 2);
+        request.flags |= kArmyRequestLoadScripts;
+        ASSERT_TRUE(GenerateArmyGroup(*data, request));
+        const ARMY_BTL_GROUP* troop = FindArmyTroopById(*data, request.genId);
+        ASSERT_NE(troop, nullptr);
+        const ARMY_BTL_UNIT* unit = GetArmyUnit(*data, troop->members[0]);
+        ASSERT_NE(unit, nullptr);
+        EXPECT_EQ(unit->scriptSlot != 0, name[0] != '\0');
+    }
+    look.nameString = nullptr;
+}
+
 TEST_F(ArmyGenerateBuildTest, AReleasedTroopTakesItsLeaderAndItsUnitsWithIt) {
     auto used = [&] {
         uint32_t n = 0;

@@ -1,10 +1,13 @@
 // The army gimmicks over the program's frames: in the fight an ally base earns the army military
 // force, the presence bytes follow it, a finished gimmick's slot is released and an armed oar fires
-// its command at its target; the battle's end clears the table.
+// its command at its target; the battle's end clears the table. And the sample cannon's model
+// plays its easy actions: the base action's motion once it stands, a command's action over it.
 #include <gtest/gtest.h>
 
 #include "engine/effect/effect_manager.h"
 #include "engine/foundation/hash.h"
+#include "engine/model/animation.h"
+#include "engine/model/play_anime.h"
 #include "game/army/army_battle_manager.h"
 #include "game/army/army_cmds.h"
 #include "game/army/army_gimmicks.h"
@@ -31,13 +34,8 @@ public:
 TEST_F(ArmyGimmickFrames, AnAllyBaseEarnsMilitaryForceAndAFinishedGimmickLeavesItsSlot) {
     vesk::CSceneRpg* field = EnterField();
     ASSERT_NE(field, nullptr);
-    vesk::CArmyBattleManager& army = vesk::GetArmyBattleManager();
-    ASSERT_NE(EnterSampleMissionScene(*field), nullptr);
-    vesk::CArmyBattleData* data = army.m_pData;
+    vesk::CArmyBattleData* data = EnterSampleMissionFight(*field);
     ASSERT_NE(data, nullptr);
-    vesk::ARMY_BTL_UNIT& playerUnit = data->unitTable.units[0];
-    playerUnit.handle = vesk::ArmySlotHandle::Make(1, 0).value;
-    ASSERT_TRUE(StartMissionFight(*data, playerUnit.handle));
 
     // An ally base whose income timer is due, and an enemy cannon whose destruction has finished.
     vesk::ARMY_BTL_GIMMICK_AREA& area = data->gimmicks;
@@ -100,13 +98,55 @@ TEST_F(ArmyGimmickFrames, AnAllyBaseEarnsMilitaryForceAndAFinishedGimmickLeavesI
     EXPECT_GT(oar.recastTimer, 99.0f);
 
     // The program as it was: no player unit, the battle lost and over, the table cleared.
-    data->m_playerUnit[0] = 0;
-    playerUnit = vesk::ARMY_BTL_UNIT{};
-    ASSERT_TRUE(RunUntil([] { return vesk::FindScene("SceneArmyBattle"_h) == nullptr; }, "the army scene's end"));
-    ASSERT_TRUE(RunUntil([&] { return field->GetMachine().GetCurrentNumber() == vesk::kFieldStateMoveMain; },
-                         "the field's free movement"));
-    vesk::GetArmyBattleMenuRecord() = vesk::ArmyBattleMenuRecord{};
-    SettleField(*field);
+    EXPECT_TRUE(LeaveSampleMissionFight(*field, *data, data->unitTable.units[0]));
+}
+
+// The sample data's cannon ("sample_army_cannon", shown by the sample figure) made in the fight:
+// its object is built over the frames, its action player plays the base action ("idle", looping)
+// on the model through the gimmick's play callback, and the query callback reads it back; a
+// command's action ("gimmick_fire": the wave, once) plays over it until its motion ends.
+TEST_F(ArmyGimmickFrames, TheSampleCannonsModelPlaysItsBaseActionAndACommandsAction) {
+    vesk::CSceneRpg* field = EnterField();
+    ASSERT_NE(field, nullptr);
+    vesk::CArmyBattleData* data = EnterSampleMissionFight(*field);
+    ASSERT_NE(data, nullptr);
+
+    vesk::ARMY_BTL_GIMMICK_AREA& area = data->gimmicks;
+    vesk::ARMY_BTL_GIMMICK_SETUP setup;
+    setup.id = "frames_cannon"_h;
+    setup.defId = "sample_army_cannon"_h;
+    setup.position = TVector3(0.0f, 0.0f, 30.0f);
+    setup.side = vesk::kArmyGimmickSideEnemy;
+    setup.active = 1;
+    const uint32_t handle = vesk::CreateArmyGimmick(*data, setup);
+    ASSERT_NE(handle, 0u);
+    auto cannon = [&] { return vesk::GetArmyGimmick(area, handle); };
+    ASSERT_TRUE(RunUntil([&] { return cannon() != nullptr && cannon()->loading == 0; }, "the cannon's model built"));
+    CObject* model = vesk::GetArmyGimmickModel(*cannon());
+    ASSERT_NE(model, nullptr);
+    gmdCAnimation* animation = FindAnimation(model);
+    ASSERT_TRUE(animation != nullptr && animation->GetPlayer() != nullptr);
+    auto playing = [&]() -> const gmdCObjPlayAnime::PLAY_MANAGE_INFO* {
+        const vesk::ARMY_BTL_GIMMICK* g = cannon();
+        return g != nullptr && g->motionPlay != 0 ? animation->GetPlayer()->GetEntry(g->motionPlay) : nullptr;
+    };
+    auto motion = [&] { return playing() != nullptr ? playing()->m_motionHash : 0u; };
+    ASSERT_TRUE(RunUntil([&] { return motion() == "idle"_h; }, "the base action's motion on the cannon"));
+    EXPECT_EQ(playing()->m_playFlags & 0x10u, 0u);  // the base action loops
+    const float before = playing()->m_frame;
+    Frames(5);
+    EXPECT_NE(playing()->m_frame, before);  // and runs on the model's frames
+
+    const uint32_t fire = vesk::PlayGimmickEaAct(area, handle, vesk::ARMY_GIMMICK_ACT{"gimmick_fire"_h, 0.0f, 0});
+    ASSERT_NE(fire, 0u);
+    ASSERT_TRUE(RunUntil([&] { return motion() == "wave"_h; }, "the command's action on the cannon"));
+    EXPECT_NE(playing()->m_playFlags & 0x10u, 0u);  // once
+    EXPECT_TRUE(vesk::IsGimmickEaActPlaying(area, handle, fire));
+    ASSERT_TRUE(RunUntil([&] { return !vesk::IsGimmickEaActPlaying(area, handle, fire); }, "the command's action ended"));
+
+    // The program as it was: the cannon gone, no player unit, the battle lost and over.
+    vesk::ReleaseArmyGimmick(area, *cannon());
+    EXPECT_TRUE(LeaveSampleMissionFight(*field, *data, data->unitTable.units[0]));
 }
 
 }  // namespace
