@@ -17,6 +17,7 @@
 #include "game/battle/battle_manager.h"
 #include "game/battle/enemy_generate_manager.h"
 #include "game/battle/btl_cmd_queries.h"
+#include "game/data/map_config.h"
 #include "game/world/game_world.h"
 #include "game/world/map_object.h"
 #include "game/model/model_controller.h"
@@ -50,6 +51,15 @@ bool SpawnParamFloat(const BTL_SPAWN_PARAM& p, float& out) {
     }
     out = static_cast<float>(static_cast<int32_t>(p.value));
     return true;
+}
+
+// A parameter as an integer (a float truncated); `fallback` when it is absent.
+uint32_t SpawnParamId(const BTL_SPAWN_PARAM& p, uint32_t fallback) {
+    if (p.type == 5) return fallback;
+    if (p.type != 2) return p.value;
+    float v = 0.0f;
+    std::memcpy(&v, &p.value, sizeof v);
+    return std::isfinite(v) && v >= 0.0f && v < 4294967296.0f ? static_cast<uint32_t>(v) : fallback;
 }
 
 float SpawnParamOr(const BTL_SPAWN_PARAM& p, float fallback) {
@@ -245,7 +255,31 @@ SPAWN_PLACE PlaceSpawn(const BTL_SPAWN_ENTRY& entry, varo::CObject* model, const
             at[0] = x, at[1] = y, at[2] = z;
             break;
         }
-        default:  // battle points and the map's placement records are not reachable here
+        case 6:
+        case 9:
+        case 10: {
+            // A free point of the spawner group's map placement: the area of parameter 1, or the
+            // group's own area; kinds 9 and 10 also keep off the points battle characters hold.
+            EnemyGenerateManager* generator = GetEnemyGenerateManager();
+            const GENERATE_CHARA_INFO* record = SpawnerRecord(spawner);
+            const GENERATE_GROUP_INFO* group = generator != nullptr && record != nullptr
+                                                   ? generator->FindEncounter(record->groupId)
+                                                   : nullptr;
+            if (group == nullptr) return place;
+            const auto* ownArea = static_cast<const LayoutGroupInfo*>(group->spawnPoints);
+            const uint32_t areaId = SpawnParamId(entry.placeParams[0], 0);
+            const uint32_t point = generator->PickSummonSpawnPoint(
+                *group, areaId != 0 ? areaId : ownArea != nullptr ? ownArea->id : 0, entry.placeKind != 6);
+            if (point == 0) return place;
+            float pointPosition[4] = {};
+            float extra[4] = {};
+            GetSpawnPointPos(point, pointPosition, extra);
+            at[0] = pointPosition[0], at[1] = pointPosition[1], at[2] = pointPosition[2];
+            yaw = pointPosition[3];
+            place.spawnPoint = point;
+            break;
+        }
+        default:  // a named battle point of the spawner (kind 5) is not reachable here
             return place;
     }
     place.position[0] = at[0], place.position[1] = at[1], place.position[2] = at[2];
@@ -296,6 +330,7 @@ uint32_t SubmitSpawnRequest(EnemyGenerateManager& generator, GENERATE_CHARA_INFO
     for (uint32_t i = 0; i < 3; ++i) slot->position[i] = request.position[i];
     slot->position[3] = request.yaw;
     for (uint32_t i = 0; i < 4; ++i) slot->spawnExtra[i] = request.placement[i];
+    slot->spawnPointId = request.spawnPoint;
     slot->extra = 1;
     slot->removeWhenDefeated = 1;
     slot->spawnEngaged = 1;  // born into the fight its spawner is in
@@ -335,6 +370,7 @@ bool SpawnOnHit(CBattleManager& manager, BtlCharaWork& spawner, varo::CObject* m
                           static_cast<uint8_t>(index), request)) {
         return false;
     }
+    request.spawnPoint = place.spawnPoint;
     return SubmitSpawnRequest(*generator, *record, request) != 0;
 }
 

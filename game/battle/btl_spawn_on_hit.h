@@ -103,6 +103,7 @@ struct GENERATE_SPAWN_REQ {
     float position[3] = {};
     float yaw = 0.0f;
     float placement[4] = {};  // the spawner record's placement values
+    uint32_t spawnPoint = 0;  // the map placement point it stands at, 0 for none
     uint32_t tail[2] = {};
 };
 
@@ -113,6 +114,7 @@ struct SPAWN_CHARA_CHOICE {
 struct SPAWN_PLACE {
     float position[3] = {};
     float yaw = 0.0f;
+    uint32_t spawnPoint = 0;  // the map placement point it stands at, 0 for none
     bool placed = false;
 };
 

@@ -10,6 +10,7 @@
 #include "engine/foundation/owned_ptr.h"
 #include "engine/runtime/random_channels.h"
 #include "game/battle/battle_chara_data.h"
+#include "game/battle/battle_manager.h"
 #include "game/battle/btl_hud_bridge.h"
 #include "game/battle/enemy_generate_data.h"
 #include "game/battle/enemy_generate_manager.h"
@@ -88,18 +89,6 @@ const EnemyPlacementParam* FindPlacementEntry(const GENERATE_CHARA_INFO& slot, c
     return nullptr;
 }
 
-// A spawn point's position (x, y, z, yaw) and the four values after it; zeros when absent.
-void GetSpawnPointPos(uint32_t pointId, float (&position)[4], float (&extra)[4]) {
-    const auto* layouts = LoadedGameTable<GDSLayoutConfig>(GameDataSlot::LayoutConfig);
-    const AreaShape* point = layouts != nullptr ? layouts->FindLayoutPosRecord(pointId) : nullptr;
-    const AreaShape shape = point != nullptr ? *point : AreaShape{};
-    const float values[8] = {shape.x, shape.y, shape.z, shape.yaw, shape.a, shape.b, shape.c, 0.0f};
-    for (uint32_t i = 0; i < 4; ++i) {
-        position[i] = values[i];
-        extra[i] = values[4 + i];
-    }
-}
-
 const FloorObjectEntry* FindFloorEnemyOfPlacement(uint32_t placementId) {
     const uint32_t count = CountFloorEnemies();
     for (uint32_t i = 0; i < count; ++i) {
@@ -133,6 +122,17 @@ int32_t ScaleLevel(int32_t level, float factor) {
 }
 
 }  // namespace
+
+void GetSpawnPointPos(uint32_t pointId, float (&position)[4], float (&extra)[4]) {
+    const auto* layouts = LoadedGameTable<GDSLayoutConfig>(GameDataSlot::LayoutConfig);
+    const AreaShape* point = layouts != nullptr ? layouts->FindLayoutPosRecord(pointId) : nullptr;
+    const AreaShape shape = point != nullptr ? *point : AreaShape{};
+    const float values[8] = {shape.x, shape.y, shape.z, shape.yaw, shape.a, shape.b, shape.c, 0.0f};
+    for (uint32_t i = 0; i < 4; ++i) {
+        position[i] = values[i];
+        extra[i] = values[4 + i];
+    }
+}
 
 // ---- Choice
 
@@ -203,6 +203,45 @@ uint32_t EnemyGenerateManager::PickSpawnPoint(const GENERATE_GROUP_INFO& group) 
         if (seen++ == r) return point->id;
     }
     return last;
+}
+
+uint32_t EnemyGenerateManager::PickSummonSpawnPoint(const GENERATE_GROUP_INFO& group, uint32_t areaId,
+                                                   bool avoidBattleCharas) {
+    const auto* oneplace = LoadedGameTable<GDSOneplaceConfig>(GameDataSlot::OneplaceConfig);
+    const LayoutGroupInfo* area = oneplace != nullptr ? oneplace->FindLayoutDataRecord(areaId) : nullptr;
+    if (area == nullptr) return 0;
+    GenerateIdBuffer taken(kListCapacity);
+    if (!taken.Ok()) return 0;
+    for (uint32_t i = 0; i < GetGenerateCharaCount(); ++i) {
+        const GENERATE_CHARA_INFO& slot = GetGenerateChara(i);
+        if (slot.id != 0 && slot.groupId == group.id && slot.extra != 0 && slot.spawnPointId != 0)
+            taken.Push(slot.spawnPointId);
+    }
+    const int32_t free = static_cast<int32_t>(area->count) - group.extraAlive;
+    if (free < 1) return 0;
+    varo::IRand* rng = random != nullptr ? random : varo::GetRandomChannel(kEnemyRandomChannel);
+    const uint32_t r = static_cast<uint8_t>(rng != nullptr ? rng->Rand(1001) : 0) % static_cast<uint32_t>(free);
+    CBattleManager* battle = avoidBattleCharas ? GetBattleManager() : nullptr;
+    const auto heldByBattleChara = [battle](uint32_t id) {
+        for (uint32_t i = 0; battle != nullptr && i < kBtlCharaCount; ++i) {
+            const BtlCharaWork& chara = battle->m_charas[i];
+            if (chara.inUse != 0 && chara.generateOptions.spawnPointId == id) return true;
+        }
+        return false;
+    };
+    uint32_t seen = 0;
+    uint32_t lastFree = 0;
+    uint32_t lastWithinDraw = 0;
+    for (uint32_t i = 0; i < area->count; ++i) {
+        const LayoutGroupPoint* point = oneplace->m_groupPoints.At(static_cast<int32_t>(area->first + i));
+        if (point == nullptr) break;
+        if (i <= r) lastWithinDraw = point->id;
+        if (taken.Holds(point->id) || heldByBattleChara(point->id)) continue;
+        lastFree = point->id;
+        if (seen++ == r) return point->id;
+    }
+    // Fewer free points than the draw: the last free one; none free: the point the draw reached.
+    return lastFree != 0 ? lastFree : lastWithinDraw;
 }
 
 bool EnemyGenerateManager::ChooseEnemy(uint32_t slotId) {

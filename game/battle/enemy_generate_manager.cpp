@@ -10,6 +10,7 @@
 #include "engine/foundation/bad_data.h"
 #include "engine/foundation/hash.h"
 #include "engine/object/object.h"
+#include "game/battle/battle_chara_data.h"
 #include "game/battle/battle_manager.h"
 #include "game/battle/btl_chara_setup.h"
 #include "game/battle/enemy_defeats.h"
@@ -17,6 +18,7 @@
 #include "game/battle/enemy_generate_data.h"
 #include "game/battle/enemy_generate_internal.h"
 #include "game/chara/chara_action.h"
+#include "game/data/battle_global_param.h"
 #include "game/data/chara_tables.h"
 #include "game/data/game_data_slots.h"
 #include "game/data/loaded_table.h"
@@ -63,8 +65,6 @@ constexpr float kAppearDistanceSq = 6400.0f;
 constexpr float kVanishDistanceSq = 8100.0f;
 constexpr float kSymbolFadeTime = 0.5f;
 constexpr float kDefaultRespawnTime = 10.0f;
-// The party engages an enemy unless it is this many levels above it or more.
-constexpr int32_t kEngageLevelMargin = -4;
 constexpr uint32_t kPreloadCategory = 2;
 constexpr uint8_t kGroupDefeatedTrigger = 151;
 constexpr uint8_t kGroupClearedTrigger = 152;
@@ -426,12 +426,17 @@ uint32_t EnemyGenerateManager::SyncActiveFlags(bool groupsOnly) {
     CBattleManager* battle = GetBattleManager();
     if (!groupsOnly && battle != nullptr) {
         const IEnemyNpcEntries* npcs = Seam<IEnemyNpcEntries>::Get();
-        // The party's battle characters, in record order (at most four).
-        uint32_t party[4];
+        // The hate slots of the four field party members' battle characters. A handle that names
+        // no battle character (an empty party slot, or a slot index of 195 or more) has none: it
+        // must not stir every enemy into the fight.
+        uint32_t party[kFieldPartySlotCount];
         uint32_t partyCount = 0;
-        for (uint32_t i = 0; i < kBtlCharaCount && partyCount < 4; ++i) {
-            const BtlCharaWork& chara = battle->m_charas[i];
-            if (chara.inUse != 0 && (chara.sideFlags & kBtlSidePartyMask) != 0) party[partyCount++] = i;
+        if (const CScnGameWorld* world = GetScnGameWorld()) {
+            for (uint32_t m = 0; m < kFieldPartySlotCount; ++m) {
+                const uint32_t handle = world->GetFieldPartySlot(m).battleCharaHandle;
+                if ((handle & 0xFFFFu) < kBtlCharaCount && battle->GetChara(handle) != nullptr)
+                    party[partyCount++] = handle & 0xFFFFu;
+            }
         }
         for (uint32_t i = 0; i < m_charaListCount; ++i) {
             GENERATE_CHARA_INFO& slot = m_charaList[i];
@@ -486,7 +491,14 @@ bool EnemyGenerateManager::CanEngage(uint32_t slotId, const float (&point)[3], i
             if (GenerateBattleIsOver(m_charaList[i].fieldObject)) return false;
         }
     }
-    if (partyLevel >= 0 && group->noLevelCheck == 0 && partyLevel + kEngageLevelMargin >= slot->level) return false;
+    if (partyLevel >= 0 && group->noLevelCheck == 0) {
+        // The enemy's level is its battle character's while that lives, else its slot's.
+        const CBtlCharaDataTable* table = GetBtlCharaDataTable();
+        const BtlCharaWork* chara = LiveBattleChara(*slot);
+        const BtlCharaData* data = chara != nullptr && table != nullptr ? table->GetBtlCharaData(chara->dataHandle) : nullptr;
+        const int32_t level = data != nullptr ? data->level : slot->level;
+        if (partyLevel + GetBattleGlobalParam().enemyStatusLvDifference_Low >= level) return false;
+    }
     return group->areaB.a <= 0.0f || GenerateAreaContains(group->areaB, point);
 }
 

@@ -174,6 +174,9 @@ struct ENEMY_GENERATE_INFO {
     int32_t levelValue = 0;  // the danger-level value the labyrinth last applied to it
 };
 
+// A spawn point's position (x, y, z, yaw) and the four values after it; zeros when absent.
+void GetSpawnPointPos(uint32_t pointId, float (&position)[4], float (&extra)[4]);
+
 class EnemyGenerateManager {
 public:
     static constexpr uint32_t kListCapacity = 7168;
@@ -383,6 +386,9 @@ public:
     uint8_t RollEnemyLevel(int32_t base, int32_t range);
     // A free spawn point of the group's area, 0 when none.
     uint32_t PickSpawnPoint(const GENERATE_GROUP_INFO& group);
+    // A spawn point of the area `areaId` for an extra enemy of the group: one its extra enemies do
+    // not hold (nor, with `avoidBattleCharas`, any battle character); 0 when the area has no room.
+    uint32_t PickSummonSpawnPoint(const GENERATE_GROUP_INFO& group, uint32_t areaId, bool avoidBattleCharas);
     // Places the group's slots in a formation around the base; false when it fell back to one
     // enemy or failed.
     bool SpawnGroupInFormation(uint32_t groupId, const float (&base)[4]);

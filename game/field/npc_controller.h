@@ -76,6 +76,7 @@ struct NpcUpdateContext {
     float focusExtents[2] = {-1.0f, -1.0f};
     bool focusRiding = false;  // the focus character's ride state is 7
     bool focusOnWaterFlow = false;  // the focus character is held by a "waterFlow" gimmick
+    int32_t focusLevel = -1;  // the level of the focus's battle data (a party member's), -1 without
     uint32_t createMax = 0;  // "NPC_CREATE_MAX_NUM"
     bool behaviourPaused = false;
     float leaderPartyValue = 0.0f;

@@ -377,6 +377,10 @@ uint32_t CCharaNpcController::AddEnemyNpc(const EnemyNpcRegistration& r) {
     CNpcData* npc = AddNpcData(info);
     if (npc == nullptr) return 0;
     npc->enemyEntry = 1;
+    npc->enemyEntryValue = r.entryValue;
+    npc->enemyLevel = r.level;
+    npc->enemyLevelDifference = r.levelDifference;
+    npc->enemyPlacementHalfDepth = r.placement.halfDepth;
     npc->characterId = r.modelId;
     npc->nearHeight = r.findHeight;
     npc->mapObjectHandle = r.fieldObject;

@@ -276,6 +276,13 @@ public:
     // An enemy generator's entry: its character is the enemy's own field object, which the
     // generator made and removes; releasing the entry leaves it.
     uint8_t enemyEntry = 0;
+    // What the generator registered beyond the NPC's own fields: its placement entry's value, the
+    // enemy's level and how far below it the party may stand and still be met, and the half depth
+    // of its placement area when that is a box (0 for a circle).
+    uint64_t enemyEntryValue = 0;
+    uint8_t enemyLevel = 0;
+    uint8_t enemyLevelDifference = 0;
+    float enemyPlacementHalfDepth = 0.0f;
     // 5. Kind word: current 0-5, previous 6-11, base 12-19.
     uint32_t kindWord = 1u << 12;
     // 6. Motion.

@@ -7,6 +7,7 @@
 #include "engine/foundation/hash.h"
 #include "engine/foundation/math.h"
 #include "engine/runtime/system_config.h"
+#include "game/battle/battle_chara_data.h"
 #include "game/field/behavior_world.h"
 #include "game/field/npc_controller.h"
 #include "game/field/npc_internal.h"
@@ -39,6 +40,21 @@ bool PartyAboardShip() {
     return ship != nullptr && ship->aboard != 0;
 }
 
+// The level of the battle data of the party member whose field object `handle` is; -1 when it
+// is no member's or the member has no battle data.
+int32_t PartyMemberLevel(uint32_t handle) {
+    const CScnGameWorld* world = GetScnGameWorld();
+    const CBtlCharaDataTable* table = GetBtlCharaDataTable();
+    if (world == nullptr || table == nullptr || handle == 0) return -1;
+    for (uint32_t i = 0; i < kFieldPartySlotCount; ++i) {
+        const FieldPartySlot& slot = world->GetFieldPartySlot(i);
+        if (slot.objectHandle != handle) continue;
+        const BtlCharaData* data = table->GetBtlCharaData(slot.battleDataHandle);
+        return data != nullptr ? data->level : -1;
+    }
+    return -1;
+}
+
 NpcSightTarget FocusTarget(const NpcUpdateContext& context, float radiusScale) {
     NpcSightTarget target;
     target.position = context.focusRoot;
@@ -58,6 +74,7 @@ NpcWorldView MakeWorldView(const CCharaNpcController& controller, const CNpcData
     view.playerYaw = context.focusYaw;
     view.playerInSafeGroup = IsPlayerInNpcSafeGroup(controller);
     view.playerOnWaterFlow = context.focusOnWaterFlow;
+    view.playerBattleValue = context.focusLevel;
     view.npcObjectReady = IsNpcObjectReady(npc);
     if (context.hasFocus && (npc.npcType & kNpcTypeEnemySight) != 0) view.viewBlocked = IsNpcViewBlocked(npc, &context.focusRoot);
     return view;
@@ -95,6 +112,7 @@ NpcUpdateContext CCharaNpcController::MakeUpdateContext(float dt) {
         }
         context.focusRiding = drive.movementState == kLeaderRiding;
         context.focusOnWaterFlow = IsMapObjectOnGimmickType(*focus, "waterFlow");
+        context.focusLevel = PartyMemberLevel(focus->handle);
     }
     context.createMax = varo::GetSystemConfigCount("NPC_CREATE_MAX_NUM"_h, 0);
     context.behaviourPaused = m_paused != 0;

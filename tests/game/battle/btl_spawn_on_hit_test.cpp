@@ -11,6 +11,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/foundation/allocator.h"
 #include "engine/foundation/hash.h"
 #include "engine/runtime/random_channels.h"
 #include "game/battle/battle_chara_data.h"
@@ -19,6 +20,8 @@
 #include "game/battle/btl_cmd_queries.h"
 #include "game/battle/enemy_generate_manager.h"
 #include "game/data/battle_cmd_expansion.h"
+#include "game/data/map_config.h"
+#include "game/data/oneplace_config.h"
 #include "game/world/game_world.h"
 #include "game/world/map_object.h"
 #include "game/world/map_object_manager.h"
@@ -195,9 +198,92 @@ TEST_F(BtlSpawnOnHitTest, PlacementsAroundTheSpawner) {
     place = PlaceSpawn(entry, nullptr, *Spawner(), 0);
     EXPECT_NEAR(place.position[0], 4.0f, 1e-4f);
     EXPECT_NEAR(place.position[2], 0.0f, 1e-4f);
-    // Sources this battle cannot reach place nothing.
+    // A named battle point cannot be reached here, and a map placement kind without the area
+    // data places nothing.
+    entry.placeKind = 5;
+    EXPECT_FALSE(PlaceSpawn(entry, nullptr, *Spawner(), 0).placed);
     entry.placeKind = 6;
     EXPECT_FALSE(PlaceSpawn(entry, nullptr, *Spawner(), 0).placed);
+}
+
+// Always the first of what is asked: a summon takes the first free point.
+class FirstDrawRand final : public varo::IRand {
+public:
+    uint32_t Rand(uint32_t) override { return 0; }
+    float RandFloat() override { return 0.0f; }
+    uint32_t GetDrawCount() const override { return 0; }
+};
+
+TEST_F(BtlSpawnOnHitTest, MapPlacementKindsTakeAFreePointOfTheSpawnersGroupArea) {
+    // Area 50 is the group's own: its position 500, points 601 and 602; area 70 holds 701.
+    std::vector<LayoutGroupInfo> areas = {{50, 0, 3}, {70, 3, 1}};
+    std::vector<LayoutGroupPoint> points = {{500}, {601}, {602}, {701}};
+    auto& oneplace = *root.Root().GetTable<GDSOneplaceConfig>(GameDataSlot::OneplaceConfig);
+    oneplace.m_groupInfos.Init(areas.data(), static_cast<uint32_t>(areas.size()));
+    oneplace.m_groupPoints.Init(points.data(), static_cast<uint32_t>(points.size()));
+    oneplace.MarkLoaded(nullptr, 0);
+    std::vector<AreaShape> shapes(4);
+    const uint32_t ids[4] = {500, 601, 602, 701};
+    for (uint32_t i = 0; i < 4; ++i) {
+        shapes[i].id = ids[i];
+        shapes[i].x = 10.0f * static_cast<float>(i + 1);
+        shapes[i].y = 1.0f;
+        shapes[i].yaw = 0.25f * static_cast<float>(i);
+    }
+    auto& layouts = *root.Root().GetTable<GDSLayoutConfig>(GameDataSlot::LayoutConfig);
+    layouts.m_shapes.Init(shapes.data(), static_cast<uint32_t>(shapes.size()));
+    layouts.MarkLoaded(nullptr, 0);
+    generator->FindEncounter(40)->spawnPoints = oneplace.FindLayoutDataRecord(50);
+    FirstDrawRand first;
+    generator->random = &first;
+    const uint8_t previousArea = varo::CurrentAreaId;
+    varo::CurrentAreaId = 8;  // the picks' temporary lists come from the current area
+    // The spawner's own extra slot stands on 500.
+    GENERATE_CHARA_INFO* other = generator->AddGenerateChara(42, 40);
+    other->extra = 1;
+    other->spawnPointId = 500;
+
+    BTL_SPAWN_ENTRY entry = g_entry;
+    entry.placeKind = 6;
+    SPAWN_PLACE place = PlaceSpawn(entry, nullptr, *Spawner(), 0);
+    ASSERT_TRUE(place.placed);
+    EXPECT_EQ(place.spawnPoint, 601u);
+    EXPECT_FLOAT_EQ(place.position[0], 20.0f);
+    EXPECT_FLOAT_EQ(place.position[1], 1.0f);
+    EXPECT_FLOAT_EQ(place.yaw, 0.25f);
+    // Kind 9 also keeps off a point a battle character holds; parameter 1 names another area.
+    battle->m_charas[9].inUse = 1;
+    battle->m_charas[9].generateOptions.spawnPointId = 601;
+    entry.placeKind = 9;
+    EXPECT_EQ(PlaceSpawn(entry, nullptr, *Spawner(), 0).spawnPoint, 602u);
+    entry.placeKind = 6;
+    EXPECT_EQ(PlaceSpawn(entry, nullptr, *Spawner(), 0).spawnPoint, 601u);
+    entry.placeParams[0] = {70, 1};
+    EXPECT_EQ(PlaceSpawn(entry, nullptr, *Spawner(), 0).spawnPoint, 701u);
+    battle->m_charas[9] = BtlCharaWork{};
+
+    // A spawn stands on its point, and the next one takes another.
+    entry.placeParams[0] = {0, 0};
+    entry.count = {2, 1};
+    g_entry = entry;
+    ASSERT_EQ(SpawnOnHitOfEntry(*battle, *Spawner(), 90, 0), 1u);
+    const GENERATE_CHARA_INFO* spawned = nullptr;
+    for (uint32_t i = 0; i < generator->GetGenerateCharaCount(); ++i) {
+        if (generator->GetGenerateChara(i).spawnParent == 41) spawned = &generator->GetGenerateChara(i);
+    }
+    ASSERT_NE(spawned, nullptr);
+    EXPECT_EQ(spawned->spawnPointId, 601u);
+    EXPECT_FLOAT_EQ(spawned->position[0], 20.0f);
+    const BtlCharaWork* chara = battle->GetChara(spawned->battleChara);
+    ASSERT_NE(chara, nullptr);
+    EXPECT_EQ(chara->generateOptions.spawnPointId, 601u);
+    EXPECT_EQ(PlaceSpawn(entry, nullptr, *Spawner(), 0).spawnPoint, 602u);
+    generator->random = nullptr;
+    varo::CurrentAreaId = previousArea;
+    oneplace.ClearLists();
+    layouts.ClearLists();
+    root.Unload(GameDataSlot::OneplaceConfig);
+    root.Unload(GameDataSlot::LayoutConfig);
 }
 
 TEST_F(BtlSpawnOnHitTest, AHitSpawnsIntoTheSpawnersGroupUntilItIsFull) {

@@ -8,11 +8,13 @@
 
 #include <memory>
 
+#include "game/battle/battle_chara_data.h"
 #include "game/battle/battle_manager.h"
 #include "game/battle/enemy_generate.h"
 #include "game/battle/enemy_groups.h"
 #include "game/chara/chara_action.h"
 #include "game/chara/map_object_update.h"
+#include "game/data/battle_global_param.h"
 #include "tests/game/field/field_world_fixture.h"
 
 namespace vesk {
@@ -242,6 +244,28 @@ TEST_F(EnemyGenerateTest, AnEnemyEngagesByLevelAndTerritory) {
         const float at[3] = {c.x, 0.0f, 0.0f};
         EXPECT_EQ(manager->CanEngage(c.slot, at, c.level), c.engages) << c.slot << " " << c.x << " " << c.level;
     }
+    // The margin is the tuning's; a live battle character's level counts over the slot's.
+    const float at[3] = {1.0f, 0.0f, 0.0f};
+    GetBattleGlobalParam().enemyStatusLvDifference_Low = -2;
+    EXPECT_FALSE(manager->CanEngage(10, at, 22));
+    EXPECT_TRUE(manager->CanEngage(10, at, 21));
+    SetBattleGlobalParamDefaults();
+    CBattleManager& fight = PublishBattle();
+    auto owned = std::make_unique<CBtlCharaDataTable>();
+    CBtlCharaDataTable& table = *owned;
+    CBtlCharaDataTable* previousTable = GetBtlCharaDataTable();
+    SetBtlCharaDataTable(&table);
+    const uint32_t handle = fight.AddEnemyChara(0, 10);
+    ASSERT_NE(fight.GetChara(handle), nullptr);
+    fight.GetChara(handle)->dataHandle = 3;
+    table.m_slots[3] = BtlCharaData{};
+    table.m_slots[3].number = 3;
+    table.m_slots[3].level = 30;
+    manager->FindChara(10)->battleChara = handle;
+    EXPECT_TRUE(manager->CanEngage(10, at, 24));  // 24 - 4 is below 30
+    EXPECT_FALSE(manager->CanEngage(10, at, 34));
+    manager->FindChara(10)->battleChara = 0;
+    SetBtlCharaDataTable(previousTable);
 }
 
 // An enemy whose character has reached its end-of-battle state engages nobody; with shared

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <memory>
 #include <vector>
 
 #include "engine/foundation/allocator.h"
@@ -475,6 +476,43 @@ TEST_F(EnemyGenerateSetupTest, SpawnPointsSkipTheTakenOnesAndRunOut) {
     EXPECT_EQ(manager.PickSpawnPoint(*group), 601u);
     group->alive = 3;
     EXPECT_EQ(manager.PickSpawnPoint(*group), 0u);
+}
+
+TEST_F(EnemyGenerateSetupTest, SummonSpawnPointsSkipWhatExtraEnemiesAndBattleCharactersHold) {
+    Area(60, {701, 702, 703, 704});
+    GENERATE_GROUP_INFO* group = manager.AddGenerateGroup(2, kGenerateGroupField);
+    GENERATE_CHARA_INFO* extra = manager.AddGenerateChara(20, 2);
+    extra->extra = 1;
+    extra->spawnPointId = 702;
+    manager.AddGenerateChara(21, 2)->spawnPointId = 703;  // not an extra enemy: its point stays free
+    manager.AddGenerateChara(22, 3)->spawnPointId = 701;  // another group's
+    group->extraAlive = 1;  // 4 ids, 1 extra alive: 3 to draw among
+    auto battle = std::make_unique<CBattleManager>();
+    CBattleManager* previousBattle = SetBattleManager(battle.get());
+    battle->m_charas[5].inUse = 1;
+    battle->m_charas[5].generateOptions.spawnPointId = 704;
+    struct Case {
+        uint32_t draw;
+        bool avoid;
+        uint32_t point;
+    };
+    for (const Case c : {Case{0, false, 701}, Case{1, false, 703}, Case{2, false, 704}, Case{257, false, 703},
+                         Case{1, true, 703}, Case{2, true, 703}}) {  // avoiding 704: fewer free, the last one
+        rng.values = {c.draw};
+        EXPECT_EQ(manager.PickSummonSpawnPoint(*group, 60, c.avoid), c.point) << c.draw << " " << c.avoid;
+    }
+    // Nothing free: the point the draw reached.
+    battle->m_charas[6].inUse = 1;
+    battle->m_charas[6].generateOptions.spawnPointId = 701;
+    battle->m_charas[7].inUse = 1;
+    battle->m_charas[7].generateOptions.spawnPointId = 703;
+    rng.values = {1};
+    EXPECT_EQ(manager.PickSummonSpawnPoint(*group, 60, true), 702u);
+    group->extraAlive = 4;  // no room
+    EXPECT_EQ(manager.PickSummonSpawnPoint(*group, 60, false), 0u);
+    group->extraAlive = 0;
+    EXPECT_EQ(manager.PickSummonSpawnPoint(*group, 61, false), 0u);  // no such area
+    SetBattleManager(previousBattle);
 }
 
 TEST_F(EnemyGenerateSetupTest, AFormationFitsTheSlotsByMovementKindDroppingFromTheEnd) {

@@ -236,6 +236,25 @@ TEST_F(EnemySpawnTest, RoamingEnemiesGetAnNpcEntryOnTheirOwnObject) {
     EXPECT_EQ(npcs->FindNpcData(60), nullptr);
     npcs->RemoveNpc(61);
     EXPECT_NE(world->GetMapObjects().FindMapObjectByHandle(handles[1]), nullptr);
+
+    // The entry keeps what the NPC fields have no place for: the placement entry's value, the
+    // level and the level difference, the half depth of a box placement area.
+    GENERATE_GROUP_INFO* group = generator.FindEncounter(1);
+    group->areaC.kind = AreaShape::kBox;
+    group->areaC.a = 6.0f;
+    group->areaC.c = 2.5f;
+    GENERATE_CHARA_INFO* slot = generator.AddGenerateChara(63, 1);
+    slot->charaBaseId = 700;
+    slot->level = 12;
+    slot->entryValue = 0x123456789ull;
+    slot->position[0] = 4.0f;
+    ASSERT_NE(generator.SpawnChara(63), 0u);
+    const CNpcData* npc = npcs->FindNpcData(63);
+    ASSERT_NE(npc, nullptr);
+    EXPECT_EQ(npc->enemyEntryValue, 0x123456789ull);
+    EXPECT_EQ(npc->enemyLevel, 12);
+    EXPECT_EQ(npc->enemyLevelDifference, 4);
+    EXPECT_FLOAT_EQ(npc->enemyPlacementHalfDepth, 2.5f);
 }
 
 // The roam switch and the chase report reach only enemy entries.
@@ -285,6 +304,34 @@ TEST_F(EnemySpawnTest, EngagingSwitchesTheRoamingAndTakesTheChase) {
     EXPECT_NE(npcs->FindNpcData(90)->stateByte & kNpcEnabled, 0);
     generator.Reset();
     SetBehaviorWorld(previousWalkers);
+}
+
+// An enemy joins the fight once it hates one of the field party's battle characters; a party slot
+// whose handle names no battle character (empty, or a slot index of 195 or more) stirs nobody.
+TEST_F(EnemySpawnTest, HatingAPartyMemberBringsTheEnemyIntoTheFight) {
+    ASSERT_NE(Spawn(95, 1, 700), nullptr);
+    generator.FindEncounter(1)->alive = 1;  // a fight with somebody in it stays on
+    BtlCharaWork* enemy = battle->GetChara(generator.FindChara(95)->battleChara);
+    ASSERT_NE(enemy, nullptr);
+    const uint32_t member = battle->AddEnemyChara(0, 0);
+    const uint32_t stranger = battle->AddEnemyChara(0, 0);
+    ASSERT_NE(battle->GetChara(member), nullptr);
+    ASSERT_NE(battle->GetChara(stranger), nullptr);
+    enemy->hate[stranger & 0xFFFFu] = 5.0f;
+    world->GetFieldPartySlot(0).battleCharaHandle = 0x1FFFFu;
+    world->GetFieldPartySlot(1).battleCharaHandle = 0;
+    generator.SyncActiveFlags(false);
+    EXPECT_EQ(generator.FindChara(95)->active, 0);
+    EXPECT_EQ(enemy->active, 0);
+    world->GetFieldPartySlot(1).battleCharaHandle = member;
+    generator.SyncActiveFlags(false);
+    EXPECT_EQ(generator.FindChara(95)->active, 0);  // it hates nobody of the party yet
+    enemy->hate[member & 0xFFFFu] = 1.0f;
+    generator.SyncActiveFlags(false);
+    EXPECT_EQ(generator.FindChara(95)->active, 1);
+    EXPECT_EQ(enemy->active, 1);
+    world->GetFieldPartySlot(0).battleCharaHandle = 0;
+    world->GetFieldPartySlot(1).battleCharaHandle = 0;
 }
 
 // What the entry is given: the mode by the group's kind and the sea, the profile, the two areas.

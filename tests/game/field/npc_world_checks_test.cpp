@@ -4,8 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 
 #include "engine/foundation/hash.h"
+#include "game/battle/battle_chara_data.h"
+#include "game/battle/enemy_generate_manager.h"
 #include "game/field/npc_events.h"
 #include "game/map/map_gimmick_ref.h"
 #include "game/map/map_object_properties.h"
@@ -72,6 +75,48 @@ TEST_F(NpcWorldChecksTest, APlayerOnAWaterFlowGimmickFiresNoContactTrigger) {
     BindMapObjectToGimmick(Object(player), "raft"_h);
     ReleaseMapObjectGimmick(Object(player));
     EXPECT_TRUE(ContactFiresNotice(++id));
+}
+
+// An enemy figure that sights the leader asks its generator whether it may engage with the
+// leader's own level (its battle data's): a party well above the enemy is left alone.
+TEST_F(NpcWorldChecksTest, ASightedEnemyEngagesUnlessTheLeaderOutlevelsIt) {
+    EnemyGenerateManager generator;
+    EnemyGenerateManager* previousGenerator = SetEnemyGenerateManager(&generator);
+    auto table = std::make_unique<CBtlCharaDataTable>();
+    CBtlCharaDataTable* previousTable = GetBtlCharaDataTable();
+    SetBtlCharaDataTable(table.get());
+    ASSERT_NE(generator.AddGenerateGroup(7, kGenerateGroupField), nullptr);
+    GENERATE_CHARA_INFO* slot = generator.AddGenerateChara(0x70, 7);
+    ASSERT_NE(slot, nullptr);
+    slot->level = 20;
+    EXPECT_EQ(npcs->MakeUpdateContext(0.1f).focusLevel, -1);  // no battle data: no level check
+    world->GetFieldPartySlot(0).battleDataHandle = 5;
+    table->m_slots[5].number = 5;
+    CNpcData* npc = AddNpcRecord(0x70, 0, kNpcTypeEnemyContact, 0);
+    ASSERT_NE(npc, nullptr);
+    npc->position = varo::TVector3(0.0f, 0.0f, 50.0f);
+    struct Case {
+        uint8_t leaderLevel;
+        uint8_t engages;
+    };
+    for (const Case c : {Case{24, 0}, Case{23, 1}}) {
+        table->m_slots[5].level = c.leaderLevel;
+        generator.FindChara(0x70)->active = 0;
+        const NpcUpdateContext context = npcs->MakeUpdateContext(0.1f);
+        EXPECT_EQ(context.focusLevel, c.leaderLevel);
+        NPC_EVENT_INFO event;
+        event.npcId = 0x70;
+        event.kind = kNpcEventSight;
+        event.record = npc;
+        event.targetId = context.focusId;
+        ASSERT_NE(npcs->PostNpcEvent(event), nullptr);
+        npcs->UpdateNpcEvents(context);
+        EXPECT_EQ(generator.FindChara(0x70)->active, c.engages) << int(c.leaderLevel);
+    }
+    world->GetFieldPartySlot(0).battleDataHandle = 0;
+    generator.Reset();
+    SetBtlCharaDataTable(previousTable);
+    SetEnemyGenerateManager(previousGenerator);
 }
 
 TEST_F(NpcWorldChecksTest, AGimmickTypeNameMatchesAsFarAsItsEightCharactersHoldIt) {

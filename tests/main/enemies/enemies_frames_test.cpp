@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "engine/foundation/hash.h"
+#include "game/battle/battle_chara_data.h"
 #include "game/battle/battle_manager.h"
 #include "game/battle/enemy_generate_manager.h"
 #include "game/field/npc_controller.h"
@@ -188,6 +189,51 @@ TEST_F(EnemiesFrames, AFieldEnemyRoamsUnderTheNpcControllerUntilItEngages) {
     enemies.DropGroup(kGroup);
     Frames(1);
     EXPECT_EQ(npcs->FindNpcData(kSlot), nullptr);
+    enemies.generationEnabled = generation;
+    LeaveField();
+}
+
+// A field enemy that sees the leader engages unless the leader's own level (its battle data's)
+// stands too far above the enemy's.
+TEST_F(EnemiesFrames, AFieldEnemyThatSeesTheLeaderEngagesUnlessTheLeaderOutlevelsIt) {
+    constexpr uint32_t kGroup = 0x5EC7;
+    constexpr uint32_t kSlot = 0x5EC701;
+    const vesk::MapObject* leader = EnterFreeMovement();
+    ASSERT_NE(leader, nullptr);
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    vesk::CBtlCharaDataTable* table = vesk::GetBtlCharaDataTable();
+    ASSERT_NE(table, nullptr);
+    vesk::BtlCharaData* leaderData = nullptr;
+    for (uint32_t i = 0; i < vesk::kFieldPartySlotCount; ++i) {
+        const vesk::FieldPartySlot& member = world->GetFieldPartySlot(i);
+        if (member.objectHandle == leader->handle) leaderData = table->GetBtlCharaData(member.battleDataHandle);
+    }
+    ASSERT_NE(leaderData, nullptr);
+    const uint8_t leaderLevel = leaderData->level;
+    vesk::EnemyGenerateManager& enemies = vesk::GetEnemyGenerateManagerInstance();
+    const uint8_t generation = enemies.generationEnabled;
+    enemies.generationEnabled = 1;
+    // Three south of the leader, looking north at it.
+    vesk::GENERATE_CHARA_INFO* slot = AddReadySlot(kGroup, vesk::kGenerateGroupField, kSlot, *leader, 0.0f);
+    ASSERT_NE(slot, nullptr);
+    slot->position[2] = leader->position.z - 3.0f;
+    leaderData->level = 40;  // 40 - 4 is above 17
+    auto active = [&] {
+        const vesk::GENERATE_CHARA_INFO* s = enemies.FindChara(kSlot);
+        return s != nullptr && s->active != 0;
+    };
+    Frames(30);
+    ASSERT_NE(enemies.FindChara(kSlot), nullptr);
+    ASSERT_EQ(enemies.FindChara(kSlot)->state, vesk::kGenerateSpawned);
+    ASSERT_NE(vesk::GetNpcController()->FindNpcData(kSlot), nullptr);
+    EXPECT_FALSE(active());
+    leaderData->level = 1;
+    for (int i = 0; i < 60 && !active(); ++i) Frames(1);
+    EXPECT_TRUE(active());
+    leaderData->level = leaderLevel;
+    enemies.SetGroupActive(kGroup, false);
+    enemies.DropGroup(kGroup);
+    Frames(1);
     enemies.generationEnabled = generation;
     LeaveField();
 }
