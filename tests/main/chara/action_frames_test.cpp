@@ -18,8 +18,10 @@
 #include "game/battle/attach_player_component.h"
 #include "engine/foundation/math.h"
 #include "engine/camera/camera.h"
+#include "engine/model/look_at.h"
 #include "engine/object/object.h"
 #include "engine/script/lua_script.h"
+#include "game/chara/chara_act_param.h"
 #include "game/chara/chara_action.h"
 #include "game/chara/chara_ctrl_action.h"
 #include "game/data/act_cfg.h"
@@ -79,6 +81,27 @@ protected:
         w.Entry("SET_SCRIPT_NAME").Str("STEP_SCRIPT").Str("FrameStep").Float(2.5f).Int(7);
         w.Entry("SET_SCRIPT_NAME").Str("BAD_SCRIPT").Str("RaiseStep");
         w.Entry("ACT_SCRIPT_INFO_LIST_END");
+        return w.Build();
+    }
+    // A set whose "LOOK_SEQ" plays one step, "look", that looks at a point of its look-at entry.
+    static std::vector<uint8_t> LookSet() {
+        cfgw::Writer w;
+        w.Entry("ACT_LIST_BEGIN").Int(2);
+        w.Entry("SET_ACT_BEGIN").Str("STAND");
+        w.Entry("MOT_NAME").Str("idle");
+        w.Entry("IS_LOOP").Int(1);
+        w.Entry("SET_ACT_END");
+        w.Entry("SET_ACT_BEGIN").Str("look");
+        w.Entry("MOT_NAME").Str("wave");
+        w.Entry("SET_LOOK_AT").Int(3);
+        w.Entry("SET_LOOK_AT_POS").Float(1.0f).Float(1.5f).Float(2.0f);
+        w.Entry("SET_ACT_END");
+        w.Entry("ACT_LIST_END");
+        w.Entry("ACT_SEQ_LIST_BEGIN").Int(1);
+        w.Entry("ACT_SEQ_BEGIN").Int(static_cast<int32_t>("LOOK_SEQ"_h));
+        w.Entry("PLAY_ACT").Int(static_cast<int32_t>("look"_h)).Float(0.0f).Int(0).Float(0.0f);
+        w.Entry("ACT_SEQ_END");
+        w.Entry("ACT_SEQ_LIST_END");
         return w.Build();
     }
     // A shown character with actions made by the field's frames; null when it does not build.
@@ -309,6 +332,89 @@ TEST_F(ActionFrames, AScriptActionRunsItsFunctionEachFrameAndAnErrorEndsIt) {
     EXPECT_EQ(set->GetRefCount(), 0u);
     set->Release();
     script.Release();
+}
+
+TEST_F(ActionFrames, AnActionThatLooksAtAPointTurnsTheHeadThereAndTheFieldsTargetFollowsAfterIt) {
+    ASSERT_NE(EnterField(), nullptr);
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    ASSERT_NE(world, nullptr);
+    vesk::CMapObjectManager& objects = world->GetMapObjects();
+    vesk::MapObject* chara = BuildActor(objects, "look_actor", 0x02);
+    ASSERT_NE(chara, nullptr);
+    const uint32_t handle = chara->handle;
+    CObject* model = vesk::GetModelObject(chara->model);
+    vesk::CCharaAction* action = vesk::FindCharaAction(model);
+    ASSERT_NE(action, nullptr);
+    // The sample figure has no look-at of its own: it gets one as a model with one would.
+    auto* look = dynamic_cast<gmdCLookAtComponent*>(CreateRegisteredObject(model, 0, "gmdCLookAtComponent"_h));
+    ASSERT_NE(look, nullptr);
+    action->BindModelComponents();
+    const std::vector<uint8_t> image = LookSet();
+    auto set = std::make_unique<vesk::CActCfg>("frames_look_act"_h);
+    set->SetAreaId(vesk::CSceneRpg::kActionAreaId);
+    ASSERT_TRUE(vesk::LoadActCfg(set.get(), 0, image.data(), static_cast<uint32_t>(image.size())));
+    set->m_loaded = 1;
+    ASSERT_TRUE(action->SetActCfg(set.get()));
+    for (int i = 0; i < 120 && action->GetCurrentPart().actionId != vesk::kActIdStand; ++i) Frames(1);
+    ASSERT_EQ(action->GetCurrentPart().actionId, vesk::kActIdStand);
+    EXPECT_EQ(look->GetState(), gmdCLookAtComponent::kIdle);  // nothing to look at
+
+    // The step looks at its entry's point, placed by the character's facing as the step starts.
+    const TVector3 at = model->GetLocalPos();
+    const float yaw = model->GetLocalRot().y;
+    action->RequestNamedAction("LOOK_SEQ"_h, true, false);
+    const vesk::ActionPart& part = action->GetCurrentPart();
+    for (int i = 0; i < 4 && part.playingMotion != "wave"_h; ++i) Frames(1);
+    ASSERT_EQ(part.playingMotion, "wave"_h);
+    EXPECT_EQ(part.lookAt[0], 1);
+    EXPECT_EQ(part.lookAtIndex, 3);
+    EXPECT_TRUE(look->GetEnable());
+    EXPECT_EQ(look->GetState(), gmdCLookAtComponent::kFollow);
+    EXPECT_EQ(look->GetTargetHandle(), 0u);
+    const TVector3 point = look->GetTargetPosition();
+    EXPECT_NEAR(point.x, at.x + std::cos(yaw) + 2.0f * std::sin(yaw), 1e-3f);
+    EXPECT_NEAR(point.y, at.y + 1.5f, 1e-3f);
+    EXPECT_NEAR(point.z, at.z - std::sin(yaw) + 2.0f * std::cos(yaw), 1e-3f);
+
+    // Standing again there is nothing to look at: the head comes back.
+    for (int i = 0; i < 600 && action->GetCurrentPart().actionId != vesk::kActIdStand; ++i) Frames(1);
+    ASSERT_EQ(action->GetCurrentPart().actionId, vesk::kActIdStand);
+    Frames(1);
+    EXPECT_NE(look->GetState(), gmdCLookAtComponent::kFollow);
+
+    // Without a look-at of the action the field's request holds: the other character's head.
+    const uint32_t otherHandle = RequestSampleCharacter(objects, "look_other");
+    ASSERT_NE(otherHandle, 0u);
+    vesk::MapObject* other = objects.FindMapObjectByHandle(otherHandle);
+    other->modelFile[0] = '\0';
+    other->modelId = 102;
+    other->position = chara->position;  // four ahead
+    other->position.x += 4.0f * std::sin(chara->rotation.y);
+    other->position.z += 4.0f * std::cos(chara->rotation.y);
+    for (int i = 0; i < 600 && other->loadState != vesk::kMapObjectLoadReady; ++i) Frames(1);
+    ASSERT_EQ(other->loadState, vesk::kMapObjectLoadReady);
+    vesk::CCharaActParam* param = action->GetActParam();
+    ASSERT_NE(param, nullptr);
+    param->m_lookAtRequest = 1;
+    param->m_lookAtTarget = otherHandle;
+    param->m_lookAtPart = hash32();
+    param->m_isLookAtNoLimit = true;
+    Frames(1);
+    EXPECT_TRUE(look->GetEnable());
+    EXPECT_EQ(look->GetState(), gmdCLookAtComponent::kFollowUnlimited);
+    EXPECT_NE(look->GetTargetHandle(), 0u);
+    // Dropping the request lets the head come back.
+    param->m_lookAtRequest = 0;
+    param->m_lookAtTarget = 0;
+    Frames(1);
+    EXPECT_NE(look->GetState(), gmdCLookAtComponent::kFollowUnlimited);
+    EXPECT_NE(look->GetState(), gmdCLookAtComponent::kFollow);
+
+    objects.DeleteMapObject(handle);
+    objects.DeleteMapObject(otherHandle);
+    Frames(2);
+    EXPECT_EQ(set->GetRefCount(), 0u);
+    set->Release();
 }
 
 TEST_F(ActionFrames, ATurretBesideThePlayerAimsWhereTheCameraLooksAndDriftsTowardItsHoverPoint) {
