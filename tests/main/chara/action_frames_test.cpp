@@ -68,14 +68,29 @@ protected:
         w.Entry("ACT_SEQ_LIST_END");
         return w.Build();
     }
-    // A set whose "STEP_SCRIPT" and "BAD_SCRIPT" actions run script functions.
-    static std::vector<uint8_t> ScriptSet() {
-        cfgw::Writer w;
-        w.Entry("ACT_LIST_BEGIN").Int(1);
+    // The looped standing action of the sets below.
+    static void StandEntry(cfgw::Writer& w) {
         w.Entry("SET_ACT_BEGIN").Str("STAND");
         w.Entry("MOT_NAME").Str("idle");
         w.Entry("IS_LOOP").Int(1);
         w.Entry("SET_ACT_END");
+    }
+    // The set of that image held by the action, which stands with it; null when it does not.
+    std::unique_ptr<vesk::CActCfg> HoldSet(vesk::CCharaAction& action, const std::vector<uint8_t>& image, uint32_t name) {
+        auto set = std::make_unique<vesk::CActCfg>(name);
+        set->SetAreaId(vesk::CSceneRpg::kActionAreaId);
+        if (!vesk::LoadActCfg(set.get(), 0, image.data(), static_cast<uint32_t>(image.size()))) return nullptr;
+        set->m_loaded = 1;
+        if (!action.SetActCfg(set.get())) return nullptr;
+        for (int i = 0; i < 120 && action.GetCurrentPart().actionId != vesk::kActIdStand; ++i) Frames(1);
+        if (action.GetCurrentPart().actionId != vesk::kActIdStand) return nullptr;
+        return set;
+    }
+    // A set whose "STEP_SCRIPT" and "BAD_SCRIPT" actions run script functions.
+    static std::vector<uint8_t> ScriptSet() {
+        cfgw::Writer w;
+        w.Entry("ACT_LIST_BEGIN").Int(1);
+        StandEntry(w);
         w.Entry("ACT_LIST_END");
         w.Entry("ACT_SCRIPT_INFO_LIST_BEGIN").Int(2);
         w.Entry("SET_SCRIPT_NAME").Str("STEP_SCRIPT").Str("FrameStep").Float(2.5f).Int(7);
@@ -87,10 +102,7 @@ protected:
     static std::vector<uint8_t> LookSet() {
         cfgw::Writer w;
         w.Entry("ACT_LIST_BEGIN").Int(2);
-        w.Entry("SET_ACT_BEGIN").Str("STAND");
-        w.Entry("MOT_NAME").Str("idle");
-        w.Entry("IS_LOOP").Int(1);
-        w.Entry("SET_ACT_END");
+        StandEntry(w);
         w.Entry("SET_ACT_BEGIN").Str("look");
         w.Entry("MOT_NAME").Str("wave");
         w.Entry("SET_LOOK_AT").Int(3);
@@ -153,14 +165,8 @@ TEST_F(ActionFrames, AControlCommandPlaysTheAttackPhasesOfItsMotionRecord) {
     Frames(3);
     EXPECT_EQ(action->GetCurrentPart().category, vesk::kActCategoryMove);
 
-    const std::vector<uint8_t> image = AttackSet();
-    auto set = std::make_unique<vesk::CActCfg>("frames_attack_act"_h);
-    set->SetAreaId(vesk::CSceneRpg::kActionAreaId);
-    ASSERT_TRUE(vesk::LoadActCfg(set.get(), 0, image.data(), static_cast<uint32_t>(image.size())));
-    set->m_loaded = 1;
-    ASSERT_TRUE(action->SetActCfg(set.get()));
-    for (int i = 0; i < 120 && action->GetCurrentPart().actionId != vesk::kActIdStand; ++i) Frames(1);
-    ASSERT_EQ(action->GetCurrentPart().actionId, vesk::kActIdStand);
+    std::unique_ptr<vesk::CActCfg> set = HoldSet(*action, AttackSet(), "frames_attack_act"_h);
+    ASSERT_NE(set, nullptr);
 
     // Aimed at a character five ahead of it.
     const uint32_t targetHandle = RequestSampleCharacter(objects, "command_target");
@@ -282,15 +288,9 @@ TEST_F(ActionFrames, AScriptActionRunsItsFunctionEachFrameAndAnErrorEndsIt) {
     ASSERT_TRUE(script.RunString("calls = 0 seen = 0 "
                                  "function FrameStep() calls = calls + 1 seen = g_ext_param_00 + g_ext_param_01 end "
                                  "function RaiseStep() error('no step') end"));
-    const std::vector<uint8_t> image = ScriptSet();
-    auto set = std::make_unique<vesk::CActCfg>("frames_script_act"_h);
-    set->SetAreaId(vesk::CSceneRpg::kActionAreaId);
-    ASSERT_TRUE(vesk::LoadActCfg(set.get(), 0, image.data(), static_cast<uint32_t>(image.size())));
-    set->m_loaded = 1;
-    ASSERT_TRUE(action->SetActCfg(set.get()));
     action->SetActionScript(&script, true);
-    for (int i = 0; i < 120 && action->GetCurrentPart().actionId != vesk::kActIdStand; ++i) Frames(1);
-    ASSERT_EQ(action->GetCurrentPart().actionId, vesk::kActIdStand);
+    std::unique_ptr<vesk::CActCfg> set = HoldSet(*action, ScriptSet(), "frames_script_act"_h);
+    ASSERT_NE(set, nullptr);
     lua_State* L = script.GetState();
     auto global = [&](const char* name) {
         lua_getglobal(L, name);
@@ -349,14 +349,8 @@ TEST_F(ActionFrames, AnActionThatLooksAtAPointTurnsTheHeadThereAndTheFieldsTarge
     auto* look = dynamic_cast<gmdCLookAtComponent*>(CreateRegisteredObject(model, 0, "gmdCLookAtComponent"_h));
     ASSERT_NE(look, nullptr);
     action->BindModelComponents();
-    const std::vector<uint8_t> image = LookSet();
-    auto set = std::make_unique<vesk::CActCfg>("frames_look_act"_h);
-    set->SetAreaId(vesk::CSceneRpg::kActionAreaId);
-    ASSERT_TRUE(vesk::LoadActCfg(set.get(), 0, image.data(), static_cast<uint32_t>(image.size())));
-    set->m_loaded = 1;
-    ASSERT_TRUE(action->SetActCfg(set.get()));
-    for (int i = 0; i < 120 && action->GetCurrentPart().actionId != vesk::kActIdStand; ++i) Frames(1);
-    ASSERT_EQ(action->GetCurrentPart().actionId, vesk::kActIdStand);
+    std::unique_ptr<vesk::CActCfg> set = HoldSet(*action, LookSet(), "frames_look_act"_h);
+    ASSERT_NE(set, nullptr);
     EXPECT_EQ(look->GetState(), gmdCLookAtComponent::kIdle);  // nothing to look at
 
     // The step looks at its entry's point, placed by the character's facing as the step starts.
