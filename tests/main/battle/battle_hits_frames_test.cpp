@@ -126,6 +126,7 @@
 #include "game/world/scene_state_trg.h"
 #include "tests/support/always_effect_recorder.h"
 #include "tests/support/condition_assembler.h"
+#include "tests/support/held_act_set.h"
 #include "tests/support/hero_ai_settings.h"
 #include "tests/support/item_table_loan.h"
 #include "tests/support/cmd_effect_loan.h"
@@ -575,14 +576,8 @@ TEST_F(BattleFrames, AnEnemyFelledByAFatalHitFadesWithTheErasersBurstAtItsSize) 
         w.Entry("SET_ACT_END");
     }
     w.Entry("ACT_LIST_END");
-    const std::vector<uint8_t> image = w.Build();
-    auto set = std::make_unique<vesk::CActCfg>("frames_felled_act"_h);
-    set->SetAreaId(vesk::CSceneRpg::kActionAreaId);
-    ASSERT_TRUE(vesk::LoadActCfg(set.get(), 0, image.data(), static_cast<uint32_t>(image.size())));
-    set->m_loaded = 1;
-    ASSERT_TRUE(action->SetActCfg(set.get()));
-    for (int i = 0; i < 120 && action->GetCurrentPart().actionId != vesk::kActIdStand; ++i) Frames(1);
-    ASSERT_EQ(action->GetCurrentPart().actionId, vesk::kActIdStand);
+    std::unique_ptr<vesk::CActCfg> set = test::HoldActSet(*action, w.Build(), "frames_felled_act"_h, [this] { Frames(1); });
+    ASSERT_NE(set, nullptr);
     g_eraserBurst = CreateObjectInArea<CObject>(23, "frames_eraser_burst", nullptr, 0);
     ASSERT_NE(g_eraserBurst, nullptr);
     const vesk::BtlEffectPlayFn previousPlayer = vesk::SetBtlEffectPlayer(&StartEraserBurst);

@@ -31,6 +31,7 @@
 #include "game/world/game_world.h"
 #include "game/world/map_object.h"
 #include "game/world/map_object_manager.h"
+#include "tests/support/held_act_set.h"
 #include "tests/support/program_fixture.h"
 #include "tests/support/test_allocator.h"
 #include "tools/cfgwriter/writer.h"
@@ -77,14 +78,7 @@ protected:
     }
     // The set of that image held by the action, which stands with it; null when it does not.
     std::unique_ptr<vesk::CActCfg> HoldSet(vesk::CCharaAction& action, const std::vector<uint8_t>& image, uint32_t name) {
-        auto set = std::make_unique<vesk::CActCfg>(name);
-        set->SetAreaId(vesk::CSceneRpg::kActionAreaId);
-        if (!vesk::LoadActCfg(set.get(), 0, image.data(), static_cast<uint32_t>(image.size()))) return nullptr;
-        set->m_loaded = 1;
-        if (!action.SetActCfg(set.get())) return nullptr;
-        for (int i = 0; i < 120 && action.GetCurrentPart().actionId != vesk::kActIdStand; ++i) Frames(1);
-        if (action.GetCurrentPart().actionId != vesk::kActIdStand) return nullptr;
-        return set;
+        return test::HoldActSet(action, image, name, [this] { Frames(1); });
     }
     // A set whose "STEP_SCRIPT" and "BAD_SCRIPT" actions run script functions.
     static std::vector<uint8_t> ScriptSet() {
