@@ -10,6 +10,7 @@
 #include "engine/model/animation.h"
 #include "engine/model/play_anime.h"
 #include "engine/object/object.h"
+#include "game/chara/action_ground_effects.h"
 #include "game/chara/action_weapon.h"
 #include "game/chara/attach_interp_component.h"
 #include "game/chara/chara_act_param.h"
@@ -427,6 +428,12 @@ void CCharaAction::ApplyChangeSetup(bool) {
         if (prev.actionId == kActIdWin && cur.actionId != kActIdWin) p->m_winFlag = 0;
         if (cur.actionId == kActIdDamage && ChangeFlagYes(c.flags[kActFlagDown])) p->m_downActionFlag = 1;
         p->m_oneShotChange = 0;
+    }
+    // 18. Leaving the ground raises the ground's jump dust; coming down, its landing dust.
+    if (const IActionGroundEffects* ground = Seam<IActionGroundEffects>::Get(); ground != nullptr && prev.actionId != cur.actionId) {
+        if (cur.actionId == kActIdJumpIn && m_jumpHeight > 0.0f) ground->PlayJump(GetObject());
+        if (cur.actionId == kActIdJumpOut || (cur.actionId == kActIdRun && prev.actionId == kActIdJump))
+            ground->PlayLanding(GetObject());
     }
     // 19. A guard command sounds its guard.
     if (cur.battleCommandName == "normal_guard"_h) {

@@ -31,6 +31,7 @@
 #include "game/world/game_world.h"
 #include "game/world/map_object.h"
 #include "game/world/map_object_manager.h"
+#include "tests/support/effect_request_counter.h"
 #include "tests/support/held_act_set.h"
 #include "tests/support/program_fixture.h"
 #include "tests/support/test_allocator.h"
@@ -108,6 +109,19 @@ protected:
         w.Entry("PLAY_ACT").Int(static_cast<int32_t>("look"_h)).Float(0.0f).Int(0).Float(0.0f);
         w.Entry("ACT_SEQ_END");
         w.Entry("ACT_SEQ_LIST_END");
+        return w.Build();
+    }
+    // A set with a jump's take-off and landing actions (each its motion once).
+    static std::vector<uint8_t> JumpSet() {
+        cfgw::Writer w;
+        w.Entry("ACT_LIST_BEGIN").Int(3);
+        StandEntry(w);
+        for (const char* name : {"JUMP_IN", "JUMP_OUT"}) {
+            w.Entry("SET_ACT_BEGIN").Str(name);
+            w.Entry("MOT_NAME").Str("wave");
+            w.Entry("SET_ACT_END");
+        }
+        w.Entry("ACT_LIST_END");
         return w.Build();
     }
     // A shown character with actions made by the field's frames; null when it does not build.
@@ -400,6 +414,53 @@ TEST_F(ActionFrames, AnActionThatLooksAtAPointTurnsTheHeadThereAndTheFieldsTarge
 
     objects.DeleteMapObject(handle);
     objects.DeleteMapObject(otherHandle);
+    Frames(2);
+    EXPECT_EQ(set->GetRefCount(), 0u);
+    set->Release();
+}
+
+TEST_F(ActionFrames, TakingOffRaisesTheGroundsJumpDustAndComingDownItsLandingDust) {
+    ASSERT_NE(EnterField(), nullptr);
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    ASSERT_NE(world, nullptr);
+    vesk::CMapObjectManager& objects = world->GetMapObjects();
+    vesk::MapObject* chara = BuildActor(objects, "jump_actor", 0x02);
+    ASSERT_NE(chara, nullptr);
+    const uint32_t handle = chara->handle;
+    vesk::CCharaAction* action = vesk::FindCharaAction(vesk::GetModelObject(chara->model));
+    ASSERT_NE(action, nullptr);
+    std::unique_ptr<vesk::CActCfg> set = HoldSet(*action, JumpSet(), "frames_jump_act"_h);
+    ASSERT_NE(set, nullptr);
+    test::EffectRequestCounter counter(GetEffectController());
+    struct Restore {
+        IEffectController* real;
+        test::EffectRequestCounter& counter;
+        ~Restore() {
+            SetEffectController(real);
+            for (uint32_t made : counter.made_) {
+                if (CObject* effect = GetEffectObject(made)) CObject::Delete(effect);
+            }
+        }
+    } restore{SetEffectController(&counter), counter};
+    const auto count = [&](uint32_t id) { return std::count(counter.ids.begin(), counter.ids.end(), id); };
+
+    // Bare ground under it: the default dust of each.
+    action->RequestNamedAction("JUMP_IN"_h, true, false);
+    for (int i = 0; i < 4 && action->GetCurrentPart().actionId != vesk::kActIdJumpIn; ++i) Frames(1);
+    ASSERT_EQ(action->GetCurrentPart().actionId, vesk::kActIdJumpIn);
+    EXPECT_EQ(count("ee01000"_h), 1);
+    EXPECT_EQ(count("ee01010"_h), 0);
+    action->RequestNamedAction("JUMP_OUT"_h, true, false);
+    for (int i = 0; i < 4 && action->GetCurrentPart().actionId != vesk::kActIdJumpOut; ++i) Frames(1);
+    ASSERT_EQ(action->GetCurrentPart().actionId, vesk::kActIdJumpOut);
+    EXPECT_EQ(count("ee01010"_h), 1);
+    // Standing again raises nothing.
+    for (int i = 0; i < 300 && action->GetCurrentPart().actionId != vesk::kActIdStand; ++i) Frames(1);
+    EXPECT_EQ(action->GetCurrentPart().actionId, vesk::kActIdStand);
+    EXPECT_EQ(count("ee01000"_h), 1);
+    EXPECT_EQ(count("ee01010"_h), 1);
+
+    objects.DeleteMapObject(handle);
     Frames(2);
     EXPECT_EQ(set->GetRefCount(), 0u);
     set->Release();
