@@ -58,4 +58,24 @@ private:
     IEffectController* m_real;
 };
 
+// A counter in place for a scope: the running controller is put back and the effects made are
+// deleted when it ends.
+class EffectRequestCounterScope {
+public:
+    EffectRequestCounterScope() : counter(GetEffectController()), m_real(SetEffectController(&counter)) {}
+    ~EffectRequestCounterScope() {
+        SetEffectController(m_real);
+        for (uint32_t made : counter.made_) {
+            if (CObject* effect = GetEffectObject(made)) CObject::Delete(effect);
+        }
+    }
+    EffectRequestCounterScope(const EffectRequestCounterScope&) = delete;
+    EffectRequestCounterScope& operator=(const EffectRequestCounterScope&) = delete;
+
+    EffectRequestCounter counter;
+
+private:
+    IEffectController* m_real;
+};
+
 }  // namespace varo::test

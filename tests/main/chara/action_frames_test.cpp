@@ -431,18 +431,9 @@ TEST_F(ActionFrames, TakingOffRaisesTheGroundsJumpDustAndComingDownItsLandingDus
     ASSERT_NE(action, nullptr);
     std::unique_ptr<vesk::CActCfg> set = HoldSet(*action, JumpSet(), "frames_jump_act"_h);
     ASSERT_NE(set, nullptr);
-    test::EffectRequestCounter counter(GetEffectController());
-    struct Restore {
-        IEffectController* real;
-        test::EffectRequestCounter& counter;
-        ~Restore() {
-            SetEffectController(real);
-            for (uint32_t made : counter.made_) {
-                if (CObject* effect = GetEffectObject(made)) CObject::Delete(effect);
-            }
-        }
-    } restore{SetEffectController(&counter), counter};
-    const auto count = [&](uint32_t id) { return std::count(counter.ids.begin(), counter.ids.end(), id); };
+    test::EffectRequestCounterScope effects;
+    const std::vector<uint32_t>& ids = effects.counter.ids;
+    const auto count = [&](uint32_t id) { return std::count(ids.begin(), ids.end(), id); };
 
     // Bare ground under it: the default dust of each.
     action->RequestNamedAction("JUMP_IN"_h, true, false);
