@@ -7,6 +7,7 @@
 
 #include "engine/foundation/hash.h"
 #include "engine/foundation/math.h"
+#include "engine/effect/effect_obj_fade.h"
 #include "engine/model/animation.h"
 #include "engine/model/play_anime.h"
 #include "engine/object/object.h"
@@ -17,6 +18,7 @@
 #include "game/chara/chara_action.h"
 #include "game/chara/chara_param.h"
 #include "game/chara/chara_queries.h"
+#include "game/effect/mot_ev_effect_component.h"
 #include "game/sound/game_sound_manager.h"
 #include "game/sound/motion_sound_component.h"
 #include "game/system/seam.h"
@@ -43,6 +45,23 @@ void ChangeSetWeaponTrail(uint32_t weaponObject, bool atOnce) {
     varo::CObject* weapon = weaponObject != 0 ? varo::FindObjectBySearchHandle(weaponObject) : nullptr;
     CAttachInterpComponent* attach = weapon != nullptr ? FindAttachInterpComponent(weapon) : nullptr;
     if (attach != nullptr) attach->SetInterpRate(atOnce ? 1.0f : attach->GetBaseInterpRate());
+}
+
+// The effects the character's motion events started fade away (each through the fade its effect
+// object carries, started once) and their sounds stop over the effect's fade, 0.4 s at least.
+constexpr float kChangeEffectSoundFadeMin = 0.4f;
+void ChangeFadeOutMotEvEffects(varo::CObject* chara) {
+    const CMotEvEffectComponent* effects = FindOrAddMotEvEffectComponent(chara, false);
+    if (effects == nullptr) return;
+    for (uint32_t i = 0; i < CMotEvEffectComponent::kCapacity; ++i) {
+        const MOTEV_EFFECT_INFO& record = effects->GetRecord(i);
+        varo::CObject* effect = record.inUse != 0 && record.effectHandle != 0 ? varo::FindObjectBySearchHandle(record.effectHandle) : nullptr;
+        if (effect == nullptr) continue;
+        varo::CEffectObjFadeProperty* fade = varo::FindOrAddEffectObjFadeProperty(effect, false);
+        if (fade != nullptr && !fade->IsStarted()) varo::StartEffectFade(*fade);
+        const float fadeTime = fade != nullptr ? fade->m_fadeOutTime : 0.0f;
+        StopOwnedSounds(FindMotionSoundComponent(effect), std::fmax(fadeTime, kChangeEffectSoundFadeMin));
+    }
 }
 
 // A party character outside battle moves at one speed whatever the action says.
@@ -264,6 +283,8 @@ bool CCharaAction::ChangeAction() {
             (cur.repeat == 0 || req.actionId != cur.actionId))
             return false;
     }
+    // A battle command cut off before it could be cancelled takes its effects with it.
+    if (cur.actionId != 0 && cur.cancelable == 0 && cur.category == kActCategoryBattle) ChangeFadeOutMotEvEffects(GetObject());
     // The shift.
     if (cur.serial != 0 && cur.serial != req.serial && ActionSerialAfter(cur.serial, m_endedSerial)) m_endedSerial = cur.serial;
     m_previous = cur;

@@ -18,6 +18,7 @@
 #include "game/battle/attach_player_component.h"
 #include "engine/foundation/math.h"
 #include "engine/camera/camera.h"
+#include "engine/effect/effect_obj_fade.h"
 #include "engine/model/look_at.h"
 #include "engine/object/object.h"
 #include "engine/script/lua_script.h"
@@ -25,6 +26,7 @@
 #include "game/chara/chara_action.h"
 #include "game/chara/chara_ctrl_action.h"
 #include "game/data/act_cfg.h"
+#include "game/effect/mot_ev_effect_component.h"
 #include "game/data/chara_battle_action.h"
 #include "game/model/model_controller.h"
 #include "game/scene/scene_rpg.h"
@@ -274,6 +276,53 @@ TEST_F(ActionFrames, AControlCommandPlaysTheAttackPhasesOfItsMotionRecord) {
 
     objects.DeleteMapObject(handle);
     objects.DeleteMapObject(targetHandle);
+    Frames(2);
+    EXPECT_EQ(set->GetRefCount(), 0u);
+    set->Release();
+}
+
+// A battle command cut off before it can be cancelled fades the effects its motion events started.
+TEST_F(ActionFrames, ACommandCutOffBeforeItCanBeCancelledFadesItsMotionEventEffects) {
+    ASSERT_NE(EnterField(), nullptr);
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    ASSERT_NE(world, nullptr);
+    vesk::CMapObjectManager& objects = world->GetMapObjects();
+    vesk::MapObject* chara = BuildActor(objects, "cut_attacker", 0x03);  // controlled, with actions
+    ASSERT_NE(chara, nullptr);
+    const uint32_t handle = chara->handle;
+    CObject* model = vesk::GetModelObject(chara->model);
+    vesk::CCharaAction* action = vesk::FindCharaAction(model);
+    vesk::CCharaCtrlAction* control = vesk::FindCharaCtrlAction(model);
+    ASSERT_TRUE(action != nullptr && control != nullptr);
+    std::unique_ptr<vesk::CActCfg> set = HoldSet(*action, AttackSet(), "frames_cut_act"_h);
+    ASSERT_NE(set, nullptr);
+    // One effect of its motion events: a stand-in object with its fade.
+    vesk::CMotEvEffectComponent* effects = vesk::FindOrAddMotEvEffectComponent(model, true);
+    CObject* effect = CreateObjectInArea<CObject>(23, "frames_cut_effect", nullptr, 0);
+    ASSERT_TRUE(effects != nullptr && effect != nullptr);
+    CEffectObjFadeProperty* fade = AddEffectObjFadeProperty(effect);
+    ASSERT_NE(fade, nullptr);
+    fade->m_fadeOutTime = 0.5f;
+    vesk::MOTEV_EFFECT_INFO info;
+    info.effectId = 1;
+    ASSERT_TRUE(effects->AddEffect(info, effect->GetSearchHandle(), 0.0f));
+
+    vesk::CtrlActCommandRequest command;
+    command.commandId = "normal_attack"_h;
+    command.commandValue = 0x00770001u;
+    EXPECT_NE(control->RequestCommand(command), 0u);
+    for (int i = 0; i < 4 && action->GetCurrentPart().category != vesk::kActCategoryBattle; ++i) Frames(1);
+    ASSERT_EQ(action->GetCurrentPart().category, vesk::kActCategoryBattle);
+    ASSERT_EQ(action->GetCurrentPart().cancelable, 0);
+    EXPECT_FALSE(fade->IsStarted());
+    // A request of its own serial cuts the command off.
+    action->RequestNamedAction("STAND"_h, false, false);
+    for (int i = 0; i < 4 && action->GetCurrentPart().category == vesk::kActCategoryBattle; ++i) Frames(1);
+    ASSERT_NE(action->GetCurrentPart().category, vesk::kActCategoryBattle);
+    EXPECT_TRUE(fade->IsStarted());
+
+    effect->RequestDelete();
+    objects.DeleteMapObject(handle);
     Frames(2);
     EXPECT_EQ(set->GetRefCount(), 0u);
     set->Release();
