@@ -446,7 +446,13 @@ void CCharaAction::ApplyChangeSetup(bool) {
         const ActCondition& c = cur.condition;
         if ((cur.actionId == kActIdDamage && c.damageLv == 4) || (c.changeState[0] & (0x400 | 0x200 | 0x1 | (1ull << 56))) != 0)
             if (p->m_fpMode == "FLY_MODE"_h) p->m_fpMode = 0;
-        if (prev.actionId == kActIdWin && cur.actionId != kActIdWin) p->m_winFlag = 0;
+        // 17. After the victory the character stands at ease again.
+        if (prev.actionId == kActIdWin && cur.actionId != kActIdWin) {
+            p->m_winFlag = 0;
+            const IPartyWeaponStance* stance = Seam<IPartyWeaponStance>::Get();
+            if (varo::CObject* owner = GetObject(); stance != nullptr && owner != nullptr)
+                stance->SetSeriousStance(owner->GetNameCrc().value, false);
+        }
         if (cur.actionId == kActIdDamage && ChangeFlagYes(c.flags[kActFlagDown])) p->m_downActionFlag = 1;
         p->m_oneShotChange = 0;
     }

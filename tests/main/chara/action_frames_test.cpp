@@ -126,6 +126,17 @@ protected:
         w.Entry("ACT_LIST_END");
         return w.Build();
     }
+    // A set with a victory action (its motion once).
+    static std::vector<uint8_t> WinSet() {
+        cfgw::Writer w;
+        w.Entry("ACT_LIST_BEGIN").Int(2);
+        StandEntry(w);
+        w.Entry("SET_ACT_BEGIN").Str("WIN");
+        w.Entry("MOT_NAME").Str("wave");
+        w.Entry("SET_ACT_END");
+        w.Entry("ACT_LIST_END");
+        return w.Build();
+    }
     // A shown character with actions made by the field's frames; null when it does not build.
     vesk::MapObject* BuildActor(vesk::CMapObjectManager& objects, const char* name, uint8_t flags) {
         const uint32_t handle = RequestSampleCharacter(objects, name);
@@ -499,6 +510,35 @@ TEST_F(ActionFrames, TakingOffRaisesTheGroundsJumpDustAndComingDownItsLandingDus
     EXPECT_EQ(action->GetCurrentPart().actionId, vesk::kActIdStand);
     EXPECT_EQ(count("ee01000"_h), 1);
     EXPECT_EQ(count("ee01010"_h), 1);
+
+    objects.DeleteMapObject(handle);
+    Frames(2);
+    EXPECT_EQ(set->GetRefCount(), 0u);
+    set->Release();
+}
+
+TEST_F(ActionFrames, AfterItsVictoryACharacterStandsAtEaseAgain) {
+    ASSERT_NE(EnterField(), nullptr);
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    ASSERT_NE(world, nullptr);
+    vesk::CMapObjectManager& objects = world->GetMapObjects();
+    vesk::MapObject* chara = BuildActor(objects, "win_actor", 0x02);
+    ASSERT_NE(chara, nullptr);
+    const uint32_t handle = chara->handle;
+    vesk::CCharaAction* action = vesk::FindCharaAction(vesk::GetModelObject(chara->model));
+    ASSERT_NE(action, nullptr);
+    std::unique_ptr<vesk::CActCfg> set = HoldSet(*action, WinSet(), "frames_win_act"_h);
+    ASSERT_NE(set, nullptr);
+    chara->weaponStance = 1;  // serious, as after a fight
+
+    action->RequestNamedAction("WIN"_h, true, false);
+    for (int i = 0; i < 4 && action->GetCurrentPart().actionId != vesk::kActIdWin; ++i) Frames(1);
+    ASSERT_EQ(action->GetCurrentPart().actionId, vesk::kActIdWin);
+    EXPECT_EQ(chara->weaponStance, 1);
+    for (int i = 0; i < 300 && action->GetCurrentPart().actionId == vesk::kActIdWin; ++i) Frames(1);
+    ASSERT_NE(action->GetCurrentPart().actionId, vesk::kActIdWin);
+    EXPECT_EQ(chara->weaponStance, 0);
+    EXPECT_EQ(action->GetActParam()->m_winFlag, 0);
 
     objects.DeleteMapObject(handle);
     Frames(2);
