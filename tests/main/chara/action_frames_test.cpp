@@ -95,21 +95,28 @@ protected:
         w.Entry("ACT_SCRIPT_INFO_LIST_END");
         return w.Build();
     }
-    // A set whose "LOOK_SEQ" plays one step, "look", that looks at a point of its look-at entry.
+    // A set whose "LOOK_SEQ" plays one step, "look", that looks at a point of its look-at entry,
+    // and whose "STILL_SEQ" plays one, "still", that keeps the head still.
     static std::vector<uint8_t> LookSet() {
         cfgw::Writer w;
-        w.Entry("ACT_LIST_BEGIN").Int(2);
+        w.Entry("ACT_LIST_BEGIN").Int(3);
         StandEntry(w);
         w.Entry("SET_ACT_BEGIN").Str("look");
         w.Entry("MOT_NAME").Str("wave");
         w.Entry("SET_LOOK_AT").Int(3);
         w.Entry("SET_LOOK_AT_POS").Float(1.0f).Float(1.5f).Float(2.0f);
         w.Entry("SET_ACT_END");
+        w.Entry("SET_ACT_BEGIN").Str("still");
+        w.Entry("MOT_NAME").Str("wave");
+        w.Entry("ACT_ATTR").Str("DISABLE_TARGET_LOOKAT");
+        w.Entry("SET_ACT_END");
         w.Entry("ACT_LIST_END");
-        w.Entry("ACT_SEQ_LIST_BEGIN").Int(1);
-        w.Entry("ACT_SEQ_BEGIN").Int(static_cast<int32_t>("LOOK_SEQ"_h));
-        w.Entry("PLAY_ACT").Int(static_cast<int32_t>("look"_h)).Float(0.0f).Int(0).Float(0.0f);
-        w.Entry("ACT_SEQ_END");
+        w.Entry("ACT_SEQ_LIST_BEGIN").Int(2);
+        for (const char* step : {"look", "still"}) {
+            w.Entry("ACT_SEQ_BEGIN").Int(static_cast<int32_t>(step[0] == 'l' ? "LOOK_SEQ"_h : "STILL_SEQ"_h));
+            w.Entry("PLAY_ACT").Int(static_cast<int32_t>(CalcNameHash(step))).Float(0.0f).Int(0).Float(0.0f);
+            w.Entry("ACT_SEQ_END");
+        }
         w.Entry("ACT_SEQ_LIST_END");
         return w.Build();
     }
@@ -465,6 +472,16 @@ TEST_F(ActionFrames, AnActionThatLooksAtAPointTurnsTheHeadThereAndTheFieldsTarge
     EXPECT_TRUE(look->GetEnable());
     EXPECT_EQ(look->GetState(), gmdCLookAtComponent::kFollowUnlimited);
     EXPECT_NE(look->GetTargetHandle(), 0u);
+    // An action that switches look-at off keeps the head still while it plays.
+    action->RequestNamedAction("STILL_SEQ"_h, true, false);
+    for (int i = 0; i < 4 && part.playingMotion != "wave"_h; ++i) Frames(1);
+    ASSERT_EQ(part.playingMotion, "wave"_h);
+    EXPECT_EQ(part.lookAtDisabled, 1);
+    EXPECT_TRUE(look->GetState() == gmdCLookAtComponent::kReturnStop || look->GetState() == gmdCLookAtComponent::kIdle);
+    for (int i = 0; i < 600 && action->GetCurrentPart().actionId != vesk::kActIdStand; ++i) Frames(1);
+    ASSERT_EQ(action->GetCurrentPart().actionId, vesk::kActIdStand);
+    Frames(1);
+    EXPECT_EQ(look->GetState(), gmdCLookAtComponent::kFollowUnlimited);
     // Dropping the request lets the head come back.
     param->m_lookAtRequest = 0;
     param->m_lookAtTarget = 0;
