@@ -12,8 +12,12 @@
 #include "game/battle/btl_add_status_table.h"
 #include "game/battle/btl_chara_slots.h"
 #include "game/battle/btl_events.h"
+#include "game/battle/btl_hit_effect.h"
 #include "game/battle/btl_services.h"
 #include "game/battle/enemy_generate_manager.h"
+#include "game/chara/chara_action.h"
+#include "game/chara/chara_param.h"
+#include "game/model/model_controller.h"
 #include "game/save/game_data_container.h"
 #include "game/world/game_world.h"
 #include "game/world/map_object.h"
@@ -22,6 +26,9 @@ namespace vesk {
 namespace btl_chara_life_detail {
 
 using varo::operator""_h;
+
+constexpr uint32_t kLifeDeathEraserEffect = "eb01000"_h;
+constexpr uint8_t kLifeConditionYes = 2;
 
 MapObject* LifeObjectOf(uint32_t handle) {
     CScnGameWorld* world = GetScnGameWorld();
@@ -139,15 +146,30 @@ bool StepBtlDeathSequence(CBattleManager& manager, BtlCharaWork& work, float dt)
     (void)manager;
     MapObject* object = LifeObjectOf(work.objectHandle);
     if (object == nullptr) return true;
-    // Field objects carry no death action: a dead character that is not dying waits out the
-    // guard before its model fades.
-    if (work.dying == 0 && work.deathTime <= kBtlDeathWaitLimit) {
+    // A character whose action plays its death (the action's condition says dead) goes on with
+    // the sequence at once and ends it with that action; one without waits out the guard
+    // before its model fades, and ends as soon as it has faded in.
+    CCharaAction* action = object->components.action;
+    const bool deathAction =
+        action != nullptr && action->GetCurrentPart().condition.flags[kActFlagDeath] == kLifeConditionYes;
+    if (work.dying == 0 && work.cmdRunMarker == 0 && !deathAction && work.deathTime <= kBtlDeathWaitLimit) {
         work.deathTime += dt;
         return false;
     }
     if (work.noDisappear == 0 && work.deathFading == 0) {
         work.deathFading = 1;
         FadeMapObject(*object, 0.0f, GetBattleGlobalParam().deathEraserTime);
+        // The eraser's burst, as large as the body it takes.
+        varo::CObject* model = GetModelObject(object->model);
+        const CCharaParam* body = model != nullptr ? FindCharaParam(model) : nullptr;
+        const float scale = body != nullptr ? std::fmax(1.0f, std::fmax(body->m_height, body->m_width)) : 1.0f;
+        const float at[3] = {object->position.x, object->position.y, object->position.z};
+        PlayBtlEffect(kLifeDeathEraserEffect, at, scale);
+        work.deathTime += dt;
+        return false;
+    }
+    // A death action that never ends (a looped motion) lets go after a second guard.
+    if (deathAction && !action->IsMainMotionOver() && work.deathTime <= 2.0f * kBtlDeathWaitLimit) {
         work.deathTime += dt;
         return false;
     }

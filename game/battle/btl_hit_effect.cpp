@@ -4,6 +4,7 @@
 #include "engine/effect/effect_manager.h"
 #include "engine/foundation/hash.h"
 #include "engine/object/object.h"
+#include "engine/object/search_list.h"
 #include "game/battle/battle_chara_data.h"
 #include "game/battle/battle_manager.h"
 #include "game/battle/btl_add_status_table.h"
@@ -152,6 +153,13 @@ BtlEffectPlayFn SetBtlEffectPlayer(BtlEffectPlayFn player) {
 uint32_t PlayBtlEffect(uint32_t nameHash, const float (&position)[3]) {
     RecordBtlEffect(nameHash);
     return g_player(nameHash, position);
+}
+
+uint32_t PlayBtlEffect(uint32_t nameHash, const float (&position)[3], float scale) {
+    const uint32_t started = PlayBtlEffect(nameHash, position);
+    if (varo::CObject* effect = started != 0 ? varo::FindObjectBySearchHandle(started) : nullptr)
+        effect->SetLocalScale(varo::TVector3(scale, scale, scale));
+    return started;
 }
 
 BTL_EFFECT_LOG& GetBtlEffectLog() {

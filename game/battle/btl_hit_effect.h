@@ -22,6 +22,8 @@ using BtlEffectPlayFn = uint32_t (*)(uint32_t nameHash, const float (&position)[
 BtlEffectPlayFn SetBtlEffectPlayer(BtlEffectPlayFn player);
 // Notes the request in the effect log, then plays it through the player in use.
 uint32_t PlayBtlEffect(uint32_t nameHash, const float (&position)[3]);
+// The same at a size: a started effect whose object is found takes the scale on all three axes.
+uint32_t PlayBtlEffect(uint32_t nameHash, const float (&position)[3], float scale);
 
 // The last 32 effects the hits asked for, oldest first (whether or not they started).
 struct BTL_EFFECT_LOG {

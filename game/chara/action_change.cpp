@@ -7,15 +7,18 @@
 
 #include "engine/foundation/hash.h"
 #include "engine/foundation/math.h"
+#include "engine/effect/effect_obj_fade.h"
 #include "engine/model/animation.h"
 #include "engine/model/play_anime.h"
 #include "engine/object/object.h"
+#include "game/chara/action_ground_effects.h"
 #include "game/chara/action_weapon.h"
 #include "game/chara/attach_interp_component.h"
 #include "game/chara/chara_act_param.h"
 #include "game/chara/chara_action.h"
 #include "game/chara/chara_param.h"
 #include "game/chara/chara_queries.h"
+#include "game/effect/mot_ev_effect_component.h"
 #include "game/sound/game_sound_manager.h"
 #include "game/sound/motion_sound_component.h"
 #include "game/system/seam.h"
@@ -42,6 +45,23 @@ void ChangeSetWeaponTrail(uint32_t weaponObject, bool atOnce) {
     varo::CObject* weapon = weaponObject != 0 ? varo::FindObjectBySearchHandle(weaponObject) : nullptr;
     CAttachInterpComponent* attach = weapon != nullptr ? FindAttachInterpComponent(weapon) : nullptr;
     if (attach != nullptr) attach->SetInterpRate(atOnce ? 1.0f : attach->GetBaseInterpRate());
+}
+
+// The effects the character's motion events started fade away (each through the fade its effect
+// object carries, started once) and their sounds stop over the effect's fade, 0.4 s at least.
+constexpr float kChangeEffectSoundFadeMin = 0.4f;
+void ChangeFadeOutMotEvEffects(varo::CObject* chara) {
+    const CMotEvEffectComponent* effects = FindOrAddMotEvEffectComponent(chara, false);
+    if (effects == nullptr) return;
+    for (uint32_t i = 0; i < CMotEvEffectComponent::kCapacity; ++i) {
+        const MOTEV_EFFECT_INFO& record = effects->GetRecord(i);
+        varo::CObject* effect = record.inUse != 0 && record.effectHandle != 0 ? varo::FindObjectBySearchHandle(record.effectHandle) : nullptr;
+        if (effect == nullptr) continue;
+        varo::CEffectObjFadeProperty* fade = varo::FindOrAddEffectObjFadeProperty(effect, false);
+        if (fade != nullptr && !fade->IsStarted()) varo::StartEffectFade(*fade);
+        const float fadeTime = fade != nullptr ? fade->m_fadeOutTime : 0.0f;
+        StopOwnedSounds(FindMotionSoundComponent(effect), std::fmax(fadeTime, kChangeEffectSoundFadeMin));
+    }
 }
 
 // A party character outside battle moves at one speed whatever the action says.
@@ -263,6 +283,8 @@ bool CCharaAction::ChangeAction() {
             (cur.repeat == 0 || req.actionId != cur.actionId))
             return false;
     }
+    // A battle command cut off before it could be cancelled takes its effects with it.
+    if (cur.actionId != 0 && cur.cancelable == 0 && cur.category == kActCategoryBattle) ChangeFadeOutMotEvEffects(GetObject());
     // The shift.
     if (cur.serial != 0 && cur.serial != req.serial && ActionSerialAfter(cur.serial, m_endedSerial)) m_endedSerial = cur.serial;
     m_previous = cur;
@@ -424,9 +446,21 @@ void CCharaAction::ApplyChangeSetup(bool) {
         const ActCondition& c = cur.condition;
         if ((cur.actionId == kActIdDamage && c.damageLv == 4) || (c.changeState[0] & (0x400 | 0x200 | 0x1 | (1ull << 56))) != 0)
             if (p->m_fpMode == "FLY_MODE"_h) p->m_fpMode = 0;
-        if (prev.actionId == kActIdWin && cur.actionId != kActIdWin) p->m_winFlag = 0;
+        // 17. After the victory the character stands at ease again.
+        if (prev.actionId == kActIdWin && cur.actionId != kActIdWin) {
+            p->m_winFlag = 0;
+            const IPartyWeaponStance* stance = Seam<IPartyWeaponStance>::Get();
+            if (varo::CObject* owner = GetObject(); stance != nullptr && owner != nullptr)
+                stance->SetSeriousStance(owner->GetNameCrc().value, false);
+        }
         if (cur.actionId == kActIdDamage && ChangeFlagYes(c.flags[kActFlagDown])) p->m_downActionFlag = 1;
         p->m_oneShotChange = 0;
+    }
+    // 18. Leaving the ground raises the ground's jump dust; coming down, its landing dust.
+    if (const IActionGroundEffects* ground = Seam<IActionGroundEffects>::Get(); ground != nullptr && prev.actionId != cur.actionId) {
+        if (cur.actionId == kActIdJumpIn && m_jumpHeight > 0.0f) ground->PlayJump(GetObject());
+        if (cur.actionId == kActIdJumpOut || (cur.actionId == kActIdRun && prev.actionId == kActIdJump))
+            ground->PlayLanding(GetObject());
     }
     // 19. A guard command sounds its guard.
     if (cur.battleCommandName == "normal_guard"_h) {

@@ -286,6 +286,34 @@ bool CCharaAction::PlayActionInPart(ActionPart& part, uint32_t nameHash, float b
         part.adjustMoveLength = (attr & kActAttrAdjustMoveLength) != 0 ? 1 : 0;
         part.motionDirFromRotation = (attr & kActAttrMotDirNowRot) != 0 ? 1 : 0;
         if ((attr & kActAttrEndTurnTarget) != 0) part.turnToTarget = 0;
+        // 7. Look-at: the target, or a point of the action's look-at entry turned with the
+        // character as it stands now.
+        if ((attr & kActAttrLookAtTarget) != 0) {
+            part.lookAt[0] = 1;
+            part.lookAtPointOn = 0;
+            part.lookAtIndex = -1;
+            const CActCfg* set = GetReadyActCfg();
+            const ACT_LOOK_AT_INFO* info =
+                set != nullptr && data->lookAt != CBasicActData::kNoLookAt ? set->GetLookAtInfo(data->lookAt) : nullptr;
+            if (info != nullptr) {
+                part.lookAtIndex = info->target;
+                const uint32_t count = info->pointCount < 3 ? info->pointCount : 3;
+                if (count != 0) {
+                    varo::IRand* random = varo::GetRandomChannel(0);
+                    const float* point = info->points[random != nullptr ? random->Rand(0) % count : 0];
+                    const float yaw = m_CurrentRot.y;
+                    const float c = std::cos(yaw), s = std::sin(yaw);
+                    part.lookAtPoint = varo::TVector3(m_frame.position.x + point[0] * c + point[2] * s,
+                                                      m_frame.position.y + point[1],
+                                                      m_frame.position.z - point[0] * s + point[2] * c);
+                    part.lookAtPointOn = 1;
+                }
+            }
+        }
+        if ((attr & kActAttrDisableTargetLookAt) != 0) {
+            part.lookAt[0] = 0;
+            part.lookAtDisabled = 1;
+        }
         // 8. A battle command's NO_ATTACK_TURN keeps the facing unless the set lets attacks turn.
         if (part.category == kActCategoryBattle && (attr & kActAttrNoAttackTurn) != 0) {
             const CActCfg* set = GetReadyActCfg();

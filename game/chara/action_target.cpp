@@ -24,19 +24,6 @@ constexpr float kTargetFacingLimit = 1.3962634f;  // 80 degrees
 constexpr uint8_t kTargetShapeSphere = 1;
 constexpr uint8_t kTargetShapeCapsule = 7;
 
-varo::CObject* FindActTargetObject(uint32_t target) {
-    if (target == 0) return nullptr;
-    if (CScnGameWorld* world = GetScnGameWorld(); world != nullptr && world->GetMapObjects().IsCreated()) {
-        auto& objects = world->GetMapObjects();
-        MapObject* record = objects.FindMapObjectById(target);
-        if (record == nullptr) record = objects.FindMapObjectByHandle(target);
-        if (record != nullptr) {
-            if (varo::CObject* model = GetModelObject(record->model)) return model;
-        }
-    }
-    return varo::FindObjectBySearchHandle(target);
-}
-
 varo::TVector3 PartCentre(const COL_PART_WORLD& world) {
     return varo::TVector3(world.world.m[0][3], world.world.m[1][3], world.world.m[2][3]);
 }
@@ -69,6 +56,19 @@ COL_GROUP_MEMBER* PickTargetMember(COL_GROUP_INFO& group, bool nearest, const va
 }  // namespace action_target_detail
 
 using namespace action_target_detail;
+
+varo::CObject* FindActTargetObject(uint32_t target) {
+    if (target == 0) return nullptr;
+    if (CScnGameWorld* world = GetScnGameWorld(); world != nullptr && world->GetMapObjects().IsCreated()) {
+        auto& objects = world->GetMapObjects();
+        MapObject* record = objects.FindMapObjectById(target);
+        if (record == nullptr) record = objects.FindMapObjectByHandle(target);
+        if (record != nullptr) {
+            if (varo::CObject* model = GetModelObject(record->model)) return model;
+        }
+    }
+    return varo::FindObjectBySearchHandle(target);
+}
 
 bool GetActTargetPoint(uint32_t target, uint32_t partName, bool nearestPart, const varo::TVector3& from, float facing,
                        ActTargetPoint* out) {

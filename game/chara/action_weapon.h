@@ -88,6 +88,9 @@ public:
                              uint32_t motion, bool cut) const = 0;
     // True while a weapon of the member owning that field object runs its transition.
     virtual bool IsTransitionRunning(uint32_t key) const = 0;
+    // The field character's stance serious or normal (its face and its weapons with it); false
+    // when no field object has that key.
+    virtual bool SetSeriousStance(uint32_t key, bool serious) const = 0;
 
 protected:
     ~IPartyWeaponStance() = default;

@@ -42,6 +42,7 @@ constexpr uint8_t kCharaActScriptArea = 18;
 constexpr uint32_t kCharaActFunyaAbsorbLimitBit = 7;
 constexpr uint8_t kCharaActBuildALookAt = 0x80;
 constexpr uint8_t kCharaActBuildDLookAt = 0x20;
+constexpr uint32_t kCharaActCfgNoTargetLookAt = 0x800;  // the set's actions never look at their targets
 constexpr float kCharaActMinTurnLimit = 0.5235988f;  // 30 degrees
 constexpr float kCharaActNearlyDone = 0.9f;
 // The battle timing block: the hit-imminent window and the two down times.
@@ -490,6 +491,8 @@ void CCharaAction::UpdateCurrentAction(float dt) {
         if (part.actionTime >= updateTime) part.cancelable = 1;
     }
     if (part.mode == kActModeSequence) SequenceFrameStep(part, dt);
+    // 6. What the character looks at this frame.
+    TakeLookAtOfPart(part);
     // A between motion that is over hands over to the action's own motion.
     if (part.betweenMotion != 0 && part.betweenMotionDone == 0 && IsMainMotionOver()) {
         part.betweenMotion = 0;
@@ -568,6 +571,7 @@ void CCharaAction::UpdatePhase02() {
     }
     if (m_incoming.category == kActCategoryHit && m_frame.hasPending == 0) m_incoming.category = kActCategoryMove;
     PublishMovement();
+    PublishLookAt();
     PublishFacingAndModel(dt);
     // A driver that asks for no facing of its own keeps the one reached.
     if (m_pActParam != nullptr) {
@@ -610,6 +614,61 @@ void CCharaAction::PublishMovement() {
         varo::CObject* owner = varo::FindObjectBySearchHandle(GetObject()->GetSearchHandle());
         if (CChrAlwaysEffComponent* always = FindChrAlwaysEffComponent(owner))
             always->RaiseCondition(kCharaActFunyaAbsorbLimitBit);
+    }
+}
+
+void CCharaAction::TakeLookAtOfPart(const ActionPart& part) {
+    LookAtTarget& t = m_lookAtTarget;
+    const CActCfg* set = GetReadyActCfg();
+    const bool fromPart = part.lookAt[0] != 0 && set != nullptr && (set->m_settings.flags & kCharaActCfgNoTargetLookAt) == 0;
+    t.enabled = part.lookAt[0] != 0 || (m_pActParam != nullptr && m_pActParam->m_lookAtRequest != 0) ? 1 : 0;
+    // An action that switches look-at off keeps the head still whoever asks.
+    if (part.lookAtDisabled != 0) t.enabled = 0;
+    t.object = fromPart ? part.target : 0;
+    t.part = fromPart ? part.targetPart : 0;
+    t.index = fromPart ? part.lookAtIndex : -1;
+    t.position = fromPart ? part.lookAtPoint : varo::TVector3();
+    t.positionOn = fromPart ? part.lookAtPointOn : 0;
+}
+
+void CCharaAction::PublishLookAt() {
+    LookAtTarget& t = m_lookAtTarget;
+    bool enabled = t.enabled != 0;
+    // Without a look-at of the action the action parameters' (the field's, a script's) holds.
+    if (CCharaActParam* p = m_pActParam) {
+        if (p->m_lookAtRequest != 0 && m_current.lookAtDisabled == 0) enabled = true;
+        t.noLimit = p->m_isLookAtNoLimit ? 1 : 0;
+        if (t.object == 0 && t.positionOn == 0) {
+            t.object = p->m_lookAtTarget;
+            t.part = p->m_lookAtPart.value;
+            t.index = -1;
+            if (p->m_lookAtPosFlag != 0) {
+                t.positionOn = 1;
+                t.position = p->m_lookAtPos;
+            }
+        }
+    }
+    varo::gmdCLookAtComponent* look = m_pLookAt;
+    if (look == nullptr) return;
+    if (look->GetState() == varo::gmdCLookAtComponent::kIdle) look->SetEnable(false);
+    const int32_t follow = t.noLimit != 0 ? varo::gmdCLookAtComponent::kFollowUnlimited : varo::gmdCLookAtComponent::kFollow;
+    if (enabled && t.object != 0) {
+        // A target whose node is not found leaves the head as it is.
+        varo::CObject* target = FindActTargetObject(t.object);
+        uint32_t node = 0;
+        if (target != nullptr && target->GetNodeWorldMatrix(&node, t.part != 0 ? t.part : "HEAD"_h) != nullptr && node != 0) {
+            look->SetEnable(true);
+            look->SetState(follow);
+            look->SetTargetHandle(node);
+        }
+    } else if (enabled && t.positionOn != 0) {
+        look->SetEnable(true);
+        look->SetState(follow);
+        look->SetTargetHandle(0);
+        look->SetTargetPosition(t.position);
+    } else if (look->GetState() != varo::gmdCLookAtComponent::kIdle) {
+        look->SetState(varo::gmdCLookAtComponent::kReturnStop);
+        look->SetTargetHandle(0);
     }
 }
 

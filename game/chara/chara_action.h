@@ -304,6 +304,13 @@ struct ActionPart {
     uint8_t weaponSwitch = 0;
     uint8_t weaponSwitchedOut = 0;
     uint8_t lookAt[2] = {};
+    // The look-at an action of the set asks for: the set's look-at value of the action (-1 none),
+    // and a point to look at (one of its look-at entry's points, placed by the character's facing
+    // when the action started); look-at switched off by the action stays off.
+    int8_t lookAtIndex = -1;
+    uint8_t lookAtPointOn = 0;
+    uint8_t lookAtDisabled = 0;
+    varo::TVector3 lookAtPoint;
     uint32_t targetPart = 0;
     uint8_t targetMode = 0;
     uint32_t commandHandle = 0;
@@ -377,6 +384,9 @@ struct ActTargetPoint {
 // found.
 bool GetActTargetPoint(uint32_t target, uint32_t partName, bool nearestPart, const varo::TVector3& from, float facing,
                        ActTargetPoint* out);
+// The engine object of an action's target: the model of the field object of that name hash or
+// handle, else the engine object of that search handle; null for 0 or none.
+varo::CObject* FindActTargetObject(uint32_t target);
 
 // The attack phase of a step's action name: 0 "ATTACK_IN" … 7 "ATTACK_END", 8 any other.
 uint8_t GetAttackPhase(uint32_t nameHash);
@@ -702,6 +712,11 @@ private:
     // The weapon set-up of a change into or out of a battle command.
     void SetupBattleWeapons();
     void PublishMovement();
+    // The current part's look-at (or, when it has none, the action parameters') for this frame.
+    void TakeLookAtOfPart(const ActionPart& part);
+    // The look-at the character holds goes to its gmdCLookAtComponent: the target object's node
+    // (its part, else its head) or the held point; nothing to look at lets the head come back.
+    void PublishLookAt();
     void PublishFacingAndModel(float dt);
     void DropActCfg();
     // The weights of a main motion's extra motions by the rule its multi-motion record names.
@@ -737,6 +752,18 @@ private:
     CCharaParam* m_pCharaParam = nullptr;
     CCharaActParam* m_pActParam = nullptr;
     varo::gmdCLookAtComponent* m_pLookAt = nullptr;
+    // What the character looks at this frame: a target object (a field object's name hash or
+    // handle, or an engine search handle) with its part, else a point.
+    struct LookAtTarget {
+        uint32_t object = 0;
+        uint32_t part = 0;
+        int32_t index = -1;  // the look-at value of the action that asked
+        varo::TVector3 position;
+        uint8_t enabled = 0;
+        uint8_t noLimit = 0;
+        uint8_t positionOn = 0;
+    };
+    LookAtTarget m_lookAtTarget;
     gmdCObjModelIK* m_pModelIK = nullptr;
     CCharaCollision* m_pCollision = nullptr;
     varo::gmdCAnimation* m_pAnimation = nullptr;

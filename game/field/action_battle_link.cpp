@@ -66,6 +66,11 @@ public:
         const MapObject* object = world != nullptr ? FindFieldObjectOfKey(*world, key) : nullptr;
         return object != nullptr && IsPartyWeaponFading(*world, object->handle);
     }
+    bool SetSeriousStance(uint32_t key, bool serious) const override {
+        CScnGameWorld* world = GetScnGameWorld();
+        const MapObject* object = world != nullptr ? FindFieldObjectOfKey(*world, key) : nullptr;
+        return object != nullptr && SetCharaSeriousMode(*world, object->handle, serious, 0, 0, 0);
+    }
 
 private:
     static const MapObject* FindFieldObjectOfKey(CScnGameWorld& world, uint32_t key) {

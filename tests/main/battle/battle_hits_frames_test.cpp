@@ -81,6 +81,9 @@
 #include "game/data/map_config.h"
 #include "game/effect/chr_always_eff.h"
 #include "game/effect/status_eff_component.h"
+#include "game/chara/chara_action.h"
+#include "game/data/act_cfg.h"
+#include "game/chara/chara_param.h"
 #include "game/chara/map_object_build.h"
 #include "game/model/model_controller.h"
 #include "game/effect/put_ground_component.h"
@@ -108,6 +111,7 @@
 #include "game/scene/scene_battle.h"
 #include "game/scene/scene_manager.h"
 #include "game/scene/scene_rpg.h"
+#include "tools/cfgwriter/writer.h"
 #include "game/sound/game_sound_manager.h"
 #include "game/system/game_system_registry.h"
 #include "game/timer/timer_list.h"
@@ -122,6 +126,7 @@
 #include "game/world/scene_state_trg.h"
 #include "tests/support/always_effect_recorder.h"
 #include "tests/support/condition_assembler.h"
+#include "tests/support/held_act_set.h"
 #include "tests/support/hero_ai_settings.h"
 #include "tests/support/item_table_loan.h"
 #include "tests/support/cmd_effect_loan.h"
@@ -531,6 +536,79 @@ TEST_F(BattleFrames, TheLifeCyclePassFadesAndHandsBackADyingEnemyInTheBattleFram
     battle->DeleteChara(handle);
     world->GetMapObjects().DeleteMapObject(object);
     Frames(1);
+}
+
+// The eraser's burst of a death starts as the stand-in object the test gives (others do not start).
+CObject* g_eraserBurst = nullptr;
+uint32_t StartEraserBurst(uint32_t nameHash, const float (&)[3]) {
+    return nameHash == "eb01000"_h && g_eraserBurst != nullptr ? g_eraserBurst->GetSearchHandle() : 0u;
+}
+
+// An enemy felled by a fatal hit plays its death on its action: its death sequence goes on at
+// once (no wait of a death without one), fades it with the eraser's burst as large as its body,
+// and ends when the death action is over.
+TEST_F(BattleFrames, AnEnemyFelledByAFatalHitFadesWithTheErasersBurstAtItsSize) {
+    ASSERT_NE(EnterField(), nullptr);
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    vesk::CBattleManager* battle = vesk::GetBattleManager();
+    ASSERT_TRUE(world != nullptr && battle != nullptr);
+    vesk::CMapObjectManager& objects = world->GetMapObjects();
+    const uint32_t object = RequestSampleCharacter(objects, "frames_felled_foe");
+    vesk::MapObject* foe = objects.FindMapObjectByHandle(object);
+    ASSERT_NE(foe, nullptr);
+    foe->buildFlags[0] |= 0x02;  // with actions
+    foe->modelFile[0] = '\0';
+    foe->modelId = 102;
+    for (int i = 0; i < 600 && foe->loadState != vesk::kMapObjectLoadReady; ++i) Frames(1);
+    ASSERT_EQ(foe->loadState, vesk::kMapObjectLoadReady);
+    CObject* model = vesk::GetModelObject(foe->model);
+    vesk::CCharaAction* action = vesk::FindCharaAction(model);
+    vesk::CCharaParam* body = vesk::FindCharaParam(model);
+    ASSERT_TRUE(action != nullptr && body != nullptr);
+    body->m_height = 2.5f;  // a tall one
+    // Its set has a damage action (played once), which a fatal hit plays as its death.
+    cfgw::Writer w;
+    w.Entry("ACT_LIST_BEGIN").Int(2);
+    for (const char* name : {"STAND", "DAMAGE"}) {
+        w.Entry("SET_ACT_BEGIN").Str(name);
+        w.Entry("MOT_NAME").Str(name[0] == 'S' ? "idle" : "wave");
+        if (name[0] == 'S') w.Entry("IS_LOOP").Int(1);
+        w.Entry("SET_ACT_END");
+    }
+    w.Entry("ACT_LIST_END");
+    std::unique_ptr<vesk::CActCfg> set = test::HoldActSet(*action, w.Build(), "frames_felled_act"_h, [this] { Frames(1); });
+    ASSERT_NE(set, nullptr);
+    g_eraserBurst = CreateObjectInArea<CObject>(23, "frames_eraser_burst", nullptr, 0);
+    ASSERT_NE(g_eraserBurst, nullptr);
+    const vesk::BtlEffectPlayFn previousPlayer = vesk::SetBtlEffectPlayer(&StartEraserBurst);
+
+    const uint32_t handle = battle->AddEnemyChara(object, 0);
+    vesk::BtlCharaWork* enemy = battle->GetChara(handle);
+    ASSERT_NE(enemy, nullptr);
+    vesk::HitReactionRequest fatal;
+    fatal.reactionKind = 1;
+    fatal.damageLevel = 4;
+    fatal.fatal = 1;
+    ASSERT_TRUE(action->AddHitReaction(fatal));
+    enemy->dead = 1;
+    for (int i = 0; i < 4 && action->GetCurrentPart().actionId != vesk::kActIdDamage; ++i) Frames(1);
+    ASSERT_EQ(action->GetCurrentPart().actionId, vesk::kActIdDamage);
+    EXPECT_EQ(action->GetCurrentPart().condition.flags[vesk::kActFlagDeath], 2);
+    for (int i = 0; i < 120 && enemy->deathHandled == 0; ++i) Frames(1);  // two seconds, not fifteen
+    EXPECT_EQ(enemy->deathHandled, 1);
+    EXPECT_EQ(enemy->deathFading, 1);
+    EXPECT_FLOAT_EQ(foe->fade.targetAlpha, 0.0f);
+    EXPECT_FLOAT_EQ(g_eraserBurst->GetLocalScale().x, 2.5f);
+    EXPECT_FLOAT_EQ(g_eraserBurst->GetLocalScale().z, 2.5f);
+
+    vesk::SetBtlEffectPlayer(previousPlayer);
+    g_eraserBurst->RequestDelete();
+    g_eraserBurst = nullptr;
+    battle->DeleteChara(handle);
+    objects.DeleteMapObject(object);
+    Frames(2);
+    EXPECT_EQ(set->GetRefCount(), 0u);
+    set->Release();
 }
 
 // A defeated enemy's rewards event throws its money from where it stands in the battle frame;

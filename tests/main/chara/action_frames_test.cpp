@@ -18,17 +18,23 @@
 #include "game/battle/attach_player_component.h"
 #include "engine/foundation/math.h"
 #include "engine/camera/camera.h"
+#include "engine/effect/effect_obj_fade.h"
+#include "engine/model/look_at.h"
 #include "engine/object/object.h"
 #include "engine/script/lua_script.h"
+#include "game/chara/chara_act_param.h"
 #include "game/chara/chara_action.h"
 #include "game/chara/chara_ctrl_action.h"
 #include "game/data/act_cfg.h"
+#include "game/effect/mot_ev_effect_component.h"
 #include "game/data/chara_battle_action.h"
 #include "game/model/model_controller.h"
 #include "game/scene/scene_rpg.h"
 #include "game/world/game_world.h"
 #include "game/world/map_object.h"
 #include "game/world/map_object_manager.h"
+#include "tests/support/effect_request_counter.h"
+#include "tests/support/held_act_set.h"
 #include "tests/support/program_fixture.h"
 #include "tests/support/test_allocator.h"
 #include "tools/cfgwriter/writer.h"
@@ -66,19 +72,76 @@ protected:
         w.Entry("ACT_SEQ_LIST_END");
         return w.Build();
     }
-    // A set whose "STEP_SCRIPT" and "BAD_SCRIPT" actions run script functions.
-    static std::vector<uint8_t> ScriptSet() {
-        cfgw::Writer w;
-        w.Entry("ACT_LIST_BEGIN").Int(1);
+    // The looped standing action of the sets below.
+    static void StandEntry(cfgw::Writer& w) {
         w.Entry("SET_ACT_BEGIN").Str("STAND");
         w.Entry("MOT_NAME").Str("idle");
         w.Entry("IS_LOOP").Int(1);
         w.Entry("SET_ACT_END");
+    }
+    // The set of that image held by the action, which stands with it; null when it does not.
+    std::unique_ptr<vesk::CActCfg> HoldSet(vesk::CCharaAction& action, const std::vector<uint8_t>& image, uint32_t name) {
+        return test::HoldActSet(action, image, name, [this] { Frames(1); });
+    }
+    // A set whose "STEP_SCRIPT" and "BAD_SCRIPT" actions run script functions.
+    static std::vector<uint8_t> ScriptSet() {
+        cfgw::Writer w;
+        w.Entry("ACT_LIST_BEGIN").Int(1);
+        StandEntry(w);
         w.Entry("ACT_LIST_END");
         w.Entry("ACT_SCRIPT_INFO_LIST_BEGIN").Int(2);
         w.Entry("SET_SCRIPT_NAME").Str("STEP_SCRIPT").Str("FrameStep").Float(2.5f).Int(7);
         w.Entry("SET_SCRIPT_NAME").Str("BAD_SCRIPT").Str("RaiseStep");
         w.Entry("ACT_SCRIPT_INFO_LIST_END");
+        return w.Build();
+    }
+    // A set whose "LOOK_SEQ" plays one step, "look", that looks at a point of its look-at entry,
+    // and whose "STILL_SEQ" plays one, "still", that keeps the head still.
+    static std::vector<uint8_t> LookSet() {
+        cfgw::Writer w;
+        w.Entry("ACT_LIST_BEGIN").Int(3);
+        StandEntry(w);
+        w.Entry("SET_ACT_BEGIN").Str("look");
+        w.Entry("MOT_NAME").Str("wave");
+        w.Entry("SET_LOOK_AT").Int(3);
+        w.Entry("SET_LOOK_AT_POS").Float(1.0f).Float(1.5f).Float(2.0f);
+        w.Entry("SET_ACT_END");
+        w.Entry("SET_ACT_BEGIN").Str("still");
+        w.Entry("MOT_NAME").Str("wave");
+        w.Entry("ACT_ATTR").Str("DISABLE_TARGET_LOOKAT");
+        w.Entry("SET_ACT_END");
+        w.Entry("ACT_LIST_END");
+        w.Entry("ACT_SEQ_LIST_BEGIN").Int(2);
+        for (const char* step : {"look", "still"}) {
+            w.Entry("ACT_SEQ_BEGIN").Int(static_cast<int32_t>(step[0] == 'l' ? "LOOK_SEQ"_h : "STILL_SEQ"_h));
+            w.Entry("PLAY_ACT").Int(static_cast<int32_t>(CalcNameHash(step))).Float(0.0f).Int(0).Float(0.0f);
+            w.Entry("ACT_SEQ_END");
+        }
+        w.Entry("ACT_SEQ_LIST_END");
+        return w.Build();
+    }
+    // A set with a jump's take-off and landing actions (each its motion once).
+    static std::vector<uint8_t> JumpSet() {
+        cfgw::Writer w;
+        w.Entry("ACT_LIST_BEGIN").Int(3);
+        StandEntry(w);
+        for (const char* name : {"JUMP_IN", "JUMP_OUT"}) {
+            w.Entry("SET_ACT_BEGIN").Str(name);
+            w.Entry("MOT_NAME").Str("wave");
+            w.Entry("SET_ACT_END");
+        }
+        w.Entry("ACT_LIST_END");
+        return w.Build();
+    }
+    // A set with a victory action (its motion once).
+    static std::vector<uint8_t> WinSet() {
+        cfgw::Writer w;
+        w.Entry("ACT_LIST_BEGIN").Int(2);
+        StandEntry(w);
+        w.Entry("SET_ACT_BEGIN").Str("WIN");
+        w.Entry("MOT_NAME").Str("wave");
+        w.Entry("SET_ACT_END");
+        w.Entry("ACT_LIST_END");
         return w.Build();
     }
     // A shown character with actions made by the field's frames; null when it does not build.
@@ -130,14 +193,8 @@ TEST_F(ActionFrames, AControlCommandPlaysTheAttackPhasesOfItsMotionRecord) {
     Frames(3);
     EXPECT_EQ(action->GetCurrentPart().category, vesk::kActCategoryMove);
 
-    const std::vector<uint8_t> image = AttackSet();
-    auto set = std::make_unique<vesk::CActCfg>("frames_attack_act"_h);
-    set->SetAreaId(vesk::CSceneRpg::kActionAreaId);
-    ASSERT_TRUE(vesk::LoadActCfg(set.get(), 0, image.data(), static_cast<uint32_t>(image.size())));
-    set->m_loaded = 1;
-    ASSERT_TRUE(action->SetActCfg(set.get()));
-    for (int i = 0; i < 120 && action->GetCurrentPart().actionId != vesk::kActIdStand; ++i) Frames(1);
-    ASSERT_EQ(action->GetCurrentPart().actionId, vesk::kActIdStand);
+    std::unique_ptr<vesk::CActCfg> set = HoldSet(*action, AttackSet(), "frames_attack_act"_h);
+    ASSERT_NE(set, nullptr);
 
     // Aimed at a character five ahead of it.
     const uint32_t targetHandle = RequestSampleCharacter(objects, "command_target");
@@ -242,6 +299,53 @@ TEST_F(ActionFrames, AControlCommandPlaysTheAttackPhasesOfItsMotionRecord) {
     set->Release();
 }
 
+// A battle command cut off before it can be cancelled fades the effects its motion events started.
+TEST_F(ActionFrames, ACommandCutOffBeforeItCanBeCancelledFadesItsMotionEventEffects) {
+    ASSERT_NE(EnterField(), nullptr);
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    ASSERT_NE(world, nullptr);
+    vesk::CMapObjectManager& objects = world->GetMapObjects();
+    vesk::MapObject* chara = BuildActor(objects, "cut_attacker", 0x03);  // controlled, with actions
+    ASSERT_NE(chara, nullptr);
+    const uint32_t handle = chara->handle;
+    CObject* model = vesk::GetModelObject(chara->model);
+    vesk::CCharaAction* action = vesk::FindCharaAction(model);
+    vesk::CCharaCtrlAction* control = vesk::FindCharaCtrlAction(model);
+    ASSERT_TRUE(action != nullptr && control != nullptr);
+    std::unique_ptr<vesk::CActCfg> set = HoldSet(*action, AttackSet(), "frames_cut_act"_h);
+    ASSERT_NE(set, nullptr);
+    // One effect of its motion events: a stand-in object with its fade.
+    vesk::CMotEvEffectComponent* effects = vesk::FindOrAddMotEvEffectComponent(model, true);
+    CObject* effect = CreateObjectInArea<CObject>(23, "frames_cut_effect", nullptr, 0);
+    ASSERT_TRUE(effects != nullptr && effect != nullptr);
+    CEffectObjFadeProperty* fade = AddEffectObjFadeProperty(effect);
+    ASSERT_NE(fade, nullptr);
+    fade->m_fadeOutTime = 0.5f;
+    vesk::MOTEV_EFFECT_INFO info;
+    info.effectId = 1;
+    ASSERT_TRUE(effects->AddEffect(info, effect->GetSearchHandle(), 0.0f));
+
+    vesk::CtrlActCommandRequest command;
+    command.commandId = "normal_attack"_h;
+    command.commandValue = 0x00770001u;
+    EXPECT_NE(control->RequestCommand(command), 0u);
+    for (int i = 0; i < 4 && action->GetCurrentPart().category != vesk::kActCategoryBattle; ++i) Frames(1);
+    ASSERT_EQ(action->GetCurrentPart().category, vesk::kActCategoryBattle);
+    ASSERT_EQ(action->GetCurrentPart().cancelable, 0);
+    EXPECT_FALSE(fade->IsStarted());
+    // A request of its own serial cuts the command off.
+    action->RequestNamedAction("STAND"_h, false, false);
+    for (int i = 0; i < 4 && action->GetCurrentPart().category == vesk::kActCategoryBattle; ++i) Frames(1);
+    ASSERT_NE(action->GetCurrentPart().category, vesk::kActCategoryBattle);
+    EXPECT_TRUE(fade->IsStarted());
+
+    effect->RequestDelete();
+    objects.DeleteMapObject(handle);
+    Frames(2);
+    EXPECT_EQ(set->GetRefCount(), 0u);
+    set->Release();
+}
+
 TEST_F(ActionFrames, AScriptActionRunsItsFunctionEachFrameAndAnErrorEndsIt) {
     ASSERT_NE(EnterField(), nullptr);
     vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
@@ -259,15 +363,9 @@ TEST_F(ActionFrames, AScriptActionRunsItsFunctionEachFrameAndAnErrorEndsIt) {
     ASSERT_TRUE(script.RunString("calls = 0 seen = 0 "
                                  "function FrameStep() calls = calls + 1 seen = g_ext_param_00 + g_ext_param_01 end "
                                  "function RaiseStep() error('no step') end"));
-    const std::vector<uint8_t> image = ScriptSet();
-    auto set = std::make_unique<vesk::CActCfg>("frames_script_act"_h);
-    set->SetAreaId(vesk::CSceneRpg::kActionAreaId);
-    ASSERT_TRUE(vesk::LoadActCfg(set.get(), 0, image.data(), static_cast<uint32_t>(image.size())));
-    set->m_loaded = 1;
-    ASSERT_TRUE(action->SetActCfg(set.get()));
     action->SetActionScript(&script, true);
-    for (int i = 0; i < 120 && action->GetCurrentPart().actionId != vesk::kActIdStand; ++i) Frames(1);
-    ASSERT_EQ(action->GetCurrentPart().actionId, vesk::kActIdStand);
+    std::unique_ptr<vesk::CActCfg> set = HoldSet(*action, ScriptSet(), "frames_script_act"_h);
+    ASSERT_NE(set, nullptr);
     lua_State* L = script.GetState();
     auto global = [&](const char* name) {
         lua_getglobal(L, name);
@@ -309,6 +407,160 @@ TEST_F(ActionFrames, AScriptActionRunsItsFunctionEachFrameAndAnErrorEndsIt) {
     EXPECT_EQ(set->GetRefCount(), 0u);
     set->Release();
     script.Release();
+}
+
+TEST_F(ActionFrames, AnActionThatLooksAtAPointTurnsTheHeadThereAndTheFieldsTargetFollowsAfterIt) {
+    ASSERT_NE(EnterField(), nullptr);
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    ASSERT_NE(world, nullptr);
+    vesk::CMapObjectManager& objects = world->GetMapObjects();
+    vesk::MapObject* chara = BuildActor(objects, "look_actor", 0x02);
+    ASSERT_NE(chara, nullptr);
+    const uint32_t handle = chara->handle;
+    CObject* model = vesk::GetModelObject(chara->model);
+    vesk::CCharaAction* action = vesk::FindCharaAction(model);
+    ASSERT_NE(action, nullptr);
+    // The sample figure has no look-at of its own: it gets one as a model with one would.
+    auto* look = dynamic_cast<gmdCLookAtComponent*>(CreateRegisteredObject(model, 0, "gmdCLookAtComponent"_h));
+    ASSERT_NE(look, nullptr);
+    action->BindModelComponents();
+    std::unique_ptr<vesk::CActCfg> set = HoldSet(*action, LookSet(), "frames_look_act"_h);
+    ASSERT_NE(set, nullptr);
+    EXPECT_EQ(look->GetState(), gmdCLookAtComponent::kIdle);  // nothing to look at
+
+    // The step looks at its entry's point, placed by the character's facing as the step starts.
+    const TVector3 at = model->GetLocalPos();
+    const float yaw = model->GetLocalRot().y;
+    action->RequestNamedAction("LOOK_SEQ"_h, true, false);
+    const vesk::ActionPart& part = action->GetCurrentPart();
+    for (int i = 0; i < 4 && part.playingMotion != "wave"_h; ++i) Frames(1);
+    ASSERT_EQ(part.playingMotion, "wave"_h);
+    EXPECT_EQ(part.lookAt[0], 1);
+    EXPECT_EQ(part.lookAtIndex, 3);
+    EXPECT_TRUE(look->GetEnable());
+    EXPECT_EQ(look->GetState(), gmdCLookAtComponent::kFollow);
+    EXPECT_EQ(look->GetTargetHandle(), 0u);
+    const TVector3 point = look->GetTargetPosition();
+    EXPECT_NEAR(point.x, at.x + std::cos(yaw) + 2.0f * std::sin(yaw), 1e-3f);
+    EXPECT_NEAR(point.y, at.y + 1.5f, 1e-3f);
+    EXPECT_NEAR(point.z, at.z - std::sin(yaw) + 2.0f * std::cos(yaw), 1e-3f);
+
+    // Standing again there is nothing to look at: the head comes back.
+    for (int i = 0; i < 600 && action->GetCurrentPart().actionId != vesk::kActIdStand; ++i) Frames(1);
+    ASSERT_EQ(action->GetCurrentPart().actionId, vesk::kActIdStand);
+    Frames(1);
+    EXPECT_NE(look->GetState(), gmdCLookAtComponent::kFollow);
+
+    // Without a look-at of the action the field's request holds: the other character's head.
+    const uint32_t otherHandle = RequestSampleCharacter(objects, "look_other");
+    ASSERT_NE(otherHandle, 0u);
+    vesk::MapObject* other = objects.FindMapObjectByHandle(otherHandle);
+    other->modelFile[0] = '\0';
+    other->modelId = 102;
+    other->position = chara->position;  // four ahead
+    other->position.x += 4.0f * std::sin(chara->rotation.y);
+    other->position.z += 4.0f * std::cos(chara->rotation.y);
+    for (int i = 0; i < 600 && other->loadState != vesk::kMapObjectLoadReady; ++i) Frames(1);
+    ASSERT_EQ(other->loadState, vesk::kMapObjectLoadReady);
+    vesk::CCharaActParam* param = action->GetActParam();
+    ASSERT_NE(param, nullptr);
+    param->m_lookAtRequest = 1;
+    param->m_lookAtTarget = otherHandle;
+    param->m_lookAtPart = hash32();
+    param->m_isLookAtNoLimit = true;
+    Frames(1);
+    EXPECT_TRUE(look->GetEnable());
+    EXPECT_EQ(look->GetState(), gmdCLookAtComponent::kFollowUnlimited);
+    EXPECT_NE(look->GetTargetHandle(), 0u);
+    // An action that switches look-at off keeps the head still while it plays.
+    action->RequestNamedAction("STILL_SEQ"_h, true, false);
+    for (int i = 0; i < 4 && part.playingMotion != "wave"_h; ++i) Frames(1);
+    ASSERT_EQ(part.playingMotion, "wave"_h);
+    EXPECT_EQ(part.lookAtDisabled, 1);
+    EXPECT_TRUE(look->GetState() == gmdCLookAtComponent::kReturnStop || look->GetState() == gmdCLookAtComponent::kIdle);
+    for (int i = 0; i < 600 && action->GetCurrentPart().actionId != vesk::kActIdStand; ++i) Frames(1);
+    ASSERT_EQ(action->GetCurrentPart().actionId, vesk::kActIdStand);
+    Frames(1);
+    EXPECT_EQ(look->GetState(), gmdCLookAtComponent::kFollowUnlimited);
+    // Dropping the request lets the head come back.
+    param->m_lookAtRequest = 0;
+    param->m_lookAtTarget = 0;
+    Frames(1);
+    EXPECT_NE(look->GetState(), gmdCLookAtComponent::kFollowUnlimited);
+    EXPECT_NE(look->GetState(), gmdCLookAtComponent::kFollow);
+
+    objects.DeleteMapObject(handle);
+    objects.DeleteMapObject(otherHandle);
+    Frames(2);
+    EXPECT_EQ(set->GetRefCount(), 0u);
+    set->Release();
+}
+
+TEST_F(ActionFrames, TakingOffRaisesTheGroundsJumpDustAndComingDownItsLandingDust) {
+    ASSERT_NE(EnterField(), nullptr);
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    ASSERT_NE(world, nullptr);
+    vesk::CMapObjectManager& objects = world->GetMapObjects();
+    vesk::MapObject* chara = BuildActor(objects, "jump_actor", 0x02);
+    ASSERT_NE(chara, nullptr);
+    const uint32_t handle = chara->handle;
+    vesk::CCharaAction* action = vesk::FindCharaAction(vesk::GetModelObject(chara->model));
+    ASSERT_NE(action, nullptr);
+    std::unique_ptr<vesk::CActCfg> set = HoldSet(*action, JumpSet(), "frames_jump_act"_h);
+    ASSERT_NE(set, nullptr);
+    test::EffectRequestCounterScope effects;
+    const std::vector<uint32_t>& ids = effects.counter.ids;
+    const auto count = [&](uint32_t id) { return std::count(ids.begin(), ids.end(), id); };
+
+    // Bare ground under it: the default dust of each.
+    action->RequestNamedAction("JUMP_IN"_h, true, false);
+    for (int i = 0; i < 4 && action->GetCurrentPart().actionId != vesk::kActIdJumpIn; ++i) Frames(1);
+    ASSERT_EQ(action->GetCurrentPart().actionId, vesk::kActIdJumpIn);
+    EXPECT_EQ(count("ee01000"_h), 1);
+    EXPECT_EQ(count("ee01010"_h), 0);
+    action->RequestNamedAction("JUMP_OUT"_h, true, false);
+    for (int i = 0; i < 4 && action->GetCurrentPart().actionId != vesk::kActIdJumpOut; ++i) Frames(1);
+    ASSERT_EQ(action->GetCurrentPart().actionId, vesk::kActIdJumpOut);
+    EXPECT_EQ(count("ee01010"_h), 1);
+    // Standing again raises nothing.
+    for (int i = 0; i < 300 && action->GetCurrentPart().actionId != vesk::kActIdStand; ++i) Frames(1);
+    EXPECT_EQ(action->GetCurrentPart().actionId, vesk::kActIdStand);
+    EXPECT_EQ(count("ee01000"_h), 1);
+    EXPECT_EQ(count("ee01010"_h), 1);
+
+    objects.DeleteMapObject(handle);
+    Frames(2);
+    EXPECT_EQ(set->GetRefCount(), 0u);
+    set->Release();
+}
+
+TEST_F(ActionFrames, AfterItsVictoryACharacterStandsAtEaseAgain) {
+    ASSERT_NE(EnterField(), nullptr);
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    ASSERT_NE(world, nullptr);
+    vesk::CMapObjectManager& objects = world->GetMapObjects();
+    vesk::MapObject* chara = BuildActor(objects, "win_actor", 0x02);
+    ASSERT_NE(chara, nullptr);
+    const uint32_t handle = chara->handle;
+    vesk::CCharaAction* action = vesk::FindCharaAction(vesk::GetModelObject(chara->model));
+    ASSERT_NE(action, nullptr);
+    std::unique_ptr<vesk::CActCfg> set = HoldSet(*action, WinSet(), "frames_win_act"_h);
+    ASSERT_NE(set, nullptr);
+    chara->weaponStance = 1;  // serious, as after a fight
+
+    action->RequestNamedAction("WIN"_h, true, false);
+    for (int i = 0; i < 4 && action->GetCurrentPart().actionId != vesk::kActIdWin; ++i) Frames(1);
+    ASSERT_EQ(action->GetCurrentPart().actionId, vesk::kActIdWin);
+    EXPECT_EQ(chara->weaponStance, 1);
+    for (int i = 0; i < 300 && action->GetCurrentPart().actionId == vesk::kActIdWin; ++i) Frames(1);
+    ASSERT_NE(action->GetCurrentPart().actionId, vesk::kActIdWin);
+    EXPECT_EQ(chara->weaponStance, 0);
+    EXPECT_EQ(action->GetActParam()->m_winFlag, 0);
+
+    objects.DeleteMapObject(handle);
+    Frames(2);
+    EXPECT_EQ(set->GetRefCount(), 0u);
+    set->Release();
 }
 
 TEST_F(ActionFrames, ATurretBesideThePlayerAimsWhereTheCameraLooksAndDriftsTowardItsHoverPoint) {

@@ -109,6 +109,7 @@
 #include "tests/support/object_effects.h"
 #include "tests/support/party_member_loan.h"
 #include "tests/support/program_fixture.h"
+#include "tests/support/effect_request_counter.h"
 #include "tools/cfgwriter/writer.h"
 #include "tests/main/chara/chara_frames.h"
 
@@ -355,49 +356,6 @@ TEST_F(CharaFrames, AMotionKeyKeepsACharacterOutOfTheCameraFadeWhileItLasts) {
     EXPECT_FALSE(loose.SendEvent("OnEventDisableCameraFade"_h, args, 4));
 }
 
-// Counts the effect requests and hands each to the running controller.
-class MotEventEffectCounter final : public IEffectController {
-public:
-    explicit MotEventEffectCounter(IEffectController* real) : m_real(real) {}
-    void Clear() override { m_real->Clear(); }
-    void UpdateResources(float t) override { m_real->UpdateResources(t); }
-    void Update(float t) override { m_real->Update(t); }
-    void PostUpdate() override { m_real->PostUpdate(); }
-    void PreDraw() override { m_real->PreDraw(); }
-    CResEffectBase* PreBuild(const EFFECT_PREBUILD_KEY& key) override { return m_real->PreBuild(key); }
-    CEffectObjComponent* CreateEffect(const EFFECT_PLAY_PARAM& request) override {
-        ++requests;
-        last = request;
-        CEffectObjComponent* made = m_real->CreateEffect(request);
-        lastObject = made != nullptr && made->GetObject() != nullptr ? made->GetObject()->GetSearchHandle() : 0;
-        if (lastObject != 0) made_.push_back(lastObject);
-        return made;
-    }
-    CResEffectBase* FindEffectResource(uint32_t id) override { return m_real->FindEffectResource(id); }
-    CObject* GetEffectObject(uint32_t handle) override { return m_real->GetEffectObject(handle); }
-    CEffectObjComponent* GetEffectComponent(uint32_t handle) override { return m_real->GetEffectComponent(handle); }
-    bool PreBuildGroup(uint32_t group) override { return m_real->PreBuildGroup(group); }
-    CResEffectBase* PreBuildById(uint32_t id) override { return m_real->PreBuildById(id); }
-    void ReleaseEffectResource(uint32_t id) override { m_real->ReleaseEffectResource(id); }
-    void ReleaseAllEffectResources() override { m_real->ReleaseAllEffectResources(); }
-    void ReleaseEffectGroup(uint32_t group) override { m_real->ReleaseEffectGroup(group); }
-    void SetFadeOut(uint32_t handle, float seconds) override { m_real->SetFadeOut(handle, seconds); }
-    void SetFlagsByTag(uint32_t flags, bool set, uint32_t mask) override { m_real->SetFlagsByTag(flags, set, mask); }
-    bool QueryLoadState(uint32_t kind, uint32_t id) override { return m_real->QueryLoadState(kind, id); }
-    void DeleteByTag(uint32_t mask) override { m_real->DeleteByTag(mask); }
-    void SendEventByTag(uint32_t mask, uint32_t event, void* argument, int32_t count) override {
-        m_real->SendEventByTag(mask, event, argument, count);
-    }
-
-    uint32_t requests = 0;
-    EFFECT_PLAY_PARAM last;
-    uint32_t lastObject = 0;  // search handle of the last effect made
-    std::vector<uint32_t> made_;  // every effect made, for the clean-up
-
-private:
-    IEffectController* m_real;
-};
-
 // A field character's effect event plays its effect through the program's effect manager: the
 // effect follows the character's bone as the follow codes say and takes the key's offset,
 // rotation and scale; the same key crossed on the next frames plays nothing new while the effect
@@ -425,10 +383,10 @@ TEST_F(CharaFrames, AFieldCharactersEffectEventPlaysItsEffectOncePerKeyThroughTh
     PreBuildEffect(EFFECT_PREBUILD_KEY{effectId, "#/chr/sample/sample_chara.objb", 0});
     ASSERT_NE(FindEffectResource(&effectId), nullptr);
     Frames(30);
-    MotEventEffectCounter counter(GetEffectController());
+    test::EffectRequestCounter counter(GetEffectController());
     struct Restore {
         IEffectController* real;
-        MotEventEffectCounter& counter;
+        test::EffectRequestCounter& counter;
         uint32_t effectId;
         ~Restore() {
             SetEffectController(real);
@@ -1341,7 +1299,7 @@ TEST_F(CharaFrames, AWadingCharacterSplashesInAndOutAndGetsWetThenDries) {
     vesk::CCharaWaterWetComponent* wet = vesk::FindOrAddCharaWaterWetComponent(model);
     ASSERT_NE(wet, nullptr);
 
-    MotEventEffectCounter counter(GetEffectController());
+    test::EffectRequestCounter counter(GetEffectController());
     struct Restore {
         IEffectController* real;
         ~Restore() { SetEffectController(real); }
