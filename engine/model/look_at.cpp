@@ -245,15 +245,15 @@ void gmdCLookAtComponent::ReturnToRequestedPreset() {
     }
 }
 
-void gmdCLookAtComponent::FollowPoint(uint32_t handle) {
+void gmdCLookAtComponent::FollowPoint(uint32_t handle, bool unlimited) {
     m_targetHandle = handle;
-    m_state = kFollow;
+    m_state = unlimited ? kFollowUnlimited : kFollow;
 }
 
-void gmdCLookAtComponent::FollowPosition(const TVector3& position) {
+void gmdCLookAtComponent::FollowPosition(const TVector3& position, bool unlimited) {
     m_targetHandle = 0;
     m_targetPosition = position;
-    m_state = kFollow;
+    m_state = unlimited ? kFollowUnlimited : kFollow;
 }
 
 void gmdCLookAtComponent::ReleaseTarget() {

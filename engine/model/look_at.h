@@ -98,15 +98,12 @@ public:
 
     // The owner's game code: what to look at (a matrix-cache handle word, 0: nothing) and how.
     void SetTargetHandle(uint32_t handle) { m_targetHandle = handle; }
-    // A point to look at while no target handle is set.
-    void SetTargetPosition(const TVector3& position) { m_targetPosition = position; }
-    uint32_t GetTargetHandle() const { return m_targetHandle; }
-    const TVector3& GetTargetPosition() const { return m_targetPosition; }
     void SetState(int32_t state) { m_state = state; }
     // Follow a matrix-cache point, or a fixed world position (no point); let go of the target
-    // (a look-at that is turned returns to rest and stops, an idle one stays idle).
-    void FollowPoint(uint32_t handle);
-    void FollowPosition(const TVector3& position);
+    // (a look-at that is turned returns to rest and stops, an idle one stays idle). `unlimited`
+    // follows past the view limit.
+    void FollowPoint(uint32_t handle, bool unlimited = false);
+    void FollowPosition(const TVector3& position, bool unlimited = false);
     void ReleaseTarget();
     const TVector3& GetTargetPosition() const { return m_targetPosition; }
     uint32_t GetTargetHandle() const { return m_targetHandle; }

@@ -651,24 +651,20 @@ void CCharaAction::PublishLookAt() {
     varo::gmdCLookAtComponent* look = m_pLookAt;
     if (look == nullptr) return;
     if (look->GetState() == varo::gmdCLookAtComponent::kIdle) look->SetEnable(false);
-    const int32_t follow = t.noLimit != 0 ? varo::gmdCLookAtComponent::kFollowUnlimited : varo::gmdCLookAtComponent::kFollow;
+    const bool unlimited = t.noLimit != 0;
     if (enabled && t.object != 0) {
         // A target whose node is not found leaves the head as it is.
         varo::CObject* target = FindActTargetObject(t.object);
         uint32_t node = 0;
         if (target != nullptr && target->GetNodeWorldMatrix(&node, t.part != 0 ? t.part : "HEAD"_h) != nullptr && node != 0) {
             look->SetEnable(true);
-            look->SetState(follow);
-            look->SetTargetHandle(node);
+            look->FollowPoint(node, unlimited);
         }
     } else if (enabled && t.positionOn != 0) {
         look->SetEnable(true);
-        look->SetState(follow);
-        look->SetTargetHandle(0);
-        look->SetTargetPosition(t.position);
-    } else if (look->GetState() != varo::gmdCLookAtComponent::kIdle) {
-        look->SetState(varo::gmdCLookAtComponent::kReturnStop);
-        look->SetTargetHandle(0);
+        look->FollowPosition(t.position, unlimited);
+    } else {
+        look->ReleaseTarget();
     }
 }
 
