@@ -28,6 +28,7 @@
 #include "game/effect/chr_always_eff.h"
 #include "engine/object/search_list.h"
 #include "game/chara/chara_queries.h"
+#include "game/chara/map_object_update.h"
 #include "game/world/map_object.h"
 #include "game/save/access/chara_appearance.h"
 #include "game/model/model_controller.h"
@@ -185,10 +186,9 @@ void CCharaAction::Setup() {
 }
 
 void CCharaAction::BindModelComponents() {
-    if (m_lookAtBound != 0) return;
+    if (m_pLookAt != nullptr) return;
     varo::CObject* owner = GetObject();
     if (owner == nullptr) return;
-    m_lookAtBound = 1;
     m_pLookAt = dynamic_cast<varo::gmdCLookAtComponent*>(owner->FindProperty("gmdCLookAtComponent"_h, false));
     if (m_pCollision == nullptr) m_pCollision = FindCharaCollision(owner);
     if (m_pAnimation == nullptr) m_pAnimation = varo::FindAnimation(owner);
@@ -568,6 +568,7 @@ void CCharaAction::UpdatePhase02() {
     }
     if (m_incoming.category == kActCategoryHit && m_frame.hasPending == 0) m_incoming.category = kActCategoryMove;
     PublishMovement();
+    PublishLookAt();
     PublishFacingAndModel(dt);
     // A driver that asks for no facing of its own keeps the one reached.
     if (m_pActParam != nullptr) {
@@ -611,6 +612,47 @@ void CCharaAction::PublishMovement() {
         if (CChrAlwaysEffComponent* always = FindChrAlwaysEffComponent(owner))
             always->RaiseCondition(kCharaActFunyaAbsorbLimitBit);
     }
+}
+
+// The wish is taken each frame while nothing holds the target (a held target stays as it was)
+// and is cleared once taken: its driver asks again every frame it wants to look. A target whose
+// point cannot be found leaves the look-at as it was; no wish lets it go.
+void CCharaAction::PublishLookAt() {
+    CCharaActParam* p = m_pActParam;
+    if (p == nullptr) return;
+    LookAtTarget& target = m_heldLookAt;
+    bool enabled = p->m_lookAtRequest != 0;
+    if (target.hold == 0) {
+        target.object = p->m_lookAtTarget;
+        target.part = p->m_lookAtPart;
+        target.noLimit = p->m_isLookAtNoLimit ? 1 : 0;
+        target.positionTarget = p->m_lookAtPosFlag;
+        if (target.positionTarget != 0) target.position = p->m_lookAtPos;
+    }
+    p->m_lookAtRequest = p->m_lookAtPosFlag = p->m_lookAtTurn = 0;
+    p->m_lookAtTarget = 0;
+    p->m_lookAtPart = varo::hash32();
+    if (target.hold != 0) enabled = false;
+    varo::gmdCLookAtComponent* look = m_pLookAt;
+    if (look == nullptr) return;
+    if (look->GetState() == varo::gmdCLookAtComponent::kIdle) look->SetEnable(false);
+    const int32_t mode = target.noLimit != 0 ? varo::gmdCLookAtComponent::kFollowUnlimited
+                                             : varo::gmdCLookAtComponent::kFollow;
+    if (enabled && target.object != 0) {
+        const uint32_t point = FindCharaLookAtPoint(target.object, target.part);
+        if (point == 0) return;
+        look->SetEnable(true);
+        look->FollowPoint(point);
+        look->SetState(mode);
+        return;
+    }
+    if (enabled && target.positionTarget != 0) {
+        look->SetEnable(true);
+        look->FollowPosition(target.position);
+        look->SetState(mode);
+        return;
+    }
+    look->ReleaseTarget();
 }
 
 void CCharaAction::PublishFacingAndModel(float dt) {

@@ -405,7 +405,7 @@ public:
     // The builder's set-up once the component exists: everything back to its start state, the
     // owner's CCharaParam and CCharaActParam (made when absent) bound.
     void Setup();
-    // Binds the owner's look-at, IK, collision and animation components (once).
+    // Binds the owner's look-at (while none is bound), IK, collision and animation components.
     void BindModelComponents();
     // The character's action script: registered with the script manager and its file at `path`
     // loaded (the script's one-time set-up then waits for it); false, and no script, when the
@@ -703,6 +703,8 @@ private:
     void SetupBattleWeapons();
     void PublishMovement();
     void PublishFacingAndModel(float dt);
+    // The look-at wish of the action parameters goes to the owner's look-at component.
+    void PublishLookAt();
     void DropActCfg();
     // The weights of a main motion's extra motions by the rule its multi-motion record names.
     void ApplyMultiMotionRule(const ACT_MULTI_MOT_INFO& info, varo::gmdCObjPlayAnime* player, float dt);
@@ -740,7 +742,16 @@ private:
     gmdCObjModelIK* m_pModelIK = nullptr;
     CCharaCollision* m_pCollision = nullptr;
     varo::gmdCAnimation* m_pAnimation = nullptr;
-    uint8_t m_lookAtBound = 0;
+    // The look-at target the action holds: a field object with its part, or a position.
+    struct LookAtTarget {
+        uint32_t object = 0;
+        uint32_t part = 0;
+        varo::TVector3 position;
+        uint8_t hold = 0;  // keeps the look-at off and its target as it is
+        uint8_t noLimit = 0;
+        uint8_t positionTarget = 0;
+    };
+    LookAtTarget m_heldLookAt;
     uint8_t m_scriptSetupState = 1;  // no script: nothing to set up
     uint8_t m_motionsDetected = 0;
     HitReactionRequest m_hitReactions[kHitReactionCapacity];
