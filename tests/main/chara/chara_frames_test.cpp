@@ -1612,6 +1612,58 @@ TEST_F(CharaFrames, TheRecordsLookAtRequestAimsAndHoldsTheCharactersLookAtThroug
     Frames(2);
 }
 
+// A human character whose builder flags ask for water effects takes the water component the
+// start-up data's preset "CCharaWaterEffectComponent_Human" describes: its probes down the body
+// and along the arms, and its jump splashes. One made by its class name alone keeps the defaults.
+TEST_F(CharaFrames, AHumanCharactersWaterComponentTakesTheHumanPresetOfTheStartUpData) {
+    ASSERT_NE(EnterField(), nullptr);
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    ASSERT_NE(world, nullptr);
+    vesk::CMapObjectManager& objects = world->GetMapObjects();
+    const uint32_t handles[2] = {RequestSampleCharacter(objects, "water79g2_human"),
+                                 RequestSampleCharacter(objects, "water79g2_plain")};
+    vesk::MapObject* human = objects.FindMapObjectByHandle(handles[0]);
+    vesk::MapObject* plain = objects.FindMapObjectByHandle(handles[1]);
+    ASSERT_NE(human, nullptr);
+    ASSERT_NE(plain, nullptr);
+    human->buildFlags[1] |= vesk::kBuildBWaterEffect;
+    plain->buildFlags[1] &= static_cast<uint8_t>(~vesk::kBuildBWaterEffect);
+    for (int i = 0; i < 600 && (human->loadState != vesk::kMapObjectLoadReady ||
+                                plain->loadState != vesk::kMapObjectLoadReady); ++i)
+        Frames(1);
+    ASSERT_EQ(human->loadState, vesk::kMapObjectLoadReady);
+    ASSERT_EQ(plain->loadState, vesk::kMapObjectLoadReady);
+
+    const vesk::CCharaWaterEffectComponent* water =
+        vesk::FindCharaWaterEffectComponent(vesk::GetModelObject(human->model));
+    ASSERT_NE(water, nullptr);
+    ASSERT_EQ(water->GetParamsInfoNum(), 3u);
+    const vesk::CCharaWaterEffectComponent::WATER_EFF_INFO* probes = water->GetParams();
+    ASSERT_NE(probes, nullptr);
+    EXPECT_EQ(probes[0].startNull, "head"_h);
+    EXPECT_EQ(probes[0].endNull, "hip"_h);
+    EXPECT_FLOAT_EQ(probes[0].radius, 0.2f);
+    EXPECT_EQ(probes[0].downEffId, "water_splash_in"_h);
+    EXPECT_EQ(probes[0].staticEffId, "water_ripple"_h);
+    EXPECT_EQ(probes[1].endNull, "arm_l"_h);
+    EXPECT_EQ(probes[2].endNull, "arm_r"_h);
+    EXPECT_EQ(probes[2].dynamicEffId, 0u);
+    EXPECT_EQ(water->m_jumpDownEffId, "water_jump_in"_h);
+    EXPECT_EQ(water->m_jumpUpEffId, "water_jump_out"_h);
+
+    CObject* plainModel = vesk::GetModelObject(plain->model);
+    ASSERT_NE(plainModel, nullptr);
+    EXPECT_EQ(vesk::FindCharaWaterEffectComponent(plainModel), nullptr);  // not asked for
+    auto* byClass = dynamic_cast<vesk::CCharaWaterEffectComponent*>(
+        plainModel->FindProperty("CCharaWaterEffectComponent"_h, true));
+    ASSERT_NE(byClass, nullptr);
+    EXPECT_EQ(byClass->GetParamsInfoNum(), 0u);
+    EXPECT_EQ(byClass->m_jumpDownEffId, 0u);
+
+    for (const uint32_t handle : handles) ASSERT_TRUE(objects.DeleteMapObject(handle));
+    Frames(2);
+}
+
 // A voice line asked for by the script command starts on its speaker in the field's frames: the
 // speaker is found by its name, the line waits for its lip-sync file (none here: the empty data)
 // and then plays with a closed mouth; "StopVoice" ends it. An unknown speaker gets 0.
