@@ -379,23 +379,17 @@ TEST_F(ActionFrames, TheRecordsLookAtRequestTurnsTheLookAtOfACharacterWithAction
     vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
     ASSERT_NE(world, nullptr);
     vesk::CMapObjectManager& objects = world->GetMapObjects();
-    const uint32_t handles[2] = {RequestSampleCharacter(objects, "look75g2_actor"),
-                                 RequestSampleCharacter(objects, "look75g2_target")};
-    vesk::MapObject* looker = objects.FindMapObjectByHandle(handles[0]);
-    vesk::MapObject* target = objects.FindMapObjectByHandle(handles[1]);
-    ASSERT_NE(looker, nullptr);
-    ASSERT_NE(target, nullptr);
+    vesk::MapObject* looker = RequestSampleRecord(objects, "look75g2_actor");
+    vesk::MapObject* target = RequestSampleRecord(objects, "look75g2_target");
+    ASSERT_TRUE(looker != nullptr && target != nullptr);
+    const uint32_t handles[2] = {looker->handle, target->handle};
     looker->position = TVector3(-44.0f, 20.0f, 44.0f);  // away from the sample map's characters
     target->position = TVector3(-41.0f, 20.0f, 44.0f);
-    looker->buildFlags[0] |= 0x03 | vesk::kBuildALookAt;
+    looker->buildFlags[0] |= 0x03 | vesk::kBuildALookAt;  // a controlled character with actions
     looker->buildFlags[3] |= vesk::kBuildDLookAtEnabled;
     looker->modelFile[0] = '\0';
     looker->modelId = 102;
-    for (int i = 0; i < 600 && (looker->loadState != vesk::kMapObjectLoadReady ||
-                                target->loadState != vesk::kMapObjectLoadReady); ++i)
-        Frames(1);
-    ASSERT_EQ(looker->loadState, vesk::kMapObjectLoadReady);
-    ASSERT_EQ(target->loadState, vesk::kMapObjectLoadReady);
+    ASSERT_TRUE(FramesUntilBuilt({looker, target}));
     CObject* model = vesk::GetModelObject(looker->model);
     ASSERT_NE(model, nullptr);
     vesk::CCharaAction* action = vesk::FindCharaAction(model);

@@ -1560,21 +1560,15 @@ TEST_F(CharaFrames, TheRecordsLookAtRequestAimsAndHoldsTheCharactersLookAtThroug
     vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
     ASSERT_NE(world, nullptr);
     vesk::CMapObjectManager& objects = world->GetMapObjects();
-    const uint32_t handles[2] = {RequestSampleCharacter(objects, "look75g_looker"),
-                                 RequestSampleCharacter(objects, "look75g_target")};
-    vesk::MapObject* looker = objects.FindMapObjectByHandle(handles[0]);
-    vesk::MapObject* target = objects.FindMapObjectByHandle(handles[1]);
-    ASSERT_NE(looker, nullptr);
-    ASSERT_NE(target, nullptr);
+    vesk::MapObject* looker = RequestSampleRecord(objects, "look75g_looker");
+    vesk::MapObject* target = RequestSampleRecord(objects, "look75g_target");
+    ASSERT_TRUE(looker != nullptr && target != nullptr);
+    const uint32_t handles[2] = {looker->handle, target->handle};
     looker->position = TVector3(44.0f, 20.0f, -44.0f);  // away from the sample map's characters
     target->position = TVector3(47.0f, 20.0f, -44.0f);
     looker->buildFlags[0] |= vesk::kBuildALookAt;
     looker->buildFlags[3] |= vesk::kBuildDLookAtEnabled;
-    for (int i = 0; i < 600 && (looker->loadState != vesk::kMapObjectLoadReady ||
-                                target->loadState != vesk::kMapObjectLoadReady); ++i)
-        Frames(1);
-    ASSERT_EQ(looker->loadState, vesk::kMapObjectLoadReady);
-    ASSERT_EQ(target->loadState, vesk::kMapObjectLoadReady);
+    ASSERT_TRUE(FramesUntilBuilt({looker, target}));
     CObject* model = vesk::GetModelObject(looker->model);
     ASSERT_NE(model, nullptr);
     // The sample character comes without a look-at and without actions: the look-at is its own.
@@ -1620,19 +1614,13 @@ TEST_F(CharaFrames, AHumanCharactersWaterComponentTakesTheHumanPresetOfTheStartU
     vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
     ASSERT_NE(world, nullptr);
     vesk::CMapObjectManager& objects = world->GetMapObjects();
-    const uint32_t handles[2] = {RequestSampleCharacter(objects, "water79g2_human"),
-                                 RequestSampleCharacter(objects, "water79g2_plain")};
-    vesk::MapObject* human = objects.FindMapObjectByHandle(handles[0]);
-    vesk::MapObject* plain = objects.FindMapObjectByHandle(handles[1]);
-    ASSERT_NE(human, nullptr);
-    ASSERT_NE(plain, nullptr);
+    vesk::MapObject* human = RequestSampleRecord(objects, "water79g2_human");
+    vesk::MapObject* plain = RequestSampleRecord(objects, "water79g2_plain");
+    ASSERT_TRUE(human != nullptr && plain != nullptr);
+    const uint32_t handles[2] = {human->handle, plain->handle};
     human->buildFlags[1] |= vesk::kBuildBWaterEffect;
     plain->buildFlags[1] &= static_cast<uint8_t>(~vesk::kBuildBWaterEffect);
-    for (int i = 0; i < 600 && (human->loadState != vesk::kMapObjectLoadReady ||
-                                plain->loadState != vesk::kMapObjectLoadReady); ++i)
-        Frames(1);
-    ASSERT_EQ(human->loadState, vesk::kMapObjectLoadReady);
-    ASSERT_EQ(plain->loadState, vesk::kMapObjectLoadReady);
+    ASSERT_TRUE(FramesUntilBuilt({human, plain}));
 
     const vesk::CCharaWaterEffectComponent* water =
         vesk::FindCharaWaterEffectComponent(vesk::GetModelObject(human->model));
