@@ -159,6 +159,7 @@ void CCharaAction::Setup() {
     m_serialCounter = 0;
     m_endedSerial = 0;
     m_highestCurrentSerial = 0;
+    m_heldLookAt = LookAtTarget{};
     InitActionPart(m_request);
     InitActionPart(m_current);
     InitActionPart(m_previous);
