@@ -147,7 +147,7 @@ void CCharaActParam::InitCharaActParam() {
     m_targetNameCrc = m_targetPartsNameCrc = varo::hash32();
     m_lookAtTarget = 0;
     m_lookAtPart = varo::hash32();
-    m_lookAtRequest = m_lookAtPosFlag = 0;
+    m_lookAtRequest = m_lookAtPosFlag = m_lookAtTurn = 0;
     m_lookAtPos = varo::TVector3();
     m_moveCommandBlock = CHARA_MOVE_COMMAND{};
     for (uint8_t& b : m_publishedBytes) b = 0;

@@ -249,6 +249,7 @@ public:
     uint8_t m_lookAtRequest = 0;
     uint8_t m_lookAtPosFlag = 0;
     varo::TVector3 m_lookAtPos;
+    uint8_t m_lookAtTurn = 0;  // the turn switch of the field record's look-at request
     CHARA_MOVE_COMMAND m_moveCommandBlock;
     uint8_t m_publishedBytes[3] = {};
     uint32_t m_value = 0;

@@ -28,6 +28,7 @@
 #include "game/effect/chr_always_eff.h"
 #include "engine/object/search_list.h"
 #include "game/chara/chara_queries.h"
+#include "game/chara/map_object_update.h"
 #include "game/world/map_object.h"
 #include "game/save/access/chara_appearance.h"
 #include "game/model/model_controller.h"
@@ -159,6 +160,7 @@ void CCharaAction::Setup() {
     m_serialCounter = 0;
     m_endedSerial = 0;
     m_highestCurrentSerial = 0;
+    m_lookAtTarget = LookAtTarget{};
     InitActionPart(m_request);
     InitActionPart(m_current);
     InitActionPart(m_previous);
@@ -186,10 +188,9 @@ void CCharaAction::Setup() {
 }
 
 void CCharaAction::BindModelComponents() {
-    if (m_lookAtBound != 0) return;
+    if (m_pLookAt != nullptr) return;
     varo::CObject* owner = GetObject();
     if (owner == nullptr) return;
-    m_lookAtBound = 1;
     m_pLookAt = dynamic_cast<varo::gmdCLookAtComponent*>(owner->FindProperty("gmdCLookAtComponent"_h, false));
     if (m_pCollision == nullptr) m_pCollision = FindCharaCollision(owner);
     if (m_pAnimation == nullptr) m_pAnimation = varo::FindAnimation(owner);
@@ -634,7 +635,9 @@ void CCharaAction::TakeLookAtOfPart(const ActionPart& part) {
 void CCharaAction::PublishLookAt() {
     LookAtTarget& t = m_lookAtTarget;
     bool enabled = t.enabled != 0;
-    // Without a look-at of the action the action parameters' (the field's, a script's) holds.
+    // Without a look-at of the action the action parameters' wish (the field's, a script's)
+    // holds. The wish is cleared once taken: its driver asks again every frame it wants to look,
+    // so a target given up is not kept.
     if (CCharaActParam* p = m_pActParam) {
         if (p->m_lookAtRequest != 0 && m_current.lookAtDisabled == 0) enabled = true;
         t.noLimit = p->m_isLookAtNoLimit ? 1 : 0;
@@ -647,6 +650,9 @@ void CCharaAction::PublishLookAt() {
                 t.position = p->m_lookAtPos;
             }
         }
+        p->m_lookAtRequest = p->m_lookAtPosFlag = p->m_lookAtTurn = 0;
+        p->m_lookAtTarget = 0;
+        p->m_lookAtPart = varo::hash32();
     }
     varo::gmdCLookAtComponent* look = m_pLookAt;
     if (look == nullptr) return;

@@ -415,7 +415,7 @@ public:
     // The builder's set-up once the component exists: everything back to its start state, the
     // owner's CCharaParam and CCharaActParam (made when absent) bound.
     void Setup();
-    // Binds the owner's look-at, IK, collision and animation components (once).
+    // Binds the owner's look-at (while none is bound), IK, collision and animation components.
     void BindModelComponents();
     // The character's action script: registered with the script manager and its file at `path`
     // loaded (the script's one-time set-up then waits for it); false, and no script, when the
@@ -767,7 +767,6 @@ private:
     gmdCObjModelIK* m_pModelIK = nullptr;
     CCharaCollision* m_pCollision = nullptr;
     varo::gmdCAnimation* m_pAnimation = nullptr;
-    uint8_t m_lookAtBound = 0;
     uint8_t m_scriptSetupState = 1;  // no script: nothing to set up
     uint8_t m_motionsDetected = 0;
     HitReactionRequest m_hitReactions[kHitReactionCapacity];

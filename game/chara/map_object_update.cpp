@@ -277,6 +277,16 @@ uint32_t CharaLookAtPoint(MapObject& target, uint32_t name) {
     return word & ~kFlag;
 }
 
+}  // namespace map_object_update_detail
+
+uint32_t FindCharaLookAtPoint(uint32_t objectHandle, uint32_t name) {
+    CScnGameWorld* world = GetScnGameWorld();
+    MapObject* target = world != nullptr ? world->GetMapObjects().FindMapObjectByHandle(objectHandle) : nullptr;
+    return target != nullptr ? map_object_update_detail::CharaLookAtPoint(*target, name != 0 ? name : "HEAD"_h) : 0u;
+}
+
+namespace map_object_update_detail {
+
 // What an NPC's own step has it look at, as a look-at request (none: mode 0).
 MAP_OBJECT_LOOK_AT_REQUEST NpcLookAtRequest(const MapObject& object) {
     MAP_OBJECT_LOOK_AT_REQUEST request;
@@ -331,15 +341,12 @@ void ApplyCharaLookAt(MapObject& object) {
             param->m_lookAtTarget = 0;
             param->m_lookAtPosFlag = 0;
         }
+        param->m_lookAtTurn = request.turn;
         return;
     }
     if (look == nullptr) return;
     if (looking && request.mode == 1) {
-        CScnGameWorld* world = GetScnGameWorld();
-        MapObject* target =
-            world != nullptr ? world->GetMapObjects().FindMapObjectByHandle(request.object) : nullptr;
-        const uint32_t name = request.point != 0 ? request.point : "HEAD"_h;
-        const uint32_t point = target != nullptr ? CharaLookAtPoint(*target, name) : 0u;
+        const uint32_t point = FindCharaLookAtPoint(request.object, request.point);
         if (point != 0) {
             look->FollowPoint(point);
             return;

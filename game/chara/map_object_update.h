@@ -36,6 +36,10 @@ void SyncMapObjectTransform(MapObject& object, const MAP_OBJECT_FRAME& frame);
 // The sync of every built record; the field's light step runs it before it reads positions.
 void SyncFieldCharacterTransforms(CMapObjectManager& objects, const MAP_OBJECT_FRAME& frame);
 
+// The matrix-cache point a look-at follows on the field character of `objectHandle`: the node
+// `name` of its model ("HEAD" when 0), 0 when the character or the node is not there.
+uint32_t FindCharaLookAtPoint(uint32_t objectHandle, uint32_t name);
+
 // The frame of the field's characters: the frame context from the camera, then for every record
 // in use its update, its pending attachment and its map actor's position. False without a world.
 bool UpdateFieldCharacters(float dt);

@@ -603,6 +603,22 @@ uint32_t ProgramFrames::RequestSampleCharacter(vesk::CMapObjectManager& objects,
     return object->handle;
 }
 
+vesk::MapObject* ProgramFrames::RequestSampleRecord(vesk::CMapObjectManager& objects, const char* name) {
+    const uint32_t handle = RequestSampleCharacter(objects, name);
+    return handle != 0 ? objects.FindMapObjectByHandle(handle) : nullptr;
+}
+
+bool ProgramFrames::FramesUntilBuilt(std::initializer_list<const vesk::MapObject*> records) {
+    const auto built = [&records] {
+        for (const vesk::MapObject* record : records) {
+            if (record == nullptr || record->loadState != vesk::kMapObjectLoadReady) return false;
+        }
+        return true;
+    };
+    for (int i = 0; i < 600 && !built(); ++i) Frames(1);
+    return built();
+}
+
 vesk::CharaHandle ProgramFrames::JoinTestHero() {
     vesk::CGDDPartyStatus& party = vesk::GetGameDataContainer()->partyStatus;
     g_testHeroJoinedHere = false;

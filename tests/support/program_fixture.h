@@ -21,6 +21,7 @@
 #include <climits>
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -116,6 +117,10 @@ public:
     // A shown field object asking for the sample character's model (the character step builds
     // it); its handle, 0 when it cannot be made.
     static uint32_t RequestSampleCharacter(vesk::CMapObjectManager& objects, const char* name);
+    // The same, answering the record (null when it cannot be made).
+    static vesk::MapObject* RequestSampleRecord(vesk::CMapObjectManager& objects, const char* name);
+    // Runs frames until every record given is built (600 at most); true when they all are.
+    static bool FramesUntilBuilt(std::initializer_list<const vesk::MapObject*> records);
     // A hero in the party's line-up (not marked as its leader) with its run-time entry: the one the
     // first chapter's phase commands joined when the story's new game ran (it leaves the line-up
     // and joins again, so that the field makes and places its object anew), else one joined here.

@@ -598,18 +598,22 @@ TEST_F(MapObjectUpdateTest, TheLookAtRequestOfACharacterWithActionsGoesToItsActi
     chara.lookAt.mode = 1;
     chara.lookAt.object = 0x00420007u;
     chara.lookAt.wait = 1.5f;
+    chara.lookAt.turn = 1;
     Frame();
     EXPECT_EQ(param->m_lookAtRequest, 1);
     EXPECT_EQ(param->m_lookAtTarget, 0x00420007u);
     EXPECT_EQ(param->m_lookAtPart, "HEAD"_h);
+    EXPECT_EQ(param->m_lookAtTurn, 1);  // the request's turn switch goes along
     EXPECT_FLOAT_EQ(look->GetHoldTime(), 1.5f);  // the hold is the look-at's own in both ways
     EXPECT_EQ(look->GetState(), varo::gmdCLookAtComponent::kIdle);  // the action player aims it
     chara.lookAt.mode = 2;
     chara.lookAt.position = varo::TVector3(0.0f, 1.0f, 5.0f);
     chara.buildFlags[3] &= static_cast<uint8_t>(~kBuildDLookAtEnabled);
+    chara.lookAt.turn = 0;
     Frame();
     EXPECT_EQ(param->m_lookAtRequest, 0);
     EXPECT_EQ(param->m_lookAtPosFlag, 1);
+    EXPECT_EQ(param->m_lookAtTurn, 0);
     EXPECT_FLOAT_EQ(param->m_lookAtPos.z, 5.0f);
 
     // Not looking while the driver looks at a point: its look stands.

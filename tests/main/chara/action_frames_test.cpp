@@ -20,12 +20,14 @@
 #include "engine/camera/camera.h"
 #include "engine/effect/effect_obj_fade.h"
 #include "engine/model/look_at.h"
+#include "engine/object/matrix_cache.h"
 #include "engine/object/object.h"
 #include "engine/script/lua_script.h"
 #include "game/chara/chara_act_param.h"
 #include "game/chara/chara_action.h"
 #include "game/chara/chara_ctrl_action.h"
 #include "game/data/act_cfg.h"
+#include "game/chara/map_object_build.h"
 #include "game/effect/mot_ev_effect_component.h"
 #include "game/data/chara_battle_action.h"
 #include "game/model/model_controller.h"
@@ -464,10 +466,14 @@ TEST_F(ActionFrames, AnActionThatLooksAtAPointTurnsTheHeadThereAndTheFieldsTarge
     ASSERT_EQ(other->loadState, vesk::kMapObjectLoadReady);
     vesk::CCharaActParam* param = action->GetActParam();
     ASSERT_NE(param, nullptr);
-    param->m_lookAtRequest = 1;
-    param->m_lookAtTarget = otherHandle;
-    param->m_lookAtPart = hash32();
-    param->m_isLookAtNoLimit = true;
+    // The field asks every frame it wants the look (the action takes the wish and clears it).
+    const auto askToLook = [&] {
+        param->m_lookAtRequest = 1;
+        param->m_lookAtTarget = otherHandle;
+        param->m_lookAtPart = hash32();
+        param->m_isLookAtNoLimit = true;
+    };
+    askToLook();
     Frames(1);
     EXPECT_TRUE(look->GetEnable());
     EXPECT_EQ(look->GetState(), gmdCLookAtComponent::kFollowUnlimited);
@@ -480,11 +486,11 @@ TEST_F(ActionFrames, AnActionThatLooksAtAPointTurnsTheHeadThereAndTheFieldsTarge
     EXPECT_TRUE(look->GetState() == gmdCLookAtComponent::kReturnStop || look->GetState() == gmdCLookAtComponent::kIdle);
     for (int i = 0; i < 600 && action->GetCurrentPart().actionId != vesk::kActIdStand; ++i) Frames(1);
     ASSERT_EQ(action->GetCurrentPart().actionId, vesk::kActIdStand);
+    askToLook();
     Frames(1);
     EXPECT_EQ(look->GetState(), gmdCLookAtComponent::kFollowUnlimited);
-    // Dropping the request lets the head come back.
-    param->m_lookAtRequest = 0;
-    param->m_lookAtTarget = 0;
+    EXPECT_EQ(param->m_lookAtRequest, 0);  // taken
+    // A frame without the wish lets the head come back.
     Frames(1);
     EXPECT_NE(look->GetState(), gmdCLookAtComponent::kFollowUnlimited);
     EXPECT_NE(look->GetState(), gmdCLookAtComponent::kFollow);
@@ -616,6 +622,74 @@ TEST_F(ActionFrames, ATurretBesideThePlayerAimsWhereTheCameraLooksAndDriftsTowar
     LeaveTestHero(hero);
     world->GetSceneState().shipRiding = shipRiding;
     Frames(1);
+}
+
+// The look-at of a character with actions through the field's frames: the record's request goes
+// to the action parameters, the action player takes it each frame and aims the look-at at the
+// other character's head (without limit when the parameters ask for it), a position next, and
+// lets it go once the record looks no more.
+TEST_F(ActionFrames, TheRecordsLookAtRequestTurnsTheLookAtOfACharacterWithActions) {
+    ASSERT_NE(EnterField(), nullptr);
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    ASSERT_NE(world, nullptr);
+    vesk::CMapObjectManager& objects = world->GetMapObjects();
+    vesk::MapObject* looker = RequestSampleRecord(objects, "look75g2_actor");
+    vesk::MapObject* target = RequestSampleRecord(objects, "look75g2_target");
+    ASSERT_TRUE(looker != nullptr && target != nullptr);
+    const uint32_t handles[2] = {looker->handle, target->handle};
+    looker->position = TVector3(-44.0f, 20.0f, 44.0f);  // away from the sample map's characters
+    target->position = TVector3(-41.0f, 20.0f, 44.0f);
+    looker->buildFlags[0] |= 0x03 | vesk::kBuildALookAt;  // a controlled character with actions
+    looker->buildFlags[3] |= vesk::kBuildDLookAtEnabled;
+    looker->modelFile[0] = '\0';
+    looker->modelId = 102;
+    ASSERT_TRUE(FramesUntilBuilt({looker, target}));
+    CObject* model = vesk::GetModelObject(looker->model);
+    ASSERT_NE(model, nullptr);
+    vesk::CCharaAction* action = vesk::FindCharaAction(model);
+    ASSERT_NE(action, nullptr);
+    // The sample figure comes without a look-at: one is given to it and bound as the builder does.
+    auto* look = dynamic_cast<gmdCLookAtComponent*>(CreateRegisteredObject(model, 0, "gmdCLookAtComponent"_h));
+    ASSERT_NE(look, nullptr);
+    ASSERT_TRUE(look->SetupPresets(1, 0));
+    look->GetPresets()[0].view_limit = 3.0f;  // no side is too far
+    vesk::FindMapObjectComponents(*looker);
+    ASSERT_EQ(looker->components.lookAt, look);
+    ASSERT_NE(looker->components.actParam, nullptr);
+    action->BindModelComponents();
+    Frames(2);
+    EXPECT_EQ(look->GetState(), gmdCLookAtComponent::kIdle);
+
+    looker->lookAt = vesk::MAP_OBJECT_LOOK_AT_REQUEST{};
+    looker->lookAt.mode = 1;
+    looker->lookAt.object = target->handle;
+    looker->lookAt.turn = 1;
+    looker->lookAtEnabled = 1;
+    Frames(10);
+    EXPECT_TRUE(look->GetEnable());
+    EXPECT_EQ(look->GetState(), gmdCLookAtComponent::kFollow);
+    EXPECT_EQ(look->GetTargetHandle() & ~MatrixCacheWord::kFlag, target->headPoint & ~MatrixCacheWord::kFlag);
+    EXPECT_NEAR(look->GetTargetPosition().x, -41.0f, 0.5f);  // the target's head, where it stands
+    looker->components.actParam->m_isLookAtNoLimit = true;
+    Frames(2);
+    EXPECT_EQ(look->GetState(), gmdCLookAtComponent::kFollowUnlimited);
+    looker->components.actParam->m_isLookAtNoLimit = false;
+
+    looker->lookAt.mode = 2;
+    looker->lookAt.position = TVector3(-44.0f, 21.5f, 48.0f);
+    Frames(2);
+    EXPECT_EQ(look->GetState(), gmdCLookAtComponent::kFollow);
+    EXPECT_EQ(look->GetTargetHandle(), 0u);
+    EXPECT_FLOAT_EQ(look->GetTargetPosition().z, 48.0f);
+
+    looker->lookAtEnabled = 0;
+    Frames(2);
+    EXPECT_NE(look->GetState(), gmdCLookAtComponent::kFollow);
+    EXPECT_EQ(look->GetTargetHandle(), 0u);
+    EXPECT_EQ(looker->components.actParam->m_lookAtRequest, 0);
+
+    for (const uint32_t handle : handles) ASSERT_TRUE(objects.DeleteMapObject(handle));
+    Frames(2);
 }
 
 }  // namespace

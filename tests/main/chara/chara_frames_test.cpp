@@ -1560,21 +1560,15 @@ TEST_F(CharaFrames, TheRecordsLookAtRequestAimsAndHoldsTheCharactersLookAtThroug
     vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
     ASSERT_NE(world, nullptr);
     vesk::CMapObjectManager& objects = world->GetMapObjects();
-    const uint32_t handles[2] = {RequestSampleCharacter(objects, "look75g_looker"),
-                                 RequestSampleCharacter(objects, "look75g_target")};
-    vesk::MapObject* looker = objects.FindMapObjectByHandle(handles[0]);
-    vesk::MapObject* target = objects.FindMapObjectByHandle(handles[1]);
-    ASSERT_NE(looker, nullptr);
-    ASSERT_NE(target, nullptr);
+    vesk::MapObject* looker = RequestSampleRecord(objects, "look75g_looker");
+    vesk::MapObject* target = RequestSampleRecord(objects, "look75g_target");
+    ASSERT_TRUE(looker != nullptr && target != nullptr);
+    const uint32_t handles[2] = {looker->handle, target->handle};
     looker->position = TVector3(44.0f, 20.0f, -44.0f);  // away from the sample map's characters
     target->position = TVector3(47.0f, 20.0f, -44.0f);
     looker->buildFlags[0] |= vesk::kBuildALookAt;
     looker->buildFlags[3] |= vesk::kBuildDLookAtEnabled;
-    for (int i = 0; i < 600 && (looker->loadState != vesk::kMapObjectLoadReady ||
-                                target->loadState != vesk::kMapObjectLoadReady); ++i)
-        Frames(1);
-    ASSERT_EQ(looker->loadState, vesk::kMapObjectLoadReady);
-    ASSERT_EQ(target->loadState, vesk::kMapObjectLoadReady);
+    ASSERT_TRUE(FramesUntilBuilt({looker, target}));
     CObject* model = vesk::GetModelObject(looker->model);
     ASSERT_NE(model, nullptr);
     // The sample character comes without a look-at and without actions: the look-at is its own.
@@ -1607,6 +1601,52 @@ TEST_F(CharaFrames, TheRecordsLookAtRequestAimsAndHoldsTheCharactersLookAtThroug
     ASSERT_TRUE(RunUntil([&] { return look->GetCurrentPreset() == 0; }, "the requested preset to come back"));
     EXPECT_NE(look->GetState(), gmdCLookAtComponent::kFollow);
     EXPECT_EQ(look->GetTargetHandle(), 0u);
+
+    for (const uint32_t handle : handles) ASSERT_TRUE(objects.DeleteMapObject(handle));
+    Frames(2);
+}
+
+// A human character whose builder flags ask for water effects takes the water component the
+// start-up data's preset "CCharaWaterEffectComponent_Human" describes: its probes down the body
+// and along the arms, and its jump splashes. One made by its class name alone keeps the defaults.
+TEST_F(CharaFrames, AHumanCharactersWaterComponentTakesTheHumanPresetOfTheStartUpData) {
+    ASSERT_NE(EnterField(), nullptr);
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    ASSERT_NE(world, nullptr);
+    vesk::CMapObjectManager& objects = world->GetMapObjects();
+    vesk::MapObject* human = RequestSampleRecord(objects, "water79g2_human");
+    vesk::MapObject* plain = RequestSampleRecord(objects, "water79g2_plain");
+    ASSERT_TRUE(human != nullptr && plain != nullptr);
+    const uint32_t handles[2] = {human->handle, plain->handle};
+    human->buildFlags[1] |= vesk::kBuildBWaterEffect;
+    plain->buildFlags[1] &= static_cast<uint8_t>(~vesk::kBuildBWaterEffect);
+    ASSERT_TRUE(FramesUntilBuilt({human, plain}));
+
+    const vesk::CCharaWaterEffectComponent* water =
+        vesk::FindCharaWaterEffectComponent(vesk::GetModelObject(human->model));
+    ASSERT_NE(water, nullptr);
+    ASSERT_EQ(water->GetParamsInfoNum(), 3u);
+    const vesk::CCharaWaterEffectComponent::WATER_EFF_INFO* probes = water->GetParams();
+    ASSERT_NE(probes, nullptr);
+    EXPECT_EQ(probes[0].startNull, "head"_h);
+    EXPECT_EQ(probes[0].endNull, "hip"_h);
+    EXPECT_FLOAT_EQ(probes[0].radius, 0.2f);
+    EXPECT_EQ(probes[0].downEffId, "water_splash_in"_h);
+    EXPECT_EQ(probes[0].staticEffId, "water_ripple"_h);
+    EXPECT_EQ(probes[1].endNull, "arm_l"_h);
+    EXPECT_EQ(probes[2].endNull, "arm_r"_h);
+    EXPECT_EQ(probes[2].dynamicEffId, 0u);
+    EXPECT_EQ(water->m_jumpDownEffId, "water_jump_in"_h);
+    EXPECT_EQ(water->m_jumpUpEffId, "water_jump_out"_h);
+
+    CObject* plainModel = vesk::GetModelObject(plain->model);
+    ASSERT_NE(plainModel, nullptr);
+    EXPECT_EQ(vesk::FindCharaWaterEffectComponent(plainModel), nullptr);  // not asked for
+    auto* byClass = dynamic_cast<vesk::CCharaWaterEffectComponent*>(
+        plainModel->FindProperty("CCharaWaterEffectComponent"_h, true));
+    ASSERT_NE(byClass, nullptr);
+    EXPECT_EQ(byClass->GetParamsInfoNum(), 0u);
+    EXPECT_EQ(byClass->m_jumpDownEffId, 0u);
 
     for (const uint32_t handle : handles) ASSERT_TRUE(objects.DeleteMapObject(handle));
     Frames(2);
