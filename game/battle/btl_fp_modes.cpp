@@ -102,7 +102,11 @@ void ChangeFpModeOverRows(CBattleManager& manager, BtlCharaWork& chara, const Fp
 
 void RefreshBtlFpMode(CBattleManager& manager, BtlCharaWork& chara) {
     chara.stateBits = 0;
-    ChangeFpMode(manager, chara, chara.fpMode);
+    // The mode the character's actions hold (a motion may have switched it) is the one applied;
+    // without action parameters the slot's current mode.
+    const MapObject* object = GetBtlCharaMapObject(chara);
+    const CCharaActParam* param = object != nullptr ? FindMapObjectActParam(*object) : nullptr;
+    ChangeFpMode(manager, chara, param != nullptr ? param->m_fpMode : chara.fpMode);
 }
 
 }  // namespace vesk

@@ -8,6 +8,7 @@
 
 #include <memory>
 
+#include "game/battle/battle_chara_data.h"
 #include "game/battle/battle_manager.h"
 #include "game/battle/enemy_generate.h"
 #include "game/battle/enemy_groups.h"
@@ -27,9 +28,13 @@ protected:
         manager = std::make_unique<EnemyGenerateManager>();
         m_previous = SetEnemyGenerateManager(manager.get());
         manager->generationEnabled = 1;
+        // A battle enemy stands for a parameter record and gets its battle data slot.
+        m_previousTable = SetBtlCharaDataTable(&m_dataTable);
+        root.SetCharaParams({{kParam, 0, nullptr}});
     }
     void TearDown() override {
         manager->Reset();
+        SetBtlCharaDataTable(m_previousTable);
         SetEnemyGenerateManager(m_previous);
         if (battle != nullptr) SetBattleManager(m_previousBattle);
         manager.reset();
@@ -50,6 +55,7 @@ protected:
         GENERATE_CHARA_INFO* slot = manager->AddGenerateChara(id, groupId);
         EXPECT_NE(slot, nullptr);
         slot->state = state;
+        slot->charaParamId = kParam;
         return *slot;
     }
     void Frames(uint32_t count) {
@@ -66,6 +72,9 @@ protected:
         return *battle;
     }
 
+    static constexpr uint32_t kParam = 0x7710;
+    CBtlCharaDataTable m_dataTable;
+    CBtlCharaDataTable* m_previousTable = nullptr;
     std::unique_ptr<EnemyGenerateManager> manager;
     std::unique_ptr<CBattleManager> battle;
 
