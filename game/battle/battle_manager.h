@@ -669,7 +669,7 @@ public:
     // The enemy of a parameter: 0 without its parameter record, a free record or a battle data
     // slot (the record is given back then). Its battle data at the level (its side and steal
     // tables from the drop record, its miasma phases bound), its parts, its FP mode set (the
-    // "CharaFpMode" set of its parameter id).
+    // "CharaFpMode" set of its parameter id) and no MP.
     uint32_t AddEnemyChara(const BTL_ENEMY_CHARA_REQUEST& request);
     // A pick-up dropped where a battle character's field object stands (owned by that object,
     // living "niceBallLifeTime" seconds): kind 7 (pink soul) or 5 (nice ball) only. False for

@@ -244,6 +244,7 @@ uint32_t CBattleManager::AddEnemyChara(const BTL_ENEMY_CHARA_REQUEST& request) {
     }
     AddCharaParts(*this, *chara, request.level != 0 ? request.level : 1);
     SetupFpModes(*chara, request.paramId);
+    GetBtlCharaDataTable()->SetMp(dataId, 0.0f);
     if (request.resetControlledTime != 0) m_controlledTimeReset = 1;
     return handle;
 }

@@ -95,6 +95,7 @@ TEST_F(BtlEnemyAddTest, AnEnemyOfItsParameterGetsItsDataPartsAndModes) {
     const BtlCharaData* data = table.GetBtlCharaData(enemy->dataHandle);
     ASSERT_NE(data, nullptr);
     EXPECT_EQ(data->level, 50);
+    EXPECT_EQ(data->curMp, 0.0f);  // an enemy starts without MP
     EXPECT_EQ(enemy->fpFirstRow, 4);
     EXPECT_EQ(enemy->fpModeCount, 3);
 
