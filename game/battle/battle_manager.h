@@ -438,6 +438,16 @@ struct BTL_TEMP_CHARA_REQUEST {
     float yaw = 0.0f;
 };
 
+// An enemy the generator brings into the battle: its field object, level, parameter id, the
+// generated slot it stands for, and whether the controlled character's battle time starts again.
+struct BTL_ENEMY_CHARA_REQUEST {
+    uint32_t objectHandle = 0;
+    uint8_t level = 1;
+    uint32_t paramId = 0;
+    uint32_t generateId = 0;
+    uint8_t resetControlledTime = 0;
+};
+
 // A party member's battle character: its field object, character, battle data, whether the
 // player controls it and whether its member has role 1.
 struct BTL_PARTY_CHARA_REQUEST {
@@ -656,6 +666,11 @@ public:
     // The first free record becomes an enemy (side 0x40, the enemy count raised) standing for the
     // generated slot with that field object; 0 when every record is in use.
     uint32_t AddEnemyChara(uint32_t objectHandle, uint32_t generateId);
+    // The enemy of a parameter: 0 without its parameter record, a free record or a battle data
+    // slot (the record is given back then). Its battle data at the level (its side and steal
+    // tables from the drop record, its miasma phases bound), its parts, its FP mode set (the
+    // "CharaFpMode" set of its parameter id) and no MP.
+    uint32_t AddEnemyChara(const BTL_ENEMY_CHARA_REQUEST& request);
     // A pick-up dropped where a battle character's field object stands (owned by that object,
     // living "niceBallLifeTime" seconds): kind 7 (pink soul) or 5 (nice ball) only. False for
     // another kind, a stale handle, a character without a field object, no drop-item manager or

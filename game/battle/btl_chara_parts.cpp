@@ -11,6 +11,9 @@
 #include "game/battle/btl_chara_slots.h"
 #include "game/battle/cmd_obj_contact.h"
 #include "game/collision/col_info.h"
+#include "game/data/chara_parts_param.h"
+#include "game/data/loaded_table.h"
+#include "game/save/access/chara_status_queries.h"
 #include "game/world/map_object.h"
 
 namespace vesk {
@@ -79,6 +82,56 @@ void CBtlCharaPartList::Remove(CBattleCharaPartData* part) {
     ResetPartData(m_parts[i]);
     m_serial[i] = 0;
     --m_count;
+}
+
+namespace btl_chara_parts_detail {
+
+// A part condition that runs one check function of the parts table (no function: it holds).
+bool RunPartsCheckFunc(BtlCharaWork& chara, const void* params, int32_t) {
+    const auto* function = static_cast<const PartsCheckFunc*>(params);
+    return function == nullptr || function->check == nullptr || function->check(&chara, function);
+}
+
+// The first four functions of a run that lie in their list, as a condition list.
+void FillPartConditions(BTL_PART_CONDITION_LIST& out, const TRecordList<PartsCheckFunc>& list, int32_t first,
+                        int32_t count) {
+    out = BTL_PART_CONDITION_LIST{};
+    for (uint32_t n = 0; out.count < BTL_PART_CONDITION_LIST::kCapacity; ++n) {
+        const PartsCheckFunc* function = GDSCharaPartsParam::RunAt(list, first, count, n);
+        if (function == nullptr) break;
+        out.entries[out.count++] = BTL_PART_CONDITION{&RunPartsCheckFunc, function, 0};
+    }
+}
+
+}  // namespace btl_chara_parts_detail
+
+bool AddCharaParts(CBattleManager& manager, BtlCharaWork& chara, uint8_t level) {
+    using namespace btl_chara_parts_detail;
+    const GDSCharaPartsParam* table = LoadedGameTable<GDSCharaPartsParam>(GameDataSlot::CharaPartsParam);
+    const uint32_t paramId = chara.charaId;
+    const PartsParamInfo* info = table != nullptr && paramId != 0 ? table->FindPartsParam(paramId) : nullptr;
+    if (info == nullptr || chara.inUse == 0) return false;
+    bool added = false;
+    for (uint32_t n = 0;; ++n) {
+        const PartsParamData* data = GDSCharaPartsParam::RunAt(table->m_data, info->first, info->count, n);
+        if (data == nullptr) break;
+        CBattleCharaPartData* part = manager.m_partDataList.Add(chara.inUse);
+        if (part == nullptr) break;  // the list is full
+        part->partId = data->partId;
+        part->partFlags = data->flags;
+        int32_t rows[8];
+        std::copy(data->values2to5, data->values2to5 + 4, rows);
+        std::copy(data->values7to10, data->values7to10 + 4, rows + 4);
+        int32_t values[4];
+        InterpolateByLevel4(values, level, rows);
+        part->hp = part->maxHp = std::max(values[0], 0);
+        FillPartConditions(part->conditionLists[kBtlPartBreakConditions], table->m_funcs, data->firstFunc,
+                           data->funcCount);
+        FillPartConditions(part->conditionLists[kBtlPartMeshConditions], table->m_miasmaFuncs,
+                           data->firstMiasmaFunc, data->miasmaFuncCount);
+        added = true;
+    }
+    return added;
 }
 
 void RegisterBtlCharaPartCollision(CBattleManager& manager, BtlCharaWork& chara, const MapObject& object) {

@@ -122,6 +122,13 @@ private:
     uint32_t m_count = 0;
 };
 
+// The character's parts from its parameter's part set (the "CharaPartsParam" parts info of its
+// parameter id), one per data record of the run in order, each at the end of the part list: its
+// part id, its flag word as the part flags, its HP (the first of the record's four values at the
+// level, between its level-1 and level-99 values) and its break and mesh conditions (the record's
+// plain and miasma check functions, at most four each). True when a part was added; parts that
+// do not fit the list are left out.
+bool AddCharaParts(CBattleManager& manager, BtlCharaWork& chara, uint8_t level);
 // Registers the collision of every part of the character (set = the part id in its model's
 // collection); a part without such a set stays without collision. Target-only parts are skipped.
 void RegisterBtlCharaPartCollision(CBattleManager& manager, BtlCharaWork& chara, const MapObject& object);

@@ -10,6 +10,7 @@
 #include "game/battle/btl_ai_records.h"
 #include "game/battle/btl_chara_parts.h"
 #include "game/battle/btl_cmd_queries.h"
+#include "game/battle/btl_fp_modes.h"
 #include "game/battle/cmd_obj_contact.h"
 #include "game/battle/enemy_components.h"
 #include "game/chara/chara_collision.h"
@@ -228,6 +229,24 @@ uint32_t SetupEnemyBattleData(CBattleManager& manager, uint32_t handle, uint32_t
         record->battleHandle = handle;
     }
     return id;
+}
+
+uint32_t CBattleManager::AddEnemyChara(const BTL_ENEMY_CHARA_REQUEST& request) {
+    if (request.paramId == 0 || GetCharaParam(request.paramId) == nullptr) return 0;
+    const uint32_t handle = AddEnemyChara(request.objectHandle, request.generateId);
+    BtlCharaWork* chara = GetChara(handle);
+    if (chara == nullptr) return 0;
+    chara->charaId = request.paramId;
+    const uint32_t dataId = SetupEnemyBattleData(*this, handle, request.paramId, request.level);
+    if (dataId == 0) {
+        DeleteChara(handle);
+        return 0;
+    }
+    AddCharaParts(*this, *chara, request.level != 0 ? request.level : 1);
+    SetupFpModes(*chara, request.paramId);
+    GetBtlCharaDataTable()->SetMp(dataId, 0.0f);
+    if (request.resetControlledTime != 0) m_controlledTimeReset = 1;
+    return handle;
 }
 
 void ReleaseBtlCharaBattleData(CBattleManager& manager, BtlCharaWork& chara) {

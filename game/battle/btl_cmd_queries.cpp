@@ -23,6 +23,7 @@
 #include "game/battle/btl_damage.h"
 #include "game/battle/btl_hit_param.h"
 #include "game/battle/btl_passives.h"
+#include "game/save/access/chara_skills.h"
 #include "game/save/access/money_queries.h"
 #include "game/save/flag_queries.h"
 #include "game/data/battle_cmd.h"
@@ -428,6 +429,11 @@ uint32_t ResolveSkillCmdByLevel(const BtlCharaWork& chara, uint32_t cmdId, uint3
                                 uint8_t* level) {
     if (cmdId == 0) return 0;
     const GDSBattleCmd* table = QueryCmdTable();
+    // A learnt content skill of the command replaces it outright, when its command exists.
+    if (const DodivLearnCfgRecord* skill = table != nullptr ? GetContentSkillOfCmd(chara.charaHandle, cmdId, true) : nullptr) {
+        const uint32_t replacement = GetContentSkillReplacementCmd(*skill);
+        if (replacement != 0 && table->FindBattleCmdRecord(replacement) != nullptr) return replacement;
+    }
     const BtlCmdLevelRecord* list = table != nullptr ? table->FindCmdLevelList(cmdId) : nullptr;
     const BtlCharaData* data = QueryCharaData(chara);
     if (list == nullptr || data == nullptr) return cmdId;

@@ -78,7 +78,9 @@ inline MapObject* GetBtlCharaMapObject(const BtlCharaWork* chara) {
 // false without a character or its field object.
 bool IsBtlCharaModel(const BtlCharaWork* chara, uint32_t modelHash);
 
-// The highest skill variant of the command (its level list) the character qualifies for: from
+// A command the character's learnt content skill of it replaces (a building technique linked to
+// the command, its replacement present in "BattleCmd") is returned as it is, the outs untouched.
+// Otherwise the highest skill variant of the command (its level list) the character qualifies for: from
 // the last variant down, the first one it has unlocked whose every requirement {category,
 // points} its points meet (its points of the category, plus the bonus points while the battle
 // tuning "isExecCmdNotLoop" is set, less its passives' six-way total of the category; a

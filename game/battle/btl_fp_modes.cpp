@@ -7,6 +7,7 @@
 
 #include "engine/foundation/hash.h"
 #include "game/battle/battle_manager.h"
+#include "game/battle/enemy_generate_manager.h"
 #include "game/battle/hit_cmd_objs.h"
 #include "game/chara/chara_act_param.h"
 #include "game/data/chara_face_tables.h"
@@ -25,6 +26,13 @@ void FpModeRowBits(BtlCharaWork& chara, const FpModeData& row) {
     if (row.value2) chara.stateBits |= kBtlStateBitA;
     if (row.value4) chara.stateBits |= kBtlStateBitB;
     if (row.value5) chara.stateBits |= kBtlStateBitC;
+}
+
+// A mode row's enemy group (0 names none) is brought into play: every slot of it not out on the
+// field is made ready, with the field option the mode change asks for.
+void RequestFpModeGroup(const FpModeData& row, uint8_t fieldOption) {
+    EnemyGenerateManager* enemies = row.value6 != 0 ? GetEnemyGenerateManager() : nullptr;
+    if (enemies != nullptr) enemies->ResetGroupCharasReady(static_cast<uint32_t>(row.value6), false, fieldOption);
 }
 
 }  // namespace btl_fp_modes_detail
@@ -80,18 +88,25 @@ void ChangeFpModeOverRows(CBattleManager& manager, BtlCharaWork& chara, const Fp
         }
         if (row == nullptr) return;  // not a mode of this character: the current one stays
         FpModeRowBits(chara, *row);
+        // Entering the mode (not the upkeep's re-application) brings in its enemy group.
+        if (modeHash != chara.fpMode) RequestFpModeGroup(*row, 1);
         // The mode's always-on effect (bit 0 names none), raised again with every upkeep.
         if (row->value7 != 0 && object != nullptr && object->HasModel())
             SetAlwaysEffBit(GetModelObject(object->model), row->value7);
     } else if (rowCount > 0) {
         FpModeRowBits(chara, rows[0]);
+        if (chara.fpMode != 0) RequestFpModeGroup(rows[0], 0);
     }
     chara.fpMode = modeHash;
 }
 
 void RefreshBtlFpMode(CBattleManager& manager, BtlCharaWork& chara) {
     chara.stateBits = 0;
-    ChangeFpMode(manager, chara, chara.fpMode);
+    // The mode the character's actions hold (a motion may have switched it) is the one applied;
+    // without action parameters the slot's current mode.
+    const MapObject* object = GetBtlCharaMapObject(chara);
+    const CCharaActParam* param = object != nullptr ? FindMapObjectActParam(*object) : nullptr;
+    ChangeFpMode(manager, chara, param != nullptr ? param->m_fpMode : chara.fpMode);
 }
 
 }  // namespace vesk

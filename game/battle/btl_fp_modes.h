@@ -25,7 +25,8 @@ void ChangeFpMode(CBattleManager& manager, BtlCharaWork& chara, uint32_t modeHas
 // The same over given rows (the slot's set, `rowCount` of them from its first row).
 void ChangeFpModeOverRows(CBattleManager& manager, BtlCharaWork& chara, const FpModeData* rows, uint32_t rowCount,
                           uint32_t modeHash);
-// The upkeep's step: the state bits cleared, then the current mode applied again.
+// The upkeep's step: the state bits cleared, then the mode of the character's action parameters
+// (the slot's current mode without them) applied, so a mode a motion switched to takes effect.
 void RefreshBtlFpMode(CBattleManager& manager, BtlCharaWork& chara);
 
 // State bits of a slot.

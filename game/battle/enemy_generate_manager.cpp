@@ -855,7 +855,8 @@ uint32_t EnemyGenerateManager::SpawnChara(uint32_t slotId) {
     // manager runs. A slot whose battle character still lives keeps it as it is.
     CBattleManager* battle = GetBattleManager();
     if (battle != nullptr && !symbol && enemy_data::LiveBattleChara(*slot) == nullptr) {
-        const uint32_t chara = battle->AddEnemyChara(handle, slotId);
+        const BTL_ENEMY_CHARA_REQUEST request{handle, slot->level, slot->charaParamId, slotId};
+        const uint32_t chara = battle->AddEnemyChara(request);
         if (chara == 0) {
             objects->DeleteMapObject(handle);
             return 0;
@@ -869,7 +870,6 @@ uint32_t EnemyGenerateManager::SpawnChara(uint32_t slotId) {
         work->active = slot->active != 0 || slot->spawnEngaged != 0 || formationEngaged ? 1 : 0;
         slot->spawnEngaged = 0;
         slot->battleChara = chara;
-        SetupEnemyBattleData(*battle, chara, slot->charaParamId, slot->level);  // its stats and HP
         SetupBtlCharaCollision(*battle, chara);  // its body joins the battle collision list
         enemy_data::CopyGenerateOptions(*slot, group, *work);
     }

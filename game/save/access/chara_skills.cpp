@@ -248,6 +248,14 @@ const DodivLearnCfgRecord* FindBuildingDodivOfChara(CharaHandle handle, const ui
     return nullptr;
 }
 
+const DodivLearnCfgRecord* GetContentSkillOfCmd(CharaHandle handle, const uint32_t& cmdId, bool learntOnly) {
+    return cmdId != 0 ? FindBuildingDodivOfChara(handle, cmdId, learntOnly) : nullptr;
+}
+
+uint32_t GetContentSkillReplacementCmd(const DodivLearnCfgRecord& skill) {
+    return static_cast<uint32_t>(skill.values4[2]);
+}
+
 uint32_t ListLearntCharaSkills(CharaHandle handle, uint32_t* out, uint32_t capacity) {
     using namespace chara_skills_detail;
     SkillRun run;

@@ -62,5 +62,11 @@ uint32_t GetCharaDodivStyle(CharaHandle handle);
 // "bld_034") that the character has and whose linked id is `id`: with `learntOnly` only when
 // learnt in its own style; null when none.
 const DodivLearnCfgRecord* FindBuildingDodivOfChara(CharaHandle handle, const uint32_t& id, bool learntOnly);
+// The character's content skill of a battle command: its building technique linked to the command
+// (as FindBuildingDodivOfChara), with `learntOnly` only when learnt in its own style.
+const DodivLearnCfgRecord* GetContentSkillOfCmd(CharaHandle handle, const uint32_t& cmdId, bool learntOnly);
+// The command a content skill puts in place of the command it is linked to (the technique
+// record's sixth value; 0 names none).
+uint32_t GetContentSkillReplacementCmd(const DodivLearnCfgRecord& skill);
 
 }  // namespace vesk

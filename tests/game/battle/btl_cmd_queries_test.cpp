@@ -27,6 +27,10 @@
 #include "game/battle/btl_hit_param.h"
 #include "game/data/battle_cmd.h"
 #include "game/save/inventory_status.h"
+#include "game/save/access/chara_skills.h"
+#include "game/save/access/chara_status_queries.h"
+#include "game/save/flag_queries.h"
+#include "game/data/chara_skill_learn.h"
 #include "game/save/access/item_queries.h"
 #include "game/data/item_config.h"
 #include "game/data/battle_ai_table.h"
@@ -365,6 +369,61 @@ TEST_F(BtlCmdQueriesTest, ASkillResolvesToTheHighestVariantItsPointsMeet) {
     ASSERT_NE(direct, 0u);
     EXPECT_EQ(manager->m_cmdList.FindBtlCmdInfo(direct)->hitParam.skillVariantValue, 7);  // the slot's level 1
     cmds.m_cmdLevels.Reset();
+}
+
+// A building technique linked to the command that the character has learnt in its own style
+// replaces the command outright (before any level list), when the replacement is in the table.
+TEST_F(BtlCmdQueriesTest, ALearntContentSkillOfTheCommandReplacesIt) {
+    constexpr uint32_t kParam = 0x4401;
+    root.SetCharaParams({{kParam, 1, nullptr}});
+    root.SetFlags(GameDataSlot::FlagConfig, kFlagListInt, {{"bld_bits", 0}});
+    std::vector<BtlCmdRecord> commands = {Command(50), Command(51), Command(77)};
+    Load(commands);
+    std::vector<BtlCmdLevelRecord> levels(1);
+    levels[0].cmdId = 50;
+    levels[0].variantCount = 1;
+    levels[0].variants[0] = {51, 0, 1, 7, 0, {}};
+    Cmds().m_cmdLevels.Init(levels.data(), 1);
+    // "bld_012" is linked to command 50 and puts 77 in its place; "bld_022" links 60 to 66 (absent).
+    std::vector<DodivLearnCfgRecord> cfgs(2);
+    const uint32_t ids[2] = {"bld_012"_h, "bld_022"_h};
+    const int32_t linked[2] = {50, 60}, replacement[2] = {77, 66};
+    std::vector<DodivLearnIndexEntry> learnIndex;
+    for (uint16_t i = 0; i < 2; ++i) {
+        cfgs[i].id = static_cast<int32_t>(ids[i]);
+        cfgs[i].flagId = static_cast<int32_t>("bld_bits"_h);
+        cfgs[i].value3 = i;
+        cfgs[i].values4[1] = linked[i];
+        cfgs[i].values4[2] = replacement[i];
+        cfgs[i].position = i;
+        learnIndex.push_back({(uint64_t{kParam} << 32) | ids[i], i});
+    }
+    std::vector<DodivLearnInfoRecord> groups{{static_cast<int32_t>(kParam), "dodiv_00_classic"_h, 0, 0, 2}};
+    GDSCharaSkillLearn& learn = *root.Root().GetTable<GDSCharaSkillLearn>(GameDataSlot::CharaSkillLearn);
+    learn.m_lists.dodivCfgs.Init(cfgs.data(), 2);
+    learn.m_lists.dodivInfos.Init(groups.data(), 1);
+    learn.m_learnIndex.Init(learnIndex.data(), 2);
+    learn.m_learnIndex.SortOnce();
+    learn.MarkLoaded(nullptr, 0);
+    BtlCharaWork& chara = *manager->GetChara(owner);
+    chara.charaHandle = CreateCharaStatus(0, kParam, 1);
+    SetCharaDodivStyle(chara.charaHandle, "dodiv_00_classic"_h);
+    const uint32_t bits = "bld_bits"_h;
+
+    uint8_t level = 99;
+    EXPECT_EQ(ResolveSkillCmdByLevel(chara, 50, nullptr, &level), 51u);  // not learnt: the level list
+    EXPECT_EQ(level, 1);
+    SetGlobalIntFlag(&bits, 0x3);
+    level = 99;
+    EXPECT_EQ(ResolveSkillCmdByLevel(chara, 50, nullptr, &level), 77u);
+    EXPECT_EQ(level, 99);  // the outs are the level list's only
+    EXPECT_EQ(ResolveSkillCmdByLevel(chara, 60, nullptr, nullptr), 60u);  // its replacement is not a command
+    SetCharaDodivStyle(chara.charaHandle, "dodiv_01_maid"_h);
+    EXPECT_EQ(ResolveSkillCmdByLevel(chara, 50, nullptr, nullptr), 51u);  // learnt in another style
+    SetGlobalIntFlag(&bits, 0);
+    Cmds().m_cmdLevels.Reset();
+    learn.m_lists.ForEachList([](auto& list) { list.Clear(); });
+    learn.m_learnIndex.Clear();
 }
 
 // The basic command words by selector: D, F and E go with AI tuning bytes 11, 14 and 13 (0 takes

@@ -7,6 +7,7 @@
 
 #include "engine/foundation/hash.h"
 #include "game/battle/battle_manager.h"
+#include "game/battle/enemy_generate_manager.h"
 #include "game/data/chara_face_tables.h"
 
 namespace vesk {
@@ -69,6 +70,46 @@ TEST(BtlFpModes, TheRefreshClearsTheBitsAndWithoutALoadedTableKeepsTheMode) {
     EXPECT_EQ(chara.fpMode, "FLY_MODE"_h);
     SetupFpModes(chara, "no_such_set"_h);  // no table: the slot keeps its set
     EXPECT_EQ(chara.fpModeCount, 2);
+}
+
+// Entering a mode whose row names an enemy group makes the group's slots that are not out ready
+// with field option 1; the upkeep's re-application asks nothing again; going back to the default
+// from a mode asks for the default row's group with field option 0.
+TEST(BtlFpModes, EnteringAModeBringsInItsEnemyGroupOnce) {
+    EnemyGenerateManager generator;
+    EnemyGenerateManager* previous = SetEnemyGenerateManager(&generator);
+    generator.AddGenerateGroup(7, kGenerateGroupField);
+    generator.AddGenerateGroup(8, kGenerateGroupField);
+    generator.AddGenerateChara(70, 7);
+    generator.AddGenerateChara(71, 7)->state = kGenerateSpawned;
+    generator.AddGenerateChara(80, 8);
+    CBattleManager manager;
+    FpModeData rows[] = {ModeRow("GROUND_MODE"_h, false, false, false), ModeRow("FLY_MODE"_h, false, false, false),
+                         ModeRow("SPARK"_h, false, false, false)};
+    rows[0].value6 = 8;
+    rows[1].value6 = 7;
+    BtlCharaWork chara;
+    chara.fpModeCount = 3;
+
+    ChangeFpModeOverRows(manager, chara, rows, 3, "FLY_MODE"_h);
+    EXPECT_EQ(generator.FindChara(70)->state, kGenerateReady);
+    EXPECT_EQ(generator.FindChara(70)->fieldOption, 1);
+    EXPECT_EQ(generator.FindChara(71)->state, kGenerateSpawned);  // out already
+    EXPECT_EQ(generator.FindChara(80)->state, kGenerateIdle);
+    generator.FindChara(70)->state = kGenerateIdle;
+    ChangeFpModeOverRows(manager, chara, rows, 3, "FLY_MODE"_h);  // the upkeep's same mode: no new request
+    EXPECT_EQ(generator.FindChara(70)->state, kGenerateIdle);
+    ChangeFpModeOverRows(manager, chara, rows, 3, "SPARK"_h);  // a row without a group
+    EXPECT_EQ(generator.FindChara(70)->state, kGenerateIdle);
+
+    ChangeFpModeOverRows(manager, chara, rows, 3, 0);
+    EXPECT_EQ(generator.FindChara(80)->state, kGenerateReady);
+    EXPECT_EQ(generator.FindChara(80)->fieldOption, 0);
+    generator.FindChara(80)->state = kGenerateIdle;
+    ChangeFpModeOverRows(manager, chara, rows, 3, 0);  // no mode was current
+    EXPECT_EQ(generator.FindChara(80)->state, kGenerateIdle);
+    generator.Reset();
+    SetEnemyGenerateManager(previous);
 }
 
 }  // namespace

@@ -67,6 +67,8 @@ protected:
         previousTable = GetBtlCharaDataTable();
         table = std::make_unique<CBtlCharaDataTable>();
         SetBtlCharaDataTable(table.get());
+        // The spawner's parameter and those its spawns may take.
+        root.SetCharaParams({{300, 400, nullptr}, {501, 601, nullptr}, {502, 602, nullptr}, {503, 603, nullptr}});
         previousSource = SetBtlSpawnTableSource({&TestSpawnEntry, &TestSpawnList, &TestSpawnChara});
         g_entry = BTL_SPAWN_ENTRY{};
         g_entry.id = 90;

@@ -7,6 +7,7 @@
 #include <memory>
 #include <vector>
 
+#include "game/battle/battle_chara_data.h"
 #include "game/battle/battle_manager.h"
 #include "game/battle/enemy_defeats.h"
 #include "game/data/trigger_config.h"
@@ -29,9 +30,13 @@ protected:
         m_previousBattle = SetBattleManager(battle.get());
         ASSERT_TRUE(battle->GetTimers().Create(7, kTimerCapacity));
         battle->GetTimers().SetUpdateEnabled(true);
+        // A battle enemy stands for a parameter record and gets its battle data slot.
+        m_previousTable = SetBtlCharaDataTable(&m_dataTable);
+        root.SetCharaParams({{kParam, 0, nullptr}});
     }
     void TearDown() override {
         manager->Reset();
+        SetBtlCharaDataTable(m_previousTable);
         SetEnemyGenerateManager(m_previous);
         SetBattleManager(m_previousBattle);
         battle.reset();
@@ -68,10 +73,13 @@ protected:
         return *manager->MarkCharaSpawned(id, AddObject("enemy", varo::TVector3(0.0f, 0.0f, 0.0f)));
     }
 
+    static constexpr uint32_t kParam = 0x7710;
     std::unique_ptr<EnemyGenerateManager> manager;
     std::unique_ptr<CBattleManager> battle;
 
 private:
+    CBtlCharaDataTable m_dataTable;
+    CBtlCharaDataTable* m_previousTable = nullptr;
     EnemyGenerateManager* m_previous = nullptr;
     CBattleManager* m_previousBattle = nullptr;
 };
@@ -158,6 +166,7 @@ TEST_F(EnemyDefeatsTest, TheBattlesEndHandsItsEnemiesBack) {
     GENERATE_GROUP_INFO& fought = Group(1, kGenerateGroupField);
     Group(2, kGenerateGroupSymbol);
     GENERATE_CHARA_INFO* a = manager->AddGenerateChara(10, 1);
+    a->charaParamId = kParam;
     a->state = kGenerateReady;
     manager->Update(0.1f);
     ASSERT_EQ(a->state, kGenerateSpawned);
@@ -188,6 +197,7 @@ TEST_F(EnemyDefeatsTest, ASuicideIsAHitOfTheEnemyOnItself) {
     Group(1, kGenerateGroupField);
     Group(2, kGenerateGroupSymbol);
     GENERATE_CHARA_INFO* a = manager->AddGenerateChara(10, 1);
+    a->charaParamId = kParam;
     a->state = kGenerateReady;
     manager->Update(0.1f);
     BtlCharaWork* chara = battle->GetChara(a->battleChara);

@@ -29,9 +29,13 @@ protected:
         manager = std::make_unique<EnemyGenerateManager>();
         m_previous = SetEnemyGenerateManager(manager.get());
         manager->generationEnabled = 1;
+        // A battle enemy stands for a parameter record and gets its battle data slot.
+        m_previousTable = SetBtlCharaDataTable(&m_dataTable);
+        root.SetCharaParams({{kParam, 0, nullptr}});
     }
     void TearDown() override {
         manager->Reset();
+        SetBtlCharaDataTable(m_previousTable);
         SetEnemyGenerateManager(m_previous);
         if (battle != nullptr) SetBattleManager(m_previousBattle);
         manager.reset();
@@ -52,6 +56,7 @@ protected:
         GENERATE_CHARA_INFO* slot = manager->AddGenerateChara(id, groupId);
         EXPECT_NE(slot, nullptr);
         slot->state = state;
+        slot->charaParamId = kParam;
         return *slot;
     }
     void Frames(uint32_t count) {
@@ -68,6 +73,9 @@ protected:
         return *battle;
     }
 
+    static constexpr uint32_t kParam = 0x7710;
+    CBtlCharaDataTable m_dataTable;
+    CBtlCharaDataTable* m_previousTable = nullptr;
     std::unique_ptr<EnemyGenerateManager> manager;
     std::unique_ptr<CBattleManager> battle;
 

@@ -37,6 +37,9 @@ protected:
         ASSERT_TRUE(battle->Init());
         ASSERT_NE(battle->AddEnemyChara(0, 0), 0u);  // the first record, as a battle's leader holds it
         previousBattle = SetBattleManager(battle.get());
+        // A battle enemy stands for a parameter record and gets its battle data slot.
+        previousTable = SetBtlCharaDataTable(&dataTable);
+        root.SetCharaParams({{kSpawnParam, 700, nullptr}});
         // Character bases {id, movement kind, collision class}.
         for (const auto& [id, movement, collision] : std::vector<std::tuple<uint32_t, uint8_t, uint8_t>>{
                  {700, 0, 0}, {701, 1, 3}, {702, 3, 0}, {703, 4, 0}}) {
@@ -58,12 +61,14 @@ protected:
         root.Root().GetTable<GDSCharaBase>(GameDataSlot::CharaBase)->ClearLists();
         SetBattleManager(previousBattle);
         SetEnemyGenerateManager(previousGenerator);
+        SetBtlCharaDataTable(previousTable);
         FieldWorldFixture::TearDown();
     }
     // Spawns a new slot of the group with the model; its field object.
     const MapObject* Spawn(uint32_t slotId, uint32_t groupId, uint32_t model, uint8_t extra = 0, uint8_t spawnByte = 0) {
         GENERATE_CHARA_INFO* slot = generator.AddGenerateChara(slotId, groupId);
         slot->charaBaseId = model;
+        slot->charaParamId = kSpawnParam;
         slot->extra = extra;
         slot->spawnBytes[0] = spawnByte;
         slot->position[0] = 4.0f;
@@ -72,7 +77,10 @@ protected:
         return world->GetMapObjects().FindMapObjectByHandle(generator.SpawnChara(slotId));
     }
 
+    static constexpr uint32_t kSpawnParam = 0x7700;
     EnemyGenerateManager generator;
+    CBtlCharaDataTable dataTable;
+    CBtlCharaDataTable* previousTable = nullptr;
     std::unique_ptr<CBattleManager> battle = std::make_unique<CBattleManager>();
     std::vector<CHARA_BASE_INFO> bases;
     EnemyGenerateManager* previousGenerator = nullptr;
@@ -145,10 +153,10 @@ TEST_F(EnemySpawnTest, AnEnemyInRecordZeroTakesTheMirroredOptions) {
 // A random dungeon's new danger level adds its value to every spawned enemy's level, kept within
 // 1 to 255.
 TEST_F(EnemySpawnTest, TheDangerLevelRaisesTheSpawnedEnemies) {
-    CBtlCharaDataTable table;
-    CBtlCharaDataTable* previousTable = SetBtlCharaDataTable(&table);
+    CBtlCharaDataTable& table = dataTable;
     GENERATE_CHARA_INFO* slot = generator.AddGenerateChara(60, 1);
     slot->charaBaseId = 700;
+    slot->charaParamId = kSpawnParam;
     slot->level = 5;
     ASSERT_NE(generator.SpawnChara(60), 0u);
     const BtlCharaData* data = table.GetBtlCharaData(battle->GetChara(slot->battleChara)->dataHandle);
@@ -160,7 +168,6 @@ TEST_F(EnemySpawnTest, TheDangerLevelRaisesTheSpawnedEnemies) {
     EXPECT_EQ(data->level, 8);
     dungeon->ApplyLevel(-20);
     EXPECT_EQ(slot->level, 1);
-    SetBtlCharaDataTable(previousTable);
 }
 
 // A group placed in formation for a battle has its enemies' models asked for: a fresh field
@@ -174,6 +181,7 @@ TEST_F(EnemySpawnTest, AFormationsEnemiesAreRegisteredForTheirModels) {
     GENERATE_CHARA_INFO* slot = generator.AddGenerateChara(70, 3);
     slot->state = kGenerateReady;
     slot->encountId = 1;
+    slot->charaParamId = kSpawnParam;
     slot->charaBaseId = 700;  // movement kind 0: counted as kind 2
     EncountSlotRecord places[1] = {{71, 2}};
     EncountPlacementRecord formation{};

@@ -955,6 +955,7 @@ TEST_F(BattleFrames, ASwingTouchingTwoPartsStrikesThePartOfHigherPriority) {
     ASSERT_NE(group, nullptr);
     vesk::GENERATE_CHARA_INFO* slot = generator->AddGenerateChara("frames_part_foe"_h, group->id);
     ASSERT_NE(slot, nullptr);
+    slot->charaParamId = "para_test_hero"_h;
     slot->position[0] = 40.0f;
     const uint32_t object = generator->SpawnChara("frames_part_foe"_h);
     ASSERT_NE(object, 0u);

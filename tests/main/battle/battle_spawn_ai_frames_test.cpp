@@ -50,6 +50,8 @@
 #include "game/battle/btl_services.h"
 #include "game/battle/btl_services_miasma.h"
 #include "game/data/chara_parts_param.h"
+#include "game/chara/chara_act_param.h"
+#include "game/data/chara_face_tables.h"
 #include "game/battle/btl_spawn_on_hit.h"
 #include "game/battle/btl_status_effects.h"
 #include "game/battle/btl_steal.h"
@@ -269,6 +271,7 @@ TEST_F(BattleFrames, AnEnemyTheGeneratorBuildsIsStruckThroughItsRegisteredBody) 
     ASSERT_NE(group, nullptr);
     vesk::GENERATE_CHARA_INFO* slot = generator->AddGenerateChara("frames_col_foe"_h, group->id);
     ASSERT_NE(slot, nullptr);
+    slot->charaParamId = "para_test_hero"_h;
     slot->position[0] = 1.0f;
     const vesk::BtlCharaColSetFn source = vesk::SetBtlCharaColSetSource(&FramesNoBodySet);
     const uint32_t object = generator->SpawnChara("frames_col_foe"_h);
@@ -345,6 +348,89 @@ TEST_F(BattleFrames, AnEnemyTheGeneratorBuildsIsStruckThroughItsRegisteredBody) 
     vesk::SetBattleGlobalParamDefaults();
     vesk::SetBtlSteffLookup(previousLookup);
     generator->Reset();
+}
+
+// An enemy the generator brings in is built for its parameter: its parts from the parameter's part
+// set and its FP mode set. When its actions switch it into a mode whose row names an enemy group,
+// the character upkeep applies the mode and that group's enemies are asked for, once.
+TEST_F(BattleFrames, AGeneratedEnemyGetsItsPartsAndItsModeBringsInTheModesEnemyGroup) {
+    ASSERT_NE(EnterField(), nullptr);
+    vesk::CBattleManager* battle = vesk::GetBattleManager();
+    vesk::EnemyGenerateManager* generator = vesk::GetEnemyGenerateManager();
+    vesk::GameDataRoot* root = vesk::GetGameDataRoot();
+    ASSERT_TRUE(battle != nullptr && generator != nullptr && root != nullptr);
+    auto* parts = root->GetTable<vesk::GDSCharaPartsParam>(vesk::GameDataSlot::CharaPartsParam);
+    auto* modes = root->GetTable<vesk::GDSCharaFpMode>(vesk::GameDataSlot::CharaFpMode);
+    ASSERT_TRUE(parts != nullptr && modes != nullptr);
+    ASSERT_FALSE(parts->IsLoaded());  // the sample data has neither: the test's records stand alone
+    ASSERT_FALSE(modes->IsLoaded());
+    vesk::PartsParamData horn{};
+    horn.partId = "frames_mode_horn"_h;
+    horn.flags = 0x80;
+    horn.values2to5[0] = horn.values7to10[0] = 300;
+    vesk::PartsParamInfo set{static_cast<int32_t>("para_test_hero"_h), 0, 1};
+    parts->m_infos.Init(&set, 1);
+    parts->m_data.Init(&horn, 1);
+    parts->MarkLoaded(nullptr, 0);
+    vesk::FpModeData rows[2] = {};
+    rows[1].value1 = static_cast<int32_t>("FLY_MODE"_h);
+    rows[1].value6 = static_cast<int32_t>("frames_mode_group"_h);
+    vesk::FpModeInfo info{static_cast<int32_t>("para_test_hero"_h), {0, 2}};
+    modes->m_infos.Init(&info, 1);
+    modes->m_infos.SortOnce();
+    modes->m_data.Init(rows, 2);
+    modes->MarkLoaded(nullptr, 0);
+
+    ASSERT_NE(generator->AddGenerateGroup("frames_mode_foe_group"_h, vesk::kGenerateGroupField), nullptr);
+    vesk::GENERATE_CHARA_INFO* slot = generator->AddGenerateChara("frames_mode_foe"_h, "frames_mode_foe_group"_h);
+    ASSERT_NE(slot, nullptr);
+    slot->position[0] = 30.0f;
+    slot->charaParamId = "para_test_hero"_h;
+    slot->charaBaseId = 101;  // the hero's look: a model the frames build
+    ASSERT_NE(generator->AddGenerateGroup("frames_mode_group"_h, vesk::kGenerateGroupField), nullptr);
+    vesk::GENERATE_CHARA_INFO* waiting = generator->AddGenerateChara("frames_mode_help"_h, "frames_mode_group"_h);
+    ASSERT_NE(waiting, nullptr);
+    waiting->charaParamId = "para_test_hero"_h;
+    const uint32_t object = generator->SpawnChara("frames_mode_foe"_h);
+    ASSERT_NE(object, 0u);
+    generator->MarkCharaSpawned("frames_mode_foe"_h, object);
+    const uint32_t handle = generator->FindChara("frames_mode_foe"_h)->battleChara;
+    vesk::BtlCharaWork* foe = battle->GetChara(handle);
+    ASSERT_NE(foe, nullptr);
+    const vesk::CBattleCharaPartData* part = battle->FindCharaPartData(handle, "frames_mode_horn"_h);
+    ASSERT_NE(part, nullptr);
+    EXPECT_EQ(part->hp, 300);
+    EXPECT_EQ(part->partFlags, 0x80u);
+    EXPECT_EQ(foe->fpModeCount, 2);
+
+    vesk::MapObject* body = vesk::GetScnGameWorld()->GetMapObjects().FindMapObjectByHandle(object);
+    ASSERT_NE(body, nullptr);
+    for (int i = 0; i < 600 && body->loadState != vesk::kMapObjectLoadReady; ++i) Frames(1);
+    ASSERT_EQ(body->loadState, vesk::kMapObjectLoadReady);
+    vesk::CCharaActParam* param = vesk::FindMapObjectActParam(*body);
+    ASSERT_NE(param, nullptr);
+    EXPECT_EQ(generator->FindChara("frames_mode_help"_h)->fieldOption, 0);
+    param->m_fpMode = "FLY_MODE"_h;  // as a motion switches it
+    Frames(1);
+    EXPECT_EQ(battle->GetChara(handle)->fpMode, "FLY_MODE"_h);
+    vesk::GENERATE_CHARA_INFO* help = generator->FindChara("frames_mode_help"_h);
+    ASSERT_NE(help, nullptr);
+    EXPECT_NE(help->state, vesk::kGenerateIdle);
+    EXPECT_EQ(help->fieldOption, 1);  // the mode's request
+    help->fieldOption = 0;
+    Frames(2);
+    EXPECT_EQ(generator->FindChara("frames_mode_help"_h)->fieldOption, 0);  // asked once
+
+    generator->DropGroup("frames_mode_group"_h);
+    generator->DropGroup("frames_mode_foe_group"_h);
+    Frames(1);
+    for (vesk::GameDataSlot slotId : {vesk::GameDataSlot::CharaPartsParam, vesk::GameDataSlot::CharaFpMode}) {
+        root->GetSlot(slotId)->ClearLoaded();
+    }
+    parts->m_infos.Clear();
+    parts->m_data.Clear();
+    modes->m_infos.Clear();
+    modes->m_data.Clear();
 }
 
 // An enemy the generator spawns during the frames gets its battle data from its parameter row at
@@ -450,6 +536,7 @@ TEST_F(BattleFrames, AnExecutedHitWhoseDataAsksForItSpawnsCharactersThroughTheGe
     ASSERT_NE(generator->AddGenerateGroup("frames_spawn_group"_h, vesk::kGenerateGroupField), nullptr);
     vesk::GENERATE_CHARA_INFO* slot = generator->AddGenerateChara("frames_spawner"_h, "frames_spawn_group"_h);
     ASSERT_NE(slot, nullptr);
+    slot->charaParamId = "para_test_hero"_h;
     slot->position[0] = 1.0f;
     const uint32_t object = generator->SpawnChara("frames_spawner"_h);
     ASSERT_NE(object, 0u);

@@ -271,6 +271,7 @@ TEST_F(BattleCommandFrames, AnEnemySwingOnTheMaidsCounterStanceStartsTheAvoidCou
     slot->position[0] = at.x + 1.5f;
     slot->position[1] = at.y;
     slot->position[2] = at.z;
+    slot->charaParamId = "para_test_hero"_h;  // a battle enemy has its parameter
     const uint32_t object = generator->SpawnChara("frames_counter_foe"_h);
     ASSERT_NE(object, 0u);
     generator->MarkCharaSpawned("frames_counter_foe"_h, object);
@@ -577,6 +578,7 @@ TEST_F(BattleCommandFrames, AModelCommandObjectRunsItsScriptInTheBattleFramesAnd
     slot->position[0] = 3.0f;
     slot->position[2] = 1.0f;
     slot->position[3] = 0.7f;
+    slot->charaParamId = "para_test_hero"_h;
     const uint32_t ownerHandle = generator->SpawnChara("frames_model_owner"_h);
     ASSERT_NE(ownerHandle, 0u);
     generator->MarkCharaSpawned("frames_model_owner"_h, ownerHandle);

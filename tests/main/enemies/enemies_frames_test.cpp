@@ -53,6 +53,7 @@ protected:
         group->maxAlive = 1;
         slot->state = vesk::kGenerateReady;
         slot->encountId = 1;  // chosen already
+        slot->charaParamId = varo::ConstCrc32("para_enemy_slime");  // a battle enemy has its parameter
         slot->level = 17;
         slot->position[0] = leader.position.x + dx;
         slot->position[1] = leader.position.y;
@@ -78,6 +79,7 @@ TEST_F(EnemiesFrames, ABattleStartStandsTheEncountersEnemyAtTheBattleCentre) {
     ASSERT_NE(slot, nullptr);
     slot->state = vesk::kGenerateReady;
     slot->encountId = 1;  // chosen already
+    slot->charaParamId = varo::ConstCrc32("para_enemy_slime");  // a battle enemy has its parameter
     vesk::GameDataTableSet* data = vesk::GetGameDataContainer();
     data->partyStatus.work.battle.encounterId = kEncounter;
     ChangeFieldState(*field, vesk::kFieldStateBattle);

@@ -1,0 +1,132 @@
+// An enemy added for its parameter: refused without the parameter record or a battle data slot
+// (the record given back), otherwise its battle data at its level, its parts from the parameter's
+// part set (ids, flags, HP at the level, break and mesh conditions over the parts table's check
+// functions) and its FP mode set.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "game/battle/battle_chara_data.h"
+#include "game/battle/battle_manager.h"
+#include "game/battle/btl_chara_parts.h"
+#include "game/data/chara_face_tables.h"
+#include "game/data/chara_parts_param.h"
+#include "game/data/chara_tables.h"
+#include "tests/support/play_data_root.h"
+
+namespace vesk {
+namespace {
+
+constexpr uint32_t kParam = 0x7801;
+const void* g_checkedChara = nullptr;
+
+bool PartsCheckNever(void* chara, const void*) {
+    g_checkedChara = chara;
+    return false;
+}
+bool PartsCheckAlways(void*, const void*) {
+    return true;
+}
+
+class BtlEnemyAddTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        previousTable = SetBtlCharaDataTable(&table);
+        root.SetCharaParams({{kParam, 0, nullptr}});
+        // Two parts: "horn" (flags 0x81, HP 100 at level 1 to 1080 at 99, broken only while its
+        // plain check holds, which it never does) and "tail" (a mesh check that holds).
+        funcs = {{&PartsCheckNever, {}, 0}, {&PartsCheckAlways, {}, 0}};
+        parts.assign(3, PartsParamData{});
+        parts[0].partId = 0x1000;  // another set's
+        parts[1].partId = 0x1001;
+        parts[1].flags = 0x81;
+        parts[1].values2to5[0] = 100;
+        parts[1].values7to10[0] = 1080;
+        parts[1].firstFunc = 0;
+        parts[1].funcCount = 1;
+        parts[2].partId = 0x1002;
+        parts[2].values2to5[0] = parts[2].values7to10[0] = 40;
+        parts[2].firstMiasmaFunc = 1;
+        parts[2].miasmaFuncCount = 5;  // runs past the list: only what lies in it
+        sets = {{static_cast<int32_t>(kParam), 1, 2}};
+        GDSCharaPartsParam& partsTable = *root.Root().GetTable<GDSCharaPartsParam>(GameDataSlot::CharaPartsParam);
+        partsTable.m_infos.Init(sets.data(), 1);
+        partsTable.m_data.Init(parts.data(), 3);
+        partsTable.m_funcs.Init(funcs.data(), 1);
+        partsTable.m_miasmaFuncs.Init(funcs.data(), 2);
+        partsTable.MarkLoaded(nullptr, 0);
+        modes = {{static_cast<int32_t>(kParam), {4, 3}}};
+        GDSCharaFpMode& modeTable = *root.Root().GetTable<GDSCharaFpMode>(GameDataSlot::CharaFpMode);
+        modeTable.m_infos.Init(modes.data(), 1);
+        modeTable.m_infos.SortOnce();
+        modeTable.MarkLoaded(nullptr, 0);
+    }
+    void TearDown() override {
+        SetBtlCharaDataTable(previousTable);
+        root.Unload(GameDataSlot::CharaPartsParam);
+        root.Unload(GameDataSlot::CharaFpMode);
+        GDSCharaPartsParam& partsTable = *root.Root().GetTable<GDSCharaPartsParam>(GameDataSlot::CharaPartsParam);
+        partsTable.m_infos.Clear();
+        partsTable.m_data.Clear();
+        partsTable.m_funcs.Clear();
+        partsTable.m_miasmaFuncs.Clear();
+        root.Root().GetTable<GDSCharaFpMode>(GameDataSlot::CharaFpMode)->m_infos.Clear();
+    }
+
+    test::PlayDataRootFixture root;
+    CBtlCharaDataTable table;
+    CBtlCharaDataTable* previousTable = nullptr;
+    CBattleManager manager;
+    std::vector<PartsCheckFunc> funcs;
+    std::vector<PartsParamData> parts;
+    std::vector<PartsParamInfo> sets;
+    std::vector<FpModeInfo> modes;
+};
+
+TEST_F(BtlEnemyAddTest, AnEnemyOfItsParameterGetsItsDataPartsAndModes) {
+    const uint32_t handle = manager.AddEnemyChara(BTL_ENEMY_CHARA_REQUEST{0, 50, kParam, 0x44, 1});
+    BtlCharaWork* enemy = manager.GetChara(handle);
+    ASSERT_NE(enemy, nullptr);
+    EXPECT_EQ(enemy->charaId, kParam);
+    EXPECT_EQ(enemy->generateId, 0x44u);
+    EXPECT_EQ(enemy->sideFlags, static_cast<uint32_t>(kBtlSideStandard));  // no drop record
+    EXPECT_EQ(manager.m_enemyCount, 1u);
+    EXPECT_EQ(manager.m_controlledTimeReset, 1);
+    const BtlCharaData* data = table.GetBtlCharaData(enemy->dataHandle);
+    ASSERT_NE(data, nullptr);
+    EXPECT_EQ(data->level, 50);
+    EXPECT_EQ(data->curMp, 0.0f);  // an enemy starts without MP
+    EXPECT_EQ(enemy->fpFirstRow, 4);
+    EXPECT_EQ(enemy->fpModeCount, 3);
+
+    CBattleCharaPartData* horn = manager.FindCharaPartData(handle, 0x1001);
+    CBattleCharaPartData* tail = manager.FindCharaPartData(handle, 0x1002);
+    ASSERT_TRUE(horn != nullptr && tail != nullptr);
+    EXPECT_EQ(manager.FindCharaPartData(handle, 0x1000), nullptr);  // outside the set's run
+    EXPECT_EQ(horn->partFlags, 0x81u);
+    EXPECT_EQ(horn->hp, 590);  // 100 + 980 x 49 / 98
+    EXPECT_EQ(horn->maxHp, 590);
+    EXPECT_EQ(tail->hp, 40);
+    EXPECT_EQ(horn->conditionLists[kBtlPartBreakConditions].count, 1u);
+    EXPECT_FALSE(CheckCharaPartConditions(*enemy, *horn, kBtlPartBreakConditions));
+    EXPECT_EQ(g_checkedChara, enemy);  // the check is handed the character
+    EXPECT_TRUE(CheckCharaPartConditions(*enemy, *horn, kBtlPartMeshConditions));
+    EXPECT_EQ(tail->conditionLists[kBtlPartMeshConditions].count, 1u);
+    EXPECT_TRUE(CheckCharaPartConditions(*enemy, *tail, kBtlPartMeshConditions));
+
+    ASSERT_TRUE(manager.DeleteChara(handle));
+    EXPECT_EQ(manager.m_partDataList.GetCount(), 0u);
+}
+
+TEST_F(BtlEnemyAddTest, WithoutItsParameterOrABattleDataSlotNoEnemyIsAdded) {
+    EXPECT_EQ(manager.AddEnemyChara(BTL_ENEMY_CHARA_REQUEST{0, 1, 0x9999, 0, 0}), 0u);
+    EXPECT_EQ(manager.AddEnemyChara(BTL_ENEMY_CHARA_REQUEST{0, 1, 0, 0, 0}), 0u);
+    SetBtlCharaDataTable(nullptr);
+    EXPECT_EQ(manager.AddEnemyChara(BTL_ENEMY_CHARA_REQUEST{0, 1, kParam, 0, 0}), 0u);
+    EXPECT_EQ(manager.m_enemyCount, 0u);
+    for (const BtlCharaWork& chara : manager.m_charas) EXPECT_EQ(chara.inUse, 0u);
+    EXPECT_EQ(manager.m_partDataList.GetCount(), 0u);
+}
+
+}  // namespace
+}  // namespace vesk
