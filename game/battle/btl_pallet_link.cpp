@@ -84,7 +84,6 @@ public:
         out.runsCommand = running != nullptr ? 1 : 0;
         // A cut-in command holds the palette until it is let go or ends.
         out.autoLock = running != nullptr && running->isCutIn != 0 && running->released == 0 && running->phase != 3 ? 1 : 0;
-        out.chargeReleased = running != nullptr && chara->chargeFlag != 0 && running->released != 0 ? 1 : 0;
         out.equipGaugeFull = IsEquipGaugeFull(chara->charaHandle) ? 1 : 0;
         out.unsealed = chara->unable == 0 ? 1 : 0;
         for (uint32_t i = 0; i < kPalletCounterCount; ++i) {

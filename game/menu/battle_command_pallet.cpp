@@ -204,7 +204,6 @@ bool CMenuBattleCommandPallet::Step() {
     if (state != kRunning) return false;
     BTL_PALLET_LEADER now;
     if (link == nullptr || !link->ReadPalletLeader(GetKind(), now)) now = BTL_PALLET_LEADER{};
-    chargeFlag = now.chargeReleased;
     Update(now, varo::GetFrameTime());
     if (autoLock != 0 && link != nullptr) link->RaiseCommandLock();
     return true;
@@ -285,7 +284,7 @@ void CMenuBattleCommandPallet::UpdateSlot(uint32_t n, bool show) {
     PALLET_SLOT& s = slots[n];
     const BTL_PALLET_SLOT_SOURCE& src = leader.slots[n];
     const PALLET_REQ_LIST& reqs = src.reqs;
-    if (src.cmdId == 0 || reqs.id == 0) return;
+    if (GetSlotCommand(n) == 0 || reqs.id == 0) return;
     const bool force = leader.cmdFlags != 0 || leader.equipGaugeFull != 0;
     uint32_t total = 0;
     uint32_t sum = 0;

@@ -50,7 +50,6 @@ struct BTL_PALLET_LEADER {
     uint8_t battleActive = 0;
     uint8_t runsCommand = 0;  // a command of it is running
     uint8_t autoLock = 0;  // that command locks the palette (flagged, not released, not ending)
-    uint8_t chargeReleased = 0;  // it is a charged command whose button is let go
     uint8_t cmdFlags = 0;
     uint8_t equipGaugeFull = 0;
     uint8_t unsealed = 1;  // no status seals its commands
