@@ -33,7 +33,9 @@
 #include "engine/object/object_inline.h"
 #include "engine/object/search_list.h"
 #include "engine/pipeline/render_pipeline.h"
+#include "engine/runtime/frame_clock.h"
 #include "engine/render/occlusion.h"
+#include "game/battle/attach_player_component.h"
 #include "game/battle/battle_chara_data.h"
 #include "game/save/access/chara_skills.h"
 #include "game/save/access/chara_status_queries.h"
@@ -84,6 +86,7 @@
 #include "game/field/world_hud.h"
 #include "game/funya/funya_manager.h"
 #include "game/map/compass_guides.h"
+#include "game/model/model_controller.h"
 #include "game/map/map_object_properties.h"
 #include "game/map/random_dungeon_state.h"
 #include "game/menu/announce_log.h"
@@ -97,6 +100,7 @@
 #include "game/save/access/item_queries.h"
 #include "game/save/access/play_counters.h"
 #include "game/save/chara_status.h"
+#include "game/save/control_input_state.h"
 #include "game/save/funya_ctrl_flags.h"
 #include "game/save/game_data_container.h"
 #include "game/save/inventory_status.h"
@@ -121,6 +125,7 @@
 #include "game/world/map_queries.h"
 #include "game/world/player_control.h"
 #include "game/world/scene_state_trg.h"
+#include "platform/input/keyboard_mouse.h"
 #include "tests/support/condition_assembler.h"
 #include "tests/support/program_fixture.h"
 #include "tools/assetwriter/skeleton_writer.h"
@@ -1415,6 +1420,93 @@ TEST_F(BattleHudFrames, TheFunyaPanelShowsThePlacedSquadsLevelAndItsLeadersState
     party.RemovePartyFunya(squad);
     funya->UpdatePartyFunyaSquads(false);
     vesk::FreeCharaStatus(squad);
+    Frames(1);
+}
+
+// The funya turret's aiming cursor over the frames: no turret, no cursor; a turret beside the
+// player that has taken its place aims, and the cursor opens and eases toward the aim of the move
+// stick (D: right) by an eighth of the way per 1/60 s; the turret gone, the cursor closes. (The
+// sample screen data has no cursor layer: the test gives the screen its copy.)
+TEST_F(BattleHudFrames, TheTurretCursorOpensWhileATurretAimsAndEasesTowardTheMoveSticksAim) {
+    ASSERT_NE(EnterField(), nullptr);
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    vesk::CBattleManager* battle = vesk::GetBattleManager();
+    ASSERT_NE(world, nullptr);
+    ASSERT_NE(battle, nullptr);
+    vesk::CharaHandle hero;
+    uint8_t shipRiding = 0;
+    vesk::MapObject* leader = LeadWithTestHero(&hero, &shipRiding);
+    ASSERT_NE(leader, nullptr);
+    vesk::BTL_HUD_BRIDGE& bridge = battle->m_hudBridge;
+    vesk::RequestBattleHud(bridge, 0, 1);
+    for (int i = 0; i < 120 && bridge.state != vesk::BTL_HUD_BRIDGE::kShown; ++i) Frames(1);
+    ASSERT_EQ(bridge.state, vesk::BTL_HUD_BRIDGE::kShown);
+    vesk::CMenuBattle* menu = vesk::GetBattleMenu();
+    ASSERT_NE(menu, nullptr);
+    if (menu->FindLayerInstance(vesk::CMenuBattle::kTurretCursorLayer, 0) == nullptr)
+        ASSERT_NE(menu->AddLayerObject(vesk::CMenuBattle::kTurretCursorLayer), nullptr);
+    for (int i = 0; i < 10 && menu->IsAnyLayerLoading(); ++i) Frames(1);
+    Frames(1);
+    varo::CMenuLayerObject* cursor = menu->FindLayerInstance(vesk::CMenuBattle::kTurretCursorLayer, 0);
+    ASSERT_NE(cursor, nullptr);
+    EXPECT_TRUE(cursor->IsClosed());  // no turret aims
+
+    vesk::CMapObjectManager& objects = world->GetMapObjects();
+    vesk::MAP_OBJECT_DESC info;
+    info.name = "frames_hud_turret";
+    info.modelHash = 102;
+    info.flags = 0x7;
+    info.kind = 11;
+    info.flags0 = 0x01;  // no actions: the turret turns itself
+    info.buildFlagsD = 0x10;
+    vesk::MapObject* turret = objects.FindMapObjectByHandle(objects.CreateMapObject(info));
+    ASSERT_NE(turret, nullptr);
+    turret->modelFile[0] = '\0';
+    turret->modelId = 102;
+    turret->position = varo::AddVec3(leader->position, TVector3(3.0f, 0.0f, 0.0f));
+    turret->loadState = vesk::kMapObjectLoadRequested;
+    for (int i = 0; i < 600 && turret->loadState != vesk::kMapObjectLoadReady; ++i) Frames(1);
+    CObject* model = vesk::GetModelObject(turret->model);
+    ASSERT_NE(model, nullptr);
+    auto* attach = dynamic_cast<vesk::CAttachPlayerComponent*>(CreateRegisteredObject(model, 0, "CAttachPlayerComponent"_h));
+    ASSERT_NE(attach, nullptr);
+    vesk::GetModelController()->PlayAnime(turret->model, "idle"_h, 0, 0.0f, 0, 0);
+    for (int i = 0; i < 120 && attach->IsReady() == 0; ++i) Frames(1);
+    ASSERT_EQ(attach->IsReady(), 1);
+    Frames(1);
+    EXPECT_FALSE(cursor->IsClosed());
+
+    // The aim is the stick's in an encounter (the field forgets the test's encounter each frame).
+    vesk::GameDataTableSet* data = vesk::GetGameDataContainer();
+    plat::input::SetKeyDown('D', true);
+    menu->turretPos = varo::TVector3();
+    for (int i = 0; i < 3; ++i) {
+        data->partyStatus.work.battle.encounterId = 0xB1A2;
+        const varo::TVector3 before = menu->turretPos;
+        Frames(1);
+        const vesk::BTL_PLAYER_INPUT* input = vesk::GetBtlPlayerInput();
+        ASSERT_NE(input, nullptr);
+        ASSERT_GT(input->turretX, 0.0f);
+        const float k = 0.125f * varo::GetFrameTime() * 60.0f;
+        EXPECT_NEAR(menu->turretPos.x, before.x + (50.0f * input->turretX - before.x) * k, 1e-3f) << i;
+        EXPECT_NEAR(menu->turretPos.y, before.y + (50.0f * input->turretY - before.y) * k, 1e-3f) << i;
+    }
+    EXPECT_GT(menu->turretPos.x, 0.0f);
+    if (const CObject* layout = cursor->GetModelObject()) EXPECT_FLOAT_EQ(layout->GetLocalPos().x, menu->turretPos.x);
+    plat::input::SetKeyDown('D', false);
+    data->partyStatus.work.battle.encounterId = 0;
+
+    const vesk::MDL_HANDLE turretModel = turret->model;
+    objects.DeleteMapObject(turret->handle);
+    for (int i = 0; i < 60 && vesk::GetModelObject(turretModel) != nullptr; ++i) Frames(1);
+    Frames(1);
+    EXPECT_TRUE(cursor->IsClosed() || cursor->m_closing != 0);  // no turret: the cursor goes
+    vesk::RequestBattleHud(bridge, 1, 0);
+    for (int i = 0; i < 120 && bridge.state != vesk::BTL_HUD_BRIDGE::kClosed; ++i) Frames(1);
+    EXPECT_EQ(bridge.state, vesk::BTL_HUD_BRIDGE::kClosed);
+    menu->turretPos = varo::TVector3();
+    LeaveTestHero(hero);
+    world->GetSceneState().shipRiding = shipRiding;
     Frames(1);
 }
 
