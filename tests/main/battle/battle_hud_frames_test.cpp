@@ -181,6 +181,26 @@ protected:
             Frames(1);
         return vesk::GetCharaStatusMenu();
     }
+    // A field object of the world standing on its own at `at` with the model of that id, built
+    // (no actions: it turns itself); null when it does not come.
+    vesk::MapObject* BuildModelObject(const char* name, uint32_t modelId, const TVector3& at) {
+        vesk::CMapObjectManager& objects = vesk::GetScnGameWorld()->GetMapObjects();
+        vesk::MAP_OBJECT_DESC info;
+        info.name = name;
+        info.modelHash = modelId;
+        info.flags = 0x7;
+        info.kind = 11;
+        info.flags0 = 0x01;
+        info.buildFlagsD = 0x10;
+        vesk::MapObject* object = objects.FindMapObjectByHandle(objects.CreateMapObject(info));
+        if (object == nullptr) return nullptr;
+        object->modelFile[0] = '\0';
+        object->modelId = modelId;
+        object->position = at;
+        object->loadState = vesk::kMapObjectLoadRequested;
+        for (int i = 0; i < 600 && object->loadState != vesk::kMapObjectLoadReady; ++i) Frames(1);
+        return vesk::GetModelObject(object->model) != nullptr ? object : nullptr;
+    }
     // A standard enemy (one that gets a panel) standing on a field object; null when the battle
     // has no free record.
     static vesk::BtlCharaWork* AddStandardEnemy(vesk::CBattleManager& battle, uint32_t object) {
@@ -1452,22 +1472,9 @@ TEST_F(BattleHudFrames, TheTurretCursorOpensWhileATurretAimsAndEasesTowardTheMov
     EXPECT_TRUE(cursor->IsClosed());  // no turret aims
 
     vesk::CMapObjectManager& objects = world->GetMapObjects();
-    vesk::MAP_OBJECT_DESC info;
-    info.name = "frames_hud_turret";
-    info.modelHash = 102;
-    info.flags = 0x7;
-    info.kind = 11;
-    info.flags0 = 0x01;  // no actions: the turret turns itself
-    info.buildFlagsD = 0x10;
-    vesk::MapObject* turret = objects.FindMapObjectByHandle(objects.CreateMapObject(info));
+    vesk::MapObject* turret = BuildModelObject("frames_hud_turret", 102, varo::AddVec3(leader->position, TVector3(3.0f, 0.0f, 0.0f)));
     ASSERT_NE(turret, nullptr);
-    turret->modelFile[0] = '\0';
-    turret->modelId = 102;
-    turret->position = varo::AddVec3(leader->position, TVector3(3.0f, 0.0f, 0.0f));
-    turret->loadState = vesk::kMapObjectLoadRequested;
-    for (int i = 0; i < 600 && turret->loadState != vesk::kMapObjectLoadReady; ++i) Frames(1);
     CObject* model = vesk::GetModelObject(turret->model);
-    ASSERT_NE(model, nullptr);
     auto* attach = dynamic_cast<vesk::CAttachPlayerComponent*>(CreateRegisteredObject(model, 0, "CAttachPlayerComponent"_h));
     ASSERT_NE(attach, nullptr);
     vesk::GetModelController()->PlayAnime(turret->model, "idle"_h, 0, 0.0f, 0, 0);
@@ -1507,6 +1514,147 @@ TEST_F(BattleHudFrames, TheTurretCursorOpensWhileATurretAimsAndEasesTowardTheMov
     menu->turretPos = varo::TVector3();
     LeaveTestHero(hero);
     world->GetSceneState().shipRiding = shipRiding;
+    Frames(1);
+}
+
+// The funya head icons over the frames: a squad placed in the party's first funya slot, its
+// leader standing on a field object with a model (the sample funya have none: the test gives the
+// leader one), gets copy 0 of "funya_head_icon" (the sample screen data has none: the test gives
+// it, with a layout naming its icon node) placed over it and opened once the squad is near the
+// party leader, attacking and in a fight; held-back input hides it; the squad no longer ready, it
+// closes.
+TEST_F(BattleHudFrames, AFunyaSquadsHeadIconStandsOverItsLeaderWhileTheSquadIsReady) {
+    vesk::CSceneRpg* field = EnterField();
+    ASSERT_NE(field, nullptr);
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    vesk::CBattleManager* battle = vesk::GetBattleManager();
+    vesk::CFunyaManager* funya = vesk::GetFunyaManager();
+    ASSERT_NE(world, nullptr);
+    ASSERT_NE(battle, nullptr);
+    ASSERT_NE(funya, nullptr);
+    vesk::CGDDPartyStatus& party = vesk::GetGameDataContainer()->partyStatus;
+    const vesk::CharaHandle squad = vesk::CreateCharaStatus(1, "para_test_hero"_h, 1);
+    ASSERT_TRUE(squad);
+    ASSERT_TRUE(party.SetPartyFunya(squad, 1));
+    auto* maps = vesk::GetGameDataRoot()->GetTable<vesk::GDSMapConfig>(vesk::GameDataSlot::MapConfig);
+    auto* map = const_cast<vesk::MAP_DATA_INFO*>(maps->FindMapRecord(world->GetWorldMapId()));
+    ASSERT_NE(map, nullptr);
+    const uint8_t oldKind = map->kind;
+    map->kind = 2;  // a map where funya stand
+    ASSERT_TRUE(StartSampleMapJump(*field));
+    RunFieldStates(*field);
+    // The squad leader stands on a field object with a model (the test hero's, 101) beside the
+    // party leader: the sample funya have none.
+    vesk::FUNYA_UNIT* unit = vesk::GetFunyaUnit(funya->GetSquad(1)->members[0]);
+    ASSERT_NE(unit, nullptr);
+    vesk::FUNYA_CHARA* chara = funya->GetCharaManager().GetChara(unit->charaHandle);
+    ASSERT_NE(chara, nullptr);
+    const vesk::MapObject* member = vesk::FindControlledMember(*world);
+    ASSERT_NE(member, nullptr);
+    vesk::CMapObjectManager& objects = world->GetMapObjects();
+    vesk::MapObject* body = BuildModelObject("frames_funya_leader", 101, varo::AddVec3(member->position, TVector3(1.0f, 0.0f, 0.0f)));
+    ASSERT_NE(body, nullptr);
+    vesk::GetModelController()->PlayAnime(body->model, "idle"_h, 0, 0.0f, 0, 0);
+    const uint32_t ownBody = chara->m_charaHandle;
+    chara->m_charaHandle = body->handle;
+    const uint8_t ownHold = unit->hold;
+    uint8_t& freeControl = world->GetSceneState().freeControl;
+    const uint8_t ownFreeControl = freeControl;
+
+    vesk::BTL_HUD_BRIDGE& bridge = battle->m_hudBridge;
+    vesk::RequestBattleHud(bridge, 0, 1);
+    for (int i = 0; i < 120 && bridge.state != vesk::BTL_HUD_BRIDGE::kShown; ++i) Frames(1);
+    ASSERT_EQ(bridge.state, vesk::BTL_HUD_BRIDGE::kShown);
+    vesk::CMenuBattle* menu = vesk::GetBattleMenu();
+    ASSERT_NE(menu, nullptr);
+    varo::CMenuLayerObject* layer = menu->FindLayerInstance(vesk::CMenuBattle::kFunyaHeadIconLayer, 0);
+    if (layer == nullptr) layer = menu->AddLayerObject(vesk::CMenuBattle::kFunyaHeadIconLayer);
+    ASSERT_NE(layer, nullptr);
+    for (int i = 0; i < 10 && menu->IsAnyLayerLoading(); ++i) Frames(1);
+    varo::assetwriter::SkeletonSpec spec;
+    spec.bones.push_back({.name = "root"});
+    spec.bones.push_back({.name = "fh_icon0", .parent = 0});
+    const std::vector<uint8_t> image = varo::assetwriter::WriteSkeleton(spec).Emit(false);
+    varo::CResSkeleton skeleton;
+    ASSERT_TRUE(skeleton.Setup(varo::kAreaNotOwned, const_cast<uint8_t*>(image.data()), static_cast<uint32_t>(image.size())));
+    varo::CObject* oldModel = layer->m_model;
+    varo::gmdCObjModel* oldPose = layer->m_pModel;
+    auto* model = varo::CreateObjectInArea<varo::CModelObject>(varo::kAreaConstant, "frames_funya_head", nullptr, 0);
+    ASSERT_NE(model, nullptr);
+    model->GetModel().SetSkeleton(&skeleton);
+    layer->m_setupPending = 0;
+    layer->m_model = model;
+    layer->m_pModel = &model->GetModel();
+    auto* names = dynamic_cast<varo::CMenuNamingSetting*>(model->FindProperty("CMenuNamingSetting"_h, true));
+    ASSERT_NE(names, nullptr);
+    ASSERT_TRUE(names->Create(model->GetMemHandle(), 2, 8));
+    ASSERT_TRUE(names->AddGroup("icon_dummy"_h, "fh_icon%d", 1, 0));
+    names->Sort();
+
+    // The squad ready: held with the party, near the party leader, its attack asked for, the
+    // world fighting under the player's hand (its squad record is filled afresh each frame).
+    const vesk::FUNYA_HEAD_ICON& icon = menu->funyaHeadIcons[0];
+    const auto ready = [&](bool on, int frames) {
+        for (int i = 0; i < frames; ++i) {
+            unit->hold = on ? 1 : ownHold;
+            unit->attackRequested = on ? 1 : 0;
+            freeControl = on ? 1 : 0;
+            Frames(1);
+        }
+    };
+    ready(true, 2);
+    EXPECT_EQ(funya->GetFunyaSquadSlot(1)->stateBits & 0x19u, 0x19u);
+    EXPECT_EQ(icon.open, 1u);
+    EXPECT_FALSE(layer->IsClosed());
+    EXPECT_EQ(icon.drawn, 1u);
+    EXPECT_GT(icon.scale, 0.0f);
+    // It stands on the leader's field object, a metre over the head when the model has one (the
+    // object moves on a little after the screen's step of the frame).
+    vesk::FUNYA_HEAD_SQUAD_INFO seen;
+    ASSERT_TRUE(vesk::Seam<vesk::IFunyaStatusUnits>::Get()->DescribeHeadSquad(0, seen));
+    ASSERT_EQ(seen.hasBones, 1u);
+    const float raise = seen.hasHead != 0 ? seen.headHeight + 1.0f : 0.0f;
+    EXPECT_NEAR(icon.position.x, body->position.x, 0.25f);
+    EXPECT_NEAR(icon.position.z, body->position.z, 0.25f);
+    EXPECT_NEAR(icon.position.y, body->position.y + raise, 0.25f);
+    EXPECT_EQ(layer->m_drawOffBits & 0x40u, 0u);
+
+    // Input held back (in an encounter): the icon hides.
+    vesk::GameDataTableSet* data = vesk::GetGameDataContainer();
+    data->partyStatus.work.battle.encounterId = 0xB1A3;
+    vesk::GetPlayerInputState().SetInputBlocked(true);
+    ready(true, 1);
+    EXPECT_EQ(icon.drawn, 0u);
+    EXPECT_NE(layer->m_drawOffBits & 0x40u, 0u);
+    data->partyStatus.work.battle.encounterId = 0;
+    vesk::GetPlayerInputState().SetInputBlocked(false);
+    ready(true, 2);
+    EXPECT_EQ(icon.drawn, 1u);
+
+    // No longer ready: the icon closes.
+    ready(false, 2);
+    EXPECT_EQ(icon.open, 0u);
+    freeControl = ownFreeControl;
+    unit->hold = ownHold;
+
+    vesk::RequestBattleHud(bridge, 1, 0);
+    for (int i = 0; i < 120 && bridge.state != vesk::BTL_HUD_BRIDGE::kClosed; ++i) Frames(1);
+    EXPECT_EQ(bridge.state, vesk::BTL_HUD_BRIDGE::kClosed);
+    if (vesk::CMenuBattle* still = vesk::GetBattleMenu()) {
+        if (still->FindLayerInstance(vesk::CMenuBattle::kFunyaHeadIconLayer, 0) == layer && layer->m_model == model) {
+            layer->m_model = oldModel;
+            layer->m_pModel = oldPose;
+            varo::CObject::Delete(model);
+        }
+    }
+    chara->m_charaHandle = ownBody;
+    objects.DeleteMapObject(body->handle);
+    map->kind = oldKind;
+    ASSERT_TRUE(StartSampleMapJump(*field));
+    RunFieldStates(*field);
+    party.RemovePartyFunya(squad);
+    funya->UpdatePartyFunyaSquads(false);
+    vesk::FreeCharaStatus(squad);
     Frames(1);
 }
 
