@@ -1634,6 +1634,15 @@ TEST_F(BattleHudFrames, AFunyaSquadsHeadIconStandsOverItsLeaderWhileTheSquadIsRe
     // No longer ready: the icon closes.
     ready(false, 2);
     EXPECT_EQ(icon.open, 0u);
+    // Ready again, then the heads-up's forced reset: closed at once, its state forgotten.
+    ready(true, 2);
+    ASSERT_EQ(icon.open, 1u);
+    ASSERT_FALSE(layer->IsClosed());
+    fprintf(stderr, "DBG canAnimate %d\n", layer->CanAnimate());
+    menu->ResetHud(true);
+    EXPECT_TRUE(layer->IsClosed());
+    EXPECT_EQ(icon.open, 0u);
+    menu->BeginHud();
     freeControl = ownFreeControl;
     unit->hold = ownHold;
 

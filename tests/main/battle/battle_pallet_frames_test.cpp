@@ -5,9 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "engine/foundation/hash.h"
+#include "engine/menu/menu_layer_parts.h"
 #include "engine/menu/menu_object.h"
 #include "engine/model/model.h"
 #include "engine/model/model_object.h"
@@ -462,6 +464,68 @@ TEST_F(BattlePalletFrames, ExpandingThePaletteMovesItsAnchorToTheModesScaleBone)
     layer->m_model = oldModel;
     layer->m_pModel = oldPose;
     varo::CObject::Delete(model);
+    LowerHud();
+}
+
+// The skill guide over the frames, on a layout of its own (the sample screen data has no guide:
+// the test gives the screen its copy and loads the sample guide layout into it): with the
+// palettes running it opens naming the skills' page; the page switched to the second style's
+// commands closes it at once and it reopens naming that page; the heads-up's forced reset closes
+// it at once, and it comes back with the next opening.
+TEST_F(BattlePalletFrames, TheSkillGuideNamesThePalettesPageAndCloseAtOnceOnAPageChangeOrAForcedReset) {
+    ASSERT_NE(EnterField(), nullptr);
+    vesk::CMenuBattle* menu = RaiseHud();
+    ASSERT_NE(menu, nullptr);
+    for (uint32_t layer : {vesk::CMenuBattle::kSkillGuideLayer, vesk::CMenuBattle::kDodivGuideLayer,
+                           vesk::CMenuBattle::kDodivGuideLctLayer}) {
+        if (menu->FindLayerInstance(layer, 0) == nullptr) ASSERT_NE(menu->AddLayerObject(layer), nullptr);
+    }
+    varo::CMenuLayerObject* guide = menu->FindLayerInstance(vesk::CMenuBattle::kSkillGuideLayer, 0);
+    ASSERT_NE(guide, nullptr);
+    ASSERT_EQ(guide->m_model, nullptr);
+    menu->guideKind[0] = menu->guideKind[1] = menu->guideLctKind = 2;  // no page written into it yet
+    ASSERT_TRUE(guide->Load(menu->m_layerHeapId, menu->m_layerModelHeapId, menu->m_layerModelHeapId, "frames_skill_guide",
+                            "#/menu/battle_hud/skill_guide.objb"));
+    for (int i = 0; i < 60 && (menu->IsAnyLayerLoading() || guide->IsSetupPending()); ++i) Frames(1);
+    ASSERT_TRUE(guide->CanAnimate());
+    const auto text = [&] {
+        const varo::MENU_LAYER_TEXT* entry = varo::FindMenuLayerText(*guide, "_text_fnt00"_h);
+        const varo::CMenuTextObject* object = entry != nullptr ? varo::GetMenuText(entry->text) : nullptr;
+        return object != nullptr && object->text != nullptr ? std::string(object->text) : std::string();
+    };
+    for (int i = 0; i < 10 && guide->IsClosed(); ++i) Frames(1);
+    EXPECT_FALSE(guide->IsClosed());
+    EXPECT_EQ(menu->guideKind[0], 0u);
+    EXPECT_EQ(text(), "Skills");
+
+    // The second style's page (in an encounter, the field forgetting the test's each frame).
+    vesk::GameDataTableSet* data = vesk::GetGameDataContainer();
+    vesk::PlayerInputState& input = vesk::GetPlayerInputState();
+    const auto stylePage = [&](int frames) {
+        for (int i = 0; i < frames; ++i) {
+            data->partyStatus.work.battle.encounterId = 0xB1A4;
+            input.palletPage = 1;
+            Frames(1);
+        }
+    };
+    stylePage(1);
+    ASSERT_NE(vesk::GetBtlPlayerInput(), nullptr);
+    ASSERT_EQ(vesk::GetBtlPlayerInput()->paletteKind, 1u);
+    EXPECT_TRUE(guide->IsClosed());  // closed at once, not played out
+    stylePage(5);
+    EXPECT_FALSE(guide->IsClosed());
+    EXPECT_EQ(menu->guideKind[0], 1u);
+    EXPECT_EQ(text(), "Style arts");
+
+    // The forced reset closes it at once (the palettes then set up again: no guide until they run).
+    menu->ResetHud(true);
+    EXPECT_TRUE(guide->IsClosed());
+    menu->BeginHud();
+    stylePage(5);
+    EXPECT_FALSE(guide->IsClosed());
+    input.palletPage = 0;
+    data->partyStatus.work.battle.encounterId = 0;
+    Frames(2);
     LowerHud();
 }
 
