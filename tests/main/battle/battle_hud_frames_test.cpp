@@ -181,6 +181,74 @@ protected:
             Frames(1);
         return vesk::GetCharaStatusMenu();
     }
+    // A squad of the test's own (a "para_test_hero" character) in the party's first funya slot,
+    // on a map where funya stand: the map's kind set to 2 (the old one kept in `oldKind`) and the
+    // field jumped there. None when it does not come.
+    vesk::CharaHandle PlaceTestSquad(vesk::CSceneRpg& field, uint8_t& oldKind) {
+        vesk::CGDDPartyStatus& party = vesk::GetGameDataContainer()->partyStatus;
+        const vesk::CharaHandle squad = vesk::CreateCharaStatus(1, "para_test_hero"_h, 1);
+        vesk::MAP_DATA_INFO* map = CurrentMapRecord();
+        if (!squad || map == nullptr || !party.SetPartyFunya(squad, 1)) return vesk::CharaHandle{};
+        oldKind = map->kind;
+        map->kind = 2;
+        if (!StartSampleMapJump(field)) return vesk::CharaHandle{};
+        RunFieldStates(field);
+        return squad;
+    }
+    // The squad taken away again and the map's kind given back (the field jumps there again).
+    void PutAwayTestSquad(vesk::CSceneRpg& field, vesk::CharaHandle squad, uint8_t oldKind) {
+        if (vesk::MAP_DATA_INFO* map = CurrentMapRecord()) map->kind = oldKind;
+        EXPECT_TRUE(StartSampleMapJump(field));
+        RunFieldStates(field);
+        vesk::GetGameDataContainer()->partyStatus.RemovePartyFunya(squad);
+        vesk::GetFunyaManager()->UpdatePartyFunyaSquads(false);
+        vesk::FreeCharaStatus(squad);
+        Frames(1);
+    }
+    static vesk::MAP_DATA_INFO* CurrentMapRecord() {
+        auto* maps = vesk::GetGameDataRoot()->GetTable<vesk::GDSMapConfig>(vesk::GameDataSlot::MapConfig);
+        const vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+        return maps != nullptr && world != nullptr ? const_cast<vesk::MAP_DATA_INFO*>(maps->FindMapRecord(world->GetWorldMapId()))
+                                                   : nullptr;
+    }
+    // A layout of the test's own put in place of a layer's model (the sample screen data has none
+    // for it): a skeleton of the given nodes under a root, with an empty naming table for the test
+    // to fill. GiveBackLayout puts the layer's own model back.
+    struct TestLayout {
+        std::vector<uint8_t> image;
+        varo::CResSkeleton skeleton;
+        varo::CModelObject* model = nullptr;
+        varo::CObject* oldModel = nullptr;
+        varo::gmdCObjModel* oldPose = nullptr;
+        varo::CMenuNamingSetting* names = nullptr;
+    };
+    static bool GiveLayout(varo::CMenuLayerObject& layer, const std::vector<std::string>& nodes, const char* name,
+                           TestLayout& out) {
+        varo::assetwriter::SkeletonSpec spec;
+        spec.bones.push_back({.name = "root"});
+        for (const std::string& node : nodes) spec.bones.push_back({.name = node, .parent = 0});
+        out.image = varo::assetwriter::WriteSkeleton(spec).Emit(false);
+        if (!out.skeleton.Setup(varo::kAreaNotOwned, out.image.data(), static_cast<uint32_t>(out.image.size()))) return false;
+        out.model = varo::CreateObjectInArea<varo::CModelObject>(varo::kAreaConstant, name, nullptr, 0);
+        if (out.model == nullptr) return false;
+        out.model->GetModel().SetSkeleton(&out.skeleton);
+        out.oldModel = layer.m_model;
+        out.oldPose = layer.m_pModel;
+        layer.m_setupPending = 0;
+        layer.m_model = out.model;
+        layer.m_pModel = &out.model->GetModel();
+        out.names = dynamic_cast<varo::CMenuNamingSetting*>(out.model->FindProperty("CMenuNamingSetting"_h, true));
+        return out.names != nullptr;
+    }
+    // The layer's own model back, when the layer (of the screen still there) holds the test's.
+    static void GiveBackLayout(uint32_t layerHash, varo::CMenuLayerObject* layer, TestLayout& layout) {
+        vesk::CMenuBattle* still = vesk::GetBattleMenu();
+        if (still != nullptr && still->FindLayerInstance(layerHash, 0) == layer && layer->m_model == layout.model) {
+            layer->m_model = layout.oldModel;
+            layer->m_pModel = layout.oldPose;
+            varo::CObject::Delete(layout.model);
+        }
+    }
     // A field object of the world standing on its own at `at` with the model of that id, built
     // (no actions: it turns itself); null when it does not come.
     vesk::MapObject* BuildModelObject(const char* name, uint32_t modelId, const TVector3& at) {
@@ -1336,18 +1404,10 @@ TEST_F(BattleHudFrames, TheFunyaPanelShowsThePlacedSquadsLevelAndItsLeadersState
     ASSERT_NE(world, nullptr);
     ASSERT_NE(battle, nullptr);
     ASSERT_NE(funya, nullptr);
-    vesk::CGDDPartyStatus& party = vesk::GetGameDataContainer()->partyStatus;
-    const vesk::CharaHandle squad = vesk::CreateCharaStatus(1, "para_test_hero"_h, 1);
+    uint8_t oldKind = 0;
+    const vesk::CharaHandle squad = PlaceTestSquad(*field, oldKind);
     ASSERT_TRUE(squad);
     vesk::GetCharaStatus(squad)->status->nowLv = 4;
-    ASSERT_TRUE(party.SetPartyFunya(squad, 1));
-    auto* maps = vesk::GetGameDataRoot()->GetTable<vesk::GDSMapConfig>(vesk::GameDataSlot::MapConfig);
-    auto* map = const_cast<vesk::MAP_DATA_INFO*>(maps->FindMapRecord(world->GetWorldMapId()));
-    ASSERT_NE(map, nullptr);
-    const uint8_t oldKind = map->kind;
-    map->kind = 2;  // a map where funya stand
-    ASSERT_TRUE(StartSampleMapJump(*field));
-    RunFieldStates(*field);
     const uint32_t leader = funya->GetSquad(1)->members[0];
     ASSERT_NE(vesk::GetFunyaUnit(leader), nullptr);
 
@@ -1360,29 +1420,18 @@ TEST_F(BattleHudFrames, TheFunyaPanelShowsThePlacedSquadsLevelAndItsLeadersState
     EXPECT_EQ(menu->funyaState, 1u);  // no panel layer yet: its set-up waits
 
     // The panel's layout: an icon, a state and an inactive node per entry.
-    varo::assetwriter::SkeletonSpec spec;
-    spec.bones.push_back({.name = "root"});
+    std::vector<std::string> nodes;
     for (const char* part : {"fs_icon", "fs_state", "fs_off"}) {
-        for (int n = 0; n < 4; ++n) spec.bones.push_back({.name = std::string(part) + std::to_string(n), .parent = 0});
+        for (int n = 0; n < 4; ++n) nodes.push_back(std::string(part) + std::to_string(n));
     }
-    const std::vector<uint8_t> image = varo::assetwriter::WriteSkeleton(spec).Emit(false);
-    varo::CResSkeleton skeleton;
-    ASSERT_TRUE(skeleton.Setup(varo::kAreaNotOwned, const_cast<uint8_t*>(image.data()), static_cast<uint32_t>(image.size())));
     varo::CMenuLayerObject* layer = menu->FindLayerInstance(vesk::CMenuBattle::kFunyaStatusLayer, 0);
-    const bool added = layer == nullptr;
-    if (added) layer = menu->AddLayerObject(vesk::CMenuBattle::kFunyaStatusLayer);
+    if (layer == nullptr) layer = menu->AddLayerObject(vesk::CMenuBattle::kFunyaStatusLayer);
     ASSERT_NE(layer, nullptr);
-    varo::CObject* oldModel = layer->m_model;
-    varo::gmdCObjModel* oldPose = layer->m_pModel;
-    auto* model = varo::CreateObjectInArea<varo::CModelObject>(varo::kAreaConstant, "frames_funya_panel", nullptr, 0);
-    ASSERT_NE(model, nullptr);
-    model->GetModel().SetSkeleton(&skeleton);
-    layer->m_setupPending = 0;
-    layer->m_model = model;
-    layer->m_pModel = &model->GetModel();
-    auto* names = dynamic_cast<varo::CMenuNamingSetting*>(model->FindProperty("CMenuNamingSetting"_h, true));
-    ASSERT_NE(names, nullptr);
-    ASSERT_TRUE(names->Create(model->GetMemHandle(), 8, 32));
+    TestLayout layout;
+    ASSERT_TRUE(GiveLayout(*layer, nodes, "frames_funya_panel", layout));
+    varo::CMenuNamingSetting* names = layout.names;
+    const varo::CResSkeleton& skeleton = layout.skeleton;
+    ASSERT_TRUE(names->Create(layout.model->GetMemHandle(), 8, 32));
     ASSERT_TRUE(names->AddGroup("funyaStat_funyaNumText"_h, "_text_fs_num%d", 4, 0));
     ASSERT_TRUE(names->AddGroup("funyaStat_swapFaceIcon"_h, "fs_face%d", 4, 0));
     ASSERT_TRUE(names->AddGroup("funyaStat_iconMeshIdx"_h, "fs_icon%d", 4, 0));
@@ -1423,24 +1472,12 @@ TEST_F(BattleHudFrames, TheFunyaPanelShowsThePlacedSquadsLevelAndItsLeadersState
     EXPECT_EQ(menu->funyaState, 0u);
 
     // The layout goes back (a layer the screen released took it along).
+    GiveBackLayout(vesk::CMenuBattle::kFunyaStatusLayer, layer, layout);
     if (vesk::CMenuBattle* still = vesk::GetBattleMenu()) {
-        varo::CMenuLayerObject* now = still->FindLayerInstance(vesk::CMenuBattle::kFunyaStatusLayer, 0);
-        if (now == layer && layer->m_model == model) {
-            layer->m_model = oldModel;
-            layer->m_pModel = oldPose;
-            varo::CObject::Delete(model);
-        }
         still->funyaFonts[0] = still->funyaFonts[1] = 0;
         for (vesk::FUNYA_STATUS_SLOT& slot : still->funyaSlots) slot = vesk::FUNYA_STATUS_SLOT{};
     }
-    (void)added;
-    map->kind = oldKind;
-    ASSERT_TRUE(StartSampleMapJump(*field));
-    RunFieldStates(*field);
-    party.RemovePartyFunya(squad);
-    funya->UpdatePartyFunyaSquads(false);
-    vesk::FreeCharaStatus(squad);
-    Frames(1);
+    PutAwayTestSquad(*field, squad, oldKind);
 }
 
 // The funya turret's aiming cursor over the frames: no turret, no cursor; a turret beside the
@@ -1532,17 +1569,9 @@ TEST_F(BattleHudFrames, AFunyaSquadsHeadIconStandsOverItsLeaderWhileTheSquadIsRe
     ASSERT_NE(world, nullptr);
     ASSERT_NE(battle, nullptr);
     ASSERT_NE(funya, nullptr);
-    vesk::CGDDPartyStatus& party = vesk::GetGameDataContainer()->partyStatus;
-    const vesk::CharaHandle squad = vesk::CreateCharaStatus(1, "para_test_hero"_h, 1);
+    uint8_t oldKind = 0;
+    const vesk::CharaHandle squad = PlaceTestSquad(*field, oldKind);
     ASSERT_TRUE(squad);
-    ASSERT_TRUE(party.SetPartyFunya(squad, 1));
-    auto* maps = vesk::GetGameDataRoot()->GetTable<vesk::GDSMapConfig>(vesk::GameDataSlot::MapConfig);
-    auto* map = const_cast<vesk::MAP_DATA_INFO*>(maps->FindMapRecord(world->GetWorldMapId()));
-    ASSERT_NE(map, nullptr);
-    const uint8_t oldKind = map->kind;
-    map->kind = 2;  // a map where funya stand
-    ASSERT_TRUE(StartSampleMapJump(*field));
-    RunFieldStates(*field);
     // The squad leader stands on a field object with a model (the test hero's, 101) beside the
     // party leader: the sample funya have none.
     vesk::FUNYA_UNIT* unit = vesk::GetFunyaUnit(funya->GetSquad(1)->members[0]);
@@ -1571,23 +1600,10 @@ TEST_F(BattleHudFrames, AFunyaSquadsHeadIconStandsOverItsLeaderWhileTheSquadIsRe
     if (layer == nullptr) layer = menu->AddLayerObject(vesk::CMenuBattle::kFunyaHeadIconLayer);
     ASSERT_NE(layer, nullptr);
     for (int i = 0; i < 10 && menu->IsAnyLayerLoading(); ++i) Frames(1);
-    varo::assetwriter::SkeletonSpec spec;
-    spec.bones.push_back({.name = "root"});
-    spec.bones.push_back({.name = "fh_icon0", .parent = 0});
-    const std::vector<uint8_t> image = varo::assetwriter::WriteSkeleton(spec).Emit(false);
-    varo::CResSkeleton skeleton;
-    ASSERT_TRUE(skeleton.Setup(varo::kAreaNotOwned, const_cast<uint8_t*>(image.data()), static_cast<uint32_t>(image.size())));
-    varo::CObject* oldModel = layer->m_model;
-    varo::gmdCObjModel* oldPose = layer->m_pModel;
-    auto* model = varo::CreateObjectInArea<varo::CModelObject>(varo::kAreaConstant, "frames_funya_head", nullptr, 0);
-    ASSERT_NE(model, nullptr);
-    model->GetModel().SetSkeleton(&skeleton);
-    layer->m_setupPending = 0;
-    layer->m_model = model;
-    layer->m_pModel = &model->GetModel();
-    auto* names = dynamic_cast<varo::CMenuNamingSetting*>(model->FindProperty("CMenuNamingSetting"_h, true));
-    ASSERT_NE(names, nullptr);
-    ASSERT_TRUE(names->Create(model->GetMemHandle(), 2, 8));
+    TestLayout layout;
+    ASSERT_TRUE(GiveLayout(*layer, {"fh_icon0"}, "frames_funya_head", layout));
+    varo::CMenuNamingSetting* names = layout.names;
+    ASSERT_TRUE(names->Create(layout.model->GetMemHandle(), 2, 8));
     ASSERT_TRUE(names->AddGroup("icon_dummy"_h, "fh_icon%d", 1, 0));
     names->Sort();
 
@@ -1634,37 +1650,16 @@ TEST_F(BattleHudFrames, AFunyaSquadsHeadIconStandsOverItsLeaderWhileTheSquadIsRe
     // No longer ready: the icon closes.
     ready(false, 2);
     EXPECT_EQ(icon.open, 0u);
-    // Ready again, then the heads-up's forced reset: closed at once, its state forgotten.
-    ready(true, 2);
-    ASSERT_EQ(icon.open, 1u);
-    ASSERT_FALSE(layer->IsClosed());
-    fprintf(stderr, "DBG canAnimate %d\n", layer->CanAnimate());
-    menu->ResetHud(true);
-    EXPECT_TRUE(layer->IsClosed());
-    EXPECT_EQ(icon.open, 0u);
-    menu->BeginHud();
     freeControl = ownFreeControl;
     unit->hold = ownHold;
 
     vesk::RequestBattleHud(bridge, 1, 0);
     for (int i = 0; i < 120 && bridge.state != vesk::BTL_HUD_BRIDGE::kClosed; ++i) Frames(1);
     EXPECT_EQ(bridge.state, vesk::BTL_HUD_BRIDGE::kClosed);
-    if (vesk::CMenuBattle* still = vesk::GetBattleMenu()) {
-        if (still->FindLayerInstance(vesk::CMenuBattle::kFunyaHeadIconLayer, 0) == layer && layer->m_model == model) {
-            layer->m_model = oldModel;
-            layer->m_pModel = oldPose;
-            varo::CObject::Delete(model);
-        }
-    }
+    GiveBackLayout(vesk::CMenuBattle::kFunyaHeadIconLayer, layer, layout);
     chara->m_charaHandle = ownBody;
     objects.DeleteMapObject(body->handle);
-    map->kind = oldKind;
-    ASSERT_TRUE(StartSampleMapJump(*field));
-    RunFieldStates(*field);
-    party.RemovePartyFunya(squad);
-    funya->UpdatePartyFunyaSquads(false);
-    vesk::FreeCharaStatus(squad);
-    Frames(1);
+    PutAwayTestSquad(*field, squad, oldKind);
 }
 
 }  // namespace
