@@ -181,6 +181,19 @@ protected:
             Frames(1);
         return vesk::GetCharaStatusMenu();
     }
+    // The battle heads-up up over the field (null when it does not come up), and down again.
+    static vesk::CMenuBattle* RaiseHud() {
+        vesk::BTL_HUD_BRIDGE& bridge = vesk::GetBattleManager()->m_hudBridge;
+        vesk::RequestBattleHud(bridge, 0, 1);
+        for (int i = 0; i < 120 && bridge.state != vesk::BTL_HUD_BRIDGE::kShown; ++i) Frames(1);
+        return bridge.state == vesk::BTL_HUD_BRIDGE::kShown ? vesk::GetBattleMenu() : nullptr;
+    }
+    static void LowerHud() {
+        vesk::BTL_HUD_BRIDGE& bridge = vesk::GetBattleManager()->m_hudBridge;
+        vesk::RequestBattleHud(bridge, 1, 0);
+        for (int i = 0; i < 120 && bridge.state != vesk::BTL_HUD_BRIDGE::kClosed; ++i) Frames(1);
+        EXPECT_EQ(bridge.state, vesk::BTL_HUD_BRIDGE::kClosed);
+    }
     // A squad of the test's own (a "para_test_hero" character) in the party's first funya slot,
     // on a map where funya stand: the map's kind set to 2 (the old one kept in `oldKind`) and the
     // field jumped there. None when it does not come.
@@ -1411,11 +1424,7 @@ TEST_F(BattleHudFrames, TheFunyaPanelShowsThePlacedSquadsLevelAndItsLeadersState
     const uint32_t leader = funya->GetSquad(1)->members[0];
     ASSERT_NE(vesk::GetFunyaUnit(leader), nullptr);
 
-    vesk::BTL_HUD_BRIDGE& bridge = battle->m_hudBridge;
-    vesk::RequestBattleHud(bridge, 0, 1);
-    for (int i = 0; i < 120 && bridge.state != vesk::BTL_HUD_BRIDGE::kShown; ++i) Frames(1);
-    ASSERT_EQ(bridge.state, vesk::BTL_HUD_BRIDGE::kShown);
-    vesk::CMenuBattle* menu = vesk::GetBattleMenu();
+    vesk::CMenuBattle* menu = RaiseHud();
     ASSERT_NE(menu, nullptr);
     EXPECT_EQ(menu->funyaState, 1u);  // no panel layer yet: its set-up waits
 
@@ -1466,9 +1475,7 @@ TEST_F(BattleHudFrames, TheFunyaPanelShowsThePlacedSquadsLevelAndItsLeadersState
     EXPECT_EQ(entry.inactive, 1u);
     vesk::GetFunyaUnit(leader)->dying = 0;
 
-    vesk::RequestBattleHud(bridge, 1, 0);
-    for (int i = 0; i < 120 && bridge.state != vesk::BTL_HUD_BRIDGE::kClosed; ++i) Frames(1);
-    EXPECT_EQ(bridge.state, vesk::BTL_HUD_BRIDGE::kClosed);
+    LowerHud();
     EXPECT_EQ(menu->funyaState, 0u);
 
     // The layout goes back (a layer the screen released took it along).
@@ -1494,11 +1501,7 @@ TEST_F(BattleHudFrames, TheTurretCursorOpensWhileATurretAimsAndEasesTowardTheMov
     uint8_t shipRiding = 0;
     vesk::MapObject* leader = LeadWithTestHero(&hero, &shipRiding);
     ASSERT_NE(leader, nullptr);
-    vesk::BTL_HUD_BRIDGE& bridge = battle->m_hudBridge;
-    vesk::RequestBattleHud(bridge, 0, 1);
-    for (int i = 0; i < 120 && bridge.state != vesk::BTL_HUD_BRIDGE::kShown; ++i) Frames(1);
-    ASSERT_EQ(bridge.state, vesk::BTL_HUD_BRIDGE::kShown);
-    vesk::CMenuBattle* menu = vesk::GetBattleMenu();
+    vesk::CMenuBattle* menu = RaiseHud();
     ASSERT_NE(menu, nullptr);
     if (menu->FindLayerInstance(vesk::CMenuBattle::kTurretCursorLayer, 0) == nullptr)
         ASSERT_NE(menu->AddLayerObject(vesk::CMenuBattle::kTurretCursorLayer), nullptr);
@@ -1545,9 +1548,7 @@ TEST_F(BattleHudFrames, TheTurretCursorOpensWhileATurretAimsAndEasesTowardTheMov
     for (int i = 0; i < 60 && vesk::GetModelObject(turretModel) != nullptr; ++i) Frames(1);
     Frames(1);
     EXPECT_TRUE(cursor->IsClosed() || cursor->m_closing != 0);  // no turret: the cursor goes
-    vesk::RequestBattleHud(bridge, 1, 0);
-    for (int i = 0; i < 120 && bridge.state != vesk::BTL_HUD_BRIDGE::kClosed; ++i) Frames(1);
-    EXPECT_EQ(bridge.state, vesk::BTL_HUD_BRIDGE::kClosed);
+    LowerHud();
     menu->turretPos = varo::TVector3();
     LeaveTestHero(hero);
     world->GetSceneState().shipRiding = shipRiding;
@@ -1590,11 +1591,7 @@ TEST_F(BattleHudFrames, AFunyaSquadsHeadIconStandsOverItsLeaderWhileTheSquadIsRe
     uint8_t& freeControl = world->GetSceneState().freeControl;
     const uint8_t ownFreeControl = freeControl;
 
-    vesk::BTL_HUD_BRIDGE& bridge = battle->m_hudBridge;
-    vesk::RequestBattleHud(bridge, 0, 1);
-    for (int i = 0; i < 120 && bridge.state != vesk::BTL_HUD_BRIDGE::kShown; ++i) Frames(1);
-    ASSERT_EQ(bridge.state, vesk::BTL_HUD_BRIDGE::kShown);
-    vesk::CMenuBattle* menu = vesk::GetBattleMenu();
+    vesk::CMenuBattle* menu = RaiseHud();
     ASSERT_NE(menu, nullptr);
     varo::CMenuLayerObject* layer = menu->FindLayerInstance(vesk::CMenuBattle::kFunyaHeadIconLayer, 0);
     if (layer == nullptr) layer = menu->AddLayerObject(vesk::CMenuBattle::kFunyaHeadIconLayer);
@@ -1653,9 +1650,7 @@ TEST_F(BattleHudFrames, AFunyaSquadsHeadIconStandsOverItsLeaderWhileTheSquadIsRe
     freeControl = ownFreeControl;
     unit->hold = ownHold;
 
-    vesk::RequestBattleHud(bridge, 1, 0);
-    for (int i = 0; i < 120 && bridge.state != vesk::BTL_HUD_BRIDGE::kClosed; ++i) Frames(1);
-    EXPECT_EQ(bridge.state, vesk::BTL_HUD_BRIDGE::kClosed);
+    LowerHud();
     GiveBackLayout(vesk::CMenuBattle::kFunyaHeadIconLayer, layer, layout);
     chara->m_charaHandle = ownBody;
     objects.DeleteMapObject(body->handle);
