@@ -163,7 +163,9 @@ uint32_t CMenuBattleCommandPallet::GetSlotColumnValue(uint32_t slot) const {
 }
 
 uint32_t CMenuBattleCommandPallet::GetSlotCommand(uint32_t slot) const {
-    return slot < kSlotCount && leader.found != 0 ? leader.slots[slot].cmdId : 0u;
+    // Read afresh: a press asks it whether or not the palette runs (or its layer exists).
+    const IBattlePalletLink* link = Seam<IBattlePalletLink>::Get();
+    return slot < kSlotCount && link != nullptr ? link->ReadSlotCommand(GetKind(), slot) : 0u;
 }
 
 namespace battle_command_pallet_detail {
@@ -284,7 +286,7 @@ void CMenuBattleCommandPallet::UpdateSlot(uint32_t n, bool show) {
     PALLET_SLOT& s = slots[n];
     const BTL_PALLET_SLOT_SOURCE& src = leader.slots[n];
     const PALLET_REQ_LIST& reqs = src.reqs;
-    if (GetSlotCommand(n) == 0 || reqs.id == 0) return;
+    if (src.cmdId == 0 || reqs.id == 0) return;
     const bool force = leader.cmdFlags != 0 || leader.equipGaugeFull != 0;
     uint32_t total = 0;
     uint32_t sum = 0;

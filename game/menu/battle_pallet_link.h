@@ -62,6 +62,9 @@ class IBattlePalletLink {
 public:
     // The controlled character as palette `kind` reads it; false (out.found clear) without one.
     virtual bool ReadPalletLeader(uint8_t kind, BTL_PALLET_LEADER& out) const = 0;
+    // The command in slot `slot` of the controlled character's commands of palette `kind`, as its
+    // battle data holds it now (0 without the character, its data or a command there).
+    virtual uint32_t ReadSlotCommand(uint8_t kind, uint32_t slot) const = 0;
     // The palettes stand still (bit 0x4 of the battle control flags).
     virtual bool IsPalletStopped() const = 0;
     // The battle's command-lock flag raised: the controlled character runs a locking command.
