@@ -194,18 +194,21 @@ protected:
         for (int i = 0; i < 120 && bridge.state != vesk::BTL_HUD_BRIDGE::kClosed; ++i) Frames(1);
         EXPECT_EQ(bridge.state, vesk::BTL_HUD_BRIDGE::kClosed);
     }
-    // A squad of the test's own (a "para_test_hero" character) in the party's first funya slot,
-    // on a map where funya stand: the map's kind set to 2 (the old one kept in `oldKind`) and the
-    // field jumped there. None when it does not come.
-    vesk::CharaHandle PlaceTestSquad(vesk::CSceneRpg& field, uint8_t& oldKind) {
+    // The field entered (`field`) with a squad of the test's own (a "para_test_hero" character)
+    // in the party's first funya slot, on a map where funya stand: the map's kind set to 2 (the
+    // old one kept in `oldKind`) and the field jumped there. None when it does not come.
+    vesk::CharaHandle EnterWithTestSquad(vesk::CSceneRpg*& field, uint8_t& oldKind) {
+        field = EnterField();
+        if (field == nullptr || vesk::GetFunyaManager() == nullptr || vesk::GetBattleManager() == nullptr)
+            return vesk::CharaHandle{};
         vesk::CGDDPartyStatus& party = vesk::GetGameDataContainer()->partyStatus;
         const vesk::CharaHandle squad = vesk::CreateCharaStatus(1, "para_test_hero"_h, 1);
         vesk::MAP_DATA_INFO* map = CurrentMapRecord();
         if (!squad || map == nullptr || !party.SetPartyFunya(squad, 1)) return vesk::CharaHandle{};
         oldKind = map->kind;
         map->kind = 2;
-        if (!StartSampleMapJump(field)) return vesk::CharaHandle{};
-        RunFieldStates(field);
+        if (!StartSampleMapJump(*field)) return vesk::CharaHandle{};
+        RunFieldStates(*field);
         return squad;
     }
     // The squad taken away again and the map's kind given back (the field jumps there again).
@@ -1409,17 +1412,11 @@ TEST_F(BattleHudFrames, TheZozozGaugeStandsOverAZozozOfTheFieldPartyWithTheTranc
 // its own with the naming table the panel reads its parts from); the entry shows the squad
 // character's level, greys when the squad's leader is dying, and the panel stops with the heads-up.
 TEST_F(BattleHudFrames, TheFunyaPanelShowsThePlacedSquadsLevelAndItsLeadersStateWhileTheHudIsUp) {
-    vesk::CSceneRpg* field = EnterField();
-    ASSERT_NE(field, nullptr);
-    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
-    vesk::CBattleManager* battle = vesk::GetBattleManager();
-    vesk::CFunyaManager* funya = vesk::GetFunyaManager();
-    ASSERT_NE(world, nullptr);
-    ASSERT_NE(battle, nullptr);
-    ASSERT_NE(funya, nullptr);
+    vesk::CSceneRpg* field = nullptr;
     uint8_t oldKind = 0;
-    const vesk::CharaHandle squad = PlaceTestSquad(*field, oldKind);
+    const vesk::CharaHandle squad = EnterWithTestSquad(field, oldKind);
     ASSERT_TRUE(squad);
+    vesk::CFunyaManager* funya = vesk::GetFunyaManager();
     vesk::GetCharaStatus(squad)->status->nowLv = 4;
     const uint32_t leader = funya->GetSquad(1)->members[0];
     ASSERT_NE(vesk::GetFunyaUnit(leader), nullptr);
@@ -1562,17 +1559,12 @@ TEST_F(BattleHudFrames, TheTurretCursorOpensWhileATurretAimsAndEasesTowardTheMov
 // party leader, attacking and in a fight; held-back input hides it; the squad no longer ready, it
 // closes.
 TEST_F(BattleHudFrames, AFunyaSquadsHeadIconStandsOverItsLeaderWhileTheSquadIsReady) {
-    vesk::CSceneRpg* field = EnterField();
-    ASSERT_NE(field, nullptr);
-    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
-    vesk::CBattleManager* battle = vesk::GetBattleManager();
-    vesk::CFunyaManager* funya = vesk::GetFunyaManager();
-    ASSERT_NE(world, nullptr);
-    ASSERT_NE(battle, nullptr);
-    ASSERT_NE(funya, nullptr);
+    vesk::CSceneRpg* field = nullptr;
     uint8_t oldKind = 0;
-    const vesk::CharaHandle squad = PlaceTestSquad(*field, oldKind);
+    const vesk::CharaHandle squad = EnterWithTestSquad(field, oldKind);
     ASSERT_TRUE(squad);
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    vesk::CFunyaManager* funya = vesk::GetFunyaManager();
     // The squad leader stands on a field object with a model (the test hero's, 101) beside the
     // party leader: the sample funya have none.
     vesk::FUNYA_UNIT* unit = vesk::GetFunyaUnit(funya->GetSquad(1)->members[0]);
