@@ -27,6 +27,13 @@
 #include "game/system/game_system_registry.h"
 
 namespace vesk {
+
+uint32_t TechnicCommandOf(uint32_t skillId) {
+    const GDSBattleTechnic* technics = LoadedGameTable<GDSBattleTechnic>(GameDataSlot::BattleTechnic);
+    const TechnicRecord* technic = technics != nullptr && skillId != 0 ? technics->FindBattleTechnicRecord(skillId) : nullptr;
+    return technic != nullptr ? technic->secondKey : 0u;
+}
+
 namespace battle_chara_data_detail {
 
 CBtlCharaDataTable g_table;
@@ -142,12 +149,6 @@ const BtlCmdRecord* SlotCommandOf(uint32_t cmdId, float& time) {
     return command;
 }
 
-// The command a technic gives, 0 without the technic or the table.
-uint32_t TechnicCommandOf(uint32_t skillId) {
-    const GDSBattleTechnic* technics = LoadedGameTable<GDSBattleTechnic>(GameDataSlot::BattleTechnic);
-    const TechnicRecord* technic = technics != nullptr && skillId != 0 ? technics->FindBattleTechnicRecord(skillId) : nullptr;
-    return technic != nullptr ? technic->secondKey : 0u;
-}
 
 void SetupSkillSlots(BtlCharaData& data, const VS_CHARA_STATUS_P& status) {
     BTL_SKILL_STATE saved[kBtlSkillSlotCount];

@@ -354,6 +354,8 @@ public:
 
 // The published table, or null while the world services do not hold one.
 CBtlCharaDataTable* GetBtlCharaDataTable();
+// The battle command a skill (technique) gives, 0 without the technique or its table.
+uint32_t TechnicCommandOf(uint32_t skillId);
 // Publishes a table (null: none) and returns the previous one. For the service and tests.
 CBtlCharaDataTable* SetBtlCharaDataTable(CBtlCharaDataTable* table);
 

@@ -222,8 +222,10 @@ void CloseExpandedBattleCmdPallets() {
     }
 }
 
-void SelectBattleCmdPalletSlot(uint32_t slot) {
-    if (CMenuBattle* menu = GetBattleMenu()) menu->SelectPaletteSlot(slot);
+uint32_t GetBattleCmdPalletCommand(uint32_t page, uint32_t slot) {
+    CMenuBattle* menu = GetBattleMenu();
+    const CMenuBattleCommandPallet* pallet = menu != nullptr ? menu->Pallets(page) : nullptr;
+    return pallet != nullptr ? pallet->GetSlotCommand(slot) : 0u;
 }
 
 void SetCharaStatusInitValue(uint32_t value) {

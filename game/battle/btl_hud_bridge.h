@@ -65,8 +65,9 @@ void ResetBattleCmdPalletFocus();
 // Off the battle maps no palette stays expanded: one that is (with its guide) closes at once,
 // unless the battle heads-up is up (it rests its palettes itself).
 void CloseExpandedBattleCmdPallets();
-// A command button pressed on the shown palette: both palettes decide the slot.
-void SelectBattleCmdPalletSlot(uint32_t slot);
+// The command the palette of a page (0 the skills, 1 the second fighting style) shows in a slot:
+// what a press of that slot asks for (0 without the screen, the palette or a command there).
+uint32_t GetBattleCmdPalletCommand(uint32_t page, uint32_t slot);
 // The enemy panels' init value.
 void SetCharaStatusInitValue(uint32_t value);
 // A boss or mid-rank enemy's panel: refresh requested; with its part data stored.

@@ -65,15 +65,29 @@ bool IsEquipGaugeFull(CharaHandle chara) {
     return maximum != 0 && entry->status.powerVal >= static_cast<float>(maximum);
 }
 
+// A slot's command of the palette kind: the skill commands (0) or the second style's (1).
+uint32_t SlotCommandOf(const BtlCharaData& data, uint8_t kind, uint32_t slot) {
+    if (slot >= kPalletSlotCount) return 0;
+    return kind == 0 ? data.skill[slot].cmdId : data.dodiv[slot].cmdId;
+}
+
+// The controlled character's battle work and data, or false.
+bool FindLeader(const BtlCharaWork*& chara, const BtlCharaData*& data) {
+    const CBattleManager* battle = GetBattleManager();
+    chara = battle != nullptr ? FindLeaderBattleActor() : nullptr;
+    const CBtlCharaDataTable* table = GetBtlCharaDataTable();
+    data = chara != nullptr && table != nullptr ? table->GetBtlCharaData(chara->dataHandle) : nullptr;
+    return data != nullptr;
+}
+
 class CBattlePalletLink final : public IBattlePalletLink {
 public:
     bool ReadPalletLeader(uint8_t kind, BTL_PALLET_LEADER& out) const override {
         out = BTL_PALLET_LEADER{};
         CBattleManager* battle = GetBattleManager();
-        const BtlCharaWork* chara = battle != nullptr ? FindLeaderBattleActor() : nullptr;
-        const CBtlCharaDataTable* table = GetBtlCharaDataTable();
-        const BtlCharaData* data = chara != nullptr && table != nullptr ? table->GetBtlCharaData(chara->dataHandle) : nullptr;
-        if (chara == nullptr || data == nullptr) return false;
+        const BtlCharaWork* chara = nullptr;
+        const BtlCharaData* data = nullptr;
+        if (!FindLeader(chara, data)) return false;
         out.found = 1;
         out.handle = chara->inUse;
         out.charaHandle = chara->charaHandle.value;
@@ -84,7 +98,6 @@ public:
         out.runsCommand = running != nullptr ? 1 : 0;
         // A cut-in command holds the palette until it is let go or ends.
         out.autoLock = running != nullptr && running->isCutIn != 0 && running->released == 0 && running->phase != 3 ? 1 : 0;
-        out.chargeReleased = running != nullptr && chara->chargeFlag != 0 && running->released != 0 ? 1 : 0;
         out.equipGaugeFull = IsEquipGaugeFull(chara->charaHandle) ? 1 : 0;
         out.unsealed = chara->unable == 0 ? 1 : 0;
         for (uint32_t i = 0; i < kPalletCounterCount; ++i) {
@@ -95,13 +108,12 @@ public:
         for (uint32_t n = 0; n < kPalletSlotCount; ++n) {
             BTL_PALLET_SLOT_SOURCE& slot = out.slots[n];
             const uint8_t column = static_cast<uint8_t>(n);
+            slot.cmdId = SlotCommandOf(*data, kind, n);
             if (kind == 0) {
-                slot.cmdId = data->skill[n].cmdId;
                 slot.skillId = data->skill[n].skillId;
                 slot.columnValue = GetCharaStatusColumn(chara->charaHandle, column);
                 slot.useCount = 0;
             } else {
-                slot.cmdId = data->dodiv[n].cmdId;
                 slot.skillId = data->dodiv[n].skillId;
                 slot.columnValue = GetCharaDodivSlot(chara->charaHandle, column);
                 slot.useCount = data->dodivState[n].charges;
@@ -118,6 +130,17 @@ public:
             slot.variant = ResolveCommandVariant(out, slot.reqs.id);
         }
         return true;
+    }
+
+    // From the character's skills as they stand (its battle data takes them in only at its
+    // refreshes): the command of the slot's technique.
+    uint32_t ReadSlotCommand(uint8_t kind, uint32_t slot) const override {
+        const CBattleManager* battle = GetBattleManager();
+        const BtlCharaWork* chara = battle != nullptr ? FindLeaderBattleActor() : nullptr;
+        if (chara == nullptr || slot >= kPalletSlotCount) return 0;
+        const uint8_t column = static_cast<uint8_t>(slot);
+        return TechnicCommandOf(kind == 0 ? GetCharaStatusColumn(chara->charaHandle, column)
+                                          : GetCharaDodivSlot(chara->charaHandle, column));
     }
 
     bool IsPalletStopped() const override {

@@ -445,10 +445,12 @@ uint32_t FieldPlayerCtrl::UpdateBattle(CScnGameWorld& world, PlayerInputState& i
         if (input.IsPressed(kCmdAttack) && param != nullptr && param->m_comboTimer > 0.0f)
             param->m_comboTimer = std::fmax(param->m_comboTimer - kComboMissPenalty, kComboMinTime);
     }
-    // 15. The palette's skills: the number buttons win over the direction buttons.
-    if (skillsAllowed && input.palletShown != 0 && input.palletPage <= 1 && RequestPaletteSkill(world, input)) {
-        input.battle.decidedSlot = palletSlot;  // the palette lights the decided slot
-        return kBattleResultCommand;
+    // 15. The palette's skills: the number buttons win over the direction buttons. The palettes
+    // answer every press of a slot, whether or not its command can start: the slot's click, or
+    // the refusal sound.
+    if (skillsAllowed && input.palletShown != 0 && input.palletPage <= 1) {
+        if (const int32_t slot = ChoosePaletteSlot(input); slot >= 0) input.battle.decidedSlot = static_cast<int8_t>(slot);
+        if (RequestPaletteSkill(world, input)) return kBattleResultCommand;
     }
     // 16. The funya order.
     if (funyaAllowed && !funyaHeld && RequestFunyaOrder(world, input)) return kBattleResultCommand;
@@ -535,16 +537,11 @@ bool FieldPlayerCtrl::RequestPaletteSkill(CScnGameWorld& world, const PlayerInpu
     CBattleManager* battle = GetBattleManager();
     const MapObject* member = FindControlledMember(world);
     const BtlCharaWork* chara = FindPlayerBattleChara(world);
-    GameDataTableSet* data = GetGameDataContainer();
     const int32_t slot = ChoosePaletteSlot(input);
-    if (battle == nullptr || member == nullptr || chara == nullptr || data == nullptr || slot < 0) return false;
-    // The palettes answer the press whether or not the command can start: the slot's click, or
-    // the refusal sound.
-    SelectBattleCmdPalletSlot(static_cast<uint32_t>(slot));
-    // Page 1 holds the fighting style's commands, page 0 the character's skills.
-    const VS_CHARA_STATUS_P* status = data->charaStatus.GetCharaStatus(chara->charaHandle);
-    if (status == nullptr) return false;
-    const uint32_t cmd = input.palletPage == 1 ? status->dodiv_02_id_list[slot].value : status->skill_id_list[slot].value;
+    if (battle == nullptr || member == nullptr || chara == nullptr || slot < 0) return false;
+    // The command the slot shows: page 1 holds the fighting style's commands, page 0 the
+    // character's skills.
+    const uint32_t cmd = GetBattleCmdPalletCommand(input.palletPage, static_cast<uint32_t>(slot));
     if (cmd == 0 || FindRunningBtlCmd(*battle, chara->inUse) != nullptr) return false;
     if (CCharaAction* action = FindCharaAction(GetModelObject(member->model)); action != nullptr && !action->CanBeControlled())
         return false;

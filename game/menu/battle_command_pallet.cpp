@@ -163,7 +163,9 @@ uint32_t CMenuBattleCommandPallet::GetSlotColumnValue(uint32_t slot) const {
 }
 
 uint32_t CMenuBattleCommandPallet::GetSlotCommand(uint32_t slot) const {
-    return slot < kSlotCount && leader.found != 0 ? leader.slots[slot].cmdId : 0u;
+    // Read afresh: a press asks it whether or not the palette runs (or its layer exists).
+    const IBattlePalletLink* link = Seam<IBattlePalletLink>::Get();
+    return slot < kSlotCount && link != nullptr ? link->ReadSlotCommand(GetKind(), slot) : 0u;
 }
 
 namespace battle_command_pallet_detail {
@@ -204,7 +206,6 @@ bool CMenuBattleCommandPallet::Step() {
     if (state != kRunning) return false;
     BTL_PALLET_LEADER now;
     if (link == nullptr || !link->ReadPalletLeader(GetKind(), now)) now = BTL_PALLET_LEADER{};
-    chargeFlag = now.chargeReleased;
     Update(now, varo::GetFrameTime());
     if (autoLock != 0 && link != nullptr) link->RaiseCommandLock();
     return true;

@@ -72,8 +72,9 @@ public:
     // The palette's input is live: not suppressed, its page shown and the palette button held.
     virtual bool IsActive() const = 0;
     virtual uint8_t GetKind() const = 0;
-    // The slot's skill id, its status column and its command, from the frame's reading of the
-    // controlled character (0 for a slot past 3 or without a character).
+    // The slot's skill id and its status column, from the frame's reading of the controlled
+    // character, and its command as the character's battle data holds it now (0 for a slot past
+    // 3 or without a character).
     uint32_t GetSlotSkillId(uint32_t slot) const;
     uint32_t GetSlotColumnValue(uint32_t slot) const;
     uint32_t GetSlotCommand(uint32_t slot) const;

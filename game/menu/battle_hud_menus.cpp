@@ -115,14 +115,18 @@ void CMenuBattle::Step() {
     targetLocked = battle != nullptr && battle->IsTargetLocked() ? 1 : 0;
     if (hudState <= 2) return;
     StepFunyaPanel();
-    // The palette button held on a palette's page expands it; let go, it rests.
-    bool running = false;
+    // What the player's battle control asked of the palettes this frame: each one's mode (the
+    // page shown expands, the other rests), the charge of a held command's slot (0 while its
+    // button is held, 1 once let go; nothing held: none), and the slot of a decided command.
+    const BTL_PLAYER_INPUT asked = TakeBtlPalletRequests();
     for (uint32_t p = 0; p < 2; ++p) {
         CMenuBattleCommandPallet& pallet = *Pallets(p);
-        if (pallet.state == CMenuBattleCommandPallet::kRunning)
-            pallet.SetMode(pallet.IsActive() ? CMenuBattleCommandPallet::kModeExpanded : CMenuBattleCommandPallet::kModeRest);
-        running = pallet.Step() || running;
+        if (pallet.state == CMenuBattleCommandPallet::kRunning) pallet.SetMode(asked.palletMode[p]);
+        pallet.chargeFlag = asked.chargeSlot != BTL_PLAYER_INPUT::kNoChargeSlot && asked.chargeFlag != 0 ? 1 : 0;
     }
+    if (asked.decidedSlot >= 0) SelectPaletteSlot(static_cast<uint32_t>(asked.decidedSlot));
+    bool running = false;
+    for (uint32_t p = 0; p < 2; ++p) running = Pallets(p)->Step() || running;
     if (running && hidden == 0) UpdateSkillGuide();
 }
 

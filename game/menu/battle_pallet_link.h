@@ -50,7 +50,6 @@ struct BTL_PALLET_LEADER {
     uint8_t battleActive = 0;
     uint8_t runsCommand = 0;  // a command of it is running
     uint8_t autoLock = 0;  // that command locks the palette (flagged, not released, not ending)
-    uint8_t chargeReleased = 0;  // it is a charged command whose button is let go
     uint8_t cmdFlags = 0;
     uint8_t equipGaugeFull = 0;
     uint8_t unsealed = 1;  // no status seals its commands
@@ -63,6 +62,9 @@ class IBattlePalletLink {
 public:
     // The controlled character as palette `kind` reads it; false (out.found clear) without one.
     virtual bool ReadPalletLeader(uint8_t kind, BTL_PALLET_LEADER& out) const = 0;
+    // The command in slot `slot` of the controlled character's commands of palette `kind`, as its
+    // battle data holds it now (0 without the character, its data or a command there).
+    virtual uint32_t ReadSlotCommand(uint8_t kind, uint32_t slot) const = 0;
     // The palettes stand still (bit 0x4 of the battle control flags).
     virtual bool IsPalletStopped() const = 0;
     // The battle's command-lock flag raised: the controlled character runs a locking command.

@@ -178,7 +178,7 @@ bool CInfoQueueCaption::Accept(const void* message, INFO_QUEUE_ENTRY& entry, boo
 void CInfoQueueCaption::Release(INFO_QUEUE_ENTRY& entry) {
     const auto* caption = static_cast<const CAPTION_MESSAGE*>(entry.data);
     if (caption == nullptr || caption->shown != 0 || (caption->flags & 0x1) == 0) return;
-    SetRpgInfoQuestButtonVisible(true);
+    SetQuestCommandVisible(true);
     SetRpgInfoTelopFlag(0);
 }
 

@@ -129,9 +129,10 @@ void PlayMenuEventSound(varo::CMenuObject* screen, varo::CMenuLayerObject* layer
                         int32_t b);
 
 // The field info window ("rpg_info_window"): its quest button layer ("main_cmd_quest") shown or
-// hidden, and its telop flag (0 while the window is not open; a write to a closed window is lost;
-// kept with the window's state, rpg_info_window.cpp).
-void SetRpgInfoQuestButtonVisible(bool show);
+// hidden (the window's quest button show, SetRpgInfoQuestButtonVisible by its other name: the
+// layer's switch hide bit 0x40 cleared or set), and its telop flag (0 while the window is not
+// open; a write to a closed window is lost; kept with the window's state, rpg_info_window.cpp).
+void SetQuestCommandVisible(bool show);
 // The window's contents, its minimap ("main_cmd_minimap") and quest button layers, hidden
 // (nothing without the window or a layer).
 void HideRpgInfoParts();

@@ -285,10 +285,10 @@ void SetRpgInfoQuestMessage() {
     if (data != nullptr && quest != nullptr) CopyMenuLayerText(*quest, "_text_fld_qst_mess01"_h, data->bannerText);
 }
 
-// The named show and hide keep to the layers' visible byte, which the field's own layer opens
-// leave as they are; the switch bit is the window's own (SetMainCmdVisible).
-void SetRpgInfoQuestButtonVisible(bool show) {
-    if (varo::CMenuLayerObject* layer = FindMenuLayerObject(kRpgInfoWindowName, kQuestPart, 0)) layer->m_visible = show ? 1 : 0;
+// The quest button shows and hides by the switch bit the window's own show and hide use
+// (SetMainCmdVisible): its model is drawn only while no hide bit of the layer remains.
+void SetQuestCommandVisible(bool show) {
+    if (varo::CMenuObject* window = varo::GetMenuObject(kRpgInfoWindowName)) SetRpgInfoPartShown(*window, kQuestPart, show);
 }
 
 void HideRpgInfoParts() {
@@ -307,7 +307,7 @@ void ShowRpgInfoParts() {
 void UpdateRpgInfoQuestButton(bool hide) {
     varo::CMenuObject* window = varo::GetMenuObject(kRpgInfoWindowName);
     if (window == nullptr || IsEventRunning()) return;
-    if (hide) SetRpgInfoQuestButtonVisible(false);
+    if (hide) SetQuestCommandVisible(false);
     else window->NotifyEvent(varo::kMevUpdateLayer, kQuestPart, kQuestPart, 0);
 }
 

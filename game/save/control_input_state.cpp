@@ -388,6 +388,14 @@ const BTL_PLAYER_INPUT* GetBtlPlayerInput() {
     return input.inBattle != 0 ? &input.battle : nullptr;
 }
 
+BTL_PLAYER_INPUT TakeBtlPalletRequests() {
+    PlayerInputState& input = control_input_state_detail::g_playerInputState;
+    BTL_PLAYER_INPUT taken;
+    if (input.inBattle != 0) taken = input.battle;
+    input.battle.ClearPalletRequests();
+    return taken;
+}
+
 void EndPlayerControlActions() {
     PlayerInputState& input = control_input_state_detail::g_playerInputState;
     input.Clear();

@@ -202,10 +202,11 @@ struct PlayerInputSettings {
 // whether input is held back, whether the second style's command set is in use, and the aim of
 // the funya turret (the move stick, -1..1).
 // The player's battle control adds what it asks of the two command palettes this frame (the
-// screen applies it): each palette's mode (2 expanded while its page is shown and input is not
-// held back, else 0), the slot of a held palette command waiting for its release (255 none) with
-// its charge flag (0 while a button of the slot is held, 1 once both are up), and the slot to
-// highlight because its command was decided (-1 none).
+// screen takes it at its next step, TakeBtlPalletRequests): each palette's mode (2 expanded while
+// its page is shown and input is not held back, else 0), the slot of a held palette command
+// waiting for its release (255 none) with its charge flag (0 while a button of the slot is held,
+// 1 once both are up), and the slot the palettes decide (-1 none): a slot pressed on the shown
+// palette, or the slot of a released command that lights it.
 struct BTL_PLAYER_INPUT {
     static constexpr uint8_t kPalletExpanded = 2;
     static constexpr uint8_t kNoChargeSlot = 0xFF;
@@ -338,6 +339,10 @@ PlayerInputState& GetPlayerInputState();
 // The controlled character's battle input of this frame; null outside an encounter (the readers
 // then take palette kind 0, nothing held back and no second set).
 const BTL_PLAYER_INPUT* GetBtlPlayerInput();
+// The palette requests the player's battle control wrote since they were last taken, taken: the
+// palettes apply each once, and a frame whose battle control does not run asks them to rest.
+// Outside an encounter the palettes rest (the record's defaults).
+BTL_PLAYER_INPUT TakeBtlPalletRequests();
 // The field's end: every player action released and forgotten (nothing held or pressed carries
 // into the next field) and the mapping looked up again at the next sample.
 void EndPlayerControlActions();

@@ -260,11 +260,12 @@ TEST(InfoQueueCaption, AnUnseenQuestButtonCaptionRestoresTheButton) {
         quest.flags = 0x1;
         ASSERT_NE(PushInfoMessage(queue, 3, &other, 1), 0u);
         ASSERT_NE(PushInfoMessage(queue, 4, &quest, 1), 0u);
-        button->m_visible = 0;
+        SetQuestCommandVisible(false);
+        ASSERT_NE(button->m_drawOffBits & varo::CMenuLayerObject::kBitListHidden, 0u);
         SetRpgInfoTelopFlag(1);
         ASSERT_EQ(GetRpgInfoTelopFlag(), 1);
         PurgeDiscardableInfoMessages(queue);
-        EXPECT_EQ(button->m_visible, 1);
+        EXPECT_EQ(button->m_drawOffBits & varo::CMenuLayerObject::kBitListHidden, 0u);
         EXPECT_EQ(GetRpgInfoTelopFlag(), 0);
     }
     // The flag belongs to the window it was written for.

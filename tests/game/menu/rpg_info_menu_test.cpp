@@ -120,8 +120,11 @@ TEST(RpgInfoMenu, TheNamedOperationsReachTheOpenWindow) {
     EXPECT_EQ(minimap->m_visible | quest->m_visible, 0);
     ShowRpgInfoParts();
     EXPECT_EQ(minimap->m_visible & quest->m_visible, 1);
+    // The quest button's hide takes the switch bit (its model stops drawing); its show gives it back.
     UpdateRpgInfoQuestButton(true);
-    EXPECT_EQ(quest->m_visible, 0);
+    EXPECT_NE(quest->m_drawOffBits & varo::CMenuLayerObject::kBitListHidden, 0u);
+    SetQuestCommandVisible(true);
+    EXPECT_EQ(quest->m_drawOffBits & varo::CMenuLayerObject::kBitListHidden, 0u);
 
     // The minimap's scale is its component's zoom rate: 1.0 and nothing written while the part's
     // model has none; the field's scale (a ship, the airship) reaches it.

@@ -33,7 +33,9 @@
 #include "engine/object/object_inline.h"
 #include "engine/object/search_list.h"
 #include "engine/pipeline/render_pipeline.h"
+#include "engine/runtime/frame_clock.h"
 #include "engine/render/occlusion.h"
+#include "game/battle/attach_player_component.h"
 #include "game/battle/battle_chara_data.h"
 #include "game/save/access/chara_skills.h"
 #include "game/save/access/chara_status_queries.h"
@@ -84,6 +86,7 @@
 #include "game/field/world_hud.h"
 #include "game/funya/funya_manager.h"
 #include "game/map/compass_guides.h"
+#include "game/model/model_controller.h"
 #include "game/map/map_object_properties.h"
 #include "game/map/random_dungeon_state.h"
 #include "game/menu/announce_log.h"
@@ -97,6 +100,7 @@
 #include "game/save/access/item_queries.h"
 #include "game/save/access/play_counters.h"
 #include "game/save/chara_status.h"
+#include "game/save/control_input_state.h"
 #include "game/save/funya_ctrl_flags.h"
 #include "game/save/game_data_container.h"
 #include "game/save/inventory_status.h"
@@ -121,6 +125,7 @@
 #include "game/world/map_queries.h"
 #include "game/world/player_control.h"
 #include "game/world/scene_state_trg.h"
+#include "platform/input/keyboard_mouse.h"
 #include "tests/support/condition_assembler.h"
 #include "tests/support/program_fixture.h"
 #include "tools/assetwriter/skeleton_writer.h"
@@ -175,6 +180,110 @@ protected:
              i < 10 && (vesk::GetCharaStatusMenu() == nullptr || !vesk::GetCharaStatusMenu()->IsRunning()); ++i)
             Frames(1);
         return vesk::GetCharaStatusMenu();
+    }
+    // The battle heads-up up over the field (null when it does not come up), and down again.
+    static vesk::CMenuBattle* RaiseHud() {
+        vesk::BTL_HUD_BRIDGE& bridge = vesk::GetBattleManager()->m_hudBridge;
+        vesk::RequestBattleHud(bridge, 0, 1);
+        for (int i = 0; i < 120 && bridge.state != vesk::BTL_HUD_BRIDGE::kShown; ++i) Frames(1);
+        return bridge.state == vesk::BTL_HUD_BRIDGE::kShown ? vesk::GetBattleMenu() : nullptr;
+    }
+    static void LowerHud() {
+        vesk::BTL_HUD_BRIDGE& bridge = vesk::GetBattleManager()->m_hudBridge;
+        vesk::RequestBattleHud(bridge, 1, 0);
+        for (int i = 0; i < 120 && bridge.state != vesk::BTL_HUD_BRIDGE::kClosed; ++i) Frames(1);
+        EXPECT_EQ(bridge.state, vesk::BTL_HUD_BRIDGE::kClosed);
+    }
+    // The field entered (`field`) with a squad of the test's own (a "para_test_hero" character)
+    // in the party's first funya slot, on a map where funya stand: the map's kind set to 2 (the
+    // old one kept in `oldKind`) and the field jumped there. None when it does not come.
+    vesk::CharaHandle EnterWithTestSquad(vesk::CSceneRpg*& field, uint8_t& oldKind) {
+        field = EnterField();
+        if (field == nullptr || vesk::GetFunyaManager() == nullptr || vesk::GetBattleManager() == nullptr)
+            return vesk::CharaHandle{};
+        vesk::CGDDPartyStatus& party = vesk::GetGameDataContainer()->partyStatus;
+        const vesk::CharaHandle squad = vesk::CreateCharaStatus(1, "para_test_hero"_h, 1);
+        vesk::MAP_DATA_INFO* map = CurrentMapRecord();
+        if (!squad || map == nullptr || !party.SetPartyFunya(squad, 1)) return vesk::CharaHandle{};
+        oldKind = map->kind;
+        map->kind = 2;
+        if (!StartSampleMapJump(*field)) return vesk::CharaHandle{};
+        RunFieldStates(*field);
+        return squad;
+    }
+    // The squad taken away again and the map's kind given back (the field jumps there again).
+    void PutAwayTestSquad(vesk::CSceneRpg& field, vesk::CharaHandle squad, uint8_t oldKind) {
+        if (vesk::MAP_DATA_INFO* map = CurrentMapRecord()) map->kind = oldKind;
+        EXPECT_TRUE(StartSampleMapJump(field));
+        RunFieldStates(field);
+        vesk::GetGameDataContainer()->partyStatus.RemovePartyFunya(squad);
+        vesk::GetFunyaManager()->UpdatePartyFunyaSquads(false);
+        vesk::FreeCharaStatus(squad);
+        Frames(1);
+    }
+    static vesk::MAP_DATA_INFO* CurrentMapRecord() {
+        auto* maps = vesk::GetGameDataRoot()->GetTable<vesk::GDSMapConfig>(vesk::GameDataSlot::MapConfig);
+        const vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+        return maps != nullptr && world != nullptr ? const_cast<vesk::MAP_DATA_INFO*>(maps->FindMapRecord(world->GetWorldMapId()))
+                                                   : nullptr;
+    }
+    // A layout of the test's own put in place of a layer's model (the sample screen data has none
+    // for it): a skeleton of the given nodes under a root, with an empty naming table for the test
+    // to fill. GiveBackLayout puts the layer's own model back.
+    struct TestLayout {
+        std::vector<uint8_t> image;
+        varo::CResSkeleton skeleton;
+        varo::CModelObject* model = nullptr;
+        varo::CObject* oldModel = nullptr;
+        varo::gmdCObjModel* oldPose = nullptr;
+        varo::CMenuNamingSetting* names = nullptr;
+    };
+    static bool GiveLayout(varo::CMenuLayerObject& layer, const std::vector<std::string>& nodes, const char* name,
+                           TestLayout& out) {
+        varo::assetwriter::SkeletonSpec spec;
+        spec.bones.push_back({.name = "root"});
+        for (const std::string& node : nodes) spec.bones.push_back({.name = node, .parent = 0});
+        out.image = varo::assetwriter::WriteSkeleton(spec).Emit(false);
+        if (!out.skeleton.Setup(varo::kAreaNotOwned, out.image.data(), static_cast<uint32_t>(out.image.size()))) return false;
+        out.model = varo::CreateObjectInArea<varo::CModelObject>(varo::kAreaConstant, name, nullptr, 0);
+        if (out.model == nullptr) return false;
+        out.model->GetModel().SetSkeleton(&out.skeleton);
+        out.oldModel = layer.m_model;
+        out.oldPose = layer.m_pModel;
+        layer.m_setupPending = 0;
+        layer.m_model = out.model;
+        layer.m_pModel = &out.model->GetModel();
+        out.names = dynamic_cast<varo::CMenuNamingSetting*>(out.model->FindProperty("CMenuNamingSetting"_h, true));
+        return out.names != nullptr;
+    }
+    // The layer's own model back, when the layer (of the screen still there) holds the test's.
+    static void GiveBackLayout(uint32_t layerHash, varo::CMenuLayerObject* layer, TestLayout& layout) {
+        vesk::CMenuBattle* still = vesk::GetBattleMenu();
+        if (still != nullptr && still->FindLayerInstance(layerHash, 0) == layer && layer->m_model == layout.model) {
+            layer->m_model = layout.oldModel;
+            layer->m_pModel = layout.oldPose;
+            varo::CObject::Delete(layout.model);
+        }
+    }
+    // A field object of the world standing on its own at `at` with the model of that id, built
+    // (no actions: it turns itself); null when it does not come.
+    vesk::MapObject* BuildModelObject(const char* name, uint32_t modelId, const TVector3& at) {
+        vesk::CMapObjectManager& objects = vesk::GetScnGameWorld()->GetMapObjects();
+        vesk::MAP_OBJECT_DESC info;
+        info.name = name;
+        info.modelHash = modelId;
+        info.flags = 0x7;
+        info.kind = 11;
+        info.flags0 = 0x01;
+        info.buildFlagsD = 0x10;
+        vesk::MapObject* object = objects.FindMapObjectByHandle(objects.CreateMapObject(info));
+        if (object == nullptr) return nullptr;
+        object->modelFile[0] = '\0';
+        object->modelId = modelId;
+        object->position = at;
+        object->loadState = vesk::kMapObjectLoadRequested;
+        for (int i = 0; i < 600 && object->loadState != vesk::kMapObjectLoadReady; ++i) Frames(1);
+        return vesk::GetModelObject(object->model) != nullptr ? object : nullptr;
     }
     // A standard enemy (one that gets a panel) standing on a field object; null when the battle
     // has no free record.
@@ -1303,61 +1412,32 @@ TEST_F(BattleHudFrames, TheZozozGaugeStandsOverAZozozOfTheFieldPartyWithTheTranc
 // its own with the naming table the panel reads its parts from); the entry shows the squad
 // character's level, greys when the squad's leader is dying, and the panel stops with the heads-up.
 TEST_F(BattleHudFrames, TheFunyaPanelShowsThePlacedSquadsLevelAndItsLeadersStateWhileTheHudIsUp) {
-    vesk::CSceneRpg* field = EnterField();
-    ASSERT_NE(field, nullptr);
-    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
-    vesk::CBattleManager* battle = vesk::GetBattleManager();
-    vesk::CFunyaManager* funya = vesk::GetFunyaManager();
-    ASSERT_NE(world, nullptr);
-    ASSERT_NE(battle, nullptr);
-    ASSERT_NE(funya, nullptr);
-    vesk::CGDDPartyStatus& party = vesk::GetGameDataContainer()->partyStatus;
-    const vesk::CharaHandle squad = vesk::CreateCharaStatus(1, "para_test_hero"_h, 1);
+    vesk::CSceneRpg* field = nullptr;
+    uint8_t oldKind = 0;
+    const vesk::CharaHandle squad = EnterWithTestSquad(field, oldKind);
     ASSERT_TRUE(squad);
+    vesk::CFunyaManager* funya = vesk::GetFunyaManager();
     vesk::GetCharaStatus(squad)->status->nowLv = 4;
-    ASSERT_TRUE(party.SetPartyFunya(squad, 1));
-    auto* maps = vesk::GetGameDataRoot()->GetTable<vesk::GDSMapConfig>(vesk::GameDataSlot::MapConfig);
-    auto* map = const_cast<vesk::MAP_DATA_INFO*>(maps->FindMapRecord(world->GetWorldMapId()));
-    ASSERT_NE(map, nullptr);
-    const uint8_t oldKind = map->kind;
-    map->kind = 2;  // a map where funya stand
-    ASSERT_TRUE(StartSampleMapJump(*field));
-    RunFieldStates(*field);
     const uint32_t leader = funya->GetSquad(1)->members[0];
     ASSERT_NE(vesk::GetFunyaUnit(leader), nullptr);
 
-    vesk::BTL_HUD_BRIDGE& bridge = battle->m_hudBridge;
-    vesk::RequestBattleHud(bridge, 0, 1);
-    for (int i = 0; i < 120 && bridge.state != vesk::BTL_HUD_BRIDGE::kShown; ++i) Frames(1);
-    ASSERT_EQ(bridge.state, vesk::BTL_HUD_BRIDGE::kShown);
-    vesk::CMenuBattle* menu = vesk::GetBattleMenu();
+    vesk::CMenuBattle* menu = RaiseHud();
     ASSERT_NE(menu, nullptr);
     EXPECT_EQ(menu->funyaState, 1u);  // no panel layer yet: its set-up waits
 
     // The panel's layout: an icon, a state and an inactive node per entry.
-    varo::assetwriter::SkeletonSpec spec;
-    spec.bones.push_back({.name = "root"});
+    std::vector<std::string> nodes;
     for (const char* part : {"fs_icon", "fs_state", "fs_off"}) {
-        for (int n = 0; n < 4; ++n) spec.bones.push_back({.name = std::string(part) + std::to_string(n), .parent = 0});
+        for (int n = 0; n < 4; ++n) nodes.push_back(std::string(part) + std::to_string(n));
     }
-    const std::vector<uint8_t> image = varo::assetwriter::WriteSkeleton(spec).Emit(false);
-    varo::CResSkeleton skeleton;
-    ASSERT_TRUE(skeleton.Setup(varo::kAreaNotOwned, const_cast<uint8_t*>(image.data()), static_cast<uint32_t>(image.size())));
     varo::CMenuLayerObject* layer = menu->FindLayerInstance(vesk::CMenuBattle::kFunyaStatusLayer, 0);
-    const bool added = layer == nullptr;
-    if (added) layer = menu->AddLayerObject(vesk::CMenuBattle::kFunyaStatusLayer);
+    if (layer == nullptr) layer = menu->AddLayerObject(vesk::CMenuBattle::kFunyaStatusLayer);
     ASSERT_NE(layer, nullptr);
-    varo::CObject* oldModel = layer->m_model;
-    varo::gmdCObjModel* oldPose = layer->m_pModel;
-    auto* model = varo::CreateObjectInArea<varo::CModelObject>(varo::kAreaConstant, "frames_funya_panel", nullptr, 0);
-    ASSERT_NE(model, nullptr);
-    model->GetModel().SetSkeleton(&skeleton);
-    layer->m_setupPending = 0;
-    layer->m_model = model;
-    layer->m_pModel = &model->GetModel();
-    auto* names = dynamic_cast<varo::CMenuNamingSetting*>(model->FindProperty("CMenuNamingSetting"_h, true));
-    ASSERT_NE(names, nullptr);
-    ASSERT_TRUE(names->Create(model->GetMemHandle(), 8, 32));
+    TestLayout layout;
+    ASSERT_TRUE(GiveLayout(*layer, nodes, "frames_funya_panel", layout));
+    varo::CMenuNamingSetting* names = layout.names;
+    const varo::CResSkeleton& skeleton = layout.skeleton;
+    ASSERT_TRUE(names->Create(layout.model->GetMemHandle(), 8, 32));
     ASSERT_TRUE(names->AddGroup("funyaStat_funyaNumText"_h, "_text_fs_num%d", 4, 0));
     ASSERT_TRUE(names->AddGroup("funyaStat_swapFaceIcon"_h, "fs_face%d", 4, 0));
     ASSERT_TRUE(names->AddGroup("funyaStat_iconMeshIdx"_h, "fs_icon%d", 4, 0));
@@ -1392,30 +1472,181 @@ TEST_F(BattleHudFrames, TheFunyaPanelShowsThePlacedSquadsLevelAndItsLeadersState
     EXPECT_EQ(entry.inactive, 1u);
     vesk::GetFunyaUnit(leader)->dying = 0;
 
-    vesk::RequestBattleHud(bridge, 1, 0);
-    for (int i = 0; i < 120 && bridge.state != vesk::BTL_HUD_BRIDGE::kClosed; ++i) Frames(1);
-    EXPECT_EQ(bridge.state, vesk::BTL_HUD_BRIDGE::kClosed);
+    LowerHud();
     EXPECT_EQ(menu->funyaState, 0u);
 
     // The layout goes back (a layer the screen released took it along).
+    GiveBackLayout(vesk::CMenuBattle::kFunyaStatusLayer, layer, layout);
     if (vesk::CMenuBattle* still = vesk::GetBattleMenu()) {
-        varo::CMenuLayerObject* now = still->FindLayerInstance(vesk::CMenuBattle::kFunyaStatusLayer, 0);
-        if (now == layer && layer->m_model == model) {
-            layer->m_model = oldModel;
-            layer->m_pModel = oldPose;
-            varo::CObject::Delete(model);
-        }
         still->funyaFonts[0] = still->funyaFonts[1] = 0;
         for (vesk::FUNYA_STATUS_SLOT& slot : still->funyaSlots) slot = vesk::FUNYA_STATUS_SLOT{};
     }
-    (void)added;
-    map->kind = oldKind;
-    ASSERT_TRUE(StartSampleMapJump(*field));
-    RunFieldStates(*field);
-    party.RemovePartyFunya(squad);
-    funya->UpdatePartyFunyaSquads(false);
-    vesk::FreeCharaStatus(squad);
+    PutAwayTestSquad(*field, squad, oldKind);
+}
+
+// The funya turret's aiming cursor over the frames: no turret, no cursor; a turret beside the
+// player that has taken its place aims, and the cursor opens and eases toward the aim of the move
+// stick (D: right) by an eighth of the way per 1/60 s; the turret gone, the cursor closes. (The
+// sample screen data has no cursor layer: the test gives the screen its copy.)
+TEST_F(BattleHudFrames, TheTurretCursorOpensWhileATurretAimsAndEasesTowardTheMoveSticksAim) {
+    ASSERT_NE(EnterField(), nullptr);
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    vesk::CBattleManager* battle = vesk::GetBattleManager();
+    ASSERT_NE(world, nullptr);
+    ASSERT_NE(battle, nullptr);
+    vesk::CharaHandle hero;
+    uint8_t shipRiding = 0;
+    vesk::MapObject* leader = LeadWithTestHero(&hero, &shipRiding);
+    ASSERT_NE(leader, nullptr);
+    vesk::CMenuBattle* menu = RaiseHud();
+    ASSERT_NE(menu, nullptr);
+    if (menu->FindLayerInstance(vesk::CMenuBattle::kTurretCursorLayer, 0) == nullptr)
+        ASSERT_NE(menu->AddLayerObject(vesk::CMenuBattle::kTurretCursorLayer), nullptr);
+    for (int i = 0; i < 10 && menu->IsAnyLayerLoading(); ++i) Frames(1);
     Frames(1);
+    varo::CMenuLayerObject* cursor = menu->FindLayerInstance(vesk::CMenuBattle::kTurretCursorLayer, 0);
+    ASSERT_NE(cursor, nullptr);
+    EXPECT_TRUE(cursor->IsClosed());  // no turret aims
+
+    vesk::CMapObjectManager& objects = world->GetMapObjects();
+    vesk::MapObject* turret = BuildModelObject("frames_hud_turret", 102, varo::AddVec3(leader->position, TVector3(3.0f, 0.0f, 0.0f)));
+    ASSERT_NE(turret, nullptr);
+    CObject* model = vesk::GetModelObject(turret->model);
+    auto* attach = dynamic_cast<vesk::CAttachPlayerComponent*>(CreateRegisteredObject(model, 0, "CAttachPlayerComponent"_h));
+    ASSERT_NE(attach, nullptr);
+    vesk::GetModelController()->PlayAnime(turret->model, "idle"_h, 0, 0.0f, 0, 0);
+    for (int i = 0; i < 120 && attach->IsReady() == 0; ++i) Frames(1);
+    ASSERT_EQ(attach->IsReady(), 1);
+    Frames(1);
+    EXPECT_FALSE(cursor->IsClosed());
+
+    // The aim is the stick's in an encounter (the field forgets the test's encounter each frame).
+    vesk::GameDataTableSet* data = vesk::GetGameDataContainer();
+    plat::input::SetKeyDown('D', true);
+    menu->turretPos = varo::TVector3();
+    for (int i = 0; i < 3; ++i) {
+        data->partyStatus.work.battle.encounterId = 0xB1A2;
+        const varo::TVector3 before = menu->turretPos;
+        Frames(1);
+        const vesk::BTL_PLAYER_INPUT* input = vesk::GetBtlPlayerInput();
+        ASSERT_NE(input, nullptr);
+        ASSERT_GT(input->turretX, 0.0f);
+        const float k = 0.125f * varo::GetFrameTime() * 60.0f;
+        EXPECT_NEAR(menu->turretPos.x, before.x + (50.0f * input->turretX - before.x) * k, 1e-3f) << i;
+        EXPECT_NEAR(menu->turretPos.y, before.y + (50.0f * input->turretY - before.y) * k, 1e-3f) << i;
+    }
+    EXPECT_GT(menu->turretPos.x, 0.0f);
+    if (const CObject* layout = cursor->GetModelObject()) EXPECT_FLOAT_EQ(layout->GetLocalPos().x, menu->turretPos.x);
+    plat::input::SetKeyDown('D', false);
+    data->partyStatus.work.battle.encounterId = 0;
+
+    const vesk::MDL_HANDLE turretModel = turret->model;
+    objects.DeleteMapObject(turret->handle);
+    for (int i = 0; i < 60 && vesk::GetModelObject(turretModel) != nullptr; ++i) Frames(1);
+    Frames(1);
+    EXPECT_TRUE(cursor->IsClosed() || cursor->m_closing != 0);  // no turret: the cursor goes
+    LowerHud();
+    menu->turretPos = varo::TVector3();
+    LeaveTestHero(hero);
+    world->GetSceneState().shipRiding = shipRiding;
+    Frames(1);
+}
+
+// The funya head icons over the frames: a squad placed in the party's first funya slot, its
+// leader standing on a field object with a model (the sample funya have none: the test gives the
+// leader one), gets copy 0 of "funya_head_icon" (the sample screen data has none: the test gives
+// it, with a layout naming its icon node) placed over it and opened once the squad is near the
+// party leader, attacking and in a fight; held-back input hides it; the squad no longer ready, it
+// closes.
+TEST_F(BattleHudFrames, AFunyaSquadsHeadIconStandsOverItsLeaderWhileTheSquadIsReady) {
+    vesk::CSceneRpg* field = nullptr;
+    uint8_t oldKind = 0;
+    const vesk::CharaHandle squad = EnterWithTestSquad(field, oldKind);
+    ASSERT_TRUE(squad);
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    vesk::CFunyaManager* funya = vesk::GetFunyaManager();
+    // The squad leader stands on a field object with a model (the test hero's, 101) beside the
+    // party leader: the sample funya have none.
+    vesk::FUNYA_UNIT* unit = vesk::GetFunyaUnit(funya->GetSquad(1)->members[0]);
+    ASSERT_NE(unit, nullptr);
+    vesk::FUNYA_CHARA* chara = funya->GetCharaManager().GetChara(unit->charaHandle);
+    ASSERT_NE(chara, nullptr);
+    const vesk::MapObject* member = vesk::FindControlledMember(*world);
+    ASSERT_NE(member, nullptr);
+    vesk::CMapObjectManager& objects = world->GetMapObjects();
+    vesk::MapObject* body = BuildModelObject("frames_funya_leader", 101, varo::AddVec3(member->position, TVector3(1.0f, 0.0f, 0.0f)));
+    ASSERT_NE(body, nullptr);
+    vesk::GetModelController()->PlayAnime(body->model, "idle"_h, 0, 0.0f, 0, 0);
+    const uint32_t ownBody = chara->m_charaHandle;
+    chara->m_charaHandle = body->handle;
+    const uint8_t ownHold = unit->hold;
+    uint8_t& freeControl = world->GetSceneState().freeControl;
+    const uint8_t ownFreeControl = freeControl;
+
+    vesk::CMenuBattle* menu = RaiseHud();
+    ASSERT_NE(menu, nullptr);
+    varo::CMenuLayerObject* layer = menu->FindLayerInstance(vesk::CMenuBattle::kFunyaHeadIconLayer, 0);
+    if (layer == nullptr) layer = menu->AddLayerObject(vesk::CMenuBattle::kFunyaHeadIconLayer);
+    ASSERT_NE(layer, nullptr);
+    for (int i = 0; i < 10 && menu->IsAnyLayerLoading(); ++i) Frames(1);
+    TestLayout layout;
+    ASSERT_TRUE(GiveLayout(*layer, {"fh_icon0"}, "frames_funya_head", layout));
+    varo::CMenuNamingSetting* names = layout.names;
+    ASSERT_TRUE(names->Create(layout.model->GetMemHandle(), 2, 8));
+    ASSERT_TRUE(names->AddGroup("icon_dummy"_h, "fh_icon%d", 1, 0));
+    names->Sort();
+
+    // The squad ready: held with the party, near the party leader, its attack asked for, the
+    // world fighting under the player's hand (its squad record is filled afresh each frame).
+    const vesk::FUNYA_HEAD_ICON& icon = menu->funyaHeadIcons[0];
+    const auto ready = [&](bool on, int frames) {
+        for (int i = 0; i < frames; ++i) {
+            unit->hold = on ? 1 : ownHold;
+            unit->attackRequested = on ? 1 : 0;
+            freeControl = on ? 1 : 0;
+            Frames(1);
+        }
+    };
+    ready(true, 2);
+    EXPECT_EQ(funya->GetFunyaSquadSlot(1)->stateBits & 0x19u, 0x19u);
+    EXPECT_EQ(icon.open, 1u);
+    EXPECT_FALSE(layer->IsClosed());
+    EXPECT_EQ(icon.drawn, 1u);
+    EXPECT_GT(icon.scale, 0.0f);
+    // It stands on the leader's field object, a metre over the head when the model has one (the
+    // object moves on a little after the screen's step of the frame).
+    vesk::FUNYA_HEAD_SQUAD_INFO seen;
+    ASSERT_TRUE(vesk::Seam<vesk::IFunyaStatusUnits>::Get()->DescribeHeadSquad(0, seen));
+    ASSERT_EQ(seen.hasBones, 1u);
+    const float raise = seen.hasHead != 0 ? seen.headHeight + 1.0f : 0.0f;
+    EXPECT_NEAR(icon.position.x, body->position.x, 0.25f);
+    EXPECT_NEAR(icon.position.z, body->position.z, 0.25f);
+    EXPECT_NEAR(icon.position.y, body->position.y + raise, 0.25f);
+    EXPECT_EQ(layer->m_drawOffBits & 0x40u, 0u);
+
+    // Input held back (in an encounter): the icon hides.
+    vesk::GameDataTableSet* data = vesk::GetGameDataContainer();
+    data->partyStatus.work.battle.encounterId = 0xB1A3;
+    vesk::GetPlayerInputState().SetInputBlocked(true);
+    ready(true, 1);
+    EXPECT_EQ(icon.drawn, 0u);
+    EXPECT_NE(layer->m_drawOffBits & 0x40u, 0u);
+    data->partyStatus.work.battle.encounterId = 0;
+    vesk::GetPlayerInputState().SetInputBlocked(false);
+    ready(true, 2);
+    EXPECT_EQ(icon.drawn, 1u);
+
+    // No longer ready: the icon closes.
+    ready(false, 2);
+    EXPECT_EQ(icon.open, 0u);
+    freeControl = ownFreeControl;
+    unit->hold = ownHold;
+
+    LowerHud();
+    GiveBackLayout(vesk::CMenuBattle::kFunyaHeadIconLayer, layer, layout);
+    chara->m_charaHandle = ownBody;
+    objects.DeleteMapObject(body->handle);
+    PutAwayTestSquad(*field, squad, oldKind);
 }
 
 }  // namespace

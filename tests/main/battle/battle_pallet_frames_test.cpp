@@ -5,9 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "engine/foundation/hash.h"
+#include "engine/menu/menu_layer_parts.h"
 #include "engine/menu/menu_object.h"
 #include "engine/model/model.h"
 #include "engine/model/model_object.h"
@@ -16,11 +18,13 @@
 #include "game/battle/battle_chara_data.h"
 #include "game/battle/battle_manager.h"
 #include "game/battle/btl_hud_bridge.h"
+#include "game/save/access/chara_status_queries.h"
 #include "game/battle/enemy_generate_manager.h"
 #include "game/menu/battle_command_pallet.h"
 #include "game/menu/battle_hud_menus.h"
 #include "game/save/control_input_state.h"
 #include "game/save/game_data_container.h"
+#include "game/save/phase_status.h"
 #include "game/scene/field_steps.h"
 #include "game/scene/scene_rpg.h"
 #include "game/world/game_world.h"
@@ -85,16 +89,28 @@ protected:
 };
 
 // Over the frames: the palettes set up and open once the heads-up is up and read the controlled
-// character each frame; holding the palette key (K) in an encounter expands the skill palette
-// (the style page stays at rest), a slot press on it is answered (this slot has no command: the
-// refusal), and without the key the press is not the palette's. The battle's end puts both
-// palettes back to their set-up.
+// character each frame; once the battle's opening gives the player the fight, holding the palette
+// key (K) in an encounter expands the skill palette (the style page stays at rest), and the slot
+// key (U, slot 0) asks for the command the palette shows there while the palette clicks the slot
+// once; without K the key is not the palette's. The battle's end stops both palettes.
 TEST_F(BattlePalletFrames, ThePalettesRunWithTheHudTheKeyExpandsTheSkillPaletteAndAPressIsAnswered) {
     constexpr uint32_t kEncounter = 0xB1A0;
     vesk::CSceneRpg* field = EnterField();
     ASSERT_NE(field, nullptr);
     vesk::GameDataTableSet* data = vesk::GetGameDataContainer();
     ChangeFieldState(*field, vesk::kFieldStateMoveMain);
+    Frames(2);
+    // The player leads a hero of the test's own on a map where battles run.
+    vesk::CharaHandle hero;
+    uint8_t shipRiding = 0;
+    ASSERT_NE(LeadWithTestHero(&hero, &shipRiding), nullptr);
+    vesk::LockPlayerControl(false);
+    vesk::SetCharaSkillSlot(hero, kSlashSkill, 0);
+    vesk::CPhaseStatus& phase = data->phaseStatus;
+    const vesk::VisitedMap savedMap = phase.m_currentMap;
+    const vesk::VisitedMap savedPrevious = phase.m_previousMap;
+    phase.m_previousMap = vesk::VisitedMap{};
+    phase.m_currentMap = vesk::VisitedMap{vesk::GetScnGameWorld()->GetWorldMapId(), 2};
     Frames(2);
     vesk::EnemyGenerateManager& enemies = vesk::GetEnemyGenerateManagerInstance();
     const float centre[3] = {};
@@ -110,6 +126,7 @@ TEST_F(BattlePalletFrames, ThePalettesRunWithTheHudTheKeyExpandsTheSkillPaletteA
     ASSERT_NE(member, nullptr);
     const vesk::BtlCharaWork* chara = battle->FindCharaByObject(member->handle);
     ASSERT_NE(chara, nullptr);
+    vesk::GetBtlCharaDataTable()->RefreshBtlCharaData(chara->dataHandle);
     for (int i = 0; i < 5 && menu->dodivPallet.state != CMenuBattleCommandPallet::kRunning; ++i) Frames(1);
     EXPECT_EQ(menu->skillPallet.state, CMenuBattleCommandPallet::kRunning);
     EXPECT_EQ(menu->dodivPallet.state, CMenuBattleCommandPallet::kRunning);
@@ -132,21 +149,39 @@ TEST_F(BattlePalletFrames, ThePalettesRunWithTheHudTheKeyExpandsTheSkillPaletteA
     EXPECT_EQ(menu->guideFont, vesk::CMenuBattle::GetSkillGuideCountFont(false));
     EXPECT_TRUE(menu->FindLayerInstance(vesk::CMenuBattle::kDodivGuideLayer, 0)->IsClosed());  // no sub set
 
+    // The battle's opening over, the player's hand takes the fight.
+    for (int i = 0; i < 600 && world->GetPlayerCtrl().enabled == 0; ++i) Frames(1);
+    ASSERT_EQ(world->GetPlayerCtrl().enabled, 1);
     plat::input::SetKeyDown('K', true);
     Frames(2);
     EXPECT_NE(vesk::GetBtlPlayerInput(), nullptr);
     EXPECT_EQ(menu->skillPallet.GetMode(), CMenuBattleCommandPallet::kModeExpanded);
     EXPECT_EQ(menu->dodivPallet.GetMode(), CMenuBattleCommandPallet::kModeRest);
-    // The player's slot press as the battle's bridge hands it on: slot 1 has no command here.
+    // The slot shows the hero's skill: its command is what the press asks for.
+    EXPECT_EQ(menu->skillPallet.slots[0].iconTechnic, kSlashSkill);
+    EXPECT_EQ(menu->skillPallet.GetSlotCommand(0), "pallet_slash"_h);
+    EXPECT_EQ(vesk::GetBattleCmdPalletCommand(0, 0), "pallet_slash"_h);
+    EXPECT_EQ(vesk::GetBattleCmdPalletCommand(1, 0), 0u);  // the style page has none
+    const auto press = [](char key) {
+        plat::input::SetKeyDown(key, true);
+        Frames(1);
+        plat::input::SetKeyDown(key, false);
+        Frames(2);
+    };
     const uint32_t refused = menu->skillPallet.refusedPresses;
-    vesk::SelectBattleCmdPalletSlot(1);
-    EXPECT_EQ(menu->skillPallet.refusedPresses, refused + 1);
-    EXPECT_EQ(menu->skillPallet.selected, 1u);
+    const uint32_t clicks = menu->skillPallet.clickStarts;
+    const uint32_t styleRefused = menu->dodivPallet.refusedPresses;
+    press('U');
+    EXPECT_EQ(menu->skillPallet.clickStarts, clicks + 1);  // once, for the one press
+    EXPECT_EQ(menu->skillPallet.refusedPresses, refused);
+    EXPECT_EQ(menu->skillPallet.selected, 0u);
+    EXPECT_EQ(menu->dodivPallet.refusedPresses, styleRefused);  // the resting style palette ignores it
     plat::input::SetKeyDown('K', false);
     Frames(2);
     EXPECT_EQ(menu->skillPallet.GetMode(), CMenuBattleCommandPallet::kModeRest);
-    vesk::SelectBattleCmdPalletSlot(1);
-    EXPECT_EQ(menu->skillPallet.refusedPresses, refused + 1);  // at rest a press is not the palette's
+    press('U');
+    EXPECT_EQ(menu->skillPallet.clickStarts, clicks + 1);  // at rest the key is not the palette's
+    EXPECT_EQ(menu->skillPallet.refusedPresses, refused);
 
     // The battle's end takes the heads-up down: the palettes go back to their set-up.
     enemies.FindEncounter(kEncounter)->quota = 0;
@@ -154,10 +189,15 @@ TEST_F(BattlePalletFrames, ThePalettesRunWithTheHudTheKeyExpandsTheSkillPaletteA
     for (int i = 0; i < 2400 && machine.GetCurrentNumber() != vesk::kFieldStateMoveMain; ++i) Frames(1);
     EXPECT_EQ(machine.GetCurrentNumber(), vesk::kFieldStateMoveMain);
     Frames(2);
-    if (vesk::CMenuBattle* still = vesk::GetBattleMenu()) EXPECT_EQ(still->skillPallet.state, CMenuBattleCommandPallet::kSetupNext);
+    if (vesk::CMenuBattle* still = vesk::GetBattleMenu()) EXPECT_NE(still->skillPallet.state, CMenuBattleCommandPallet::kRunning);
+    vesk::SetCharaSkillSlot(hero, 0, 0);
     data->partyStatus.work.battle.encounterId = 0;
     enemies.DropGroup(kEncounter);
     vesk::GetScnStateTrg().ResetSceneRequests();
+    phase.m_currentMap = savedMap;
+    phase.m_previousMap = savedPrevious;
+    LeaveTestHero(hero);
+    world->GetSceneState().shipRiding = shipRiding;
     SettleField(*field);
 }
 
@@ -222,6 +262,37 @@ TEST_F(BattlePalletFrames, ASlotPressClicksOnlyOnAnExpandedPaletteThatCanUseTheC
     EXPECT_EQ(menu->dodivPallet.GetMode(), 0u);
     menu->StopPaletteClickAll(1);
     EXPECT_EQ(menu->skillPallet.slots[1].decided, 0u);
+
+    // What the battle control asks in a frame reaches the palettes at the screen's next step, and
+    // only then: the page's expansion and the charge of a held command's slot (held 0, let go 1;
+    // no slot: none).
+    for (int i = 0; i < 5 && menu->dodivPallet.state != CMenuBattleCommandPallet::kRunning; ++i) Frames(1);
+    vesk::GameDataTableSet* data = vesk::GetGameDataContainer();
+    vesk::BTL_PLAYER_INPUT& asked = vesk::GetPlayerInputState().battle;
+    const auto ask = [&](uint8_t slot, uint8_t flag) {
+        asked.ClearPalletRequests();
+        asked.palletMode[1] = vesk::BTL_PLAYER_INPUT::kPalletExpanded;
+        asked.chargeSlot = slot;
+        asked.chargeFlag = flag;
+        data->partyStatus.work.battle.encounterId = 0xB1A1;  // the sample sees an encounter (the field forgets it)
+        Frames(1);
+    };
+    const struct {
+        uint8_t slot, flag, charge;
+    } charges[] = {{1, 1, 1}, {1, 0, 0}, {vesk::BTL_PLAYER_INPUT::kNoChargeSlot, 1, 0}};
+    for (const auto& c : charges) {
+        SCOPED_TRACE(testing::Message() << int(c.slot) << int(c.flag));
+        menu->dodivPallet.chargeFlag = 0;
+        ask(c.slot, c.flag);
+        EXPECT_EQ(menu->skillPallet.chargeFlag, c.charge);
+        EXPECT_EQ(menu->dodivPallet.chargeFlag, c.charge);
+        EXPECT_EQ(menu->skillPallet.GetMode(), CMenuBattleCommandPallet::kModeRest);
+        EXPECT_EQ(menu->dodivPallet.GetMode(), CMenuBattleCommandPallet::kModeExpanded);
+        menu->dodivPallet.chargeFlag = 0;
+        Frames(1);  // taken: the next frame asks nothing
+        EXPECT_EQ(menu->dodivPallet.GetMode(), CMenuBattleCommandPallet::kModeRest);
+    }
+    data->partyStatus.work.battle.encounterId = 0;
     LowerHud();
 }
 
@@ -424,6 +495,68 @@ TEST_F(BattlePalletFrames, ExpandingThePaletteMovesItsAnchorToTheModesScaleBone)
     layer->m_model = oldModel;
     layer->m_pModel = oldPose;
     varo::CObject::Delete(model);
+    LowerHud();
+}
+
+// The skill guide over the frames, on a layout of its own (the sample screen data has no guide:
+// the test gives the screen its copy and loads the sample guide layout into it): with the
+// palettes running it opens naming the skills' page; the page switched to the second style's
+// commands closes it at once and it reopens naming that page; the heads-up's forced reset closes
+// it at once, and it comes back with the next opening.
+TEST_F(BattlePalletFrames, TheSkillGuideNamesThePalettesPageAndCloseAtOnceOnAPageChangeOrAForcedReset) {
+    ASSERT_NE(EnterField(), nullptr);
+    vesk::CMenuBattle* menu = RaiseHud();
+    ASSERT_NE(menu, nullptr);
+    for (uint32_t layer : {vesk::CMenuBattle::kSkillGuideLayer, vesk::CMenuBattle::kDodivGuideLayer,
+                           vesk::CMenuBattle::kDodivGuideLctLayer}) {
+        if (menu->FindLayerInstance(layer, 0) == nullptr) ASSERT_NE(menu->AddLayerObject(layer), nullptr);
+    }
+    varo::CMenuLayerObject* guide = menu->FindLayerInstance(vesk::CMenuBattle::kSkillGuideLayer, 0);
+    ASSERT_NE(guide, nullptr);
+    ASSERT_EQ(guide->m_model, nullptr);
+    menu->guideKind[0] = menu->guideKind[1] = menu->guideLctKind = 2;  // no page written into it yet
+    ASSERT_TRUE(guide->Load(menu->m_layerHeapId, menu->m_layerModelHeapId, menu->m_layerModelHeapId, "frames_skill_guide",
+                            "#/menu/battle_hud/skill_guide.objb"));
+    for (int i = 0; i < 60 && (menu->IsAnyLayerLoading() || guide->IsSetupPending()); ++i) Frames(1);
+    ASSERT_TRUE(guide->CanAnimate());
+    const auto text = [&] {
+        const varo::MENU_LAYER_TEXT* entry = varo::FindMenuLayerText(*guide, "_text_fnt00"_h);
+        const varo::CMenuTextObject* object = entry != nullptr ? varo::GetMenuText(entry->text) : nullptr;
+        return object != nullptr && object->text != nullptr ? std::string(object->text) : std::string();
+    };
+    for (int i = 0; i < 10 && guide->IsClosed(); ++i) Frames(1);
+    EXPECT_FALSE(guide->IsClosed());
+    EXPECT_EQ(menu->guideKind[0], 0u);
+    EXPECT_EQ(text(), "Skills");
+
+    // The second style's page (in an encounter, the field forgetting the test's each frame).
+    vesk::GameDataTableSet* data = vesk::GetGameDataContainer();
+    vesk::PlayerInputState& input = vesk::GetPlayerInputState();
+    const auto stylePage = [&](int frames) {
+        for (int i = 0; i < frames; ++i) {
+            data->partyStatus.work.battle.encounterId = 0xB1A4;
+            input.palletPage = 1;
+            Frames(1);
+        }
+    };
+    stylePage(1);
+    ASSERT_NE(vesk::GetBtlPlayerInput(), nullptr);
+    ASSERT_EQ(vesk::GetBtlPlayerInput()->paletteKind, 1u);
+    EXPECT_TRUE(guide->IsClosed());  // closed at once, not played out
+    stylePage(5);
+    EXPECT_FALSE(guide->IsClosed());
+    EXPECT_EQ(menu->guideKind[0], 1u);
+    EXPECT_EQ(text(), "Style arts");
+
+    // The forced reset closes it at once (the palettes then set up again: no guide until they run).
+    menu->ResetHud(true);
+    EXPECT_TRUE(guide->IsClosed());
+    menu->BeginHud();
+    stylePage(5);
+    EXPECT_FALSE(guide->IsClosed());
+    input.palletPage = 0;
+    data->partyStatus.work.battle.encounterId = 0;
+    Frames(2);
     LowerHud();
 }
 
