@@ -28,6 +28,8 @@
 #include "game/save/play_data.h"
 #include "game/save/control_input_state.h"
 #include "game/save/funya_ctrl_flags.h"
+#include "game/save/game_data_container.h"
+#include "game/save/party_status.h"
 #include "game/world/field_party.h"
 #include "game/world/field_party_helpers.h"
 #include "game/world/game_world.h"
@@ -202,13 +204,18 @@ void FieldPlayerCtrl::Update(CScnGameWorld& world, PlayerInputState& input, floa
         input.SetInputBlocked(battle != nullptr && battle->IsCharaTargetValid(chara->inUse));
         moveAllowed = input.inputBlocked == 0;
         // The pedigree style turns palette pages with the change keys; without it there is no
-        // second page. A newly controlled character starts on the first page.
+        // second page. A newly controlled character starts on the page its party record kept;
+        // while it stays in control the record follows the page.
         input.pedigreeStyle =
             GetCharaDodivStyle(chara->charaHandle) == "dodiv_02_pedigree"_h ? 1 : 0;
         if (input.pedigreeStyle == 0) input.ResetPalletPage();
+        GameDataTableSet* data = GetGameDataContainer();
+        PartyMemberWork* record = data != nullptr ? data->partyStatus.FindMemberWork(chara->charaHandle) : nullptr;
         if (chara->inUse != palletChara) {
-            input.palletPage = 0;
+            input.palletPage = record != nullptr && record->palletPage == 1 && input.pedigreeStyle != 0 ? 1 : 0;
             palletChara = chara->inUse;
+        } else if (record != nullptr) {
+            record->palletPage = input.palletPage;
         }
         // The status that reverses the controls turns the stick round.
         const BtlAddStatusTable* statuses = GetBtlAddStatusTable();
