@@ -65,14 +65,14 @@ void ShiftLeaderRing(varo::TVector4* ring, uint32_t& count, uint32_t capacity) {
     count = grown;
 }
 
-// The party record's member of a field object, through its run-time entry.
+// The party record's member of a field object, through its run-time entry (`record` may be null).
 PartyMemberWork* FindPartyWorkOfObject(uint32_t handle, PARTY_CHARA_INFO_P** record) {
     GameDataTableSet* data = GetGameDataContainer();
     if (data == nullptr || handle == 0) return nullptr;
     CGDDPartyStatus& party = data->partyStatus;
     for (PartyMemberWork& work : party.work.members) {
         if (!work.handle || work.words[kMemberObjectHandle] != handle) continue;
-        *record = party.FindPartyMember(work.handle);
+        if (record != nullptr) *record = party.FindPartyMember(work.handle);
         return &work;
     }
     return nullptr;
@@ -278,6 +278,15 @@ void FieldParty::RefreshMembers(CScnGameWorld& world) {
         member.wanderTimer = 15.0f + Random01() * 30.0f;
         followers.followers[index] = FollowerRecord{handle, member.memberId, 0, 1};
         ++counted;
+    }
+    // A new leader: every member takes its stay flags afresh from its party record.
+    if (leaderChanged != 0) {
+        for (FieldPartyMember& member : members) {
+            const PartyMemberWork* work = member.objectHandle != 0 ? FindPartyWorkOfObject(member.objectHandle, nullptr) : nullptr;
+            if (work == nullptr) continue;
+            member.stayFormation = work->stayFormation;
+            member.stayPut = work->stayPut;
+        }
     }
     const uint8_t previous = memberCount;
     memberCount = static_cast<uint8_t>(counted);

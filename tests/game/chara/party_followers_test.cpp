@@ -327,6 +327,26 @@ TEST_F(PartyFollowersTest, ATalkTurnsTheMemberToItsPartnerAndPlaysTheStance) {
     EXPECT_NE(party().FindMemberByHandle(a)->state, kFollowerTalk);
 }
 
+// The stay flags come from the members' party records only when the leader changes.
+TEST_F(PartyFollowersTest, ANewLeaderGivesEveryMemberTheStayFlagsOfItsPartyRecord) {
+    const uint32_t a = AddFollower(1, varo::TVector3(0.0f, 0.0f, -1.5f));
+    Run(1);
+    PartyMemberWork& record = Party().work.members[1];
+    record.stayFormation = record.stayPut = 1;
+    Run(1);
+    EXPECT_EQ(party().FindMemberByHandle(a)->stayFormation, 0);  // the same leader
+    root.Data().playData.m_controlledCharaIndex = 1;
+    Run(1);
+    EXPECT_EQ(party().FindMemberByHandle(a)->isLeader, 1);
+    EXPECT_EQ(party().FindMemberByHandle(a)->stayFormation, 1);
+    EXPECT_EQ(party().FindMemberByHandle(a)->stayPut, 1);
+    record.stayFormation = record.stayPut = 0;
+    root.Data().playData.m_controlledCharaIndex = 0;
+    Run(1);
+    EXPECT_EQ(party().FindMemberByHandle(a)->stayFormation, 0);
+    EXPECT_EQ(party().FindMemberByHandle(a)->stayPut, 0);
+}
+
 // An escort takes the party guide's record: its distance bands squared (given ones where above
 // 0), the flags of bits 1 and 2 of its flag word and its route: the first three points of a range
 // (0.3 s each, the last one the end) or its one point. Without a record the defaults and no route;
