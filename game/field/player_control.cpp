@@ -174,11 +174,25 @@ void FieldPlayerCtrl::UpdateLook(CScnGameWorld& world, float dt) {
     lookTime = 0.0f;
 }
 
-bool FieldPlayerCtrl::IsPalletCommandMode(const CScnGameWorld& world, const PlayerInputState& input) const {
-    // The action component's state answer belongs to the battle control; outside it only the
-    // shown palette counts.
-    return input.palletShown != 0 && input.palletPage == 0 &&
-           player_control_detail::IsPlayerMapKind248(GetMapKind(world.GetWorldMapId()));
+bool FieldPlayerCtrl::IsPalletCommandMode(CScnGameWorld& world, const PlayerInputState& input) const {
+    if (input.palletShown != 0 && input.palletPage == 0 &&
+        player_control_detail::IsPlayerMapKind248(GetMapKind(world.GetWorldMapId())))
+        return true;
+    // Otherwise the member is in command mode unless it stands, idles, walks, runs or turns.
+    const MapObject* member = FindControlledMember(world);
+    const CCharaAction* action = member != nullptr ? FindCharaAction(GetModelObject(member->model)) : nullptr;
+    if (action == nullptr) return false;
+    switch (action->GetCurrentPart().actionId) {
+    case kActIdStand:
+    case kActIdIdle:
+    case kActIdWalk:
+    case kActIdRun:
+    case kActIdRunTurn:
+    case kActIdTurn:
+        return false;
+    default:
+        return true;
+    }
 }
 
 // ---- FieldPlayerCtrl: the frame ------------------------------------------------------------

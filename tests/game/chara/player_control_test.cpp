@@ -31,6 +31,8 @@
 #include "game/battle/enemy_generate_manager.h"
 #include "game/data/battle_add_status.h"
 #include "game/chara/chara_act_param.h"
+#include "game/chara/chara_action.h"
+#include "game/chara/map_object_build.h"
 #include "game/chara/chara_ctrl_action.h"
 #include "game/data/battle_cmd.h"
 #include "game/data/battle_config.h"
@@ -38,6 +40,7 @@
 #include "game/effect/status_eff_visuals.h"
 #include "game/field/player_control.h"
 #include "game/funya/funya_manager.h"
+#include "game/model/model_controller.h"
 #include "game/save/access/chara_status_queries.h"
 #include "game/save/control_input_state.h"
 #include "game/save/funya_ctrl_flags.h"
@@ -929,6 +932,49 @@ TEST_F(FieldPlayerCtrlTest, TheLockSwitchTogglesByPressAndALockingGroupDropsTheA
     enemies.DropGroup(kEncounter);
     root.Data().systemSaveData.m_TargetSwitch = true;
     SetBattleManager(before);
+}
+
+// The palette's command mode: the palette shown on its first page on a battle map, or else the
+// member's action in anything but standing, idling, walking, running or turning.
+TEST_F(FieldPlayerCtrlTest, ThePaletteCommandModeHoldsForTheShownPaletteOrAnActingMember) {
+    EXPECT_FALSE(ctrl.IsPalletCommandMode(*world, input));  // no action component
+    ASSERT_TRUE(world->GetModelController().Init(7, 8, 8));
+    CModelController* previousModels = SetModelController(&world->GetModelController());
+    MDL_CREATE_INFO info;
+    info.name = Member().name;
+    info.path = "chr/figure.q7sk";
+    info.loadKind = 1;
+    info.memoryArea = kMapObjectModelArea;
+    Member().model = *world->GetModelController().AddModel(info);
+    world->GetModelController().ProcessRequests();
+    CompleteCharaActParamClass();
+    CompleteCharaActionClass();
+    CCharaAction* action = FindOrAddCharaAction(GetModelObject(Member().model));
+    ASSERT_NE(action, nullptr);
+    struct Case {
+        uint8_t actionId;
+        bool mode;
+    };
+    const Case cases[] = {{0, true},         {kActIdStand, false}, {kActIdIdle, false}, {kActIdWalkIn, true},
+                          {kActIdWalk, false}, {kActIdWalkOut, true}, {kActIdRunIn, true},  {kActIdRun, false},
+                          {kActIdRunOut, true}, {kActIdRunTurn, false}, {kActIdTurn, false}, {kActIdCircle, true},
+                          {kActIdAttack, true}};
+    for (const Case& c : cases) {
+        action->CurrentPart().actionId = c.actionId;
+        EXPECT_EQ(ctrl.IsPalletCommandMode(*world, input), c.mode) << int{c.actionId};
+    }
+    // The first page shown on a battle map: command mode whatever the member does.
+    action->CurrentPart().actionId = kActIdStand;
+    input.palletShown = 1;
+    SetWorldMap(0x51, 2);
+    EXPECT_TRUE(ctrl.IsPalletCommandMode(*world, input));
+    input.palletPage = 1;
+    EXPECT_FALSE(ctrl.IsPalletCommandMode(*world, input));
+    input.palletPage = 0;
+    SetWorldMap(0x51, 3);
+    EXPECT_FALSE(ctrl.IsPalletCommandMode(*world, input));
+    world->GetModelController().Term();
+    SetModelController(previousModels);
 }
 
 // The palette's buttons choose slots 0-3: the directions up, right, down, left, and the number
