@@ -27,6 +27,7 @@
 #include "game/world/field_party.h"
 #include "game/world/map_object.h"
 #include "game/world/game_world.h"
+#include "game/world/party_followers.h"
 #include "game/world/party_navi_list.h"
 
 namespace vesk::seq_cmd {
@@ -230,14 +231,20 @@ int32_t PlacePartyCmd(varo::ExprValue* result, varo::ExprContext& frame, const v
 }
 
 // The saved companion (the guide) taken as the placed one when the world shows its map; a funya
-// squad that guided stops guiding and one that guides now starts.
+// squad that guided stops guiding and one that guides now starts; a party member that guided
+// leaves its escort and one that guides now escorts the leader on the guide's record.
 void ApplyPartyCompanion() {
     CScnGameWorld* world = GetScnGameWorld();
     GameDataTableSet* data = GetGameDataContainer();
     if (world == nullptr || data == nullptr) return;
     const GUIDE_INFO before = data->partyStatus.work.placedGuide;
     if (!SyncPartyGuide(varo::hash32{world->GetWorldMapId()})) return;
-    if (CFunyaManager* funya = GetFunyaManager()) funya->OnPartyGuideChanged(before, data->partyStatus.work.placedGuide);
+    const GUIDE_INFO& after = data->partyStatus.work.placedGuide;
+    if (CFunyaManager* funya = GetFunyaManager()) funya->OnPartyGuideChanged(before, after);
+    FieldParty& party = world->GetFieldParty();
+    if (before.type == GUIDE_INFO::kRoster && before.charaHdl && before.charaHdl != after.charaHdl)
+        party.RequestEscortOff(before.charaHdl.value);
+    if (after.type == GUIDE_INFO::kRoster && after.charaHdl) party.RequestEscortOn(after.charaHdl.value);
 }
 
 // 10685 (guide id, map id, layout id = 0, apply): the companion the guide row names is saved for

@@ -8,6 +8,15 @@
 #include "game/data/tags/field_common_tags.h"
 
 namespace vesk {
+
+void GetGuideDistanceBands(const GuideInfoRecord* record, float (&bands)[6]) {
+    const float* given = record != nullptr ? record->values5to7 : nullptr;
+    const float nearBand = given != nullptr && given[0] > 0.0f ? given[0] : 6.5f;
+    const float middle = given != nullptr && given[1] > 0.0f ? given[1] : nearBand + 0.5f + 0.5f;
+    const float farBand = given != nullptr && given[2] > 0.0f ? given[2] : middle + 0.5f + 4.0f;
+    const float values[6] = {nearBand, nearBand + 0.5f, middle, middle + 0.5f, farBand, farBand + 1.0f};
+    for (uint32_t i = 0; i < 6; ++i) bands[i] = values[i];
+}
 namespace {
 using varo::operator""_h;
 

@@ -31,6 +31,11 @@ struct GuideInfoRecord {
 };
 static_assert(sizeof(GuideInfoRecord) == 40);
 
+// A guide's six distance bands: its near, middle and far distances where above 0 (else 6.5,
+// near + 1.0 and middle + 4.5), each followed by the distance that lets it go again (+0.5, +0.5,
+// +1.0). Without a record all take their defaults.
+void GetGuideDistanceBands(const GuideInfoRecord* record, float (&bands)[6]);
+
 class GDSGuideInfo final : public varo::CResDataMemory {
 public:
     static constexpr const char* kClassName = "vesk::GDSGuideInfo";

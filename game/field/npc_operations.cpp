@@ -258,10 +258,8 @@ bool CCharaNpcController::SetGuide(uint32_t npcId, uint32_t guideId, uint32_t se
     const GDSGuideInfo* guides = NpcGameTable<GDSGuideInfo>(GameDataSlot::GuideInfo);
     const GuideInfoRecord* record = npc != nullptr && guides != nullptr ? guides->FindGuide(guideId) : nullptr;
     if (record == nullptr) return false;
-    const float d1 = record->values5to7[0] > 0.0f ? record->values5to7[0] : 6.5f;
-    const float d2 = record->values5to7[1] > 0.0f ? record->values5to7[1] : d1 + 0.5f + 0.5f;
-    const float d3 = record->values5to7[2] > 0.0f ? record->values5to7[2] : d2 + 0.5f + 4.0f;
-    const float edges[6] = {d1, d1 + 0.5f, d2, d2 + 0.5f, d3, d3 + 1.0f};
+    float edges[6];
+    GetGuideDistanceBands(record, edges);
     NpcGuideWork& work = npc->guideWork;
     work.guideId = guideId;
     work.secondId = secondId;

@@ -28,6 +28,8 @@
 #include "game/save/play_data.h"
 #include "game/save/control_input_state.h"
 #include "game/save/funya_ctrl_flags.h"
+#include "game/save/game_data_container.h"
+#include "game/save/party_status.h"
 #include "game/world/field_party.h"
 #include "game/world/field_party_helpers.h"
 #include "game/world/game_world.h"
@@ -172,11 +174,25 @@ void FieldPlayerCtrl::UpdateLook(CScnGameWorld& world, float dt) {
     lookTime = 0.0f;
 }
 
-bool FieldPlayerCtrl::IsPalletCommandMode(const CScnGameWorld& world, const PlayerInputState& input) const {
-    // The action component's state answer belongs to the battle control; outside it only the
-    // shown palette counts.
-    return input.palletShown != 0 && input.palletPage == 0 &&
-           player_control_detail::IsPlayerMapKind248(GetMapKind(world.GetWorldMapId()));
+bool FieldPlayerCtrl::IsPalletCommandMode(CScnGameWorld& world, const PlayerInputState& input) const {
+    if (input.palletShown != 0 && input.palletPage == 0 &&
+        player_control_detail::IsPlayerMapKind248(GetMapKind(world.GetWorldMapId())))
+        return true;
+    // Otherwise the member is in command mode unless it stands, idles, walks, runs or turns.
+    const MapObject* member = FindControlledMember(world);
+    const CCharaAction* action = member != nullptr ? FindCharaAction(GetModelObject(member->model)) : nullptr;
+    if (action == nullptr) return false;
+    switch (action->GetCurrentPart().actionId) {
+    case kActIdStand:
+    case kActIdIdle:
+    case kActIdWalk:
+    case kActIdRun:
+    case kActIdRunTurn:
+    case kActIdTurn:
+        return false;
+    default:
+        return true;
+    }
 }
 
 // ---- FieldPlayerCtrl: the frame ------------------------------------------------------------
@@ -202,13 +218,18 @@ void FieldPlayerCtrl::Update(CScnGameWorld& world, PlayerInputState& input, floa
         input.SetInputBlocked(battle != nullptr && battle->IsCharaTargetValid(chara->inUse));
         moveAllowed = input.inputBlocked == 0;
         // The pedigree style turns palette pages with the change keys; without it there is no
-        // second page. A newly controlled character starts on the first page.
+        // second page. A newly controlled character starts on the page its party record kept;
+        // while it stays in control the record follows the page.
         input.pedigreeStyle =
             GetCharaDodivStyle(chara->charaHandle) == "dodiv_02_pedigree"_h ? 1 : 0;
         if (input.pedigreeStyle == 0) input.ResetPalletPage();
+        GameDataTableSet* data = GetGameDataContainer();
+        PartyMemberWork* record = data != nullptr ? data->partyStatus.FindMemberWork(chara->charaHandle) : nullptr;
         if (chara->inUse != palletChara) {
-            input.palletPage = 0;
+            input.palletPage = record != nullptr && record->palletPage == 1 && input.pedigreeStyle != 0 ? 1 : 0;
             palletChara = chara->inUse;
+        } else if (record != nullptr) {
+            record->palletPage = input.palletPage;
         }
         // The status that reverses the controls turns the stick round.
         const BtlAddStatusTable* statuses = GetBtlAddStatusTable();

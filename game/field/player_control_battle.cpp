@@ -97,6 +97,9 @@ constexpr uint64_t kPartnerBoundBits = 0x70;
 // player has none.
 constexpr uint8_t kFunyaAimedOrderType = 26;
 constexpr float kFunyaOrderRangeSq = 40000.0f;
+// The squad slot state bits an order needs: near the party leader (0), attack request started
+// (3) and the funya step's input flag (4).
+constexpr uint32_t kPlayerFunyaSquadBits = 0x19;
 // The kind of battle character a funya order without a target class of 2-7 takes: an enemy.
 constexpr uint32_t kFunyaOrderTargetKind = 1;
 constexpr uint32_t kGuardStateWord = 0;
@@ -852,18 +855,12 @@ bool FieldPlayerCtrl::RequestFunyaOrder(CScnGameWorld& world, const PlayerInputS
         !input.IsPressed(kCmdBtlOrderFunyaSuport) || IsBtlCharaIncapacitated(*chara) ||
         FindRunningBtlCmd(*battle, chara->inUse) != nullptr)
         return false;
-    // The player's squad: the first placed squad with a live leading unit.
-    uint16_t squadSlot = 0;
-    const FUNYA_UNIT* leader = nullptr;
-    for (uint16_t slot = 1; slot <= 5 && leader == nullptr; ++slot) {
-        const FUNYA_SQUAD* squad = funya->GetSquad(slot);
-        const FUNYA_UNIT* unit = squad != nullptr && squad->slot != 0 ? GetFunyaUnit(squad->members[0]) : nullptr;
-        if (unit != nullptr && unit->unitHandle != 0) {
-            leader = unit;
-            squadSlot = slot;
-        }
-    }
-    if (leader == nullptr) return false;
+    // The squad the order goes to: the nearest one beside the leader whose attack request has
+    // started while the funya step takes input (its marker shows), with its leading unit.
+    const uint16_t squadSlot = funya->PickFunyaSquadSlotByBits(kPlayerFunyaSquadBits);
+    const FUNYA_SQUAD* squad = squadSlot != 0 ? funya->GetSquad(squadSlot) : nullptr;
+    const FUNYA_UNIT* leader = squad != nullptr && squad->slot != 0 ? GetFunyaUnit(squad->members[0]) : nullptr;
+    if (leader == nullptr || leader->unitHandle == 0) return false;
     FunyaOrderRequest order;
     order.orderer = chara->inUse;
     order.squad = static_cast<uint8_t>(squadSlot);

@@ -25,21 +25,6 @@ using varo::operator""_h;
 namespace funya_guide_detail {
 
 constexpr float kRouteRadius = 0.3f;
-constexpr uint32_t kGuideRouteKind = 1;  // a range of points: walked to its last
-
-const LayoutPoint* LayoutPointAt(uint32_t index) {
-    const auto* layouts = LoadedGameTable<GDSLayoutConfig>(GameDataSlot::LayoutConfig);
-    return layouts != nullptr && index < layouts->m_points.GetCount() ? layouts->m_points.At(static_cast<int32_t>(index))
-                                                                        : nullptr;
-}
-
-const LayoutPoint* GroupPointAt(const GDSOneplaceConfig& groups, uint64_t position) {
-    const auto* layouts = LoadedGameTable<GDSLayoutConfig>(GameDataSlot::LayoutConfig);
-    const LayoutGroupPoint* entry =
-        position < groups.m_groupPoints.GetCount() ? groups.m_groupPoints.At(static_cast<int32_t>(position)) : nullptr;
-    return entry != nullptr && layouts != nullptr ? layouts->FindLayoutRecord(entry->id) : nullptr;
-}
-
 // The route's only point so far: the layout point, to be reached within the route radius.
 void SetRoutePoint(BEHAVIOR_ROUTE* route, const LayoutPoint* at) {
     if (route == nullptr || at == nullptr) return;
@@ -104,22 +89,11 @@ void CFunyaManager::StartFunyaGuide(uint32_t unitHandle) {
         if (object == nullptr || data == nullptr) return;
         const float at[3] = {object->position.x, object->position.y, object->position.z};
         SelectGuidePoint(at);
-        const GUIDE_INFO& guide = data->partyStatus.m_InfoPermanent.guideInfo;
-        const auto* guides = LoadedGameTable<GDSGuideInfo>(GameDataSlot::GuideInfo);
-        const GuideInfoRecord* record =
-            guides != nullptr && guide.guideInfoIdx < guides->m_guides.GetCount()
-                ? guides->m_guides.At(static_cast<int32_t>(guide.guideInfoIdx))
-                : nullptr;
+        const GuideInfoRecord* record = FindPartyGuideRecord();
         if (BEHAVIOR_GUIDE* part = GetOrAddFunyaObjectPart<BEHAVIOR_GUIDE>(unit->worldObject, kBehaviorGuide)) {
             if (record != nullptr) {
-                const float* d = record->values5to7;
-                const float d1 = d[0] > 0.0f ? d[0] : 6.5f;
-                const float d2 = d1 + 0.5f;
-                const float d3 = d[1] > 0.0f ? d[1] : d2 + 0.5f;
-                const float d4 = d3 + 0.5f;
-                const float d5 = d[2] > 0.0f ? d[2] : d4 + 4.0f;
-                const float d6 = d5 + 1.0f;
-                const float bands[6] = {d1, d2, d3, d4, d5, d6};
+                float bands[6];
+                GetGuideDistanceBands(record, bands);
                 for (uint32_t i = 0; i < 6; ++i) part->bandsSq[i] = bands[i] * bands[i];
                 part->bandStep = 0.1f;
                 part->bandScale = 1.0f;
@@ -135,18 +109,14 @@ void CFunyaManager::StartFunyaGuide(uint32_t unitHandle) {
         BEHAVIOR_ROUTE* route = GetOrAddFunyaObjectPart<BEHAVIOR_ROUTE>(unit->worldObject, kBehaviorRoute);
         if (route != nullptr) *route = BEHAVIOR_ROUTE();
         const LayoutPoint* target = nullptr;
-        const uint32_t kind = record != nullptr ? static_cast<uint32_t>(record->value2) : 0;
-        if (record != nullptr && kind == kGuideRouteKind) {
-            const auto* groups = LoadedGameTable<GDSOneplaceConfig>(GameDataSlot::OneplaceConfig);
-            const LayoutGroupInfo* range = groups != nullptr && guide.layoutIdx < groups->m_groupInfos.GetCount()
-                                               ? groups->m_groupInfos.At(static_cast<int32_t>(guide.layoutIdx))
-                                               : nullptr;
+        if (record != nullptr && static_cast<uint32_t>(record->value2) == kGuideKindRange) {
+            const LayoutGroupInfo* range = FindPartyGuideRange();
             if (range != nullptr && range->count != 0) {
-                SetRoutePoint(route, GroupPointAt(*groups, range->first));
-                target = GroupPointAt(*groups, uint64_t{range->first} + range->count - 1);
+                SetRoutePoint(route, GetGroupLayoutPoint(range->first));
+                target = GetGroupLayoutPoint(uint64_t{range->first} + range->count - 1);
             }
         } else if (record != nullptr) {
-            target = LayoutPointAt(kind == 0 ? guide.layoutIdx : guide.groupLayoutIdx);
+            target = FindPartyGuidePoint(*record);
             SetRoutePoint(route, target);
         }
         if (target != nullptr) {

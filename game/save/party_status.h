@@ -181,6 +181,13 @@ struct PartyMemberWork {
     uint32_t word;
     uint32_t flags;  // bits 0 and 1 per member
     uint8_t mode;  // kept across character switches
+    // The battle palette page the member's character was left on (0 or 1): the controlled
+    // character keeps it up to date, and a character taking the control again starts on it.
+    uint8_t palletPage;
+    // Whether the member holds its formation place, and stays where it stands, as a follower:
+    // taken by the follower whenever the party's leader changes.
+    uint8_t stayFormation;
+    uint8_t stayPut;
     // The entry's talk flag word: bit 0 (kMemberTalkMark) is the field event talk's, which
     // clears it on every entry as the talk ends.
     uint32_t talkFlags;

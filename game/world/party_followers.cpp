@@ -3,12 +3,16 @@
 // follower is in follower_movement.cpp.
 #include "game/world/party_followers.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/foundation/math.h"
 #include "engine/foundation/random.h"
 #include "engine/physics/ray_query.h"
 #include "engine/runtime/random_channels.h"
+#include "game/data/guide_guardian_sound_config.h"
+#include "game/data/map_config.h"
+#include "game/save/access/layout_points.h"
 #include "game/world/follower_control.h"
 #include "game/world/party_navi_list.h"
 #include "game/save/game_data_container.h"
@@ -28,6 +32,7 @@ constexpr float kLeaderRunDistance = 3.2f;
 constexpr float kLeaderTrailStep = 1.0f;
 constexpr float kLeaderTrailFarSq = 2500.0f;
 constexpr float kLeaderTrailNearSq = 3.0f;
+constexpr float kEscortPointWait = 0.3f;
 constexpr uint32_t kPartyRayFilter = 0x101;
 
 float PartyFlatDistSq(const varo::TVector3& a, const varo::TVector3& b) {
@@ -60,17 +65,51 @@ void ShiftLeaderRing(varo::TVector4* ring, uint32_t& count, uint32_t capacity) {
     count = grown;
 }
 
-// The party record's member of a field object, through its run-time entry.
+// The party record's member of a field object, through its run-time entry (`record` may be null).
 PartyMemberWork* FindPartyWorkOfObject(uint32_t handle, PARTY_CHARA_INFO_P** record) {
     GameDataTableSet* data = GetGameDataContainer();
     if (data == nullptr || handle == 0) return nullptr;
     CGDDPartyStatus& party = data->partyStatus;
     for (PartyMemberWork& work : party.work.members) {
         if (!work.handle || work.words[kMemberObjectHandle] != handle) continue;
-        *record = party.FindPartyMember(work.handle);
+        if (record != nullptr) *record = party.FindPartyMember(work.handle);
         return &work;
     }
     return nullptr;
+}
+
+// The party guide's record as the escort: its distance bands, the flags of bits 1 and 2 of its
+// flag word, and the route (the first three points of a range, or its one point). Without a
+// record the distances take their defaults and there is no route.
+void TakeEscortRecord(FollowerEscort& escort) {
+    escort = FollowerEscort{};
+    const GuideInfoRecord* record = FindPartyGuideRecord();
+    float bands[6];
+    GetGuideDistanceBands(record, bands);
+    for (uint32_t i = 0; i < 6; ++i) escort.distances[i] = bands[i] * bands[i];
+    escort.reactionTime = 0.1f;
+    escort.weight = 1.0f;
+    escort.timers[0] = 0.1f;
+    escort.timers[1] = 5.0f;
+    escort.timers[2] = 0.5f;
+    if (record == nullptr) return;
+    const auto flagWord = static_cast<uint32_t>(record->value10);
+    escort.flags[0] = (flagWord >> 1) & 1u;
+    escort.flags[1] = (flagWord >> 2) & 1u;
+    auto add = [&](const LayoutPoint* point, float wait) {
+        if (point == nullptr) return;
+        FollowerEscortPoint& to = escort.route[escort.routeCount++];
+        to.position = varo::TVector3(point->x, point->y, point->z);
+        to.wait = wait;
+    };
+    if (static_cast<uint32_t>(record->value2) == kGuideKindRange) {
+        const LayoutGroupInfo* range = FindPartyGuideRange();
+        const uint32_t count = range != nullptr ? std::min<uint32_t>(range->count, 3) : 0;
+        for (uint32_t i = 0; i < count; ++i) add(GetGroupLayoutPoint(uint64_t{range->first} + i), kEscortPointWait);
+        if (escort.routeCount != 0) escort.route[escort.routeCount - 1].end = 1;
+    } else {
+        add(FindPartyGuidePoint(*record), 0.0f);
+    }
 }
 
 }  // namespace party_followers_detail
@@ -239,6 +278,15 @@ void FieldParty::RefreshMembers(CScnGameWorld& world) {
         member.wanderTimer = 15.0f + Random01() * 30.0f;
         followers.followers[index] = FollowerRecord{handle, member.memberId, 0, 1};
         ++counted;
+    }
+    // A new leader: every member takes its stay flags afresh from its party record.
+    if (leaderChanged != 0) {
+        for (FieldPartyMember& member : members) {
+            const PartyMemberWork* work = member.objectHandle != 0 ? FindPartyWorkOfObject(member.objectHandle, nullptr) : nullptr;
+            if (work == nullptr) continue;
+            member.stayFormation = work->stayFormation;
+            member.stayPut = work->stayPut;
+        }
     }
     const uint8_t previous = memberCount;
     memberCount = static_cast<uint8_t>(counted);
@@ -425,23 +473,10 @@ void FieldParty::RunRequest(CScnGameWorld& world, const FieldPartyRequest& reque
     case kPartyRequestWarpToFormation:
         WarpToFormation(world, *member);
         break;
-    case kPartyRequestEscortOn: {
+    case kPartyRequestEscortOn:
         member->escortMode = 1;
-        // Without an escort record the distances take their defaults.
-        const float a = 6.5f;
-        const float b = a + 1.0f;
-        const float c = b + 4.5f;
-        FollowerEscort& e = member->escort;
-        const float d[6] = {a * a, (a + 0.5f) * (a + 0.5f), b * b, (b + 0.5f) * (b + 0.5f), c * c, (c + 1.0f) * (c + 1.0f)};
-        for (uint32_t i = 0; i < 6; ++i) e.distances[i] = d[i];
-        e.reactionTime = 0.1f;
-        e.weight = 1.0f;
-        e.timers[0] = 0.1f;
-        e.timers[1] = 5.0f;
-        e.timers[2] = 0.5f;
-        e.routeCount = 0;
+        TakeEscortRecord(member->escort);
         break;
-    }
     case kPartyRequestEscortOff:
         member->escortMode = 0;
         break;

@@ -60,14 +60,21 @@ struct FieldPartyRequest {
 };
 static_assert(sizeof(FieldPartyRequest) == 20);
 
-// The escort distances (squared) a member takes from its escort record.
+// What a member takes from the party guide's record when it starts to escort: the distances
+// (squared), two flags of the record's flag word (bits 1 and 2), its timers and up to three route
+// points (the points of a range wait 0.3 s each, and the last one ends the route).
+struct FollowerEscortPoint {
+    varo::TVector3 position;
+    float wait = 0.0f;
+    uint8_t end = 0;
+};
 struct FollowerEscort {
     float distances[6] = {};
     float reactionTime = 0.0f;
     float weight = 0.0f;
     uint8_t flags[2] = {};
     float timers[3] = {};
-    varo::TVector3 route[3];
+    FollowerEscortPoint route[3];
     uint8_t routeCount = 0;
 };
 

@@ -103,7 +103,7 @@ public:
     // Returns the node hash looked at ("c_head"); 0 without a live member.
     uint32_t LookAtObject(CScnGameWorld& world, uint32_t handle, bool keep, uint8_t option, float time);
     void ResetLook();
-    bool IsPalletCommandMode(const CScnGameWorld& world, const PlayerInputState& input) const;
+    bool IsPalletCommandMode(CScnGameWorld& world, const PlayerInputState& input) const;
     // The frame's control.
     void Update(CScnGameWorld& world, PlayerInputState& input, float dt);
     // The battle control of the maps where battles run (kinds 2, 4 and 8), once per frame, in

@@ -157,4 +157,38 @@ void SelectGuidePoint(const float (&position)[3]) {
     }
 }
 
+const GuideInfoRecord* FindPartyGuideRecord() {
+    GameDataTableSet* data = GetGameDataContainer();
+    const auto* guides = LoadedGameTable<GDSGuideInfo>(GameDataSlot::GuideInfo);
+    if (data == nullptr || guides == nullptr) return nullptr;
+    const uint32_t index = data->partyStatus.m_InfoPermanent.guideInfo.guideInfoIdx;
+    return index < guides->m_guides.GetCount() ? guides->m_guides.At(static_cast<int32_t>(index)) : nullptr;
+}
+
+const LayoutGroupInfo* FindPartyGuideRange() {
+    GameDataTableSet* data = GetGameDataContainer();
+    const GDSOneplaceConfig* groups = layout_points_detail::Groups();
+    if (data == nullptr || groups == nullptr) return nullptr;
+    const uint32_t index = data->partyStatus.m_InfoPermanent.guideInfo.layoutIdx;
+    return index < groups->m_groupInfos.GetCount() ? groups->m_groupInfos.At(static_cast<int32_t>(index)) : nullptr;
+}
+
+const LayoutPoint* FindPartyGuidePoint(const GuideInfoRecord& record) {
+    GameDataTableSet* data = GetGameDataContainer();
+    const GDSLayoutConfig* layouts = layout_points_detail::Layouts();
+    if (data == nullptr || layouts == nullptr) return nullptr;
+    const GUIDE_INFO& guide = data->partyStatus.m_InfoPermanent.guideInfo;
+    const uint32_t index = record.value2 == 0 ? guide.layoutIdx : guide.groupLayoutIdx;
+    return index < layouts->m_points.GetCount() ? layouts->m_points.At(static_cast<int32_t>(index)) : nullptr;
+}
+
+const LayoutPoint* GetGroupLayoutPoint(uint64_t position) {
+    using namespace layout_points_detail;
+    const GDSOneplaceConfig* groups = Groups();
+    const GDSLayoutConfig* layouts = Layouts();
+    if (groups == nullptr || layouts == nullptr || position > INT32_MAX) return nullptr;
+    const LayoutGroupPoint* entry = GroupPointAt(*groups, static_cast<int64_t>(position));
+    return entry != nullptr ? layouts->FindLayoutRecord(entry->id) : nullptr;
+}
+
 }  // namespace vesk

@@ -9,6 +9,8 @@
 
 namespace vesk {
 
+struct GuideInfoRecord;
+struct LayoutGroupInfo;
 struct LayoutPoint;
 
 // Selection modes.
@@ -28,5 +30,18 @@ const LayoutPoint* ResolveLayoutPoint(const LayoutPlacementRequest* request, con
                                       const uint32_t& id, uint32_t index);
 // Chooses the current guide record's target point near `position` into the party status.
 void SelectGuidePoint(const float (&position)[3]);
+
+// The party guide's route: its "GuideInfo" record (the guide state's record index); for a record
+// of the range kind the "OneplaceConfig" group the guide state's layout index names, whose group
+// points are walked in order; for any other kind its one "LayoutConfig" point (by the guide
+// state's layout index for kind 0, by its chosen group point's index otherwise). Null when a
+// table, the record or the index is missing.
+inline constexpr uint32_t kGuideKindRange = 1;
+const GuideInfoRecord* FindPartyGuideRecord();
+const LayoutGroupInfo* FindPartyGuideRange();
+const LayoutPoint* FindPartyGuidePoint(const GuideInfoRecord& record);
+// The "LayoutConfig" point the group id array names at a position (null past the array, or when
+// the id names no point).
+const LayoutPoint* GetGroupLayoutPoint(uint64_t position);
 
 }  // namespace vesk

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include "engine/camera/camera.h"
 #include "engine/camera/camera_list.h"
@@ -13,6 +14,9 @@
 #include "engine/object/object_inline.h"
 #include "engine/runtime/random_channels.h"
 #include "game/chara/follower_movement.h"
+#include "game/data/guide_guardian_sound_config.h"
+#include "game/data/map_config.h"
+#include "game/data/oneplace_config.h"
 #include "game/save/party_status.h"
 #include "tests/game/field/field_world_fixture.h"
 
@@ -321,6 +325,106 @@ TEST_F(PartyFollowersTest, ATalkTurnsTheMemberToItsPartnerAndPlaysTheStance) {
     ASSERT_TRUE(party().RequestTalkEnd(id));
     Run(2);
     EXPECT_NE(party().FindMemberByHandle(a)->state, kFollowerTalk);
+}
+
+// The stay flags come from the members' party records only when the leader changes.
+TEST_F(PartyFollowersTest, ANewLeaderGivesEveryMemberTheStayFlagsOfItsPartyRecord) {
+    const uint32_t a = AddFollower(1, varo::TVector3(0.0f, 0.0f, -1.5f));
+    Run(1);
+    PartyMemberWork& record = Party().work.members[1];
+    record.stayFormation = record.stayPut = 1;
+    Run(1);
+    EXPECT_EQ(party().FindMemberByHandle(a)->stayFormation, 0);  // the same leader
+    root.Data().playData.m_controlledCharaIndex = 1;
+    Run(1);
+    EXPECT_EQ(party().FindMemberByHandle(a)->isLeader, 1);
+    EXPECT_EQ(party().FindMemberByHandle(a)->stayFormation, 1);
+    EXPECT_EQ(party().FindMemberByHandle(a)->stayPut, 1);
+    record.stayFormation = record.stayPut = 0;
+    root.Data().playData.m_controlledCharaIndex = 0;
+    Run(1);
+    EXPECT_EQ(party().FindMemberByHandle(a)->stayFormation, 0);
+    EXPECT_EQ(party().FindMemberByHandle(a)->stayPut, 0);
+}
+
+// An escort takes the party guide's record: its distance bands squared (given ones where above
+// 0), the flags of bits 1 and 2 of its flag word and its route: the first three points of a range
+// (0.3 s each, the last one the end) or its one point. Without a record the defaults and no route;
+// the escort's end lets the member follow again.
+TEST_F(PartyFollowersTest, AnEscortTakesTheDistancesFlagsAndRouteOfThePartyGuidesRecord) {
+    std::vector<LayoutPoint> points;
+    for (uint32_t i = 0; i < 5; ++i) points.push_back(LayoutPoint{0.0f, 11 + i, 0, static_cast<float>(i + 1), 0.0f, 2.0f, 0.0f});
+    std::vector<LayoutGroupPoint> ids = {{12}, {13}, {14}, {15}, {11}};
+    std::vector<LayoutGroupInfo> groups = {{100, 0, 4}, {200, 4, 1}};
+    std::vector<GuideInfoRecord> guides(3, GuideInfoRecord{});
+    guides[0].value2 = 1;  // a range
+    guides[0].values5to7[0] = 3.0f;
+    guides[0].value10 = 0x6;
+    guides[1].value2 = 0;  // one point
+    guides[1].values5to7[1] = 9.0f;
+    guides[1].values5to7[2] = 20.0f;
+    guides[1].value10 = 0x2;
+    GDSLayoutConfig& layouts = *root.Root().GetTable<GDSLayoutConfig>(GameDataSlot::LayoutConfig);
+    layouts.m_points.Init(points.data(), static_cast<uint32_t>(points.size()));
+    layouts.m_points.SortOnce();
+    layouts.MarkLoaded(nullptr, 0);
+    GDSOneplaceConfig& oneplace = *root.Root().GetTable<GDSOneplaceConfig>(GameDataSlot::OneplaceConfig);
+    oneplace.m_groupPoints.Init(ids.data(), static_cast<uint32_t>(ids.size()));
+    oneplace.m_groupInfos.Init(groups.data(), static_cast<uint32_t>(groups.size()));
+    oneplace.MarkLoaded(nullptr, 0);
+    GDSGuideInfo& guideTable = *root.Root().GetTable<GDSGuideInfo>(GameDataSlot::GuideInfo);
+    guideTable.m_guides.Init(guides.data(), static_cast<uint32_t>(guides.size()));
+    guideTable.MarkLoaded(nullptr, 0);
+    GUIDE_INFO& guide = Party().m_InfoPermanent.guideInfo;
+
+    const uint32_t a = AddFollower(1, varo::TVector3(0.0f, 0.0f, -1.5f));
+    Run(1);
+    const uint32_t id = CharaHandle::Make(1, 0).value;
+    struct Case {
+        uint32_t record;  // 3: past the table
+        float bands[6];
+        uint8_t flags[2];
+        std::vector<float> routeX;  // the route points' x (the point's number)
+    };
+    const Case cases[] = {
+        {0, {3.0f, 3.5f, 4.0f, 4.5f, 8.5f, 9.5f}, {1, 1}, {2.0f, 3.0f, 4.0f}},
+        {1, {6.5f, 7.0f, 9.0f, 9.5f, 20.0f, 21.0f}, {1, 0}, {2.0f}},
+        {3, {6.5f, 7.0f, 7.5f, 8.0f, 12.0f, 13.0f}, {0, 0}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.record);
+        guide.guideInfoIdx = c.record;
+        guide.layoutIdx = 1;  // the group of the range; for the one point kind 0, point 1 of the list
+        if (c.record == 0) guide.layoutIdx = 0;
+        ASSERT_TRUE(party().RequestEscortOn(id));
+        EXPECT_FALSE(party().RequestEscortOn(id));  // once per member
+        Run(2);  // taken at the end of the first frame, the member's state follows in the next
+        const FieldPartyMember& member = *party().FindMemberByHandle(a);
+        EXPECT_EQ(member.escortMode, 1);
+        EXPECT_EQ(member.state, kFollowerEscort);
+        for (uint32_t i = 0; i < 6; ++i) EXPECT_FLOAT_EQ(member.escort.distances[i], c.bands[i] * c.bands[i]) << i;
+        EXPECT_EQ(member.escort.flags[0], c.flags[0]);
+        EXPECT_EQ(member.escort.flags[1], c.flags[1]);
+        EXPECT_FLOAT_EQ(member.escort.timers[1], 5.0f);
+        ASSERT_EQ(member.escort.routeCount, c.routeX.size());
+        for (uint32_t i = 0; i < c.routeX.size(); ++i) {
+            const FollowerEscortPoint& point = member.escort.route[i];
+            EXPECT_FLOAT_EQ(point.position.x, c.routeX[i]);
+            EXPECT_FLOAT_EQ(point.position.z, 2.0f);
+            EXPECT_FLOAT_EQ(point.wait, c.record == 0 ? 0.3f : 0.0f);
+            EXPECT_EQ(point.end, c.record == 0 && i + 1 == c.routeX.size() ? 1 : 0);
+        }
+    }
+    ASSERT_TRUE(party().RequestEscortOff(id));
+    Run(2);
+    EXPECT_EQ(party().FindMemberByHandle(a)->escortMode, 0);
+    EXPECT_NE(party().FindMemberByHandle(a)->state, kFollowerEscort);
+    EXPECT_FALSE(party().RequestEscortOn(999));  // not in the party
+    guide = GUIDE_INFO{};
+    guideTable.ClearLists();
+    oneplace.m_groupPoints.Clear();
+    oneplace.m_groupInfos.Clear();
+    layouts.m_points.Clear();
 }
 
 // Party control off forgets the members; the frame step does nothing until it is on again.

@@ -31,6 +31,8 @@
 #include "game/battle/enemy_generate_manager.h"
 #include "game/data/battle_add_status.h"
 #include "game/chara/chara_act_param.h"
+#include "game/chara/chara_action.h"
+#include "game/chara/map_object_build.h"
 #include "game/chara/chara_ctrl_action.h"
 #include "game/data/battle_cmd.h"
 #include "game/data/battle_config.h"
@@ -38,6 +40,7 @@
 #include "game/effect/status_eff_visuals.h"
 #include "game/field/player_control.h"
 #include "game/funya/funya_manager.h"
+#include "game/model/model_controller.h"
 #include "game/save/access/chara_status_queries.h"
 #include "game/save/control_input_state.h"
 #include "game/save/funya_ctrl_flags.h"
@@ -271,7 +274,9 @@ TEST_F(FieldPlayerCtrlTest, TheEventLockStopsTheStepAndTheCameraKeysWaitForTheBa
 }
 
 // The pedigree fighting style, stored as its name, gives the controlled battle character the
-// palette's second page; another style none.
+// palette's second page; another style none. The member's party record keeps the page while the
+// character is in control, and a character taking the control again starts on the kept page
+// (the first page when its style has no second one).
 TEST_F(FieldPlayerCtrlTest, ThePedigreeStyleGivesTheSecondPalettePage) {
     auto battle = std::make_unique<CBattleManager>();
     CBattleManager* before = SetBattleManager(battle.get());
@@ -287,6 +292,34 @@ TEST_F(FieldPlayerCtrlTest, ThePedigreeStyleGivesTheSecondPalettePage) {
         ctrl.Update(*world, input, 0.03f);
         EXPECT_EQ(input.pedigreeStyle, style == "dodiv_02_pedigree"_h ? 1 : 0) << style;
     }
+    PartyMemberWork& record = root.Data().partyStatus.work.members[0];
+    record.handle = status;
+    record.palletPage = 1;
+    struct Case {
+        uint32_t style;
+        bool newChara;  // another character held the control meanwhile
+        uint8_t pageBefore;
+        uint8_t page;  // after the step
+        uint8_t kept;  // the record's page after the step
+    };
+    const Case cases[] = {
+        {"dodiv_02_pedigree"_h, true, 0, 1, 1},   // taken from the record
+        {"dodiv_02_pedigree"_h, false, 0, 0, 0},  // turned by the player: kept
+        {"dodiv_02_pedigree"_h, false, 1, 1, 1},
+        {"dodiv_01_maid"_h, true, 1, 0, 1},       // no second page: the record stays for later
+        {"dodiv_01_maid"_h, false, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.style << " " << c.newChara << " " << int{c.pageBefore});
+        SetCharaDodivStyle(status, c.style);
+        if (c.newChara) ctrl.palletChara = 0;
+        input.palletPage = c.pageBefore;
+        ctrl.Update(*world, input, 0.03f);
+        EXPECT_EQ(input.palletPage, c.page);
+        EXPECT_EQ(record.palletPage, c.kept);
+        EXPECT_EQ(ctrl.palletChara, chara);
+    }
+    record = PartyMemberWork{};
     FreeCharaStatus(status);
     battle->DeleteChara(chara);
     world->GetSceneState().shipRiding = 0;
@@ -901,6 +934,49 @@ TEST_F(FieldPlayerCtrlTest, TheLockSwitchTogglesByPressAndALockingGroupDropsTheA
     SetBattleManager(before);
 }
 
+// The palette's command mode: the palette shown on its first page on a battle map, or else the
+// member's action in anything but standing, idling, walking, running or turning.
+TEST_F(FieldPlayerCtrlTest, ThePaletteCommandModeHoldsForTheShownPaletteOrAnActingMember) {
+    EXPECT_FALSE(ctrl.IsPalletCommandMode(*world, input));  // no action component
+    ASSERT_TRUE(world->GetModelController().Init(7, 8, 8));
+    CModelController* previousModels = SetModelController(&world->GetModelController());
+    MDL_CREATE_INFO info;
+    info.name = Member().name;
+    info.path = "chr/figure.q7sk";
+    info.loadKind = 1;
+    info.memoryArea = kMapObjectModelArea;
+    Member().model = *world->GetModelController().AddModel(info);
+    world->GetModelController().ProcessRequests();
+    CompleteCharaActParamClass();
+    CompleteCharaActionClass();
+    CCharaAction* action = FindOrAddCharaAction(GetModelObject(Member().model));
+    ASSERT_NE(action, nullptr);
+    struct Case {
+        uint8_t actionId;
+        bool mode;
+    };
+    const Case cases[] = {{0, true},         {kActIdStand, false}, {kActIdIdle, false}, {kActIdWalkIn, true},
+                          {kActIdWalk, false}, {kActIdWalkOut, true}, {kActIdRunIn, true},  {kActIdRun, false},
+                          {kActIdRunOut, true}, {kActIdRunTurn, false}, {kActIdTurn, false}, {kActIdCircle, true},
+                          {kActIdAttack, true}};
+    for (const Case& c : cases) {
+        action->CurrentPart().actionId = c.actionId;
+        EXPECT_EQ(ctrl.IsPalletCommandMode(*world, input), c.mode) << int{c.actionId};
+    }
+    // The first page shown on a battle map: command mode whatever the member does.
+    action->CurrentPart().actionId = kActIdStand;
+    input.palletShown = 1;
+    SetWorldMap(0x51, 2);
+    EXPECT_TRUE(ctrl.IsPalletCommandMode(*world, input));
+    input.palletPage = 1;
+    EXPECT_FALSE(ctrl.IsPalletCommandMode(*world, input));
+    input.palletPage = 0;
+    SetWorldMap(0x51, 3);
+    EXPECT_FALSE(ctrl.IsPalletCommandMode(*world, input));
+    world->GetModelController().Term();
+    SetModelController(previousModels);
+}
+
 // The palette's buttons choose slots 0-3: the directions up, right, down, left, and the number
 // buttons, which win when both are pressed in one frame.
 TEST(PlayerControlTest, ThePaletteNumberButtonsWinOverTheDirections) {
@@ -938,6 +1014,17 @@ TEST_F(FieldPlayerCtrlTest, TheSupportPressOrdersThePlayersSquadUnlessASurfingPa
     ASSERT_NE(funya->SetFunyaSquadLeader(*funya->GetSquad(2), 2, unit->unitHandle), 0u);
     input.actions[kCmdBtlOrderFunyaSuport].pressed = 1;
     const uint32_t ordersBefore = root.Data().playData.m_Permanent.m_OrderFunyaCnt;
+    // Only a squad near the leader with its attack request started and the funya input flag up
+    // takes the order; of two such, the nearer (a slot without a leading unit takes none).
+    funya->GetFunyaSquadSlot(2)->stateBits = 0x01 | 0x10;
+    EXPECT_EQ(ctrl.UpdateBattle(*world, input, 0.02f), 0u);
+    EXPECT_EQ(funya->GetRequests().GetCount(), 0u);
+    funya->GetFunyaSquadSlot(3)->stateBits = 0x1F;
+    funya->GetFunyaSquadSlot(3)->ranking = 1.0f;
+    EXPECT_EQ(ctrl.UpdateBattle(*world, input, 0.02f), 0u);
+    EXPECT_EQ(funya->GetRequests().GetCount(), 0u);
+    funya->GetFunyaSquadSlot(2)->stateBits = 0x19;
+    funya->GetFunyaSquadSlot(2)->ranking = 0.5f;
 
     EXPECT_EQ(ctrl.UpdateBattle(*world, input, 0.02f), 1u);
     FunyaRequestList& requests = funya->GetRequests();
@@ -1027,6 +1114,7 @@ TEST_F(FieldPlayerCtrlTest, AnOrderCarryingAnAimedTechniqueGoesAtTheNearestOfIts
     FUNYA_UNIT* unit = AllocFunyaUnitRecord();
     ASSERT_NE(unit, nullptr);
     ASSERT_NE(funya->SetFunyaSquadLeader(*funya->GetSquad(1), 1, unit->unitHandle), 0u);
+    funya->GetFunyaSquadSlot(1)->stateBits = 0x19;
     input.actions[kCmdBtlOrderFunyaSuport].pressed = 1;
     FunyaRequestList& requests = funya->GetRequests();
     // The player locked on the foe: an order of class 2 passes over it for the nearest of the party

@@ -17,6 +17,7 @@
 #include "game/save/game_data_container.h"
 #include "game/world/game_world.h"
 #include "game/world/field_party.h"
+#include "game/world/party_followers.h"
 #include "tests/game/event/seq_command_harness.h"
 #include "tests/game/field/field_world_fixture.h"
 #include "tests/support/play_data_root.h"
@@ -445,17 +446,32 @@ TEST_F(SeqFieldPartyPlaceTest, ACompanionIsSavedForAMapAndPlacedWhenTheWorldShow
     EXPECT_EQ(saved.mapId.value, 0x88u);
     EXPECT_EQ(saved.overWrightLayoutId, 2u);
     EXPECT_FALSE(placed.charaHdl);  // not applied
+    // The companion walks with the party as a follower: taken as the guide it escorts the leader.
+    FieldParty& followers = world->GetFieldParty();
+    FieldPartyMember& escort = followers.members[1];
+    escort.objectHandle = AddObject("companion", varo::TVector3(0.0f, 0.0f, -2.0f));
+    escort.memberId = hero.value;
+    followers.requestCount = 0;
     EXPECT_EQ(seq.Run(seq_cmd::SetPartyCompanionCmd, {SeqText("guide_01"), SeqUInt(0x77), SeqInt(0), SeqInt(1)}), 1);
     EXPECT_EQ(placed.charaHdl, hero);
     EXPECT_EQ(placed.mapId.value, 0x77u);
+    ASSERT_EQ(followers.GetRequestCount(), 1u);
+    EXPECT_EQ(followers.GetRequest(0).kind, kPartyRequestEscortOn);
+    EXPECT_EQ(followers.GetRequest(0).member, escort.objectHandle);
+    followers.requestCount = 0;
     EXPECT_EQ(seq.Run(seq_cmd::SetPartyCompanionCmd, {SeqText("guide_01")}), 0);
     EXPECT_FALSE(seq.Empty());
 
     EXPECT_EQ(seq.Run(seq_cmd::ClearPartyCompanionCmd, {}), 1);
     EXPECT_FALSE(saved.charaHdl);
     EXPECT_EQ(placed.charaHdl, hero);  // kept until applied
+    EXPECT_EQ(followers.GetRequestCount(), 0u);
     EXPECT_EQ(seq.Run(seq_cmd::ClearPartyCompanionCmd, {SeqInt(1)}), 1);
     EXPECT_FALSE(placed.charaHdl);
+    ASSERT_EQ(followers.GetRequestCount(), 1u);  // no guide any more: the escort ends
+    EXPECT_EQ(followers.GetRequest(0).kind, kPartyRequestEscortOff);
+    followers.requestCount = 0;
+    escort = FieldPartyMember{};
     guides.ClearLists();
 }
 
