@@ -17,6 +17,7 @@
 #include "game/world/map_object.h"
 #include "game/world/map_object_manager.h"
 #include "game/world/map_queries.h"
+#include "game/world/world_objects.h"
 
 namespace vesk {
 
@@ -205,6 +206,11 @@ uint32_t CMenuMap::CollectMarkers(varo::CMenuIconDraw& drawer) {
                 AddMapIcon(drawer, entry, mark.iconHash, x, z, angle, false);
             }
         }
+    }
+    // The ship where it lies, while nobody is aboard.
+    if ((mask & kMarkShip) != 0 && !full()) {
+        float ship[3] = {};
+        if (GetMooredShipPosition(ship)) AddMapIcon(drawer, varo::IconDrawEntry{}, "mm_ship"_h, ship[0], ship[2], 0.0f, false);
     }
     if ((mask & kMarkPlayer) != 0 && world != nullptr && !full()) {
         if (const MapObject* player = FindControlledMember(*world))

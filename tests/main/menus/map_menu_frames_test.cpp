@@ -31,6 +31,9 @@
 #include "game/menu/field_hud_menus.h"
 #include "game/menu/menu_localize_texture_swap.h"
 #include "game/menu/menu_map.h"
+#include "game/world/map_object_manager.h"
+#include "game/world/map_object_tables.h"
+#include "game/world/ride_records.h"
 #include "tests/main/menus/main_menu_keys.h"
 #include "tests/support/program_fixture.h"
 #include "tools/cfgwriter/writer.h"
@@ -99,9 +102,11 @@ protected:
 TEST_F(MapMenuFrames, TheMapComponentRunsAndCollectsTheInfoWindowsMarkersEachFrame) {
     ASSERT_NE(EnterField(), nullptr);
     cfgw::Writer t;
-    t.Entry("MENU_MINIMAP_ICON_LIST_BEG").Int(1);
-    t.Entry("MENU_MINIMAP_ICON").Int(static_cast<int32_t>("mm_quest_main"_h)).Int(static_cast<int32_t>("mm_quest_main"_h))
-        .Int(0).Int(0).Int(0).Int(0).Str("").Float(16).Float(16).Int(0).Int(5);
+    t.Entry("MENU_MINIMAP_ICON_LIST_BEG").Int(2);
+    for (const uint32_t icon : {"mm_quest_main"_h, "mm_ship"_h}) {
+        t.Entry("MENU_MINIMAP_ICON").Int(static_cast<int32_t>(icon)).Int(static_cast<int32_t>(icon))
+            .Int(0).Int(0).Int(0).Int(0).Str("").Float(16).Float(16).Int(0).Int(5);
+    }
     t.Entry("MENU_MINIMAP_ICON_LIST_END");
     std::vector<uint8_t> image = t.Build();
     vesk::GDSMinimapTypeConfig types;
@@ -142,6 +147,32 @@ TEST_F(MapMenuFrames, TheMapComponentRunsAndCollectsTheInfoWindowsMarkersEachFra
     *slot = vesk::MINIMAP_MARK{};
     Frames(1);
     for (uint32_t i = 0; i < drawer.GetIconCount(); ++i) EXPECT_NE(drawer.GetIcon(i).textureEntry, "mm_quest_main"_h);
+
+    // The ship is drawn where it lies on the map while nobody is aboard, and not while the party
+    // sails it.
+    vesk::CMapObjectManager* objects = vesk::GetMapObjectManager();
+    ASSERT_NE(objects, nullptr);
+    ASSERT_NE(objects->GetTables(), nullptr);
+    vesk::ShipInfo& ship = objects->GetTables()->ship;
+    const vesk::ShipInfo savedShip = ship;
+    const auto shipIcons = [&drawer] {
+        uint32_t count = 0;
+        for (uint32_t i = 0; i < drawer.GetIconCount(); ++i) count += drawer.GetIcon(i).textureEntry == "mm_ship"_h ? 1 : 0;
+        return count;
+    };
+    struct Case {
+        uint8_t present, aboard;
+        uint32_t icons;
+    };
+    for (const Case& c : {Case{0, 0, 0}, Case{1, 0, 1}, Case{1, 1, 0}}) {
+        ship.objectHandle = 0;
+        ship.present = c.present;
+        ship.aboard = c.aboard;
+        ship.position = TVector3(0.0f, 0.0f, 0.0f);
+        Frames(1);
+        EXPECT_EQ(shipIcons(), c.icons) << int(c.present) << int(c.aboard);
+    }
+    ship = savedShip;
 
     if (!wasOpen) vesk::SetRpgInfoWindowOpen(false);
     map->SetIconDrawer(nullptr);
