@@ -79,7 +79,11 @@ bool CMenuMapCtrl::OnMessage(uint32_t hash, void*, int32_t, const void*) {
 
 CMenuMap* CMenuMapCtrl::FindTargetMap() const {
     varo::CMenuObject* menu = varo::GetMenuObject(m_refMenuObjName);
-    if (menu == nullptr) return nullptr;
+    // A screen still opening, or covered by one that takes the input (a question window over the
+    // map), is not steered.
+    if (menu == nullptr || !menu->IsRunning() || menu->m_focusInputReady == 0 || menu->m_inputEnable == 0 ||
+        menu->m_inputLock != 0)
+        return nullptr;
     for (varo::hash32 layerName : {m_refMenuLayerObjName_Map, m_refMenuLayerObjName_Army}) {
         const varo::CMenuLayerObject* layer = menu->FindLayerObject(layerName, 0);
         if (layer == nullptr || !layer->IsShown()) continue;

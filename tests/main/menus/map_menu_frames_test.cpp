@@ -29,11 +29,16 @@
 #include "engine/render/res_texture.h"
 #include "game/data/menu_tables.h"
 #include "game/menu/field_hud_menus.h"
+#include "game/menu/menu_controller.h"
+#include "game/menu/inventory_view.h"
+#include "game/menu/menu_general_window.h"
 #include "game/menu/menu_localize_texture_swap.h"
 #include "game/menu/menu_map.h"
+#include "game/menu/menu_map_ctrl.h"
 #include "game/world/map_object_manager.h"
 #include "game/world/map_object_tables.h"
 #include "game/world/ride_records.h"
+#include "platform/input/keyboard_mouse.h"
 #include "tests/main/menus/main_menu_keys.h"
 #include "tests/support/program_fixture.h"
 #include "tools/cfgwriter/writer.h"
@@ -204,6 +209,79 @@ TEST_F(MapMenuFrames, TheMainMenusMapRowOpensTheMapScreenWithItsComponentAtTheCu
     EXPECT_TRUE(RunUntil([&] { return areaText("_text_head_tabname00") == "Green Fields"; }, "the area panel's map name"));
     EXPECT_TRUE(RunUntil([&] { return map->m_mapState == vesk::CMenuMap::kStateRunning; }, "the map view running"));
     EXPECT_EQ(areaText("_text_head_tabname01"), "");
+    EXPECT_TRUE(test::MainMenuKeys::CloseRow("map_menu"_h));
+}
+
+void NoteMapWindowAnswer(int32_t result, void* user) {
+    *static_cast<int32_t*>(user) = result;
+}
+
+// The map screen's picture layer carries the map's pointer control, which steers the title
+// layer's map component: the left button held and moved drags the map, its release ends the drag;
+// while the screen takes no input (a window over it) a press starts nothing.
+TEST_F(MapMenuFrames, TheMouseDragsTheMapScreensMapOnlyWhileTheScreenTakesInput) {
+    ASSERT_NE(EnterField(), nullptr);
+    const test::MainMenuKeys keys;
+    ASSERT_TRUE(test::MainMenuKeys::OpenRow(8, "map_menu"_h));
+    vesk::CMenuMap* map = StartedMap("map_menu"_h);
+    ASSERT_NE(map, nullptr);
+    ASSERT_TRUE(RunUntil([&] { return map->m_mapState == vesk::CMenuMap::kStateRunning; }, "the map view running"));
+    const CMenuLayerObject* image = vesk::FindMenuLayerObject("map_menu"_h, "map_image"_h, 0);
+    ASSERT_NE(image, nullptr);
+    auto* ctrl = FindComponent<vesk::CMenuMapCtrl>(image->m_model);
+    ASSERT_NE(ctrl, nullptr);
+    EXPECT_EQ(ctrl->m_refMenuObjName, "map_menu"_h);
+    EXPECT_EQ(ctrl->FindTargetMap(), map);
+    varo::CMenuObject* screen = GetMenuObject("map_menu"_h);
+    ASSERT_NE(screen, nullptr);
+    const auto press = [&](bool down) {
+        plat::input::SetKeyDown(0x01, down);
+        Frames(2);
+    };
+    // Zoomed in to the closest level, the sample map is larger than the view and can move.
+    for (const uint32_t level : {2u, 3u}) {
+        ASSERT_TRUE(map->RequestZoom(1));
+        ASSERT_TRUE(RunUntil([&] { return map->m_zoomLevel == level && !map->m_zoomAnimating; }, "the zoom eased in"));
+    }
+    plat::input::SetCursorScreenPos(400, 300);
+    Frames(1);
+    press(true);
+    EXPECT_TRUE(ctrl->IsDragging());
+    const float scrollX = map->m_scrollX;
+    plat::input::SetCursorScreenPos(300, 300);
+    Frames(2);
+    EXPECT_NE(map->m_scrollX, scrollX) << "the drag moved the map";
+    press(false);
+    EXPECT_FALSE(ctrl->IsDragging());
+
+    // A question window over the map takes the input: the map is not steered while it stands.
+    vesk::INVENTORY_VIEW_WINDOW note;
+    int32_t answer = -5;
+    const uint32_t args[2] = {1002, 1};
+    ASSERT_TRUE(vesk::OpenInventoryViewWindow(note, vesk::INVENTORY_VIEW_WINDOW::kYesNo, 20, "sysmes_shop_buy_check"_h,
+                                              args, 2, &NoteMapWindowAnswer, &answer, "map_menu"_h, 0, 0, 3));
+    ASSERT_TRUE(RunUntil(
+        [] {
+            vesk::StepInventoryViewWindows();
+            vesk::CMenuGeneralWindow* window = vesk::GetGeneralWindowMenu(true);
+            const CMenuLayerObject* layer =
+                window != nullptr && window->IsWindowOpen() ? window->FindLayerObject(window->GetWindowLayer(), 0) : nullptr;
+            return layer != nullptr && layer->IsOpened();
+        },
+        "the question shown", 300));
+    EXPECT_EQ(ctrl->FindTargetMap(), nullptr);
+    press(true);
+    EXPECT_FALSE(ctrl->IsDragging());
+    press(false);
+    ASSERT_TRUE(vesk::GetMenuController()->QueueCommand("general_window_ctrl"_h, "general_win_yesno"_h, "CMD_ENTER"_h));
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            vesk::StepInventoryViewWindows();
+            return answer != -5 && !vesk::IsMenuScreenOpen("general_window_ctrl"_h);
+        },
+        "the answer and the window screen closed", 300));
+    EXPECT_TRUE(RunUntil([&] { return ctrl->FindTargetMap() == map; }, "the map steered again"));
+    plat::input::SetCursorScreenPos(0, 0);
     EXPECT_TRUE(test::MainMenuKeys::CloseRow("map_menu"_h));
 }
 
