@@ -102,6 +102,15 @@ protected:
             "the map component started");
         return map != nullptr && map->m_active ? map : nullptr;
     }
+    // The map screen opened from the main menu's map row, its map component started; null (the
+    // test failing) otherwise.
+    static vesk::CMenuMap* OpenMapScreen() {
+        if (!test::MainMenuKeys::OpenRow(8, "map_menu"_h)) {
+            ADD_FAILURE() << "the map row did not open the map screen";
+            return nullptr;
+        }
+        return StartedMap("map_menu"_h);
+    }
 };
 
 TEST_F(MapMenuFrames, TheMapComponentRunsAndCollectsTheInfoWindowsMarkersEachFrame) {
@@ -192,8 +201,7 @@ TEST_F(MapMenuFrames, TheMapComponentRunsAndCollectsTheInfoWindowsMarkersEachFra
 TEST_F(MapMenuFrames, TheMainMenusMapRowOpensTheMapScreenWithItsComponentAtTheCurrentMap) {
     ASSERT_NE(EnterField(), nullptr);
     const test::MainMenuKeys keys;
-    ASSERT_TRUE(test::MainMenuKeys::OpenRow(8, "map_menu"_h));
-    vesk::CMenuMap* map = StartedMap("map_menu"_h);
+    vesk::CMenuMap* map = OpenMapScreen();
     ASSERT_NE(map, nullptr);
     EXPECT_EQ(GetMenuObject("map_menu"_h)->GetTopGroup(), "map_main"_h);
     EXPECT_EQ(map->GetGroup(), "map_main"_h);
@@ -222,8 +230,7 @@ void NoteMapWindowAnswer(int32_t result, void* user) {
 TEST_F(MapMenuFrames, TheMouseDragsTheMapScreensMapOnlyWhileTheScreenTakesInput) {
     ASSERT_NE(EnterField(), nullptr);
     const test::MainMenuKeys keys;
-    ASSERT_TRUE(test::MainMenuKeys::OpenRow(8, "map_menu"_h));
-    vesk::CMenuMap* map = StartedMap("map_menu"_h);
+    vesk::CMenuMap* map = OpenMapScreen();
     ASSERT_NE(map, nullptr);
     ASSERT_TRUE(RunUntil([&] { return map->m_mapState == vesk::CMenuMap::kStateRunning; }, "the map view running"));
     const CMenuLayerObject* image = vesk::FindMenuLayerObject("map_menu"_h, "map_image"_h, 0);
@@ -301,8 +308,7 @@ TEST_F(MapMenuFrames, AnAreaPanelOpeningAfterTheViewLoadedStillNamesTheMap) {
         ASSERT_TRUE(RunUntil([] { return vesk::FindScene("SceneMenu"_h) == nullptr; }, "the menu's scene ended"));
     }
     const test::MainMenuKeys keys;
-    ASSERT_TRUE(test::MainMenuKeys::OpenRow(8, "map_menu"_h));
-    ASSERT_NE(StartedMap("map_menu"_h), nullptr);
+    ASSERT_NE(OpenMapScreen(), nullptr);
     EXPECT_TRUE(RunUntil(
         [] {
             const CMenuLayerObject* panel = vesk::FindMenuLayerObject("map_menu"_h, "map_areainfo"_h, 0);
