@@ -3,6 +3,7 @@
 
 #include "engine/foundation/registration.h"
 #include "engine/input/input_ctrl.h"
+#include "engine/input/input_ctrl_list.h"
 #include "engine/input/input_device_set.h"
 #include "engine/input/mouse.h"
 #include "engine/menu/menu_input.h"
@@ -117,8 +118,9 @@ void CMenuMapCtrl::UpdatePhase02() {
     m_pointerX = reading.mouseX;
     m_pointerY = reading.mouseY;
     UpdatePointer(*map, reading, t);
-    // With keyboard and mouse the map keys switch between the current and the teleport map.
-    if (GetInputMode() != kInputModeKeyboardMouse) return;
+    // With keyboard and mouse, over the field (its control is there), the map keys switch between
+    // the current and the teleport map.
+    if (GetInputMode() != kInputModeKeyboardMouse || varo::GetInputCtrlList().Find("RPG_CTRL"_h) == nullptr) return;
     varo::CMenuObject* screen = varo::GetMenuObject(m_refMenuObjName);
     if (map->GetGroup() == "map_main"_h && input->IsActionOn("CMD_MENU_TELE_MAP"_h))
         SendMapFunctionCommand(screen, "open_telespot_map"_h);

@@ -32,6 +32,7 @@
 #include "game/menu/menu_controller.h"
 #include "game/menu/inventory_view.h"
 #include "game/menu/menu_general_window.h"
+#include "game/menu/menu_input_glyphs.h"
 #include "game/menu/menu_localize_texture_swap.h"
 #include "game/menu/menu_map.h"
 #include "game/menu/menu_map_ctrl.h"
@@ -289,6 +290,31 @@ TEST_F(MapMenuFrames, TheMouseDragsTheMapScreensMapOnlyWhileTheScreenTakesInput)
         "the answer and the window screen closed", 300));
     EXPECT_TRUE(RunUntil([&] { return ctrl->FindTargetMap() == map; }, "the map steered again"));
     plat::input::SetCursorScreenPos(0, 0);
+    EXPECT_TRUE(test::MainMenuKeys::CloseRow("map_menu"_h));
+}
+
+// With keyboard and mouse the teleport-map key, held over the map screen's current map, asks the
+// screen's control layer for the teleport map (a function command its script hears).
+TEST_F(MapMenuFrames, TheTeleportMapKeyOverTheMapScreenAsksForTheTeleportMap) {
+    ASSERT_NE(EnterField(), nullptr);
+    const test::MainMenuKeys keys;
+    vesk::CMenuMap* map = OpenMapScreen();
+    ASSERT_NE(map, nullptr);
+    ASSERT_TRUE(RunUntil([&] { return map->m_mapState == vesk::CMenuMap::kStateRunning; }, "the map view running"));
+    varo::CMenuObject* screen = GetMenuObject("map_menu"_h);
+    ASSERT_NE(screen, nullptr);
+    static std::vector<uint32_t> asked;
+    asked.clear();
+    const MenuCommandCallback saved = screen->m_commandCallback;
+    screen->m_commandCallback = [](varo::CMenuObject*, CMenuLayerObject*, uint32_t command, uint32_t a, int32_t) {
+        if (command == "CMD_FUNCTION"_h) asked.push_back(a);
+    };
+    test::MainMenuKeys::Tap(0x4E);  // N, held for two frames
+    Frames(2);
+    ASSERT_EQ(vesk::GetInputMode(), vesk::kInputModeKeyboardMouse);
+    ASSERT_FALSE(asked.empty());
+    for (const uint32_t argument : asked) EXPECT_EQ(argument, "open_telespot_map"_h);
+    screen->m_commandCallback = saved;
     EXPECT_TRUE(test::MainMenuKeys::CloseRow("map_menu"_h));
 }
 
