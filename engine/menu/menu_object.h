@@ -346,7 +346,9 @@ public:
 
     // Asked to open, opened or suspended: the layer keeps its screen. A member made with its
     // group but never asked to open (it waits for its list or its owner) does not.
-    bool IsLive() const { return IsInUse() && m_closing == 0 && (m_open != 0 || m_activated != 0 || m_suspended != 0); }
+    bool IsLive() const {
+        return IsInUse() && m_closing == 0 && (m_open != 0 || m_activated != 0 || m_suspended != 0);
+    }
     // Set up, open and not closing.
     bool IsFullyOpen() const { return IsInUse() && m_open != 0 && m_closing == 0 && m_setupPending == 0; }
 

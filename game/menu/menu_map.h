@@ -373,8 +373,8 @@ public:
 
 private:
     // One quest mark at a place's image position, or at the icon of the map it names.
-    bool AddQuestMark(varo::CMenuIconDraw& drawer, uint32_t icon, bool hasImagePosition, float mapX, float mapY,
-                      int32_t mapKey);
+    bool AddQuestMark(varo::CMenuIconDraw& drawer, uint32_t icon, bool hasImagePosition, float mapX,
+                      float mapY, int32_t mapKey);
     const MapFloorGroup* ShownFloorGroup() const;
     const MapFloorEntry* FloorRecord(const MapFloorGroup* group, uint32_t i) const;
     // Runs ScrollTo's measuring: the clamped scroll for a target, with the scroll and zoom restored.

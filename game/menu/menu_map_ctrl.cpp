@@ -120,7 +120,8 @@ void CMenuMapCtrl::UpdatePhase02() {
     UpdatePointer(*map, reading, t);
     // With keyboard and mouse, over the field (its control is there), the map keys switch between
     // the current and the teleport map.
-    if (GetInputMode() != kInputModeKeyboardMouse || varo::GetInputCtrlList().Find("RPG_CTRL"_h) == nullptr) return;
+    if (GetInputMode() != kInputModeKeyboardMouse || varo::GetInputCtrlList().Find("RPG_CTRL"_h) == nullptr)
+        return;
     varo::CMenuObject* screen = varo::GetMenuObject(m_refMenuObjName);
     if (map->GetGroup() == "map_main"_h && input->IsActionOn("CMD_MENU_TELE_MAP"_h))
         SendMapFunctionCommand(screen, "open_telespot_map"_h);

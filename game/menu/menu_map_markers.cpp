@@ -214,7 +214,8 @@ uint32_t CMenuMap::CollectMarkers(varo::CMenuIconDraw& drawer) {
     // The ship where it lies, while nobody is aboard.
     if ((mask & kMarkShip) != 0 && !full()) {
         float ship[3] = {};
-        if (GetMooredShipPosition(ship)) AddMapIcon(drawer, varo::IconDrawEntry{}, "mm_ship"_h, ship[0], ship[2], 0.0f, false);
+        if (GetMooredShipPosition(ship))
+            AddMapIcon(drawer, varo::IconDrawEntry{}, "mm_ship"_h, ship[0], ship[2], 0.0f, false);
     }
     if ((mask & kMarkPlayer) != 0 && world != nullptr && !full()) {
         if (const MapObject* player = FindControlledMember(*world))
@@ -243,8 +244,8 @@ uint32_t CMenuMap::CollectMarkers(varo::CMenuIconDraw& drawer) {
     return drawer.GetIconCount() - before;
 }
 
-bool CMenuMap::AddQuestMark(varo::CMenuIconDraw& drawer, uint32_t icon, bool hasImagePosition, float mapX, float mapY,
-                            int32_t mapKey) {
+bool CMenuMap::AddQuestMark(varo::CMenuIconDraw& drawer, uint32_t icon, bool hasImagePosition, float mapX,
+                            float mapY, int32_t mapKey) {
     float x = 0.0f, y = 0.0f;
     if (hasImagePosition) {
         x = mapX - m_imageW * 0.5f;
@@ -267,7 +268,8 @@ uint32_t CMenuMap::AddMainQuestMarkers(varo::CMenuIconDraw& drawer) {
     for (uint32_t i = 0; phase != nullptr && i < phase->placeCount; ++i) {
         const PHASE_PURPOSE_POS* place = phases->m_places.At(static_cast<int32_t>(phase->firstPlace + i));
         if (place == nullptr || !EvaluateCondition(place->condition)) continue;
-        if (AddQuestMark(drawer, "mm_quest_main"_h, place->hasMapPosition != 0, place->mapX, place->mapY, place->value8))
+        if (AddQuestMark(drawer, "mm_quest_main"_h, place->hasMapPosition != 0, place->mapX, place->mapY,
+                         place->value8))
             ++added;
     }
     return added;
@@ -279,18 +281,20 @@ uint32_t CMenuMap::AddSubQuestMarkers(varo::CMenuIconDraw& drawer) {
     const QuestDataRecord* quest = quests != nullptr && status != nullptr ? GetCurrentNaviQuest() : nullptr;
     if (quest == nullptr || quest->phaseCount == 0) return 0;
     const uint8_t state = status->GetQuestPhase(quest->kind, quest->number);
-    const QuestPhaseRecord* step = state >= 2 && state <= 254 ? quests->FindQuestPhase(quest, state) : nullptr;
+    const QuestPhaseRecord* step =
+        state >= 2 && state <= 254 ? quests->FindQuestPhase(quest, state) : nullptr;
     uint32_t added = 0;
     for (uint32_t p = 0; step != nullptr && p < step->progressCount; ++p) {
-        const QuestProgressRecord* progress = quests->m_progress.At(static_cast<int32_t>(step->firstProgress + p));
+        const QuestProgressRecord* progress =
+            quests->m_progress.At(static_cast<int32_t>(step->firstProgress + p));
         for (uint32_t k = 0; progress != nullptr && k < progress->sourceCount; ++k) {
             const QuestPurposeSourceRecord* source =
                 quests->m_purposeSources.At(static_cast<int32_t>(progress->firstSource + k));
             if (source == nullptr || !EvaluateCondition(source->condition)) continue;
             const QuestPurposeRecord* purpose = quests->FindPurposeRecord(source->purposeId);
             if (purpose == nullptr) continue;
-            if (AddQuestMark(drawer, "mm_quest_sub_navi"_h, purpose->hasMapPosition != 0, purpose->mapX, purpose->mapY,
-                             purpose->value8))
+            if (AddQuestMark(drawer, "mm_quest_sub_navi"_h, purpose->hasMapPosition != 0, purpose->mapX,
+                             purpose->mapY, purpose->value8))
                 ++added;
         }
     }

@@ -89,7 +89,8 @@ bool IsShipPresent() {
 bool GetMooredShipPosition(float (&position)[3]) {
     const MapObjectTables* tables = world_objects_detail::Tables();
     if (tables == nullptr || tables->ship.present == 0 || tables->ship.aboard != 0) return false;
-    if (const MapObject* object = tables->ship.objectHandle != 0 ? Live(tables->ship.objectHandle) : nullptr) {
+    if (const MapObject* object =
+            tables->ship.objectHandle != 0 ? Live(tables->ship.objectHandle) : nullptr) {
         position[0] = object->position.x;
         position[1] = object->position.y;
         position[2] = object->position.z;

@@ -385,16 +385,19 @@ TEST_F(MenuInputTest, AGroupMakesEveryMemberAndTheScreenEndsWhenItsLastShownLaye
     cfgw::Writer w;
     const char* const layers[] = {"w1", "w2", "w3"};
     w.Entry("MENU_LAYER_INFO_LIST_BEG").Int(3);
-    for (const char* name : layers) w.Entry("MENU_LAYER_INFO").Hash(name).Str(name).Str("none.objb").Int(name[1] == '3' ? 2 : 1);
+    for (const char* name : layers)
+        w.Entry("MENU_LAYER_INFO").Hash(name).Str(name).Str("none.objb").Int(name[1] == '3' ? 2 : 1);
     w.Entry("MENU_LAYER_INFO_LIST_END");
     w.Entry("MENU_LAYER_GROUP_BASE_LIST_BEG").Int(3);
-    for (const char* name : layers) w.Entry("MENU_LAYER_GROUP_BASE").Hash(name).Int(0).Int(name[1] == '1' ? 1 : 0).Int(0);
+    for (const char* name : layers)
+        w.Entry("MENU_LAYER_GROUP_BASE").Hash(name).Int(0).Int(name[1] == '1' ? 1 : 0).Int(0);
     w.Entry("MENU_LAYER_GROUP_LIST_BEG").Int(1);
     w.Entry("MENU_LAYER_GROUP").Hash("win").Str("win").Int(0);
     w.Entry("MENU_LAYER_GROUP_REF_LAYER_GROUP_BASE").Int(0).Int(3);
     const std::vector<uint8_t> image = w.Build();
     const auto ended = [] {
-        return std::any_of(g_events.begin(), g_events.end(), [](const MENU_EVENT_DATA& e) { return e.event == kMevEndMenu; });
+        return std::any_of(g_events.begin(), g_events.end(),
+                           [](const MENU_EVENT_DATA& e) { return e.event == kMevEndMenu; });
     };
     for (const uint8_t kept : {0, 1}) {
         SCOPED_TRACE(kept);

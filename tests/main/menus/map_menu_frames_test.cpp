@@ -16,10 +16,10 @@
 #include "engine/menu/menu_icon_draw.h"
 #include "engine/menu/menu_layer_parts.h"
 #include "engine/menu/menu_render.h"
-#include "engine/object/class_registry.h"
 #include "engine/model/model.h"
-#include "engine/model/model_requests.h"
 #include "engine/model/model_object.h"
+#include "engine/model/model_requests.h"
+#include "engine/object/class_registry.h"
 #include "engine/object/object.h"
 #include "engine/pipeline/frame_stage.h"
 #include "engine/pipeline/render_pipeline.h"
@@ -29,8 +29,8 @@
 #include "engine/render/res_texture.h"
 #include "game/data/menu_tables.h"
 #include "game/menu/field_hud_menus.h"
-#include "game/menu/menu_controller.h"
 #include "game/menu/inventory_view.h"
+#include "game/menu/menu_controller.h"
 #include "game/menu/menu_general_window.h"
 #include "game/menu/menu_input_glyphs.h"
 #include "game/menu/menu_localize_texture_swap.h"
@@ -112,6 +112,14 @@ protected:
         }
         return StartedMap("map_menu"_h);
     }
+    // The same once its map view runs.
+    static vesk::CMenuMap* OpenRunningMapScreen() {
+        vesk::CMenuMap* map = OpenMapScreen();
+        const auto running = [map] {
+            return map != nullptr && map->m_mapState == vesk::CMenuMap::kStateRunning;
+        };
+        return map != nullptr && RunUntil(running, "the map view running") ? map : nullptr;
+    }
 };
 
 TEST_F(MapMenuFrames, TheMapComponentRunsAndCollectsTheInfoWindowsMarkersEachFrame) {
@@ -119,8 +127,18 @@ TEST_F(MapMenuFrames, TheMapComponentRunsAndCollectsTheInfoWindowsMarkersEachFra
     cfgw::Writer t;
     t.Entry("MENU_MINIMAP_ICON_LIST_BEG").Int(2);
     for (const uint32_t icon : {"mm_quest_main"_h, "mm_ship"_h}) {
-        t.Entry("MENU_MINIMAP_ICON").Int(static_cast<int32_t>(icon)).Int(static_cast<int32_t>(icon))
-            .Int(0).Int(0).Int(0).Int(0).Str("").Float(16).Float(16).Int(0).Int(5);
+        t.Entry("MENU_MINIMAP_ICON")
+            .Int(static_cast<int32_t>(icon))
+            .Int(static_cast<int32_t>(icon))
+            .Int(0)
+            .Int(0)
+            .Int(0)
+            .Int(0)
+            .Str("")
+            .Float(16)
+            .Float(16)
+            .Int(0)
+            .Int(5);
     }
     t.Entry("MENU_MINIMAP_ICON_LIST_END");
     std::vector<uint8_t> image = t.Build();
@@ -172,7 +190,8 @@ TEST_F(MapMenuFrames, TheMapComponentRunsAndCollectsTheInfoWindowsMarkersEachFra
     const vesk::ShipInfo savedShip = ship;
     const auto shipIcons = [&drawer] {
         uint32_t count = 0;
-        for (uint32_t i = 0; i < drawer.GetIconCount(); ++i) count += drawer.GetIcon(i).textureEntry == "mm_ship"_h ? 1 : 0;
+        for (uint32_t i = 0; i < drawer.GetIconCount(); ++i)
+            count += drawer.GetIcon(i).textureEntry == "mm_ship"_h ? 1 : 0;
         return count;
     };
     struct Case {
@@ -231,9 +250,8 @@ void NoteMapWindowAnswer(int32_t result, void* user) {
 TEST_F(MapMenuFrames, TheMouseDragsTheMapScreensMapOnlyWhileTheScreenTakesInput) {
     ASSERT_NE(EnterField(), nullptr);
     const test::MainMenuKeys keys;
-    vesk::CMenuMap* map = OpenMapScreen();
+    vesk::CMenuMap* map = OpenRunningMapScreen();
     ASSERT_NE(map, nullptr);
-    ASSERT_TRUE(RunUntil([&] { return map->m_mapState == vesk::CMenuMap::kStateRunning; }, "the map view running"));
     const CMenuLayerObject* image = vesk::FindMenuLayerObject("map_menu"_h, "map_image"_h, 0);
     ASSERT_NE(image, nullptr);
     auto* ctrl = FindComponent<vesk::CMenuMapCtrl>(image->m_model);
@@ -249,7 +267,8 @@ TEST_F(MapMenuFrames, TheMouseDragsTheMapScreensMapOnlyWhileTheScreenTakesInput)
     // Zoomed in to the closest level, the sample map is larger than the view and can move.
     for (const uint32_t level : {2u, 3u}) {
         ASSERT_TRUE(map->RequestZoom(1));
-        ASSERT_TRUE(RunUntil([&] { return map->m_zoomLevel == level && !map->m_zoomAnimating; }, "the zoom eased in"));
+        ASSERT_TRUE(RunUntil([&] { return map->m_zoomLevel == level && !map->m_zoomAnimating; },
+                             "the zoom eased in"));
     }
     plat::input::SetCursorScreenPos(400, 300);
     Frames(1);
@@ -266,14 +285,16 @@ TEST_F(MapMenuFrames, TheMouseDragsTheMapScreensMapOnlyWhileTheScreenTakesInput)
     vesk::INVENTORY_VIEW_WINDOW note;
     int32_t answer = -5;
     const uint32_t args[2] = {1002, 1};
-    ASSERT_TRUE(vesk::OpenInventoryViewWindow(note, vesk::INVENTORY_VIEW_WINDOW::kYesNo, 20, "sysmes_shop_buy_check"_h,
-                                              args, 2, &NoteMapWindowAnswer, &answer, "map_menu"_h, 0, 0, 3));
+    ASSERT_TRUE(vesk::OpenInventoryViewWindow(note, vesk::INVENTORY_VIEW_WINDOW::kYesNo, 20,
+                                              "sysmes_shop_buy_check"_h, args, 2, &NoteMapWindowAnswer,
+                                              &answer, "map_menu"_h, 0, 0, 3));
     ASSERT_TRUE(RunUntil(
         [] {
             vesk::StepInventoryViewWindows();
             vesk::CMenuGeneralWindow* window = vesk::GetGeneralWindowMenu(true);
-            const CMenuLayerObject* layer =
-                window != nullptr && window->IsWindowOpen() ? window->FindLayerObject(window->GetWindowLayer(), 0) : nullptr;
+            const CMenuLayerObject* layer = window != nullptr && window->IsWindowOpen()
+                                                ? window->FindLayerObject(window->GetWindowLayer(), 0)
+                                                : nullptr;
             return layer != nullptr && layer->IsOpened();
         },
         "the question shown", 300));
@@ -281,7 +302,8 @@ TEST_F(MapMenuFrames, TheMouseDragsTheMapScreensMapOnlyWhileTheScreenTakesInput)
     press(true);
     EXPECT_FALSE(ctrl->IsDragging());
     press(false);
-    ASSERT_TRUE(vesk::GetMenuController()->QueueCommand("general_window_ctrl"_h, "general_win_yesno"_h, "CMD_ENTER"_h));
+    ASSERT_TRUE(vesk::GetMenuController()->QueueCommand("general_window_ctrl"_h, "general_win_yesno"_h,
+                                                        "CMD_ENTER"_h));
     ASSERT_TRUE(RunUntil(
         [&] {
             vesk::StepInventoryViewWindows();
@@ -298,15 +320,15 @@ TEST_F(MapMenuFrames, TheMouseDragsTheMapScreensMapOnlyWhileTheScreenTakesInput)
 TEST_F(MapMenuFrames, TheTeleportMapKeyOverTheMapScreenAsksForTheTeleportMap) {
     ASSERT_NE(EnterField(), nullptr);
     const test::MainMenuKeys keys;
-    vesk::CMenuMap* map = OpenMapScreen();
+    vesk::CMenuMap* map = OpenRunningMapScreen();
     ASSERT_NE(map, nullptr);
-    ASSERT_TRUE(RunUntil([&] { return map->m_mapState == vesk::CMenuMap::kStateRunning; }, "the map view running"));
     varo::CMenuObject* screen = GetMenuObject("map_menu"_h);
     ASSERT_NE(screen, nullptr);
     static std::vector<uint32_t> asked;
     asked.clear();
     const MenuCommandCallback saved = screen->m_commandCallback;
-    screen->m_commandCallback = [](varo::CMenuObject*, CMenuLayerObject*, uint32_t command, uint32_t a, int32_t) {
+    screen->m_commandCallback = [](varo::CMenuObject*, CMenuLayerObject*, uint32_t command, uint32_t a,
+                                   int32_t) {
         if (command == "CMD_FUNCTION"_h) asked.push_back(a);
     };
     test::MainMenuKeys::Tap(0x4E);  // N, held for two frames
