@@ -466,7 +466,7 @@ void BuildCopyMeshPrimitives(CMenuLayerObject& layer, const CResSkeleton& skelet
 }
 }  // namespace menu_layer_parts_detail
 
-bool CreateMenuLayerTextByName(CMenuLayerObject& layer, const char* nodeName, const char* name) {
+bool CreateTextByName(CMenuLayerObject& layer, const char* nodeName, const char* name) {
     using namespace menu_layer_parts_detail;
     const CResSkeleton* skeleton = LayerSkeleton(layer);
     if (nodeName == nullptr || skeleton == nullptr || layer.GetMenuAnimation() == nullptr || !layer.HasModelSettings())

@@ -220,7 +220,7 @@ bool SetMenuLayerTextFont(CMenuLayerObject& layer, uint32_t nameHash, uint32_t f
 // The text node named `nodeName` gets a text part as the layer's build gives one (its font from
 // "MenuTextSetting"), named `name` when that is not empty; only for a layout model with a menu
 // animation and a setting table. False when nothing was made.
-bool CreateMenuLayerTextByName(CMenuLayerObject& layer, const char* nodeName, const char* name);
+bool CreateTextByName(CMenuLayerObject& layer, const char* nodeName, const char* name);
 
 // The visible flag of the text of every text node in that subtree.
 void SetMenuTextVisibleInTree(CMenuLayerObject& layer, uint32_t nodeHash, bool on);

@@ -885,6 +885,9 @@ bool CMenuObject::SetLayerOpen(uint32_t nameHash, uint32_t offset, bool open) {
         layer->m_closing = 1;
         return true;
     }
+    // A layer asked to open shows something again: a parked screen takes it up (it may be a
+    // member its group made closed, so no new object wakes the screen).
+    WakeFromPark();
     // A layer the menu data knows is made with all its copies.
     if (layer == nullptr && IsMenuDataLoaded() && m_pMenuData->FindLayerInfo(nameHash) != nullptr)
         return OpenLayerCopies(nameHash);
@@ -1003,6 +1006,7 @@ void CMenuObject::NotifyCloseLayer(const CMenuLayerObject& layer) {
 void CMenuObject::OpenLayerOnEvent(uint32_t layerHash, uint32_t instance) {
     CMenuLayerObject* layer = FindLayerInstance(layerHash, instance);
     if (layer == nullptr || layer->m_closing != 0) return;
+    WakeFromPark();
     if (layer->m_activated == 0) {
         // Opened by the screen's next step, which tells it.
         layer->m_open = 1;
@@ -1098,11 +1102,11 @@ void CMenuObject::Update() {
     } else if (m_parked != 0) {
         Step();
     }
-    bool hadLayers = false;
+    bool removed = false;
     for (CMenuLayerObject& layer : m_layers) {
         if (!layer.IsInUse()) continue;
-        hadLayers = true;
         if (layer.m_closing != 0) {
+            removed = true;
             const uint32_t name = layer.m_nameHash;
             const uint16_t instance = layer.m_instance;
             const bool opened = layer.m_activated != 0;
@@ -1125,13 +1129,14 @@ void CMenuObject::Update() {
         if (layer.m_setupPending == 0 && layer.m_open != 0 && layer.m_activated == 0) ActivateLayer(layer);
     }
     if (m_screenState == kSettingUpLayers && m_holdOpen == 0 && !IsAnyLayerLoading()) m_screenState = kRunning;
-    // A screen of menu data whose last layer left ends (the owner removes it).
-    bool anyLayer = false;
-    for (const CMenuLayerObject& layer : m_layers) anyLayer = anyLayer || layer.IsInUse();
-    if (hadLayers && !anyLayer && m_keepWhenEmpty == 0 && m_ended == 0 && IsMenuDataLoaded()) {
+    // A screen of menu data whose last shown layer left ends (the owner removes it); the members
+    // made with their group that were never asked to open go with it.
+    bool anyShown = false;
+    for (const CMenuLayerObject& layer : m_layers) anyShown = anyShown || layer.IsLive();
+    if (removed && !anyShown && m_keepWhenEmpty == 0 && m_ended == 0 && IsMenuDataLoaded()) {
         m_ended = 1;
         NotifyEvent(kMevEndMenu, 0, 0, 0);
-    } else if (hadLayers && !anyLayer && m_keepWhenEmpty != 0 && m_screenState == kRunning) {
+    } else if (removed && !anyShown && m_keepWhenEmpty != 0 && m_screenState == kRunning) {
         // A kept screen left empty holds, taking no input, until it shows something again.
         m_screenState = kSettingUpLayers;
         m_holdOpen = 1;
@@ -1214,7 +1219,9 @@ bool CMenuObject::CreateLayerCopies(uint32_t layerHash, const MENU_CREATE_OPTION
 }
 
 bool CMenuObject::CreateLayer(uint32_t layerHash, const MENU_CREATE_OPTIONS* options) {
-    if (layerHash == 0 || FindLayerObject(layerHash, 0) != nullptr) return false;
+    // A layer made already (its group made it) is there to use.
+    if (layerHash != 0 && FindLayerInstance(layerHash, 0) != nullptr) return true;
+    if (layerHash == 0) return false;
     if (!IsMenuDataLoaded() || m_pMenuData->FindLayerInfo(layerHash) == nullptr) return false;
     return CreateLayerCopies(layerHash, options);
 }
@@ -1342,6 +1349,7 @@ bool CMenuObject::OpenGroup(uint32_t groupHash) {
     const MENU_LAYER_GROUP* group = IsMenuDataLoaded() ? m_pMenuData->FindLayerGroup(groupHash) : nullptr;
     if (group == nullptr) return false;
     WakeFromPark();
+    PrepareGroup(groupHash);
     // Re-opening the current group keeps the stack as it is; a full stack refuses the group.
     if (GetTopGroup() != groupHash && !PushGroup(groupHash)) return false;
     m_curGroup = AddGroupObject(groupHash, group);

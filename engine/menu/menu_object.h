@@ -344,6 +344,11 @@ public:
     uint16_t m_ownerState = 0;
     CMenuListView* m_listView = nullptr;  // the list view set up on this layer (not owned), null when none
 
+    // Asked to open, opened or suspended: the layer keeps its screen. A member made with its
+    // group but never asked to open (it waits for its list or its owner) does not.
+    bool IsLive() const {
+        return IsInUse() && m_closing == 0 && (m_open != 0 || m_activated != 0 || m_suspended != 0);
+    }
     // Set up, open and not closing.
     bool IsFullyOpen() const { return IsInUse() && m_open != 0 && m_closing == 0 && m_setupPending == 0; }
 
@@ -436,7 +441,6 @@ public:
     virtual ~CMenuObject();
     virtual bool IsSettingUpLayers() const { return m_screenState == kSettingUpLayers; }
     virtual bool IsRunning() const { return m_screenState == kRunning; }
-    bool IsParked() const { return m_parked != 0; }
     // A parked screen takes up its layers again (the hold let go; it runs once they are set up).
     void WakeFromPark();
 
@@ -457,9 +461,9 @@ public:
     const CMenuLayerObject* FindLayerInstance(uint32_t nameHash, uint32_t instance) const;
 
     // ---- Groups, control entries and focus (screens with menu data) ----
-    // Opens the group: it becomes current (pushed on the group stack) with its member layers,
-    // the auto-open ones (and those of "common") are made with every copy and opened. False when
-    // the menu data lacks the group.
+    // Opens the group: it becomes current (pushed on the group stack); every member of it and of
+    // "common" is made with all its copies (PrepareGroup), the auto-open ones are opened and the
+    // others stay closed until asked to open. False when the menu data lacks the group.
     virtual bool OpenGroup(uint32_t groupHash);
     // The start group (or the first group that is not "common") opened. Sent as "MEV_SYS_SETUP_MENU".
     virtual void OnSetupMenu();
@@ -595,8 +599,8 @@ public:
     // A new layer object of the name, its set-up pending; null when every object is in use or
     // the hash is 0.
     CMenuLayerObject* AddLayerObject(uint32_t nameHash);
-    // Every copy of the menu data's layer entry made (none opened); nothing for hash 0, a name
-    // without an entry, or a layer that has an object already. True when copies were made.
+    // Every copy of the menu data's layer entry made (none opened). True when the layer has its
+    // objects (made now or before); false for hash 0, a name without an entry or a full table.
     bool CreateLayer(uint32_t layerHash, const MENU_CREATE_OPTIONS* options = nullptr);
     // Opens the layer (made first when missing) or asks for its closing. False when a layer to
     // open cannot be made or a layer to close does not exist.

@@ -231,10 +231,11 @@ bool CMenuGeneralWindow::OpenSort(const GENERAL_WINDOW_SORT& sort) {
 void CMenuGeneralWindow::SetupWindowLayer(const GENERAL_WINDOW_HEAD& head) {
     m_inputEnable = 1;
     varo::CMenuLayerObject* layer = FindLayerObject(m_windowLayer, 0);
-    // A window layer of the menu data is made when a window first opens on it (closed window
-    // layers are let go); one still being let go after an earlier window stays for this one.
-    if (layer == nullptr && IsMenuDataLoaded() && GetMenuData()->FindLayerInfo(m_windowLayer) != nullptr &&
-        SetLayerOpen(m_windowLayer, 0, true))
+    // A window layer of the menu data is asked to open at once (made when the screen has none:
+    // closed window layers are let go), so the screen is not left empty while the open event
+    // waits in the queue; one still being let go after an earlier window stays for this one.
+    if ((layer == nullptr || !layer->IsLive()) && IsMenuDataLoaded() &&
+        GetMenuData()->FindLayerInfo(m_windowLayer) != nullptr && SetLayerOpen(m_windowLayer, 0, true))
         layer = FindLayerObject(m_windowLayer, 0);
     if (layer == nullptr) return;
     layer->m_closing = 0;

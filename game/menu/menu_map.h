@@ -236,6 +236,12 @@ public:
                  float size);
     // The image position of a map's icon on the world map (none for "w01").
     bool FindMapIconPosition(uint32_t mapKey, float* x, float* y) const;
+    // The teleport map's quest marks ("mm_quest_main" for the story phase's objective places,
+    // "mm_quest_sub_navi" for the navigated sub quest's purposes of its current step): at the
+    // place's own image position when it gives one, else at the icon of the map it names (places
+    // naming none are left out); they pulse with the info window's markers. The marks added.
+    uint32_t AddMainQuestMarkers(varo::CMenuIconDraw& drawer);
+    uint32_t AddSubQuestMarkers(varo::CMenuIconDraw& drawer);
     // Whether the unexplored-area mask shows the cell of a world position; floor 0 and an empty
     // map extent are never revealed.
     bool IsMapCellRevealed(float x, float z) const;
@@ -366,6 +372,9 @@ public:
     uint32_t m_armyZoomLevel = 1;  // the level the army map keeps between openings
 
 private:
+    // One quest mark at a place's image position, or at the icon of the map it names.
+    bool AddQuestMark(varo::CMenuIconDraw& drawer, uint32_t icon, bool hasImagePosition, float mapX,
+                      float mapY, int32_t mapKey);
     const MapFloorGroup* ShownFloorGroup() const;
     const MapFloorEntry* FloorRecord(const MapFloorGroup* group, uint32_t i) const;
     // Runs ScrollTo's measuring: the clamped scroll for a target, with the scroll and zoom restored.

@@ -3,6 +3,7 @@
 
 #include "engine/foundation/registration.h"
 #include "engine/input/input_ctrl.h"
+#include "engine/input/input_ctrl_list.h"
 #include "engine/input/input_device_set.h"
 #include "engine/input/mouse.h"
 #include "engine/menu/menu_input.h"
@@ -79,7 +80,11 @@ bool CMenuMapCtrl::OnMessage(uint32_t hash, void*, int32_t, const void*) {
 
 CMenuMap* CMenuMapCtrl::FindTargetMap() const {
     varo::CMenuObject* menu = varo::GetMenuObject(m_refMenuObjName);
-    if (menu == nullptr) return nullptr;
+    // A screen still opening, or covered by one that takes the input (a question window over the
+    // map), is not steered.
+    if (menu == nullptr || !menu->IsRunning() || menu->m_focusInputReady == 0 || menu->m_inputEnable == 0 ||
+        menu->m_inputLock != 0)
+        return nullptr;
     for (varo::hash32 layerName : {m_refMenuLayerObjName_Map, m_refMenuLayerObjName_Army}) {
         const varo::CMenuLayerObject* layer = menu->FindLayerObject(layerName, 0);
         if (layer == nullptr || !layer->IsShown()) continue;
@@ -113,8 +118,10 @@ void CMenuMapCtrl::UpdatePhase02() {
     m_pointerX = reading.mouseX;
     m_pointerY = reading.mouseY;
     UpdatePointer(*map, reading, t);
-    // With keyboard and mouse the map keys switch between the current and the teleport map.
-    if (GetInputMode() != kInputModeKeyboardMouse) return;
+    // With keyboard and mouse, over the field (its control is there), the map keys switch between
+    // the current and the teleport map.
+    if (GetInputMode() != kInputModeKeyboardMouse || varo::GetInputCtrlList().Find("RPG_CTRL"_h) == nullptr)
+        return;
     varo::CMenuObject* screen = varo::GetMenuObject(m_refMenuObjName);
     if (map->GetGroup() == "map_main"_h && input->IsActionOn("CMD_MENU_TELE_MAP"_h))
         SendMapFunctionCommand(screen, "open_telespot_map"_h);

@@ -8,15 +8,20 @@
 #include "game/data/event_condition.h"
 #include "game/data/loaded_table.h"
 #include "game/data/menu_tables.h"
+#include "game/data/phase_config.h"
+#include "game/data/quest_config.h"
 #include "game/menu/field_hud_menus.h"
 #include "game/menu/menu_map.h"
+#include "game/menu/quest_info_display.h"
 #include "game/save/game_data_container.h"
+#include "game/save/quest_status.h"
 #include "game/system/seam.h"
 #include "game/world/field_party.h"
 #include "game/world/game_world.h"
 #include "game/world/map_object.h"
 #include "game/world/map_object_manager.h"
 #include "game/world/map_queries.h"
+#include "game/world/world_objects.h"
 
 namespace vesk {
 
@@ -206,6 +211,12 @@ uint32_t CMenuMap::CollectMarkers(varo::CMenuIconDraw& drawer) {
             }
         }
     }
+    // The ship where it lies, while nobody is aboard.
+    if ((mask & kMarkShip) != 0 && !full()) {
+        float ship[3] = {};
+        if (GetMooredShipPosition(ship))
+            AddMapIcon(drawer, varo::IconDrawEntry{}, "mm_ship"_h, ship[0], ship[2], 0.0f, false);
+    }
     if ((mask & kMarkPlayer) != 0 && world != nullptr && !full()) {
         if (const MapObject* player = FindControlledMember(*world))
             AddMapIcon(drawer, varo::IconDrawEntry{}, "mm_player"_h, player->position.x, player->position.z,
@@ -227,8 +238,67 @@ uint32_t CMenuMap::CollectMarkers(varo::CMenuIconDraw& drawer) {
             AddMapIcon(drawer, varo::IconDrawEntry{}, static_cast<uint32_t>(entry->values3To4[1]),
                        entry->values5To6[0] - m_imageW * 0.5f, -(entry->values5To6[1] - m_imageH * 0.5f), 0.0f, true);
         }
+        if (!full()) AddMainQuestMarkers(drawer);
+        if (!full()) AddSubQuestMarkers(drawer);
     }
     return drawer.GetIconCount() - before;
+}
+
+bool CMenuMap::AddQuestMark(varo::CMenuIconDraw& drawer, uint32_t icon, bool hasImagePosition, float mapX,
+                            float mapY, int32_t mapKey) {
+    float x = 0.0f, y = 0.0f;
+    if (hasImagePosition) {
+        x = mapX - m_imageW * 0.5f;
+        y = -(mapY - m_imageH * 0.5f);
+    } else if (mapKey == 0 || !FindMapIconPosition(static_cast<uint32_t>(mapKey), &x, &y)) {
+        return false;
+    }
+    varo::IconDrawEntry entry;
+    entry.scale = m_markerPulse;
+    return AddMapIcon(drawer, entry, icon, x, y, 0.0f, true);
+}
+
+uint32_t CMenuMap::AddMainQuestMarkers(varo::CMenuIconDraw& drawer) {
+    const auto* phases = LoadedGameTable<GDSPhaseConfig>(GameDataSlot::PhaseConfig);
+    const GameDataTableSet* data = GetGameDataContainer();
+    const PHASE_DATA* phase = phases != nullptr && data != nullptr
+                                  ? phases->FindPhaseByNumber(data->phaseStatus.GetCurrentPhaseNumber())
+                                  : nullptr;
+    uint32_t added = 0;
+    for (uint32_t i = 0; phase != nullptr && i < phase->placeCount; ++i) {
+        const PHASE_PURPOSE_POS* place = phases->m_places.At(static_cast<int32_t>(phase->firstPlace + i));
+        if (place == nullptr || !EvaluateCondition(place->condition)) continue;
+        if (AddQuestMark(drawer, "mm_quest_main"_h, place->hasMapPosition != 0, place->mapX, place->mapY,
+                         place->value8))
+            ++added;
+    }
+    return added;
+}
+
+uint32_t CMenuMap::AddSubQuestMarkers(varo::CMenuIconDraw& drawer) {
+    const auto* quests = LoadedGameTable<GDSQuestConfig>(GameDataSlot::QuestConfig);
+    const CGDDQuestStatus* status = GetQuestStatus();
+    const QuestDataRecord* quest = quests != nullptr && status != nullptr ? GetCurrentNaviQuest() : nullptr;
+    if (quest == nullptr || quest->phaseCount == 0) return 0;
+    const uint8_t state = status->GetQuestPhase(quest->kind, quest->number);
+    const QuestPhaseRecord* step =
+        state >= 2 && state <= 254 ? quests->FindQuestPhase(quest, state) : nullptr;
+    uint32_t added = 0;
+    for (uint32_t p = 0; step != nullptr && p < step->progressCount; ++p) {
+        const QuestProgressRecord* progress =
+            quests->m_progress.At(static_cast<int32_t>(step->firstProgress + p));
+        for (uint32_t k = 0; progress != nullptr && k < progress->sourceCount; ++k) {
+            const QuestPurposeSourceRecord* source =
+                quests->m_purposeSources.At(static_cast<int32_t>(progress->firstSource + k));
+            if (source == nullptr || !EvaluateCondition(source->condition)) continue;
+            const QuestPurposeRecord* purpose = quests->FindPurposeRecord(source->purposeId);
+            if (purpose == nullptr) continue;
+            if (AddQuestMark(drawer, "mm_quest_sub_navi"_h, purpose->hasMapPosition != 0, purpose->mapX,
+                             purpose->mapY, purpose->value8))
+                ++added;
+        }
+    }
+    return added;
 }
 
 }  // namespace vesk

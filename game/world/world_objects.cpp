@@ -86,6 +86,22 @@ bool IsShipPresent() {
     return tables != nullptr && tables->ship.present != 0;
 }
 
+bool GetMooredShipPosition(float (&position)[3]) {
+    const MapObjectTables* tables = world_objects_detail::Tables();
+    if (tables == nullptr || tables->ship.present == 0 || tables->ship.aboard != 0) return false;
+    if (const MapObject* object =
+            tables->ship.objectHandle != 0 ? Live(tables->ship.objectHandle) : nullptr) {
+        position[0] = object->position.x;
+        position[1] = object->position.y;
+        position[2] = object->position.z;
+        return true;
+    }
+    position[0] = tables->ship.position.x;
+    position[1] = tables->ship.position.y;
+    position[2] = tables->ship.position.z;
+    return true;
+}
+
 bool IsAirshipPresent() {
     const MapObjectTables* tables = world_objects_detail::Tables();
     return tables != nullptr && tables->airShip.present != 0;

@@ -23,5 +23,8 @@ int32_t GetMapObjectActorIndex(uint32_t handle);
 // Whether the ship's and the airship's ride records say the vehicle is on the current map.
 bool IsShipPresent();
 bool IsAirshipPresent();
+// Where the ship lies while it is on the current map and the player is not aboard: its live
+// object's position, else its record's placement. False, output untouched, otherwise.
+bool GetMooredShipPosition(float (&position)[3]);
 
 }  // namespace vesk

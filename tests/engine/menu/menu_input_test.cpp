@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <deque>
+#include <utility>
 #include <vector>
 
 #include "engine/file/res_list.h"
@@ -373,6 +375,63 @@ TEST_F(MenuInputTest, TheGroupOpenedLastIsCurrentAndAGroupLeftStopsShowingWithIt
     screen.ResetLayerGroups();
     EXPECT_EQ(screen.GetCurrentGroup(), nullptr);
     EXPECT_EQ(screen.FindGroup("sub"_h)->m_shown, 0);
+}
+
+// A group makes every member as it opens, those that do not open with it closed (a window or
+// list item waits for its owner to open it); opening one later takes that object. The screen
+// ends once its last layer that was asked to open has left, the closed members with it; a screen
+// kept when empty parks instead, and asking one of its closed members to open wakes it.
+TEST_F(MenuInputTest, AGroupMakesEveryMemberAndTheScreenEndsWhenItsLastShownLayerLeaves) {
+    cfgw::Writer w;
+    const char* const layers[] = {"w1", "w2", "w3"};
+    w.Entry("MENU_LAYER_INFO_LIST_BEG").Int(3);
+    for (const char* name : layers)
+        w.Entry("MENU_LAYER_INFO").Hash(name).Str(name).Str("none.objb").Int(name[1] == '3' ? 2 : 1);
+    w.Entry("MENU_LAYER_INFO_LIST_END");
+    w.Entry("MENU_LAYER_GROUP_BASE_LIST_BEG").Int(3);
+    for (const char* name : layers)
+        w.Entry("MENU_LAYER_GROUP_BASE").Hash(name).Int(0).Int(name[1] == '1' ? 1 : 0).Int(0);
+    w.Entry("MENU_LAYER_GROUP_LIST_BEG").Int(1);
+    w.Entry("MENU_LAYER_GROUP").Hash("win").Str("win").Int(0);
+    w.Entry("MENU_LAYER_GROUP_REF_LAYER_GROUP_BASE").Int(0).Int(3);
+    const std::vector<uint8_t> image = w.Build();
+    const auto ended = [] {
+        return std::any_of(g_events.begin(), g_events.end(),
+                           [](const MENU_EVENT_DATA& e) { return e.event == kMevEndMenu; });
+    };
+    for (const uint8_t kept : {0, 1}) {
+        SCOPED_TRACE(kept);
+        CMenuObject& screen = Screen(kept, kept != 0 ? "kept"_h : "menu"_h, 0, 0, image);
+        screen.m_eventCallback = &RecordEvent;
+        screen.m_keepWhenEmpty = kept;
+        Frame();
+        screen.OnSetupMenu();
+        for (const auto& [name, copy] : {std::pair{"w1"_h, 0u}, {"w2"_h, 0u}, {"w3"_h, 0u}, {"w3"_h, 1u}})
+            ASSERT_NE(screen.FindLayerInstance(name, copy), nullptr) << std::hex << name << " " << copy;
+        EXPECT_EQ(screen.FindLayerInstance("w1"_h, 0)->m_open, 1);
+        EXPECT_EQ(screen.FindLayerInstance("w2"_h, 0)->m_open, 0) << "made closed";
+        for (int i = 0; i < 3; ++i) Frame();
+        ASSERT_TRUE(screen.IsRunning());
+        const CMenuLayerObject* w2 = screen.FindLayerInstance("w2"_h, 0);
+        ASSERT_TRUE(screen.SetLayerOpen("w2"_h, 0, true));
+        EXPECT_EQ(screen.FindLayerInstance("w2"_h, 0), w2) << "the member made with the group opens";
+        g_events.clear();
+        ASSERT_TRUE(screen.SetLayerOpen("w1"_h, 0, false));
+        Frame();
+        EXPECT_FALSE(ended()) << "w2 still shows";
+        ASSERT_TRUE(screen.SetLayerOpen("w2"_h, 0, false));
+        Frame();
+        const CMenuLayerObject* w3 = screen.FindLayerInstance("w3"_h, 1);
+        ASSERT_NE(w3, nullptr);
+        EXPECT_EQ(ended(), kept == 0) << "only closed members are left";
+        EXPECT_EQ(screen.m_parked, kept);
+        if (kept == 0) continue;
+        ASSERT_TRUE(screen.SetLayerOpen("w3"_h, 1, true));
+        EXPECT_EQ(screen.m_parked, 0);
+        EXPECT_EQ(screen.FindLayerInstance("w3"_h, 1), w3);
+        for (int i = 0; i < 3; ++i) Frame();
+        EXPECT_TRUE(screen.IsRunning());
+    }
 }
 
 // Entering a group keeps the one left as a popped group until another is entered: Back

@@ -555,13 +555,13 @@ TEST_F(MenuLayerBuild, CopyMeshListsDrawAMeshOncePerBoneAndTextsByNameNeedAnAnim
     ReleaseMenuLayerParts(*layer);
 
     // A text by node name needs a menu animation; then it is made under the given name.
-    EXPECT_FALSE(CreateMenuLayerTextByName(*layer, "_text_a", "renamed"));
+    EXPECT_FALSE(CreateTextByName(*layer, "_text_a", "renamed"));
     ASSERT_NE(CreateRegisteredObject(object, 7, "CMenuAnimation"_h), nullptr);
     const uint32_t texts = GetMenuTextCount();
-    EXPECT_TRUE(CreateMenuLayerTextByName(*layer, "_text_a", "renamed"));
+    EXPECT_TRUE(CreateTextByName(*layer, "_text_a", "renamed"));
     EXPECT_EQ(GetMenuTextCount(), texts + 1);
     EXPECT_NE(FindMenuText(*layer, "renamed"_h, 0), 0u);
-    EXPECT_FALSE(CreateMenuLayerTextByName(*layer, "no_node", nullptr));
+    EXPECT_FALSE(CreateTextByName(*layer, "no_node", nullptr));
     ReleaseMenuLayerParts(*layer);
     ReleaseMenuLayerTexts(*layer);
     model.AttachMesh(0, nullptr);

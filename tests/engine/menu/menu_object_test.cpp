@@ -334,14 +334,14 @@ TEST(MenuObject, AKeptScreenLeftEmptyParksUntilItMakesALayerAgain) {
     ASSERT_TRUE(menu.SetLayerOpen("a"_h, 0, false));
     menu.Update();
     EXPECT_EQ(menu.FindLayerObject("a"_h, 0), nullptr);
-    EXPECT_TRUE(menu.IsParked());
+    EXPECT_EQ(menu.m_parked, 1);
     EXPECT_TRUE(menu.IsSettingUpLayers());
     EXPECT_EQ(menu.m_holdOpen, 1);
     EXPECT_FALSE(menu.CanAcceptCommand());
     menu.Update();
-    EXPECT_TRUE(menu.IsParked()) << "it stays parked while it shows nothing";
+    EXPECT_EQ(menu.m_parked, 1) << "it stays parked while it shows nothing";
     ASSERT_TRUE(menu.SetLayerOpen("a"_h, 0, true));
-    EXPECT_FALSE(menu.IsParked());
+    EXPECT_EQ(menu.m_parked, 0);
     EXPECT_EQ(menu.m_holdOpen, 0);
     menu.Update();
     menu.Update();

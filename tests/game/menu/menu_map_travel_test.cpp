@@ -12,10 +12,11 @@
 #include "engine/menu/menu_object.h"
 #include "engine/pipeline/screen_fade.h"
 #include "game/data/menu_tables.h"
+#include "game/data/phase_config.h"
 #include "game/menu/field_hud_menus.h"
 #include "game/menu/menu_map.h"
-#include "game/menu/menu_map_list_view.h"
 #include "game/menu/menu_map_ctrl.h"
+#include "game/menu/menu_map_list_view.h"
 #include "game/world/scene_state_trg.h"
 #include "tests/support/condition_text.h"
 #include "tests/support/play_data_root.h"
@@ -93,8 +94,8 @@ protected:
         ASSERT_TRUE(GDSMenuMapConfig::GetLoadCallback()(12, &m_table, m_image.data(),
                                                         static_cast<uint32_t>(m_image.size())));
         cfgw::Writer t;
-        t.Entry("MENU_MINIMAP_ICON_LIST_BEG").Int(3);
-        for (const char* icon : {"mm_telespot", "mm_player", "mm_quest_main_arrow"}) {
+        t.Entry("MENU_MINIMAP_ICON_LIST_BEG").Int(4);
+        for (const char* icon : {"mm_telespot", "mm_player", "mm_quest_main_arrow", "mm_quest_main"}) {
             t.Entry("MENU_MINIMAP_ICON").Int(MapTravelHash(icon)).Int(MapTravelHash("tex")).Int(0).Int(0).Int(0)
                 .Int(0).Str("").Float(20).Float(20).Int(0).Int(7);
         }
@@ -150,6 +151,41 @@ TEST_F(MenuMapTravelTest, TeleportMapDrawsPassingEntriesUpToTheDrawerCap) {
     for (uint32_t i = 0; i < varo::CMenuIconDraw::kIconCapacity - 2; ++i) drawer.AddIcon(varo::IconDrawEntry{});
     EXPECT_EQ(m_map.CollectMarkers(drawer), 2u);
     EXPECT_EQ(drawer.AddIcon(varo::IconDrawEntry{}), varo::CMenuIconDraw::kIconCapacity);
+}
+
+// The teleport map marks the story phase's objective places after its entries: a place with an
+// image position there, one naming a map at that map's icon, pulsing with the info window's
+// markers; a place naming no map has no mark.
+TEST_F(MenuMapTravelTest, TeleportMapMarksTheStoryPhasesPlaces) {
+    test::PlayDataRootFixture root;
+    PHASE_PURPOSE_POS places[3] = {};
+    places[0].hasMapPosition = 1;
+    places[0].mapX = 500.0f;
+    places[0].mapY = 300.0f;
+    places[1].value8 = MapTravelHash("k02");  // g_b's map, its icon at (800, 500)
+    places[2].value8 = 0;
+    PHASE_DATA phase{};
+    phase.major = 1;
+    phase.minor = 2;
+    phase.placeCount = 3;
+    GDSPhaseConfig& phases = *root.Root().GetTable<GDSPhaseConfig>(GameDataSlot::PhaseConfig);
+    phases.m_phases.Init(&phase, 1);
+    phases.m_places.Init(places, 3);
+    phases.MarkLoaded(nullptr, 0);
+    root.Data().phaseStatus.SetCurrentPhaseNumber(10002);
+    m_map.m_markerPulse = 1.25f;
+    varo::CMenuIconDraw drawer;
+    EXPECT_EQ(m_map.CollectMarkers(drawer), 4u + 2u);  // the four passing entries, then the places
+    const varo::IconDrawEntry& own = drawer.GetIcon(4);
+    EXPECT_EQ(own.textureEntry, static_cast<uint32_t>(MapTravelHash("tex")));
+    EXPECT_FLOAT_EQ(own.x, 500.0f - 960.0f);
+    EXPECT_FLOAT_EQ(own.y, -(300.0f - 540.0f));
+    EXPECT_FLOAT_EQ(own.scale, 1.25f);
+    const varo::IconDrawEntry& atMap = drawer.GetIcon(5);
+    EXPECT_FLOAT_EQ(atMap.x, 800.0f - 960.0f);
+    EXPECT_FLOAT_EQ(atMap.y, -(500.0f - 540.0f));
+    phases.m_places.Clear();
+    phases.m_phases.Clear();
 }
 
 TEST_F(MenuMapTravelTest, HudMarkersKeepToTheDrawRangeAndArrowsTurnHalfATurn) {

@@ -16,10 +16,10 @@
 #include "engine/menu/menu_icon_draw.h"
 #include "engine/menu/menu_layer_parts.h"
 #include "engine/menu/menu_render.h"
-#include "engine/object/class_registry.h"
 #include "engine/model/model.h"
-#include "engine/model/model_requests.h"
 #include "engine/model/model_object.h"
+#include "engine/model/model_requests.h"
+#include "engine/object/class_registry.h"
 #include "engine/object/object.h"
 #include "engine/pipeline/frame_stage.h"
 #include "engine/pipeline/render_pipeline.h"
@@ -29,8 +29,17 @@
 #include "engine/render/res_texture.h"
 #include "game/data/menu_tables.h"
 #include "game/menu/field_hud_menus.h"
+#include "game/menu/inventory_view.h"
+#include "game/menu/menu_controller.h"
+#include "game/menu/menu_general_window.h"
+#include "game/menu/menu_input_glyphs.h"
 #include "game/menu/menu_localize_texture_swap.h"
 #include "game/menu/menu_map.h"
+#include "game/menu/menu_map_ctrl.h"
+#include "game/world/map_object_manager.h"
+#include "game/world/map_object_tables.h"
+#include "game/world/ride_records.h"
+#include "platform/input/keyboard_mouse.h"
 #include "tests/main/menus/main_menu_keys.h"
 #include "tests/support/program_fixture.h"
 #include "tools/cfgwriter/writer.h"
@@ -94,14 +103,43 @@ protected:
             "the map component started");
         return map != nullptr && map->m_active ? map : nullptr;
     }
+    // The map screen opened from the main menu's map row, its map component started; null (the
+    // test failing) otherwise.
+    static vesk::CMenuMap* OpenMapScreen() {
+        if (!test::MainMenuKeys::OpenRow(8, "map_menu"_h)) {
+            ADD_FAILURE() << "the map row did not open the map screen";
+            return nullptr;
+        }
+        return StartedMap("map_menu"_h);
+    }
+    // The same once its map view runs.
+    static vesk::CMenuMap* OpenRunningMapScreen() {
+        vesk::CMenuMap* map = OpenMapScreen();
+        const auto running = [map] {
+            return map != nullptr && map->m_mapState == vesk::CMenuMap::kStateRunning;
+        };
+        return map != nullptr && RunUntil(running, "the map view running") ? map : nullptr;
+    }
 };
 
 TEST_F(MapMenuFrames, TheMapComponentRunsAndCollectsTheInfoWindowsMarkersEachFrame) {
     ASSERT_NE(EnterField(), nullptr);
     cfgw::Writer t;
-    t.Entry("MENU_MINIMAP_ICON_LIST_BEG").Int(1);
-    t.Entry("MENU_MINIMAP_ICON").Int(static_cast<int32_t>("mm_quest_main"_h)).Int(static_cast<int32_t>("mm_quest_main"_h))
-        .Int(0).Int(0).Int(0).Int(0).Str("").Float(16).Float(16).Int(0).Int(5);
+    t.Entry("MENU_MINIMAP_ICON_LIST_BEG").Int(2);
+    for (const uint32_t icon : {"mm_quest_main"_h, "mm_ship"_h}) {
+        t.Entry("MENU_MINIMAP_ICON")
+            .Int(static_cast<int32_t>(icon))
+            .Int(static_cast<int32_t>(icon))
+            .Int(0)
+            .Int(0)
+            .Int(0)
+            .Int(0)
+            .Str("")
+            .Float(16)
+            .Float(16)
+            .Int(0)
+            .Int(5);
+    }
     t.Entry("MENU_MINIMAP_ICON_LIST_END");
     std::vector<uint8_t> image = t.Build();
     vesk::GDSMinimapTypeConfig types;
@@ -143,6 +181,33 @@ TEST_F(MapMenuFrames, TheMapComponentRunsAndCollectsTheInfoWindowsMarkersEachFra
     Frames(1);
     for (uint32_t i = 0; i < drawer.GetIconCount(); ++i) EXPECT_NE(drawer.GetIcon(i).textureEntry, "mm_quest_main"_h);
 
+    // The ship is drawn where it lies on the map while nobody is aboard, and not while the party
+    // sails it.
+    vesk::CMapObjectManager* objects = vesk::GetMapObjectManager();
+    ASSERT_NE(objects, nullptr);
+    ASSERT_NE(objects->GetTables(), nullptr);
+    vesk::ShipInfo& ship = objects->GetTables()->ship;
+    const vesk::ShipInfo savedShip = ship;
+    const auto shipIcons = [&drawer] {
+        uint32_t count = 0;
+        for (uint32_t i = 0; i < drawer.GetIconCount(); ++i)
+            count += drawer.GetIcon(i).textureEntry == "mm_ship"_h ? 1 : 0;
+        return count;
+    };
+    struct Case {
+        uint8_t present, aboard;
+        uint32_t icons;
+    };
+    for (const Case& c : {Case{0, 0, 0}, Case{1, 0, 1}, Case{1, 1, 0}}) {
+        ship.objectHandle = 0;
+        ship.present = c.present;
+        ship.aboard = c.aboard;
+        ship.position = TVector3(0.0f, 0.0f, 0.0f);
+        Frames(1);
+        EXPECT_EQ(shipIcons(), c.icons) << int(c.present) << int(c.aboard);
+    }
+    ship = savedShip;
+
     if (!wasOpen) vesk::SetRpgInfoWindowOpen(false);
     map->SetIconDrawer(nullptr);
     CObject::Delete(object);
@@ -156,8 +221,7 @@ TEST_F(MapMenuFrames, TheMapComponentRunsAndCollectsTheInfoWindowsMarkersEachFra
 TEST_F(MapMenuFrames, TheMainMenusMapRowOpensTheMapScreenWithItsComponentAtTheCurrentMap) {
     ASSERT_NE(EnterField(), nullptr);
     const test::MainMenuKeys keys;
-    ASSERT_TRUE(test::MainMenuKeys::OpenRow(8, "map_menu"_h));
-    vesk::CMenuMap* map = StartedMap("map_menu"_h);
+    vesk::CMenuMap* map = OpenMapScreen();
     ASSERT_NE(map, nullptr);
     EXPECT_EQ(GetMenuObject("map_menu"_h)->GetTopGroup(), "map_main"_h);
     EXPECT_EQ(map->GetGroup(), "map_main"_h);
@@ -173,6 +237,106 @@ TEST_F(MapMenuFrames, TheMainMenusMapRowOpensTheMapScreenWithItsComponentAtTheCu
     EXPECT_TRUE(RunUntil([&] { return areaText("_text_head_tabname00") == "Green Fields"; }, "the area panel's map name"));
     EXPECT_TRUE(RunUntil([&] { return map->m_mapState == vesk::CMenuMap::kStateRunning; }, "the map view running"));
     EXPECT_EQ(areaText("_text_head_tabname01"), "");
+    EXPECT_TRUE(test::MainMenuKeys::CloseRow("map_menu"_h));
+}
+
+void NoteMapWindowAnswer(int32_t result, void* user) {
+    *static_cast<int32_t*>(user) = result;
+}
+
+// The map screen's picture layer carries the map's pointer control, which steers the title
+// layer's map component: the left button held and moved drags the map, its release ends the drag;
+// while the screen takes no input (a window over it) a press starts nothing.
+TEST_F(MapMenuFrames, TheMouseDragsTheMapScreensMapOnlyWhileTheScreenTakesInput) {
+    ASSERT_NE(EnterField(), nullptr);
+    const test::MainMenuKeys keys;
+    vesk::CMenuMap* map = OpenRunningMapScreen();
+    ASSERT_NE(map, nullptr);
+    const CMenuLayerObject* image = vesk::FindMenuLayerObject("map_menu"_h, "map_image"_h, 0);
+    ASSERT_NE(image, nullptr);
+    auto* ctrl = FindComponent<vesk::CMenuMapCtrl>(image->m_model);
+    ASSERT_NE(ctrl, nullptr);
+    EXPECT_EQ(ctrl->m_refMenuObjName, "map_menu"_h);
+    EXPECT_EQ(ctrl->FindTargetMap(), map);
+    varo::CMenuObject* screen = GetMenuObject("map_menu"_h);
+    ASSERT_NE(screen, nullptr);
+    const auto press = [&](bool down) {
+        plat::input::SetKeyDown(0x01, down);
+        Frames(2);
+    };
+    // Zoomed in to the closest level, the sample map is larger than the view and can move.
+    for (const uint32_t level : {2u, 3u}) {
+        ASSERT_TRUE(map->RequestZoom(1));
+        ASSERT_TRUE(RunUntil([&] { return map->m_zoomLevel == level && !map->m_zoomAnimating; },
+                             "the zoom eased in"));
+    }
+    plat::input::SetCursorScreenPos(400, 300);
+    Frames(1);
+    press(true);
+    EXPECT_TRUE(ctrl->IsDragging());
+    const float scrollX = map->m_scrollX;
+    plat::input::SetCursorScreenPos(300, 300);
+    Frames(2);
+    EXPECT_NE(map->m_scrollX, scrollX) << "the drag moved the map";
+    press(false);
+    EXPECT_FALSE(ctrl->IsDragging());
+
+    // A question window over the map takes the input: the map is not steered while it stands.
+    vesk::INVENTORY_VIEW_WINDOW note;
+    int32_t answer = -5;
+    const uint32_t args[2] = {1002, 1};
+    ASSERT_TRUE(vesk::OpenInventoryViewWindow(note, vesk::INVENTORY_VIEW_WINDOW::kYesNo, 20,
+                                              "sysmes_shop_buy_check"_h, args, 2, &NoteMapWindowAnswer,
+                                              &answer, "map_menu"_h, 0, 0, 3));
+    ASSERT_TRUE(RunUntil(
+        [] {
+            vesk::StepInventoryViewWindows();
+            vesk::CMenuGeneralWindow* window = vesk::GetGeneralWindowMenu(true);
+            const CMenuLayerObject* layer = window != nullptr && window->IsWindowOpen()
+                                                ? window->FindLayerObject(window->GetWindowLayer(), 0)
+                                                : nullptr;
+            return layer != nullptr && layer->IsOpened();
+        },
+        "the question shown", 300));
+    EXPECT_EQ(ctrl->FindTargetMap(), nullptr);
+    press(true);
+    EXPECT_FALSE(ctrl->IsDragging());
+    press(false);
+    ASSERT_TRUE(vesk::GetMenuController()->QueueCommand("general_window_ctrl"_h, "general_win_yesno"_h,
+                                                        "CMD_ENTER"_h));
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            vesk::StepInventoryViewWindows();
+            return answer != -5 && !vesk::IsMenuScreenOpen("general_window_ctrl"_h);
+        },
+        "the answer and the window screen closed", 300));
+    EXPECT_TRUE(RunUntil([&] { return ctrl->FindTargetMap() == map; }, "the map steered again"));
+    plat::input::SetCursorScreenPos(0, 0);
+    EXPECT_TRUE(test::MainMenuKeys::CloseRow("map_menu"_h));
+}
+
+// With keyboard and mouse the teleport-map key, held over the map screen's current map, asks the
+// screen's control layer for the teleport map (a function command its script hears).
+TEST_F(MapMenuFrames, TheTeleportMapKeyOverTheMapScreenAsksForTheTeleportMap) {
+    ASSERT_NE(EnterField(), nullptr);
+    const test::MainMenuKeys keys;
+    vesk::CMenuMap* map = OpenRunningMapScreen();
+    ASSERT_NE(map, nullptr);
+    varo::CMenuObject* screen = GetMenuObject("map_menu"_h);
+    ASSERT_NE(screen, nullptr);
+    static std::vector<uint32_t> asked;
+    asked.clear();
+    const MenuCommandCallback saved = screen->m_commandCallback;
+    screen->m_commandCallback = [](varo::CMenuObject*, CMenuLayerObject*, uint32_t command, uint32_t a,
+                                   int32_t) {
+        if (command == "CMD_FUNCTION"_h) asked.push_back(a);
+    };
+    test::MainMenuKeys::Tap(0x4E);  // N, held for two frames
+    Frames(2);
+    ASSERT_EQ(vesk::GetInputMode(), vesk::kInputModeKeyboardMouse);
+    ASSERT_FALSE(asked.empty());
+    for (const uint32_t argument : asked) EXPECT_EQ(argument, "open_telespot_map"_h);
+    screen->m_commandCallback = saved;
     EXPECT_TRUE(test::MainMenuKeys::CloseRow("map_menu"_h));
 }
 
@@ -192,8 +356,7 @@ TEST_F(MapMenuFrames, AnAreaPanelOpeningAfterTheViewLoadedStillNamesTheMap) {
         ASSERT_TRUE(RunUntil([] { return vesk::FindScene("SceneMenu"_h) == nullptr; }, "the menu's scene ended"));
     }
     const test::MainMenuKeys keys;
-    ASSERT_TRUE(test::MainMenuKeys::OpenRow(8, "map_menu"_h));
-    ASSERT_NE(StartedMap("map_menu"_h), nullptr);
+    ASSERT_NE(OpenMapScreen(), nullptr);
     EXPECT_TRUE(RunUntil(
         [] {
             const CMenuLayerObject* panel = vesk::FindMenuLayerObject("map_menu"_h, "map_areainfo"_h, 0);

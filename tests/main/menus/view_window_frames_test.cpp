@@ -63,6 +63,14 @@ TEST_F(ViewWindowFrames, AQuestionOpensTheWindowScreenAndItsAnswerClosesIt) {
     ASSERT_NE(yesNo, nullptr);
     EXPECT_NE(yesNo->m_tracks[3].state, MENU_LAYER_TRACK::kIdle);
     EXPECT_TRUE(window->IsWindowOpen());
+    // The screen's group made its other windows with it, closed: they keep the screen from
+    // ending no more than they show.
+    for (const uint32_t other : {"general_win_single"_h, "general_win_num"_h, "general_win_sort3"_h}) {
+        const CMenuLayerObject* closed = window->FindLayerObject(other, 0);
+        ASSERT_NE(closed, nullptr) << std::hex << other;
+        EXPECT_EQ(closed->m_open, 0);
+        EXPECT_EQ(closed->m_activated, 0);
+    }
     ASSERT_TRUE(RunUntil(
         [&] {
             vesk::StepInventoryViewWindows();
