@@ -253,6 +253,7 @@ TEST_F(EnemySpawnTest, RoamingEnemiesGetAnNpcEntryOnTheirOwnObject) {
     group->areaC.c = 2.5f;
     GENERATE_CHARA_INFO* slot = generator.AddGenerateChara(63, 1);
     slot->charaBaseId = 700;
+    slot->charaParamId = kSpawnParam;
     slot->level = 12;
     slot->entryValue = 0x123456789ull;
     slot->position[0] = 4.0f;
