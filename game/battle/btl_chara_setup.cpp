@@ -3,6 +3,8 @@
 // which is the form the command object contacts read.
 #include "game/battle/btl_chara_setup.h"
 
+#include "engine/foundation/hash.h"
+
 #include "game/battle/battle_chara_data.h"
 #include "game/battle/battle_manager.h"
 #include "game/battle/btl_services_miasma.h"
@@ -17,6 +19,7 @@
 #include "game/collision/col_info.h"
 #include "game/data/chara_tables.h"
 #include "game/data/record_lookups.h"
+#include "game/save/access/chara_skills.h"
 #include "game/world/game_world.h"
 #include "game/world/map_object.h"
 
@@ -145,6 +148,33 @@ int32_t SetupBtlCharaCollision(CBattleManager& manager, uint32_t handle) {
     return 1;
 }
 
+void UpdateBtlCharaSensor(CBattleManager& manager, BtlCharaWork& chara, const MapObject& object) {
+    if (chara.sensorColKey == 0) return;
+    const bool wanted = (chara.sensorRequest[0] != 0 || chara.sensorRequest[1] != 0) &&
+                        GetCharaDodivStyle(chara.charaHandle) == varo::ConstCrc32("dodiv_01_maid");
+    const bool wasOn = chara.sensorOn != 0;
+    chara.sensorOn = wanted ? 1 : 0;
+    if (!wanted && !wasOn) return;  // off and staying off: the shapes keep their last state
+    BTL_CHARA_COL_SHAPE shapes[kBtlCharaColShapeMax];
+    COL_SHAPE_UPDATE updates[kBtlCharaColShapeMax];
+    const uint32_t count = GetBtlCharaColSet(object, kBtlCharaSensorSetId, shapes, kBtlCharaColShapeMax);
+    const COL_INFO* first = manager.m_colList.FindEntry(chara.sensorColKey);
+    if (first == nullptr || count == 0 || first->chainCount != count) {
+        // The sensor set no longer matches what was registered: switch the old entries off.
+        manager.m_colList.SetShape(chara.sensorColKey, nullptr, 0);
+        return;
+    }
+    for (uint32_t i = 0; i < count; ++i) {
+        COL_SHAPE_UPDATE& u = updates[i];
+        u = COL_SHAPE_UPDATE{};
+        u.transform = shapes[i].transform;
+        u.secondPoint = varo::TVector3(shapes[i].params[1], shapes[i].params[2], shapes[i].params[3]);
+        u.enable = chara.colMovable != 0 && wanted && chara.hidden == 0 ? 1 : 0;
+        u.hasTransform = 1;  // the sensor follows the pose while it is on
+    }
+    manager.m_colList.SetShape(chara.sensorColKey, updates, count);
+}
+
 void UpdateBtlCharaShapes(CBattleManager& manager) {
     if (!manager.m_colList.IsCreated()) return;
     BTL_CHARA_COL_SHAPE shapes[kBtlCharaColShapeMax];
@@ -175,6 +205,7 @@ void UpdateBtlCharaShapes(CBattleManager& manager) {
             u.hasTransform = 1;
         }
         manager.m_colList.SetShape(chara.bodyColKey, updates, count);
+        UpdateBtlCharaSensor(manager, chara, *object);
         UpdateBtlCharaParts(manager, chara, *object);
     }
 }
