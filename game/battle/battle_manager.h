@@ -268,6 +268,8 @@ struct BtlCharaWork {
     uint8_t ownsData = 0;
     uint32_t sensorColKey = 0;
     uint8_t sensorOn = 0;
+    // What asks for the maid style's proximity sensor this frame (either byte set: on).
+    uint8_t sensorRequest[2] = {};
     // ---- The dodiv counter stance (btl_avoid_counter.h): the stance flag (a contact on it only
     // tests for a counter), its character record's counter command and reach, the last command it
     // countered and counter-ready (the combo state's counter flag is in `combo`), the second

@@ -202,8 +202,6 @@ void UpdateBtlPartMesh(BtlCharaWork& chara, CBattleCharaPartData& part) {
 void UpdateBtlCharaParts(CBattleManager& manager, BtlCharaWork& chara, const MapObject& object) {
     using namespace btl_chara_parts_detail;
     chara.partMeshMask = 0;
-    BTL_CHARA_COL_SHAPE shapes[kBtlCharaColShapeMax];
-    COL_SHAPE_UPDATE updates[kBtlCharaColShapeMax];
     for (CBattleCharaPartData* part = manager.m_partDataList.First(chara.inUse); part != nullptr;
          part = manager.m_partDataList.Next(part)) {
         uint8_t active = part->alwaysActive != 0 || part->active != 0 ? 1 : 0;
@@ -216,21 +214,7 @@ void UpdateBtlCharaParts(CBattleManager& manager, BtlCharaWork& chara, const Map
         if (part->keepMesh != 0 && part->keepMeshByte == 0) active = 0;
         UpdateBtlPartMesh(chara, *part);
         if (part->colKey == 0) continue;
-        const uint32_t count = GetBtlCharaColSet(object, part->partId, shapes, kBtlCharaColShapeMax);
-        const COL_INFO* first = manager.m_colList.FindEntry(part->colKey);
-        if (first == nullptr || count == 0 || first->chainCount != count) {
-            manager.m_colList.SetShape(part->colKey, nullptr, 0);  // the set no longer fits: switched off
-            continue;
-        }
-        for (uint32_t i = 0; i < count; ++i) {
-            COL_SHAPE_UPDATE& u = updates[i];
-            u = COL_SHAPE_UPDATE{};
-            u.transform = shapes[i].transform;
-            u.secondPoint = varo::TVector3(shapes[i].params[1], shapes[i].params[2], shapes[i].params[3]);
-            u.enable = active;
-            u.hasTransform = 1;
-        }
-        manager.m_colList.SetShape(part->colKey, updates, count);
+        MoveBtlCharaColSet(manager, part->colKey, object, part->partId, active);
     }
 }
 

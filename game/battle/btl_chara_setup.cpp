@@ -3,6 +3,8 @@
 // which is the form the command object contacts read.
 #include "game/battle/btl_chara_setup.h"
 
+#include "engine/foundation/hash.h"
+
 #include "game/battle/battle_chara_data.h"
 #include "game/battle/battle_manager.h"
 #include "game/battle/btl_services_miasma.h"
@@ -18,6 +20,7 @@
 #include "game/collision/col_info.h"
 #include "game/data/chara_tables.h"
 #include "game/data/record_lookups.h"
+#include "game/save/access/chara_skills.h"
 #include "game/world/game_world.h"
 #include "game/world/map_object.h"
 
@@ -146,6 +149,47 @@ int32_t SetupBtlCharaCollision(CBattleManager& manager, uint32_t handle) {
     return 1;
 }
 
+namespace btl_chara_setup_detail {
+
+void FillBtlCharaShapeUpdates(const BTL_CHARA_COL_SHAPE* shapes, uint32_t count, uint8_t enable,
+                              COL_SHAPE_UPDATE* updates) {
+    for (uint32_t i = 0; i < count; ++i) {
+        COL_SHAPE_UPDATE& u = updates[i];
+        u = COL_SHAPE_UPDATE{};
+        u.transform = shapes[i].transform;
+        u.secondPoint = varo::TVector3(shapes[i].params[1], shapes[i].params[2], shapes[i].params[3]);
+        u.enable = enable;
+        u.hasTransform = 1;
+    }
+}
+
+}  // namespace btl_chara_setup_detail
+
+void MoveBtlCharaColSet(CBattleManager& manager, uint32_t colKey, const MapObject& object, uint32_t setId,
+                        uint8_t enable) {
+    BTL_CHARA_COL_SHAPE shapes[kBtlCharaColShapeMax];
+    COL_SHAPE_UPDATE updates[kBtlCharaColShapeMax];
+    const uint32_t count = GetBtlCharaColSet(object, setId, shapes, kBtlCharaColShapeMax);
+    const COL_INFO* first = manager.m_colList.FindEntry(colKey);
+    if (first == nullptr || count == 0 || first->chainCount != count) {
+        manager.m_colList.SetShape(colKey, nullptr, 0);  // the set no longer fits: switched off
+        return;
+    }
+    btl_chara_setup_detail::FillBtlCharaShapeUpdates(shapes, count, enable, updates);
+    manager.m_colList.SetShape(colKey, updates, count);
+}
+
+void UpdateBtlCharaSensor(CBattleManager& manager, BtlCharaWork& chara, const MapObject& object) {
+    if (chara.sensorColKey == 0) return;
+    const bool wanted = (chara.sensorRequest[0] != 0 || chara.sensorRequest[1] != 0) &&
+                        GetCharaDodivStyle(chara.charaHandle) == varo::ConstCrc32("dodiv_01_maid");
+    const bool wasOn = chara.sensorOn != 0;
+    chara.sensorOn = wanted ? 1 : 0;
+    if (!wanted && !wasOn) return;  // off and staying off: the shapes keep their last state
+    const uint8_t enable = chara.colMovable != 0 && wanted && chara.hidden == 0 ? 1 : 0;
+    MoveBtlCharaColSet(manager, chara.sensorColKey, object, kBtlCharaSensorSetId, enable);
+}
+
 void UpdateBtlCharaShapes(CBattleManager& manager) {
     if (!manager.m_colList.IsCreated()) return;
     BTL_CHARA_COL_SHAPE shapes[kBtlCharaColShapeMax];
@@ -167,15 +211,10 @@ void UpdateBtlCharaShapes(CBattleManager& manager) {
             SetupBtlCharaCollision(manager, chara.inUse);
             continue;
         }
-        for (uint32_t i = 0; i < count; ++i) {
-            COL_SHAPE_UPDATE& u = updates[i];
-            u = COL_SHAPE_UPDATE{};
-            u.transform = shapes[i].transform;
-            u.secondPoint = varo::TVector3(shapes[i].params[1], shapes[i].params[2], shapes[i].params[3]);
-            u.enable = chara.colMovable != 0 && chara.hidden == 0 ? 1 : 0;  // hidden: kept, but off
-            u.hasTransform = 1;
-        }
+        const uint8_t enable = chara.colMovable != 0 && chara.hidden == 0 ? 1 : 0;  // hidden: kept, but off
+        btl_chara_setup_detail::FillBtlCharaShapeUpdates(shapes, count, enable, updates);
         manager.m_colList.SetShape(chara.bodyColKey, updates, count);
+        UpdateBtlCharaSensor(manager, chara, *object);
         UpdateBtlCharaParts(manager, chara, *object);
     }
 }

@@ -53,6 +53,14 @@ int32_t SetupBtlCharaCollision(CBattleManager& manager, uint32_t handle);
 // The battle frame's shape pass: every used character with a map object has its body shapes
 // moved to its current pose (those not set up yet are set up), enabled while it may move.
 void UpdateBtlCharaShapes(CBattleManager& manager);
+// The maid style's proximity sensor of a party member (part of the shape pass): on while either
+// request byte is set and the member fights in "dodiv_01_maid", off in the first frame without;
+// its shapes follow the pose while on and are handed over once more when it goes off.
+// Moves the owner's collision entries to the set's current shapes, each with `enable`; when the
+// set no longer matches the entries (missing, empty or another size) they are switched off.
+void MoveBtlCharaColSet(CBattleManager& manager, uint32_t colKey, const MapObject& object, uint32_t setId,
+                        uint8_t enable);
+void UpdateBtlCharaSensor(CBattleManager& manager, BtlCharaWork& chara, const MapObject& object);
 // The segmented MP gauge for `segments` segments: 0 at no MP, `segments` when full, otherwise
 // the index i of the segment whose end (i + 1) x s (s = maxMp / segments, whole) is the first not
 // below MP, plus MP / that end. 0 without segments or with a segment size of 0.

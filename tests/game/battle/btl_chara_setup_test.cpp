@@ -18,10 +18,12 @@
 #include "game/data/chara_tables.h"
 #include "game/battle/cmd_obj_contact.h"
 #include "game/collision/col_info.h"
+#include "game/save/access/chara_status_queries.h"
 #include "game/world/game_world.h"
 #include "game/world/map_object.h"
 #include "game/world/target_manager.h"
 #include "tests/engine/physics/object_physics_fixture.h"
+#include "tests/support/play_data_root.h"
 
 namespace vesk {
 namespace {
@@ -147,6 +149,58 @@ TEST_F(BtlCharaSetupTest, APartyMembersSensorShapesAreRegisteredSwitchedOff) {
     EXPECT_EQ(manager->GetChara(member)->sensorOn, 0);
     ASSERT_TRUE(manager->DeleteChara(member));
     EXPECT_EQ(manager->m_colList.FindEntry(key), nullptr);
+}
+
+// The maid style's sensor: the shape pass switches it on in the frame a request byte is set and
+// off in the first frame without; hidden or held still it stays on but its shapes are disabled;
+// another style never switches it on.
+class BtlCharaSensorTest : public BtlCharaSetupTest {
+protected:
+    void SetUp() override {
+        BtlCharaSetupTest::SetUp();
+        data.SetCharaParams({{kParam, 0, &param}});
+        gSensorShapes = 2;
+        member = manager->GetChara(Chara(1.0f, kBtlSideParty));
+        member->charaHandle = CreateCharaStatus(0, kParam, 1);
+        ASSERT_NE(member->charaHandle.value, 0u);
+        SetCharaDodivStyle(member->charaHandle, "dodiv_01_maid"_h);
+        ASSERT_EQ(SetupBtlCharaCollision(*manager, member->inUse), 1);
+        ASSERT_NE(member->sensorColKey, 0u);
+    }
+    void TearDown() override {
+        FreeCharaStatus(member->charaHandle);
+        BtlCharaSetupTest::TearDown();
+    }
+    // After one shape pass: {sensor on, its entries enabled}.
+    std::pair<int, int> Frame() {
+        UpdateBtlCharaShapes(*manager);
+        const COL_INFO* sensor = manager->m_colList.FindEntry(member->sensorColKey);
+        return {member->sensorOn, sensor != nullptr ? sensor->enable : -1};
+    }
+    static constexpr uint32_t kParam = 0x3102;
+    test::PlayDataRootFixture data;
+    BattleParamRecord param{};
+    BtlCharaWork* member = nullptr;
+};
+
+TEST_F(BtlCharaSensorTest, ARequestSwitchesTheSensorOnForTheFramesItLasts) {
+    EXPECT_EQ(Frame(), std::make_pair(0, 0));
+    member->sensorRequest[1] = 1;
+    EXPECT_EQ(Frame(), std::make_pair(1, 1));
+    EXPECT_EQ(Frame(), std::make_pair(1, 1));
+    member->hidden = 1;
+    EXPECT_EQ(Frame(), std::make_pair(1, 0));
+    member->hidden = 0;
+    member->colMovable = 0;
+    EXPECT_EQ(Frame(), std::make_pair(1, 0));
+    member->colMovable = 1;
+    member->sensorRequest[1] = 0;
+    EXPECT_EQ(Frame(), std::make_pair(0, 0));
+    member->sensorRequest[0] = 1;
+    EXPECT_EQ(Frame(), std::make_pair(1, 1));
+    SetCharaDodivStyle(member->charaHandle, "dodiv_00_classic"_h);
+    EXPECT_EQ(Frame(), std::make_pair(0, 0));
+    EXPECT_EQ(Frame(), std::make_pair(0, 0));
 }
 
 TEST_F(BtlCharaSetupTest, TheBodyIsRegisteredOnceInTheFormTheContactsRead) {

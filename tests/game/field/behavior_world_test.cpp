@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <random>
 #include <vector>
 
@@ -51,8 +52,12 @@ TEST_F(BehaviorWorldTest, PartsAreAddedOnceAndFoundByType) {
     BEHAVIOR_ENTITY* e = world.FindEntity(h);
     auto* body = static_cast<BEHAVIOR_BODY*>(world.GetOrAddObjectPart(e, kBehaviorBody));
     ASSERT_NE(body, nullptr);
+    std::memset(body, 0x5A, sizeof(*body));  // a second get-or-add keeps what the part holds
     EXPECT_EQ(world.GetOrAddObjectPart(e, kBehaviorBody), body);
+    EXPECT_EQ(reinterpret_cast<const uint8_t*>(body)[0], 0x5A);
     EXPECT_EQ(world.FindBody(h), body);
+    EXPECT_EQ(world.FindEntity(0), nullptr);  // handle 0 names no entity, not even a free slot
+    EXPECT_EQ(world.FindPart(0, kBehaviorBody), nullptr);
     EXPECT_EQ(world.FindSteer(h), nullptr);
     EXPECT_EQ(world.GetOrAddObjectPart(e, 0x20), nullptr);  // no such part type
     EXPECT_EQ(e->parts.typeMask, kBehaviorBody);
@@ -60,6 +65,10 @@ TEST_F(BehaviorWorldTest, PartsAreAddedOnceAndFoundByType) {
     EXPECT_EQ(world.GetOrAddObjectPart(e, kBehaviorSight), nullptr);
     alloc.SetFailing(false);
     EXPECT_EQ(e->parts.typeMask, kBehaviorBody);
+    e->parts.typeMask |= kBehaviorSteer;  // a type bit without its node answers null, adds nothing
+    EXPECT_EQ(world.GetOrAddObjectPart(e, kBehaviorSteer), nullptr);
+    EXPECT_EQ(world.FindSteer(h), nullptr);
+    e->parts.typeMask &= ~kBehaviorSteer;
     world.DestroyEntity(h);
     EXPECT_EQ(world.FindBody(h), nullptr);
 }
