@@ -418,7 +418,15 @@ TEST_F(ArmyCmdObjTest, AParabolaShotFliesTheSolvedArcWithItsVisual) {
     info.source = ARMY_CMD_ACTOR_REF{boat.handle, 0, kArmyActorGimmick, 8};
     info.yaw = 0.0f;
     info.aimPoint = varo::TVector3(0.0f, 0.0f, -20.0f);
+    // This shot names a launch effect: it goes off where the shot leaves, turned as its visual.
+    bullet.ints[kCmdBulletStartEffect] = static_cast<int32_t>("army_arc_launch"_h);
+    const int madeBefore = effects.made;
     ARMY_CMD_OBJ& oar = Obj(CreateArmyCmdObj(*data, nullptr, info));
+    ASSERT_EQ(effects.made, madeBefore + 2);
+    EXPECT_EQ(effects.lastEffect, "army_arc_launch"_h);
+    EXPECT_FLOAT_EQ(effects.lastObject->GetLocalPos().z, oar.position.z);
+    EXPECT_FLOAT_EQ(effects.lastObject->GetLocalPos().y, oar.position.y);
+    bullet.ints[kCmdBulletStartEffect] = 0;
     EXPECT_NEAR(std::fabs(oar.yaw), 3.14159265f, 1e-5f);
     EXPECT_NEAR(oar.position.z, -1.5f, 1e-5f);
     EXPECT_FLOAT_EQ(oar.position.y, 4.5f);
