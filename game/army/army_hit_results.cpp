@@ -14,6 +14,7 @@
 #include "game/army/army_actor_services.h"
 #include "game/army/army_battle_manager.h"
 #include "game/army/army_chara_events.h"
+#include "game/army/army_cmd_effects.h"
 #include "game/army/army_cmds.h"
 #include "game/army/army_progress.h"
 #include "game/army/army_gimmicks.h"
@@ -21,6 +22,7 @@
 #include "game/army/army_groups.h"
 #include "game/army/army_passive.h"
 #include "game/army/army_player_cmd.h"
+#include "game/army/army_statuses.h"
 #include "game/army/army_charas.h"
 #include "game/army/army_unit_damage.h"
 #include "game/army/army_units.h"
@@ -129,6 +131,22 @@ void PlayArmyHitResultEffect(CArmyBattleData& data, const ARMY_BTL_HIT_RESULT_IN
     if (slot == kArmyHitEffNone) return;
     if (attackUnit != nullptr) attackUnit->defaultHitEffectShown[slot] = 1;
     if (targetSoldier != nullptr) AddSoldierHitEffect(soldierUnit, targetSoldier, handle);
+}
+
+// The statuses a hit gives its target unit: each status entry of the command, its added-status
+// id with the entry's value as strength, from the attacking unit.
+void AddArmyHitStatuses(CArmyBattleData& data, const ArmyCmdRecord& record, const ARMY_BTL_UNIT& target,
+                        const ARMY_BTL_UNIT* attackUnit) {
+    const ArmyCmdValues& values = record.values;
+    for (uint32_t n = 0; values.addEffects != nullptr && n < values.addEffectCount; ++n) {
+        const ArmyCmdAddEffect& entry = values.addEffects[n];
+        if (entry.values[0] != kArmyCmdEffStatus || entry.values[1] == 0) continue;
+        ARMY_UNIT_STATUS_REQUEST request;
+        request.statusId = entry.values[1];
+        request.source = attackUnit != nullptr ? attackUnit->handle : 0u;
+        request.value = static_cast<float>(entry.values[2]);
+        AddUnitStatus(data.statuses, target.statusRecord, request);
+    }
 }
 
 uint8_t EffectKind(const ArmyCmdRecord& r) { return r.values.v5; }
@@ -409,6 +427,7 @@ void ApplyArmyHitResult(CArmyBattleData& data, const ARMY_BTL_HIT_RESULT_INFO& h
     const ArmyCmdRecord* record = HitRecord(static_cast<const ArmyCmdRecord*>(hit.cmdRecord), hit.cmdId);
     if (record == nullptr) return;
     ARMY_BTL_UNIT* targetUnit = UnitOfActor(data, hit.target);
+    if (targetUnit != nullptr) AddArmyHitStatuses(data, *record, *targetUnit, attackUnit);
     const CArmyBattleGlobalParam& tuning = GetArmyBattleGlobalParam();
     const uint8_t kind = EffectKind(*record);
     const uint8_t mode = ValueMode(*record);

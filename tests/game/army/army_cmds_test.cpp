@@ -27,6 +27,8 @@
 #include "game/army/army_ai_jobs.h"
 #include "game/army/army_battle_manager.h"
 #include "game/army/army_charas.h"
+#include "game/army/army_cmd_effects.h"
+#include "game/army/army_statuses.h"
 #include "game/army/army_cmd_objs.h"
 #include "game/army/army_gimmicks.h"
 #include "game/army/army_global_param.h"
@@ -38,6 +40,7 @@
 #include "game/chara/army_hit_cmd_obj.h"
 #include "game/chara/easy_action_manager.h"
 #include "game/chara/easy_action_player.h"
+#include "game/data/army_add_status.h"
 #include "game/data/army_cmd_data.h"
 #include "game/data/army_passive_skill.h"
 #include "game/data/cmd_eff_config.h"
@@ -607,6 +610,52 @@ TEST_F(ArmyCmdTest, GimmicksTakeAndDealTheDamageOfHits) {
     tower.destroyed = 1;
     hit(towerRef, ARMY_CMD_ACTOR_REF{enemy.handle, 0, kArmyActorUnit, 8}, 25.0f);
     EXPECT_FLOAT_EQ(enemy.hp, 75.0f);
+}
+
+// A command's status entries go onto the unit it hits, with the entry's value as strength; other
+// entries, a hit on a gimmick and a hit without the status table's record add none.
+TEST_F(ArmyCmdTest, AHitGivesTheStruckUnitItsCommandsStatuses) {
+    data->run.hitResults = 1;
+    record.values.v5 = 6;  // a hit without damage still carries its statuses
+    auto* statuses = root.Root().GetTable<GDSArmyBattleAddStatus>(GameDataSlot::ArmyBattleAddStatusConfig);
+    ASSERT_NE(statuses, nullptr);
+    ArmyAddStatusParam param{static_cast<uint32_t>(kArmyStatusAttackDown), 5.0f, 0.0f, 0.0f, 0, 1, 0};
+    ArmyAddStatusRecord status{};
+    status.id = 41;
+    status.params = &param;
+    status.paramCount = 1;
+    statuses->m_statuses.Init(&status, 1);
+    statuses->MarkLoaded(nullptr, 0);
+    ArmyCmdAddEffect entries[3] = {{{kArmyCmdEffStatus, 41, 30, 0}}, {{kArmyCmdEffJobFirst, 0, 0, 0}},
+                                   {{kArmyCmdEffStatus, 99, 10, 0}}};  // 99: no such record
+    record.values.addEffects = entries;
+    record.values.addEffectCount = 3;
+    ARMY_BTL_UNIT& enemy = MakeEnemyUnit(*data, 2);
+    enemy.hp = enemy.maxHp = 100.0f;
+    enemy.statusRecord = CreateUnitStatus(data->statuses, enemy.handle);
+    ASSERT_NE(enemy.statusRecord, 0u);
+    ARMY_BTL_GIMMICK& tower = data->gimmicks.records[1];
+    tower.handle = ArmyGimmickHandle::Make(1, 1);
+    tower.side = 0x20;
+    data->gimmicks.highWater = 2;
+    ARMY_HIT_REPORT report;
+    report.hitId = 0x30002;
+    report.attacker = ARMY_CMD_ACTOR_REF{tower.handle, 0, kArmyActorGimmick, 8};
+    report.cmdRecord = &record;
+    report.power = 10.0f;
+    report.target = ARMY_CMD_ACTOR_REF{enemy.handle, 0, kArmyActorUnit, 8};
+    ASSERT_NE(AddArmyHitResult(*data, report), 0u);
+    UpdateArmyHitResults(*data);
+    EXPECT_TRUE(HasActiveStatusId(data->statuses, enemy.statusRecord, 41));
+    EXPECT_FALSE(HasActiveStatusId(data->statuses, enemy.statusRecord, 99));
+    EXPECT_FLOAT_EQ(GetStatusTotal(data->statuses, enemy.statusRecord, kArmyStatusAttackDown), 30.0f);
+    EXPECT_FLOAT_EQ(enemy.hp, 100.0f);
+    EXPECT_EQ(enemy.summonJob, 0);  // the other entries are the command's own effects, not the hit's
+
+    record.values.addEffects = nullptr;
+    record.values.addEffectCount = 0;
+    statuses->m_statuses.Clear();
+    statuses->ClearLoaded();
 }
 
 // A unit whose hit brings a structure down heals by its passive: "cmd_heal_destroy_building"
