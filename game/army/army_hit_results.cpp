@@ -65,6 +65,27 @@ enum ArmyDefaultHitEffectSlot : int8_t {
 constexpr uint8_t kArmyCmdObjKindMelee = 7;
 // A unit that brings down a structure heals by its passive of this key (the command's own name).
 constexpr uint32_t kArmyCmdHealDestroyBuilding = varo::ConstCrc32("cmd_heal_destroy_building");
+// A unit's answer to a blow, and the passive that says how often and how hard.
+constexpr uint32_t kArmyCmdCounter = varo::ConstCrc32("cmd_counter");
+
+// A unit struck by a damaging hit aimed at the other side may answer it: its counter passive
+// (keyed by the counter command) gives the chance in percent (column 0) and the share of the
+// damage the answer carries (column 1); its leader soldier then fires "cmd_counter" back.
+void CounterArmyHit(CArmyBattleData& data, const ARMY_BTL_UNIT& unit, const ARMY_CMD_ACTOR_REF& attacker,
+                    float damage) {
+    float chance = 0.0f;
+    if (!GetArmyPassiveValue(data, &chance, unit.handle, kArmyCmdCounter, 0, false) || !(chance > 0.0f)) return;
+    if (!(static_cast<float>(varo::NextInt(kArmyDamageRandomChannel, 100)) < chance)) return;
+    float share = 0.0f;
+    GetArmyPassiveValue(data, &share, unit.handle, kArmyCmdCounter, 1, false);
+    ARMY_CMD_CREATE_INFO info;
+    info.cmdId = kArmyCmdCounter;
+    info.source = ARMY_CMD_ACTOR_REF{unit.soldiers[0], 0, kArmyActorSoldier, 8};
+    info.target = attacker;
+    info.value = damage * share * 0.01f;
+    info.useValue = 1;
+    CreateArmyCmd(data, nullptr, info, 0);
+}
 
 // The unit's heal for the structure it has just brought down: its passive's first value, the
 // command made from its leader soldier onto the unit itself; nothing without the passive.
@@ -502,6 +523,9 @@ void ApplyArmyHitResult(CArmyBattleData& data, const ARMY_BTL_HIT_RESULT_INFO& h
     ApplyUnitDamage(data, *targetUnit, ARMY_UNIT_DAMAGE{damage, attackPos.x, attackPos.z, 0, 0});
     if (before > 0.0f && targetUnit->hp <= 0.0f && GetArmyTroop(data, targetUnit->group) == nullptr) targetUnit->dead = 1;
     if (onCore) ShowArmyCoreHit(data, *touched);
+    if (kind == kArmyHitDamage && ArmyCmdDef::HitSide(*record) == 1 && damage > 0.0f && targetUnit->hp > 0.0f &&
+        targetUnit->dead == 0)
+        CounterArmyHit(data, *targetUnit, hit.attacker, damage);
     // An ally crossing into danger is announced once per crossing.
     if ((targetUnit->sideFlags & kArmySidePlayer) != 0 && targetUnit->maxHp > 0.0f) {
         const float wasPer = before / targetUnit->maxHp * 100.0f;

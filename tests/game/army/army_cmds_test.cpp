@@ -658,6 +658,67 @@ TEST_F(ArmyCmdTest, AHitGivesTheStruckUnitItsCommandsStatuses) {
     statuses->ClearLoaded();
 }
 
+// A unit struck by a damaging blow aimed at its side answers by its counter passive: at a chance
+// of 100 its leader fires "cmd_counter" at the attacker with the passive's share of the damage;
+// at 0, for a hit without damage or one that brings it down, no answer.
+TEST_F(ArmyCmdTest, AStruckUnitCountersByItsPassiveWithAShareOfTheDamage) {
+    constexpr uint32_t kCounter = varo::ConstCrc32("cmd_counter");
+    unit->sideFlags = 0x01;
+    data->run.hitResults = 1;
+    record.values.v7 = 1;  // hits the other side
+    record.values.v5 = 1;  // damage
+    record.values.v6 = 2;  // of the power itself
+    auto* passives = root.Root().GetTable<GDSArmyBattlePassiveSkillInfo>(GameDataSlot::ArmyBattlePassiveSkillConfig);
+    ASSERT_NE(passives, nullptr);
+    ArmyPassiveSkillRecord skill[1] = {{kCounter, 0, 0, 0, 0, 100.0f, 50.0f, 0.0f}};
+    passives->m_skills.Init(skill, 1);
+    passives->MarkLoaded(nullptr, 0);
+    test::ArmyAiTableScope cmds(root.Root());
+    cmds.AddSequence("counter_cmds"_h, {kCounter});
+    cmds.Install();
+    ARMY_BTL_UNIT& enemy = MakeEnemyUnit(*data, 2);
+    enemy.passive = &skill[0];
+    ARMY_BTL_SOLDIER& leader = data->unitTable.soldiers[7];
+    leader.handle = ArmySlotHandle::Make(1, 7).value;
+    leader.unit = enemy.handle;
+    leader.flags = enemy.sideFlags;
+    enemy.soldiers[0] = leader.handle;
+    const auto counters = [&] {
+        std::vector<const ARMY_BTL_CMD*> out;
+        for (const ARMY_BTL_CMD& c : data->cmdPool.cmds)
+            if (c.handle != 0 && c.cmdId == kCounter) out.push_back(&c);
+        return out;
+    };
+    auto hit = [&](float power) {
+        ARMY_HIT_REPORT report;
+        report.hitId = 0x50001;
+        report.attacker = source;
+        report.cmdRecord = &record;
+        report.power = power;
+        report.target = ARMY_CMD_ACTOR_REF{enemy.handle, 0, kArmyActorUnit, 8};
+        EXPECT_NE(AddArmyHitResult(*data, report), 0u);
+        UpdateArmyHitResults(*data);
+    };
+    hit(20.0f);
+    ASSERT_EQ(counters().size(), 1u);
+    EXPECT_FLOAT_EQ(counters()[0]->value, 10.0f);
+    EXPECT_EQ(counters()[0]->source.handle, leader.handle);
+    EXPECT_EQ(counters()[0]->target.handle, source.handle);
+    record.values.v5 = 6;  // no damage: nothing to answer
+    hit(20.0f);
+    EXPECT_EQ(counters().size(), 1u);
+    record.values.v5 = 1;
+    skill[0].value5 = 0.0f;  // never
+    hit(20.0f);
+    EXPECT_EQ(counters().size(), 1u);
+    skill[0].value5 = 100.0f;
+    hit(500.0f);  // down: no answer
+    EXPECT_EQ(counters().size(), 1u);
+    enemy.passive = nullptr;
+    passives->m_skills.Clear();
+    passives->ClearLoaded();
+}
+
 // A unit whose hit brings a structure down heals by its passive: "cmd_heal_destroy_building"
 // from its leader onto itself with the passive's value; a fallen wall, a hit that leaves the
 // structure standing, or one on a structure already down heals nothing.
