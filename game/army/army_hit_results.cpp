@@ -465,12 +465,15 @@ void ApplyArmyHitResult(CArmyBattleData& data, const ARMY_BTL_HIT_RESULT_INFO& h
                                        mode == 1 ? targetUnit->maxHp * hit.power * 0.01f : hit.power);
             return;
         case kArmyHitSpecialGauge:
+        case kArmyHitMilitaryForce:
         case kArmyHitAdvanceGauge: {
             const ARMY_BTL_SOLDIER* touched =
                 hit.target.kind == kArmyActorSoldier ? GetArmySoldier(data, hit.target.handle) : nullptr;
             if (touched == nullptr || (touched->flags & kArmySoldierOfPlayerGroup) == 0) return;
             if (kind == kArmyHitSpecialGauge) {
                 AddSpecialGauge(data, hit.power);
+            } else if (kind == kArmyHitMilitaryForce) {
+                AddMilitaryForce(data, mode == 1 ? hit.power * data.m_militaryForceStart * 0.01f : hit.power);
             } else {
                 const float base = ArmyCmdDef::DefaultValue(*record);
                 const float amount = mode == 0 ? base : mode == 1 ? base * data.m_commandGaugeMax * 0.01f : hit.power;
@@ -479,7 +482,7 @@ void ApplyArmyHitResult(CArmyBattleData& data, const ARMY_BTL_HIT_RESULT_INFO& h
             return;
         }
         default:
-            return;  // the military force comes with the player's command; other kinds do nothing
+            return;  // other kinds do nothing
     }
     if (targetUnit == nullptr) {
         if (hit.target.kind == kArmyActorGimmick) HitArmyGimmickTarget(data, hit, *record, attackUnit, attackGimmick, attackPos);

@@ -719,6 +719,42 @@ TEST_F(ArmyCmdTest, AStruckUnitCountersByItsPassiveWithAShareOfTheDamage) {
     passives->ClearLoaded();
 }
 
+// A military-force hit on a soldier of the player's group adds to the force by its value mode
+// (the power, or that share of the starting force), never above the cap; on any other soldier
+// it adds nothing.
+TEST_F(ArmyCmdTest, AMilitaryForceHitOnThePlayersGroupAddsToTheForceUpToItsCap) {
+    data->run.hitResults = 1;
+    record.values.v5 = 8;  // military force
+    ARMY_BTL_GIMMICK& tower = data->gimmicks.records[1];
+    tower.handle = ArmyGimmickHandle::Make(1, 1);
+    tower.side = 0x20;
+    data->gimmicks.highWater = 2;
+    ARMY_BTL_SOLDIER& target = data->unitTable.soldiers[3];
+    data->m_militaryForce = 10.0f;
+    data->m_militaryForceStart = 50.0f;
+    data->m_militaryForceCap = 100.0f;
+    struct Case {
+        uint8_t mode;
+        float power;
+        uint32_t flags;
+        float force;
+    };
+    for (const Case& c : {Case{0, 20.0f, kArmySoldierOfPlayerGroup, 30.0f}, Case{1, 20.0f, kArmySoldierOfPlayerGroup, 40.0f},
+                          Case{2, 5.0f, 0u, 40.0f}, Case{2, 500.0f, kArmySoldierOfPlayerGroup, 100.0f}}) {
+        record.values.v6 = c.mode;
+        target.flags = c.flags;
+        ARMY_HIT_REPORT report;
+        report.hitId = 0x60001;
+        report.attacker = ARMY_CMD_ACTOR_REF{tower.handle, 0, kArmyActorGimmick, 8};
+        report.cmdRecord = &record;
+        report.power = c.power;
+        report.target = ARMY_CMD_ACTOR_REF{target.handle, 0, kArmyActorSoldier, 8};
+        ASSERT_NE(AddArmyHitResult(*data, report), 0u);
+        UpdateArmyHitResults(*data);
+        EXPECT_FLOAT_EQ(data->m_militaryForce, c.force) << "mode " << int(c.mode) << " power " << c.power;
+    }
+}
+
 // A unit whose hit brings a structure down heals by its passive: "cmd_heal_destroy_building"
 // from its leader onto itself with the passive's value; a fallen wall, a hit that leaves the
 // structure standing, or one on a structure already down heals nothing.
