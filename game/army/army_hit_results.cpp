@@ -459,11 +459,22 @@ void ApplyArmyHitResult(CArmyBattleData& data, const ARMY_BTL_HIT_RESULT_INFO& h
         case kArmyHitHealOwn:
             if (targetUnit == nullptr || (targetUnit->sideFlags & 1u) == 0) return;
             [[fallthrough]];
-        case kArmyHitHeal:
+        case kArmyHitHeal: {
+            // A unit, or a structure: the power, or that share of the target's maximum.
+            const ARMY_BTL_GIMMICK* structure = targetUnit == nullptr && hit.target.kind == kArmyActorGimmick
+                                                    ? GetArmyGimmick(data.gimmicks, hit.target.handle)
+                                                    : nullptr;
+            const float maxHp = targetUnit != nullptr ? targetUnit->maxHp : structure != nullptr ? structure->maxHp : 0.0f;
+            float amount = mode == 1 ? maxHp * hit.power * 0.01f : hit.power;
+            // The briefing's heal option strengthens the military force's heal.
+            if (hit.cmdId == varo::ConstCrc32("cmd_millitary_force_heal") && data.m_briefingHeal != 0)
+                amount *= (100.0f + static_cast<float>(data.m_briefingHeal)) * 0.01f;
             if (targetUnit != nullptr)
-                ApplyMilitaryForceHeal(data, *targetUnit, hit.cmdId,
-                                       mode == 1 ? targetUnit->maxHp * hit.power * 0.01f : hit.power);
+                ApplyMilitaryForceHeal(data, *targetUnit, hit.cmdId, amount);
+            else if (structure != nullptr)
+                HealArmyGimmick(data, structure->handle, ARMY_GIMMICK_HIT{amount, 0});
             return;
+        }
         case kArmyHitSpecialGauge:
         case kArmyHitMilitaryForce:
         case kArmyHitAdvanceGauge: {

@@ -755,6 +755,49 @@ TEST_F(ArmyCmdTest, AMilitaryForceHitOnThePlayersGroupAddsToTheForceUpToItsCap) 
     }
 }
 
+// A heal hit mends a structure too (by the power or a share of its maximum); the military force's
+// heal grows by the briefing's heal option.
+TEST_F(ArmyCmdTest, AHealHitMendsAStructureAndTheBriefingStrengthensTheForcesHeal) {
+    data->run.hitResults = 1;
+    record.values.v5 = 2;  // heal
+    ARMY_BTL_GIMMICK& gate = data->gimmicks.records[2];
+    gate.handle = ArmyGimmickHandle::Make(1, 2);
+    gate.side = 0x20;
+    gate.hp = 50.0f;
+    gate.maxHp = 200.0f;
+    data->gimmicks.highWater = 3;
+    ARMY_BTL_UNIT& ally = MakeEnemyUnit(*data, 2);
+    ally.sideFlags = 0x02;
+    ally.hp = 10.0f;
+    auto hit = [&](const ARMY_CMD_ACTOR_REF& target, float power) {
+        ARMY_HIT_REPORT report;
+        report.hitId = 0x70001;
+        report.attacker = source;
+        report.cmdId = record.cmdId;
+        report.cmdRecord = &record;
+        report.power = power;
+        report.target = target;
+        ASSERT_NE(AddArmyHitResult(*data, report), 0u);
+        UpdateArmyHitResults(*data);
+    };
+    const ARMY_CMD_ACTOR_REF gateRef{gate.handle, 0, kArmyActorGimmick, 8};
+    record.values.v6 = 2;
+    hit(gateRef, 30.0f);
+    EXPECT_FLOAT_EQ(gate.hp, 80.0f);
+    record.values.v6 = 1;
+    hit(gateRef, 10.0f);
+    EXPECT_FLOAT_EQ(gate.hp, 100.0f);
+
+    record.values.v6 = 2;
+    record.cmdId = varo::ConstCrc32("cmd_millitary_force_heal");
+    data->m_briefingHeal = 50;
+    hit(ARMY_CMD_ACTOR_REF{ally.handle, 0, kArmyActorUnit, 8}, 20.0f);
+    EXPECT_FLOAT_EQ(ally.hp, 40.0f);
+    data->m_briefingHeal = 0;
+    hit(ARMY_CMD_ACTOR_REF{ally.handle, 0, kArmyActorUnit, 8}, 20.0f);
+    EXPECT_FLOAT_EQ(ally.hp, 60.0f);
+}
+
 // A unit whose hit brings a structure down heals by its passive: "cmd_heal_destroy_building"
 // from its leader onto itself with the passive's value; a fallen wall, a hit that leaves the
 // structure standing, or one on a structure already down heals nothing.
