@@ -108,6 +108,37 @@ protected:
         if (unit->soldiers[0] == 0) unit->soldiers[0] = s.handle;
         return s.handle;
     }
+    // A hit of the fixture's record reported and applied at once.
+    void ApplyHit(const ARMY_CMD_ACTOR_REF& attacker, const ARMY_CMD_ACTOR_REF& target, float power, uint32_t hitId) {
+        ARMY_HIT_REPORT report;
+        report.hitId = hitId;
+        report.attacker = attacker;
+        report.cmdId = record.cmdId;
+        report.cmdRecord = &record;
+        report.power = power;
+        report.target = target;
+        ASSERT_NE(AddArmyHitResult(*data, report), 0u);
+        UpdateArmyHitResults(*data);
+    }
+    // The passive skill table holding `skills` (sorted by id); UnloadPassives empties it again.
+    void LoadPassives(ArmyPassiveSkillRecord* skills, uint32_t count) {
+        auto* passives = root.Root().GetTable<GDSArmyBattlePassiveSkillInfo>(GameDataSlot::ArmyBattlePassiveSkillConfig);
+        ASSERT_NE(passives, nullptr);
+        passives->m_skills.Init(skills, count);
+        passives->MarkLoaded(nullptr, 0);
+    }
+    void UnloadPassives() {
+        auto* passives = root.Root().GetTable<GDSArmyBattlePassiveSkillInfo>(GameDataSlot::ArmyBattlePassiveSkillConfig);
+        passives->m_skills.Clear();
+        passives->ClearLoaded();
+    }
+    // The pool's live commands of an id.
+    std::vector<const ARMY_BTL_CMD*> CmdsOf(uint32_t cmdId) const {
+        std::vector<const ARMY_BTL_CMD*> out;
+        for (const ARMY_BTL_CMD& c : data->cmdPool.cmds)
+            if (c.handle != 0 && c.cmdId == cmdId) out.push_back(&c);
+        return out;
+    }
     uint32_t Create(const ArmyCmdRecord* def, uint8_t lock = 0) {
         ARMY_CMD_CREATE_INFO info;
         info.def = def;
@@ -638,14 +669,8 @@ TEST_F(ArmyCmdTest, AHitGivesTheStruckUnitItsCommandsStatuses) {
     tower.handle = ArmyGimmickHandle::Make(1, 1);
     tower.side = 0x20;
     data->gimmicks.highWater = 2;
-    ARMY_HIT_REPORT report;
-    report.hitId = 0x30002;
-    report.attacker = ARMY_CMD_ACTOR_REF{tower.handle, 0, kArmyActorGimmick, 8};
-    report.cmdRecord = &record;
-    report.power = 10.0f;
-    report.target = ARMY_CMD_ACTOR_REF{enemy.handle, 0, kArmyActorUnit, 8};
-    ASSERT_NE(AddArmyHitResult(*data, report), 0u);
-    UpdateArmyHitResults(*data);
+    ApplyHit(ARMY_CMD_ACTOR_REF{tower.handle, 0, kArmyActorGimmick, 8}, ARMY_CMD_ACTOR_REF{enemy.handle, 0, kArmyActorUnit, 8},
+             10.0f, 0x30002);
     EXPECT_TRUE(HasActiveStatusId(data->statuses, enemy.statusRecord, 41));
     EXPECT_FALSE(HasActiveStatusId(data->statuses, enemy.statusRecord, 99));
     EXPECT_FLOAT_EQ(GetStatusTotal(data->statuses, enemy.statusRecord, kArmyStatusAttackDown), 30.0f);
@@ -668,11 +693,8 @@ TEST_F(ArmyCmdTest, AStruckUnitCountersByItsPassiveWithAShareOfTheDamage) {
     record.values.v7 = 1;  // hits the other side
     record.values.v5 = 1;  // damage
     record.values.v6 = 2;  // of the power itself
-    auto* passives = root.Root().GetTable<GDSArmyBattlePassiveSkillInfo>(GameDataSlot::ArmyBattlePassiveSkillConfig);
-    ASSERT_NE(passives, nullptr);
     ArmyPassiveSkillRecord skill[1] = {{kCounter, 0, 0, 0, 0, 100.0f, 50.0f, 0.0f}};
-    passives->m_skills.Init(skill, 1);
-    passives->MarkLoaded(nullptr, 0);
+    LoadPassives(skill, 1);
     test::ArmyAiTableScope cmds(root.Root());
     cmds.AddSequence("counter_cmds"_h, {kCounter});
     cmds.Install();
@@ -683,22 +705,8 @@ TEST_F(ArmyCmdTest, AStruckUnitCountersByItsPassiveWithAShareOfTheDamage) {
     leader.unit = enemy.handle;
     leader.flags = enemy.sideFlags;
     enemy.soldiers[0] = leader.handle;
-    const auto counters = [&] {
-        std::vector<const ARMY_BTL_CMD*> out;
-        for (const ARMY_BTL_CMD& c : data->cmdPool.cmds)
-            if (c.handle != 0 && c.cmdId == kCounter) out.push_back(&c);
-        return out;
-    };
-    auto hit = [&](float power) {
-        ARMY_HIT_REPORT report;
-        report.hitId = 0x50001;
-        report.attacker = source;
-        report.cmdRecord = &record;
-        report.power = power;
-        report.target = ARMY_CMD_ACTOR_REF{enemy.handle, 0, kArmyActorUnit, 8};
-        EXPECT_NE(AddArmyHitResult(*data, report), 0u);
-        UpdateArmyHitResults(*data);
-    };
+    const auto counters = [&] { return CmdsOf(kCounter); };
+    auto hit = [&](float power) { ApplyHit(source, ARMY_CMD_ACTOR_REF{enemy.handle, 0, kArmyActorUnit, 8}, power, 0x50001); };
     hit(20.0f);
     ASSERT_EQ(counters().size(), 1u);
     EXPECT_FLOAT_EQ(counters()[0]->value, 10.0f);
@@ -715,8 +723,7 @@ TEST_F(ArmyCmdTest, AStruckUnitCountersByItsPassiveWithAShareOfTheDamage) {
     hit(500.0f);  // down: no answer
     EXPECT_EQ(counters().size(), 1u);
     enemy.passive = nullptr;
-    passives->m_skills.Clear();
-    passives->ClearLoaded();
+    UnloadPassives();
 }
 
 // A military-force hit on a soldier of the player's group adds to the force by its value mode
@@ -743,14 +750,8 @@ TEST_F(ArmyCmdTest, AMilitaryForceHitOnThePlayersGroupAddsToTheForceUpToItsCap) 
                           Case{2, 5.0f, 0u, 40.0f}, Case{2, 500.0f, kArmySoldierOfPlayerGroup, 100.0f}}) {
         record.values.v6 = c.mode;
         target.flags = c.flags;
-        ARMY_HIT_REPORT report;
-        report.hitId = 0x60001;
-        report.attacker = ARMY_CMD_ACTOR_REF{tower.handle, 0, kArmyActorGimmick, 8};
-        report.cmdRecord = &record;
-        report.power = c.power;
-        report.target = ARMY_CMD_ACTOR_REF{target.handle, 0, kArmyActorSoldier, 8};
-        ASSERT_NE(AddArmyHitResult(*data, report), 0u);
-        UpdateArmyHitResults(*data);
+        ApplyHit(ARMY_CMD_ACTOR_REF{tower.handle, 0, kArmyActorGimmick, 8},
+                 ARMY_CMD_ACTOR_REF{target.handle, 0, kArmyActorSoldier, 8}, c.power, 0x60001);
         EXPECT_FLOAT_EQ(data->m_militaryForce, c.force) << "mode " << int(c.mode) << " power " << c.power;
     }
 }
@@ -769,17 +770,7 @@ TEST_F(ArmyCmdTest, AHealHitMendsAStructureAndTheBriefingStrengthensTheForcesHea
     ARMY_BTL_UNIT& ally = MakeEnemyUnit(*data, 2);
     ally.sideFlags = 0x02;
     ally.hp = 10.0f;
-    auto hit = [&](const ARMY_CMD_ACTOR_REF& target, float power) {
-        ARMY_HIT_REPORT report;
-        report.hitId = 0x70001;
-        report.attacker = source;
-        report.cmdId = record.cmdId;
-        report.cmdRecord = &record;
-        report.power = power;
-        report.target = target;
-        ASSERT_NE(AddArmyHitResult(*data, report), 0u);
-        UpdateArmyHitResults(*data);
-    };
+    auto hit = [&](const ARMY_CMD_ACTOR_REF& target, float power) { ApplyHit(source, target, power, 0x70001); };
     const ARMY_CMD_ACTOR_REF gateRef{gate.handle, 0, kArmyActorGimmick, 8};
     record.values.v6 = 2;
     hit(gateRef, 30.0f);
@@ -809,11 +800,8 @@ TEST_F(ArmyCmdTest, BringingAStructureDownHealsTheUnitByItsPassive) {
     data->run.hitResults = 1;
     record.values.v5 = 1;  // damage
     record.values.v6 = 2;  // of the power itself
-    auto* passives = root.Root().GetTable<GDSArmyBattlePassiveSkillInfo>(GameDataSlot::ArmyBattlePassiveSkillConfig);
-    ASSERT_NE(passives, nullptr);
     ArmyPassiveSkillRecord skill[1] = {{kHeal, 0, 0, 0, 0, 15.0f, 0.0f, 0.0f}};
-    passives->m_skills.Init(skill, 1);
-    passives->MarkLoaded(nullptr, 0);
+    LoadPassives(skill, 1);
     unit->passive = &skill[0];
     test::ArmyAiTableScope cmds(root.Root());
     cmds.AddSequence("heal_cmds"_h, {kHeal});
@@ -829,12 +817,7 @@ TEST_F(ArmyCmdTest, BringingAStructureDownHealsTheUnitByItsPassive) {
     wall.side = 0x40;
     wall.hp = wall.maxHp = 10.0f;
     data->gimmicks.highWater = 4;
-    const auto heals = [&] {
-        std::vector<const ARMY_BTL_CMD*> out;
-        for (const ARMY_BTL_CMD& c : data->cmdPool.cmds)
-            if (c.handle != 0 && c.cmdId == kHeal) out.push_back(&c);
-        return out;
-    };
+    const auto heals = [&] { return CmdsOf(kHeal); };
     auto hit = [&](const ARMY_BTL_GIMMICK& g, float power) {
         ARMY_HIT_REPORT report;
         report.hitId = 0x40001;
@@ -857,8 +840,7 @@ TEST_F(ArmyCmdTest, BringingAStructureDownHealsTheUnitByItsPassive) {
     hit(base, 30.0f);
     EXPECT_EQ(heals().size(), 1u);  // down already
     unit->passive = nullptr;
-    passives->m_skills.Clear();
-    passives->ClearLoaded();
+    UnloadPassives();
 }
 
 TEST_F(ArmyCmdTest, AShieldOfTheTargetsGroupFacingTheAttackerCutsTheDamage) {
