@@ -31,6 +31,7 @@ struct EFFECT_PLAY_PARAM {
     uint8_t startStage = 255;  // bit 7 set: the first stage whose motion is not 0
     uint8_t flagA = 0;  // passed through for the game's manager
     uint8_t flagB = 0;  // passed through for the game's manager
+    uint8_t reduced = 0;  // 1: the effect's reduced form (a repeat on a target that shows it already)
     CObject* parent = nullptr;  // null: the current default parent
     uint32_t attachTarget = 0;  // name hash of the object to follow; 0: none
     uint32_t attachBone = 0;  // name hash of the target's bone

@@ -16,6 +16,8 @@ struct ARMY_BTL_UNIT;
 struct CArmyBattleData;
 
 // The kinds of an effect entry (its first value; then the id, the argument and a time in seconds).
+// An entry that gives the struck unit a status (the added-status id, its strength); the hit applies it.
+inline constexpr uint32_t kArmyCmdEffStatus = 1;
 inline constexpr uint32_t kArmyCmdEffGenerate = 2;
 inline constexpr uint32_t kArmyCmdEffBuild = 3;
 inline constexpr uint32_t kArmyCmdEffJobFirst = 4;

@@ -106,6 +106,9 @@ void LaunchArmyParabola(CArmyBattleData& data, ARMY_CMD_OBJ& obj, const varo::TV
         varo::CEffectObjComponent* effect = request.effectId != 0 ? varo::CreateEffect(request) : nullptr;
         const varo::CObject* visual = effect != nullptr ? effect->GetObject() : nullptr;
         obj.visual = visual != nullptr ? visual->GetSearchHandle() : 0u;
+        // The shot's launch effect (a muzzle flash, a throw) goes off where it leaves, turned as it.
+        request.effectId = static_cast<uint32_t>(def.bullet->ints[kCmdBulletStartEffect]);
+        if (request.effectId != 0) varo::CreateEffect(request);
     }
     if (!(obj.lifeLeft > 0.0f)) obj.lifeLeft = 10.0f;
     obj.moving = 1;

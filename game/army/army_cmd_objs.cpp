@@ -23,9 +23,12 @@
 #include "game/army/army_sensors.h"
 #include "game/army/army_units.h"
 #include "game/battle/cmd_bullet.h"
+#include "game/battle/cmd_eff_place.h"
+#include "game/battle/cmd_effect_seq.h"
 #include "game/chara/army_hit_cmd_obj.h"
 #include "game/collision/col_info.h"
 #include "game/data/army_cmd_data.h"
+#include "game/data/cmd_eff_config.h"
 #include "game/data/data_groups.h"
 #include "game/data/game_data_root.h"
 #include "game/model/model_controller.h"
@@ -423,11 +426,61 @@ uint32_t CreateArmyCmdObj(CArmyBattleData& data, uint32_t* outHandle, const ARMY
     return obj.handle;
 }
 
-uint32_t SpawnArmyHitCmd(CArmyBattleData& data, uint32_t handle) {
-    const ARMY_CMD_OBJ* found = FindLiveArmyCmdObj(data.cmdObjs, handle);
-    if (found == nullptr || found->def == nullptr) return 0;
-    const ARMY_CMD_OBJ& shot = *found;
-    const ArmyCmdRecord* hit = shot.def->linkedCmd;
+namespace {
+
+// The field object an actor of a hit effect stands for: a gimmick's own, else its soldier's.
+uint32_t HitEffectActorObject(CArmyBattleData& data, const ARMY_CMD_ACTOR_REF& ref) {
+    if (ref.objHandle != 0) return ref.objHandle;
+    if (ref.kind == kArmyActorGimmick) {
+        const ARMY_BTL_GIMMICK* gimmick = GetArmyGimmick(data.gimmicks, ref.handle);
+        return gimmick != nullptr ? gimmick->mapObject : 0u;
+    }
+    return GetArmyActorObject(data, ref);
+}
+
+// Whether this follow-up hit shows its effect reduced: a magic or cannon hit on a unit (or a
+// soldier's unit) that such a hit already struck since the unit's last update. The first one
+// marks the unit.
+bool TakeReducedHitEffect(CArmyBattleData& data, uint32_t hitCmdId, const ARMY_CMD_ACTOR_REF& target) {
+    static const uint32_t s_magicHit = varo::HashName("cmd_magic_hit");
+    static const uint32_t s_cannonHit = varo::HashName("cmd_cannon_hit");
+    if (hitCmdId != s_magicHit && hitCmdId != s_cannonHit) return false;
+    ARMY_BTL_UNIT* unit = nullptr;
+    if (target.kind == kArmyActorUnit) {
+        unit = GetArmyUnit(data, target.handle);
+    } else if (target.kind == kArmyActorSoldier) {
+        const ARMY_BTL_SOLDIER* soldier = GetArmySoldier(data, target.handle);
+        unit = soldier != nullptr ? GetArmyUnit(data, soldier->unit) : nullptr;
+    }
+    if (unit == nullptr) return false;
+    uint8_t& shown = hitCmdId == s_magicHit ? unit->magicHitShown : unit->cannonHitShown;
+    const bool reduced = shown != 0;
+    shown = 1;
+    return reduced;
+}
+
+// The hit command's own hit effect (the hit phase of its command effect definition), between the
+// shot's source and target, at the landing point and heading.
+void PlayArmyHitCmdEffect(CArmyBattleData& data, const ArmyCmdRecord& hit, const ARMY_CMD_ACTOR_REF& source,
+                          const ARMY_CMD_ACTOR_REF& target, const varo::TVector3& at, float yaw, bool reduced) {
+    const CmdEffDefineInfo* define = FindCmdEffectData(hit.cmdId);
+    if (define == nullptr) return;
+    CMD_EFF_PHASE_PLAY play;
+    play.cmdEffDef = define;
+    play.phase = kCmdEffHitPhase;
+    play.ownChara = HitEffectActorObject(data, source);
+    play.targetChara = HitEffectActorObject(data, target);
+    play.offset = at;
+    play.placeAtOffset = 1;
+    play.rotation = varo::TVector4(0.0f, yaw, 0.0f, kCmdEffEulerMarker);
+    play.useRotation = 1;
+    play.reduced = reduced ? 1 : 0;
+    PlayCmdEffectPhase(play);
+}
+
+uint32_t SpawnArmyHitCmdAt(CArmyBattleData& data, const ARMY_CMD_OBJ& shot, const varo::TVector3& at, float yaw,
+                           bool perUnitReduction) {
+    const ArmyCmdRecord* hit = shot.def != nullptr ? shot.def->linkedCmd : nullptr;
     if (hit == nullptr) return 0;
     ARMY_CMD_OBJ_CREATE_INFO info;
     info.cmdId = hit->cmdId;
@@ -435,30 +488,32 @@ uint32_t SpawnArmyHitCmd(CArmyBattleData& data, uint32_t handle) {
     info.value = ArmyCmdDef::DefaultValue(*hit);
     info.source = shot.source;
     info.target = shot.target;
-    info.position = shot.position;
-    info.aimPoint = shot.position;
-    info.yaw = shot.yaw;
+    info.position = at;
+    info.aimPoint = at;
+    info.yaw = yaw;
     info.lifeExtra = ArmyCmdDef::ExecDelay(*hit);
-    return CreateArmyCmdObj(data, nullptr, info);
+    const uint32_t handle = CreateArmyCmdObj(data, nullptr, info);
+    if (handle == 0) return 0;  // no hit, no effect of one
+    const bool reduced = perUnitReduction && TakeReducedHitEffect(data, hit->cmdId, info.target);
+    PlayArmyHitCmdEffect(data, *hit, info.source, info.target, at, yaw, reduced);
+    return handle;
+}
+
+}  // namespace
+
+uint32_t SpawnArmyHitCmd(CArmyBattleData& data, uint32_t handle) {
+    const ARMY_CMD_OBJ* shot = FindLiveArmyCmdObj(data.cmdObjs, handle);
+    if (shot == nullptr) return 0;
+    return SpawnArmyHitCmdAt(data, *shot, shot->position, shot->yaw, true);
 }
 
 uint32_t SpawnArmyHitCmdFromEffect(CArmyBattleData& data, const CArmyHitCmdObj& node) {
     const ARMY_CMD_OBJ* shot = FindLiveArmyCmdObj(data.cmdObjs, node.m_commandId);
-    const ArmyCmdRecord* hit = shot != nullptr && shot->def != nullptr ? shot->def->linkedCmd : nullptr;
-    if (hit == nullptr) return 0;
+    if (shot == nullptr) return 0;
     const varo::TVector4& q = node.m_rotation;
-    ARMY_CMD_OBJ_CREATE_INFO info;
-    info.cmdId = hit->cmdId;
-    info.def = hit;
-    info.value = ArmyCmdDef::DefaultValue(*hit);
-    info.source = shot->source;
-    info.target = shot->target;
-    info.position = node.m_vector;
-    info.aimPoint = node.m_vector;
     // The heading of the node's rotation about the vertical axis.
-    info.yaw = std::atan2(2.0f * (q.w * q.y + q.x * q.z), 1.0f - 2.0f * (q.x * q.x + q.y * q.y));
-    info.lifeExtra = ArmyCmdDef::ExecDelay(*hit);
-    return CreateArmyCmdObj(data, nullptr, info);
+    const float yaw = std::atan2(2.0f * (q.w * q.y + q.x * q.z), 1.0f - 2.0f * (q.x * q.x + q.y * q.y));
+    return SpawnArmyHitCmdAt(data, *shot, node.m_vector, yaw, false);
 }
 
 void FlushArmyCmdObjHits(CArmyBattleData& data) {

@@ -136,11 +136,15 @@ uint32_t ArmyCmdObjColMask(const ArmyCmdRecord& def, uint32_t cmdId, uint32_t ow
 uint32_t CreateArmyCmdObj(CArmyBattleData& data, uint32_t* outHandle, const ARMY_CMD_OBJ_CREATE_INFO& info);
 // The follow-up hit of a live object's shot where it lands: an object of the hit command its
 // record links, with the shot's source, target, place and yaw, its value the hit command's
-// default and its hits held back by the hit command's execute delay. Its handle; 0 for a stale
-// handle, a record that links no hit command or a full table.
+// default and its hits held back by the hit command's execute delay. The hit command's hit
+// effect (the hit phase of its command effect definition) plays there between source and
+// target; a magic or cannon hit on a unit that one struck since the unit's last update plays
+// it reduced. Its handle; 0 for a stale handle, a record that links no hit command or a full
+// table (then no effect either).
 uint32_t SpawnArmyHitCmd(CArmyBattleData& data, uint32_t handle);
 // The same follow-up hit for the command object an effect's hit names: the node's command id
-// is the object's handle, its vector the hit point (position and aim) and its rotation the yaw.
+// is the object's handle, its vector the hit point (position and aim) and its rotation the yaw;
+// its hit effect always plays in full.
 uint32_t SpawnArmyHitCmdFromEffect(CArmyBattleData& data, const CArmyHitCmdObj& node);
 // While the block runs: every live object with `hitPending` spawns its follow-up hit, and the
 // flag is cleared. The battle's step calls it each frame before the command objects move.

@@ -157,10 +157,26 @@ float RebuildRadius(uint8_t kind) {
     }
 }
 
-// The gimmick's object stands: the collisions and the opening come with it; an appearing one
-// starts invisible.
+// The track of a gimmick's side motion. Its actions play on track 0, where a new motion replaces
+// the entry and cross-fades; the side state loops beside them on its own track, which starts
+// without a blend and leaves the action's entry alone.
+constexpr uint8_t kGimmickSideTrack = 1;
+
+// The model shows the side the gimmick fights for: the enemy's state or the ally's.
+void PlayGimmickSideMotion(const ARMY_BTL_GIMMICK& g) {
+    varo::CObject* model = GetArmyGimmickModel(g);
+    varo::gmdCAnimation* animation = model != nullptr ? varo::FindAnimation(model) : nullptr;
+    if (animation == nullptr) return;
+    uint32_t motion = (g.side & kArmySideEnemy) != 0 ? "状態敵1L"_h : "状態味方1L"_h;
+    uint32_t play = 0;
+    animation->PlayAnime(&play, motion, 0, kGimmickSideTrack, 0, 0);
+}
+
+// The gimmick's object stands: its side shows, the collisions and the opening come with it; an
+// appearing one starts invisible.
 void OnGimmickObjectBuilt(ARMY_BTL_GIMMICK_AREA& area, MapObject& object, ARMY_BTL_GIMMICK& record) {
     record.loading = 0;
+    PlayGimmickSideMotion(record);
     object.flags0 = static_cast<uint8_t>(object.flags0 & ~0x02u);
     // An appearing gimmick becomes solid only once it has come.
     if (record.appearing == 0) RegisterGimmickCollisions(area, object, record);
@@ -949,6 +965,7 @@ void TurnArmyGimmickSide(CArmyBattleData& data, ARMY_BTL_GIMMICK& g) {
     RemoveArmyColShapes(data, g.searchKeys);
     g.shapeKeys = ArmyHitKeySet{};
     g.searchKeys = ArmyHitKeySet{};
+    PlayGimmickSideMotion(g);
 }
 
 // ---- the frame ----

@@ -14,6 +14,7 @@
 #include "game/army/army_actor_services.h"
 #include "game/army/army_battle_manager.h"
 #include "game/army/army_chara_events.h"
+#include "game/army/army_cmd_effects.h"
 #include "game/army/army_cmds.h"
 #include "game/army/army_progress.h"
 #include "game/army/army_gimmicks.h"
@@ -21,6 +22,7 @@
 #include "game/army/army_groups.h"
 #include "game/army/army_passive.h"
 #include "game/army/army_player_cmd.h"
+#include "game/army/army_statuses.h"
 #include "game/army/army_charas.h"
 #include "game/army/army_unit_damage.h"
 #include "game/army/army_units.h"
@@ -63,6 +65,27 @@ enum ArmyDefaultHitEffectSlot : int8_t {
 constexpr uint8_t kArmyCmdObjKindMelee = 7;
 // A unit that brings down a structure heals by its passive of this key (the command's own name).
 constexpr uint32_t kArmyCmdHealDestroyBuilding = varo::ConstCrc32("cmd_heal_destroy_building");
+// A unit's answer to a blow, and the passive that says how often and how hard.
+constexpr uint32_t kArmyCmdCounter = varo::ConstCrc32("cmd_counter");
+
+// A unit struck by a damaging hit aimed at the other side may answer it: its counter passive
+// (keyed by the counter command) gives the chance in percent (column 0) and the share of the
+// damage the answer carries (column 1); its leader soldier then fires "cmd_counter" back.
+void CounterArmyHit(CArmyBattleData& data, const ARMY_BTL_UNIT& unit, const ARMY_CMD_ACTOR_REF& attacker,
+                    float damage) {
+    float chance = 0.0f;
+    if (!GetArmyPassiveValue(data, &chance, unit.handle, kArmyCmdCounter, 0, false) || !(chance > 0.0f)) return;
+    if (!(static_cast<float>(varo::NextInt(kArmyDamageRandomChannel, 100)) < chance)) return;
+    float share = 0.0f;
+    GetArmyPassiveValue(data, &share, unit.handle, kArmyCmdCounter, 1, false);
+    ARMY_CMD_CREATE_INFO info;
+    info.cmdId = kArmyCmdCounter;
+    info.source = ARMY_CMD_ACTOR_REF{unit.soldiers[0], 0, kArmyActorSoldier, 8};
+    info.target = attacker;
+    info.value = damage * share * 0.01f;
+    info.useValue = 1;
+    CreateArmyCmd(data, nullptr, info, 0);
+}
 
 // The unit's heal for the structure it has just brought down: its passive's first value, the
 // command made from its leader soldier onto the unit itself; nothing without the passive.
@@ -129,6 +152,22 @@ void PlayArmyHitResultEffect(CArmyBattleData& data, const ARMY_BTL_HIT_RESULT_IN
     if (slot == kArmyHitEffNone) return;
     if (attackUnit != nullptr) attackUnit->defaultHitEffectShown[slot] = 1;
     if (targetSoldier != nullptr) AddSoldierHitEffect(soldierUnit, targetSoldier, handle);
+}
+
+// The statuses a hit gives its target unit: each status entry of the command, its added-status
+// id with the entry's value as strength, from the attacking unit.
+void AddArmyHitStatuses(CArmyBattleData& data, const ArmyCmdRecord& record, const ARMY_BTL_UNIT& target,
+                        const ARMY_BTL_UNIT* attackUnit) {
+    const ArmyCmdValues& values = record.values;
+    for (uint32_t n = 0; values.addEffects != nullptr && n < values.addEffectCount; ++n) {
+        const ArmyCmdAddEffect& entry = values.addEffects[n];
+        if (entry.values[0] != kArmyCmdEffStatus || entry.values[1] == 0) continue;
+        ARMY_UNIT_STATUS_REQUEST request;
+        request.statusId = entry.values[1];
+        request.source = attackUnit != nullptr ? attackUnit->handle : 0u;
+        request.value = static_cast<float>(entry.values[2]);
+        AddUnitStatus(data.statuses, target.statusRecord, request);
+    }
 }
 
 uint8_t EffectKind(const ArmyCmdRecord& r) { return r.values.v5; }
@@ -409,6 +448,7 @@ void ApplyArmyHitResult(CArmyBattleData& data, const ARMY_BTL_HIT_RESULT_INFO& h
     const ArmyCmdRecord* record = HitRecord(static_cast<const ArmyCmdRecord*>(hit.cmdRecord), hit.cmdId);
     if (record == nullptr) return;
     ARMY_BTL_UNIT* targetUnit = UnitOfActor(data, hit.target);
+    if (targetUnit != nullptr) AddArmyHitStatuses(data, *record, *targetUnit, attackUnit);
     const CArmyBattleGlobalParam& tuning = GetArmyBattleGlobalParam();
     const uint8_t kind = EffectKind(*record);
     const uint8_t mode = ValueMode(*record);
@@ -419,18 +459,32 @@ void ApplyArmyHitResult(CArmyBattleData& data, const ARMY_BTL_HIT_RESULT_INFO& h
         case kArmyHitHealOwn:
             if (targetUnit == nullptr || (targetUnit->sideFlags & 1u) == 0) return;
             [[fallthrough]];
-        case kArmyHitHeal:
+        case kArmyHitHeal: {
+            // A unit, or a structure: the power, or that share of the target's maximum.
+            const ARMY_BTL_GIMMICK* structure = targetUnit == nullptr && hit.target.kind == kArmyActorGimmick
+                                                    ? GetArmyGimmick(data.gimmicks, hit.target.handle)
+                                                    : nullptr;
+            const float maxHp = targetUnit != nullptr ? targetUnit->maxHp : structure != nullptr ? structure->maxHp : 0.0f;
+            float amount = mode == 1 ? maxHp * hit.power * 0.01f : hit.power;
+            // The briefing's heal option strengthens the military force's heal.
+            if (hit.cmdId == varo::ConstCrc32("cmd_millitary_force_heal") && data.m_briefingHeal != 0)
+                amount *= (100.0f + static_cast<float>(data.m_briefingHeal)) * 0.01f;
             if (targetUnit != nullptr)
-                ApplyMilitaryForceHeal(data, *targetUnit, hit.cmdId,
-                                       mode == 1 ? targetUnit->maxHp * hit.power * 0.01f : hit.power);
+                ApplyMilitaryForceHeal(data, *targetUnit, hit.cmdId, amount);
+            else if (structure != nullptr)
+                HealArmyGimmick(data, structure->handle, ARMY_GIMMICK_HIT{amount, 0});
             return;
+        }
         case kArmyHitSpecialGauge:
+        case kArmyHitMilitaryForce:
         case kArmyHitAdvanceGauge: {
             const ARMY_BTL_SOLDIER* touched =
                 hit.target.kind == kArmyActorSoldier ? GetArmySoldier(data, hit.target.handle) : nullptr;
             if (touched == nullptr || (touched->flags & kArmySoldierOfPlayerGroup) == 0) return;
             if (kind == kArmyHitSpecialGauge) {
                 AddSpecialGauge(data, hit.power);
+            } else if (kind == kArmyHitMilitaryForce) {
+                AddMilitaryForce(data, mode == 1 ? hit.power * data.m_militaryForceStart * 0.01f : hit.power);
             } else {
                 const float base = ArmyCmdDef::DefaultValue(*record);
                 const float amount = mode == 0 ? base : mode == 1 ? base * data.m_commandGaugeMax * 0.01f : hit.power;
@@ -439,7 +493,7 @@ void ApplyArmyHitResult(CArmyBattleData& data, const ARMY_BTL_HIT_RESULT_INFO& h
             return;
         }
         default:
-            return;  // the military force comes with the player's command; other kinds do nothing
+            return;  // other kinds do nothing
     }
     if (targetUnit == nullptr) {
         if (hit.target.kind == kArmyActorGimmick) HitArmyGimmickTarget(data, hit, *record, attackUnit, attackGimmick, attackPos);
@@ -483,6 +537,9 @@ void ApplyArmyHitResult(CArmyBattleData& data, const ARMY_BTL_HIT_RESULT_INFO& h
     ApplyUnitDamage(data, *targetUnit, ARMY_UNIT_DAMAGE{damage, attackPos.x, attackPos.z, 0, 0});
     if (before > 0.0f && targetUnit->hp <= 0.0f && GetArmyTroop(data, targetUnit->group) == nullptr) targetUnit->dead = 1;
     if (onCore) ShowArmyCoreHit(data, *touched);
+    if (kind == kArmyHitDamage && ArmyCmdDef::HitSide(*record) == 1 && damage > 0.0f && targetUnit->hp > 0.0f &&
+        targetUnit->dead == 0)
+        CounterArmyHit(data, *targetUnit, hit.attacker, damage);
     // An ally crossing into danger is announced once per crossing.
     if ((targetUnit->sideFlags & kArmySidePlayer) != 0 && targetUnit->maxHp > 0.0f) {
         const float wasPer = before / targetUnit->maxHp * 100.0f;

@@ -205,7 +205,9 @@ void UpdateArmyTroops(CArmyBattleData& data, float dt) {
     CountDownArmyUnitSkills(data, dt);
     RespawnArmySummonedUnits(data);
     for (ARMY_BTL_UNIT& unit : data.unitTable.units) {
-        if (unit.handle == 0 || unit.dead != 0) continue;
+        if (unit.handle == 0) continue;
+        unit.magicHitShown = unit.cannonHitShown = 0;
+        if (unit.dead != 0) continue;
         if (unit.summonJob != 0) {
             SplitArmyUnitGroup(data, unit);
             unit.summonJob = 0;

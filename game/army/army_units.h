@@ -214,6 +214,10 @@ struct ARMY_BTL_UNIT {
     // Which of the four default hit effects (melee, critical, hit, guard) its attacks showed
     // this frame: each at most once a frame, cleared before the frame's hits land.
     uint8_t defaultHitEffectShown[4] = {};
+    // A magic or cannon follow-up hit landed on it since its last update: further ones show
+    // their hit effect in its reduced form until the update clears these.
+    uint8_t magicHitShown = 0;
+    uint8_t cannonHitShown = 0;
     // The voice it was asked for (kinds 0-2), played once a frame, and its seven voice cues.
     uint8_t voiceRequest = 0;
     uint8_t voiceKind = 0;

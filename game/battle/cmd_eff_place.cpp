@@ -532,6 +532,7 @@ varo::CEffectObjComponent* SpawnCmdEffect(const CMD_EFF_PHASE_PLAY& record, uint
     play.flagA = static_cast<uint8_t>(record.effFlags | (phase != nullptr ? phase->flag4 : 0));
     play.delay = record.effDelay;
     play.flagB = 5;
+    play.reduced = record.reduced;
     varo::CEffectObjComponent* effect = varo::GetEffectController()->CreateEffect(play);
     varo::CObject* object = effect != nullptr ? effect->GetObject() : nullptr;
     if (object == nullptr) return nullptr;

@@ -119,6 +119,7 @@ struct CMD_EFF_PHASE_PLAY {
     uint32_t effParamC = 0;
     uint8_t effFlags = 0;
     float effDelay = 0.0f;
+    uint8_t reduced = 0;  // the effect request's reduced byte
     const CmdEffPosDef* effSeqDef = nullptr;  // null: the phase's own
 };
 

@@ -26,6 +26,7 @@ public:
         object->SetLocalPos(request.position);
         ++made;
         lastEffect = request.effectId;
+        lastReduced = request.reduced;
         lastObject = object;
         objects.push_back(object);
         using varo::operator""_h;
@@ -52,6 +53,7 @@ public:
 
     int made = 0;
     uint32_t lastEffect = 0;
+    uint8_t lastReduced = 0;
     CObject* lastObject = nullptr;
     std::vector<CObject*> objects;
 

@@ -21,6 +21,7 @@
 #include "game/army/army_groups.h"
 #include "game/army/army_hit_results.h"
 #include "game/army/army_sensors.h"
+#include "game/army/army_troops.h"
 #include "game/battle/cmd_bullet.h"
 #include "game/chara/army_hit_cmd_obj.h"
 #include "game/data/cmd_eff_config.h"
@@ -417,7 +418,15 @@ TEST_F(ArmyCmdObjTest, AParabolaShotFliesTheSolvedArcWithItsVisual) {
     info.source = ARMY_CMD_ACTOR_REF{boat.handle, 0, kArmyActorGimmick, 8};
     info.yaw = 0.0f;
     info.aimPoint = varo::TVector3(0.0f, 0.0f, -20.0f);
+    // This shot names a launch effect: it goes off where the shot leaves, turned as its visual.
+    bullet.ints[kCmdBulletStartEffect] = static_cast<int32_t>("army_arc_launch"_h);
+    const int madeBefore = effects.made;
     ARMY_CMD_OBJ& oar = Obj(CreateArmyCmdObj(*data, nullptr, info));
+    ASSERT_EQ(effects.made, madeBefore + 2);
+    EXPECT_EQ(effects.lastEffect, "army_arc_launch"_h);
+    EXPECT_FLOAT_EQ(effects.lastObject->GetLocalPos().z, oar.position.z);
+    EXPECT_FLOAT_EQ(effects.lastObject->GetLocalPos().y, oar.position.y);
+    bullet.ints[kCmdBulletStartEffect] = 0;
     EXPECT_NEAR(std::fabs(oar.yaw), 3.14159265f, 1e-5f);
     EXPECT_NEAR(oar.position.z, -1.5f, 1e-5f);
     EXPECT_FLOAT_EQ(oar.position.y, 4.5f);
@@ -649,6 +658,91 @@ TEST_F(ArmyCmdObjGroundTest, ShotsAndLoadsStopOnTheGround) {
     UpdateArmyCmdObjs(*data, 0.05f);
     EXPECT_EQ(carrier.hitEnabled, 1);
     ReleaseArmyCmdObjs(*data);
+}
+
+// A follow-up hit plays its hit command's hit effect where the shot landed. A magic (or cannon)
+// hit on a unit that one already struck since the unit's last update plays it reduced, the two
+// kinds apart; the update lets the next play in full. Other hit commands, and follow-ups from an
+// effect's hit, always play in full; a follow-up the full table refuses plays nothing.
+TEST_F(ArmyCmdObjTest, AFollowUpHitPlaysItsHitEffectReducedForRepeatedMagicOrCannonHitsOnAUnit) {
+    varo::test::ObjectMakingEffects effects("army_hit_cmd_fx");
+    varo::IEffectController* previous = varo::SetEffectController(&effects);
+    static ArmyCmdRecord magicHit{}, cannonHit{}, plainHit{};
+    magicHit.cmdId = "cmd_magic_hit"_h;
+    cannonHit.cmdId = "cmd_cannon_hit"_h;
+    plainHit.cmdId = "cmd_plain_hit"_h;
+    for (ArmyCmdRecord* r : {&magicHit, &cannonHit, &plainHit}) r->values.v31 = 1.0f;
+    // Their command effect definitions: the hit phase's effect placed at the given point.
+    static CmdEffPosDef atPoint{};
+    atPoint.values5to8[0] = 3;
+    std::vector<CmdEffDefineInfo> defines(3);
+    const ArmyCmdRecord* hits[3] = {&magicHit, &cannonHit, &plainHit};
+    for (uint32_t i = 0; i < 3; ++i) {
+        defines[i] = CmdEffDefineInfo{};
+        defines[i].id = hits[i]->cmdId;
+        defines[i].phases[kCmdEffHitPhase].value2 = static_cast<int32_t>(hits[i]->cmdId + 1);
+        defines[i].phases[kCmdEffHitPhase].pos = &atPoint;
+    }
+    std::sort(defines.begin(), defines.end(), [](const auto& a, const auto& b) { return a.id < b.id; });
+    GDSCmdEffConfig& table = *root.Root().GetTable<GDSCmdEffConfig>(GameDataSlot::CmdEffConfig);
+    table.m_effectDefines.Init(defines.data(), static_cast<uint32_t>(defines.size()));
+    table.MarkLoaded(nullptr, 0);
+
+    info.target = ARMY_CMD_ACTOR_REF{enemy->handle, 0, kArmyActorUnit, 8};
+    info.position = varo::TVector3(4.0f, 0.0f, 2.0f);
+    auto landOn = [&](const ArmyCmdRecord& hit, const ARMY_CMD_ACTOR_REF& target) {
+        record.linkedCmd = &hit;
+        info.target = target;
+        const uint32_t shot = CreateArmyCmdObj(*data, nullptr, info);
+        const int before = effects.made;
+        const uint32_t made = SpawnArmyHitCmd(*data, shot);
+        EXPECT_NE(made, 0u);
+        EXPECT_EQ(effects.made, before + 1);
+        EXPECT_EQ(effects.lastEffect, hit.cmdId + 1);
+        return effects.lastReduced;
+    };
+    const ARMY_CMD_ACTOR_REF onUnit{enemy->handle, 0, kArmyActorUnit, 8};
+    const ARMY_CMD_ACTOR_REF onSoldier{enemySoldier, 0, kArmyActorSoldier, 8};
+    EXPECT_EQ(landOn(magicHit, onUnit), 0);
+    ASSERT_NE(effects.lastObject, nullptr);
+    EXPECT_FLOAT_EQ(effects.lastObject->GetLocalPos().x, 4.0f);
+    EXPECT_EQ(landOn(magicHit, onSoldier), 1);  // the soldier's unit was struck already
+    EXPECT_EQ(landOn(cannonHit, onUnit), 0);
+    EXPECT_EQ(landOn(cannonHit, onUnit), 1);
+    EXPECT_EQ(landOn(plainHit, onUnit), 0);
+    EXPECT_EQ(landOn(plainHit, onUnit), 0);
+    data->unitTable.running = 1;
+    UpdateArmyTroops(*data, 0.05f);
+    EXPECT_EQ(landOn(magicHit, onUnit), 0);
+
+    // From an effect's hit: in full, though the unit was just struck.
+    record.linkedCmd = &magicHit;
+    info.target = onUnit;
+    CArmyHitCmdObj node;
+    node.m_commandId = CreateArmyCmdObj(*data, nullptr, info);
+    node.m_vector = varo::TVector3(6.0f, 0.0f, 1.0f);
+    EXPECT_NE(SpawnArmyHitCmdFromEffect(*data, node), 0u);
+    EXPECT_EQ(effects.lastReduced, 0);
+    ASSERT_NE(effects.lastObject, nullptr);
+    EXPECT_FLOAT_EQ(effects.lastObject->GetLocalPos().x, 6.0f);
+
+    // A full table: the follow-up is refused and shows nothing.
+    const uint32_t shot = node.m_commandId;
+    std::vector<ARMY_CMD_OBJ*> filled;
+    for (ARMY_CMD_OBJ& o : data->cmdObjs.objs) {
+        if (o.handle != 0) continue;
+        o.handle = ArmySlotHandle::Make(9, static_cast<uint32_t>(&o - data->cmdObjs.objs)).value;
+        filled.push_back(&o);
+    }
+    const int before = effects.made;
+    EXPECT_EQ(SpawnArmyHitCmd(*data, shot), 0u);
+    EXPECT_EQ(effects.made, before);
+    for (ARMY_CMD_OBJ* o : filled) o->handle = 0;
+
+    ReleaseArmyCmdObjs(*data);
+    table.m_effectDefines.Clear();
+    table.ClearLoaded();
+    varo::SetEffectController(previous);
 }
 
 TEST_F(ArmyCmdObjTest, AFullTableRefusesAndTheReleaseTakesEveryShapeOutAndClearsTheGenerationsAndTheSkill) {

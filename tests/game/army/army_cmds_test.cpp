@@ -27,6 +27,8 @@
 #include "game/army/army_ai_jobs.h"
 #include "game/army/army_battle_manager.h"
 #include "game/army/army_charas.h"
+#include "game/army/army_cmd_effects.h"
+#include "game/army/army_statuses.h"
 #include "game/army/army_cmd_objs.h"
 #include "game/army/army_gimmicks.h"
 #include "game/army/army_global_param.h"
@@ -38,6 +40,7 @@
 #include "game/chara/army_hit_cmd_obj.h"
 #include "game/chara/easy_action_manager.h"
 #include "game/chara/easy_action_player.h"
+#include "game/data/army_add_status.h"
 #include "game/data/army_cmd_data.h"
 #include "game/data/army_passive_skill.h"
 #include "game/data/cmd_eff_config.h"
@@ -104,6 +107,37 @@ protected:
         data->charas[charaSlot].objHandle = world->GetMapObjects().CreateMapObject(desc);
         if (unit->soldiers[0] == 0) unit->soldiers[0] = s.handle;
         return s.handle;
+    }
+    // A hit of the fixture's record reported and applied at once.
+    void ApplyHit(const ARMY_CMD_ACTOR_REF& attacker, const ARMY_CMD_ACTOR_REF& target, float power, uint32_t hitId) {
+        ARMY_HIT_REPORT report;
+        report.hitId = hitId;
+        report.attacker = attacker;
+        report.cmdId = record.cmdId;
+        report.cmdRecord = &record;
+        report.power = power;
+        report.target = target;
+        ASSERT_NE(AddArmyHitResult(*data, report), 0u);
+        UpdateArmyHitResults(*data);
+    }
+    // The passive skill table holding `skills` (sorted by id); UnloadPassives empties it again.
+    void LoadPassives(ArmyPassiveSkillRecord* skills, uint32_t count) {
+        auto* passives = root.Root().GetTable<GDSArmyBattlePassiveSkillInfo>(GameDataSlot::ArmyBattlePassiveSkillConfig);
+        ASSERT_NE(passives, nullptr);
+        passives->m_skills.Init(skills, count);
+        passives->MarkLoaded(nullptr, 0);
+    }
+    void UnloadPassives() {
+        auto* passives = root.Root().GetTable<GDSArmyBattlePassiveSkillInfo>(GameDataSlot::ArmyBattlePassiveSkillConfig);
+        passives->m_skills.Clear();
+        passives->ClearLoaded();
+    }
+    // The pool's live commands of an id.
+    std::vector<const ARMY_BTL_CMD*> CmdsOf(uint32_t cmdId) const {
+        std::vector<const ARMY_BTL_CMD*> out;
+        for (const ARMY_BTL_CMD& c : data->cmdPool.cmds)
+            if (c.handle != 0 && c.cmdId == cmdId) out.push_back(&c);
+        return out;
     }
     uint32_t Create(const ArmyCmdRecord* def, uint8_t lock = 0) {
         ARMY_CMD_CREATE_INFO info;
@@ -609,6 +643,152 @@ TEST_F(ArmyCmdTest, GimmicksTakeAndDealTheDamageOfHits) {
     EXPECT_FLOAT_EQ(enemy.hp, 75.0f);
 }
 
+// A command's status entries go onto the unit it hits, with the entry's value as strength; other
+// entries, a hit on a gimmick and a hit without the status table's record add none.
+TEST_F(ArmyCmdTest, AHitGivesTheStruckUnitItsCommandsStatuses) {
+    data->run.hitResults = 1;
+    record.values.v5 = 6;  // a hit without damage still carries its statuses
+    auto* statuses = root.Root().GetTable<GDSArmyBattleAddStatus>(GameDataSlot::ArmyBattleAddStatusConfig);
+    ASSERT_NE(statuses, nullptr);
+    ArmyAddStatusParam param{static_cast<uint32_t>(kArmyStatusAttackDown), 5.0f, 0.0f, 0.0f, 0, 1, 0};
+    ArmyAddStatusRecord status{};
+    status.id = 41;
+    status.params = &param;
+    status.paramCount = 1;
+    statuses->m_statuses.Init(&status, 1);
+    statuses->MarkLoaded(nullptr, 0);
+    ArmyCmdAddEffect entries[3] = {{{kArmyCmdEffStatus, 41, 30, 0}}, {{kArmyCmdEffJobFirst, 0, 0, 0}},
+                                   {{kArmyCmdEffStatus, 99, 10, 0}}};  // 99: no such record
+    record.values.addEffects = entries;
+    record.values.addEffectCount = 3;
+    ARMY_BTL_UNIT& enemy = MakeEnemyUnit(*data, 2);
+    enemy.hp = enemy.maxHp = 100.0f;
+    enemy.statusRecord = CreateUnitStatus(data->statuses, enemy.handle);
+    ASSERT_NE(enemy.statusRecord, 0u);
+    ARMY_BTL_GIMMICK& tower = data->gimmicks.records[1];
+    tower.handle = ArmyGimmickHandle::Make(1, 1);
+    tower.side = 0x20;
+    data->gimmicks.highWater = 2;
+    ApplyHit(ARMY_CMD_ACTOR_REF{tower.handle, 0, kArmyActorGimmick, 8}, ARMY_CMD_ACTOR_REF{enemy.handle, 0, kArmyActorUnit, 8},
+             10.0f, 0x30002);
+    EXPECT_TRUE(HasActiveStatusId(data->statuses, enemy.statusRecord, 41));
+    EXPECT_FALSE(HasActiveStatusId(data->statuses, enemy.statusRecord, 99));
+    EXPECT_FLOAT_EQ(GetStatusTotal(data->statuses, enemy.statusRecord, kArmyStatusAttackDown), 30.0f);
+    EXPECT_FLOAT_EQ(enemy.hp, 100.0f);
+    EXPECT_EQ(enemy.summonJob, 0);  // the other entries are the command's own effects, not the hit's
+
+    record.values.addEffects = nullptr;
+    record.values.addEffectCount = 0;
+    statuses->m_statuses.Clear();
+    statuses->ClearLoaded();
+}
+
+// A unit struck by a damaging blow aimed at its side answers by its counter passive: at a chance
+// of 100 its leader fires "cmd_counter" at the attacker with the passive's share of the damage;
+// at 0, for a hit without damage or one that brings it down, no answer.
+TEST_F(ArmyCmdTest, AStruckUnitCountersByItsPassiveWithAShareOfTheDamage) {
+    constexpr uint32_t kCounter = varo::ConstCrc32("cmd_counter");
+    unit->sideFlags = 0x01;
+    data->run.hitResults = 1;
+    record.values.v7 = 1;  // hits the other side
+    record.values.v5 = 1;  // damage
+    record.values.v6 = 2;  // of the power itself
+    ArmyPassiveSkillRecord skill[1] = {{kCounter, 0, 0, 0, 0, 100.0f, 50.0f, 0.0f}};
+    LoadPassives(skill, 1);
+    test::ArmyAiTableScope cmds(root.Root());
+    cmds.AddSequence("counter_cmds"_h, {kCounter});
+    cmds.Install();
+    ARMY_BTL_UNIT& enemy = MakeEnemyUnit(*data, 2);
+    enemy.passive = &skill[0];
+    ARMY_BTL_SOLDIER& leader = data->unitTable.soldiers[7];
+    leader.handle = ArmySlotHandle::Make(1, 7).value;
+    leader.unit = enemy.handle;
+    leader.flags = enemy.sideFlags;
+    enemy.soldiers[0] = leader.handle;
+    const auto counters = [&] { return CmdsOf(kCounter); };
+    auto hit = [&](float power) { ApplyHit(source, ARMY_CMD_ACTOR_REF{enemy.handle, 0, kArmyActorUnit, 8}, power, 0x50001); };
+    hit(20.0f);
+    ASSERT_EQ(counters().size(), 1u);
+    EXPECT_FLOAT_EQ(counters()[0]->value, 10.0f);
+    EXPECT_EQ(counters()[0]->source.handle, leader.handle);
+    EXPECT_EQ(counters()[0]->target.handle, source.handle);
+    record.values.v5 = 6;  // no damage: nothing to answer
+    hit(20.0f);
+    EXPECT_EQ(counters().size(), 1u);
+    record.values.v5 = 1;
+    skill[0].value5 = 0.0f;  // never
+    hit(20.0f);
+    EXPECT_EQ(counters().size(), 1u);
+    skill[0].value5 = 100.0f;
+    hit(500.0f);  // down: no answer
+    EXPECT_EQ(counters().size(), 1u);
+    enemy.passive = nullptr;
+    UnloadPassives();
+}
+
+// A military-force hit on a soldier of the player's group adds to the force by its value mode
+// (the power, or that share of the starting force), never above the cap; on any other soldier
+// it adds nothing.
+TEST_F(ArmyCmdTest, AMilitaryForceHitOnThePlayersGroupAddsToTheForceUpToItsCap) {
+    data->run.hitResults = 1;
+    record.values.v5 = 8;  // military force
+    ARMY_BTL_GIMMICK& tower = data->gimmicks.records[1];
+    tower.handle = ArmyGimmickHandle::Make(1, 1);
+    tower.side = 0x20;
+    data->gimmicks.highWater = 2;
+    ARMY_BTL_SOLDIER& target = data->unitTable.soldiers[3];
+    data->m_militaryForce = 10.0f;
+    data->m_militaryForceStart = 50.0f;
+    data->m_militaryForceCap = 100.0f;
+    struct Case {
+        uint8_t mode;
+        float power;
+        uint32_t flags;
+        float force;
+    };
+    for (const Case& c : {Case{0, 20.0f, kArmySoldierOfPlayerGroup, 30.0f}, Case{1, 20.0f, kArmySoldierOfPlayerGroup, 40.0f},
+                          Case{2, 5.0f, 0u, 40.0f}, Case{2, 500.0f, kArmySoldierOfPlayerGroup, 100.0f}}) {
+        record.values.v6 = c.mode;
+        target.flags = c.flags;
+        ApplyHit(ARMY_CMD_ACTOR_REF{tower.handle, 0, kArmyActorGimmick, 8},
+                 ARMY_CMD_ACTOR_REF{target.handle, 0, kArmyActorSoldier, 8}, c.power, 0x60001);
+        EXPECT_FLOAT_EQ(data->m_militaryForce, c.force) << "mode " << int(c.mode) << " power " << c.power;
+    }
+}
+
+// A heal hit mends a structure too (by the power or a share of its maximum); the military force's
+// heal grows by the briefing's heal option.
+TEST_F(ArmyCmdTest, AHealHitMendsAStructureAndTheBriefingStrengthensTheForcesHeal) {
+    data->run.hitResults = 1;
+    record.values.v5 = 2;  // heal
+    ARMY_BTL_GIMMICK& gate = data->gimmicks.records[2];
+    gate.handle = ArmyGimmickHandle::Make(1, 2);
+    gate.side = 0x20;
+    gate.hp = 50.0f;
+    gate.maxHp = 200.0f;
+    data->gimmicks.highWater = 3;
+    ARMY_BTL_UNIT& ally = MakeEnemyUnit(*data, 2);
+    ally.sideFlags = 0x02;
+    ally.hp = 10.0f;
+    auto hit = [&](const ARMY_CMD_ACTOR_REF& target, float power) { ApplyHit(source, target, power, 0x70001); };
+    const ARMY_CMD_ACTOR_REF gateRef{gate.handle, 0, kArmyActorGimmick, 8};
+    record.values.v6 = 2;
+    hit(gateRef, 30.0f);
+    EXPECT_FLOAT_EQ(gate.hp, 80.0f);
+    record.values.v6 = 1;
+    hit(gateRef, 10.0f);
+    EXPECT_FLOAT_EQ(gate.hp, 100.0f);
+
+    record.values.v6 = 2;
+    record.cmdId = varo::ConstCrc32("cmd_millitary_force_heal");
+    data->m_briefingHeal = 50;
+    hit(ARMY_CMD_ACTOR_REF{ally.handle, 0, kArmyActorUnit, 8}, 20.0f);
+    EXPECT_FLOAT_EQ(ally.hp, 40.0f);
+    data->m_briefingHeal = 0;
+    hit(ARMY_CMD_ACTOR_REF{ally.handle, 0, kArmyActorUnit, 8}, 20.0f);
+    EXPECT_FLOAT_EQ(ally.hp, 60.0f);
+}
+
 // A unit whose hit brings a structure down heals by its passive: "cmd_heal_destroy_building"
 // from its leader onto itself with the passive's value; a fallen wall, a hit that leaves the
 // structure standing, or one on a structure already down heals nothing.
@@ -620,11 +800,8 @@ TEST_F(ArmyCmdTest, BringingAStructureDownHealsTheUnitByItsPassive) {
     data->run.hitResults = 1;
     record.values.v5 = 1;  // damage
     record.values.v6 = 2;  // of the power itself
-    auto* passives = root.Root().GetTable<GDSArmyBattlePassiveSkillInfo>(GameDataSlot::ArmyBattlePassiveSkillConfig);
-    ASSERT_NE(passives, nullptr);
     ArmyPassiveSkillRecord skill[1] = {{kHeal, 0, 0, 0, 0, 15.0f, 0.0f, 0.0f}};
-    passives->m_skills.Init(skill, 1);
-    passives->MarkLoaded(nullptr, 0);
+    LoadPassives(skill, 1);
     unit->passive = &skill[0];
     test::ArmyAiTableScope cmds(root.Root());
     cmds.AddSequence("heal_cmds"_h, {kHeal});
@@ -640,12 +817,7 @@ TEST_F(ArmyCmdTest, BringingAStructureDownHealsTheUnitByItsPassive) {
     wall.side = 0x40;
     wall.hp = wall.maxHp = 10.0f;
     data->gimmicks.highWater = 4;
-    const auto heals = [&] {
-        std::vector<const ARMY_BTL_CMD*> out;
-        for (const ARMY_BTL_CMD& c : data->cmdPool.cmds)
-            if (c.handle != 0 && c.cmdId == kHeal) out.push_back(&c);
-        return out;
-    };
+    const auto heals = [&] { return CmdsOf(kHeal); };
     auto hit = [&](const ARMY_BTL_GIMMICK& g, float power) {
         ARMY_HIT_REPORT report;
         report.hitId = 0x40001;
@@ -668,8 +840,7 @@ TEST_F(ArmyCmdTest, BringingAStructureDownHealsTheUnitByItsPassive) {
     hit(base, 30.0f);
     EXPECT_EQ(heals().size(), 1u);  // down already
     unit->passive = nullptr;
-    passives->m_skills.Clear();
-    passives->ClearLoaded();
+    UnloadPassives();
 }
 
 TEST_F(ArmyCmdTest, AShieldOfTheTargetsGroupFacingTheAttackerCutsTheDamage) {

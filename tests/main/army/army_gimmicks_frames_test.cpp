@@ -104,8 +104,9 @@ TEST_F(ArmyGimmickFrames, AnAllyBaseEarnsMilitaryForceAndAFinishedGimmickLeavesI
 // The sample data's cannon ("sample_army_cannon", shown by the sample figure) made in the fight:
 // its object is built over the frames, its action player plays the base action ("idle", looping)
 // on the model through the gimmick's play callback, and the query callback reads it back; a
-// command's action ("gimmick_fire": the wave, once) plays over it until its motion ends.
-TEST_F(ArmyGimmickFrames, TheSampleCannonsModelPlaysItsBaseActionAndACommandsAction) {
+// command's action ("gimmick_fire": the wave, once) plays over it until its motion ends; its side
+// motion loops on its own track and follows a change of side.
+TEST_F(ArmyGimmickFrames, TheSampleCannonsModelPlaysItsBaseActionACommandsActionAndItsSide) {
     vesk::CSceneRpg* field = EnterField();
     ASSERT_NE(field, nullptr);
     vesk::CArmyBattleData* data = EnterSampleMissionFight(*field);
@@ -143,6 +144,26 @@ TEST_F(ArmyGimmickFrames, TheSampleCannonsModelPlaysItsBaseActionAndACommandsAct
     EXPECT_NE(playing()->m_playFlags & 0x10u, 0u);  // once
     EXPECT_TRUE(vesk::IsGimmickEaActPlaying(area, handle, fire));
     ASSERT_TRUE(RunUntil([&] { return !vesk::IsGimmickEaActPlaying(area, handle, fire); }, "the command's action ended"));
+
+    // Its side loops on a track of its own beside the actions: the enemy's from the build, the
+    // ally's once it changes side, the action's entry left as it was.
+    auto sideMotion = [&] {
+        uint32_t entry = 0;
+        gmdCObjPlayAnime* player = animation->GetPlayer();
+        const gmdCObjPlayAnime::PLAY_MANAGE_INFO* side =
+            FindMotionPlayEntry(player, &entry, 1, 0) != 0 ? player->GetEntry(entry) : nullptr;
+        return side != nullptr ? side->m_motionHash : 0u;
+    };
+    EXPECT_EQ(sideMotion(), "状態敵1L"_h);
+    const uint32_t actionPlay = cannon()->motionPlay;
+    const uint32_t actionMotion = motion();
+    vesk::TurnArmyGimmickSide(*data, *cannon());
+    EXPECT_EQ(cannon()->side, vesk::kArmyGimmickSideAlly);
+    EXPECT_EQ(sideMotion(), "状態味方1L"_h);
+    EXPECT_EQ(cannon()->motionPlay, actionPlay);
+    EXPECT_EQ(motion(), actionMotion);
+    Frames(2);
+    EXPECT_EQ(sideMotion(), "状態味方1L"_h);
 
     // The program as it was: the cannon gone, no player unit, the battle lost and over.
     vesk::ReleaseArmyGimmick(area, *cannon());
