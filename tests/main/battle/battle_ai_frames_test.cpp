@@ -31,6 +31,10 @@ using varo::operator""_h;
 class BattleAiFrames : public test::ProgramFrames {
 protected:
     BattleAiFrames() : ProgramFrames(test::ProgramRest::kField) {}
+    // The generation switch goes back as the test found it, even after a failed ASSERT.
+    ~BattleAiFrames() override {
+        if (m_generator != nullptr) m_generator->generationEnabled = m_generation;
+    }
 
     // A plain field slot of the generator's own frame brings in a foe with the sample slime's
     // body; its battle character, once the body is loaded, with a party target 2 m away.
@@ -39,6 +43,11 @@ protected:
         vesk::CBattleManager* battle = vesk::GetBattleManager();
         vesk::EnemyGenerateManager* generator = vesk::GetEnemyGenerateManager();
         if (world == nullptr || battle == nullptr || generator == nullptr) return 0;
+        // The field's generation is on while the player walks it; an earlier battle or map jump
+        // in the same program may have left it off, and a slot then never leaves the ready state.
+        m_generator = generator;
+        m_generation = generator->generationEnabled;
+        generator->generationEnabled = 1;
         vesk::GENERATE_GROUP_INFO* group = generator->AddGenerateGroup(groupName, vesk::kGenerateGroupField);
         if (group == nullptr) return 0;
         m_group = group->id;
@@ -107,6 +116,8 @@ protected:
         battle->ResetBattleEscape();
     }
 
+    vesk::EnemyGenerateManager* m_generator = nullptr;
+    uint8_t m_generation = 0;
     uint32_t m_foeName = 0;
     uint32_t m_group = 0;
     uint32_t m_target = 0;
