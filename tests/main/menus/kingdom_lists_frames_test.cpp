@@ -63,6 +63,9 @@ protected:
         vesk::CGDDKingdomStatus& kingdom = Kingdom();
         newFlags = vesk::GetGameDataContainer()->flagStatus.m_Permanent.m_globalNewFlag;
         selectedBefore = kingdom.GetSelectedBuilding();
+        // The pages without a building in context start with none selected, whatever an earlier
+        // kingdom screen left chosen.
+        kingdom.SetSelectedBuilding(CHandle{});
         const vesk::KINGDOM_BUILDING_DATA_P* existing = kingdom.FindBuildingById("kbd_lab"_h);
         if (existing != nullptr) labBefore = *existing;
         createdLab = existing == nullptr;
@@ -76,6 +79,11 @@ protected:
         entry.boostPoint = 0;
     }
     void TearDown() override {
+        // A failed check leaves the lists open: close them, or every later test finds the menu up.
+        if (vesk::IsMenuScreenOpen("kingdom_menu_list"_h)) {
+            vesk::CloseMenuScreen("kingdom_menu_list"_h);
+            RunUntil([] { return !vesk::IsMenuScreenOpen("kingdom_menu_list"_h); }, "the lists closed", 300);
+        }
         vesk::CGDDKingdomStatus& kingdom = Kingdom();
         kingdom.SetSelectedBuilding(selectedBefore);
         if (createdLab) kingdom.RemoveBuildingAt(lab.Slot());

@@ -34,6 +34,22 @@ class KingdomModeFrames : public test::ProgramFrames {
 protected:
     KingdomModeFrames() : ProgramFrames(test::ProgramRest::kField) {}
 
+    // The screen's presentations choose the building they fly to, and the choice lives in the
+    // kingdom's saved status: put back what the test found, failed check or not.
+    void SetUp() override {
+        test::ProgramFrames::SetUp();
+        selectedBefore = vesk::GetGameDataContainer()->kingdomStatus.GetSelectedBuilding();
+    }
+    void TearDown() override {
+        if (vesk::IsMenuScreenOpen(vesk::CMenuKingdom::kName)) {
+            vesk::CloseMenuScreen(vesk::CMenuKingdom::kName);
+            RunUntil([] { return !vesk::IsMenuScreenOpen(vesk::CMenuKingdom::kName); }, "the kingdom screen closed", 300);
+        }
+        vesk::GetGameDataContainer()->kingdomStatus.SetSelectedBuilding(selectedBefore);
+        test::ProgramFrames::TearDown();
+    }
+    CHandle selectedBefore;
+
     // The kingdom's tables loaded and the kingdom screen up on its top menu; null on a failure.
     vesk::CMenuKingdom* OpenKingdomScreen() {
         if (!vesk::RequestGameDataKingdomMode()) return nullptr;
