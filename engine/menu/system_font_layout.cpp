@@ -800,22 +800,45 @@ CSystemFont::DATA* CopyFontRecord(const CSystemFont::DATA& record, const char* t
 
 std::atomic<FontDrawObserver> g_fontDrawObserver{nullptr};
 
-thread_local std::vector<FontGlyphQuad> t_fontQuads;
-thread_local std::vector<float> t_fontVertices;
 // While a world-space record's icons are handed to the glyph sets: the clip transform of the
 // record's text, so that its icons stand in the text's plane beside its glyphs.
 thread_local const TMatrix44* t_worldIconClip = nullptr;
-thread_local std::vector<uint32_t> t_fontIndices;
 
-// The glyphs a thread's text scratch holds from its first text on: a longer text later in a
-// steady scene (a counter's price line, say) would otherwise grow it there, once per thread.
+struct GaijiSprite {
+    const CTextureView* texture;
+    float x, y, width, height;
+    float colour[4];
+    float depth;
+    float left, right, top, bottom;
+    int32_t anchor;
+    int32_t fitMode;
+    int32_t worldSpace;
+};
+
+// The glyphs a context's text scratch holds from its first text on: a longer text later in a
+// steady scene (a counter's price line, say) would otherwise grow it there.
 constexpr size_t kFontScratchGlyphs = 256;
 
-void ReserveFontScratch() {
-    if (t_fontQuads.capacity() >= kFontScratchGlyphs) return;
-    t_fontQuads.reserve(kFontScratchGlyphs);
-    t_fontVertices.reserve(kFontScratchGlyphs * 4 * 20);
-    t_fontIndices.reserve(kFontScratchGlyphs * 6);
+// The working room of text and icon drawing, kept by the draw context that records them.
+struct FontScratch final : CDrawScratch {
+    FontScratch() {
+        quads.reserve(kFontScratchGlyphs);
+        vertices.reserve(kFontScratchGlyphs * 4 * 20);
+        indices.reserve(kFontScratchGlyphs * 6);
+    }
+    std::vector<FontGlyphQuad> quads;
+    std::vector<float> vertices;
+    std::vector<uint32_t> indices;
+    std::vector<GaijiSprite> gaijiSprites;
+    std::vector<float> gaijiVertices;
+};
+
+// A context's text scratch; a layout without a context (observed only) uses the thread's own.
+FontScratch& FontScratchOf(CDrawContext* context) {
+    static const uint32_t slot = AllocateDrawScratchSlot();
+    if (context != nullptr) return context->GetScratch<FontScratch>(slot);
+    thread_local FontScratch unrecorded;
+    return unrecorded;
 }
 
 void FloatColour(uint32_t rgba, float* out) {
@@ -971,10 +994,10 @@ void DrawSystemFontRecord(CDrawContext* context, CSystemFont::DATA* record, cons
     const FONT_STYLE& style = record->setting;
     // Four vertices per text byte is the most a text can need.
     const size_t capacity = std::strlen(record->text) + 1;
-    ReserveFontScratch();
-    t_fontQuads.resize(capacity);
+    FontScratch& scratch = FontScratchOf(context);
+    scratch.quads.resize(capacity);
     FontTextLayout layout;
-    layout.quads = t_fontQuads.data();
+    layout.quads = scratch.quads.data();
     layout.capacity = static_cast<uint32_t>(capacity);
     font->LayoutString(record->text, style, record->showCount, &layout, record->tagCallback, record->tagUser);
     if (const FontDrawObserver observer = g_fontDrawObserver.load(std::memory_order_acquire)) observer(*record, layout);
@@ -1044,11 +1067,11 @@ void DrawSystemFontRecord(CDrawContext* context, CSystemFont::DATA* record, cons
                                     style.ruby.futiOffsetX, style.ruby.futiOffsetY,
                                     static_cast<float>(static_cast<int16_t>(style.ruby.futiWidth))};
         context->SetPixelConstants(0, constants, 2);
-        t_fontVertices.resize(size_t{quads} * 4 * 20);
-        t_fontIndices.resize(size_t{quads} * 6);
-        float* v = t_fontVertices.data();
+        scratch.vertices.resize(size_t{quads} * 4 * 20);
+        scratch.indices.resize(size_t{quads} * 6);
+        float* v = scratch.vertices.data();
         for (uint32_t q = 0; q < quads; ++q) {
-            const FontGlyphQuad& g = t_fontQuads[q];
+            const FontGlyphQuad& g = scratch.quads[q];
             float fill[4], edge[4];
             FloatColour(g.colour, fill);
             FloatColour(g.edgeColour, edge);
@@ -1080,7 +1103,7 @@ void DrawSystemFontRecord(CDrawContext* context, CSystemFont::DATA* record, cons
                 *v++ = g.v1 / th;
             }
             static constexpr uint32_t kOrder[6] = {0, 1, 2, 2, 1, 3};
-            for (uint32_t i = 0; i < 6; ++i) t_fontIndices[q * 6 + i] = q * 4 + kOrder[i];
+            for (uint32_t i = 0; i < 6; ++i) scratch.indices[q * 6 + i] = q * 4 + kOrder[i];
         }
         CTextureView* view = texture != nullptr ? texture->GetTexture(0) : nullptr;
         context->SetTexture(CDrawContext::kStagePixel, 0, view, view != nullptr ? view->m_pTexture : nullptr);
@@ -1091,9 +1114,9 @@ void DrawSystemFontRecord(CDrawContext* context, CSystemFont::DATA* record, cons
         const uint8_t previousMinLod = context->GetSamplerState(0, sampler_state::kMinLod);
         context->SetSamplerState(0, sampler_state::kMinLod,
                                  static_cast<uint8_t>(std::min(255.0f, std::max(0.0f, lod * 10.0f + 0.5f))));
-        context->SetVertexData(t_fontVertices.data(), quads * 4 * CSystemFont::kVertexStride,
+        context->SetVertexData(scratch.vertices.data(), quads * 4 * CSystemFont::kVertexStride,
                                CSystemFont::kVertexStride, 0);
-        context->DrawIndexedData(t_fontIndices.data(), quads * 6);
+        context->DrawIndexedData(scratch.indices.data(), quads * 6);
         context->SetSamplerState(0, sampler_state::kMinLod, previousMinLod);
         if (style.clipOn != 0) context->ResetScissor();
         context->PopRenderState();
@@ -1125,27 +1148,10 @@ void CSystemGaiji::SetTexture(CResTexture* texture) {
     if (m_texture != nullptr) m_texture->AddRef();
 }
 
-namespace font_layout_detail {
-
-struct GaijiSprite {
-    const CTextureView* texture;
-    float x, y, width, height;
-    float colour[4];
-    float depth;
-    float left, right, top, bottom;
-    int32_t anchor;
-    int32_t fitMode;
-    int32_t worldSpace;
-};
-
-thread_local std::vector<GaijiSprite> t_gaijiSprites;
-thread_local std::vector<float> t_gaijiVertices;
-
-}  // namespace font_layout_detail
-
 uint32_t CSystemGaiji::DrawIcons(CDrawContext* context, FONT_ICON_ENTRY* entries, uint32_t count) {
     if (m_enabled == 0 || m_texture == nullptr || entries == nullptr) return 0;
-    std::vector<GaijiSprite>& sprites = t_gaijiSprites;
+    FontScratch& scratch = FontScratchOf(context);
+    std::vector<GaijiSprite>& sprites = scratch.gaijiSprites;
     sprites.clear();
     for (uint32_t i = 0; i < count; ++i) {
         FONT_ICON_ENTRY& entry = entries[i];
@@ -1200,8 +1206,8 @@ uint32_t CSystemGaiji::DrawIcons(CDrawContext* context, FONT_ICON_ENTRY* entries
         }
         const uint32_t n = static_cast<uint32_t>(end - start);
         const uint32_t vertexCount = 6 * n - 2;
-        t_gaijiVertices.assign(size_t{vertexCount} * 10, 0.0f);
-        float* v = t_gaijiVertices.data();
+        scratch.gaijiVertices.assign(size_t{vertexCount} * 10, 0.0f);
+        float* v = scratch.gaijiVertices.data();
         // World-space icons of a text being drawn go through that text's transform, as its
         // glyphs do; offered by another caller they keep the plain pixel-to-world mapping.
         const TMatrix44* worldClip = first.worldSpace != 0 ? t_worldIconClip : nullptr;
@@ -1241,7 +1247,7 @@ uint32_t CSystemGaiji::DrawIcons(CDrawContext* context, FONT_ICON_ENTRY* entries
             context->SetTechnique(first.worldSpace != 0 ? "3d"_h : "2d"_h, 1);
         context->SetTexture(CDrawContext::kStagePixel, 0, first.texture,
                             first.texture != nullptr ? first.texture->m_pTexture : nullptr);
-        context->SetVertexData(t_gaijiVertices.data(), vertexCount * kVertexStride, kVertexStride, 0);
+        context->SetVertexData(scratch.gaijiVertices.data(), vertexCount * kVertexStride, kVertexStride, 0);
         context->DrawPrimitives(plat::gfx::Topology::kTriangleStrip, vertexCount);
         start = end;
     }

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "engine/render/draw_context_states.h"
 #include "engine/render/draw_context_transform.h"
@@ -59,6 +60,19 @@ public:
 protected:
     ~IDrawPassCallback() = default;
 };
+
+// Scratch a drawing routine of a higher layer keeps per draw context (see GetScratch).
+class CDrawScratch {
+public:
+    virtual ~CDrawScratch() = default;
+};
+
+// The number of scratch slots a context holds.
+inline constexpr uint32_t kDrawScratchSlots = 4;
+
+// A slot of every context's scratch for one routine's scratch type; asked once per type, at most
+// kDrawScratchSlots times in a program (a further ask is a programming error and ends it).
+uint32_t AllocateDrawScratchSlot();
 
 class CDrawContext {
 public:
@@ -370,6 +384,21 @@ public:
     // kicked); read by the range's own callbacks.
     uint64_t GetKickSerial() const { return m_worker.kickSerial; }
 
+    // ---- scratch of the drawing routines -----------------------------------------------------
+    // A routine that needs working room while it records (text layout, say) keeps it here rather
+    // than per thread: a context takes the same nodes each frame whichever thread records them
+    // (a range goes to a worker or is recorded at its kick by how long hand-offs take), so its
+    // scratch grows at the same frames run after run. `slot` comes from AllocateDrawScratchSlot
+    // and always holds a T.
+    template <class T>
+    T& GetScratch(uint32_t slot) {
+        std::unique_ptr<CDrawScratch>& held = m_scratch[slot];
+        if (held == nullptr) held = std::make_unique<T>();
+        return static_cast<T&>(*held);
+    }
+    // Lets every routine's scratch go (the context's teardown).
+    void ReleaseScratch();
+
 private:
     void ApplyBlendGroup(uint32_t target);
     void ApplyDepthStencilGroup();
@@ -461,6 +490,9 @@ private:
 
     // Worker.
     DrawWorkerFields m_worker;
+
+    // The drawing routines' scratch, by slot.
+    std::unique_ptr<CDrawScratch> m_scratch[kDrawScratchSlots];
 
     // The frame store of block records made without the builder.
     uint32_t m_frameBlockCount = 0;

@@ -6,8 +6,10 @@
 // thread records them at the kick instead (as a context without a thread does), looking again
 // every so often.
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "engine/foundation/allocator.h"
@@ -329,6 +331,21 @@ void CDrawContext::TermWorker() {
     m_pComputeDevice = nullptr;
     m_worker.startEvent.Close();
     m_worker.endEvent.Close();
+    ReleaseScratch();
+}
+
+void CDrawContext::ReleaseScratch() {
+    for (std::unique_ptr<CDrawScratch>& scratch : m_scratch) scratch.reset();
+}
+
+uint32_t AllocateDrawScratchSlot() {
+    static std::atomic<uint32_t> next{0};
+    const uint32_t slot = next.fetch_add(1, std::memory_order_relaxed);
+    if (slot >= kDrawScratchSlots) {
+        std::fprintf(stderr, "draw context: more than %u routines asked for scratch slots\n", kDrawScratchSlots);
+        std::abort();
+    }
+    return slot;
 }
 
 }  // namespace varo

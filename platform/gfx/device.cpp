@@ -273,10 +273,21 @@ void Device::KeepSpareLog(CommandLog&& log) {
     kept.Clear();  // the references it holds go now, as when the list is freed
     const CommandLog::Capacity held = kept.GetCapacity();
     std::lock_guard<std::mutex> lock(m_spareMutex);
+    const CommandLog::Capacity before = m_logRoom;
     m_logRoom.commands = std::max(m_logRoom.commands, held.commands);
     m_logRoom.objects = std::max(m_logRoom.objects, held.objects);
     m_logRoom.bytes = std::max(m_logRoom.bytes, held.bytes);
-    if (m_spareLogs.size() < kSpareLogs) m_spareLogs.push_back(std::move(kept));
+    // The spares grow with the room at once, here, rather than when one is next taken: which
+    // spare a finishing list takes depends on how the contexts' lists interleave, so growing at
+    // the take would grow the heap at frames that differ from run to run.
+    if (m_logRoom.commands != before.commands || m_logRoom.objects != before.objects ||
+        m_logRoom.bytes != before.bytes) {
+        for (CommandLog& spare : m_spareLogs) spare.Reserve(m_logRoom);
+    }
+    if (m_spareLogs.size() < kSpareLogs) {
+        kept.Reserve(m_logRoom);
+        m_spareLogs.push_back(std::move(kept));
+    }
 }
 
 CommandLog Device::TakeSpareLog() {
@@ -679,6 +690,17 @@ Result Device::CreateDeferredContext(uint32_t flags, Context** out) {
         return Result::kInvalidArg;
     }
     if (const Result r = BeginCreate(ObjectType::kDeferredContext); Failed(r)) return r;
+    // Each deferred context brings the spare log its first finished list will need while that
+    // list waits to be executed: the spares then cover every context's list in flight from the
+    // start, and no list's finish makes a new log on a frame that depends on timing.
+    {
+        std::lock_guard<std::mutex> lock(m_spareMutex);
+        if (m_spareLogs.size() < kSpareLogs) {
+            CommandLog spare(true);
+            spare.Reserve(m_logRoom);
+            m_spareLogs.push_back(std::move(spare));
+        }
+    }
     return Publish(new Context(this, true), out);
 }
 

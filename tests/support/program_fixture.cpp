@@ -8,12 +8,6 @@
 #include <memory>
 #include <sstream>
 
-#if defined(VARO_SANITIZER_HEAP)
-// The sanitizer runtime's count of the bytes currently allocated.
-extern "C" size_t __sanitizer_get_current_allocated_bytes();
-#else
-#include <malloc.h>
-#endif
 
 #include "engine/app/app_init.h"
 #include "engine/app/app_main.h"
@@ -67,6 +61,7 @@ extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #include "platform/input/input_devices.h"
 #include "platform/input/keyboard_mouse.h"
 #include "platform/input/scripted_input.h"
+#include "tests/support/heap_in_use.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/test_data.h"
 #include "game/field/field_party_setup.h"
@@ -458,11 +453,7 @@ std::string ProgramFrames::DescribeProgram() {
 }
 
 size_t ProgramFrames::HeapInUse() {
-#if defined(VARO_SANITIZER_HEAP)
-    return __sanitizer_get_current_allocated_bytes();
-#else
-    return mallinfo2().uordblks;
-#endif
+    return CurrentHeapInUse();
 }
 
 // ---- The title --------------------------------------------------------------------------------

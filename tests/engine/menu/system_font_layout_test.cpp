@@ -7,6 +7,7 @@
 #include <cstring>
 #include <span>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/foundation/hash.h"
@@ -19,6 +20,7 @@
 #include "engine/render/res_texture.h"
 #include "tests/engine/render/draw_test_support.h"
 #include "tests/support/font_draw_snapshots.h"
+#include "tests/support/heap_in_use.h"
 #include "tests/support/test_allocator.h"
 #include "tools/texpack/texture_pack_writer.h"
 #include "tools/cfgwriter/writer.h"
@@ -480,6 +482,47 @@ TEST_F(FontDrawTest, ARecordIsOneDrawOfFourVerticesPerGlyph) {
     icon.nameHash = "btn_a"_h;
     EXPECT_EQ(empty.DrawIcons(m_context.get(), &icon, 1), 0u);
     EXPECT_EQ(icon.nameHash, "btn_a"_h);
+}
+
+// A context's ranges are recorded on its worker or on the thread that kicks them, as hand-offs
+// pay; the text scratch belongs to the context, so a text drawn on another thread than before
+// takes no new room.
+TEST_F(FontDrawTest, TheTextScratchIsTheContextsWhicheverThreadRecords) {
+    RenderTarget* target = MakeTarget(1920, 1080, 1, false);
+    test::TestAllocator alloc{"FONTSCRATCH"};
+    test::AllocatorTableScope areas{&alloc, {5, 7, 27}};
+    CResFont resource(1);
+    const std::vector<uint8_t> file = LayoutGlyphFile();
+    ASSERT_TRUE(resource.SetupFontResource(27, file.data(), static_cast<uint32_t>(file.size()), nullptr));
+    FontStyleRecord record{};
+    InitTextDrawSetting(&record.setting);
+    record.font = &resource;
+    const VERTEX_DECL_ELEMENT decl[1] = {{1, 0, 0, static_cast<uint32_t>(plat::gfx::Format::kR32G32B32Float)}};
+    record.value0 = m_library.GetProgramIndex(m_library.GetEffect(1), decl, 1);
+    CSystemFont font;
+    ASSERT_TRUE(font.Setup(SystemGaijiTable{}, &record));
+    target->referenceWidth = 1920;
+    target->referenceHeight = 1080;
+    m_context->PushRenderTarget(target, 1, false);
+    m_context->SetTechnique("main"_h, 1);
+    CSystemFont::DATA data{};
+    CopyTextDrawSetting(&data.setting, font.GetStyle());
+    char text[] = "ABCABC";
+    data.text = text;
+    data.showCount = -1;
+    DrawSystemFontRecord(m_context.get(), &data, &font);
+    DrawSystemFontRecord(m_context.get(), &data, &font);
+    const size_t draws = Log().Count(plat::gfx::CommandOp::kDrawIndexed);
+    const size_t before = test::CurrentHeapInUse();
+    size_t during = 0;
+    std::thread other([&] {
+        DrawSystemFontRecord(m_context.get(), &data, &font);
+        during = test::CurrentHeapInUse();
+    });
+    other.join();
+    // The scratch of a text is over 80 KB; the context's log may grow by a few kilobytes.
+    EXPECT_LT(during, before + 16 * 1024);
+    EXPECT_EQ(Log().Count(plat::gfx::CommandOp::kDrawIndexed), draws + 1);
 }
 
 TEST_F(FontDrawTest, IconsOfOneTextureShareOneStripAndAreNotDrawnTwice) {

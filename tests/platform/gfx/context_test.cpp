@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "tests/platform/gfx/gfx_test_support.h"
+#include "tests/support/heap_in_use.h"
 
 namespace plat::gfx {
 namespace {
@@ -213,6 +214,45 @@ TEST_F(GfxContextTest, DeferredListsExecuteInOrderAndReachTheResources) {
     for (CommandList* list : lists) list->Release();
     for (Context* pass : passes) pass->Release();
     EXPECT_EQ(cb->GetRefCount(), 1u);
+}
+
+// The logs of finished lists are kept for the next finish. However the contexts' lists
+// interleave (executed as each finishes, or all in flight at once), finishing makes no new log:
+// each deferred context brought the spare its list in flight needs, and spares grow with the
+// largest recording when it comes back, not when a spare is next taken.
+TEST_F(GfxContextTest, FinishingListsInAnyInterleavingKeepsTheLogsItHas) {
+    Context* passes[3] = {};
+    for (Context*& pass : passes) ASSERT_EQ(device.CreateDeferredContext(0, &pass), Result::kOk);
+    const auto record = [](Context* pass, uint32_t draws) {
+        pass->SetTopology(Topology::kTriangleList);
+        for (uint32_t d = 0; d < draws; ++d) pass->Draw(3, d);
+    };
+    // One after another: each list runs and goes before the next context finishes; twice, so
+    // that every context records into a log that has held the largest recording once.
+    for (int round = 0; round < 2; ++round) {
+        for (Context* pass : passes) {
+            record(pass, 300);
+            CommandList* list = nullptr;
+            ASSERT_EQ(pass->FinishCommandList(false, &list), Result::kOk);
+            ASSERT_EQ(immediate->ExecuteCommandList(list, false), Result::kOk);
+            list->Release();
+        }
+    }
+    immediate->ClearLog();
+    const size_t before = varo::test::CurrentHeapInUse();
+    // All three in flight at once, then run and let go.
+    CommandList* lists[3] = {};
+    for (uint32_t p = 0; p < 3; ++p) {
+        record(passes[p], 300);
+        ASSERT_EQ(passes[p]->FinishCommandList(false, &lists[p]), Result::kOk);
+    }
+    for (CommandList* list : lists) {
+        ASSERT_EQ(immediate->ExecuteCommandList(list, false), Result::kOk);
+        list->Release();
+    }
+    immediate->ClearLog();
+    EXPECT_LE(varo::test::CurrentHeapInUse(), before);
+    for (Context* pass : passes) pass->Release();
 }
 
 TEST_F(GfxContextTest, IndirectDrawsCheckTheirArgumentBufferAndRecordLikeDraws) {
