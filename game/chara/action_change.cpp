@@ -423,6 +423,12 @@ void CCharaAction::ApplyChangeSetup(bool) {
         // An interpolation's flag holds the character still while it blends.
         cur.blendStopsMove = interp != nullptr && interp->flag != 0 ? 1 : 0;
         if (cur.standFlags & 1) blend = cur.blendFrames;
+        // A controlled short jump blends in (and lands) as much quicker as it is shorter.
+        const bool jump = cur.actionId == kActIdJump && (cur.condition.moveLv == 3 || cur.condition.airMoveDir == 2);
+        if (p != nullptr && p->m_ctrlFlag != 0 && (jump || cur.actionId == kActIdJumpOut)) {
+            const float distance = cur.actionId == kActIdJump ? cur.jumpDistance : prev.jumpDistance;
+            blend *= std::fmin(distance * GetActJumpMapFactor(), 1.0f);
+        }
     }
     if (cur.actionId == kActIdStatusIn && ((cur.condition.state[0] & 0x400) != 0 || (cur.condition.state[0] & (1ull << 56)) != 0)) {
         kind = 2;

@@ -19,7 +19,9 @@
 #include "engine/foundation/math.h"
 #include "engine/camera/camera.h"
 #include "engine/effect/effect_obj_fade.h"
+#include "engine/model/animation.h"
 #include "engine/model/look_at.h"
+#include "engine/model/play_anime.h"
 #include "engine/object/matrix_cache.h"
 #include "engine/object/object.h"
 #include "engine/script/lua_script.h"
@@ -533,6 +535,63 @@ TEST_F(ActionFrames, TakingOffRaisesTheGroundsJumpDustAndComingDownItsLandingDus
     EXPECT_EQ(action->GetCurrentPart().actionId, vesk::kActIdStand);
     EXPECT_EQ(count("ee01000"_h), 1);
     EXPECT_EQ(count("ee01010"_h), 1);
+
+    objects.DeleteMapObject(handle);
+    Frames(2);
+    EXPECT_EQ(set->GetRefCount(), 0u);
+    set->Release();
+}
+
+TEST_F(ActionFrames, AControlledLandingBlendsInAsMuchQuickerAsItsJumpWasShort) {
+    ASSERT_NE(EnterField(), nullptr);
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    ASSERT_NE(world, nullptr);
+    vesk::CMapObjectManager& objects = world->GetMapObjects();
+    vesk::MapObject* chara = BuildActor(objects, "landing_actor", 0x02);
+    ASSERT_NE(chara, nullptr);
+    const uint32_t handle = chara->handle;
+    CObject* model = vesk::GetModelObject(chara->model);
+    vesk::CCharaAction* action = vesk::FindCharaAction(model);
+    ASSERT_NE(action, nullptr);
+    ASSERT_NE(action->GetActParam(), nullptr);
+    cfgw::Writer w;
+    w.Entry("ACT_DEFAULT_INTERP_FRAME").Float(6.0f);
+    w.Entry("ACT_LIST_BEGIN").Int(3);
+    StandEntry(w);
+    for (const char* name : {"JUMP_IN", "JUMP_OUT"}) {
+        w.Entry("SET_ACT_BEGIN").Str(name);
+        w.Entry("MOT_NAME").Str(name[5] == 'I' ? "wave" : "step");
+        w.Entry("SET_ACT_END");
+    }
+    w.Entry("ACT_LIST_END");
+    std::unique_ptr<vesk::CActCfg> set = HoldSet(*action, w.Build(), "frames_landing_act"_h);
+    ASSERT_NE(set, nullptr);
+    varo::gmdCAnimation* animation = action->GetAnimation();
+    ASSERT_NE(animation, nullptr);
+    ASSERT_NE(animation->GetPlayer(), nullptr);
+
+    // The take-off covered 0.35 of a full jump's distance: a controlled landing blends in half
+    // the default frames on a field map, an uncontrolled one all of them.
+    const struct {
+        uint8_t controlled;
+        float blendSeconds;
+    } cases[] = {{0, 6.0f / vesk::CCharaAction::kBlendFramesPerSecond},
+                 {1, 6.0f * 0.35f * vesk::kActJumpMapFactor / vesk::CCharaAction::kBlendFramesPerSecond}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(int(c.controlled));
+        action->GetActParam()->m_ctrlFlag = c.controlled;
+        action->RequestNamedAction("JUMP_IN"_h, true, false);
+        for (int i = 0; i < 4 && action->GetCurrentPart().actionId != vesk::kActIdJumpIn; ++i) Frames(1);
+        ASSERT_EQ(action->GetCurrentPart().actionId, vesk::kActIdJumpIn);
+        action->CurrentPart().jumpDistance = 0.35f;
+        action->RequestNamedAction("JUMP_OUT"_h, true, false);
+        for (int i = 0; i < 4 && action->GetCurrentPart().actionId != vesk::kActIdJumpOut; ++i) Frames(1);
+        ASSERT_EQ(action->GetCurrentPart().actionId, vesk::kActIdJumpOut);
+        EXPECT_NEAR(animation->GetPlayer()->m_fadeLength, c.blendSeconds, 1e-5f);
+        for (int i = 0; i < 300 && action->GetCurrentPart().actionId != vesk::kActIdStand; ++i) Frames(1);
+        ASSERT_EQ(action->GetCurrentPart().actionId, vesk::kActIdStand);
+    }
+    action->GetActParam()->m_ctrlFlag = 0;
 
     objects.DeleteMapObject(handle);
     Frames(2);
