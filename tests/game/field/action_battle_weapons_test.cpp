@@ -12,6 +12,7 @@
 #include "engine/model/play_anime.h"
 #include "engine/model/res_anime.h"
 #include "engine/model/share_anime_list.h"
+#include "engine/object/custom_param.h"
 #include "engine/object/shared_job_queues.h"
 #include "engine/runtime/thread_utility.h"
 #include "tools/assetwriter/anime_writer.h"
@@ -316,6 +317,66 @@ TEST_F(ActionWeaponMotionTest, TheWeaponPlaysTheCommandsMotionOrStandsWithoutIt)
     ASSERT_TRUE(action->ChangeAction());
     EXPECT_EQ(SwordMotion(*sword), static_cast<uint32_t>("立ち1L"_h));
     Battle().m_cmdList.DeleteCmd(command);
+}
+
+// The bow's three draw motions weighed by its model's draw parameter, and that parameter found in
+// the parameter set of the weapon's name.
+TEST_F(ActionWeaponMotionTest, ABowsDrawMotionsFollowItsDrawParameter) {
+    varo::CResAnime bowAnime;
+    std::vector<uint8_t> bowImage;
+    Load(bowAnime, bowImage, {"弓_たわみ1L", "弓_t", "弓_引く1L"}, "bow.q7mt"_h);
+    varo::gmdCAnimation* animation = Animate(bowObject, bowAnime);
+    ASSERT_NE(animation, nullptr);
+    varo::gmdCObjPlayAnime* player = animation->GetPlayer();
+    // With a motion missing nothing is weighed.
+    EXPECT_FALSE(ApplyBowDrawWeights(player, nullptr, true));
+    uint32_t handles[3] = {};
+    const char* names[3] = {"弓_たわみ1L", "弓_t", "弓_引く1L"};
+    for (uint8_t i = 0; i < 3; ++i) {
+        animation->PlayAnime(&handles[i], varo::CalcNameHash(names[i]), 0, static_cast<uint8_t>(1 + i), 0, 0);
+        ASSERT_NE(player->GetEntry(handles[i]), nullptr);
+        player->GetEntry(handles[i])->m_weight = 0.5f;
+    }
+    const auto weights = [&] {
+        return std::vector<float>{player->GetEntry(handles[0])->m_weight, player->GetEntry(handles[1])->m_weight,
+                                  player->GetEntry(handles[2])->m_weight};
+    };
+    const struct {
+        float draw;
+        bool jumpBlending;
+        std::vector<float> expected;
+    } cases[] = {
+        {-1.0f, false, {0.01f, 1.0f, 0.01f}}, {0.0f, false, {0.01f, 1.0f, 0.01f}},
+        {0.5f, false, {0.01f, 1.0f, 0.01f}},  // part-way into the pull: as they were
+        {1.0f, false, {1.0f, 0.0f, 0.0f}},    {1.25f, false, {0.75f, 0.25f, 0.0f}},
+        {2.5f, false, {0.0f, 0.5f, 0.5f}},    {3.5f, false, {0.0f, 0.0f, 1.0f}},
+        {2.5f, true, {0.0f, 1.0f, 0.0f}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.draw);
+        ASSERT_TRUE(ApplyBowDrawWeights(player, &c.draw, c.jumpBlending));
+        const std::vector<float> got = weights();
+        for (uint32_t i = 0; i < 3; ++i) EXPECT_NEAR(got[i], c.expected[i], 1e-6f) << i;
+    }
+
+    // The parameter lives in the set named as the weapon's model object.
+    varo::ICustomParamCtrl* previous = varo::GetCustomParamCtrl();
+    ASSERT_TRUE(varo::InitCustomParamCtrl(8, 4));
+    varo::SetCustomParamCtrl(&varo::GetCustomParamCtrlInstance());
+    varo::ICustomParamCtrl* params = varo::GetCustomParamCtrl();
+    varo::CObject* bowModel = Model(bowObject);
+    EXPECT_EQ(FindBowDrawParam(bowModel), 0u);
+    const uint32_t set = params->FindOrCreateSet(bowModel->GetName(), 0);
+    params->AddParam("param02", set);
+    const uint32_t draw = params->AddParam("param01", set);
+    EXPECT_EQ(FindBowDrawParam(bowModel), draw);
+    EXPECT_EQ(FindBowDrawParam(Model(swordObject)), 0u);
+    EXPECT_EQ(FindBowDrawParam(nullptr), 0u);
+    varo::SetCustomParamCtrl(previous);
+    varo::TermCustomParamCtrl();
+    bowModel->RemoveProperty(animation);
+    varo::FlushPendingDeletes();
+    bowAnime.Release();
 }
 
 }  // namespace
