@@ -1,6 +1,7 @@
 // The weapons of a party character's battle commands: the member's equipped weapons found as the
 // model objects its field character carries, taken when a command starts, and the command ended
-// when an asked-for change leaves it. A guard command sounds its guard.
+// when an asked-for change leaves it. A guard command sounds its guard. The weapon piece's
+// element passive colours the member's trail; a bow's draw motions follow its draw parameter.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -22,11 +23,14 @@
 #include "game/chara/chara_act_param.h"
 #include "game/chara/chara_action.h"
 #include "game/chara/map_object_build.h"
+#include "game/field/chara_locus_spark.h"
+#include "game/save/access/item_queries.h"
 #include "game/model/model_controller.h"
 #include "game/save/game_data_container.h"
 #include "game/sound/game_sound_manager.h"
 #include "game/sound/motion_sound_component.h"
 #include "game/sound/motion_sound_set.h"
+#include "tests/support/passive_table.h"
 #include "tests/support/sound_stub.h"
 #include "tests/game/field/field_party_fixture.h"
 #include "tools/cfgwriter/writer.h"
@@ -181,6 +185,57 @@ TEST_F(ActionBattleWeaponsTest, ACommandTakesTheWeaponsAndAnAskedChangeEndsIt) {
     Battle().m_cmdList.DeleteCmd(command);
     GetGameSoundManagerInstance().Stop();
     varo::TermThreadSystem();
+}
+
+// The element of a member's trail: its battle character's enchant first, else the first element
+// passive among its weapon piece's active passives.
+TEST_F(ActionBattleWeaponsTest, AWeaponsElementPassiveGivesItsTrailItsElementEffect) {
+    test::PassiveTableBuilder passives;
+    passives.AddEffect({.id = 0x501, .type = 10, .value = 5});
+    passives.AddEffect({.id = 0x502, .type = 42, .value = 0});
+    passives.AddEffect({.id = 0x503, .type = 44, .value = 0});
+    passives.AddSkill({.id = "plain"_h, .effects = {0x501}});
+    passives.AddSkill({.id = "fire_edge"_h, .effects = {0x501, 0x502}});
+    passives.AddSkill({.id = "wind_edge"_h, .effects = {0x503}});
+    passives.Install();
+    varo::CObject* chara = Model(body);
+    ASSERT_NE(chara, nullptr);
+    EXPECT_EQ(FindCharaLocusWeaponItem(chara), sword.value);
+    EXPECT_EQ(FindCharaLocusWeaponItem(Model(swordObject)), 0u);
+    EXPECT_EQ(FindCharaLocusWeaponItem(nullptr), 0u);
+    // Without a battle character there is no element at all.
+    EXPECT_EQ(GetLocusElementEffect(sword.value, chara), 0u);
+    const uint32_t fighter = Battle().AddEnemyChara(body, 0);
+    ASSERT_NE(fighter, 0u);
+    ITEM_STATUS& status = GetEquipmentRecordOfHandle(sword)->status;
+    const struct {
+        uint32_t skills[3];
+        bool released, cursed, contentCursed;
+        uint32_t effect;
+    } cases[] = {
+        {{"plain"_h, 0, "fire_edge"_h}, false, false, false, "ew01200"_h},
+        {{"wind_edge"_h, 0, "fire_edge"_h}, false, false, false, "ew01400"_h},  // slot order
+        {{"plain"_h, "wind_edge"_h, 0}, false, false, false, 0},                // slot 1 held back
+        {{"plain"_h, "wind_edge"_h, 0}, true, false, false, "ew01400"_h},
+        {{"wind_edge"_h, 0, "fire_edge"_h}, false, true, false, "ew01200"_h},   // the curse in slot 0
+        {{"wind_edge"_h, 0, "fire_edge"_h}, false, false, true, 0},             // and slot 2 gone
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.effect);
+        for (uint32_t i = 0; i < 3; ++i) status.skillId[i] = c.skills[i];
+        status.releaseSkill = c.released;
+        status.bCurce = c.cursed;
+        status.bDLCCurce = c.contentCursed;
+        EXPECT_EQ(GetLocusElementEffect(sword.value, chara), c.effect);
+    }
+    // An enchant comes first; a stale or absent piece has no element of its own.
+    status = ITEM_STATUS{};
+    status.skillId[0] = "fire_edge"_h;
+    EXPECT_EQ(GetLocusElementEffect(0, chara), 0u);
+    Battle().GetChara(fighter)->enchant[3] = 1;
+    EXPECT_EQ(GetLocusElementEffect(sword.value, chara), static_cast<uint32_t>("ew01300"_h));
+    Battle().DeleteChara(fighter);
+    passives.Clear();
 }
 
 // A change asked for out of a command cuts the command's motion sounds off with their fade; a
