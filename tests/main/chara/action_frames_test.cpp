@@ -599,6 +599,80 @@ TEST_F(ActionFrames, AControlledLandingBlendsInAsMuchQuickerAsItsJumpWasShort) {
     set->Release();
 }
 
+TEST_F(ActionFrames, AChainTheMotionLeftCarriesTheNextActionInAndEachChangeTakesIt) {
+    ASSERT_NE(EnterField(), nullptr);
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    ASSERT_NE(world, nullptr);
+    vesk::CMapObjectManager& objects = world->GetMapObjects();
+    vesk::MapObject* chara = BuildActor(objects, "chain_actor", 0x02);
+    ASSERT_NE(chara, nullptr);
+    const uint32_t handle = chara->handle;
+    vesk::CCharaAction* action = vesk::FindCharaAction(vesk::GetModelObject(chara->model));
+    ASSERT_NE(action, nullptr);
+    vesk::CCharaActParam* param = action->GetActParam();
+    ASSERT_NE(param, nullptr);
+    cfgw::Writer w;
+    w.Entry("ACT_LIST_BEGIN").Int(4);
+    StandEntry(w);
+    const struct {
+        const char* name;
+        const char* motion;
+    } actions[] = {{"JUMP_IN", "wave"}, {"JUMP_OUT", "step"}, {"WIN", "step"}};
+    for (const auto& a : actions) {
+        w.Entry("SET_ACT_BEGIN").Str(a.name);
+        w.Entry("MOT_NAME").Str(a.motion);
+        w.Entry("SET_ACT_END");
+    }
+    w.Entry("ACT_LIST_END");
+    std::unique_ptr<vesk::CActCfg> set = HoldSet(*action, w.Build(), "frames_chain_act"_h);
+    ASSERT_NE(set, nullptr);
+    const auto play = [&](uint32_t name, uint8_t id) {
+        action->RequestNamedAction(name, true, false);
+        for (int i = 0; i < 4 && action->GetCurrentPart().actionId != id; ++i) Frames(1);
+        return action->GetCurrentPart().actionId == id;
+    };
+    vesk::CHARA_MOT_EVENT_STATE& chain = param->m_motEvent;
+    ASSERT_TRUE(play("JUMP_IN"_h, vesk::kActIdJumpIn));
+
+    // A chain into the landing: the landing's motion starts 0.4 into its chain key, the chain is
+    // taken and, the motion being another, the restart is asked for.
+    chain.nextChain = 1;
+    chain.nextChainActId = vesk::kActIdJumpOut;
+    chain.nextChainProgress = 0.4f;
+    param->m_restartFlag = 0;
+    ASSERT_TRUE(play("JUMP_OUT"_h, vesk::kActIdJumpOut));
+    EXPECT_FLOAT_EQ(action->GetCurrentPart().chainStartTime, 0.4f);
+    EXPECT_EQ(chain.nextChain, 0);
+    EXPECT_EQ(chain.nextChainActId, 0);
+    EXPECT_EQ(param->m_restartFlag, 1);
+
+    // A chain into another action does not carry this one; the change keeps the motion, so the
+    // chain stays as it was and no restart is asked for.
+    chain.nextChain = 1;
+    chain.nextChainActId = vesk::kActIdJumpIn;
+    chain.nextChainProgress = 0.3f;
+    param->m_restartFlag = 0;
+    ASSERT_TRUE(play("WIN"_h, vesk::kActIdWin));
+    EXPECT_FLOAT_EQ(action->GetCurrentPart().chainStartTime, -1.0f);
+    EXPECT_EQ(chain.nextChain, 1);
+    EXPECT_EQ(chain.nextChainActId, vesk::kActIdJumpIn);
+    EXPECT_FLOAT_EQ(chain.nextChainProgress, 0.3f);
+    EXPECT_EQ(param->m_restartFlag, 0);
+
+    // A chain into any action carries the next one.
+    chain.nextChainActId = 0;
+    chain.nextChainProgress = 0.6f;
+    ASSERT_TRUE(play("JUMP_IN"_h, vesk::kActIdJumpIn));
+    EXPECT_FLOAT_EQ(action->GetCurrentPart().chainStartTime, 0.6f);
+    EXPECT_EQ(chain.nextChain, 0);
+    param->m_restartFlag = 0;
+
+    objects.DeleteMapObject(handle);
+    Frames(2);
+    EXPECT_EQ(set->GetRefCount(), 0u);
+    set->Release();
+}
+
 TEST_F(ActionFrames, AfterItsVictoryACharacterStandsAtEaseAgain) {
     ASSERT_NE(EnterField(), nullptr);
     vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
