@@ -137,6 +137,31 @@ protected:
         w.Entry("ACT_LIST_END");
         return w.Build();
     }
+    // A set whose take-off and landing play different motions, with a victory on the landing's
+    // motion, blending 6 frames by default.
+    static std::vector<uint8_t> LandingSet() {
+        cfgw::Writer w;
+        w.Entry("ACT_DEFAULT_INTERP_FRAME").Float(6.0f);
+        w.Entry("ACT_LIST_BEGIN").Int(4);
+        StandEntry(w);
+        const struct {
+            const char* name;
+            const char* motion;
+        } actions[] = {{"JUMP_IN", "wave"}, {"JUMP_OUT", "step"}, {"WIN", "step"}};
+        for (const auto& a : actions) {
+            w.Entry("SET_ACT_BEGIN").Str(a.name);
+            w.Entry("MOT_NAME").Str(a.motion);
+            w.Entry("SET_ACT_END");
+        }
+        w.Entry("ACT_LIST_END");
+        return w.Build();
+    }
+    // Plays the named action and waits a few frames for it to become current.
+    bool Play(vesk::CCharaAction& action, uint32_t name, uint8_t id) {
+        action.RequestNamedAction(name, true, false);
+        for (int i = 0; i < 4 && action.GetCurrentPart().actionId != id; ++i) Frames(1);
+        return action.GetCurrentPart().actionId == id;
+    }
     // A set with a victory action (its motion once).
     static std::vector<uint8_t> WinSet() {
         cfgw::Writer w;
@@ -550,21 +575,10 @@ TEST_F(ActionFrames, AControlledLandingBlendsInAsMuchQuickerAsItsJumpWasShort) {
     vesk::MapObject* chara = BuildActor(objects, "landing_actor", 0x02);
     ASSERT_NE(chara, nullptr);
     const uint32_t handle = chara->handle;
-    CObject* model = vesk::GetModelObject(chara->model);
-    vesk::CCharaAction* action = vesk::FindCharaAction(model);
+    vesk::CCharaAction* action = vesk::FindCharaAction(vesk::GetModelObject(chara->model));
     ASSERT_NE(action, nullptr);
     ASSERT_NE(action->GetActParam(), nullptr);
-    cfgw::Writer w;
-    w.Entry("ACT_DEFAULT_INTERP_FRAME").Float(6.0f);
-    w.Entry("ACT_LIST_BEGIN").Int(3);
-    StandEntry(w);
-    for (const char* name : {"JUMP_IN", "JUMP_OUT"}) {
-        w.Entry("SET_ACT_BEGIN").Str(name);
-        w.Entry("MOT_NAME").Str(name[5] == 'I' ? "wave" : "step");
-        w.Entry("SET_ACT_END");
-    }
-    w.Entry("ACT_LIST_END");
-    std::unique_ptr<vesk::CActCfg> set = HoldSet(*action, w.Build(), "frames_landing_act"_h);
+    std::unique_ptr<vesk::CActCfg> set = HoldSet(*action, LandingSet(), "frames_landing_act"_h);
     ASSERT_NE(set, nullptr);
     varo::gmdCAnimation* animation = action->GetAnimation();
     ASSERT_NE(animation, nullptr);
@@ -580,13 +594,9 @@ TEST_F(ActionFrames, AControlledLandingBlendsInAsMuchQuickerAsItsJumpWasShort) {
     for (const auto& c : cases) {
         SCOPED_TRACE(int(c.controlled));
         action->GetActParam()->m_ctrlFlag = c.controlled;
-        action->RequestNamedAction("JUMP_IN"_h, true, false);
-        for (int i = 0; i < 4 && action->GetCurrentPart().actionId != vesk::kActIdJumpIn; ++i) Frames(1);
-        ASSERT_EQ(action->GetCurrentPart().actionId, vesk::kActIdJumpIn);
+        ASSERT_TRUE(Play(*action, "JUMP_IN"_h, vesk::kActIdJumpIn));
         action->CurrentPart().jumpDistance = 0.35f;
-        action->RequestNamedAction("JUMP_OUT"_h, true, false);
-        for (int i = 0; i < 4 && action->GetCurrentPart().actionId != vesk::kActIdJumpOut; ++i) Frames(1);
-        ASSERT_EQ(action->GetCurrentPart().actionId, vesk::kActIdJumpOut);
+        ASSERT_TRUE(Play(*action, "JUMP_OUT"_h, vesk::kActIdJumpOut));
         EXPECT_NEAR(animation->GetPlayer()->m_fadeLength, c.blendSeconds, 1e-5f);
         for (int i = 0; i < 300 && action->GetCurrentPart().actionId != vesk::kActIdStand; ++i) Frames(1);
         ASSERT_EQ(action->GetCurrentPart().actionId, vesk::kActIdStand);
@@ -611,26 +621,9 @@ TEST_F(ActionFrames, AChainTheMotionLeftCarriesTheNextActionInAndEachChangeTakes
     ASSERT_NE(action, nullptr);
     vesk::CCharaActParam* param = action->GetActParam();
     ASSERT_NE(param, nullptr);
-    cfgw::Writer w;
-    w.Entry("ACT_LIST_BEGIN").Int(4);
-    StandEntry(w);
-    const struct {
-        const char* name;
-        const char* motion;
-    } actions[] = {{"JUMP_IN", "wave"}, {"JUMP_OUT", "step"}, {"WIN", "step"}};
-    for (const auto& a : actions) {
-        w.Entry("SET_ACT_BEGIN").Str(a.name);
-        w.Entry("MOT_NAME").Str(a.motion);
-        w.Entry("SET_ACT_END");
-    }
-    w.Entry("ACT_LIST_END");
-    std::unique_ptr<vesk::CActCfg> set = HoldSet(*action, w.Build(), "frames_chain_act"_h);
+    std::unique_ptr<vesk::CActCfg> set = HoldSet(*action, LandingSet(), "frames_chain_act"_h);
     ASSERT_NE(set, nullptr);
-    const auto play = [&](uint32_t name, uint8_t id) {
-        action->RequestNamedAction(name, true, false);
-        for (int i = 0; i < 4 && action->GetCurrentPart().actionId != id; ++i) Frames(1);
-        return action->GetCurrentPart().actionId == id;
-    };
+    const auto play = [&](uint32_t name, uint8_t id) { return Play(*action, name, id); };
     vesk::CHARA_MOT_EVENT_STATE& chain = param->m_motEvent;
     ASSERT_TRUE(play("JUMP_IN"_h, vesk::kActIdJumpIn));
 
