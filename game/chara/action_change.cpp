@@ -423,18 +423,47 @@ void CCharaAction::ApplyChangeSetup(bool) {
         // An interpolation's flag holds the character still while it blends.
         cur.blendStopsMove = interp != nullptr && interp->flag != 0 ? 1 : 0;
         if (cur.standFlags & 1) blend = cur.blendFrames;
+        // A controlled short jump blends in (and lands) as much quicker as it is shorter.
+        const bool jump = cur.actionId == kActIdJump && (cur.condition.moveLv == 3 || cur.condition.airMoveDir == 2);
+        if (p != nullptr && p->m_ctrlFlag != 0 && (jump || cur.actionId == kActIdJumpOut)) {
+            const float distance = cur.actionId == kActIdJump ? cur.jumpDistance : prev.jumpDistance;
+            blend *= std::fmin(distance * GetActJumpMapFactor(), 1.0f);
+        }
     }
     if (cur.actionId == kActIdStatusIn && ((cur.condition.state[0] & 0x400) != 0 || (cur.condition.state[0] & (1ull << 56)) != 0)) {
         kind = 2;
         blend = 0.0f;
     }
     if (cur.blendOverrideFrames >= 0.0f) blend = cur.blendOverrideFrames;
+    // The chain the last motion left on, for this action or any, carries the new motion in as far;
+    // the change takes it either way.
+    CHARA_MOT_EVENT_STATE chain;
+    if (p != nullptr) {
+        chain = p->m_motEvent;
+        p->m_motEvent.nextChain = 0;
+        p->m_motEvent.nextChainActId = 0;
+        p->m_motEvent.nextChainProgress = 0.0f;
+    }
+    const bool chained = chain.nextChain != 0 && (chain.nextChainActId == 0 || chain.nextChainActId == cur.actionId);
     if ((prev.actionId == kActIdJump || prev.actionId == kActIdJumpOut) && cur.actionId == kActIdRun) {
         cur.chainStartTime = 0.0f;
+    } else if (chained) {
+        cur.chainStartTime = chain.nextChainProgress;
     } else if (cur.actionId != kActIdGuardReactionReflect && cur.category != kActCategoryBattle) {
         cur.chainStartTime = -1.0f;
     }
     StartPartAction(cur, blend, kind, cur.chainStartTime);
+    // 11. A change that keeps the motion keeps its chain; one into another motion off a chain asks
+    // for the restart.
+    if (p != nullptr) {
+        if (prev.playingMotion != 0 && prev.playingMotion == cur.playingMotion) {
+            p->m_motEvent.nextChain = chain.nextChain;
+            p->m_motEvent.nextChainActId = chain.nextChainActId;
+            p->m_motEvent.nextChainProgress = chain.nextChainProgress;
+        } else if (chain.nextChain != 0) {
+            p->m_restartFlag = 1;
+        }
+    }
     // 12.-21. The state that goes with particular actions.
     if (cur.category == kActCategoryBattle && prev.actionId == kActIdJump && m_jumpAttackCount < 255) ++m_jumpAttackCount;
     if (cur.actionId == kActIdDamage && ChangeFlagYes(cur.condition.flags[kActFlagCritical]) && prev.actionId == kActIdDown &&

@@ -204,10 +204,14 @@ float CCharaAction::PlayBlendMotions(uint32_t nameHash, uint32_t secondHash, flo
     return 1.0f - weight;
 }
 
-bool CCharaAction::PlayWeaponMotion(ActionPart& part) {
+varo::CObject* CCharaAction::FindBattleWeaponObject() const {
     // Kinds 5 to 8 play on the second weapon, the others on the first.
     const uint32_t slot = m_battleWeaponKind >= 5 && m_battleWeaponKind <= 8 ? 1 : 0;
-    varo::CObject* weapon = m_weaponObjects[slot] != 0 ? varo::FindObjectBySearchHandle(m_weaponObjects[slot]) : nullptr;
+    return m_weaponObjects[slot] != 0 ? varo::FindObjectBySearchHandle(m_weaponObjects[slot]) : nullptr;
+}
+
+bool CCharaAction::PlayWeaponMotion(ActionPart& part) {
+    varo::CObject* weapon = FindBattleWeaponObject();
     varo::gmdCAnimation* animation = weapon != nullptr ? varo::FindAnimation(weapon) : nullptr;
     varo::gmdCObjPlayAnime* player = animation != nullptr ? animation->GetPlayer() : nullptr;
     if (player == nullptr) return false;

@@ -10,6 +10,8 @@
 #include "engine/model/animation.h"
 #include "engine/model/model_component.h"
 #include "engine/model/play_anime.h"
+#include "engine/object/custom_param.h"
+#include "engine/object/custom_param_records.h"
 #include "engine/object/object.h"
 #include "game/chara/action_layer_weights.h"
 #include "game/chara/chara_act_param.h"
@@ -88,6 +90,59 @@ void CCharaAction::UpdateMultiMotionWeights(float dt) {
     }
     // 5. The set's permanent extra motion.
     UpdateExtMotion(animation, player);
+    // 6. A bow draws as its model's draw parameter says.
+    if (m_bowMotions != 0) UpdateBowDraw(player);
+}
+
+bool ApplyBowDrawWeights(varo::gmdCObjPlayAnime* weaponPlayer, const float* draw, bool jumpBlending) {
+    if (weaponPlayer == nullptr) return false;
+    varo::PLAY_MANAGE_INFO* entries[3] = {};
+    for (uint8_t i = 0; i < 3; ++i) {
+        entries[i] = weaponPlayer->FindEntryOn(static_cast<uint8_t>(1 + i), 0);
+        if (entries[i] == nullptr) return false;
+    }
+    float w[3];
+    if (jumpBlending) {
+        w[0] = 0.0f, w[1] = 1.0f, w[2] = 0.0f;
+    } else {
+        if (draw == nullptr || !std::isfinite(*draw)) return true;
+        const float p = *draw;
+        if (p <= 0.0f) {
+            w[0] = 0.01f, w[1] = 1.0f, w[2] = 0.01f;
+        } else if (p >= 2.0f) {
+            w[0] = 0.0f, w[1] = 1.0f - (p - 2.0f), w[2] = p - 2.0f;
+        } else if (p >= 1.0f) {
+            w[0] = 2.0f - p, w[1] = p - 1.0f, w[2] = 0.0f;
+        } else {
+            return true;  // part-way into the first pull: the weights stay
+        }
+    }
+    // Past the full pull the weights would leave [0, 1].
+    for (uint32_t i = 0; i < 3; ++i) entries[i]->m_weight = MultiClamp01(w[i]);
+    return true;
+}
+
+uint32_t FindBowDrawParam(const varo::CObject* weapon) {
+    varo::ICustomParamCtrl* params = varo::GetCustomParamCtrl();
+    if (weapon == nullptr || params == nullptr) return 0;
+    const uint32_t set = params->FindSet(weapon->GetNameCrc().value);
+    return set != 0 ? params->FindParam(kActBowDrawParam, set) : 0;
+}
+
+void CCharaAction::UpdateBowDraw(varo::gmdCObjPlayAnime* player) {
+    varo::CObject* weapon = FindBattleWeaponObject();
+    varo::gmdCAnimation* animation = weapon != nullptr ? varo::FindAnimation(weapon) : nullptr;
+    if (animation == nullptr) return;
+    // A parameter handle names whatever lives in its slot later: it is kept for one weapon only.
+    if (m_bowDrawWeapon != weapon->GetSearchHandle() || m_bowDrawParam == 0) {
+        m_bowDrawWeapon = weapon->GetSearchHandle();
+        m_bowDrawParam = FindBowDrawParam(weapon);
+    }
+    const varo::TVector4* value = m_bowDrawParam != 0 ? varo::GetCustomParamValue(m_bowDrawParam) : nullptr;
+    const ActionPart& part = m_current;
+    const bool jump = part.actionId == kActIdJump || part.actionId == kActIdJumpIn || part.actionId == kActIdJumpOut;
+    const float draw = value != nullptr ? value->x : 0.0f;
+    ApplyBowDrawWeights(animation->GetPlayer(), value != nullptr ? &draw : nullptr, jump && player->IsBlending());
 }
 
 void CCharaAction::UpdateExtMotion(varo::gmdCAnimation* animation, varo::gmdCObjPlayAnime* player) {

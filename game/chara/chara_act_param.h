@@ -103,6 +103,9 @@ struct CHARA_MOT_EVENT_STATE {
     uint8_t keyEnable3 = 0;
     uint8_t skillInput = 0;
     uint8_t cancelLock = 0;  // read: keeps the second enable flag through a cancel rule
+    // The chain into the next action (its id, 0 any) and how far into the key the motion is:
+    // an action change while it is on starts the next action's motion as far into its
+    // "OnEventChainMotStart" key. Each change takes the chain.
     uint8_t nextChain = 0;
     uint8_t nextChainActId = 0;
     float nextChainProgress = 0.0f;
@@ -297,7 +300,6 @@ public:
     uint8_t m_cmdStartFlags[2] = {};
     float m_flyHeight = 0.0f;
     float m_victoryTimer = 0.0f;
-    float m_chainedActFrame = 0.0f;
     uint32_t m_battleCmdHandle = 0;
     // What the weight rules of the permanent extra motion layers read (the battle code sets the
     // parameter id, the position value and the timer), and the state the core rule keeps.

@@ -56,6 +56,19 @@ inline constexpr uint32_t kActKingdomSpeedAbility = varo::ConstCrc32("ktech3201_
 inline constexpr float kActMap7SpeedFactor = 1.0f;
 float GetActMapMoveSpeedFactor();
 
+// The bow's draw: its weapon model's parameter "param01" (first value) says how far the string is
+// drawn, and the weights of the bow's three draw motions (tracks 1-3 of the weapon's player)
+// follow it: at most 0 slack (0.01, 1, 0.01), 1 to 2 from slack towards held (2 - p, p - 1, 0),
+// 2 and above from held towards pulled (0, 3 - p, p - 2); between 0 and 1 they stay. While the
+// character's motion still blends into a jump the bow is held (0, 1, 0) whatever the draw.
+inline constexpr uint32_t kActBowDrawParam = varo::ConstCrc32("param01");
+// False (nothing weighed) when one of the three motions is missing; `draw` null: no draw value
+// (only the jump rule weighs).
+bool ApplyBowDrawWeights(varo::gmdCObjPlayAnime* weaponPlayer, const float* draw, bool jumpBlending);
+// The custom parameter handle of the object's "param01" (the parameter set of its name), 0 when
+// it has none.
+uint32_t FindBowDrawParam(const varo::CObject* weapon);
+
 // What asked for an action.
 inline constexpr uint8_t kActCategoryMove = 1, kActCategoryMove2 = 2, kActCategoryBattle = 3,
                          kActCategoryHit = 4, kActCategoryNamed = 5;
@@ -723,6 +736,10 @@ private:
     void ApplyMultiMotionRule(const ACT_MULTI_MOT_INFO& info, varo::gmdCObjPlayAnime* player, float dt);
     // The set's permanent extra motion: started the first frame, its layers weighted after.
     void UpdateExtMotion(varo::gmdCAnimation* animation, varo::gmdCObjPlayAnime* player);
+    void UpdateBowDraw(varo::gmdCObjPlayAnime* player);
+    // The party weapon object the battle command's motions play on: the second weapon for weapon
+    // kinds 5 to 8, else the first; null when there is none.
+    varo::CObject* FindBattleWeaponObject() const;
     void ApplyExtMotionLayerWeights(const ACT_MULTI_MOT_INFO& info, varo::gmdCObjPlayAnime* player);
 
     ActionFrameState m_frame;
@@ -815,6 +832,9 @@ private:
     uint8_t m_weaponDrawnCount = 0;
     uint32_t m_weaponMotion = 0;  // the play handle on the weapon's animation
     uint8_t m_bowMotions = 0;
+    // The bow's draw parameter, looked up once per weapon object (0: not found yet).
+    uint32_t m_bowDrawParam = 0;
+    uint32_t m_bowDrawWeapon = 0;
 };
 
 bool CompleteCharaActionClass();

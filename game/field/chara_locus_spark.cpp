@@ -20,7 +20,19 @@
 #include "game/effect/add_component.h"
 #include "game/effect/effect_controllers.h"
 #include "game/effect/locus_effect.h"
+#include "game/data/battle_passive_skill.h"
 #include "game/field/chara_mot_event_handlers.h"
+#include "game/model/model_controller.h"
+#include "game/save/access/chara_status_queries.h"
+#include "game/save/access/item_queries.h"
+#include "game/save/chara_status.h"
+#include "game/save/inventory_status.h"
+#include "game/save/item_status.h"
+#include "game/save/party_status.h"
+#include "game/world/field_party_helpers.h"
+#include "game/world/game_world.h"
+#include "game/world/map_object.h"
+#include "game/world/map_object_manager.h"
 
 namespace vesk {
 
@@ -225,17 +237,50 @@ varo::CObject* PlayLocusTrail(varo::CObject* chara, const varo::ParamValue* args
     return trail;
 }
 
+uint32_t FindCharaLocusWeaponItem(varo::CObject* chara) {
+    CScnGameWorld* world = GetScnGameWorld();
+    CGDDPartyStatus* party = field_party_detail::Party();
+    if (chara == nullptr || world == nullptr || party == nullptr) return 0;
+    CMapObjectManager& objects = world->GetMapObjects();
+    if (!objects.IsCreated()) return 0;
+    for (const PartyMemberWork& work : party->work.members) {
+        if (!work.handle) continue;
+        const MapObject* body = objects.FindMapObjectByHandle(work.words[kMemberObjectHandle]);
+        if (body == nullptr || GetModelObject(body->model) != chara) continue;
+        const CharaListEntry* entry = GetCharaStatus(work.handle);
+        const ItemHandle weapon = entry != nullptr && entry->status != nullptr ? entry->status->equip_hadle[0] : ItemHandle{};
+        return weapon.value != 0 && GetEquipmentRecordOfHandle(weapon) != nullptr ? weapon.value : 0;
+    }
+    return 0;
+}
+
 uint32_t GetLocusElementEffect(uint32_t weaponItem, varo::CObject* chara) {
     static constexpr uint32_t kElementEffects[5] = {varo::ConstCrc32("ew01100"), varo::ConstCrc32("ew01200"),
                                                     varo::ConstCrc32("ew01300"), varo::ConstCrc32("ew01400"),
                                                     varo::ConstCrc32("ew01500")};
-    (void)weaponItem;
     if (GetBattleManager() == nullptr || FindMotEventFieldObject(chara) == nullptr) return 0;
     const BtlCharaWork* battle = FindMotEventBattleChara(chara);
     if (battle == nullptr) return 0;
     // The first element enchant set: 1 to 5 name the five effects, 0 none.
     for (uint32_t k = 0; k < 6; ++k) {
         if (battle->enchant[k] != 0) return k == 0 ? 0 : kElementEffects[k - 1];
+    }
+    // Else the weapon's own element: its first element passive.
+    const VS_INVINFO_EQUIPMENT_P* piece = weaponItem != 0 ? GetEquipmentRecordOfHandle(ItemHandle{weaponItem}) : nullptr;
+    const auto* passives = piece != nullptr ? LoadedGameTable<GDSBattlePassiveSkill>(GameDataSlot::BattlePassiveSkill)
+                                            : nullptr;
+    if (passives == nullptr) return 0;
+    uint32_t skills[3] = {};
+    const uint32_t count = GetItemActivePassives(piece->status, skills);
+    for (uint32_t s = 0; s < count; ++s) {
+        const PassiveSkillRecord* skill = passives->FindBattlePassiveSkillRecord(skills[s]);
+        const uint32_t effects = skill != nullptr ? passive_fields::EffectCount(*skill) : 0;
+        for (uint32_t i = 0; i < effects; ++i) {
+            const uint32_t id = passive_fields::EffectId(*skill, i);
+            const PassiveEffectRecord* effect = id != 0 ? passives->FindPassiveEffect(id) : nullptr;
+            const uint32_t type = effect != nullptr ? passive_fields::EffectType(*effect) : 0;
+            if (type >= 41 && type <= 45) return kElementEffects[type - 41];
+        }
     }
     return 0;
 }
@@ -261,7 +306,7 @@ varo::CObject* PlayLocusElementEffect(varo::CObject* chara, const varo::ParamVal
     uint32_t handle = 0;
     uint32_t nodes[2] = {};
     const LocusDefineRecord* variation = SelectLocusVariation(&handle, nodes, chara);
-    const uint32_t effectId = variation != nullptr ? GetLocusElementEffect(0, chara) : 0;
+    const uint32_t effectId = variation != nullptr ? GetLocusElementEffect(FindCharaLocusWeaponItem(chara), chara) : 0;
     varo::CObject* holder = varo::FindObjectBySearchHandle(handle);
     if (effectId == 0 || holder == nullptr) return nullptr;
     varo::EFFECT_PLAY_PARAM request;

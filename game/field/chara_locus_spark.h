@@ -43,9 +43,16 @@ varo::CObject* PlayLocusSpark(varo::CObject* chara);
 // made.
 varo::CObject* PlayLocusTrail(varo::CObject* chara, const varo::ParamValue* args, uint32_t count);
 
+// The weapon a party character holds: the first weapon equipped in the party slot whose field
+// object's model is the character, while the inventory still holds that piece; 0 for anything
+// else (no party, not a member, no weapon, a stale handle).
+uint32_t FindCharaLocusWeaponItem(varo::CObject* chara);
+
 // The element effect of the character's weapon: "ew01100" to "ew01500" for its battle character's
-// first element enchant 1 to 5, 0 for enchant 0, none, no battle manager or no field object. The
-// weapon item's own skills are not read (the item records name no skill words for it).
+// first element enchant 1 to 5 (0 for enchant 0); without an enchant, the first element passive
+// (effect types 41 to 45) among the weapon piece's active passives in slot order (a cursed piece's
+// curse in place of its first, none of its second, its third unless under the content curse).
+// 0 without a battle manager, a field object, a battle character, an element or a weapon piece.
 uint32_t GetLocusElementEffect(uint32_t weaponItem, varo::CObject* chara);
 
 // The element effect of "OnEventLocus" (not before its "LOCUS_START" frame): the one the monitor

@@ -1,6 +1,7 @@
 // The weapons of a party character's battle commands: the member's equipped weapons found as the
 // model objects its field character carries, taken when a command starts, and the command ended
-// when an asked-for change leaves it. A guard command sounds its guard.
+// when an asked-for change leaves it. A guard command sounds its guard. The weapon piece's
+// element passive colours the member's trail; a bow's draw motions follow its draw parameter.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -12,6 +13,7 @@
 #include "engine/model/play_anime.h"
 #include "engine/model/res_anime.h"
 #include "engine/model/share_anime_list.h"
+#include "engine/object/custom_param.h"
 #include "engine/object/shared_job_queues.h"
 #include "engine/runtime/thread_utility.h"
 #include "tools/assetwriter/anime_writer.h"
@@ -21,11 +23,14 @@
 #include "game/chara/chara_act_param.h"
 #include "game/chara/chara_action.h"
 #include "game/chara/map_object_build.h"
+#include "game/field/chara_locus_spark.h"
+#include "game/save/access/item_queries.h"
 #include "game/model/model_controller.h"
 #include "game/save/game_data_container.h"
 #include "game/sound/game_sound_manager.h"
 #include "game/sound/motion_sound_component.h"
 #include "game/sound/motion_sound_set.h"
+#include "tests/support/passive_table.h"
 #include "tests/support/sound_stub.h"
 #include "tests/game/field/field_party_fixture.h"
 #include "tools/cfgwriter/writer.h"
@@ -182,6 +187,57 @@ TEST_F(ActionBattleWeaponsTest, ACommandTakesTheWeaponsAndAnAskedChangeEndsIt) {
     varo::TermThreadSystem();
 }
 
+// The element of a member's trail: its battle character's enchant first, else the first element
+// passive among its weapon piece's active passives.
+TEST_F(ActionBattleWeaponsTest, AWeaponsElementPassiveGivesItsTrailItsElementEffect) {
+    test::PassiveTableBuilder passives;
+    passives.AddEffect({.id = 0x501, .type = 10, .value = 5});
+    passives.AddEffect({.id = 0x502, .type = 42, .value = 0});
+    passives.AddEffect({.id = 0x503, .type = 44, .value = 0});
+    passives.AddSkill({.id = "plain"_h, .effects = {0x501}});
+    passives.AddSkill({.id = "fire_edge"_h, .effects = {0x501, 0x502}});
+    passives.AddSkill({.id = "wind_edge"_h, .effects = {0x503}});
+    passives.Install();
+    varo::CObject* chara = Model(body);
+    ASSERT_NE(chara, nullptr);
+    EXPECT_EQ(FindCharaLocusWeaponItem(chara), sword.value);
+    EXPECT_EQ(FindCharaLocusWeaponItem(Model(swordObject)), 0u);
+    EXPECT_EQ(FindCharaLocusWeaponItem(nullptr), 0u);
+    // Without a battle character there is no element at all.
+    EXPECT_EQ(GetLocusElementEffect(sword.value, chara), 0u);
+    const uint32_t fighter = Battle().AddEnemyChara(body, 0);
+    ASSERT_NE(fighter, 0u);
+    ITEM_STATUS& status = GetEquipmentRecordOfHandle(sword)->status;
+    const struct {
+        uint32_t skills[3];
+        bool released, cursed, contentCursed;
+        uint32_t effect;
+    } cases[] = {
+        {{"plain"_h, 0, "fire_edge"_h}, false, false, false, "ew01200"_h},
+        {{"wind_edge"_h, 0, "fire_edge"_h}, false, false, false, "ew01400"_h},  // slot order
+        {{"plain"_h, "wind_edge"_h, 0}, false, false, false, 0},                // slot 1 held back
+        {{"plain"_h, "wind_edge"_h, 0}, true, false, false, "ew01400"_h},
+        {{"wind_edge"_h, 0, "fire_edge"_h}, false, true, false, "ew01200"_h},   // the curse in slot 0
+        {{"wind_edge"_h, 0, "fire_edge"_h}, false, false, true, 0},             // and slot 2 gone
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.effect);
+        for (uint32_t i = 0; i < 3; ++i) status.skillId[i] = c.skills[i];
+        status.releaseSkill = c.released;
+        status.bCurce = c.cursed;
+        status.bDLCCurce = c.contentCursed;
+        EXPECT_EQ(GetLocusElementEffect(sword.value, chara), c.effect);
+    }
+    // An enchant comes first; a stale or absent piece has no element of its own.
+    status = ITEM_STATUS{};
+    status.skillId[0] = "fire_edge"_h;
+    EXPECT_EQ(GetLocusElementEffect(0, chara), 0u);
+    Battle().GetChara(fighter)->enchant[3] = 1;
+    EXPECT_EQ(GetLocusElementEffect(sword.value, chara), static_cast<uint32_t>("ew01300"_h));
+    Battle().DeleteChara(fighter);
+    passives.Clear();
+}
+
 // A change asked for out of a command cuts the command's motion sounds off with their fade; a
 // change that was not asked for lets them play on.
 TEST_F(ActionBattleWeaponsTest, AnAskedChangeOutOfACommandStopsItsMotionSounds) {
@@ -316,6 +372,66 @@ TEST_F(ActionWeaponMotionTest, TheWeaponPlaysTheCommandsMotionOrStandsWithoutIt)
     ASSERT_TRUE(action->ChangeAction());
     EXPECT_EQ(SwordMotion(*sword), static_cast<uint32_t>("立ち1L"_h));
     Battle().m_cmdList.DeleteCmd(command);
+}
+
+// The bow's three draw motions weighed by its model's draw parameter, and that parameter found in
+// the parameter set of the weapon's name.
+TEST_F(ActionWeaponMotionTest, ABowsDrawMotionsFollowItsDrawParameter) {
+    varo::CResAnime bowAnime;
+    std::vector<uint8_t> bowImage;
+    Load(bowAnime, bowImage, {"弓_たわみ1L", "弓_t", "弓_引く1L"}, "bow.q7mt"_h);
+    varo::gmdCAnimation* animation = Animate(bowObject, bowAnime);
+    ASSERT_NE(animation, nullptr);
+    varo::gmdCObjPlayAnime* player = animation->GetPlayer();
+    // With a motion missing nothing is weighed.
+    EXPECT_FALSE(ApplyBowDrawWeights(player, nullptr, true));
+    uint32_t handles[3] = {};
+    const char* names[3] = {"弓_たわみ1L", "弓_t", "弓_引く1L"};
+    for (uint8_t i = 0; i < 3; ++i) {
+        animation->PlayAnime(&handles[i], varo::CalcNameHash(names[i]), 0, static_cast<uint8_t>(1 + i), 0, 0);
+        ASSERT_NE(player->GetEntry(handles[i]), nullptr);
+        player->GetEntry(handles[i])->m_weight = 0.5f;
+    }
+    const auto weights = [&] {
+        return std::vector<float>{player->GetEntry(handles[0])->m_weight, player->GetEntry(handles[1])->m_weight,
+                                  player->GetEntry(handles[2])->m_weight};
+    };
+    const struct {
+        float draw;
+        bool jumpBlending;
+        std::vector<float> expected;
+    } cases[] = {
+        {-1.0f, false, {0.01f, 1.0f, 0.01f}}, {0.0f, false, {0.01f, 1.0f, 0.01f}},
+        {0.5f, false, {0.01f, 1.0f, 0.01f}},  // part-way into the pull: as they were
+        {1.0f, false, {1.0f, 0.0f, 0.0f}},    {1.25f, false, {0.75f, 0.25f, 0.0f}},
+        {2.5f, false, {0.0f, 0.5f, 0.5f}},    {3.5f, false, {0.0f, 0.0f, 1.0f}},
+        {2.5f, true, {0.0f, 1.0f, 0.0f}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.draw);
+        ASSERT_TRUE(ApplyBowDrawWeights(player, &c.draw, c.jumpBlending));
+        const std::vector<float> got = weights();
+        for (uint32_t i = 0; i < 3; ++i) EXPECT_NEAR(got[i], c.expected[i], 1e-6f) << i;
+    }
+
+    // The parameter lives in the set named as the weapon's model object.
+    varo::ICustomParamCtrl* previous = varo::GetCustomParamCtrl();
+    ASSERT_TRUE(varo::InitCustomParamCtrl(8, 4));
+    varo::SetCustomParamCtrl(&varo::GetCustomParamCtrlInstance());
+    varo::ICustomParamCtrl* params = varo::GetCustomParamCtrl();
+    varo::CObject* bowModel = Model(bowObject);
+    EXPECT_EQ(FindBowDrawParam(bowModel), 0u);
+    const uint32_t set = params->FindOrCreateSet(bowModel->GetName(), 0);
+    params->AddParam("param02", set);
+    const uint32_t draw = params->AddParam("param01", set);
+    EXPECT_EQ(FindBowDrawParam(bowModel), draw);
+    EXPECT_EQ(FindBowDrawParam(Model(swordObject)), 0u);
+    EXPECT_EQ(FindBowDrawParam(nullptr), 0u);
+    varo::SetCustomParamCtrl(previous);
+    varo::TermCustomParamCtrl();
+    bowModel->RemoveProperty(animation);
+    varo::FlushPendingDeletes();
+    bowAnime.Release();
 }
 
 }  // namespace

@@ -19,7 +19,9 @@
 #include "engine/foundation/math.h"
 #include "engine/camera/camera.h"
 #include "engine/effect/effect_obj_fade.h"
+#include "engine/model/animation.h"
 #include "engine/model/look_at.h"
+#include "engine/model/play_anime.h"
 #include "engine/object/matrix_cache.h"
 #include "engine/object/object.h"
 #include "engine/script/lua_script.h"
@@ -134,6 +136,31 @@ protected:
         }
         w.Entry("ACT_LIST_END");
         return w.Build();
+    }
+    // A set whose take-off and landing play different motions, with a victory on the landing's
+    // motion, blending 6 frames by default.
+    static std::vector<uint8_t> LandingSet() {
+        cfgw::Writer w;
+        w.Entry("ACT_DEFAULT_INTERP_FRAME").Float(6.0f);
+        w.Entry("ACT_LIST_BEGIN").Int(4);
+        StandEntry(w);
+        const struct {
+            const char* name;
+            const char* motion;
+        } actions[] = {{"JUMP_IN", "wave"}, {"JUMP_OUT", "step"}, {"WIN", "step"}};
+        for (const auto& a : actions) {
+            w.Entry("SET_ACT_BEGIN").Str(a.name);
+            w.Entry("MOT_NAME").Str(a.motion);
+            w.Entry("SET_ACT_END");
+        }
+        w.Entry("ACT_LIST_END");
+        return w.Build();
+    }
+    // Plays the named action and waits a few frames for it to become current.
+    bool Play(vesk::CCharaAction& action, uint32_t name, uint8_t id) {
+        action.RequestNamedAction(name, true, false);
+        for (int i = 0; i < 4 && action.GetCurrentPart().actionId != id; ++i) Frames(1);
+        return action.GetCurrentPart().actionId == id;
     }
     // A set with a victory action (its motion once).
     static std::vector<uint8_t> WinSet() {
@@ -533,6 +560,105 @@ TEST_F(ActionFrames, TakingOffRaisesTheGroundsJumpDustAndComingDownItsLandingDus
     EXPECT_EQ(action->GetCurrentPart().actionId, vesk::kActIdStand);
     EXPECT_EQ(count("ee01000"_h), 1);
     EXPECT_EQ(count("ee01010"_h), 1);
+
+    objects.DeleteMapObject(handle);
+    Frames(2);
+    EXPECT_EQ(set->GetRefCount(), 0u);
+    set->Release();
+}
+
+TEST_F(ActionFrames, AControlledLandingBlendsInAsMuchQuickerAsItsJumpWasShort) {
+    ASSERT_NE(EnterField(), nullptr);
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    ASSERT_NE(world, nullptr);
+    vesk::CMapObjectManager& objects = world->GetMapObjects();
+    vesk::MapObject* chara = BuildActor(objects, "landing_actor", 0x02);
+    ASSERT_NE(chara, nullptr);
+    const uint32_t handle = chara->handle;
+    vesk::CCharaAction* action = vesk::FindCharaAction(vesk::GetModelObject(chara->model));
+    ASSERT_NE(action, nullptr);
+    ASSERT_NE(action->GetActParam(), nullptr);
+    std::unique_ptr<vesk::CActCfg> set = HoldSet(*action, LandingSet(), "frames_landing_act"_h);
+    ASSERT_NE(set, nullptr);
+    varo::gmdCAnimation* animation = action->GetAnimation();
+    ASSERT_NE(animation, nullptr);
+    ASSERT_NE(animation->GetPlayer(), nullptr);
+
+    // The take-off covered 0.35 of a full jump's distance: a controlled landing blends in half
+    // the default frames on a field map, an uncontrolled one all of them.
+    const struct {
+        uint8_t controlled;
+        float blendSeconds;
+    } cases[] = {{0, 6.0f / vesk::CCharaAction::kBlendFramesPerSecond},
+                 {1, 6.0f * 0.35f * vesk::kActJumpMapFactor / vesk::CCharaAction::kBlendFramesPerSecond}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(int(c.controlled));
+        action->GetActParam()->m_ctrlFlag = c.controlled;
+        ASSERT_TRUE(Play(*action, "JUMP_IN"_h, vesk::kActIdJumpIn));
+        action->CurrentPart().jumpDistance = 0.35f;
+        ASSERT_TRUE(Play(*action, "JUMP_OUT"_h, vesk::kActIdJumpOut));
+        EXPECT_NEAR(animation->GetPlayer()->m_fadeLength, c.blendSeconds, 1e-5f);
+        for (int i = 0; i < 300 && action->GetCurrentPart().actionId != vesk::kActIdStand; ++i) Frames(1);
+        ASSERT_EQ(action->GetCurrentPart().actionId, vesk::kActIdStand);
+    }
+    action->GetActParam()->m_ctrlFlag = 0;
+
+    objects.DeleteMapObject(handle);
+    Frames(2);
+    EXPECT_EQ(set->GetRefCount(), 0u);
+    set->Release();
+}
+
+TEST_F(ActionFrames, AChainTheMotionLeftCarriesTheNextActionInAndEachChangeTakesIt) {
+    ASSERT_NE(EnterField(), nullptr);
+    vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
+    ASSERT_NE(world, nullptr);
+    vesk::CMapObjectManager& objects = world->GetMapObjects();
+    vesk::MapObject* chara = BuildActor(objects, "chain_actor", 0x02);
+    ASSERT_NE(chara, nullptr);
+    const uint32_t handle = chara->handle;
+    vesk::CCharaAction* action = vesk::FindCharaAction(vesk::GetModelObject(chara->model));
+    ASSERT_NE(action, nullptr);
+    vesk::CCharaActParam* param = action->GetActParam();
+    ASSERT_NE(param, nullptr);
+    std::unique_ptr<vesk::CActCfg> set = HoldSet(*action, LandingSet(), "frames_chain_act"_h);
+    ASSERT_NE(set, nullptr);
+    const auto play = [&](uint32_t name, uint8_t id) { return Play(*action, name, id); };
+    vesk::CHARA_MOT_EVENT_STATE& chain = param->m_motEvent;
+    ASSERT_TRUE(play("JUMP_IN"_h, vesk::kActIdJumpIn));
+
+    // A chain into the landing: the landing's motion starts 0.4 into its chain key, the chain is
+    // taken and, the motion being another, the restart is asked for.
+    chain.nextChain = 1;
+    chain.nextChainActId = vesk::kActIdJumpOut;
+    chain.nextChainProgress = 0.4f;
+    param->m_restartFlag = 0;
+    ASSERT_TRUE(play("JUMP_OUT"_h, vesk::kActIdJumpOut));
+    EXPECT_FLOAT_EQ(action->GetCurrentPart().chainStartTime, 0.4f);
+    EXPECT_EQ(chain.nextChain, 0);
+    EXPECT_EQ(chain.nextChainActId, 0);
+    EXPECT_EQ(param->m_restartFlag, 1);
+
+    // A chain into another action does not carry this one; the change keeps the motion, so the
+    // chain stays as it was and no restart is asked for.
+    chain.nextChain = 1;
+    chain.nextChainActId = vesk::kActIdJumpIn;
+    chain.nextChainProgress = 0.3f;
+    param->m_restartFlag = 0;
+    ASSERT_TRUE(play("WIN"_h, vesk::kActIdWin));
+    EXPECT_FLOAT_EQ(action->GetCurrentPart().chainStartTime, -1.0f);
+    EXPECT_EQ(chain.nextChain, 1);
+    EXPECT_EQ(chain.nextChainActId, vesk::kActIdJumpIn);
+    EXPECT_FLOAT_EQ(chain.nextChainProgress, 0.3f);
+    EXPECT_EQ(param->m_restartFlag, 0);
+
+    // A chain into any action carries the next one.
+    chain.nextChainActId = 0;
+    chain.nextChainProgress = 0.6f;
+    ASSERT_TRUE(play("JUMP_IN"_h, vesk::kActIdJumpIn));
+    EXPECT_FLOAT_EQ(action->GetCurrentPart().chainStartTime, 0.6f);
+    EXPECT_EQ(chain.nextChain, 0);
+    param->m_restartFlag = 0;
 
     objects.DeleteMapObject(handle);
     Frames(2);
