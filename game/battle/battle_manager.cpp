@@ -823,6 +823,7 @@ bool CBattleManager::DeleteChara(uint32_t handle) {
     EndCharaCmds(handle, 0);  // its commands end with the next command update (result 0)
     ReleaseBtlCharaBattleData(*this, *chara);  // its AI record and the data slot it owns
     ReleaseTempSummonObject(*chara);  // a temporary summon's map object goes with it
+    ReleaseEnemyAttachObject(*chara);
     const uint32_t index = handle & 0xFFFFu;
     actionRunning[index] = 0;
     standRequests[index] = 0;
