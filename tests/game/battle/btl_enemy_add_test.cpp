@@ -11,6 +11,7 @@
 #include "engine/foundation/hash.h"
 #include "game/battle/battle_chara_data.h"
 #include "game/battle/battle_manager.h"
+#include "game/battle/btl_ai_records.h"
 #include "game/battle/btl_chara_parts.h"
 #include "game/data/chara_face_tables.h"
 #include "game/data/chara_parts_param.h"
@@ -212,6 +213,43 @@ TEST_F(BtlEnemyAddTest, TheWingedBossCarriesAFieldObjectThatGoesWithIt) {
     }
     const uint32_t plain = manager.AddEnemyChara(BTL_ENEMY_CHARA_REQUEST{0, 1, kParam});
     EXPECT_EQ(manager.GetChara(plain)->attachObject, 0u);
+    SetScnGameWorld(nullptr);
+}
+
+// A summon of a parameter stands in its battle idle, free to move, unless it appears at once: then
+// it is shown and tracks, and its AI has the emergence action reserved before its first choice.
+TEST_F(BtlEnemyAddTest, ASummonStandsInItsIdleOrEntersThroughItsEmergence) {
+    CScnGameWorld world;
+    SetScnGameWorld(&world);
+    CBattleManager* previous = SetBattleManager(&manager);
+    BTL_TEMP_CHARA_REQUEST request;
+    request.paramId = kParam;
+    request.level = 3;
+    const BtlCharaWork* standing = manager.GetChara(manager.AddTempChara(request));
+    ASSERT_NE(standing, nullptr);
+    const MapObject* body = world.GetMapObjects().FindMapObjectByHandle(standing->objectHandle);
+    ASSERT_NE(body, nullptr);
+    EXPECT_EQ(body->drive.motionHash, "戦1立ち1L"_h);
+    EXPECT_EQ(standing->colMovable, 1);
+    EXPECT_EQ(standing->tracking, 0);
+    const BtlAiChara* ai = manager.m_aiTable.GetRecord(standing->inUse);
+    ASSERT_NE(ai, nullptr);
+    EXPECT_EQ(ai->think.reserved.id, 0u);
+
+    request.reserveEmergence = 1;
+    const BtlCharaWork* emerging = manager.GetChara(manager.AddTempChara(request));
+    ASSERT_NE(emerging, nullptr);
+    const MapObject* shown = world.GetMapObjects().FindMapObjectByHandle(emerging->objectHandle);
+    ASSERT_NE(shown, nullptr);
+    EXPECT_NE(shown->drive.motionHash, "戦1立ち1L"_h);
+    EXPECT_EQ(emerging->tracking, 1);
+    ai = manager.m_aiTable.GetRecord(emerging->inUse);
+    ASSERT_NE(ai, nullptr);
+    EXPECT_EQ(ai->think.reserved.id, "ai_emergence_summon"_h);
+
+    manager.DeleteAllCharas();
+    manager.m_aiTable.Clear();
+    SetBattleManager(previous);
     SetScnGameWorld(nullptr);
 }
 

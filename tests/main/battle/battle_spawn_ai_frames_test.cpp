@@ -893,6 +893,7 @@ TEST_F(BattleFrames, ANamedSummonRecordBringsAGuestWithItsMapObjectUntilItsTimer
     ASSERT_NE(body, nullptr);
     EXPECT_FLOAT_EQ(body->position.x, 4.0f);
     EXPECT_FLOAT_EQ(body->position.z, 6.0f);
+    EXPECT_EQ(body->drive.motionHash, "戦1立ち1L"_h);  // no emergence: it stands in its battle idle
     int frames = 0;
     while (battle->GetChara(handle) != nullptr && frames < 600) {
         Frames(1);
