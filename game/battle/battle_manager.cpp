@@ -2,6 +2,8 @@
 // field scene ends, released at the teardown), its frame and its record accessors.
 #include "game/battle/battle_manager.h"
 
+#include <algorithm>
+
 #include "game/menu/field_menus.h"
 #include "game/battle/btl_orb_watch.h"
 #include "game/battle/btl_services_miasma.h"
@@ -173,6 +175,19 @@ void UpdateCharaUpkeepPass(CBattleManager& m, float dt) {
 bool IsFieldBattleGroupNamed() {
     const GameDataTableSet* data = GetGameDataContainer();
     return data != nullptr && data->partyStatus.work.battle.encounterId != 0;
+}
+
+// A member who joins a running battle aims where the controlled character aims: a character
+// target (kind 1) is taken with one more hate for that character, any other target's part only;
+// nothing while the controlled character aims at nothing.
+void JoinControlledTarget(CBattleManager& manager, BtlCharaWork& member) {
+    const BtlCharaWork* controlled = manager.FindCharaBySide(kBtlSideControlled);
+    if (controlled == nullptr || controlled == &member || controlled->target.kind == 0) return;
+    const BTL_CHARA_TARGET& source = controlled->target;
+    const bool chara = source.kind == 1;
+    member.target = BTL_CHARA_TARGET{chara ? source.handle : 0u, source.part, 1};
+    const uint32_t index = source.handle & 0xFFFFu;
+    if (chara && index < kBtlCharaCount) member.hate[index] = std::max(member.hate[index] + 1.0f, 0.0f);
 }
 
 // Pass 6, the escape gauge: the enemy generator's range state of the current battle group at
@@ -784,7 +799,11 @@ uint32_t CBattleManager::AddPartyChara(const BTL_PARTY_CHARA_REQUEST& request) {
         for (uint32_t i = 0; i < 2; ++i) chara.cmdWords[8 + i] = static_cast<uint32_t>(params->extValues2[i]);
     }
     chara.aiHandle = m_aiTable.Create(BtlAiCreateRequest{chara.objectHandle, chara.inUse, chara.charaId, 0});
-    if (battle_manager_detail::IsFieldBattleGroupNamed()) chara.active = 1;
+    if (battle_manager_detail::IsFieldBattleGroupNamed()) {
+        chara.active = 1;
+        battle_manager_detail::JoinControlledTarget(*this, chara);
+    }
+    chara.stolenFrom = 1;  // nothing is stolen from the party
     ++m_partyCount;
     battle_manager_detail::TellAddStatusSlot(chara.dataHandle, chara.inUse, true);
     return chara.inUse;
@@ -823,6 +842,7 @@ bool CBattleManager::DeleteChara(uint32_t handle) {
     EndCharaCmds(handle, 0);  // its commands end with the next command update (result 0)
     ReleaseBtlCharaBattleData(*this, *chara);  // its AI record and the data slot it owns
     ReleaseTempSummonObject(*chara);  // a temporary summon's map object goes with it
+    ReleaseEnemyAttachObject(*chara);
     const uint32_t index = handle & 0xFFFFu;
     actionRunning[index] = 0;
     standRequests[index] = 0;

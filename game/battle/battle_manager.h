@@ -95,6 +95,7 @@ struct BtlCharaWork {
     uint8_t awake;
     uint16_t dataHandle;  // the slot of its battle character data
     uint32_t objectHandle = 0;  // its field object (slot handle), 0 when none
+    uint32_t attachObject = 0;  // the second field object some enemies carry (owned), 0 none
     uint32_t colourWords[2] = {};  // the copy of its field object's two colour words
     uint8_t cmdFlags = 0;  // its command flags; any set one blocks the golden ball's pick-up
     uint8_t unable = 0;  // held by a state that keeps it from acting
@@ -104,9 +105,13 @@ struct BtlCharaWork {
     // The marks a party member's character carries from its member: a kind-2 guest, a guest or a
     // member that joins no battle, a guest of kind 1 or 2.
     uint8_t partyMarks[3] = {};
-    // An enemy of the enemy generate manager: its slot id, whether it is engaged, the request to
-    // bring that flag in line with its slot, and the quest-target mark of the field HUD.
+    // An enemy of the enemy generate manager: its slot id and group, the extra word and two bytes
+    // of its request, whether it is engaged, the request to bring that flag in line with its
+    // slot, and the quest-target mark of the field HUD.
     uint32_t generateId = 0;
+    uint32_t generateGroup = 0;
+    uint32_t generateExtra = 0;
+    uint8_t generateBytes[2] = {};
     uint8_t active = 0;
     uint8_t activeSync = 0;
     uint8_t questTarget = 0;
@@ -441,12 +446,16 @@ struct BTL_TEMP_CHARA_REQUEST {
 };
 
 // An enemy the generator brings into the battle: its field object, level, parameter id, the
-// generated slot it stands for, and whether the controlled character's battle time starts again.
+// generated slot and group it stands for, an extra word and two bytes the slot keeps, and whether
+// the controlled character's battle time starts again.
 struct BTL_ENEMY_CHARA_REQUEST {
     uint32_t objectHandle = 0;
     uint8_t level = 1;
     uint32_t paramId = 0;
     uint32_t generateId = 0;
+    uint32_t generateGroup = 0;
+    uint32_t extraWord = 0;
+    uint8_t bytes[2] = {};
     uint8_t resetControlledTime = 0;
 };
 
@@ -670,8 +679,11 @@ public:
     uint32_t AddEnemyChara(uint32_t objectHandle, uint32_t generateId);
     // The enemy of a parameter: 0 without its parameter record, a free record or a battle data
     // slot (the record is given back then). Its battle data at the level (its side and steal
-    // tables from the drop record, its miasma phases bound), its parts, its FP mode set (the
-    // "CharaFpMode" set of its parameter id) and no MP.
+    // tables from the drop record, its miasma phases bound; on a labyrinth floor the floor
+    // happening's passive as its temporary passive), the request's generate group, extra word and
+    // bytes, its parts, its FP mode set (the "CharaFpMode" set of its parameter id) and no MP.
+    // "para_cb00401" and its boss form also carry the field object "en_<param>_attach_obj" of the
+    // model "ns00140" at the origin, deleted with the character.
     uint32_t AddEnemyChara(const BTL_ENEMY_CHARA_REQUEST& request);
     // A pick-up dropped where a battle character's field object stands (owned by that object,
     // living "niceBallLifeTime" seconds): kind 7 (pink soul) or 5 (nice ball) only. False for

@@ -129,6 +129,8 @@ bool AddCharaParts(CBattleManager& manager, BtlCharaWork& chara, uint8_t level) 
                            data->funcCount);
         FillPartConditions(part->conditionLists[kBtlPartMeshConditions], table->m_miasmaFuncs,
                            data->firstMiasmaFunc, data->miasmaFuncCount);
+        FillPartConditions(part->conditionLists[kBtlPartHealConditions], table->m_healFuncs, data->firstHealFunc,
+                           data->healFuncCount);
         added = true;
     }
     return added;
@@ -169,7 +171,7 @@ void RegisterBtlCharaPartCollision(CBattleManager& manager, BtlCharaWork& chara,
 }
 
 bool CheckCharaPartConditions(BtlCharaWork& chara, const CBattleCharaPartData& part, uint32_t list) {
-    if (list > 1) return false;
+    if (list >= kBtlPartConditionLists) return false;
     const BTL_PART_CONDITION_LIST& conditions = part.conditionLists[list];
     const uint32_t count = conditions.count < BTL_PART_CONDITION_LIST::kCapacity ? conditions.count
                                                                                  : BTL_PART_CONDITION_LIST::kCapacity;

@@ -18,7 +18,7 @@ struct MapObject;
 using BtlPartConditionFn = bool (*)(BtlCharaWork& chara, const void* params, int32_t value);
 
 // A list of part conditions that must all pass (an empty list passes): list 0 decides breaks,
-// list 1 the part's mesh.
+// list 1 the part's mesh, list 2 whether a motion may heal it.
 struct BTL_PART_CONDITION {
     BtlPartConditionFn fn = nullptr;
     const void* params = nullptr;
@@ -31,6 +31,8 @@ struct BTL_PART_CONDITION_LIST {
 };
 inline constexpr uint32_t kBtlPartBreakConditions = 0;
 inline constexpr uint32_t kBtlPartMeshConditions = 1;
+inline constexpr uint32_t kBtlPartHealConditions = 2;
+inline constexpr uint32_t kBtlPartConditionLists = 3;
 
 class CBattleCharaPartData {
 public:
@@ -56,10 +58,10 @@ public:
     uint8_t broken = 0;
     uint8_t hpLocked = 0;
     uint32_t lastHitEvent = 0;
-    // Its mesh: the two condition lists, the forced-on source, mesh-on this frame and sticky
-    // mesh-on, the mesh-group bits when on and when off (negative: none), the keep-mesh flag
-    // and its byte.
-    BTL_PART_CONDITION_LIST conditionLists[2];
+    // Its condition lists (break, mesh, heal), and its mesh: the forced-on source, mesh-on this
+    // frame and sticky mesh-on, the mesh-group bits when on and when off (negative: none), the
+    // keep-mesh flag and its byte.
+    BTL_PART_CONDITION_LIST conditionLists[kBtlPartConditionLists];
     uint8_t forcedOn = 0;
     uint8_t meshOn = 0;
     uint8_t stickyMeshOn = 0;
@@ -125,8 +127,8 @@ private:
 // The character's parts from its parameter's part set (the "CharaPartsParam" parts info of its
 // parameter id), one per data record of the run in order, each at the end of the part list: its
 // part id, its flag word as the part flags, its HP (the first of the record's four values at the
-// level, between its level-1 and level-99 values) and its break and mesh conditions (the record's
-// plain and miasma check functions, at most four each). True when a part was added; parts that
+// level, between its level-1 and level-99 values) and its break, mesh and heal conditions (the
+// record's plain, miasma and heal check functions, at most four each). True when a part was added; parts that
 // do not fit the list are left out.
 bool AddCharaParts(CBattleManager& manager, BtlCharaWork& chara, uint8_t level);
 // Registers the collision of every part of the character (set = the part id in its model's
@@ -139,7 +141,8 @@ void RegisterBtlCharaPartCollision(CBattleManager& manager, BtlCharaWork& chara,
 // on-bit while forced on or its mesh conditions pass, its off-bit in the frame after it was on
 // when it keeps its mesh).
 void UpdateBtlCharaParts(CBattleManager& manager, BtlCharaWork& chara, const MapObject& object);
-// True when every condition of the part's list passes (an empty list passes).
+// True when every condition of the part's list (0-2) passes (an empty list passes); false for
+// another list.
 bool CheckCharaPartConditions(BtlCharaWork& chara, const CBattleCharaPartData& part, uint32_t list);
 // Removes the parts' collision entries and the parts.
 void ReleaseBtlCharaParts(CBattleManager& manager, uint32_t owner);

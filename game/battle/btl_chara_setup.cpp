@@ -3,6 +3,8 @@
 // which is the form the command object contacts read.
 #include "game/battle/btl_chara_setup.h"
 
+#include <cstdio>
+
 #include "engine/foundation/hash.h"
 
 #include "game/battle/battle_chara_data.h"
@@ -13,6 +15,7 @@
 #include "game/battle/btl_chara_parts.h"
 #include "game/battle/btl_cmd_queries.h"
 #include "game/battle/btl_fp_modes.h"
+#include "game/battle/btl_passives.h"
 #include "game/battle/cmd_obj_contact.h"
 #include "game/battle/enemy_components.h"
 #include "game/chara/chara_collision.h"
@@ -20,6 +23,7 @@
 #include "game/collision/col_info.h"
 #include "game/data/chara_tables.h"
 #include "game/data/record_lookups.h"
+#include "game/map/random_dungeon_state.h"
 #include "game/save/access/chara_skills.h"
 #include "game/world/game_world.h"
 #include "game/world/map_object.h"
@@ -270,7 +274,41 @@ uint32_t SetupEnemyBattleData(CBattleManager& manager, uint32_t handle, uint32_t
     return id;
 }
 
+namespace btl_chara_setup_detail {
+
+// On a labyrinth floor its happening's battle word names the passive every enemy of the floor
+// carries for as long as it lives (none off a floor or for a word that names no passive row).
+void GiveLabyrinthFloorPassive(CBtlCharaDataTable& table, uint32_t dataId) {
+    if (!HasFloorManager()) return;
+    BtlCharaData* data = table.GetBtlCharaData(dataId);
+    const uint32_t passive = GetHappeningBattleWord();
+    if (data != nullptr && passive != 0) AddTempPassive(*data, passive);
+}
+
+// The second field object of the enemies that carry one: "en_<param>_attach_obj" of the model
+// "ns00140" at the origin. 0 for every other enemy, outside a field world or when the object
+// table is full.
+uint32_t CreateEnemyAttachObject(uint32_t paramId) {
+    if (paramId != "para_cb00401"_h && paramId != "para_cb00401_boss"_h) return 0;
+    CScnGameWorld* world = GetScnGameWorld();
+    if (world == nullptr) return 0;
+    CMapObjectManager& objects = world->GetMapObjects();
+    char name[40];
+    std::snprintf(name, sizeof name, "en_%08x_attach_obj", static_cast<unsigned>(paramId));
+    MAP_OBJECT_DESC desc;
+    desc.name = name;
+    desc.modelHash = "ns00140"_h;
+    const uint32_t handle = objects.CreateMapObject(desc);
+    MapObject* object = objects.FindMapObjectByHandle(handle);
+    if (object == nullptr) return 0;
+    object->position = varo::TVector3(0.0f, 0.0f, 0.0f);
+    return handle;
+}
+
+}  // namespace btl_chara_setup_detail
+
 uint32_t CBattleManager::AddEnemyChara(const BTL_ENEMY_CHARA_REQUEST& request) {
+    using namespace btl_chara_setup_detail;
     if (request.paramId == 0 || GetCharaParam(request.paramId) == nullptr) return 0;
     const uint32_t handle = AddEnemyChara(request.objectHandle, request.generateId);
     BtlCharaWork* chara = GetChara(handle);
@@ -281,11 +319,23 @@ uint32_t CBattleManager::AddEnemyChara(const BTL_ENEMY_CHARA_REQUEST& request) {
         DeleteChara(handle);
         return 0;
     }
+    CBtlCharaDataTable& table = *GetBtlCharaDataTable();
+    GiveLabyrinthFloorPassive(table, dataId);
+    chara->generateGroup = request.generateGroup;
+    chara->generateExtra = request.extraWord;
+    for (uint32_t i = 0; i < 2; ++i) chara->generateBytes[i] = request.bytes[i];
     AddCharaParts(*this, *chara, request.level != 0 ? request.level : 1);
     SetupFpModes(*chara, request.paramId);
-    GetBtlCharaDataTable()->SetMp(dataId, 0.0f);
+    table.SetMp(dataId, 0.0f);
+    chara->attachObject = CreateEnemyAttachObject(request.paramId);
     if (request.resetControlledTime != 0) m_controlledTimeReset = 1;
     return handle;
+}
+
+void ReleaseEnemyAttachObject(BtlCharaWork& chara) {
+    if (chara.attachObject == 0) return;
+    if (CScnGameWorld* world = GetScnGameWorld()) world->GetMapObjects().DeleteMapObject(chara.attachObject);
+    chara.attachObject = 0;
 }
 
 void ReleaseBtlCharaBattleData(CBattleManager& manager, BtlCharaWork& chara) {

@@ -81,6 +81,8 @@ void ApplyEnemyDropRecord(BtlCharaWork& chara, const CHARA_PARAM_INFO* param);
 // owned by the character; its parameter id becomes its character id. 0 when the character is
 // stale, no table is published or the table is full.
 uint32_t SetupEnemyBattleData(CBattleManager& manager, uint32_t handle, uint32_t paramId, uint8_t level);
+// The enemy's second field object deleted with it (nothing without one or a field world).
+void ReleaseEnemyAttachObject(BtlCharaWork& chara);
 // What the character's delete gives back: its AI record, and the battle data slot it owns.
 void ReleaseBtlCharaBattleData(CBattleManager& manager, BtlCharaWork& chara);
 // The character upkeep's share: the skill cooldowns and dodiv timers of its data run by dt.

@@ -14,6 +14,7 @@
 #include "game/battle/battle_chara_data.h"
 #include "game/battle/battle_manager.h"
 #include "game/battle/battle_player_orders.h"
+#include "game/battle/btl_ai_records.h"
 #include "game/battle/btl_chara_setup.h"
 #include "game/battle/btl_spawn_on_hit.h"
 #include "game/battle/enemy_generate_manager.h"
@@ -139,8 +140,28 @@ bool BuildTempSummonBody(CBattleManager& manager, uint32_t handle, const BTL_TEM
         object->position = varo::TVector3(request.position[0], request.position[1], request.position[2]);
         object->rotation.y = request.yaw;
         manager.GetChara(handle)->objectHandle = objectHandle;
+        // Without an emergence it may move at once and stands in its battle idle.
+        if (request.reserveEmergence == 0) {
+            manager.GetChara(handle)->colMovable = 1;
+            CMapObjectManager::MotionRequest idle;
+            idle.motion = "戦1立ち1L"_h;
+            objects.SetMapObjectEntry(objectHandle, idle);
+        }
     }
     SetupBtlCharaCollision(manager, handle);  // its AI record and its body in the collision list
+    // With one, it enters through its AI's emergence action, reserved before its first choice.
+    BtlAiChara* ai = request.reserveEmergence != 0 ? manager.m_aiTable.GetRecord(handle) : nullptr;
+    if (ai != nullptr) {
+        const BtlCharaWork& chara = *manager.GetChara(handle);
+        BtlAiActionRequest emerge;
+        emerge.action.id = "ai_emergence_summon"_h;
+        emerge.action.targetHandle = chara.target.handle;
+        emerge.action.targetPart = chara.target.part;
+        emerge.action.targetKind = chara.target.kind;
+        emerge.action.force = 1;
+        emerge.forced = 1;
+        ai->ReserveAction(emerge);
+    }
     return true;
 }
 

@@ -855,7 +855,8 @@ uint32_t EnemyGenerateManager::SpawnChara(uint32_t slotId) {
     // manager runs. A slot whose battle character still lives keeps it as it is.
     CBattleManager* battle = GetBattleManager();
     if (battle != nullptr && !symbol && enemy_data::LiveBattleChara(*slot) == nullptr) {
-        const BTL_ENEMY_CHARA_REQUEST request{handle, slot->level, slot->charaParamId, slotId};
+        BTL_ENEMY_CHARA_REQUEST request{handle, slot->level, slot->charaParamId, slotId};
+        request.generateGroup = slot->groupId;
         const uint32_t chara = battle->AddEnemyChara(request);
         if (chara == 0) {
             objects->DeleteMapObject(handle);

@@ -155,6 +155,8 @@ bool OnMotEventCharaPartsHeal(varo::CObject* owner, const varo::ParamValue* args
     CBattleCharaPartData* part = FindMotEventPart(call, &chara);
     CBattleManager* battle = GetBattleManager();
     if (part == nullptr || battle == nullptr) return false;
+    // The part's heal conditions may hold the heal back; the key still counts as handled.
+    if (!CheckCharaPartConditions(*chara, *part, kBtlPartHealConditions)) return true;
     const int32_t mode = call.Int(1, 0);
     const int32_t all = call.Int(2, 0);
     if (all != 0) {

@@ -147,6 +147,44 @@ TEST_F(BattleCharaDataTest, PartyMembersGetBattleDataAndBattleCharacters) {
     manager->m_aiTable.Clear();
 }
 
+// A member who joins while a battle runs takes part at once and aims where the controlled
+// character aims: a character target with one more hate for it, another kind's part alone, and
+// nothing while the controlled character aims at nothing. No member can be stolen from.
+TEST_F(BattleCharaDataTest, AMemberJoiningARunningBattleTakesTheControlledCharactersTarget) {
+    auto manager = std::make_unique<CBattleManager>();
+    BTL_PARTY_CHARA_REQUEST request;
+    request.charaHandle = m_hero;
+    request.controlled = 1;
+    const uint32_t lead = manager->AddPartyChara(request);
+    ASSERT_NE(manager->GetChara(lead), nullptr);
+    EXPECT_EQ(manager->GetChara(lead)->active, 0);  // no battle yet
+    EXPECT_EQ(manager->GetChara(lead)->stolenFrom, 1);
+    m_data.Data().partyStatus.work.battle.encounterId = 7;
+    request.controlled = 0;
+    struct Case {
+        BTL_CHARA_TARGET aim;
+        BTL_CHARA_TARGET taken;
+        float hate;
+    };
+    const Case cases[] = {
+        {{0x20003, 0x99, 1}, {0x20003, 0x99, 1}, 1.0f},
+        {{0x20003, 0x55, 2}, {0, 0x55, 1}, 0.0f},
+        {{0x20003, 0x55, 0}, {0, 0, 0}, 0.0f},
+    };
+    for (const Case& c : cases) {
+        manager->GetChara(lead)->target = c.aim;
+        const BtlCharaWork* member = manager->GetChara(manager->AddPartyChara(request));
+        ASSERT_NE(member, nullptr);
+        EXPECT_EQ(member->active, 1);
+        EXPECT_EQ(member->target.handle, c.taken.handle);
+        EXPECT_EQ(member->target.part, c.taken.part);
+        EXPECT_EQ(member->target.kind, c.taken.kind);
+        EXPECT_EQ(member->hate[3], c.hate);
+    }
+    m_data.Data().partyStatus.work.battle.encounterId = 0;
+    manager->m_aiTable.Clear();
+}
+
 // Each slot owns a record of the added-status table while it lives; the record knows the slot's
 // battle character while it has one.
 TEST_F(BattleCharaDataTest, EachSlotOwnsAnAddedStatusRecordThatFollowsItsBattleCharacter) {

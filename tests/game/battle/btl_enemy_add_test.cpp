@@ -1,21 +1,32 @@
 // An enemy added for its parameter: refused without the parameter record or a battle data slot
 // (the record given back), otherwise its battle data at its level, its parts from the parameter's
-// part set (ids, flags, HP at the level, break and mesh conditions over the parts table's check
-// functions) and its FP mode set.
+// part set (ids, flags, HP at the level, break, mesh and heal conditions over the parts table's
+// check functions), its FP mode set, the request's group, word and bytes, a labyrinth floor's
+// passive, and the field object the winged boss carries.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <vector>
 
+#include "engine/foundation/hash.h"
 #include "game/battle/battle_chara_data.h"
 #include "game/battle/battle_manager.h"
+#include "game/battle/btl_ai_records.h"
 #include "game/battle/btl_chara_parts.h"
 #include "game/data/chara_face_tables.h"
 #include "game/data/chara_parts_param.h"
 #include "game/data/chara_tables.h"
+#include "game/data/random_dungeon_env_config.h"
+#include "game/map/random_dungeon_state.h"
+#include "game/world/game_world.h"
+#include "game/world/map_object.h"
+#include "tests/support/passive_table.h"
 #include "tests/support/play_data_root.h"
 
 namespace vesk {
 namespace {
+
+using varo::operator""_h;
 
 constexpr uint32_t kParam = 0x7801;
 const void* g_checkedChara = nullptr;
@@ -32,7 +43,7 @@ class BtlEnemyAddTest : public ::testing::Test {
 protected:
     void SetUp() override {
         previousTable = SetBtlCharaDataTable(&table);
-        root.SetCharaParams({{kParam, 0, nullptr}});
+        root.SetCharaParams({{kParam, 0, nullptr}, {"para_cb00401"_h, 0, nullptr}, {"para_cb00401_boss"_h, 0, nullptr}});
         // Two parts: "horn" (flags 0x81, HP 100 at level 1 to 1080 at 99, broken only while its
         // plain check holds, which it never does) and "tail" (a mesh check that holds).
         funcs = {{&PartsCheckNever, {}, 0}, {&PartsCheckAlways, {}, 0}};
@@ -48,12 +59,15 @@ protected:
         parts[2].values2to5[0] = parts[2].values7to10[0] = 40;
         parts[2].firstMiasmaFunc = 1;
         parts[2].miasmaFuncCount = 5;  // runs past the list: only what lies in it
+        parts[2].firstHealFunc = 0;  // its heals wait for a check that never holds
+        parts[2].healFuncCount = 1;
         sets = {{static_cast<int32_t>(kParam), 1, 2}};
         GDSCharaPartsParam& partsTable = *root.Root().GetTable<GDSCharaPartsParam>(GameDataSlot::CharaPartsParam);
         partsTable.m_infos.Init(sets.data(), 1);
         partsTable.m_data.Init(parts.data(), 3);
         partsTable.m_funcs.Init(funcs.data(), 1);
         partsTable.m_miasmaFuncs.Init(funcs.data(), 2);
+        partsTable.m_healFuncs.Init(funcs.data(), 1);
         partsTable.MarkLoaded(nullptr, 0);
         modes = {{static_cast<int32_t>(kParam), {4, 3}}};
         GDSCharaFpMode& modeTable = *root.Root().GetTable<GDSCharaFpMode>(GameDataSlot::CharaFpMode);
@@ -70,6 +84,7 @@ protected:
         partsTable.m_data.Clear();
         partsTable.m_funcs.Clear();
         partsTable.m_miasmaFuncs.Clear();
+        partsTable.m_healFuncs.Clear();
         root.Root().GetTable<GDSCharaFpMode>(GameDataSlot::CharaFpMode)->m_infos.Clear();
     }
 
@@ -84,11 +99,17 @@ protected:
 };
 
 TEST_F(BtlEnemyAddTest, AnEnemyOfItsParameterGetsItsDataPartsAndModes) {
-    const uint32_t handle = manager.AddEnemyChara(BTL_ENEMY_CHARA_REQUEST{0, 50, kParam, 0x44, 1});
+    BTL_ENEMY_CHARA_REQUEST request{0, 50, kParam, 0x44, 0x55, 0x66, {7, 8}, 1};
+    const uint32_t handle = manager.AddEnemyChara(request);
     BtlCharaWork* enemy = manager.GetChara(handle);
     ASSERT_NE(enemy, nullptr);
     EXPECT_EQ(enemy->charaId, kParam);
     EXPECT_EQ(enemy->generateId, 0x44u);
+    EXPECT_EQ(enemy->generateGroup, 0x55u);
+    EXPECT_EQ(enemy->generateExtra, 0x66u);
+    EXPECT_EQ(enemy->generateBytes[0], 7);
+    EXPECT_EQ(enemy->generateBytes[1], 8);
+    EXPECT_EQ(enemy->attachObject, 0u);  // neither a field world nor the winged boss
     EXPECT_EQ(enemy->sideFlags, static_cast<uint32_t>(kBtlSideStandard));  // no drop record
     EXPECT_EQ(manager.m_enemyCount, 1u);
     EXPECT_EQ(manager.m_controlledTimeReset, 1);
@@ -113,19 +134,123 @@ TEST_F(BtlEnemyAddTest, AnEnemyOfItsParameterGetsItsDataPartsAndModes) {
     EXPECT_TRUE(CheckCharaPartConditions(*enemy, *horn, kBtlPartMeshConditions));
     EXPECT_EQ(tail->conditionLists[kBtlPartMeshConditions].count, 1u);
     EXPECT_TRUE(CheckCharaPartConditions(*enemy, *tail, kBtlPartMeshConditions));
+    EXPECT_TRUE(CheckCharaPartConditions(*enemy, *horn, kBtlPartHealConditions));  // none: it may heal
+    EXPECT_EQ(tail->conditionLists[kBtlPartHealConditions].count, 1u);
+    EXPECT_FALSE(CheckCharaPartConditions(*enemy, *tail, kBtlPartHealConditions));
+    EXPECT_FALSE(CheckCharaPartConditions(*enemy, *tail, 3));  // no such list
 
     ASSERT_TRUE(manager.DeleteChara(handle));
     EXPECT_EQ(manager.m_partDataList.GetCount(), 0u);
 }
 
 TEST_F(BtlEnemyAddTest, WithoutItsParameterOrABattleDataSlotNoEnemyIsAdded) {
-    EXPECT_EQ(manager.AddEnemyChara(BTL_ENEMY_CHARA_REQUEST{0, 1, 0x9999, 0, 0}), 0u);
-    EXPECT_EQ(manager.AddEnemyChara(BTL_ENEMY_CHARA_REQUEST{0, 1, 0, 0, 0}), 0u);
+    EXPECT_EQ(manager.AddEnemyChara(BTL_ENEMY_CHARA_REQUEST{0, 1, 0x9999}), 0u);
+    EXPECT_EQ(manager.AddEnemyChara(BTL_ENEMY_CHARA_REQUEST{0, 1, 0}), 0u);
     SetBtlCharaDataTable(nullptr);
-    EXPECT_EQ(manager.AddEnemyChara(BTL_ENEMY_CHARA_REQUEST{0, 1, kParam, 0, 0}), 0u);
+    EXPECT_EQ(manager.AddEnemyChara(BTL_ENEMY_CHARA_REQUEST{0, 1, kParam}), 0u);
     EXPECT_EQ(manager.m_enemyCount, 0u);
     for (const BtlCharaWork& chara : manager.m_charas) EXPECT_EQ(chara.inUse, 0u);
     EXPECT_EQ(manager.m_partDataList.GetCount(), 0u);
+}
+
+// On a labyrinth floor every enemy carries the passive its floor's happening names for battle, as
+// its temporary passive; off the floor, or for a word naming no passive, it carries none.
+TEST_F(BtlEnemyAddTest, OnALabyrinthFloorAnEnemyCarriesTheFloorsPassive) {
+    test::PassiveTableBuilder passives;
+    passives.AddSkill({"floor_gloom"_h});
+    passives.Install();
+    GDSRandomDungeonEnvConfig& env =
+        *root.Root().GetTable<GDSRandomDungeonEnvConfig>(GameDataSlot::RandomDungeonEnvConfig);
+    env.m_topicSlots[3].hashes[2] = "floor_gloom"_h;
+    env.m_topicSlots[4].hashes[2] = "no_such_passive"_h;
+    env.MarkLoaded(nullptr, 0);
+    auto tempPassiveOf = [&](uint32_t handle) {
+        const BtlCharaWork* chara = manager.GetChara(handle);
+        const BtlCharaData* data = chara != nullptr ? table.GetBtlCharaData(chara->dataHandle) : nullptr;
+        return data != nullptr ? data->passive[31].passiveId : 0xFFFFFFFFu;
+    };
+    ConstructRandomDungeonManager();
+    const uint32_t outside = manager.AddEnemyChara(BTL_ENEMY_CHARA_REQUEST{0, 1, kParam});
+    EXPECT_EQ(tempPassiveOf(outside), 0u);
+
+    const float at[4] = {};
+    ASSERT_TRUE(EnterRandomDungeon("entry_map"_h, at));
+    GetRandomDungeonState().floor->happening = 3;
+    const uint32_t gloomy = manager.AddEnemyChara(BTL_ENEMY_CHARA_REQUEST{0, 1, kParam});
+    EXPECT_EQ(tempPassiveOf(gloomy), "floor_gloom"_h);
+    GetRandomDungeonState().floor->happening = 4;
+    EXPECT_EQ(tempPassiveOf(manager.AddEnemyChara(BTL_ENEMY_CHARA_REQUEST{0, 1, kParam})), 0u);
+
+    ReleaseRandomDungeonFloor();
+    ConstructRandomDungeonManager();
+    env.m_topicSlots[3] = RandomDungeonTopicSlot{};
+    env.m_topicSlots[4] = RandomDungeonTopicSlot{};
+    env.ClearLoaded();
+    passives.Clear();
+}
+
+// The winged boss (in both its forms) carries a second field object of its own model at the
+// origin; it goes with the character. Other enemies carry none.
+TEST_F(BtlEnemyAddTest, TheWingedBossCarriesAFieldObjectThatGoesWithIt) {
+    CScnGameWorld world;
+    SetScnGameWorld(&world);
+    CMapObjectManager& objects = world.GetMapObjects();
+    for (const uint32_t param : {"para_cb00401"_h, "para_cb00401_boss"_h}) {
+        const uint32_t handle = manager.AddEnemyChara(BTL_ENEMY_CHARA_REQUEST{0, 1, param});
+        const BtlCharaWork* boss = manager.GetChara(handle);
+        ASSERT_NE(boss, nullptr);
+        char name[40];
+        std::snprintf(name, sizeof name, "en_%08x_attach_obj", static_cast<unsigned>(param));
+        const MapObject* carried = objects.FindMapObjectByHandle(boss->attachObject);
+        ASSERT_NE(carried, nullptr);
+        EXPECT_EQ(carried, objects.FindMapObjectById(varo::CalcNameHash(name)));
+        EXPECT_EQ(carried->modelId, "ns00140"_h);
+        EXPECT_EQ(carried->position.x, 0.0f);
+        EXPECT_EQ(carried->position.z, 0.0f);
+        const uint32_t attach = boss->attachObject;
+        ASSERT_TRUE(manager.DeleteChara(handle));
+        EXPECT_EQ(objects.FindMapObjectByHandle(attach), nullptr);
+    }
+    const uint32_t plain = manager.AddEnemyChara(BTL_ENEMY_CHARA_REQUEST{0, 1, kParam});
+    EXPECT_EQ(manager.GetChara(plain)->attachObject, 0u);
+    SetScnGameWorld(nullptr);
+}
+
+// A summon of a parameter stands in its battle idle, free to move, unless it appears at once: then
+// it is shown and tracks, and its AI has the emergence action reserved before its first choice.
+TEST_F(BtlEnemyAddTest, ASummonStandsInItsIdleOrEntersThroughItsEmergence) {
+    CScnGameWorld world;
+    SetScnGameWorld(&world);
+    CBattleManager* previous = SetBattleManager(&manager);
+    BTL_TEMP_CHARA_REQUEST request;
+    request.paramId = kParam;
+    request.level = 3;
+    const BtlCharaWork* standing = manager.GetChara(manager.AddTempChara(request));
+    ASSERT_NE(standing, nullptr);
+    const MapObject* body = world.GetMapObjects().FindMapObjectByHandle(standing->objectHandle);
+    ASSERT_NE(body, nullptr);
+    EXPECT_EQ(body->drive.motionHash, "戦1立ち1L"_h);
+    EXPECT_EQ(standing->colMovable, 1);
+    EXPECT_EQ(standing->tracking, 0);
+    const BtlAiChara* ai = manager.m_aiTable.GetRecord(standing->inUse);
+    ASSERT_NE(ai, nullptr);
+    EXPECT_EQ(ai->think.reserved.id, 0u);
+
+    request.reserveEmergence = 1;
+    const BtlCharaWork* emerging = manager.GetChara(manager.AddTempChara(request));
+    ASSERT_NE(emerging, nullptr);
+    const MapObject* shown = world.GetMapObjects().FindMapObjectByHandle(emerging->objectHandle);
+    ASSERT_NE(shown, nullptr);
+    EXPECT_NE(shown->drive.motionHash, "戦1立ち1L"_h);
+    EXPECT_EQ(emerging->tracking, 1);
+    ai = manager.m_aiTable.GetRecord(emerging->inUse);
+    ASSERT_NE(ai, nullptr);
+    EXPECT_EQ(ai->think.reserved.id, "ai_emergence_summon"_h);
+
+    manager.DeleteAllCharas();
+    manager.m_aiTable.Clear();
+    SetBattleManager(previous);
+    SetScnGameWorld(nullptr);
 }
 
 }  // namespace

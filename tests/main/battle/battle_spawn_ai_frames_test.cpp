@@ -350,8 +350,8 @@ TEST_F(BattleFrames, AnEnemyTheGeneratorBuildsIsStruckThroughItsRegisteredBody) 
     generator->Reset();
 }
 
-// An enemy the generator brings in is built for its parameter: its parts from the parameter's part
-// set and its FP mode set. When its actions switch it into a mode whose row names an enemy group,
+// An enemy the generator brings in is built for its parameter and its group: its parts from the
+// parameter's part set and its FP mode set. When its actions switch it into a mode whose row names an enemy group,
 // the character upkeep applies the mode and that group's enemies are asked for, once.
 TEST_F(BattleFrames, AGeneratedEnemyGetsItsPartsAndItsModeBringsInTheModesEnemyGroup) {
     ASSERT_NE(EnterField(), nullptr);
@@ -402,6 +402,7 @@ TEST_F(BattleFrames, AGeneratedEnemyGetsItsPartsAndItsModeBringsInTheModesEnemyG
     EXPECT_EQ(part->hp, 300);
     EXPECT_EQ(part->partFlags, 0x80u);
     EXPECT_EQ(foe->fpModeCount, 2);
+    EXPECT_EQ(foe->generateGroup, "frames_mode_foe_group"_h);  // the generator's request names its group
 
     vesk::MapObject* body = vesk::GetScnGameWorld()->GetMapObjects().FindMapObjectByHandle(object);
     ASSERT_NE(body, nullptr);
@@ -892,6 +893,7 @@ TEST_F(BattleFrames, ANamedSummonRecordBringsAGuestWithItsMapObjectUntilItsTimer
     ASSERT_NE(body, nullptr);
     EXPECT_FLOAT_EQ(body->position.x, 4.0f);
     EXPECT_FLOAT_EQ(body->position.z, 6.0f);
+    EXPECT_EQ(body->drive.motionHash, "戦1立ち1L"_h);  // no emergence: it stands in its battle idle
     int frames = 0;
     while (battle->GetChara(handle) != nullptr && frames < 600) {
         Frames(1);

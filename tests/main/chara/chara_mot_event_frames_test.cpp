@@ -37,6 +37,7 @@
 #include "game/battle/battle_cmd_eff_param.h"
 #include "game/battle/battle_manager.h"
 #include "game/battle/btl_add_status_table.h"
+#include "game/battle/btl_chara_parts.h"
 #include "game/battle/cmd_eff_place.h"
 #include "game/battle/battle_cmd_obj.h"
 #include "game/battle/cmd_obj_model.h"
@@ -498,7 +499,16 @@ TEST_F(CharaFrames, PartEventsChangeABattleCharactersPartsAndShowABreakOnce) {
     EXPECT_FALSE(send("OnEventBreakParts", breakList));
     EXPECT_TRUE(figure->IsMeshVisible(0, "body"_h));
 
-    // Mode 1 heals only a broken part; healed, it may show its next break.
+    // A heal condition that does not hold keeps the part broken; mode 1 heals only a broken part;
+    // healed, it may show its next break.
+    vesk::BTL_PART_CONDITION_LIST& heal = part->conditionLists[vesk::kBtlPartHealConditions];
+    heal.entries[0] = vesk::BTL_PART_CONDITION{[](vesk::BtlCharaWork&, const void*, int32_t value) { return value != 0; },
+                                               nullptr, 0};
+    heal.count = 1;
+    EXPECT_TRUE(send("OnEventCharaPartsHeal", {horn, ParamValue::Int(1)}));
+    EXPECT_EQ(part->broken, 1);
+    EXPECT_EQ(part->hp, 0);
+    heal.entries[0].value = 1;  // now it holds
     EXPECT_TRUE(send("OnEventCharaPartsHeal", {horn, ParamValue::Int(1)}));
     EXPECT_EQ(part->hp, 80);
     EXPECT_EQ(part->broken, 0);
