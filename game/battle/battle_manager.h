@@ -86,14 +86,14 @@ struct BTL_EFFECT_TEXTURES {
 // One battle character. Its handle (`inUse`) holds the slot index in the low 16 bits and a
 // generation above; 0 is a free record.
 struct BtlCharaWork {
-    uint32_t inUse;  // 0: a free record
-    CharaHandle charaHandle;
-    uint32_t partyHandle;  // the party entry the character stands for
-    uint32_t charaId;
-    uint8_t down;
-    uint8_t hidden;
-    uint8_t awake;
-    uint16_t dataHandle;  // the slot of its battle character data
+    uint32_t inUse = 0;  // 0: a free record
+    CharaHandle charaHandle{};
+    uint32_t partyHandle = 0;  // the party entry the character stands for
+    uint32_t charaId = 0;
+    uint8_t down = 0;
+    uint8_t hidden = 0;
+    uint8_t awake = 0;
+    uint16_t dataHandle = 0;  // the slot of its battle character data
     uint32_t objectHandle = 0;  // its field object (slot handle), 0 when none
     uint32_t attachObject = 0;  // the second field object some enemies carry (owned), 0 none
     uint32_t colourWords[2] = {};  // the copy of its field object's two colour words
@@ -117,7 +117,7 @@ struct BtlCharaWork {
     uint8_t questTarget = 0;
     uint8_t chasing = 0;  // it was chasing the party on the field when it engaged
 
-    BTL_GENERATE_OPTIONS generateOptions;  // what its generate slot set
+    BTL_GENERATE_OPTIONS generateOptions{};  // what its generate slot set
     // The command objects the character keeps alive frame by frame (handles; 0 empty).
     uint32_t cmdObjSlots[6] = {};
     float hate[kBtlCharaCount] = {};  // how much this character hates each slot's character
@@ -139,7 +139,7 @@ struct BtlCharaWork {
     float hpRecoveryFraction = 0.0f;  // natural recovery's HP not yet whole
     uint8_t dead = 0;
     uint8_t dying = 0;  // set while the death sequence runs
-    BTL_CHARA_ZONE zone;
+    BTL_CHARA_ZONE zone{};
     uint32_t bodyColKey = 0;  // its body shapes in the battle collision list (a handle), 0 none
     uint8_t colMovable = 1;  // its body shapes take part in the collision tests
     uint32_t lastAttackCmd = 0;  // the command whose object touched it last
