@@ -613,6 +613,9 @@ void UpdateMapObject(MapObject& object, const MAP_OBJECT_FRAME& frame) {
         StepMapObjectFade(object, frame.dt);
         return;
     }
+    // The action player tunes the jumps, the wading and the walking speed of the character the
+    // player controls (and only that one) to its ground; it follows a change of member.
+    if (CCharaActParam* param = object.components.actParam) param->m_ctrlFlag = IsLeader(object) ? 1 : 0;
     // Visibility: wanted by the record's first apply bit while no rule of the visibility hide
     // table matches its kind, and by the attach target's activity unless the record's own
     // visibility rules.

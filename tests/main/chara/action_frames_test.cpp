@@ -567,7 +567,9 @@ TEST_F(ActionFrames, TakingOffRaisesTheGroundsJumpDustAndComingDownItsLandingDus
     set->Release();
 }
 
-TEST_F(ActionFrames, AControlledLandingBlendsInAsMuchQuickerAsItsJumpWasShort) {
+// The member the player controls is the one the frames mark controlled (and no other), and its
+// landing blends in quicker the shorter its jump was.
+TEST_F(ActionFrames, TheControlledMembersLandingBlendsInAsMuchQuickerAsItsJumpWasShort) {
     ASSERT_NE(EnterField(), nullptr);
     vesk::CScnGameWorld* world = vesk::GetScnGameWorld();
     ASSERT_NE(world, nullptr);
@@ -583,17 +585,24 @@ TEST_F(ActionFrames, AControlledLandingBlendsInAsMuchQuickerAsItsJumpWasShort) {
     varo::gmdCAnimation* animation = action->GetAnimation();
     ASSERT_NE(animation, nullptr);
     ASSERT_NE(animation->GetPlayer(), nullptr);
+    vesk::FieldPartySlot& slot = world->GetControlledPartySlot();
+    const uint32_t controlledBefore = slot.objectHandle;
+    ASSERT_NE(controlledBefore, handle);
+    const std::shared_ptr<void> restore(nullptr, [&](void*) { slot.objectHandle = controlledBefore; });
 
-    // The take-off covered 0.35 of a full jump's distance: a controlled landing blends in half
-    // the default frames on a field map, an uncontrolled one all of them.
+    // The take-off covered 0.35 of a full jump's distance: the controlled member's landing blends
+    // in that share of the default frames (times the field map's factor), another's all of them.
     const struct {
-        uint8_t controlled;
+        bool controlled;
         float blendSeconds;
-    } cases[] = {{0, 6.0f / vesk::CCharaAction::kBlendFramesPerSecond},
-                 {1, 6.0f * 0.35f * vesk::kActJumpMapFactor / vesk::CCharaAction::kBlendFramesPerSecond}};
+    } cases[] = {{false, 6.0f / vesk::CCharaAction::kBlendFramesPerSecond},
+                 {true, 6.0f * 0.35f * vesk::kActJumpMapFactor / vesk::CCharaAction::kBlendFramesPerSecond},
+                 {false, 6.0f / vesk::CCharaAction::kBlendFramesPerSecond}};
     for (const auto& c : cases) {
-        SCOPED_TRACE(int(c.controlled));
-        action->GetActParam()->m_ctrlFlag = c.controlled;
+        SCOPED_TRACE(c.controlled);
+        slot.objectHandle = c.controlled ? handle : controlledBefore;
+        Frames(1);
+        EXPECT_EQ(action->GetActParam()->m_ctrlFlag, c.controlled ? 1 : 0);
         ASSERT_TRUE(Play(*action, "JUMP_IN"_h, vesk::kActIdJumpIn));
         action->CurrentPart().jumpDistance = 0.35f;
         ASSERT_TRUE(Play(*action, "JUMP_OUT"_h, vesk::kActIdJumpOut));
@@ -601,7 +610,7 @@ TEST_F(ActionFrames, AControlledLandingBlendsInAsMuchQuickerAsItsJumpWasShort) {
         for (int i = 0; i < 300 && action->GetCurrentPart().actionId != vesk::kActIdStand; ++i) Frames(1);
         ASSERT_EQ(action->GetCurrentPart().actionId, vesk::kActIdStand);
     }
-    action->GetActParam()->m_ctrlFlag = 0;
+    slot.objectHandle = controlledBefore;
 
     objects.DeleteMapObject(handle);
     Frames(2);

@@ -109,6 +109,7 @@
 #include "game/world/player_control.h"
 #include "platform/input/input_devices.h"
 #include "tests/support/cmd_effect_loan.h"
+#include "tests/support/effect_request_counter.h"
 #include "tests/support/program_fixture.h"
 #include "tools/cfgwriter/writer.h"
 #include "tools/texpack/texture_pack_writer.h"
@@ -1670,46 +1671,6 @@ TEST_F(BattleCommandFrames, ATurretNamingTheAttachPlayerComponentHoversAndTurnsT
     Frames(2);
 }
 
-// Records the play requests of one effect id and hands every other request on.
-class CmdPhaseEffectRecorder final : public IEffectController {
-public:
-    CmdPhaseEffectRecorder(IEffectController* real, uint32_t effectId) : m_real(real), m_effectId(effectId) {}
-    void Clear() override { m_real->Clear(); }
-    void UpdateResources(float t) override { m_real->UpdateResources(t); }
-    void Update(float t) override { m_real->Update(t); }
-    void PostUpdate() override { m_real->PostUpdate(); }
-    void PreDraw() override { m_real->PreDraw(); }
-    CResEffectBase* PreBuild(const EFFECT_PREBUILD_KEY& key) override { return m_real->PreBuild(key); }
-    CEffectObjComponent* CreateEffect(const EFFECT_PLAY_PARAM& request) override {
-        if (request.effectId != m_effectId) return m_real->CreateEffect(request);
-        ++requests;
-        last = request;
-        return nullptr;
-    }
-    CResEffectBase* FindEffectResource(uint32_t id) override { return m_real->FindEffectResource(id); }
-    CObject* GetEffectObject(uint32_t handle) override { return m_real->GetEffectObject(handle); }
-    CEffectObjComponent* GetEffectComponent(uint32_t handle) override { return m_real->GetEffectComponent(handle); }
-    bool PreBuildGroup(uint32_t group) override { return m_real->PreBuildGroup(group); }
-    CResEffectBase* PreBuildById(uint32_t id) override { return m_real->PreBuildById(id); }
-    void ReleaseEffectResource(uint32_t id) override { m_real->ReleaseEffectResource(id); }
-    void ReleaseAllEffectResources() override { m_real->ReleaseAllEffectResources(); }
-    void ReleaseEffectGroup(uint32_t group) override { m_real->ReleaseEffectGroup(group); }
-    void SetFadeOut(uint32_t handle, float seconds) override { m_real->SetFadeOut(handle, seconds); }
-    void SetFlagsByTag(uint32_t flags, bool set, uint32_t mask) override { m_real->SetFlagsByTag(flags, set, mask); }
-    bool QueryLoadState(uint32_t kind, uint32_t id) override { return m_real->QueryLoadState(kind, id); }
-    void DeleteByTag(uint32_t mask) override { m_real->DeleteByTag(mask); }
-    void SendEventByTag(uint32_t mask, uint32_t event, void* argument, int32_t count) override {
-        m_real->SendEventByTag(mask, event, argument, count);
-    }
-
-    uint32_t requests = 0;
-    EFFECT_PLAY_PARAM last;
-
-private:
-    IEffectController* m_real;
-    uint32_t m_effectId;
-};
-
 // A command effect event queued in the battle frames plays phase 6 of its definition from the
 // character: the frame's event pass places the phase's effect above the character's object, as
 // its position definition says, and asks the effect controller to play it.
@@ -1743,7 +1704,7 @@ TEST_F(BattleCommandFrames, ACommandEffectEventInTheBattleFramesPlaysItsPhaseEff
     test::CmdEffectDefineLoan loan(&record.define, 1);
     ASSERT_TRUE(loan.IsLent());
 
-    CmdPhaseEffectRecorder effects(GetEffectController(), "frames_cmd_fx_eff"_h);
+    test::EffectRequestCounter effects(GetEffectController(), "frames_cmd_fx_eff"_h);
     IEffectController* previous = SetEffectController(&effects);
     ASSERT_TRUE(vesk::PostBtlEvent(*battle, vesk::kBtlEventCmdEffect, charaHandle, 0,
                                    vesk::BTL_EVENT_VALUE{"frames_cmd_fx"_h, kParamUInt, 1}));

@@ -87,6 +87,7 @@
 #include "game/world/map_zones.h"
 #include "game/world/scene_state_trg.h"
 #include "platform/gfx/gfx.h"
+#include "tests/support/effect_request_counter.h"
 #include "tests/support/program_fixture.h"
 #include "tools/assetwriter/anime_writer.h"
 #include "tools/texpack/texture_pack_writer.h"
@@ -262,41 +263,6 @@ TEST_F(EffectFrames, AMapLightAnimationFindsItsLightOnTheFieldMap) {
     lights->Remove(entry);
 }
 
-// Records the effect controller's tag deletions and hands every call to the running controller.
-class TagDeleteRecorder final : public IEffectController {
-public:
-    explicit TagDeleteRecorder(IEffectController* real) : m_real(real) {}
-    void Clear() override { m_real->Clear(); }
-    void UpdateResources(float t) override { m_real->UpdateResources(t); }
-    void Update(float t) override { m_real->Update(t); }
-    void PostUpdate() override { m_real->PostUpdate(); }
-    void PreDraw() override { m_real->PreDraw(); }
-    CResEffectBase* PreBuild(const EFFECT_PREBUILD_KEY& key) override { return m_real->PreBuild(key); }
-    CEffectObjComponent* CreateEffect(const EFFECT_PLAY_PARAM& request) override { return m_real->CreateEffect(request); }
-    CResEffectBase* FindEffectResource(uint32_t id) override { return m_real->FindEffectResource(id); }
-    CObject* GetEffectObject(uint32_t handle) override { return m_real->GetEffectObject(handle); }
-    CEffectObjComponent* GetEffectComponent(uint32_t handle) override { return m_real->GetEffectComponent(handle); }
-    bool PreBuildGroup(uint32_t group) override { return m_real->PreBuildGroup(group); }
-    CResEffectBase* PreBuildById(uint32_t id) override { return m_real->PreBuildById(id); }
-    void ReleaseEffectResource(uint32_t id) override { m_real->ReleaseEffectResource(id); }
-    void ReleaseAllEffectResources() override { m_real->ReleaseAllEffectResources(); }
-    void ReleaseEffectGroup(uint32_t group) override { m_real->ReleaseEffectGroup(group); }
-    void SetFadeOut(uint32_t handle, float seconds) override { m_real->SetFadeOut(handle, seconds); }
-    void SetFlagsByTag(uint32_t flags, bool set, uint32_t mask) override { m_real->SetFlagsByTag(flags, set, mask); }
-    bool QueryLoadState(uint32_t kind, uint32_t id) override { return m_real->QueryLoadState(kind, id); }
-    void DeleteByTag(uint32_t mask) override {
-        masks.push_back(mask);
-        m_real->DeleteByTag(mask);
-    }
-    void SendEventByTag(uint32_t mask, uint32_t event, void* argument, int32_t count) override {
-        m_real->SendEventByTag(mask, event, argument, count);
-    }
-    std::vector<uint32_t> masks;
-
-private:
-    IEffectController* m_real;
-};
-
 // Counts the controller's post-update calls and hands every call on to the running controller.
 class PostUpdateCounter final : public IEffectController {
 public:
@@ -384,13 +350,13 @@ TEST_F(EffectFrames, ASparkCreatorEndsItsObjectInTheFrames) {
 // The field's end over the program's frames ends the field's effects (category 1) with it.
 TEST_F(EffectFrames, TheFieldsEndEndsTheFieldsEffects) {
     ASSERT_NE(EnterField(), nullptr);
-    TagDeleteRecorder recorder(GetEffectController());
+    test::EffectRequestCounter recorder(GetEffectController());
     {
         EffectControllerScope scope(&recorder);
         LeaveField();
     }
     ASSERT_EQ(vesk::FindScene("SceneRpg"_h), nullptr);
-    EXPECT_NE(std::find(recorder.masks.begin(), recorder.masks.end(), 1u), recorder.masks.end());
+    EXPECT_NE(std::find(recorder.tagDeletes.begin(), recorder.tagDeletes.end(), 1u), recorder.tagDeletes.end());
 }
 
 // The booted field's frames drive the world's object flag pulses: a started pulse raises its bit

@@ -34,6 +34,7 @@
 #include "game/effect/proj_eff_data.h"
 #include "game/effect/projection_effect_state.h"
 #include "game/effect/shared_effect_params.h"
+#include "tests/support/effect_request_counter.h"
 #include "tests/support/program_fixture.h"
 
 namespace varo {
@@ -44,42 +45,6 @@ using varo::operator""_h;
 class LocusFrames : public test::ProgramFrames {
 protected:
     LocusFrames() : ProgramFrames(test::ProgramRest::kField) {}
-};
-
-// The program's effect controller, with every play request it gets noted.
-class ElementEffectAsks final : public IEffectController {
-public:
-    explicit ElementEffectAsks(IEffectController* real) : m_real(real) {}
-    void Clear() override { m_real->Clear(); }
-    void UpdateResources(float t) override { m_real->UpdateResources(t); }
-    void Update(float t) override { m_real->Update(t); }
-    void PostUpdate() override { m_real->PostUpdate(); }
-    void PreDraw() override { m_real->PreDraw(); }
-    CResEffectBase* PreBuild(const EFFECT_PREBUILD_KEY& key) override { return m_real->PreBuild(key); }
-    CEffectObjComponent* CreateEffect(const EFFECT_PLAY_PARAM& request) override {
-        asked.push_back(request);
-        return m_real->CreateEffect(request);
-    }
-    CResEffectBase* FindEffectResource(uint32_t id) override { return m_real->FindEffectResource(id); }
-    CObject* GetEffectObject(uint32_t handle) override { return m_real->GetEffectObject(handle); }
-    CEffectObjComponent* GetEffectComponent(uint32_t handle) override { return m_real->GetEffectComponent(handle); }
-    bool PreBuildGroup(uint32_t group) override { return m_real->PreBuildGroup(group); }
-    CResEffectBase* PreBuildById(uint32_t id) override { return m_real->PreBuildById(id); }
-    void ReleaseEffectResource(uint32_t id) override { m_real->ReleaseEffectResource(id); }
-    void ReleaseAllEffectResources() override { m_real->ReleaseAllEffectResources(); }
-    void ReleaseEffectGroup(uint32_t group) override { m_real->ReleaseEffectGroup(group); }
-    void SetFadeOut(uint32_t handle, float seconds) override { m_real->SetFadeOut(handle, seconds); }
-    void SetFlagsByTag(uint32_t flags, bool set, uint32_t mask) override { m_real->SetFlagsByTag(flags, set, mask); }
-    bool QueryLoadState(uint32_t kind, uint32_t id) override { return m_real->QueryLoadState(kind, id); }
-    void DeleteByTag(uint32_t mask) override { m_real->DeleteByTag(mask); }
-    void SendEventByTag(uint32_t mask, uint32_t event, void* argument, int32_t count) override {
-        m_real->SendEventByTag(mask, event, argument, count);
-    }
-
-    std::vector<EFFECT_PLAY_PARAM> asked;
-
-private:
-    IEffectController* m_real;
 };
 
 TEST_F(LocusFrames, ATrailFedByTheFramesIsSampledDrawnAndGoesWhenNoLongerFed) {
@@ -210,7 +175,7 @@ TEST_F(LocusFrames, ALocusEventMakesTheCharactersTrailAndFeedsItUntilItStops) {
 
     // The element effect follows the battle character's first element enchant (2: "ew01200") at
     // the trail's end node, not before the key's "LOCUS_START" frame; without an enchant none.
-    ElementEffectAsks asks(GetEffectController());
+    test::EffectRequestCounter asks(GetEffectController());
     test::EffectControllerScope scope(&asks);
     vesk::CBattleManager* battle = vesk::GetBattleManager();
     ASSERT_NE(battle, nullptr);

@@ -87,6 +87,7 @@
 #include "platform/input/input_devices.h"
 #include "platform/store/store.h"
 #include "tests/main/menus/main_menu_keys.h"
+#include "tests/support/effect_request_counter.h"
 #include "tests/support/program_fixture.h"
 
 namespace varo {
@@ -810,46 +811,6 @@ TEST_F(MenuFrames, TheWeaponChangeTypeWindowStartsOnTheStoredTypeAndItsCancelKee
     EXPECT_FALSE(vesk::IsMenuScreenOpen("general_window_ctrl"_h));
 }
 
-// Hands every effect request to the running controller, except the main menu's background
-// effect, whose requests it keeps (the sample data has no such effect to play).
-class MainMenuBgEffectRecorder final : public IEffectController {
-public:
-    explicit MainMenuBgEffectRecorder(IEffectController* real) : m_real(real) {}
-    void Clear() override { m_real->Clear(); }
-    void UpdateResources(float t) override { m_real->UpdateResources(t); }
-    void Update(float t) override { m_real->Update(t); }
-    void PostUpdate() override { m_real->PostUpdate(); }
-    void PreDraw() override { m_real->PreDraw(); }
-    CResEffectBase* PreBuild(const EFFECT_PREBUILD_KEY& key) override { return m_real->PreBuild(key); }
-    CEffectObjComponent* CreateEffect(const EFFECT_PLAY_PARAM& request) override {
-        if (request.effectId != "ee99000"_h) return m_real->CreateEffect(request);
-        ++requests;
-        last = request;
-        return nullptr;
-    }
-    CResEffectBase* FindEffectResource(uint32_t id) override { return m_real->FindEffectResource(id); }
-    CObject* GetEffectObject(uint32_t handle) override { return m_real->GetEffectObject(handle); }
-    CEffectObjComponent* GetEffectComponent(uint32_t handle) override { return m_real->GetEffectComponent(handle); }
-    bool PreBuildGroup(uint32_t group) override { return m_real->PreBuildGroup(group); }
-    CResEffectBase* PreBuildById(uint32_t id) override { return m_real->PreBuildById(id); }
-    void ReleaseEffectResource(uint32_t id) override { m_real->ReleaseEffectResource(id); }
-    void ReleaseAllEffectResources() override { m_real->ReleaseAllEffectResources(); }
-    void ReleaseEffectGroup(uint32_t group) override { m_real->ReleaseEffectGroup(group); }
-    void SetFadeOut(uint32_t handle, float seconds) override { m_real->SetFadeOut(handle, seconds); }
-    void SetFlagsByTag(uint32_t flags, bool set, uint32_t mask) override { m_real->SetFlagsByTag(flags, set, mask); }
-    bool QueryLoadState(uint32_t kind, uint32_t id) override { return m_real->QueryLoadState(kind, id); }
-    void DeleteByTag(uint32_t mask) override { m_real->DeleteByTag(mask); }
-    void SendEventByTag(uint32_t mask, uint32_t event, void* argument, int32_t count) override {
-        m_real->SendEventByTag(mask, event, argument, count);
-    }
-
-    uint32_t requests = 0;
-    EFFECT_PLAY_PARAM last;
-
-private:
-    IEffectController* m_real;
-};
-
 // The main menu's top page shows the main party in 3D: the page's script registers the members
 // as menu characters when the background opens, the frames create each one's field object after
 // the deferral, hang the main weapon's model on its hand, place it at the script's position and
@@ -871,7 +832,7 @@ TEST_F(MenuFrames, TheMainMenuShowsThePartysMenuCharactersWithTheirWeaponsAndRel
     const vesk::ItemHandle sword = data->inventoryStatus.AddItem(3001, 1, nullptr);
     ASSERT_TRUE(sword);
     ASSERT_TRUE(data->charaStatus.EquipCharaWeaponSet(leader, sword, 0, 0));
-    MainMenuBgEffectRecorder effects(GetEffectController());
+    test::EffectRequestCounter effects(GetEffectController(), "ee99000"_h);  // the sample data has no such effect
     struct RestoreEffects {
         IEffectController* previous;
         ~RestoreEffects() { SetEffectController(previous); }

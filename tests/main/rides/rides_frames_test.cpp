@@ -52,6 +52,7 @@
 #include "game/world/ride_records.h"
 #include "game/world/scene_state_trg.h"
 #include "platform/input/input_devices.h"
+#include "tests/support/effect_request_counter.h"
 #include "tests/support/program_fixture.h"
 
 namespace varo {
@@ -539,46 +540,6 @@ TEST_F(RideFrames, AirshipFlightStepsTheLightAnimationsAndOpensTheMainMenuAtItsT
     SettleField(*field);
 }
 
-// Records the effects the one-place step holds and plays, handing every call on.
-class OnePlaceHoldRecorder final : public IEffectController {
-public:
-    explicit OnePlaceHoldRecorder(IEffectController* real) : m_real(real) {}
-    void Clear() override { m_real->Clear(); }
-    void UpdateResources(float t) override { m_real->UpdateResources(t); }
-    void Update(float t) override { m_real->Update(t); }
-    void PostUpdate() override { m_real->PostUpdate(); }
-    void PreDraw() override { m_real->PreDraw(); }
-    CResEffectBase* PreBuild(const EFFECT_PREBUILD_KEY& key) override { return m_real->PreBuild(key); }
-    CEffectObjComponent* CreateEffect(const EFFECT_PLAY_PARAM& request) override {
-        played.push_back(request.effectId);
-        return m_real->CreateEffect(request);
-    }
-    CResEffectBase* FindEffectResource(uint32_t id) override { return m_real->FindEffectResource(id); }
-    CObject* GetEffectObject(uint32_t handle) override { return m_real->GetEffectObject(handle); }
-    CEffectObjComponent* GetEffectComponent(uint32_t handle) override { return m_real->GetEffectComponent(handle); }
-    bool PreBuildGroup(uint32_t group) override { return m_real->PreBuildGroup(group); }
-    CResEffectBase* PreBuildById(uint32_t id) override { return m_real->PreBuildById(id); }
-    void ReleaseEffectResource(uint32_t id) override { m_real->ReleaseEffectResource(id); }
-    void ReleaseAllEffectResources() override { m_real->ReleaseAllEffectResources(); }
-    void ReleaseEffectGroup(uint32_t group) override { m_real->ReleaseEffectGroup(group); }
-    void SetFadeOut(uint32_t handle, float seconds) override {
-        held.push_back(handle);
-        m_real->SetFadeOut(handle, seconds);
-    }
-    void SetFlagsByTag(uint32_t flags, bool set, uint32_t mask) override { m_real->SetFlagsByTag(flags, set, mask); }
-    bool QueryLoadState(uint32_t kind, uint32_t id) override { return m_real->QueryLoadState(kind, id); }
-    void DeleteByTag(uint32_t mask) override { m_real->DeleteByTag(mask); }
-    void SendEventByTag(uint32_t mask, uint32_t event, void* argument, int32_t count) override {
-        m_real->SendEventByTag(mask, event, argument, count);
-    }
-    bool Held(uint32_t handle) const { return std::find(held.begin(), held.end(), handle) != held.end(); }
-    std::vector<uint32_t> played;
-    std::vector<uint32_t> held;
-
-private:
-    IEffectController* m_real;
-};
-
 // The field's one-place step in the program's frames holds the funya jizo statues' effects: an
 // unopened statue's glow, not an opened one's, and a statue whose event runs asks for its event
 // effect "ee03110".
@@ -599,15 +560,15 @@ TEST_F(RideFrames, TheOnePlaceStepHoldsTheStatuesGlowAndPlaysTheEventEffectOfARu
     tables->funyaJizos.At(30).conditionMet = 1;
     tables->funyaJizos.At(31).byteA = 1;  // its event runs
     tables->funyaJizos.At(31).eventEffectHandle = 0;
-    OnePlaceHoldRecorder recorder(GetEffectController());
+    test::EffectRequestCounter recorder(GetEffectController());
     {
         EffectControllerScope scope(&recorder);
         Frames(2);
     }
-    EXPECT_TRUE(recorder.Held(kClosedGlow));
-    EXPECT_FALSE(recorder.Held(kOpenedGlow));
-    EXPECT_NE(std::find(recorder.played.begin(), recorder.played.end(), static_cast<uint32_t>("ee03110"_h)),
-              recorder.played.end());
+    EXPECT_TRUE(recorder.FadedOut(kClosedGlow));
+    EXPECT_FALSE(recorder.FadedOut(kOpenedGlow));
+    EXPECT_NE(std::find(recorder.ids.begin(), recorder.ids.end(), static_cast<uint32_t>("ee03110"_h)),
+              recorder.ids.end());
     for (uint32_t i = 0; i < 3; ++i) tables->funyaJizos.At(29 + i) = kept[i];
     Frames(1);
 }
@@ -679,11 +640,11 @@ TEST_F(RideFrames, TheOnePlaceStepHoldsACroversEffectAndFreesItOnceExpired) {
     record.effectHandle = kCroverEffect;
     point.id = 0x7C1u;
     point.link = &record;
-    OnePlaceHoldRecorder recorder(GetEffectController());
+    test::EffectRequestCounter recorder(GetEffectController());
     {
         EffectControllerScope scope(&recorder);
         Frames(1);
-        EXPECT_TRUE(recorder.Held(kCroverEffect));
+        EXPECT_TRUE(recorder.FadedOut(kCroverEffect));
         EXPECT_EQ(record.id, 0x7C0u);
         record.expired = 1;
         Frames(1);
